@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Starts (or stops, with "stop") a throw-away PostgreSQL server for the tests on
+# 127.0.0.1:${VERINTO_PG_PORT:-55432}, trust authentication, data under /tmp.
+# Prints the locator the tests take in VERINTO_TEST_PG.
+set -euo pipefail
+PORT="${VERINTO_PG_PORT:-55432}"
+DIR="${VERINTO_PG_DIR:-/tmp/verinto-pg-$PORT}"
+BIN="$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)"
+[ -n "$BIN" ] || { echo "PostgreSQL is not installed" >&2; exit 1; }
+AS=()
+if [ "$(id -u)" -eq 0 ]; then AS=(runuser -u postgres --); fi
+
+if [ "${1:-start}" = "stop" ]; then
+  [ -f "$DIR/PG_VERSION" ] && "${AS[@]}" "$BIN/pg_ctl" -D "$DIR" -m fast stop >/dev/null 2>&1 || true
+  exit 0
+fi
+
+if [ ! -f "$DIR/PG_VERSION" ]; then
+  mkdir -p "$DIR"
+  [ "$(id -u)" -eq 0 ] && chown postgres:postgres "$DIR"
+  "${AS[@]}" "$BIN/initdb" -D "$DIR" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >/dev/null
+fi
+if ! "${AS[@]}" "$BIN/pg_ctl" -D "$DIR" status >/dev/null 2>&1; then
+  "${AS[@]}" "$BIN/pg_ctl" -D "$DIR" -l "$DIR/server.log" -w \
+    -o "-p $PORT -k /tmp -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200" start >/dev/null
+fi
+"${AS[@]}" "$BIN/psql" -h 127.0.0.1 -p "$PORT" -U postgres -tAc \
+  "select 1 from pg_database where datname='verinto_test'" | grep -q 1 ||
+  "${AS[@]}" "$BIN/psql" -h 127.0.0.1 -p "$PORT" -U postgres -qc "create database verinto_test" >/dev/null
+echo "postgresql://postgres@127.0.0.1:$PORT/verinto_test"

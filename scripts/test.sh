@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test (SQLite and PostgreSQL).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+bash scripts/build.sh
+if [ -z "${VERINTO_TEST_PG:-}" ]; then
+  VERINTO_TEST_PG="$(bash scripts/pg-test-server.sh start)"
+  export VERINTO_TEST_PG
+  trap "bash \"$PWD/scripts/pg-test-server.sh\" stop" EXIT
+fi
+export QT_QPA_PLATFORM=offscreen
+cd "${VERINTO_BUILD_DIR:-build}"
+ctest -j "$(nproc)" --output-on-failure --timeout 600 "$@"

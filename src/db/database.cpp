@@ -1,0 +1,367 @@
+#include "db/database.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QUuid>
+#include <cmath>
+
+namespace {
+
+QString errorText(const QSqlError& e) {
+  QString t = e.databaseText().trimmed();
+  if (t.isEmpty()) t = e.driverText().trimmed();
+  if (t.isEmpty()) t = e.text().trimmed();
+  return t;
+}
+
+void bindAll(QSqlQuery& q, const QVariantList& params) {
+  for (int i = 0; i < params.size(); ++i) q.bindValue(i, params.at(i));
+}
+
+}  // namespace
+
+SqlError::SqlError(const QString& message, const QString& statement)
+    : std::runtime_error(message.toStdString()), message_(message), statement_(statement) {}
+
+bool isPostgresLocator(const QString& nameOrLocator) {
+  return nameOrLocator.startsWith(QStringLiteral("postgresql://"), Qt::CaseInsensitive) ||
+         nameOrLocator.startsWith(QStringLiteral("postgres://"), Qt::CaseInsensitive);
+}
+
+// ---------------------------------------------------------------------------
+Connection::Connection(QString connectionName) : name_(std::move(connectionName)) {}
+
+Connection::~Connection() {
+  if (!QCoreApplication::instance()) return;  // the SQL drivers are gone with the application
+  close();
+  if (QSqlDatabase::contains(name_)) QSqlDatabase::removeDatabase(name_);
+}
+
+QSqlDatabase Connection::db() const { return QSqlDatabase::database(name_, false); }
+
+bool Connection::isOpen() const { return QSqlDatabase::contains(name_) && db().isOpen(); }
+
+void Connection::close() {
+  if (!QSqlDatabase::contains(name_)) return;
+  {
+    QSqlDatabase d = QSqlDatabase::database(name_, false);
+    if (d.isOpen()) {
+      if (depth_ > 0) QSqlQuery(d).exec(QStringLiteral("ROLLBACK"));
+      d.close();
+    }
+  }
+  depth_ = 0;
+  QSqlDatabase::removeDatabase(name_);
+}
+
+void Connection::openSqliteFile(const QString& path, bool createIfMissing) {
+  close();
+  if (!createIfMissing && !QFileInfo::exists(path))
+    throw SqlError(QStringLiteral("数据库文件不存在：") + path);
+  {
+    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+    d.setDatabaseName(path);
+    d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    if (!d.open()) {
+      const QString msg = errorText(d.lastError());
+      throw SqlError(QStringLiteral("无法打开数据库文件 ") + path + QStringLiteral("：") + msg);
+    }
+  }
+  engine_ = Engine::SQLite;
+  target_ = path;
+  try {
+    // A file that is not a database fails here, on its first read.
+    const QString mode = scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
+    Q_UNUSED(mode);
+    exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+  } catch (const SqlError& e) {
+    close();
+    throw SqlError(QStringLiteral("无法打开数据库文件 ") + path + QStringLiteral("：") + e.message());
+  }
+}
+
+void Connection::openPostgres(const QString& locator) {
+  close();
+  const QUrl url(locator);
+  if (!url.isValid() || url.path().size() < 2)
+    throw SqlError(QStringLiteral("数据库地址不正确：") + locator);
+  const QString schema = QUrlQuery(url).queryItemValue(QStringLiteral("schema"));
+  {
+    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
+    d.setHostName(url.host().isEmpty() ? QStringLiteral("127.0.0.1") : url.host());
+    d.setPort(url.port(5432));
+    d.setDatabaseName(url.path().mid(1));
+    if (!url.userName().isEmpty()) d.setUserName(url.userName());
+    if (!url.password().isEmpty()) d.setPassword(url.password());
+    d.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    if (!d.open()) {
+      const QString msg = errorText(d.lastError());
+      throw SqlError(QStringLiteral("无法连接数据库 ") + url.toDisplayString(QUrl::RemovePassword) +
+                     QStringLiteral("：") + msg);
+    }
+  }
+  engine_ = Engine::PostgreSQL;
+  target_ = locator;
+  exec(QStringLiteral("SET client_encoding TO 'UTF8'"));
+  exec(QStringLiteral("SET client_min_messages TO WARNING"));
+  if (!schema.isEmpty()) {
+    exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS \"") + schema + QStringLiteral("\""));
+    exec(QStringLiteral("SET search_path TO \"") + schema + QStringLiteral("\""));
+  }
+}
+
+void Connection::open(const QString& pathOrLocator, bool createIfMissing) {
+  if (isPostgresLocator(pathOrLocator))
+    openPostgres(pathOrLocator);
+  else
+    openSqliteFile(pathOrLocator, createIfMissing);
+}
+
+void Connection::exec(const QString& sql, const QVariantList& params) {
+  QSqlDatabase d = db();
+  if (!d.isOpen()) throw SqlError(QStringLiteral("数据库未连接"), sql);
+  QSqlQuery q(d);
+  bool ok;
+  if (params.isEmpty()) {
+    ok = q.exec(sql);
+  } else {
+    ok = q.prepare(sql);
+    if (ok) {
+      bindAll(q, params);
+      ok = q.exec();
+    }
+  }
+  if (!ok) throw SqlError(errorText(q.lastError()), sql);
+}
+
+QString Connection::scalar(const QString& sql, const QVariantList& params) {
+  QSqlDatabase d = db();
+  if (!d.isOpen()) throw SqlError(QStringLiteral("数据库未连接"), sql);
+  QSqlQuery q(d);
+  q.setForwardOnly(true);
+  bool ok;
+  if (params.isEmpty()) {
+    ok = q.exec(sql);
+  } else {
+    ok = q.prepare(sql);
+    if (ok) {
+      bindAll(q, params);
+      ok = q.exec();
+    }
+  }
+  if (!ok) throw SqlError(errorText(q.lastError()), sql);
+  QString result;
+  if (q.next()) {
+    const QVariant v = q.value(0);
+    if (!v.isNull()) result = v.toString();
+  }
+  q.finish();
+  return result;
+}
+
+bool Connection::probe(const QString& sql) {
+  const bool fenced = depth_ > 0;
+  const QString sp = QStringLiteral("probe_") + QString::number(depth_);
+  if (fenced) exec(QStringLiteral("SAVEPOINT ") + sp);
+  bool ok = true;
+  {
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    ok = q.exec(sql);
+    q.finish();
+  }
+  if (fenced) {
+    if (!ok) exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp);
+    exec(QStringLiteral("RELEASE SAVEPOINT ") + sp);
+  }
+  return ok;
+}
+
+QStringList Connection::tables() {
+  QStringList result;
+  QSqlQuery q(db());
+  const QString sql =
+      isSqlite() ? QStringLiteral("select name from sqlite_master where type='table' and name not like 'sqlite_%'")
+                 : QStringLiteral("select table_name from information_schema.tables where table_schema=current_schema() "
+                                  "and table_type='BASE TABLE'");
+  if (!q.exec(sql)) throw SqlError(errorText(q.lastError()), sql);
+  while (q.next()) result << q.value(0).toString().toLower();
+  result.sort();
+  return result;
+}
+
+QStringList Connection::columns(const QString& table) {
+  QStringList result;
+  const QSqlRecord rec = db().record(table);
+  for (int i = 0; i < rec.count(); ++i) result << rec.fieldName(i).toLower();
+  return result;
+}
+
+void Connection::begin() {
+  if (!isOpen()) throw SqlError(QStringLiteral("数据库未连接"));
+  if (depth_ == 0)
+    exec(isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+  else
+    exec(QStringLiteral("SAVEPOINT tx_") + QString::number(depth_));
+  ++depth_;
+}
+
+void Connection::commitLevel() {
+  if (depth_ <= 0) return;
+  if (depth_ == 1) {
+    exec(QStringLiteral("COMMIT"));
+  } else {
+    exec(QStringLiteral("RELEASE SAVEPOINT tx_") + QString::number(depth_ - 1));
+  }
+  --depth_;
+}
+
+void Connection::rollbackLevel() {
+  if (depth_ <= 0) return;
+  --depth_;
+  QSqlQuery q(db());
+  if (depth_ == 0) {
+    q.exec(QStringLiteral("ROLLBACK"));
+  } else {
+    q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT tx_") + QString::number(depth_));
+    q.exec(QStringLiteral("RELEASE SAVEPOINT tx_") + QString::number(depth_));
+  }
+}
+
+// ---------------------------------------------------------------------------
+Transaction::Transaction(Connection& connection) : conn_(connection) { conn_.begin(); }
+
+Transaction::~Transaction() {
+  if (open_) conn_.rollbackLevel();
+}
+
+void Transaction::commit() {
+  if (!open_) return;
+  try {
+    conn_.commitLevel();
+  } catch (...) {
+    open_ = false;
+    conn_.rollbackLevel();
+    throw;
+  }
+  open_ = false;
+}
+
+void Transaction::rollback() {
+  if (!open_) return;
+  open_ = false;
+  conn_.rollbackLevel();
+}
+
+// ---------------------------------------------------------------------------
+Query::Query(Connection* connection, QString defaultSql)
+    : conn_(connection), defaultSql_(std::move(defaultSql)) {}
+
+Query::~Query() { close(); }
+
+void Query::setConnection(Connection* connection) {
+  close();
+  conn_ = connection;
+}
+
+void Query::setSql(const QString& sql, const QVariantList& params) {
+  close();
+  sql_ = sql;
+  params_ = params;
+}
+
+void Query::prepareAndRun(bool forSelect) {
+  close();
+  if (!conn_ || !conn_->isOpen()) throw SqlError(QStringLiteral("数据库未连接"), sql());
+  q_ = std::make_unique<QSqlQuery>(conn_->db());
+  q_->setForwardOnly(true);
+  bool ok;
+  if (params_.isEmpty()) {
+    ok = q_->exec(sql());
+  } else {
+    ok = q_->prepare(sql());
+    if (ok) {
+      bindAll(*q_, params_);
+      ok = q_->exec();
+    }
+  }
+  if (!ok) {
+    const QString msg = errorText(q_->lastError());
+    q_.reset();
+    throw SqlError(msg, sql());
+  }
+  open_ = forSelect;
+}
+
+void Query::open() { prepareAndRun(true); }
+
+void Query::exec() {
+  prepareAndRun(false);
+  // keep q_ for rowsAffected()
+}
+
+bool Query::next() { return isOpen() && q_->next(); }
+
+void Query::close() {
+  if (q_) q_->finish();
+  q_.reset();
+  open_ = false;
+}
+
+int Query::fieldCount() const { return q_ ? q_->record().count() : 0; }
+QString Query::fieldName(int index) const { return q_ ? q_->record().fieldName(index) : QString(); }
+int Query::fieldIndex(const QString& field) const { return q_ ? q_->record().indexOf(field) : -1; }
+
+QVariant Query::value(int index) const { return q_ ? q_->value(index) : QVariant(); }
+QVariant Query::value(const QString& field) const {
+  const int i = fieldIndex(field);
+  if (i < 0) throw SqlError(QStringLiteral("字段不存在：") + field, sql());
+  return q_->value(i);
+}
+
+QString Query::str(const QString& field) const {
+  const QVariant v = value(field);
+  return v.isNull() ? QString() : v.toString();
+}
+QString Query::str(int index) const {
+  const QVariant v = value(index);
+  return v.isNull() ? QString() : v.toString();
+}
+double Query::num(const QString& field) const {
+  const QVariant v = value(field);
+  return v.isNull() ? 0.0 : v.toDouble();
+}
+double Query::num(int index) const {
+  const QVariant v = value(index);
+  return v.isNull() ? 0.0 : v.toDouble();
+}
+int Query::integer(const QString& field) const {
+  const QVariant v = value(field);
+  return v.isNull() ? 0 : v.toInt();
+}
+bool Query::isNull(const QString& field) const { return value(field).isNull(); }
+int Query::rowsAffected() const { return q_ ? q_->numRowsAffected() : 0; }
+
+// ---------------------------------------------------------------------------
+QString sqlQuote(const QString& text) {
+  QString t = text;
+  t.replace(QLatin1Char('\''), QStringLiteral("''"));
+  return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+QString sqlNum(double value) {
+  if (!std::isfinite(value)) value = 0;
+  QString s = QString::number(value, 'f', 8);
+  if (s.contains(QLatin1Char('.'))) {
+    while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+  }
+  if (s == QStringLiteral("-0")) s = QStringLiteral("0");
+  return s;
+}

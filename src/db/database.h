@@ -1,0 +1,149 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+#include <stdexcept>
+
+// The connection layer.  An account set is one SQLite file (WAL, busy timeout) or a
+// PostgreSQL database named by a "postgresql://" locator; both take the same SQL text.
+// Every failed statement raises SqlError with the driver's message: nothing fails silently.
+
+class SqlError : public std::runtime_error {
+ public:
+  explicit SqlError(const QString& message, const QString& statement = {});
+  const QString& message() const { return message_; }
+  const QString& statement() const { return statement_; }
+
+ private:
+  QString message_;
+  QString statement_;
+};
+
+enum class Engine { SQLite, PostgreSQL };
+
+// True when the text names a PostgreSQL database ("postgresql://user:pw@host:port/db?schema=s").
+bool isPostgresLocator(const QString& nameOrLocator);
+
+class Connection {
+ public:
+  explicit Connection(QString connectionName);
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // Opens a SQLite file.  A missing file is an error unless createIfMissing is set.
+  void openSqliteFile(const QString& path, bool createIfMissing = false);
+  // Opens a PostgreSQL database from its locator.
+  void openPostgres(const QString& locator);
+  // A path opens SQLite (which must exist), a locator opens PostgreSQL.
+  void open(const QString& pathOrLocator, bool createIfMissing = false);
+  void close();
+
+  bool isOpen() const;
+  Engine engine() const { return engine_; }
+  bool isSqlite() const { return engine_ == Engine::SQLite; }
+  // The file path or locator this connection was opened on.
+  const QString& target() const { return target_; }
+  const QString& name() const { return name_; }
+  QSqlDatabase db() const;
+
+  // Runs a statement without a result set; raises SqlError on failure.
+  void exec(const QString& sql, const QVariantList& params = {});
+  // First field of the first row as text; "" when there is no row or the value is empty.
+  QString scalar(const QString& sql, const QVariantList& params = {});
+  // Runs a statement whose failure is expected and harmless (a probe for a column);
+  // inside a transaction it is fenced by a savepoint so that PostgreSQL goes on.
+  bool probe(const QString& sql);
+  // Names of the tables of the database (lower case, sorted).
+  QStringList tables();
+  // Names of a table's columns in creation order (empty when the table is missing).
+  QStringList columns(const QString& table);
+
+  int transactionDepth() const { return depth_; }
+
+ private:
+  friend class Transaction;
+  void begin();
+  void commitLevel();
+  void rollbackLevel();
+
+  QString name_;
+  QString target_;
+  Engine engine_ = Engine::SQLite;
+  int depth_ = 0;
+};
+
+// One unit of work.  The outermost transaction starts with BEGIN IMMEDIATE on SQLite
+// (so two operators never both read and then write), inner ones are savepoints.
+// Destroyed without commit() it rolls back.
+class Transaction {
+ public:
+  explicit Transaction(Connection& connection);
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  void commit();
+  void rollback();
+
+ private:
+  Connection& conn_;
+  bool open_ = true;
+};
+
+// A reusable statement slot: set a statement, open it, walk its rows, close it.
+class Query {
+ public:
+  explicit Query(Connection* connection, QString defaultSql = {});
+  ~Query();
+
+  Connection* connection() const { return conn_; }
+  void setConnection(Connection* connection);
+
+  // Closes the query and sets the statement (used as is); does not open it.
+  void setSql(const QString& sql, const QVariantList& params = {});
+  const QString& sql() const { return sql_.isEmpty() ? defaultSql_ : sql_; }
+  void bind(const QVariantList& params) { params_ = params; }
+
+  // Opens the statement as a result set positioned before the first row.
+  void open();
+  // Executes the statement without a result set.
+  void exec();
+  bool next();
+  bool isOpen() const { return q_ != nullptr && open_; }
+  void close();
+
+  int fieldCount() const;
+  QString fieldName(int index) const;
+  int fieldIndex(const QString& field) const;
+  QVariant value(int index) const;
+  QVariant value(const QString& field) const;
+  // Text of a field; NULL reads as "".
+  QString str(const QString& field) const;
+  QString str(int index) const;
+  // Number of a field; NULL or empty reads as 0.
+  double num(const QString& field) const;
+  double num(int index) const;
+  int integer(const QString& field) const;
+  bool isNull(const QString& field) const;
+  int rowsAffected() const;
+
+ private:
+  void prepareAndRun(bool forSelect);
+
+  Connection* conn_;
+  QString defaultSql_;
+  QString sql_;
+  QVariantList params_;
+  std::unique_ptr<QSqlQuery> q_;
+  bool open_ = false;
+};
+
+// SQL text helpers for the places where SQL is composed as text.
+// A text literal with its quotes doubled ('O''Brien').
+QString sqlQuote(const QString& text);
+// A number written with '.' whatever the locale, without exponent, at most 8 decimals.
+QString sqlNum(double value);

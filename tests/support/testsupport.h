@@ -1,0 +1,105 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QTemporaryDir>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/database.h"
+#include "platform/messages.h"
+
+namespace testing_support {
+
+// A fresh data root for one test: VERINTO_HOME-style folders under a temporary dir.
+class TempDataRoot {
+ public:
+  TempDataRoot();
+  ~TempDataRoot();
+  QString path() const { return dir_.path(); }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+// Scripted answers to the program's message boxes.  Each expected box names its kind
+// and a part of its text (or the whole text); a box nobody expected fails the test.
+class ScriptedMessages : public platform::MessageBackend {
+ public:
+  ScriptedMessages();
+  ~ScriptedMessages() override;
+
+  // Expect a box whose text contains `text`; answer it with `answer`.
+  ScriptedMessages& expect(platform::BoxKind kind, const QString& text,
+                           platform::Answer answer = platform::Answer::Ok);
+  ScriptedMessages& expectInfo(const QString& text) { return expect(platform::BoxKind::Info, text); }
+  ScriptedMessages& expectQuestion(const QString& text, bool yes) {
+    return expect(platform::BoxKind::YesNo, text, yes ? platform::Answer::Yes : platform::Answer::No);
+  }
+  // Every box shown so far, in order.
+  const std::vector<platform::MessageRequest>& shown() const { return shown_; }
+  bool allConsumed() const { return expected_.empty(); }
+
+  platform::Answer show(const platform::MessageRequest& request) override;
+
+ private:
+  struct Expectation {
+    platform::BoxKind kind;
+    QString text;
+    platform::Answer answer;
+  };
+  std::deque<Expectation> expected_;
+  std::vector<platform::MessageRequest> shown_;
+  platform::MessageBackend* previous_ = nullptr;
+};
+
+// The engines the database tests run on.  PostgreSQL runs when VERINTO_TEST_PG names a
+// server ("postgresql://user@127.0.0.1:port/db"); under CI it is required.
+std::vector<std::string> testEngines();
+
+// Opens `conn` on a fresh, empty database of the engine: a new SQLite file under
+// `folder`, or a new schema on the test PostgreSQL server.  Skips (or under CI fails)
+// the test when PostgreSQL is asked for but not configured.  Returns the path or locator.
+QString openFreshDatabase(Connection& conn, const std::string& engine, const QString& folder);
+
+// The locator of a fresh schema on the test PostgreSQL server ("" when none).
+QString freshPostgresLocator();
+// Drops the schemas this process made on the test server.
+void dropPostgresSchemas();
+
+// Names a parameterised test instance after its engine.
+struct EngineName {
+  std::string operator()(const ::testing::TestParamInfo<std::string>& info) const { return info.param; }
+};
+
+// True when a test PostgreSQL server is configured (VERINTO_TEST_PG).
+bool postgresConfigured();
+
+// A test run once per engine with the data module's account-set connection open on a
+// fresh, empty database and the data root in a temporary folder.
+class EngineDbTest : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  bool isPostgres() const { return GetParam() == "postgresql"; }
+  std::unique_ptr<TempDataRoot> root_;
+  QString target_;  // file path or locator of the database
+};
+
+}  // namespace testing_support
+
+// Skips the current test when it needs PostgreSQL and none is configured (fails under CI).
+#define VERINTO_REQUIRE_ENGINE(engine)                                                 \
+  do {                                                                                  \
+    if ((engine) == "postgresql" && !::testing_support::postgresConfigured()) {         \
+      if (!qEnvironmentVariable("CI").isEmpty()) FAIL() << "CI must run the PostgreSQL tests"; \
+      GTEST_SKIP() << "VERINTO_TEST_PG is not set";                                     \
+    }                                                                                   \
+  } while (0)
+
+// Instantiates an EngineDbTest-derived suite for SQLite and PostgreSQL.
+#define VERINTO_ENGINES(Suite)                                                           \
+  INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::ValuesIn(::testing_support::testEngines()), \
+                           ::testing_support::EngineName())
