@@ -5,9 +5,12 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 bash scripts/build.sh
 if [ -z "${VERINTO_TEST_PG:-}" ]; then
+  # Stop the server afterwards only when this run started it.
+  if ! bash scripts/pg-test-server.sh status; then
+    trap "bash \"$PWD/scripts/pg-test-server.sh\" stop" EXIT
+  fi
   VERINTO_TEST_PG="$(bash scripts/pg-test-server.sh start)"
   export VERINTO_TEST_PG
-  trap "bash \"$PWD/scripts/pg-test-server.sh\" stop" EXIT
 fi
 export QT_QPA_PLATFORM=offscreen
 cd "${VERINTO_BUILD_DIR:-build}"
