@@ -52,7 +52,7 @@ QList<LogLine> search(const QDate& from, const QDate& to, const QString& text) {
   Query q(&dm().ADOConn);
   q.setSql(QStringLiteral("select * from jxc_log where log_time>=? and log_time<=? and "
                           "(lower(log_note) like lower(?) or lower(a_name) like lower(?)) order by id desc"),
-           {from.toString(platform::kDateFormat), to.toString(platform::kDateFormat) + platform::kEndOfDaySuffix, key, key});
+           {from.toString(platform::kDateFormat), QString(to.toString(platform::kDateFormat) + platform::kEndOfDaySuffix), key, key});
   q.open();
   while (q.next())
     out << LogLine{q.value(QStringLiteral("id")).toLongLong(), q.str(QStringLiteral("log_time")),

@@ -63,7 +63,7 @@ void renameInWarehouses(const QString& oldName, const QString& newName) {
   {
     Query q(&dm().ADOConn);
     q.setSql(QStringLiteral("select id,ck_aname from jxc_ckxx where ck_aname like ?"),
-             {QStringLiteral("%") + oldName + QStringLiteral(",%")});
+             {QString(QStringLiteral("%") + oldName + QStringLiteral(",%"))});
     q.open();
     while (q.next()) {
       const QString list = q.str(QStringLiteral("ck_aname"));
@@ -196,7 +196,7 @@ QString pasteOperator(const CopyBuffer& buffer, QString* newCode) {
   const QString sn = nextMasterCode(QStringLiteral("jxc_admin"), QStringLiteral("a_sn"));
   dm().execSql(QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn,a_pwd,a_zreoje,a_pos,a_jy,a_jyt) "
                               "values (?,?,?,?,?,0,0,0)"),
-               {sn, buffer.name + sn, text(buffer.roleSn), text(buffer.password), buffer.zreoje});
+               {sn, QString(buffer.name + sn), text(buffer.roleSn), text(buffer.password), buffer.zreoje});
   tx.commit();
   if (newCode) *newCode = sn;
   return {};
