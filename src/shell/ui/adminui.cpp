@@ -1,0 +1,96 @@
+#include "shell/ui/adminui.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "core/loginstate.h"
+#include "platform/formbounds.h"
+
+namespace adminui {
+namespace {
+
+class SymbolKeyFilter : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const QString text = static_cast<QKeyEvent*>(event)->text();
+      if (!text.isEmpty() && droppedSymbols().contains(text.at(0))) return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
+
+void applyFontSize(QWidget* screen) {
+  QFont f = screen->font();
+  f.setPointSize(loginState().fontSize > 0 ? loginState().fontSize : 10);
+  screen->setFont(f);
+}
+
+void applyFormBounds(QWidget* screen) {
+  const platform::FormBounds& b = platform::formBounds();
+  if (b.width > 0 && b.height > 0) screen->setGeometry(b.left, b.top, b.width, b.height);
+}
+
+QPushButton* button(const QString& text, const QString& name, QWidget* parent) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  b->setDefault(false);
+  return b;
+}
+
+QTableWidget* grid(const QString& name, const QStringList& captions, QWidget* parent) {
+  auto* g = new QTableWidget(parent);
+  g->setObjectName(name);
+  g->setColumnCount(int(captions.size()));
+  g->setHorizontalHeaderLabels(captions);
+  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  g->setSelectionBehavior(QAbstractItemView::SelectRows);
+  g->setSelectionMode(QAbstractItemView::SingleSelection);
+  g->verticalHeader()->setVisible(false);
+  g->horizontalHeader()->setStretchLastSection(true);
+  return g;
+}
+
+void fillGrid(QTableWidget* grid, const QList<QStringList>& rows) {
+  const int keep = grid->currentRow();
+  grid->clearContents();
+  grid->setRowCount(int(rows.size()));
+  for (int r = 0; r < rows.size(); ++r)
+    for (int c = 0; c < rows[r].size() && c < grid->columnCount(); ++c) grid->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+  if (!rows.isEmpty()) grid->setCurrentCell(std::clamp(keep, 0, int(rows.size()) - 1), 0);
+}
+
+int currentRow(const QTableWidget* grid) {
+  if (grid->rowCount() == 0) return -1;
+  const int r = grid->currentRow();
+  return r < 0 ? 0 : r;
+}
+
+const QString& droppedSymbols() {
+  static const QString symbols = QStringLiteral("!\"%&',=?[\\]^@");
+  return symbols;
+}
+
+void dropSymbolKeys(QLineEdit* box) { box->installEventFilter(new SymbolKeyFilter(box)); }
+
+AdminDialog::AdminDialog(QWidget* parent) : QDialog(parent) {}
+
+void AdminDialog::keyPressEvent(QKeyEvent* event) {
+  if (onKey(event->key())) return;
+  if (enterMovesFocus_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    focusNextChild();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+bool AdminDialog::onKey(int) { return false; }
+
+}  // namespace adminui
