@@ -98,8 +98,10 @@ QString readStringItem(QXmlStreamReader& x) {
 }
 
 QString resolveTarget(const QString& baseDir, const QString& target) {
-  if (target.startsWith(QLatin1Char('/'))) return target.mid(1);
-  return QDir::cleanPath(baseDir + QLatin1Char('/') + target);
+  if (target.startsWith(QLatin1Char('/'))) return QDir::cleanPath(target.mid(1));
+  QString path = QDir::cleanPath(baseDir.isEmpty() ? target : baseDir + QLatin1Char('/') + target);
+  while (path.startsWith(QLatin1Char('/'))) path.remove(0, 1);
+  return path;
 }
 
 // Relationship id -> target part.
