@@ -69,4 +69,6 @@ inline void setFixtureVariables(platform::report::Report& r) {
 }
 
 // Source folder of the shipped templates.
-inline QString shippedReportDir() { return QDir(QStringLiteral(VERINTO_TEST_DATA)).absoluteFilePath(QStringLiteral("../../report")); }
+inline QString shippedReportDir() {
+  return QDir::cleanPath(QStringLiteral(VERINTO_TEST_DATA) + QStringLiteral("/../../report"));
+}

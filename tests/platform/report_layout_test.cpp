@@ -333,7 +333,9 @@ TEST_P(BarcodeTest, EncodesAndRenders) {
     for (int x = 0; x < image.width(); ++x) (qGray(image.pixel(x, y)) < 128 ? dark : light)++;
   EXPECT_GT(dark, 1000);
   EXPECT_GT(light, 1000);
-  if (!c.twoD) EXPECT_FALSE(s.captions.isEmpty()) << "the digits are printed under a linear code";
+  if (!c.twoD) {
+    EXPECT_FALSE(s.captions.isEmpty()) << "the digits are printed under a linear code";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, BarcodeTest,

@@ -244,9 +244,10 @@ class Parser {
       TemplateVariable v;
       v.name = attr("name").trimmed();
       if (v.name.isEmpty()) return error(QStringLiteral("var 缺少 name"));
+      const bool hasValue = has("value");
       const QString value = attr("value");
       const QString text = xml_.readElementText();
-      v.value = has("value") ? value : text;
+      v.value = hasValue ? value : text;
       if (xml_.hasError()) return false;
       t->variables << v;
     }

@@ -152,7 +152,10 @@ void ReportDesignerDialog::setSample(const QHash<QString, QString>& variables, c
 
 QString ReportDesignerDialog::text() const { return edtTemplate_->toPlainText(); }
 
-void ReportDesignerDialog::setText(const QString& text) { edtTemplate_->setPlainText(text); }
+void ReportDesignerDialog::setText(const QString& text) {
+  edtTemplate_->setPlainText(text);
+  edtTemplate_->document()->setModified(true);  // differs from the file until saved
+}
 
 bool ReportDesignerDialog::isModified() const { return edtTemplate_->document()->isModified(); }
 
