@@ -346,7 +346,10 @@ INSTANTIATE_TEST_SUITE_P(Types, BarcodeTest,
                                            BarcodeCase{"ean13", "ABC", false, false},
                                            BarcodeCase{"qr", "CJ23050610001 华安贸易", true, true},
                                            BarcodeCase{"datamatrix", "G0001", true, true},
-                                           BarcodeCase{"nosuch", "1", false, false}));
+                                           BarcodeCase{"nosuch", "1", false, false}),
+                         [](const ::testing::TestParamInfo<BarcodeCase>& info) {
+                           return std::string(info.param.type) + "_" + std::to_string(info.index);
+                         });
 
 TEST(ReportLayout, BarcodesAndImagesArePlacedOnThePage) {
   TempDataRoot root;
