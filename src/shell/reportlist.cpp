@@ -2,7 +2,7 @@
 
 #include "db/datamodule.h"
 #include "db/dbo.h"
-#include "platform/paths.h"
+#include "platform/report/reporttemplate.h"
 
 namespace reportlist {
 
@@ -29,7 +29,7 @@ QList<Entry> list(int kindNumber) {
   return out;
 }
 
-QString templatePath(const Entry& entry) { return platform::paths::reportDir() + QLatin1Char('/') + entry.file; }
+QString templatePath(const Entry& entry) { return platform::report::templatePath(entry.file); }
 
 void restoreCatalogue() { DBO::createReportListTable(); }
 

@@ -26,7 +26,8 @@ struct Entry {
 // The rows of a kind (a kind number of -1 lists every row), by kind and then entry order.
 QList<Entry> list(int kindNumber);
 
-// The template file of an entry inside the report folder.
+// The template file of an entry inside the report folder (the catalogue's "cgjh.fr3" is
+// the template "cgjh" of this program).
 QString templatePath(const Entry& entry);
 
 // Puts the catalogue back to its seeded rows (rows added by other means are removed).

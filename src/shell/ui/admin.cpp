@@ -9,14 +9,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <memory>
 
-#include "core/formats.h"
 #include "core/ui/combos.h"
 #include "core/ui/numberedit.h"
 #include "platform/messages.h"
+#include "platform/ui/grid/datagrid.h"
 #include "platform/ui/modalhost.h"
 
 using adminui::button;
@@ -45,14 +44,19 @@ TF_Admin::TF_Admin(QWidget* parent) : AdminDialog(parent) {
   search->addStretch();
   layout->addLayout(search);
 
+  using platform::grid::ColumnKind;
+  using platform::grid::GridColumn;
+  GridColumn sn(QStringLiteral("a_sn"), QStringLiteral("编号"), 90);
+  sn.summary = platform::grid::SummaryKind::Count;
+  sn.summaryFormat = QStringLiteral("数量：0");
+  GridColumn zreoje(QStringLiteral("a_zreoje"), QStringLiteral("最多抹零金额"), 110, ColumnKind::Number);
+  zreoje.displayFormat = QStringLiteral("￥,0.00;￥-,0.00");
   cxGridView_ = adminui::grid(QStringLiteral("cxGridView"),
-                              {QStringLiteral("编号"), QStringLiteral("用户名称"), QStringLiteral("所属角色"),
-                               QStringLiteral("最多抹零金额"), QStringLiteral("停用")},
+                              {sn, GridColumn(QStringLiteral("a_name"), QStringLiteral("用户名称"), 140),
+                               GridColumn(QStringLiteral("r_name"), QStringLiteral("所属角色"), 140), zreoje,
+                               GridColumn(QStringLiteral("a_jy"), QStringLiteral("停用"), 60, ColumnKind::Check)},
                               this);
   layout->addWidget(cxGridView_);
-  footer_ = new QLabel(this);
-  footer_->setObjectName(QStringLiteral("lFooter"));
-  layout->addWidget(footer_);
 
   popup_ = new QMenu(this);
   popup_->setObjectName(QStringLiteral("PopupMenu1"));
@@ -68,16 +72,16 @@ TF_Admin::TF_Admin(QWidget* parent) : AdminDialog(parent) {
   popup_->addSeparator();
   addAction(QStringLiteral("复制操作员(&Y)"), QStringLiteral("btnRCopy"), &TF_Admin::btnRCopyClick);
   actPaste_ = addAction(QStringLiteral("粘贴操作员(&Z)"), QStringLiteral("btnRPaste"), &TF_Admin::btnRPasteClick);
-  cxGridView_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(cxGridView_, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { popup_->popup(cxGridView_->viewport()->mapToGlobal(at)); });
+  cxGridView_->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(cxGridView_->view(), &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { popup_->popup(cxGridView_->view()->viewport()->mapToGlobal(at)); });
 
   connect(btn_Add_, &QPushButton::clicked, this, &TF_Admin::btn_AddClick);
   connect(btn_Modi_, &QPushButton::clicked, this, &TF_Admin::btn_ModiClick);
   connect(btn_Dele_, &QPushButton::clicked, this, &TF_Admin::btn_DeleClick);
   connect(btn_Exit_, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnSearch2_, &QPushButton::clicked, this, &TF_Admin::btnSearch2Click);
-  connect(cxGridView_, &QTableWidget::cellDoubleClicked, this, [this] { btn_ModiClick(); });
+  connect(cxGridView_, &platform::grid::DataGrid::rowActivated, this, [this] { btn_ModiClick(); });
 
   adminui::applyFormBounds(this);
   adminui::applyFontSize(this);
@@ -92,26 +96,27 @@ void TF_Admin::FormActivate() {
 
 void TF_Admin::refresh() {
   shown_.clear();
-  QList<QStringList> rows;
+  QList<QVariantList> rows;
   for (const operators::OperatorRow& r : operators::listOperators()) {
     if (!operators::matchesSearch(r, filter_)) continue;
     shown_ << r;
-    rows << QStringList{r.sn, r.name, r.roleName, formatFloat(QStringLiteral("￥,0.00;￥-,0.00"), r.zreoje),
-                        r.disabled ? QStringLiteral("是") : QStringLiteral("否")};
+    rows << QVariantList{r.sn, r.name, r.roleName, r.zreoje, r.disabled ? 1 : 0};
   }
-  adminui::fillGrid(cxGridView_, rows);
-  footer_->setText(QStringLiteral("数量：") + QString::number(shown_.size()));
+  adminui::fillGrid(cxGridView_,
+                    {QStringLiteral("a_sn"), QStringLiteral("a_name"), QStringLiteral("r_name"), QStringLiteral("a_zreoje"),
+                     QStringLiteral("a_jy")},
+                    rows);
 }
 
 const operators::OperatorRow* TF_Admin::currentOperator() const {
-  const int r = adminui::currentRow(cxGridView_);
+  const int r = cxGridView_->currentRow();
   return r < 0 || r >= shown_.size() ? nullptr : &shown_[r];
 }
 
 bool TF_Admin::selectOperator(const QString& name) {
   for (int i = 0; i < shown_.size(); ++i)
     if (shown_[i].name == name) {
-      cxGridView_->setCurrentCell(i, 0);
+      cxGridView_->setCurrentRow(i);
       return true;
     }
   return false;

@@ -11,8 +11,10 @@ class QLineEdit;
 class QLabel;
 class QMenu;
 class QPushButton;
-class QTableWidget;
 class NumberEdit;
+namespace platform::grid {
+class DataGrid;
+}
 
 // The operators screen "操作员设置": the list of operators with add, modify, delete, copy and
 // paste, and a search by name or code.
@@ -35,6 +37,7 @@ class TF_Admin : public adminui::AdminDialog {
   bool selectOperator(const QString& name);
   bool copyFlag() const { return copy_.set; }
   QMenu* popupMenu() const { return popup_; }
+  platform::grid::DataGrid* grid() const { return cxGridView_; }
 
  protected:
   bool onKey(int key) override;
@@ -49,8 +52,7 @@ class TF_Admin : public adminui::AdminDialog {
   QPushButton* btn_Exit_ = nullptr;
   QLineEdit* tkey_ = nullptr;
   QPushButton* btnSearch2_ = nullptr;
-  QTableWidget* cxGridView_ = nullptr;
-  QLabel* footer_ = nullptr;
+  platform::grid::DataGrid* cxGridView_ = nullptr;
   QMenu* popup_ = nullptr;
   QAction* actPaste_ = nullptr;
   QList<operators::OperatorRow> shown_;

@@ -4,7 +4,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+
+#include "platform/ui/grid/datagrid.h"
 
 #include "core/loginstate.h"
 #include "platform/formbounds.h"
@@ -45,32 +46,17 @@ QPushButton* button(const QString& text, const QString& name, QWidget* parent) {
   return b;
 }
 
-QTableWidget* grid(const QString& name, const QStringList& captions, QWidget* parent) {
-  auto* g = new QTableWidget(parent);
+platform::grid::DataGrid* grid(const QString& name, const QList<platform::grid::GridColumn>& columns, QWidget* parent) {
+  auto* g = new platform::grid::DataGrid(parent);
   g->setObjectName(name);
-  g->setColumnCount(int(captions.size()));
-  g->setHorizontalHeaderLabels(captions);
-  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  g->setSelectionBehavior(QAbstractItemView::SelectRows);
-  g->setSelectionMode(QAbstractItemView::SingleSelection);
-  g->verticalHeader()->setVisible(false);
-  g->horizontalHeader()->setStretchLastSection(true);
+  g->setColumns(columns);
   return g;
 }
 
-void fillGrid(QTableWidget* grid, const QList<QStringList>& rows) {
+void fillGrid(platform::grid::DataGrid* grid, const QStringList& fields, const QList<QVariantList>& rows) {
   const int keep = grid->currentRow();
-  grid->clearContents();
-  grid->setRowCount(int(rows.size()));
-  for (int r = 0; r < rows.size(); ++r)
-    for (int c = 0; c < rows[r].size() && c < grid->columnCount(); ++c) grid->setItem(r, c, new QTableWidgetItem(rows[r][c]));
-  if (!rows.isEmpty()) grid->setCurrentCell(std::clamp(keep, 0, int(rows.size()) - 1), 0);
-}
-
-int currentRow(const QTableWidget* grid) {
-  if (grid->rowCount() == 0) return -1;
-  const int r = grid->currentRow();
-  return r < 0 ? 0 : r;
+  grid->setRows(fields, rows);
+  if (!rows.isEmpty()) grid->setCurrentRow(std::clamp(keep, 0, int(rows.size()) - 1));
 }
 
 const QString& droppedSymbols() {

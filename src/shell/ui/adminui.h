@@ -2,12 +2,16 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+namespace platform::grid {
+class DataGrid;
+struct GridColumn;
+}  // namespace platform::grid
 
 // Shared pieces of the administration screens.
 namespace adminui {
@@ -20,12 +24,10 @@ void applyFormBounds(QWidget* screen);
 // A push button that never becomes the dialog's default (Enter is handled by the screens).
 QPushButton* button(const QString& text, const QString& name, QWidget* parent);
 
-// A read-only grid with whole-row selection and the given column captions.
-QTableWidget* grid(const QString& name, const QStringList& captions, QWidget* parent);
-// Sets a grid's rows from texts (one list per row).
-void fillGrid(QTableWidget* grid, const QList<QStringList>& rows);
-// The selected row of a grid, or -1 (an empty grid).
-int currentRow(const QTableWidget* grid);
+// A data grid named `name` with its columns.
+platform::grid::DataGrid* grid(const QString& name, const QList<platform::grid::GridColumn>& columns, QWidget* parent);
+// Sets a grid's rows, keeping the current row where it can.
+void fillGrid(platform::grid::DataGrid* grid, const QStringList& fields, const QList<QVariantList>& rows);
 
 // Drops the keystrokes of the characters ! " % & ' , = ? [ \ ] ^ @ typed into the box.
 void dropSymbolKeys(QLineEdit* box);

@@ -3,12 +3,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <memory>
 
 #include "core/loginstate.h"
 #include "platform/messages.h"
+#include "platform/ui/grid/datagrid.h"
 #include "platform/ui/modalhost.h"
 #include "shell/ui/role_add.h"
 
@@ -24,16 +24,17 @@ TF_Role::TF_Role(QWidget* parent) : AdminDialog(parent) {
   for (QPushButton* b : {btn_Add_, btn_Modi_, btn_Dele_, btn_Exit_}) bar->addWidget(b);
   bar->addStretch();
   layout->addLayout(bar);
-  cxGridView_ = adminui::grid(QStringLiteral("cxGridView"), {QStringLiteral("角色编号"), QStringLiteral("角色名称")}, this);
+  platform::grid::GridColumn sn(QStringLiteral("r_sn"), QStringLiteral("角色编号"), 120);
+  sn.summary = platform::grid::SummaryKind::Count;
+  sn.summaryFormat = QStringLiteral("记录数：0");
+  cxGridView_ = adminui::grid(QStringLiteral("cxGridView"),
+                              {sn, platform::grid::GridColumn(QStringLiteral("r_name"), QStringLiteral("角色名称"), 200)}, this);
   layout->addWidget(cxGridView_);
-  footer_ = new QLabel(this);
-  footer_->setObjectName(QStringLiteral("lFooter"));
-  layout->addWidget(footer_);
   connect(btn_Add_, &QPushButton::clicked, this, &TF_Role::btn_AddClick);
   connect(btn_Modi_, &QPushButton::clicked, this, &TF_Role::btn_ModiClick);
   connect(btn_Dele_, &QPushButton::clicked, this, &TF_Role::btn_DeleClick);
   connect(btn_Exit_, &QPushButton::clicked, this, &QDialog::reject);
-  connect(cxGridView_, &QTableWidget::cellDoubleClicked, this, [this] { btn_ModiClick(); });
+  connect(cxGridView_, &platform::grid::DataGrid::rowActivated, this, [this] { btn_ModiClick(); });
   setFixedSize(460, 420);
   FormActivate();
 }
@@ -45,16 +46,15 @@ void TF_Role::FormActivate() {
 
 void TF_Role::refresh() {
   rows_ = roles::listRoles();
-  QList<QStringList> rows;
-  for (const roles::RoleRow& r : rows_) rows << QStringList{r.sn, r.name};
-  adminui::fillGrid(cxGridView_, rows);
-  footer_->setText(QStringLiteral("记录数：") + QString::number(rows_.size()));
+  QList<QVariantList> rows;
+  for (const roles::RoleRow& r : rows_) rows << QVariantList{r.sn, r.name};
+  adminui::fillGrid(cxGridView_, {QStringLiteral("r_sn"), QStringLiteral("r_name")}, rows);
 }
 
 bool TF_Role::selectRole(const QString& name) {
   for (int i = 0; i < rows_.size(); ++i)
     if (rows_[i].name == name) {
-      cxGridView_->setCurrentCell(i, 0);
+      cxGridView_->setCurrentRow(i);
       return true;
     }
   return false;
@@ -73,7 +73,7 @@ void TF_Role::openDialog(const QString& mode, qint64 id) {
 void TF_Role::btn_AddClick() { openDialog(QStringLiteral("add"), 0); }
 
 void TF_Role::btn_ModiClick() {
-  const int r = adminui::currentRow(cxGridView_);
+  const int r = cxGridView_->currentRow();
   if (r < 0) return;
   const QString refusal = roles::modifyRefusal(rows_[r]);
   if (!refusal.isEmpty()) {
@@ -84,7 +84,7 @@ void TF_Role::btn_ModiClick() {
 }
 
 void TF_Role::btn_DeleClick() {
-  const int r = adminui::currentRow(cxGridView_);
+  const int r = cxGridView_->currentRow();
   if (r < 0) return;
   const QString refusal = roles::deleteRefusal(rows_[r]);
   if (!refusal.isEmpty()) {

@@ -6,7 +6,9 @@
 
 class QLabel;
 class QPushButton;
-class QTableWidget;
+namespace platform::grid {
+class DataGrid;
+}
 
 // "角色管理": the list of roles with add, modify and delete.
 class TF_Role : public adminui::AdminDialog {
@@ -21,6 +23,7 @@ class TF_Role : public adminui::AdminDialog {
 
   const QList<roles::RoleRow>& shownRows() const { return rows_; }
   bool selectRole(const QString& name);
+  platform::grid::DataGrid* grid() const { return cxGridView_; }
 
  private:
   void refresh();
@@ -30,7 +33,6 @@ class TF_Role : public adminui::AdminDialog {
   QPushButton* btn_Modi_ = nullptr;
   QPushButton* btn_Dele_ = nullptr;
   QPushButton* btn_Exit_ = nullptr;
-  QTableWidget* cxGridView_ = nullptr;
-  QLabel* footer_ = nullptr;
+  platform::grid::DataGrid* cxGridView_ = nullptr;
   QList<roles::RoleRow> rows_;
 };

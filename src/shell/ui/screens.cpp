@@ -1,5 +1,6 @@
 #include "shell/ui/screens.h"
 
+#include "shell/ui/adminscreens.h"
 #include "shell/ui/login.h"
 #include "shell/ui/placeholder.h"
 
@@ -8,9 +9,11 @@ namespace {
 
 QHash<QString, ScreenFactory> builtFactories() {
   // One line per screen that exists; its row in the menu map says Built.
-  return {
+  QHash<QString, ScreenFactory> built = {
       {QStringLiteral("TF_Login"), [](QWidget* parent) -> QDialog* { return new TF_Login(parent); }},
   };
+  built.insert(administrationScreens());
+  return built;
 }
 
 QHash<QString, ScreenFactory>& factories() {
