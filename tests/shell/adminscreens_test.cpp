@@ -82,7 +82,7 @@ TEST_P(AdminScreensTest, AddingAnOperatorThroughTheDialog) {
     EXPECT_EQ(d->windowTitle(), QStringLiteral("增加操作员"));
     auto* role = child<QComboBox>(d, "comRole");
     EXPECT_EQ(role->currentText(), QStringLiteral("系统管理员"));  // the first role
-    EXPECT_FALSE(child<QCheckBox>(d, "chkPos")->isVisibleTo(d));
+    EXPECT_TRUE(child<QCheckBox>(d, "chkPos")->isHidden());
     EXPECT_EQ(d->findChild<QCheckBox*>(QStringLiteral("chkJy")), nullptr);
     // A refusal leaves the dialog open with its entries.
     boxes.expectInfo(QStringLiteral("用户名称必须填写！"));
