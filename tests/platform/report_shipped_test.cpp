@@ -29,6 +29,9 @@ const QHash<QString, KindProvides>& provides() {
                     "jh_qxsl", "jh_zsl", "jh_dzl", "gl_djh2", "jh_bz", "id2", "id3", "g_tmbz", "dw_name", "g_sptm",
                     "g_sn", "a_name", "t_ph", "t_scrq", "g_xlh", "g_name", "gg_name", "color_name", "hj_name", "g_bz",
                     "g_sccs", "gc_name"}}},
+      // Barcode labels: one line per label, its barcode and every column of the goods.
+      {QStringLiteral("txm"),
+       {QStringList{}, QStringList{"tm_code", "g_sn", "g_name", "g_jm", "g_sptm", "g_sj", "g_lsj", "g_bz", "g_sccs"}}},
   };
   return table;
 }
