@@ -169,7 +169,14 @@ TEST_P(DboTest, ClearingResetsStockTotalsSuppliersAndPartnerBalances) {
   dm().execSql("insert into jxc_admin (a_sn, a_name) values ('200001', 'clerk')");
   dm().execSql("insert into jxc_kcsp (g_sn, ck_sn, kc_sl) values ('G1', '100001', 5)");
   dm().execSql("insert into jxc_ysyfk (k_ghskh, k_yfje) values ('200001', 100)");
+  dm().execSql("insert into jxc_dept (de_sn, de_name) values ('200001', 'x')");
+  dm().execSql("insert into jxc_bbgl (b_sn, b_name) values ('900001', 'mine')");
   DBO::clearBusinessDataAndStock();
+  // Built-in records survive; seeded lists are back to their starting rows.
+  EXPECT_EQ(dm().queryScalar("select count(*) from jxc_goods where g_sn='00000000'"), "1");
+  EXPECT_EQ(dm().queryScalar("select count(*) from jxc_dept"), "5");
+  EXPECT_EQ(dm().queryScalar("select count(*) from jxc_bbgl"), "153");
+  EXPECT_EQ(dm().queryScalar("select count(*) from jxc_admin where a_sn='100001'"), "1");
   EXPECT_EQ(dm().queryScalar("select g_kc from jxc_goods where g_sn='G1'").toDouble(), 0.0);
   EXPECT_EQ(dm().queryScalar("select ghs_sn from jxc_goods where g_sn='G1'"), "100001");
   EXPECT_DOUBLE_EQ(dm().queryScalar("select g_pjjj from jxc_goods where g_sn='G1'").toDouble(), 3.5);
@@ -191,7 +198,7 @@ TEST_P(DboTest, FailureWhileClearingChangesNothing) {
   EXPECT_EQ(dm().ADOConn.transactionDepth(), 0);
   EXPECT_EQ(dm().queryScalar("select g_kc from jxc_goods where g_sn='G1'").toDouble(), 5.0);
   EXPECT_EQ(dm().queryScalar("select ghs_sn from jxc_goods where g_sn='G1'"), "200001");
-  EXPECT_EQ(dm().queryScalar("select kh_lwje from jxc_khxx").toDouble(), 100.0);
+  EXPECT_EQ(dm().queryScalar("select kh_lwje from jxc_khxx where kh_sn='200001'").toDouble(), 100.0);
   EXPECT_EQ(dm().queryScalar("select count(*) from jxc_goodslist"), "1");
 }
 
