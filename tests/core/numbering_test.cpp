@@ -149,6 +149,18 @@ TEST_P(NumberingTest, GoodsClassCodes) {
   EXPECT_EQ(cell(u"select gc_sn from jxc_goodsclass where id=?"_s, {id}), u"1001"_s);
   EXPECT_EQ(cell(u"select gc_jm from jxc_goodsclass where id=?"_s, {id}), u"SP"_s);
   EXPECT_EQ(cell(u"select gc_cid from jxc_goodsclass where id=?"_s, {id}), u"5"_s);
+  {
+    // The same through a query positioned on the row.
+    exec(u"insert into jxc_goodsclass (gc_name,gc_key,gc_pid) values ('日用品',6,1)"_s);
+    Query q(&dm().ADOConn);
+    q.setSql(u"select * from jxc_goodsclass where gc_key=6"_s);
+    q.open();
+    ASSERT_TRUE(q.next());
+    completeGoodsClassRow(q);
+    q.close();
+    EXPECT_EQ(cell(u"select gc_sn from jxc_goodsclass where gc_key=6"_s), u"1002"_s);
+    EXPECT_EQ(cell(u"select gc_jm from jxc_goodsclass where gc_key=6"_s), u"RYP"_s);
+  }
   setGoodsClassNameById(id, u"零食"_s);
   EXPECT_EQ(cell(u"select gc_name from jxc_goodsclass where id=?"_s, {id}), u"零食"_s);
   EXPECT_EQ(cell(u"select gc_jm from jxc_goodsclass where id=?"_s, {id}), u"LS"_s);

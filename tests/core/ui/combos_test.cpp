@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "core/numbering.h"
 #include "core/ui/combos.h"
 #include "core/ui/numberedit.h"
 #include "../coretest.h"
@@ -153,7 +154,7 @@ TEST_P(CombosTest, SettlementAndUnits) {
   EXPECT_EQ(texts(combo), (QStringList{u"瓶"_s, u"瓶"_s, u"箱"_s}));
 }
 
-TEST(AccountSetCombo, EnabledSetsDefaultFirst) {
+TEST(AccountSetList, ComboListsEnabledSetsDefaultFirstAndNextCode) {
   testing_support::TempDataRoot root;
   dm().ADOConnZT.openSqliteFile(platform::paths::data(u"codeinfo.dll"_s), true);
   dm().ADOConnZT.exec(u"create table jxc_xtzt (id integer primary key autoincrement, zt_name varchar(64), "
@@ -165,6 +166,7 @@ TEST(AccountSetCombo, EnabledSetsDefaultFirst) {
   fillAccountSetCombo(&combo, u"jxc_xtzt"_s, u"zt_name"_s, u"zt_sn"_s, u"zt_dbname"_s);
   EXPECT_EQ(texts(combo), (QStringList{u"二号"_s, u"一号"_s, u"四号"_s}));
   EXPECT_EQ(keys(combo), (QStringList{"jxc_100002.mdb", "jxc.mdb", "jxc_100004.mdb"}));
+  EXPECT_EQ(nextMasterCodeZt(u"jxc_xtzt"_s, u"zt_sn"_s), u"100005"_s);
   dm().closeAccountSetList();
 }
 
