@@ -52,8 +52,8 @@ TEST_P(AdminScreensTest, TheMainWindowOpensTheScreensByRight) {
     });
     main.dispatch(QString::fromLatin1(c.button));
   }
-  // The screens the maintenance screen opens exist under their class names.
-  for (const char* cls : {"TF_Bbsj", "TF_ViewLog", "TF_Tmdy", "TF_Mryt"}) {
+  // The tip of the day, which the main window opens after the first login.
+  for (const char* cls : {"TF_Mryt"}) {
     std::unique_ptr<QDialog> d(shell::createScreen({QString::fromLatin1(cls), QString(), shell::Availability::Built}, nullptr));
     EXPECT_EQ(d->metaObject()->className(), QByteArray(cls));
   }

@@ -1,13 +1,10 @@
 #include "shell/ui/adminscreens.h"
 
 #include "shell/ui/admin.h"
-#include "shell/ui/bbsj.h"
 #include "shell/ui/bqjl.h"
 #include "shell/ui/mryt.h"
 #include "shell/ui/pwdmodi.h"
 #include "shell/ui/role.h"
-#include "shell/ui/tmdy.h"
-#include "shell/ui/viewlog.h"
 #include "shell/ui/xtcs.h"
 
 namespace shell {
@@ -18,10 +15,7 @@ QHash<QString, ScreenFactory> administrationScreens() {
       {QStringLiteral("TF_PwdModi"), [](QWidget* parent) -> QDialog* { return new TF_PwdModi(parent); }},
       {QStringLiteral("TF_Role"), [](QWidget* parent) -> QDialog* { return new TF_Role(parent); }},
       {QStringLiteral("TF_Xtcs"), [](QWidget* parent) -> QDialog* { return new TF_Xtcs(parent); }},
-      {QStringLiteral("TF_Bbsj"), [](QWidget* parent) -> QDialog* { return new TF_Bbsj(parent); }},
-      {QStringLiteral("TF_ViewLog"), [](QWidget* parent) -> QDialog* { return new TF_ViewLog(parent); }},
       {QStringLiteral("TF_Bqjl"), [](QWidget* parent) -> QDialog* { return new TF_Bqjl(parent); }},
-      {QStringLiteral("TF_Tmdy"), [](QWidget* parent) -> QDialog* { return new TF_Tmdy(parent); }},
       {QStringLiteral("TF_Mryt"), [](QWidget* parent) -> QDialog* { return new TF_Mryt(parent); }},
   };
 }
