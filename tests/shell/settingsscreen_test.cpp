@@ -217,6 +217,27 @@ TEST_P(SettingsTest, TheCostMethodSelectorNeedsANewSet) {
   EXPECT_FALSE(settings_screen::costMethodSelectable());
 }
 
+TEST_P(SettingsTest, AFailedSaveLeavesBothRowsAsTheyWere) {
+  const QString company = scalar(QStringLiteral("select c_name from jxc_company"));
+  exec(QStringLiteral("update jxc_xtcs set cs_xsws=3"));
+  // The new settings row cannot be written.
+  if (isPostgres()) {
+    exec(QStringLiteral("create function refuse_row() returns trigger as $$ begin raise exception 'refused'; end $$ "
+                        "language plpgsql"));
+    exec(QStringLiteral("create trigger refuse before insert on jxc_xtcs for each row execute function refuse_row()"));
+  } else {
+    exec(QStringLiteral("create trigger refuse before insert on jxc_xtcs begin select raise(abort, 'refused'); end"));
+  }
+  settings_screen::CompanyFields f = settings_screen::load().company;
+  f.name = QStringLiteral("新名称");
+  QHash<QString, QVariant> c = loadedControls();
+  c.insert(QStringLiteral("cs_xsws"), 6);
+  EXPECT_THROW(settings_screen::save(f, c, {}), SqlError);
+  EXPECT_EQ(count(QStringLiteral("jxc_xtcs")), 1);
+  EXPECT_EQ(column(QStringLiteral("cs_xsws")), QStringLiteral("3"));
+  EXPECT_EQ(scalar(QStringLiteral("select c_name from jxc_company")), company);
+}
+
 VERINTO_ENGINES(SettingsTest);
 
 }  // namespace

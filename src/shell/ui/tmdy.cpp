@@ -47,6 +47,7 @@ TF_Tmdy::TF_Tmdy(QWidget* parent) : AdminDialog(parent) {
   tgsn_->installEventFilter(this);
   entry->addWidget(tgsn_);
   btnSele_ = adminui::button(QStringLiteral("..."), QStringLiteral("btnSele"), this);
+  btnSele_->setFixedWidth(30);
   entry->addWidget(btnSele_);
   entry->addWidget(new QLabel(QStringLiteral("打印数量(F3)："), this));
   tsl_ = new QSpinBox(this);

@@ -136,6 +136,7 @@ QWidget* TF_Xtcs::buildSettingsPage() {
         if (!s.caption.isEmpty()) label(s.caption, QStringLiteral("_label"));
         auto* e = new QLineEdit(page);
         e->setMaxLength(s.maxLength);
+        e->setMaximumWidth(60);
         widget = e;
         break;
       }
