@@ -100,7 +100,9 @@ TEST_P(PrintUiTest, TemplateEditorOpensAShippedTemplateWithWhatItsKindProvides) 
     designPrintTemplate(QString::fromLatin1(name));
     EXPECT_EQ(modal.shown.size(), 1);
     EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
-    if (QByteArray(name) != "txm") EXPECT_GT(variables, 0);
+    if (QByteArray(name) != "txm") {
+      EXPECT_GT(variables, 0);
+    }
   }
 }
 

@@ -214,8 +214,12 @@ TEST_P(PrintVarsTest, DeletedStaffWarehouseAndSupplierStillPrintTheHeader) {
     EXPECT_EQ(r.variable(u"uName"_s), u""_s);
     // The loan and the order name the second warehouse, which is still there.
     const bool secondWarehouse = kind == u"khjh"_s || kind == u"cgd"_s;
-    if (r.hasVariable(u"ckName"_s)) EXPECT_EQ(r.variable(u"ckName"_s), secondWarehouse ? u"二号仓"_s : u""_s);
-    if (r.hasVariable(u"ghsName"_s)) EXPECT_EQ(r.variable(u"ghsName"_s), u""_s);
+    if (r.hasVariable(u"ckName"_s)) {
+      EXPECT_EQ(r.variable(u"ckName"_s), secondWarehouse ? u"二号仓"_s : u""_s);
+    }
+    if (r.hasVariable(u"ghsName"_s)) {
+      EXPECT_EQ(r.variable(u"ghsName"_s), u""_s);
+    }
   }
 }
 
