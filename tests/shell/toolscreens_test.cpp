@@ -272,7 +272,7 @@ TEST_P(ToolScreensTest, PrintingLabelsRendersRealBarcodes) {
       if (item.object.kind == platform::report::ObjectKind::Barcode) codes << item.text;
   EXPECT_EQ(codes, (QStringList{"6901234567892", "6901234567892", "6901234567892", "AB-12", "AB-12"}));
   EXPECT_TRUE(doc.pageShows(0, QStringLiteral("苹果")));
-  EXPECT_TRUE(doc.pageShows(4, QStringLiteral("零售价：2.00")));
+  EXPECT_TRUE(doc.pageShows(4, QStringLiteral("零售价：￥2.00")));
   // The symbol is encoded by the barcode library: bars, and the digits under them.
   const platform::report::BarcodeSymbol symbol =
       platform::report::encodeBarcode(QStringLiteral("code128"), QStringLiteral("6901234567892"), true);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "core/printforms.h"
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/modalhost.h"
@@ -69,6 +70,9 @@ void TF_Bbsj::btnDesignClick() {
   std::unique_ptr<platform::ReportDesignerDialog> designer(new platform::ReportDesignerDialog(this));
   // A missing file opens an empty template under the entry's name.
   designer->openTemplate(rows_[r].file);
+  // The editor checks the template against what its kind provides, when it is a known form.
+  QStringList variables, columns;
+  if (printFormProvides(rows_[r].file, &variables, &columns)) designer->setProvided(variables, columns);
   platform::showModal(designer.get());
 }
 

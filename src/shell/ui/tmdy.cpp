@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "db/datamodule.h"
+#include "core/printforms.h"
 #include "platform/messages.h"
 #include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
@@ -197,9 +197,8 @@ void TF_Tmdy::btn_PrinClick() {
 void TF_Tmdy::btn_SetClick() {
   std::unique_ptr<platform::ReportDesignerDialog> designer(new platform::ReportDesignerDialog(this));
   designer->openTemplate(kLabelTemplate);
-  QStringList columns{QStringLiteral("tm_code")};
-  columns << dm().ADOConn.columns(QStringLiteral("jxc_goods"));
-  designer->setProvided({}, columns);
+  QStringList variables, columns;
+  if (printFormProvides(kLabelTemplate, &variables, &columns)) designer->setProvided(variables, columns);
   platform::showModal(designer.get());
 }
 
