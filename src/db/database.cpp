@@ -123,21 +123,19 @@ void Connection::open(const QString& pathOrLocator, bool createIfMissing) {
     openSqliteFile(pathOrLocator, createIfMissing);
 }
 
+// Runs the statement on q (bound when there are parameters); false on failure.
+static bool runStatement(QSqlQuery& q, const QString& sql, const QVariantList& params) {
+  if (params.isEmpty()) return q.exec(sql);
+  if (!q.prepare(sql)) return false;
+  bindAll(q, params);
+  return q.exec();
+}
+
 void Connection::exec(const QString& sql, const QVariantList& params) {
   QSqlDatabase d = db();
   if (!d.isOpen()) throw SqlError(QStringLiteral("数据库未连接"), sql);
   QSqlQuery q(d);
-  bool ok;
-  if (params.isEmpty()) {
-    ok = q.exec(sql);
-  } else {
-    ok = q.prepare(sql);
-    if (ok) {
-      bindAll(q, params);
-      ok = q.exec();
-    }
-  }
-  if (!ok) throw SqlError(errorText(q.lastError()), sql);
+  if (!runStatement(q, sql, params)) throw SqlError(errorText(q.lastError()), sql);
 }
 
 QString Connection::scalar(const QString& sql, const QVariantList& params) {
@@ -145,17 +143,7 @@ QString Connection::scalar(const QString& sql, const QVariantList& params) {
   if (!d.isOpen()) throw SqlError(QStringLiteral("数据库未连接"), sql);
   QSqlQuery q(d);
   q.setForwardOnly(true);
-  bool ok;
-  if (params.isEmpty()) {
-    ok = q.exec(sql);
-  } else {
-    ok = q.prepare(sql);
-    if (ok) {
-      bindAll(q, params);
-      ok = q.exec();
-    }
-  }
-  if (!ok) throw SqlError(errorText(q.lastError()), sql);
+  if (!runStatement(q, sql, params)) throw SqlError(errorText(q.lastError()), sql);
   QString result;
   if (q.next()) {
     const QVariant v = q.value(0);
@@ -281,17 +269,7 @@ void Query::prepareAndRun(bool forSelect) {
   if (!conn_ || !conn_->isOpen()) throw SqlError(QStringLiteral("数据库未连接"), sql());
   q_ = std::make_unique<QSqlQuery>(conn_->db());
   q_->setForwardOnly(true);
-  bool ok;
-  if (params_.isEmpty()) {
-    ok = q_->exec(sql());
-  } else {
-    ok = q_->prepare(sql());
-    if (ok) {
-      bindAll(*q_, params_);
-      ok = q_->exec();
-    }
-  }
-  if (!ok) {
+  if (!runStatement(*q_, sql(), params_)) {
     const QString msg = errorText(q_->lastError());
     q_.reset();
     throw SqlError(msg, sql());
