@@ -1,5 +1,6 @@
 #include <QTimer>
 
+#include "core/gridformats.h"
 #include "db/accountsets.h"
 #include "db/datamodule.h"
 #include "platform/ui/messageboxes.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   // The program ends when the main window says so, not when a splash or login closes.
   app.setQuitOnLastWindowClosed(false);
   platform::installWidgetMessageBackend();
+  installGridNumberFormats();
   {
     TF_Loading splash;
     platform::showModal(&splash);

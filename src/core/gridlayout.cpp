@@ -3,17 +3,16 @@
 #include <QDir>
 #include <stdexcept>
 
+#include "core/loginstate.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
-
-QString gridLayoutConfirmed;
 
 QString gridLayoutFile(const QString& gridName) {
   return platform::paths::layoutDir() + QLatin1Char('/') + gridName + QStringLiteral(".ini");
 }
 
 void loadGridLayout(const QString& gridName, platform::grid::LayoutView& view) {
-  gridLayoutConfirmed.clear();
+  loginState().gridLayoutConfirmed.clear();
   const auto layout = platform::grid::GridLayout::load(gridLayoutFile(gridName));
   if (!layout) return;
   view.setColumnAutoWidth(false);
@@ -28,5 +27,5 @@ void saveGridLayout(const QString& gridName, platform::grid::LayoutView& view) {
     throw std::runtime_error(
         QString(QStringLiteral("列表布局不能保存到文件：") + QDir::toNativeSeparators(file)).toStdString());
   platform::info(QStringLiteral("布局调整成功！"));
-  gridLayoutConfirmed.clear();
+  loginState().gridLayoutConfirmed.clear();
 }

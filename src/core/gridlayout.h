@@ -11,18 +11,18 @@
 // -> the operator confirms and rearranges the columns -> command again -> saveGridLayout.
 // Activating the screen (loadGridLayout) discards a confirmation still pending.
 
-// "1" once the operator confirmed the layout hint and a layout edit is under way, "" otherwise.
-extern QString gridLayoutConfirmed;
+// The flag between the hint and the save is loginState().gridLayoutConfirmed: "1" once the
+// operator confirmed the hint and a layout edit is under way, "" otherwise.
 
 // The layout file of a grid: <root>/Layout/<name>.ini.
 QString gridLayoutFile(const QString& gridName);
 
-// Clears gridLayoutConfirmed; when the grid's layout file exists, switches off the view's
+// Clears the confirmation flag; when the grid's layout file exists, switches off the view's
 // automatic column width and restores the layout from it.  A missing or unreadable file
 // leaves the grid as designed.
 void loadGridLayout(const QString& gridName, platform::grid::LayoutView& view);
 
 // Creates the Layout folder when missing, stores the view's layout in the grid's file
-// (replacing it), says "布局调整成功！" and clears gridLayoutConfirmed.  Throws
+// (replacing it), says "布局调整成功！" and clears the confirmation flag.  Throws
 // std::runtime_error when the file cannot be written (the flag then stays as it was).
 void saveGridLayout(const QString& gridName, platform::grid::LayoutView& view);

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "core/gridlayout.h"
+#include "core/loginstate.h"
 #include "core/ui/gridmsg.h"
 #include "platform/paths.h"
 #include "platform/ui/grid/datagrid.h"
@@ -49,7 +50,8 @@ struct HintAnswer {
 
 class GridLayoutTest : public ::testing::Test {
  protected:
-  void SetUp() override { gridLayoutConfirmed.clear(); }
+  void SetUp() override { resetLoginState(); }
+  void TearDown() override { resetLoginState(); }
   TempDataRoot root;
 };
 
@@ -57,9 +59,9 @@ class GridLayoutTest : public ::testing::Test {
 
 TEST_F(GridLayoutTest, NoFileLeavesTheDesignedLayout) {
   ASSERT_FALSE(QDir(platform::paths::layoutDir()).exists());
-  gridLayoutConfirmed = "1";
+  loginState().gridLayoutConfirmed = "1";
   auto grid = activatedGrid();
-  EXPECT_EQ(gridLayoutConfirmed, "");  // activation drops a pending confirmation
+  EXPECT_EQ(loginState().gridLayoutConfirmed, "");  // activation drops a pending confirmation
   EXPECT_TRUE(grid->columnAutoWidth());
   EXPECT_EQ(grid->view()->horizontalHeader()->logicalIndex(0), 0);
   EXPECT_TRUE(grid->isColumnVisible("dw_name"));
@@ -73,7 +75,7 @@ TEST_F(GridLayoutTest, ConfirmedEditIsSavedAndRestoredAtNextActivation) {
     gridLayoutCommand("spxxgl", *grid);
     EXPECT_EQ(f5.shown, 1);
   }
-  EXPECT_EQ(gridLayoutConfirmed, "1");
+  EXPECT_EQ(loginState().gridLayoutConfirmed, "1");
   EXPECT_FALSE(grid->columnAutoWidth());  // the columns keep what the operator drags
   EXPECT_EQ(gridLayoutCommandCaption(), "保存当前列表布局(&B)");
 
@@ -87,7 +89,7 @@ TEST_F(GridLayoutTest, ConfirmedEditIsSavedAndRestoredAtNextActivation) {
     boxes.expectInfo("布局调整成功！");
     gridLayoutCommand("spxxgl", *grid);
   }
-  EXPECT_EQ(gridLayoutConfirmed, "");
+  EXPECT_EQ(loginState().gridLayoutConfirmed, "");
   const QString file = platform::paths::layoutDir() + "/spxxgl.ini";
   EXPECT_EQ(gridLayoutFile("spxxgl"), file);
   ASSERT_TRUE(QFile::exists(file));
@@ -108,10 +110,10 @@ TEST_F(GridLayoutTest, EscOnTheHintStoresNothingAndAsksAgain) {
   auto grid = activatedGrid();
   HintAnswer esc(Qt::Key_Escape);
   gridLayoutCommand("spxxgl", *grid);
-  EXPECT_EQ(gridLayoutConfirmed, "");
+  EXPECT_EQ(loginState().gridLayoutConfirmed, "");
   gridLayoutCommand("spxxgl", *grid);
   EXPECT_EQ(esc.shown, 2);
-  EXPECT_EQ(gridLayoutConfirmed, "");
+  EXPECT_EQ(loginState().gridLayoutConfirmed, "");
   EXPECT_FALSE(QFile::exists(gridLayoutFile("spxxgl")));
 }
 
@@ -121,14 +123,14 @@ TEST_F(GridLayoutTest, WriteFailureReachesTheCallerAndKeepsTheEditOpen) {
   QFile blocker(platform::paths::layoutDir());
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  gridLayoutConfirmed = "1";
+  loginState().gridLayoutConfirmed = "1";
   EXPECT_THROW(saveGridLayout("spxxgl", *grid), std::runtime_error);  // no success box either
-  EXPECT_EQ(gridLayoutConfirmed, "1");
+  EXPECT_EQ(loginState().gridLayoutConfirmed, "1");
 }
 
 TEST_F(GridLayoutTest, HintDialogLooksAndAnswersAsDesigned) {
   auto grid = activatedGrid();
-  setGridMsgFontSizeSource([] { return 12; });
+  loginState().fontSize = 12;
   {
     HintAnswer esc(Qt::Key_Escape);
     beginGridLayoutEdit(*grid);
@@ -150,15 +152,14 @@ TEST_F(GridLayoutTest, HintDialogLooksAndAnswersAsDesigned) {
     beginGridLayoutEdit(*grid);
   }
   EXPECT_EQ(gridMsgDialog(), dlg);
-  EXPECT_EQ(gridLayoutConfirmed, "1");
+  EXPECT_EQ(loginState().gridLayoutConfirmed, "1");
   // Clicking 确定 confirms too; showing the hint again first clears the flag.
   platform::ModalHook old = platform::setModalHook([](QDialog* d) {
-    EXPECT_EQ(gridLayoutConfirmed, "");
+    EXPECT_EQ(loginState().gridLayoutConfirmed, "");
     d->findChild<QPushButton*>("btnOK")->click();
     return d->result();
   });
   beginGridLayoutEdit(*grid);
   platform::setModalHook(old);
-  EXPECT_EQ(gridLayoutConfirmed, "1");
-  setGridMsgFontSizeSource({});
+  EXPECT_EQ(loginState().gridLayoutConfirmed, "1");
 }

@@ -9,14 +9,10 @@
 #include <QVBoxLayout>
 
 #include "core/gridlayout.h"
+#include "core/loginstate.h"
 #include "platform/ui/modalhost.h"
 
 namespace {
-
-std::function<int()>& fontSizeSource() {
-  static std::function<int()> source;
-  return source;
-}
 
 TF_GridMsg*& keptDialog() {
   static TF_GridMsg* dialog = nullptr;
@@ -74,13 +70,13 @@ TF_GridMsg::TF_GridMsg(QWidget* parent) : QDialog(parent) {
 
 void TF_GridMsg::FormActivate() {
   QFont f = font();
-  f.setPointSize(fontSizeSource() ? fontSizeSource()() : 10);
+  f.setPointSize(loginState().fontSize);
   setFont(f);
-  gridLayoutConfirmed.clear();
+  loginState().gridLayoutConfirmed.clear();
 }
 
 void TF_GridMsg::btnOKClick() {
-  gridLayoutConfirmed = QStringLiteral("1");
+  loginState().gridLayoutConfirmed = QStringLiteral("1");
   accept();
 }
 
@@ -106,16 +102,14 @@ void beginGridLayoutEdit(platform::grid::LayoutView& view) {
 }
 
 void gridLayoutCommand(const QString& gridName, platform::grid::LayoutView& view) {
-  if (gridLayoutConfirmed != QStringLiteral("1"))
+  if (loginState().gridLayoutConfirmed != QStringLiteral("1"))
     beginGridLayoutEdit(view);
   else
     saveGridLayout(gridName, view);
 }
 
 QString gridLayoutCommandCaption() {
-  return gridLayoutConfirmed == QStringLiteral("1") ? QStringLiteral("保存当前列表布局(&B)") : QStringLiteral("定义列表布局(&B)");
+  return loginState().gridLayoutConfirmed == QStringLiteral("1") ? QStringLiteral("保存当前列表布局(&B)") : QStringLiteral("定义列表布局(&B)");
 }
 
 TF_GridMsg* gridMsgDialog() { return keptDialog(); }
-
-void setGridMsgFontSizeSource(std::function<int()> source) { fontSizeSource() = std::move(source); }

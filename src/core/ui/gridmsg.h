@@ -1,6 +1,5 @@
 #pragma once
 #include <QDialog>
-#include <functional>
 
 #include "platform/grid/layout.h"
 
@@ -8,7 +7,7 @@ class QLabel;
 class QPushButton;
 
 // The hint shown before the operator rearranges a grid's columns ("列表信息界面布局调整操作
-// 提示").  Confirming it (确定, F5) sets gridLayoutConfirmed to "1", so the screen's next
+// 提示").  Confirming it (确定, F5) sets loginState().gridLayoutConfirmed to "1", so the screen's next
 // layout command stores the layout; leaving it (退出, Esc) leaves the flag empty.
 class TF_GridMsg : public QDialog {
   Q_OBJECT
@@ -22,7 +21,7 @@ class TF_GridMsg : public QDialog {
   QPushButton* btnOK = nullptr;
   QPushButton* btnCancel = nullptr;
 
-  // Takes the configured font size and clears gridLayoutConfirmed.
+  // Takes the configured font size (loginState().fontSize) and clears the confirmation flag.
   void FormActivate();
   void btnOKClick();
   void btnCancelClick();
@@ -44,7 +43,3 @@ QString gridLayoutCommandCaption();
 
 // The hint dialog once made (nullptr before its first use).
 TF_GridMsg* gridMsgDialog();
-
-// Where the dialog takes its font size from (the operator's configured screen font size);
-// 10 points until the business core installs its source.
-void setGridMsgFontSizeSource(std::function<int()> source);
