@@ -1,15 +1,29 @@
-#include <QLabel>
-#include <QMainWindow>
+#include <QTimer>
 
 #include "db/accountsets.h"
 #include "db/datamodule.h"
 #include "platform/ui/messageboxes.h"
+#include "platform/ui/modalhost.h"
+#include "shell/instancelock.h"
 #include "shell/ui/application.h"
+#include "shell/ui/loading.h"
+#include "shell/ui/mainform.h"
 
 int main(int argc, char** argv) {
+  // One copy per user: a second one ends at once, silently, before any window appears.
+  InstanceLock instance;
+  if (!instance.tryLock()) return 0;
+
   VerintoApplication app(argc, argv);
   platform::installWidgetMessageBackend();
-  dm().setStartupInfo();
+  {
+    TF_Loading splash;
+    platform::showModal(&splash);
+  }
+
+  TF_MainForm mainForm;
+  QObject::connect(&mainForm, &TF_MainForm::endApplication, &app, [] { QCoreApplication::exit(0); },
+                   Qt::QueuedConnection);
   try {
     accountsets::ensureFirstStart();
     dm().DataModuleCreate();
@@ -20,12 +34,17 @@ int main(int argc, char** argv) {
     }
   }
 
-  QMainWindow window;
-  window.setWindowTitle(QStringLiteral("Quillmar Verinto管理系统 [] 2023V1"));
-  window.setCentralWidget(new QLabel(QStringLiteral("Verinto"), &window));
-  window.resize(1024, 700);
-  window.show();
-  const int rc = app.exec();
+  bool running = false;
+  try {
+    running = mainForm.startUp();
+  } catch (const SqlError& e) {
+    VerintoApplication::handleUncaught(e.message());
+  } catch (const std::exception& e) {
+    VerintoApplication::handleUncaught(QString::fromUtf8(e.what()));
+  }
+  int rc = 0;
+  if (running) rc = app.exec();
   dm().closeAll();
+  instance.unlock();
   return rc;
 }

@@ -1,0 +1,215 @@
+#include "shell/backup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <atomic>
+
+#include "db/database.h"
+#include "db/datamodule.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+
+namespace shell {
+namespace {
+
+QString uniqueConnectionName(const char* prefix) {
+  static std::atomic<int> counter{0};
+  return QString::fromLatin1(prefix) + QString::number(++counter);
+}
+
+QString withSlash(const QString& folder) {
+  if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) return folder;
+  return folder + QLatin1Char('/');
+}
+
+void removeWithCompanions(const QString& path) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(suffix));
+}
+
+// Names of the tables of an open SQLite database, sorted.
+QStringList sqliteTables(QSqlDatabase& db) {
+  QStringList names;
+  QSqlQuery q(db);
+  if (!q.exec(QStringLiteral("select name from sqlite_master where type='table' and name not like 'sqlite_%' order by name")))
+    return names;
+  while (q.next()) names << q.value(0).toString().toLower();
+  names.sort();
+  return names;
+}
+
+// Opens the written copy on its own, turns it into a self-contained file (rollback
+// journal, no companion files) and checks it.  Empty result: the copy is sound.
+QString verifyCopy(const QString& path, const QStringList& expectedTables) {
+  const QString name = uniqueConnectionName("backup_verify_");
+  QString problem;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(path);
+    if (!db.open()) {
+      problem = QStringLiteral("备份文件无法打开：") + db.lastError().text();
+    } else {
+      QSqlQuery q(db);
+      if (!q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"))) {
+        problem = QStringLiteral("备份文件无法读取：") + q.lastError().text();
+      } else {
+        q.finish();
+        QStringList results;
+        if (q.exec(QStringLiteral("PRAGMA quick_check")))
+          while (q.next()) results << q.value(0).toString();
+        else
+          results << q.lastError().text();
+        q.finish();
+        if (results != QStringList{QStringLiteral("ok")}) {
+          problem = QStringLiteral("备份文件校验失败：") + results.join(QLatin1Char(' '));
+        } else if (sqliteTables(db) != expectedTables) {
+          problem = QStringLiteral("备份文件的数据表与帐套不一致");
+        }
+      }
+      db.close();
+    }
+  }
+  QSqlDatabase::removeDatabase(name);
+  return problem;
+}
+
+const QRegularExpression& backupNamePattern() {
+  static const QRegularExpression re(QStringLiteral("^.*\\d{2}_\\d{2}_\\d{2}_\\d{2}_\\d{2}_\\d{2}\\.DAT$"),
+                                     QRegularExpression::CaseInsensitiveOption);
+  return re;
+}
+
+}  // namespace
+
+QString backupFileName(const QString& accountSetName, const QDateTime& at) {
+  return accountSetName + at.toString(QStringLiteral("yy_MM_dd_HH_mm_ss")) + QStringLiteral(".DAT");
+}
+
+bool isBackupFileName(const QString& fileName) { return backupNamePattern().match(fileName).hasMatch(); }
+
+QString defaultBackupFolder() { return withSlash(platform::paths::backupDir()); }
+
+bool isExcludedDefaultFolder(const QString& folder) {
+  const QString lower = folder.toLower();
+  return lower.contains(QStringLiteral("zzinstall")) || lower.contains(QStringLiteral("release")) ||
+         lower.contains(QStringLiteral("debug"));
+}
+
+void storeDefaultBackupSettings(const QString& folder) {
+  Transaction tx(dm().ADOConn);
+  dm().execSql(QStringLiteral("delete from jxc_backup"));
+  dm().execSql(QStringLiteral("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (0,12,15,?,1)"),
+               {withSlash(folder)});
+  tx.commit();
+}
+
+BackupResult writeVerifiedBackup(const QString& sourceFile, const QString& folder, const QString& fileName) {
+  BackupResult result;
+  result.status = BackupStatus::Failed;
+  if (isPostgresLocator(sourceFile)) {
+    result.error = QStringLiteral("PostgreSQL 帐套由数据库服务器备份，这里不能备份");
+    return result;
+  }
+  if (!QFileInfo(sourceFile).isFile()) {
+    result.error = QStringLiteral("数据库文件不存在：") + sourceFile;
+    return result;
+  }
+  if (!QFileInfo(folder).isDir()) {
+    result.error = QStringLiteral("备份失败，文件夹不存在！");
+    return result;
+  }
+  const QString target = withSlash(folder) + fileName;
+  const QString partial = target + QStringLiteral(".part");
+  removeWithCompanions(partial);
+
+  QStringList tables;
+  {
+    Connection source(uniqueConnectionName("backup_source_"));
+    try {
+      source.openSqliteFile(sourceFile);
+      tables = source.tables();
+      for (QString& t : tables) t = t.toLower();
+      tables.sort();
+      // A consistent copy of the database as it stands, taken while others keep working.
+      source.exec(QStringLiteral("VACUUM INTO ?"), {partial});
+    } catch (const SqlError& e) {
+      removeWithCompanions(partial);
+      result.error = QStringLiteral("备份失败：") + e.message();
+      return result;
+    }
+  }
+  const QString problem = verifyCopy(partial, tables);
+  if (!problem.isEmpty()) {
+    removeWithCompanions(partial);
+    result.error = problem;
+    return result;
+  }
+  // Two backups within one second share a name: the newer one replaces the older.
+  if (QFileInfo::exists(target) && !QFile::remove(target)) {
+    removeWithCompanions(partial);
+    result.error = QStringLiteral("备份文件无法替换：") + target;
+    return result;
+  }
+  if (!QFile::rename(partial, target)) {
+    removeWithCompanions(partial);
+    result.error = QStringLiteral("备份文件无法写入：") + target;
+    return result;
+  }
+  result.status = BackupStatus::Done;
+  result.file = target;
+  return result;
+}
+
+BackupResult backupDatabase(const BackupContext& context, const QDateTime& at) {
+  BackupResult result;
+  if (context.backupOnExit != QStringLiteral("1") && context.autoBackupOn != QStringLiteral("1")) {
+    // Nobody configured backups yet: store the defaults so that the set is backed up on
+    // exit from now on.  The signed-in snapshot is not reloaded, so the next backup of this
+    // run comes here again.
+    const QString folder = defaultBackupFolder();
+    if (isExcludedDefaultFolder(folder)) {
+      result.status = BackupStatus::SkippedFolder;
+      return result;
+    }
+    platform::paths::ensureDir(folder);
+    storeDefaultBackupSettings(folder);
+  }
+  const QString configured = dm().queryScalar(QStringLiteral("select back_path from jxc_backup"));
+  if (configured.trimmed().isEmpty()) {
+    result.status = BackupStatus::NoFolder;
+    return result;
+  }
+  const QString folder = withSlash(configured);
+  const QString source = isPostgresLocator(context.accountSetDbFile) ? context.accountSetDbFile
+                                                                      : platform::paths::data(context.accountSetDbFile);
+  result = writeVerifiedBackup(source, folder, backupFileName(context.accountSetName, at));
+  // Old backups go only after a new one is safely written, and never the new one.
+  if (result.ok()) result.purged = deleteBackupFiles(folder, result.file);
+  return result;
+}
+
+int deleteBackupFiles(const QString& folder, const QString& keepFile) {
+  const int days = dm().queryScalar(QStringLiteral("select back_days from jxc_backup")).toInt();
+  return purgeBackups(folder, days, platform::clock::today(), keepFile);
+}
+
+int purgeBackups(const QString& folder, int days, const QDate& today, const QString& keepFile) {
+  if (days <= 0) return 0;
+  const QDateTime midnight(today, QTime(0, 0));
+  const QString keep = keepFile.isEmpty() ? QString() : QFileInfo(keepFile).absoluteFilePath();
+  int deleted = 0;
+  const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+  for (const QFileInfo& info : files) {
+    if (!isBackupFileName(info.fileName())) continue;
+    if (!keep.isEmpty() && info.absoluteFilePath() == keep) continue;
+    const double ageDays = static_cast<double>(info.lastModified().msecsTo(midnight)) / 86400000.0;
+    if (ageDays > days && QFile::remove(info.absoluteFilePath())) ++deleted;
+  }
+  return deleted;
+}
+
+}  // namespace shell

@@ -1,0 +1,74 @@
+#pragma once
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// Backups of an account set: the routine the main window runs on its timer and on exit,
+// the purge of old backups, and the verified copy that every backup of the program uses.
+//
+// A backup is never a byte copy of the live file: SQLite writes a consistent copy of the
+// database (VACUUM INTO) into a temporary name, the copy is opened and checked, and only
+// then does it take its final name.  A backup is reported as done only after that check.
+namespace shell {
+
+// What the backup routine needs to know about the signed-in state.
+struct BackupContext {
+  QString accountSetName;    // the name that starts the file name
+  QString accountSetDbFile;  // the database file under data/ (or a postgresql:// locator)
+  QString autoBackupOn;      // "1" when the timed backup is on
+  QString backupOnExit;      // "1" when the backup on exit is on
+};
+
+enum class BackupStatus {
+  Done,           // written and verified
+  NoFolder,       // no backup folder configured: nothing to do
+  SkippedFolder,  // the default folder lies in a development or installer folder
+  Failed,         // nothing was written; `error` says why
+};
+
+struct BackupResult {
+  BackupStatus status = BackupStatus::Failed;
+  QString file;   // the backup written (Done)
+  QString error;  // why it failed (Failed)
+  int purged = 0; // old backups deleted afterwards
+  bool ok() const { return status == BackupStatus::Done; }
+};
+
+// "默认帐套" at 2024-03-05 14:07:09 -> "默认帐套24_03_05_14_07_09.DAT".
+QString backupFileName(const QString& accountSetName, const QDateTime& at);
+// True for a file named like one of our backups: any name, then the moment as
+// yy_MM_dd_HH_mm_ss, then ".DAT".
+bool isBackupFileName(const QString& fileName);
+
+// The default backup folder: the program's folder + "数据备份" + "/".
+QString defaultBackupFolder();
+// True when a default folder lies inside an installer or build output folder (its path,
+// lower-cased, contains "zzinstall", "release" or "debug"); no backup is made there.
+bool isExcludedDefaultFolder(const QString& folder);
+
+// Replaces the backup settings row with the defaults: timed backup off, every 12 hours,
+// keep 15 days, the given folder, backup on exit on.  One transaction.
+void storeDefaultBackupSettings(const QString& folder);
+
+// Writes a verified copy of a SQLite database file into `folder` as `fileName`
+// (replacing a file of that name).  On failure nothing is left behind and the error
+// tells why; the function never throws.
+BackupResult writeVerifiedBackup(const QString& sourceFile, const QString& folder, const QString& fileName);
+
+// The backup of the signed-in account set, by the rules of the timed and the exit backup:
+// when neither the timed nor the exit backup is on, the default settings are stored first
+// (unless the default folder is excluded); then the configured folder is read, the copy is
+// written and verified, and old backups are purged.  Database errors of the settings
+// statements propagate; copy failures come back in the result.
+BackupResult backupDatabase(const BackupContext& context, const QDateTime& at);
+
+// Deletes from `folder` the backups older than the days kept (back_days of the settings
+// row; 0 or no row keeps everything), never `keepFile`.  Returns how many were deleted.
+int deleteBackupFiles(const QString& folder, const QString& keepFile = {});
+
+// The purge itself: a backup is deleted when today's midnight minus its last-write time
+// is more than `days` days.  Only files named like our backups are considered.
+int purgeBackups(const QString& folder, int days, const QDate& today, const QString& keepFile = {});
+
+}  // namespace shell

@@ -1,0 +1,33 @@
+#include "shell/mainrules.h"
+
+#include <limits>
+
+namespace shell {
+
+QString firstShowTitle(const QString& brandWord, const QString& versionLabel) {
+  return brandWord + QStringLiteral("Verinto管理系统 ") + versionLabel;
+}
+
+QString mainTitle(const QString& brandWord, const QString& companyShortName, const QString& versionLabel) {
+  return brandWord + QStringLiteral("Verinto管理系统 [") + companyShortName + QStringLiteral("] ") + versionLabel;
+}
+
+QString exitQuestion() { return QStringLiteral("是否要退出系统？"); }
+
+bool exitNeedsBackup(const QString& autoBackupOn, const QString& backupOnExit) {
+  const QString on = QStringLiteral("1");
+  if (backupOnExit == on) return true;
+  return autoBackupOn != on;
+}
+
+int backupIntervalMs(int hours) {
+  constexpr qint64 hour = 3600000;
+  if (hours <= 0) return 0;
+  const qint64 ms = hour * hours;
+  if (ms > std::numeric_limits<int>::max()) return static_cast<int>((std::numeric_limits<int>::max() / hour) * hour);
+  return static_cast<int>(ms);
+}
+
+QString videoTutorialUrl() { return QStringLiteral("https://verinto.quillmar.cn/video"); }
+
+}  // namespace shell

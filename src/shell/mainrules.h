@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+
+// The small rules of the main window: its titles, the exit question and when leaving the
+// program makes a backup.
+namespace shell {
+
+// Before the login: brand + "Verinto管理系统 " + version.
+QString firstShowTitle(const QString& brandWord, const QString& versionLabel);
+// After the login: brand + "Verinto管理系统 [" + company short name + "] " + version.
+QString mainTitle(const QString& brandWord, const QString& companyShortName, const QString& versionLabel);
+
+QString exitQuestion();  // "是否要退出系统？"
+
+// Leaving makes a backup when the backup on exit is on, and also when neither the exit nor
+// the timed backup is on (the backup then stores the default settings first).  Only the
+// text "1" counts as on.
+bool exitNeedsBackup(const QString& autoBackupOn, const QString& backupOnExit);
+
+// The interval of the timed backup in milliseconds; 0 when the hours give no usable
+// interval (the timer then stays off rather than firing without pause).
+int backupIntervalMs(int hours);
+
+// The video tutorial page.
+QString videoTutorialUrl();
+
+}  // namespace shell

@@ -1,0 +1,168 @@
+#include "shell/signin.h"
+
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <atomic>
+
+#include "core/loginstate.h"
+#include "core/oplog.h"
+#include "core/passwords.h"
+#include "db/datamodule.h"
+#include "db/dbo.h"
+#include "platform/paths.h"
+#include "shell/memberbonus.h"
+
+namespace shell {
+
+QString wrongPasswordText() { return QStringLiteral("用户密码不正确，请重新输入！"); }
+QString emptyPasswordHint() { return QStringLiteral("初始密码为空"); }
+QString signInLogText() { return QStringLiteral("登录系统"); }
+QString signOutLogText() { return QStringLiteral("退出系统"); }
+
+QString localIpAddress() {
+  for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+    if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback()) return address.toString();
+  }
+  return QStringLiteral("127.0.0.1");
+}
+
+namespace {
+
+QString browseConnectionName() {
+  static std::atomic<int> counter{0};
+  return QStringLiteral("LoginBrowse") + QString::number(++counter);
+}
+
+// Points the program's connection at a set given as the login state names it.
+void connectProgram(const QString& dbName) { dm().connectAccountDb(dbName); }
+
+// The set the program's connection is on, in the form connectAccountDb takes ("" when
+// it is not open).
+QString currentProgramSet() {
+  if (!dm().ADOConn.isOpen()) return {};
+  const QString target = dm().ADOConn.target();
+  if (isPostgresLocator(target)) return target;
+  const QFileInfo info(target);
+  if (QFileInfo(info.absolutePath()) == QFileInfo(platform::paths::dataDir())) return info.fileName();
+  return {};
+}
+
+}  // namespace
+
+LoginSession::LoginSession() : browse_(std::make_unique<Connection>(browseConnectionName())) {}
+
+LoginSession::~LoginSession() = default;
+
+Connection& LoginSession::browse() { return *browse_; }
+
+std::vector<AccountSetItem> LoginSession::accountSets() {
+  std::vector<AccountSetItem> sets;
+  dm().connectAccountSetList();
+  try {
+    // The default set first (a yes column holds 1), then by set code.
+    Query q(&dm().ADOConnZT);
+    q.setSql(QStringLiteral("select zt_name,zt_dbname from jxc_xtzt where zt_forbid=0 order by zt_default desc,zt_sn"));
+    q.open();
+    while (q.next()) sets.push_back({q.str(QStringLiteral("zt_name")), q.str(QStringLiteral("zt_dbname"))});
+    q.close();
+  } catch (...) {
+    dm().closeAccountSetList();
+    throw;
+  }
+  dm().closeAccountSetList();
+  return sets;
+}
+
+void LoginSession::selectAccountSet(const QString& dbName) {
+  selected_ = dbName;
+  connectError_.clear();
+  try {
+    if (isPostgresLocator(dbName))
+      browse().openPostgres(dbName);
+    else
+      browse().openSqliteFile(platform::paths::data(dbName));
+  } catch (const SqlError& e) {
+    browse().close();
+    connectError_ = e.message();
+  }
+}
+
+std::vector<OperatorItem> LoginSession::operators() {
+  if (!browse().isOpen()) throw SqlError(connectError_.isEmpty() ? QStringLiteral("数据库未连接") : connectError_);
+  std::vector<OperatorItem> list;
+  auto read = [&](const QString& sql) {
+    Query q(&browse());
+    q.setSql(sql);
+    q.open();
+    while (q.next()) list.push_back({q.str(QStringLiteral("a_name")), q.str(QStringLiteral("a_sn"))});
+  };
+  try {
+    read(QStringLiteral("select a_name,a_sn from jxc_admin where a_jyt=0 order by id"));
+  } catch (const SqlError&) {
+    // A set made before operators could be disabled lists every operator.
+    list.clear();
+    read(QStringLiteral("select a_name,a_sn from jxc_admin order by id"));
+  }
+  return list;
+}
+
+QString LoginSession::passwordHint(const QString& operatorName) {
+  if (!browse().isOpen()) return {};
+  const QString stored = browse().scalar(QStringLiteral("select a_pwd from jxc_admin where a_name=?"), {operatorName});
+  return stored.isEmpty() ? emptyPasswordHint() : QString();
+}
+
+bool LoginSession::passwordMatches(const QString& operatorName, const QString& typedPassword) {
+  if (!browse().isOpen()) throw SqlError(connectError_.isEmpty() ? QStringLiteral("数据库未连接") : connectError_);
+  Query q(&browse());
+  q.setSql(QStringLiteral("select a_pwd from jxc_admin where a_name=? order by id"), {operatorName});
+  q.open();
+  const QString password = sanitizeInput(typedPassword.trimmed());
+  while (q.next())
+    if (passwords::verifyPassword(password, q.str(QStringLiteral("a_pwd")))) return true;
+  return false;
+}
+
+void LoginSession::signIn(const QString& accountSetName, const QString& dbName, const QString& operatorName) {
+  const LoginState previous = loginState();
+  const QString previousSet = currentProgramSet();
+  try {
+    connectProgram(dbName);
+    LoginState& state = loginState();
+    state.localIp = localIpAddress();
+    {
+      Query q(&dm().ADOConn);
+      q.setSql(QStringLiteral("select a_name,a_sn,r_sn from jxc_admin where a_name=? order by id"), {operatorName});
+      q.open();
+      if (!q.next()) throw SqlError(wrongPasswordText());
+      state.operatorName = q.str(QStringLiteral("a_name"));
+      state.operatorSn = q.str(QStringLiteral("a_sn"));
+      state.roleSn = q.str(QStringLiteral("r_sn"));
+    }
+    state.accountSetDbFile = dbName;
+    state.accountSetName = accountSetName;
+    writeLog(signInLogText());
+    try {
+      loadSystemSettings();
+    } catch (...) {
+      // The snapshot keeps what it could read; the sign-in goes on.
+    }
+    DBO::upgradeSchema();
+    creditScheduledMemberBonusStep();
+  } catch (...) {
+    // Back to the operator and the set that were signed in before (none at the first login).
+    loginState() = previous;
+    const QString back = !previous.accountSetDbFile.isEmpty() ? previous.accountSetDbFile : previousSet;
+    try {
+      if (!back.isEmpty()) {
+        connectProgram(back);
+        if (!previous.accountSetDbFile.isEmpty()) loadSystemSettings();
+      }
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+}  // namespace shell

@@ -1,0 +1,100 @@
+#pragma once
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include "shell/backup.h"
+#include "shell/menumap.h"
+
+class QDialog;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTimer;
+class QToolButton;
+class TF_Login;
+class TF_Skin;
+
+// The main window: the top bar, the seven menu groups of the left bar with their panels
+// of picture buttons, the status bar, the timers and the exit.  Every button is dispatched
+// through the menu map.
+class TF_MainForm : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit TF_MainForm(QWidget* parent = nullptr);
+  ~TF_MainForm() override;
+
+  // First show: title, skin, the first login, the status bar and the start timer.
+  // False when the login was left without signing in (the program then ends).
+  bool FormShow();
+  // The steps after the first login: the first group, settings, set-dependent steps, and
+  // the window shown maximized.
+  void FormActivate();
+  // FormShow and, after a sign-in, FormActivate.  False when the program must end.
+  bool startUp();
+
+  // Once, 200 ms after the first show: the tip of the day and today's reminders.
+  void Timer1Timer();
+  // Every configured number of hours while the timed backup is on.
+  void TimerBackUpTimer();
+
+  // The click of a button of the map (by its objectName).
+  void dispatch(const QString& buttonName);
+  // Shows one menu group's panel and lays it out for the current settings.
+  void showGroup(shell::MenuGroup group);
+  // The re-login from the top bar.
+  void relogin();
+  // One backup of the signed-in set by the timed and exit rules.
+  shell::BackupResult backupDatabase();
+
+  // The screen object kept for a class (nullptr before its first use).
+  QDialog* keptScreen(const QString& className) const;
+  // The panel shown now.
+  shell::MenuGroup currentGroup() const { return currentGroup_; }
+  QTimer* timer1() const { return Timer1_; }
+  QTimer* timerBackUp() const { return TimerBackUp_; }
+  TF_Skin* skin() const { return skin_; }
+  // True once the program was told to end (login left, or exit confirmed).
+  bool applicationEnded() const { return appEnded_; }
+  const QString& appClosing() const { return appClosing_; }
+
+ signals:
+  // The program must end now.
+  void endApplication();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void buildTopBar(QWidget* host);
+  void buildLeftBar(QWidget* host);
+  void buildPanels(QWidget* host);
+  QFrame* buildPanel(shell::MenuGroup group, const QSize& picture, const std::vector<std::vector<QString>>& rows);
+  QToolButton* makePictureButton(const QString& name, QWidget* parent);
+  void openScreen(const shell::MenuEntry& entry, bool afterHandOver = false);
+  void runHandOvers(const shell::MenuEntry& entry);
+  // The steps that depend on the account set: title, the stock rows of the balancing
+  // goods and the backup timer.
+  void runAccountSetSteps();
+  void armBackupTimer(bool stopWhenOff);
+  void writeStatusPanes();
+  void endProgram();
+
+  QHash<QString, QPointer<QDialog>> kept_;
+  QHash<QString, QWidget*> buttons_;
+  QHash<shell::MenuGroup, QFrame*> panels_;
+  QPointer<TF_Login> reloginForm_;
+  TF_Skin* skin_ = nullptr;
+  QTimer* Timer1_ = nullptr;
+  QTimer* TimerBackUp_ = nullptr;
+  QLabel* paneRj_ = nullptr;
+  QLabel* paneAdmin_ = nullptr;
+  QLabel* paneLoginTime_ = nullptr;
+  QLabel* paneOthers_ = nullptr;
+  QLabel* paneBtns_ = nullptr;
+  shell::MenuGroup currentGroup_ = shell::MenuGroup::Inbound;
+  QString appClosing_;
+  bool appEnded_ = false;
+};

@@ -1,0 +1,43 @@
+#include "shell/ui/screens.h"
+
+#include "shell/ui/login.h"
+#include "shell/ui/placeholder.h"
+
+namespace shell {
+namespace {
+
+QHash<QString, ScreenFactory> builtFactories() {
+  // One line per screen that exists; its row in the menu map says Built.
+  return {
+      {QStringLiteral("TF_Login"), [](QWidget* parent) -> QDialog* { return new TF_Login(parent); }},
+  };
+}
+
+QHash<QString, ScreenFactory>& factories() {
+  static QHash<QString, ScreenFactory> map = builtFactories();
+  return map;
+}
+
+}  // namespace
+
+const QHash<QString, ScreenFactory>& screenFactories() { return factories(); }
+
+void overrideScreenFactory(const QString& className, ScreenFactory factory) {
+  if (factory) {
+    factories().insert(className, std::move(factory));
+    return;
+  }
+  const QHash<QString, ScreenFactory> built = builtFactories();
+  if (built.contains(className))
+    factories().insert(className, built.value(className));
+  else
+    factories().remove(className);
+}
+
+QDialog* createScreen(const ScreenRef& screen, QWidget* parent) {
+  const auto it = factories().constFind(screen.className);
+  if (it != factories().constEnd() && *it) return (*it)(parent);
+  return new TF_Placeholder(screen.className, screen.caption, parent);
+}
+
+}  // namespace shell

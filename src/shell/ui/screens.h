@@ -1,0 +1,25 @@
+#pragma once
+#include <QDialog>
+#include <QHash>
+#include <QString>
+#include <functional>
+
+#include "shell/menumap.h"
+
+// Creates the screens of the menu map by class name.  Each screen that exists registers
+// its factory in screens.cpp and is marked Built in the map; every other one is created as
+// a placeholder dialog.
+namespace shell {
+
+using ScreenFactory = std::function<QDialog*(QWidget* parent)>;
+
+// The factories of the screens that exist, by class name.
+const QHash<QString, ScreenFactory>& screenFactories();
+
+// Tests replace a factory (or add one); an empty factory puts the built one back.
+void overrideScreenFactory(const QString& className, ScreenFactory factory);
+
+// The screen of a map row: the registered class, or a placeholder named after it.
+QDialog* createScreen(const ScreenRef& screen, QWidget* parent);
+
+}  // namespace shell
