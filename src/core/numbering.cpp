@@ -46,7 +46,7 @@ int largestSerial(const QString& table, const QString& column, const QString& da
   q.setSql(QStringLiteral("select distinct ") + column + QStringLiteral(" from ") + table + QStringLiteral(" where ") + column +
                QStringLiteral(" like ? and length(") + column + QStringLiteral(")=13 order by ") + column +
                QStringLiteral(" desc"),
-           {dayPrefix + QStringLiteral("%")});
+           {QString(dayPrefix + QStringLiteral("%"))});
   q.open();
   while (q.next()) {
     const QString number = q.str(0);
@@ -87,7 +87,7 @@ QString fallbackGoodsCode(const QString& prefix) {
 QString largestGoodsCode(const QString& prefix, int length) {
   Query q(&dm().ADOConn);
   q.setSql(QStringLiteral("select g_sn from jxc_goods where g_sn like ? and length(g_sn)=? order by g_sn desc"),
-           {prefix + QStringLiteral("%"), length});
+           {QString(prefix + QStringLiteral("%")), length});
   q.open();
   while (q.next()) {
     const QString code = q.str(0);
@@ -171,7 +171,7 @@ QString nextGoodsClassCode(const QString& key) {
       dm().queryScalar(QStringLiteral("select gc_sn from jxc_goodsclass where gc_key=?"), {parent.toLongLong()});
   Query q(&dm().ADOConn);
   q.setSql(QStringLiteral("select gc_sn from jxc_goodsclass where gc_sn like ? and length(gc_sn)=? order by gc_sn desc"),
-           {parentCode + QStringLiteral("%"), static_cast<int>(parentCode.size()) + 3});
+           {QString(parentCode + QStringLiteral("%")), static_cast<int>(parentCode.size()) + 3});
   q.open();
   while (q.next()) {
     const QString code = q.str(0);
@@ -218,7 +218,7 @@ QString nextGoodsCode(const QString& prefixIn) {
   QString last;
   {
     Query q(&dm().ADOConn);
-    q.setSql(QStringLiteral("select g_sn from jxc_goods where g_sn like ? order by id desc"), {prefix + QStringLiteral("%")});
+    q.setSql(QStringLiteral("select g_sn from jxc_goods where g_sn like ? order by id desc"), {QString(prefix + QStringLiteral("%"))});
     q.open();
     while (q.next()) {
       const QString code = q.str(0);

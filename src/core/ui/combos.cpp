@@ -108,7 +108,7 @@ void fillEmployeeCombo(QComboBox* combo, const QString& flagColumn, const QStrin
   QVariantList params;
   if (bound) {
     sql += QStringLiteral(" and (ck_sn='-1' or ck_sn in (select ck_sn from jxc_ckxx where ck_asn like ?))");
-    params << QStringLiteral("%") + loginState().operatorSn + QStringLiteral("%");
+    params << QString(QStringLiteral("%") + loginState().operatorSn + QStringLiteral("%"));
   }
   if (!flagColumn.isEmpty()) sql += QStringLiteral(" and ") + flagColumn + QStringLiteral("<>0");
   sql += QStringLiteral(" order by id");
@@ -123,7 +123,7 @@ void fillCustomerSalesmanCombo(QComboBox* combo, const QString& display, const Q
   QVariantList params;
   if (warehouseBindingApplies()) {
     sql += QStringLiteral(" and (ck_sn='-1' or ck_sn in (select ck_sn from jxc_ckxx where ck_asn like ?))");
-    params << QStringLiteral("%") + loginState().operatorSn + QStringLiteral("%");
+    params << QString(QStringLiteral("%") + loginState().operatorSn + QStringLiteral("%"));
   }
   struct Row {
     int sort;
