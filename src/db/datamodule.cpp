@@ -25,6 +25,7 @@ void TF_DataModule::closeAll() {
   queries_.clear();
   ADOConn.close();
   ADOConnZT.close();
+  Q_Excel.close();
   XLSConn = ExcelConnection();
 }
 
@@ -32,7 +33,6 @@ namespace {
 const std::map<QString, QString>& defaultStatements() {
   static const std::map<QString, QString> statements = {
       {QStringLiteral("QueryXtzt"), QStringLiteral("select * from jxc_xtzt order by id ")},
-      {QStringLiteral("Q_Excel"), QStringLiteral("select * from [ddd$] where 1>2")},
       {QStringLiteral("Q_Ghsxx"), QStringLiteral("select * from jxc_ghsxx where ghs_forbid=0  order by id")},
       {QStringLiteral("Q_Khxx"), QStringLiteral("select * from jxc_khxx where kh_forbid=0 order by id")},
   };
@@ -73,6 +73,11 @@ Query& TF_DataModule::openSelect(const QString& sql, const QVariantList& params)
 void TF_DataModule::openQuery(Query& q, const QString& sql, const QVariantList& params) {
   q.setSql(sql, params);
   q.open();
+}
+
+void TF_DataModule::openQuery(platform::excel::WorkbookTable& table, const QString& sql) {
+  table.setSql(sql);
+  table.open(XLSConn.workbook());
 }
 
 void TF_DataModule::dropTableIfExists(const QString& table) {
@@ -125,7 +130,23 @@ void TF_DataModule::prepareExcelConnection(const QString& workbookPath) {
 }
 
 void TF_DataModule::closeExcelConnection(const QString&) {
-  XLSConn.connected = false;
+  Q_Excel.close();
+  XLSConn.close();
+}
+
+QStringList ExcelConnection::tables() { return workbook().tableNames(); }
+
+platform::excel::Workbook& ExcelConnection::workbook() {
+  if (!book) {
+    book = platform::excel::Workbook::open(path);
+    connected = true;
+  }
+  return *book;
+}
+
+void ExcelConnection::close() {
+  book.reset();
+  connected = false;
 }
 
 void TF_DataModule::setStartupInfo() {

@@ -5,16 +5,27 @@
 
 #include "db/database.h"
 #include "db/identity.h"
+#include "platform/excel/workbook.h"
+#include "platform/excel/workbooktable.h"
 
 // The workbook chosen for an import.  The connection text is chosen by the file's
 // extension: ".xls" (in any letter case) opens through the old-format reader, anything
-// else through the Office Open XML reader.
+// else through the Office Open XML reader (the reader itself goes by the file's content).
+// It connects on first use: listing its tables or opening Q_Excel.  Failures throw
+// platform::excel::WorkbookError with a message for the operator.
 struct ExcelConnection {
   enum class Kind { None, Xls, Xlsx };
   Kind kind = Kind::None;
   QString path;
   QString connectionText;
   bool connected = false;
+  std::shared_ptr<platform::excel::Workbook> book;
+
+  // The workbook's sheets as tables ("Sheet1$"), in workbook order.
+  QStringList tables();
+  // The open workbook (connecting when needed).
+  platform::excel::Workbook& workbook();
+  void close();
 };
 
 // The one place where the program touches a database: the account set's connection,
@@ -29,8 +40,12 @@ class TF_DataModule {
   Connection ADOConnZT{QStringLiteral("ADOConnZT")};  // the account-set list data/codeinfo.dll
   ExcelConnection XLSConn;                             // the workbook of an import
 
+  // The rows of the chosen sheet of an import workbook, read through XLSConn: open it with
+  // openQuery(Q_Excel, "select * from [" + sheet + "]") and walk it like a query.
+  platform::excel::WorkbookTable Q_Excel;
+
   // A named query slot, made on first use: QueryTmp, QueryTmp2, QuerySelect, QueryTmpZT,
-  // QueryXtzt, Q_Excel, Q_Ghsxx, Q_Khxx, Q_GoodsPrin, Q_Tempspxf, Q_JhImport, or any other
+  // QueryXtzt, Q_Ghsxx, Q_Khxx, Q_GoodsPrin, Q_Tempspxf, Q_JhImport, or any other
   // name a screen uses (those run on the account set's connection).
   Query& query(const QString& name);
 
@@ -40,6 +55,8 @@ class TF_DataModule {
   void execSql(const QString& sql, const QVariantList& params = {});
   Query& openSelect(const QString& sql, const QVariantList& params = {});
   void openQuery(Query& query, const QString& sql, const QVariantList& params = {});
+  // Opens the import workbook's table on XLSConn (connecting it); throws WorkbookError.
+  void openQuery(platform::excel::WorkbookTable& table, const QString& sql);
   void dropTableIfExists(const QString& table);
 
   // Connects ADOConn to data/<fileName>, or to the PostgreSQL database a locator names.

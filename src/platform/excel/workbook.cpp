@@ -1,0 +1,230 @@
+#include "platform/excel/workbook.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QTime>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/excel/backend.h"
+#include "platform/grid/numberformat.h"
+
+namespace platform::excel {
+
+WorkbookError::WorkbookError(Kind kind, const QString& message)
+    : std::runtime_error(message.toStdString()), kind_(kind), message_(message) {}
+
+QString damagedMessage() { return QStringLiteral("导入文件已损坏，不能进行导入操作！"); }
+QString notWorkbookMessage() { return QStringLiteral("导入文件不是Excel文件，不能进行导入操作！"); }
+QString encryptedMessage() { return QStringLiteral("导入文件设置了密码，请在Excel中取消密码后再进行导入操作！"); }
+QString tooLargeMessage() { return QStringLiteral("导入文件的数据太多，不能进行导入操作！"); }
+
+QString cellText(const QVariant& cell) {
+  if (cell.isNull()) return QString();
+  switch (cell.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return platform::grid::generalNumberText(cell.toDouble());
+    case QMetaType::Bool:
+      return cell.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+      return cell.toString();
+  }
+}
+
+// ---------------------------------------------------------------------------
+QVariant SheetData::cell(int row, int column) const {
+  if (row < 0 || row >= int(rows.size())) return QVariant();
+  const Row& r = rows[size_t(row)];
+  auto it = std::lower_bound(r.begin(), r.end(), column, [](const auto& c, int col) { return c.first < col; });
+  return (it != r.end() && it->first == column) ? it->second : QVariant();
+}
+
+int SheetData::columnCount() const {
+  int n = 0;
+  for (const Row& r : rows)
+    if (!r.empty()) n = std::max(n, r.back().first + 1);
+  return n;
+}
+
+void SheetBuilder::add(int row, int column, QVariant value) {
+  if (value.isNull()) return;
+  if (value.typeId() == QMetaType::QString && value.toString().isEmpty()) return;
+  if (qint64(cells_.size()) >= kMaxSheetCells) throw WorkbookError(WorkbookError::Kind::TooLarge, tooLargeMessage());
+  cells_.push_back(Entry{row, column, std::move(value)});
+}
+
+SheetData SheetBuilder::take(const QString& name) {
+  SheetData sheet;
+  sheet.name = name;
+  std::stable_sort(cells_.begin(), cells_.end(),
+                   [](const Entry& a, const Entry& b) { return a.row != b.row ? a.row < b.row : a.column < b.column; });
+  if (!cells_.empty()) sheet.rows.resize(size_t(cells_.back().row) + 1);
+  for (Entry& e : cells_) {
+    SheetData::Row& r = sheet.rows[size_t(e.row)];
+    if (!r.empty() && r.back().first == e.column)
+      r.back().second = std::move(e.value);  // a repeated cell: the later one wins
+    else
+      r.emplace_back(e.column, std::move(e.value));
+  }
+  cells_.clear();
+  return sheet;
+}
+
+QString serialDateText(double serial, bool date1904, bool timeOnly) {
+  if (!std::isfinite(serial) || serial < 0 || serial >= 2958466) return QString();  // up to 9999-12-31
+  double day = std::floor(serial);
+  qint64 seconds = qint64(std::llround((serial - day) * 86400.0));
+  if (seconds >= 86400) {
+    day += 1;
+    seconds -= 86400;
+  }
+  const QTime time = QTime(0, 0).addSecs(int(seconds));
+  if (timeOnly && day == 0) return time.toString(QStringLiteral("HH:mm:ss"));
+  QDate date;
+  if (date1904) {
+    date = QDate(1904, 1, 1).addDays(qint64(day));
+  } else {
+    // Day 1 is 1900-01-01; day 60 is the 29th of February 1900 that never was, so the days
+    // before it are one off from the plain count since 1899-12-30.
+    if (day < 1) return seconds ? time.toString(QStringLiteral("HH:mm:ss")) : QString();
+    date = day < 60 ? QDate(1899, 12, 31).addDays(qint64(day)) : QDate(1899, 12, 30).addDays(qint64(day));
+  }
+  if (!date.isValid()) return QString();
+  if (seconds == 0) return date.toString(QStringLiteral("yyyy-MM-dd"));
+  return date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+// ---------------------------------------------------------------------------
+namespace {
+
+quint32 le32(const QByteArray& b, qint64 at) {
+  if (at < 0 || at + 4 > b.size()) return 0xFFFFFFFFu;
+  const auto* p = reinterpret_cast<const uchar*>(b.constData() + at);
+  return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
+}
+quint16 le16(const QByteArray& b, qint64 at) {
+  if (at < 0 || at + 2 > b.size()) return 0xFFFF;
+  const auto* p = reinterpret_cast<const uchar*>(b.constData() + at);
+  return quint16(p[0] | (p[1] << 8));
+}
+
+// The names of the streams of a compound file (the container of the old binary formats and
+// of password-protected Office files).  Best effort: an unreadable directory gives none.
+QStringList compoundStreamNames(QFile& file) {
+  QStringList names;
+  const QByteArray header = file.read(512);
+  if (header.size() < 512) return names;
+  const int shift = le16(header, 0x1E);
+  if (shift != 9 && shift != 12) return names;
+  const qint64 sectorSize = qint64(1) << shift;
+  const quint32 numFat = le32(header, 0x2C);
+  quint32 dirSector = le32(header, 0x30);
+  QList<quint32> fatSectors;
+  for (quint32 i = 0; i < std::min<quint32>(numFat, 109); ++i) fatSectors << le32(header, 0x4C + 4 * i);
+  auto readSector = [&](quint32 s) -> QByteArray {
+    if (s >= 0xFFFFFFFAu) return {};
+    if (!file.seek((qint64(s) + 1) * sectorSize)) return {};
+    return file.read(sectorSize);
+  };
+  auto nextSector = [&](quint32 s) -> quint32 {
+    const quint32 perSector = quint32(sectorSize / 4);
+    const quint32 fatIndex = s / perSector;
+    if (fatIndex >= quint32(fatSectors.size())) return 0xFFFFFFFEu;
+    const QByteArray fat = readSector(fatSectors[int(fatIndex)]);
+    return le32(fat, qint64(s % perSector) * 4);
+  };
+  // Follow the directory chain; a bounded walk, so a looping chain cannot hang.
+  for (int guard = 0; guard < 4096 && dirSector < 0xFFFFFFFAu; ++guard) {
+    const QByteArray dir = readSector(dirSector);
+    if (dir.size() < sectorSize) break;
+    for (qint64 off = 0; off + 128 <= dir.size(); off += 128) {
+      const int len = le16(dir, off + 0x40);
+      if (len < 2 || len > 64) continue;
+      names << QString::fromUtf16(reinterpret_cast<const char16_t*>(dir.constData() + off), len / 2 - 1);
+    }
+    dirSector = nextSector(dirSector);
+  }
+  return names;
+}
+
+}  // namespace
+
+Workbook::~Workbook() = default;
+
+std::shared_ptr<Workbook> Workbook::open(const QString& path) {
+  const QFileInfo info(path);
+  if (path.isEmpty() || !info.exists())
+    throw WorkbookError(WorkbookError::Kind::Missing, QStringLiteral("导入文件不存在，请重新选择！"));
+  if (!info.isFile()) throw WorkbookError(WorkbookError::Kind::NotWorkbook, notWorkbookMessage());
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw WorkbookError(WorkbookError::Kind::Missing, QStringLiteral("导入文件不能打开，请先关闭正在使用它的程序！"));
+  const QByteArray magic = file.read(8);
+  std::shared_ptr<Workbook> book(new Workbook);
+  book->path_ = path;
+  static const QByteArray kZip("PK\x03\x04", 4);
+  static const QByteArray kCompound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  if (magic.startsWith(kZip)) {
+    book->format_ = Format::Xlsx;
+    book->backend_ = openXlsx(path);
+  } else if (magic == kCompound) {
+    file.seek(0);
+    const QStringList streams = compoundStreamNames(file);
+    file.close();
+    if (streams.contains(QStringLiteral("EncryptedPackage")) || streams.contains(QStringLiteral("EncryptionInfo")))
+      throw WorkbookError(WorkbookError::Kind::Encrypted, encryptedMessage());
+    book->format_ = Format::Xls;
+    book->backend_ = openXls(path);
+  } else {
+    throw WorkbookError(WorkbookError::Kind::NotWorkbook, notWorkbookMessage());
+  }
+  book->names_ = book->backend_->sheetNames();
+  if (book->names_.isEmpty())
+    throw WorkbookError(WorkbookError::Kind::NoSheet, QStringLiteral("导入文件中没有工作表，不能进行导入操作！"));
+  book->loaded_.resize(size_t(book->names_.size()));
+  return book;
+}
+
+QStringList Workbook::sheetNames() const { return names_; }
+
+QStringList Workbook::tableNames() const {
+  QStringList out;
+  for (const QString& n : names_) out << n + QLatin1Char('$');
+  return out;
+}
+
+std::shared_ptr<const SheetData> Workbook::sheet(int index) {
+  if (index < 0 || index >= names_.size())
+    throw WorkbookError(WorkbookError::Kind::MissingSheet, QStringLiteral("导入文件中没有第") + QString::number(index + 1) +
+                                                               QStringLiteral("个工作表，不能进行导入操作！"));
+  auto& slot = loaded_[size_t(index)];
+  if (!slot) {
+    SheetData data = backend_->readSheet(index);
+    data.name = names_.at(index);
+    slot = std::make_shared<const SheetData>(std::move(data));
+  }
+  return slot;
+}
+
+std::shared_ptr<const SheetData> Workbook::sheet(const QString& nameOrTable) {
+  QString name = nameOrTable.trimmed();
+  // Table names may come quoted ('My Sheet$') the way some drivers list them.
+  if (name.size() >= 2 && name.startsWith(QLatin1Char('\'')) && name.endsWith(QLatin1Char('\''))) name = name.mid(1, name.size() - 2);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < names_.size(); ++i) {
+      const QString& n = names_.at(i);
+      const bool hit = pass == 0 ? (n == name || n + QLatin1Char('$') == name)
+                                 : (n.compare(name, Qt::CaseInsensitive) == 0 ||
+                                    QString(n + QLatin1Char('$')).compare(name, Qt::CaseInsensitive) == 0);
+      if (hit) return sheet(i);
+    }
+  }
+  QString shown = name;
+  if (shown.endsWith(QLatin1Char('$'))) shown.chop(1);
+  throw WorkbookError(WorkbookError::Kind::MissingSheet,
+                      QStringLiteral("导入文件中没有工作表“") + shown + QStringLiteral("”，不能进行导入操作！"));
+}
+
+}  // namespace platform::excel

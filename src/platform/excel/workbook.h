@@ -1,0 +1,99 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+// Reading Excel workbooks for the imports: the old binary format (.xls) and the Office Open
+// XML format (.xlsx).  The file's content decides the reader, whatever its extension says.
+//
+// A cell reads as one of:
+//   - a null QVariant            an empty cell (also error cells such as #N/A)
+//   - QString                    text; a date or time cell reads as its text "yyyy-MM-dd",
+//                                "yyyy-MM-dd HH:mm:ss" or "HH:mm:ss"
+//   - double                     a number
+//   - bool                       TRUE/FALSE
+namespace platform::excel {
+
+// Every failure of reading a workbook: the message is for the operator, in Chinese.
+class WorkbookError : public std::runtime_error {
+ public:
+  enum class Kind {
+    Missing,        // the file does not exist
+    NotWorkbook,    // the file is not an Excel workbook
+    Encrypted,      // protected by a password
+    Damaged,        // a workbook whose content cannot be read
+    TooLarge,       // beyond what an import reads
+    NoSheet,        // a workbook without worksheets
+    MissingSheet,   // the statement names a sheet the workbook lacks
+    MissingColumn,  // a column looked up by its title is not in the title row
+    BadStatement,   // a statement the reader does not understand
+  };
+  WorkbookError(Kind kind, const QString& message);
+  Kind kind() const { return kind_; }
+  const QString& message() const { return message_; }
+
+ private:
+  Kind kind_;
+  QString message_;
+};
+
+// The text of a cell as the imports read it: "" for empty, numbers in their general form
+// (15 significant digits, "12" not "12.0"), TRUE/FALSE as "True"/"False".
+QString cellText(const QVariant& cell);
+
+// The cells of one worksheet, kept sparse: only cells that hold something are stored.
+struct SheetData {
+  using Row = std::vector<std::pair<int, QVariant>>;  // (0-based column, value), by column
+  QString name;
+  std::vector<Row> rows;  // index = 0-based sheet row; ends with the last row holding a cell
+
+  QVariant cell(int row, int column) const;
+  int rowCount() const { return int(rows.size()); }
+  // One past the last column that holds a cell in any row.
+  int columnCount() const;
+};
+
+class WorkbookBackend;
+
+class Workbook {
+ public:
+  enum class Format { Xls, Xlsx };
+
+  // Opens a workbook; throws WorkbookError when it is missing, not a workbook, protected by a
+  // password or damaged.  Worksheets are read when first asked for.
+  static std::shared_ptr<Workbook> open(const QString& path);
+  ~Workbook();
+
+  const QString& path() const { return path_; }
+  Format format() const { return format_; }
+
+  // The worksheets in workbook order (chart sheets are not listed).
+  QStringList sheetNames() const;
+  // The worksheets as tables: the sheet name followed by "$" ("Sheet1$").
+  QStringList tableNames() const;
+
+  // A worksheet by position, or by its name or table name ("Sheet1" or "Sheet1$", letter case
+  // ignored).  Throws MissingSheet for an unknown name, Damaged when it cannot be read.
+  std::shared_ptr<const SheetData> sheet(int index);
+  std::shared_ptr<const SheetData> sheet(const QString& nameOrTable);
+
+ private:
+  Workbook() = default;
+  QString path_;
+  Format format_ = Format::Xlsx;
+  std::unique_ptr<WorkbookBackend> backend_;
+  QStringList names_;
+  std::vector<std::shared_ptr<const SheetData>> loaded_;
+};
+
+// Limits that keep a hostile or broken file from exhausting the machine.
+inline constexpr int kMaxSheetRows = 1048576;
+inline constexpr int kMaxSheetColumns = 16384;
+inline constexpr qint64 kMaxSheetCells = 20'000'000;
+inline constexpr qint64 kMaxPartBytes = 512LL * 1024 * 1024;
+
+}  // namespace platform::excel

@@ -1,0 +1,53 @@
+#pragma once
+// Internal parts of the data grid: the banded header and the footer.
+#include <QColor>
+#include <QFont>
+#include <QHeaderView>
+#include <QWidget>
+#include <functional>
+
+namespace platform::grid {
+
+class DataGrid;
+
+// The footer summaries' style: red text, Tahoma 8 pt.
+QFont summaryFont();
+QColor summaryColor();
+
+// A horizontal header that can show band captions above groups of columns.  Columns of one
+// band that stand side by side share one band cell; a column without a band fills the
+// whole height.
+class BandedHeader : public QHeaderView {
+  Q_OBJECT
+ public:
+  explicit BandedHeader(QWidget* parent = nullptr);
+  void setBanded(bool on);
+  bool banded() const { return banded_; }
+  std::function<QString(int logical)> bandOf;
+
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+
+ private:
+  bool banded_ = false;
+};
+
+// The row of summaries under the grid's columns, aligned with the header's sections.
+class GridFooter : public QWidget {
+  Q_OBJECT
+ public:
+  explicit GridFooter(DataGrid* grid);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  DataGrid* grid_;
+};
+
+}  // namespace platform::grid
