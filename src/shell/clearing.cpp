@@ -26,7 +26,7 @@ QString failedText(const QString& reason) {
 
 BackupResult writeCopy(const QString& accountSetName, const QString& dbFile, const QString& folder,
                        const QDateTime& at) {
-  const QString source = isPostgresLocator(dbFile) ? dbFile : platform::paths::data(dbFile);
+  const QString source = isPostgresLocator(dbFile) || QDir::isAbsolutePath(dbFile) ? dbFile : platform::paths::data(dbFile);
   platform::paths::ensureDir(folder);
   return writeVerifiedBackup(source, folder, backupFileName(accountSetName, at));
 }
