@@ -4,9 +4,13 @@
 #include <QDateTime>
 #include <QString>
 #include <memory>
+#include <ostream>
 
 #include "db/database.h"
 #include "support/testsupport.h"
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 // Shared pieces of the administration tests: account sets made by the schema builder (once
 // per run, then copied for each test), the signed-in state, and reads of database files on
