@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
   if (!instance.tryLock()) return 0;
 
   VerintoApplication app(argc, argv);
+  // The program ends when the main window says so, not when a splash or login closes.
+  app.setQuitOnLastWindowClosed(false);
   platform::installWidgetMessageBackend();
   {
     TF_Loading splash;

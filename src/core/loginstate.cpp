@@ -1,13 +1,13 @@
 #include "core/loginstate.h"
 
 #include <QMetaType>
-#include <QSet>
 
 #include "core/corehelpers.h"
 #include "core/rights.h"
 #include "db/database.h"
 #include "db/datamodule.h"
 #include "db/identity.h"
+#include "db/schema.h"
 
 using core_detail::numberText;
 
@@ -39,18 +39,11 @@ const QStringList& loadedSettingColumns() {
 
 namespace {
 
-// The yes/no columns among the loaded settings: they read as "True"/"False".
-const QSet<QString>& yesNoSettingColumns() {
-  static const QSet<QString> columns = {
-      "cs_xgdj",  "cs_kc",    "cs_ysdh",   "cs_spbh",      "cs_hcj",      "cs_ct",    "cs_xt",
-      "cs_shdj",  "cs_xjyh",  "cs_cs001",  "cs_cs002",     "cs_cs007",    "cs_cs008", "cs_cs009",
-      "cs_cs010", "cs_cs011", "cs_cs013",  "cs_cs014",     "cs_bcqdy",    "cs_cs016", "cs_djzddy",
-      "cs_tmzdsc", "cs_barunique", "cs_zerocost", "cs_zjews", "cs_kp",     "cs_hs",    "cs_spck",
-      "cs_sprk",  "cs_lsj",   "cs_scjh",   "cs_scrk",      "cs_jhzk",     "cs_possk", "cs_ht",
-      "cs_kddy",  "cs_fzdw",  "cs_cs003",  "cs_shtc",      "cs_activate", "cs_employ", "cs_cs023",
-      "cs_rgf",   "cs_cs012", "cs_cs024",  "cs_cs026",     "cs_tx",       "cs_mryt",
-  };
-  return columns;
+// True for the yes/no columns of the settings row: they read as "True"/"False".
+bool isYesNoSetting(const QString& column) {
+  const schema::TableDef* table = schema::findTable(QStringLiteral("jxc_xtcs"));
+  const schema::ColumnDef* def = table ? table->column(column) : nullptr;
+  return def && def->type == schema::ColType::Bit;
 }
 
 bool isNumberType(const QVariant& v) {
@@ -154,7 +147,7 @@ void loadSettingsRow(LoginState& s) {
         s.systemSettings.insert(column, QString::number(n));
         continue;
       }
-      s.systemSettings.insert(column, yesNoSettingColumns().contains(column) ? (row ? yesNoText(v) : QString())
+      s.systemSettings.insert(column, isYesNoSetting(column) ? (row ? yesNoText(v) : QString())
                                                                           : valueText(v));
     }
     q.close();

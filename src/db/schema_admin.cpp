@@ -6,9 +6,10 @@ namespace schema::detail {
 
 const std::vector<TableDef>& adminTables() {
   static const std::vector<TableDef> tables = {
-      // operators who sign in (not the staff of jxc_user)
+      // operators who sign in (not the staff of jxc_user); a_pwd holds a salted hash
+      // ("pbkdf2$iterations$salt$hash", about 80 characters), so it is wider than a password
       {"jxc_admin", {Var("a_sn", 8), NVar("a_name", 32), Var("r_sn", 8), Num("a_zreoje"), Bit("a_pos"),
-        Var("a_pwd", 32), Bit("a_jy"), Int("a_jyt"), Var("a_dbsn", 8), Var("a_ip", 32), Var("a_time", 64),
+        Var("a_pwd", 128), Bit("a_jy"), Int("a_jyt"), Var("a_dbsn", 8), Var("a_ip", 32), Var("a_time", 64),
         Var("a_fdmc", 64)}},
       // roles and their rights
       {"jxc_role", {Var("r_sn", 8), NVar("r_name", 32), Var("cggl", 64), Var("xsgl", 64), Var("scjg", 64),

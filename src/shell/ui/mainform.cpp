@@ -72,11 +72,19 @@ QString functionLabel(const shell::MenuEntry& entry) {
   return text.isEmpty() ? entry.screen.caption : text;
 }
 
+constexpr int kButtonWidth = 70;
+constexpr int kButtonHeight = 85;
+constexpr int kLabelHeight = 20;
+
+// The top of the buttons of row r on a picture with rows of this height.
+int rowTop(int row, int rowHeight) { return row * rowHeight + (rowHeight - kButtonHeight - kLabelHeight) / 2 + 12; }
+
 // The background picture of a group: the flow from the top row through the middle to
 // the bottom row.
 class FlowPicture : public QWidget {
  public:
-  FlowPicture(const QString& title, const QColor& color, QWidget* parent) : QWidget(parent), title_(title), color_(color) {
+  FlowPicture(const QString& title, const QColor& color, int rows, QWidget* parent)
+      : QWidget(parent), title_(title), color_(color), rows_(rows) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
   }
 
@@ -89,10 +97,19 @@ class FlowPicture : public QWidget {
     p.setBrush(light);
     p.setPen(QPen(color_.lighter(140), 2));
     p.drawRoundedRect(rect().adjusted(1, 1, -1, -1), 18, 18);
-    p.setPen(QPen(color_.lighter(130), 3, Qt::DashLine));
+    // Arrows down the middle from each row to the next.
+    const int rowHeight = height() / rows_;
     const int cx = width() / 2;
-    p.drawLine(cx, height() / 4, cx, height() * 3 / 4);
-    p.drawLine(width() / 8, height() / 2, width() * 7 / 8, height() / 2);
+    p.setPen(QPen(color_.lighter(125), 3));
+    p.setBrush(color_.lighter(125));
+    for (int r = 0; r + 1 < rows_; ++r) {
+      const int from = rowTop(r, rowHeight) + kButtonHeight + kLabelHeight + 6;
+      const int to = rowTop(r + 1, rowHeight) - 8;
+      if (to - from < 12) continue;
+      p.drawLine(cx, from, cx, to - 6);
+      const QPointF head[3] = {QPointF(cx - 6, to - 8), QPointF(cx + 6, to - 8), QPointF(cx, to)};
+      p.drawPolygon(head, 3);
+    }
     QFont f(QStringLiteral("华文中宋"));
     f.setPixelSize(15);
     f.setBold(true);
@@ -104,6 +121,7 @@ class FlowPicture : public QWidget {
  private:
   QString title_;
   QColor color_;
+  int rows_;
 };
 
 // A subtle tile for the window's background.
@@ -318,41 +336,38 @@ QFrame* TF_MainForm::buildPanel(MenuGroup group, const QSize& picture, const std
   const QString title = shell::groupCaption(group).trimmed();
   const QColor color = groupColor(group);
   const int menuNo = shell::panelName(group).right(1).toInt();
+  const int rowCount = static_cast<int>(rows.size());
   // Two pictures for the groups that change with the order settings, one for the others.
   if (group == MenuGroup::Inbound || group == MenuGroup::Outbound) {
-    auto* plain = new FlowPicture(title, color, canvas);
+    auto* plain = new FlowPicture(title, color, rowCount, canvas);
     plain->setObjectName(QStringLiteral("img_Menu%1_Center").arg(menuNo));
     plain->setGeometry(canvas->rect());
-    auto* withOrders = new FlowPicture(title + QStringLiteral("（订单）"), color, canvas);
+    auto* withOrders = new FlowPicture(title + QStringLiteral("（订单）"), color, rowCount, canvas);
     withOrders->setObjectName(QStringLiteral("img_Menu%1_Center2").arg(menuNo));
     withOrders->setGeometry(canvas->rect());
   } else {
-    auto* pic = new FlowPicture(title, color, canvas);
+    auto* pic = new FlowPicture(title, color, rowCount, canvas);
     pic->setObjectName(QStringLiteral("img_Menu%1_Center").arg(menuNo));
     pic->setGeometry(canvas->rect());
   }
 
-  const int rowCount = static_cast<int>(rows.size());
-  const int rowHeight = picture.height() / rowCount;
-  for (int r = 0; r < rowCount; ++r) {
-    const auto& places = rows[static_cast<size_t>(r)];
-    const int n = static_cast<int>(places.size());
-    const int gap = (picture.width() - n * 70) / (n + 1);
-    const int y = r * rowHeight + (rowHeight - 85 - 22) / 2 + 10;
-    for (int c = 0; c < n; ++c) {
-      const int x = gap + c * (70 + gap);
-      for (const QString& name : places[static_cast<size_t>(c)].split(QLatin1Char('|'))) {
+  std::vector<QStringList> placed;
+  for (const auto& places : rows) {
+    QStringList row;
+    for (const QString& place : places)
+      for (const QString& name : place.split(QLatin1Char('|'))) {
         QToolButton* button = makePictureButton(name, canvas);
-        button->move(x, y);
         auto* label = new QLabel(button->toolTip(), canvas);
         label->setObjectName(QStringLiteral("lbl_") + name);
         label->setAlignment(Qt::AlignCenter);
-        label->setGeometry(x - 20, y + 86, 110, 20);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         button->setProperty("captionLabel", QVariant::fromValue(static_cast<QObject*>(label)));
+        row << name;
       }
-    }
+    placed.push_back(row);
   }
+  panelRows_.insert(group, placed);
+  layoutPanel(group);
   return panel;
 }
 
@@ -378,6 +393,31 @@ void TF_MainForm::showGroup(MenuGroup group) {
     const int no = group == MenuGroup::Inbound ? 1 : 2;
     if (auto* plain = panel->findChild<QWidget*>(QStringLiteral("img_Menu%1_Center").arg(no))) plain->setVisible(!orders);
     if (auto* withOrders = panel->findChild<QWidget*>(QStringLiteral("img_Menu%1_Center2").arg(no))) withOrders->setVisible(orders);
+  }
+  layoutPanel(group);
+}
+
+void TF_MainForm::layoutPanel(MenuGroup group) {
+  QFrame* panel = panels_.value(group);
+  if (!panel) return;
+  QWidget* canvas = panel->findChild<QWidget*>(shell::panelName(group) + QStringLiteral("_Picture"));
+  const std::vector<QStringList> rows = panelRows_.value(group);
+  if (!canvas || rows.empty()) return;
+  // The buttons shown in a row share its width evenly.
+  const int rowHeight = canvas->height() / static_cast<int>(rows.size());
+  for (size_t r = 0; r < rows.size(); ++r) {
+    QList<QWidget*> shown;
+    for (const QString& name : rows[r])
+      if (QWidget* w = buttons_.value(name); w && !w->isHidden()) shown << w;
+    const int n = static_cast<int>(shown.size());
+    const int gap = (canvas->width() - n * kButtonWidth) / (n + 1);
+    const int y = rowTop(static_cast<int>(r), rowHeight);
+    for (int c = 0; c < n; ++c) {
+      const int x = gap + c * (kButtonWidth + gap);
+      shown[c]->move(x, y);
+      if (auto* label = qobject_cast<QWidget*>(shown[c]->property("captionLabel").value<QObject*>()))
+        label->setGeometry(x - 25, y + kButtonHeight + 1, kButtonWidth + 50, kLabelHeight);
+    }
   }
 }
 

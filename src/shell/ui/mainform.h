@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 #include "shell/backup.h"
 #include "shell/menumap.h"
@@ -73,6 +75,8 @@ class TF_MainForm : public QMainWindow {
   void buildPanels(QWidget* host);
   QFrame* buildPanel(shell::MenuGroup group, const QSize& picture, const std::vector<std::vector<QString>>& rows);
   QToolButton* makePictureButton(const QString& name, QWidget* parent);
+  // Places the shown buttons of a group's picture, row by row.
+  void layoutPanel(shell::MenuGroup group);
   void openScreen(const shell::MenuEntry& entry, bool afterHandOver = false);
   void runHandOvers(const shell::MenuEntry& entry);
   // The steps that depend on the account set: title, the stock rows of the balancing
@@ -85,6 +89,7 @@ class TF_MainForm : public QMainWindow {
   QHash<QString, QPointer<QDialog>> kept_;
   QHash<QString, QWidget*> buttons_;
   QHash<shell::MenuGroup, QFrame*> panels_;
+  QHash<shell::MenuGroup, std::vector<QStringList>> panelRows_;
   QPointer<TF_Login> reloginForm_;
   TF_Skin* skin_ = nullptr;
   QTimer* Timer1_ = nullptr;

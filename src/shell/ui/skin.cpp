@@ -16,15 +16,13 @@ QString TF_Skin::skinFile(const QString& skinName) {
 bool TF_Skin::ChangeSkin(const QString& skinName) {
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
   if (!app) return false;
-  if (app->style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0) {
+  app->setStyleSheet(QString());
+  if (qstrcmp(app->style()->metaObject()->className(), "QFusionStyle") != 0) {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
   }
   current_.clear();
   QFile file(skinFile(skinName));
-  if (!file.open(QIODevice::ReadOnly)) {
-    app->setStyleSheet(QString());
-    return false;
-  }
+  if (!file.open(QIODevice::ReadOnly)) return false;
   const QString sheet = QString::fromUtf8(file.readAll());
   app->setStyleSheet(sheet);
   current_ = skinName;

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include "db/datamodule.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "shell/backup.h"
+#include "shell/mainrules.h"
+#include "shellfixture.h"
+
+using namespace shell;
+
+namespace {
+
+const QDateTime kMoment(QDate(2024, 3, 5), QTime(14, 7, 9));
+
+// Reads one value from a backup file on its own connection.
+QString readFromFile(const QString& path, const QString& sql) {
+  QString value;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("backup_reader"));
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (db.open()) {
+      QSqlQuery q(db);
+      if (q.exec(sql) && q.next()) value = q.value(0).toString();
+    }
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("backup_reader"));
+  return value;
+}
+
+void touch(const QString& path, const QDateTime& modified) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("x");
+  f.close();
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
+}
+
+QStringList filesIn(const QString& folder) {
+  QStringList names = QDir(folder).entryList(QDir::Files);
+  names.sort();
+  return names;
+}
+
+class BackupTest : public ::testing::Test {
+ protected:
+  void SetUp() override { env_ = std::make_unique<shelltest::ShellEnv>(); }
+  void TearDown() override {
+    platform::clock::release();
+    env_.reset();
+  }
+  BackupContext context(const QString& autoOn = {}, const QString& exitOn = {}) {
+    return BackupContext{QStringLiteral("默认帐套"), QStringLiteral("jxc.mdb"), autoOn, exitOn};
+  }
+  void setBackupRow(const QString& folder, int days) {
+    dm().execSql(QStringLiteral("delete from jxc_backup"));
+    dm().execSql(QStringLiteral("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (0,12,?,?,1)"),
+                 {days, folder});
+  }
+  std::unique_ptr<shelltest::ShellEnv> env_;
+};
+
+}  // namespace
+
+TEST(BackupNames, FileNameAndPattern) {
+  EXPECT_EQ(backupFileName(QStringLiteral("默认帐套"), kMoment), QStringLiteral("默认帐套24_03_05_14_07_09.DAT"));
+  EXPECT_EQ(backupFileName(QStringLiteral("A"), QDateTime(QDate(2009, 12, 31), QTime(23, 59, 0))),
+            QStringLiteral("A09_12_31_23_59_00.DAT"));
+  struct Case {
+    const char* name;
+    bool ours;
+  };
+  for (const Case& c : {Case{"默认帐套24_03_05_14_07_09.DAT", true}, Case{"24_03_05_14_07_09.DAT", true},
+                        Case{"other24_03_05_14_07_09.dat", true}, Case{"notes.DAT", false}, Case{"jxc.mdb", false},
+                        Case{"默认帐套24_03_05_14_07_09.DAT.part", false}, Case{"x24_3_5_14_7_9.DAT", false}}) {
+    EXPECT_EQ(isBackupFileName(QString::fromUtf8(c.name)), c.ours) << c.name;
+  }
+}
+
+TEST(BackupRules, WhenLeavingBacksUp) {
+  struct Case {
+    const char* autoOn;
+    const char* exitOn;
+    bool backup;
+  };
+  for (const Case& c : {Case{"", "", true}, Case{"False", "False", true}, Case{"1", "", false}, Case{"1", "False", false},
+                        Case{"", "1", true}, Case{"1", "1", true}, Case{"True", "", true}}) {
+    EXPECT_EQ(exitNeedsBackup(QString::fromUtf8(c.autoOn), QString::fromUtf8(c.exitOn)), c.backup)
+        << "auto=" << c.autoOn << " exit=" << c.exitOn;
+  }
+  EXPECT_EQ(backupIntervalMs(12), 43200000);
+  EXPECT_EQ(backupIntervalMs(1), 3600000);
+  EXPECT_EQ(backupIntervalMs(0), 0);
+  EXPECT_EQ(backupIntervalMs(-3), 0);
+}
+
+TEST_F(BackupTest, FirstBackupStoresTheDefaultsAndWritesAVerifiedCopy) {
+  dm().execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-05 14:00:00','admin','before backup')"));
+  const BackupResult result = backupDatabase(context(), kMoment);
+  ASSERT_EQ(result.status, BackupStatus::Done) << result.error.toStdString();
+
+  const QString folder = platform::paths::backupDir() + QLatin1Char('/');
+  EXPECT_EQ(result.file, folder + QStringLiteral("默认帐套24_03_05_14_07_09.DAT"));
+  EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("默认帐套24_03_05_14_07_09.DAT")});
+  // The defaults: timed backup off, every 12 hours, keep 15 days, the default folder, on exit.
+  Query q(&dm().ADOConn);
+  q.setSql(QStringLiteral("select back_auto,back_sj,back_days,back_path,back_exit from jxc_backup"));
+  q.open();
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.integer(QStringLiteral("back_auto")), 0);
+  EXPECT_EQ(q.integer(QStringLiteral("back_sj")), 12);
+  EXPECT_EQ(q.integer(QStringLiteral("back_days")), 15);
+  EXPECT_EQ(q.str(QStringLiteral("back_path")), folder);
+  EXPECT_EQ(q.integer(QStringLiteral("back_exit")), 1);
+  EXPECT_FALSE(q.next());
+  q.close();
+
+  // The copy is a complete, self-contained database with the data written before.
+  EXPECT_EQ(readFromFile(result.file, QStringLiteral("PRAGMA quick_check")), QStringLiteral("ok"));
+  EXPECT_EQ(readFromFile(result.file, QStringLiteral("select log_note from jxc_log where log_note='before backup'")),
+            QStringLiteral("before backup"));
+  EXPECT_EQ(readFromFile(result.file, QStringLiteral("select count(*) from sqlite_master where type='table' and name not like 'sqlite_%'")),
+            QString::number(dm().ADOConn.tables().size()));
+  EXPECT_EQ(readFromFile(result.file, QStringLiteral("PRAGMA journal_mode")), QStringLiteral("delete"));
+  EXPECT_FALSE(QFileInfo::exists(result.file + QStringLiteral("-wal")));
+}
+
+TEST_F(BackupTest, ConfiguredFolderIsUsedAndASecondBackupInTheSameSecondReplacesTheFirst) {
+  const QString folder = env_->root() + QStringLiteral("/elsewhere");
+  QDir().mkpath(folder);
+  setBackupRow(folder, 15);
+  ASSERT_EQ(backupDatabase(context(QString(), QStringLiteral("1")), kMoment).status, BackupStatus::Done);
+  dm().execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-05 14:07:09','admin','second')"));
+  const BackupResult again = backupDatabase(context(QString(), QStringLiteral("1")), kMoment);
+  ASSERT_EQ(again.status, BackupStatus::Done) << again.error.toStdString();
+  EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("默认帐套24_03_05_14_07_09.DAT")});
+  EXPECT_EQ(readFromFile(again.file, QStringLiteral("select log_note from jxc_log where log_note='second'")),
+            QStringLiteral("second"));
+  // The configured folder was kept: no defaults were stored over it.
+  EXPECT_EQ(dm().queryScalar(QStringLiteral("select back_path from jxc_backup")), folder);
+  EXPECT_FALSE(QFileInfo::exists(platform::paths::backupDir()));
+}
+
+TEST_F(BackupTest, EmptyFolderMakesNoBackup) {
+  setBackupRow(QString(), 15);
+  const BackupResult result = backupDatabase(context(QStringLiteral("1"), QString()), kMoment);
+  EXPECT_EQ(result.status, BackupStatus::NoFolder);
+  EXPECT_FALSE(QFileInfo::exists(platform::paths::backupDir()));
+}
+
+TEST_F(BackupTest, DefaultFolderInsideABuildOrInstallerFolderIsLeftAlone) {
+  for (const char* name : {"Release", "x64-debug", "ZZInstall"}) {
+    SCOPED_TRACE(name);
+    const QString root = env_->root() + QLatin1Char('/') + QString::fromUtf8(name);
+    QDir().mkpath(root);
+    platform::paths::setRoot(root);
+    const BackupResult result = backupDatabase(context(), kMoment);
+    platform::paths::setRoot(env_->root());
+    EXPECT_EQ(result.status, BackupStatus::SkippedFolder);
+    EXPECT_EQ(dm().queryScalar(QStringLiteral("select count(*) from jxc_backup")), QStringLiteral("0"));
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/数据备份")));
+  }
+}
+
+TEST_F(BackupTest, FailedBackupLeavesNothingAndPurgesNothing) {
+  const QString folder = env_->root() + QStringLiteral("/old");
+  QDir().mkpath(folder);
+  setBackupRow(folder, 1);
+  const QString old = folder + QStringLiteral("/默认帐套20_01_01_10_00_00.DAT");
+  touch(old, QDateTime(QDate(2020, 1, 1), QTime(10, 0)));
+  // The set's file is not a database.
+  const BackupContext broken{QStringLiteral("默认帐套"), QStringLiteral("broken.mdb"), QString(), QStringLiteral("1")};
+  {
+    QFile f(platform::paths::data(QStringLiteral("broken.mdb")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'z'));
+  }
+  const BackupResult result = backupDatabase(broken, kMoment);
+  EXPECT_EQ(result.status, BackupStatus::Failed);
+  EXPECT_FALSE(result.error.isEmpty());
+  EXPECT_EQ(result.purged, 0);
+  EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("默认帐套20_01_01_10_00_00.DAT")});
+
+  // A folder that does not exist.
+  setBackupRow(env_->root() + QStringLiteral("/missing"), 1);
+  const BackupResult missing = backupDatabase(context(QString(), QStringLiteral("1")), kMoment);
+  EXPECT_EQ(missing.status, BackupStatus::Failed);
+  EXPECT_EQ(missing.error, QStringLiteral("备份失败，文件夹不存在！"));
+  EXPECT_TRUE(QFileInfo::exists(old));
+}
+
+TEST_F(BackupTest, PurgeByAgeKeepsForeignFilesAndTheNewBackup) {
+  const QString folder = env_->root() + QStringLiteral("/purge");
+  QDir().mkpath(folder);
+  const QDate today(2024, 3, 20);
+  struct Case {
+    const char* name;
+    QDateTime modified;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"A24_03_05_10_00_00.DAT", QDateTime(today.addDays(-15), QTime(10, 0)), true},   // 14.58 days
+      {"B24_03_04_10_00_00.DAT", QDateTime(today.addDays(-16), QTime(10, 0)), false},  // 15.58 days
+      {"C24_03_05_00_00_00.DAT", QDateTime(today.addDays(-15), QTime(0, 0)), true},    // exactly 15
+      {"其他帐套23_01_01_08_00_00.DAT", QDateTime(QDate(2023, 1, 1), QTime(8, 0)), false},
+      {"notes.DAT", QDateTime(QDate(2020, 1, 1), QTime(8, 0)), true},
+      {"readme.txt", QDateTime(QDate(2020, 1, 1), QTime(8, 0)), true},
+      {"D20_01_01_00_00_00.DAT", QDateTime(QDate(2020, 1, 1), QTime(8, 0)), true},    // the file just written
+  };
+  for (const Case& c : cases) touch(folder + QLatin1Char('/') + QString::fromUtf8(c.name), c.modified);
+  EXPECT_EQ(purgeBackups(folder, 0, today), 0);
+  EXPECT_EQ(filesIn(folder).size(), cases.size());
+  EXPECT_EQ(purgeBackups(folder, 15, today, folder + QStringLiteral("/D20_01_01_00_00_00.DAT")), 2);
+  for (const Case& c : cases)
+    EXPECT_EQ(QFileInfo::exists(folder + QLatin1Char('/') + QString::fromUtf8(c.name)), c.kept) << c.name;
+}
+
+TEST_F(BackupTest, BackupPurgesWithTheConfiguredDays) {
+  const QString folder = env_->root() + QStringLiteral("/days");
+  QDir().mkpath(folder);
+  setBackupRow(folder, 7);
+  platform::clock::fix(kMoment);
+  touch(folder + QStringLiteral("/默认帐套24_02_01_09_00_00.DAT"), QDateTime(QDate(2024, 2, 1), QTime(9, 0)));
+  touch(folder + QStringLiteral("/默认帐套24_03_01_09_00_00.DAT"), QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
+  const BackupResult result = backupDatabase(context(QString(), QStringLiteral("1")), kMoment);
+  ASSERT_TRUE(result.ok()) << result.error.toStdString();
+  EXPECT_EQ(result.purged, 1);
+  EXPECT_EQ(filesIn(folder), (QStringList{QStringLiteral("默认帐套24_03_01_09_00_00.DAT"), QStringLiteral("默认帐套24_03_05_14_07_09.DAT")}));
+}
+
+TEST_F(BackupTest, PostgresSetIsNotCopiedAsAFile) {
+  const QString folder = env_->root() + QStringLiteral("/pg");
+  QDir().mkpath(folder);
+  const BackupResult result =
+      writeVerifiedBackup(QStringLiteral("postgresql://u@127.0.0.1:5432/db"), folder, QStringLiteral("x24_03_05_14_07_09.DAT"));
+  EXPECT_EQ(result.status, BackupStatus::Failed);
+  EXPECT_TRUE(filesIn(folder).isEmpty());
+}
+
+// The settings statements of the backup run on both engines.
+class BackupSettingsEngines : public testing_support::EngineDbTest {};
+
+TEST_P(BackupSettingsEngines, DefaultsReplaceTheRow) {
+  dm().execSql(QStringLiteral("create table jxc_backup (id integer, back_auto integer, back_sj integer, back_days integer, "
+                              "back_path varchar(200), back_exit integer)"));
+  dm().execSql(QStringLiteral("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (1,3,5,'x',0)"));
+  storeDefaultBackupSettings(QStringLiteral("/data/数据备份"));
+  EXPECT_EQ(dm().queryScalar(QStringLiteral("select count(*) from jxc_backup")), QStringLiteral("1"));
+  EXPECT_EQ(dm().queryScalar(QStringLiteral("select back_path from jxc_backup")), QStringLiteral("/data/数据备份/"));
+  EXPECT_EQ(dm().queryScalar(QStringLiteral("select back_sj from jxc_backup")), QStringLiteral("12"));
+  EXPECT_EQ(dm().queryScalar(QStringLiteral("select back_days from jxc_backup")), QStringLiteral("15"));
+  EXPECT_EQ(dm().queryScalar(QStringLiteral("select back_exit from jxc_backup")), QStringLiteral("1"));
+  EXPECT_EQ(dm().queryScalar(QStringLiteral("select back_auto from jxc_backup")), QStringLiteral("0"));
+}
+
+VERINTO_ENGINES(BackupSettingsEngines);

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/loginstate.h"
+#include "core/oplog.h"
+#include "core/passwords.h"
+#include "db/accountsets.h"
+#include "db/datamodule.h"
+#include "db/dbo.h"
+#include "platform/paths.h"
+#include "shell/signin.h"
+#include "shell/ui/login.h"
+#include "shellfixture.h"
+
+using namespace shell;
+
+namespace {
+
+// A data root with the default set and a second set on the engine under test.
+class SignInEngines : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    VERINTO_REQUIRE_ENGINE(GetParam());
+    env_ = std::make_unique<shelltest::ShellEnv>();
+    secondDb_ = GetParam() == "postgresql" ? testing_support::freshPostgresLocator() : QStringLiteral("jxc_100002.mdb");
+    accountsets::AccountSetEntry entry;
+    entry.sn = QStringLiteral("100002");
+    entry.name = QStringLiteral("分公司帐套");
+    entry.dbName = secondDb_;
+    accountsets::addAccountSet(entry);
+    second_ = std::make_unique<Connection>(QStringLiteral("second_set"));
+    second_->open(GetParam() == "postgresql" ? secondDb_ : platform::paths::data(secondDb_));
+  }
+  void TearDown() override {
+    second_.reset();
+    env_.reset();
+  }
+  std::unique_ptr<shelltest::ShellEnv> env_;
+  std::unique_ptr<Connection> second_;
+  QString secondDb_;
+};
+
+}  // namespace
+
+TEST_P(SignInEngines, ListsSetsAndOperatorsAndSignsIn) {
+  second_->exec(QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn,a_pwd,a_jyt) values ('100002','张三','100001',?,0)"),
+                {passwords::hashPassword(sanitizeInput(QStringLiteral("a'b")))});
+  second_->exec(QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn,a_pwd,a_jyt) values ('100003','停用','100001','',1)"));
+  second_->exec(QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn,a_pwd,a_jyt) values ('100004','老用户','100001','old',0)"));
+
+  LoginSession session;
+  const auto sets = session.accountSets();
+  ASSERT_EQ(sets.size(), 2u);
+  EXPECT_EQ(sets[0].dbName, QStringLiteral("jxc.mdb"));  // the default set first
+  EXPECT_EQ(sets[1].name, QStringLiteral("分公司帐套"));
+  EXPECT_EQ(sets[1].dbName, secondDb_);
+
+  session.selectAccountSet(secondDb_);
+  const auto ops = session.operators();
+  ASSERT_EQ(ops.size(), 3u);  // the disabled operator is not listed
+  EXPECT_EQ(ops[0].name, QStringLiteral("admin"));
+  EXPECT_EQ(ops[1].name, QStringLiteral("张三"));
+  EXPECT_EQ(ops[1].sn, QStringLiteral("100002"));
+  EXPECT_EQ(ops[2].name, QStringLiteral("老用户"));
+  EXPECT_EQ(session.passwordHint(QStringLiteral("admin")), QStringLiteral("初始密码为空"));
+  EXPECT_EQ(session.passwordHint(QStringLiteral("张三")), QString());
+
+  struct Case {
+    const char* op;
+    const char* typed;
+    bool ok;
+  };
+  for (const Case& c : {Case{"admin", "", true}, Case{"admin", "   ", true}, Case{"admin", "x", false},
+                        Case{"张三", "a'b", true}, Case{"张三", " a'b ", true}, Case{"张三", "a‘b", true},
+                        Case{"张三", "ab", false}, Case{"张三", "", false}, Case{"老用户", "old", true},
+                        Case{"老用户", "OLD", false}, Case{"nobody", "", false}}) {
+    EXPECT_EQ(session.passwordMatches(QString::fromUtf8(c.op), QString::fromUtf8(c.typed)), c.ok) << c.op << " / " << c.typed;
+  }
+  // Browsing another set leaves the program where it was.
+  EXPECT_TRUE(dm().ADOConn.target().endsWith(QStringLiteral("jxc.mdb")));
+
+  session.signIn(QStringLiteral("分公司帐套"), secondDb_, QStringLiteral("张三"));
+  const LoginState& s = loginState();
+  EXPECT_EQ(s.operatorName, QStringLiteral("张三"));
+  EXPECT_EQ(s.operatorSn, QStringLiteral("100002"));
+  EXPECT_EQ(s.roleSn, QStringLiteral("100001"));
+  EXPECT_EQ(s.accountSetName, QStringLiteral("分公司帐套"));
+  EXPECT_EQ(s.accountSetDbFile, secondDb_);
+  EXPECT_FALSE(s.localIp.isEmpty());
+  EXPECT_FALSE(s.systemSettings.isEmpty());  // the settings snapshot was loaded
+  EXPECT_EQ(dm().ADOConn.engine(), GetParam() == "postgresql" ? Engine::PostgreSQL : Engine::SQLite);
+  EXPECT_EQ(shelltest::logLines(), QStringList{QStringLiteral("张三|登录系统")});
+  EXPECT_EQ(dm().queryScalar(QStringLiteral("select cs_employdate from jxc_xtcs")), QString::fromLatin1(DBO::kSchemaLevel));
+}
+
+TEST_P(SignInEngines, FailingStepPutsTheFormerSignInBack) {
+  LoginSession session;
+  session.selectAccountSet(QStringLiteral("jxc.mdb"));
+  session.signIn(QStringLiteral("默认帐套"), QStringLiteral("jxc.mdb"), QStringLiteral("admin"));
+  ASSERT_EQ(loginState().accountSetDbFile, QStringLiteral("jxc.mdb"));
+  // The second set cannot be upgraded: its settings table is gone.
+  second_->exec(QStringLiteral("drop table jxc_xtcs"));
+  EXPECT_THROW(session.signIn(QStringLiteral("分公司帐套"), secondDb_, QStringLiteral("admin")), SqlError);
+  EXPECT_EQ(loginState().accountSetDbFile, QStringLiteral("jxc.mdb"));
+  EXPECT_EQ(loginState().accountSetName, QStringLiteral("默认帐套"));
+  EXPECT_EQ(loginState().operatorName, QStringLiteral("admin"));
+  EXPECT_TRUE(dm().ADOConn.isSqlite());
+  EXPECT_TRUE(dm().ADOConn.target().endsWith(QStringLiteral("jxc.mdb")));
+  EXPECT_EQ(shelltest::logLines(), QStringList{QStringLiteral("admin|登录系统")});
+}
+
+TEST_P(SignInEngines, DisabledSetIsNotListed) {
+  dm().connectAccountSetList();
+  dm().ADOConnZT.exec(QStringLiteral("update jxc_xtzt set zt_forbid=1 where zt_sn='100002'"));
+  dm().closeAccountSetList();
+  LoginSession session;
+  const auto sets = session.accountSets();
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_EQ(sets[0].dbName, QStringLiteral("jxc.mdb"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SignInEngines, ::testing::ValuesIn(testing_support::testEngines()),
+                         testing_support::EngineName());
+
+namespace {
+
+class LoginScreen : public ::testing::Test {
+ protected:
+  void SetUp() override { env_ = std::make_unique<shelltest::ShellEnv>(); }
+  void TearDown() override { env_.reset(); }
+  std::unique_ptr<shelltest::ShellEnv> env_;
+};
+
+}  // namespace
+
+TEST_F(LoginScreen, ShowsSetsOperatorsAndTheEmptyPasswordHint) {
+  shelltest::addOperator(QStringLiteral("100002"), QStringLiteral("李四"), QStringLiteral("100001"), QStringLiteral("pw"));
+  TF_Login login;
+  login.show();
+  EXPECT_EQ(login.windowTitle(), QStringLiteral("QuillmarVerinto管理系统 ---- 操作员登录"));
+  EXPECT_EQ(login.comZt()->count(), 1);
+  EXPECT_EQ(login.comZt()->currentText(), QStringLiteral("默认帐套"));
+  EXPECT_EQ(login.comAdmin()->count(), 2);
+  EXPECT_EQ(login.comAdmin()->currentText(), QStringLiteral("admin"));
+  EXPECT_EQ(login.lMsg()->text(), QStringLiteral("初始密码为空"));
+  login.comAdmin()->setCurrentIndex(1);
+  EXPECT_EQ(login.lMsg()->text(), QString());
+  EXPECT_EQ(login.btnOK()->text(), QStringLiteral("确定(F5)"));
+  EXPECT_EQ(login.btnCancel()->text(), QStringLiteral("取消(Esc)"));
+  EXPECT_TRUE(login.btnOK()->isEnabled());
+  EXPECT_EQ(login.tpwd2()->echoMode(), QLineEdit::Password);
+  login.hide();
+}
+
+TEST_F(LoginScreen, WrongPasswordKeepsTheScreenOpen) {
+  testing_support::ScriptedMessages messages;
+  messages.expectInfo(QStringLiteral("用户密码不正确，请重新输入！"));
+  TF_Login login;
+  login.show();
+  login.tpwd2()->setText(QStringLiteral("wrong"));
+  QTest::keyClick(login.tpwd2(), Qt::Key_Return);
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].title, QStringLiteral("系统提示"));
+  EXPECT_EQ(messages.shown()[0].text, QStringLiteral("用户密码不正确，请重新输入！"));
+  EXPECT_TRUE(login.isVisible());
+  EXPECT_FALSE(login.signedIn());
+  EXPECT_TRUE(login.tpwd2()->text().isEmpty());
+  EXPECT_TRUE(login.btnOK()->isEnabled());
+  EXPECT_TRUE(shelltest::logLines().isEmpty());
+  // Enter signs in with the right (empty) password.
+  QTest::keyClick(login.tpwd2(), Qt::Key_Return);
+  EXPECT_TRUE(login.signedIn());
+  EXPECT_FALSE(login.isVisible());
+  EXPECT_EQ(shelltest::logLines(), QStringList{QStringLiteral("admin|登录系统")});
+}
+
+TEST_F(LoginScreen, F5IsGuardedLikeTheButton) {
+  TF_Login login;
+  login.show();
+  login.btnOK()->setEnabled(false);
+  QTest::keyClick(login.tpwd2(), Qt::Key_F5);
+  EXPECT_FALSE(login.signedIn());
+  EXPECT_TRUE(shelltest::logLines().isEmpty());
+  login.btnOK()->setEnabled(true);
+  QTest::keyClick(login.comAdmin(), Qt::Key_F5);
+  EXPECT_TRUE(login.signedIn());
+  EXPECT_FALSE(login.btnOK()->isEnabled());
+  EXPECT_EQ(shelltest::logLines().size(), 1);
+}
+
+TEST_F(LoginScreen, LeavingTheFirstLoginEndsTheProgramLeavingAReloginDoesNot) {
+  {
+    TF_Login first;
+    first.show();
+    QTest::keyClick(first.tpwd2(), Qt::Key_Escape);
+    EXPECT_FALSE(first.isVisible());
+    EXPECT_FALSE(first.signedIn());
+    EXPECT_TRUE(first.closeEndsProgram());
+  }
+  {
+    loginState().dialogMode = QStringLiteral("hb");
+    TF_Login again;
+    again.show();
+    again.close();  // the close box
+    loginState().dialogMode.clear();
+    EXPECT_FALSE(again.signedIn());
+    EXPECT_FALSE(again.closeEndsProgram());
+  }
+}

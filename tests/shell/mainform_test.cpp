@@ -1,0 +1,489 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "core/comm.h"
+#include "db/accountsets.h"
+#include "db/datamodule.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "shell/backup.h"
+#include "shell/menumap.h"
+#include "shell/ui/login.h"
+#include "shell/ui/mainform.h"
+#include "shell/ui/screens.h"
+#include "shellfixture.h"
+
+using namespace shell;
+using testing_support::ScriptedMessages;
+
+namespace {
+
+const QDateTime kMoment(QDate(2024, 3, 5), QTime(14, 7, 9));
+
+class MainFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    env_ = std::make_unique<shelltest::ShellEnv>();
+    platform::clock::fix(kMoment);
+  }
+  void TearDown() override {
+    form_.reset();
+    platform::clock::release();
+    env_.reset();
+  }
+
+  // Starts the main window and signs in through the first login.
+  TF_MainForm& start(const QString& op = QStringLiteral("admin"), const QString& password = {}) {
+    modal_.on(QStringLiteral("TF_Login"), shelltest::signInWith(op, password));
+    form_ = std::make_unique<TF_MainForm>();
+    EXPECT_TRUE(form_->startUp());
+    // The start timer fires on its own only in the real program; tests run its step.
+    timer1Armed_ = form_->timer1()->isActive();
+    timer1Interval_ = form_->timer1()->interval();
+    form_->timer1()->stop();
+    modal_.clear();
+    return *form_;
+  }
+
+  QWidget* widget(const QString& name) const { return form_->findChild<QWidget*>(name); }
+  void click(const QString& name) {
+    auto* button = qobject_cast<QAbstractButton*>(widget(name));
+    ASSERT_NE(button, nullptr) << name.toStdString();
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  QString lastShown() const { return modal_.shown().empty() ? QString() : modal_.shown().back().className; }
+  void setSetting(const QString& column, const QVariant& value) {
+    dm().execSql(QStringLiteral("update jxc_xtcs set ") + column + QStringLiteral("=?"), {value});
+    loadSystemSettings();
+  }
+  // A second account set "分公司帐套" whose company is called "分公司".
+  void addSecondSet() {
+    accountsets::AccountSetEntry entry;
+    entry.sn = QStringLiteral("100002");
+    entry.name = QStringLiteral("分公司帐套");
+    entry.dbName = QStringLiteral("jxc_100002.mdb");
+    accountsets::addAccountSet(entry);
+    second_ = std::make_unique<Connection>(QStringLiteral("second_set"));
+    second_->openSqliteFile(platform::paths::data(entry.dbName));
+    second_->exec(QStringLiteral("update jxc_company set c_jc='分公司'"));
+  }
+  QStringList backups(const QString& folder) const { return QDir(folder).entryList({QStringLiteral("*.DAT")}, QDir::Files); }
+
+  std::unique_ptr<shelltest::ShellEnv> env_;
+  ScriptedMessages messages_;
+  shelltest::ModalScript modal_;
+  shelltest::LaunchRecorder launches_;
+  std::unique_ptr<TF_MainForm> form_;
+  std::unique_ptr<Connection> second_;
+  bool timer1Armed_ = false;
+  int timer1Interval_ = 0;
+};
+
+}  // namespace
+
+TEST_F(MainFormTest, StartToExitAsTheAdministrator) {
+  TF_MainForm& form = start();
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("QuillmarVerinto管理系统 [Quillmar] 2023V1"));
+  EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("RzStatusPane_Admin"))->text(), QStringLiteral("操作员：admin"));
+  EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("RzStatusPane_Rj"))->text(), QStringLiteral("当前帐套:默认帐套"));
+  EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("RzStatusPane_LoginTime"))->text(),
+            QStringLiteral("登录时间:2024-03-05 14:07:09"));
+  EXPECT_TRUE(form.isMaximized());
+  EXPECT_EQ(form.currentGroup(), MenuGroup::Inbound);
+  EXPECT_EQ(shelltest::logLines(), QStringList{QStringLiteral("admin|登录系统")});
+  // The balancing goods has a stock row in every warehouse.
+  EXPECT_EQ(dm().queryScalar(QStringLiteral("select count(*) from jxc_ckxx where ck_sn not in "
+                                            "(select ck_sn from jxc_kcsp where g_sn='00000000')")),
+            QStringLiteral("0"));
+
+  const QString costMethod = loginState().setting(QStringLiteral("cs_cs032"));
+  int opened = 0;
+  for (MenuGroup group : leftBarGroups()) {
+    SCOPED_TRACE(groupCaption(group).toStdString());
+    click(groupButtonName(group));
+    for (MenuGroup other : leftBarGroups())
+      EXPECT_EQ(widget(panelName(other))->isVisible(), other == group) << panelName(other).toStdString();
+    for (const MenuEntry& entry : menuMap()) {
+      for (const MenuButton& button : entry.buttons) {
+        if (button.group != group) continue;
+        QWidget* w = widget(button.name);
+        ASSERT_NE(w, nullptr) << button.name.toStdString();
+        if (!w->isVisible()) continue;
+        SCOPED_TRACE(button.name.toStdString());
+        const ScreenRef& ref = screenFor(entry, costMethod);
+        click(button.name);
+        ASSERT_EQ(lastShown(), ref.className);
+        EXPECT_EQ(modal_.shown().back().title, ref.caption);
+        QPointer<QDialog> first = modal_.shown().back().dialog;
+        click(button.name);
+        ASSERT_EQ(lastShown(), ref.className);
+        if (entry.lifetime == Lifetime::Kept) {
+          EXPECT_EQ(modal_.shown().back().dialog.data(), form.keptScreen(ref.className));
+          EXPECT_EQ(first.data(), modal_.shown().back().dialog.data());
+        } else {
+          EXPECT_TRUE(first.isNull()) << "a screen of one use was not freed";
+          EXPECT_EQ(form.keptScreen(ref.className), nullptr);
+        }
+        ++opened;
+      }
+    }
+  }
+  EXPECT_GE(opened, 50);
+
+  for (const char* top : {"btn_Djcx", "btn_Bqjl", "btn_ModiPwd"}) {
+    const ScreenRef& ref = entryForButton(QString::fromUtf8(top))->screen;
+    click(QString::fromUtf8(top));
+    EXPECT_EQ(lastShown(), ref.className) << top;
+  }
+  click(QStringLiteral("btn_Help"));
+  click(QStringLiteral("btn_Spjc"));
+  ASSERT_EQ(launches_.opened.size(), 2);
+  EXPECT_EQ(launches_.opened[0], platform::paths::root() + QStringLiteral("/readme2.htm"));
+  EXPECT_TRUE(launches_.opened[1].startsWith(QStringLiteral("https://")));
+
+  messages_.expectQuestion(QStringLiteral("是否要退出系统？"), true);
+  click(QStringLiteral("btn_Tcxt"));
+  ASSERT_EQ(messages_.shown().size(), 1u);
+  EXPECT_EQ(messages_.shown()[0].title, QStringLiteral("信息提醒"));
+  EXPECT_TRUE(form.applicationEnded());
+  EXPECT_EQ(form.appClosing(), QStringLiteral("1"));
+  EXPECT_EQ(shelltest::logLines(), (QStringList{QStringLiteral("admin|登录系统"), QStringLiteral("admin|退出系统")}));
+  EXPECT_EQ(backups(platform::paths::backupDir()), QStringList{QStringLiteral("默认帐套24_03_05_14_07_09.DAT")});
+  EXPECT_EQ(dm().queryScalar(QStringLiteral("select back_exit from jxc_backup")), QStringLiteral("1"));
+}
+
+TEST_F(MainFormTest, RestrictedRoleIsRefusedWithTheFunctionsName) {
+  shelltest::addRole(QStringLiteral("100002"), {{"cggl", {19}}, {"wlzk", {13}}, {"qtcz", {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13}}});
+  shelltest::addOperator(QStringLiteral("100002"), QStringLiteral("clerk"), QStringLiteral("100002"), QStringLiteral("123"));
+  start(QStringLiteral("clerk"), QStringLiteral("123"));
+  ASSERT_EQ(loginState().operatorName, QStringLiteral("clerk"));
+  struct Case {
+    const char* button;
+    const char* opens;    // the screen, or "" when refused
+    const char* refusal;  // the box text when refused
+  };
+  const std::vector<Case> cases = {
+      {"btn_Menu1_Btn7", "TF_Cgd", ""},
+      {"btn_Menu1_Btn1", "", "您没有权限进行采购进货！\r\n\r\n或者没有可用的仓库。"},
+      {"btn_Menu1_Btn5", "", "您没有权限进行生产入库！\r\n\r\n或者没有可用的仓库。"},
+      {"btn_Menu8_Btn7", "", "您没有权限进行现金银行！\r\n\r\n或者没有可用的仓库。"},
+      {"img_Menu3_Cangku", "", "您没有权限进行库存商品变动查询！\r\n\r\n或者没有可用的仓库。"},
+      {"btn_Djcx", "", "您没有权限进行单据查询！\r\n\r\n或者没有可用的仓库。"},
+      {"btn_Menu6_Btn1", "TF_Spxxgl", ""},
+      {"btn_Menu6_Btn6", "TF_Admin", ""},
+      {"btn_Menu6_Btn7", "", "只有系统管理员才能使用此功能！"},
+      {"btn_Menu6_BtnD", "TF_Xtwh", ""},
+      {"btn_Bqjl", "TF_Bqjl", ""},
+      {"btn_ModiPwd", "TF_PwdModi", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    modal_.clear();
+    const size_t boxes = messages_.shown().size();
+    if (*c.refusal) messages_.expectInfo(QString::fromUtf8(c.refusal));
+    form_->dispatch(QString::fromUtf8(c.button));
+    if (*c.opens) {
+      EXPECT_EQ(modal_.shownClasses(), QStringList{QString::fromUtf8(c.opens)});
+      EXPECT_EQ(messages_.shown().size(), boxes);
+    } else {
+      EXPECT_TRUE(modal_.shown().empty());
+      ASSERT_EQ(messages_.shown().size(), boxes + 1);
+      EXPECT_EQ(messages_.shown().back().text, QString::fromUtf8(c.refusal));
+      EXPECT_EQ(messages_.shown().back().title, QStringLiteral("系统提示"));
+      EXPECT_EQ(messages_.shown().back().kind, platform::BoxKind::Info);
+    }
+  }
+}
+
+TEST_F(MainFormTest, WarehouseBindingRefusesAnOperatorOfNoWarehouse) {
+  shelltest::addRole(QStringLiteral("100003"), {{"cggl", {1, 2, 3}}, {"qtcz", {1}}, {"kcgl", {1}}});
+  shelltest::addOperator(QStringLiteral("100007"), QStringLiteral("仓管"), QStringLiteral("100003"), QString());
+  dm().execSql(QStringLiteral("update jxc_xtcs set cs_cgyh=1"));
+  dm().execSql(QStringLiteral("update jxc_ckxx set ck_asn=''"));
+  start(QStringLiteral("仓管"));
+  for (const char* button : {"btn_Menu1_Btn1", "btn_Menu6_Btn1", "img_Menu1_Cangku"}) {
+    SCOPED_TRACE(button);
+    messages_.expectInfo(QStringLiteral("或者没有可用的仓库。"));
+    form_->dispatch(QString::fromUtf8(button));
+  }
+  EXPECT_TRUE(modal_.shown().empty());
+  form_->dispatch(QStringLiteral("btn_Bqjl"));  // needs no right
+  EXPECT_EQ(lastShown(), QStringLiteral("TF_Bqjl"));
+  // Listed in a warehouse: the role's rights count again.
+  dm().execSql(QStringLiteral("update jxc_ckxx set ck_asn='100007,' where ck_sn='100001'"));
+  form_->dispatch(QStringLiteral("btn_Menu1_Btn1"));
+  EXPECT_EQ(lastShown(), QStringLiteral("TF_Cgjh"));
+}
+
+TEST_F(MainFormTest, SettingsSwitchButtonsOnTheNextGroupClick) {
+  start();
+  struct Case {
+    const char* setting;
+    int value;
+    MenuGroup group;
+    std::vector<const char*> shown;
+    std::vector<const char*> hidden;
+  };
+  const std::vector<Case> cases = {
+      {"cs_cs007", 1, MenuGroup::Inbound, {"btn_Menu1_Btn7", "btn_Menu1_Btn8", "btn_Menu1_Btn9", "img_Menu1_Center2", "btn_Menu1_Btn3"},
+       {"btn_Menu1_Btn1", "btn_Menu1_Btn2", "img_Menu1_Center"}},
+      {"cs_cs007", 0, MenuGroup::Inbound, {"btn_Menu1_Btn1", "btn_Menu1_Btn2", "img_Menu1_Center", "img_Menu1_Cangku"},
+       {"btn_Menu1_Btn7", "btn_Menu1_Btn8", "btn_Menu1_Btn9", "img_Menu1_Center2"}},
+      {"cs_cs008", 1, MenuGroup::Outbound, {"btn_Menu2_Btn3", "btn_Menu2_Btn8", "btn_Menu2_Btn9", "img_Menu2_Center2"},
+       {"btn_Menu2_Btn1", "btn_Menu2_Btn4", "img_Menu2_Center"}},
+      {"cs_cs008", 0, MenuGroup::Outbound, {"btn_Menu2_Btn1", "btn_Menu2_Btn4", "img_Menu2_Center"},
+       {"btn_Menu2_Btn3", "btn_Menu2_Btn8", "btn_Menu2_Btn9", "img_Menu2_Center2"}},
+      {"cs_scjh", 1, MenuGroup::Production, {"btn_Menu7_Btn7", "btn_Menu7_Btn8", "btn_Menu7_Btn1"}, {}},
+      {"cs_scjh", 0, MenuGroup::Production, {"btn_Menu7_Btn1", "img_Menu7_Cangku"}, {"btn_Menu7_Btn7", "btn_Menu7_Btn8"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.setting) + "=" + std::to_string(c.value));
+    click(QStringLiteral("menu3_btn"));
+    setSetting(QString::fromUtf8(c.setting), c.value);
+    click(groupButtonName(c.group));
+    for (const char* name : c.shown) EXPECT_TRUE(widget(QString::fromUtf8(name))->isVisible()) << name;
+    for (const char* name : c.hidden) EXPECT_FALSE(widget(QString::fromUtf8(name))->isVisible()) << name;
+  }
+  // With orders on, the order layout's receipt button opens receipts.
+  setSetting(QStringLiteral("cs_cs007"), 1);
+  click(QStringLiteral("menu1_btn"));
+  click(QStringLiteral("btn_Menu1_Btn8"));
+  EXPECT_EQ(lastShown(), QStringLiteral("TF_Cgjh"));
+  click(QStringLiteral("btn_Menu1_Btn7"));
+  EXPECT_EQ(lastShown(), QStringLiteral("TF_Cgd"));
+}
+
+TEST_F(MainFormTest, CostMethodChoosesTheStocktakeAndOpeningStockScreens) {
+  start();
+  setSetting(QStringLiteral("cs_cs032"), 0);
+  form_->dispatch(QStringLiteral("btn_Menu3_Btn4"));
+  form_->dispatch(QStringLiteral("btn_Menu6_BtnA"));
+  setSetting(QStringLiteral("cs_cs032"), 1);
+  form_->dispatch(QStringLiteral("btn_Menu3_Btn4"));
+  form_->dispatch(QStringLiteral("btn_Menu6_BtnA"));
+  EXPECT_EQ(modal_.shownClasses(),
+            (QStringList{QStringLiteral("TF_Kcpd"), QStringLiteral("TF_Qcjz"), QStringLiteral("TF_KcpdXc"), QStringLiteral("TF_QcjzXc")}));
+  // The first stocktake screen stays alive, hidden, beside the other.
+  EXPECT_NE(form_->keptScreen(QStringLiteral("TF_Kcpd")), nullptr);
+  EXPECT_NE(form_->keptScreen(QStringLiteral("TF_KcpdXc")), nullptr);
+  EXPECT_NE(form_->keptScreen(QStringLiteral("TF_Kcpd")), form_->keptScreen(QStringLiteral("TF_KcpdXc")));
+  EXPECT_EQ(modal_.shown()[0].title, QStringLiteral("库存盘点"));
+  EXPECT_EQ(modal_.shown()[1].title, QStringLiteral("库存商品期初建帐"));
+}
+
+TEST_F(MainFormTest, WholeReturnAndWholeIssueOpenTheFollowUpScreensWithoutRights) {
+  // A role that may enter receipts and sales but not returns or issues.
+  shelltest::addRole(QStringLiteral("100004"), {{"cggl", {1}}, {"xsgl", {1}}});
+  shelltest::addOperator(QStringLiteral("100005"), QStringLiteral("开单"), QStringLiteral("100004"), QString());
+  start(QStringLiteral("开单"));
+  loginState().wholeReturnDocNumber = QStringLiteral("stale");
+  loginState().wholeIssueDocNumber = QStringLiteral("stale");
+  modal_.on(QStringLiteral("TF_Cgjh"), [](QDialog*) {
+    loginState().wholeReturnDocNumber = QStringLiteral("CJ24030510001");
+    loginState().wholeIssueDocNumber = QStringLiteral("CJ24030510002");
+    return static_cast<int>(QDialog::Rejected);
+  });
+  modal_.on(QStringLiteral("TF_Cgth"), [](QDialog*) {
+    loginState().wholeReturnDocNumber.clear();  // the return screen takes the number over
+    return static_cast<int>(QDialog::Rejected);
+  });
+  form_->dispatch(QStringLiteral("btn_Menu1_Btn1"));
+  ASSERT_EQ(modal_.shownClasses(), (QStringList{QStringLiteral("TF_Cgjh"), QStringLiteral("TF_Cgth"), QStringLiteral("TF_Bmly")}));
+  EXPECT_TRUE(modal_.shown()[0].wholeReturnDocNumber.isEmpty());  // cleared before the receipts screen
+  EXPECT_TRUE(modal_.shown()[0].wholeIssueDocNumber.isEmpty());
+  EXPECT_EQ(modal_.shown()[1].wholeReturnDocNumber, QStringLiteral("CJ24030510001"));
+  EXPECT_EQ(modal_.shown()[2].wholeIssueDocNumber, QStringLiteral("CJ24030510002"));
+  EXPECT_EQ(modal_.shown()[1].dialog.data(), form_->keptScreen(QStringLiteral("TF_Cgth")));
+  EXPECT_EQ(modal_.shown()[2].dialog.data(), form_->keptScreen(QStringLiteral("TF_Bmly")));
+
+  // A sale closed with a whole return opens sales returns; the number is cleared afterwards.
+  modal_.clear();
+  modal_.on(QStringLiteral("TF_Spxs"), [](QDialog*) {
+    loginState().wholeReturnDocNumber = QStringLiteral("XS24030510001");
+    return static_cast<int>(QDialog::Rejected);
+  });
+  form_->dispatch(QStringLiteral("btn_Menu2_Btn1"));
+  ASSERT_EQ(modal_.shownClasses(), (QStringList{QStringLiteral("TF_Spxs"), QStringLiteral("TF_Xsth")}));
+  EXPECT_EQ(modal_.shown()[1].wholeReturnDocNumber, QStringLiteral("XS24030510001"));
+  EXPECT_TRUE(loginState().wholeReturnDocNumber.isEmpty());
+
+  // Closed normally, nothing follows; and the refused return screen stays refused on its own.
+  modal_.clear();
+  modal_.on(QStringLiteral("TF_Spxs"), [](QDialog*) { return static_cast<int>(QDialog::Rejected); });
+  form_->dispatch(QStringLiteral("btn_Menu2_Btn1"));
+  EXPECT_EQ(modal_.shownClasses(), QStringList{QStringLiteral("TF_Spxs")});
+  messages_.expectInfo(QStringLiteral("您没有权限进行销售退货！"));
+  form_->dispatch(QStringLiteral("btn_Menu2_Btn4"));
+}
+
+TEST_F(MainFormTest, LeavingAReloginKeepsTheOperatorAndTheSetConnected) {
+  addSecondSet();
+  TF_MainForm& form = start();
+  const QString title = form.windowTitle();
+  modal_.on(QStringLiteral("TF_Login"), shelltest::leaveLogin(QStringLiteral("分公司帐套")));
+  click(QStringLiteral("btn_Login"));
+  ASSERT_EQ(modal_.shownClasses(), QStringList{QStringLiteral("TF_Login")});
+  EXPECT_EQ(loginState().accountSetDbFile, QStringLiteral("jxc.mdb"));
+  EXPECT_EQ(loginState().operatorName, QStringLiteral("admin"));
+  EXPECT_TRUE(dm().ADOConn.target().endsWith(QStringLiteral("/jxc.mdb")));
+  EXPECT_TRUE(loginState().dialogMode.isEmpty());
+  EXPECT_FALSE(form.applicationEnded());
+  EXPECT_EQ(form.windowTitle(), title);
+  EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("RzStatusPane_Rj"))->text(), QStringLiteral("当前帐套:默认帐套"));
+  // Work goes on in the set in use.
+  form.dispatch(QStringLiteral("btn_Bqjl"));
+  EXPECT_EQ(shelltest::logLines(), QStringList{QStringLiteral("admin|登录系统")});
+}
+
+TEST_F(MainFormTest, ReloginIntoAnotherSetRunsTheSetSteps) {
+  addSecondSet();
+  second_->exec(QStringLiteral("insert into jxc_ckxx (ck_sn,ck_name) values ('100009','新仓库')"));
+  TF_MainForm& form = start();
+  platform::clock::fix(kMoment.addSecs(3600));
+  modal_.on(QStringLiteral("TF_Login"), shelltest::signInWith(QStringLiteral("admin"), QString(), QStringLiteral("分公司帐套")));
+  click(QStringLiteral("btn_Login"));
+  EXPECT_EQ(loginState().accountSetDbFile, QStringLiteral("jxc_100002.mdb"));
+  EXPECT_TRUE(dm().ADOConn.target().endsWith(QStringLiteral("/jxc_100002.mdb")));
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("QuillmarVerinto管理系统 [分公司] 2023V1"));
+  EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("RzStatusPane_Rj"))->text(), QStringLiteral("当前帐套:分公司帐套"));
+  EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("RzStatusPane_LoginTime"))->text(),
+            QStringLiteral("登录时间:2024-03-05 14:07:09"));
+  EXPECT_EQ(second_->scalar(QStringLiteral("select count(*) from jxc_kcsp where g_sn='00000000' and ck_sn='100009'")),
+            QStringLiteral("1"));
+  EXPECT_EQ(second_->scalar(QStringLiteral("select log_note from jxc_log")), QStringLiteral("登录系统"));
+  // The login screen of the re-login is kept for the next one.
+  click(QStringLiteral("btn_Login"));
+  ASSERT_EQ(modal_.shown().size(), 2u);
+  EXPECT_EQ(modal_.shown()[0].dialog.data(), modal_.shown()[1].dialog.data());
+  EXPECT_FALSE(form.timer1()->isActive());
+}
+
+TEST_F(MainFormTest, FailingReloginStepPutsTheFormerSetBackAndTheButtonOn) {
+  addSecondSet();
+  second_->exec(QStringLiteral("drop table jxc_xtcs"));
+  TF_MainForm& form = start();
+  bool checked = false;
+  modal_.on(QStringLiteral("TF_Login"), [&](QDialog* dialog) {
+    auto* login = static_cast<TF_Login*>(dialog);
+    login->show();
+    login->comZt()->setCurrentIndex(login->comZt()->findText(QStringLiteral("分公司帐套")));
+    EXPECT_THROW(login->btnOKClick(), SqlError);
+    EXPECT_TRUE(login->btnOK()->isEnabled());
+    EXPECT_TRUE(login->isVisible());
+    EXPECT_EQ(loginState().accountSetDbFile, QStringLiteral("jxc.mdb"));
+    EXPECT_TRUE(dm().ADOConn.target().endsWith(QStringLiteral("/jxc.mdb")));
+    checked = true;
+    QTest::keyClick(login->tpwd2(), Qt::Key_Escape);
+    login->hide();
+    return login->result();
+  });
+  click(QStringLiteral("btn_Login"));
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(loginState().accountSetName, QStringLiteral("默认帐套"));
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("QuillmarVerinto管理系统 [Quillmar] 2023V1"));
+}
+
+TEST_F(MainFormTest, LeavingTheFirstLoginEndsTheProgramWithoutTheExitQuestion) {
+  modal_.on(QStringLiteral("TF_Login"), shelltest::leaveLogin());
+  TF_MainForm form;
+  EXPECT_FALSE(form.startUp());
+  EXPECT_TRUE(form.applicationEnded());
+  EXPECT_FALSE(form.timer1()->isActive());
+  form.close();
+  EXPECT_TRUE(messages_.shown().empty());
+  EXPECT_TRUE(shelltest::logLines().isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(platform::paths::backupDir()));
+}
+
+TEST_F(MainFormTest, TipAndRemindersOnceAfterTheFirstLogin) {
+  struct Case {
+    int tip;
+    int reminders;
+    QStringList opened;
+  };
+  const std::vector<Case> cases = {
+      {0, 1, {QStringLiteral("TF_Sjtx")}},
+      {1, 1, {QStringLiteral("TF_Mryt"), QStringLiteral("TF_Sjtx")}},
+      {1, 0, {QStringLiteral("TF_Mryt")}},
+      {0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.tip) + std::to_string(c.reminders));
+    dm().execSql(QStringLiteral("update jxc_xtcs set cs_mryt=?,cs_tx=?"), {c.tip, c.reminders});
+    TF_MainForm& form = start();
+    EXPECT_TRUE(timer1Armed_);
+    EXPECT_EQ(timer1Interval_, 200);
+    form.timer1()->start();
+    form.Timer1Timer();
+    EXPECT_EQ(modal_.shownClasses(), c.opened);
+    EXPECT_FALSE(form.timer1()->isActive());
+    for (const auto& shown : modal_.shown()) EXPECT_TRUE(shown.dialog.isNull()) << "freed after its one use";
+    form_.reset();
+  }
+}
+
+TEST_F(MainFormTest, TimedBackupRunsOnItsTimerAndLeavingThenMakesNone) {
+  const QString folder = env_->root() + QStringLiteral("/timed");
+  QDir().mkpath(folder);
+  dm().execSql(QStringLiteral("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (1,2,15,?,0)"),
+               {folder});
+  TF_MainForm& form = start();
+  EXPECT_TRUE(form.timerBackUp()->isActive());
+  EXPECT_EQ(form.timerBackUp()->interval(), 7200000);
+  form.TimerBackUpTimer();
+  EXPECT_EQ(backups(folder), QStringList{QStringLiteral("默认帐套24_03_05_14_07_09.DAT")});
+
+  platform::clock::fix(kMoment.addSecs(60));
+  messages_.expectQuestion(QStringLiteral("是否要退出系统？"), true);
+  form.close();
+  EXPECT_TRUE(form.applicationEnded());
+  EXPECT_EQ(backups(folder).size(), 1);  // only the timed backup is on: none on exit
+  EXPECT_FALSE(QFileInfo::exists(platform::paths::backupDir()));
+}
+
+TEST_F(MainFormTest, BothBackupsOnMakeExactlyOneOnExit) {
+  const QString folder = env_->root() + QStringLiteral("/both");
+  QDir().mkpath(folder);
+  dm().execSql(QStringLiteral("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (1,12,15,?,1)"),
+               {folder});
+  TF_MainForm& form = start();
+  messages_.expectQuestion(QStringLiteral("是否要退出系统？"), true);
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_TRUE(form.applicationEnded());
+  EXPECT_EQ(backups(folder), QStringList{QStringLiteral("默认帐套24_03_05_14_07_09.DAT")});
+}
+
+TEST_F(MainFormTest, ReloginIntoASetWithoutTimedBackupStopsTheTimer) {
+  addSecondSet();
+  dm().execSql(QStringLiteral("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (1,1,15,?,0)"),
+               {env_->root()});
+  TF_MainForm& form = start();
+  ASSERT_TRUE(form.timerBackUp()->isActive());
+  modal_.on(QStringLiteral("TF_Login"), shelltest::signInWith(QStringLiteral("admin"), QString(), QStringLiteral("分公司帐套")));
+  form.dispatch(QStringLiteral("btn_Login"));
+  EXPECT_FALSE(form.timerBackUp()->isActive());
+}
+
+TEST_F(MainFormTest, AnsweringNoKeepsTheWindowAndF1OpensTheHelp) {
+  TF_MainForm& form = start();
+  messages_.expectQuestion(QStringLiteral("是否要退出系统？"), false);
+  form.close();
+  EXPECT_FALSE(form.applicationEnded());
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(form.appClosing().isEmpty());
+  EXPECT_EQ(shelltest::logLines(), QStringList{QStringLiteral("admin|登录系统")});
+  EXPECT_FALSE(QFileInfo::exists(platform::paths::backupDir()));
+
+  click(QStringLiteral("menu4_btn"));
+  QTest::keyClick(&form, Qt::Key_F1);
+  EXPECT_EQ(launches_.opened, QStringList{platform::paths::root() + QStringLiteral("/readme.htm")});
+}
