@@ -105,8 +105,9 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
       clearSort();
       return;
     }
-    const bool same = header_->sortIndicatorSection() == logical && model_->sortColumn() == logical;
-    const Qt::SortOrder order = same && header_->sortIndicatorOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    // The header has flipped its indicator already; the model knows the order in force.
+    const bool same = model_->sortColumn() == logical;
+    const Qt::SortOrder order = same && model_->sortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     header_->setSortIndicator(logical, order);
     model_->sort(logical, order);
   });
@@ -424,13 +425,20 @@ void DataGrid::setFooterText(const QString& field, const QString& text) {
 }
 
 QString DataGrid::footerText(const QString& field) const {
-  const int c = columnOf(field);
-  if (c < 0) return QString();
-  if (footerTexts_.contains(c)) return footerTexts_.value(c);
-  return model_->summaryText(c);
+  model_->fetchAll();
+  return footerTextNow(columnOf(field));
 }
 
-double DataGrid::summaryValue(const QString& field) const { return model_->summaryValue(columnOf(field)); }
+QString DataGrid::footerTextNow(int column) const {
+  if (column < 0) return QString();
+  if (footerTexts_.contains(column)) return footerTexts_.value(column);
+  return model_->summaryText(column);
+}
+
+double DataGrid::summaryValue(const QString& field) const {
+  model_->fetchAll();
+  return model_->summaryValue(columnOf(field));
+}
 
 void DataGrid::setFooterVisible(bool on) {
   footerForced_ = on;

@@ -70,10 +70,15 @@ class DataGrid : public QWidget, public LayoutView {
     loadAll(source);
   }
   // Takes an opened query the grid keeps: the first rows show at once, the rest are read in
-  // the background (large lists open without waiting).
+  // the background (large lists open without waiting).  On a PostgreSQL connection the rows
+  // are read at once instead: its driver drops a half-read result as soon as another
+  // statement runs on the connection, which would cut the list short without a word.
   template <class Q>
   void adoptQuery(std::unique_ptr<Q> openedQuery) {
-    setSource(std::make_unique<QueryRowSource<Q>>(std::move(openedQuery)));
+    bool background = true;
+    if constexpr (requires(const Q& q) { q.connection()->isSqlite(); })
+      background = openedQuery->connection() != nullptr && openedQuery->connection()->isSqlite();
+    setSource(std::make_unique<QueryRowSource<Q>>(std::move(openedQuery)), background);
   }
   void setSource(std::unique_ptr<RowSource> source, bool background = true);
   void setRows(const QStringList& fields, const QList<QVariantList>& rows);
@@ -129,7 +134,7 @@ class DataGrid : public QWidget, public LayoutView {
   // A fixed footer text under a column (a caption such as "商品合计:", or a total the screen
   // computed); it takes the place of the column's summary.  "" removes it.
   void setFooterText(const QString& field, const QString& text);
-  // The text the footer shows under a column.
+  // The text the footer shows under a column, over all rows (reads the rest first).
   QString footerText(const QString& field) const;
   double summaryValue(const QString& field) const;
   void setFooterVisible(bool on);
@@ -190,6 +195,7 @@ class DataGrid : public QWidget, public LayoutView {
  private:
   friend class GridFooter;
   void loadAll(RowSource& source);
+  QString footerTextNow(int column) const;  // over the rows read so far
   int columnOf(const QString& field) const;
   void applyDesignedColumns();
   void applyAutoWidth();

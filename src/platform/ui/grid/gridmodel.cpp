@@ -68,7 +68,8 @@ void GridModel::setSource(std::unique_ptr<RowSource> source, bool background) {
   idle_.stop();
   source_.reset();
   loadError_.clear();
-  values_.clear();
+  blocks_.clear();
+  pools_.clear();
   loaded_ = 0;
   shown_.clear();
   shownIndexOf_.clear();
@@ -108,36 +109,46 @@ void GridModel::clearRows() { setSource(nullptr, false); }
 
 int GridModel::fetchChunk(int count, int budgetMs) {
   if (!source_) return 0;
-  const int width = int(fields_.size());
+  const size_t width = size_t(fields_.size());
   QElapsedTimer clock;
   clock.start();
-  std::vector<QVariant> fresh;
   int n = 0;
   bool ended = false;
+  size_t rowStart = 0;  // where the row being read begins in the last block
   try {
     while (n < count) {
       if (!source_->next()) {
         ended = true;
         break;
       }
-      for (int f = 0; f < width; ++f) fresh.push_back(source_->value(f));
+      const int row = loaded_ + n;
+      if (row % kBlockRows == 0) {
+        blocks_.emplace_back();
+        blocks_.back().reserve(size_t(kBlockRows) * width);
+      }
+      std::vector<QVariant>& block = blocks_.back();
+      rowStart = block.size();
+      for (size_t f = 0; f < width; ++f) block.push_back(shared(int(f), source_->value(int(f))));
       ++n;
       if (budgetMs > 0 && (n & 255) == 0 && clock.elapsed() >= budgetMs) break;
     }
   } catch (const std::exception& e) {
+    // Drop a row read in part; keep the rows read whole.
+    if (!blocks_.empty() && blocks_.back().size() % std::max<size_t>(width, 1) != 0) blocks_.back().resize(rowStart);
+    if (!blocks_.empty() && blocks_.back().empty()) blocks_.pop_back();
     loadError_ = QString::fromUtf8(e.what());
     ended = true;
   }
   if (n > 0) {
     // Rows arriving while a filter or sort is in force are placed by rebuilding the order.
     const bool direct = !filtered_;
-    if (direct) beginInsertRows(QModelIndex(), loaded_, loaded_ + n - 1);
-    values_.insert(values_.end(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
-    loaded_ += n;
     if (direct) {
+      beginInsertRows(QModelIndex(), loaded_, loaded_ + n - 1);
+      loaded_ += n;
       endInsertRows();
     } else {
       beginResetModel();
+      loaded_ += n;
       rebuildShown();
       endResetModel();
     }
@@ -148,7 +159,21 @@ int GridModel::fetchChunk(int count, int budgetMs) {
   return n;
 }
 
+QVariant GridModel::shared(int field, QVariant value) {
+  // Lists repeat the same short texts (units, warehouses, operators, dates): one copy each.
+  if (value.typeId() != QMetaType::QString) return value;
+  const QString* text = static_cast<const QString*>(value.constData());
+  if (text->size() > 24) return value;
+  if (pools_.size() <= size_t(field)) pools_.resize(fields_.size());
+  auto& pool = pools_[size_t(field)];
+  const auto it = pool.constFind(*text);
+  if (it != pool.cend()) return it.value();
+  if (pool.size() < 2048) pool.insert(*text, value);
+  return value;
+}
+
 void GridModel::finishLoading() {
+  pools_.clear();
   idle_.stop();
   source_.reset();
   if (!loadError_.isEmpty()) emit loadFailed(loadError_);
@@ -221,7 +246,7 @@ int GridModel::shownRow(int dataRow) const {
 QVariant GridModel::rawValue(int shown, int fieldIdx) const {
   const int r = dataRow(shown);
   if (r < 0 || fieldIdx < 0 || fieldIdx >= fields_.size()) return QVariant();
-  return values_[size_t(r) * size_t(fields_.size()) + size_t(fieldIdx)];
+  return cell(r, fieldIdx);
 }
 
 QVariant GridModel::fieldValue(int shown, const QString& field) const { return rawValue(shown, fieldIndex(field)); }
@@ -246,12 +271,11 @@ void GridModel::rebuildShown() {
   }
   shown_.clear();
   shown_.reserve(size_t(loaded_));
-  const int width = int(fields_.size());
   for (int r = 0; r < loaded_; ++r) {
     if (!filter_.isEmpty()) {
       const bool pass = filter_.matches([&](const QString& field) {
         const int f = fieldIndex(field);
-        return f < 0 ? QVariant() : values_[size_t(r) * size_t(width) + size_t(f)];
+        return f < 0 ? QVariant() : cell(r, f);
       });
       if (!pass) continue;
     }
@@ -261,7 +285,7 @@ void GridModel::rebuildShown() {
   const int f = columnFields_.value(sortColumn_, -1);
   if (f < 0) return;
   const bool desc = sortOrder_ == Qt::DescendingOrder;
-  auto at = [&](int r) -> const QVariant& { return values_[size_t(r) * size_t(width) + size_t(f)]; };
+  auto at = [&](int r) -> const QVariant& { return cell(r, f); };
   // Numbers compare as numbers; texts in the collation of Chinese (pinyin order).
   bool allNumeric = true;
   std::vector<double> nums(size_t(loaded_), 0.0);

@@ -92,6 +92,7 @@ class GridModel : public QAbstractTableModel {
   // Reads up to `count` rows (or until `budgetMs` passed when positive); returns rows read.
   int fetchChunk(int count, int budgetMs = 0);
   void finishLoading();
+  QVariant shared(int field, QVariant value);
   void rebuildShown();
   void invalidateSummaries();
 
@@ -101,9 +102,15 @@ class GridModel : public QAbstractTableModel {
   QList<int> columnFields_;          // column -> field index (-1 missing)
   QStringList patterns_;
 
-  std::vector<QVariant> values_;     // loaded_ x fields_.size()
+  // The values in blocks of kBlockRows rows, so that growing never moves what was read.
+  static constexpr int kBlockRows = 4096;
+  std::vector<std::vector<QVariant>> blocks_;
+  const QVariant& cell(int row, int field) const {
+    return blocks_[size_t(row / kBlockRows)][size_t(row % kBlockRows) * size_t(fields_.size()) + size_t(field)];
+  }
   int loaded_ = 0;
   std::unique_ptr<RowSource> source_;
+  std::vector<QHash<QString, QVariant>> pools_;  // per field, while reading
   QTimer idle_;
   QString loadError_;
 

@@ -110,7 +110,7 @@ void GridFooter::paintEvent(QPaintEvent*) {
     const int w = header->sectionSize(logical);
     if (x + w < x0 || x > viewportRight) continue;
     const QRect cell(x, 1, w - 1, height() - 3);
-    const QString text = grid_->footerText(model->columns().at(logical).field);
+    const QString text = grid_->footerTextNow(logical);
     if (text.isEmpty()) continue;
     p.setPen(border);
     p.drawRect(cell.adjusted(1, 0, -1, 0));
