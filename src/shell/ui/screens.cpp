@@ -1,6 +1,7 @@
 #include "shell/ui/screens.h"
 
 #include "shell/ui/login.h"
+#include "shell/ui/maintenancescreens.h"
 #include "shell/ui/placeholder.h"
 
 namespace shell {
@@ -8,9 +9,11 @@ namespace {
 
 QHash<QString, ScreenFactory> builtFactories() {
   // One line per screen that exists; its row in the menu map says Built.
-  return {
+  QHash<QString, ScreenFactory> built = {
       {QStringLiteral("TF_Login"), [](QWidget* parent) -> QDialog* { return new TF_Login(parent); }},
   };
+  built.insert(maintenanceScreens());
+  return built;
 }
 
 QHash<QString, ScreenFactory>& factories() {
