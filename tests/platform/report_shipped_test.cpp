@@ -29,6 +29,9 @@ const QHash<QString, KindProvides>& provides() {
                     "jh_qxsl", "jh_zsl", "jh_dzl", "gl_djh2", "jh_bz", "id2", "id3", "g_tmbz", "dw_name", "g_sptm",
                     "g_sn", "a_name", "t_ph", "t_scrq", "g_xlh", "g_name", "gg_name", "color_name", "hj_name", "g_bz",
                     "g_sccs", "gc_name"}}},
+      {QStringLiteral("sjtxkc"),
+       {QStringList{"ckName", "comName", "comTele", "comLxr", "comNote", "comAddress"},
+        QStringList{"g_sn", "g_name", "dw_name", "gg_name", "color_name", "kc", "g_zdkc"}}},
   };
   return table;
 }
