@@ -50,6 +50,7 @@ class TF_Backup : public QDialog {
   QProgressBar* progressBar1() const { return progressBar1_; }
   QFrame* RzPanel_Msg() const { return RzPanel_Msg_; }
   QTimer* Timer1() const { return Timer1_; }
+  maintui::ProgressTicker* ticker() const { return ticker_; }
   QPushButton* btnOK() const { return btnOK_; }
 
  protected:
