@@ -328,25 +328,30 @@ void TF_Sjtx::btnSearch1Click() {
 void TF_Sjtx::btn_Prin3Click() {
   if (cxGrid3_->rowCount() == 0) return;
   platform::report::Report report;
-  if (!report.load(QStringLiteral("sjtxkc.fr3"))) return;
+  if (!prepareStockReport(&report)) return;
+  platform::previewReport(report, this);
+}
+
+bool TF_Sjtx::prepareStockReport(platform::report::Report* report) {
+  if (!report->load(QStringLiteral("sjtxkc.fr3"))) return false;
   const LoginState& s = loginState();
-  report.setVariable(QStringLiteral("ckName"), comCk_->currentText());
-  report.setVariable(QStringLiteral("comName"), s.companyName);
-  report.setVariable(QStringLiteral("comTele"), s.companyPhone);
-  report.setVariable(QStringLiteral("comLxr"), s.companyContact);
-  report.setVariable(QStringLiteral("comNote"), s.companyNote);
-  report.setVariable(QStringLiteral("comAddress"), s.companyAddress);
+  report->setVariable(QStringLiteral("ckName"), comCk_->currentText());
+  report->setVariable(QStringLiteral("comName"), s.companyName);
+  report->setVariable(QStringLiteral("comTele"), s.companyPhone);
+  report->setVariable(QStringLiteral("comLxr"), s.companyContact);
+  report->setVariable(QStringLiteral("comNote"), s.companyNote);
+  report->setVariable(QStringLiteral("comAddress"), s.companyAddress);
   platform::report::ReportDataset lines;
-  lines.columns = QStringList{QStringLiteral("g_sn"),       QStringLiteral("g_name"), QStringLiteral("dw_name"),
-                              QStringLiteral("gg_name"),    QStringLiteral("color_name"), QStringLiteral("kc"),
+  lines.columns = QStringList{QStringLiteral("g_sn"),    QStringLiteral("g_name"),     QStringLiteral("dw_name"),
+                              QStringLiteral("gg_name"), QStringLiteral("color_name"), QStringLiteral("kc"),
                               QStringLiteral("g_zdkc")};
   for (int r = 0; r < cxGrid3_->rowCount(); ++r) {
     QStringList row;
     for (const QString& c : lines.columns) row << cxGrid3_->str(r, c);
     lines.addRow(row);
   }
-  report.setLines(lines);
-  platform::previewReport(report, this);
+  report->setLines(lines);
+  return true;
 }
 
 void TF_Sjtx::exportShownPage() {

@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+#include "platform/report/report.h"
+
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -28,6 +30,9 @@ class TF_Sjtx : public QDialog {
   void btnSearch3Click();  // the stock alarm
   void btnSearch1Click();  // the receivables
   void btn_Prin3Click();
+  // The low-stock list as printed: the template "sjtxkc", the company and warehouse
+  // variables and the rows of the stock page.  False when the template cannot be loaded.
+  bool prepareStockReport(platform::report::Report* report);
   // The export of the page shown (every export button and menu entry).
   void exportShownPage();
   // The customer picker.
