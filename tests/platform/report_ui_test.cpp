@@ -138,7 +138,7 @@ class ReportDesignerTest : public ::testing::Test {
   const QStringList variables_ = {"comName", "comTele", "comLxr", "comNote", "comAddress", "ckName", "jhDate",
                                   "jhRq", "uName", "Kmmc", "Note", "gldjh2", "yunfei", "baozfei", "fpno",
                                   "checker", "chkrq", "xxyh", "xxyf", "xxsf", "aName", "ghsName", "ghsLxr",
-                                  "ghsTele", "ghsAddress", "yf", "sf"};
+                                  "ghsTele", "ghsAddress", "yf", "sf", "djh"};
   const QStringList columns_ = {"gl_djh", "g_sn", "g_name", "gg_name", "dw_name", "jh_sl", "jh_taxdj", "jh_zje", "jh_bz"};
 };
 

@@ -202,7 +202,7 @@ TEST_F(Sjtx, PrintsThroughTheLowStockTemplate) {
   f.btn_Prin3Click();
   ASSERT_EQ(modal.shown().size(), 1u);
   EXPECT_EQ(modal.shown()[0].className, "dlgReportPreview");
-  EXPECT_EQ(modal.shown()[0].title, "打印预览 - 商品库存量报警");
+  EXPECT_EQ(modal.shown()[0].title, "打印预览 - 库存报警表");
 }
 
 TEST_F(Sjtx, TheMainWindowOpensItAfterTheFirstLogin) {

@@ -1,0 +1,163 @@
+#include "core/printforms.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/posticket.h"
+#include "core/printlines.h"
+#include "core/printvars.h"
+#include "db/datamodule.h"
+#include "platform/messages.h"
+#include "platform/report/report.h"
+
+namespace {
+
+// The columns of a statement as the database names them (no row is read).
+QStringList statementColumns(const QString& sql, const QVariantList& params) {
+  Query& q = dm().query(QStringLiteral("QueryTmp"));
+  dm().openQuery(q, sql, params);
+  QStringList columns;
+  for (int i = 0, n = q.fieldCount(); i < n; ++i) columns << q.fieldName(i);
+  q.close();
+  return columns;
+}
+
+const QString kLabelLinesSql = QStringLiteral(
+    "select a.tm_code,b.* from jxc_txm a,jxc_goods b where a.tm_code=b.g_sptm order by a.id");
+
+}  // namespace
+
+const QList<PrintForm>& printForms() {
+  static const QList<PrintForm> forms = {
+      {"cgjh", "采购进货单", "cgjh", "CJ"},
+      {"cgjh2", "采购进货单(无进价)", "cgjh", "CJ"},
+      {"cgth", "采购退货单", "cgth", "CT"},
+      {"cgth2", "采购退货单(无进价)", "cgth", "CT"},
+      {"cgd", "采购订单", "cgd", "CD"},
+      {"cgd2", "采购订单(无进价)", "cgd", "CD"},
+      {"spxs", "销售单", "spxs", "XS"},
+      {"spxs2", "销售单(含零售价)", "spxs", "XS"},
+      {"spxs4", "销售单(不含售价)", "spxs", "XS"},
+      {"xsth", "销售退货单", "xsth", "XT"},
+      {"xsth2", "销售退货单(含零售价)", "xsth", "XT"},
+      {"xsth4", "销售退货单(不含售价)", "xsth", "XT"},
+      {"xsd", "销售订单", "spdd", "XD"},
+      {"xsd2", "销售订单(不含售价)", "spdd", "XD"},
+      {"xshh", "商品换货单", "xshh", "XH"},
+      {"kcdbd", "库存调拨单", "kcdb", "DB"},
+      {"kcdbd2", "库存调拨单(预设售价)", "kcdb", "DB"},
+      {"kcpdd", "库存盘点单", "kcpd", "PD"},
+      {"bsby", "商品报损报溢单", "spbs", "BS"},
+      {"bsby2", "商品报损报溢单(无进价)", "spbs", "BS"},
+      {"cfd", "商品拆分单", "spcf", "CF"},
+      {"cfd2", "商品拆分单(无进价)", "spcf", "CF"},
+      {"kbd", "商品捆绑单", "spkb", "KB"},
+      {"kbd2", "商品捆绑单(无进价)", "spkb", "KB"},
+      {"khjh", "客户借货单", "khjh", "khjh"},
+      {"cpjgd", "生产加工单", "JG", "JG"},
+      {"cpjgd2", "生产加工单(无进价)", "JG", "JG"},
+      {"scrkd", "生产入库单", "SC", "SC"},
+      {"scrkd2", "生产入库单(无进价)", "SC", "SC"},
+      {"sctkd", "生产退库单", "SC", "ST"},
+      {"sctkd2", "生产退库单(无进价)", "SC", "ST"},
+      {"bmlyd", "部门领用单", "LY", "LY"},
+      {"bmlyd2", "部门领用单(无进价)", "LY", "LY"},
+      {"bmthd", "部门退回单", "LY", "LT"},
+      {"bmthd2", "部门退回单(无进价)", "LY", "LT"},
+      {"bmbfd", "部门报废单", "LY", "LF"},
+      {"bmbfd2", "部门报废单(无进价)", "LY", "LF"},
+      {"wfjgd", "外发加工单", "WF", "WF"},
+      {"wfjgd2", "外发加工单(无进价)", "WF", "WF"},
+      {"wfshd", "外发收货单", "WS", "WS"},
+      {"wfshd2", "外发收货单(无进价)", "WS", "WS"},
+      {"wftzd", "外发调整单", "WT", "WT"},
+      {"wftzd2", "外发调整单(无进价)", "WT", "WT"},
+      {"plan", "生产计划单", "plan", "PL"},
+      {"posxsd", "POS销售单", "pos", ""},
+      {"txm", "商品条码标签", "", ""},
+      {"sjtxkc", "库存报警表", "", ""},
+  };
+  return forms;
+}
+
+QString printTemplateBaseName(const QString& templateName) {
+  return QFileInfo(templateName.trimmed()).completeBaseName();
+}
+
+bool findPrintForm(const QString& templateName, const QString& docNumber, PrintForm* form) {
+  const QString base = printTemplateBaseName(templateName);
+  for (const PrintForm& f : printForms()) {
+    if (f.templateName.compare(base, Qt::CaseInsensitive) != 0) continue;
+    PrintForm found = f;
+    // One form serves loss and overflow reports; the number says which.
+    if (found.printKind == "spbs" && docNumber.startsWith(QStringLiteral("BY"))) {
+      found.printKind = "spby";
+      found.linePrefix = "BY";
+    }
+    if (form) *form = found;
+    return true;
+  }
+  return false;
+}
+
+bool printFormProvides(const QString& templateName, QStringList* variables, QStringList* columns) {
+  PrintForm f;
+  if (!findPrintForm(templateName, QString(), &f)) return false;
+  QStringList vars;
+  QStringList cols;
+  const QStringList company = {"comName", "comTele", "comLxr", "comNote", "comAddress"};
+  if (f.templateName == "posxsd") {
+    vars = company + QStringList{"djh", "sTitle", "hybh", "hyname", "hyye", "hyjf", "hymobile", "yf", "sf"};
+    if (columns) cols = statementColumns(posTicketLinesSql(), {QString()});
+  } else if (f.templateName == "txm") {
+    if (columns) cols = statementColumns(kLabelLinesSql, {});
+  } else if (f.templateName == "sjtxkc") {
+    vars = QStringList{"ckName"} + company;
+    cols = QStringList{"g_sn", "g_name", "dw_name", "gg_name", "color_name", "g_zdkc", "kc"};
+  } else {
+    vars = printKindVariables(f.printKind) << "djh";
+    if (columns) cols = printLineColumns(f.linePrefix);
+  }
+  if (variables) *variables = vars;
+  if (columns) *columns = cols;
+  return true;
+}
+
+QString missingDocumentMessage(const QString& docNumber) {
+  return QStringLiteral("单据") + docNumber + QStringLiteral("不存在，无法打印！");
+}
+
+bool prepareDocumentPrint(platform::report::Report& report, const QString& templateName, const QString& docNumber) {
+  PrintForm f;
+  if (!findPrintForm(templateName, docNumber, &f) || f.printKind.isEmpty()) {
+    platform::info(QStringLiteral("不是单据的打印模板：") + templateName);
+    return false;
+  }
+  if (f.printKind == "pos") {
+    if (!isPosDocument(docNumber)) {
+      platform::info(missingDocumentMessage(docNumber));
+      return false;
+    }
+    if (!setPosPrintVariables(report, docNumber)) return false;
+    report.setVariable(QStringLiteral("djh"), docNumber);
+    return true;
+  }
+  if (!documentHeaderExists(f.printKind, docNumber)) {
+    platform::info(missingDocumentMessage(docNumber));
+    return false;
+  }
+  if (!report.load(templateName)) return false;
+  setDocumentPrintVariables(report, docNumber, f.printKind);
+  // The number itself, for the forms' number field (the kinds name it only in part).
+  report.setVariable(QStringLiteral("djh"), docNumber);
+  report.setLines(printLines(docNumber, f.linePrefix));
+  return true;
+}
+
+bool printDocumentToPdf(const QString& templateName, const QString& docNumber, const QString& pdfFile) {
+  platform::report::Report report;
+  if (!prepareDocumentPrint(report, templateName, docNumber)) return false;
+  if (report.exportPdf(pdfFile)) return true;
+  platform::info(QStringLiteral("导出失败：") + QDir::toNativeSeparators(pdfFile));
+  return false;
+}
