@@ -68,8 +68,12 @@ TEST(GridExport, XlsxHoldsShownColumnsAndRowsAsTheGridShowsThem) {
       const bool numeric = c == 0 || c == 4;
       EXPECT_EQ(t.str(c), expectedText(source, numeric)) << r << "," << c;
       // Numbers of numeric columns arrive as numbers, even when stored as text.
-      if (numeric && !source.isNull()) EXPECT_EQ(t.value(c).typeId(), QMetaType::Double) << r << "," << c;
-      if (c == 2) EXPECT_EQ(t.value(c).typeId(), QMetaType::QString);  // dates stay the stored text
+      if (numeric && !source.isNull()) {
+        EXPECT_EQ(t.value(c).typeId(), QMetaType::Double) << r << "," << c;
+      }
+      if (c == 2) {
+        EXPECT_EQ(t.value(c).typeId(), QMetaType::QString);  // dates stay the stored text
+      }
     }
   }
   // The rows are those shown: filtered, in the grid's order.
@@ -121,14 +125,17 @@ TEST(GridExport, FailureAndCancelLeaveEarlierFileAlone) {
     ++calls;
     return false;
   };
-  EXPECT_FALSE(platform::excel::exportXlsx(path, {{"a"}, {"b"}}, source, cancelAtFirst));
-  EXPECT_FALSE(platform::excel::exportCsv(dir.filePath("keep.csv"), {{"a"}, {"b"}}, source, cancelAtFirst));
+  QList<platform::excel::ExportColumn> ab(2);
+  ab[0].caption = "a";
+  ab[1].caption = "b";
+  EXPECT_FALSE(platform::excel::exportXlsx(path, ab, source, cancelAtFirst));
+  EXPECT_FALSE(platform::excel::exportCsv(dir.filePath("keep.csv"), ab, source, cancelAtFirst));
   EXPECT_EQ(calls, 2);
   EXPECT_EQ(fixtures::readFile(path), QByteArray("earlier"));
   EXPECT_FALSE(QFile::exists(dir.filePath("keep.csv")));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"keep.xlsx"}));  // no leftovers
   // A finished export replaces it.
-  EXPECT_TRUE(platform::excel::exportXlsx(path, {{"a"}, {"b"}}, source));
+  EXPECT_TRUE(platform::excel::exportXlsx(path, ab, source));
   WorkbookTable t;
   t.open(path);
   EXPECT_EQ(t.recordCount(), 2000);

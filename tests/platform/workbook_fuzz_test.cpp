@@ -1,6 +1,8 @@
 // Many damaged variants of valid workbooks, made here from a fixed seed, fed to both readers:
 // each must either read or fail with a WorkbookError carrying a message — never crash, hang
-// or throw anything else.  VERINTO_FUZZ_COUNT raises the number of variants for a longer run.
+// or throw anything else.  VERINTO_FUZZ_COUNT raises the number of variants for a longer run;
+// VERINTO_FUZZ_KEEP names a file that receives each variant before it is read (after a crash
+// it holds the culprit).
 #include <QTemporaryDir>
 #include <random>
 
@@ -77,7 +79,7 @@ int variantCount() {
 }
 
 class WorkbookFuzz : public ::testing::TestWithParam<std::string> {};
-INSTANTIATE_TEST_SUITE_P(Seeds, WorkbookFuzz, ::testing::Values("xlsx", "xlsx_stored", "xls"),
+INSTANTIATE_TEST_SUITE_P(Seeds, WorkbookFuzz, ::testing::Values("xlsx", "xlsx_stored", "xls", "xls_small"),
                          [](const auto& info) { return info.param; });
 
 }  // namespace
@@ -85,9 +87,12 @@ INSTANTIATE_TEST_SUITE_P(Seeds, WorkbookFuzz, ::testing::Values("xlsx", "xlsx_st
 TEST_P(WorkbookFuzz, DamagedFilesFailCleanly) {
   QTemporaryDir dir;
   const std::string kind = GetParam();
-  const QString seedPath = dir.filePath(kind == "xls" ? "seed.xls" : "seed.xlsx");
+  const bool old = kind.rfind("xls_", 0) == 0 || kind == "xls";
+  const QString seedPath = dir.filePath(old ? "seed.xls" : "seed.xlsx");
   if (kind == "xls") {
     fixtures::writeSampleXls(seedPath);
+  } else if (kind == "xls_small") {
+    fixtures::writeFile(seedPath, fixtures::xlsWorkbook(fixtures::sampleSheets(), false, true));
   } else if (kind == "xlsx") {
     fixtures::writeSampleXlsx(seedPath);
   } else {
@@ -111,11 +116,12 @@ TEST_P(WorkbookFuzz, DamagedFilesFailCleanly) {
   std::mt19937 rng(20230501u + uint32_t(kind.size()));
   int failed = 0;
   const int count = variantCount();
-  const QString path = dir.filePath(kind == "xls" ? "variant.xls" : "variant.xlsx");
+  const QString path = dir.filePath(old ? "variant.xls" : "variant.xlsx");
   for (int i = 0; i < count; ++i) {
     QByteArray bytes = mutate(seed, rng);
     if (rng() % 3 == 0) bytes = mutate(bytes, rng);  // sometimes twice
     fixtures::writeFile(path, bytes);
+    if (!qEnvironmentVariableIsEmpty("VERINTO_FUZZ_KEEP")) fixtures::writeFile(qEnvironmentVariable("VERINTO_FUZZ_KEEP"), bytes);
     QString message;
     try {
       message = readAll(path);

@@ -33,14 +33,14 @@ QList<QPair<QString, QByteArray>> handMadePackage() {
 <si><t>日期</t></si></sst>)";
   const QByteArray styles = R"(<?xml version="1.0" encoding="UTF-8"?>
 <styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">
-<numFmts count="3"><numFmt numFmtId="164" formatCode="yyyy&quot;年&quot;m&quot;月&quot;d&quot;日&quot;"/><numFmt numFmtId="165" formatCode="h:mm:ss"/><numFmt numFmtId="166" formatCode="0.00&quot;元&quot;"/></numFmts>
+<numFmts count="3"><numFmt numFmtId="164" formatCode="yyyy&quot;年&quot;m&quot;月&quot;d&quot;日&quot;"/><numFmt numFmtId="165" formatCode="h:mm:ss"/><numFmt numFmtId="166" formatCode="0.00&quot;元&quot;"/><numFmt numFmtId="167" formatCode="0.00E+00"/><numFmt numFmtId="168" formatCode="General"/></numFmts>
 <cellStyleXfs count="1"><xf numFmtId="164"/></cellStyleXfs>
-<cellXfs count="4"><xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="165"/><xf numFmtId="166"/></cellXfs></styleSheet>)";
+<cellXfs count="6"><xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="165"/><xf numFmtId="166"/><xf numFmtId="167"/><xf numFmtId="168"/></cellXfs></styleSheet>)";
   const QByteArray sheet2 = R"(<?xml version="1.0" encoding="UTF-8"?>
 <worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
 <row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="inlineStr"><is><t>名称</t></is></c><c t="s"><v>2</v></c><c r="D1" t="str"><f>"时"&amp;"间"</f><v>时间</v></c><c r="E1" t="inlineStr"><is><t>金额</t></is></c></row>
 <row><c t="n"><v>7</v></c><c t="s"><v>1</v></c><c s="1"><v>0</v></c><c s="2"><v>0.5</v></c><c s="3"><v>3.25</v></c></row>
-<row r="3"><c r="A3" t="e"><v>#N/A</v></c><c r="B3" t="d"><v>2024-02-29T00:00:00</v></c><c r="C3" t="b"><v>1</v></c><c r="E3"><v>1E-3</v></c></row>
+<row r="3"><c r="A3" t="e"><v>#N/A</v></c><c r="B3" t="d"><v>2024-02-29T00:00:00</v></c><c r="C3" t="b"><v>1</v></c><c r="D3" s="5"><v>42</v></c><c r="E3" s="4"><v>1E-3</v></c></row>
 </sheetData></worksheet>)";
   const QByteArray sheet1 = R"(<?xml version="1.0" encoding="UTF-8"?>
 <worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
@@ -79,8 +79,9 @@ TEST(XlsxPackage, SheetOrderStringsStylesAndSparseCells) {
   // Rich text without its phonetic run; the 1904 calendar; a time; a number format that is no date.
   EXPECT_EQ(recordTexts(t), QStringList({"7", "张三 ", "1904-01-01", "12:00:00", "3.25"}));
   ASSERT_TRUE(t.next());
-  // An error cell reads empty; an ISO date cell; a boolean; an exponent number.
-  EXPECT_EQ(recordTexts(t), QStringList({"", "2024-02-29", "True", "", "0.001"}));
+  // An error cell reads empty; an ISO date cell; a boolean; general and scientific formats
+  // are no dates.
+  EXPECT_EQ(recordTexts(t), QStringList({"", "2024-02-29", "True", "42", "0.001"}));
 
   // A sheet whose only cell sits at C2: the title row is row 2, the columns start at C.
   t.open(*book, "select * from [前$]");

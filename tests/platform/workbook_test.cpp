@@ -16,17 +16,19 @@ class WorkbookTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    path_ = dir_.filePath(QString::fromStdString("sample." + GetParam()));
+    path_ = dir_.filePath(GetParam() == "xlsx" ? "sample.xlsx" : "sample.xls");
     if (GetParam() == "xlsx")
       fixtures::writeSampleXlsx(path_);
-    else
+    else if (GetParam() == "xls")
       fixtures::writeSampleXls(path_);
+    else  // a small workbook stored in the compound file's mini stream
+      fixtures::writeFile(path_, fixtures::xlsWorkbook(fixtures::sampleSheets(), false, true));
   }
   QTemporaryDir dir_;
   QString path_;
 };
 
-INSTANTIATE_TEST_SUITE_P(Formats, WorkbookTest, ::testing::Values("xlsx", "xls"),
+INSTANTIATE_TEST_SUITE_P(Formats, WorkbookTest, ::testing::Values("xlsx", "xls", "xls_small"),
                          [](const auto& info) { return info.param; });
 
 QStringList recordTexts(const WorkbookTable& t) {

@@ -69,30 +69,60 @@ double serial(const QDateTime& dt) {
 
 }  // namespace
 
-QByteArray compoundFile(const QList<QPair<QString, QByteArray>>& streams) {
+QByteArray compoundFile(const QList<QPair<QString, QByteArray>>& streams, bool miniStreams) {
+  // Regular streams in 512-byte sectors; small ones (when asked) in 64-byte mini sectors kept
+  // inside the root entry's own stream.
   QList<QByteArray> data;
+  QList<bool> inMini;
+  QByteArray miniContainer;
+  QList<quint32> miniFat;
+  QList<quint32> miniStarts;
   int streamSectors = 0;
   for (const auto& s : streams) {
     QByteArray d = s.second;
+    const bool small = miniStreams && d.size() < 4096;
+    inMini << small;
+    if (small) {
+      const int first = int(miniContainer.size() / 64);
+      const int n = int((d.size() + 63) / 64);
+      miniStarts << quint32(first);
+      for (int i = 0; i < n; ++i) miniFat << (i + 1 < n ? quint32(first + i + 1) : kEnd);
+      d.append(QByteArray(n * 64 - d.size(), '\0'));
+      miniContainer += d;
+      data << QByteArray();
+      continue;
+    }
+    miniStarts << 0;
     const int size = std::max<int>(4096, int((d.size() + 511) / 512 * 512));
     d.append(QByteArray(size - d.size(), '\0'));
     data << d;
     streamSectors += size / 512;
   }
+  const int miniSize = int(miniContainer.size());
+  miniContainer.append(QByteArray((512 - miniContainer.size() % 512) % 512, '\0'));
+  const int containerSectors = int(miniContainer.size() / 512);
+  QByteArray miniFatBytes;
+  for (quint32 e : miniFat) put32(miniFatBytes, e);
+  while (miniFatBytes.size() % 512) put32(miniFatBytes, kFree);
+  const int miniFatSectors = int(miniFatBytes.size() / 512);
+
+  const int fixed = 1 + streamSectors + containerSectors + miniFatSectors;  // directory + the rest
   int nFat = 1;
-  while (nFat * 128 < nFat + 1 + streamSectors) ++nFat;
-  const int dirSector = nFat;
+  while (nFat * 128 < nFat + fixed) ++nFat;
   QList<quint32> fat(nFat * 128, kFree);
   for (int i = 0; i < nFat; ++i) fat[i] = kFatSect;
-  fat[dirSector] = kEnd;
+  int next = nFat;
+  auto chainOf = [&](int count) {
+    const int first = next;
+    for (int i = 0; i < count; ++i) fat[next + i] = i + 1 < count ? quint32(next + i + 1) : kEnd;
+    next += count;
+    return first;
+  };
+  const int dirSector = chainOf(1);
   QList<int> starts;
-  int next = dirSector + 1;
-  for (const QByteArray& d : data) {
-    starts << next;
-    const int n = int(d.size() / 512);
-    for (int i = 0; i < n; ++i) fat[next + i] = i + 1 < n ? quint32(next + i + 1) : kEnd;
-    next += n;
-  }
+  for (int i = 0; i < data.size(); ++i) starts << (inMini[i] ? 0 : chainOf(int(data[i].size() / 512)));
+  const int containerStart = containerSectors ? chainOf(containerSectors) : -1;
+  const int miniFatStart = miniFatSectors ? chainOf(miniFatSectors) : -1;
 
   QByteArray header(512, '\0');
   const char sig[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
@@ -105,7 +135,8 @@ QByteArray compoundFile(const QList<QPair<QString, QByteArray>>& streams) {
   set32(header, 0x2C, quint32(nFat));
   set32(header, 0x30, quint32(dirSector));
   set32(header, 0x38, 4096);
-  set32(header, 0x3C, kEnd);
+  set32(header, 0x3C, miniFatStart < 0 ? kEnd : quint32(miniFatStart));
+  set32(header, 0x40, quint32(miniFatSectors));
   set32(header, 0x44, kEnd);
   for (int i = 0; i < 109; ++i) set32(header, 0x4C + 4 * i, i < nFat ? quint32(i) : kFree);
 
@@ -127,19 +158,22 @@ QByteArray compoundFile(const QList<QPair<QString, QByteArray>>& streams) {
     return e;
   };
   QByteArray dir;
-  dir += entry(QStringLiteral("Root Entry"), 5, kNoStream, kNoStream, streams.isEmpty() ? kNoStream : 1, kEnd, 0);
-  for (int i = 0; i < streams.size(); ++i)
+  dir += entry(QStringLiteral("Root Entry"), 5, kNoStream, kNoStream, streams.isEmpty() ? kNoStream : 1,
+               containerStart < 0 ? kEnd : quint32(containerStart), quint32(miniSize));
+  for (int i = 0; i < streams.size(); ++i) {
+    const quint32 size = inMini[i] ? quint32(streams.at(i).second.size()) : quint32(data.at(i).size());
     dir += entry(streams.at(i).first, 2, kNoStream, i + 1 < streams.size() ? quint32(i + 2) : kNoStream, kNoStream,
-                 quint32(starts.at(i)), quint32(data.at(i).size()));
+                 inMini[i] ? miniStarts.at(i) : quint32(starts.at(i)), size);
+  }
   while (dir.size() < 512) dir += entry(QString(), 0, kNoStream, kNoStream, kNoStream, 0, 0);
   if (dir.size() > 512) throw std::logic_error("too many streams for the fixture writer");
 
   QByteArray out = header + fatBytes + dir;
   for (const QByteArray& d : data) out += d;
-  return out;
+  return out + miniContainer + miniFatBytes;
 }
 
-QByteArray xlsWorkbook(const QList<XlsSheet>& sheets, bool encrypted) {
+QByteArray xlsWorkbook(const QList<XlsSheet>& sheets, bool encrypted, bool miniStreams) {
   // Shared strings, in order of first use.
   QStringList sst;
   for (const XlsSheet& s : sheets)
@@ -259,7 +293,7 @@ QByteArray xlsWorkbook(const QList<XlsSheet>& sheets, bool encrypted) {
     }
     stream += record(0x000A, {});
   }
-  return compoundFile({{QStringLiteral("Workbook"), stream}});
+  return compoundFile({{QStringLiteral("Workbook"), stream}}, miniStreams);
 }
 
 void writeZip(const QString& path, const QList<QPair<QString, QByteArray>>& parts, bool stored) {

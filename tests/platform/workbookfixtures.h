@@ -25,10 +25,12 @@ struct XlsSheet {
   QList<XlsCell> cells;
 };
 
-// A compound file holding the given streams (each at least 4096 bytes, padded with zeros).
-QByteArray compoundFile(const QList<QPair<QString, QByteArray>>& streams);
+// A compound file holding the given streams.  Streams are padded with zeros to 4096 bytes at
+// least, or, with `miniStreams`, streams under 4096 bytes are kept in the mini stream the way
+// small files are stored.
+QByteArray compoundFile(const QList<QPair<QString, QByteArray>>& streams, bool miniStreams = false);
 // A BIFF8 workbook in a compound file; `encrypted` adds the password record.
-QByteArray xlsWorkbook(const QList<XlsSheet>& sheets, bool encrypted = false);
+QByteArray xlsWorkbook(const QList<XlsSheet>& sheets, bool encrypted = false, bool miniStreams = false);
 
 // A ZIP package; `stored` keeps the parts uncompressed (so a test can damage bytes of a part
 // and expect the checksum to catch it).

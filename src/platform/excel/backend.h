@@ -19,6 +19,10 @@ class WorkbookBackend {
 std::unique_ptr<WorkbookBackend> openXlsx(const QString& path);
 std::unique_ptr<WorkbookBackend> openXls(const QString& path);
 
+// Refuses an old-format workbook whose compound file, records or strings do not fit where
+// they stand (throws WorkbookError), so that freexl never reads past its buffers.
+void checkXlsStructure(const QString& path);
+
 // Messages shared by the readers.
 QString damagedMessage();
 QString notWorkbookMessage();

@@ -93,7 +93,7 @@ class Workbook {
 // Limits that keep a hostile or broken file from exhausting the machine.
 inline constexpr int kMaxSheetRows = 1048576;
 inline constexpr int kMaxSheetColumns = 16384;
-inline constexpr qint64 kMaxSheetCells = 20'000'000;
+inline constexpr qint64 kMaxSheetCells = 5'000'000;
 inline constexpr qint64 kMaxPartBytes = 512LL * 1024 * 1024;
 
 }  // namespace platform::excel

@@ -12,6 +12,7 @@ namespace {
 class XlsBackend : public WorkbookBackend {
  public:
   explicit XlsBackend(const QString& path) {
+    checkXlsStructure(path);
     const int rc = freexl_open(QFile::encodeName(path).constData(), &handle_.h);
     if (rc != FREEXL_OK) {
       // A compound file without a workbook stream is some other Office document.

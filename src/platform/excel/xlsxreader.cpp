@@ -133,7 +133,9 @@ DateKind builtinDateKind(int id) {
 }
 
 DateKind customDateKind(const QString& code) {
-  // Only the first section matters for positive values.
+  // Only the first section matters for positive values.  "General" and scientific formats
+  // ("0.00E+00") hold letters that are no date parts.
+  if (code.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) return DateKind::None;
   bool date = false, time = false;
   for (int i = 0; i < code.size(); ++i) {
     const QChar c = code.at(i);
@@ -159,7 +161,7 @@ DateKind customDateKind(const QString& code) {
     }
     if (c == QLatin1Char(';')) break;
     const QChar l = c.toLower();
-    if (l == QLatin1Char('y') || l == QLatin1Char('d') || l == QLatin1Char('e')) date = true;
+    if (l == QLatin1Char('y') || l == QLatin1Char('d')) date = true;
     if (l == QLatin1Char('h') || l == QLatin1Char('s')) time = true;
     if (l == QLatin1Char('m')) date = true;  // months, or minutes beside hours
   }

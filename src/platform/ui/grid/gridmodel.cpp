@@ -190,7 +190,8 @@ void GridModel::setColumns(const QList<GridColumn>& columns) {
   columnFields_.clear();
   for (const GridColumn& c : columns_) columnFields_ << fieldIndex(c.field);
   if (sortColumn_ >= columns_.size()) sortColumn_ = -1;
-  refreshFormats();
+  computePatterns();
+  invalidateSummaries();
   endResetModel();
 }
 
@@ -202,7 +203,7 @@ int GridModel::columnIndex(const QString& field) const {
 
 int GridModel::fieldIndex(const QString& field) const { return fieldLookup_.value(field.toLower(), -1); }
 
-void GridModel::refreshFormats() {
+void GridModel::computePatterns() {
   const NumberFormats f = numberFormats();
   patterns_.clear();
   columnFields_.clear();
@@ -210,6 +211,10 @@ void GridModel::refreshFormats() {
     patterns_ << (!c.displayFormat.isEmpty() ? c.displayFormat : columnPattern(c.kind, f));
     columnFields_ << fieldIndex(c.field);
   }
+}
+
+void GridModel::refreshFormats() {
+  computePatterns();
   invalidateSummaries();
   if (!columns_.isEmpty() && rowCount() > 0)
     emit dataChanged(index(0, 0), index(rowCount() - 1, int(columns_.size()) - 1), {Qt::DisplayRole});

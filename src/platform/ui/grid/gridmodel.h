@@ -94,6 +94,7 @@ class GridModel : public QAbstractTableModel {
   void finishLoading();
   QVariant shared(int field, QVariant value);
   void rebuildShown();
+  void computePatterns();
   void invalidateSummaries();
 
   QStringList fields_;
