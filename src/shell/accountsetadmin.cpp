@@ -178,6 +178,9 @@ Outcome deleteSet(qint64 id, const QString& dbFileInUse) {
   bool shared = false;
   for (const SetRow& other : listSets())
     if (other.id != id && sameDatabase(other.entry.dbName, row.entry.dbName)) shared = true;
+  // Operators still signed into the set would go on writing into a deleted file.
+  if (!shared && !isPostgresLocator(row.entry.dbName) && setFileInUse(absoluteSetFile(row.entry.dbName)))
+    return Outcome::refused(setInUseText());
   {
     Transaction tx(list.conn());
     list.conn().exec(QStringLiteral("delete from jxc_xtzt where id=?"), {id});

@@ -65,6 +65,39 @@ bool sameFile(const QString& a, const QString& b) {
 
 }  // namespace
 
+bool setFileInUse(const QString& path) {
+  if (!QFileInfo(path).isFile()) return false;
+  const QString canonical = QFileInfo(path).canonicalFilePath();
+  // The login's browsing connections belong to this program: they are let go.
+  for (const QString& name : QSqlDatabase::connectionNames()) {
+    if (!name.startsWith(QStringLiteral("LoginBrowse"))) continue;
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    if (db.isOpen() && db.driverName() == QStringLiteral("QSQLITE") &&
+        QFileInfo(db.databaseName()).canonicalFilePath() == canonical)
+      db.close();
+  }
+  // The last connection to close folds the journal back and removes the journal files: when
+  // they outlive a connection of our own, somebody else holds the file open.
+  const QString probe = uniqueName("inuse_probe_");
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), probe);
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (db.open()) {
+      QSqlQuery q(db);
+      q.exec(QStringLiteral("select count(*) from sqlite_master"));
+      q.finish();
+      db.close();
+    }
+  }
+  QSqlDatabase::removeDatabase(probe);
+  return QFileInfo::exists(path + QStringLiteral("-wal")) || QFileInfo::exists(path + QStringLiteral("-shm"));
+}
+
+QString setInUseText() {
+  return QStringLiteral("该帐套正在被其他操作员使用，请所有操作员退出该帐套后再操作！");
+}
+
 const QStringList& requiredSetTables() {
   static const QStringList tables{QStringLiteral("jxc_admin"), QStringLiteral("jxc_ckxx"), QStringLiteral("jxc_company"),
                                   QStringLiteral("jxc_goods"), QStringLiteral("jxc_role"),  QStringLiteral("jxc_xtcs")};
@@ -186,6 +219,8 @@ RestoreResult restoreDatabase(const RestoreRequest& request, const QDateTime& at
     if (connected) dm().closeAccountDb();
     stage = Stage::Closed;
     notify(QStringLiteral("closed"));
+    // Operators still working in the set would go on writing into the file put aside.
+    if (liveExists && setFileInUse(live)) throw StepFailure{setInUseText()};
     if (liveExists) {
       if (!moveWithCompanions(live, aside)) throw StepFailure{QStringLiteral("帐套数据文件正被占用，无法替换")};
       stage = Stage::MovedAside;

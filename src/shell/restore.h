@@ -23,6 +23,14 @@ const QStringList& requiredSetTables();
 // opened read-only and left as it is.
 QString checkSetFile(const QString& path);
 
+// True when some connection besides the program's own still has the set's file open (an
+// operator in another program, on this machine or through a share).  The login's browsing
+// connections on the file are closed first: the login opens them again when shown.  Only
+// meaningful while the program's own account connection is closed or on another set.
+bool setFileInUse(const QString& path);
+// The refusal of a restore or a deletion while the set is in use elsewhere.
+QString setInUseText();
+
 struct RestoreRequest {
   QString backupFile;      // the file chosen by the operator
   QString dbFile;          // the set's database: a file name under data/ (zt_dbname)

@@ -156,6 +156,21 @@ TEST_F(AccountSetAdmin, DeletingRemovesTheRowAndTheFile) {
   EXPECT_EQ(sn, "100003");
 }
 
+TEST_F(AccountSetAdmin, ASetInUseElsewhereIsNotDeleted) {
+  addTwo();
+  {
+    Connection other("operator_in_branch");
+    other.openSqliteFile(platform::paths::data("jxc_100003.mdb"));
+    const asa::Outcome o = asa::deleteSet(idOf("100003"), "jxc.mdb");
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.message, shell::setInUseText());
+    EXPECT_EQ(listing().size(), 3);
+    EXPECT_EQ(other.scalar("select a_name from jxc_admin"), "admin");
+  }
+  EXPECT_TRUE(asa::deleteSet(idOf("100003"), "jxc.mdb").ok);
+  EXPECT_FALSE(QFileInfo::exists(platform::paths::data("jxc_100003.mdb")));
+}
+
 TEST_F(AccountSetAdmin, OneSetsBackupIsVerifiedAndNamedBySet) {
   addTwo();
   const QString folder = root_->path() + "/外部备份";

@@ -204,3 +204,27 @@ TEST_F(Restore, APostgresSetIsNotRestoredHere) {
   EXPECT_TRUE(r.error.contains("pg_restore"));
   expectLiveSetIntact();
 }
+
+TEST_F(Restore, AnotherOperatorInTheSetBlocksTheRestore) {
+  {
+    Connection other("another_operator");
+    other.openSqliteFile(livePath());
+    EXPECT_EQ(other.scalar("select count(*) from jxc_khxx where kh_sn like '9%'"), "2");
+    const shell::RestoreResult r = shell::restoreCurrentSet(backup_, at_);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, shell::setInUseText());
+    expectLiveSetIntact();
+    // The other operator's connection still works on the set.
+    other.exec("insert into jxc_khxx (kh_sn,kh_name,kh_forbid) values ('900003','丙',0)");
+  }
+  EXPECT_EQ(customers(), "甲,乙,丙");
+}
+
+TEST_F(Restore, TheLoginsOwnBrowsingDoesNotBlockIt) {
+  Connection browse("LoginBrowse99");
+  browse.openSqliteFile(livePath());
+  const shell::RestoreResult r = shell::restoreCurrentSet(backup_, at_);
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_EQ(customers(), "甲");
+  EXPECT_FALSE(browse.isOpen());
+}
