@@ -1,59 +1,55 @@
 #pragma once
-#include <gtest/gtest.h>
-
 #include <QDateTime>
-#include <QString>
-#include <memory>
-#include <ostream>
 
-#include "db/database.h"
+#include "core/loginstate.h"
+#include "db/datamodule.h"
+#include "db/dbo.h"
+#include "platform/clock.h"
 #include "support/testsupport.h"
 
-// Texts in failure messages as text.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
-// Shared pieces of the administration tests: account sets made by the schema builder (once
-// per run, then copied for each test), the signed-in state, and reads of database files on
-// connections of their own.
-namespace admintest {
-
-// Puts the account-set list (with the built-in set) and the built-in set's database into
-// the data folder of the current data root.
-void installFreshSets();
-// Copies a fresh account-set database (all tables, seed rows) to `path`.
-void copyFreshSet(const QString& path);
-
-// The signed-in state: the administrator on a set.
-void signIn(const QString& dbFile, const QString& setName, const QString& roleSn = QStringLiteral("100001"),
-            const QString& operatorSn = QStringLiteral("100001"), const QString& operatorName = QStringLiteral("admin"));
-
-// The first value of a statement run on a database file of its own.
-QString scalarIn(const QString& path, const QString& sql);
-// The first value of a statement on the account-set list.
-QString listScalar(const QString& sql);
-
-// The files of a folder (no sub-folders), sorted.
-QStringList filesIn(const QString& folder);
-
-// A set in a fresh data root, signed in as the administrator: data/codeinfo.dll and
-// data/jxc.mdb ("默认帐套"), dm().ADOConn open on it, the settings loaded, the clock fixed.
-class AdminSetTest : public ::testing::Test {
+// An account set made by the schema builder, signed in as the built-in administrator.
+class AdminDbTest : public testing_support::EngineDbTest {
  protected:
-  void SetUp() override;
-  void TearDown() override;
-  QString livePath() const;  // data/jxc.mdb
-  std::unique_ptr<testing_support::TempDataRoot> root_;
-  QDateTime at_;
-};
+  void SetUp() override {
+    EngineDbTest::SetUp();
+    if (IsSkipped()) return;
+    DBO::createAllTables();
+    signInAs(QStringLiteral("admin"), QStringLiteral("100001"), QStringLiteral("100001"));
+  }
+  void TearDown() override {
+    platform::clock::release();
+    resetLoginState();
+    EngineDbTest::TearDown();
+  }
 
-// An engine test with every table of a set created, signed in as the administrator.
-class AdminEngineTest : public testing_support::EngineDbTest {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-  // The set's name for the login state: the file name under data/ or the locator.
-  QString dbFile() const;
-  QDateTime at_;
-};
+  static void signInAs(const QString& name, const QString& sn, const QString& roleSn) {
+    resetLoginState();
+    LoginState& s = loginState();
+    s.operatorName = name;
+    s.operatorSn = sn;
+    s.roleSn = roleSn;
+    s.accountSetDbFile = QStringLiteral("jxc.mdb");
+    s.accountSetName = QStringLiteral("默认账套");
+    loadSystemSettings();
+  }
 
-}  // namespace admintest
+  static QString scalar(const QString& sql, const QVariantList& params = {}) { return dm().queryScalar(sql, params); }
+  static int count(const QString& table, const QString& where = {}, const QVariantList& params = {}) {
+    return scalar(QStringLiteral("select count(*) from ") + table + (where.isEmpty() ? QString() : QStringLiteral(" where ") + where),
+                  params)
+        .toInt();
+  }
+  static void exec(const QString& sql, const QVariantList& params = {}) { dm().execSql(sql, params); }
+
+  // A role with the given group texts ("" for none); returns its code.
+  static QString addRole(const QString& sn, const QString& name, const QString& qtcz = QString(64, QLatin1Char('1'))) {
+    exec(QStringLiteral("insert into jxc_role (r_sn,r_name,cggl,xsgl,kcgl,wlzk,tjgl,scjg,qtcz,rcgl,scjh) "
+                        "values (?,?,'','','','','','',?,'','')"),
+         {sn, name, qtcz});
+    return sn;
+  }
+  static void addGoods(const QString& sn, const QString& name, const QString& barcode, double price = 0, int disabled = 0) {
+    exec(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,g_sptm,g_sj,g_jy) values (?,?,?,?,?,?)"),
+         {sn, name, QString(QStringLiteral("JM") + sn), barcode, price, disabled});
+  }
+};

@@ -15,7 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "adminfixture.h"
+#include "maintfixture.h"
 #include "core/loginstate.h"
 #include "db/datamodule.h"
 #include "platform/paths.h"

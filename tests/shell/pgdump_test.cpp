@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "adminfixture.h"
+#include "maintfixture.h"
 #include "platform/paths.h"
 #include "shell/backup.h"
 #include "shell/pgdump.h"

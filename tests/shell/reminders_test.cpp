@@ -2,7 +2,7 @@
 // still owe money, on both engines.
 #include <gtest/gtest.h>
 
-#include "adminfixture.h"
+#include "maintfixture.h"
 #include "core/loginstate.h"
 #include "db/datamodule.h"
 #include "shell/reminders.h"

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "adminfixture.h"
+#include "maintfixture.h"
 #include "core/loginstate.h"
 #include "db/datamodule.h"
 #include "platform/paths.h"

@@ -15,7 +15,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "adminfixture.h"
+#include "maintfixture.h"
 #include "core/loginstate.h"
 #include "db/datamodule.h"
 #include "platform/paths.h"

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "adminfixture.h"
+#include "maintfixture.h"
 #include "core/loginstate.h"
 #include "db/datamodule.h"
 #include "shell/clearing.h"

@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "adminfixture.h"
+#include "maintfixture.h"
 #include "core/loginstate.h"
 #include "db/datamodule.h"
 #include "platform/paths.h"

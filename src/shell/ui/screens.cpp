@@ -1,5 +1,6 @@
 #include "shell/ui/screens.h"
 
+#include "shell/ui/adminscreens.h"
 #include "shell/ui/login.h"
 #include "shell/ui/maintenancescreens.h"
 #include "shell/ui/placeholder.h"
@@ -12,6 +13,7 @@ QHash<QString, ScreenFactory> builtFactories() {
   QHash<QString, ScreenFactory> built = {
       {QStringLiteral("TF_Login"), [](QWidget* parent) -> QDialog* { return new TF_Login(parent); }},
   };
+  built.insert(administrationScreens());
   built.insert(maintenanceScreens());
   return built;
 }

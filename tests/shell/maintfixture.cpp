@@ -1,4 +1,4 @@
-#include "adminfixture.h"
+#include "maintfixture.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,51 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+class QBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+namespace platform::grid {
+class DataGrid;
+struct GridColumn;
+}  // namespace platform::grid
+
+// Shared pieces of the administration screens.
+namespace adminui {
+
+// The configured font size of the screens (fontSize of the login state).
+void applyFontSize(QWidget* screen);
+// The standard child-screen place, when the main window has computed it.
+void applyFormBounds(QWidget* screen);
+
+// A push button that never becomes the dialog's default (Enter is handled by the screens).
+QPushButton* button(const QString& text, const QString& name, QWidget* parent);
+
+// A data grid named `name` with its columns.
+platform::grid::DataGrid* grid(const QString& name, const QList<platform::grid::GridColumn>& columns, QWidget* parent);
+// Sets a grid's rows, keeping the current row where it can.
+void fillGrid(platform::grid::DataGrid* grid, const QStringList& fields, const QList<QVariantList>& rows);
+
+// Drops the keystrokes of the characters ! " % & ' , = ? [ \ ] ^ @ typed into the box.
+void dropSymbolKeys(QLineEdit* box);
+// The characters such boxes refuse.
+const QString& droppedSymbols();
+
+// Base of the administration dialogs: Enter moves to the next control; the keys of a
+// screen are handled by onKey before the dialog's own handling (Esc closes).
+class AdminDialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit AdminDialog(QWidget* parent = nullptr);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  // True when the key was handled.
+  virtual bool onKey(int key);
+  bool enterMovesFocus_ = true;
+};
+
+}  // namespace adminui
