@@ -193,6 +193,39 @@ TEST(WorkbookBadInput, ClearMessageAndNothingRead) {
                                                             {"EncryptedPackage", QByteArray(5000, '\2')}}));
        },
        "", Kind::Encrypted, encrypted},
+      {"old-format workbook not starting with its BOF record",
+       [&] {
+         QByteArray b = fixtures::xlsWorkbook(fixtures::sampleSheets());
+         b[1536] = '\x0D';  // the first record of the workbook stream (sector 2)
+         b[1537] = '\xCC';
+         return file("bof.xls", b);
+       },
+       "", Kind::Damaged, damaged},
+      {"compound directory entry with a broken name length",
+       [&] {
+         QByteArray b = fixtures::xlsWorkbook(fixtures::sampleSheets());
+         b[1024 + 0x40] = '\xBE';  // the root entry's name length (directory in sector 1)
+         b[1024 + 0x41] = '\x96';
+         return file("dir.xls", b);
+       },
+       "", Kind::Damaged, damaged},
+      {"shared string longer than its record",
+       [&] {
+         QByteArray b = fixtures::xlsWorkbook(fixtures::sampleSheets());
+         const qsizetype sst = b.indexOf(QByteArray("\xFC\x00", 2), 1536);
+         if (sst < 0 || b.at(sst + 12) != 4) throw std::logic_error("fixture layout changed");  // "商品编号"
+         b[sst + 12] = '\xFF';  // the first string's length
+         b[sst + 13] = '\x7F';
+         return file("sst.xls", b);
+       },
+       "", Kind::Damaged, damaged},
+      {"Excel 95 workbook",
+       [&] {
+         QByteArray b = fixtures::xlsWorkbook(fixtures::sampleSheets());
+         b[1536 + 5] = '\x05';  // BOF version 0x0500
+         return file("old.xls", b);
+       },
+       "", Kind::NotWorkbook, "导入文件是Excel 95或更早版本的格式，请在Excel中另存为.xlsx文件后再导入！"},
       {"password-protected .xls", [&] { return file("secret.xls", fixtures::xlsWorkbook(fixtures::sampleSheets(), true)); },
        "", Kind::Encrypted, encrypted},
       {"missing sheet", [&] { return good; }, "select * from [库存$]", Kind::MissingSheet,

@@ -15,7 +15,7 @@
 //   - QString                    text; a date or time cell reads as its text "yyyy-MM-dd",
 //                                "yyyy-MM-dd HH:mm:ss" or "HH:mm:ss"
 //   - double                     a number
-//   - bool                       TRUE/FALSE
+//   - bool                       TRUE/FALSE (the old format gives them as the numbers 1 and 0)
 namespace platform::excel {
 
 // Every failure of reading a workbook: the message is for the operator, in Chinese.

@@ -57,12 +57,15 @@ class Compound {
     const QByteArray dir = chain(u32(f_, 0x30), -1);
     for (qint64 off = 0; off + 128 <= dir.size(); off += 128) {
       Entry e;
+      // Every entry must be sound, used or not: readers convert every name by its length.
       const int len = u16(dir, off + 0x40);
-      if (len >= 2 && len <= 64)
-        e.name = QString::fromUtf16(reinterpret_cast<const char16_t*>(dir.constData() + off), len / 2 - 1);
       e.type = uchar(dir.at(off + 0x42));
+      if (len > 64 || len % 2 != 0 || (len == 0 && e.type != 0) || e.type > 5 || e.type == 3 || e.type == 4) damaged();
+      if (len >= 2)
+        e.name = QString::fromUtf16(reinterpret_cast<const char16_t*>(dir.constData() + off), len / 2 - 1);
       e.start = u32(dir, off + 0x74);
       e.size = u32(dir, off + 0x78);
+      if (e.type != 0 && (qint64(e.size) > f_.size() || u32(dir, off + 0x7C) != 0)) damaged();
       entries_ << e;
     }
     if (entries_.isEmpty() || entries_.first().type != 5) damaged();
@@ -230,6 +233,30 @@ void checkXlsStructure(const QString& path) {
                         QStringLiteral("导入文件是Excel 95或更早版本的格式，请在Excel中另存为.xlsx文件后再导入！"));
   if (u16(s, 6) != 0x0005) damaged();
 
+  // Substreams nest (a chart may sit inside a worksheet); each worksheet states its extent
+  // once, before its cells, and every cell must lie inside it.
+  struct Sub {
+    int kind = 0;
+    bool dimensioned = false;
+    quint32 rows = 0;
+    quint32 cols = 0;
+  };
+  QList<Sub> subs;
+  QList<quint32> sheetOffsets;  // where the sheet list says the sheets begin
+  QList<quint32> topLevelBofs;  // where the walk met them
+  quint32 sstCount = 0;
+  bool sstSeen = false;
+  auto cellAt = [&](qint64 body, int len, int minLen, int lastColOffset = -1) {
+    if (len < minLen) damaged();
+    if (subs.isEmpty() || subs.last().kind != 0x0010) return;  // not in a worksheet: ignored by readers
+    const Sub& sheet = subs.last();
+    if (!sheet.dimensioned) damaged();
+    const quint32 row = u16(s, body);
+    const quint32 col = u16(s, body + 2);
+    const quint32 lastCol = lastColOffset < 0 ? col : u16(s, body + lastColOffset);
+    if (row >= sheet.rows || col >= sheet.cols || lastCol >= sheet.cols || lastCol < col) damaged();
+  };
+
   qint64 at = 0;
   while (at + 4 <= s.size()) {
     const int type = u16(s, at);
@@ -237,17 +264,72 @@ void checkXlsStructure(const QString& path) {
     const qint64 body = at + 4;
     if (len > 8224 || body + len > s.size()) damaged();
     switch (type) {
+      case 0x0809: {  // BOF
+        if (len < 8 || subs.size() > 8) damaged();
+        Sub sub;
+        sub.kind = u16(s, body + 2);
+        if (sub.kind == 0x0005 && at != 0) damaged();  // the globals come first, once
+        if (subs.isEmpty()) topLevelBofs << quint32(at);
+        subs << sub;
+        break;
+      }
+      case 0x000A:  // EOF
+        if (!subs.isEmpty()) subs.removeLast();
+        break;
+      case 0x0200: {  // DIMENSIONS
+        if (subs.isEmpty() || subs.last().kind != 0x0010) break;
+        Sub& sheet = subs.last();
+        if (len != 14 || sheet.dimensioned) damaged();
+        const quint32 firstRow = u32(s, body), endRow = u32(s, body + 4);
+        const quint32 firstCol = u16(s, body + 8), endCol = u16(s, body + 10);
+        if (firstRow > endRow || endRow > 65536 || firstCol > endCol || endCol > 256) damaged();
+        sheet.dimensioned = true;
+        sheet.rows = endRow;
+        sheet.cols = endCol;
+        break;
+      }
       case 0x002F:  // FILEPASS
         throw WorkbookError(WorkbookError::Kind::Encrypted, encryptedMessage());
       case 0x0085: {  // BOUNDSHEET: the sheet's BOF must stand where it says
         if (len < 8) damaged();
         const quint32 sheetAt = u32(s, body);
         if (qint64(sheetAt) + 4 > s.size() || u16(s, sheetAt) != 0x0809) damaged();
+        sheetOffsets << sheetAt;
         checkStringRecord(s, body, len, 6, false);
         break;
       }
+      case 0x00FD:  // LABELSST
+        cellAt(body, len, 10);
+        if (!sstSeen || u32(s, body + 6) >= sstCount) damaged();
+        break;
+      case 0x0203:  // NUMBER
+        cellAt(body, len, 14);
+        break;
+      case 0x027E:  // RK
+        cellAt(body, len, 10);
+        break;
+      case 0x0201:  // BLANK
+        cellAt(body, len, 6);
+        break;
+      case 0x0205:  // BOOLERR
+        cellAt(body, len, 8);
+        break;
+      case 0x0006:  // FORMULA
+        cellAt(body, len, 20);
+        break;
+      case 0x00BD:  // MULRK: row, first column, (format, value) per cell, last column
+        if (len < 6 || (len - 6) % 6 != 0) damaged();
+        cellAt(body, len, 6, len - 2);
+        if (u16(s, body + len - 2) - u16(s, body + 2) + 1 != (len - 6) / 6) damaged();
+        break;
+      case 0x00BE:  // MULBLANK: row, first column, format per cell, last column
+        if (len < 6 || (len - 6) % 2 != 0) damaged();
+        cellAt(body, len, 6, len - 2);
+        if (u16(s, body + len - 2) - u16(s, body + 2) + 1 != (len - 6) / 2) damaged();
+        break;
       case 0x0204:  // LABEL
       case 0x00D6:  // RSTRING
+        cellAt(body, len, 9);
         checkStringRecord(s, body, len, 6, true);
         break;
       case 0x041E:  // FORMAT
@@ -267,10 +349,13 @@ void checkXlsStructure(const QString& path) {
         if (type == 0x0207) {
           l.string(true);
         } else {
+          if (sstSeen) damaged();
           l.skip(4);
           const quint32 unique = l.dword();
           if (unique > quint32(l.size())) damaged();  // every string takes three bytes at least
           for (quint32 i = 0; i < unique; ++i) l.string(true);
+          sstSeen = true;
+          sstCount = unique;
         }
         at = next;
         continue;
@@ -280,6 +365,10 @@ void checkXlsStructure(const QString& path) {
     }
     at = body + len;
   }
+  // A sheet must begin where a record begins: read from anywhere else the bytes would frame
+  // other records than the ones checked here.
+  for (quint32 offset : sheetOffsets)
+    if (!topLevelBofs.contains(offset)) damaged();
 }
 
 }  // namespace platform::excel
