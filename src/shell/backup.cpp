@@ -13,6 +13,7 @@
 #include "db/datamodule.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "shell/pgdump.h"
 
 namespace shell {
 namespace {
@@ -110,10 +111,7 @@ void storeDefaultBackupSettings(const QString& folder) {
 BackupResult writeVerifiedBackup(const QString& sourceFile, const QString& folder, const QString& fileName) {
   BackupResult result;
   result.status = BackupStatus::Failed;
-  if (isPostgresLocator(sourceFile)) {
-    result.error = QStringLiteral("PostgreSQL 帐套由数据库服务器备份，这里不能备份");
-    return result;
-  }
+  if (isPostgresLocator(sourceFile)) return writePostgresDump(sourceFile, folder, fileName);
   if (!QFileInfo(sourceFile).isFile()) {
     result.error = QStringLiteral("数据库文件不存在：") + sourceFile;
     return result;

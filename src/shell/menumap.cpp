@@ -131,16 +131,16 @@ std::vector<MenuEntry> buildMap() {
   m.push_back(row({b("btn_Menu6_Btn6", G::Settings)}, "操作员设置！", "qtcz", {6}, s("TF_Admin", "操作员设置", Availability::Built), U));
   m.push_back(row({b("btn_Menu6_Btn5", G::Settings)}, "系统设置！", "qtcz", {7}, s("TF_Xtcs", "系统设置", Availability::Built), U));
   m.push_back(row({b("btn_Menu6_Btn4", G::Settings)}, "部门管理！", "qtcz", {8}, s("TF_Dept", "部门管理"), U));
-  m.push_back(row({b("btn_Menu6_BtnB", G::Settings)}, "备份/恢复数据库！", "qtcz", {9}, s("TF_Backup", "备份/恢复数据库"), U));
+  m.push_back(row({b("btn_Menu6_BtnB", G::Settings)}, "备份/恢复数据库！", "qtcz", {9}, s("TF_Backup", "备份/恢复数据库", Availability::Built), U));
   m.push_back(withFifo(row({b("btn_Menu6_BtnA", G::Settings)}, "期初建账！", "qtcz", {12}, s("TF_Qcjz", "库存商品期初建帐"), U),
                        s("TF_QcjzXc", "库存商品期初建帐")));
-  m.push_back(row({b("btn_Menu6_BtnC", G::Settings)}, "帐套管理！", "qtcz", {13}, s("TF_Ztgl", "帐套管理"), U));
+  m.push_back(row({b("btn_Menu6_BtnC", G::Settings)}, "帐套管理！", "qtcz", {13}, s("TF_Ztgl", "帐套管理", Availability::Built), U));
   {
     MenuEntry roles = noTest({b("btn_Menu6_Btn7", G::Settings)}, s("TF_Role", "角色管理", Availability::Built), U);
     roles.rule = RightsRule::AdminOnly;
     m.push_back(roles);
   }
-  m.push_back(noTest({b("btn_Menu6_BtnD", G::Settings)}, s("TF_Xtwh", "系统维护"), U));
+  m.push_back(noTest({b("btn_Menu6_BtnD", G::Settings)}, s("TF_Xtwh", "系统维护", Availability::Built), U));
 
   // Top bar.
   m.push_back(row({b("btn_Djcx", G::TopBar)}, "单据查询！", "tjgl", {8}, s("TF_Djcx", "单据查询"), K));
@@ -153,7 +153,7 @@ std::vector<MenuEntry> buildMap() {
 
   // Opened by the main window itself, once after the first login, each when its setting is on.
   m.push_back(noTest({}, s("TF_Mryt", "每日一贴", Availability::Built), U));
-  m.push_back(noTest({}, s("TF_Sjtx", "今日事件提醒"), U));
+  m.push_back(noTest({}, s("TF_Sjtx", "今日事件提醒", Availability::Built), U));
   return m;
 }
 

@@ -2,6 +2,7 @@
 
 #include "shell/ui/adminscreens.h"
 #include "shell/ui/login.h"
+#include "shell/ui/maintenancescreens.h"
 #include "shell/ui/placeholder.h"
 
 namespace shell {
@@ -13,6 +14,7 @@ QHash<QString, ScreenFactory> builtFactories() {
       {QStringLiteral("TF_Login"), [](QWidget* parent) -> QDialog* { return new TF_Login(parent); }},
   };
   built.insert(administrationScreens());
+  built.insert(maintenanceScreens());
   return built;
 }
 

@@ -1,0 +1,230 @@
+#include "shell/accountsetadmin.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/errors.h"
+#include "core/loginstate.h"
+#include "core/numbering.h"
+#include "core/oplog.h"
+#include "db/database.h"
+#include "db/datamodule.h"
+#include "platform/paths.h"
+
+namespace shell::accountsetadmin {
+namespace {
+
+// Opens the account-set list for the call when it is closed, and closes it afterwards.
+class ListScope {
+ public:
+  ListScope() : opened_(!dm().ADOConnZT.isOpen()) {
+    if (opened_) dm().connectAccountSetList();
+  }
+  ~ListScope() {
+    if (opened_) dm().closeAccountSetList();
+  }
+  Connection& conn() { return dm().ADOConnZT; }
+
+ private:
+  bool opened_;
+};
+
+bool flag(const QVariant& v) { return isTrue(v.toString()); }
+
+SetRow readRow(const Query& q) {
+  SetRow row;
+  row.id = q.value(QStringLiteral("id")).toLongLong();
+  row.entry.sn = q.str(QStringLiteral("zt_sn"));
+  row.entry.name = q.str(QStringLiteral("zt_name"));
+  row.entry.isDefault = flag(q.value(QStringLiteral("zt_default")));
+  row.entry.forbidden = flag(q.value(QStringLiteral("zt_forbid")));
+  row.entry.note = q.str(QStringLiteral("zt_note"));
+  row.entry.dbName = q.str(QStringLiteral("zt_dbname"));
+  row.entry.dbPassword = q.str(QStringLiteral("zt_dbpwd"));
+  return row;
+}
+
+QString cleanText(const QString& text, int maxLength) { return sanitizeInput(text.trimmed()).left(maxLength); }
+
+// True when another set (not `exceptId`) already carries the name, letter case ignored.
+bool nameTaken(Connection& list, const QString& name, qint64 exceptId) {
+  Query q(&list);
+  q.setSql(QStringLiteral("select id,zt_name from jxc_xtzt"));
+  q.open();
+  while (q.next())
+    if (q.value(0).toLongLong() != exceptId && q.str(1).trimmed().compare(name, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+void setDefaultOn(Connection& list) {
+  if (!list.scalar(QStringLiteral("select zt_sn from jxc_xtzt where zt_default<>0")).isEmpty()) return;
+  list.exec(QStringLiteral("update jxc_xtzt set zt_default=1 where zt_sn=?"), {QString::fromLatin1(kBuiltInSn)});
+}
+
+QString absoluteSetFile(const QString& dbName) {
+  return QDir::isAbsolutePath(dbName) ? QDir::cleanPath(dbName) : platform::paths::data(dbName);
+}
+
+}  // namespace
+
+QString nameRequiredText() { return QStringLiteral("帐套名称必须填写！"); }
+QString nameTakenText() { return QStringLiteral("已有同名的帐套，请换一个帐套名称！"); }
+QString defaultNotDeletableText() { return QStringLiteral("默认帐套不能删除！"); }
+QString builtInNotDeletableText() { return QStringLiteral("系统内置帐套不能删除！"); }
+QString inUseNotDeletableText() { return QStringLiteral("该帐套为当前正在使用帐套，不能删除！"); }
+QString deleteQuestion() {
+  return QStringLiteral("删除帐套后，该帐套所包含的数据也将一起被删除，\r\n\r\n确定要删除所选的帐套信息吗？");
+}
+QString inUseRestoreText() {
+  return QStringLiteral(
+      "该帐套为当前正在使用帐套，请在软件“系统维护”窗口，\r\n\r\n打开“备份恢复数据”窗口进行恢复操作！");
+}
+QString pathRequiredText() { return QStringLiteral("备份路径必须填写！"); }
+QString restorePathRequiredText() { return QStringLiteral("恢复路径必须填写！"); }
+QString backupDoneText() { return QStringLiteral("备份完成！"); }
+QString backupFailedText(const QString& reason) { return QStringLiteral("备份失败！\r\n\r\n") + reason; }
+QString restoreDoneText() { return QStringLiteral("恢复完成！"); }
+
+bool sameDatabase(const QString& a, const QString& b) {
+  if (a.trimmed().isEmpty() || b.trimmed().isEmpty()) return false;
+  if (isPostgresLocator(a) || isPostgresLocator(b)) return a.trimmed() == b.trimmed();
+  const QFileInfo fa(absoluteSetFile(a.trimmed())), fb(absoluteSetFile(b.trimmed()));
+  if (fa.exists() && fb.exists()) return fa.canonicalFilePath() == fb.canonicalFilePath();
+  return fa.absoluteFilePath() == fb.absoluteFilePath();
+}
+
+std::vector<SetRow> listSets() {
+  ListScope list;
+  std::vector<SetRow> rows;
+  Query q(&list.conn());
+  q.setSql(QStringLiteral("select * from jxc_xtzt order by id"));
+  q.open();
+  while (q.next()) rows.push_back(readRow(q));
+  return rows;
+}
+
+bool findSet(qint64 id, SetRow* row) {
+  ListScope list;
+  Query q(&list.conn());
+  q.setSql(QStringLiteral("select * from jxc_xtzt where id=?"), {id});
+  q.open();
+  if (!q.next()) return false;
+  if (row) *row = readRow(q);
+  return true;
+}
+
+Outcome addSet(const QString& name, const QString& note, bool isDefault, bool forbidden, QString* newSn) {
+  if (name.trimmed().isEmpty()) return Outcome::refused(nameRequiredText());
+  ListScope list;
+  accountsets::AccountSetEntry entry;
+  entry.name = cleanText(name, kMaxNameLength);
+  entry.note = cleanText(note, kMaxNoteLength);
+  if (nameTaken(list.conn(), entry.name, -1)) return Outcome::refused(nameTakenText());
+  try {
+    entry.sn = nextMasterCodeZt(QStringLiteral("jxc_xtzt"), QStringLiteral("zt_sn"));
+  } catch (const CoreError& e) {
+    return Outcome::refused(e.message());
+  }
+  entry.isDefault = isDefault;
+  entry.forbidden = forbidden && !isDefault;
+  entry.dbName = QStringLiteral("jxc_") + entry.sn + QStringLiteral(".mdb");
+  entry.dbPassword = QString::fromLatin1(kSetPassword);
+  // A fresh database with every table and its seed rows, then the row; both or neither.
+  accountsets::addAccountSet(entry);
+  if (newSn) *newSn = entry.sn;
+  return Outcome::success();
+}
+
+Outcome modifySet(qint64 id, const QString& name, const QString& note, bool isDefault, bool forbidden) {
+  if (name.trimmed().isEmpty()) return Outcome::refused(nameRequiredText());
+  ListScope list;
+  SetRow row;
+  if (!findSet(id, &row)) return Outcome::refused(QStringLiteral("帐套不存在！"));
+  const QString cleanName = cleanText(name, kMaxNameLength);
+  if (nameTaken(list.conn(), cleanName, id)) return Outcome::refused(nameTakenText());
+  const bool builtIn = row.entry.sn == QLatin1String(kBuiltInSn);
+  const bool forbid = forbidden && !isDefault && !builtIn;
+  Transaction tx(list.conn());
+  list.conn().exec(QStringLiteral("update jxc_xtzt set zt_name=?,zt_note=?,zt_default=?,zt_forbid=? where id=?"),
+                   {cleanName, cleanText(note, kMaxNoteLength), isDefault ? 1 : 0, forbid ? 1 : 0, id});
+  if (isDefault) list.conn().exec(QStringLiteral("update jxc_xtzt set zt_default=0 where id<>?"), {id});
+  setDefaultOn(list.conn());
+  tx.commit();
+  return Outcome::success();
+}
+
+void setDefaultZT() {
+  ListScope list;
+  Transaction tx(list.conn());
+  setDefaultOn(list.conn());
+  tx.commit();
+}
+
+Outcome canDelete(const SetRow& row, const QString& dbFileInUse) {
+  if (row.entry.isDefault) return Outcome::refused(defaultNotDeletableText());
+  if (row.entry.sn == QLatin1String(kBuiltInSn)) return Outcome::refused(builtInNotDeletableText());
+  if (sameDatabase(row.entry.dbName, dbFileInUse)) return Outcome::refused(inUseNotDeletableText());
+  return Outcome::success();
+}
+
+Outcome deleteSet(qint64 id, const QString& dbFileInUse) {
+  ListScope list;
+  SetRow row;
+  if (!findSet(id, &row)) return Outcome::refused(QStringLiteral("帐套不存在！"));
+  const Outcome allowed = canDelete(row, dbFileInUse);
+  if (!allowed.ok) return allowed;
+  // Another row naming the same database keeps the file.
+  bool shared = false;
+  for (const SetRow& other : listSets())
+    if (other.id != id && sameDatabase(other.entry.dbName, row.entry.dbName)) shared = true;
+  // Operators still signed into the set would go on writing into a deleted file.
+  if (!shared && !isPostgresLocator(row.entry.dbName) && setFileInUse(absoluteSetFile(row.entry.dbName)))
+    return Outcome::refused(setInUseText());
+  {
+    Transaction tx(list.conn());
+    list.conn().exec(QStringLiteral("delete from jxc_xtzt where id=?"), {id});
+    setDefaultOn(list.conn());
+    tx.commit();
+  }
+  // A set on a PostgreSQL server is only taken off the list; its database stays on the
+  // server for its administrator.
+  if (!shared && !isPostgresLocator(row.entry.dbName)) {
+    const QString path = absoluteSetFile(row.entry.dbName);
+    QFile::remove(path);
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(suffix));
+  }
+  return Outcome::success();
+}
+
+BackupResult backupSet(const SetRow& row, const QString& folder, const QDateTime& at) {
+  const QString source =
+      isPostgresLocator(row.entry.dbName) ? row.entry.dbName : absoluteSetFile(row.entry.dbName);
+  return writeVerifiedBackup(source, folder, backupFileName(row.entry.name, at));
+}
+
+Outcome canRestore(const SetRow& row, const QString& dbFileInUse) {
+  if (sameDatabase(row.entry.dbName, dbFileInUse)) return Outcome::refused(inUseRestoreText());
+  return Outcome::success();
+}
+
+RestoreResult restoreSet(qint64 id, const QString& backupFile, const QString& dbFileInUse, const QDateTime& at) {
+  RestoreResult result;
+  SetRow row;
+  if (!findSet(id, &row)) {
+    result.error = QStringLiteral("帐套不存在！");
+    return result;
+  }
+  const Outcome allowed = canRestore(row, dbFileInUse);
+  if (!allowed.ok) {
+    result.error = allowed.message;
+    return result;
+  }
+  RestoreRequest request;
+  request.backupFile = backupFile;
+  request.dbFile = row.entry.dbName;
+  request.accountSetName = row.entry.name;
+  return restoreDatabase(request, at);
+}
+
+}  // namespace shell::accountsetadmin
