@@ -64,6 +64,9 @@ TEST_F(Xtwh, EachButtonOpensItsScreenOrSaysWhyNot) {
   QStringList expected;
   for (const Case& c : cases) expected << c.screen;
   EXPECT_EQ(modal_.shownClasses(), expected);
+  // The three tools are the real screens; only the year-end settlement is still to come.
+  for (const auto& shown : modal_.shown())
+    EXPECT_EQ(shown.placeholder, shown.className == "TF_Nzjs") << shown.className.toStdString();
   // A role holding the three rights opens those, never the administrator's two.
   shelltest::addRole("100002", {{"qtcz", {10, 14, 19}}});
   shelltest::addRole("100003", {{"qtcz", {9, 13}}});

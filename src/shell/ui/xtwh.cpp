@@ -12,7 +12,10 @@
 #include "shell/ui/mainform.h"
 #include "shell/ui/maintui.h"
 #include "shell/ui/screens.h"
+#include "shell/ui/bbsj.h"
 #include "shell/ui/sjql.h"
+#include "shell/ui/tmdy.h"
+#include "shell/ui/viewlog.h"
 
 namespace {
 const QString kAdministratorRole = QStringLiteral("100001");
@@ -67,17 +70,20 @@ void TF_Xtwh::openScreen(const QString& className, const QString& caption) {
 
 void TF_Xtwh::btn_Menu6_Btn9Click() {
   if (!hasPermission(QStringLiteral("qtcz"), 19)) return dispMsg(QStringLiteral("报表设计！"));
-  openScreen(QStringLiteral("TF_Bbsj"), QStringLiteral("报表设计"));
+  TF_Bbsj screen(this);
+  platform::showModal(&screen);
 }
 
 void TF_Xtwh::btn_Menu6_BtnBClick() {
   if (!hasPermission(QStringLiteral("qtcz"), 14)) return dispMsg(QStringLiteral("条码打印！"));
-  openScreen(QStringLiteral("TF_Tmdy"), QStringLiteral("条码打印"));
+  TF_Tmdy screen(this);
+  platform::showModal(&screen);
 }
 
 void TF_Xtwh::btn_Menu6_BtnGClick() {
   if (!hasPermission(QStringLiteral("qtcz"), 10)) return dispMsg(QStringLiteral("查看日志！"));
-  openScreen(QStringLiteral("TF_ViewLog"), QStringLiteral("查看日志"));
+  TF_ViewLog screen(this);
+  platform::showModal(&screen);
 }
 
 void TF_Xtwh::btn_Menu6_BtnDClick() {
