@@ -93,6 +93,12 @@ void TF_DataModule::connectAccountDb(const QString& fileNameOrLocator) {
     ADOConn.openSqliteFile(platform::paths::data(fileNameOrLocator));
 }
 
+void TF_DataModule::closeAccountDb() {
+  for (auto& [name, q] : queries_)
+    if (q->connection() == &ADOConn) q->close();
+  ADOConn.close();
+}
+
 void TF_DataModule::connectAccountSetList() {
   closeAccountSetList();
   ADOConnZT.openSqliteFile(platform::paths::data(QStringLiteral("codeinfo.dll")));

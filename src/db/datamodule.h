@@ -44,6 +44,8 @@ class TF_DataModule {
 
   // Connects ADOConn to data/<fileName>, or to the PostgreSQL database a locator names.
   void connectAccountDb(const QString& fileNameOrLocator);
+  // Closes the account set's query slots and its connection.
+  void closeAccountDb();
   void connectAccountSetList();
   void closeAccountSetList();
   void prepareExcelConnection(const QString& workbookPath);

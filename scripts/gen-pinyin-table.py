@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+"""Generates src/db/pycomm_table.cpp, the pinyin initials of U+4E00..U+9FA5.
+
+Source: the Unihan reading data of Debian's `unicode-data` package
+(/usr/share/unicode/Unihan_Readings.txt.bz2).  The package is needed only to
+regenerate the table, never to build: the generated file is committed.
+
+    apt-get install unicode-data
+    python3 scripts/gen-pinyin-table.py            # rewrites src/db/pycomm_table.cpp
+
+Each character gets three letter slots:
+  slot 1  the initial of its principal reading (kMandarin's first value),
+  slot 2,3  the initials of further standard readings, distinct and in order
+            (the rest of kMandarin, then kXHC1983, kTGHZ2013, kHanyuPinlu),
+            or a blank.
+Zero-initial syllables give their first vowel (a, e, o); no Mandarin syllable
+begins with i, u or v, and the script refuses a table that holds one.
+"""
+import bz2
+import collections
+import os
+import re
+import sys
+import unicodedata
+
+FIRST, LAST = 0x4E00, 0x9FA5
+SOURCE = "/usr/share/unicode/Unihan_Readings.txt.bz2"
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.normpath(os.path.join(HERE, "..", "src", "db", "pycomm_table.cpp"))
+
+# Where the usual short codes of this program take another reading as the
+# principal one than the reading data does.
+OVERRIDES = {
+    "长": "cz",  # 长 cháng (long) before zhǎng (grow, head of)
+}
+
+# Characters the reading data gives no Mandarin reading at all.  Most are the
+# one-character unit words, read as the two syllables they stand for; the two
+# others take the Mandarin counterpart of their Cantonese reading.
+GAPS = {
+    "兙": "s",  # shíkè, decagram
+    "兡": "b",  # bǎikè, hectogram
+    "嗧": "j",  # jiālún, gallon
+    "桛": "l",  # Cantonese lung6
+    "烪": "g",  # Cantonese gwaan1
+    "瓧": "s",  # shíwǎ, decagram
+    "瓰": "f",  # fēnwǎ, decigram
+    "瓱": "m",  # máowǎ, milligram
+    "瓼": "b",  # bǎiwǎ, hectogram
+    "甅": "l",  # líwǎ, centigram
+}
+
+# Entries and short codes the finished table must give.
+CHECK_ENTRIES = {"行": "xh", "长": "cz", "重": "zc", "单": "dcs", "丁": "dz", "万": "wm"}
+CHECK_CODES = {
+    "默认员工": "MRYG", "所有类别": "SYLB", "优惠商品": "YHSP", "银行存款": "YXCK",
+    "重庆": "ZQ", "行长": "XC", "纸张": "ZZ",
+}
+
+FIELDS = ("kMandarin", "kXHC1983", "kTGHZ2013", "kHanyuPinlu")
+
+
+def readings(field, value):
+    """The readings of one Unihan field value, in the order given."""
+    if field == "kMandarin":
+        return value.split()
+    if field == "kHanyuPinlu":
+        return [re.sub(r"\(\d+\)$", "", item) for item in value.split()]
+    out = []
+    for item in value.split():  # "0442.080:háng" or "131.140:háng,héng"
+        out += item.split(":", 1)[1].split(",")
+    return out
+
+
+def initial(reading):
+    for ch in unicodedata.normalize("NFD", reading.lower()):
+        if "a" <= ch <= "z":
+            return ch
+    return None
+
+
+def load():
+    data = collections.defaultdict(dict)
+    with bz2.open(SOURCE, "rt", encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("#") or not line.strip():
+                continue
+            cp, field, value = line.rstrip("\n").split("\t")
+            code = int(cp[2:], 16)
+            if FIRST <= code <= LAST and field in FIELDS:
+                data[code][field] = value
+    return data
+
+
+def build(data):
+    entries = []
+    for code in range(FIRST, LAST + 1):
+        ch = chr(code)
+        letters = []
+        for field in FIELDS:
+            for r in readings(field, data[code].get(field, "")):
+                i = initial(r)
+                if i and i not in letters:
+                    letters.append(i)
+        if ch in OVERRIDES:
+            letters = list(OVERRIDES[ch])
+        if not letters and ch in GAPS:
+            letters = list(GAPS[ch])
+        if not letters:
+            sys.exit(f"no reading for U+{code:04X} {ch}")
+        bad = [x for x in letters if x in "iuv" or not ("a" <= x <= "z")]
+        if bad:
+            sys.exit(f"U+{code:04X} {ch}: impossible initial {bad}")
+        entries.append("".join(letters[:3]).ljust(3))
+    return entries
+
+
+def verify(entries):
+    def entry(ch):
+        return entries[ord(ch) - FIRST].rstrip()
+
+    for ch, want in CHECK_ENTRIES.items():
+        if entry(ch) != want:
+            sys.exit(f"{ch}: got {entry(ch)!r}, want {want!r}")
+    for text, want in CHECK_CODES.items():
+        got = "".join(entry(ch)[0] for ch in text).upper()
+        if got != want:
+            sys.exit(f"{text}: got {got}, want {want}")
+
+
+def write(entries):
+    table = "".join(entries)
+    per_line = 32  # characters per source line
+    lines = []
+    for start in range(0, len(entries), per_line):
+        chunk = table[start * 3:(start + per_line) * 3]
+        lines.append(f'    "{chunk}"  // U+{FIRST + start:04X}')
+    multi = sum(1 for e in entries if e[1] != " ")
+    with open(OUT, "w", encoding="utf-8", newline="\n") as f:
+        f.write("// Generated by scripts/gen-pinyin-table.py from the Unihan reading data; do not edit.\n")
+        f.write(f"// {len(entries)} characters U+{FIRST:04X}..U+{LAST:04X}, three letter slots each;\n")
+        f.write(f"// {multi} of them have more than one initial.\n")
+        f.write('#include "db/pycomm.h"\n\n')
+        f.write("namespace pycomm_detail {\n\n")
+        f.write(f"static_assert(kTableChars == {len(entries)});\n\n")
+        f.write("const char kInitialsTable[kTableChars * 3 + 1] =\n")
+        f.write("\n".join(lines))
+        f.write("\n    ;\n\n}  // namespace pycomm_detail\n")
+    print(f"wrote {OUT}: {len(entries)} entries, {multi} with several initials")
+
+
+def main():
+    if not os.path.exists(SOURCE):
+        sys.exit(f"{SOURCE} is missing: apt-get install unicode-data")
+    entries = build(load())
+    verify(entries)
+    write(entries)
+
+
+if __name__ == "__main__":
+    main()

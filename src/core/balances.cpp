@@ -1,0 +1,169 @@
+#include "core/balances.h"
+
+#include <QFile>
+#include <vector>
+
+#include "core/corehelpers.h"
+#include "core/loginstate.h"
+#include "core/rounding.h"
+#include "db/database.h"
+#include "db/datamodule.h"
+
+using core_detail::numberText;
+using core_detail::toNumber;
+
+namespace {
+
+// The columns of one running-balance ledger.
+struct Ledger {
+  QString table;
+  QString filter;      // condition every row of a sequence meets ("" or "... and ")
+  QString keyColumns;  // "k_type=? and k_ghskh=?"
+  QString dateColumn;
+  QString balanceColumn;
+  QStringList plus;    // amounts added
+  QStringList minus;   // amounts subtracted
+};
+
+const Ledger& partnerLedger() {
+  static const Ledger l{"jxc_ysyfk", "", "k_type=? and k_ghskh=?", "k_rq", "k_ljje", {"k_qcje", "k_yfje"}, {"k_sfje"}};
+  return l;
+}
+
+const Ledger& invoiceLedger() {
+  static const Ledger l{"jxc_fpdjb", "fp_check<>0 and ", "fp_type=? and fp_ghskh=?", "fp_rq", "fp_ljje",
+                        {"fp_qcje", "fp_yfje"}, {"fp_kpje"}};
+  return l;
+}
+
+const Ledger& cashLedger() {
+  static const Ledger l{"jxc_xjyh", "xj_chk='1' and ", "xj_kmmc=?", "xj_rq", "xj_ljje", {"xj_je"}, {}};
+  return l;
+}
+
+QString where(const Ledger& l) { return QStringLiteral(" where ") + l.filter + l.keyColumns; }
+
+QString balanceBefore(const Ledger& l, const QVariantList& key, const QString& rowId, const QString& date) {
+  const QString id = rowId.trimmed().isEmpty() ? QStringLiteral("0") : rowId.trimmed();
+  QString sql = QStringLiteral("select ") + l.balanceColumn + QStringLiteral(" from ") + l.table + where(l) +
+                QStringLiteral(" and ") + l.dateColumn + QStringLiteral("<=?");
+  QVariantList params = key;
+  params << date;
+  if (id != QStringLiteral("0")) {
+    sql += QStringLiteral(" and id<?");
+    params << id.toLongLong();
+  }
+  sql += QStringLiteral(" order by ") + l.dateColumn + QStringLiteral(" desc,id desc limit 1");
+  const QString v = dm().queryScalar(sql, params);
+  return v.isEmpty() ? QStringLiteral("0") : numberText(toNumber(v));
+}
+
+QString latestBalance(const Ledger& l, const QVariantList& key) {
+  return dm().queryScalar(QStringLiteral("select ") + l.balanceColumn + QStringLiteral(" from ") + l.table + where(l) +
+                              QStringLiteral(" order by ") + l.dateColumn + QStringLiteral(" desc,id desc limit 1"),
+                          key);
+}
+
+// Rewrites the balances of the sequence from `from` on; returns the last balance (the
+// balance before the date when no row follows it).  Runs inside the caller's transaction.
+double recalc(const Ledger& l, const QVariantList& key, const QString& from) {
+  QVariantList before = key;
+  before << from;
+  double balance = toNumber(dm().queryScalar(QStringLiteral("select ") + l.balanceColumn + QStringLiteral(" from ") + l.table +
+                                                 where(l) + QStringLiteral(" and ") + l.dateColumn +
+                                                 QStringLiteral("<? order by ") + l.dateColumn +
+                                                 QStringLiteral(" desc,id desc limit 1"),
+                                             before));
+
+  // Load the rows first, then write.
+  struct Row {
+    qint64 id;
+    double change;
+  };
+  std::vector<Row> rows;
+  {
+    QString columns = QStringLiteral("id");
+    for (const QString& c : l.plus) columns += QLatin1Char(',') + c;
+    for (const QString& c : l.minus) columns += QLatin1Char(',') + c;
+    Query q(&dm().ADOConn);
+    q.setSql(QStringLiteral("select ") + columns + QStringLiteral(" from ") + l.table + where(l) + QStringLiteral(" and ") +
+                 l.dateColumn + QStringLiteral(">=? order by ") + l.dateColumn + QStringLiteral(",id"),
+             before);
+    q.open();
+    while (q.next()) {
+      double change = 0;  // a missing amount counts as 0
+      int i = 1;
+      for (int n = 0; n < l.plus.size(); ++n) change += q.num(i++);
+      for (int n = 0; n < l.minus.size(); ++n) change -= q.num(i++);
+      rows.push_back({q.value(0).toLongLong(), change});
+    }
+  }
+  const QString update =
+      QStringLiteral("update ") + l.table + QStringLiteral(" set ") + l.balanceColumn + QStringLiteral("=? where id=?");
+  for (const Row& r : rows) {
+    balance = round8(balance + r.change);
+    dm().execSql(update, {balance, r.id});
+  }
+  return balance;
+}
+
+}  // namespace
+
+QString partnerBalanceBefore(const QString& partnerSn, const QString& kind, const QString& rowId, const QString& date) {
+  return balanceBefore(partnerLedger(), {kind, partnerSn}, rowId, date);
+}
+
+QString partnerLatestBalance(const QString& partnerSn, const QString& kind) {
+  const QString v = latestBalance(partnerLedger(), {kind, partnerSn});
+  if (v.isEmpty()) return QStringLiteral("0");
+  return numberText(roundTo(toNumber(v), loginState().totalDecimals.toInt()));
+}
+
+void recalcPartnerLedger(const QString& partnerSn, const QString& kind, const QString& fromDate) {
+  Transaction tx(dm().ADOConn);
+  const double balance = recalc(partnerLedger(), {kind, partnerSn}, fromDate);
+  if (kind == QStringLiteral("kh"))
+    dm().execSql(QStringLiteral("update jxc_khxx set kh_lwje=? where kh_sn=?"), {balance, partnerSn});
+  else if (kind == QStringLiteral("ghs"))
+    dm().execSql(QStringLiteral("update jxc_ghsxx set ghs_lwje=? where ghs_sn=?"), {balance, partnerSn});
+  tx.commit();
+}
+
+QString invoiceBalanceBefore(const QString& partnerSn, const QString& kind, const QString& rowId, const QString& date) {
+  return balanceBefore(invoiceLedger(), {kind, partnerSn}, rowId, date);
+}
+
+void recalcInvoiceLedger(const QString& partnerSn, const QString& kind, const QString& fromDate) {
+  Transaction tx(dm().ADOConn);
+  recalc(invoiceLedger(), {kind, partnerSn}, fromDate);
+  tx.commit();
+}
+
+QString accountLatestBalance(const QString& accountName) {
+  const QString v = latestBalance(cashLedger(), {accountName});
+  return v.isEmpty() ? QStringLiteral("0") : numberText(toNumber(v));
+}
+
+void recalcAccountBalance(const QString& accountName, const QString& fromDate) {
+  Transaction tx(dm().ADOConn);
+  recalc(cashLedger(), {accountName}, fromDate);
+  tx.commit();
+}
+
+void deleteContract(const QString& contractSn) {
+  QString path;
+  {
+    Query q(&dm().ADOConn);
+    q.setSql(QStringLiteral("select ht_path,ht_fjname from jxc_htgl where ht_path<>? and ht_sn=?"),
+             {QStringLiteral("远程FTP服务器"), contractSn});
+    q.open();
+    if (q.next() && !q.isNull(QStringLiteral("ht_path")) && !q.isNull(QStringLiteral("ht_fjname")))
+      path = q.str(0) + q.str(1);
+  }
+  dm().execSql(QStringLiteral("delete from jxc_htgl where ht_sn=?"), {contractSn});
+  if (!path.isEmpty()) QFile::remove(path);  // a file that cannot be deleted is left
+}
+
+void linkContract(const QString& contractSn, const QString& partnerSn, const QString& docNumber) {
+  dm().execSql(QStringLiteral("update jxc_htgl set ghs_sn=?,gl_djh=? where ht_sn=?"), {partnerSn, docNumber, contractSn});
+}

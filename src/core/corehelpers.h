@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+// Small helpers shared by the business-core units.
+namespace core_detail {
+
+// True when the text is one or more ASCII digits.
+bool isDigits(const QString& text);
+
+// Shortest decimal text of a number, '.' as separator, no exponent, at most 8 decimals
+// ("12.5", not "12.50"; -0 as "0").
+QString numberText(double value);
+
+// A stored value as number: NULL, empty or unreadable text count as 0.
+double toNumber(const QVariant& value);
+double toNumber(const QString& text);
+
+// First field of the first row on the account set, as a number (0 when none).
+double scalarNumber(const QString& sql, const QVariantList& params = {});
+
+}  // namespace core_detail

@@ -1,0 +1,264 @@
+#include "core/numbering.h"
+
+#include <QDate>
+
+#include "core/corehelpers.h"
+#include "core/errors.h"
+#include "core/loginstate.h"
+#include "db/database.h"
+#include "db/datamodule.h"
+#include "db/pycomm.h"
+#include "platform/clock.h"
+
+using core_detail::isDigits;
+
+namespace {
+
+constexpr int kLastMasterCode = 999999;
+constexpr int kLastSerial = 99999;
+
+// The largest six-digit code (100000 to 999999) stored in the column, 0 when none.
+// Codes of any other shape are not counted.
+int largestMasterCode(Connection& conn, const QString& table, const QString& column) {
+  Query q(&conn);
+  q.setSql(QStringLiteral("select distinct ") + column + QStringLiteral(" from ") + table + QStringLiteral(" where length(") +
+           column + QStringLiteral(")=6 order by ") + column + QStringLiteral(" desc"));
+  q.open();
+  while (q.next()) {
+    const QString code = q.str(0);
+    if (isDigits(code) && code.at(0) != QLatin1Char('0')) return code.toInt();
+  }
+  return 0;
+}
+
+QString masterCodeAfter(int largest, const QString& table) {
+  if (largest == 0) return QStringLiteral("100001");
+  if (largest >= kLastMasterCode)
+    throw CoreError(QStringLiteral("编号已达到最大值999999，无法再生成新的编号！（") + table + QStringLiteral("）"));
+  return QString::number(largest + 1);
+}
+
+// The largest serial of the numbers of the day `dayPrefix` (prefix + yymmdd) stored in the
+// column, -1 when none.  Only numbers of the full shape (13 characters, digits after the
+// prefix and date) count.
+int largestSerial(const QString& table, const QString& column, const QString& dayPrefix) {
+  Query q(&dm().ADOConn);
+  q.setSql(QStringLiteral("select distinct ") + column + QStringLiteral(" from ") + table + QStringLiteral(" where ") + column +
+               QStringLiteral(" like ? and length(") + column + QStringLiteral(")=13 order by ") + column +
+               QStringLiteral(" desc"),
+           {QString(dayPrefix + QStringLiteral("%"))});
+  q.open();
+  while (q.next()) {
+    const QString number = q.str(0);
+    if (!number.startsWith(dayPrefix)) continue;  // LIKE ignores letter case on SQLite
+    const QString serial = number.mid(8, 5);
+    if (isDigits(serial)) return serial.toInt();
+  }
+  return -1;
+}
+
+QString docNumberForDay(const QString& table, const QString& column, const QString& prefix, const QDate& day,
+                        bool includePosReturns) {
+  const QString p = prefix + day.toString(QStringLiteral("yyMMdd"));
+  int serial = largestSerial(table, column, p);
+  QStringList extra;
+  if (prefix == QStringLiteral("XS")) {
+    extra << QStringLiteral("jxc_posxssp") << QStringLiteral("jxc_lsxssptemp");
+  } else if (prefix == QStringLiteral("XT")) {
+    if (includePosReturns) extra << QStringLiteral("jxc_posthsp");
+  } else if (prefix == QStringLiteral("YF") || prefix == QStringLiteral("FK") || prefix == QStringLiteral("YS") ||
+             prefix == QStringLiteral("SK")) {
+    extra << QStringLiteral("jxc_ysyfk_dj");
+  }
+  for (const QString& t : extra) serial = std::max(serial, largestSerial(t, QStringLiteral("gl_djh"), p));
+  if (serial < 0) return p + QStringLiteral("10001");
+  if (serial < 10000) serial = 10000;
+  if (serial >= kLastSerial)
+    throw CoreError(QStringLiteral("单据编号") + p + QStringLiteral("的流水号已达到99999，当天无法再生成新的单据编号！"));
+  return p + QString::number(serial + 1);
+}
+
+// F(Q): the first seven characters of the prefix padded with zeros, then 1.
+QString fallbackGoodsCode(const QString& prefix) {
+  return prefix.left(7).leftJustified(7, QLatin1Char('0')) + QStringLiteral("1");
+}
+
+// The largest numeric goods code beginning with the prefix and of the given length ("" when none).
+QString largestGoodsCode(const QString& prefix, int length) {
+  Query q(&dm().ADOConn);
+  q.setSql(QStringLiteral("select g_sn from jxc_goods where g_sn like ? and length(g_sn)=? order by g_sn desc"),
+           {QString(prefix + QStringLiteral("%")), length});
+  q.open();
+  while (q.next()) {
+    const QString code = q.str(0);
+    if (isDigits(code) && code.startsWith(prefix)) return code;
+  }
+  return {};
+}
+
+// A stored code read as a whole number; codes beyond a 32-bit number do not read.
+bool readCode(const QString& code, qint64* value) {
+  bool ok = false;
+  const int v = code.toInt(&ok);
+  if (!ok) return false;
+  *value = v;
+  return true;
+}
+
+}  // namespace
+
+QString nextMasterCode(const QString& table, const QString& column) {
+  return masterCodeAfter(largestMasterCode(dm().ADOConn, table, column), table);
+}
+
+QString nextMasterCodeZt(const QString& table, const QString& column) {
+  return masterCodeAfter(largestMasterCode(dm().ADOConnZT, table, column), table);
+}
+
+QString nextDocNumber(const QString& table, const QString& column, const QString& prefix) {
+  return docNumberForDay(table, column, prefix, platform::clock::today(), true);
+}
+
+QString nextDocNumberForDate(const QString& table, const QString& column, const QString& prefix, const QString& date) {
+  const QDate day = QDate::fromString(date.left(10), platform::kDateFormat);
+  if (!day.isValid()) throw CoreError(QStringLiteral("日期格式不正确：") + date);
+  return docNumberForDay(table, column, prefix, day, false);
+}
+
+bool isDocNumberTaken(const QString& table, const QString& column, const QString& number) {
+  const QString me = loginState().operatorName;
+  Query q(&dm().ADOConn);
+  q.setSql(QStringLiteral("select a_name from ") + table + QStringLiteral(" where ") + column + QStringLiteral("=?"), {number});
+  q.open();
+  while (q.next()) {
+    if (q.str(0).compare(me, Qt::CaseInsensitive) != 0) return true;
+  }
+  q.close();
+  if (number.startsWith(QStringLiteral("XS"))) {
+    for (const char* t : {"jxc_lsxssptemp", "jxc_posxssp"}) {
+      if (!dm().queryScalar(QStringLiteral("select gl_djh from ") + QLatin1String(t) + QStringLiteral(" where gl_djh=?"), {number})
+               .isEmpty())
+        return true;
+    }
+  }
+  return false;
+}
+
+QString nextGoodsClassCode(const QString& key) {
+  const qint64 k = key.trimmed().toLongLong();
+  Query pq(&dm().ADOConn);
+  pq.setSql(QStringLiteral("select gc_pid from jxc_goodsclass where gc_key=?"), {k});
+  pq.open();
+  if (!pq.next()) throw CoreError(QStringLiteral("商品类别不存在！"));
+  const QString parent = pq.str(0).trimmed();
+  pq.close();
+
+  if (parent == QStringLiteral("1")) {
+    Query q(&dm().ADOConn);
+    q.setSql(QStringLiteral("select gc_sn from jxc_goodsclass where length(gc_sn)=4 order by gc_sn desc"));
+    q.open();
+    while (q.next()) {
+      const QString code = q.str(0);
+      if (!isDigits(code)) continue;
+      const int n = code.toInt();
+      if (n >= 9999) throw CoreError(QStringLiteral("一级商品类别的编号已达到9999，无法再增加类别！"));
+      return QString::number(n + 1);
+    }
+    return QStringLiteral("1000");
+  }
+
+  const QString parentCode =
+      dm().queryScalar(QStringLiteral("select gc_sn from jxc_goodsclass where gc_key=?"), {parent.toLongLong()});
+  Query q(&dm().ADOConn);
+  q.setSql(QStringLiteral("select gc_sn from jxc_goodsclass where gc_sn like ? and length(gc_sn)=? order by gc_sn desc"),
+           {QString(parentCode + QStringLiteral("%")), static_cast<int>(parentCode.size()) + 3});
+  q.open();
+  while (q.next()) {
+    const QString code = q.str(0);
+    if (!code.startsWith(parentCode)) continue;
+    const QString tail = code.right(3);
+    if (!isDigits(tail)) continue;
+    const int n = tail.toInt();
+    if (n >= 999)
+      throw CoreError(QStringLiteral("商品类别") + parentCode + QStringLiteral("的下级类别编号已用完，无法再增加下级类别！"));
+    return code.left(code.size() - 3) + QString::number(n + 1);
+  }
+  return parentCode + QStringLiteral("100");
+}
+
+void completeGoodsClassRowById(qint64 id) {
+  Transaction tx(dm().ADOConn);
+  Query q(&dm().ADOConn);
+  q.setSql(QStringLiteral("select gc_key,gc_name from jxc_goodsclass where id=?"), {id});
+  q.open();
+  if (!q.next()) throw CoreError(QStringLiteral("商品类别不存在！"));
+  const QString key = q.str(0);
+  const QString name = q.str(1);
+  q.close();
+  const QString code = nextGoodsClassCode(key);
+  dm().execSql(QStringLiteral("update jxc_goodsclass set gc_sn=?,gc_jm=?,gc_cid=? where id=?"),
+               {code, getPyInitials(name), key, id});
+  tx.commit();
+}
+
+void completeGoodsClassRow(const Query& row) { completeGoodsClassRowById(row.value(QStringLiteral("id")).toLongLong()); }
+
+void setGoodsClassNameById(qint64 id, const QString& name) {
+  dm().execSql(QStringLiteral("update jxc_goodsclass set gc_name=?,gc_jm=? where id=?"), {name, getPyInitials(name), id});
+}
+
+void setGoodsClassName(const Query& row, const QString& name) {
+  setGoodsClassNameById(row.value(QStringLiteral("id")).toLongLong(), name);
+}
+
+QString nextGoodsCode(const QString& prefixIn) {
+  const QString prefix = prefixIn.size() < 3 ? prefixIn.leftJustified(3, QLatin1Char('0')) : prefixIn;
+
+  // The code of the most recently added goods under the prefix whose code is numeric.
+  QString last;
+  {
+    Query q(&dm().ADOConn);
+    q.setSql(QStringLiteral("select g_sn from jxc_goods where g_sn like ? order by id desc"), {QString(prefix + QStringLiteral("%"))});
+    q.open();
+    while (q.next()) {
+      const QString code = q.str(0);
+      if (isDigits(code) && code.startsWith(prefix)) {
+        last = code;
+        break;
+      }
+    }
+  }
+
+  if (last.isEmpty()) {
+    const QString m8 = largestGoodsCode(prefix, 8);
+    if (m8.isEmpty()) return fallbackGoodsCode(prefix);
+    qint64 v = 0;
+    if (!readCode(m8, &v)) return fallbackGoodsCode(prefix);
+    return QString::number(v + 1);
+  }
+
+  const int length = last.size() > 8 ? 8 : static_cast<int>(last.size());
+  const QString m = largestGoodsCode(prefix, length);
+  qint64 v = 0;
+  if (m.isEmpty()) return fallbackGoodsCode(prefix);
+  if (!readCode(m, &v)) return fallbackGoodsCode(prefix);
+  if (v == 0) return fallbackGoodsCode(prefix);
+  const QString next = QString::number(v + 1);
+  if (next.startsWith(prefix)) return next;
+
+  // The increment ran into the next prefix: continue there.
+  const QString carried = next.left(prefix.size());
+  const QString m8 = largestGoodsCode(carried, 8);
+  if (m8.isEmpty()) return fallbackGoodsCode(carried);
+  if (!readCode(m8, &v)) return fallbackGoodsCode(carried);
+  return QString::number(v + 1);
+}
+
+void ensureZone(const QString& name) {
+  if (name.isEmpty()) return;
+  Transaction tx(dm().ADOConn);
+  if (!dm().queryScalar(QStringLiteral("select z_name from jxc_zone where z_name=?"), {name}).isEmpty()) return;
+  dm().execSql(QStringLiteral("insert into jxc_zone (z_sn,z_name,z_jm,z_default) values (?,?,?,0)"),
+               {nextMasterCode(QStringLiteral("jxc_zone"), QStringLiteral("z_sn")), name, getPyInitials(name)});
+  tx.commit();
+}

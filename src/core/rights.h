@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+
+// Role rights: jxc_role holds one text per module (cggl, xsgl, kcgl, tjgl, qtcz, scjg,
+// scjh, wlzk, rcgl) whose character N (from 1) is "1" when the role holds right N.
+
+// Whether the signed-in operator holds right `position` of `module`.  With operators
+// bound to warehouses (cs_cgyh = "1") an operator other than the administrator role who
+// stands in no warehouse's operator list holds no right at all.
+bool hasPermission(const QString& module, int position);
+
+// Whether the role of the operator named `operatorName` holds the right; no warehouse
+// test, no exception for the administrator.
+bool operatorHasPermission(const QString& module, int position, const QString& operatorName);
+
+// True when partner and staff lists shrink to the operator's warehouses (cs_shtc on and
+// a role other than the administrator).
+bool warehouseBindingApplies();
+
+// The condition of that filter on a ck_sn column ("a." for a joined statement); it
+// carries the operator's code inline as a quoted literal.
+QString warehouseBindingCondition(const QString& columnPrefix = {});
+
+// The shared supplier and customer lists (Q_Ghsxx, Q_Khxx).
+void openSupplierList();
+void openCustomerList();
+// flag "1" = newest first.
+void openSupplierListForOperator(const QString& orderFlag);
+void openCustomerListForOperator(const QString& orderFlag);

@@ -1,0 +1,76 @@
+#include "core/ui/numberedit.h"
+
+#include <QLineEdit>
+
+namespace {
+// The characters of the number itself: digits, sign and point.
+QString bareNumber(const QString& text) {
+  QString out;
+  for (const QChar c : text)
+    if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') || c == QLatin1Char('-')) out.append(c);
+  return out;
+}
+}  // namespace
+
+NumberEdit::NumberEdit(QWidget* parent) : QDoubleSpinBox(parent) {
+  setButtonSymbols(QAbstractSpinBox::NoButtons);
+  setRange(-1e13, 1e13);
+  setDecimals(2);
+  setKeyboardTracking(false);
+}
+
+void NumberEdit::setDisplayFormat(const QString& format) {
+  displayFormat_ = format;
+  // Redraw the text with the new format.
+  lineEdit()->setText(textFromValue(value()));
+}
+
+void NumberEdit::setMaxLength(int length) { maxLength_ = length; }
+
+void NumberEdit::applyFormat(const NumberEditFormat& format) {
+  if (format.decimals >= 0) setDecimals(format.decimals);
+  if (format.maxLength > 0) setMaxLength(format.maxLength);
+  if (!format.displayFormat.isEmpty()) setDisplayFormat(format.displayFormat);
+}
+
+QString NumberEdit::textFromValue(double value) const {
+  if (displayFormat_.isEmpty()) return QDoubleSpinBox::textFromValue(value);
+  return formatFloat(displayFormat_, value);
+}
+
+double NumberEdit::valueFromText(const QString& text) const {
+  bool ok = false;
+  const double v = bareNumber(text).toDouble(&ok);
+  return ok ? v : 0.0;
+}
+
+QValidator::State NumberEdit::validate(QString& input, int& pos) const {
+  Q_UNUSED(pos);
+  const QString bare = bareNumber(input);
+  if (maxLength_ > 0 && bare.size() > maxLength_) return QValidator::Invalid;
+  if (bare.isEmpty() || bare == QStringLiteral("-") || bare == QStringLiteral(".") || bare == QStringLiteral("-."))
+    return QValidator::Intermediate;
+  if (bare.lastIndexOf(QLatin1Char('-')) > 0) return QValidator::Invalid;
+  const int dot = static_cast<int>(bare.indexOf(QLatin1Char('.')));
+  if (dot >= 0) {
+    if (bare.indexOf(QLatin1Char('.'), dot + 1) >= 0) return QValidator::Invalid;
+    if (bare.size() - dot - 1 > decimals()) return QValidator::Invalid;
+  }
+  bool ok = false;
+  const double v = bare.toDouble(&ok);
+  if (!ok) return QValidator::Intermediate;
+  if (v < minimum() || v > maximum()) return QValidator::Invalid;
+  return QValidator::Acceptable;
+}
+
+void setMoneyEditFormat(NumberEdit* edit) {
+  NumberEditFormat f;
+  setMoneyEditFormat(f);
+  edit->applyFormat(f);
+}
+
+void setQtyEditFormat(NumberEdit* edit) {
+  NumberEditFormat f;
+  setQtyEditFormat(f);
+  edit->applyFormat(f);
+}

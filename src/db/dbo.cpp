@@ -1,0 +1,146 @@
+#include "db/dbo.h"
+
+#include <QSet>
+
+#include "db/datamodule.h"
+#include "db/schema.h"
+#include "db/seeds.h"
+
+namespace DBO {
+namespace {
+
+ProgressObserver& progressObserver() {
+  static ProgressObserver observer;
+  return observer;
+}
+
+const schema::TableDef& describedTable(const QString& name) {
+  const schema::TableDef* t = schema::findTable(name);
+  if (!t) throw SqlError(QStringLiteral("数据表不存在：") + name);
+  return *t;
+}
+
+// Creates a table inside the caller's transaction.
+void createTableInside(const schema::TableDef& table) {
+  TF_DataModule& data = dm();
+  const QString name = QString::fromLatin1(table.name);
+  data.dropTableIfExists(name);
+  data.execSql(schema::createStatement(table, data.ADOConn.engine()));
+  const SeedRoutine seed = seedRoutines().value(name);
+  if (seed) seed(data);
+}
+
+bool hasColumn(const QString& table, const QString& column) {
+  return dm().ADOConn.probe(QStringLiteral("select ") + column + QStringLiteral(" from ") + table +
+                            QStringLiteral(" where 1>2"));
+}
+
+// Adds a described column to a table that lacks it; a missing table is created whole.
+void addColumnIfMissing(const QString& table, const QString& column) {
+  const schema::TableDef& t = describedTable(table);
+  if (!hasColumn(table, QStringLiteral("id"))) {
+    createTableInside(t);
+    return;
+  }
+  if (hasColumn(table, column)) return;
+  const schema::ColumnDef* c = t.column(column);
+  if (!c) throw SqlError(QStringLiteral("字段不存在：") + table + QLatin1Char('.') + column);
+  dm().execSql(schema::addColumnStatement(t, *c, dm().ADOConn.engine()));
+}
+
+}  // namespace
+
+void setProgressObserver(ProgressObserver observer) { progressObserver() = std::move(observer); }
+
+void createTable(const QString& table) {
+  const schema::TableDef& t = describedTable(table);
+  Transaction tx(dm().ADOConn);
+  createTableInside(t);
+  tx.commit();
+}
+
+void createReportListTable() { createTable(QStringLiteral("jxc_bbgl")); }
+void createSettingsTable() { createTable(QStringLiteral("jxc_xtcs")); }
+void createEmailTable() { createTable(QStringLiteral("jxc_email")); }
+
+void createAllTables() {
+  const auto& tables = schema::schemaTables();
+  const int total = static_cast<int>(tables.size());
+  Transaction tx(dm().ADOConn);
+  int done = 0;
+  for (const schema::TableDef* t : tables) {
+    createTableInside(*t);
+    ++done;
+    if (progressObserver()) progressObserver()(done, total, QString::fromLatin1(t->name));
+  }
+  tx.commit();
+}
+
+const QStringList& keptTables() {
+  static const QStringList kept = {
+      QStringLiteral("jxc_skin"),     QStringLiteral("jxc_goodsclass"), QStringLiteral("jxc_goods"),
+      QStringLiteral("jxc_color"),    QStringLiteral("jxc_dw"),         QStringLiteral("jxc_ggxh"),
+      QStringLiteral("jxc_ckxx"),     QStringLiteral("jxc_kcsp"),       QStringLiteral("jxc_ghsxx"),
+      QStringLiteral("jxc_ghstype"),  QStringLiteral("jxc_zone"),       QStringLiteral("jxc_khxx"),
+      QStringLiteral("jxc_khtype"),   QStringLiteral("jxc_user"),       QStringLiteral("jxc_admin"),
+      QStringLiteral("jxc_company"),  QStringLiteral("jxc_hyfl"),       QStringLiteral("jxc_hyxx"),
+      QStringLiteral("jxc_hyjbxx"),   QStringLiteral("jxc_posprint"),   QStringLiteral("jxc_gnb"),
+      QStringLiteral("jxc_posfont"),  QStringLiteral("jxc_role"),       QStringLiteral("jxc_mryt"),
+      QStringLiteral("jxc_xtcs"),     QStringLiteral("jxc_plxx"),
+  };
+  return kept;
+}
+
+const QStringList& clearedTables() {
+  static const QStringList cleared = [] {
+    const QSet<QString> kept(keptTables().begin(), keptTables().end());
+    QStringList list;
+    for (const QString& name : schema::tableNames())
+      if (!kept.contains(name)) list << name;
+    return list;
+  }();
+  return cleared;
+}
+
+void clearBusinessData() {
+  Transaction tx(dm().ADOConn);
+  dm().execSql(QStringLiteral("update jxc_goods set g_kc=0,ghs_sn='100001'"));
+  // The partner ledgers are emptied below, so the balances copied from them go too.
+  dm().execSql(QStringLiteral("update jxc_khxx set kh_lwje=0"));
+  dm().execSql(QStringLiteral("update jxc_ghsxx set ghs_lwje=0"));
+  for (const QString& name : clearedTables()) createTableInside(describedTable(name));
+  tx.commit();
+}
+
+void clearBusinessDataAndStock() {
+  Transaction tx(dm().ADOConn);
+  clearBusinessData();
+  createTableInside(describedTable(QStringLiteral("jxc_kcsp")));
+  tx.commit();
+}
+
+void upgradeSchema() {
+  TF_DataModule& data = dm();
+  Transaction tx(data.ADOConn);
+  // The stamp read here decides every step; the steps do not change it.
+  const QString stamp = data.queryScalar(QStringLiteral("select cs_employdate from jxc_xtcs"));
+  const QString level = QString::fromLatin1(kSchemaLevel);
+  if (stamp.compare(level) >= 0) return;  // already current: nothing to do (tx rolls back nothing)
+
+  if (stamp.compare(QStringLiteral("2023-04-30")) < 0) {
+    addColumnIfMissing(QStringLiteral("jxc_company"), QStringLiteral("c_note"));
+  }
+  // stamp < "2023-05-05"
+  for (const char* table : {"jxc_plxx", "jxc_scjgdpl", "jxc_wfjgdpl"})
+    addColumnIfMissing(QString::fromLatin1(table), QStringLiteral("pl_wh"));
+  // Staging tables hold nothing worth keeping: re-create the ones made without the column.
+  for (const char* table : {"jxc_plxxtmp", "jxc_scjgdpltmp"}) {
+    if (!hasColumn(QString::fromLatin1(table), QStringLiteral("pl_wh")))
+      createTableInside(describedTable(QString::fromLatin1(table)));
+  }
+  // The level is written last: a failure above leaves the old stamp, to be tried again.
+  data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});
+  tx.commit();
+}
+
+}  // namespace DBO

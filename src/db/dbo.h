@@ -1,0 +1,51 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The schema builder.  Every routine works on the account set the data module is connected
+// to (dm().ADOConn) and runs as one transaction: on any error everything it did is rolled
+// back and the error reaches the caller.  Called inside a caller's transaction, it becomes a
+// savepoint of it.
+namespace DBO {
+
+// Drops the table when present, creates it empty from the schema description and inserts
+// its seed rows.  An unknown table name is an error.
+void createTable(const QString& table);
+
+// The creating routines that other parts of the program call by name.
+void createReportListTable();  // jxc_bbgl, the report catalogue with its default entries
+void createSettingsTable();    // jxc_xtcs, the one settings row with its defaults
+void createEmailTable();       // jxc_email, one empty settings row
+
+// Creates every table of an account set, in creation order, each with its seed rows.
+void createAllTables();
+
+// Empties the business of the account set: goods stock totals become 0 and their supplier
+// the built-in one; customer and supplier balances become 0 (their ledgers are emptied);
+// every table but the kept ones (masters, operators, roles, settings, company, stock) is
+// re-created with its seed rows.
+void clearBusinessData();
+// clearBusinessData, then the stock table is emptied as well.
+void clearBusinessDataAndStock();
+
+// The tables that clearBusinessData leaves as they are, and the ones it re-creates (in
+// creation order).
+const QStringList& keptTables();
+const QStringList& clearedTables();
+
+// The schema level of a set made by this program, stored in jxc_xtcs.cs_employdate.
+inline constexpr const char* kSchemaLevel = "2023-05-05";
+
+// Brings an account set made by an earlier release up to the current level: adds the
+// columns it lacks, re-creates the staging tables that lack them, and writes the level
+// last.  A set already at the level is left alone; running it twice changes nothing.  On
+// failure nothing is changed and the stamp stays, so the next sign-in tries again.
+void upgradeSchema();
+
+// Told after each table createAllTables has made (done of total); a progress display can
+// follow it.  An exception thrown by the observer stops the run and rolls it back.
+using ProgressObserver = std::function<void(int done, int total, const QString& table)>;
+void setProgressObserver(ProgressObserver observer);
+
+}  // namespace DBO
