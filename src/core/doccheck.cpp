@@ -157,6 +157,11 @@ DocCheckResult runCheck(const DocKind& k, const QString& number, bool shortageAc
     r.status = DocCheckResult::Status::Refused;
     r.message = e.message();
     r.movedTo.clear();
+  } catch (const CoreError& e) {
+    tx.rollback();
+    r.status = DocCheckResult::Status::Refused;
+    r.message = e.message();
+    r.movedTo.clear();
   }
   return r;
 }

@@ -157,6 +157,10 @@ DocCheckResult checkMoney(const QString& number, const Side& side) {
     tx.rollback();
     r.status = DocCheckResult::Status::Refused;
     r.message = e.message();
+  } catch (const CoreError& e) {
+    tx.rollback();
+    r.status = DocCheckResult::Status::Refused;
+    r.message = e.message();
   }
   return r;
 }

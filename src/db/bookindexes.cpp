@@ -2,12 +2,18 @@
 
 #include "db/database.h"
 
-const QStringList& bookIndexStatements() {
-  static const QStringList statements = [] {
-    QStringList s;
+namespace {
+struct IndexDef {
+  QString table;
+  QString statement;
+};
+
+const QList<IndexDef>& indexes() {
+  static const QList<IndexDef> statements = [] {
+    QList<IndexDef> s;
     auto index = [&s](const char* name, const char* table, const char* columns) {
-      s << QStringLiteral("create index if not exists %1 on %2 (%3)")
-               .arg(QLatin1String(name), QLatin1String(table), QLatin1String(columns));
+      s << IndexDef{QLatin1String(table), QStringLiteral("create index if not exists %1 on %2 (%3)")
+                                               .arg(QLatin1String(name), QLatin1String(table), QLatin1String(columns))};
     };
     index("ix_goodslist_walk", "jxc_goodslist", "g_sn,ck_sn,gl_kdrq,id");
     index("ix_goodslist_djh", "jxc_goodslist", "gl_djh");
@@ -38,7 +44,15 @@ const QStringList& bookIndexStatements() {
   }();
   return statements;
 }
+}  // namespace
 
-void ensureBookIndexes(Connection& connection) {
-  for (const QString& sql : bookIndexStatements()) connection.exec(sql);
+QStringList bookIndexStatements(const QString& table) {
+  QStringList out;
+  for (const IndexDef& d : indexes())
+    if (table.isEmpty() || d.table.compare(table, Qt::CaseInsensitive) == 0) out << d.statement;
+  return out;
+}
+
+void ensureBookIndexes(Connection& connection, const QString& table) {
+  for (const QString& sql : bookIndexStatements(table)) connection.exec(sql);
 }
