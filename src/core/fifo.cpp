@@ -269,10 +269,9 @@ void returnSaleLots(const QString& returnNumber, const QString& goods, const QSt
   exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,gl_sysl,gl_dqkc,ck_sn,"
                       "id2) values ('xt',?,?,?,?,?,?,?,0,?,?)"),
        {returnNumber, day(date), goods, round8(unit), round8(quantity), total, round8(quantity), warehouse, line});
-  exec(QStringLiteral("update jxc_xsthsp set th_cbj=") + sqlRound(QStringLiteral("g_zhxs*") + num(unit), 8) +
-           QStringLiteral(",th_zcb=") + sqlRound(QStringLiteral("th_zsl*") + num(unit), 8) +
-           QStringLiteral(" where id=?"),
-       {line});
+  exec(QStringLiteral("update jxc_xsthsp set th_cbj=") + sqlRound(QStringLiteral("g_zhxs*?"), 8) +
+           QStringLiteral(",th_zcb=") + sqlRound(QStringLiteral("th_zsl*?"), 8) + QStringLiteral(" where id=?"),
+       {unit, unit, line});
 }
 
 void consumeProductionLots(const QString& number, const QString& goods, const QString& warehouse,
