@@ -121,7 +121,7 @@ void postPurchaseReceipt(const QString& number) {
   }
 
   // 5. Freight and packing paid by us.
-  if (yffs == QLatin1String("我方付运费")) {
+  if (yffs == QStringLiteral("我方付运费")) {
     if (yf > 0)
       insertPaidExpense(number, date, QStringLiteral("运费"), yf, handler, handlerName,
                         QStringLiteral("采购单") + number + QStringLiteral("产生的运费"), supplier, supplierName, account);

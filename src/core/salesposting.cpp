@@ -97,7 +97,7 @@ void postSale(const QString& number) {
   }
 
   // 6. Freight and packing paid by us.
-  if (yffs == QLatin1String("我方付运费")) {
+  if (yffs == QStringLiteral("我方付运费")) {
     if (yf > 0)
       insertPaidExpense(number, date, QStringLiteral("运费"), yf, handler, handlerName,
                         QStringLiteral("销售单") + number + QStringLiteral("产生的运费"), customer, customerName, account);

@@ -56,7 +56,7 @@ bool lotSource(const QString& kind, LineSource* out) {
 
 QString tail(const QString& word) {
   const bool ask = settingOn(QStringLiteral("cs_kc"));
-  if (word == QLatin1String("配料"))
+  if (word == QStringLiteral("配料"))
     return ask ? QStringLiteral("”：配料将会出现负库存，是否继续？") : QStringLiteral("”：不能出库！");
   return ask ? QStringLiteral("”：") + word + QStringLiteral("将会出现负库存，是否继续？")
              : QStringLiteral("”：不能") + word + QStringLiteral("！");

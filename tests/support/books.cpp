@@ -184,6 +184,26 @@ QString text(const QString& sql, const QVariantList& params) { return dm().query
 
 int count(const QString& sql, const QVariantList& params) { return dm().queryScalar(sql, params).toInt(); }
 
+QString booksSnapshot() {
+  static const char* tables[] = {"jxc_jhd",    "jxc_jhsp",    "jxc_thd",      "jxc_thsp",   "jxc_lsxsd",
+                                 "jxc_lsxssp", "jxc_xsthd",   "jxc_xsthsp",   "jxc_goodslist", "jxc_kcsp",
+                                 "jxc_goods",  "jxc_rklist",  "jxc_cklist",   "jxc_xjyh",   "jxc_ysyfk",
+                                 "jxc_ysyfk_dj", "jxc_fpdjb", "jxc_yyfy",     "jxc_log",    "jxc_user",
+                                 "jxc_cgsp",   "jxc_xssp",    "jxc_khxx",     "jxc_ghsxx",  "jxc_hyxf",
+                                 "jxc_hyxx",   "jxc_scjgdwshpl"};
+  QString out;
+  for (const char* t : tables) {
+    const books::Rows r = books::select(QStringLiteral("select * from %1 order by id").arg(QLatin1String(t)));
+    out += QLatin1String(t) + QStringLiteral(":\n");
+    for (int i = 0; i < r.size(); ++i) {
+      QStringList cells;
+      for (int c = 0; c < r.names.size(); ++c) cells << r.str(i, c);
+      out += cells.join(QLatin1Char('|')) + QLatin1Char('\n');
+    }
+  }
+  return out;
+}
+
 // ---------------------------------------------------------------------------
 QStringList booksViolations() {
   using books::Rows;

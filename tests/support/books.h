@@ -81,6 +81,10 @@ double num(const QString& sql, const QVariantList& params = {});
 QString text(const QString& sql, const QVariantList& params = {});
 int count(const QString& sql, const QVariantList& params = {});
 
+// Every row of the tables the postings write, as text: equal snapshots mean nothing was
+// written in between.
+QString booksSnapshot();
+
 // The invariant check of the books; empty when they hold:
 // - per goods and warehouse the stock row's book quantity equals the sum of the ledger, the
 //   running columns of the ledger follow on from row to row, the last running quantity and
