@@ -32,6 +32,7 @@ OUT = os.path.normpath(os.path.join(HERE, "..", "src", "db", "pycomm_table.cpp")
 # principal one than the reading data does.
 OVERRIDES = {
     "长": "cz",  # 长 cháng (long) before zhǎng (grow, head of)
+    "茄": "qj",  # 茄 qié (茄子) before jiā
 }
 
 # Characters the reading data gives no Mandarin reading at all.  Most are the

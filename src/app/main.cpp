@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QMainWindow>
 
+#include "db/accountsets.h"
 #include "db/datamodule.h"
 #include "platform/ui/messageboxes.h"
 #include "shell/ui/application.h"
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   platform::installWidgetMessageBackend();
   dm().setStartupInfo();
   try {
+    accountsets::ensureFirstStart();
     dm().DataModuleCreate();
   } catch (const SqlError& e) {
     if (!VerintoApplication::handleUncaught(e.message())) {

@@ -197,7 +197,7 @@ void completeGoodsClassRowById(qint64 id) {
   q.close();
   const QString code = nextGoodsClassCode(key);
   dm().execSql(QStringLiteral("update jxc_goodsclass set gc_sn=?,gc_jm=?,gc_cid=? where id=?"),
-               {code, getPyInitials(name), key, id});
+               {code, getPyInitials(name), key.toLongLong(), id});
   tx.commit();
 }
 

@@ -432,7 +432,7 @@ const char kInitialsTable[kTableChars * 3 + 1] =
     "w  q  r  f  k  jg l  xz j  q  q  y  f  b  r  x  j  h  h  f  w  j  g  z  y  q  a  c  m  y  f  r  "  // U+82A0
     "h  c  y  y  b  y  q  w  l  p  e  x  c  c  z  s  t  y  r  l  t  st d  m  q  l  y  k  m  b  b  g  "  // U+82C0
     "m  y  y  jq p  r  k  n  n  b  b  s  x  y  x  b  h  y  z  d  j  d  n  g  h  p  m  f  s  g  b  w  "  // U+82E0
-    "f  z  m  f  jq m  m  b  cz m  z  zd c  j  j  l  c  n  y  x  y  q  g  m  l  r  y  g  qx c  c  y  "  // U+8300
+    "f  z  m  f  qj m  m  b  cz m  z  zd c  j  j  l  c  n  y  x  y  q  g  m  l  r  y  g  qx c  c  y  "  // U+8300
     "h  z  l  w  j  g  c  j  c  g  g  m  c  j  j  f  y  z  z  j  h  y  c  f  r  r  c  m  t  z  q  z  "  // U+8320
     "x  h  f  q  g  d  j  x  c  c  j  e  a  q  c  r  j  ty h  p  l  j  l  s  z  d  j  r  b  c  q  h  "  // U+8340
     "jq d  z  r  hx xy l  y  xq j  s  y  m  h  z  y  d  w  l  d  f  r  y  h  b  b  y  d  t  s  s  c  "  // U+8360

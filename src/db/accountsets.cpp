@@ -1,0 +1,200 @@
+#include "db/accountsets.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "db/datamodule.h"
+#include "db/dbo.h"
+#include "db/schema.h"
+#include "platform/paths.h"
+
+namespace accountsets {
+namespace {
+
+const schema::TableDef& listTable() {
+  using schema::ColType;
+  static const schema::TableDef table{
+      "jxc_xtzt",
+      {
+          {"zt_sn", ColType::Varchar, 8},
+          {"zt_name", ColType::NVarchar, 32},
+          {"zt_default", ColType::Bit, 0},
+          {"zt_forbid", ColType::Bit, 0},
+          {"zt_note", ColType::NVarchar, 200},
+          {"zt_dbname", ColType::Varchar, 255},
+          {"zt_dbpwd", ColType::Varchar, 32},
+      }};
+  return table;
+}
+
+QString absolutePath(const QString& fileName) {
+  return QDir::isAbsolutePath(fileName) ? QDir::cleanPath(fileName) : platform::paths::data(fileName);
+}
+
+// A path as connectAccountDb takes it: relative to the data folder.
+QString relativeToData(const QString& absolute) {
+  return QDir(platform::paths::dataDir()).relativeFilePath(absolute);
+}
+
+// Removes a SQLite file together with the journal files beside it.
+void removeDatabaseFile(const QString& path) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(suffix));
+}
+
+// Remembers where the account-set connection points and puts it back afterwards.
+class AccountConnectionGuard {
+ public:
+  AccountConnectionGuard() {
+    Connection& c = dm().ADOConn;
+    if (c.isOpen()) {
+      if (c.transactionDepth() > 0)
+        throw SqlError(QStringLiteral("当前帐套有未完成的事务，不能建立新帐套"));
+      previous_ = c.target();
+      postgres_ = !c.isSqlite();
+    }
+  }
+  ~AccountConnectionGuard() {
+    try {
+      restore();
+    } catch (const SqlError&) {
+    }
+  }
+  void restore() {
+    if (restored_) return;
+    restored_ = true;
+    dm().closeAccountDb();
+    if (previous_.isEmpty()) return;
+    dm().connectAccountDb(postgres_ ? previous_ : relativeToData(previous_));
+  }
+
+ private:
+  QString previous_;
+  bool postgres_ = false;
+  bool restored_ = false;
+};
+
+void insertListRow(Connection& list, const AccountSetEntry& e) {
+  list.exec(QStringLiteral("insert into jxc_xtzt (zt_sn,zt_name,zt_default,zt_forbid,zt_note,zt_dbname,zt_dbpwd) "
+                           "values (?,?,?,?,?,?,?)"),
+            {e.sn, e.name, e.isDefault ? 1 : 0, e.forbidden ? 1 : 0, e.note, e.dbName, e.dbPassword});
+}
+
+void buildSqliteSet(const QString& path) {
+  if (QFileInfo::exists(path)) throw SqlError(QStringLiteral("帐套文件已存在：") + path);
+  platform::paths::ensureDir(QFileInfo(path).absolutePath());
+  AccountConnectionGuard guard;
+  const QString building = path + QStringLiteral(".building");
+  removeDatabaseFile(building);  // left by a run that was killed
+  try {
+    {
+      Connection blank(QStringLiteral("accountset_blank"));
+      blank.openSqliteFile(building, true);
+    }
+    dm().connectAccountDb(relativeToData(building));
+    DBO::createAllTables();
+    dm().closeAccountDb();  // the last connection folds the journal back into the file
+    if (!QFile::rename(building, path))
+      throw SqlError(QStringLiteral("无法建立帐套文件：") + path);
+  } catch (...) {
+    dm().closeAccountDb();
+    removeDatabaseFile(building);
+    guard.restore();
+    throw;
+  }
+  guard.restore();
+}
+
+void buildPostgresSet(const QString& locator) {
+  AccountConnectionGuard guard;
+  dm().connectAccountDb(locator);
+  DBO::createAllTables();  // one transaction: a failure leaves no table behind
+  guard.restore();
+}
+
+// Takes the tables of a set built on PostgreSQL away again.
+void dropPostgresSet(const QString& locator) {
+  AccountConnectionGuard guard;
+  dm().connectAccountDb(locator);
+  Transaction tx(dm().ADOConn);
+  for (const QString& table : schema::tableNames()) dm().dropTableIfExists(table);
+  tx.commit();
+  guard.restore();
+}
+
+}  // namespace
+
+AccountSetEntry builtInSet() {
+  AccountSetEntry e;
+  e.sn = QStringLiteral("100001");
+  e.name = QStringLiteral("默认帐套");
+  e.isDefault = true;
+  e.dbName = QString::fromLatin1(kDefaultSetFile);
+  return e;
+}
+
+void createAccountSetList(const QString& path) {
+  if (QFileInfo::exists(path)) throw SqlError(QStringLiteral("帐套列表文件已存在：") + path);
+  platform::paths::ensureDir(QFileInfo(path).absolutePath());
+  const QString building = path + QStringLiteral(".building");
+  removeDatabaseFile(building);
+  try {
+    {
+      Connection list(QStringLiteral("accountset_list_new"));
+      list.openSqliteFile(building, true);
+      Transaction tx(list);
+      list.exec(schema::createStatement(listTable(), Engine::SQLite));
+      insertListRow(list, builtInSet());
+      tx.commit();
+    }
+    if (!QFile::rename(building, path)) throw SqlError(QStringLiteral("无法建立帐套列表文件：") + path);
+  } catch (...) {
+    removeDatabaseFile(building);
+    throw;
+  }
+}
+
+void createAccountSetDatabase(const QString& fileOrLocator) {
+  if (isPostgresLocator(fileOrLocator))
+    buildPostgresSet(fileOrLocator);
+  else
+    buildSqliteSet(absolutePath(fileOrLocator));
+}
+
+void addAccountSet(const AccountSetEntry& entry) {
+  createAccountSetDatabase(entry.dbName);
+  try {
+    Connection& list = dm().ADOConnZT;
+    const bool wasOpen = list.isOpen();
+    if (!wasOpen) dm().connectAccountSetList();
+    try {
+      Transaction tx(list);
+      if (entry.isDefault) list.exec(QStringLiteral("update jxc_xtzt set zt_default=0"));
+      insertListRow(list, entry);
+      tx.commit();
+    } catch (...) {
+      if (!wasOpen) dm().closeAccountSetList();
+      throw;
+    }
+    if (!wasOpen) dm().closeAccountSetList();
+  } catch (...) {
+    try {
+      if (isPostgresLocator(entry.dbName))
+        dropPostgresSet(entry.dbName);
+      else
+        removeDatabaseFile(absolutePath(entry.dbName));
+    } catch (const SqlError&) {
+    }
+    throw;
+  }
+}
+
+void ensureFirstStart() {
+  platform::paths::ensureDir(platform::paths::dataDir());
+  const QString setPath = platform::paths::data(QString::fromLatin1(kDefaultSetFile));
+  if (!QFileInfo::exists(setPath)) createAccountSetDatabase(QString::fromLatin1(kDefaultSetFile));
+  const QString listPath = platform::paths::data(QString::fromLatin1(kListFile));
+  if (!QFileInfo::exists(listPath)) createAccountSetList(listPath);
+}
+
+}  // namespace accountsets

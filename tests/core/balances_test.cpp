@@ -1,0 +1,142 @@
+#include <QDir>
+#include <QFile>
+
+#include "core/balances.h"
+#include "coretest.h"
+#include "platform/paths.h"
+
+using namespace Qt::StringLiterals;
+
+class BalancesTest : public CoreDbTest {
+ protected:
+  static QString partnerRow(const char* kind, const char* partner, const char* date, double qc, double yf, double sf,
+                            double ljje = 0, double yh = 0) {
+    exec(u"insert into jxc_ysyfk (k_type,k_ghskh,k_rq,k_qcje,k_yfje,k_sfje,k_ljje,k_yhje) values (?,?,?,?,?,?,?,?)"_s,
+         {QString::fromLatin1(kind), QString::fromLatin1(partner), QString::fromLatin1(date), qc, yf, sf, ljje, yh});
+    return cell(u"select max(id) from jxc_ysyfk"_s);
+  }
+  static double balanceOf(const QString& table, const QString& column, const QString& id) {
+    return number(u"select "_s + column + u" from "_s + table + u" where id=?"_s, {id.toLongLong()});
+  }
+};
+VERINTO_ENGINES(BalancesTest);
+
+TEST_P(BalancesTest, BackDatedRowRewritesLaterBalancesAndThePartner) {
+  const QString first = partnerRow("kh", "100001", "2023-05-01", 100, 0, 0, 100);
+  const QString later = partnerRow("kh", "100001", "2023-05-10", 0, 50, 0, 150);
+  partnerRow("kh", "100002", "2023-05-02", 0, 999, 0, 999);    // another customer
+  partnerRow("ghs", "100001", "2023-05-02", 0, 777, 0, 777);   // a supplier with the same code
+  // A receipt of 30 dated 05-05 goes in with the balance before it.
+  const QString before = partnerBalanceBefore(u"100001"_s, u"kh"_s, u""_s, u"2023-05-05"_s);
+  EXPECT_EQ(before, u"100"_s);
+  const QString receipt = partnerRow("kh", "100001", "2023-05-05", 0, 0, 30, before.toDouble() - 30);
+  recalcPartnerLedger(u"100001"_s, u"kh"_s, u"2023-05-05"_s);
+  EXPECT_NEAR(balanceOf(u"jxc_ysyfk"_s, u"k_ljje"_s, first), 100, 1e-8);
+  EXPECT_NEAR(balanceOf(u"jxc_ysyfk"_s, u"k_ljje"_s, receipt), 70, 1e-8);
+  EXPECT_NEAR(balanceOf(u"jxc_ysyfk"_s, u"k_ljje"_s, later), 120, 1e-8);
+  EXPECT_NEAR(number(u"select kh_lwje from jxc_khxx where kh_sn='100001'"_s), 120, 1e-8);
+  EXPECT_EQ(partnerLatestBalance(u"100001"_s, u"kh"_s), u"120"_s);
+  // Other sequences are untouched.
+  EXPECT_NEAR(number(u"select k_ljje from jxc_ysyfk where k_ghskh='100002'"_s), 999, 1e-8);
+  EXPECT_NEAR(number(u"select k_ljje from jxc_ysyfk where k_type='ghs'"_s), 777, 1e-8);
+  EXPECT_NEAR(number(u"select ghs_lwje from jxc_ghsxx where ghs_sn='100001'"_s), 0, 1e-8);
+}
+
+TEST_P(BalancesTest, PartnerEdgeCases) {
+  EXPECT_EQ(partnerBalanceBefore(u"100001"_s, u"kh"_s, u"0"_s, u"2023-05-05"_s), u"0"_s);
+  EXPECT_EQ(partnerLatestBalance(u"100001"_s, u"kh"_s), u"0"_s);
+  partnerRow("kh", "100001", "2023-05-01", 100, 0, 0, 100);
+  const QString second = partnerRow("kh", "100001", "2023-05-03", 0, 20.004, 0, 120.004);
+  // A row with a discount only leaves the balance as it is; a NULL amount counts as 0.
+  const QString discount = partnerRow("kh", "100001", "2023-05-04", 0, 0, 0, 0, 5);
+  exec(u"update jxc_ysyfk set k_sfje=null where id=?"_s, {discount.toLongLong()});
+  // An earlier-dated row with a larger id is ignored when a row id is given.
+  const QString early = partnerRow("kh", "100001", "2023-04-01", 7, 0, 0, 7);
+  EXPECT_EQ(partnerBalanceBefore(u"100001"_s, u"kh"_s, second, u"2023-05-03"_s), u"100"_s);
+  EXPECT_EQ(partnerBalanceBefore(u"100001"_s, u"kh"_s, early, u"2023-04-30"_s), u"0"_s);
+  EXPECT_EQ(partnerBalanceBefore(u"100001"_s, u"kh"_s, u""_s, u"2023-04-30"_s), u"7"_s);
+  recalcPartnerLedger(u"100001"_s, u"kh"_s, u"2023-05-04"_s);
+  EXPECT_NEAR(balanceOf(u"jxc_ysyfk"_s, u"k_ljje"_s, discount), 120.004, 1e-8);
+  loginState().totalDecimals = u"2"_s;
+  EXPECT_EQ(partnerLatestBalance(u"100001"_s, u"kh"_s), u"120"_s);
+  // From a date after the last row: rows unchanged, the balance before the date goes to the partner.
+  exec(u"update jxc_khxx set kh_lwje=0"_s);
+  recalcPartnerLedger(u"100001"_s, u"kh"_s, u"2023-06-01"_s);
+  EXPECT_NEAR(number(u"select kh_lwje from jxc_khxx where kh_sn='100001'"_s), 120.004, 1e-8);
+  EXPECT_NEAR(balanceOf(u"jxc_ysyfk"_s, u"k_ljje"_s, second), 120.004, 1e-8);
+  // A supplier's balance goes to the supplier.
+  partnerRow("ghs", "100001", "2023-05-01", 0, 80, 30);
+  recalcPartnerLedger(u"100001"_s, u"ghs"_s, u"2023-01-01"_s);
+  EXPECT_NEAR(number(u"select ghs_lwje from jxc_ghsxx where ghs_sn='100001'"_s), 50, 1e-8);
+}
+
+TEST_P(BalancesTest, InvoiceLedgerCountsCheckedRowsOnly) {
+  auto row = [](const char* date, int checked, double qc, double yf, double kp, double ljje) {
+    exec(u"insert into jxc_fpdjb (fp_type,fp_ghskh,fp_rq,fp_check,fp_qcje,fp_yfje,fp_kpje,fp_ljje) "
+         "values ('ghs','100001',?,?,?,?,?,?)"_s,
+         {QString::fromLatin1(date), checked, qc, yf, kp, ljje});
+    return cell(u"select max(id) from jxc_fpdjb"_s);
+  };
+  const QString a = row("2023-05-01", 1, 0, 100, 0, 100);
+  const QString unchecked = row("2023-05-02", 0, 0, 500, 0, -1);
+  const QString b = row("2023-05-03", 1, 0, 0, 40, 0);
+  const QString c = row("2023-05-04", 1, 10, 0, 0, 0);
+  EXPECT_EQ(invoiceBalanceBefore(u"100001"_s, u"ghs"_s, u""_s, u"2023-05-02"_s), u"100"_s);
+  recalcInvoiceLedger(u"100001"_s, u"ghs"_s, u"2023-05-02"_s);
+  EXPECT_NEAR(balanceOf(u"jxc_fpdjb"_s, u"fp_ljje"_s, a), 100, 1e-8);
+  EXPECT_NEAR(balanceOf(u"jxc_fpdjb"_s, u"fp_ljje"_s, unchecked), -1, 1e-8);  // neither counted nor rewritten
+  EXPECT_NEAR(balanceOf(u"jxc_fpdjb"_s, u"fp_ljje"_s, b), 60, 1e-8);
+  EXPECT_NEAR(balanceOf(u"jxc_fpdjb"_s, u"fp_ljje"_s, c), 70, 1e-8);
+  EXPECT_NEAR(number(u"select ghs_lwje from jxc_ghsxx where ghs_sn='100001'"_s), 0, 1e-8);  // not copied
+}
+
+TEST_P(BalancesTest, CashJournalCountsCheckedRowsOnly) {
+  exec(u"delete from jxc_xjyh"_s);
+  auto row = [](const char* account, const char* date, const char* chk, double je, double ljje) {
+    exec(u"insert into jxc_xjyh (xj_kmmc,xj_rq,xj_chk,xj_je,xj_ljje) values (?,?,?,?,?)"_s,
+         {QString::fromUtf8(account), QString::fromLatin1(date), QString::fromLatin1(chk), je, ljje});
+    return cell(u"select max(id) from jxc_xjyh"_s);
+  };
+  EXPECT_EQ(accountLatestBalance(u"现金"_s), u"0"_s);
+  row("现金", "2023-05-01", "1", 1000, 1000);
+  const QString later = row("现金", "2023-05-08", "1", -200, 800);
+  const QString unchecked = row("现金", "2023-05-03", "0", 5000, -1);
+  const QString other = row("银行", "2023-05-02", "1", 70, 70);
+  const QString backDated = row("现金", "2023-05-05", "1", -300, 0);
+  recalcAccountBalance(u"现金"_s, u"2023-05-05"_s);
+  EXPECT_NEAR(balanceOf(u"jxc_xjyh"_s, u"xj_ljje"_s, backDated), 700, 1e-8);
+  EXPECT_NEAR(balanceOf(u"jxc_xjyh"_s, u"xj_ljje"_s, later), 500, 1e-8);
+  EXPECT_NEAR(balanceOf(u"jxc_xjyh"_s, u"xj_ljje"_s, unchecked), -1, 1e-8);
+  EXPECT_NEAR(balanceOf(u"jxc_xjyh"_s, u"xj_ljje"_s, other), 70, 1e-8);
+  EXPECT_EQ(accountLatestBalance(u"现金"_s), u"500"_s);
+}
+
+TEST_P(BalancesTest, RecalculationIsAllOrNothing) {
+  partnerRow("kh", "100001", "2023-05-01", 100, 0, 0, 100);
+  const QString later = partnerRow("kh", "100001", "2023-05-10", 0, 50, 0, 1);
+  // Without the customer table the final step fails: the rewritten balances roll back.
+  exec(u"drop table jxc_khxx"_s);
+  EXPECT_THROW(recalcPartnerLedger(u"100001"_s, u"kh"_s, u"2023-05-01"_s), SqlError);
+  EXPECT_NEAR(balanceOf(u"jxc_ysyfk"_s, u"k_ljje"_s, later), 1, 1e-8);
+}
+
+TEST_P(BalancesTest, Contracts) {
+  const QString folder = platform::paths::root() + u"/ht/"_s;
+  QDir().mkpath(folder);
+  QFile file(folder + u"a.pdf"_s);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("x");
+  file.close();
+  exec(u"insert into jxc_htgl (ht_sn,ht_name,ht_path,ht_fjname) values ('100001','本地',?,'a.pdf')"_s, {folder});
+  exec(u"insert into jxc_htgl (ht_sn,ht_name,ht_path,ht_fjname) values ('100002','远程',?,'a.pdf')"_s,
+       {u"远程FTP服务器"_s});
+  linkContract(u"100001"_s, u"100003"_s, u"XS23050610001"_s);
+  EXPECT_EQ(cell(u"select ghs_sn from jxc_htgl where ht_sn='100001'"_s), u"100003"_s);
+  EXPECT_EQ(cell(u"select gl_djh from jxc_htgl where ht_sn='100001'"_s), u"XS23050610001"_s);
+  deleteContract(u"100002"_s);  // remote: the row only
+  EXPECT_TRUE(QFile::exists(folder + u"a.pdf"_s));
+  EXPECT_EQ(cell(u"select count(*) from jxc_htgl where ht_sn='100002'"_s), u"0"_s);
+  deleteContract(u"100001"_s);
+  EXPECT_FALSE(QFile::exists(folder + u"a.pdf"_s));
+  EXPECT_EQ(count(u"jxc_htgl"_s), 0);
+}

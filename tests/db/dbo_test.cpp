@@ -1,0 +1,366 @@
+// The schema builder on a connected account set: creating tables, clearing business data
+// and the dated upgrade, on both engines.
+#include <gtest/gtest.h>
+
+#include <QMap>
+#include <QSet>
+#include <stdexcept>
+
+#include "db/datamodule.h"
+#include "db/dbo.h"
+#include "db/schema.h"
+#include "schema_inspect.h"
+#include "support/testsupport.h"
+
+using namespace testing_support;
+
+namespace {
+
+QMap<QString, int> rowCounts() {
+  QMap<QString, int> counts;
+  for (const QString& t : dm().ADOConn.tables())
+    counts.insert(t, dm().queryScalar("select count(*) from " + t).toInt());
+  return counts;
+}
+
+// One row with every column left to its default, in every table.
+void addRowEverywhere() {
+  for (const QString& t : schema::tableNames()) dm().execSql("insert into " + t + " default values");
+}
+
+// Stops createAllTables with an error once it has made `after` tables.
+class FailAfter {
+ public:
+  explicit FailAfter(int after) {
+    DBO::setProgressObserver([after](int done, int, const QString&) {
+      if (done == after) throw SqlError("disk full");
+    });
+  }
+  ~FailAfter() { DBO::setProgressObserver({}); }
+};
+
+class DboTest : public EngineDbTest {
+ protected:
+  void SetUp() override {
+    EngineDbTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    DBO::createAllTables();
+    seedCounts_ = rowCounts();
+  }
+  QMap<QString, int> seedCounts_;  // the rows of a new set
+};
+
+}  // namespace
+
+// ------------------------------------------------------------------------- creating tables
+TEST_P(DboTest, CreatingAllTablesAgainLeavesExactlyTheSeedRows) {
+  EXPECT_EQ(seedCounts_.size(), 204);
+  addRowEverywhere();
+  DBO::createAllTables();
+  EXPECT_EQ(rowCounts(), seedCounts_);
+}
+
+TEST_P(DboTest, CreatingAllTablesFillsInMissingTables) {
+  for (const char* t : {"jxc_goods", "jxc_xtcs", "jxc_wxd"}) dm().execSql(QString("drop table ") + t);
+  EXPECT_EQ(dm().ADOConn.tables().size(), 201);
+  DBO::createAllTables();
+  EXPECT_EQ(dm().ADOConn.tables().size(), 204);
+  EXPECT_EQ(rowCounts(), seedCounts_);
+}
+
+TEST_P(DboTest, FailureWhileCreatingAllTablesChangesNothing) {
+  dm().execSql("insert into jxc_goodslist (g_sn, gl_sl) values ('A', 2)");
+  dm().execSql("insert into jxc_wxd (gl_djh) values ('WX1')");
+  {
+    FailAfter fail(100);
+    EXPECT_THROW(DBO::createAllTables(), SqlError);
+  }
+  EXPECT_EQ(dm().ADOConn.transactionDepth(), 0);
+  EXPECT_EQ(dm().queryScalar("select g_sn from jxc_goodslist"), "A");
+  EXPECT_EQ(dm().queryScalar("select gl_djh from jxc_wxd"), "WX1");
+  EXPECT_EQ(dm().ADOConn.tables().size(), 204);
+}
+
+TEST_P(DboTest, RecreatingOneTableLosesItsRowsAndRestartsItsNumbering) {
+  for (int i = 0; i < 3; ++i) dm().execSql("insert into jxc_goodslist (g_sn) values ('A')");
+  DBO::createTable("jxc_goodslist");
+  EXPECT_EQ(dm().queryScalar("select count(*) from jxc_goodslist"), "0");
+  dm().execSql("insert into jxc_goodslist (g_sn) values ('B')");
+  EXPECT_EQ(dm().queryScalar("select id from jxc_goodslist where g_sn='B'"), "1");
+
+  struct Named {
+    void (*create)();
+    const char* table;
+  };
+  for (const Named& n : {Named{DBO::createReportListTable, "jxc_bbgl"}, Named{DBO::createSettingsTable, "jxc_xtcs"},
+                         Named{DBO::createEmailTable, "jxc_email"}}) {
+    dm().execSql(QString("insert into ") + n.table + " default values");
+    n.create();
+    EXPECT_EQ(dm().queryScalar(QString("select count(*) from ") + n.table).toInt(), seedCounts_.value(n.table))
+        << n.table;
+  }
+}
+
+TEST_P(DboTest, UnknownTableIsAnError) {
+  EXPECT_THROW(DBO::createTable("jxc_nothing"), SqlError);
+  EXPECT_EQ(dm().ADOConn.tables().size(), 204);
+}
+
+TEST_P(DboTest, CreatingInsideACallersTransactionRollsBackWithIt) {
+  dm().execSql("insert into jxc_log (log_note) values ('kept')");
+  {
+    Transaction outer(dm().ADOConn);
+    DBO::createTable("jxc_log");
+    EXPECT_EQ(dm().queryScalar("select count(*) from jxc_log"), "0");
+    outer.rollback();
+  }
+  EXPECT_EQ(dm().queryScalar("select log_note from jxc_log"), "kept");
+}
+
+// ------------------------------------------------------------------------- clearing
+TEST(DboClearingLists, KeptAndClearedTablesCoverTheSchema) {
+  EXPECT_EQ(DBO::keptTables().size(), 26);
+  EXPECT_EQ(DBO::clearedTables().size(), 178);
+  QSet<QString> all(DBO::keptTables().begin(), DBO::keptTables().end());
+  for (const QString& t : DBO::clearedTables()) {
+    EXPECT_FALSE(all.contains(t)) << t.toStdString();
+    all.insert(t);
+  }
+  EXPECT_EQ(all, QSet<QString>(schema::tableNames().begin(), schema::tableNames().end()));
+  for (const QString& t : DBO::keptTables()) EXPECT_NE(schema::findTable(t), nullptr) << t.toStdString();
+  EXPECT_EQ(DBO::clearedTables().front(), "jxc_goodstmp");
+  EXPECT_EQ(DBO::clearedTables().back(), "jxc_wxd");
+}
+
+TEST_P(DboTest, ClearingEmptiesBusinessTablesAndKeepsTheRestPerMode) {
+  struct Mode {
+    const char* name;
+    void (*run)();
+    bool stockEmptied;
+  };
+  const Mode modes[] = {{"clearBusinessData", DBO::clearBusinessData, false},
+                        {"clearBusinessDataAndStock", DBO::clearBusinessDataAndStock, true}};
+  for (const Mode& mode : modes) {
+    SCOPED_TRACE(mode.name);
+    DBO::createAllTables();
+    addRowEverywhere();
+    const QMap<QString, int> before = rowCounts();
+    mode.run();
+    const QMap<QString, int> after = rowCounts();
+    ASSERT_EQ(after.size(), 204);
+    const QSet<QString> kept(DBO::keptTables().begin(), DBO::keptTables().end());
+    for (const QString& t : schema::tableNames()) {
+      if (t == "jxc_kcsp" && mode.stockEmptied)
+        EXPECT_EQ(after.value(t), 0);
+      else if (kept.contains(t))
+        EXPECT_EQ(after.value(t), before.value(t)) << t.toStdString() << " is kept";
+      else
+        EXPECT_EQ(after.value(t), seedCounts_.value(t)) << t.toStdString() << " goes back to its seed rows";
+    }
+    EXPECT_EQ(after.value("jxc_backup"), 0);
+    EXPECT_EQ(after.value("jxc_goodslist"), 0);
+  }
+}
+
+TEST_P(DboTest, ClearingResetsStockTotalsSuppliersAndPartnerBalances) {
+  dm().execSql("insert into jxc_goods (g_sn, g_kc, ghs_sn, g_pjjj) values ('G1', 5, '200001', 3.5)");
+  dm().execSql("insert into jxc_khxx (kh_sn, kh_lwje) values ('200001', 100)");
+  dm().execSql("insert into jxc_ghsxx (ghs_sn, ghs_lwje) values ('200001', 50)");
+  dm().execSql("insert into jxc_admin (a_sn, a_name) values ('200001', 'clerk')");
+  dm().execSql("insert into jxc_kcsp (g_sn, ck_sn, kc_sl) values ('G1', '100001', 5)");
+  dm().execSql("insert into jxc_ysyfk (k_ghskh, k_yfje) values ('200001', 100)");
+  dm().execSql("insert into jxc_dept (de_sn, de_name) values ('200001', 'x')");
+  dm().execSql("insert into jxc_bbgl (b_sn, b_name) values ('900001', 'mine')");
+  DBO::clearBusinessDataAndStock();
+  // Built-in records survive; seeded lists are back to their starting rows.
+  EXPECT_EQ(dm().queryScalar("select count(*) from jxc_goods where g_sn='00000000'"), "1");
+  EXPECT_EQ(dm().queryScalar("select count(*) from jxc_dept"), "5");
+  EXPECT_EQ(dm().queryScalar("select count(*) from jxc_bbgl"), "153");
+  EXPECT_EQ(dm().queryScalar("select count(*) from jxc_admin where a_sn='100001'"), "1");
+  EXPECT_EQ(dm().queryScalar("select g_kc from jxc_goods where g_sn='G1'").toDouble(), 0.0);
+  EXPECT_EQ(dm().queryScalar("select ghs_sn from jxc_goods where g_sn='G1'"), "100001");
+  EXPECT_DOUBLE_EQ(dm().queryScalar("select g_pjjj from jxc_goods where g_sn='G1'").toDouble(), 3.5);
+  EXPECT_EQ(dm().queryScalar("select kh_lwje from jxc_khxx where kh_sn='200001'").toDouble(), 0.0);
+  EXPECT_EQ(dm().queryScalar("select ghs_lwje from jxc_ghsxx where ghs_sn='200001'").toDouble(), 0.0);
+  EXPECT_EQ(dm().queryScalar("select a_name from jxc_admin where a_sn='200001'"), "clerk");
+  EXPECT_EQ(dm().queryScalar("select count(*) from jxc_kcsp"), "0");
+  EXPECT_EQ(dm().queryScalar("select count(*) from jxc_ysyfk"), "0");
+}
+
+TEST_P(DboTest, FailureWhileClearingChangesNothing) {
+  dm().execSql("insert into jxc_goods (g_sn, g_kc, ghs_sn) values ('G1', 5, '200001')");
+  dm().execSql("insert into jxc_khxx (kh_sn, kh_lwje) values ('200001', 100)");
+  dm().execSql("insert into jxc_goodslist (g_sn) values ('G1')");
+  // The last table to be re-created cannot be: a view of that name stands in its way.
+  dm().execSql("drop table jxc_wxd");
+  dm().execSql("create view jxc_wxd as select 1 as id");
+  EXPECT_THROW(DBO::clearBusinessDataAndStock(), SqlError);
+  EXPECT_EQ(dm().ADOConn.transactionDepth(), 0);
+  EXPECT_EQ(dm().queryScalar("select g_kc from jxc_goods where g_sn='G1'").toDouble(), 5.0);
+  EXPECT_EQ(dm().queryScalar("select ghs_sn from jxc_goods where g_sn='G1'"), "200001");
+  EXPECT_EQ(dm().queryScalar("select kh_lwje from jxc_khxx where kh_sn='200001'").toDouble(), 100.0);
+  EXPECT_EQ(dm().queryScalar("select count(*) from jxc_goodslist"), "1");
+}
+
+TEST_P(DboTest, ClearingInsideACallersTransactionRollsBackWithIt) {
+  dm().execSql("insert into jxc_goodslist (g_sn) values ('G1')");
+  dm().execSql("insert into jxc_kcsp (g_sn) values ('G1')");
+  {
+    Transaction outer(dm().ADOConn);
+    DBO::clearBusinessDataAndStock();
+    EXPECT_EQ(dm().queryScalar("select count(*) from jxc_kcsp"), "0");
+  }
+  EXPECT_EQ(dm().queryScalar("select count(*) from jxc_goodslist"), "1");
+  EXPECT_EQ(dm().queryScalar("select count(*) from jxc_kcsp"), "1");
+}
+
+// ------------------------------------------------------------------------- upgrade
+namespace {
+
+const char* const kMaterialTables[] = {"jxc_plxx", "jxc_scjgdpl", "jxc_wfjgdpl"};
+const char* const kMaterialStaging[] = {"jxc_plxxtmp", "jxc_scjgdpltmp"};
+
+bool hasColumn(const QString& table, const QString& column) {
+  return dm().ADOConn.columns(table).contains(column);
+}
+
+void setStamp(const QString& stamp) {
+  if (dm().queryScalar("select count(*) from jxc_xtcs") == "0")
+    dm().execSql("insert into jxc_xtcs (cs_employdate) values (?)", {stamp});
+  else
+    dm().execSql("update jxc_xtcs set cs_employdate=?", {stamp});
+}
+
+QString stamp() { return dm().queryScalar("select cs_employdate from jxc_xtcs"); }
+
+// Takes away what the upgrade adds, as in a set of an earlier release.
+void makeOld(const QString& oldStamp) {
+  dm().execSql("alter table jxc_company drop column c_note");
+  for (const char* t : kMaterialTables) dm().execSql(QString("alter table ") + t + " drop column pl_wh");
+  for (const char* t : kMaterialStaging) dm().execSql(QString("alter table ") + t + " drop column pl_wh");
+  setStamp(oldStamp);
+}
+
+// Columns as (name, kind) sets: an added column stands last, wherever a new set has it.
+QSet<QString> columnSet(const QString& table) {
+  QSet<QString> s;
+  for (const auto& c : inspectColumns(dm().ADOConn, table)) s.insert(c.name + " " + c.kind);
+  return s;
+}
+
+struct Snapshot {
+  QMap<QString, QList<QString>> columns;
+  QMap<QString, int> counts;
+  QString stamp;
+  bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot snapshot() {
+  Snapshot s;
+  for (const QString& t : dm().ADOConn.tables()) {
+    QList<QString> cols;
+    for (const auto& c : inspectColumns(dm().ADOConn, t)) cols << c.name + " " + c.kind;
+    s.columns.insert(t, cols);
+  }
+  s.counts = rowCounts();
+  s.stamp = stamp();
+  return s;
+}
+
+}  // namespace
+
+TEST_P(DboTest, UpgradeAddsWhatTheStampCallsFor) {
+  struct Case {
+    const char* stamp;
+    bool addsNote;
+    bool addsPosition;
+    const char* stampAfter;
+  };
+  const Case cases[] = {
+      {"", true, true, "2023-05-05"},           {"1900-01-01", true, true, "2023-05-05"},
+      {"2023-04-29", true, true, "2023-05-05"}, {"2023-04-30", false, true, "2023-05-05"},
+      {"2023-05-04", false, true, "2023-05-05"}, {"2023-05-05", false, false, "2023-05-05"},
+      {"2024-01-01", false, false, "2024-01-01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("stamp ") + c.stamp);
+    DBO::createAllTables();
+    makeOld(c.stamp);
+    dm().execSql("insert into jxc_plxx (g_sn, pl_gsn) values ('P', 'M')");
+    dm().execSql("insert into jxc_plxxtmp (g_sn, a_name) values ('P', 'admin')");
+    DBO::upgradeSchema();
+    EXPECT_EQ(dm().ADOConn.transactionDepth(), 0);
+    EXPECT_EQ(hasColumn("jxc_company", "c_note"), c.addsNote);
+    for (const char* t : kMaterialTables) EXPECT_EQ(hasColumn(t, "pl_wh"), c.addsPosition) << t;
+    for (const char* t : kMaterialStaging) EXPECT_EQ(hasColumn(t, "pl_wh"), c.addsPosition) << t;
+    EXPECT_EQ(stamp(), c.stampAfter);
+    EXPECT_EQ(dm().queryScalar("select count(*) from jxc_plxx"), "1");  // master rows stay
+    // a staging table made anew has lost its scratch rows
+    EXPECT_EQ(dm().queryScalar("select count(*) from jxc_plxxtmp"), c.addsPosition ? "0" : "1");
+  }
+}
+
+TEST_P(DboTest, UpgradedSetHasTheColumnsOfANewSet) {
+  QMap<QString, QSet<QString>> fresh;
+  for (const QString& t : schema::tableNames()) fresh.insert(t, columnSet(t));
+  const auto stagingOrder = inspectColumns(dm().ADOConn, "jxc_plxxtmp");
+  makeOld("");
+  DBO::upgradeSchema();
+  for (const QString& t : schema::tableNames()) EXPECT_EQ(columnSet(t), fresh.value(t)) << t.toStdString();
+  EXPECT_EQ(inspectColumns(dm().ADOConn, "jxc_plxxtmp"), stagingOrder);
+  const auto position = inspectColumns(dm().ADOConn, "jxc_plxx").back();
+  EXPECT_EQ(position.name, "pl_wh");
+  EXPECT_EQ(position.kind, "varchar(255)");
+}
+
+TEST_P(DboTest, UpgradeTwiceChangesNothingTheSecondTime) {
+  makeOld("");
+  DBO::upgradeSchema();
+  const Snapshot once = snapshot();
+  DBO::upgradeSchema();
+  EXPECT_EQ(snapshot(), once);
+}
+
+TEST_P(DboTest, UpgradeOfANewSetOnlyAdvancesTheStamp) {
+  setStamp("");
+  dm().execSql("insert into jxc_plxxtmp (g_sn, a_name) values ('P', 'admin')");
+  Snapshot before = snapshot();
+  DBO::upgradeSchema();
+  Snapshot after = snapshot();
+  EXPECT_EQ(after.stamp, "2023-05-05");
+  before.stamp = after.stamp;
+  EXPECT_EQ(after, before);
+}
+
+TEST_P(DboTest, UpgradeAddsTheColumnToEveryTableThatLacksIt) {
+  // Only the first of the material tables lacks the column: the others still get checked.
+  dm().execSql("alter table jxc_plxx drop column pl_wh");
+  dm().execSql("alter table jxc_wfjgdpl drop column pl_wh");
+  dm().execSql("alter table jxc_scjgdpltmp drop column pl_wh");
+  setStamp("2023-04-30");
+  DBO::upgradeSchema();
+  for (const char* t : kMaterialTables) EXPECT_TRUE(hasColumn(t, "pl_wh")) << t;
+  for (const char* t : kMaterialStaging) EXPECT_TRUE(hasColumn(t, "pl_wh")) << t;
+}
+
+TEST_P(DboTest, FailedUpgradeChangesNothingAndIsTriedAgain) {
+  makeOld("2023-01-01");
+  dm().execSql("drop table jxc_wfjgdpl");
+  dm().execSql("create view jxc_wfjgdpl as select id from jxc_scjgdwshpl");
+  EXPECT_THROW(DBO::upgradeSchema(), SqlError);
+  EXPECT_EQ(dm().ADOConn.transactionDepth(), 0);
+  EXPECT_EQ(stamp(), "2023-01-01");
+  EXPECT_FALSE(hasColumn("jxc_company", "c_note"));
+  EXPECT_FALSE(hasColumn("jxc_plxx", "pl_wh"));
+
+  // Next sign-in, with the fault mended.
+  dm().execSql("drop view jxc_wfjgdpl");
+  DBO::createTable("jxc_wfjgdpl");
+  dm().execSql("alter table jxc_wfjgdpl drop column pl_wh");
+  DBO::upgradeSchema();
+  EXPECT_EQ(stamp(), "2023-05-05");
+  EXPECT_TRUE(hasColumn("jxc_company", "c_note"));
+  for (const char* t : kMaterialTables) EXPECT_TRUE(hasColumn(t, "pl_wh")) << t;
+}
+
+VERINTO_ENGINES(DboTest);
