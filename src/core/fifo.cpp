@@ -239,10 +239,13 @@ void consumeSaleLots(const QString& saleNumber, const QString& goods, const QStr
     Call rest = makeCall(saleNumber, goods, warehouse, date, QStringLiteral("xs"), l, c.q);
     total += consumeLotsCall(rest, l, true, Id2::Zero).cost;
   }
-  const double unit = roundTo(total / quantity, moneyDecimals());
+  // The line's unit cost is per entered unit, as the sales screen keeps it.
+  const double perBase = total / quantity;
   total = roundTo(total, totalDecimals());
-  exec(QStringLiteral("update jxc_lsxssp set ls_cbj=?,ls_cbj2=?,ls_zcb=? where id=?"),
-       {unit, unit, total, lineId.toLongLong()});
+  const QString unit = sqlRound(QStringLiteral("coalesce(g_zhxs,1)*?"), moneyDecimals());
+  exec(QStringLiteral("update jxc_lsxssp set ls_cbj=") + unit + QStringLiteral(",ls_cbj2=") + unit +
+           QStringLiteral(",ls_zcb=? where id=?"),
+       {perBase, perBase, total, lineId.toLongLong()});
 }
 
 void returnSaleLots(const QString& returnNumber, const QString& goods, const QString& warehouse,
