@@ -52,7 +52,11 @@ class Statement {
     Connection& c = conn();
     QSqlDatabase d = c.db();
     if (!d.isOpen()) throw SqlError(QStringLiteral("数据库未连接"), sql);
-    const bool cacheable = !params.isEmpty() && activeCache && activeCache->connectionName == c.name();
+    // Prepared statements are kept on SQLite, where preparing is most of a small statement's
+    // cost; a PostgreSQL statement is prepared on the server for each use, so that nothing
+    // has to be released while a failed transaction is still open.
+    const bool cacheable =
+        !params.isEmpty() && activeCache && activeCache->connectionName == c.name() && c.isSqlite();
     if (cacheable) {
       auto it = activeCache->statements.find(sql);
       if (it == activeCache->statements.end()) {

@@ -117,8 +117,8 @@ QString shortageOf(const DocKind& k, const QString& number, const QString& wareh
 
 DocCheckResult runCheck(const DocKind& k, const QString& number, bool shortageAccepted) {
   DocCheckResult r;
-  Transaction tx(conn());
   StatementScope scope;
+  Transaction tx(conn());
   const QString h = t(k.header), s = t(k.status);
   try {
     if (!exists(QStringLiteral("select id from ") + t(k.lines) + QStringLiteral(" where gl_djh=? limit 1"), {number})) {

@@ -92,8 +92,8 @@ void runDown(std::vector<Schedule>& all, int kind, const Periods& periods, const
 
 void creditScheduledMemberBonus() {
   try {
-    Transaction tx(conn());
     StatementScope scope;
+    Transaction tx(conn());
     const QDate today = platform::clock::today();
     const QString t = today.toString(platform::kDateFormat);
     const QString run = nextDocNumberForDate(QStringLiteral("jxc_hyxf"), QStringLiteral("gl_djh"), QStringLiteral("XF"), t);

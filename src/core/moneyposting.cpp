@@ -139,8 +139,8 @@ void postMoney(const QString& number, const Side& side) {
 
 DocCheckResult checkMoney(const QString& number, const Side& side) {
   DocCheckResult r;
-  Transaction tx(conn());
   StatementScope scope;
+  Transaction tx(conn());
   try {
     if (exists(QStringLiteral("select gl_djh from jxc_ysyfk_dj where k_check=1 and gl_djh=?"), {number})) {
       r.status = DocCheckResult::Status::AlreadyChecked;

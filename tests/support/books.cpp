@@ -184,24 +184,57 @@ QString text(const QString& sql, const QVariantList& params) { return dm().query
 
 int count(const QString& sql, const QVariantList& params) { return dm().queryScalar(sql, params).toInt(); }
 
-QString booksSnapshot() {
+QMap<QString, QString> booksTables() {
   static const char* tables[] = {"jxc_jhd",    "jxc_jhsp",    "jxc_thd",      "jxc_thsp",   "jxc_lsxsd",
                                  "jxc_lsxssp", "jxc_xsthd",   "jxc_xsthsp",   "jxc_goodslist", "jxc_kcsp",
                                  "jxc_goods",  "jxc_rklist",  "jxc_cklist",   "jxc_xjyh",   "jxc_ysyfk",
                                  "jxc_ysyfk_dj", "jxc_fpdjb", "jxc_yyfy",     "jxc_log",    "jxc_user",
                                  "jxc_cgsp",   "jxc_xssp",    "jxc_khxx",     "jxc_ghsxx",  "jxc_hyxf",
                                  "jxc_hyxx",   "jxc_scjgdwshpl"};
-  QString out;
+  QMap<QString, QString> out;
   for (const char* t : tables) {
     const books::Rows r = books::select(QStringLiteral("select * from %1 order by id").arg(QLatin1String(t)));
-    out += QLatin1String(t) + QStringLiteral(":\n");
+    QString rows;
     for (int i = 0; i < r.size(); ++i) {
       QStringList cells;
       for (int c = 0; c < r.names.size(); ++c) cells << r.str(i, c);
-      out += cells.join(QLatin1Char('|')) + QLatin1Char('\n');
+      rows += cells.join(QLatin1Char('|')) + QLatin1Char('\n');
     }
+    out.insert(QLatin1String(t), rows);
   }
   return out;
+}
+
+QString booksSnapshot() {
+  QString out;
+  const QMap<QString, QString> t = booksTables();
+  for (auto it = t.constBegin(); it != t.constEnd(); ++it) out += it.key() + QStringLiteral(":\n") + it.value();
+  return out;
+}
+
+void injectTableFailure(const QString& table) {
+  Connection& c = dm().ADOConn;
+  if (c.isSqlite()) {
+    for (const char* op : {"insert", "update", "delete"})
+      c.exec(QStringLiteral("create trigger fail_%1_%2 before %2 on %1 begin select raise(abort,'injected failure'); end")
+                 .arg(table, QLatin1String(op)));
+  } else {
+    c.exec(QStringLiteral("create or replace function fail_injected() returns trigger as $$ begin raise exception "
+                          "'injected failure'; end $$ language plpgsql"));
+    c.exec(QStringLiteral("create trigger fail_%1 before insert or update or delete on %1 for each row execute "
+                          "procedure fail_injected()")
+               .arg(table));
+  }
+}
+
+void removeTableFailure(const QString& table) {
+  Connection& c = dm().ADOConn;
+  if (c.isSqlite()) {
+    for (const char* op : {"insert", "update", "delete"})
+      c.exec(QStringLiteral("drop trigger if exists fail_%1_%2").arg(table, QLatin1String(op)));
+  } else {
+    c.exec(QStringLiteral("drop trigger if exists fail_%1 on %1").arg(table));
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #pragma once
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -84,6 +85,13 @@ int count(const QString& sql, const QVariantList& params = {});
 // Every row of the tables the postings write, as text: equal snapshots mean nothing was
 // written in between.
 QString booksSnapshot();
+// The same per table.
+QMap<QString, QString> booksTables();
+
+// Makes every insert, update and delete on the table fail, as a broken database would, until
+// removed (a trigger on either engine).
+void injectTableFailure(const QString& table);
+void removeTableFailure(const QString& table);
 
 // The invariant check of the books; empty when they hold:
 // - per goods and warehouse the stock row's book quantity equals the sum of the ledger, the
