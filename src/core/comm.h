@@ -3,8 +3,9 @@
 // numbers, the operation log and the sanitisers, display formats and amounts in capitals,
 // lookups and default choices, running balances and contracts, small shared routines;
 // the engine of the books: goods ledger, FIFO layers, stock checks, postings and checks of
-// documents, receipts and payments, member bonuses.
+// documents, cancelling checks, receipts and payments, member bonuses.
 #include "core/balances.h"
+#include "core/cancelcheck.h"
 #include "core/doccheck.h"
 #include "core/errors.h"
 #include "core/fifo.h"

@@ -392,17 +392,33 @@ void consumeScrapLots(const QString& orderNumber, const QString& goods, const QS
   if (c.q > 0) consumeLots(orderNumber, goods, warehouse, date, link, QStringLiteral("bf"), c.q);
 }
 
+namespace {
+QString missingLayerMessage(const QString& layer, int touched) {
+  return QStringLiteral("单据【") + layer + QStringLiteral("】的入库批次") +
+         (touched == 0 ? QStringLiteral("已不存在") : QStringLiteral("不唯一")) +
+         QStringLiteral("，无法退回出库数量，不能取消审核！");
+}
+QString missingPieceMessage(const QString& piece, int touched) {
+  return QStringLiteral("单据【") + piece + QStringLiteral("】的出库记录") +
+         (touched == 0 ? QStringLiteral("已不存在") : QStringLiteral("不唯一")) +
+         QStringLiteral("，无法退回退货数量，不能取消审核！");
+}
+}  // namespace
+
 void restoreConsumedLots(const QString& number) {
   Rows r = select(QStringLiteral("select gl_djh2,gl_sl,rkid from jxc_cklist where gl_djh=? order by id"), {number});
   for (int i = 0; i < r.size(); ++i) {
     const qlonglong rkid = r.integer(i, 2);
     if (rkid == 0) continue;  // a shortfall piece came from no layer
     const QString layer = r.str(i, 0);
-    exec(QStringLiteral("update jxc_rklist set gl_sysl=") + sqlRound(QStringLiteral("gl_sysl+(") + num(r.num(i, 1)) +
-                                                                     QLatin1Char(')'),
-                                                                 8) +
-             QStringLiteral(" where coalesce(gl_djh,'')=? and id2=?"),
-         {layer, rkid});
+    // Exactly the layer the piece names, or the restore fails rather than lose quantity.
+    const int touched =
+        exec(QStringLiteral("update jxc_rklist set gl_sysl=") + sqlRound(QStringLiteral("gl_sysl+(") + num(r.num(i, 1)) +
+                                                                         QLatin1Char(')'),
+                                                                     8) +
+                 QStringLiteral(" where coalesce(gl_djh,'')=? and id2=?"),
+             {layer, rkid});
+    if (touched != 1) throw PostingRefused(missingLayerMessage(layer, touched));
     exec(QStringLiteral("update jxc_rklist set gl_sysl=gl_sl where gl_sysl>gl_sl and coalesce(gl_djh,'')=? and id2=?"),
          {layer, rkid});
   }
@@ -414,11 +430,14 @@ void restoreReturnedLots(const QString& number) {
   for (int i = 0; i < r.size(); ++i) {
     const QString piece = r.str(i, 0);
     const qlonglong id2 = r.integer(i, 2);
-    exec(QStringLiteral("update jxc_cklist set gl_sysl=") + sqlRound(QStringLiteral("gl_sysl+(") + num(r.num(i, 1)) +
-                                                                     QLatin1Char(')'),
-                                                                 8) +
-             QStringLiteral(" where gl_djh=? and id2=?"),
-         {piece, id2});
+    // Exactly the piece the give-back names, or the restore fails rather than lose quantity.
+    const int touched =
+        exec(QStringLiteral("update jxc_cklist set gl_sysl=") + sqlRound(QStringLiteral("gl_sysl+(") + num(r.num(i, 1)) +
+                                                                         QLatin1Char(')'),
+                                                                     8) +
+                 QStringLiteral(" where gl_djh=? and id2=?"),
+             {piece, id2});
+    if (touched != 1) throw PostingRefused(missingPieceMessage(piece, touched));
     exec(QStringLiteral("update jxc_cklist set gl_sysl=gl_sl where gl_sysl>gl_sl and gl_djh=? and id2=?"),
          {piece, id2});
   }

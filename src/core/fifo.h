@@ -68,10 +68,12 @@ void consumeScrapLots(const QString& orderNumber, const QString& goods, const QS
                       const QString& date, const QString& link, double quantity);
 
 // Cancelling: consumption rows give their whole quantity back to their layers (never above
-// what a layer was made with) and are deleted.
+// what a layer was made with) and are deleted.  Each piece goes back to exactly the layer it
+// names: a layer that is gone (or named twice) raises books::PostingRefused.
 void restoreConsumedLots(const QString& number);
 // Cancelling a return or issue: consumption rows regain what it gave back; its own layers
-// and rows are deleted.
+// and rows are deleted.  Each give-back goes to exactly the piece it names, or
+// books::PostingRefused is raised.
 void restoreReturnedLots(const QString& number);
 
 // Remaining quantity of a layer (-999999 when there is no such layer; 0 under moving average).
