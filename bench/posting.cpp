@@ -232,23 +232,28 @@ void BM_RecalcMovingAverage(benchmark::State& state) {
     tx.commit();
   }
   const QString first = dm().queryScalar(QStringLiteral("select min(id) from jxc_goodslist where g_sn=?"), {goodsCode(0)});
-  double totalSeconds = 0;
+  double totalSeconds = 0, commitTotalMs = 0;
   int walks = 0;
   for (auto _ : state) {
     state.PauseTiming();
     dm().execSql(QStringLiteral("update jxc_goodslist set gl_sqsl=0,gl_sqje=0,gl_kc=0,gl_kczje=0,gl_pjjj=0"));
     state.ResumeTiming();
-    const auto t0 = Clock::now();
+    double commitMs = 0;
     {
       Transaction tx(dm().ADOConn);
       books::StatementScope scope;
+      const auto t0 = Clock::now();
       recalcMovingAverage(first, QStringLiteral("0"));
+      totalSeconds += msSince(t0) / 1000.0;
+      const auto t1 = Clock::now();
       tx.commit();
+      commitMs = msSince(t1);
     }
-    totalSeconds += msSince(t0) / 1000.0;
+    commitTotalMs += commitMs;
     ++walks;
   }
   state.counters["rows_per_second"] = totalSeconds > 0 ? rows * walks / totalSeconds : 0;
+  state.counters["commit_ms"] = walks ? commitTotalMs / walks : 0;
   state.counters["walked_rows"] = dm().queryScalar(QStringLiteral("select count(*) from jxc_goodslist where gl_kc<>0")).toDouble();
 }
 BENCHMARK(BM_RecalcMovingAverage)->ArgName("fifo")->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
