@@ -11,6 +11,7 @@
 #include "core/rounding.h"
 #include "db/database.h"
 #include "db/datamodule.h"
+#include "db/sqlitedirect.h"
 
 namespace books {
 
@@ -22,7 +23,8 @@ struct QStringHash {
 
 // The prepared statements of the current scope, for one connection.
 struct StatementCache {
-  QString connectionName;
+  bool sqlite = false;
+  std::unordered_map<QString, std::unique_ptr<SqliteStatement>, QStringHash> direct;
   std::unordered_map<QString, std::unique_ptr<QSqlQuery>, QStringHash> statements;
 };
 
@@ -44,22 +46,24 @@ void countStatement(const QString& sql) {
     throw SqlError(QStringLiteral("测试注入的数据库故障"), sql);
 }
 
+QSqlDatabase openDatabase(const QString& sql) {
+  QSqlDatabase d = conn().db();
+  if (!d.isOpen()) throw SqlError(QStringLiteral("数据库未连接"), sql);
+  return d;
+}
+
 // A statement ready to run: from the scope's cache when it has bound values, else new.
 class Statement {
  public:
   Statement(const QString& sql, const QVariantList& params, bool forSelect) {
     countStatement(sql);
-    Connection& c = conn();
-    QSqlDatabase d = c.db();
-    if (!d.isOpen()) throw SqlError(QStringLiteral("数据库未连接"), sql);
     // Prepared statements are kept on SQLite, where preparing is most of a small statement's
     // cost; a PostgreSQL statement is prepared on the server for each use, so that nothing
     // has to be released while a failed transaction is still open.
-    const bool cacheable =
-        !params.isEmpty() && activeCache && activeCache->connectionName == c.name() && c.isSqlite();
-    if (cacheable) {
+    if (!params.isEmpty() && activeCache && activeCache->sqlite) {
       auto it = activeCache->statements.find(sql);
       if (it == activeCache->statements.end()) {
+        QSqlDatabase d = openDatabase(sql);
         auto q = std::make_unique<QSqlQuery>(d);
         q->setForwardOnly(true);
         if (!q->prepare(sql)) throw SqlError(errorText(q->lastError()), sql);
@@ -67,7 +71,7 @@ class Statement {
       }
       q_ = it->second.get();
     } else {
-      own_ = std::make_unique<QSqlQuery>(d);
+      own_ = std::make_unique<QSqlQuery>(openDatabase(sql));
       own_->setForwardOnly(true);
       q_ = own_.get();
       if (!params.isEmpty() && !q_->prepare(sql)) throw SqlError(errorText(q_->lastError()), sql);
@@ -169,11 +173,51 @@ void scan(const QString& sql, const QVariantList& params, const std::function<vo
   while (s.q().next()) row(s.q());
 }
 
+RepeatedStatement::RepeatedStatement(const QString& sql) : sql_(sql) {
+  q_ = std::make_unique<QSqlQuery>(openDatabase(sql));
+  q_->setForwardOnly(true);
+  if (!q_->prepare(sql)) throw SqlError(errorText(q_->lastError()), sql);
+}
+
+RepeatedStatement::~RepeatedStatement() = default;
+
+void RepeatedStatement::bind(int index, const QVariant& value) { q_->bindValue(index, value); }
+
+int RepeatedStatement::exec() {
+  countStatement(sql_);
+  if (!q_->exec()) {
+    const QString msg = errorText(q_->lastError());
+    q_->finish();
+    throw SqlError(msg, sql_);
+  }
+  const int n = q_->numRowsAffected();
+  q_->finish();
+  return n;
+}
+
+DirectStatement::DirectStatement(const QString& sql) : sql_(sql) {
+  if (activeCache && activeCache->sqlite) {
+    auto it = activeCache->direct.find(sql);
+    if (it == activeCache->direct.end())
+      it = activeCache->direct.emplace(sql, std::make_unique<SqliteStatement>(conn(), sql)).first;
+    stmt_ = it->second.get();
+  } else {
+    own_ = std::make_unique<SqliteStatement>(conn(), sql);
+    stmt_ = own_.get();
+  }
+}
+
+DirectStatement::~DirectStatement() {
+  if (stmt_) stmt_->reset();
+}
+
+void DirectStatement::noteRun() { countStatement(sql_); }
+
 StatementScope::StatementScope() {
   if (activeCache) return;
   owner_ = true;
   activeCache = new StatementCache;
-  activeCache->connectionName = conn().name();
+  activeCache->sqlite = conn().isOpen() && conn().isSqlite();
 }
 
 StatementScope::~StatementScope() {

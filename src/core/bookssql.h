@@ -4,11 +4,13 @@
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
 class Connection;
 class QSqlQuery;
+class SqliteStatement;
 
 // The statements of the books: the goods ledger, FIFO layers, stock checks and the
 // postings all run their SQL through these few calls.  Inside a StatementScope a
@@ -77,6 +79,41 @@ class StatementScope {
 
  private:
   bool owner_ = false;
+};
+
+// One statement run many times in a loop (a walk that rewrites its rows), prepared once.
+class RepeatedStatement {
+ public:
+  explicit RepeatedStatement(const QString& sql);
+  ~RepeatedStatement();
+  RepeatedStatement(const RepeatedStatement&) = delete;
+  RepeatedStatement& operator=(const RepeatedStatement&) = delete;
+  void bind(int index, const QVariant& value);
+  // Runs it with the values bound; answers the rows changed.
+  int exec();
+
+ private:
+  QString sql_;
+  std::unique_ptr<QSqlQuery> q_;
+};
+
+// A statement on SQLite's own interface (SqliteStatement) for the loops over many rows,
+// prepared once per scope; only on SQLite connections.  Each run counts for the test hook.
+class DirectStatement {
+ public:
+  explicit DirectStatement(const QString& sql);
+  ~DirectStatement();
+  DirectStatement(const DirectStatement&) = delete;
+  DirectStatement& operator=(const DirectStatement&) = delete;
+  SqliteStatement& operator*() { return *stmt_; }
+  SqliteStatement* operator->() { return stmt_; }
+  // Counts one run of the statement for the test hook (and fails it when told to).
+  void noteRun();
+
+ private:
+  QString sql_;
+  SqliteStatement* stmt_ = nullptr;
+  std::unique_ptr<SqliteStatement> own_;
 };
 
 // SQL text helpers.

@@ -122,6 +122,7 @@ const char* kLayerColumns = "select id,gl_sysl,gl_dj,id2,gl_djh from jxc_rklist 
 const char* kPieceColumns = "select id,gl_sysl,gl_cbj,id2,gl_djh from jxc_cklist ";
 
 std::vector<Candidate> layersNamed(const QString& goods, const QString& layerNumber, qlonglong link) {
+  if (link <= 0) return {};
   return loadCandidates(QString::fromLatin1(kLayerColumns) +
                             QStringLiteral("where gl_sysl>0 and g_sn=? and coalesce(gl_djh,'')=? and id2=? "
                                            "order by gl_kdrq,id"),
@@ -153,7 +154,8 @@ QString kindOfCode(const QString& code) {
 }
 
 LotTake consumeLotsCall(Call& c, qlonglong link, bool namesLayer, Id2 id2Mode) {
-  if (namesLayer) {
+  // Layers carry positive links; a line whose link is 0 or negative names none.
+  if (namesLayer && link > 0) {
     // Pass 1: the opening-stock layer the line names.
     takeFromLayers(c,
                    loadCandidates(QString::fromLatin1(kLayerColumns) +
@@ -165,7 +167,7 @@ LotTake consumeLotsCall(Call& c, qlonglong link, bool namesLayer, Id2 id2Mode) {
   // Pass 2: every open layer of the goods in the warehouse, oldest first.
   if (c.q > 0) takeFromLayers(c, openLayers(c.goods, c.warehouse), std::nullopt, id2Mode);
   const double uncovered = c.q > 0 ? round8(c.q) : 0.0;
-  settleShortfall(c, goodsPurchasePrice(c.goods), id2Mode, kindOfCode(c.code));
+  if (uncovered > 0) settleShortfall(c, goodsPurchasePrice(c.goods), id2Mode, kindOfCode(c.code));
   return LotTake{c.running, uncovered};
 }
 

@@ -3,11 +3,14 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/rounding.h"
+#include "db/database.h"
+#include "db/sqlitedirect.h"
 
 namespace books {
 
@@ -73,7 +76,6 @@ struct WalkRow {
   qlonglong id;
   QString flag;
   double sl, je, dj, zcb;
-  double sqsl, sqje, pjjj, kc, kczje;  // as stored
 };
 
 }  // namespace
@@ -151,32 +153,55 @@ void recalcMovingAverageFrom(const QString& goods, const QString& warehouse, con
   if (!opened)
     st.p = scalarNum(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"), {goods});
 
-  // The rows from the date on, loaded before any of them is rewritten.
+  // The rows from the date on, loaded before any of them is rewritten.  On SQLite the walk
+  // reads and writes through SQLite's own interface: a back-dated row can re-walk a long
+  // history.
+  const bool direct = conn().isSqlite();
   std::vector<WalkRow> rows;
-  const QString cols = QStringLiteral(
-      "select id,gl_flag,gl_sl,gl_je,gl_dj,gl_zcb,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje from jxc_goodslist "
-      "where g_sn=? and ck_sn=? and gl_kdrq>=? ");
-  auto load = [&rows](const QSqlQuery& q) {
-    rows.push_back(WalkRow{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toDouble(), q.value(3).toDouble(),
-                           q.value(4).toDouble(), q.value(5).toDouble(), q.value(6).toDouble(), q.value(7).toDouble(),
-                           q.value(8).toDouble(), q.value(9).toDouble(), q.value(10).toDouble()});
-  };
-  if (excludedId != 0)
-    scan(cols + QStringLiteral("and id<>? order by gl_kdrq,id"), {goods, warehouse, date, excludedId}, load);
-  else
-    scan(cols + QStringLiteral("order by gl_kdrq,id"), {goods, warehouse, date}, load);
+  const QString walkSql =
+      QStringLiteral("select id,gl_flag,gl_sl,gl_je,gl_dj,gl_zcb from jxc_goodslist where g_sn=? and ck_sn=? and "
+                     "gl_kdrq>=? ") +
+      (excludedId != 0 ? QStringLiteral("and id<>? order by gl_kdrq,id") : QStringLiteral("order by gl_kdrq,id"));
+  if (direct) {
+    DirectStatement sel(walkSql);
+    sel.noteRun();
+    sel->bind(0, goods);
+    sel->bind(1, warehouse);
+    sel->bind(2, date);
+    if (excludedId != 0) sel->bind(3, static_cast<qint64>(excludedId));
+    while (sel->step())
+      rows.push_back(WalkRow{sel->integer(0), sel->text(1), sel->number(2), sel->number(3), sel->number(4),
+                             sel->number(5)});
+  } else {
+    QVariantList params{goods, warehouse, date};
+    if (excludedId != 0) params << excludedId;
+    scan(walkSql, params, [&rows](const QSqlQuery& q) {
+      rows.push_back(WalkRow{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toDouble(),
+                             q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toDouble()});
+    });
+  }
 
-  const QString update = QStringLiteral(
-      "update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_pjjj=?,gl_kc=?,gl_kczje=? where id=?");
+  const QString updateSql =
+      QStringLiteral("update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_pjjj=?,gl_kc=?,gl_kczje=? where id=?");
+  std::unique_ptr<DirectStatement> fast;
+  std::unique_ptr<RepeatedStatement> slow;
   for (const WalkRow& r : rows) {
     const double sqsl = round8(st.q), sqje = round8(st.v);
     walkStep(st, r.flag, r.sl, r.je, r.dj, r.zcb, ws);
-    const double pjjj = round8(st.p), kc = round8(st.q), kczje = round8(st.v);
-    // A row that already carries these values is left as it is.
-    if (sameAmount(sqsl, r.sqsl) && sameAmount(sqje, r.sqje) && sameAmount(pjjj, r.pjjj) && sameAmount(kc, r.kc) &&
-        sameAmount(kczje, r.kczje))
-      continue;
-    exec(update, {sqsl, sqje, pjjj, kc, kczje, r.id});
+    const double values[5] = {sqsl, sqje, round8(st.p), round8(st.q), round8(st.v)};
+    if (direct) {
+      if (!fast) fast = std::make_unique<DirectStatement>(updateSql);
+      fast->noteRun();
+      for (int i = 0; i < 5; ++i) (*fast)->bind(i, values[i]);
+      (*fast)->bind(5, static_cast<qint64>(r.id));
+      (*fast)->step();
+      (*fast)->reset();
+    } else {
+      if (!slow) slow = std::make_unique<RepeatedStatement>(updateSql);
+      for (int i = 0; i < 5; ++i) slow->bind(i, values[i]);
+      slow->bind(5, r.id);
+      slow->exec();
+    }
   }
 
   // The stock row: total cost always, average cost when it is refreshed.

@@ -155,7 +155,7 @@ void postPurchaseReceipt(const QString& number) {
 
   // 8. Stock and cost of every goods (the balancing goods moves nothing).
   Rows rows = select(QStringLiteral("select a.id,a.g_sn,a.gl_sl,a.gl_dj,a.gl_kdrq,case when b.jh_rksl=0 then b.jh_rksl "
-                                    "else b.jh_zsl end as jh_rksl from jxc_goodslist a,jxc_jhsp b where a.id2=b.id2 and "
+                                    "else b.jh_zsl end as jh_rksl from jxc_goodslist a,jxc_jhsp b where b.id=a.id2 and a.id2=b.id2 and "
                                     "a.g_sn=b.g_sn and a.g_sn<>'00000000' and a.gl_djh=b.gl_djh and a.gl_flag='cj' and "
                                     "a.gl_djh=? order by a.id"),
                      {number});

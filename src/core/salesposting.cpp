@@ -159,7 +159,8 @@ void postSale(const QString& number) {
   // 12. Stock (the balancing goods moves nothing).
   Rows rows = select(QStringLiteral("select distinct a.id,a.g_sn,a.gl_sl,a.gl_cbj,a.gl_kdrq,case when c.ls_cksl=0 then "
                                     "c.ls_cksl else c.ls_zsl end as ls_cksl from jxc_goodslist a,jxc_lsxssp c where "
-                                    "a.gl_djh=c.gl_djh and a.id2=c.id2 and a.g_sn<>'00000000' and a.g_sn=c.g_sn and "
+                                    "c.id=a.id2 and a.gl_djh=c.gl_djh and a.id2=c.id2 and a.g_sn<>'00000000' and "
+                                    "a.g_sn=c.g_sn and "
                                     "a.gl_flag='xs' and a.gl_djh=? order by a.id"),
                      {number});
   for (int i = 0; i < rows.size(); ++i) {

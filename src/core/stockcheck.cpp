@@ -130,9 +130,9 @@ QString checkDocumentLots(const QString& number, const QString& warehouse, const
   if (!lotSource(kind, &s)) return {};
   const QString g = scalar(QStringLiteral("select a.g_sn from (select g_sn,sum(") + QLatin1String(s.quantity) +
                                QStringLiteral(") as sl from ") + QLatin1String(s.table) +
-                               QStringLiteral(" where gl_djh=? and g_sn<>'00000000' group by g_sn) a,(select g_sn,"
-                                              "sum(gl_sysl) as zsl from jxc_rklist where gl_sysl<>0 and ck_sn=? group by "
-                                              "g_sn) b where a.g_sn=b.g_sn and a.sl>b.zsl") +
+                               QStringLiteral(" where gl_djh=? and g_sn<>'00000000' group by g_sn) a where a.sl>"
+                                              "(select sum(b.gl_sysl) from jxc_rklist b where b.g_sn=a.g_sn and "
+                                              "b.ck_sn=? and b.gl_sysl<>0)") +
                                kTolerance + QStringLiteral(" order by a.g_sn limit 1"),
                            {number, warehouse});
   return g.isEmpty() ? QString() : kGoodsLotHead + g + tail(QString::fromUtf8(s.word));

@@ -151,11 +151,12 @@ TEST_P(MemberBonus, AFailureLeavesNothingHalfDone) {
 TEST_P(MemberBonus, CreditedOnceWhenTwoOperatorsSignInAtOnce) {
   schedule("M1", 1, "2023-02-15", 100, 1000);
   schedule("M2", 3, "2023-05-09", 5, 100);
-  auto worker = [this](const QString& op) {
+  auto worker = [this](const QString& op, const QString& day) {
     auto* p = new QProcess;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("VERINTO_BONUS_TARGET", target_);
     env.insert("VERINTO_BONUS_OPERATOR", op);
+    env.insert("VERINTO_BONUS_DAY", day);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     p->setProcessEnvironment(env);
     p->start(QCoreApplication::applicationFilePath(), {"--gtest_also_run_disabled_tests", "--gtest_filter=MemberBonusWorker.DISABLED_SignIn"});
@@ -166,7 +167,7 @@ TEST_P(MemberBonus, CreditedOnceWhenTwoOperatorsSignInAtOnce) {
     platform::clock::fix(QDateTime(QDate(2023, 5, 12), QTime(8, 0)));
     Transaction held(dm().ADOConn);
     creditScheduledMemberBonus();
-    QProcess* other = worker("opB");
+    QProcess* other = worker("opB", "2023-05-12");
     ASSERT_TRUE(other->waitForStarted(10000));
     QThread::msleep(700);
     held.commit();
@@ -180,8 +181,8 @@ TEST_P(MemberBonus, CreditedOnceWhenTwoOperatorsSignInAtOnce) {
   // Then: two sign-ins started together on the next day.
   dm().execSql("update jxc_hyxf set xf_zsrq='2023-05-12' where hs_zsfs=3");
   dm().execSql("update jxc_hyxf set xf_zsrq='2023-04-13' where hs_zsfs=1");
-  QProcess* a = worker("opA");
-  QProcess* b = worker("opB");
+  QProcess* a = worker("opA", "2023-05-13");
+  QProcess* b = worker("opB", "2023-05-13");
   ASSERT_TRUE(a->waitForFinished(60000));
   ASSERT_TRUE(b->waitForFinished(60000));
   EXPECT_EQ(a->exitCode(), 0) << a->readAllStandardOutput().toStdString();
@@ -195,15 +196,13 @@ TEST_P(MemberBonus, CreditedOnceWhenTwoOperatorsSignInAtOnce) {
 
 VERINTO_ENGINES(MemberBonus);
 
-// Run by the test above in a program of its own: one operator signing in on 2023-05-12
-// (2023-05-13 when the first credits are already there).
+// Run by the test above in a program of its own: one operator signing in on the given day.
 TEST(MemberBonusWorker, DISABLED_SignIn) {
   const QString target = qEnvironmentVariable("VERINTO_BONUS_TARGET");
   if (target.isEmpty()) GTEST_SKIP() << "started only by CreditedOnceWhenTwoOperatorsSignInAtOnce";
   dm().ADOConn.open(target);
   signIn(qEnvironmentVariable("VERINTO_BONUS_OPERATOR"));
-  const bool secondRound = !dm().queryScalar("select id from jxc_hyxf where hs_zsfs=-1 limit 1").isEmpty();
-  platform::clock::fix(QDateTime(secondRound ? QDate(2023, 5, 13) : QDate(2023, 5, 12), QTime(8, 0, 1)));
+  platform::clock::fix(QDateTime(QDate::fromString(qEnvironmentVariable("VERINTO_BONUS_DAY"), "yyyy-MM-dd"), QTime(8, 0, 1)));
   creditScheduledMemberBonus();
   platform::clock::release();
   dm().ADOConn.close();
