@@ -30,13 +30,6 @@ struct Case {
   bool createdByCheck = false;  // the check creates the document (loan returns): compare from before it
 };
 
-// The entry screens store a document's settled amount as 0.
-QString settled(const QString& number, const char* header, const char* column) {
-  dm().execSql(QStringLiteral("update %1 set %2=0 where gl_djh=?").arg(QLatin1String(header), QLatin1String(column)),
-               {number});
-  return number;
-}
-
 QString piece(const QString& sale, const QString& goods) {
   return text("select id2 from jxc_cklist where gl_djh=? and g_sn=? order by id", {sale, goods});
 }
@@ -57,7 +50,7 @@ std::vector<Case> cases() {
          h.freight = 4;
          h.packing = 1;
          h.freightPayer = "我方付运费";
-         return settled(storePurchaseReceipt(h, {{kA, 10, 5.2}, {kD, 5, 2.1}, {kA, 2, 5.6}}), "jxc_jhd", "j_hkje");
+         return settledZero(storePurchaseReceipt(h, {{kA, 10, 5.2}, {kD, 5, 2.1}, {kA, 2, 5.6}}), "jxc_jhd", "j_hkje");
        },
        posted(&checkPurchaseReceipt), &unpostPurchaseReceipt},
       {"purchase return",
@@ -69,7 +62,7 @@ std::vector<Case> cases() {
          DocLine l{kA, 3, 5};
          l.layerDoc = b.receiptMain;
          l.link = checkfix::lineId("jxc_jhsp", b.receiptMain, kA);
-         return settled(storePurchaseReturn(h, {l, {kB, 2, 3}}), "jxc_thd", "th_hkje");
+         return settledZero(storePurchaseReturn(h, {l, {kB, 2, 3}}), "jxc_thd", "th_hkje");
        },
        [](const QString& n) { expectPosted(checkPurchaseReturn(n)); }, &unpostPurchaseReturn,
        QStringLiteral("您的操作将取消当前选单据?%1，确认吗？")},
@@ -82,7 +75,7 @@ std::vector<Case> cases() {
          h.paid = 40;
          h.freight = 3;
          h.freightPayer = "我方付运费";
-         return settled(storeSale(h, {{kA, 4, 9}, {kC, 3, 12}, {kA, 1, 9}}), "jxc_lsxsd", "ls_hkje");
+         return settledZero(storeSale(h, {{kA, 4, 9}, {kC, 3, 12}, {kA, 1, 9}}), "jxc_lsxsd", "ls_hkje");
        },
        [](const QString& n) { expectPosted(checkSale(n)); }, &unpostSale},
       {"sales return",
@@ -94,7 +87,7 @@ std::vector<Case> cases() {
          DocLine l{kA, 2, 9};
          l.layerDoc = b.laterSale;
          l.link = piece(b.laterSale, kA).toLongLong();
-         return settled(storeSalesReturn(h, {l}), "jxc_xsthd", "th_hkje");
+         return settledZero(storeSalesReturn(h, {l}), "jxc_xsthd", "th_hkje");
        },
        posted(&checkSalesReturn), &unpostSalesReturn},
       {"exchange", {},

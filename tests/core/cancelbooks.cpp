@@ -14,6 +14,12 @@ void expectPosted(const DocCheckResult& r) {
   ASSERT_EQ(r.status, DocCheckResult::Status::Posted) << r.message.toStdString();
 }
 
+QString settledZero(const QString& number, const char* header, const char* column) {
+  dm().execSql(QStringLiteral("update %1 set %2=0 where gl_djh=?").arg(QLatin1String(header), QLatin1String(column)),
+               {number});
+  return number;
+}
+
 Baseline makeBaseline(int costMethod) {
   Baseline b;
   setSetting("cs_cs032", costMethod);

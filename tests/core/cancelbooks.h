@@ -35,6 +35,9 @@ struct Baseline {
 // Signs in, sets the cost method ("0" or "1") and writes the baseline documents.
 Baseline makeBaseline(int costMethod);
 
+// The entry screens store a purchase or sales document's settled amount as 0.
+QString settledZero(const QString& number, const char* header, const char* column);
+
 // The posted check of a purchase or sales document (fails the test otherwise).
 void expectPosted(const DocCheckResult& r);
 

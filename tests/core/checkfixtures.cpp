@@ -126,13 +126,13 @@ const QMap<QString, QStringList>& schemaOf(Connection& c) {
 }
 }  // namespace
 
-Snapshot snapshotAll(const QStringList& ignored, const QString& owner) {
+Snapshot snapshotAll(const QStringList& ignored, const QString& owner, const QStringList& only) {
   Snapshot out;
   Connection& c = dm().ADOConn;
   const QMap<QString, QStringList>& schema = schemaOf(c);
   for (auto it = schema.constBegin(); it != schema.constEnd(); ++it) {
     const QString& table = it.key();
-    if (table == QLatin1String("jxc_log")) continue;
+    if (table == QLatin1String("jxc_log") || (!only.isEmpty() && !only.contains(table))) continue;
     const QStringList& cols = it.value();
     const int ownerCol = cols.indexOf(QStringLiteral("gl_djh"));
     const Rows r = select(QStringLiteral("select ") + cols.join(QLatin1Char(',')) + QStringLiteral(" from ") + table);

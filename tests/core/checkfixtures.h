@@ -15,9 +15,10 @@ namespace checkfix {
 
 // Every table's rows as text, sorted.  `ignored` blanks columns: "table.column" in the
 // rows of the document `owner` (rows whose gl_djh is it; every row when owner is empty),
-// "*table.column" in every row.  The operation log is always left out.
+// "*table.column" in every row.  The operation log is always left out; `only` limits the
+// snapshot to the tables named.
 using Snapshot = QMap<QString, QStringList>;
-Snapshot snapshotAll(const QStringList& ignored = {}, const QString& owner = {});
+Snapshot snapshotAll(const QStringList& ignored = {}, const QString& owner = {}, const QStringList& only = {});
 // The rows that differ, table by table ("" when the snapshots are equal).
 QString describeDifferences(const Snapshot& before, const Snapshot& after);
 
