@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -63,6 +64,14 @@ class Books {
     dm().ADOConn.close();
     platform::clock::release();
     platform::paths::setRoot(QString());
+  }
+
+  // Lets another account set have the connection for a while, and takes it back.
+  void detach() { dm().ADOConn.close(); }
+  void attach() {
+    platform::paths::setRoot(dir_.path());
+    dm().ADOConn.openSqliteFile(dir_.path() + QStringLiteral("/books.sqlite"));
+    loadSystemSettings();
   }
 
   // Each document of the run is dated one day after the one before.
@@ -186,30 +195,49 @@ void BM_CheckSale50(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckSale50)->ArgName("fifo")->Arg(0)->Arg(1)->Iterations(60)->Unit(benchmark::kMillisecond);
 
-// The receipt check with 1,000 and with 200,000 earlier ledger rows of the same goods.
-double historyMedian(int costMethod, int history, int runs) {
-  Books books(costMethod);
-  books.addHistory(history);
-  std::vector<double> checks;
-  for (int i = 0; i < runs; ++i) {
-    const QString n = books.storeReceipt();
-    const auto t0 = Clock::now();
-    checkPurchaseReceipt(n);
-    checks.push_back(msSince(t0));
-  }
-  return median(checks);
+// The receipt check with 1,000 and with 200,000 earlier ledger rows of the same goods.  The
+// two account sets take turns in blocks, so that a change of the machine's load between
+// them does not pass for a difference; both wall time and the thread's CPU time are kept.
+double threadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
 }
 
 void BM_CheckReceiptHistory(benchmark::State& state) {
   const int method = static_cast<int>(state.range(0));
-  double small = 0, large = 0;
+  const int histories[2] = {1000, 200000};
+  std::vector<double> wall[2], cpu[2];
   for (auto _ : state) {
-    small = historyMedian(method, 1000, 40);
-    large = historyMedian(method, 200000, 40);
+    std::unique_ptr<Books> sets[2];
+    for (int k = 0; k < 2; ++k) {
+      sets[k] = std::make_unique<Books>(method);
+      sets[k]->addHistory(histories[k]);
+      sets[k]->detach();
+    }
+    for (int block = 0; block < 6; ++block) {
+      for (int k = 0; k < 2; ++k) {
+        sets[k]->attach();
+        checkPurchaseReceipt(sets[k]->storeReceipt());  // warms the connection up
+        for (int i = 0; i < 8; ++i) {
+          const QString n = sets[k]->storeReceipt();
+          const auto t0 = Clock::now();
+          const double c0 = threadCpuMs();
+          checkPurchaseReceipt(n);
+          cpu[k].push_back(threadCpuMs() - c0);
+          wall[k].push_back(msSince(t0));
+        }
+        sets[k]->detach();
+      }
+    }
+    sets[0]->attach();  // the destructors close what is open
   }
-  state.counters["median_ms_1000"] = small;
-  state.counters["median_ms_200000"] = large;
-  state.counters["ratio"] = small > 0 ? large / small : 0;
+  state.counters["median_ms_1000"] = median(wall[0]);
+  state.counters["median_ms_200000"] = median(wall[1]);
+  state.counters["ratio"] = median(wall[0]) > 0 ? median(wall[1]) / median(wall[0]) : 0;
+  state.counters["cpu_ms_1000"] = median(cpu[0]);
+  state.counters["cpu_ms_200000"] = median(cpu[1]);
+  state.counters["cpu_ratio"] = median(cpu[0]) > 0 ? median(cpu[1]) / median(cpu[0]) : 0;
 }
 BENCHMARK(BM_CheckReceiptHistory)->ArgName("fifo")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 

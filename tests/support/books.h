@@ -27,6 +27,8 @@ void addCustomer(const QString& code, const QString& name);
 void addStaff(const QString& code, const QString& name);
 
 struct DocLine {
+  DocLine(QString goodsCode = {}, double quantity = 0, double unitPrice = 0)
+      : goods(std::move(goodsCode)), qty(quantity), price(unitPrice) {}
   QString goods;
   double qty = 0;             // in the entered unit
   double price = 0;           // per entered unit, without tax
