@@ -52,7 +52,7 @@ std::vector<Case> cases() {
          h.freightPayer = "我方付运费";
          return settledZero(storePurchaseReceipt(h, {{kA, 10, 5.2}, {kD, 5, 2.1}, {kA, 2, 5.6}}), "jxc_jhd", "j_hkje");
        },
-       posted(&checkPurchaseReceipt), &unpostPurchaseReceipt},
+       posted(&checkPurchaseReceipt), &unpostPurchaseReceipt, {}, false},
       {"purchase return",
        {"jxc_thsp.idck"},
        [](const Baseline& b) {
@@ -65,7 +65,7 @@ std::vector<Case> cases() {
          return settledZero(storePurchaseReturn(h, {l, {kB, 2, 3}}), "jxc_thd", "th_hkje");
        },
        [](const QString& n) { expectPosted(checkPurchaseReturn(n)); }, &unpostPurchaseReturn,
-       QStringLiteral("您的操作将取消当前选单据?%1，确认吗？")},
+       QStringLiteral("您的操作将取消当前选单据?%1，确认吗？"), false},
       {"sale",
        {"jxc_lsxssp.id2", "jxc_lsxssp.idck", "jxc_lsxssp.ls_dhbz", "jxc_lsxssp.ls_cbj", "jxc_lsxssp.ls_cbj2",
         "jxc_lsxssp.ls_zcb", "jxc_lsxsd.ls_lr", "jxc_lsxsd.ls_dhbz"},
@@ -77,7 +77,7 @@ std::vector<Case> cases() {
          h.freightPayer = "我方付运费";
          return settledZero(storeSale(h, {{kA, 4, 9}, {kC, 3, 12}, {kA, 1, 9}}), "jxc_lsxsd", "ls_hkje");
        },
-       [](const QString& n) { expectPosted(checkSale(n)); }, &unpostSale},
+       [](const QString& n) { expectPosted(checkSale(n)); }, &unpostSale, {}, false},
       {"sales return",
        {"jxc_xsthsp.idck", "jxc_xsthsp.th_cbj", "jxc_xsthsp.th_zcb", "jxc_xsthd.th_lr", "jxc_xsthd.th_qk"},
        [](const Baseline& b) {
@@ -89,14 +89,14 @@ std::vector<Case> cases() {
          l.link = piece(b.laterSale, kA).toLongLong();
          return settledZero(storeSalesReturn(h, {l}), "jxc_xsthd", "th_hkje");
        },
-       posted(&checkSalesReturn), &unpostSalesReturn},
+       posted(&checkSalesReturn), &unpostSalesReturn, {}, false},
       {"exchange", {},
        [](const Baseline&) { return checkfix::storeExchange(kDay, kMain, {{kA, 2, 9}, {kB, -1, 4}}); },
-       &checkfix::checkExchange, &unpostSalesExchange},
+       &checkfix::checkExchange, &unpostSalesExchange, {}, false},
       {"transfer",
        {"jxc_dbsp.idck"},
        [](const Baseline&) { return checkfix::storeTransfer(kDay, kMain, kSecond, {{kA, 5, 5}, {kC, 2, 8}}); },
-       &checkfix::checkTransfer, &unpostTransfer},
+       &checkfix::checkTransfer, &unpostTransfer, {}, false},
       {"stocktake",
        {"jxc_kcpdsp.id2", "jxc_kcpdsp.idck", "*jxc_rklist.id"},
        [](const Baseline&) {
@@ -104,25 +104,25 @@ std::vector<Case> cases() {
          const double b = num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {kB, kMain});
          return checkfix::storeStocktake(kDay, kMain, {{kA, a - 2, 5}, {kB, b + 1, 3}});
        },
-       &checkfix::checkStocktake, &unpostStocktake, QStringLiteral("您的操作将取消当前的单据，确认吗？")},
+       &checkfix::checkStocktake, &unpostStocktake, QStringLiteral("您的操作将取消当前的单据，确认吗？"), false},
       {"split", {},
        [](const Baseline&) { return checkfix::storeSplit(kDay, kMain, {kE, 1, 20}, {{kA, 2, 5.5}, {kB, 2, 4}}); },
-       &checkfix::checkSplit, &unpostSplit},
+       &checkfix::checkSplit, &unpostSplit, {}, false},
       {"bundle", {},
        [](const Baseline&) { return checkfix::storeBundle(kDay, kMain, {kE, 1, 18}, {{kA, 2, 5}, {kB, 2, 4}}); },
-       &checkfix::checkBundle, &unpostBundle},
+       &checkfix::checkBundle, &unpostBundle, {}, false},
       {"loss",
        {"jxc_bssp.idck"},
        [](const Baseline&) { return checkfix::storeLoss(kDay, kMain, {{kA, 2, 5}, {kB, 1, 3}}); },
-       &checkfix::checkLoss, &unpostLoss},
+       &checkfix::checkLoss, &unpostLoss, {}, false},
       {"overflow",
        {"jxc_bysp.idck"},
        [](const Baseline&) { return checkfix::storeOverflow(kDay, kMain, {{kA, 3, 5}}); }, &checkfix::checkOverflow,
-       &unpostOverflow},
+       &unpostOverflow, {}, false},
       {"production receipt",
        {"jxc_scrksp.idck"},
        [](const Baseline&) { return checkfix::storeProductionReceipt(kDay, kMain, {{kE, 4, 19}}); },
-       &checkfix::checkProductionReceipt, &unpostProductionReceipt},
+       &checkfix::checkProductionReceipt, &unpostProductionReceipt, {}, false},
       {"production return",
        {"jxc_scrksp.idck"},
        [](const Baseline& b) {
@@ -130,25 +130,25 @@ std::vector<Case> cases() {
          l.link = text("select idck from jxc_scrksp where gl_djh=?", {b.production}).toLongLong();
          return checkfix::storeProductionReturn(kDay, kMain, {l});
        },
-       &checkfix::checkProductionReturn, &unpostProductionReturn},
+       &checkfix::checkProductionReturn, &unpostProductionReturn, {}, false},
       {"department issue",
        {"jxc_bmlysp.id2", "jxc_bmlysp.ly_hhsl", "jxc_bmlysp.idck"},
        [](const Baseline&) { return checkfix::storeDeptIssue(kDay, kMain, {{kA, 3, 5}, {kD, 2, 2}}); },
-       &checkfix::checkDeptIssue, &unpostDeptIssue},
+       &checkfix::checkDeptIssue, &unpostDeptIssue, {}, false},
       {"department return", {},
        [](const Baseline& b) {
          checkfix::Line l{kA, 2, 5};
          l.link = checkfix::lineId("jxc_bmlysp", b.issue, kA);
          return checkfix::storeDeptReturn(kDay, kMain, b.issue, {l});
        },
-       &checkfix::checkDeptReturn, &unpostDeptReturn},
+       &checkfix::checkDeptReturn, &unpostDeptReturn, {}, false},
       {"scrap", {},
        [](const Baseline& b) {
          checkfix::Line l{kB, 1, 3};
          l.link = checkfix::lineId("jxc_bmlysp", b.issue, kB);
          return checkfix::storeDeptReturn(kDay, kMain, b.issue, {l}, QStringLiteral("LF"));
        },
-       &checkfix::checkDeptReturn, &unpostDeptReturn},
+       &checkfix::checkDeptReturn, &unpostDeptReturn, {}, false},
       {"processing order",
        {"jxc_scjgdlb.jg_rksl"},
        [](const Baseline&) {
@@ -157,21 +157,21 @@ std::vector<Case> cases() {
          d.warehouse = kSecond;
          return checkfix::storeProcessingOrder(kDay, kMain, {{kE, 2, 15}}, {a, d});
        },
-       &checkfix::checkProcessingOrder, &unpostProcessingOrder},
+       &checkfix::checkProcessingOrder, &unpostProcessingOrder, {}, false},
       {"outsourcing order",
        {"jxc_wfjgd.id2"},
        [](const Baseline&) { return checkfix::storeOutsourcingOrder(kDay, kMain, {kC, 5, 4}, {{kD, 10, 2}}, 6); },
        &checkfix::checkOutsourcingOrder, &unpostOutsourcingOrder,
-       QStringLiteral("您的操作将取消该单据及\r\n\r\n物料调整信息与本单据有关的信息，\r\n\r\n确定取消审核吗？")},
+       QStringLiteral("您的操作将取消该单据及\r\n\r\n物料调整信息与本单据有关的信息，\r\n\r\n确定取消审核吗？"), false},
       {"outsourcing receipt", {},
        [](const Baseline& b) { return checkfix::storeOutsourcingReceipt(kDay, b.outsourcing, 4, 10); },
-       &checkfix::checkOutsourcingReceipt, &unpostOutsourcingReceipt},
+       &checkfix::checkOutsourcingReceipt, &unpostOutsourcingReceipt, {}, false},
       {"outsourcing receipt of several orders", {},
        [](const Baseline& b) { return checkfix::storeOutsourcingReceipt(kDay, b.outsourcing, 3, 0, true); },
-       &checkfix::checkOutsourcingReceipt, &unpostOutsourcingReceipt},
+       &checkfix::checkOutsourcingReceipt, &unpostOutsourcingReceipt, {}, false},
       {"customer loan", {},
        [](const Baseline&) { return checkfix::storeCustomerLoan(kDay, kMain, {{kA, 2, 5}, {kC, 1, 8}}); },
-       &checkfix::checkCustomerLoan, &unpostCustomerLoan},
+       &checkfix::checkCustomerLoan, &unpostCustomerLoan, {}, false},
       {"customer loan return", {},
        [](const Baseline& b) {
          checkfix::Line given{kA, 2, 5};
@@ -200,7 +200,9 @@ class CancelProperty : public BooksTest {
     const Baseline b = makeBaseline(costMethod);
     ASSERT_FALSE(HasFatalFailure());
     // (Under FIFO the loan of the baseline moves stock without layers, as loans do.)
-    if (costMethod == 0) ASSERT_TRUE(booksViolations().isEmpty()) << booksViolations().join("\n").toStdString();
+    if (costMethod == 0) {
+      ASSERT_TRUE(booksViolations().isEmpty()) << booksViolations().join("\n").toStdString();
+    }
     for (const Case& c : cases()) {
       SCOPED_TRACE(c.name);
       QString number;

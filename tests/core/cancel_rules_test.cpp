@@ -87,7 +87,7 @@ std::vector<LayerCase> layerCases() {
          expectPosted(checkPurchaseReceipt(n));
          return n;
        },
-       &unpostPurchaseReceipt},
+       &unpostPurchaseReceipt, false},
       {"sales return",
        [](const Baseline& b) {
          DocHeader h;
@@ -99,35 +99,35 @@ std::vector<LayerCase> layerCases() {
          expectPosted(checkSalesReturn(n));
          return n;
        },
-       &unpostSalesReturn},
+       &unpostSalesReturn, false},
       {"transfer",
        [](const Baseline&) {
          const QString n = checkfix::storeTransfer(kDay, kMain, kSecond, {{kA, 5, 5}});
          checkfix::checkTransfer(n);
          return n;
        },
-       &unpostTransfer},
+       &unpostTransfer, false},
       {"overflow",
        [](const Baseline&) {
          const QString n = checkfix::storeOverflow(kDay, kMain, {{kA, 3, 5}});
          checkfix::checkOverflow(n);
          return n;
        },
-       &unpostOverflow},
+       &unpostOverflow, false},
       {"stocktake",
        [](const Baseline&) {
          const QString n = checkfix::storeStocktake(kDay, kMain, {{kA, 50, 5}});
          checkfix::checkStocktake(n);
          return n;
        },
-       &unpostStocktake},
+       &unpostStocktake, false},
       {"production receipt",
        [](const Baseline&) {
          const QString n = checkfix::storeProductionReceipt(kDay, kMain, {{kA, 4, 5}});
          checkfix::checkProductionReceipt(n);
          return n;
        },
-       &unpostProductionReceipt},
+       &unpostProductionReceipt, false},
       {"department return",
        [](const Baseline& b) {
          checkfix::Line l{kA, 2, 5};
@@ -136,14 +136,14 @@ std::vector<LayerCase> layerCases() {
          checkfix::checkDeptReturn(n);
          return n;
        },
-       &unpostDeptReturn},
+       &unpostDeptReturn, false},
       {"processing order",
        [](const Baseline&) {
          const QString n = checkfix::storeProcessingOrder(kDay, kMain, {{kA, 2, 5}}, {{kD, 4, 2, kA}});
          checkfix::checkProcessingOrder(n);
          return n;
        },
-       &unpostProcessingOrder},
+       &unpostProcessingOrder, false},
       {"outsourcing receipt",
        [](const Baseline& b) {
          const QString n = checkfix::storeOutsourcingReceipt(kDay, b.outsourcing, 4, 0);
@@ -226,7 +226,9 @@ TEST_P(CancelRules, AStandingReturnKeepsTheSaleAndTheIssueChecked) {
     EXPECT_TRUE(cancelInBatch(&unpostSale, b.laterSale));
     EXPECT_TRUE(cancelInBatch(&unpostDeptReturn, deptReturn));
     EXPECT_TRUE(cancelInBatch(&unpostDeptIssue, b.issue));
-    if (method == 0) EXPECT_TRUE(booksViolations().isEmpty()) << booksViolations().join("\n").toStdString();
+    if (method == 0) {
+      EXPECT_TRUE(booksViolations().isEmpty()) << booksViolations().join("\n").toStdString();
+    }
     EXPECT_EQ(count("select count(*) from jxc_cklist where gl_djh in (?,?,?,?)",
                     {b.laterSale, b.issue, salesReturn, deptReturn}),
               0);

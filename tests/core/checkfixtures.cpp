@@ -35,6 +35,11 @@ QString newNumber(const QString& lineTable, const QString& prefix, const QString
 
 // One goods-ledger row as the check routines of the stock screens write it.
 struct Ledger {
+  Ledger(QString code, QString doc, QString day, QString goodsCode, QString warehouseCode, double price,
+         double quantity, double value, long long link = 0, QString branch = {}, QString partnerCode = {})
+      : flag(std::move(code)), number(std::move(doc)), date(std::move(day)), goods(std::move(goodsCode)),
+        warehouse(std::move(warehouseCode)), dj(price), sl(quantity), zje(value), id2(link), fdmc(std::move(branch)),
+        partner(std::move(partnerCode)) {}
   QString flag, number, date, goods, warehouse;
   double dj = 0, sl = 0, zje = 0;
   long long id2 = 0;

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 namespace checkfix {
@@ -25,6 +26,10 @@ QString describeDifferences(const Snapshot& before, const Snapshot& after);
 // ---- Lines of the stock documents ------------------------------------------------
 
 struct Line {
+  Line(QString goodsCode = {}, double quantity = 0, double unitPrice = 0, QString layerDocument = {},
+       long long layerLink = 0)
+      : goods(std::move(goodsCode)), qty(quantity), price(unitPrice), layerDoc(std::move(layerDocument)),
+        link(layerLink) {}
   QString goods;
   double qty = 0;
   double price = 0;
