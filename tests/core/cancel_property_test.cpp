@@ -41,7 +41,7 @@ std::vector<Case> cases() {
   return {
       {"purchase receipt",
        {"jxc_jhsp.id2"},
-       [](const Baseline&) {
+       [](const Baseline& b) {
          DocHeader h;
          h.date = kDay;
          h.paid = 30;
@@ -50,7 +50,9 @@ std::vector<Case> cases() {
          h.freight = 4;
          h.packing = 1;
          h.freightPayer = "我方付运费";
-         return settledZero(storePurchaseReceipt(h, {{kA, 10, 5.2}, {kD, 5, 2.1}, {kA, 2, 5.6}}), "jxc_jhd", "j_hkje");
+         DocLine ordered{kA, 10, 5.2};
+         ordered.orderLine = b.purchaseOrderLine;
+         return settledZero(storePurchaseReceipt(h, {ordered, {kD, 5, 2.1}, {kA, 2, 5.6}}), "jxc_jhd", "j_hkje");
        },
        posted(&checkPurchaseReceipt), &unpostPurchaseReceipt, {}, false},
       {"purchase return",
@@ -69,13 +71,15 @@ std::vector<Case> cases() {
       {"sale",
        {"jxc_lsxssp.id2", "jxc_lsxssp.idck", "jxc_lsxssp.ls_dhbz", "jxc_lsxssp.ls_cbj", "jxc_lsxssp.ls_cbj2",
         "jxc_lsxssp.ls_zcb", "jxc_lsxsd.ls_lr", "jxc_lsxsd.ls_dhbz"},
-       [](const Baseline&) {
+       [](const Baseline& b) {
          DocHeader h;
          h.date = kDay;
          h.paid = 40;
          h.freight = 3;
          h.freightPayer = "我方付运费";
-         return settledZero(storeSale(h, {{kA, 4, 9}, {kC, 3, 12}, {kA, 1, 9}}), "jxc_lsxsd", "ls_hkje");
+         DocLine ordered{kA, 4, 9};
+         ordered.orderLine = b.salesOrderLine;
+         return settledZero(storeSale(h, {ordered, {kC, 3, 12}, {kA, 1, 9}}), "jxc_lsxsd", "ls_hkje");
        },
        [](const QString& n) { expectPosted(checkSale(n)); }, &unpostSale, {}, false},
       {"sales return",
@@ -216,6 +220,13 @@ class CancelProperty : public BooksTest {
       }
       c.check(number);
       ASSERT_FALSE(HasFatalFailure());
+      // The order lines the documents came from moved with the check.
+      if (QString::fromLatin1(c.name) == QLatin1String("purchase receipt")) {
+        EXPECT_DOUBLE_EQ(num("select jh_rksl from jxc_cgsp where id=?", {b.purchaseOrderLine}), 10);
+      }
+      if (QString::fromLatin1(c.name) == QLatin1String("sale")) {
+        EXPECT_DOUBLE_EQ(num("select ls_cksl from jxc_xssp where id=?", {b.salesOrderLine}), 4);
+      }
       EXPECT_GT(count("select count(*) from jxc_goodslist where gl_djh=?", {number}), 0);
       EXPECT_NE(checkfix::describeDifferences(before, checkfix::snapshotAll(c.derived, number)), "");
 

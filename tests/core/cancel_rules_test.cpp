@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include "cancelbooks.h"
 #include "checkfixtures.h"
@@ -713,6 +714,74 @@ TEST_P(CancelRules, RightsCheckerRuleAndGuards) {
   // A document that is not checked.
   expectRefusedInBatch(&unpostOutsourcingOrder, b.outsourcing,
                        QStringLiteral("单据") + b.outsourcing + QStringLiteral("未审核或已不存在，不能取消审核！"));
+}
+
+// A return row that names the line it returns (id2) moved only the book quantity; its
+// cancel reopens that line.  Point-of-sale copies of a document go with its cancel.
+TEST_P(CancelRules, ReturnRowsNamingTheirLineAndPointOfSaleCopies) {
+  const Baseline b = makeBaseline(0);
+  ASSERT_FALSE(HasFatalFailure());
+  auto stock = [](const QString& goods) {
+    return std::make_tuple(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {goods, kMain}),
+                           num("select kc_zsl from jxc_kcsp where g_sn=? and ck_sn=?", {goods, kMain}),
+                           num("select g_kc from jxc_goods where g_sn=?", {goods}));
+  };
+
+  // A purchase return naming its receipt line.
+  DocHeader h;
+  h.date = kDay;
+  const QString ret = storePurchaseReturn(h, {{kA, 3, 5}});
+  expectPosted(checkPurchaseReturn(ret));
+  const long long receiptLine = checkfix::lineId("jxc_jhsp", b.receiptMain, kA);
+  dm().execSql("update jxc_goodslist set id2=? where gl_djh=?", {receiptLine, ret});
+  dm().execSql("update jxc_jhsp set jh_qxsl=1,jh_rksl=90 where id=?", {receiptLine});
+  dm().execSql("update jxc_jhd set j_crk=1 where gl_djh=?", {b.receiptMain});
+  dm().execSql("update jxc_thd set th_note='退回' where gl_djh=?", {ret});
+  auto [sl, zsl, kc] = stock(kA);
+  EXPECT_TRUE(cancelInBatch(&unpostPurchaseReturn, ret));
+  auto [sl2, zsl2, kc2] = stock(kA);
+  EXPECT_DOUBLE_EQ(sl2, sl);
+  EXPECT_DOUBLE_EQ(zsl2, zsl + 3);
+  EXPECT_DOUBLE_EQ(kc2, kc);
+  EXPECT_DOUBLE_EQ(num("select jh_qxsl from jxc_jhsp where id=?", {receiptLine}), 0);
+  EXPECT_EQ(text("select j_crk from jxc_jhd where gl_djh=?", {b.receiptMain}), "0");
+  EXPECT_EQ(text("select th_note from jxc_thd where gl_djh=?", {ret}), "");
+  EXPECT_EQ(count("select count(*) from jxc_thsp where id2<>0 and gl_djh=?", {ret}), 0);
+
+  // A sales return naming its sale line, with point-of-sale copies.
+  const QString back = storeSalesReturn(h, {{kB, 1, 4}});
+  expectPosted(checkSalesReturn(back));
+  const long long saleLine = text("select id2 from jxc_lsxssp where gl_djh=? and g_sn=?", {b.laterSale, kB}).toLongLong();
+  dm().execSql("update jxc_goodslist set id2=? where gl_djh=?", {saleLine, back});
+  dm().execSql("update jxc_lsxssp set ls_qxsl=1 where id2=?", {saleLine});
+  dm().execSql("update jxc_lsxsd set ls_crk=1 where gl_djh=?", {b.laterSale});
+  dm().execSql("update jxc_lsxssp set ls_cksl=4 where gl_djh=? and g_sn=?", {b.laterSale, kA});  // not all shipped
+  dm().execSql("update jxc_xsthd set th_qk=1 where gl_djh=?", {back});
+  dm().execSql("insert into jxc_posxsd (gl_djh) values (?)", {back});
+  dm().execSql("insert into jxc_posxssp (gl_djh,g_sn) values (?,?)", {back, kB});
+  auto [bsl, bzsl, bkc] = stock(kB);
+  const double sold = num("select kc_xssl from jxc_kcsp where g_sn=? and ck_sn=?", {kB, kMain});
+  EXPECT_TRUE(cancelInBatch(&unpostSalesReturn, back));
+  auto [bsl2, bzsl2, bkc2] = stock(kB);
+  EXPECT_DOUBLE_EQ(bsl2, bsl);
+  EXPECT_DOUBLE_EQ(bzsl2, bzsl - 1);
+  EXPECT_DOUBLE_EQ(bkc2, bkc);
+  EXPECT_DOUBLE_EQ(num("select kc_xssl from jxc_kcsp where g_sn=? and ck_sn=?", {kB, kMain}), sold + 1);
+  EXPECT_DOUBLE_EQ(num("select ls_qxsl from jxc_lsxssp where id2=?", {saleLine}), 0);
+  EXPECT_EQ(text("select ls_crk from jxc_lsxsd where gl_djh=?", {b.laterSale}), "0");
+  EXPECT_EQ(text("select th_qk from jxc_xsthd where gl_djh=?", {back}), "0");
+  EXPECT_EQ(count("select count(*) from jxc_posxsd where gl_djh=?", {back}), 0);
+  EXPECT_EQ(count("select count(*) from jxc_posxssp where gl_djh=?", {back}), 0);
+
+  // A sale sold at the point of sale.
+  dm().execSql("update jxc_lsxsd set ls_dhbz=1 where gl_djh=?", {b.laterSale});
+  dm().execSql("insert into jxc_posxsd (gl_djh) values (?)", {b.laterSale});
+  dm().execSql("insert into jxc_posxssp (gl_djh,g_sn) values (?,?)", {b.laterSale, kA});
+  EXPECT_TRUE(cancelInBatch(&unpostSale, b.laterSale));
+  EXPECT_EQ(count("select count(*) from jxc_posxsd where gl_djh=?", {b.laterSale}), 0);
+  EXPECT_EQ(count("select count(*) from jxc_posxssp where gl_djh=?", {b.laterSale}), 0);
+  EXPECT_EQ(text("select ls_dhbz from jxc_lsxsd where gl_djh=?", {b.laterSale}), "0");
+  EXPECT_TRUE(booksViolations().isEmpty()) << booksViolations().join("\n").toStdString();
 }
 
 // A loan line's quantities never fall below 0; the loan return is gone as a whole.

@@ -24,6 +24,8 @@ Baseline makeBaseline(int costMethod) {
   Baseline b;
   setSetting("cs_cs032", costMethod);
   setSetting("cs_kp", 1);
+  setSetting("cs_cs007", 1);
+  setSetting("cs_cs008", 1);
   addGoods(kA, "螺丝", 5);
   addGoods(kB, "螺母", 3);
   addGoods(kC, "垫片", 8);
@@ -57,6 +59,13 @@ Baseline makeBaseline(int costMethod) {
   checkfix::checkCustomerLoan(b.loan);
   b.outsourcing = checkfix::storeOutsourcingOrder("2023-05-04", kMain, {kC, 10, 4}, {{kD, 20, 2}}, 5);
   checkfix::checkOutsourcingOrder(b.outsourcing);
+  dm().execSql("insert into jxc_cgsp (gl_djh,g_sn,jh_sl,jh_rksl,jh_qxsl) values ('CD23050100001',?,20,0,0)", {kA});
+  dm().execSql("update jxc_cgsp set id2=id");
+  b.purchaseOrderLine = num("select max(id) from jxc_cgsp");
+  dm().execSql("insert into jxc_xssp (gl_djh,g_sn,ls_sl,ls_cksl,ls_dhbz,t_jhrq) values ('XD23050100001',?,20,0,0,'')",
+               {kA});
+  dm().execSql("update jxc_xssp set id2=id");
+  b.salesOrderLine = num("select max(id) from jxc_xssp");
   return b;
 }
 

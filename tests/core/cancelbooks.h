@@ -30,6 +30,8 @@ struct Baseline {
   QString issue;                       // LY of A and B, 2023-05-04
   QString loan;                        // JH of A and B, 2023-05-04
   QString outsourcing;                 // WF of C from D, 2023-05-04
+  long long purchaseOrderLine = 0;     // an open purchase order line of A (orders are on)
+  long long salesOrderLine = 0;        // an open sales order line of A
 };
 
 // Signs in, sets the cost method ("0" or "1") and writes the baseline documents.
