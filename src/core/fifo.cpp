@@ -396,7 +396,8 @@ void consumeScrapLots(const QString& orderNumber, const QString& goods, const QS
 
 namespace {
 QString missingLayerMessage(const QString& layer, int touched) {
-  return QStringLiteral("单据【") + layer + QStringLiteral("】的入库批次") +
+  const QString owner = layer.isEmpty() ? QStringLiteral("期初库存") : QStringLiteral("单据【") + layer + QStringLiteral("】");
+  return owner + QStringLiteral("的入库批次") +
          (touched == 0 ? QStringLiteral("已不存在") : QStringLiteral("不唯一")) +
          QStringLiteral("，无法退回出库数量，不能取消审核！");
 }
