@@ -30,14 +30,12 @@ void refuseUnpostableLines(const QString& lineTable, const QString& qty, const Q
                          QStringLiteral("”的数量或基本单位数量为0，无法换算基本单位单价，不能审核！"));
 }
 
-// The goods' average cost over all warehouses weighted by book quantity; -1 when the book
-// quantity totals 0.
-double goodsAverageCost(const QString& goods) {
-  const QString v = scalar(QStringLiteral("select case when abs(sum(kc_zsl))>0.000000005 then abs(") +
-                               sqlRound(QStringLiteral("sum(kc_cbj*kc_zsl)*1.0/sum(kc_zsl)"), moneyDecimals()) +
-                               QStringLiteral(") else -1 end as cbj from jxc_kcsp where g_sn=?"),
-                           {goods});
-  return v.isEmpty() ? 0.0 : v.toDouble();
+// The goods' average cost over all warehouses weighted by book quantity, as an expression
+// for its update; the line's own price (bound first) when the book quantity totals 0.
+QString goodsAverageCostExpr() {
+  return QStringLiteral("(select case when abs(sum(kc_zsl))>0.000000005 then abs(") +
+         sqlRound(QStringLiteral("sum(kc_cbj*kc_zsl)*1.0/sum(kc_zsl)"), moneyDecimals()) +
+         QStringLiteral(") else ? end from jxc_kcsp where g_sn=?)");
 }
 
 QString priceInBaseUnit(const QString& price, const QString& qty, const QString& baseQty) {
@@ -164,12 +162,10 @@ void postPurchaseReceipt(const QString& number) {
     const double sl = rows.num(i, 2), dj = rows.num(i, 3), received = rows.num(i, 5);
     addToStockRow(goods, warehouse, received, sl, 0, dj);
     recalcMovingAverageFrom(goods, warehouse, rows.str(i, 4), QStringLiteral("cj"));
-    const double avg = goodsAverageCost(goods);
-    double pjjj = avg == -1 ? dj : avg;
-    if (pjjj < 0) pjjj = dj;
     exec(QStringLiteral("update jxc_goods set g_kc=") + sqlRound(QStringLiteral("coalesce(g_kc,0)+?"), 8) +
-             QStringLiteral(",g_cgpl=coalesce(g_cgpl,0)+1,g_scjj=?,ghs_sn=?,g_pjjj=? where g_sn=?"),
-         {round8(received), round8(dj), supplier, round8(pjjj), goods});
+             QStringLiteral(",g_cgpl=coalesce(g_cgpl,0)+1,g_scjj=?,ghs_sn=?,g_pjjj=") + goodsAverageCostExpr() +
+             QStringLiteral(" where g_sn=?"),
+         {round8(received), round8(dj), supplier, round8(dj), goods, goods});
   }
 
   // 9. Log.
@@ -365,12 +361,10 @@ void postPurchaseReturn(const QString& number) {
     const double sl = rows.num(i, 2), dj = rows.num(i, 3);
     addToStockRow(goods, warehouse, sl, sl, 0, dj);
     recalcMovingAverageFrom(goods, warehouse, rows.str(i, 4), QStringLiteral("ct"));
-    const double avg = goodsAverageCost(goods);
-    double pjjj = avg == -1 ? dj : avg;
-    if (pjjj < 0) pjjj = dj;
     exec(QStringLiteral("update jxc_goods set g_kc=") + sqlRound(QStringLiteral("coalesce(g_kc,0)+?"), 8) +
-             QStringLiteral(",g_cgpl=coalesce(g_cgpl,0)-1,g_pjjj=? where g_sn=?"),
-         {round8(sl), round8(pjjj), goods});
+             QStringLiteral(",g_cgpl=coalesce(g_cgpl,0)-1,g_pjjj=") + goodsAverageCostExpr() +
+             QStringLiteral(" where g_sn=?"),
+         {round8(sl), round8(dj), goods, goods});
   }
 
   // 9.
