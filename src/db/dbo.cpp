@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "db/bookindexes.h"
 #include "db/datamodule.h"
 #include "db/schema.h"
 #include "db/seeds.h"
@@ -26,6 +27,7 @@ void createTableInside(const schema::TableDef& table) {
   const QString name = QString::fromLatin1(table.name);
   data.dropTableIfExists(name);
   data.execSql(schema::createStatement(table, data.ADOConn.engine()));
+  ensureBookIndexes(data.ADOConn, name);
   const SeedRoutine seed = seedRoutines().value(name);
   if (seed) seed(data);
 }

@@ -1,0 +1,297 @@
+// The engine of the books on SQLite (WAL, synchronous FULL):
+// - checking a 50-line purchase receipt and a 50-line sale: median time, and its ratio to
+//   the floor of inserting 50 ledger rows in one transaction, measured in the same run;
+// - the same receipt check with 1,000 and with 200,000 earlier ledger rows of its goods;
+// - recalcMovingAverage from the first row of a goods with 100,000 ledger rows: rows/second.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include "core/bookssql.h"
+#include "core/comm.h"
+#include "db/database.h"
+#include "db/datamodule.h"
+#include "db/dbo.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+
+namespace {
+
+constexpr int kLines = 50;
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+QString goodsCode(int i) { return QStringLiteral("2%1").arg(i, 7, 10, QLatin1Char('0')); }
+
+// A fresh account set in a temporary folder with 50 goods, signed in.
+class Books {
+ public:
+  explicit Books(int costMethod) {
+    platform::paths::setRoot(dir_.path());
+    dm().ADOConn.openSqliteFile(dir_.path() + QStringLiteral("/books.sqlite"), true);
+    DBO::createAllTables();
+    resetLoginState();
+    loginState().operatorName = QStringLiteral("测试员");
+    loginState().roleSn = QStringLiteral("100001");
+    dm().execSql(QStringLiteral("update jxc_xtcs set cs_cs032=?,cs_kc=1"), {costMethod});
+    loadSystemSettings();
+    platform::clock::fix(QDateTime(QDate(2023, 5, 6), QTime(9, 0)));
+    Transaction tx(dm().ADOConn);
+    for (int i = 0; i < kLines; ++i)
+      dm().execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,g_jj,g_pjjj,g_kc,g_cgpl,g_xspl,dw_name,"
+                                  "gg_name,color_name,g_zhxs) values (?,?,?,5,0,0,0,0,'个','','',1)"),
+                   {goodsCode(i), QStringLiteral("商品%1").arg(i), goodsCode(i)});
+    tx.commit();
+  }
+  ~Books() {
+    dm().ADOConn.close();
+    platform::clock::release();
+    platform::paths::setRoot(QString());
+  }
+
+  // Lets another account set have the connection for a while, and takes it back.
+  void detach() { dm().ADOConn.close(); }
+  void attach() {
+    platform::paths::setRoot(dir_.path());
+    dm().ADOConn.openSqliteFile(dir_.path() + QStringLiteral("/books.sqlite"));
+    loadSystemSettings();
+  }
+
+  // Each document of the run is dated one day after the one before.
+  QString nextDate() { return QDate(2023, 1, 1).addDays(day_++).toString(platform::kDateFormat); }
+
+  QString storeReceipt(double qty = 10) {
+    const QString date = nextDate();
+    const QString n = nextDocNumberForDate(QStringLiteral("jxc_jhsp"), QStringLiteral("gl_djh"), QStringLiteral("CJ"), date);
+    Transaction tx(dm().ADOConn);
+    for (int i = 0; i < kLines; ++i)
+      dm().execSql(QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,jh_dj,jh_sl,jh_zsl,jh_je,jh_tax,jh_taxdj,jh_taxje,"
+                                  "jh_zje,jh_rksl,jh_qxsl,jh_dzl,a_name,id2,id3) values (?,?,5,?,?,?,0,5,0,?,?,0,1,?,0,0)"),
+                   {n, goodsCode(i), qty, qty, qty * 5, qty * 5, qty, loginState().operatorName});
+    dm().execSql(QStringLiteral("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_yfje,j_sfje,j_jsfs,j_kmmc,"
+                                "j_fpje,j_yf,j_bzf,j_yffs,j_status,a_name) values (?,'100001','100001','100001',"
+                                "?,?,?,1,'现金',0,0,0,'对方付运费',0,?)"),
+                 {n, date, qty * 5 * kLines, qty * 5 * kLines, loginState().operatorName});
+    tx.commit();
+    return n;
+  }
+
+  QString storeSale() {
+    const QString date = nextDate();
+    const QString n = nextDocNumberForDate(QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), QStringLiteral("XS"), date);
+    Transaction tx(dm().ADOConn);
+    for (int i = 0; i < kLines; ++i)
+      dm().execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zsl,g_zhxs,ls_je,ls_tax,ls_taxdj,"
+                                  "ls_taxje,ls_zje,ls_dzl,ls_lsj,ls_cbj,ls_zcb,ls_cksl,ls_qxsl,t_zp,g_tmbz,idck,gl_djh3,"
+                                  "a_name,id3) values (?,?,8,1,1,1,8,0,8,0,8,1,0,5,5,1,0,'','',0,'',?,0)"),
+                   {n, goodsCode(i), loginState().operatorName});
+    dm().execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_jsfs,ls_kmmc,"
+                                "ls_fpje,ls_yf,ls_bzf,ls_yffs,ls_status,a_name) values (?,'100001','100001','100001',"
+                                "?,?,?,1,'现金',0,0,0,'对方付运费',0,?)"),
+                 {n, date, 8.0 * kLines, 8.0 * kLines, loginState().operatorName});
+    tx.commit();
+    return n;
+  }
+
+  // Earlier ledger rows of the 50 goods, dated before the documents of the benchmark.
+  void addHistory(int rows) {
+    Transaction tx(dm().ADOConn);
+    for (int r = 0; r < rows; ++r) {
+      const int g = r % kLines;
+      const int k = r / kLines;
+      dm().execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_je,gl_dj,gl_zcb,"
+                                  "gl_sqsl,gl_sqje,gl_kc,gl_kczje,gl_pjjj) values ('cj',?,?,?,'100001',1,5,5,0,?,?,?,?,5)"),
+                   {QStringLiteral("H%1").arg(k), QDate(2020, 1, 1).addDays(k % 1000).toString(platform::kDateFormat),
+                    goodsCode(g), double(k), 5.0 * k, double(k + 1), 5.0 * (k + 1)});
+    }
+    tx.commit();
+  }
+
+  // The floor: 50 ledger rows inserted in one transaction.
+  double insertFloorMs() {
+    const auto t0 = Clock::now();
+    {
+      Transaction tx(dm().ADOConn);
+      for (int i = 0; i < kLines; ++i)
+        dm().execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_je,gl_dj) "
+                                    "values ('zz','FLOOR','2019-01-01',?,'100009',1,5,5)"),
+                     {goodsCode(i)});
+      tx.commit();
+    }
+    const double ms = msSince(t0);
+    dm().execSql(QStringLiteral("delete from jxc_goodslist where gl_djh='FLOOR'"));
+    return ms;
+  }
+
+ private:
+  QTemporaryDir dir_;
+  int day_ = 0;
+};
+
+void reportCheck(benchmark::State& state, std::vector<double> checks, std::vector<double> floors) {
+  const double m = median(checks), f = median(floors);
+  state.counters["median_ms"] = m;
+  state.counters["floor_ms"] = f;
+  state.counters["ratio_to_floor"] = f > 0 ? m / f : 0;
+}
+
+void checkReceipt(benchmark::State& state, int costMethod, int history) {
+  Books books(costMethod);
+  if (history > 0) books.addHistory(history);
+  std::vector<double> checks, floors;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QString n = books.storeReceipt();
+    state.ResumeTiming();
+    const auto t0 = Clock::now();
+    const DocCheckResult r = checkPurchaseReceipt(n);
+    checks.push_back(msSince(t0));
+    if (!r.posted()) state.SkipWithError(r.message.toStdString().c_str());
+    state.PauseTiming();
+    floors.push_back(books.insertFloorMs());
+    state.ResumeTiming();
+  }
+  reportCheck(state, checks, floors);
+  state.counters["history_rows"] = history;
+}
+
+void BM_CheckReceipt50(benchmark::State& state) { checkReceipt(state, static_cast<int>(state.range(0)), 0); }
+BENCHMARK(BM_CheckReceipt50)->ArgName("fifo")->Arg(0)->Arg(1)->Iterations(60)->Unit(benchmark::kMillisecond);
+
+void BM_CheckSale50(benchmark::State& state) {
+  Books books(static_cast<int>(state.range(0)));
+  if (!checkPurchaseReceipt(books.storeReceipt(100000)).posted()) state.SkipWithError("stock receipt failed");
+  std::vector<double> checks, floors;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QString n = books.storeSale();
+    state.ResumeTiming();
+    const auto t0 = Clock::now();
+    const DocCheckResult r = checkSale(n);
+    checks.push_back(msSince(t0));
+    if (!r.posted()) state.SkipWithError(r.message.toStdString().c_str());
+    state.PauseTiming();
+    floors.push_back(books.insertFloorMs());
+    state.ResumeTiming();
+  }
+  reportCheck(state, checks, floors);
+}
+BENCHMARK(BM_CheckSale50)->ArgName("fifo")->Arg(0)->Arg(1)->Iterations(60)->Unit(benchmark::kMillisecond);
+
+// The receipt check with 1,000 and with 200,000 earlier ledger rows of the same goods.  The
+// two account sets take turns in blocks, so that a change of the machine's load between
+// them does not pass for a difference; both wall time and the thread's CPU time are kept.
+double threadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
+void BM_CheckReceiptHistory(benchmark::State& state) {
+  const int method = static_cast<int>(state.range(0));
+  const int histories[2] = {1000, 200000};
+  std::vector<double> wall[2], cpu[2];
+  for (auto _ : state) {
+    std::unique_ptr<Books> sets[2];
+    for (int k = 0; k < 2; ++k) {
+      sets[k] = std::make_unique<Books>(method);
+      sets[k]->addHistory(histories[k]);
+      sets[k]->detach();
+    }
+    for (int block = 0; block < 6; ++block) {
+      for (int k = 0; k < 2; ++k) {
+        sets[k]->attach();
+        checkPurchaseReceipt(sets[k]->storeReceipt());  // warms the connection up
+        for (int i = 0; i < 8; ++i) {
+          const QString n = sets[k]->storeReceipt();
+          const auto t0 = Clock::now();
+          const double c0 = threadCpuMs();
+          checkPurchaseReceipt(n);
+          cpu[k].push_back(threadCpuMs() - c0);
+          wall[k].push_back(msSince(t0));
+        }
+        sets[k]->detach();
+      }
+    }
+    sets[0]->attach();  // the destructors close what is open
+  }
+  state.counters["median_ms_1000"] = median(wall[0]);
+  state.counters["median_ms_200000"] = median(wall[1]);
+  state.counters["ratio"] = median(wall[0]) > 0 ? median(wall[1]) / median(wall[0]) : 0;
+  state.counters["cpu_ms_1000"] = median(cpu[0]);
+  state.counters["cpu_ms_200000"] = median(cpu[1]);
+  state.counters["cpu_ratio"] = median(cpu[0]) > 0 ? median(cpu[1]) / median(cpu[0]) : 0;
+}
+BENCHMARK(BM_CheckReceiptHistory)->ArgName("fifo")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// recalcMovingAverage from the first of 100,000 ledger rows of one goods.
+void BM_RecalcMovingAverage(benchmark::State& state) {
+  Books books(static_cast<int>(state.range(0)));
+  const int rows = 100000;
+  {
+    Transaction tx(dm().ADOConn);
+    for (int r = 0; r < rows; ++r) {
+      const bool in = r % 3 != 2;
+      dm().execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_je,gl_dj,"
+                                  "gl_zcb,gl_sqsl,gl_sqje,gl_kc,gl_kczje,gl_pjjj) values (?,'R',?,?,'100001',?,?,?,?,0,0,0,0,0)"),
+                   {in ? QStringLiteral("cj") : QStringLiteral("xs"),
+                    QDate(2010, 1, 1).addDays(r / 20).toString(platform::kDateFormat), goodsCode(0), in ? 2.0 : 1.0,
+                    in ? 2.0 * (5 + r % 7) : 8.0, in ? double(5 + r % 7) : 8.0, in ? 0.0 : 6.0});
+    }
+    dm().execSql(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn,kc_zsl) values (0,0,0,?,'100001',0)"),
+                 {goodsCode(0)});
+    tx.commit();
+  }
+  const QString first = dm().queryScalar(QStringLiteral("select min(id) from jxc_goodslist where g_sn=?"), {goodsCode(0)});
+  double totalSeconds = 0, commitTotalMs = 0;
+  int walks = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    dm().execSql(QStringLiteral("update jxc_goodslist set gl_sqsl=0,gl_sqje=0,gl_kc=0,gl_kczje=0,gl_pjjj=0"));
+    state.ResumeTiming();
+    double commitMs = 0;
+    {
+      Transaction tx(dm().ADOConn);
+      books::StatementScope scope;
+      const auto t0 = Clock::now();
+      recalcMovingAverage(first, QStringLiteral("0"));
+      totalSeconds += msSince(t0) / 1000.0;
+      const auto t1 = Clock::now();
+      tx.commit();
+      commitMs = msSince(t1);
+    }
+    commitTotalMs += commitMs;
+    ++walks;
+  }
+  state.counters["rows_per_second"] = totalSeconds > 0 ? rows * walks / totalSeconds : 0;
+  state.counters["commit_ms"] = walks ? commitTotalMs / walks : 0;
+  state.counters["walked_rows"] = dm().queryScalar(QStringLiteral("select count(*) from jxc_goodslist where gl_kc<>0")).toDouble();
+}
+BENCHMARK(BM_RecalcMovingAverage)->ArgName("fifo")->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  dm().closeAll();
+  return 0;
+}

@@ -1,0 +1,247 @@
+#include "core/bookssql.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cmath>
+#include <memory>
+#include <unordered_map>
+
+#include "core/rounding.h"
+#include "db/database.h"
+#include "db/datamodule.h"
+#include "db/sqlitedirect.h"
+
+namespace books {
+
+namespace {
+
+struct QStringHash {
+  size_t operator()(const QString& s) const noexcept { return qHash(s); }
+};
+
+// The prepared statements of the current scope, for one connection.
+struct StatementCache {
+  bool sqlite = false;
+  std::unordered_map<QString, std::unique_ptr<SqliteStatement>, QStringHash> direct;
+  std::unordered_map<QString, std::unique_ptr<QSqlQuery>, QStringHash> statements;
+};
+
+thread_local StatementCache* activeCache = nullptr;
+
+int failAt = 0;
+int statementCounter = 0;
+
+QString errorText(const QSqlError& e) {
+  QString t = e.databaseText().trimmed();
+  if (t.isEmpty()) t = e.driverText().trimmed();
+  if (t.isEmpty()) t = e.text().trimmed();
+  return t;
+}
+
+void countStatement(const QString& sql) {
+  ++statementCounter;
+  if (failAt > 0 && statementCounter == failAt)
+    throw SqlError(QStringLiteral("测试注入的数据库故障"), sql);
+}
+
+QSqlDatabase openDatabase(const QString& sql) {
+  QSqlDatabase d = conn().db();
+  if (!d.isOpen()) throw SqlError(QStringLiteral("数据库未连接"), sql);
+  return d;
+}
+
+// A statement ready to run: from the scope's cache when it has bound values, else new.
+class Statement {
+ public:
+  Statement(const QString& sql, const QVariantList& params, bool forSelect) {
+    countStatement(sql);
+    // Prepared statements are kept on SQLite, where preparing is most of a small statement's
+    // cost; a PostgreSQL statement is prepared on the server for each use, so that nothing
+    // has to be released while a failed transaction is still open.
+    if (!params.isEmpty() && activeCache && activeCache->sqlite) {
+      auto it = activeCache->statements.find(sql);
+      if (it == activeCache->statements.end()) {
+        QSqlDatabase d = openDatabase(sql);
+        auto q = std::make_unique<QSqlQuery>(d);
+        q->setForwardOnly(true);
+        if (!q->prepare(sql)) throw SqlError(errorText(q->lastError()), sql);
+        it = activeCache->statements.emplace(sql, std::move(q)).first;
+      }
+      q_ = it->second.get();
+    } else {
+      own_ = std::make_unique<QSqlQuery>(openDatabase(sql));
+      own_->setForwardOnly(true);
+      q_ = own_.get();
+      if (!params.isEmpty() && !q_->prepare(sql)) throw SqlError(errorText(q_->lastError()), sql);
+    }
+    bool ok;
+    if (params.isEmpty()) {
+      ok = q_->exec(sql);
+    } else {
+      for (int i = 0; i < params.size(); ++i) q_->bindValue(i, params.at(i));
+      ok = q_->exec();
+    }
+    if (!ok) {
+      const QString msg = errorText(q_->lastError());
+      q_->finish();
+      throw SqlError(msg, sql);
+    }
+    Q_UNUSED(forSelect);
+  }
+  ~Statement() {
+    if (q_) q_->finish();
+  }
+  QSqlQuery& q() { return *q_; }
+
+ private:
+  std::unique_ptr<QSqlQuery> own_;
+  QSqlQuery* q_ = nullptr;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+int Rows::column(const QString& name) const {
+  const int i = names.indexOf(name.toLower());
+  if (i < 0) throw SqlError(QStringLiteral("字段不存在：") + name);
+  return i;
+}
+QString Rows::str(int row, int col) const {
+  const QVariant& v = data_[row][col];
+  return v.isNull() ? QString() : v.toString();
+}
+QString Rows::str(int row, const QString& name) const { return str(row, column(name)); }
+double Rows::num(int row, int col) const {
+  const QVariant& v = data_[row][col];
+  return v.isNull() ? 0.0 : v.toDouble();
+}
+double Rows::num(int row, const QString& name) const { return num(row, column(name)); }
+qlonglong Rows::integer(int row, int col) const {
+  const QVariant& v = data_[row][col];
+  if (v.isNull()) return 0;
+  bool ok = false;
+  const qlonglong n = v.toLongLong(&ok);
+  return ok ? n : static_cast<qlonglong>(std::llround(v.toDouble()));
+}
+qlonglong Rows::integer(int row, const QString& name) const { return integer(row, column(name)); }
+
+Connection& conn() { return dm().ADOConn; }
+
+int exec(const QString& sql, const QVariantList& params) {
+  Statement s(sql, params, false);
+  return s.q().numRowsAffected();
+}
+
+QString scalar(const QString& sql, const QVariantList& params) {
+  Statement s(sql, params, true);
+  if (!s.q().next()) return {};
+  const QVariant v = s.q().value(0);
+  return v.isNull() ? QString() : v.toString();
+}
+
+double scalarNum(const QString& sql, const QVariantList& params) {
+  Statement s(sql, params, true);
+  if (!s.q().next()) return 0.0;
+  const QVariant v = s.q().value(0);
+  return v.isNull() ? 0.0 : v.toDouble();
+}
+
+bool exists(const QString& sql, const QVariantList& params) {
+  Statement s(sql, params, true);
+  return s.q().next();
+}
+
+Rows select(const QString& sql, const QVariantList& params) {
+  Statement s(sql, params, true);
+  Rows rows;
+  const QSqlRecord rec = s.q().record();
+  const int n = rec.count();
+  for (int i = 0; i < n; ++i) rows.names << rec.fieldName(i).toLower();
+  while (s.q().next()) {
+    QVariantList row;
+    row.reserve(n);
+    for (int i = 0; i < n; ++i) row << s.q().value(i);
+    rows.data_.push_back(std::move(row));
+  }
+  return rows;
+}
+
+void scan(const QString& sql, const QVariantList& params, const std::function<void(const QSqlQuery&)>& row) {
+  Statement s(sql, params, true);
+  while (s.q().next()) row(s.q());
+}
+
+RepeatedStatement::RepeatedStatement(const QString& sql) : sql_(sql) {
+  q_ = std::make_unique<QSqlQuery>(openDatabase(sql));
+  q_->setForwardOnly(true);
+  if (!q_->prepare(sql)) throw SqlError(errorText(q_->lastError()), sql);
+}
+
+RepeatedStatement::~RepeatedStatement() = default;
+
+void RepeatedStatement::bind(int index, const QVariant& value) { q_->bindValue(index, value); }
+
+int RepeatedStatement::exec() {
+  countStatement(sql_);
+  if (!q_->exec()) {
+    const QString msg = errorText(q_->lastError());
+    q_->finish();
+    throw SqlError(msg, sql_);
+  }
+  const int n = q_->numRowsAffected();
+  q_->finish();
+  return n;
+}
+
+DirectStatement::DirectStatement(const QString& sql) : sql_(sql) {
+  if (activeCache && activeCache->sqlite) {
+    auto it = activeCache->direct.find(sql);
+    if (it == activeCache->direct.end())
+      it = activeCache->direct.emplace(sql, std::make_unique<SqliteStatement>(conn(), sql)).first;
+    stmt_ = it->second.get();
+  } else {
+    own_ = std::make_unique<SqliteStatement>(conn(), sql);
+    stmt_ = own_.get();
+  }
+}
+
+DirectStatement::~DirectStatement() {
+  if (stmt_) stmt_->reset();
+}
+
+void DirectStatement::noteRun() { countStatement(sql_); }
+
+StatementScope::StatementScope() {
+  if (activeCache) return;
+  owner_ = true;
+  activeCache = new StatementCache;
+  activeCache->sqlite = conn().isOpen() && conn().isSqlite();
+}
+
+StatementScope::~StatementScope() {
+  if (!owner_) return;
+  delete activeCache;
+  activeCache = nullptr;
+}
+
+QString sqlRound(const QString& expr, int decimals) {
+  return QStringLiteral("round(") + expr + QStringLiteral("+0.000000001,") + QString::number(decimals) +
+         QLatin1Char(')');
+}
+
+QString num(double value) { return sqlNum(round8(value)); }
+
+bool isZero(double value) { return std::fabs(value) < 0.5e-8; }
+
+namespace testhooks {
+void failAtStatement(int n) {
+  failAt = n;
+  statementCounter = 0;
+}
+int statementsRun() { return statementCounter; }
+void resetStatementCount() { statementCounter = 0; }
+}  // namespace testhooks
+
+}  // namespace books

@@ -1,0 +1,135 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+class Connection;
+class QSqlQuery;
+class SqliteStatement;
+
+// The statements of the books: the goods ledger, FIFO layers, stock checks and the
+// postings all run their SQL through these few calls.  Inside a StatementScope a
+// statement with bound values is prepared once and reused, which keeps a posting of many
+// lines cheap; a scope also marks one unit of posting work.
+namespace books {
+
+// The built-in balancing goods that carries discounts and write-offs; it never moves
+// stock, is never costed and is never counted as goods.
+inline const QString kBalancingGoods = QStringLiteral("00000000");
+
+// A check or posting refused for a reason the operator can act on (a shortage, a line
+// that cannot be priced, a missing handler).  The caller rolls back and shows message().
+class PostingRefused : public std::runtime_error {
+ public:
+  explicit PostingRefused(const QString& message)
+      : std::runtime_error(message.toStdString()), message_(message) {}
+  const QString& message() const { return message_; }
+
+ private:
+  QString message_;
+};
+
+// Rows of a select, loaded completely before the caller writes anything.
+class Rows {
+ public:
+  int size() const { return static_cast<int>(data_.size()); }
+  bool empty() const { return data_.empty(); }
+  int column(const QString& name) const;  // index by (lower-case) name; raises when missing
+  const QVariant& value(int row, int col) const { return data_[row][col]; }
+  QString str(int row, const QString& name) const;
+  QString str(int row, int col) const;
+  double num(int row, const QString& name) const;
+  double num(int row, int col) const;
+  qlonglong integer(int row, const QString& name) const;
+  qlonglong integer(int row, int col) const;
+
+  QStringList names;
+  std::vector<QVariantList> data_;
+};
+
+// The account set's connection (the data module's ADOConn).
+Connection& conn();
+
+// Runs a statement without a result; answers the number of rows it changed.
+int exec(const QString& sql, const QVariantList& params = {});
+// First field of the first row as text; "" when no row or NULL.
+QString scalar(const QString& sql, const QVariantList& params = {});
+// First field of the first row as a number; 0 when no row or NULL.
+double scalarNum(const QString& sql, const QVariantList& params = {});
+// True when the select returns a row.
+bool exists(const QString& sql, const QVariantList& params = {});
+// Every row of the select.
+Rows select(const QString& sql, const QVariantList& params = {});
+// Calls `row` for each row of the select, positioned on it (for loading many rows into the
+// caller's own structures before it writes).
+void scan(const QString& sql, const QVariantList& params, const std::function<void(const QSqlQuery&)>& row);
+
+// Keeps prepared statements for its lifetime; nested scopes share the outermost one.
+class StatementScope {
+ public:
+  StatementScope();
+  ~StatementScope();
+  StatementScope(const StatementScope&) = delete;
+  StatementScope& operator=(const StatementScope&) = delete;
+
+ private:
+  bool owner_ = false;
+};
+
+// One statement run many times in a loop (a walk that rewrites its rows), prepared once.
+class RepeatedStatement {
+ public:
+  explicit RepeatedStatement(const QString& sql);
+  ~RepeatedStatement();
+  RepeatedStatement(const RepeatedStatement&) = delete;
+  RepeatedStatement& operator=(const RepeatedStatement&) = delete;
+  void bind(int index, const QVariant& value);
+  // Runs it with the values bound; answers the rows changed.
+  int exec();
+
+ private:
+  QString sql_;
+  std::unique_ptr<QSqlQuery> q_;
+};
+
+// A statement on SQLite's own interface (SqliteStatement) for the loops over many rows,
+// prepared once per scope; only on SQLite connections.  Each run counts for the test hook.
+class DirectStatement {
+ public:
+  explicit DirectStatement(const QString& sql);
+  ~DirectStatement();
+  DirectStatement(const DirectStatement&) = delete;
+  DirectStatement& operator=(const DirectStatement&) = delete;
+  SqliteStatement& operator*() { return *stmt_; }
+  SqliteStatement* operator->() { return stmt_; }
+  // Counts one run of the statement for the test hook (and fails it when told to).
+  void noteRun();
+
+ private:
+  QString sql_;
+  SqliteStatement* stmt_ = nullptr;
+  std::unique_ptr<SqliteStatement> own_;
+};
+
+// SQL text helpers.
+// The rounding rule in SQL: round(expr+0.000000001,n).
+QString sqlRound(const QString& expr, int decimals);
+// A number written into SQL text ('.' separator, no exponent, at most 8 decimals).
+QString num(double value);
+// Numbers of the books are kept to 8 decimals; equal when they agree to 8 decimals.
+bool isZero(double value);
+
+// Hooks for the tests of atomicity: the n-th statement run from now (counting every
+// statement of this runner) raises an SqlError, as a failing database would.
+namespace testhooks {
+void failAtStatement(int n);  // 0 switches the hook off
+int statementsRun();          // statements run since resetStatementCount()
+void resetStatementCount();
+}  // namespace testhooks
+
+}  // namespace books

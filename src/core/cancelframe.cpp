@@ -1,0 +1,393 @@
+#include "core/cancelframe.h"
+
+#include <QHash>
+#include <QSet>
+
+#include "core/balances.h"
+#include "core/bookslinks.h"
+#include "core/errors.h"
+#include "core/goodsledger.h"
+#include "core/loginstate.h"
+#include "core/oplog.h"
+#include "core/postingrows.h"
+#include "core/rights.h"
+#include "core/rounding.h"
+#include "core/smallroutines.h"
+#include "db/database.h"
+#include "platform/messages.h"
+
+namespace books::cancel {
+
+namespace {
+
+const QString kAdministrator = QStringLiteral("100001");
+// Quantities are kept to 8 decimals; sums of them may carry noise below that.
+constexpr double kTolerance = 0.000000005;
+
+}  // namespace
+
+QString standardQuestion(const QString& number) {
+  return QStringLiteral("您的操作将取消当前选中的已审核单据：") + number + QStringLiteral("，确认吗？");
+}
+
+void refuse(const QString& text) { platform::info(text); }
+
+bool rightGranted(const QString& module, int position, const QString& docName) {
+  if (hasPermission(module, position)) return true;
+  refuse(QStringLiteral("您没有取消审核") + docName + QStringLiteral("的权限！"));
+  return false;
+}
+
+bool checkerAllows(const QString& number, const QString& checker, const QString& module, int position) {
+  const LoginState& s = loginState();
+  if (s.roleSn == kAdministrator || checker == s.operatorName || operatorHasPermission(module, position, checker))
+    return true;
+  refuse(QStringLiteral("单据：") + number + QStringLiteral("，的审核人：") + checker + QStringLiteral("\r\n\r\n") +
+         QStringLiteral("不允许其他人取消审核！"));
+  return false;
+}
+
+bool hookAllows(const QString& number) {
+  const QString answer = unapprovalPrecheck(number);
+  if (answer == QLatin1String("ok")) return true;
+  refuse(answer);
+  return false;
+}
+
+bool confirmed(const QString& question) {
+  if (loginState().operationContext == QLatin1String("kcpd")) return true;
+  return platform::ask(question);
+}
+
+bool shortagePasses(const QString& message) {
+  if (message.isEmpty()) return true;
+  if (settingOn(QStringLiteral("cs_kc"))) return platform::ask(message);
+  refuse(message);
+  return false;
+}
+
+bool passes(const QString& refusal) {
+  if (refusal.isEmpty()) return true;
+  refuse(refusal);
+  return false;
+}
+
+bool commitCancel(const std::function<void()>& body) {
+  StatementScope scope;
+  try {
+    Transaction tx(conn());
+    body();
+    tx.commit();
+  } catch (const PostingRefused& e) {
+    refuse(e.message());
+    return false;
+  } catch (const CoreError& e) {
+    refuse(e.message());
+    return false;
+  }
+  loginState().unpostResult = QStringLiteral("ok");
+  return true;
+}
+
+void repeatShortage(const QString& asked, const QString& now) {
+  if (now.isEmpty()) return;
+  if (asked.isEmpty() || !settingOn(QStringLiteral("cs_kc"))) throw PostingRefused(now);
+}
+
+void repeatGuard(const QString& refusal) {
+  if (!refusal.isEmpty()) throw PostingRefused(refusal);
+}
+
+Rows firstRow(const QString& sql, const QVariantList& params) {
+  Rows r = select(sql, params);
+  if (r.size() > 1) r.data_.resize(1);
+  return r;
+}
+
+namespace {
+QString columnOf(const Rows& r, const QString& name) {
+  if (name.isEmpty() || !r.names.contains(name.toLower())) return {};
+  return r.str(0, name.toLower());
+}
+}  // namespace
+
+CheckedHeader readCheckedHeader(const QString& table, const QString& statusColumn, const QString& number,
+                                const QString& dateColumn, const QString& partnerColumn,
+                                const QString& checkerColumn) {
+  CheckedHeader h;
+  h.row = firstRow(QStringLiteral("select * from ") + table + QStringLiteral(" where ") + statusColumn +
+                       QStringLiteral("=1 and gl_djh=? order by id"),
+                   {number});
+  if (h.row.empty()) {
+    refuse(QStringLiteral("单据") + number + QStringLiteral("未审核或已不存在，不能取消审核！"));
+    return h;
+  }
+  h.found = true;
+  h.date = columnOf(h.row, dateColumn);
+  h.warehouse = columnOf(h.row, QStringLiteral("ck_sn"));
+  h.partner = columnOf(h.row, partnerColumn);
+  h.checker = columnOf(h.row, checkerColumn);
+  h.handler = columnOf(h.row, QStringLiteral("u_sn"));
+  return h;
+}
+
+void requireChecked(const QString& table, const QString& statusColumn, const QString& number) {
+  if (!exists(QStringLiteral("select id from ") + table + QStringLiteral(" where ") + statusColumn +
+                  QStringLiteral("=1 and gl_djh=? limit 1"),
+              {number}))
+    throw PostingRefused(QStringLiteral("单据") + number + QStringLiteral("未审核或已不存在，不能取消审核！"));
+}
+
+bool firstTime(QSet<qlonglong>& seen, qlonglong id) {
+  if (seen.contains(id)) return false;
+  seen.insert(id);
+  return true;
+}
+
+void takeBackUsage(const QString& column, const QString& staff) {
+  exec(QStringLiteral("update jxc_user set ") + column + QStringLiteral("=coalesce(") + column +
+           QStringLiteral(",0)-1 where u_sn=? and coalesce(") + column + QStringLiteral(",0)>0"),
+       {staff});
+}
+
+void deleteUncheckedNamesakes(const QString& headerTable, const QString& statusColumn, const QString& number) {
+  exec(QStringLiteral("delete from ") + headerTable + QStringLiteral(" where ") + statusColumn +
+           QStringLiteral("=0 and gl_djh=?"),
+       {number});
+}
+
+void addStock(const QString& goods, const QString& warehouse, double atHand, double book, double sold) {
+  if (goods == kBalancingGoods) return;
+  addToStockRow(goods, warehouse, atHand, book, sold, 0);
+}
+
+void addGoodsStock(const QString& goods, double quantity, const QString& extra) {
+  exec(QStringLiteral("update jxc_goods set g_kc=") + sqlRound(QStringLiteral("coalesce(g_kc,0)+?"), 8) + extra +
+           QStringLiteral(" where g_sn=?"),
+       {round8(quantity), goods});
+}
+
+void addMonthSummary(const QString& month, const QString& warehouse, double quantity, double amount) {
+  exec(QStringLiteral("update jxc_kcjs set js_sl=") + sqlRound(QStringLiteral("coalesce(js_sl,0)+?"), 8) +
+           QStringLiteral(",js_zje=") + sqlRound(QStringLiteral("coalesce(js_zje,0)+?"), 8) +
+           QStringLiteral(" where js_rq=? and ck_sn=?"),
+       {round8(quantity), round8(amount), month, warehouse});
+}
+
+void refreshGoodsAverage(const QString& goods, double price) {
+  const QString v = scalar(QStringLiteral("select case when abs(sum(kc_zsl))>0.000000005 then abs(") +
+                               sqlRound(QStringLiteral("sum(kc_cbj*kc_zsl)*1.0/sum(kc_zsl)"), moneyDecimals()) +
+                               QStringLiteral(") else -1 end as cbj from jxc_kcsp where g_sn=?"),
+                           {goods});
+  double avg = v.isEmpty() ? 0.0 : v.toDouble();
+  if (avg < 0) avg = price;
+  exec(QStringLiteral("update jxc_goods set g_pjjj=? where g_sn=?"), {round8(avg), goods});
+}
+
+void LedgerWalks::note(const QString& goods, const QString& warehouse, const QString& date, const QString& flag) {
+  if (goods == kBalancingGoods) return;
+  for (Entry& e : entries_) {
+    if (e.goods != goods || e.warehouse != warehouse) continue;
+    if (date < e.date) e.date = date;
+    if (!movementRule(e.flag).costCode && movementRule(flag).costCode) e.flag = flag;
+    return;
+  }
+  entries_.push_back(Entry{goods, warehouse, date, flag});
+}
+
+void LedgerWalks::run() const {
+  for (const Entry& e : entries_) recalcMovingAverageFrom(e.goods, e.warehouse, e.date, e.flag, 0);
+}
+
+void AverageRefreshes::note(const QString& goods, double price) {
+  for (auto& e : entries_)
+    if (e.first == goods) {
+      e.second = price;
+      return;
+    }
+  entries_.emplace_back(goods, price);
+}
+
+void AverageRefreshes::run() const {
+  for (const auto& e : entries_) refreshGoodsAverage(e.first, e.second);
+}
+
+void monthStep(const QString& date, const QString& warehouse) {
+  const QString month = date.left(7);
+  ensureDiscountGoodsStockRows(month);
+  monthStockHook(warehouse, month);
+}
+
+void deleteExpenses(const QString& number, const QStringList& notes) {
+  QString sql = QStringLiteral("delete from jxc_yyfy where gl_djh=?");
+  QVariantList params{number};
+  for (const QString& n : notes) {
+    sql += QStringLiteral(" or fy_note=?");
+    params << n;
+  }
+  exec(sql, params);
+}
+
+void deleteCashRows(const QString& number) {
+  Rows accounts = select(QStringLiteral("select xj_kmmc,min(xj_rq) from jxc_xjyh where gl_djh=? group by xj_kmmc "
+                                        "order by xj_kmmc"),
+                         {number});
+  exec(QStringLiteral("delete from jxc_xjyh where gl_djh=?"), {number});
+  for (int i = 0; i < accounts.size(); ++i) recalcAccountBalance(accounts.str(i, 0), accounts.str(i, 1));
+}
+
+namespace {
+
+// Rows of the partner ledger about to be deleted: the partners and the earliest date each.
+struct PartnerFrom {
+  QString partner, kind, date;
+};
+
+std::vector<PartnerFrom> partnersOf(const QString& where, const QVariantList& params) {
+  std::vector<PartnerFrom> out;
+  Rows r = select(QStringLiteral("select k_ghskh,k_type,min(k_rq) from jxc_ysyfk where ") + where +
+                      QStringLiteral(" group by k_ghskh,k_type order by k_ghskh,k_type"),
+                  params);
+  for (int i = 0; i < r.size(); ++i) out.push_back(PartnerFrom{r.str(i, 0), r.str(i, 1), r.str(i, 2)});
+  return out;
+}
+
+void recalcPartners(const std::vector<PartnerFrom>& partners) {
+  for (const PartnerFrom& p : partners) recalcPartnerLedger(p.partner, p.kind, p.date);
+}
+
+}  // namespace
+
+void deletePartnerRows(const QString& number, const QString& partner, const QString& kind, const QString& date,
+                       bool alsoRelated) {
+  const QString where = alsoRelated ? QStringLiteral("gl_djh=? or gl_djh2=?") : QStringLiteral("gl_djh=?");
+  const QVariantList params = alsoRelated ? QVariantList{number, number} : QVariantList{number};
+  std::vector<PartnerFrom> partners = partnersOf(where, params);
+  exec(QStringLiteral("delete from jxc_ysyfk where ") + where, params);
+  bool documentPartner = false;
+  for (PartnerFrom& p : partners) {
+    if (p.partner == partner && p.kind == kind) {
+      documentPartner = true;
+      if (date < p.date) p.date = date;
+    }
+  }
+  if (!documentPartner && !partner.isEmpty()) partners.push_back(PartnerFrom{partner, kind, date});
+  recalcPartners(partners);
+}
+
+void deleteInvoiceRows(const QString& number, const QString& partner, const QString& kind, const QString& date) {
+  exec(QStringLiteral("delete from jxc_fpdjb where gl_djh=?"), {number});
+  recalcInvoiceLedger(partner, kind, date);
+}
+
+void removeMoneyDocumentsAgainst(const QString& number) {
+  Rows docs = select(QStringLiteral("select distinct gl_djh from jxc_ysyfk_dj where gl_djh2=? and gl_djh<>? "
+                                    "order by gl_djh"),
+                     {number, number});
+  for (int i = 0; i < docs.size(); ++i) {
+    const QString money = docs.str(i, 0);
+    // Its write-offs: their own ledger rows name the money document, and each carries a
+    // balancing goods-ledger row under its number.
+    Rows writeOffs = select(QStringLiteral("select distinct gl_djh from jxc_ysyfk where gl_djh2=? and gl_djh<>?"),
+                            {money, money});
+    for (int w = 0; w < writeOffs.size(); ++w)
+      exec(QStringLiteral("delete from jxc_goodslist where gl_djh=? and g_sn=?"),
+           {writeOffs.str(w, 0), kBalancingGoods});
+    const std::vector<PartnerFrom> partners =
+        partnersOf(QStringLiteral("gl_djh=? or gl_djh2=?"), {money, money});
+    exec(QStringLiteral("delete from jxc_ysyfk where gl_djh=? or gl_djh2=?"), {money, money});
+    deleteCashRows(money);
+    exec(QStringLiteral("delete from jxc_ysyfk_dj where gl_djh=?"), {money});
+    recalcPartners(partners);
+  }
+  exec(QStringLiteral("delete from jxc_ysyfk_dj where gl_djh=?"), {number});
+}
+
+std::vector<ExpectedLayer> expectedLayers(const QString& sql, const QVariantList& params) {
+  std::vector<ExpectedLayer> out;
+  Rows r = select(sql, params);
+  for (int i = 0; i < r.size(); ++i) out.push_back(ExpectedLayer{r.str(i, 0), r.str(i, 1), round8(r.num(i, 2))});
+  return out;
+}
+
+QString layersInUse(const QString& number, const std::vector<ExpectedLayer>& expected) {
+  Rows drawn = firstRow(QStringLiteral("select g_sn,id2 from jxc_rklist where gl_djh=? and gl_sysl<gl_sl-0.000000005 "
+                                       "order by g_sn,id"),
+                        {number});
+  if (!drawn.empty()) {
+    const QString goods = drawn.str(0, 0);
+    const QString by = scalar(QStringLiteral("select gl_djh from jxc_cklist where gl_djh2=? and rkid=? and gl_djh<>? "
+                                             "order by id limit 1"),
+                              {number, drawn.integer(0, 1), number});
+    if (!by.isEmpty())
+      return QStringLiteral("该单据的商品【") + goods + QStringLiteral("】入库批次已被单据【") + by +
+             QStringLiteral("】使用，不能取消审核！") + QStringLiteral("\r\n\r\n") +
+             QStringLiteral("请先取消审核单据【") + by + QStringLiteral("】，然后再取消审核！");
+    return QStringLiteral("该单据的商品【") + goods + QStringLiteral("】入库批次已被其他单据使用，不能取消审核！");
+  }
+  for (const ExpectedLayer& e : expected) {
+    if (e.quantity <= kTolerance || e.goods == kBalancingGoods) continue;
+    const double open = scalarNum(QStringLiteral("select sum(gl_sysl) from jxc_rklist where gl_djh=? and g_sn=? and "
+                                                 "ck_sn=?"),
+                                  {number, e.goods, e.warehouse});
+    if (open < e.quantity - kTolerance)
+      return QStringLiteral("该单据的商品【") + e.goods +
+             QStringLiteral("】入库批次已被其他单据使用或已不存在，不能取消审核！");
+  }
+  return {};
+}
+
+QString stockShortage(const QString& number, const QString& warehouse, const QString& kind) {
+  static const struct {
+    const char* kind;
+    const char* table;
+    const char* quantity;
+    const char* stock;
+  } sources[] = {
+      {"CJ", "jxc_jhsp", "jh_zsl", "kc_zsl"},   {"XT", "jxc_xsthsp", "th_zsl", "kc_zsl"},
+      {"DB", "jxc_dbsp", "db_zsl", "kc_zsl"},   {"SC", "jxc_scrksp", "sc_sl", "kc_sl"},
+      {"LT", "jxc_bmlysp", "ly_sl", "kc_sl"},
+  };
+  for (const auto& s : sources) {
+    if (kind != QLatin1String(s.kind)) continue;
+    const QString goods =
+        scalar(QStringLiteral("select a.g_sn from (select g_sn,sum(") + QLatin1String(s.quantity) +
+                   QStringLiteral(") as sl from ") + QLatin1String(s.table) +
+                   QStringLiteral(" where gl_djh=? and g_sn<>'00000000' group by g_sn) a left join (select g_sn,sum(") +
+                   QLatin1String(s.stock) +
+                   QStringLiteral(") as kc from jxc_kcsp where ck_sn=? group by g_sn) b on a.g_sn=b.g_sn "
+                                  "where a.sl>coalesce(b.kc,0)+0.000000005 order by a.g_sn limit 1"),
+               {number, warehouse});
+    if (goods.isEmpty()) return {};
+    return QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + goods +
+           (settingOn(QStringLiteral("cs_kc")) ? QStringLiteral("”：出库将会出现负库存，是否继续？")
+                                               : QStringLiteral("”：不能出库！"));
+  }
+  return {};
+}
+
+QString standingReturn(const QString& number, const QString& returnFlag, const QString& linesTable) {
+  QString found;
+  if (returnFlag == QLatin1String("xt")) {
+    // Sales returns name the sale they return on their ledger rows.
+    found = scalar(QStringLiteral("select gl_djh from jxc_goodslist where gl_flag='xt' and gl_djh2=? and gl_djh<>? "
+                                  "order by id limit 1"),
+                   {number, number});
+  } else {
+    // Department returns name the issue line they return on their ledger rows.
+    found = scalar(QStringLiteral("select a.gl_djh from jxc_goodslist a,") + linesTable +
+                       QStringLiteral(" b where a.gl_flag=? and a.id2=b.id and b.gl_djh=? and a.gl_djh<>? "
+                                      "order by a.id limit 1"),
+                   {returnFlag, number, number});
+  }
+  if (found.isEmpty())
+    found = scalar(QStringLiteral("select gl_djh from jxc_cklist where gl_flag=? and gl_djh2=? and gl_djh<>? "
+                                  "order by id limit 1"),
+                   {returnFlag, number, number});
+  if (found.isEmpty()) return {};
+  return QStringLiteral("单据") + number + QStringLiteral("的商品已由退货单【") + found +
+         QStringLiteral("】退回，不能取消审核！") + QStringLiteral("\r\n\r\n") +
+         QStringLiteral("请先取消审核该退货单，然后再取消审核！");
+}
+
+}  // namespace books::cancel

@@ -1,0 +1,172 @@
+#pragma once
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "core/bookssql.h"
+
+// The steps every cancel routine is made of.  The dialog steps come first and only read;
+// the writing steps run inside commitCancel's transaction.
+namespace books::cancel {
+
+// ---- Dialog steps (before anything is written) ----------------------------------------
+
+// "您的操作将取消当前选中的已审核单据：" + number + "，确认吗？"
+QString standardQuestion(const QString& number);
+
+// Shows a refusal ("系统提示").
+void refuse(const QString& text);
+
+// The operator's right; refused with "您没有取消审核" + docName + "的权限！".
+bool rightGranted(const QString& module, int position, const QString& docName);
+
+// Another operator's check may be cancelled only by the administrator role or when the
+// checker's own role holds the cancel right (module, position).
+bool checkerAllows(const QString& number, const QString& checker, const QString& module, int position);
+
+// The cancel hook; any answer other than "ok" is shown and stops the cancel.
+bool hookAllows(const QString& number);
+
+// The confirmation; skipped in the stocktake screens' batch cancel (context "kcpd").
+bool confirmed(const QString& question);
+
+// A shortage message: "" passes; with negative stock allowed (cs_kc) it is asked and Yes
+// goes ahead; otherwise it is shown and the cancel stops.
+bool shortagePasses(const QString& message);
+
+// A refusal text: "" passes, anything else is shown and stops the cancel.
+bool passes(const QString& refusal);
+
+// ---- The transaction -----------------------------------------------------------------
+
+// Runs the writing steps in one transaction and commits; sets unpostResult to "ok" only
+// then.  A PostingRefused raised inside rolls everything back and is shown; a database
+// error rolls back and reaches the caller.  Answers whether the cancel was committed.
+bool commitCancel(const std::function<void()>& body);
+
+// Inside the transaction: the shortage test repeated without a dialog.  `asked` is the
+// message the operator accepted before ("" when there was none); a shortage that was not
+// accepted then, or any shortage with negative stock not allowed, refuses the cancel.
+void repeatShortage(const QString& asked, const QString& now);
+// Inside the transaction: a guard repeated; a refusal text refuses the cancel.
+void repeatGuard(const QString& refusal);
+
+// ---- Reading --------------------------------------------------------------------------
+
+// The first row of a select, or an empty Rows.
+Rows firstRow(const QString& sql, const QVariantList& params);
+
+// The checked header of a document (status 1) with the values the cancels use.
+struct CheckedHeader {
+  bool found = false;
+  QString date, warehouse, partner, checker, handler;
+  Rows row;  // the whole header row
+};
+// Reads it by the header table, its status column, and the names of its date, partner
+// (may be empty) and checker columns; warehouse and handler are ck_sn and u_sn where the
+// table has them.  Without a checked header the cancel is refused ("found" false).
+CheckedHeader readCheckedHeader(const QString& table, const QString& statusColumn, const QString& number,
+                                const QString& dateColumn, const QString& partnerColumn = {},
+                                const QString& checkerColumn = {});
+// Inside the transaction: the document is still checked (another operator may have
+// cancelled it meanwhile); refuses the cancel otherwise.
+void requireChecked(const QString& table, const QString& statusColumn, const QString& number);
+
+// True the first time an id is seen (ledger rows joined to lines are reversed once).
+bool firstTime(QSet<qlonglong>& seen, qlonglong id);
+
+// ---- Writing steps ------------------------------------------------------------------
+
+// Deletes the unchecked headers saved under the number.
+void deleteUncheckedNamesakes(const QString& headerTable, const QString& statusColumn, const QString& number);
+
+// Adds to the stock row of the goods in the warehouse (making it when it is missing).
+void addStock(const QString& goods, const QString& warehouse, double atHand, double book, double sold = 0);
+// Adds to the goods' total stock; `extra` is appended to the assignment (",g_cgpl=...").
+void addGoodsStock(const QString& goods, double quantity, const QString& extra = {});
+// Adds to the monthly summary of the warehouse; a missing summary row stays missing.
+void addMonthSummary(const QString& month, const QString& warehouse, double quantity, double amount);
+// The goods' average cost over all warehouses weighted by book quantity, or `price` when
+// the book quantities add up to 0.
+void refreshGoodsAverage(const QString& goods, double price);
+
+// The walks of the goods ledgers a cancel owes.  Each ledger row to be deleted is noted;
+// after the rows are gone every goods and warehouse is walked once from the earliest date
+// noted, so that several rows of one goods in one document are all left out of the walk.
+class LedgerWalks {
+ public:
+  void note(const QString& goods, const QString& warehouse, const QString& date, const QString& flag);
+  void run() const;
+
+ private:
+  struct Entry {
+    QString goods, warehouse, date, flag;
+  };
+  std::vector<Entry> entries_;
+};
+
+// Refreshes the average cost of goods after the walks: the last price noted per goods.
+class AverageRefreshes {
+ public:
+  void note(const QString& goods, double price);
+  void run() const;
+
+ private:
+  std::vector<std::pair<QString, double>> entries_;
+};
+
+// Takes back the use of the handler that the check counted (u_cgpl or u_xspl), never
+// below 0.
+void takeBackUsage(const QString& column, const QString& staff);
+
+// The first month step of a cancel: balancing-goods stock rows and the month hook.
+void monthStep(const QString& date, const QString& warehouse);
+
+// Deletes the document's expense and income rows: those under its number and those whose
+// note is exactly one of `notes`.
+void deleteExpenses(const QString& number, const QStringList& notes = {});
+
+// Deletes the document's cash rows and recomputes the balances of their accounts.
+void deleteCashRows(const QString& number);
+
+// Deletes the document's partner-ledger rows (and rows that name it as related document)
+// and recomputes the partner's running balance from `date`.
+void deletePartnerRows(const QString& number, const QString& partner, const QString& kind, const QString& date,
+                       bool alsoRelated = true);
+
+// Deletes the document's invoice rows and recomputes the partner's invoice ledger.
+void deleteInvoiceRows(const QString& number, const QString& partner, const QString& kind, const QString& date);
+
+// Receipt and payment documents made against the document are removed completely: their
+// partner-ledger rows, write-offs with their balancing ledger rows, cash rows and the
+// documents themselves; every balance they fed is recomputed.
+void removeMoneyDocumentsAgainst(const QString& number);
+
+// ---- FIFO layers --------------------------------------------------------------------
+
+// What a document brought into stock as layers: per goods and warehouse the quantity.
+struct ExpectedLayer {
+  QString goods, warehouse;
+  double quantity = 0;
+};
+// Expected layers from a select of (g_sn, ck_sn, quantity).
+std::vector<ExpectedLayer> expectedLayers(const QString& sql, const QVariantList& params);
+
+// Refusal text when a layer the document made has been drawn on by another document, or
+// when its layers no longer hold what it brought in; "" otherwise.
+QString layersInUse(const QString& number, const std::vector<ExpectedLayer>& expected);
+
+// ---- Moving average -----------------------------------------------------------------
+
+// The stock check before a cancel takes goods out again, with a goods that has no stock
+// row in the warehouse counted as 0.  kind: "CJ", "XT", "DB", "SC" or "LT".
+QString stockShortage(const QString& number, const QString& warehouse, const QString& kind);
+
+// ---- Returns that stand -------------------------------------------------------------
+
+// Refusal text when a checked return gave back goods of the sale or issue.
+QString standingReturn(const QString& number, const QString& returnFlag, const QString& linesTable);
+
+}  // namespace books::cancel

@@ -1,0 +1,97 @@
+// Cancelling the check of customer loans (JH) and loan returns (HH).
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/cancelcheck.h"
+#include "core/cancelframe.h"
+#include "core/oplog.h"
+#include "core/rounding.h"
+
+using namespace books;
+using namespace books::cancel;
+
+namespace {
+
+const QString kLoans = QStringLiteral("jxc_khjh");
+const QString kLoanStatus = QStringLiteral("jh_status");
+
+// The steps both loan cancels ask before they write.
+bool loanDialogs(const QString& number, const QString& name) {
+  if (!rightGranted(QStringLiteral("rcgl"), 4, name)) return false;
+  const CheckedHeader h = readCheckedHeader(kLoans, kLoanStatus, number, QStringLiteral("jh_rq"));
+  if (!h.found) return false;
+  if (!hookAllows(number)) return false;
+  return confirmed(standardQuestion(number));
+}
+
+}  // namespace
+
+void unpostCustomerLoan(const QString& number) {
+  StatementScope scope;
+  if (!loanDialogs(number, QStringLiteral("客户借货单"))) return;
+  commitCancel([&] {
+    requireChecked(kLoans, kLoanStatus, number);
+    deleteUncheckedNamesakes(kLoans, kLoanStatus, number);
+    writeLog(QStringLiteral("取消审核客户借货单") + number);
+
+    // Loan rows hold the lent quantity as a positive number (an issue): the goods come back
+    // and the month's summary rises again.
+    Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_zje,ck_sn,gl_kdrq,gl_flag from jxc_goodslist where "
+                                      "gl_djh=? order by id"),
+                       {number});
+    LedgerWalks walks;
+    for (int i = 0; i < rows.size(); ++i) {
+      const QString goods = rows.str(i, 1), warehouse = rows.str(i, 4), date = rows.str(i, 5);
+      const double sl = rows.num(i, 2);
+      addStock(goods, warehouse, sl, sl);
+      addGoodsStock(goods, sl);
+      addMonthSummary(date.left(7), warehouse, sl, rows.num(i, 3));
+      walks.note(goods, warehouse, date, rows.str(i, 6));
+    }
+    exec(QStringLiteral("update jxc_khjh set jh_status=0,jh_chkrq='',jh_checker='' where gl_djh=?"), {number});
+    exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
+    walks.run();
+  });
+}
+
+void unpostCustomerLoanReturn(const QString& number) {
+  StatementScope scope;
+  if (!loanDialogs(number, QStringLiteral("客户还货单"))) return;
+  commitCancel([&] {
+    requireChecked(kLoans, kLoanStatus, number);
+    deleteUncheckedNamesakes(kLoans, kLoanStatus, number);
+    writeLog(QStringLiteral("取消审核客户还货单") + number);
+
+    // Each row settled a loan line (its id2): goods given back ("hh") or kept ("xs").
+    Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_zje,ck_sn,gl_kdrq,gl_flag,gl_fdmc,id2 from "
+                                      "jxc_goodslist where gl_djh=? order by id"),
+                       {number});
+    LedgerWalks walks;
+    for (int i = 0; i < rows.size(); ++i) {
+      const QString goods = rows.str(i, 1), warehouse = rows.str(i, 4), date = rows.str(i, 5);
+      const double sl = rows.num(i, 2);
+      addStock(goods, warehouse, -sl, -sl);
+      addGoodsStock(goods, -sl);
+      addMonthSummary(date.left(7), warehouse, -sl, -rows.num(i, 3));
+      walks.note(goods, warehouse, date, rows.str(i, 6));
+      const QString kind = rows.str(i, 7);
+      const QString column = kind == QLatin1String("hh")   ? QStringLiteral("jh_hhsl")
+                             : kind == QLatin1String("xs") ? QStringLiteral("jh_xssl")
+                                                           : QString();
+      if (column.isEmpty()) continue;
+      const qlonglong line = rows.integer(i, 8);
+      exec(QStringLiteral("update jxc_khjhsp set ") + column + QLatin1Char('=') +
+               sqlRound(QStringLiteral("coalesce(") + column + QStringLiteral(",0)-?"), 8) +
+               QStringLiteral(" where id=?"),
+           {round8(sl), line});
+      exec(QStringLiteral("update jxc_khjhsp set ") + column + QStringLiteral("=0 where ") + column +
+               QStringLiteral("<0 and id=?"),
+           {line});
+    }
+    // The loan return exists only as checked: it goes as a whole.
+    exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
+    walks.run();
+    exec(QStringLiteral("delete from jxc_khjh where gl_djh=?"), {number});
+    exec(QStringLiteral("delete from jxc_khjhsp where gl_djh=?"), {number});
+    exec(QStringLiteral("delete from jxc_yyfy where gl_djh=?"), {number});
+  });
+}

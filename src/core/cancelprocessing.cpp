@@ -1,0 +1,300 @@
+// Cancelling the check of processing orders (JG), outsourcing orders (WF) and outsourcing
+// receipts (WS).
+#include "core/balances.h"
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/cancelcheck.h"
+#include "core/cancelframe.h"
+#include "core/fifo.h"
+#include "core/oplog.h"
+#include "core/rounding.h"
+#include "core/smallroutines.h"
+
+using namespace books;
+using namespace books::cancel;
+
+namespace {
+
+// ---- Processing orders --------------------------------------------------------------
+
+QString scrapGuard(const QString& number) {
+  if (!exists(QStringLiteral("select jg_bfsl from jxc_scjgdlb where jg_bfsl>0 and gl_djh=? limit 1"), {number}))
+    return {};
+  return QStringLiteral("该单据已经出现报废信息，不能取消审核！");
+}
+
+QString processedReceiptGuard(const QString& number) {
+  if (!exists(QStringLiteral("select gl_djh from jxc_jgrksp where gl_djh2=? limit 1"), {number})) return {};
+  return QStringLiteral("该单据已有入库信息，不能取消审核！请在生产入库单\r\n\r\n中删除该单据的所有信息，然后再取消审核！");
+}
+
+QString productLayersInUse(const QString& number) {
+  if (!fifoCosting()) return {};
+  return layersInUse(number, expectedLayers(QStringLiteral("select g_sn,ck_sn,sum(gl_sl) from jxc_goodslist where "
+                                                           "gl_djh=? and gl_flag='jg' and g_sn<>'00000000' "
+                                                           "group by g_sn,ck_sn order by g_sn,ck_sn"),
+                                            {number}));
+}
+
+// The quantity a product row brought into stock: the stocked-in quantity of its order line
+// (the line the row names, otherwise the first line of its goods); a material row moved
+// its own quantity.
+double stockedOf(const QString& number, const QString& flag, const QString& goods, double sl, qlonglong link) {
+  if (flag == QLatin1String("pl")) return sl;
+  Rows line = firstRow(QStringLiteral("select jg_rksl from jxc_scjgdlb where gl_djh=? and id=?"), {number, link});
+  if (line.empty())
+    line = firstRow(QStringLiteral("select jg_rksl from jxc_scjgdlb where gl_djh=? and g_sn=? order by id"),
+                    {number, goods});
+  if (line.empty())
+    line = firstRow(QStringLiteral("select jg_rksl from jxc_scjgdpl where gl_djh=? and pl_gsn=? order by id"),
+                    {number, goods});
+  return line.empty() ? sl : line.num(0, 0);
+}
+
+// ---- Outsourcing receipts ----------------------------------------------------------
+
+QString receiptLayersDrawn(const QString& number) {
+  if (!fifoCosting()) return {};
+  const QString goods = scalar(QStringLiteral("select g_sn from jxc_rklist where gl_sl>gl_sysl+0.000000005 and "
+                                              "gl_djh=? order by id limit 1"),
+                               {number});
+  if (!goods.isEmpty())
+    return QStringLiteral("该单据至少有一个商品【") + goods + QStringLiteral("】库存不足，不能取消审核！");
+  return layersInUse(number, expectedLayers(QStringLiteral("select g_sn,ck_sn,sum(gl_sl) from jxc_goodslist where "
+                                                           "gl_djh=? and gl_flag='ws' and g_sn<>'00000000' "
+                                                           "group by g_sn,ck_sn order by g_sn,ck_sn"),
+                                            {number}));
+}
+
+// An order line's received quantity and amount fall by what the receipt brought; a line
+// with nothing received left is open again.  Its own paid amount is kept.
+void takeOffOrderLine(const QString& order, const QString& goods, qlonglong line, double quantity,
+                      const QString& amountExpr, const QVariantList& amountParams) {
+  QVariantList params{round8(quantity)};
+  params << amountParams << order << goods << line;
+  exec(QStringLiteral("update jxc_wfjgd set wf_shsl=") + sqlRound(QStringLiteral("coalesce(wf_shsl,0)-?"), 8) +
+           QStringLiteral(",wf_sfje=") + sqlRound(QStringLiteral("coalesce(wf_sfje,0)-(") + amountExpr + QLatin1Char(')'), 8) +
+           QStringLiteral(" where gl_djh=? and g_sn=? and id2=?"),
+       params);
+  exec(QStringLiteral("update jxc_wfjgd set wf_shsl=0,wf_flag='0' where wf_shsl<=0 and gl_djh=? and g_sn=? and id2=?"),
+       {order, goods, line});
+}
+
+// What every outsourcing receipt cancel does last.
+struct ReceiptClose {
+  QString date, supplier, lastWarehouse;
+};
+
+void closeReceipt(const QString& number, const ReceiptClose& c, const LedgerWalks& walks,
+                  const AverageRefreshes& averages) {
+  monthStockHook(c.lastWarehouse, c.date.left(7));
+  exec(QStringLiteral("update jxc_wfshd set ws_status=0,ws_chkrq='',ws_checker='' where gl_djh=?"), {number});
+  exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
+  walks.run();
+  averages.run();
+  deleteCashRows(number);
+  deletePartnerRows(number, c.supplier, QStringLiteral("ghs"), c.date, false);
+  if (fifoCosting()) exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
+}
+
+ReceiptClose receiptHeader(const QString& number) {
+  ReceiptClose c;
+  Rows h = firstRow(QStringLiteral("select ws_shrq,ghs_sn,ck_sn from jxc_wfshd where gl_djh=? order by ws_status desc,id"),
+                    {number});
+  if (!h.empty()) {
+    c.date = h.str(0, 0);
+    c.supplier = h.str(0, 1);
+    c.lastWarehouse = h.str(0, 2);
+  }
+  return c;
+}
+
+// The receipt's ledger rows: stock out again, walked and averaged.  Answers the closing
+// values taken from the first row (date, supplier) and the last row (warehouse).
+void reverseReceiptRows(const Rows& rows, ReceiptClose& c, LedgerWalks& walks, AverageRefreshes& averages,
+                        const std::function<void(int)>& perRow) {
+  QSet<qlonglong> seen;
+  bool first = true;
+  for (int i = 0; i < rows.size(); ++i) {
+    if (!firstTime(seen, rows.integer(i, QStringLiteral("id")))) continue;
+    const QString goods = rows.str(i, QStringLiteral("g_sn")), warehouse = rows.str(i, QStringLiteral("ck_sn"));
+    const double sl = rows.num(i, QStringLiteral("gl_sl"));
+    if (first) {
+      c.date = rows.str(i, QStringLiteral("gl_kdrq"));
+      if (!rows.str(i, QStringLiteral("ghs_sn")).isEmpty()) c.supplier = rows.str(i, QStringLiteral("ghs_sn"));
+      first = false;
+    }
+    c.lastWarehouse = warehouse;
+    addStock(goods, warehouse, -sl, -sl);
+    walks.note(goods, warehouse, rows.str(i, QStringLiteral("gl_kdrq")), rows.str(i, QStringLiteral("gl_flag")));
+    addGoodsStock(goods, -sl);
+    averages.note(goods, rows.num(i, QStringLiteral("gl_dj")));
+    if (perRow) perRow(i);
+  }
+}
+
+}  // namespace
+
+void unpostProcessingOrder(const QString& number) {
+  StatementScope scope;
+  if (!rightGranted(QStringLiteral("scjg"), 4, QStringLiteral("产品加工单"))) return;
+  if (!passes(scrapGuard(number))) return;
+  if (!passes(processedReceiptGuard(number))) return;
+  const CheckedHeader h = readCheckedHeader(QStringLiteral("jxc_scjgd"), QStringLiteral("jg_status"), number,
+                                            QStringLiteral("jg_scrq"));
+  if (!h.found) return;
+  if (!passes(productLayersInUse(number))) return;
+  if (!hookAllows(number)) return;
+  if (!confirmed(standardQuestion(number))) return;
+
+  commitCancel([&] {
+    requireChecked(QStringLiteral("jxc_scjgd"), QStringLiteral("jg_status"), number);
+    repeatGuard(scrapGuard(number));
+    repeatGuard(processedReceiptGuard(number));
+    repeatGuard(productLayersInUse(number));
+    deleteUncheckedNamesakes(QStringLiteral("jxc_scjgd"), QStringLiteral("jg_status"), number);
+    writeLog(QStringLiteral("取消审核生产加工单") + number);
+
+    // Each ledger row once, in its own warehouse: products (positive) leave, materials
+    // (negative) come back.
+    Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_zje,gl_dj,ck_sn,gl_kdrq,gl_flag,id2 from "
+                                      "jxc_goodslist where gl_djh=? order by id"),
+                       {number});
+    LedgerWalks walks;
+    AverageRefreshes averages;
+    for (int i = 0; i < rows.size(); ++i) {
+      const QString goods = rows.str(i, 1), warehouse = rows.str(i, 5), date = rows.str(i, 6), flag = rows.str(i, 7);
+      const double sl = rows.num(i, 2);
+      const double stocked = stockedOf(number, flag, goods, sl, rows.integer(i, 8));
+      addStock(goods, warehouse, -stocked, -sl);
+      walks.note(goods, warehouse, date, flag);
+      addGoodsStock(goods, -stocked, QStringLiteral(",g_cgpl=coalesce(g_cgpl,0)-1"));
+      averages.note(goods, rows.num(i, 4));
+      addMonthSummary(date.left(7), warehouse, -sl, -rows.num(i, 3));
+    }
+    exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
+    walks.run();
+    averages.run();
+    deleteExpenses(number);
+    exec(QStringLiteral("update jxc_scjgd set jg_status=0,jg_chkrq='',jg_checker='' where gl_djh=?"), {number});
+    if (fifoCosting()) {
+      exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
+      restoreConsumedLots(number);
+    }
+  });
+}
+
+void unpostOutsourcingOrder(const QString& number) {
+  StatementScope scope;
+  if (!rightGranted(QStringLiteral("scjg"), 8, QStringLiteral("外发加工单"))) return;
+  auto receivedGuard = [&number] {
+    return exists(QStringLiteral("select id from jxc_wfshd where ws_status=1 and gl_djh2=? limit 1"), {number})
+               ? QStringLiteral("该单据已经收货，不能取消审核！")
+               : QString();
+  };
+  if (!passes(receivedGuard())) return;
+  const CheckedHeader h = readCheckedHeader(QStringLiteral("jxc_wfjgd"), QStringLiteral("wf_status"), number,
+                                            QStringLiteral("wf_fdrq"), QStringLiteral("ghs_sn"));
+  if (!h.found) return;
+  if (!hookAllows(number)) return;
+  if (!confirmed(QStringLiteral("您的操作将取消该单据及\r\n\r\n物料调整信息与本单据有关的信息，\r\n\r\n确定取消审核吗？")))
+    return;
+
+  commitCancel([&] {
+    requireChecked(QStringLiteral("jxc_wfjgd"), QStringLiteral("wf_status"), number);
+    repeatGuard(receivedGuard());
+    deleteUncheckedNamesakes(QStringLiteral("jxc_wfjgd"), QStringLiteral("wf_status"), number);
+    // The unchecked receipts entered against the order go with it.
+    exec(QStringLiteral("delete from jxc_wfshd where (ws_status is null or ws_status<>1) and gl_djh2=?"), {number});
+    writeLog(QStringLiteral("取消审核外发加工单") + number);
+
+    // The order's own rows and the rows of other documents that name it; the month of the
+    // first row is the month of every summary adjustment.
+    Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_zje,ck_sn,gl_kdrq,gl_flag,ghs_sn from jxc_goodslist "
+                                      "where gl_djh=? or gl_fdmc=? order by id"),
+                       {number, number});
+    QString date = h.date, supplier = h.partner;
+    if (!rows.empty()) {
+      date = rows.str(0, 5);
+      if (!rows.str(0, 7).isEmpty()) supplier = rows.str(0, 7);
+    }
+    const QString month = date.left(7);
+    LedgerWalks walks;
+    for (int i = 0; i < rows.size(); ++i) {
+      const QString goods = rows.str(i, 1), warehouse = rows.str(i, 4);
+      const double sl = rows.num(i, 2);
+      addStock(goods, warehouse, -sl, -sl);
+      addGoodsStock(goods, -sl);
+      addMonthSummary(month, warehouse, -sl, -rows.num(i, 3));
+      walks.note(goods, warehouse, rows.str(i, 5), rows.str(i, 6));
+    }
+    exec(QStringLiteral("delete from jxc_goodslist where gl_djh=? or gl_fdmc=?"), {number, number});
+    walks.run();
+    exec(QStringLiteral("update jxc_wfjgd set wf_shsl=0,wf_thsl=0,wf_flag='0',wf_status=0,wf_chkrq='',wf_checker='' "
+                        "where gl_djh=?"),
+         {number});
+    exec(QStringLiteral("delete from jxc_wfjgdpl where pl_note='-99' and gl_djh=?"), {number});
+    deleteCashRows(number);
+    deletePartnerRows(number, supplier, QStringLiteral("ghs"), date, false);
+    if (fifoCosting()) restoreConsumedLots(number);
+  });
+}
+
+void unpostOutsourcingReceipt(const QString& number) {
+  StatementScope scope;
+  if (!rightGranted(QStringLiteral("scjg"), 11, QStringLiteral("外发收货单"))) return;
+  if (!hookAllows(number)) return;
+  const CheckedHeader h = readCheckedHeader(QStringLiteral("jxc_wfshd"), QStringLiteral("ws_status"), number,
+                                            QStringLiteral("ws_shrq"), QStringLiteral("ghs_sn"));
+  if (!h.found) return;
+  if (!passes(receiptLayersDrawn(number))) return;
+  if (!confirmed(standardQuestion(number))) return;
+
+  commitCancel([&] {
+    requireChecked(QStringLiteral("jxc_wfshd"), QStringLiteral("ws_status"), number);
+    repeatGuard(receiptLayersDrawn(number));
+    deleteUncheckedNamesakes(QStringLiteral("jxc_wfshd"), QStringLiteral("ws_status"), number);
+    writeLog(QStringLiteral("取消审核外发收货单") + number);
+
+    if (scalar(QStringLiteral("select ws_shbz from jxc_wfshd where gl_djh=? order by id limit 1"), {number}) ==
+        QLatin1String("1")) {
+      unpostMultiOrderReceipt(number);
+      return;
+    }
+    // Each received row with the order line it names (order number in gl_fdmc, line key in
+    // id2) and the amount the receipt paid.
+    Rows rows = select(QStringLiteral("select a.*,b.ws_sfje from jxc_goodslist a,jxc_wfshd b where a.gl_djh=b.gl_djh "
+                                      "and a.g_sn=b.g_sn and a.gl_djh=? and a.gl_fdmc=b.gl_djh2 order by a.id"),
+                       {number});
+    ReceiptClose c = receiptHeader(number);
+    LedgerWalks walks;
+    AverageRefreshes averages;
+    reverseReceiptRows(rows, c, walks, averages, [&](int i) {
+      takeOffOrderLine(rows.str(i, QStringLiteral("gl_fdmc")), rows.str(i, QStringLiteral("g_sn")),
+                       rows.integer(i, QStringLiteral("id2")), rows.num(i, QStringLiteral("gl_sl")),
+                       QStringLiteral("?"), {round8(rows.num(i, QStringLiteral("ws_sfje")))});
+    });
+    closeReceipt(number, c, walks, averages);
+  });
+}
+
+void unpostMultiOrderReceipt(const QString& number) {
+  Rows rows = select(QStringLiteral("select * from jxc_goodslist where gl_djh=? order by id"), {number});
+  ReceiptClose c = receiptHeader(number);
+  LedgerWalks walks;
+  AverageRefreshes averages;
+  reverseReceiptRows(rows, c, walks, averages, {});
+  revertOutsourcingReceiptList(number);
+  closeReceipt(number, c, walks, averages);
+}
+
+void revertOutsourcingReceiptList(const QString& number) {
+  Rows list = select(QStringLiteral("select id,gl_djh2,g_sn,id2,t_sl from jxc_wfshlist where gl_djh=? order by id"),
+                     {number});
+  for (int i = 0; i < list.size(); ++i) {
+    const double quantity = round8(list.num(i, 4));
+    takeOffOrderLine(list.str(i, 1), list.str(i, 2), list.integer(i, 3), quantity,
+                     QStringLiteral("coalesce(wf_dj,0)*?"), {quantity});
+    exec(QStringLiteral("delete from jxc_wfshlist where id=?"), {list.integer(i, 0)});
+  }
+}

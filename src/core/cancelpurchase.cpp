@@ -1,0 +1,193 @@
+// Cancelling the check of purchase receipts (CJ) and purchase returns (CT).
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/cancelcheck.h"
+#include "core/cancelframe.h"
+#include "core/fifo.h"
+#include "core/oplog.h"
+#include "core/rounding.h"
+
+using namespace books;
+using namespace books::cancel;
+
+namespace {
+
+// Stock-in documents entered against a receipt keep it checked.
+QString stockInGuard(const QString& number) {
+  if (!exists(QStringLiteral("select gl_djh from jxc_rksp where gl_djh=? limit 1"), {number})) return {};
+  return QStringLiteral("该单据") + number + QStringLiteral("已有入库信息，不能取消审核！") + QStringLiteral("\r\n\r\n") +
+         QStringLiteral("请在商品入库单中删除该单据的所有信息，") + QStringLiteral("\r\n\r\n") +
+         QStringLiteral("然后再取消审核！");
+}
+
+// The layers a receipt made: one per ledger row with a quantity.
+std::vector<ExpectedLayer> receiptLayers(const QString& number) {
+  return expectedLayers(QStringLiteral("select g_sn,ck_sn,sum(gl_sl) from jxc_goodslist where gl_djh=? and "
+                                       "gl_flag='cj' and g_sn<>'00000000' group by g_sn,ck_sn order by g_sn,ck_sn"),
+                        {number});
+}
+
+QString receiptShortage(const QString& number, const QString& warehouse) {
+  return fifoCosting() ? QString() : stockShortage(number, warehouse, QStringLiteral("CJ"));
+}
+
+QString receiptLayersInUse(const QString& number) {
+  return fifoCosting() ? layersInUse(number, receiptLayers(number)) : QString();
+}
+
+// After a receipt is gone, the goods' last purchase price and supplier are those of the
+// latest purchase receipt row still in the ledger (left as they are when there is none).
+void restoreLastPurchase(const QStringList& goodsList) {
+  for (const QString& goods : goodsList) {
+    Rows last = firstRow(QStringLiteral("select gl_dj,ghs_sn from jxc_goodslist where g_sn=? and gl_flag='cj' "
+                                        "order by id desc limit 1"),
+                         {goods});
+    if (last.empty()) continue;
+    exec(QStringLiteral("update jxc_goods set g_scjj=?,ghs_sn=? where g_sn=?"),
+         {round8(last.num(0, 0)), last.str(0, 1), goods});
+  }
+}
+
+}  // namespace
+
+void unpostPurchaseReceipt(const QString& number) {
+  StatementScope scope;
+  if (!rightGranted(QStringLiteral("cggl"), 3, QStringLiteral("采购进货单"))) return;
+  if (!passes(stockInGuard(number))) return;
+  const CheckedHeader h = readCheckedHeader(QStringLiteral("jxc_jhd"), QStringLiteral("j_status"), number,
+                                            QStringLiteral("j_jhrq"), QStringLiteral("ghs_sn"),
+                                            QStringLiteral("j_checker"));
+  if (!h.found) return;
+  if (!checkerAllows(number, h.checker, QStringLiteral("cggl"), 3)) return;
+  if (!hookAllows(number)) return;
+  if (!confirmed(standardQuestion(number))) return;
+  if (!passes(receiptLayersInUse(number))) return;
+  const QString asked = receiptShortage(number, h.warehouse);
+  if (!shortagePasses(asked)) return;
+
+  commitCancel([&] {
+    requireChecked(QStringLiteral("jxc_jhd"), QStringLiteral("j_status"), number);
+    repeatGuard(stockInGuard(number));
+    repeatGuard(receiptLayersInUse(number));
+    repeatShortage(asked, receiptShortage(number, h.warehouse));
+    writeLog(QStringLiteral("取消审核采购进货单") + number);
+    deleteUncheckedNamesakes(QStringLiteral("jxc_jhd"), QStringLiteral("j_status"), number);
+
+    // Each ledger row with its line; a line not yet received into stock moved only the book
+    // quantity.
+    Rows rows = select(QStringLiteral("select a.id,a.g_sn,a.gl_sl,a.gl_dj,a.gl_kdrq,a.gl_flag,case when b.jh_rksl=0 "
+                                      "then b.jh_rksl else b.jh_zsl end as jh_rksl from jxc_goodslist a,jxc_jhsp b "
+                                      "where a.gl_djh=b.gl_djh and a.id2=b.id2 and a.g_sn=b.g_sn and "
+                                      "a.g_sn<>'00000000' and a.gl_djh=? order by a.id"),
+                       {number});
+    LedgerWalks walks;
+    AverageRefreshes averages;
+    QStringList goodsList;
+    QSet<qlonglong> seen;
+    for (int i = 0; i < rows.size(); ++i) {
+      if (!firstTime(seen, rows.integer(i, 0))) continue;
+      const QString goods = rows.str(i, 1);
+      const double sl = rows.num(i, 2), stocked = rows.num(i, 6);
+      addStock(goods, h.warehouse, -stocked, -sl);
+      walks.note(goods, h.warehouse, rows.str(i, 4), rows.str(i, 5));
+      addGoodsStock(goods, -stocked, QStringLiteral(",g_cgpl=coalesce(g_cgpl,0)-1"));
+      averages.note(goods, rows.num(i, 3));
+      if (!goodsList.contains(goods)) goodsList << goods;
+    }
+
+    exec(QStringLiteral("update jxc_jhd set j_status=0,j_chkrq='',j_checker='',j_hkje=0 where gl_djh=?"), {number});
+    exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
+    walks.run();
+    averages.run();
+    restoreLastPurchase(goodsList);
+
+    removeMoneyDocumentsAgainst(number);
+    deleteCashRows(number);
+    deleteExpenses(number, {QStringLiteral("采购单") + number + QStringLiteral("产生的运费"),
+                            QStringLiteral("采购单") + number + QStringLiteral("产生的包装费")});
+    deletePartnerRows(number, h.partner, QStringLiteral("ghs"), h.date);
+    deleteInvoiceRows(number, h.partner, QStringLiteral("ghs"), h.date);
+
+    // The purchase orders the lines came from: received quantities fall, never below 0.
+    if (settingOn(QStringLiteral("cs_cs007"))) {
+      Rows o = select(QStringLiteral("select a.id2,c.jh_sl from jxc_cgsp a,jxc_jhsp c where a.id2=c.id3 and c.id3<>0 "
+                                     "and a.g_sn=c.g_sn and c.gl_djh=? order by a.id"),
+                      {number});
+      for (int i = 0; i < o.size(); ++i) {
+        const qlonglong line = o.integer(i, 0);
+        exec(QStringLiteral("update jxc_cgsp set jh_rksl=") + sqlRound(QStringLiteral("coalesce(jh_rksl,0)-?"), 8) +
+                 QStringLiteral(",jh_qxsl=0 where id2=?"),
+             {round8(o.num(i, 1)), line});
+        exec(QStringLiteral("update jxc_cgsp set jh_rksl=0 where jh_rksl<=0 and id=?"), {line});
+      }
+    }
+
+    if (fifoCosting()) exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
+    monthStep(h.date, h.warehouse);
+    takeBackUsage(QStringLiteral("u_cgpl"), h.handler);
+  });
+}
+
+void unpostPurchaseReturn(const QString& number) {
+  StatementScope scope;
+  if (!rightGranted(QStringLiteral("cggl"), 6, QStringLiteral("采购退货单"))) return;
+  const CheckedHeader h = readCheckedHeader(QStringLiteral("jxc_thd"), QStringLiteral("th_status"), number,
+                                            QStringLiteral("th_thrq"), QStringLiteral("ghs_sn"),
+                                            QStringLiteral("th_checker"));
+  if (!h.found) return;
+  if (!checkerAllows(number, h.checker, QStringLiteral("cggl"), 6)) return;
+  if (!hookAllows(number)) return;
+  if (!confirmed(QStringLiteral("您的操作将取消当前选单据?") + number + QStringLiteral("，确认吗？"))) return;
+
+  commitCancel([&] {
+    requireChecked(QStringLiteral("jxc_thd"), QStringLiteral("th_status"), number);
+    writeLog(QStringLiteral("取消审核采购退货单") + number);
+    deleteUncheckedNamesakes(QStringLiteral("jxc_thd"), QStringLiteral("th_status"), number);
+
+    // Return rows hold the negative quantity taken out; the goods come back.  A row that
+    // names the receipt line it returns moved only the book quantity.
+    Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_kdrq,gl_flag,id2 from jxc_goodslist where "
+                                      "g_sn<>'00000000' and gl_djh=? order by id"),
+                       {number});
+    LedgerWalks walks;
+    AverageRefreshes averages;
+    qlonglong lastLink = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+      const QString goods = rows.str(i, 1);
+      const double sl = rows.num(i, 2);
+      lastLink = rows.integer(i, 6);
+      if (lastLink != 0)
+        exec(QStringLiteral("update jxc_jhsp set jh_qxsl=0 where id2=?"), {lastLink});
+      const double atHand = lastLink != 0 ? 0.0 : -sl;
+      addStock(goods, h.warehouse, atHand, -sl);
+      walks.note(goods, h.warehouse, rows.str(i, 4), rows.str(i, 5));
+      addGoodsStock(goods, atHand, QStringLiteral(",g_cgpl=coalesce(g_cgpl,0)+1"));
+      averages.note(goods, rows.num(i, 3));
+    }
+    if (lastLink != 0) {
+      exec(QStringLiteral("update jxc_thsp set id2=0 where gl_djh=?"), {number});
+      exec(QStringLiteral("update jxc_thd set th_note='' where gl_djh=?"), {number});
+      const QString receipt = scalar(QStringLiteral("select gl_djh from jxc_jhsp where id2=? order by id limit 1"),
+                                     {lastLink});
+      if (!receipt.isEmpty() &&
+          exists(QStringLiteral("select id from jxc_jhsp where jh_sl>coalesce(jh_rksl,0)+coalesce(jh_qxsl,0) and "
+                                "gl_djh=? order by id limit 1"),
+                 {receipt}))
+        exec(QStringLiteral("update jxc_jhd set j_crk=0 where gl_djh=?"), {receipt});
+    }
+
+    exec(QStringLiteral("update jxc_thd set th_status=0,th_chkrq='',th_checker='',th_hkje=0 where gl_djh=?"), {number});
+    exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
+    walks.run();
+    averages.run();
+
+    removeMoneyDocumentsAgainst(number);
+    deleteCashRows(number);
+    deletePartnerRows(number, h.partner, QStringLiteral("ghs"), h.date);
+    deleteInvoiceRows(number, h.partner, QStringLiteral("ghs"), h.date);
+
+    if (fifoCosting()) restoreConsumedLots(number);
+    monthStep(h.date, h.warehouse);
+    takeBackUsage(QStringLiteral("u_cgpl"), h.handler);
+  });
+}

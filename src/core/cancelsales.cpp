@@ -1,0 +1,230 @@
+// Cancelling the check of sales (XS), sales returns (XT) and goods exchanges (XH).
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/cancelcheck.h"
+#include "core/cancelframe.h"
+#include "core/fifo.h"
+#include "core/oplog.h"
+#include "core/rounding.h"
+
+using namespace books;
+using namespace books::cancel;
+
+namespace {
+
+// Stock-out documents entered against a sale keep it checked.
+QString stockOutGuard(const QString& number) {
+  if (!exists(QStringLiteral("select gl_djh from jxc_cksp where gl_djh2=? limit 1"), {number})) return {};
+  return QStringLiteral("该单据") + number + QStringLiteral("已有出库信息，不能取消审核！") + QStringLiteral("\r\n\r\n") +
+         QStringLiteral("请在商品出库单中删除该单据的所有信息，") + QStringLiteral("\r\n\r\n") +
+         QStringLiteral("然后再取消审核！");
+}
+
+QString saleReturned(const QString& number) {
+  return standingReturn(number, QStringLiteral("xt"), QStringLiteral("jxc_lsxssp"));
+}
+
+// The layers a sales return made: one per line, of its whole quantity.
+QString returnLayersInUse(const QString& number) {
+  if (!fifoCosting()) return {};
+  return layersInUse(number, expectedLayers(QStringLiteral("select g_sn,ck_sn,-sum(gl_sl) from jxc_goodslist where "
+                                                           "gl_djh=? and gl_flag='xt' and g_sn<>'00000000' "
+                                                           "group by g_sn,ck_sn order by g_sn,ck_sn"),
+                                            {number}));
+}
+
+QString returnShortage(const QString& number, const QString& warehouse) {
+  return fifoCosting() ? QString() : stockShortage(number, warehouse, QStringLiteral("XT"));
+}
+
+void deletePosCopies(const QString& number) {
+  exec(QStringLiteral("delete from jxc_posxsd where gl_djh=?"), {number});
+  exec(QStringLiteral("delete from jxc_posxssp where gl_djh=?"), {number});
+}
+
+}  // namespace
+
+void unpostSale(const QString& number) {
+  StatementScope scope;
+  if (!rightGranted(QStringLiteral("xsgl"), 3, QStringLiteral("商品销售单"))) return;
+  if (!passes(stockOutGuard(number))) return;
+  const CheckedHeader h = readCheckedHeader(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_status"), number,
+                                            QStringLiteral("ls_xsrq"), QStringLiteral("kh_sn"),
+                                            QStringLiteral("ls_checker"));
+  if (!h.found) return;
+  if (!checkerAllows(number, h.checker, QStringLiteral("xsgl"), 3)) return;
+  if (!hookAllows(number)) return;
+  if (!confirmed(standardQuestion(number))) return;
+  if (!passes(saleReturned(number))) return;
+
+  commitCancel([&] {
+    requireChecked(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_status"), number);
+    repeatGuard(stockOutGuard(number));
+    repeatGuard(saleReturned(number));
+    writeLog(QStringLiteral("取消审核商品销售单") + number);
+    deleteUncheckedNamesakes(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_status"), number);
+
+    // Each ledger row once with its line; a line not shipped out moved only the book quantity.
+    Rows rows = select(QStringLiteral("select a.id,a.g_sn,a.gl_sl,a.gl_kdrq,a.gl_flag,case when b.ls_cksl=0 then "
+                                      "b.ls_cksl else b.ls_zsl end as ls_cksl from jxc_goodslist a,jxc_lsxssp b where "
+                                      "a.gl_djh=b.gl_djh and a.id2=b.id2 and a.g_sn<>'00000000' and a.g_sn=b.g_sn and "
+                                      "a.gl_djh=? order by a.id"),
+                       {number});
+    LedgerWalks walks;
+    QSet<qlonglong> seen;
+    for (int i = 0; i < rows.size(); ++i) {
+      if (!firstTime(seen, rows.integer(i, 0))) continue;
+      const QString goods = rows.str(i, 1);
+      const double sl = rows.num(i, 2), shipped = rows.num(i, 5);
+      addGoodsStock(goods, shipped, QStringLiteral(",g_xspl=coalesce(g_xspl,0)-1"));
+      addStock(goods, h.warehouse, shipped, sl, -sl);
+      walks.note(goods, h.warehouse, rows.str(i, 3), rows.str(i, 4));
+    }
+    exec(QStringLiteral("update jxc_lsxssp set ls_dhbz=0 where gl_djh=?"), {number});
+    if (exists(QStringLiteral("select gl_djh from jxc_lsxsd where ls_dhbz=1 and gl_djh=? limit 1"), {number}))
+      deletePosCopies(number);
+    exec(QStringLiteral("update jxc_lsxsd set ls_dhbz=0,ls_status=0,ls_chkrq='',ls_checker='',ls_hkje=0 where "
+                        "gl_djh=?"),
+         {number});
+
+    deleteExpenses(number, {QStringLiteral("销售单") + number + QStringLiteral("产生的运费"),
+                            QStringLiteral("销售单") + number + QStringLiteral("产生的包装费")});
+    exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
+    walks.run();
+    removeMoneyDocumentsAgainst(number);
+    deleteCashRows(number);
+    deletePartnerRows(number, h.partner, QStringLiteral("kh"), h.date);
+    deleteInvoiceRows(number, h.partner, QStringLiteral("kh"), h.date);
+
+    // The sales orders the lines came from: shipped quantities fall, never below 0.
+    if (settingOn(QStringLiteral("cs_cs008"))) {
+      Rows o = select(QStringLiteral("select a.id2,c.ls_sl from jxc_xssp a,jxc_lsxssp c where a.id2=c.id3 and c.id3<>0 "
+                                     "and a.g_sn=c.g_sn and c.gl_djh=? order by a.id"),
+                      {number});
+      for (int i = 0; i < o.size(); ++i) {
+        const qlonglong line = o.integer(i, 0);
+        exec(QStringLiteral("update jxc_xssp set ls_cksl=") + sqlRound(QStringLiteral("coalesce(ls_cksl,0)-?"), 8) +
+                 QStringLiteral(",ls_dhbz=0 where id2=?"),
+             {round8(o.num(i, 1)), line});
+        exec(QStringLiteral("update jxc_xssp set t_jhrq='',ls_cksl=0 where ls_cksl<=0 and id=?"), {line});
+      }
+    }
+
+    if (fifoCosting()) restoreConsumedLots(number);
+    monthStep(h.date, h.warehouse);
+    takeBackUsage(QStringLiteral("u_xspl"), h.handler);
+  });
+}
+
+void unpostSalesReturn(const QString& number) {
+  StatementScope scope;
+  if (!rightGranted(QStringLiteral("xsgl"), 6, QStringLiteral("销售退货单"))) return;
+  const CheckedHeader h = readCheckedHeader(QStringLiteral("jxc_xsthd"), QStringLiteral("th_status"), number,
+                                            QStringLiteral("th_xsrq"), QStringLiteral("kh_sn"),
+                                            QStringLiteral("th_checker"));
+  if (!h.found) return;
+  if (!checkerAllows(number, h.checker, QStringLiteral("xsgl"), 6)) return;
+  if (!hookAllows(number)) return;
+  if (!confirmed(standardQuestion(number))) return;
+  if (!passes(returnLayersInUse(number))) return;
+  const QString asked = returnShortage(number, h.warehouse);
+  if (!shortagePasses(asked)) return;
+
+  commitCancel([&] {
+    requireChecked(QStringLiteral("jxc_xsthd"), QStringLiteral("th_status"), number);
+    repeatGuard(returnLayersInUse(number));
+    repeatShortage(asked, returnShortage(number, h.warehouse));
+    writeLog(QStringLiteral("取消审核销售退货单") + number);
+    deleteUncheckedNamesakes(QStringLiteral("jxc_xsthd"), QStringLiteral("th_status"), number);
+
+    // Return rows hold the quantity taken back as a negative number: the goods leave again
+    // and the sold quantity rises.  A row that names the sale line it returns moved only the
+    // book quantity.
+    Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_kdrq,gl_flag,id2 from jxc_goodslist where "
+                                      "g_sn<>'00000000' and gl_djh=? order by id"),
+                       {number});
+    LedgerWalks walks;
+    qlonglong lastLink = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+      const QString goods = rows.str(i, 1);
+      const double sl = rows.num(i, 2);
+      lastLink = rows.integer(i, 5);
+      if (lastLink != 0) exec(QStringLiteral("update jxc_lsxssp set ls_qxsl=0 where id2=?"), {lastLink});
+      const double atHand = lastLink != 0 ? 0.0 : sl;
+      // The sales count the return's check added goes with it.
+      addGoodsStock(goods, atHand, QStringLiteral(",g_xspl=coalesce(g_xspl,0)-1"));
+      addStock(goods, h.warehouse, atHand, sl, -sl);
+      walks.note(goods, h.warehouse, rows.str(i, 3), rows.str(i, 4));
+    }
+    if (lastLink != 0) {
+      exec(QStringLiteral("update jxc_xsthsp set id2=0 where gl_djh=?"), {number});
+      exec(QStringLiteral("update jxc_xsthd set th_note='' where gl_djh=?"), {number});
+      const QString sale = scalar(QStringLiteral("select gl_djh from jxc_lsxssp where id2=? order by id limit 1"),
+                                  {lastLink});
+      if (!sale.isEmpty() &&
+          exists(QStringLiteral("select id from jxc_lsxssp where ls_sl>coalesce(ls_cksl,0)+coalesce(ls_qxsl,0) and "
+                                "gl_djh=? order by id limit 1"),
+                 {sale}))
+        exec(QStringLiteral("update jxc_lsxsd set ls_crk=0 where gl_djh=?"), {sale});
+    }
+    if (exists(QStringLiteral("select gl_djh from jxc_xsthd where th_qk<>0 and th_qk is not null and gl_djh=? limit 1"),
+               {number}))
+      deletePosCopies(number);
+    exec(QStringLiteral("update jxc_xsthd set th_qk=0,th_status=0,th_chkrq='',th_checker='',th_hkje=0 where gl_djh=?"),
+         {number});
+
+    exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
+    walks.run();
+    removeMoneyDocumentsAgainst(number);
+    deleteCashRows(number);
+    deletePartnerRows(number, h.partner, QStringLiteral("kh"), h.date);
+    deleteInvoiceRows(number, h.partner, QStringLiteral("kh"), h.date);
+
+    if (fifoCosting()) restoreReturnedLots(number);
+    monthStep(h.date, h.warehouse);
+    takeBackUsage(QStringLiteral("u_xspl"), h.handler);
+  });
+}
+
+void unpostSalesExchange(const QString& number) {
+  StatementScope scope;
+  if (!rightGranted(QStringLiteral("xsgl"), 16, QStringLiteral("商品换货单"))) return;
+  const CheckedHeader h = readCheckedHeader(QStringLiteral("jxc_xshhd"), QStringLiteral("ls_status"), number,
+                                            QStringLiteral("ls_xsrq"), QStringLiteral("kh_sn"),
+                                            QStringLiteral("ls_checker"));
+  if (!h.found) return;
+  // Another operator's exchange: the checker's role must hold the right to check department
+  // returns (position 11), as the exchange has always been tested.
+  if (!checkerAllows(number, h.checker, QStringLiteral("xsgl"), 11)) return;
+  if (!hookAllows(number)) return;
+  if (!confirmed(standardQuestion(number))) return;
+
+  commitCancel([&] {
+    requireChecked(QStringLiteral("jxc_xshhd"), QStringLiteral("ls_status"), number);
+    writeLog(QStringLiteral("取消审核商品换货单") + number);
+    deleteUncheckedNamesakes(QStringLiteral("jxc_xshhd"), QStringLiteral("ls_status"), number);
+
+    // Goods handed out (positive rows) come back; goods taken back (negative) leave again.
+    Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,ck_sn,gl_kdrq,gl_flag from jxc_goodslist where "
+                                      "g_sn<>'00000000' and gl_djh=? order by id"),
+                       {number});
+    LedgerWalks walks;
+    for (int i = 0; i < rows.size(); ++i) {
+      const QString goods = rows.str(i, 1), warehouse = rows.str(i, 3);
+      const double sl = rows.num(i, 2);
+      addGoodsStock(goods, sl, QStringLiteral(",g_xspl=coalesce(g_xspl,0)-1"));
+      addStock(goods, warehouse, sl, sl, -sl);
+      walks.note(goods, warehouse, rows.str(i, 4), rows.str(i, 5));
+    }
+    exec(QStringLiteral("update jxc_xshhd set ls_status=0,ls_chkrq='',ls_checker='' where gl_djh=?"), {number});
+
+    exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
+    walks.run();
+    // The sale the exchange wrote under its own number goes with it.
+    exec(QStringLiteral("delete from jxc_lsxsd where gl_djh=?"), {number});
+    exec(QStringLiteral("delete from jxc_lsxssp where gl_djh=?"), {number});
+    deletePartnerRows(number, h.partner, QStringLiteral("kh"), h.date, false);
+    deleteCashRows(number);
+    monthStep(h.date, h.warehouse);
+  });
+}

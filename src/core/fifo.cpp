@@ -1,0 +1,479 @@
+#include "core/fifo.h"
+
+#include <optional>
+#include <vector>
+
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/rounding.h"
+
+using namespace books;
+
+namespace {
+
+// One call of a consumption or give-back routine: what it writes on every piece and the
+// running cost over its pieces.
+struct Call {
+  QString number;     // the calling document
+  QString goods;
+  QString warehouse;  // the caller's warehouse, written on every piece
+  QString date;       // "yyyy-MM-dd"
+  QString code;       // movement code of the pieces
+  qlonglong ckid = 0; // the consuming line's link
+  double q = 0;       // quantity still needed
+  double running = 0; // cost taken by this call so far
+};
+
+// What a piece row carries in id2.
+enum class Id2 { Zero, Empty, FromRow };
+
+struct Candidate {
+  qlonglong id;
+  double sysl;
+  double cost;
+  qlonglong id2;
+  QString djh;
+};
+
+QString day(const QString& date) { return date.left(10); }
+
+qlonglong linkValue(const QString& link, bool* ok = nullptr) {
+  bool good = false;
+  const qlonglong v = link.trimmed().isEmpty() ? 0 : link.trimmed().toLongLong(&good);
+  if (ok) *ok = link.trimmed().isEmpty() || good;
+  return good ? v : 0;
+}
+
+std::vector<Candidate> loadCandidates(const QString& sql, const QVariantList& params) {
+  std::vector<Candidate> out;
+  Rows r = select(sql, params);
+  for (int i = 0; i < r.size(); ++i)
+    out.push_back(Candidate{r.integer(i, 0), round8(r.num(i, 1)), r.num(i, 2), r.integer(i, 3), r.str(i, 4)});
+  return out;
+}
+
+void insertPiece(const Call& c, double piece, double unitCost, double sysl, const QString& djh2, qlonglong rkid,
+                 Id2 id2Mode, qlonglong id2) {
+  QVariantList p{c.code, c.number, c.date, c.goods, round8(piece), round8(unitCost), round8(c.running), round8(sysl),
+                 djh2, c.warehouse, rkid, c.ckid};
+  if (id2Mode == Id2::Empty) {
+    exec(QStringLiteral("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,"
+                        "ck_sn,rkid,ckid) values (?,?,?,?,?,?,?,?,?,?,?,?)"),
+         p);
+  } else {
+    p << (id2Mode == Id2::FromRow ? id2 : 0);
+    exec(QStringLiteral("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,"
+                        "ck_sn,rkid,ckid,id2) values (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+         p);
+  }
+}
+
+// The consumption step over layers: takes pieces until the quantity is covered.  With
+// `callerCost` every piece is valued at it instead of the layer's cost.
+void takeFromLayers(Call& c, const std::vector<Candidate>& layers, std::optional<double> callerCost, Id2 id2Mode,
+                    qlonglong ckidOverride = -1) {
+  for (const Candidate& l : layers) {
+    if (isZero(c.q)) break;
+    const double q = round8(c.q);
+    double piece, rest;
+    if (l.sysl >= q) {
+      piece = q;
+      rest = round8(l.sysl - q);
+      c.q = 0;
+    } else {
+      piece = l.sysl;
+      rest = 0;
+      c.q = round8(q - l.sysl);
+    }
+    const double cost = callerCost ? *callerCost : l.cost;
+    c.running = round8(c.running + piece * cost);
+    exec(QStringLiteral("update jxc_rklist set gl_sysl=? where id=?"), {rest, l.id});
+    Call shaped = c;
+    if (ckidOverride >= 0) shaped.ckid = ckidOverride;
+    insertPiece(shaped, piece, cost, piece, l.djh, l.id2, id2Mode, 0);
+    if (c.q <= 0) break;
+  }
+}
+
+// The give-back step over consumption rows: each piece lowers the row's remaining part.
+void giveBackToPieces(Call& c, const std::vector<Candidate>& pieces, std::optional<double> callerCost) {
+  for (const Candidate& r : pieces) {
+    if (isZero(c.q)) break;
+    const double q = round8(c.q);
+    double piece, rest;
+    if (r.sysl >= q) {
+      piece = q;
+      rest = round8(r.sysl - q);
+      c.q = 0;
+    } else {
+      piece = r.sysl;
+      rest = 0;
+      c.q = round8(q - r.sysl);
+    }
+    const double cost = callerCost ? *callerCost : r.cost;
+    c.running = round8(c.running + piece * cost);
+    exec(QStringLiteral("update jxc_cklist set gl_sysl=? where id=?"), {rest, r.id});
+    insertPiece(c, piece, cost, 0, r.djh, 0, Id2::FromRow, r.id2);
+    if (c.q <= 0) break;
+  }
+}
+
+const char* kLayerColumns = "select id,gl_sysl,gl_dj,id2,gl_djh from jxc_rklist ";
+const char* kPieceColumns = "select id,gl_sysl,gl_cbj,id2,gl_djh from jxc_cklist ";
+
+std::vector<Candidate> layersNamed(const QString& goods, const QString& layerNumber, qlonglong link) {
+  if (link <= 0) return {};
+  return loadCandidates(QString::fromLatin1(kLayerColumns) +
+                            QStringLiteral("where gl_sysl>0 and g_sn=? and coalesce(gl_djh,'')=? and id2=? "
+                                           "order by gl_kdrq,id"),
+                        {goods, layerNumber, link});
+}
+
+std::vector<Candidate> openLayers(const QString& goods, const QString& warehouse) {
+  return loadCandidates(QString::fromLatin1(kLayerColumns) +
+                            QStringLiteral("where gl_sysl>0 and g_sn=? and ck_sn=? order by gl_kdrq,id"),
+                        {goods, warehouse});
+}
+
+// A quantity the layers could not cover: refused when negative stock is not allowed,
+// otherwise recorded as a piece taken from no layer at the fallback unit cost.
+void settleShortfall(Call& c, double fallbackCost, Id2 id2Mode, const QString& kind) {
+  if (round8(c.q) <= 0) return;
+  if (!settingOn(QStringLiteral("cs_kc"))) throw PostingRefused(lotShortageMessage(c.goods, kind));
+  const double piece = round8(c.q);
+  c.running = round8(c.running + piece * fallbackCost);
+  insertPiece(c, piece, fallbackCost, piece, QString(), 0, id2Mode, 0);
+}
+
+QString kindOfCode(const QString& code) {
+  if (code == QLatin1String("ct")) return QStringLiteral("CT");
+  if (code == QLatin1String("st")) return QStringLiteral("ST");
+  if (code == QLatin1String("xs")) return QStringLiteral("XS");
+  if (code == QLatin1String("pl")) return QStringLiteral("JG");
+  return QStringLiteral("DB");
+}
+
+LotTake consumeLotsCall(Call& c, qlonglong link, bool namesLayer, Id2 id2Mode) {
+  // Layers carry positive links; a line whose link is 0 or negative names none.
+  if (namesLayer && link > 0) {
+    // Pass 1: the opening-stock layer the line names.
+    takeFromLayers(c,
+                   loadCandidates(QString::fromLatin1(kLayerColumns) +
+                                      QStringLiteral("where gl_sysl>0 and g_sn=? and coalesce(gl_djh,'')='' and id2=? "
+                                                     "and ck_sn=? order by gl_kdrq,id"),
+                                  {c.goods, link, c.warehouse}),
+                   std::nullopt, id2Mode);
+  }
+  // Pass 2: every open layer of the goods in the warehouse, oldest first.
+  if (c.q > 0) takeFromLayers(c, openLayers(c.goods, c.warehouse), std::nullopt, id2Mode);
+  const double uncovered = c.q > 0 ? round8(c.q) : 0.0;
+  if (uncovered > 0) settleShortfall(c, goodsPurchasePrice(c.goods), id2Mode, kindOfCode(c.code));
+  return LotTake{c.running, uncovered};
+}
+
+Call makeCall(const QString& number, const QString& goods, const QString& warehouse, const QString& date,
+              const QString& code, qlonglong ckid, double quantity) {
+  Call c;
+  c.number = number;
+  c.goods = goods;
+  c.warehouse = warehouse;
+  c.date = day(date);
+  c.code = code;
+  c.ckid = ckid;
+  c.q = round8(quantity);
+  return c;
+}
+
+}  // namespace
+
+namespace books {
+QString lotShortageMessage(const QString& goods, const QString& kind) {
+  const bool ask = settingOn(QStringLiteral("cs_kc"));
+  const bool material = kind == QLatin1String("JG") || kind == QLatin1String("WF");
+  const QString head = material ? QStringLiteral("该单据中至少一种配料库存批次不足，\r\n\r\n“")
+                                : QStringLiteral("该单据中至少一种商品库存批次不足，\r\n\r\n“");
+  QString word = QStringLiteral("出库");
+  if (kind == QLatin1String("CT") || kind == QLatin1String("ST") || kind == QLatin1String("XT"))
+    word = QStringLiteral("退货");
+  else if (kind == QLatin1String("XS"))
+    word = QStringLiteral("销售");
+  const QString tail = ask ? QStringLiteral("”：") + word + QStringLiteral("将会出现负库存，是否继续？")
+                           : QStringLiteral("”：不能") + word + QStringLiteral("！");
+  return head + goods + tail;
+}
+}  // namespace books
+
+LotTake consumeLots(const QString& number, const QString& goods, const QString& warehouse, const QString& date,
+                    const QString& link, const QString& code, double quantity, bool namesLayer) {
+  if (isZero(quantity)) return {};
+  bool ok = true;
+  const qlonglong l = linkValue(link, &ok);
+  Call c = makeCall(number, goods, warehouse, date, code, l, quantity);
+  return consumeLotsCall(c, l, namesLayer && ok, Id2::Zero);
+}
+
+LotTake consumeSourceLot(const QString& number, const QString& goods, const QString& warehouse,
+                         const QString& date, const QString& link, const QString& sourceNumber,
+                         const QString& code, double quantity, bool namesLayer) {
+  if (isZero(quantity)) return {};
+  const qlonglong l = linkValue(link);
+  Call c = makeCall(number, goods, warehouse, date, code, l, quantity);
+  if (namesLayer) takeFromLayers(c, layersNamed(goods, sourceNumber, l), std::nullopt, Id2::Zero);
+  LotTake take{c.running, 0};
+  if (c.q > 0) {
+    Call rest = makeCall(number, goods, warehouse, date, code, l, c.q);
+    const LotTake more = consumeLotsCall(rest, l, namesLayer, Id2::Zero);
+    take.cost = round8(take.cost + more.cost);
+    take.uncovered = more.uncovered;
+  }
+  return take;
+}
+
+void consumeSaleLots(const QString& saleNumber, const QString& goods, const QString& warehouse,
+                     const QString& date, const QString& link, const QString& layerNumber, const QString& lineId,
+                     double quantity) {
+  if (isZero(quantity)) return;
+  const qlonglong l = linkValue(link);
+  Call c = makeCall(saleNumber, goods, warehouse, date, QStringLiteral("xs"), l, quantity);
+  takeFromLayers(c, layersNamed(goods, layerNumber, l), std::nullopt, Id2::Empty);
+  double total = c.running;
+  if (c.q > 0) {
+    Call rest = makeCall(saleNumber, goods, warehouse, date, QStringLiteral("xs"), l, c.q);
+    total += consumeLotsCall(rest, l, true, Id2::Zero).cost;
+  }
+  // The line's unit cost is per entered unit, as the sales screen keeps it.
+  const double perBase = total / quantity;
+  total = roundTo(total, totalDecimals());
+  const QString unit = sqlRound(QStringLiteral("coalesce(g_zhxs,1)*?"), moneyDecimals());
+  exec(QStringLiteral("update jxc_lsxssp set ls_cbj=") + unit + QStringLiteral(",ls_cbj2=") + unit +
+           QStringLiteral(",ls_zcb=? where id=?"),
+       {perBase, perBase, total, lineId.toLongLong()});
+}
+
+void returnSaleLots(const QString& returnNumber, const QString& goods, const QString& warehouse,
+                    const QString& date, const QString& link, const QString& saleNumber, const QString& lineId,
+                    double quantity, bool namesPiece) {
+  const qlonglong line = lineId.toLongLong();
+  if (isZero(quantity)) {
+    exec(QStringLiteral("update jxc_xsthsp set th_cbj=0,th_zcb=0 where id=?"), {line});
+    return;
+  }
+  const qlonglong l = linkValue(link);
+  Call c = makeCall(returnNumber, goods, warehouse, date, QStringLiteral("xt"), l, quantity);
+  if (namesPiece)
+    giveBackToPieces(c,
+                     loadCandidates(QString::fromLatin1(kPieceColumns) +
+                                        QStringLiteral("where gl_sysl>0 and g_sn=? and gl_djh=? and id2=? "
+                                                       "order by gl_kdrq desc,id desc"),
+                                    {goods, saleNumber, l}),
+                     std::nullopt);
+  double total = c.running;
+  if (c.q > 0) total += goodsPurchasePrice(goods) * c.q;
+  total = round8(total);
+  const double unit = total / round8(quantity);
+  exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,gl_sysl,gl_dqkc,ck_sn,"
+                      "id2) values ('xt',?,?,?,?,?,?,?,0,?,?)"),
+       {returnNumber, day(date), goods, round8(unit), round8(quantity), total, round8(quantity), warehouse, line});
+  exec(QStringLiteral("update jxc_xsthsp set th_cbj=") + sqlRound(QStringLiteral("g_zhxs*?"), 8) +
+           QStringLiteral(",th_zcb=") + sqlRound(QStringLiteral("th_zsl*?"), 8) + QStringLiteral(" where id=?"),
+       {unit, unit, line});
+}
+
+void consumeProductionLots(const QString& number, const QString& goods, const QString& warehouse,
+                           const QString& date, const QString& link, const QString& sourceNumber,
+                           const QString& code, double quantity) {
+  if (isZero(quantity)) return;
+  const qlonglong l = linkValue(link);
+  Call c = makeCall(number, goods, warehouse, date, code, l, quantity);
+  takeFromLayers(c,
+                 loadCandidates(QString::fromLatin1(kLayerColumns) +
+                                    QStringLiteral("where gl_flag='sc' and gl_sysl>0 and gl_djh=? and id2=? and g_sn=? "
+                                                   "order by gl_kdrq,id"),
+                                {sourceNumber, l, goods}),
+                 std::nullopt, Id2::Zero);
+  if (c.q > 0)
+    takeFromLayers(c,
+                   loadCandidates(QString::fromLatin1(kLayerColumns) +
+                                      QStringLiteral("where gl_flag='sc' and gl_sysl>0 and g_sn=? and ck_sn=? "
+                                                     "order by gl_kdrq,id"),
+                                  {goods, warehouse}),
+                   std::nullopt, Id2::Zero);
+  if (c.q > 0) {
+    Call rest = makeCall(number, goods, warehouse, date, code, l, c.q);
+    consumeLotsCall(rest, l, true, Id2::Zero);
+  }
+}
+
+void consumeDeptIssueLots(const QString& issueNumber, const QString& goods, const QString& warehouse,
+                          const QString& date, const QString& link, const QString& layerNumber,
+                          const QString& lineId, double quantity, double unitCost) {
+  Q_UNUSED(lineId);
+  if (isZero(quantity)) return;
+  const qlonglong l = linkValue(link);
+  Call c = makeCall(issueNumber, goods, warehouse, date, QStringLiteral("ly"), l, quantity);
+  takeFromLayers(c, layersNamed(goods, layerNumber, l), unitCost, Id2::Zero);
+  if (c.q > 0) takeFromLayers(c, openLayers(goods, warehouse), unitCost, Id2::Zero);
+  settleShortfall(c, unitCost, Id2::Zero, QStringLiteral("LY"));
+  exec(QStringLiteral("update jxc_cklist set id2=id where gl_djh=?"), {issueNumber});
+}
+
+void returnDeptIssueLots(const QString& returnNumber, const QString& goods, const QString& warehouse,
+                         const QString& date, const QString& link, const QString& issueNumber,
+                         const QString& lineId, double quantity, double unitCost) {
+  if (isZero(quantity)) return;
+  const qlonglong l = linkValue(link);
+  Call c = makeCall(returnNumber, goods, warehouse, date, QStringLiteral("lt"), l, quantity);
+  giveBackToPieces(c,
+                   loadCandidates(QString::fromLatin1(kPieceColumns) +
+                                      QStringLiteral("where gl_flag='ly' and gl_sysl>0 and g_sn=? and gl_djh=? and "
+                                                     "ckid=? order by gl_kdrq desc,id desc"),
+                                  {goods, issueNumber, l}),
+                   unitCost);
+  if (c.q > 0)
+    giveBackToPieces(c,
+                     loadCandidates(QString::fromLatin1(kPieceColumns) +
+                                        QStringLiteral("where gl_flag='ly' and gl_sysl>0 and g_sn=? and ck_sn=? "
+                                                       "order by gl_kdrq,id"),
+                                    {goods, warehouse}),
+                     unitCost);
+  double total = c.running;
+  if (c.q > 0) total += c.q * unitCost;
+  exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,gl_sysl,gl_dqkc,ck_sn,"
+                      "id2) values ('lt',?,?,?,?,?,?,?,0,?,?)"),
+       {returnNumber, day(date), goods, round8(unitCost), round8(quantity), round8(total), round8(quantity), warehouse,
+        lineId.toLongLong()});
+}
+
+void consumeMaterialLots(const QString& orderNumber, const QString& product, const QString& material,
+                         const QString& warehouse, const QString& date, const QString& mode, double perUnit,
+                         double quantity) {
+  const bool consume = mode == QLatin1String("1");
+  Call c = makeCall(orderNumber, material, warehouse, date, QStringLiteral("pl"), 0, quantity);
+  if (!isZero(quantity)) {
+    const auto layers = openLayers(material, warehouse);
+    if (consume) {
+      takeFromLayers(c, layers, std::nullopt, Id2::Zero);
+    } else {
+      // Pricing only: the same pieces, added up without writing.
+      for (const Candidate& l : layers) {
+        if (c.q <= 0) break;
+        const double piece = l.sysl >= c.q ? c.q : l.sysl;
+        c.q = round8(c.q - piece);
+        c.running = round8(c.running + piece * l.cost);
+      }
+    }
+  }
+  double total = c.running;
+  if (c.q > 0) {
+    const double price = goodsPurchasePrice(material);
+    if (consume) {
+      c.running = round8(c.running + c.q * price);
+      insertPiece(c, c.q, price, c.q, QString(), 0, Id2::Zero, 0);
+      total = c.running;
+    } else {
+      total = round8(total + c.q * price);
+    }
+  }
+  const double unit = isZero(quantity) ? 0.0 : total / quantity;
+  exec(QStringLiteral("insert into jxc_scjgdwshpl (g_sn,pl_gsn,pl_dj,pl_cb,pl_zcb,pl_zsl,a_name) values "
+                      "(?,?,?,?,?,?,?)"),
+       {product, material, round8(unit), round8(unit * perUnit), round8(total), round8(quantity), operatorName()});
+}
+
+void consumeScrapLots(const QString& orderNumber, const QString& goods, const QString& warehouse,
+                      const QString& date, const QString& link, double quantity) {
+  if (isZero(quantity)) return;
+  const qlonglong l = linkValue(link);
+  Call c = makeCall(orderNumber, goods, warehouse, date, QStringLiteral("bf"), 0, quantity);
+  takeFromLayers(c,
+                 loadCandidates(QString::fromLatin1(kLayerColumns) +
+                                    QStringLiteral("where gl_sysl>0 and g_sn=? and ck_sn=? and id2=? "
+                                                   "order by gl_kdrq,id"),
+                                {goods, warehouse, l}),
+                 std::nullopt, Id2::Zero);
+  if (c.q > 0) consumeLots(orderNumber, goods, warehouse, date, link, QStringLiteral("bf"), c.q);
+}
+
+namespace {
+QString missingLayerMessage(const QString& layer, int touched) {
+  const QString owner = layer.isEmpty() ? QStringLiteral("期初库存") : QStringLiteral("单据【") + layer + QStringLiteral("】");
+  return owner + QStringLiteral("的入库批次") +
+         (touched == 0 ? QStringLiteral("已不存在") : QStringLiteral("不唯一")) +
+         QStringLiteral("，无法退回出库数量，不能取消审核！");
+}
+QString missingPieceMessage(const QString& piece, int touched) {
+  return QStringLiteral("单据【") + piece + QStringLiteral("】的出库记录") +
+         (touched == 0 ? QStringLiteral("已不存在") : QStringLiteral("不唯一")) +
+         QStringLiteral("，无法退回退货数量，不能取消审核！");
+}
+}  // namespace
+
+void restoreConsumedLots(const QString& number) {
+  Rows r = select(QStringLiteral("select gl_djh2,gl_sl,rkid from jxc_cklist where gl_djh=? order by id"), {number});
+  for (int i = 0; i < r.size(); ++i) {
+    const qlonglong rkid = r.integer(i, 2);
+    if (rkid == 0) continue;  // a shortfall piece came from no layer
+    const QString layer = r.str(i, 0);
+    // Exactly the layer the piece names, or the restore fails rather than lose quantity.
+    const int touched =
+        exec(QStringLiteral("update jxc_rklist set gl_sysl=") + sqlRound(QStringLiteral("gl_sysl+(") + num(r.num(i, 1)) +
+                                                                         QLatin1Char(')'),
+                                                                     8) +
+                 QStringLiteral(" where coalesce(gl_djh,'')=? and id2=?"),
+             {layer, rkid});
+    if (touched != 1) throw PostingRefused(missingLayerMessage(layer, touched));
+    exec(QStringLiteral("update jxc_rklist set gl_sysl=gl_sl where gl_sysl>gl_sl and coalesce(gl_djh,'')=? and id2=?"),
+         {layer, rkid});
+  }
+  exec(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
+}
+
+void restoreReturnedLots(const QString& number) {
+  Rows r = select(QStringLiteral("select gl_djh2,gl_sl,id2 from jxc_cklist where gl_djh=? order by id"), {number});
+  for (int i = 0; i < r.size(); ++i) {
+    const QString piece = r.str(i, 0);
+    const qlonglong id2 = r.integer(i, 2);
+    // Exactly the piece the give-back names, or the restore fails rather than lose quantity.
+    const int touched =
+        exec(QStringLiteral("update jxc_cklist set gl_sysl=") + sqlRound(QStringLiteral("gl_sysl+(") + num(r.num(i, 1)) +
+                                                                         QLatin1Char(')'),
+                                                                     8) +
+                 QStringLiteral(" where gl_djh=? and id2=?"),
+             {piece, id2});
+    if (touched != 1) throw PostingRefused(missingPieceMessage(piece, touched));
+    exec(QStringLiteral("update jxc_cklist set gl_sysl=gl_sl where gl_sysl>gl_sl and gl_djh=? and id2=?"),
+         {piece, id2});
+  }
+  exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
+  exec(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
+}
+
+double inLotRemaining(const QString& layerNumber, const QString& goods, const QString& link) {
+  Q_UNUSED(goods);
+  if (!fifoCosting()) return 0;
+  Rows r = select(QStringLiteral("select gl_sysl from jxc_rklist where coalesce(gl_djh,'')=? and id2=? order by id"),
+                  {layerNumber, linkValue(link)});
+  if (r.empty()) return -999999;
+  return roundTo(r.num(0, 0), qtyDecimals());
+}
+
+double outLotRemaining(const QString& number, const QString& goods, const QString& id2) {
+  Q_UNUSED(goods);
+  if (!fifoCosting()) return 0;
+  Rows r = select(QStringLiteral("select gl_sysl from jxc_cklist where gl_djh=? and id2=? order by id"),
+                  {number, linkValue(id2)});
+  if (r.empty()) return -999999;
+  return roundTo(r.num(0, 0), qtyDecimals());
+}
+
+void rebuildOpeningStockRow(const QString& goods, const QString& warehouse) {
+  exec(QStringLiteral("delete from jxc_kcsp where g_sn=? and ck_sn=?"), {goods, warehouse});
+  exec(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,ck_sn,g_sn,kc_zsl,kc_zcb) "
+                      "select gl_sl,gl_dj,0,ck_sn,g_sn,gl_sl,gl_zje from jxc_goodslist "
+                      "where gl_flag='qc' and g_sn=? and ck_sn=? order by id limit 1"),
+       {goods, warehouse});
+}
+
+double goodsPurchasePrice(const QString& goods) {
+  return roundTo(scalarNum(QStringLiteral("select g_jj from jxc_goods where g_sn=?"), {goods}), moneyDecimals());
+}

@@ -1,0 +1,94 @@
+#pragma once
+#include <QString>
+
+// First-in first-out layers.  Every inbound event leaves a layer (a row of jxc_rklist) with
+// its unit cost and remaining quantity gl_sysl; every outbound event takes pieces from the
+// layers, oldest first (by date, then id), and records each piece as a consumption row of
+// jxc_cklist carrying its cost.  A layer is named by the pair (gl_djh, id2).  Returns give
+// pieces back, newest first; cancelling a check restores what was taken.
+//
+// Every quantity and cost stored is rounded to 8 decimals and compared that way.  A
+// quantity of 0 writes nothing.  A quantity the layers cannot cover is never dropped: with
+// negative stock refused (setting cs_kc off) the posting is refused; otherwise the piece is
+// recorded as a shortfall row (no layer: gl_djh2 empty, rkid 0) valued at the fallback
+// price, the goods' reference purchase price unless the routine says otherwise.
+
+// What a consumption took: its cost (shortfall included) and the quantity no layer covered.
+struct LotTake {
+  double cost = 0;
+  double uncovered = 0;
+};
+
+// Takes `quantity` of the goods in the warehouse: first from the opening-stock layer the
+// line names by `link` (only when `namesLayer`), then from every open layer, oldest first.
+LotTake consumeLots(const QString& number, const QString& goods, const QString& warehouse, const QString& date,
+                    const QString& link, const QString& code, double quantity, bool namesLayer = true);
+
+// Takes first from the named layer (source document, link) in any warehouse, the rest as
+// consumeLots.
+LotTake consumeSourceLot(const QString& number, const QString& goods, const QString& warehouse,
+                         const QString& date, const QString& link, const QString& sourceNumber,
+                         const QString& code, double quantity, bool namesLayer = true);
+
+// The cost of a sales line: named layer first, then the oldest; a shortfall is valued at the
+// goods' reference purchase price.  Writes ls_cbj, ls_cbj2 and ls_zcb of the line.
+void consumeSaleLots(const QString& saleNumber, const QString& goods, const QString& warehouse,
+                     const QString& date, const QString& link, const QString& layerNumber, const QString& lineId,
+                     double quantity);
+
+// Gives a sales return's quantity back to the sale piece it names, newest first, makes the
+// return's own layer (named by the return number and the return line's id) and writes the
+// line's th_cbj and th_zcb.  A quantity no piece takes back is valued at the reference
+// purchase price.  `namesPiece` false: the line names no sale piece.
+void returnSaleLots(const QString& returnNumber, const QString& goods, const QString& warehouse,
+                    const QString& date, const QString& link, const QString& saleNumber, const QString& lineId,
+                    double quantity, bool namesPiece = true);
+
+void consumeProductionLots(const QString& number, const QString& goods, const QString& warehouse,
+                           const QString& date, const QString& link, const QString& sourceNumber,
+                           const QString& code, double quantity);
+
+// Department issues: every piece valued at the caller's unit cost.
+void consumeDeptIssueLots(const QString& issueNumber, const QString& goods, const QString& warehouse,
+                          const QString& date, const QString& link, const QString& layerNumber,
+                          const QString& lineId, double quantity, double unitCost);
+// Department returns: gives back to the issue's pieces and makes a layer of the whole
+// quantity (named by the return number and the return line's id).
+void returnDeptIssueLots(const QString& returnNumber, const QString& goods, const QString& warehouse,
+                         const QString& date, const QString& link, const QString& issueNumber,
+                         const QString& lineId, double quantity, double unitCost);
+
+// Material cost of a processing or outsourcing order: mode "1" consumes, anything else only
+// prices; writes one row of jxc_scjgdwshpl either way.
+void consumeMaterialLots(const QString& orderNumber, const QString& product, const QString& material,
+                         const QString& warehouse, const QString& date, const QString& mode, double perUnit,
+                         double quantity);
+
+void consumeScrapLots(const QString& orderNumber, const QString& goods, const QString& warehouse,
+                      const QString& date, const QString& link, double quantity);
+
+// Cancelling: consumption rows give their whole quantity back to their layers (never above
+// what a layer was made with) and are deleted.  Each piece goes back to exactly the layer it
+// names: a layer that is gone (or named twice) raises books::PostingRefused.
+void restoreConsumedLots(const QString& number);
+// Cancelling a return or issue: consumption rows regain what it gave back; its own layers
+// and rows are deleted.  Each give-back goes to exactly the piece it names, or
+// books::PostingRefused is raised.
+void restoreReturnedLots(const QString& number);
+
+// Remaining quantity of a layer (-999999 when there is no such layer; 0 under moving average).
+double inLotRemaining(const QString& layerNumber, const QString& goods, const QString& link);
+// Remaining quantity of a consumption piece that can still be given back.
+double outLotRemaining(const QString& number, const QString& goods, const QString& id2);
+
+// The stock row of the goods in the warehouse rebuilt from its opening-stock ledger row.
+void rebuildOpeningStockRow(const QString& goods, const QString& warehouse);
+
+// The goods' reference purchase price g_jj, rounded to the money decimals.
+double goodsPurchasePrice(const QString& goods);
+
+namespace books {
+// The message of a layer shortage for the goods, in the words of the kind of document
+// ("CT" 退货, "XS" 销售, others 出库), as the layer check gives it.
+QString lotShortageMessage(const QString& goods, const QString& kind);
+}  // namespace books

@@ -1,0 +1,228 @@
+#include "core/goodsledger.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/rounding.h"
+#include "db/database.h"
+#include "db/sqlitedirect.h"
+
+namespace books {
+
+namespace {
+
+using Walk = MovementRule::Walk;
+using When = MovementRule::When;
+
+const QHash<QString, MovementRule>& rules() {
+  static const QHash<QString, MovementRule> table = [] {
+    QHash<QString, MovementRule> t;
+    auto add = [&t](const char* code, Walk walk, When avg, When own) {
+      t.insert(QString::fromLatin1(code), MovementRule{walk, avg, own, false});
+    };
+    add("qc", Walk::Adds, When::Always, When::Never);
+    add("cj", Walk::Adds, When::Always, When::Always);
+    add("ct", Walk::Adds, When::Always, When::Always);
+    add("xs", Walk::Subtracts, When::Never, When::Never);
+    add("xt", Walk::Subtracts, When::Never, When::Never);
+    add("pd", Walk::Adds, When::Always, When::Always);
+    add("db", Walk::Adds, When::Always, When::PositiveOnly);
+    add("bs", Walk::Adds, When::Never, When::Never);
+    add("by", Walk::Adds, When::Never, When::Never);
+    add("cf", Walk::Adds, When::PositiveOnly, When::PositiveOnly);
+    add("kb", Walk::Adds, When::Always, When::Always);
+    add("sc", Walk::Adds, When::Always, When::Always);
+    add("st", Walk::Adds, When::Always, When::Always);
+    add("ly", Walk::Subtracts, When::Never, When::Never);
+    add("lt", Walk::Subtracts, When::Never, When::Never);
+    add("jg", Walk::Adds, When::Always, When::Always);
+    add("pl", Walk::Adds, When::Never, When::Never);
+    add("bf", Walk::Adds, When::Never, When::Never);
+    add("ws", Walk::Adds, When::Always, When::Always);
+    add("wp", Walk::Adds, When::Never, When::Never);
+    add("wt", Walk::Adds, When::Never, When::Never);
+    add("hh", Walk::Adds, When::Never, When::Never);
+    add("dh", Walk::Subtracts, When::Never, When::Never);
+    add("jh", Walk::Subtracts, When::Never, When::Never);
+    add("bh", Walk::Adds, When::PositiveOnly, When::PositiveOnly);
+    for (const char* c : {"cj", "ct", "jg", "sc", "st", "qc", "db", "bh", "cf", "kb", "ws", "pd"})
+      t[QString::fromLatin1(c)].costCode = true;
+    return t;
+  }();
+  return table;
+}
+
+bool applies(When when, double s) {
+  switch (when) {
+    case When::Always: return true;
+    case When::PositiveOnly: return s > 0;
+    case When::Never: return false;
+  }
+  return false;
+}
+
+// Under FIFO the running value of an issue falls by the cost the consumption gave it.
+bool issueByCost(const QString& flag) {
+  return flag == QLatin1String("xt") || flag == QLatin1String("xs") || flag == QLatin1String("ly") ||
+         flag == QLatin1String("lt");
+}
+
+struct WalkRow {
+  qlonglong id;
+  QString flag;
+  double sl, je, dj, zcb;
+};
+
+}  // namespace
+
+const MovementRule& movementRule(const QString& code) {
+  static const MovementRule none;
+  auto it = rules().constFind(code);
+  return it == rules().constEnd() ? none : it.value();
+}
+
+void walkStep(WalkState& st, const QString& flag, double s, double je, double dj, double zcb, const WalkSettings& ws) {
+  const MovementRule& rule = movementRule(flag);
+  double qa = 0, va = 0;
+  // Quantity.  Inbound stock meeting a negative running quantity (or the reverse) is
+  // averaged over absolute quantities and values.
+  if (rule.walk == Walk::Adds) {
+    qa = st.q;
+    va = st.v;
+    double sa = s, ja = je;
+    if ((s > 0 && st.q < 0) || (s < 0 && st.q > 0)) {
+      qa = std::fabs(qa);
+      va = std::fabs(va);
+      sa = std::fabs(sa);
+      ja = std::fabs(ja);
+    }
+    st.q = st.q + s;
+    qa = qa + sa;
+    va = va + ja;
+  } else if (rule.walk == Walk::Subtracts) {
+    st.q = st.q - s;
+  }
+  // Average rule.
+  if (applies(rule.average, s) && !isZero(st.q) && !isZero(qa)) {
+    st.q = roundTo(st.q, ws.qtyDecimals);
+    if (!isZero(st.q)) st.p = std::fabs(va / qa);
+  }
+  // Own-price rule: a row that brings the quantity exactly to zero prices at its own price.
+  if (applies(rule.ownPrice, s) && isZero(st.q) && !isZero(qa)) st.p = std::fabs(dj);
+  st.p = roundTo(st.p, ws.moneyDecimals);
+  st.q = roundTo(st.q, ws.qtyDecimals);
+  // Value.
+  if (ws.costMethod == QLatin1String("1") && issueByCost(flag))
+    st.v = st.v - zcb;
+  else
+    st.v = st.v + je;
+  if (ws.costMethod == QLatin1String("0")) {
+    st.v = st.p * st.q;
+  } else if (!isZero(st.q)) {
+    st.p = std::fabs(st.v / st.q);
+    if (!isZero(st.v) && ((st.v > 0) != (st.q > 0))) st.v = -st.v;
+  }
+  st.v = roundTo(st.v, ws.totalDecimals);
+}
+
+void recalcMovingAverageFrom(const QString& goods, const QString& warehouse, const QString& date,
+                             const QString& startFlag, qlonglong excludedId) {
+  if (goods == kBalancingGoods) return;
+  WalkSettings ws;
+  ws.costMethod = setting(QStringLiteral("cs_cs032"));
+  ws.moneyDecimals = moneyDecimals();
+  ws.qtyDecimals = qtyDecimals();
+  ws.totalDecimals = totalDecimals();
+
+  // Opening balance: the last row before the date.
+  WalkState st;
+  bool opened = false;
+  scan(QStringLiteral("select gl_kc,gl_pjjj,gl_kczje from jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq<? "
+                      "order by gl_kdrq desc,id desc limit 1"),
+       {goods, warehouse, date}, [&](const QSqlQuery& q) {
+         st.q = q.value(0).toDouble();
+         st.p = q.value(1).toDouble();
+         st.v = q.value(2).toDouble();
+         opened = true;
+       });
+  if (!opened)
+    st.p = scalarNum(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"), {goods});
+
+  // The rows from the date on, loaded before any of them is rewritten.  On SQLite the walk
+  // reads and writes through SQLite's own interface: a back-dated row can re-walk a long
+  // history.
+  const bool direct = conn().isSqlite();
+  std::vector<WalkRow> rows;
+  const QString walkSql =
+      QStringLiteral("select id,gl_flag,gl_sl,gl_je,gl_dj,gl_zcb from jxc_goodslist where g_sn=? and ck_sn=? and "
+                     "gl_kdrq>=? ") +
+      (excludedId != 0 ? QStringLiteral("and id<>? order by gl_kdrq,id") : QStringLiteral("order by gl_kdrq,id"));
+  if (direct) {
+    DirectStatement sel(walkSql);
+    sel.noteRun();
+    sel->bind(0, goods);
+    sel->bind(1, warehouse);
+    sel->bind(2, date);
+    if (excludedId != 0) sel->bind(3, static_cast<qint64>(excludedId));
+    while (sel->step())
+      rows.push_back(WalkRow{sel->integer(0), sel->text(1), sel->number(2), sel->number(3), sel->number(4),
+                             sel->number(5)});
+  } else {
+    QVariantList params{goods, warehouse, date};
+    if (excludedId != 0) params << excludedId;
+    scan(walkSql, params, [&rows](const QSqlQuery& q) {
+      rows.push_back(WalkRow{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toDouble(),
+                             q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toDouble()});
+    });
+  }
+
+  const QString updateSql =
+      QStringLiteral("update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_pjjj=?,gl_kc=?,gl_kczje=? where id=?");
+  std::unique_ptr<DirectStatement> fast;
+  std::unique_ptr<RepeatedStatement> slow;
+  for (const WalkRow& r : rows) {
+    const double sqsl = round8(st.q), sqje = round8(st.v);
+    walkStep(st, r.flag, r.sl, r.je, r.dj, r.zcb, ws);
+    const double values[5] = {sqsl, sqje, round8(st.p), round8(st.q), round8(st.v)};
+    if (direct) {
+      if (!fast) fast = std::make_unique<DirectStatement>(updateSql);
+      fast->noteRun();
+      for (int i = 0; i < 5; ++i) (*fast)->bind(i, values[i]);
+      (*fast)->bind(5, static_cast<qint64>(r.id));
+      (*fast)->step();
+      (*fast)->reset();
+    } else {
+      if (!slow) slow = std::make_unique<RepeatedStatement>(updateSql);
+      for (int i = 0; i < 5; ++i) slow->bind(i, values[i]);
+      slow->bind(5, r.id);
+      slow->exec();
+    }
+  }
+
+  // The stock row: total cost always, average cost when it is refreshed.
+  const bool refreshAverage =
+      ws.costMethod == QLatin1String("1") || (!settingOn(QStringLiteral("cs_cs009")) && movementRule(startFlag).costCode);
+  if (refreshAverage)
+    exec(QStringLiteral("update jxc_kcsp set kc_cbj=?,kc_zcb=? where ck_sn=? and g_sn=?"),
+         {round8(st.p), round8(st.v), warehouse, goods});
+  else
+    exec(QStringLiteral("update jxc_kcsp set kc_zcb=? where ck_sn=? and g_sn=?"), {round8(st.v), warehouse, goods});
+}
+
+}  // namespace books
+
+void recalcMovingAverage(const QString& rowId, const QString& exclusion) {
+  using namespace books;
+  bool ok = false;
+  const qlonglong id = rowId.trimmed().toLongLong(&ok);
+  if (!ok) return;
+  Rows start = select(QStringLiteral("select g_sn,ck_sn,gl_kdrq,gl_flag from jxc_goodslist where id=?"), {id});
+  if (start.empty()) return;
+  recalcMovingAverageFrom(start.str(0, 0), start.str(0, 1), start.str(0, 2), start.str(0, 3),
+                          exclusion == QLatin1String("1") ? id : 0);
+}

@@ -1,0 +1,141 @@
+#include "core/postingrows.h"
+
+#include <algorithm>
+
+#include "core/bookslinks.h"
+#include "core/rounding.h"
+#include "db/database.h"
+
+namespace books {
+
+void insertCashRow(const CashRow& r) {
+  exec(QStringLiteral("insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,xj_kmmc,xj_note,"
+                      "a_name,xj_chk,xj_ljje) values (?,?,?,?,?,?,?,?,?,?,?,'1',0)"),
+       {r.date, r.number, r.kind, round8(r.amount), r.handlerName, r.partnerName, r.partnerSn, r.warehouseName,
+        r.account, r.note, r.operatorName});
+}
+
+void insertPartnerRow(const PartnerRow& r) {
+  exec(QStringLiteral("insert into jxc_ysyfk (k_ghskh,a_name,u_sn,k_fkfs,k_sfje,k_yhje,k_qcje,k_ljje,k_yfje,k_type,"
+                      "k_djlx,k_djtxt,k_note,k_flag,k_rq,gl_djh,gl_djh2) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+       {r.partner, r.operatorName, r.handler, r.account, round8(r.paid), round8(r.discount), round8(r.opening),
+        round8(r.balance), round8(r.due), r.kind, r.docKind, r.docText, r.note, r.flag, r.date, r.number,
+        r.related.isNull() ? QVariant() : QVariant(r.related)});
+}
+
+void insertInvoiceRow(const InvoiceRow& r) {
+  exec(QStringLiteral("insert into jxc_fpdjb (fp_ghskh,a_name,u_sn,fp_sfje,fp_qcje,fp_ljje,fp_yfje,fp_kpje,fp_no,"
+                      "fp_type,fp_djlx,fp_djtxt,fp_note,fp_flag,fp_rq,gl_djh,fp_check,fp_checker,fp_chkrq) values "
+                      "(?,?,?,?,?,?,?,?,?,?,?,?,?,1,?,?,1,?,?)"),
+       {r.partner, r.operatorName, r.handler, round8(r.paid), round8(r.opening), round8(r.balance), round8(r.due),
+        round8(r.invoiced), r.invoiceNo, r.kind, r.docKind, r.docText, r.note, r.date, r.number, r.checker,
+        r.checkDate});
+}
+
+void insertPaidExpense(const QString& number, const QString& date, const QString& expenseKind, double amount,
+                       const QString& handler, const QString& handlerName, const QString& note,
+                       const QString& partnerSn, const QString& partnerName, const QString& account) {
+  exec(QStringLiteral("insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc,de_sn,fy_kmmc,fy_chk,"
+                      "fy_flag) values (?,?,?,?,?,?,?,'费用','100001','现金','1','1')"),
+       {number, date, expenseKind, round8(-amount), handler, note, operatorName()});
+  exec(QStringLiteral("insert into jxc_xjyh (gl_djh,ghs_sn,ghs_name,xj_rq,xj_dlx,u_name,xj_je,xj_kmmc,xj_note,a_name,"
+                      "xj_chk,xj_ljje) values (?,?,?,?,'费用付款',?,?,?,?,?,'1',0)"),
+       {number, partnerSn, partnerName, date, handlerName, round8(-amount), account, note, operatorName()});
+}
+
+void addToStockRow(const QString& goods, const QString& warehouse, double atHand, double book, double sold,
+                   double cost) {
+  const int changed =
+      exec(QStringLiteral("update jxc_kcsp set kc_sl=") + sqlRound(QStringLiteral("coalesce(kc_sl,0)+?"), 8) +
+               QStringLiteral(",kc_zsl=") + sqlRound(QStringLiteral("coalesce(kc_zsl,0)+?"), 8) +
+               QStringLiteral(",kc_xssl=") + sqlRound(QStringLiteral("coalesce(kc_xssl,0)+?"), 8) +
+               QStringLiteral(" where ck_sn=? and g_sn=?"),
+           {round8(atHand), round8(book), round8(sold), warehouse, goods});
+  if (changed > 0) return;
+  exec(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn,kc_zsl) values (?,?,?,?,?,?)"),
+       {round8(atHand), round8(cost), round8(sold), goods, warehouse, round8(book)});
+}
+
+Rows readDocumentHeader(const QString& sql, const QString& number, const QString& what) {
+  Rows h = select(sql, {number});
+  if (h.empty())
+    throw PostingRefused(QStringLiteral("单据") + number + QStringLiteral("的") + what +
+                         QStringLiteral("不存在，不能审核！"));
+  return h;
+}
+
+SpreadResult spreadDifference(std::vector<SpreadLine>& lines, double otherLines, double paid, double payable,
+                              int md) {
+  SpreadResult result;
+  int n = 0;
+  for (const SpreadLine& l : lines)
+    if (l.charged) ++n;
+  auto sum = [&] {
+    double t = otherLines;
+    for (const SpreadLine& l : lines) t += l.total;
+    return round8(t);
+  };
+  if (n == 0) {
+    result.total = sum();
+    return result;
+  }
+  double d = payable - paid;
+  for (int round = 0; d > 0.001 && round < 100000; ++round) {
+    const double share = roundTo(d / n, md);
+    if (share <= 0) break;
+    bool took = false;
+    for (SpreadLine& l : lines) {
+      if (!l.charged || l.total < share - 0.000000005) continue;
+      l.total = round8(l.total - share);
+      took = true;
+    }
+    if (!took) break;
+    result.changed = true;
+    d = sum() - paid;
+  }
+  // What no round could take goes on the largest lines.
+  double rest = round8(sum() - paid);
+  if (!isZero(rest)) {
+    std::vector<SpreadLine*> order;
+    for (SpreadLine& l : lines)
+      if (l.charged) order.push_back(&l);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const SpreadLine* a, const SpreadLine* b) { return a->total > b->total; });
+    if (rest < 0) {
+      order.front()->total = round8(order.front()->total - rest);
+    } else {
+      for (SpreadLine* l : order) {
+        if (isZero(rest)) break;
+        const double take = std::min(l->total, rest);
+        if (take <= 0) continue;
+        l->total = round8(l->total - take);
+        rest = round8(rest - take);
+      }
+    }
+    result.changed = true;
+  }
+  result.total = sum();
+  return result;
+}
+
+void refuseMissingGoods(const QString& lineTable, const QString& number) {
+  Rows missing = select(QStringLiteral("select b.g_sn from ") + lineTable +
+                            QStringLiteral(" b where b.gl_djh=? and not exists (select 1 from jxc_goods d "
+                                           "where d.g_sn=b.g_sn) order by b.id limit 1"),
+                        {number});
+  if (!missing.empty())
+    throw PostingRefused(QStringLiteral("单据中的商品“") + missing.str(0, 0) + QStringLiteral("”不存在，不能审核！"));
+}
+
+void refuseZeroFactor(const QString& lineTable, const QString& number) {
+  Rows zero = select(QStringLiteral("select g_sn from ") + lineTable +
+                         QStringLiteral(" where gl_djh=? and coalesce(g_zhxs,0)=0 order by id limit 1"),
+                     {number});
+  if (!zero.empty())
+    throw PostingRefused(QStringLiteral("商品“") + zero.str(0, 0) +
+                         QStringLiteral("”的单位换算系数为0，无法换算基本单位单价，不能审核！"));
+}
+
+QString amountText(double value) { return sqlNum(value); }
+
+}  // namespace books

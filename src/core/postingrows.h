@@ -1,0 +1,75 @@
+#pragma once
+#include <QString>
+#include <vector>
+
+#include "core/bookssql.h"
+
+// Rows that several postings write alike: money, partner ledger, invoice ledger, expenses
+// and the stock row of a goods in a warehouse.
+namespace books {
+
+struct CashRow {
+  QString date, number, kind;  // xj_rq, gl_djh, xj_dlx
+  double amount = 0;           // xj_je, signed
+  QString handlerName, partnerName, partnerSn, warehouseName, account, note, operatorName;
+};
+void insertCashRow(const CashRow& row);
+
+struct PartnerRow {
+  QString partner, operatorName, handler, account;  // k_ghskh, a_name, u_sn, k_fkfs
+  double paid = 0, discount = 0, opening = 0, balance = 0, due = 0;  // k_sfje, k_yhje, k_qcje, k_ljje, k_yfje
+  QString kind, docKind, docText, note;                             // k_type, k_djlx, k_djtxt, k_note
+  int flag = 1;
+  QString date, number, related;  // k_rq, gl_djh, gl_djh2
+};
+void insertPartnerRow(const PartnerRow& row);
+
+struct InvoiceRow {
+  QString partner, operatorName, handler;
+  double paid = 0, opening = 0, balance = 0, due = 0, invoiced = 0;  // fp_sfje, fp_qcje, fp_ljje, fp_yfje, fp_kpje
+  QString invoiceNo, kind, docKind, docText, note;
+  QString date, number, checker, checkDate;
+};
+void insertInvoiceRow(const InvoiceRow& row);
+
+// Freight or packing paid by us: the expense row and its money row.
+void insertPaidExpense(const QString& number, const QString& date, const QString& expenseKind, double amount,
+                       const QString& handler, const QString& handlerName, const QString& note,
+                       const QString& partnerSn, const QString& partnerName, const QString& account);
+
+// Adds to the stock row of the goods in the warehouse, or makes it with these quantities
+// and the average cost `cost` when it does not exist yet.
+void addToStockRow(const QString& goods, const QString& warehouse, double atHand, double book, double sold,
+                   double cost);
+
+// The header of a document joined to its handler, partner and warehouse; refused when any
+// of them no longer exists.
+Rows readDocumentHeader(const QString& sql, const QString& number, const QString& what);
+
+// Spreading a settled difference over the lines of a document.  Each round takes an equal
+// share (rounded to the money decimals) from every charged line whose total reaches it,
+// until the lines total the amount paid.  A difference that no round can take (a share
+// that rounds to 0, no line large enough, an amount paid above the payable) is put on the
+// largest lines, so the spreading always ends with the lines totalling the amount paid.
+struct SpreadLine {
+  qlonglong id = 0;
+  double total = 0;      // the line's total including tax
+  bool charged = false;  // takes a share
+};
+struct SpreadResult {
+  double total = 0;      // sum of every line's total afterwards
+  bool changed = false;  // some line's total changed
+};
+SpreadResult spreadDifference(std::vector<SpreadLine>& lines, double otherLines, double paid, double payable,
+                              int moneyDecimals);
+
+// Refuses a document with a line whose goods no longer exist (it would get no ledger row).
+void refuseMissingGoods(const QString& lineTable, const QString& number);
+// Refuses a document with a line whose conversion factor to the base unit is 0 (its prices
+// per base unit cannot be computed).
+void refuseZeroFactor(const QString& lineTable, const QString& number);
+
+// Text of a stored number as the log lines show it (no trailing zeros).
+QString amountText(double value);
+
+}  // namespace books

@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+
+// Posting of purchase receipts (prefix CJ) and purchase returns (prefix CT): money, the
+// supplier's payable, the invoice, freight, one goods-ledger row per line, stock and cost,
+// the log line, order progress and FIFO layers.  They write inside the caller's
+// transaction and raise books::PostingRefused for a document that cannot be posted (a line
+// that cannot be priced, goods, handler, supplier or warehouse that no longer exist, a
+// layer shortage with negative stock refused); nothing of theirs may then be kept.
+
+void postPurchaseReceipt(const QString& number);
+// Absorbs the difference between what was paid and the payable of a receipt stored under
+// `number` (settlement mode "按实付款结算"): a balancing line of the goods "00000000"
+// (setting cs_xsjgts "1") or spread over the lines ("0"), after which the lines total the
+// amount paid.
+void settleReceiptDiscount(const QString& number, double paid, double payable);
+
+void postPurchaseReturn(const QString& number);

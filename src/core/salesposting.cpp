@@ -1,0 +1,388 @@
+#include "core/salesposting.h"
+
+#include <cmath>
+
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/fifo.h"
+#include "core/goodsledger.h"
+#include "core/postingrows.h"
+#include "core/rounding.h"
+#include "db/database.h"
+#include "platform/clock.h"
+
+using namespace books;
+
+namespace {
+
+// A price per entered unit brought to the base unit.
+QString perBaseUnit(const QString& column) {
+  return sqlRound(QStringLiteral("b.") + column + QStringLiteral("*1.0/b.g_zhxs"), 8);
+}
+
+}  // namespace
+
+void postSale(const QString& number) {
+  StatementScope scope;
+  const QString today = platform::clock::todayText();
+  const QString op = operatorName();
+
+  Rows h = readDocumentHeader(
+      QStringLiteral("select a.*,b.u_name,c.kh_name,d.ck_name from jxc_lsxsd a,jxc_user b,jxc_khxx c,jxc_ckxx d where "
+                     "a.u_sn=b.u_sn and a.kh_sn=c.kh_sn and a.ck_sn=d.ck_sn and a.gl_djh=? order by a.id"),
+      number, QStringLiteral("经手人、客户或仓库"));
+  refuseMissingGoods(QStringLiteral("jxc_lsxssp"), number);
+  refuseZeroFactor(QStringLiteral("jxc_lsxssp"), number);
+
+  const QString customer = h.str(0, QStringLiteral("kh_sn"));
+  const QString warehouse = h.str(0, QStringLiteral("ck_sn"));
+  const QString handler = h.str(0, QStringLiteral("u_sn"));
+  const QString date = h.str(0, QStringLiteral("ls_xsrq"));
+  double yfje = h.num(0, QStringLiteral("ls_yfje"));
+  const double sfje = h.num(0, QStringLiteral("ls_sfje"));
+  const double fpje = h.num(0, QStringLiteral("ls_fpje"));
+  const double yf = h.num(0, QStringLiteral("ls_yf"));
+  const double bzf = h.num(0, QStringLiteral("ls_bzf"));
+  const QString fpno = h.str(0, QStringLiteral("ls_fpno"));
+  const QString yffs = h.str(0, QStringLiteral("ls_yffs"));
+  const QString account = h.str(0, QStringLiteral("ls_kmmc"));
+  const QString note = h.str(0, QStringLiteral("ls_note"));
+  const QString jsfs = h.str(0, QStringLiteral("ls_jsfs"));
+  const QString handlerName = h.str(0, QStringLiteral("u_name"));
+  const QString customerName = h.str(0, QStringLiteral("kh_name"));
+  const QString warehouseName = h.str(0, QStringLiteral("ck_name"));
+
+  // 2.
+  incrementSaleCount(handler);
+
+  // 3. The money received, always.
+  insertCashRow(CashRow{date, number, QStringLiteral("商品销售"), sfje, handlerName, customerName, customer,
+                        warehouseName, account, note, op});
+  recalcAccountBalance(account, date);
+
+  // 4. The receivable.
+  double balance = partnerBalanceBefore(customer, QStringLiteral("kh"), QStringLiteral("0"), date).toDouble();
+  if (jsfs != QLatin1String("0"))
+    balance = balance + yfje - sfje;
+  else
+    yfje = sfje;
+  PartnerRow pr;
+  pr.partner = customer;
+  pr.operatorName = op;
+  pr.handler = handler;
+  pr.account = account;
+  pr.paid = sfje;
+  pr.balance = balance;
+  pr.due = yfje;
+  pr.kind = QStringLiteral("kh");
+  pr.docKind = QStringLiteral("XS");
+  pr.docText = QStringLiteral("商品销售单");
+  pr.note = note;
+  pr.date = date;
+  pr.number = number;
+  insertPartnerRow(pr);
+  recalcPartnerLedger(customer, QStringLiteral("kh"), date);
+
+  // 5. The invoice.
+  if (settingOn(QStringLiteral("cs_kp"))) {
+    double ib = invoiceBalanceBefore(customer, QStringLiteral("kh"), QStringLiteral("0"), date).toDouble();
+    if (jsfs != QLatin1String("0"))
+      ib = ib + yfje - fpje;
+    else
+      yfje = sfje;
+    insertInvoiceRow(InvoiceRow{customer, op, handler, sfje, 0, ib, yfje, fpje, fpno, QStringLiteral("kh"),
+                                QStringLiteral("XS"), QStringLiteral("商品销售单"), note, date, number, op,
+                                date.left(10)});
+    recalcInvoiceLedger(customer, QStringLiteral("kh"), date);
+  }
+
+  // 6. Freight and packing paid by us.
+  if (yffs == QStringLiteral("我方付运费")) {
+    if (yf > 0)
+      insertPaidExpense(number, date, QStringLiteral("运费"), yf, handler, handlerName,
+                        QStringLiteral("销售单") + number + QStringLiteral("产生的运费"), customer, customerName, account);
+    if (bzf > 0)
+      insertPaidExpense(number, date, QStringLiteral("包装费"), bzf, handler, handlerName,
+                        QStringLiteral("销售单") + number + QStringLiteral("产生的包装费"), customer, customerName,
+                        account);
+    recalcAccountBalance(account, date);
+  }
+
+  // 7.
+  exec(QStringLiteral("update jxc_lsxssp set id2=id,ls_dhbz=0,ls_qxsl=0 where gl_djh=?"), {number});
+  exec(QStringLiteral("update jxc_lsxssp set ls_dhbz=1 where ls_cksl=ls_sl and gl_djh=?"), {number});
+
+  // 8. FIFO: the cost of every line from the layers it takes.
+  if (fifoCosting()) {
+    exec(QStringLiteral("update jxc_lsxssp set idck=-1*id where (idck=0 or idck is null) and gl_djh=?"), {number});
+    exec(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
+    Rows lines = select(QStringLiteral("select id,idck,g_sn,ls_zsl,gl_djh3,ls_dj from jxc_lsxssp where gl_djh=? "
+                                       "order by id"),
+                        {number});
+    for (int i = 0; i < lines.size(); ++i) {
+      const double qty = lines.num(i, 3);
+      if (isZero(qty) || lines.str(i, 2) == kBalancingGoods) continue;
+      consumeSaleLots(number, lines.str(i, 2), warehouse, date.left(10), lines.str(i, 1), lines.str(i, 4),
+                      lines.str(i, 0), qty);
+    }
+    exec(QStringLiteral("update jxc_cklist set id2=id where gl_djh=?"), {number});
+  }
+
+  // 9. Profit.
+  const double profit = scalarNum(
+      QStringLiteral("select sum(coalesce(ls_je,0)-coalesce(ls_zcb,0)) from jxc_lsxssp where gl_djh=?"), {number});
+  exec(QStringLiteral("update jxc_lsxsd set ls_lr=? where gl_djh=?"), {round8(profit), number});
+
+  // 10. One ledger row per line.
+  exec(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,gl_sl,gl_zje,"
+                      "gl_lr,gl_dzl,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gg_name,color_name,gl_sysl,gl_fdmc,"
+                      "gl_dqkc,g_xlh,t_ph,gl_kc,gl_pjjj,gl_kczje,gl_checker,gl_chkrq,gl_sqsl,gl_sqje,gl_bz,gl_note,"
+                      "gl_tax,gl_taxdj,gl_taxje,gl_je,gl_lsj,gl_cbj,gl_zcb,id2,gl_djh2,t_ddh,gl_qxsl,idck) "
+                      "select 'xs',b.gl_djh,c.ls_xsrq,b.g_sn,substr(coalesce(d.g_name,'')||coalesce(b.g_tmbz,'')||"
+                      "coalesce(b.t_zp,''),1,128),d.g_jm,d.dw_name,") +
+       perBaseUnit(QStringLiteral("ls_dj")) +
+       QStringLiteral(",b.ls_zsl,b.ls_zje,coalesce(b.ls_je,0)-coalesce(b.ls_zcb,0),b.ls_dzl,e.u_name,b.a_name,c.ck_sn,"
+                      "f.ck_name,c.kh_sn,g.kh_name,d.gg_name,d.color_name,b.ls_sl,c.ls_fdmc,0,b.g_xlh,b.t_ph,0,"
+                      "d.g_pjjj,0,") +
+       sqlQuote(op) + QLatin1Char(',') + sqlQuote(today) +
+       QStringLiteral(",0,0,b.ls_bz,c.ls_note,b.ls_tax,") + perBaseUnit(QStringLiteral("ls_taxdj")) +
+       QStringLiteral(",b.ls_taxje,b.ls_je,") + perBaseUnit(QStringLiteral("ls_lsj")) + QLatin1Char(',') +
+       perBaseUnit(QStringLiteral("ls_cbj")) +
+       QStringLiteral(",b.ls_zcb,b.id2,c.gl_djh2,b.t_ddh,b.ls_qxsl,b.idck from jxc_lsxssp b,jxc_lsxsd c,jxc_goods d,"
+                      "jxc_user e,jxc_ckxx f,jxc_khxx g where b.gl_djh=c.gl_djh and b.g_sn=d.g_sn and c.u_sn=e.u_sn "
+                      "and c.ck_sn=f.ck_sn and c.kh_sn=g.kh_sn and b.gl_djh=? order by b.id"),
+       {number});
+
+  // 11. The balancing row's profit is its amount, so a discount lowers the profit.
+  exec(QStringLiteral("update jxc_goodslist set gl_lr=gl_je where g_sn='00000000' and gl_djh=?"), {number});
+
+  // 12. Stock (the balancing goods moves nothing).
+  Rows rows = select(QStringLiteral("select distinct a.id,a.g_sn,a.gl_sl,a.gl_cbj,a.gl_kdrq,case when c.ls_cksl=0 then "
+                                    "c.ls_cksl else c.ls_zsl end as ls_cksl from jxc_goodslist a,jxc_lsxssp c where "
+                                    "c.id=a.id2 and a.gl_djh=c.gl_djh and a.id2=c.id2 and a.g_sn<>'00000000' and "
+                                    "a.g_sn=c.g_sn and "
+                                    "a.gl_flag='xs' and a.gl_djh=? order by a.id"),
+                     {number});
+  for (int i = 0; i < rows.size(); ++i) {
+    const QString goods = rows.str(i, 1);
+    const double sl = rows.num(i, 2), cbj = rows.num(i, 3), issued = rows.num(i, 5);
+    addToStockRow(goods, warehouse, -issued, -sl, sl, cbj);
+    exec(QStringLiteral("update jxc_goods set g_kc=") + sqlRound(QStringLiteral("coalesce(g_kc,0)-?"), 8) +
+             QStringLiteral(",g_xspl=coalesce(g_xspl,0)+1 where g_sn=?"),
+         {round8(issued), goods});
+    recalcMovingAverageFrom(goods, warehouse, rows.str(i, 4), QStringLiteral("xs"));
+  }
+
+  // 13.
+  writeLog(QStringLiteral("销售单") + number + QStringLiteral("通过审核，共") + QString::number(rows.size()) +
+           QStringLiteral("种商品"));
+
+  // 14.
+  const QString month = date.left(7);
+  ensureDiscountGoodsStockRows(month);
+  monthStockHook(warehouse, month);
+
+  // 15. Progress of the sales orders the lines came from.
+  if (settingOn(QStringLiteral("cs_cs008"))) {
+    Rows o = select(QStringLiteral("select a.id2,c.ls_sl from jxc_xssp a,jxc_lsxssp c where a.id2=c.id3 and c.id3<>0 "
+                                   "and a.g_sn=c.g_sn and c.gl_djh=? order by a.id"),
+                    {number});
+    for (int i = 0; i < o.size(); ++i) {
+      const qlonglong line = o.integer(i, 0);
+      exec(QStringLiteral("update jxc_xssp set ls_cksl=") + sqlRound(QStringLiteral("coalesce(ls_cksl,0)+?"), 8) +
+               QStringLiteral(",t_jhrq=? where id2=?"),
+           {round8(o.num(i, 1)), today, line});
+      exec(QStringLiteral("update jxc_xssp set ls_dhbz=1 where ls_cksl>=ls_sl and id2=?"), {line});
+    }
+  }
+}
+
+void settleSaleDiscount(const QString& number, double received, double receivable) {
+  StatementScope scope;
+  if (std::fabs(received - receivable) < 0.000001) return;
+  const QString mode = setting(QStringLiteral("cs_xsjgts"));
+  if (mode == QLatin1String("1")) {
+    const double diff = round8(received - receivable);
+    if (!exists(QStringLiteral("select g_sn from jxc_lsxssp where g_sn='00000000' and gl_djh=?"), {number}))
+      exec(QStringLiteral("insert into jxc_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,ls_dzl,ls_zhje,t_zp,ghs_sn,t_ph,"
+                          "gl_djh2,ls_je,ls_tax,ls_taxdj,ls_taxje,ls_cksl,ls_lsj,ls_cbj,ls_zcb,ls_zsl,g_zhxs,dw_name,"
+                          "g_sptm,ls_cbj2,g_tmbz) values (?,0,0,?,'00000000',?,1,0,'',?,'','',?,0,0,0,0,0,0,0,0,1,'','',"
+                          "0,'')"),
+           {number, diff, operatorName(), defaultSupplierSn(), diff});
+    else
+      exec(QStringLiteral("update jxc_lsxssp set ls_zje=?,ls_je=? where g_sn='00000000' and gl_djh=?"),
+           {diff, diff, number});
+    return;
+  }
+  if (mode != QLatin1String("0")) return;
+
+  Rows r = select(QStringLiteral("select id,ls_sl,ls_zje,ls_tax,ls_dzl,t_zp,g_sn,ls_dj from jxc_lsxssp where gl_djh=? "
+                                 "order by id"),
+                  {number});
+  std::vector<SpreadLine> lines;
+  double others = 0;
+  for (int i = 0; i < r.size(); ++i) {
+    const bool charged = r.str(i, 5).isEmpty() && r.num(i, 1) > 0;
+    if (charged) {
+      if (isZero(r.num(i, 4) * r.num(i, 1)))
+        throw PostingRefused(QStringLiteral("商品“") + r.str(i, 6) +
+                             QStringLiteral("”的折扣率为0，无法计算单价，不能结算！"));
+      if (isZero(1 + r.num(i, 3) / 100))
+        throw PostingRefused(QStringLiteral("商品“") + r.str(i, 6) +
+                             QStringLiteral("”的税率为-100%，无法计算不含税单价，不能结算！"));
+    }
+    lines.push_back(SpreadLine{r.integer(i, 0), round8(r.num(i, 2)), charged});
+  }
+  int n = 0;
+  for (const SpreadLine& l : lines)
+    if (l.charged) ++n;
+  if (n == 0) return;
+  const SpreadResult s = spreadDifference(lines, others, received, receivable, moneyDecimals());
+  if (s.changed) {
+    const int md = moneyDecimals();
+    for (int i = 0; i < r.size(); ++i) {
+      const double sl = r.num(i, 1);
+      if (!(sl > 0)) continue;
+      const double zje = lines[i].total;
+      double dj = r.num(i, 7);
+      if (lines[i].charged) {
+        const double taxdj = roundTo(zje / (r.num(i, 4) * sl), md);
+        dj = roundTo(taxdj / (1 + r.num(i, 3) / 100), md);
+        exec(QStringLiteral("update jxc_lsxssp set ls_zje=?,ls_taxdj=?,ls_dj=?,ls_je=?,ls_taxje=? where id=?"),
+             {zje, round8(taxdj), round8(dj), round8(dj * sl), round8(zje - dj * sl), lines[i].id});
+      } else {
+        exec(QStringLiteral("update jxc_lsxssp set ls_je=?,ls_taxje=? where id=?"),
+             {round8(dj * sl), round8(zje - dj * sl), lines[i].id});
+      }
+    }
+  }
+  exec(QStringLiteral("update jxc_lsxsd set ls_yfje=?,ls_sfje=? where gl_djh=?"), {s.total, s.total, number});
+}
+
+void postSalesReturn(const QString& number) {
+  StatementScope scope;
+  const QString today = platform::clock::todayText();
+  const QString op = operatorName();
+
+  Rows h = readDocumentHeader(
+      QStringLiteral("select a.*,b.u_name,c.kh_name,d.ck_name from jxc_xsthd a,jxc_user b,jxc_khxx c,jxc_ckxx d where "
+                     "a.u_sn=b.u_sn and a.kh_sn=c.kh_sn and a.ck_sn=d.ck_sn and a.gl_djh=? order by a.id"),
+      number, QStringLiteral("经手人、客户或仓库"));
+  refuseMissingGoods(QStringLiteral("jxc_xsthsp"), number);
+  refuseZeroFactor(QStringLiteral("jxc_xsthsp"), number);
+
+  const QString customer = h.str(0, QStringLiteral("kh_sn"));
+  const QString warehouse = h.str(0, QStringLiteral("ck_sn"));
+  const QString handler = h.str(0, QStringLiteral("u_sn"));
+  const QString date = h.str(0, QStringLiteral("th_xsrq"));
+  const double yfje = h.num(0, QStringLiteral("th_yfje"));
+  const double sfje = h.num(0, QStringLiteral("th_sfje"));
+  const double fpje = h.num(0, QStringLiteral("th_fpje"));
+  const QString fpno = h.str(0, QStringLiteral("th_fpno"));
+  const QString account = h.str(0, QStringLiteral("th_kmmc"));
+  const QString note = h.str(0, QStringLiteral("th_note"));
+  const QString jsfs = h.str(0, QStringLiteral("th_jsfs"));
+  const QString handlerName = h.str(0, QStringLiteral("u_name"));
+  const QString customerName = h.str(0, QStringLiteral("kh_name"));
+  const QString warehouseName = h.str(0, QStringLiteral("ck_name"));
+
+  // 2.
+  incrementSaleCount(handler);
+
+  // 3. The money paid back (a negative amount).
+  insertCashRow(CashRow{date, number, QStringLiteral("顾客退货"), sfje, handlerName, customerName, customer,
+                        warehouseName, account, note, op});
+  recalcAccountBalance(account, date);
+
+  // 4. The receivable falls.
+  PartnerRow pr;
+  pr.partner = customer;
+  pr.operatorName = op;
+  pr.handler = handler;
+  pr.account = account;
+  pr.paid = sfje;
+  pr.balance = partnerBalanceBefore(customer, QStringLiteral("kh"), QStringLiteral("0"), date).toDouble() + yfje - sfje;
+  pr.due = yfje;
+  pr.kind = QStringLiteral("kh");
+  pr.docKind = QStringLiteral("XT");
+  pr.docText = QStringLiteral("销售退货单");
+  pr.note = note;
+  pr.date = date;
+  pr.number = number;
+  insertPartnerRow(pr);
+  recalcPartnerLedger(customer, QStringLiteral("kh"), date);
+
+  // 5. The invoice.
+  if (settingOn(QStringLiteral("cs_kp"))) {
+    double ib = invoiceBalanceBefore(customer, QStringLiteral("kh"), QStringLiteral("0"), date).toDouble();
+    if (jsfs != QLatin1String("0")) ib = ib + yfje - fpje;
+    insertInvoiceRow(InvoiceRow{customer, op, handler, sfje, 0, ib, yfje, fpje, fpno, QStringLiteral("kh"),
+                                QStringLiteral("XT"), QStringLiteral("销售退货单"), note, date, number, op, date});
+    recalcInvoiceLedger(customer, QStringLiteral("kh"), date);
+  }
+
+  // 6. FIFO: the goods come back to the sale pieces they left, and make a layer of their own.
+  if (fifoCosting()) {
+    exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
+    Rows lines = select(QStringLiteral("select id,g_sn,th_zsl,idck,gl_djh2 from jxc_xsthsp where gl_djh=? order by id"),
+                        {number});
+    exec(QStringLiteral("update jxc_xsthsp set idck=id where (idck=0 or idck is null) and gl_djh=?"), {number});
+    exec(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
+    for (int i = 0; i < lines.size(); ++i) {
+      const QString goods = lines.str(i, 1);
+      if (goods == kBalancingGoods) continue;
+      const qlonglong idck = lines.integer(i, 3);
+      const bool named = idck != 0 && !lines.str(i, 4).isEmpty();
+      const QString link = QString::number(idck != 0 ? idck : lines.integer(i, 0));
+      returnSaleLots(number, goods, warehouse, date.left(10), link, lines.str(i, 4), lines.str(i, 0), lines.num(i, 2),
+                     named);
+    }
+  }
+
+  // 7. Profit effect: the line's cost minus its amount.
+  const double profit = scalarNum(
+      QStringLiteral("select sum(coalesce(th_zcb,0)-coalesce(th_je,0)) from jxc_xsthsp where gl_djh=?"), {number});
+  exec(QStringLiteral("update jxc_xsthd set th_lr=? where gl_djh=?"), {round8(profit), number});
+
+  // 8. One ledger row per line, quantity, amounts and cost negative.
+  exec(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,gl_sl,gl_zje,"
+                      "gl_lr,gl_dzl,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gg_name,color_name,gl_sysl,gl_fdmc,"
+                      "gl_dqkc,g_xlh,t_ph,gl_kc,gl_pjjj,gl_kczje,gl_checker,gl_chkrq,gl_sqsl,gl_sqje,gl_bz,gl_note,"
+                      "gl_tax,gl_taxdj,gl_taxje,gl_je,gl_lsj,gl_cbj,gl_zcb,gl_djh2,idck) "
+                      "select 'xt',b.gl_djh,c.th_xsrq,b.g_sn,d.g_name,d.g_jm,d.dw_name,") +
+       perBaseUnit(QStringLiteral("th_dj")) +
+       QStringLiteral(",-1*b.th_zsl,-1*b.th_zje,coalesce(b.th_zcb,0)-coalesce(b.th_je,0),b.th_dzl,e.u_name,b.a_name,"
+                      "c.ck_sn,f.ck_name,c.kh_sn,g.kh_name,d.gg_name,d.color_name,b.th_sl,'',0,b.g_xlh,b.t_ph,0,"
+                      "d.g_pjjj,0,") +
+       sqlQuote(op) + QLatin1Char(',') + sqlQuote(today) +
+       QStringLiteral(",0,0,b.th_bz,c.th_note,b.th_tax,") + perBaseUnit(QStringLiteral("th_taxdj")) +
+       QStringLiteral(",-1*b.th_taxje,-1*b.th_je,") + perBaseUnit(QStringLiteral("th_lsj")) + QLatin1Char(',') +
+       perBaseUnit(QStringLiteral("th_cbj")) +
+       QStringLiteral(",-1*b.th_zcb,b.gl_djh2,b.idck from jxc_xsthsp b,jxc_xsthd c,jxc_goods d,jxc_user e,jxc_ckxx f,"
+                      "jxc_khxx g where b.gl_djh=c.gl_djh and b.g_sn=d.g_sn and c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and "
+                      "c.kh_sn=g.kh_sn and b.gl_djh=? order by b.id"),
+       {number});
+
+  // 9. Stock; the balancing goods is neither stock nor counted as goods.
+  Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_cbj,gl_kdrq from jxc_goodslist where gl_djh=? and "
+                                    "gl_flag='xt' and g_sn<>'00000000' order by id"),
+                     {number});
+  for (int i = 0; i < rows.size(); ++i) {
+    const QString goods = rows.str(i, 1);
+    const double q = rows.num(i, 2), cbj = rows.num(i, 3);
+    addToStockRow(goods, warehouse, -q, -q, q, cbj);
+    exec(QStringLiteral("update jxc_goods set g_kc=") + sqlRound(QStringLiteral("coalesce(g_kc,0)-?"), 8) +
+             QStringLiteral(",g_xspl=coalesce(g_xspl,0)+1 where g_sn=?"),
+         {round8(q), goods});
+    recalcMovingAverageFrom(goods, warehouse, rows.str(i, 4), QStringLiteral("xt"));
+  }
+
+  // 10.
+  writeLog(QStringLiteral("审核销售退货单") + number + QStringLiteral("，共") + QString::number(rows.size()) +
+           QStringLiteral("种商品"));
+
+  // 11.
+  const QString month = date.left(7);
+  ensureDiscountGoodsStockRows(month);
+  monthStockHook(warehouse, month);
+}

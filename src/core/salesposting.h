@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+
+// Posting of sales deliveries (prefix XS) and sales returns (prefix XT): money, the
+// customer's receivable, the invoice, freight, the FIFO cost of every line, the document's
+// profit, one goods-ledger row per line, stock, the log line and order progress.  They
+// write inside the caller's transaction and raise books::PostingRefused for a document that
+// cannot be posted; nothing of theirs may then be kept.
+
+void postSale(const QString& number);
+// Absorbs the difference between what was received and the receivable of a sale stored
+// under `number` (settlement mode "按实付款结算"): a balancing line of the goods "00000000"
+// (setting cs_xsjgts "1") or spread over the ordinary lines ("0"; gift lines are never
+// charged), after which the lines total the amount received.
+void settleSaleDiscount(const QString& number, double received, double receivable);
+
+void postSalesReturn(const QString& number);

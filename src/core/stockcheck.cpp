@@ -1,0 +1,162 @@
+#include "core/stockcheck.h"
+
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/fifo.h"
+
+using namespace books;
+
+namespace {
+
+// Quantities are kept to 8 decimals; sums of them may carry noise below that.
+const QString kTolerance = QStringLiteral("+0.000000005");
+
+struct LineSource {
+  const char* table;
+  const char* quantity;
+  const char* stockColumn;  // kc_zsl or kc_sl (stock check only)
+  const char* word;
+};
+
+bool stockSource(const QString& kind, LineSource* out) {
+  static const struct {
+    const char* kind;
+    LineSource source;
+  } table[] = {
+      {"CJ", {"jxc_jhsp", "jh_zsl", "kc_zsl", "出库"}},   {"CT", {"jxc_thsp", "th_zsl", "kc_zsl", "退货"}},
+      {"XS", {"jxc_lsxssp", "ls_zsl", "kc_zsl", "销售"}}, {"XT", {"jxc_xsthsp", "th_zsl", "kc_zsl", "出库"}},
+      {"DB", {"jxc_dbsp", "db_zsl", "kc_zsl", "出库"}},   {"BS", {"jxc_bssp", "bs_sl", "kc_zsl", "出库"}},
+      {"LY", {"jxc_bmlysp", "ly_sl", "kc_sl", "领用"}},   {"LT", {"jxc_bmlysp", "ly_sl", "kc_sl", "出库"}},
+      {"SC", {"jxc_scrksp", "sc_sl", "kc_sl", "出库"}},   {"ST", {"jxc_scrksp", "sc_sl", "kc_sl", "退货"}},
+  };
+  for (const auto& e : table)
+    if (kind == QLatin1String(e.kind)) {
+      *out = e.source;
+      return true;
+    }
+  return false;
+}
+
+bool lotSource(const QString& kind, LineSource* out) {
+  static const struct {
+    const char* kind;
+    LineSource source;
+  } table[] = {
+      {"CT", {"jxc_thsp", "th_zsl", "", "退货"}}, {"XS", {"jxc_lsxssp", "ls_zsl", "", "销售"}},
+      {"DB", {"jxc_dbsp", "db_zsl", "", "出库"}}, {"BS", {"jxc_bssp", "bs_sl", "", "出库"}},
+      {"LY", {"jxc_bmlysp", "ly_zsl", "", "出库"}}, {"ST", {"jxc_scrksp", "sc_sl", "", "退货"}},
+  };
+  for (const auto& e : table)
+    if (kind == QLatin1String(e.kind)) {
+      *out = e.source;
+      return true;
+    }
+  return false;
+}
+
+QString tail(const QString& word) {
+  const bool ask = settingOn(QStringLiteral("cs_kc"));
+  if (word == QStringLiteral("配料"))
+    return ask ? QStringLiteral("”：配料将会出现负库存，是否继续？") : QStringLiteral("”：不能出库！");
+  return ask ? QStringLiteral("”：") + word + QStringLiteral("将会出现负库存，是否继续？")
+             : QStringLiteral("”：不能") + word + QStringLiteral("！");
+}
+
+const QString kGoodsHead = QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“");
+const QString kMaterialHead = QStringLiteral("该单据中至少一种配料库存不足，\r\n\r\n“");
+const QString kGoodsLotHead = QStringLiteral("该单据中至少一种商品库存批次不足，\r\n\r\n“");
+const QString kMaterialLotHead = QStringLiteral("该单据中至少一种配料库存批次不足，\r\n\r\n“");
+
+}  // namespace
+
+QString checkDocumentStock(const QString& number, const QString& warehouse, const QString& kind) {
+  if (kind == QLatin1String("JG") || kind == QLatin1String("WF")) {
+    const QString lines = kind == QLatin1String("JG") ? QStringLiteral("jxc_scjgdpl") : QStringLiteral("jxc_wfjgdpl");
+    const QString g = scalar(QStringLiteral("select a.pl_gsn from (select pl_gsn,ck_sn,sum(pl_zsl) as sl from ") + lines +
+                                 QStringLiteral(" where gl_djh=? group by pl_gsn,ck_sn) a,jxc_kcsp b where "
+                                                "a.pl_gsn=b.g_sn and a.sl>b.kc_sl") +
+                                 kTolerance + QStringLiteral(" and a.ck_sn=b.ck_sn order by a.pl_gsn limit 1"),
+                             {number});
+    return g.isEmpty() ? QString() : kMaterialHead + g + tail(QStringLiteral("配料"));
+  }
+  LineSource s;
+  if (!stockSource(kind, &s)) return {};
+  const QString g =
+      scalar(QStringLiteral("select a.g_sn from (select g_sn,sum(") + QLatin1String(s.quantity) +
+                 QStringLiteral(") as sl from ") + QLatin1String(s.table) +
+                 QStringLiteral(" where gl_djh=? and g_sn<>'00000000' group by g_sn) a,jxc_kcsp b where a.g_sn=b.g_sn "
+                                "and a.sl>b.") +
+                 QLatin1String(s.stockColumn) + kTolerance + QStringLiteral(" and b.ck_sn=? order by a.g_sn limit 1"),
+             {number, warehouse});
+  if (g.isEmpty()) return {};
+  const bool noComma = kind == QLatin1String("XS") && settingOn(QStringLiteral("cs_kc"));
+  const QString head = noComma ? QStringLiteral("该单据中至少一种商品库存不足\r\n\r\n“") : kGoodsHead;
+  return head + g + tail(QString::fromUtf8(s.word));
+}
+
+QString checkDocumentLots(const QString& number, const QString& warehouse, const QString& kind) {
+  if (kind == QLatin1String("CJ")) {
+    // Every receipt line against the layer it made.
+    const QString g = scalar(QStringLiteral("select a.g_sn from jxc_jhsp a,jxc_rklist b where a.gl_djh=b.gl_djh and "
+                                            "a.id2=b.id2 and a.jh_zsl>b.gl_sysl") +
+                                 kTolerance +
+                                 QStringLiteral(" and a.g_sn<>'00000000' and a.gl_djh=? order by a.g_sn limit 1"),
+                             {number});
+    return g.isEmpty() ? QString() : kGoodsLotHead + g + tail(QStringLiteral("出库"));
+  }
+  if (kind == QLatin1String("XT")) {
+    // Every return line against the layer the return made of it: drawn on since, the
+    // return cannot be taken back without a shortage.
+    const QString g = scalar(QStringLiteral("select a.g_sn from jxc_xsthsp a,jxc_rklist b where b.gl_djh=a.gl_djh and "
+                                            "b.id2=a.id and a.g_sn<>'00000000' and a.th_zsl>b.gl_sysl") +
+                                 kTolerance + QStringLiteral(" and a.gl_djh=? and b.ck_sn=? order by a.g_sn limit 1"),
+                             {number, warehouse});
+    return g.isEmpty() ? QString() : kGoodsLotHead + g + tail(QStringLiteral("退货"));
+  }
+  if (kind == QLatin1String("JG") || kind == QLatin1String("WF")) {
+    const QString lines = kind == QLatin1String("JG") ? QStringLiteral("jxc_scjgdpl") : QStringLiteral("jxc_wfjgdpl");
+    Rows m = select(QStringLiteral("select pl_gsn,ck_sn,sum(pl_zsl) as zsl from ") + lines +
+                        QStringLiteral(" where gl_djh=? group by pl_gsn,ck_sn order by pl_gsn,ck_sn"),
+                    {number});
+    for (int i = 0; i < m.size(); ++i) {
+      const QString left = scalar(QStringLiteral("select sum(gl_sysl)-(?) as zsl from jxc_rklist where ck_sn=? and g_sn=?"),
+                                  {m.num(i, 2), m.str(i, 1), m.str(i, 0)});
+      const double v = left.isEmpty() ? (kind == QLatin1String("JG") ? 0.0 : -1.0) : left.toDouble();
+      if (v < -0.000000005) return kMaterialLotHead + m.str(i, 0) + tail(QStringLiteral("出库"));
+    }
+    return {};
+  }
+  LineSource s;
+  if (!lotSource(kind, &s)) return {};
+  const QString g = scalar(QStringLiteral("select a.g_sn from (select g_sn,sum(") + QLatin1String(s.quantity) +
+                               QStringLiteral(") as sl from ") + QLatin1String(s.table) +
+                               QStringLiteral(" where gl_djh=? and g_sn<>'00000000' group by g_sn) a where a.sl>"
+                                              "(select sum(b.gl_sysl) from jxc_rklist b where b.g_sn=a.g_sn and "
+                                              "b.ck_sn=? and b.gl_sysl<>0)") +
+                               kTolerance + QStringLiteral(" order by a.g_sn limit 1"),
+                           {number, warehouse});
+  return g.isEmpty() ? QString() : kGoodsLotHead + g + tail(QString::fromUtf8(s.word));
+}
+
+QString consumedLotMessage(const QString& number) {
+  const QString g = scalar(QStringLiteral("select g_sn from jxc_rklist where gl_sl>gl_sysl") + kTolerance +
+                               QStringLiteral(" and gl_djh=? order by id limit 1"),
+                           {number});
+  if (g.isEmpty()) return {};
+  const QString head = QStringLiteral("该单据至少有一个商品【") + g + QStringLiteral("】入库批次库存不足，") +
+                       QStringLiteral("\r\n\r\n") + QStringLiteral("“") + g;
+  return head + (settingOn(QStringLiteral("cs_kc")) ? QStringLiteral("”：取消审核将会出现负库存，是否继续？")
+                                                    : QStringLiteral("”：不能取消审核！"));
+}
+
+QString materialShortageLine(const QString& code, const QString& name, const QString& warehouse,
+                             const QString& needed) {
+  const double need = needed.trimmed().isEmpty() ? 0.0 : needed.trimmed().toDouble();
+  const QString sum = scalar(QStringLiteral("select sum(gl_sysl) from jxc_rklist where ck_sn=? and g_sn=?"),
+                             {warehouse, code});
+  const double left = sum.isEmpty() ? -1.0 : sum.toDouble() - need;
+  if (left < -0.000000005)
+    return QStringLiteral("配料编号：") + code + QStringLiteral("，名称：") + name + QStringLiteral("，") +
+           QStringLiteral("\r\n");
+  return {};
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+
+// Before goods leave a warehouse (and before a cancel takes them out again) the callers ask
+// whether the warehouse holds enough.  Each check answers "" when everything suffices, or a
+// finished message naming the first short goods by its code; with negative stock allowed
+// (setting cs_kc) the message ends in a question, otherwise in a refusal.  The checks
+// change nothing.  The balancing goods "00000000" is never counted.
+
+// Against the stock rows (moving-average costing).  kind: the document's prefix.
+QString checkDocumentStock(const QString& number, const QString& warehouse, const QString& kind);
+// Against the open FIFO layers.
+QString checkDocumentLots(const QString& number, const QString& warehouse, const QString& kind);
+// Whether any layer the document made has been drawn on (asked before cancelling it).
+QString consumedLotMessage(const QString& number);
+// One line for a material whose layers in the warehouse do not cover the needed quantity.
+QString materialShortageLine(const QString& code, const QString& name, const QString& warehouse,
+                             const QString& needed);

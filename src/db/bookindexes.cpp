@@ -1,0 +1,66 @@
+#include "db/bookindexes.h"
+
+#include "db/database.h"
+
+namespace {
+struct IndexDef {
+  QString table;
+  QString statement;
+};
+
+const QList<IndexDef>& indexes() {
+  static const QList<IndexDef> statements = [] {
+    QList<IndexDef> s;
+    auto index = [&s](const char* name, const char* table, const char* columns, const char* where = nullptr) {
+      QString sql = QStringLiteral("create index if not exists %1 on %2 (%3)")
+                        .arg(QLatin1String(name), QLatin1String(table), QLatin1String(columns));
+      if (where) sql += QStringLiteral(" where ") + QLatin1String(where);
+      s << IndexDef{QLatin1String(table), sql};
+    };
+    index("ix_goodslist_walk", "jxc_goodslist", "g_sn,ck_sn,gl_kdrq,id");
+    index("ix_goodslist_djh", "jxc_goodslist", "gl_djh");
+    index("ix_kcsp_goods", "jxc_kcsp", "g_sn,ck_sn");
+    index("ix_rklist_goods", "jxc_rklist", "g_sn,ck_sn,gl_kdrq");
+    // The open layers alone, so that taking from them does not grow with the exhausted ones.
+    index("ix_rklist_open", "jxc_rklist", "g_sn,ck_sn,gl_kdrq,id", "gl_sysl>0");
+    index("ix_rklist_djh", "jxc_rklist", "gl_djh,id2");
+    index("ix_cklist_djh", "jxc_cklist", "gl_djh,id2");
+    index("ix_ysyfk_partner", "jxc_ysyfk", "k_ghskh,k_type,k_rq");
+    index("ix_ysyfk_djh", "jxc_ysyfk", "gl_djh");
+    index("ix_fpdjb_partner", "jxc_fpdjb", "fp_ghskh,fp_type,fp_rq");
+    index("ix_xjyh_account", "jxc_xjyh", "xj_kmmc,xj_rq");
+    index("ix_xjyh_djh", "jxc_xjyh", "gl_djh");
+    index("ix_goods_sn", "jxc_goods", "g_sn");
+    index("ix_user_sn", "jxc_user", "u_sn");
+    index("ix_ckxx_sn", "jxc_ckxx", "ck_sn");
+    index("ix_khxx_sn", "jxc_khxx", "kh_sn");
+    index("ix_ghsxx_sn", "jxc_ghsxx", "ghs_sn");
+    index("ix_jhd_djh", "jxc_jhd", "gl_djh");
+    index("ix_jhsp_djh", "jxc_jhsp", "gl_djh");
+    index("ix_thd_djh", "jxc_thd", "gl_djh");
+    index("ix_thsp_djh", "jxc_thsp", "gl_djh");
+    index("ix_lsxsd_djh", "jxc_lsxsd", "gl_djh");
+    index("ix_lsxssp_djh", "jxc_lsxssp", "gl_djh");
+    index("ix_xsthd_djh", "jxc_xsthd", "gl_djh");
+    index("ix_xsthsp_djh", "jxc_xsthsp", "gl_djh");
+    index("ix_cgsp_id2", "jxc_cgsp", "id2");
+    index("ix_xssp_id2", "jxc_xssp", "id2");
+    index("ix_ysyfk_dj_djh", "jxc_ysyfk_dj", "gl_djh");
+    index("ix_yyfy_djh", "jxc_yyfy", "gl_djh");
+    index("ix_hyxf_kind", "jxc_hyxf", "hs_zsfs");
+    return s;
+  }();
+  return statements;
+}
+}  // namespace
+
+QStringList bookIndexStatements(const QString& table) {
+  QStringList out;
+  for (const IndexDef& d : indexes())
+    if (table.isEmpty() || d.table.compare(table, Qt::CaseInsensitive) == 0) out << d.statement;
+  return out;
+}
+
+void ensureBookIndexes(Connection& connection, const QString& table) {
+  for (const QString& sql : bookIndexStatements(table)) connection.exec(sql);
+}

@@ -1,0 +1,65 @@
+#include "db/sqlitedirect.h"
+
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+#include "db/database.h"
+
+SqliteStatement::SqliteStatement(Connection& connection, const QString& sql) : sql_(sql) {
+  if (!connection.isOpen() || !connection.isSqlite()) throw SqlError(QStringLiteral("数据库未连接"), sql);
+  const QVariant handle = connection.db().driver()->handle();
+  if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0 || !*static_cast<sqlite3* const*>(handle.data()))
+    throw SqlError(QStringLiteral("数据库未连接"), sql);
+  db_ = *static_cast<sqlite3* const*>(handle.data());
+  const QByteArray text = sql.toUtf8();
+  const int rc = sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), &stmt_, nullptr);
+  if (rc != SQLITE_OK) fail(rc);
+}
+
+SqliteStatement::~SqliteStatement() {
+  if (stmt_) sqlite3_finalize(stmt_);
+}
+
+void SqliteStatement::fail(int code) {
+  Q_UNUSED(code);
+  const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
+  if (stmt_) sqlite3_reset(stmt_);
+  throw SqlError(msg, sql_);
+}
+
+void SqliteStatement::bind(int index, double value) {
+  const int rc = sqlite3_bind_double(stmt_, index + 1, value);
+  if (rc != SQLITE_OK) fail(rc);
+}
+
+void SqliteStatement::bind(int index, qint64 value) {
+  const int rc = sqlite3_bind_int64(stmt_, index + 1, value);
+  if (rc != SQLITE_OK) fail(rc);
+}
+
+void SqliteStatement::bind(int index, const QString& value) {
+  const QByteArray text = value.toUtf8();
+  const int rc = sqlite3_bind_text(stmt_, index + 1, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  if (rc != SQLITE_OK) fail(rc);
+}
+
+bool SqliteStatement::step() {
+  const int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  fail(rc);
+  return false;
+}
+
+void SqliteStatement::reset() { sqlite3_reset(stmt_); }
+
+double SqliteStatement::number(int column) const { return sqlite3_column_double(stmt_, column); }
+
+qint64 SqliteStatement::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+QString SqliteStatement::text(int column) const {
+  const unsigned char* t = sqlite3_column_text(stmt_, column);
+  return t ? QString::fromUtf8(reinterpret_cast<const char*>(t), sqlite3_column_bytes(stmt_, column)) : QString();
+}
+
+int SqliteStatement::changes() const { return sqlite3_changes(db_); }

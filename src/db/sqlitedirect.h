@@ -1,0 +1,39 @@
+#pragma once
+#include <QString>
+
+class Connection;
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A statement run straight on the SQLite handle of a connection, without the per-value cost
+// of the SQL module: for the few loops that read or rewrite many thousands of rows (the
+// walk of the goods ledger).  It takes part in the connection's transaction like any other
+// statement.  Only for SQLite connections; failures raise SqlError.
+class SqliteStatement {
+ public:
+  SqliteStatement(Connection& connection, const QString& sql);
+  ~SqliteStatement();
+  SqliteStatement(const SqliteStatement&) = delete;
+  SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+  // Values by position, from 0.
+  void bind(int index, double value);
+  void bind(int index, qint64 value);
+  void bind(int index, const QString& value);
+  // Runs to the next row: true while there is one.
+  bool step();
+  // Ready to run again (the bound values stay until bound anew).
+  void reset();
+  // Columns of the current row, from 0; NULL reads as 0 or "".
+  double number(int column) const;
+  qint64 integer(int column) const;
+  QString text(int column) const;
+  // Rows changed by the last run.
+  int changes() const;
+
+ private:
+  void fail(int code);
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* stmt_ = nullptr;
+  QString sql_;
+};

@@ -1,0 +1,247 @@
+// Cancelling a check takes back everything the check did: for every document type, on both
+// cost methods, checking a document and cancelling the check leaves every table of the
+// account set as it was before the check (the operation log apart).
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "cancelbooks.h"
+#include "checkfixtures.h"
+#include "core/bookssql.h"
+#include "core/comm.h"
+#include "db/datamodule.h"
+
+using namespace testing_support;
+using namespace cancelbooks;
+
+namespace {
+
+struct Case {
+  const char* name;
+  // Values the check derives onto the document's own lines and header, which the cancel
+  // leaves as computed and the next check derives again (links, line costs, profit);
+  // "*table.column" for every row.
+  QStringList derived;
+  // Stores the document unchecked; answers its number.
+  std::function<QString(const Baseline&)> store;
+  std::function<void(const QString&)> check;
+  void (*cancel)(const QString&);
+  QString question;          // "" = the standard confirmation
+  bool createdByCheck = false;  // the check creates the document (loan returns): compare from before it
+};
+
+QString piece(const QString& sale, const QString& goods) {
+  return text("select id2 from jxc_cklist where gl_djh=? and g_sn=? order by id", {sale, goods});
+}
+
+std::vector<Case> cases() {
+  auto posted = [](DocCheckResult (*check)(const QString&)) {
+    return [check](const QString& n) { expectPosted(check(n)); };
+  };
+  return {
+      {"purchase receipt",
+       {"jxc_jhsp.id2"},
+       [](const Baseline& b) {
+         DocHeader h;
+         h.date = kDay;
+         h.paid = 30;
+         h.invoice = 20;
+         h.invoiceNo = "FP1";
+         h.freight = 4;
+         h.packing = 1;
+         h.freightPayer = "我方付运费";
+         DocLine ordered{kA, 10, 5.2};
+         ordered.orderLine = b.purchaseOrderLine;
+         return settledZero(storePurchaseReceipt(h, {ordered, {kD, 5, 2.1}, {kA, 2, 5.6}}), "jxc_jhd", "j_hkje");
+       },
+       posted(&checkPurchaseReceipt), &unpostPurchaseReceipt, {}, false},
+      {"purchase return",
+       {"jxc_thsp.idck"},
+       [](const Baseline& b) {
+         DocHeader h;
+         h.date = kDay;
+         h.paid = 6;
+         DocLine l{kA, 3, 5};
+         l.layerDoc = b.receiptMain;
+         l.link = checkfix::lineId("jxc_jhsp", b.receiptMain, kA);
+         return settledZero(storePurchaseReturn(h, {l, {kB, 2, 3}}), "jxc_thd", "th_hkje");
+       },
+       [](const QString& n) { expectPosted(checkPurchaseReturn(n)); }, &unpostPurchaseReturn,
+       QStringLiteral("您的操作将取消当前选单据?%1，确认吗？"), false},
+      {"sale",
+       {"jxc_lsxssp.id2", "jxc_lsxssp.idck", "jxc_lsxssp.ls_dhbz", "jxc_lsxssp.ls_cbj", "jxc_lsxssp.ls_cbj2",
+        "jxc_lsxssp.ls_zcb", "jxc_lsxsd.ls_lr", "jxc_lsxsd.ls_dhbz"},
+       [](const Baseline& b) {
+         DocHeader h;
+         h.date = kDay;
+         h.paid = 40;
+         h.freight = 3;
+         h.freightPayer = "我方付运费";
+         DocLine ordered{kA, 4, 9};
+         ordered.orderLine = b.salesOrderLine;
+         return settledZero(storeSale(h, {ordered, {kC, 3, 12}, {kA, 1, 9}}), "jxc_lsxsd", "ls_hkje");
+       },
+       [](const QString& n) { expectPosted(checkSale(n)); }, &unpostSale, {}, false},
+      {"sales return",
+       {"jxc_xsthsp.idck", "jxc_xsthsp.th_cbj", "jxc_xsthsp.th_zcb", "jxc_xsthd.th_lr", "jxc_xsthd.th_qk"},
+       [](const Baseline& b) {
+         DocHeader h;
+         h.date = kDay;
+         h.paid = 9;
+         DocLine l{kA, 2, 9};
+         l.layerDoc = b.laterSale;
+         l.link = piece(b.laterSale, kA).toLongLong();
+         return settledZero(storeSalesReturn(h, {l}), "jxc_xsthd", "th_hkje");
+       },
+       posted(&checkSalesReturn), &unpostSalesReturn, {}, false},
+      {"exchange", {},
+       [](const Baseline&) { return checkfix::storeExchange(kDay, kMain, {{kA, 2, 9}, {kB, -1, 4}}); },
+       &checkfix::checkExchange, &unpostSalesExchange, {}, false},
+      {"transfer",
+       {"jxc_dbsp.idck"},
+       [](const Baseline&) { return checkfix::storeTransfer(kDay, kMain, kSecond, {{kA, 5, 5}, {kC, 2, 8}}); },
+       &checkfix::checkTransfer, &unpostTransfer, {}, false},
+      {"stocktake",
+       {"jxc_kcpdsp.id2", "jxc_kcpdsp.idck", "*jxc_rklist.id"},
+       [](const Baseline&) {
+         const double a = num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {kA, kMain});
+         const double b = num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {kB, kMain});
+         return checkfix::storeStocktake(kDay, kMain, {{kA, a - 2, 5}, {kB, b + 1, 3}});
+       },
+       &checkfix::checkStocktake, &unpostStocktake, QStringLiteral("您的操作将取消当前的单据，确认吗？"), false},
+      {"split", {},
+       [](const Baseline&) { return checkfix::storeSplit(kDay, kMain, {kE, 1, 20}, {{kA, 2, 5.5}, {kB, 2, 4}}); },
+       &checkfix::checkSplit, &unpostSplit, {}, false},
+      {"bundle", {},
+       [](const Baseline&) { return checkfix::storeBundle(kDay, kMain, {kE, 1, 18}, {{kA, 2, 5}, {kB, 2, 4}}); },
+       &checkfix::checkBundle, &unpostBundle, {}, false},
+      {"loss",
+       {"jxc_bssp.idck"},
+       [](const Baseline&) { return checkfix::storeLoss(kDay, kMain, {{kA, 2, 5}, {kB, 1, 3}}); },
+       &checkfix::checkLoss, &unpostLoss, {}, false},
+      {"overflow",
+       {"jxc_bysp.idck"},
+       [](const Baseline&) { return checkfix::storeOverflow(kDay, kMain, {{kA, 3, 5}}); }, &checkfix::checkOverflow,
+       &unpostOverflow, {}, false},
+      {"production receipt",
+       {"jxc_scrksp.idck"},
+       [](const Baseline&) { return checkfix::storeProductionReceipt(kDay, kMain, {{kE, 4, 19}}); },
+       &checkfix::checkProductionReceipt, &unpostProductionReceipt, {}, false},
+      {"production return",
+       {"jxc_scrksp.idck"},
+       [](const Baseline& b) {
+         checkfix::Line l{kE, 2, 19, b.production};
+         l.link = text("select idck from jxc_scrksp where gl_djh=?", {b.production}).toLongLong();
+         return checkfix::storeProductionReturn(kDay, kMain, {l});
+       },
+       &checkfix::checkProductionReturn, &unpostProductionReturn, {}, false},
+      {"department issue",
+       {"jxc_bmlysp.id2", "jxc_bmlysp.ly_hhsl", "jxc_bmlysp.idck"},
+       [](const Baseline&) { return checkfix::storeDeptIssue(kDay, kMain, {{kA, 3, 5}, {kD, 2, 2}}); },
+       &checkfix::checkDeptIssue, &unpostDeptIssue, {}, false},
+      {"department return", {},
+       [](const Baseline& b) {
+         checkfix::Line l{kA, 2, 5};
+         l.link = checkfix::lineId("jxc_bmlysp", b.issue, kA);
+         return checkfix::storeDeptReturn(kDay, kMain, b.issue, {l});
+       },
+       &checkfix::checkDeptReturn, &unpostDeptReturn, {}, false},
+      {"scrap", {},
+       [](const Baseline& b) {
+         checkfix::Line l{kB, 1, 3};
+         l.link = checkfix::lineId("jxc_bmlysp", b.issue, kB);
+         return checkfix::storeDeptReturn(kDay, kMain, b.issue, {l}, QStringLiteral("LF"));
+       },
+       &checkfix::checkDeptReturn, &unpostDeptReturn, {}, false},
+      {"processing order",
+       {"jxc_scjgdlb.jg_rksl"},
+       [](const Baseline&) {
+         checkfix::Line a{kA, 2, 5, kE};
+         checkfix::Line d{kD, 4, 2, kE};
+         d.warehouse = kSecond;
+         return checkfix::storeProcessingOrder(kDay, kMain, {{kE, 2, 15}}, {a, d});
+       },
+       &checkfix::checkProcessingOrder, &unpostProcessingOrder, {}, false},
+      {"outsourcing order",
+       {"jxc_wfjgd.id2"},
+       [](const Baseline&) { return checkfix::storeOutsourcingOrder(kDay, kMain, {kC, 5, 4}, {{kD, 10, 2}}, 6); },
+       &checkfix::checkOutsourcingOrder, &unpostOutsourcingOrder,
+       QStringLiteral("您的操作将取消该单据及\r\n\r\n物料调整信息与本单据有关的信息，\r\n\r\n确定取消审核吗？"), false},
+      {"outsourcing receipt", {},
+       [](const Baseline& b) { return checkfix::storeOutsourcingReceipt(kDay, b.outsourcing, 4, 10); },
+       &checkfix::checkOutsourcingReceipt, &unpostOutsourcingReceipt, {}, false},
+      {"outsourcing receipt of several orders", {},
+       [](const Baseline& b) { return checkfix::storeOutsourcingReceipt(kDay, b.outsourcing, 3, 0, true); },
+       &checkfix::checkOutsourcingReceipt, &unpostOutsourcingReceipt, {}, false},
+      {"customer loan", {},
+       [](const Baseline&) { return checkfix::storeCustomerLoan(kDay, kMain, {{kA, 2, 5}, {kC, 1, 8}}); },
+       &checkfix::checkCustomerLoan, &unpostCustomerLoan, {}, false},
+      {"customer loan return", {},
+       [](const Baseline& b) {
+         checkfix::Line given{kA, 2, 5};
+         given.link = checkfix::lineId("jxc_khjhsp", b.loan, kA);
+         checkfix::Line kept{kB, 1, 3};
+         kept.link = checkfix::lineId("jxc_khjhsp", b.loan, kB);
+         return checkfix::makeCustomerLoanReturn(kDay, kMain, {given}, {kept});
+       },
+       [](const QString&) {}, &unpostCustomerLoanReturn, QString(), true},
+  };
+}
+
+class CancelProperty : public BooksTest {
+ protected:
+  void SetUp() override {
+    BooksTest::SetUp();
+    if (IsSkipped()) return;
+    platform::clock::fix(QDateTime(QDate(2023, 5, 12), QTime(9, 0)));
+  }
+  void TearDown() override {
+    platform::clock::release();
+    BooksTest::TearDown();
+  }
+
+  void runAll(int costMethod) {
+    const Baseline b = makeBaseline(costMethod);
+    ASSERT_FALSE(HasFatalFailure());
+    // (Under FIFO the loan of the baseline moves stock without layers, as loans do.)
+    if (costMethod == 0) {
+      ASSERT_TRUE(booksViolations().isEmpty()) << booksViolations().join("\n").toStdString();
+    }
+    for (const Case& c : cases()) {
+      SCOPED_TRACE(c.name);
+      QString number;
+      checkfix::Snapshot before;
+      if (c.createdByCheck) {
+        before = checkfix::snapshotAll();
+        number = c.store(b);
+      } else {
+        number = c.store(b);
+        before = checkfix::snapshotAll(c.derived, number);
+      }
+      c.check(number);
+      ASSERT_FALSE(HasFatalFailure());
+      // The order lines the documents came from moved with the check.
+      if (QString::fromLatin1(c.name) == QLatin1String("purchase receipt")) {
+        EXPECT_DOUBLE_EQ(num("select jh_rksl from jxc_cgsp where id=?", {b.purchaseOrderLine}), 10);
+      }
+      if (QString::fromLatin1(c.name) == QLatin1String("sale")) {
+        EXPECT_DOUBLE_EQ(num("select ls_cksl from jxc_xssp where id=?", {b.salesOrderLine}), 4);
+      }
+      EXPECT_GT(count("select count(*) from jxc_goodslist where gl_djh=?", {number}), 0);
+      EXPECT_NE(checkfix::describeDifferences(before, checkfix::snapshotAll(c.derived, number)), "");
+
+      const QString question = c.question.contains(QLatin1String("%1")) ? c.question.arg(number) : c.question;
+      EXPECT_TRUE(cancelConfirmed(c.cancel, number, question));
+      const checkfix::Snapshot after = c.createdByCheck ? checkfix::snapshotAll() : checkfix::snapshotAll(c.derived, number);
+      EXPECT_EQ(checkfix::describeDifferences(before, after).toStdString(), "");
+      EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=?", {number}), 0);
+    }
+  }
+};
+
+TEST_P(CancelProperty, EveryDocumentTypeUnderMovingAverage) { runAll(0); }
+TEST_P(CancelProperty, EveryDocumentTypeUnderFifo) { runAll(1); }
+
+VERINTO_ENGINES(CancelProperty);
+
+}  // namespace

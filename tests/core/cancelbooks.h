@@ -1,0 +1,53 @@
+#pragma once
+// A set of books for the cancel tests: goods, both warehouses, stock in each from checked
+// purchase receipts, a later sale, and the earlier documents that some cancels need (a
+// production receipt, a department issue, a customer loan, an outsourcing order).  Each
+// goods costs the same in both warehouses, so that its average over the warehouses does
+// not depend on how its stock is spread (the goods' average is refreshed from the stock
+// rows as they stand, whenever a document refreshes it).
+#include <QString>
+
+#include "checkfixtures.h"
+#include "core/comm.h"
+#include "support/books.h"
+
+namespace cancelbooks {
+
+inline const QString kA = QStringLiteral("20000001");
+inline const QString kB = QStringLiteral("20000002");
+inline const QString kC = QStringLiteral("20000003");
+inline const QString kD = QStringLiteral("20000004");
+inline const QString kE = QStringLiteral("20000005");
+inline const QString kMain = QStringLiteral("100001");
+inline const QString kSecond = QStringLiteral("100002");
+// The day of the documents under test; the baseline sale is dated later.
+inline const QString kDay = QStringLiteral("2023-05-08");
+
+struct Baseline {
+  QString receiptMain, receiptSecond;  // CJ in each warehouse, 2023-05-02
+  QString laterSale;                   // XS dated 2023-05-10, checked before the documents under test
+  QString production;                  // SC of E, 2023-05-03
+  QString issue;                       // LY of A and B, 2023-05-04
+  QString loan;                        // JH of A and B, 2023-05-04
+  QString outsourcing;                 // WF of C from D, 2023-05-04
+  long long purchaseOrderLine = 0;     // an open purchase order line of A (orders are on)
+  long long salesOrderLine = 0;        // an open sales order line of A
+};
+
+// Signs in, sets the cost method ("0" or "1") and writes the baseline documents.
+Baseline makeBaseline(int costMethod);
+
+// The entry screens store a purchase or sales document's settled amount as 0.
+QString settledZero(const QString& number, const char* header, const char* column);
+
+// The posted check of a purchase or sales document (fails the test otherwise).
+void expectPosted(const DocCheckResult& r);
+
+// Calls a cancel routine answering its confirmation with Yes (or with the given answer);
+// answers whether unpostResult became "ok".
+bool cancelConfirmed(void (*routine)(const QString&), const QString& number, const QString& question = {},
+                     bool yes = true);
+// Calls it in the stocktake screens' batch cancel (no question).
+bool cancelInBatch(void (*routine)(const QString&), const QString& number);
+
+}  // namespace cancelbooks

@@ -1,0 +1,277 @@
+// FIFO layers: consumption, give-back, restore and the remaining-quantity lookups.
+#include <gtest/gtest.h>
+
+#include "core/bookssql.h"
+#include "core/comm.h"
+#include "db/datamodule.h"
+#include "support/books.h"
+
+using namespace testing_support;
+
+namespace {
+
+class Fifo : public BooksTest {
+ protected:
+  void SetUp() override {
+    BooksTest::SetUp();
+    if (IsSkipped()) return;
+    setSetting("cs_cs032", 1);
+    setSetting("cs_kc", 1);
+    addGoods("20000001", "螺丝", 7.5);
+    addWarehouse("100003", "三号库");
+  }
+
+  // A layer as an inbound posting leaves it; answers its id.
+  qlonglong layer(const QString& doc, const QString& date, double dj, double qty, qlonglong id2,
+                  const QString& warehouse = "100001", const QString& flag = "cj") {
+    dm().execSql("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,gl_sysl,gl_dqkc,ck_sn,id2) "
+                 "values (?,?,?,'20000001',?,?,?,?,0,?,?)",
+                 {flag, doc, date, dj, qty, dj * qty, qty, warehouse, id2});
+    return text("select max(id) from jxc_rklist").toLongLong();
+  }
+  double left(qlonglong layerId) { return num("select gl_sysl from jxc_rklist where id=?", {layerId}); }
+  books::Rows pieces(const QString& doc) {
+    return books::select("select gl_flag,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,rkid,ckid,ck_sn,id2 from jxc_cklist "
+                         "where gl_djh=? order by id",
+                         {doc});
+  }
+};
+
+TEST_P(Fifo, OldestDateFirstThenLowestId) {
+  const qlonglong a = layer("CJ1", "2023-05-01", 10, 2, 1);
+  const qlonglong b = layer("CJ2", "2023-05-01", 20, 2, 2);
+  const qlonglong c = layer("CJ3", "2023-04-30", 30, 2, 3);
+  const LotTake t = consumeLots("CT9", "20000001", "100001", "2023-05-08 10:00", "0", "ct", 5, false);
+  EXPECT_DOUBLE_EQ(left(c), 0);
+  EXPECT_DOUBLE_EQ(left(a), 0);
+  EXPECT_DOUBLE_EQ(left(b), 1);
+  EXPECT_DOUBLE_EQ(t.cost, 60 + 20 + 20);
+  EXPECT_DOUBLE_EQ(t.uncovered, 0);
+  const books::Rows p = pieces("CT9");
+  ASSERT_EQ(p.size(), 3);
+  const QStringList from{p.str(0, 5), p.str(1, 5), p.str(2, 5)};
+  EXPECT_EQ(from, QStringList({"CJ3", "CJ1", "CJ2"}));
+  // Each piece carries the running cost of the call.
+  EXPECT_DOUBLE_EQ(p.num(0, 3), 60);
+  EXPECT_DOUBLE_EQ(p.num(1, 3), 80);
+  EXPECT_DOUBLE_EQ(p.num(2, 3), 100);
+  EXPECT_EQ(p.str(0, 0), "ct");
+  EXPECT_EQ(p.integer(0, 6), 3);  // rkid: the layer's id2
+  EXPECT_DOUBLE_EQ(p.num(0, 4), 2);  // what can still be given back
+}
+
+TEST_P(Fifo, ExactQuantityExhaustsOneLayerOnly) {
+  const qlonglong a = layer("CJ1", "2023-05-01", 10, 2, 1);
+  const qlonglong b = layer("CJ2", "2023-05-02", 20, 2, 2);
+  consumeLots("CT9", "20000001", "100001", "2023-05-08", "0", "ct", 2, false);
+  EXPECT_DOUBLE_EQ(left(a), 0);
+  EXPECT_DOUBLE_EQ(left(b), 2);
+  EXPECT_EQ(pieces("CT9").size(), 1);
+}
+
+TEST_P(Fifo, QuantitiesAreKeptToEightDecimals) {
+  const qlonglong a = layer("CJ1", "2023-05-01", 10, 0.3, 1);
+  const qlonglong b = layer("CJ2", "2023-05-02", 20, 1, 2);
+  consumeLots("CT8", "20000001", "100001", "2023-05-08", "0", "ct", 0.1, false);
+  consumeLots("CT9", "20000001", "100001", "2023-05-08", "0", "ct", 0.2, false);
+  EXPECT_EQ(num("select gl_sysl from jxc_rklist where id=?", {a}), 0.0);
+  consumeLots("CTA", "20000001", "100001", "2023-05-08", "0", "ct", 0.1, false);
+  EXPECT_EQ(pieces("CTA").size(), 1);
+  EXPECT_EQ(pieces("CTA").str(0, 5), "CJ2");
+  EXPECT_NEAR(left(b), 0.9, 1e-9);
+}
+
+TEST_P(Fifo, ZeroQuantityWritesNothing) {
+  const qlonglong a = layer("CJ1", "2023-05-01", 10, 2, 1);
+  const LotTake t = consumeLots("CT9", "20000001", "100001", "2023-05-08", "0", "ct", 0, false);
+  EXPECT_DOUBLE_EQ(t.cost, 0);
+  EXPECT_EQ(pieces("CT9").size(), 0);
+  EXPECT_DOUBLE_EQ(left(a), 2);
+}
+
+TEST_P(Fifo, ShortfallIsRecordedAtTheReferencePriceWhenNegativeStockIsAllowed) {
+  layer("CJ1", "2023-05-01", 10, 2, 1);
+  const LotTake t = consumeLots("CT9", "20000001", "100001", "2023-05-08", "0", "ct", 5, false);
+  EXPECT_DOUBLE_EQ(t.uncovered, 3);
+  EXPECT_DOUBLE_EQ(t.cost, 20 + 3 * 7.5);
+  const books::Rows p = pieces("CT9");
+  ASSERT_EQ(p.size(), 2);
+  EXPECT_DOUBLE_EQ(p.num(1, 1), 3);
+  EXPECT_DOUBLE_EQ(p.num(1, 2), 7.5);
+  EXPECT_EQ(p.str(1, 5), "");
+  EXPECT_EQ(p.integer(1, 6), 0);
+}
+
+TEST_P(Fifo, ShortfallIsRefusedWhenNegativeStockIsNot) {
+  setSetting("cs_kc", 0);
+  layer("CJ1", "2023-05-01", 10, 2, 1);
+  try {
+    consumeLots("CT9", "20000001", "100001", "2023-05-08", "0", "ct", 5, false);
+    FAIL() << "a shortfall must not pass";
+  } catch (const books::PostingRefused& e) {
+    EXPECT_EQ(e.message(), "该单据中至少一种商品库存批次不足，\r\n\r\n“20000001”：不能退货！");
+  }
+}
+
+TEST_P(Fifo, NamedOpeningLayerGoesFirstOnlyWhenNamed) {
+  const qlonglong old = layer("CJ1", "2023-04-01", 10, 2, 1);
+  const qlonglong opening = layer("", "2023-05-01", 5, 2, 0, "100001", "qc");
+  dm().execSql("update jxc_rklist set id2=id where id=?", {opening});
+  const QString link = QString::number(opening);
+  consumeLots("CT8", "20000001", "100001", "2023-05-08", link, "ct", 1, true);
+  EXPECT_DOUBLE_EQ(left(opening), 1);
+  EXPECT_DOUBLE_EQ(left(old), 2);
+  // The same link on a line that named nothing does not reach the opening layer.
+  consumeLots("CT9", "20000001", "100001", "2023-05-08", link, "ct", 1, false);
+  EXPECT_DOUBLE_EQ(left(opening), 1);
+  EXPECT_DOUBLE_EQ(left(old), 1);
+}
+
+TEST_P(Fifo, SourceLayerInAnotherWarehouse) {
+  const qlonglong here = layer("CJ1", "2023-04-01", 10, 2, 11);
+  const qlonglong there = layer("CJ2", "2023-05-01", 20, 2, 12, "100003");
+  consumeSourceLot("CT9", "20000001", "100001", "2023-05-08", "12", "CJ2", "ct", 3);
+  EXPECT_DOUBLE_EQ(left(there), 0);
+  EXPECT_DOUBLE_EQ(left(here), 1);
+  const books::Rows p = pieces("CT9");
+  ASSERT_EQ(p.size(), 2);
+  EXPECT_EQ(p.str(0, 8), "100001");  // the caller's warehouse
+  EXPECT_EQ(p.str(0, 5), "CJ2");
+}
+
+TEST_P(Fifo, SaleCostsFromLayersAndTheReferencePriceForTheRest) {
+  layer("CJ1", "2023-05-01", 10, 2, 1);
+  dm().execSql("insert into jxc_lsxssp (gl_djh,g_sn,ls_zsl,ls_sl,g_zhxs) values ('XS1','20000001',3,3,1)");
+  const QString line = text("select max(id) from jxc_lsxssp");
+  consumeSaleLots("XS1", "20000001", "100001", "2023-05-08", QString::number(-line.toLongLong()), "", line, 3);
+  EXPECT_DOUBLE_EQ(num("select ls_zcb from jxc_lsxssp where id=?", {line.toLongLong()}), 27.5);
+  EXPECT_DOUBLE_EQ(num("select ls_cbj from jxc_lsxssp where id=?", {line.toLongLong()}), 9.17);
+  EXPECT_DOUBLE_EQ(num("select ls_cbj2 from jxc_lsxssp where id=?", {line.toLongLong()}), 9.17);
+}
+
+TEST_P(Fifo, SaleWithoutAnyLayerCostsAtTheReferencePrice) {
+  dm().execSql("insert into jxc_lsxssp (gl_djh,g_sn,ls_zsl,ls_sl,g_zhxs) values ('XS1','20000001',4,4,1)");
+  const QString line = text("select max(id) from jxc_lsxssp");
+  consumeSaleLots("XS1", "20000001", "100001", "2023-05-08", "-1", "", line, 4);
+  EXPECT_DOUBLE_EQ(num("select ls_cbj from jxc_lsxssp where id=?", {line.toLongLong()}), 7.5);
+  EXPECT_DOUBLE_EQ(num("select ls_zcb from jxc_lsxssp where id=?", {line.toLongLong()}), 30);
+}
+
+TEST_P(Fifo, NegativeSaleQuantityGrowsTheNamedLayer) {
+  const qlonglong a = layer("CJ1", "2023-05-01", 10, 5, 1);
+  dm().execSql("update jxc_rklist set gl_sysl=2 where id=?", {a});
+  dm().execSql("insert into jxc_lsxssp (gl_djh,g_sn,ls_zsl,ls_sl,g_zhxs) values ('XS1','20000001',-1,-1,1)");
+  const QString line = text("select max(id) from jxc_lsxssp");
+  consumeSaleLots("XS1", "20000001", "100001", "2023-05-08", "1", "CJ1", line, -1);
+  EXPECT_DOUBLE_EQ(left(a), 3);
+  EXPECT_DOUBLE_EQ(num("select ls_zcb from jxc_lsxssp where id=?", {line.toLongLong()}), -10);
+}
+
+TEST_P(Fifo, ReturnGivesBackNewestPieceFirstAndMakesItsOwnLayer) {
+  // Two pieces of sale XS1 named by id2 7 (an older and a newer one).
+  dm().execSql("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,ck_sn,rkid,ckid,"
+               "id2) values ('xs','XS1','2023-05-01','20000001',2,10,20,2,'CJ1','100001',1,0,7)");
+  dm().execSql("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,ck_sn,rkid,ckid,"
+               "id2) values ('xs','XS1','2023-05-02','20000001',2,20,40,2,'CJ2','100001',2,0,7)");
+  dm().execSql("insert into jxc_xsthsp (gl_djh,g_sn,th_zsl,th_sl,g_zhxs,idck,gl_djh2) values ('XT1','20000001',3,3,1,7,'XS1')");
+  const QString line = text("select max(id) from jxc_xsthsp");
+  returnSaleLots("XT1", "20000001", "100001", "2023-05-08", "7", "XS1", line, 3);
+  EXPECT_DOUBLE_EQ(num("select gl_sysl from jxc_cklist where gl_djh='XS1' and gl_kdrq='2023-05-02'"), 0);
+  EXPECT_DOUBLE_EQ(num("select gl_sysl from jxc_cklist where gl_djh='XS1' and gl_kdrq='2023-05-01'"), 1);
+  const books::Rows back = pieces("XT1");
+  ASSERT_EQ(back.size(), 2);
+  EXPECT_EQ(back.str(0, 0), "xt");
+  EXPECT_DOUBLE_EQ(back.num(0, 2), 20);
+  EXPECT_DOUBLE_EQ(back.num(0, 4), 0);
+  EXPECT_EQ(back.integer(0, 9), 7);
+  // The return's own layer is named by the return number and the line's id.
+  EXPECT_DOUBLE_EQ(num("select gl_sl from jxc_rklist where gl_djh='XT1' and id2=?", {line.toLongLong()}), 3);
+  EXPECT_DOUBLE_EQ(num("select gl_zje from jxc_rklist where gl_djh='XT1'"), 50);
+  EXPECT_NEAR(num("select th_zcb from jxc_xsthsp where id=?", {line.toLongLong()}), 50, 1e-8);
+  EXPECT_NEAR(num("select th_cbj from jxc_xsthsp where id=?", {line.toLongLong()}), 16.66666667, 1e-8);
+}
+
+TEST_P(Fifo, ReturnOfZeroQuantityWritesNothing) {
+  dm().execSql("insert into jxc_xsthsp (gl_djh,g_sn,th_zsl,th_sl,g_zhxs,th_cbj,th_zcb) values ('XT1','20000001',0,0,1,5,5)");
+  const QString line = text("select max(id) from jxc_xsthsp");
+  returnSaleLots("XT1", "20000001", "100001", "2023-05-08", "7", "XS1", line, 0);
+  EXPECT_EQ(count("select count(*) from jxc_rklist"), 0);
+  EXPECT_EQ(count("select count(*) from jxc_cklist"), 0);
+  EXPECT_DOUBLE_EQ(num("select th_zcb from jxc_xsthsp where id=?", {line.toLongLong()}), 0);
+}
+
+TEST_P(Fifo, RestoreNeverRaisesALayerAboveItsQuantity) {
+  const qlonglong a = layer("CJ1", "2023-05-01", 10, 4, 1);
+  consumeLots("CT9", "20000001", "100001", "2023-05-08", "0", "ct", 6, false);  // 4 from CJ1, 2 short
+  EXPECT_DOUBLE_EQ(left(a), 0);
+  dm().execSql("update jxc_rklist set gl_sysl=1 where id=?", {a});  // a later return came back into it
+  restoreConsumedLots("CT9");
+  EXPECT_DOUBLE_EQ(left(a), 4);
+  EXPECT_EQ(pieces("CT9").size(), 0);
+}
+
+TEST_P(Fifo, RestoreReturnedLotsUndoesAReturn) {
+  dm().execSql("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,ck_sn,rkid,ckid,"
+               "id2) values ('xs','XS1','2023-05-01','20000001',2,10,20,2,'CJ1','100001',1,0,7)");
+  dm().execSql("insert into jxc_xsthsp (gl_djh,g_sn,th_zsl,th_sl,g_zhxs) values ('XT1','20000001',2,2,1)");
+  const QString line = text("select max(id) from jxc_xsthsp");
+  returnSaleLots("XT1", "20000001", "100001", "2023-05-08", "7", "XS1", line, 2);
+  EXPECT_DOUBLE_EQ(num("select gl_sysl from jxc_cklist where gl_djh='XS1'"), 0);
+  restoreReturnedLots("XT1");
+  EXPECT_DOUBLE_EQ(num("select gl_sysl from jxc_cklist where gl_djh='XS1'"), 2);
+  EXPECT_EQ(count("select count(*) from jxc_rklist where gl_djh='XT1'"), 0);
+  EXPECT_EQ(count("select count(*) from jxc_cklist where gl_djh='XT1'"), 0);
+}
+
+TEST_P(Fifo, RemainingQuantityLookups) {
+  layer("CJ1", "2023-05-01", 10, 2.345, 4);
+  setSetting("cs_cbjs", 2);
+  EXPECT_DOUBLE_EQ(inLotRemaining("CJ1", "20000001", "4"), 2.35);
+  EXPECT_DOUBLE_EQ(inLotRemaining("CJ1", "20000001", "5"), -999999);
+  EXPECT_DOUBLE_EQ(inLotRemaining("CJX", "20000001", ""), -999999);
+  EXPECT_DOUBLE_EQ(outLotRemaining("XS1", "20000001", "7"), -999999);
+  setSetting("cs_cs032", 0);
+  EXPECT_DOUBLE_EQ(inLotRemaining("CJ1", "20000001", "4"), 0);
+}
+
+TEST_P(Fifo, DepartmentIssueAndReturnAtTheCallersCost) {
+  const qlonglong a = layer("CJ1", "2023-05-01", 10, 3, 1);
+  consumeDeptIssueLots("LY1", "20000001", "100001", "2023-05-08", "-5", "", "5", 2, 12);
+  const books::Rows issue = pieces("LY1");
+  ASSERT_EQ(issue.size(), 1);
+  EXPECT_DOUBLE_EQ(issue.num(0, 2), 12);
+  EXPECT_EQ(issue.integer(0, 9), num("select id from jxc_cklist where gl_djh='LY1'"));
+  EXPECT_DOUBLE_EQ(left(a), 1);
+  returnDeptIssueLots("LT1", "20000001", "100001", "2023-05-09", "-5", "LY1", "31", 3, 12);
+  EXPECT_DOUBLE_EQ(num("select gl_sysl from jxc_cklist where gl_djh='LY1'"), 0);
+  EXPECT_DOUBLE_EQ(num("select gl_sl from jxc_rklist where gl_djh='LT1' and id2=31"), 3);
+  EXPECT_DOUBLE_EQ(num("select gl_zje from jxc_rklist where gl_djh='LT1'"), 36);
+}
+
+TEST_P(Fifo, MaterialPricingAndConsumption) {
+  layer("CJ1", "2023-05-01", 10, 2, 1);
+  consumeMaterialLots("JG1", "30000001", "20000001", "100001", "2023-05-08", "0", 2, 3);
+  EXPECT_DOUBLE_EQ(num("select count(*) from jxc_cklist"), 0);
+  EXPECT_DOUBLE_EQ(num("select pl_zcb from jxc_scjgdwshpl"), 27.5);
+  dm().execSql("delete from jxc_scjgdwshpl");
+  consumeMaterialLots("JG1", "30000001", "20000001", "100001", "2023-05-08", "1", 2, 3);
+  EXPECT_DOUBLE_EQ(num("select pl_zcb from jxc_scjgdwshpl"), 27.5);
+  EXPECT_NEAR(num("select pl_cb from jxc_scjgdwshpl"), 27.5 / 3 * 2, 1e-8);
+  EXPECT_DOUBLE_EQ(num("select sum(gl_sl) from jxc_cklist where gl_djh='JG1'"), 3);
+}
+
+TEST_P(Fifo, OpeningStockRowAndReferencePrice) {
+  dm().execSql("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_dj,gl_zje) values "
+               "('qc','','2023-01-01','20000001','100001',8,3,24)");
+  dm().execSql("insert into jxc_kcsp (kc_sl,kc_zsl,g_sn,ck_sn) values (99,99,'20000001','100001')");
+  rebuildOpeningStockRow("20000001", "100001");
+  EXPECT_EQ(count("select count(*) from jxc_kcsp where g_sn='20000001'"), 1);
+  EXPECT_DOUBLE_EQ(num("select kc_zsl from jxc_kcsp where g_sn='20000001'"), 8);
+  EXPECT_DOUBLE_EQ(num("select kc_zcb from jxc_kcsp where g_sn='20000001'"), 24);
+  dm().execSql("update jxc_goods set g_jj=7.456 where g_sn='20000001'");
+  EXPECT_DOUBLE_EQ(goodsPurchasePrice("20000001"), 7.46);
+}
+
+VERINTO_ENGINES(Fifo);
+
+}  // namespace

@@ -1,0 +1,172 @@
+// The walk of the goods ledger: running quantity, value and average cost after each row.
+#include <gtest/gtest.h>
+
+#include "core/comm.h"
+#include "db/datamodule.h"
+#include "support/books.h"
+
+using namespace testing_support;
+
+namespace {
+
+struct Row {
+  QString flag;
+  QString date;
+  double sl;
+  double je;
+  double dj;
+  double zcb = 0;
+};
+
+class GoodsLedger : public BooksTest {
+ protected:
+  void SetUp() override {
+    BooksTest::SetUp();
+    if (IsSkipped()) return;
+    addGoods("20000001", "螺丝", 4, 0);
+    dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn,kc_zsl,kc_zcb) values (0,0,0,'20000001','100001',0,0)");
+  }
+
+  QString insert(const Row& r, const QString& goods = "20000001") {
+    dm().execSql("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_je,gl_dj,gl_zcb,gl_sqsl,gl_sqje,"
+                 "gl_kc,gl_kczje,gl_pjjj) values (?,'T',?,?,'100001',?,?,?,?,0,0,0,0,0)",
+                 {r.flag, r.date, goods, r.sl, r.je, r.dj, r.zcb});
+    return text("select max(id) from jxc_goodslist");
+  }
+  // Inserts and recomputes each row in turn, as the postings do.
+  QStringList post(const std::vector<Row>& rows) {
+    QStringList ids;
+    for (const Row& r : rows) {
+      ids << insert(r);
+      recalcMovingAverage(ids.last(), "0");
+    }
+    return ids;
+  }
+  double col(const QString& id, const char* column) {
+    return num(QStringLiteral("select %1 from jxc_goodslist where id=?").arg(column), {id.toLongLong()});
+  }
+  double stock(const char* column) {
+    return num(QStringLiteral("select %1 from jxc_kcsp where g_sn='20000001' and ck_sn='100001'").arg(column));
+  }
+};
+
+struct WalkCase {
+  const char* name;
+  int costMethod;
+  std::vector<Row> rows;
+  double sqsl, sqje, kc, kczje, pjjj;  // of the last row
+};
+
+}  // namespace
+
+TEST_P(GoodsLedger, TableOfWalks) {
+  const std::vector<WalkCase> cases = {
+      {"first receipt, moving average", 0, {{"cj", "2023-05-01", 10, 50, 5}}, 0, 0, 10, 50, 5},
+      {"first receipt, FIFO", 1, {{"cj", "2023-05-01", 10, 50, 5}}, 0, 0, 10, 50, 5},
+      {"second receipt averages", 0,
+       {{"cj", "2023-05-01", 10, 50, 5}, {"cj", "2023-05-02", 10, 60, 6}}, 10, 50, 20, 110, 5.5},
+      {"sale keeps the average, moving average", 0,
+       {{"cj", "2023-05-01", 10, 50, 5}, {"cj", "2023-05-02", 10, 60, 6}, {"xs", "2023-05-03", 14, 140, 10, 77}},
+       20, 110, 6, 33, 5.5},
+      {"sale takes its cost, FIFO", 1,
+       {{"cj", "2023-05-01", 10, 50, 5}, {"cj", "2023-05-02", 10, 60, 6}, {"xs", "2023-05-03", 14, 140, 10, 74}},
+       20, 110, 6, 36, 6},
+      {"return of the whole stock prices at its own price", 0,
+       {{"cj", "2023-05-01", 10, 50, 5}, {"ct", "2023-05-02", -10, -48, 4.8}}, 10, 50, 0, 0, 4.8},
+      {"receipt after selling below zero averages absolute values", 0,
+       {{"xs", "2023-05-01", 3, 30, 10}, {"cj", "2023-05-02", 10, 40, 4}}, -3, 0, 7, 21.56, 3.08},
+      {"sales return under FIFO adds its cost back", 1,
+       {{"cj", "2023-05-01", 10, 50, 5}, {"xt", "2023-05-02", -2, -24, 12, -10}}, 10, 50, 12, 60, 5},
+      {"unknown code moves nothing, moving average", 0,
+       {{"cj", "2023-05-01", 10, 50, 5}, {"zz", "2023-05-02", 5, 20, 4}}, 10, 50, 10, 50, 5},
+      {"unknown code adds its amount, FIFO", 1,
+       {{"cj", "2023-05-01", 10, 50, 5}, {"zz", "2023-05-02", 5, 20, 4}}, 10, 50, 10, 70, 7},
+      {"loss walks at the average", 0,
+       {{"cj", "2023-05-01", 10, 50, 5}, {"bs", "2023-05-02", -4, -40, 10}}, 10, 50, 6, 30, 5},
+      {"transfer out averages both signs", 0,
+       {{"cj", "2023-05-01", 10, 50, 5}, {"db", "2023-05-02", -5, -30, 6}}, 10, 50, 5, 26.65, 5.33},
+  };
+  for (const WalkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    dm().execSql("delete from jxc_goodslist");
+    setSetting("cs_cs032", c.costMethod);
+    const QStringList ids = post(c.rows);
+    const QString last = ids.last();
+    EXPECT_NEAR(col(last, "gl_sqsl"), c.sqsl, 1e-8);
+    EXPECT_NEAR(col(last, "gl_sqje"), c.sqje, 1e-8);
+    EXPECT_NEAR(col(last, "gl_kc"), c.kc, 1e-8);
+    EXPECT_NEAR(col(last, "gl_kczje"), c.kczje, 1e-8);
+    EXPECT_NEAR(col(last, "gl_pjjj"), c.pjjj, 1e-8);
+    EXPECT_NEAR(stock("kc_zcb"), c.kczje, 1e-8);
+  }
+}
+
+TEST_P(GoodsLedger, BackDatedRowIsWalkedInItsPlace) {
+  setSetting("cs_cs032", 0);
+  const QStringList ids = post({{"cj", "2023-05-01", 10, 50, 5}, {"cj", "2023-05-10", 10, 70, 7}});
+  const QString early = insert({"cj", "2023-05-05", 10, 60, 6});
+  recalcMovingAverage(early, "0");
+  EXPECT_NEAR(col(early, "gl_sqsl"), 10, 1e-8);
+  EXPECT_NEAR(col(early, "gl_pjjj"), 5.5, 1e-8);
+  EXPECT_NEAR(col(ids[1], "gl_sqsl"), 20, 1e-8);
+  EXPECT_NEAR(col(ids[1], "gl_sqje"), 110, 1e-8);
+  EXPECT_NEAR(col(ids[1], "gl_kc"), 30, 1e-8);
+  EXPECT_NEAR(col(ids[1], "gl_kczje"), 180, 1e-8);
+  EXPECT_NEAR(stock("kc_zcb"), 180, 1e-8);
+  EXPECT_NEAR(stock("kc_cbj"), 6, 1e-8);
+}
+
+TEST_P(GoodsLedger, SameDateRowsGoInIdOrderAndAnEarlierTimeIsNotWalked) {
+  setSetting("cs_cs032", 0);
+  const QStringList ids = post({{"cj", "2023-05-01", 10, 50, 5}, {"cj", "2023-05-01", 10, 70, 7}});
+  EXPECT_NEAR(col(ids[1], "gl_sqsl"), 10, 1e-8);
+  // A row with a time sorts after the plain date of the same day.
+  const QString timed = insert({"cj", "2023-05-01 14:30", 10, 90, 9});
+  recalcMovingAverage(timed, "0");
+  EXPECT_NEAR(col(timed, "gl_sqsl"), 20, 1e-8);
+  EXPECT_NEAR(col(timed, "gl_kc"), 30, 1e-8);
+}
+
+TEST_P(GoodsLedger, ExclusionLeavesTheRowOut) {
+  setSetting("cs_cs032", 0);
+  const QStringList ids = post({{"cj", "2023-05-01", 10, 50, 5}, {"cj", "2023-05-02", 4, 24, 6}, {"cj", "2023-05-03", 6, 36, 6}});
+  const double before = col(ids[1], "gl_kc");
+  recalcMovingAverage(ids[1], "1");
+  EXPECT_NEAR(col(ids[1], "gl_kc"), before, 1e-8);  // keeps its old values
+  EXPECT_NEAR(col(ids[2], "gl_sqsl"), 10, 1e-8);    // the next row no longer counts it
+  EXPECT_NEAR(col(ids[2], "gl_kc"), 16, 1e-8);
+}
+
+TEST_P(GoodsLedger, SettingCs009KeepsTheAverageOfTheStockRowUnderMovingAverage) {
+  setSetting("cs_cs032", 0);
+  setSetting("cs_cs009", 1);
+  dm().execSql("update jxc_kcsp set kc_cbj=9 where g_sn='20000001'");
+  post({{"cj", "2023-05-01", 10, 50, 5}});
+  EXPECT_NEAR(stock("kc_cbj"), 9, 1e-8);
+  EXPECT_NEAR(stock("kc_zcb"), 50, 1e-8);
+  setSetting("cs_cs032", 1);
+  post({{"cj", "2023-05-02", 10, 70, 7}});
+  EXPECT_NEAR(stock("kc_cbj"), 6, 1e-8);  // FIFO always refreshes it
+}
+
+TEST_P(GoodsLedger, BalancingGoodsAndMissingRowsAreNeverWalked) {
+  dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn,kc_zsl,kc_zcb) values (0,0,0,'00000000','100001',0,0)");
+  const QString b = insert({"cj", "2023-05-01", 0, -50, 0}, "00000000");
+  recalcMovingAverage(b, "0");
+  EXPECT_DOUBLE_EQ(col(b, "gl_kczje"), 0);
+  EXPECT_DOUBLE_EQ(num("select kc_zcb from jxc_kcsp where g_sn='00000000'"), 0);
+  recalcMovingAverage("999999", "0");
+  recalcMovingAverage("", "0");
+  EXPECT_DOUBLE_EQ(stock("kc_zcb"), 0);
+}
+
+TEST_P(GoodsLedger, FirstRowStartsFromTheGoodsAverage) {
+  setSetting("cs_cs032", 0);
+  dm().execSql("update jxc_goods set g_pjjj=3 where g_sn='20000001'");
+  // A sale before any receipt is valued at the goods' average.
+  const QStringList ids = post({{"xs", "2023-05-01", 2, 20, 10}});
+  EXPECT_NEAR(col(ids[0], "gl_pjjj"), 3, 1e-8);
+  EXPECT_NEAR(col(ids[0], "gl_kczje"), -6, 1e-8);
+}
+
+VERINTO_ENGINES(GoodsLedger);

@@ -1,0 +1,393 @@
+// Purchase receipts and returns: what their check writes.
+#include <gtest/gtest.h>
+
+#include "core/comm.h"
+#include "db/datamodule.h"
+#include "support/books.h"
+
+using namespace testing_support;
+using Status = DocCheckResult::Status;
+
+namespace {
+
+class PurchasePosting : public BooksTest {
+ protected:
+  void SetUp() override {
+    BooksTest::SetUp();
+    if (IsSkipped()) return;
+    platform::clock::fix(QDateTime(QDate(2023, 5, 6), QTime(9, 30)));
+    setSetting("cs_cs032", 0);
+    addGoods("20000001", "螺丝", 4.5);
+    addGoods("20000002", "螺母", 2);
+  }
+  void TearDown() override {
+    platform::clock::release();
+    BooksTest::TearDown();
+  }
+  void expectPosted(const DocCheckResult& r) {
+    ASSERT_EQ(r.status, Status::Posted) << r.message.toStdString();
+  }
+  void expectBooksHold() {
+    const QStringList v = booksViolations();
+    EXPECT_TRUE(v.isEmpty()) << v.join("\n").toStdString();
+  }
+  double stock(const char* column, const QString& goods = "20000001", const QString& wh = "100001") {
+    return num(QStringLiteral("select %1 from jxc_kcsp where g_sn=? and ck_sn=?").arg(column), {goods, wh});
+  }
+};
+
+TEST_P(PurchasePosting, ReceiptPaidInFullInModeZero) {
+  DocHeader h;
+  h.paid = 50;
+  h.settlement = 0;
+  const QString n = storePurchaseReceipt(h, {{"20000001", 10, 5}});
+  expectPosted(checkPurchaseReceipt(n));
+  EXPECT_EQ(text("select j_status from jxc_jhd where gl_djh=?", {n}), "1");
+  EXPECT_EQ(text("select j_checker from jxc_jhd where gl_djh=?", {n}), "测试员");
+  EXPECT_EQ(text("select j_chkrq from jxc_jhd where gl_djh=?", {n}), "2023-05-06");
+  EXPECT_DOUBLE_EQ(num("select xj_je from jxc_xjyh where gl_djh=?", {n}), -50);
+  EXPECT_EQ(text("select xj_dlx from jxc_xjyh where gl_djh=?", {n}), "采购进货");
+  EXPECT_DOUBLE_EQ(num("select k_yfje from jxc_ysyfk where gl_djh=?", {n}), 50);
+  EXPECT_DOUBLE_EQ(num("select k_sfje from jxc_ysyfk where gl_djh=?", {n}), 50);
+  EXPECT_EQ(text("select k_djtxt from jxc_ysyfk where gl_djh=?", {n}), "采购进货单");
+  EXPECT_DOUBLE_EQ(num("select ghs_lwje from jxc_ghsxx where ghs_sn='100001'"), 0);
+  EXPECT_DOUBLE_EQ(stock("kc_zsl"), 10);
+  EXPECT_DOUBLE_EQ(stock("kc_cbj"), 5);
+  EXPECT_DOUBLE_EQ(num("select gl_kczje from jxc_goodslist where gl_djh=?", {n}), 50);
+  EXPECT_EQ(text("select gl_flag from jxc_goodslist where gl_djh=?", {n}), "cj");
+  EXPECT_DOUBLE_EQ(num("select g_kc from jxc_goods where g_sn='20000001'"), 10);
+  EXPECT_DOUBLE_EQ(num("select g_pjjj from jxc_goods where g_sn='20000001'"), 5);
+  EXPECT_DOUBLE_EQ(num("select g_cgpl from jxc_goods where g_sn='20000001'"), 1);
+  EXPECT_DOUBLE_EQ(num("select u_cgpl from jxc_user where u_sn='100001'"), 1);
+  EXPECT_EQ(text("select log_note from jxc_log where log_note like ?", {"审核采购进货单%"}),
+            "审核采购进货单" + n + "，共1种商品");
+  expectBooksHold();
+}
+
+TEST_P(PurchasePosting, SettlementModesAndNothingPaid) {
+  struct Case {
+    int mode;
+    double paid;
+    double payableRow, balance;
+  };
+  // Payable 1000: mode 1 keeps the unpaid rest on the supplier's ledger.
+  const std::vector<Case> cases = {{1, 600, 1000, 400}, {0, 600, 600, 0}, {1, 0, 1000, 1000}};
+  double before = 0;
+  for (const Case& c : cases) {
+    DocHeader h;
+    h.paid = c.paid;
+    h.settlement = c.mode;
+    const QString n = storePurchaseReceipt(h, {{"20000001", 100, 10}});
+    expectPosted(checkPurchaseReceipt(n));
+    EXPECT_DOUBLE_EQ(num("select k_yfje from jxc_ysyfk where gl_djh=?", {n}), c.payableRow);
+    EXPECT_DOUBLE_EQ(num("select k_sfje from jxc_ysyfk where gl_djh=?", {n}), c.paid);
+    EXPECT_EQ(count("select count(*) from jxc_xjyh where gl_djh=?", {n}), 1);  // also when nothing was paid
+    EXPECT_DOUBLE_EQ(num("select xj_je from jxc_xjyh where gl_djh=?", {n}), -c.paid);
+    const double after = num("select ghs_lwje from jxc_ghsxx where ghs_sn='100001'");
+    EXPECT_DOUBLE_EQ(after - before, c.balance);
+    before = after;
+  }
+  expectBooksHold();
+}
+
+TEST_P(PurchasePosting, FreightAndPackingPaidByUs) {
+  struct Case {
+    const char* payer;
+    double freight, packing;
+    int expenses;
+  };
+  const std::vector<Case> cases = {{"我方付运费", 30, 0, 1}, {"我方付运费", 30, 12, 2}, {"对方付运费", 30, 12, 0},
+                                   {"我方付运费", 0, 0, 0}};
+  for (const Case& c : cases) {
+    DocHeader h;
+    h.freightPayer = c.payer;
+    h.freight = c.freight;
+    h.packing = c.packing;
+    h.paid = 10;
+    const QString n = storePurchaseReceipt(h, {{"20000001", 1, 10}});
+    expectPosted(checkPurchaseReceipt(n));
+    EXPECT_EQ(count("select count(*) from jxc_yyfy where gl_djh=?", {n}), c.expenses) << c.payer;
+    EXPECT_EQ(count("select count(*) from jxc_xjyh where xj_dlx='费用付款' and gl_djh=?", {n}), c.expenses);
+    if (c.expenses > 0) {
+      EXPECT_DOUBLE_EQ(num("select fy_je from jxc_yyfy where fy_lx='运费' and gl_djh=?", {n}), -c.freight);
+      EXPECT_EQ(text("select fy_note from jxc_yyfy where fy_lx='运费' and gl_djh=?", {n}), "采购单" + n + "产生的运费");
+      EXPECT_DOUBLE_EQ(num("select sum(xj_je) from jxc_xjyh where gl_djh=?", {n}), -10 - c.freight - c.packing);
+    }
+  }
+  expectBooksHold();
+}
+
+TEST_P(PurchasePosting, InvoiceLedgerWhenInvoicesAreTracked) {
+  setSetting("cs_kp", 1);
+  DocHeader h;
+  h.paid = 300;
+  h.invoice = 800;
+  h.invoiceNo = "FP001";
+  const QString n = storePurchaseReceipt(h, {{"20000001", 100, 10}});
+  expectPosted(checkPurchaseReceipt(n));
+  EXPECT_DOUBLE_EQ(num("select fp_yfje from jxc_fpdjb where gl_djh=?", {n}), 1000);
+  EXPECT_DOUBLE_EQ(num("select fp_kpje from jxc_fpdjb where gl_djh=?", {n}), 800);
+  EXPECT_DOUBLE_EQ(num("select fp_ljje from jxc_fpdjb where gl_djh=?", {n}), 200);
+  EXPECT_EQ(text("select fp_no from jxc_fpdjb where gl_djh=?", {n}), "FP001");
+  setSetting("cs_kp", 0);
+  const QString m = storePurchaseReceipt(h, {{"20000001", 1, 10}});
+  expectPosted(checkPurchaseReceipt(m));
+  EXPECT_EQ(count("select count(*) from jxc_fpdjb where gl_djh=?", {m}), 0);
+  expectBooksHold();
+}
+
+TEST_P(PurchasePosting, LineNotYetReceivedMovesBookStockOnly) {
+  DocLine l{"20000001", 10, 5};
+  l.received = 0;
+  const QString n = storePurchaseReceipt({}, {l, {"20000002", 3, 2}});
+  expectPosted(checkPurchaseReceipt(n));
+  EXPECT_DOUBLE_EQ(stock("kc_zsl"), 10);
+  EXPECT_DOUBLE_EQ(stock("kc_sl"), 0);
+  EXPECT_DOUBLE_EQ(num("select g_kc from jxc_goods where g_sn='20000001'"), 0);
+  EXPECT_DOUBLE_EQ(stock("kc_sl", "20000002"), 3);
+}
+
+TEST_P(PurchasePosting, EnteredUnitsArePricedPerBaseUnit) {
+  DocLine box{"20000001", 2, 120};
+  box.factor = 12;  // a box of 12
+  box.taxRate = 13;
+  const QString n = storePurchaseReceipt({}, {box});
+  expectPosted(checkPurchaseReceipt(n));
+  EXPECT_DOUBLE_EQ(num("select gl_dj from jxc_goodslist where gl_djh=?", {n}), 10);
+  EXPECT_DOUBLE_EQ(num("select gl_sl from jxc_goodslist where gl_djh=?", {n}), 24);
+  EXPECT_DOUBLE_EQ(num("select gl_sysl from jxc_goodslist where gl_djh=?", {n}), 2);
+  EXPECT_NEAR(num("select gl_taxdj from jxc_goodslist where gl_djh=?", {n}), 271.2 / 24, 1e-8);
+  EXPECT_DOUBLE_EQ(stock("kc_zsl"), 24);
+  EXPECT_DOUBLE_EQ(stock("kc_cbj"), 10);
+}
+
+TEST_P(PurchasePosting, AverageCostOverWarehouses) {
+  DocHeader h1;
+  const QString a = storePurchaseReceipt(h1, {{"20000001", 10, 5}});
+  expectPosted(checkPurchaseReceipt(a));
+  DocHeader h2;
+  h2.warehouse = "100002";
+  const QString b = storePurchaseReceipt(h2, {{"20000001", 30, 7}});
+  expectPosted(checkPurchaseReceipt(b));
+  EXPECT_DOUBLE_EQ(num("select g_pjjj from jxc_goods where g_sn='20000001'"), 6.5);
+  EXPECT_DOUBLE_EQ(num("select g_scjj from jxc_goods where g_sn='20000001'"), 7);
+  expectBooksHold();
+}
+
+TEST_P(PurchasePosting, PurchaseOrderProgressOnlyWhenOrdersAreInUse) {
+  dm().execSql("insert into jxc_cgsp (gl_djh,g_sn,jh_sl,jh_rksl,jh_qxsl,id2) values ('CD1','20000001',10,0,0,0)");
+  const qlonglong orderLine = text("select max(id) from jxc_cgsp").toLongLong();
+  dm().execSql("update jxc_cgsp set id2=id");
+  DocLine l{"20000001", 4, 5};
+  l.orderLine = orderLine;
+  expectPosted(checkPurchaseReceipt(storePurchaseReceipt({}, {l})));
+  EXPECT_DOUBLE_EQ(num("select jh_rksl from jxc_cgsp"), 0);
+  setSetting("cs_cs007", 1);
+  expectPosted(checkPurchaseReceipt(storePurchaseReceipt({}, {l})));
+  EXPECT_DOUBLE_EQ(num("select jh_rksl from jxc_cgsp"), 4);
+  EXPECT_DOUBLE_EQ(num("select jh_qxsl from jxc_cgsp"), 0);
+  l.qty = 6;
+  expectPosted(checkPurchaseReceipt(storePurchaseReceipt({}, {l})));
+  EXPECT_DOUBLE_EQ(num("select jh_rksl from jxc_cgsp"), 10);
+  EXPECT_DOUBLE_EQ(num("select jh_qxsl from jxc_cgsp"), 1);
+}
+
+TEST_P(PurchasePosting, FifoLayerPerLineButNoneForTheBalancingLine) {
+  setSetting("cs_cs032", 1);
+  setSetting("cs_xsjgts", 1);
+  DocLine box{"20000001", 2, 120};
+  box.factor = 12;
+  const QString n = storePurchaseReceipt({}, {box, {"20000002", 5, 2}});
+  settleReceiptDiscount(n, 240, 250);
+  expectPosted(checkPurchaseReceipt(n));
+  EXPECT_EQ(count("select count(*) from jxc_rklist where gl_djh=?", {n}), 2);
+  EXPECT_DOUBLE_EQ(num("select gl_sysl from jxc_rklist where gl_djh=? and g_sn='20000001'", {n}), 24);
+  EXPECT_EQ(num("select id2 from jxc_rklist where gl_djh=? and g_sn='20000001'", {n}),
+            num("select id from jxc_jhsp where gl_djh=? and g_sn='20000001'", {n}));
+  EXPECT_EQ(text("select gl_kdrq from jxc_rklist where gl_djh=? and g_sn='20000001'", {n}), "2023-05-06");
+  expectBooksHold();
+}
+
+TEST_P(PurchasePosting, BalancingLineSettlesADiscount) {
+  setSetting("cs_xsjgts", 1);
+  const QString n = storePurchaseReceipt({}, {{"20000001", 100, 10}});
+  settleReceiptDiscount(n, 950, 1000);
+  EXPECT_DOUBLE_EQ(num("select jh_zje from jxc_jhsp where g_sn='00000000' and gl_djh=?", {n}), -50);
+  settleReceiptDiscount(n, 940, 1000);  // settled again: the line is updated, not repeated
+  EXPECT_EQ(count("select count(*) from jxc_jhsp where g_sn='00000000' and gl_djh=?", {n}), 1);
+  EXPECT_DOUBLE_EQ(num("select jh_je from jxc_jhsp where g_sn='00000000' and gl_djh=?", {n}), -60);
+  const double balancingStock = num("select sum(kc_zsl) from jxc_kcsp where g_sn='00000000'");
+  expectPosted(checkPurchaseReceipt(n));
+  EXPECT_DOUBLE_EQ(num("select gl_sl from jxc_goodslist where g_sn='00000000' and gl_djh=?", {n}), 0);
+  EXPECT_DOUBLE_EQ(num("select gl_je from jxc_goodslist where g_sn='00000000' and gl_djh=?", {n}), -60);
+  EXPECT_DOUBLE_EQ(num("select sum(kc_zsl) from jxc_kcsp where g_sn='00000000'"), balancingStock);
+  EXPECT_DOUBLE_EQ(num("select gl_kczje from jxc_goodslist where g_sn='00000000' and gl_djh=?", {n}), 0);
+  EXPECT_EQ(text("select log_note from jxc_log where log_note like ?", {"审核采购进货单%"}),
+            "审核采购进货单" + n + "，共1种商品");
+}
+
+TEST_P(PurchasePosting, SpreadingSettlementEndsWithTheLinesTotallingThePaidAmount) {
+  setSetting("cs_xsjgts", 0);
+  struct Case {
+    const char* name;
+    std::vector<double> totals;
+    double paid;
+    std::vector<double> expected;  // empty: only the sum is checked
+  };
+  const std::vector<Case> cases = {
+      {"two lines share equally", {600, 400}, 950, {575, 375}},
+      {"a line too small for its share is skipped", {600, 20}, 560, {}},
+      {"shares that round to 0", std::vector<double>(10, 1), 9.97, {}},
+      {"many lines, small difference", std::vector<double>(60, 3.33), 199.77, {}},
+      {"paid above the payable", {600, 400}, 1000.5, {}},
+      {"nothing left to take from most lines", {0.01, 0.01, 500}, 0.5, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<DocLine> lines;
+    double payable = 0;
+    for (double t : c.totals) {
+      lines.push_back({"20000001", 1, t});
+      payable += t;
+    }
+    const QString n = storePurchaseReceipt({}, lines);
+    settleReceiptDiscount(n, c.paid, payable);
+    EXPECT_NEAR(num("select sum(jh_zje) from jxc_jhsp where gl_djh=?", {n}), c.paid, 1e-8);
+    EXPECT_NEAR(num("select j_yfje from jxc_jhd where gl_djh=?", {n}), c.paid, 1e-8);
+    EXPECT_NEAR(num("select j_sfje from jxc_jhd where gl_djh=?", {n}), c.paid, 1e-8);
+    EXPECT_EQ(count("select count(*) from jxc_jhsp where jh_zje<0 and gl_djh=?", {n}), 0);
+    for (size_t i = 0; i < c.expected.size(); ++i)
+      EXPECT_NEAR(num("select jh_zje from jxc_jhsp where gl_djh=? order by id limit 1 offset " + QString::number(i), {n}),
+                  c.expected[i], 1e-8);
+  }
+}
+
+TEST_P(PurchasePosting, SpreadLinesGetNewPrices) {
+  setSetting("cs_xsjgts", 0);
+  DocLine l{"20000001", 10, 60};
+  l.taxRate = 20;
+  const QString n = storePurchaseReceipt({}, {l, {"20000002", 4, 100}});  // 720 and 400
+  settleReceiptDiscount(n, 1100, 1120);
+  EXPECT_NEAR(num("select jh_zje from jxc_jhsp where g_sn='20000001' and gl_djh=?", {n}), 710, 1e-8);
+  EXPECT_NEAR(num("select jh_taxdj from jxc_jhsp where g_sn='20000001' and gl_djh=?", {n}), 71, 1e-8);
+  EXPECT_NEAR(num("select jh_dj from jxc_jhsp where g_sn='20000001' and gl_djh=?", {n}), 59.17, 1e-8);
+  EXPECT_NEAR(num("select jh_je from jxc_jhsp where g_sn='20000001' and gl_djh=?", {n}), 591.7, 1e-8);
+  EXPECT_NEAR(num("select jh_taxje from jxc_jhsp where g_sn='20000001' and gl_djh=?", {n}), 118.3, 1e-8);
+}
+
+TEST_P(PurchasePosting, LinesThatCannotBePricedAreRefusedAndNothingIsWritten) {
+  struct Case {
+    double qty, factor;
+  };
+  for (const Case& c : std::vector<Case>{{5, 0}, {0, 1}}) {
+    DocLine bad{"20000001", c.qty, 10};
+    bad.factor = c.factor;
+    DocLine ok{"20000002", 1, 1};
+    const QString n = storePurchaseReceipt({}, {ok, bad});
+    if (c.qty == 0) dm().execSql("update jxc_jhsp set jh_zsl=5 where g_sn='20000001' and gl_djh=?", {n});
+    const QString before = booksSnapshot();
+    const DocCheckResult r = checkPurchaseReceipt(n);
+    EXPECT_EQ(r.status, Status::Refused);
+    EXPECT_EQ(r.message, "商品“20000001”的数量或基本单位数量为0，无法换算基本单位单价，不能审核！");
+    EXPECT_EQ(booksSnapshot(), before);
+  }
+}
+
+TEST_P(PurchasePosting, MissingGoodsOrSupplierIsRefused) {
+  const QString n = storePurchaseReceipt({}, {{"29999999", 1, 1}});
+  DocCheckResult r = checkPurchaseReceipt(n);
+  EXPECT_EQ(r.status, Status::Refused);
+  EXPECT_EQ(r.message, "单据中的商品“29999999”不存在，不能审核！");
+  DocHeader h;
+  h.partner = "999999";
+  const QString m = storePurchaseReceipt(h, {{"20000001", 1, 1}});
+  r = checkPurchaseReceipt(m);
+  EXPECT_EQ(r.status, Status::Refused);
+  EXPECT_EQ(r.message, "单据" + m + "的经手人、供货商或仓库不存在，不能审核！");
+  EXPECT_EQ(text("select j_status from jxc_jhd where gl_djh=?", {m}), "0");
+}
+
+// ---------------------------------------------------------------------------
+TEST_P(PurchasePosting, ReturnRefundsTheSupplierAndLowersStock) {
+  expectPosted(checkPurchaseReceipt(storePurchaseReceipt({}, {{"20000001", 10, 100}})));
+  const double balanceBefore = num("select ghs_lwje from jxc_ghsxx where ghs_sn='100001'");
+  DocHeader h;
+  h.date = "2023-05-08 15:20";
+  h.paid = 500;
+  const QString n = storePurchaseReturn(h, {{"20000001", 5, 100}});
+  expectPosted(checkPurchaseReturn(n));
+  EXPECT_DOUBLE_EQ(num("select xj_je from jxc_xjyh where gl_djh=?", {n}), 500);
+  EXPECT_EQ(text("select xj_rq from jxc_xjyh where gl_djh=?", {n}), "2023-05-08");
+  EXPECT_DOUBLE_EQ(num("select k_sfje from jxc_ysyfk where gl_djh=?", {n}), -500);
+  EXPECT_DOUBLE_EQ(num("select k_yfje from jxc_ysyfk where gl_djh=?", {n}), -500);
+  EXPECT_EQ(text("select k_rq from jxc_ysyfk where gl_djh=?", {n}), "2023-05-08");
+  EXPECT_DOUBLE_EQ(num("select ghs_lwje from jxc_ghsxx where ghs_sn='100001'"), balanceBefore);
+  EXPECT_EQ(text("select gl_kdrq from jxc_goodslist where gl_djh=?", {n}), "2023-05-08 15:20");
+  EXPECT_DOUBLE_EQ(num("select gl_sl from jxc_goodslist where gl_djh=?", {n}), -5);
+  EXPECT_DOUBLE_EQ(num("select gl_je from jxc_goodslist where gl_djh=?", {n}), -500);
+  EXPECT_DOUBLE_EQ(stock("kc_zsl"), 5);
+  EXPECT_DOUBLE_EQ(stock("kc_sl"), 5);
+  EXPECT_DOUBLE_EQ(num("select g_cgpl from jxc_goods where g_sn='20000001'"), 0);
+  EXPECT_DOUBLE_EQ(num("select u_cgpl from jxc_user where u_sn='100001'"), 2);
+  EXPECT_EQ(text("select log_note from jxc_log where log_note like ?", {"增加采购退货单%"}),
+            "增加采购退货单" + n + "，共1种商品");
+  expectBooksHold();
+}
+
+TEST_P(PurchasePosting, ReturningTheWholeStockPricesAtTheReturnPrice) {
+  expectPosted(checkPurchaseReceipt(storePurchaseReceipt({}, {{"20000001", 10, 5}})));
+  expectPosted(checkPurchaseReturn(storePurchaseReturn({}, {{"20000001", 10, 4.8}})));
+  EXPECT_DOUBLE_EQ(stock("kc_zsl"), 0);
+  EXPECT_DOUBLE_EQ(stock("kc_cbj"), 4.8);
+  EXPECT_DOUBLE_EQ(stock("kc_zcb"), 0);
+  expectBooksHold();
+}
+
+TEST_P(PurchasePosting, ReturnUnderFifoTakesTheNamedReceiptFirst) {
+  setSetting("cs_cs032", 1);
+  DocHeader early;
+  early.date = "2023-05-01";
+  const QString a = storePurchaseReceipt(early, {{"20000001", 10, 5}});
+  expectPosted(checkPurchaseReceipt(a));
+  const QString b = storePurchaseReceipt({}, {{"20000001", 10, 7}});
+  expectPosted(checkPurchaseReceipt(b));
+  DocLine named{"20000001", 4, 7};
+  named.layerDoc = b;
+  named.link = num("select id from jxc_jhsp where gl_djh=?", {b});
+  const QString r = storePurchaseReturn({}, {named, {"20000001", 3, 5}});
+  expectPosted(checkPurchaseReturn(r));
+  EXPECT_DOUBLE_EQ(num("select gl_sysl from jxc_rklist where gl_djh=?", {b}), 6);
+  EXPECT_DOUBLE_EQ(num("select gl_sysl from jxc_rklist where gl_djh=?", {a}), 7);
+  // The line that named no layer took its own id as link.
+  EXPECT_EQ(count("select count(*) from jxc_thsp where idck=id and gl_djh=?", {r}), 1);
+  EXPECT_EQ(count("select count(*) from jxc_cklist where gl_djh=?", {r}), 2);
+  expectBooksHold();
+}
+
+TEST_P(PurchasePosting, ReturnUnderFifoRefusesAShortageOfLayers) {
+  setSetting("cs_cs032", 1);
+  expectPosted(checkPurchaseReceipt(storePurchaseReceipt({}, {{"20000001", 2, 5}})));
+  const QString r = storePurchaseReturn({}, {{"20000001", 3, 5}});
+  EXPECT_EQ(documentShortage("CT", r), "该单据中至少一种商品库存批次不足，\r\n\r\n“20000001”：不能退货！");
+  const QString before = booksSnapshot();
+  const DocCheckResult res = checkPurchaseReturn(r, true);
+  EXPECT_EQ(res.status, Status::Refused);
+  EXPECT_EQ(res.message, "该单据中至少一种商品库存批次不足，\r\n\r\n“20000001”：不能退货！");
+  EXPECT_EQ(booksSnapshot(), before);
+}
+
+TEST_P(PurchasePosting, BalancingLineOfAReturnIsNotCountedAsGoods) {
+  expectPosted(checkPurchaseReceipt(storePurchaseReceipt({}, {{"20000001", 10, 5}})));
+  const QString r = storePurchaseReturn({}, {{"20000001", 2, 5}, {"00000000", 0, 0}});
+  const double balancingStock = num("select sum(kc_zsl) from jxc_kcsp where g_sn='00000000'");
+  expectPosted(checkPurchaseReturn(r));
+  EXPECT_EQ(text("select log_note from jxc_log where log_note like ?", {"增加采购退货单%"}),
+            "增加采购退货单" + r + "，共1种商品");
+  EXPECT_DOUBLE_EQ(num("select sum(kc_zsl) from jxc_kcsp where g_sn='00000000'"), balancingStock);
+  EXPECT_DOUBLE_EQ(num("select g_cgpl from jxc_goods where g_sn='00000000'"), 0);
+  expectBooksHold();
+}
+
+VERINTO_ENGINES(PurchasePosting);
+
+}  // namespace

@@ -1,0 +1,390 @@
+#include "support/books.h"
+
+#include <QHash>
+#include <QMap>
+#include <cmath>
+
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/comm.h"
+#include "db/datamodule.h"
+#include "db/dbo.h"
+
+namespace testing_support {
+
+namespace {
+
+QString who(const QString& enteredBy) { return enteredBy.isEmpty() ? loginState().operatorName : enteredBy; }
+
+double r8(double v) { return round8(v); }
+
+QString numberFor(const QString& given, const QString& lineTable, const QString& prefix, const QString& date) {
+  return given.isEmpty() ? nextDocNumberForDate(lineTable, QStringLiteral("gl_djh"), prefix, date) : given;
+}
+
+struct Amounts {
+  double zsl, je, taxdj, taxje, zje, cost;
+};
+
+Amounts amountsOf(const DocLine& l) {
+  Amounts a;
+  a.zsl = r8(l.qty * l.factor);
+  a.je = r8(l.price * l.qty);
+  a.taxdj = r8(l.price * (1 + l.taxRate / 100));
+  a.taxje = r8(a.je * l.taxRate / 100);
+  a.zje = r8(a.je + a.taxje);
+  a.cost = r8(l.cost * l.qty);
+  return a;
+}
+
+double linesTotal(const std::vector<DocLine>& lines) {
+  double t = 0;
+  for (const DocLine& l : lines) t += amountsOf(l).zje;
+  return r8(t);
+}
+
+}  // namespace
+
+void createAccountSet() { DBO::createAllTables(); }
+
+void signIn(const QString& operatorName) {
+  resetLoginState();
+  loginState().operatorName = operatorName;
+  loginState().operatorSn = QStringLiteral("100001");
+  loginState().roleSn = QStringLiteral("100001");
+  loadSystemSettings();
+}
+
+void setSetting(const QString& column, const QVariant& value) {
+  dm().execSql(QStringLiteral("update jxc_xtcs set ") + column + QStringLiteral("=?"), {value});
+  loadSystemSettings();
+}
+
+void addGoods(const QString& code, const QString& name, double purchasePrice, double averageCost) {
+  dm().execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,g_jj,g_pjjj,g_kc,g_cgpl,g_xspl,dw_name,gg_name,"
+                              "color_name,g_zhxs,ghs_sn) values (?,?,?,?,?,0,0,0,'个','','',1,'100001')"),
+               {code, name, code, purchasePrice, averageCost});
+}
+
+void addWarehouse(const QString& code, const QString& name) {
+  dm().execSql(QStringLiteral("insert into jxc_ckxx (ck_sn,ck_name,ck_jm,ck_default,ck_pos) values (?,?,?,0,0)"),
+               {code, name, code});
+}
+
+void addSupplier(const QString& code, const QString& name) {
+  dm().execSql(QStringLiteral("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_lwje,ghs_default,ghs_forbid) "
+                              "values (?,?,?,0,0,0)"),
+               {code, name, code});
+}
+
+void addCustomer(const QString& code, const QString& name) {
+  dm().execSql(QStringLiteral("insert into jxc_khxx (kh_sn,kh_name,kh_jm,kh_lwje,kh_default,kh_forbid) "
+                              "values (?,?,?,0,0,0)"),
+               {code, name, code});
+}
+
+void addStaff(const QString& code, const QString& name) {
+  dm().execSql(QStringLiteral("insert into jxc_user (u_sn,u_name,u_jm,u_cgpl,u_xspl) values (?,?,?,0,0)"),
+               {code, name, code});
+}
+
+QString storePurchaseReceipt(const DocHeader& h, const std::vector<DocLine>& lines) {
+  const QString number = numberFor(h.number, QStringLiteral("jxc_jhsp"), QStringLiteral("CJ"), h.date);
+  for (const DocLine& l : lines) {
+    const Amounts a = amountsOf(l);
+    dm().execSql(QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,jh_dj,jh_sl,jh_zsl,jh_je,jh_tax,jh_taxdj,jh_taxje,"
+                                "jh_zje,jh_rksl,jh_qxsl,jh_dzl,a_name,id2,id3,g_xlh,t_ph,gl_djh2,jh_bz,dw_name,g_sptm,"
+                                "g_tmbz) values (?,?,?,?,?,?,?,?,?,?,?,0,1,?,0,?,'','','','','个','','')"),
+                 {number, l.goods, l.price, l.qty, a.zsl, a.je, l.taxRate, a.taxdj, a.taxje, a.zje,
+                  l.received < 0 ? l.qty : l.received, who(l.enteredBy), l.orderLine});
+  }
+  dm().execSql(QStringLiteral("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_yfje,j_sfje,j_jsfs,j_kmmc,j_fpje,"
+                              "j_fpno,j_yf,j_bzf,j_yffs,j_note,j_status,a_name,gl_djh2) values "
+                              "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'')"),
+               {number, h.partner, h.warehouse, h.handler, h.date, h.due < 0 ? linesTotal(lines) : h.due, h.paid,
+                h.settlement, h.account, h.invoice, h.invoiceNo, h.freight, h.packing, h.freightPayer, h.note,
+                h.status, who(h.enteredBy)});
+  return number;
+}
+
+QString storePurchaseReturn(const DocHeader& h, const std::vector<DocLine>& lines) {
+  const QString number = numberFor(h.number, QStringLiteral("jxc_thsp"), QStringLiteral("CT"), h.date);
+  for (const DocLine& l : lines) {
+    const Amounts a = amountsOf(l);
+    dm().execSql(QStringLiteral("insert into jxc_thsp (gl_djh,g_sn,th_dj,th_sl,th_zsl,th_je,th_tax,th_taxdj,th_taxje,"
+                                "th_zje,th_dzl,idck,gl_djh2,a_name,th_bz,dw_name,g_sptm,t_ph,g_xlh) values "
+                                "(?,?,?,?,?,?,?,?,?,?,1,?,?,?,'','个','','','')"),
+                 {number, l.goods, l.price, l.qty, a.zsl, a.je, l.taxRate, a.taxdj, a.taxje, a.zje, l.link, l.layerDoc,
+                  who(l.enteredBy)});
+  }
+  dm().execSql(QStringLiteral("insert into jxc_thd (gl_djh,ghs_sn,ck_sn,u_sn,th_thrq,th_yfje,th_sfje,th_jsfs,th_kmmc,"
+                              "th_fpje,th_fpno,th_note,th_status,a_name) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+               {number, h.partner, h.warehouse, h.handler, h.date, -(h.due < 0 ? linesTotal(lines) : h.due), -h.paid,
+                h.settlement, h.account, -h.invoice, h.invoiceNo, h.note, h.status, who(h.enteredBy)});
+  return number;
+}
+
+QString storeSale(const DocHeader& h, const std::vector<DocLine>& lines) {
+  const QString number = numberFor(h.number, QStringLiteral("jxc_lsxssp"), QStringLiteral("XS"), h.date);
+  for (const DocLine& l : lines) {
+    const Amounts a = amountsOf(l);
+    dm().execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zsl,g_zhxs,ls_je,ls_tax,ls_taxdj,"
+                                "ls_taxje,ls_zje,ls_dzl,ls_lsj,ls_cbj,ls_zcb,ls_cksl,ls_qxsl,t_zp,g_tmbz,idck,gl_djh3,"
+                                "a_name,id3,t_ddh,t_ph,g_xlh,ls_bz,dw_name,g_sptm) values "
+                                "(?,?,?,?,?,?,?,?,?,?,?,1,0,?,?,?,0,?,'',?,?,?,?,'','','','','个','')"),
+                 {number, l.goods, l.price, l.qty, a.zsl, l.factor, a.je, l.taxRate, a.taxdj, a.taxje, a.zje, l.cost,
+                  a.cost, l.received < 0 ? l.qty : l.received, l.gift, l.link, l.layerDoc, who(l.enteredBy),
+                  l.orderLine});
+  }
+  dm().execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_jsfs,ls_kmmc,"
+                              "ls_fpje,ls_fpno,ls_yf,ls_bzf,ls_yffs,ls_note,ls_status,a_name,gl_djh2,ls_fdmc) values "
+                              "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'','')"),
+               {number, h.partner, h.warehouse, h.handler, h.date, h.due < 0 ? linesTotal(lines) : h.due, h.paid,
+                h.settlement, h.account, h.invoice, h.invoiceNo, h.freight, h.packing, h.freightPayer, h.note,
+                h.status, who(h.enteredBy)});
+  return number;
+}
+
+QString storeSalesReturn(const DocHeader& h, const std::vector<DocLine>& lines) {
+  const QString number = numberFor(h.number, QStringLiteral("jxc_xsthsp"), QStringLiteral("XT"), h.date);
+  for (const DocLine& l : lines) {
+    const Amounts a = amountsOf(l);
+    dm().execSql(QStringLiteral("insert into jxc_xsthsp (gl_djh,g_sn,th_dj,th_sl,th_zsl,g_zhxs,th_je,th_tax,th_taxdj,"
+                                "th_taxje,th_zje,th_dzl,th_lsj,th_cbj,th_zcb,idck,gl_djh2,a_name,th_bz,t_ph,g_xlh,dw_name,"
+                                "g_sptm) values (?,?,?,?,?,?,?,?,?,?,?,1,0,?,?,?,?,?,'','','','个','')"),
+                 {number, l.goods, l.price, l.qty, a.zsl, l.factor, a.je, l.taxRate, a.taxdj, a.taxje, a.zje, l.cost,
+                  a.cost, l.link, l.layerDoc, who(l.enteredBy)});
+  }
+  dm().execSql(QStringLiteral("insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,u_sn,th_xsrq,th_yfje,th_sfje,th_jsfs,th_kmmc,"
+                              "th_fpje,th_fpno,th_note,th_status,a_name) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+               {number, h.partner, h.warehouse, h.handler, h.date, -(h.due < 0 ? linesTotal(lines) : h.due), -h.paid,
+                h.settlement, h.account, -h.invoice, h.invoiceNo, h.note, h.status, who(h.enteredBy)});
+  return number;
+}
+
+QString storeMoneyDocument(const MoneyDoc& d) {
+  const QString number = numberFor(d.number, QStringLiteral("jxc_ysyfk_dj"), d.kind, d.date);
+  const bool receipt = d.kind == QLatin1String("SK");
+  dm().execSql(QStringLiteral("insert into jxc_ysyfk_dj (gl_djh,k_ghskh,k_rq,k_fkfs,k_yfje,k_sfje,k_yhje,k_qcje,k_mlje,"
+                              "k_type,k_djlx,k_djtxt,k_note,k_flag,gl_djh2,u_sn,a_name,k_check) values "
+                              "(?,?,?,?,?,?,0,?,?,?,?,?,?,1,?,?,?,0)"),
+               {number, d.partner, d.date, d.account, d.due, d.paid, d.opening, d.writeOff,
+                receipt ? QStringLiteral("kh") : QStringLiteral("ghs"), d.kind,
+                receipt ? QStringLiteral("收款单") : QStringLiteral("付款单"), d.note, d.related, d.handler,
+                loginState().operatorName});
+  return number;
+}
+
+double num(const QString& sql, const QVariantList& params) {
+  const QString v = dm().queryScalar(sql, params);
+  return v.isEmpty() ? 0.0 : v.toDouble();
+}
+
+QString text(const QString& sql, const QVariantList& params) { return dm().queryScalar(sql, params); }
+
+int count(const QString& sql, const QVariantList& params) { return dm().queryScalar(sql, params).toInt(); }
+
+QMap<QString, QString> booksTables() {
+  static const char* tables[] = {"jxc_jhd",    "jxc_jhsp",    "jxc_thd",      "jxc_thsp",   "jxc_lsxsd",
+                                 "jxc_lsxssp", "jxc_xsthd",   "jxc_xsthsp",   "jxc_goodslist", "jxc_kcsp",
+                                 "jxc_goods",  "jxc_rklist",  "jxc_cklist",   "jxc_xjyh",   "jxc_ysyfk",
+                                 "jxc_ysyfk_dj", "jxc_fpdjb", "jxc_yyfy",     "jxc_log",    "jxc_user",
+                                 "jxc_cgsp",   "jxc_xssp",    "jxc_khxx",     "jxc_ghsxx",  "jxc_hyxf",
+                                 "jxc_hyxx",   "jxc_scjgdwshpl"};
+  QMap<QString, QString> out;
+  for (const char* t : tables) {
+    const books::Rows r = books::select(QStringLiteral("select * from %1 order by id").arg(QLatin1String(t)));
+    QString rows;
+    for (int i = 0; i < r.size(); ++i) {
+      QStringList cells;
+      for (int c = 0; c < r.names.size(); ++c) cells << r.str(i, c);
+      rows += cells.join(QLatin1Char('|')) + QLatin1Char('\n');
+    }
+    out.insert(QLatin1String(t), rows);
+  }
+  return out;
+}
+
+QString booksSnapshot() {
+  QString out;
+  const QMap<QString, QString> t = booksTables();
+  for (auto it = t.constBegin(); it != t.constEnd(); ++it) out += it.key() + QStringLiteral(":\n") + it.value();
+  return out;
+}
+
+void injectTableFailure(const QString& table) {
+  Connection& c = dm().ADOConn;
+  if (c.isSqlite()) {
+    for (const char* op : {"insert", "update", "delete"})
+      c.exec(QStringLiteral("create trigger fail_%1_%2 before %2 on %1 begin select raise(abort,'injected failure'); end")
+                 .arg(table, QLatin1String(op)));
+  } else {
+    c.exec(QStringLiteral("create or replace function fail_injected() returns trigger as $$ begin raise exception "
+                          "'injected failure'; end $$ language plpgsql"));
+    c.exec(QStringLiteral("create trigger fail_%1 before insert or update or delete on %1 for each row execute "
+                          "procedure fail_injected()")
+               .arg(table));
+  }
+}
+
+void removeTableFailure(const QString& table) {
+  Connection& c = dm().ADOConn;
+  if (c.isSqlite()) {
+    for (const char* op : {"insert", "update", "delete"})
+      c.exec(QStringLiteral("drop trigger if exists fail_%1_%2").arg(table, QLatin1String(op)));
+  } else {
+    c.exec(QStringLiteral("drop trigger if exists fail_%1 on %1").arg(table));
+  }
+}
+
+// ---------------------------------------------------------------------------
+QStringList booksViolations() {
+  using books::Rows;
+  using books::select;
+  QStringList out;
+  const double tol = 0.000001;
+  auto differs = [tol](double a, double b) { return std::fabs(a - b) > tol; };
+  const int qd = loginState().qtyDecimals;
+
+  // Stock rows by goods and warehouse.
+  struct Stock {
+    double zsl = 0, sl = 0, zcb = 0;
+    bool seen = false;
+  };
+  QMap<QPair<QString, QString>, Stock> stock;
+  Rows k = select(QStringLiteral("select g_sn,ck_sn,kc_zsl,kc_sl,kc_zcb from jxc_kcsp where g_sn<>'00000000'"));
+  for (int i = 0; i < k.size(); ++i) {
+    Stock& s = stock[{k.str(i, 0), k.str(i, 1)}];
+    if (s.seen) out << QStringLiteral("商品%1在仓库%2有多条库存记录").arg(k.str(i, 0), k.str(i, 1));
+    s.seen = true;
+    s.zsl = k.num(i, 2);
+    s.sl = k.num(i, 3);
+    s.zcb = k.num(i, 4);
+  }
+
+  // The ledger, walked per goods and warehouse.
+  Rows g = select(QStringLiteral("select g_sn,ck_sn,gl_flag,gl_sl,gl_sqsl,gl_sqje,gl_kc,gl_kczje,id from jxc_goodslist "
+                                 "where g_sn<>'00000000' order by g_sn,ck_sn,gl_kdrq,id"));
+  QSet<QPair<QString, QString>> walked;
+  for (int i = 0; i < g.size();) {
+    const QPair<QString, QString> key{g.str(i, 0), g.str(i, 1)};
+    walked.insert(key);
+    double sum = 0, prevQ = 0, prevV = 0;
+    int j = i;
+    for (; j < g.size() && g.str(j, 0) == key.first && g.str(j, 1) == key.second; ++j) {
+      const books::MovementRule& rule = books::movementRule(g.str(j, 2));
+      const double s = g.num(j, 3);
+      const double move = rule.walk == books::MovementRule::Walk::Adds        ? s
+                          : rule.walk == books::MovementRule::Walk::Subtracts ? -s
+                                                                               : 0.0;
+      sum += move;
+      const QString where = QStringLiteral("商品%1仓库%2账页行%3").arg(key.first, key.second, g.str(j, 8));
+      if (differs(g.num(j, 4), prevQ) || differs(g.num(j, 5), prevV))
+        out << where + QStringLiteral("的上期结存(%1,%2)不接上一行(%3,%4)")
+                           .arg(g.num(j, 4))
+                           .arg(g.num(j, 5))
+                           .arg(prevQ)
+                           .arg(prevV);
+      if (differs(g.num(j, 6), roundTo(prevQ + move, qd)))
+        out << where + QStringLiteral("的结存数量%1应为%2").arg(g.num(j, 6)).arg(roundTo(prevQ + move, qd));
+      prevQ = g.num(j, 6);
+      prevV = g.num(j, 7);
+    }
+    const Stock s = stock.value(key);
+    if (!s.seen)
+      out << QStringLiteral("商品%1在仓库%2有账页但没有库存记录").arg(key.first, key.second);
+    if (differs(s.zsl, sum))
+      out << QStringLiteral("商品%1仓库%2的账面库存%3不等于账页合计%4").arg(key.first, key.second).arg(s.zsl).arg(sum);
+    if (differs(s.zsl, prevQ))
+      out << QStringLiteral("商品%1仓库%2的账面库存%3不等于账页结存%4").arg(key.first, key.second).arg(s.zsl).arg(prevQ);
+    if (differs(s.zcb, prevV))
+      out << QStringLiteral("商品%1仓库%2的库存金额%3不等于账页结存金额%4").arg(key.first, key.second).arg(s.zcb).arg(prevV);
+    i = j;
+  }
+  for (auto it = stock.constBegin(); it != stock.constEnd(); ++it)
+    if (!walked.contains(it.key()) && differs(it.value().zsl, 0))
+      out << QStringLiteral("商品%1仓库%2没有账页却有账面库存%3").arg(it.key().first, it.key().second).arg(it.value().zsl);
+
+  // Goods totals.
+  Rows t = select(QStringLiteral("select a.g_sn,a.g_kc,(select sum(b.kc_sl) from jxc_kcsp b where b.g_sn=a.g_sn) "
+                                 "from jxc_goods a where a.g_sn<>'00000000'"));
+  for (int i = 0; i < t.size(); ++i)
+    if (differs(t.num(i, 1), t.num(i, 2)))
+      out << QStringLiteral("商品%1的库存合计%2不等于各仓库之和%3").arg(t.str(i, 0)).arg(t.num(i, 1)).arg(t.num(i, 2));
+
+  // FIFO layers.
+  if (books::fifoCosting()) {
+    QMap<QPair<QString, QString>, double> open;
+    Rows l = select(QStringLiteral("select g_sn,ck_sn,gl_sysl,gl_sl,gl_djh,id2 from jxc_rklist"));
+    for (int i = 0; i < l.size(); ++i) {
+      if (l.num(i, 2) > 0) open[{l.str(i, 0), l.str(i, 1)}] += l.num(i, 2);
+      if (l.num(i, 2) < -tol || l.num(i, 2) > l.num(i, 3) + tol)
+        out << QStringLiteral("批次%1/%2的剩余数量%3超出范围").arg(l.str(i, 4), l.str(i, 5)).arg(l.num(i, 2));
+    }
+    for (auto it = stock.constBegin(); it != stock.constEnd(); ++it)
+      if (differs(open.value(it.key()), it.value().zsl))
+        out << QStringLiteral("商品%1仓库%2的批次结存%3不等于账面库存%4")
+                   .arg(it.key().first, it.key().second)
+                   .arg(open.value(it.key()))
+                   .arg(it.value().zsl);
+    Rows c = select(QStringLiteral("select gl_djh,id,gl_sysl,gl_sl from jxc_cklist"));
+    for (int i = 0; i < c.size(); ++i)
+      if (c.num(i, 2) < -tol || c.num(i, 2) > std::fabs(c.num(i, 3)) + tol)
+        out << QStringLiteral("出库记录%1/%2的可退数量%3超出范围").arg(c.str(i, 0), c.str(i, 1)).arg(c.num(i, 2));
+  }
+
+  // Running balances.
+  auto running = [&](const QString& label, const QString& sql, int keys, const QString& partnerSql) {
+    Rows r = select(sql);
+    for (int i = 0; i < r.size();) {
+      QStringList key;
+      for (int c = 0; c < keys; ++c) key << r.str(i, c);
+      double b = 0;
+      int j = i;
+      for (; j < r.size(); ++j) {
+        QStringList kj;
+        for (int c = 0; c < keys; ++c) kj << r.str(j, c);
+        if (kj != key) break;
+        b += r.num(j, keys + 1);
+        if (differs(r.num(j, keys), b))
+          out << label + QStringLiteral("%1的余额%2应为%3").arg(key.join(QLatin1Char('/'))).arg(r.num(j, keys)).arg(b);
+      }
+      if (!partnerSql.isEmpty()) {
+        const double stored = num(partnerSql.arg(key.value(0) == QLatin1String("kh") ? QStringLiteral("jxc_khxx")
+                                                                                     : QStringLiteral("jxc_ghsxx"),
+                                                 key.value(0) == QLatin1String("kh") ? QStringLiteral("kh") : QStringLiteral("ghs")),
+                                  {key.value(1)});
+        if (differs(stored, b))
+          out << label + QStringLiteral("%1的往来余额%2应为%3").arg(key.join(QLatin1Char('/'))).arg(stored).arg(b);
+      }
+      i = j;
+    }
+  };
+  running(QStringLiteral("往来账"),
+          QStringLiteral("select k_type,k_ghskh,k_ljje,coalesce(k_qcje,0)+coalesce(k_yfje,0)-coalesce(k_sfje,0) "
+                         "from jxc_ysyfk order by k_type,k_ghskh,k_rq,id"),
+          2, QStringLiteral("select %2_lwje from %1 where %2_sn=?"));
+  running(QStringLiteral("发票账"),
+          QStringLiteral("select fp_type,fp_ghskh,fp_ljje,coalesce(fp_qcje,0)+coalesce(fp_yfje,0)-coalesce(fp_kpje,0) "
+                         "from jxc_fpdjb where fp_check<>0 order by fp_type,fp_ghskh,fp_rq,id"),
+          2, QString());
+  running(QStringLiteral("现金银行"),
+          QStringLiteral("select xj_kmmc,xj_ljje,xj_je from jxc_xjyh where xj_chk='1' order by xj_kmmc,xj_rq,id"), 1,
+          QString());
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+void BooksTest::SetUp() {
+  EngineDbTest::SetUp();
+  if (IsSkipped() || HasFatalFailure()) return;
+  createAccountSet();
+  signIn();
+}
+
+void BooksTest::TearDown() {
+  resetLoginState();
+  EngineDbTest::TearDown();
+}
+
+}  // namespace testing_support

@@ -1,0 +1,116 @@
+#pragma once
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+#include "platform/clock.h"
+#include "support/testsupport.h"
+
+// Fixtures of the books: a whole account set on the engine's fresh database, a signed-in
+// operator, goods, partners, warehouses and staff, documents stored unchecked as the entry
+// screens store them, and the invariant check of the books.
+namespace testing_support {
+
+// Creates every table of the account set with its seed rows (and their indexes).
+void createAccountSet();
+// Signs an operator in: login state and settings snapshot.
+void signIn(const QString& operatorName = QStringLiteral("测试员"));
+// Changes one setting of jxc_xtcs and reloads the snapshot.
+void setSetting(const QString& column, const QVariant& value);
+
+void addGoods(const QString& code, const QString& name, double purchasePrice = 0, double averageCost = 0);
+void addWarehouse(const QString& code, const QString& name);
+void addSupplier(const QString& code, const QString& name);
+void addCustomer(const QString& code, const QString& name);
+void addStaff(const QString& code, const QString& name);
+
+struct DocLine {
+  DocLine(QString goodsCode = {}, double quantity = 0, double unitPrice = 0)
+      : goods(std::move(goodsCode)), qty(quantity), price(unitPrice) {}
+  QString goods;
+  double qty = 0;             // in the entered unit
+  double price = 0;           // per entered unit, without tax
+  double factor = 1;          // base units per entered unit
+  double taxRate = 0;         // percent
+  double cost = 0;            // unit cost per entered unit (sales documents under moving average)
+  double received = -1;       // receipts: quantity received into stock (-1: all); sales: issued (-1: all)
+  QString layerDoc;           // the document of the layer or sale piece the line names
+  qlonglong link = 0;         // the line's link (idck)
+  QString gift;               // gift marker of a sales line
+  QString enteredBy;          // operator who entered the line ("" = the signed-in one)
+  qlonglong orderLine = 0;    // id3: the order line it came from
+};
+
+struct DocHeader {
+  QString number;             // "" = the next number of the date
+  QString date = QStringLiteral("2023-05-06");
+  QString partner = QStringLiteral("100001");
+  QString warehouse = QStringLiteral("100001");
+  QString handler = QStringLiteral("100001");
+  double due = -1;            // payable / receivable (-1: the lines' total), as shown on the screen
+  double paid = 0;            // paid / received, as shown on the screen
+  int settlement = 1;         // 0 按实付款结算, 1 the rest stays on the partner's ledger
+  QString account = QStringLiteral("现金");
+  double invoice = 0;
+  QString invoiceNo;
+  double freight = 0, packing = 0;
+  QString freightPayer = QStringLiteral("对方付运费");
+  QString note;
+  QString enteredBy;          // "" = the signed-in operator
+  int status = 0;
+};
+
+QString storePurchaseReceipt(const DocHeader& header, const std::vector<DocLine>& lines);
+QString storePurchaseReturn(const DocHeader& header, const std::vector<DocLine>& lines);
+QString storeSale(const DocHeader& header, const std::vector<DocLine>& lines);
+QString storeSalesReturn(const DocHeader& header, const std::vector<DocLine>& lines);
+
+struct MoneyDoc {
+  QString number;
+  QString kind = QStringLiteral("SK");  // SK customer receipt, FK supplier payment
+  QString date = QStringLiteral("2023-05-06");
+  QString partner = QStringLiteral("100001");
+  QString handler = QStringLiteral("100001");
+  QString account = QStringLiteral("现金");
+  double due = 0, paid = 0, writeOff = 0, opening = 0;
+  QString note, related;
+};
+QString storeMoneyDocument(const MoneyDoc& doc);
+
+// Sums and single values for assertions.
+double num(const QString& sql, const QVariantList& params = {});
+QString text(const QString& sql, const QVariantList& params = {});
+int count(const QString& sql, const QVariantList& params = {});
+
+// Every row of the tables the postings write, as text: equal snapshots mean nothing was
+// written in between.
+QString booksSnapshot();
+// The same per table.
+QMap<QString, QString> booksTables();
+
+// Makes every insert, update and delete on the table fail, as a broken database would, until
+// removed (a trigger on either engine).
+void injectTableFailure(const QString& table);
+void removeTableFailure(const QString& table);
+
+// The invariant check of the books; empty when they hold:
+// - per goods and warehouse the stock row's book quantity equals the sum of the ledger, the
+//   running columns of the ledger follow on from row to row, the last running quantity and
+//   value equal the stock row's;
+// - each goods' total stock equals the sum of its stock rows;
+// - under FIFO the open layers of each goods and warehouse equal its book stock, and no
+//   layer or piece holds more than it was made with or less than 0;
+// - partner, invoice and cash running balances equal the running sum of their rows, and
+//   each partner's balance equals its last row's.
+QStringList booksViolations();
+
+// A test of the books on both engines: the account set created, an operator signed in.
+class BooksTest : public EngineDbTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
+}  // namespace testing_support
