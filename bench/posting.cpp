@@ -145,9 +145,17 @@ class Books {
   int day_ = 0;
 };
 
-void reportCheck(benchmark::State& state, std::vector<double> checks, std::vector<double> floors) {
+double threadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
+void reportCheck(benchmark::State& state, std::vector<double> checks, std::vector<double> floors,
+                 std::vector<double> cpu) {
   const double m = median(checks), f = median(floors);
   state.counters["median_ms"] = m;
+  state.counters["cpu_ms"] = median(cpu);
   state.counters["floor_ms"] = f;
   state.counters["ratio_to_floor"] = f > 0 ? m / f : 0;
 }
@@ -155,20 +163,22 @@ void reportCheck(benchmark::State& state, std::vector<double> checks, std::vecto
 void checkReceipt(benchmark::State& state, int costMethod, int history) {
   Books books(costMethod);
   if (history > 0) books.addHistory(history);
-  std::vector<double> checks, floors;
+  std::vector<double> checks, floors, cpu;
   for (auto _ : state) {
     state.PauseTiming();
     const QString n = books.storeReceipt();
     state.ResumeTiming();
     const auto t0 = Clock::now();
+    const double c0 = threadCpuMs();
     const DocCheckResult r = checkPurchaseReceipt(n);
+    cpu.push_back(threadCpuMs() - c0);
     checks.push_back(msSince(t0));
     if (!r.posted()) state.SkipWithError(r.message.toStdString().c_str());
     state.PauseTiming();
     floors.push_back(books.insertFloorMs());
     state.ResumeTiming();
   }
-  reportCheck(state, checks, floors);
+  reportCheck(state, checks, floors, cpu);
   state.counters["history_rows"] = history;
 }
 
@@ -178,32 +188,28 @@ BENCHMARK(BM_CheckReceipt50)->ArgName("fifo")->Arg(0)->Arg(1)->Iterations(60)->U
 void BM_CheckSale50(benchmark::State& state) {
   Books books(static_cast<int>(state.range(0)));
   if (!checkPurchaseReceipt(books.storeReceipt(100000)).posted()) state.SkipWithError("stock receipt failed");
-  std::vector<double> checks, floors;
+  std::vector<double> checks, floors, cpu;
   for (auto _ : state) {
     state.PauseTiming();
     const QString n = books.storeSale();
     state.ResumeTiming();
     const auto t0 = Clock::now();
+    const double c0 = threadCpuMs();
     const DocCheckResult r = checkSale(n);
+    cpu.push_back(threadCpuMs() - c0);
     checks.push_back(msSince(t0));
     if (!r.posted()) state.SkipWithError(r.message.toStdString().c_str());
     state.PauseTiming();
     floors.push_back(books.insertFloorMs());
     state.ResumeTiming();
   }
-  reportCheck(state, checks, floors);
+  reportCheck(state, checks, floors, cpu);
 }
 BENCHMARK(BM_CheckSale50)->ArgName("fifo")->Arg(0)->Arg(1)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 // The receipt check with 1,000 and with 200,000 earlier ledger rows of the same goods.  The
 // two account sets take turns in blocks, so that a change of the machine's load between
 // them does not pass for a difference; both wall time and the thread's CPU time are kept.
-double threadCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
-}
-
 void BM_CheckReceiptHistory(benchmark::State& state) {
   const int method = static_cast<int>(state.range(0));
   const int histories[2] = {1000, 200000};

@@ -25,7 +25,6 @@ struct QStringHash {
 struct StatementCache {
   bool sqlite = false;
   std::unordered_map<QString, std::unique_ptr<SqliteStatement>, QStringHash> direct;
-  std::unordered_map<QString, std::unique_ptr<QSqlQuery>, QStringHash> statements;
 };
 
 thread_local StatementCache* activeCache = nullptr;
@@ -52,30 +51,50 @@ QSqlDatabase openDatabase(const QString& sql) {
   return d;
 }
 
-// A statement ready to run: from the scope's cache when it has bound values, else new.
+void bindDirect(SqliteStatement& st, int i, const QVariant& v) {
+  if (!v.isValid() || v.isNull()) {
+    st.bindNull(i);
+    return;
+  }
+  switch (v.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float: st.bind(i, v.toDouble()); break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Bool: st.bind(i, static_cast<qint64>(v.toLongLong())); break;
+    case QMetaType::QString: st.bind(i, v.toString()); break;
+    default: st.bind(i, v.toString()); break;
+  }
+}
+
+// A statement ready to run.  Inside a scope on SQLite it runs straight on SQLite's own
+// interface and stays prepared for the rest of the scope; otherwise through the SQL module
+// (prepared on the server for each use on PostgreSQL, so that nothing has to be released
+// while a failed transaction is still open).
 class Statement {
  public:
   Statement(const QString& sql, const QVariantList& params, bool forSelect) {
+    Q_UNUSED(forSelect);
     countStatement(sql);
-    // Prepared statements are kept on SQLite, where preparing is most of a small statement's
-    // cost; a PostgreSQL statement is prepared on the server for each use, so that nothing
-    // has to be released while a failed transaction is still open.
-    if (!params.isEmpty() && activeCache && activeCache->sqlite) {
-      auto it = activeCache->statements.find(sql);
-      if (it == activeCache->statements.end()) {
-        QSqlDatabase d = openDatabase(sql);
-        auto q = std::make_unique<QSqlQuery>(d);
-        q->setForwardOnly(true);
-        if (!q->prepare(sql)) throw SqlError(errorText(q->lastError()), sql);
-        it = activeCache->statements.emplace(sql, std::move(q)).first;
-      }
-      q_ = it->second.get();
-    } else {
-      own_ = std::make_unique<QSqlQuery>(openDatabase(sql));
-      own_->setForwardOnly(true);
-      q_ = own_.get();
-      if (!params.isEmpty() && !q_->prepare(sql)) throw SqlError(errorText(q_->lastError()), sql);
+    if (activeCache && activeCache->sqlite) {
+      auto it = activeCache->direct.find(sql);
+      if (it == activeCache->direct.end())
+        it = activeCache->direct.emplace(sql, std::make_unique<SqliteStatement>(conn(), sql)).first;
+      d_ = it->second.get();
+      for (int i = 0; i < params.size(); ++i) bindDirect(*d_, i, params.at(i));
+      pending_ = d_->step();
+      return;
     }
+    own_ = std::make_unique<QSqlQuery>(openDatabase(sql));
+    own_->setForwardOnly(true);
+    q_ = own_.get();
+    if (!params.isEmpty() && !q_->prepare(sql)) throw SqlError(errorText(q_->lastError()), sql);
     bool ok;
     if (params.isEmpty()) {
       ok = q_->exec(sql);
@@ -88,16 +107,58 @@ class Statement {
       q_->finish();
       throw SqlError(msg, sql);
     }
-    Q_UNUSED(forSelect);
   }
   ~Statement() {
+    if (d_) d_->reset();
     if (q_) q_->finish();
   }
-  QSqlQuery& q() { return *q_; }
+
+  bool next() {
+    if (d_) {
+      if (first_) {
+        first_ = false;
+        return pending_;
+      }
+      return pending_ && (pending_ = d_->step());
+    }
+    return q_->next();
+  }
+  int columnCount() const { return d_ ? d_->columnCount() : q_->record().count(); }
+  QString columnName(int i) const { return d_ ? d_->columnName(i) : q_->record().fieldName(i); }
+  QVariant value(int i) const { return d_ ? d_->value(i) : q_->value(i); }
+  int changes() const { return d_ ? d_->changes() : q_->numRowsAffected(); }
+
+  // The current row, for the callers of scan().
+  class View : public RowView {
+   public:
+    explicit View(const Statement& s) : s_(s) {}
+    QVariant value(int i) const override { return s_.value(i); }
+    double number(int i) const override {
+      if (s_.d_) return s_.d_->number(i);
+      const QVariant v = s_.q_->value(i);
+      return v.isNull() ? 0.0 : v.toDouble();
+    }
+    qlonglong integer(int i) const override {
+      if (s_.d_) return s_.d_->integer(i);
+      const QVariant v = s_.q_->value(i);
+      return v.isNull() ? 0 : v.toLongLong();
+    }
+    QString text(int i) const override {
+      if (s_.d_) return s_.d_->text(i);
+      const QVariant v = s_.q_->value(i);
+      return v.isNull() ? QString() : v.toString();
+    }
+
+   private:
+    const Statement& s_;
+  };
 
  private:
   std::unique_ptr<QSqlQuery> own_;
   QSqlQuery* q_ = nullptr;
+  SqliteStatement* d_ = nullptr;
+  bool pending_ = false;
+  bool first_ = true;
 };
 
 }  // namespace
@@ -131,46 +192,46 @@ Connection& conn() { return dm().ADOConn; }
 
 int exec(const QString& sql, const QVariantList& params) {
   Statement s(sql, params, false);
-  return s.q().numRowsAffected();
+  return s.changes();
 }
 
 QString scalar(const QString& sql, const QVariantList& params) {
   Statement s(sql, params, true);
-  if (!s.q().next()) return {};
-  const QVariant v = s.q().value(0);
+  if (!s.next()) return {};
+  const QVariant v = s.value(0);
   return v.isNull() ? QString() : v.toString();
 }
 
 double scalarNum(const QString& sql, const QVariantList& params) {
   Statement s(sql, params, true);
-  if (!s.q().next()) return 0.0;
-  const QVariant v = s.q().value(0);
+  if (!s.next()) return 0.0;
+  const QVariant v = s.value(0);
   return v.isNull() ? 0.0 : v.toDouble();
 }
 
 bool exists(const QString& sql, const QVariantList& params) {
   Statement s(sql, params, true);
-  return s.q().next();
+  return s.next();
 }
 
 Rows select(const QString& sql, const QVariantList& params) {
   Statement s(sql, params, true);
   Rows rows;
-  const QSqlRecord rec = s.q().record();
-  const int n = rec.count();
-  for (int i = 0; i < n; ++i) rows.names << rec.fieldName(i).toLower();
-  while (s.q().next()) {
+  const int n = s.columnCount();
+  for (int i = 0; i < n; ++i) rows.names << s.columnName(i).toLower();
+  while (s.next()) {
     QVariantList row;
     row.reserve(n);
-    for (int i = 0; i < n; ++i) row << s.q().value(i);
+    for (int i = 0; i < n; ++i) row << s.value(i);
     rows.data_.push_back(std::move(row));
   }
   return rows;
 }
 
-void scan(const QString& sql, const QVariantList& params, const std::function<void(const QSqlQuery&)>& row) {
+void scan(const QString& sql, const QVariantList& params, const std::function<void(const RowView&)>& row) {
   Statement s(sql, params, true);
-  while (s.q().next()) row(s.q());
+  const Statement::View view(s);
+  while (s.next()) row(view);
 }
 
 RepeatedStatement::RepeatedStatement(const QString& sql) : sql_(sql) {

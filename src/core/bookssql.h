@@ -65,11 +65,22 @@ double scalarNum(const QString& sql, const QVariantList& params = {});
 bool exists(const QString& sql, const QVariantList& params = {});
 // Every row of the select.
 Rows select(const QString& sql, const QVariantList& params = {});
-// Calls `row` for each row of the select, positioned on it (for loading many rows into the
-// caller's own structures before it writes).
-void scan(const QString& sql, const QVariantList& params, const std::function<void(const QSqlQuery&)>& row);
+// One row of a select being read.  NULL reads as 0 or "".
+class RowView {
+ public:
+  virtual ~RowView() = default;
+  virtual QVariant value(int column) const = 0;
+  virtual double number(int column) const = 0;
+  virtual qlonglong integer(int column) const = 0;
+  virtual QString text(int column) const = 0;
+};
 
-// Keeps prepared statements for its lifetime; nested scopes share the outermost one.
+// Calls `row` for each row of the select (for loading many rows into the caller's own
+// structures before it writes).
+void scan(const QString& sql, const QVariantList& params, const std::function<void(const RowView&)>& row);
+
+// One unit of posting work: on SQLite its statements run straight on SQLite's own interface
+// and stay prepared for the scope's lifetime.  Nested scopes share the outermost one.
 class StatementScope {
  public:
   StatementScope();

@@ -144,10 +144,10 @@ void recalcMovingAverageFrom(const QString& goods, const QString& warehouse, con
   bool opened = false;
   scan(QStringLiteral("select gl_kc,gl_pjjj,gl_kczje from jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq<? "
                       "order by gl_kdrq desc,id desc limit 1"),
-       {goods, warehouse, date}, [&](const QSqlQuery& q) {
-         st.q = q.value(0).toDouble();
-         st.p = q.value(1).toDouble();
-         st.v = q.value(2).toDouble();
+       {goods, warehouse, date}, [&](const RowView& r) {
+         st.q = r.number(0);
+         st.p = r.number(1);
+         st.v = r.number(2);
          opened = true;
        });
   if (!opened)
@@ -175,9 +175,8 @@ void recalcMovingAverageFrom(const QString& goods, const QString& warehouse, con
   } else {
     QVariantList params{goods, warehouse, date};
     if (excludedId != 0) params << excludedId;
-    scan(walkSql, params, [&rows](const QSqlQuery& q) {
-      rows.push_back(WalkRow{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toDouble(),
-                             q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toDouble()});
+    scan(walkSql, params, [&rows](const RowView& r) {
+      rows.push_back(WalkRow{r.integer(0), r.text(1), r.number(2), r.number(3), r.number(4), r.number(5)});
     });
   }
 

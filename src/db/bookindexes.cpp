@@ -36,13 +36,13 @@ const QList<IndexDef>& indexes() {
     index("ix_khxx_sn", "jxc_khxx", "kh_sn");
     index("ix_ghsxx_sn", "jxc_ghsxx", "ghs_sn");
     index("ix_jhd_djh", "jxc_jhd", "gl_djh");
-    index("ix_jhsp_djh", "jxc_jhsp", "gl_djh");
+    index("ix_jhsp_djh", "jxc_jhsp", "gl_djh,g_sn");
     index("ix_thd_djh", "jxc_thd", "gl_djh");
-    index("ix_thsp_djh", "jxc_thsp", "gl_djh");
+    index("ix_thsp_djh", "jxc_thsp", "gl_djh,g_sn");
     index("ix_lsxsd_djh", "jxc_lsxsd", "gl_djh");
-    index("ix_lsxssp_djh", "jxc_lsxssp", "gl_djh");
+    index("ix_lsxssp_djh", "jxc_lsxssp", "gl_djh,g_sn");
     index("ix_xsthd_djh", "jxc_xsthd", "gl_djh");
-    index("ix_xsthsp_djh", "jxc_xsthsp", "gl_djh");
+    index("ix_xsthsp_djh", "jxc_xsthsp", "gl_djh,g_sn");
     index("ix_cgsp_id2", "jxc_cgsp", "id2");
     index("ix_xssp_id2", "jxc_xssp", "id2");
     index("ix_ysyfk_dj_djh", "jxc_ysyfk_dj", "gl_djh");

@@ -37,7 +37,16 @@ void SqliteStatement::bind(int index, qint64 value) {
   if (rc != SQLITE_OK) fail(rc);
 }
 
+void SqliteStatement::bindNull(int index) {
+  const int rc = sqlite3_bind_null(stmt_, index + 1);
+  if (rc != SQLITE_OK) fail(rc);
+}
+
 void SqliteStatement::bind(int index, const QString& value) {
+  if (value.isNull()) {
+    bindNull(index);
+    return;
+  }
   const QByteArray text = value.toUtf8();
   const int rc = sqlite3_bind_text(stmt_, index + 1, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
   if (rc != SQLITE_OK) fail(rc);
@@ -61,5 +70,23 @@ QString SqliteStatement::text(int column) const {
   const unsigned char* t = sqlite3_column_text(stmt_, column);
   return t ? QString::fromUtf8(reinterpret_cast<const char*>(t), sqlite3_column_bytes(stmt_, column)) : QString();
 }
+
+bool SqliteStatement::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+
+QVariant SqliteStatement::value(int column) const {
+  switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt_, column)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt_, column));
+    case SQLITE_NULL: return QVariant();
+    case SQLITE_BLOB:
+      return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, column)),
+                                 sqlite3_column_bytes(stmt_, column)));
+    default: return QVariant(text(column));
+  }
+}
+
+int SqliteStatement::columnCount() const { return sqlite3_column_count(stmt_); }
+
+QString SqliteStatement::columnName(int column) const { return QString::fromUtf8(sqlite3_column_name(stmt_, column)); }
 
 int SqliteStatement::changes() const { return sqlite3_changes(db_); }

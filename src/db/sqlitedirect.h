@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QVariant>
 
 class Connection;
 struct sqlite3;
@@ -19,7 +20,8 @@ class SqliteStatement {
   // Values by position, from 0.
   void bind(int index, double value);
   void bind(int index, qint64 value);
-  void bind(int index, const QString& value);
+  void bind(int index, const QString& value);  // a null text binds NULL
+  void bindNull(int index);
   // Runs to the next row: true while there is one.
   bool step();
   // Ready to run again (the bound values stay until bound anew).
@@ -28,6 +30,11 @@ class SqliteStatement {
   double number(int column) const;
   qint64 integer(int column) const;
   QString text(int column) const;
+  bool isNull(int column) const;
+  // The column's value as the SQL module gives it: integer, real, text or null.
+  QVariant value(int column) const;
+  int columnCount() const;
+  QString columnName(int column) const;
   // Rows changed by the last run.
   int changes() const;
 
