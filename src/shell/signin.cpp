@@ -11,7 +11,7 @@
 #include "db/datamodule.h"
 #include "db/dbo.h"
 #include "platform/paths.h"
-#include "shell/memberbonus.h"
+#include "core/memberbonus.h"
 
 namespace shell {
 
@@ -149,7 +149,7 @@ void LoginSession::signIn(const QString& accountSetName, const QString& dbName, 
       // The snapshot keeps what it could read; the sign-in goes on.
     }
     DBO::upgradeSchema();
-    creditScheduledMemberBonusStep();
+    creditScheduledMemberBonus();
   } catch (...) {
     // Back to the operator and the set that were signed in before (none at the first login).
     loginState() = previous;
