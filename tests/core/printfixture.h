@@ -1,4 +1,5 @@
 #pragma once
+#include "support/testsupport.h"
 // Stored documents of every printed kind, written row by row into a fresh account set, for
 // the print tests.  Masters use codes beginning with 9 so they never meet the seed rows.
 #include <QDir>
@@ -16,7 +17,7 @@ using Row = QList<QPair<QString, QVariant>>;
 
 // Source folder of the shipped templates.
 inline QString shippedTemplateDir() {
-  return QDir::cleanPath(QStringLiteral(VERINTO_TEST_DATA) + QStringLiteral("/../../report"));
+  return testing_support::shippedReportDir();
 }
 
 // Copies every shipped template into the report folder of the current data root.

@@ -1,4 +1,5 @@
 #pragma once
+#include "support/testsupport.h"
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -70,5 +71,5 @@ inline void setFixtureVariables(platform::report::Report& r) {
 
 // Source folder of the shipped templates.
 inline QString shippedReportDir() {
-  return QDir::cleanPath(QStringLiteral(VERINTO_TEST_DATA) + QStringLiteral("/../../report"));
+  return testing_support::shippedReportDir();
 }

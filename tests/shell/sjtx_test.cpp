@@ -1,3 +1,4 @@
+#include "support/testsupport.h"
 // Today's reminders screen: the stock alarm with its filters, the receivables with the
 // customer picker, the tab behind its right, printing and export.
 #include <gtest/gtest.h>
@@ -189,7 +190,7 @@ TEST_F(Sjtx, PrintsThroughTheLowStockTemplate) {
     EXPECT_FALSE(f.prepareStockReport(&report));
   }
   platform::paths::ensureDir(platform::paths::reportDir());
-  ASSERT_TRUE(QFile::copy(QDir::cleanPath(QStringLiteral(VERINTO_TEST_DATA) + "/../../report/sjtxkc.vrt"),
+  ASSERT_TRUE(QFile::copy(testing_support::shippedReportDir() + "/sjtxkc.vrt",
                           platform::paths::reportDir() + "/sjtxkc.vrt"));
   platform::report::Report report;
   ASSERT_TRUE(f.prepareStockReport(&report));

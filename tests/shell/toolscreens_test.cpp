@@ -1,3 +1,4 @@
+#include "support/testsupport.h"
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -47,7 +48,7 @@ class ToolScreensTest : public AdminDbTest {
   // The shipped label template, put where the program looks for it.
   static void installLabelTemplate() {
     platform::paths::ensureDir(platform::paths::reportDir());
-    const QString source = QDir::cleanPath(QStringLiteral(VERINTO_TEST_DATA) + QStringLiteral("/../../report/txm.vrt"));
+    const QString source = testing_support::shippedReportDir() + QStringLiteral("/txm.vrt");
     ASSERT_TRUE(QFile::copy(source, QDir(platform::paths::reportDir()).filePath(QStringLiteral("txm.vrt")))) << source.toStdString();
   }
 };

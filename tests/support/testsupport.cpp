@@ -52,6 +52,8 @@ platform::Answer ScriptedMessages::show(const platform::MessageRequest& request)
   return e.answer;
 }
 
+QString shippedReportDir() { return QCoreApplication::applicationDirPath() + QStringLiteral("/report"); }
+
 bool postgresConfigured() { return !qEnvironmentVariable("VERINTO_TEST_PG").isEmpty(); }
 
 void EngineDbTest::SetUp() {

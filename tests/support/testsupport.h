@@ -74,6 +74,10 @@ struct EngineName {
   std::string operator()(const ::testing::TestParamInfo<std::string>& info) const { return info.param; }
 };
 
+// The print templates shipped with the program, as the build copies them beside the
+// test programs (bin/report).
+QString shippedReportDir();
+
 // True when a test PostgreSQL server is configured (VERINTO_TEST_PG).
 bool postgresConfigured();
 
