@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/balances.h"
 #include "core/bookslinks.h"
 #include "core/rounding.h"
 #include "db/database.h"
@@ -13,6 +14,45 @@ void insertCashRow(const CashRow& r) {
                       "a_name,xj_chk,xj_ljje) values (?,?,?,?,?,?,?,?,?,?,?,'1',0)"),
        {r.date, r.number, r.kind, round8(r.amount), r.handlerName, r.partnerName, r.partnerSn, r.warehouseName,
         r.account, r.note, r.operatorName});
+}
+
+void postDocumentMoney(const DocumentMoney& m) {
+  insertCashRow(CashRow{m.date, m.number, m.cashKind, m.cashAmount, m.handlerName, m.partnerName, m.partner,
+                        m.warehouseName, m.account, m.note, m.operatorName});
+  recalcAccountBalance(m.account, m.date);
+
+  // Settled by payment (mode 0): the payable or receivable is taken as the amount paid.
+  double due = m.due;
+  double balance = partnerBalanceBefore(m.partner, m.kind, QStringLiteral("0"), m.date).toDouble();
+  if (m.isReturn || m.unpaidStays)
+    balance = balance + due - m.paid;
+  else
+    due = m.paid;
+  PartnerRow pr;
+  pr.partner = m.partner;
+  pr.operatorName = m.operatorName;
+  pr.handler = m.handler;
+  pr.account = m.account;
+  pr.paid = m.paid;
+  pr.balance = balance;
+  pr.due = due;
+  pr.kind = m.kind;
+  pr.docKind = m.docKind;
+  pr.docText = m.docText;
+  pr.note = m.note;
+  pr.date = m.date;
+  pr.number = m.number;
+  insertPartnerRow(pr);
+  recalcPartnerLedger(m.partner, m.kind, m.date);
+
+  if (settingOn(QStringLiteral("cs_kp"))) {
+    double ib = invoiceBalanceBefore(m.partner, m.kind, QStringLiteral("0"), m.date).toDouble();
+    if (m.unpaidStays) ib = ib + due - m.invoiced;
+    insertInvoiceRow(InvoiceRow{m.partner, m.operatorName, m.handler, m.paid, 0, ib, due, m.invoiced, m.invoiceNo,
+                                m.kind, m.docKind, m.docText, m.note, m.date, m.number, m.operatorName,
+                                m.invoiceCheckDate});
+    recalcInvoiceLedger(m.partner, m.kind, m.date);
+  }
 }
 
 void insertPartnerRow(const PartnerRow& r) {

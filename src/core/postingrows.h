@@ -32,6 +32,23 @@ struct InvoiceRow {
 };
 void insertInvoiceRow(const InvoiceRow& row);
 
+// The money effects of a purchase or sales document, in this order: the cash row of the
+// amount paid (and its account's balances), the partner-ledger row (and the partner's
+// balances), and the invoice-ledger row when invoices are tracked.
+struct DocumentMoney {
+  QString partner, partnerName, kind;       // ghs_sn/kh_sn, its name, "ghs" or "kh"
+  QString handler, handlerName, warehouseName, account, note, operatorName;
+  QString date, number;
+  QString cashKind;                         // xj_dlx ("采购进货", "商品销售", …)
+  double cashAmount = 0;                    // signed as the cash journal takes it
+  QString docKind, docText;                 // "CJ", "采购进货单", …
+  double due = 0, paid = 0, invoiced = 0;   // payable/receivable, paid, invoiced
+  QString invoiceNo, invoiceCheckDate;
+  bool unpaidStays = false;  // settlement mode 1: the unpaid rest stays on the ledger
+  bool isReturn = false;     // returns always carry due - paid onto the ledger
+};
+void postDocumentMoney(const DocumentMoney& m);
+
 // Freight or packing paid by us: the expense row and its money row.
 void insertPaidExpense(const QString& number, const QString& date, const QString& expenseKind, double amount,
                        const QString& handler, const QString& handlerName, const QString& note,

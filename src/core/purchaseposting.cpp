@@ -64,7 +64,7 @@ void postPurchaseReceipt(const QString& number) {
   const QString warehouse = h.str(0, QStringLiteral("ck_sn"));
   const QString handler = h.str(0, QStringLiteral("u_sn"));
   const QString date = h.str(0, QStringLiteral("j_jhrq"));
-  double yfje = h.num(0, QStringLiteral("j_yfje"));
+  const double yfje = h.num(0, QStringLiteral("j_yfje"));
   const double sfje = h.num(0, QStringLiteral("j_sfje"));
   const double fpje = h.num(0, QStringLiteral("j_fpje"));
   const double yf = h.num(0, QStringLiteral("j_yf"));
@@ -78,45 +78,11 @@ void postPurchaseReceipt(const QString& number) {
   const QString supplierName = h.str(0, QStringLiteral("ghs_name"));
   const QString warehouseName = h.str(0, QStringLiteral("ck_name"));
 
-  // 2. The money paid, always (also when nothing was paid).
-  insertCashRow(CashRow{date, number, QStringLiteral("采购进货"), -sfje, handlerName, supplierName, supplier,
-                        warehouseName, account, note, op});
-  recalcAccountBalance(account, date);
-
-  // 3. The payable.
-  double balance = partnerBalanceBefore(supplier, QStringLiteral("ghs"), QStringLiteral("0"), date).toDouble();
-  if (jsfs != QLatin1String("0"))
-    balance = balance + yfje - sfje;
-  else
-    yfje = sfje;
-  PartnerRow pr;
-  pr.partner = supplier;
-  pr.operatorName = op;
-  pr.handler = handler;
-  pr.account = account;
-  pr.paid = sfje;
-  pr.balance = balance;
-  pr.due = yfje;
-  pr.kind = QStringLiteral("ghs");
-  pr.docKind = QStringLiteral("CJ");
-  pr.docText = QStringLiteral("采购进货单");
-  pr.note = note;
-  pr.date = date;
-  pr.number = number;
-  insertPartnerRow(pr);
-  recalcPartnerLedger(supplier, QStringLiteral("ghs"), date);
-
-  // 4. The invoice.
-  if (settingOn(QStringLiteral("cs_kp"))) {
-    double ib = invoiceBalanceBefore(supplier, QStringLiteral("ghs"), QStringLiteral("0"), date).toDouble();
-    if (jsfs != QLatin1String("0"))
-      ib = ib + yfje - fpje;
-    else
-      yfje = sfje;
-    insertInvoiceRow(InvoiceRow{supplier, op, handler, sfje, 0, ib, yfje, fpje, fpno, QStringLiteral("ghs"),
-                                QStringLiteral("CJ"), QStringLiteral("采购进货单"), note, date, number, op, date});
-    recalcInvoiceLedger(supplier, QStringLiteral("ghs"), date);
-  }
+  // 2-4. The money paid (always, also when nothing was paid), the payable, the invoice.
+  postDocumentMoney(DocumentMoney{supplier, supplierName, QStringLiteral("ghs"), handler, handlerName, warehouseName,
+                                  account, note, op, date, number, QStringLiteral("采购进货"), -sfje,
+                                  QStringLiteral("CJ"), QStringLiteral("采购进货单"), yfje, sfje, fpje, fpno, date,
+                                  jsfs != QLatin1String("0"), false});
 
   // 5. Freight and packing paid by us.
   if (yffs == QStringLiteral("我方付运费")) {
@@ -281,37 +247,11 @@ void postPurchaseReturn(const QString& number) {
   // 2.
   incrementPurchaseCount(handler);
 
-  // 3. Money back from the supplier.
-  insertCashRow(CashRow{day, number, QStringLiteral("采购退货"), -sfje, handlerName, supplierName, supplier,
-                        warehouseName, account, note, op});
-  recalcAccountBalance(account, day);
-
-  // 4. The payable falls; the rewrite gives the row its balance.
-  PartnerRow pr;
-  pr.partner = supplier;
-  pr.operatorName = op;
-  pr.handler = handler;
-  pr.account = account;
-  pr.paid = sfje;
-  pr.balance = partnerBalanceBefore(supplier, QStringLiteral("ghs"), QStringLiteral("0"), day).toDouble() + yfje - sfje;
-  pr.due = yfje;
-  pr.kind = QStringLiteral("ghs");
-  pr.docKind = QStringLiteral("CT");
-  pr.docText = QStringLiteral("采购退货单");
-  pr.note = note;
-  pr.date = day;
-  pr.number = number;
-  insertPartnerRow(pr);
-  recalcPartnerLedger(supplier, QStringLiteral("ghs"), day);
-
-  // 5. The invoice.
-  if (settingOn(QStringLiteral("cs_kp"))) {
-    double ib = invoiceBalanceBefore(supplier, QStringLiteral("ghs"), QStringLiteral("0"), day).toDouble();
-    if (jsfs != QLatin1String("0")) ib = ib + yfje - fpje;
-    insertInvoiceRow(InvoiceRow{supplier, op, handler, sfje, 0, ib, yfje, fpje, fpno, QStringLiteral("ghs"),
-                                QStringLiteral("CT"), QStringLiteral("采购退货单"), note, day, number, op, day});
-    recalcInvoiceLedger(supplier, QStringLiteral("ghs"), day);
-  }
+  // 3-5. Money back from the supplier, the payable falls, the invoice.
+  postDocumentMoney(DocumentMoney{supplier, supplierName, QStringLiteral("ghs"), handler, handlerName, warehouseName,
+                                  account, note, op, day, number, QStringLiteral("采购退货"), -sfje,
+                                  QStringLiteral("CT"), QStringLiteral("采购退货单"), yfje, sfje, fpje, fpno, day,
+                                  jsfs != QLatin1String("0"), true});
 
   // 6. FIFO: the returned goods leave their layers.  A line that named no layer gets its own
   // id as link, but takes from the oldest layers only.

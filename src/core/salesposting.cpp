@@ -38,7 +38,7 @@ void postSale(const QString& number) {
   const QString warehouse = h.str(0, QStringLiteral("ck_sn"));
   const QString handler = h.str(0, QStringLiteral("u_sn"));
   const QString date = h.str(0, QStringLiteral("ls_xsrq"));
-  double yfje = h.num(0, QStringLiteral("ls_yfje"));
+  const double yfje = h.num(0, QStringLiteral("ls_yfje"));
   const double sfje = h.num(0, QStringLiteral("ls_sfje"));
   const double fpje = h.num(0, QStringLiteral("ls_fpje"));
   const double yf = h.num(0, QStringLiteral("ls_yf"));
@@ -55,46 +55,11 @@ void postSale(const QString& number) {
   // 2.
   incrementSaleCount(handler);
 
-  // 3. The money received, always.
-  insertCashRow(CashRow{date, number, QStringLiteral("商品销售"), sfje, handlerName, customerName, customer,
-                        warehouseName, account, note, op});
-  recalcAccountBalance(account, date);
-
-  // 4. The receivable.
-  double balance = partnerBalanceBefore(customer, QStringLiteral("kh"), QStringLiteral("0"), date).toDouble();
-  if (jsfs != QLatin1String("0"))
-    balance = balance + yfje - sfje;
-  else
-    yfje = sfje;
-  PartnerRow pr;
-  pr.partner = customer;
-  pr.operatorName = op;
-  pr.handler = handler;
-  pr.account = account;
-  pr.paid = sfje;
-  pr.balance = balance;
-  pr.due = yfje;
-  pr.kind = QStringLiteral("kh");
-  pr.docKind = QStringLiteral("XS");
-  pr.docText = QStringLiteral("商品销售单");
-  pr.note = note;
-  pr.date = date;
-  pr.number = number;
-  insertPartnerRow(pr);
-  recalcPartnerLedger(customer, QStringLiteral("kh"), date);
-
-  // 5. The invoice.
-  if (settingOn(QStringLiteral("cs_kp"))) {
-    double ib = invoiceBalanceBefore(customer, QStringLiteral("kh"), QStringLiteral("0"), date).toDouble();
-    if (jsfs != QLatin1String("0"))
-      ib = ib + yfje - fpje;
-    else
-      yfje = sfje;
-    insertInvoiceRow(InvoiceRow{customer, op, handler, sfje, 0, ib, yfje, fpje, fpno, QStringLiteral("kh"),
-                                QStringLiteral("XS"), QStringLiteral("商品销售单"), note, date, number, op,
-                                date.left(10)});
-    recalcInvoiceLedger(customer, QStringLiteral("kh"), date);
-  }
+  // 3-5. The money received (always), the receivable, the invoice.
+  postDocumentMoney(DocumentMoney{customer, customerName, QStringLiteral("kh"), handler, handlerName, warehouseName,
+                                  account, note, op, date, number, QStringLiteral("商品销售"), sfje,
+                                  QStringLiteral("XS"), QStringLiteral("商品销售单"), yfje, sfje, fpje, fpno,
+                                  date.left(10), jsfs != QLatin1String("0"), false});
 
   // 6. Freight and packing paid by us.
   if (yffs == QStringLiteral("我方付运费")) {
@@ -289,37 +254,11 @@ void postSalesReturn(const QString& number) {
   // 2.
   incrementSaleCount(handler);
 
-  // 3. The money paid back (a negative amount).
-  insertCashRow(CashRow{date, number, QStringLiteral("顾客退货"), sfje, handlerName, customerName, customer,
-                        warehouseName, account, note, op});
-  recalcAccountBalance(account, date);
-
-  // 4. The receivable falls.
-  PartnerRow pr;
-  pr.partner = customer;
-  pr.operatorName = op;
-  pr.handler = handler;
-  pr.account = account;
-  pr.paid = sfje;
-  pr.balance = partnerBalanceBefore(customer, QStringLiteral("kh"), QStringLiteral("0"), date).toDouble() + yfje - sfje;
-  pr.due = yfje;
-  pr.kind = QStringLiteral("kh");
-  pr.docKind = QStringLiteral("XT");
-  pr.docText = QStringLiteral("销售退货单");
-  pr.note = note;
-  pr.date = date;
-  pr.number = number;
-  insertPartnerRow(pr);
-  recalcPartnerLedger(customer, QStringLiteral("kh"), date);
-
-  // 5. The invoice.
-  if (settingOn(QStringLiteral("cs_kp"))) {
-    double ib = invoiceBalanceBefore(customer, QStringLiteral("kh"), QStringLiteral("0"), date).toDouble();
-    if (jsfs != QLatin1String("0")) ib = ib + yfje - fpje;
-    insertInvoiceRow(InvoiceRow{customer, op, handler, sfje, 0, ib, yfje, fpje, fpno, QStringLiteral("kh"),
-                                QStringLiteral("XT"), QStringLiteral("销售退货单"), note, date, number, op, date});
-    recalcInvoiceLedger(customer, QStringLiteral("kh"), date);
-  }
+  // 3-5. The money paid back (a negative amount), the receivable falls, the invoice.
+  postDocumentMoney(DocumentMoney{customer, customerName, QStringLiteral("kh"), handler, handlerName, warehouseName,
+                                  account, note, op, date, number, QStringLiteral("顾客退货"), sfje,
+                                  QStringLiteral("XT"), QStringLiteral("销售退货单"), yfje, sfje, fpje, fpno, date,
+                                  jsfs != QLatin1String("0"), true});
 
   // 6. FIFO: the goods come back to the sale pieces they left, and make a layer of their own.
   if (fifoCosting()) {
