@@ -170,7 +170,7 @@ void checkReceipt(benchmark::State& state, int costMethod, int history) {
     state.ResumeTiming();
     const auto t0 = Clock::now();
     const double c0 = threadCpuMs();
-    const DocCheckResult r = checkPurchaseReceipt(n);
+    const docs::ActionResult r = checkPurchaseReceipt(n);
     cpu.push_back(threadCpuMs() - c0);
     checks.push_back(msSince(t0));
     if (!r.posted()) state.SkipWithError(r.message.toStdString().c_str());
@@ -195,7 +195,7 @@ void BM_CheckSale50(benchmark::State& state) {
     state.ResumeTiming();
     const auto t0 = Clock::now();
     const double c0 = threadCpuMs();
-    const DocCheckResult r = checkSale(n);
+    const docs::ActionResult r = checkSale(n);
     cpu.push_back(threadCpuMs() - c0);
     checks.push_back(msSince(t0));
     if (!r.posted()) state.SkipWithError(r.message.toStdString().c_str());

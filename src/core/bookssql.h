@@ -1,4 +1,5 @@
 #pragma once
+#include "core/errors.h"
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -21,18 +22,6 @@ namespace books {
 // The built-in balancing goods that carries discounts and write-offs; it never moves
 // stock, is never costed and is never counted as goods.
 inline const QString kBalancingGoods = QStringLiteral("00000000");
-
-// A check or posting refused for a reason the operator can act on (a shortage, a line
-// that cannot be priced, a missing handler).  The caller rolls back and shows message().
-class PostingRefused : public std::runtime_error {
- public:
-  explicit PostingRefused(const QString& message)
-      : std::runtime_error(message.toStdString()), message_(message) {}
-  const QString& message() const { return message_; }
-
- private:
-  QString message_;
-};
 
 // Rows of a select, loaded completely before the caller writes anything.
 class Rows {

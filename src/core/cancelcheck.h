@@ -1,16 +1,20 @@
 #pragma once
 #include <QString>
 
+namespace books::cancel {
+class Session;
+}
+
 // Cancelling the check (取消审核) of a stock-moving document: the rows the check wrote are
 // deleted, stock rows, goods totals and the monthly summary lose what the check added, the
 // goods ledgers are walked again, the running balances the deleted rows fed are recomputed,
 // and the document returns to the unchecked state.
 //
-// Every routine takes the document number, shows its own messages and sets
-// loginState().unpostResult to "ok" when the cancel was committed; callers clear it before
-// the call.  The rights, the checker rule, the cancel hook, the confirmation (skipped when
-// loginState().operationContext is "kcpd", the stocktake screens' batch cancel) and the
-// shortage question are asked before anything is written; the cancel then runs in one
+// Screens and tools cancel through docs::prepareCancel and docs::runCancel
+// (core/docactions.h), which find the routine in the kind's description.  Each routine is
+// written against its cancel session: the rights, the checker rule, the cancel hook, the
+// confirmation (left out of the stocktake screens' batch cancel) and the shortage question
+// are its dialog steps, asked before anything is written; the cancel then runs in one
 // transaction, repeating its guards and shortage tests without a dialog.  On a refusal or
 // an error nothing changes: no log line is written and no unchecked namesake is deleted.
 //
@@ -23,32 +27,32 @@
 // balance they fed is recomputed.
 
 // Purchasing.
-void unpostPurchaseReceipt(const QString& number);     // CJ
-void unpostPurchaseReturn(const QString& number);      // CT
+void unpostPurchaseReceipt(books::cancel::Session& session);     // CJ
+void unpostPurchaseReturn(books::cancel::Session& session);      // CT
 
 // Sales.
-void unpostSale(const QString& number);                // XS
-void unpostSalesReturn(const QString& number);         // XT
-void unpostSalesExchange(const QString& number);       // XH
+void unpostSale(books::cancel::Session& session);                // XS
+void unpostSalesReturn(books::cancel::Session& session);         // XT
+void unpostSalesExchange(books::cancel::Session& session);       // XH
 
 // Stock documents.
-void unpostTransfer(const QString& number);            // DB
-void unpostStocktake(const QString& number);           // PD
-void unpostSplit(const QString& number);               // CF
-void unpostBundle(const QString& number);              // KB
-void unpostLoss(const QString& number);                // BS
-void unpostOverflow(const QString& number);            // BY
+void unpostTransfer(books::cancel::Session& session);            // DB
+void unpostStocktake(books::cancel::Session& session);           // PD
+void unpostSplit(books::cancel::Session& session);               // CF
+void unpostBundle(books::cancel::Session& session);              // KB
+void unpostLoss(books::cancel::Session& session);                // BS
+void unpostOverflow(books::cancel::Session& session);            // BY
 
 // Production.
-void unpostProductionReceipt(const QString& number);   // SC
-void unpostProductionReturn(const QString& number);    // ST
-void unpostDeptIssue(const QString& number);           // LY
-void unpostDeptReturn(const QString& number);          // LT, and LF scrap documents
+void unpostProductionReceipt(books::cancel::Session& session);   // SC
+void unpostProductionReturn(books::cancel::Session& session);    // ST
+void unpostDeptIssue(books::cancel::Session& session);           // LY
+void unpostDeptReturn(books::cancel::Session& session);          // LT, and LF scrap documents
 
 // Processing and outsourcing.
-void unpostProcessingOrder(const QString& number);     // JG
-void unpostOutsourcingOrder(const QString& number);    // WF
-void unpostOutsourcingReceipt(const QString& number);  // WS
+void unpostProcessingOrder(books::cancel::Session& session);     // JG
+void unpostOutsourcingOrder(books::cancel::Session& session);    // WF
+void unpostOutsourcingReceipt(books::cancel::Session& session);  // WS
 // The rest of the cancel of an outsourcing receipt that served several order lines (kind 1):
 // stock, the order lines it listed and the closing steps.  Writes inside the caller's
 // transaction; asks nothing.
@@ -58,5 +62,5 @@ void unpostMultiOrderReceipt(const QString& number);
 void revertOutsourcingReceiptList(const QString& number);
 
 // Customer loans.
-void unpostCustomerLoan(const QString& number);        // JH
-void unpostCustomerLoanReturn(const QString& number);  // HH
+void unpostCustomerLoan(books::cancel::Session& session);        // JH
+void unpostCustomerLoanReturn(books::cancel::Session& session);  // HH

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <stdexcept>
 
 #include "core/balances.h"
 #include "core/bookslinks.h"
@@ -14,15 +15,14 @@
 #include "core/rounding.h"
 #include "core/smallroutines.h"
 #include "db/database.h"
-#include "platform/messages.h"
 
 namespace books::cancel {
 
 namespace {
 
-const QString kAdministrator = QStringLiteral("100001");
 // Quantities are kept to 8 decimals; sums of them may carry noise below that.
 constexpr double kTolerance = 0.000000005;
+const QString kAdministratorRole = QStringLiteral("100001");
 
 }  // namespace
 
@@ -30,78 +30,30 @@ QString standardQuestion(const QString& number) {
   return QStringLiteral("您的操作将取消当前选中的已审核单据：") + number + QStringLiteral("，确认吗？");
 }
 
-void refuse(const QString& text) { platform::info(text); }
+Session::Session(const docs::DocumentKind& kind, const QString& number, Mode mode, const docs::Answers& answers)
+    : kind_(kind), number_(number), mode_(mode), answers_(answers) {}
 
-bool rightGranted(const QString& module, int position, const QString& docName) {
-  if (hasPermission(module, position)) return true;
-  refuse(QStringLiteral("您没有取消审核") + docName + QStringLiteral("的权限！"));
+bool Session::refuse(const QString& text) {
+  refusal_ = text;
   return false;
 }
 
-bool checkerAllows(const QString& number, const QString& checker, const QString& module, int position) {
-  const LoginState& s = loginState();
-  if (s.roleSn == kAdministrator || checker == s.operatorName || operatorHasPermission(module, position, checker))
+// Prepared, a question is noted and taken as "Yes" so that the steps after it are seen too.
+// Run, it must be one the operator accepted.
+bool Session::ask(const QString& question) {
+  if (mode_ == Mode::Prepare) {
+    questions_ << question;
     return true;
-  refuse(QStringLiteral("单据：") + number + QStringLiteral("，的审核人：") + checker + QStringLiteral("\r\n\r\n") +
-         QStringLiteral("不允许其他人取消审核！"));
-  return false;
-}
-
-bool hookAllows(const QString& number) {
-  const QString answer = unapprovalPrecheck(number);
-  if (answer == QLatin1String("ok")) return true;
-  refuse(answer);
-  return false;
-}
-
-bool confirmed(const QString& question) {
-  if (loginState().operationContext == QLatin1String("kcpd")) return true;
-  return platform::ask(question);
-}
-
-bool shortagePasses(const QString& message) {
-  if (message.isEmpty()) return true;
-  if (settingOn(QStringLiteral("cs_kc"))) return platform::ask(message);
-  refuse(message);
-  return false;
-}
-
-bool passes(const QString& refusal) {
-  if (refusal.isEmpty()) return true;
-  refuse(refusal);
-  return false;
-}
-
-bool commitCancel(const std::function<void()>& body) {
-  StatementScope scope;
-  try {
-    Transaction tx(conn());
-    body();
-    tx.commit();
-  } catch (const PostingRefused& e) {
-    refuse(e.message());
-    return false;
-  } catch (const CoreError& e) {
-    refuse(e.message());
-    return false;
   }
-  loginState().unpostResult = QStringLiteral("ok");
-  return true;
+  if (answers_.accepted.contains(question)) return true;
+  questions_ << question;
+  unanswered_ = true;
+  return false;
 }
 
-void repeatShortage(const QString& asked, const QString& now) {
-  if (now.isEmpty()) return;
-  if (asked.isEmpty() || !settingOn(QStringLiteral("cs_kc"))) throw PostingRefused(now);
-}
-
-void repeatGuard(const QString& refusal) {
-  if (!refusal.isEmpty()) throw PostingRefused(refusal);
-}
-
-Rows firstRow(const QString& sql, const QVariantList& params) {
-  Rows r = select(sql, params);
-  if (r.size() > 1) r.data_.resize(1);
-  return r;
+bool Session::rightGranted() {
+  if (hasPermission(QString::fromLatin1(kind_.rights.module), kind_.rights.cancel)) return true;
+  return refuse(QStringLiteral("您没有取消审核") + kind_.nameText() + QStringLiteral("的权限！"));
 }
 
 namespace {
@@ -111,31 +63,124 @@ QString columnOf(const Rows& r, const QString& name) {
 }
 }  // namespace
 
-CheckedHeader readCheckedHeader(const QString& table, const QString& statusColumn, const QString& number,
-                                const QString& dateColumn, const QString& partnerColumn,
-                                const QString& checkerColumn) {
+CheckedHeader Session::readCheckedHeader() {
   CheckedHeader h;
-  h.row = firstRow(QStringLiteral("select * from ") + table + QStringLiteral(" where ") + statusColumn +
+  h.row = firstRow(QStringLiteral("select * from ") + kind_.header() + QStringLiteral(" where ") + kind_.status() +
                        QStringLiteral("=1 and gl_djh=? order by id"),
-                   {number});
+                   {number_});
   if (h.row.empty()) {
-    refuse(QStringLiteral("单据") + number + QStringLiteral("未审核或已不存在，不能取消审核！"));
+    refuse(QStringLiteral("单据") + number_ + QStringLiteral("未审核或已不存在，不能取消审核！"));
     return h;
   }
   h.found = true;
-  h.date = columnOf(h.row, dateColumn);
+  h.date = columnOf(h.row, kind_.date());
   h.warehouse = columnOf(h.row, QStringLiteral("ck_sn"));
-  h.partner = columnOf(h.row, partnerColumn);
-  h.checker = columnOf(h.row, checkerColumn);
+  h.partner = columnOf(h.row, kind_.partnerCol());
+  h.checker = columnOf(h.row, kind_.checker());
   h.handler = columnOf(h.row, QStringLiteral("u_sn"));
   return h;
 }
 
-void requireChecked(const QString& table, const QString& statusColumn, const QString& number) {
-  if (!exists(QStringLiteral("select id from ") + table + QStringLiteral(" where ") + statusColumn +
+bool Session::checkerAllows(const QString& checker) {
+  const LoginState& s = loginState();
+  const QString module = QString::fromLatin1(kind_.rights.module);
+  if (s.roleSn == kAdministratorRole || checker == s.operatorName ||
+      operatorHasPermission(module, kind_.rights.checkerCancel, checker))
+    return true;
+  return refuse(QStringLiteral("单据：") + number_ + QStringLiteral("，的审核人：") + checker +
+                QStringLiteral("\r\n\r\n") + QStringLiteral("不允许其他人取消审核！"));
+}
+
+bool Session::hookAllows() {
+  const QString answer = unapprovalPrecheck(number_);
+  if (answer == QLatin1String("ok")) return true;
+  return refuse(answer);
+}
+
+bool Session::confirmed() {
+  if (answers_.batch) return true;
+  const QString question = *kind_.cancelQuestion
+                               ? QString::fromUtf8(kind_.cancelQuestion).replace(QLatin1String("%1"), number_)
+                               : standardQuestion(number_);
+  return ask(question);
+}
+
+bool Session::shortagePasses(const QString& message) {
+  if (message.isEmpty()) return true;
+  if (settingOn(QStringLiteral("cs_kc"))) return ask(message);
+  return refuse(message);
+}
+
+bool Session::passes(const QString& refusal) {
+  if (refusal.isEmpty()) return true;
+  return refuse(refusal);
+}
+
+void Session::commit(const std::function<void()>& body) {
+  if (mode_ == Mode::Prepare) return;
+  StatementScope scope;
+  try {
+    Transaction tx(conn());
+    body();
+    tx.commit();
+  } catch (const CoreError& e) {
+    refuse(e.message());
+    return;
+  }
+  committed_ = true;
+}
+
+void Session::requireChecked() const {
+  if (!exists(QStringLiteral("select id from ") + kind_.header() + QStringLiteral(" where ") + kind_.status() +
                   QStringLiteral("=1 and gl_djh=? limit 1"),
-              {number}))
-    throw PostingRefused(QStringLiteral("单据") + number + QStringLiteral("未审核或已不存在，不能取消审核！"));
+              {number_}))
+    throw CoreError(QStringLiteral("单据") + number_ + QStringLiteral("未审核或已不存在，不能取消审核！"));
+}
+
+void Session::deleteUncheckedNamesakes() const {
+  exec(QStringLiteral("delete from ") + kind_.header() + QStringLiteral(" where ") + kind_.status() +
+           QStringLiteral("=0 and gl_djh=?"),
+       {number_});
+}
+
+void Session::markUnchecked(const QString& extra) const {
+  exec(QStringLiteral("update ") + kind_.header() + QStringLiteral(" set ") + (extra.isEmpty() ? QString() : extra + ',') +
+           kind_.status() + QStringLiteral("=0,") + kind_.checkDate() + QStringLiteral("='',") + kind_.checker() +
+           QStringLiteral("='' where gl_djh=?"),
+       {number_});
+}
+
+void Session::writeCancelLog() const { writeLog(QString::fromUtf8(kind_.logCancel) + number_); }
+
+docs::Prepared Session::prepared() const { return docs::Prepared{questions_, refusal_}; }
+
+docs::ActionResult Session::result() const {
+  docs::ActionResult r;
+  if (committed_) {
+    r.status = docs::ActionResult::Status::Cancelled;
+  } else if (unanswered_) {
+    r.status = docs::ActionResult::Status::Unanswered;
+    r.questions = questions_;
+  } else {
+    r.status = docs::ActionResult::Status::Refused;
+    r.message = refusal_;
+  }
+  return r;
+}
+
+void repeatShortage(const QString& asked, const QString& now) {
+  if (now.isEmpty()) return;
+  if (asked.isEmpty() || !settingOn(QStringLiteral("cs_kc"))) throw CoreError(now);
+}
+
+void repeatGuard(const QString& refusal) {
+  if (!refusal.isEmpty()) throw CoreError(refusal);
+}
+
+Rows firstRow(const QString& sql, const QVariantList& params) {
+  Rows r = select(sql, params);
+  if (r.size() > 1) r.data_.resize(1);
+  return r;
 }
 
 bool firstTime(QSet<qlonglong>& seen, qlonglong id) {
@@ -148,12 +193,6 @@ void takeBackUsage(const QString& column, const QString& staff) {
   exec(QStringLiteral("update jxc_user set ") + column + QStringLiteral("=coalesce(") + column +
            QStringLiteral(",0)-1 where u_sn=? and coalesce(") + column + QStringLiteral(",0)>0"),
        {staff});
-}
-
-void deleteUncheckedNamesakes(const QString& headerTable, const QString& statusColumn, const QString& number) {
-  exec(QStringLiteral("delete from ") + headerTable + QStringLiteral(" where ") + statusColumn +
-           QStringLiteral("=0 and gl_djh=?"),
-       {number});
 }
 
 void addStock(const QString& goods, const QString& warehouse, double atHand, double book, double sold) {
@@ -391,3 +430,27 @@ QString standingReturn(const QString& number, const QString& returnFlag, const Q
 }
 
 }  // namespace books::cancel
+
+namespace docs {
+
+namespace {
+void requireCancel(const DocumentKind& kind) {
+  if (!kind.cancel) throw std::logic_error("no cancel routine for this document kind");
+}
+}  // namespace
+
+Prepared prepareCancel(const DocumentKind& kind, const QString& number, bool batch) {
+  requireCancel(kind);
+  books::cancel::Session s(kind, number, books::cancel::Session::Mode::Prepare, Answers{{}, batch});
+  kind.cancel(s);
+  return s.prepared();
+}
+
+ActionResult runCancel(const DocumentKind& kind, const QString& number, const Answers& answers) {
+  requireCancel(kind);
+  books::cancel::Session s(kind, number, books::cancel::Session::Mode::Run, answers);
+  kind.cancel(s);
+  return s.result();
+}
+
+}  // namespace docs

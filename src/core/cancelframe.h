@@ -6,45 +6,84 @@
 #include <vector>
 
 #include "core/bookssql.h"
+#include "core/docactions.h"
 
 // The steps every cancel routine is made of.  The dialog steps come first and only read;
-// the writing steps run inside commitCancel's transaction.
+// the writing steps run inside the session's transaction.
 namespace books::cancel {
 
-// ---- Dialog steps (before anything is written) ----------------------------------------
+// The checked header of a document (status 1) with the values the cancels use.
+struct CheckedHeader {
+  bool found = false;
+  QString date, warehouse, partner, checker, handler;
+  Rows row;  // the whole header row
+};
 
-// "您的操作将取消当前选中的已审核单据：" + number + "，确认吗？"
+// One cancel of one document.  A cancel routine is written once against its session and
+// runs twice: prepared, its dialog steps only read and note the refusal or the questions
+// (assuming "Yes"); run, they repeat with the operator's answers and the writing steps run
+// in commit's transaction.  No step shows anything.
+class Session {
+ public:
+  enum class Mode { Prepare, Run };
+  Session(const docs::DocumentKind& kind, const QString& number, Mode mode, const docs::Answers& answers);
+
+  const docs::DocumentKind& kind() const { return kind_; }
+  const QString& number() const { return number_; }
+
+  // ---- Dialog steps (before anything is written); false stops the cancel ----
+  // The operator's cancel right; refused with "您没有取消审核" + the kind's name + "的权限！".
+  bool rightGranted();
+  // The checked header, read by the kind's columns; refused when there is none.
+  CheckedHeader readCheckedHeader();
+  // Another operator's check may be cancelled only by the administrator role or when the
+  // checker's own role holds the kind's cancel right.
+  bool checkerAllows(const QString& checker);
+  // The cancel hook; any answer other than "ok" refuses.
+  bool hookAllows();
+  // The kind's confirmation; left out of the stocktake screens' batch cancel.
+  bool confirmed();
+  // A shortage message: "" passes; with negative stock allowed (cs_kc) it is a question,
+  // otherwise a refusal.
+  bool shortagePasses(const QString& message);
+  // A refusal text: "" passes.
+  bool passes(const QString& refusal);
+
+  // ---- The transaction ----
+  // Prepared: does nothing.  Run: the writing steps in one transaction; a CoreError raised
+  // inside rolls everything back and becomes the refusal; a database error rolls back and
+  // reaches the caller.
+  void commit(const std::function<void()>& body);
+  // Inside the transaction: the document is still checked (another operator may have
+  // cancelled it meanwhile); refuses the cancel otherwise.
+  void requireChecked() const;
+  // Deletes the unchecked headers saved under the number.
+  void deleteUncheckedNamesakes() const;
+  // Sets the document unchecked: status 0, checker and check date empty, and the further
+  // `extra` assignments ("j_hkje=0").
+  void markUnchecked(const QString& extra = {}) const;
+  // The kind's cancel line in the operation log.
+  void writeCancelLog() const;
+
+  docs::Prepared prepared() const;
+  docs::ActionResult result() const;
+
+ private:
+  bool ask(const QString& question);
+  bool refuse(const QString& text);
+
+  const docs::DocumentKind& kind_;
+  QString number_;
+  Mode mode_;
+  docs::Answers answers_;
+  QStringList questions_;
+  QString refusal_;
+  bool unanswered_ = false;
+  bool committed_ = false;
+};
+
+// The standard confirmation: "您的操作将取消当前选中的已审核单据：" + number + "，确认吗？".
 QString standardQuestion(const QString& number);
-
-// Shows a refusal ("系统提示").
-void refuse(const QString& text);
-
-// The operator's right; refused with "您没有取消审核" + docName + "的权限！".
-bool rightGranted(const QString& module, int position, const QString& docName);
-
-// Another operator's check may be cancelled only by the administrator role or when the
-// checker's own role holds the cancel right (module, position).
-bool checkerAllows(const QString& number, const QString& checker, const QString& module, int position);
-
-// The cancel hook; any answer other than "ok" is shown and stops the cancel.
-bool hookAllows(const QString& number);
-
-// The confirmation; skipped in the stocktake screens' batch cancel (context "kcpd").
-bool confirmed(const QString& question);
-
-// A shortage message: "" passes; with negative stock allowed (cs_kc) it is asked and Yes
-// goes ahead; otherwise it is shown and the cancel stops.
-bool shortagePasses(const QString& message);
-
-// A refusal text: "" passes, anything else is shown and stops the cancel.
-bool passes(const QString& refusal);
-
-// ---- The transaction -----------------------------------------------------------------
-
-// Runs the writing steps in one transaction and commits; sets unpostResult to "ok" only
-// then.  A PostingRefused raised inside rolls everything back and is shown; a database
-// error rolls back and reaches the caller.  Answers whether the cancel was committed.
-bool commitCancel(const std::function<void()>& body);
 
 // Inside the transaction: the shortage test repeated without a dialog.  `asked` is the
 // message the operator accepted before ("" when there was none); a shortage that was not
@@ -58,29 +97,10 @@ void repeatGuard(const QString& refusal);
 // The first row of a select, or an empty Rows.
 Rows firstRow(const QString& sql, const QVariantList& params);
 
-// The checked header of a document (status 1) with the values the cancels use.
-struct CheckedHeader {
-  bool found = false;
-  QString date, warehouse, partner, checker, handler;
-  Rows row;  // the whole header row
-};
-// Reads it by the header table, its status column, and the names of its date, partner
-// (may be empty) and checker columns; warehouse and handler are ck_sn and u_sn where the
-// table has them.  Without a checked header the cancel is refused ("found" false).
-CheckedHeader readCheckedHeader(const QString& table, const QString& statusColumn, const QString& number,
-                                const QString& dateColumn, const QString& partnerColumn = {},
-                                const QString& checkerColumn = {});
-// Inside the transaction: the document is still checked (another operator may have
-// cancelled it meanwhile); refuses the cancel otherwise.
-void requireChecked(const QString& table, const QString& statusColumn, const QString& number);
-
 // True the first time an id is seen (ledger rows joined to lines are reversed once).
 bool firstTime(QSet<qlonglong>& seen, qlonglong id);
 
 // ---- Writing steps ------------------------------------------------------------------
-
-// Deletes the unchecked headers saved under the number.
-void deleteUncheckedNamesakes(const QString& headerTable, const QString& statusColumn, const QString& number);
 
 // Adds to the stock row of the goods in the warehouse (making it when it is missing).
 void addStock(const QString& goods, const QString& warehouse, double atHand, double book, double sold = 0);

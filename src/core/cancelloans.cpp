@@ -11,27 +11,25 @@ using namespace books::cancel;
 
 namespace {
 
-const QString kLoans = QStringLiteral("jxc_khjh");
-const QString kLoanStatus = QStringLiteral("jh_status");
-
 // The steps both loan cancels ask before they write.
-bool loanDialogs(const QString& number, const QString& name) {
-  if (!rightGranted(QStringLiteral("rcgl"), 4, name)) return false;
-  const CheckedHeader h = readCheckedHeader(kLoans, kLoanStatus, number, QStringLiteral("jh_rq"));
+bool loanDialogs(Session& s) {
+  if (!s.rightGranted()) return false;
+  const CheckedHeader h = s.readCheckedHeader();
   if (!h.found) return false;
-  if (!hookAllows(number)) return false;
-  return confirmed(standardQuestion(number));
+  if (!s.hookAllows()) return false;
+  return s.confirmed();
 }
 
 }  // namespace
 
-void unpostCustomerLoan(const QString& number) {
+void unpostCustomerLoan(Session& s) {
+  const QString& number = s.number();
   StatementScope scope;
-  if (!loanDialogs(number, QStringLiteral("客户借货单"))) return;
-  commitCancel([&] {
-    requireChecked(kLoans, kLoanStatus, number);
-    deleteUncheckedNamesakes(kLoans, kLoanStatus, number);
-    writeLog(QStringLiteral("取消审核客户借货单") + number);
+  if (!loanDialogs(s)) return;
+  s.commit([&] {
+    s.requireChecked();
+    s.deleteUncheckedNamesakes();
+    s.writeCancelLog();
 
     // Loan rows hold the lent quantity as a positive number (an issue): the goods come back
     // and the month's summary rises again.
@@ -47,19 +45,20 @@ void unpostCustomerLoan(const QString& number) {
       addMonthSummary(date.left(7), warehouse, sl, rows.num(i, 3));
       walks.note(goods, warehouse, date, rows.str(i, 6));
     }
-    exec(QStringLiteral("update jxc_khjh set jh_status=0,jh_chkrq='',jh_checker='' where gl_djh=?"), {number});
+    s.markUnchecked();
     exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
     walks.run();
   });
 }
 
-void unpostCustomerLoanReturn(const QString& number) {
+void unpostCustomerLoanReturn(Session& s) {
+  const QString& number = s.number();
   StatementScope scope;
-  if (!loanDialogs(number, QStringLiteral("客户还货单"))) return;
-  commitCancel([&] {
-    requireChecked(kLoans, kLoanStatus, number);
-    deleteUncheckedNamesakes(kLoans, kLoanStatus, number);
-    writeLog(QStringLiteral("取消审核客户还货单") + number);
+  if (!loanDialogs(s)) return;
+  s.commit([&] {
+    s.requireChecked();
+    s.deleteUncheckedNamesakes();
+    s.writeCancelLog();
 
     // Each row settled a loan line (its id2): goods given back ("hh") or kept ("xs").
     Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_zje,ck_sn,gl_kdrq,gl_flag,gl_fdmc,id2 from "

@@ -135,25 +135,25 @@ void reverseReceiptRows(const Rows& rows, ReceiptClose& c, LedgerWalks& walks, A
 
 }  // namespace
 
-void unpostProcessingOrder(const QString& number) {
+void unpostProcessingOrder(Session& s) {
+  const QString& number = s.number();
   StatementScope scope;
-  if (!rightGranted(QStringLiteral("scjg"), 4, QStringLiteral("产品加工单"))) return;
-  if (!passes(scrapGuard(number))) return;
-  if (!passes(processedReceiptGuard(number))) return;
-  const CheckedHeader h = readCheckedHeader(QStringLiteral("jxc_scjgd"), QStringLiteral("jg_status"), number,
-                                            QStringLiteral("jg_scrq"));
+  if (!s.rightGranted()) return;
+  if (!s.passes(scrapGuard(number))) return;
+  if (!s.passes(processedReceiptGuard(number))) return;
+  const CheckedHeader h = s.readCheckedHeader();
   if (!h.found) return;
-  if (!passes(productLayersInUse(number))) return;
-  if (!hookAllows(number)) return;
-  if (!confirmed(standardQuestion(number))) return;
+  if (!s.passes(productLayersInUse(number))) return;
+  if (!s.hookAllows()) return;
+  if (!s.confirmed()) return;
 
-  commitCancel([&] {
-    requireChecked(QStringLiteral("jxc_scjgd"), QStringLiteral("jg_status"), number);
+  s.commit([&] {
+    s.requireChecked();
     repeatGuard(scrapGuard(number));
     repeatGuard(processedReceiptGuard(number));
     repeatGuard(productLayersInUse(number));
-    deleteUncheckedNamesakes(QStringLiteral("jxc_scjgd"), QStringLiteral("jg_status"), number);
-    writeLog(QStringLiteral("取消审核生产加工单") + number);
+    s.deleteUncheckedNamesakes();
+    s.writeCancelLog();
 
     // Each ledger row once, in its own warehouse: products (positive) leave, materials
     // (negative) come back.
@@ -176,7 +176,7 @@ void unpostProcessingOrder(const QString& number) {
     walks.run();
     averages.run();
     deleteExpenses(number);
-    exec(QStringLiteral("update jxc_scjgd set jg_status=0,jg_chkrq='',jg_checker='' where gl_djh=?"), {number});
+    s.markUnchecked();
     if (fifoCosting()) {
       exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
       restoreConsumedLots(number);
@@ -184,29 +184,29 @@ void unpostProcessingOrder(const QString& number) {
   });
 }
 
-void unpostOutsourcingOrder(const QString& number) {
+void unpostOutsourcingOrder(Session& s) {
+  const QString& number = s.number();
   StatementScope scope;
-  if (!rightGranted(QStringLiteral("scjg"), 8, QStringLiteral("外发加工单"))) return;
+  if (!s.rightGranted()) return;
   auto receivedGuard = [&number] {
     return exists(QStringLiteral("select id from jxc_wfshd where ws_status=1 and gl_djh2=? limit 1"), {number})
                ? QStringLiteral("该单据已经收货，不能取消审核！")
                : QString();
   };
-  if (!passes(receivedGuard())) return;
-  const CheckedHeader h = readCheckedHeader(QStringLiteral("jxc_wfjgd"), QStringLiteral("wf_status"), number,
-                                            QStringLiteral("wf_fdrq"), QStringLiteral("ghs_sn"));
+  if (!s.passes(receivedGuard())) return;
+  const CheckedHeader h = s.readCheckedHeader();
   if (!h.found) return;
-  if (!hookAllows(number)) return;
-  if (!confirmed(QStringLiteral("您的操作将取消该单据及\r\n\r\n物料调整信息与本单据有关的信息，\r\n\r\n确定取消审核吗？")))
+  if (!s.hookAllows()) return;
+  if (!s.confirmed())
     return;
 
-  commitCancel([&] {
-    requireChecked(QStringLiteral("jxc_wfjgd"), QStringLiteral("wf_status"), number);
+  s.commit([&] {
+    s.requireChecked();
     repeatGuard(receivedGuard());
-    deleteUncheckedNamesakes(QStringLiteral("jxc_wfjgd"), QStringLiteral("wf_status"), number);
+    s.deleteUncheckedNamesakes();
     // The unchecked receipts entered against the order go with it.
     exec(QStringLiteral("delete from jxc_wfshd where (ws_status is null or ws_status<>1) and gl_djh2=?"), {number});
-    writeLog(QStringLiteral("取消审核外发加工单") + number);
+    s.writeCancelLog();
 
     // The order's own rows and the rows of other documents that name it; the month of the
     // first row is the month of every summary adjustment.
@@ -230,9 +230,7 @@ void unpostOutsourcingOrder(const QString& number) {
     }
     exec(QStringLiteral("delete from jxc_goodslist where gl_djh=? or gl_fdmc=?"), {number, number});
     walks.run();
-    exec(QStringLiteral("update jxc_wfjgd set wf_shsl=0,wf_thsl=0,wf_flag='0',wf_status=0,wf_chkrq='',wf_checker='' "
-                        "where gl_djh=?"),
-         {number});
+    s.markUnchecked(QStringLiteral("wf_shsl=0,wf_thsl=0,wf_flag='0'"));
     exec(QStringLiteral("delete from jxc_wfjgdpl where pl_note='-99' and gl_djh=?"), {number});
     deleteCashRows(number);
     deletePartnerRows(number, supplier, QStringLiteral("ghs"), date, false);
@@ -240,21 +238,21 @@ void unpostOutsourcingOrder(const QString& number) {
   });
 }
 
-void unpostOutsourcingReceipt(const QString& number) {
+void unpostOutsourcingReceipt(Session& s) {
+  const QString& number = s.number();
   StatementScope scope;
-  if (!rightGranted(QStringLiteral("scjg"), 11, QStringLiteral("外发收货单"))) return;
-  if (!hookAllows(number)) return;
-  const CheckedHeader h = readCheckedHeader(QStringLiteral("jxc_wfshd"), QStringLiteral("ws_status"), number,
-                                            QStringLiteral("ws_shrq"), QStringLiteral("ghs_sn"));
+  if (!s.rightGranted()) return;
+  if (!s.hookAllows()) return;
+  const CheckedHeader h = s.readCheckedHeader();
   if (!h.found) return;
-  if (!passes(receiptLayersDrawn(number))) return;
-  if (!confirmed(standardQuestion(number))) return;
+  if (!s.passes(receiptLayersDrawn(number))) return;
+  if (!s.confirmed()) return;
 
-  commitCancel([&] {
-    requireChecked(QStringLiteral("jxc_wfshd"), QStringLiteral("ws_status"), number);
+  s.commit([&] {
+    s.requireChecked();
     repeatGuard(receiptLayersDrawn(number));
-    deleteUncheckedNamesakes(QStringLiteral("jxc_wfshd"), QStringLiteral("ws_status"), number);
-    writeLog(QStringLiteral("取消审核外发收货单") + number);
+    s.deleteUncheckedNamesakes();
+    s.writeCancelLog();
 
     if (scalar(QStringLiteral("select ws_shbz from jxc_wfshd where gl_djh=? order by id limit 1"), {number}) ==
         QLatin1String("1")) {

@@ -13,10 +13,6 @@ using namespace books::cancel;
 
 namespace {
 
-const QString kProduction = QStringLiteral("jxc_scrkd");
-const QString kProductionStatus = QStringLiteral("sc_status");
-const QString kDept = QStringLiteral("jxc_bmlyd");
-const QString kDeptStatus = QStringLiteral("ly_status");
 
 // Before a document that brought goods in is cancelled: under FIFO its layers must be
 // untouched, under moving average the warehouse must still hold the goods.
@@ -33,35 +29,30 @@ QString inboundShortage(const QString& number, const QString& warehouse, const Q
   return fifoCosting() ? QString() : stockShortage(number, warehouse, kind);
 }
 
-void resetStatus(const QString& table, const QString& prefix, const QString& number) {
-  exec(QStringLiteral("update ") + table + QStringLiteral(" set ") + prefix + QStringLiteral("status=0,") + prefix +
-           QStringLiteral("chkrq='',") + prefix + QStringLiteral("checker='' where gl_djh=?"),
-       {number});
-}
-
 QString issueReturned(const QString& number) {
   return standingReturn(number, QStringLiteral("lt"), QStringLiteral("jxc_bmlysp"));
 }
 
 }  // namespace
 
-void unpostProductionReceipt(const QString& number) {
+void unpostProductionReceipt(Session& s) {
+  const QString& number = s.number();
   StatementScope scope;
-  if (!rightGranted(QStringLiteral("cggl"), 9, QStringLiteral("生产入库单"))) return;
-  if (!hookAllows(number)) return;
-  const CheckedHeader h = readCheckedHeader(kProduction, kProductionStatus, number, QStringLiteral("sc_rq"));
+  if (!s.rightGranted()) return;
+  if (!s.hookAllows()) return;
+  const CheckedHeader h = s.readCheckedHeader();
   if (!h.found) return;
-  if (!passes(inboundLayersInUse(number, QStringLiteral("sc"), 1))) return;
+  if (!s.passes(inboundLayersInUse(number, QStringLiteral("sc"), 1))) return;
   const QString asked = inboundShortage(number, h.warehouse, QStringLiteral("SC"));
-  if (!shortagePasses(asked)) return;
-  if (!confirmed(standardQuestion(number))) return;
+  if (!s.shortagePasses(asked)) return;
+  if (!s.confirmed()) return;
 
-  commitCancel([&] {
-    requireChecked(kProduction, kProductionStatus, number);
+  s.commit([&] {
+    s.requireChecked();
     repeatGuard(inboundLayersInUse(number, QStringLiteral("sc"), 1));
     repeatShortage(asked, inboundShortage(number, h.warehouse, QStringLiteral("SC")));
-    deleteUncheckedNamesakes(kProduction, kProductionStatus, number);
-    writeLog(QStringLiteral("取消审核生产入库单") + number);
+    s.deleteUncheckedNamesakes();
+    s.writeCancelLog();
 
     Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_kdrq,gl_flag from jxc_goodslist where gl_djh=? "
                                       "order by id"),
@@ -76,7 +67,7 @@ void unpostProductionReceipt(const QString& number) {
       addGoodsStock(goods, -sl);
       averages.note(goods, rows.num(i, 3));
     }
-    resetStatus(kProduction, QStringLiteral("sc_"), number);
+    s.markUnchecked();
     exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
     walks.run();
     averages.run();
@@ -85,18 +76,19 @@ void unpostProductionReceipt(const QString& number) {
   });
 }
 
-void unpostProductionReturn(const QString& number) {
+void unpostProductionReturn(Session& s) {
+  const QString& number = s.number();
   StatementScope scope;
-  if (!rightGranted(QStringLiteral("cggl"), 12, QStringLiteral("生产退库单"))) return;
-  const CheckedHeader h = readCheckedHeader(kProduction, kProductionStatus, number, QStringLiteral("sc_rq"));
+  if (!s.rightGranted()) return;
+  const CheckedHeader h = s.readCheckedHeader();
   if (!h.found) return;
-  if (!hookAllows(number)) return;
-  if (!confirmed(standardQuestion(number))) return;
+  if (!s.hookAllows()) return;
+  if (!s.confirmed()) return;
 
-  commitCancel([&] {
-    requireChecked(kProduction, kProductionStatus, number);
-    deleteUncheckedNamesakes(kProduction, kProductionStatus, number);
-    writeLog(QStringLiteral("取消审核生产退库单") + number);
+  s.commit([&] {
+    s.requireChecked();
+    s.deleteUncheckedNamesakes();
+    s.writeCancelLog();
 
     // Return rows are negative: stock and totals rise again.
     Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_kdrq,gl_flag,ck_sn from jxc_goodslist where "
@@ -115,7 +107,7 @@ void unpostProductionReturn(const QString& number) {
       addGoodsStock(goods, -sl);
       averages.note(goods, rows.num(i, 3));
     }
-    resetStatus(kProduction, QStringLiteral("sc_"), number);
+    s.markUnchecked();
     exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
     walks.run();
     averages.run();
@@ -124,20 +116,21 @@ void unpostProductionReturn(const QString& number) {
   });
 }
 
-void unpostDeptIssue(const QString& number) {
+void unpostDeptIssue(Session& s) {
+  const QString& number = s.number();
   StatementScope scope;
-  if (!rightGranted(QStringLiteral("xsgl"), 9, QStringLiteral("部门领用单"))) return;
-  const CheckedHeader h = readCheckedHeader(kDept, kDeptStatus, number, QStringLiteral("ly_rq"));
+  if (!s.rightGranted()) return;
+  const CheckedHeader h = s.readCheckedHeader();
   if (!h.found) return;
-  if (!hookAllows(number)) return;
-  if (!confirmed(standardQuestion(number))) return;
-  if (!passes(issueReturned(number))) return;
+  if (!s.hookAllows()) return;
+  if (!s.confirmed()) return;
+  if (!s.passes(issueReturned(number))) return;
 
-  commitCancel([&] {
-    requireChecked(kDept, kDeptStatus, number);
+  s.commit([&] {
+    s.requireChecked();
     repeatGuard(issueReturned(number));
-    deleteUncheckedNamesakes(kDept, kDeptStatus, number);
-    writeLog(QStringLiteral("取消审核部门领用单") + number);
+    s.deleteUncheckedNamesakes();
+    s.writeCancelLog();
 
     // Issue rows hold the issued quantity as a positive number: the goods come back.  The
     // average cost stays as the walk leaves it.
@@ -156,7 +149,7 @@ void unpostDeptIssue(const QString& number) {
       walks.note(goods, lastWarehouse, lastDate, rows.str(i, 4));
     }
     monthStep(lastDate, lastWarehouse);
-    resetStatus(kDept, QStringLiteral("ly_"), number);
+    s.markUnchecked();
     exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
     walks.run();
     deleteExpenses(number, {QStringLiteral("领用单") + number + QStringLiteral("成本支出")});
@@ -167,24 +160,25 @@ void unpostDeptIssue(const QString& number) {
   });
 }
 
-void unpostDeptReturn(const QString& number) {
+void unpostDeptReturn(Session& s) {
+  const QString& number = s.number();
   StatementScope scope;
-  if (!rightGranted(QStringLiteral("xsgl"), 12, QStringLiteral("部门退回单"))) return;
-  if (!hookAllows(number)) return;
-  const CheckedHeader h = readCheckedHeader(kDept, kDeptStatus, number, QStringLiteral("ly_rq"));
+  if (!s.rightGranted()) return;
+  if (!s.hookAllows()) return;
+  const CheckedHeader h = s.readCheckedHeader();
   if (!h.found) return;
-  if (!passes(inboundLayersInUse(number, QStringLiteral("lt"), -1))) return;
+  if (!s.passes(inboundLayersInUse(number, QStringLiteral("lt"), -1))) return;
   const QString asked = inboundShortage(number, h.warehouse, QStringLiteral("LT"));
-  if (!shortagePasses(asked)) return;
-  if (!confirmed(standardQuestion(number))) return;
+  if (!s.shortagePasses(asked)) return;
+  if (!s.confirmed()) return;
   const bool scrap = number.startsWith(QStringLiteral("LF"), Qt::CaseInsensitive);
 
-  commitCancel([&] {
-    requireChecked(kDept, kDeptStatus, number);
+  s.commit([&] {
+    s.requireChecked();
     repeatGuard(inboundLayersInUse(number, QStringLiteral("lt"), -1));
     repeatShortage(asked, inboundShortage(number, h.warehouse, QStringLiteral("LT")));
-    deleteUncheckedNamesakes(kDept, kDeptStatus, number);
-    writeLog(QStringLiteral("取消审核部门退回单") + number);
+    s.deleteUncheckedNamesakes();
+    s.writeCancelLog();
 
     // Return rows hold the quantity taken back as a negative number: the goods leave
     // again, and the issue line's returned quantity falls by it (not for scrap documents).
@@ -204,7 +198,7 @@ void unpostDeptReturn(const QString& number) {
       walks.note(goods, h.warehouse, rows.str(i, 3), rows.str(i, 4));
     }
     monthStep(h.date, h.warehouse);
-    resetStatus(kDept, QStringLiteral("ly_"), number);
+    s.markUnchecked();
     exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
     walks.run();
     deleteExpenses(number, {QStringLiteral("退回单") + number + QStringLiteral("成本收入")});

@@ -50,28 +50,27 @@ void restoreLastPurchase(const QStringList& goodsList) {
 
 }  // namespace
 
-void unpostPurchaseReceipt(const QString& number) {
+void unpostPurchaseReceipt(Session& s) {
+  const QString& number = s.number();
   StatementScope scope;
-  if (!rightGranted(QStringLiteral("cggl"), 3, QStringLiteral("采购进货单"))) return;
-  if (!passes(stockInGuard(number))) return;
-  const CheckedHeader h = readCheckedHeader(QStringLiteral("jxc_jhd"), QStringLiteral("j_status"), number,
-                                            QStringLiteral("j_jhrq"), QStringLiteral("ghs_sn"),
-                                            QStringLiteral("j_checker"));
+  if (!s.rightGranted()) return;
+  if (!s.passes(stockInGuard(number))) return;
+  const CheckedHeader h = s.readCheckedHeader();
   if (!h.found) return;
-  if (!checkerAllows(number, h.checker, QStringLiteral("cggl"), 3)) return;
-  if (!hookAllows(number)) return;
-  if (!confirmed(standardQuestion(number))) return;
-  if (!passes(receiptLayersInUse(number))) return;
+  if (!s.checkerAllows(h.checker)) return;
+  if (!s.hookAllows()) return;
+  if (!s.confirmed()) return;
+  if (!s.passes(receiptLayersInUse(number))) return;
   const QString asked = receiptShortage(number, h.warehouse);
-  if (!shortagePasses(asked)) return;
+  if (!s.shortagePasses(asked)) return;
 
-  commitCancel([&] {
-    requireChecked(QStringLiteral("jxc_jhd"), QStringLiteral("j_status"), number);
+  s.commit([&] {
+    s.requireChecked();
     repeatGuard(stockInGuard(number));
     repeatGuard(receiptLayersInUse(number));
     repeatShortage(asked, receiptShortage(number, h.warehouse));
-    writeLog(QStringLiteral("取消审核采购进货单") + number);
-    deleteUncheckedNamesakes(QStringLiteral("jxc_jhd"), QStringLiteral("j_status"), number);
+    s.writeCancelLog();
+    s.deleteUncheckedNamesakes();
 
     // Each ledger row with its line; a line not yet received into stock moved only the book
     // quantity.
@@ -95,7 +94,7 @@ void unpostPurchaseReceipt(const QString& number) {
       if (!goodsList.contains(goods)) goodsList << goods;
     }
 
-    exec(QStringLiteral("update jxc_jhd set j_status=0,j_chkrq='',j_checker='',j_hkje=0 where gl_djh=?"), {number});
+    s.markUnchecked(QStringLiteral("j_hkje=0"));
     exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
     walks.run();
     averages.run();
@@ -128,21 +127,20 @@ void unpostPurchaseReceipt(const QString& number) {
   });
 }
 
-void unpostPurchaseReturn(const QString& number) {
+void unpostPurchaseReturn(Session& s) {
+  const QString& number = s.number();
   StatementScope scope;
-  if (!rightGranted(QStringLiteral("cggl"), 6, QStringLiteral("采购退货单"))) return;
-  const CheckedHeader h = readCheckedHeader(QStringLiteral("jxc_thd"), QStringLiteral("th_status"), number,
-                                            QStringLiteral("th_thrq"), QStringLiteral("ghs_sn"),
-                                            QStringLiteral("th_checker"));
+  if (!s.rightGranted()) return;
+  const CheckedHeader h = s.readCheckedHeader();
   if (!h.found) return;
-  if (!checkerAllows(number, h.checker, QStringLiteral("cggl"), 6)) return;
-  if (!hookAllows(number)) return;
-  if (!confirmed(QStringLiteral("您的操作将取消当前选单据?") + number + QStringLiteral("，确认吗？"))) return;
+  if (!s.checkerAllows(h.checker)) return;
+  if (!s.hookAllows()) return;
+  if (!s.confirmed()) return;
 
-  commitCancel([&] {
-    requireChecked(QStringLiteral("jxc_thd"), QStringLiteral("th_status"), number);
-    writeLog(QStringLiteral("取消审核采购退货单") + number);
-    deleteUncheckedNamesakes(QStringLiteral("jxc_thd"), QStringLiteral("th_status"), number);
+  s.commit([&] {
+    s.requireChecked();
+    s.writeCancelLog();
+    s.deleteUncheckedNamesakes();
 
     // Return rows hold the negative quantity taken out; the goods come back.  A row that
     // names the receipt line it returns moved only the book quantity.
@@ -176,7 +174,7 @@ void unpostPurchaseReturn(const QString& number) {
         exec(QStringLiteral("update jxc_jhd set j_crk=0 where gl_djh=?"), {receipt});
     }
 
-    exec(QStringLiteral("update jxc_thd set th_status=0,th_chkrq='',th_checker='',th_hkje=0 where gl_djh=?"), {number});
+    s.markUnchecked(QStringLiteral("th_hkje=0"));
     exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
     walks.run();
     averages.run();

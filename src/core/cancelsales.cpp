@@ -44,25 +44,24 @@ void deletePosCopies(const QString& number) {
 
 }  // namespace
 
-void unpostSale(const QString& number) {
+void unpostSale(Session& s) {
+  const QString& number = s.number();
   StatementScope scope;
-  if (!rightGranted(QStringLiteral("xsgl"), 3, QStringLiteral("商品销售单"))) return;
-  if (!passes(stockOutGuard(number))) return;
-  const CheckedHeader h = readCheckedHeader(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_status"), number,
-                                            QStringLiteral("ls_xsrq"), QStringLiteral("kh_sn"),
-                                            QStringLiteral("ls_checker"));
+  if (!s.rightGranted()) return;
+  if (!s.passes(stockOutGuard(number))) return;
+  const CheckedHeader h = s.readCheckedHeader();
   if (!h.found) return;
-  if (!checkerAllows(number, h.checker, QStringLiteral("xsgl"), 3)) return;
-  if (!hookAllows(number)) return;
-  if (!confirmed(standardQuestion(number))) return;
-  if (!passes(saleReturned(number))) return;
+  if (!s.checkerAllows(h.checker)) return;
+  if (!s.hookAllows()) return;
+  if (!s.confirmed()) return;
+  if (!s.passes(saleReturned(number))) return;
 
-  commitCancel([&] {
-    requireChecked(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_status"), number);
+  s.commit([&] {
+    s.requireChecked();
     repeatGuard(stockOutGuard(number));
     repeatGuard(saleReturned(number));
-    writeLog(QStringLiteral("取消审核商品销售单") + number);
-    deleteUncheckedNamesakes(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_status"), number);
+    s.writeCancelLog();
+    s.deleteUncheckedNamesakes();
 
     // Each ledger row once with its line; a line not shipped out moved only the book quantity.
     Rows rows = select(QStringLiteral("select a.id,a.g_sn,a.gl_sl,a.gl_kdrq,a.gl_flag,case when b.ls_cksl=0 then "
@@ -83,9 +82,7 @@ void unpostSale(const QString& number) {
     exec(QStringLiteral("update jxc_lsxssp set ls_dhbz=0 where gl_djh=?"), {number});
     if (exists(QStringLiteral("select gl_djh from jxc_lsxsd where ls_dhbz=1 and gl_djh=? limit 1"), {number}))
       deletePosCopies(number);
-    exec(QStringLiteral("update jxc_lsxsd set ls_dhbz=0,ls_status=0,ls_chkrq='',ls_checker='',ls_hkje=0 where "
-                        "gl_djh=?"),
-         {number});
+    s.markUnchecked(QStringLiteral("ls_dhbz=0,ls_hkje=0"));
 
     deleteExpenses(number, {QStringLiteral("销售单") + number + QStringLiteral("产生的运费"),
                             QStringLiteral("销售单") + number + QStringLiteral("产生的包装费")});
@@ -116,26 +113,25 @@ void unpostSale(const QString& number) {
   });
 }
 
-void unpostSalesReturn(const QString& number) {
+void unpostSalesReturn(Session& s) {
+  const QString& number = s.number();
   StatementScope scope;
-  if (!rightGranted(QStringLiteral("xsgl"), 6, QStringLiteral("销售退货单"))) return;
-  const CheckedHeader h = readCheckedHeader(QStringLiteral("jxc_xsthd"), QStringLiteral("th_status"), number,
-                                            QStringLiteral("th_xsrq"), QStringLiteral("kh_sn"),
-                                            QStringLiteral("th_checker"));
+  if (!s.rightGranted()) return;
+  const CheckedHeader h = s.readCheckedHeader();
   if (!h.found) return;
-  if (!checkerAllows(number, h.checker, QStringLiteral("xsgl"), 6)) return;
-  if (!hookAllows(number)) return;
-  if (!confirmed(standardQuestion(number))) return;
-  if (!passes(returnLayersInUse(number))) return;
+  if (!s.checkerAllows(h.checker)) return;
+  if (!s.hookAllows()) return;
+  if (!s.confirmed()) return;
+  if (!s.passes(returnLayersInUse(number))) return;
   const QString asked = returnShortage(number, h.warehouse);
-  if (!shortagePasses(asked)) return;
+  if (!s.shortagePasses(asked)) return;
 
-  commitCancel([&] {
-    requireChecked(QStringLiteral("jxc_xsthd"), QStringLiteral("th_status"), number);
+  s.commit([&] {
+    s.requireChecked();
     repeatGuard(returnLayersInUse(number));
     repeatShortage(asked, returnShortage(number, h.warehouse));
-    writeLog(QStringLiteral("取消审核销售退货单") + number);
-    deleteUncheckedNamesakes(QStringLiteral("jxc_xsthd"), QStringLiteral("th_status"), number);
+    s.writeCancelLog();
+    s.deleteUncheckedNamesakes();
 
     // Return rows hold the quantity taken back as a negative number: the goods leave again
     // and the sold quantity rises.  A row that names the sale line it returns moved only the
@@ -170,8 +166,7 @@ void unpostSalesReturn(const QString& number) {
     if (exists(QStringLiteral("select gl_djh from jxc_xsthd where th_qk<>0 and th_qk is not null and gl_djh=? limit 1"),
                {number}))
       deletePosCopies(number);
-    exec(QStringLiteral("update jxc_xsthd set th_qk=0,th_status=0,th_chkrq='',th_checker='',th_hkje=0 where gl_djh=?"),
-         {number});
+    s.markUnchecked(QStringLiteral("th_qk=0,th_hkje=0"));
 
     exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
     walks.run();
@@ -186,23 +181,22 @@ void unpostSalesReturn(const QString& number) {
   });
 }
 
-void unpostSalesExchange(const QString& number) {
+void unpostSalesExchange(Session& s) {
+  const QString& number = s.number();
   StatementScope scope;
-  if (!rightGranted(QStringLiteral("xsgl"), 16, QStringLiteral("商品换货单"))) return;
-  const CheckedHeader h = readCheckedHeader(QStringLiteral("jxc_xshhd"), QStringLiteral("ls_status"), number,
-                                            QStringLiteral("ls_xsrq"), QStringLiteral("kh_sn"),
-                                            QStringLiteral("ls_checker"));
+  if (!s.rightGranted()) return;
+  const CheckedHeader h = s.readCheckedHeader();
   if (!h.found) return;
   // Another operator's exchange: the checker's role must hold the right to check department
   // returns (position 11), as the exchange has always been tested.
-  if (!checkerAllows(number, h.checker, QStringLiteral("xsgl"), 11)) return;
-  if (!hookAllows(number)) return;
-  if (!confirmed(standardQuestion(number))) return;
+  if (!s.checkerAllows(h.checker)) return;
+  if (!s.hookAllows()) return;
+  if (!s.confirmed()) return;
 
-  commitCancel([&] {
-    requireChecked(QStringLiteral("jxc_xshhd"), QStringLiteral("ls_status"), number);
-    writeLog(QStringLiteral("取消审核商品换货单") + number);
-    deleteUncheckedNamesakes(QStringLiteral("jxc_xshhd"), QStringLiteral("ls_status"), number);
+  s.commit([&] {
+    s.requireChecked();
+    s.writeCancelLog();
+    s.deleteUncheckedNamesakes();
 
     // Goods handed out (positive rows) come back; goods taken back (negative) leave again.
     Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,ck_sn,gl_kdrq,gl_flag from jxc_goodslist where "
@@ -216,7 +210,7 @@ void unpostSalesExchange(const QString& number) {
       addStock(goods, warehouse, sl, sl, -sl);
       walks.note(goods, warehouse, rows.str(i, 4), rows.str(i, 5));
     }
-    exec(QStringLiteral("update jxc_xshhd set ls_status=0,ls_chkrq='',ls_checker='' where gl_djh=?"), {number});
+    s.markUnchecked();
 
     exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
     walks.run();

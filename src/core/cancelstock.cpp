@@ -87,7 +87,7 @@ void putBackCountedLayers(const QString& number, const QString& warehouse) {
     const double remaining = round8(lines.num(i, 4)), price = lines.num(i, 3);
     if (exists(QStringLiteral("select id from jxc_rklist where coalesce(gl_djh,'')=? and id2=? limit 1"),
                {document, link}))
-      throw PostingRefused(QStringLiteral("盘点的批次【") + document + QStringLiteral("】已经存在，不能取消审核！"));
+      throw CoreError(QStringLiteral("盘点的批次【") + document + QStringLiteral("】已经存在，不能取消审核！"));
     const double held = scalarNum(QStringLiteral("select sum(gl_sl) from jxc_cklist where coalesce(gl_djh2,'')=? and "
                                                  "rkid=? and rkid<>0 and g_sn=?"),
                                   {document, link, goods});
@@ -101,23 +101,20 @@ void putBackCountedLayers(const QString& number, const QString& warehouse) {
 
 // ---- Splits and bundles -------------------------------------------------------------
 
-void unpostSplitOrBundle(const QString& number, bool bundle) {
-  const QString table = bundle ? QStringLiteral("jxc_kbd") : QStringLiteral("jxc_cfd");
+void unpostSplitOrBundle(Session& s, bool bundle) {
+  const QString& number = s.number();
   const QString prefix = bundle ? QStringLiteral("kb_") : QStringLiteral("cf_");
-  const QString status = prefix + QStringLiteral("status");
-  const QString name = bundle ? QStringLiteral("商品捆绑单") : QStringLiteral("商品拆分单");
   StatementScope scope;
-  if (!rightGranted(QStringLiteral("kcgl"), 15, name)) return;
-  const CheckedHeader h = readCheckedHeader(table, status, number, bundle ? QStringLiteral("kb_kbrq")
-                                                                          : QStringLiteral("cf_cfrq"));
+  if (!s.rightGranted()) return;
+  const CheckedHeader h = s.readCheckedHeader();
   if (!h.found) return;
-  if (!hookAllows(number)) return;
-  if (!confirmed(standardQuestion(number))) return;
+  if (!s.hookAllows()) return;
+  if (!s.confirmed()) return;
 
-  commitCancel([&] {
-    requireChecked(table, status, number);
-    deleteUncheckedNamesakes(table, status, number);
-    writeLog(QStringLiteral("取消审核") + name + number);
+  s.commit([&] {
+    s.requireChecked();
+    s.deleteUncheckedNamesakes();
+    s.writeCancelLog();
 
     // Goods that left come back; goods that arrived leave and get the refreshed average
     // (a bundle refreshes the average of every goods in it).
@@ -135,9 +132,7 @@ void unpostSplitOrBundle(const QString& number, bool bundle) {
       if (bundle || sl > 0) averages.note(goods, rows.num(i, 4));
       addMonthSummary(date.left(7), warehouse, -sl, -rows.num(i, 3));
     }
-    exec(QStringLiteral("update ") + table + QStringLiteral(" set ") + status + QStringLiteral("=0,") + prefix +
-             QStringLiteral("chkrq='',") + prefix + QStringLiteral("checker='' where gl_djh=?"),
-         {number});
+    s.markUnchecked();
     exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
     walks.run();
     averages.run();
@@ -155,25 +150,23 @@ QString overflowLayersInUse(const QString& number) {
                                             {number}));
 }
 
-void unpostLossOrOverflow(const QString& number, bool overflow) {
-  const QString table = overflow ? QStringLiteral("jxc_byd") : QStringLiteral("jxc_bsd");
+void unpostLossOrOverflow(Session& s, bool overflow) {
+  const QString& number = s.number();
+  const QString table = s.kind().header();
   const QString prefix = overflow ? QStringLiteral("by_") : QStringLiteral("bs_");
-  const QString status = prefix + QStringLiteral("status");
-  const QString name = overflow ? QStringLiteral("商品报溢单") : QStringLiteral("商品报损单");
   StatementScope scope;
-  if (!rightGranted(QStringLiteral("kcgl"), 10, name)) return;
-  const CheckedHeader h = readCheckedHeader(table, status, number, overflow ? QStringLiteral("by_byrq")
-                                                                            : QStringLiteral("bs_bsrq"));
+  if (!s.rightGranted()) return;
+  const CheckedHeader h = s.readCheckedHeader();
   if (!h.found) return;
-  if (!hookAllows(number)) return;
-  if (!confirmed(standardQuestion(number))) return;
-  if (overflow && !passes(overflowLayersInUse(number))) return;
+  if (!s.hookAllows()) return;
+  if (!s.confirmed()) return;
+  if (overflow && !s.passes(overflowLayersInUse(number))) return;
 
-  commitCancel([&] {
-    requireChecked(table, status, number);
+  s.commit([&] {
+    s.requireChecked();
     if (overflow) repeatGuard(overflowLayersInUse(number));
-    deleteUncheckedNamesakes(table, status, number);
-    writeLog(QStringLiteral("取消审核") + name + number);
+    s.deleteUncheckedNamesakes();
+    s.writeCancelLog();
 
     Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_zje,ck_sn,gl_kdrq,gl_flag from jxc_goodslist where "
                                       "gl_djh=? order by id"),
@@ -187,9 +180,7 @@ void unpostLossOrOverflow(const QString& number, bool overflow) {
       addMonthSummary(date.left(7), warehouse, -sl, -rows.num(i, 3));
       walks.note(goods, warehouse, date, rows.str(i, 6));
     }
-    exec(QStringLiteral("update ") + table + QStringLiteral(" set ") + status + QStringLiteral("=0,") + prefix +
-             QStringLiteral("chkrq='',") + prefix + QStringLiteral("checker='' where gl_djh=?"),
-         {number});
+    s.markUnchecked();
     exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
     walks.run();
     deleteExpenses(number, {(overflow ? QStringLiteral("报溢单") : QStringLiteral("报损单")) + number +
@@ -205,25 +196,25 @@ void unpostLossOrOverflow(const QString& number, bool overflow) {
 
 }  // namespace
 
-void unpostTransfer(const QString& number) {
+void unpostTransfer(Session& s) {
+  const QString& number = s.number();
   StatementScope scope;
-  if (!rightGranted(QStringLiteral("kcgl"), 4, QStringLiteral("库存调拨单"))) return;
-  const CheckedHeader h = readCheckedHeader(QStringLiteral("jxc_kcdbd"), QStringLiteral("db_status"), number,
-                                            QStringLiteral("db_dbrq"));
+  if (!s.rightGranted()) return;
+  const CheckedHeader h = s.readCheckedHeader();
   if (!h.found) return;
-  if (!hookAllows(number)) return;
-  if (!confirmed(standardQuestion(number))) return;
+  if (!s.hookAllows()) return;
+  if (!s.confirmed()) return;
   const QString receiving = h.row.str(0, QStringLiteral("ck_in"));
-  if (!passes(transferLayersInUse(number))) return;
+  if (!s.passes(transferLayersInUse(number))) return;
   const QString asked = transferShortage(number, receiving);
-  if (!shortagePasses(asked)) return;
+  if (!s.shortagePasses(asked)) return;
 
-  commitCancel([&] {
-    requireChecked(QStringLiteral("jxc_kcdbd"), QStringLiteral("db_status"), number);
+  s.commit([&] {
+    s.requireChecked();
     repeatGuard(transferLayersInUse(number));
     repeatShortage(asked, transferShortage(number, receiving));
-    writeLog(QStringLiteral("取消审核库存调拨单") + number);
-    deleteUncheckedNamesakes(QStringLiteral("jxc_kcdbd"), QStringLiteral("db_status"), number);
+    s.writeCancelLog();
+    s.deleteUncheckedNamesakes();
 
     // Both rows of every line, each in its own warehouse; the goods' totals do not move.
     Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_je,ck_sn,gl_kdrq,gl_flag from jxc_goodslist where "
@@ -237,7 +228,7 @@ void unpostTransfer(const QString& number) {
       walks.note(goods, warehouse, date, rows.str(i, 6));
       addMonthSummary(date.left(7), warehouse, -sl, -rows.num(i, 3));
     }
-    exec(QStringLiteral("update jxc_kcdbd set db_status=0,db_chkrq='',db_checker='' where gl_djh=?"), {number});
+    s.markUnchecked();
     exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
     walks.run();
     if (fifoCosting()) {
@@ -247,22 +238,22 @@ void unpostTransfer(const QString& number) {
   });
 }
 
-void unpostStocktake(const QString& number) {
+void unpostStocktake(Session& s) {
+  const QString& number = s.number();
   StatementScope scope;
-  if (!rightGranted(QStringLiteral("kcgl"), 7, QStringLiteral("库存盘点单"))) return;
-  if (!confirmed(QStringLiteral("您的操作将取消当前的单据，确认吗？"))) return;
-  const CheckedHeader h = readCheckedHeader(QStringLiteral("jxc_kcpd"), QStringLiteral("pd_status"), number,
-                                            QStringLiteral("pd_rq"));
+  if (!s.rightGranted()) return;
+  if (!s.confirmed()) return;
+  const CheckedHeader h = s.readCheckedHeader();
   if (!h.found) return;
-  const Stocktake s{h.date, h.warehouse};
-  if (!passes(laterBusiness(number, s))) return;
-  if (!passes(stocktakeLayersInUse(number, s))) return;
+  const Stocktake take{h.date, h.warehouse};
+  if (!s.passes(laterBusiness(number, take))) return;
+  if (!s.passes(stocktakeLayersInUse(number, take))) return;
 
-  commitCancel([&] {
-    requireChecked(QStringLiteral("jxc_kcpd"), QStringLiteral("pd_status"), number);
-    repeatGuard(laterBusiness(number, s));
-    repeatGuard(stocktakeLayersInUse(number, s));
-    deleteUncheckedNamesakes(QStringLiteral("jxc_kcpd"), QStringLiteral("pd_status"), number);
+  s.commit([&] {
+    s.requireChecked();
+    repeatGuard(laterBusiness(number, take));
+    repeatGuard(stocktakeLayersInUse(number, take));
+    s.deleteUncheckedNamesakes();
 
     // Each difference row with its counted line.  The stock loses the counted difference
     // again, under either cost method: stock that moved since by documents of the
@@ -277,23 +268,23 @@ void unpostStocktake(const QString& number) {
       if (!firstTime(seen, rows.integer(i, 0))) continue;
       const QString goods = rows.str(i, 1);
       const double sl = rows.num(i, 2);
-      addStock(goods, s.warehouse, -sl, -sl);
+      addStock(goods, take.warehouse, -sl, -sl);
       addGoodsStock(goods, -sl);
-      walks.note(goods, s.warehouse, rows.str(i, 3), rows.str(i, 4));
+      walks.note(goods, take.warehouse, rows.str(i, 3), rows.str(i, 4));
     }
-    exec(QStringLiteral("update jxc_kcpd set pd_status=0,pd_chkrq='',pd_checker='' where gl_djh=?"), {number});
+    s.markUnchecked();
     exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
     walks.run();
     deleteExpenses(number, {QStringLiteral("商品盘点单") + number + QStringLiteral("成本差额")});
     if (fifoCosting()) {
       exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
-      putBackCountedLayers(number, s.warehouse);
+      putBackCountedLayers(number, take.warehouse);
     }
-    writeLog(QStringLiteral("取消审核库存盘点单：") + number);
+    s.writeCancelLog();
   });
 }
 
-void unpostSplit(const QString& number) { unpostSplitOrBundle(number, false); }
-void unpostBundle(const QString& number) { unpostSplitOrBundle(number, true); }
-void unpostLoss(const QString& number) { unpostLossOrOverflow(number, false); }
-void unpostOverflow(const QString& number) { unpostLossOrOverflow(number, true); }
+void unpostSplit(Session& s) { unpostSplitOrBundle(s, false); }
+void unpostBundle(Session& s) { unpostSplitOrBundle(s, true); }
+void unpostLoss(Session& s) { unpostLossOrOverflow(s, false); }
+void unpostOverflow(Session& s) { unpostLossOrOverflow(s, true); }

@@ -1,9 +1,11 @@
 #include "core/doccheck.h"
 
 #include <QHash>
+#include <stdexcept>
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/documentkinds.h"
 #include "core/purchaseposting.h"
 #include "core/salesposting.h"
 #include "core/stockcheck.h"
@@ -11,57 +13,30 @@
 #include "platform/clock.h"
 
 using namespace books;
+using docs::DocumentKind;
 
 namespace {
 
-struct DocKind {
-  const char* prefix;
-  const char* header;
-  const char* status;
-  const char* date;
-  const char* lines;
-  const char* checker;
-  const char* checkDate;
-  void (*post)(const QString&);
-  bool testsStock;
-};
-
-const DocKind kReceipt{"CJ", "jxc_jhd", "j_status", "j_jhrq", "jxc_jhsp", "j_checker", "j_chkrq", &postPurchaseReceipt,
-                       false};
-const DocKind kReturn{"CT", "jxc_thd", "th_status", "th_thrq", "jxc_thsp", "th_checker", "th_chkrq", &postPurchaseReturn,
-                      true};
-const DocKind kSale{"XS", "jxc_lsxsd", "ls_status", "ls_xsrq", "jxc_lsxssp", "ls_checker", "ls_chkrq", &postSale, true};
-const DocKind kSalesReturn{"XT",        "jxc_xsthd", "th_status", "th_xsrq", "jxc_xsthsp",
-                           "th_checker", "th_chkrq", &postSalesReturn, false};
-
-const DocKind* kindOf(const QString& prefix) {
-  for (const DocKind* k : {&kReceipt, &kReturn, &kSale, &kSalesReturn})
-    if (prefix == QLatin1String(k->prefix)) return k;
-  return nullptr;
-}
-
-QString t(const char* s) { return QString::fromLatin1(s); }
-
 // A number of the prefix for the date that neither the header nor the line table holds.
-QString freeNumber(const DocKind& k, const QString& date) {
-  QString candidate = nextDocNumberForDate(t(k.lines), QStringLiteral("gl_djh"), t(k.prefix), date);
+QString freeNumber(const DocumentKind& k, const QString& date) {
+  QString candidate = nextDocNumberForDate(k.lines(), QStringLiteral("gl_djh"), k.prefixText(), date);
   for (;;) {
     const bool taken =
-        exists(QStringLiteral("select id from ") + t(k.header) + QStringLiteral(" where gl_djh=? limit 1"), {candidate}) ||
-        exists(QStringLiteral("select id from ") + t(k.lines) + QStringLiteral(" where gl_djh=? limit 1"), {candidate});
+        exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? limit 1"), {candidate}) ||
+        exists(QStringLiteral("select id from ") + k.lines() + QStringLiteral(" where gl_djh=? limit 1"), {candidate});
     if (!taken) return candidate;
     const int serial = candidate.mid(8, 5).toInt();
     if (candidate.size() != 13 || serial >= 99999)
-      throw PostingRefused(QStringLiteral("当天的单据编号已用完，无法为重号单据重新编号，不能审核！"));
+      throw CoreError(QStringLiteral("当天的单据编号已用完，无法为重号单据重新编号，不能审核！"));
     candidate = candidate.left(8) + QString::number(serial + 1);
   }
 }
 
 // Resolves the number's unchecked namesakes; answers the new number of every operator whose
 // document was moved.
-QHash<QString, QString> resolveDuplicates(const QString& number, const DocKind& k) {
+QHash<QString, QString> resolveDuplicates(const QString& number, const DocumentKind& k) {
   QHash<QString, QString> moved;
-  const QString h = t(k.header), s = t(k.status);
+  const QString h = k.header(), s = k.status();
   const int count = scalar(QStringLiteral("select count(*) from ") + h + QStringLiteral(" where gl_djh=?"), {number}).toInt();
   if (count <= 1) return moved;
   bool taken = false;
@@ -95,11 +70,11 @@ QHash<QString, QString> resolveDuplicates(const QString& number, const DocKind& 
     const QString who = groups.str(i, 0);
     const qlonglong rid = groups.integer(i, 1);
     const QString date =
-        scalar(QStringLiteral("select ") + t(k.date) + QStringLiteral(" from ") + h + QStringLiteral(" where id=?"), {rid})
+        scalar(QStringLiteral("select ") + k.date() + QStringLiteral(" from ") + h + QStringLiteral(" where id=?"), {rid})
             .left(10);
     const QString fresh = freeNumber(k, date);
     exec(QStringLiteral("update ") + h + QStringLiteral(" set gl_djh=? where id=?"), {fresh, rid});
-    exec(QStringLiteral("update ") + t(k.lines) +
+    exec(QStringLiteral("update ") + k.lines() +
              QStringLiteral(" set gl_djh=? where gl_djh=? and coalesce(a_name,'')=?"),
          {fresh, number, who});
     exec(QStringLiteral("delete from ") + h + QStringLiteral(" where ") + s +
@@ -110,19 +85,19 @@ QHash<QString, QString> resolveDuplicates(const QString& number, const DocKind& 
   return moved;
 }
 
-QString shortageOf(const DocKind& k, const QString& number, const QString& warehouse) {
-  return fifoCosting() ? checkDocumentLots(number, warehouse, t(k.prefix))
-                       : checkDocumentStock(number, warehouse, t(k.prefix));
+QString shortageOf(const DocumentKind& k, const QString& number, const QString& warehouse) {
+  return fifoCosting() ? checkDocumentLots(number, warehouse, k.prefixText())
+                       : checkDocumentStock(number, warehouse, k.prefixText());
 }
 
-DocCheckResult runCheck(const DocKind& k, const QString& number, bool shortageAccepted) {
-  DocCheckResult r;
+docs::ActionResult checkNow(const DocumentKind& k, const QString& number, bool shortageAccepted) {
+  docs::ActionResult r;
   StatementScope scope;
   Transaction tx(conn());
-  const QString h = t(k.header), s = t(k.status);
+  const QString h = k.header(), s = k.status();
   try {
-    if (!exists(QStringLiteral("select id from ") + t(k.lines) + QStringLiteral(" where gl_djh=? limit 1"), {number})) {
-      r.status = DocCheckResult::Status::NoLines;
+    if (!exists(QStringLiteral("select id from ") + k.lines() + QStringLiteral(" where gl_djh=? limit 1"), {number})) {
+      r.status = docs::ActionResult::Status::NoLines;
       return r;
     }
     const QHash<QString, QString> moved = resolveDuplicates(number, k);
@@ -132,34 +107,29 @@ DocCheckResult runCheck(const DocKind& k, const QString& number, bool shortageAc
     Rows head = select(QStringLiteral("select id,") + s + QStringLiteral(",ck_sn from ") + h +
                            QStringLiteral(" where gl_djh=? order by ") + s + QStringLiteral(" desc,id limit 1"),
                        {number});
-    if (head.empty()) throw PostingRefused(QStringLiteral("单据") + number + QStringLiteral("还未保存，不能审核！"));
+    if (head.empty()) throw CoreError(QStringLiteral("单据") + number + QStringLiteral("还未保存，不能审核！"));
     if (head.integer(0, 1) == 1) {
       exec(QStringLiteral("delete from ") + h + QStringLiteral(" where ") + s + QStringLiteral("=0 and gl_djh=?"),
            {number});
       tx.commit();
-      r.status = DocCheckResult::Status::AlreadyChecked;
+      r.status = docs::ActionResult::Status::AlreadyChecked;
       return r;
     }
-    if (k.testsStock) {
+    if (k.checkTestsStock) {
       const QString shortage = shortageOf(k, number, head.str(0, 2));
       if (!shortage.isEmpty() && (!settingOn(QStringLiteral("cs_kc")) || !shortageAccepted))
-        throw PostingRefused(shortage);
+        throw CoreError(shortage);
     }
-    exec(QStringLiteral("update ") + h + QStringLiteral(" set ") + s + QStringLiteral("=1,") + t(k.checker) +
-             QStringLiteral("=?,") + t(k.checkDate) + QStringLiteral("=? where id=?"),
+    exec(QStringLiteral("update ") + h + QStringLiteral(" set ") + s + QStringLiteral("=1,") + k.checker() +
+             QStringLiteral("=?,") + k.checkDate() + QStringLiteral("=? where id=?"),
          {operatorName(), platform::clock::todayText(), head.integer(0, 0)});
     exec(QStringLiteral("delete from ") + h + QStringLiteral(" where ") + s + QStringLiteral("=0 and gl_djh=?"), {number});
     k.post(number);
     tx.commit();
-    r.status = DocCheckResult::Status::Posted;
-  } catch (const PostingRefused& e) {
-    tx.rollback();
-    r.status = DocCheckResult::Status::Refused;
-    r.message = e.message();
-    r.movedTo.clear();
+    r.status = docs::ActionResult::Status::Posted;
   } catch (const CoreError& e) {
     tx.rollback();
-    r.status = DocCheckResult::Status::Refused;
+    r.status = docs::ActionResult::Status::Refused;
     r.message = e.message();
     r.movedTo.clear();
   }
@@ -168,26 +138,51 @@ DocCheckResult runCheck(const DocKind& k, const QString& number, bool shortageAc
 
 }  // namespace
 
-DocCheckResult checkPurchaseReceipt(const QString& number) { return runCheck(kReceipt, number, false); }
-DocCheckResult checkPurchaseReturn(const QString& number, bool shortageAccepted) {
-  return runCheck(kReturn, number, shortageAccepted);
+docs::ActionResult checkPurchaseReceipt(const QString& number) { return checkNow(docs::kind("CJ"), number, false); }
+docs::ActionResult checkPurchaseReturn(const QString& number, bool shortageAccepted) {
+  return checkNow(docs::kind("CT"), number, shortageAccepted);
 }
-DocCheckResult checkSale(const QString& number, bool shortageAccepted) { return runCheck(kSale, number, shortageAccepted); }
-DocCheckResult checkSalesReturn(const QString& number) { return runCheck(kSalesReturn, number, false); }
+docs::ActionResult checkSale(const QString& number, bool shortageAccepted) {
+  return checkNow(docs::kind("XS"), number, shortageAccepted);
+}
+docs::ActionResult checkSalesReturn(const QString& number) { return checkNow(docs::kind("XT"), number, false); }
 
 QString documentShortage(const QString& kind, const QString& number) {
-  const DocKind* k = kindOf(kind);
-  if (!k || !k->testsStock) return {};
+  const DocumentKind* k = docs::kindByPrefix(kind);
+  if (!k || !k->checkTestsStock) return {};
   StatementScope scope;
-  const QString warehouse = scalar(QStringLiteral("select ck_sn from ") + t(k->header) +
+  const QString warehouse = scalar(QStringLiteral("select ck_sn from ") + k->header() +
                                        QStringLiteral(" where gl_djh=? order by id limit 1"),
                                    {number});
   return shortageOf(*k, number, warehouse);
 }
 
 void resolveDuplicateDocNumbers(const QString& number, const QString& prefix) {
-  const DocKind* k = kindOf(prefix);
-  if (!k) return;
+  const DocumentKind* k = docs::kindByPrefix(prefix);
+  if (!k || !k->checkable()) return;
   StatementScope scope;
   resolveDuplicates(number, *k);
 }
+
+namespace docs {
+
+Prepared prepareCheck(const DocumentKind& kind, const QString& number) {
+  Prepared p;
+  const QString shortage = documentShortage(kind.prefixText(), number);
+  if (shortage.isEmpty()) return p;
+  if (settingOn(QStringLiteral("cs_kc")))
+    p.questions << shortage;
+  else
+    p.refusal = shortage;
+  return p;
+}
+
+ActionResult runCheck(const DocumentKind& kind, const QString& number, const Answers& answers) {
+  if (!kind.checkable()) throw std::logic_error("no check routine for this document kind");
+  bool accepted = false;
+  if (kind.checkTestsStock && !answers.accepted.isEmpty())
+    accepted = answers.accepted.contains(documentShortage(kind.prefixText(), number));
+  return checkNow(kind, number, accepted);
+}
+
+}  // namespace docs

@@ -1,38 +1,23 @@
 #pragma once
 #include <QString>
 
+#include "core/docactions.h"
+
 // Checking (审核) a purchase receipt, purchase return, sale or sales return.  Each check is
 // one transaction: it resolves numbers that several operators' unchecked documents share,
 // sets the header checked with checker and date, deletes the other unchecked headers of the
 // number, posts the document and writes its log line.  On any error or refusal everything
 // is rolled back and the document stays as it was.
 //
-// A screen asks the shortage question before it checks:
-//   QString msg = documentShortage("XS", number);
-//   if (!msg.isEmpty()) { with cs_kc on ask it (No stops), otherwise show it and stop }
-//   DocCheckResult r = checkSale(number, /*shortageAccepted=*/!msg.isEmpty());
-// The check repeats the shortage test inside its transaction without a dialog.
+// Screens check through docs::prepareCheck and docs::runCheck (core/docactions.h), which
+// ask the shortage question first; the check repeats the shortage test inside its
+// transaction without a dialog.  The routines below are the same check for one kind, with
+// the shortage accepted or not.
 
-struct DocCheckResult {
-  enum class Status {
-    Posted,          // checked and posted now
-    AlreadyChecked,  // the number's header was checked before; only its unchecked namesakes were deleted
-    NoLines,         // nothing under the number: nothing done
-    Refused,         // not posted, nothing written; message says why
-  };
-  Status status = Status::NoLines;
-  QString message;
-  // When the checking operator's own unchecked document had to give the number up to a
-  // document checked earlier, the number it was moved to.
-  QString movedTo;
-
-  bool posted() const { return status == Status::Posted; }
-};
-
-DocCheckResult checkPurchaseReceipt(const QString& number);
-DocCheckResult checkPurchaseReturn(const QString& number, bool shortageAccepted = false);
-DocCheckResult checkSale(const QString& number, bool shortageAccepted = false);
-DocCheckResult checkSalesReturn(const QString& number);
+docs::ActionResult checkPurchaseReceipt(const QString& number);
+docs::ActionResult checkPurchaseReturn(const QString& number, bool shortageAccepted = false);
+docs::ActionResult checkSale(const QString& number, bool shortageAccepted = false);
+docs::ActionResult checkSalesReturn(const QString& number);
 
 // The shortage message of a document about to be checked ("" when its warehouse holds
 // enough): the stock check under moving average, the layer check under FIFO.  kind: "CT"

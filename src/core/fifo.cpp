@@ -139,7 +139,7 @@ std::vector<Candidate> openLayers(const QString& goods, const QString& warehouse
 // otherwise recorded as a piece taken from no layer at the fallback unit cost.
 void settleShortfall(Call& c, double fallbackCost, Id2 id2Mode, const QString& kind) {
   if (round8(c.q) <= 0) return;
-  if (!settingOn(QStringLiteral("cs_kc"))) throw PostingRefused(lotShortageMessage(c.goods, kind));
+  if (!settingOn(QStringLiteral("cs_kc"))) throw CoreError(lotShortageMessage(c.goods, kind));
   const double piece = round8(c.q);
   c.running = round8(c.running + piece * fallbackCost);
   insertPiece(c, piece, fallbackCost, piece, QString(), 0, id2Mode, 0);
@@ -421,7 +421,7 @@ void restoreConsumedLots(const QString& number) {
                                                                      8) +
                  QStringLiteral(" where coalesce(gl_djh,'')=? and id2=?"),
              {layer, rkid});
-    if (touched != 1) throw PostingRefused(missingLayerMessage(layer, touched));
+    if (touched != 1) throw CoreError(missingLayerMessage(layer, touched));
     exec(QStringLiteral("update jxc_rklist set gl_sysl=gl_sl where gl_sysl>gl_sl and coalesce(gl_djh,'')=? and id2=?"),
          {layer, rkid});
   }
@@ -440,7 +440,7 @@ void restoreReturnedLots(const QString& number) {
                                                                      8) +
                  QStringLiteral(" where gl_djh=? and id2=?"),
              {piece, id2});
-    if (touched != 1) throw PostingRefused(missingPieceMessage(piece, touched));
+    if (touched != 1) throw CoreError(missingPieceMessage(piece, touched));
     exec(QStringLiteral("update jxc_cklist set gl_sysl=gl_sl where gl_sysl>gl_sl and gl_djh=? and id2=?"),
          {piece, id2});
   }

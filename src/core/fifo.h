@@ -69,11 +69,11 @@ void consumeScrapLots(const QString& orderNumber, const QString& goods, const QS
 
 // Cancelling: consumption rows give their whole quantity back to their layers (never above
 // what a layer was made with) and are deleted.  Each piece goes back to exactly the layer it
-// names: a layer that is gone (or named twice) raises books::PostingRefused.
+// names: a layer that is gone (or named twice) raises CoreError.
 void restoreConsumedLots(const QString& number);
 // Cancelling a return or issue: consumption rows regain what it gave back; its own layers
 // and rows are deleted.  Each give-back goes to exactly the piece it names, or
-// books::PostingRefused is raised.
+// CoreError is raised.
 void restoreReturnedLots(const QString& number);
 
 // Remaining quantity of a layer (-999999 when there is no such layer; 0 under moving average).

@@ -52,14 +52,9 @@ struct LoginState {
   // Hand-over texts between screens.
   QString dialogMode;            // "add", "modi", "hb"
   QString currentCustomerSn;     // customer of the document being edited
-  QString operationContext;      // who calls a cancel routine ("kcpd" skips its question)
-  QString unpostResult;          // "ok" when a cancel routine ran to its end
   QString wholeReturnDocNumber;  // document handed over for a whole return
   QString wholeIssueDocNumber;   // document handed over for a whole issue
   QString gridLayoutConfirmed;   // "1" after the grid-layout hint was confirmed
-  QString CallerTag;             // caller tag of the shared pickers
-  QString ResultFlag;            // OK flag of modal dialogs
-  QHash<QString, QString> handOver;  // further hand-over texts of the screens, by name
 
   // Program identity (set at start by setStartupInfo).
   QString brandWord() const;

@@ -137,29 +137,25 @@ void postMoney(const QString& number, const Side& side) {
   recalcAccountBalance(account, date);
 }
 
-DocCheckResult checkMoney(const QString& number, const Side& side) {
-  DocCheckResult r;
+docs::ActionResult checkMoney(const QString& number, const Side& side) {
+  docs::ActionResult r;
   StatementScope scope;
   Transaction tx(conn());
   try {
     if (exists(QStringLiteral("select gl_djh from jxc_ysyfk_dj where k_check=1 and gl_djh=?"), {number})) {
-      r.status = DocCheckResult::Status::AlreadyChecked;
+      r.status = docs::ActionResult::Status::AlreadyChecked;
       return r;
     }
     if (!exists(QStringLiteral("select gl_djh from jxc_ysyfk_dj where gl_djh=?"), {number})) {
-      r.status = DocCheckResult::Status::NoLines;
+      r.status = docs::ActionResult::Status::NoLines;
       return r;
     }
     postMoney(number, side);
     tx.commit();
-    r.status = DocCheckResult::Status::Posted;
-  } catch (const PostingRefused& e) {
-    tx.rollback();
-    r.status = DocCheckResult::Status::Refused;
-    r.message = e.message();
+    r.status = docs::ActionResult::Status::Posted;
   } catch (const CoreError& e) {
     tx.rollback();
-    r.status = DocCheckResult::Status::Refused;
+    r.status = docs::ActionResult::Status::Refused;
     r.message = e.message();
   }
   return r;
@@ -169,5 +165,5 @@ DocCheckResult checkMoney(const QString& number, const Side& side) {
 
 void postCustomerReceipt(const QString& number) { postMoney(number, kReceipt); }
 void postSupplierPayment(const QString& number) { postMoney(number, kPayment); }
-DocCheckResult checkCustomerReceipt(const QString& number) { return checkMoney(number, kReceipt); }
-DocCheckResult checkSupplierPayment(const QString& number) { return checkMoney(number, kPayment); }
+docs::ActionResult checkCustomerReceipt(const QString& number) { return checkMoney(number, kReceipt); }
+docs::ActionResult checkSupplierPayment(const QString& number) { return checkMoney(number, kPayment); }

@@ -99,7 +99,7 @@ void addToStockRow(const QString& goods, const QString& warehouse, double atHand
 Rows readDocumentHeader(const QString& sql, const QString& number, const QString& what) {
   Rows h = select(sql, {number});
   if (h.empty())
-    throw PostingRefused(QStringLiteral("单据") + number + QStringLiteral("的") + what +
+    throw CoreError(QStringLiteral("单据") + number + QStringLiteral("的") + what +
                          QStringLiteral("不存在，不能审核！"));
   return h;
 }
@@ -164,7 +164,7 @@ void refuseMissingGoods(const QString& lineTable, const QString& number) {
                                            "where d.g_sn=b.g_sn) order by b.id limit 1"),
                         {number});
   if (!missing.empty())
-    throw PostingRefused(QStringLiteral("单据中的商品“") + missing.str(0, 0) + QStringLiteral("”不存在，不能审核！"));
+    throw CoreError(QStringLiteral("单据中的商品“") + missing.str(0, 0) + QStringLiteral("”不存在，不能审核！"));
 }
 
 void refuseZeroFactor(const QString& lineTable, const QString& number) {
@@ -172,7 +172,7 @@ void refuseZeroFactor(const QString& lineTable, const QString& number) {
                          QStringLiteral(" where gl_djh=? and coalesce(g_zhxs,0)=0 order by id limit 1"),
                      {number});
   if (!zero.empty())
-    throw PostingRefused(QStringLiteral("商品“") + zero.str(0, 0) +
+    throw CoreError(QStringLiteral("商品“") + zero.str(0, 0) +
                          QStringLiteral("”的单位换算系数为0，无法换算基本单位单价，不能审核！"));
 }
 

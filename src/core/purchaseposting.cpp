@@ -26,7 +26,7 @@ void refuseUnpostableLines(const QString& lineTable, const QString& qty, const Q
                                   QStringLiteral(",0)=0) order by id limit 1"),
                               {number});
   if (!zero.empty())
-    throw PostingRefused(QStringLiteral("商品“") + zero.str(0, 0) +
+    throw CoreError(QStringLiteral("商品“") + zero.str(0, 0) +
                          QStringLiteral("”的数量或基本单位数量为0，无法换算基本单位单价，不能审核！"));
 }
 
@@ -194,7 +194,7 @@ void settleReceiptDiscount(const QString& number, double paid, double payable) {
   for (int i = 0; i < r.size(); ++i) {
     if (r.num(i, 1) > 0) {
       if (isZero(1 + r.num(i, 3) / 100))
-        throw PostingRefused(QStringLiteral("商品“") + r.str(i, 4) +
+        throw CoreError(QStringLiteral("商品“") + r.str(i, 4) +
                              QStringLiteral("”的税率为-100%，无法计算不含税单价，不能结算！"));
       lines.push_back(SpreadLine{r.integer(i, 0), round8(r.num(i, 2)), true});
       rowOf.push_back(i);

@@ -4,7 +4,7 @@
 // Posting of purchase receipts (prefix CJ) and purchase returns (prefix CT): money, the
 // supplier's payable, the invoice, freight, one goods-ledger row per line, stock and cost,
 // the log line, order progress and FIFO layers.  They write inside the caller's
-// transaction and raise books::PostingRefused for a document that cannot be posted (a line
+// transaction and raise CoreError for a document that cannot be posted (a line
 // that cannot be priced, goods, handler, supplier or warehouse that no longer exist, a
 // layer shortage with negative stock refused); nothing of theirs may then be kept.
 

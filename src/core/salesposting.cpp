@@ -190,10 +190,10 @@ void settleSaleDiscount(const QString& number, double received, double receivabl
     const bool charged = r.str(i, 5).isEmpty() && r.num(i, 1) > 0;
     if (charged) {
       if (isZero(r.num(i, 4) * r.num(i, 1)))
-        throw PostingRefused(QStringLiteral("商品“") + r.str(i, 6) +
+        throw CoreError(QStringLiteral("商品“") + r.str(i, 6) +
                              QStringLiteral("”的折扣率为0，无法计算单价，不能结算！"));
       if (isZero(1 + r.num(i, 3) / 100))
-        throw PostingRefused(QStringLiteral("商品“") + r.str(i, 6) +
+        throw CoreError(QStringLiteral("商品“") + r.str(i, 6) +
                              QStringLiteral("”的税率为-100%，无法计算不含税单价，不能结算！"));
     }
     lines.push_back(SpreadLine{r.integer(i, 0), round8(r.num(i, 2)), charged});

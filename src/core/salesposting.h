@@ -4,7 +4,7 @@
 // Posting of sales deliveries (prefix XS) and sales returns (prefix XT): money, the
 // customer's receivable, the invoice, freight, the FIFO cost of every line, the document's
 // profit, one goods-ledger row per line, stock, the log line and order progress.  They
-// write inside the caller's transaction and raise books::PostingRefused for a document that
+// write inside the caller's transaction and raise CoreError for a document that
 // cannot be posted; nothing of theirs may then be kept.
 
 void postSale(const QString& number);

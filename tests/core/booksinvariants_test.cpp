@@ -10,7 +10,7 @@
 #include "support/books.h"
 
 using namespace testing_support;
-using Status = DocCheckResult::Status;
+using Status = docs::ActionResult::Status;
 
 namespace {
 
@@ -124,7 +124,7 @@ class RandomBooks : public BooksInvariants {
     for (int step = 0; step < steps; ++step) {
       if (chance(10)) setSetting("cs_kp", pick(2));
       const int op = pick(100);
-      DocCheckResult r;
+      docs::ActionResult r;
       if (op < 35) {
         DocHeader h = header(chance(50) ? "100001" : "100002");
         std::vector<DocLine> lines;

@@ -3,11 +3,13 @@
 // account set as it was before the check (the operation log apart).
 #include <gtest/gtest.h>
 
+#include <QSet>
 #include <functional>
 
 #include "cancelbooks.h"
 #include "checkfixtures.h"
 #include "core/bookssql.h"
+#include "core/cancelframe.h"
 #include "core/comm.h"
 #include "db/datamodule.h"
 
@@ -24,8 +26,10 @@ struct Case {
   QStringList derived;
   // Stores the document unchecked; answers its number.
   std::function<QString(const Baseline&)> store;
+  // The check written in the fixtures, for kinds whose check routine is not built yet;
+  // kinds with a posting routine are checked through it.
   std::function<void(const QString&)> check;
-  void (*cancel)(const QString&);
+  const docs::DocumentKind* kind;
   QString question;          // "" = the standard confirmation
   bool createdByCheck = false;  // the check creates the document (loan returns): compare from before it
 };
@@ -35,9 +39,6 @@ QString piece(const QString& sale, const QString& goods) {
 }
 
 std::vector<Case> cases() {
-  auto posted = [](DocCheckResult (*check)(const QString&)) {
-    return [check](const QString& n) { expectPosted(check(n)); };
-  };
   return {
       {"purchase receipt",
        {"jxc_jhsp.id2"},
@@ -54,7 +55,7 @@ std::vector<Case> cases() {
          ordered.orderLine = b.purchaseOrderLine;
          return settledZero(storePurchaseReceipt(h, {ordered, {kD, 5, 2.1}, {kA, 2, 5.6}}), "jxc_jhd", "j_hkje");
        },
-       posted(&checkPurchaseReceipt), &unpostPurchaseReceipt, {}, false},
+       {}, &docs::kind("CJ"), {}, false},
       {"purchase return",
        {"jxc_thsp.idck"},
        [](const Baseline& b) {
@@ -66,7 +67,7 @@ std::vector<Case> cases() {
          l.link = checkfix::lineId("jxc_jhsp", b.receiptMain, kA);
          return settledZero(storePurchaseReturn(h, {l, {kB, 2, 3}}), "jxc_thd", "th_hkje");
        },
-       [](const QString& n) { expectPosted(checkPurchaseReturn(n)); }, &unpostPurchaseReturn,
+       {}, &docs::kind("CT"),
        QStringLiteral("您的操作将取消当前选单据?%1，确认吗？"), false},
       {"sale",
        {"jxc_lsxssp.id2", "jxc_lsxssp.idck", "jxc_lsxssp.ls_dhbz", "jxc_lsxssp.ls_cbj", "jxc_lsxssp.ls_cbj2",
@@ -81,7 +82,7 @@ std::vector<Case> cases() {
          ordered.orderLine = b.salesOrderLine;
          return settledZero(storeSale(h, {ordered, {kC, 3, 12}, {kA, 1, 9}}), "jxc_lsxsd", "ls_hkje");
        },
-       [](const QString& n) { expectPosted(checkSale(n)); }, &unpostSale, {}, false},
+       {}, &docs::kind("XS"), {}, false},
       {"sales return",
        {"jxc_xsthsp.idck", "jxc_xsthsp.th_cbj", "jxc_xsthsp.th_zcb", "jxc_xsthd.th_lr", "jxc_xsthd.th_qk"},
        [](const Baseline& b) {
@@ -93,14 +94,14 @@ std::vector<Case> cases() {
          l.link = piece(b.laterSale, kA).toLongLong();
          return settledZero(storeSalesReturn(h, {l}), "jxc_xsthd", "th_hkje");
        },
-       posted(&checkSalesReturn), &unpostSalesReturn, {}, false},
+       {}, &docs::kind("XT"), {}, false},
       {"exchange", {},
        [](const Baseline&) { return checkfix::storeExchange(kDay, kMain, {{kA, 2, 9}, {kB, -1, 4}}); },
-       &checkfix::checkExchange, &unpostSalesExchange, {}, false},
+       &checkfix::checkExchange, &docs::kind("XH"), {}, false},
       {"transfer",
        {"jxc_dbsp.idck"},
        [](const Baseline&) { return checkfix::storeTransfer(kDay, kMain, kSecond, {{kA, 5, 5}, {kC, 2, 8}}); },
-       &checkfix::checkTransfer, &unpostTransfer, {}, false},
+       &checkfix::checkTransfer, &docs::kind("DB"), {}, false},
       {"stocktake",
        {"jxc_kcpdsp.id2", "jxc_kcpdsp.idck", "*jxc_rklist.id"},
        [](const Baseline&) {
@@ -108,25 +109,25 @@ std::vector<Case> cases() {
          const double b = num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {kB, kMain});
          return checkfix::storeStocktake(kDay, kMain, {{kA, a - 2, 5}, {kB, b + 1, 3}});
        },
-       &checkfix::checkStocktake, &unpostStocktake, QStringLiteral("您的操作将取消当前的单据，确认吗？"), false},
+       &checkfix::checkStocktake, &docs::kind("PD"), QStringLiteral("您的操作将取消当前的单据，确认吗？"), false},
       {"split", {},
        [](const Baseline&) { return checkfix::storeSplit(kDay, kMain, {kE, 1, 20}, {{kA, 2, 5.5}, {kB, 2, 4}}); },
-       &checkfix::checkSplit, &unpostSplit, {}, false},
+       &checkfix::checkSplit, &docs::kind("CF"), {}, false},
       {"bundle", {},
        [](const Baseline&) { return checkfix::storeBundle(kDay, kMain, {kE, 1, 18}, {{kA, 2, 5}, {kB, 2, 4}}); },
-       &checkfix::checkBundle, &unpostBundle, {}, false},
+       &checkfix::checkBundle, &docs::kind("KB"), {}, false},
       {"loss",
        {"jxc_bssp.idck"},
        [](const Baseline&) { return checkfix::storeLoss(kDay, kMain, {{kA, 2, 5}, {kB, 1, 3}}); },
-       &checkfix::checkLoss, &unpostLoss, {}, false},
+       &checkfix::checkLoss, &docs::kind("BS"), {}, false},
       {"overflow",
        {"jxc_bysp.idck"},
        [](const Baseline&) { return checkfix::storeOverflow(kDay, kMain, {{kA, 3, 5}}); }, &checkfix::checkOverflow,
-       &unpostOverflow, {}, false},
+       &docs::kind("BY"), {}, false},
       {"production receipt",
        {"jxc_scrksp.idck"},
        [](const Baseline&) { return checkfix::storeProductionReceipt(kDay, kMain, {{kE, 4, 19}}); },
-       &checkfix::checkProductionReceipt, &unpostProductionReceipt, {}, false},
+       &checkfix::checkProductionReceipt, &docs::kind("SC"), {}, false},
       {"production return",
        {"jxc_scrksp.idck"},
        [](const Baseline& b) {
@@ -134,25 +135,25 @@ std::vector<Case> cases() {
          l.link = text("select idck from jxc_scrksp where gl_djh=?", {b.production}).toLongLong();
          return checkfix::storeProductionReturn(kDay, kMain, {l});
        },
-       &checkfix::checkProductionReturn, &unpostProductionReturn, {}, false},
+       &checkfix::checkProductionReturn, &docs::kind("ST"), {}, false},
       {"department issue",
        {"jxc_bmlysp.id2", "jxc_bmlysp.ly_hhsl", "jxc_bmlysp.idck"},
        [](const Baseline&) { return checkfix::storeDeptIssue(kDay, kMain, {{kA, 3, 5}, {kD, 2, 2}}); },
-       &checkfix::checkDeptIssue, &unpostDeptIssue, {}, false},
+       &checkfix::checkDeptIssue, &docs::kind("LY"), {}, false},
       {"department return", {},
        [](const Baseline& b) {
          checkfix::Line l{kA, 2, 5};
          l.link = checkfix::lineId("jxc_bmlysp", b.issue, kA);
          return checkfix::storeDeptReturn(kDay, kMain, b.issue, {l});
        },
-       &checkfix::checkDeptReturn, &unpostDeptReturn, {}, false},
+       &checkfix::checkDeptReturn, &docs::kind("LT"), {}, false},
       {"scrap", {},
        [](const Baseline& b) {
          checkfix::Line l{kB, 1, 3};
          l.link = checkfix::lineId("jxc_bmlysp", b.issue, kB);
          return checkfix::storeDeptReturn(kDay, kMain, b.issue, {l}, QStringLiteral("LF"));
        },
-       &checkfix::checkDeptReturn, &unpostDeptReturn, {}, false},
+       &checkfix::checkDeptReturn, &docs::kind("LT"), {}, false},
       {"processing order",
        {"jxc_scjgdlb.jg_rksl"},
        [](const Baseline&) {
@@ -161,21 +162,21 @@ std::vector<Case> cases() {
          d.warehouse = kSecond;
          return checkfix::storeProcessingOrder(kDay, kMain, {{kE, 2, 15}}, {a, d});
        },
-       &checkfix::checkProcessingOrder, &unpostProcessingOrder, {}, false},
+       &checkfix::checkProcessingOrder, &docs::kind("JG"), {}, false},
       {"outsourcing order",
        {"jxc_wfjgd.id2"},
        [](const Baseline&) { return checkfix::storeOutsourcingOrder(kDay, kMain, {kC, 5, 4}, {{kD, 10, 2}}, 6); },
-       &checkfix::checkOutsourcingOrder, &unpostOutsourcingOrder,
+       &checkfix::checkOutsourcingOrder, &docs::kind("WF"),
        QStringLiteral("您的操作将取消该单据及\r\n\r\n物料调整信息与本单据有关的信息，\r\n\r\n确定取消审核吗？"), false},
       {"outsourcing receipt", {},
        [](const Baseline& b) { return checkfix::storeOutsourcingReceipt(kDay, b.outsourcing, 4, 10); },
-       &checkfix::checkOutsourcingReceipt, &unpostOutsourcingReceipt, {}, false},
+       &checkfix::checkOutsourcingReceipt, &docs::kind("WS"), {}, false},
       {"outsourcing receipt of several orders", {},
        [](const Baseline& b) { return checkfix::storeOutsourcingReceipt(kDay, b.outsourcing, 3, 0, true); },
-       &checkfix::checkOutsourcingReceipt, &unpostOutsourcingReceipt, {}, false},
+       &checkfix::checkOutsourcingReceipt, &docs::kind("WS"), {}, false},
       {"customer loan", {},
        [](const Baseline&) { return checkfix::storeCustomerLoan(kDay, kMain, {{kA, 2, 5}, {kC, 1, 8}}); },
-       &checkfix::checkCustomerLoan, &unpostCustomerLoan, {}, false},
+       &checkfix::checkCustomerLoan, &docs::kind("JH"), {}, false},
       {"customer loan return", {},
        [](const Baseline& b) {
          checkfix::Line given{kA, 2, 5};
@@ -184,7 +185,7 @@ std::vector<Case> cases() {
          kept.link = checkfix::lineId("jxc_khjhsp", b.loan, kB);
          return checkfix::makeCustomerLoanReturn(kDay, kMain, {given}, {kept});
        },
-       [](const QString&) {}, &unpostCustomerLoanReturn, QString(), true},
+       [](const QString&) {}, &docs::kind("HH"), QString(), true},
   };
 }
 
@@ -218,7 +219,10 @@ class CancelProperty : public BooksTest {
         number = c.store(b);
         before = checkfix::snapshotAll(c.derived, number);
       }
-      c.check(number);
+      if (c.kind->checkable())
+        expectPosted(docs::runCheck(*c.kind, number));
+      else if (c.check)
+        c.check(number);
       ASSERT_FALSE(HasFatalFailure());
       // The order lines the documents came from moved with the check.
       if (QString::fromLatin1(c.name) == QLatin1String("purchase receipt")) {
@@ -231,13 +235,34 @@ class CancelProperty : public BooksTest {
       EXPECT_NE(checkfix::describeDifferences(before, checkfix::snapshotAll(c.derived, number)), "");
 
       const QString question = c.question.contains(QLatin1String("%1")) ? c.question.arg(number) : c.question;
-      EXPECT_TRUE(cancelConfirmed(c.cancel, number, question));
+      const QString asked = question.isEmpty() ? books::cancel::standardQuestion(number) : question;
+      // Prepared, the cancel names its confirmation and writes nothing; "No" changes nothing.
+      const checkfix::Snapshot checked = c.createdByCheck ? checkfix::snapshotAll() : checkfix::snapshotAll(c.derived, number);
+      const docs::Prepared prepared = docs::prepareCancel(*c.kind, number);
+      EXPECT_EQ(prepared.questions, QStringList{asked});
+      EXPECT_EQ(prepared.refusal, "");
+      EXPECT_FALSE(cancelConfirmed(*c.kind, number, question, /*yes=*/false));
+      EXPECT_EQ(checkfix::describeDifferences(
+                    checked, c.createdByCheck ? checkfix::snapshotAll() : checkfix::snapshotAll(c.derived, number))
+                    .toStdString(),
+                "");
+      EXPECT_TRUE(cancelConfirmed(*c.kind, number, question));
       const checkfix::Snapshot after = c.createdByCheck ? checkfix::snapshotAll() : checkfix::snapshotAll(c.derived, number);
       EXPECT_EQ(checkfix::describeDifferences(before, after).toStdString(), "");
       EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=?", {number}), 0);
     }
   }
 };
+
+// Every kind whose check can be cancelled has its case here.
+TEST(CancelPropertyCases, CoverEveryKindWithACancel) {
+  QSet<const docs::DocumentKind*> covered;
+  for (const Case& c : cases()) covered.insert(c.kind);
+  for (const docs::DocumentKind& k : docs::documentKinds())
+    if (k.cancel) {
+      EXPECT_TRUE(covered.contains(&k)) << k.prefix;
+    }
+}
 
 TEST_P(CancelProperty, EveryDocumentTypeUnderMovingAverage) { runAll(0); }
 TEST_P(CancelProperty, EveryDocumentTypeUnderFifo) { runAll(1); }

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "cancelbooks.h"
+#include "core/ui/asking.h"
 #include "checkfixtures.h"
 #include "core/bookssql.h"
 #include "core/cancelframe.h"
@@ -31,7 +32,6 @@ class CancelRules : public BooksTest {
   }
   void TearDown() override {
     books::testhooks::failAtStatement(0);
-    loginState().operationContext.clear();
     platform::clock::release();
     BooksTest::TearDown();
   }
@@ -51,16 +51,13 @@ class CancelRules : public BooksTest {
   }
 
   // A cancel in the batch context (no confirmation) that is refused with `text`: nothing changes.
-  void expectRefusedInBatch(void (*routine)(const QString&), const QString& number, const QString& text) {
+  void expectRefusedInBatch(const docs::DocumentKind& kind, const QString& number, const QString& text) {
     const State before = state();
     ScriptedMessages messages;
     messages.expectInfo(text);
-    loginState().operationContext = QStringLiteral("kcpd");
-    loginState().unpostResult.clear();
-    routine(number);
-    loginState().operationContext.clear();
+    const docs::ActionResult r = docs::cancelAsking(kind, number, /*batch=*/true);
     EXPECT_TRUE(messages.allConsumed()) << "refusal not shown: " << text.toStdString();
-    EXPECT_EQ(loginState().unpostResult, "");
+    EXPECT_FALSE(r.cancelled());
     const State after = state();
     EXPECT_TRUE(after == before) << diff(before, after);
   }
@@ -74,7 +71,7 @@ class CancelRules : public BooksTest {
 struct LayerCase {
   const char* name;
   std::function<QString(const Baseline&)> make;  // stores and checks the document
-  void (*cancel)(const QString&);
+  const docs::DocumentKind* cancel;
   bool receiptText = false;  // the outsourcing receipt's own refusal text
 };
 
@@ -88,7 +85,7 @@ std::vector<LayerCase> layerCases() {
          expectPosted(checkPurchaseReceipt(n));
          return n;
        },
-       &unpostPurchaseReceipt, false},
+       &docs::kind("CJ"), false},
       {"sales return",
        [](const Baseline& b) {
          DocHeader h;
@@ -100,35 +97,35 @@ std::vector<LayerCase> layerCases() {
          expectPosted(checkSalesReturn(n));
          return n;
        },
-       &unpostSalesReturn, false},
+       &docs::kind("XT"), false},
       {"transfer",
        [](const Baseline&) {
          const QString n = checkfix::storeTransfer(kDay, kMain, kSecond, {{kA, 5, 5}});
          checkfix::checkTransfer(n);
          return n;
        },
-       &unpostTransfer, false},
+       &docs::kind("DB"), false},
       {"overflow",
        [](const Baseline&) {
          const QString n = checkfix::storeOverflow(kDay, kMain, {{kA, 3, 5}});
          checkfix::checkOverflow(n);
          return n;
        },
-       &unpostOverflow, false},
+       &docs::kind("BY"), false},
       {"stocktake",
        [](const Baseline&) {
          const QString n = checkfix::storeStocktake(kDay, kMain, {{kA, 50, 5}});
          checkfix::checkStocktake(n);
          return n;
        },
-       &unpostStocktake, false},
+       &docs::kind("PD"), false},
       {"production receipt",
        [](const Baseline&) {
          const QString n = checkfix::storeProductionReceipt(kDay, kMain, {{kA, 4, 5}});
          checkfix::checkProductionReceipt(n);
          return n;
        },
-       &unpostProductionReceipt, false},
+       &docs::kind("SC"), false},
       {"department return",
        [](const Baseline& b) {
          checkfix::Line l{kA, 2, 5};
@@ -137,21 +134,21 @@ std::vector<LayerCase> layerCases() {
          checkfix::checkDeptReturn(n);
          return n;
        },
-       &unpostDeptReturn, false},
+       &docs::kind("LT"), false},
       {"processing order",
        [](const Baseline&) {
          const QString n = checkfix::storeProcessingOrder(kDay, kMain, {{kA, 2, 5}}, {{kD, 4, 2, kA}});
          checkfix::checkProcessingOrder(n);
          return n;
        },
-       &unpostProcessingOrder, false},
+       &docs::kind("JG"), false},
       {"outsourcing receipt",
        [](const Baseline& b) {
          const QString n = checkfix::storeOutsourcingReceipt(kDay, b.outsourcing, 4, 0);
          checkfix::checkOutsourcingReceipt(n);
          return n;
        },
-       &unpostOutsourcingReceipt, true},
+       &docs::kind("WS"), true},
   };
 }
 
@@ -180,12 +177,12 @@ TEST_P(CancelRules, FifoLayersDrawnOnByALaterDocumentRefuseTheCancel) {
     // Refused whether negative stock is allowed or not.
     for (int allowed : {0, 1}) {
       setSetting("cs_kc", allowed);
-      expectRefusedInBatch(c.cancel, n, refusal);
+      expectRefusedInBatch(*c.cancel, n, refusal);
     }
     setSetting("cs_kc", 0);
     // Once the loss is cancelled the layer is whole again and the document can go.
-    EXPECT_TRUE(cancelInBatch(&unpostLoss, loss));
-    EXPECT_TRUE(cancelInBatch(c.cancel, n));
+    EXPECT_TRUE(cancelInBatch(docs::kind("BS"), loss));
+    EXPECT_TRUE(cancelInBatch(*c.cancel, n));
     EXPECT_EQ(count("select count(*) from jxc_rklist where gl_djh=?", {n}), 0);
   }
 }
@@ -210,7 +207,7 @@ TEST_P(CancelRules, AStandingReturnKeepsTheSaleAndTheIssueChecked) {
     l.link = text("select id2 from jxc_cklist where gl_djh=? and g_sn=? order by id", {b.laterSale, kA}).toLongLong();
     const QString salesReturn = storeSalesReturn(h, {l});
     expectPosted(checkSalesReturn(salesReturn));
-    expectRefusedInBatch(&unpostSale, b.laterSale,
+    expectRefusedInBatch(docs::kind("XS"), b.laterSale,
                          QStringLiteral("单据") + b.laterSale + QStringLiteral("的商品已由退货单【") + salesReturn +
                              QStringLiteral("】退回，不能取消审核！\r\n\r\n请先取消审核该退货单，然后再取消审核！"));
 
@@ -218,15 +215,15 @@ TEST_P(CancelRules, AStandingReturnKeepsTheSaleAndTheIssueChecked) {
     back.link = checkfix::lineId("jxc_bmlysp", b.issue, kA);
     const QString deptReturn = checkfix::storeDeptReturn(kDay, kMain, b.issue, {back});
     checkfix::checkDeptReturn(deptReturn);
-    expectRefusedInBatch(&unpostDeptIssue, b.issue,
+    expectRefusedInBatch(docs::kind("LY"), b.issue,
                          QStringLiteral("单据") + b.issue + QStringLiteral("的商品已由退货单【") + deptReturn +
                              QStringLiteral("】退回，不能取消审核！\r\n\r\n请先取消审核该退货单，然后再取消审核！"));
 
     // With the returns cancelled, the sale and the issue go, and the books hold.
-    EXPECT_TRUE(cancelInBatch(&unpostSalesReturn, salesReturn));
-    EXPECT_TRUE(cancelInBatch(&unpostSale, b.laterSale));
-    EXPECT_TRUE(cancelInBatch(&unpostDeptReturn, deptReturn));
-    EXPECT_TRUE(cancelInBatch(&unpostDeptIssue, b.issue));
+    EXPECT_TRUE(cancelInBatch(docs::kind("XT"), salesReturn));
+    EXPECT_TRUE(cancelInBatch(docs::kind("XS"), b.laterSale));
+    EXPECT_TRUE(cancelInBatch(docs::kind("LT"), deptReturn));
+    EXPECT_TRUE(cancelInBatch(docs::kind("LY"), b.issue));
     if (method == 0) {
       EXPECT_TRUE(booksViolations().isEmpty()) << booksViolations().join("\n").toStdString();
     }
@@ -258,7 +255,7 @@ TEST_P(CancelRules, ShortageIsAQuestionOrARefusalAndAMissingStockRowCountsAsZero
   {
     ScriptedMessages m;
     m.expectQuestion(books::cancel::standardQuestion(receipt), true).expectInfo(refusal);
-    unpostPurchaseReceipt(receipt);
+    docs::cancelAsking(docs::kind("CJ"), receipt);
     EXPECT_TRUE(m.allConsumed());
   }
   EXPECT_TRUE(state() == before) << diff(before, state());
@@ -267,18 +264,15 @@ TEST_P(CancelRules, ShortageIsAQuestionOrARefusalAndAMissingStockRowCountsAsZero
   {
     ScriptedMessages m;
     m.expectQuestion(books::cancel::standardQuestion(receipt), true).expectQuestion(question, false);
-    loginState().unpostResult.clear();
-    unpostPurchaseReceipt(receipt);
+    const docs::ActionResult r = docs::cancelAsking(docs::kind("CJ"), receipt);
     EXPECT_TRUE(m.allConsumed());
-    EXPECT_EQ(loginState().unpostResult, "");
+    EXPECT_FALSE(r.cancelled());
   }
   EXPECT_TRUE(state() == allowed) << diff(allowed, state());
   {
     ScriptedMessages m;
     m.expectQuestion(books::cancel::standardQuestion(receipt), true).expectQuestion(question, true);
-    loginState().unpostResult.clear();
-    unpostPurchaseReceipt(receipt);
-    EXPECT_EQ(loginState().unpostResult, "ok");
+    EXPECT_TRUE(docs::cancelAsking(docs::kind("CJ"), receipt).cancelled());
   }
   EXPECT_DOUBLE_EQ(num("select kc_zsl from jxc_kcsp where g_sn=? and ck_sn=?", {kF, kMain}), -8);
   EXPECT_DOUBLE_EQ(num("select g_kc from jxc_goods where g_sn=?", {kF}), -8);
@@ -290,7 +284,7 @@ TEST_P(CancelRules, ShortageIsAQuestionOrARefusalAndAMissingStockRowCountsAsZero
   const QString transfer = checkfix::storeTransfer(kDay, kMain, kSecond, {{kB, 4, 3}});
   checkfix::checkTransfer(transfer);
   dm().execSql("delete from jxc_kcsp where g_sn=? and ck_sn=?", {kB, kSecond});
-  expectRefusedInBatch(&unpostTransfer, transfer,
+  expectRefusedInBatch(docs::kind("DB"), transfer,
                        QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + kB + QStringLiteral("”：不能出库！"));
   // Accepted with negative stock allowed: the stock row is made again, below zero.
   setSetting("cs_kc", 1);
@@ -299,10 +293,7 @@ TEST_P(CancelRules, ShortageIsAQuestionOrARefusalAndAMissingStockRowCountsAsZero
     m.expectQuestion(QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + kB +
                          QStringLiteral("”：出库将会出现负库存，是否继续？"),
                      true);
-    loginState().operationContext = QStringLiteral("kcpd");
-    loginState().unpostResult.clear();
-    unpostTransfer(transfer);
-    EXPECT_EQ(loginState().unpostResult, "ok");
+    EXPECT_TRUE(docs::cancelAsking(docs::kind("DB"), transfer, /*batch=*/true).cancelled());
   }
   EXPECT_DOUBLE_EQ(num("select kc_zsl from jxc_kcsp where g_sn=? and ck_sn=?", {kB, kSecond}), -4);
 }
@@ -315,7 +306,7 @@ struct AtomicCase {
   const char* name;
   int costMethod;
   std::function<QString(const Baseline&)> make;  // stores and checks
-  void (*cancel)(const QString&);
+  const docs::DocumentKind* cancel;
   const char* header;
   const char* status;
 };
@@ -334,14 +325,14 @@ std::vector<AtomicCase> atomicCases() {
          expectPosted(checkPurchaseReceipt(n));
          return n;
        },
-       &unpostPurchaseReceipt, "jxc_jhd", "j_status"},
+       &docs::kind("CJ"), "jxc_jhd", "j_status"},
       {"stocktake, FIFO", 1,
        [](const Baseline&) {
          const QString n = checkfix::storeStocktake(kDay, kMain, {{kA, 50, 5}, {kB, 95, 3}});
          checkfix::checkStocktake(n);
          return n;
        },
-       &unpostStocktake, "jxc_kcpd", "pd_status"},
+       &docs::kind("PD"), "jxc_kcpd", "pd_status"},
       {"department return, FIFO", 1,
        [](const Baseline& b) {
          checkfix::Line l{kA, 2, 5};
@@ -350,7 +341,7 @@ std::vector<AtomicCase> atomicCases() {
          checkfix::checkDeptReturn(n);
          return n;
        },
-       &unpostDeptReturn, "jxc_bmlyd", "ly_status"},
+       &docs::kind("LT"), "jxc_bmlyd", "ly_status"},
   };
 }
 
@@ -377,26 +368,22 @@ TEST_P(CancelRules, AFailureAtAnyStatementChangesNothing) {
     {
       Transaction outer(dm().ADOConn);
       books::testhooks::failAtStatement(0);
-      EXPECT_TRUE(cancelInBatch(c.cancel, n));
+      EXPECT_TRUE(docs::runCancel(*c.cancel, n, docs::Answers{{}, /*batch=*/true}).cancelled());
       statements = books::testhooks::statementsRun();
       outer.rollback();
     }
-    loginState().unpostResult.clear();
     ASSERT_TRUE(state() == before);
     ASSERT_GT(statements, 10);
 
     for (int k = 1; k <= statements; ++k) {
       books::testhooks::failAtStatement(k);
-      loginState().operationContext = QStringLiteral("kcpd");
-      EXPECT_THROW(c.cancel(n), SqlError) << "statement " << k;
-      loginState().operationContext.clear();
+      EXPECT_THROW(docs::runCancel(*c.cancel, n, docs::Answers{{}, /*batch=*/true}), SqlError) << "statement " << k;
       books::testhooks::failAtStatement(0);
-      EXPECT_EQ(loginState().unpostResult, "") << "statement " << k;
       const State after = state();
       ASSERT_TRUE(after == before) << "after a failure at statement " << k << "\n" << diff(before, after);
     }
     // And then it goes: the namesake is deleted and the log line written with the commit.
-    EXPECT_TRUE(cancelInBatch(c.cancel, n));
+    EXPECT_TRUE(cancelInBatch(*c.cancel, n));
     EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(QLatin1String(c.header)), {n}), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where %2=0 and gl_djh=?")
                         .arg(QLatin1String(c.header), QLatin1String(c.status)),
@@ -423,14 +410,14 @@ TEST_P(CancelRules, LogLineAndNamesakesOnlyWithTheCommit) {
     ScriptedMessages m;
     m.expectQuestion(books::cancel::standardQuestion(receipt), true)
         .expectInfo(QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + kF + QStringLiteral("”：不能出库！"));
-    unpostPurchaseReceipt(receipt);
+    docs::cancelAsking(docs::kind("CJ"), receipt);
   }
   EXPECT_EQ(count("select count(*) from jxc_jhd where j_status=0 and gl_djh=?", {receipt}), 1);
   EXPECT_NE(lastLog(), QStringLiteral("取消审核采购进货单") + receipt);
 
   // A No to the confirmation changes nothing either.
   const State before = state();
-  EXPECT_FALSE(cancelConfirmed(&unpostPurchaseReceipt, receipt, {}, false));
+  EXPECT_FALSE(cancelConfirmed(docs::kind("CJ"), receipt, {}, false));
   EXPECT_TRUE(state() == before);
 
   setSetting("cs_kc", 1);
@@ -440,7 +427,7 @@ TEST_P(CancelRules, LogLineAndNamesakesOnlyWithTheCommit) {
         .expectQuestion(QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + kF +
                             QStringLiteral("”：出库将会出现负库存，是否继续？"),
                         true);
-    unpostPurchaseReceipt(receipt);
+    docs::cancelAsking(docs::kind("CJ"), receipt);
   }
   EXPECT_EQ(count("select count(*) from jxc_jhd where gl_djh=?", {receipt}), 1);
   EXPECT_EQ(text("select j_status from jxc_jhd where gl_djh=?", {receipt}), "0");
@@ -490,8 +477,8 @@ TEST_P(CancelRules, PaymentsAndReceiptsAgainstADocumentAreRemovedWithEveryBalanc
   ASSERT_FALSE(writeOff.isEmpty());
   ASSERT_EQ(count("select count(*) from jxc_goodslist where gl_djh=?", {writeOff}), 1);
 
-  EXPECT_TRUE(cancelConfirmed(&unpostPurchaseReceipt, receipt));
-  EXPECT_TRUE(cancelConfirmed(&unpostSale, sale));
+  EXPECT_TRUE(cancelConfirmed(docs::kind("CJ"), receipt));
+  EXPECT_TRUE(cancelConfirmed(docs::kind("XS"), sale));
   for (const QString& n : {payment, moneyIn, writeOff}) {
     SCOPED_TRACE(n.toStdString());
     EXPECT_EQ(count("select count(*) from jxc_ysyfk_dj where gl_djh=?", {n}), 0);
@@ -521,7 +508,7 @@ TEST_P(CancelRules, NotesAreMatchedExactly) {
                {kDay, QString("采购单" + receipt + "产生的运费补差")});
   dm().execSql("insert into jxc_xjyh (gl_djh,xj_rq,xj_je,xj_kmmc,xj_note,xj_chk) values ('XJ1',?,-1,'现金',?,'1')",
                {kDay, QString("另付" + receipt + "的搬运费")});
-  EXPECT_TRUE(cancelConfirmed(&unpostPurchaseReceipt, receipt));
+  EXPECT_TRUE(cancelConfirmed(docs::kind("CJ"), receipt));
   EXPECT_EQ(count("select count(*) from jxc_yyfy where gl_djh=?", {receipt}), 0);
   EXPECT_EQ(count("select count(*) from jxc_yyfy where gl_djh='FY1'"), 1);
   EXPECT_EQ(count("select count(*) from jxc_xjyh where gl_djh='XJ1'"), 1);
@@ -544,7 +531,7 @@ TEST_P(CancelRules, MovingAverageStocktakeCancelSubtractsTheCountedDifference) {
   DocHeader h;
   h.date = kDay;
   expectPosted(checkSale(storeSale(h, {{kA, 4, 9}})));
-  EXPECT_TRUE(cancelConfirmed(&unpostStocktake, n, QStringLiteral("您的操作将取消当前的单据，确认吗？")));
+  EXPECT_TRUE(cancelConfirmed(docs::kind("PD"), n, QStringLiteral("您的操作将取消当前的单据，确认吗？")));
   EXPECT_DOUBLE_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {kA, kMain}), book - 4);
   EXPECT_DOUBLE_EQ(num("select kc_zsl from jxc_kcsp where g_sn=? and ck_sn=?", {kA, kMain}), book - 4);
   EXPECT_DOUBLE_EQ(num("select g_kc from jxc_goods where g_sn=?", {kA}), total - 4);
@@ -562,11 +549,11 @@ TEST_P(CancelRules, LaterBusinessKeepsTheStocktakeChecked) {
   h.date = "2023-05-09";
   const QString sale = storeSale(h, {{kA, 1, 9}});
   expectPosted(checkSale(sale));
-  expectRefusedInBatch(&unpostStocktake, n,
+  expectRefusedInBatch(docs::kind("PD"), n,
                        QStringLiteral("在【") + kDay + QStringLiteral("】日期之后盘点商品已发生业务，\r\n\r\n单号为：【") +
                            sale + QStringLiteral("】，\r\n\r\n该盘点单 ") + n + QStringLiteral(" 不能撤销！"));
-  EXPECT_TRUE(cancelInBatch(&unpostSale, sale));
-  EXPECT_TRUE(cancelInBatch(&unpostStocktake, n));
+  EXPECT_TRUE(cancelInBatch(docs::kind("XS"), sale));
+  EXPECT_TRUE(cancelInBatch(docs::kind("PD"), n));
 }
 
 // Under FIFO the counted layers come back under their own names, with the code of the
@@ -582,7 +569,7 @@ TEST_P(CancelRules, FifoStocktakeCancelPutsTheCountedLayersBackWhole) {
   const QString n = checkfix::storeStocktake(kDay, kMain, {{kA, 70, 5}});
   checkfix::checkStocktake(n);
   EXPECT_EQ(count("select count(*) from jxc_rklist where gl_djh=? and g_sn=?", {b.receiptMain, kA}), 0);
-  EXPECT_TRUE(cancelInBatch(&unpostStocktake, n));
+  EXPECT_TRUE(cancelInBatch(docs::kind("PD"), n));
   const books::Rows back = books::select("select gl_flag,id2,gl_sl,gl_sysl,gl_zje from jxc_rklist where gl_djh=? and g_sn=?",
                                          {b.receiptMain, kA});
   ASSERT_EQ(back.size(), 1);
@@ -592,8 +579,8 @@ TEST_P(CancelRules, FifoStocktakeCancelPutsTheCountedLayersBackWhole) {
   EXPECT_DOUBLE_EQ(back.num(0, 3), layer.num(0, 2));
   EXPECT_DOUBLE_EQ(back.num(0, 4), layer.num(0, 3));
   // The sale and the issue give their pieces back to it; then the receipt goes.
-  EXPECT_TRUE(cancelInBatch(&unpostSale, b.laterSale));
-  EXPECT_TRUE(cancelInBatch(&unpostDeptIssue, b.issue));
+  EXPECT_TRUE(cancelInBatch(docs::kind("XS"), b.laterSale));
+  EXPECT_TRUE(cancelInBatch(docs::kind("LY"), b.issue));
   EXPECT_DOUBLE_EQ(num("select gl_sysl from jxc_rklist where gl_djh=? and g_sn=?", {b.receiptMain, kA}),
                    layer.num(0, 1));
 }
@@ -606,7 +593,7 @@ TEST_P(CancelRules, RestoringToAMissingLayerRefusesTheCancel) {
   const QString n = checkfix::storeLoss(kDay, kSecond, {{kC, 2, 8}});
   checkfix::checkLoss(n);
   dm().execSql("delete from jxc_rklist where gl_djh=? and g_sn=?", {b.receiptSecond, kC});
-  expectRefusedInBatch(&unpostLoss, n,
+  expectRefusedInBatch(docs::kind("BS"), n,
                        QStringLiteral("单据【") + b.receiptSecond +
                            QStringLiteral("】的入库批次已不存在，无法退回出库数量，不能取消审核！"));
 }
@@ -619,7 +606,7 @@ TEST_P(CancelRules, AMissingLayerCountsAsEmpty) {
   dm().execSql("delete from jxc_rklist where gl_djh=? and g_sn=?", {b.receiptSecond, kE});
   for (int allowed : {0, 1}) {
     setSetting("cs_kc", allowed);
-    expectRefusedInBatch(&unpostPurchaseReceipt, b.receiptSecond,
+    expectRefusedInBatch(docs::kind("CJ"), b.receiptSecond,
                          QStringLiteral("该单据的商品【") + kE +
                              QStringLiteral("】入库批次已被其他单据使用或已不存在，不能取消审核！"));
   }
@@ -646,22 +633,22 @@ TEST_P(CancelRules, RightsCheckerRuleAndGuards) {
 
   // Routines and their refusals without the right.
   const struct {
-    void (*routine)(const QString&);
+    const docs::DocumentKind* routine;
     const char* name;
   } rights[] = {
-      {&unpostPurchaseReceipt, "采购进货单"}, {&unpostPurchaseReturn, "采购退货单"}, {&unpostSale, "商品销售单"},
-      {&unpostSalesReturn, "销售退货单"},     {&unpostSalesExchange, "商品换货单"},  {&unpostTransfer, "库存调拨单"},
-      {&unpostStocktake, "库存盘点单"},       {&unpostSplit, "商品拆分单"},          {&unpostBundle, "商品捆绑单"},
-      {&unpostLoss, "商品报损单"},            {&unpostOverflow, "商品报溢单"},       {&unpostProductionReceipt, "生产入库单"},
-      {&unpostProductionReturn, "生产退库单"}, {&unpostDeptIssue, "部门领用单"},     {&unpostDeptReturn, "部门退回单"},
-      {&unpostProcessingOrder, "产品加工单"}, {&unpostOutsourcingOrder, "外发加工单"}, {&unpostOutsourcingReceipt, "外发收货单"},
-      {&unpostCustomerLoan, "客户借货单"},    {&unpostCustomerLoanReturn, "客户还货单"},
+      {&docs::kind("CJ"), "采购进货单"}, {&docs::kind("CT"), "采购退货单"}, {&docs::kind("XS"), "商品销售单"},
+      {&docs::kind("XT"), "销售退货单"},     {&docs::kind("XH"), "商品换货单"},  {&docs::kind("DB"), "库存调拨单"},
+      {&docs::kind("PD"), "库存盘点单"},       {&docs::kind("CF"), "商品拆分单"},          {&docs::kind("KB"), "商品捆绑单"},
+      {&docs::kind("BS"), "商品报损单"},            {&docs::kind("BY"), "商品报溢单"},       {&docs::kind("SC"), "生产入库单"},
+      {&docs::kind("ST"), "生产退库单"}, {&docs::kind("LY"), "部门领用单"},     {&docs::kind("LT"), "部门退回单"},
+      {&docs::kind("JG"), "产品加工单"}, {&docs::kind("WF"), "外发加工单"}, {&docs::kind("WS"), "外发收货单"},
+      {&docs::kind("JH"), "客户借货单"},    {&docs::kind("HH"), "客户还货单"},
   };
   loginState().roleSn = "200001";
   loginState().operatorName = "甲";
   for (const auto& r : rights) {
     SCOPED_TRACE(r.name);
-    expectRefusedInBatch(r.routine, b.receiptMain,
+    expectRefusedInBatch(*r.routine, b.receiptMain,
                          QStringLiteral("您没有取消审核") + QString::fromUtf8(r.name) + QStringLiteral("的权限！"));
   }
 
@@ -670,21 +657,21 @@ TEST_P(CancelRules, RightsCheckerRuleAndGuards) {
   loginState().roleSn = "200002";
   loginState().operatorName = "乙";
   dm().execSql("update jxc_jhd set j_checker='甲' where gl_djh=?", {b.receiptMain});
-  expectRefusedInBatch(&unpostPurchaseReceipt, b.receiptMain,
+  expectRefusedInBatch(docs::kind("CJ"), b.receiptMain,
                        QStringLiteral("单据：") + b.receiptMain +
                            QStringLiteral("，的审核人：甲\r\n\r\n不允许其他人取消审核！"));
   dm().execSql("update jxc_jhd set j_checker='丙' where gl_djh=?", {b.receiptSecond});
-  EXPECT_TRUE(cancelInBatch(&unpostPurchaseReceipt, b.receiptSecond));
+  EXPECT_TRUE(cancelInBatch(docs::kind("CJ"), b.receiptSecond));
 
   // Back to the administrator: the guards.
   signIn();
   dm().execSql("insert into jxc_rksp (gl_djh,g_sn,rk_sl) values (?,?,1)", {b.receiptMain, kA});
-  expectRefusedInBatch(&unpostPurchaseReceipt, b.receiptMain,
+  expectRefusedInBatch(docs::kind("CJ"), b.receiptMain,
                        QStringLiteral("该单据") + b.receiptMain +
                            QStringLiteral("已有入库信息，不能取消审核！\r\n\r\n请在商品入库单中删除该单据的所有信息，"
                                           "\r\n\r\n然后再取消审核！"));
   dm().execSql("insert into jxc_cksp (gl_djh,gl_djh2,g_sn,ck_sl) values ('CK1',?,?,1)", {b.laterSale, kA});
-  expectRefusedInBatch(&unpostSale, b.laterSale,
+  expectRefusedInBatch(docs::kind("XS"), b.laterSale,
                        QStringLiteral("该单据") + b.laterSale +
                            QStringLiteral("已有出库信息，不能取消审核！\r\n\r\n请在商品出库单中删除该单据的所有信息，"
                                           "\r\n\r\n然后再取消审核！"));
@@ -692,10 +679,10 @@ TEST_P(CancelRules, RightsCheckerRuleAndGuards) {
   const QString order = checkfix::storeProcessingOrder(kDay, kMain, {{kE, 2, 15}}, {{kA, 2, 5, kE}});
   checkfix::checkProcessingOrder(order);
   dm().execSql("update jxc_scjgdlb set jg_bfsl=1 where gl_djh=?", {order});
-  expectRefusedInBatch(&unpostProcessingOrder, order, QStringLiteral("该单据已经出现报废信息，不能取消审核！"));
+  expectRefusedInBatch(docs::kind("JG"), order, QStringLiteral("该单据已经出现报废信息，不能取消审核！"));
   dm().execSql("update jxc_scjgdlb set jg_bfsl=0 where gl_djh=?", {order});
   dm().execSql("insert into jxc_jgrksp (gl_djh,gl_djh2,g_sn,sc_sl) values ('JR1',?,?,1)", {order, kE});
-  expectRefusedInBatch(&unpostProcessingOrder, order,
+  expectRefusedInBatch(docs::kind("JG"), order,
                        QStringLiteral("该单据已有入库信息，不能取消审核！请在生产入库单\r\n\r\n中删除该单据的所有信息，"
                                       "然后再取消审核！"));
 
@@ -703,16 +690,16 @@ TEST_P(CancelRules, RightsCheckerRuleAndGuards) {
   // and takes that receipt with it.
   const QString received = checkfix::storeOutsourcingReceipt(kDay, b.outsourcing, 2, 0);
   checkfix::checkOutsourcingReceipt(received);
-  expectRefusedInBatch(&unpostOutsourcingOrder, b.outsourcing, QStringLiteral("该单据已经收货，不能取消审核！"));
-  EXPECT_TRUE(cancelInBatch(&unpostOutsourcingReceipt, received));
+  expectRefusedInBatch(docs::kind("WF"), b.outsourcing, QStringLiteral("该单据已经收货，不能取消审核！"));
+  EXPECT_TRUE(cancelInBatch(docs::kind("WS"), received));
   EXPECT_EQ(count("select count(*) from jxc_wfshd where gl_djh=?", {received}), 1);
-  EXPECT_TRUE(cancelConfirmed(&unpostOutsourcingOrder, b.outsourcing,
+  EXPECT_TRUE(cancelConfirmed(docs::kind("WF"), b.outsourcing,
                               QStringLiteral("您的操作将取消该单据及\r\n\r\n物料调整信息与本单据有关的信息，\r\n\r\n"
                                              "确定取消审核吗？")));
   EXPECT_EQ(count("select count(*) from jxc_wfshd where gl_djh=?", {received}), 0);
 
   // A document that is not checked.
-  expectRefusedInBatch(&unpostOutsourcingOrder, b.outsourcing,
+  expectRefusedInBatch(docs::kind("WF"), b.outsourcing,
                        QStringLiteral("单据") + b.outsourcing + QStringLiteral("未审核或已不存在，不能取消审核！"));
 }
 
@@ -738,7 +725,7 @@ TEST_P(CancelRules, ReturnRowsNamingTheirLineAndPointOfSaleCopies) {
   dm().execSql("update jxc_jhd set j_crk=1 where gl_djh=?", {b.receiptMain});
   dm().execSql("update jxc_thd set th_note='退回' where gl_djh=?", {ret});
   auto [sl, zsl, kc] = stock(kA);
-  EXPECT_TRUE(cancelInBatch(&unpostPurchaseReturn, ret));
+  EXPECT_TRUE(cancelInBatch(docs::kind("CT"), ret));
   auto [sl2, zsl2, kc2] = stock(kA);
   EXPECT_DOUBLE_EQ(sl2, sl);
   EXPECT_DOUBLE_EQ(zsl2, zsl + 3);
@@ -761,7 +748,7 @@ TEST_P(CancelRules, ReturnRowsNamingTheirLineAndPointOfSaleCopies) {
   dm().execSql("insert into jxc_posxssp (gl_djh,g_sn) values (?,?)", {back, kB});
   auto [bsl, bzsl, bkc] = stock(kB);
   const double sold = num("select kc_xssl from jxc_kcsp where g_sn=? and ck_sn=?", {kB, kMain});
-  EXPECT_TRUE(cancelInBatch(&unpostSalesReturn, back));
+  EXPECT_TRUE(cancelInBatch(docs::kind("XT"), back));
   auto [bsl2, bzsl2, bkc2] = stock(kB);
   EXPECT_DOUBLE_EQ(bsl2, bsl);
   EXPECT_DOUBLE_EQ(bzsl2, bzsl - 1);
@@ -777,7 +764,7 @@ TEST_P(CancelRules, ReturnRowsNamingTheirLineAndPointOfSaleCopies) {
   dm().execSql("update jxc_lsxsd set ls_dhbz=1 where gl_djh=?", {b.laterSale});
   dm().execSql("insert into jxc_posxsd (gl_djh) values (?)", {b.laterSale});
   dm().execSql("insert into jxc_posxssp (gl_djh,g_sn) values (?,?)", {b.laterSale, kA});
-  EXPECT_TRUE(cancelInBatch(&unpostSale, b.laterSale));
+  EXPECT_TRUE(cancelInBatch(docs::kind("XS"), b.laterSale));
   EXPECT_EQ(count("select count(*) from jxc_posxsd where gl_djh=?", {b.laterSale}), 0);
   EXPECT_EQ(count("select count(*) from jxc_posxssp where gl_djh=?", {b.laterSale}), 0);
   EXPECT_EQ(text("select ls_dhbz from jxc_lsxsd where gl_djh=?", {b.laterSale}), "0");
@@ -792,7 +779,7 @@ TEST_P(CancelRules, LoanReturnCancelKeepsLoanLinesAtZeroOrMore) {
   given.link = checkfix::lineId("jxc_khjhsp", b.loan, kA);
   const QString n = checkfix::makeCustomerLoanReturn(kDay, kMain, {given}, {});
   dm().execSql("update jxc_khjhsp set jh_hhsl=1 where id=?", {given.link});
-  EXPECT_TRUE(cancelConfirmed(&unpostCustomerLoanReturn, n));
+  EXPECT_TRUE(cancelConfirmed(docs::kind("HH"), n));
   EXPECT_DOUBLE_EQ(num("select jh_hhsl from jxc_khjhsp where id=?", {given.link}), 0);
   for (const char* t : {"jxc_khjh", "jxc_khjhsp", "jxc_goodslist", "jxc_yyfy"})
     EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(QLatin1String(t)), {n}), 0) << t;

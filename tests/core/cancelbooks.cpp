@@ -1,5 +1,7 @@
 #include "cancelbooks.h"
 
+#include "core/ui/asking.h"
+
 #include <gtest/gtest.h>
 
 #include "core/bookssql.h"
@@ -10,8 +12,8 @@ using namespace testing_support;
 
 namespace cancelbooks {
 
-void expectPosted(const DocCheckResult& r) {
-  ASSERT_EQ(r.status, DocCheckResult::Status::Posted) << r.message.toStdString();
+void expectPosted(const docs::ActionResult& r) {
+  ASSERT_EQ(r.status, docs::ActionResult::Status::Posted) << r.message.toStdString();
 }
 
 QString settledZero(const QString& number, const char* header, const char* column) {
@@ -69,23 +71,17 @@ Baseline makeBaseline(int costMethod) {
   return b;
 }
 
-bool cancelConfirmed(void (*routine)(const QString&), const QString& number, const QString& question, bool yes) {
+bool cancelConfirmed(const docs::DocumentKind& kind, const QString& number, const QString& question, bool yes) {
   ScriptedMessages messages;
   messages.expectQuestion(question.isEmpty() ? books::cancel::standardQuestion(number) : question, yes);
-  loginState().operationContext.clear();
-  loginState().unpostResult.clear();
-  routine(number);
+  const docs::ActionResult r = docs::cancelAsking(kind, number);
   EXPECT_TRUE(messages.allConsumed()) << "the confirmation was not asked";
-  return loginState().unpostResult == QLatin1String("ok");
+  return r.cancelled();
 }
 
-bool cancelInBatch(void (*routine)(const QString&), const QString& number) {
+bool cancelInBatch(const docs::DocumentKind& kind, const QString& number) {
   ScriptedMessages messages;  // no box expected
-  loginState().operationContext = QStringLiteral("kcpd");
-  loginState().unpostResult.clear();
-  routine(number);
-  loginState().operationContext.clear();
-  return loginState().unpostResult == QLatin1String("ok");
+  return docs::cancelAsking(kind, number, /*batch=*/true).cancelled();
 }
 
 }  // namespace cancelbooks

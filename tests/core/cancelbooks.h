@@ -1,4 +1,5 @@
 #pragma once
+#include "core/documentkinds.h"
 // A set of books for the cancel tests: goods, both warehouses, stock in each from checked
 // purchase receipts, a later sale, and the earlier documents that some cancels need (a
 // production receipt, a department issue, a customer loan, an outsourcing order).  Each
@@ -41,13 +42,13 @@ Baseline makeBaseline(int costMethod);
 QString settledZero(const QString& number, const char* header, const char* column);
 
 // The posted check of a purchase or sales document (fails the test otherwise).
-void expectPosted(const DocCheckResult& r);
+void expectPosted(const docs::ActionResult& r);
 
-// Calls a cancel routine answering its confirmation with Yes (or with the given answer);
-// answers whether unpostResult became "ok".
-bool cancelConfirmed(void (*routine)(const QString&), const QString& number, const QString& question = {},
+// Cancels the check of a document of the kind as a screen does, answering its confirmation
+// with Yes (or with the given answer); answers whether the cancel was committed.
+bool cancelConfirmed(const docs::DocumentKind& kind, const QString& number, const QString& question = {},
                      bool yes = true);
-// Calls it in the stocktake screens' batch cancel (no question).
-bool cancelInBatch(void (*routine)(const QString&), const QString& number);
+// Cancels it in the stocktake screens' batch cancel (no question).
+bool cancelInBatch(const docs::DocumentKind& kind, const QString& number);
 
 }  // namespace cancelbooks

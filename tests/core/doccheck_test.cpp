@@ -10,7 +10,7 @@
 #include "support/books.h"
 
 using namespace testing_support;
-using Status = DocCheckResult::Status;
+using Status = docs::ActionResult::Status;
 
 namespace {
 
@@ -42,7 +42,7 @@ class DocCheck : public BooksTest {
     l.enteredBy = op;
     storePurchaseReceipt(h, {l});
   }
-  void expectPosted(const DocCheckResult& r) { ASSERT_EQ(r.status, Status::Posted) << r.message.toStdString(); }
+  void expectPosted(const docs::ActionResult& r) { ASSERT_EQ(r.status, Status::Posted) << r.message.toStdString(); }
   QString numberOf(const QString& op) { return text("select gl_djh from jxc_jhd where a_name=? order by id", {op}); }
   double linesOf(const QString& number) { return num("select sum(jh_sl) from jxc_jhsp where gl_djh=?", {number}); }
   int headers(const QString& number) { return count("select count(*) from jxc_jhd where gl_djh=?", {number}); }
@@ -102,7 +102,7 @@ TEST_P(DocCheck, ACheckedHeaderKeepsTheNumber) {
                {kN});
   receiptOf("opB", 2);
   signIn("opB");
-  const DocCheckResult r = checkPurchaseReceipt(kN);
+  const docs::ActionResult r = checkPurchaseReceipt(kN);
   EXPECT_EQ(r.status, Status::AlreadyChecked);
   EXPECT_EQ(r.movedTo, "CJ23050610002");
   EXPECT_EQ(headers(kN), 1);               // A's unchecked duplicate is gone
@@ -125,7 +125,7 @@ TEST_P(DocCheck, AnOperatorsOwnDuplicatesAreNotRenumbered) {
   signIn("opA");
   resolveDuplicateDocNumbers(kN, "CJ");
   EXPECT_EQ(headers(kN), 2);
-  const DocCheckResult r = checkPurchaseReceipt(kN);
+  const docs::ActionResult r = checkPurchaseReceipt(kN);
   EXPECT_EQ(r.status, Status::Posted) << r.message.toStdString();
   EXPECT_EQ(headers(kN), 1);
   EXPECT_EQ(text("select j_status from jxc_jhd where gl_djh=?", {kN}), "1");
@@ -147,7 +147,7 @@ TEST_P(DocCheck, ShortageQuestionComesFirstAndIsRepeatedInside) {
   // Negative stock refused: the message is a refusal, and the check refuses whatever the caller says.
   EXPECT_EQ(documentShortage("XS", sale), "该单据中至少一种商品库存不足，\r\n\r\n“20000001”：不能销售！");
   const QString before = booksSnapshot();
-  DocCheckResult r = checkSale(sale, true);
+  docs::ActionResult r = checkSale(sale, true);
   EXPECT_EQ(r.status, Status::Refused);
   EXPECT_EQ(r.message, "该单据中至少一种商品库存不足，\r\n\r\n“20000001”：不能销售！");
   EXPECT_EQ(booksSnapshot(), before);
@@ -174,7 +174,7 @@ struct AtomicCase {
   int costMethod;
   // Prepares the books and stores the document; answers its number.
   std::function<QString(DocCheck&)> prepare;
-  std::function<DocCheckResult(const QString&)> check;
+  std::function<docs::ActionResult(const QString&)> check;
 };
 
 class DocCheckAtomicity : public DocCheck {
@@ -197,7 +197,7 @@ void DocCheckAtomicity::runCase(const AtomicCase& c) {
   {
     Transaction outer(dm().ADOConn);
     books::testhooks::failAtStatement(0);
-    const DocCheckResult r = c.check(number);
+    const docs::ActionResult r = c.check(number);
     ASSERT_EQ(r.status, Status::Posted) << r.message.toStdString();
     statements = books::testhooks::statementsRun();
     const QMap<QString, QString> after = booksTables();
@@ -220,7 +220,7 @@ void DocCheckAtomicity::runCase(const AtomicCase& c) {
     removeTableFailure(table);
     ASSERT_EQ(booksTables(), before) << "after a failure writing " << table.toStdString();
   }
-  const DocCheckResult r = c.check(number);
+  const docs::ActionResult r = c.check(number);
   ASSERT_EQ(r.status, Status::Posted) << r.message.toStdString();
   const QStringList v = booksViolations();
   EXPECT_TRUE(v.isEmpty()) << v.join("\n").toStdString();

@@ -108,7 +108,7 @@ TEST_P(Fifo, ShortfallIsRefusedWhenNegativeStockIsNot) {
   try {
     consumeLots("CT9", "20000001", "100001", "2023-05-08", "0", "ct", 5, false);
     FAIL() << "a shortfall must not pass";
-  } catch (const books::PostingRefused& e) {
+  } catch (const CoreError& e) {
     EXPECT_EQ(e.message(), "该单据中至少一种商品库存批次不足，\r\n\r\n“20000001”：不能退货！");
   }
 }

@@ -6,7 +6,7 @@
 #include "support/books.h"
 
 using namespace testing_support;
-using Status = DocCheckResult::Status;
+using Status = docs::ActionResult::Status;
 
 namespace {
 
@@ -58,7 +58,7 @@ TEST_P(MoneyPosting, ReceiptAndPaymentWithAWriteOff) {
     d.writeOff = 0.3;
     d.note = "五月货款";
     const QString n = storeMoneyDocument(d);
-    const DocCheckResult r = s.kind == QLatin1String("SK") ? checkCustomerReceipt(n) : checkSupplierPayment(n);
+    const docs::ActionResult r = s.kind == QLatin1String("SK") ? checkCustomerReceipt(n) : checkSupplierPayment(n);
     ASSERT_EQ(r.status, Status::Posted) << r.message.toStdString();
     const QString y = QString(s.writeOffPrefix) + "23050610001";
     EXPECT_DOUBLE_EQ(num("select k_sfje from jxc_ysyfk where gl_djh=?", {n}), 500);
@@ -93,7 +93,7 @@ TEST_P(MoneyPosting, ReceiptAndPaymentWithAWriteOff) {
               s.logHead + name + "，金额：0");
     // Checked once, never posted again.
     const QString after = booksSnapshot();
-    const DocCheckResult again = s.kind == QLatin1String("SK") ? checkCustomerReceipt(n) : checkSupplierPayment(n);
+    const docs::ActionResult again = s.kind == QLatin1String("SK") ? checkCustomerReceipt(n) : checkSupplierPayment(n);
     EXPECT_EQ(again.status, Status::AlreadyChecked);
     EXPECT_EQ(booksSnapshot(), after);
   }
@@ -149,7 +149,7 @@ TEST_P(MoneyPosting, MissingPartnerIsRefusedAndNothingIsWritten) {
   d.paid = 10;
   const QString n = storeMoneyDocument(d);
   const QString before = booksSnapshot();
-  const DocCheckResult r = checkCustomerReceipt(n);
+  const docs::ActionResult r = checkCustomerReceipt(n);
   EXPECT_EQ(r.status, Status::Refused);
   EXPECT_EQ(r.message, "单据" + n + "的经手人或客户不存在，不能审核！");
   EXPECT_EQ(booksSnapshot(), before);

@@ -6,7 +6,7 @@
 #include "support/books.h"
 
 using namespace testing_support;
-using Status = DocCheckResult::Status;
+using Status = docs::ActionResult::Status;
 
 namespace {
 
@@ -24,7 +24,7 @@ class PurchasePosting : public BooksTest {
     platform::clock::release();
     BooksTest::TearDown();
   }
-  void expectPosted(const DocCheckResult& r) {
+  void expectPosted(const docs::ActionResult& r) {
     ASSERT_EQ(r.status, Status::Posted) << r.message.toStdString();
   }
   void expectBooksHold() {
@@ -286,7 +286,7 @@ TEST_P(PurchasePosting, LinesThatCannotBePricedAreRefusedAndNothingIsWritten) {
     const QString n = storePurchaseReceipt({}, {ok, bad});
     if (c.qty == 0) dm().execSql("update jxc_jhsp set jh_zsl=5 where g_sn='20000001' and gl_djh=?", {n});
     const QString before = booksSnapshot();
-    const DocCheckResult r = checkPurchaseReceipt(n);
+    const docs::ActionResult r = checkPurchaseReceipt(n);
     EXPECT_EQ(r.status, Status::Refused);
     EXPECT_EQ(r.message, "商品“20000001”的数量或基本单位数量为0，无法换算基本单位单价，不能审核！");
     EXPECT_EQ(booksSnapshot(), before);
@@ -295,7 +295,7 @@ TEST_P(PurchasePosting, LinesThatCannotBePricedAreRefusedAndNothingIsWritten) {
 
 TEST_P(PurchasePosting, MissingGoodsOrSupplierIsRefused) {
   const QString n = storePurchaseReceipt({}, {{"29999999", 1, 1}});
-  DocCheckResult r = checkPurchaseReceipt(n);
+  docs::ActionResult r = checkPurchaseReceipt(n);
   EXPECT_EQ(r.status, Status::Refused);
   EXPECT_EQ(r.message, "单据中的商品“29999999”不存在，不能审核！");
   DocHeader h;
@@ -370,7 +370,7 @@ TEST_P(PurchasePosting, ReturnUnderFifoRefusesAShortageOfLayers) {
   const QString r = storePurchaseReturn({}, {{"20000001", 3, 5}});
   EXPECT_EQ(documentShortage("CT", r), "该单据中至少一种商品库存批次不足，\r\n\r\n“20000001”：不能退货！");
   const QString before = booksSnapshot();
-  const DocCheckResult res = checkPurchaseReturn(r, true);
+  const docs::ActionResult res = checkPurchaseReturn(r, true);
   EXPECT_EQ(res.status, Status::Refused);
   EXPECT_EQ(res.message, "该单据中至少一种商品库存批次不足，\r\n\r\n“20000001”：不能退货！");
   EXPECT_EQ(booksSnapshot(), before);

@@ -7,7 +7,7 @@
 #include "support/books.h"
 
 using namespace testing_support;
-using Status = DocCheckResult::Status;
+using Status = docs::ActionResult::Status;
 
 namespace {
 
@@ -26,7 +26,7 @@ class SalesPosting : public BooksTest {
     platform::clock::release();
     BooksTest::TearDown();
   }
-  void expectPosted(const DocCheckResult& r) { ASSERT_EQ(r.status, Status::Posted) << r.message.toStdString(); }
+  void expectPosted(const docs::ActionResult& r) { ASSERT_EQ(r.status, Status::Posted) << r.message.toStdString(); }
   void expectBooksHold() {
     const QStringList v = booksViolations();
     EXPECT_TRUE(v.isEmpty()) << v.join("\n").toStdString();
@@ -191,7 +191,7 @@ TEST_P(SalesPosting, ZeroDiscountRateOrConversionFactorIsRefused) {
   try {
     settleSaleDiscount(n, 90, 100);
     FAIL() << "a line with discount rate 0 cannot be priced";
-  } catch (const books::PostingRefused& e) {
+  } catch (const CoreError& e) {
     EXPECT_EQ(e.message(), "商品“20000001”的折扣率为0，无法计算单价，不能结算！");
   }
   EXPECT_EQ(booksSnapshot(), before);
@@ -200,7 +200,7 @@ TEST_P(SalesPosting, ZeroDiscountRateOrConversionFactorIsRefused) {
   l.factor = 0;
   const QString m = storeSale({}, {l});
   const QString before2 = booksSnapshot();
-  const DocCheckResult r = checkSale(m);
+  const docs::ActionResult r = checkSale(m);
   EXPECT_EQ(r.status, Status::Refused);
   EXPECT_EQ(r.message, "商品“20000001”的单位换算系数为0，无法换算基本单位单价，不能审核！");
   EXPECT_EQ(booksSnapshot(), before2);

@@ -1,0 +1,71 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include "core/documentkinds.h"
+
+// Checking a document and cancelling its check, in two steps that never show a dialog.
+//
+// A screen first prepares the action: the answer is a refusal, or the questions to ask
+// (the shortage question, the cancel's confirmation), in the order they are to be asked.
+// The screen asks them one by one; a "No" ends the action there and nothing changes. When
+// every question was answered "Yes", a refusal that came after them is shown; otherwise the
+// screen runs the action with the accepted questions.  The run repeats every guard, runs in
+// one transaction and answers a typed result.  A question that comes up in the run but was
+// not accepted (the stock changed meanwhile) ends it Unanswered, with nothing written: the
+// screen prepares again.  Database failures are thrown (rolled back) and reach the
+// application's handler.
+//
+//   docs::Prepared p = docs::prepareCancel(kind, number);
+//   for (const QString& q : p.questions) if (!ask(q)) return;
+//   if (p.refused()) { show(p.refusal); return; }
+//   docs::ActionResult r = docs::runCancel(kind, number, {p.questions});
+//
+// asking.h in core/ui does exactly this through the message service.
+
+namespace docs {
+
+struct Prepared {
+  QStringList questions;  // asked in order; "No" stops
+  QString refusal;        // shown after the questions were answered "Yes"; "" when none
+  bool refused() const { return !refusal.isEmpty(); }
+};
+
+struct Answers {
+  QStringList accepted;  // the questions answered "Yes"
+  // The stocktake screens' batch cancel: the cancel's confirmation is not asked.
+  bool batch = false;
+};
+
+// The result of a check or a cancel (and of the money checks).
+struct ActionResult {
+  enum class Status {
+    Posted,          // the check posted the document now
+    AlreadyChecked,  // the number's header was checked before; only its unchecked namesakes were deleted
+    NoLines,         // nothing under the number: nothing done
+    Cancelled,       // the cancel was committed
+    Refused,         // nothing written; message says why
+    Unanswered,      // a question came up that was not accepted; nothing written
+    Declined,        // the operator answered a question "No"; nothing written
+  };
+  Status status = Status::NoLines;
+  QString message;
+  // When the checking operator's own unchecked document had to give the number up to a
+  // document checked earlier, the number it was moved to.
+  QString movedTo;
+  QStringList questions;  // Unanswered: the questions to ask
+
+  bool posted() const { return status == Status::Posted; }
+  bool cancelled() const { return status == Status::Cancelled; }
+};
+
+// The shortage question or refusal of a check, for kinds whose check tests stock.
+Prepared prepareCheck(const DocumentKind& kind, const QString& number);
+// Checks and posts (kinds with a posting routine: kind.checkable()).
+ActionResult runCheck(const DocumentKind& kind, const QString& number, const Answers& answers = {});
+
+// The refusal or the questions of cancelling the check; `batch` leaves the confirmation out.
+Prepared prepareCancel(const DocumentKind& kind, const QString& number, bool batch = false);
+ActionResult runCancel(const DocumentKind& kind, const QString& number, const Answers& answers);
+
+}  // namespace docs

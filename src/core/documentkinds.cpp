@@ -1,0 +1,224 @@
+#include "core/documentkinds.h"
+
+#include <stdexcept>
+
+#include "core/cancelcheck.h"
+#include "core/purchaseposting.h"
+#include "core/salesposting.h"
+
+namespace docs {
+namespace {
+
+using P = PartnerKind;
+using S = StockEffect;
+
+std::vector<DocumentKind> buildKinds() {
+  return {
+      // ---- Purchasing ----
+      {.prefix = "CJ", .name = "采购进货单", .headerTable = "jxc_jhd", .lineTable = "jxc_jhsp",
+       .dateColumn = "j_jhrq", .statusColumn = "j_status", .checkerColumn = "j_checker", .checkDateColumn = "j_chkrq",
+       .partnerColumn = "ghs_sn", .partner = P::Supplier, .ledgerFlag = "cj", .stock = S::In,
+       .rights = {.module = "cggl", .browse = 1, .entry = 2, .check = 3, .cancel = 3, .checkerCancel = 3},
+       .screenClass = "TF_Cgjh", .screenCaption = "采购进货", .menuFunction = "采购进货！",
+       .printKind = "cgjh", .printPrefix = "CJ", .logCancel = "取消审核采购进货单",
+       .post = &postPurchaseReceipt, .cancel = &unpostPurchaseReceipt},
+      {.prefix = "CT", .name = "采购退货单", .headerTable = "jxc_thd", .lineTable = "jxc_thsp",
+       .dateColumn = "th_thrq", .statusColumn = "th_status", .checkerColumn = "th_checker", .checkDateColumn = "th_chkrq",
+       .partnerColumn = "ghs_sn", .partner = P::Supplier, .ledgerFlag = "ct", .stock = S::Out,
+       .rights = {.module = "cggl", .browse = 4, .entry = 5, .check = 6, .cancel = 6, .checkerCancel = 6},
+       .screenClass = "TF_Cgth", .screenCaption = "采购退货", .menuFunction = "采购退货！",
+       .printKind = "cgth", .printPrefix = "CT", .logCancel = "取消审核采购退货单",
+       .cancelQuestion = "您的操作将取消当前选单据?%1，确认吗？", .checkTestsStock = true,
+       .post = &postPurchaseReturn, .cancel = &unpostPurchaseReturn},
+      {.prefix = "CD", .name = "采购订单", .headerTable = "jxc_cgd", .lineTable = "jxc_cgsp",
+       .dateColumn = "j_jhrq", .statusColumn = "j_status", .checkerColumn = "j_checker", .checkDateColumn = "j_chkrq",
+       .partnerColumn = "ghs_sn", .partner = P::Supplier,
+       .rights = {.module = "cggl", .browse = 18, .entry = 19, .check = 20, .cancel = 20, .checkerCancel = 20},
+       .screenClass = "TF_Cgd", .screenCaption = "采购订单", .menuFunction = "采购订单！",
+       .printKind = "cgd", .printPrefix = "CD"},
+      {.prefix = "SC", .name = "生产入库单", .headerTable = "jxc_scrkd", .lineTable = "jxc_scrksp",
+       .dateColumn = "sc_rq", .statusColumn = "sc_status", .checkerColumn = "sc_checker", .checkDateColumn = "sc_chkrq",
+       .partnerColumn = "de_sn", .partner = P::Department, .ledgerFlag = "sc", .stock = S::In,
+       .rights = {.module = "cggl", .browse = 7, .entry = 8, .check = 9, .cancel = 9, .checkerCancel = 9},
+       .screenClass = "TF_Scrk", .screenCaption = "生产入库", .menuFunction = "生产入库！",
+       .printKind = "SC", .printPrefix = "SC", .logCancel = "取消审核生产入库单",
+       .cancel = &unpostProductionReceipt},
+      {.prefix = "ST", .name = "生产退库单", .headerTable = "jxc_scrkd", .lineTable = "jxc_scrksp",
+       .dateColumn = "sc_rq", .statusColumn = "sc_status", .checkerColumn = "sc_checker", .checkDateColumn = "sc_chkrq",
+       .partnerColumn = "de_sn", .partner = P::Department, .ledgerFlag = "st", .stock = S::Out,
+       .rights = {.module = "cggl", .browse = 10, .entry = 11, .check = 12, .cancel = 12, .checkerCancel = 12},
+       .screenClass = "TF_Sctk", .screenCaption = "生产退库", .menuFunction = "生产退库！",
+       .printKind = "SC", .printPrefix = "ST", .logCancel = "取消审核生产退库单",
+       .cancel = &unpostProductionReturn},
+
+      // ---- Sales ----
+      {.prefix = "XS", .name = "商品销售单", .headerTable = "jxc_lsxsd", .lineTable = "jxc_lsxssp",
+       .dateColumn = "ls_xsrq", .statusColumn = "ls_status", .checkerColumn = "ls_checker", .checkDateColumn = "ls_chkrq",
+       .partnerColumn = "kh_sn", .partner = P::Customer, .ledgerFlag = "xs", .stock = S::Out,
+       .rights = {.module = "xsgl", .browse = 1, .entry = 2, .check = 3, .cancel = 3, .checkerCancel = 3},
+       .screenClass = "TF_Spxs", .screenCaption = "商品销售", .menuFunction = "商品销售！",
+       .printKind = "spxs", .printPrefix = "XS", .logCancel = "取消审核商品销售单", .checkTestsStock = true,
+       .post = &postSale, .cancel = &unpostSale},
+      {.prefix = "XT", .name = "销售退货单", .headerTable = "jxc_xsthd", .lineTable = "jxc_xsthsp",
+       .dateColumn = "th_xsrq", .statusColumn = "th_status", .checkerColumn = "th_checker", .checkDateColumn = "th_chkrq",
+       .partnerColumn = "kh_sn", .partner = P::Customer, .ledgerFlag = "xt", .stock = S::In,
+       .rights = {.module = "xsgl", .browse = 4, .entry = 5, .check = 6, .cancel = 6, .checkerCancel = 6},
+       .screenClass = "TF_Xsth", .screenCaption = "销售退货", .menuFunction = "销售退货！",
+       .printKind = "xsth", .printPrefix = "XT", .logCancel = "取消审核销售退货单",
+       .post = &postSalesReturn, .cancel = &unpostSalesReturn},
+      {.prefix = "XD", .name = "销售订单", .headerTable = "jxc_xsd", .lineTable = "jxc_xssp",
+       .dateColumn = "ls_xsrq", .statusColumn = "ls_status", .checkerColumn = "ls_checker", .checkDateColumn = "ls_chkrq",
+       .partnerColumn = "kh_sn", .partner = P::Customer,
+       .rights = {.module = "xsgl", .browse = 18, .entry = 19, .check = 20, .cancel = 20, .checkerCancel = 20},
+       .screenClass = "TF_Spdd", .screenCaption = "销售订单", .menuFunction = "销售订单！",
+       .printKind = "spdd", .printPrefix = "XD"},
+      {.prefix = "XH", .name = "商品换货单", .headerTable = "jxc_xshhd", .lineTable = "jxc_xshhsp",
+       .dateColumn = "ls_xsrq", .statusColumn = "ls_status", .checkerColumn = "ls_checker", .checkDateColumn = "ls_chkrq",
+       .partnerColumn = "kh_sn", .partner = P::Customer, .stock = S::Both,
+       .rights = {.module = "xsgl", .cancel = 16, .checkerCancel = 11},
+       .printKind = "xshh", .printPrefix = "XH", .logCancel = "取消审核商品换货单",
+       .cancel = &unpostSalesExchange},
+      {.prefix = "LY", .name = "部门领用单", .headerTable = "jxc_bmlyd", .lineTable = "jxc_bmlysp",
+       .dateColumn = "ly_rq", .statusColumn = "ly_status", .checkerColumn = "ly_checker", .checkDateColumn = "ly_chkrq",
+       .partnerColumn = "de_sn", .partner = P::Department, .ledgerFlag = "ly", .stock = S::Out,
+       .rights = {.module = "xsgl", .browse = 7, .entry = 8, .check = 9, .cancel = 9, .checkerCancel = 9},
+       .screenClass = "TF_Bmly", .screenCaption = "部门领用", .menuFunction = "部门领用！",
+       .printKind = "LY", .printPrefix = "LY", .logCancel = "取消审核部门领用单",
+       .cancel = &unpostDeptIssue},
+      {.prefix = "LT", .name = "部门退回单", .headerTable = "jxc_bmlyd", .lineTable = "jxc_bmlysp",
+       .dateColumn = "ly_rq", .statusColumn = "ly_status", .checkerColumn = "ly_checker", .checkDateColumn = "ly_chkrq",
+       .partnerColumn = "de_sn", .partner = P::Department, .ledgerFlag = "lt", .stock = S::In,
+       .rights = {.module = "xsgl", .browse = 10, .entry = 11, .check = 12, .cancel = 12, .checkerCancel = 12},
+       .screenClass = "TF_Bmth", .screenCaption = "部门退回", .menuFunction = "部门退回！",
+       .printKind = "LY", .printPrefix = "LT", .logCancel = "取消审核部门退回单",
+       .cancel = &unpostDeptReturn},
+
+      // ---- Stock ----
+      {.prefix = "DB", .name = "库存调拨单", .headerTable = "jxc_kcdbd", .lineTable = "jxc_dbsp",
+       .dateColumn = "db_dbrq", .statusColumn = "db_status", .checkerColumn = "db_checker", .checkDateColumn = "db_chkrq",
+       .partnerColumn = "ck_in", .partner = P::SecondWarehouse, .warehouseColumn = "ck_out", .ledgerFlag = "db",
+       .stock = S::Both,
+       .rights = {.module = "kcgl", .browse = 2, .entry = 3, .check = 4, .cancel = 4, .checkerCancel = 4},
+       .screenClass = "TF_Kcdb", .screenCaption = "库存调拨", .menuFunction = "库存调拨！",
+       .printKind = "kcdb", .printPrefix = "DB", .logCancel = "取消审核库存调拨单",
+       .cancel = &unpostTransfer},
+      {.prefix = "BS", .name = "商品报损单", .headerTable = "jxc_bsd", .lineTable = "jxc_bssp",
+       .dateColumn = "bs_bsrq", .statusColumn = "bs_status", .checkerColumn = "bs_checker", .checkDateColumn = "bs_chkrq",
+       .ledgerFlag = "bs", .stock = S::Out,
+       .rights = {.module = "kcgl", .browse = 8, .entry = 9, .check = 10, .cancel = 10, .checkerCancel = 10},
+       .screenClass = "TF_Bsby", .screenCaption = "商品报损/报溢", .menuFunction = "报损报溢！",
+       .printKind = "spbs", .printPrefix = "BS", .logCancel = "取消审核商品报损单",
+       .cancel = &unpostLoss},
+      {.prefix = "BY", .name = "商品报溢单", .headerTable = "jxc_byd", .lineTable = "jxc_bysp",
+       .dateColumn = "by_byrq", .statusColumn = "by_status", .checkerColumn = "by_checker", .checkDateColumn = "by_chkrq",
+       .ledgerFlag = "by", .stock = S::In,
+       .rights = {.module = "kcgl", .browse = 8, .entry = 9, .check = 10, .cancel = 10, .checkerCancel = 10},
+       .screenClass = "TF_Bsby", .screenCaption = "商品报损/报溢", .menuFunction = "报损报溢！",
+       .printKind = "spby", .printPrefix = "BY", .logCancel = "取消审核商品报溢单",
+       .cancel = &unpostOverflow},
+      {.prefix = "PD", .name = "库存盘点单", .headerTable = "jxc_kcpd", .lineTable = "jxc_kcpdsp",
+       .dateColumn = "pd_rq", .statusColumn = "pd_status", .checkerColumn = "pd_checker", .checkDateColumn = "pd_chkrq",
+       .ledgerFlag = "pd", .stock = S::Both,
+       .rights = {.module = "kcgl", .browse = 5, .entry = 6, .check = 7, .cancel = 7, .checkerCancel = 7},
+       .screenClass = "TF_Kcpd", .screenCaption = "库存盘点", .menuFunction = "库存盘点！",
+       .printKind = "kcpd", .printPrefix = "PD", .logCancel = "取消审核库存盘点单：",
+       .cancelQuestion = "您的操作将取消当前的单据，确认吗？", .cancel = &unpostStocktake},
+      {.prefix = "CF", .name = "商品拆分单", .headerTable = "jxc_cfd", .lineTable = "jxc_cfsp",
+       .dateColumn = "cf_cfrq", .statusColumn = "cf_status", .checkerColumn = "cf_checker", .checkDateColumn = "cf_chkrq",
+       .ledgerFlag = "cf", .stock = S::Both, .rights = {.module = "kcgl", .cancel = 15, .checkerCancel = 15},
+       .printKind = "spcf", .printPrefix = "CF", .logCancel = "取消审核商品拆分单", .cancel = &unpostSplit},
+      {.prefix = "KB", .name = "商品捆绑单", .headerTable = "jxc_kbd", .lineTable = "jxc_kbsp",
+       .dateColumn = "kb_kbrq", .statusColumn = "kb_status", .checkerColumn = "kb_checker", .checkDateColumn = "kb_chkrq",
+       .ledgerFlag = "kb", .stock = S::Both, .rights = {.module = "kcgl", .cancel = 15, .checkerCancel = 15},
+       .printKind = "spkb", .printPrefix = "KB", .logCancel = "取消审核商品捆绑单", .cancel = &unpostBundle},
+
+      // ---- Processing and outsourcing ----
+      {.prefix = "JG", .name = "产品加工单", .headerTable = "jxc_scjgd", .lineTable = "jxc_scjgdlb",
+       .dateColumn = "jg_scrq", .statusColumn = "jg_status", .checkerColumn = "jg_checker", .checkDateColumn = "jg_chkrq",
+       .partnerColumn = "de_sn", .partner = P::Department, .ledgerFlag = "jg", .stock = S::Both,
+       .rights = {.module = "scjg", .browse = 2, .entry = 3, .check = 4, .cancel = 4, .checkerCancel = 4},
+       .screenClass = "TF_Cpjg", .screenCaption = "产品加工", .menuFunction = "产品加工！",
+       .printKind = "JG", .printPrefix = "JG", .logCancel = "取消审核生产加工单",
+       .cancel = &unpostProcessingOrder},
+      {.prefix = "WF", .name = "外发加工单", .headerTable = "jxc_wfjgd", .lineTable = "jxc_wfjgd",
+       .dateColumn = "wf_fdrq", .statusColumn = "wf_status", .checkerColumn = "wf_checker", .checkDateColumn = "wf_chkrq",
+       .partnerColumn = "ghs_sn", .partner = P::Supplier, .stock = S::Out,
+       .rights = {.module = "scjg", .browse = 6, .entry = 7, .check = 8, .cancel = 8, .checkerCancel = 8},
+       .screenClass = "TF_Wfjg", .screenCaption = "外发加工", .menuFunction = "外发加工！",
+       .printKind = "WF", .printPrefix = "WF", .logCancel = "取消审核外发加工单",
+       .cancelQuestion = "您的操作将取消该单据及\r\n\r\n物料调整信息与本单据有关的信息，\r\n\r\n确定取消审核吗？",
+       .cancel = &unpostOutsourcingOrder},
+      {.prefix = "WS", .name = "外发收货单", .headerTable = "jxc_wfshd", .lineTable = "jxc_wfshd",
+       .dateColumn = "ws_shrq", .statusColumn = "ws_status", .checkerColumn = "ws_checker", .checkDateColumn = "ws_chkrq",
+       .partnerColumn = "ghs_sn", .partner = P::Supplier, .ledgerFlag = "ws", .stock = S::In,
+       .rights = {.module = "scjg", .browse = 9, .entry = 10, .check = 11, .cancel = 11, .checkerCancel = 11},
+       .screenClass = "TF_Wfsh", .screenCaption = "外发收货", .menuFunction = "外发收货！",
+       .printKind = "WS", .printPrefix = "WS", .logCancel = "取消审核外发收货单",
+       .cancel = &unpostOutsourcingReceipt},
+      {.prefix = "WT", .name = "外发物料调整单", .headerTable = "jxc_wftzd", .lineTable = "jxc_wftzdpl",
+       .dateColumn = "wt_rq", .statusColumn = "wt_status", .checkerColumn = "wt_checker", .checkDateColumn = "wt_chkrq",
+       .partnerColumn = "ghs_sn", .partner = P::Supplier, .stock = S::Both,
+       .printKind = "WT", .printPrefix = "WT"},
+      {.prefix = "PL", .name = "生产计划单", .headerTable = "jxc_plan", .lineTable = "jxc_planlb",
+       .dateColumn = "jg_rq", .statusColumn = "jg_status", .checkerColumn = "jg_checker", .checkDateColumn = "jg_chkrq",
+       .warehouseColumn = "", .rights = {.module = "scjg", .browse = 13, .entry = 14, .check = 15, .cancel = 15, .checkerCancel = 15},
+       .screenClass = "TF_Plan", .screenCaption = "计划制定", .menuFunction = "生产计划！",
+       .printKind = "plan", .printPrefix = "PL"},
+
+      // ---- Customer loans ----
+      {.prefix = "JH", .name = "客户借货单", .headerTable = "jxc_khjh", .lineTable = "jxc_khjhsp",
+       .dateColumn = "jh_rq", .statusColumn = "jh_status", .checkerColumn = "jh_checker", .checkDateColumn = "jh_chkrq",
+       .partnerColumn = "kh_sn", .partner = P::Customer, .stock = S::Out,
+       .rights = {.module = "rcgl", .cancel = 4, .checkerCancel = 4},
+       .printKind = "khjh", .printPrefix = "khjh", .logCancel = "取消审核客户借货单",
+       .cancel = &unpostCustomerLoan},
+      {.prefix = "HH", .name = "客户还货单", .headerTable = "jxc_khjh", .lineTable = "jxc_khjhsp",
+       .dateColumn = "jh_rq", .statusColumn = "jh_status", .checkerColumn = "jh_checker", .checkDateColumn = "jh_chkrq",
+       .partnerColumn = "kh_sn", .partner = P::Customer, .stock = S::In,
+       .rights = {.module = "rcgl", .cancel = 4, .checkerCancel = 4},
+       .printKind = "khjh", .printPrefix = "khjh", .logCancel = "取消审核客户还货单",
+       .cancel = &unpostCustomerLoanReturn},
+  };
+}
+
+}  // namespace
+
+QString DocumentKind::partnerLedgerKind() const {
+  if (partner == PartnerKind::Supplier) return QStringLiteral("ghs");
+  if (partner == PartnerKind::Customer) return QStringLiteral("kh");
+  return {};
+}
+
+const std::vector<DocumentKind>& documentKinds() {
+  static const std::vector<DocumentKind> kinds = buildKinds();
+  return kinds;
+}
+
+const DocumentKind* kindByPrefix(const QString& prefix) {
+  const QString p = prefix.toUpper() == QLatin1String("LF") ? QStringLiteral("LT") : prefix.toUpper();
+  for (const DocumentKind& k : documentKinds())
+    if (p == QLatin1String(k.prefix)) return &k;
+  return nullptr;
+}
+
+const DocumentKind* kindOfNumber(const QString& number) { return kindByPrefix(number.left(2)); }
+
+const DocumentKind* kindByPrintKind(const QString& printKind) {
+  for (const DocumentKind& k : documentKinds())
+    if (printKind == QLatin1String(k.printKind)) return &k;
+  return nullptr;
+}
+
+const DocumentKind* kindByScreen(const QString& screenClass) {
+  for (const DocumentKind& k : documentKinds())
+    if (screenClass == QLatin1String(k.screenClass)) return &k;
+  return nullptr;
+}
+
+const DocumentKind& kind(const char* prefix) {
+  const DocumentKind* k = kindByPrefix(QString::fromLatin1(prefix));
+  if (!k) throw std::logic_error(std::string("no document kind ") + prefix);
+  return *k;
+}
+
+}  // namespace docs

@@ -1,0 +1,114 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// One description per document kind: its tables and columns, number prefix, partner,
+// stock direction, rights, print forms, texts, and the routines that check it and cancel
+// its check.  Everything that needs a fact of a kind (the check routine, the cancels, the
+// print variables and lines, the menu map, the screens, the tests) reads it here, so a new
+// kind is one entry in documentkinds.cpp plus the rules of its own.
+//
+// Column and table names come from this table only, never from input.
+
+namespace books::cancel {
+class Session;
+}
+
+namespace docs {
+
+struct ActionResult;
+
+enum class PartnerKind {
+  None,             // no partner (stocktakes, losses, splits …)
+  Supplier,         // ghs_sn, partner-ledger kind "ghs"
+  Customer,         // kh_sn, partner-ledger kind "kh"
+  SecondWarehouse,  // transfers: the receiving warehouse
+  Department,       // de_sn
+};
+
+enum class StockEffect {
+  None,  // orders and plans move no stock
+  In,    // the check brings goods in
+  Out,   // the check takes goods out
+  Both,  // transfers, stocktakes, splits, processing …
+};
+
+// Role rights of a kind: the module and the positions of its screen (browse, entry, check)
+// and of cancelling a check.  An operator whose check is cancelled by another is tested
+// against `checkerCancelRight` (the sales exchange tests another position than its own).
+struct KindRights {
+  const char* module = "";
+  int browse = 0;
+  int entry = 0;
+  int check = 0;
+  int cancel = 0;
+  int checkerCancel = 0;
+};
+
+struct DocumentKind {
+  const char* prefix = "";       // "CJ": the letters its numbers begin with
+  const char* name = "";         // "采购进货单": the kind in messages and log lines
+  const char* headerTable = "";  // "jxc_jhd"
+  const char* lineTable = "";    // "jxc_jhsp"
+  const char* dateColumn = "";   // "j_jhrq"
+  const char* statusColumn = ""; // "j_status": 0 unchecked, 1 checked
+  const char* checkerColumn = "";    // "j_checker"
+  const char* checkDateColumn = "";  // "j_chkrq"
+  const char* partnerColumn = "";    // "ghs_sn"; "" without partner
+  PartnerKind partner = PartnerKind::None;
+  const char* warehouseColumn = "ck_sn";
+  const char* ledgerFlag = "";   // movement code of its goods-ledger rows ("cj")
+  StockEffect stock = StockEffect::None;
+  KindRights rights;
+  // Its screen and menu function ("TF_Cgjh", "采购进货", "采购进货！"); several kinds may
+  // share one screen (loss and overflow).
+  const char* screenClass = "";
+  const char* screenCaption = "";
+  const char* menuFunction = "";
+  // Printing: the kind of header variables, the line dataset's prefix and the shipped
+  // templates (the first is the default; "…2" variants hide prices).
+  const char* printKind = "";
+  const char* printPrefix = "";
+  const char* logCancel = "";     // "取消审核采购进货单": the log line of a cancel, before the number
+  // The confirmation of a cancel with "%1" for the number; "" for the standard one.
+  const char* cancelQuestion = "";
+  // The check tests stock before it posts (documents that take goods out).
+  bool checkTestsStock = false;
+  // The posting a check runs after the header is set checked; nullptr where the kind is
+  // checked by its own screen's routine (not yet built for every kind).
+  void (*post)(const QString& number) = nullptr;
+  // The cancel of its check, written against the cancel session; nullptr where the kind has
+  // no cancel of its own here (orders, plans).
+  void (*cancel)(books::cancel::Session& session) = nullptr;
+
+  QString prefixText() const { return QString::fromLatin1(prefix); }
+  QString nameText() const { return QString::fromUtf8(name); }
+  QString header() const { return QString::fromLatin1(headerTable); }
+  QString lines() const { return QString::fromLatin1(lineTable); }
+  QString date() const { return QString::fromLatin1(dateColumn); }
+  QString status() const { return QString::fromLatin1(statusColumn); }
+  QString checker() const { return QString::fromLatin1(checkerColumn); }
+  QString checkDate() const { return QString::fromLatin1(checkDateColumn); }
+  QString partnerCol() const { return QString::fromLatin1(partnerColumn); }
+  // "ghs" or "kh" for the partner ledger; "" otherwise.
+  QString partnerLedgerKind() const;
+  bool checkable() const { return post != nullptr; }
+};
+
+// Every kind, in menu order.
+const std::vector<DocumentKind>& documentKinds();
+
+// The kind whose numbers begin with `prefix` ("CJ"); nullptr for none.  Scrap documents
+// (LF) are cancelled as department returns.
+const DocumentKind* kindByPrefix(const QString& prefix);
+// The kind of a document number (its first two letters).
+const DocumentKind* kindOfNumber(const QString& number);
+// The kind printed with a print kind ("cgjh"); nullptr for none.
+const DocumentKind* kindByPrintKind(const QString& printKind);
+// The kind that opens a screen ("TF_Cgjh"): the first one in the table.
+const DocumentKind* kindByScreen(const QString& screenClass);
+// The kind; throws std::logic_error for a prefix no kind has (a programming error).
+const DocumentKind& kind(const char* prefix);
+
+}  // namespace docs

@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+
+#include "core/docactions.h"
+
+// The screens' side of checking and cancelling: prepares the action, asks its questions
+// through the message service ("No" ends it with nothing written), shows a refusal in a
+// "系统提示" box, runs the action with the accepted questions and shows the run's refusal.
+// A question that comes up only in the run (the stock changed meanwhile) is asked in a
+// fresh round.
+namespace docs {
+
+ActionResult checkAsking(const DocumentKind& kind, const QString& number);
+// `batch`: the stocktake screens' cancel of several documents, without the confirmation.
+ActionResult cancelAsking(const DocumentKind& kind, const QString& number, bool batch = false);
+
+}  // namespace docs
