@@ -67,7 +67,9 @@ QString receiptLayersDrawn(const QString& number) {
 }
 
 // An order line's received quantity and amount fall by what the receipt brought; a line
-// with nothing received left is open again.  Its own paid amount is kept.
+// with nothing received left is open again.  A receipt spread over several orders may take
+// more off a line than the line was paid: its paid amount never stays below 0, while an
+// amount paid on the order itself is kept.
 void takeOffOrderLine(const QString& order, const QString& goods, qlonglong line, double quantity,
                       const QString& amountExpr, const QVariantList& amountParams) {
   QVariantList params{round8(quantity)};
@@ -76,7 +78,8 @@ void takeOffOrderLine(const QString& order, const QString& goods, qlonglong line
            QStringLiteral(",wf_sfje=") + sqlRound(QStringLiteral("coalesce(wf_sfje,0)-(") + amountExpr + QLatin1Char(')'), 8) +
            QStringLiteral(" where gl_djh=? and g_sn=? and id2=?"),
        params);
-  exec(QStringLiteral("update jxc_wfjgd set wf_shsl=0,wf_flag='0' where wf_shsl<=0 and gl_djh=? and g_sn=? and id2=?"),
+  exec(QStringLiteral("update jxc_wfjgd set wf_shsl=0,wf_sfje=case when coalesce(wf_sfje,0)<0 then 0 else wf_sfje end,"
+                      "wf_flag='0' where wf_shsl<=0 and gl_djh=? and g_sn=? and id2=?"),
        {order, goods, line});
 }
 

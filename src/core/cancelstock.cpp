@@ -255,10 +255,13 @@ void unpostStocktake(Session& s) {
     repeatGuard(stocktakeLayersInUse(number, take));
     s.deleteUncheckedNamesakes();
 
-    // Each difference row with its counted line.  The stock loses the counted difference
-    // again, under either cost method: stock that moved since by documents of the
-    // stocktake's own day keeps its movement.
-    Rows rows = select(QStringLiteral("select a.id,a.g_sn,a.gl_sl,a.gl_kdrq,a.gl_flag from jxc_goodslist a,"
+    // Each difference row with its counted line.  The stock loses the counted differences
+    // again.  Under FIFO the check added the one difference to both the stock at hand and
+    // the book stock; under moving average it set both to the counted quantity, so each
+    // loses its own difference (counted minus what the line recorded of it).  Taking back
+    // differences rather than restoring the recorded values keeps what other documents of
+    // the stocktake's day moved since.
+    Rows rows = select(QStringLiteral("select a.id,a.g_sn,a.gl_sl,a.gl_kdrq,a.gl_flag,b.pd_sl,b.kc_zsl from jxc_goodslist a,"
                                       "jxc_kcpdsp b where a.gl_djh=b.gl_djh and a.id2=b.id2 and a.gl_djh=? "
                                       "order by a.id"),
                        {number});
@@ -268,7 +271,8 @@ void unpostStocktake(Session& s) {
       if (!firstTime(seen, rows.integer(i, 0))) continue;
       const QString goods = rows.str(i, 1);
       const double sl = rows.num(i, 2);
-      addStock(goods, take.warehouse, -sl, -sl);
+      const double bookDifference = fifoCosting() ? sl : round8(rows.num(i, 5) - rows.num(i, 6));
+      addStock(goods, take.warehouse, -sl, -bookDifference);
       addGoodsStock(goods, -sl);
       walks.note(goods, take.warehouse, rows.str(i, 3), rows.str(i, 4));
     }

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include "core/documentkinds.h"
+
 namespace shell {
 namespace {
 
@@ -32,6 +34,13 @@ MenuEntry row(std::vector<MenuButton> buttons, const char* functionText, const c
   return e;
 }
 
+// The row of a document screen: function text, rights and screen from the kind's description.
+MenuEntry kindRow(std::vector<MenuButton> buttons, const char* prefix, Lifetime lifetime) {
+  const docs::DocumentKind& k = docs::kind(prefix);
+  return row(std::move(buttons), k.menuFunction, k.rights.module, {k.rights.browse, k.rights.entry, k.rights.check},
+             s(k.screenClass, k.screenCaption), lifetime);
+}
+
 // A row without a rights test.
 MenuEntry noTest(std::vector<MenuButton> buttons, ScreenRef screen, Lifetime lifetime, Action action = Action::OpenScreen) {
   MenuEntry e;
@@ -58,33 +67,33 @@ constexpr Lifetime U = Lifetime::PerUse;
 std::vector<MenuEntry> buildMap() {
   std::vector<MenuEntry> m;
   // 入库管理: with purchase orders on, the order layout (Btn7, Btn8, Btn9) replaces the plain one.
-  m.push_back(withHandOver(row({b("btn_Menu1_Btn1", G::Inbound, "cs_cs007", false), b("btn_Menu1_Btn8", G::Inbound, "cs_cs007", true)},
-                               "采购进货！", "cggl", {1, 2, 3}, s("TF_Cgjh", "采购进货"), K),
+  m.push_back(withHandOver(kindRow({b("btn_Menu1_Btn1", G::Inbound, "cs_cs007", false), b("btn_Menu1_Btn8", G::Inbound, "cs_cs007", true)},
+                                   "CJ", K),
                            HandOver::PurchaseReceipt));
-  m.push_back(row({b("btn_Menu1_Btn2", G::Inbound, "cs_cs007", false), b("btn_Menu1_Btn9", G::Inbound, "cs_cs007", true)},
-                  "采购退货！", "cggl", {4, 5, 6}, s("TF_Cgth", "采购退货"), K));
-  m.push_back(row({b("btn_Menu1_Btn7", G::Inbound, "cs_cs007", true)}, "采购订单！", "cggl", {18, 19, 20}, s("TF_Cgd", "采购订单"), K));
-  m.push_back(row({b("btn_Menu1_Btn5", G::Inbound)}, "生产入库！", "cggl", {7, 8, 9}, s("TF_Scrk", "生产入库"), K));
-  m.push_back(row({b("btn_Menu1_Btn4", G::Inbound)}, "生产退库！", "cggl", {10, 11, 12}, s("TF_Sctk", "生产退库"), K));
+  m.push_back(kindRow({b("btn_Menu1_Btn2", G::Inbound, "cs_cs007", false), b("btn_Menu1_Btn9", G::Inbound, "cs_cs007", true)},
+                      "CT", K));
+  m.push_back(kindRow({b("btn_Menu1_Btn7", G::Inbound, "cs_cs007", true)}, "CD", K));
+  m.push_back(kindRow({b("btn_Menu1_Btn5", G::Inbound)}, "SC", K));
+  m.push_back(kindRow({b("btn_Menu1_Btn4", G::Inbound)}, "ST", K));
   m.push_back(row({b("btn_Menu1_Btn3", G::Inbound)}, "入库统计！", "cggl", {13}, s("TF_Rktj", "入库统计表"), K));
   m.push_back(row({b("btn_Menu1_Btn6", G::Inbound)}, "退货统计！", "cggl", {14}, s("TF_Rkthtj", "退货统计表"), K));
 
   // 出库管理: with sales orders on, the order layout (Btn3, Btn8, Btn9) replaces the plain one.
-  m.push_back(withHandOver(row({b("btn_Menu2_Btn1", G::Outbound, "cs_cs008", false), b("btn_Menu2_Btn8", G::Outbound, "cs_cs008", true)},
-                               "商品销售！", "xsgl", {1, 2, 3}, s("TF_Spxs", "商品销售"), K),
+  m.push_back(withHandOver(kindRow({b("btn_Menu2_Btn1", G::Outbound, "cs_cs008", false), b("btn_Menu2_Btn8", G::Outbound, "cs_cs008", true)},
+                                   "XS", K),
                            HandOver::Sale));
-  m.push_back(row({b("btn_Menu2_Btn4", G::Outbound, "cs_cs008", false), b("btn_Menu2_Btn9", G::Outbound, "cs_cs008", true)},
-                  "销售退货！", "xsgl", {4, 5, 6}, s("TF_Xsth", "销售退货"), K));
-  m.push_back(row({b("btn_Menu2_Btn3", G::Outbound, "cs_cs008", true)}, "销售订单！", "xsgl", {18, 19, 20}, s("TF_Spdd", "销售订单"), K));
-  m.push_back(row({b("btn_Menu2_Btn5", G::Outbound)}, "部门领用！", "xsgl", {7, 8, 9}, s("TF_Bmly", "部门领用"), K));
-  m.push_back(row({b("btn_Menu2_Btn2", G::Outbound)}, "部门退回！", "xsgl", {10, 11, 12}, s("TF_Bmth", "部门退回"), K));
+  m.push_back(kindRow({b("btn_Menu2_Btn4", G::Outbound, "cs_cs008", false), b("btn_Menu2_Btn9", G::Outbound, "cs_cs008", true)},
+                      "XT", K));
+  m.push_back(kindRow({b("btn_Menu2_Btn3", G::Outbound, "cs_cs008", true)}, "XD", K));
+  m.push_back(kindRow({b("btn_Menu2_Btn5", G::Outbound)}, "LY", K));
+  m.push_back(kindRow({b("btn_Menu2_Btn2", G::Outbound)}, "LT", K));
   m.push_back(row({b("btn_Menu2_Btn6", G::Outbound)}, "出库统计！", "xsgl", {13}, s("TF_Cktj", "出库统计表"), K));
   m.push_back(row({b("btn_Menu2_Btn7", G::Outbound)}, "退库统计！", "xsgl", {14}, s("TF_Cktktj", "退库统计表"), K));
 
   // 库存管理
-  m.push_back(row({b("btn_Menu3_Btn1", G::Stock)}, "库存调拨！", "kcgl", {2, 3, 4}, s("TF_Kcdb", "库存调拨"), K));
-  m.push_back(row({b("btn_Menu3_Btn3", G::Stock)}, "报损报溢！", "kcgl", {8, 9, 10}, s("TF_Bsby", "商品报损/报溢"), K));
-  m.push_back(withFifo(row({b("btn_Menu3_Btn4", G::Stock)}, "库存盘点！", "kcgl", {5, 6, 7}, s("TF_Kcpd", "库存盘点"), K),
+  m.push_back(kindRow({b("btn_Menu3_Btn1", G::Stock)}, "DB", K));
+  m.push_back(kindRow({b("btn_Menu3_Btn3", G::Stock)}, "BS", K));
+  m.push_back(withFifo(kindRow({b("btn_Menu3_Btn4", G::Stock)}, "PD", K),
                        s("TF_KcpdXc", "库存盘点")));
   m.push_back(row({b("btn_Menu3_Btn6", G::Stock)}, "库存报警查询！", "kcgl", {11}, s("TF_Kcbj", "今日事件提醒"), U));
 
@@ -114,12 +123,12 @@ std::vector<MenuEntry> buildMap() {
 
   // 生产加工: plans and plan query only with production plans on.
   m.push_back(row({b("btn_Menu7_Btn1", G::Production)}, "产品配料！", "scjg", {1}, s("TF_Cppl", "产品配料"), K));
-  m.push_back(row({b("btn_Menu7_Btn2", G::Production)}, "产品加工！", "scjg", {2, 3, 4}, s("TF_Cpjg", "产品加工"), K));
+  m.push_back(kindRow({b("btn_Menu7_Btn2", G::Production)}, "JG", K));
   m.push_back(row({b("btn_Menu7_Btn3", G::Production)}, "生产查询！", "scjg", {5}, s("TF_Cpjgcx", "生产加工查询"), K));
-  m.push_back(row({b("btn_Menu7_Btn4", G::Production)}, "外发加工！", "scjg", {6, 7, 8}, s("TF_Wfjg", "外发加工"), K));
-  m.push_back(row({b("btn_Menu7_Btn5", G::Production)}, "外发收货！", "scjg", {9, 10, 11}, s("TF_Wfsh", "外发收货"), K));
+  m.push_back(kindRow({b("btn_Menu7_Btn4", G::Production)}, "WF", K));
+  m.push_back(kindRow({b("btn_Menu7_Btn5", G::Production)}, "WS", K));
   m.push_back(row({b("btn_Menu7_Btn6", G::Production)}, "外发查询！", "scjg", {12}, s("TF_Wfcx", "外发加工查询"), K));
-  m.push_back(row({b("btn_Menu7_Btn7", G::Production, "cs_scjh", true)}, "生产计划！", "scjg", {13, 14, 15}, s("TF_Plan", "计划制定"), K));
+  m.push_back(kindRow({b("btn_Menu7_Btn7", G::Production, "cs_scjh", true)}, "PL", K));
   m.push_back(row({b("btn_Menu7_Btn8", G::Production, "cs_scjh", true)}, "计划查询！", "scjg", {16}, s("TF_PlanCx", "生产计划查询"), K));
 
   // 系统设置: the administration screens live for one use.

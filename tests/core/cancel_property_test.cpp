@@ -110,6 +110,15 @@ std::vector<Case> cases() {
          return checkfix::storeStocktake(kDay, kMain, {{kA, a - 2, 5}, {kB, b + 1, 3}});
        },
        &checkfix::checkStocktake, &docs::kind("PD"), QStringLiteral("您的操作将取消当前的单据，确认吗？"), false},
+      {"stocktake counted while stock at hand and book stock differ",
+       {"jxc_kcpdsp.id2", "jxc_kcpdsp.idck", "*jxc_rklist.id"},
+       [](const Baseline&) {
+         // Goods received on the books but not yet into the warehouse: the book stock is 3 above.
+         dm().execSql("update jxc_kcsp set kc_zsl=kc_zsl+3 where g_sn=? and ck_sn=?", {kA, kMain});
+         const double a = num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {kA, kMain});
+         return checkfix::storeStocktake(kDay, kMain, {{kA, a + 1, 5}});
+       },
+       &checkfix::checkStocktake, &docs::kind("PD"), QStringLiteral("您的操作将取消当前的单据，确认吗？"), false},
       {"split", {},
        [](const Baseline&) { return checkfix::storeSplit(kDay, kMain, {kE, 1, 20}, {{kA, 2, 5.5}, {kB, 2, 4}}); },
        &checkfix::checkSplit, &docs::kind("CF"), {}, false},
@@ -173,6 +182,9 @@ std::vector<Case> cases() {
        &checkfix::checkOutsourcingReceipt, &docs::kind("WS"), {}, false},
       {"outsourcing receipt of several orders", {},
        [](const Baseline& b) { return checkfix::storeOutsourcingReceipt(kDay, b.outsourcing, 3, 0, true); },
+       &checkfix::checkOutsourcingReceipt, &docs::kind("WS"), {}, false},
+      {"outsourcing receipt of several orders, partly paid", {},
+       [](const Baseline& b) { return checkfix::storeOutsourcingReceipt(kDay, b.outsourcing, 3, 30, true); },
        &checkfix::checkOutsourcingReceipt, &docs::kind("WS"), {}, false},
       {"customer loan", {},
        [](const Baseline&) { return checkfix::storeCustomerLoan(kDay, kMain, {{kA, 2, 5}, {kC, 1, 8}}); },
