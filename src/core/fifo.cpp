@@ -271,6 +271,9 @@ void returnSaleLots(const QString& returnNumber, const QString& goods, const QSt
   if (c.q > 0) total += goodsPurchasePrice(goods) * c.q;
   total = round8(total);
   const double unit = total / round8(quantity);
+  // The return's layer is named by the return line's own id, not by the link it carries:
+  // two lines giving back the same sale piece still make two layers, and each is found
+  // again exactly when the return is cancelled or a later document draws on it.
   exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,gl_sysl,gl_dqkc,ck_sn,"
                       "id2) values ('xt',?,?,?,?,?,?,?,0,?,?)"),
        {returnNumber, day(date), goods, round8(unit), round8(quantity), total, round8(quantity), warehouse, line});
@@ -338,6 +341,7 @@ void returnDeptIssueLots(const QString& returnNumber, const QString& goods, cons
                      unitCost);
   double total = c.running;
   if (c.q > 0) total += c.q * unitCost;
+  // Named by the return line's id, as a sales return's layer is.
   exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,gl_sysl,gl_dqkc,ck_sn,"
                       "id2) values ('lt',?,?,?,?,?,?,?,0,?,?)"),
        {returnNumber, day(date), goods, round8(unitCost), round8(quantity), round8(total), round8(quantity), warehouse,
@@ -414,7 +418,8 @@ void restoreConsumedLots(const QString& number) {
     const qlonglong rkid = r.integer(i, 2);
     if (rkid == 0) continue;  // a shortfall piece came from no layer
     const QString layer = r.str(i, 0);
-    // Exactly the layer the piece names, or the restore fails rather than lose quantity.
+    // Exactly the layer the piece names, or the restore fails rather than lose quantity
+    // (which is why no tool may delete a layer a consumption row still names).
     const int touched =
         exec(QStringLiteral("update jxc_rklist set gl_sysl=") + sqlRound(QStringLiteral("gl_sysl+(") + num(r.num(i, 1)) +
                                                                          QLatin1Char(')'),

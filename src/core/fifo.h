@@ -8,7 +8,8 @@
 // pieces back, newest first; cancelling a check restores what was taken.
 //
 // Every quantity and cost stored is rounded to 8 decimals and compared that way.  A
-// quantity of 0 writes nothing.  A quantity the layers cannot cover is never dropped: with
+// quantity of 0 writes nothing: a consumption row of nothing would still name a layer, and
+// a named layer may never be deleted (see the restores below).  A quantity the layers cannot cover is never dropped: with
 // negative stock refused (setting cs_kc off) the posting is refused; otherwise the piece is
 // recorded as a shortfall row (no layer: gl_djh2 empty, rkid 0) valued at the fallback
 // price, the goods' reference purchase price unless the routine says otherwise.
@@ -69,7 +70,9 @@ void consumeScrapLots(const QString& orderNumber, const QString& goods, const QS
 
 // Cancelling: consumption rows give their whole quantity back to their layers (never above
 // what a layer was made with) and are deleted.  Each piece goes back to exactly the layer it
-// names: a layer that is gone (or named twice) raises CoreError.
+// names: a layer that is gone (or named twice) raises CoreError rather than guess where
+// the quantity belongs.  So no stock tool may delete a layer that a consumption row still
+// names.
 void restoreConsumedLots(const QString& number);
 // Cancelling a return or issue: consumption rows regain what it gave back; its own layers
 // and rows are deleted.  Each give-back goes to exactly the piece it names, or

@@ -1,7 +1,6 @@
 #include "core/posticket.h"
 
 #include "core/formats.h"
-#include "core/printvars.h"
 #include "core/printcommon.h"
 #include "db/datamodule.h"
 #include "platform/report/report.h"
@@ -33,8 +32,8 @@ bool setPosPrintVariables(platform::report::Report& report, const QString& docNu
   const QString paid = amountInCapitals(h["pos_sfje"]);
   const QString memberSn = h["hy_sn"];
 
-  // The ticket is headed by the shop's own name and address.
-  setCompanyPrintVariables(report, true);
+  // No company variable is set: the ticket's heading is the template's own (a shop's
+  // name is often not the company's), and a value set here would overwrite it.
 
   RecordText member;
   if (!memberSn.isEmpty())

@@ -23,7 +23,8 @@ QString posTicketLinesSql();
 
 // Loads the template "posxsd" into the report and fills it: sTitle, the member's hybh,
 // hyname, hyye, hyjf and hymobile (empty for a sale without member or a deleted member),
-// yf and sf (payable and paid in capitals), the company's comName, comTele, comLxr,
-// comNote and comAddress, and the ticket's lines.  Every member variable is set on each
-// call.  False, with the template's message, when the template cannot be loaded.
+// yf and sf (payable and paid in capitals) and the ticket's lines.  Every member variable
+// is set on each call.  No company variable is set: the heading (shopName, shopAddress,
+// shopTele in the shipped template) is the template's own.  False, with the template's
+// message, when the template cannot be loaded.
 bool setPosPrintVariables(platform::report::Report& report, const QString& docNumber);

@@ -107,7 +107,7 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
   QStringList cols;
   const QStringList company = {"comName", "comTele", "comLxr", "comNote", "comAddress"};
   if (f.templateName == "posxsd") {
-    vars = company + QStringList{"djh", "sTitle", "hybh", "hyname", "hyye", "hyjf", "hymobile", "yf", "sf"};
+    vars = QStringList{"djh", "sTitle", "hybh", "hyname", "hyye", "hyjf", "hymobile", "yf", "sf"};
     if (columns) cols = statementColumns(posTicketLinesSql(), {QString()});
   } else if (f.templateName == "txm") {
     if (columns) cols = statementColumns(kLabelLinesSql, {});

@@ -128,6 +128,8 @@ void postPurchaseReceipt(const QString& number) {
     const double sl = rows.num(i, 2), dj = rows.num(i, 3), received = rows.num(i, 5);
     addToStockRow(goods, warehouse, received, sl, 0, dj);
     recalcMovingAverageFrom(goods, warehouse, rows.str(i, 4), QStringLiteral("cj"));
+    // The screens propose this last price and supplier; a cancel takes them back from the
+    // latest receipt that remains, so a cancelled receipt leaves nothing behind in them.
     exec(QStringLiteral("update jxc_goods set g_kc=") + sqlRound(QStringLiteral("coalesce(g_kc,0)+?"), 8) +
              QStringLiteral(",g_cgpl=coalesce(g_cgpl,0)+1,g_scjj=?,ghs_sn=?,g_pjjj=") + goodsAverageCostExpr() +
              QStringLiteral(" where g_sn=?"),

@@ -27,6 +27,8 @@ void ensureDiscountGoodsStockRows(const QString& month = {});
 // Called after stock changes; nothing to do.
 void monthStockHook(const QString& warehouseSn, const QString& month);
 
-// Usage counters of a handler (a missing counter counts as 0).
+// Usage counters of a handler (a missing counter counts as 0).  The screens propose the
+// handlers used most; a cancel counts its document back down, so a cancelled document
+// leaves no trace in what they propose.
 void incrementPurchaseCount(const QString& staffSn);
 void incrementSaleCount(const QString& staffSn);

@@ -11,7 +11,9 @@
 QString checkDocumentStock(const QString& number, const QString& warehouse, const QString& kind);
 // Against the open FIFO layers.
 QString checkDocumentLots(const QString& number, const QString& warehouse, const QString& kind);
-// Whether any layer the document made has been drawn on (asked before cancelling it).
+// Whether any layer the document made has been drawn on, as a question when negative stock
+// is allowed.  The cancels do not ask it: they refuse a drawn-on layer whatever the setting,
+// since deleting it would leave consumption rows naming a layer that is gone.
 QString consumedLotMessage(const QString& number);
 // One line for a material whose layers in the warehouse do not cover the needed quantity.
 QString materialShortageLine(const QString& code, const QString& name, const QString& warehouse,

@@ -77,13 +77,49 @@ TEST_P(PosTicketTest, TicketOnRollPaper) {
   ASSERT_EQ(doc.pageCount(), 1);
   EXPECT_NEAR(doc.paperSizeMm.width(), 80, 0.01);
   EXPECT_LT(doc.paperSizeMm.height(), 200) << "as long as its content";
-  for (const QString& text : {u"华安贸易有限公司"_s, u"POS退货单"_s, u"单号：XT23050610003"_s, u"螺丝"_s, u"9.00"_s,
+  EXPECT_FALSE(doc.pageShows(0, u"华安贸易有限公司"_s, true)) << "the heading is the template's own";
+  for (const QString& text : {u"本店名称"_s, u"POS退货单"_s, u"单号：XT23050610003"_s, u"螺丝"_s, u"9.00"_s,
                               u"18.00"_s, u"卡号：VIP0001"_s, u"大写：壹拾捌元整"_s, u"找零：2.00"_s})
     EXPECT_TRUE(doc.pageShows(0, text)) << text.toStdString();
   ScriptedMessages box;
   box.expectInfo(u"单据XS23050610001不存在，无法打印！"_s);
   Report none;
   EXPECT_FALSE(prepareDocumentPrint(none, u"posxsd"_s, u"XS23050610001"_s));
+}
+
+// The ticket sets no company variable, so a heading the template holds itself prints as
+// the shop wrote it: in the shipped fields, or in a company field the shop declared.
+TEST_P(PosTicketTest, HeadingIsTheTemplatesOwn) {
+  struct Case {
+    QString heading;   // the name field in the title band
+    QString variable;  // the template's own variable holding the shop's name
+  };
+  const Case cases[] = {{u"[shopName]"_s, u"shopName"_s}, {u"[comName]"_s, u"comName"_s}};
+  const QString file = QDir(platform::paths::reportDir()).filePath(u"posxsd.vrt"_s);
+  const QString shipped = QDir(shippedTemplateDir()).filePath(u"posxsd.vrt"_s);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variable.toStdString());
+    QFile in(shipped);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(in.readAll());
+    ASSERT_TRUE(text.contains(u">[shopName]</text>"_s));
+    text.replace(u">[shopName]</text>"_s, u">"_s + c.heading + u"</text>"_s);
+    text.replace(u"<var name=\"shopName\">本店名称</var>"_s,
+                 u"<var name=\""_s + c.variable + u"\">东街便利店</var>"_s);
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(text.toUtf8());
+    out.close();
+
+    Report r;
+    ASSERT_TRUE(prepareDocumentPrint(r, u"posxsd"_s, u"XS23050610002"_s));
+    EXPECT_EQ(r.variable(c.variable), u"东街便利店"_s);
+    for (const QString& company : {u"comName"_s, u"comTele"_s, u"comLxr"_s, u"comNote"_s, u"comAddress"_s})
+      if (company != c.variable) EXPECT_FALSE(r.hasVariable(company)) << company.toStdString();
+    const ReportDocument doc = r.render();
+    EXPECT_TRUE(doc.pageShows(0, u"东街便利店"_s));
+    EXPECT_FALSE(doc.pageShows(0, u"华安贸易有限公司"_s, true));
+  }
 }
 
 TEST_P(PosTicketTest, MissingTicketTemplateIsTold) {

@@ -343,6 +343,34 @@ TEST_P(DboTest, UpgradeAddsTheColumnToEveryTableThatLacksIt) {
   for (const char* t : kMaterialStaging) EXPECT_TRUE(hasColumn(t, "pl_wh")) << t;
 }
 
+TEST_P(DboTest, UpgradeRemakesBothStagingTablesWhenTheBillOfMaterialsLackedThePosition) {
+  struct Case {
+    const char* dropped;            // the one table made without pl_wh
+    bool remakesMaterialStaging;    // jxc_plxxtmp
+    bool remakesProcessingStaging;  // jxc_scjgdpltmp
+  };
+  const Case cases[] = {
+      // staging tables that already have the column are made anew all the same
+      {"jxc_plxx", true, true},
+      {"jxc_scjgdpl", false, false},
+      {"jxc_scjgdpltmp", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dropped);
+    DBO::createAllTables();
+    dm().execSql(QString("alter table ") + c.dropped + " drop column pl_wh");
+    dm().execSql("insert into jxc_plxxtmp (g_sn, a_name) values ('P', 'admin')");
+    dm().execSql("insert into jxc_scjgdpltmp (g_sn, a_name) values ('P', 'admin')");
+    setStamp("2023-04-30");
+    DBO::upgradeSchema();
+    EXPECT_EQ(stamp(), "2023-05-05");
+    for (const char* t : kMaterialTables) EXPECT_TRUE(hasColumn(t, "pl_wh")) << t;
+    for (const char* t : kMaterialStaging) EXPECT_TRUE(hasColumn(t, "pl_wh")) << t;
+    EXPECT_EQ(dm().queryScalar("select count(*) from jxc_plxxtmp"), c.remakesMaterialStaging ? "0" : "1");
+    EXPECT_EQ(dm().queryScalar("select count(*) from jxc_scjgdpltmp"), c.remakesProcessingStaging ? "0" : "1");
+  }
+}
+
 TEST_P(DboTest, FailedUpgradeChangesNothingAndIsTriedAgain) {
   makeOld("2023-01-01");
   dm().execSql("drop table jxc_wfjgdpl");
