@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the program need.
+# Installs the Debian packages that building and running the program need; with "test",
+# also what the tests need (the PostgreSQL server that scripts/pg-test-server.sh starts).
 # Does nothing (and asks nothing) when they are all present already.
 set -euo pipefail
 PKGS=(
@@ -9,9 +10,14 @@ PKGS=(
   libxlsxwriter-dev libfreexl-dev libminizip-dev libzint-dev zlib1g-dev
   libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-cjk xvfb xauth
-  postgresql
+  fonts-noto-cjk qt6-translations-l10n xvfb xauth
+  postgresql-client
 )
+# The program itself only needs the client programs (pg_dump for backing up a PostgreSQL
+# account set); the server is for the tests alone.
+if [ "${1:-}" = "test" ]; then
+  PKGS+=(postgresql)
+fi
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,7 +2,7 @@
 # Installs what is missing, builds everything and runs every test (SQLite and PostgreSQL).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+bash scripts/deps.sh test
 bash scripts/build.sh
 if [ -z "${VERINTO_TEST_PG:-}" ]; then
   # Stop the server afterwards only when this run started it.

@@ -3,7 +3,9 @@
 #include "core/gridformats.h"
 #include "db/accountsets.h"
 #include "db/datamodule.h"
+#include "platform/paths.h"
 #include "platform/ui/messageboxes.h"
+#include "platform/ui/translations.h"
 #include "platform/ui/modalhost.h"
 #include "shell/instancelock.h"
 #include "shell/ui/application.h"
@@ -19,6 +21,10 @@ int main(int argc, char** argv) {
   // The program ends when the main window says so, not when a splash or login closes.
   app.setQuitOnLastWindowClosed(false);
   platform::installWidgetMessageBackend();
+  platform::installQtTranslations();
+  // A data root of its own (VERINTO_HOME) gets the print templates that ship with the
+  // program; templates edited there are kept.
+  platform::paths::installShippedFolder(QStringLiteral("report"));
   installGridNumberFormats();
   {
     TF_Loading splash;

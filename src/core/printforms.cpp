@@ -123,6 +123,14 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
   return true;
 }
 
+QHash<QString, QString> printFormSampleValues() {
+  platform::report::Report company;
+  setCompanyPrintVariables(company);
+  QHash<QString, QString> values;
+  for (const QString& name : company.variableNames()) values.insert(name, company.variable(name));
+  return values;
+}
+
 QString missingDocumentMessage(const QString& docNumber) {
   return QStringLiteral("单据") + docNumber + QStringLiteral("不存在，无法打印！");
 }

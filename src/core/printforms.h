@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,10 @@ bool findPrintForm(const QString& templateName, const QString& docNumber, PrintF
 // documents) and the columns of its line dataset (reading the column names needs the account set).  False for an unknown
 // template.
 bool printFormProvides(const QString& templateName, QStringList* variables, QStringList* columns);
+
+// The values a template is previewed with when no document is printed: the company's own
+// data, as every form prints it.
+QHash<QString, QString> printFormSampleValues();
 
 // Loads the template and fills it for the stored document: header variables, the variable
 // "djh" (the document number), then the lines.

@@ -9,11 +9,11 @@ MessageBackend*& current() {
   return backend;
 }
 
-Answer dispatch(BoxKind kind, const QString& title, const QString& text) {
+Answer dispatch(BoxKind kind, const QString& title, const QString& text, bool defaultNo = false) {
   MessageBackend* backend = current();
   if (!backend)
     throw std::logic_error("message box without a message backend: " + text.toStdString());
-  return backend->show(MessageRequest{kind, title, text});
+  return backend->show(MessageRequest{kind, title, text, defaultNo});
 }
 }  // namespace
 
@@ -29,6 +29,9 @@ void info(const QString& text, const QString& title) { dispatch(BoxKind::Info, t
 void plain(const QString& text, const QString& title) { dispatch(BoxKind::Plain, title, text); }
 bool ask(const QString& text, const QString& title) {
   return dispatch(BoxKind::YesNo, title, text) == Answer::Yes;
+}
+bool askDestructive(const QString& text, const QString& title) {
+  return dispatch(BoxKind::YesNo, title, text, true) == Answer::Yes;
 }
 Answer askYesNoCancel(const QString& text, const QString& title) {
   return dispatch(BoxKind::YesNoCancel, title, text);

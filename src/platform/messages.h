@@ -23,6 +23,9 @@ struct MessageRequest {
   BoxKind kind = BoxKind::Info;
   QString title;
   QString text;
+  // A question whose Yes destroys data: "否" is the default button, so a hurried Enter
+  // keeps the data.
+  bool defaultNo = false;
 };
 
 class MessageBackend {
@@ -41,6 +44,8 @@ void info(const QString& text, const QString& title = kInfoTitle);
 void plain(const QString& text, const QString& title = kInfoTitle);
 // Yes/No question ("信息提醒"); true for Yes.
 bool ask(const QString& text, const QString& title = kQuestionTitle);
+// Yes/No question before deleting or overwriting data; "否" is the default button.
+bool askDestructive(const QString& text, const QString& title = kQuestionTitle);
 // Yes/No/Cancel question for unsaved work.
 Answer askYesNoCancel(const QString& text, const QString& title = kQuestionTitle);
 

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace platform::paths {
 namespace {
@@ -32,5 +34,30 @@ QString templateDir() { return file(QStringLiteral("模板文件")); }
 QString backupDir() { return file(QStringLiteral("数据备份")); }
 
 bool ensureDir(const QString& folder) { return QDir().mkpath(folder); }
+
+QString programDir() {
+  return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+}
+
+QString shippedFile(const QString& relative) {
+  for (const QString& folder : {root(), programDir()}) {
+    const QString candidate = folder + QLatin1Char('/') + relative;
+    if (QFileInfo(candidate).isFile()) return candidate;
+  }
+  return {};
+}
+
+int installShippedFolder(const QString& relative) {
+  const QDir from(programDir() + QLatin1Char('/') + relative);
+  const QString to = file(relative);
+  if (!from.exists() || QFileInfo(from.absolutePath()).canonicalFilePath() == QFileInfo(to).canonicalFilePath()) return 0;
+  int copied = 0;
+  for (const QString& name : from.entryList(QDir::Files)) {
+    const QString target = to + QLatin1Char('/') + name;
+    if (QFileInfo::exists(target)) continue;
+    if (ensureDir(to) && QFile::copy(from.filePath(name), target)) ++copied;
+  }
+  return copied;
+}
 
 }  // namespace platform::paths

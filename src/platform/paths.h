@@ -19,6 +19,17 @@ QString templateDir();          // <root>/模板文件 (Excel import templates)
 QString backupDir();            // <root>/数据备份
 QString file(const QString& relative);  // <root>/<relative>
 
+// The folder of the program itself, whatever the data root: the files that ship with the
+// program (help pages, print templates) lie there.
+QString programDir();
+// A file that ships with the program: the data root's copy when there is one, else the
+// copy beside the program; "" when neither exists.
+QString shippedFile(const QString& relative);
+// Copies the files of a folder beside the program (`relative`, such as "report") into the
+// same folder of the data root where they are missing; the data root's own files are never
+// replaced.  Returns how many were copied.
+int installShippedFolder(const QString& relative);
+
 // Creates the folder (and its parents) when it is missing; true when it exists afterwards.
 bool ensureDir(const QString& folder);
 

@@ -73,7 +73,7 @@ RunResult runClearing(Mode mode, const QDateTime& at) {
     result.copyFile = copy.file;
     platform::info(backupDoneText(copy.file));
   }
-  if (!platform::ask(clearQuestion())) {
+  if (!platform::askDestructive(clearQuestion())) {
     result.outcome = Outcome::Declined;
     return result;
   }

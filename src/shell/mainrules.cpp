@@ -30,4 +30,14 @@ int backupIntervalMs(int hours) {
 
 QString videoTutorialUrl() { return QStringLiteral("https://verinto.quillmar.cn/video"); }
 
+QString helpMissingText(const QString& fileName) {
+  return QStringLiteral("找不到帮助文件 ") + fileName + QStringLiteral("：它应当在程序所在的文件夹中，请重新安装程序。");
+}
+QString helpNotOpenedText(const QString& path) {
+  return QStringLiteral("无法打开帮助文件 ") + path + QStringLiteral("：系统中没有可以打开网页的浏览器。");
+}
+QString videoNotOpenedText(const QString& url) {
+  return QStringLiteral("无法打开视频教程 ") + url + QStringLiteral("：系统中没有可以打开网页的浏览器。");
+}
+
 }  // namespace shell

@@ -24,4 +24,10 @@ int backupIntervalMs(int hours);
 // The video tutorial page.
 QString videoTutorialUrl();
 
+// What the help buttons say instead of doing nothing: no help page was found beside the
+// program or in the data root, or nothing on the desktop could open the page.
+QString helpMissingText(const QString& fileName);
+QString helpNotOpenedText(const QString& path);
+QString videoNotOpenedText(const QString& url);
+
 }  // namespace shell

@@ -39,12 +39,19 @@ bool isSignedIn(const OperatorRow& row) {
   return !s.operatorName.isEmpty() && row.name.compare(s.operatorName, Qt::CaseInsensitive) == 0;
 }
 
+}  // namespace
+
+QString zreojeRefusal() { return QStringLiteral("抹零金额不能小于0！"); }
+
+namespace {
+
 QString grantRefusal() { return QStringLiteral("只有系统管理员才能授予系统管理员角色！"); }
 
 // The entry tests common to both dialogs, in the order the operator meets them.
 QString validateEntry(const OperatorEntry& entry, const QString& storedName, qint64 ownId) {
   if (entry.name.trimmed().isEmpty()) return QStringLiteral("用户名称必须填写！");
   if (entry.password.trimmed() != entry.passwordAgain.trimmed()) return QStringLiteral("两次密码输入不一致！");
+  if (entry.zreoje < 0) return zreojeRefusal();
   const QString taken =
       ownId == 0 ? dm().queryScalar(QStringLiteral("select a_name from jxc_admin where lower(a_name)=lower(?)"), {storedName})
                  : dm().queryScalar(QStringLiteral("select a_name from jxc_admin where lower(a_name)=lower(?) and id<>?"),

@@ -44,6 +44,10 @@ struct OperatorEntry {
   bool disabled = false;
 };
 
+// The refusal of a negative rounding amount: an amount the operator may round off is
+// never below nothing.
+QString zreojeRefusal();
+
 // Adds an operator.  Returns the refusal shown to the operator, or "" when stored.
 QString addOperator(const OperatorEntry& entry);
 

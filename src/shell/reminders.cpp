@@ -78,5 +78,7 @@ Statement receivablesStatement(const QString& customerSn) {
 }
 
 QString countText(int rows) { return QString::number(rows) + QStringLiteral(" 条"); }
+QString nothingToPrintText() { return QStringLiteral("列表中没有记录，没有可打印的内容！"); }
+QString nothingToExportText() { return QStringLiteral("列表中没有记录，没有可导出的内容！"); }
 
 }  // namespace shell::reminders

@@ -42,5 +42,8 @@ Statement receivablesStatement(const QString& customerSn);
 
 // The count shown in the footer: the number + " 条".
 QString countText(int rows);
+// What printing or exporting an empty list says, instead of doing nothing without a word.
+QString nothingToPrintText();
+QString nothingToExportText();
 
 }  // namespace shell::reminders

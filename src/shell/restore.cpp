@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QDebug>
 #include <atomic>
 
 #include "core/loginstate.h"
@@ -112,8 +113,11 @@ QString checkSetFile(const QString& path) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    // The operator reads what is wrong in his words; the driver's own text, which says it
+    // in English, goes to the program's log for whoever looks into it.
     if (!db.open()) {
-      problem = QStringLiteral("文件无法打开：") + db.lastError().text();
+      qWarning().noquote() << "restore check: cannot open" << path << db.lastError().text();
+      problem = QStringLiteral("文件无法打开，请检查文件是否存在以及是否有读取权限");
     } else {
       QSqlQuery q(db);
       QStringList results;
@@ -124,8 +128,8 @@ QString checkSetFile(const QString& path) {
       }
       q.finish();
       if (results != QStringList{QStringLiteral("ok")}) {
-        problem = QStringLiteral("不是有效的帐套数据文件（") + results.join(QLatin1Char(' ')).left(200) +
-                  QStringLiteral("）");
+        qWarning().noquote() << "restore check:" << path << results.join(QLatin1Char(' ')).left(200);
+        problem = QStringLiteral("不是有效的帐套数据文件（文件不是数据库文件，或已经损坏）");
       } else {
         QStringList present;
         if (q.exec(QStringLiteral("select name from sqlite_master where type='table'")))

@@ -195,6 +195,48 @@ TEST_P(PrintGoldenTest, EveryShippedTemplateUsesOnlyWhatItsKindProvides) {
   EXPECT_TRUE(files.isEmpty()) << "templates without a form: " << files.join(' ').toStdString();
 }
 
+// Every shipped template passes its kind's check and previews without a document: the
+// company's own data and a sample value for every other field, never a field's name.
+TEST_P(PrintGoldenTest, EveryShippedTemplatePreviewsWithSampleValues) {
+  const QDir dir(shippedTemplateDir());
+  const QStringList files = dir.entryList({u"*.vrt"_s}, QDir::Files);
+  ASSERT_FALSE(files.isEmpty());
+  const QHash<QString, QString> company = printFormSampleValues();
+  EXPECT_EQ(company.value(u"comName"_s), u"华安贸易有限公司"_s);
+  for (const QString& file : files) {
+    SCOPED_TRACE(file.toStdString());
+    QFile in(dir.filePath(file));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(in.readAll());
+    Template t;
+    QString error;
+    ASSERT_TRUE(parseTemplate(text, &t, &error)) << error.toStdString();
+    QStringList variables;
+    QStringList columns;
+    ASSERT_TRUE(printFormProvides(file, &variables, &columns));
+    const QStringList problems = checkTemplate(t, variables, columns);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+
+    const SampleData sample = sampleData(t, variables, columns, company);
+    Report r;
+    ASSERT_TRUE(r.loadText(text, &error)) << error.toStdString();
+    for (auto it = sample.variables.constBegin(); it != sample.variables.constEnd(); ++it) r.setVariable(it.key(), it.value());
+    r.setLines(sample.lines);
+    const ReportDocument doc = r.render();
+    ASSERT_GE(doc.pageCount(), 1);
+    QStringList names = variables + columns;
+    names.removeIf([](const QString& n) { return n.size() < 4; });
+    for (int p = 0; p < doc.pageCount(); ++p)
+      for (const QString& shown : doc.texts(p)) {
+        EXPECT_FALSE(shown.contains(u'[')) << "a field left unfilled: " << shown.toStdString();
+        for (const QString& name : names)
+          EXPECT_FALSE(shown.contains(QRegularExpression(u"\\b"_s + name + u"\\b"_s)))
+              << "the field name " << name.toStdString() << " printed: " << shown.toStdString();
+      }
+    if (text.contains(u"[comName]"_s)) EXPECT_TRUE(doc.pageShows(0, u"华安贸易有限公司"_s, true));
+  }
+}
+
 // Every document form prints its fixture document as a business document.
 TEST_P(PrintGoldenTest, EveryDocumentFormPrintsItsDocument) {
   addAllDocuments();

@@ -6,10 +6,13 @@
 
 #include "core/ui/printdocument.h"
 #include "platform/ui/modalhost.h"
+#include "platform/report/reporttemplate.h"
 #include "platform/ui/report/reportdesigner.h"
 #include "printfixture.h"
 
 using namespace Qt::StringLiterals;
+using platform::report::Template;
+using platform::report::parseTemplate;
 using testing_support::ScriptedMessages;
 
 namespace {
@@ -103,6 +106,34 @@ TEST_P(PrintUiTest, TemplateEditorOpensAShippedTemplateWithWhatItsKindProvides) 
     if (QByteArray(name) != "txm") {
       EXPECT_GT(variables, 0);
     }
+  }
+}
+
+// A form whose file is missing opens as a new template titled with the document's caption,
+// using only what its kind provides: the new template passes its own check.
+TEST_P(PrintUiTest, AMissingFormOpensAsANewTemplateUnderItsCaption) {
+  struct Case {
+    const char* name;
+    const char* caption;
+    bool company;
+  } cases[] = {{"txm", "商品条码标签", false}, {"cgjh", "采购进货单", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(QDir(platform::paths::reportDir()).filePath(QString::fromLatin1(c.name) + u".vrt"_s));
+    QString text;
+    QStringList problems{u"not checked"_s};
+    ModalRecorder modal(QDialog::Rejected, [&](QDialog* d) {
+      auto* designer = qobject_cast<platform::ReportDesignerDialog*>(d);
+      ASSERT_NE(designer, nullptr);
+      text = designer->text();
+      problems = designer->check();
+    });
+    designPrintTemplate(QString::fromLatin1(c.name) + u".fr3"_s);
+    Template t;
+    ASSERT_TRUE(parseTemplate(text, &t, nullptr)) << text.toStdString();
+    EXPECT_EQ(t.title, QString::fromUtf8(c.caption));
+    EXPECT_EQ(text.contains(u"[comName]"_s), c.company);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
   }
 }
 

@@ -159,6 +159,60 @@ TEST(ReportTemplateParse, RefusesMistakesWithTheirLine) {
   }
 }
 
+// The XML reader's English never reaches the person editing a template: what is wrong is
+// said in Chinese with the line and the column, and nothing may follow </report>.
+TEST(ReportTemplateParse, XmlMistakesAreSaidInChineseWithLineAndColumn) {
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"<report>\n  <data height=\"6\">", "第2行第19列：文件提前结束"},
+      {"<report>\n<data height=\"6\"></report>", "第2行"},
+      {"<report/>\njunk", "</report> 之后还有多余的内容"},
+      {"<report></report>\n<page/>", "第2行"},
+      {"<report>\n<page size=A4/></report>", "第2行第12列：XML 格式不正确"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Template t;
+    QString error;
+    EXPECT_FALSE(parseTemplate(QString::fromUtf8(c.text), &t, &error));
+    EXPECT_TRUE(error.contains(QString::fromUtf8(c.message))) << error.toStdString();
+    for (const char* english : {"document", "Premature", "Expected", "Unexpected", "tag", "Invalid", "Extra"})
+      EXPECT_FALSE(error.contains(QLatin1String(english))) << error.toStdString();
+  }
+  // Blanks and comments after the end are no content.
+  Template t;
+  EXPECT_TRUE(parseTemplate(QStringLiteral("<report/>\n<!-- 完 -->\n  "), &t, nullptr));
+}
+
+// A template previewed without a document gets values that suit its formats, never the
+// names of its fields; the company's data is used as it is.
+TEST(ReportTemplateSample, ValuesSuitTheFormats) {
+  Template t;
+  QString error;
+  ASSERT_TRUE(parseTemplate(QStringLiteral(
+                                "<report><reportTitle height=\"20\">"
+                                "<text x=\"0\" y=\"0\" w=\"90\" h=\"5\">[comName][jhDate|date:yyyy年M月d日][yf|0.00][Note]</text>"
+                                "</reportTitle><data height=\"20\">"
+                                "<text x=\"0\" y=\"0\" w=\"90\" h=\"5\">[lines.g_name][lines.jh_sl|0.##]</text>"
+                                "<barcode x=\"0\" y=\"5\" w=\"40\" h=\"10\">[lines.g_sptm]</barcode>"
+                                "</data></report>"),
+                            &t, &error))
+      << error.toStdString();
+  const SampleData s = sampleData(t, {"comName", "jhDate", "yf", "Note", "unused"}, {"g_name", "jh_sl", "g_sptm"},
+                                  {{"comName", "华安贸易有限公司"}});
+  EXPECT_EQ(s.variables.value("comName"), QStringLiteral("华安贸易有限公司"));
+  EXPECT_EQ(formatValue(s.variables.value("jhDate"), "date:yyyy年M月d日"), QStringLiteral("2024年1月1日"));
+  EXPECT_EQ(formatValue(s.variables.value("yf"), "0.00"), QStringLiteral("12.50"));
+  EXPECT_EQ(s.variables.value("Note"), QStringLiteral("示例1"));
+  EXPECT_TRUE(s.variables.contains("unused"));
+  ASSERT_EQ(s.lines.rowCount(), 3);
+  EXPECT_EQ(s.lines.value(1, "g_name"), QStringLiteral("示例2"));
+  EXPECT_EQ(s.lines.value(1, "jh_sl"), QStringLiteral("25.00"));
+  EXPECT_EQ(s.lines.value(0, "g_sptm"), QStringLiteral("690123456781"));
+}
+
 TEST(ReportTemplateCheck, ReportsFieldsTheKindDoesNotProvide) {
   testing_support::TempDataRoot root;
   Template t;

@@ -51,6 +51,29 @@ TEST(ShippedTemplates, EveryTemplateParsesAndUsesOnlyWhatItsKindProvides) {
   }
 }
 
+// A data root of its own gets the templates that ship beside the program, and keeps the
+// ones edited there.
+TEST(ShippedTemplates, ADataRootOfItsOwnGetsTheShippedTemplates) {
+  TempDataRoot root;
+  const QString shipped = QDir(shippedReportDir()).filePath(QStringLiteral("cgjh.vrt"));
+  const QString own = QDir(platform::paths::reportDir()).filePath(QStringLiteral("cgjh.vrt"));
+  EXPECT_EQ(platform::paths::shippedFile(QStringLiteral("report/cgjh.vrt")), shipped);
+  EXPECT_EQ(platform::paths::shippedFile(QStringLiteral("report/nosuch.vrt")), QString());
+
+  platform::paths::ensureDir(platform::paths::reportDir());
+  QFile edited(QDir(platform::paths::reportDir()).filePath(QStringLiteral("txm.vrt")));
+  ASSERT_TRUE(edited.open(QIODevice::WriteOnly));
+  edited.write("<report title=\"自己的标签\"/>");
+  edited.close();
+  const int files = int(QDir(shippedReportDir()).entryList(QDir::Files).size());
+  EXPECT_EQ(platform::paths::installShippedFolder(QStringLiteral("report")), files - 1);
+  EXPECT_EQ(platform::paths::shippedFile(QStringLiteral("report/cgjh.vrt")), own);
+  Template t;
+  ASSERT_EQ(loadTemplateFile(edited.fileName(), &t, nullptr), LoadStatus::Ok);
+  EXPECT_EQ(t.title, QStringLiteral("自己的标签"));
+  EXPECT_EQ(platform::paths::installShippedFolder(QStringLiteral("report")), 0) << "a second start copies nothing";
+}
+
 TEST(ShippedTemplates, PurchaseReceiptPrintsItsHeaderAndLines) {
   TempDataRoot root;
   platform::paths::ensureDir(platform::paths::reportDir());

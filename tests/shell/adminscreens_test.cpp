@@ -12,6 +12,7 @@
 #include "adminfixture.h"
 #include "core/oplog.h"
 #include "core/passwords.h"
+#include "core/ui/numberedit.h"
 #include "platform/ui/grid/datagrid.h"
 #include "screenhelpers.h"
 #include "shell/menumap.h"
@@ -152,11 +153,82 @@ TEST_P(AdminScreensTest, DeletingCopyingAndPasting) {
   ASSERT_TRUE(screen.selectOperator(QStringLiteral("张三")));
   boxes.expectQuestion(QStringLiteral("您确定要删除当前操作员吗！"), false);
   click(&screen, "btn_Dele");
+  EXPECT_TRUE(boxes.shown().back().defaultNo);
+  EXPECT_FALSE(boxes.shown().front().defaultNo) << "a notice has no default to choose";
   EXPECT_EQ(screen.shownRows().size(), 4);
   boxes.expectQuestion(QStringLiteral("您确定要删除当前操作员吗！"), true);
   click(&screen, "btn_Dele");
   EXPECT_EQ(screen.shownRows().size(), 3);
   EXPECT_EQ(count(QStringLiteral("jxc_admin"), QStringLiteral("a_name='张三'")), 0);
+}
+
+// The rounding amount takes what is typed, also when F5 saves while the cursor is still in
+// the box, and reads back; a negative amount is refused with a message.
+TEST_P(AdminScreensTest, TheRoundingAmountIsStoredAsTyped) {
+  struct Case {
+    const char* typed;
+    const char* refusal;
+    double stored;
+    const char* shownAfterBackspace;
+  } cases[] = {{"5.5", "", 5.5, "5.5"}, {"123456", "", 123456, "123456.0"}, {"-5", "抹零金额不能小于0！", 0, ""}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const QString name = QStringLiteral("操作员%1").arg(++n);
+    TF_Admin screen;
+    ScriptedMessages boxes;
+    ModalScript modal;
+    modal.then([&](QDialog* d) {
+      fill(d, "tname", name);
+      auto* amount = child<NumberEdit>(d, "tzreoje");
+      amount->findChild<QLineEdit*>()->selectAll();
+      QTest::keyClicks(amount->findChild<QLineEdit*>(), QString::fromLatin1(c.typed));
+      EXPECT_EQ(amount->findChild<QLineEdit*>()->text(), QString::fromLatin1(c.typed));
+      if (*c.refusal) boxes.expectInfo(QString::fromUtf8(c.refusal));
+      QTest::keyClick(d, Qt::Key_F5);
+      EXPECT_EQ(d->result() == QDialog::Accepted, !*c.refusal);
+      return d->result();
+    });
+    click(&screen, "btn_Add");
+    if (*c.refusal) {
+      EXPECT_EQ(count(QStringLiteral("jxc_admin"), QStringLiteral("a_name=?"), {name}), 0);
+      continue;
+    }
+    EXPECT_NEAR(scalar(QStringLiteral("select a_zreoje from jxc_admin where a_name=?"), {name}).toDouble(), c.stored, 1e-8);
+    // The modify dialog shows the stored amount, and the box stays editable.
+    ASSERT_TRUE(screen.selectOperator(name));
+    modal.then([&](QDialog* d) {
+      auto* amount = child<NumberEdit>(d, "tzreoje");
+      EXPECT_NEAR(amount->value(), c.stored, 1e-8);
+      amount->findChild<QLineEdit*>()->end(false);
+      QTest::keyClick(amount->findChild<QLineEdit*>(), Qt::Key_Backspace);
+      EXPECT_EQ(amount->findChild<QLineEdit*>()->text(), QString::fromLatin1(c.shownAfterBackspace));
+      return int(QDialog::Rejected);
+    });
+    click(&screen, "btn_Modi");
+  }
+}
+
+// After a change the edited operator stays the current row, also when the change moves
+// him in the list (a disabled operator is listed last).
+TEST_P(AdminScreensTest, TheEditedOperatorStaysTheCurrentRow) {
+  exec(QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn,a_pwd,a_jy,a_jyt) values ('100002','张三','100001','',0,0)"));
+  exec(QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn,a_pwd,a_jy,a_jyt) values ('100003','李四','100001','',0,0)"));
+  TF_Admin screen;
+  ModalScript modal;
+  for (bool disable : {true, false}) {
+    SCOPED_TRACE(disable);
+    ASSERT_TRUE(screen.selectOperator(QStringLiteral("张三")));
+    modal.then([&](QDialog* d) {
+      child<QCheckBox>(d, "chkJy")->setChecked(disable);
+      click(d, "btnOK");
+      return d->result();
+    });
+    click(&screen, "btn_Modi");
+    const int row = screen.grid()->currentRow();
+    ASSERT_EQ(row, disable ? 2 : 1);
+    EXPECT_EQ(screen.shownRows()[row].name, QStringLiteral("张三"));
+  }
 }
 
 TEST_P(AdminScreensTest, SearchingFiltersTheList) {

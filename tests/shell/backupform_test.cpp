@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSpinBox>
@@ -76,7 +77,8 @@ TEST_F(BackupForm, ActivationShowsTheSettingsRow) {
     const char* days;
   };
   const std::vector<Case> cases = {
-      {"", "", false, false, false, 1, "7"},
+      // Without a stored folder the data root's backup folder is offered.
+      {"", QDir::toNativeSeparators(platform::paths::backupDir()), false, false, false, 1, "7"},
       {"1,3,15,'D:/备份/',1", "D:/备份/", true, true, true, 3, "15"},
       {"0,5,12,'E:/x/',0", "E:/x/", false, false, false, 5, "7"},  // 12 is not offered: 7 is shown
       {"0,5,5,'E:/x/',1", "E:/x/", false, true, false, 5, "5"},
@@ -250,6 +252,28 @@ TEST_F(BackupForm, ARestoreThatFailsLeavesTheSet) {
     form_->btnOKClick();
   }
   EXPECT_EQ(dm().queryScalar("select kh_name from jxc_khxx where kh_sn='900002'"), "乙");
+  // A failure never shows as a full bar.
+  EXPECT_FALSE(form_->Timer1()->isActive());
+  EXPECT_EQ(form_->progressBar1()->value(), 0);
+}
+
+// The note shows its whole text over the page, and the dialog keeps its size when the note
+// opens and closes.
+TEST_F(BackupForm, TheNoteShowsWholeAndLeavesTheSizeAlone) {
+  form_->show();
+  QCoreApplication::processEvents();
+  const QSize size = form_->size();
+  form_->Image1Click();
+  QCoreApplication::processEvents();
+  auto* note = form_->RzPanel_Msg()->findChild<QLabel*>("lNote");
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->isVisible());
+  EXPECT_GE(note->height(), note->heightForWidth(note->width())) << "the note's text is clipped";
+  EXPECT_EQ(form_->size(), size);
+  form_->btnCloseClick();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(form_->RzPanel_Msg()->isHidden());
+  EXPECT_EQ(form_->size(), size);
 }
 
 TEST_F(BackupForm, KeysNotePanelAndPages) {

@@ -67,6 +67,10 @@ TEST_P(Clearing, KeepingMastersEmptiesTheBusinessAndZeroesStockAndBalances) {
       .expectInfo(clr::doneText());
   const clr::RunResult r = clr::runClearing(clr::Mode::KeepMasters, at_);
   ASSERT_EQ(r.outcome, clr::Outcome::Cleared) << r.error.toStdString();
+  // Only the clearing question is destructive: "否" is its default button.
+  ASSERT_EQ(boxes.shown().size(), 4u);
+  EXPECT_FALSE(boxes.shown()[0].defaultNo);
+  EXPECT_TRUE(boxes.shown()[2].defaultNo);
   // The copy the operator asked for lies in the program's folder.
   EXPECT_EQ(r.copyFile, platform::paths::root() + "/" + copyName());
   EXPECT_TRUE(QFileInfo::exists(r.copyFile));

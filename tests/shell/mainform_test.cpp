@@ -15,7 +15,9 @@
 #include "db/datamodule.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "platform/ui/launcher.h"
 #include "shell/backup.h"
+#include "shell/mainrules.h"
 #include "shell/menumap.h"
 #include "shell/ui/login.h"
 #include "shell/ui/mainform.h"
@@ -471,6 +473,62 @@ TEST_F(MainFormTest, ReloginIntoASetWithoutTimedBackupStopsTheTimer) {
   modal_.on(QStringLiteral("TF_Login"), shelltest::signInWith(QStringLiteral("admin"), QString(), QStringLiteral("分公司帐套")));
   form.dispatch(QStringLiteral("btn_Login"));
   EXPECT_FALSE(form.timerBackUp()->isActive());
+}
+
+// Switching groups never changes the window's size: the tallest group (系统设置) does not
+// push it past the screen, before or after it was shown.
+TEST_F(MainFormTest, TheWindowKeepsItsSizeWhateverGroupIsShown) {
+  TF_MainForm& form = start();
+  form.showNormal();
+  form.resize(1024, 700);
+  QCoreApplication::processEvents();
+  const QSize size = form.size();
+  const QSize least = form.minimumSizeHint();
+  EXPECT_LE(least.height(), 700);
+  EXPECT_LE(least.width(), 1024);
+  const auto groups = leftBarGroups();
+  // Every group after every other, the later groups back to the earlier ones included.
+  for (MenuGroup from : groups)
+    for (MenuGroup to : groups) {
+      click(groupButtonName(from));
+      click(groupButtonName(to));
+      QCoreApplication::processEvents();
+      SCOPED_TRACE(groupCaption(from).toStdString() + " → " + groupCaption(to).toStdString());
+      ASSERT_EQ(form.currentGroup(), to);
+      EXPECT_EQ(form.size(), size);
+      EXPECT_EQ(form.minimumSizeHint(), least);
+      EXPECT_TRUE(widget(panelName(to))->isVisible());
+    }
+}
+
+// The help pages and the video tutorial say why they do not open instead of doing nothing.
+TEST_F(MainFormTest, HelpThatCannotOpenSaysSo) {
+  TF_MainForm& form = start();
+  const platform::LaunchHook recorder = platform::setLaunchHook([](const QString&) { return false; });
+  messages_.expectInfo(helpNotOpenedText(QDir::toNativeSeparators(platform::paths::root() + QStringLiteral("/readme.htm"))));
+  messages_.expectInfo(helpNotOpenedText(QDir::toNativeSeparators(platform::paths::root() + QStringLiteral("/readme2.htm"))));
+  messages_.expectInfo(videoNotOpenedText(videoTutorialUrl()));
+  QTest::keyClick(&form, Qt::Key_F1);
+  click(QStringLiteral("btn_Help"));
+  click(QStringLiteral("btn_Spjc"));
+  // Without a copy in the data root, the page beside the program is opened.
+  QFile::remove(platform::paths::root() + QStringLiteral("/readme.htm"));
+  QStringList opened;
+  platform::setLaunchHook([&opened](const QString& target) {
+    opened << target;
+    return true;
+  });
+  const QString besideProgram = platform::paths::shippedFile(QStringLiteral("readme.htm"));
+  if (besideProgram.isEmpty()) messages_.expectInfo(helpMissingText(QStringLiteral("readme.htm")));
+  QTest::keyClick(&form, Qt::Key_F1);
+  if (besideProgram.isEmpty()) {
+    EXPECT_TRUE(opened.isEmpty());
+  } else {
+    EXPECT_EQ(besideProgram, platform::paths::programDir() + QStringLiteral("/readme.htm"));
+    EXPECT_EQ(opened, QStringList{besideProgram});
+  }
+  platform::setLaunchHook(recorder);
+  EXPECT_TRUE(messages_.allConsumed());
 }
 
 TEST_F(MainFormTest, AnsweringNoKeepsTheWindowAndF1OpensTheHelp) {

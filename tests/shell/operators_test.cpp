@@ -96,6 +96,16 @@ TEST_P(OperatorsTest, ModifyingKeepsAnEmptiedPasswordAndAcceptsItsOwnName) {
             QStringLiteral("两次密码输入不一致！"));
   ASSERT_EQ(operators::modifyOperator(r.id, entry(QStringLiteral("张三"), QStringLiteral("p2"))), QString());
   EXPECT_TRUE(loginAccepts(QStringLiteral("张三"), QStringLiteral("p2")));
+  // A negative rounding amount is refused by both dialogs and changes nothing.
+  const double amountBefore = named(QStringLiteral("张三")).zreoje;
+  e = entry(QStringLiteral("张三"));
+  e.zreoje = -5;
+  EXPECT_EQ(operators::modifyOperator(r.id, e), operators::zreojeRefusal());
+  e.name = QStringLiteral("王五");
+  EXPECT_EQ(operators::addOperator(e), operators::zreojeRefusal());
+  EXPECT_EQ(operators::zreojeRefusal(), QStringLiteral("抹零金额不能小于0！"));
+  EXPECT_DOUBLE_EQ(named(QStringLiteral("张三")).zreoje, amountBefore);
+  EXPECT_EQ(count(QStringLiteral("jxc_admin"), QStringLiteral("a_name='王五'")), 0);
 }
 
 TEST_P(OperatorsTest, DisablingMovesTheOperatorToTheEndOfTheList) {

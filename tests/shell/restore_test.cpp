@@ -148,6 +148,9 @@ TEST_P(RestoreBadFile, LeavesTheSetIntactWithoutASafetyCopy) {
   const shell::RestoreResult r = shell::restoreCurrentSet(file, at_);
   EXPECT_FALSE(r.ok);
   EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.errorPart))) << r.error.toStdString();
+  // The operator reads the system's own words, never the database driver's English.
+  for (const char* english : {"file is not a database", "Unable to", "malformed", "statement"})
+    EXPECT_FALSE(r.error.contains(QLatin1String(english), Qt::CaseInsensitive)) << r.error.toStdString();
   EXPECT_TRUE(r.safetyCopy.isEmpty());
   EXPECT_FALSE(QDir(platform::paths::backupDir()).exists() && !filesIn(platform::paths::backupDir()).isEmpty());
   expectLiveSetIntact();

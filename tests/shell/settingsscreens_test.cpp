@@ -115,6 +115,42 @@ TEST_P(SettingsScreenTest, TheCompanyIsRequired) {
   EXPECT_EQ(column(QStringLiteral("cs_xsws")), QStringLiteral("2"));
 }
 
+// A value that is stored only while its check box is ticked can be typed only then: the
+// box and its labels follow the check box, on loading and on every click.
+TEST_P(SettingsScreenTest, ValuesThatDependOnACheckBoxAreEditableOnlyWhenItIsTicked) {
+  int dependent = 0;
+  for (const Setting& s : settings_screen::settingsTable()) {
+    if (s.onlyWhen.isEmpty()) continue;
+    SCOPED_TRACE(s.column.toStdString());
+    ++dependent;
+    for (bool ticked : {false, true}) {
+      exec(QStringLiteral("update jxc_xtcs set ") + s.onlyWhen + QStringLiteral("=?"), {ticked ? 1 : 0});
+      TF_Xtcs screen;
+      auto* check = qobject_cast<QCheckBox*>(screen.control(s.onlyWhen));
+      ASSERT_NE(check, nullptr);
+      EXPECT_EQ(screen.control(s.column)->isEnabled(), ticked);
+      for (const char* suffix : {"_label", "_suffix"})
+        if (auto* l = screen.findChild<QWidget*>(s.control + QLatin1String(suffix))) EXPECT_EQ(l->isEnabled(), ticked);
+      check->click();
+      EXPECT_EQ(screen.control(s.column)->isEnabled(), !ticked);
+    }
+  }
+  EXPECT_EQ(dependent, 6);
+
+  // The default tax rate typed while tax-inclusive prices are on is stored.
+  exec(QStringLiteral("update jxc_xtcs set cs_hs=0, cs_tax=0"));
+  TF_Xtcs screen;
+  auto* tax = child<QDoubleSpinBox>(&screen, "tTax");
+  EXPECT_FALSE(tax->isEnabled());
+  child<QCheckBox>(&screen, "chkHs")->click();
+  ASSERT_TRUE(tax->isEnabled());
+  tax->findChild<QLineEdit*>()->selectAll();
+  QTest::keyClicks(tax, QStringLiteral("13"));
+  click(&screen, "btnOK");
+  EXPECT_EQ(screen.result(), int(QDialog::Accepted));
+  EXPECT_DOUBLE_EQ(column(QStringLiteral("cs_tax")).toDouble(), 13.0);
+}
+
 TEST_P(SettingsScreenTest, TheBindingBoxesFollowEachOther) {
   TF_Xtcs screen;
   auto* cgyh = child<QCheckBox>(&screen, "chkCgyh");

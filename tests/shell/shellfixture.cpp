@@ -1,6 +1,7 @@
 #include "shellfixture.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -10,11 +11,17 @@
 #include "core/passwords.h"
 #include "db/accountsets.h"
 #include "db/datamodule.h"
+#include "platform/paths.h"
 #include "shell/ui/login.h"
 
 namespace shelltest {
 
 ShellEnv::ShellEnv() : root_(std::make_unique<testing_support::TempDataRoot>()) {
+  // The data root is the program's folder, with the help pages the program ships.
+  for (const char* page : {"readme.htm", "readme2.htm"}) {
+    QFile f(platform::paths::file(QString::fromLatin1(page)));
+    if (f.open(QIODevice::WriteOnly)) f.write("<html></html>");
+  }
   resetLoginState();
   dm().setStartupInfo();
   accountsets::ensureFirstStart();

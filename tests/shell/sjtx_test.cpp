@@ -21,6 +21,7 @@
 #include "db/datamodule.h"
 #include "platform/paths.h"
 #include "platform/ui/grid/datagrid.h"
+#include "shell/reminders.h"
 #include "shell/ui/mainform.h"
 #include "shell/ui/sjtx.h"
 #include "shellfixture.h"
@@ -105,6 +106,18 @@ TEST_F(Sjtx, NothingShortStillOpensWithZero) {
   EXPECT_EQ(f.stockGrid()->rowCount(), 0);
   EXPECT_EQ(f.stockCount()->text(), "0 条");
   EXPECT_EQ(f.receivablesCount()->text(), "");
+  // Printing or exporting the empty list says there is nothing to print or export.
+  int chosen = 0;
+  DataGrid::setSaveFileChooser([&](QWidget*, const QString&) {
+    ++chosen;
+    return QString();
+  });
+  ScriptedMessages boxes;
+  boxes.expectInfo(shell::reminders::nothingToPrintText()).expectInfo(shell::reminders::nothingToExportText());
+  f.btn_Prin3Click();
+  f.exportShownPage();
+  EXPECT_EQ(chosen, 0);
+  EXPECT_TRUE(boxes.allConsumed());
 }
 
 TEST_F(Sjtx, WarehouseAndTextFilter) {
@@ -174,9 +187,11 @@ TEST_F(Sjtx, ExportWritesTheShownPage) {
   f.exportShownPage();
   EXPECT_EQ(asked, 1);
   EXPECT_GT(QFileInfo(file).size(), 0);
-  // A page without rows exports nothing.
+  // A page without rows exports nothing, and says so.
   dm().execSql("delete from jxc_ysyfk");
   f.cxPage()->setCurrentWidget(f.cxTab1());
+  ScriptedMessages boxes;
+  boxes.expectInfo(shell::reminders::nothingToExportText());
   f.exportShownPage();
   EXPECT_EQ(asked, 1);
 }

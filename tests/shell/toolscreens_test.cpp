@@ -124,6 +124,8 @@ TEST_P(ToolScreensTest, ClearingTheLogAsksAndNeedsTheRight) {
   ScriptedMessages boxes;
   boxes.expectQuestion(QStringLiteral("将清除所有日志，并不能恢复，确认清除吗？"), true);
   click(&screen, "btn_Dele");
+  ASSERT_FALSE(boxes.shown().empty());
+  EXPECT_TRUE(boxes.shown().back().defaultNo);
   EXPECT_EQ(count(QStringLiteral("jxc_log")), 0);
   EXPECT_TRUE(screen.shownLines().isEmpty());
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -70,6 +71,13 @@ TEST_F(Ztgl, ListsTheSetsWithTheirCount) {
   EXPECT_EQ(form_->grid()->footerText("zt_sn"), "记录数:2");
   EXPECT_EQ(form_->grid()->str(0, "zt_default"), "1");
   EXPECT_TRUE(dm().ADOConnZT.isOpen());
+  // The backup button's caption has room beside its menu arrow.
+  form_->show();
+  QCoreApplication::processEvents();
+  QPushButton* backup = form_->btnBackUpMenu();
+  EXPECT_NE(backup->menu(), nullptr);
+  EXPECT_GE(backup->width(), backup->sizeHint().width());
+  EXPECT_GT(backup->sizeHint().width(), backup->fontMetrics().horizontalAdvance(backup->text()) + 16);
   // The program stays on its set while the screen is open, and the list closes with it.
   EXPECT_TRUE(dm().ADOConn.isOpen());
   form_->btn_ExitClick();
@@ -147,6 +155,9 @@ TEST_F(Ztgl, DeletingAsksAndRefusesTheProtectedSets) {
     ScriptedMessages boxes;
     boxes.expectQuestion("确定要删除所选的帐套信息吗？", false);
     form_->btn_DeleClick();
+    // A destructive question: "否" is the default button.
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].defaultNo);
   }
   EXPECT_EQ(names().size(), 2);
   {
@@ -164,6 +175,14 @@ TEST_F(Ztgl, OneSetsBackupAndRestore) {
   select("100002");
   modal_.on("TF_Ztgl_BackUp", [&](QDialog* d) {
     auto* dialog = static_cast<TF_Ztgl_BackUp*>(d);
+    // The folder is chosen with the button: the box takes neither focus nor typing.
+    auto* path = dialog->findChild<QLineEdit*>("tPath");
+    EXPECT_NE(path, nullptr);
+    if (path) {
+      EXPECT_EQ(path->focusPolicy(), Qt::NoFocus);
+      EXPECT_TRUE(path->isReadOnly());
+      EXPECT_FALSE(path->placeholderText().isEmpty());
+    }
     {
       ScriptedMessages boxes;
       boxes.expectInfo("备份路径必须填写！");

@@ -10,6 +10,17 @@ QString bareNumber(const QString& text) {
     if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') || c == QLatin1Char('-')) out.append(c);
   return out;
 }
+// The characters a person types for the number: the zeros that the display adds after the
+// point do not count, so a value of the full length stays editable once it is shown
+// ("123456.00" in a box of six characters).
+int typedLength(const QString& bare) {
+  QString typed = bare;
+  if (typed.contains(QLatin1Char('.'))) {
+    while (typed.endsWith(QLatin1Char('0'))) typed.chop(1);
+    if (typed.endsWith(QLatin1Char('.'))) typed.chop(1);
+  }
+  return static_cast<int>(typed.size());
+}
 }  // namespace
 
 NumberEdit::NumberEdit(QWidget* parent) : QDoubleSpinBox(parent) {
@@ -47,7 +58,7 @@ double NumberEdit::valueFromText(const QString& text) const {
 QValidator::State NumberEdit::validate(QString& input, int& pos) const {
   Q_UNUSED(pos);
   const QString bare = bareNumber(input);
-  if (maxLength_ > 0 && bare.size() > maxLength_) return QValidator::Invalid;
+  if (maxLength_ > 0 && typedLength(bare) > maxLength_) return QValidator::Invalid;
   if (bare.isEmpty() || bare == QStringLiteral("-") || bare == QStringLiteral(".") || bare == QStringLiteral("-."))
     return QValidator::Intermediate;
   if (bare.lastIndexOf(QLatin1Char('-')) > 0) return QValidator::Invalid;

@@ -39,11 +39,13 @@ bool printPosTicket(const QString& docNumber, PrintMode mode, QWidget* parent, c
   return printDocument(QStringLiteral("posxsd"), docNumber, mode, parent, pdfFile);
 }
 
-void designPrintTemplate(const QString& templateName, QWidget* parent) {
+void designPrintTemplate(const QString& templateName, QWidget* parent, const QString& caption) {
   platform::ReportDesignerDialog dialog(parent);
-  dialog.openTemplate(templateName);
   QStringList variables;
   QStringList columns;
   if (printFormProvides(templateName, &variables, &columns)) dialog.setProvided(variables, columns);
+  PrintForm form;
+  dialog.openTemplate(templateName, findPrintForm(templateName, QString(), &form) ? form.caption : caption);
+  dialog.setSample(printFormSampleValues(), {});
   platform::showModal(&dialog);
 }

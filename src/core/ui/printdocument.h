@@ -22,5 +22,7 @@ bool printPosTicket(const QString& docNumber, PrintMode mode = PrintMode::Previe
                     const QString& pdfFile = {});
 
 // Opens the template editor on a shipped template, with the variables and line columns its
-// kind provides, so that it can be checked and previewed.
-void designPrintTemplate(const QString& templateName, QWidget* parent = nullptr);
+// kind provides, so that it can be checked, and previewed with the company's own data and
+// sample values.  A missing file starts a new template titled with the form's caption (or
+// `caption` for a template that is no known form).
+void designPrintTemplate(const QString& templateName, QWidget* parent = nullptr, const QString& caption = {});

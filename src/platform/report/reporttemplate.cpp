@@ -87,7 +87,15 @@ class Parser {
         return fail(error, QStringLiteral("未知元素 %1").arg(el));
       }
     }
-    if (xml_.hasError()) return fail(error, xml_.errorString());
+    if (xml_.hasError()) return xmlFail(error);
+    // Nothing but blanks, comments and processing instructions may follow </report>.
+    rootClosed_ = true;
+    while (!xml_.atEnd()) {
+      xml_.readNext();
+      if (xml_.hasError()) return xmlFail(error);
+      if (xml_.isStartElement() || (xml_.isCharacters() && !xml_.isWhitespace()))
+        return fail(error, trailingContentText());
+    }
     // Bands are kept in print order whatever order the file lists them in.
     std::stable_sort(t.bands.begin(), t.bands.end(),
                      [](const Band& a, const Band& b) { return int(a.kind) < int(b.kind); });
@@ -97,6 +105,7 @@ class Parser {
 
  private:
   bool fail(QString* error, const QString& message = {}) {
+    if (message.isEmpty() && message_.isEmpty() && xml_.hasError()) return xmlFail(error);
     if (error) {
       const QString text = message.isEmpty() ? message_ : message;
       *error = lineMessage(int(xml_.lineNumber()), text.isEmpty() ? xml_.errorString() : text);
@@ -105,6 +114,30 @@ class Parser {
   }
   bool error(const QString& message) {
     message_ = message;
+    return false;
+  }
+  static QString trailingContentText() { return QStringLiteral("</report> 之后还有多余的内容"); }
+  // The XML reader's own messages are English: the person editing a template reads what
+  // is wrong in Chinese, with the line and the column.
+  bool xmlFail(QString* error) {
+    if (!error) return false;
+    QString what;
+    switch (xml_.error()) {
+      case QXmlStreamReader::PrematureEndOfDocumentError:
+        what = QStringLiteral("文件提前结束，缺少结束标记（如 </report>）");
+        break;
+      case QXmlStreamReader::NotWellFormedError:
+        what = rootClosed_ ? trailingContentText()
+                           : QStringLiteral("XML 格式不正确（标记不配对、属性值缺少引号或含有不允许的字符）");
+        break;
+      case QXmlStreamReader::UnexpectedElementError:
+        what = QStringLiteral("出现了不应有的元素");
+        break;
+      default:
+        what = QStringLiteral("XML 无法读取");
+        break;
+    }
+    *error = QStringLiteral("第%1行第%2列：%3").arg(xml_.lineNumber()).arg(xml_.columnNumber()).arg(what);
     return false;
   }
 
@@ -389,6 +422,7 @@ class Parser {
   }
 
   QXmlStreamReader xml_;
+  bool rootClosed_ = false;  // </report> was read: whatever follows is extra content
   QString message_;
 };
 
@@ -439,7 +473,7 @@ LoadStatus loadTemplateFile(const QString& path, Template* out, QString* error) 
   }
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    if (error) *error = file.errorString();
+    if (error) *error = QStringLiteral("文件无法读取，请检查读取权限");
     return LoadStatus::Unreadable;
   }
   const QString text = QString::fromUtf8(file.readAll());
@@ -521,6 +555,42 @@ QStringList checkTemplate(const Template& tmpl, const QStringList& variables, co
     }
   }
   return problems;
+}
+
+SampleData sampleData(const Template& tmpl, const QStringList& variables, const QStringList& columns,
+                      const QHash<QString, QString>& known) {
+  // The format each field is printed with (the object's default when the field names none);
+  // a field a barcode encodes takes digits.
+  const QString barcode = QStringLiteral("barcode");
+  QHash<QString, QString> variableFormats;
+  QHash<QString, QString> columnFormats;
+  for (const Band& band : tmpl.bands)
+    for (const ReportObject& o : band.objects)
+      for (const Segment& seg : splitFields(o.content)) {
+        if (!seg.isField) continue;
+        const QString format =
+            o.kind == ObjectKind::Barcode ? barcode : seg.field.format.isEmpty() ? o.format : seg.field.format;
+        if (seg.field.kind == Field::Variable) variableFormats.insert(seg.field.name, format);
+        if (seg.field.kind == Field::Column || seg.field.kind == Field::Sum)
+          columnFormats.insert(seg.field.name.toLower(), format);
+      }
+  const auto sample = [&barcode](const QString& format, int n) {
+    if (format == barcode) return QStringLiteral("69012345678%1").arg(n);
+    if (format.startsWith(QLatin1String("date:"))) return QStringLiteral("2024-01-0%1 09:30").arg(n);
+    if (!format.isEmpty()) return QString::number(12.5 * n, 'f', 2);
+    return QStringLiteral("示例%1").arg(n);
+  };
+  SampleData out;
+  for (const QString& v : variables)
+    out.variables.insert(v, known.contains(v) ? known.value(v) : sample(variableFormats.value(v), 1));
+  for (auto it = known.constBegin(); it != known.constEnd(); ++it) out.variables.insert(it.key(), it.value());
+  out.lines.columns = columns;
+  for (int i = 1; i <= 3; ++i) {
+    QStringList row;
+    for (const QString& c : columns) row << sample(columnFormats.value(c.toLower()), i);
+    out.lines.addRow(row);
+  }
+  return out;
 }
 
 }  // namespace platform::report

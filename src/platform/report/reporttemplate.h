@@ -8,6 +8,9 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QHash>
+
+#include "platform/report/reportdata.h"
 
 // The print template: a page, its bands and the objects on them.  Templates are XML
 // files with the extension .vrt in the folder report/ under the data root; the format is
@@ -117,5 +120,17 @@ QString templatePath(const QString& nameOrPath);
 // Returns one message per problem, empty when the template is sound.
 QStringList checkTemplate(const Template& tmpl, const QStringList& variables,
                           const QStringList& columns);
+
+// Values for previewing a template without a document: every variable the kind provides
+// and every column of its lines gets a value that suits the format the template prints it
+// with (a date for a date format, a number for a number format, a short Chinese text
+// otherwise), so a preview never shows a field's name.  `known` values (the company's own
+// data) are used as they are.
+struct SampleData {
+  QHash<QString, QString> variables;
+  ReportDataset lines;
+};
+SampleData sampleData(const Template& tmpl, const QStringList& variables, const QStringList& columns,
+                      const QHash<QString, QString>& known = {});
 
 }  // namespace platform::report

@@ -32,6 +32,11 @@ Answer WidgetMessageBackend::show(const MessageRequest& request) {
   if (auto* b = box.button(QMessageBox::Yes)) b->setText(QStringLiteral("是(&Y)"));
   if (auto* b = box.button(QMessageBox::No)) b->setText(QStringLiteral("否(&N)"));
   if (auto* b = box.button(QMessageBox::Cancel)) b->setText(QStringLiteral("取消"));
+  // Enter answers "是" unless the question is destructive; then it answers "否".
+  if (request.defaultNo)
+    box.setDefaultButton(QMessageBox::No);
+  else if (box.button(QMessageBox::Yes))
+    box.setDefaultButton(QMessageBox::Yes);
   switch (box.exec()) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;

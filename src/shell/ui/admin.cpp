@@ -131,9 +131,14 @@ void TF_Admin::btn_AddClick() {
 void TF_Admin::btn_ModiClick() {
   const operators::OperatorRow* row = currentOperator();
   if (!row) return;
-  std::unique_ptr<TF_Admin_Modi> dialog(new TF_Admin_Modi(row->id, this));
+  const qint64 id = row->id;
+  std::unique_ptr<TF_Admin_Modi> dialog(new TF_Admin_Modi(id, this));
   platform::showModal(dialog.get());
   refresh();
+  // The list is reloaded (and may be re-sorted by the disabled mark): the edited operator
+  // stays the current row, so a second change does not land on somebody else.
+  for (int i = 0; i < shown_.size(); ++i)
+    if (shown_[i].id == id) cxGridView_->setCurrentRow(i);
 }
 
 void TF_Admin::btn_DeleClick() {
@@ -144,7 +149,7 @@ void TF_Admin::btn_DeleClick() {
     platform::info(refusal);
     return;
   }
-  if (!platform::ask(QStringLiteral("您确定要删除当前操作员吗！"))) return;
+  if (!platform::askDestructive(QStringLiteral("您确定要删除当前操作员吗！"))) return;
   operators::deleteOperator(*row);
   refresh();
 }
@@ -207,7 +212,9 @@ TF_Admin_Edit::TF_Admin_Edit(qint64 id, QWidget* parent) : AdminDialog(parent), 
   tzreoje_ = new NumberEdit(this);
   tzreoje_->setObjectName(QStringLiteral("tzreoje"));
   tzreoje_->setDecimals(2);
-  tzreoje_->setRange(0, 999999);
+  // A minus sign can be typed, so that a negative amount is refused with a message
+  // instead of leaving a lone "-" that saves as 0.
+  tzreoje_->setRange(-99999, 999999);
   tzreoje_->setMaxLength(6);
   form->addRow(QStringLiteral("抹零金额："), tzreoje_);
   chkPos_ = new QCheckBox(QStringLiteral("POS柜长"), this);
@@ -264,6 +271,8 @@ void TF_Admin_Edit::saveValue() {
   e.roleSn = comboKey(comRole_, comRole_->currentIndex());
   e.password = tpwd_->text();
   e.passwordAgain = tpwd1_->text();
+  // F5 saves while the cursor is still in the box: take what is typed there.
+  tzreoje_->interpretText();
   e.zreoje = tzreoje_->value();
   e.pos = chkPos_->isChecked();
   e.disabled = chkJy_ && chkJy_->isChecked();

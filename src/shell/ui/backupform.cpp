@@ -108,8 +108,10 @@ TF_Backup::TF_Backup(QWidget* parent) : QDialog(parent) {
   msgLayout->addWidget(note);
   auto* btnClose = maintui::button(QStringLiteral("关闭(Esc)"), QStringLiteral("btnClose"), RzPanel_Msg_);
   msgLayout->addWidget(btnClose, 0, Qt::AlignRight);
+  // The note lies over the page while it is shown, outside the page's layout: the whole
+  // text has the page's room, and the dialog keeps its size when the note closes.
+  RzPanel_Msg_->setAutoFillBackground(true);
   RzPanel_Msg_->hide();
-  g1->addWidget(RzPanel_Msg_, 5, 0, 1, 6);
   cxPage_->addTab(cxTab1_, QStringLiteral("备份数据"));
 
   // Page "恢复数据".
@@ -165,6 +167,9 @@ void TF_Backup::showEvent(QShowEvent* event) {
 
 void TF_Backup::FormActivate() {
   maintui::applyFontSize(this);
+  // The page is tall enough for the whole note at the page's width (in the font now set).
+  const int width = qMax(cxTab1_->width(), cxTab1_->minimumSizeHint().width()) - 8;
+  cxTab1_->setMinimumHeight(RzPanel_Msg_->layout()->totalHeightForWidth(width) + 8);
   {
     const QSignalBlocker block(cxPage_);
     cxPage_->setCurrentIndex(0);
@@ -190,6 +195,8 @@ void TF_Backup::FormActivate() {
   } catch (const SqlError& e) {
     platform::info(e.message());
   }
+  // Without a stored folder the data root's backup folder is offered.
+  if (tPath_->text().trimmed().isEmpty()) tPath_->setText(QDir::toNativeSeparators(platform::paths::backupDir()));
 }
 
 void TF_Backup::btnOKClick() {
@@ -222,6 +229,7 @@ void TF_Backup::backUpNow() {
                   comDays_->currentText().toInt(), folder});
     tx.commit();
   } catch (const SqlError& e) {
+    ticker_->fail();
     platform::info(e.message());
     return;
   }
@@ -232,7 +240,11 @@ void TF_Backup::backUpNow() {
   maintui::armBackupTimer(this);
 
   const QString target = withSlash(folder);
+  // The offered folder of the data root is made on first use; any other folder must exist.
+  if (QDir::cleanPath(QDir::fromNativeSeparators(folder)) == QDir::cleanPath(platform::paths::backupDir()))
+    platform::paths::ensureDir(platform::paths::backupDir());
   if (!QFileInfo(target).isDir()) {
+    ticker_->fail();
     platform::info(QStringLiteral("备份失败，文件夹不存在！"));
     return;
   }
@@ -241,6 +253,7 @@ void TF_Backup::backUpNow() {
   const shell::BackupResult result =
       shell::writeVerifiedBackup(source, target, shell::backupFileName(state.accountSetName, platform::clock::now()));
   if (!result.ok()) {
+    ticker_->fail();
     platform::info(shell::accountsetadmin::backupFailedText(result.error));
     return;
   }
@@ -258,10 +271,11 @@ void TF_Backup::restoreNow() {
     platform::info(shell::accountsetadmin::restorePathRequiredText());
     return;
   }
-  if (!platform::ask(shell::restoreQuestion())) return;
+  if (!platform::askDestructive(shell::restoreQuestion())) return;
   ticker_->start(progressBar1_);
   const shell::RestoreResult result = shell::restoreCurrentSet(file, platform::clock::now());
   if (!result.ok) {
+    ticker_->fail();
     platform::info(shell::restoreFailedText(result.error));
     return;
   }
@@ -289,7 +303,11 @@ void TF_Backup::cxPageChange() {
   tPath1_->clear();
 }
 
-void TF_Backup::Image1Click() { RzPanel_Msg_->show(); }
+void TF_Backup::Image1Click() {
+  RzPanel_Msg_->setGeometry(cxTab1_->rect().adjusted(4, 4, -4, -4));
+  RzPanel_Msg_->raise();
+  RzPanel_Msg_->show();
+}
 void TF_Backup::btnCloseClick() { RzPanel_Msg_->hide(); }
 void TF_Backup::btnExitClick() { reject(); }
 

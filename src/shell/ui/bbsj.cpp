@@ -7,11 +7,10 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "core/printforms.h"
+#include "core/ui/printdocument.h"
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/modalhost.h"
-#include "platform/ui/report/reportdesigner.h"
 
 TF_Bbsj::TF_Bbsj(QWidget* parent) : AdminDialog(parent) {
   setObjectName(QStringLiteral("TF_Bbsj"));
@@ -67,17 +66,13 @@ void TF_Bbsj::setBbList() {
 void TF_Bbsj::btnDesignClick() {
   const int r = cxGridView_->currentRow();
   if (r < 0 || r >= rows_.size()) return;
-  std::unique_ptr<platform::ReportDesignerDialog> designer(new platform::ReportDesignerDialog(this));
-  // A missing file opens an empty template under the entry's name.
-  designer->openTemplate(rows_[r].file);
-  // The editor checks the template against what its kind provides, when it is a known form.
-  QStringList variables, columns;
-  if (printFormProvides(rows_[r].file, &variables, &columns)) designer->setProvided(variables, columns);
-  platform::showModal(designer.get());
+  // The editor checks the template against what its kind provides, when it is a known form;
+  // a missing file opens an empty template titled with the entry's name.
+  designPrintTemplate(rows_[r].file, this, rows_[r].name);
 }
 
 void TF_Bbsj::btnDefaultClick() {
-  if (!platform::ask(QStringLiteral("您确定要读取默认报表吗？"))) return;
+  if (!platform::askDestructive(QStringLiteral("您确定要读取默认报表吗？"))) return;
   reportlist::restoreCatalogue();
   setBbList();
 }

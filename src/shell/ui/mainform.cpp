@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <memory>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -251,8 +252,8 @@ void TF_MainForm::buildLeftBar(QWidget* host) {
 }
 
 void TF_MainForm::buildPanels(QWidget* host) {
-  auto* stack = new QVBoxLayout(host);
-  stack->setContentsMargins(0, 0, 0, 0);
+  panelStack_ = new QStackedLayout(host);
+  panelStack_->setContentsMargins(0, 0, 0, 0);
   // Rows from top to bottom; "a|b" puts two buttons on one place (only one is shown).
   using Rows = std::vector<std::vector<QString>>;
   const auto rows = [](std::initializer_list<std::initializer_list<const char*>> list) {
@@ -301,7 +302,7 @@ void TF_MainForm::buildPanels(QWidget* host) {
   for (const PanelDef& def : defs) {
     QFrame* panel = buildPanel(def.group, def.size, def.rows);
     panel->setParent(host);
-    stack->addWidget(panel);
+    panelStack_->addWidget(panel);
     panels_.insert(def.group, panel);
   }
 }
@@ -372,10 +373,10 @@ QFrame* TF_MainForm::buildPanel(MenuGroup group, const QSize& picture, const std
 }
 
 void TF_MainForm::showGroup(MenuGroup group) {
-  for (auto it = panels_.begin(); it != panels_.end(); ++it) it.value()->setVisible(it.key() == group);
   currentGroup_ = group;
   QFrame* panel = panels_.value(group);
   if (!panel) return;
+  panelStack_->setCurrentWidget(panel);
   // The buttons that depend on a setting take the settings as they stand now.
   const auto isOn = [](const QString& setting) { return isTrue(loginState().setting(setting)); };
   for (const shell::MenuEntry& entry : shell::menuMap()) {
@@ -518,10 +519,10 @@ void TF_MainForm::dispatch(const QString& buttonName) {
       relogin();
       return;
     case shell::Action::HelpPage:
-      platform::openExternal(platform::paths::file(QStringLiteral("readme2.htm")));
+      openHelpPage(QStringLiteral("readme2.htm"));
       return;
     case shell::Action::VideoPage:
-      platform::openExternal(shell::videoTutorialUrl());
+      if (!platform::openExternal(shell::videoTutorialUrl())) platform::info(shell::videoNotOpenedText(shell::videoTutorialUrl()));
       return;
     case shell::Action::Exit:
       close();
@@ -594,6 +595,15 @@ void TF_MainForm::relogin() {
   if (reloginForm_ && reloginForm_->signedIn() && loginState().accountSetDbFile != setBefore) runAccountSetSteps();
 }
 
+void TF_MainForm::openHelpPage(const QString& fileName) {
+  // The help pages ship with the program; a data root of its own (VERINTO_HOME) has none.
+  const QString path = platform::paths::shippedFile(fileName);
+  if (path.isEmpty())
+    platform::info(shell::helpMissingText(fileName));
+  else if (!platform::openExternal(path))
+    platform::info(shell::helpNotOpenedText(QDir::toNativeSeparators(path)));
+}
+
 void TF_MainForm::endProgram() {
   appEnded_ = true;
   emit endApplication();
@@ -620,7 +630,7 @@ void TF_MainForm::closeEvent(QCloseEvent* event) {
 
 void TF_MainForm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) {
-    platform::openExternal(platform::paths::file(QStringLiteral("readme.htm")));
+    openHelpPage(QStringLiteral("readme.htm"));
     return;
   }
   if (event->key() == Qt::Key_Escape) {

@@ -21,6 +21,8 @@ class TF_Skin;
 // The main window: the top bar, the seven menu groups of the left bar with their panels
 // of picture buttons, the status bar, the timers and the exit.  Every button is dispatched
 // through the menu map.
+class QStackedLayout;
+
 class TF_MainForm : public QMainWindow {
   Q_OBJECT
  public:
@@ -85,10 +87,15 @@ class TF_MainForm : public QMainWindow {
   void armBackupTimer(bool stopWhenOff);
   void writeStatusPanes();
   void endProgram();
+  // Opens a help page beside the program (or in the data root), or says why it cannot.
+  void openHelpPage(const QString& fileName);
 
   QHash<QString, QPointer<QDialog>> kept_;
   QHash<QString, QWidget*> buttons_;
   QHash<shell::MenuGroup, QFrame*> panels_;
+  // One panel shown at a time; the stack is as large as its largest panel whatever is shown,
+  // so switching groups never changes the window's size.
+  QStackedLayout* panelStack_ = nullptr;
   QHash<shell::MenuGroup, std::vector<QStringList>> panelRows_;
   QPointer<TF_Login> reloginForm_;
   TF_Skin* skin_ = nullptr;

@@ -108,6 +108,11 @@ void ProgressTicker::start(QProgressBar* bar) {
   timer_->start();
 }
 
+void ProgressTicker::fail() {
+  timer_->stop();
+  if (bar_) bar_->setValue(0);
+}
+
 void ProgressTicker::tick() {
   if (!bar_) {
     timer_->stop();

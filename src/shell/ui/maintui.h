@@ -47,6 +47,9 @@ class ProgressTicker : public QObject {
   ProgressTicker(QTimer* timer, QObject* parent);
   void start(QProgressBar* bar);
   void tick();
+  // The work failed: the bar goes back to empty at once, so a failure never shows as a
+  // full bar behind its message.
+  void fail();
 
  private:
   QTimer* timer_;

@@ -91,7 +91,7 @@ void TF_Role::btn_DeleClick() {
     platform::info(refusal);
     return;
   }
-  if (!platform::ask(QStringLiteral("您确定要删除选中的角色吗？"))) return;
+  if (!platform::askDestructive(QStringLiteral("您确定要删除选中的角色吗？"))) return;
   roles::deleteRole(rows_[r].id);
   refresh();
 }

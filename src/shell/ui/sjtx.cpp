@@ -326,7 +326,10 @@ void TF_Sjtx::btnSearch1Click() {
 }
 
 void TF_Sjtx::btn_Prin3Click() {
-  if (cxGrid3_->rowCount() == 0) return;
+  if (cxGrid3_->rowCount() == 0) {
+    platform::info(rem::nothingToPrintText());
+    return;
+  }
   platform::report::Report report;
   if (!prepareStockReport(&report)) return;
   platform::previewReport(report, this);
@@ -356,7 +359,10 @@ bool TF_Sjtx::prepareStockReport(platform::report::Report* report) {
 
 void TF_Sjtx::exportShownPage() {
   DataGrid* grid = cxPage_->currentWidget() == cxTab1_ ? cxGrid1_ : cxGrid3_;
-  if (grid->rowCount() == 0) return;
+  if (grid->rowCount() == 0) {
+    platform::info(rem::nothingToExportText());
+    return;
+  }
   grid->exportWithDialog();
 }
 

@@ -12,11 +12,11 @@
 #include <memory>
 
 #include "core/printforms.h"
+#include "core/ui/printdocument.h"
 #include "platform/messages.h"
 #include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/modalhost.h"
-#include "platform/ui/report/reportdesigner.h"
 #include "platform/ui/report/reportpreview.h"
 
 namespace {
@@ -169,7 +169,7 @@ void TF_Tmdy::btn_ModiClick() {
 void TF_Tmdy::btn_DeleClick() {
   const int r = cxGrid1View_->currentRow();
   if (r < 0 || r >= queue_.size()) return;
-  if (!platform::ask(QStringLiteral("您确定要删除选中的商品条码吗？"))) return;
+  if (!platform::askDestructive(QStringLiteral("您确定要删除选中的商品条码吗？"))) return;
   labels::removeGoods(queue_[r].goodsSn);
   refreshQueue();
   tgsn_->clear();
@@ -195,11 +195,7 @@ void TF_Tmdy::btn_PrinClick() {
 }
 
 void TF_Tmdy::btn_SetClick() {
-  std::unique_ptr<platform::ReportDesignerDialog> designer(new platform::ReportDesignerDialog(this));
-  designer->openTemplate(kLabelTemplate);
-  QStringList variables, columns;
-  if (printFormProvides(kLabelTemplate, &variables, &columns)) designer->setProvided(variables, columns);
-  platform::showModal(designer.get());
+  designPrintTemplate(kLabelTemplate, this);
 }
 
 bool TF_Tmdy::onKey(int key) {

@@ -114,7 +114,7 @@ void TF_ViewLog::btn_DeleClick() {
     return;
   }
   if (lines_.isEmpty()) return;
-  if (!platform::ask(QStringLiteral("将清除所有日志，并不能恢复，确认清除吗？"))) return;
+  if (!platform::askDestructive(QStringLiteral("将清除所有日志，并不能恢复，确认清除吗？"))) return;
   logviewer::clearLog();
   btnSearch1Click();
 }

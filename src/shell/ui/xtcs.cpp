@@ -154,7 +154,19 @@ QWidget* TF_Xtcs::buildSettingsPage() {
     }
   }
   for (auto& c : column) c->addStretch();
+  for (const Setting& s : settings_screen::settingsTable())
+    if (auto* check = qobject_cast<QCheckBox*>(controls_.value(s.onlyWhen)))
+      connect(check, &QCheckBox::toggled, this, &TF_Xtcs::enableDependentControls);
   return page;
+}
+
+void TF_Xtcs::enableDependentControls() {
+  for (const Setting& s : settings_screen::settingsTable()) {
+    auto* check = qobject_cast<QCheckBox*>(controls_.value(s.onlyWhen));
+    if (!check) continue;
+    controls_.value(s.column)->setEnabled(check->isChecked());
+    for (QWidget* w : companions_.value(s.column)) w->setEnabled(check->isChecked());
+  }
 }
 
 void TF_Xtcs::setControlValue(const QString& column, const QVariant& value) {
@@ -213,6 +225,7 @@ void TF_Xtcs::FormActivate() {
   for (const Setting& s : settings_screen::settingsTable())
     setControlValue(s.column, settings_screen::controlValue(s, l.row.value(s.column)));
   control(QStringLiteral("cs_cs032"))->setEnabled(l.costMethodSelectable);
+  enableDependentControls();
   loading_ = false;
 }
 
@@ -238,7 +251,7 @@ void TF_Xtcs::saveValue() {
 void TF_Xtcs::btnOKClick() { saveValue(); }
 
 void TF_Xtcs::btnDefaultClick() {
-  if (!platform::ask(QStringLiteral("您的操作要恢复系统默认设置，确认吗？"))) return;
+  if (!platform::askDestructive(QStringLiteral("您的操作要恢复系统默认设置，确认吗？"))) return;
   settings_screen::restoreDefaults();
   FormActivate();
   cxPage_->setCurrentWidget(cxTab2_);

@@ -38,6 +38,8 @@ class TF_Xtcs : public adminui::AdminDialog {
  private:
   QWidget* buildCompanyPage();
   QWidget* buildSettingsPage();
+  // A value that is stored only while its check box is ticked can be typed only then.
+  void enableDependentControls();
 
   QTabWidget* cxPage_ = nullptr;
   QWidget* cxTab1_ = nullptr;

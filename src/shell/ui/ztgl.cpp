@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
-#include <QToolButton>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -36,10 +36,9 @@ TF_Ztgl::TF_Ztgl(QWidget* parent) : QDialog(parent) {
   auto* bar = new QHBoxLayout;
   btn_Add_ = maintui::button(QStringLiteral("增加"), QStringLiteral("btn_Add"), this);
   btn_Modi_ = maintui::button(QStringLiteral("修改"), QStringLiteral("btn_Modi"), this);
-  btnBackUpMenu_ = new QToolButton(this);
-  btnBackUpMenu_->setObjectName(QStringLiteral("btnBackUpMenu"));
-  btnBackUpMenu_->setText(QStringLiteral("备份恢复"));
-  btnBackUpMenu_->setPopupMode(QToolButton::InstantPopup);
+  // A push button with a menu leaves room for its arrow beside the caption (a tool button
+  // draws the arrow over it).
+  btnBackUpMenu_ = maintui::button(QStringLiteral("备份恢复"), QStringLiteral("btnBackUpMenu"), this);
   backupMenu_ = new QMenu(btnBackUpMenu_);
   actBackUp_ = backupMenu_->addAction(QStringLiteral("备份帐套数据到文件(&Y)"));
   actBackUp_->setObjectName(QStringLiteral("btnBackUp"));
@@ -186,7 +185,7 @@ void TF_Ztgl::btn_DeleClick() {
     platform::info(allowed.message);
     return;
   }
-  if (!platform::ask(asa::deleteQuestion())) return;
+  if (!platform::askDestructive(asa::deleteQuestion())) return;
   try {
     const asa::Outcome done = asa::deleteSet(row.id, loginState().accountSetDbFile);
     if (!done.ok) platform::info(done.message);

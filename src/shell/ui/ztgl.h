@@ -6,7 +6,6 @@
 class QAction;
 class QMenu;
 class QPushButton;
-class QToolButton;
 namespace platform::grid {
 class DataGrid;
 }
@@ -36,7 +35,7 @@ class TF_Ztgl : public QDialog {
   void locate(const QString& sn);
 
   platform::grid::DataGrid* grid() const { return cxGrid1_; }
-  QToolButton* btnBackUpMenu() const { return btnBackUpMenu_; }
+  QPushButton* btnBackUpMenu() const { return btnBackUpMenu_; }
   QAction* actBackUp() const { return actBackUp_; }
   QAction* actRestore() const { return actRestore_; }
 
@@ -49,7 +48,7 @@ class TF_Ztgl : public QDialog {
   platform::grid::DataGrid* cxGrid1_ = nullptr;
   QPushButton* btn_Add_ = nullptr;
   QPushButton* btn_Modi_ = nullptr;
-  QToolButton* btnBackUpMenu_ = nullptr;
+  QPushButton* btnBackUpMenu_ = nullptr;
   QMenu* backupMenu_ = nullptr;
   QAction* actBackUp_ = nullptr;
   QAction* actRestore_ = nullptr;

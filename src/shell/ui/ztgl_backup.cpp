@@ -28,6 +28,7 @@ void TF_Ztgl_BackUp::btnOKClick() {
   ticker_->start(progressBar_);
   const shell::BackupResult result = asa::backupSet(row_, folder, platform::clock::now());
   if (!result.ok()) {
+    ticker_->fail();
     platform::info(asa::backupFailedText(result.error));
     return;
   }

@@ -35,6 +35,10 @@ ZtglFileBase::ZtglFileBase(const shell::accountsetadmin::SetRow& row, const QStr
   tPath_ = new QLineEdit(this);
   tPath_->setObjectName(QStringLiteral("tPath"));
   tPath_->setReadOnly(true);
+  // The path is chosen with the button only: the box takes no focus, so it never looks as
+  // if it accepted typing.
+  tPath_->setFocusPolicy(Qt::NoFocus);
+  tPath_->setPlaceholderText(QStringLiteral("请点击右侧的“...”按钮选择"));
   grid->addWidget(tPath_, 0, 1);
   btnPath_ = new QToolButton(this);
   btnPath_->setObjectName(QStringLiteral("btnPath"));

@@ -28,11 +28,12 @@ void TF_Ztgl_Restore::btnOKClick() {
     platform::info(asa::restorePathRequiredText());
     return;
   }
-  if (!platform::ask(shell::restoreQuestion())) return;
+  if (!platform::askDestructive(shell::restoreQuestion())) return;
   ticker_->start(progressBar_);
   const shell::RestoreResult result =
       asa::restoreSet(row_.id, file, loginState().accountSetDbFile, platform::clock::now());
   if (!result.ok) {
+    ticker_->fail();
     platform::info(shell::restoreFailedText(result.error));
     return;
   }

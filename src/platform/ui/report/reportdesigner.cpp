@@ -98,12 +98,13 @@ ReportDesignerDialog::ReportDesignerDialog(QWidget* parent) : QDialog(parent) {
   connect(lstColumns_, &QListWidget::itemDoubleClicked, this, &ReportDesignerDialog::insertField);
 }
 
-QString ReportDesignerDialog::skeleton(const QString& title) {
+QString ReportDesignerDialog::skeleton(const QString& title, bool withCompany) {
+  const QString heading = withCompany ? QStringLiteral("[comName]") : title.toHtmlEscaped();
   return QStringLiteral(
              "<report title=\"%1\" size=\"10\">\n"
              "  <page size=\"A4\" orientation=\"portrait\" margins=\"10,10,10,10\"/>\n"
              "  <reportTitle height=\"16\">\n"
-             "    <text x=\"0\" y=\"0\" w=\"190\" h=\"9\" size=\"16\" bold=\"true\" align=\"center\">[comName]</text>\n"
+             "    <text x=\"0\" y=\"0\" w=\"190\" h=\"9\" size=\"16\" bold=\"true\" align=\"center\">%2</text>\n"
              "    <text x=\"0\" y=\"9\" w=\"190\" h=\"7\" size=\"12\" align=\"center\">%1</text>\n"
              "  </reportTitle>\n"
              "  <columnHeader height=\"7\">\n"
@@ -116,10 +117,10 @@ QString ReportDesignerDialog::skeleton(const QString& title) {
              "    <text x=\"0\" y=\"0\" w=\"190\" h=\"6\" align=\"center\">第[PAGE]页 共[PAGES]页</text>\n"
              "  </pageFooter>\n"
              "</report>\n")
-      .arg(title.toHtmlEscaped());
+      .arg(title.toHtmlEscaped(), heading);
 }
 
-bool ReportDesignerDialog::openTemplate(const QString& nameOrPath) {
+bool ReportDesignerDialog::openTemplate(const QString& nameOrPath, const QString& caption) {
   file_ = report::templatePath(nameOrPath);
   lblFile_->setText(QStringLiteral("模板文件：") + QDir::toNativeSeparators(file_));
   QFile f(file_);
@@ -127,7 +128,10 @@ bool ReportDesignerDialog::openTemplate(const QString& nameOrPath) {
   if (exists) {
     edtTemplate_->setPlainText(QString::fromUtf8(f.readAll()));
   } else {
-    edtTemplate_->setPlainText(skeleton(QFileInfo(file_).completeBaseName()));
+    // A kind that provides no company data (the barcode labels) gets no company heading:
+    // a new template passes its own check.
+    const bool withCompany = !provided_ || variables_.contains(QStringLiteral("comName"));
+    edtTemplate_->setPlainText(skeleton(caption.isEmpty() ? QFileInfo(file_).completeBaseName() : caption, withCompany));
     lblFile_->setText(lblFile_->text() + QStringLiteral("（新模板，尚未保存）"));
   }
   edtTemplate_->document()->setModified(false);
@@ -138,6 +142,7 @@ bool ReportDesignerDialog::openTemplate(const QString& nameOrPath) {
 void ReportDesignerDialog::setProvided(const QStringList& variables, const QStringList& columns) {
   variables_ = variables;
   columns_ = columns;
+  provided_ = true;
   lstVariables_->clear();
   lstVariables_->addItems(variables);
   lstColumns_->clear();
@@ -202,21 +207,11 @@ bool ReportDesignerDialog::preview() {
     info(QStringLiteral("模板格式错误：") + error);
     return false;
   }
-  if (hasSample_) {
-    for (auto it = sampleVariables_.constBegin(); it != sampleVariables_.constEnd(); ++it)
-      r.setVariable(it.key(), it.value());
-    r.setLines(sampleLines_);
-  } else {
-    for (const QString& v : variables_) r.setVariable(v, v);
-    report::ReportDataset lines;
-    lines.columns = columns_;
-    for (int i = 1; i <= 3; ++i) {
-      QStringList row;
-      for (const QString& c : columns_) row << c + QString::number(i);
-      lines.addRow(row);
-    }
-    r.setLines(lines);
-  }
+  report::Template t;
+  report::parseTemplate(text(), &t, nullptr);
+  const report::SampleData sample = report::sampleData(t, variables_, columns_, sampleVariables_);
+  for (auto it = sample.variables.constBegin(); it != sample.variables.constEnd(); ++it) r.setVariable(it.key(), it.value());
+  r.setLines(hasSample_ && !sampleLines_.columns.isEmpty() ? sampleLines_ : sample.lines);
   return previewReport(r, this);
 }
 

@@ -23,15 +23,17 @@ class ReportDesignerDialog : public QDialog {
   explicit ReportDesignerDialog(QWidget* parent = nullptr);
 
   // Opens a template of the report folder ("cgjh", "cgjh.fr3") or a path.  A missing file
-  // opens an empty new template under that name (saved on "保存") and returns false.
-  bool openTemplate(const QString& nameOrPath);
+  // opens an empty new template (saved on "保存") and returns false; it is titled with
+  // `caption` (the document's name, "采购进货单"), or with the file's name without one.
+  // Call setProvided first, so the new template uses only what its kind provides.
+  bool openTemplate(const QString& nameOrPath, const QString& caption = {});
   QString fileName() const { return file_; }
 
   // What the template's kind provides: the variables the program sets and the columns of
   // its line dataset.
   void setProvided(const QStringList& variables, const QStringList& columns);
-  // Values shown by the preview; without them each variable shows its own name and three
-  // sample lines show their column names.
+  // Values shown by the preview.  Variables without a value and, without lines, three sample
+  // lines take values that suit their formats (report::sampleData).
   void setSample(const QHash<QString, QString>& variables, const report::ReportDataset& lines);
 
   QString text() const;
@@ -47,8 +49,8 @@ class ReportDesignerDialog : public QDialog {
   // cannot be written.
   bool save();
 
-  // A new template's starting text.
-  static QString skeleton(const QString& title);
+  // A new template's starting text; the company's name heads it when `withCompany`.
+  static QString skeleton(const QString& title, bool withCompany = true);
 
  public slots:
   void reject() override;
@@ -76,6 +78,7 @@ class ReportDesignerDialog : public QDialog {
   QHash<QString, QString> sampleVariables_;
   report::ReportDataset sampleLines_;
   bool hasSample_ = false;
+  bool provided_ = false;  // the kind's variables and columns are known
 };
 
 }  // namespace platform
