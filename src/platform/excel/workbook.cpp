@@ -19,6 +19,22 @@ QString damagedMessage() { return QStringLiteral("导入文件已损坏，不能
 QString notWorkbookMessage() { return QStringLiteral("导入文件不是Excel文件，不能进行导入操作！"); }
 QString encryptedMessage() { return QStringLiteral("导入文件设置了密码，请在Excel中取消密码后再进行导入操作！"); }
 QString tooLargeMessage() { return QStringLiteral("导入文件的数据太多，不能进行导入操作！"); }
+QString textTooLargeMessage() {
+  return QStringLiteral("导入文件中的文字太多（超过200万段或3200万个字符），不能进行导入操作！");
+}
+QString packageTooLargeMessage() {
+  return QStringLiteral("导入文件解压后超过128MB，不能进行导入操作！请把数据分成几个文件后再导入。");
+}
+
+void TextBudget::addString(qint64 characters) {
+  if (++strings_ > kMaxWorkbookStrings) throw WorkbookError(WorkbookError::Kind::TooLarge, textTooLargeMessage());
+  addCharacters(characters);
+}
+
+void TextBudget::addCharacters(qint64 characters) {
+  characters_ += characters;
+  if (characters_ > kMaxWorkbookCharacters) throw WorkbookError(WorkbookError::Kind::TooLarge, textTooLargeMessage());
+}
 
 QString cellText(const QVariant& cell) {
   if (cell.isNull()) return QString();
@@ -51,24 +67,41 @@ int SheetData::columnCount() const {
 void SheetBuilder::add(int row, int column, QVariant value) {
   if (value.isNull()) return;
   if (value.typeId() == QMetaType::QString && value.toString().isEmpty()) return;
-  if (qint64(cells_.size()) >= kMaxSheetCells) throw WorkbookError(WorkbookError::Kind::TooLarge, tooLargeMessage());
-  cells_.push_back(Entry{row, column, std::move(value)});
+  if (++cells_ > kMaxSheetCells) throw WorkbookError(WorkbookError::Kind::TooLarge, tooLargeMessage());
+  if (row >= int(rows_.size())) {
+    // A new row is given the room the previous one took: rows of a table are alike.
+    const size_t hint = rows_.empty() ? 0 : rows_.back().size();
+    rows_.resize(size_t(row) + 1);
+    rows_.back().reserve(hint);
+  }
+  SheetData::Row& r = rows_[size_t(row)];
+  // Cells come in order in every file a program wrote; anything else is sorted once at the end.
+  if (!r.empty() && r.back().first >= column) unsorted_.push_back(row);
+  r.emplace_back(column, std::move(value));
 }
 
 SheetData SheetBuilder::take(const QString& name) {
+  std::sort(unsorted_.begin(), unsorted_.end());
+  unsorted_.erase(std::unique(unsorted_.begin(), unsorted_.end()), unsorted_.end());
+  for (int row : unsorted_) {
+    SheetData::Row& r = rows_[size_t(row)];
+    std::stable_sort(r.begin(), r.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A repeated cell: the later one wins.
+    SheetData::Row kept;
+    for (auto& c : r) {
+      if (!kept.empty() && kept.back().first == c.first)
+        kept.back().second = std::move(c.second);
+      else
+        kept.push_back(std::move(c));
+    }
+    r = std::move(kept);
+  }
   SheetData sheet;
   sheet.name = name;
-  std::stable_sort(cells_.begin(), cells_.end(),
-                   [](const Entry& a, const Entry& b) { return a.row != b.row ? a.row < b.row : a.column < b.column; });
-  if (!cells_.empty()) sheet.rows.resize(size_t(cells_.back().row) + 1);
-  for (Entry& e : cells_) {
-    SheetData::Row& r = sheet.rows[size_t(e.row)];
-    if (!r.empty() && r.back().first == e.column)
-      r.back().second = std::move(e.value);  // a repeated cell: the later one wins
-    else
-      r.emplace_back(e.column, std::move(e.value));
-  }
-  cells_.clear();
+  sheet.rows = std::move(rows_);
+  rows_.clear();
+  unsorted_.clear();
+  cells_ = 0;
   return sheet;
 }
 
@@ -94,6 +127,52 @@ QString serialDateText(double serial, bool date1904, bool timeOnly) {
   if (!date.isValid()) return QString();
   if (seconds == 0) return date.toString(QStringLiteral("yyyy-MM-dd"));
   return date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+DateKind builtinDateKind(int id) {
+  if ((id >= 14 && id <= 17) || id == 22 || (id >= 27 && id <= 31) || (id >= 34 && id <= 36) || (id >= 50 && id <= 58))
+    return DateKind::Date;
+  if ((id >= 18 && id <= 21) || (id >= 32 && id <= 33) || (id >= 45 && id <= 47)) return DateKind::Time;
+  return DateKind::None;
+}
+
+DateKind customDateKind(const QString& code) {
+  // Only the first section matters for positive values.  "General" and scientific formats
+  // ("0.00E+00") hold letters that are no date parts.
+  if (code.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) return DateKind::None;
+  bool date = false, time = false;
+  for (int i = 0; i < code.size(); ++i) {
+    const QChar c = code.at(i);
+    if (c == QLatin1Char('"')) {
+      const int end = code.indexOf(QLatin1Char('"'), i + 1);
+      if (end < 0) break;
+      i = end;
+      continue;
+    }
+    if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
+      ++i;
+      continue;
+    }
+    if (c == QLatin1Char('[')) {
+      const int end = code.indexOf(QLatin1Char(']'), i + 1);
+      if (end < 0) break;
+      const QString inner = code.mid(i + 1, end - i - 1).toLower();
+      if (inner == QLatin1String("h") || inner == QLatin1String("hh") || inner == QLatin1String("m") ||
+          inner == QLatin1String("mm") || inner == QLatin1String("s") || inner == QLatin1String("ss"))
+        time = true;
+      i = end;
+      continue;
+    }
+    if (c == QLatin1Char(';')) break;
+    const QChar l = c.toLower();
+    if (l == QLatin1Char('y') || l == QLatin1Char('d')) date = true;
+    if (l == QLatin1Char('h') || l == QLatin1Char('s')) time = true;
+    if (l == QLatin1Char('m')) date = true;  // months, or minutes beside hours
+  }
+  if (time && !code.contains(QLatin1Char('y'), Qt::CaseInsensitive) && !code.contains(QLatin1Char('d'), Qt::CaseInsensitive))
+    return DateKind::Time;
+  if (date || time) return DateKind::Date;
+  return DateKind::None;
 }
 
 // ---------------------------------------------------------------------------

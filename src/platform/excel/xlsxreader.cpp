@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QHash>
 #include <QXmlStreamReader>
+#include <cstring>
 #include <vector>
 
 #include "platform/excel/backend.h"
@@ -16,6 +17,67 @@ namespace platform::excel {
 namespace {
 
 [[noreturn]] void damaged() { throw WorkbookError(WorkbookError::Kind::Damaged, damagedMessage()); }
+
+// One part of a package, inflated as it is read, so that a sheet is parsed without being held
+// whole.  It stops (ends its data) when the package has inflated more than it may, when a
+// run of text without markup grows beyond any cell, or when the data is damaged; finish()
+// then names the reason.
+class PartStream : public QIODevice {
+ public:
+  PartStream(unzFile zip, qint64* inflated) : zip_(zip), inflated_(inflated) { open(QIODevice::ReadOnly); }
+  ~PartStream() override {
+    if (!closed_) unzCloseCurrentFile(zip_);
+  }
+  bool isSequential() const override { return true; }
+
+  // Throws when the reading stopped early or the checksum fails.
+  void finish() {
+    if (tooLarge_) throw WorkbookError(WorkbookError::Kind::TooLarge, packageTooLargeMessage());
+    if (runTooLong_) throw WorkbookError(WorkbookError::Kind::TooLarge, textTooLargeMessage());
+    if (broken_) damaged();
+    closed_ = true;
+    if (unzCloseCurrentFile(zip_) != UNZ_OK) damaged();  // CRC error
+  }
+
+ protected:
+  qint64 readData(char* data, qint64 maxSize) override {
+    if (tooLarge_ || runTooLong_ || broken_) return -1;
+    // Small pieces, so that a run of text inside one piece is always far below the limit.
+    const int want = int(std::min<qint64>(maxSize, 65536));
+    const int n = unzReadCurrentFile(zip_, data, unsigned(want));
+    if (n < 0) {
+      broken_ = true;
+      return -1;
+    }
+    *inflated_ += n;
+    if (*inflated_ > kMaxPackageBytes) {
+      tooLarge_ = true;
+      return -1;
+    }
+    const char* lt = static_cast<const char*>(std::memchr(data, '<', size_t(n)));
+    if (!lt) {
+      sinceMarkup_ += n;
+    } else {
+      sinceMarkup_ += lt - data;
+      if (sinceMarkup_ <= kMaxTextRunBytes) sinceMarkup_ = data + n - 1 - static_cast<const char*>(memrchr(data, '<', size_t(n)));
+    }
+    if (sinceMarkup_ > kMaxTextRunBytes) {
+      runTooLong_ = true;
+      return -1;
+    }
+    return n;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  unzFile zip_;
+  qint64* inflated_;
+  qint64 sinceMarkup_ = 0;
+  bool tooLarge_ = false;
+  bool runTooLong_ = false;
+  bool broken_ = false;
+  bool closed_ = false;
+};
 
 class Package {
  public:
@@ -29,40 +91,37 @@ class Package {
   Package(const Package&) = delete;
   Package& operator=(const Package&) = delete;
 
-  bool has(const QString& name) { return unzLocateFile(zip_, name.toUtf8().constData(), 2) == UNZ_OK; }
-
-  // The bytes of a part; nothing when the part is missing.  A part that does not inflate
-  // cleanly or fails its checksum means a damaged file.
-  std::optional<QByteArray> read(const QString& name) {
-    if (unzLocateFile(zip_, name.toUtf8().constData(), 2) != UNZ_OK) return std::nullopt;
+  // A part to read as it inflates; nothing when the part is missing.  One part at a time.
+  std::unique_ptr<PartStream> stream(const QString& name) {
+    if (unzLocateFile(zip_, name.toUtf8().constData(), 2) != UNZ_OK) return nullptr;
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(zip_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) damaged();
     if (info.flag & 1) throw WorkbookError(WorkbookError::Kind::Encrypted, encryptedMessage());
-    if (qint64(info.uncompressed_size) > kMaxPartBytes)
-      throw WorkbookError(WorkbookError::Kind::TooLarge, tooLargeMessage());
+    // The stated size is only a hint; the stream counts what really comes out.
+    if (qint64(info.uncompressed_size) > kMaxPackageBytes - inflated_)
+      throw WorkbookError(WorkbookError::Kind::TooLarge, packageTooLargeMessage());
     if (unzOpenCurrentFile(zip_) != UNZ_OK) damaged();
+    return std::make_unique<PartStream>(zip_, &inflated_);
+  }
+
+  // The bytes of a small part (relationships, the workbook, styles); nothing when missing.
+  std::optional<QByteArray> read(const QString& name) {
+    auto part = stream(name);
+    if (!part) return std::nullopt;
     QByteArray out;
-    out.reserve(qsizetype(std::min<quint64>(info.uncompressed_size, 64u * 1024 * 1024)));
     char buf[65536];
     for (;;) {
-      const int n = unzReadCurrentFile(zip_, buf, sizeof buf);
-      if (n < 0) {
-        unzCloseCurrentFile(zip_);
-        damaged();
-      }
-      if (n == 0) break;
-      out.append(buf, n);
-      if (out.size() > kMaxPartBytes || quint64(out.size()) > info.uncompressed_size) {
-        unzCloseCurrentFile(zip_);
-        damaged();
-      }
+      const qint64 n = part->read(buf, sizeof buf);
+      if (n <= 0) break;
+      out.append(buf, qsizetype(n));
     }
-    if (unzCloseCurrentFile(zip_) != UNZ_OK) damaged();  // CRC error
+    part->finish();
     return out;
   }
 
  private:
   unzFile zip_ = nullptr;
+  qint64 inflated_ = 0;
 };
 
 QString attr(const QXmlStreamReader& x, QLatin1StringView name) { return x.attributes().value(name).toString(); }
@@ -80,7 +139,7 @@ void checkXml(const QXmlStreamReader& x) {
 }
 
 // Reads the text of a string item (<si> or <is>): the <t> runs, leaving out phonetic runs.
-QString readStringItem(QXmlStreamReader& x) {
+QString readStringItem(QXmlStreamReader& x, TextBudget& budget) {
   QString text;
   const auto endName = x.name().toString();
   while (x.readNext() != QXmlStreamReader::Invalid) {
@@ -89,7 +148,9 @@ QString readStringItem(QXmlStreamReader& x) {
       if (x.name() == QLatin1StringView("rPh")) {
         x.skipCurrentElement();
       } else if (x.name() == QLatin1StringView("t")) {
-        text += x.readElementText(QXmlStreamReader::IncludeChildElements);
+        const QString run = x.readElementText(QXmlStreamReader::IncludeChildElements);
+        budget.addCharacters(run.size());
+        text += run;
       }
     }
     if (x.atEnd()) break;
@@ -119,56 +180,6 @@ QHash<QString, QString> readRels(Package& pkg, const QString& relsPath, const QS
   }
   checkXml(x);
   return out;
-}
-
-// The number formats that show dates or times: built-in ones, and custom codes holding
-// date or time letters outside quotes and brackets.
-enum class DateKind { None, Date, Time };
-
-DateKind builtinDateKind(int id) {
-  if ((id >= 14 && id <= 17) || id == 22 || (id >= 27 && id <= 31) || (id >= 34 && id <= 36) || (id >= 50 && id <= 58))
-    return DateKind::Date;
-  if ((id >= 18 && id <= 21) || (id >= 32 && id <= 33) || (id >= 45 && id <= 47)) return DateKind::Time;
-  return DateKind::None;
-}
-
-DateKind customDateKind(const QString& code) {
-  // Only the first section matters for positive values.  "General" and scientific formats
-  // ("0.00E+00") hold letters that are no date parts.
-  if (code.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) return DateKind::None;
-  bool date = false, time = false;
-  for (int i = 0; i < code.size(); ++i) {
-    const QChar c = code.at(i);
-    if (c == QLatin1Char('"')) {
-      const int end = code.indexOf(QLatin1Char('"'), i + 1);
-      if (end < 0) break;
-      i = end;
-      continue;
-    }
-    if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
-      ++i;
-      continue;
-    }
-    if (c == QLatin1Char('[')) {
-      const int end = code.indexOf(QLatin1Char(']'), i + 1);
-      if (end < 0) break;
-      const QString inner = code.mid(i + 1, end - i - 1).toLower();
-      if (inner == QLatin1String("h") || inner == QLatin1String("hh") || inner == QLatin1String("m") ||
-          inner == QLatin1String("mm") || inner == QLatin1String("s") || inner == QLatin1String("ss"))
-        time = true;
-      i = end;
-      continue;
-    }
-    if (c == QLatin1Char(';')) break;
-    const QChar l = c.toLower();
-    if (l == QLatin1Char('y') || l == QLatin1Char('d')) date = true;
-    if (l == QLatin1Char('h') || l == QLatin1Char('s')) time = true;
-    if (l == QLatin1Char('m')) date = true;  // months, or minutes beside hours
-  }
-  if (time && !code.contains(QLatin1Char('y'), Qt::CaseInsensitive) && !code.contains(QLatin1Char('d'), Qt::CaseInsensitive))
-    return DateKind::Time;
-  if (date || time) return DateKind::Date;
-  return DateKind::None;
 }
 
 // "A12" -> (11, 0); false when the reference is malformed or out of the sheet.
@@ -249,10 +260,10 @@ class XlsxBackend : public WorkbookBackend {
   QStringList sheetNames() const override { return names_; }
 
   SheetData readSheet(int index) override {
-    const auto bytes = pkg_.read(parts_.at(index));
-    if (!bytes) damaged();
+    const auto part = pkg_.stream(parts_.at(index));
+    if (!part) damaged();
     SheetBuilder builder;
-    QXmlStreamReader x(*bytes);
+    QXmlStreamReader x(part.get());
     int rowIndex = -1;
     int nextCol = 0;
     bool inSheetData = false;
@@ -285,6 +296,7 @@ class XlsxBackend : public WorkbookBackend {
         builder.add(row, col, readCell(x));
       }
     }
+    part->finish();
     checkXml(x);
     return builder.take(names_.at(index));
   }
@@ -306,7 +318,7 @@ class XlsxBackend : public WorkbookBackend {
         v = x.readElementText(QXmlStreamReader::SkipChildElements);
         haveV = true;
       } else if (x.name() == QLatin1StringView("is")) {
-        inlineText = readStringItem(x);
+        inlineText = readStringItem(x, strings_);
         haveInline = true;
       } else {
         x.skipCurrentElement();  // formulas and anything else
@@ -348,13 +360,18 @@ class XlsxBackend : public WorkbookBackend {
   }
 
   void readSharedStrings(const QString& part) {
-    const auto bytes = pkg_.read(part);
-    if (!bytes) return;
-    QXmlStreamReader x(*bytes);
+    const auto stream = pkg_.stream(part);
+    if (!stream) return;
+    QXmlStreamReader x(stream.get());
     while (!x.atEnd()) {
       x.readNext();
-      if (x.isStartElement() && x.name() == QLatin1StringView("si")) shared_ << readStringItem(x);
+      if (x.isStartElement() && x.name() == QLatin1StringView("si")) {
+        QString text = readStringItem(x, strings_);
+        strings_.addString(0);
+        shared_ << std::move(text);
+      }
     }
+    stream->finish();
     checkXml(x);
   }
 
@@ -385,6 +402,7 @@ class XlsxBackend : public WorkbookBackend {
   QStringList names_;
   QStringList parts_;
   QStringList shared_;
+  TextBudget strings_;  // shared and inline strings together
   QList<DateKind> xfDateKinds_;
   bool date1904_ = false;
 };
