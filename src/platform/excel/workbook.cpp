@@ -20,7 +20,7 @@ QString notWorkbookMessage() { return QStringLiteral("导入文件不是Excel文
 QString encryptedMessage() { return QStringLiteral("导入文件设置了密码，请在Excel中取消密码后再进行导入操作！"); }
 QString tooLargeMessage() { return QStringLiteral("导入文件的数据太多，不能进行导入操作！"); }
 QString textTooLargeMessage() {
-  return QStringLiteral("导入文件中的文字太多（超过200万段或3200万个字符），不能进行导入操作！");
+  return QStringLiteral("导入文件中的文字太多（超过100万段或3200万个字符），不能进行导入操作！");
 }
 QString packageTooLargeMessage() {
   return QStringLiteral("导入文件解压后超过128MB，不能进行导入操作！请把数据分成几个文件后再导入。");

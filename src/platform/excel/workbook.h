@@ -97,7 +97,7 @@ inline constexpr qint64 kMaxSheetCells = 5'000'000;
 // What a package may inflate to, all parts together: a small file cannot unfold into more.
 inline constexpr qint64 kMaxPackageBytes = 128LL * 1024 * 1024;
 // Shared strings and the characters of all strings of a workbook.
-inline constexpr qint64 kMaxWorkbookStrings = 2'000'000;
+inline constexpr qint64 kMaxWorkbookStrings = 1'000'000;
 inline constexpr qint64 kMaxWorkbookCharacters = 32LL * 1024 * 1024;
 // Characters between two pieces of markup in a part: a cell holds 32,767 at most, so a far
 // longer run is no cell of a workbook.

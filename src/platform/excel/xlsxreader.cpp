@@ -141,16 +141,23 @@ void checkXml(const QXmlStreamReader& x) {
 // Reads the text of a string item (<si> or <is>): the <t> runs, leaving out phonetic runs.
 QString readStringItem(QXmlStreamReader& x, TextBudget& budget) {
   QString text;
-  const auto endName = x.name().toString();
+  int depth = 0;  // below the item's own element
   while (x.readNext() != QXmlStreamReader::Invalid) {
-    if (x.isEndElement() && x.name() == endName) break;
-    if (x.isStartElement()) {
+    if (x.isEndElement()) {
+      if (depth-- == 0) break;
+    } else if (x.isStartElement()) {
+      ++depth;
       if (x.name() == QLatin1StringView("rPh")) {
         x.skipCurrentElement();
+        --depth;
       } else if (x.name() == QLatin1StringView("t")) {
         const QString run = x.readElementText(QXmlStreamReader::IncludeChildElements);
+        --depth;
         budget.addCharacters(run.size());
-        text += run;
+        if (text.isEmpty())
+          text = run;  // the usual item: one run, kept without a copy
+        else
+          text += run;
       }
     }
     if (x.atEnd()) break;
