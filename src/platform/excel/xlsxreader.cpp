@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QHash>
 #include <QXmlStreamReader>
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "platform/excel/backend.h"
@@ -190,21 +193,19 @@ QHash<QString, QString> readRels(Package& pkg, const QString& relsPath, const QS
 }
 
 // "A12" -> (11, 0); false when the reference is malformed or out of the sheet.
-bool parseRef(QStringView ref, int* row, int* col) {
-  int i = 0;
+bool parseRef(QByteArrayView ref, int* row, int* col) {
+  qsizetype i = 0;
   qint64 c = 0;
-  while (i < ref.size() && ref[i].isLetter()) {
-    const char16_t ch = ref[i].toUpper().unicode();
-    if (ch < u'A' || ch > u'Z') return false;
-    c = c * 26 + (ch - u'A' + 1);
+  while (i < ref.size() && ((ref[i] >= 'A' && ref[i] <= 'Z') || (ref[i] >= 'a' && ref[i] <= 'z'))) {
+    c = c * 26 + ((ref[i] & ~0x20) - 'A' + 1);
     if (c > kMaxSheetColumns) return false;
     ++i;
   }
   if (i == 0 || i == ref.size()) return false;
   qint64 r = 0;
   for (; i < ref.size(); ++i) {
-    if (!ref[i].isDigit()) return false;
-    r = r * 10 + (ref[i].unicode() - u'0');
+    if (ref[i] < '0' || ref[i] > '9') return false;
+    r = r * 10 + (ref[i] - '0');
     if (r > kMaxSheetRows) return false;
   }
   if (r < 1) return false;
@@ -212,6 +213,223 @@ bool parseRef(QStringView ref, int* row, int* col) {
   *col = int(c - 1);
   return true;
 }
+
+// The markup of a worksheet part read straight from its UTF-8 bytes as they inflate: tags
+// with their attributes, and the text between them where the caller asks for it.  A sheet
+// is millions of small elements, and a general XML reader spends most of an import on them;
+// this one knows only what a worksheet holds (elements, attributes, text, entities, CDATA,
+// comments, processing instructions) and refuses the rest (a DTD) or anything unbalanced as
+// damaged.
+class SheetScanner {
+ public:
+  struct Tag {
+    QByteArrayView localName;  // without its namespace prefix
+    QByteArrayView attributes;
+    bool closing = false;
+    bool empty = false;  // <x/>
+    // An attribute's raw value; a null view when the tag has none of that name.
+    QByteArrayView attribute(QByteArrayView name) const {
+      qsizetype i = 0;
+      const qsizetype n = attributes.size();
+      while (i < n) {
+        while (i < n && isSpace(attributes[i])) ++i;
+        const qsizetype nameStart = i;
+        while (i < n && attributes[i] != '=' && !isSpace(attributes[i])) ++i;
+        const QByteArrayView attrName = attributes.sliced(nameStart, i - nameStart);
+        while (i < n && isSpace(attributes[i])) ++i;
+        if (i >= n || attributes[i] != '=') damaged();
+        ++i;
+        while (i < n && isSpace(attributes[i])) ++i;
+        if (i >= n || (attributes[i] != '"' && attributes[i] != '\'')) damaged();
+        const char quote = attributes[i++];
+        const qsizetype valueStart = i;
+        while (i < n && attributes[i] != quote) ++i;
+        if (i >= n) damaged();
+        if (attrName == name) return attributes.sliced(valueStart, i - valueStart);
+        ++i;
+      }
+      return QByteArrayView();
+    }
+  };
+
+  explicit SheetScanner(QIODevice& in) : in_(in) {}
+
+  // The next tag; the text before it is appended to `text` when given.  False at the end.
+  bool next(Tag& tag, QByteArray* text) {
+    for (;;) {
+      const qsizetype lt = find('<', pos_);
+      if (lt < 0) {
+        if (text) text->append(buf_.constData() + pos_, buf_.size() - pos_);
+        pos_ = buf_.size();
+        return false;
+      }
+      if (text) text->append(buf_.constData() + pos_, lt - pos_);
+      pos_ = lt;
+      if (startsWith("<!--")) {
+        skipPast("-->");
+        continue;
+      }
+      if (startsWith("<![CDATA[")) {
+        const qsizetype end = find(QByteArrayView("]]>"), pos_ + 9);
+        if (end < 0) damaged();
+        // Kept as an entity-free run: its text is taken as it stands.
+        if (text) appendCData(*text, pos_ + 9, end);
+        pos_ = end + 3;
+        continue;
+      }
+      if (startsWith("<?")) {
+        skipPast("?>");
+        continue;
+      }
+      if (startsWith("<!")) damaged();  // a document type: no part of a workbook has one
+      const qsizetype gt = find('>', pos_);
+      if (gt < 0) damaged();
+      QByteArrayView inner(buf_.constData() + pos_ + 1, gt - pos_ - 1);
+      pos_ = gt + 1;
+      tag.closing = !inner.isEmpty() && inner[0] == '/';
+      if (tag.closing) inner = inner.sliced(1);
+      tag.empty = !inner.isEmpty() && inner.back() == '/';
+      if (tag.empty) inner.chop(1);
+      qsizetype nameEnd = 0;
+      while (nameEnd < inner.size() && !isSpace(inner[nameEnd])) ++nameEnd;
+      if (nameEnd == 0) damaged();
+      const QByteArrayView qualified = inner.first(nameEnd);
+      tag.attributes = inner.sliced(nameEnd);
+      const qsizetype colon = qualified.lastIndexOf(':');
+      tag.localName = colon < 0 ? qualified : qualified.sliced(colon + 1);
+      // Elements must nest: each end tag closes the last one opened.
+      const size_t hash = qHash(qualified);
+      if (tag.closing) {
+        if (open_.empty() || open_.back() != hash) damaged();
+        open_.pop_back();
+        if (open_.empty()) rootClosed_ = true;
+      } else if (!tag.empty) {
+        if (rootClosed_ || open_.size() > 64) damaged();
+        open_.push_back(hash);
+      }
+      return true;
+    }
+  }
+
+  // True when the part ended with its root element closed.
+  bool finished() const { return rootClosed_ && open_.empty(); }
+
+  // Text as the part writes it (UTF-8 with entities) as a string.
+  static QString text(const QByteArray& raw) {
+    if (!raw.contains('&')) return QString::fromUtf8(raw);
+    QByteArray out;
+    out.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+      if (raw[i] != '&') {
+        out.append(raw[i]);
+        continue;
+      }
+      const qsizetype semi = raw.indexOf(';', i);
+      if (semi < 0 || semi - i > 12) damaged();
+      const QByteArrayView entity(raw.constData() + i + 1, semi - i - 1);
+      if (entity == "lt") out.append('<');
+      else if (entity == "gt") out.append('>');
+      else if (entity == "amp") out.append('&');
+      else if (entity == "quot") out.append('"');
+      else if (entity == "apos") out.append('\'');
+      else if (entity.startsWith('#')) {
+        const bool hex = entity.size() > 1 && (entity[1] == 'x' || entity[1] == 'X');
+        bool ok = false;
+        const uint code = QByteArray(entity.sliced(hex ? 2 : 1).toByteArray()).toUInt(&ok, hex ? 16 : 10);
+        if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) damaged();
+        const char32_t c = char32_t(code);
+        out.append(QString::fromUcs4(&c, 1).toUtf8());
+      } else {
+        damaged();
+      }
+      i = semi;
+    }
+    return QString::fromUtf8(out);
+  }
+
+  // A number as a cell's <v> holds it, blanks around it allowed; NaN when there is none.
+  static double number(QByteArrayView raw, bool* ok) {
+    raw = raw.trimmed();
+    *ok = true;
+    if (raw.isEmpty()) return std::numeric_limits<double>::quiet_NaN();
+    if (raw[0] == '+') raw = raw.sliced(1);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(raw.data(), raw.data() + raw.size(), value);
+    *ok = ec == std::errc() && end == raw.data() + raw.size();
+    return value;
+  }
+
+  // A whole number attribute; -1 when it is none.
+  static qint64 integer(QByteArrayView raw) {
+    raw = raw.trimmed();
+    qint64 value = 0;
+    const auto [end, ec] = std::from_chars(raw.data(), raw.data() + raw.size(), value);
+    return ec == std::errc() && end == raw.data() + raw.size() && !raw.isEmpty() ? value : -1;
+  }
+
+ private:
+  static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+  // Reads on until the buffer holds more bytes; false at the end of the part.
+  bool more() {
+    if (pos_ > 0 && pos_ >= buf_.size() / 2) {
+      buf_.remove(0, pos_);
+      pos_ = 0;
+    }
+    const qsizetype old = buf_.size();
+    buf_.resize(old + kChunk);
+    const qint64 n = in_.read(buf_.data() + old, kChunk);
+    buf_.resize(old + std::max<qint64>(n, 0));
+    if (!started_ && n > 0) {
+      started_ = true;
+      if (buf_.startsWith("\xEF\xBB\xBF")) pos_ = 3;  // a byte order mark
+      if (buf_.startsWith("\xFF\xFE") || buf_.startsWith("\xFE\xFF")) damaged();  // UTF-16: no program writes it
+    }
+    return n > 0;
+  }
+
+  // The position of `c` (or of the text `s`) at `from` or after, reading on as needed; -1
+  // when the part ends first.  Reading on may move the buffer's bytes: the result is a
+  // position in the buffer as it then stands, and so is pos_.
+  qsizetype find(char c, qsizetype from) { return find(QByteArrayView(&c, 1), from); }
+  qsizetype find(QByteArrayView s, qsizetype from) {
+    qsizetype ahead = from - pos_;  // the search resumes this far past pos_
+    for (;;) {
+      const qsizetype at = buf_.indexOf(s, pos_ + ahead);
+      if (at >= 0) return at;
+      ahead = std::max<qsizetype>(buf_.size() - pos_ - (s.size() - 1), ahead);
+      if (!more()) return -1;
+    }
+  }
+  bool startsWith(const char* s) {
+    const qsizetype n = qsizetype(std::strlen(s));
+    while (buf_.size() - pos_ < n)
+      if (!more()) break;
+    return QByteArrayView(buf_).sliced(pos_).startsWith(s);
+  }
+  void skipPast(const char* end) {
+    const qsizetype at = find(QByteArrayView(end), pos_);
+    if (at < 0) damaged();
+    pos_ = at + qsizetype(std::strlen(end));
+  }
+  void appendCData(QByteArray& text, qsizetype from, qsizetype to) {
+    // Escape what the entity decoding would otherwise take for markup.
+    for (qsizetype i = from; i < to; ++i) {
+      if (buf_[i] == '&')
+        text.append("&amp;");
+      else
+        text.append(buf_[i]);
+    }
+  }
+
+  static constexpr qsizetype kChunk = 65536;
+  QIODevice& in_;
+  QByteArray buf_;
+  qsizetype pos_ = 0;
+  std::vector<size_t> open_;  // hashes of the open elements' names
+  bool rootClosed_ = false;
+  bool started_ = false;
+};
 
 class XlsxBackend : public WorkbookBackend {
  public:
@@ -270,67 +488,111 @@ class XlsxBackend : public WorkbookBackend {
     const auto part = pkg_.stream(parts_.at(index));
     if (!part) damaged();
     SheetBuilder builder;
-    QXmlStreamReader x(part.get());
+    SheetScanner scan(*part);
     int rowIndex = -1;
     int nextCol = 0;
     bool inSheetData = false;
-    while (!x.atEnd()) {
-      x.readNext();
-      if (x.isEndElement() && x.name() == QLatin1StringView("sheetData")) inSheetData = false;
-      if (!x.isStartElement()) continue;
-      const auto name = x.name();
-      if (name == QLatin1StringView("sheetData")) {
-        inSheetData = true;
-      } else if (inSheetData && name == QLatin1StringView("row")) {
-        const QString r = attr(x, QLatin1StringView("r"));
-        if (r.isEmpty()) {
+    // The cell being read: its place, type and style, and the texts of its value.
+    struct {
+      bool open = false;
+      int row = 0, col = 0;
+      QByteArray type, style;
+      QByteArray v;
+      bool haveV = false;
+      QString inlineText;
+      bool haveInline = false;
+    } cell;
+    int collect = 0;    // 1: the <v> text, 2: a <t> run of an inline string
+    int phonetic = 0;   // depth inside <rPh>, whose runs are no part of the text
+    QByteArray run;     // raw text of the <t> being read
+    SheetScanner::Tag tag;
+    while (scan.next(tag, collect ? (collect == 1 ? &cell.v : &run) : nullptr)) {
+      const QByteArrayView name = tag.localName;
+      if (tag.closing) {
+        if (name == "sheetData") {
+          inSheetData = false;
+        } else if (cell.open && name == "v" && collect == 1) {
+          collect = 0;
+        } else if (cell.open && name == "t" && collect == 2) {
+          collect = 0;
+          QString text = SheetScanner::text(run);
+          strings_.addCharacters(text.size());
+          cell.inlineText += text;
+        } else if (cell.open && name == "rPh") {
+          phonetic = std::max(0, phonetic - 1);
+        } else if (cell.open && name == "c") {
+          builder.add(cell.row, cell.col, finishCell(cell.type, cell.style, cell.v, cell.haveV, cell.inlineText, cell.haveInline));
+          cell.open = false;
+          collect = 0;
+        }
+        continue;
+      }
+      if (name == "sheetData") {
+        inSheetData = !tag.empty;
+      } else if (inSheetData && name == "row" && !cell.open) {
+        const QByteArrayView r = tag.attribute("r");
+        if (r.isNull()) {
           ++rowIndex;
         } else {
-          bool ok = false;
-          const qint64 n = r.toLongLong(&ok);
-          if (!ok || n < 1 || n > kMaxSheetRows) damaged();
+          const qint64 n = SheetScanner::integer(r);
+          if (n < 1 || n > kMaxSheetRows) damaged();
           rowIndex = int(n - 1);
         }
         nextCol = 0;
-      } else if (inSheetData && name == QLatin1StringView("c")) {
+      } else if (inSheetData && name == "c" && !cell.open) {
         if (rowIndex < 0) rowIndex = 0;
         int row = rowIndex, col = nextCol;
-        const QString ref = attr(x, QLatin1StringView("r"));
+        const QByteArrayView ref = tag.attribute("r");
         if (!ref.isEmpty() && !parseRef(ref, &row, &col)) damaged();
         if (col >= kMaxSheetColumns) damaged();
         rowIndex = row;
         nextCol = col + 1;
-        builder.add(row, col, readCell(x));
+        cell.row = row;
+        cell.col = col;
+        cell.type = tag.attribute("t").toByteArray();
+        cell.style = tag.attribute("s").toByteArray();
+        cell.v.clear();
+        cell.haveV = false;
+        cell.inlineText.clear();
+        cell.haveInline = false;
+        phonetic = 0;
+        if (tag.empty)
+          builder.add(row, col, finishCell(cell.type, cell.style, cell.v, false, cell.inlineText, false));
+        else
+          cell.open = true;
+      } else if (cell.open && name == "v" && !cell.haveInline) {
+        cell.v.clear();
+        cell.haveV = true;
+        collect = tag.empty ? 0 : 1;
+      } else if (cell.open && name == "is") {
+        cell.haveInline = true;
+      } else if (cell.open && name == "rPh") {
+        if (!tag.empty) ++phonetic;
+      } else if (cell.open && cell.haveInline && name == "t" && phonetic == 0) {
+        run.clear();
+        collect = tag.empty ? 0 : 2;
       }
     }
+    if (!scan.finished()) damaged();
     part->finish();
-    checkXml(x);
     return builder.take(names_.at(index));
   }
 
  private:
-  // Reads one <c> element, leaving the reader on its end.
-  QVariant readCell(QXmlStreamReader& x) {
-    const QString type = attr(x, QLatin1StringView("t"));
-    const QString style = attr(x, QLatin1StringView("s"));
-    QString v;
-    bool haveV = false;
-    QString inlineText;
-    bool haveInline = false;
-    while (!x.atEnd()) {
-      x.readNext();
-      if (x.isEndElement() && x.name() == QLatin1StringView("c")) break;
-      if (!x.isStartElement()) continue;
-      if (x.name() == QLatin1StringView("v")) {
-        v = x.readElementText(QXmlStreamReader::SkipChildElements);
-        haveV = true;
-      } else if (x.name() == QLatin1StringView("is")) {
-        inlineText = readStringItem(x, strings_);
-        haveInline = true;
-      } else {
-        x.skipCurrentElement();  // formulas and anything else
-      }
+  // A cell's value from its type, style and texts (the <v> text still as the part's bytes).
+  QVariant finishCell(const QByteArray& typeBytes, const QByteArray& styleBytes, const QByteArray& raw, bool haveV,
+                      const QString& inlineText, bool haveInline) {
+    const QLatin1StringView type(typeBytes);
+    const QLatin1StringView style(styleBytes);
+    if (haveV && (type.isEmpty() || type == QLatin1String("n")) && !raw.contains('&')) {
+      // The common cell, a plain number: read straight from the bytes.
+      bool ok = false;
+      const double number = SheetScanner::number(raw, &ok);
+      if (!ok) damaged();
+      if (std::isnan(number)) return QVariant();  // an empty <v/>
+      return numberCell(number, style);
     }
+    const QString v = SheetScanner::text(raw);
     if (type == QLatin1String("inlineStr")) return haveInline ? QVariant(inlineText) : QVariant(v);
     if (!haveV) return QVariant();
     if (type == QLatin1String("s")) {
@@ -357,6 +619,12 @@ class XlsxBackend : public WorkbookBackend {
     bool ok = false;
     const double number = trimmed.toDouble(&ok);
     if (!ok) damaged();
+    return numberCell(number, style);
+  }
+
+  // A number, or its date or time text when the cell's style shows a date or time.
+  QVariant numberCell(double number, QLatin1StringView style) const {
+    if (style.isEmpty()) return number;
     bool okStyle = false;
     const int xf = style.toInt(&okStyle);
     if (okStyle && xf >= 0 && xf < xfDateKinds_.size() && xfDateKinds_.at(xf) != DateKind::None) {
