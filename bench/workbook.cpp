@@ -145,6 +145,14 @@ static void BM_TokensOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_TokensOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+static void BM_OpenOnly(benchmark::State& state) {
+  for (auto _ : state) {
+    auto book = Workbook::open(goods().path);
+    benchmark::DoNotOptimize(book.get());
+  }
+}
+BENCHMARK(BM_OpenOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 static void BM_ReadOnly(benchmark::State& state) {
   for (auto _ : state) {
     auto book = Workbook::open(goods().path);

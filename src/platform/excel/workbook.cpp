@@ -105,6 +105,37 @@ SheetData SheetBuilder::take(const QString& name) {
   return sheet;
 }
 
+namespace {
+
+// "yyyy-MM-dd" and "HH:mm:ss" written digit by digit: a sheet may hold a date in every row,
+// and the general formatter costs more than reading the cell.
+void putDigits(char16_t*& out, int value, int width) {
+  for (int i = width - 1; i >= 0; --i, value /= 10) out[i] = char16_t(u'0' + value % 10);
+  out += width;
+}
+void putDate(char16_t*& out, const QDate& d) {
+  putDigits(out, d.year(), 4);
+  *out++ = u'-';
+  putDigits(out, d.month(), 2);
+  *out++ = u'-';
+  putDigits(out, d.day(), 2);
+}
+void putTime(char16_t*& out, qint64 seconds) {
+  putDigits(out, int(seconds / 3600), 2);
+  *out++ = u':';
+  putDigits(out, int(seconds / 60 % 60), 2);
+  *out++ = u':';
+  putDigits(out, int(seconds % 60), 2);
+}
+QString timeText(qint64 seconds) {
+  char16_t buf[8];
+  char16_t* out = buf;
+  putTime(out, seconds);
+  return QString(reinterpret_cast<const QChar*>(buf), 8);
+}
+
+}  // namespace
+
 QString serialDateText(double serial, bool date1904, bool timeOnly) {
   if (!std::isfinite(serial) || serial < 0 || serial >= 2958466) return QString();  // up to 9999-12-31
   double day = std::floor(serial);
@@ -113,20 +144,25 @@ QString serialDateText(double serial, bool date1904, bool timeOnly) {
     day += 1;
     seconds -= 86400;
   }
-  const QTime time = QTime(0, 0).addSecs(int(seconds));
-  if (timeOnly && day == 0) return time.toString(QStringLiteral("HH:mm:ss"));
+  if (timeOnly && day == 0) return timeText(seconds);
   QDate date;
   if (date1904) {
     date = QDate(1904, 1, 1).addDays(qint64(day));
   } else {
     // Day 1 is 1900-01-01; day 60 is the 29th of February 1900 that never was, so the days
     // before it are one off from the plain count since 1899-12-30.
-    if (day < 1) return seconds ? time.toString(QStringLiteral("HH:mm:ss")) : QString();
+    if (day < 1) return seconds ? timeText(seconds) : QString();
     date = day < 60 ? QDate(1899, 12, 31).addDays(qint64(day)) : QDate(1899, 12, 30).addDays(qint64(day));
   }
-  if (!date.isValid()) return QString();
-  if (seconds == 0) return date.toString(QStringLiteral("yyyy-MM-dd"));
-  return date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
+  if (!date.isValid() || date.year() > 9999) return QString();
+  char16_t buf[19];
+  char16_t* out = buf;
+  putDate(out, date);
+  if (seconds != 0) {
+    *out++ = u' ';
+    putTime(out, seconds);
+  }
+  return QString(reinterpret_cast<const QChar*>(buf), out - buf);
 }
 
 DateKind builtinDateKind(int id) {

@@ -265,6 +265,7 @@ class SheetScanner {
       }
       if (text) text->append(buf_.constData() + pos_, lt - pos_);
       pos_ = lt;
+      if (!startsWith("<!") && !startsWith("<?")) return readTag(tag);
       if (startsWith("<!--")) {
         skipPast("-->");
         continue;
@@ -281,7 +282,17 @@ class SheetScanner {
         skipPast("?>");
         continue;
       }
-      if (startsWith("<!")) damaged();  // a document type: no part of a workbook has one
+      damaged();  // a document type: no part of a workbook has one
+    }
+  }
+
+  // True when the part ended with its root element closed.
+  bool finished() const { return rootClosed_ && open_.empty(); }
+
+ private:
+  // The tag at pos_ (an element's start or end).
+  bool readTag(Tag& tag) {
+    {
       const qsizetype gt = find('>', pos_);
       if (gt < 0) damaged();
       QByteArrayView inner(buf_.constData() + pos_ + 1, gt - pos_ - 1);
@@ -311,8 +322,7 @@ class SheetScanner {
     }
   }
 
-  // True when the part ended with its root element closed.
-  bool finished() const { return rootClosed_ && open_.empty(); }
+ public:
 
   // Text as the part writes it (UTF-8 with entities) as a string.
   static QString text(const QByteArray& raw) {
@@ -549,9 +559,12 @@ class XlsxBackend : public WorkbookBackend {
         nextCol = col + 1;
         cell.row = row;
         cell.col = col;
-        cell.type = tag.attribute("t").toByteArray();
-        cell.style = tag.attribute("s").toByteArray();
-        cell.v.clear();
+        // resize(0) keeps the room taken: a sheet of a million cells allocates nothing per cell.
+        cell.type.resize(0);
+        cell.type.append(tag.attribute("t"));
+        cell.style.resize(0);
+        cell.style.append(tag.attribute("s"));
+        cell.v.resize(0);
         cell.haveV = false;
         cell.inlineText.clear();
         cell.haveInline = false;
@@ -561,7 +574,7 @@ class XlsxBackend : public WorkbookBackend {
         else
           cell.open = true;
       } else if (cell.open && name == "v" && !cell.haveInline) {
-        cell.v.clear();
+        cell.v.resize(0);
         cell.haveV = true;
         collect = tag.empty ? 0 : 1;
       } else if (cell.open && name == "is") {
@@ -569,7 +582,7 @@ class XlsxBackend : public WorkbookBackend {
       } else if (cell.open && name == "rPh") {
         if (!tag.empty) ++phonetic;
       } else if (cell.open && cell.haveInline && name == "t" && phonetic == 0) {
-        run.clear();
+        run.resize(0);
         collect = tag.empty ? 0 : 2;
       }
     }
@@ -591,6 +604,11 @@ class XlsxBackend : public WorkbookBackend {
       if (!ok) damaged();
       if (std::isnan(number)) return QVariant();  // an empty <v/>
       return numberCell(number, style);
+    }
+    if (haveV && type == QLatin1String("s")) {
+      const qint64 i = SheetScanner::integer(raw);
+      if (i < 0 || i >= shared_.size()) damaged();
+      return shared_.at(qsizetype(i));
     }
     const QString v = SheetScanner::text(raw);
     if (type == QLatin1String("inlineStr")) return haveInline ? QVariant(inlineText) : QVariant(v);
