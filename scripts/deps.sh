@@ -9,6 +9,7 @@ PKGS=(
   libxlsxwriter-dev libminizip-dev libzint-dev zlib1g-dev
   libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   fonts-noto-cjk xvfb xauth
   postgresql
 )
