@@ -11,7 +11,6 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 
 #include "platform/excel/workbook.h"
 #include "platform/excel/workbooktable.h"
@@ -124,35 +123,7 @@ static void BM_ReadAndWalkEveryCell(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAndWalkEveryCell)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-static void BM_TokensOnly(benchmark::State& state) {
-  const QByteArray p = QFile::encodeName(goods().path);
-  QByteArray all;
-  {
-    unzFile zip = unzOpen64(p.constData());
-    unzLocateFile(zip, "xl/worksheets/sheet1.xml", 2);
-    unzOpenCurrentFile(zip);
-    static char buf[1 << 16];
-    for (int n; (n = unzReadCurrentFile(zip, buf, sizeof buf)) > 0;) all.append(buf, n);
-    unzCloseCurrentFile(zip);
-    unzClose(zip);
-  }
-  for (auto _ : state) {
-    QXmlStreamReader x(all);
-    long n = 0;
-    while (!x.atEnd()) { x.readNext(); ++n; }
-    benchmark::DoNotOptimize(n);
-  }
-}
-BENCHMARK(BM_TokensOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-static void BM_OpenOnly(benchmark::State& state) {
-  for (auto _ : state) {
-    auto book = Workbook::open(goods().path);
-    benchmark::DoNotOptimize(book.get());
-  }
-}
-BENCHMARK(BM_OpenOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
-
+// The reading alone, without walking the records: what the walk adds is the difference.
 static void BM_ReadOnly(benchmark::State& state) {
   for (auto _ : state) {
     auto book = Workbook::open(goods().path);

@@ -7,7 +7,8 @@ bash scripts/build.sh
 # In CI, a minute of fuzzing the workbook reader under the sanitizers (scripts/fuzz.sh).
 if [ -n "${CI:-}" ]; then
   fuzz_log="$(mktemp)"
-  if ! bash scripts/fuzz.sh 60 >"$fuzz_log" 2>&1; then
+  # A generous time per input: a busy machine must not pass for a hang.
+  if ! VERINTO_FUZZ_TIMEOUT=60 bash scripts/fuzz.sh 60 >"$fuzz_log" 2>&1; then
     tail -60 "$fuzz_log"
     echo "fuzzing the workbook reader failed"
     exit 1

@@ -158,6 +158,8 @@ TEST(HostileWorkbooks, StringsBeyondTheLimitsAreRefusedBeforeTheyAreHeld) {
     const Outcome o = readAll(c.path);
     EXPECT_EQ(o.refusal, c.refusal);
     EXPECT_LT(peakMemoryBytes(), kMemoryBound);
-    if (c.refusal.isEmpty()) EXPECT_EQ(o.sheets, QStringList({"S: 1, 0, 0"}));
+    if (c.refusal.isEmpty()) {
+      EXPECT_EQ(o.sheets, QStringList({"S: 1, 0, 0"}));
+    }
   }
 }
