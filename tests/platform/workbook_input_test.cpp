@@ -288,7 +288,7 @@ TEST(XlsxPackage, MarkupFormsAroundTheCellsReadAsTheirText) {
   ASSERT_TRUE(t.next());
   EXPECT_EQ(recordTexts(t), QStringList({"1001", "螺丝钉 ", "12.5", "2023-03-15", "", ""}));
   ASSERT_TRUE(t.next());
-  EXPECT_EQ(recordTexts(t), QStringList({"1002", "True", "", "2023-03-15 12:00:00", "2024-02-29", "<x>"}));
+  EXPECT_EQ(recordTexts(t), QStringList({"1002", "True", "", "2023-03-15 12:00:00", "2024-02-29", "<x>\n一"}));
   t.open(*book, "select * from [Sheet2$]");
   EXPECT_EQ(t.fieldNames(), QStringList({"x", "F2"}));
   ASSERT_EQ(t.recordCount(), 2);

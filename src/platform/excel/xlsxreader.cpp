@@ -293,7 +293,7 @@ class SheetScanner {
   // The tag at pos_ (an element's start or end).
   bool readTag(Tag& tag) {
     {
-      const qsizetype gt = find('>', pos_);
+      const qsizetype gt = findTagEnd();
       if (gt < 0) damaged();
       QByteArrayView inner(buf_.constData() + pos_ + 1, gt - pos_ - 1);
       pos_ = gt + 1;
@@ -326,6 +326,13 @@ class SheetScanner {
 
   // Text as the part writes it (UTF-8 with entities) as a string.
   static QString text(const QByteArray& raw) {
+    if (raw.contains('\r')) {
+      // Line ends read as one line feed, as XML has them.
+      QByteArray lf = raw;
+      lf.replace("\r\n", "\n");
+      lf.replace('\r', '\n');
+      return text(lf);
+    }
     if (!raw.contains('&')) return QString::fromUtf8(raw);
     QByteArray out;
     out.reserve(raw.size());
@@ -411,6 +418,27 @@ class SheetScanner {
       if (!more()) return -1;
     }
   }
+  // The '>' that ends the tag at pos_: one inside a quoted attribute value does not.
+  qsizetype findTagEnd() {
+    qsizetype ahead = 1;
+    char quote = 0;
+    for (;;) {
+      if (pos_ + ahead >= buf_.size()) {
+        if (!more()) return -1;
+        continue;
+      }
+      const char c = buf_[pos_ + ahead];
+      if (quote) {
+        if (c == quote) quote = 0;
+      } else if (c == '"' || c == '\'') {
+        quote = c;
+      } else if (c == '>') {
+        return pos_ + ahead;
+      }
+      ++ahead;
+    }
+  }
+
   bool startsWith(const char* s) {
     const qsizetype n = qsizetype(std::strlen(s));
     while (buf_.size() - pos_ < n)
