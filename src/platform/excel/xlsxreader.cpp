@@ -27,7 +27,9 @@ namespace {
 // then names the reason.
 class PartStream : public QIODevice {
  public:
-  PartStream(unzFile zip, qint64* inflated) : zip_(zip), inflated_(inflated) { open(QIODevice::ReadOnly); }
+  PartStream(unzFile zip, qint64* inflated) : zip_(zip), inflated_(inflated) {
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);  // its readers keep buffers of their own
+  }
   ~PartStream() override {
     if (!closed_) unzCloseCurrentFile(zip_);
   }
@@ -252,7 +254,7 @@ class SheetScanner {
     }
   };
 
-  explicit SheetScanner(QIODevice& in) : in_(in) {}
+  explicit SheetScanner(QIODevice& in) : in_(in) { buf_.reserve(4 * kChunk); }
 
   // The next tag; the text before it is appended to `text` when given.  False at the end.
   bool next(Tag& tag, QByteArray* text) {
@@ -390,7 +392,10 @@ class SheetScanner {
   // Reads on until the buffer holds more bytes; false at the end of the part.
   bool more() {
     if (pos_ > 0 && pos_ >= buf_.size() / 2) {
-      buf_.remove(0, pos_);
+      // Moved down by hand: the buffer keeps its room, so reading on allocates nothing.
+      const qsizetype keep = buf_.size() - pos_;
+      std::memmove(buf_.data(), buf_.constData() + pos_, size_t(keep));
+      buf_.resize(keep);
       pos_ = 0;
     }
     const qsizetype old = buf_.size();
