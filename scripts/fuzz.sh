@@ -22,7 +22,7 @@ fi
 cmake --build "$BUILD" -j "$(nproc)"
 mkdir -p "$BUILD/corpus"
 cp -n tests/data/*/*.xls* "$BUILD/corpus/"
-export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
+export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1:quarantine_size_mb=64"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$BUILD"
 args=(-max_total_time="$SECONDS_TO_RUN" -rss_limit_mb=1024 -malloc_limit_mb=512 -timeout="${VERINTO_FUZZ_TIMEOUT:-20}" -max_len=65536
