@@ -7,7 +7,7 @@ PKGS=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6sql6-sqlite libqt6sql6-psql
   libqt6opengl6-dev libqt6svg6 qt6-image-formats-plugins qt6-qpa-plugins libgl-dev libxkbcommon-dev
-  libxlsxwriter-dev libfreexl-dev libminizip-dev libzint-dev zlib1g-dev
+  libxlsxwriter-dev libminizip-dev libzint-dev zlib1g-dev
   libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk qt6-translations-l10n xvfb xauth
@@ -15,8 +15,9 @@ PKGS=(
 )
 # The program itself only needs the client programs (pg_dump for backing up a PostgreSQL
 # account set); the server is for the tests alone.
+# clang and its sanitizer runtime build the workbook reader's fuzz target (scripts/fuzz.sh).
 if [ "${1:-}" = "test" ]; then
-  PKGS+=(postgresql)
+  PKGS+=(postgresql clang libclang-rt-14-dev)
 fi
 missing=()
 for p in "${PKGS[@]}"; do

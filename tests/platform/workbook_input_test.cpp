@@ -5,6 +5,7 @@
 #include "platform/excel/workbook.h"
 #include "platform/excel/workbooktable.h"
 #include "printers.h"
+#include "support/testsupport.h"
 #include "workbookfixtures.h"
 
 using platform::excel::Workbook;
@@ -274,4 +275,24 @@ TEST(WorkbookBadInput, TitleThatIsNotThereNamesTheColumn) {
     }
   }
   EXPECT_NO_THROW(t.requireFields({"商品编号", "单价"}));
+}
+
+// The forms of XML that producers write around the cells: prefixed element names, comments,
+// CDATA, entities, rich text with phonetic runs, formulas with cached text.
+TEST(XlsxPackage, MarkupFormsAroundTheCellsReadAsTheirText) {
+  auto book = Workbook::open(testing_support::testDataDir() + "/workbooks/markup.xlsx");
+  WorkbookTable t;
+  t.open(*book, "select * from [商品$]");
+  EXPECT_EQ(t.fieldNames(), QStringList({"商品编号", "商品名称", "数&量", "日期", "F5", "F6"}));
+  ASSERT_EQ(t.recordCount(), 2);
+  ASSERT_TRUE(t.next());
+  EXPECT_EQ(recordTexts(t), QStringList({"1001", "螺丝钉 ", "12.5", "2023-03-15", "", ""}));
+  ASSERT_TRUE(t.next());
+  EXPECT_EQ(recordTexts(t), QStringList({"1002", "True", "", "2023-03-15 12:00:00", "2024-02-29", "<x>\n一"}));
+  t.open(*book, "select * from [Sheet2$]");
+  EXPECT_EQ(t.fieldNames(), QStringList({"x", "F2"}));
+  ASSERT_EQ(t.recordCount(), 2);
+  ASSERT_TRUE(t.next());
+  ASSERT_TRUE(t.next());
+  EXPECT_EQ(recordTexts(t), QStringList({"", "5"}));
 }

@@ -53,6 +53,7 @@ platform::Answer ScriptedMessages::show(const platform::MessageRequest& request)
 }
 
 QString shippedReportDir() { return QCoreApplication::applicationDirPath() + QStringLiteral("/report"); }
+QString testDataDir() { return QCoreApplication::applicationDirPath() + QStringLiteral("/testdata"); }
 
 bool postgresConfigured() { return !qEnvironmentVariable("VERINTO_TEST_PG").isEmpty(); }
 

@@ -77,6 +77,9 @@ struct EngineName {
 // The print templates shipped with the program, as the build copies them beside the
 // test programs (bin/report).
 QString shippedReportDir();
+// Files kept with the tests (tests/data), as the build copies them beside the test programs
+// (bin/testdata).
+QString testDataDir();
 
 // True when a test PostgreSQL server is configured (VERINTO_TEST_PG).
 bool postgresConfigured();

@@ -19,15 +19,31 @@ class WorkbookBackend {
 std::unique_ptr<WorkbookBackend> openXlsx(const QString& path);
 std::unique_ptr<WorkbookBackend> openXls(const QString& path);
 
-// Refuses an old-format workbook whose compound file, records or strings do not fit where
-// they stand (throws WorkbookError), so that freexl never reads past its buffers.
-void checkXlsStructure(const QString& path);
-
 // Messages shared by the readers.
 QString damagedMessage();
 QString notWorkbookMessage();
 QString encryptedMessage();
 QString tooLargeMessage();
+QString textTooLargeMessage();
+QString packageTooLargeMessage();
+
+// The number formats that show dates or times: built-in ones by their number, and custom
+// codes holding date or time letters outside quotes and brackets.
+enum class DateKind { None, Date, Time };
+DateKind builtinDateKind(int id);
+DateKind customDateKind(const QString& code);
+
+// Counts the text a workbook's strings take, so that a small file cannot unfold into more
+// strings or characters than an import reads (throws TooLarge before the memory is spent).
+class TextBudget {
+ public:
+  void addString(qint64 characters);
+  void addCharacters(qint64 characters);
+
+ private:
+  qint64 strings_ = 0;
+  qint64 characters_ = 0;
+};
 
 // Builds SheetData from cells met in any order; later cells at the same place win.
 class SheetBuilder {
@@ -36,12 +52,9 @@ class SheetBuilder {
   SheetData take(const QString& name);
 
  private:
-  struct Entry {
-    int row;
-    int column;
-    QVariant value;
-  };
-  std::vector<Entry> cells_;
+  std::vector<SheetData::Row> rows_;
+  std::vector<int> unsorted_;  // rows whose cells came out of order
+  qint64 cells_ = 0;
 };
 
 // Excel's serial day number (with the time as the fraction) as the system's text:

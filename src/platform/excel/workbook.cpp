@@ -19,6 +19,22 @@ QString damagedMessage() { return QStringLiteral("导入文件已损坏，不能
 QString notWorkbookMessage() { return QStringLiteral("导入文件不是Excel文件，不能进行导入操作！"); }
 QString encryptedMessage() { return QStringLiteral("导入文件设置了密码，请在Excel中取消密码后再进行导入操作！"); }
 QString tooLargeMessage() { return QStringLiteral("导入文件的数据太多，不能进行导入操作！"); }
+QString textTooLargeMessage() {
+  return QStringLiteral("导入文件中的文字太多（超过100万段或3200万个字符），不能进行导入操作！");
+}
+QString packageTooLargeMessage() {
+  return QStringLiteral("导入文件解压后超过128MB，不能进行导入操作！请把数据分成几个文件后再导入。");
+}
+
+void TextBudget::addString(qint64 characters) {
+  if (++strings_ > kMaxWorkbookStrings) throw WorkbookError(WorkbookError::Kind::TooLarge, textTooLargeMessage());
+  addCharacters(characters);
+}
+
+void TextBudget::addCharacters(qint64 characters) {
+  characters_ += characters;
+  if (characters_ > kMaxWorkbookCharacters) throw WorkbookError(WorkbookError::Kind::TooLarge, textTooLargeMessage());
+}
 
 QString cellText(const QVariant& cell) {
   if (cell.isNull()) return QString();
@@ -51,26 +67,74 @@ int SheetData::columnCount() const {
 void SheetBuilder::add(int row, int column, QVariant value) {
   if (value.isNull()) return;
   if (value.typeId() == QMetaType::QString && value.toString().isEmpty()) return;
-  if (qint64(cells_.size()) >= kMaxSheetCells) throw WorkbookError(WorkbookError::Kind::TooLarge, tooLargeMessage());
-  cells_.push_back(Entry{row, column, std::move(value)});
+  if (++cells_ > kMaxSheetCells) throw WorkbookError(WorkbookError::Kind::TooLarge, tooLargeMessage());
+  if (row >= int(rows_.size())) {
+    // A new row is given the room the previous one took: rows of a table are alike.
+    const size_t hint = rows_.empty() ? 0 : rows_.back().size();
+    rows_.resize(size_t(row) + 1);
+    rows_.back().reserve(hint);
+  }
+  SheetData::Row& r = rows_[size_t(row)];
+  // Cells come in order in every file a program wrote; anything else is sorted once at the end.
+  if (!r.empty() && r.back().first >= column) unsorted_.push_back(row);
+  r.emplace_back(column, std::move(value));
 }
 
 SheetData SheetBuilder::take(const QString& name) {
+  std::sort(unsorted_.begin(), unsorted_.end());
+  unsorted_.erase(std::unique(unsorted_.begin(), unsorted_.end()), unsorted_.end());
+  for (int row : unsorted_) {
+    SheetData::Row& r = rows_[size_t(row)];
+    std::stable_sort(r.begin(), r.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A repeated cell: the later one wins.
+    SheetData::Row kept;
+    for (auto& c : r) {
+      if (!kept.empty() && kept.back().first == c.first)
+        kept.back().second = std::move(c.second);
+      else
+        kept.push_back(std::move(c));
+    }
+    r = std::move(kept);
+  }
   SheetData sheet;
   sheet.name = name;
-  std::stable_sort(cells_.begin(), cells_.end(),
-                   [](const Entry& a, const Entry& b) { return a.row != b.row ? a.row < b.row : a.column < b.column; });
-  if (!cells_.empty()) sheet.rows.resize(size_t(cells_.back().row) + 1);
-  for (Entry& e : cells_) {
-    SheetData::Row& r = sheet.rows[size_t(e.row)];
-    if (!r.empty() && r.back().first == e.column)
-      r.back().second = std::move(e.value);  // a repeated cell: the later one wins
-    else
-      r.emplace_back(e.column, std::move(e.value));
-  }
-  cells_.clear();
+  sheet.rows = std::move(rows_);
+  rows_.clear();
+  unsorted_.clear();
+  cells_ = 0;
   return sheet;
 }
+
+namespace {
+
+// "yyyy-MM-dd" and "HH:mm:ss" written digit by digit: a sheet may hold a date in every row,
+// and the general formatter costs more than reading the cell.
+void putDigits(char16_t*& out, int value, int width) {
+  for (int i = width - 1; i >= 0; --i, value /= 10) out[i] = char16_t(u'0' + value % 10);
+  out += width;
+}
+void putDate(char16_t*& out, const QDate& d) {
+  putDigits(out, d.year(), 4);
+  *out++ = u'-';
+  putDigits(out, d.month(), 2);
+  *out++ = u'-';
+  putDigits(out, d.day(), 2);
+}
+void putTime(char16_t*& out, qint64 seconds) {
+  putDigits(out, int(seconds / 3600), 2);
+  *out++ = u':';
+  putDigits(out, int(seconds / 60 % 60), 2);
+  *out++ = u':';
+  putDigits(out, int(seconds % 60), 2);
+}
+QString timeText(qint64 seconds) {
+  char16_t buf[8];
+  char16_t* out = buf;
+  putTime(out, seconds);
+  return QString(reinterpret_cast<const QChar*>(buf), 8);
+}
+
+}  // namespace
 
 QString serialDateText(double serial, bool date1904, bool timeOnly) {
   if (!std::isfinite(serial) || serial < 0 || serial >= 2958466) return QString();  // up to 9999-12-31
@@ -80,20 +144,71 @@ QString serialDateText(double serial, bool date1904, bool timeOnly) {
     day += 1;
     seconds -= 86400;
   }
-  const QTime time = QTime(0, 0).addSecs(int(seconds));
-  if (timeOnly && day == 0) return time.toString(QStringLiteral("HH:mm:ss"));
+  if (timeOnly && day == 0) return timeText(seconds);
   QDate date;
   if (date1904) {
     date = QDate(1904, 1, 1).addDays(qint64(day));
   } else {
     // Day 1 is 1900-01-01; day 60 is the 29th of February 1900 that never was, so the days
     // before it are one off from the plain count since 1899-12-30.
-    if (day < 1) return seconds ? time.toString(QStringLiteral("HH:mm:ss")) : QString();
+    if (day < 1) return seconds ? timeText(seconds) : QString();
     date = day < 60 ? QDate(1899, 12, 31).addDays(qint64(day)) : QDate(1899, 12, 30).addDays(qint64(day));
   }
-  if (!date.isValid()) return QString();
-  if (seconds == 0) return date.toString(QStringLiteral("yyyy-MM-dd"));
-  return date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
+  if (!date.isValid() || date.year() > 9999) return QString();
+  char16_t buf[19];
+  char16_t* out = buf;
+  putDate(out, date);
+  if (seconds != 0) {
+    *out++ = u' ';
+    putTime(out, seconds);
+  }
+  return QString(reinterpret_cast<const QChar*>(buf), out - buf);
+}
+
+DateKind builtinDateKind(int id) {
+  if ((id >= 14 && id <= 17) || id == 22 || (id >= 27 && id <= 31) || (id >= 34 && id <= 36) || (id >= 50 && id <= 58))
+    return DateKind::Date;
+  if ((id >= 18 && id <= 21) || (id >= 32 && id <= 33) || (id >= 45 && id <= 47)) return DateKind::Time;
+  return DateKind::None;
+}
+
+DateKind customDateKind(const QString& code) {
+  // Only the first section matters for positive values.  "General" and scientific formats
+  // ("0.00E+00") hold letters that are no date parts.
+  if (code.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) return DateKind::None;
+  bool date = false, time = false;
+  for (int i = 0; i < code.size(); ++i) {
+    const QChar c = code.at(i);
+    if (c == QLatin1Char('"')) {
+      const int end = code.indexOf(QLatin1Char('"'), i + 1);
+      if (end < 0) break;
+      i = end;
+      continue;
+    }
+    if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
+      ++i;
+      continue;
+    }
+    if (c == QLatin1Char('[')) {
+      const int end = code.indexOf(QLatin1Char(']'), i + 1);
+      if (end < 0) break;
+      const QString inner = code.mid(i + 1, end - i - 1).toLower();
+      if (inner == QLatin1String("h") || inner == QLatin1String("hh") || inner == QLatin1String("m") ||
+          inner == QLatin1String("mm") || inner == QLatin1String("s") || inner == QLatin1String("ss"))
+        time = true;
+      i = end;
+      continue;
+    }
+    if (c == QLatin1Char(';')) break;
+    const QChar l = c.toLower();
+    if (l == QLatin1Char('y') || l == QLatin1Char('d')) date = true;
+    if (l == QLatin1Char('h') || l == QLatin1Char('s')) time = true;
+    if (l == QLatin1Char('m')) date = true;  // months, or minutes beside hours
+  }
+  if (time && !code.contains(QLatin1Char('y'), Qt::CaseInsensitive) && !code.contains(QLatin1Char('d'), Qt::CaseInsensitive))
+    return DateKind::Time;
+  if (date || time) return DateKind::Date;
+  return DateKind::None;
 }
 
 // ---------------------------------------------------------------------------

@@ -94,6 +94,13 @@ class Workbook {
 inline constexpr int kMaxSheetRows = 1048576;
 inline constexpr int kMaxSheetColumns = 16384;
 inline constexpr qint64 kMaxSheetCells = 5'000'000;
-inline constexpr qint64 kMaxPartBytes = 512LL * 1024 * 1024;
+// What a package may inflate to, all parts together: a small file cannot unfold into more.
+inline constexpr qint64 kMaxPackageBytes = 128LL * 1024 * 1024;
+// Shared strings and the characters of all strings of a workbook.
+inline constexpr qint64 kMaxWorkbookStrings = 1'000'000;
+inline constexpr qint64 kMaxWorkbookCharacters = 32LL * 1024 * 1024;
+// Characters between two pieces of markup in a part: a cell holds 32,767 at most, so a far
+// longer run is no cell of a workbook.
+inline constexpr qint64 kMaxTextRunBytes = 4LL * 1024 * 1024;
 
 }  // namespace platform::excel

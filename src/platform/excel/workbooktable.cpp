@@ -1,6 +1,7 @@
 #include "platform/excel/workbooktable.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace platform::excel {
 
@@ -94,6 +95,23 @@ void WorkbookTable::open(Workbook& book) {
     }
   }
   records_ = (title < 0 || titlesOnly) ? 0 : lastRow - title;
+  recordRows_.clear();
+  // A sheet whose few cells lie far apart would present a vast grid of empty places: it
+  // presents only its rows that hold something instead, each still knowing its sheet row.
+  const qint64 width = std::max<qint64>(fields_.size(), 1);
+  if (qint64(records_) * width > kMaxSheetCells) {
+    for (int r = titleRow_ + 1; r <= lastRow; ++r)
+      if (std::any_of(sheet_->rows[size_t(r)].begin(), sheet_->rows[size_t(r)].end(),
+                      [](const auto& c) { return !isEmptyCell(c.second); }))
+        recordRows_.push_back(r);
+    if (qint64(recordRows_.size()) * width > kMaxSheetCells) {
+      const QString name = sheetName_;
+      close();
+      throw WorkbookError(WorkbookError::Kind::TooLarge, QStringLiteral("导入文件的工作表“") + name +
+                                                             QStringLiteral("”中数据的行列太多，不能进行导入操作！"));
+    }
+    records_ = int(recordRows_.size());
+  }
   cursor_ = -1;
   open_ = true;
 }
@@ -103,6 +121,7 @@ void WorkbookTable::close() {
   sheet_.reset();
   ownedBook_.reset();
   fields_.clear();
+  recordRows_.clear();
   records_ = 0;
   cursor_ = -1;
 }
@@ -119,7 +138,11 @@ bool WorkbookTable::eof() const { return !open_ || cursor_ >= records_ || record
 
 int WorkbookTable::recordCount() const { return open_ ? records_ : 0; }
 
-int WorkbookTable::sheetRow() const { return cursor_ < 0 ? 0 : titleRow_ + 1 + cursor_ + 1; }
+int WorkbookTable::rowOfRecord(int record) const {
+  return recordRows_.empty() ? titleRow_ + 1 + record : recordRows_[size_t(record)];
+}
+
+int WorkbookTable::sheetRow() const { return cursor_ < 0 || cursor_ >= records_ ? 0 : rowOfRecord(cursor_) + 1; }
 
 int WorkbookTable::fieldIndex(const QString& title) const {
   const int exact = int(fields_.indexOf(title));
@@ -142,7 +165,7 @@ void WorkbookTable::requireFields(const QStringList& titles) const {
 
 QVariant WorkbookTable::value(int index) const {
   if (!open_ || cursor_ < 0 || cursor_ >= records_ || index < 0 || index >= fields_.size()) return QVariant();
-  return sheet_->cell(titleRow_ + 1 + cursor_, firstCol_ + index);
+  return sheet_->cell(rowOfRecord(cursor_), firstCol_ + index);
 }
 
 QVariant WorkbookTable::value(const QString& title) const { return value(checkedIndex(title)); }

@@ -10,7 +10,9 @@
 // holds anything is the title row (its texts are the field names; an empty title is "F" and
 // the column's number), every later row up to the last one holding a cell is a record
 // (empty rows in between included, so positions match the sheet).  Columns start at the
-// first column holding a cell.
+// first column holding a cell.  A sheet whose cells lie so far apart that this grid would
+// pass the cell limit presents only the rows that hold something (sheetRow() still gives
+// each one's place); one whose real rows alone pass it is refused.
 //
 // The import screens compose the statement as "select * from [" + table + "]", optionally
 // followed by "where 1>2" to read the titles only.  The table is walked like a query:
@@ -74,6 +76,7 @@ class WorkbookTable {
 
  private:
   int checkedIndex(const QString& title) const;
+  int rowOfRecord(int record) const;  // 0-based sheet row
 
   QString sql_;
   bool open_ = false;
@@ -84,6 +87,7 @@ class WorkbookTable {
   int titleRow_ = 0;   // 0-based sheet row of the titles
   int firstCol_ = 0;   // 0-based sheet column of field 0
   int records_ = 0;
+  std::vector<int> recordRows_;  // the records' sheet rows, when only rows holding cells are presented
   int cursor_ = -1;
 };
 

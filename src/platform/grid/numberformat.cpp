@@ -172,6 +172,8 @@ QString generalNumberText(double value) {
   if (!std::isfinite(value)) return QString();
   if (value == 0.0) return QStringLiteral("0");
   const double a = std::fabs(value);
+  // Whole numbers (quantities, codes) are most of what is shown: no digit arithmetic needed.
+  if (a < 1e15 && value == std::trunc(value)) return QString::number(qint64(value));
   if (a >= 1e-5 && a < 1e15) {
     // Fixed notation with 15 significant digits, trailing zeros dropped.
     const int intDigits = a >= 1 ? int(std::floor(std::log10(a))) + 1 : 0;

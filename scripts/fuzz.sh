@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Fuzzes the workbook reader for a given time: scripts/fuzz.sh SECONDS [JOBS]
+# (VERINTO_FUZZ_TIMEOUT, seconds, overrides the time one input may take.)
+# Builds fuzz/ with clang and the sanitizers into build-fuzz/, then runs libFuzzer on a
+# corpus seeded with the workbooks kept with the tests (tests/data) (new inputs it finds are
+# kept in build-fuzz/corpus).  A crash, a sanitizer report, an input slower than 20 s (a
+# package may rightly unfold to the limits, which takes a few seconds under the sanitizers)
+# or one that makes the process hold more than 1 GB (the sanitizers' own share included), or
+# a single allocation over 512 MB, stops the run and leaves the input in
+# build-fuzz/ (crash-*, timeout-*, oom-*); the exit status is then non-zero.  The closing
+# statistics give the number of executions (stat::number_of_executed_units).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SECONDS_TO_RUN="${1:-60}"
+JOBS="${2:-1}"
+BUILD=build-fuzz
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+command -v clang++ >/dev/null || { echo "clang++ is needed (apt-get install clang)"; exit 1; }
+if [ ! -f "$BUILD/build.ninja" ]; then
+  CXX=clang++ cmake -S fuzz -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$BUILD" -j "$(nproc)"
+mkdir -p "$BUILD/corpus"
+cp -n tests/data/*/*.xls* "$BUILD/corpus/"
+export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1:quarantine_size_mb=64"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+cd "$BUILD"
+args=(-max_total_time="$SECONDS_TO_RUN" -rss_limit_mb=1024 -malloc_limit_mb=512 -timeout="${VERINTO_FUZZ_TIMEOUT:-20}" -max_len=65536
+      -print_final_stats=1 corpus)
+if [ "$JOBS" -gt 1 ]; then
+  exec ./workbook_fuzz -fork="$JOBS" -ignore_crashes=0 "${args[@]}"
+fi
+exec ./workbook_fuzz "${args[@]}"
