@@ -126,9 +126,10 @@ void postMoney(const QString& number, const Side& side) {
   exec(QStringLiteral("update jxc_ysyfk_dj set k_check=1,k_checker=?,k_chkrq=? where gl_djh=?"),
        {operatorName(), today, number});
 
-  // 7. The money on the account.
+  // 7. The money on the account.  No warehouse: empty text like every other cash row (a null
+  // QString would be stored as NULL).
   insertCashRow(CashRow{date, number, u(side.cashKind), side.cashSign * paid, handlerName, partnerName, partner,
-                        QString(), account, note, enteredBy});
+                        QStringLiteral(""), account, note, enteredBy});
 
   // 8.
   writeLog(u(side.logHead) + partnerName + QStringLiteral("，金额：") + amountText(due));

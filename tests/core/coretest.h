@@ -6,16 +6,14 @@
 
 #include "core/loginstate.h"
 #include "db/datamodule.h"
-#include "db/dbo.h"
 #include "platform/clock.h"
 #include "support/testsupport.h"
 
-class CoreDbTest : public testing_support::EngineDbTest {
+class CoreDbTest : public testing_support::AccountSetTest {
  protected:
   void SetUp() override {
-    EngineDbTest::SetUp();
+    AccountSetTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    DBO::createAllTables();
     platform::clock::fix(QDateTime(QDate(2023, 5, 6), QTime(10, 0)));
     resetLoginState();
     LoginState& s = loginState();
@@ -26,7 +24,7 @@ class CoreDbTest : public testing_support::EngineDbTest {
   void TearDown() override {
     platform::clock::release();
     resetLoginState();
-    EngineDbTest::TearDown();
+    AccountSetTest::TearDown();
   }
 
   static void exec(const QString& sql, const QVariantList& params = {}) { dm().execSql(sql, params); }

@@ -328,8 +328,7 @@ TEST_P(DocCheckAtomicity, EveryStepOfEveryCheck) {
     if (i > 0) {
       // A fresh account set for each case.
       dm().ADOConn.close();
-      target_ = openFreshDatabase(dm().ADOConn, GetParam(), platform::paths::dataDir());
-      createAccountSet();
+      target_ = openFreshAccountSet(GetParam(), platform::paths::dataDir());
       signIn();
       addGoods("20000001", "螺丝", 4.5);
       addGoods("20000002", "螺母", 2);

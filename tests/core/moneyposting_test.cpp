@@ -83,6 +83,7 @@ TEST_P(MoneyPosting, ReceiptAndPaymentWithAWriteOff) {
     EXPECT_DOUBLE_EQ(num("select xj_je from jxc_xjyh where gl_djh=?", {n}), s.cashAmount);
     EXPECT_EQ(text("select xj_dlx from jxc_xjyh where gl_djh=?", {n}), s.cashKind);
     EXPECT_EQ(text("select xj_kmmc from jxc_xjyh where gl_djh=?", {n}), "现金");
+    EXPECT_EQ(count("select count(*) from jxc_xjyh where gl_djh=? and ck_name=''", {n}), 1) << "ck_name is empty text";
     EXPECT_EQ(text("select k_check from jxc_ysyfk_dj where gl_djh=?", {n}), "1");
     EXPECT_EQ(text("select k_checker from jxc_ysyfk_dj where gl_djh=?", {n}), "测试员");
     EXPECT_EQ(text("select k_chkrq from jxc_ysyfk_dj where gl_djh=?", {n}), "2023-05-06");

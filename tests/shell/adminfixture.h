@@ -3,23 +3,21 @@
 
 #include "core/loginstate.h"
 #include "db/datamodule.h"
-#include "db/dbo.h"
 #include "platform/clock.h"
 #include "support/testsupport.h"
 
 // An account set made by the schema builder, signed in as the built-in administrator.
-class AdminDbTest : public testing_support::EngineDbTest {
+class AdminDbTest : public testing_support::AccountSetTest {
  protected:
   void SetUp() override {
-    EngineDbTest::SetUp();
+    AccountSetTest::SetUp();
     if (IsSkipped()) return;
-    DBO::createAllTables();
     signInAs(QStringLiteral("admin"), QStringLiteral("100001"), QStringLiteral("100001"));
   }
   void TearDown() override {
     platform::clock::release();
     resetLoginState();
-    EngineDbTest::TearDown();
+    AccountSetTest::TearDown();
   }
 
   static void signInAs(const QString& name, const QString& sn, const QString& roleSn) {

@@ -96,9 +96,8 @@ void AdminSetTest::TearDown() {
 QString AdminSetTest::livePath() const { return platform::paths::data(QStringLiteral("jxc.mdb")); }
 
 void AdminEngineTest::SetUp() {
-  EngineDbTest::SetUp();
+  AccountSetTest::SetUp();
   if (IsSkipped() || HasFatalFailure()) return;
-  DBO::createAllTables();
   signIn(dbFile(), QStringLiteral("测试帐套"));
   at_ = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9));
   platform::clock::fix(at_);
@@ -108,7 +107,7 @@ void AdminEngineTest::TearDown() {
   platform::clock::release();
   DBO::setProgressObserver({});
   resetLoginState();
-  EngineDbTest::TearDown();
+  AccountSetTest::TearDown();
 }
 
 QString AdminEngineTest::dbFile() const { return isPostgres() ? target_ : QFileInfo(target_).fileName(); }

@@ -47,7 +47,7 @@ class AdminSetTest : public ::testing::Test {
 };
 
 // An engine test with every table of a set created, signed in as the administrator.
-class AdminEngineTest : public testing_support::EngineDbTest {
+class AdminEngineTest : public testing_support::AccountSetTest {
  protected:
   void SetUp() override;
   void TearDown() override;

@@ -8,7 +8,6 @@
 #include "core/bookssql.h"
 #include "core/comm.h"
 #include "db/datamodule.h"
-#include "db/dbo.h"
 
 namespace testing_support {
 
@@ -44,8 +43,6 @@ double linesTotal(const std::vector<DocLine>& lines) {
 }
 
 }  // namespace
-
-void createAccountSet() { DBO::createAllTables(); }
 
 void signIn(const QString& operatorName) {
   resetLoginState();
@@ -376,15 +373,14 @@ QStringList booksViolations() {
 
 // ---------------------------------------------------------------------------
 void BooksTest::SetUp() {
-  EngineDbTest::SetUp();
+  AccountSetTest::SetUp();
   if (IsSkipped() || HasFatalFailure()) return;
-  createAccountSet();
   signIn();
 }
 
 void BooksTest::TearDown() {
   resetLoginState();
-  EngineDbTest::TearDown();
+  AccountSetTest::TearDown();
 }
 
 }  // namespace testing_support

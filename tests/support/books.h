@@ -13,8 +13,6 @@
 // screens store them, and the invariant check of the books.
 namespace testing_support {
 
-// Creates every table of the account set with its seed rows (and their indexes).
-void createAccountSet();
 // Signs an operator in: login state and settings snapshot.
 void signIn(const QString& operatorName = QStringLiteral("测试员"));
 // Changes one setting of jxc_xtcs and reloads the snapshot.
@@ -106,8 +104,8 @@ void removeTableFailure(const QString& table);
 //   each partner's balance equals its last row's.
 QStringList booksViolations();
 
-// A test of the books on both engines: the account set created, an operator signed in.
-class BooksTest : public EngineDbTest {
+// A test of the books on both engines: a ready account set, an operator signed in.
+class BooksTest : public AccountSetTest {
  protected:
   void SetUp() override;
   void TearDown() override;

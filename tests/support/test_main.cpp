@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
   ::testing::InitGoogleTest(&argc, argv);
   const int rc = RUN_ALL_TESTS();
-  testing_support::dropPostgresSchemas();
   dm().closeAll();
+  testing_support::dropPostgresSchemas();
   return rc;
 }

@@ -1,15 +1,22 @@
 #include "support/testsupport.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUrl>
 #include <QUrlQuery>
 
 #include "db/datamodule.h"
+#include "db/dbo.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+
+// Generated from the schema builder's sources (tests/CMakeLists.txt).
+const char* accountSetBuilderFingerprint();
 
 namespace testing_support {
 
@@ -60,7 +67,8 @@ bool postgresConfigured() { return !qEnvironmentVariable("VERINTO_TEST_PG").isEm
 void EngineDbTest::SetUp() {
   VERINTO_REQUIRE_ENGINE(GetParam());
   root_ = std::make_unique<TempDataRoot>();
-  target_ = openFreshDatabase(dm().ADOConn, GetParam(), platform::paths::dataDir());
+  target_ = withAccountSet_ ? openFreshAccountSet(GetParam(), platform::paths::dataDir())
+                            : openFreshDatabase(dm().ADOConn, GetParam(), platform::paths::dataDir());
 }
 
 void EngineDbTest::TearDown() {
@@ -71,7 +79,12 @@ void EngineDbTest::TearDown() {
 std::vector<std::string> testEngines() { return {"sqlite", "postgresql"}; }
 
 namespace {
+
 QStringList& madeSchemas() {
+  static QStringList list;
+  return list;
+}
+QStringList& madeDatabases() {
   static QStringList list;
   return list;
 }
@@ -79,15 +92,95 @@ int& schemaCounter() {
   static int n = 0;
   return n;
 }
+
+// A name no other test program on the server uses, now or in an earlier run.
+QString uniqueName(const QString& head) {
+  return head + QStringLiteral("_%1_%2_%3")
+                    .arg(QCoreApplication::applicationPid())
+                    .arg(QDateTime::currentMSecsSinceEpoch() % 100000000)
+                    .arg(++schemaCounter());
+}
+
+QString quoted(const QString& identifier) { return QLatin1Char('"') + identifier + QLatin1Char('"'); }
+
+// The account set the builder makes today: its sources' fingerprint and the date.
+QString accountSetKey() {
+  const QByteArray key = QByteArray(accountSetBuilderFingerprint()) + ' ' + platform::clock::todayText().toLatin1();
+  return QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16));
+}
+
+// Builds the account set on dm().ADOConn, just opened on an empty database, and closes it.
+void buildAccountSetAndClose() {
+  DBO::createAllTables();
+  dm().ADOConn.close();
+}
+
+// The SQLite template: built under a name of its own, then renamed into place, so a file
+// under the final name is always whole; when two programs build at once the second rename
+// fails and its copy is thrown away.
+QString sqliteTemplate() {
+  const QString path = QDir::tempPath() + QStringLiteral("/verinto-accountset-") + accountSetKey() + QStringLiteral(".sqlite");
+  if (QFileInfo::exists(path)) return path;
+  const QString part = path + QLatin1Char('.') + QString::number(QCoreApplication::applicationPid());
+  QFile::remove(part);
+  dm().ADOConn.openSqliteFile(part, true);
+  buildAccountSetAndClose();
+  if (!QFile::rename(part, path)) QFile::remove(part);
+  return path;
+}
+
+QString postgresLocatorOf(const QString& database) {
+  QUrl url(qEnvironmentVariable("VERINTO_TEST_PG"));
+  url.setPath(QLatin1Char('/') + database);
+  url.setQuery(QString());
+  return url.toString();
+}
+
+// The connection to the server's own test database that creates and drops the others.
+Connection& postgresAdmin() {
+  static Connection* admin = new Connection(QStringLiteral("pg_test_admin"));
+  if (!admin->isOpen()) admin->openPostgres(qEnvironmentVariable("VERINTO_TEST_PG"));
+  return *admin;
+}
+
+// The PostgreSQL template database, built by the first program that needs it while it holds
+// an advisory lock; the others wait on the lock and then find it ready.  A database is a
+// template only once it is whole: one left half-built by a program that died is built again.
+QString postgresTemplate() {
+  Connection& admin = postgresAdmin();
+  const QString name = QStringLiteral("verinto_tpl_") + accountSetKey();
+  const auto ready = [&] {
+    return admin.scalar(QStringLiteral("select datistemplate from pg_database where datname=?"), {name}) ==
+           QLatin1String("true");
+  };
+  if (ready()) return name;
+  const qlonglong lock = 0x5665726e746f;  // any number of our own, the same in every program
+  admin.exec(QStringLiteral("select pg_advisory_lock(?)"), {lock});
+  struct Unlock {
+    Connection& c;
+    qlonglong key;
+    ~Unlock() {
+      try {
+        c.exec(QStringLiteral("select pg_advisory_unlock(?)"), {key});
+      } catch (const SqlError&) {
+      }
+    }
+  } unlock{admin, lock};
+  if (ready()) return name;
+  admin.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + quoted(name) + QStringLiteral(" WITH (FORCE)"));
+  admin.exec(QStringLiteral("CREATE DATABASE ") + quoted(name));
+  dm().ADOConn.openPostgres(postgresLocatorOf(name));
+  buildAccountSetAndClose();
+  admin.exec(QStringLiteral("ALTER DATABASE ") + quoted(name) + QStringLiteral(" IS_TEMPLATE true"));
+  return name;
+}
+
 }  // namespace
 
 QString freshPostgresLocator() {
   const QString base = qEnvironmentVariable("VERINTO_TEST_PG");
   if (base.isEmpty()) return {};
-  const QString schema = QStringLiteral("t_%1_%2_%3")
-                             .arg(QCoreApplication::applicationPid())
-                             .arg(QDateTime::currentMSecsSinceEpoch() % 100000000)
-                             .arg(++schemaCounter());
+  const QString schema = uniqueName(QStringLiteral("t"));
   madeSchemas() << schema;
   QUrl url(base);
   QUrlQuery query;
@@ -98,17 +191,18 @@ QString freshPostgresLocator() {
 
 void dropPostgresSchemas() {
   const QString base = qEnvironmentVariable("VERINTO_TEST_PG");
-  if (base.isEmpty() || madeSchemas().isEmpty()) return;
-  {
-    Connection c(QStringLiteral("pg_cleanup"));
-    try {
-      c.openPostgres(base);
-      for (const QString& s : madeSchemas())
-        c.exec(QStringLiteral("DROP SCHEMA IF EXISTS \"") + s + QStringLiteral("\" CASCADE"));
-    } catch (const SqlError&) {
-    }
+  if (base.isEmpty() || (madeSchemas().isEmpty() && madeDatabases().isEmpty())) return;
+  try {
+    Connection& c = postgresAdmin();
+    for (const QString& s : madeSchemas()) c.exec(QStringLiteral("DROP SCHEMA IF EXISTS ") + quoted(s) + QStringLiteral(" CASCADE"));
+    // FORCE: a connection a test left open must not keep its database alive.
+    for (const QString& d : madeDatabases())
+      c.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + quoted(d) + QStringLiteral(" WITH (FORCE)"));
+    c.close();
+  } catch (const SqlError&) {
   }
   madeSchemas().clear();
+  madeDatabases().clear();
 }
 
 QString openFreshDatabase(Connection& conn, const std::string& engine, const QString& folder) {
@@ -125,6 +219,27 @@ QString openFreshDatabase(Connection& conn, const std::string& engine, const QSt
   }
   const QString path = folder + QStringLiteral("/db_%1.sqlite").arg(++fileCounter);
   conn.openSqliteFile(path, true);
+  return path;
+}
+
+QString openFreshAccountSet(const std::string& engine, const QString& folder) {
+  Connection& conn = dm().ADOConn;
+  if (engine == "postgresql") {
+    if (!postgresConfigured()) return openFreshDatabase(conn, engine, folder);  // skips or fails alike
+    const QString from = postgresTemplate();
+    const QString name = uniqueName(QStringLiteral("verinto_t"));
+    postgresAdmin().exec(QStringLiteral("CREATE DATABASE ") + quoted(name) + QStringLiteral(" TEMPLATE ") + quoted(from));
+    madeDatabases() << name;
+    const QString locator = postgresLocatorOf(name);
+    conn.openPostgres(locator);
+    return locator;
+  }
+  static int fileCounter = 0;
+  const QString from = sqliteTemplate();
+  const QString path = folder + QStringLiteral("/set_%1.sqlite").arg(++fileCounter);
+  QFile::remove(path);
+  if (!QFile::copy(from, path)) throw SqlError(QStringLiteral("cannot copy the account-set template to ") + path);
+  conn.openSqliteFile(path, false);
   return path;
 }
 

@@ -64,9 +64,20 @@ std::vector<std::string> testEngines();
 // the test when PostgreSQL is asked for but not configured.  Returns the path or locator.
 QString openFreshDatabase(Connection& conn, const std::string& engine, const QString& folder);
 
+// Opens dm().ADOConn on a fresh database of the engine that holds a ready account set:
+// every table with its seed rows, as the schema builder makes it.  Building one takes 204
+// tables; copying is a fraction of that, so the set is built once per run as a template
+// (a SQLite file in the temporary folder, a template database on the PostgreSQL server) and
+// copied for each test.  Test programs running side by side share the template: the first to
+// need it builds it, the others wait for it.  It is keyed by the builder's sources and the
+// day (the opening cash rows carry the date), so a change to the schema or its seed rows
+// builds a new one.  Skips like openFreshDatabase; returns the path or locator.
+QString openFreshAccountSet(const std::string& engine, const QString& folder);
+
 // The locator of a fresh schema on the test PostgreSQL server ("" when none).
 QString freshPostgresLocator();
-// Drops the schemas this process made on the test server.
+// Drops the schemas and databases this process made on the test server (once its
+// connections to them are closed).
 void dropPostgresSchemas();
 
 // Names a parameterised test instance after its engine.
@@ -88,11 +99,23 @@ bool postgresConfigured();
 // fresh, empty database and the data root in a temporary folder.
 class EngineDbTest : public ::testing::TestWithParam<std::string> {
  protected:
+  EngineDbTest() = default;
+  explicit EngineDbTest(bool withAccountSet) : withAccountSet_(withAccountSet) {}
   void SetUp() override;
   void TearDown() override;
   bool isPostgres() const { return GetParam() == "postgresql"; }
   std::unique_ptr<TempDataRoot> root_;
   QString target_;  // file path or locator of the database
+
+ private:
+  bool withAccountSet_ = false;
+};
+
+// The same on a ready account set (every table with its seed rows) instead of an empty
+// database.
+class AccountSetTest : public EngineDbTest {
+ protected:
+  AccountSetTest() : EngineDbTest(true) {}
 };
 
 }  // namespace testing_support
