@@ -4,17 +4,31 @@
 
 namespace platform {
 
-bool readNumber(const QVariant& value, double* out) {
-  double d = 0;
+bool isNumericType(const QVariant& value) {
   switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
     case QMetaType::Double:
     case QMetaType::Float:
-      d = value.toDouble();
-      break;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool readNumber(const QVariant& value, double* out) {
+  double d = 0;
+  if (isNumericType(value)) {
+    d = value.toDouble();
+    if (!std::isfinite(d)) return false;
+    *out = d;
+    return true;
+  }
+  switch (value.typeId()) {
     case QMetaType::Bool:
       d = value.toBool() ? 1 : 0;
       break;
