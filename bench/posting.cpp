@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "benchdocs.h"
 #include "core/bookssql.h"
 #include "core/comm.h"
 #include "db/database.h"
@@ -38,7 +39,7 @@ double median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-QString goodsCode(int i) { return QStringLiteral("2%1").arg(i, 7, 10, QLatin1Char('0')); }
+QString goodsCode(int i) { return benchGoods(i); }
 
 // A fresh account set in a temporary folder with 50 goods, signed in.
 class Books {
@@ -81,14 +82,7 @@ class Books {
     const QString date = nextDate();
     const QString n = nextDocNumberForDate(QStringLiteral("jxc_jhsp"), QStringLiteral("gl_djh"), QStringLiteral("CJ"), date);
     Transaction tx(dm().ADOConn);
-    for (int i = 0; i < kLines; ++i)
-      dm().execSql(QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,jh_dj,jh_sl,jh_zsl,jh_je,jh_tax,jh_taxdj,jh_taxje,"
-                                  "jh_zje,jh_rksl,jh_qxsl,jh_dzl,a_name,id2,id3) values (?,?,5,?,?,?,0,5,0,?,?,0,1,?,0,0)"),
-                   {n, goodsCode(i), qty, qty, qty * 5, qty * 5, qty, loginState().operatorName});
-    dm().execSql(QStringLiteral("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_yfje,j_sfje,j_jsfs,j_kmmc,"
-                                "j_fpje,j_yf,j_bzf,j_yffs,j_status,a_name) values (?,'100001','100001','100001',"
-                                "?,?,?,1,'现金',0,0,0,'对方付运费',0,?)"),
-                 {n, date, qty * 5 * kLines, qty * 5 * kLines, loginState().operatorName});
+    insertBenchReceipt(n, date, kLines, qty);
     tx.commit();
     return n;
   }
@@ -97,15 +91,7 @@ class Books {
     const QString date = nextDate();
     const QString n = nextDocNumberForDate(QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), QStringLiteral("XS"), date);
     Transaction tx(dm().ADOConn);
-    for (int i = 0; i < kLines; ++i)
-      dm().execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zsl,g_zhxs,ls_je,ls_tax,ls_taxdj,"
-                                  "ls_taxje,ls_zje,ls_dzl,ls_lsj,ls_cbj,ls_zcb,ls_cksl,ls_qxsl,t_zp,g_tmbz,idck,gl_djh3,"
-                                  "a_name,id3) values (?,?,8,1,1,1,8,0,8,0,8,1,0,5,5,1,0,'','',0,'',?,0)"),
-                   {n, goodsCode(i), loginState().operatorName});
-    dm().execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_jsfs,ls_kmmc,"
-                                "ls_fpje,ls_yf,ls_bzf,ls_yffs,ls_status,a_name) values (?,'100001','100001','100001',"
-                                "?,?,?,1,'现金',0,0,0,'对方付运费',0,?)"),
-                 {n, date, 8.0 * kLines, 8.0 * kLines, loginState().operatorName});
+    insertBenchSale(n, date, kLines);
     tx.commit();
     return n;
   }

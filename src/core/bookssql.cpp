@@ -32,13 +32,6 @@ thread_local StatementCache* activeCache = nullptr;
 int failAt = 0;
 int statementCounter = 0;
 
-QString errorText(const QSqlError& e) {
-  QString t = e.databaseText().trimmed();
-  if (t.isEmpty()) t = e.driverText().trimmed();
-  if (t.isEmpty()) t = e.text().trimmed();
-  return t;
-}
-
 void countStatement(const QString& sql) {
   ++statementCounter;
   if (failAt > 0 && statementCounter == failAt)
@@ -94,7 +87,7 @@ class Statement {
     own_ = std::make_unique<QSqlQuery>(openDatabase(sql));
     own_->setForwardOnly(true);
     q_ = own_.get();
-    if (!params.isEmpty() && !q_->prepare(sql)) throw SqlError(errorText(q_->lastError()), sql);
+    if (!params.isEmpty() && !q_->prepare(sql)) throw sqlFailure(q_->lastError(), sql);
     bool ok;
     if (params.isEmpty()) {
       ok = q_->exec(sql);
@@ -103,9 +96,9 @@ class Statement {
       ok = q_->exec();
     }
     if (!ok) {
-      const QString msg = errorText(q_->lastError());
+      const SqlError error = sqlFailure(q_->lastError(), sql);
       q_->finish();
-      throw SqlError(msg, sql);
+      throw error;
     }
   }
   ~Statement() {
@@ -237,7 +230,7 @@ void scan(const QString& sql, const QVariantList& params, const std::function<vo
 RepeatedStatement::RepeatedStatement(const QString& sql) : sql_(sql) {
   q_ = std::make_unique<QSqlQuery>(openDatabase(sql));
   q_->setForwardOnly(true);
-  if (!q_->prepare(sql)) throw SqlError(errorText(q_->lastError()), sql);
+  if (!q_->prepare(sql)) throw sqlFailure(q_->lastError(), sql);
 }
 
 RepeatedStatement::~RepeatedStatement() = default;
@@ -247,9 +240,9 @@ void RepeatedStatement::bind(int index, const QVariant& value) { q_->bindValue(i
 int RepeatedStatement::exec() {
   countStatement(sql_);
   if (!q_->exec()) {
-    const QString msg = errorText(q_->lastError());
+    const SqlError error = sqlFailure(q_->lastError(), sql_);
     q_->finish();
-    throw SqlError(msg, sql_);
+    throw error;
   }
   const int n = q_->numRowsAffected();
   q_->finish();

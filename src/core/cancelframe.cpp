@@ -22,7 +22,6 @@ namespace {
 
 // Quantities are kept to 8 decimals; sums of them may carry noise below that.
 constexpr double kTolerance = 0.000000005;
-const QString kAdministratorRole = QStringLiteral("100001");
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/datamodule.h"
+#include "platform/numbers.h"
 
 namespace core_detail {
 
@@ -14,19 +15,9 @@ bool isDigits(const QString& text) {
 
 QString numberText(double value) { return sqlNum(value); }
 
-double toNumber(const QString& text) {
-  bool ok = false;
-  const double v = text.trimmed().toDouble(&ok);
-  return ok ? v : 0.0;
-}
+double toNumber(const QString& text) { return platform::numberOrZero(text); }
 
-double toNumber(const QVariant& value) {
-  if (value.isNull()) return 0.0;
-  bool ok = false;
-  const double v = value.toDouble(&ok);
-  if (ok) return v;
-  return toNumber(value.toString());
-}
+double toNumber(const QVariant& value) { return platform::numberOrZero(value); }
 
 double scalarNumber(const QString& sql, const QVariantList& params) {
   return toNumber(dm().queryScalar(sql, params));

@@ -8,6 +8,7 @@
 #include "db/datamodule.h"
 #include "db/identity.h"
 #include "db/schema.h"
+#include "platform/numbers.h"
 
 using core_detail::numberText;
 
@@ -46,22 +47,6 @@ bool isYesNoSetting(const QString& column) {
   return def && def->type == schema::ColType::Bit;
 }
 
-bool isNumberType(const QVariant& v) {
-  switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool yesNoValue(const QVariant& v) {
   if (v.isNull()) return false;
   if (v.metaType().id() == QMetaType::Bool) return v.toBool();
@@ -77,7 +62,7 @@ QString yesNoText(const QVariant& v) { return yesNoValue(v) ? QStringLiteral("Tr
 // The text form of any other column: digits for a number, the text otherwise.
 QString valueText(const QVariant& v) {
   if (v.isNull()) return {};
-  if (isNumberType(v)) return numberText(v.toDouble());
+  if (platform::isNumericType(v)) return numberText(v.toDouble());
   return v.toString();
 }
 
@@ -87,7 +72,7 @@ bool wholeNumber(const QVariant& v, int* out) {
     *out = 0;
     return true;
   }
-  if (isNumberType(v)) {
+  if (platform::isNumericType(v)) {
     *out = static_cast<int>(v.toLongLong());
     return true;
   }

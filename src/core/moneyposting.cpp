@@ -107,16 +107,13 @@ void postMoney(const QString& number, const Side& side) {
                         "gl_lr,gl_dzl,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gg_name,color_name,gl_sysl,gl_fdmc,"
                         "gl_dqkc,gl_kc,gl_pjjj,gl_kczje,gl_checker,gl_chkrq,gl_sqsl,gl_sqje,gl_bz,gl_note,gl_tax,"
                         "gl_taxdj,gl_taxje,gl_je,gl_lsj,gl_cbj,gl_zcb,id2,gl_djh2,gl_qxsl) select ") +
-             sqlQuote(u(side.ledgerFlag)) +
-             QStringLiteral(",a.gl_djh,a.k_rq,'00000000','优惠商品','YHSP','',0,0,a.k_yfje,") +
+             QStringLiteral("?,a.gl_djh,a.k_rq,'00000000','优惠商品','YHSP','',0,0,a.k_yfje,") +
              (side.profitIsAmount ? QStringLiteral("a.k_yfje") : QStringLiteral("0")) +
-             QStringLiteral(",1,c.u_name,a.a_name,") + sqlQuote(defaultWarehouseSn()) + QLatin1Char(',') +
-             sqlQuote(defaultWarehouseName()) + QStringLiteral(",a.k_ghskh,b.") + u(side.partnerName) +
-             QStringLiteral(",'','',0,'',0,0,0,0,a.a_name,") + sqlQuote(today) +
-             QStringLiteral(",0,0,'',a.k_note,0,0,0,a.k_yfje,0,0,0,a.id,a.gl_djh2,0 from jxc_ysyfk a,") +
+             QStringLiteral(",1,c.u_name,a.a_name,?,?,a.k_ghskh,b.") + u(side.partnerName) +
+             QStringLiteral(",'','',0,'',0,0,0,0,a.a_name,?,0,0,'',a.k_note,0,0,0,a.k_yfje,0,0,0,a.id,a.gl_djh2,0 from jxc_ysyfk a,") +
              u(side.partnerTable) + QStringLiteral(" b,jxc_user c where a.u_sn=c.u_sn and a.k_ghskh=b.") +
              u(side.partnerSn) + QStringLiteral(" and a.gl_djh=? and a.gl_djh2=?"),
-         {y, number});
+         {u(side.ledgerFlag), defaultWarehouseSn(), defaultWarehouseName(), today, y, number});
   }
 
   // 5.

@@ -39,6 +39,7 @@ QString apply(const QString& text, std::initializer_list<Replacement> table) {
   QString out;
   out.reserve(text.size());
   for (const QChar c : text) {
+    if (c.isNull()) continue;  // no engine stores NUL in text (PostgreSQL refuses it outright)
     bool done = false;
     for (const Replacement& r : table) {
       if (c.unicode() == r.from) {
@@ -64,6 +65,26 @@ QString sanitizeInputLight(const QString& text) { return apply(text, {kQuote, kQ
 QString sanitizeName(const QString& text) {
   return apply(text, {kQuote, kQuestion, kPercent, kBang, kDollar, kAmp, kComma, kAt, kCaret, kTilde, kBacktick,
                       kDoubleQuote});
+}
+
+bool hasControlCharacters(const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+      ++i;
+      continue;
+    }
+    if (c.isSurrogate() || c.category() == QChar::Other_Control) return true;
+  }
+  return false;
+}
+
+QString nameRefusal(const QString& caption, const QString& typed, const QString& cleaned, int maxLength) {
+  if (hasControlCharacters(typed)) return caption + QStringLiteral("不能包含控制字符或无效字符！");
+  if (cleaned.trimmed().isEmpty()) return caption + QStringLiteral("必须填写！");
+  if (cleaned.toUcs4().size() > maxLength)
+    return caption + QStringLiteral("不能超过") + QString::number(maxLength) + QStringLiteral("个字符！");
+  return {};
 }
 
 QString approvalPrecheck(const QString&, const QString&) { return QStringLiteral("ok"); }

@@ -108,14 +108,14 @@ void postPurchaseReceipt(const QString& number) {
        priceInBaseUnit(QStringLiteral("jh_dj"), QStringLiteral("jh_sl"), QStringLiteral("jh_zsl")) +
        QStringLiteral(",b.jh_zsl,b.jh_zje,0,b.jh_dzl,e.u_name,b.a_name,c.ck_sn,f.ck_name,c.ghs_sn,g.ghs_name,d.gg_name,"
                       "d.color_name,b.jh_sl,'',0,b.g_xlh,b.t_ph,0,d.g_pjjj,0,") +
-       sqlQuote(op) + QLatin1Char(',') + sqlQuote(today) +
+       QStringLiteral("?,?") +
        QStringLiteral(",0,0,b.jh_bz,c.j_note,b.jh_tax,case when b.jh_zsl>0 then ") +
        sqlRound(QStringLiteral("b.jh_zje*1.0/b.jh_zsl"), 8) +
        QStringLiteral(" else 0 end,b.jh_taxje,b.jh_je,0,b.id2,c.gl_djh2,b.jh_qxsl,b.id2 "
                       "from jxc_jhsp b,jxc_jhd c,jxc_goods d,jxc_user e,jxc_ckxx f,jxc_ghsxx g where b.gl_djh=c.gl_djh "
                       "and b.g_sn=d.g_sn and c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and c.ghs_sn=g.ghs_sn and b.gl_djh=? "
                       "order by b.id"),
-       {number});
+       {op, today, number});
 
   // 8. Stock and cost of every goods (the balancing goods moves nothing).
   Rows rows = select(QStringLiteral("select a.id,a.g_sn,a.gl_sl,a.gl_dj,a.gl_kdrq,case when b.jh_rksl=0 then b.jh_rksl "
@@ -165,10 +165,10 @@ void postPurchaseReceipt(const QString& number) {
     exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
     exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,"
                         "id2) select gl_flag,gl_djh,") +
-             sqlQuote(date.left(10)) +
+             QStringLiteral("?") +
              QStringLiteral(",g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sl,0,idck from jxc_goodslist where gl_sl<>0 and "
                             "g_sn<>'00000000' and gl_flag='cj' and gl_djh=? order by id"),
-         {number});
+         {date.left(10), number});
   }
 }
 
@@ -286,13 +286,13 @@ void postPurchaseReturn(const QString& number) {
        priceInBaseUnit(QStringLiteral("th_dj"), QStringLiteral("th_sl"), QStringLiteral("th_zsl")) +
        QStringLiteral(",-1*b.th_zsl,-1*b.th_zje,0,b.th_dzl,e.u_name,b.a_name,c.ck_sn,f.ck_name,c.ghs_sn,g.ghs_name,"
                       "d.gg_name,d.color_name,-1*b.th_sl,'',0,0,d.g_pjjj,0,") +
-       sqlQuote(op) + QLatin1Char(',') + sqlQuote(today) +
+       QStringLiteral("?,?") +
        QStringLiteral(",0,0,b.th_bz,c.th_note,b.th_tax,case when b.th_zsl>0 then ") +
        sqlRound(QStringLiteral("b.th_zje*1.0/b.th_zsl"), 8) +
        QStringLiteral(" else 0 end,-1*b.th_taxje,-1*b.th_je,0,b.gl_djh2,b.idck from jxc_thsp b,jxc_thd c,jxc_goods d,"
                       "jxc_user e,jxc_ckxx f,jxc_ghsxx g where b.gl_djh=c.gl_djh and b.g_sn=d.g_sn and c.u_sn=e.u_sn and "
                       "c.ck_sn=f.ck_sn and c.ghs_sn=g.ghs_sn and b.gl_djh=? order by b.id"),
-       {number});
+       {op, today, number});
 
   // 8. Stock and cost; the balancing goods is neither stock nor counted as goods.
   Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_kdrq from jxc_goodslist where gl_djh=? and "

@@ -6,8 +6,6 @@
 
 namespace {
 
-const QString kAdministratorRole = QStringLiteral("100001");
-
 // Module names are the fixed rights columns; anything else is refused rather than
 // spliced into a statement.
 bool isRightsColumn(const QString& module) {
@@ -47,12 +45,6 @@ bool operatorHasPermission(const QString& module, int position, const QString& o
 bool warehouseBindingApplies() {
   const LoginState& s = loginState();
   return isTrue(s.setting(QStringLiteral("cs_shtc"))) && s.roleSn != kAdministratorRole;
-}
-
-QString warehouseBindingCondition(const QString& prefix) {
-  return QStringLiteral("(") + prefix + QStringLiteral("ck_sn='-1' or ") + prefix +
-         QStringLiteral("ck_sn in (select ck_sn from jxc_ckxx where ck_asn like ") + sqlQuote(likeOperatorCode()) +
-         QStringLiteral("))");
 }
 
 void openSupplierList() {

@@ -1,6 +1,10 @@
 #pragma once
 #include <QString>
 
+// The role code of the system administrator (r_sn of the seeded role); the one place it is
+// spelled.
+inline const QString kAdministratorRole = QStringLiteral("100001");
+
 // Role rights: jxc_role holds one text per module (cggl, xsgl, kcgl, tjgl, qtcz, scjg,
 // scjh, wlzk, rcgl) whose character N (from 1) is "1" when the role holds right N.
 
@@ -16,10 +20,6 @@ bool operatorHasPermission(const QString& module, int position, const QString& o
 // True when partner and staff lists shrink to the operator's warehouses (cs_shtc on and
 // a role other than the administrator).
 bool warehouseBindingApplies();
-
-// The condition of that filter on a ck_sn column ("a." for a joined statement); it
-// carries the operator's code inline as a quoted literal.
-QString warehouseBindingCondition(const QString& columnPrefix = {});
 
 // The shared supplier and customer lists (Q_Ghsxx, Q_Khxx).
 void openSupplierList();

@@ -109,14 +109,14 @@ void postSale(const QString& number) {
        QStringLiteral(",b.ls_zsl,b.ls_zje,coalesce(b.ls_je,0)-coalesce(b.ls_zcb,0),b.ls_dzl,e.u_name,b.a_name,c.ck_sn,"
                       "f.ck_name,c.kh_sn,g.kh_name,d.gg_name,d.color_name,b.ls_sl,c.ls_fdmc,0,b.g_xlh,b.t_ph,0,"
                       "d.g_pjjj,0,") +
-       sqlQuote(op) + QLatin1Char(',') + sqlQuote(today) +
+       QStringLiteral("?,?") +
        QStringLiteral(",0,0,b.ls_bz,c.ls_note,b.ls_tax,") + perBaseUnit(QStringLiteral("ls_taxdj")) +
        QStringLiteral(",b.ls_taxje,b.ls_je,") + perBaseUnit(QStringLiteral("ls_lsj")) + QLatin1Char(',') +
        perBaseUnit(QStringLiteral("ls_cbj")) +
        QStringLiteral(",b.ls_zcb,b.id2,c.gl_djh2,b.t_ddh,b.ls_qxsl,b.idck from jxc_lsxssp b,jxc_lsxsd c,jxc_goods d,"
                       "jxc_user e,jxc_ckxx f,jxc_khxx g where b.gl_djh=c.gl_djh and b.g_sn=d.g_sn and c.u_sn=e.u_sn "
                       "and c.ck_sn=f.ck_sn and c.kh_sn=g.kh_sn and b.gl_djh=? order by b.id"),
-       {number});
+       {op, today, number});
 
   // 11. The balancing row's profit is its amount, so a discount lowers the profit.
   exec(QStringLiteral("update jxc_goodslist set gl_lr=gl_je where g_sn='00000000' and gl_djh=?"), {number});
@@ -293,14 +293,14 @@ void postSalesReturn(const QString& number) {
        QStringLiteral(",-1*b.th_zsl,-1*b.th_zje,coalesce(b.th_zcb,0)-coalesce(b.th_je,0),b.th_dzl,e.u_name,b.a_name,"
                       "c.ck_sn,f.ck_name,c.kh_sn,g.kh_name,d.gg_name,d.color_name,b.th_sl,'',0,b.g_xlh,b.t_ph,0,"
                       "d.g_pjjj,0,") +
-       sqlQuote(op) + QLatin1Char(',') + sqlQuote(today) +
+       QStringLiteral("?,?") +
        QStringLiteral(",0,0,b.th_bz,c.th_note,b.th_tax,") + perBaseUnit(QStringLiteral("th_taxdj")) +
        QStringLiteral(",-1*b.th_taxje,-1*b.th_je,") + perBaseUnit(QStringLiteral("th_lsj")) + QLatin1Char(',') +
        perBaseUnit(QStringLiteral("th_cbj")) +
        QStringLiteral(",-1*b.th_zcb,b.gl_djh2,b.idck from jxc_xsthsp b,jxc_xsthd c,jxc_goods d,jxc_user e,jxc_ckxx f,"
                       "jxc_khxx g where b.gl_djh=c.gl_djh and b.g_sn=d.g_sn and c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and "
                       "c.kh_sn=g.kh_sn and b.gl_djh=? order by b.id"),
-       {number});
+       {op, today, number});
 
   // 9. Stock; the balancing goods is neither stock nor counted as goods.
   Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_cbj,gl_kdrq from jxc_goodslist where gl_djh=? and "

@@ -6,11 +6,15 @@
 #include "db/database.h"
 #include "db/datamodule.h"
 
-bool rowExists(const QString& table, const QString& column, const QString& condition) {
+bool rowExists(const QString& table, const QString& column, const QString& keyColumn, const QString& keyValue) {
   QString sql = QStringLiteral("select ") + column + QStringLiteral(" from ") + table;
-  if (!condition.trimmed().isEmpty()) sql += QLatin1Char(' ') + condition;
+  QVariantList params;
+  if (!keyColumn.isEmpty()) {
+    sql += QStringLiteral(" where ") + keyColumn + QStringLiteral("=?");
+    params << keyValue;
+  }
   sql += QStringLiteral(" limit 1");
-  return !dm().queryScalar(sql).isEmpty();
+  return !dm().queryScalar(sql, params).isEmpty();
 }
 
 QString firstIdWhere(const QString& table, const QString& column, const QString& value) {

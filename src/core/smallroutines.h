@@ -1,10 +1,11 @@
 #pragma once
 #include <QString>
 
-// Row tests.  `table` and `column` are names chosen by the program; `condition` is a
-// condition text beginning with "where" composed by the caller (may be empty).
-// True when the first row's column holds a value (an empty or NULL value counts as absent).
-bool rowExists(const QString& table, const QString& column, const QString& condition);
+// Row tests.  `table` and the columns are names chosen by the program; values are bound.
+// True when the first row (whose keyColumn equals keyValue; any row when keyColumn is "")
+// holds a value in `column` (an empty or NULL value counts as absent).
+bool rowExists(const QString& table, const QString& column, const QString& keyColumn = {},
+               const QString& keyValue = {});
 // The id of the first row (lowest id) whose column equals the value, "" when none.
 QString firstIdWhere(const QString& table, const QString& column, const QString& value);
 // True when a row's column equals the value.

@@ -19,14 +19,29 @@ QString errorText(const QSqlError& e) {
   return t;
 }
 
+// The key of the writer lock of an account set on PostgreSQL (the first half of the
+// advisory lock's two keys; the second is the schema's hash, so account sets kept as
+// schemas of one database do not wait for each other).
+constexpr int kWriterLockKey = 0x56524E54;
+
 void bindAll(QSqlQuery& q, const QVariantList& params) {
   for (int i = 0; i < params.size(); ++i) q.bindValue(i, params.at(i));
 }
 
 }  // namespace
 
-SqlError::SqlError(const QString& message, const QString& statement)
-    : std::runtime_error(message.toStdString()), message_(message), statement_(statement) {}
+SqlError::SqlError(const QString& message, const QString& statement, const QString& code)
+    : std::runtime_error(message.toStdString()), message_(message), statement_(statement), code_(code) {}
+
+SqlError sqlFailure(const QSqlError& error, const QString& statement) {
+  return SqlError(errorText(error), statement, error.nativeErrorCode());
+}
+
+bool SqlError::isTransient() const {
+  // PostgreSQL: serialization_failure, deadlock_detected.  SQLite: SQLITE_BUSY, SQLITE_LOCKED.
+  return code_ == QLatin1String("40001") || code_ == QLatin1String("40P01") || code_ == QLatin1String("5") ||
+         code_ == QLatin1String("6");
+}
 
 bool isPostgresLocator(const QString& nameOrLocator) {
   return nameOrLocator.startsWith(QStringLiteral("postgresql://"), Qt::CaseInsensitive) ||
@@ -111,8 +126,8 @@ void Connection::openPostgres(const QString& locator) {
   exec(QStringLiteral("SET client_encoding TO 'UTF8'"));
   exec(QStringLiteral("SET client_min_messages TO WARNING"));
   if (!schema.isEmpty()) {
-    exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS \"") + schema + QStringLiteral("\""));
-    exec(QStringLiteral("SET search_path TO \"") + schema + QStringLiteral("\""));
+    exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + sqlIdentifier(schema));
+    exec(QStringLiteral("SET search_path TO ") + sqlIdentifier(schema));
   }
 }
 
@@ -135,7 +150,7 @@ void Connection::exec(const QString& sql, const QVariantList& params) {
   QSqlDatabase d = db();
   if (!d.isOpen()) throw SqlError(QStringLiteral("数据库未连接"), sql);
   QSqlQuery q(d);
-  if (!runStatement(q, sql, params)) throw SqlError(errorText(q.lastError()), sql);
+  if (!runStatement(q, sql, params)) throw sqlFailure(q.lastError(), sql);
 }
 
 QString Connection::scalar(const QString& sql, const QVariantList& params) {
@@ -143,7 +158,7 @@ QString Connection::scalar(const QString& sql, const QVariantList& params) {
   if (!d.isOpen()) throw SqlError(QStringLiteral("数据库未连接"), sql);
   QSqlQuery q(d);
   q.setForwardOnly(true);
-  if (!runStatement(q, sql, params)) throw SqlError(errorText(q.lastError()), sql);
+  if (!runStatement(q, sql, params)) throw sqlFailure(q.lastError(), sql);
   QString result;
   if (q.next()) {
     const QVariant v = q.value(0);
@@ -178,7 +193,7 @@ QStringList Connection::tables() {
       isSqlite() ? QStringLiteral("select name from sqlite_master where type='table' and name not like 'sqlite_%'")
                  : QStringLiteral("select table_name from information_schema.tables where table_schema=current_schema() "
                                   "and table_type='BASE TABLE'");
-  if (!q.exec(sql)) throw SqlError(errorText(q.lastError()), sql);
+  if (!q.exec(sql)) throw sqlFailure(q.lastError(), sql);
   while (q.next()) result << q.value(0).toString().toLower();
   result.sort();
   return result;
@@ -193,10 +208,20 @@ QStringList Connection::columns(const QString& table) {
 
 void Connection::begin() {
   if (!isOpen()) throw SqlError(QStringLiteral("数据库未连接"));
-  if (depth_ == 0)
-    exec(isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
-  else
+  if (depth_ == 0 && isSqlite()) {
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
+  } else if (depth_ == 0) {
+    exec(QStringLiteral("BEGIN"));
+    try {
+      exec(QStringLiteral("select pg_advisory_xact_lock(") + QString::number(kWriterLockKey) +
+           QStringLiteral(",hashtext(coalesce(current_schema(),'')))"));
+    } catch (...) {
+      QSqlQuery(db()).exec(QStringLiteral("ROLLBACK"));
+      throw;
+    }
+  } else {
     exec(QStringLiteral("SAVEPOINT tx_") + QString::number(depth_));
+  }
   ++depth_;
 }
 
@@ -270,9 +295,9 @@ void Query::prepareAndRun(bool forSelect) {
   q_ = std::make_unique<QSqlQuery>(conn_->db());
   q_->setForwardOnly(true);
   if (!runStatement(*q_, sql(), params_)) {
-    const QString msg = errorText(q_->lastError());
+    const SqlError error = sqlFailure(q_->lastError(), sql());
     q_.reset();
-    throw SqlError(msg, sql());
+    throw error;
   }
   open_ = forSelect;
 }
@@ -331,6 +356,24 @@ QString sqlQuote(const QString& text) {
   QString t = text;
   t.replace(QLatin1Char('\''), QStringLiteral("''"));
   return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+QString likeContaining(const QString& text) {
+  QString t;
+  t.reserve(text.size() + 2);
+  t += QLatin1Char('%');
+  for (const QChar c : text) {
+    if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\')) t += QLatin1Char('\\');
+    t += c;
+  }
+  t += QLatin1Char('%');
+  return t;
+}
+
+QString sqlIdentifier(const QString& name) {
+  QString t = name;
+  t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return QLatin1Char('"') + t + QLatin1Char('"');
 }
 
 QString sqlNum(double value) {

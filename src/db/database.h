@@ -13,14 +13,25 @@
 
 class SqlError : public std::runtime_error {
  public:
-  explicit SqlError(const QString& message, const QString& statement = {});
+  explicit SqlError(const QString& message, const QString& statement = {}, const QString& code = {});
   const QString& message() const { return message_; }
   const QString& statement() const { return statement_; }
+  // The driver's error code: the SQLSTATE on PostgreSQL ("40001", "40P01"), SQLite's result
+  // code as text; "" for errors raised by this program.
+  const QString& code() const { return code_; }
+  // True for a failure that running the whole unit of work again may cure: a serialisation
+  // failure or a deadlock on PostgreSQL, a busy or locked database on SQLite.
+  bool isTransient() const;
 
  private:
   QString message_;
   QString statement_;
+  QString code_;
 };
+
+class QSqlError;
+// The SqlError of a failed QtSql call: the driver's message and its error code.
+SqlError sqlFailure(const QSqlError& error, const QString& statement);
 
 enum class Engine { SQLite, PostgreSQL };
 
@@ -76,8 +87,11 @@ class Connection {
   int depth_ = 0;
 };
 
-// One unit of work.  The outermost transaction starts with BEGIN IMMEDIATE on SQLite
-// (so two operators never both read and then write), inner ones are savepoints.
+// One unit of work.  The outermost transaction takes the account set's single writer lock
+// at its start: BEGIN IMMEDIATE on SQLite; on PostgreSQL a transaction-scoped advisory lock
+// keyed by the schema, taken before the first read.  So two operators never both read and
+// then write, on one machine or on several, and everything read inside (running balances,
+// counters, free numbers) is what the last writer committed.  Inner ones are savepoints.
 // Destroyed without commit() it rolls back.
 class Transaction {
  public:
@@ -93,6 +107,21 @@ class Transaction {
   Connection& conn_;
   bool open_ = true;
 };
+
+// Runs `action` (a whole unit of work that opens the outermost transaction itself) and runs
+// it again, at most `attempts` times in all, when it fails with a transient error (see
+// SqlError::isTransient) and no transaction of the caller is open around it; the last
+// failure is raised.  The action must be safe to repeat: everything it wrote was rolled back.
+template <typename Action>
+auto retryTransient(Connection& connection, Action&& action, int attempts = 4) -> decltype(action()) {
+  for (int attempt = 1;; ++attempt) {
+    try {
+      return action();
+    } catch (const SqlError& e) {
+      if (!e.isTransient() || attempt >= attempts || connection.transactionDepth() > 0) throw;
+    }
+  }
+}
 
 // A reusable statement slot: set a statement, open it, walk its rows, close it.
 class Query {
@@ -145,5 +174,10 @@ class Query {
 // SQL text helpers for the places where SQL is composed as text.
 // A text literal with its quotes doubled ('O''Brien').
 QString sqlQuote(const QString& text);
+// The LIKE pattern that finds `text` anywhere, its own % _ and \ taken literally, so that
+// "A_1" finds "A_1" only.  Use it with the escape clause: "col like ? escape '\'".
+QString likeContaining(const QString& text);
+// An identifier in double quotes with its double quotes doubled ("my""schema").
+QString sqlIdentifier(const QString& name);
 // A number written with '.' whatever the locale, without exponent, at most 8 decimals.
 QString sqlNum(double value);

@@ -21,10 +21,9 @@ SqliteStatement::~SqliteStatement() {
 }
 
 void SqliteStatement::fail(int code) {
-  Q_UNUSED(code);
   const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
   if (stmt_) sqlite3_reset(stmt_);
-  throw SqlError(msg, sql_);
+  throw SqlError(msg, sql_, QString::number(code & 0xff));  // the primary result code, as QtSql gives it
 }
 
 void SqliteStatement::bind(int index, double value) {

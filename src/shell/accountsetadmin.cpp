@@ -47,6 +47,17 @@ SetRow readRow(const Query& q) {
 
 QString cleanText(const QString& text, int maxLength) { return sanitizeInput(text.trimmed()).left(maxLength); }
 
+// The refusal of a typed name and note: a set whose name holds a NUL or a line break would
+// be written under a cut name (its backups too), and one that cleans down to nothing has no
+// name at all.  "" when both may be stored.
+QString entryRefusal(const QString& name, const QString& note) {
+  const QString refusal =
+      nameRefusal(QStringLiteral("帐套名称"), name, cleanText(name, kMaxNameLength), kMaxNameLength);
+  if (!refusal.isEmpty()) return refusal;
+  if (hasControlCharacters(note)) return QStringLiteral("帐套说明不能包含控制字符或无效字符！");
+  return {};
+}
+
 // True when another set (not `exceptId`) already carries the name, letter case ignored.
 bool nameTaken(Connection& list, const QString& name, qint64 exceptId) {
   Query q(&list);
@@ -116,6 +127,7 @@ bool findSet(qint64 id, SetRow* row) {
 
 Outcome addSet(const QString& name, const QString& note, bool isDefault, bool forbidden, QString* newSn) {
   if (name.trimmed().isEmpty()) return Outcome::refused(nameRequiredText());
+  if (const QString refusal = entryRefusal(name, note); !refusal.isEmpty()) return Outcome::refused(refusal);
   ListScope list;
   accountsets::AccountSetEntry entry;
   entry.name = cleanText(name, kMaxNameLength);
@@ -138,6 +150,7 @@ Outcome addSet(const QString& name, const QString& note, bool isDefault, bool fo
 
 Outcome modifySet(qint64 id, const QString& name, const QString& note, bool isDefault, bool forbidden) {
   if (name.trimmed().isEmpty()) return Outcome::refused(nameRequiredText());
+  if (const QString refusal = entryRefusal(name, note); !refusal.isEmpty()) return Outcome::refused(refusal);
   ListScope list;
   SetRow row;
   if (!findSet(id, &row)) return Outcome::refused(QStringLiteral("帐套不存在！"));

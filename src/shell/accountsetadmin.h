@@ -57,7 +57,8 @@ QString restoreDoneText();         // "恢复完成！"
 // True when two zt_dbname values name the same database.
 bool sameDatabase(const QString& dbNameA, const QString& dbNameB);
 
-// Adds a set: the trimmed, sanitised name and note (at most 32 characters), the next set
+// Adds a set: the trimmed, sanitised name and note (at most 32 characters; refused when
+// either holds a control character or the name cleans down to nothing), the next set
 // code, the file "jxc_" + code + ".mdb" built fresh by the schema builder.  A default set
 // takes the default mark from every other; a set is never both default and disabled.
 // Returns the new row's code in `newSn`.

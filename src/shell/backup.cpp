@@ -87,7 +87,12 @@ const QRegularExpression& backupNamePattern() {
 }  // namespace
 
 QString backupFileName(const QString& accountSetName, const QDateTime& at) {
-  return accountSetName + at.toString(QStringLiteral("yy_MM_dd_HH_mm_ss")) + QStringLiteral(".DAT");
+  // A control character (a NUL above all) would cut the file name short in the file system:
+  // such a name, stored before they were refused, loses them here.
+  QString name;
+  for (const QChar c : accountSetName)
+    if (c.category() != QChar::Other_Control) name += c;
+  return name + at.toString(QStringLiteral("yy_MM_dd_HH_mm_ss")) + QStringLiteral(".DAT");
 }
 
 bool isBackupFileName(const QString& fileName) { return backupNamePattern().match(fileName).hasMatch(); }

@@ -47,11 +47,12 @@ std::pair<QDate, QDate> periodRange(Period period, const QDate& today) {
 std::pair<QDate, QDate> openingPeriod(const QDate& today) { return periodRange(Period::ThisMonth, today); }
 
 QList<LogLine> search(const QDate& from, const QDate& to, const QString& text) {
-  const QString key = QStringLiteral("%") + sanitizeInput(text.trimmed()) + QStringLiteral("%");
+  const QString key = likeContaining(sanitizeInput(text.trimmed()));
   QList<LogLine> out;
   Query q(&dm().ADOConn);
   q.setSql(QStringLiteral("select * from jxc_log where log_time>=? and log_time<=? and "
-                          "(lower(log_note) like lower(?) or lower(a_name) like lower(?)) order by id desc"),
+                          "(lower(log_note) like lower(?) escape '\\' or lower(a_name) like lower(?) escape '\\') "
+                          "order by id desc"),
            {from.toString(platform::kDateFormat), QString(to.toString(platform::kDateFormat) + platform::kEndOfDaySuffix), key, key});
   q.open();
   while (q.next())

@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "core/documentkinds.h"
+#include "core/rights.h"
 
 namespace shell {
 namespace {
@@ -213,14 +214,13 @@ QString refusalText(const QString& functionText) {
 
 QString adminOnlyText() { return QStringLiteral("只有系统管理员才能使用此功能！"); }
 
-QString administratorRole() { return QStringLiteral("100001"); }
 
 Verdict judge(const MenuEntry& entry, const std::function<bool(const QString&, int)>& hasRight, const QString& roleSn) {
   switch (entry.rule) {
     case RightsRule::None:
       return Verdict::Open;
     case RightsRule::AdminOnly:
-      return roleSn == administratorRole() ? Verdict::Open : Verdict::AdminOnly;
+      return roleSn == kAdministratorRole ? Verdict::Open : Verdict::AdminOnly;
     case RightsRule::AnyOf:
       for (int p : entry.positions)
         if (hasRight(entry.module, p)) return Verdict::Open;

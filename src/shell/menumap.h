@@ -96,8 +96,6 @@ const ScreenRef& screenFor(const MenuEntry& entry, const QString& costMethod);
 QString refusalText(const QString& functionText);
 // The refusal of the roles screen for anybody but the administrator role.
 QString adminOnlyText();
-// The role code of the system administrator.
-QString administratorRole();
 
 enum class Verdict { Open, Refused, AdminOnly };
 

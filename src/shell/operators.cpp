@@ -30,7 +30,7 @@ OperatorRow readRow(const Query& q) {
   return r;
 }
 
-bool signedInAsAdministrator() { return loginState().roleSn == rights::kAdministratorRole; }
+bool signedInAsAdministrator() { return loginState().roleSn == kAdministratorRole; }
 
 // Whether the row is the operator who is signed in.
 bool isSignedIn(const OperatorRow& row) {
@@ -46,10 +46,19 @@ QString zreojeRefusal() { return QStringLiteral("抹零金额不能小于0！");
 namespace {
 
 QString grantRefusal() { return QStringLiteral("只有系统管理员才能授予系统管理员角色！"); }
+QString vanishedText() { return QStringLiteral("该操作员已被其他用户删除，修改未能保存！"); }
+
+// The longest operator name the column holds.
+constexpr int kNameLength = 32;
+
+QString nameRefusalOf(const QString& typed, const QString& storedName) {
+  return nameRefusal(QStringLiteral("用户名称"), typed, storedName, kNameLength);
+}
 
 // The entry tests common to both dialogs, in the order the operator meets them.
 QString validateEntry(const OperatorEntry& entry, const QString& storedName, qint64 ownId) {
-  if (entry.name.trimmed().isEmpty()) return QStringLiteral("用户名称必须填写！");
+  const QString refusal = nameRefusalOf(entry.name, storedName);
+  if (!refusal.isEmpty()) return refusal;
   if (entry.password.trimmed() != entry.passwordAgain.trimmed()) return QStringLiteral("两次密码输入不一致！");
   if (entry.zreoje < 0) return zreojeRefusal();
   const QString taken =
@@ -84,7 +93,7 @@ void renameInWarehouses(const QString& oldName, const QString& newName) {
 
 }  // namespace
 
-QString storedPassword(const QString& entry) { return passwords::hashPassword(sanitizeInput(entry.trimmed())); }
+QString storedPassword(const QString& entry) { return passwords::hashPassword(entry.trimmed()); }
 
 QList<OperatorRow> listOperators() {
   QList<OperatorRow> out;
@@ -117,7 +126,7 @@ QString addOperator(const OperatorEntry& entry) {
   Transaction tx(dm().ADOConn);
   QString refusal = validateEntry(entry, name, 0);
   if (!refusal.isEmpty()) return refusal;
-  if (entry.roleSn == rights::kAdministratorRole && !signedInAsAdministrator()) return grantRefusal();
+  if (entry.roleSn == kAdministratorRole && !signedInAsAdministrator()) return grantRefusal();
   const QString sn = nextMasterCode(QStringLiteral("jxc_admin"), QStringLiteral("a_sn"));
   dm().execSql(QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn,a_zreoje,a_pwd,a_pos,a_jy,a_jyt) "
                               "values (?,?,?,?,?,?,0,0)"),
@@ -133,31 +142,34 @@ QString modifyOperator(qint64 id, const OperatorEntry& entry) {
 
   Transaction tx(dm().ADOConn);
   const std::optional<OperatorRow> row = operatorById(id);
-  if (!row) return {};
+  if (!row) return vanishedText();
   QString refusal = validateEntry(entry, name, id);
   if (!refusal.isEmpty()) return refusal;
 
   const bool builtIn = row->sn == kBuiltInOperator;
   const QString roleSn = builtIn ? row->roleSn : entry.roleSn;
   const bool disabled = builtIn ? false : entry.disabled;
-  const bool wasAdministrator = row->roleSn == rights::kAdministratorRole;
+  const bool wasAdministrator = row->roleSn == kAdministratorRole;
   if (!signedInAsAdministrator()) {
-    if (roleSn == rights::kAdministratorRole && !wasAdministrator) return grantRefusal();
-    if (wasAdministrator && roleSn != rights::kAdministratorRole)
+    if (roleSn == kAdministratorRole && !wasAdministrator) return grantRefusal();
+    if (wasAdministrator && roleSn != kAdministratorRole)
       return QStringLiteral("只有系统管理员才能更改系统管理员的角色！");
     if (wasAdministrator && newPassword) return QStringLiteral("只有系统管理员才能修改系统管理员的密码！");
     if (wasAdministrator && disabled && !row->disabled) return QStringLiteral("只有系统管理员才能停用系统管理员！");
   }
   if (disabled && !row->disabled && isSignedIn(*row)) return QStringLiteral("不能停用当前登录的操作员！");
 
+  Query update(&dm().ADOConn);
   if (newPassword)
-    dm().execSql(QStringLiteral("update jxc_admin set a_name=?,r_sn=?,a_zreoje=?,a_pwd=?,a_pos=?,a_jy=?,a_jyt=? where id=?"),
-                 {name, text(roleSn), roundTo(entry.zreoje, 2), password, entry.pos ? 1 : 0, disabled ? 1 : 0,
-                  disabled ? 1 : 0, id});
+    update.setSql(QStringLiteral("update jxc_admin set a_name=?,r_sn=?,a_zreoje=?,a_pwd=?,a_pos=?,a_jy=?,a_jyt=? where id=?"),
+                  {name, text(roleSn), roundTo(entry.zreoje, 2), password, entry.pos ? 1 : 0, disabled ? 1 : 0,
+                   disabled ? 1 : 0, id});
   else
-    dm().execSql(QStringLiteral("update jxc_admin set a_name=?,r_sn=?,a_zreoje=?,a_pos=?,a_jy=?,a_jyt=? where id=?"),
-                 {name, text(roleSn), roundTo(entry.zreoje, 2), entry.pos ? 1 : 0, disabled ? 1 : 0, disabled ? 1 : 0,
-                  id});
+    update.setSql(QStringLiteral("update jxc_admin set a_name=?,r_sn=?,a_zreoje=?,a_pos=?,a_jy=?,a_jyt=? where id=?"),
+                  {name, text(roleSn), roundTo(entry.zreoje, 2), entry.pos ? 1 : 0, disabled ? 1 : 0, disabled ? 1 : 0,
+                   id});
+  update.exec();
+  if (update.rowsAffected() == 0) return vanishedText();  // rolled back: nothing was stored
   if (name != row->name) renameInWarehouses(row->name, name);
   tx.commit();
 
@@ -174,7 +186,7 @@ QString deleteRefusal(const OperatorRow& row) {
   if (!used.isEmpty()) return QStringLiteral("该操作员已发生过业务，不能删除！");
   if (row.sn == kBuiltInOperator) return QStringLiteral("内置系统管理员不能删除！");
   if (isSignedIn(row)) return QStringLiteral("不能删除当前登录的操作员！");
-  if (row.roleSn == rights::kAdministratorRole && !signedInAsAdministrator())
+  if (row.roleSn == kAdministratorRole && !signedInAsAdministrator())
     return QStringLiteral("只有系统管理员才能删除系统管理员！");
   return {};
 }
@@ -198,9 +210,12 @@ CopyBuffer copyOperator(const OperatorRow& row) {
 
 QString pasteOperator(const CopyBuffer& buffer, QString* newCode) {
   if (!buffer.set) return {};
-  if (buffer.roleSn == rights::kAdministratorRole && !signedInAsAdministrator()) return grantRefusal();
+  if (buffer.roleSn == kAdministratorRole && !signedInAsAdministrator()) return grantRefusal();
   Transaction tx(dm().ADOConn);
   const QString sn = nextMasterCode(QStringLiteral("jxc_admin"), QStringLiteral("a_sn"));
+  // The copy's name grows by the code: it must still fit the column.
+  const QString refusal = nameRefusalOf(buffer.name + sn, buffer.name + sn);
+  if (!refusal.isEmpty()) return refusal;
   dm().execSql(QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn,a_pwd,a_zreoje,a_pos,a_jy,a_jyt) "
                               "values (?,?,?,?,?,0,0,0)"),
                {sn, QString(buffer.name + sn), text(buffer.roleSn), text(buffer.password), buffer.zreoje});
@@ -226,7 +241,7 @@ bool changeOwnPassword(const QString& current, const QString& newPassword, const
     return false;
   }
   const QString name = loginState().operatorName;
-  const QString typed = sanitizeInput(current.trimmed());
+  const QString typed = current.trimmed();
   bool matches = false;
   {
     Query q(&dm().ADOConn);

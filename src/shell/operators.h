@@ -5,9 +5,10 @@
 #include <optional>
 
 // Operators: the people who sign in to an account set (table jxc_admin).  Names are stored
-// trimmed and passed through sanitizeName; passwords trimmed, passed through sanitizeInput
-// (the form the login compares) and then stored as salted hashes, an empty password as
-// the empty text.
+// trimmed and passed through sanitizeName, and refused when they hold control characters,
+// clean down to nothing or exceed the column's 32 characters.  Passwords are trimmed of
+// surrounding blanks but never sanitised (the login compares exactly what was typed) and
+// stored as salted hashes, an empty password as the empty text.
 namespace operators {
 
 // The built-in system administrator's operator code.
@@ -54,7 +55,8 @@ QString addOperator(const OperatorEntry& entry);
 // Modifies the operator of row `id`.  An empty password entry keeps the stored password.
 // The built-in administrator keeps his role and is never disabled.  A changed name
 // follows into the warehouses' operator lists and, for the signed-in operator, into the
-// session.  Returns the refusal, or "" when stored.
+// session.  Returns the refusal, or "" when stored; an operator deleted meanwhile by another
+// workstation is reported, never stored.
 QString modifyOperator(qint64 id, const OperatorEntry& entry);
 
 // The refusal of deleting an operator, tested in order: business entered under his name,

@@ -9,8 +9,6 @@
 namespace shell::reminders {
 namespace {
 
-const QString kAdministratorRole = QStringLiteral("100001");
-
 QString operatorPattern() { return QStringLiteral("%") + loginState().operatorSn + QStringLiteral("%"); }
 
 }  // namespace
@@ -31,13 +29,13 @@ std::vector<Warehouse> warehouses() {
 }
 
 Statement lowStockStatement(const QString& warehouseKey, const QString& searchText) {
-  const QString pattern = QStringLiteral("%") + sanitizeInput(searchText.trimmed()).toLower() + QStringLiteral("%");
+  const QString pattern = likeContaining(sanitizeInput(searchText.trimmed()).toLower());
   Statement s;
   if (warehouseKey == QLatin1String(kAllWarehouses)) {
     s.sql = QStringLiteral(
         "select g_sn,g_name,dw_name,gg_name,color_name,g_zdkc,g_kc as kc from jxc_goods "
         "where g_kc<g_zdkc and g_zdkc>0 and g_sn<>'00000000' and g_jy=0 "
-        "and (lower(g_sn) like ? or lower(g_name) like ? or lower(g_jm) like ?) "
+        "and (lower(g_sn) like ? escape '\\' or lower(g_name) like ? escape '\\' or lower(g_jm) like ? escape '\\') "
         "order by g_kc,g_sn");
     s.params = {pattern, pattern, pattern};
   } else {
@@ -45,7 +43,7 @@ Statement lowStockStatement(const QString& warehouseKey, const QString& searchTe
         "select a.g_sn,a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_zdkc,b.kc_sl as kc "
         "from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and b.kc_sl<a.g_zdkc and a.g_zdkc>0 "
         "and a.g_sn<>'00000000' and a.g_jy=0 and b.ck_sn=? "
-        "and (lower(a.g_sn) like ? or lower(a.g_name) like ? or lower(a.g_jm) like ?) "
+        "and (lower(a.g_sn) like ? escape '\\' or lower(a.g_name) like ? escape '\\' or lower(a.g_jm) like ? escape '\\') "
         "order by b.kc_sl,a.g_sn");
     s.params = {warehouseKey, pattern, pattern, pattern};
   }

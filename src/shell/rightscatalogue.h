@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "core/rights.h"
+
 // The rights catalogue: the fixed vocabulary of the system's rights.  A right is a position
 // (from 1) inside one of the rights columns of jxc_role; character N of a column's text is
 // "1" when the role holds right N.  Seven of the nine columns form the groups of the role
@@ -60,7 +62,6 @@ QString rightsText(const QString& column, const std::vector<bool>& checked);
 // Every item of the group granted ("1" repeated to the group's length).
 QString fullRightsText(const QString& column);
 
-// The role code of the system administrator.
-inline const QString kAdministratorRole = QStringLiteral("100001");
+using ::kAdministratorRole;
 
 }  // namespace rights

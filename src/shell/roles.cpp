@@ -8,6 +8,9 @@
 namespace roles {
 namespace {
 
+// The longest role name the column holds.
+constexpr int kNameLength = 32;
+
 RoleRow readRow(const Query& q) {
   RoleRow r;
   r.id = q.value(QStringLiteral("id")).toLongLong();
@@ -49,14 +52,14 @@ std::optional<RoleRow> roleById(qint64 id) {
 }
 
 QString modifyRefusal(const RoleRow& role) {
-  if (role.sn == rights::kAdministratorRole) return QStringLiteral("系统管理员不能修改！");
+  if (role.sn == kAdministratorRole) return QStringLiteral("系统管理员不能修改！");
   return {};
 }
 
 QString saveRole(bool adding, qint64 id, const QString& nameEntry, const QHash<QString, QString>& groupRights) {
-  const QString trimmed = nameEntry.trimmed();
-  if (trimmed.isEmpty()) return QStringLiteral("角色名称必须填写！");
-  const QString name = sanitizeName(trimmed);
+  const QString name = sanitizeName(nameEntry.trimmed());
+  const QString refusal = nameRefusal(QStringLiteral("角色名称"), nameEntry, name, kNameLength);
+  if (!refusal.isEmpty()) return refusal;
   const QHash<QString, QString> texts = normalised(groupRights);
 
   Transaction tx(dm().ADOConn);
@@ -93,7 +96,7 @@ QString saveRole(bool adding, qint64 id, const QString& nameEntry, const QHash<Q
 QString deleteRefusal(const RoleRow& role) {
   if (!dm().queryScalar(QStringLiteral("select r_sn from jxc_admin where r_sn=?"), {role.sn}).isEmpty())
     return QStringLiteral("该角色已在使用，不能删除！");
-  if (role.sn == rights::kAdministratorRole) return QStringLiteral("系统管理员不能删除！");
+  if (role.sn == kAdministratorRole) return QStringLiteral("系统管理员不能删除！");
   return {};
 }
 

@@ -115,13 +115,28 @@ QString LoginSession::passwordHint(const QString& operatorName) {
 
 bool LoginSession::passwordMatches(const QString& operatorName, const QString& typedPassword) {
   if (!browse().isOpen()) throw SqlError(connectError_.isEmpty() ? QStringLiteral("数据库未连接") : connectError_);
-  Query q(&browse());
-  q.setSql(QStringLiteral("select a_pwd from jxc_admin where a_name=? order by id"), {operatorName});
-  q.open();
-  const QString password = sanitizeInput(typedPassword.trimmed());
-  while (q.next())
-    if (passwords::verifyPassword(password, q.str(QStringLiteral("a_pwd")))) return true;
-  return false;
+  const QString password = typedPassword.trimmed();
+  QString matched;
+  bool found = false;
+  {
+    Query q(&browse());
+    q.setSql(QStringLiteral("select a_pwd from jxc_admin where a_name=? order by id"), {operatorName});
+    q.open();
+    while (!found && q.next()) {
+      matched = q.str(QStringLiteral("a_pwd"));
+      found = passwords::verifyPassword(password, matched);
+    }
+  }
+  if (found && !matched.isEmpty() && !passwords::isHashed(matched)) {
+    // An old clear-text password is replaced by its hash as soon as it has matched; hashing
+    // is slow on purpose, so it is done before the transaction holds the database.
+    const QString hashed = passwords::hashPassword(password);
+    Transaction tx(browse());
+    browse().exec(QStringLiteral("update jxc_admin set a_pwd=? where a_name=? and a_pwd=?"),
+                  {hashed, operatorName, matched});
+    tx.commit();
+  }
+  return found;
 }
 
 void LoginSession::signIn(const QString& accountSetName, const QString& dbName, const QString& operatorName) {

@@ -54,7 +54,8 @@ class LoginSession {
   // "初始密码为空" when the operator has no password, else "".
   QString passwordHint(const QString& operatorName);
 
-  // Whether the typed password (trimmed and sanitised as stored) is the operator's.
+  // Whether the typed password (trimmed, never sanitised) is the operator's.  An old
+  // clear-text password that matches is stored as its hash from then on.
   bool passwordMatches(const QString& operatorName, const QString& typedPassword);
 
   // Signs in, in this order: switches the program's connection to the set, stores the

@@ -31,10 +31,11 @@ TEST_P(SmallRoutinesTest, RowTests) {
   EXPECT_EQ(firstIdWhere(u"jxc_dw"_s, u"dw_name"_s, u"无此单位"_s), u""_s);
   EXPECT_TRUE(existsWhere(u"jxc_dw"_s, u"dw_name"_s, u"箱"_s));
   EXPECT_FALSE(existsWhere(u"jxc_dw"_s, u"dw_name"_s, u"O'Neil"_s));
-  EXPECT_TRUE(rowExists(u"jxc_dw"_s, u"dw_name"_s, u"where dw_sn='100101'"_s));
-  EXPECT_FALSE(rowExists(u"jxc_dw"_s, u"dw_name"_s, u"where dw_sn='100103'"_s));  // NULL counts as absent
-  EXPECT_FALSE(rowExists(u"jxc_dw"_s, u"dw_name"_s, u"where dw_sn='999999'"_s));
-  EXPECT_TRUE(rowExists(u"jxc_dw"_s, u"dw_name"_s, u""_s));
+  EXPECT_TRUE(rowExists(u"jxc_dw"_s, u"dw_name"_s, u"dw_sn"_s, u"100101"_s));
+  EXPECT_FALSE(rowExists(u"jxc_dw"_s, u"dw_name"_s, u"dw_sn"_s, u"100103"_s));  // NULL counts as absent
+  EXPECT_FALSE(rowExists(u"jxc_dw"_s, u"dw_name"_s, u"dw_sn"_s, u"999999"_s));
+  EXPECT_FALSE(rowExists(u"jxc_dw"_s, u"dw_name"_s, u"dw_sn"_s, u"x' or '1'='1"_s));  // bound, never spliced
+  EXPECT_TRUE(rowExists(u"jxc_dw"_s, u"dw_name"_s));
 }
 
 TEST_P(SmallRoutinesTest, ImportFieldId) {

@@ -49,6 +49,42 @@ class AccountSetAdmin : public AdminSetTest {
 
 }  // namespace
 
+// Hostile names and notes: refused with a message, the list and the data folder as they
+// were, or stored as cleaned.
+TEST_F(AccountSetAdmin, HostileNamesAreRefusedOrStoredCleaned) {
+  struct Case {
+    const char* label;
+    QString name;
+    QString note;
+    const char* refusal;  // "" when stored
+  };
+  const Case cases[] = {
+      {"NUL", QStringLiteral("分") + QChar(0) + QStringLiteral("公司"), QString(), "帐套名称不能包含控制字符或无效字符！"},
+      {"line break", QStringLiteral("分\n公司"), QString(), "帐套名称不能包含控制字符或无效字符！"},
+      {"carets only", QStringLiteral("^^^"), QString(), "帐套名称必须填写！"},
+      {"NUL in the note", QStringLiteral("分公司"), QStringLiteral("a") + QChar(0), "帐套说明不能包含控制字符或无效字符！"},
+      {"quotes and wildcards", QStringLiteral("O'B_%"), QStringLiteral("x'y"), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const QStringList before = listing();
+    const QStringList files = QDir(platform::paths::dataDir()).entryList(QDir::Files);
+    const asa::Outcome o = asa::addSet(c.name, c.note, false, false);
+    if (*c.refusal) {
+      EXPECT_FALSE(o.ok);
+      EXPECT_EQ(o.message, QString::fromUtf8(c.refusal));
+      EXPECT_EQ(listing(), before);
+      EXPECT_EQ(QDir(platform::paths::dataDir()).entryList(QDir::Files), files);
+      continue;
+    }
+    ASSERT_TRUE(o.ok) << o.message.toStdString();
+    EXPECT_EQ(listing().last(), QStringLiteral("100002 ") + sanitizeInput(c.name) + QStringLiteral(" --"));
+    // Changing a set is held to the same rules.
+    EXPECT_EQ(asa::modifySet(idOf(QStringLiteral("100002")), QStringLiteral("a\tb"), {}, false, false).message,
+              QStringLiteral("帐套名称不能包含控制字符或无效字符！"));
+  }
+}
+
 TEST_F(AccountSetAdmin, AddingBuildsAFreshSetWithItsOwnFile) {
   // The set in use has business of its own: the new set must not inherit it.
   dm().execSql("insert into jxc_khxx (kh_sn,kh_name,kh_forbid) values ('900001','老客户',0)");

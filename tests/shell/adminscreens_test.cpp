@@ -106,7 +106,7 @@ TEST_P(AdminScreensTest, AddingAnOperatorThroughTheDialog) {
   EXPECT_EQ(screen.shownRows()[1].name, QStringLiteral("张三"));
   EXPECT_EQ(screen.shownRows()[1].roleSn, QStringLiteral("100002"));
   EXPECT_EQ(screen.grid()->footerText(QStringLiteral("a_sn")), QStringLiteral("数量：2"));
-  EXPECT_TRUE(passwords::verifyPassword(sanitizeInput(QStringLiteral("a-1")), storedPwd(QStringLiteral("张三"))));
+  EXPECT_TRUE(passwords::verifyPassword(QStringLiteral("a-1"), storedPwd(QStringLiteral("张三"))));
 }
 
 TEST_P(AdminScreensTest, TheModifyDialogNeverShowsAStoredPassword) {

@@ -75,6 +75,9 @@ TEST(BackupNames, FileNameAndPattern) {
   EXPECT_EQ(backupFileName(QStringLiteral("默认帐套"), kMoment), QStringLiteral("默认帐套24_03_05_14_07_09.DAT"));
   EXPECT_EQ(backupFileName(QStringLiteral("A"), QDateTime(QDate(2009, 12, 31), QTime(23, 59, 0))),
             QStringLiteral("A09_12_31_23_59_00.DAT"));
+  // A name stored with a NUL or a line break (before they were refused) is not cut short.
+  EXPECT_EQ(backupFileName(QStringLiteral("A") + QChar(0) + QStringLiteral("B\n"), kMoment),
+            QStringLiteral("AB24_03_05_14_07_09.DAT"));
   struct Case {
     const char* name;
     bool ours;

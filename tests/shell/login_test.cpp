@@ -49,7 +49,7 @@ class SignInEngines : public ::testing::TestWithParam<std::string> {
 
 TEST_P(SignInEngines, ListsSetsAndOperatorsAndSignsIn) {
   second_->exec(QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn,a_pwd,a_jyt) values ('100002','张三','100001',?,0)"),
-                {passwords::hashPassword(sanitizeInput(QStringLiteral("a'b")))});
+                {passwords::hashPassword(QStringLiteral("a'b"))});
   second_->exec(QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn,a_pwd,a_jyt) values ('100003','停用','100001','',1)"));
   second_->exec(QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn,a_pwd,a_jyt) values ('100004','老用户','100001','old',0)"));
 
@@ -76,11 +76,16 @@ TEST_P(SignInEngines, ListsSetsAndOperatorsAndSignsIn) {
     bool ok;
   };
   for (const Case& c : {Case{"admin", "", true}, Case{"admin", "   ", true}, Case{"admin", "x", false},
-                        Case{"张三", "a'b", true}, Case{"张三", " a'b ", true}, Case{"张三", "a‘b", true},
+                        Case{"张三", "a'b", true}, Case{"张三", " a'b ", true}, Case{"张三", "a‘b", false},
                         Case{"张三", "ab", false}, Case{"张三", "", false}, Case{"老用户", "old", true},
                         Case{"老用户", "OLD", false}, Case{"nobody", "", false}}) {
     EXPECT_EQ(session.passwordMatches(QString::fromUtf8(c.op), QString::fromUtf8(c.typed)), c.ok) << c.op << " / " << c.typed;
   }
+  // The old clear-text password that matched is stored as its hash from then on.
+  const QString rehashed = second_->scalar(QStringLiteral("select a_pwd from jxc_admin where a_name='老用户'"));
+  EXPECT_TRUE(passwords::isHashed(rehashed)) << rehashed.toStdString();
+  EXPECT_TRUE(session.passwordMatches(QStringLiteral("老用户"), QStringLiteral("old")));
+  EXPECT_FALSE(session.passwordMatches(QStringLiteral("老用户"), QStringLiteral("OLD")));
   // Browsing another set leaves the program where it was.
   EXPECT_TRUE(dm().ADOConn.target().endsWith(QStringLiteral("jxc.mdb")));
 

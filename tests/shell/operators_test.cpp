@@ -30,9 +30,9 @@ class OperatorsTest : public AdminDbTest {
     return operators::operatorById(id).value_or(operators::OperatorRow{});
   }
   static QString storedPwd(const QString& name) { return scalar(QStringLiteral("select a_pwd from jxc_admin where a_name=?"), {name}); }
-  // What the login does with a typed password.
+  // What the login does with a typed password: trimmed, never sanitised.
   static bool loginAccepts(const QString& name, const QString& typed) {
-    return passwords::verifyPassword(sanitizeInput(typed.trimmed()), storedPwd(name));
+    return passwords::verifyPassword(typed.trimmed(), storedPwd(name));
   }
 };
 
@@ -79,6 +79,38 @@ TEST_P(OperatorsTest, AnAddedOperatorIsStoredWithAHashedPassword) {
   ASSERT_EQ(operators::addOperator(entry(QStringLiteral("李四"))), QString());
   EXPECT_EQ(storedPwd(QStringLiteral("李四")), QString());
   EXPECT_EQ(count(QStringLiteral("jxc_admin"), QStringLiteral("a_name='李四' and a_pwd=''")), 1);
+}
+
+// Passwords are hashed exactly as typed: no character is cleaned away or replaced, so a
+// password of symbols stays a password and near misses never open it.
+TEST_P(OperatorsTest, PasswordsAreNeverSanitised) {
+  ASSERT_EQ(operators::addOperator(entry(QStringLiteral("甲"), QStringLiteral("^^^^^^"))), QString());
+  EXPECT_TRUE(passwords::isHashed(storedPwd(QStringLiteral("甲"))));
+  EXPECT_TRUE(loginAccepts(QStringLiteral("甲"), QStringLiteral("^^^^^^")));
+  EXPECT_FALSE(loginAccepts(QStringLiteral("甲"), QString()));
+
+  ASSERT_EQ(operators::addOperator(entry(QStringLiteral("乙"), QStringLiteral("Adm1n!pw"))), QString());
+  EXPECT_TRUE(loginAccepts(QStringLiteral("乙"), QStringLiteral("Adm1n!pw")));
+  for (const char* nearMiss : {"Adm1n!pw^", "^Adm1n!pw", "Adm1n！pw", "Adm1n`!pw", "Adm1n!pw`"})
+    EXPECT_FALSE(loginAccepts(QStringLiteral("乙"), QString::fromUtf8(nearMiss))) << nearMiss;
+
+  // The own-password change stores what was typed as well.
+  signInAs(QStringLiteral("乙"), named(QStringLiteral("乙")).sn, QStringLiteral("100002"));
+  QString message;
+  ASSERT_TRUE(operators::changeOwnPassword(QStringLiteral("Adm1n!pw"), QStringLiteral("``"), QStringLiteral("``"), &message))
+      << message.toStdString();
+  EXPECT_TRUE(loginAccepts(QStringLiteral("乙"), QStringLiteral("``")));
+  EXPECT_FALSE(loginAccepts(QStringLiteral("乙"), QString()));
+}
+
+// A modification whose operator was deleted meanwhile (another workstation) says so and
+// stores nothing.
+TEST_P(OperatorsTest, ModifyingAVanishedOperatorIsReportedNotStored) {
+  ASSERT_EQ(operators::addOperator(entry(QStringLiteral("张三"))), QString());
+  const qint64 id = named(QStringLiteral("张三")).id;
+  exec(QStringLiteral("delete from jxc_admin where id=?"), {id});
+  EXPECT_EQ(operators::modifyOperator(id, entry(QStringLiteral("李四"))), QStringLiteral("该操作员已被其他用户删除，修改未能保存！"));
+  EXPECT_EQ(count(QStringLiteral("jxc_admin"), QStringLiteral("a_name='李四'")), 0);
 }
 
 TEST_P(OperatorsTest, ModifyingKeepsAnEmptiedPasswordAndAcceptsItsOwnName) {

@@ -130,7 +130,7 @@ void addRole(const QString& roleSn, const std::map<QString, std::vector<int>>& r
 
 void addOperator(const QString& sn, const QString& name, const QString& roleSn, const QString& password) {
   dm().execSql(QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn,a_pwd,a_jyt) values (?,?,?,?,0)"),
-               {sn, name, roleSn, passwords::hashPassword(sanitizeInput(password.trimmed()))});
+               {sn, name, roleSn, passwords::hashPassword(password.trimmed())});
 }
 
 QStringList logLines() {

@@ -10,33 +10,23 @@
 #include <cmath>
 
 #include "platform/grid/numberformat.h"
+#include "platform/numbers.h"
 
 namespace platform::excel {
 
 namespace {
 
+// A cell is written as a number when the value is one; a text only in a numeric column
+// (a code such as "000123" in a text column stays text), a yes/no value never.
+bool numericValue(const QVariant& v, bool numericColumn, double* out) {
+  if (v.typeId() == QMetaType::Bool) return false;
+  if (v.typeId() == QMetaType::QString && !numericColumn) return false;
+  return readNumber(v, out);
+}
+
 constexpr int kProgressStep = 500;
 constexpr int kMaxCellText = 32767;
 constexpr int kMaxRows = 1048576;
-
-bool numericValue(const QVariant& v, bool numericColumn, double* out) {
-  switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-      *out = v.toDouble();
-      return std::isfinite(*out);
-    default:
-      break;
-  }
-  if (!numericColumn || v.typeId() != QMetaType::QString) return false;
-  bool ok = false;
-  *out = v.toString().trimmed().toDouble(&ok);
-  return ok && std::isfinite(*out);
-}
 
 QString plainNumber(double d) {
   if (d == std::floor(d) && std::fabs(d) < 1e15) return QString::number(qint64(d));

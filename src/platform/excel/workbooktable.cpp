@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "platform/numbers.h"
+
 namespace platform::excel {
 
 namespace {
@@ -173,14 +175,7 @@ QVariant WorkbookTable::value(const QString& title) const { return value(checked
 QString WorkbookTable::str(int index) const { return cellText(value(index)); }
 QString WorkbookTable::str(const QString& title) const { return cellText(value(title)); }
 
-double WorkbookTable::num(int index) const {
-  const QVariant v = value(index);
-  if (v.isNull()) return 0.0;
-  if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Bool) return v.toDouble();
-  bool ok = false;
-  const double d = v.toString().trimmed().toDouble(&ok);
-  return ok ? d : 0.0;
-}
+double WorkbookTable::num(int index) const { return numberOrZero(value(index)); }
 double WorkbookTable::num(const QString& title) const { return num(checkedIndex(title)); }
 
 }  // namespace platform::excel

@@ -2,43 +2,24 @@
 
 #include <QStringList>
 
+#include "platform/numbers.h"
+
 namespace platform::grid {
 
 namespace {
-
-bool isNumber(const QVariant& v, double* out) {
-  switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-      *out = v.toDouble();
-      return true;
-    default:
-      break;
-  }
-  bool ok = false;
-  const QString t = v.toString().trimmed();
-  if (t.isEmpty()) return false;
-  *out = t.toDouble(&ok);
-  return ok;
-}
 
 QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 // <0, 0, >0; numbers compare as numbers when both sides read as numbers.
 int compareValues(const QVariant& a, const QVariant& b, bool ci) {
   double x = 0, y = 0;
-  if (isNumber(a, &x) && isNumber(b, &y)) return x < y ? -1 : (x > y ? 1 : 0);
+  if (readNumber(a, &x) && readNumber(b, &y)) return x < y ? -1 : (x > y ? 1 : 0);
   return QString::compare(textOf(a), textOf(b), ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
 }
 
 QString literal(const QVariant& v) {
   double n = 0;
-  if (v.typeId() != QMetaType::QString && isNumber(v, &n)) return v.toString();
+  if (v.typeId() != QMetaType::QString && readNumber(v, &n)) return v.toString();
   QString t = textOf(v);
   t.replace(QLatin1Char('\''), QStringLiteral("''"));
   return QLatin1Char('\'') + t + QLatin1Char('\'');

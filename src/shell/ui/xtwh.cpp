@@ -17,10 +17,6 @@
 #include "shell/ui/tmdy.h"
 #include "shell/ui/viewlog.h"
 
-namespace {
-const QString kAdministratorRole = QStringLiteral("100001");
-}
-
 TF_Xtwh::TF_Xtwh(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TF_Xtwh"));
   setWindowTitle(QStringLiteral("系统维护"));

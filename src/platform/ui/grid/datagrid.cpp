@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "platform/messages.h"
+#include "platform/numbers.h"
 #include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/grid/gridparts.h"
 
@@ -284,13 +285,7 @@ QString DataGrid::str(int row, const QString& field) const {
   return v.toString();
 }
 
-double DataGrid::num(int row, const QString& field) const {
-  const QVariant v = value(row, field);
-  if (v.isNull()) return 0.0;
-  bool ok = false;
-  const double d = v.toDouble(&ok);
-  return ok ? d : 0.0;
-}
+double DataGrid::num(int row, const QString& field) const { return numberOrZero(value(row, field)); }
 
 // ---------------------------------------------------------------------------
 // Current row and selection

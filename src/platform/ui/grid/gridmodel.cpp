@@ -6,39 +6,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/numbers.h"
+
 namespace platform::grid {
 
 namespace {
 
-bool numberOf(const QVariant& v, double* out) {
-  switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-      *out = v.toDouble();
-      return std::isfinite(*out);
-    case QMetaType::Bool:
-      *out = v.toBool() ? 1 : 0;
-      return true;
-    case QMetaType::QString: {
-      const QString t = v.toString().trimmed();
-      if (t.isEmpty()) return false;
-      bool ok = false;
-      *out = t.toDouble(&ok);
-      return ok && std::isfinite(*out);
-    }
-    default:
-      return false;
-  }
-}
-
 bool truthy(const QVariant& v) {
   if (v.isNull()) return false;
   double d = 0;
-  if (numberOf(v, &d)) return d != 0;
+  if (readNumber(v, &d)) return d != 0;
   const QString t = v.toString().trimmed();
   return !t.isEmpty() && t.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0 && t != QLatin1String("0");
 }
@@ -263,7 +240,7 @@ QString GridModel::displayText(int shown, int column) const {
   if (c.kind == ColumnKind::Check) return QString();
   const QString& pattern = patterns_.at(column);
   double d = 0;
-  if ((isNumericKind(c.kind) || !pattern.isEmpty()) && !v.isNull() && numberOf(v, &d)) return formatFloat(pattern, d);
+  if ((isNumericKind(c.kind) || !pattern.isEmpty()) && !v.isNull() && readNumber(v, &d)) return formatFloat(pattern, d);
   return plainText(v);
 }
 
@@ -301,7 +278,7 @@ void GridModel::rebuildShown() {
       nulls[size_t(r)] = 1;
       continue;
     }
-    if (!numberOf(v, &nums[size_t(r)])) {
+    if (!readNumber(v, &nums[size_t(r)])) {
       allNumeric = false;
       break;
     }
@@ -395,7 +372,7 @@ double GridModel::summaryValue(int column) const {
       int n = 0;
       for (int r = 0; r < rows && f >= 0; ++r) {
         double d = 0;
-        if (!numberOf(rawValue(r, f), &d)) continue;
+        if (!readNumber(rawValue(r, f), &d)) continue;
         sum += d;
         lo = n == 0 ? d : std::min(lo, d);
         hi = n == 0 ? d : std::max(hi, d);

@@ -1,0 +1,36 @@
+#pragma once
+// Documents of the benchmarks, stored unchecked as the entry screens store them: the lines
+// and the header, inside the caller's transaction.  Every line names goods benchGoods(i).
+#include <QString>
+
+#include "core/loginstate.h"
+#include "db/datamodule.h"
+
+inline QString benchGoods(int i) { return QStringLiteral("2%1").arg(i, 7, 10, QLatin1Char('0')); }
+
+// A purchase receipt of `lines` goods, `qty` of each at 5, paid in cash.
+inline void insertBenchReceipt(const QString& number, const QString& date, int lines, double qty) {
+  const QString op = loginState().operatorName;
+  for (int i = 0; i < lines; ++i)
+    dm().execSql(QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,jh_dj,jh_sl,jh_zsl,jh_je,jh_tax,jh_taxdj,jh_taxje,"
+                                "jh_zje,jh_rksl,jh_qxsl,jh_dzl,a_name,id2,id3) values (?,?,5,?,?,?,0,5,0,?,?,0,1,?,0,0)"),
+                 {number, benchGoods(i), qty, qty, qty * 5, qty * 5, qty, op});
+  dm().execSql(QStringLiteral("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_yfje,j_sfje,j_jsfs,j_kmmc,"
+                              "j_fpje,j_yf,j_bzf,j_yffs,j_status,a_name) values (?,'100001','100001','100001',"
+                              "?,?,?,1,'现金',0,0,0,'对方付运费',0,?)"),
+               {number, date, qty * 5 * lines, qty * 5 * lines, op});
+}
+
+// A sale of one of each of `lines` goods at 8, paid in cash.
+inline void insertBenchSale(const QString& number, const QString& date, int lines) {
+  const QString op = loginState().operatorName;
+  for (int i = 0; i < lines; ++i)
+    dm().execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zsl,g_zhxs,ls_je,ls_tax,ls_taxdj,"
+                                "ls_taxje,ls_zje,ls_dzl,ls_lsj,ls_cbj,ls_zcb,ls_cksl,ls_qxsl,t_zp,g_tmbz,idck,gl_djh3,"
+                                "a_name,id3) values (?,?,8,1,1,1,8,0,8,0,8,1,0,5,5,1,0,'','',0,'',?,0)"),
+                 {number, benchGoods(i), op});
+  dm().execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_jsfs,ls_kmmc,"
+                              "ls_fpje,ls_yf,ls_bzf,ls_yffs,ls_status,a_name) values (?,'100001','100001','100001',"
+                              "?,?,?,1,'现金',0,0,0,'对方付运费',0,?)"),
+               {number, date, 8.0 * lines, 8.0 * lines, op});
+}

@@ -1,0 +1,194 @@
+// Several operators at once: worker processes (this program started again with --worker)
+// each save and check documents on the same five goods, the same cash account and the same
+// handler, alternating receipts and sales.  4 processes x 200 checks against 1 process x
+// 800, in the same run, on SQLite and (when VERINTO_TEST_PG names a server) PostgreSQL:
+// checks per second over the whole run, p95 latency of one check, errors (any failure that
+// is not a refusal; the target is none).
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QUrlQuery>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "benchdocs.h"
+#include "core/comm.h"
+#include "db/database.h"
+#include "db/datamodule.h"
+#include "db/dbo.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+
+namespace {
+
+constexpr int kGoods = 5;
+constexpr int kTotalChecks = 800;
+
+// ---- The worker ------------------------------------------------------------------------
+
+// Saves and checks `checks` documents as operator `name`; prints each check's latency in
+// milliseconds and the failures.  Returns the number of failures.
+int runWorker(const QString& target, const QString& name, int checks) {
+  dm().ADOConn.open(target);
+  resetLoginState();
+  loginState().operatorName = name;
+  loginState().operatorSn = QStringLiteral("100001");
+  loginState().roleSn = QStringLiteral("100001");
+  loadSystemSettings();
+  const QString date = QStringLiteral("2023-05-06");
+  int errors = 0;
+  QString latencies;
+  for (int i = 0; i < checks; ++i) {
+    const bool receipt = i % 2 == 0;
+    try {
+      QString n;
+      {
+        Transaction tx(dm().ADOConn);
+        n = nextDocNumberForDate(receipt ? QStringLiteral("jxc_jhsp") : QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"),
+                                 receipt ? QStringLiteral("CJ") : QStringLiteral("XS"), date);
+        if (receipt)
+          insertBenchReceipt(n, date, kGoods, 2);
+        else
+          insertBenchSale(n, date, kGoods);
+        tx.commit();
+      }
+      QElapsedTimer t;
+      t.start();
+      const DocCheckResult r = receipt ? checkPurchaseReceipt(n) : checkSale(n, true);
+      latencies += QString::number(t.nsecsElapsed() / 1e6, 'f', 3) + QLatin1Char(' ');
+      if (!r.posted()) std::fprintf(stderr, "refused %s: %s\n", qPrintable(n), qPrintable(r.message));
+    } catch (const SqlError& e) {
+      ++errors;
+      std::fprintf(stderr, "error %s: %s\n", qPrintable(e.code()), qPrintable(e.message()));
+    }
+  }
+  std::printf("LATENCIES %s\nERRORS %d\n", qPrintable(latencies), errors);
+  dm().ADOConn.close();
+  return errors;
+}
+
+// ---- The run ---------------------------------------------------------------------------
+
+// A fresh account set with the goods in stock, on SQLite in a temporary folder or in a new
+// schema of the PostgreSQL server.
+class SharedBooks {
+ public:
+  explicit SharedBooks(bool postgres) : postgres_(postgres) {
+    platform::paths::setRoot(dir_.path());
+    if (postgres) {
+      schema_ = QStringLiteral("bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter_);
+      QUrl url(qEnvironmentVariable("VERINTO_TEST_PG"));
+      QUrlQuery query;
+      query.addQueryItem(QStringLiteral("schema"), schema_);
+      url.setQuery(query);
+      target_ = url.toString();
+    } else {
+      target_ = dir_.path() + QStringLiteral("/books.sqlite");
+    }
+    dm().ADOConn.open(target_, /*createIfMissing=*/true);
+    DBO::createAllTables();
+    resetLoginState();
+    loginState().operatorName = QStringLiteral("开账");
+    dm().execSql(QStringLiteral("update jxc_xtcs set cs_cs032=0,cs_kc=1"));
+    loadSystemSettings();
+    Transaction tx(dm().ADOConn);
+    for (int i = 0; i < kGoods; ++i)
+      dm().execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,g_jj,g_pjjj,g_kc,g_cgpl,g_xspl,dw_name,"
+                                  "gg_name,color_name,g_zhxs) values (?,?,?,5,0,0,0,0,'个','','',1)"),
+                   {benchGoods(i), QStringLiteral("商品%1").arg(i), benchGoods(i)});
+    insertBenchReceipt(QStringLiteral("CJ23050100001"), QStringLiteral("2023-05-01"), kGoods, 100000);
+    tx.commit();
+    if (!checkPurchaseReceipt(QStringLiteral("CJ23050100001")).posted()) throw SqlError(QStringLiteral("opening stock"));
+  }
+  ~SharedBooks() {
+    if (postgres_) {
+      dm().ADOConn.exec(QStringLiteral("set search_path to public"));
+      dm().ADOConn.exec(QStringLiteral("drop schema ") + sqlIdentifier(schema_) + QStringLiteral(" cascade"));
+    }
+    dm().ADOConn.close();
+    platform::paths::setRoot(QString());
+  }
+  const QString& target() const { return target_; }
+
+ private:
+  static inline int counter_ = 0;
+  bool postgres_;
+  QTemporaryDir dir_;
+  QString schema_;
+  QString target_;
+};
+
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+void concurrentChecks(benchmark::State& state, bool postgres) {
+  if (postgres && qEnvironmentVariable("VERINTO_TEST_PG").isEmpty()) {
+    state.SkipWithError("VERINTO_TEST_PG is not set");
+    return;
+  }
+  const int processes = static_cast<int>(state.range(0));
+  const int perProcess = kTotalChecks / processes;
+  for (auto _ : state) {
+    state.PauseTiming();
+    SharedBooks books(postgres);
+    state.ResumeTiming();
+    QElapsedTimer wall;
+    wall.start();
+    std::vector<std::unique_ptr<QProcess>> workers;
+    for (int w = 0; w < processes; ++w) {
+      auto p = std::make_unique<QProcess>();
+      p->setProcessChannelMode(QProcess::SeparateChannels);
+      p->start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--worker"), books.target(), QStringLiteral("操作员%1").arg(w + 1), QString::number(perProcess)});
+      workers.push_back(std::move(p));
+    }
+    std::vector<double> latencies;
+    int errors = 0;
+    for (auto& p : workers) {
+      p->waitForFinished(-1);
+      for (const QString& line : QString::fromUtf8(p->readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("LATENCIES ")))
+          for (const QString& ms : line.mid(10).split(QLatin1Char(' '), Qt::SkipEmptyParts)) latencies.push_back(ms.toDouble());
+        if (line.startsWith(QStringLiteral("ERRORS "))) errors += line.mid(7).toInt();
+      }
+      const QByteArray err = p->readAllStandardError();
+      if (!err.isEmpty()) std::fprintf(stderr, "%s", err.constData());
+    }
+    const double seconds = wall.nsecsElapsed() / 1e9;
+    state.counters["checks"] = double(latencies.size());
+    state.counters["checks_per_second"] = seconds > 0 ? latencies.size() / seconds : 0;
+    state.counters["p95_ms"] = percentile(latencies, 0.95);
+    state.counters["median_ms"] = percentile(latencies, 0.5);
+    state.counters["errors"] = errors;
+    state.counters["total_s"] = seconds;
+  }
+}
+
+void BM_ConcurrentChecksSQLite(benchmark::State& state) { concurrentChecks(state, false); }
+void BM_ConcurrentChecksPostgres(benchmark::State& state) { concurrentChecks(state, true); }
+BENCHMARK(BM_ConcurrentChecksSQLite)->ArgName("processes")->Arg(1)->Arg(4)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ConcurrentChecksPostgres)->ArgName("processes")->Arg(1)->Arg(4)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  if (argc == 5 && QByteArray(argv[1]) == "--worker") {
+    const int errors = runWorker(QString::fromUtf8(argv[2]), QString::fromUtf8(argv[3]), QByteArray(argv[4]).toInt());
+    dm().closeAll();
+    return errors == 0 ? 0 : 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  dm().closeAll();
+  return 0;
+}

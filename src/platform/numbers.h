@@ -1,0 +1,19 @@
+#pragma once
+#include <QVariant>
+
+// The one test of "is this value a number", for grids, filters, exports, workbooks and the
+// business core alike.
+namespace platform {
+
+// True when the value's type is an integer or floating-point type (whatever its value).
+bool isNumericType(const QVariant& value);
+
+// True when the value is a number: a finite integer or floating-point value, a yes/no value
+// (1 or 0), or a text that reads as a finite decimal number once trimmed ('.' as separator,
+// no grouping).  NULL, empty text and every other type are not.  The number goes to *out.
+bool readNumber(const QVariant& value, double* out);
+
+// The value as a number; 0 when it is not one.
+double numberOrZero(const QVariant& value);
+
+}  // namespace platform

@@ -1,0 +1,160 @@
+// The unit of work on both engines: the single writer lock a transaction takes at its
+// start, the error codes that say a whole unit may be run again, the bounded retry, and the
+// texts that are never spliced raw (LIKE keys, schema names).
+#include <QCoreApplication>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include "db/datamodule.h"
+#include "support/testsupport.h"
+
+using namespace testing_support;
+
+namespace {
+
+class TransactionTest : public EngineDbTest {};
+VERINTO_ENGINES(TransactionTest);
+
+SqlError failureWithCode(const char* code) { return SqlError(QStringLiteral("x"), {}, QString::fromLatin1(code)); }
+
+TEST(TransientErrors, OnlySerialisationDeadlockAndBusyAreWorthRunningAgain) {
+  struct Case {
+    const char* code;
+    bool transient;
+  };
+  for (const Case& c : {Case{"40001", true}, Case{"40P01", true}, Case{"5", true}, Case{"6", true}, Case{"23505", false},
+                        Case{"55P03", false}, Case{"", false}, Case{"1", false}})
+    EXPECT_EQ(failureWithCode(c.code).isTransient(), c.transient) << c.code;
+}
+
+TEST_P(TransactionTest, ARetriedActionRunsAgainOnlyForTransientFailures) {
+  Connection& conn = dm().ADOConn;
+  int calls = 0;
+  // Two serialisation failures, then success: three runs, the action's answer comes back.
+  EXPECT_EQ(retryTransient(conn, [&] {
+              if (++calls < 3) throw failureWithCode("40001");
+              return 7;
+            }),
+            7);
+  EXPECT_EQ(calls, 3);
+  // A failure that repeating cannot cure reaches the caller at once.
+  calls = 0;
+  EXPECT_THROW(retryTransient(conn, [&] {
+                 ++calls;
+                 throw failureWithCode("23505");
+               }),
+               SqlError);
+  EXPECT_EQ(calls, 1);
+  // The number of runs is bounded; the last failure is raised.
+  calls = 0;
+  try {
+    retryTransient(conn, [&] {
+      ++calls;
+      throw failureWithCode("40P01");
+    });
+    ADD_FAILURE() << "no failure raised";
+  } catch (const SqlError& e) {
+    EXPECT_EQ(e.code(), QStringLiteral("40P01"));
+  }
+  EXPECT_EQ(calls, 4);
+  // Inside a caller's transaction nothing is repeated: only the whole unit may be.
+  calls = 0;
+  {
+    Transaction outer(conn);
+    EXPECT_THROW(retryTransient(conn, [&] {
+                   ++calls;
+                   throw failureWithCode("40001");
+                 }),
+                 SqlError);
+  }
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_P(TransactionTest, AFailedStatementCarriesTheEnginesErrorCode) {
+  dm().execSql(QStringLiteral("create table jxc_t (id integer primary key)"));
+  dm().execSql(QStringLiteral("insert into jxc_t (id) values (1)"));
+  try {
+    dm().execSql(QStringLiteral("insert into jxc_t (id) values (1)"));
+    ADD_FAILURE() << "duplicate key accepted";
+  } catch (const SqlError& e) {
+    EXPECT_FALSE(e.code().isEmpty());
+    EXPECT_FALSE(e.isTransient());
+  }
+  if (!isPostgres()) return;
+  try {
+    dm().execSql(QStringLiteral("do $$ begin raise exception 'conflict' using errcode = '40001'; end $$"));
+    ADD_FAILURE() << "no failure raised";
+  } catch (const SqlError& e) {
+    EXPECT_EQ(e.code(), QStringLiteral("40001"));
+    EXPECT_TRUE(e.isTransient());
+  }
+}
+
+// On PostgreSQL a write transaction holds the account set's writer lock from its start to
+// its end: a second operator's transaction on the same set waits for it (here it gives up
+// at once instead), one on another set does not.
+TEST_P(TransactionTest, WritersOfOneSetTakeTurnsOnPostgres) {
+  if (!isPostgres()) GTEST_SKIP() << "SQLite gives the same guarantee with BEGIN IMMEDIATE";
+  Connection second(QStringLiteral("second_operator"));
+  second.openPostgres(target_);
+  second.exec(QStringLiteral("set lock_timeout = '300ms'"));
+  Connection otherSet(QStringLiteral("other_set"));
+  otherSet.openPostgres(freshPostgresLocator());
+  {
+    Transaction tx(dm().ADOConn);
+    const QString pid = dm().queryScalar(QStringLiteral("select pg_backend_pid()"));
+    EXPECT_EQ(second.scalar(QStringLiteral("select count(*) from pg_locks where locktype='advisory' and granted and pid=?"),
+                            {pid.toInt()}),
+              QStringLiteral("1"));
+    try {
+      Transaction waiting(second);
+      ADD_FAILURE() << "a second writer got in while the first held the set";
+    } catch (const SqlError& e) {
+      EXPECT_EQ(e.code(), QStringLiteral("55P03"));  // lock_not_available: it was waiting
+    }
+    EXPECT_EQ(second.transactionDepth(), 0);
+    Transaction elsewhere(otherSet);  // another set: no wait
+    elsewhere.commit();
+    tx.commit();
+  }
+  Transaction after(second);  // the lock went with the commit
+  after.commit();
+}
+
+// The schema of a locator is quoted as an identifier: a quote in it names a schema, it does
+// not end the statement.
+TEST(PostgresLocator, SchemaNameIsQuotedAsAnIdentifier) {
+  VERINTO_REQUIRE_ENGINE(std::string("postgresql"));
+  const QString schema = QStringLiteral("t_q\"x; drop schema public_%1").arg(QCoreApplication::applicationPid());
+  QUrl url(qEnvironmentVariable("VERINTO_TEST_PG"));
+  QUrlQuery query;
+  query.addQueryItem(QStringLiteral("schema"), schema);
+  url.setQuery(query);
+  Connection conn(QStringLiteral("quoted_schema"));
+  conn.openPostgres(url.toString());
+  EXPECT_EQ(conn.scalar(QStringLiteral("select current_schema()")), schema);
+  conn.exec(QStringLiteral("set search_path to public"));
+  conn.exec(QStringLiteral("drop schema ") + sqlIdentifier(schema) + QStringLiteral(" cascade"));
+}
+
+TEST_P(TransactionTest, LikeKeysFindTheirWildcardsLiterally) {
+  dm().execSql(QStringLiteral("create table jxc_t (id integer, t_name varchar(32))"));
+  int id = 0;
+  for (const char* name : {"A_1", "AB1", "A%1", "AX1", "A\\1"})
+    dm().execSql(QStringLiteral("insert into jxc_t (id, t_name) values (?, ?)"), {++id, QString::fromUtf8(name)});
+  auto found = [](const QString& key) {
+    QStringList out;
+    Query q(&dm().ADOConn);
+    q.setSql(QStringLiteral("select t_name from jxc_t where t_name like ? escape '\\' order by id"), {likeContaining(key)});
+    q.open();
+    while (q.next()) out << q.str(0);
+    return out;
+  };
+  EXPECT_EQ(found(QStringLiteral("A_1")), QStringList{QStringLiteral("A_1")});
+  EXPECT_EQ(found(QStringLiteral("_")), QStringList{QStringLiteral("A_1")});
+  EXPECT_EQ(found(QStringLiteral("%")), QStringList{QStringLiteral("A%1")});
+  EXPECT_EQ(found(QStringLiteral("\\")), QStringList{QStringLiteral("A\\1")});
+  EXPECT_EQ(found(QString()).size(), 5);
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// Hostile text in every routine that takes text from an operator: quotes, LIKE wildcards,
+// NUL and other control characters, 10,000 characters, broken UTF-8 and UTF-16.  Each is
+// refused with a message or stored as cleaned, the same on both engines, and nothing else
+// changes; searches find only what literally contains the key.
+#include <gtest/gtest.h>
+
+#include "adminfixture.h"
+#include "core/oplog.h"
+#include "core/passwords.h"
+#include "shell/logviewer.h"
+#include "shell/operators.h"
+#include "shell/reminders.h"
+#include "shell/roles.h"
+
+namespace {
+
+struct Hostile {
+  const char* label;
+  QString text;
+  const char* refusal;  // the end of the message ("" when stored as cleaned)
+};
+
+std::vector<Hostile> hostileNames() {
+  return {
+      {"quotes", QStringLiteral("O'Brien \"x\""), ""},
+      {"underscore", QStringLiteral("a_b"), ""},
+      {"percent", QStringLiteral("a%b"), ""},
+      {"NUL", QStringLiteral("admin") + QChar(0), "不能包含控制字符或无效字符！"},
+      {"NUL inside", QStringLiteral("ad") + QChar(0) + QStringLiteral("min"), "不能包含控制字符或无效字符！"},
+      {"tab", QStringLiteral("a\tb"), "不能包含控制字符或无效字符！"},
+      {"line break", QStringLiteral("a\nb"), "不能包含控制字符或无效字符！"},
+      {"escape", QStringLiteral("a") + QChar(0x1b) + QStringLiteral("b"), "不能包含控制字符或无效字符！"},
+      {"carets only", QStringLiteral("^^^"), "必须填写！"},
+      {"backticks only", QStringLiteral(" `` "), "必须填写！"},
+      {"33 characters", QString(33, QChar(0x540D)), "不能超过32个字符！"},
+      {"10,000 characters", QString(10000, QLatin1Char('x')), "不能超过32个字符！"},
+      {"32 characters", QString(32, QChar(0x540D)), ""},
+      {"invalid UTF-8", QString::fromUtf8("\xff\xfe\xc3名"), ""},
+      {"lone surrogate", QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"), "不能包含控制字符或无效字符！"},
+      {"surrogate pair", QStringLiteral("a") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("b"), ""},
+  };
+}
+
+class HostileInput : public AdminDbTest {
+ protected:
+  void SetUp() override {
+    AdminDbTest::SetUp();
+    if (IsSkipped()) return;
+    addRole(QStringLiteral("100002"), QStringLiteral("业务员"));
+  }
+  static operators::OperatorEntry entry(const QString& name, const QString& pwd = {}) {
+    operators::OperatorEntry e;
+    e.name = name;
+    e.password = pwd;
+    e.passwordAgain = pwd;
+    e.roleSn = QStringLiteral("100002");
+    return e;
+  }
+  static QString tableText(const QString& table) {
+    QStringList rows;
+    Query q(&dm().ADOConn);
+    q.setSql(QStringLiteral("select * from ") + table + QStringLiteral(" order by id"));
+    q.open();
+    while (q.next()) {
+      QStringList cells;
+      for (int i = 0; i < q.fieldCount(); ++i) cells << q.str(i);
+      rows << cells.join(QLatin1Char('|'));
+    }
+    return rows.join(QLatin1Char('\n'));
+  }
+};
+
+// The name routines: operators (add, and modify of an existing one) and roles.
+TEST_P(HostileInput, NamesAreRefusedWithAMessageOrStoredAsCleaned) {
+  ASSERT_EQ(operators::addOperator(entry(QStringLiteral("张三"))), QString());
+  const qint64 zhang = scalar(QStringLiteral("select id from jxc_admin where a_name='张三'")).toLongLong();
+  struct Routine {
+    const char* name;
+    const char* caption;
+    const char* table;
+    const char* column;
+    std::function<QString(const QString&)> run;
+  };
+  const std::vector<Routine> routines = {
+      {"addOperator", "用户名称", "jxc_admin", "a_name", [](const QString& t) { return operators::addOperator(entry(t)); }},
+      {"modifyOperator", "用户名称", "jxc_admin", "a_name",
+       [zhang](const QString& t) { return operators::modifyOperator(zhang, entry(t)); }},
+      {"saveRole", "角色名称", "jxc_role", "r_name", [](const QString& t) { return roles::saveRole(true, 0, t, {}); }},
+  };
+  for (const Routine& r : routines) {
+    for (const Hostile& h : hostileNames()) {
+      SCOPED_TRACE(std::string(r.name) + " / " + h.label);
+      const QString table = QString::fromLatin1(r.table);
+      const QString before = tableText(table);
+      const QString refusal = r.run(h.text);
+      if (*h.refusal) {
+        EXPECT_EQ(refusal, QString::fromUtf8(r.caption) + QString::fromUtf8(h.refusal));
+        EXPECT_EQ(tableText(table), before) << "a refusal changed the table";
+        continue;
+      }
+      ASSERT_EQ(refusal, QString());
+      const QString cleaned = sanitizeName(h.text.trimmed());
+      EXPECT_EQ(count(table, QStringLiteral("%1=?").arg(QString::fromLatin1(r.column)), {cleaned}), 1);
+      // Back to the start for the next case.
+      if (QLatin1String(r.name) == QLatin1String("modifyOperator"))
+        ASSERT_EQ(operators::modifyOperator(zhang, entry(QStringLiteral("张三"))), QString());
+      else
+        exec(QStringLiteral("delete from %1 where %2=?").arg(table, QString::fromLatin1(r.column)), {cleaned});
+    }
+  }
+  // A copy whose name would outgrow the column is refused, not cut or left to the engine.
+  operators::CopyBuffer buffer = operators::copyOperator(*operators::operatorById(zhang));
+  buffer.name = QStringLiteral("复制 ") + QString(26, QChar(0x540D));
+  EXPECT_EQ(operators::pasteOperator(buffer), QStringLiteral("用户名称不能超过32个字符！"));
+}
+
+// Passwords are never cleaned: each hostile text is its own password and only it opens.
+TEST_P(HostileInput, PasswordsAreStoredAsTyped) {
+  int n = 0;
+  for (const Hostile& h : hostileNames()) {
+    SCOPED_TRACE(h.label);
+    const QString name = QStringLiteral("员工%1").arg(++n);
+    ASSERT_EQ(operators::addOperator(entry(name, h.text)), QString());
+    const QString stored = scalar(QStringLiteral("select a_pwd from jxc_admin where a_name=?"), {name});
+    EXPECT_TRUE(passwords::isHashed(stored));
+    EXPECT_TRUE(passwords::verifyPassword(h.text.trimmed(), stored));
+    EXPECT_FALSE(passwords::verifyPassword(sanitizeInput(h.text.trimmed()) + QLatin1Char('x'), stored));
+  }
+}
+
+// The searches typed by a person: % and _ are taken literally, hostile keys find nothing
+// and raise nothing, on both engines.
+TEST_P(HostileInput, SearchesTakeWildcardsLiterally) {
+  platform::clock::fix(QDateTime(QDate(2023, 5, 6), QTime(10, 0)));
+  for (const char* note : {"A_1", "AB1", "A1", "A%1", "AX1"})
+    exec(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2023-05-06 09:00:00','admin',?)"),
+         {QString::fromUtf8(note)});
+  auto logNotes = [](const QString& key) {
+    QStringList out;
+    for (const logviewer::LogLine& l : logviewer::search(QDate(2023, 5, 1), QDate(2023, 5, 31), key)) out << l.note;
+    out.sort();
+    return out;
+  };
+  EXPECT_EQ(logNotes(QStringLiteral("_")), QStringList{QStringLiteral("A_1")});
+  EXPECT_EQ(logNotes(QStringLiteral("A_1")), QStringList{QStringLiteral("A_1")});
+  EXPECT_EQ(logNotes(QStringLiteral("\\")), QStringList());
+  for (const Hostile& h : hostileNames()) {
+    SCOPED_TRACE(h.label);
+    EXPECT_NO_THROW(logNotes(h.text));
+  }
+
+  addGoods(QStringLiteral("20000001"), QStringLiteral("A_1"), QString());
+  addGoods(QStringLiteral("20000002"), QStringLiteral("AB1"), QString());
+  exec(QStringLiteral("update jxc_goods set g_zdkc=5,g_kc=1"));
+  auto lowStock = [](const QString& key) {
+    const shell::reminders::Statement s = shell::reminders::lowStockStatement(QStringLiteral("-1"), key);
+    QStringList out;
+    Query q(&dm().ADOConn);
+    q.setSql(s.sql, s.params);
+    q.open();
+    while (q.next()) out << q.str(QStringLiteral("g_name"));
+    return out;
+  };
+  EXPECT_EQ(lowStock(QStringLiteral("_")), QStringList{QStringLiteral("A_1")});
+  EXPECT_EQ(lowStock(QStringLiteral("%")), QStringList());
+  for (const Hostile& h : hostileNames()) {
+    SCOPED_TRACE(h.label);
+    EXPECT_NO_THROW(lowStock(h.text));
+  }
+}
+
+VERINTO_ENGINES(HostileInput);
+
+}  // namespace
