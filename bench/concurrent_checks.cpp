@@ -60,7 +60,7 @@ int runWorker(const QString& target, const QString& name, int checks) {
       }
       QElapsedTimer t;
       t.start();
-      const DocCheckResult r = receipt ? checkPurchaseReceipt(n) : checkSale(n, true);
+      const docs::ActionResult r = receipt ? checkPurchaseReceipt(n) : checkSale(n, true);
       latencies += QString::number(t.nsecsElapsed() / 1e6, 'f', 3) + QLatin1Char(' ');
       if (!r.posted()) std::fprintf(stderr, "refused %s: %s\n", qPrintable(n), qPrintable(r.message));
     } catch (const SqlError& e) {

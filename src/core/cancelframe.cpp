@@ -119,9 +119,13 @@ void Session::commit(const std::function<void()>& body) {
   if (mode_ == Mode::Prepare) return;
   StatementScope scope;
   try {
-    Transaction tx(conn());
-    body();
-    tx.commit();
+    // A deadlock or serialisation failure rolls everything back; the writing steps are run
+    // again from the start (they keep no state outside the transaction).
+    retryTransient(conn(), [&] {
+      Transaction tx(conn());
+      body();
+      tx.commit();
+    });
   } catch (const CoreError& e) {
     refuse(e.message());
     return;

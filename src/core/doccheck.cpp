@@ -90,7 +90,7 @@ QString shortageOf(const DocumentKind& k, const QString& number, const QString& 
                        : checkDocumentStock(number, warehouse, k.prefixText());
 }
 
-docs::ActionResult checkNow(const DocumentKind& k, const QString& number, bool shortageAccepted) {
+docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool shortageAccepted) {
   docs::ActionResult r;
   StatementScope scope;
   Transaction tx(conn());
@@ -134,6 +134,11 @@ docs::ActionResult checkNow(const DocumentKind& k, const QString& number, bool s
     r.movedTo.clear();
   }
   return r;
+}
+
+// A deadlock or serialisation failure rolls the check back whole; it is run again.
+docs::ActionResult checkNow(const DocumentKind& k, const QString& number, bool shortageAccepted) {
+  return retryTransient(conn(), [&] { return checkOnce(k, number, shortageAccepted); });
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "support/books.h"
 
 using namespace testing_support;
-using Status = DocCheckResult::Status;
+using Status = docs::ActionResult::Status;
 
 namespace {
 
@@ -82,7 +82,7 @@ QString save(Store&& store) {
 // Checks the document, following it when the check reports that it was renumbered.
 void checkAndReport(const QString& kind, QString number) {
   for (int hop = 0; hop < 3; ++hop) {
-    const DocCheckResult r = kind == QLatin1String("CJ") ? checkPurchaseReceipt(number) : checkSale(number, true);
+    const docs::ActionResult r = kind == QLatin1String("CJ") ? checkPurchaseReceipt(number) : checkSale(number, true);
     report(kind + QLatin1Char(' ') + number + QLatin1Char(' ') + statusText(r.status) + QLatin1Char(' ') +
            r.movedTo + QLatin1Char(' ') + r.message.simplified());
     if (r.movedTo.isEmpty() || r.posted()) return;
@@ -139,7 +139,7 @@ class ConcurrentChecks : public BooksTest {
     DocHeader h;
     h.date = QStringLiteral("2023-05-01");
     opening_ = storePurchaseReceipt(h, {{kGoodsA, kOpeningStock, 4}, {kGoodsB, kOpeningStock, 2}});
-    const DocCheckResult r = checkPurchaseReceipt(opening_);
+    const docs::ActionResult r = checkPurchaseReceipt(opening_);
     ASSERT_TRUE(r.posted()) << r.message.toStdString();
   }
   void TearDown() override {
