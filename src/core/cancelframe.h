@@ -138,7 +138,7 @@ class AverageRefreshes {
 };
 
 // Takes back the use of the handler that the check counted (u_cgpl or u_xspl), never
-// below 0.
+// below 0, so that a cancelled document does not keep its handler first in the lists.
 void takeBackUsage(const QString& column, const QString& staff);
 
 // The first month step of a cancel: balancing-goods stock rows and the month hook.
@@ -175,7 +175,9 @@ struct ExpectedLayer {
 std::vector<ExpectedLayer> expectedLayers(const QString& sql, const QVariantList& params);
 
 // Refusal text when a layer the document made has been drawn on by another document, or
-// when its layers no longer hold what it brought in; "" otherwise.
+// when its layers no longer hold what it brought in; "" otherwise.  Such a cancel is
+// refused, never asked, whatever the negative-stock setting: deleting the layers would
+// leave consumption rows naming layers that are gone.
 QString layersInUse(const QString& number, const std::vector<ExpectedLayer>& expected);
 
 // ---- Moving average -----------------------------------------------------------------

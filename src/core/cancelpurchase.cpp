@@ -36,7 +36,8 @@ QString receiptLayersInUse(const QString& number) {
 }
 
 // After a receipt is gone, the goods' last purchase price and supplier are those of the
-// latest purchase receipt row still in the ledger (left as they are when there is none).
+// latest purchase receipt row still in the ledger (left as they are when there is none):
+// a cancelled document leaves no trace in what the screens propose.
 void restoreLastPurchase(const QStringList& goodsList) {
   for (const QString& goods : goodsList) {
     Rows last = firstRow(QStringLiteral("select gl_dj,ghs_sn from jxc_goodslist where g_sn=? and gl_flag='cj' "
