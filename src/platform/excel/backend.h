@@ -21,6 +21,8 @@ std::unique_ptr<WorkbookBackend> openXls(const QString& path);
 
 // Messages shared by the readers.
 QString damagedMessage();
+// Refuses a damaged file: throws WorkbookError of the kind Damaged.
+[[noreturn]] void damaged();
 QString notWorkbookMessage();
 QString encryptedMessage();
 QString tooLargeMessage();

@@ -16,6 +16,7 @@ WorkbookError::WorkbookError(Kind kind, const QString& message)
     : std::runtime_error(message.toStdString()), kind_(kind), message_(message) {}
 
 QString damagedMessage() { return QStringLiteral("导入文件已损坏，不能进行导入操作！"); }
+void damaged() { throw WorkbookError(WorkbookError::Kind::Damaged, damagedMessage()); }
 QString notWorkbookMessage() { return QStringLiteral("导入文件不是Excel文件，不能进行导入操作！"); }
 QString encryptedMessage() { return QStringLiteral("导入文件设置了密码，请在Excel中取消密码后再进行导入操作！"); }
 QString tooLargeMessage() { return QStringLiteral("导入文件的数据太多，不能进行导入操作！"); }

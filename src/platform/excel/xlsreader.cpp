@@ -19,7 +19,6 @@ namespace platform::excel {
 
 namespace {
 
-[[noreturn]] void damaged() { throw WorkbookError(WorkbookError::Kind::Damaged, damagedMessage()); }
 
 QString excel95Message() {
   return QStringLiteral("导入文件是Excel 95或更早版本的格式，请在Excel中另存为.xlsx文件后再导入！");

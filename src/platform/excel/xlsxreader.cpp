@@ -19,7 +19,6 @@ namespace platform::excel {
 
 namespace {
 
-[[noreturn]] void damaged() { throw WorkbookError(WorkbookError::Kind::Damaged, damagedMessage()); }
 
 // One part of a package, inflated as it is read, so that a sheet is parsed without being held
 // whole.  It stops (ends its data) when the package has inflated more than it may, when a
