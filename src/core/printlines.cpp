@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "core/documentkinds.h"
 #include "core/loginstate.h"
 #include "core/oplog.h"
 #include "core/printcommon.h"
@@ -51,8 +52,20 @@ QString productWithMaterials(const QString& lines, const QString& materials, boo
          materials + " p where p.gl_djh=a.gl_djh and p.g_sn=a.g_sn) order by id,pl_id";
 }
 
+// The kind whose lines a prefix prints: the kind printed under it ("khjh": customer loans),
+// else the kind of its numbers (LF: scrap documents are department returns).
+const docs::DocumentKind* printedKind(const QString& prefix) {
+  if (!printLinePrefixes().contains(prefix)) return nullptr;
+  for (const docs::DocumentKind& k : docs::documentKinds())
+    if (prefix == QLatin1String(k.printPrefix)) return &k;
+  return docs::kindByPrefix(prefix);
+}
+
 // Composes the statement of a prefix without logging.
 PrintLinesStatement compose(const QString& number, const QString& prefix) {
+  const docs::DocumentKind* kind = printedKind(prefix);
+  if (!kind) return {};
+  const QString lines = kind->lines();
   PrintLinesStatement st;
   const LoginState& s = loginState();
   st.printOrder = s.setting("cs_dysx");
@@ -62,90 +75,90 @@ PrintLinesStatement compose(const QString& number, const QString& prefix) {
   if (p == "XS") {
     sql = "select a.*,coalesce(b.g_name,'')||coalesce(a.g_tmbz,'')||coalesce(a.t_zp,'') as g_name,b.gg_name,"
           "b.color_name,b.hj_name,a.ls_taxdj*a.ls_dzl as sj,b.g_bz,b.g_sccs,c.gc_name,b.dw_name2,b.g_zhxs "
-          "from jxc_lsxssp a left join jxc_goods b on a.g_sn=b.g_sn left join jxc_goodsclass c on b.gc_sn=c.gc_sn "
+          "from " + lines +
+          " a left join jxc_goods b on a.g_sn=b.g_sn left join jxc_goodsclass c on b.gc_sn=c.gc_sn "
           "where a.ls_dzl>0 and a.gl_djh=?" +
           order;
-    st.lineTable = "jxc_lsxssp";
+    st.lineTable = lines;
     st.padTo = paddingRows(s.setting("cs_cs005"));
   } else if (p == "XT") {
-    sql = "select a.*,b.g_name,b.gg_name,b.color_name,b.hj_name,b.g_bz,b.g_sccs,c.gc_name from jxc_xsthsp a "
-          "left join jxc_goods b on a.g_sn=b.g_sn left join jxc_goodsclass c on b.gc_sn=c.gc_sn "
+    sql = "select a.*,b.g_name,b.gg_name,b.color_name,b.hj_name,b.g_bz,b.g_sccs,c.gc_name from " + lines +
+          " a left join jxc_goods b on a.g_sn=b.g_sn left join jxc_goodsclass c on b.gc_sn=c.gc_sn "
           "where a.gl_djh=? order by a.id";
   } else if (p == "XH") {
-    sql = "select a.*,b.g_name,b.gg_name,b.color_name,b.dw_name,b.g_bz,b.g_sccs,c.gc_name from jxc_xshhsp a "
-          "left join jxc_goods b on a.g_sn=b.g_sn left join jxc_goodsclass c on b.gc_sn=c.gc_sn "
+    sql = "select a.*,b.g_name,b.gg_name,b.color_name,b.dw_name,b.g_bz,b.g_sccs,c.gc_name from " + lines +
+          " a left join jxc_goods b on a.g_sn=b.g_sn left join jxc_goodsclass c on b.gc_sn=c.gc_sn "
           "where a.gl_djh=? order by a.id";
   } else if (p == "CJ") {
-    sql = "select a.*,b.g_name,b.gg_name,b.color_name,b.hj_name,b.g_bz,b.g_sccs,c.gc_name from jxc_jhsp a "
-          "left join jxc_goods b on a.g_sn=b.g_sn left join jxc_goodsclass c on b.gc_sn=c.gc_sn "
+    sql = "select a.*,b.g_name,b.gg_name,b.color_name,b.hj_name,b.g_bz,b.g_sccs,c.gc_name from " + lines +
+          " a left join jxc_goods b on a.g_sn=b.g_sn left join jxc_goodsclass c on b.gc_sn=c.gc_sn "
           "where a.g_sn<>'' and a.gl_djh=?" +
           order;
-    st.lineTable = "jxc_jhsp";
+    st.lineTable = lines;
     st.padTo = paddingRows(s.setting("cs_cs006"));
   } else if (p == "CT") {
-    sql = "select a.*,b.g_name,b.gg_name,b.color_name,b.hj_name,b.g_bz,b.g_sccs,c.gc_name from jxc_thsp a "
-          "left join jxc_goods b on a.g_sn=b.g_sn left join jxc_goodsclass c on b.gc_sn=c.gc_sn "
+    sql = "select a.*,b.g_name,b.gg_name,b.color_name,b.hj_name,b.g_bz,b.g_sccs,c.gc_name from " + lines +
+          " a left join jxc_goods b on a.g_sn=b.g_sn left join jxc_goodsclass c on b.gc_sn=c.gc_sn "
           "where a.gl_djh=? order by a.id";
   } else if (p == "CD") {
-    sql = "select a.*,b.g_name,b.gg_name,b.color_name,b.g_bz,b.g_sccs from jxc_cgsp a "
-          "left join jxc_goods b on a.g_sn=b.g_sn where a.g_sn<>'' and a.gl_djh=?" +
+    sql = "select a.*,b.g_name,b.gg_name,b.color_name,b.g_bz,b.g_sccs from " + lines +
+          " a left join jxc_goods b on a.g_sn=b.g_sn where a.g_sn<>'' and a.gl_djh=?" +
           order;
   } else if (p == "XD") {
-    sql = "select a.*,b.g_name,b.gg_name,b.color_name,a.ls_taxdj*a.ls_dzl as sj,b.g_bz,b.g_sccs from jxc_xssp a "
-          "left join jxc_goods b on a.g_sn=b.g_sn where a.ls_dzl>0 and a.gl_djh=?" +
+    sql = "select a.*,b.g_name,b.gg_name,b.color_name,a.ls_taxdj*a.ls_dzl as sj,b.g_bz,b.g_sccs from " +
+          lines + " a left join jxc_goods b on a.g_sn=b.g_sn where a.ls_dzl>0 and a.gl_djh=?" +
           order;
   } else if (p == "DB") {
-    sql = "select b.*,a.g_name,a.gg_name,a.color_name,a.hj_name from jxc_dbsp b "
-          "left join jxc_goods a on a.g_sn=b.g_sn where b.gl_djh=? order by b.id";
+    sql = "select b.*,a.g_name,a.gg_name,a.color_name,a.hj_name from " + lines +
+          " b left join jxc_goods a on a.g_sn=b.g_sn where b.gl_djh=? order by b.id";
   } else if (p == "BS" || p == "BY") {
     const QString x = p == "BS" ? "bs" : "by";
     sql = "select a." + x + "_sl as sl,a." + x + "_dj as dj,a." + x + "_zje as zje,a." + x +
-          "_note as dnote,a.gl_djh,b.g_name,b.dw_name,b.gg_name,b.color_name,b.hj_name,a.g_sn from jxc_" + x +
-          "sp a left join jxc_goods b on a.g_sn=b.g_sn where a.gl_djh=? order by a.id";
+          "_note as dnote,a.gl_djh,b.g_name,b.dw_name,b.gg_name,b.color_name,b.hj_name,a.g_sn from " + lines +
+          " a left join jxc_goods b on a.g_sn=b.g_sn where a.gl_djh=? order by a.id";
   } else if (p == "CF" || p == "KB") {
-    sql = "select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.hj_name,c.ck_name from " +
-          QString(p == "CF" ? "jxc_cfsp" : "jxc_kbsp") +
+    sql = "select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.hj_name,c.ck_name from " + lines +
           " a left join jxc_goods b on a.g_sn=b.g_sn left join jxc_ckxx c on a.ck_sn=c.ck_sn "
           "where a.gl_djh=? order by a.id";
   } else if (p == "PD") {
     // The newest line first.
-    sql = "select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,a.pd_sl-a.kc_sl as cysl,b.g_sptm from jxc_kcpdsp a "
-          "left join jxc_goods b on a.g_sn=b.g_sn where a.gl_djh=? order by a.id desc";
+    sql = "select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,a.pd_sl-a.kc_sl as cysl,b.g_sptm from " + lines +
+          " a left join jxc_goods b on a.g_sn=b.g_sn where a.gl_djh=? order by a.id desc";
   } else if (p == "khjh") {
-    sql = "select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name from jxc_khjhsp a "
-          "left join jxc_goods b on a.g_sn=b.g_sn where a.gl_djh=? order by a.id";
+    sql = "select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name from " + lines +
+          " a left join jxc_goods b on a.g_sn=b.g_sn where a.gl_djh=? order by a.id";
   } else if (p == "JG") {
-    sql = productWithMaterials("jxc_scjgdlb", "jxc_scjgdpl", true);
+    sql = productWithMaterials(lines, "jxc_scjgdpl", true);
   } else if (p == "SC" || p == "ST") {
-    sql = "select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm,c.gc_name from jxc_scrksp a "
-          "left join jxc_goods b on a.g_sn=b.g_sn left join jxc_goodsclass c on b.gc_sn=c.gc_sn "
+    sql = "select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm,c.gc_name from " + lines +
+          " a left join jxc_goods b on a.g_sn=b.g_sn left join jxc_goodsclass c on b.gc_sn=c.gc_sn "
           "where a.gl_djh=? order by a.id";
   } else if (p == "LY" || p == "LT" || p == "LF") {
-    sql = "select a.*,b.g_name,b.gg_name,b.color_name,b.hj_name,c.gc_name,b.g_bz from jxc_bmlysp a "
-          "left join jxc_goods b on a.g_sn=b.g_sn left join jxc_goodsclass c on b.gc_sn=c.gc_sn "
+    sql = "select a.*,b.g_name,b.gg_name,b.color_name,b.hj_name,c.gc_name,b.g_bz from " + lines +
+          " a left join jxc_goods b on a.g_sn=b.g_sn left join jxc_goodsclass c on b.gc_sn=c.gc_sn "
           "where a.gl_djh=? order by a.id";
   } else if (p == "WF") {
-    sql = productWithMaterials("jxc_wfjgd", "jxc_wfjgdpl", false);
+    sql = productWithMaterials(lines, "jxc_wfjgdpl", false);
   } else if (p == "WS") {
     // Received as ordered (mark 0): the order line's quantity and price; otherwise the
     // receipt's own, under the same names.
     const QString mark =
-        dm().queryScalar("select ws_shbz from jxc_wfshd where gl_djh=? order by id limit 1", {number});
+        dm().queryScalar("select ws_shbz from " + kind->header() + " where gl_djh=? order by id limit 1", {number});
     if (mark == "0")
-      sql = "select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,c.wf_sl,c.wf_dj from jxc_wfshd a "
-            "left join jxc_goods b on a.g_sn=b.g_sn left join jxc_wfjgd c on a.gl_djh2=c.gl_djh and "
-            "a.g_sn=c.g_sn and a.id2=c.id2 where a.gl_djh=? order by a.id";
+      sql = "select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,c.wf_sl,c.wf_dj from " + lines +
+            " a left join jxc_goods b on a.g_sn=b.g_sn left join " + docs::kind("WF").lines() +
+            " c on a.gl_djh2=c.gl_djh and a.g_sn=c.g_sn and a.id2=c.id2 where a.gl_djh=? order by a.id";
     else
-      sql = "select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,a.ws_sl as wf_sl,a.ws_dj as wf_dj "
-            "from jxc_wfshd a left join jxc_goods b on a.g_sn=b.g_sn where a.gl_djh=? order by a.id";
+      sql = "select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,a.ws_sl as wf_sl,a.ws_dj as wf_dj from " + lines +
+            " a left join jxc_goods b on a.g_sn=b.g_sn where a.gl_djh=? order by a.id";
   } else if (p == "WT") {
-    sql = "select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name from jxc_wftzdpl a "
-          "left join jxc_goods b on a.pl_gsn=b.g_sn where a.gl_djh=? order by a.id";
+    sql = "select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name from " + lines +
+          " a left join jxc_goods b on a.pl_gsn=b.g_sn where a.gl_djh=? order by a.id";
   } else if (p == "PL") {
     // One row per plan line and material; a line without materials prints no row.
     sql = "select a.*,b.g_name,b.dw_name,b.gg_name,c.g_sn as gsn,c.pl_gsn,c.pl_sl,c.pl_dj,c.pl_cb,c.pl_zsl,"
-          "c.pl_zcb,c.pl_note,d.g_name as gname,d.dw_name as dwname,d.gg_name as ggnme,e.ck_name from jxc_planlb a "
-          "join jxc_planpl c on a.gl_djh=c.gl_djh and a.g_sn=c.g_sn left join jxc_goods b on a.g_sn=b.g_sn "
+          "c.pl_zcb,c.pl_note,d.g_name as gname,d.dw_name as dwname,d.gg_name as ggnme,e.ck_name from " + lines +
+          " a join jxc_planpl c on a.gl_djh=c.gl_djh and a.g_sn=c.g_sn left join jxc_goods b on a.g_sn=b.g_sn "
           "left join jxc_goods d on c.pl_gsn=d.g_sn left join jxc_ckxx e on c.ck_sn=e.ck_sn "
           "where a.gl_djh=? order by a.id,c.id";
   } else {
@@ -198,15 +211,13 @@ const QStringList& printLinePrefixes() {
 }
 
 QString printLogText(const QString& prefix) {
-  static const QHash<QString, QString> texts = {
-      {"CJ", "打印采购进货单"}, {"CT", "打印采购退货单"}, {"XS", "打印商品销售单"}, {"XT", "打印销售退货单"},
-      {"XH", "打印商品换货单"}, {"CD", "打印采购订单"},   {"XD", "打印销售订单"},   {"DB", "打印库存调拨单"},
-      {"PD", "打印库存盘点单"}, {"CF", "打印商品拆分单"}, {"KB", "打印商品捆绑单"}, {"BS", "打印商品报损单"},
-      {"BY", "打印商品报溢单"}, {"khjh", "打印客户借货单"}, {"JG", "打印产品加工单"}, {"SC", "打印生产入库单"},
-      {"ST", "打印生产退回单"}, {"LY", "打印部门领用单"}, {"LT", "打印部门退回单"}, {"LF", "打印部门报废单"},
-      {"WF", "打印外发加工单"}, {"WS", "打印外发收货单"}, {"WT", "打印外发调整单"}, {"PL", "打印生产计划单"},
-  };
-  return texts.value(prefix);
+  // The prints that name their document otherwise than its kind does (scrap documents are
+  // department returns in the books).
+  static const QHash<QString, QString> ownTexts = {
+      {"ST", "打印生产退回单"}, {"LF", "打印部门报废单"}, {"WT", "打印外发调整单"}};
+  const docs::DocumentKind* kind = printedKind(prefix);
+  if (!kind) return {};
+  return ownTexts.value(prefix, QStringLiteral("打印") + kind->nameText());
 }
 
 PrintLinesStatement printLinesSql(const QString& docNumber, const QString& prefix) {

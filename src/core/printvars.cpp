@@ -1,9 +1,11 @@
 #include "core/printvars.h"
 
-#include <QHash>
+#include <stdexcept>
+#include <vector>
 
 #include "core/balances.h"
 #include "core/corehelpers.h"
+#include "core/documentkinds.h"
 #include "core/formats.h"
 #include "core/loginstate.h"
 #include "core/printcommon.h"
@@ -11,152 +13,127 @@
 #include "db/datamodule.h"
 #include "platform/report/report.h"
 
+using platform::report::Report;
 using print_detail::computedNumberText;
 using print_detail::RecordText;
-using platform::report::Report;
 
 namespace {
 
-struct KindInfo {
-  QString headerTable;
-  bool clears = false;
-  QStringList variables;
+// ---- What a variable is read from ----
+
+// What one print-kind entry sets.  Blocks (company, supplier, customer, balances) set
+// several variables of fixed names; the other sources set the entry's own name.
+enum class Source {
+  Column,           // the header column `arg` as stored
+  NumberColumn,     // the header column `arg` written out from its number ("" stays "")
+  Capitals,         // the amount in column `arg` in capitals
+  NegatedCapitals,  // the amount in column `arg` negated, in capitals (returns store negative amounts)
+  Date,             // the kind's date column
+  Checker,          // the kind's checker column
+  CheckDate,        // the kind's check-date column
+  LineSum,          // the sum of the expression `arg` over the kind's lines ("" without lines)
+  LineSumCapitals,  // that sum in capitals
+  DocumentNumber,
+  Literal,           // the text `arg`
+  Hook,              // a value only the kind's own rule gives
+  Company,           // comName, comTele, comLxr, comNote, comAddress
+  CompanyShort,      // comName, comTele, comAddress
+  Supplier,          // ghsName, ghsLxr, ghsTele, ghsAddress of the code in `arg` (default: the partner column)
+  SupplierWithCode,  // ghsBh, then the supplier block
+  Customer,          // khName, khLxr, khTele, khAddress of the partner
+  CustomerWithNote,  // the customer block and khNote
+  Balances,          // khqk, ljqkje from the `arg`_jsfs, `arg`_yfje, `arg`_sfje columns and the status
+  CurrentBalance,    // khqk, ljqkje both the ledger's current balance
 };
 
-const QStringList kCompany5 = {"comName", "comTele", "comLxr", "comNote", "comAddress"};
-const QStringList kCompany3 = {"comName", "comTele", "comAddress"};
-const QStringList kSupplier = {"ghsName", "ghsLxr", "ghsTele", "ghsAddress"};
-const QStringList kCustomer4 = {"khName", "khLxr", "khTele", "khAddress"};
+struct Context;
+using Hook = QString (*)(const Context&);
 
-const QHash<QString, KindInfo>& kinds() {
-  static const QHash<QString, KindInfo> table = {
-      {"cgjh",
-       {"jxc_jhd", true,
-        kCompany5 + QStringList{"ckName", "jhDate", "jhRq", "uName", "Kmmc", "Note", "gldjh2", "yunfei", "baozfei",
-                                "fpno", "checker", "chkrq", "xxyh", "xxyf", "xxsf", "aName"} +
-            kSupplier + QStringList{"yf", "sf"}}},
-      {"cgth",
-       {"jxc_thd", true,
-        kCompany5 + QStringList{"ckName", "jhDate", "uName", "Kmmc", "Note", "checker", "chkrq"} + kSupplier +
-            QStringList{"yf", "sf"}}},
-      {"cgd",
-       {"jxc_cgd", true,
-        kCompany5 +
-            QStringList{"ckName", "jhDate", "uName", "uTele", "Kmmc", "Note", "checker", "chkrq", "xxyf", "xxsf",
-                        "aName", "gldjh2", "ghsBh"} +
-            kSupplier + QStringList{"yf", "sf"}}},
-      {"spxs",
-       {"jxc_lsxsd", true,
-        kCompany5 +
-            QStringList{"ckName", "jhDate", "Note", "gldjh2", "yunfei", "baozfei", "fpno", "checker", "chkrq", "ddh",
-                        "uName", "Kmmc", "xxyh", "xxyf", "xxsf", "aName", "khqk", "ljqkje"} +
-            kCustomer4 + QStringList{"khNote", "yf", "yf2", "sf"}}},
-      {"xsth",
-       {"jxc_xsthd", true,
-        kCompany5 + QStringList{"ckName", "jhDate", "Note", "uName", "Kmmc", "checker", "chkrq", "khqk", "ljqkje"} +
-            kCustomer4 + QStringList{"yf", "sf"}}},
-      {"xshh",
-       {"jxc_xshhd", true,
-        kCompany5 +
-            QStringList{"ckName", "jhDate", "Note", "gldjh2", "uName", "checker", "chkrq", "xxyf", "xxsf", "aName",
-                        "khqk", "ljqkje"} +
-            kCustomer4 + QStringList{"khNote", "yf", "sf"}}},
-      {"spdd",
-       {"jxc_xsd", true,
-        kCompany5 +
-            QStringList{"ckName", "jhDate", "Note", "checker", "chkrq", "uName", "Kmmc", "xxyf", "xxsf", "aName",
-                        "gldjh2", "khqk", "ljqkje"} +
-            kCustomer4 + QStringList{"khNote", "yf", "sf"}}},
-      {"kcdb", {"jxc_kcdbd", false, QStringList{"yf", "jhDate", "uName", "ckOut", "ckIn", "Note"} + kCompany5}},
-      {"kcpd", {"jxc_kcpd", false, QStringList{"ckName", "jhDate", "Note"} + kCompany5}},
-      {"spbs", {"jxc_bsd", false, QStringList{"title", "jhDate", "aName", "ckName", "uName", "dNote"} + kCompany5}},
-      {"spby", {"jxc_byd", false, QStringList{"title", "jhDate", "aName", "ckName", "uName", "dNote"} + kCompany5}},
-      {"spcf",
-       {"jxc_cfd", false,
-        kCompany5 + QStringList{"jhDate", "aName", "ckName", "uName", "gName", "gSn", "dwName", "ggName",
-                                "colorName", "cfCbj", "cfSl", "cfZje", "cfNote"}}},
-      {"spkb",
-       {"jxc_kbd", false,
-        kCompany5 + QStringList{"jhDate", "aName", "ckName", "uName", "gName", "gSn", "dwName", "ggName",
-                                "colorName", "cfCbj", "cfSl", "cfZje", "cfNote"}}},
-      {"khjh",
-       {"jxc_khjh", true, kCompany5 + QStringList{"djName", "ckName", "jhDate", "Note", "uName"} + kCustomer4}},
-      {"JG",
-       {"jxc_scjgd", false,
-        kCompany3 + QStringList{"ckName", "uName", "jhDate", "deName", "Note", "zsl", "zcb", "bfsl"}}},
-      {"SC",
-       {"jxc_scrkd", false,
-        kCompany3 + QStringList{"ckName", "uName", "jhDate", "deName", "checker", "chkrq", "Note"}}},
-      {"LY",
-       {"jxc_bmlyd", false,
-        kCompany5 + QStringList{"ckName", "uName", "jhDate", "deName", "checker", "chkrq", "Note", "chker"}}},
-      {"WF",
-       {"jxc_wfjgd", false,
-        QStringList{"gldjh", "uName", "jhDate", "de_name", "Note", "zsl", "zfy"} + kSupplier + kCompany5}},
-      {"WS",
-       {"jxc_wfshd", false,
-        QStringList{"gldjh", "uName", "de_name", "ckName", "Note", "jhDate"} + kSupplier + kCompany5}},
-      {"WT", {"jxc_wftzd", false, QStringList{"gldjh", "uName", "jhDate", "ckName", "Note"} + kSupplier + kCompany5}},
-      {"plan",
-       {"jxc_plan", false, kCompany3 + QStringList{"uName", "jhDate", "tJhrq", "tNote", "tDdh", "zsl", "zcb"}}},
-  };
-  return table;
+struct Var {
+  const char* name;
+  Source source;
+  const char* arg = "";
+  Hook hook = nullptr;
+};
+
+// The tables a header statement joins for names; Goods also for computed goods columns.
+enum Join : unsigned {
+  Warehouse = 1,    // ck_name of the kind's warehouse column
+  InWarehouse = 2,  // ck_name_in: the receiving warehouse (the kind's partner column)
+  Department = 4,   // de_name
+  Staff = 8,        // u_name
+  StaffPhone = 16,  // u_tele (with Staff)
+  Goods = 32,       // g_name, dw_name, gg_name, color_name of the header's goods
+};
+
+struct PrintKind {
+  const char* code;  // "cgjh": the print kind, which names its description
+  bool clears;       // empties the template's variables first
+  unsigned joins;
+  std::vector<Var> vars;
+  // A computed column of the header statement ("a.cf_cbj*a.cf_sl as zje").
+  const char* computed = "";
+  // Several header rows share a number: the newest one prints.
+  bool newestRow = false;
+  // The header statement where the joins cannot say it; one '?' for the number.
+  const char* headerSql = "";
+  // The line sums value the lines with their goods row (alias b).
+  bool sumsAtGoods = false;
+};
+
+Var col(const char* name, const char* column) { return {name, Source::Column, column}; }
+Var number(const char* name, const char* column) { return {name, Source::NumberColumn, column}; }
+Var capitals(const char* name, const char* column) { return {name, Source::Capitals, column}; }
+Var negatedCapitals(const char* name, const char* column) { return {name, Source::NegatedCapitals, column}; }
+Var date(const char* name) { return {name, Source::Date}; }
+Var checker(const char* name) { return {name, Source::Checker}; }
+Var checkDate(const char* name) { return {name, Source::CheckDate}; }
+Var lineSum(const char* name, const char* expression) { return {name, Source::LineSum, expression}; }
+Var lineSumCapitals(const char* name, const char* expression) { return {name, Source::LineSumCapitals, expression}; }
+Var documentNumber(const char* name) { return {name, Source::DocumentNumber}; }
+Var literal(const char* name, const char* text) { return {name, Source::Literal, text}; }
+Var hook(const char* name, Hook h) { return {name, Source::Hook, "", h}; }
+Var block(Source source, const char* arg = "") { return {"", source, arg}; }
+
+// ---- The variables of the blocks ----
+
+struct Field {
+  const char* variable;
+  const char* column;
+};
+const std::vector<Field> kSupplierFields = {
+    {"ghsName", "ghs_name"}, {"ghsLxr", "ghs_lxr"}, {"ghsTele", "ghs_tele"}, {"ghsAddress", "ghs_address"}};
+const std::vector<Field> kCustomerFields = {
+    {"khName", "kh_name"}, {"khLxr", "kh_lxr"}, {"khTele", "kh_tele"}, {"khAddress", "kh_address"}};
+
+QStringList blockVariables(Source s) {
+  QStringList names;
+  switch (s) {
+    case Source::Company: return {"comName", "comTele", "comLxr", "comNote", "comAddress"};
+    case Source::CompanyShort: return {"comName", "comTele", "comAddress"};
+    case Source::SupplierWithCode: names << "ghsBh"; [[fallthrough]];
+    case Source::Supplier:
+      for (const Field& f : kSupplierFields) names << f.variable;
+      return names;
+    case Source::Customer:
+    case Source::CustomerWithNote:
+      for (const Field& f : kCustomerFields) names << f.variable;
+      if (s == Source::CustomerWithNote) names << "khNote";
+      return names;
+    case Source::Balances:
+    case Source::CurrentBalance: return {"khqk", "ljqkje"};
+    default: return {};
+  }
 }
 
-// Sets the variables of one print, in order.
-class Printer {
- public:
-  Printer(Report& report, const QString& number) : r_(report), number_(number) {}
+// ---- The hooks ----
 
-  void set(const QString& name, const QString& value) { r_.setVariable(name, value); }
-
-  void company(bool all) { setCompanyPrintVariables(r_, all); }
-
-  // The supplier row of a code: ghsName, ghsLxr, ghsTele, ghsAddress (ghsBh: also its code).
-  void supplier(const QString& supplierSn, bool withCode = false) {
-    const RecordText g = RecordText::read("select * from jxc_ghsxx where ghs_sn=? order by id", {supplierSn});
-    if (withCode) set("ghsBh", g["ghs_sn"]);
-    set("ghsName", g["ghs_name"]);
-    set("ghsLxr", g["ghs_lxr"]);
-    set("ghsTele", g["ghs_tele"]);
-    set("ghsAddress", g["ghs_address"]);
-  }
-
-  // The customer row of a code: khName, khLxr, khTele, khAddress and optionally khNote.
-  void customer(const QString& customerSn, bool withNote) {
-    const RecordText k = RecordText::read("select * from jxc_khxx where kh_sn=? order by id", {customerSn});
-    set("khName", k["kh_name"]);
-    set("khLxr", k["kh_lxr"]);
-    set("khTele", k["kh_tele"]);
-    set("khAddress", k["kh_address"]);
-    if (withNote) set("khNote", k["kh_note"]);
-  }
-
-  // The customer's receivable balance without (khqk) and with (ljqkje) the document.  An
-  // unchecked document booked to the receivable has not moved the ledger yet: its effect is
-  // added.  A checked one has: its effect is taken out again.  Settled in full, or an order,
-  // both are the current balance.
-  void balances(const QString& customerSn, const QString& status, const QString& mode, const QString& payable,
-                const QString& received) {
-    const QString balance = partnerLatestBalance(customerSn, "kh");
-    const double p = core_detail::toNumber(payable);
-    const double r = core_detail::toNumber(received);
-    QString khqk = balance;
-    QString ljqkje = balance;
-    if (status == "0" && mode == "1") ljqkje = computedNumberText(core_detail::toNumber(balance) + p - r);
-    if (status == "1" && mode == "1") {
-      const QString again = partnerLatestBalance(customerSn, "kh");
-      khqk = computedNumberText(core_detail::toNumber(again) - p + r);
-    }
-    set("khqk", khqk);
-    set("ljqkje", ljqkje);
-  }
-
-  const QString& number() const { return number_; }
-
- private:
-  Report& r_;
-  QString number_;
+// What a hook and a source read: the kind, the number, its header row and its line sums.
+struct Context {
+  const docs::DocumentKind& kind;
+  const QString& number;
+  const RecordText& header;
+  const RecordText& sums;
 };
 
 // A number written with two decimals and no digit before the point below one (".50",
@@ -168,435 +145,293 @@ QString twoDecimalsNoLeadingZero(double value) {
   return v < 0 ? QStringLiteral("-") + s : s;
 }
 
-QString capitals(const QString& amountText) { return amountInCapitals(amountText); }
-
-// Joins of the header table to the names of its warehouse and staff member.
-QString headerWithNames(const QString& table) {
-  return "select a.*,b.ck_name,c.u_name from " + table +
-         " a left join jxc_ckxx b on a.ck_sn=b.ck_sn left join jxc_user c on a.u_sn=c.u_sn where a.gl_djh=? "
-         "order by a.id";
-}
-
-QString headerWithDept(const QString& table) {
-  return "select a.*,b.ck_name,c.de_name,d.u_name from " + table +
-         " a left join jxc_ckxx b on a.ck_sn=b.ck_sn left join jxc_dept c on a.de_sn=c.de_sn "
-         "left join jxc_user d on a.u_sn=d.u_sn where a.gl_djh=? order by a.id";
-}
-
-bool purchaseReceipt(Printer& p) {
-  p.company(true);
-  const RecordText h = RecordText::read(headerWithNames("jxc_jhd"), {p.number()});
-  p.set("ckName", h["ck_name"]);
-  p.set("jhDate", h["j_jhrq"]);
-  p.set("jhRq", h["j_dhdid"]);
-  p.set("uName", h["u_name"]);
-  p.set("Kmmc", h["j_kmmc"]);
-  p.set("Note", h["j_note"]);
-  p.set("gldjh2", h["gl_djh2"]);
-  p.set("yunfei", h["j_yf"]);
-  p.set("baozfei", h["j_bzf"]);
-  p.set("fpno", h["j_fpno"]);
-  p.set("checker", h["j_checker"]);
-  p.set("chkrq", h["j_chkrq"]);
-  p.set("xxyh", h["j_yhje"]);
-  p.set("xxyf", h["j_yfje"]);
-  p.set("xxsf", h["j_sfje"]);
-  p.set("aName", h["a_name"]);
-  p.supplier(h["ghs_sn"]);
-  p.set("yf", capitals(h["j_yfje"]));
-  p.set("sf", capitals(h["j_sfje"]));
-  return h.found();
-}
-
-bool purchaseReturn(Printer& p) {
-  p.company(true);
-  const RecordText h = RecordText::read(headerWithNames("jxc_thd"), {p.number()});
-  p.set("ckName", h["ck_name"]);
-  p.set("jhDate", h["th_thrq"]);
-  p.set("uName", h["u_name"]);
-  p.set("Kmmc", h["th_kmmc"]);
-  p.set("Note", h["th_note"]);
-  p.set("checker", h["th_checker"]);
-  p.set("chkrq", h["th_chkrq"]);
-  p.supplier(h["ghs_sn"]);
-  p.set("yf", capitals(h["th_yfje"]));
-  p.set("sf", capitals(h["th_sfje"]));
-  return h.found();
-}
-
-bool purchaseOrder(Printer& p) {
-  p.company(true);
-  const RecordText h = RecordText::read(
-      "select a.*,b.ck_name,c.u_name,c.u_tele from jxc_cgd a left join jxc_ckxx b on a.ck_sn=b.ck_sn "
-      "left join jxc_user c on a.u_sn=c.u_sn where a.gl_djh=? order by a.id",
-      {p.number()});
-  p.set("ckName", h["ck_name"]);
-  p.set("jhDate", h["j_jhrq"]);
-  p.set("uName", h["u_name"]);
-  p.set("uTele", h["u_tele"]);
-  p.set("Kmmc", h["j_kmmc"]);
-  p.set("Note", h["j_note"]);
-  p.set("checker", h["j_checker"]);
-  p.set("chkrq", h["j_chkrq"]);
-  p.set("xxyf", h["j_yfje"]);
-  p.set("xxsf", h["j_sfje"]);
-  p.set("aName", h["a_name"]);
-  p.set("gldjh2", h["gl_djh2"]);
-  p.supplier(h["ghs_sn"], true);
-  p.set("yf", capitals(h["j_yfje"]));
-  p.set("sf", capitals(h["j_sfje"]));
-  return h.found();
-}
-
-bool salesDelivery(Printer& p) {
-  p.company(true);
-  QString total = dm().queryScalar("select sum(ls_je) as je from jxc_lsxssp where gl_djh=?", {p.number()});
+// A sales delivery's yf2: the total of its lines, in capitals of its two-decimal form.
+QString salesLineTotalInCapitals(const Context& c) {
+  QString total = dm().queryScalar("select sum(ls_je) as je from " + c.kind.lines() + " where gl_djh=?", {c.number});
   if (total.isEmpty()) total = "0";
-  const RecordText h = RecordText::read(headerWithNames("jxc_lsxsd"), {p.number()});
-  p.set("ckName", h["ck_name"]);
-  p.set("jhDate", h["ls_xsrq"]);
-  p.set("Note", h["ls_note"]);
-  p.set("gldjh2", h["gl_djh2"]);
-  p.set("yunfei", h["ls_yf"]);
-  p.set("baozfei", h["ls_bzf"]);
-  p.set("fpno", h["ls_fpno"]);
-  p.set("checker", h["ls_checker"]);
-  p.set("chkrq", h["ls_chkrq"]);
-  p.set("ddh", h["ls_fdmc"]);
-  p.set("uName", h["u_name"]);
-  p.set("Kmmc", h["ls_kmmc"]);
-  p.set("xxyh", h["ls_yhje"]);
-  p.set("xxyf", h["ls_yfje"]);
-  p.set("xxsf", h["ls_sfje"]);
-  p.set("aName", h["a_name"]);
-  p.balances(h["kh_sn"], h["ls_status"], h["ls_jsfs"], h["ls_yfje"], h["ls_sfje"]);
-  p.customer(h["kh_sn"], true);
-  p.set("yf", capitals(h["ls_yfje"]));
-  p.set("yf2", capitals(twoDecimalsNoLeadingZero(core_detail::toNumber(total))));
-  p.set("sf", capitals(h["ls_sfje"]));
-  return h.found();
+  return amountInCapitals(twoDecimalsNoLeadingZero(core_detail::toNumber(total)));
 }
 
-bool salesReturn(Printer& p) {
-  p.company(true);
-  const RecordText h = RecordText::read(headerWithNames("jxc_xsthd"), {p.number()});
-  p.set("ckName", h["ck_name"]);
-  p.set("jhDate", h["th_xsrq"]);
-  p.set("Note", h["th_note"]);
-  p.set("uName", h["u_name"]);
-  p.set("Kmmc", h["th_kmmc"]);
-  p.set("checker", h["th_checker"]);
-  p.set("chkrq", h["th_chkrq"]);
-  p.balances(h["kh_sn"], h["th_status"], h["th_jsfs"], h["th_yfje"], h["th_sfje"]);
-  p.customer(h["kh_sn"], false);
-  // A return stores its amounts negative; the words spell the amount given back.
-  p.set("yf", capitals(computedNumberText(-1 * core_detail::toNumber(h["th_yfje"]))));
-  p.set("sf", capitals(computedNumberText(-1 * core_detail::toNumber(h["th_sfje"]))));
-  return h.found();
+// Loans and their returns share a table and a print kind; the number tells them apart.
+QString loanDirection(const Context& c) {
+  return c.number.startsWith(QStringLiteral("HH")) ? QStringLiteral("还货") : QStringLiteral("借货");
 }
 
-bool salesExchange(Printer& p) {
-  p.company(true);
-  const RecordText h = RecordText::read(headerWithNames("jxc_xshhd"), {p.number()});
-  p.set("ckName", h["ck_name"]);
-  p.set("jhDate", h["ls_xsrq"]);
-  p.set("Note", h["ls_note"]);
-  p.set("gldjh2", h["gl_djh2"]);
-  p.set("uName", h["u_name"]);
-  p.set("checker", h["ls_checker"]);
-  p.set("chkrq", h["ls_chkrq"]);
-  p.set("xxyf", h["ls_yfje"]);
-  p.set("xxsf", h["ls_sfje"]);
-  p.set("aName", h["a_name"]);
-  p.balances(h["kh_sn"], h["ls_status"], h["ls_jsfs"], h["ls_yfje"], h["ls_sfje"]);
-  p.customer(h["kh_sn"], true);
-  p.set("yf", capitals(h["ls_yfje"]));
-  p.set("sf", capitals(h["ls_sfje"]));
-  return h.found();
+// ---- The print kinds, in the order of the documents they print ----
+
+const std::vector<PrintKind>& printKinds() {
+  using S = Source;
+  // clang-format off
+  static const std::vector<PrintKind> kinds = {
+      {.code = "cgjh", .clears = true, .joins = Warehouse | Staff,
+       .vars = {block(S::Company), col("ckName", "ck_name"), date("jhDate"), col("jhRq", "j_dhdid"),
+                col("uName", "u_name"), col("Kmmc", "j_kmmc"), col("Note", "j_note"), col("gldjh2", "gl_djh2"),
+                col("yunfei", "j_yf"), col("baozfei", "j_bzf"), col("fpno", "j_fpno"), checker("checker"),
+                checkDate("chkrq"), col("xxyh", "j_yhje"), col("xxyf", "j_yfje"), col("xxsf", "j_sfje"),
+                col("aName", "a_name"), block(S::Supplier), capitals("yf", "j_yfje"), capitals("sf", "j_sfje")}},
+      {.code = "cgth", .clears = true, .joins = Warehouse | Staff,
+       .vars = {block(S::Company), col("ckName", "ck_name"), date("jhDate"), col("uName", "u_name"),
+                col("Kmmc", "th_kmmc"), col("Note", "th_note"), checker("checker"), checkDate("chkrq"),
+                block(S::Supplier), capitals("yf", "th_yfje"), capitals("sf", "th_sfje")}},
+      {.code = "cgd", .clears = true, .joins = Warehouse | Staff | StaffPhone,
+       .vars = {block(S::Company), col("ckName", "ck_name"), date("jhDate"), col("uName", "u_name"),
+                col("uTele", "u_tele"), col("Kmmc", "j_kmmc"), col("Note", "j_note"), checker("checker"),
+                checkDate("chkrq"), col("xxyf", "j_yfje"), col("xxsf", "j_sfje"), col("aName", "a_name"),
+                col("gldjh2", "gl_djh2"), block(S::SupplierWithCode), capitals("yf", "j_yfje"),
+                capitals("sf", "j_sfje")}},
+      {.code = "spxs", .clears = true, .joins = Warehouse | Staff,
+       .vars = {block(S::Company), col("ckName", "ck_name"), date("jhDate"), col("Note", "ls_note"),
+                col("gldjh2", "gl_djh2"), col("yunfei", "ls_yf"), col("baozfei", "ls_bzf"), col("fpno", "ls_fpno"),
+                checker("checker"), checkDate("chkrq"), col("ddh", "ls_fdmc"), col("uName", "u_name"),
+                col("Kmmc", "ls_kmmc"), col("xxyh", "ls_yhje"), col("xxyf", "ls_yfje"), col("xxsf", "ls_sfje"),
+                col("aName", "a_name"), block(S::Balances, "ls"), block(S::CustomerWithNote), capitals("yf", "ls_yfje"),
+                hook("yf2", &salesLineTotalInCapitals), capitals("sf", "ls_sfje")}},
+      {.code = "xsth", .clears = true, .joins = Warehouse | Staff,
+       .vars = {block(S::Company), col("ckName", "ck_name"), date("jhDate"), col("Note", "th_note"),
+                col("uName", "u_name"), col("Kmmc", "th_kmmc"), checker("checker"), checkDate("chkrq"),
+                block(S::Balances, "th"), block(S::Customer), negatedCapitals("yf", "th_yfje"),
+                negatedCapitals("sf", "th_sfje")}},
+      {.code = "xshh", .clears = true, .joins = Warehouse | Staff,
+       .vars = {block(S::Company), col("ckName", "ck_name"), date("jhDate"), col("Note", "ls_note"),
+                col("gldjh2", "gl_djh2"), col("uName", "u_name"), checker("checker"), checkDate("chkrq"),
+                col("xxyf", "ls_yfje"), col("xxsf", "ls_sfje"), col("aName", "a_name"), block(S::Balances, "ls"),
+                block(S::CustomerWithNote), capitals("yf", "ls_yfje"), capitals("sf", "ls_sfje")}},
+      {.code = "spdd", .clears = true, .joins = Warehouse | Staff,
+       .vars = {block(S::Company), col("ckName", "ck_name"), date("jhDate"), col("Note", "ls_note"), checker("checker"),
+                checkDate("chkrq"), col("uName", "u_name"), col("Kmmc", "ls_kmmc"), col("xxyf", "ls_yfje"),
+                col("xxsf", "ls_sfje"), col("aName", "a_name"), col("gldjh2", "gl_djh2"), block(S::CurrentBalance),
+                block(S::CustomerWithNote), capitals("yf", "ls_yfje"), capitals("sf", "ls_sfje")}},
+      // The transferred goods valued at their sale prices.
+      {.code = "kcdb", .clears = false, .joins = Warehouse | InWarehouse | Staff,
+       .vars = {lineSumCapitals("yf", "a.db_sl*b.g_sj"), date("jhDate"), col("uName", "u_name"),
+                col("ckOut", "ck_name"), col("ckIn", "ck_name_in"), col("Note", "db_note"), block(S::Company)},
+       .sumsAtGoods = true},
+      {.code = "kcpd", .clears = false, .joins = Warehouse,
+       .vars = {col("ckName", "ck_name"), date("jhDate"), col("Note", "pd_note"), block(S::Company)}},
+      {.code = "spbs", .clears = false, .joins = Warehouse | Staff,
+       .vars = {literal("title", "商品报损"), date("jhDate"), col("aName", "a_name"), col("ckName", "ck_name"),
+                col("uName", "u_name"), col("dNote", "bs_note"), block(S::Company)}},
+      {.code = "spby", .clears = false, .joins = Warehouse | Staff,
+       .vars = {literal("title", "商品报溢单"), date("jhDate"), col("aName", "a_name"), col("ckName", "ck_name"),
+                col("uName", "u_name"), col("dNote", "by_note"), block(S::Company)}},
+      // The product as the stored text of a computed column differs between engines; it is
+      // written out from its number.
+      {.code = "spcf", .clears = false, .joins = Warehouse | Staff | Goods,
+       .vars = {block(S::Company), date("jhDate"), col("aName", "a_name"), col("ckName", "ck_name"),
+                col("uName", "u_name"), col("gName", "g_name"), col("gSn", "g_sn"), col("dwName", "dw_name"),
+                col("ggName", "gg_name"), col("colorName", "color_name"), col("cfCbj", "cf_cbj"), col("cfSl", "cf_sl"),
+                number("cfZje", "zje"), col("cfNote", "cf_note")},
+       .computed = "a.cf_cbj*a.cf_sl as zje", .newestRow = true},
+      {.code = "spkb", .clears = false, .joins = Warehouse | Staff | Goods,
+       .vars = {block(S::Company), date("jhDate"), col("aName", "a_name"), col("ckName", "ck_name"),
+                col("uName", "u_name"), col("gName", "g_name"), col("gSn", "g_sn"), col("dwName", "dw_name"),
+                col("ggName", "gg_name"), col("colorName", "color_name"), col("cfCbj", "kb_cbj"), col("cfSl", "kb_sl"),
+                number("cfZje", "zje"), col("cfNote", "kb_note")},
+       .computed = "a.kb_cbj*a.kb_sl as zje", .newestRow = true},
+      {.code = "khjh", .clears = true, .joins = Warehouse | Staff,
+       .vars = {block(S::Company), hook("djName", &loanDirection), col("ckName", "ck_name"), date("jhDate"),
+                col("Note", "jh_note"), col("uName", "u_name"), block(S::Customer)}},
+      {.code = "JG", .clears = false, .joins = Warehouse | Department | Staff,
+       .vars = {block(S::CompanyShort), col("ckName", "ck_name"), col("uName", "u_name"), date("jhDate"),
+                col("deName", "de_name"), col("Note", "jg_note"), lineSum("zsl", "a.jg_sl"), lineSum("zcb", "a.jg_zcb"),
+                lineSum("bfsl", "a.jg_bfsl")}},
+      {.code = "SC", .clears = false, .joins = Warehouse | Department | Staff,
+       .vars = {block(S::CompanyShort), col("ckName", "ck_name"), col("uName", "u_name"), date("jhDate"),
+                col("deName", "de_name"), checker("checker"), checkDate("chkrq"), col("Note", "sc_note")}},
+      {.code = "LY", .clears = false, .joins = Warehouse | Department | Staff,
+       .vars = {block(S::Company), col("ckName", "ck_name"), col("uName", "u_name"), date("jhDate"),
+                col("deName", "de_name"), checker("checker"), checkDate("chkrq"), col("Note", "ly_note"),
+                checker("chker")}},
+      // The order's first line row carries its header.
+      {.code = "WF", .clears = false, .joins = Department | Staff,
+       .vars = {documentNumber("gldjh"), col("uName", "u_name"), date("jhDate"), col("de_name", "de_name"),
+                col("Note", "wf_note"), lineSum("zsl", "a.wf_sl"), lineSum("zfy", "a.wf_yfje"), block(S::Supplier),
+                block(S::Company)}},
+      // The receipt's first row with the order line of the same goods in the order it names:
+      // processor, department and staff member come from the order line, warehouse, date and
+      // note from the receipt.  A receipt whose order line is gone still prints its own part,
+      // and its own processor.
+      {.code = "WS", .clears = false, .joins = 0,
+       .vars = {documentNumber("gldjh"), col("uName", "u_name"), col("de_name", "de_name"), col("ckName", "ck_name"),
+                col("Note", "ws_note"), date("jhDate"), block(S::Supplier, "processor_sn"), block(S::Company)},
+       .headerSql = "select a.*,d.de_name,e.u_name,f.ck_name,g.ws_shrq,g.ws_note,"
+                    "coalesce(nullif(a.ghs_sn,''),g.ghs_sn) as processor_sn "
+                    "from jxc_wfshd g left join jxc_wfjgd a on a.gl_djh=g.gl_djh2 and a.g_sn=g.g_sn "
+                    "left join jxc_dept d on a.de_sn=d.de_sn left join jxc_user e on a.u_sn=e.u_sn "
+                    "left join jxc_ckxx f on f.ck_sn=g.ck_sn where g.gl_djh=? order by g.id,a.id"},
+      {.code = "WT", .clears = false, .joins = Warehouse | Staff,
+       .vars = {documentNumber("gldjh"), col("uName", "u_name"), date("jhDate"), col("ckName", "ck_name"),
+                col("Note", "wt_note"), block(S::Supplier), block(S::Company)}},
+      {.code = "plan", .clears = false, .joins = Staff,
+       .vars = {block(S::CompanyShort), col("uName", "u_name"), date("jhDate"), col("tJhrq", "jg_jhrq"),
+                col("tNote", "jg_note"), col("tDdh", "jg_ddh"), lineSum("zsl", "a.jg_sl"), lineSum("zcb", "a.jg_zcb")}},
+  };
+  // clang-format on
+  return kinds;
 }
 
-bool salesOrder(Printer& p) {
-  p.company(true);
-  const RecordText h = RecordText::read(headerWithNames("jxc_xsd"), {p.number()});
-  p.set("ckName", h["ck_name"]);
-  p.set("jhDate", h["ls_xsrq"]);
-  p.set("Note", h["ls_note"]);
-  p.set("checker", h["ls_checker"]);
-  p.set("chkrq", h["ls_chkrq"]);
-  p.set("uName", h["u_name"]);
-  p.set("Kmmc", h["ls_kmmc"]);
-  p.set("xxyf", h["ls_yfje"]);
-  p.set("xxsf", h["ls_sfje"]);
-  p.set("aName", h["a_name"]);
-  p.set("gldjh2", h["gl_djh2"]);
-  // An order never moves the ledger: both balances are the current one.
-  const QString balance = partnerLatestBalance(h["kh_sn"], "kh");
-  p.set("khqk", balance);
-  p.set("ljqkje", balance);
-  p.customer(h["kh_sn"], true);
-  p.set("yf", capitals(h["ls_yfje"]));
-  p.set("sf", capitals(h["ls_sfje"]));
-  return h.found();
+const PrintKind* printKind(const QString& code) {
+  for (const PrintKind& k : printKinds())
+    if (code == QLatin1String(k.code)) return &k;
+  return nullptr;
 }
 
-bool transfer(Printer& p) {
-  // The transferred goods valued at their sale prices.
-  const QString value =
-      dm().queryScalar("select sum(a.db_sl*b.g_sj) as zje from jxc_dbsp a,jxc_goods b where a.g_sn=b.g_sn and "
-                       "a.gl_djh=?",
-                       {p.number()});
-  p.set("yf", capitals(value.isEmpty() ? QString() : core_detail::numberText(core_detail::toNumber(value))));
-  const RecordText h = RecordText::read(
-      "select b.ck_name as dcck,c.ck_name as drck,d.u_name,a.* from jxc_kcdbd a "
-      "left join jxc_ckxx b on a.ck_out=b.ck_sn left join jxc_ckxx c on a.ck_in=c.ck_sn "
-      "left join jxc_user d on a.u_sn=d.u_sn where a.gl_djh=? order by a.id",
-      {p.number()});
-  p.set("jhDate", h["db_dbrq"]);
-  p.set("uName", h["u_name"]);
-  p.set("ckOut", h["dcck"]);
-  p.set("ckIn", h["drck"]);
-  p.set("Note", h["db_note"]);
-  p.company(true);
-  return h.found();
+// The description of the documents a print kind prints.
+const docs::DocumentKind& describedKind(const PrintKind& p) {
+  const docs::DocumentKind* k = docs::kindByPrintKind(QString::fromLatin1(p.code));
+  if (!k) throw std::logic_error(std::string("no document kind prints ") + p.code);
+  return *k;
 }
 
-bool stocktake(Printer& p) {
-  const RecordText h = RecordText::read(
-      "select a.*,b.ck_name from jxc_kcpd a left join jxc_ckxx b on a.ck_sn=b.ck_sn where a.gl_djh=? order by a.id",
-      {p.number()});
-  p.set("ckName", h["ck_name"]);
-  p.set("jhDate", h["pd_rq"]);
-  p.set("Note", h["pd_note"]);
-  p.company(true);
-  return h.found();
+// ---- Reading and setting ----
+
+// The header row with the names its joins give.
+QString headerStatement(const PrintKind& p, const docs::DocumentKind& k) {
+  if (*p.headerSql) return QString::fromLatin1(p.headerSql);
+  QString select = "select a.*";
+  QString from = " from " + k.header() + " a";
+  if (p.joins & Warehouse) {
+    select += ",w.ck_name";
+    from += " left join jxc_ckxx w on a." + QString::fromLatin1(k.warehouseColumn) + "=w.ck_sn";
+  }
+  if (p.joins & InWarehouse) {
+    select += ",wi.ck_name as ck_name_in";
+    from += " left join jxc_ckxx wi on a." + k.partnerCol() + "=wi.ck_sn";
+  }
+  if (p.joins & Department) {
+    select += ",d.de_name";
+    from += " left join jxc_dept d on a.de_sn=d.de_sn";
+  }
+  if (p.joins & Staff) {
+    select += p.joins & StaffPhone ? ",u.u_name,u.u_tele" : ",u.u_name";
+    from += " left join jxc_user u on a.u_sn=u.u_sn";
+  }
+  if (p.joins & Goods) {
+    select += ",g.g_name,g.dw_name,g.gg_name,g.color_name";
+    from += " left join jxc_goods g on a.g_sn=g.g_sn";
+  }
+  if (*p.computed) select += "," + QString::fromLatin1(p.computed);
+  return select + from + " where a.gl_djh=? order by a.id" + (p.newestRow ? " desc" : "");
 }
 
-bool lossOrOverflow(Printer& p, bool loss) {
-  p.set("title", loss ? QStringLiteral("商品报损") : QStringLiteral("商品报溢单"));
-  const QString prefix = loss ? "bs" : "by";
-  const QString table = loss ? "jxc_bsd" : "jxc_byd";
-  const QString dateColumn = loss ? "bs_bsrq" : "by_byrq";
-  const RecordText h = RecordText::read("select a." + dateColumn + " as rq,a." + prefix +
-                                            "_note as dnote,a.a_name,b.ck_name,c.u_name from " + table +
-                                            " a left join jxc_ckxx b on a.ck_sn=b.ck_sn left join jxc_user c on "
-                                            "a.u_sn=c.u_sn where a.gl_djh=? order by a.id",
-                                        {p.number()});
-  p.set("jhDate", h["rq"]);
-  p.set("aName", h["a_name"]);
-  p.set("ckName", h["ck_name"]);
-  p.set("uName", h["u_name"]);
-  p.set("dNote", h["dnote"]);
-  p.company(true);
-  return h.found();
+// The line sums of a kind in one row, the sum of entry i as column "s<i>".
+RecordText lineSums(const PrintKind& p, const docs::DocumentKind& k, const QString& number) {
+  QStringList sums;
+  for (int i = 0, n = int(p.vars.size()); i < n; ++i) {
+    const Source s = p.vars[size_t(i)].source;
+    if (s == Source::LineSum || s == Source::LineSumCapitals)
+      sums << "sum(" + QString::fromLatin1(p.vars[size_t(i)].arg) + ") as s" + QString::number(i);
+  }
+  if (sums.isEmpty()) return {};
+  const QString goods = p.sumsAtGoods ? " join jxc_goods b on a.g_sn=b.g_sn" : "";
+  return RecordText::read("select " + sums.join(',') + " from " + k.lines() + " a" + goods + " where a.gl_djh=?",
+                          {number});
 }
 
-bool splitOrBundle(Printer& p, bool split) {
-  p.company(true);
-  const QString x = split ? "cf" : "kb";
-  const QString table = split ? "jxc_cfd" : "jxc_kbd";
-  // The newest header row when several share the number.
-  const RecordText h = RecordText::read(
-      "select a.*,b.g_name,b.g_jm,c.ck_name,b.dw_name,b.gg_name,b.color_name,a." + x + "_cbj*a." + x +
-          "_sl as zje,d.u_name,b.g_sccs from " + table +
-          " a left join jxc_goods b on a.g_sn=b.g_sn left join jxc_ckxx c on a.ck_sn=c.ck_sn "
-          "left join jxc_user d on a.u_sn=d.u_sn where a.gl_djh=? order by a.id desc",
-      {p.number()});
-  p.set("jhDate", h[split ? "cf_cfrq" : "kb_kbrq"]);
-  p.set("aName", h["a_name"]);
-  p.set("ckName", h["ck_name"]);
-  p.set("uName", h["u_name"]);
-  p.set("gName", h["g_name"]);
-  p.set("gSn", h["g_sn"]);
-  p.set("dwName", h["dw_name"]);
-  p.set("ggName", h["gg_name"]);
-  p.set("colorName", h["color_name"]);
-  p.set("cfCbj", h[x + "_cbj"]);
-  p.set("cfSl", h[x + "_sl"]);
-  // The product as the stored text of a computed column differs between engines; it is
-  // written out from its number.
-  p.set("cfZje", h["zje"].isEmpty() ? QString() : core_detail::numberText(core_detail::toNumber(h["zje"])));
-  p.set("cfNote", h[x + "_note"]);
-  return h.found();
-}
+// A stored or summed number as text: "" stays "" (a document without lines).
+QString numberOrEmpty(const QString& v) { return v.isEmpty() ? v : core_detail::numberText(core_detail::toNumber(v)); }
 
-bool customerLoan(Printer& p) {
-  p.company(true);
-  p.set("djName", p.number().startsWith(QStringLiteral("HH")) ? QStringLiteral("还货") : QStringLiteral("借货"));
-  const RecordText h = RecordText::read(
-      "select a.*,b.ck_name as ckname,c.u_name,d.* from jxc_khjh a left join jxc_ckxx b on a.ck_sn=b.ck_sn "
-      "left join jxc_user c on a.u_sn=c.u_sn left join jxc_khxx d on a.kh_sn=d.kh_sn where a.gl_djh=? "
-      "order by a.id",
-      {p.number()});
-  p.set("ckName", h["ckname"]);
-  p.set("jhDate", h["jh_rq"]);
-  p.set("Note", h["jh_note"]);
-  p.set("uName", h["u_name"]);
-  p.set("khName", h["kh_name"]);
-  p.set("khLxr", h["kh_lxr"]);
-  p.set("khTele", h["kh_tele"]);
-  p.set("khAddress", h["kh_address"]);
-  return h.found();
-}
+class Printer {
+ public:
+  Printer(Report& report, const Context& context) : r_(report), c_(context) {}
 
-// Sums as texts: a document without lines gives empty totals.
-QString sumText(const RecordText& r, const QString& column) {
-  const QString v = r[column];
-  return v.isEmpty() ? v : core_detail::numberText(core_detail::toNumber(v));
-}
+  void set(const QString& name, const QString& value) { r_.setVariable(name, value); }
 
-bool processingOrder(Printer& p) {
-  p.company(false);
-  const RecordText h = RecordText::read(headerWithDept("jxc_scjgd"), {p.number()});
-  p.set("ckName", h["ck_name"]);
-  p.set("uName", h["u_name"]);
-  p.set("jhDate", h["jg_scrq"]);
-  p.set("deName", h["de_name"]);
-  p.set("Note", h["jg_note"]);
-  const RecordText t = RecordText::read(
-      "select sum(jg_sl) as zsl,sum(jg_zcb) as zcb,sum(jg_bfsl) as bfsl from jxc_scjgdlb where gl_djh=?",
-      {p.number()});
-  p.set("zsl", sumText(t, "zsl"));
-  p.set("zcb", sumText(t, "zcb"));
-  p.set("bfsl", sumText(t, "bfsl"));
-  return h.found();
-}
+  void put(const Var& v, int index) {
+    const RecordText& h = c_.header;
+    const QString name = QString::fromLatin1(v.name);
+    const QString arg = QString::fromUtf8(v.arg);
+    switch (v.source) {
+      case Source::Column: return set(name, h[arg]);
+      case Source::NumberColumn: return set(name, numberOrEmpty(h[arg]));
+      case Source::Capitals: return set(name, amountInCapitals(h[arg]));
+      case Source::NegatedCapitals:
+        return set(name, amountInCapitals(computedNumberText(-1 * core_detail::toNumber(h[arg]))));
+      case Source::Date: return set(name, h[c_.kind.date()]);
+      case Source::Checker: return set(name, h[c_.kind.checker()]);
+      case Source::CheckDate: return set(name, h[c_.kind.checkDate()]);
+      case Source::LineSum: return set(name, sum(index));
+      case Source::LineSumCapitals: return set(name, amountInCapitals(sum(index)));
+      case Source::DocumentNumber: return set(name, c_.number);
+      case Source::Literal: return set(name, arg);
+      case Source::Hook: return set(name, v.hook(c_));
+      case Source::Company: return setCompanyPrintVariables(r_, true);
+      case Source::CompanyShort: return setCompanyPrintVariables(r_, false);
+      case Source::Supplier:
+      case Source::SupplierWithCode: return supplier(h[arg.isEmpty() ? c_.kind.partnerCol() : arg], v.source);
+      case Source::Customer:
+      case Source::CustomerWithNote: return customer(h[c_.kind.partnerCol()], v.source);
+      case Source::Balances: return balances(h[c_.kind.partnerCol()], arg);
+      case Source::CurrentBalance: {
+        // An order never moves the ledger: both balances are the current one.
+        const QString balance = partnerLatestBalance(h[c_.kind.partnerCol()], "kh");
+        set("khqk", balance);
+        set("ljqkje", balance);
+        return;
+      }
+    }
+  }
 
-bool productionReceipt(Printer& p) {
-  p.company(false);
-  const RecordText h = RecordText::read(headerWithDept("jxc_scrkd"), {p.number()});
-  p.set("ckName", h["ck_name"]);
-  p.set("uName", h["u_name"]);
-  p.set("jhDate", h["sc_rq"]);
-  p.set("deName", h["de_name"]);
-  p.set("checker", h["sc_checker"]);
-  p.set("chkrq", h["sc_chkrq"]);
-  p.set("Note", h["sc_note"]);
-  return h.found();
-}
+ private:
+  QString sum(int index) const { return numberOrEmpty(c_.sums["s" + QString::number(index)]); }
 
-bool departmentIssue(Printer& p) {
-  p.company(true);
-  const RecordText h = RecordText::read(headerWithDept("jxc_bmlyd"), {p.number()});
-  p.set("ckName", h["ck_name"]);
-  p.set("uName", h["u_name"]);
-  p.set("jhDate", h["ly_rq"]);
-  p.set("deName", h["de_name"]);
-  p.set("checker", h["ly_checker"]);
-  p.set("chkrq", h["ly_chkrq"]);
-  p.set("Note", h["ly_note"]);
-  p.set("chker", h["ly_checker"]);
-  return h.found();
-}
+  void supplier(const QString& supplierSn, Source s) {
+    const RecordText g = RecordText::read("select * from jxc_ghsxx where ghs_sn=? order by id", {supplierSn});
+    if (s == Source::SupplierWithCode) set("ghsBh", g["ghs_sn"]);
+    for (const Field& f : kSupplierFields) set(f.variable, g[f.column]);
+  }
 
-bool outsourcingOrder(Printer& p) {
-  // The order's first line row carries its header.
-  const RecordText h = RecordText::read(
-      "select a.*,c.ghs_name,d.de_name,e.u_name from jxc_wfjgd a left join jxc_ghsxx c on a.ghs_sn=c.ghs_sn "
-      "left join jxc_dept d on a.de_sn=d.de_sn left join jxc_user e on a.u_sn=e.u_sn where a.gl_djh=? "
-      "order by a.id limit 1",
-      {p.number()});
-  p.set("gldjh", p.number());
-  p.set("uName", h["u_name"]);
-  p.set("jhDate", h["wf_fdrq"]);
-  p.set("de_name", h["de_name"]);
-  p.set("Note", h["wf_note"]);
-  const RecordText t =
-      RecordText::read("select sum(wf_sl) as zsl,sum(wf_yfje) as zcb from jxc_wfjgd where gl_djh=?", {p.number()});
-  p.set("zsl", sumText(t, "zsl"));
-  p.set("zfy", sumText(t, "zcb"));
-  p.supplier(h["ghs_sn"]);
-  p.company(true);
-  return h.found();
-}
+  void customer(const QString& customerSn, Source s) {
+    const RecordText k = RecordText::read("select * from jxc_khxx where kh_sn=? order by id", {customerSn});
+    for (const Field& f : kCustomerFields) set(f.variable, k[f.column]);
+    if (s == Source::CustomerWithNote) set("khNote", k["kh_note"]);
+  }
 
-bool outsourcingReceipt(Printer& p) {
-  // The receipt's first row with the order line of the same goods in the order it names:
-  // processor, department and staff member come from the order line, warehouse, date and
-  // note from the receipt.  A receipt whose order line is gone still prints its own part,
-  // and its own processor.
-  const RecordText h = RecordText::read(
-      "select a.*,c.ghs_name,d.de_name,e.u_name,f.ck_name,g.ws_shrq,g.ws_note,g.ghs_sn as ws_ghs_sn "
-      "from jxc_wfshd g left join jxc_wfjgd a on a.gl_djh=g.gl_djh2 and a.g_sn=g.g_sn "
-      "left join jxc_ghsxx c on a.ghs_sn=c.ghs_sn left join jxc_dept d on a.de_sn=d.de_sn "
-      "left join jxc_user e on a.u_sn=e.u_sn left join jxc_ckxx f on f.ck_sn=g.ck_sn "
-      "where g.gl_djh=? order by g.id,a.id limit 1",
-      {p.number()});
-  p.set("gldjh", p.number());
-  p.set("uName", h["u_name"]);
-  p.set("de_name", h["de_name"]);
-  p.set("ckName", h["ck_name"]);
-  p.set("Note", h["ws_note"]);
-  p.set("jhDate", h["ws_shrq"]);
-  p.supplier(h["ghs_sn"].isEmpty() ? h["ws_ghs_sn"] : h["ghs_sn"]);
-  p.company(true);
-  return h.found();
-}
+  // The customer's receivable balance without (khqk) and with (ljqkje) the document.  An
+  // unchecked document booked to the receivable has not moved the ledger yet: its effect is
+  // added.  A checked one has: its effect is taken out again.  Settled in full, both are
+  // the current balance.
+  void balances(const QString& customerSn, const QString& columnPrefix) {
+    const RecordText& h = c_.header;
+    const QString status = h[c_.kind.status()];
+    const QString mode = h[columnPrefix + "_jsfs"];
+    const double p = core_detail::toNumber(h[columnPrefix + "_yfje"]);
+    const double r = core_detail::toNumber(h[columnPrefix + "_sfje"]);
+    const QString balance = partnerLatestBalance(customerSn, "kh");
+    QString khqk = balance;
+    QString ljqkje = balance;
+    if (status == "0" && mode == "1") ljqkje = computedNumberText(core_detail::toNumber(balance) + p - r);
+    if (status == "1" && mode == "1") khqk = computedNumberText(core_detail::toNumber(balance) - p + r);
+    set("khqk", khqk);
+    set("ljqkje", ljqkje);
+  }
 
-bool outsourcingAdjustment(Printer& p) {
-  const RecordText h = RecordText::read(headerWithNames("jxc_wftzd"), {p.number()});
-  p.set("gldjh", p.number());
-  p.set("uName", h["u_name"]);
-  p.set("jhDate", h["wt_rq"]);
-  p.set("ckName", h["ck_name"]);
-  p.set("Note", h["wt_note"]);
-  p.supplier(h["ghs_sn"]);
-  p.company(true);
-  return h.found();
-}
-
-bool productionPlan(Printer& p) {
-  p.company(false);
-  const RecordText h = RecordText::read(
-      "select b.u_name,a.* from jxc_plan a left join jxc_user b on a.u_sn=b.u_sn where a.gl_djh=? order by a.id",
-      {p.number()});
-  p.set("uName", h["u_name"]);
-  p.set("jhDate", h["jg_rq"]);
-  p.set("tJhrq", h["jg_jhrq"]);
-  p.set("tNote", h["jg_note"]);
-  p.set("tDdh", h["jg_ddh"]);
-  const RecordText t =
-      RecordText::read("select sum(jg_sl) as zsl,sum(jg_zcb) as zcb from jxc_planlb where gl_djh=?", {p.number()});
-  p.set("zsl", sumText(t, "zsl"));
-  p.set("zcb", sumText(t, "zcb"));
-  return h.found();
-}
+  Report& r_;
+  const Context& c_;
+};
 
 }  // namespace
 
 const QStringList& documentPrintKinds() {
-  static const QStringList list = {"cgjh", "cgth", "cgd",  "spxs", "xsth", "xshh", "spdd", "kcdb", "kcpd", "spbs", "spby",
-                                   "spcf", "spkb", "khjh", "JG",   "SC",   "LY",   "WF",   "WS",   "WT",   "plan"};
+  static const QStringList list = [] {
+    QStringList codes;
+    for (const PrintKind& k : printKinds()) codes << QString::fromLatin1(k.code);
+    return codes;
+  }();
   return list;
 }
 
-bool setDocumentPrintVariables(Report& report, const QString& docNumber, const QString& printKind) {
-  const auto it = kinds().constFind(printKind);
-  if (it == kinds().constEnd()) return false;
-  if (it->clears) report.clearVariables();
-  Printer p(report, docNumber);
-  const QString& k = printKind;
-  if (k == "cgjh") return purchaseReceipt(p);
-  if (k == "cgth") return purchaseReturn(p);
-  if (k == "cgd") return purchaseOrder(p);
-  if (k == "spxs") return salesDelivery(p);
-  if (k == "xsth") return salesReturn(p);
-  if (k == "xshh") return salesExchange(p);
-  if (k == "spdd") return salesOrder(p);
-  if (k == "kcdb") return transfer(p);
-  if (k == "kcpd") return stocktake(p);
-  if (k == "spbs") return lossOrOverflow(p, true);
-  if (k == "spby") return lossOrOverflow(p, false);
-  if (k == "spcf") return splitOrBundle(p, true);
-  if (k == "spkb") return splitOrBundle(p, false);
-  if (k == "khjh") return customerLoan(p);
-  if (k == "JG") return processingOrder(p);
-  if (k == "SC") return productionReceipt(p);
-  if (k == "LY") return departmentIssue(p);
-  if (k == "WF") return outsourcingOrder(p);
-  if (k == "WS") return outsourcingReceipt(p);
-  if (k == "WT") return outsourcingAdjustment(p);
-  if (k == "plan") return productionPlan(p);
-  return false;
+bool setDocumentPrintVariables(Report& report, const QString& docNumber, const QString& printKindCode) {
+  const PrintKind* p = printKind(printKindCode);
+  if (!p) return false;
+  if (p->clears) report.clearVariables();
+  const docs::DocumentKind& kind = describedKind(*p);
+  const RecordText header = RecordText::read(headerStatement(*p, kind), {docNumber});
+  const RecordText sums = lineSums(*p, kind, docNumber);
+  const Context context{kind, docNumber, header, sums};
+  Printer printer(report, context);
+  for (int i = 0, n = int(p->vars.size()); i < n; ++i) printer.put(p->vars[size_t(i)], i);
+  return header.found();
 }
 
 void setCompanyPrintVariables(Report& report, bool all) {
@@ -610,14 +445,27 @@ void setCompanyPrintVariables(Report& report, bool all) {
   report.setVariable("comAddress", s.companyAddress);
 }
 
-QStringList printKindVariables(const QString& printKind) { return kinds().value(printKind).variables; }
+QStringList printKindVariables(const QString& printKindCode) {
+  QStringList names;
+  if (const PrintKind* p = printKind(printKindCode)) {
+    for (const Var& v : p->vars)
+      names << (*v.name ? QStringList{QString::fromLatin1(v.name)} : blockVariables(v.source));
+  }
+  return names;
+}
 
-bool printKindClearsVariables(const QString& printKind) { return kinds().value(printKind).clears; }
+bool printKindClearsVariables(const QString& printKindCode) {
+  const PrintKind* p = printKind(printKindCode);
+  return p && p->clears;
+}
 
-QString printKindHeaderTable(const QString& printKind) { return kinds().value(printKind).headerTable; }
+QString printKindHeaderTable(const QString& printKindCode) {
+  const PrintKind* p = printKind(printKindCode);
+  return p ? describedKind(*p).header() : QString();
+}
 
-bool documentHeaderExists(const QString& printKind, const QString& docNumber) {
-  const QString table = printKindHeaderTable(printKind);
+bool documentHeaderExists(const QString& printKindCode, const QString& docNumber) {
+  const QString table = printKindHeaderTable(printKindCode);
   if (table.isEmpty()) return false;
   return !dm().queryScalar("select gl_djh from " + table + " where gl_djh=? order by id limit 1", {docNumber})
               .isEmpty();
