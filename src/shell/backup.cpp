@@ -13,6 +13,7 @@
 #include "db/datamodule.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "shell/datafiles.h"
 #include "shell/pgdump.h"
 
 namespace shell {
@@ -21,15 +22,6 @@ namespace {
 QString uniqueConnectionName(const char* prefix) {
   static std::atomic<int> counter{0};
   return QString::fromLatin1(prefix) + QString::number(++counter);
-}
-
-QString withSlash(const QString& folder) {
-  if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) return folder;
-  return folder + QLatin1Char('/');
-}
-
-void removeWithCompanions(const QString& path) {
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(suffix));
 }
 
 // Names of the tables of an open SQLite database, sorted.

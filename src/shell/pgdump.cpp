@@ -10,14 +10,10 @@
 #include <QUrlQuery>
 
 #include "db/database.h"
+#include "shell/datafiles.h"
 
 namespace shell {
 namespace {
-
-QString withSlash(const QString& folder) {
-  if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) return folder;
-  return folder + QLatin1Char('/');
-}
 
 // Runs a program to its end.  Empty result: it ended with exit code 0.
 QString runProgram(const QString& program, const QStringList& args, const QProcessEnvironment& env,

@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "shell/backup.h"
+#include "shell/datafiles.h"
 
 namespace shell {
 namespace {
@@ -35,11 +36,6 @@ struct StepFailure {
 };
 
 const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
-
-void removeWithCompanions(const QString& path) {
-  QFile::remove(path);
-  for (const char* suffix : kCompanions) QFile::remove(path + QLatin1String(suffix));
-}
 
 // Moves a database file and the journal files beside it; false when the main file did not
 // move (the companions that moved are moved back).

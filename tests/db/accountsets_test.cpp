@@ -1,6 +1,8 @@
 // First start and the creation of account sets: whole files or none.
 #include <gtest/gtest.h>
 
+#include "failafter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,15 +30,6 @@ QStringList dataFiles() {
   return files;
 }
 
-class FailAfter {
- public:
-  explicit FailAfter(int after) {
-    DBO::setProgressObserver([after](int done, int, const QString&) {
-      if (done == after) throw SqlError("disk full");
-    });
-  }
-  ~FailAfter() { DBO::setProgressObserver({}); }
-};
 
 // Opens a file of the data folder on its own connection.
 class OpenFile {

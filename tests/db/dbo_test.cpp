@@ -2,6 +2,8 @@
 // and the dated upgrade, on both engines.
 #include <gtest/gtest.h>
 
+#include "failafter.h"
+
 #include <QMap>
 #include <QSet>
 #include <stdexcept>
@@ -28,16 +30,6 @@ void addRowEverywhere() {
   for (const QString& t : schema::tableNames()) dm().execSql("insert into " + t + " default values");
 }
 
-// Stops createAllTables with an error once it has made `after` tables.
-class FailAfter {
- public:
-  explicit FailAfter(int after) {
-    DBO::setProgressObserver([after](int done, int, const QString&) {
-      if (done == after) throw SqlError("disk full");
-    });
-  }
-  ~FailAfter() { DBO::setProgressObserver({}); }
-};
 
 class DboTest : public EngineDbTest {
  protected:

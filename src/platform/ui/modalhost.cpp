@@ -2,20 +2,20 @@
 
 namespace platform {
 namespace {
-ModalHook& hook() {
+ModalHook& modalHook() {
   static ModalHook value;
   return value;
 }
 }  // namespace
 
 int showModal(QDialog* dialog) {
-  if (hook()) return hook()(dialog);
+  if (modalHook()) return modalHook()(dialog);
   return dialog->exec();
 }
 
 ModalHook setModalHook(ModalHook next) {
-  ModalHook previous = std::move(hook());
-  hook() = std::move(next);
+  ModalHook previous = std::move(modalHook());
+  modalHook() = std::move(next);
   return previous;
 }
 

@@ -26,15 +26,11 @@
 #include "platform/paths.h"
 #include "shell/accountsetadmin.h"
 #include "shell/backup.h"
+#include "shell/datafiles.h"
 #include "shell/restore.h"
 #include "shell/ui/maintui.h"
 
 namespace {
-
-QString withSlash(const QString& folder) {
-  if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) return folder;
-  return folder + QLatin1Char('/');
-}
 
 QString noteText() {
   return QString(10, QLatin1Char(' ')) +
@@ -239,7 +235,7 @@ void TF_Backup::backUpNow() {
   state.backupHours = tsj_->value();
   maintui::armBackupTimer(this);
 
-  const QString target = withSlash(folder);
+  const QString target = shell::withSlash(folder);
   // The offered folder of the data root is made on first use; any other folder must exist.
   if (QDir::cleanPath(QDir::fromNativeSeparators(folder)) == QDir::cleanPath(platform::paths::backupDir()))
     platform::paths::ensureDir(platform::paths::backupDir());
