@@ -42,6 +42,8 @@ struct ActionResult {
   enum class Status {
     Posted,          // the check posted the document now
     AlreadyChecked,  // the number's header was checked before; only its unchecked namesakes were deleted
+    Renumbered,      // the operator's own document had to give the number up: nothing of his was posted;
+                     // movedTo is its number now and message tells him so
     NoLines,         // nothing under the number: nothing done
     Cancelled,       // the cancel was committed
     Refused,         // nothing written; message says why
@@ -50,8 +52,8 @@ struct ActionResult {
   };
   Status status = Status::NoLines;
   QString message;
-  // When the checking operator's own unchecked document had to give the number up to a
-  // document checked earlier, the number it was moved to.
+  // Renumbered: the number the checking operator's own document was moved to (by this
+  // check, or by an earlier one that another operator ran); his screen follows it there.
   QString movedTo;
   QStringList questions;  // Unanswered: the questions to ask
 

@@ -1,5 +1,6 @@
 #include "core/doccheck.h"
 
+#include <QDate>
 #include <QHash>
 #include <stdexcept>
 
@@ -32,31 +33,139 @@ QString freeNumber(const DocumentKind& k, const QString& date) {
   }
 }
 
-// Resolves the number's unchecked namesakes; answers the new number of every operator whose
-// document was moved.
+// Numbers that several operators' documents share.
+//
+// An entry screen shows a number before its header is saved and stores the lines under it
+// as they are entered, each line with the operator who entered it (a_name); two operators
+// whose screens opened at the same moment therefore save headers and lines under one
+// number.  Before a number is checked, every document but one gives it up:
+//  - a checked header keeps the number; without one, the header of the operator who checks
+//    keeps it, and without that the first operator's (by name).  The kept header's operator
+//    owns the number: only his lines are ever posted under it;
+//  - every other operator's unchecked header moves to a fresh number of its own date, with
+//    that operator's lines and nobody else's; his further unchecked headers of the number
+//    are deleted (they are copies of one document);
+//  - lines of another operator that have no header (a document still being entered) move
+//    to a fresh number of the date the number was given for;
+//  - lines without an operator stay with the kept header, as do all lines when the kept
+//    header has no operator: nobody can be told about them.
+// Every move is recorded in jxc_djh_moves.  What an operator saves later under the old
+// number (the header of the document still being entered) follows his lines to the same
+// new number, and his check of the old number tells him where his document went.
+
+// Compares a column holding an operator's name with a bound name, as names are compared
+// everywhere: regardless of letter case.
+QString sameOperator(const QString& column) {
+  return QStringLiteral("lower(coalesce(") + column + QStringLiteral(",''))=lower(?)");
+}
+
+// Where the operator's document went when it left `number` last; "" when it never did.
+QString lastMoveOf(const QString& number, const QString& who) {
+  return scalar(QStringLiteral("select gl_newdjh from jxc_djh_moves where gl_djh=? and ") +
+                    sameOperator(QStringLiteral("a_name")) + QStringLiteral(" order by id desc limit 1"),
+                {number, who});
+}
+
+// The number the operator's document under `number` moves to: the one his lines went to
+// before while no header has taken it and nobody else's lines sit there, otherwise a
+// fresh number of `date`.
+QString moveTarget(const DocumentKind& k, const QString& number, const QString& who, const QString& date) {
+  const QString earlier = lastMoveOf(number, who);
+  if (!earlier.isEmpty() &&
+      !exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? limit 1"), {earlier}) &&
+      !exists(QStringLiteral("select id from ") + k.lines() + QStringLiteral(" where gl_djh=? and not ") +
+                  sameOperator(QStringLiteral("a_name")) + QStringLiteral(" limit 1"),
+              {earlier, who}))
+    return earlier;
+  return freeNumber(k, date);
+}
+
+// Moves the operator's lines under `number` (only those after line `afterLine` when it is
+// not 0), and his header `headerId` when he has one (his other unchecked headers of the
+// number are deleted), to a new number; records the move and answers the new number.
+QString moveOperator(const DocumentKind& k, const QString& number, const QString& who, qlonglong headerId,
+                     const QString& date, qlonglong afterLine = 0) {
+  const QString fresh = moveTarget(k, number, who, date);
+  const QString h = k.header();
+  if (headerId > 0) {
+    exec(QStringLiteral("update ") + h + QStringLiteral(" set gl_djh=? where id=?"), {fresh, headerId});
+    exec(QStringLiteral("delete from ") + h + QStringLiteral(" where ") + k.status() +
+             QStringLiteral("=0 and gl_djh=? and id<>? and ") + sameOperator(QStringLiteral("a_name")),
+         {number, headerId, who});
+  }
+  exec(QStringLiteral("update ") + k.lines() + QStringLiteral(" set gl_djh=? where gl_djh=? and id>? and ") +
+           sameOperator(QStringLiteral("a_name")),
+       {fresh, number, afterLine, who});
+  exec(QStringLiteral("insert into jxc_djh_moves (gl_djh,gl_newdjh,a_name,m_rq) values (?,?,?,?)"),
+       {number, fresh, who, platform::clock::todayText()});
+  return fresh;
+}
+
+// The last line the check of a checked number posted: its ledger has one row per line, so
+// it is the line of that rank in entry order; 0 when nothing under the number was posted
+// (or the kind writes no ledger rows).
+qlonglong lastPostedLine(const DocumentKind& k, const QString& number) {
+  if (QLatin1String(k.ledgerFlag).isEmpty()) return 0;
+  const int posted = scalar(QStringLiteral("select count(*) from jxc_goodslist where gl_djh=? and gl_flag=?"),
+                            {number, QString::fromLatin1(k.ledgerFlag)})
+                         .toInt();
+  if (posted == 0) return 0;
+  return scalar(QStringLiteral("select max(id) from (select id from ") + k.lines() +
+                    QStringLiteral(" where gl_djh=? order by id limit ?) posted"),
+                {number, posted})
+      .toLongLong();
+}
+
+// The date a number was given for (its six digits after the prefix); `fallback` when the
+// number does not carry one.
+QString dateOfNumber(const DocumentKind& k, const QString& number, const QString& fallback) {
+  const QDate d = QDate::fromString(QStringLiteral("20") + number.mid(k.prefixText().size(), 6),
+                                    QStringLiteral("yyyyMMdd"));
+  return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : fallback;
+}
+
+// Resolves the number's unchecked namesakes and other operators' loose lines (see above);
+// answers the new number of every operator whose document was moved.
 QHash<QString, QString> resolveDuplicates(const QString& number, const DocumentKind& k) {
   QHash<QString, QString> moved;
   const QString h = k.header(), s = k.status();
   const int count = scalar(QStringLiteral("select count(*) from ") + h + QStringLiteral(" where gl_djh=?"), {number}).toInt();
-  if (count <= 1) return moved;
-  bool taken = false;
+  if (count == 0) return moved;
   const QString checkedBy = scalar(QStringLiteral("select a_name from ") + h + QStringLiteral(" where ") + s +
                                        QStringLiteral("=1 and gl_djh=? order by id desc limit 1"),
                                    {number});
-  if (!checkedBy.isEmpty()) {
-    exec(QStringLiteral("delete from ") + h + QStringLiteral(" where ") + s +
-             QStringLiteral("=0 and coalesce(a_name,'')=? and gl_djh=?"),
-         {checkedBy, number});
-    const int remaining = scalar(QStringLiteral("select count(*) from ") + h + QStringLiteral(" where ") + s +
-                                     QStringLiteral("=0 and gl_djh=?"),
-                                 {number})
-                              .toInt();
-    if (remaining == 0) return moved;
-    taken = true;
+  if (count > 1 && !checkedBy.isEmpty()) {
+    // The checked operator's own unchecked header is a copy of his checked document, unless
+    // lines came under the number after it was posted (his screen had been given the number
+    // his document was moved to): those lines, the newest, are a new document of his.
+    const qlonglong lastPosted = lastPostedLine(k, number);
+    const qlonglong newer = lastPosted == 0 ? 0
+                                            : scalar(QStringLiteral("select min(id) from ") + h + QStringLiteral(" where ") +
+                                                         s + QStringLiteral("=0 and gl_djh=? and ") +
+                                                         sameOperator(QStringLiteral("a_name")),
+                                                     {number, checkedBy})
+                                                  .toLongLong();
+    const bool newDocument =
+        newer > 0 && exists(QStringLiteral("select id from ") + k.lines() + QStringLiteral(" where gl_djh=? and id>? and ") +
+                                sameOperator(QStringLiteral("a_name")) + QStringLiteral(" limit 1"),
+                            {number, lastPosted, checkedBy});
+    if (newDocument) {
+      const QString date = scalar(QStringLiteral("select ") + k.date() + QStringLiteral(" from ") + h +
+                                      QStringLiteral(" where id=?"),
+                                  {newer})
+                               .left(10);
+      moved.insert(checkedBy.toLower(), moveOperator(k, number, checkedBy, newer, date, lastPosted));
+    } else {
+      exec(QStringLiteral("delete from ") + h + QStringLiteral(" where ") + s + QStringLiteral("=0 and gl_djh=? and ") +
+               sameOperator(QStringLiteral("a_name")),
+           {number, checkedBy});
+    }
   }
-  Rows groups = select(QStringLiteral("select coalesce(a_name,'') as a_name,min(id) as rid from ") + h +
-                           QStringLiteral(" where ") + s +
-                           QStringLiteral("=0 and gl_djh=? group by coalesce(a_name,'') order by 1"),
+  const bool taken = exists(QStringLiteral("select id from ") + h + QStringLiteral(" where ") + s +
+                     QStringLiteral("=1 and gl_djh=? limit 1"),
+                 {number});
+  Rows groups = select(QStringLiteral("select min(coalesce(a_name,'')) as a_name,min(id) as rid from ") + h +
+                           QStringLiteral(" where ") + s + QStringLiteral("=0 and gl_djh=? group by lower(coalesce(a_name,'')) order by 1"),
                        {number});
   // The operator who checks keeps the number; otherwise the first group does.
   int keeper = -1;
@@ -72,17 +181,42 @@ QHash<QString, QString> resolveDuplicates(const QString& number, const DocumentK
     const QString date =
         scalar(QStringLiteral("select ") + k.date() + QStringLiteral(" from ") + h + QStringLiteral(" where id=?"), {rid})
             .left(10);
-    const QString fresh = freeNumber(k, date);
-    exec(QStringLiteral("update ") + h + QStringLiteral(" set gl_djh=? where id=?"), {fresh, rid});
-    exec(QStringLiteral("update ") + k.lines() +
-             QStringLiteral(" set gl_djh=? where gl_djh=? and coalesce(a_name,'')=?"),
-         {fresh, number, who});
-    exec(QStringLiteral("delete from ") + h + QStringLiteral(" where ") + s +
-             QStringLiteral("=0 and gl_djh=? and coalesce(a_name,'')=? and id<>?"),
-         {number, who, rid});
-    moved.insert(who, fresh);
+    moved.insert(who.toLower(), moveOperator(k, number, who, rid, date));
   }
+
+  // The header left under the number owns it; other operators' loose lines leave.
+  Rows owner = select(QStringLiteral("select coalesce(a_name,''),") + k.date() + QStringLiteral(" from ") + h +
+                          QStringLiteral(" where gl_djh=? order by ") + s + QStringLiteral(" desc,id limit 1"),
+                      {number});
+  if (owner.empty() || owner.str(0, 0).isEmpty()) return moved;
+  Rows strays = select(QStringLiteral("select min(a_name) from ") + k.lines() +
+                           QStringLiteral(" where gl_djh=? and coalesce(a_name,'')<>'' and not ") +
+                           sameOperator(QStringLiteral("a_name")) +
+                           QStringLiteral(" group by lower(a_name) order by 1"),
+                       {number, owner.str(0, 0)});
+  const QString date = dateOfNumber(k, number, owner.str(0, 1).left(10));
+  for (int i = 0; i < strays.size(); ++i)
+    moved.insert(strays.str(i, 0).toLower(), moveOperator(k, number, strays.str(i, 0), 0, date));
   return moved;
+}
+
+// Where the signed-in operator's document under `number` went, following later moves;
+// "" when no check moved it.
+QString movedAwayFrom(const QString& number) {
+  QString at = number;
+  for (int hop = 0; hop < 10; ++hop) {
+    const QString next = lastMoveOf(at, operatorName());
+    if (next.isEmpty() || next == number) break;
+    at = next;
+  }
+  return at == number ? QString() : at;
+}
+
+void renumbered(docs::ActionResult& r, const QString& number, const QString& target) {
+  r.status = docs::ActionResult::Status::Renumbered;
+  r.movedTo = target;
+  r.message = QStringLiteral("单据") + number + QStringLiteral("已被重新编号为") + target +
+              QStringLiteral("，请按新单号审核！");
 }
 
 QString shortageOf(const DocumentKind& k, const QString& number, const QString& warehouse) {
@@ -97,14 +231,23 @@ docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool 
   const QString h = k.header(), s = k.status();
   try {
     if (!exists(QStringLiteral("select id from ") + k.lines() + QStringLiteral(" where gl_djh=? limit 1"), {number})) {
-      r.status = docs::ActionResult::Status::NoLines;
+      const QString target = movedAwayFrom(number);
+      if (target.isEmpty())
+        r.status = docs::ActionResult::Status::NoLines;
+      else
+        renumbered(r, number, target);
       return r;
     }
-    const QHash<QString, QString> moved = resolveDuplicates(number, k);
-    for (auto it = moved.constBegin(); it != moved.constEnd(); ++it)
-      if (it.key().compare(operatorName(), Qt::CaseInsensitive) == 0) r.movedTo = it.value();
+    // An operator whose own document had to give the number up is told where it went;
+    // nothing of his is posted under a number that is not his.
+    const QString mine = resolveDuplicates(number, k).value(operatorName().toLower());
+    if (!mine.isEmpty()) {
+      tx.commit();
+      renumbered(r, number, mine);
+      return r;
+    }
 
-    Rows head = select(QStringLiteral("select id,") + s + QStringLiteral(",ck_sn from ") + h +
+    Rows head = select(QStringLiteral("select id,") + s + QStringLiteral(",ck_sn,coalesce(a_name,'') from ") + h +
                            QStringLiteral(" where gl_djh=? order by ") + s + QStringLiteral(" desc,id limit 1"),
                        {number});
     if (head.empty()) throw CoreError(QStringLiteral("单据") + number + QStringLiteral("还未保存，不能审核！"));
@@ -112,7 +255,19 @@ docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool 
       exec(QStringLiteral("delete from ") + h + QStringLiteral(" where ") + s + QStringLiteral("=0 and gl_djh=?"),
            {number});
       tx.commit();
-      r.status = docs::ActionResult::Status::AlreadyChecked;
+      // The operator's own document was moved off the number by an earlier check: the
+      // number is another's, or his own checked document's while the moved one still waits
+      // for its check (he had saved a second document under the number).
+      QString target = movedAwayFrom(number);
+      if (!target.isEmpty() && head.str(0, 3).compare(operatorName(), Qt::CaseInsensitive) == 0 &&
+          exists(QStringLiteral("select id from ") + h + QStringLiteral(" where gl_djh=? and ") + s +
+                     QStringLiteral("=1 limit 1"),
+                 {target}))
+        target.clear();
+      if (target.isEmpty())
+        r.status = docs::ActionResult::Status::AlreadyChecked;
+      else
+        renumbered(r, number, target);
       return r;
     }
     if (k.checkTestsStock) {

@@ -132,18 +132,21 @@ void upgradeSchema() {
   if (stamp.compare(QStringLiteral("2023-04-30")) < 0) {
     addColumnIfMissing(QStringLiteral("jxc_company"), QStringLiteral("c_note"));
   }
-  // stamp < "2023-05-05"
-  const QString position = QStringLiteral("pl_wh");
-  const bool materialsFromOldRelease = !hasColumn(QStringLiteral("jxc_plxx"), position);
-  for (const char* table : {"jxc_plxx", "jxc_scjgdpl", "jxc_wfjgdpl"})
-    addColumnIfMissing(QString::fromLatin1(table), position);
-  // Staging tables hold nothing worth keeping.  A set whose bill of materials lacked the
-  // position column has both made anew from today's description, whatever columns they
-  // show; any other set only re-creates one that lacks the column.
-  for (const char* table : {"jxc_plxxtmp", "jxc_scjgdpltmp"}) {
-    const QString name = QString::fromLatin1(table);
-    if (materialsFromOldRelease || !hasColumn(name, position)) createTableInside(describedTable(name));
+  if (stamp.compare(QStringLiteral("2023-05-05")) < 0) {
+    const QString position = QStringLiteral("pl_wh");
+    const bool materialsFromOldRelease = !hasColumn(QStringLiteral("jxc_plxx"), position);
+    for (const char* table : {"jxc_plxx", "jxc_scjgdpl", "jxc_wfjgdpl"})
+      addColumnIfMissing(QString::fromLatin1(table), position);
+    // Staging tables hold nothing worth keeping.  A set whose bill of materials lacked the
+    // position column has both made anew from today's description, whatever columns they
+    // show; any other set only re-creates one that lacks the column.
+    for (const char* table : {"jxc_plxxtmp", "jxc_scjgdpltmp"}) {
+      const QString name = QString::fromLatin1(table);
+      if (materialsFromOldRelease || !hasColumn(name, position)) createTableInside(describedTable(name));
+    }
   }
+  // stamp < "2023-05-07": the record of renumbered documents (made whole when missing).
+  addColumnIfMissing(QStringLiteral("jxc_djh_moves"), QStringLiteral("gl_newdjh"));
   // The level is written last: a failure above leaves the old stamp, to be tried again.
   data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});
   tx.commit();

@@ -116,6 +116,10 @@ const std::vector<TableDef>& tradeTables() {
         NVar("a_name", 32), Num("ls_dzl"), NVar("ls_bz", 64), Int("id2"), Int("id3"), Num("ls_zhje"),
         Num("ls_dhdj"), Int("ls_dhbz"), Var("ls_flag", 8), Var("ghs_sn", 8), Int("idck"),
         NVar("gl_djh2", 16), Var("ls_xsrq", 32), Var("t_ph", 64), Var("t_scrq", 16), Text("g_xlh")}},
+      // documents that a check moved off a number they shared with another operator's document:
+      // the number the operator saved under, the number it went to, the operator and the date of
+      // the move; a later check of the old number tells the operator where his document went
+      {"jxc_djh_moves", {Var("gl_djh", 16), Var("gl_newdjh", 16), NVar("a_name", 32), Var("m_rq", 16)}},
   };
   return tables;
 }

@@ -60,6 +60,8 @@ QString statusText(Status s) {
     case Status::AlreadyChecked: return QStringLiteral("ALREADY");
     case Status::NoLines: return QStringLiteral("NOLINES");
     case Status::Refused: return QStringLiteral("REFUSED");
+    case Status::Renumbered: return QStringLiteral("RENUMBERED");
+    default: break;
   }
   return {};
 }
@@ -231,11 +233,8 @@ TEST_P(ConcurrentChecks, WorkersOnSharedGoodsPostEveryDocumentOnce) {
 
 // Number clashes: every worker saves under the same numbers, as entry screens opened at the
 // same moment do.  The operator who checks keeps the number; the others' documents, with
-// only their own lines, must move to fresh numbers that the check reports, and be posted
-// there.  Disabled until the check's duplicate resolution stops taking other operators'
-// lines and answering "already checked" for a document it only moved (being reshaped in
-// the check routine); enable it with that change.
-TEST_P(ConcurrentChecks, DISABLED_NumberClashesNeverMergeOrLoseADocument) {
+// only their own lines, move to fresh numbers that the check reports, and are posted there.
+TEST_P(ConcurrentChecks, NumberClashesNeverMergeOrLoseADocument) {
   const QStringList lines = runWorkers(QStringLiteral("2023-05-07"), true);
   for (const QString& l : lines) {
     EXPECT_FALSE(l.contains(QStringLiteral(" ERROR "))) << l.toStdString();

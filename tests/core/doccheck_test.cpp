@@ -43,6 +43,15 @@ class DocCheck : public BooksTest {
     storePurchaseReceipt(h, {l});
   }
   void expectPosted(const docs::ActionResult& r) { ASSERT_EQ(r.status, Status::Posted) << r.message.toStdString(); }
+  // A and B saved under kN and A checked it, which moved B's document; answers the number it
+  // was moved to.
+  QString clashCheckedByA() {
+    receiptOf("opA", 1);
+    receiptOf("opB", 2);
+    signIn("opA");
+    expectPosted(checkPurchaseReceipt(kN));
+    return QStringLiteral("CJ23050610002");
+  }
   QString numberOf(const QString& op) { return text("select gl_djh from jxc_jhd where a_name=? order by id", {op}); }
   double linesOf(const QString& number) { return num("select sum(jh_sl) from jxc_jhsp where gl_djh=?", {number}); }
   int headers(const QString& number) { return count("select count(*) from jxc_jhd where gl_djh=?", {number}); }
@@ -103,8 +112,10 @@ TEST_P(DocCheck, ACheckedHeaderKeepsTheNumber) {
   receiptOf("opB", 2);
   signIn("opB");
   const docs::ActionResult r = checkPurchaseReceipt(kN);
-  EXPECT_EQ(r.status, Status::AlreadyChecked);
+  // B's document was not checked: he is told where it went.
+  EXPECT_EQ(r.status, Status::Renumbered);
   EXPECT_EQ(r.movedTo, "CJ23050610002");
+  EXPECT_EQ(r.message, "单据CJ23050610001已被重新编号为CJ23050610002，请按新单号审核！");
   EXPECT_EQ(headers(kN), 1);               // A's unchecked duplicate is gone
   EXPECT_DOUBLE_EQ(linesOf(kN), 1);         // A's lines stay with A's checked header
   EXPECT_EQ(numberOf("opB"), "CJ23050610002");
@@ -129,6 +140,140 @@ TEST_P(DocCheck, AnOperatorsOwnDuplicatesAreNotRenumbered) {
   EXPECT_EQ(r.status, Status::Posted) << r.message.toStdString();
   EXPECT_EQ(headers(kN), 1);
   EXPECT_EQ(text("select j_status from jxc_jhd where gl_djh=?", {kN}), "1");
+}
+
+// A and B save under one number; A checks it.  B's document moves with his lines only, and
+// B's own check of the old number tells him where it went; checked there, it is posted.
+TEST_P(DocCheck, AClashingDocumentIsToldWhereItWentAndPostedThere) {
+  const QString moved = clashCheckedByA();
+  EXPECT_EQ(numberOf("opB"), moved);
+  EXPECT_DOUBLE_EQ(linesOf(kN), 1);
+  EXPECT_DOUBLE_EQ(linesOf(moved), 2);
+  EXPECT_EQ(count("select count(*) from jxc_djh_moves where gl_djh=? and gl_newdjh=? and a_name='opB' and m_rq=?",
+                  {kN, moved, "2023-05-06"}),
+            1);
+
+  signIn("opB");
+  const QString before = booksSnapshot();
+  docs::ActionResult r = checkPurchaseReceipt(kN);
+  EXPECT_EQ(r.status, Status::Renumbered);
+  EXPECT_EQ(r.movedTo, moved);
+  EXPECT_EQ(r.message, "单据CJ23050610001已被重新编号为CJ23050610002，请按新单号审核！");
+  EXPECT_EQ(booksSnapshot(), before);
+  expectPosted(checkPurchaseReceipt(r.movedTo));
+  EXPECT_DOUBLE_EQ(num("select sum(gl_sl) from jxc_goodslist where gl_djh=?", {moved}), 2);
+  EXPECT_DOUBLE_EQ(num("select sum(gl_sl) from jxc_goodslist where gl_djh=?", {kN}), 1);
+  // Checked at the new number, the old one answers as checked elsewhere, never as his own.
+  r = checkPurchaseReceipt(kN);
+  EXPECT_EQ(r.status, Status::Renumbered);
+  EXPECT_EQ(r.movedTo, moved);
+  EXPECT_EQ(checkPurchaseReceipt(moved).status, Status::AlreadyChecked);
+  // The operator who checked, and one whose document never moved, hear "already checked".
+  signIn("opA");
+  EXPECT_EQ(checkPurchaseReceipt(kN).status, Status::AlreadyChecked);
+  signIn("opC");
+  r = checkPurchaseReceipt(kN);
+  EXPECT_EQ(r.status, Status::AlreadyChecked);
+  EXPECT_EQ(r.movedTo, "");
+  const QStringList v = booksViolations();
+  EXPECT_TRUE(v.isEmpty()) << v.join("\n").toStdString();
+}
+
+// A document moved twice is followed to where it is now.
+TEST_P(DocCheck, ARenumberedDocumentIsFollowedAcrossMoves) {
+  // Someone else saved under B's new number and checked it first.
+  const QString second = clashCheckedByA();
+  DocHeader h;
+  h.number = second;
+  h.enteredBy = "opC";
+  DocLine l{"20000002", 4, 1};
+  l.enteredBy = "opC";
+  storePurchaseReceipt(h, {l});
+  signIn("opC");
+  expectPosted(checkPurchaseReceipt(second));
+  EXPECT_EQ(numberOf("opB"), "CJ23050610003");
+  signIn("opB");
+  const docs::ActionResult r = checkPurchaseReceipt(kN);
+  EXPECT_EQ(r.status, Status::Renumbered);
+  EXPECT_EQ(r.movedTo, "CJ23050610003");
+  expectPosted(checkPurchaseReceipt(r.movedTo));
+}
+
+// B's screen was given the number his earlier document was moved to and checked at: the new
+// document saved there is his next document, not a copy of the checked one.
+TEST_P(DocCheck, ANewDocumentUnderOnesOwnCheckedNumberIsNotACopy) {
+  const QString second = clashCheckedByA();
+  signIn("opB");
+  expectPosted(checkPurchaseReceipt(second));
+  DocHeader h;
+  h.number = second;
+  storePurchaseReceipt(h, {{"20000002", 5, 1}});
+  const docs::ActionResult r = checkPurchaseReceipt(second);
+  EXPECT_EQ(r.status, Status::Renumbered) << r.message.toStdString();
+  EXPECT_EQ(r.movedTo, "CJ23050610003");
+  EXPECT_DOUBLE_EQ(linesOf(second), 2);
+  // Asked again (another operator's check moved it), the old number still points to it
+  // until it is checked, and then answers as checked.
+  EXPECT_EQ(checkPurchaseReceipt(second).movedTo, "CJ23050610003");
+  expectPosted(checkPurchaseReceipt(r.movedTo));
+  EXPECT_EQ(checkPurchaseReceipt(second).status, Status::AlreadyChecked);
+  EXPECT_DOUBLE_EQ(num("select g_kc from jxc_goods where g_sn='20000002'"), 5);
+  EXPECT_EQ(count("select count(*) from jxc_jhd where j_status=1"), 3);
+}
+
+// Lines carry their operator.  While A checks, B is still entering his document under the
+// same number: his lines are saved, his header is not.  A's check posts A's lines only; B's
+// leave for a number of their own, and B's header, saved later under the old number, joins
+// them there.
+TEST_P(DocCheck, ACheckNeverPostsAnotherOperatorsLines) {
+  receiptOf("opA", 1);
+  dm().execSql("insert into jxc_jhsp (gl_djh,g_sn,jh_dj,jh_sl,jh_zsl,jh_je,jh_rksl,jh_qxsl,jh_dzl,a_name,id2,id3) "
+               "values (?,'20000002',2,7,7,14,7,0,1,'opB',0,0)",
+               {kN});
+  dm().execSql("insert into jxc_jhsp (gl_djh,g_sn,jh_dj,jh_sl,jh_zsl,jh_je,jh_rksl,jh_qxsl,jh_dzl,a_name,id2,id3) "
+               "values (?,'20000001',1,3,3,3,3,0,1,null,0,0)",
+               {kN});
+  signIn("opA");
+  docs::ActionResult r = checkPurchaseReceipt(kN);
+  expectPosted(r);
+  EXPECT_EQ(r.movedTo, "");
+  const QString moved = "CJ23050610002";
+  // A's own line and the line without an operator are A's document; B's line is not.
+  EXPECT_DOUBLE_EQ(num("select sum(gl_sl) from jxc_goodslist where gl_djh=?", {kN}), 4);
+  EXPECT_EQ(count("select count(*) from jxc_goodslist where g_sn='20000002'"), 0);
+  EXPECT_EQ(text("select gl_djh from jxc_jhsp where a_name='opB'"), moved);
+  EXPECT_DOUBLE_EQ(num("select g_kc from jxc_goods where g_sn='20000002'"), 0);
+
+  // B's screen still shows the old number when he saves his header.
+  DocHeader header;
+  header.number = kN;
+  header.enteredBy = "opB";
+  header.due = 14;
+  storePurchaseReceipt(header, {});
+  signIn("opB");
+  r = checkPurchaseReceipt(kN);
+  EXPECT_EQ(r.status, Status::Renumbered);
+  EXPECT_EQ(r.movedTo, moved);
+  EXPECT_EQ(numberOf("opB"), moved);
+  expectPosted(checkPurchaseReceipt(moved));
+  EXPECT_DOUBLE_EQ(num("select g_kc from jxc_goods where g_sn='20000002'"), 7);
+  const QStringList v = booksViolations();
+  EXPECT_TRUE(v.isEmpty()) << v.join("\n").toStdString();
+}
+
+// Checking the document of another operator (a supervisor checks what a clerk entered):
+// the header's own operator owns the lines, not the one who checks.
+TEST_P(DocCheck, ASupervisorsCheckPostsTheHeadersOwnLines) {
+  receiptOf("opA", 1);
+  dm().execSql("insert into jxc_jhsp (gl_djh,g_sn,jh_dj,jh_sl,jh_zsl,jh_je,jh_rksl,jh_qxsl,jh_dzl,a_name,id2,id3) "
+               "values (?,'20000002',2,5,5,10,5,0,1,'opB',0,0)",
+               {kN});
+  signIn("opZ");
+  const docs::ActionResult r = checkPurchaseReceipt(kN);
+  expectPosted(r);
+  EXPECT_EQ(r.movedTo, "");
+  EXPECT_DOUBLE_EQ(num("select sum(gl_sl) from jxc_goodslist where gl_djh=?", {kN}), 1);
+  EXPECT_EQ(text("select gl_djh from jxc_jhsp where a_name='opB'"), "CJ23050610002");
 }
 
 TEST_P(DocCheck, CheckingTwiceAndCheckingNothing) {

@@ -46,7 +46,7 @@ class DboTest : public EngineDbTest {
 
 // ------------------------------------------------------------------------- creating tables
 TEST_P(DboTest, CreatingAllTablesAgainLeavesExactlyTheSeedRows) {
-  EXPECT_EQ(seedCounts_.size(), 204);
+  EXPECT_EQ(seedCounts_.size(), 205);
   addRowEverywhere();
   DBO::createAllTables();
   EXPECT_EQ(rowCounts(), seedCounts_);
@@ -54,9 +54,9 @@ TEST_P(DboTest, CreatingAllTablesAgainLeavesExactlyTheSeedRows) {
 
 TEST_P(DboTest, CreatingAllTablesFillsInMissingTables) {
   for (const char* t : {"jxc_goods", "jxc_xtcs", "jxc_wxd"}) dm().execSql(QString("drop table ") + t);
-  EXPECT_EQ(dm().ADOConn.tables().size(), 201);
+  EXPECT_EQ(dm().ADOConn.tables().size(), 202);
   DBO::createAllTables();
-  EXPECT_EQ(dm().ADOConn.tables().size(), 204);
+  EXPECT_EQ(dm().ADOConn.tables().size(), 205);
   EXPECT_EQ(rowCounts(), seedCounts_);
 }
 
@@ -70,7 +70,7 @@ TEST_P(DboTest, FailureWhileCreatingAllTablesChangesNothing) {
   EXPECT_EQ(dm().ADOConn.transactionDepth(), 0);
   EXPECT_EQ(dm().queryScalar("select g_sn from jxc_goodslist"), "A");
   EXPECT_EQ(dm().queryScalar("select gl_djh from jxc_wxd"), "WX1");
-  EXPECT_EQ(dm().ADOConn.tables().size(), 204);
+  EXPECT_EQ(dm().ADOConn.tables().size(), 205);
 }
 
 TEST_P(DboTest, RecreatingOneTableLosesItsRowsAndRestartsItsNumbering) {
@@ -95,7 +95,7 @@ TEST_P(DboTest, RecreatingOneTableLosesItsRowsAndRestartsItsNumbering) {
 
 TEST_P(DboTest, UnknownTableIsAnError) {
   EXPECT_THROW(DBO::createTable("jxc_nothing"), SqlError);
-  EXPECT_EQ(dm().ADOConn.tables().size(), 204);
+  EXPECT_EQ(dm().ADOConn.tables().size(), 205);
 }
 
 TEST_P(DboTest, CreatingInsideACallersTransactionRollsBackWithIt) {
@@ -112,7 +112,7 @@ TEST_P(DboTest, CreatingInsideACallersTransactionRollsBackWithIt) {
 // ------------------------------------------------------------------------- clearing
 TEST(DboClearingLists, KeptAndClearedTablesCoverTheSchema) {
   EXPECT_EQ(DBO::keptTables().size(), 26);
-  EXPECT_EQ(DBO::clearedTables().size(), 178);
+  EXPECT_EQ(DBO::clearedTables().size(), 179);
   QSet<QString> all(DBO::keptTables().begin(), DBO::keptTables().end());
   for (const QString& t : DBO::clearedTables()) {
     EXPECT_FALSE(all.contains(t)) << t.toStdString();
@@ -139,7 +139,7 @@ TEST_P(DboTest, ClearingEmptiesBusinessTablesAndKeepsTheRestPerMode) {
     const QMap<QString, int> before = rowCounts();
     mode.run();
     const QMap<QString, int> after = rowCounts();
-    ASSERT_EQ(after.size(), 204);
+    ASSERT_EQ(after.size(), 205);
     const QSet<QString> kept(DBO::keptTables().begin(), DBO::keptTables().end());
     for (const QString& t : schema::tableNames()) {
       if (t == "jxc_kcsp" && mode.stockEmptied)
@@ -230,6 +230,7 @@ void makeOld(const QString& oldStamp) {
   dm().execSql("alter table jxc_company drop column c_note");
   for (const char* t : kMaterialTables) dm().execSql(QString("alter table ") + t + " drop column pl_wh");
   for (const char* t : kMaterialStaging) dm().execSql(QString("alter table ") + t + " drop column pl_wh");
+  dm().execSql("drop table jxc_djh_moves");
   setStamp(oldStamp);
 }
 
@@ -266,13 +267,14 @@ TEST_P(DboTest, UpgradeAddsWhatTheStampCallsFor) {
     const char* stamp;
     bool addsNote;
     bool addsPosition;
+    bool addsMoves;
     const char* stampAfter;
   };
   const Case cases[] = {
-      {"", true, true, "2023-05-05"},           {"1900-01-01", true, true, "2023-05-05"},
-      {"2023-04-29", true, true, "2023-05-05"}, {"2023-04-30", false, true, "2023-05-05"},
-      {"2023-05-04", false, true, "2023-05-05"}, {"2023-05-05", false, false, "2023-05-05"},
-      {"2024-01-01", false, false, "2024-01-01"},
+      {"", true, true, true, "2023-05-07"},           {"1900-01-01", true, true, true, "2023-05-07"},
+      {"2023-04-29", true, true, true, "2023-05-07"}, {"2023-04-30", false, true, true, "2023-05-07"},
+      {"2023-05-04", false, true, true, "2023-05-07"}, {"2023-05-05", false, false, true, "2023-05-07"},
+      {"2023-05-07", false, false, false, "2023-05-07"}, {"2024-01-01", false, false, false, "2024-01-01"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("stamp ") + c.stamp);
@@ -285,6 +287,7 @@ TEST_P(DboTest, UpgradeAddsWhatTheStampCallsFor) {
     EXPECT_EQ(hasColumn("jxc_company", "c_note"), c.addsNote);
     for (const char* t : kMaterialTables) EXPECT_EQ(hasColumn(t, "pl_wh"), c.addsPosition) << t;
     for (const char* t : kMaterialStaging) EXPECT_EQ(hasColumn(t, "pl_wh"), c.addsPosition) << t;
+    EXPECT_EQ(hasColumn("jxc_djh_moves", "gl_newdjh"), c.addsMoves);
     EXPECT_EQ(stamp(), c.stampAfter);
     EXPECT_EQ(dm().queryScalar("select count(*) from jxc_plxx"), "1");  // master rows stay
     // a staging table made anew has lost its scratch rows
@@ -319,7 +322,7 @@ TEST_P(DboTest, UpgradeOfANewSetOnlyAdvancesTheStamp) {
   Snapshot before = snapshot();
   DBO::upgradeSchema();
   Snapshot after = snapshot();
-  EXPECT_EQ(after.stamp, "2023-05-05");
+  EXPECT_EQ(after.stamp, "2023-05-07");
   before.stamp = after.stamp;
   EXPECT_EQ(after, before);
 }
@@ -355,7 +358,7 @@ TEST_P(DboTest, UpgradeRemakesBothStagingTablesWhenTheBillOfMaterialsLackedThePo
     dm().execSql("insert into jxc_scjgdpltmp (g_sn, a_name) values ('P', 'admin')");
     setStamp("2023-04-30");
     DBO::upgradeSchema();
-    EXPECT_EQ(stamp(), "2023-05-05");
+    EXPECT_EQ(stamp(), "2023-05-07");
     for (const char* t : kMaterialTables) EXPECT_TRUE(hasColumn(t, "pl_wh")) << t;
     for (const char* t : kMaterialStaging) EXPECT_TRUE(hasColumn(t, "pl_wh")) << t;
     EXPECT_EQ(dm().queryScalar("select count(*) from jxc_plxxtmp"), c.remakesMaterialStaging ? "0" : "1");
@@ -378,7 +381,7 @@ TEST_P(DboTest, FailedUpgradeChangesNothingAndIsTriedAgain) {
   DBO::createTable("jxc_wfjgdpl");
   dm().execSql("alter table jxc_wfjgdpl drop column pl_wh");
   DBO::upgradeSchema();
-  EXPECT_EQ(stamp(), "2023-05-05");
+  EXPECT_EQ(stamp(), "2023-05-07");
   EXPECT_TRUE(hasColumn("jxc_company", "c_note"));
   for (const char* t : kMaterialTables) EXPECT_TRUE(hasColumn(t, "pl_wh")) << t;
 }

@@ -32,8 +32,8 @@ QString kindOf(const schema::ColumnDef& c) {
 
 TEST(SchemaDescription, HasEveryTableOnceInCreationOrder) {
   const auto& tables = schema::schemaTables();
-  ASSERT_EQ(tables.size(), 204u);
-  EXPECT_EQ(schema::tableNames().size(), 204);
+  ASSERT_EQ(tables.size(), 205u);
+  EXPECT_EQ(schema::tableNames().size(), 205);
   EXPECT_EQ(QString::fromLatin1(tables.front()->name), "jxc_skin");
   EXPECT_EQ(QString::fromLatin1(tables[41]->name), "jxc_bbgl");
   EXPECT_EQ(QString::fromLatin1(tables[106]->name), "jxc_xtcs");
@@ -68,8 +68,9 @@ TEST(SchemaDescription, ColumnCountsPerDeclaredType) {
   EXPECT_EQ(counts.value("integer"), 1);
   EXPECT_EQ(counts.value("bit"), 147);
   EXPECT_EQ(counts.value("numeric(28,8)"), 715);
-  EXPECT_EQ(counts.value("varchar"), 885);
-  EXPECT_EQ(counts.value("nvarchar"), 586);
+  // with the record of renumbered documents (jxc_djh_moves: three varchar, one nvarchar)
+  EXPECT_EQ(counts.value("varchar"), 888);
+  EXPECT_EQ(counts.value("nvarchar"), 587);
   EXPECT_EQ(counts.value("text"), 38);
 }
 
@@ -212,7 +213,7 @@ TEST(SchemaEngines, ColumnNamesAndTypesAgree) {
     ++i;
   }
   ASSERT_EQ(perEngine[0].keys(), perEngine[1].keys());
-  EXPECT_EQ(perEngine[0].size(), 204);
+  EXPECT_EQ(perEngine[0].size(), 205);
   for (const QString& t : perEngine[0].keys()) {
     const auto& a = perEngine[0][t];
     const auto& b = perEngine[1][t];

@@ -29,7 +29,8 @@ ActionResult ask(const std::function<Prepared()>& prepare, const std::function<A
       return r;
     }
     r = run(Answers{p.questions, batch});
-    if (r.status == ActionResult::Status::Refused && !r.message.isEmpty()) platform::info(r.message);
+    const bool told = r.status == ActionResult::Status::Refused || r.status == ActionResult::Status::Renumbered;
+    if (told && !r.message.isEmpty()) platform::info(r.message);
     if (r.status != ActionResult::Status::Unanswered) return r;
   }
   return r;
