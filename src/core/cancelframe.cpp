@@ -90,6 +90,14 @@ bool Session::checkerAllows(const QString& checker) {
                 QStringLiteral("\r\n\r\n") + QStringLiteral("不允许其他人取消审核！"));
 }
 
+CheckedHeader Session::confirmedHeader() {
+  CheckedHeader h = readCheckedHeader();
+  if (h.found && kind_.cancelTestsChecker && !checkerAllows(h.checker)) h.found = false;
+  if (h.found && !hookAllows()) h.found = false;
+  if (h.found && !confirmed()) h.found = false;
+  return h;
+}
+
 bool Session::hookAllows() {
   const QString answer = unapprovalPrecheck(number_);
   if (answer == QLatin1String("ok")) return true;

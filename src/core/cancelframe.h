@@ -39,6 +39,9 @@ class Session {
   // Another operator's check may be cancelled only by the administrator role or when the
   // checker's own role holds the kind's cancel right.
   bool checkerAllows(const QString& checker);
+  // The usual opening of a cancel: the checked header, the checker rule where the kind
+  // tests it, the cancel hook and the confirmation; `found` is false when a step stopped.
+  CheckedHeader confirmedHeader();
   // The cancel hook; any answer other than "ok" refuses.
   bool hookAllows();
   // The kind's confirmation; left out of the stocktake screens' batch cancel.

@@ -14,10 +14,7 @@ namespace {
 // The steps both loan cancels ask before they write.
 bool loanDialogs(Session& s) {
   if (!s.rightGranted()) return false;
-  const CheckedHeader h = s.readCheckedHeader();
-  if (!h.found) return false;
-  if (!s.hookAllows()) return false;
-  return s.confirmed();
+  return s.confirmedHeader().found;
 }
 
 }  // namespace

@@ -197,11 +197,8 @@ void unpostOutsourcingOrder(Session& s) {
                : QString();
   };
   if (!s.passes(receivedGuard())) return;
-  const CheckedHeader h = s.readCheckedHeader();
+  const CheckedHeader h = s.confirmedHeader();
   if (!h.found) return;
-  if (!s.hookAllows()) return;
-  if (!s.confirmed())
-    return;
 
   s.commit([&] {
     s.requireChecked();

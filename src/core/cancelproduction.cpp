@@ -80,10 +80,8 @@ void unpostProductionReturn(Session& s) {
   const QString& number = s.number();
   StatementScope scope;
   if (!s.rightGranted()) return;
-  const CheckedHeader h = s.readCheckedHeader();
+  const CheckedHeader h = s.confirmedHeader();
   if (!h.found) return;
-  if (!s.hookAllows()) return;
-  if (!s.confirmed()) return;
 
   s.commit([&] {
     s.requireChecked();
@@ -120,10 +118,8 @@ void unpostDeptIssue(Session& s) {
   const QString& number = s.number();
   StatementScope scope;
   if (!s.rightGranted()) return;
-  const CheckedHeader h = s.readCheckedHeader();
+  const CheckedHeader h = s.confirmedHeader();
   if (!h.found) return;
-  if (!s.hookAllows()) return;
-  if (!s.confirmed()) return;
   if (!s.passes(issueReturned(number))) return;
 
   s.commit([&] {

@@ -56,11 +56,8 @@ void unpostPurchaseReceipt(Session& s) {
   StatementScope scope;
   if (!s.rightGranted()) return;
   if (!s.passes(stockInGuard(number))) return;
-  const CheckedHeader h = s.readCheckedHeader();
+  const CheckedHeader h = s.confirmedHeader();
   if (!h.found) return;
-  if (!s.checkerAllows(h.checker)) return;
-  if (!s.hookAllows()) return;
-  if (!s.confirmed()) return;
   if (!s.passes(receiptLayersInUse(number))) return;
   const QString asked = receiptShortage(number, h.warehouse);
   if (!s.shortagePasses(asked)) return;
@@ -132,11 +129,8 @@ void unpostPurchaseReturn(Session& s) {
   const QString& number = s.number();
   StatementScope scope;
   if (!s.rightGranted()) return;
-  const CheckedHeader h = s.readCheckedHeader();
+  const CheckedHeader h = s.confirmedHeader();
   if (!h.found) return;
-  if (!s.checkerAllows(h.checker)) return;
-  if (!s.hookAllows()) return;
-  if (!s.confirmed()) return;
 
   s.commit([&] {
     s.requireChecked();

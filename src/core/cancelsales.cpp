@@ -49,11 +49,8 @@ void unpostSale(Session& s) {
   StatementScope scope;
   if (!s.rightGranted()) return;
   if (!s.passes(stockOutGuard(number))) return;
-  const CheckedHeader h = s.readCheckedHeader();
+  const CheckedHeader h = s.confirmedHeader();
   if (!h.found) return;
-  if (!s.checkerAllows(h.checker)) return;
-  if (!s.hookAllows()) return;
-  if (!s.confirmed()) return;
   if (!s.passes(saleReturned(number))) return;
 
   s.commit([&] {
@@ -117,11 +114,8 @@ void unpostSalesReturn(Session& s) {
   const QString& number = s.number();
   StatementScope scope;
   if (!s.rightGranted()) return;
-  const CheckedHeader h = s.readCheckedHeader();
+  const CheckedHeader h = s.confirmedHeader();
   if (!h.found) return;
-  if (!s.checkerAllows(h.checker)) return;
-  if (!s.hookAllows()) return;
-  if (!s.confirmed()) return;
   if (!s.passes(returnLayersInUse(number))) return;
   const QString asked = returnShortage(number, h.warehouse);
   if (!s.shortagePasses(asked)) return;
@@ -185,13 +179,8 @@ void unpostSalesExchange(Session& s) {
   const QString& number = s.number();
   StatementScope scope;
   if (!s.rightGranted()) return;
-  const CheckedHeader h = s.readCheckedHeader();
+  const CheckedHeader h = s.confirmedHeader();
   if (!h.found) return;
-  // Another operator's exchange: the checker's role must hold the right to check department
-  // returns (position 11), as the exchange has always been tested.
-  if (!s.checkerAllows(h.checker)) return;
-  if (!s.hookAllows()) return;
-  if (!s.confirmed()) return;
 
   s.commit([&] {
     s.requireChecked();

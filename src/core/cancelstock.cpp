@@ -106,10 +106,8 @@ void unpostSplitOrBundle(Session& s, bool bundle) {
   const QString prefix = bundle ? QStringLiteral("kb_") : QStringLiteral("cf_");
   StatementScope scope;
   if (!s.rightGranted()) return;
-  const CheckedHeader h = s.readCheckedHeader();
+  const CheckedHeader h = s.confirmedHeader();
   if (!h.found) return;
-  if (!s.hookAllows()) return;
-  if (!s.confirmed()) return;
 
   s.commit([&] {
     s.requireChecked();
@@ -156,10 +154,8 @@ void unpostLossOrOverflow(Session& s, bool overflow) {
   const QString prefix = overflow ? QStringLiteral("by_") : QStringLiteral("bs_");
   StatementScope scope;
   if (!s.rightGranted()) return;
-  const CheckedHeader h = s.readCheckedHeader();
+  const CheckedHeader h = s.confirmedHeader();
   if (!h.found) return;
-  if (!s.hookAllows()) return;
-  if (!s.confirmed()) return;
   if (overflow && !s.passes(overflowLayersInUse(number))) return;
 
   s.commit([&] {
@@ -200,10 +196,8 @@ void unpostTransfer(Session& s) {
   const QString& number = s.number();
   StatementScope scope;
   if (!s.rightGranted()) return;
-  const CheckedHeader h = s.readCheckedHeader();
+  const CheckedHeader h = s.confirmedHeader();
   if (!h.found) return;
-  if (!s.hookAllows()) return;
-  if (!s.confirmed()) return;
   const QString receiving = h.row.str(0, QStringLiteral("ck_in"));
   if (!s.passes(transferLayersInUse(number))) return;
   const QString asked = transferShortage(number, receiving);

@@ -73,6 +73,9 @@ struct DocumentKind {
   const char* logCancel = "";     // "取消审核采购进货单": the log line of a cancel, before the number
   // The confirmation of a cancel with "%1" for the number; "" for the standard one.
   const char* cancelQuestion = "";
+  // Another operator's check may be cancelled only by the administrator role or a checker
+  // whose role holds the cancel right (purchase and sales documents).
+  bool cancelTestsChecker = false;
   // The check tests stock before it posts (documents that take goods out).
   bool checkTestsStock = false;
   // The posting a check runs after the header is set checked; nullptr where the kind is
