@@ -4,7 +4,13 @@
 // password ever reaches the list file.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -18,6 +24,8 @@
 #include "platform/paths.h"
 #include "shell/accountsetadmin.h"
 #include "shell/signin.h"
+#include "shell/ui/dbpwd.h"
+#include "shell/ui/login.h"
 #include "shellfixture.h"
 #include "support/books.h"
 
@@ -256,6 +264,41 @@ TEST_F(ServerSets, ThePasswordGoesToThePasswordFileNeverToTheList) {
   EXPECT_EQ(session.operators().size(), 1u);
   EXPECT_FALSE(QFileInfo::exists(passFile));
   EXPECT_FALSE(listFileBytes().contains(password));
+}
+
+TEST_F(ServerSets, TheLoginAsksForTheServersPassword) {
+  if (!passwordRoleEnforced()) GTEST_SKIP() << "the test server does not ask " << kPasswordRole << " for a password";
+  PasswordFileScope scope(env_->root() + QStringLiteral("/no-pgpass"));
+  pgserver::Location location = freshLocation();
+  location.user = QString::fromLatin1(kPasswordRole);
+  asa::ServerSetRequest r = request(location);
+  r.password = QString::fromLatin1(kRolePassword);
+  r.isDefault = true;  // the login opens on it
+  ASSERT_TRUE(asa::createServerSet(r).ok);
+  pgserver::forgetSessionPasswords();
+
+  shelltest::ModalScript modal;
+  QString where;
+  modal.on(QStringLiteral("TF_DbPwd"), [&](QDialog* d) {
+    auto* dialog = static_cast<TF_DbPwd*>(d);
+    where = dialog->findChild<QLabel*>(QStringLiteral("lWhere"))->text();
+    EXPECT_EQ(dialog->tDbPwd()->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(dialog->chkRemember()->isChecked());
+    dialog->tDbPwd()->setText(QString::fromLatin1(kRolePassword));
+    QTest::mouseClick(dialog->btnOK(), Qt::LeftButton);
+    return dialog->result();
+  });
+  TF_Login login;
+  login.show();
+  EXPECT_EQ(modal.shownClasses(), QStringList{QStringLiteral("TF_DbPwd")});
+  EXPECT_TRUE(where.contains(pgserver::displayText(pgserver::locatorOf(location)))) << where.toStdString();
+  EXPECT_TRUE(where.contains(QStringLiteral("verinto_pwtest")));
+  EXPECT_EQ(login.comZt()->currentText(), QStringLiteral("总店"));
+  EXPECT_EQ(login.comAdmin()->count(), 1);
+  QTest::keyClick(login.tpwd2(), Qt::Key_Return);
+  EXPECT_TRUE(login.signedIn());
+  EXPECT_EQ(dm().ADOConn.target(), pgserver::locatorOf(location));
+  EXPECT_FALSE(listFileBytes().contains(QString::fromLatin1(kRolePassword)));
 }
 
 TEST(ServerLocations, CheckedAndShownWithoutPassword) {
