@@ -25,13 +25,7 @@ TF_DbPwd::TF_DbPwd(const QString& where, const QString& user, QWidget* parent) :
   chkRemember_ = new QCheckBox(QStringLiteral("记住密码（存入本机 PostgreSQL 密码文件）"), this);
   chkRemember_->setObjectName(QStringLiteral("chkRemember"));
   layout->addWidget(chkRemember_);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  btnOK_ = maintui::button(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), this);
-  btnCancel_ = maintui::button(QStringLiteral("取消(Esc)"), QStringLiteral("btnCancel"), this);
-  buttons->addWidget(btnOK_);
-  buttons->addWidget(btnCancel_);
-  layout->addLayout(buttons);
+  layout->addLayout(maintui::okCancelRow(this, &btnOK_, &btnCancel_));
   connect(btnOK_, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
   maintui::applyFontSize(this);

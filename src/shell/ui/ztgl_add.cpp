@@ -1,6 +1,5 @@
 #include "shell/ui/ztgl_add.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -35,19 +34,10 @@ TF_Ztgl_Add::TF_Ztgl_Add(QWidget* parent) : ZtglEditBase(parent) {
 
   auto* place = new QGroupBox(QStringLiteral("帐套存放位置"), this);
   auto* placeLayout = new QVBoxLayout(place);
-  auto* where = new QHBoxLayout;
-  rbLocal_ = new QRadioButton(QStringLiteral("本机"), place);
-  rbLocal_->setObjectName(QStringLiteral("rbLocal"));
-  rbServer_ = new QRadioButton(QStringLiteral("PostgreSQL 服务器（多台电脑共用）"), place);
-  rbServer_->setObjectName(QStringLiteral("rbServer"));
-  auto* whereGroup = new QButtonGroup(this);
-  whereGroup->addButton(rbLocal_);
-  whereGroup->addButton(rbServer_);
+  placeLayout->addLayout(maintui::radioPair(place, &rbLocal_, QStringLiteral("本机"), QStringLiteral("rbLocal"),
+                                             &rbServer_, QStringLiteral("PostgreSQL 服务器（多台电脑共用）"),
+                                             QStringLiteral("rbServer")));
   rbLocal_->setChecked(true);
-  where->addWidget(rbLocal_);
-  where->addWidget(rbServer_);
-  where->addStretch();
-  placeLayout->addLayout(where);
 
   gbServer_ = new QGroupBox(place);
   gbServer_->setObjectName(QStringLiteral("gbServer"));
@@ -73,19 +63,10 @@ TF_Ztgl_Add::TF_Ztgl_Add(QWidget* parent) : ZtglEditBase(parent) {
   form->addRow(QStringLiteral("密码："), tPassword_);
   form->addRow(QStringLiteral("模式："), tSchema_);
   form->addRow(QString(), chkRememberPwd_);
-  auto* action = new QHBoxLayout;
-  rbCreate_ = new QRadioButton(QStringLiteral("新建"), gbServer_);
-  rbCreate_->setObjectName(QStringLiteral("rbCreate"));
-  rbJoin_ = new QRadioButton(QStringLiteral("连接已有"), gbServer_);
-  rbJoin_->setObjectName(QStringLiteral("rbJoin"));
-  auto* actionGroup = new QButtonGroup(this);
-  actionGroup->addButton(rbCreate_);
-  actionGroup->addButton(rbJoin_);
+  QHBoxLayout* action = maintui::radioPair(gbServer_, &rbCreate_, QStringLiteral("新建"), QStringLiteral("rbCreate"),
+                                           &rbJoin_, QStringLiteral("连接已有"), QStringLiteral("rbJoin"));
   rbCreate_->setChecked(true);
   btnTest_ = maintui::button(QStringLiteral("测试连接"), QStringLiteral("btnTest"), gbServer_);
-  action->addWidget(rbCreate_);
-  action->addWidget(rbJoin_);
-  action->addStretch();
   action->addWidget(btnTest_);
   form->addRow(action);
   placeLayout->addWidget(gbServer_);
