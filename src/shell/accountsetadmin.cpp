@@ -248,41 +248,55 @@ Outcome testServerConnection(const pgserver::Location& location, const QString& 
   return {true, connectionOkText()};
 }
 
-Outcome createServerSet(const ServerSetRequest& request, QString* newSn) {
+namespace {
+
+// What "新建" and "连接已有" share: the entries, the connection and the list are checked
+// (prepareServerSet), then `check` looks at the server through the open probe, and only
+// then `add` makes the set and its row.
+template <typename Check, typename Add>
+Outcome addServerSet(const ServerSetRequest& request, QString* newSn, Check check, Add add) {
   ListScope list;
   accountsets::AccountSetEntry entry;
   {
     Connection probe(probeConnectionName());
     const Outcome prepared = prepareServerSet(list.conn(), request, probe, &entry);
     if (!prepared.ok) return prepared;
-    // Said before anything is built; the build checks again inside its transaction.
-    if (schemaHoldsSet(probe, trimmedLocation(request.location)))
-      return Outcome::refused(accountsets::occupiedText(entry.dbName));
+    const Outcome checked = check(probe, entry);
+    if (!checked.ok) return checked;
   }
-  accountsets::addAccountSet(entry);
+  add(entry);
   if (newSn) *newSn = entry.sn;
   return Outcome::success();
 }
 
+}  // namespace
+
+Outcome createServerSet(const ServerSetRequest& request, QString* newSn) {
+  return addServerSet(
+      request, newSn,
+      [&](Connection& probe, const accountsets::AccountSetEntry& entry) {
+        // Said before anything is built; the build checks again inside its transaction.
+        if (schemaHoldsSet(probe, trimmedLocation(request.location)))
+          return Outcome::refused(accountsets::occupiedText(entry.dbName));
+        return Outcome::success();
+      },
+      accountsets::addAccountSet);
+}
+
 Outcome joinServerSet(const ServerSetRequest& request, QString* newSn) {
-  ListScope list;
-  accountsets::AccountSetEntry entry;
-  {
-    Connection probe(probeConnectionName());
-    const Outcome prepared = prepareServerSet(list.conn(), request, probe, &entry);
-    if (!prepared.ok) return prepared;
-    probe.close();
-    try {
-      probe.openPostgres(entry.dbName, Connection::SchemaMode::MustExist);
-    } catch (const SqlError& e) {
-      return Outcome::refused(accountsets::notOurSetText() + QStringLiteral("\r\n\r\n") + e.message());
-    }
-    if (const QString refusal = accountsets::existingSetRefusal(probe); !refusal.isEmpty())
-      return Outcome::refused(refusal);
-  }
-  accountsets::addListEntry(entry);
-  if (newSn) *newSn = entry.sn;
-  return Outcome::success();
+  return addServerSet(
+      request, newSn,
+      [](Connection& probe, const accountsets::AccountSetEntry& entry) {
+        try {
+          probe.openPostgres(entry.dbName, Connection::SchemaMode::MustExist);
+        } catch (const SqlError& e) {
+          return Outcome::refused(accountsets::notOurSetText() + QStringLiteral("\r\n\r\n") + e.message());
+        }
+        if (const QString refusal = accountsets::existingSetRefusal(probe); !refusal.isEmpty())
+          return Outcome::refused(refusal);
+        return Outcome::success();
+      },
+      accountsets::addListEntry);
 }
 
 QString locationText(const QString& dbName) {
