@@ -1,0 +1,71 @@
+#include "documents/ui/prinsele.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/loginstate.h"
+#include "platform/ui/modalhost.h"
+
+TF_PrinSele::TF_PrinSele(docs::PrintChoiceKind kind, const QString& currentName, QWidget* parent)
+    : QDialog(parent), chosen_(docs::initialPrintChoice(kind, currentName)) {
+  setObjectName(QStringLiteral("TF_PrinSele"));
+  setWindowTitle(QStringLiteral("选择打印单据样式"));
+  QFont f = font();
+  f.setPointSize(loginState().fontSize);
+  setFont(f);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(QStringLiteral("请选择需要的单据样式："), this));
+  const QList<docs::PrintChoiceOption>& options = docs::printChoiceOptions(kind);
+  QRadioButton** radios[] = {&rPrin1, &rPrin2, &rPrin3};
+  const int checked = docs::printChoiceIndex(kind, chosen_);
+  for (int i = 0; i < 3; ++i) {
+    auto* r = new QRadioButton(this);
+    r->setObjectName(QStringLiteral("rPrin%1").arg(i + 1));
+    *radios[i] = r;
+    layout->addWidget(r);
+    if (i >= options.size()) {
+      r->hide();
+      continue;
+    }
+    r->setText(options.at(i).caption);
+    r->setChecked(i == checked);
+    const QString file = options.at(i).file;
+    connect(r, &QRadioButton::clicked, this, [this, file] { chosen_ = file; });
+  }
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
+  btnOK->setObjectName(QStringLiteral("btnOK"));
+  btnCancel = new QPushButton(QStringLiteral("退出(Esc)"), this);
+  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  row->addWidget(btnOK);
+  row->addWidget(btnCancel);
+  layout->addLayout(row);
+  connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  setFixedSize(sizeHint());
+}
+
+void TF_PrinSele::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F5) {
+    accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+namespace docs::ui {
+
+QString choosePrintTemplate(PrintChoiceKind kind, QWidget* parent) {
+  QString& slot = printChoiceSlot(loginState().printTemplateNames, kind);
+  TF_PrinSele chooser(kind, slot, parent);
+  platform::showModal(&chooser);
+  slot = chooser.chosenName();
+  return slot;
+}
+
+}  // namespace docs::ui
