@@ -42,28 +42,8 @@ double median(std::vector<double> v) {
 // A fresh account set with five goods, signed in.
 class Set {
  public:
-  Set() {
-    platform::paths::setRoot(dir_.path());
-    dm().ADOConn.openSqliteFile(dir_.path() + QStringLiteral("/books.sqlite"), true);
-    DBO::createAllTables();
-    resetLoginState();
-    loginState().operatorName = QStringLiteral("测试员");
-    loginState().operatorSn = QStringLiteral("100001");
-    loginState().roleSn = QStringLiteral("100001");
-    loadSystemSettings();
-    platform::clock::fix(QDateTime(QDate(2025, 6, 30), QTime(9, 0)));
-    Transaction tx(dm().ADOConn);
-    for (int i = 0; i < 5; ++i)
-      dm().execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,g_jj,g_pjjj,g_kc,g_cgpl,g_xspl,dw_name,"
-                                  "gg_name,color_name,g_zhxs) values (?,?,?,5,0,0,0,0,'个','','',1)"),
-                   {benchGoods(i), QStringLiteral("商品%1").arg(i), benchGoods(i)});
-    tx.commit();
-  }
-  ~Set() {
-    dm().ADOConn.close();
-    platform::clock::release();
-    platform::paths::setRoot(QString());
-  }
+  Set() { openBenchAccountSet(dir_.path(), QDateTime(QDate(2025, 6, 30), QTime(9, 0)), 5); }
+  ~Set() { closeBenchAccountSet(); }
 
  private:
   QTemporaryDir dir_;
@@ -85,7 +65,7 @@ void fillCheckedReceipts(int receipts) {
     const QString number = QStringLiteral("CJ%1").arg(r, 11, 10, QLatin1Char('0'));
     const QString day = dayOf(r);
     head.bind(0, number);
-    head.bind(1, day + QStringLiteral(" 10:00"));
+    head.bind(1, QString(day + QStringLiteral(" 10:00")));
     head.bind(2, day);
     head.exec();
     for (int g = 0; g < 5; ++g) {

@@ -60,12 +60,13 @@ TEST_P(ReceiptSaveTest, SaveWithAndWithoutTheCheck) {
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(text(QStringLiteral("select j_status from jxc_jhd where gl_djh=?"), {r.number}).toInt(), c.checked);
     EXPECT_EQ(text(QStringLiteral("select j_jhrq from jxc_jhd where gl_djh=?"), {r.number}), QStringLiteral("2023-05-06 10:00"));
-    if (c.savedLog)
+    if (c.savedLog) {
       EXPECT_EQ(lastLog(), QStringLiteral("增加未审核进货单") + r.number + QStringLiteral("，共1种商品"));
-    else
+    } else {
       EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log where log_note like '增加未审核进货单%' and log_note like ?"),
                       {QString(QStringLiteral("%") + r.number + QStringLiteral("%"))}),
                 0);
+    }
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where gl_djh=?"), {r.number}), c.checked);
   }
   EXPECT_TRUE(testing_support::booksViolations().isEmpty());
@@ -80,7 +81,8 @@ TEST_P(ReceiptSaveTest, SettlementAndDiscountModeWithPayable1000AndPaid900) {
   const Case cases[] = {
       {0, "0", 900, 900, 0, 0},     // spread: the lines now total what was paid
       {0, "1", 1000, 900, -100, 100},  // a balancing line of the goods 00000000
-      {1, "1", 1000, 900, 0, 0},    // the rest stays payable: nothing reconciled
+      {1, "0", 1000, 900, 0, 0},    // the rest stays payable: nothing reconciled
+      {1, "1", 1000, 900, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.settlement) + c.mode);
@@ -95,8 +97,9 @@ TEST_P(ReceiptSaveTest, SettlementAndDiscountModeWithPayable1000AndPaid900) {
     EXPECT_NEAR(num(QStringLiteral("select j_yhje from jxc_jhd where gl_djh=?"), {r.number}), c.discount, 1e-8);
     EXPECT_NEAR(num(QStringLiteral("select coalesce(sum(jh_zje),0) from jxc_jhsp where gl_djh=? and g_sn='00000000'"), {r.number}),
                 c.balancingLine, 1e-8);
-    if (c.settlement == 0 && QLatin1String(c.mode) == QLatin1String("0"))
+    if (c.settlement == 0 && QLatin1String(c.mode) == QLatin1String("0")) {
       EXPECT_NEAR(num(QStringLiteral("select sum(jh_zje) from jxc_jhsp where gl_djh=?"), {r.number}), 900, 1e-8);
+    }
   }
   EXPECT_TRUE(testing_support::booksViolations().isEmpty());
 }
@@ -131,7 +134,10 @@ TEST_P(ReceiptSaveTest, ANumberSavedMeanwhileByAnotherOperatorIsReplacedAndTheLi
   const QString shown = draft_->number();
   testing_support::DocLine theirs(QStringLiteral("G2"), 1, 4);
   theirs.enteredBy = QStringLiteral("别人");
-  testing_support::storePurchaseReceipt({.number = shown, .enteredBy = QStringLiteral("别人")}, {theirs});
+  testing_support::DocHeader header;
+  header.number = shown;
+  header.enteredBy = QStringLiteral("别人");
+  testing_support::storePurchaseReceipt(header, {theirs});
   setCheckOnSave("0");
   const SaveResult r = purchasing::runSave(*draft_, entry(1004, 1004));
   EXPECT_NE(r.number, shown);
