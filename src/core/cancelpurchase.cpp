@@ -92,7 +92,8 @@ void unpostPurchaseReceipt(Session& s) {
       if (!goodsList.contains(goods)) goodsList << goods;
     }
 
-    s.markUnchecked(QStringLiteral("j_hkje=0"));
+    // The discount is the check's (payable − paid at settlement 0): back to the saved 0.
+    s.markUnchecked(QStringLiteral("j_hkje=0,j_yhje=0"));
     exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
     walks.run();
     averages.run();

@@ -2,7 +2,7 @@
 
 #include "db/datamodule.h"
 
-namespace docs {
+namespace documents {
 
 namespace {
 
@@ -28,9 +28,9 @@ std::unique_ptr<Query> openKitMaterials(const QString& productCode) {
 }
 
 QString kitChoiceRefusal(const KitChoice& choice) {
-  if (choice.productCode.trimmed().isEmpty()) return QStringLiteral("请先选择需要套料的商品！");
-  if (!(choice.sets > 0)) return QStringLiteral("出库套数必须大于0！");
+  if (choice.productCode.trimmed().isEmpty()) return QStringLiteral("请选择套料商品！");
+  if (!(choice.sets > 0)) return QStringLiteral("套料数量必须大于0！");
   return {};
 }
 
-}  // namespace docs
+}  // namespace documents

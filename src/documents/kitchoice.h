@@ -7,7 +7,7 @@ class Query;
 // The recipe goods picker's side without widgets: which goods have an ingredient list, the
 // ingredients of one, and whether a choice may be used.  The picker writes nothing; the
 // screen that opened it adds the ingredients times the number of sets as its own lines.
-namespace docs {
+namespace documents {
 
 // Who opens the picker; it decides which price column the list shows.
 enum class KitPickerCaller {
@@ -33,4 +33,4 @@ std::unique_ptr<Query> openKitMaterials(const QString& productCode);
 // sets (a kit of zero sets would add empty lines or negative ones).
 QString kitChoiceRefusal(const KitChoice& choice);
 
-}  // namespace docs
+}  // namespace documents

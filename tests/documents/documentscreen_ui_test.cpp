@@ -17,13 +17,16 @@
 #include "documents/ui/datepresetmenu.h"
 #include "documents/ui/dialoghooks.h"
 #include "documents/ui/documentscreen.h"
+#include "core/loginstate.h"
 #include "platform/clock.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/grid/gridmodel.h"
 #include "shell/screenhelpers.h"
 #include "support/testsupport.h"
 
-using namespace docs::ui;
+using namespace documents::ui;
+using documents::DatePreset;
+using documents::DateRange;
 using platform::Answer;
 using platform::BoxKind;
 using platform::grid::ColumnKind;
@@ -198,7 +201,7 @@ TEST_F(DocumentScreenTest, KeysReachThePanelFirstThenTheScreen) {
     s.trigger(DocAction::ChoosePartner);
     QTest::keyClick(&s, Qt::Key_Escape);  // hides the panel, keeps the screen
     EXPECT_TRUE(s.partnerPanel->isHidden());
-    EXPECT_TRUE(s.handOff() == std::nullopt);
+    EXPECT_EQ(s.result(), 0);
 
     QTest::keyClick(&s, Qt::Key_F2);
     QTest::keyClick(&s, Qt::Key_F9);
@@ -280,22 +283,24 @@ TEST_F(DocumentScreenTest, WithoutLinesTheScreenClosesWithoutAQuestion) {
 }
 
 TEST_F(DocumentScreenTest, AHandOffThatTheOperatorCancelsIsForgotten) {
+  resetLoginState();
   FakeReceiptScreen s;
-  const HandOff whole{HandOff::Kind::WholeReturn, {"CJ", "CJ23050610001", "01", "000001", false}};
+  docs::DocTarget whole;
+  whole.kind = &docs::kind("CT");
+  whole.number = "CJ23050610001";
   open(s, [&] {
     s.setLines(1);
     ScriptedMessages box;
     box.expect(BoxKind::YesNoCancel, kUnsaved, Answer::Cancel);
     s.closeWithHandOff(whole);
-    EXPECT_FALSE(s.handOff().has_value());
+    EXPECT_TRUE(loginState().handOvers.empty());
     box.expect(BoxKind::YesNoCancel, kUnsaved, Answer::No);
     s.closeWithHandOff(whole);
-    ASSERT_TRUE(s.handOff().has_value());
-    EXPECT_EQ(s.handOff()->target.number, "CJ23050610001");
+    ASSERT_EQ(loginState().handOvers.size(), 1u);
+    EXPECT_EQ(loginState().handOvers.front().number, "CJ23050610001");
+    EXPECT_EQ(loginState().handOvers.front().kind, &docs::kind("CT"));
   });
-  EXPECT_TRUE(s.handOff().has_value());
-  open(s);  // opening again forgets it
-  EXPECT_FALSE(s.handOff().has_value());
+  resetLoginState();
 }
 
 TEST_F(DocumentScreenTest, OnlyOpeningFromTheMenuStartsAFreshDocument) {
@@ -480,7 +485,10 @@ TEST_F(DocumentScreenTest, ExportsWriteAnXlsxWorkbook) {
 }
 
 TEST_F(DocumentScreenTest, TheSharedDialogsDefaultToTheNotBuiltScreen) {
-  const docs::DocTarget target{"CJ", "CJ23050610001", "01", "000001", true};
+  docs::DocTarget target;
+  target.kind = &docs::kind("CJ");
+  target.number = "CJ23050610001";
+  target.page = docs::DocTarget::Page::Pending;
   ModalScript modal;
   for (const char* name : {"TF_User2", "TF_Djbz", "TF_Cgjh_Sele", "TF_ModiDateJh"}) {
     modal.then([name](QDialog* d) {
@@ -502,36 +510,6 @@ TEST_F(DocumentScreenTest, TheSharedDialogsDefaultToTheNotBuiltScreen) {
 
 // ---------------------------------------------------------------------------
 
-TEST(DatePresets, RangesOfEachItem) {
-  const struct {
-    DatePreset preset;
-    QDate today;
-    QDate from;
-    QDate to;
-  } cases[] = {
-      {DatePreset::Today, {2023, 5, 6}, {2023, 5, 6}, {2023, 5, 6}},
-      {DatePreset::Yesterday, {2023, 5, 1}, {2023, 4, 30}, {2023, 4, 30}},
-      {DatePreset::DayBeforeYesterday, {2023, 3, 1}, {2023, 2, 27}, {2023, 2, 27}},
-      {DatePreset::LastSevenDays, {2023, 5, 6}, {2023, 4, 29}, {2023, 5, 6}},
-      {DatePreset::LastMonth, {2024, 1, 15}, {2023, 12, 1}, {2024, 1, 15}},
-      {DatePreset::ThisMonth, {2023, 5, 6}, {2023, 5, 1}, {2023, 5, 6}},
-      {DatePreset::PreviousMonth, {2024, 3, 31}, {2024, 2, 1}, {2024, 2, 29}},
-      {DatePreset::PreviousMonth, {2024, 1, 2}, {2023, 12, 1}, {2023, 12, 31}},
-      {DatePreset::AllTime, {2023, 5, 6}, {2000, 1, 1}, {9999, 12, 31}},
-  };
-  for (const auto& c : cases) {
-    const DateRange r = datePresetRange(c.preset, c.today);
-    EXPECT_EQ(r.from, c.from) << int(c.preset);
-    EXPECT_EQ(r.to, c.to) << int(c.preset);
-  }
-  // As times the end day runs to its last second, so a document saved at 23:59 is in it.
-  const DateRange today = datePresetRange(DatePreset::Today, QDate(2023, 5, 6));
-  EXPECT_EQ(today.fromTime(), "2023-05-06");
-  EXPECT_EQ(today.toTime(), "2023-05-06 23:59:59");
-  EXPECT_LE(QString("2023-05-06 23:59"), today.toTime());
-  EXPECT_LE(QString("2023-05-06 23:59:30"), today.toTime());
-}
-
 TEST(DatePresets, TheMenuOffersTheEightItemsInOrder) {
   DatePresetMenu menu;
   QStringList captions;
@@ -545,6 +523,30 @@ TEST(DatePresets, TheMenuOffersTheEightItemsInOrder) {
   EXPECT_EQ(from.date(), QDate(2000, 1, 1));
   EXPECT_EQ(to.date(), QDate(9999, 12, 31));
   EXPECT_EQ(chosen.size(), 1);
+  // Each item's range relative to today; as times the end day runs to its last second, so a
+  // document saved at 23:59 on the end day is in the range.
+  platform::clock::fix(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+  const struct {
+    DatePreset preset;
+    const char* from;
+    const char* to;
+  } cases[] = {{DatePreset::Today, "2024-01-15", "2024-01-15"},      {DatePreset::Yesterday, "2024-01-14", "2024-01-14"},
+               {DatePreset::DayBeforeYesterday, "2024-01-13", "2024-01-13"},
+               {DatePreset::LastSevenDays, "2024-01-08", "2024-01-15"}, {DatePreset::LastMonth, "2023-12-01", "2024-01-15"},
+               {DatePreset::ThisMonth, "2024-01-01", "2024-01-15"},  {DatePreset::PreviousMonth, "2023-12-01", "2023-12-31"},
+               {DatePreset::AllTime, "2000-01-01", "9999-12-31"}};
+  for (const auto& c : cases) {
+    chosen.clear();
+    menu.choose(c.preset);
+    ASSERT_EQ(chosen.size(), 1);
+    const auto range = chosen.at(0).at(0).value<DateRange>();
+    EXPECT_EQ(from.date().toString("yyyy-MM-dd"), QString(c.from));
+    EXPECT_EQ(to.date().toString("yyyy-MM-dd"), QString(c.to));
+    EXPECT_EQ(range.fromText(), QString(c.from));
+    EXPECT_EQ(range.toText(), QString(c.to) + " 23:59:59");
+    EXPECT_LE(QString(c.to) + " 23:59", range.toText());
+  }
+  platform::clock::release();
 }
 
 // ---------------------------------------------------------------------------

@@ -10,8 +10,8 @@
 #include "shell/screenhelpers.h"
 #include "support/books.h"
 
-using docs::KitChoice;
-using docs::KitPickerCaller;
+using documents::KitChoice;
+using documents::KitPickerCaller;
 using testing_support::ScriptedMessages;
 
 namespace {
@@ -38,13 +38,13 @@ class KitPickerTest : public CoreDbTest {
       if (picker) drive(picker);
       return d->result();
     });
-    return docs::ui::pickKit(KitPickerCaller::PurchaseReceipt);
+    return documents::ui::pickKit(KitPickerCaller::PurchaseReceipt);
   }
 };
 VERINTO_ENGINES(KitPickerTest);
 
 TEST_P(KitPickerTest, ListsTheRecipeGoodsAndTheIngredientsOfTheChosenOne) {
-  auto kits = docs::openKitGoods();
+  auto kits = documents::openKitGoods();
   QStringList codes;
   while (kits->next()) codes << kits->str("g_sn");
   EXPECT_EQ(codes, (QStringList{"P1", "P2"}));
@@ -81,9 +81,9 @@ TEST_P(KitPickerTest, NoGoodsOrNoPositiveSetsIsRefusedAndThePickerStays) {
     double sets;
     bool clearGoods;
     const char* message;
-  } cases[] = {{"zero sets", 0, false, "出库套数必须大于0！"},
-               {"negative sets", -1, false, "出库套数必须大于0！"},
-               {"no goods", 1, true, "请先选择需要套料的商品！"}};
+  } cases[] = {{"zero sets", 0, false, "套料数量必须大于0！"},
+               {"negative sets", -1, false, "套料数量必须大于0！"},
+               {"no goods", 1, true, "请选择套料商品！"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto choice = pick([&](TF_Spxs_Clsele* p) {
@@ -99,7 +99,7 @@ TEST_P(KitPickerTest, NoGoodsOrNoPositiveSetsIsRefusedAndThePickerStays) {
     });
     EXPECT_FALSE(choice.has_value());
   }
-  EXPECT_EQ(docs::kitChoiceRefusal({"P1", "木椅", 0.01}), "");
+  EXPECT_EQ(documents::kitChoiceRefusal({"P1", "木椅", 0.01}), "");
 }
 
 TEST_P(KitPickerTest, EscapeLeavesWithoutAChoice) {
@@ -112,7 +112,7 @@ TEST_P(KitPickerTest, AnEmptyBillOfMaterialsListsNothing) {
     EXPECT_EQ(p->cxGridView->rowCount(), 0);
     EXPECT_EQ(p->gsn->text(), "");
     ScriptedMessages box;
-    box.expectInfo("请先选择需要套料的商品！");
+    box.expectInfo("请选择套料商品！");
     p->confirm();
     p->reject();
   });

@@ -10,7 +10,7 @@
 #include <QStyle>
 #include <QToolButton>
 
-namespace docs::ui {
+namespace documents::ui {
 
 namespace {
 
@@ -142,4 +142,4 @@ bool BarcodePanel::eventFilter(QObject* watched, QEvent* event) {
   return QFrame::eventFilter(watched, event);
 }
 
-}  // namespace docs::ui
+}  // namespace documents::ui

@@ -12,7 +12,7 @@ class QToolButton;
 // whose Enter hands the code to the screen, a close button, and a menu with the hide command
 // and two options kept for the run: refuse a goods already on the document, and open the line
 // editor after each scan.  The panel is dragged by either of its pictures.
-namespace docs::ui {
+namespace documents::ui {
 
 class BarcodePanel : public QFrame {
   Q_OBJECT
@@ -57,4 +57,4 @@ class BarcodePanel : public QFrame {
   bool dragging_ = false;
 };
 
-}  // namespace docs::ui
+}  // namespace documents::ui

@@ -4,51 +4,20 @@
 
 #include "platform/clock.h"
 
-namespace docs::ui {
+namespace documents::ui {
 
-QString DateRange::fromText() const { return from.toString(platform::kDateFormat); }
-QString DateRange::toText() const { return to.toString(platform::kDateFormat); }
-QString DateRange::fromTime() const { return fromText(); }
-QString DateRange::toTime() const { return toText() + platform::kEndOfDaySuffix; }
+namespace {
 
-DateRange datePresetRange(DatePreset preset, const QDate& today) {
-  const QDate monthStart(today.year(), today.month(), 1);
-  const QDate previousMonthStart = monthStart.addMonths(-1);
-  switch (preset) {
-    case DatePreset::Today:
-      return {today, today};
-    case DatePreset::Yesterday:
-      return {today.addDays(-1), today.addDays(-1)};
-    case DatePreset::DayBeforeYesterday:
-      return {today.addDays(-2), today.addDays(-2)};
-    case DatePreset::LastSevenDays:
-      return {today.addDays(-7), today};
-    case DatePreset::LastMonth:
-      return {previousMonthStart, today};
-    case DatePreset::ThisMonth:
-      return {monthStart, today};
-    case DatePreset::PreviousMonth:
-      return {previousMonthStart, monthStart.addDays(-1)};
-    case DatePreset::AllTime:
-      return {QDate(2000, 1, 1), QDate(9999, 12, 31)};
-  }
-  return {today, today};
-}
+constexpr DatePreset kMenuOrder[] = {DatePreset::Today,         DatePreset::Yesterday, DatePreset::DayBeforeYesterday,
+                                     DatePreset::LastSevenDays, DatePreset::LastMonth, DatePreset::ThisMonth,
+                                     DatePreset::PreviousMonth, DatePreset::AllTime};
+
+}  // namespace
 
 DatePresetMenu::DatePresetMenu(QWidget* parent) : QMenu(parent) {
   setObjectName(QStringLiteral("PopupMenu_Date"));
-  const struct {
-    DatePreset preset;
-    const char* caption;
-  } items[] = {
-      {DatePreset::Today, "今天(&T)"},          {DatePreset::Yesterday, "昨天(&U)"},
-      {DatePreset::DayBeforeYesterday, "前天(&V)"}, {DatePreset::LastSevenDays, "最近七天(&W)"},
-      {DatePreset::LastMonth, "最近一月(&X)"},  {DatePreset::ThisMonth, "本月(&Y)"},
-      {DatePreset::PreviousMonth, "上月(&Z)"},  {DatePreset::AllTime, "所有时间(&A)"},
-  };
-  for (const auto& item : items) {
-    QAction* a = addAction(QString::fromUtf8(item.caption));
-    const DatePreset preset = item.preset;
+  for (DatePreset preset : kMenuOrder) {
+    QAction* a = addAction(presetCaption(preset));
     connect(a, &QAction::triggered, this, [this, preset] { choose(preset); });
     actions_ << a;
   }
@@ -62,7 +31,7 @@ void DatePresetMenu::attach(QDateEdit* from, QDateEdit* to) {
 void DatePresetMenu::popupBelow(QWidget* button) { popup(button->mapToGlobal(QPoint(0, 26))); }
 
 void DatePresetMenu::choose(DatePreset preset) {
-  const DateRange range = datePresetRange(preset, platform::clock::today());
+  const DateRange range = presetRange(preset, platform::clock::today());
   // An edit's own range (Qt's default ends at 7999-12-31) must hold "所有时间".
   for (QDateEdit* edit : {from_, to_})
     if (edit) edit->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
@@ -71,6 +40,10 @@ void DatePresetMenu::choose(DatePreset preset) {
   emit rangeChosen(range);
 }
 
-QAction* DatePresetMenu::action(DatePreset preset) const { return actions_.value(int(preset)); }
+QAction* DatePresetMenu::action(DatePreset preset) const {
+  for (int i = 0; i < actions_.size(); ++i)
+    if (kMenuOrder[i] == preset) return actions_.at(i);
+  return nullptr;
+}
 
-}  // namespace docs::ui
+}  // namespace documents::ui

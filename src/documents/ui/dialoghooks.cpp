@@ -3,7 +3,7 @@
 #include "core/ui/placeholder.h"
 #include "platform/ui/modalhost.h"
 
-namespace docs::ui {
+namespace documents::ui {
 
 namespace {
 
@@ -23,15 +23,15 @@ std::function<R(QWidget*, Args...)> notBuilt(const char* className, const char* 
 
 DialogHooks defaults() {
   DialogHooks h;
-  h.pickStaff = notBuilt<std::optional<StaffChoice>, const DocTarget&>("TF_User2", "经办人选择");
-  h.pickRemark = notBuilt<std::optional<QString>, const DocTarget&>("TF_Djbz", "单据备注选择");
-  h.addPartner = notBuilt<std::optional<PartnerChoice>, const DocTarget&>("TF_Ghsgl_Add", "添加供货商");
-  h.modifyPartner = notBuilt<bool, const DocTarget&, const QString&>("TF_Ghsgl_Modi", "修改供货商");
-  h.addGoods = notBuilt<std::optional<QString>, const DocTarget&>("TF_Spxxgl_Add", "新商品添加");
+  h.pickStaff = notBuilt<std::optional<StaffChoice>, const docs::DocTarget&>("TF_User2", "经办人选择");
+  h.pickRemark = notBuilt<std::optional<QString>, const docs::DocTarget&>("TF_Djbz", "单据备注选择");
+  h.addPartner = notBuilt<std::optional<PartnerChoice>, const docs::DocTarget&>("TF_Ghsgl_Add", "添加供货商");
+  h.modifyPartner = notBuilt<bool, const docs::DocTarget&, const QString&>("TF_Ghsgl_Modi", "修改供货商");
+  h.addGoods = notBuilt<std::optional<QString>, const docs::DocTarget&>("TF_Spxxgl_Add", "新商品添加");
   h.editLine = notBuilt<bool, const LineEditRequest&>("TF_Cgjh_Sele", "商品信息");
-  h.pickGoods = notBuilt<bool, const DocTarget&>("TF_Cgjh_Add", "商品选择");
-  h.importExcelLines = notBuilt<bool, const DocTarget&>("TF_Cgjh_Import", "从Excel导入");
-  h.changeHeader = notBuilt<bool, const DocTarget&>("TF_ModiDateJh", "更改单据");
+  h.pickGoods = notBuilt<bool, const docs::DocTarget&>("TF_Cgjh_Add", "商品选择");
+  h.importExcelLines = notBuilt<bool, const docs::DocTarget&>("TF_Cgjh_Import", "从Excel导入");
+  h.changeHeader = notBuilt<bool, const docs::DocTarget&>("TF_ModiDateJh", "更改单据");
   return h;
 }
 
@@ -44,4 +44,4 @@ DialogHooks& dialogHooks() {
 
 void resetDialogHooks() { dialogHooks() = defaults(); }
 
-}  // namespace docs::ui
+}  // namespace documents::ui

@@ -3,7 +3,7 @@
 #include <functional>
 #include <optional>
 
-#include "documents/doctarget.h"
+#include "core/doctarget.h"
 
 class QWidget;
 
@@ -12,7 +12,7 @@ class QWidget;
 // of typed entries.  The issues that build those dialogs fill their entry; until then an
 // entry shows the "not built yet" screen and returns nothing.  Typed parameters and results
 // take the place of hand-over texts.
-namespace docs::ui {
+namespace documents::ui {
 
 struct StaffChoice {
   QString code;  // u_sn
@@ -30,7 +30,7 @@ enum class LineEditMode {
 };
 
 struct LineEditRequest {
-  DocTarget target;
+  docs::DocTarget target;
   LineEditMode mode = LineEditMode::Modify;
   QString goodsCode;
   qint64 lineId = 0;  // the line's id when modifying
@@ -38,23 +38,23 @@ struct LineEditRequest {
 
 struct DialogHooks {
   // Picks the document's handler; the caller refills its handler combo and selects it.
-  std::function<std::optional<StaffChoice>(QWidget*, const DocTarget&)> pickStaff;
+  std::function<std::optional<StaffChoice>(QWidget*, const docs::DocTarget&)> pickStaff;
   // Picks a remark phrase for the document's note.
-  std::function<std::optional<QString>(QWidget*, const DocTarget&)> pickRemark;
+  std::function<std::optional<QString>(QWidget*, const docs::DocTarget&)> pickRemark;
   // Adds a partner of the document's kind; the new partner.
-  std::function<std::optional<PartnerChoice>(QWidget*, const DocTarget&)> addPartner;
+  std::function<std::optional<PartnerChoice>(QWidget*, const docs::DocTarget&)> addPartner;
   // Modifies a partner; true when it was changed.
-  std::function<bool(QWidget*, const DocTarget&, const QString& partnerCode)> modifyPartner;
+  std::function<bool(QWidget*, const docs::DocTarget&, const QString& partnerCode)> modifyPartner;
   // Adds a goods; its code.
-  std::function<std::optional<QString>(QWidget*, const DocTarget&)> addGoods;
+  std::function<std::optional<QString>(QWidget*, const docs::DocTarget&)> addGoods;
   // Edits one line; true when the document's lines changed.
   std::function<bool(QWidget*, const LineEditRequest&)> editLine;
   // Picks several goods into the document; true when lines were added.
-  std::function<bool(QWidget*, const DocTarget&)> pickGoods;
+  std::function<bool(QWidget*, const docs::DocTarget&)> pickGoods;
   // Reads lines from an Excel workbook into the document; true when lines were added.
-  std::function<bool(QWidget*, const DocTarget&)> importExcelLines;
+  std::function<bool(QWidget*, const docs::DocTarget&)> importExcelLines;
   // Changes the header and date of a pending document; true when it was changed.
-  std::function<bool(QWidget*, const DocTarget&)> changeHeader;
+  std::function<bool(QWidget*, const docs::DocTarget&)> changeHeader;
 };
 
 // The registry of the running program.
@@ -62,4 +62,4 @@ DialogHooks& dialogHooks();
 // Every entry back to the "not built yet" screen.
 void resetDialogHooks();
 
-}  // namespace docs::ui
+}  // namespace documents::ui

@@ -18,7 +18,9 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
+#include "core/loginstate.h"
 #include "core/ui/numberedit.h"
 #include "documents/ui/barcodepanel.h"
 #include "documents/ui/datepresetmenu.h"
@@ -31,7 +33,7 @@
 
 using platform::grid::DataGrid;
 
-namespace docs::ui {
+namespace documents::ui {
 
 namespace {
 
@@ -545,12 +547,12 @@ void DocumentScreen::buildQueryTab() {
 // Opening, actions, keys, closing
 
 int DocumentScreen::openFromMenu() {
-  handOff_.reset();
   closing_ = false;
   showTab(DocTab::Entry);
   const QDate today = platform::clock::today();
-  tdate1->setDate(QDate(today.year(), today.month(), 1));
-  tdate2->setDate(today);
+  const DateRange month = monthToDate(today);
+  tdate1->setDate(month.from);
+  tdate2->setDate(month.to);
   setDocumentDate(today);
   applyRights();
   startNewDocument();
@@ -676,12 +678,13 @@ bool DocumentScreen::requestClose() {
     }
   }
   closing_ = true;
+  if (handOff_) loginState().handOvers.push_back(*std::exchange(handOff_, std::nullopt));
   QDialog::reject();
   return true;
 }
 
-void DocumentScreen::closeWithHandOff(const HandOff& handOff) {
-  handOff_ = handOff;
+void DocumentScreen::closeWithHandOff(const docs::DocTarget& target) {
+  handOff_ = target;
   requestClose();
 }
 
@@ -748,8 +751,9 @@ QDate DocumentScreen::queryTo() const { return tdate2->date(); }
 
 QPushButton* DocumentScreen::button(DocAction action) const { return buttons_.value(int(action)); }
 
-DocTarget DocumentScreen::entryTarget() const {
-  DocTarget t;
+docs::DocTarget DocumentScreen::entryTarget() const {
+  docs::DocTarget t;
+  t.kind = spec_.kind;
   t.number = jsn->text();
   t.warehouse = comCk->currentData().toString();
   return t;
@@ -821,4 +825,4 @@ void DocumentScreen::pickerPartnerChosen(DocTab tab, const QString& name) {
   }
 }
 
-}  // namespace docs::ui
+}  // namespace documents::ui

@@ -5,7 +5,7 @@
 #include <QList>
 #include <optional>
 
-#include "documents/doctarget.h"
+#include "core/doctarget.h"
 #include "documents/ui/keyrouting.h"
 #include "documents/ui/partnerpanel.h"
 #include "platform/ui/grid/gridcolumn.h"
@@ -42,7 +42,7 @@ class DataGrid;
 //     documentDateChanged, isActionAllowed / isActionVisible (rights and settings);
 //  3. is opened from the menu by openFromMenu(): only that starts a fresh entry.  Returning
 //     from the screen's own dialogs or from printing never resets the document.
-namespace docs::ui {
+namespace documents::ui {
 
 class BarcodePanel;
 class DatePresetMenu;
@@ -109,6 +109,7 @@ struct QueryViewSpec {
 };
 
 struct DocumentScreenSpec {
+  const docs::DocumentKind* kind = nullptr;  // the kind the entry tab writes
   QString className;       // objectName of the screen ("TF_Cgjh")
   QString caption;         // window title
   QString entryCaption;    // the three tabs
@@ -142,14 +143,6 @@ struct DocumentScreenSpec {
   QList<ActionButton> handOffButtons;  // "整单退货", "整单领用"
 };
 
-// The whole hand-over of a document to another screen, which the main window opens after
-// this one closed.
-struct HandOff {
-  enum class Kind { WholeReturn, WholeIssue };
-  Kind kind;
-  DocTarget target;
-};
-
 class DocumentScreen : public QDialog {
   Q_OBJECT
  public:
@@ -163,8 +156,6 @@ class DocumentScreen : public QDialog {
   // The menu's way in: a fresh entry (rights applied, new document, barcode panel), then the
   // screen is shown modally.  Returns the dialog's result.
   int openFromMenu();
-  // The hand-off the screen closed with (cleared by openFromMenu).
-  const std::optional<HandOff>& handOff() const { return handOff_; }
 
   // Runs an action as its button does (rights are checked as for the button).
   void trigger(DocAction action);
@@ -173,8 +164,10 @@ class DocumentScreen : public QDialog {
   KeyState keyState() const;
   // The close question; true when the screen closed.
   bool requestClose();
-  // Ends the screen handing a document over (passes through the close question).
-  void closeWithHandOff(const HandOff& handOff);
+  // Ends the screen handing a document over to the screen the main window opens next (a
+  // receipt's whole return or whole issue).  The close question comes first: when the screen
+  // stays open, nothing is handed over.
+  void closeWithHandOff(const docs::DocTarget& target);
 
   DocTab currentTab() const;
   void showTab(DocTab tab);
@@ -194,7 +187,7 @@ class DocumentScreen : public QDialog {
   QDate queryFrom() const;
   QDate queryTo() const;
   // The document on the entry tab, as the shared dialogs want it.
-  virtual DocTarget entryTarget() const;
+  virtual docs::DocTarget entryTarget() const;
 
   // The button of an action (nullptr when the screen has none).
   QPushButton* button(DocAction action) const;
@@ -256,7 +249,7 @@ class DocumentScreen : public QDialog {
   QMenu* queryMenu = nullptr;
 
  signals:
-  void actionTriggered(docs::ui::DocAction action);
+  void actionTriggered(documents::ui::DocAction action);
   void partnerConfirmed(const QString& code, const QString& name);
 
  protected:
@@ -333,10 +326,10 @@ class DocumentScreen : public QDialog {
   QList<platform::grid::DataGrid*> queryGrids_;
   QList<platform::grid::DataGrid*> queryLowerGrids_;
   QList<QRadioButton*> viewRadios_;
-  std::optional<HandOff> handOff_;
+  std::optional<docs::DocTarget> handOff_;  // while the close question is open
   QDate acceptedDate_;
   bool closing_ = false;   // the close question was answered and the screen may go
   bool settingDate_ = false;
 };
 
-}  // namespace docs::ui
+}  // namespace documents::ui

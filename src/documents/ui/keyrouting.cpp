@@ -2,7 +2,7 @@
 
 #include <Qt>
 
-namespace docs::ui {
+namespace documents::ui {
 
 KeyRoute routeKey(int key, const KeyState& s) {
   const bool panelKey = key == Qt::Key_F8 || key == Qt::Key_F9 || key == Qt::Key_F5 || key == Qt::Key_Escape ||
@@ -26,4 +26,4 @@ KeyRoute routeKey(int key, const KeyState& s) {
   }
 }
 
-}  // namespace docs::ui
+}  // namespace documents::ui

@@ -3,7 +3,7 @@
 // Where a key goes on a document screen.  The screen previews keys: an open panel takes its
 // own keys first, then the tab's keys apply.  Kept apart from the widgets so that the table
 // can be read and tested as one.
-namespace docs::ui {
+namespace documents::ui {
 
 enum class DocTab { Entry = 0, Pending = 1, Query = 2 };
 
@@ -30,4 +30,4 @@ struct KeyState {
 
 KeyRoute routeKey(int key, const KeyState& state);
 
-}  // namespace docs::ui
+}  // namespace documents::ui

@@ -14,7 +14,7 @@
 using platform::grid::GridColumn;
 using platform::grid::GridFilter;
 
-namespace docs::ui {
+namespace documents::ui {
 
 PartnerPanelSpec supplierPanelSpec() {
   PartnerPanelSpec spec;
@@ -167,4 +167,4 @@ void PartnerPanel::requestModify() {
   if (!modify_->isHidden() && grid_->rowCount() > 0) emit modifyRequested(grid_->currentStr(spec_.codeField));
 }
 
-}  // namespace docs::ui
+}  // namespace documents::ui

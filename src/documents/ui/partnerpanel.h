@@ -18,7 +18,7 @@ class DataGrid;
 // sales screens): a search box that filters the rows already loaded (an OR of contains-matches
 // over the listed columns), the code-order combo, the grid, and add / modify / confirm / exit.
 // The screen gives it the rows and reloads them when the order or the partners change.
-namespace docs::ui {
+namespace documents::ui {
 
 struct PartnerPanelSpec {
   QString objectName = QStringLiteral("RzPanelGhs");
@@ -87,4 +87,4 @@ class PartnerPanel : public QFrame {
   QCheckBox* all_ = nullptr;
 };
 
-}  // namespace docs::ui
+}  // namespace documents::ui

@@ -8,10 +8,10 @@
 #include <QVBoxLayout>
 
 #include "core/loginstate.h"
+#include "documents/printchooser.h"
 #include "platform/ui/modalhost.h"
 
-TF_PrinSele::TF_PrinSele(docs::PrintChoiceKind kind, const QString& currentName, QWidget* parent)
-    : QDialog(parent), chosen_(docs::initialPrintChoice(kind, currentName)) {
+TF_PrinSele::TF_PrinSele(const QString& chooserKind, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TF_PrinSele"));
   setWindowTitle(QStringLiteral("选择打印单据样式"));
   QFont f = font();
@@ -19,22 +19,21 @@ TF_PrinSele::TF_PrinSele(docs::PrintChoiceKind kind, const QString& currentName,
   setFont(f);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("请选择需要的单据样式："), this));
-  const QList<docs::PrintChoiceOption>& options = docs::printChoiceOptions(kind);
+  const QList<documents::TemplateChoice> choices = documents::templateChoices(chooserKind);
+  const int checked = documents::checkedChoice(chooserKind);
   QRadioButton** radios[] = {&rPrin1, &rPrin2, &rPrin3};
-  const int checked = docs::printChoiceIndex(kind, chosen_);
   for (int i = 0; i < 3; ++i) {
     auto* r = new QRadioButton(this);
     r->setObjectName(QStringLiteral("rPrin%1").arg(i + 1));
     *radios[i] = r;
     layout->addWidget(r);
-    if (i >= options.size()) {
+    if (i >= choices.size()) {
       r->hide();
       continue;
     }
-    r->setText(options.at(i).caption);
+    r->setText(choices.at(i).caption);
     r->setChecked(i == checked);
-    const QString file = options.at(i).file;
-    connect(r, &QRadioButton::clicked, this, [this, file] { chosen_ = file; });
+    connect(r, &QRadioButton::clicked, this, [chooserKind, i] { documents::chooseTemplate(chooserKind, i); });
   }
   auto* row = new QHBoxLayout;
   row->addStretch();
@@ -58,14 +57,12 @@ void TF_PrinSele::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-namespace docs::ui {
+namespace documents::ui {
 
-QString choosePrintTemplate(PrintChoiceKind kind, QWidget* parent) {
-  QString& slot = printChoiceSlot(loginState().printTemplateNames, kind);
-  TF_PrinSele chooser(kind, slot, parent);
+QString choosePrintTemplate(const QString& chooserKind, QWidget* parent) {
+  TF_PrinSele chooser(chooserKind, parent);
   platform::showModal(&chooser);
-  slot = chooser.chosenName();
-  return slot;
+  return chosenTemplate(chooserKind);
 }
 
-}  // namespace docs::ui
+}  // namespace documents::ui

@@ -1,22 +1,16 @@
 #pragma once
 #include <QDialog>
-#include <QList>
-#include <optional>
-
-#include "documents/printchoice.h"
 
 class QRadioButton;
 class QPushButton;
 
-// "选择打印单据样式": the operator picks the template of a kind that the next prints use.  A
-// click on a radio button chooses at once; 确定, F5, 退出 and Esc all just close.
+// "选择打印单据样式": the operator picks the template of a kind ("cgjh", "spxs") that the next
+// prints use.  A click on a radio button chooses at once (documents/printchooser.h); 确定, F5,
+// 退出 and Esc all just close.
 class TF_PrinSele : public QDialog {
   Q_OBJECT
  public:
-  TF_PrinSele(docs::PrintChoiceKind kind, const QString& currentName, QWidget* parent = nullptr);
-
-  // The template name chosen so far (the starting one until a button is clicked).
-  const QString& chosenName() const { return chosen_; }
+  explicit TF_PrinSele(const QString& chooserKind, QWidget* parent = nullptr);
 
   QRadioButton* rPrin1 = nullptr;
   QRadioButton* rPrin2 = nullptr;
@@ -26,15 +20,12 @@ class TF_PrinSele : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
-
- private:
-  QString chosen_;
 };
 
-namespace docs::ui {
+namespace documents::ui {
 
-// Shows the chooser for a kind and keeps the choice in the login state's template name of
-// that kind, and only there.  Returns the name the next print loads.
-QString choosePrintTemplate(PrintChoiceKind kind, QWidget* parent = nullptr);
+// Shows the chooser for a kind; the template name the next print of that kind loads.  Only
+// that kind's name can change, nothing else the program hands between screens.
+QString choosePrintTemplate(const QString& chooserKind, QWidget* parent = nullptr);
 
-}  // namespace docs::ui
+}  // namespace documents::ui

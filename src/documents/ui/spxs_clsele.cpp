@@ -34,7 +34,7 @@ GridColumn summed(GridColumn c) {
 
 }  // namespace
 
-TF_Spxs_Clsele::TF_Spxs_Clsele(docs::KitPickerCaller caller, QWidget* parent) : QDialog(parent) {
+TF_Spxs_Clsele::TF_Spxs_Clsele(documents::KitPickerCaller caller, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TF_Spxs_Clsele"));
   setWindowTitle(QStringLiteral("商品套料选择"));
   QFont f = font();
@@ -100,7 +100,7 @@ TF_Spxs_Clsele::TF_Spxs_Clsele(docs::KitPickerCaller caller, QWidget* parent) : 
   layout->addLayout(buttons);
 
   // Both price columns, then the one the caller's right governs.
-  if (caller == docs::KitPickerCaller::DepartmentIssue)
+  if (caller == documents::KitPickerCaller::DepartmentIssue)
     cxGridView->setColumnVisible(QStringLiteral("g_sj"), loginState().canSeeSalePrice);
   else
     cxGridView->setColumnVisible(QStringLiteral("g_jj"), loginState().canSeeCostPrice);
@@ -127,7 +127,7 @@ TF_Spxs_Clsele::TF_Spxs_Clsele(docs::KitPickerCaller caller, QWidget* parent) : 
 
   // Opening: nothing chosen, one set, the first goods selected.
   tsl->setValue(1);
-  cxGridView->adoptQuery(docs::openKitGoods());
+  cxGridView->adoptQuery(documents::openKitGoods());
   cxGridView->fetchAll();
   if (cxGridView->rowCount() > 0) selectRow(0);
   resize(720, 560);
@@ -141,14 +141,14 @@ void TF_Spxs_Clsele::selectRow(int row) {
 }
 
 void TF_Spxs_Clsele::loadMaterials() {
-  cxGrid1View->adoptQuery(docs::openKitMaterials(gsn->text()));
+  cxGrid1View->adoptQuery(documents::openKitMaterials(gsn->text()));
   cxGrid1View->fetchAll();
 }
 
 void TF_Spxs_Clsele::confirm() {
   tsl->interpretText();
-  const docs::KitChoice choice{gsn->text(), gname->text(), tsl->value()};
-  const QString refusal = docs::kitChoiceRefusal(choice);
+  const documents::KitChoice choice{gsn->text(), gname->text(), tsl->value()};
+  const QString refusal = documents::kitChoiceRefusal(choice);
   if (!refusal.isEmpty()) {
     platform::info(refusal);
     return;
@@ -165,7 +165,7 @@ void TF_Spxs_Clsele::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-namespace docs::ui {
+namespace documents::ui {
 
 std::optional<KitChoice> pickKit(KitPickerCaller caller, QWidget* parent) {
   TF_Spxs_Clsele picker(caller, parent);
@@ -173,4 +173,4 @@ std::optional<KitChoice> pickKit(KitPickerCaller caller, QWidget* parent) {
   return picker.result();
 }
 
-}  // namespace docs::ui
+}  // namespace documents::ui

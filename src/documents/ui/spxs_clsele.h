@@ -20,10 +20,10 @@ class DataGrid;
 class TF_Spxs_Clsele : public QDialog {
   Q_OBJECT
  public:
-  explicit TF_Spxs_Clsele(docs::KitPickerCaller caller, QWidget* parent = nullptr);
+  explicit TF_Spxs_Clsele(documents::KitPickerCaller caller, QWidget* parent = nullptr);
 
   // The choice when the picker was confirmed.
-  const std::optional<docs::KitChoice>& result() const { return result_; }
+  const std::optional<documents::KitChoice>& result() const { return result_; }
   // Selects the goods of a row of the (filtered) goods list, as a click does.
   void selectRow(int row);
   void confirm();
@@ -42,12 +42,12 @@ class TF_Spxs_Clsele : public QDialog {
 
  private:
   void loadMaterials();
-  std::optional<docs::KitChoice> result_;
+  std::optional<documents::KitChoice> result_;
 };
 
-namespace docs::ui {
+namespace documents::ui {
 
 // Opens the picker; the choice, or nothing when the operator left it.
 std::optional<KitChoice> pickKit(KitPickerCaller caller, QWidget* parent = nullptr);
 
-}  // namespace docs::ui
+}  // namespace documents::ui
