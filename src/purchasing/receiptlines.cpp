@@ -5,6 +5,7 @@
 #include "core/corehelpers.h"
 #include "core/rounding.h"
 #include "db/database.h"
+#include "documents/kitchoice.h"
 #include "documents/linemath.h"
 
 namespace purchasing {
@@ -116,14 +117,8 @@ ScanResult scanBarcode(documents::DraftLines& draft, const QString& scanned, con
 
 KitResult receiveKit(documents::DraftLines& draft, const QString& productSn, const QString& productName, double sets) {
   KitResult k;
-  if (productSn.trimmed().isEmpty()) {
-    k.refusal = QStringLiteral("请选择套料商品！");
-    return k;
-  }
-  if (!(sets > 0)) {
-    k.refusal = QStringLiteral("套料数量必须大于0！");
-    return k;
-  }
+  k.refusal = documents::kitChoiceRefusal({productSn, productName, sets});
+  if (!k.refusal.isEmpty()) return k;
   books::StatementScope scope;
   const int decimals = books::settingOn(QStringLiteral("cs_zjews")) ? books::totalDecimals() : books::moneyDecimals();
   draft.store([&](const QString& number) {

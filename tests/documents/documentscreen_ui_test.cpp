@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "documents/ui/barcodepanel.h"
 #include "documents/ui/datepresetmenu.h"
@@ -361,6 +362,37 @@ TEST_F(DocumentScreenTest, ThePartnerPanelFiltersTheLoadedRows) {
   EXPECT_EQ(s.orders, QList<int>{1});
   EXPECT_EQ(p->orderCombo()->itemText(0), "编号顺序");
   EXPECT_EQ(p->orderCombo()->itemText(1), "编号倒序");
+}
+
+TEST_F(DocumentScreenTest, ThePendingAndQueryTabsPickTheirPartnerAndSearch) {
+  FakeReceiptScreen s;
+  open(s, [&] {
+    s.partnerPicker->grid()->setRows({"ghs_sn", "ghs_name", "ghs_jm"}, {{"000001", "张三五金", "ZSWJ"}, {"000002", "李四建材", "LSJC"}});
+    s.showTab(DocTab::Pending);
+    s.actions.clear();
+    QTest::keyClicks(s.tGhsName, "lsjc");  // typing opens the picker filtered
+    ASSERT_FALSE(s.partnerPicker->isHidden());
+    EXPECT_EQ(s.partnerPicker->grid()->rowCount(), 1);
+    s.partnerPicker->grid()->setCurrentRow(0);
+    QTest::keyClick(&s, Qt::Key_F5);  // the picker's F5 confirms, it does not save
+    EXPECT_TRUE(s.partnerPicker->isHidden());
+    EXPECT_EQ(s.tGhsName->text(), "李四建材");
+    EXPECT_EQ(s.saves, 0);
+    // "查询全部供货商" on the query tab.
+    s.showTab(DocTab::Query);
+    s.actions.clear();
+    child<QToolButton>(&s, "btnGhsSele")->click();
+    ASSERT_FALSE(s.partnerPicker->isHidden());
+    s.partnerPicker->allBox()->click();
+    EXPECT_EQ(s.tGhsname3->text(), "全部供货商");
+    EXPECT_TRUE(s.partnerPicker->isHidden());
+    EXPECT_EQ(s.actions, QList<DocAction>{DocAction::SearchQuery});
+    child<QToolButton>(&s, "btnGhsSele")->click();
+    QTest::keyClick(&s, Qt::Key_Escape);  // hides the picker, keeps the screen
+    EXPECT_TRUE(s.partnerPicker->isHidden());
+    EXPECT_EQ(s.result(), 0);
+  });
+  EXPECT_EQ(s.actions.count(DocAction::SearchPending), 0);
 }
 
 TEST_F(DocumentScreenTest, AddingAPartnerGoesThroughItsHookAndShowsTheNewOneFirst) {

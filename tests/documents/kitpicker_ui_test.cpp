@@ -7,6 +7,8 @@
 #include "documents/kitchoice.h"
 #include "documents/ui/spxs_clsele.h"
 #include "platform/ui/grid/datagrid.h"
+#include "platform/ui/grid/gridmodel.h"
+#include <QTableView>
 #include "shell/screenhelpers.h"
 #include "support/books.h"
 
@@ -100,6 +102,24 @@ TEST_P(KitPickerTest, NoGoodsOrNoPositiveSetsIsRefusedAndThePickerStays) {
     EXPECT_FALSE(choice.has_value());
   }
   EXPECT_EQ(documents::kitChoiceRefusal({"P1", "木椅", 0.01}), "");
+}
+
+TEST_P(KitPickerTest, ThePriceColumnFollowsTheCallersRight) {
+  const struct {
+    KitPickerCaller caller;
+    bool cost, sale;
+    bool costShown, saleShown;
+  } cases[] = {{KitPickerCaller::PurchaseReceipt, false, true, false, true},
+               {KitPickerCaller::Sales, true, false, true, true},
+               {KitPickerCaller::DepartmentIssue, false, false, true, false},
+               {KitPickerCaller::DepartmentIssue, false, true, true, true}};
+  for (const auto& c : cases) {
+    loginState().canSeeCostPrice = c.cost;
+    loginState().canSeeSalePrice = c.sale;
+    TF_Spxs_Clsele picker(c.caller);
+    EXPECT_EQ(!picker.cxGridView->view()->isColumnHidden(picker.cxGridView->model()->columnIndex("g_jj")), c.costShown);
+    EXPECT_EQ(!picker.cxGridView->view()->isColumnHidden(picker.cxGridView->model()->columnIndex("g_sj")), c.saleShown);
+  }
 }
 
 TEST_P(KitPickerTest, EscapeLeavesWithoutAChoice) {

@@ -12,7 +12,6 @@
 #include "platform/ui/keyfilter.h"
 
 using platform::grid::GridColumn;
-using platform::grid::GridFilter;
 
 namespace documents::ui {
 
@@ -103,18 +102,7 @@ PartnerPanel::PartnerPanel(const PartnerPanelSpec& spec, QWidget* parent) : QFra
 int PartnerPanel::order() const { return order_->currentIndex(); }
 void PartnerPanel::setOrder(int index) { order_->setCurrentIndex(index); }
 
-void PartnerPanel::filter(const QString& text) {
-  const QString t = text.trimmed();
-  if (t.isEmpty()) {
-    grid_->clearFilter();
-    return;
-  }
-  GridFilter f(GridFilter::Join::Or);
-  f.setCaseInsensitive(true);
-  for (const QString& field : spec_.filterFields)
-    if (grid_->fieldNames().contains(field, Qt::CaseInsensitive)) f.add(field, GridFilter::Op::Contains, t);
-  grid_->setFilter(f);
-}
+void PartnerPanel::filter(const QString& text) { grid_->filterContains(spec_.filterFields, text); }
 
 void PartnerPanel::showFiltered(const QString& text) {
   if (all_) all_->setChecked(false);

@@ -16,7 +16,6 @@
 
 using platform::grid::ColumnKind;
 using platform::grid::GridColumn;
-using platform::grid::GridFilter;
 using platform::grid::SummaryKind;
 
 namespace {
@@ -110,17 +109,11 @@ TF_Spxs_Clsele::TF_Spxs_Clsele(documents::KitPickerCaller caller, QWidget* paren
     selectRow(row);
     confirm();
   });
+  // The search filters the list; the chosen goods stays chosen.
   connect(tkey, &QLineEdit::textChanged, this, [this](const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) {
-      cxGridView->clearFilter();
-      return;
-    }
-    GridFilter filter(GridFilter::Join::Or);
-    filter.setCaseInsensitive(true);
-    for (const char* field : {"g_name", "g_jm", "g_sn", "gg_name"})
-      filter.add(QString::fromLatin1(field), GridFilter::Op::Contains, t);
-    cxGridView->setFilter(filter);  // the chosen goods stays chosen
+    cxGridView->filterContains({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"),
+                                QStringLiteral("gg_name")},
+                               text);
   });
   connect(btnOK, &QPushButton::clicked, this, &TF_Spxs_Clsele::confirm);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -369,6 +369,16 @@ void DataGrid::setFilter(const GridFilter& filter) {
 
 void DataGrid::clearFilter() { setFilter(GridFilter()); }
 
+void DataGrid::filterContains(const QStringList& fields, const QString& text) {
+  const QString t = text.trimmed();
+  GridFilter f(GridFilter::Join::Or);
+  f.setCaseInsensitive(true);
+  if (!t.isEmpty())
+    for (const QString& field : fields)
+      if (model_->fieldIndex(field) >= 0) f.add(field, GridFilter::Op::Contains, t);
+  setFilter(t.isEmpty() ? GridFilter() : f);
+}
+
 const GridFilter& DataGrid::filter() const { return model_->filter(); }
 
 void DataGrid::sortBy(const QString& field, Qt::SortOrder order) {

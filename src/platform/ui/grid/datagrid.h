@@ -116,6 +116,10 @@ class DataGrid : public QWidget, public LayoutView {
   // ---- filter
   void setFilter(const GridFilter& filter);
   void clearFilter();
+  // The search boxes of panels and pickers: shows the rows where any of the fields contains
+  // the text (trimmed, letter case ignored); an empty text shows every row.  Fields the rows
+  // do not have are left out.
+  void filterContains(const QStringList& fields, const QString& text);
   const GridFilter& filter() const;
 
   // ---- sorting
