@@ -317,6 +317,22 @@ TEST_P(DboTest, UpgradeTwiceChangesNothingTheSecondTime) {
   EXPECT_EQ(snapshot(), once);
 }
 
+// The indexes of the receipt query come to a set of the level before them.
+TEST_P(DboTest, UpgradeAddsTheReceiptQueryIndexes) {
+  const QString probe = isPostgres()
+                            ? QStringLiteral("select count(*) from pg_indexes where schemaname=current_schema() and indexname=?")
+                            : QStringLiteral("select count(*) from sqlite_master where type='index' and name=?");
+  for (const char* name : {"ix_jhd_status_date", "ix_goodslist_flag_date"}) {
+    dm().execSql(QStringLiteral("drop index ") + QLatin1String(name));
+    ASSERT_EQ(dm().queryScalar(probe, {QString::fromLatin1(name)}), "0");
+  }
+  setStamp("2023-05-07");
+  DBO::upgradeSchema();
+  EXPECT_EQ(stamp(), "2023-05-08");
+  for (const char* name : {"ix_jhd_status_date", "ix_goodslist_flag_date"})
+    EXPECT_EQ(dm().queryScalar(probe, {QString::fromLatin1(name)}), "1") << name;
+}
+
 TEST_P(DboTest, UpgradeOfANewSetOnlyAdvancesTheStamp) {
   setStamp("");
   dm().execSql("insert into jxc_plxxtmp (g_sn, a_name) values ('P', 'admin')");
