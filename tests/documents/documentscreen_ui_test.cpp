@@ -39,8 +39,8 @@ namespace {
 
 const QString kUnsaved = "当前单据还未保存，是否保存？";
 
-DocumentScreenSpec receiptSpec() {
-  DocumentScreenSpec s;
+DocumentScreenDescriptor receiptDescriptor() {
+  DocumentScreenDescriptor s;
   s.className = "TF_FakeReceipt";
   s.caption = "采购进货";
   s.entryCaption = "采购进货";
@@ -52,8 +52,8 @@ DocumentScreenSpec receiptSpec() {
   s.lineColumns = {GridColumn("g_sn", "商品编号"), GridColumn("jh_dj", "单价", 70, ColumnKind::Money),
                    GridColumn("jh_sl", "数量", 70, ColumnKind::Quantity)};
   s.editableLineFields = {"jh_dj", "jh_sl"};
-  s.partnerPanel = supplierPanelSpec();
-  s.partnerPicker = supplierPickerSpec();
+  s.partnerPanel = supplierPanelDescriptor();
+  s.partnerPicker = supplierPickerDescriptor();
   s.pendingColumns = {GridColumn("gl_djh", "单据号", 124)};
   s.pendingLineColumns = s.lineColumns;
   s.queryViews = {{"rDjb", "单据表", "cxGrid1View", {GridColumn("djh", "单据号")}, "cxGrid11View", {GridColumn("g_sn", "商品编号")}},
@@ -66,7 +66,7 @@ DocumentScreenSpec receiptSpec() {
 // The smallest client: it records what the frame asks of it.
 class FakeReceiptScreen : public DocumentScreen {
  public:
-  FakeReceiptScreen() : DocumentScreen(receiptSpec()) {}
+  FakeReceiptScreen() : DocumentScreen(receiptDescriptor()) {}
 
   void setLines(int n) {
     QList<QVariantList> rows;

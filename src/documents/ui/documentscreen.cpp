@@ -80,9 +80,9 @@ DataGrid* grid(const QString& name, const QList<platform::grid::GridColumn>& col
 
 }  // namespace
 
-DocumentScreen::DocumentScreen(DocumentScreenSpec spec, QWidget* parent) : QDialog(parent), spec_(std::move(spec)) {
-  setObjectName(spec_.className);
-  setWindowTitle(spec_.caption);
+DocumentScreen::DocumentScreen(DocumentScreenDescriptor desc, QWidget* parent) : QDialog(parent), desc_(std::move(desc)) {
+  setObjectName(desc_.className);
+  setWindowTitle(desc_.caption);
   auto* layout = new QVBoxLayout(this);
   cxPage = new QTabWidget(this);
   cxPage->setObjectName(QStringLiteral("cxPage"));
@@ -93,9 +93,9 @@ DocumentScreen::DocumentScreen(DocumentScreenSpec spec, QWidget* parent) : QDial
   cxTab2->setObjectName(QStringLiteral("cxTab2"));
   cxTab3 = new QWidget;
   cxTab3->setObjectName(QStringLiteral("cxTab3"));
-  cxPage->addTab(cxTab1, spec_.entryCaption);
-  cxPage->addTab(cxTab2, spec_.pendingCaption);
-  cxPage->addTab(cxTab3, spec_.queryCaption);
+  cxPage->addTab(cxTab1, desc_.entryCaption);
+  cxPage->addTab(cxTab2, desc_.pendingCaption);
+  cxPage->addTab(cxTab3, desc_.queryCaption);
   buildEntryTab();
   buildPendingTab();
   buildQueryTab();
@@ -160,19 +160,19 @@ void DocumentScreen::buildEntryTab() {
   jsn = new QLabel(cxTab1);
   jsn->setObjectName(QStringLiteral("jsn"));
   header->addWidget(jsn);
-  header->addWidget(caption(spec_.partnerCaption, cxTab1));
-  tghs = textEdit(spec_.partnerEditName, 32, cxTab1);
-  tghs->setToolTip(spec_.partnerHint);
+  header->addWidget(caption(desc_.partnerCaption, cxTab1));
+  tghs = textEdit(desc_.partnerEditName, 32, cxTab1);
+  tghs->setToolTip(desc_.partnerHint);
   tghs->installEventFilter(this);
   header->addWidget(tghs, 1);
   btnSeleGhs = speedButton("btnSeleGhs", cxTab1);
   connect(btnSeleGhs, &QToolButton::clicked, this, [this] { trigger(DocAction::ChoosePartner); });
   header->addWidget(btnSeleGhs);
-  header->addWidget(caption(spec_.warehouseCaption, cxTab1));
+  header->addWidget(caption(desc_.warehouseCaption, cxTab1));
   comCk = new QComboBox(cxTab1);
   comCk->setObjectName(QStringLiteral("comCk"));
   header->addWidget(comCk);
-  header->addWidget(caption(spec_.dateCaption, cxTab1));
+  header->addWidget(caption(desc_.dateCaption, cxTab1));
   dateCg = new QDateEdit(cxTab1);
   dateCg->setObjectName(QStringLiteral("dateCg"));
   dateCg->setDisplayFormat(platform::kDateFormat);
@@ -193,8 +193,8 @@ void DocumentScreen::buildEntryTab() {
   inOut->setObjectName(QStringLiteral("btnInOut"));
   inOut->setAutoDefault(false);
   auto* inOutMenu = new QMenu(inOut);
-  addMenuAction(inOutMenu, DocAction::ImportExcel, spec_.importCaption)->setObjectName(QStringLiteral("btnImport"));
-  addMenuAction(inOutMenu, DocAction::ExportLines, spec_.exportCaption)->setObjectName(QStringLiteral("btnExport"));
+  addMenuAction(inOutMenu, DocAction::ImportExcel, desc_.importCaption)->setObjectName(QStringLiteral("btnImport"));
+  addMenuAction(inOutMenu, DocAction::ExportLines, desc_.exportCaption)->setObjectName(QStringLiteral("btnExport"));
   inOut->setMenu(inOutMenu);
   buttons->addWidget(inOut);
   addButton(RzGroupBox_Btns, buttons, {DocAction::ModifyLine, QStringLiteral("btnModi"), QStringLiteral("修改")});
@@ -207,13 +207,13 @@ void DocumentScreen::buildEntryTab() {
   addMenuAction(printMenu, DocAction::PrintDocument, QStringLiteral("打印单据(&W)"))->setObjectName(QStringLiteral("btnPrin_W"));
   addMenuAction(printMenu, DocAction::PreviewDocument, QStringLiteral("预览单据(&X)"))->setObjectName(QStringLiteral("btnPrin_X"));
   print->setMenu(printMenu);
-  for (const ActionButton& b : spec_.extraEntryButtons) addButton(RzGroupBox_Btns, buttons, b);
+  for (const ActionButton& b : desc_.extraEntryButtons) addButton(RzGroupBox_Btns, buttons, b);
   buttons->addStretch();
   page->addWidget(RzGroupBox_Btns);
 
   // Lines.
-  cxGridView = grid(QStringLiteral("cxGridView"), spec_.lineColumns, cxTab1);
-  cxGridView->setEditableFields(spec_.editableLineFields, spec_.lineKeyField);
+  cxGridView = grid(QStringLiteral("cxGridView"), desc_.lineColumns, cxTab1);
+  cxGridView->setEditableFields(desc_.editableLineFields, desc_.lineKeyField);
   cxGridView->view()->installEventFilter(this);
   connect(cxGridView, &DataGrid::cellEdited, this, [this](const QVariant& key, const QString& field, const QString& text) {
     lineCellEdited(DocTab::Entry, key, field, text);
@@ -261,8 +261,8 @@ void DocumentScreen::buildEntryTab() {
     bottom->addWidget(w, row, col + 1);
     if (extra) bottom->addWidget(extra, row, col + 2);
   };
-  put(0, spec_.payableCaption, tyfje);
-  put(1, spec_.paidCaption, tsfje);
+  put(0, desc_.payableCaption, tyfje);
+  put(1, desc_.paidCaption, tsfje);
   bottom->addWidget(comJsfs, 2, 1);
   col = 3;
   put(0, QStringLiteral("经办人："), comUser, btnUser);
@@ -296,7 +296,7 @@ void DocumentScreen::buildEntryTab() {
   RzPanel_Yhzh->hide();
 
   // The floating panels.
-  partnerPanel = new PartnerPanel(spec_.partnerPanel, cxTab1);
+  partnerPanel = new PartnerPanel(desc_.partnerPanel, cxTab1);
   partnerPanel->resize(640, 320);
   partnerPanel->move(80, 40);
   partnerPanel->grid()->view()->installEventFilter(this);
@@ -357,12 +357,12 @@ void DocumentScreen::buildPendingTab() {
   search->addWidget(comSort);
   page->addLayout(search);
 
-  cxGrid2View = grid(QStringLiteral("cxGrid2View"), spec_.pendingColumns, cxTab2);
+  cxGrid2View = grid(QStringLiteral("cxGrid2View"), desc_.pendingColumns, cxTab2);
   connect(cxGrid2View, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ViewPending); });
   page->addWidget(cxGrid2View, 3);
 
   auto* lower = new QHBoxLayout;
-  lower->addWidget(caption(spec_.partnerCaption, cxTab2));
+  lower->addWidget(caption(desc_.partnerCaption, cxTab2));
   ghsname = new QLabel(cxTab2);
   ghsname->setObjectName(QStringLiteral("ghsname"));
   lower->addWidget(ghsname, 1);
@@ -370,8 +370,8 @@ void DocumentScreen::buildPendingTab() {
   addButton(cxTab2, lower, {DocAction::PendingModifyLine, QStringLiteral("btnTab2Modi"), QStringLiteral("修改商品")});
   addButton(cxTab2, lower, {DocAction::PendingDeleteLine, QStringLiteral("btnDele"), QStringLiteral("删除商品")});
   page->addLayout(lower);
-  cxGrid3View = grid(QStringLiteral("cxGrid3View"), spec_.pendingLineColumns, cxTab2);
-  cxGrid3View->setEditableFields(spec_.editableLineFields, spec_.lineKeyField);
+  cxGrid3View = grid(QStringLiteral("cxGrid3View"), desc_.pendingLineColumns, cxTab2);
+  cxGrid3View->setEditableFields(desc_.editableLineFields, desc_.lineKeyField);
   cxGrid3View->view()->installEventFilter(this);
   connect(cxGrid3View, &DataGrid::cellEdited, this, [this](const QVariant& key, const QString& field, const QString& text) {
     lineCellEdited(DocTab::Pending, key, field, text);
@@ -394,8 +394,8 @@ void DocumentScreen::buildPendingTab() {
   row->addWidget(exit);
   row->addStretch();
   page->addLayout(row);
-  if (!spec_.pendingNote.isEmpty()) {
-    auto* note = caption(spec_.pendingNote, cxTab2);
+  if (!desc_.pendingNote.isEmpty()) {
+    auto* note = caption(desc_.pendingNote, cxTab2);
     note->setObjectName(QStringLiteral("lNote"));
     note->setWordWrap(true);
     page->addWidget(note);
@@ -425,7 +425,7 @@ void DocumentScreen::buildPendingTab() {
           [this](const QPoint& at) { pendingLineMenu->popup(cxGrid3View->view()->viewport()->mapToGlobal(at)); });
 
   // The partner picker of the pending and query tabs.
-  partnerPicker = new PartnerPanel(spec_.partnerPicker, this);
+  partnerPicker = new PartnerPanel(desc_.partnerPicker, this);
   partnerPicker->resize(560, 300);
   partnerPicker->move(60, 90);
   auto showPicker = [this] {
@@ -474,9 +474,9 @@ void DocumentScreen::buildQueryTab() {
   });
   search->addWidget(pickPartner);
   addButton(cxTab3, search, {DocAction::SearchQuery, QStringLiteral("btnSearch3"), QStringLiteral("查询(F2)")});
-  for (int i = 0; i < spec_.queryViews.size(); ++i) {
-    auto* r = new QRadioButton(spec_.queryViews.at(i).caption, cxTab3);
-    r->setObjectName(spec_.queryViews.at(i).radioName);
+  for (int i = 0; i < desc_.queryViews.size(); ++i) {
+    auto* r = new QRadioButton(desc_.queryViews.at(i).caption, cxTab3);
+    r->setObjectName(desc_.queryViews.at(i).radioName);
     r->setChecked(i == 0);
     connect(r, &QRadioButton::clicked, this, [this, i] {
       setQueryView(QueryView(i));
@@ -490,8 +490,8 @@ void DocumentScreen::buildQueryTab() {
 
   queryPages = new QStackedWidget(cxTab3);
   queryPages->setObjectName(QStringLiteral("queryPages"));
-  for (int i = 0; i < spec_.queryViews.size(); ++i) {
-    const QueryViewSpec& v = spec_.queryViews.at(i);
+  for (int i = 0; i < desc_.queryViews.size(); ++i) {
+    const QueryViewDescriptor& v = desc_.queryViews.at(i);
     auto* view = new QWidget(queryPages);
     auto* box = new QVBoxLayout(view);
     DataGrid* upper = grid(v.gridName, v.columns, view);
@@ -522,7 +522,7 @@ void DocumentScreen::buildQueryTab() {
   addButton(cxTab3, row, {DocAction::ExportQuery, QStringLiteral("btn_Export3"), QStringLiteral("导出")});
   addButton(cxTab3, row, {DocAction::CancelCheck, QStringLiteral("btn_UnChk"), QStringLiteral("取消审核")});
   addButton(cxTab3, row, {DocAction::CancelAll, QStringLiteral("btn_UnChkAll"), QStringLiteral("全部取消")});
-  for (const ActionButton& b : spec_.handOffButtons) addButton(cxTab3, row, b);
+  for (const ActionButton& b : desc_.handOffButtons) addButton(cxTab3, row, b);
   auto* exit = new QPushButton(QStringLiteral("退出"), cxTab3);
   exit->setObjectName(QStringLiteral("btn_Exit3"));
   exit->setAutoDefault(false);
@@ -753,7 +753,7 @@ QPushButton* DocumentScreen::button(DocAction action) const { return buttons_.va
 
 docs::DocTarget DocumentScreen::entryTarget() const {
   docs::DocTarget t;
-  t.kind = spec_.kind;
+  t.kind = desc_.kind;
   t.number = jsn->text();
   t.warehouse = comCk->currentData().toString();
   return t;

@@ -36,7 +36,7 @@ class DataGrid;
 // kind) gives the grids their rows, answers the hooks and acts on the actions.
 //
 // A client:
-//  1. fills a DocumentScreenSpec (captions, columns, buttons) and passes it to the base;
+//  1. fills a DocumentScreenDescriptor (captions, columns, buttons) and passes it to the base;
 //  2. overrides the hooks it needs: startNewDocument (a fresh entry), saveDocument,
 //     discardDraft, onAction (every button, menu item and key), lineCellEdited,
 //     documentDateChanged, isActionAllowed / isActionVisible (rights and settings);
@@ -99,7 +99,7 @@ struct ActionButton {
 
 // One view of the query tab: the upper grid and, for the document and summary views, the
 // lower grid of the current row.
-struct QueryViewSpec {
+struct QueryViewDescriptor {
   QString radioName;   // rDjb / rHzb / rMxb
   QString caption;     // "单据表"
   QString gridName;
@@ -108,7 +108,7 @@ struct QueryViewSpec {
   QList<platform::grid::GridColumn> lowerColumns;
 };
 
-struct DocumentScreenSpec {
+struct DocumentScreenDescriptor {
   const docs::DocumentKind* kind = nullptr;  // the kind the entry tab writes
   QString className;       // objectName of the screen ("TF_Cgjh")
   QString caption;         // window title
@@ -130,8 +130,8 @@ struct DocumentScreenSpec {
   QList<platform::grid::GridColumn> lineColumns;
   QStringList editableLineFields;  // the columns typed into in the grid
   QString lineKeyField = QStringLiteral("id");
-  PartnerPanelSpec partnerPanel;
-  PartnerPanelSpec partnerPicker;  // of the pending and query tabs
+  PartnerPanelDescriptor partnerPanel;
+  PartnerPanelDescriptor partnerPicker;  // of the pending and query tabs
 
   // pending tab
   QList<platform::grid::GridColumn> pendingColumns;
@@ -139,7 +139,7 @@ struct DocumentScreenSpec {
   QString pendingNote;     // the explanation under the buttons
 
   // query tab
-  QList<QueryViewSpec> queryViews;  // documents, summary, detail
+  QList<QueryViewDescriptor> queryViews;  // documents, summary, detail
   QList<ActionButton> handOffButtons;  // "整单退货", "整单领用"
 };
 
@@ -148,10 +148,10 @@ class DocumentScreen : public QDialog {
  public:
   enum class SaveOutcome { Saved, Refused, Failed };
 
-  explicit DocumentScreen(DocumentScreenSpec spec, QWidget* parent = nullptr);
+  explicit DocumentScreen(DocumentScreenDescriptor desc, QWidget* parent = nullptr);
   ~DocumentScreen() override;
 
-  const DocumentScreenSpec& spec() const { return spec_; }
+  const DocumentScreenDescriptor& descriptor() const { return desc_; }
 
   // The menu's way in: a fresh entry (rights applied, new document, barcode panel), then the
   // screen is shown modally.  Returns the dialog's result.
@@ -202,7 +202,7 @@ class DocumentScreen : public QDialog {
   QWidget* cxTab3 = nullptr;
   // entry
   QLabel* jsn = nullptr;
-  QLineEdit* tghs = nullptr;  // the partner edit (named by the spec)
+  QLineEdit* tghs = nullptr;  // the partner edit (named by the descriptor)
   QToolButton* btnSeleGhs = nullptr;
   QComboBox* comCk = nullptr;
   QDateEdit* dateCg = nullptr;
@@ -320,7 +320,7 @@ class DocumentScreen : public QDialog {
   void exportGrid(platform::grid::DataGrid* grid);
   void acceptDate(const QDate& date);
 
-  DocumentScreenSpec spec_;
+  DocumentScreenDescriptor desc_;
   QHash<int, QPushButton*> buttons_;
   QList<QPair<QAction*, DocAction>> menuActions_;
   QList<platform::grid::DataGrid*> queryGrids_;

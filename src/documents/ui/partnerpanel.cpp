@@ -15,37 +15,37 @@ using platform::grid::GridColumn;
 
 namespace documents::ui {
 
-PartnerPanelSpec supplierPanelSpec() {
-  PartnerPanelSpec spec;
-  spec.columns = {GridColumn(QStringLiteral("ghs_sn"), QStringLiteral("编号"), 70),
+PartnerPanelDescriptor supplierPanelDescriptor() {
+  PartnerPanelDescriptor desc;
+  desc.columns = {GridColumn(QStringLiteral("ghs_sn"), QStringLiteral("编号"), 70),
                   GridColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 160),
                   GridColumn(QStringLiteral("ghs_lxr"), QStringLiteral("联系人"), 70),
                   GridColumn(QStringLiteral("ghs_tele"), QStringLiteral("联系电话"), 100),
                   GridColumn(QStringLiteral("ghs_address"), QStringLiteral("联系地址"), 160),
                   GridColumn(QStringLiteral("ghs_type"), QStringLiteral("供货商类型"), 90)};
-  spec.filterFields = {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn"),
+  desc.filterFields = {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn"),
                        QStringLiteral("ghs_tele"), QStringLiteral("ghs_address")};
-  return spec;
+  return desc;
 }
 
-PartnerPanelSpec supplierPickerSpec() {
-  PartnerPanelSpec spec = supplierPanelSpec();
-  spec.objectName = QStringLiteral("RzPanel_Ghs2");
-  spec.namePart = QStringLiteral("Ghs2");
-  spec.columns.removeLast();  // no supplier type
-  spec.picker = true;
-  spec.allCaption = QStringLiteral("查询全部供货商");
-  return spec;
+PartnerPanelDescriptor supplierPickerDescriptor() {
+  PartnerPanelDescriptor desc = supplierPanelDescriptor();
+  desc.objectName = QStringLiteral("RzPanel_Ghs2");
+  desc.namePart = QStringLiteral("Ghs2");
+  desc.columns.removeLast();  // no supplier type
+  desc.picker = true;
+  desc.allCaption = QStringLiteral("查询全部供货商");
+  return desc;
 }
 
-PartnerPanel::PartnerPanel(const PartnerPanelSpec& spec, QWidget* parent) : QFrame(parent), spec_(spec) {
-  setObjectName(spec.objectName);
+PartnerPanel::PartnerPanel(const PartnerPanelDescriptor& desc, QWidget* parent) : QFrame(parent), desc_(desc) {
+  setObjectName(desc.objectName);
   setFrameShape(QFrame::StyledPanel);
   setAutoFillBackground(true);
   auto* layout = new QVBoxLayout(this);
 
   auto* top = new QHBoxLayout;
-  top->addWidget(new QLabel(spec.searchCaption, this));
+  top->addWidget(new QLabel(desc.searchCaption, this));
   key_ = new QLineEdit(this);
   key_->setObjectName(QStringLiteral("tkey"));
   platform::installKeyCharFilter(key_);
@@ -55,11 +55,11 @@ PartnerPanel::PartnerPanel(const PartnerPanelSpec& spec, QWidget* parent) : QFra
   order_->addItems({QStringLiteral("编号顺序"), QStringLiteral("编号倒序")});
   top->addWidget(order_);
   layout->addLayout(top);
-  if (spec.picker) {
+  if (desc.picker) {
     for (int i = 0; i < top->count(); ++i)
       if (QWidget* w = top->itemAt(i)->widget()) w->hide();
-    all_ = new QCheckBox(spec.allCaption, this);
-    all_->setObjectName(QStringLiteral("chk%1All").arg(spec.namePart));
+    all_ = new QCheckBox(desc.allCaption, this);
+    all_->setObjectName(QStringLiteral("chk%1All").arg(desc.namePart));
     layout->addWidget(all_);
     connect(all_, &QCheckBox::clicked, this, [this](bool on) {
       if (!on) return;
@@ -69,15 +69,15 @@ PartnerPanel::PartnerPanel(const PartnerPanelSpec& spec, QWidget* parent) : QFra
   }
 
   grid_ = new platform::grid::DataGrid(this);
-  grid_->setObjectName(QStringLiteral("cxGrid%1View").arg(spec.namePart));
-  grid_->setColumns(spec.columns);
+  grid_->setObjectName(QStringLiteral("cxGrid%1View").arg(desc.namePart));
+  grid_->setColumns(desc.columns);
   layout->addWidget(grid_, 1);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   auto button = [&](const QString& suffix, const QString& caption) {
     auto* b = new QPushButton(caption, this);
-    b->setObjectName(QStringLiteral("btn%1%2").arg(spec.namePart, suffix));
+    b->setObjectName(QStringLiteral("btn%1%2").arg(desc.namePart, suffix));
     b->setAutoDefault(false);
     buttons->addWidget(b);
     return b;
@@ -95,14 +95,14 @@ PartnerPanel::PartnerPanel(const PartnerPanelSpec& spec, QWidget* parent) : QFra
   connect(modify_, &QPushButton::clicked, this, &PartnerPanel::requestModify);
   connect(ok, &QPushButton::clicked, this, &PartnerPanel::confirm);
   connect(exit, &QPushButton::clicked, this, &QWidget::hide);
-  if (spec.picker) setEditButtonsVisible(false);
+  if (desc.picker) setEditButtonsVisible(false);
   hide();
 }
 
 int PartnerPanel::order() const { return order_->currentIndex(); }
 void PartnerPanel::setOrder(int index) { order_->setCurrentIndex(index); }
 
-void PartnerPanel::filter(const QString& text) { grid_->filterContains(spec_.filterFields, text); }
+void PartnerPanel::filter(const QString& text) { grid_->filterContains(desc_.filterFields, text); }
 
 void PartnerPanel::showFiltered(const QString& text) {
   if (all_) all_->setChecked(false);
@@ -140,8 +140,8 @@ bool PartnerPanel::handleKey(int key) {
 
 void PartnerPanel::confirm() {
   if (grid_->currentRow() < 0) return;
-  const QString code = grid_->currentStr(spec_.codeField);
-  const QString name = grid_->currentStr(spec_.nameField);
+  const QString code = grid_->currentStr(desc_.codeField);
+  const QString name = grid_->currentStr(desc_.nameField);
   hide();
   emit confirmed(code, name);
 }
@@ -152,7 +152,7 @@ void PartnerPanel::requestAdd() {
 }
 
 void PartnerPanel::requestModify() {
-  if (!modify_->isHidden() && grid_->rowCount() > 0) emit modifyRequested(grid_->currentStr(spec_.codeField));
+  if (!modify_->isHidden() && grid_->rowCount() > 0) emit modifyRequested(grid_->currentStr(desc_.codeField));
 }
 
 }  // namespace documents::ui

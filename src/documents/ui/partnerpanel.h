@@ -20,7 +20,7 @@ class DataGrid;
 // The screen gives it the rows and reloads them when the order or the partners change.
 namespace documents::ui {
 
-struct PartnerPanelSpec {
+struct PartnerPanelDescriptor {
   QString objectName = QStringLiteral("RzPanelGhs");
   // Names its controls: btn<part>Add, btn<part>Modi, btn<part>OK, btn<part>Exit, cxGrid<part>View.
   QString namePart = QStringLiteral("Ghs");
@@ -36,14 +36,14 @@ struct PartnerPanelSpec {
 };
 
 // The supplier panel of the purchase screens.
-PartnerPanelSpec supplierPanelSpec();
+PartnerPanelDescriptor supplierPanelDescriptor();
 // The supplier picker of the purchase screens' pending and query tabs.
-PartnerPanelSpec supplierPickerSpec();
+PartnerPanelDescriptor supplierPickerDescriptor();
 
 class PartnerPanel : public QFrame {
   Q_OBJECT
  public:
-  explicit PartnerPanel(const PartnerPanelSpec& spec, QWidget* parent = nullptr);
+  explicit PartnerPanel(const PartnerPanelDescriptor& desc, QWidget* parent = nullptr);
 
   platform::grid::DataGrid* grid() const { return grid_; }
   QLineEdit* searchEdit() const { return key_; }
@@ -78,7 +78,7 @@ class PartnerPanel : public QFrame {
   void allChosen();
 
  private:
-  PartnerPanelSpec spec_;
+  PartnerPanelDescriptor desc_;
   QLineEdit* key_ = nullptr;
   QComboBox* order_ = nullptr;
   platform::grid::DataGrid* grid_ = nullptr;

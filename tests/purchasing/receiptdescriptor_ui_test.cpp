@@ -7,14 +7,14 @@
 #include "documents/ui/documentscreen.h"
 #include "platform/ui/grid/datagrid.h"
 #include "purchasing/receiptqueries.h"
-#include "purchasing/ui/receiptscreenspec.h"
+#include "purchasing/ui/receiptdescriptor.h"
 
 using documents::ui::DocumentScreen;
 using documents::ui::QueryView;
 
 namespace {
 
-class ReceiptScreenSpecTest : public CoreDbTest {
+class ReceiptDescriptorTest : public CoreDbTest {
  protected:
   // The fields a statement returns (run on the empty account set).
   static QStringList fieldsOf(const Statement& st) {
@@ -34,11 +34,11 @@ class ReceiptScreenSpecTest : public CoreDbTest {
     return out;
   }
 };
-VERINTO_ENGINES(ReceiptScreenSpecTest);
+VERINTO_ENGINES(ReceiptDescriptorTest);
 
 // Every column the receipt screen shows is a field of the statement that fills its grid.
-TEST_P(ReceiptScreenSpecTest, EveryGridShowsFieldsItsStatementReturns) {
-  DocumentScreen screen(purchasing::ui::receiptScreenSpec());
+TEST_P(ReceiptDescriptorTest, EveryGridShowsFieldsItsStatementReturns) {
+  DocumentScreen screen(purchasing::ui::receiptScreenDescriptor());
   documents::DateRange range{QDate(2023, 5, 1), QDate(2023, 5, 6)};
   using purchasing::ReceiptQuery;
   using V = purchasing::QueryView;
@@ -57,8 +57,8 @@ TEST_P(ReceiptScreenSpecTest, EveryGridShowsFieldsItsStatementReturns) {
             QStringList{});
 }
 
-TEST_P(ReceiptScreenSpecTest, TheReceiptScreenIsTheFrameWithItsDescription) {
-  DocumentScreen screen(purchasing::ui::receiptScreenSpec());
+TEST_P(ReceiptDescriptorTest, TheReceiptScreenIsTheFrameWithItsDescription) {
+  DocumentScreen screen(purchasing::ui::receiptScreenDescriptor());
   EXPECT_EQ(screen.objectName(), "TF_Cgjh");
   EXPECT_EQ(screen.cxPage->tabText(0), "采购进货");
   EXPECT_EQ(screen.cxPage->tabText(1), "待审核采购单");

@@ -1,10 +1,10 @@
-#include "purchasing/ui/receiptscreenspec.h"
+#include "purchasing/ui/receiptdescriptor.h"
 
 #include "core/documentkinds.h"
 
 using documents::ui::ActionButton;
 using documents::ui::DocAction;
-using documents::ui::DocumentScreenSpec;
+using documents::ui::DocumentScreenDescriptor;
 using platform::grid::ColumnKind;
 using platform::grid::GridColumn;
 using platform::grid::SummaryKind;
@@ -91,8 +91,8 @@ QList<GridColumn> ledgerAmounts() {
 
 }  // namespace
 
-DocumentScreenSpec receiptScreenSpec() {
-  DocumentScreenSpec s;
+DocumentScreenDescriptor receiptScreenDescriptor() {
+  DocumentScreenDescriptor s;
   s.kind = &docs::kind("CJ");
   s.className = QStringLiteral("TF_Cgjh");
   s.caption = QStringLiteral("采购进货");
@@ -106,8 +106,8 @@ DocumentScreenSpec receiptScreenSpec() {
   s.lineColumns = lineColumns(false);
   s.editableLineFields = {QStringLiteral("jh_dj"), QStringLiteral("jh_sl"), QStringLiteral("jh_tax"),
                           QStringLiteral("jh_taxdj"), QStringLiteral("jh_dzl")};
-  s.partnerPanel = documents::ui::supplierPanelSpec();
-  s.partnerPicker = documents::ui::supplierPickerSpec();
+  s.partnerPanel = documents::ui::supplierPanelDescriptor();
+  s.partnerPicker = documents::ui::supplierPickerDescriptor();
   s.pendingColumns = pendingColumns();
   s.pendingLineColumns = lineColumns(true);
   s.pendingNote = QStringLiteral("说明：“待审核”的采购单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。"

@@ -6,6 +6,6 @@
 // itself (`TF_Cgjh`) is this description plus its overrides of the frame's hooks.
 namespace purchasing::ui {
 
-documents::ui::DocumentScreenSpec receiptScreenSpec();
+documents::ui::DocumentScreenDescriptor receiptScreenDescriptor();
 
 }  // namespace purchasing::ui
