@@ -176,6 +176,13 @@ class Query {
   bool open_ = false;
 };
 
+// A statement composed by a rule for a screen to run: SQL text from code and descriptions,
+// every value bound.
+struct Statement {
+  QString sql;
+  QVariantList params;
+};
+
 // SQL text helpers for the places where SQL is composed as text.
 // A text literal with its quotes doubled ('O''Brien').
 QString sqlQuote(const QString& text);
