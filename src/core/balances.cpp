@@ -66,12 +66,16 @@ QString latestBalance(const Ledger& l, const QVariantList& key) {
 
 // Rewrites the balances of the sequence from `from` on; returns the last balance (the
 // balance before the date when no row follows it).  Runs inside the caller's transaction.
-double recalc(const Ledger& l, const QVariantList& key, const QString& from) {
+double recalc(const Ledger& l, const QVariantList& key, const QString& from, qint64 fromId) {
   QVariantList before = key;
   before << from;
+  if (fromId > 0) before << fromId;
+  // From a row: the rows of the date before it keep their balances.
+  const QString position = fromId > 0 ? QStringLiteral("(") + l.dateColumn + QStringLiteral(",id)") : l.dateColumn;
+  const QString bound = fromId > 0 ? QStringLiteral("(?,?)") : QStringLiteral("?");
   double balance = toNumber(dm().queryScalar(QStringLiteral("select ") + l.balanceColumn + QStringLiteral(" from ") + l.table +
-                                                 where(l) + QStringLiteral(" and ") + l.dateColumn +
-                                                 QStringLiteral("<? order by ") + l.dateColumn +
+                                                 where(l) + QStringLiteral(" and ") + position + QStringLiteral("<") +
+                                                 bound + QStringLiteral(" order by ") + l.dateColumn +
                                                  QStringLiteral(" desc,id desc limit 1"),
                                              before));
 
@@ -87,7 +91,8 @@ double recalc(const Ledger& l, const QVariantList& key, const QString& from) {
     for (const QString& c : l.minus) columns += QLatin1Char(',') + c;
     Query q(&dm().ADOConn);
     q.setSql(QStringLiteral("select ") + columns + QStringLiteral(" from ") + l.table + where(l) + QStringLiteral(" and ") +
-                 l.dateColumn + QStringLiteral(">=? order by ") + l.dateColumn + QStringLiteral(",id"),
+                 position + QStringLiteral(">=") + bound + QStringLiteral(" order by ") + l.dateColumn +
+                 QStringLiteral(",id"),
              before);
     q.open();
     while (q.next()) {
@@ -119,9 +124,9 @@ QString partnerLatestBalance(const QString& partnerSn, const QString& kind) {
   return numberText(roundTo(toNumber(v), loginState().totalDecimals.toInt()));
 }
 
-void recalcPartnerLedger(const QString& partnerSn, const QString& kind, const QString& fromDate) {
+void recalcPartnerLedger(const QString& partnerSn, const QString& kind, const QString& fromDate, qint64 fromId) {
   Transaction tx(dm().ADOConn);
-  const double balance = recalc(partnerLedger(), {kind, partnerSn}, fromDate);
+  const double balance = recalc(partnerLedger(), {kind, partnerSn}, fromDate, fromId);
   if (kind == QStringLiteral("kh"))
     dm().execSql(QStringLiteral("update jxc_khxx set kh_lwje=? where kh_sn=?"), {balance, partnerSn});
   else if (kind == QStringLiteral("ghs"))
@@ -133,9 +138,9 @@ QString invoiceBalanceBefore(const QString& partnerSn, const QString& kind, cons
   return balanceBefore(invoiceLedger(), {kind, partnerSn}, rowId, date);
 }
 
-void recalcInvoiceLedger(const QString& partnerSn, const QString& kind, const QString& fromDate) {
+void recalcInvoiceLedger(const QString& partnerSn, const QString& kind, const QString& fromDate, qint64 fromId) {
   Transaction tx(dm().ADOConn);
-  recalc(invoiceLedger(), {kind, partnerSn}, fromDate);
+  recalc(invoiceLedger(), {kind, partnerSn}, fromDate, fromId);
   tx.commit();
 }
 
@@ -144,9 +149,9 @@ QString accountLatestBalance(const QString& accountName) {
   return v.isEmpty() ? QStringLiteral("0") : numberText(toNumber(v));
 }
 
-void recalcAccountBalance(const QString& accountName, const QString& fromDate) {
+void recalcAccountBalance(const QString& accountName, const QString& fromDate, qint64 fromId) {
   Transaction tx(dm().ADOConn);
-  recalc(cashLedger(), {accountName}, fromDate);
+  recalc(cashLedger(), {accountName}, fromDate, fromId);
   tx.commit();
 }
 

@@ -12,18 +12,19 @@ QString partnerBalanceBefore(const QString& partnerSn, const QString& kind, cons
 // The partner's current balance rounded to totalDecimals; "0" when none.
 QString partnerLatestBalance(const QString& partnerSn, const QString& kind);
 // Recomputes k_ljje of the partner's rows dated on or after `fromDate` and stores the last
-// balance on the partner (kh_lwje / ghs_lwje).
-void recalcPartnerLedger(const QString& partnerSn, const QString& kind, const QString& fromDate);
+// balance on the partner (kh_lwje / ghs_lwje).  With `fromId` only the rows from that row of
+// the date on (a row just appended leaves the earlier rows of its date as they were).
+void recalcPartnerLedger(const QString& partnerSn, const QString& kind, const QString& fromDate, qint64 fromId = 0);
 
 // As partnerBalanceBefore over the checked invoice rows (fp_check on).
 QString invoiceBalanceBefore(const QString& partnerSn, const QString& kind, const QString& rowId, const QString& date);
 // Recomputes fp_ljje of the partner's checked invoice rows from the date on.
-void recalcInvoiceLedger(const QString& partnerSn, const QString& kind, const QString& fromDate);
+void recalcInvoiceLedger(const QString& partnerSn, const QString& kind, const QString& fromDate, qint64 fromId = 0);
 
 // xj_ljje of the account's latest checked row, "0" when none.
 QString accountLatestBalance(const QString& accountName);
 // Recomputes xj_ljje of the account's checked rows (xj_chk "1") from the date on.
-void recalcAccountBalance(const QString& accountName, const QString& fromDate);
+void recalcAccountBalance(const QString& accountName, const QString& fromDate, qint64 fromId = 0);
 
 // Contracts (jxc_htgl): deletes the row and its local attachment file (one kept on the
 // remote server, ht_path "远程FTP服务器", is left alone).

@@ -131,7 +131,7 @@ void walkStep(WalkState& st, const QString& flag, double s, double je, double dj
 }
 
 void recalcMovingAverageFrom(const QString& goods, const QString& warehouse, const QString& date,
-                             const QString& startFlag, qlonglong excludedId) {
+                             const QString& startFlag, qlonglong excludedId, qlonglong fromId) {
   if (goods == kBalancingGoods) return;
   WalkSettings ws;
   ws.costMethod = setting(QStringLiteral("cs_cs032"));
@@ -139,12 +139,15 @@ void recalcMovingAverageFrom(const QString& goods, const QString& warehouse, con
   ws.qtyDecimals = qtyDecimals();
   ws.totalDecimals = totalDecimals();
 
-  // Opening balance: the last row before the date.
+  // Opening balance: the last row before the date (before the start row).
   WalkState st;
   bool opened = false;
-  scan(QStringLiteral("select gl_kc,gl_pjjj,gl_kczje from jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq<? "
-                      "order by gl_kdrq desc,id desc limit 1"),
-       {goods, warehouse, date}, [&](const RowView& r) {
+  QVariantList before{goods, warehouse, date};
+  if (fromId > 0) before << fromId;
+  scan(QStringLiteral("select gl_kc,gl_pjjj,gl_kczje from jxc_goodslist where g_sn=? and ck_sn=? and ") +
+           (fromId > 0 ? QStringLiteral("(gl_kdrq,id)<(?,?)") : QStringLiteral("gl_kdrq<?")) +
+           QStringLiteral(" order by gl_kdrq desc,id desc limit 1"),
+       before, [&](const RowView& r) {
          st.q = r.number(0);
          st.p = r.number(1);
          st.v = r.number(2);
@@ -159,8 +162,8 @@ void recalcMovingAverageFrom(const QString& goods, const QString& warehouse, con
   const bool direct = conn().isSqlite();
   std::vector<WalkRow> rows;
   const QString walkSql =
-      QStringLiteral("select id,gl_flag,gl_sl,gl_je,gl_dj,gl_zcb from jxc_goodslist where g_sn=? and ck_sn=? and "
-                     "gl_kdrq>=? ") +
+      QStringLiteral("select id,gl_flag,gl_sl,gl_je,gl_dj,gl_zcb from jxc_goodslist where g_sn=? and ck_sn=? and ") +
+      (fromId > 0 ? QStringLiteral("(gl_kdrq,id)>=(?,?) ") : QStringLiteral("gl_kdrq>=? ")) +
       (excludedId != 0 ? QStringLiteral("and id<>? order by gl_kdrq,id") : QStringLiteral("order by gl_kdrq,id"));
   if (direct) {
     DirectStatement sel(walkSql);
@@ -168,12 +171,15 @@ void recalcMovingAverageFrom(const QString& goods, const QString& warehouse, con
     sel->bind(0, goods);
     sel->bind(1, warehouse);
     sel->bind(2, date);
-    if (excludedId != 0) sel->bind(3, static_cast<qint64>(excludedId));
+    int next = 3;
+    if (fromId > 0) sel->bind(next++, static_cast<qint64>(fromId));
+    if (excludedId != 0) sel->bind(next, static_cast<qint64>(excludedId));
     while (sel->step())
       rows.push_back(WalkRow{sel->integer(0), sel->text(1), sel->number(2), sel->number(3), sel->number(4),
                              sel->number(5)});
   } else {
     QVariantList params{goods, warehouse, date};
+    if (fromId > 0) params << fromId;
     if (excludedId != 0) params << excludedId;
     scan(walkSql, params, [&rows](const RowView& r) {
       rows.push_back(WalkRow{r.integer(0), r.text(1), r.number(2), r.number(3), r.number(4), r.number(5)});

@@ -38,9 +38,12 @@ struct WalkSettings {
 void walkStep(WalkState& state, const QString& flag, double s, double je, double dj, double zcb,
               const WalkSettings& settings);
 
-// The walk of recalcMovingAverage for a start row the caller has just read.
+// The walk of recalcMovingAverage for a start row the caller has just read.  With `fromId`
+// the walk starts at that row of the date instead of the date's first row: a posting that
+// has just appended its rows leaves the earlier rows of the same date as they are, so
+// checking many documents of one day does not re-walk the day for each of them.
 void recalcMovingAverageFrom(const QString& goods, const QString& warehouse, const QString& date,
-                             const QString& startFlag, qlonglong excludedId = 0);
+                             const QString& startFlag, qlonglong excludedId = 0, qlonglong fromId = 0);
 
 }  // namespace books
 

@@ -9,6 +9,15 @@
 
 namespace books {
 
+namespace {
+
+// The id of the row just inserted into a table (ids only grow; the writer lock is held).
+qint64 lastRowId(const QString& table) {
+  return scalar(QStringLiteral("select max(id) from ") + table).toLongLong();
+}
+
+}  // namespace
+
 void insertCashRow(const CashRow& r) {
   exec(QStringLiteral("insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,xj_kmmc,xj_note,"
                       "a_name,xj_chk,xj_ljje) values (?,?,?,?,?,?,?,?,?,?,?,'1',0)"),
@@ -19,7 +28,8 @@ void insertCashRow(const CashRow& r) {
 void postDocumentMoney(const DocumentMoney& m) {
   insertCashRow(CashRow{m.date, m.number, m.cashKind, m.cashAmount, m.handlerName, m.partnerName, m.partner,
                         m.warehouseName, m.account, m.note, m.operatorName});
-  recalcAccountBalance(m.account, m.date);
+  // Each row is the newest of its table: its sequence is recomputed from it on.
+  recalcAccountBalance(m.account, m.date, lastRowId(QStringLiteral("jxc_xjyh")));
 
   // Settled by payment (mode 0): the payable or receivable is taken as the amount paid.
   double due = m.due;
@@ -43,7 +53,7 @@ void postDocumentMoney(const DocumentMoney& m) {
   pr.date = m.date;
   pr.number = m.number;
   insertPartnerRow(pr);
-  recalcPartnerLedger(m.partner, m.kind, m.date);
+  recalcPartnerLedger(m.partner, m.kind, m.date, lastRowId(QStringLiteral("jxc_ysyfk")));
 
   if (settingOn(QStringLiteral("cs_kp"))) {
     double ib = invoiceBalanceBefore(m.partner, m.kind, QStringLiteral("0"), m.date).toDouble();
@@ -51,7 +61,7 @@ void postDocumentMoney(const DocumentMoney& m) {
     insertInvoiceRow(InvoiceRow{m.partner, m.operatorName, m.handler, m.paid, 0, ib, due, m.invoiced, m.invoiceNo,
                                 m.kind, m.docKind, m.docText, m.note, m.date, m.number, m.operatorName,
                                 m.invoiceCheckDate});
-    recalcInvoiceLedger(m.partner, m.kind, m.date);
+    recalcInvoiceLedger(m.partner, m.kind, m.date, lastRowId(QStringLiteral("jxc_fpdjb")));
   }
 }
 

@@ -127,7 +127,7 @@ void postPurchaseReceipt(const QString& number) {
     const QString goods = rows.str(i, 1);
     const double sl = rows.num(i, 2), dj = rows.num(i, 3), received = rows.num(i, 5);
     addToStockRow(goods, warehouse, received, sl, 0, dj);
-    recalcMovingAverageFrom(goods, warehouse, rows.str(i, 4), QStringLiteral("cj"));
+    recalcMovingAverageFrom(goods, warehouse, rows.str(i, 4), QStringLiteral("cj"), 0, rows.integer(i, 0));
     // The screens propose this last price and supplier; a cancel takes them back from the
     // latest receipt that remains, so a cancelled receipt leaves nothing behind in them.
     exec(QStringLiteral("update jxc_goods set g_kc=") + sqlRound(QStringLiteral("coalesce(g_kc,0)+?"), 8) +
