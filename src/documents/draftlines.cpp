@@ -88,6 +88,16 @@ void DraftLines::discard() {
   tx.commit();
 }
 
+bool DraftLines::removeLine(qlonglong lineId) {
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  const bool removed = books::exec(QStringLiteral("delete from ") + kind_->lines() +
+                                       QStringLiteral(" where id=? and gl_djh=? and ") + kSameOperator,
+                                   {lineId, number_, operator_}) > 0;
+  tx.commit();
+  return removed;
+}
+
 int DraftLines::lineCount() const {
   return books::scalar(QStringLiteral("select count(*) from ") + kind_->lines() + QStringLiteral(" where gl_djh=? and ") +
                            kSameOperator,

@@ -45,6 +45,9 @@ class DraftLines {
 
   // Deletes this operator's lines of the number.
   void discard();
+  // Deletes one of this operator's lines of the number ("删除" on the entry tab); false when
+  // it is not one of them (another operator's line is never touched).
+  bool removeLine(qlonglong lineId);
 
   // Inside the caller's transaction: the number under which this operator may store or
   // save; when a saved header or another operator's lines hold the current one, a free

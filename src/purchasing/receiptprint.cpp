@@ -22,7 +22,9 @@ QString receiptTemplate() {
   return printTemplateBaseName(chosen.isEmpty() ? QString::fromLatin1(receiptKind().templates.document) : chosen);
 }
 
-QHash<QString, QString> entryPrintVariables(const QString& number, const ReceiptEntry& e) {
+namespace {
+
+QHash<QString, QString> companyVariables() {
   const LoginState& s = loginState();
   QHash<QString, QString> v;
   v.insert(QStringLiteral("comName"), s.companyName);
@@ -30,6 +32,22 @@ QHash<QString, QString> entryPrintVariables(const QString& number, const Receipt
   v.insert(QStringLiteral("comLxr"), s.companyContact);
   v.insert(QStringLiteral("comNote"), s.companyNote);
   v.insert(QStringLiteral("comAddress"), s.companyAddress);
+  return v;
+}
+
+}  // namespace
+
+QHash<QString, QString> listPrintVariables(const QDate& from, const QDate& to, bool withTitle) {
+  QHash<QString, QString> v = companyVariables();
+  v.insert(QStringLiteral("date1"), from.toString(QStringLiteral("yyyy-MM-dd")));
+  v.insert(QStringLiteral("date2"), to.toString(QStringLiteral("yyyy-MM-dd")));
+  if (withTitle) v.insert(QStringLiteral("bTitle"), QStringLiteral("供货商采购业务单据表"));
+  return v;
+}
+
+QHash<QString, QString> entryPrintVariables(const QString& number, const ReceiptEntry& e) {
+  const LoginState& s = loginState();
+  QHash<QString, QString> v = companyVariables();
   books::Rows supplier = books::select(
       QStringLiteral("select ghs_lxr,ghs_tele,ghs_address from jxc_ghsxx where ghs_sn=? order by id limit 1"),
       {e.supplierSn});

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QHash>
 #include <QString>
 
@@ -25,6 +26,10 @@ QString receiptTemplate();
 // The variables of mode 1: the company's, the supplier's contact, the entry's values and the
 // amounts in capitals; checker, check date and discount are empty.
 QHash<QString, QString> entryPrintVariables(const QString& number, const ReceiptEntry& entry);
+
+// The variables of the screen's list prints: the company's, and the query's range ("date1",
+// "date2"); the document list also gets its title ("bTitle").
+QHash<QString, QString> listPrintVariables(const QDate& from, const QDate& to, bool withTitle);
 
 // Loads the template and fills it for the document being entered under `number` (its lines as
 // stored so far).  False, with the message shown, when the template cannot be loaded.

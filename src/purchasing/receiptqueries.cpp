@@ -60,6 +60,23 @@ Statement pendingLines(const QString& number) {
           {number}};
 }
 
+Statement entryLines(const QString& number, const QString& operatorName) {
+  return {QStringLiteral("select a.*,b.g_name,b.g_jm,b.gg_name,b.color_name,b.g_sccs,b.g_kc,b.g_bz,b.hj_name,"
+                         "a.jh_dj*a.jh_dzl as dj from jxc_jhsp a left join jxc_goods b on a.g_sn=b.g_sn "
+                         "where a.gl_djh=? and a.a_name=? order by a.id"),
+          {number, operatorName}};
+}
+
+Statement receivingWarehouses() {
+  Statement st;
+  st.sql = QStringLiteral("select c.ck_name,c.ck_sn from jxc_ckxx c where 1=1");
+  restrictWarehouses(QStringLiteral("c"), st.sql, st.params);
+  st.sql += QStringLiteral(" order by c.id");
+  return st;
+}
+
+Statement paymentAccounts() { return {QStringLiteral("select yh_name,yh_sn from jxc_yhzh order by id"), {}}; }
+
 Statement receiptQuery(const ReceiptQuery& q) {
   Statement st;
   const QString from = q.range.fromText(), to = q.range.toText();

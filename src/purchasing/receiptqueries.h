@@ -22,6 +22,13 @@ struct PendingSearch {
 };
 // Unchecked receipts with wfje (owed), ghs_name, ck_name and u_name.
 Statement pendingReceipts(const PendingSearch& search);
+// The operator's own lines of the receipt being entered (two operators never see each
+// other's unsaved lines), with the goods' names and dj = price after discount, in entry order.
+Statement entryLines(const QString& number, const QString& operatorName);
+// The warehouses the operator may receive into (ck_name, ck_sn), in list order.
+Statement receivingWarehouses();
+// The cash and bank accounts a payment may go to (yh_name, yh_sn), in list order.
+Statement paymentAccounts();
 // Every operator's lines of a pending receipt with the goods' names, dj = price after
 // discount, in entry order.
 Statement pendingLines(const QString& number);

@@ -36,10 +36,10 @@ MenuEntry row(std::vector<MenuButton> buttons, const char* functionText, const c
 }
 
 // The row of a document screen: function text, rights and screen from the kind's description.
-MenuEntry kindRow(std::vector<MenuButton> buttons, const char* prefix, Lifetime lifetime) {
+MenuEntry kindRow(std::vector<MenuButton> buttons, const char* prefix, Lifetime lifetime, Availability availability = P) {
   const docs::DocumentKind& k = docs::kind(prefix);
   return row(std::move(buttons), k.menuFunction, k.rights.module, {k.rights.browse, k.rights.entry, k.rights.check},
-             s(k.screenClass, k.screenCaption), lifetime);
+             s(k.screenClass, k.screenCaption, availability), lifetime);
 }
 
 // A row without a rights test.
@@ -69,7 +69,7 @@ std::vector<MenuEntry> buildMap() {
   std::vector<MenuEntry> m;
   // 入库管理: with purchase orders on, the order layout (Btn7, Btn8, Btn9) replaces the plain one.
   m.push_back(withHandOver(kindRow({b("btn_Menu1_Btn1", G::Inbound, "cs_cs007", false), b("btn_Menu1_Btn8", G::Inbound, "cs_cs007", true)},
-                                   "CJ", K),
+                                   "CJ", K, Availability::Built),
                            HandOver::PurchaseReceipt));
   m.push_back(kindRow({b("btn_Menu1_Btn2", G::Inbound, "cs_cs007", false), b("btn_Menu1_Btn9", G::Inbound, "cs_cs007", true)},
                       "CT", K));

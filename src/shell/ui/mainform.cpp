@@ -1,5 +1,7 @@
 #include "shell/ui/mainform.h"
 
+#include "documents/ui/documentscreen.h"
+
 #include <QApplication>
 #include <memory>
 #include <utility>
@@ -555,12 +557,22 @@ void TF_MainForm::openScreen(const shell::MenuEntry& entry, bool afterHandOver) 
   if (entry.lifetime == shell::Lifetime::Kept) {
     QPointer<QDialog>& slot = kept_[ref.className];
     if (!slot) slot = shell::createScreen(ref, this);
-    platform::showModal(slot);
+    showScreen(slot, afterHandOver);
   } else {
     std::unique_ptr<QDialog> screen(shell::createScreen(ref, this));
-    platform::showModal(screen.get());
+    showScreen(screen.get(), afterHandOver);
   }
   if (!afterHandOver) runHandOvers(entry);
+}
+
+void TF_MainForm::showScreen(QDialog* screen, bool afterHandOver) {
+  // A document screen opened from the menu starts a fresh document; one that takes a
+  // handed-over document keeps what it was given.
+  auto* document = qobject_cast<documents::ui::DocumentScreen*>(screen);
+  if (document && !afterHandOver)
+    document->openFromMenu();
+  else
+    platform::showModal(screen);
 }
 
 void TF_MainForm::runHandOvers(const shell::MenuEntry& entry) {

@@ -81,6 +81,8 @@ class TF_MainForm : public QMainWindow {
   void layoutPanel(shell::MenuGroup group);
   void openScreen(const shell::MenuEntry& entry, bool afterHandOver = false);
   void runHandOvers(const shell::MenuEntry& entry);
+  // Shows a screen modally; a document screen opened from the menu starts a fresh document.
+  void showScreen(QDialog* screen, bool afterHandOver);
   // The steps that depend on the account set: title, the stock rows of the balancing
   // goods and the backup timer.
   void runAccountSetSteps();

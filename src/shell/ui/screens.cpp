@@ -4,6 +4,7 @@
 #include "shell/ui/login.h"
 #include "shell/ui/maintenancescreens.h"
 #include "core/ui/placeholder.h"
+#include "purchasing/ui/cgjh.h"
 
 namespace shell {
 namespace {
@@ -12,6 +13,7 @@ QHash<QString, ScreenFactory> builtFactories() {
   // One line per screen that exists; its row in the menu map says Built.
   QHash<QString, ScreenFactory> built = {
       {QStringLiteral("TF_Login"), [](QWidget* parent) -> QDialog* { return new TF_Login(parent); }},
+      {QStringLiteral("TF_Cgjh"), [](QWidget* parent) -> QDialog* { return new TF_Cgjh(parent); }},
   };
   built.insert(administrationScreens());
   built.insert(maintenanceScreens());

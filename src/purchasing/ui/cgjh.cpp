@@ -1,0 +1,725 @@
+#include "purchasing/ui/cgjh.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/ui/asking.h"
+#include "core/bookslinks.h"
+#include "core/lookups.h"
+#include "core/loginstate.h"
+#include "core/rights.h"
+#include "core/ui/combos.h"
+#include "core/ui/numberedit.h"
+#include "db/datamodule.h"
+#include "documents/batchactions.h"
+#include "documents/kitchoice.h"
+#include "documents/linemath.h"
+#include "documents/ui/barcodepanel.h"
+#include "documents/ui/dialoghooks.h"
+#include "documents/ui/printsink.h"
+#include "documents/ui/prinsele.h"
+#include "documents/ui/spxs_clsele.h"
+#include "platform/clock.h"
+#include "platform/messages.h"
+#include "platform/report/report.h"
+#include "platform/ui/grid/datagrid.h"
+#include "platform/ui/grid/rowsource.h"
+#include "platform/ui/modalhost.h"
+#include "purchasing/receiptlines.h"
+#include "purchasing/receiptprint.h"
+#include "purchasing/receiptqueries.h"
+#include "purchasing/ui/receiptdescriptor.h"
+
+using documents::ui::DocAction;
+using documents::ui::DocTab;
+using documents::ui::PrintWay;
+using platform::grid::DataGrid;
+
+namespace {
+
+const QString kCggl = QStringLiteral("cggl");
+
+// Fills a grid with the rows of a statement (read at once: the screens' lists are small and
+// the next action reads them back).
+void fillGrid(DataGrid* grid, const Statement& st) {
+  auto q = std::make_unique<Query>(&dm().ADOConn);
+  q->setSql(st.sql, st.params);
+  q->open();
+  grid->setSource(std::make_unique<platform::grid::QueryRowSource<Query>>(std::move(q)), false);
+}
+
+void fillCombo(QComboBox* combo, const Statement& st) {
+  combo->clear();
+  Query q(&dm().ADOConn);
+  q.setSql(st.sql, st.params);
+  q.open();
+  while (q.next()) addKeyedItem(combo, q.value(0).toString(), q.value(1).toString());
+}
+
+bool setting(const char* column) { return books::settingOn(QString::fromLatin1(column)); }
+bool cggl(int position) { return hasPermission(kCggl, position); }
+
+// The numbers of a list grid, first row to last.
+QStringList numbersOf(const DataGrid* grid, const QString& field) {
+  QStringList out;
+  for (int r = 0; r < grid->rowCount(); ++r) out << grid->str(r, field);
+  return out;
+}
+
+}  // namespace
+
+TF_Cgjh::TF_Cgjh(QWidget* parent) : DocumentScreen(purchasing::ui::receiptScreenDescriptor(), parent) {
+  setObjectName(QStringLiteral("TF_Cgjh"));
+  connect(cxGrid2View, &DataGrid::currentRowChanged, this, [this] { loadPendingLines(); });
+  connect(cxGrid2View, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ViewPending); });
+  connect(cxGrid3View, &DataGrid::rowActivated, this, [this] { trigger(DocAction::PendingModifyLine); });
+  connect(cxGridView, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ModifyLine); });
+  for (auto view : {documents::ui::QueryView::Documents, documents::ui::QueryView::Summary})
+    if (DataGrid* g = queryGrid(view)) connect(g, &DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
+  if (DataGrid* g = queryGrid(documents::ui::QueryView::Documents))
+    connect(g, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ViewQueried); });
+}
+
+TF_Cgjh::~TF_Cgjh() = default;
+
+// ---------------------------------------------------------------------------
+// Entry tab
+
+void TF_Cgjh::startNewDocument() {
+  const LoginState& s = loginState();
+  tsn2->clear();
+  tsfje->setValue(0);
+  fillCombos();
+  loadSuppliers(partnerPanel->order());
+  supplierSn_ = defaultSupplierSn();
+  tghs->setText(defaultSupplierName());
+  tnote->clear();
+  tfpno->clear();
+  tfpje->setValue(0);
+  tyf->setValue(0);
+  tbzf->setValue(0);
+  chkYf->setChecked(true);
+  comJsfs->setCurrentIndex(s.setting(QStringLiteral("cs_activatets")) == QLatin1String("1") ? 1 : 0);
+  const int ck = comCk->findText(defaultWarehouseName());
+  comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
+  comCk->setEnabled(true);
+  draft_ = std::make_unique<documents::DraftLines>(purchasing::receiptKind(), s.operatorName,
+                                                   acceptedDate().toString(QStringLiteral("yyyy-MM-dd")));
+  jsn->setText(draft_->number());
+  applyDisplayRules();
+  reloadLines();
+}
+
+void TF_Cgjh::fillCombos() {
+  fillEmployeeCombo(comUser, QStringLiteral("u_cg"));
+  if (comUser->count() > 0) comUser->setCurrentIndex(0);
+  fillSettlementCombo(comJsfs, QStringLiteral("cg"));
+  fillCombo(comCk, purchasing::receivingWarehouses());
+  fillCombo(comYhzh, purchasing::paymentAccounts());
+  if (comYhzh->count() > 0) comYhzh->setCurrentIndex(0);
+}
+
+void TF_Cgjh::loadSuppliers(int order) {
+  // The panel and the pending and query tabs' picker each read the shared list once.
+  for (documents::ui::PartnerPanel* panel : {partnerPanel, partnerPicker}) {
+    openSupplierListForOperator(order == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+    panel->grid()->setSource(
+        std::make_unique<platform::grid::QueryRowSource<Query>>(dm().query(QStringLiteral("Q_Ghsxx"))), false);
+  }
+}
+
+void TF_Cgjh::partnerOrderChanged(int order) { loadSuppliers(order); }
+void TF_Cgjh::entryPartnerChosen(const QString& code) { supplierSn_ = code; }
+
+void TF_Cgjh::applyDisplayRules() {
+  const LoginState& s = loginState();
+  const bool prices = s.canSeeCostPrice;
+  const bool tax = isPriceFeatureOn(s.setting(QStringLiteral("cs_hs")), QStringLiteral("cj"));
+  const bool discount = setting("cs_jhzk") && prices;
+  const bool freight = setting("cs_kddy");
+  const bool invoice = setting("cs_kp");
+  const bool colour = setting("cs_cs026");
+  const bool source = setting("cs_ysdh");
+  for (DataGrid* g : {cxGridView, cxGrid3View}) {
+    for (const char* f : {"jh_dj", "jh_zje", "dj"}) g->setColumnVisible(QString::fromLatin1(f), prices);
+    for (const char* f : {"jh_je", "jh_tax", "jh_taxdj", "jh_taxje"}) g->setColumnVisible(QString::fromLatin1(f), tax);
+    if (!discount) g->setColumnVisible(QStringLiteral("dj"), false);
+    g->setColumnVisible(QStringLiteral("jh_dzl"), discount);
+    g->setColumnVisible(QStringLiteral("color_name"), colour);
+  }
+  for (const char* f : {"j_yfje", "j_sfje", "wfje", "j_yhje"}) cxGrid2View->setColumnVisible(QString::fromLatin1(f), prices);
+  for (const char* f : {"j_yf", "j_bzf"}) cxGrid2View->setColumnVisible(QString::fromLatin1(f), freight);
+  cxGrid2View->setColumnVisible(QStringLiteral("gl_djh2"), source);
+  for (auto view : {documents::ui::QueryView::Documents, documents::ui::QueryView::Summary, documents::ui::QueryView::Detail}) {
+    for (DataGrid* g : {queryGrid(view), queryLowerGrid(view)}) {
+      if (!g) continue;
+      for (const auto& c : g->columns()) {
+        const QString f = c.field;
+        if (f == QLatin1String("j_yf") || f == QLatin1String("j_bzf")) g->setColumnVisible(f, freight);
+        if (f == QLatin1String("color_name")) g->setColumnVisible(f, colour);
+        if (f == QLatin1String("gl_djh2") && view == documents::ui::QueryView::Detail) g->setColumnVisible(f, source);
+        if (!prices && (c.kind == platform::grid::ColumnKind::Money)) g->setColumnVisible(f, false);
+      }
+    }
+  }
+  tyfje->setVisible(prices);
+  tsfje->setVisible(prices);
+  tyf->setVisible(freight);
+  tbzf->setVisible(freight);
+  tfpno->setVisible(invoice);
+  tfpje->setVisible(invoice);
+  tsn2->setVisible(source);
+}
+
+void TF_Cgjh::reloadLines() {
+  if (!draft_) return;
+  const QVariant current = cxGridView->currentValue(QStringLiteral("id"));
+  fillGrid(cxGridView, purchasing::entryLines(draft_->number(), draft_->operatorName()));
+  if (current.isValid()) cxGridView->locate(QStringLiteral("id"), current);
+  updateLineButtons();
+  updateBottomJe();
+}
+
+void TF_Cgjh::updateBottomJe() {
+  const docs::DocumentKind& kind = purchasing::receiptKind();
+  const double payable = documents::payableTotal(kind, jsn->text());
+  tyfje->setValue(payable);
+  tsfje->setValue(documents::followingPaid(kind, payable, tsfje->value()));
+}
+
+bool TF_Cgjh::hasUnsavedLines() const { return cxGridView->rowCount() > 0; }
+
+void TF_Cgjh::discardDraft() {
+  if (draft_) draft_->discard();
+  cxGridView->clear();
+}
+
+docs::DocTarget TF_Cgjh::entryTarget() const {
+  docs::DocTarget t = DocumentScreen::entryTarget();
+  t.partner = supplierSn_;
+  return t;
+}
+
+purchasing::ReceiptEntry TF_Cgjh::entryValues() const {
+  purchasing::ReceiptEntry e;
+  e.supplierText = tghs->text();
+  e.supplierSn = supplierSn_;
+  e.warehouseSn = comboKey(comCk, comCk->currentIndex());
+  e.warehouseText = comCk->currentText();
+  e.handlerSn = comboKey(comUser, comUser->currentIndex());
+  e.handlerText = comUser->currentText();
+  e.date = acceptedDate().toString(QStringLiteral("yyyy-MM-dd"));
+  e.payable = tyfje->value();
+  e.paid = tsfje->value();
+  e.settlement = comJsfs->currentIndex() == 1 ? 1 : 0;
+  e.account = comYhzh->currentText();
+  e.note = tnote->text();
+  e.sourceNumber = tsn2->text();
+  e.invoiceNo = tfpno->text();
+  e.invoice = tfpje->value();
+  e.freight = tyf->value();
+  e.packing = tbzf->value();
+  e.wePayFreight = chkYf->isChecked();
+  return e;
+}
+
+documents::ui::DocumentScreen::SaveOutcome TF_Cgjh::saveDocument() {
+  const purchasing::ReceiptEntry entry = entryValues();
+  const purchasing::SavePrepared p = purchasing::prepareSave(*draft_, entry);
+  if (!p.refusal.isEmpty()) {
+    platform::info(p.refusal);
+    return SaveOutcome::Refused;
+  }
+  if (!platform::ask(p.question)) return SaveOutcome::Refused;
+  purchasing::SaveResult r;
+  try {
+    r = purchasing::runSave(*draft_, entry);
+  } catch (const std::exception& e) {
+    // Rolled back: the lines are where they were and the operator may try again.
+    platform::info(QString::fromUtf8(e.what()));
+    return SaveOutcome::Failed;
+  }
+  if (!r.message.isEmpty()) platform::info(r.message);
+  if (setting(purchasing::receiptKind().settings.printOnSave)) {
+    platform::report::Report report;
+    if (purchasing::prepareStoredPrint(report, r.number)) documents::ui::sendReport(report, PrintWay::Direct, this);
+  }
+  return SaveOutcome::Saved;
+}
+
+void TF_Cgjh::documentDateChanged(const QDate& date) {
+  // A failure keeps the document as it was (number, date and lines).
+  try {
+    draft_->changeDate(date.toString(QStringLiteral("yyyy-MM-dd")));
+  } catch (const std::exception&) {
+    return;
+  }
+  jsn->setText(draft_->number());
+  reloadLines();
+}
+
+void TF_Cgjh::lineCellEdited(DocTab page, const QVariant& lineKey, const QString& field, const QString& text) {
+  QString code = field;
+  if (code.startsWith(QLatin1String("jh_"))) code = code.mid(3);
+  const std::optional<documents::LineCell> cell = documents::lineCellOfCode(code);
+  if (!cell) return;
+  const bool pending = page == DocTab::Pending;
+  documents::applyCellEdit(purchasing::receiptKind(), lineKey.toLongLong(), *cell, text,
+                           pending ? documents::LinePage::Pending : documents::LinePage::Entry);
+  if (pending) {
+    const int row = cxGrid2View->currentRow();
+    fillGrid(cxGrid2View, purchasing::pendingReceipts(
+                              {tGhsName->text(), tchkKey->text(), comSort->currentIndex() == 1}));
+    cxGrid2View->setCurrentRow(row);
+    loadPendingLines();
+    cxGrid3View->locate(QStringLiteral("id"), lineKey);
+  } else {
+    reloadLines();
+    cxGridView->locate(QStringLiteral("id"), lineKey);
+  }
+}
+
+void TF_Cgjh::barcodeEntered(const QString& code) {
+  const purchasing::BarcodeOptions options{barcodePanel->refusesRepeats(), barcodePanel->opensEditorAfterAdd()};
+  const purchasing::ScanResult r = purchasing::scanBarcode(*draft_, code, options);
+  jsn->setText(draft_->number());
+  if (!r.keepText) barcodePanel->edit()->clear();
+  if (!r.message.isEmpty()) platform::info(r.message);
+  if (r.status != purchasing::ScanResult::Status::Added && r.status != purchasing::ScanResult::Status::Merged) return;
+  reloadLines();
+  cxGridView->locate(QStringLiteral("id"), r.lineId);
+  if (r.openEditor) {
+    documents::ui::LineEditRequest req{entryTarget(), documents::ui::LineEditMode::Modify, r.goodsSn, r.lineId};
+    if (documents::ui::dialogHooks().editLine(this, req)) reloadLines();
+  }
+  barcodePanel->edit()->setFocus();
+}
+
+void TF_Cgjh::deleteLine() {
+  if (cxGridView->rowCount() == 0) return;
+  if (!platform::ask(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
+  const qlonglong id = cxGridView->currentValue(QStringLiteral("id")).toLongLong();
+  draft_->removeLine(id);
+  reloadLines();
+}
+
+void TF_Cgjh::addGoodsThenLine() {
+  const std::optional<QString> goods = documents::ui::dialogHooks().addGoods(this, entryTarget());
+  if (goods && !goods->isEmpty()) {
+    documents::ui::LineEditRequest req{entryTarget(), documents::ui::LineEditMode::NewGoods, *goods, 0};
+    documents::ui::dialogHooks().editLine(this, req);
+  }
+  reloadLines();
+}
+
+void TF_Cgjh::editCurrentLine() {
+  if (cxGridView->rowCount() == 0) return;
+  documents::ui::LineEditRequest req{entryTarget(), documents::ui::LineEditMode::Modify,
+                                     cxGridView->currentStr(QStringLiteral("g_sn")),
+                                     cxGridView->currentValue(QStringLiteral("id")).toLongLong()};
+  documents::ui::dialogHooks().editLine(this, req);
+  reloadLines();
+}
+
+void TF_Cgjh::receiveKit() {
+  TF_Spxs_Clsele picker(documents::KitPickerCaller::PurchaseReceipt, this);
+  platform::showModal(&picker);
+  if (!picker.result()) return;
+  const documents::KitChoice& c = *picker.result();
+  const purchasing::KitResult r = purchasing::receiveKit(*draft_, c.productCode, c.productName, c.sets);
+  if (!r.refusal.isEmpty()) {
+    platform::info(r.refusal);
+    return;
+  }
+  jsn->setText(draft_->number());
+  tnote->setText(r.note);
+  reloadLines();
+}
+
+// ---------------------------------------------------------------------------
+// Rights and settings
+
+bool TF_Cgjh::isActionAllowed(DocAction action) const {
+  const LoginState& s = loginState();
+  switch (action) {
+    case DocAction::AddOld:
+    case DocAction::AddNew:
+    case DocAction::ModifyLine:
+    case DocAction::DeleteLine:
+    case DocAction::ImportExcel:
+    case DocAction::ImportOrder:
+    case DocAction::KitReceipt:
+      return cggl(1);
+    case DocAction::CheckPending:
+    case DocAction::CheckAll:
+      return cggl(2);
+    case DocAction::CancelCheck:
+    case DocAction::CancelAll:
+      return cggl(3);
+    case DocAction::HandOffReturn:
+      return cggl(4) || cggl(5) || cggl(6);
+    case DocAction::PendingAddLine:
+      return cggl(15);
+    case DocAction::DeletePending:
+    case DocAction::PendingDeleteLine:
+      return cggl(16);
+    case DocAction::PrintPendingList:
+      return s.canSeeCostPrice;
+    case DocAction::ChangeHeader:
+      return s.canChangeDocDate;
+    default:
+      return true;
+  }
+}
+
+bool TF_Cgjh::isActionVisible(DocAction action) const {
+  if (action == DocAction::ImportOrder) return setting("cs_cs007");
+  return true;
+}
+
+bool TF_Cgjh::printNeedsSave() const { return setting("cs_bcqdy"); }
+
+bool TF_Cgjh::offersPaymentAccount() const {
+  const QString v = loginState().setting(QStringLiteral("cs_xjyh"));
+  return v != QLatin1String("0") && v != QLatin1String("False");
+}
+
+// ---------------------------------------------------------------------------
+// Pending tab
+
+void TF_Cgjh::searchPending() {
+  fillGrid(cxGrid2View, purchasing::pendingReceipts({tGhsName->text(), tchkKey->text(), comSort->currentIndex() == 1}));
+  loadPendingLines();
+}
+
+QString TF_Cgjh::currentPendingNumber() const {
+  return cxGrid2View->rowCount() > 0 ? cxGrid2View->currentStr(QStringLiteral("gl_djh")) : QString();
+}
+
+void TF_Cgjh::loadPendingLines() {
+  const QString number = currentPendingNumber();
+  if (number.isEmpty()) {
+    cxGrid3View->clear();
+    ghsname->clear();
+    return;
+  }
+  ghsname->setText(cxGrid2View->currentStr(QStringLiteral("ghs_name")));
+  fillGrid(cxGrid3View, purchasing::pendingLines(number));
+}
+
+void TF_Cgjh::checkCurrent() {
+  const QString number = currentPendingNumber();
+  if (number.isEmpty()) return;
+  if (!platform::ask(QStringLiteral("您的操作将审核当前选中的单据，确认吗？"))) return;
+  docs::checkAsking(purchasing::receiptKind(), number);
+  searchPending();
+}
+
+void TF_Cgjh::checkEveryPending() {
+  if (cxGrid2View->rowCount() == 0) return;
+  if (!platform::ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
+    return;
+  const documents::BatchSummary summary =
+      documents::checkAll(purchasing::receiptKind(), numbersOf(cxGrid2View, QStringLiteral("gl_djh")));
+  for (const QString& m : summary.messages()) platform::info(m);
+  searchPending();
+}
+
+void TF_Cgjh::deleteCurrentPending() {
+  const QString number = currentPendingNumber();
+  if (number.isEmpty()) return;
+  if (platform::ask(QStringLiteral("您确定要删除“待审核”单据吗！"))) purchasing::deletePendingReceipt(number);
+  searchPending();
+}
+
+void TF_Cgjh::deletePendingLineAsked() {
+  const QString number = currentPendingNumber();
+  if (number.isEmpty() || cxGrid3View->rowCount() == 0) return;
+  if (!platform::ask(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
+  const purchasing::LineDeletion d =
+      purchasing::deletePendingLine(number, cxGrid3View->currentValue(QStringLiteral("id")).toLongLong());
+  if (d.headerDeleted) {
+    searchPending();
+    return;
+  }
+  const int row = cxGrid2View->currentRow();
+  searchPending();
+  cxGrid2View->setCurrentRow(row);
+  loadPendingLines();
+}
+
+void TF_Cgjh::continuousPrint() {
+  if (cxGrid2View->rowCount() == 0) return;
+  if (!platform::ask(QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗?"))) return;
+  // No chooser during the run: every receipt goes out on the template chosen before.
+  continuousPrinting_ = true;
+  for (const QString& number : numbersOf(cxGrid2View, QStringLiteral("gl_djh"))) {
+    platform::report::Report report;
+    if (!purchasing::prepareStoredPrint(report, number)) break;
+    documents::ui::sendReport(report, PrintWay::Direct, this);
+  }
+  continuousPrinting_ = false;
+}
+
+// ---------------------------------------------------------------------------
+// Query tab
+
+namespace {
+purchasing::QueryView headlessView(documents::ui::QueryView v) {
+  switch (v) {
+    case documents::ui::QueryView::Summary: return purchasing::QueryView::Summary;
+    case documents::ui::QueryView::Detail: return purchasing::QueryView::Detail;
+    default: return purchasing::QueryView::Documents;
+  }
+}
+}  // namespace
+
+void TF_Cgjh::searchQuery() {
+  const documents::ui::QueryView view = queryView();
+  purchasing::ReceiptQuery q{headlessView(view), documents::DateRange{queryFrom(), queryTo()}, tGhsname3->text()};
+  fillGrid(queryGrid(view), purchasing::receiptQuery(q));
+  loadQueryLower();
+}
+
+QString TF_Cgjh::currentQueryNumber() const {
+  DataGrid* g = queryGrid(documents::ui::QueryView::Documents);
+  return g->rowCount() > 0 ? g->currentStr(QStringLiteral("djh")) : QString();
+}
+
+void TF_Cgjh::loadQueryLower() {
+  const documents::ui::QueryView view = queryView();
+  DataGrid* lower = queryLowerGrid(view);
+  DataGrid* upper = queryGrid(view);
+  if (!lower) return;
+  if (upper->rowCount() == 0) {
+    lower->clear();
+    return;
+  }
+  if (view == documents::ui::QueryView::Documents) {
+    fillGrid(lower, purchasing::receiptLedgerRows(currentQueryNumber()));
+  } else {
+    purchasing::ReceiptQuery q{purchasing::QueryView::Summary, documents::DateRange{queryFrom(), queryTo()},
+                               tGhsname3->text()};
+    fillGrid(lower, purchasing::goodsReceiptRows(upper->currentStr(QStringLiteral("g_sn")), q));
+  }
+}
+
+void TF_Cgjh::cancelCurrent() {
+  const QString refusal = purchasing::viewRefusal(headlessView(queryView()), purchasing::QueryAction::Cancel);
+  if (!refusal.isEmpty()) {
+    platform::info(refusal);
+    return;
+  }
+  const QString number = currentQueryNumber();
+  if (number.isEmpty()) return;
+  if (docs::cancelAsking(purchasing::receiptKind(), number).cancelled()) searchQuery();
+}
+
+void TF_Cgjh::cancelEvery() {
+  const QString refusal = purchasing::viewRefusal(headlessView(queryView()), purchasing::QueryAction::CancelAll);
+  if (!refusal.isEmpty()) {
+    platform::info(refusal);
+    return;
+  }
+  DataGrid* g = queryGrid(documents::ui::QueryView::Documents);
+  if (g->rowCount() == 0) return;
+  if (!platform::ask(QStringLiteral("您的操作将取消当前界面中所有已审核的单据，\r\n\r\n（如需取消审核某个单据，请按【否(N)】！），"
+                                    "\r\n\r\n如果在取消审核结束后仍有未取消审核的单据，\r\n\r\n请单独取消审核！")))
+    return;
+  const documents::BatchSummary summary = documents::cancelAll(
+      purchasing::receiptKind(), numbersOf(g, QStringLiteral("djh")), [](const QString& q) { return platform::ask(q); });
+  searchQuery();
+  platform::info(documents::cancelAllMessage(summary));
+}
+
+void TF_Cgjh::handOff(bool toReturn) {
+  const QString refusal = purchasing::viewRefusal(
+      headlessView(queryView()), toReturn ? purchasing::QueryAction::WholeReturn : purchasing::QueryAction::WholeIssue);
+  if (!refusal.isEmpty()) {
+    platform::info(refusal);
+    return;
+  }
+  const QString number = currentQueryNumber();
+  if (number.isEmpty()) return;
+  docs::DocTarget target;
+  const QString why = toReturn ? purchasing::wholeReturn(number, &target) : purchasing::wholeIssue(number, &target);
+  if (!why.isEmpty()) {
+    platform::info(why);
+    return;
+  }
+  closeWithHandOff(target);
+}
+
+// ---------------------------------------------------------------------------
+// Printing
+
+void TF_Cgjh::offerChooser() {
+  if (purchasing::templateChooserWanted(continuousPrinting_))
+    documents::ui::choosePrintTemplate(QString::fromLatin1(purchasing::receiptKind().templates.chooserKind), this);
+}
+
+void TF_Cgjh::printEntry(bool preview) {
+  if (cxGridView->rowCount() == 0) return;
+  offerChooser();
+  platform::report::Report report;
+  if (!purchasing::prepareEntryPrint(report, jsn->text(), entryValues())) return;
+  documents::ui::sendReport(report, preview ? PrintWay::Preview : PrintWay::Dialog, this);
+  updateLineButtons();
+}
+
+void TF_Cgjh::printStored(const QString& number, bool preview) {
+  if (number.isEmpty()) return;
+  offerChooser();
+  platform::report::Report report;
+  if (purchasing::prepareStoredPrint(report, number))
+    documents::ui::sendReport(report, preview ? PrintWay::Preview : PrintWay::Dialog, this);
+}
+
+void TF_Cgjh::printList(const QString& templ, DataGrid* grid, bool withTitle) {
+  if (!grid || grid->rowCount() == 0) return;
+  platform::report::Report report;
+  if (!report.load(templ)) return;
+  const QHash<QString, QString> vars = purchasing::listPrintVariables(queryFrom(), queryTo(), withTitle);
+  for (auto it = vars.begin(); it != vars.end(); ++it) report.setVariable(it.key(), it.value());
+  platform::report::ReportDataset lines;
+  lines.columns = grid->fieldNames();
+  for (int r = 0; r < grid->rowCount(); ++r) {
+    QStringList row;
+    for (const QString& f : lines.columns) row << grid->str(r, f);
+    lines.addRow(row);
+  }
+  report.setLines(lines);
+  documents::ui::sendReport(report, PrintWay::Preview, this);
+}
+
+// ---------------------------------------------------------------------------
+// Actions
+
+void TF_Cgjh::onAction(DocAction action) {
+  auto& hooks = documents::ui::dialogHooks();
+  const docs::DocumentKind& kind = purchasing::receiptKind();
+  switch (action) {
+    case DocAction::AddOld:
+      hooks.pickGoods(this, entryTarget());
+      reloadLines();
+      return;
+    case DocAction::AddNew:
+      addGoodsThenLine();
+      return;
+    case DocAction::ModifyLine:
+      editCurrentLine();
+      return;
+    case DocAction::DeleteLine:
+      deleteLine();
+      return;
+    case DocAction::ImportExcel:
+      hooks.importExcelLines(this, entryTarget());
+      reloadLines();
+      return;
+    case DocAction::ImportOrder:
+      // The order import fills the header and lines of this document itself.
+      reloadLines();
+      return;
+    case DocAction::KitReceipt:
+      receiveKit();
+      return;
+    case DocAction::PickStaff:
+      if (const auto staff = hooks.pickStaff(this, entryTarget())) {
+        fillEmployeeCombo(comUser, QStringLiteral("u_cg"));
+        const int i = comUser->findText(staff->name);
+        if (i >= 0) comUser->setCurrentIndex(i);
+      }
+      return;
+    case DocAction::PickRemark:
+      if (const auto remark = hooks.pickRemark(this, entryTarget())) tnote->setText(*remark);
+      return;
+    case DocAction::PrintDocument:
+      printEntry(false);
+      return;
+    case DocAction::PreviewDocument:
+      printEntry(true);
+      return;
+    case DocAction::SearchPending:
+      searchPending();
+      return;
+    case DocAction::ViewPending:
+      printStored(currentPendingNumber(), true);
+      return;
+    case DocAction::DeletePending:
+      deleteCurrentPending();
+      return;
+    case DocAction::CheckPending:
+      checkCurrent();
+      return;
+    case DocAction::CheckAll:
+      checkEveryPending();
+      return;
+    case DocAction::ChangeHeader: {
+      const QString number = currentPendingNumber();
+      if (number.isEmpty()) return;
+      docs::DocTarget t{&kind, number, cxGrid2View->currentStr(QStringLiteral("ck_sn")),
+                        cxGrid2View->currentStr(QStringLiteral("ghs_sn")), docs::DocTarget::Page::Pending};
+      if (hooks.changeHeader(this, t)) searchPending();
+      return;
+    }
+    case DocAction::PrintPendingList:
+      printList(QString::fromLatin1(kind.templates.pendingList), cxGrid2View, false);
+      return;
+    case DocAction::ContinuousPrint:
+      continuousPrint();
+      return;
+    case DocAction::PendingAddLine: {
+      const QString number = currentPendingNumber();
+      if (number.isEmpty()) return;
+      hooks.pickGoods(this, docs::DocTarget{&kind, number, {}, {}, docs::DocTarget::Page::Pending});
+      loadPendingLines();
+      return;
+    }
+    case DocAction::PendingModifyLine: {
+      const QString number = currentPendingNumber();
+      if (number.isEmpty() || cxGrid3View->rowCount() == 0) return;
+      const QVariant id = cxGrid3View->currentValue(QStringLiteral("id"));
+      documents::ui::LineEditRequest req{docs::DocTarget{&kind, number, {}, {}, docs::DocTarget::Page::Pending},
+                                         documents::ui::LineEditMode::Modify,
+                                         cxGrid3View->currentStr(QStringLiteral("g_sn")), id.toLongLong()};
+      hooks.editLine(this, req);
+      loadPendingLines();
+      cxGrid3View->locate(QStringLiteral("id"), id);
+      return;
+    }
+    case DocAction::PendingDeleteLine:
+      deletePendingLineAsked();
+      return;
+    case DocAction::SearchQuery:
+      searchQuery();
+      return;
+    case DocAction::ViewQueried:
+      if (queryView() == documents::ui::QueryView::Documents) printStored(currentQueryNumber(), true);
+      return;
+    case DocAction::PrintQueryList: {
+      const QString templ = queryView() == documents::ui::QueryView::Documents ? kind.templates.documentList
+                            : queryView() == documents::ui::QueryView::Summary ? kind.templates.summaryList
+                                                                                : kind.templates.detailList;
+      printList(templ, queryGrid(queryView()), queryView() == documents::ui::QueryView::Documents);
+      return;
+    }
+    case DocAction::CancelCheck:
+      cancelCurrent();
+      return;
+    case DocAction::CancelAll:
+      cancelEvery();
+      return;
+    case DocAction::HandOffReturn:
+      handOff(true);
+      return;
+    case DocAction::HandOffIssue:
+      handOff(false);
+      return;
+    default:
+      return;
+  }
+}
