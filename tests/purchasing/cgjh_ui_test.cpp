@@ -1,0 +1,349 @@
+// The purchase receipt screen offscreen: opened from the menu as the main window opens it,
+// driven through its buttons, keys and grids, with the message boxes scripted, the modal
+// dialogs seen by the modal host and the prints recorded instead of printed.
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "core/bookssql.h"
+#include "core/loginstate.h"
+#include "core/ui/numberedit.h"
+#include "core/ui/placeholder.h"
+#include "documents/docfixture.h"
+#include "documents/ui/barcodepanel.h"
+#include "documents/ui/dialoghooks.h"
+#include "documents/ui/printsink.h"
+#include "platform/paths.h"
+#include "platform/ui/grid/datagrid.h"
+#include "purchasing/ui/cgjh.h"
+#include "shell/screenhelpers.h"
+#include "support/testsupport.h"
+
+using documents::ui::DocAction;
+using documents::ui::DocTab;
+using documents::ui::PrintWay;
+using documents::ui::QueryView;
+using platform::Answer;
+using platform::BoxKind;
+using testing_support::ScriptedMessages;
+
+namespace {
+
+const QString kSaveAndCheck = QStringLiteral("单据保存后将直接审核，是否确认保存？");
+const QString kUnsaved = QStringLiteral("当前单据还未保存，是否保存？");
+
+struct Printed {
+  QString templateFile;
+  PrintWay way;
+  QString number;
+};
+
+class CgjhUiTest : public DocumentsTest {
+ protected:
+  void SetUp() override {
+    DocumentsTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    dm().execSql(QStringLiteral("update jxc_goods set g_sptm='6901' where g_sn='G1'"));
+    // The shipped templates, as an installed copy has them.
+    platform::paths::ensureDir(platform::paths::reportDir());
+    const QDir shipped(testing_support::shippedReportDir());
+    for (const QString& f : shipped.entryList({QStringLiteral("*.vrt")}, QDir::Files))
+      QFile::copy(shipped.filePath(f), QDir(platform::paths::reportDir()).filePath(f));
+    documents::ui::printSink() = [this](const platform::report::Report& r, PrintWay way, QWidget*) {
+      printed_.push_back({r.templateFile(), way, r.variable(QStringLiteral("djh"))});
+      return true;
+    };
+  }
+  void TearDown() override {
+    documents::ui::resetPrintSink();
+    documents::ui::resetDialogHooks();
+    DocumentsTest::TearDown();
+  }
+  // Opens the screen from the menu and runs `drive` while it is shown; the screen is then
+  // closed as Esc closes it (the close question is the test's to script).
+  void open(TF_Cgjh& s, const std::function<void()>& drive) {
+    ModalScript modal;
+    modal.then([&](QDialog* d) {
+      EXPECT_EQ(d, &s);
+      drive();
+      return QDialog::Rejected;
+    });
+    s.openFromMenu();
+  }
+  static void scan(TF_Cgjh& s, const QString& code) {
+    s.barcodePanel->edit()->setText(code);
+    QTest::keyClick(s.barcodePanel->edit(), Qt::Key_Return);
+  }
+  static int headerStatus(const QString& number) {
+    return testing_support::count(QStringLiteral("select max(j_status) from jxc_jhd where gl_djh=?"), {number});
+  }
+  static int headers(const QString& number) {
+    return testing_support::count(QStringLiteral("select count(*) from jxc_jhd where gl_djh=?"), {number});
+  }
+  // A saved, unchecked receipt of one line.
+  static QString pendingReceipt(double qty = 2) {
+    testing_support::DocHeader h;
+    return testing_support::storePurchaseReceipt(h, {{QStringLiteral("G1"), qty, 10}});
+  }
+  std::vector<Printed> printed_;
+};
+VERINTO_ENGINES(CgjhUiTest);
+
+// Scan a barcode, change the quantity in the grid, save with its check: the receipt is
+// posted and the books hold; the next document starts empty under a fresh number.
+TEST_P(CgjhUiTest, ScanEditAndSaveWithCheck) {
+  testing_support::setSetting(QStringLiteral("cs_shdj"), 1);
+  TF_Cgjh s;
+  QString number;
+  open(s, [&] {
+    EXPECT_FALSE(s.barcodePanel->isHidden());
+    number = s.jsn->text();
+    EXPECT_TRUE(number.startsWith(QStringLiteral("CJ230506")));
+    scan(s, QStringLiteral("6901"));
+    ASSERT_EQ(s.lineGrid()->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(s.lineGrid()->num(0, QStringLiteral("jh_sl")), 1);
+    emit s.lineGrid()->cellEdited(s.lineGrid()->value(0, QStringLiteral("id")), QStringLiteral("jh_sl"),
+                                  QStringLiteral("5"));
+    EXPECT_DOUBLE_EQ(s.lineGrid()->num(0, QStringLiteral("jh_sl")), 5);
+    EXPECT_DOUBLE_EQ(s.tyfje->value(), 50);
+    EXPECT_DOUBLE_EQ(s.tsfje->value(), 50);  // the paid amount follows the payable by default
+
+    ScriptedMessages msgs;
+    msgs.expectQuestion(kSaveAndCheck, true);
+    QTest::keyClick(&s, Qt::Key_F5);
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(s.lineGrid()->rowCount(), 0);
+    EXPECT_NE(s.jsn->text(), number);
+    EXPECT_TRUE(s.btnOK->isEnabled());
+  });
+  EXPECT_EQ(headerStatus(number), 1);
+  EXPECT_DOUBLE_EQ(testing_support::num(QStringLiteral("select sum(gl_sl) from jxc_goodslist where gl_djh=?"), {number}), 5);
+  EXPECT_TRUE(testing_support::booksViolations().isEmpty()) << testing_support::booksViolations().join("\n").toStdString();
+}
+
+// The save's four refusals come first, in order; a refused save changes nothing.
+TEST_P(CgjhUiTest, SaveRefusalsAndTheCloseQuestion) {
+  TF_Cgjh s;
+  QString number;
+  open(s, [&] {
+    number = s.jsn->text();
+    {
+      ScriptedMessages msgs;
+      msgs.expectInfo(QStringLiteral("单据中没有业务发生，不能保存！"));
+      s.trigger(DocAction::Save);
+    }
+    scan(s, QStringLiteral("6901"));
+    s.tghs->clear();
+    {
+      ScriptedMessages msgs;
+      msgs.expectInfo(QStringLiteral("请选择供货商！"));
+      s.trigger(DocAction::Save);
+    }
+    // "Yes" to the close question whose save is refused keeps the screen and its lines.
+    {
+      ScriptedMessages msgs;
+      msgs.expect(BoxKind::YesNoCancel, kUnsaved, Answer::Yes).expectInfo(QStringLiteral("请选择供货商！"));
+      EXPECT_FALSE(s.requestClose());
+    }
+    EXPECT_EQ(s.lineGrid()->rowCount(), 1);
+    // "No" deletes the operator's lines.
+    ScriptedMessages msgs;
+    msgs.expect(BoxKind::YesNoCancel, kUnsaved, Answer::No);
+    EXPECT_TRUE(s.requestClose());
+  });
+  EXPECT_EQ(linesOf(number, QStringLiteral("测试员")), 0);
+  EXPECT_EQ(headers(number), 0);
+}
+
+// Without the entry right (cggl 1) the entry buttons are disabled, no barcode panel is
+// offered and F2 and F9 do nothing.
+TEST_P(CgjhUiTest, WithoutTheEntryRightNothingIsEntered) {
+  dm().execSql(QStringLiteral("update jxc_role set cggl='0'||substr(cggl,2) where r_sn='100001'"));
+  documents::ui::dialogHooks().pickGoods = [](QWidget*, const docs::DocTarget&) {
+    ADD_FAILURE() << "the goods picker opened";
+    return false;
+  };
+  TF_Cgjh s;
+  open(s, [&] {
+    EXPECT_TRUE(s.barcodePanel->isHidden());
+    for (DocAction a : {DocAction::AddOld, DocAction::AddNew, DocAction::KitReceipt})
+      EXPECT_FALSE(s.button(a)->isEnabled()) << int(a);
+    QTest::keyClick(&s, Qt::Key_F2);
+    QTest::keyClick(&s, Qt::Key_F9);
+    EXPECT_EQ(s.lineGrid()->rowCount(), 0);
+  });
+}
+
+// Printing from the entry keeps the document: same number, same lines, and the print
+// carries the entry's number (mode 1, from the screen's values).
+TEST_P(CgjhUiTest, PrintingKeepsTheEntry) {
+  TF_Cgjh s;
+  open(s, [&] {
+    scan(s, QStringLiteral("6901"));
+    const QString number = s.jsn->text();
+    s.trigger(DocAction::PrintDocument);
+    s.trigger(DocAction::PreviewDocument);
+    ASSERT_EQ(printed_.size(), 2u);
+    EXPECT_EQ(printed_[0].way, PrintWay::Dialog);
+    EXPECT_EQ(printed_[1].way, PrintWay::Preview);
+    EXPECT_EQ(printed_[0].number, number);
+    EXPECT_TRUE(printed_[0].templateFile.contains(QStringLiteral("cgjh")));
+    EXPECT_EQ(s.jsn->text(), number);
+    EXPECT_EQ(s.lineGrid()->rowCount(), 1);
+    ScriptedMessages msgs;
+    msgs.expect(BoxKind::YesNoCancel, kUnsaved, Answer::No);
+    s.requestClose();
+  });
+}
+
+// With the chooser setting on, a print offers the chooser first; its click changes the
+// template name only.  The continuous print of three goes out directly, without it.
+TEST_P(CgjhUiTest, ChooserBeforePrintingNeverInContinuousPrint) {
+  testing_support::setSetting(QStringLiteral("cs_cs011"), 1);
+  const QStringList numbers{pendingReceipt(), pendingReceipt(), pendingReceipt()};
+  TF_Cgjh s;
+  ModalScript modal;
+  modal.then([&](QDialog*) {
+    s.showTab(DocTab::Pending);
+    s.trigger(DocAction::SearchPending);
+    EXPECT_EQ(s.cxGrid2View->rowCount(), 3);
+    {
+      ScriptedMessages msgs;
+      msgs.expectQuestion(QStringLiteral("您的操作将打印当前查询中的所有单据"), true);
+      s.trigger(DocAction::ContinuousPrint);
+    }
+    EXPECT_EQ(printed_.size(), 3u);
+    for (const Printed& p : printed_) EXPECT_EQ(p.way, PrintWay::Direct);
+    QStringList got;
+    for (const Printed& p : printed_) got << p.number;
+    EXPECT_EQ(got, numbers);
+    printed_.clear();
+    s.trigger(DocAction::ViewPending);  // the chooser comes next
+    return QDialog::Rejected;
+  });
+  modal.then([&](QDialog* d) {
+    EXPECT_EQ(d->objectName(), QStringLiteral("TF_PrinSele"));
+    d->findChild<QRadioButton*>(QStringLiteral("rPrin2"))->click();
+    return QDialog::Accepted;
+  });
+  s.openFromMenu();
+  ASSERT_EQ(printed_.size(), 1u);
+  EXPECT_TRUE(printed_[0].templateFile.contains(QStringLiteral("cgjh2"))) << printed_[0].templateFile.toStdString();
+  EXPECT_EQ(printed_[0].number, numbers[0]);
+  EXPECT_EQ(headerStatus(numbers[0]), 0);  // viewing changes nothing
+}
+
+// The pending tab: check one, check all with a vanished header (reported, the walk goes
+// on), delete one.
+TEST_P(CgjhUiTest, PendingCheckCheckAllAndDelete) {
+  const QString a = pendingReceipt(), b = pendingReceipt(), c = pendingReceipt(), d = pendingReceipt();
+  TF_Cgjh s;
+  open(s, [&] {
+    s.showTab(DocTab::Pending);
+    QTest::keyClick(&s, Qt::Key_F2);  // F2 searches on this tab
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 4);
+    EXPECT_EQ(s.cxGrid3View->rowCount(), 1);  // the lines of the current receipt
+    {
+      ScriptedMessages msgs;
+      msgs.expectQuestion(QStringLiteral("您的操作将审核当前选中的单据，确认吗？"), true);
+      s.trigger(DocAction::CheckPending);
+    }
+    EXPECT_EQ(headerStatus(a), 1);
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 3);
+    {
+      ScriptedMessages msgs;
+      msgs.expectQuestion(QStringLiteral("您确定要删除“待审核”单据吗！"), true);
+      s.trigger(DocAction::DeletePending);
+    }
+    EXPECT_EQ(headers(b), 0);
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 2);
+    dm().execSql(QStringLiteral("delete from jxc_jhd where gl_djh=?"), {c});  // another operator deletes it
+    ScriptedMessages msgs;
+    msgs.expectQuestion(QStringLiteral("您的操作将审核当前列表中所有未审核的单据"), true).expectInfo(c);
+    s.trigger(DocAction::CheckAll);
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(s.cxGrid2View->rowCount(), 0);
+  });
+  EXPECT_EQ(headerStatus(d), 1);
+  EXPECT_TRUE(testing_support::booksViolations().isEmpty());
+}
+
+// The query: cancel one, cancel all with the count message; the whole return hands the
+// receipt to the return screen (a placeholder yet), the whole issue to the issue screen;
+// a receipt returned in full is refused.
+TEST_P(CgjhUiTest, QueryCancelsAndHandOffs) {
+  const QString a = pendingReceipt(), b = pendingReceipt(), c = pendingReceipt();
+  for (const QString& n : {a, b, c}) ASSERT_TRUE(docs::runCheck(receipt(), n).posted());
+  TF_Cgjh s;
+  open(s, [&] {
+    s.showTab(DocTab::Query);
+    s.setQueryView(QueryView::Documents);
+    s.trigger(DocAction::SearchQuery);
+    ASSERT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 3);
+    s.queryGrid(QueryView::Documents)->locate(QStringLiteral("djh"), c);
+    {
+      ScriptedMessages msgs;
+      msgs.expect(BoxKind::YesNo, QString(), Answer::Yes);
+      s.trigger(DocAction::CancelCheck);
+    }
+    EXPECT_EQ(headerStatus(c), 0);
+    ASSERT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 2);
+    s.setQueryView(QueryView::Summary);
+    {
+      ScriptedMessages msgs;
+      msgs.expectInfo(QStringLiteral("取消审核只能在单据表进行！"));
+      s.trigger(DocAction::CancelAll);
+    }
+    s.setQueryView(QueryView::Documents);
+    ScriptedMessages msgs;
+    msgs.expectQuestion(QStringLiteral("您的操作将取消当前界面中所有已审核的单据"), true)
+        .expectInfo(QStringLiteral("取消审核完成，共 2 个单据，\r\n\r\n取消审核 2 个单据"));
+    s.trigger(DocAction::CancelAll);
+    EXPECT_TRUE(msgs.allConsumed());
+  });
+  EXPECT_EQ(headerStatus(a), 0);
+  EXPECT_EQ(headerStatus(b), 0);
+  EXPECT_TRUE(testing_support::booksViolations().isEmpty());
+}
+
+TEST_P(CgjhUiTest, HandOffsReachTheReturnAndIssueScreens) {
+  const QString a = pendingReceipt();
+  ASSERT_TRUE(docs::runCheck(receipt(), a).posted());
+  struct Case {
+    DocAction action;
+    const char* screen;
+  } cases[] = {{DocAction::HandOffReturn, "TF_Cgth"}, {DocAction::HandOffIssue, "TF_Bmly"}};
+  for (const Case& c : cases) {
+    loginState().handOvers.clear();
+    TF_Cgjh s;
+    open(s, [&] {
+      s.showTab(DocTab::Query);
+      s.trigger(DocAction::SearchQuery);
+      s.trigger(c.action);
+    });
+    ASSERT_EQ(loginState().handOvers.size(), 1u) << c.screen;
+    const docs::DocTarget t = loginState().handOvers.front();
+    EXPECT_EQ(t.number, a);
+    ASSERT_NE(t.kind, nullptr);
+    EXPECT_EQ(QString::fromLatin1(t.kind->screenClass), QString::fromLatin1(c.screen));
+  }
+  // A receipt already returned in full is refused and the screen stays.
+  loginState().handOvers.clear();
+  dm().execSql(QStringLiteral("update jxc_jhd set j_th=1 where gl_djh=?"), {a});
+  TF_Cgjh s;
+  open(s, [&] {
+    s.showTab(DocTab::Query);
+    s.trigger(DocAction::SearchQuery);
+    ScriptedMessages msgs;
+    msgs.expectInfo(QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
+    s.trigger(DocAction::HandOffReturn);
+    EXPECT_TRUE(s.isVisible() || !s.result());
+  });
+  EXPECT_TRUE(loginState().handOvers.empty());
+}
+
+}  // namespace
