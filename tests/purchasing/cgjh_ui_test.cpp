@@ -3,6 +3,7 @@
 // dialogs seen by the modal host and the prints recorded instead of printed.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include "documents/ui/barcodepanel.h"
 #include "documents/ui/dialoghooks.h"
 #include "documents/ui/printsink.h"
+#include "documents/ui/spxs_clsele.h"
 #include "platform/paths.h"
 #include "platform/ui/grid/datagrid.h"
 #include "purchasing/ui/cgjh.h"
@@ -344,6 +346,58 @@ TEST_P(CgjhUiTest, HandOffsReachTheReturnAndIssueScreens) {
     EXPECT_TRUE(s.isVisible() || !s.result());
   });
   EXPECT_TRUE(loginState().handOvers.empty());
+}
+
+// The list prints go out on their own templates, with the rows the grid shows.
+TEST_P(CgjhUiTest, ListPrintsUseTheirTemplates) {
+  const QString a = pendingReceipt();
+  const QString b = pendingReceipt();
+  ASSERT_TRUE(docs::runCheck(receipt(), b).posted());
+  TF_Cgjh s;
+  open(s, [&] {
+    s.showTab(DocTab::Pending);
+    s.trigger(DocAction::SearchPending);
+    s.trigger(DocAction::PrintPendingList);
+    s.showTab(DocTab::Query);
+    for (QueryView v : {QueryView::Documents, QueryView::Summary, QueryView::Detail}) {
+      s.setQueryView(v);
+      s.trigger(DocAction::SearchQuery);
+      ASSERT_EQ(s.queryGrid(v)->rowCount(), 1) << int(v);
+      s.trigger(DocAction::PrintQueryList);
+    }
+  });
+  QStringList files;
+  for (const Printed& p : printed_) files << QFileInfo(p.templateFile).baseName();
+  EXPECT_EQ(files, (QStringList{"cgjhdsh", "cgjhdjb", "cgjhhzb", "cgjhmxb"}));
+  for (const Printed& p : printed_) EXPECT_EQ(p.way, PrintWay::Preview);
+}
+
+// The kit receipt adds the materials times the sets and takes the kit's remark; a kit of
+// no sets is refused by the picker's rule and adds nothing.
+TEST_P(CgjhUiTest, KitReceiptAddsTheMaterials) {
+  dm().execSql(QStringLiteral("insert into jxc_plxx (g_sn,pl_gsn,pl_sl) values ('G2','G1',3)"));
+  TF_Cgjh s;
+  ModalScript modal;
+  modal.then([&](QDialog*) {
+    s.trigger(DocAction::KitReceipt);
+    EXPECT_EQ(s.lineGrid()->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(s.lineGrid()->num(0, QStringLiteral("jh_sl")), 6);
+    EXPECT_TRUE(s.tnote->text().contains(QStringLiteral("配料入库")));
+    ScriptedMessages msgs;
+    msgs.expect(BoxKind::YesNoCancel, kUnsaved, Answer::No);
+    s.requestClose();
+    return QDialog::Rejected;
+  });
+  modal.then([&](QDialog* d) {
+    auto* picker = qobject_cast<TF_Spxs_Clsele*>(d);
+    EXPECT_NE(picker, nullptr);
+    if (!picker) return int(QDialog::Rejected);
+    picker->selectRow(0);
+    picker->tsl->setValue(2);
+    picker->confirm();
+    return d->result();
+  });
+  s.openFromMenu();
 }
 
 }  // namespace

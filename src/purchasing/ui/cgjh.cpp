@@ -326,10 +326,9 @@ void TF_Cgjh::editCurrentLine() {
 }
 
 void TF_Cgjh::receiveKit() {
-  TF_Spxs_Clsele picker(documents::KitPickerCaller::PurchaseReceipt, this);
-  platform::showModal(&picker);
-  if (!picker.result()) return;
-  const documents::KitChoice& c = *picker.result();
+  const std::optional<documents::KitChoice> choice = documents::ui::pickKit(documents::KitPickerCaller::PurchaseReceipt, this);
+  if (!choice) return;
+  const documents::KitChoice& c = *choice;
   const purchasing::KitResult r = purchasing::receiveKit(*draft_, c.productCode, c.productName, c.sets);
   if (!r.refusal.isEmpty()) {
     platform::info(r.refusal);
