@@ -161,6 +161,32 @@ TEST_P(CgjhUiTest, SaveRefusalsAndTheCloseQuestion) {
   EXPECT_EQ(headers(number), 0);
 }
 
+// A save that fails is rolled back and shown; the lines stay and "保存(F5)" works again.
+TEST_P(CgjhUiTest, AFailedSaveKeepsTheLinesAndTheSaveButton) {
+  testing_support::setSetting(QStringLiteral("cs_shdj"), 1);
+  TF_Cgjh s;
+  open(s, [&] {
+    scan(s, QStringLiteral("6901"));
+    const QString number = s.jsn->text();
+    testing_support::injectTableFailure(QStringLiteral("jxc_jhd"));
+    {
+      ScriptedMessages msgs;
+      msgs.expectQuestion(kSaveAndCheck, true).expect(BoxKind::Info, QString());
+      s.trigger(DocAction::Save);
+      EXPECT_TRUE(msgs.allConsumed());
+    }
+    testing_support::removeTableFailure(QStringLiteral("jxc_jhd"));
+    EXPECT_EQ(s.jsn->text(), number);
+    EXPECT_EQ(s.lineGrid()->rowCount(), 1);
+    EXPECT_TRUE(s.btnOK->isEnabled());
+    EXPECT_EQ(headers(number), 0);
+    ScriptedMessages msgs;
+    msgs.expectQuestion(kSaveAndCheck, true);
+    s.trigger(DocAction::Save);
+    EXPECT_EQ(headerStatus(number), 1);
+  });
+}
+
 // Without the entry right (cggl 1) the entry buttons are disabled, no barcode panel is
 // offered and F2 and F9 do nothing.
 TEST_P(CgjhUiTest, WithoutTheEntryRightNothingIsEntered) {
