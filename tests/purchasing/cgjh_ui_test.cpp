@@ -1,6 +1,7 @@
 // The purchase receipt screen offscreen: opened from the menu as the main window opens it,
 // driven through its buttons, keys and grids, with the message boxes scripted, the modal
 // dialogs seen by the modal host and the prints recorded instead of printed.
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -184,6 +185,31 @@ TEST_P(CgjhUiTest, AFailedSaveKeepsTheLinesAndTheSaveButton) {
     msgs.expectQuestion(kSaveAndCheck, true);
     s.trigger(DocAction::Save);
     EXPECT_EQ(headerStatus(number), 1);
+  });
+}
+
+// A date after today is asked about ("No" keeps number, date and lines); an earlier date
+// moves the operator's lines to a number of that date.
+TEST_P(CgjhUiTest, ChangingTheDateMovesTheLines) {
+  TF_Cgjh s;
+  open(s, [&] {
+    scan(s, QStringLiteral("6901"));
+    const QString number = s.jsn->text();
+    {
+      ScriptedMessages msgs;
+      msgs.expectQuestion(QStringLiteral("大于计算机的当前日期：2023-05-06"), false);
+      s.dateCg->setDate(QDate(2023, 5, 9));
+    }
+    EXPECT_EQ(s.dateCg->date(), QDate(2023, 5, 6));
+    EXPECT_EQ(s.jsn->text(), number);
+    s.dateCg->setDate(QDate(2023, 5, 1));
+    EXPECT_TRUE(s.jsn->text().startsWith(QStringLiteral("CJ230501"))) << s.jsn->text().toStdString();
+    EXPECT_EQ(s.lineGrid()->rowCount(), 1);
+    EXPECT_EQ(linesOf(number, QStringLiteral("测试员")), 0);
+    EXPECT_EQ(linesOf(s.jsn->text(), QStringLiteral("测试员")), 1);
+    ScriptedMessages msgs;
+    msgs.expect(BoxKind::YesNoCancel, kUnsaved, Answer::No);
+    s.requestClose();
   });
 }
 
