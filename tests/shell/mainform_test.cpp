@@ -23,6 +23,10 @@
 #include "shell/ui/mainform.h"
 #include "shell/ui/screens.h"
 #include "shellfixture.h"
+#include "core/docactions.h"
+#include "core/ui/placeholder.h"
+#include "purchasing/ui/cgjh.h"
+#include "support/books.h"
 
 using namespace shell;
 using testing_support::ScriptedMessages;
@@ -332,6 +336,36 @@ TEST_F(MainFormTest, WholeReturnAndWholeIssueOpenTheFollowUpScreensWithoutRights
   EXPECT_EQ(modal_.shownClasses(), QStringList{QStringLiteral("TF_Spxs")});
   messages_.expectInfo(QStringLiteral("您没有权限进行销售退货！"));
   form_->dispatch(QStringLiteral("btn_Menu2_Btn4"));
+}
+
+// The real receipt screen from the menu: a fresh entry of today; its whole return from the
+// query closes it, and the main window opens the return screen (not built yet: its
+// placeholder) with the receipt.
+TEST_F(MainFormTest, TheReceiptScreenHandsAReceiptToTheReturnScreen) {
+  start();
+  testing_support::addGoods(QStringLiteral("G1"), QStringLiteral("螺丝"), 10, 10);
+  testing_support::DocHeader h;
+  h.date = QStringLiteral("2024-03-05");
+  const QString number = testing_support::storePurchaseReceipt(h, {{QStringLiteral("G1"), 2, 10}});
+  ASSERT_TRUE(docs::runCheck(docs::kind("CJ"), number).posted());
+  modal_.on(QStringLiteral("TF_Cgjh"), [](QDialog* d) {
+    auto* screen = qobject_cast<TF_Cgjh*>(d);
+    EXPECT_NE(screen, nullptr);
+    if (!screen) return static_cast<int>(QDialog::Rejected);
+    EXPECT_TRUE(screen->draft().number().startsWith(QStringLiteral("CJ240305")));
+    screen->showTab(documents::ui::DocTab::Query);
+    screen->trigger(documents::ui::DocAction::SearchQuery);
+    screen->trigger(documents::ui::DocAction::HandOffReturn);
+    return static_cast<int>(QDialog::Rejected);
+  });
+  modal_.on(QStringLiteral("TF_Cgth"), [](QDialog* d) {
+    EXPECT_NE(dynamic_cast<TF_Placeholder*>(d), nullptr);
+    return static_cast<int>(QDialog::Rejected);
+  });
+  form_->dispatch(QStringLiteral("btn_Menu1_Btn1"));
+  ASSERT_EQ(modal_.shownClasses(), (QStringList{QStringLiteral("TF_Cgjh"), QStringLiteral("TF_Cgth")}));
+  EXPECT_EQ(modal_.shown()[1].wholeReturnDocNumber, number);
+  EXPECT_TRUE(loginState().handOvers.empty());
 }
 
 TEST_F(MainFormTest, LeavingAReloginKeepsTheOperatorAndTheSetConnected) {
