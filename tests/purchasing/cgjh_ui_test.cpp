@@ -213,6 +213,42 @@ TEST_P(CgjhUiTest, ChangingTheDateMovesTheLines) {
   });
 }
 
+// What the screen shows follows the cost-price right and the settings of tax, discount,
+// freight, invoice, colour and source number.
+TEST_P(CgjhUiTest, DisplayFollowsTheRightAndTheSettings) {
+  struct Case {
+    bool prices;
+    int tax, discount, freight, invoice, colour, source;
+  } cases[] = {{true, 1, 1, 1, 1, 1, 1}, {true, 0, 0, 0, 0, 0, 0}, {false, 1, 1, 1, 1, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.prices << c.tax << c.discount);
+    testing_support::setSetting(QStringLiteral("cs_hs"), c.tax);
+    testing_support::setSetting(QStringLiteral("cs_jhzk"), c.discount);
+    testing_support::setSetting(QStringLiteral("cs_kddy"), c.freight);
+    testing_support::setSetting(QStringLiteral("cs_kp"), c.invoice);
+    testing_support::setSetting(QStringLiteral("cs_cs026"), c.colour);
+    testing_support::setSetting(QStringLiteral("cs_ysdh"), c.source);
+    loginState().canSeeCostPrice = c.prices;
+    TF_Cgjh s;
+    open(s, [&] {
+      auto* g = s.lineGrid();
+      EXPECT_EQ(g->isColumnVisible(QStringLiteral("jh_dj")), c.prices);
+      EXPECT_EQ(g->isColumnVisible(QStringLiteral("jh_zje")), c.prices);
+      EXPECT_EQ(g->isColumnVisible(QStringLiteral("jh_taxdj")), c.prices && c.tax);
+      EXPECT_EQ(g->isColumnVisible(QStringLiteral("jh_dzl")), c.prices && c.discount);
+      EXPECT_EQ(g->isColumnVisible(QStringLiteral("dj")), c.prices && c.discount);
+      EXPECT_EQ(g->isColumnVisible(QStringLiteral("color_name")), bool(c.colour));
+      EXPECT_EQ(s.tyfje->isVisibleTo(&s), c.prices);
+      EXPECT_EQ(s.tyf->isVisibleTo(&s), bool(c.freight));
+      EXPECT_EQ(s.tfpno->isVisibleTo(&s), bool(c.invoice));
+      EXPECT_EQ(s.tsn2->isVisibleTo(&s), bool(c.source));
+      EXPECT_EQ(s.cxGrid2View->isColumnVisible(QStringLiteral("j_yfje")), c.prices);
+      EXPECT_EQ(s.cxGrid2View->isColumnVisible(QStringLiteral("j_yf")), bool(c.freight));
+      EXPECT_EQ(s.button(DocAction::PrintPendingList)->isEnabled(), c.prices);
+    });
+  }
+}
+
 // Without the entry right (cggl 1) the entry buttons are disabled, no barcode panel is
 // offered and F2 and F9 do nothing.
 TEST_P(CgjhUiTest, WithoutTheEntryRightNothingIsEntered) {
