@@ -76,6 +76,10 @@ const QList<PrintForm>& printForms() {
       {"posxsd", "POS销售单", "pos", ""},
       {"txm", "商品条码标签", "", ""},
       {"sjtxkc", "库存报警表", "", ""},
+      {"cgjhdsh", "待审核采购单", "", "", true},
+      {"cgjhdjb", "采购进货单据表", "", "", true},
+      {"cgjhhzb", "采购进货汇总表", "", "", true},
+      {"cgjhmxb", "采购进货明细表", "", "", true},
   };
   return forms;
 }
@@ -87,7 +91,7 @@ QString printTemplateBaseName(const QString& templateName) {
 bool findPrintForm(const QString& templateName, const QString& docNumber, PrintForm* form) {
   const QString base = printTemplateBaseName(templateName);
   for (const PrintForm& f : printForms()) {
-    if (f.templateName.compare(base, Qt::CaseInsensitive) != 0) continue;
+    if (f.list || f.templateName.compare(base, Qt::CaseInsensitive) != 0) continue;
     PrintForm found = f;
     // One form serves loss and overflow reports; the number says which.
     if (found.printKind == "spbs" && docNumber.startsWith(QStringLiteral("BY"))) {
@@ -100,7 +104,37 @@ bool findPrintForm(const QString& templateName, const QString& docNumber, PrintF
   return false;
 }
 
+namespace {
+
+// The columns the purchase receipt screen's list prints take from its grids.
+const QStringList* receiptListColumns(const QString& templateName) {
+  static const QHash<QString, QStringList> lists = {
+      {"cgjhdsh", {"gl_djh", "j_jhrq", "ghs_name", "ck_name", "j_yfje", "j_sfje", "wfje", "j_yhje", "a_name", "u_name", "j_note",
+                   "gl_djh2", "j_yf", "j_bzf"}},
+      {"cgjhdjb", {"djh", "rq", "ghs_name", "ck_name", "yfje", "sfje", "wfje", "yhje", "checker", "chkrq", "u_name", "a_name",
+                   "gl_djh2", "dnote", "j_yf", "j_bzf"}},
+      {"cgjhhzb", {"g_sn", "g_name", "gg_name", "dw_name", "color_name", "gc_name", "sl", "je", "taxje", "zje"}},
+      {"cgjhmxb", {"gl_djh", "gl_kdrq", "ghs_name", "g_sn", "g_name", "gg_name", "dw_name", "gl_sl", "gl_dj", "gl_je",
+                   "gl_zje"}},
+  };
+  const auto it = lists.constFind(templateName);
+  return it == lists.constEnd() ? nullptr : &*it;
+}
+
+}  // namespace
+
 bool printFormProvides(const QString& templateName, QStringList* variables, QStringList* columns) {
+  const QString base = printTemplateBaseName(templateName);
+  if (const QStringList* listColumns = receiptListColumns(base)) {
+    // The purchase receipt screen's lists: the rows its grid shows, the query's range.
+    const QStringList company = {"comName", "comTele", "comLxr", "comNote", "comAddress"};
+    QStringList vars = company;
+    if (base != "cgjhdsh") vars << "date1" << "date2";
+    if (base == "cgjhdjb") vars << "bTitle";
+    if (variables) *variables = vars;
+    if (columns) *columns = *listColumns;
+    return true;
+  }
   PrintForm f;
   if (!findPrintForm(templateName, QString(), &f)) return false;
   QStringList vars;

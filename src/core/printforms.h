@@ -18,6 +18,7 @@ struct PrintForm {
   QString caption;       // "采购进货单"
   QString printKind;     // setDocumentPrintVariables kind; "pos" for the ticket, "" for lists
   QString linePrefix;    // printLinesSql prefix
+  bool list = false;     // a screen's list print, not a document's form
 };
 
 // Every shipped template: the document forms, the POS ticket "posxsd", the barcode labels
