@@ -362,6 +362,22 @@ TEST_P(CgjhUiTest, PendingCheckCheckAllAndDelete) {
   EXPECT_TRUE(testing_support::booksViolations().isEmpty());
 }
 
+// A line edited on the pending tab rewrites its receipt's totals; the list shows them.
+TEST_P(CgjhUiTest, PendingLineEditRewritesTheTotals) {
+  const QString a = pendingReceipt(2);
+  TF_Cgjh s;
+  open(s, [&] {
+    s.showTab(DocTab::Pending);
+    s.trigger(DocAction::SearchPending);
+    ASSERT_EQ(s.cxGrid3View->rowCount(), 1);
+    emit s.cxGrid3View->cellEdited(s.cxGrid3View->value(0, QStringLiteral("id")), QStringLiteral("jh_sl"),
+                                   QStringLiteral("3"));
+    EXPECT_DOUBLE_EQ(s.cxGrid3View->num(0, QStringLiteral("jh_sl")), 3);
+    EXPECT_DOUBLE_EQ(s.cxGrid2View->num(0, QStringLiteral("j_yfje")), 30);
+  });
+  EXPECT_DOUBLE_EQ(testing_support::num(QStringLiteral("select j_yfje from jxc_jhd where gl_djh=?"), {a}), 30);
+}
+
 // The query: cancel one, cancel all with the count message; the whole return hands the
 // receipt to the return screen (a placeholder yet), the whole issue to the issue screen;
 // a receipt returned in full is refused.

@@ -14,6 +14,7 @@
 #include "core/rights.h"
 #include "core/ui/combos.h"
 #include "core/ui/numberedit.h"
+#include "core/ui/placeholder.h"
 #include "db/datamodule.h"
 #include "documents/batchactions.h"
 #include "documents/kitchoice.h"
@@ -271,9 +272,9 @@ void TF_Cgjh::lineCellEdited(DocTab page, const QVariant& lineKey, const QString
   documents::applyCellEdit(purchasing::receiptKind(), lineKey.toLongLong(), *cell, text,
                            pending ? documents::LinePage::Pending : documents::LinePage::Entry);
   if (pending) {
+    // The list shows the rewritten totals; the same receipt and line stay current.
     const int row = cxGrid2View->currentRow();
-    fillGrid(cxGrid2View, purchasing::pendingReceipts(
-                              {tGhsName->text(), tchkKey->text(), comSort->currentIndex() == 1}));
+    searchPending();
     cxGrid2View->setCurrentRow(row);
     loadPendingLines();
     cxGrid3View->locate(QStringLiteral("id"), lineKey);
@@ -619,10 +620,14 @@ void TF_Cgjh::onAction(DocAction action) {
       hooks.importExcelLines(this, entryTarget());
       reloadLines();
       return;
-    case DocAction::ImportOrder:
-      // The order import fills the header and lines of this document itself.
+    case DocAction::ImportOrder: {
+      // The order-line import is not built yet; when it is, it fills this document's header
+      // and lines itself and the grid shows them afterwards.
+      TF_Placeholder importer(QStringLiteral("TF_Cgjh_ImportDD"), QStringLiteral("导入订单"), this);
+      platform::showModal(&importer);
       reloadLines();
       return;
+    }
     case DocAction::KitReceipt:
       receiveKit();
       return;
