@@ -162,6 +162,27 @@ TEST_P(CgjhUiTest, SaveRefusalsAndTheCloseQuestion) {
   EXPECT_EQ(headers(number), 0);
 }
 
+// With printing on save, the saved receipt goes to the printer at once (mode 2, no dialog)
+// and the next document starts.
+TEST_P(CgjhUiTest, PrintOnSavePrintsTheStoredReceipt) {
+  testing_support::setSetting(QStringLiteral("cs_cs016"), 1);
+  testing_support::setSetting(QStringLiteral("cs_shdj"), 0);
+  TF_Cgjh s;
+  QString number;
+  open(s, [&] {
+    scan(s, QStringLiteral("6901"));
+    number = s.jsn->text();
+    ScriptedMessages msgs;
+    msgs.expectQuestion(QStringLiteral("单据保存后处于“未审核”状态"), true);
+    s.trigger(DocAction::Save);
+    EXPECT_EQ(s.lineGrid()->rowCount(), 0);
+  });
+  ASSERT_EQ(printed_.size(), 1u);
+  EXPECT_EQ(printed_[0].way, PrintWay::Direct);
+  EXPECT_EQ(printed_[0].number, number);
+  EXPECT_EQ(headerStatus(number), 0);
+}
+
 // A save that fails is rolled back and shown; the lines stay and "保存(F5)" works again.
 TEST_P(CgjhUiTest, AFailedSaveKeepsTheLinesAndTheSaveButton) {
   testing_support::setSetting(QStringLiteral("cs_shdj"), 1);
