@@ -116,6 +116,10 @@ void Connection::openSqliteFile(const QString& path, bool createIfMissing) {
     const QString mode = scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
     Q_UNUSED(mode);
     exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    // Up to 32 MiB of pages kept in memory (2 MiB by default): a posting in a set with a long
+    // history touches index pages spread over all its goods, and re-reading them from the file
+    // for every document made its cost grow with the history.  Taken only as pages are read.
+    exec(QStringLiteral("PRAGMA cache_size=-32768"));
     exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
   } catch (const SqlError& e) {
     close();
