@@ -23,4 +23,11 @@ double scalarNumber(const QString& sql, const QVariantList& params) {
   return toNumber(dm().queryScalar(sql, params));
 }
 
+QString renameListEntry(const QString& list, const QString& oldName, const QString& newName) {
+  QStringList entries = list.split(QLatin1Char(','));
+  for (QString& e : entries)
+    if (!e.isEmpty() && e.compare(oldName, Qt::CaseInsensitive) == 0) e = newName;
+  return entries.join(QLatin1Char(','));
+}
+
 }  // namespace core_detail

@@ -20,4 +20,8 @@ double toNumber(const QString& text);
 // First field of the first row on the account set, as a number (0 when none).
 double scalarNumber(const QString& sql, const QVariantList& params = {});
 
+// Replaces every entry `oldName` of a comma-separated list ("admin,张三,") by `newName`,
+// letter case ignored; other entries, even those containing the old name, stay as they are.
+QString renameListEntry(const QString& list, const QString& oldName, const QString& newName);
+
 }  // namespace core_detail

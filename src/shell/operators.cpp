@@ -1,5 +1,6 @@
 #include "shell/operators.h"
 
+#include "core/corehelpers.h"
 #include "core/loginstate.h"
 #include "core/numbering.h"
 #include "core/oplog.h"
@@ -225,10 +226,7 @@ QString pasteOperator(const CopyBuffer& buffer, QString* newCode) {
 }
 
 QString renameInOperatorList(const QString& list, const QString& oldName, const QString& newName) {
-  QStringList entries = list.split(QLatin1Char(','));
-  for (QString& e : entries)
-    if (!e.isEmpty() && e.compare(oldName, Qt::CaseInsensitive) == 0) e = newName;
-  return entries.join(QLatin1Char(','));
+  return core_detail::renameListEntry(list, oldName, newName);
 }
 
 bool changeOwnPassword(const QString& current, const QString& newPassword, const QString& newPasswordAgain,

@@ -1,4 +1,4 @@
-#include "shell/ui/adminui.h"
+#include "core/ui/adminui.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -13,7 +13,7 @@ class DataGrid;
 struct GridColumn;
 }  // namespace platform::grid
 
-// Shared pieces of the administration screens.
+// Shared pieces of the administration and master-list screens.
 namespace adminui {
 
 // The configured font size of the screens (fontSize of the login state).

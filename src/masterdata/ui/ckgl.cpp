@@ -1,0 +1,280 @@
+#include "masterdata/ui/ckgl.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "db/datamodule.h"
+#include "masterdata/masterlist.h"
+#include "masterdata/warehouses.h"
+#include "platform/messages.h"
+#include "platform/ui/grid/datagrid.h"
+#include "platform/ui/modalhost.h"
+
+namespace wh = masterdata::warehouses;
+using adminui::button;
+using platform::grid::ColumnKind;
+using platform::grid::GridColumn;
+using platform::grid::GridFilter;
+
+namespace {
+
+GridColumn hidden(const char* field) {
+  GridColumn c(QString::fromLatin1(field), QString::fromLatin1(field), 40);
+  c.visible = false;
+  return c;
+}
+
+masterdata::MasterListDialog::Layout listLayout() {
+  GridColumn name(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 120);
+  name.summary = platform::grid::SummaryKind::Count;
+  name.summaryFormat = QStringLiteral("合计:0");
+  masterdata::MasterListDialog::Layout l;
+  l.objectName = QStringLiteral("TF_Ckgl");
+  l.caption = QStringLiteral("仓库管理");
+  l.searchLabel = QStringLiteral("请输入仓库的相关信息进行查询：");
+  l.printTemplate = QStringLiteral("ckgl");
+  l.columns = {name,
+               GridColumn(QStringLiteral("ck_fzr"), QStringLiteral("负责人"), 80),
+               GridColumn(QStringLiteral("ck_aname"), QStringLiteral("操作员"), 140),
+               GridColumn(QStringLiteral("ck_tele"), QStringLiteral("联系电话"), 100),
+               GridColumn(QStringLiteral("ck_address"), QStringLiteral("仓库地址"), 140),
+               GridColumn(QStringLiteral("ck_default"), QStringLiteral("默认仓库"), 60, ColumnKind::Check),
+               GridColumn(QStringLiteral("ck_sn"), QStringLiteral("仓库编号"), 70),
+               GridColumn(QStringLiteral("ck_note"), QStringLiteral("备注"), 120),
+               hidden("id"),
+               hidden("ck_jm"),
+               hidden("ck_pos"),
+               hidden("ck_asn")};
+  l.keyFields = {"ck_name", "ck_jm", "ck_fzr", "ck_tele", "ck_address"};
+  l.popupCaptions = {"增加(&T)", "修改(&V)", "删除(&W)", "查找(&X)", "全部(&Y)", "打印(&Z)"};
+  return l;
+}
+
+QLineEdit* lineEdit(const QString& name, int maxLength, QWidget* parent) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(name);
+  e->setMaxLength(maxLength);
+  return e;
+}
+
+}  // namespace
+
+// ---- the list
+
+TF_Ckgl::TF_Ckgl(QWidget* parent) : MasterListDialog(listLayout(), parent) { reload(); }
+
+std::unique_ptr<Query> TF_Ckgl::openRows() {
+  auto q = std::make_unique<Query>(&dm().ADOConn);
+  q->setSql(wh::listSql());
+  q->open();
+  return q;
+}
+
+void TF_Ckgl::addRow() {
+  std::unique_ptr<TF_Ckgl_Add> dialog(new TF_Ckgl_Add(this));
+  platform::showModal(dialog.get());
+  reload();
+  if (!dialog->savedCode().isEmpty()) grid()->locate(QStringLiteral("ck_sn"), dialog->savedCode());
+}
+
+void TF_Ckgl::modifyRow() {
+  const int r = grid()->currentRow();
+  if (r < 0) return;
+  const QString sn = grid()->str(r, QStringLiteral("ck_sn"));
+  std::unique_ptr<TF_Ckgl_Modi> dialog(new TF_Ckgl_Modi(sn, this));
+  platform::showModal(dialog.get());
+  reload();
+  grid()->locate(QStringLiteral("ck_sn"), sn);
+}
+
+void TF_Ckgl::deleteRow() {
+  const int r = grid()->currentRow();
+  if (r < 0) return;
+  const QString sn = grid()->str(r, QStringLiteral("ck_sn"));
+  QString refusal = wh::deleteRefusal(sn);
+  if (refusal.isEmpty()) {
+    if (!platform::askDestructive(QStringLiteral("您确定要删除该仓库信息吗！"))) return;
+    refusal = wh::deleteWarehouse(sn);
+  }
+  if (!refusal.isEmpty()) platform::info(refusal);
+  reload();
+}
+
+void TF_Ckgl::searchRows() {
+  std::unique_ptr<TF_Ckgl_Search> dialog(new TF_Ckgl_Search(this));
+  if (platform::showModal(dialog.get()) != QDialog::Accepted) return;
+  keyBox()->clear();
+  applyFilter(dialog->filter());
+}
+
+// ---- add and modify
+
+TF_Ckgl_Edit::TF_Ckgl_Edit(const QString& sn, QWidget* parent) : AdminDialog(parent), sn_(sn) {
+  setObjectName(sn.isEmpty() ? QStringLiteral("TF_Ckgl_Add") : QStringLiteral("TF_Ckgl_Modi"));
+  setWindowTitle(sn.isEmpty() ? QStringLiteral("增加仓库") : QStringLiteral("修改仓库"));
+  auto* box = new QHBoxLayout(this);
+  auto* left = new QVBoxLayout;
+  auto* form = new QFormLayout;
+  tname_ = lineEdit(QStringLiteral("tname"), 32, this);
+  tfzr_ = lineEdit(QStringLiteral("tfzr"), 16, this);
+  ttele_ = lineEdit(QStringLiteral("ttele"), 32, this);
+  taddress_ = lineEdit(QStringLiteral("taddress"), 32, this);
+  tnote_ = lineEdit(QStringLiteral("tnote"), 64, this);
+  form->addRow(QStringLiteral("仓库名称："), tname_);
+  form->addRow(QStringLiteral("负责人："), tfzr_);
+  form->addRow(QStringLiteral("联系电话："), ttele_);
+  form->addRow(QStringLiteral("仓库地址："), taddress_);
+  form->addRow(QStringLiteral("备注："), tnote_);
+  chkDefault_ = new QCheckBox(QStringLiteral("默认仓库"), this);
+  chkDefault_->setObjectName(QStringLiteral("chkDefault"));
+  chkPos_ = new QCheckBox(QStringLiteral("默认POS仓库"), this);
+  chkPos_->setObjectName(QStringLiteral("chkPos"));
+  chkPos_->setVisible(false);
+  form->addRow(QString(), chkDefault_);
+  form->addRow(QString(), chkPos_);
+  left->addLayout(form);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  QPushButton* ok = button(QStringLiteral("保存(F5)"), QStringLiteral("btnOK"), this);
+  QPushButton* cancel = button(QStringLiteral("退出(Esc)"), QStringLiteral("btnCancel"), this);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  left->addLayout(buttons);
+  box->addLayout(left);
+  chkTree_ = new QTreeWidget(this);
+  chkTree_->setObjectName(QStringLiteral("chkTree"));
+  chkTree_->setHeaderHidden(true);
+  box->addWidget(chkTree_);
+  connect(ok, &QPushButton::clicked, this, &TF_Ckgl_Edit::saveValue);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  adminui::applyFontSize(this);
+  load();
+}
+
+void TF_Ckgl_Edit::load() {
+  std::optional<wh::WarehouseRow> row;
+  if (modifying()) row = wh::warehouseBySn(sn_);
+  chkTree_->clear();
+  root_ = new QTreeWidgetItem(chkTree_, {modifying() ? QStringLiteral("选择负责人") : QStringLiteral("选择操作员")});
+  for (const wh::OperatorItem& op : wh::operatorsForTree()) {
+    auto* item = new QTreeWidgetItem(root_, {op.name});
+    const bool checked = row && row->entry.operatorNames.contains(op.name);
+    item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+  }
+  chkTree_->expandAll();
+  if (!row) return;
+  const wh::WarehouseEntry& e = row->entry;
+  tname_->setText(e.name);
+  tfzr_->setText(e.manager);
+  ttele_->setText(e.tele);
+  taddress_->setText(e.address);
+  tnote_->setText(e.note);
+  chkDefault_->setChecked(e.isDefault);
+  chkPos_->setChecked(e.isPos);
+}
+
+bool TF_Ckgl_Edit::setOperatorChecked(const QString& name, bool checked) {
+  for (int i = 0; i < root_->childCount(); ++i)
+    if (root_->child(i)->text(0) == name) {
+      root_->child(i)->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+      return true;
+    }
+  return false;
+}
+
+void TF_Ckgl_Edit::saveValue() {
+  wh::WarehouseEntry e;
+  e.name = tname_->text();
+  e.manager = tfzr_->text();
+  e.tele = ttele_->text();
+  e.address = taddress_->text();
+  e.note = tnote_->text();
+  e.isDefault = chkDefault_->isChecked();
+  e.isPos = chkPos_->isChecked();
+  for (int i = 0; i < root_->childCount(); ++i)
+    if (root_->child(i)->checkState(0) == Qt::Checked) e.operatorNames << root_->child(i)->text(0);
+  const masterdata::SaveResult result = modifying() ? wh::modifyWarehouse(sn_, e) : wh::addWarehouse(e);
+  if (!result.saved()) {
+    platform::info(result.refusal);
+    return;
+  }
+  savedCode_ = result.code;
+  accept();
+}
+
+bool TF_Ckgl_Edit::onKey(int key) {
+  if (key == Qt::Key_F5) {
+    saveValue();
+    return true;
+  }
+  return false;
+}
+
+// ---- search
+
+TF_Ckgl_Search::TF_Ckgl_Search(QWidget* parent) : AdminDialog(parent) {
+  setObjectName(QStringLiteral("TF_Ckgl_Search"));
+  setWindowTitle(QStringLiteral("仓库查找"));
+  auto* box = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  tname_ = lineEdit(QStringLiteral("tname"), 32, this);
+  tfzr_ = lineEdit(QStringLiteral("tfzr"), 16, this);
+  ttele_ = lineEdit(QStringLiteral("ttele"), 32, this);
+  taddress_ = lineEdit(QStringLiteral("taddress"), 32, this);
+  form->addRow(QStringLiteral("仓库名称："), tname_);
+  form->addRow(QStringLiteral("负责人："), tfzr_);
+  form->addRow(QStringLiteral("联系电话："), ttele_);
+  form->addRow(QStringLiteral("仓库地址："), taddress_);
+  box->addLayout(form);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  QPushButton* ok = button(QStringLiteral("查询(F5)"), QStringLiteral("btnOK"), this);
+  QPushButton* cancel = button(QStringLiteral("退出(Esc)"), QStringLiteral("btnCancel"), this);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  box->addLayout(buttons);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  adminui::applyFontSize(this);
+}
+
+void TF_Ckgl_Search::setValues(const QString& name, const QString& manager, const QString& tele,
+                               const QString& address) {
+  tname_->setText(name);
+  tfzr_->setText(manager);
+  ttele_->setText(tele);
+  taddress_->setText(address);
+}
+
+GridFilter TF_Ckgl_Search::filter() const {
+  return masterdata::searchFilter({{tname_->text(), {"ck_name", "ck_jm"}},
+                                   {tfzr_->text(), {"ck_fzr"}},
+                                   {ttele_->text(), {"ck_tele"}},
+                                   {taddress_->text(), {"ck_address"}}},
+                                  GridFilter::Join::And);
+}
+
+bool TF_Ckgl_Search::onKey(int key) {
+  if (key == Qt::Key_F5) {
+    accept();
+    return true;
+  }
+  return false;
+}
+
+namespace masterdata {
+
+bool openWarehouseListWhenNone(QWidget* parent) {
+  if (!warehouses::noWarehouse()) return false;
+  platform::info(warehouses::noWarehouseText());
+  std::unique_ptr<TF_Ckgl> list(new TF_Ckgl(parent));
+  platform::showModal(list.get());
+  return true;
+}
+
+}  // namespace masterdata

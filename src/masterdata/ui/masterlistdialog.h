@@ -1,0 +1,88 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "core/ui/adminui.h"
+#include "platform/grid/filter.h"
+#include "platform/report/reportdata.h"
+#include "platform/ui/grid/gridcolumn.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class Query;
+namespace platform::grid {
+class DataGrid;
+}
+
+namespace masterdata {
+
+// The shared layout of the master lists: a read-only grid, the key box with "查询(F2)", the
+// buttons 增加, 修改 (also a double click), 删除, 查找, 全部, 打印, 导出 and 退出, and the same
+// commands in a pop-up menu (with a 禁用 check item where the list has one).  The key box
+// and the search dialog filter the rows already loaded; printing and exporting take the
+// rows the filter shows.  A list fills in what is its own: columns, rows and the four
+// commands that change them.
+class MasterListDialog : public adminui::AdminDialog {
+  Q_OBJECT
+ public:
+  struct Layout {
+    QString objectName;     // "TF_User"
+    QString caption;        // "员工信息"
+    QString searchLabel;    // "请输入员工的相关信息进行查询："
+    QString searchNote;     // shown after the key box ("" none)
+    QString printTemplate;  // "user": report/user.vrt
+    QList<platform::grid::GridColumn> columns;
+    QStringList keyFields;  // the columns the key box looks in
+    // The pop-up's captions, in the order 增加 修改 删除 [禁用] 查找 全部 打印.
+    QStringList popupCaptions;
+    QString disableField;   // the 禁用 check item's field ("" no such item)
+  };
+
+  MasterListDialog(const Layout& layout, QWidget* parent);
+
+  platform::grid::DataGrid* grid() const { return grid_; }
+  QLineEdit* keyBox() const { return tkey_; }
+  QMenu* popupMenu() const { return popup_; }
+
+  // Re-reads the rows; the filter stays.
+  void reload();
+  // The key box's filter over the listed columns (F2, "查询(F2)").
+  void applyKeyFilter();
+  // Clears the key box and shows every row.
+  void showAll();
+  // Sets a search dialog's filter.
+  void applyFilter(const platform::grid::GridFilter& filter);
+  // The rows the filter shows, every field of the rows, as a print dataset.
+  platform::report::ReportDataset shownRows() const;
+  // Previews the shown rows through the list's template with the company variables;
+  // false when nothing was shown (no rows, or no template).
+  bool printList();
+  // Exports the shown rows and columns (.xlsx or .csv); false when nothing was written.
+  bool exportList();
+
+  // The list's own commands.
+  virtual void addRow() = 0;
+  virtual void modifyRow() = 0;
+  virtual void deleteRow() = 0;
+  virtual void searchRows() = 0;
+  virtual void setRowDisabled(bool) {}
+
+ protected:
+  // Opens the list's statement; the grid reads it (the first rows at once).
+  virtual std::unique_ptr<Query> openRows() = 0;
+  bool onKey(int key) override;
+  void contextMenu(const QPoint& at);
+
+ private:
+  Layout layout_;
+  platform::grid::DataGrid* grid_ = nullptr;
+  QLineEdit* tkey_ = nullptr;
+  QMenu* popup_ = nullptr;
+  QAction* disable_ = nullptr;
+};
+
+}  // namespace masterdata
