@@ -24,4 +24,9 @@ double scalarNumber(const QString& sql, const QVariantList& params = {});
 // letter case ignored; other entries, even those containing the old name, stay as they are.
 QString renameListEntry(const QString& list, const QString& oldName, const QString& newName);
 
+// Rewrites the entry `oldName` to `newName` (renameListEntry) in every row of `table`
+// whose comma-separated list `column` holds it; the rows are read first, then written by id.
+// Table and column come from code.
+void renameListEntries(const QString& table, const QString& column, const QString& oldName, const QString& newName);
+
 }  // namespace core_detail

@@ -123,24 +123,7 @@ void renameCopies(const QString& oldName, const QString& newName) {
   for (const char* table : {"jxc_goodslist", "jxc_xjyh", "jxc_zcmx"})
     dm().execSql(QStringLiteral("update ") + QLatin1String(table) + QStringLiteral(" set u_name=? where u_name=?"),
                  {newName, oldName});
-  struct Change {
-    qint64 id;
-    QString list;
-  };
-  std::vector<Change> changes;
-  {
-    Query q(&dm().ADOConn);
-    q.setSql(QStringLiteral("select id,kh_uname from jxc_khxx where kh_uname like ? escape '\\'"),
-             {likeContaining(oldName + QLatin1Char(','))});
-    q.open();
-    while (q.next()) {
-      const QString list = q.str(QStringLiteral("kh_uname"));
-      const QString renamed = core_detail::renameListEntry(list, oldName, newName);
-      if (renamed != list) changes.push_back({q.value(QStringLiteral("id")).toLongLong(), renamed});
-    }
-  }
-  for (const Change& c : changes)
-    dm().execSql(QStringLiteral("update jxc_khxx set kh_uname=? where id=?"), {c.list, c.id});
+  core_detail::renameListEntries(QStringLiteral("jxc_khxx"), QStringLiteral("kh_uname"), oldName, newName);
 }
 
 }  // namespace

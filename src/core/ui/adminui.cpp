@@ -1,5 +1,6 @@
 #include "core/ui/adminui.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -44,6 +45,26 @@ QPushButton* button(const QString& text, const QString& name, QWidget* parent) {
   b->setAutoDefault(false);
   b->setDefault(false);
   return b;
+}
+
+QLineEdit* lineEdit(const QString& name, int maxLength, QWidget* parent) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(name);
+  e->setMaxLength(maxLength);
+  return e;
+}
+
+QHBoxLayout* confirmButtons(QDialog* dialog, const QString& confirmText, const QString& cancelText,
+                            const std::function<void()>& confirm) {
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  QPushButton* ok = button(confirmText, QStringLiteral("btnOK"), dialog);
+  QPushButton* cancel = button(cancelText, QStringLiteral("btnCancel"), dialog);
+  row->addWidget(ok);
+  row->addWidget(cancel);
+  QObject::connect(ok, &QPushButton::clicked, dialog, confirm);
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  return row;
 }
 
 platform::grid::DataGrid* grid(const QString& name, const QList<platform::grid::GridColumn>& columns, QWidget* parent) {

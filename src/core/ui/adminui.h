@@ -3,8 +3,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 
 class QBoxLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -23,6 +25,14 @@ void applyFormBounds(QWidget* screen);
 
 // A push button that never becomes the dialog's default (Enter is handled by the screens).
 QPushButton* button(const QString& text, const QString& name, QWidget* parent);
+
+// A line edit named `name` taking at most `maxLength` characters.
+QLineEdit* lineEdit(const QString& name, int maxLength, QWidget* parent);
+
+// The confirm and cancel buttons of a dialog, right-aligned ("btnOK", "btnCancel"):
+// confirming runs `confirm`, cancelling rejects the dialog.
+QHBoxLayout* confirmButtons(QDialog* dialog, const QString& confirmText, const QString& cancelText,
+                            const std::function<void()>& confirm);
 
 // A data grid named `name` with its columns.
 platform::grid::DataGrid* grid(const QString& name, const QList<platform::grid::GridColumn>& columns, QWidget* parent);

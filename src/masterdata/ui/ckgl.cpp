@@ -23,11 +23,6 @@ using platform::grid::GridFilter;
 
 namespace {
 
-GridColumn hidden(const char* field) {
-  GridColumn c(QString::fromLatin1(field), QString::fromLatin1(field), 40);
-  c.visible = false;
-  return c;
-}
 
 masterdata::MasterListDialog::Layout listLayout() {
   GridColumn name(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 120);
@@ -46,21 +41,15 @@ masterdata::MasterListDialog::Layout listLayout() {
                GridColumn(QStringLiteral("ck_default"), QStringLiteral("默认仓库"), 60, ColumnKind::Check),
                GridColumn(QStringLiteral("ck_sn"), QStringLiteral("仓库编号"), 70),
                GridColumn(QStringLiteral("ck_note"), QStringLiteral("备注"), 120),
-               hidden("id"),
-               hidden("ck_jm"),
-               hidden("ck_pos"),
-               hidden("ck_asn")};
+               masterdata::hiddenColumn("id"),
+               masterdata::hiddenColumn("ck_jm"),
+               masterdata::hiddenColumn("ck_pos"),
+               masterdata::hiddenColumn("ck_asn")};
   l.keyFields = {"ck_name", "ck_jm", "ck_fzr", "ck_tele", "ck_address"};
   l.popupCaptions = {"增加(&T)", "修改(&V)", "删除(&W)", "查找(&X)", "全部(&Y)", "打印(&Z)"};
   return l;
 }
 
-QLineEdit* lineEdit(const QString& name, int maxLength, QWidget* parent) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(name);
-  e->setMaxLength(maxLength);
-  return e;
-}
 
 }  // namespace
 
@@ -120,11 +109,11 @@ TF_Ckgl_Edit::TF_Ckgl_Edit(const QString& sn, QWidget* parent) : AdminDialog(par
   auto* box = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
   auto* form = new QFormLayout;
-  tname_ = lineEdit(QStringLiteral("tname"), 32, this);
-  tfzr_ = lineEdit(QStringLiteral("tfzr"), 16, this);
-  ttele_ = lineEdit(QStringLiteral("ttele"), 32, this);
-  taddress_ = lineEdit(QStringLiteral("taddress"), 32, this);
-  tnote_ = lineEdit(QStringLiteral("tnote"), 64, this);
+  tname_ = adminui::lineEdit(QStringLiteral("tname"), 32, this);
+  tfzr_ = adminui::lineEdit(QStringLiteral("tfzr"), 16, this);
+  ttele_ = adminui::lineEdit(QStringLiteral("ttele"), 32, this);
+  taddress_ = adminui::lineEdit(QStringLiteral("taddress"), 32, this);
+  tnote_ = adminui::lineEdit(QStringLiteral("tnote"), 64, this);
   form->addRow(QStringLiteral("仓库名称："), tname_);
   form->addRow(QStringLiteral("负责人："), tfzr_);
   form->addRow(QStringLiteral("联系电话："), ttele_);
@@ -138,20 +127,12 @@ TF_Ckgl_Edit::TF_Ckgl_Edit(const QString& sn, QWidget* parent) : AdminDialog(par
   form->addRow(QString(), chkDefault_);
   form->addRow(QString(), chkPos_);
   left->addLayout(form);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  QPushButton* ok = button(QStringLiteral("保存(F5)"), QStringLiteral("btnOK"), this);
-  QPushButton* cancel = button(QStringLiteral("退出(Esc)"), QStringLiteral("btnCancel"), this);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  left->addLayout(buttons);
+  left->addLayout(adminui::confirmButtons(this, QStringLiteral("保存(F5)"), QStringLiteral("退出(Esc)"), [this] { saveValue(); }));
   box->addLayout(left);
   chkTree_ = new QTreeWidget(this);
   chkTree_->setObjectName(QStringLiteral("chkTree"));
   chkTree_->setHeaderHidden(true);
   box->addWidget(chkTree_);
-  connect(ok, &QPushButton::clicked, this, &TF_Ckgl_Edit::saveValue);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   adminui::applyFontSize(this);
   load();
 }
@@ -217,55 +198,17 @@ bool TF_Ckgl_Edit::onKey(int key) {
 
 // ---- search
 
-TF_Ckgl_Search::TF_Ckgl_Search(QWidget* parent) : AdminDialog(parent) {
-  setObjectName(QStringLiteral("TF_Ckgl_Search"));
-  setWindowTitle(QStringLiteral("仓库查找"));
-  auto* box = new QVBoxLayout(this);
-  auto* form = new QFormLayout;
-  tname_ = lineEdit(QStringLiteral("tname"), 32, this);
-  tfzr_ = lineEdit(QStringLiteral("tfzr"), 16, this);
-  ttele_ = lineEdit(QStringLiteral("ttele"), 32, this);
-  taddress_ = lineEdit(QStringLiteral("taddress"), 32, this);
-  form->addRow(QStringLiteral("仓库名称："), tname_);
-  form->addRow(QStringLiteral("负责人："), tfzr_);
-  form->addRow(QStringLiteral("联系电话："), ttele_);
-  form->addRow(QStringLiteral("仓库地址："), taddress_);
-  box->addLayout(form);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  QPushButton* ok = button(QStringLiteral("查询(F5)"), QStringLiteral("btnOK"), this);
-  QPushButton* cancel = button(QStringLiteral("退出(Esc)"), QStringLiteral("btnCancel"), this);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  box->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  adminui::applyFontSize(this);
-}
-
-void TF_Ckgl_Search::setValues(const QString& name, const QString& manager, const QString& tele,
-                               const QString& address) {
-  tname_->setText(name);
-  tfzr_->setText(manager);
-  ttele_->setText(tele);
-  taddress_->setText(address);
-}
-
-GridFilter TF_Ckgl_Search::filter() const {
-  return masterdata::searchFilter({{tname_->text(), {"ck_name", "ck_jm"}},
-                                   {tfzr_->text(), {"ck_fzr"}},
-                                   {ttele_->text(), {"ck_tele"}},
-                                   {taddress_->text(), {"ck_address"}}},
-                                  GridFilter::Join::And);
-}
-
-bool TF_Ckgl_Search::onKey(int key) {
-  if (key == Qt::Key_F5) {
-    accept();
-    return true;
-  }
-  return false;
-}
+TF_Ckgl_Search::TF_Ckgl_Search(QWidget* parent)
+    : SearchDialog({QStringLiteral("TF_Ckgl_Search"),
+                    QStringLiteral("仓库查找"),
+                    {{QStringLiteral("仓库名称："), QStringLiteral("tname"), 32, {"ck_name", "ck_jm"}},
+                     {QStringLiteral("负责人："), QStringLiteral("tfzr"), 16, {"ck_fzr"}},
+                     {QStringLiteral("联系电话："), QStringLiteral("ttele"), 32, {"ck_tele"}},
+                     {QStringLiteral("仓库地址："), QStringLiteral("taddress"), 32, {"ck_address"}}},
+                    GridFilter::Join::And,
+                    QStringLiteral("查询(F5)"),
+                    QStringLiteral("退出(Esc)")},
+                   parent) {}
 
 namespace masterdata {
 

@@ -71,21 +71,10 @@ class TF_Ckgl_Modi : public TF_Ckgl_Edit {
 };
 
 // "仓库查找": name (also in the pinyin initials), person in charge, phone, address, joined with AND.
-class TF_Ckgl_Search : public adminui::AdminDialog {
+class TF_Ckgl_Search : public masterdata::SearchDialog {
   Q_OBJECT
  public:
   explicit TF_Ckgl_Search(QWidget* parent = nullptr);
-  platform::grid::GridFilter filter() const;
-  void setValues(const QString& name, const QString& manager, const QString& tele, const QString& address);
-
- protected:
-  bool onKey(int key) override;
-
- private:
-  QLineEdit* tname_ = nullptr;
-  QLineEdit* tfzr_ = nullptr;
-  QLineEdit* ttele_ = nullptr;
-  QLineEdit* taddress_ = nullptr;
 };
 
 namespace masterdata {

@@ -108,15 +108,7 @@ TF_Djbz_Add::TF_Djbz_Add(const QString& sn, QWidget* parent) : AdminDialog(paren
   adminui::dropSymbolKeys(tname_);
   row->addWidget(tname_);
   box->addLayout(row);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  QPushButton* ok = button(QStringLiteral("保存(F5)"), QStringLiteral("btnOK"), this);
-  QPushButton* cancel = button(QStringLiteral("退出(Esc)"), QStringLiteral("btnCancel"), this);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  box->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &TF_Djbz_Add::saveValue);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  box->addLayout(adminui::confirmButtons(this, QStringLiteral("保存(F5)"), QStringLiteral("退出(Esc)"), [this] { saveValue(); }));
   adminui::applyFontSize(this);
   if (!sn.isEmpty())
     if (const std::optional<remarks::Phrase> p = remarks::phraseBySn(sn)) tname_->setText(p->text);

@@ -1,6 +1,7 @@
 #include "masterdata/ui/masterlistdialog.h"
 
 #include <QAction>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,6 +148,46 @@ bool MasterListDialog::exportList() { return grid_->exportWithDialog(windowTitle
 bool MasterListDialog::onKey(int key) {
   if (key == Qt::Key_F2) {
     applyKeyFilter();
+    return true;
+  }
+  return false;
+}
+
+platform::grid::GridColumn hiddenColumn(const QString& field) {
+  platform::grid::GridColumn c(field, field, 40);
+  c.visible = false;
+  return c;
+}
+
+SearchDialog::SearchDialog(const Spec& spec, QWidget* parent) : AdminDialog(parent), spec_(spec) {
+  setObjectName(spec.objectName);
+  setWindowTitle(spec.title);
+  auto* box = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  for (const Field& f : spec.fields) {
+    QLineEdit* e = adminui::lineEdit(f.objectName, f.maxLength, this);
+    form->addRow(f.caption, e);
+    edits_ << e;
+  }
+  box->addLayout(form);
+  box->addLayout(adminui::confirmButtons(this, spec.confirmText, spec.cancelText, [this] { accept(); }));
+  adminui::applyFontSize(this);
+  if (!edits_.isEmpty()) edits_.first()->setFocus();
+}
+
+platform::grid::GridFilter SearchDialog::filter() const {
+  QList<SearchTerm> terms;
+  for (int i = 0; i < edits_.size(); ++i) terms << SearchTerm{edits_[i]->text(), spec_.fields[i].columns};
+  return searchFilter(terms, spec_.join);
+}
+
+void SearchDialog::setValues(const QStringList& values) {
+  for (int i = 0; i < edits_.size(); ++i) edits_[i]->setText(values.value(i));
+}
+
+bool SearchDialog::onKey(int key) {
+  if (key == Qt::Key_F5) {
+    accept();
     return true;
   }
   return false;

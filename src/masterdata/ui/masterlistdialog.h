@@ -85,4 +85,41 @@ class MasterListDialog : public adminui::AdminDialog {
   QAction* disable_ = nullptr;
 };
 
+// A hidden column of a list grid (codes and keys the screen reads but does not show).
+platform::grid::GridColumn hiddenColumn(const QString& field);
+
+// The search dialog of a master list: labelled fields, each looked for in its own columns,
+// the fields joined with AND or OR as the list wants; F5 or the confirm button applies.
+class SearchDialog : public adminui::AdminDialog {
+  Q_OBJECT
+ public:
+  struct Field {
+    QString caption;      // "员工姓名："
+    QString objectName;   // "tname"
+    int maxLength = 32;
+    QStringList columns;  // where its value is looked for
+  };
+  struct Spec {
+    QString objectName;
+    QString title;
+    QList<Field> fields;
+    platform::grid::GridFilter::Join join = platform::grid::GridFilter::Join::And;
+    QString confirmText;
+    QString cancelText;
+  };
+  SearchDialog(const Spec& spec, QWidget* parent);
+
+  // The filter of what was typed; empty when every field is empty.
+  platform::grid::GridFilter filter() const;
+  // Types the values into the fields, in order.
+  void setValues(const QStringList& values);
+
+ protected:
+  bool onKey(int key) override;
+
+ private:
+  Spec spec_;
+  QList<QLineEdit*> edits_;
+};
+
 }  // namespace masterdata

@@ -46,11 +46,6 @@ GridColumn rateColumn() {
   return c;
 }
 
-GridColumn hidden(const char* field) {
-  GridColumn c(QString::fromLatin1(field), QString::fromLatin1(field), 40);
-  c.visible = false;
-  return c;
-}
 
 QList<GridColumn> listColumns() {
   GridColumn profit(QStringLiteral("u_zdlr"), QStringLiteral("最低提成毛利"), 90, ColumnKind::Number);
@@ -67,12 +62,12 @@ QList<GridColumn> listColumns() {
           GridColumn(QStringLiteral("u_jy"), QStringLiteral("禁用"), 40, ColumnKind::Check),
           GridColumn(QStringLiteral("u_note"), QStringLiteral("备注"), 120),
           warehouse,
-          hidden("id"),
-          hidden("u_sn"),
-          hidden("u_jm"),
-          hidden("u_cg"),
-          hidden("u_xs"),
-          hidden("u_kc")};
+          masterdata::hiddenColumn("id"),
+          masterdata::hiddenColumn("u_sn"),
+          masterdata::hiddenColumn("u_jm"),
+          masterdata::hiddenColumn("u_cg"),
+          masterdata::hiddenColumn("u_xs"),
+          masterdata::hiddenColumn("u_kc")};
 }
 
 masterdata::MasterListDialog::Layout listLayout() {
@@ -96,12 +91,6 @@ std::unique_ptr<Query> openStatement(const staff::Statement& st) {
   return q;
 }
 
-QLineEdit* lineEdit(const QString& name, int maxLength, QWidget* parent) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(name);
-  e->setMaxLength(maxLength);
-  return e;
-}
 
 }  // namespace
 
@@ -169,9 +158,9 @@ TF_User_Edit::TF_User_Edit(qint64 id, QWidget* parent) : AdminDialog(parent), id
   setWindowTitle(id == 0 ? QStringLiteral("增加员工") : QStringLiteral("修改员工"));
   auto* box = new QVBoxLayout(this);
   auto* form = new QFormLayout;
-  tname_ = lineEdit(QStringLiteral("tname"), 16, this);
+  tname_ = adminui::lineEdit(QStringLiteral("tname"), 16, this);
   form->addRow(QStringLiteral("员工姓名："), tname_);
-  tduty_ = lineEdit(QStringLiteral("tduty"), 16, this);
+  tduty_ = adminui::lineEdit(QStringLiteral("tduty"), 16, this);
   form->addRow(QStringLiteral("所任职务："), tduty_);
   ttc_ = new NumberEdit(this);
   ttc_->setObjectName(QStringLiteral("ttc"));
@@ -198,11 +187,11 @@ TF_User_Edit::TF_User_Edit(qint64 id, QWidget* parent) : AdminDialog(parent), id
   profit->addWidget(new QLabel(QStringLiteral("元开始提成"), this));
   form->addRow(QStringLiteral("单个商品毛利超过："), profit);
   connect(comTcfs_, &QComboBox::currentIndexChanged, this, [this](int i) { tzdlr_->setEnabled(i == 1); });
-  ttele_ = lineEdit(QStringLiteral("ttele"), 32, this);
+  ttele_ = adminui::lineEdit(QStringLiteral("ttele"), 32, this);
   form->addRow(QStringLiteral("联系电话："), ttele_);
-  taddress_ = lineEdit(QStringLiteral("taddress"), 64, this);
+  taddress_ = adminui::lineEdit(QStringLiteral("taddress"), 64, this);
   form->addRow(QStringLiteral("联系地址："), taddress_);
-  tnote_ = lineEdit(QStringLiteral("tnote"), 100, this);
+  tnote_ = adminui::lineEdit(QStringLiteral("tnote"), 100, this);
   form->addRow(QStringLiteral("备注："), tnote_);
   auto* roles = new QHBoxLayout;
   auto check = [this, roles](const QString& text, const QString& name) {
@@ -221,15 +210,7 @@ TF_User_Edit::TF_User_Edit(qint64 id, QWidget* parent) : AdminDialog(parent), id
   comCk_->setObjectName(QStringLiteral("comCk"));
   form->addRow(labCk_, comCk_);
   box->addLayout(form);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  QPushButton* ok = button(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), this);
-  QPushButton* cancel = button(QStringLiteral("取消(Esc)"), QStringLiteral("btnCancel"), this);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  box->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &TF_User_Edit::saveValue);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  box->addLayout(adminui::confirmButtons(this, QStringLiteral("确定(F5)"), QStringLiteral("取消(Esc)"), [this] { saveValue(); }));
 
   adminui::applyFontSize(this);
   load();
@@ -330,55 +311,17 @@ bool TF_User_Edit::onKey(int key) {
 
 // ---- search
 
-TF_User_Search::TF_User_Search(QWidget* parent) : AdminDialog(parent) {
-  setObjectName(QStringLiteral("TF_User_Search"));
-  setWindowTitle(QStringLiteral("员工查询"));
-  auto* box = new QVBoxLayout(this);
-  auto* form = new QFormLayout;
-  tname_ = lineEdit(QStringLiteral("tname"), 64, this);
-  tduty_ = lineEdit(QStringLiteral("tduty"), 16, this);
-  ttele_ = lineEdit(QStringLiteral("ttele"), 32, this);
-  taddress_ = lineEdit(QStringLiteral("taddress"), 64, this);
-  form->addRow(QStringLiteral("员工姓名："), tname_);
-  form->addRow(QStringLiteral("所任职务："), tduty_);
-  form->addRow(QStringLiteral("联系电话："), ttele_);
-  form->addRow(QStringLiteral("联系地址："), taddress_);
-  box->addLayout(form);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  QPushButton* ok = button(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), this);
-  QPushButton* cancel = button(QStringLiteral("取消(Esc)"), QStringLiteral("btnCancel"), this);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  box->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  adminui::applyFontSize(this);
-  tname_->setFocus();
-}
-
-void TF_User_Search::setValues(const QString& name, const QString& duty, const QString& tele, const QString& address) {
-  tname_->setText(name);
-  tduty_->setText(duty);
-  ttele_->setText(tele);
-  taddress_->setText(address);
-}
-
-GridFilter TF_User_Search::filter() const {
-  return masterdata::searchFilter({{tname_->text(), {"u_name", "u_jm"}},
-                                   {tduty_->text(), {"u_duty"}},
-                                   {ttele_->text(), {"u_tele"}},
-                                   {taddress_->text(), {"u_address"}}},
-                                  GridFilter::Join::Or);
-}
-
-bool TF_User_Search::onKey(int key) {
-  if (key == Qt::Key_F5) {
-    accept();
-    return true;
-  }
-  return false;
-}
+TF_User_Search::TF_User_Search(QWidget* parent)
+    : SearchDialog({QStringLiteral("TF_User_Search"),
+                    QStringLiteral("员工查询"),
+                    {{QStringLiteral("员工姓名："), QStringLiteral("tname"), 64, {"u_name", "u_jm"}},
+                     {QStringLiteral("所任职务："), QStringLiteral("tduty"), 16, {"u_duty"}},
+                     {QStringLiteral("联系电话："), QStringLiteral("ttele"), 32, {"u_tele"}},
+                     {QStringLiteral("联系地址："), QStringLiteral("taddress"), 64, {"u_address"}}},
+                    GridFilter::Join::Or,
+                    QStringLiteral("确定(F5)"),
+                    QStringLiteral("取消(Esc)")},
+                   parent) {}
 
 // ---- the picker
 
@@ -401,8 +344,8 @@ TF_User2::TF_User2(QWidget* parent) : AdminDialog(parent) {
                         {nameColumn(), GridColumn(QStringLiteral("u_duty"), QStringLiteral("所任职务"), 90), rateColumn(),
                          GridColumn(QStringLiteral("u_tele"), QStringLiteral("联系电话"), 100),
                          GridColumn(QStringLiteral("u_address"), QStringLiteral("联系地址"), 140),
-                         GridColumn(QStringLiteral("u_note"), QStringLiteral("备注"), 120), hidden("id"), hidden("u_sn"),
-                         hidden("u_jm")},
+                         GridColumn(QStringLiteral("u_note"), QStringLiteral("备注"), 120), masterdata::hiddenColumn("id"), masterdata::hiddenColumn("u_sn"),
+                         masterdata::hiddenColumn("u_jm")},
                         this);
   box->addWidget(grid_);
   auto* buttons = new QHBoxLayout;

@@ -82,22 +82,10 @@ class TF_User_Modi : public TF_User_Edit {
 };
 
 // "员工查询": name (also found in the pinyin initials), post, phone and address, joined with OR.
-class TF_User_Search : public adminui::AdminDialog {
+class TF_User_Search : public masterdata::SearchDialog {
   Q_OBJECT
  public:
   explicit TF_User_Search(QWidget* parent = nullptr);
-  // The filter of what was typed; empty when every field is empty.
-  platform::grid::GridFilter filter() const;
-  void setValues(const QString& name, const QString& duty, const QString& tele, const QString& address);
-
- protected:
-  bool onKey(int key) override;
-
- private:
-  QLineEdit* tname_ = nullptr;
-  QLineEdit* tduty_ = nullptr;
-  QLineEdit* ttele_ = nullptr;
-  QLineEdit* taddress_ = nullptr;
 };
 
 // The staff picker: active staff (shrunk to the operator's warehouses under binding), a key
