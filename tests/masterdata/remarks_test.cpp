@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "masterfixture.h"
 #include "masterdata/remarks.h"
@@ -104,6 +105,26 @@ TEST_P(RemarksTest, TheNoteButtonOfAScreenWritesThePhraseAddedInThePicker) {
   button->click();
   EXPECT_EQ(tnote->text(), QStringLiteral("含税价"));
   EXPECT_EQ(modal.shown, (QStringList{"TF_Djbz", "TF_Djbz_Add"}));
+}
+
+TEST_P(RemarksTest, F5SavesThePhraseDialogAndARefusalKeepsItOpen) {
+  TF_Djbz_Add dialog(QString(), nullptr);
+  auto* tname = dialog.findChild<QLineEdit*>(QStringLiteral("tname"));
+  tname->setText(QStringLiteral("定金"));
+  tname->setCursorPosition(0);
+  QTest::keyClicks(tname, QStringLiteral("50%!"));  // the symbols are swallowed as typed
+  EXPECT_EQ(tname->text(), QStringLiteral("50定金"));
+  QTest::keyClick(&dialog, Qt::Key_F5);
+  EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+  EXPECT_EQ(remarks::phraseBySn(dialog.savedCode())->text, QStringLiteral("50定金"));
+
+  TF_Djbz_Add twin(QString(), nullptr);
+  twin.findChild<QLineEdit*>(QStringLiteral("tname"))->setText(QStringLiteral("50定金"));
+  testing_support::ScriptedMessages boxes;
+  boxes.expectInfo(QStringLiteral("备注信息不能重复！"));
+  QTest::keyClick(&twin, Qt::Key_F5);
+  EXPECT_NE(twin.result(), int(QDialog::Accepted));
+  EXPECT_EQ(twin.findChild<QLineEdit*>(QStringLiteral("tname"))->text(), QStringLiteral("50定金"));
 }
 
 VERINTO_ENGINES(RemarksTest);

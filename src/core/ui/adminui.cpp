@@ -90,6 +90,10 @@ void dropSymbolKeys(QLineEdit* box) { box->installEventFilter(new SymbolKeyFilte
 AdminDialog::AdminDialog(QWidget* parent) : QDialog(parent) {}
 
 void AdminDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F5 && confirmKey_) {
+    confirmKey_();
+    return;
+  }
   if (onKey(event->key())) return;
   if (enterMovesFocus_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
     focusNextChild();

@@ -55,7 +55,12 @@ class AdminDialog : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
   // True when the key was handled.
   virtual bool onKey(int key);
+  // What F5 does (saves or confirms), before onKey sees the key; none when empty.
+  void setConfirmKey(std::function<void()> action) { confirmKey_ = std::move(action); }
   bool enterMovesFocus_ = true;
+
+ private:
+  std::function<void()> confirmKey_;
 };
 
 }  // namespace adminui

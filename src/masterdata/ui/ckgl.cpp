@@ -133,6 +133,7 @@ TF_Ckgl_Edit::TF_Ckgl_Edit(const QString& sn, QWidget* parent) : AdminDialog(par
   chkTree_->setObjectName(QStringLiteral("chkTree"));
   chkTree_->setHeaderHidden(true);
   box->addWidget(chkTree_);
+  setConfirmKey([this] { saveValue(); });
   adminui::applyFontSize(this);
   load();
 }
@@ -180,20 +181,7 @@ void TF_Ckgl_Edit::saveValue() {
   for (int i = 0; i < root_->childCount(); ++i)
     if (root_->child(i)->checkState(0) == Qt::Checked) e.operatorNames << root_->child(i)->text(0);
   const masterdata::SaveResult result = modifying() ? wh::modifyWarehouse(sn_, e) : wh::addWarehouse(e);
-  if (!result.saved()) {
-    platform::info(result.refusal);
-    return;
-  }
-  savedCode_ = result.code;
-  accept();
-}
-
-bool TF_Ckgl_Edit::onKey(int key) {
-  if (key == Qt::Key_F5) {
-    saveValue();
-    return true;
-  }
-  return false;
+  masterdata::acceptSaved(this, result, &savedCode_);
 }
 
 // ---- search

@@ -39,9 +39,6 @@ class TF_Ckgl_Edit : public adminui::AdminDialog {
   // Checks or unchecks the operator of that login name; false when the tree has none.
   bool setOperatorChecked(const QString& name, bool checked);
 
- protected:
-  bool onKey(int key) override;
-
  private:
   void load();
 

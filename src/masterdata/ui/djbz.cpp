@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "masterdata/remarks.h"
+#include "masterdata/ui/masterlistdialog.h"
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/modalhost.h"
@@ -109,6 +110,7 @@ TF_Djbz_Add::TF_Djbz_Add(const QString& sn, QWidget* parent) : AdminDialog(paren
   row->addWidget(tname_);
   box->addLayout(row);
   box->addLayout(adminui::confirmButtons(this, QStringLiteral("保存(F5)"), QStringLiteral("退出(Esc)"), [this] { saveValue(); }));
+  setConfirmKey([this] { saveValue(); });
   adminui::applyFontSize(this);
   if (!sn.isEmpty())
     if (const std::optional<remarks::Phrase> p = remarks::phraseBySn(sn)) tname_->setText(p->text);
@@ -117,18 +119,6 @@ TF_Djbz_Add::TF_Djbz_Add(const QString& sn, QWidget* parent) : AdminDialog(paren
 void TF_Djbz_Add::saveValue() {
   const masterdata::SaveResult result =
       sn_.isEmpty() ? remarks::addPhrase(tname_->text()) : remarks::modifyPhrase(sn_, tname_->text());
-  if (!result.saved()) {
-    platform::info(result.refusal);
-    return;
-  }
-  savedCode_ = result.code;
-  accept();
+  masterdata::acceptSaved(this, result, &savedCode_);
 }
 
-bool TF_Djbz_Add::onKey(int key) {
-  if (key == Qt::Key_F5) {
-    saveValue();
-    return true;
-  }
-  return false;
-}

@@ -43,9 +43,6 @@ class TF_Djbz_Add : public adminui::AdminDialog {
   void saveValue();
   const QString& savedCode() const { return savedCode_; }
 
- protected:
-  bool onKey(int key) override;
-
  private:
   QString sn_;
   QString savedCode_;

@@ -12,6 +12,7 @@
 #include "core/printvars.h"
 #include "db/database.h"
 #include "masterdata/masterlist.h"
+#include "platform/messages.h"
 #include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/report/reportpreview.h"
@@ -153,6 +154,16 @@ bool MasterListDialog::onKey(int key) {
   return false;
 }
 
+bool acceptSaved(QDialog* dialog, const SaveResult& result, QString* savedCode) {
+  if (!result.saved()) {
+    platform::info(result.refusal);
+    return false;
+  }
+  *savedCode = result.code;
+  dialog->accept();
+  return true;
+}
+
 platform::grid::GridColumn hiddenColumn(const QString& field) {
   platform::grid::GridColumn c(field, field, 40);
   c.visible = false;
@@ -171,6 +182,7 @@ SearchDialog::SearchDialog(const Spec& spec, QWidget* parent) : AdminDialog(pare
   }
   box->addLayout(form);
   box->addLayout(adminui::confirmButtons(this, spec.confirmText, spec.cancelText, [this] { accept(); }));
+  setConfirmKey([this] { accept(); });
   adminui::applyFontSize(this);
   if (!edits_.isEmpty()) edits_.first()->setFocus();
 }
@@ -183,14 +195,6 @@ platform::grid::GridFilter SearchDialog::filter() const {
 
 void SearchDialog::setValues(const QStringList& values) {
   for (int i = 0; i < edits_.size(); ++i) edits_[i]->setText(values.value(i));
-}
-
-bool SearchDialog::onKey(int key) {
-  if (key == Qt::Key_F5) {
-    accept();
-    return true;
-  }
-  return false;
 }
 
 }  // namespace masterdata

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "core/ui/adminui.h"
+#include "masterdata/masterlist.h"
 #include "platform/grid/filter.h"
 #include "platform/report/reportdata.h"
 #include "platform/ui/grid/gridcolumn.h"
@@ -85,6 +86,10 @@ class MasterListDialog : public adminui::AdminDialog {
   QAction* disable_ = nullptr;
 };
 
+// Ends an add or modify dialog after its routine ran: a refusal is shown and the dialog
+// stays open with its entries; a save records the code and accepts.  True when saved.
+bool acceptSaved(QDialog* dialog, const SaveResult& result, QString* savedCode);
+
 // A hidden column of a list grid (codes and keys the screen reads but does not show).
 platform::grid::GridColumn hiddenColumn(const QString& field);
 
@@ -113,9 +118,6 @@ class SearchDialog : public adminui::AdminDialog {
   platform::grid::GridFilter filter() const;
   // Types the values into the fields, in order.
   void setValues(const QStringList& values);
-
- protected:
-  bool onKey(int key) override;
 
  private:
   Spec spec_;

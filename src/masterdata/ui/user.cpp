@@ -212,6 +212,7 @@ TF_User_Edit::TF_User_Edit(qint64 id, QWidget* parent) : AdminDialog(parent), id
   box->addLayout(form);
   box->addLayout(adminui::confirmButtons(this, QStringLiteral("确定(F5)"), QStringLiteral("取消(Esc)"), [this] { saveValue(); }));
 
+  setConfirmKey([this] { saveValue(); });
   adminui::applyFontSize(this);
   load();
 }
@@ -293,20 +294,7 @@ void TF_User_Edit::saveValue() {
     e.warehouseName = comCk_->currentText();
   }
   const masterdata::SaveResult result = modifying() ? staff::modifyStaff(id_, e) : staff::addStaff(e);
-  if (!result.saved()) {
-    platform::info(result.refusal);
-    return;
-  }
-  savedCode_ = result.code;
-  accept();
-}
-
-bool TF_User_Edit::onKey(int key) {
-  if (key == Qt::Key_F5) {
-    saveValue();
-    return true;
-  }
-  return false;
+  masterdata::acceptSaved(this, result, &savedCode_);
 }
 
 // ---- search

@@ -44,9 +44,6 @@ class TF_User_Edit : public adminui::AdminDialog {
   // The code of the saved member ("" until saved).
   const QString& savedCode() const { return savedCode_; }
 
- protected:
-  bool onKey(int key) override;
-
  private:
   void load();
   void fillWarehouses(const QString& storedSn, const QString& storedName);

@@ -47,19 +47,6 @@ void applyFontSize(QWidget* screen) {
   screen->setFont(f);
 }
 
-void applyFormBounds(QWidget* screen) {
-  const platform::FormBounds& b = platform::formBounds();
-  if (b.width > 0 && b.height > 0) screen->setGeometry(b.left, b.top, b.width, b.height);
-}
-
-QPushButton* button(const QString& text, const QString& name, QWidget* parent) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  b->setDefault(false);
-  return b;
-}
-
 TF_MainForm* mainForm(const QWidget* screen) {
   for (QObject* p = screen ? screen->parent() : nullptr; p; p = p->parent())
     if (auto* main = qobject_cast<TF_MainForm*>(p)) return main;

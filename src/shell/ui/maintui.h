@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+#include "core/ui/adminui.h"
+
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -16,10 +18,10 @@ namespace maintui {
 // The configured font size (fontSize of the login state).
 void applyFontSize(QWidget* screen);
 // The standard child-screen place, when the main window has computed it.
-void applyFormBounds(QWidget* screen);
+using adminui::applyFormBounds;
 
 // A push button that never becomes the dialog's default (F5 and Esc drive the screens).
-QPushButton* button(const QString& text, const QString& name, QWidget* parent);
+using adminui::button;
 
 // The main window a screen was opened from (nullptr when it was opened on its own).
 TF_MainForm* mainForm(const QWidget* screen);
