@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -10,6 +11,7 @@
 #include "masterdata/masterlist.h"
 #include "masterdata/ui/masterlistdialog.h"
 #include "masterdata/ui/user.h"
+#include "platform/paths.h"
 #include "platform/ui/grid/datagrid.h"
 
 namespace {
@@ -143,6 +145,19 @@ TEST_P(MasterListTest, TheStaffListDeletesThroughItsRulesAndKeepsTheFilter) {
     boxes.expectInfo(QStringLiteral("系统内置员工，不能删除！"));
     list.deleteRow();
   }
+  // Printing previews the rows the filter shows and leaves the filter as it was.
+  list.keyBox()->setText(QStringLiteral("李"));
+  list.applyKeyFilter();
+  QDir().mkpath(platform::paths::reportDir());
+  ASSERT_TRUE(QFile::copy(testing_support::shippedReportDir() + QStringLiteral("/user.vrt"),
+                          platform::paths::reportDir() + QStringLiteral("/user.vrt")));
+  {
+    mdtest::ModalScript modal;
+    EXPECT_TRUE(list.printList());
+    EXPECT_EQ(modal.shown.size(), 1);
+  }
+  EXPECT_EQ(list.shownRows().rowCount(), 1);
+  EXPECT_EQ(list.grid()->rowCount(), 1);
   // The pop-up's 禁用 item marks the current row.
   list.grid()->locate(QStringLiteral("u_sn"), QStringLiteral("100003"));
   list.setRowDisabled(true);
