@@ -49,7 +49,6 @@ class PartnerList : public masterdata::MasterListDialog {
   PartnerList() : MasterListDialog(layout(), nullptr) {}
   void addRow() override {}
   void modifyRow() override {}
-  void deleteRow() override {}
   void searchRows() override {}
 
  protected:
@@ -58,6 +57,8 @@ class PartnerList : public masterdata::MasterListDialog {
     q->open();
     return q;
   }
+  QString deleteRefusal(const QString&) override { return QStringLiteral("不能删除"); }
+  QString deleteRecord(const QString&) override { return {}; }
 
  private:
   static Layout layout() {

@@ -28,7 +28,6 @@ class AreaList : public MasterListDialog {
   AreaList() : MasterListDialog(layout(), nullptr) { reload(); }
   void addRow() override {}
   void modifyRow() override {}
-  void deleteRow() override {}
   void searchRows() override {}
 
  protected:
@@ -38,6 +37,8 @@ class AreaList : public MasterListDialog {
     q->open();
     return q;
   }
+  QString deleteRefusal(const QString&) override { return QStringLiteral("不能删除"); }
+  QString deleteRecord(const QString&) override { return {}; }
 
  private:
   static Layout layout() {
@@ -48,6 +49,7 @@ class AreaList : public MasterListDialog {
     l.columns = {GridColumn(QStringLiteral("z_sn"), QStringLiteral("编号")), GridColumn(QStringLiteral("z_name"), QStringLiteral("名称")),
                  GridColumn(QStringLiteral("z_jm"), QStringLiteral("简码"))};
     l.keyFields = {"z_name", "z_jm"};
+    l.codeField = QStringLiteral("z_sn");
     l.popupCaptions = {"增加(&T)", "修改(&U)", "删除(&V)", "查找(&X)", "全部(&Y)", "打印(&Z)"};
     return l;
   }

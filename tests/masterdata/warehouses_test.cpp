@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QTreeWidget>
 
 #include "masterfixture.h"
 #include "masterdata/ui/ckgl.h"
 #include "masterdata/warehouses.h"
+#include "platform/ui/grid/datagrid.h"
 
 namespace {
 
@@ -134,6 +136,34 @@ TEST_P(WarehousesTest, TheOpeningStockScreensAreSentToTheListWhenNoWarehouseExis
   boxes.expectInfo(QStringLiteral("没有仓库信息，需要先添加仓库信息！"));
   EXPECT_TRUE(masterdata::openWarehouseListWhenNone(nullptr));
   EXPECT_EQ(modal.shown, QStringList{"TF_Ckgl"});
+}
+
+TEST_P(WarehousesTest, TheListsSearchDialogJoinsItsFieldsWithAnd) {
+  dm().execSql(QStringLiteral("update jxc_ckxx set ck_fzr='老王' where ck_sn='100002'"));
+  TF_Ckgl list;
+  struct Case {
+    QStringList values;  // name, person in charge, phone, address
+    QStringList codes;
+  };
+  const Case cases[] = {
+      {{"仓库", "", "", ""}, {"100001", "100002"}},
+      {{"仓库", "老王", "", ""}, {"100002"}},
+      {{"zck", "老王", "", ""}, {}},  // the initials, but not both
+      {{"", "", "", ""}, {"100001", "100002"}},
+  };
+  for (const Case& c : cases) {
+    mdtest::ModalScript modal;
+    modal.on(QStringLiteral("TF_Ckgl_Search"), [&](QDialog* d) {
+      static_cast<TF_Ckgl_Search*>(d)->setValues(c.values);
+      return int(QDialog::Accepted);
+    });
+    list.keyBox()->setText(QStringLiteral("配料"));
+    list.searchRows();
+    EXPECT_TRUE(list.keyBox()->text().isEmpty());
+    QStringList codes;
+    for (int r = 0; r < list.grid()->rowCount(); ++r) codes << list.grid()->str(r, QStringLiteral("ck_sn"));
+    EXPECT_EQ(codes, c.codes) << c.values.join('|').toStdString();
+  }
 }
 
 VERINTO_ENGINES(WarehousesTest);

@@ -47,6 +47,8 @@ masterdata::MasterListDialog::Layout listLayout() {
                masterdata::hiddenColumn("ck_asn")};
   l.keyFields = {"ck_name", "ck_jm", "ck_fzr", "ck_tele", "ck_address"};
   l.popupCaptions = {"增加(&T)", "修改(&V)", "删除(&W)", "查找(&X)", "全部(&Y)", "打印(&Z)"};
+  l.codeField = QStringLiteral("ck_sn");
+  l.deleteQuestion = QStringLiteral("您确定要删除该仓库信息吗！");
   return l;
 }
 
@@ -67,32 +69,19 @@ std::unique_ptr<Query> TF_Ckgl::openRows() {
 void TF_Ckgl::addRow() {
   std::unique_ptr<TF_Ckgl_Add> dialog(new TF_Ckgl_Add(this));
   platform::showModal(dialog.get());
-  reload();
-  if (!dialog->savedCode().isEmpty()) grid()->locate(QStringLiteral("ck_sn"), dialog->savedCode());
+  showSaved(dialog->savedCode());
 }
 
 void TF_Ckgl::modifyRow() {
-  const int r = grid()->currentRow();
-  if (r < 0) return;
-  const QString sn = grid()->str(r, QStringLiteral("ck_sn"));
+  const QString sn = currentCode();
+  if (sn.isEmpty()) return;
   std::unique_ptr<TF_Ckgl_Modi> dialog(new TF_Ckgl_Modi(sn, this));
   platform::showModal(dialog.get());
-  reload();
-  grid()->locate(QStringLiteral("ck_sn"), sn);
+  showSaved(dialog->savedCode());
 }
 
-void TF_Ckgl::deleteRow() {
-  const int r = grid()->currentRow();
-  if (r < 0) return;
-  const QString sn = grid()->str(r, QStringLiteral("ck_sn"));
-  QString refusal = wh::deleteRefusal(sn);
-  if (refusal.isEmpty()) {
-    if (!platform::askDestructive(QStringLiteral("您确定要删除该仓库信息吗！"))) return;
-    refusal = wh::deleteWarehouse(sn);
-  }
-  if (!refusal.isEmpty()) platform::info(refusal);
-  reload();
-}
+QString TF_Ckgl::deleteRefusal(const QString& sn) { return wh::deleteRefusal(sn); }
+QString TF_Ckgl::deleteRecord(const QString& sn) { return wh::deleteWarehouse(sn); }
 
 void TF_Ckgl::searchRows() {
   std::unique_ptr<TF_Ckgl_Search> dialog(new TF_Ckgl_Search(this));

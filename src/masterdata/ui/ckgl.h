@@ -18,11 +18,12 @@ class TF_Ckgl : public masterdata::MasterListDialog {
 
   void addRow() override;
   void modifyRow() override;
-  void deleteRow() override;
   void searchRows() override;
 
  protected:
   std::unique_ptr<Query> openRows() override;
+  QString deleteRefusal(const QString& sn) override;
+  QString deleteRecord(const QString& sn) override;
 };
 
 // The add (empty code) and modify dialogs share one layout: the texts, "默认仓库" and the

@@ -107,6 +107,28 @@ void MasterListDialog::reload() {
   if (grid_->rowCount() > 0) grid_->setCurrentRow(std::clamp(keep, 0, grid_->rowCount() - 1));
 }
 
+QString MasterListDialog::currentCode() const {
+  const int r = grid_->currentRow();
+  return r < 0 ? QString() : grid_->str(r, layout_.codeField);
+}
+
+void MasterListDialog::showSaved(const QString& code) {
+  reload();
+  if (!code.isEmpty()) grid_->locate(layout_.codeField, code);
+}
+
+void MasterListDialog::deleteRow() {
+  const QString code = currentCode();
+  if (code.isEmpty()) return;
+  QString refusal = deleteRefusal(code);
+  if (refusal.isEmpty()) {
+    if (!platform::askDestructive(layout_.deleteQuestion)) return;
+    refusal = deleteRecord(code);
+  }
+  if (!refusal.isEmpty()) platform::info(refusal);
+  reload();
+}
+
 void MasterListDialog::applyKeyFilter() { applyFilter(keyFilter(tkey_->text(), layout_.keyFields)); }
 
 void MasterListDialog::showAll() {

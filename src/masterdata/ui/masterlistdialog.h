@@ -41,6 +41,8 @@ class MasterListDialog : public adminui::AdminDialog {
     // The pop-up's captions, in the order 增加 修改 删除 [禁用] 查找 全部 打印.
     QStringList popupCaptions;
     QString disableField;   // the 禁用 check item's field ("" no such item)
+    QString codeField;      // the rows' code ("u_sn")
+    QString deleteQuestion; // asked before a delete ("您确定要删除当前员工吗！")
   };
 
   MasterListDialog(const Layout& layout, QWidget* parent);
@@ -68,11 +70,22 @@ class MasterListDialog : public adminui::AdminDialog {
   // The list's own commands.
   virtual void addRow() = 0;
   virtual void modifyRow() = 0;
-  virtual void deleteRow() = 0;
   virtual void searchRows() = 0;
   virtual void setRowDisabled(bool) {}
+  // Deletes the current row: the list's refusal is shown, else the question is asked and
+  // the row deleted (its routine tests again inside its transaction).
+  void deleteRow();
+
+  // The code of the current row ("" without one).
+  QString currentCode() const;
 
  protected:
+  // Re-reads the rows after a dialog saved and makes the saved row current.
+  void showSaved(const QString& code);
+  // The refusal of deleting the row of that code ("" when it may go), and the delete itself
+  // (returning a refusal found inside its transaction).
+  virtual QString deleteRefusal(const QString& code) = 0;
+  virtual QString deleteRecord(const QString& code) = 0;
   // Opens the list's statement; the grid reads it (the first rows at once).
   virtual std::unique_ptr<Query> openRows() = 0;
   bool onKey(int key) override;

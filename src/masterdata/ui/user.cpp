@@ -81,6 +81,8 @@ masterdata::MasterListDialog::Layout listLayout() {
   l.keyFields = keyFields();
   l.popupCaptions = {"增加(&T)", "修改(&U)", "删除(&V)", "禁用(&W)", "查找(&X)", "全部(&Y)", "打印(&Z)"};
   l.disableField = QStringLiteral("u_jy");
+  l.codeField = QStringLiteral("u_sn");
+  l.deleteQuestion = QStringLiteral("您确定要删除当前员工吗！");
   return l;
 }
 
@@ -103,33 +105,19 @@ std::unique_ptr<Query> TF_User::openRows() { return openStatement(staff::listSta
 void TF_User::addRow() {
   std::unique_ptr<TF_User_Add> dialog(new TF_User_Add(this));
   platform::showModal(dialog.get());
-  const QString sn = dialog->savedCode();
-  reload();
-  if (!sn.isEmpty()) grid()->locate(QStringLiteral("u_sn"), sn);
+  showSaved(dialog->savedCode());
 }
 
 void TF_User::modifyRow() {
   const int r = grid()->currentRow();
   if (r < 0) return;
-  const qint64 id = grid()->value(r, QStringLiteral("id")).toLongLong();
-  std::unique_ptr<TF_User_Modi> dialog(new TF_User_Modi(id, this));
+  std::unique_ptr<TF_User_Modi> dialog(new TF_User_Modi(grid()->value(r, QStringLiteral("id")).toLongLong(), this));
   platform::showModal(dialog.get());
-  reload();
-  grid()->locate(QStringLiteral("id"), id);
+  showSaved(dialog->savedCode());
 }
 
-void TF_User::deleteRow() {
-  const int r = grid()->currentRow();
-  if (r < 0) return;
-  const QString sn = grid()->str(r, QStringLiteral("u_sn"));
-  QString refusal = staff::deleteRefusal(sn);
-  if (refusal.isEmpty()) {
-    if (!platform::askDestructive(QStringLiteral("您确定要删除当前员工吗！"))) return;
-    refusal = staff::deleteStaff(sn);
-  }
-  if (!refusal.isEmpty()) platform::info(refusal);
-  reload();
-}
+QString TF_User::deleteRefusal(const QString& sn) { return staff::deleteRefusal(sn); }
+QString TF_User::deleteRecord(const QString& sn) { return staff::deleteStaff(sn); }
 
 void TF_User::searchRows() {
   std::unique_ptr<TF_User_Search> dialog(new TF_User_Search(this));
@@ -143,12 +131,10 @@ void TF_User::searchRows() {
 }
 
 void TF_User::setRowDisabled(bool disabled) {
-  const int r = grid()->currentRow();
-  if (r < 0) return;
-  const QString sn = grid()->str(r, QStringLiteral("u_sn"));
+  const QString sn = currentCode();
+  if (sn.isEmpty()) return;
   staff::setDisabled(sn, disabled);
-  reload();
-  grid()->locate(QStringLiteral("u_sn"), sn);
+  showSaved(sn);
 }
 
 // ---- add and modify

@@ -24,12 +24,13 @@ class TF_User : public masterdata::MasterListDialog {
 
   void addRow() override;
   void modifyRow() override;
-  void deleteRow() override;
   void searchRows() override;
   void setRowDisabled(bool disabled) override;
 
  protected:
   std::unique_ptr<Query> openRows() override;
+  QString deleteRefusal(const QString& sn) override;
+  QString deleteRecord(const QString& sn) override;
 };
 
 // The add (id 0) and modify dialogs share one layout.
