@@ -3,10 +3,43 @@
 // and the header, inside the caller's transaction.  Every line names goods benchGoods(i).
 #include <QString>
 
+#include <QDateTime>
+
 #include "core/loginstate.h"
+#include "db/database.h"
 #include "db/datamodule.h"
+#include "db/dbo.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
 
 inline QString benchGoods(int i) { return QStringLiteral("2%1").arg(i, 7, 10, QLatin1Char('0')); }
+
+// A fresh account set in `folder` with the clock at `now`, "测试员" signed in with the
+// administrator role, and `goods` goods benchGoods(0…) at a purchase price of 5.
+inline void openBenchAccountSet(const QString& folder, const QDateTime& now, int goods) {
+  platform::paths::setRoot(folder);
+  dm().ADOConn.openSqliteFile(folder + QStringLiteral("/books.sqlite"), true);
+  DBO::createAllTables();
+  resetLoginState();
+  loginState().operatorName = QStringLiteral("测试员");
+  loginState().operatorSn = QStringLiteral("100001");
+  loginState().roleSn = QStringLiteral("100001");
+  loadSystemSettings();
+  platform::clock::fix(now);
+  Transaction tx(dm().ADOConn);
+  for (int i = 0; i < goods; ++i)
+    dm().execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,g_jj,g_pjjj,g_kc,g_cgpl,g_xspl,dw_name,"
+                                "gg_name,color_name,g_zhxs) values (?,?,?,5,0,0,0,0,'个','','',1)"),
+                 {benchGoods(i), QStringLiteral("商品%1").arg(i), benchGoods(i)});
+  tx.commit();
+}
+
+// Closes the set of openBenchAccountSet and gives the clock and the data root back.
+inline void closeBenchAccountSet() {
+  dm().ADOConn.close();
+  platform::clock::release();
+  platform::paths::setRoot(QString());
+}
 
 // A purchase receipt of `lines` goods, `qty` of each at 5, paid in cash.
 inline void insertBenchReceipt(const QString& number, const QString& date, int lines, double qty) {

@@ -45,27 +45,11 @@ QString goodsCode(int i) { return benchGoods(i); }
 class Books {
  public:
   explicit Books(int costMethod) {
-    platform::paths::setRoot(dir_.path());
-    dm().ADOConn.openSqliteFile(dir_.path() + QStringLiteral("/books.sqlite"), true);
-    DBO::createAllTables();
-    resetLoginState();
-    loginState().operatorName = QStringLiteral("测试员");
-    loginState().roleSn = QStringLiteral("100001");
+    openBenchAccountSet(dir_.path(), QDateTime(QDate(2023, 5, 6), QTime(9, 0)), kLines);
     dm().execSql(QStringLiteral("update jxc_xtcs set cs_cs032=?,cs_kc=1"), {costMethod});
     loadSystemSettings();
-    platform::clock::fix(QDateTime(QDate(2023, 5, 6), QTime(9, 0)));
-    Transaction tx(dm().ADOConn);
-    for (int i = 0; i < kLines; ++i)
-      dm().execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,g_jj,g_pjjj,g_kc,g_cgpl,g_xspl,dw_name,"
-                                  "gg_name,color_name,g_zhxs) values (?,?,?,5,0,0,0,0,'个','','',1)"),
-                   {goodsCode(i), QStringLiteral("商品%1").arg(i), goodsCode(i)});
-    tx.commit();
   }
-  ~Books() {
-    dm().ADOConn.close();
-    platform::clock::release();
-    platform::paths::setRoot(QString());
-  }
+  ~Books() { closeBenchAccountSet(); }
 
   // Lets another account set have the connection for a while, and takes it back.
   void detach() { dm().ADOConn.close(); }

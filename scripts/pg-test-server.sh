@@ -32,4 +32,15 @@ fi
 "${AS[@]}" "$BIN/psql" -h 127.0.0.1 -p "$PORT" -U postgres -tAc \
   "select 1 from pg_database where datname='verinto_test'" | grep -q 1 ||
   "${AS[@]}" "$BIN/psql" -h 127.0.0.1 -p "$PORT" -U postgres -qc "create database verinto_test" >/dev/null
+# One role must give its password (every other login is trusted): the tests of refused
+# logins, typed passwords and the client's password file use it.
+HBA="$DIR/pg_hba.conf"
+if ! grep -q '^host all verinto_pwtest ' "$HBA"; then
+  "${AS[@]}" sed -i '1i host all verinto_pwtest 127.0.0.1/32 scram-sha-256' "$HBA"
+  "${AS[@]}" "$BIN/pg_ctl" -D "$DIR" reload >/dev/null
+fi
+"${AS[@]}" "$BIN/psql" -h 127.0.0.1 -p "$PORT" -U postgres -d verinto_test -qc \
+  "do \$\$ begin if not exists (select from pg_roles where rolname='verinto_pwtest') then
+     create role verinto_pwtest login password 'verinto-pw'; end if; end \$\$;
+   grant create on database verinto_test to verinto_pwtest" >/dev/null
 echo "postgresql://postgres@127.0.0.1:$PORT/verinto_test"

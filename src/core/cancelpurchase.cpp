@@ -92,7 +92,8 @@ void unpostPurchaseReceipt(Session& s) {
       if (!goodsList.contains(goods)) goodsList << goods;
     }
 
-    s.markUnchecked(QStringLiteral("j_hkje=0"));
+    // The discount of a receipt settled at the amount paid is the check's: back to the saved 0.
+    s.markUnchecked(QStringLiteral("j_hkje=0,j_yhje=case when j_jsfs=0 then 0 else j_yhje end"));
     exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
     walks.run();
     averages.run();

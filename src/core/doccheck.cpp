@@ -278,6 +278,13 @@ docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool 
     exec(QStringLiteral("update ") + h + QStringLiteral(" set ") + s + QStringLiteral("=1,") + k.checker() +
              QStringLiteral("=?,") + k.checkDate() + QStringLiteral("=? where id=?"),
          {operatorName(), platform::clock::todayText(), head.integer(0, 0)});
+    // Settled at the amount paid: what was not paid of the payable is the discount.
+    if (!QLatin1String(k.head.discount).isEmpty() && !QLatin1String(k.head.settlement).isEmpty())
+      exec(QStringLiteral("update ") + h + QStringLiteral(" set ") + DocumentKind::col(k.head.discount) +
+               QStringLiteral("=") + DocumentKind::col(k.head.payable) + QStringLiteral("-") +
+               DocumentKind::col(k.head.paid) + QStringLiteral(" where id=? and ") + DocumentKind::col(k.head.settlement) +
+               QStringLiteral("=0"),
+           {head.integer(0, 0)});
     exec(QStringLiteral("delete from ") + h + QStringLiteral(" where ") + s + QStringLiteral("=0 and gl_djh=?"), {number});
     k.post(number);
     tx.commit();

@@ -12,6 +12,30 @@ namespace {
 using P = PartnerKind;
 using S = StockEffect;
 
+// Line columns shared by kinds of one line layout.
+const LineColumns kPurchaseLines{.price = "jh_dj", .qty = "jh_sl", .baseQty = "jh_zsl", .taxRate = "jh_tax",
+                                 .taxPrice = "jh_taxdj", .discount = "jh_dzl", .amount = "jh_je", .taxAmount = "jh_taxje",
+                                 .total = "jh_zje", .received = "jh_rksl", .closed = "jh_qxsl", .remark = "jh_bz"};
+const LineColumns kReturnLines{.price = "th_dj", .qty = "th_sl", .baseQty = "th_zsl", .taxRate = "th_tax",
+                               .taxPrice = "th_taxdj", .discount = "th_dzl", .amount = "th_je", .taxAmount = "th_taxje",
+                               .total = "th_zje", .remark = "th_bz"};
+const LineColumns kSalesLines{.price = "ls_dj", .qty = "ls_sl", .baseQty = "ls_zsl", .taxRate = "ls_tax",
+                              .taxPrice = "ls_taxdj", .discount = "ls_dzl", .amount = "ls_je", .taxAmount = "ls_taxje",
+                              .total = "ls_zje", .received = "ls_cksl", .closed = "ls_qxsl", .remark = "ls_bz"};
+const LineColumns kExchangeLines{.price = "ls_dj", .qty = "ls_sl", .taxRate = "ls_tax", .taxPrice = "ls_taxdj",
+                                 .discount = "ls_dzl", .amount = "ls_je", .taxAmount = "ls_taxje", .total = "ls_zje",
+                                 .remark = "ls_bz"};
+// Stock documents: quantity, price and total only.
+constexpr LineColumns stockLines(const char* qty, const char* price, const char* total, const char* baseQty = "",
+                                 const char* remark = "") {
+  return {.price = price, .qty = qty, .baseQty = baseQty, .total = total, .remark = remark};
+}
+
+const HeaderColumns kReceiptHeader{.payable = "j_yfje", .paid = "j_sfje", .discount = "j_yhje", .paidLater = "j_hkje",
+                                   .settlement = "j_jsfs", .account = "j_kmmc", .note = "j_note", .invoiceNo = "j_fpno",
+                                   .invoice = "j_fpje", .freight = "j_yf", .packing = "j_bzf", .freightPayer = "j_yffs",
+                                   .returned = "j_th"};
+
 std::vector<DocumentKind> buildKinds() {
   return {
       // ---- Purchasing ----
@@ -21,7 +45,18 @@ std::vector<DocumentKind> buildKinds() {
        .rights = {.module = "cggl", .browse = 1, .entry = 2, .check = 3, .cancel = 3, .checkerCancel = 3},
        .screenClass = "TF_Cgjh", .screenCaption = "采购进货", .menuFunction = "采购进货！",
        .printKind = "cgjh", .printPrefix = "CJ", .logCancel = "取消审核采购进货单",
-       .cancelTestsChecker = true, .post = &postPurchaseReceipt, .cancel = &unpostPurchaseReceipt},
+       .cancelTestsChecker = true, .post = &postPurchaseReceipt, .cancel = &unpostPurchaseReceipt,
+       .line = kPurchaseLines, .head = kReceiptHeader,
+       .settings = {.checkOnSave = "cs_shdj", .paidDefault = "cs_cgje", .priceProposal = "cs_cgdj",
+                    .mergeScans = "cs_possk", .printOnSave = "cs_cs016", .chooseTemplate = "cs_cs011"},
+       .texts = {.entryTab = "采购进货", .pendingTab = "待审核采购单", .queryTab = "采购进货查询",
+                 .savedLog = "增加未审核进货单", .deletedLog = "删除采购进货单：",
+                 .deletedByLinesLog = "因删除单据的所有商品而删除采购进货单：",
+                 .alreadyReturned = "该单据已经进行过整单退货，不能重复退货！"},
+       .templates = {.chooserKind = "cgjh", .document = "cgjh", .documentNoPrices = "cgjh2", .pendingList = "cgjhdsh",
+                     .documentList = "cgjhdjb", .summaryList = "cgjhhzb", .detailList = "cgjhmxb"},
+       .optionalFields = {{"gl_djh2", "cs_ysdh"}, {"j_yf", "cs_kddy"}, {"j_bzf", "cs_kddy"},
+                          {"j_fpno", "cs_kp"}, {"j_fpje", "cs_kp"}}},
       {.prefix = "CT", .name = "采购退货单", .headerTable = "jxc_thd", .lineTable = "jxc_thsp",
        .dateColumn = "th_thrq", .statusColumn = "th_status", .checkerColumn = "th_checker", .checkDateColumn = "th_chkrq",
        .partnerColumn = "ghs_sn", .partner = P::Supplier, .ledgerFlag = "ct", .stock = S::Out,
@@ -29,27 +64,28 @@ std::vector<DocumentKind> buildKinds() {
        .screenClass = "TF_Cgth", .screenCaption = "采购退货", .menuFunction = "采购退货！",
        .printKind = "cgth", .printPrefix = "CT", .logCancel = "取消审核采购退货单",
        .cancelQuestion = "您的操作将取消当前选单据?%1，确认吗？", .cancelTestsChecker = true, .checkTestsStock = true,
-       .post = &postPurchaseReturn, .cancel = &unpostPurchaseReturn},
+       .post = &postPurchaseReturn, .cancel = &unpostPurchaseReturn,
+       .line = kReturnLines, .amountSign = -1},
       {.prefix = "CD", .name = "采购订单", .headerTable = "jxc_cgd", .lineTable = "jxc_cgsp",
        .dateColumn = "j_jhrq", .statusColumn = "j_status", .checkerColumn = "j_checker", .checkDateColumn = "j_chkrq",
        .partnerColumn = "ghs_sn", .partner = P::Supplier,
        .rights = {.module = "cggl", .browse = 18, .entry = 19, .check = 20, .cancel = 20, .checkerCancel = 20},
        .screenClass = "TF_Cgd", .screenCaption = "采购订单", .menuFunction = "采购订单！",
-       .printKind = "cgd", .printPrefix = "CD"},
+       .printKind = "cgd", .printPrefix = "CD", .line = kPurchaseLines},
       {.prefix = "SC", .name = "生产入库单", .headerTable = "jxc_scrkd", .lineTable = "jxc_scrksp",
        .dateColumn = "sc_rq", .statusColumn = "sc_status", .checkerColumn = "sc_checker", .checkDateColumn = "sc_chkrq",
        .partnerColumn = "de_sn", .partner = P::Department, .ledgerFlag = "sc", .stock = S::In,
        .rights = {.module = "cggl", .browse = 7, .entry = 8, .check = 9, .cancel = 9, .checkerCancel = 9},
        .screenClass = "TF_Scrk", .screenCaption = "生产入库", .menuFunction = "生产入库！",
        .printKind = "SC", .printPrefix = "SC", .logCancel = "取消审核生产入库单",
-       .cancel = &unpostProductionReceipt},
+       .cancel = &unpostProductionReceipt, .line = stockLines("sc_sl", "sc_dj", "sc_zje", "", "sc_bz")},
       {.prefix = "ST", .name = "生产退库单", .headerTable = "jxc_scrkd", .lineTable = "jxc_scrksp",
        .dateColumn = "sc_rq", .statusColumn = "sc_status", .checkerColumn = "sc_checker", .checkDateColumn = "sc_chkrq",
        .partnerColumn = "de_sn", .partner = P::Department, .ledgerFlag = "st", .stock = S::Out,
        .rights = {.module = "cggl", .browse = 10, .entry = 11, .check = 12, .cancel = 12, .checkerCancel = 12},
        .screenClass = "TF_Sctk", .screenCaption = "生产退库", .menuFunction = "生产退库！",
        .printKind = "SC", .printPrefix = "ST", .logCancel = "取消审核生产退库单",
-       .cancel = &unpostProductionReturn},
+       .cancel = &unpostProductionReturn, .line = stockLines("sc_sl", "sc_dj", "sc_zje", "", "sc_bz")},
 
       // ---- Sales ----
       {.prefix = "XS", .name = "商品销售单", .headerTable = "jxc_lsxsd", .lineTable = "jxc_lsxssp",
@@ -58,20 +94,21 @@ std::vector<DocumentKind> buildKinds() {
        .rights = {.module = "xsgl", .browse = 1, .entry = 2, .check = 3, .cancel = 3, .checkerCancel = 3},
        .screenClass = "TF_Spxs", .screenCaption = "商品销售", .menuFunction = "商品销售！",
        .printKind = "spxs", .printPrefix = "XS", .logCancel = "取消审核商品销售单", .cancelTestsChecker = true, .checkTestsStock = true,
-       .post = &postSale, .cancel = &unpostSale},
+       .post = &postSale, .cancel = &unpostSale, .line = kSalesLines},
       {.prefix = "XT", .name = "销售退货单", .headerTable = "jxc_xsthd", .lineTable = "jxc_xsthsp",
        .dateColumn = "th_xsrq", .statusColumn = "th_status", .checkerColumn = "th_checker", .checkDateColumn = "th_chkrq",
        .partnerColumn = "kh_sn", .partner = P::Customer, .ledgerFlag = "xt", .stock = S::In,
        .rights = {.module = "xsgl", .browse = 4, .entry = 5, .check = 6, .cancel = 6, .checkerCancel = 6},
        .screenClass = "TF_Xsth", .screenCaption = "销售退货", .menuFunction = "销售退货！",
        .printKind = "xsth", .printPrefix = "XT", .logCancel = "取消审核销售退货单",
-       .cancelTestsChecker = true, .post = &postSalesReturn, .cancel = &unpostSalesReturn},
+       .cancelTestsChecker = true, .post = &postSalesReturn, .cancel = &unpostSalesReturn,
+       .line = kReturnLines},
       {.prefix = "XD", .name = "销售订单", .headerTable = "jxc_xsd", .lineTable = "jxc_xssp",
        .dateColumn = "ls_xsrq", .statusColumn = "ls_status", .checkerColumn = "ls_checker", .checkDateColumn = "ls_chkrq",
        .partnerColumn = "kh_sn", .partner = P::Customer,
        .rights = {.module = "xsgl", .browse = 18, .entry = 19, .check = 20, .cancel = 20, .checkerCancel = 20},
        .screenClass = "TF_Spdd", .screenCaption = "销售订单", .menuFunction = "销售订单！",
-       .printKind = "spdd", .printPrefix = "XD"},
+       .printKind = "spdd", .printPrefix = "XD", .line = kSalesLines},
       {.prefix = "XH", .name = "商品换货单", .headerTable = "jxc_xshhd", .lineTable = "jxc_xshhsp",
        .dateColumn = "ls_xsrq", .statusColumn = "ls_status", .checkerColumn = "ls_checker", .checkDateColumn = "ls_chkrq",
        .partnerColumn = "kh_sn", .partner = P::Customer, .stock = S::Both,
@@ -79,21 +116,21 @@ std::vector<DocumentKind> buildKinds() {
        // department returns (position 11), as the exchange has always been tested.
        .rights = {.module = "xsgl", .cancel = 16, .checkerCancel = 11},
        .printKind = "xshh", .printPrefix = "XH", .logCancel = "取消审核商品换货单",
-       .cancelTestsChecker = true, .cancel = &unpostSalesExchange},
+       .cancelTestsChecker = true, .cancel = &unpostSalesExchange, .line = kExchangeLines},
       {.prefix = "LY", .name = "部门领用单", .headerTable = "jxc_bmlyd", .lineTable = "jxc_bmlysp",
        .dateColumn = "ly_rq", .statusColumn = "ly_status", .checkerColumn = "ly_checker", .checkDateColumn = "ly_chkrq",
        .partnerColumn = "de_sn", .partner = P::Department, .ledgerFlag = "ly", .stock = S::Out,
        .rights = {.module = "xsgl", .browse = 7, .entry = 8, .check = 9, .cancel = 9, .checkerCancel = 9},
        .screenClass = "TF_Bmly", .screenCaption = "部门领用", .menuFunction = "部门领用！",
        .printKind = "LY", .printPrefix = "LY", .logCancel = "取消审核部门领用单",
-       .cancel = &unpostDeptIssue},
+       .cancel = &unpostDeptIssue, .line = stockLines("ly_sl", "ly_dj", "ly_zje", "ly_zsl")},
       {.prefix = "LT", .name = "部门退回单", .headerTable = "jxc_bmlyd", .lineTable = "jxc_bmlysp",
        .dateColumn = "ly_rq", .statusColumn = "ly_status", .checkerColumn = "ly_checker", .checkDateColumn = "ly_chkrq",
        .partnerColumn = "de_sn", .partner = P::Department, .ledgerFlag = "lt", .stock = S::In,
        .rights = {.module = "xsgl", .browse = 10, .entry = 11, .check = 12, .cancel = 12, .checkerCancel = 12},
        .screenClass = "TF_Bmth", .screenCaption = "部门退回", .menuFunction = "部门退回！",
        .printKind = "LY", .printPrefix = "LT", .logCancel = "取消审核部门退回单",
-       .cancel = &unpostDeptReturn},
+       .cancel = &unpostDeptReturn, .line = stockLines("ly_sl", "ly_dj", "ly_zje", "ly_zsl")},
 
       // ---- Stock ----
       {.prefix = "DB", .name = "库存调拨单", .headerTable = "jxc_kcdbd", .lineTable = "jxc_dbsp",
@@ -103,36 +140,36 @@ std::vector<DocumentKind> buildKinds() {
        .rights = {.module = "kcgl", .browse = 2, .entry = 3, .check = 4, .cancel = 4, .checkerCancel = 4},
        .screenClass = "TF_Kcdb", .screenCaption = "库存调拨", .menuFunction = "库存调拨！",
        .printKind = "kcdb", .printPrefix = "DB", .logCancel = "取消审核库存调拨单",
-       .cancel = &unpostTransfer},
+       .cancel = &unpostTransfer, .line = stockLines("db_sl", "db_dj", "db_zje", "db_zsl")},
       {.prefix = "BS", .name = "商品报损单", .headerTable = "jxc_bsd", .lineTable = "jxc_bssp",
        .dateColumn = "bs_bsrq", .statusColumn = "bs_status", .checkerColumn = "bs_checker", .checkDateColumn = "bs_chkrq",
        .ledgerFlag = "bs", .stock = S::Out,
        .rights = {.module = "kcgl", .browse = 8, .entry = 9, .check = 10, .cancel = 10, .checkerCancel = 10},
        .screenClass = "TF_Bsby", .screenCaption = "商品报损/报溢", .menuFunction = "报损报溢！",
        .printKind = "spbs", .printPrefix = "BS", .logCancel = "取消审核商品报损单",
-       .cancel = &unpostLoss},
+       .cancel = &unpostLoss, .line = stockLines("bs_sl", "bs_dj", "bs_zje", "", "bs_note")},
       {.prefix = "BY", .name = "商品报溢单", .headerTable = "jxc_byd", .lineTable = "jxc_bysp",
        .dateColumn = "by_byrq", .statusColumn = "by_status", .checkerColumn = "by_checker", .checkDateColumn = "by_chkrq",
        .ledgerFlag = "by", .stock = S::In,
        .rights = {.module = "kcgl", .browse = 8, .entry = 9, .check = 10, .cancel = 10, .checkerCancel = 10},
        .screenClass = "TF_Bsby", .screenCaption = "商品报损/报溢", .menuFunction = "报损报溢！",
        .printKind = "spby", .printPrefix = "BY", .logCancel = "取消审核商品报溢单",
-       .cancel = &unpostOverflow},
+       .cancel = &unpostOverflow, .line = stockLines("by_sl", "by_dj", "by_zje", "", "by_note")},
       {.prefix = "PD", .name = "库存盘点单", .headerTable = "jxc_kcpd", .lineTable = "jxc_kcpdsp",
        .dateColumn = "pd_rq", .statusColumn = "pd_status", .checkerColumn = "pd_checker", .checkDateColumn = "pd_chkrq",
        .ledgerFlag = "pd", .stock = S::Both,
        .rights = {.module = "kcgl", .browse = 5, .entry = 6, .check = 7, .cancel = 7, .checkerCancel = 7},
        .screenClass = "TF_Kcpd", .screenCaption = "库存盘点", .menuFunction = "库存盘点！",
        .printKind = "kcpd", .printPrefix = "PD", .logCancel = "取消审核库存盘点单：",
-       .cancelQuestion = "您的操作将取消当前的单据，确认吗？", .cancel = &unpostStocktake},
+       .cancelQuestion = "您的操作将取消当前的单据，确认吗？", .cancel = &unpostStocktake, .line = stockLines("pd_sl", "pd_dj", "pd_zje")},
       {.prefix = "CF", .name = "商品拆分单", .headerTable = "jxc_cfd", .lineTable = "jxc_cfsp",
        .dateColumn = "cf_cfrq", .statusColumn = "cf_status", .checkerColumn = "cf_checker", .checkDateColumn = "cf_chkrq",
        .ledgerFlag = "cf", .stock = S::Both, .rights = {.module = "kcgl", .cancel = 15, .checkerCancel = 15},
-       .printKind = "spcf", .printPrefix = "CF", .logCancel = "取消审核商品拆分单", .cancel = &unpostSplit},
+       .printKind = "spcf", .printPrefix = "CF", .logCancel = "取消审核商品拆分单", .cancel = &unpostSplit, .line = stockLines("cf_sl", "cf_dj", "cf_zje")},
       {.prefix = "KB", .name = "商品捆绑单", .headerTable = "jxc_kbd", .lineTable = "jxc_kbsp",
        .dateColumn = "kb_kbrq", .statusColumn = "kb_status", .checkerColumn = "kb_checker", .checkDateColumn = "kb_chkrq",
        .ledgerFlag = "kb", .stock = S::Both, .rights = {.module = "kcgl", .cancel = 15, .checkerCancel = 15},
-       .printKind = "spkb", .printPrefix = "KB", .logCancel = "取消审核商品捆绑单", .cancel = &unpostBundle},
+       .printKind = "spkb", .printPrefix = "KB", .logCancel = "取消审核商品捆绑单", .cancel = &unpostBundle, .line = stockLines("kb_sl", "kb_dj", "kb_zje")},
 
       // ---- Processing and outsourcing ----
       {.prefix = "JG", .name = "产品加工单", .headerTable = "jxc_scjgd", .lineTable = "jxc_scjgdlb",
@@ -173,13 +210,13 @@ std::vector<DocumentKind> buildKinds() {
        .partnerColumn = "kh_sn", .partner = P::Customer, .stock = S::Out,
        .rights = {.module = "rcgl", .cancel = 4, .checkerCancel = 4},
        .printKind = "khjh", .printPrefix = "khjh", .logCancel = "取消审核客户借货单",
-       .cancel = &unpostCustomerLoan},
+       .cancel = &unpostCustomerLoan, .line = stockLines("jh_sl", "jh_dj", "jh_zje")},
       {.prefix = "HH", .name = "客户还货单", .headerTable = "jxc_khjh", .lineTable = "jxc_khjhsp",
        .dateColumn = "jh_rq", .statusColumn = "jh_status", .checkerColumn = "jh_checker", .checkDateColumn = "jh_chkrq",
        .partnerColumn = "kh_sn", .partner = P::Customer, .stock = S::In,
        .rights = {.module = "rcgl", .cancel = 4, .checkerCancel = 4},
        .printKind = "khjh", .printPrefix = "khjh", .logCancel = "取消审核客户还货单",
-       .cancel = &unpostCustomerLoanReturn},
+       .cancel = &unpostCustomerLoanReturn, .line = stockLines("jh_sl", "jh_dj", "jh_zje")},
   };
 }
 
@@ -215,6 +252,13 @@ const DocumentKind* kindByScreen(const QString& screenClass) {
   for (const DocumentKind& k : documentKinds())
     if (screenClass == QLatin1String(k.screenClass)) return &k;
   return nullptr;
+}
+
+std::vector<const DocumentKind*> kindsOfScreen(const QString& screenClass) {
+  std::vector<const DocumentKind*> found;
+  for (const DocumentKind& k : documentKinds())
+    if (!screenClass.isEmpty() && screenClass == QLatin1String(k.screenClass)) found.push_back(&k);
+  return found;
 }
 
 const DocumentKind& kind(const char* prefix) {

@@ -46,6 +46,78 @@ struct KindRights {
   int checkerCancel = 0;
 };
 
+// The columns of a kind's line table that the entry screens edit, compute and sum; "" where
+// the kind has no such column.
+struct LineColumns {
+  const char* price = "";      // unit price without tax ("jh_dj")
+  const char* qty = "";        // quantity in the line's unit ("jh_sl")
+  const char* baseQty = "";    // quantity in base units ("jh_zsl")
+  const char* taxRate = "";    // percent ("jh_tax")
+  const char* taxPrice = "";   // unit price with tax ("jh_taxdj")
+  const char* discount = "";   // rate, 1 = none ("jh_dzl")
+  const char* amount = "";     // without tax ("jh_je")
+  const char* taxAmount = "";  // ("jh_taxje")
+  const char* total = "";      // with tax ("jh_zje")
+  const char* received = "";   // quantity received into or issued from stock ("jh_rksl")
+  const char* closed = "";     // closed quantity ("jh_qxsl")
+  const char* remark = "";     // ("jh_bz")
+};
+
+// The amount and entry columns of a kind's header that its screen writes and lists.
+struct HeaderColumns {
+  const char* payable = "";       // "j_yfje"
+  const char* paid = "";          // "j_sfje"
+  const char* discount = "";      // "j_yhje": payable − paid, set at check
+  const char* paidLater = "";     // "j_hkje": paid through payment documents
+  const char* settlement = "";    // "j_jsfs": 0 settle at the amount paid, 1 the rest stays payable
+  const char* account = "";       // "j_kmmc": cash or bank account
+  const char* note = "";          // "j_note"
+  const char* invoiceNo = "";     // "j_fpno"
+  const char* invoice = "";       // "j_fpje"
+  const char* freight = "";       // "j_yf"
+  const char* packing = "";       // "j_bzf"
+  const char* freightPayer = "";  // "j_yffs"
+  const char* returned = "";      // "j_th": 1 once returned in full
+};
+
+// The settings an entry screen of the kind reads (column names of jxc_xtcs).
+struct ScreenSettings {
+  const char* checkOnSave = "";     // a saved document is checked at once (empty = on)
+  const char* paidDefault = "";     // "0": the paid amount follows the payable; "1": starts at 0
+  const char* priceProposal = "";   // which goods price a new line takes
+  const char* mergeScans = "";      // a repeated scan adds 1 to its line
+  const char* printOnSave = "";     // print the saved document at once
+  const char* chooseTemplate = "";  // offer the template chooser before printing
+};
+
+// Captions and log lines of the kind's screen.
+struct ScreenTexts {
+  const char* entryTab = "";            // "采购进货"
+  const char* pendingTab = "";          // "待审核采购单"
+  const char* queryTab = "";            // "采购进货查询"
+  const char* savedLog = "";            // "增加未审核进货单" + number + "，共N种商品"
+  const char* deletedLog = "";          // "删除采购进货单：" + number
+  const char* deletedByLinesLog = "";   // the last line of a pending document was deleted
+  const char* alreadyReturned = "";     // refusal of a second whole return
+};
+
+// Print templates (base names in the folder report) and the chooser's kind.
+struct PrintTemplates {
+  const char* chooserKind = "";       // "cgjh": the template chooser's kind; "" without chooser
+  const char* document = "";          // "cgjh"
+  const char* documentNoPrices = "";  // "cgjh2": for operators who may not see the prices
+  const char* pendingList = "";       // "cgjhdsh"
+  const char* documentList = "";      // "cgjhdjb"
+  const char* summaryList = "";       // "cgjhhzb"
+  const char* detailList = "";        // "cgjhmxb"
+};
+
+// A header field shown only while a setting is on (source number, freight, invoice …).
+struct OptionalField {
+  const char* column = "";
+  const char* setting = "";
+};
+
 struct DocumentKind {
   const char* prefix = "";       // "CJ": the letters its numbers begin with
   const char* name = "";         // "采购进货单": the kind in messages and log lines
@@ -85,6 +157,16 @@ struct DocumentKind {
   // no cancel of its own here (orders, plans).
   void (*cancel)(books::cancel::Session& session) = nullptr;
 
+  // ---- What its document screen needs (defaults where a kind's screen is not built yet) ----
+  LineColumns line;
+  HeaderColumns head;
+  // +1, or -1 where the header stores amounts negated (purchase returns).
+  int amountSign = 1;
+  ScreenSettings settings;
+  ScreenTexts texts;
+  PrintTemplates templates;
+  std::vector<OptionalField> optionalFields;
+
   QString prefixText() const { return QString::fromLatin1(prefix); }
   QString nameText() const { return QString::fromUtf8(name); }
   QString header() const { return QString::fromLatin1(headerTable); }
@@ -97,6 +179,9 @@ struct DocumentKind {
   // "ghs" or "kh" for the partner ledger; "" otherwise.
   QString partnerLedgerKind() const;
   bool checkable() const { return post != nullptr; }
+  // A column name of the description as text ("" stays "").
+  static QString col(const char* name) { return QString::fromLatin1(name); }
+  static QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 };
 
 // Every kind, in menu order.
@@ -111,6 +196,8 @@ const DocumentKind* kindOfNumber(const QString& number);
 const DocumentKind* kindByPrintKind(const QString& printKind);
 // The kind that opens a screen ("TF_Cgjh"): the first one in the table.
 const DocumentKind* kindByScreen(const QString& screenClass);
+// Every kind one screen enters, in table order (loss and overflow share "TF_Bsby").
+std::vector<const DocumentKind*> kindsOfScreen(const QString& screenClass);
 // The kind; throws std::logic_error for a prefix no kind has (a programming error).
 const DocumentKind& kind(const char* prefix);
 

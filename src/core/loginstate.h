@@ -2,6 +2,9 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <vector>
+
+#include "core/doctarget.h"
 
 // Who is signed in, to which account set, with which role, and how the account set is
 // configured.  One instance for the whole program (loginState()); every screen and rule
@@ -52,8 +55,9 @@ struct LoginState {
   // Hand-over texts between screens.
   QString dialogMode;            // "add", "modi", "hb"
   QString currentCustomerSn;     // customer of the document being edited
-  QString wholeReturnDocNumber;  // document handed over for a whole return
-  QString wholeIssueDocNumber;   // document handed over for a whole issue
+  // Documents a closing screen hands to the screens the main window opens next, in order
+  // (a receipt's whole return, then its whole issue; a sale's whole return).
+  std::vector<docs::DocTarget> handOvers;
   QString gridLayoutConfirmed;   // "1" after the grid-layout hint was confirmed
 
   // Program identity (set at start by setStartupInfo).

@@ -3,9 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
 
 #include "db/datamodule.h"
 #include "db/dbo.h"
+#include "db/pgserver.h"
 #include "db/schema.h"
 #include "platform/paths.h"
 
@@ -105,10 +108,51 @@ void buildSqliteSet(const QString& path) {
   guard.restore();
 }
 
+// The database of a locator, on its default schema.
+QString withoutSchema(const QString& locator) {
+  QUrl url(locator);
+  url.setQuery(QString());
+  return url.toString();
+}
+
+// True when the connection's schema holds any table of a set.
+bool holdsSetTables(Connection& c) {
+  for (const QString& table : c.tables())
+    if (schema::findTable(table)) return true;
+  return false;
+}
+
 void buildPostgresSet(const QString& locator) {
   AccountConnectionGuard guard;
-  dm().connectAccountDb(locator);
-  DBO::createAllTables();  // one transaction: a failure leaves no table behind
+  const QString schemaName = pgserver::parseLocator(locator).schema;
+  bool madeSchema = false;
+  if (!schemaName.isEmpty()) {
+    Connection maker(QStringLiteral("accountset_schema"));
+    maker.openPostgres(withoutSchema(locator));
+    madeSchema = maker.scalar(QStringLiteral("select count(*) from pg_namespace where nspname=?"), {schemaName}) ==
+                 QLatin1String("0");
+    if (madeSchema) maker.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + sqlIdentifier(schemaName));
+  }
+  try {
+    dm().connectAccountDb(locator);
+    // One transaction: a failure leaves no table behind.  It holds the schema's writer lock
+    // from its start, so the check below sees what another machine's build committed.
+    Transaction tx(dm().ADOConn);
+    if (holdsSetTables(dm().ADOConn)) throw SqlError(occupiedText(locator));
+    DBO::createAllTables();
+    tx.commit();
+  } catch (...) {
+    guard.restore();
+    if (madeSchema) {
+      try {
+        Connection maker(QStringLiteral("accountset_schema"));
+        maker.openPostgres(withoutSchema(locator));
+        maker.exec(QStringLiteral("DROP SCHEMA IF EXISTS ") + sqlIdentifier(schemaName));  // only when empty
+      } catch (const SqlError&) {
+      }
+    }
+    throw;
+  }
   guard.restore();
 }
 
@@ -161,22 +205,26 @@ void createAccountSetDatabase(const QString& fileOrLocator) {
     buildSqliteSet(absolutePath(fileOrLocator));
 }
 
+void addListEntry(const AccountSetEntry& entry) {
+  Connection& list = dm().ADOConnZT;
+  const bool wasOpen = list.isOpen();
+  if (!wasOpen) dm().connectAccountSetList();
+  try {
+    Transaction tx(list);
+    if (entry.isDefault) list.exec(QStringLiteral("update jxc_xtzt set zt_default=0"));
+    insertListRow(list, entry);
+    tx.commit();
+  } catch (...) {
+    if (!wasOpen) dm().closeAccountSetList();
+    throw;
+  }
+  if (!wasOpen) dm().closeAccountSetList();
+}
+
 void addAccountSet(const AccountSetEntry& entry) {
   createAccountSetDatabase(entry.dbName);
   try {
-    Connection& list = dm().ADOConnZT;
-    const bool wasOpen = list.isOpen();
-    if (!wasOpen) dm().connectAccountSetList();
-    try {
-      Transaction tx(list);
-      if (entry.isDefault) list.exec(QStringLiteral("update jxc_xtzt set zt_default=0"));
-      insertListRow(list, entry);
-      tx.commit();
-    } catch (...) {
-      if (!wasOpen) dm().closeAccountSetList();
-      throw;
-    }
-    if (!wasOpen) dm().closeAccountSetList();
+    addListEntry(entry);
   } catch (...) {
     try {
       if (isPostgresLocator(entry.dbName))
@@ -187,6 +235,41 @@ void addAccountSet(const AccountSetEntry& entry) {
     }
     throw;
   }
+}
+
+QString occupiedText(const QString& locator) {
+  return QStringLiteral("%1 中已经有帐套，不能在这里新建！\r\n\r\n要使用这个帐套，请选择“连接已有”；要另建帐套，请换一个数据库或模式。")
+      .arg(pgserver::displayText(locator));
+}
+
+QString notOurSetText() {
+  return QStringLiteral("这个数据库（模式）中没有本系统的帐套，不能连接！\r\n\r\n请检查数据库名称和模式，或选择“新建”在这里建立帐套。");
+}
+
+QString newerSetText(const QString& stamp) {
+  return QStringLiteral("这个帐套由更新版本的程序建立（数据版本 %1，本程序为 %2），不能连接！请先升级本程序。")
+      .arg(stamp, QString::fromLatin1(DBO::kSchemaLevel));
+}
+
+QString existingSetRefusal(Connection& set) {
+  const QStringList tables = set.tables();
+  // The settings table carries the level stamp and the operators table the sign-in: a
+  // database without both is not a set of ours, whatever else it holds.
+  if (!tables.contains(QStringLiteral("jxc_xtcs")) || !tables.contains(QStringLiteral("jxc_admin")))
+    return notOurSetText();
+  const QString stamp = set.scalar(QStringLiteral("select cs_employdate from jxc_xtcs order by id")).trimmed();
+  // A set is stamped at its first sign-in; one nobody signed into yet carries no stamp.
+  if (stamp.isEmpty()) return {};
+  static const QRegularExpression level(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+  if (!level.match(stamp).hasMatch()) return notOurSetText();
+  const QString current = QString::fromLatin1(DBO::kSchemaLevel);
+  if (stamp > current) return newerSetText(stamp);
+  // At the current level every described table is there; an earlier level gets the missing
+  // ones from the upgrade at its first sign-in.
+  if (stamp == current)
+    for (const QString& table : schema::tableNames())
+      if (!tables.contains(table)) return notOurSetText();
+  return {};
 }
 
 void ensureFirstStart() {

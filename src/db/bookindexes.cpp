@@ -36,6 +36,10 @@ const QList<IndexDef>& indexes() {
     index("ix_khxx_sn", "jxc_khxx", "kh_sn");
     index("ix_ghsxx_sn", "jxc_ghsxx", "ghs_sn");
     index("ix_jhd_djh", "jxc_jhd", "gl_djh");
+    // The receipt query lists checked (or pending) receipts of a period, newest first.
+    index("ix_jhd_status_date", "jxc_jhd", "j_status,j_jhrq");
+    // The query's summary and detail views read one movement code's ledger rows of a period.
+    index("ix_goodslist_flag_date", "jxc_goodslist", "gl_flag,gl_kdrq");
     index("ix_jhsp_djh", "jxc_jhsp", "gl_djh,g_sn");
     index("ix_thd_djh", "jxc_thd", "gl_djh");
     index("ix_thsp_djh", "jxc_thsp", "gl_djh,g_sn");

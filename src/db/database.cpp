@@ -10,6 +10,8 @@
 #include <QUuid>
 #include <cmath>
 
+#include "db/pgserver.h"
+
 namespace {
 
 QString errorText(const QSqlError& e) {
@@ -101,7 +103,7 @@ void Connection::openSqliteFile(const QString& path, bool createIfMissing) {
   }
 }
 
-void Connection::openPostgres(const QString& locator) {
+void Connection::openPostgres(const QString& locator, SchemaMode mode) {
   close();
   const QUrl url(locator);
   if (!url.isValid() || url.path().size() < 2)
@@ -113,7 +115,11 @@ void Connection::openPostgres(const QString& locator) {
     d.setPort(url.port(5432));
     d.setDatabaseName(url.path().mid(1));
     if (!url.userName().isEmpty()) d.setUserName(url.userName());
-    if (!url.password().isEmpty()) d.setPassword(url.password());
+    const QString typed = pgserver::sessionPassword(pgserver::parseLocator(locator));
+    if (!url.password().isEmpty())
+      d.setPassword(url.password());
+    else if (!typed.isEmpty())
+      d.setPassword(typed);
     d.setConnectOptions(QStringLiteral("connect_timeout=10"));
     if (!d.open()) {
       const QString msg = errorText(d.lastError());
@@ -126,7 +132,16 @@ void Connection::openPostgres(const QString& locator) {
   exec(QStringLiteral("SET client_encoding TO 'UTF8'"));
   exec(QStringLiteral("SET client_min_messages TO WARNING"));
   if (!schema.isEmpty()) {
-    exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + sqlIdentifier(schema));
+    if (mode == SchemaMode::MustExist) {
+      if (scalar(QStringLiteral("select count(*) from pg_namespace where nspname=?"), {schema}) == QLatin1String("0")) {
+        const QString db = url.path().mid(1);
+        close();
+        throw SqlError(QStringLiteral("数据库 ") + db + QStringLiteral(" 中没有模式 ") + schema +
+                       QStringLiteral("，帐套不存在！"));
+      }
+    } else {
+      exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + sqlIdentifier(schema));
+    }
     exec(QStringLiteral("SET search_path TO ") + sqlIdentifier(schema));
   }
 }

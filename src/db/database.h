@@ -47,8 +47,13 @@ class Connection {
 
   // Opens a SQLite file.  A missing file is an error unless createIfMissing is set.
   void openSqliteFile(const QString& path, bool createIfMissing = false);
-  // Opens a PostgreSQL database from its locator.
-  void openPostgres(const QString& locator);
+  // Whether opening a PostgreSQL locator whose schema is missing makes the schema (building
+  // a set, tests) or is an error (signing in, joining, backing up: a mistyped or removed
+  // schema must not turn into a fresh empty one).
+  enum class SchemaMode { CreateIfMissing, MustExist };
+  // Opens a PostgreSQL database from its locator.  A locator without a password takes the
+  // one typed during this run, else the client's password file.
+  void openPostgres(const QString& locator, SchemaMode mode = SchemaMode::CreateIfMissing);
   // A path opens SQLite (which must exist), a locator opens PostgreSQL.
   void open(const QString& pathOrLocator, bool createIfMissing = false);
   void close();
@@ -169,6 +174,13 @@ class Query {
   QVariantList params_;
   std::unique_ptr<QSqlQuery> q_;
   bool open_ = false;
+};
+
+// A statement composed by a rule for a screen to run: SQL text from code and descriptions,
+// every value bound.
+struct Statement {
+  QString sql;
+  QVariantList params;
 };
 
 // SQL text helpers for the places where SQL is composed as text.

@@ -93,7 +93,7 @@ void TF_DataModule::connectAccountDb(const QString& fileNameOrLocator) {
   for (auto& [name, q] : queries_)
     if (q->connection() == &ADOConn) q->close();
   if (isPostgresLocator(fileNameOrLocator))
-    ADOConn.openPostgres(fileNameOrLocator);
+    ADOConn.openPostgres(fileNameOrLocator, Connection::SchemaMode::MustExist);
   else
     ADOConn.openSqliteFile(platform::paths::data(fileNameOrLocator));
 }

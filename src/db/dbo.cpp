@@ -145,8 +145,12 @@ void upgradeSchema() {
       if (materialsFromOldRelease || !hasColumn(name, position)) createTableInside(describedTable(name));
     }
   }
-  // stamp < "2023-05-07": the record of renumbered documents (made whole when missing).
-  addColumnIfMissing(QStringLiteral("jxc_djh_moves"), QStringLiteral("gl_newdjh"));
+  if (stamp.compare(QStringLiteral("2023-05-07")) < 0) {
+    // The record of renumbered documents (made whole when missing).
+    addColumnIfMissing(QStringLiteral("jxc_djh_moves"), QStringLiteral("gl_newdjh"));
+  }
+  // stamp < "2023-05-08": the indexes of the receipt query (created only where missing).
+  for (const char* table : {"jxc_jhd", "jxc_goodslist"}) ensureBookIndexes(data.ADOConn, QString::fromLatin1(table));
   // The level is written last: a failure above leaves the old stamp, to be tried again.
   data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});
   tx.commit();

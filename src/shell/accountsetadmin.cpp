@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include "core/errors.h"
 #include "core/loginstate.h"
@@ -99,7 +100,15 @@ QString restoreDoneText() { return QStringLiteral("恢复完成！"); }
 
 bool sameDatabase(const QString& a, const QString& b) {
   if (a.trimmed().isEmpty() || b.trimmed().isEmpty()) return false;
-  if (isPostgresLocator(a) || isPostgresLocator(b)) return a.trimmed() == b.trimmed();
+  if (isPostgresLocator(a) || isPostgresLocator(b)) {
+    if (!isPostgresLocator(a) || !isPostgresLocator(b)) return false;
+    // The same server, database and schema, however the locators were written (host case,
+    // a password in an old entry).
+    pgserver::Location la = pgserver::parseLocator(a), lb = pgserver::parseLocator(b);
+    la.host = la.host.toLower();
+    lb.host = lb.host.toLower();
+    return pgserver::locatorOf(la) == pgserver::locatorOf(lb);
+  }
   const QFileInfo fa(absoluteSetFile(a.trimmed())), fb(absoluteSetFile(b.trimmed()));
   if (fa.exists() && fb.exists()) return fa.canonicalFilePath() == fb.canonicalFilePath();
   return fa.absoluteFilePath() == fb.absoluteFilePath();
@@ -125,27 +134,174 @@ bool findSet(qint64 id, SetRow* row) {
   return true;
 }
 
-Outcome addSet(const QString& name, const QString& note, bool isDefault, bool forbidden, QString* newSn) {
+namespace {
+
+// The row of a new set from the typed entries and the next set code (dbName left to the
+// caller); a refusal when the entries cannot be stored or the name is taken.
+Outcome newEntry(Connection& list, const QString& name, const QString& note, bool isDefault, bool forbidden,
+                 accountsets::AccountSetEntry* entry) {
   if (name.trimmed().isEmpty()) return Outcome::refused(nameRequiredText());
   if (const QString refusal = entryRefusal(name, note); !refusal.isEmpty()) return Outcome::refused(refusal);
-  ListScope list;
-  accountsets::AccountSetEntry entry;
-  entry.name = cleanText(name, kMaxNameLength);
-  entry.note = cleanText(note, kMaxNoteLength);
-  if (nameTaken(list.conn(), entry.name, -1)) return Outcome::refused(nameTakenText());
+  entry->name = cleanText(name, kMaxNameLength);
+  entry->note = cleanText(note, kMaxNoteLength);
+  if (nameTaken(list, entry->name, -1)) return Outcome::refused(nameTakenText());
   try {
-    entry.sn = nextMasterCodeZt(QStringLiteral("jxc_xtzt"), QStringLiteral("zt_sn"));
+    entry->sn = nextMasterCodeZt(QStringLiteral("jxc_xtzt"), QStringLiteral("zt_sn"));
   } catch (const CoreError& e) {
     return Outcome::refused(e.message());
   }
-  entry.isDefault = isDefault;
-  entry.forbidden = forbidden && !isDefault;
+  entry->isDefault = isDefault;
+  entry->forbidden = forbidden && !isDefault;
+  entry->dbPassword = QString::fromLatin1(kSetPassword);
+  return Outcome::success();
+}
+
+// The locator of a location with the typed password, for a connection of this call only;
+// it is never stored.
+QString locatorWithPassword(const pgserver::Location& location, const QString& password) {
+  QUrl url(pgserver::locatorOf(location));
+  if (!password.isEmpty()) url.setPassword(password);
+  return url.toString();
+}
+
+pgserver::Location trimmedLocation(pgserver::Location l) {
+  l.host = l.host.trimmed();
+  l.database = l.database.trimmed();
+  l.user = l.user.trimmed();
+  l.schema = l.schema.trimmed();
+  return l;
+}
+
+// Opens `probe` on the location's database (its schema left aside); a refusal in the
+// operator's words when the server, the login or the database fails.
+Outcome openServer(Connection& probe, const pgserver::Location& location, const QString& password) {
+  if (const QString refusal = pgserver::locationRefusal(location); !refusal.isEmpty())
+    return Outcome::refused(refusal);
+  pgserver::Location database = location;
+  database.schema.clear();
+  try {
+    probe.openPostgres(locatorWithPassword(database, password), Connection::SchemaMode::MustExist);
+  } catch (const SqlError& e) {
+    return Outcome::refused(pgserver::failureText(pgserver::classifyFailure(e.message()), location, e.message()));
+  }
+  return Outcome::success();
+}
+
+// True when the schema exists and holds any table of a set.
+bool schemaHoldsSet(Connection& probe, const pgserver::Location& location) {
+  const QString schemaName = location.schema.isEmpty() ? QStringLiteral("public") : location.schema;
+  const QString count = probe.scalar(QStringLiteral("select count(*) from information_schema.tables where "
+                                                    "table_schema=? and table_name in ('jxc_xtcs','jxc_admin')"),
+                                     {schemaName});
+  return count != QLatin1String("0");
+}
+
+// The steps "新建" and "连接已有" share: the entries, the location, the connection, a list
+// that does not name the set yet, and the password kept (and remembered when asked).
+Outcome prepareServerSet(Connection& list, const ServerSetRequest& request, Connection& probe,
+                         accountsets::AccountSetEntry* entry) {
+  const pgserver::Location location = trimmedLocation(request.location);
+  Outcome outcome = newEntry(list, request.name, request.note, request.isDefault, request.forbidden, entry);
+  if (!outcome.ok) return outcome;
+  outcome = openServer(probe, location, request.password);
+  if (!outcome.ok) return outcome;
+  entry->dbName = pgserver::locatorOf(location);
+  for (const SetRow& other : listSets())
+    if (sameDatabase(other.entry.dbName, entry->dbName)) return Outcome::refused(alreadyListedText());
+  if (request.rememberPassword && !request.password.isEmpty()) {
+    try {
+      pgserver::rememberPassword(location, request.password);
+    } catch (const SqlError& e) {
+      return Outcome::refused(e.message());
+    }
+  }
+  if (!request.password.isEmpty()) pgserver::setSessionPassword(location, request.password);
+  return Outcome::success();
+}
+
+QString probeConnectionName() {
+  static int counter = 0;
+  return QStringLiteral("server_set_probe_") + QString::number(++counter);
+}
+
+}  // namespace
+
+Outcome addSet(const QString& name, const QString& note, bool isDefault, bool forbidden, QString* newSn) {
+  ListScope list;
+  accountsets::AccountSetEntry entry;
+  if (const Outcome refused = newEntry(list.conn(), name, note, isDefault, forbidden, &entry); !refused.ok)
+    return refused;
   entry.dbName = QStringLiteral("jxc_") + entry.sn + QStringLiteral(".mdb");
-  entry.dbPassword = QString::fromLatin1(kSetPassword);
   // A fresh database with every table and its seed rows, then the row; both or neither.
   accountsets::addAccountSet(entry);
   if (newSn) *newSn = entry.sn;
   return Outcome::success();
+}
+
+QString connectionOkText() { return QStringLiteral("连接成功！"); }
+QString alreadyListedText() { return QStringLiteral("帐套列表中已经有这个数据库中的帐套！"); }
+
+Outcome testServerConnection(const pgserver::Location& location, const QString& password) {
+  Connection probe(probeConnectionName());
+  const Outcome opened = openServer(probe, trimmedLocation(location), password);
+  if (!opened.ok) return opened;
+  return {true, connectionOkText()};
+}
+
+namespace {
+
+// What "新建" and "连接已有" share: the entries, the connection and the list are checked
+// (prepareServerSet), then `check` looks at the server through the open probe, and only
+// then `add` makes the set and its row.
+template <typename Check, typename Add>
+Outcome addServerSet(const ServerSetRequest& request, QString* newSn, Check check, Add add) {
+  ListScope list;
+  accountsets::AccountSetEntry entry;
+  {
+    Connection probe(probeConnectionName());
+    const Outcome prepared = prepareServerSet(list.conn(), request, probe, &entry);
+    if (!prepared.ok) return prepared;
+    const Outcome checked = check(probe, entry);
+    if (!checked.ok) return checked;
+  }
+  add(entry);
+  if (newSn) *newSn = entry.sn;
+  return Outcome::success();
+}
+
+}  // namespace
+
+Outcome createServerSet(const ServerSetRequest& request, QString* newSn) {
+  return addServerSet(
+      request, newSn,
+      [&](Connection& probe, const accountsets::AccountSetEntry& entry) {
+        // Said before anything is built; the build checks again inside its transaction.
+        if (schemaHoldsSet(probe, trimmedLocation(request.location)))
+          return Outcome::refused(accountsets::occupiedText(entry.dbName));
+        return Outcome::success();
+      },
+      accountsets::addAccountSet);
+}
+
+Outcome joinServerSet(const ServerSetRequest& request, QString* newSn) {
+  return addServerSet(
+      request, newSn,
+      [](Connection& probe, const accountsets::AccountSetEntry& entry) {
+        try {
+          probe.openPostgres(entry.dbName, Connection::SchemaMode::MustExist);
+        } catch (const SqlError& e) {
+          return Outcome::refused(accountsets::notOurSetText() + QStringLiteral("\r\n\r\n") + e.message());
+        }
+        if (const QString refusal = accountsets::existingSetRefusal(probe); !refusal.isEmpty())
+          return Outcome::refused(refusal);
+        return Outcome::success();
+      },
+      accountsets::addListEntry);
+}
+
+QString locationText(const QString& dbName) {
+  if (isPostgresLocator(dbName)) return QStringLiteral("PostgreSQL ") + pgserver::displayText(dbName);
+  return dbName;
 }
 
 Outcome modifySet(qint64 id, const QString& name, const QString& note, bool isDefault, bool forbidden) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "db/accountsets.h"
+#include "db/pgserver.h"
 #include "shell/backup.h"
 #include "shell/restore.h"
 
@@ -63,6 +64,38 @@ bool sameDatabase(const QString& dbNameA, const QString& dbNameB);
 // takes the default mark from every other; a set is never both default and disabled.
 // Returns the new row's code in `newSn`.
 Outcome addSet(const QString& name, const QString& note, bool isDefault, bool forbidden, QString* newSn = nullptr);
+
+// A set on a PostgreSQL server, as the add dialog gives it.
+struct ServerSetRequest {
+  QString name;
+  QString note;
+  bool isDefault = false;
+  bool forbidden = false;
+  pgserver::Location location;
+  QString password;               // as typed; "" to rely on the client's password file
+  bool rememberPassword = false;  // store it in the client's password file (mode 0600)
+};
+
+// "连接成功！" when the server takes the location and password; otherwise what failed, in
+// the operator's words (server not reachable, login refused, database missing).
+Outcome testServerConnection(const pgserver::Location& location, const QString& password);
+QString connectionOkText();
+QString alreadyListedText();  // the list already names that database and schema
+
+// Creates a set on the server ("新建"): the entries and the location are checked, the
+// connection is tested, then every table and its seed rows are built in one transaction
+// (refused when the schema holds a set already) and the list row is added, whose
+// locator carries no password.  The password is kept for this run, and in the client's
+// password file when asked.
+Outcome createServerSet(const ServerSetRequest& request, QString* newSn = nullptr);
+
+// Adds the row of a set another machine created on the server ("连接已有"), after testing
+// the connection and checking that it holds one of our sets at a level this program knows.
+Outcome joinServerSet(const ServerSetRequest& request, QString* newSn = nullptr);
+
+// Where a set's data lives, as the list shows it: the file name, or the server and
+// database of a PostgreSQL set.
+QString locationText(const QString& dbName);
 
 // Changes a set's name, note and marks.  The built-in set cannot be disabled.  When no set
 // is default afterwards, the built-in set becomes default.

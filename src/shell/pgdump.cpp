@@ -10,6 +10,7 @@
 #include <QUrlQuery>
 
 #include "db/database.h"
+#include "db/pgserver.h"
 #include "shell/datafiles.h"
 
 namespace shell {
@@ -101,7 +102,7 @@ BackupResult writePostgresDump(const QString& locator, const QString& folder, co
     static int counter = 0;
     Connection source(QStringLiteral("pgdump_source_") + QString::number(++counter));
     try {
-      source.openPostgres(locator);
+      source.openPostgres(locator, Connection::SchemaMode::MustExist);
       expected = source.tables();
     } catch (const SqlError& e) {
       result.error = QStringLiteral("备份失败：") + e.message();
@@ -116,8 +117,13 @@ BackupResult writePostgresDump(const QString& locator, const QString& folder, co
   QFile::remove(partial);
 
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  // The password goes to the dump program through its environment, never on its command line.
-  if (!url.password().isEmpty()) env.insert(QStringLiteral("PGPASSWORD"), url.password());
+  // The password goes to the dump program through its environment, never on its command line;
+  // without one typed in this run the dump program reads the client's password file itself.
+  const QString typed = pgserver::sessionPassword(pgserver::parseLocator(locator));
+  if (!url.password().isEmpty())
+    env.insert(QStringLiteral("PGPASSWORD"), url.password());
+  else if (!typed.isEmpty())
+    env.insert(QStringLiteral("PGPASSWORD"), typed);
   env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
   QStringList args{QStringLiteral("--format=custom"),
                    QStringLiteral("--no-password"),

@@ -3,14 +3,13 @@
 #include <QVariantList>
 #include <vector>
 
+#include "db/database.h"
+
 // Today's reminders, without the screen: goods whose stock lies below their minimum, and
 // customers whose balance is not zero.
 namespace shell::reminders {
 
-struct Statement {
-  QString sql;
-  QVariantList params;
-};
+using Statement = ::Statement;
 
 // The key of the "所有仓库" item of the warehouse list.
 inline constexpr const char* kAllWarehouses = "-1";

@@ -10,6 +10,7 @@
 #include "core/passwords.h"
 #include "db/datamodule.h"
 #include "db/dbo.h"
+#include "db/pgserver.h"
 #include "platform/paths.h"
 #include "core/memberbonus.h"
 
@@ -77,15 +78,32 @@ std::vector<AccountSetItem> LoginSession::accountSets() {
 void LoginSession::selectAccountSet(const QString& dbName) {
   selected_ = dbName;
   connectError_.clear();
+  loginRefused_ = false;
   try {
     if (isPostgresLocator(dbName))
-      browse().openPostgres(dbName);
+      browse().openPostgres(dbName, Connection::SchemaMode::MustExist);
     else
       browse().openSqliteFile(platform::paths::data(dbName));
   } catch (const SqlError& e) {
     browse().close();
     connectError_ = e.message();
+    if (isPostgresLocator(dbName)) {
+      const pgserver::Failure failure = pgserver::classifyFailure(e.message());
+      loginRefused_ = failure == pgserver::Failure::Authentication;
+      connectError_ = pgserver::failureText(failure, pgserver::parseLocator(dbName), e.message());
+    }
   }
+}
+
+bool LoginSession::needsServerPassword() const {
+  return loginRefused_ && !browse_->isOpen();
+}
+
+void LoginSession::supplyServerPassword(const QString& password, bool remember) {
+  const pgserver::Location location = pgserver::parseLocator(selected_);
+  if (remember && !password.isEmpty()) pgserver::rememberPassword(location, password);
+  pgserver::setSessionPassword(location, password);
+  selectAccountSet(selected_);
 }
 
 std::vector<OperatorItem> LoginSession::operators() {

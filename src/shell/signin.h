@@ -47,6 +47,14 @@ class LoginSession {
   void selectAccountSet(const QString& dbName);
   const QString& selectedDbName() const { return selected_; }
 
+  // True when the selected set lives on a PostgreSQL server that refused the login for
+  // want of the right password (none in the client's password file, none typed yet).
+  bool needsServerPassword() const;
+  // Takes the password typed for the selected set's server, for the rest of this run (and
+  // into the client's password file when `remember`), and opens the set again.  Raises
+  // SqlError when the password file cannot be written.
+  void supplyServerPassword(const QString& password, bool remember);
+
   // The set's operators that are not disabled, in the order they were made (every
   // operator when the set has no disabled flag).  Raises the connection's failure.
   std::vector<OperatorItem> operators();
@@ -71,6 +79,7 @@ class LoginSession {
   std::unique_ptr<Connection> browse_;
   QString selected_;
   QString connectError_;
+  bool loginRefused_ = false;  // the selected set's server refused the login
 };
 
 }  // namespace shell

@@ -271,10 +271,11 @@ TEST_P(DboTest, UpgradeAddsWhatTheStampCallsFor) {
     const char* stampAfter;
   };
   const Case cases[] = {
-      {"", true, true, true, "2023-05-07"},           {"1900-01-01", true, true, true, "2023-05-07"},
-      {"2023-04-29", true, true, true, "2023-05-07"}, {"2023-04-30", false, true, true, "2023-05-07"},
-      {"2023-05-04", false, true, true, "2023-05-07"}, {"2023-05-05", false, false, true, "2023-05-07"},
-      {"2023-05-07", false, false, false, "2023-05-07"}, {"2024-01-01", false, false, false, "2024-01-01"},
+      {"", true, true, true, "2023-05-08"},           {"1900-01-01", true, true, true, "2023-05-08"},
+      {"2023-04-29", true, true, true, "2023-05-08"}, {"2023-04-30", false, true, true, "2023-05-08"},
+      {"2023-05-04", false, true, true, "2023-05-08"}, {"2023-05-05", false, false, true, "2023-05-08"},
+      {"2023-05-07", false, false, false, "2023-05-08"}, {"2023-05-08", false, false, false, "2023-05-08"},
+      {"2024-01-01", false, false, false, "2024-01-01"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("stamp ") + c.stamp);
@@ -316,13 +317,29 @@ TEST_P(DboTest, UpgradeTwiceChangesNothingTheSecondTime) {
   EXPECT_EQ(snapshot(), once);
 }
 
+// The indexes of the receipt query come to a set of the level before them.
+TEST_P(DboTest, UpgradeAddsTheReceiptQueryIndexes) {
+  const QString probe = isPostgres()
+                            ? QStringLiteral("select count(*) from pg_indexes where schemaname=current_schema() and indexname=?")
+                            : QStringLiteral("select count(*) from sqlite_master where type='index' and name=?");
+  for (const char* name : {"ix_jhd_status_date", "ix_goodslist_flag_date"}) {
+    dm().execSql(QStringLiteral("drop index ") + QLatin1String(name));
+    ASSERT_EQ(dm().queryScalar(probe, {QString::fromLatin1(name)}), "0");
+  }
+  setStamp("2023-05-07");
+  DBO::upgradeSchema();
+  EXPECT_EQ(stamp(), "2023-05-08");
+  for (const char* name : {"ix_jhd_status_date", "ix_goodslist_flag_date"})
+    EXPECT_EQ(dm().queryScalar(probe, {QString::fromLatin1(name)}), "1") << name;
+}
+
 TEST_P(DboTest, UpgradeOfANewSetOnlyAdvancesTheStamp) {
   setStamp("");
   dm().execSql("insert into jxc_plxxtmp (g_sn, a_name) values ('P', 'admin')");
   Snapshot before = snapshot();
   DBO::upgradeSchema();
   Snapshot after = snapshot();
-  EXPECT_EQ(after.stamp, "2023-05-07");
+  EXPECT_EQ(after.stamp, "2023-05-08");
   before.stamp = after.stamp;
   EXPECT_EQ(after, before);
 }
@@ -358,7 +375,7 @@ TEST_P(DboTest, UpgradeRemakesBothStagingTablesWhenTheBillOfMaterialsLackedThePo
     dm().execSql("insert into jxc_scjgdpltmp (g_sn, a_name) values ('P', 'admin')");
     setStamp("2023-04-30");
     DBO::upgradeSchema();
-    EXPECT_EQ(stamp(), "2023-05-07");
+    EXPECT_EQ(stamp(), "2023-05-08");
     for (const char* t : kMaterialTables) EXPECT_TRUE(hasColumn(t, "pl_wh")) << t;
     for (const char* t : kMaterialStaging) EXPECT_TRUE(hasColumn(t, "pl_wh")) << t;
     EXPECT_EQ(dm().queryScalar("select count(*) from jxc_plxxtmp"), c.remakesMaterialStaging ? "0" : "1");
@@ -381,7 +398,7 @@ TEST_P(DboTest, FailedUpgradeChangesNothingAndIsTriedAgain) {
   DBO::createTable("jxc_wfjgdpl");
   dm().execSql("alter table jxc_wfjgdpl drop column pl_wh");
   DBO::upgradeSchema();
-  EXPECT_EQ(stamp(), "2023-05-07");
+  EXPECT_EQ(stamp(), "2023-05-08");
   EXPECT_TRUE(hasColumn("jxc_company", "c_note"));
   for (const char* t : kMaterialTables) EXPECT_TRUE(hasColumn(t, "pl_wh")) << t;
 }

@@ -29,6 +29,14 @@ using testing_support::ScriptedMessages;
 
 namespace {
 
+// A document handed to the screen of a kind.
+docs::DocTarget handOver(const char* prefix, const char* number) {
+  docs::DocTarget t;
+  t.kind = &docs::kind(prefix);
+  t.number = QString::fromLatin1(number);
+  return t;
+}
+
 const QDateTime kMoment(QDate(2024, 3, 5), QTime(14, 7, 9));
 
 class MainFormTest : public ::testing::Test {
@@ -287,15 +295,14 @@ TEST_F(MainFormTest, WholeReturnAndWholeIssueOpenTheFollowUpScreensWithoutRights
   shelltest::addRole(QStringLiteral("100004"), {{"cggl", {1}}, {"xsgl", {1}}});
   shelltest::addOperator(QStringLiteral("100005"), QStringLiteral("开单"), QStringLiteral("100004"), QString());
   start(QStringLiteral("开单"));
-  loginState().wholeReturnDocNumber = QStringLiteral("stale");
-  loginState().wholeIssueDocNumber = QStringLiteral("stale");
+  loginState().handOvers = {handOver("CT", "stale"), handOver("LY", "stale")};
   modal_.on(QStringLiteral("TF_Cgjh"), [](QDialog*) {
-    loginState().wholeReturnDocNumber = QStringLiteral("CJ24030510001");
-    loginState().wholeIssueDocNumber = QStringLiteral("CJ24030510002");
+    loginState().handOvers = {handOver("CT", "CJ24030510001"),
+                              handOver("LY", "CJ24030510002")};
     return static_cast<int>(QDialog::Rejected);
   });
   modal_.on(QStringLiteral("TF_Cgth"), [](QDialog*) {
-    loginState().wholeReturnDocNumber.clear();  // the return screen takes the number over
+    loginState().handOvers.clear();  // the return screen takes the number over
     return static_cast<int>(QDialog::Rejected);
   });
   form_->dispatch(QStringLiteral("btn_Menu1_Btn1"));
@@ -310,13 +317,13 @@ TEST_F(MainFormTest, WholeReturnAndWholeIssueOpenTheFollowUpScreensWithoutRights
   // A sale closed with a whole return opens sales returns; the number is cleared afterwards.
   modal_.clear();
   modal_.on(QStringLiteral("TF_Spxs"), [](QDialog*) {
-    loginState().wholeReturnDocNumber = QStringLiteral("XS24030510001");
+    loginState().handOvers = {handOver("XT", "XS24030510001")};
     return static_cast<int>(QDialog::Rejected);
   });
   form_->dispatch(QStringLiteral("btn_Menu2_Btn1"));
   ASSERT_EQ(modal_.shownClasses(), (QStringList{QStringLiteral("TF_Spxs"), QStringLiteral("TF_Xsth")}));
   EXPECT_EQ(modal_.shown()[1].wholeReturnDocNumber, QStringLiteral("XS24030510001"));
-  EXPECT_TRUE(loginState().wholeReturnDocNumber.isEmpty());
+  EXPECT_TRUE(loginState().handOvers.empty());
 
   // Closed normally, nothing follows; and the refused return screen stays refused on its own.
   modal_.clear();

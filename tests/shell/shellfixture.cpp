@@ -41,8 +41,12 @@ ModalScript::ModalScript() {
     s.title = dialog->windowTitle();
     s.dialog = dialog;
     s.placeholder = dialog->property("placeholder").toBool();
-    s.wholeReturnDocNumber = loginState().wholeReturnDocNumber;
-    s.wholeIssueDocNumber = loginState().wholeIssueDocNumber;
+    for (const docs::DocTarget& t : loginState().handOvers) {
+      if (!t.kind) continue;
+      const QString prefix = t.kind->prefixText();
+      if (prefix == QLatin1String("CT") || prefix == QLatin1String("XT")) s.wholeReturnDocNumber = t.number;
+      if (prefix == QLatin1String("LY")) s.wholeIssueDocNumber = t.number;
+    }
     shown_.push_back(s);
     const auto it = handlers_.find(dialog->objectName());
     if (it != handlers_.end()) return it->second(dialog);

@@ -36,7 +36,7 @@ class ModalScript {
     QString title;
     QPointer<QDialog> dialog;
     bool placeholder = false;
-    QString wholeReturnDocNumber;  // the hand-over texts as the screen found them
+    QString wholeReturnDocNumber;  // the documents handed over (whole return, whole issue) as the screen found them
     QString wholeIssueDocNumber;
   };
   using Handler = std::function<int(QDialog*)>;

@@ -7,11 +7,15 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QSpinBox>
 #include <QTest>
 
 #include "maintfixture.h"
 #include "core/loginstate.h"
 #include "db/datamodule.h"
+#include "db/pgserver.h"
 #include "platform/paths.h"
 #include "platform/ui/grid/datagrid.h"
 #include "shell/accountsetadmin.h"
@@ -225,5 +229,67 @@ TEST_F(Ztgl, OneSetsBackupAndRestore) {
   });
   form_->actRestore()->trigger();
   EXPECT_EQ(scalarIn(platform::paths::data("jxc_100002.mdb"), "select count(*) from jxc_khxx where kh_sn='900003'"), "0");
+  EXPECT_EQ(QFileInfo(dm().ADOConn.target()).fileName(), "jxc.mdb");
+}
+
+TEST_F(Ztgl, TheAddDialogOffersAServerAndTestsTheConnection) {
+  int result = -1;
+  modal_.on("TF_Ztgl_Add", [&](QDialog* d) {
+    auto* dialog = static_cast<TF_Ztgl_Add*>(d);
+    // This computer unless the operator chooses the server; the server's fields follow.
+    EXPECT_TRUE(dialog->rbLocal()->isChecked());
+    EXPECT_FALSE(dialog->gbServer()->isEnabled());
+    QTest::mouseClick(dialog->rbServer(), Qt::LeftButton);
+    EXPECT_TRUE(dialog->rbServer()->isChecked());
+    EXPECT_TRUE(dialog->gbServer()->isEnabled());
+    EXPECT_TRUE(dialog->rbCreate()->isChecked());
+    EXPECT_EQ(dialog->tPort()->value(), 5432);
+    EXPECT_EQ(dialog->tPassword()->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(dialog->chkRememberPwd()->isChecked());
+    dialog->tname()->setText("门店");
+    dialog->tHost()->setText("127.0.0.1");
+    dialog->tPort()->setValue(1);
+    dialog->tDatabase()->setText("shop");
+    dialog->tUser()->setText("clerk");
+    dialog->tPassword()->setText("secret");
+    ScriptedMessages boxes;
+    boxes.expectInfo("无法连接到数据库服务器 127.0.0.1:1");
+    QTest::mouseClick(dialog->btnTest(), Qt::LeftButton);
+    boxes.expectInfo("模式名称只能由字母");
+    dialog->tSchema()->setText("pg_catalog");
+    QTest::keyClick(dialog, Qt::Key_F5);
+    result = dialog->result();
+    return result;
+  });
+  form_->btn_AddClick();
+  EXPECT_EQ(result, QDialog::Rejected);
+  EXPECT_EQ(names(), QStringList({"默认帐套", "分公司"}));
+  EXPECT_EQ(form_->grid()->str(1, "zt_location"), "jxc_100002.mdb");
+}
+
+TEST_F(Ztgl, CreatingASetOnTheServerThroughTheDialog) {
+  VERINTO_REQUIRE_ENGINE(std::string("postgresql"));
+  const pgserver::Location location = pgserver::parseLocator(testing_support::freshPostgresLocator());
+  modal_.on("TF_Ztgl_Add", [&](QDialog* d) {
+    auto* dialog = static_cast<TF_Ztgl_Add*>(d);
+    dialog->tname()->setText("总店");
+    QTest::mouseClick(dialog->rbServer(), Qt::LeftButton);
+    dialog->tHost()->setText(location.host);
+    dialog->tPort()->setValue(location.port);
+    dialog->tDatabase()->setText(location.database);
+    dialog->tUser()->setText(location.user);
+    dialog->tSchema()->setText(location.schema);
+    {
+      ScriptedMessages boxes;
+      boxes.expectInfo(asa::connectionOkText());
+      QTest::mouseClick(dialog->btnTest(), Qt::LeftButton);
+    }
+    QTest::keyClick(dialog, Qt::Key_F5);
+    return dialog->result();
+  });
+  form_->btn_AddClick();
+  EXPECT_EQ(names(), QStringList({"默认帐套", "分公司", "总店"}));
+  EXPECT_EQ(form_->grid()->currentStr("zt_location"), "PostgreSQL " + pgserver::displayText(pgserver::locatorOf(location)));
+  EXPECT_EQ(listScalar("select zt_dbname from jxc_xtzt where zt_name='总店'"), pgserver::locatorOf(location));
   EXPECT_EQ(QFileInfo(dm().ADOConn.target()).fileName(), "jxc.mdb");
 }

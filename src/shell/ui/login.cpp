@@ -16,7 +16,10 @@
 
 #include "core/loginstate.h"
 #include "db/datamodule.h"
+#include "db/pgserver.h"
 #include "platform/messages.h"
+#include "platform/ui/modalhost.h"
+#include "shell/ui/dbpwd.h"
 
 namespace {
 
@@ -136,6 +139,7 @@ void TF_Login::comZtPropertiesChange() {
 
 void TF_Login::setAdminValue() {
   session_->selectAccountSet(comZt_->currentData().toString());
+  if (session_->needsServerPassword()) askServerPassword();
   comAdmin_->blockSignals(true);
   comAdmin_->clear();
   comAdmin_->blockSignals(false);
@@ -148,6 +152,18 @@ void TF_Login::setAdminValue() {
   comAdminPropertiesChange();
   tpwd2_->clear();
   tpwd2_->setFocus();
+}
+
+void TF_Login::askServerPassword() {
+  const QString locator = session_->selectedDbName();
+  const pgserver::Location location = pgserver::parseLocator(locator);
+  TF_DbPwd dialog(pgserver::displayText(locator), location.user, this);
+  if (platform::showModal(&dialog) != QDialog::Accepted) return;
+  try {
+    session_->supplyServerPassword(dialog.password(), dialog.remember());
+  } catch (const SqlError& e) {
+    platform::info(e.message());
+  }
 }
 
 void TF_Login::comAdminPropertiesChange() {

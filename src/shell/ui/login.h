@@ -24,6 +24,8 @@ class TF_Login : public QDialog {
   void comZtPropertiesChange();
   void setAdminValue();
   void comAdminPropertiesChange();
+  // Asks the password of the selected set's PostgreSQL server when it refused the login.
+  void askServerPassword();
   void btnOKClick();
   void btnCancelClick();
 

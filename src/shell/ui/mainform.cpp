@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <memory>
+#include <utility>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFrame>
@@ -455,7 +456,7 @@ bool TF_MainForm::FormShow() {
 void TF_MainForm::FormActivate() {
   showGroup(MenuGroup::Inbound);
   loadSystemSettings();
-  loginState().wholeReturnDocNumber.clear();
+  loginState().handOvers.clear();
   appClosing_.clear();
   runAccountSetSteps();
   setWindowState(Qt::WindowNoState);
@@ -548,12 +549,7 @@ void TF_MainForm::dispatch(const QString& buttonName) {
 void TF_MainForm::openScreen(const shell::MenuEntry& entry, bool afterHandOver) {
   LoginState& state = loginState();
   if (!afterHandOver) {
-    if (entry.handOver == shell::HandOver::PurchaseReceipt) {
-      state.wholeReturnDocNumber.clear();
-      state.wholeIssueDocNumber.clear();
-    } else if (entry.handOver == shell::HandOver::Sale) {
-      state.wholeReturnDocNumber.clear();
-    }
+    if (entry.handOver != shell::HandOver::None) state.handOvers.clear();
   }
   const shell::ScreenRef& ref = shell::screenFor(entry, state.setting(QStringLiteral("cs_cs032")));
   if (entry.lifetime == shell::Lifetime::Kept) {
@@ -568,19 +564,19 @@ void TF_MainForm::openScreen(const shell::MenuEntry& entry, bool afterHandOver) 
 }
 
 void TF_MainForm::runHandOvers(const shell::MenuEntry& entry) {
-  LoginState& state = loginState();
-  const auto follow = [this](const QString& className) {
-    if (const shell::MenuEntry* next = shell::entryForScreen(className)) openScreen(*next, true);
-  };
-  if (entry.handOver == shell::HandOver::PurchaseReceipt) {
-    // A whole return or a whole issue chosen on a receipt: the follow-up screen opens at
-    // once, without a further rights test, and takes the number over.
-    if (!state.wholeReturnDocNumber.isEmpty()) follow(QStringLiteral("TF_Cgth"));
-    if (!state.wholeIssueDocNumber.isEmpty()) follow(QStringLiteral("TF_Bmly"));
-  } else if (entry.handOver == shell::HandOver::Sale) {
-    if (!state.wholeReturnDocNumber.isEmpty()) follow(QStringLiteral("TF_Xsth"));
-    state.wholeReturnDocNumber.clear();
+  if (entry.handOver == shell::HandOver::None) return;
+  // A whole return or a whole issue chosen on a receipt or a sale: each follow-up screen
+  // opens at once, without a further rights test, and takes its document over.  The list is
+  // taken first, so what a follow-up screen hands over does not chain on.
+  const std::vector<docs::DocTarget> targets = std::exchange(loginState().handOvers, {});
+  for (const docs::DocTarget& target : targets) {
+    if (!target.valid()) continue;
+    if (const shell::MenuEntry* next = shell::entryForScreen(QString::fromLatin1(target.kind->screenClass))) {
+      loginState().handOvers = {target};
+      openScreen(*next, true);
+    }
   }
+  loginState().handOvers.clear();
 }
 
 void TF_MainForm::relogin() {

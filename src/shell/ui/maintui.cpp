@@ -1,6 +1,9 @@
 #include "shell/ui/maintui.h"
 
+#include <QButtonGroup>
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QRadioButton>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -45,6 +48,32 @@ void applyFontSize(QWidget* screen) {
   const int size = loginState().fontSize;
   if (size > 0) f.setPointSize(size);
   screen->setFont(f);
+}
+
+QHBoxLayout* okCancelRow(QWidget* parent, QPushButton** ok, QPushButton** cancel) {
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  *ok = button(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), parent);
+  *cancel = button(QStringLiteral("取消(Esc)"), QStringLiteral("btnCancel"), parent);
+  row->addWidget(*ok);
+  row->addWidget(*cancel);
+  return row;
+}
+
+QHBoxLayout* radioPair(QWidget* parent, QRadioButton** first, const QString& firstText, const QString& firstName,
+                       QRadioButton** second, const QString& secondText, const QString& secondName) {
+  auto* row = new QHBoxLayout;
+  *first = new QRadioButton(firstText, parent);
+  (*first)->setObjectName(firstName);
+  *second = new QRadioButton(secondText, parent);
+  (*second)->setObjectName(secondName);
+  auto* group = new QButtonGroup(parent);
+  group->addButton(*first);
+  group->addButton(*second);
+  row->addWidget(*first);
+  row->addWidget(*second);
+  row->addStretch();
+  return row;
 }
 
 TF_MainForm* mainForm(const QWidget* screen) {

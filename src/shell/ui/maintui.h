@@ -5,7 +5,9 @@
 
 #include "core/ui/adminui.h"
 
+class QHBoxLayout;
 class QLineEdit;
+class QRadioButton;
 class QProgressBar;
 class QPushButton;
 class QTimer;
@@ -22,6 +24,13 @@ using adminui::applyFormBounds;
 
 // A push button that never becomes the dialog's default (F5 and Esc drive the screens).
 using adminui::button;
+
+// The row of a small dialog's "确定(F5)" (btnOK) and "取消(Esc)" (btnCancel), at its right.
+QHBoxLayout* okCancelRow(QWidget* parent, QPushButton** ok, QPushButton** cancel);
+
+// Two radio buttons side by side that exclude each other, whatever else the parent holds.
+QHBoxLayout* radioPair(QWidget* parent, QRadioButton** first, const QString& firstText, const QString& firstName,
+                       QRadioButton** second, const QString& secondText, const QString& secondName);
 
 // The main window a screen was opened from (nullptr when it was opened on its own).
 TF_MainForm* mainForm(const QWidget* screen);

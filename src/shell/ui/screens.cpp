@@ -4,7 +4,7 @@
 #include "shell/ui/adminscreens.h"
 #include "shell/ui/login.h"
 #include "shell/ui/maintenancescreens.h"
-#include "shell/ui/placeholder.h"
+#include "core/ui/placeholder.h"
 
 namespace shell {
 namespace {

@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -60,7 +59,8 @@ TF_Ztgl::TF_Ztgl(QWidget* parent) : QDialog(parent) {
                             GridColumn(QStringLiteral("zt_name"), QStringLiteral("帐套名称"), 200),
                             GridColumn(QStringLiteral("zt_default"), QStringLiteral("默认帐套"), 70, ColumnKind::Check),
                             GridColumn(QStringLiteral("zt_forbid"), QStringLiteral("是否禁用"), 70, ColumnKind::Check),
-                            GridColumn(QStringLiteral("zt_note"), QStringLiteral("备注"), 200)};
+                            GridColumn(QStringLiteral("zt_note"), QStringLiteral("备注"), 200),
+                            GridColumn(QStringLiteral("zt_location"), QStringLiteral("存放位置"), 240)};
   columns[0].summary = SummaryKind::Count;
   columns[0].summaryFormat = QStringLiteral("记录数:0");
   cxGrid1_->setColumns(columns);
@@ -119,9 +119,10 @@ void TF_Ztgl::refresh() {
   QList<QVariantList> data;
   for (const asa::SetRow& r : rows_)
     data << QVariantList{r.id, r.entry.sn, r.entry.name, r.entry.isDefault ? 1 : 0, r.entry.forbidden ? 1 : 0,
-                         r.entry.note};
+                         r.entry.note, asa::locationText(r.entry.dbName)};
   cxGrid1_->setRows({QStringLiteral("id"), QStringLiteral("zt_sn"), QStringLiteral("zt_name"),
-                     QStringLiteral("zt_default"), QStringLiteral("zt_forbid"), QStringLiteral("zt_note")},
+                     QStringLiteral("zt_default"), QStringLiteral("zt_forbid"), QStringLiteral("zt_note"),
+                     QStringLiteral("zt_location")},
                     data);
   if (!keep.isEmpty() && cxGrid1_->locate(QStringLiteral("zt_sn"), keep) >= 0) return;
   if (cxGrid1_->rowCount() > 0) cxGrid1_->setCurrentRow(0);

@@ -1,6 +1,5 @@
 #include "shell/ui/ztgl_edit.h"
 
-#include <QButtonGroup>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -24,25 +23,9 @@ ZtglEditBase::ZtglEditBase(QWidget* parent) : QDialog(parent) {
   form->addRow(QStringLiteral("帐套名称："), tname_);
   form->addRow(QStringLiteral("帐套备注："), tnote_);
   layout->addLayout(form);
-  auto* marks = new QHBoxLayout;
-  chkDefault_ = new QRadioButton(QStringLiteral("默认帐套"), this);
-  chkDefault_->setObjectName(QStringLiteral("chkDefault"));
-  chkForbid_ = new QRadioButton(QStringLiteral("禁用帐套"), this);
-  chkForbid_->setObjectName(QStringLiteral("chkForbid"));
-  auto* group = new QButtonGroup(this);
-  group->addButton(chkDefault_);
-  group->addButton(chkForbid_);
-  marks->addWidget(chkDefault_);
-  marks->addWidget(chkForbid_);
-  marks->addStretch();
-  layout->addLayout(marks);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  btnOK_ = maintui::button(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), this);
-  btnCancel_ = maintui::button(QStringLiteral("取消(Esc)"), QStringLiteral("btnCancel"), this);
-  buttons->addWidget(btnOK_);
-  buttons->addWidget(btnCancel_);
-  layout->addLayout(buttons);
+  layout->addLayout(maintui::radioPair(this, &chkDefault_, QStringLiteral("默认帐套"), QStringLiteral("chkDefault"),
+                                       &chkForbid_, QStringLiteral("禁用帐套"), QStringLiteral("chkForbid")));
+  layout->addLayout(maintui::okCancelRow(this, &btnOK_, &btnCancel_));
   connect(btnOK_, &QPushButton::clicked, this, [this] { saveValue(); });
   connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
 }

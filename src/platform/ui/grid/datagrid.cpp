@@ -124,6 +124,9 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
   connect(model_, &GridModel::sortRequested, this, [this](int column, Qt::SortOrder order) {
     emit sortRequested(model_->columns().value(column).field, order);
   });
+  connect(model_, &GridModel::cellEdited, this, [this](int row, int column, const QString& text) {
+    emit cellEdited(value(row, keyField_), model_->columns().at(column).field, text);
+  });
   connect(model_, &QAbstractItemModel::modelReset, this, [this] {
     if (autoWidth_) applyAutoWidth();
   });
@@ -143,6 +146,8 @@ void DataGrid::setColumns(const QList<GridColumn>& columns) {
   for (const GridColumn& c : columns)
     if (c.summary != SummaryKind::None) footerWanted_ = true;
   footer_->setVisible(footerForced_ || footerWanted_);
+  // Columns described as editable switch the editing on, as setEditableFields does.
+  setEditableFields(editableFields(), keyField_);
   scheduleSummaries();
 }
 
@@ -363,6 +368,16 @@ void DataGrid::setFilter(const GridFilter& filter) {
 }
 
 void DataGrid::clearFilter() { setFilter(GridFilter()); }
+
+void DataGrid::filterContains(const QStringList& fields, const QString& text) {
+  const QString t = text.trimmed();
+  GridFilter f(GridFilter::Join::Or);
+  f.setCaseInsensitive(true);
+  if (!t.isEmpty())
+    for (const QString& field : fields)
+      if (model_->fieldIndex(field) >= 0) f.add(field, GridFilter::Op::Contains, t);
+  setFilter(t.isEmpty() ? GridFilter() : f);
+}
 
 const GridFilter& DataGrid::filter() const { return model_->filter(); }
 
@@ -630,6 +645,31 @@ void DataGrid::syncScrollBar() {
   hbar_->setSingleStep(inner->singleStep());
   hbar_->setValue(inner->value());
   hbar_->setVisible(inner->maximum() > inner->minimum());
+}
+
+// ---------------------------------------------------------------------------
+// Editing
+
+void DataGrid::setEditableFields(const QStringList& fields, const QString& keyField) {
+  keyField_ = keyField;
+  bool any = false;
+  for (int c = 0; c < model_->columns().size(); ++c) {
+    GridColumn& column = model_->columnRef(c);
+    column.editable = fields.contains(column.field, Qt::CaseInsensitive);
+    any = any || column.editable;
+  }
+  if (any && !view_->itemDelegate()->inherits("platform::grid::NumberCellDelegate"))
+    view_->setItemDelegate(new NumberCellDelegate(view_));
+  view_->setEditTriggers(any ? QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::AnyKeyPressed
+                             : QAbstractItemView::NoEditTriggers);
+}
+
+QStringList DataGrid::editableFields() const {
+  QStringList out;
+  for (const GridColumn& c : model_->columns())
+    if (c.editable) out << c.field;
+  return out;
 }
 
 bool DataGrid::eventFilter(QObject* watched, QEvent* event) {

@@ -116,6 +116,10 @@ class DataGrid : public QWidget, public LayoutView {
   // ---- filter
   void setFilter(const GridFilter& filter);
   void clearFilter();
+  // The search boxes of panels and pickers: shows the rows where any of the fields contains
+  // the text (trimmed, letter case ignored); an empty text shows every row.  Fields the rows
+  // do not have are left out.
+  void filterContains(const QStringList& fields, const QString& text);
   const GridFilter& filter() const;
 
   // ---- sorting
@@ -139,6 +143,14 @@ class DataGrid : public QWidget, public LayoutView {
   double summaryValue(const QString& field) const;
   void setFooterVisible(bool on);
   bool isFooterVisible() const;
+
+  // ---- editing
+  // Makes these columns editable in the grid and every other column read-only.  Cells take
+  // numbers only (typed or pasted); leaving a changed cell emits cellEdited with the row's key
+  // (the value of the key field) so that the screen writes the line and re-reads its rows.
+  // Rows are never inserted or deleted in the grid itself.  An empty list ends editing.
+  void setEditableFields(const QStringList& fields, const QString& keyField = QStringLiteral("id"));
+  QStringList editableFields() const;
 
   // ---- appearance
   // The row indicator at the left shows the row numbers.
@@ -187,6 +199,9 @@ class DataGrid : public QWidget, public LayoutView {
   // of their own set it here.
   void summariesUpdated();
   void loadFinished();
+  // A cell of an editable column was changed and left: the row's key, the column's field
+  // and the text as typed ("" for an emptied cell).
+  void cellEdited(const QVariant& rowKey, const QString& field, const QString& text);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -213,6 +228,7 @@ class DataGrid : public QWidget, public LayoutView {
   bool footerForced_ = false;
   bool footerWanted_ = false;
   bool summariesPending_ = false;
+  QString keyField_ = QStringLiteral("id");
   QHash<int, QString> footerTexts_;  // column -> fixed text
 };
 

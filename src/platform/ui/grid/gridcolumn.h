@@ -30,6 +30,8 @@ struct GridColumn {
   // counts, the kind's footer pattern for sums (money and totals with the total decimals).
   QString summaryFormat;
   Qt::Alignment alignment = {};  // empty: numbers right, check boxes centred, texts left
+  // Editable in the grid (numbers only; see DataGrid::setEditableFields).
+  bool editable = false;
 
   GridColumn() = default;
   GridColumn(QString f, QString c, int w = 80, ColumnKind k = ColumnKind::Text)

@@ -432,7 +432,22 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
-  return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (columns_.at(index.column()).editable && columnFields_.value(index.column(), -1) >= 0) f |= Qt::ItemIsEditable;
+  return f;
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+  const int field = columnFields_.value(index.column(), -1);
+  const QString text = value.toString().trimmed();
+  double number = 0;
+  // The screen decides what an empty cell means; the row shows the number until it re-reads.
+  cell(dataRow(index.row()), field) = text.isEmpty() ? QVariant() : readNumber(text, &number) ? QVariant(number) : QVariant(text);
+  emit dataChanged(index, index);
+  invalidateSummaries();
+  emit cellEdited(index.row(), index.column(), text);
+  return true;
 }
 
 bool GridModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && source_ != nullptr; }

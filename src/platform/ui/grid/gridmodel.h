@@ -13,7 +13,8 @@ namespace platform::grid {
 
 // The rows of a grid: read from a RowSource in chunks (the first chunk at once, the rest
 // while the program is idle or as the view scrolls), kept in one flat block of values, shown
-// through the grid's columns in filter and sort order.  Read-only.
+// through the grid's columns in filter and sort order.  Read-only, except for the cells of
+// columns marked editable: an edit stores the typed number in the row and reports it.
 class GridModel : public QAbstractTableModel {
   Q_OBJECT
  public:
@@ -77,6 +78,8 @@ class GridModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // Stores an edited cell of an editable column (the text as typed) and emits cellEdited.
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
   bool canFetchMore(const QModelIndex& parent) const override;
   void fetchMore(const QModelIndex& parent) override;
   void sort(int column, Qt::SortOrder order) override;
@@ -87,6 +90,7 @@ class GridModel : public QAbstractTableModel {
   void loadFailed(const QString& message);
   void sortRequested(int column, Qt::SortOrder order);
   void summariesInvalidated();
+  void cellEdited(int shownRow, int column, const QString& text);
 
  private:
   // Reads up to `count` rows (or until `budgetMs` passed when positive); returns rows read.
@@ -107,6 +111,9 @@ class GridModel : public QAbstractTableModel {
   static constexpr int kBlockRows = 4096;
   std::vector<std::vector<QVariant>> blocks_;
   const QVariant& cell(int row, int field) const {
+    return blocks_[size_t(row / kBlockRows)][size_t(row % kBlockRows) * size_t(fields_.size()) + size_t(field)];
+  }
+  QVariant& cell(int row, int field) {
     return blocks_[size_t(row / kBlockRows)][size_t(row % kBlockRows) * size_t(fields_.size()) + size_t(field)];
   }
   int loaded_ = 0;

@@ -1,9 +1,13 @@
 #include "platform/ui/grid/gridparts.h"
 
+#include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyleOptionHeader>
 #include <QTableView>
 
+#include "platform/grid/numberformat.h"
+#include "platform/numbers.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/grid/gridmodel.h"
 
@@ -118,6 +122,39 @@ void GridFooter::paintEvent(QPaintEvent*) {
     const bool numeric = isNumericKind(model->columns().at(logical).kind);
     p.drawText(cell.adjusted(4, 0, -4, 0), Qt::AlignVCenter | (numeric ? Qt::AlignRight : Qt::AlignLeft), text);
   }
+}
+
+// ---------------------------------------------------------------------------
+// Numbers-only cell editing
+
+QValidator::State NumberTextValidator::validate(QString& input, int&) const {
+  static const QRegularExpression partial(QStringLiteral("^-?\\d*\\.?\\d*$"));
+  const QString t = input.trimmed();
+  if (!partial.match(t).hasMatch()) return Invalid;
+  double d = 0;
+  return t.isEmpty() || readNumber(t, &d) ? Acceptable : Intermediate;
+}
+
+QWidget* NumberCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(QStringLiteral("cellEditor"));
+  edit->setValidator(new NumberTextValidator(edit));
+  edit->setFrame(false);
+  edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return edit;
+}
+
+void NumberCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+  const QVariant v = index.data(Qt::EditRole);
+  double d = 0;
+  const QString text = v.isNull() ? QString() : readNumber(v, &d) ? generalNumberText(d) : QString();
+  static_cast<QLineEdit*>(editor)->setText(text);
+}
+
+void NumberCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+  auto* edit = static_cast<QLineEdit*>(editor);
+  if (!edit->hasAcceptableInput() || !edit->isModified()) return;
+  model->setData(index, edit->text().trimmed(), Qt::EditRole);
 }
 
 }  // namespace platform::grid

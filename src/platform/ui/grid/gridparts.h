@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QFont>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
+#include <QValidator>
 #include <QWidget>
 #include <functional>
 
@@ -48,6 +50,27 @@ class GridFooter : public QWidget {
 
  private:
   DataGrid* grid_;
+};
+
+// Lets through what can still become a decimal number ("", "-", "1.", "-0.5"); anything
+// else (letters, a second point, spaces) is refused as it is typed or pasted.
+class NumberTextValidator : public QValidator {
+  Q_OBJECT
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int& pos) const override;
+};
+
+// The cell editor of editable columns: a line edit that takes numbers only.  The model gets
+// the text when the cell is left, and only when it was changed and reads as a number (or is
+// empty).
+class NumberCellDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 };
 
 }  // namespace platform::grid

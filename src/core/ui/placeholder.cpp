@@ -1,4 +1,4 @@
-#include "shell/ui/placeholder.h"
+#include "core/ui/placeholder.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,0 +1,207 @@
+// The purchase receipt screen's rules on SQLite (WAL), each with a floor measured in the same
+// run so that the ratio, not the machine, is what a change moves:
+// - the query over 100,000 checked receipts with 500,000 ledger rows: the first 100 rows of
+//   the document view (floor: the first 100 headers by id), and the summary view of one year;
+// - checking all of 1,000 and of 2,000 five-line receipts (floor: inserting their ledger rows
+//   in one transaction);
+// - a number switch that carries 500 draft lines of the operator (floor: one line insert).
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "benchdocs.h"
+#include "core/bookssql.h"
+#include "core/documentkinds.h"
+#include "core/loginstate.h"
+#include "db/database.h"
+#include "db/datamodule.h"
+#include "db/dbo.h"
+#include "documents/batchactions.h"
+#include "documents/draftlines.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "purchasing/receiptqueries.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// A fresh account set with five goods, signed in.
+class Set {
+ public:
+  Set() { openBenchAccountSet(dir_.path(), QDateTime(QDate(2025, 6, 30), QTime(9, 0)), 5); }
+  ~Set() { closeBenchAccountSet(); }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+QString dayOf(int i) { return QDate(2023, 1, 1).addDays(i % 900).toString(platform::kDateFormat); }
+
+// `receipts` checked receipts of five ledger rows each, spread over 900 days.
+void fillCheckedReceipts(int receipts) {
+  books::StatementScope scope;
+  Transaction tx(dm().ADOConn);
+  books::RepeatedStatement head(QStringLiteral(
+      "insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_yfje,j_sfje,j_yhje,j_hkje,j_status,a_name,j_checker,j_chkrq) "
+      "values (?,'100001','100001','100001',?,250,250,0,0,1,'测试员','测试员',?)"));
+  books::RepeatedStatement row(QStringLiteral(
+      "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,ghs_sn,ghs_name,gl_sl,gl_je,gl_zje,gl_taxje,gl_dj) "
+      "values ('cj',?,?,?,'100001','100001','默认供货商',10,50,50,0,5)"));
+  for (int r = 0; r < receipts; ++r) {
+    const QString number = QStringLiteral("CJ%1").arg(r, 11, 10, QLatin1Char('0'));
+    const QString day = dayOf(r);
+    head.bind(0, number);
+    head.bind(1, QString(day + QStringLiteral(" 10:00")));
+    head.bind(2, day);
+    head.exec();
+    for (int g = 0; g < 5; ++g) {
+      row.bind(0, number);
+      row.bind(1, day);
+      row.bind(2, benchGoods(g));
+      row.exec();
+    }
+  }
+  tx.commit();
+}
+
+// Opens a statement and reads at most `limit` rows; answers the rows read.
+int readRows(const Statement& st, int limit) {
+  Query q(&dm().ADOConn);
+  q.setSql(st.sql, st.params);
+  q.open();
+  int n = 0;
+  while (n < limit && q.next()) ++n;
+  q.close();
+  return n;
+}
+
+void BM_ReceiptQuery(benchmark::State& state) {
+  Set set;
+  fillCheckedReceipts(100000);
+  std::vector<double> first, floor, year;
+  for (auto _ : state) {
+    purchasing::ReceiptQuery q;
+    q.range = documents::presetRange(documents::DatePreset::AllTime, QDate(2025, 6, 30));
+    auto t0 = Clock::now();
+    if (readRows(purchasing::receiptQuery(q), 100) != 100) state.SkipWithError("document view short");
+    first.push_back(msSince(t0));
+    t0 = Clock::now();
+    readRows({QStringLiteral("select * from jxc_jhd order by id limit 100"), {}}, 100);
+    floor.push_back(msSince(t0));
+    q.view = purchasing::QueryView::Summary;
+    q.range = {QDate(2024, 1, 1), QDate(2024, 12, 31)};
+    t0 = Clock::now();
+    if (readRows(purchasing::receiptQuery(q), 1000000) != 5) state.SkipWithError("summary short");
+    year.push_back(msSince(t0));
+  }
+  state.counters["first_rows_ms"] = median(first);
+  state.counters["floor_ms"] = median(floor);
+  state.counters["first_rows_ratio"] = median(floor) > 0 ? median(first) / median(floor) : 0;
+  state.counters["summary_year_ms"] = median(year);
+}
+BENCHMARK(BM_ReceiptQuery)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_CheckAll(benchmark::State& state) {
+  const int receipts = static_cast<int>(state.range(0));
+  std::vector<double> walk, floor;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Set set;
+    QStringList numbers;
+    {
+      Transaction tx(dm().ADOConn);
+      for (int r = 0; r < receipts; ++r) {
+        const QString n = QStringLiteral("CJ250630%1").arg(10001 + r);
+        insertBenchReceipt(n, QStringLiteral("2025-06-30 09:00"), 5, 10);
+        numbers << n;
+      }
+      tx.commit();
+    }
+    // The floor: the ledger rows of all the receipts inserted in one transaction.
+    auto t0 = Clock::now();
+    {
+      Transaction tx(dm().ADOConn);
+      for (int r = 0; r < receipts * 5; ++r)
+        dm().execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl) "
+                                    "values ('zz','FLOOR','2019-01-01',?,'100009',1)"),
+                     {benchGoods(r % 5)});
+      tx.rollback();
+    }
+    floor.push_back(msSince(t0));
+    state.ResumeTiming();
+    t0 = Clock::now();
+    const documents::BatchSummary s = documents::checkAll(docs::kind("CJ"), numbers);
+    walk.push_back(msSince(t0));
+    if (s.done != receipts) state.SkipWithError("not every receipt was checked");
+  }
+  state.counters["walk_ms"] = median(walk);
+  state.counters["ms_per_receipt"] = median(walk) / receipts;
+  state.counters["floor_ms"] = median(floor);
+  state.counters["ratio_to_floor"] = median(floor) > 0 ? median(walk) / median(floor) : 0;
+}
+BENCHMARK(BM_CheckAll)->Arg(1000)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_NumberSwitch500(benchmark::State& state) {
+  Set set;
+  std::vector<double> sw, floor;
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QString date = QDate(2025, 1, 1).addDays(round++).toString(platform::kDateFormat);
+    documents::DraftLines draft(docs::kind("CJ"), QStringLiteral("测试员"), date);
+    {
+      Transaction tx(dm().ADOConn);
+      for (int i = 0; i < 500; ++i)
+        dm().execSql(QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,a_name,jh_sl,jh_dj) values (?,?,'测试员',1,5)"),
+                     {draft.number(), benchGoods(i % 5)});
+      dm().execSql(QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,a_name,jh_sl,jh_dj) values (?,?,'别人',1,5)"),
+                   {draft.number(), benchGoods(0)});
+      tx.commit();
+    }
+    const QString before = draft.number();
+    auto t0 = Clock::now();
+    {
+      Transaction tx(dm().ADOConn);
+      dm().execSql(QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,a_name,jh_sl,jh_dj) values ('FLOOR',?,'测试员',1,5)"),
+                   {benchGoods(1)});
+      tx.rollback();
+    }
+    floor.push_back(msSince(t0));
+    state.ResumeTiming();
+    t0 = Clock::now();
+    draft.store([](const QString& n) {
+      dm().execSql(QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,a_name,jh_sl,jh_dj) values (?,?,'测试员',1,5)"),
+                   {n, benchGoods(1)});
+    });
+    sw.push_back(msSince(t0));
+    if (draft.number() == before) state.SkipWithError("the number did not switch");
+  }
+  state.counters["switch_ms"] = median(sw);
+  state.counters["floor_ms"] = median(floor);
+  state.counters["ratio_to_floor"] = median(floor) > 0 ? median(sw) / median(floor) : 0;
+}
+BENCHMARK(BM_NumberSwitch500)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  dm().closeAll();
+  return 0;
+}

@@ -1,0 +1,98 @@
+#include "documents/draftlines.h"
+
+#include "core/bookssql.h"
+#include "core/errors.h"
+#include "core/numbering.h"
+#include "db/database.h"
+
+namespace documents {
+namespace {
+
+using books::exists;
+
+// Operators' names are compared as everywhere else: regardless of letter case.
+const QString kSameOperator = QStringLiteral("lower(coalesce(a_name,''))=lower(?)");
+
+bool numberStored(const docs::DocumentKind& k, const QString& number) {
+  return exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? limit 1"), {number}) ||
+         exists(QStringLiteral("select id from ") + k.lines() + QStringLiteral(" where gl_djh=? limit 1"), {number});
+}
+
+}  // namespace
+
+bool numberHeldByOthers(const docs::DocumentKind& k, const QString& number, const QString& operatorName) {
+  return exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? limit 1"), {number}) ||
+         exists(QStringLiteral("select id from ") + k.lines() + QStringLiteral(" where gl_djh=? and not ") +
+                    kSameOperator + QStringLiteral(" limit 1"),
+                {number, operatorName});
+}
+
+DraftLines::DraftLines(const docs::DocumentKind& kind, QString operatorName, QString date)
+    : kind_(&kind), operator_(std::move(operatorName)), date_(date.left(10)) {
+  number_ = nextDocNumberForDate(kind.header(), QStringLiteral("gl_djh"), kind.prefixText(), date_);
+}
+
+QString DraftLines::freeNumber(const docs::DocumentKind& k, const QString& date) {
+  const QString column = QStringLiteral("gl_djh");
+  const QString byHeader = nextDocNumberForDate(k.header(), column, k.prefixText(), date);
+  const QString byLines = nextDocNumberForDate(k.lines(), column, k.prefixText(), date);
+  QString candidate = std::max(byHeader, byLines);
+  while (numberStored(k, candidate)) {
+    const int prefixLength = k.prefixText().size();
+    const int serial = candidate.mid(prefixLength + 6).toInt();
+    if (serial >= 99999) throw CoreError(QStringLiteral("当天的单据编号已用完，请更换单据日期！"));
+    candidate = candidate.left(prefixLength + 6) + QString::number(serial + 1);
+  }
+  return candidate;
+}
+
+void DraftLines::moveLines(const QString& from, const QString& to) const {
+  books::exec(QStringLiteral("update ") + kind_->lines() + QStringLiteral(" set gl_djh=? where gl_djh=? and ") +
+                  kSameOperator,
+              {to, from, operator_});
+}
+
+QString DraftLines::ownNumber() const {
+  if (!numberHeldByOthers(*kind_, number_, operator_)) return number_;
+  const QString fresh = freeNumber(*kind_, date_);
+  moveLines(number_, fresh);
+  return fresh;
+}
+
+void DraftLines::store(const std::function<void(const QString& number)>& write) {
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  const QString number = ownNumber();
+  write(number);
+  tx.commit();
+  number_ = number;
+}
+
+void DraftLines::changeDate(const QString& newDate) {
+  const QString date = newDate.left(10);
+  if (date == date_) return;
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  const QString fresh = freeNumber(*kind_, date);
+  moveLines(number_, fresh);
+  tx.commit();
+  date_ = date;
+  number_ = fresh;
+}
+
+void DraftLines::discard() {
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  books::exec(QStringLiteral("delete from ") + kind_->lines() + QStringLiteral(" where gl_djh=? and ") + kSameOperator,
+              {number_, operator_});
+  tx.commit();
+}
+
+int DraftLines::lineCount() const {
+  return books::scalar(QStringLiteral("select count(*) from ") + kind_->lines() + QStringLiteral(" where gl_djh=? and ") +
+                           kSameOperator,
+                       {number_, operator_})
+      .toInt();
+}
+
+}  // namespace documents

@@ -1,0 +1,182 @@
+#include "documents/linemath.h"
+
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/lookups.h"
+#include "core/rounding.h"
+#include "db/database.h"
+
+namespace documents {
+
+using docs::DocumentKind;
+
+Decimals currentDecimals() {
+  const int money = books::moneyDecimals();
+  return {money, books::settingOn(QStringLiteral("cs_zjews")) ? books::totalDecimals() : money};
+}
+
+std::optional<LineCell> lineCellOfCode(const QString& code) {
+  if (code == QLatin1String("dj")) return LineCell::Price;
+  if (code == QLatin1String("sl")) return LineCell::Qty;
+  if (code == QLatin1String("taxdj")) return LineCell::TaxPrice;
+  if (code == QLatin1String("tax")) return LineCell::TaxRate;
+  if (code == QLatin1String("dzl")) return LineCell::Discount;
+  return std::nullopt;
+}
+
+double acceptedCellValue(LineCell cell, const QString& typed) {
+  bool ok = false;
+  const double v = typed.trimmed().toDouble(&ok);
+  const bool atLeastOne = cell == LineCell::Qty || cell == LineCell::Discount;
+  if (atLeastOne) return ok && v > 0 ? v : 1;
+  return ok && v > 0 ? v : 0;
+}
+
+LineValues withAmounts(LineValues line, const Decimals& d) {
+  const double base = line.qty * line.discount;
+  line.amount = roundTo(line.price * base, d.amount);
+  line.total = roundTo(line.taxPrice * base, d.amount);
+  line.taxAmount = roundTo((line.taxPrice - line.price) * base, d.amount);
+  return line;
+}
+
+LineValues applyCell(LineValues line, LineCell cell, double v, const EditContext& c) {
+  const Decimals& d = c.decimals;
+  const double taxFactor = 1 + line.taxRate / 100.0;
+  switch (cell) {
+    case LineCell::Price:
+      line.price = v;
+      line.taxPrice = roundTo(v * taxFactor, d.price);
+      return withAmounts(line, d);
+    case LineCell::Qty:
+      line.qty = v;
+      line.baseQty = v * c.unitFactor;
+      line.received = c.separateStockIn ? 0 : v;
+      return withAmounts(line, d);
+    case LineCell::TaxPrice:
+      line.taxPrice = v;
+      // A rate of −100 % has no price without tax: it stays as it was.
+      if (taxFactor != 0) line.price = roundTo(v / taxFactor, d.price);
+      return withAmounts(line, d);
+    case LineCell::TaxRate: {
+      line.taxRate = v;
+      line.taxPrice = roundTo(line.price * (1 + v / 100.0), d.price);
+      const double base = line.qty * line.discount;
+      line.total = roundTo(line.taxPrice * base, d.amount);
+      line.taxAmount = roundTo((line.taxPrice - line.price) * base, d.amount);
+      return line;
+    }
+    case LineCell::Discount:
+      line.discount = v;
+      return withAmounts(line, d);
+  }
+  return line;
+}
+
+namespace {
+
+// A column of the description, or 0 where the kind has none.
+QString columnOrZero(const char* column) {
+  return QLatin1String(column).isEmpty() ? QStringLiteral("0") : DocumentKind::col(column);
+}
+
+QString selectList(const DocumentKind& k) {
+  const auto& l = k.line;
+  QString sql = QStringLiteral("select g_sn,dw_name,gl_djh");
+  for (const char* c : {l.price, l.qty, l.baseQty, l.taxRate, l.taxPrice})
+    sql += QLatin1Char(',') + columnOrZero(c);
+  // Without a discount column a line is undiscounted.
+  sql += QLatin1Char(',') + (QLatin1String(l.discount).isEmpty() ? QStringLiteral("1") : DocumentKind::col(l.discount));
+  sql += QLatin1Char(',') + columnOrZero(l.received);
+  return sql + QStringLiteral(" from ") + k.lines() + QStringLiteral(" where id=?");
+}
+
+}  // namespace
+
+bool applyCellEdit(const DocumentKind& k, qlonglong lineId, LineCell cell, const QString& typed, LinePage page) {
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  books::Rows r = books::select(selectList(k), {lineId});
+  if (r.empty()) return false;
+  LineValues line;
+  line.price = r.num(0, 3);
+  line.qty = r.num(0, 4);
+  line.baseQty = r.num(0, 5);
+  line.taxRate = r.num(0, 6);
+  line.taxPrice = r.num(0, 7);
+  line.discount = r.num(0, 8);
+  line.received = r.num(0, 9);
+  EditContext context;
+  context.decimals = currentDecimals();
+  context.separateStockIn = books::settingOn(QStringLiteral("cs_sprk"));
+  if (cell == LineCell::Qty && books::settingOn(QStringLiteral("cs_fzdw")))
+    context.unitFactor = unitFactor(r.str(0, 0), r.str(0, 1));
+  const LineValues v = applyCell(line, cell, acceptedCellValue(cell, typed), context);
+  const auto& l = k.line;
+  QString sql = QStringLiteral("update ") + k.lines() + QStringLiteral(" set ");
+  QVariantList params;
+  const auto set = [&](const char* column, double value) {
+    if (QLatin1String(column).isEmpty()) return;
+    if (!params.isEmpty()) sql += QLatin1Char(',');
+    sql += DocumentKind::col(column) + QStringLiteral("=?");
+    params << round8(value);
+  };
+  set(l.price, v.price);
+  set(l.qty, v.qty);
+  set(l.baseQty, v.baseQty);
+  set(l.taxRate, v.taxRate);
+  set(l.taxPrice, v.taxPrice);
+  set(l.discount, v.discount);
+  set(l.amount, v.amount);
+  set(l.taxAmount, v.taxAmount);
+  set(l.total, v.total);
+  set(l.received, v.received);
+  params << lineId;
+  books::exec(sql + QStringLiteral(" where id=?"), params);
+  if (page == LinePage::Pending) rewritePendingTotals(k, r.str(0, 2));
+  tx.commit();
+  return true;
+}
+
+namespace {
+
+double linesTotal(const DocumentKind& k, const QString& number, bool withBalancing) {
+  QString sql = QStringLiteral("select sum(") + DocumentKind::col(k.line.total) + QStringLiteral(") from ") + k.lines() +
+                QStringLiteral(" where gl_djh=?");
+  if (!withBalancing) sql += QStringLiteral(" and g_sn<>?");
+  QVariantList params{number};
+  if (!withBalancing) params << books::kBalancingGoods;
+  const double total = books::scalarNum(sql, params);
+  return books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(total, books::totalDecimals()) : round8(total);
+}
+
+}  // namespace
+
+double payableTotal(const DocumentKind& k, const QString& number) { return linesTotal(k, number, false); }
+
+double followingPaid(const DocumentKind& k, double payable, double currentPaid) {
+  return books::setting(QString::fromLatin1(k.settings.paidDefault)) == QLatin1String("0") ? payable : currentPaid;
+}
+
+void rewritePendingTotals(const DocumentKind& k, const QString& number) {
+  const double payable = linesTotal(k, number, false);
+  const double paid = linesTotal(k, number, true);
+  const auto& h = k.head;
+  const int settlement = books::scalar(QStringLiteral("select ") + columnOrZero(h.settlement) +
+                                           QStringLiteral(" from ") + k.header() + QStringLiteral(" where gl_djh=?"),
+                                       {number})
+                             .toInt();
+  const bool keepPaid = settlement == 1 && books::settingOn(QString::fromLatin1(k.settings.paidDefault));
+  const double sign = k.amountSign;
+  if (keepPaid)
+    books::exec(QStringLiteral("update ") + k.header() + QStringLiteral(" set ") + DocumentKind::col(h.payable) +
+                    QStringLiteral("=? where gl_djh=? and ") + k.status() + QStringLiteral("=0"),
+                {sign * payable, number});
+  else
+    books::exec(QStringLiteral("update ") + k.header() + QStringLiteral(" set ") + DocumentKind::col(h.payable) +
+                    QStringLiteral("=?,") + DocumentKind::col(h.paid) + QStringLiteral("=? where gl_djh=? and ") +
+                    k.status() + QStringLiteral("=0"),
+                {sign * payable, sign * paid, number});
+}
+
+}  // namespace documents

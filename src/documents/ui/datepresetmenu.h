@@ -1,0 +1,37 @@
+#pragma once
+#include <QList>
+#include <QMenu>
+
+#include "documents/dateranges.h"
+
+class QDateEdit;
+
+// The date menu of the query tabs: "今天(&T)" … "所有时间(&A)".  Each item writes its range
+// (documents/dateranges.h) into the tab's two date edits and asks for the search.  One class
+// for every query tab that offers it.
+namespace documents::ui {
+
+class DatePresetMenu : public QMenu {
+  Q_OBJECT
+ public:
+  explicit DatePresetMenu(QWidget* parent = nullptr);
+
+  // The edits the chosen range is written into (either may be null).
+  void attach(QDateEdit* from, QDateEdit* to);
+  // Opens the menu 26 pixels below the button's top-left corner.
+  void popupBelow(QWidget* button);
+  // Chooses an item as a click on it does.
+  void choose(DatePreset preset);
+  QAction* action(DatePreset preset) const;
+
+ signals:
+  // The range was set; the query tab searches.
+  void rangeChosen(const documents::DateRange& range);
+
+ private:
+  QDateEdit* from_ = nullptr;
+  QDateEdit* to_ = nullptr;
+  QList<QAction*> actions_;
+};
+
+}  // namespace documents::ui

@@ -1,0 +1,65 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "core/doctarget.h"
+
+class QWidget;
+
+// The shared dialogs a document screen opens (staff and remark pickers, partner add and
+// modify, goods add, line editor, goods picker, Excel lines, header change), as one registry
+// of typed entries.  The issues that build those dialogs fill their entry; until then an
+// entry shows the "not built yet" screen and returns nothing.  Typed parameters and results
+// take the place of hand-over texts.
+namespace documents::ui {
+
+struct StaffChoice {
+  QString code;  // u_sn
+  QString name;  // u_name
+};
+
+struct PartnerChoice {
+  QString code;
+  QString name;
+};
+
+enum class LineEditMode {
+  Modify,    // an existing line of the document
+  NewGoods,  // a line for a goods just added
+};
+
+struct LineEditRequest {
+  docs::DocTarget target;
+  LineEditMode mode = LineEditMode::Modify;
+  QString goodsCode;
+  qint64 lineId = 0;  // the line's id when modifying
+};
+
+struct DialogHooks {
+  // Picks the document's handler; the caller refills its handler combo and selects it.
+  std::function<std::optional<StaffChoice>(QWidget*, const docs::DocTarget&)> pickStaff;
+  // Picks a remark phrase for the document's note.
+  std::function<std::optional<QString>(QWidget*, const docs::DocTarget&)> pickRemark;
+  // Adds a partner of the document's kind; the new partner.
+  std::function<std::optional<PartnerChoice>(QWidget*, const docs::DocTarget&)> addPartner;
+  // Modifies a partner; true when it was changed.
+  std::function<bool(QWidget*, const docs::DocTarget&, const QString& partnerCode)> modifyPartner;
+  // Adds a goods; its code.
+  std::function<std::optional<QString>(QWidget*, const docs::DocTarget&)> addGoods;
+  // Edits one line; true when the document's lines changed.
+  std::function<bool(QWidget*, const LineEditRequest&)> editLine;
+  // Picks several goods into the document; true when lines were added.
+  std::function<bool(QWidget*, const docs::DocTarget&)> pickGoods;
+  // Reads lines from an Excel workbook into the document; true when lines were added.
+  std::function<bool(QWidget*, const docs::DocTarget&)> importExcelLines;
+  // Changes the header and date of a pending document; true when it was changed.
+  std::function<bool(QWidget*, const docs::DocTarget&)> changeHeader;
+};
+
+// The registry of the running program.
+DialogHooks& dialogHooks();
+// Every entry back to the "not built yet" screen.
+void resetDialogHooks();
+
+}  // namespace documents::ui

@@ -1,0 +1,35 @@
+#pragma once
+#include <QHash>
+#include <QString>
+
+#include "purchasing/receipts.h"
+
+namespace platform::report {
+class Report;
+}
+
+// Printing a purchase receipt.  Mode 1 prints the document being entered with the values the
+// entry tab shows (nothing of it is saved yet); mode 2 prints a stored receipt through the
+// core's document print.  Both use the receipt template the operator's rights and the
+// template chooser left in the login state ("cgjh.fr3" or "cgjh2.fr3").  The screen offers the
+// chooser before either (templateChooserWanted), never during a continuous print.
+namespace purchasing {
+
+// Whether the chooser is to be offered before a print: the kind's setting (cs_cs011) is on
+// and no continuous print is running.
+bool templateChooserWanted(bool continuousPrint);
+
+// The template name of the next receipt print.
+QString receiptTemplate();
+
+// The variables of mode 1: the company's, the supplier's contact, the entry's values and the
+// amounts in capitals; checker, check date and discount are empty.
+QHash<QString, QString> entryPrintVariables(const QString& number, const ReceiptEntry& entry);
+
+// Loads the template and fills it for the document being entered under `number` (its lines as
+// stored so far).  False, with the message shown, when the template cannot be loaded.
+bool prepareEntryPrint(platform::report::Report& report, const QString& number, const ReceiptEntry& entry);
+// Mode 2: a stored receipt (core prepareDocumentPrint).
+bool prepareStoredPrint(platform::report::Report& report, const QString& number);
+
+}  // namespace purchasing

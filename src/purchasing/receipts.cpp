@@ -1,0 +1,203 @@
+#include "purchasing/receipts.h"
+
+#include "core/balances.h"
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/errors.h"
+#include "core/loginstate.h"
+#include "core/oplog.h"
+#include "core/purchaseposting.h"
+#include "core/rounding.h"
+#include "db/database.h"
+#include "documents/linemath.h"
+#include "platform/clock.h"
+
+namespace purchasing {
+
+using books::exec;
+using books::exists;
+using books::scalar;
+
+const docs::DocumentKind& receiptKind() { return docs::kind("CJ"); }
+
+bool checkOnSave() {
+  // Unlike the other switches, an empty value means on: a set that never stored the setting
+  // checks at save, as it always did.
+  const QString value = books::setting(QString::fromLatin1(receiptKind().settings.checkOnSave));
+  return value != QLatin1String("0") && value != QLatin1String("False");
+}
+
+SavePrepared prepareSave(const documents::DraftLines& draft, const ReceiptEntry& e) {
+  SavePrepared p;
+  if (draft.lineCount() == 0)
+    p.refusal = QStringLiteral("单据中没有业务发生，不能保存！");
+  else if (e.supplierText.trimmed().isEmpty())
+    p.refusal = QStringLiteral("请选择供货商！");
+  else if (e.handlerText.isEmpty() || e.handlerSn.isEmpty())
+    p.refusal = QStringLiteral("请选择经办人！");
+  else if (e.warehouseText.isEmpty() || e.warehouseSn.isEmpty())
+    p.refusal = QStringLiteral("请选择仓库！");
+  if (!p.refusal.isEmpty()) return p;
+  p.question = checkOnSave()
+                   ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“进退货查询”功能中取消审核！")
+                   : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购单，可以在“待审核采\r\n\r\n"
+                                    "购单”面板中，进行修改及审核操作！");
+  return p;
+}
+
+namespace {
+
+// "我方付运费" / "对方付运费" / "" as the header stores who pays freight and packing.
+QString freightPayer(const ReceiptEntry& e) {
+  if (e.freight <= 0 && e.packing <= 0) return {};
+  return e.wePayFreight ? QStringLiteral("我方付运费") : QStringLiteral("对方付运费");
+}
+
+// The paid amount as saved: rounded to the total decimals when own total decimals are on.
+double savedPaid(double paid) {
+  return books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(paid, books::totalDecimals()) : round8(paid);
+}
+
+// Settlement at the amount paid: the difference becomes a balancing line or is spread.
+void settle(const QString& number, const ReceiptEntry& e, double paid) {
+  if (e.settlement == 0 && std::abs(e.payable - paid) >= 0.000001) settleReceiptDiscount(number, paid, e.payable);
+}
+
+}  // namespace
+
+SaveResult runSave(documents::DraftLines& draft, const ReceiptEntry& e) {
+  const docs::DocumentKind& k = receiptKind();
+  const double paid = savedPaid(e.paid);
+  const int lines = draft.lineCount();
+  SaveResult result;
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  const QString number = draft.ownNumber();
+  const bool spread = e.settlement == 0 && books::setting(QStringLiteral("cs_xsjgts")) == QLatin1String("0");
+  exec(QStringLiteral("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,j_note,a_name,gl_djh2,j_yhje,"
+                      "j_hkje,j_th,j_crk,j_qk,j_fpno,j_fpje,j_yf,j_bzf,j_yffs,j_status,j_checker,j_chkrq,j_jsfs,j_kmmc,"
+                      "ht_sn) values (?,?,?,?,?,?,?,?,?,?,0,0,0,1,1,?,?,?,?,?,0,'','',?,?,?)"),
+       {number, e.supplierSn, e.warehouseSn,
+        QString(draft.date() + QLatin1Char(' ') + platform::clock::now().toString(QStringLiteral("HH:mm"))),
+        round8(spread ? paid : e.payable), paid, e.handlerSn, e.note.trimmed(), draft.operatorName(),
+        e.sourceNumber.trimmed(), e.invoiceNo.trimmed(), round8(e.invoice), round8(e.freight), round8(e.packing),
+        freightPayer(e), e.settlement, e.account, e.contractSn});
+  if (!books::settingOn(QStringLiteral("cs_sprk")))
+    exec(QStringLiteral("update jxc_jhsp set jh_rksl=jh_sl,jh_qxsl=0 where gl_djh=?"), {number});
+  if (!e.contractSn.isEmpty()) linkContract(e.contractSn, e.supplierSn, number);
+  settle(number, e, paid);
+
+  if (checkOnSave()) {
+    const QString precheck = approvalPrecheck(number, draft.date());
+    const docs::Prepared p = precheck == QLatin1String("ok") ? docs::prepareCheck(k, number) : docs::Prepared{};
+    if (precheck != QLatin1String("ok")) {
+      result.status = SaveResult::Status::CheckRefused;
+      result.message = precheck;
+    } else if (!p.questions.isEmpty() || p.refused()) {
+      result.status = SaveResult::Status::CheckRefused;
+      result.message = p.refused() ? p.refusal : p.questions.join(QStringLiteral("\r\n\r\n"));
+    } else {
+      // The check runs inside this transaction: a refusal rolls back only the check, so the
+      // receipt stays saved and pending; a failure rolls back the save too.
+      const docs::ActionResult r = docs::runCheck(k, number);
+      result.status = r.posted() ? SaveResult::Status::Checked : SaveResult::Status::CheckRefused;
+      result.message = r.posted() ? QString() : r.message;
+    }
+  } else {
+    writeLog(docs::DocumentKind::text(k.texts.savedLog) + number + QStringLiteral("，共") + QString::number(lines) +
+             QStringLiteral("种商品"));
+  }
+  tx.commit();
+  draft.adopt(number);
+  result.number = number;
+  return result;
+}
+
+bool deletePendingReceipt(const QString& number) {
+  const docs::DocumentKind& k = receiptKind();
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  books::Rows head = books::select(QStringLiteral("select coalesce(ht_sn,'') from jxc_jhd where gl_djh=? and j_status=0"),
+                                   {number});
+  if (head.empty()) return false;
+  exec(QStringLiteral("delete from jxc_jhd where gl_djh=? and j_status=0"), {number});
+  // Lines belong to the pending receipt only while no checked namesake holds the number.
+  if (!exists(QStringLiteral("select id from jxc_jhd where gl_djh=? limit 1"), {number}))
+    exec(QStringLiteral("delete from jxc_jhsp where gl_djh=?"), {number});
+  writeLog(docs::DocumentKind::text(k.texts.deletedLog) + number);
+  for (int i = 0; i < head.size(); ++i)
+    if (!head.str(i, 0).isEmpty()) deleteContract(head.str(i, 0));
+  tx.commit();
+  return true;
+}
+
+LineDeletion deletePendingLine(const QString& number, qlonglong lineId) {
+  const docs::DocumentKind& k = receiptKind();
+  LineDeletion d;
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  if (!exists(QStringLiteral("select id from jxc_jhd where gl_djh=? and j_status=0 limit 1"), {number})) return d;
+  d.lineDeleted = exec(QStringLiteral("delete from jxc_jhsp where id=? and gl_djh=?"), {lineId, number}) > 0;
+  if (!d.lineDeleted) return d;
+  if (exists(QStringLiteral("select id from jxc_jhsp where gl_djh=? limit 1"), {number})) {
+    documents::rewritePendingTotals(k, number);
+  } else {
+    exec(QStringLiteral("delete from jxc_jhd where gl_djh=? and j_status=0"), {number});
+    writeLog(docs::DocumentKind::text(k.texts.deletedByLinesLog) + number);
+    d.headerDeleted = true;
+  }
+  tx.commit();
+  return d;
+}
+
+QString changePendingHeader(const QString& number, const ReceiptEntry& e) {
+  const docs::DocumentKind& k = receiptKind();
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  books::Rows head =
+      books::select(QStringLiteral("select id,j_jhrq,coalesce(ht_sn,'') from jxc_jhd where gl_djh=? and j_status=0 order by id"),
+                    {number});
+  if (head.empty()) throw CoreError(QStringLiteral("单据") + number + QStringLiteral("已审核或已被删除，不能修改！"));
+  const QString storedAt = head.str(0, 1);
+  QString target = number;
+  QString savedAt = storedAt;
+  if (e.date.left(10) != storedAt.left(10)) {
+    target = documents::DraftLines::freeNumber(k, e.date);
+    savedAt = e.date.left(10) + QLatin1Char(' ') + platform::clock::now().toString(QStringLiteral("HH:mm"));
+  }
+  const double paid = savedPaid(e.paid);
+  exec(QStringLiteral("update jxc_jhd set gl_djh=?,ghs_sn=?,ck_sn=?,u_sn=?,j_jhrq=?,j_fpno=?,j_fpje=?,j_yf=?,j_bzf=?,"
+                      "j_yfje=?,j_sfje=?,j_note=?,j_jsfs=?,j_kmmc=?,j_yffs=? where id=?"),
+       {target, e.supplierSn, e.warehouseSn, e.handlerSn, savedAt, e.invoiceNo.trimmed(), round8(e.invoice),
+        round8(e.freight), round8(e.packing), round8(e.payable), paid, sanitizeName(e.note.trimmed()).left(200),
+        e.settlement, e.account, freightPayer(e), head.integer(0, 0)});
+  if (target != number) exec(QStringLiteral("update jxc_jhsp set gl_djh=? where gl_djh=?"), {target, number});
+  settle(target, e, paid);
+  if (!head.str(0, 2).isEmpty()) linkContract(head.str(0, 2), e.supplierSn, target);
+  tx.commit();
+  return target;
+}
+
+namespace {
+
+QString handOver(const QString& number, const char* toPrefix, docs::DocTarget* target) {
+  books::Rows head = books::select(
+      QStringLiteral("select ck_sn,ghs_sn from jxc_jhd where gl_djh=? and j_status=1 order by id limit 1"), {number});
+  if (head.empty()) return QStringLiteral("单据") + number + QStringLiteral("不存在或未审核！");
+  *target = {&docs::kind(toPrefix), number, head.str(0, 0), head.str(0, 1), docs::DocTarget::Page::Entry};
+  return {};
+}
+
+}  // namespace
+
+QString wholeReturn(const QString& number, docs::DocTarget* target) {
+  const docs::DocumentKind& k = receiptKind();
+  if (scalar(QStringLiteral("select j_th from jxc_jhd where gl_djh=? and j_status=1 order by id limit 1"), {number})
+          .toInt() == 1)
+    return docs::DocumentKind::text(k.texts.alreadyReturned);
+  return handOver(number, "CT", target);
+}
+
+QString wholeIssue(const QString& number, docs::DocTarget* target) { return handOver(number, "LY", target); }
+
+}  // namespace purchasing
