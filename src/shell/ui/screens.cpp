@@ -1,5 +1,6 @@
 #include "shell/ui/screens.h"
 
+#include "masterdata/ui/masterdatascreens.h"
 #include "shell/ui/adminscreens.h"
 #include "shell/ui/login.h"
 #include "shell/ui/maintenancescreens.h"
@@ -15,6 +16,7 @@ QHash<QString, ScreenFactory> builtFactories() {
   };
   built.insert(administrationScreens());
   built.insert(maintenanceScreens());
+  built.insert(masterdata::masterDataScreens());
   return built;
 }
 
