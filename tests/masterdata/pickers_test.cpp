@@ -6,6 +6,8 @@
 
 #include "core/ui/combos.h"
 #include "masterfixture.h"
+#include "documents/ui/dialoghooks.h"
+#include "masterdata/ui/documenthooks.h"
 #include "masterdata/ui/pickers.h"
 #include "masterdata/ui/user.h"
 #include "platform/ui/grid/datagrid.h"
@@ -130,6 +132,43 @@ TEST_P(StaffPickerTest, TheHandlerButtonOfAScreenOpensThePickerAndTheComboShowsT
   EXPECT_EQ(comUser->currentText(), QStringLiteral("新采购"));
   EXPECT_EQ(comboKey(comUser, comUser->currentIndex()), QStringLiteral("100006"));
   EXPECT_EQ(comUser->count(), 3);
+}
+
+// The document screens reach the picker through their shared-dialog entry: the kind gives
+// the caller tag, the choice carries the refill of the handler combo.
+TEST_P(StaffPickerTest, TheDocumentScreensEntryPicksByTheKindsTag) {
+  masterdata::installDocumentDialogs();
+  struct Case {
+    const char* prefix;
+    const char* picked;
+    QStringList handlers;
+    const char* selected;
+  };
+  for (const Case& c : {Case{"CJ", "采购甲", {"默认员工", "采购甲"}, "采购甲"},
+                        Case{"DB", "库管丙", {"默认员工", "库管丙"}, "库管丙"},
+                        Case{"XS", "销售丁", {"默认员工", "销售乙", "销售丁"}, "销售丁"}}) {
+    SCOPED_TRACE(c.prefix);
+    mdtest::ModalScript modal;
+    modal.on(QStringLiteral("TF_User2"), [&](QDialog* d) {
+      auto* picker = static_cast<TF_User2*>(d);
+      if (picker->grid()->locate(QStringLiteral("u_name"), QString::fromUtf8(c.picked)) < 0) return int(QDialog::Rejected);
+      picker->confirm();
+      return d->result();
+    });
+    const docs::DocTarget target{.kind = &docs::kind(c.prefix), .number = QStringLiteral("X1")};
+    const std::optional<documents::ui::StaffChoice> choice = documents::ui::dialogHooks().pickStaff(nullptr, target);
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->name, QString::fromUtf8(c.picked));
+    EXPECT_TRUE(choice->refill);
+    QStringList names;
+    for (const documents::ui::HandlerItem& h : choice->handlers) names << h.name;
+    EXPECT_EQ(names, c.handlers);
+    ASSERT_GE(choice->selected, 0);
+    EXPECT_EQ(choice->handlers.at(choice->selected).name, QString::fromUtf8(c.selected));
+  }
+  EXPECT_EQ(masterdata::callerTagOfKind(QStringLiteral("BY")), QStringLiteral("bsby"));
+  EXPECT_TRUE(masterdata::callerTagOfKind(QStringLiteral("JH")).isEmpty());
+  documents::ui::resetDialogHooks();
 }
 
 VERINTO_ENGINES(StaffPickerTest);
