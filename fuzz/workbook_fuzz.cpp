@@ -8,6 +8,7 @@
 #include <QFile>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/excel/workbook.h"
 #include "platform/excel/workbooktable.h"
@@ -28,12 +29,30 @@ const QString& inputPath() {
   return path;
 }
 
+// VERINTO_FUZZ_FORMAT=xls or xlsx keeps a run on one reader: every input is given that
+// format's signature (its first bytes overwritten when they differ), so that each execution
+// counts for that format.  Unset, the inputs are taken as they come.
+QByteArray formatSignature() {
+  const char* format = std::getenv("VERINTO_FUZZ_FORMAT");
+  if (!format) return {};
+  if (qstrcmp(format, "xls") == 0) return QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  if (qstrcmp(format, "xlsx") == 0) return QByteArray("PK\x03\x04", 4);
+  std::abort();  // a misspelt format would fuzz nothing it names
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const QByteArray signature = formatSignature();
   {
     QFile f(inputPath());
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
+    if (!signature.isEmpty() && size >= size_t(signature.size()) &&
+        std::memcmp(data, signature.constData(), size_t(signature.size())) != 0) {
+      f.write(signature);
+      data += signature.size();
+      size -= size_t(signature.size());
+    }
     f.write(reinterpret_cast<const char*>(data), qint64(size));
   }
   try {

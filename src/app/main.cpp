@@ -3,6 +3,7 @@
 #include "core/gridformats.h"
 #include "db/accountsets.h"
 #include "db/datamodule.h"
+#include "masterdata/ui/documenthooks.h"
 #include "platform/paths.h"
 #include "platform/ui/messageboxes.h"
 #include "platform/ui/translations.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   // program; templates edited there are kept.
   platform::paths::installShippedFolder(QStringLiteral("report"));
   installGridNumberFormats();
+  masterdata::installDocumentDialogs();
   {
     TF_Loading splash;
     platform::showModal(&splash);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <vector>
 
+#include "core/bookssql.h"
 #include "core/corehelpers.h"
 #include "core/loginstate.h"
 #include "core/rounding.h"
@@ -54,14 +55,14 @@ QString balanceBefore(const Ledger& l, const QVariantList& key, const QString& r
     params << id.toLongLong();
   }
   sql += QStringLiteral(" order by ") + l.dateColumn + QStringLiteral(" desc,id desc limit 1");
-  const QString v = dm().queryScalar(sql, params);
+  const QString v = books::scalar(sql, params);
   return v.isEmpty() ? QStringLiteral("0") : numberText(toNumber(v));
 }
 
 QString latestBalance(const Ledger& l, const QVariantList& key) {
-  return dm().queryScalar(QStringLiteral("select ") + l.balanceColumn + QStringLiteral(" from ") + l.table + where(l) +
-                              QStringLiteral(" order by ") + l.dateColumn + QStringLiteral(" desc,id desc limit 1"),
-                          key);
+  return books::scalar(QStringLiteral("select ") + l.balanceColumn + QStringLiteral(" from ") + l.table + where(l) +
+                           QStringLiteral(" order by ") + l.dateColumn + QStringLiteral(" desc,id desc limit 1"),
+                       key);
 }
 
 // Rewrites the balances of the sequence from `from` on; returns the last balance (the
@@ -73,11 +74,11 @@ double recalc(const Ledger& l, const QVariantList& key, const QString& from, qin
   // From a row: the rows of the date before it keep their balances.
   const QString position = fromId > 0 ? QStringLiteral("(") + l.dateColumn + QStringLiteral(",id)") : l.dateColumn;
   const QString bound = fromId > 0 ? QStringLiteral("(?,?)") : QStringLiteral("?");
-  double balance = toNumber(dm().queryScalar(QStringLiteral("select ") + l.balanceColumn + QStringLiteral(" from ") + l.table +
-                                                 where(l) + QStringLiteral(" and ") + position + QStringLiteral("<") +
-                                                 bound + QStringLiteral(" order by ") + l.dateColumn +
-                                                 QStringLiteral(" desc,id desc limit 1"),
-                                             before));
+  double balance = toNumber(books::scalar(QStringLiteral("select ") + l.balanceColumn + QStringLiteral(" from ") + l.table +
+                                              where(l) + QStringLiteral(" and ") + position + QStringLiteral("<") +
+                                              bound + QStringLiteral(" order by ") + l.dateColumn +
+                                              QStringLiteral(" desc,id desc limit 1"),
+                                          before));
 
   // Load the rows first, then write.
   struct Row {
@@ -89,25 +90,27 @@ double recalc(const Ledger& l, const QVariantList& key, const QString& from, qin
     QString columns = QStringLiteral("id");
     for (const QString& c : l.plus) columns += QLatin1Char(',') + c;
     for (const QString& c : l.minus) columns += QLatin1Char(',') + c;
-    Query q(&dm().ADOConn);
-    q.setSql(QStringLiteral("select ") + columns + QStringLiteral(" from ") + l.table + where(l) + QStringLiteral(" and ") +
-                 position + QStringLiteral(">=") + bound + QStringLiteral(" order by ") + l.dateColumn +
-                 QStringLiteral(",id"),
-             before);
-    q.open();
-    while (q.next()) {
-      double change = 0;  // a missing amount counts as 0
-      int i = 1;
-      for (int n = 0; n < l.plus.size(); ++n) change += q.num(i++);
-      for (int n = 0; n < l.minus.size(); ++n) change -= q.num(i++);
-      rows.push_back({q.value(0).toLongLong(), change});
-    }
+    // Amounts read as the SQL module gives them: NULL, or text that is no number, counts as 0.
+    auto amount = [](const books::RowView& r, int i) {
+      const QVariant v = r.value(i);
+      return v.isNull() ? 0.0 : v.toDouble();
+    };
+    books::scan(QStringLiteral("select ") + columns + QStringLiteral(" from ") + l.table + where(l) +
+                    QStringLiteral(" and ") + position + QStringLiteral(">=") + bound + QStringLiteral(" order by ") + l.dateColumn +
+                    QStringLiteral(",id"),
+                before, [&](const books::RowView& r) {
+                  double change = 0;  // a missing amount counts as 0
+                  int i = 1;
+                  for (int n = 0; n < l.plus.size(); ++n) change += amount(r, i++);
+                  for (int n = 0; n < l.minus.size(); ++n) change -= amount(r, i++);
+                  rows.push_back({r.value(0).toLongLong(), change});
+                });
   }
   const QString update =
       QStringLiteral("update ") + l.table + QStringLiteral(" set ") + l.balanceColumn + QStringLiteral("=? where id=?");
   for (const Row& r : rows) {
     balance = round8(balance + r.change);
-    dm().execSql(update, {balance, r.id});
+    books::exec(update, {balance, r.id});
   }
   return balance;
 }
@@ -128,9 +131,9 @@ void recalcPartnerLedger(const QString& partnerSn, const QString& kind, const QS
   Transaction tx(dm().ADOConn);
   const double balance = recalc(partnerLedger(), {kind, partnerSn}, fromDate, fromId);
   if (kind == QStringLiteral("kh"))
-    dm().execSql(QStringLiteral("update jxc_khxx set kh_lwje=? where kh_sn=?"), {balance, partnerSn});
+    books::exec(QStringLiteral("update jxc_khxx set kh_lwje=? where kh_sn=?"), {balance, partnerSn});
   else if (kind == QStringLiteral("ghs"))
-    dm().execSql(QStringLiteral("update jxc_ghsxx set ghs_lwje=? where ghs_sn=?"), {balance, partnerSn});
+    books::exec(QStringLiteral("update jxc_ghsxx set ghs_lwje=? where ghs_sn=?"), {balance, partnerSn});
   tx.commit();
 }
 

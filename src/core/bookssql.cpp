@@ -17,17 +17,17 @@ namespace books {
 
 namespace {
 
-struct QStringHash {
-  size_t operator()(const QString& s) const noexcept { return qHash(s); }
-};
-
-// The prepared statements of the current scope, for one connection.
-struct StatementCache {
+// The current scope: whether its statements run on SQLite's own interface, kept prepared by
+// the connection.
+struct ScopeState {
   bool sqlite = false;
-  std::unordered_map<QString, std::unique_ptr<SqliteStatement>, QStringHash> direct;
 };
 
-thread_local StatementCache* activeCache = nullptr;
+thread_local ScopeState* activeCache = nullptr;
+
+// The connection keeps every statement it was given; a scope that starts with more than
+// this many kept lets them go first (the texts come from code, so this is a safety net).
+constexpr int kMaxKeptStatements = 512;
 
 int failAt = 0;
 int statementCounter = 0;
@@ -76,10 +76,7 @@ class Statement {
     Q_UNUSED(forSelect);
     countStatement(sql);
     if (activeCache && activeCache->sqlite) {
-      auto it = activeCache->direct.find(sql);
-      if (it == activeCache->direct.end())
-        it = activeCache->direct.emplace(sql, std::make_unique<SqliteStatement>(conn(), sql)).first;
-      d_ = it->second.get();
+      d_ = &conn().preparedStatement(sql);
       for (int i = 0; i < params.size(); ++i) bindDirect(*d_, i, params.at(i));
       pending_ = d_->step();
       return;
@@ -251,10 +248,7 @@ int RepeatedStatement::exec() {
 
 DirectStatement::DirectStatement(const QString& sql) : sql_(sql) {
   if (activeCache && activeCache->sqlite) {
-    auto it = activeCache->direct.find(sql);
-    if (it == activeCache->direct.end())
-      it = activeCache->direct.emplace(sql, std::make_unique<SqliteStatement>(conn(), sql)).first;
-    stmt_ = it->second.get();
+    stmt_ = &conn().preparedStatement(sql);
   } else {
     own_ = std::make_unique<SqliteStatement>(conn(), sql);
     stmt_ = own_.get();
@@ -270,8 +264,10 @@ void DirectStatement::noteRun() { countStatement(sql_); }
 StatementScope::StatementScope() {
   if (activeCache) return;
   owner_ = true;
-  activeCache = new StatementCache;
+  activeCache = new ScopeState;
   activeCache->sqlite = conn().isOpen() && conn().isSqlite();
+  // No kept statement is running between scopes.
+  if (conn().preparedStatementCount() > kMaxKeptStatements) conn().dropPreparedStatements();
 }
 
 StatementScope::~StatementScope() {

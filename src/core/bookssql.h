@@ -14,9 +14,10 @@ class QSqlQuery;
 class SqliteStatement;
 
 // The statements of the books: the goods ledger, FIFO layers, stock checks and the
-// postings all run their SQL through these few calls.  Inside a StatementScope a
-// statement with bound values is prepared once and reused, which keeps a posting of many
-// lines cheap; a scope also marks one unit of posting work.
+// postings all run their SQL through these few calls.  Inside a StatementScope on SQLite a
+// statement is prepared once and kept by the connection for every later scope, which keeps
+// a posting of many lines, and the next posting, cheap; a scope also marks one unit of
+// posting work.
 namespace books {
 
 // The built-in balancing goods that carries discounts and write-offs; it never moves
@@ -69,7 +70,8 @@ class RowView {
 void scan(const QString& sql, const QVariantList& params, const std::function<void(const RowView&)>& row);
 
 // One unit of posting work: on SQLite its statements run straight on SQLite's own interface
-// and stay prepared for the scope's lifetime.  Nested scopes share the outermost one.
+// and stay prepared (by the connection, until it closes).  Nested scopes share the outermost
+// one.
 class StatementScope {
  public:
   StatementScope();
@@ -98,7 +100,7 @@ class RepeatedStatement {
 };
 
 // A statement on SQLite's own interface (SqliteStatement) for the loops over many rows,
-// prepared once per scope; only on SQLite connections.  Each run counts for the test hook.
+// kept prepared inside a scope; only on SQLite connections.  Each run counts for the test hook.
 class DirectStatement {
  public:
   explicit DirectStatement(const QString& sql);

@@ -20,4 +20,13 @@ double toNumber(const QString& text);
 // First field of the first row on the account set, as a number (0 when none).
 double scalarNumber(const QString& sql, const QVariantList& params = {});
 
+// Replaces every entry `oldName` of a comma-separated list ("admin,张三,") by `newName`,
+// letter case ignored; other entries, even those containing the old name, stay as they are.
+QString renameListEntry(const QString& list, const QString& oldName, const QString& newName);
+
+// Rewrites the entry `oldName` to `newName` (renameListEntry) in every row of `table`
+// whose comma-separated list `column` holds it; the rows are read first, then written by id.
+// Table and column come from code.
+void renameListEntries(const QString& table, const QString& column, const QString& oldName, const QString& newName);
+
 }  // namespace core_detail

@@ -131,9 +131,10 @@ QHash<QString, QString> resolveDuplicates(const QString& number, const DocumentK
   const QString h = k.header(), s = k.status();
   const int count = scalar(QStringLiteral("select count(*) from ") + h + QStringLiteral(" where gl_djh=?"), {number}).toInt();
   if (count == 0) return moved;
-  const QString checkedBy = scalar(QStringLiteral("select a_name from ") + h + QStringLiteral(" where ") + s +
-                                       QStringLiteral("=1 and gl_djh=? order by id desc limit 1"),
-                                   {number});
+  const QString checkedBy = count < 2 ? QString()
+                                      : scalar(QStringLiteral("select a_name from ") + h + QStringLiteral(" where ") + s +
+                                                   QStringLiteral("=1 and gl_djh=? order by id desc limit 1"),
+                                               {number});
   if (count > 1 && !checkedBy.isEmpty()) {
     // The checked operator's own unchecked header is a copy of his checked document, unless
     // lines came under the number after it was posted (his screen had been given the number
@@ -161,12 +162,16 @@ QHash<QString, QString> resolveDuplicates(const QString& number, const DocumentK
            {number, checkedBy});
     }
   }
-  const bool taken = exists(QStringLiteral("select id from ") + h + QStringLiteral(" where ") + s +
-                     QStringLiteral("=1 and gl_djh=? limit 1"),
-                 {number});
-  Rows groups = select(QStringLiteral("select min(coalesce(a_name,'')) as a_name,min(id) as rid from ") + h +
-                           QStringLiteral(" where ") + s + QStringLiteral("=0 and gl_djh=? group by lower(coalesce(a_name,'')) order by 1"),
-                       {number});
+  // A lone header is its own keeper (or, checked, keeps the number): nobody's header moves.
+  const bool taken = count > 1 && exists(QStringLiteral("select id from ") + h + QStringLiteral(" where ") + s +
+                                             QStringLiteral("=1 and gl_djh=? limit 1"),
+                                         {number});
+  const Rows groups =
+      count < 2 ? Rows()
+                : select(QStringLiteral("select min(coalesce(a_name,'')) as a_name,min(id) as rid from ") + h +
+                             QStringLiteral(" where ") + s +
+                             QStringLiteral("=0 and gl_djh=? group by lower(coalesce(a_name,'')) order by 1"),
+                         {number});
   // The operator who checks keeps the number; otherwise the first group does.
   int keeper = -1;
   if (!taken) {

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -72,12 +73,6 @@ bool issueByCost(const QString& flag) {
          flag == QLatin1String("lt");
 }
 
-struct WalkRow {
-  qlonglong id;
-  QString flag;
-  double sl, je, dj, zcb;
-};
-
 }  // namespace
 
 const MovementRule& movementRule(const QString& code) {
@@ -86,8 +81,28 @@ const MovementRule& movementRule(const QString& code) {
   return it == rules().constEnd() ? none : it.value();
 }
 
-void walkStep(WalkState& st, const QString& flag, double s, double je, double dj, double zcb, const WalkSettings& ws) {
-  const MovementRule& rule = movementRule(flag);
+namespace {
+
+// What a walk needs of a row's movement code, looked up once per code rather than per row.
+struct RowRule {
+  const MovementRule* rule;
+  bool byCost;  // an issue whose value falls by its cost under FIFO
+};
+
+// The cost method as the walk tests it: FIFO values issues at cost, the moving average sets
+// the value from the average; any other setting does neither.
+struct Method {
+  bool fifo;
+  bool movingAverage;
+};
+
+Method methodOf(const WalkSettings& ws) {
+  return Method{ws.costMethod == QLatin1String("1"), ws.costMethod == QLatin1String("0")};
+}
+
+void step(WalkState& st, const RowRule& code, const Method& method, double s, double je, double dj, double zcb,
+          const WalkSettings& ws) {
+  const MovementRule& rule = *code.rule;
   double qa = 0, va = 0;
   // Quantity.  Inbound stock meeting a negative running quantity (or the reverse) is
   // averaged over absolute quantities and values.
@@ -117,17 +132,45 @@ void walkStep(WalkState& st, const QString& flag, double s, double je, double dj
   st.p = roundTo(st.p, ws.moneyDecimals);
   st.q = roundTo(st.q, ws.qtyDecimals);
   // Value.
-  if (ws.costMethod == QLatin1String("1") && issueByCost(flag))
+  if (method.fifo && code.byCost)
     st.v = st.v - zcb;
   else
     st.v = st.v + je;
-  if (ws.costMethod == QLatin1String("0")) {
+  if (method.movingAverage) {
     st.v = st.p * st.q;
   } else if (!isZero(st.q)) {
     st.p = std::fabs(st.v / st.q);
     if (!isZero(st.v) && ((st.v > 0) != (st.q > 0))) st.v = -st.v;
   }
   st.v = roundTo(st.v, ws.totalDecimals);
+}
+
+// The rules of the codes a walk meets, by the code's bytes as the ledger stores them: a long
+// walk meets a handful of codes many thousands of times.
+class RowRules {
+ public:
+  const RowRule& of(QByteArrayView code) {
+    for (const auto& [known, rule] : seen_)
+      if (known == code) return rule;
+    const QString flag = QString::fromUtf8(code);
+    seen_.emplace_back(code.toByteArray(), RowRule{&movementRule(flag), issueByCost(flag)});
+    return seen_.back().second;
+  }
+
+ private:
+  std::deque<std::pair<QByteArray, RowRule>> seen_;  // a deque: the rules handed out stay put
+};
+
+struct WalkRow {
+  qlonglong id;
+  const RowRule* code;
+  double sl, je, dj, zcb;
+};
+
+}  // namespace
+
+void walkStep(WalkState& st, const QString& flag, double s, double je, double dj, double zcb, const WalkSettings& ws) {
+  step(st, RowRule{&movementRule(flag), issueByCost(flag)}, methodOf(ws), s, je, dj, zcb, ws);
 }
 
 void recalcMovingAverageFrom(const QString& goods, const QString& warehouse, const QString& date,
@@ -160,11 +203,15 @@ void recalcMovingAverageFrom(const QString& goods, const QString& warehouse, con
   // reads and writes through SQLite's own interface: a back-dated row can re-walk a long
   // history.
   const bool direct = conn().isSqlite();
-  std::vector<WalkRow> rows;
+  // The rows' room is kept from one walk to the next: growing it anew for a long history
+  // would copy every row read so far several times over.
+  thread_local std::vector<WalkRow> rows;
+  rows.clear();
   const QString walkSql =
       QStringLiteral("select id,gl_flag,gl_sl,gl_je,gl_dj,gl_zcb from jxc_goodslist where g_sn=? and ck_sn=? and ") +
       (fromId > 0 ? QStringLiteral("(gl_kdrq,id)>=(?,?) ") : QStringLiteral("gl_kdrq>=? ")) +
       (excludedId != 0 ? QStringLiteral("and id<>? order by gl_kdrq,id") : QStringLiteral("order by gl_kdrq,id"));
+  RowRules codes;
   if (direct) {
     DirectStatement sel(walkSql);
     sel.noteRun();
@@ -175,14 +222,15 @@ void recalcMovingAverageFrom(const QString& goods, const QString& warehouse, con
     if (fromId > 0) sel->bind(next++, static_cast<qint64>(fromId));
     if (excludedId != 0) sel->bind(next, static_cast<qint64>(excludedId));
     while (sel->step())
-      rows.push_back(WalkRow{sel->integer(0), sel->text(1), sel->number(2), sel->number(3), sel->number(4),
-                             sel->number(5)});
+      rows.push_back(WalkRow{sel->integer(0), &codes.of(sel->bytes(1)), sel->number(2), sel->number(3),
+                             sel->number(4), sel->number(5)});
   } else {
     QVariantList params{goods, warehouse, date};
     if (fromId > 0) params << fromId;
     if (excludedId != 0) params << excludedId;
-    scan(walkSql, params, [&rows](const RowView& r) {
-      rows.push_back(WalkRow{r.integer(0), r.text(1), r.number(2), r.number(3), r.number(4), r.number(5)});
+    scan(walkSql, params, [&codes](const RowView& r) {
+      rows.push_back(WalkRow{r.integer(0), &codes.of(r.text(1).toUtf8()), r.number(2), r.number(3), r.number(4),
+                             r.number(5)});
     });
   }
 
@@ -190,9 +238,10 @@ void recalcMovingAverageFrom(const QString& goods, const QString& warehouse, con
       QStringLiteral("update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_pjjj=?,gl_kc=?,gl_kczje=? where id=?");
   std::unique_ptr<DirectStatement> fast;
   std::unique_ptr<RepeatedStatement> slow;
+  const Method method = methodOf(ws);
   for (const WalkRow& r : rows) {
     const double sqsl = round8(st.q), sqje = round8(st.v);
-    walkStep(st, r.flag, r.sl, r.je, r.dj, r.zcb, ws);
+    step(st, *r.code, method, r.sl, r.je, r.dj, r.zcb, ws);
     const double values[5] = {sqsl, sqje, round8(st.p), round8(st.q), round8(st.v)};
     if (direct) {
       if (!fast) fast = std::make_unique<DirectStatement>(updateSql);
@@ -208,6 +257,8 @@ void recalcMovingAverageFrom(const QString& goods, const QString& warehouse, con
       slow->exec();
     }
   }
+
+  if (rows.capacity() > (size_t(1) << 20)) rows = {};  // a walk of millions of rows gives its room back
 
   // The stock row: total cost always, average cost when it is refreshed.
   const bool refreshAverage =

@@ -1,12 +1,12 @@
 #include "core/oplog.h"
 
+#include "core/bookssql.h"
 #include "core/loginstate.h"
-#include "db/datamodule.h"
 #include "platform/clock.h"
 
 void writeLog(const QString& note) {
-  dm().execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values (?,?,?)"),
-               {platform::clock::nowText(), loginState().operatorName, note.left(200)});
+  books::exec(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values (?,?,?)"),
+              {platform::clock::nowText(), loginState().operatorName, note.left(200)});
 }
 
 namespace {

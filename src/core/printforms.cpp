@@ -76,6 +76,8 @@ const QList<PrintForm>& printForms() {
       {"posxsd", "POS销售单", "pos", ""},
       {"txm", "商品条码标签", "", ""},
       {"sjtxkc", "库存报警表", "", ""},
+      {"user", "员工信息表", "", ""},
+      {"ckgl", "仓库信息表", "", ""},
       {"cgjhdsh", "待审核采购单", "", "", true},
       {"cgjhdjb", "采购进货单据表", "", "", true},
       {"cgjhhzb", "采购进货汇总表", "", "", true},
@@ -145,6 +147,13 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
     if (columns) cols = statementColumns(posTicketLinesSql(), {QString()});
   } else if (f.templateName == "txm") {
     if (columns) cols = statementColumns(kLabelLinesSql, {});
+  } else if (f.templateName == "user" || f.templateName == "ckgl") {
+    // Master lists print the rows their grid shows: every column of the list's table.
+    vars = company;
+    if (columns)
+      cols = statementColumns(QStringLiteral("select * from ") +
+                                  (f.templateName == "user" ? QStringLiteral("jxc_user") : QStringLiteral("jxc_ckxx")),
+                              {});
   } else if (f.templateName == "sjtxkc") {
     vars = QStringList{"ckName"} + company;
     cols = QStringList{"g_sn", "g_name", "dw_name", "gg_name", "color_name", "g_zdkc", "kc"};

@@ -22,7 +22,8 @@ struct PrintForm {
 };
 
 // Every shipped template: the document forms, the POS ticket "posxsd", the barcode labels
-// "txm" and the low-stock list "sjtxkc".
+// "txm", the low-stock list "sjtxkc" and the master lists "user" (staff) and "ckgl"
+// (warehouses).
 const QList<PrintForm>& printForms();
 
 // The template's base name: "cgjh.fr3", "cgjh.vrt" and "report/cgjh.vrt" all give "cgjh".

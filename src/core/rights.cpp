@@ -17,16 +17,22 @@ bool holds(const QString& rights, int position) {
   return position >= 1 && position <= rights.size() && rights.at(position - 1) == QLatin1Char('1');
 }
 
-QString likeOperatorCode() { return QStringLiteral("%") + loginState().operatorSn + QStringLiteral("%"); }
-
 }  // namespace
+
+QString operatorWarehousePattern() { return likeContaining(loginState().operatorSn); }
+
+QString warehouseBoundCondition(const QString& column) {
+  return QStringLiteral("(") + column + QStringLiteral("='-1' or ") + column +
+         QStringLiteral(" in (select ck_sn from jxc_ckxx where ck_asn like ? escape '\\'))");
+}
 
 bool hasPermission(const QString& module, int position) {
   const LoginState& s = loginState();
   if (!isRightsColumn(module)) return false;
   if (s.setting(QStringLiteral("cs_cgyh")) == QStringLiteral("1") && s.roleSn != kAdministratorRole) {
     const QString warehouse =
-        dm().queryScalar(QStringLiteral("select ck_sn from jxc_ckxx where ck_asn like ?"), {likeOperatorCode()});
+        dm().queryScalar(QStringLiteral("select ck_sn from jxc_ckxx where ck_asn like ? escape '\\'"),
+                         {operatorWarehousePattern()});
     if (warehouse.isEmpty()) return false;
   }
   const QString rights =
@@ -64,11 +70,9 @@ void openSupplierListForOperator(const QString& orderFlag) {
   QString sql;
   QVariantList params;
   if (warehouseBindingApplies()) {
-    sql = QStringLiteral(
-              "select * from jxc_ghsxx where ghs_forbid=0 and (ck_sn='-1' or ck_sn in "
-              "(select ck_sn from jxc_ckxx where ck_asn like ?)) order by id ") +
-          direction;
-    params << likeOperatorCode();
+    sql = QStringLiteral("select * from jxc_ghsxx where ghs_forbid=0 and ") +
+          warehouseBoundCondition(QStringLiteral("ck_sn")) + QStringLiteral(" order by id ") + direction;
+    params << operatorWarehousePattern();
   } else {
     sql = QStringLiteral("select * from jxc_ghsxx where ghs_forbid=0 order by id ") + direction;
   }
@@ -83,8 +87,8 @@ void openCustomerListForOperator(const QString& orderFlag) {
       "select a.*,b.kt_name as ktname from jxc_khxx a,jxc_khtype b where a.kt_sn=b.kt_sn and a.kh_forbid=0 ");
   QVariantList params;
   if (warehouseBindingApplies()) {
-    sql += QStringLiteral("and (a.ck_sn='-1' or a.ck_sn in (select ck_sn from jxc_ckxx where ck_asn like ?)) ");
-    params << likeOperatorCode();
+    sql += QStringLiteral("and ") + warehouseBoundCondition(QStringLiteral("a.ck_sn")) + QStringLiteral(" ");
+    params << operatorWarehousePattern();
   }
   sql += QStringLiteral("order by a.id ") + direction;
   Query& q = dm().query(QStringLiteral("Q_Khxx"));

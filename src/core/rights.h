@@ -21,6 +21,14 @@ bool operatorHasPermission(const QString& module, int position, const QString& o
 // a role other than the administrator).
 bool warehouseBindingApplies();
 
+// The condition that keeps the rows of a partner or staff list bound to all warehouses
+// ("-1") or to a warehouse whose operator list holds the signed-in operator; `column` is the
+// row's warehouse column ("ck_sn", "a.ck_sn").  Bind operatorWarehousePattern() for its one
+// parameter.
+QString warehouseBoundCondition(const QString& column);
+// The LIKE pattern finding the signed-in operator's code in a warehouse's operator list.
+QString operatorWarehousePattern();
+
 // The shared supplier and customer lists (Q_Ghsxx, Q_Khxx).
 void openSupplierList();
 void openCustomerList();

@@ -6,7 +6,10 @@ double roundTo(double x, int decimals) {
   if (!std::isfinite(x)) return 0.0;
   if (decimals < 0) decimals = 0;
   if (decimals > 10) decimals = 10;
-  const double scale = std::pow(10.0, decimals);
+  // The powers of ten up to 10^10 are exact doubles: a table gives what pow() gives, without
+  // its cost in the walks that round every value of every row.
+  static constexpr double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+  const double scale = kScale[decimals];
   double r = std::round((x + 0.000000001) * scale) / scale;
   if (r == 0.0) r = 0.0;  // no -0
   return r;

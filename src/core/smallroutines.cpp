@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/bookssql.h"
 #include "core/loginstate.h"
 #include "db/database.h"
 #include "db/datamodule.h"
@@ -58,26 +59,20 @@ void clearOperatorTempRows() {
 
 void ensureDiscountGoodsStockRows(const QString&) {
   Transaction tx(dm().ADOConn);
-  std::vector<QString> warehouses;
-  {
-    Query q(&dm().ADOConn);
-    q.setSql(QStringLiteral(
-        "select ck_sn from jxc_ckxx where ck_sn not in (select ck_sn from jxc_kcsp where g_sn='00000000' and ck_sn is not null)"));
-    q.open();
-    while (q.next()) warehouses.push_back(q.str(0));
-  }
-  for (const QString& w : warehouses)
-    dm().execSql(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,ck_sn,g_sn,kc_zsl) values (0,0,0,?,'00000000',0)"),
-                 {w});
+  const books::Rows warehouses = books::select(QStringLiteral(
+      "select ck_sn from jxc_ckxx where ck_sn not in (select ck_sn from jxc_kcsp where g_sn='00000000' and ck_sn is not null)"));
+  for (int i = 0; i < warehouses.size(); ++i)
+    books::exec(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,ck_sn,g_sn,kc_zsl) values (0,0,0,?,'00000000',0)"),
+                {warehouses.str(i, 0)});
   tx.commit();
 }
 
 void monthStockHook(const QString&, const QString&) {}
 
 void incrementPurchaseCount(const QString& staffSn) {
-  dm().execSql(QStringLiteral("update jxc_user set u_cgpl=coalesce(u_cgpl,0)+1 where u_sn=?"), {staffSn});
+  books::exec(QStringLiteral("update jxc_user set u_cgpl=coalesce(u_cgpl,0)+1 where u_sn=?"), {staffSn});
 }
 
 void incrementSaleCount(const QString& staffSn) {
-  dm().execSql(QStringLiteral("update jxc_user set u_xspl=coalesce(u_xspl,0)+1 where u_sn=?"), {staffSn});
+  books::exec(QStringLiteral("update jxc_user set u_xspl=coalesce(u_xspl,0)+1 where u_sn=?"), {staffSn});
 }

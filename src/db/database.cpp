@@ -9,6 +9,9 @@
 #include <QUrlQuery>
 #include <QUuid>
 #include <cmath>
+#include <unordered_map>
+
+#include "db/sqlitedirect.h"
 
 #include "db/pgserver.h"
 
@@ -51,7 +54,25 @@ bool isPostgresLocator(const QString& nameOrLocator) {
 }
 
 // ---------------------------------------------------------------------------
-Connection::Connection(QString connectionName) : name_(std::move(connectionName)) {}
+struct Connection::PreparedStatements {
+  struct Hash {
+    size_t operator()(const QString& s) const noexcept { return qHash(s); }
+  };
+  std::unordered_map<QString, std::unique_ptr<SqliteStatement>, Hash> bySql;
+};
+
+Connection::Connection(QString connectionName)
+    : name_(std::move(connectionName)), prepared_(std::make_unique<PreparedStatements>()) {}
+
+SqliteStatement& Connection::preparedStatement(const QString& sql) {
+  auto it = prepared_->bySql.find(sql);
+  if (it == prepared_->bySql.end()) it = prepared_->bySql.emplace(sql, std::make_unique<SqliteStatement>(*this, sql)).first;
+  return *it->second;
+}
+
+void Connection::dropPreparedStatements() { prepared_->bySql.clear(); }
+
+int Connection::preparedStatementCount() const { return int(prepared_->bySql.size()); }
 
 Connection::~Connection() {
   if (!QCoreApplication::instance()) return;  // the SQL drivers are gone with the application
@@ -64,6 +85,7 @@ QSqlDatabase Connection::db() const { return QSqlDatabase::database(name_, false
 bool Connection::isOpen() const { return QSqlDatabase::contains(name_) && db().isOpen(); }
 
 void Connection::close() {
+  dropPreparedStatements();  // SQLite closes no database that still has statements
   if (!QSqlDatabase::contains(name_)) return;
   {
     QSqlDatabase d = QSqlDatabase::database(name_, false);
@@ -96,6 +118,10 @@ void Connection::openSqliteFile(const QString& path, bool createIfMissing) {
     const QString mode = scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
     Q_UNUSED(mode);
     exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    // Up to 32 MiB of pages kept in memory (2 MiB by default): a posting in a set with a long
+    // history touches index pages spread over all its goods, and re-reading them from the file
+    // for every document made its cost grow with the history.  Taken only as pages are read.
+    exec(QStringLiteral("PRAGMA cache_size=-32768"));
     exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
   } catch (const SqlError& e) {
     close();

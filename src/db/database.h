@@ -35,6 +35,8 @@ SqlError sqlFailure(const QSqlError& error, const QString& statement);
 
 enum class Engine { SQLite, PostgreSQL };
 
+class SqliteStatement;
+
 // True when the text names a PostgreSQL database ("postgresql://user:pw@host:port/db?schema=s").
 bool isPostgresLocator(const QString& nameOrLocator);
 
@@ -80,6 +82,15 @@ class Connection {
 
   int transactionDepth() const { return depth_; }
 
+  // A statement of this SQLite connection, prepared at its first use and kept until the
+  // connection closes: a posting runs the same few dozen statements for every document, and
+  // preparing them anew each time costs as much as running them.  The caller resets it after
+  // use; nothing else may hold it across a call that could drop the statements.
+  SqliteStatement& preparedStatement(const QString& sql);
+  // Finalizes the kept statements (closing does it too).  Only while none of them is running.
+  void dropPreparedStatements();
+  int preparedStatementCount() const;
+
  private:
   friend class Transaction;
   void begin();
@@ -90,6 +101,8 @@ class Connection {
   QString target_;
   Engine engine_ = Engine::SQLite;
   int depth_ = 0;
+  struct PreparedStatements;
+  std::unique_ptr<PreparedStatements> prepared_;
 };
 
 // One unit of work.  The outermost transaction takes the account set's single writer lock

@@ -70,6 +70,11 @@ QString SqliteStatement::text(int column) const {
   return t ? QString::fromUtf8(reinterpret_cast<const char*>(t), sqlite3_column_bytes(stmt_, column)) : QString();
 }
 
+QByteArrayView SqliteStatement::bytes(int column) const {
+  const unsigned char* t = sqlite3_column_text(stmt_, column);
+  return t ? QByteArrayView(reinterpret_cast<const char*>(t), sqlite3_column_bytes(stmt_, column)) : QByteArrayView();
+}
+
 bool SqliteStatement::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
 QVariant SqliteStatement::value(int column) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -30,6 +31,8 @@ class SqliteStatement {
   double number(int column) const;
   qint64 integer(int column) const;
   QString text(int column) const;
+  // The column's text as stored (UTF-8), valid until the next step or reset.
+  QByteArrayView bytes(int column) const;
   bool isNull(int column) const;
   // The column's value as the SQL module gives it: integer, real, text or null.
   QVariant value(int column) const;

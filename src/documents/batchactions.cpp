@@ -1,7 +1,10 @@
 #include "documents/batchactions.h"
 
+#include <QElapsedTimer>
+
 #include "core/bookssql.h"
 #include "core/oplog.h"
+#include "db/database.h"
 
 namespace documents {
 
@@ -27,11 +30,31 @@ void refuse(BatchSummary& s, const QString& number, Status status, const QString
   s.refusals.push_back({number, r});
 }
 
+// Walks the numbers in runs that share one outer transaction.  Each document's own
+// transaction inside is a savepoint, so a refusal still rolls back only that document; the
+// run's commit makes the checks durable together, which saves a disk sync per document.  A
+// run ends after a few hundred milliseconds, so other operators wait at most that long for
+// the writer lock.  A failure rolls back the current run only (those documents stay pending,
+// as if never walked) and is thrown; the runs before it stay committed.
+template <typename Step>
+void walkInRuns(const QStringList& numbers, Step&& step) {
+  constexpr qint64 kRunMillis = 250;
+  qsizetype i = 0;
+  while (i < numbers.size()) {
+    Transaction run(books::conn());
+    QElapsedTimer clock;
+    clock.start();
+    do step(numbers.at(i++));
+    while (i < numbers.size() && clock.elapsed() < kRunMillis);
+    run.commit();
+  }
+}
+
 }  // namespace
 
 BatchSummary checkAll(const docs::DocumentKind& kind, const QStringList& numbers) {
   BatchSummary s;
-  for (const QString& number : numbers) {
+  walkInRuns(numbers, [&](const QString& number) {
     ++s.total;
     const QString date = books::scalar(QStringLiteral("select ") + kind.date() + QStringLiteral(" from ") +
                                            kind.header() + QStringLiteral(" where gl_djh=? order by id limit 1"),
@@ -40,35 +63,35 @@ BatchSummary checkAll(const docs::DocumentKind& kind, const QStringList& numbers
                                              QStringLiteral(" where gl_djh=? limit 1"),
                                          {number})) {
       refuse(s, number, Status::Refused, vanishedHeaderMessage(number));
-      continue;
+      return;
     }
     const QString precheck = approvalPrecheck(number, date.left(10));
     if (precheck != QLatin1String("ok")) {
       refuse(s, number, Status::Refused, precheck);
-      continue;
+      return;
     }
     const docs::Prepared p = docs::prepareCheck(kind, number);
     if (!p.questions.isEmpty()) {
       refuse(s, number, Status::Unanswered, p.questions.join(QStringLiteral("\r\n\r\n")));
-      continue;
+      return;
     }
     if (p.refused()) {
       refuse(s, number, Status::Refused, p.refusal);
-      continue;
+      return;
     }
     const ActionResult r = docs::runCheck(kind, number);
     if (r.posted())
       ++s.done;
     else if (r.status != Status::AlreadyChecked && r.status != Status::NoLines)
       s.refusals.push_back({number, r});
-  }
+  });
   return s;
 }
 
 BatchSummary cancelAll(const docs::DocumentKind& kind, const QStringList& numbers,
                        const std::function<bool(const QString&)>& ask) {
   BatchSummary s;
-  for (const QString& number : numbers) {
+  walkInRuns(numbers, [&](const QString& number) {
     ++s.total;
     const docs::Prepared p = docs::prepareCancel(kind, number, true);
     docs::Answers answers;
@@ -82,17 +105,17 @@ BatchSummary cancelAll(const docs::DocumentKind& kind, const QStringList& number
       }
       answers.accepted << q;
     }
-    if (declined) continue;
+    if (declined) return;
     if (p.refused()) {
       refuse(s, number, Status::Refused, p.refusal);
-      continue;
+      return;
     }
     const ActionResult r = docs::runCancel(kind, number, answers);
     if (r.cancelled())
       ++s.done;
     else
       s.refusals.push_back({number, r});
-  }
+  });
   return s;
 }
 

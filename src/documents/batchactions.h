@@ -9,8 +9,10 @@
 // Checking or cancelling the check of every document of a list (the pending list's "审核全部",
 // the query's "全部取消").  The screen asks its one question about the whole list first and
 // then passes the numbers; the walk asks nothing per document.  A refusal is collected and
-// the walk goes on with the next number; each document is its own transaction, so one
-// refusal never undoes another document's check or cancel.  Database failures are thrown.
+// the walk goes on with the next number; each document is its own (inner) transaction, so one
+// refusal never undoes another document's check or cancel.  Documents are committed in runs
+// of a few hundred milliseconds; a database failure rolls back the run it happened in (those
+// documents stay as they were) and is thrown.
 namespace documents {
 
 struct BatchOutcome {

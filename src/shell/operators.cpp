@@ -1,5 +1,6 @@
 #include "shell/operators.h"
 
+#include "core/corehelpers.h"
 #include "core/loginstate.h"
 #include "core/numbering.h"
 #include "core/oplog.h"
@@ -67,28 +68,6 @@ QString validateEntry(const OperatorEntry& entry, const QString& storedName, qin
                                     {storedName, ownId});
   if (!taken.isEmpty()) return QStringLiteral("用户名称不能重复！");
   return {};
-}
-
-// Rewrites every warehouse list that names `oldName` (rows read first, then written).
-void renameInWarehouses(const QString& oldName, const QString& newName) {
-  struct Change {
-    qint64 id;
-    QString list;
-  };
-  std::vector<Change> changes;
-  {
-    Query q(&dm().ADOConn);
-    q.setSql(QStringLiteral("select id,ck_aname from jxc_ckxx where ck_aname like ?"),
-             {QString(QStringLiteral("%") + oldName + QStringLiteral(",%"))});
-    q.open();
-    while (q.next()) {
-      const QString list = q.str(QStringLiteral("ck_aname"));
-      const QString renamed = renameInOperatorList(list, oldName, newName);
-      if (renamed != list) changes.push_back({q.value(QStringLiteral("id")).toLongLong(), renamed});
-    }
-  }
-  for (const Change& c : changes)
-    dm().execSql(QStringLiteral("update jxc_ckxx set ck_aname=? where id=?"), {c.list, c.id});
 }
 
 }  // namespace
@@ -170,7 +149,8 @@ QString modifyOperator(qint64 id, const OperatorEntry& entry) {
                    id});
   update.exec();
   if (update.rowsAffected() == 0) return vanishedText();  // rolled back: nothing was stored
-  if (name != row->name) renameInWarehouses(row->name, name);
+  if (name != row->name)
+    core_detail::renameListEntries(QStringLiteral("jxc_ckxx"), QStringLiteral("ck_aname"), row->name, name);
   tx.commit();
 
   // The session follows a renamed signed-in operator, so that what he writes from now on
@@ -225,10 +205,7 @@ QString pasteOperator(const CopyBuffer& buffer, QString* newCode) {
 }
 
 QString renameInOperatorList(const QString& list, const QString& oldName, const QString& newName) {
-  QStringList entries = list.split(QLatin1Char(','));
-  for (QString& e : entries)
-    if (!e.isEmpty() && e.compare(oldName, Qt::CaseInsensitive) == 0) e = newName;
-  return entries.join(QLatin1Char(','));
+  return core_detail::renameListEntry(list, oldName, newName);
 }
 
 bool changeOwnPassword(const QString& current, const QString& newPassword, const QString& newPasswordAgain,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "docfixture.h"
+#include "core/bookssql.h"
 #include "documents/batchactions.h"
 
 using testing_support::count;
@@ -53,6 +54,31 @@ TEST_P(BatchActionsTest, CancelAllAsksNothingPerDocumentAndCountsWhatItCancelled
   EXPECT_EQ(testing_support::text(QStringLiteral("select j_status from jxc_jhd where gl_djh=?"), {cancelled}).toInt(), 0);
   EXPECT_EQ(testing_support::text(QStringLiteral("select j_status from jxc_jhd where gl_djh=?"), {kept}).toInt(), 1);
   EXPECT_TRUE(noBoxes.shown().empty());
+  EXPECT_TRUE(testing_support::booksViolations().isEmpty());
+}
+
+// The walk commits in runs; a database failure rolls back the run it happened in (its
+// documents stay pending, nothing half-posted) and is thrown to the screen.
+TEST_P(BatchActionsTest, AFailureInCheckAllLeavesItsRunPendingAndWholeBooks) {
+  const QString first = storePurchaseReceipt({}, {{"G1", 2, 10}});
+  const QString second = storePurchaseReceipt({}, {{"G2", 1, 4}});
+  const QString before = testing_support::booksSnapshot();
+  int firstOnly = 0;  // statements the first document's check runs
+  {
+    Transaction probe(dm().ADOConn);
+    books::testhooks::failAtStatement(0);
+    books::testhooks::resetStatementCount();
+    ASSERT_EQ(documents::checkAll(receipt(), {first}).done, 1);
+    firstOnly = books::testhooks::statementsRun();
+    probe.rollback();
+  }
+  // Fails in the second document, after the first was checked in the same run.
+  books::testhooks::failAtStatement(firstOnly + 3);
+  EXPECT_THROW(documents::checkAll(receipt(), {first, second}), SqlError);
+  books::testhooks::failAtStatement(0);
+  EXPECT_EQ(testing_support::booksSnapshot(), before);
+  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhd where j_status=0")), 2);
+  EXPECT_EQ(documents::checkAll(receipt(), {first, second}).done, 2);
   EXPECT_TRUE(testing_support::booksViolations().isEmpty());
 }
 

@@ -1,6 +1,7 @@
 // The purchase receipt screen offscreen: opened from the menu as the main window opens it,
 // driven through its buttons, keys and grids, with the message boxes scripted, the modal
 // dialogs seen by the modal host and the prints recorded instead of printed.
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -181,6 +182,32 @@ TEST_P(CgjhUiTest, PrintOnSavePrintsTheStoredReceipt) {
   EXPECT_EQ(printed_[0].way, PrintWay::Direct);
   EXPECT_EQ(printed_[0].number, number);
   EXPECT_EQ(headerStatus(number), 0);
+}
+
+// The staff picker's choice refills the handler combo when it says so; the remark picker
+// writes the note.  Both get the receipt as their document.
+TEST_P(CgjhUiTest, StaffAndRemarkPickersFillTheHeader) {
+  auto& hooks = documents::ui::dialogHooks();
+  hooks.pickStaff = [](QWidget*, const docs::DocTarget& t) -> std::optional<documents::ui::StaffChoice> {
+    EXPECT_EQ(t.kind, &docs::kind("CJ"));
+    documents::ui::StaffChoice c;
+    c.code = QStringLiteral("200002");
+    c.name = QStringLiteral("李四");
+    c.refill = true;
+    c.handlers = {{QStringLiteral("200001"), QStringLiteral("张三")}, {QStringLiteral("200002"), QStringLiteral("李四")}};
+    c.selected = 1;
+    return c;
+  };
+  hooks.pickRemark = [](QWidget*, const docs::DocTarget&) { return std::optional<QString>(QStringLiteral("月结")); };
+  TF_Cgjh s;
+  open(s, [&] {
+    s.trigger(DocAction::PickStaff);
+    EXPECT_EQ(s.comUser->count(), 2);
+    EXPECT_EQ(s.comUser->currentText(), QStringLiteral("李四"));
+    EXPECT_EQ(s.entryValues().handlerSn, QStringLiteral("200002"));
+    s.trigger(DocAction::PickRemark);
+    EXPECT_EQ(s.tnote->text(), QStringLiteral("月结"));
+  });
 }
 
 // A save that fails is rolled back and shown; the lines stay and "保存(F5)" works again.

@@ -107,8 +107,8 @@ void fillEmployeeCombo(QComboBox* combo, const QString& flagColumn, const QStrin
   QString sql = QStringLiteral("select * from jxc_user where u_jy=0");
   QVariantList params;
   if (bound) {
-    sql += QStringLiteral(" and (ck_sn='-1' or ck_sn in (select ck_sn from jxc_ckxx where ck_asn like ?))");
-    params << QString(QStringLiteral("%") + loginState().operatorSn + QStringLiteral("%"));
+    sql += QStringLiteral(" and ") + warehouseBoundCondition(QStringLiteral("ck_sn"));
+    params << operatorWarehousePattern();
   }
   if (!flagColumn.isEmpty()) sql += QStringLiteral(" and ") + flagColumn + QStringLiteral("<>0");
   sql += QStringLiteral(" order by id");
@@ -122,8 +122,8 @@ void fillCustomerSalesmanCombo(QComboBox* combo, const QString& display, const Q
   QString sql = QStringLiteral("select u_sn,u_name from jxc_user where u_jy=0 and u_xs<>0");
   QVariantList params;
   if (warehouseBindingApplies()) {
-    sql += QStringLiteral(" and (ck_sn='-1' or ck_sn in (select ck_sn from jxc_ckxx where ck_asn like ?))");
-    params << QString(QStringLiteral("%") + loginState().operatorSn + QStringLiteral("%"));
+    sql += QStringLiteral(" and ") + warehouseBoundCondition(QStringLiteral("ck_sn"));
+    params << operatorWarehousePattern();
   }
   struct Row {
     int sort;

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -14,9 +15,21 @@ class QWidget;
 // take the place of hand-over texts.
 namespace documents::ui {
 
+// An item of a handler combo: a staff member's name keyed by his code.
+struct HandlerItem {
+  QString code;
+  QString name;
+};
+
 struct StaffChoice {
   QString code;  // u_sn
   QString name;  // u_name
+  // Whether the caller refills its handler combo with `handlers` (the staff of the
+  // document's role), and the item to select then (-1: none, e.g. a picked person without
+  // the role); screens whose combo is kept as it is get refill false.
+  bool refill = false;
+  QList<HandlerItem> handlers;
+  int selected = -1;
 };
 
 struct PartnerChoice {

@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "core/loginstate.h"
+#include "core/ui/combos.h"
 #include "core/ui/numberedit.h"
 #include "documents/ui/barcodepanel.h"
 #include "documents/ui/datepresetmenu.h"
@@ -813,6 +814,17 @@ void DocumentScreen::onPartnerAdd() {
 
 void DocumentScreen::onPartnerModify(const QString& code) {
   if (dialogHooks().modifyPartner(this, entryTarget(), code)) partnerOrderChanged(partnerPanel->order());
+}
+
+bool DocumentScreen::pickHandler() {
+  const std::optional<StaffChoice> staff = dialogHooks().pickStaff(this, entryTarget());
+  if (!staff) return false;
+  if (staff->refill) {
+    comUser->clear();
+    for (const HandlerItem& h : staff->handlers) addKeyedItem(comUser, h.name, h.code);
+    comUser->setCurrentIndex(staff->selected);
+  }
+  return true;
 }
 
 void DocumentScreen::pickerPartnerChosen(DocTab tab, const QString& name) {

@@ -302,6 +302,9 @@ class DocumentScreen : public QDialog {
   virtual void onPartnerModify(const QString& code);
   // Picks the partner on the pending or query tab.
   virtual void pickerPartnerChosen(DocTab tab, const QString& name);
+  // Opens the staff picker for the document's handler; its choice refills the handler combo
+  // when it says so.  True when a handler was chosen.
+  bool pickHandler();
 
   void keyPressEvent(QKeyEvent* event) override;
   void reject() override;

@@ -47,14 +47,24 @@ class TextBudget {
   qint64 characters_ = 0;
 };
 
-// Builds SheetData from cells met in any order; later cells at the same place win.
+// Builds SheetData from cells met in any order; later cells at the same place win.  Empty
+// values are dropped.
 class SheetBuilder {
  public:
-  void add(int row, int column, QVariant value);  // empty values are dropped
+  SheetBuilder();
+  void add(int row, int column, const QVariant& value);
+  void addNumber(int row, int column, double value);
+  // A cell showing shared string `index` of `strings` (the same list for every such cell).
+  void addShared(int row, int column, const std::shared_ptr<const QStringList>& strings, qsizetype index);
   SheetData take(const QString& name);
 
  private:
+  SheetData::Cell& place(int row, int column);  // a new cell, counted against the limit
+
+  std::shared_ptr<std::pmr::memory_resource> arena_;
   std::vector<SheetData::Row> rows_;
+  std::vector<QString> texts_;
+  std::shared_ptr<const QStringList> shared_;
   std::vector<int> unsorted_;  // rows whose cells came out of order
   qint64 cells_ = 0;
 };

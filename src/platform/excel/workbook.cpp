@@ -6,6 +6,11 @@
 #include <QTime>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <new>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "platform/excel/backend.h"
 #include "platform/grid/numberformat.h"
@@ -51,34 +56,128 @@ QString cellText(const QVariant& cell) {
 }
 
 // ---------------------------------------------------------------------------
+QVariant SheetData::value(const Cell& c) const {
+  switch (c.kind) {
+    case Cell::Kind::Number: return c.number;
+    case Cell::Kind::Bool: return c.number != 0;
+    case Cell::Kind::Shared: return shared->at(qsizetype(c.text));
+    case Cell::Kind::Text: return texts[size_t(c.text)];
+  }
+  return QVariant();
+}
+
 QVariant SheetData::cell(int row, int column) const {
   if (row < 0 || row >= int(rows.size())) return QVariant();
   const Row& r = rows[size_t(row)];
-  auto it = std::lower_bound(r.begin(), r.end(), column, [](const auto& c, int col) { return c.first < col; });
-  return (it != r.end() && it->first == column) ? it->second : QVariant();
+  auto it = std::lower_bound(r.begin(), r.end(), column, [](const Cell& c, int col) { return c.column < col; });
+  return (it != r.end() && it->column == column) ? value(*it) : QVariant();
 }
 
 int SheetData::columnCount() const {
   int n = 0;
   for (const Row& r : rows)
-    if (!r.empty()) n = std::max(n, r.back().first + 1);
+    if (!r.empty()) n = std::max(n, r.back().column + 1);
   return n;
 }
 
-void SheetBuilder::add(int row, int column, QVariant value) {
-  if (value.isNull()) return;
-  if (value.typeId() == QMetaType::QString && value.toString().isEmpty()) return;
+namespace {
+
+// The blocks of the sheets' cell arenas.  The large ones are mapped on 2 MiB boundaries and
+// offered to the kernel for huge pages: filling a sheet of millions of cells then takes a
+// handful of page faults instead of one per 4 KiB, which costs more than reading the cells.
+class LargeBlocks : public std::pmr::memory_resource {
+  static constexpr size_t kHuge = size_t(2) << 20;
+  static size_t mapped(size_t bytes) { return (bytes + kHuge - 1) / kHuge * kHuge; }
+
+  void* do_allocate(size_t bytes, size_t alignment) override {
+#ifdef __linux__
+    if (bytes >= kHuge && alignment <= kHuge) {
+      const size_t size = mapped(bytes);
+      void* raw = mmap(nullptr, size + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (raw == MAP_FAILED) throw std::bad_alloc();
+      const auto start = reinterpret_cast<uintptr_t>(raw);
+      const uintptr_t aligned = (start + kHuge - 1) / kHuge * kHuge;
+      if (aligned > start) munmap(raw, aligned - start);
+      if (const size_t tail = start + size + kHuge - (aligned + size)) munmap(reinterpret_cast<void*>(aligned + size), tail);
+      madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);  // a hint: refused, small pages serve
+      return reinterpret_cast<void*>(aligned);
+    }
+#endif
+    return std::pmr::new_delete_resource()->allocate(bytes, alignment);
+  }
+  void do_deallocate(void* p, size_t bytes, size_t alignment) override {
+#ifdef __linux__
+    if (bytes >= kHuge && alignment <= kHuge) {
+      munmap(p, mapped(bytes));
+      return;
+    }
+#endif
+    std::pmr::new_delete_resource()->deallocate(p, bytes, alignment);
+  }
+  bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+};
+
+std::shared_ptr<std::pmr::memory_resource> newArena() {
+  static LargeBlocks blocks;
+  return std::make_shared<std::pmr::monotonic_buffer_resource>(size_t(64) << 10, &blocks);
+}
+
+}  // namespace
+
+SheetBuilder::SheetBuilder() : arena_(newArena()) {}
+
+SheetData::Cell& SheetBuilder::place(int row, int column) {
   if (++cells_ > kMaxSheetCells) throw WorkbookError(WorkbookError::Kind::TooLarge, tooLargeMessage());
   if (row >= int(rows_.size())) {
     // A new row is given the room the previous one took: rows of a table are alike.
     const size_t hint = rows_.empty() ? 0 : rows_.back().size();
-    rows_.resize(size_t(row) + 1);
+    while (int(rows_.size()) <= row) rows_.emplace_back(arena_.get());
     rows_.back().reserve(hint);
   }
   SheetData::Row& r = rows_[size_t(row)];
   // Cells come in order in every file a program wrote; anything else is sorted once at the end.
-  if (!r.empty() && r.back().first >= column) unsorted_.push_back(row);
-  r.emplace_back(column, std::move(value));
+  if (!r.empty() && r.back().column >= column) unsorted_.push_back(row);
+  SheetData::Cell& c = r.emplace_back();
+  c.column = column;
+  return c;
+}
+
+void SheetBuilder::add(int row, int column, const QVariant& value) {
+  if (value.isNull()) return;
+  switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+      addNumber(row, column, value.toDouble());
+      return;
+    case QMetaType::Bool: {
+      SheetData::Cell& c = place(row, column);
+      c.kind = SheetData::Cell::Kind::Bool;
+      c.number = value.toBool() ? 1 : 0;
+      return;
+    }
+    default: {
+      QString text = value.toString();
+      if (text.isEmpty()) return;
+      SheetData::Cell& c = place(row, column);
+      c.kind = SheetData::Cell::Kind::Text;
+      c.text = qint64(texts_.size());
+      texts_.push_back(std::move(text));
+    }
+  }
+}
+
+void SheetBuilder::addNumber(int row, int column, double value) {
+  SheetData::Cell& c = place(row, column);
+  c.kind = SheetData::Cell::Kind::Number;
+  c.number = value;
+}
+
+void SheetBuilder::addShared(int row, int column, const std::shared_ptr<const QStringList>& strings, qsizetype index) {
+  if (strings->at(index).isEmpty()) return;
+  if (shared_ != strings) shared_ = strings;
+  SheetData::Cell& c = place(row, column);
+  c.kind = SheetData::Cell::Kind::Shared;
+  c.text = index;
 }
 
 SheetData SheetBuilder::take(const QString& name) {
@@ -86,23 +185,28 @@ SheetData SheetBuilder::take(const QString& name) {
   unsorted_.erase(std::unique(unsorted_.begin(), unsorted_.end()), unsorted_.end());
   for (int row : unsorted_) {
     SheetData::Row& r = rows_[size_t(row)];
-    std::stable_sort(r.begin(), r.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(r.begin(), r.end(), [](const auto& a, const auto& b) { return a.column < b.column; });
     // A repeated cell: the later one wins.
-    SheetData::Row kept;
-    for (auto& c : r) {
-      if (!kept.empty() && kept.back().first == c.first)
-        kept.back().second = std::move(c.second);
+    SheetData::Row kept(arena_.get());
+    for (const auto& c : r) {
+      if (!kept.empty() && kept.back().column == c.column)
+        kept.back() = c;
       else
-        kept.push_back(std::move(c));
+        kept.push_back(c);
     }
     r = std::move(kept);
   }
   SheetData sheet;
   sheet.name = name;
+  sheet.shared = std::move(shared_);
+  sheet.texts = std::move(texts_);
+  sheet.arena = arena_;
   sheet.rows = std::move(rows_);
   rows_.clear();
+  texts_.clear();
   unsorted_.clear();
   cells_ = 0;
+  arena_ = newArena();
   return sheet;
 }
 

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <memory_resource>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -47,10 +48,28 @@ QString cellText(const QVariant& cell);
 
 // The cells of one worksheet, kept sparse: only cells that hold something are stored.
 struct SheetData {
-  using Row = std::vector<std::pair<int, QVariant>>;  // (0-based column, value), by column
+  // One stored cell, 16 bytes: a sheet may hold millions, and its memory is the cost of
+  // reading it.  Texts are kept once, in the workbook's shared strings or in `texts`.
+  struct Cell {
+    enum class Kind : quint8 { Number, Bool, Shared, Text };
+    int column;  // 0-based
+    Kind kind;
+    union {
+      double number;  // Number, Bool (0 or 1)
+      qint64 text;    // Shared: index into `shared`; Text: index into `texts`
+    };
+  };
+  // A row's cells by column.  The rows' cells live in one arena of the sheet: a sheet of a
+  // hundred thousand rows is a few large allocations, not one per row.
+  using Row = std::pmr::vector<Cell>;
+
   QString name;
+  std::shared_ptr<const QStringList> shared;  // the workbook's shared strings the cells name
+  std::vector<QString> texts;
+  std::shared_ptr<std::pmr::memory_resource> arena;  // before `rows`: outlives them
   std::vector<Row> rows;  // index = 0-based sheet row; ends with the last row holding a cell
 
+  QVariant value(const Cell& c) const;
   QVariant cell(int row, int column) const;
   int rowCount() const { return int(rows.size()); }
   // One past the last column that holds a cell in any row.

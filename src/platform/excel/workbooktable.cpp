@@ -76,8 +76,9 @@ void WorkbookTable::open(Workbook& book) {
   int title = -1;
   int firstCol = -1, lastCol = -1, lastRow = -1;
   for (int r = 0; r < sheet->rowCount(); ++r) {
-    for (const auto& [col, v] : sheet->rows[size_t(r)]) {
-      if (isEmptyCell(v)) continue;
+    for (const SheetData::Cell& c : sheet->rows[size_t(r)]) {
+      if (isEmptyCell(sheet->value(c))) continue;
+      const int col = c.column;
       if (title < 0) title = r;
       firstCol = firstCol < 0 ? col : std::min(firstCol, col);
       lastCol = std::max(lastCol, col);
@@ -104,7 +105,7 @@ void WorkbookTable::open(Workbook& book) {
   if (qint64(records_) * width > kMaxSheetCells) {
     for (int r = titleRow_ + 1; r <= lastRow; ++r)
       if (std::any_of(sheet_->rows[size_t(r)].begin(), sheet_->rows[size_t(r)].end(),
-                      [](const auto& c) { return !isEmptyCell(c.second); }))
+                      [this](const SheetData::Cell& c) { return !isEmptyCell(sheet_->value(c)); }))
         recordRows_.push_back(r);
     if (qint64(recordRows_.size()) * width > kMaxSheetCells) {
       const QString name = sheetName_;

@@ -563,7 +563,8 @@ class XlsxBackend : public WorkbookBackend {
         } else if (cell.open && name == "rPh") {
           phonetic = std::max(0, phonetic - 1);
         } else if (cell.open && name == "c") {
-          builder.add(cell.row, cell.col, finishCell(cell.type, cell.style, cell.v, cell.haveV, cell.inlineText, cell.haveInline));
+          finishCell(builder, cell.row, cell.col, cell.type, cell.style, cell.v, cell.haveV, cell.inlineText,
+                     cell.haveInline);
           cell.open = false;
           collect = 0;
         }
@@ -602,7 +603,7 @@ class XlsxBackend : public WorkbookBackend {
         cell.haveInline = false;
         phonetic = 0;
         if (tag.empty)
-          builder.add(row, col, finishCell(cell.type, cell.style, cell.v, false, cell.inlineText, false));
+          finishCell(builder, row, col, cell.type, cell.style, cell.v, false, cell.inlineText, false);
         else
           cell.open = true;
       } else if (cell.open && name == "v" && !cell.haveInline) {
@@ -624,8 +625,38 @@ class XlsxBackend : public WorkbookBackend {
   }
 
  private:
+  // Adds a cell from its type, style and texts (the <v> text still as the part's bytes).  The
+  // two common cells, a plain number and a shared string, go in without a QVariant.
+  void finishCell(SheetBuilder& builder, int row, int col, const QByteArray& typeBytes, const QByteArray& styleBytes,
+                  const QByteArray& raw, bool haveV, const QString& inlineText, bool haveInline) {
+    const QLatin1StringView type(typeBytes);
+    if (haveV && type == QLatin1String("s")) {
+      const qint64 i = SheetScanner::integer(raw);
+      if (i < 0 || i >= shared_->size()) damaged();
+      builder.addShared(row, col, shared_, qsizetype(i));
+      return;
+    }
+    if (haveV && (type.isEmpty() || type == QLatin1String("n")) && !raw.contains('&') &&
+        !dateStyled(QLatin1StringView(styleBytes))) {
+      bool ok = false;
+      const double number = SheetScanner::number(raw, &ok);
+      if (!ok) damaged();
+      if (!std::isnan(number)) builder.addNumber(row, col, number);  // NaN: an empty <v/>
+      return;
+    }
+    builder.add(row, col, cellValue(typeBytes, styleBytes, raw, haveV, inlineText, haveInline));
+  }
+
+  // True when the style shows numbers as dates or times.
+  bool dateStyled(QLatin1StringView style) const {
+    if (style.isEmpty()) return false;
+    bool ok = false;
+    const int xf = style.toInt(&ok);
+    return ok && xf >= 0 && xf < xfDateKinds_.size() && xfDateKinds_.at(xf) != DateKind::None;
+  }
+
   // A cell's value from its type, style and texts (the <v> text still as the part's bytes).
-  QVariant finishCell(const QByteArray& typeBytes, const QByteArray& styleBytes, const QByteArray& raw, bool haveV,
+  QVariant cellValue(const QByteArray& typeBytes, const QByteArray& styleBytes, const QByteArray& raw, bool haveV,
                       const QString& inlineText, bool haveInline) {
     const QLatin1StringView type(typeBytes);
     const QLatin1StringView style(styleBytes);
@@ -639,8 +670,8 @@ class XlsxBackend : public WorkbookBackend {
     }
     if (haveV && type == QLatin1String("s")) {
       const qint64 i = SheetScanner::integer(raw);
-      if (i < 0 || i >= shared_.size()) damaged();
-      return shared_.at(qsizetype(i));
+      if (i < 0 || i >= shared_->size()) damaged();
+      return shared_->at(qsizetype(i));
     }
     const QString v = SheetScanner::text(raw);
     if (type == QLatin1String("inlineStr")) return haveInline ? QVariant(inlineText) : QVariant(v);
@@ -648,8 +679,8 @@ class XlsxBackend : public WorkbookBackend {
     if (type == QLatin1String("s")) {
       bool ok = false;
       const qint64 i = v.trimmed().toLongLong(&ok);
-      if (!ok || i < 0 || i >= shared_.size()) damaged();
-      return shared_.at(qsizetype(i));
+      if (!ok || i < 0 || i >= shared_->size()) damaged();
+      return shared_->at(qsizetype(i));
     }
     if (type == QLatin1String("str")) return v;
     if (type == QLatin1String("b")) return QVariant(v.trimmed() == QLatin1String("1") || v.trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
@@ -674,11 +705,8 @@ class XlsxBackend : public WorkbookBackend {
 
   // A number, or its date or time text when the cell's style shows a date or time.
   QVariant numberCell(double number, QLatin1StringView style) const {
-    if (style.isEmpty()) return number;
-    bool okStyle = false;
-    const int xf = style.toInt(&okStyle);
-    if (okStyle && xf >= 0 && xf < xfDateKinds_.size() && xfDateKinds_.at(xf) != DateKind::None) {
-      const QString text = serialDateText(number, date1904_, xfDateKinds_.at(xf) == DateKind::Time);
+    if (dateStyled(style)) {
+      const QString text = serialDateText(number, date1904_, xfDateKinds_.at(style.toInt()) == DateKind::Time);
       if (!text.isEmpty()) return text;
     }
     return number;
@@ -688,16 +716,18 @@ class XlsxBackend : public WorkbookBackend {
     const auto stream = pkg_.stream(part);
     if (!stream) return;
     QXmlStreamReader x(stream.get());
+    QStringList strings;
     while (!x.atEnd()) {
       x.readNext();
       if (x.isStartElement() && x.name() == QLatin1StringView("si")) {
         QString text = readStringItem(x, strings_);
         strings_.addString(0);
-        shared_ << std::move(text);
+        strings << std::move(text);
       }
     }
     stream->finish();
     checkXml(x);
+    shared_ = std::make_shared<const QStringList>(std::move(strings));
   }
 
   void readStyles(const QString& part) {
@@ -726,7 +756,7 @@ class XlsxBackend : public WorkbookBackend {
   Package pkg_;
   QStringList names_;
   QStringList parts_;
-  QStringList shared_;
+  std::shared_ptr<const QStringList> shared_ = std::make_shared<const QStringList>();  // the sheets' cells keep it
   TextBudget strings_;  // shared and inline strings together
   QList<DateKind> xfDateKinds_;
   bool date1904_ = false;

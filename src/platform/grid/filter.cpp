@@ -113,6 +113,8 @@ bool GridFilter::matchItem(const Item& item, const ValueOf& valueOf) const {
     case Op::Contains:
       return !v.isNull() && like(textOf(v), QLatin1Char('%') + textOf(item.value) + QLatin1Char('%'), ci);
     case Op::BeginsWith: return !v.isNull() && like(textOf(v), textOf(item.value) + QLatin1Char('%'), ci);
+    case Op::ContainsText:
+      return !v.isNull() && textOf(v).contains(textOf(item.value), ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
     case Op::IsEmpty: return textOf(v).isEmpty();
     case Op::IsNotEmpty: return !textOf(v).isEmpty();
   }
@@ -153,6 +155,16 @@ QString GridFilter::text() const {
       case Op::Contains:
         cond = f + QStringLiteral(" LIKE ") + literal(QString(QLatin1Char('%') + textOf(item.value) + QLatin1Char('%')));
         break;
+      case Op::ContainsText: {
+        QString escaped;
+        for (const QChar c : textOf(item.value)) {
+          if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\')) escaped += QLatin1Char('\\');
+          escaped += c;
+        }
+        cond = f + QStringLiteral(" LIKE ") + literal(QString(QLatin1Char('%') + escaped + QLatin1Char('%'))) +
+               QStringLiteral(" ESCAPE '\\'");
+        break;
+      }
       case Op::BeginsWith: cond = f + QStringLiteral(" LIKE ") + literal(QString(textOf(item.value) + QLatin1Char('%'))); break;
       case Op::IsEmpty: cond = QStringLiteral("(") + f + QStringLiteral(" IS NULL OR ") + f + QStringLiteral(" = '')"); break;
       case Op::IsNotEmpty: cond = QStringLiteral("(") + f + QStringLiteral(" IS NOT NULL AND ") + f + QStringLiteral(" <> '')"); break;

@@ -24,6 +24,7 @@ class GridFilter {
     NotLike,
     Contains,    // Like with "%" on both sides of the value
     BeginsWith,  // Like with "%" after the value
+    ContainsText,  // the value occurs in the text as typed: its "%" and "_" are themselves
     IsEmpty,     // NULL or empty text
     IsNotEmpty,
   };

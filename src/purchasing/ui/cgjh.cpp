@@ -632,11 +632,7 @@ void TF_Cgjh::onAction(DocAction action) {
       receiveKit();
       return;
     case DocAction::PickStaff:
-      if (const auto staff = hooks.pickStaff(this, entryTarget())) {
-        fillEmployeeCombo(comUser, QStringLiteral("u_cg"));
-        const int i = comUser->findText(staff->name);
-        if (i >= 0) comUser->setCurrentIndex(i);
-      }
+      pickHandler();
       return;
     case DocAction::PickRemark:
       if (const auto remark = hooks.pickRemark(this, entryTarget())) tnote->setText(*remark);

@@ -2,7 +2,7 @@
 #include <QList>
 
 #include "shell/operators.h"
-#include "shell/ui/adminui.h"
+#include "core/ui/adminui.h"
 
 class QAction;
 class QCheckBox;

@@ -2,7 +2,7 @@
 #include <QList>
 
 #include "shell/reportlist.h"
-#include "shell/ui/adminui.h"
+#include "core/ui/adminui.h"
 
 class QComboBox;
 class QPushButton;

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/ui/adminui.h"
+#include "core/ui/adminui.h"
 
 class QComboBox;
 class QFontComboBox;

@@ -50,19 +50,6 @@ void applyFontSize(QWidget* screen) {
   screen->setFont(f);
 }
 
-void applyFormBounds(QWidget* screen) {
-  const platform::FormBounds& b = platform::formBounds();
-  if (b.width > 0 && b.height > 0) screen->setGeometry(b.left, b.top, b.width, b.height);
-}
-
-QPushButton* button(const QString& text, const QString& name, QWidget* parent) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  b->setDefault(false);
-  return b;
-}
-
 QHBoxLayout* okCancelRow(QWidget* parent, QPushButton** ok, QPushButton** cancel) {
   auto* row = new QHBoxLayout;
   row->addStretch();

@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+#include "core/ui/adminui.h"
+
 class QHBoxLayout;
 class QLineEdit;
 class QRadioButton;
@@ -18,10 +20,10 @@ namespace maintui {
 // The configured font size (fontSize of the login state).
 void applyFontSize(QWidget* screen);
 // The standard child-screen place, when the main window has computed it.
-void applyFormBounds(QWidget* screen);
+using adminui::applyFormBounds;
 
 // A push button that never becomes the dialog's default (F5 and Esc drive the screens).
-QPushButton* button(const QString& text, const QString& name, QWidget* parent);
+using adminui::button;
 
 // The row of a small dialog's "确定(F5)" (btnOK) and "取消(Esc)" (btnCancel), at its right.
 QHBoxLayout* okCancelRow(QWidget* parent, QPushButton** ok, QPushButton** cancel);

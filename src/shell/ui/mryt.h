@@ -1,6 +1,6 @@
 #pragma once
 #include "shell/tips.h"
-#include "shell/ui/adminui.h"
+#include "core/ui/adminui.h"
 
 class QCheckBox;
 class QLabel;

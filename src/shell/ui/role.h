@@ -2,7 +2,7 @@
 #include <QList>
 
 #include "shell/roles.h"
-#include "shell/ui/adminui.h"
+#include "core/ui/adminui.h"
 
 class QLabel;
 class QPushButton;

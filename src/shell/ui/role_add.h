@@ -1,7 +1,7 @@
 #pragma once
 #include <QHash>
 
-#include "shell/ui/adminui.h"
+#include "core/ui/adminui.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -1,5 +1,6 @@
 #include "shell/ui/screens.h"
 
+#include "masterdata/ui/masterdatascreens.h"
 #include "shell/ui/adminscreens.h"
 #include "shell/ui/login.h"
 #include "shell/ui/maintenancescreens.h"
@@ -17,6 +18,7 @@ QHash<QString, ScreenFactory> builtFactories() {
   };
   built.insert(administrationScreens());
   built.insert(maintenanceScreens());
+  built.insert(masterdata::masterDataScreens());
   return built;
 }
 

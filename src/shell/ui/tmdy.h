@@ -2,7 +2,7 @@
 #include <QList>
 
 #include "shell/labels.h"
-#include "shell/ui/adminui.h"
+#include "core/ui/adminui.h"
 
 class QLabel;
 class QLineEdit;

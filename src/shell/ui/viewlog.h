@@ -2,7 +2,7 @@
 #include <QList>
 
 #include "shell/logviewer.h"
-#include "shell/ui/adminui.h"
+#include "core/ui/adminui.h"
 
 class QDateEdit;
 class QLineEdit;

@@ -3,7 +3,7 @@
 #include <QVariant>
 
 #include "shell/settingsscreen.h"
-#include "shell/ui/adminui.h"
+#include "core/ui/adminui.h"
 
 class QCheckBox;
 class QLineEdit;

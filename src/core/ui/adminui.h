@@ -3,8 +3,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 
 class QBoxLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -13,7 +15,7 @@ class DataGrid;
 struct GridColumn;
 }  // namespace platform::grid
 
-// Shared pieces of the administration screens.
+// Shared pieces of the administration and master-list screens.
 namespace adminui {
 
 // The configured font size of the screens (fontSize of the login state).
@@ -23,6 +25,14 @@ void applyFormBounds(QWidget* screen);
 
 // A push button that never becomes the dialog's default (Enter is handled by the screens).
 QPushButton* button(const QString& text, const QString& name, QWidget* parent);
+
+// A line edit named `name` taking at most `maxLength` characters.
+QLineEdit* lineEdit(const QString& name, int maxLength, QWidget* parent);
+
+// The confirm and cancel buttons of a dialog, right-aligned ("btnOK", "btnCancel"):
+// confirming runs `confirm`, cancelling rejects the dialog.
+QHBoxLayout* confirmButtons(QDialog* dialog, const QString& confirmText, const QString& cancelText,
+                            const std::function<void()>& confirm);
 
 // A data grid named `name` with its columns.
 platform::grid::DataGrid* grid(const QString& name, const QList<platform::grid::GridColumn>& columns, QWidget* parent);
@@ -45,7 +55,12 @@ class AdminDialog : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
   // True when the key was handled.
   virtual bool onKey(int key);
+  // What F5 does (saves or confirms), before onKey sees the key; none when empty.
+  void setConfirmKey(std::function<void()> action) { confirmKey_ = std::move(action); }
   bool enterMovesFocus_ = true;
+
+ private:
+  std::function<void()> confirmKey_;
 };
 
 }  // namespace adminui

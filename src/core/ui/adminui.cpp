@@ -1,5 +1,6 @@
-#include "shell/ui/adminui.h"
+#include "core/ui/adminui.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -46,6 +47,26 @@ QPushButton* button(const QString& text, const QString& name, QWidget* parent) {
   return b;
 }
 
+QLineEdit* lineEdit(const QString& name, int maxLength, QWidget* parent) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(name);
+  e->setMaxLength(maxLength);
+  return e;
+}
+
+QHBoxLayout* confirmButtons(QDialog* dialog, const QString& confirmText, const QString& cancelText,
+                            const std::function<void()>& confirm) {
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  QPushButton* ok = button(confirmText, QStringLiteral("btnOK"), dialog);
+  QPushButton* cancel = button(cancelText, QStringLiteral("btnCancel"), dialog);
+  row->addWidget(ok);
+  row->addWidget(cancel);
+  QObject::connect(ok, &QPushButton::clicked, dialog, confirm);
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  return row;
+}
+
 platform::grid::DataGrid* grid(const QString& name, const QList<platform::grid::GridColumn>& columns, QWidget* parent) {
   auto* g = new platform::grid::DataGrid(parent);
   g->setObjectName(name);
@@ -69,6 +90,10 @@ void dropSymbolKeys(QLineEdit* box) { box->installEventFilter(new SymbolKeyFilte
 AdminDialog::AdminDialog(QWidget* parent) : QDialog(parent) {}
 
 void AdminDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F5 && confirmKey_) {
+    confirmKey_();
+    return;
+  }
   if (onKey(event->key())) return;
   if (enterMovesFocus_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
     focusNextChild();

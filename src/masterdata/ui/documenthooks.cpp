@@ -1,0 +1,48 @@
+#include "masterdata/ui/documenthooks.h"
+
+#include <QHash>
+
+#include "documents/ui/dialoghooks.h"
+#include "masterdata/ui/pickers.h"
+
+namespace masterdata {
+
+namespace {
+
+QString tagOf(const docs::DocTarget& target) {
+  return target.kind ? callerTagOfKind(target.kind->prefixText()) : QString();
+}
+
+}  // namespace
+
+QString callerTagOfKind(const QString& prefix) {
+  static const QHash<QString, QString> tags = {
+      {QStringLiteral("CJ"), QStringLiteral("jh")},   {QStringLiteral("CT"), QStringLiteral("th")},
+      {QStringLiteral("CD"), QStringLiteral("cgd")},  {QStringLiteral("XS"), QStringLiteral("xs")},
+      {QStringLiteral("XT"), QStringLiteral("xsth")}, {QStringLiteral("XD"), QStringLiteral("spdd")},
+      {QStringLiteral("DB"), QStringLiteral("kcdb")}, {QStringLiteral("BS"), QStringLiteral("bsby")},
+      {QStringLiteral("BY"), QStringLiteral("bsby")}, {QStringLiteral("PD"), QStringLiteral("kcpd")},
+      {QStringLiteral("LY"), QStringLiteral("bmly")}, {QStringLiteral("LT"), QStringLiteral("bmth")},
+  };
+  return tags.value(prefix);
+}
+
+void installDocumentDialogs() {
+  documents::ui::DialogHooks& hooks = documents::ui::dialogHooks();
+  hooks.pickStaff = [](QWidget* parent, const docs::DocTarget& target) -> std::optional<documents::ui::StaffChoice> {
+    const QString tag = tagOf(target);
+    // The customer's own salesmen come first on a sale or a sales return.
+    const QString customer = tag.startsWith(QLatin1String("xs")) ? target.partner : QString();
+    const std::optional<StaffPick> pick = pickStaff(parent, {tag, customer});
+    if (!pick) return std::nullopt;
+    documents::ui::StaffChoice choice{.code = pick->sn, .name = pick->name, .refill = pick->refill,
+                                      .handlers = {}, .selected = pick->selected};
+    for (const HandlerItem& h : pick->handlers) choice.handlers.append({h.sn, h.name});
+    return choice;
+  };
+  hooks.pickRemark = [](QWidget* parent, const docs::DocTarget& target) {
+    return pickRemark(parent, tagOf(target));
+  };
+}
+
+}  // namespace masterdata

@@ -1,0 +1,15 @@
+#include "masterdata/ui/masterdatascreens.h"
+
+#include "masterdata/ui/ckgl.h"
+#include "masterdata/ui/user.h"
+
+namespace masterdata {
+
+QHash<QString, ScreenFactory> masterDataScreens() {
+  return {
+      {QStringLiteral("TF_User"), [](QWidget* parent) -> QDialog* { return new TF_User(parent); }},
+      {QStringLiteral("TF_Ckgl"), [](QWidget* parent) -> QDialog* { return new TF_Ckgl(parent); }},
+  };
+}
+
+}  // namespace masterdata

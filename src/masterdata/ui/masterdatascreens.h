@@ -1,0 +1,14 @@
+#pragma once
+#include <QDialog>
+#include <QHash>
+#include <QString>
+#include <functional>
+
+// The factories of the master-data screens the main window opens from its menu map, by
+// class name: the staff list TF_User and the warehouse list TF_Ckgl.
+namespace masterdata {
+
+using ScreenFactory = std::function<QDialog*(QWidget* parent)>;
+QHash<QString, ScreenFactory> masterDataScreens();
+
+}  // namespace masterdata
