@@ -7,6 +7,7 @@
 #include "documents/draftlines.h"
 #include "documents/lineeditor.h"
 #include "documents/linemath.h"
+#include "documents/stagingarea.h"
 #include "platform/excel/workbook.h"
 #include "platform/numbers.h"
 
@@ -82,23 +83,9 @@ ExcelStaging stageExcelLines(const QString& op, const std::vector<ExcelLine>& li
 }
 
 int importStagedLines(DraftLines& draft) {
-  const docs::DocumentKind& k = draft.kind();
-  const auto& l = k.line;
-  const auto c = [](const char* name) { return docs::DocumentKind::col(name); };
-  // Orders receive nothing through their lines; a receipt's lines wait for a stock-in
-  // document when stock-in documents are kept separately.
-  const bool waits = k.stock != docs::StockEffect::None && books::settingOn(QStringLiteral("cs_sprk"));
   int inserted = 0;
   draft.store([&](const QString& number) {
-    const QString sql =
-        QStringLiteral("insert into %1 (gl_djh,g_sn,a_name,%2,%3,%4,%5,%6,%7,%8,%9,%10,dw_name,g_sptm,%11,%12,%13,g_tmbz) "
-                       "select ?,g_sn,a_name,ts_dj,ts_sl,ts_zje,ts_zje,0,ts_dj,0,ts_sl*?,ts_sl,dw_name,g_sptm,1,t_ph,0,? "
-                       "from jxc_tempspxf2 where a_name=? and ts_dzl in (0,1) order by id")
-            .arg(k.lines(), c(l.price), c(l.qty), c(l.total), c(l.amount), c(l.taxRate), c(l.taxPrice), c(l.taxAmount),
-                 c(l.received), c(l.baseQty))
-            .arg(c(l.discount), c(l.remark), c(l.closed));
-    inserted = books::exec(sql, {number, waits ? 0 : 1, QString(), draft.operatorName()});
-    books::exec(QStringLiteral("delete from jxc_tempspxf2 where a_name=?"), {draft.operatorName()});
+    inserted = moveStagedRows(draft.kind(), number, draft.operatorName(), StagedSource::Workbook);
   });
   return inserted;
 }

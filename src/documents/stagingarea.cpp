@@ -117,35 +117,42 @@ bool StagingArea::editCell(qlonglong rowId, LineCell cell, const QString& typed)
   return true;
 }
 
-int StagingArea::copyRows(const DocumentKind& k, const QString& number) const {
+int moveStagedRows(const DocumentKind& k, const QString& number, const QString& op, StagedSource source) {
   const auto& l = k.line;
   const auto c = [](const char* name) { return DocumentKind::col(name); };
   // Orders receive nothing through their lines; a receipt's lines wait for a stock-in
   // document when stock-in documents are kept separately.
   const bool waits = k.stock != docs::StockEffect::None && books::settingOn(QStringLiteral("cs_sprk"));
-  books::exec(QStringLiteral("delete from jxc_tempspxf2 where a_name=? and (g_sn is null or g_sn=?)"), {operator_, QString()});
+  const bool picks = source == StagedSource::Picks;
+  books::exec(QStringLiteral("delete from jxc_tempspxf2 where a_name=? and (g_sn is null or g_sn=?)"), {op, QString()});
+  const QString values =
+      picks ? QStringLiteral("ts_dj,ts_sl,ts_zje,ts_je,ts_tax,ts_taxdj,ts_taxje,ts_sl*?,ts_zsl,ts_dzl,ts_note")
+            : QStringLiteral("ts_dj,ts_sl,ts_zje,ts_zje,0,ts_dj,0,ts_sl*?,ts_sl,1,t_ph");
   const QString sql =
-      QStringLiteral("insert into %1 (gl_djh,%2,%3,%4,g_sn,a_name,%5,%6,%7,%8,%9,%10,dw_name,g_sptm,%11,%12,%13) "
-                     "select ?,ts_dj,ts_sl,ts_zje,g_sn,a_name,ts_je,ts_tax,ts_taxdj,ts_taxje,ts_sl*?,ts_zsl,dw_name,"
-                     "g_sptm,ts_dzl,ts_note,0 from jxc_tempspxf2 where a_name=? order by id")
+      QStringLiteral("insert into %1 (gl_djh,g_sn,a_name,dw_name,g_sptm,g_tmbz,%2,%3,%4,%5,%6,%7,%8,%9,%10,%11,%12,%13) "
+                     "select ?,g_sn,a_name,dw_name,g_sptm,?,")
           .arg(k.lines(), c(l.price), c(l.qty), c(l.total), c(l.amount), c(l.taxRate), c(l.taxPrice), c(l.taxAmount),
                c(l.received), c(l.baseQty))
-          .arg(c(l.discount), c(l.remark), c(l.closed));
-  const int copied = books::exec(sql, {number, waits ? 0 : 1, operator_});
-  books::exec(QStringLiteral("delete from jxc_tempspxf2 where a_name=?"), {operator_});
+          .arg(c(l.discount), c(l.remark), c(l.closed)) +
+      values + QStringLiteral(",0 from jxc_tempspxf2 where a_name=?") +
+      (picks ? QString() : QStringLiteral(" and ts_dzl in (0,1)")) + QStringLiteral(" order by id");
+  const int copied = books::exec(sql, {number, QString(), waits ? 0 : 1, op});
+  books::exec(QStringLiteral("delete from jxc_tempspxf2 where a_name=?"), {op});
   return copied;
 }
 
 int StagingArea::copyInto(DraftLines& draft) const {
   int copied = 0;
-  draft.store([&](const QString& number) { copied = copyRows(draft.kind(), number); });
+  draft.store([&](const QString& number) {
+    copied = moveStagedRows(draft.kind(), number, operator_, StagedSource::Picks);
+  });
   return copied;
 }
 
 int StagingArea::copyIntoPending(const DocumentKind& k, const QString& number) const {
   books::StatementScope scope;
   Transaction tx(books::conn());
-  const int copied = copyRows(k, number);
+  const int copied = moveStagedRows(k, number, operator_, StagedSource::Picks);
   rewritePendingTotals(k, number);
   tx.commit();
   return copied;

@@ -59,9 +59,17 @@ class StagingArea {
 
  private:
   void insertDefault(const QString& goodsCode, double qty) const;
-  int copyRows(const docs::DocumentKind& kind, const QString& number) const;
   QString operator_;
 };
+
+// Where staged rows come from: the picker's picks (every row, as staged) or a workbook's
+// rows (those with status 0 or 1, untaxed and undiscounted, the fifth column as their note).
+enum class StagedSource { Picks, Workbook };
+// Inside the caller's transaction: inserts the operator's staged rows of the source into the
+// kind's line table under `number` (one INSERT … SELECT, oldest first) and deletes all the
+// operator's staging rows; how many lines were inserted.
+int moveStagedRows(const docs::DocumentKind& kind, const QString& number, const QString& operatorName,
+                   StagedSource source);
 
 // ---- Picking ----
 inline constexpr int kMostPicked = 300;
