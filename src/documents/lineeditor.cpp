@@ -290,4 +290,16 @@ QList<HistoryRow> lineHistory(const DocumentKind& k, const QString& goodsCode, c
   return rows;
 }
 
+QList<QuotationRow> quotations(const QString& goodsCode, const QString& supplier) {
+  const books::Rows r = books::select(
+      QStringLiteral("select b.gb_bjrq,b.gb_bj,g.g_jj,g.g_sj,u.u_name,b.gb_note from jxc_ghsbj b "
+                     "left join jxc_goods g on g.g_sn=b.g_sn left join jxc_user u on u.u_sn=b.u_sn "
+                     "where b.g_sn=? and b.ghs_sn=? order by b.id limit 10"),
+      {goodsCode, supplier});
+  QList<QuotationRow> rows;
+  for (int i = 0; i < r.size(); ++i)
+    rows.append({r.str(i, 0), r.num(i, 1), r.num(i, 2), r.num(i, 3), r.str(i, 4), r.str(i, 5)});
+  return rows;
+}
+
 }  // namespace documents

@@ -135,4 +135,13 @@ struct HistoryRow {
 QList<HistoryRow> lineHistory(const docs::DocumentKind& kind, const QString& goodsCode, const QString& supplier,
                               bool allSuppliers);
 
+// The supplier's first ten quotations of the goods (by id): date, quoted price, the goods'
+// preset purchase and sale prices, who quoted, note.
+struct QuotationRow {
+  QString date;
+  double quoted = 0, presetPurchase = 0, presetSale = 0;
+  QString quotedBy, note;
+};
+QList<QuotationRow> quotations(const QString& goodsCode, const QString& supplier);
+
 }  // namespace documents

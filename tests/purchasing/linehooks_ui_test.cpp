@@ -143,6 +143,33 @@ TEST_P(LineHooksTest, ClosingWithPicksAsksAndCancelKeepsThem) {
   EXPECT_EQ(myLines(), 0);
 }
 
+TEST_P(LineHooksTest, OrderEditorShowsTheSuppliersQuotationsAndWritesAnOrderLine) {
+  dm().execSql(QStringLiteral("insert into jxc_ghsbj (g_sn,gb_bj,ghs_sn,gb_bjrq,u_sn,a_name,gb_note) "
+                              "values ('G1',8.5,'100001','2023-05-01','100001','测试员','春季报价')"));
+  documents::DraftLines order(docs::kind("CD"), kMe, QStringLiteral("2023-05-06"));
+  ModalScript modal;
+  modal.then([](QDialog* d) {
+    EXPECT_EQ(d->objectName(), QStringLiteral("TF_Cgd_Sele"));
+    auto* quotes = d->findChild<QTableWidget*>(QStringLiteral("quotations"));
+    EXPECT_EQ(quotes->rowCount(), 1);
+    EXPECT_TRUE(quotes->isVisibleTo(d));
+    emit quotes->cellDoubleClicked(0, 1);
+    auto* qty = d->findChild<QLineEdit*>(QStringLiteral("tsl"));
+    qty->selectAll();
+    QTest::keyClicks(qty, "2");
+    QTest::keyClick(d, Qt::Key_F5);
+    return d->result();
+  });
+  docs::DocTarget t = target();
+  t.kind = &docs::kind("CD");
+  t.number = order.number();
+  EXPECT_TRUE(documents::ui::dialogHooks().editLine(nullptr, {t, LineEditMode::NewGoods, QStringLiteral("G1"), 0, &order}));
+  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_cgsp where gl_djh=? and jh_dj=8.5 and jh_sl=2 and jh_rksl=2 "
+                                 "and jh_zje=17"),
+                  {order.number()}),
+            1);
+}
+
 TEST_P(LineHooksTest, HeaderChangeKeepsAStoredHandlerMissingFromTheListAndMovesTheReceipt) {
   const QString n = testing_support::storePurchaseReceipt({.handler = QStringLiteral("999")}, {{"G1", 1, 10}});
   ModalScript modal;

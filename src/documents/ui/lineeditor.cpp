@@ -91,6 +91,20 @@ void LineEditorDialog::build() {
   history->setHorizontalHeaderLabels(
       {variant_.historyDate, QStringLiteral("单据号"), variant_.historyPrice, QStringLiteral("数量"), QStringLiteral("总金额")});
   page->addTab(history, variant_.historyTab);
+  if (variant_.orderVariant) {
+    quotes_ = new QTableWidget(0, 6, this);
+    quotes_->setObjectName(QStringLiteral("quotations"));
+    quotes_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    quotes_->setHorizontalHeaderLabels({QStringLiteral("报价日期"), QStringLiteral("报价"), QStringLiteral("预设进价"),
+                                        QStringLiteral("预设售价"), QStringLiteral("报价人"), QStringLiteral("备注")});
+    // A quotation taken over: its price, untaxed, in the base unit.
+    connect(quotes_, &QTableWidget::cellDoubleClicked, this, [this](int row) {
+      comDw->setCurrentIndex(0);
+      model_.setTaxRate(0);
+      model_.setUnitPrice(quotes_->item(row, 1)->data(Qt::UserRole).toDouble());
+      show();
+    });
+  }
   root->addWidget(page);
 
   auto* buttons = new QHBoxLayout;
@@ -152,6 +166,20 @@ void LineEditorDialog::open(const LineEditRequest& r) {
     const HistoryRow& h = rows[i];
     const QStringList cells{h.date, h.number, shown(h.price), shown(h.qty), shown(h.total)};
     for (int c = 0; c < cells.size(); ++c) history->setItem(i, c, new QTableWidgetItem(cells[c]));
+  }
+
+  if (quotes_) {
+    const QList<QuotationRow> quoted = quotations(r.goodsCode, r.target.partner);
+    quotes_->setRowCount(static_cast<int>(quoted.size()));
+    for (int i = 0; i < quoted.size(); ++i) {
+      const QuotationRow& q = quoted[i];
+      const QStringList cells{q.date, shown(q.quoted), shown(q.presetPurchase), shown(q.presetSale), q.quotedBy, q.note};
+      for (int c = 0; c < cells.size(); ++c) quotes_->setItem(i, c, new QTableWidgetItem(cells[c]));
+      quotes_->item(i, 1)->setData(Qt::UserRole, q.quoted);
+    }
+    // Shown, and the active page, only when the supplier quoted the goods.
+    if (!quoted.isEmpty()) page_->setCurrentIndex(page_->addTab(quotes_, QStringLiteral("报价记录")));
+    else quotes_->hide();
   }
 
   const bool staging = r.mode == LineEditMode::StageModify;

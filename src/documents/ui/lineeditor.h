@@ -55,6 +55,7 @@ class LineEditorDialog : public QDialog {
   QLineEdit* tnote = nullptr;
   QTableWidget* history = nullptr;
   QTabWidget* page_ = nullptr;
+  QTableWidget* quotes_ = nullptr;  // the order variant's quotations
 };
 
 }  // namespace documents::ui
