@@ -2,6 +2,9 @@
 // Documents of the benchmarks, stored unchecked as the entry screens store them: the lines
 // and the header, inside the caller's transaction.  Every line names goods benchGoods(i).
 #include <QString>
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 #include <QDateTime>
 
@@ -11,6 +14,16 @@
 #include "db/dbo.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+
+// Milliseconds since a start, and the median of measured runs.
+inline double elapsedMs(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+inline double medianOf(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
 
 inline QString benchGoods(int i) { return QStringLiteral("2%1").arg(i, 7, 10, QLatin1Char('0')); }
 

@@ -4,6 +4,7 @@
 #include "db/accountsets.h"
 #include "db/datamodule.h"
 #include "masterdata/ui/documenthooks.h"
+#include "purchasing/ui/purchasedialogs.h"
 #include "platform/paths.h"
 #include "platform/ui/messageboxes.h"
 #include "platform/ui/translations.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   platform::paths::installShippedFolder(QStringLiteral("report"));
   installGridNumberFormats();
   masterdata::installDocumentDialogs();
+  purchasing::installDocumentDialogs();
   {
     TF_Loading splash;
     platform::showModal(&splash);

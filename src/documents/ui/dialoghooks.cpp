@@ -29,8 +29,8 @@ DialogHooks defaults() {
   h.modifyPartner = notBuilt<bool, const docs::DocTarget&, const QString&>("TF_Ghsgl_Modi", "修改供货商");
   h.addGoods = notBuilt<std::optional<QString>, const docs::DocTarget&>("TF_Spxxgl_Add", "新商品添加");
   h.editLine = notBuilt<bool, const LineEditRequest&>("TF_Cgjh_Sele", "商品信息");
-  h.pickGoods = notBuilt<bool, const docs::DocTarget&>("TF_Cgjh_Add", "商品选择");
-  h.importExcelLines = notBuilt<bool, const docs::DocTarget&>("TF_Cgjh_Import", "从Excel导入");
+  h.pickGoods = notBuilt<bool, const GoodsPickRequest&>("TF_Cgjh_Add", "商品选择");
+  h.importExcelLines = notBuilt<bool, const GoodsPickRequest&>("TF_Cgjh_Import", "从Excel导入");
   h.changeHeader = notBuilt<bool, const docs::DocTarget&>("TF_ModiDateJh", "更改单据");
   return h;
 }

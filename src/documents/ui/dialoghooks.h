@@ -7,6 +7,9 @@
 #include "core/doctarget.h"
 
 class QWidget;
+namespace documents {
+class DraftLines;
+}
 
 // The shared dialogs a document screen opens (staff and remark pickers, partner add and
 // modify, goods add, line editor, goods picker, Excel lines, header change), as one registry
@@ -38,15 +41,29 @@ struct PartnerChoice {
 };
 
 enum class LineEditMode {
-  Modify,    // an existing line of the document
-  NewGoods,  // a line for a goods just added
+  Modify,       // an existing line of the document being entered
+  NewGoods,     // a new line of the document being entered (a goods just added)
+  PendingLine,  // a line of a saved pending document (its totals follow)
+  StageAdd,     // a new staging row of the goods picker
+  StageModify,  // an existing staging row of the goods picker
 };
 
 struct LineEditRequest {
   docs::DocTarget target;
   LineEditMode mode = LineEditMode::Modify;
   QString goodsCode;
-  qint64 lineId = 0;  // the line's id when modifying
+  qint64 lineId = 0;  // the line's (or staging row's) id when modifying
+  // The document being entered, for a new line: it keeps the number (a number another
+  // operator took is given up with all the operator's lines) and the date.
+  documents::DraftLines* draft = nullptr;
+};
+
+// The goods picker's and the Excel lines' target: a document being entered (its draft keeps the number: a number
+// another operator took is given up with all the operator's lines) or a pending document.
+struct GoodsPickRequest {
+  GoodsPickRequest(docs::DocTarget t, documents::DraftLines* d = nullptr) : target(std::move(t)), draft(d) {}
+  docs::DocTarget target;
+  documents::DraftLines* draft = nullptr;
 };
 
 struct DialogHooks {
@@ -63,9 +80,9 @@ struct DialogHooks {
   // Edits one line; true when the document's lines changed.
   std::function<bool(QWidget*, const LineEditRequest&)> editLine;
   // Picks several goods into the document; true when lines were added.
-  std::function<bool(QWidget*, const docs::DocTarget&)> pickGoods;
+  std::function<bool(QWidget*, const GoodsPickRequest&)> pickGoods;
   // Reads lines from an Excel workbook into the document; true when lines were added.
-  std::function<bool(QWidget*, const docs::DocTarget&)> importExcelLines;
+  std::function<bool(QWidget*, const GoodsPickRequest&)> importExcelLines;
   // Changes the header and date of a pending document; true when it was changed.
   std::function<bool(QWidget*, const docs::DocTarget&)> changeHeader;
 };

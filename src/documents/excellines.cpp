@@ -1,0 +1,100 @@
+#include "documents/excellines.h"
+
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/rounding.h"
+#include "db/database.h"
+#include "documents/draftlines.h"
+#include "documents/lineeditor.h"
+#include "documents/linemath.h"
+#include "documents/stagingarea.h"
+#include "platform/excel/workbook.h"
+#include "platform/numbers.h"
+
+namespace documents {
+
+std::vector<ExcelLine> readExcelLines(const QString& path) {
+  const auto book = platform::excel::Workbook::open(path);
+  const auto sheet = book->sheet(0);
+  std::vector<ExcelLine> lines;
+  lines.reserve(sheet->rowCount());
+  const auto cell = [&](int row, int column) { return platform::excel::cellText(sheet->cell(row, column)).trimmed(); };
+  for (int r = 1; r < sheet->rowCount(); ++r)
+    lines.push_back({cell(r, 0), cell(r, 1), cell(r, 2), cell(r, 3), cell(r, 4)});
+  return lines;
+}
+
+namespace {
+
+bool numeric(const QString& text, double* out) {
+  if (text.isEmpty()) {
+    *out = 0;
+    return true;
+  }
+  return platform::readNumber(text, out);
+}
+
+}  // namespace
+
+LineVerdict judgeExcelLine(const ExcelLine& line, const ExcelGoods& goods) {
+  // The checks in order; the last that applies speaks.
+  LineVerdict v{0, QStringLiteral("可顺利导入")};
+  const auto apply = [&](bool applies, int status, const char* text) {
+    if (applies) v = {status, QString::fromUtf8(text)};
+  };
+  double price = 0;
+  double qty = 0;
+  const bool readable = numeric(line.price, &price) && numeric(line.qty, &qty);
+  apply(goods.found && !goods.name.isEmpty() && goods.name != line.name, 1, "商品名称和编号不一致");
+  apply(!goods.found || goods.name.isEmpty(), 2, "商品不存在");
+  apply(line.qty.isEmpty(), 2, "数量不能为空");
+  apply(readable && !line.qty.isEmpty() && qty <= 0, 2, "数量不能为零或负数");
+  apply(!readable, 2, "单价或数量格式不正确");
+  return v;
+}
+
+ExcelStaging stageExcelLines(const QString& op, const std::vector<ExcelLine>& lines, bool completePrice) {
+  ExcelStaging staging;
+  staging.read = static_cast<int>(lines.size());
+  const Decimals d = currentDecimals();
+  const bool ownTotals = books::settingOn(QStringLiteral("cs_zjews"));
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  books::exec(QStringLiteral("delete from jxc_tempspxf2 where a_name=?"), {op});
+  for (const ExcelLine& line : lines) {
+    const books::Rows g =
+        books::select(QStringLiteral("select g_name,dw_name,g_sptm from jxc_goods where g_sn=?"), {line.code});
+    const ExcelGoods goods{!g.empty(), g.empty() ? QString() : g.str(0, 0)};
+    const LineVerdict verdict = judgeExcelLine(line, goods);
+    if (verdict.status == 2) ++staging.failures;
+    double price = 0;
+    double qty = 0;
+    platform::readNumber(line.price, &price);
+    platform::readNumber(line.qty, &qty);
+    if (completePrice && goods.found && price == 0) price = proposedUnitPrice(line.code, {}, true);
+    const double amount = ownTotals ? roundTo(price * qty, d.amount) : round8(price * qty);
+    books::exec(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,a_name,dw_name,g_sptm,t_ph) "
+                               "values (?,?,?,?,?,?,?,?,?,?)"),
+                {line.code, round8(price), round8(qty), amount, verdict.status, verdict.text, op,
+                 g.empty() ? QString() : g.str(0, 1), g.empty() ? QString() : g.str(0, 2), line.note.left(64)});
+  }
+  tx.commit();
+  return staging;
+}
+
+int importStagedLines(DraftLines& draft) {
+  int inserted = 0;
+  draft.store([&](const QString& number) {
+    inserted = moveStagedRows(draft.kind(), number, draft.operatorName(), StagedSource::Workbook);
+  });
+  return inserted;
+}
+
+QString importSummary(const ExcelStaging& s) {
+  return QStringLiteral("导入完毕\r\n\r\n共%1条记录\r\n\r\n成功导入%2条\r\n\r\n失败%3条")
+      .arg(s.read)
+      .arg(s.successes())
+      .arg(s.failures);
+}
+
+}  // namespace documents

@@ -1,0 +1,33 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "core/documentkinds.h"
+
+// The header-change dialog of a pending document without widgets: the number a chosen date
+// gives, the date question, and the preselection of its combos by the stored names.
+namespace documents {
+
+// The number the dialog shows for `date`: the stored number while the date is the stored
+// date, else a number of the date that no header and no line of the kind holds.
+QString numberForDate(const docs::DocumentKind& kind, const QString& storedNumber, const QString& storedDate,
+                      const QString& date);
+
+// The question before a date after today ("" when the date is not after today).
+QString futureDateQuestion(const QString& date, const QString& today);
+
+// A combo item: text shown, key stored.
+struct KeyedItem {
+  QString key;
+  QString text;
+};
+// The item to preselect for a stored key and name.  A stored value missing from the list is
+// kept: it is appended as an extra item (never replaced by the first item, never stored
+// empty); -1 when nothing was stored.
+int preselectStored(QList<KeyedItem>& items, const QString& storedKey, const QString& storedName);
+
+inline const QString kChooseHandler = QStringLiteral("请选择经办人！");
+inline const QString kAlreadyChecked = QStringLiteral("该单据已审核，不能修改！");
+
+}  // namespace documents

@@ -1,0 +1,235 @@
+#include "documents/stagingarea.h"
+
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/lookups.h"
+#include "core/rounding.h"
+#include "core/smallroutines.h"
+#include "documents/draftlines.h"
+#include "documents/lineeditor.h"
+
+namespace documents {
+
+using docs::DocumentKind;
+
+namespace {
+
+const QString kStaging = QStringLiteral("jxc_tempspxf2");
+// The goods that balances a document's amounts is never picked.
+const QString kBalancingGoods = QStringLiteral("00000000");
+
+LineValues valuesOf(const books::Rows& r, int i, int first) {
+  LineValues v;
+  v.price = r.num(i, first);
+  v.qty = r.num(i, first + 1);
+  v.taxRate = r.num(i, first + 2);
+  v.taxPrice = r.num(i, first + 3);
+  v.discount = r.num(i, first + 4);
+  v.amount = r.num(i, first + 5);
+  v.taxAmount = r.num(i, first + 6);
+  v.total = r.num(i, first + 7);
+  v.baseQty = r.num(i, first + 8);
+  return v;
+}
+
+const QString kStagedValues = QStringLiteral("t.ts_dj,t.ts_sl,t.ts_tax,t.ts_taxdj,t.ts_dzl,t.ts_je,t.ts_taxje,t.ts_zje,t.ts_zsl");
+
+}  // namespace
+
+QList<StagingArea::Row> StagingArea::rows() const {
+  const books::Rows r = books::select(
+      QStringLiteral("select t.id,t.g_sn,g.g_name,g.gg_name,g.color_name,t.dw_name,") + kStagedValues +
+          QStringLiteral(" from jxc_tempspxf2 t left join jxc_goods g on g.g_sn=t.g_sn where t.a_name=? "
+                         "order by t.id desc"),
+      {operator_});
+  QList<Row> rows;
+  for (int i = 0; i < r.size(); ++i)
+    rows.append({r.integer(i, 0), r.str(i, 1), r.str(i, 2), r.str(i, 3), r.str(i, 4), r.str(i, 5), valuesOf(r, i, 6)});
+  return rows;
+}
+
+int StagingArea::rowCount() const {
+  return books::select(QStringLiteral("select count(*) from jxc_tempspxf2 where a_name=?"), {operator_}).integer(0, 0);
+}
+
+void StagingArea::clear() const { clearOperatorTempRows(); }
+
+void StagingArea::remove(qlonglong rowId) const {
+  books::exec(QStringLiteral("delete from jxc_tempspxf2 where id=? and a_name=?"), {rowId, operator_});
+}
+
+bool StagingArea::isDuplicate(const DocumentKind& k, const QString& number, const QString& goodsCode) const {
+  const books::Rows r = books::select(
+      QStringLiteral("select (select count(*) from jxc_tempspxf2 where a_name=? and g_sn=?)+"
+                     "(select count(*) from ") +
+          k.lines() + QStringLiteral(" where gl_djh=? and g_sn=?)"),
+      {operator_, goodsCode, number, goodsCode});
+  return r.integer(0, 0) > 0;
+}
+
+void StagingArea::insertDefault(const QString& goodsCode, double qty) const {
+  const books::Rows g = books::select(QStringLiteral("select dw_name,g_sptm from jxc_goods where g_sn=?"), {goodsCode});
+  const Decimals d = currentDecimals();
+  const double price = roundTo(proposedUnitPrice(goodsCode, {}, true), d.price);
+  const bool ownTotals = books::settingOn(QStringLiteral("cs_zjews"));
+  const double amount = ownTotals ? roundTo(qty * price, d.amount) : round8(qty * price);
+  books::exec(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,ts_je,ts_tax,ts_taxdj,"
+                             "ts_taxje,ts_zsl,dw_name,g_sptm) values (?,?,?,?,1,?,?,0,?,0,?,?,?)"),
+              {goodsCode, price, round8(qty), amount, operator_, amount, price, round8(qty),
+               g.empty() ? QString() : g.str(0, 0), g.empty() ? QString() : g.str(0, 1)});
+}
+
+qlonglong StagingArea::stageDefault(const QString& goodsCode, double qty) const {
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  insertDefault(goodsCode, qty);
+  const qlonglong id =
+      books::select(QStringLiteral("select max(id) from jxc_tempspxf2 where a_name=?"), {operator_}).integer(0, 0);
+  tx.commit();
+  return id;
+}
+
+int StagingArea::stageAll(const QStringList& goodsCodes, double qty) const {
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  for (const QString& goods : goodsCodes) insertDefault(goods, qty);
+  tx.commit();
+  return static_cast<int>(goodsCodes.size());
+}
+
+bool StagingArea::editCell(qlonglong rowId, LineCell cell, const QString& typed) const {
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  const books::Rows r = books::select(
+      QStringLiteral("select t.g_sn,t.dw_name,") + kStagedValues + QStringLiteral(" from jxc_tempspxf2 t where t.id=?"),
+      {rowId});
+  if (r.empty()) return false;
+  EditContext context;
+  context.decimals = currentDecimals();
+  if (cell == LineCell::Qty && books::settingOn(QStringLiteral("cs_fzdw")))
+    context.unitFactor = unitFactor(r.str(0, 0), r.str(0, 1));
+  const LineValues v = applyCell(valuesOf(r, 0, 2), cell, acceptedCellValue(cell, typed), context);
+  books::exec(QStringLiteral("update jxc_tempspxf2 set ts_dj=?,ts_sl=?,ts_tax=?,ts_taxdj=?,ts_dzl=?,ts_je=?,ts_taxje=?,"
+                             "ts_zje=?,ts_zsl=? where id=?"),
+              {round8(v.price), round8(v.qty), round8(v.taxRate), round8(v.taxPrice), round8(v.discount),
+               round8(v.amount), round8(v.taxAmount), round8(v.total), round8(v.baseQty), rowId});
+  tx.commit();
+  return true;
+}
+
+int moveStagedRows(const DocumentKind& k, const QString& number, const QString& op, StagedSource source) {
+  const auto& l = k.line;
+  const auto c = [](const char* name) { return DocumentKind::col(name); };
+  // Orders receive nothing through their lines; a receipt's lines wait for a stock-in
+  // document when stock-in documents are kept separately.
+  const bool waits = k.stock != docs::StockEffect::None && books::settingOn(QStringLiteral("cs_sprk"));
+  const bool picks = source == StagedSource::Picks;
+  books::exec(QStringLiteral("delete from jxc_tempspxf2 where a_name=? and (g_sn is null or g_sn=?)"), {op, QString()});
+  const QString values =
+      picks ? QStringLiteral("ts_dj,ts_sl,ts_zje,ts_je,ts_tax,ts_taxdj,ts_taxje,ts_sl*?,ts_zsl,ts_dzl,ts_note")
+            : QStringLiteral("ts_dj,ts_sl,ts_zje,ts_zje,0,ts_dj,0,ts_sl*?,ts_sl,1,t_ph");
+  const QString sql =
+      QStringLiteral("insert into %1 (gl_djh,g_sn,a_name,dw_name,g_sptm,g_tmbz,%2,%3,%4,%5,%6,%7,%8,%9,%10,%11,%12,%13) "
+                     "select ?,g_sn,a_name,dw_name,g_sptm,?,")
+          .arg(k.lines(), c(l.price), c(l.qty), c(l.total), c(l.amount), c(l.taxRate), c(l.taxPrice), c(l.taxAmount),
+               c(l.received), c(l.baseQty))
+          .arg(c(l.discount), c(l.remark), c(l.closed)) +
+      values + QStringLiteral(",0 from jxc_tempspxf2 where a_name=?") +
+      (picks ? QString() : QStringLiteral(" and ts_dzl in (0,1)")) + QStringLiteral(" order by id");
+  const int copied = books::exec(sql, {number, QString(), waits ? 0 : 1, op});
+  books::exec(QStringLiteral("delete from jxc_tempspxf2 where a_name=?"), {op});
+  return copied;
+}
+
+int StagingArea::copyInto(DraftLines& draft) const {
+  int copied = 0;
+  draft.store([&](const QString& number) {
+    copied = moveStagedRows(draft.kind(), number, operator_, StagedSource::Picks);
+  });
+  return copied;
+}
+
+int StagingArea::copyIntoPending(const DocumentKind& k, const QString& number) const {
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  const int copied = moveStagedRows(k, number, operator_, StagedSource::Picks);
+  rewritePendingTotals(k, number);
+  tx.commit();
+  return copied;
+}
+
+std::optional<QString> pickRefusal(int selected, double defaultQty, bool autoPick) {
+  if (selected > kMostPicked) return QStringLiteral("批量添加不能超过300行！");
+  if ((autoPick || selected >= 2) && defaultQty <= 0) return QStringLiteral("默认添加数量必须大于0！");
+  return std::nullopt;
+}
+
+int stageBatch(const StagingArea& area, const DocumentKind& k, const QString& number, const QStringList& goodsCodes,
+               double defaultQty, const std::function<bool(const QString&)>& ask) {
+  // The question comes before anything is written: the first duplicate asks once and the
+  // answer holds for every duplicate of the pick; the staging is then one transaction.
+  QStringList staged;
+  QStringList duplicates;
+  for (const QString& goods : goodsCodes) (area.isDuplicate(k, number, goods) ? duplicates : staged) << goods;
+  if (!duplicates.isEmpty() && ask(kDuplicateQuestion)) staged = goodsCodes;
+  return area.stageAll(staged, defaultQty);
+}
+
+Statement goodsListStatement(const DocumentKind& k, const GoodsListQuery& q) {
+  const bool joined = q.warehouseOnly;  // the warehouse's stock row is joined as b
+  QString sql = QStringLiteral("select a.g_sn,a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_jj,") +
+                (joined ? QStringLiteral("b.kc_sl") : QStringLiteral("a.g_kc")) +
+                QStringLiteral(" as kc_sl,a.g_jm,a.g_sptm from jxc_goods a");
+  QVariantList params;
+  if (joined) {
+    sql += (q.bindWarehouses && !q.supplierOnly ? QStringLiteral(" left join") : QStringLiteral(" join")) +
+           QStringLiteral(" jxc_kcsp b on b.g_sn=a.g_sn and b.ck_sn=?");
+    params << q.warehouse;
+  }
+  sql += QStringLiteral(" where a.g_jy=0 and a.g_sn<>?");
+  params << kBalancingGoods;
+  if (q.supplierOnly) {
+    sql += QStringLiteral(" and a.g_sn in (select s.g_sn from %1 s join %2 h on h.gl_djh=s.gl_djh where h.%3=1 and h.%4=?")
+               .arg(k.lines(), k.header(), k.status(), k.partnerCol());
+    params << q.supplier;
+    if (q.warehouseOnly) {
+      sql += QStringLiteral(" and h.ck_sn=?");
+      params << q.warehouse;
+    }
+    sql += QLatin1Char(')');
+  }
+  if (!q.goodsClass.isEmpty()) {
+    sql += QStringLiteral(" and a.gc_sn=?");
+    params << q.goodsClass;
+  }
+  // Sorting is a new query; only the listed columns may name the order.
+  static const QStringList sortable{QStringLiteral("g_sn"),     QStringLiteral("g_name"), QStringLiteral("dw_name"),
+                                    QStringLiteral("gg_name"),  QStringLiteral("color_name"), QStringLiteral("g_jj"),
+                                    QStringLiteral("kc_sl")};
+  if (sortable.contains(q.sortColumn)) {
+    const QString column = q.sortColumn == QLatin1String("kc_sl") ? QStringLiteral("kc_sl") : QStringLiteral("a.") + q.sortColumn;
+    sql += QStringLiteral(" order by ") + column + (q.descending ? QStringLiteral(" desc") : QString()) +
+           QStringLiteral(",a.g_sn");
+  } else {
+    sql += QStringLiteral(" order by a.g_cgpl desc,a.g_sn");
+  }
+  return {sql, params};
+}
+
+bool matchesSearch(const QStringList& fields, const QString& text) {
+  const QString t = text.trimmed();
+  if (t.isEmpty()) return true;
+  for (const QString& f : fields)
+    if (f.contains(t, Qt::CaseInsensitive)) return true;
+  return false;
+}
+
+QList<GoodsClassNode> goodsClassNodes() {
+  const books::Rows r =
+      books::select(QStringLiteral("select gc_key,gc_pid,gc_sn,gc_name from jxc_goodsclass where gc_pid<>0 order by gc_key"));
+  QList<GoodsClassNode> nodes;
+  for (int i = 0; i < r.size(); ++i) nodes.append({r.integer(i, 0), r.integer(i, 1), r.str(i, 2), r.str(i, 3)});
+  return nodes;
+}
+
+}  // namespace documents

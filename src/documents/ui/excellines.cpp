@@ -1,0 +1,165 @@
+#include "documents/ui/excellines.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "core/bookssql.h"
+#include "core/loginstate.h"
+#include "core/smallroutines.h"
+#include "documents/draftlines.h"
+#include "platform/excel/workbook.h"
+#include "platform/messages.h"
+#include "platform/paths.h"
+
+namespace documents::ui {
+
+namespace {
+
+QPushButton* button(const char* name, const char* caption, QWidget* parent) {
+  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+  b->setObjectName(QLatin1String(name));
+  b->setAutoDefault(false);
+  return b;
+}
+
+}  // namespace
+
+ExcelLinesDialog::ExcelLinesDialog(const ExcelLinesVariant& variant, const GoodsPickRequest& request, QWidget* parent)
+    : QDialog(parent), variant_(variant), request_(request) {
+  setWindowTitle(variant.caption);
+  auto* root = new QVBoxLayout(this);
+  panels = new QStackedWidget(this);
+  root->addWidget(panels);
+
+  auto* first = new QWidget(panels);
+  auto* firstLayout = new QVBoxLayout(first);
+  firstLayout->addWidget(new QLabel(QStringLiteral("第一步：准备导入数据"), first));
+  auto* link = new QLabel(QStringLiteral("<a href=\"template\">软件提供的Excel模板</a>"), first);
+  link->setObjectName(QStringLiteral("templateLink"));
+  connect(link, &QLabel::linkActivated, this, [this] {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(platform::paths::templateDir() + QLatin1Char('/') +
+                                                  variant_.templateFile));
+  });
+  firstLayout->addWidget(link);
+  auto* firstButtons = new QHBoxLayout;
+  auto* btnOpen = button("btnOpen", "打开文件(F2)", first);
+  btnNext = button("btnNext", "下一步(&N)", first);
+  btnNext->setEnabled(false);
+  auto* btnCancel1 = button("btnCancel", "取消(Esc)", first);
+  firstButtons->addWidget(btnOpen);
+  firstButtons->addWidget(btnNext);
+  firstButtons->addWidget(btnCancel1);
+  firstLayout->addLayout(firstButtons);
+  panels->addWidget(first);
+
+  auto* second = new QWidget(panels);
+  auto* secondLayout = new QVBoxLayout(second);
+  secondLayout->addWidget(new QLabel(QStringLiteral("选择要导入的 商品"), second));
+  secondLayout->addWidget(new QLabel(QStringLiteral("✔表示数据正确  ！表示数据存在问题，但可导入  ✘表示不可导入  "
+                                                    "“提示信息”列有详细说明"),
+                                     second));
+  grid = new QTableWidget(0, 8, second);
+  grid->setObjectName(QStringLiteral("cxGridView"));
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setHorizontalHeaderLabels({QString(), QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位"),
+                                   QStringLiteral("规格型号"), QStringLiteral("单价"), QStringLiteral("数量"),
+                                   QStringLiteral("提示信息")});
+  secondLayout->addWidget(grid);
+  auto* secondButtons = new QHBoxLayout;
+  auto* btnPrev = button("btnPrev", "上一步(&P)", second);
+  auto* btnImport = button("btnImport", "导入(F5)", second);
+  auto* btnCancel2 = button("btnCancel2", "取消(Esc)", second);
+  secondButtons->addWidget(btnPrev);
+  secondButtons->addWidget(btnImport);
+  secondButtons->addWidget(btnCancel2);
+  secondLayout->addLayout(secondButtons);
+  panels->addWidget(second);
+
+  connect(btnOpen, &QPushButton::clicked, this, &ExcelLinesDialog::chooseWorkbook);
+  connect(btnNext, &QPushButton::clicked, this, &ExcelLinesDialog::showReview);
+  connect(btnPrev, &QPushButton::clicked, this, [this] {
+    staging_ = {};
+    clearOperatorTempRows();
+    btnNext->setEnabled(false);
+    panels->setCurrentIndex(0);
+  });
+  connect(btnImport, &QPushButton::clicked, this, &ExcelLinesDialog::importLines);
+  connect(btnCancel1, &QPushButton::clicked, this, &QDialog::reject);
+  connect(btnCancel2, &QPushButton::clicked, this, &QDialog::reject);
+  clearOperatorTempRows();
+}
+
+ExcelLinesDialog::~ExcelLinesDialog() {
+  // The staging rows live only while the dialog is open.
+  try {
+    clearOperatorTempRows();
+  } catch (...) {
+  }
+}
+
+void ExcelLinesDialog::chooseWorkbook() {
+  const QString path = QFileDialog::getOpenFileName(this, {}, {}, QStringLiteral("(*.xlsx);;(*.xls)"));
+  if (!path.isEmpty()) readWorkbook(path);
+}
+
+bool ExcelLinesDialog::readWorkbook(const QString& path) {
+  staging_ = {};
+  std::vector<ExcelLine> lines;
+  try {
+    lines = readExcelLines(path);
+  } catch (const platform::excel::WorkbookError&) {
+    platform::info(QStringLiteral("您没有安装Excel或导入文件不是Excel，不能进行导入操作！"));
+    return false;
+  }
+  staging_ = stageExcelLines(loginState().operatorName, lines, variant_.completePrice);
+  btnNext->setEnabled(true);
+  return true;
+}
+
+void ExcelLinesDialog::showReview() {
+  const books::Rows r = books::select(
+      QStringLiteral("select t.ts_dzl,t.g_sn,g.g_name,t.dw_name,g.gg_name,t.ts_dj,t.ts_sl,t.ts_note from jxc_tempspxf2 t "
+                     "left join jxc_goods g on g.g_sn=t.g_sn where t.a_name=? order by t.id"),
+      {loginState().operatorName});
+  static const QString marks[] = {QStringLiteral("✔"), QStringLiteral("！"), QStringLiteral("✘")};
+  grid->setRowCount(r.size());
+  for (int i = 0; i < r.size(); ++i) {
+    grid->setItem(i, 0, new QTableWidgetItem(marks[std::clamp<int>(static_cast<int>(r.integer(i, 0)), 0, 2)]));
+    for (int c = 1; c < 8; ++c) grid->setItem(i, c, new QTableWidgetItem(r.str(i, c)));
+  }
+  panels->setCurrentIndex(1);
+}
+
+bool ExcelLinesDialog::importLines() {
+  if (staging_.read == 0) {
+    platform::info(kNoRowsRead);
+    return false;
+  }
+  // A document being entered only: its draft keeps the number.
+  if (!request_.draft) return false;
+  importStagedLines(*request_.draft);
+  imported_ = true;
+  platform::info(importSummary(staging_));
+  staging_ = {};
+  accept();
+  return true;
+}
+
+void ExcelLinesDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F2) return chooseWorkbook();
+  if (event->key() == Qt::Key_F5) {
+    importLines();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace documents::ui

@@ -1,0 +1,50 @@
+#pragma once
+#include <QDialog>
+
+#include "documents/excellines.h"
+#include "documents/ui/dialoghooks.h"
+
+class QPushButton;
+class QStackedWidget;
+class QTableWidget;
+
+// The Excel line import every document kind configures: the first panel reads a workbook
+// (template link, "打开文件(F2)"), the second reviews the staged rows with their status, and
+// "导入(F5)" inserts the rows with status 0 or 1 into the document being entered.
+namespace documents::ui {
+
+struct ExcelLinesVariant {
+  QString caption;          // "采购单据导入"
+  QString templateFile;     // "采购进货单模板.xlsx"
+  bool completePrice = false;
+};
+
+class ExcelLinesDialog : public QDialog {
+  Q_OBJECT
+ public:
+  ExcelLinesDialog(const ExcelLinesVariant& variant, const GoodsPickRequest& request, QWidget* parent = nullptr);
+  ~ExcelLinesDialog() override;
+
+  // Reads the workbook and stages its rows; false (after saying why) when it cannot be read.
+  bool readWorkbook(const QString& path);
+  // "导入(F5)": true when the import ran.
+  bool importLines();
+  bool imported() const { return imported_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void chooseWorkbook();
+  void showReview();
+
+  ExcelLinesVariant variant_;
+  GoodsPickRequest request_;
+  ExcelStaging staging_;
+  bool imported_ = false;
+  QStackedWidget* panels = nullptr;
+  QPushButton* btnNext = nullptr;
+  QTableWidget* grid = nullptr;
+};
+
+}  // namespace documents::ui

@@ -1,0 +1,95 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QDialog>
+
+#include "core/bookssql.h"
+#include "documents/stagingarea.h"
+#include "documents/ui/dialoghooks.h"
+
+class QCheckBox;
+class QLineEdit;
+class QTableView;
+class QTableWidget;
+class QTabWidget;
+
+// The goods picker every document kind configures: goods lists (plain, by class), a search
+// over the loaded rows, picking one goods through the line editor or many with a default
+// quantity, the staged grid with its in-place edits, and the copy of the picks into the
+// target document at the confirmation.
+namespace documents::ui {
+
+// A goods list: the rows of one statement, filtered in memory as the operator types.
+class GoodsListModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+  void setRows(books::Rows rows);
+  void setFilter(const QString& text);
+  int rowCount(const QModelIndex& = {}) const override { return static_cast<int>(visible_.size()); }
+  int columnCount(const QModelIndex& = {}) const override { return 7; }
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  QString goodsCode(int row) const;
+  // The list column behind a shown column (for the sort).
+  static QString columnName(int section);
+
+ private:
+  books::Rows rows_;
+  std::vector<int> visible_;
+};
+
+struct GoodsPickerVariant {
+  QString caption;       // "增加商品(采购进货)"
+  bool editableStaging;  // the staged grid's in-place edits (receipt variant)
+};
+
+class GoodsPickerDialog : public QDialog {
+  Q_OBJECT
+ public:
+  GoodsPickerDialog(const GoodsPickerVariant& variant, const GoodsPickRequest& request, QWidget* parent = nullptr);
+
+  // True when lines were copied into the target.
+  bool copied() const { return copied_; }
+  // The goods list of the active tab (tests select rows in it).
+  QTableView* activeList() const;
+
+  void pickSelected();  // "加入所选商品" (F8)
+  void autoPick();      // double click with automatic picking on
+  bool confirm();       // "确定(F5)"
+  // Closing with picks asks whether to copy them (Yes), drop them (No) or stay (Cancel).
+  void reject() override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void build();
+  void reloadGoods();
+  void reloadStaging();
+  void stagedCellChanged(int row, int column);
+  void editStaged();
+  void deleteStaged();
+  void sortBy(int section);
+  QString targetNumber() const;
+  LineEditRequest editorRequest(LineEditMode mode, const QString& goods, qlonglong id) const;
+
+  GoodsPickerVariant variant_;
+  GoodsPickRequest request_;
+  StagingArea area_;
+  GoodsListQuery query_;
+  bool copied_ = false;
+  bool filling_ = false;
+  QLineEdit* tkey = nullptr;
+  QLineEdit* tsl = nullptr;
+  QCheckBox* chkCk = nullptr;
+  QCheckBox* chkGhs = nullptr;
+  QTabWidget* goodsPages = nullptr;
+  QTableView* cxGridView = nullptr;
+  QTableView* cxGridGoods2View = nullptr;
+  GoodsListModel* list1 = nullptr;
+  GoodsListModel* list2 = nullptr;
+  class ClassTreeView* tree = nullptr;
+  QTableWidget* cxGrid1View = nullptr;
+};
+
+}  // namespace documents::ui

@@ -1,0 +1,95 @@
+#include "documents/ui/headerchange.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/loginstate.h"
+#include "core/ui/combos.h"
+#include "documents/headerchange.h"
+#include "platform/clock.h"
+#include "platform/messages.h"
+
+namespace documents::ui {
+
+namespace {
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+}
+
+HeaderChangeDialog::HeaderChangeDialog(const docs::DocumentKind& kind, const QString& number,
+                                       const QString& storedDateTime, QWidget* parent)
+    : QDialog(parent), kind_(kind), storedNumber_(number), storedDate_(storedDateTime.left(10)) {
+  setWindowTitle(QStringLiteral("修改开单日期"));
+  QFont f = font();
+  f.setPointSize(loginState().fontSize);
+  setFont(f);
+  auto* root = new QVBoxLayout(this);
+  form = new QFormLayout;
+  gldjh = new QLabel(number, this);
+  gldjh->setObjectName(QStringLiteral("gldjh"));
+  dateCg = new QDateEdit(QDate::fromString(storedDate_, kDateFormat), this);
+  dateCg->setObjectName(QStringLiteral("dateCg"));
+  dateCg->setDisplayFormat(kDateFormat);
+  dateCg->setCalendarPopup(true);
+  form->addRow(QStringLiteral("单号："), gldjh);
+  form->addRow(QStringLiteral("开单日期："), dateCg);
+  root->addLayout(form);
+  auto* buttons = new QHBoxLayout;
+  auto* ok = new QPushButton(QStringLiteral("保存(F5)"), this);
+  ok->setObjectName(QStringLiteral("btnOK"));
+  auto* cancel = new QPushButton(QStringLiteral("退出(Esc)"), this);
+  cancel->setObjectName(QStringLiteral("btnCancel"));
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  root->addLayout(buttons);
+  connect(ok, &QPushButton::clicked, this, &HeaderChangeDialog::save);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(dateCg, &QDateEdit::dateChanged, this, &HeaderChangeDialog::dateChanged);
+}
+
+QString HeaderChangeDialog::shownNumber() const { return gldjh->text(); }
+QString HeaderChangeDialog::chosenDate() const { return dateCg->date().toString(kDateFormat); }
+
+void HeaderChangeDialog::dateChanged() {
+  const QString d = chosenDate();
+  const QString today = platform::clock::now().date().toString(kDateFormat);
+  const QString question = futureDateQuestion(d, today);
+  if (!question.isEmpty() && !platform::ask(question)) {
+    const QSignalBlocker block(dateCg);
+    dateCg->setDate(QDate::fromString(storedDate_, kDateFormat));
+    gldjh->setText(storedNumber_);
+    return;
+  }
+  gldjh->setText(numberForDate(kind_, storedNumber_, storedDate_, d));
+}
+
+void HeaderChangeDialog::preselect(QComboBox* combo, const QString& storedKey, const QString& storedName) {
+  QList<KeyedItem> items;
+  for (int i = 0; i < combo->count(); ++i) items.append({comboKey(combo, i), combo->itemText(i)});
+  const int before = static_cast<int>(items.size());
+  const int index = preselectStored(items, storedKey, storedName);
+  if (items.size() > before) addKeyedItem(combo, items.last().text, items.last().key);
+  combo->setCurrentIndex(index);
+}
+
+void HeaderChangeDialog::save() {
+  if (!saveHeader()) return;
+  saved_ = true;
+  accept();
+}
+
+void HeaderChangeDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F5) {
+    save();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace documents::ui

@@ -1,0 +1,48 @@
+#pragma once
+#include <QDialog>
+
+#include "core/documentkinds.h"
+
+class QComboBox;
+class QDateEdit;
+class QFormLayout;
+class QLabel;
+
+// The header-change dialog every pending document kind configures: its number and date
+// (a new date shows a free number of that date, the stored date its stored number), the
+// question before a date after today, combos preselected by the stored names (a stored value
+// missing from the list is kept as an extra item) and the save through the client.
+namespace documents::ui {
+
+class HeaderChangeDialog : public QDialog {
+  Q_OBJECT
+ public:
+  HeaderChangeDialog(const docs::DocumentKind& kind, const QString& number, const QString& storedDateTime,
+                     QWidget* parent = nullptr);
+
+  QString shownNumber() const;
+  QString chosenDate() const;
+  // True when the header was saved.
+  bool saved() const { return saved_; }
+  // Saves (F5): the client's save; closes on success.
+  void save();
+
+ protected:
+  // The client's save: false keeps the dialog open.
+  virtual bool saveHeader() = 0;
+  void keyPressEvent(QKeyEvent* event) override;
+  // Selects the stored value in a filled keyed combo (appending it when missing).
+  static void preselect(QComboBox* combo, const QString& storedKey, const QString& storedName);
+  QFormLayout* form = nullptr;
+  const docs::DocumentKind& kind_;
+
+ private:
+  void dateChanged();
+  QString storedNumber_;
+  QString storedDate_;
+  QLabel* gldjh = nullptr;
+  QDateEdit* dateCg = nullptr;
+  bool saved_ = false;
+};
+
+}  // namespace documents::ui

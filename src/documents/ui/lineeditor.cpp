@@ -1,0 +1,277 @@
+#include "documents/ui/lineeditor.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "core/bookslinks.h"
+#include "core/loginstate.h"
+#include "core/lookups.h"
+#include "core/oplog.h"
+#include "core/ui/combos.h"
+#include "documents/draftlines.h"
+#include "platform/messages.h"
+
+namespace documents::ui {
+
+namespace {
+
+QLineEdit* numberField(const char* name, int maxLength, QWidget* parent) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(QLatin1String(name));
+  if (maxLength > 0) e->setMaxLength(maxLength);
+  return e;
+}
+
+double typed(const QLineEdit* e) { return e->text().trimmed().toDouble(); }
+
+QString shown(double v) { return QString::number(v, 'f', 8).remove(QRegularExpression(QStringLiteral("\\.?0+$"))); }
+
+QLabel* label(const char* name, QWidget* parent) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(QLatin1String(name));
+  return l;
+}
+
+}  // namespace
+
+LineEditorDialog::LineEditorDialog(const LineEditorVariant& variant, const LineEditRequest& request, QWidget* parent)
+    : QDialog(parent),
+      variant_(variant),
+      request_(request),
+      model_(currentLineEditorSettings(variant.orderVariant)) {
+  setWindowTitle(variant.caption);
+  setWindowFlag(Qt::WindowStaysOnTopHint);
+  build();
+  open(request);
+}
+
+void LineEditorDialog::build() {
+  auto* root = new QVBoxLayout(this);
+  auto* top = new QFormLayout;
+  const std::pair<const char*, const char*> labels[] = {
+      {"gsn", "商品编号："}, {"gname", "商品名称："}, {"ggname", "规格型号："}, {"gsccs", "生产厂商："},
+      {"gkc", "当前库存："}, {"dwname", "单        位："}, {"colorname", "颜        色："},
+      {"gbz", "备        注："}, {"gscjj", "上次进价："}};
+  for (const auto& [name, caption] : labels) top->addRow(QString::fromUtf8(caption), label(name, this));
+  comDw = new QComboBox(this);
+  comDw->setObjectName(QStringLiteral("comDw"));
+  top->addRow(QStringLiteral("单位："), comDw);
+  tsl = numberField("tsl", 0, this);
+  tsl->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), tsl));
+  tgpjjj = numberField("tgpjjj", 0, this);
+  ttax = numberField("ttax", 9, this);
+  ttaxdj = numberField("ttaxdj", 0, this);
+  tdzl = numberField("tdzl", variant_.orderVariant ? 4 : 6, this);
+  tzje = numberField("tzje", 0, this);
+  tnote = numberField("tnote", 64, this);
+  top->addRow(QStringLiteral("数量："), tsl);
+  top->addRow(QStringLiteral("参考进价："), tgpjjj);
+  top->addRow(QStringLiteral("税率："), ttax);
+  top->addRow(QStringLiteral("含税单价："), ttaxdj);
+  top->addRow(QStringLiteral("打折率："), tdzl);
+  top->addRow(QString(), new QLabel(QStringLiteral("1为不打折,0.8为打8折"), this));
+  top->addRow(QStringLiteral("总计："), tzje);
+  top->addRow(QStringLiteral("备注："), tnote);
+  root->addLayout(top);
+
+  page_ = new QTabWidget(this);
+  QTabWidget* page = page_;
+  history = new QTableWidget(0, 5, this);
+  history->setObjectName(QStringLiteral("history"));
+  history->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  history->setHorizontalHeaderLabels(
+      {variant_.historyDate, QStringLiteral("单据号"), variant_.historyPrice, QStringLiteral("数量"), QStringLiteral("总金额")});
+  page->addTab(history, variant_.historyTab);
+  if (variant_.orderVariant) {
+    quotes_ = new QTableWidget(0, 6, this);
+    quotes_->setObjectName(QStringLiteral("quotations"));
+    quotes_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    quotes_->setHorizontalHeaderLabels({QStringLiteral("报价日期"), QStringLiteral("报价"), QStringLiteral("预设进价"),
+                                        QStringLiteral("预设售价"), QStringLiteral("报价人"), QStringLiteral("备注")});
+    // A quotation taken over: its price, untaxed, in the base unit.
+    connect(quotes_, &QTableWidget::cellDoubleClicked, this, [this](int row) {
+      comDw->setCurrentIndex(0);
+      model_.setTaxRate(0);
+      model_.setUnitPrice(quotes_->item(row, 1)->data(Qt::UserRole).toDouble());
+      show();
+    });
+  }
+  root->addWidget(page);
+
+  auto* buttons = new QHBoxLayout;
+  auto* ok = new QPushButton(QStringLiteral("确定(F5)"), this);
+  ok->setObjectName(QStringLiteral("btnOK"));
+  auto* cancel = new QPushButton(QStringLiteral("退出(Esc)"), this);
+  cancel->setObjectName(QStringLiteral("btnCancel"));
+  ok->setAutoDefault(false);
+  cancel->setAutoDefault(false);
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  root->addLayout(buttons);
+  connect(ok, &QPushButton::clicked, this, &LineEditorDialog::confirm);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  // Only the operator's typing reaches the rules here; what the model sets is shown back.
+  const auto on = [this](QLineEdit* e, void (LineEditorModel::*rule)(double)) {
+    connect(e, &QLineEdit::textEdited, this, [this, e, rule] {
+      (model_.*rule)(typed(e));
+      show(e);
+    });
+  };
+  on(tgpjjj, &LineEditorModel::setPrice);
+  on(ttax, &LineEditorModel::setTaxRate);
+  on(tdzl, &LineEditorModel::setDiscount);
+  on(tsl, &LineEditorModel::setQty);
+  on(ttaxdj, &LineEditorModel::typeTaxPrice);
+  on(tzje, &LineEditorModel::typeTotal);
+}
+
+void LineEditorDialog::open(const LineEditRequest& r) {
+  const LoginState& login = loginState();
+  QFont f = font();
+  f.setPointSize(login.fontSize);
+  setFont(f);
+  const docs::DocumentKind& kind = *r.target.kind;
+  fillUnitCombo(comDw, r.goodsCode);
+  const std::optional<EditorGoods> goods = editorGoods(r.goodsCode);
+  if (goods) {
+    baseUnit_ = goods->unit;
+    findChild<QLabel*>(QStringLiteral("gsn"))->setText(goods->code);
+    findChild<QLabel*>(QStringLiteral("gname"))->setText(goods->name);
+    findChild<QLabel*>(QStringLiteral("ggname"))->setText(goods->spec);
+    findChild<QLabel*>(QStringLiteral("gsccs"))->setText(goods->maker);
+    findChild<QLabel*>(QStringLiteral("dwname"))->setText(goods->unit);
+    findChild<QLabel*>(QStringLiteral("colorname"))->setText(goods->colour);
+    findChild<QLabel*>(QStringLiteral("gbz"))->setText(goods->remark);
+    findChild<QLabel*>(QStringLiteral("gscjj"))
+        ->setText(login.currencySymbol + shown(goods->lastPrice) + QStringLiteral("元"));
+  }
+  findChild<QLabel*>(QStringLiteral("gkc"))->setText(stockQty(r.target.warehouse, r.goodsCode));
+
+  const QString employ = books::setting(QStringLiteral("cs_employ"));
+  const bool allSuppliers = employ == QLatin1String("0") || employ == QLatin1String("False");
+  const QList<HistoryRow> rows = lineHistory(kind, r.goodsCode, r.target.partner, allSuppliers);
+  history->setRowCount(static_cast<int>(rows.size()));
+  for (int i = 0; i < rows.size(); ++i) {
+    const HistoryRow& h = rows[i];
+    const QStringList cells{h.date, h.number, shown(h.price), shown(h.qty), shown(h.total)};
+    for (int c = 0; c < cells.size(); ++c) history->setItem(i, c, new QTableWidgetItem(cells[c]));
+  }
+
+  if (quotes_) {
+    const QList<QuotationRow> quoted = quotations(r.goodsCode, r.target.partner);
+    quotes_->setRowCount(static_cast<int>(quoted.size()));
+    for (int i = 0; i < quoted.size(); ++i) {
+      const QuotationRow& q = quoted[i];
+      const QStringList cells{q.date, shown(q.quoted), shown(q.presetPurchase), shown(q.presetSale), q.quotedBy, q.note};
+      for (int c = 0; c < cells.size(); ++c) quotes_->setItem(i, c, new QTableWidgetItem(cells[c]));
+      quotes_->item(i, 1)->setData(Qt::UserRole, q.quoted);
+    }
+    // Shown, and the active page, only when the supplier quoted the goods.
+    if (!quoted.isEmpty()) page_->setCurrentIndex(page_->addTab(quotes_, QStringLiteral("报价记录")));
+    else quotes_->hide();
+  }
+
+  const bool staging = r.mode == LineEditMode::StageModify;
+  const bool stored = staging || r.mode == LineEditMode::Modify || r.mode == LineEditMode::PendingLine;
+  std::optional<StoredLine> line = stored ? storedLine(kind, staging, r.lineId) : std::nullopt;
+  const QSignalBlocker block(comDw);
+  if (line) {
+    comDw->setCurrentIndex(std::max(0, comDw->findText(line->unit)));
+    findChild<QLabel*>(QStringLiteral("dwname"))->setText(line->unit);
+    tnote->setText(line->note);
+    model_.load(line->price, line->qty, line->taxRate, line->discount);
+  } else {
+    comDw->setCurrentIndex(0);
+    model_.load(proposedUnitPrice(r.goodsCode, baseUnit_, true), 1,
+                books::setting(QStringLiteral("cs_tax")).toDouble(), 1);
+  }
+  connect(comDw, &QComboBox::currentIndexChanged, this, &LineEditorDialog::unitChanged, Qt::UniqueConnection);
+  show();
+
+  // What the operator may see.
+  const bool cost = login.canSeeCostPrice;
+  tgpjjj->setVisible(cost);
+  tzje->setVisible(cost);
+  page_->setVisible(cost);
+  const bool tax = isPriceFeatureOn(books::setting(QStringLiteral("cs_hs")), QStringLiteral("cj"));
+  ttax->setVisible(tax);
+  ttaxdj->setVisible(tax);
+  tdzl->setVisible(isPriceFeatureOn(books::setting(QStringLiteral("cs_jhzk")), QStringLiteral("cj")));
+  comDw->setVisible(books::settingOn(QStringLiteral("cs_fzdw")));
+  findChild<QLabel*>(QStringLiteral("colorname"))->setVisible(books::settingOn(QStringLiteral("cs_cs026")));
+  tsl->setFocus();
+}
+
+void LineEditorDialog::show(QLineEdit* except) {
+  const std::pair<QLineEdit*, double> fields[] = {{tgpjjj, model_.price()}, {tsl, model_.qty()},
+                                                  {ttax, model_.taxRate()}, {ttaxdj, model_.taxPrice()},
+                                                  {tdzl, model_.discount()}, {tzje, model_.total()}};
+  for (const auto& [field, value] : fields)
+    if (field != except) field->setText(shown(value));
+}
+
+void LineEditorDialog::unitChanged() {
+  const bool base = comDw->currentIndex() <= 0;
+  model_.setUnitPrice(proposedUnitPrice(request_.goodsCode, comDw->currentText(), base));
+  show();
+}
+
+void LineEditorDialog::confirm() {
+  if (const std::optional<QString> refusal = model_.refusal()) {
+    platform::info(*refusal);
+    return;
+  }
+  const QString unit = comDw->currentText();
+  const double factor =
+      books::settingOn(QStringLiteral("cs_fzdw")) ? unitFactor(request_.goodsCode, unit) : 1.0;
+  const EditedLine line{model_.confirm(factor), unit, unitBarcode(request_.goodsCode, unit),
+                        sanitizeInput(tnote->text().trimmed())};
+  show();
+  const docs::DocumentKind& kind = *request_.target.kind;
+  const QString op = loginState().operatorName;
+  switch (request_.mode) {
+    case LineEditMode::NewGoods:
+      // A new line needs the document being entered; without one nothing is written.
+      if (!request_.draft) return reject();
+      storeNewLine(*request_.draft, request_.goodsCode, line);
+      break;
+    case LineEditMode::Modify:
+      rewriteLine(kind, request_.lineId, line, LinePage::Entry, op);
+      break;
+    case LineEditMode::PendingLine:
+      rewriteLine(kind, request_.lineId, line, LinePage::Pending, op);
+      break;
+    case LineEditMode::StageAdd:
+      stageLine(request_.goodsCode, op, line);
+      break;
+    case LineEditMode::StageModify:
+      restageLine(request_.lineId, line);
+      break;
+  }
+  accept();
+}
+
+void LineEditorDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F5) {
+    confirm();
+    return;
+  }
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    focusNextChild();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace documents::ui

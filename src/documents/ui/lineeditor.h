@@ -1,0 +1,61 @@
+#pragma once
+#include <QDialog>
+#include <memory>
+
+#include "documents/lineeditor.h"
+#include "documents/ui/dialoghooks.h"
+
+class QComboBox;
+class QLineEdit;
+class QTabWidget;
+class QTableWidget;
+
+// The line editor every document kind configures: one goods line with unit, quantity,
+// price, tax rate, tax price, discount, total and note, over the goods' labels, its stock in
+// the document's warehouse and its history.  The field rules live in LineEditorModel; the
+// dialog shows them and writes the confirmed line where the request says.
+namespace documents::ui {
+
+struct LineEditorVariant {
+  QString caption;       // "商品信息(采购进货)"
+  QString historyTab;    // "该商品进货记录"
+  QString historyDate;   // "供货日期"
+  QString historyPrice;  // "采购单价"
+  bool orderVariant = false;
+};
+
+class LineEditorDialog : public QDialog {
+  Q_OBJECT
+ public:
+  LineEditorDialog(const LineEditorVariant& variant, const LineEditRequest& request, QWidget* parent = nullptr);
+
+  const LineEditorModel& model() const { return model_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void build();
+  void open(const LineEditRequest& request);
+  void show(QLineEdit* except = nullptr);
+  void unitChanged();
+  void confirm();
+
+  LineEditorVariant variant_;
+  LineEditRequest request_;
+  LineEditorModel model_;
+  QString baseUnit_;
+  QComboBox* comDw = nullptr;
+  QLineEdit* tgpjjj = nullptr;
+  QLineEdit* tsl = nullptr;
+  QLineEdit* ttax = nullptr;
+  QLineEdit* ttaxdj = nullptr;
+  QLineEdit* tdzl = nullptr;
+  QLineEdit* tzje = nullptr;
+  QLineEdit* tnote = nullptr;
+  QTableWidget* history = nullptr;
+  QTabWidget* page_ = nullptr;
+  QTableWidget* quotes_ = nullptr;  // the order variant's quotations
+};
+
+}  // namespace documents::ui

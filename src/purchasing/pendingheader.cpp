@@ -1,0 +1,127 @@
+#include "purchasing/pendingheader.h"
+
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/errors.h"
+#include "core/loginstate.h"
+#include "core/oplog.h"
+#include "core/rounding.h"
+#include "core/stockcheck.h"
+#include "db/database.h"
+#include "documents/draftlines.h"
+#include "documents/headerchange.h"
+#include "platform/clock.h"
+
+namespace purchasing {
+
+namespace {
+
+const docs::DocumentKind& returnKind() { return docs::kind("CT"); }
+
+// The refusal that holds whatever the operator answers; "" when none.
+QString refusalOf(const QString& number, const ReturnHeader& h) {
+  if (h.handlerSn.isEmpty()) return documents::kChooseHandler;
+  const books::Rows head = books::select(QStringLiteral("select th_status from jxc_thd where gl_djh=? order by id"), {number});
+  if (head.empty() || head.integer(0, 0) != 0) return documents::kAlreadyChecked;
+  // Every returned goods must have a stock row in the warehouse it leaves.
+  const books::Rows missing = books::select(
+      QStringLiteral("select s.g_sn from jxc_thsp s where s.gl_djh=? and not exists "
+                     "(select 1 from jxc_kcsp k where k.g_sn=s.g_sn and k.ck_sn=?) order by s.id limit 1"),
+      {number, h.warehouseSn});
+  if (!missing.empty())
+    return QStringLiteral("当前仓库中不存在商品：“") + missing.str(0, 0) + QStringLiteral("”，不能更换仓库！");
+  return {};
+}
+
+bool movingAverage() { return books::setting(QStringLiteral("cs_cs032")) != QLatin1String("1"); }
+
+}  // namespace
+
+ReturnHeaderCheck prepareReturnHeaderChange(const QString& number, const ReturnHeader& h) {
+  ReturnHeaderCheck check;
+  check.refusal = refusalOf(number, h);
+  if (!check.refusal.isEmpty() || !movingAverage()) return check;
+  const QString shortage = checkDocumentStock(number, h.warehouseSn, QStringLiteral("CT"));
+  if (shortage.isEmpty()) return check;
+  (books::settingOn(QStringLiteral("cs_kc")) ? check.question : check.refusal) = shortage;
+  return check;
+}
+
+QString changeReturnHeader(const QString& number, const ReturnHeader& h) {
+  const docs::DocumentKind& k = returnKind();
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  if (const QString refusal = refusalOf(number, h); !refusal.isEmpty()) throw CoreError(refusal);
+  // The shortage is asked before; without negative stock it refuses here too.
+  if (movingAverage() && !books::settingOn(QStringLiteral("cs_kc"))) {
+    const QString shortage = checkDocumentStock(number, h.warehouseSn, QStringLiteral("CT"));
+    if (!shortage.isEmpty()) throw CoreError(shortage);
+  }
+  const books::Rows head =
+      books::select(QStringLiteral("select id,th_thrq from jxc_thd where gl_djh=? order by id"), {number});
+  const QString storedAt = head.str(0, 1);
+  QString target = number;
+  QString savedAt = storedAt;
+  if (h.date.left(10) != storedAt.left(10)) {
+    target = documents::DraftLines::freeNumber(k, h.date);
+    savedAt = h.date.left(10) + QLatin1Char(' ') + platform::clock::now().toString(QStringLiteral("HH:mm"));
+  }
+  books::exec(QStringLiteral("update jxc_thd set gl_djh=?,ghs_sn=?,ck_sn=?,u_sn=?,th_thrq=?,th_fpno=?,th_fpje=?,"
+                             "th_note=?,th_yfje=?,th_sfje=?,th_jsfs=?,th_kmmc=? where id=?"),
+              {target, h.supplierSn, h.warehouseSn, h.handlerSn, savedAt, h.invoiceNo.trimmed(), round8(h.invoice),
+               sanitizeName(h.note.trimmed()).left(200), round8(-h.payable), round8(-h.paid), h.settlement, h.account,
+               head.integer(0, 0)});
+  if (target != number) books::exec(QStringLiteral("update jxc_thsp set gl_djh=? where gl_djh=?"), {target, number});
+  tx.commit();
+  return target;
+}
+
+QList<documents::KeyedItem> headerWarehouses() {
+  const LoginState& login = loginState();
+  const bool bound = books::setting(QStringLiteral("cs_cgyh")) == QLatin1String("1") &&
+                     login.roleSn != QLatin1String("100001");
+  const books::Rows r =
+      bound ? books::select(QStringLiteral("select ck_sn,ck_name from jxc_ckxx where ck_asn like ? escape '\\' order by ck_sn"),
+                            {likeContaining(login.operatorSn)})
+            : books::select(QStringLiteral("select ck_sn,ck_name from jxc_ckxx order by ck_sn"));
+  QList<documents::KeyedItem> items;
+  for (int i = 0; i < r.size(); ++i) items.append({r.str(i, 0), r.str(i, 1)});
+  return items;
+}
+
+std::optional<StoredHeader> readPendingHeader(const QString& number) {
+  const bool isReturn = number.startsWith(QLatin1String("CT"));
+  const QString sql = isReturn
+      ? QStringLiteral("select h.gl_djh,h.th_thrq,h.ck_sn,c.ck_name,h.ghs_sn,g.ghs_name,h.u_sn,u.u_name,h.th_note,"
+                       "h.th_kmmc,h.th_fpno,'' as ht_sn,'' as yffs,h.th_jsfs,-h.th_yfje,-h.th_sfje,h.th_fpje,0,0 "
+                       "from jxc_thd h")
+      : QStringLiteral("select h.gl_djh,h.j_jhrq,h.ck_sn,c.ck_name,h.ghs_sn,g.ghs_name,h.u_sn,u.u_name,h.j_note,"
+                       "h.j_kmmc,h.j_fpno,h.ht_sn,h.j_yffs,h.j_jsfs,h.j_yfje,h.j_sfje,h.j_fpje,h.j_yf,h.j_bzf "
+                       "from jxc_jhd h");
+  const books::Rows r = books::select(
+      sql + QStringLiteral(" left join jxc_ckxx c on c.ck_sn=h.ck_sn left join jxc_ghsxx g on g.ghs_sn=h.ghs_sn "
+                           "left join jxc_user u on u.u_sn=h.u_sn where h.gl_djh=? order by h.id limit 1"),
+      {number});
+  if (r.empty()) return std::nullopt;
+  StoredHeader h;
+  QString* texts[] = {&h.number, &h.dateTime, &h.warehouseSn, &h.warehouseName, &h.supplierSn, &h.supplierName,
+                      &h.handlerSn, &h.handlerName, &h.note, &h.account, &h.invoiceNo, &h.contractSn, &h.freightPayer};
+  for (int i = 0; i < 13; ++i) *texts[i] = r.str(0, i);
+  h.settlement = static_cast<int>(r.integer(0, 13));
+  double* numbers[] = {&h.payable, &h.paid, &h.invoice, &h.freight, &h.packing};
+  for (int i = 0; i < 5; ++i) *numbers[i] = r.num(0, 14 + i) + 0.0;
+  return h;
+}
+
+QString changeReceiptHeader(const QString& number, const ReceiptEntry& entry) {
+  if (entry.handlerSn.isEmpty()) throw CoreError(documents::kChooseHandler);
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  const books::Rows head = books::select(QStringLiteral("select j_status from jxc_jhd where gl_djh=? order by id"), {number});
+  if (head.empty() || head.integer(0, 0) != 0) throw CoreError(documents::kAlreadyChecked);
+  const QString target = changePendingHeader(number, entry);
+  tx.commit();
+  return target;
+}
+
+}  // namespace purchasing

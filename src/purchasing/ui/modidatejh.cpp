@@ -1,0 +1,135 @@
+#include "purchasing/ui/modidatejh.h"
+
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "core/bookslinks.h"
+#include "core/errors.h"
+#include "core/loginstate.h"
+#include "core/ui/combos.h"
+#include "platform/messages.h"
+
+namespace {
+
+QComboBox* combo(const char* name, QWidget* parent) {
+  auto* c = new QComboBox(parent);
+  c->setObjectName(QLatin1String(name));
+  return c;
+}
+
+QLineEdit* edit(const char* name, const QString& text, int maxLength, QWidget* parent) {
+  auto* e = new QLineEdit(text, parent);
+  e->setObjectName(QLatin1String(name));
+  if (maxLength > 0) e->setMaxLength(maxLength);
+  return e;
+}
+
+QString amount(double v) { return QString::number(v, 'f', 2); }
+
+}  // namespace
+
+TF_ModiDateJh::TF_ModiDateJh(const purchasing::StoredHeader& h, QWidget* parent)
+    : HeaderChangeDialog(docs::kind(h.number.startsWith(QLatin1String("CT")) ? "CT" : "CJ"), h.number, h.dateTime,
+                         parent),
+      stored_(h) {
+  setObjectName(QStringLiteral("TF_ModiDateJh"));
+  comCk2 = combo("comCk2", this);
+  for (const documents::KeyedItem& w : purchasing::headerWarehouses()) addKeyedItem(comCk2, w.text, w.key);
+  comGhs = combo("comGhs", this);
+  fillKeyedComboWhere(comGhs, QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_name"), {},
+                      QStringLiteral("where ghs_forbid=0"), QStringLiteral("ghs_sn"), QStringLiteral("ghs_sn"));
+  comUser = combo("comUser", this);
+  fillEmployeeCombo(comUser, QStringLiteral("u_cg"));
+  comJsfs = combo("comJsfs", this);
+  fillSettlementCombo(comJsfs, QStringLiteral("cg"));
+  comYhzh = combo("comYhzh", this);
+  fillKeyedCombo(comYhzh, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), {}, QStringLiteral("yh_sn"),
+                 QStringLiteral("yh_sn"));
+  preselect(comCk2, h.warehouseSn, h.warehouseName);
+  preselect(comGhs, h.supplierSn, h.supplierName);
+  preselect(comUser, h.handlerSn, h.handlerName);
+  comJsfs->setCurrentIndex(h.settlement);
+  comYhzh->setCurrentIndex(comYhzh->findText(h.account));
+  tnote = edit("tnote", h.note, 200, this);
+  tyfje = edit("tyfje", amount(h.payable), 0, this);
+  tyfje->setReadOnly(true);
+  tsfje = edit("tsfje", amount(h.paid), 9, this);
+  tsfje->setValidator(new QDoubleValidator(tsfje));
+  tfpno = edit("tfpno", h.invoiceNo, 32, this);
+  tfpje = edit("tfpje", amount(h.invoice), 0, this);
+  tfpje->setValidator(new QDoubleValidator(tfpje));
+
+  form->addRow(QStringLiteral("进货仓库："), comCk2);
+  form->addRow(QStringLiteral("供货商名称："), comGhs);
+  form->addRow(QStringLiteral("经办人："), comUser);
+  form->addRow(QStringLiteral("单据备注："), tnote);
+  form->addRow(QStringLiteral("结算方式："), comJsfs);
+  form->addRow(QStringLiteral("付款账户："), comYhzh);
+  form->addRow(QStringLiteral("应付金额："), tyfje);
+  form->addRow(QStringLiteral("实付金额："), tsfje);
+  form->addRow(QStringLiteral("发票号码："), tfpno);
+  form->addRow(QStringLiteral("发票金额："), tfpje);
+  form->setRowVisible(comJsfs, !isReturn());
+  const bool invoices = books::settingOn(QStringLiteral("cs_kp"));
+  form->setRowVisible(tfpno, invoices);
+  form->setRowVisible(tfpje, invoices);
+  form->setRowVisible(comYhzh, books::settingOn(QStringLiteral("cs_xjyh")));
+  form->setRowVisible(tyfje, loginState().canSeeCostPrice);
+  form->setRowVisible(tsfje, loginState().canSeeCostPrice);
+}
+
+bool TF_ModiDateJh::isReturn() const { return stored_.number.startsWith(QLatin1String("CT")); }
+
+bool TF_ModiDateJh::saveHeader() {
+  const QString handler = comboKey(comUser, comUser->currentIndex());
+  try {
+    if (isReturn()) {
+      purchasing::ReturnHeader h;
+      h.supplierSn = comboKey(comGhs, comGhs->currentIndex());
+      h.warehouseSn = comboKey(comCk2, comCk2->currentIndex());
+      h.handlerSn = handler;
+      h.date = chosenDate();
+      h.note = tnote->text();
+      h.invoiceNo = tfpno->text();
+      h.invoice = tfpje->text().toDouble();
+      h.payable = tyfje->text().toDouble();
+      h.paid = tsfje->text().toDouble();
+      h.settlement = stored_.settlement;
+      h.account = comYhzh->currentText();
+      const purchasing::ReturnHeaderCheck check = purchasing::prepareReturnHeaderChange(stored_.number, h);
+      if (!check.refusal.isEmpty()) {
+        platform::info(check.refusal);
+        return false;
+      }
+      if (!check.question.isEmpty() && !platform::ask(check.question)) {
+        reject();
+        return false;
+      }
+      purchasing::changeReturnHeader(stored_.number, h);
+      return true;
+    }
+    purchasing::ReceiptEntry e;
+    e.supplierSn = comboKey(comGhs, comGhs->currentIndex());
+    e.warehouseSn = comboKey(comCk2, comCk2->currentIndex());
+    e.handlerSn = handler;
+    e.date = chosenDate();
+    e.note = tnote->text();
+    e.invoiceNo = tfpno->text();
+    e.invoice = tfpje->text().toDouble();
+    e.payable = tyfje->text().toDouble();
+    e.paid = tsfje->text().toDouble();
+    e.settlement = comJsfs->currentIndex();
+    e.account = comYhzh->currentText();
+    e.freight = stored_.freight;
+    e.packing = stored_.packing;
+    e.wePayFreight = stored_.freightPayer == QLatin1String("我方付运费");
+    purchasing::changeReceiptHeader(stored_.number, e);
+    return true;
+  } catch (const CoreError& refusal) {
+    platform::info(QString::fromUtf8(refusal.what()));
+    return false;
+  }
+}

@@ -1,0 +1,52 @@
+#include "purchasing/ui/purchasedialogs.h"
+
+#include "platform/ui/modalhost.h"
+#include "purchasing/ui/cgd_add.h"
+#include "purchasing/ui/cgd_sele.h"
+#include "purchasing/ui/cgjh_add.h"
+#include "purchasing/ui/cgjh_import.h"
+#include "purchasing/ui/modidatejh.h"
+#include "purchasing/ui/cgjh_sele.h"
+
+namespace purchasing {
+
+void installDocumentDialogs() {
+  documents::ui::DialogHooks& hooks = documents::ui::dialogHooks();
+  hooks.editLine = [](QWidget* parent, const documents::ui::LineEditRequest& request) {
+    if (!request.target.kind) return false;
+    if (request.target.kind->prefixText() == QLatin1String("CD")) {
+      TF_Cgd_Sele dialog(request, parent);
+      return platform::showModal(&dialog) == QDialog::Accepted;
+    }
+    TF_Cgjh_Sele dialog(request, parent);
+    return platform::showModal(&dialog) == QDialog::Accepted;
+  };
+  hooks.pickGoods = [](QWidget* parent, const documents::ui::GoodsPickRequest& request) {
+    // A document being entered is reached only through its draft, which keeps its number.
+    const bool entry = request.target.page == docs::DocTarget::Page::Entry;
+    if (!request.target.kind || (entry && !request.draft)) return false;
+    if (request.target.kind->prefixText() == QLatin1String("CD")) {
+      TF_Cgd_Add dialog(request, parent);
+      platform::showModal(&dialog);
+      return dialog.copied();
+    }
+    TF_Cgjh_Add dialog(request, parent);
+    platform::showModal(&dialog);
+    return dialog.copied();
+  };
+  hooks.importExcelLines = [](QWidget* parent, const documents::ui::GoodsPickRequest& request) {
+    if (!request.target.kind || !request.draft) return false;
+    TF_Cgjh_Import dialog(request, parent);
+    platform::showModal(&dialog);
+    return dialog.imported();
+  };
+  hooks.changeHeader = [](QWidget* parent, const docs::DocTarget& target) {
+    const std::optional<purchasing::StoredHeader> header = purchasing::readPendingHeader(target.number);
+    if (!header) return false;
+    TF_ModiDateJh dialog(*header, parent);
+    platform::showModal(&dialog);
+    return dialog.saved();
+  };
+}
+
+}  // namespace purchasing

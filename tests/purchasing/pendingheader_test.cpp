@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "core/errors.h"
+#include "documents/headerchange.h"
+#include "purchasing/pendingheader.h"
+#include "receiptfixture.h"
+
+using testing_support::count;
+using testing_support::num;
+using testing_support::storePurchaseReceipt;
+using testing_support::storePurchaseReturn;
+using testing_support::text;
+
+namespace {
+
+class PendingHeaderTest : public ReceiptTest {
+ protected:
+  static purchasing::ReturnHeader returnHeader(double payable, const QString& date = QStringLiteral("2023-05-06")) {
+    purchasing::ReturnHeader h;
+    h.supplierSn = QStringLiteral("100001");
+    h.warehouseSn = QStringLiteral("100001");
+    h.handlerSn = QStringLiteral("100001");
+    h.date = date;
+    h.payable = payable;
+    h.paid = payable;
+    h.account = QStringLiteral("现金");
+    return h;
+  }
+  static void stock(const QString& warehouse, const QString& goods, double qty) {
+    dm().execSql(QStringLiteral("insert into jxc_kcsp (ck_sn,g_sn,kc_sl,kc_zsl,kc_cbj,kc_zcb) values (?,?,?,?,10,?)"),
+                 {warehouse, goods, qty, qty, qty * 10});
+  }
+};
+VERINTO_ENGINES(PendingHeaderTest);
+
+TEST(HeaderChangeRulesTest, StoredValuesMissingFromTheListAreKept) {
+  QList<documents::KeyedItem> items{{"1", "甲"}, {"2", "乙"}};
+  EXPECT_EQ(documents::preselectStored(items, "2", "乙"), 1);
+  EXPECT_EQ(documents::preselectStored(items, "9", "离职员工"), 2);
+  ASSERT_EQ(items.size(), 3);
+  EXPECT_EQ(items[2].key, QStringLiteral("9"));
+  EXPECT_EQ(documents::preselectStored(items, "", ""), -1);
+  EXPECT_EQ(documents::futureDateQuestion("2023-05-06", "2023-05-06"), QString());
+  EXPECT_EQ(documents::futureDateQuestion("2023-05-07", "2023-05-06"),
+            QStringLiteral("您选择的日期：2023-05-07，\r\n\r\n大于计算机的当前日期：2023-05-06，\r\n\r\n确认继续吗？"));
+}
+
+TEST_P(PendingHeaderTest, TheDateGivesANumberAndTheStoredDateItsNumberBack) {
+  const QString n = storePurchaseReceipt({}, {{"G1", 1, 10}});
+  EXPECT_EQ(documents::numberForDate(receipt(), n, QStringLiteral("2023-05-06 09:00"), QStringLiteral("2023-05-06")), n);
+  EXPECT_EQ(documents::numberForDate(receipt(), n, QStringLiteral("2023-05-06 09:00"), QStringLiteral("2023-05-02")),
+            QStringLiteral("CJ23050210001"));
+}
+
+TEST_P(PendingHeaderTest, ReceiptDateChangeMovesEveryLineWhoeverEnteredIt) {
+  const QString n = storePurchaseReceipt({}, {{"G1", 1, 10}});
+  draftLine(n, QStringLiteral("别人"), QStringLiteral("G2"));
+  purchasing::ReceiptEntry e = entry(14, 14);
+  e.date = QStringLiteral("2023-05-02");
+  const QString moved = purchasing::changeReceiptHeader(n, e);
+  EXPECT_EQ(moved, QStringLiteral("CJ23050210001"));
+  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp where gl_djh=?"), {moved}), 2);
+  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp where gl_djh=?"), {n}), 0);
+}
+
+TEST_P(PendingHeaderTest, ReceiptCheckedMeanwhileOrWithoutHandlerIsRefusedAndUnchanged) {
+  const QString n = storePurchaseReceipt({}, {{"G1", 1, 10}});
+  purchasing::ReceiptEntry e = entry(10, 10);
+  e.date = QStringLiteral("2023-05-02");
+  e.handlerSn.clear();
+  EXPECT_THROW(
+      try { purchasing::changeReceiptHeader(n, e); } catch (const CoreError& err) {
+        EXPECT_EQ(QString::fromUtf8(err.what()), QStringLiteral("请选择经办人！"));
+        throw;
+      },
+      CoreError);
+  e.handlerSn = QStringLiteral("100001");
+  dm().execSql(QStringLiteral("update jxc_jhd set j_status=1 where gl_djh=?"), {n});
+  const QString before = testing_support::booksSnapshot();
+  EXPECT_THROW(
+      try { purchasing::changeReceiptHeader(n, e); } catch (const CoreError& err) {
+        EXPECT_EQ(QString::fromUtf8(err.what()), QStringLiteral("该单据已审核，不能修改！"));
+        throw;
+      },
+      CoreError);
+  EXPECT_EQ(testing_support::booksSnapshot(), before);
+  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp where gl_djh=?"), {n}), 1);
+}
+
+TEST_P(PendingHeaderTest, ReturnAmountsAreStoredNegatedAndANewDateMovesItsLines) {
+  stock(QStringLiteral("100001"), QStringLiteral("G1"), 10);
+  const QString n = storePurchaseReturn({}, {{"G1", 2, 10}});
+  const QString moved = purchasing::changeReturnHeader(n, returnHeader(50, QStringLiteral("2023-05-03")));
+  EXPECT_EQ(moved, QStringLiteral("CT23050310001"));
+  EXPECT_DOUBLE_EQ(num(QStringLiteral("select th_yfje from jxc_thd where gl_djh=?"), {moved}), -50);
+  EXPECT_DOUBLE_EQ(num(QStringLiteral("select th_sfje from jxc_thd where gl_djh=?"), {moved}), -50);
+  EXPECT_EQ(text(QStringLiteral("select th_thrq from jxc_thd where gl_djh=?"), {moved}), QStringLiteral("2023-05-03 10:00"));
+  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thsp where gl_djh=?"), {moved}), 1);
+}
+
+TEST_P(PendingHeaderTest, ReturnWarehouseAndStockTests) {
+  testing_support::addWarehouse(QStringLiteral("100009"), QStringLiteral("北仓"));
+  stock(QStringLiteral("100001"), QStringLiteral("G1"), 1);
+  const QString n = storePurchaseReturn({}, {{"G1", 2, 10}});
+  purchasing::ReturnHeader h = returnHeader(20);
+  h.warehouseSn = QStringLiteral("100009");
+  EXPECT_EQ(purchasing::prepareReturnHeaderChange(n, h).refusal,
+            QStringLiteral("当前仓库中不存在商品：“G1”，不能更换仓库！"));
+  EXPECT_THROW(purchasing::changeReturnHeader(n, h), CoreError);
+  EXPECT_EQ(text(QStringLiteral("select ck_sn from jxc_thd where gl_djh=?"), {n}), QStringLiteral("100001"));
+  // Moving average: 1 in stock for 2 returned is short; under FIFO no stock test is made.
+  h.warehouseSn = QStringLiteral("100001");
+  struct Case {
+    const char* costing;
+    bool negativeAllowed;
+    bool refused, asked;
+  } cases[] = {{"0", false, true, false}, {"0", true, false, true}, {"1", false, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.costing);
+    testing_support::setSetting(QStringLiteral("cs_cs032"), QString::fromLatin1(c.costing));
+    testing_support::setSetting(QStringLiteral("cs_kc"), c.negativeAllowed ? 1 : 0);
+    const purchasing::ReturnHeaderCheck check = purchasing::prepareReturnHeaderChange(n, h);
+    EXPECT_EQ(!check.refusal.isEmpty(), c.refused);
+    EXPECT_EQ(!check.question.isEmpty(), c.asked);
+    if (c.refused) EXPECT_THROW(purchasing::changeReturnHeader(n, h), CoreError);
+    else EXPECT_EQ(purchasing::changeReturnHeader(n, h), n);
+  }
+}
+
+}  // namespace
