@@ -301,7 +301,7 @@ TEST_P(CgjhUiTest, DisplayFollowsTheRightAndTheSettings) {
 // offered and F2 and F9 do nothing.
 TEST_P(CgjhUiTest, WithoutTheEntryRightNothingIsEntered) {
   dm().execSql(QStringLiteral("update jxc_role set cggl='0'||substr(cggl,2) where r_sn='100001'"));
-  documents::ui::dialogHooks().pickGoods = [](QWidget*, const docs::DocTarget&) {
+  documents::ui::dialogHooks().pickGoods = [](QWidget*, const documents::ui::GoodsPickRequest&) {
     ADD_FAILURE() << "the goods picker opened";
     return false;
   };

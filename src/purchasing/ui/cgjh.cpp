@@ -272,12 +272,7 @@ void TF_Cgjh::lineCellEdited(DocTab page, const QVariant& lineKey, const QString
   documents::applyCellEdit(purchasing::receiptKind(), lineKey.toLongLong(), *cell, text,
                            pending ? documents::LinePage::Pending : documents::LinePage::Entry);
   if (pending) {
-    // The list shows the rewritten totals; the same receipt and line stay current.
-    const int row = cxGrid2View->currentRow();
-    searchPending();
-    cxGrid2View->setCurrentRow(row);
-    loadPendingLines();
-    cxGrid3View->locate(QStringLiteral("id"), lineKey);
+    refreshPending(lineKey);
   } else {
     reloadLines();
     cxGridView->locate(QStringLiteral("id"), lineKey);
@@ -294,7 +289,7 @@ void TF_Cgjh::barcodeEntered(const QString& code) {
   reloadLines();
   cxGridView->locate(QStringLiteral("id"), r.lineId);
   if (r.openEditor) {
-    documents::ui::LineEditRequest req{entryTarget(), documents::ui::LineEditMode::Modify, r.goodsSn, r.lineId};
+    documents::ui::LineEditRequest req{entryTarget(), documents::ui::LineEditMode::Modify, r.goodsSn, r.lineId, draft_.get()};
     if (documents::ui::dialogHooks().editLine(this, req)) reloadLines();
   }
   barcodePanel->edit()->setFocus();
@@ -311,7 +306,7 @@ void TF_Cgjh::deleteLine() {
 void TF_Cgjh::addGoodsThenLine() {
   const std::optional<QString> goods = documents::ui::dialogHooks().addGoods(this, entryTarget());
   if (goods && !goods->isEmpty()) {
-    documents::ui::LineEditRequest req{entryTarget(), documents::ui::LineEditMode::NewGoods, *goods, 0};
+    documents::ui::LineEditRequest req{entryTarget(), documents::ui::LineEditMode::NewGoods, *goods, 0, draft_.get()};
     documents::ui::dialogHooks().editLine(this, req);
   }
   reloadLines();
@@ -321,7 +316,7 @@ void TF_Cgjh::editCurrentLine() {
   if (cxGridView->rowCount() == 0) return;
   documents::ui::LineEditRequest req{entryTarget(), documents::ui::LineEditMode::Modify,
                                      cxGridView->currentStr(QStringLiteral("g_sn")),
-                                     cxGridView->currentValue(QStringLiteral("id")).toLongLong()};
+                                     cxGridView->currentValue(QStringLiteral("id")).toLongLong(), draft_.get()};
   documents::ui::dialogHooks().editLine(this, req);
   reloadLines();
 }
@@ -398,6 +393,14 @@ void TF_Cgjh::searchPending() {
 
 QString TF_Cgjh::currentPendingNumber() const {
   return cxGrid2View->rowCount() > 0 ? cxGrid2View->currentStr(QStringLiteral("gl_djh")) : QString();
+}
+
+void TF_Cgjh::refreshPending(const QVariant& lineKey) {
+  const int row = cxGrid2View->currentRow();
+  searchPending();
+  cxGrid2View->setCurrentRow(row);
+  loadPendingLines();
+  if (lineKey.isValid()) cxGrid3View->locate(QStringLiteral("id"), lineKey);
 }
 
 void TF_Cgjh::loadPendingLines() {
@@ -604,7 +607,7 @@ void TF_Cgjh::onAction(DocAction action) {
   const docs::DocumentKind& kind = purchasing::receiptKind();
   switch (action) {
     case DocAction::AddOld:
-      hooks.pickGoods(this, entryTarget());
+      hooks.pickGoods(this, {entryTarget(), draft_.get()});
       reloadLines();
       return;
     case DocAction::AddNew:
@@ -617,7 +620,7 @@ void TF_Cgjh::onAction(DocAction action) {
       deleteLine();
       return;
     case DocAction::ImportExcel:
-      hooks.importExcelLines(this, entryTarget());
+      hooks.importExcelLines(this, {entryTarget(), draft_.get()});
       reloadLines();
       return;
     case DocAction::ImportOrder: {
@@ -676,7 +679,7 @@ void TF_Cgjh::onAction(DocAction action) {
       const QString number = currentPendingNumber();
       if (number.isEmpty()) return;
       hooks.pickGoods(this, docs::DocTarget{&kind, number, {}, {}, docs::DocTarget::Page::Pending});
-      loadPendingLines();
+      refreshPending();
       return;
     }
     case DocAction::PendingModifyLine: {
@@ -684,11 +687,10 @@ void TF_Cgjh::onAction(DocAction action) {
       if (number.isEmpty() || cxGrid3View->rowCount() == 0) return;
       const QVariant id = cxGrid3View->currentValue(QStringLiteral("id"));
       documents::ui::LineEditRequest req{docs::DocTarget{&kind, number, {}, {}, docs::DocTarget::Page::Pending},
-                                         documents::ui::LineEditMode::Modify,
+                                         documents::ui::LineEditMode::PendingLine,
                                          cxGrid3View->currentStr(QStringLiteral("g_sn")), id.toLongLong()};
       hooks.editLine(this, req);
-      loadPendingLines();
-      cxGrid3View->locate(QStringLiteral("id"), id);
+      refreshPending(id);
       return;
     }
     case DocAction::PendingDeleteLine:

@@ -54,6 +54,9 @@ class TF_Cgjh : public documents::ui::DocumentScreen {
   void fillCombos();
   void loadSuppliers(int order);
   void applyDisplayRules();
+  // Searches the pending list again (its totals rewritten) and keeps the same receipt and,
+  // when given, the same line current.
+  void refreshPending(const QVariant& lineKey = {});
   void loadPendingLines();
   void loadQueryLower();
   QString currentPendingNumber() const;
