@@ -208,6 +208,16 @@ PartnerRow readRow(Kind kind, const Query& q) {
 
 bool anyRow(const QString& sql, const QVariantList& params) { return !dm().queryScalar(sql, params).isEmpty(); }
 
+// The first column of every row of the statement.
+QStringList firstColumn(const QString& sql) {
+  QStringList out;
+  Query q(&dm().ADOConn);
+  q.setSql(sql);
+  q.open();
+  while (q.next()) out << q.str(0);
+  return out;
+}
+
 }  // namespace
 
 std::optional<PartnerRow> partnerBySn(Kind kind, const QString& sn) {
@@ -422,14 +432,7 @@ QList<Level> customerLevels() {
   return out;
 }
 
-QStringList salesmanNames() {
-  QStringList out;
-  Query q(&dm().ADOConn);
-  q.setSql(QStringLiteral("select u_name from jxc_user order by id"));
-  q.open();
-  while (q.next()) out << q.str(0);
-  return out;
-}
+QStringList salesmanNames() { return firstColumn(QStringLiteral("select u_name from jxc_user order by id")); }
 
 QList<bool> salesmenChecked(const QStringList& treeNames, const QString& storedList) {
   const QStringList stored = storedList.split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -443,13 +446,6 @@ QList<bool> salesmenChecked(const QStringList& treeNames, const QString& storedL
   return out;
 }
 
-QStringList supplierTypes() {
-  QStringList out;
-  Query q(&dm().ADOConn);
-  q.setSql(QStringLiteral("select gt_name from jxc_ghstype order by id"));
-  q.open();
-  while (q.next()) out << q.str(0);
-  return out;
-}
+QStringList supplierTypes() { return firstColumn(QStringLiteral("select gt_name from jxc_ghstype order by id")); }
 
 }  // namespace masterdata::partners

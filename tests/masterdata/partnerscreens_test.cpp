@@ -141,6 +141,24 @@ TEST_P(PartnerScreensTest, TheListsShowAndDeleteTheirPartners) {
   }
 }
 
+// The level condition of the customer search looks at the joined level name, so customers
+// saved through the dialogs are found.
+TEST_P(PartnerScreensTest, TheLevelSearchFindsCustomersAddedThroughTheDialogs) {
+  pt::PartnerEntry e;
+  e.name = QStringLiteral("二级客户");
+  e.type = QStringLiteral("1002");
+  ASSERT_TRUE(pt::addPartner(pt::Kind::Customer, e).saved());
+  std::unique_ptr<masterdata::PartnerList> list(new masterdata::PartnerList(pt::Kind::Customer, nullptr));
+  mdtest::ModalScript modal;
+  modal.on(QStringLiteral("TF_Khgl_Search"), [](QDialog* d) {
+    static_cast<masterdata::SearchDialog*>(d)->setValues({{}, {}, {}, {}, QStringLiteral("二级"), {}});
+    return int(QDialog::Accepted);
+  });
+  list->searchRows();
+  ASSERT_EQ(list->grid()->rowCount(), 1);
+  EXPECT_EQ(list->grid()->str(0, QStringLiteral("kh_name")), QStringLiteral("二级客户"));
+}
+
 // The type list hands the type current at 退出 back to the dialog; Esc hands back nothing.
 TEST_P(PartnerScreensTest, TheTypeListHandsBackItsChoiceOnExitOnly) {
   mdtest::ModalScript modal;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "core/printvars.h"
@@ -213,6 +214,24 @@ std::pair<QString, QString> chosenBinding(const QComboBox* combo) {
   // A hidden combo offers nothing: what it happens to hold is no choice of the operator.
   if (!staff::bindingShown() || combo->currentIndex() < 0) return {};
   return {comboKey(combo, combo->currentIndex()), combo->currentText()};
+}
+
+bool setChildChecked(QTreeWidgetItem* root, const QString& name, bool checked) {
+  if (!root) return false;
+  for (int i = 0; i < root->childCount(); ++i)
+    if (root->child(i)->text(0) == name) {
+      root->child(i)->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+      return true;
+    }
+  return false;
+}
+
+QStringList checkedChildren(const QTreeWidgetItem* root) {
+  QStringList names;
+  if (!root) return names;
+  for (int i = 0; i < root->childCount(); ++i)
+    if (root->child(i)->checkState(0) == Qt::Checked) names << root->child(i)->text(0);
+  return names;
 }
 
 platform::grid::GridColumn hiddenColumn(const QString& field) {

@@ -11,6 +11,7 @@
 
 class QAction;
 class QComboBox;
+class QTreeWidgetItem;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -110,6 +111,12 @@ bool acceptSaved(QDialog* dialog, const SaveResult& result, QString* savedCode);
 void fillBindingCombo(QLabel* label, QComboBox* combo, const QString& storedSn, const QString& storedName);
 // The binding the operator chose: empty while the combo is hidden or shows no choice.
 std::pair<QString, QString> chosenBinding(const QComboBox* combo);
+
+// The check trees of the dialogs (a warehouse's operators, a customer's salesmen): checks or
+// unchecks the child of `root` of that name (false when there is none), and the checked
+// children's names in tree order.
+bool setChildChecked(QTreeWidgetItem* root, const QString& name, bool checked);
+QStringList checkedChildren(const QTreeWidgetItem* root);
 
 // A hidden column of a list grid (codes and keys the screen reads but does not show).
 platform::grid::GridColumn hiddenColumn(const QString& field);

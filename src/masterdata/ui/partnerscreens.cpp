@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/ui/combos.h"
+#include "core/ui/placeholder.h"
 #include "core/ui/numberedit.h"
 #include "db/datamodule.h"
 #include "masterdata/staff.h"
@@ -110,9 +111,12 @@ SearchDialog::Spec searchSpec(Kind kind) {
 // ---- the list
 
 PartnerList::PartnerList(Kind kind, QWidget* parent) : MasterListDialog(listLayout(kind), parent), kind_(kind) {
+  // The button bar is the first row of the list's layout; 导入 and 复制 go before 退出.
+  auto* bar = static_cast<QBoxLayout*>(layout()->itemAt(0)->layout());
+  QPushButton* import = adminui::button(QStringLiteral("导入"), QStringLiteral("btn_Import"), this);
+  connect(import, &QPushButton::clicked, this, &PartnerList::importRows);
+  bar->insertWidget(bar->count() - 2, import);
   if (isSupplier(kind)) {
-    // The button bar is the first row of the list's layout.
-    auto* bar = static_cast<QBoxLayout*>(layout()->itemAt(0)->layout());
     QPushButton* copy = adminui::button(QStringLiteral("复制"), QStringLiteral("btn_Copy"), this);
     connect(copy, &QPushButton::clicked, this, &PartnerList::copyCustomer);
     bar->insertWidget(bar->count() - 2, copy);
@@ -175,6 +179,10 @@ void PartnerList::copyCustomer() {
   showSaved(dialog->savedCode());
 }
 
+void PartnerList::importRows() {
+  if (partnerImport()(this, kind_)) reload();
+}
+
 QString PartnerList::deleteRefusal(const QString& sn) { return partners::deleteRefusal(kind_, sn); }
 QString PartnerList::deleteRecord(const QString& sn) { return partners::deletePartner(kind_, sn); }
 
@@ -193,22 +201,21 @@ PartnerEdit::PartnerEdit(Kind kind, const QString& sn, QWidget* parent) : AdminD
   form->addRow(s ? QStringLiteral("供货商名称：") : QStringLiteral("客户名称："), tname_);
   comType_ = new QComboBox(this);
   comType_->setObjectName(QStringLiteral("comType"));
-  auto* typeRow = new QHBoxLayout;
-  typeRow->addWidget(comType_, 1);
-  QPushButton* btnType = adminui::button(QStringLiteral("..."), QStringLiteral("btnType"), this);
-  btnType->setFlat(true);
-  connect(btnType, &QPushButton::clicked, this, &PartnerEdit::chooseType);
-  typeRow->addWidget(btnType);
-  form->addRow(s ? QStringLiteral("供货商类型：") : QStringLiteral("客户类型："), typeRow);
+  // A field with the flat button beside it that opens its list.
+  auto withListButton = [this](QWidget* field, const QString& buttonName, void (PartnerEdit::*open)()) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(field, 1);
+    QPushButton* b = adminui::button(QStringLiteral("..."), buttonName, this);
+    b->setFlat(true);
+    connect(b, &QPushButton::clicked, this, open);
+    row->addWidget(b);
+    return row;
+  };
+  form->addRow(s ? QStringLiteral("供货商类型：") : QStringLiteral("客户类型："),
+               withListButton(comType_, QStringLiteral("btnType"), &PartnerEdit::chooseType));
   tZone_ = adminui::lineEdit(QStringLiteral("tZone"), s ? 16 : 32, this);
   tZone_->setPlaceholderText(QStringLiteral("不存在的地区保存后会自动加入"));
-  auto* zoneRow = new QHBoxLayout;
-  zoneRow->addWidget(tZone_, 1);
-  QPushButton* btnZone = adminui::button(QStringLiteral("..."), QStringLiteral("btnZone"), this);
-  btnZone->setFlat(true);
-  connect(btnZone, &QPushButton::clicked, this, &PartnerEdit::chooseZone);
-  zoneRow->addWidget(btnZone);
-  form->addRow(QStringLiteral("所属地区："), zoneRow);
+  form->addRow(QStringLiteral("所属地区："), withListButton(tZone_, QStringLiteral("btnZone"), &PartnerEdit::chooseZone));
   tlxr_ = adminui::lineEdit(col(kind, "lxr"), s ? 16 : 32, this);
   form->addRow(QStringLiteral("联系人："), tlxr_);
   ttele_ = adminui::lineEdit(col(kind, "tele"), 32, this);
@@ -270,15 +277,7 @@ void PartnerEdit::fillSalesmen(const QString& storedList) {
   chkTree_->expandAll();
 }
 
-bool PartnerEdit::setSalesmanChecked(const QString& name, bool checked) {
-  if (!root_) return false;
-  for (int i = 0; i < root_->childCount(); ++i)
-    if (root_->child(i)->text(0) == name) {
-      root_->child(i)->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
-      return true;
-    }
-  return false;
-}
+bool PartnerEdit::setSalesmanChecked(const QString& name, bool checked) { return setChildChecked(root_, name, checked); }
 
 void PartnerEdit::fillTypes() {
   comType_->clear();
@@ -370,9 +369,7 @@ void PartnerEdit::saveValue() {
   if (comType_->currentIndex() >= 0)
     e.type = isSupplier(kind_) ? comType_->currentText() : comboKey(comType_, comType_->currentIndex());
   std::tie(e.warehouseSn, e.warehouseName) = chosenBinding(comCk_);
-  if (root_)
-    for (int i = 0; i < root_->childCount(); ++i)
-      if (root_->child(i)->checkState(0) == Qt::Checked) e.salesmen << root_->child(i)->text(0);
+  e.salesmen = checkedChildren(root_);
   const SaveResult result = modifying() ? partners::modifyPartner(kind_, sn_, e) : partners::addPartner(kind_, e);
   acceptSaved(this, result, &savedCode_);
 }
@@ -450,6 +447,16 @@ ShortCodeDialog::ShortCodeDialog(const QString& name, const QString& shortCode, 
 QString ShortCodeDialog::shortCode() const { return tjm_->text(); }
 
 // ---- entry points
+
+PartnerImport& partnerImport() {
+  static PartnerImport entry = [](QWidget* parent, Kind kind) {
+    TF_Placeholder screen(isSupplier(kind) ? QStringLiteral("TF_Ghsgl_Import") : QStringLiteral("TF_Khgl_Import"),
+                          isSupplier(kind) ? QStringLiteral("导入供货商信息") : QStringLiteral("导入客户数据"), parent);
+    platform::showModal(&screen);
+    return false;
+  };
+  return entry;
+}
 
 std::optional<PartnerPick> addPartnerDialog(Kind kind, QWidget* parent) {
   std::unique_ptr<PartnerEdit> dialog(new PartnerEdit(kind, {}, parent));

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "core/ui/adminui.h"
@@ -31,6 +32,8 @@ class PartnerList : public MasterListDialog {
   void editShortCode();
   // 复制 (suppliers only): a customer copied into the suppliers.
   void copyCustomer();
+  // 导入: the partner import.
+  void importRows();
 
  protected:
   std::unique_ptr<Query> openRows() override;
@@ -110,6 +113,11 @@ class ShortCodeDialog : public adminui::AdminDialog {
  private:
   QLineEdit* tjm_ = nullptr;
 };
+
+// The import of partners from Excel, opened by the lists' 导入: the not-built screen until the
+// import fills this entry; true when partners were imported.
+using PartnerImport = std::function<bool(QWidget*, partners::Kind)>;
+PartnerImport& partnerImport();
 
 // Opens the add or modify dialog of the kind; the typed entry points of the shared dialogs.
 struct PartnerPick {
