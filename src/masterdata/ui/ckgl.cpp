@@ -118,9 +118,7 @@ TF_Ckgl_Edit::TF_Ckgl_Edit(const QString& sn, QWidget* parent) : AdminDialog(par
   left->addLayout(form);
   left->addLayout(adminui::confirmButtons(this, QStringLiteral("保存(F5)"), QStringLiteral("退出(Esc)"), [this] { saveValue(); }));
   box->addLayout(left);
-  chkTree_ = new QTreeWidget(this);
-  chkTree_->setObjectName(QStringLiteral("chkTree"));
-  chkTree_->setHeaderHidden(true);
+  chkTree_ = masterdata::checkTree(this);
   box->addWidget(chkTree_);
   setConfirmKey([this] { saveValue(); });
   adminui::applyFontSize(this);

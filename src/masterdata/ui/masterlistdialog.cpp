@@ -216,6 +216,13 @@ std::pair<QString, QString> chosenBinding(const QComboBox* combo) {
   return {comboKey(combo, combo->currentIndex()), combo->currentText()};
 }
 
+QTreeWidget* checkTree(QWidget* parent) {
+  auto* tree = new QTreeWidget(parent);
+  tree->setObjectName(QStringLiteral("chkTree"));
+  tree->setHeaderHidden(true);
+  return tree;
+}
+
 bool setChildChecked(QTreeWidgetItem* root, const QString& name, bool checked) {
   if (!root) return false;
   for (int i = 0; i < root->childCount(); ++i)

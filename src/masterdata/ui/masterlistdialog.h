@@ -11,6 +11,7 @@
 
 class QAction;
 class QComboBox;
+class QTreeWidget;
 class QTreeWidgetItem;
 class QLabel;
 class QLineEdit;
@@ -115,6 +116,7 @@ std::pair<QString, QString> chosenBinding(const QComboBox* combo);
 // The check trees of the dialogs (a warehouse's operators, a customer's salesmen): checks or
 // unchecks the child of `root` of that name (false when there is none), and the checked
 // children's names in tree order.
+QTreeWidget* checkTree(QWidget* parent);  // "chkTree", no header
 bool setChildChecked(QTreeWidgetItem* root, const QString& name, bool checked);
 QStringList checkedChildren(const QTreeWidgetItem* root);
 

@@ -254,9 +254,7 @@ PartnerEdit::PartnerEdit(Kind kind, const QString& sn, QWidget* parent) : AdminD
   left->addLayout(adminui::confirmButtons(this, QStringLiteral("确定(F5)"), QStringLiteral("取消(Esc)"), [this] { saveValue(); }));
   box->addLayout(left);
   if (!s) {
-    chkTree_ = new QTreeWidget(this);
-    chkTree_->setObjectName(QStringLiteral("chkTree"));
-    chkTree_->setHeaderHidden(true);
+    chkTree_ = checkTree(this);
     box->addWidget(chkTree_);
   }
   setConfirmKey([this] { saveValue(); });
