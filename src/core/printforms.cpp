@@ -82,6 +82,8 @@ const QList<PrintForm>& printForms() {
       {"cgjhdjb", "采购进货单据表", "", "", true},
       {"cgjhhzb", "采购进货汇总表", "", "", true},
       {"cgjhmxb", "采购进货明细表", "", "", true},
+      {"ghsgl", "供货商信息", "", ""},
+      {"khgl", "客户信息", "", ""},
   };
   return forms;
 }
@@ -123,6 +125,15 @@ const QStringList* receiptListColumns(const QString& templateName) {
   return it == lists.constEnd() ? nullptr : &*it;
 }
 
+// The table of a master list's print ("" for any other form).
+QString masterListTable(const QString& templateName) {
+  static const QHash<QString, QString> tables = {{QStringLiteral("user"), QStringLiteral("jxc_user")},
+                                                 {QStringLiteral("ckgl"), QStringLiteral("jxc_ckxx")},
+                                                 {QStringLiteral("ghsgl"), QStringLiteral("jxc_ghsxx")},
+                                                 {QStringLiteral("khgl"), QStringLiteral("jxc_khxx")}};
+  return tables.value(templateName);
+}
+
 }  // namespace
 
 bool printFormProvides(const QString& templateName, QStringList* variables, QStringList* columns) {
@@ -147,13 +158,10 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
     if (columns) cols = statementColumns(posTicketLinesSql(), {QString()});
   } else if (f.templateName == "txm") {
     if (columns) cols = statementColumns(kLabelLinesSql, {});
-  } else if (f.templateName == "user" || f.templateName == "ckgl") {
+  } else if (const QString list = masterListTable(f.templateName); !list.isEmpty()) {
     // Master lists print the rows their grid shows: every column of the list's table.
     vars = company;
-    if (columns)
-      cols = statementColumns(QStringLiteral("select * from ") +
-                                  (f.templateName == "user" ? QStringLiteral("jxc_user") : QStringLiteral("jxc_ckxx")),
-                              {});
+    if (columns) cols = statementColumns(QStringLiteral("select * from ") + list, {});
   } else if (f.templateName == "sjtxkc") {
     vars = QStringList{"ckName"} + company;
     cols = QStringList{"g_sn", "g_name", "dw_name", "gg_name", "color_name", "g_zdkc", "kc"};

@@ -11,11 +11,17 @@ struct IndexDef {
 const QList<IndexDef>& indexes() {
   static const QList<IndexDef> statements = [] {
     QList<IndexDef> s;
-    auto index = [&s](const char* name, const char* table, const char* columns, const char* where = nullptr) {
-      QString sql = QStringLiteral("create index if not exists %1 on %2 (%3)")
-                        .arg(QLatin1String(name), QLatin1String(table), QLatin1String(columns));
+    auto make = [&s](const char* kind, const char* name, const char* table, const char* columns, const char* where) {
+      QString sql = QStringLiteral("create %1 if not exists %2 on %3 (%4)")
+                        .arg(QLatin1String(kind), QLatin1String(name), QLatin1String(table), QLatin1String(columns));
       if (where) sql += QStringLiteral(" where ") + QLatin1String(where);
       s << IndexDef{QLatin1String(table), sql};
+    };
+    auto index = [&make](const char* name, const char* table, const char* columns, const char* where = nullptr) {
+      make("index", name, table, columns, where);
+    };
+    auto unique = [&make](const char* name, const char* table, const char* columns) {
+      make("unique index", name, table, columns, nullptr);
     };
     index("ix_goodslist_walk", "jxc_goodslist", "g_sn,ck_sn,gl_kdrq,id");
     index("ix_goodslist_djh", "jxc_goodslist", "gl_djh");
@@ -35,6 +41,17 @@ const QList<IndexDef>& indexes() {
     index("ix_ckxx_sn", "jxc_ckxx", "ck_sn");
     index("ix_khxx_sn", "jxc_khxx", "kh_sn");
     index("ix_ghsxx_sn", "jxc_ghsxx", "ghs_sn");
+    // A partner's code names it in every document and ledger: two partners of one code
+    // would share their books.
+    unique("ux_ghsxx_sn", "jxc_ghsxx", "ghs_sn");
+    unique("ux_khxx_sn", "jxc_khxx", "kh_sn");
+    // Whether a partner may be deleted, and the rename of its name copies, look its rows up
+    // by code.
+    index("ix_goodslist_partner", "jxc_goodslist", "ghs_sn");
+    index("ix_xjyh_partner", "jxc_xjyh", "ghs_sn");
+    index("ix_ysyfk_dj_partner", "jxc_ysyfk_dj", "k_ghskh,k_type");
+    index("ix_jhd_partner", "jxc_jhd", "ghs_sn");
+    index("ix_lsxsd_partner", "jxc_lsxsd", "kh_sn");
     index("ix_jhd_djh", "jxc_jhd", "gl_djh");
     // The receipt query lists checked (or pending) receipts of a period, newest first.
     index("ix_jhd_status_date", "jxc_jhd", "j_status,j_jhrq");

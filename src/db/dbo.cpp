@@ -149,8 +149,22 @@ void upgradeSchema() {
     // The record of renumbered documents (made whole when missing).
     addColumnIfMissing(QStringLiteral("jxc_djh_moves"), QStringLiteral("gl_newdjh"));
   }
-  // stamp < "2023-05-08": the indexes of the receipt query (created only where missing).
-  for (const char* table : {"jxc_jhd", "jxc_goodslist"}) ensureBookIndexes(data.ADOConn, QString::fromLatin1(table));
+  if (stamp.compare(QStringLiteral("2023-05-08")) < 0) {
+    // The indexes of the receipt query (created only where missing).
+    for (const char* table : {"jxc_jhd", "jxc_goodslist"}) ensureBookIndexes(data.ADOConn, QString::fromLatin1(table));
+  }
+  // stamp < "2023-05-09" (partner codes): the partner lookup indexes, and unique codes.  A set
+  // that already holds two partners of one code keeps its plain index: refusing to sign in
+  // would help nobody, and the saves never hand out a taken code.
+  for (const char* table : {"jxc_goodslist", "jxc_xjyh", "jxc_ysyfk_dj", "jxc_jhd", "jxc_lsxsd"})
+    ensureBookIndexes(data.ADOConn, QString::fromLatin1(table));
+  for (const auto& [table, code] : {std::pair{"jxc_ghsxx", "ghs_sn"}, std::pair{"jxc_khxx", "kh_sn"}}) {
+    // Counted, not selected: a repeated empty code would read as no repeat.
+    const QString twins = data.queryScalar(QStringLiteral("select count(*) from (select ") + QLatin1String(code) +
+                                           QStringLiteral(" from ") + QLatin1String(table) + QStringLiteral(" group by ") +
+                                           QLatin1String(code) + QStringLiteral(" having count(*)>1) t"));
+    if (twins.toInt() == 0) ensureBookIndexes(data.ADOConn, QString::fromLatin1(table));
+  }
   // The level is written last: a failure above leaves the old stamp, to be tried again.
   data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});
   tx.commit();

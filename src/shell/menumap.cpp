@@ -134,8 +134,8 @@ std::vector<MenuEntry> buildMap() {
 
   // 系统设置: the administration screens live for one use.
   m.push_back(row({b("btn_Menu6_Btn1", G::Settings)}, "商品信息管理！", "qtcz", {1}, s("TF_Spxxgl", "商品信息管理"), K));
-  m.push_back(row({b("btn_Menu6_Btn2", G::Settings)}, "供货商管理！", "qtcz", {2}, s("TF_Ghsgl", "供货商信息"), K));
-  m.push_back(row({b("btn_Menu6_Btn3", G::Settings)}, "客户管理！", "qtcz", {3}, s("TF_Khgl", "客户信息"), K));
+  m.push_back(row({b("btn_Menu6_Btn2", G::Settings)}, "供货商管理！", "qtcz", {2}, s("TF_Ghsgl", "供货商信息", Availability::Built), K));
+  m.push_back(row({b("btn_Menu6_Btn3", G::Settings)}, "客户管理！", "qtcz", {3}, s("TF_Khgl", "客户信息", Availability::Built), K));
   m.push_back(row({b("btn_Menu6_Btn9", G::Settings)}, "员工管理！", "qtcz", {4}, s("TF_User", "员工信息", Availability::Built), U));
   m.push_back(row({b("btn_Menu6_Btn8", G::Settings)}, "仓库设置！", "qtcz", {5}, s("TF_Ckgl", "仓库管理", Availability::Built), U));
   m.push_back(row({b("btn_Menu6_Btn6", G::Settings)}, "操作员设置！", "qtcz", {6}, s("TF_Admin", "操作员设置", Availability::Built), U));

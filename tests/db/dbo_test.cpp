@@ -271,10 +271,11 @@ TEST_P(DboTest, UpgradeAddsWhatTheStampCallsFor) {
     const char* stampAfter;
   };
   const Case cases[] = {
-      {"", true, true, true, "2023-05-08"},           {"1900-01-01", true, true, true, "2023-05-08"},
-      {"2023-04-29", true, true, true, "2023-05-08"}, {"2023-04-30", false, true, true, "2023-05-08"},
-      {"2023-05-04", false, true, true, "2023-05-08"}, {"2023-05-05", false, false, true, "2023-05-08"},
-      {"2023-05-07", false, false, false, "2023-05-08"}, {"2023-05-08", false, false, false, "2023-05-08"},
+      {"", true, true, true, "2023-05-09"},           {"1900-01-01", true, true, true, "2023-05-09"},
+      {"2023-04-29", true, true, true, "2023-05-09"}, {"2023-04-30", false, true, true, "2023-05-09"},
+      {"2023-05-04", false, true, true, "2023-05-09"}, {"2023-05-05", false, false, true, "2023-05-09"},
+      {"2023-05-07", false, false, false, "2023-05-09"}, {"2023-05-08", false, false, false, "2023-05-09"},
+      {"2023-05-09", false, false, false, "2023-05-09"},
       {"2024-01-01", false, false, false, "2024-01-01"},
   };
   for (const Case& c : cases) {
@@ -328,9 +329,27 @@ TEST_P(DboTest, UpgradeAddsTheReceiptQueryIndexes) {
   }
   setStamp("2023-05-07");
   DBO::upgradeSchema();
-  EXPECT_EQ(stamp(), "2023-05-08");
+  EXPECT_EQ(stamp(), "2023-05-09");
   for (const char* name : {"ix_jhd_status_date", "ix_goodslist_flag_date"})
     EXPECT_EQ(dm().queryScalar(probe, {QString::fromLatin1(name)}), "1") << name;
+}
+
+// Partner codes become unique where the set allows it; a set holding a repeated code still
+// reaches the level, with its plain index.
+TEST_P(DboTest, UpgradeMakesPartnerCodesUniqueWhereTheyAre) {
+  const QString probe = isPostgres()
+                            ? QStringLiteral("select count(*) from pg_indexes where schemaname=current_schema() and indexname=?")
+                            : QStringLiteral("select count(*) from sqlite_master where type='index' and name=?");
+  for (const char* name : {"ux_ghsxx_sn", "ux_khxx_sn", "ix_xjyh_partner"})
+    dm().execSql(QStringLiteral("drop index ") + QLatin1String(name));
+  dm().execSql("insert into jxc_khxx (kh_sn, kh_name) values ('100001', '重号客户')");
+  setStamp("2023-05-08");
+  DBO::upgradeSchema();
+  EXPECT_EQ(stamp(), "2023-05-09");
+  EXPECT_EQ(dm().queryScalar(probe, {QStringLiteral("ux_ghsxx_sn")}), "1");
+  EXPECT_EQ(dm().queryScalar(probe, {QStringLiteral("ux_khxx_sn")}), "0");
+  EXPECT_EQ(dm().queryScalar(probe, {QStringLiteral("ix_xjyh_partner")}), "1");
+  EXPECT_THROW(dm().execSql("insert into jxc_ghsxx (ghs_sn, ghs_name) values ('100001', '重号')"), SqlError);
 }
 
 TEST_P(DboTest, UpgradeOfANewSetOnlyAdvancesTheStamp) {
@@ -339,7 +358,7 @@ TEST_P(DboTest, UpgradeOfANewSetOnlyAdvancesTheStamp) {
   Snapshot before = snapshot();
   DBO::upgradeSchema();
   Snapshot after = snapshot();
-  EXPECT_EQ(after.stamp, "2023-05-08");
+  EXPECT_EQ(after.stamp, "2023-05-09");
   before.stamp = after.stamp;
   EXPECT_EQ(after, before);
 }
@@ -375,7 +394,7 @@ TEST_P(DboTest, UpgradeRemakesBothStagingTablesWhenTheBillOfMaterialsLackedThePo
     dm().execSql("insert into jxc_scjgdpltmp (g_sn, a_name) values ('P', 'admin')");
     setStamp("2023-04-30");
     DBO::upgradeSchema();
-    EXPECT_EQ(stamp(), "2023-05-08");
+    EXPECT_EQ(stamp(), "2023-05-09");
     for (const char* t : kMaterialTables) EXPECT_TRUE(hasColumn(t, "pl_wh")) << t;
     for (const char* t : kMaterialStaging) EXPECT_TRUE(hasColumn(t, "pl_wh")) << t;
     EXPECT_EQ(dm().queryScalar("select count(*) from jxc_plxxtmp"), c.remakesMaterialStaging ? "0" : "1");
@@ -398,7 +417,7 @@ TEST_P(DboTest, FailedUpgradeChangesNothingAndIsTriedAgain) {
   DBO::createTable("jxc_wfjgdpl");
   dm().execSql("alter table jxc_wfjgdpl drop column pl_wh");
   DBO::upgradeSchema();
-  EXPECT_EQ(stamp(), "2023-05-08");
+  EXPECT_EQ(stamp(), "2023-05-09");
   EXPECT_TRUE(hasColumn("jxc_company", "c_note"));
   for (const char* t : kMaterialTables) EXPECT_TRUE(hasColumn(t, "pl_wh")) << t;
 }

@@ -118,9 +118,7 @@ TF_Ckgl_Edit::TF_Ckgl_Edit(const QString& sn, QWidget* parent) : AdminDialog(par
   left->addLayout(form);
   left->addLayout(adminui::confirmButtons(this, QStringLiteral("保存(F5)"), QStringLiteral("退出(Esc)"), [this] { saveValue(); }));
   box->addLayout(left);
-  chkTree_ = new QTreeWidget(this);
-  chkTree_->setObjectName(QStringLiteral("chkTree"));
-  chkTree_->setHeaderHidden(true);
+  chkTree_ = masterdata::checkTree(this);
   box->addWidget(chkTree_);
   setConfirmKey([this] { saveValue(); });
   adminui::applyFontSize(this);
@@ -150,12 +148,7 @@ void TF_Ckgl_Edit::load() {
 }
 
 bool TF_Ckgl_Edit::setOperatorChecked(const QString& name, bool checked) {
-  for (int i = 0; i < root_->childCount(); ++i)
-    if (root_->child(i)->text(0) == name) {
-      root_->child(i)->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
-      return true;
-    }
-  return false;
+  return masterdata::setChildChecked(root_, name, checked);
 }
 
 void TF_Ckgl_Edit::saveValue() {
@@ -167,8 +160,7 @@ void TF_Ckgl_Edit::saveValue() {
   e.note = tnote_->text();
   e.isDefault = chkDefault_->isChecked();
   e.isPos = chkPos_->isChecked();
-  for (int i = 0; i < root_->childCount(); ++i)
-    if (root_->child(i)->checkState(0) == Qt::Checked) e.operatorNames << root_->child(i)->text(0);
+  e.operatorNames = masterdata::checkedChildren(root_);
   const masterdata::SaveResult result = modifying() ? wh::modifyWarehouse(sn_, e) : wh::addWarehouse(e);
   masterdata::acceptSaved(this, result, &savedCode_);
 }

@@ -3,11 +3,20 @@
 #include <QHash>
 
 #include "documents/ui/dialoghooks.h"
+#include "masterdata/ui/partnerscreens.h"
 #include "masterdata/ui/pickers.h"
 
 namespace masterdata {
 
 namespace {
+
+// The partner kind of the document: suppliers for purchase documents, customers for sales.
+std::optional<partners::Kind> partnerKindOf(const docs::DocTarget& target) {
+  if (!target.kind) return std::nullopt;
+  if (target.kind->partner == docs::PartnerKind::Supplier) return partners::Kind::Supplier;
+  if (target.kind->partner == docs::PartnerKind::Customer) return partners::Kind::Customer;
+  return std::nullopt;
+}
 
 QString tagOf(const docs::DocTarget& target) {
   return target.kind ? callerTagOfKind(target.kind->prefixText()) : QString();
@@ -42,6 +51,17 @@ void installDocumentDialogs() {
   };
   hooks.pickRemark = [](QWidget* parent, const docs::DocTarget& target) {
     return pickRemark(parent, tagOf(target));
+  };
+  hooks.addPartner = [](QWidget* parent, const docs::DocTarget& target) -> std::optional<documents::ui::PartnerChoice> {
+    const std::optional<partners::Kind> kind = partnerKindOf(target);
+    if (!kind) return std::nullopt;
+    const std::optional<PartnerPick> pick = addPartnerDialog(*kind, parent);
+    if (!pick) return std::nullopt;
+    return documents::ui::PartnerChoice{pick->code, pick->name};
+  };
+  hooks.modifyPartner = [](QWidget* parent, const docs::DocTarget& target, const QString& code) {
+    const std::optional<partners::Kind> kind = partnerKindOf(target);
+    return kind && !code.isEmpty() && modifyPartnerDialog(*kind, code, parent);
   };
 }
 

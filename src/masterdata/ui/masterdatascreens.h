@@ -5,7 +5,8 @@
 #include <functional>
 
 // The factories of the master-data screens the main window opens from its menu map, by
-// class name: the staff list TF_User and the warehouse list TF_Ckgl.
+// class name: the staff list TF_User, the warehouse list TF_Ckgl, the supplier list TF_Ghsgl
+// and the customer list TF_Khgl.
 namespace masterdata {
 
 using ScreenFactory = std::function<QDialog*(QWidget* parent)>;

@@ -1,17 +1,21 @@
 #include "masterdata/ui/masterlistdialog.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "core/printvars.h"
+#include "core/ui/combos.h"
 #include "db/database.h"
 #include "masterdata/masterlist.h"
+#include "masterdata/staff.h"
 #include "platform/messages.h"
 #include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
@@ -184,6 +188,57 @@ bool acceptSaved(QDialog* dialog, const SaveResult& result, QString* savedCode) 
   *savedCode = result.code;
   dialog->accept();
   return true;
+}
+
+void fillBindingCombo(QLabel* label, QComboBox* combo, const QString& storedSn, const QString& storedName) {
+  combo->clear();
+  for (const staff::WarehouseChoice& c : staff::warehouseChoices()) addKeyedItem(combo, c.name, c.sn);
+  int at = 0;
+  if (!storedSn.isEmpty()) {
+    at = -1;
+    for (int i = 0; i < combo->count(); ++i)
+      if (comboKey(combo, i) == storedSn) at = i;
+    // A binding the combo does not offer (another operator's warehouse) is kept as it is.
+    if (at < 0) {
+      addKeyedItem(combo, storedName, storedSn);
+      at = combo->count() - 1;
+    }
+  }
+  combo->setCurrentIndex(combo->count() > 0 ? at : -1);
+  const bool shown = staff::bindingShown();
+  label->setVisible(shown);
+  combo->setVisible(shown);
+}
+
+std::pair<QString, QString> chosenBinding(const QComboBox* combo) {
+  // A hidden combo offers nothing: what it happens to hold is no choice of the operator.
+  if (!staff::bindingShown() || combo->currentIndex() < 0) return {};
+  return {comboKey(combo, combo->currentIndex()), combo->currentText()};
+}
+
+QTreeWidget* checkTree(QWidget* parent) {
+  auto* tree = new QTreeWidget(parent);
+  tree->setObjectName(QStringLiteral("chkTree"));
+  tree->setHeaderHidden(true);
+  return tree;
+}
+
+bool setChildChecked(QTreeWidgetItem* root, const QString& name, bool checked) {
+  if (!root) return false;
+  for (int i = 0; i < root->childCount(); ++i)
+    if (root->child(i)->text(0) == name) {
+      root->child(i)->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+      return true;
+    }
+  return false;
+}
+
+QStringList checkedChildren(const QTreeWidgetItem* root) {
+  QStringList names;
+  if (!root) return names;
+  for (int i = 0; i < root->childCount(); ++i)
+    if (root->child(i)->checkState(0) == Qt::Checked) names << root->child(i)->text(0);
+  return names;
 }
 
 platform::grid::GridColumn hiddenColumn(const QString& field) {

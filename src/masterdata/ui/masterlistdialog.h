@@ -10,6 +10,9 @@
 #include "platform/ui/grid/gridcolumn.h"
 
 class QAction;
+class QComboBox;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -102,6 +105,20 @@ class MasterListDialog : public adminui::AdminDialog {
 // Ends an add or modify dialog after its routine ran: a refusal is shown and the dialog
 // stays open with its entries; a save records the code and accepts.  True when saved.
 bool acceptSaved(QDialog* dialog, const SaveResult& result, QString* savedCode);
+
+// Fills the warehouse-binding combo of an add or modify dialog (staff, suppliers,
+// customers): the choices the operator may give, the stored binding selected (added when the
+// combo does not offer it, so that it is kept), shown with its label only while binding is on.
+void fillBindingCombo(QLabel* label, QComboBox* combo, const QString& storedSn, const QString& storedName);
+// The binding the operator chose: empty while the combo is hidden or shows no choice.
+std::pair<QString, QString> chosenBinding(const QComboBox* combo);
+
+// The check trees of the dialogs (a warehouse's operators, a customer's salesmen): checks or
+// unchecks the child of `root` of that name (false when there is none), and the checked
+// children's names in tree order.
+QTreeWidget* checkTree(QWidget* parent);  // "chkTree", no header
+bool setChildChecked(QTreeWidgetItem* root, const QString& name, bool checked);
+QStringList checkedChildren(const QTreeWidgetItem* root);
 
 // A hidden column of a list grid (codes and keys the screen reads but does not show).
 platform::grid::GridColumn hiddenColumn(const QString& field);

@@ -204,23 +204,7 @@ TF_User_Edit::TF_User_Edit(qint64 id, QWidget* parent) : AdminDialog(parent), id
 }
 
 void TF_User_Edit::fillWarehouses(const QString& storedSn, const QString& storedName) {
-  comCk_->clear();
-  for (const staff::WarehouseChoice& c : staff::warehouseChoices()) addKeyedItem(comCk_, c.name, c.sn);
-  int at = 0;
-  if (!storedSn.isEmpty()) {
-    at = -1;
-    for (int i = 0; i < comCk_->count(); ++i)
-      if (comboKey(comCk_, i) == storedSn) at = i;
-    // A binding the combo does not offer (another operator's warehouse) is kept as it is.
-    if (at < 0) {
-      addKeyedItem(comCk_, storedName, storedSn);
-      at = comCk_->count() - 1;
-    }
-  }
-  comCk_->setCurrentIndex(comCk_->count() > 0 ? at : -1);
-  const bool shown = staff::bindingShown();
-  labCk_->setVisible(shown);
-  comCk_->setVisible(shown);
+  masterdata::fillBindingCombo(labCk_, comCk_, storedSn, storedName);
 }
 
 void TF_User_Edit::load() {
@@ -274,11 +258,7 @@ void TF_User_Edit::saveValue() {
   e.sales = chkXs_->isChecked();
   e.stock = chkKc_->isChecked();
   e.disabled = chkJy_->isChecked();
-  // A hidden combo offers nothing: what it happens to hold is no choice of the operator.
-  if (staff::bindingShown() && comCk_->currentIndex() >= 0) {
-    e.warehouseSn = comboKey(comCk_, comCk_->currentIndex());
-    e.warehouseName = comCk_->currentText();
-  }
+  std::tie(e.warehouseSn, e.warehouseName) = masterdata::chosenBinding(comCk_);
   const masterdata::SaveResult result = modifying() ? staff::modifyStaff(id_, e) : staff::addStaff(e);
   masterdata::acceptSaved(this, result, &savedCode_);
 }

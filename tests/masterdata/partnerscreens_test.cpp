@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "core/ui/numberedit.h"
+#include "documents/ui/dialoghooks.h"
+#include "masterdata/partners.h"
+#include "masterdata/ui/documenthooks.h"
+#include "masterdata/ui/partnerscreens.h"
+#include "masterdata/ui/smalllists.h"
+#include "masterfixture.h"
+#include "platform/messages.h"
+#include "support/testsupport.h"
+#include "platform/ui/grid/datagrid.h"
+
+namespace {
+
+namespace pt = masterdata::partners;
+using mdtest::MasterDataTest;
+
+class PartnerScreensTest : public MasterDataTest {
+ protected:
+  // Types into the dialog's box of that name.
+  static void type(QDialog* d, const QString& box, const QString& text) {
+    auto* e = d->findChild<QLineEdit*>(box);
+    ASSERT_NE(e, nullptr) << box.toStdString();
+    e->setText(text);
+  }
+  static void save(QDialog* d) { static_cast<masterdata::PartnerEdit*>(d)->saveValue(); }
+};
+
+// The purchase and sales screens reach the dialogs through their shared-dialog entries: the
+// document's kind chooses suppliers or customers, the add returns the saved partner.
+TEST_P(PartnerScreensTest, DocumentScreensAddAndModifyThroughTheirEntries) {
+  masterdata::installDocumentDialogs();
+  struct Case {
+    const char* prefix;
+    const char* addClass;
+    const char* modifyClass;
+    const char* nameBox;
+    pt::Kind kind;
+  };
+  for (const Case& c : {Case{"CJ", "TF_Ghsgl_Add", "TF_Ghsgl_Modi", "ghs_name", pt::Kind::Supplier},
+                        Case{"CD", "TF_Ghsgl_Add", "TF_Ghsgl_Modi", "ghs_name", pt::Kind::Supplier},
+                        Case{"XS", "TF_Khgl_Add", "TF_Khgl_Modi", "kh_name", pt::Kind::Customer}}) {
+    SCOPED_TRACE(c.prefix);
+    const docs::DocTarget target{.kind = &docs::kind(c.prefix), .number = QStringLiteral("X1")};
+    mdtest::ModalScript modal;
+    modal.on(QString::fromLatin1(c.addClass), [&](QDialog* d) {
+      type(d, QString::fromLatin1(c.nameBox), QStringLiteral("新单位") + QLatin1String(c.prefix));
+      type(d, QStringLiteral("tZone"), QStringLiteral("北区"));
+      d->findChild<NumberEdit*>()->setValue(800);
+      save(d);
+      return d->result();
+    });
+    const std::optional<documents::ui::PartnerChoice> added = documents::ui::dialogHooks().addPartner(nullptr, target);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->name, QStringLiteral("新单位") + QLatin1String(c.prefix));
+    const std::optional<pt::PartnerRow> row = pt::partnerBySn(c.kind, added->code);
+    ASSERT_TRUE(row);
+    EXPECT_DOUBLE_EQ(row->balance, 800);
+    EXPECT_EQ(row->entry.zone, QStringLiteral("北区"));
+
+    modal.on(QString::fromLatin1(c.modifyClass), [&](QDialog* d) {
+      EXPECT_TRUE(d->findChild<NumberEdit*>()->isEnabled());  // only the opening is posted
+      type(d, QString::fromLatin1(c.nameBox), QStringLiteral("改名") + QLatin1String(c.prefix));
+      save(d);
+      return d->result();
+    });
+    EXPECT_TRUE(documents::ui::dialogHooks().modifyPartner(nullptr, target, added->code));
+    EXPECT_EQ(pt::partnerBySn(c.kind, added->code)->entry.name, QStringLiteral("改名") + QLatin1String(c.prefix));
+    // Cancelled: nothing is handed back.
+    modal.on(QString::fromLatin1(c.addClass), [](QDialog*) { return int(QDialog::Rejected); });
+    EXPECT_FALSE(documents::ui::dialogHooks().addPartner(nullptr, target));
+  }
+  documents::ui::resetDialogHooks();
+}
+
+TEST_P(PartnerScreensTest, TheCustomerDialogStoresTheCheckedSalesmenAndAsksAboutTwins) {
+  testing_support::addStaff(QStringLiteral("100002"), QStringLiteral("张三"));
+  const QString first = pt::addPartner(pt::Kind::Customer, [] {
+                          pt::PartnerEntry e;
+                          e.name = QStringLiteral("老客户");
+                          return e;
+                        }()).code;
+  ASSERT_FALSE(first.isEmpty());
+  mdtest::ModalScript modal;
+  testing_support::ScriptedMessages boxes;
+  boxes.expectQuestion(QStringLiteral("客户已经存在，确认重复添加吗？"), true);
+  modal.on(QStringLiteral("TF_Khgl_Add"), [&](QDialog* d) {
+    type(d, QStringLiteral("kh_name"), QStringLiteral("老客户"));
+    auto* edit = static_cast<masterdata::PartnerEdit*>(d);
+    EXPECT_TRUE(edit->setSalesmanChecked(QStringLiteral("张三"), true));
+    auto* level = d->findChild<QComboBox*>(QStringLiteral("comType"));
+    level->setCurrentIndex(level->findText(QStringLiteral("三级")));
+    save(d);
+    return d->result();
+  });
+  const std::optional<masterdata::PartnerPick> pick = masterdata::addPartnerDialog(pt::Kind::Customer, nullptr);
+  ASSERT_TRUE(pick);
+  EXPECT_TRUE(boxes.allConsumed());
+  EXPECT_EQ(value(QStringLiteral("select kh_uname||'|'||kh_usn||'|'||kt_sn||'|'||kt_name from jxc_khxx where kh_sn=?"),
+                  {pick->code}),
+            QStringLiteral("张三,|100002,|1003|三级"));
+
+  // The modify dialog shows the stored salesmen checked.
+  modal.on(QStringLiteral("TF_Khgl_Modi"), [&](QDialog* d) {
+    auto* tree = d->findChild<QTreeWidget*>(QStringLiteral("chkTree"));
+    QStringList checked;
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    for (int i = 0; i < root->childCount(); ++i)
+      if (root->child(i)->checkState(0) == Qt::Checked) checked << root->child(i)->text(0);
+    EXPECT_EQ(checked, QStringList{QStringLiteral("张三")});
+    return int(QDialog::Rejected);
+  });
+  EXPECT_FALSE(masterdata::modifyPartnerDialog(pt::Kind::Customer, pick->code, nullptr));
+}
+
+TEST_P(PartnerScreensTest, TheListsShowAndDeleteTheirPartners) {
+  for (const pt::Kind kind : {pt::Kind::Supplier, pt::Kind::Customer}) {
+    pt::PartnerEntry e;
+    e.name = QStringLiteral("待删单位");
+    const QString sn = pt::addPartner(kind, e).code;
+    std::unique_ptr<masterdata::PartnerList> list(new masterdata::PartnerList(kind, nullptr));
+    const QString codeField = kind == pt::Kind::Supplier ? QStringLiteral("ghs_sn") : QStringLiteral("kh_sn");
+    ASSERT_GE(list->grid()->locate(codeField, sn), 0);
+    list->keyBox()->setText(QStringLiteral("待删"));
+    list->applyKeyFilter();
+    EXPECT_EQ(list->grid()->rowCount(), 1);
+    testing_support::ScriptedMessages boxes;
+    boxes.expectQuestion(kind == pt::Kind::Supplier ? QStringLiteral("您确定要删除当前供货商吗！")
+                                                    : QStringLiteral("您确定要删除当前客户吗！"),
+                         true);
+    list->deleteRow();
+    EXPECT_TRUE(boxes.allConsumed());
+    EXPECT_FALSE(pt::partnerBySn(kind, sn).has_value());
+    EXPECT_EQ(list->grid()->rowCount(), 0);
+  }
+}
+
+// The level condition of the customer search looks at the joined level name, so customers
+// saved through the dialogs are found.
+TEST_P(PartnerScreensTest, TheLevelSearchFindsCustomersAddedThroughTheDialogs) {
+  pt::PartnerEntry e;
+  e.name = QStringLiteral("二级客户");
+  e.type = QStringLiteral("1002");
+  ASSERT_TRUE(pt::addPartner(pt::Kind::Customer, e).saved());
+  std::unique_ptr<masterdata::PartnerList> list(new masterdata::PartnerList(pt::Kind::Customer, nullptr));
+  mdtest::ModalScript modal;
+  modal.on(QStringLiteral("TF_Khgl_Search"), [](QDialog* d) {
+    static_cast<masterdata::SearchDialog*>(d)->setValues({{}, {}, {}, {}, QStringLiteral("二级"), {}});
+    return int(QDialog::Accepted);
+  });
+  list->searchRows();
+  ASSERT_EQ(list->grid()->rowCount(), 1);
+  EXPECT_EQ(list->grid()->str(0, QStringLiteral("kh_name")), QStringLiteral("二级客户"));
+}
+
+// The type list hands the type current at 退出 back to the dialog; Esc hands back nothing.
+TEST_P(PartnerScreensTest, TheTypeListHandsBackItsChoiceOnExitOnly) {
+  mdtest::ModalScript modal;
+  bool viaExit = true;
+  modal.on(QStringLiteral("TF_Ghsgl_Type"), [&](QDialog* d) {
+    auto* list = static_cast<masterdata::SmallListDialog*>(d);
+    if (!viaExit) return int(QDialog::Rejected);
+    list->startAdd();
+    type(d, QStringLiteral("tname"), QStringLiteral("战略供货商"));
+    list->savePanel();
+    list->exitWithChoice();
+    return d->result();
+  });
+  modal.on(QStringLiteral("TF_Zone"), [&](QDialog* d) {
+    auto* list = static_cast<masterdata::SmallListDialog*>(d);
+    type(d, QStringLiteral("tKey"), QStringLiteral("DSDQ"));
+    EXPECT_EQ(list->grid()->rowCount(), 1);
+    list->exitWithChoice();
+    return d->result();
+  });
+  modal.on(QStringLiteral("TF_Ghsgl_Add"), [&](QDialog* d) {
+    auto* combo = d->findChild<QComboBox*>(QStringLiteral("comType"));
+    d->findChild<QPushButton*>(QStringLiteral("btnType"))->click();
+    EXPECT_EQ(combo->currentText(), QStringLiteral("战略供货商"));
+    viaExit = false;
+    combo->setCurrentIndex(1);
+    d->findChild<QPushButton*>(QStringLiteral("btnType"))->click();
+    EXPECT_EQ(combo->currentIndex(), 1);
+    d->findChild<QPushButton*>(QStringLiteral("btnZone"))->click();
+    EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("tZone"))->text(), QStringLiteral("地市区域"));
+    type(d, QStringLiteral("ghs_name"), QStringLiteral("分类供货商"));
+    save(d);
+    return d->result();
+  });
+  const std::optional<masterdata::PartnerPick> pick = masterdata::addPartnerDialog(pt::Kind::Supplier, nullptr);
+  ASSERT_TRUE(pick);
+  EXPECT_EQ(value(QStringLiteral("select gt_name||'|'||z_name from jxc_ghsxx where ghs_sn=?"), {pick->code}),
+            QStringLiteral("A级供货商|地市区域"));
+}
+
+VERINTO_ENGINES(PartnerScreensTest);
+
+}  // namespace
