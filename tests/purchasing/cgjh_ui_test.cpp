@@ -23,7 +23,9 @@
 #include "documents/ui/spxs_clsele.h"
 #include "platform/paths.h"
 #include "platform/ui/grid/datagrid.h"
+#include "documents/ui/goodspicker.h"
 #include "purchasing/ui/cgjh.h"
+#include "purchasing/ui/purchasedialogs.h"
 #include "shell/screenhelpers.h"
 #include "support/testsupport.h"
 
@@ -548,6 +550,48 @@ TEST_P(CgjhUiTest, KitReceiptAddsTheMaterials) {
     picker->tsl->setValue(2);
     picker->confirm();
     return d->result();
+  });
+  s.openFromMenu();
+}
+
+// F2 opens the goods picker on the document being entered: every goods of the list picked
+// at 2 each becomes a line of the receipt and its payable; "修改" opens the line editor on the
+// current line.
+TEST_P(CgjhUiTest, F2PicksGoodsIntoTheReceiptAndModifyOpensTheEditor) {
+  purchasing::installDocumentDialogs();
+  const int goods = testing_support::count(QStringLiteral("select count(*) from jxc_goods where g_sn<>'00000000'"));
+  ASSERT_GE(goods, 2);
+  TF_Cgjh s;
+  ModalScript modal;
+  modal.then([&](QDialog*) {
+    QTest::keyClick(&s, Qt::Key_F2);
+    EXPECT_EQ(s.lineGrid()->rowCount(), goods);
+    EXPECT_EQ(testing_support::count(QStringLiteral("select count(*) from jxc_jhsp where gl_djh=? and jh_sl=2"),
+                                     {s.jsn->text()}),
+              goods);
+    double total = 0;
+    for (int r = 0; r < s.lineGrid()->rowCount(); ++r) total += s.lineGrid()->num(r, QStringLiteral("jh_zje"));
+    EXPECT_GT(total, 0);
+    EXPECT_DOUBLE_EQ(s.tyfje->value(), total);
+    s.trigger(DocAction::ModifyLine);
+    ScriptedMessages msgs;
+    msgs.expect(BoxKind::YesNoCancel, kUnsaved, Answer::No);
+    s.requestClose();
+    return QDialog::Rejected;
+  });
+  modal.then([](QDialog* d) {
+    auto* picker = qobject_cast<documents::ui::GoodsPickerDialog*>(d);
+    EXPECT_NE(picker, nullptr);
+    if (!picker) return int(QDialog::Rejected);
+    picker->activeList()->selectAll();
+    d->findChild<QLineEdit*>(QStringLiteral("tsl"))->setText(QStringLiteral("2"));
+    picker->pickSelected();
+    picker->confirm();
+    return d->result();
+  });
+  modal.then([](QDialog* d) {
+    EXPECT_EQ(d->objectName(), QStringLiteral("TF_Cgjh_Sele"));
+    return int(QDialog::Rejected);
   });
   s.openFromMenu();
 }
