@@ -24,6 +24,8 @@
 #include "platform/paths.h"
 #include "platform/ui/grid/datagrid.h"
 #include "documents/ui/goodspicker.h"
+#include "masterdata/ui/documenthooks.h"
+#include "masterdata/ui/user.h"
 #include "purchasing/ui/cgjh.h"
 #include "purchasing/ui/purchasedialogs.h"
 #include "shell/screenhelpers.h"
@@ -592,6 +594,30 @@ TEST_P(CgjhUiTest, F2PicksGoodsIntoTheReceiptAndModifyOpensTheEditor) {
   modal.then([](QDialog* d) {
     EXPECT_EQ(d->objectName(), QStringLiteral("TF_Cgjh_Sele"));
     return int(QDialog::Rejected);
+  });
+  s.openFromMenu();
+}
+
+// With the master-data dialogs installed, the handler button opens the staff picker and the
+// handler combo shows the buyer picked there.
+TEST_P(CgjhUiTest, TheHandlerButtonOpensTheStaffPickerAndTheComboShowsTheChoice) {
+  testing_support::addStaff(QStringLiteral("200009"), QStringLiteral("采购甲"));
+  dm().execSql(QStringLiteral("update jxc_user set u_cg=1,u_jy=0,ck_sn='-1' where u_sn='200009'"));
+  masterdata::installDocumentDialogs();
+  TF_Cgjh s;
+  ModalScript modal;
+  modal.then([&](QDialog*) {
+    s.trigger(DocAction::PickStaff);
+    EXPECT_EQ(s.comUser->currentText(), QStringLiteral("采购甲"));
+    EXPECT_EQ(s.entryValues().handlerSn, QStringLiteral("200009"));
+    return QDialog::Rejected;
+  });
+  modal.then([](QDialog* d) {
+    auto* picker = qobject_cast<TF_User2*>(d);
+    EXPECT_NE(picker, nullptr);
+    if (!picker || picker->grid()->locate(QStringLiteral("u_name"), QStringLiteral("采购甲")) < 0) return int(QDialog::Rejected);
+    picker->confirm();
+    return d->result();
   });
   s.openFromMenu();
 }
