@@ -1,5 +1,6 @@
 // The purchase receipt screen offscreen with the master-data dialogs installed as the program
-// installs them: the note button opens the real remark picker.
+// installs them: the note button opens the real remark picker, the supplier panel's add and
+// modify buttons the real supplier dialogs.
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -8,9 +9,11 @@
 
 #include "documents/docfixture.h"
 #include "documents/ui/dialoghooks.h"
+#include "documents/ui/partnerpanel.h"
 #include "masterdata/remarks.h"
 #include "masterdata/ui/djbz.h"
 #include "masterdata/ui/documenthooks.h"
+#include "masterdata/ui/partnerscreens.h"
 #include "platform/ui/grid/datagrid.h"
 #include "purchasing/ui/cgjh.h"
 #include "shell/screenhelpers.h"
@@ -100,6 +103,57 @@ TEST_P(ReceiptMasterDialogsTest, CancellingTheRemarkPickerKeepsTheNote) {
         EXPECT_NE(qobject_cast<TF_Djbz*>(d), nullptr);
         return int(QDialog::Rejected);
       }});
+}
+
+// "添加(F8)" in the supplier panel opens the add dialog; the saved supplier is listed first
+// (the panel turns to the newest-first order).  "修改(F9)" opens the modify dialog on the
+// current supplier and its save is stored and shown.
+TEST_P(ReceiptMasterDialogsTest, TheSupplierPanelAddsAndModifiesThroughTheSupplierDialogs) {
+  testing_support::addSupplier(QStringLiteral("200001"), QStringLiteral("老供货商"));
+  TF_Cgjh s;
+  documents::ui::PartnerPanel* panel = s.partnerPanel;
+  open(
+      s,
+      [&] {
+        s.trigger(DocAction::ChoosePartner);
+        ASSERT_FALSE(panel->isHidden());
+        ASSERT_EQ(panel->order(), 0);
+        QTest::keyClick(&s, Qt::Key_F8);
+        EXPECT_EQ(panel->order(), 1);
+        ASSERT_GT(panel->grid()->rowCount(), 0);
+        EXPECT_EQ(panel->grid()->str(0, QStringLiteral("ghs_name")), QStringLiteral("新供货商"));
+        const QString code = panel->grid()->str(0, QStringLiteral("ghs_sn"));
+        EXPECT_EQ(cell(QStringLiteral("select ghs_name from jxc_ghsxx where ghs_sn=?"), {code}), QStringLiteral("新供货商"));
+
+        panel->grid()->setCurrentRow(0);
+        QTest::keyClick(&s, Qt::Key_F9);
+        EXPECT_EQ(cell(QStringLiteral("select ghs_tele from jxc_ghsxx where ghs_sn=?"), {code}), QStringLiteral("87654321"));
+        const int r = panel->grid()->locate(QStringLiteral("ghs_sn"), code);
+        ASSERT_GE(r, 0);
+        EXPECT_EQ(panel->grid()->str(r, QStringLiteral("ghs_tele")), QStringLiteral("87654321"));
+        EXPECT_EQ(panel->grid()->str(r, QStringLiteral("ghs_name")), QStringLiteral("新供货商二"));
+      },
+      {[](QDialog* d) {
+         EXPECT_EQ(d->objectName(), QStringLiteral("TF_Ghsgl_Add"));
+         auto* name = d->findChild<QLineEdit*>(QStringLiteral("ghs_name"));
+         EXPECT_NE(name, nullptr);
+         if (!name) return int(QDialog::Rejected);
+         name->setText(QStringLiteral("新供货商"));
+         QTest::keyClick(d, Qt::Key_F5);
+         return d->result();
+       },
+       [](QDialog* d) {
+         EXPECT_EQ(d->objectName(), QStringLiteral("TF_Ghsgl_Modi"));
+         auto* name = d->findChild<QLineEdit*>(QStringLiteral("ghs_name"));
+         auto* tele = d->findChild<QLineEdit*>(QStringLiteral("ghs_tele"));
+         EXPECT_TRUE(name && tele);
+         if (!name || !tele) return int(QDialog::Rejected);
+         EXPECT_EQ(name->text(), QStringLiteral("新供货商"));
+         name->setText(QStringLiteral("新供货商二"));
+         tele->setText(QStringLiteral("87654321"));
+         QTest::keyClick(d, Qt::Key_F5);
+         return d->result();
+       }});
 }
 
 }  // namespace
