@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <tuple>
 
 #include "core/ui/numberedit.h"
 #include "documents/ui/dialoghooks.h"
@@ -158,6 +159,58 @@ TEST_P(PartnerScreensTest, TheLevelSearchFindsCustomersAddedThroughTheDialogs) {
   list->searchRows();
   ASSERT_EQ(list->grid()->rowCount(), 1);
   EXPECT_EQ(list->grid()->str(0, QStringLiteral("kh_name")), QStringLiteral("二级客户"));
+}
+
+// The search dialogs offer the types (or levels) and the areas as drop-down lists, each with
+// an empty first item it starts on; the items chosen are joined with AND.
+TEST_P(PartnerScreensTest, TheSearchDialogsChooseTypeAndAreaFromTheirLists) {
+  struct Case {
+    pt::Kind kind;
+    const char* search;
+    QStringList types;  // after the empty item
+    QString type;       // stored: a type name, or a level code
+  };
+  const QStringList levels{QStringLiteral("零售客户"), QStringLiteral("一级"), QStringLiteral("二级"),
+                           QStringLiteral("三级"), QStringLiteral("四级"), QStringLiteral("五级")};
+  for (const Case& c :
+       {Case{pt::Kind::Supplier, "TF_Ghsgl_Search",
+             {QStringLiteral("A级供货商"), QStringLiteral("B级供货商"), QStringLiteral("C级供货商")}, QStringLiteral("B级供货商")},
+        Case{pt::Kind::Customer, "TF_Khgl_Search", levels, QStringLiteral("1002")}}) {
+    SCOPED_TRACE(c.search);
+    const QString chosenType = c.kind == pt::Kind::Supplier ? QStringLiteral("B级供货商") : QStringLiteral("二级");
+    for (const auto& [name, type, zone] : {std::tuple{"甲单位", true, true}, std::tuple{"乙单位", true, false},
+                                           std::tuple{"丙单位", false, true}}) {
+      pt::PartnerEntry e;
+      e.name = QString::fromUtf8(name);
+      if (type) e.type = c.type;
+      e.zone = zone ? QStringLiteral("地市区域") : QStringLiteral("省会地区");
+      ASSERT_TRUE(pt::addPartner(c.kind, e).saved());
+    }
+    std::unique_ptr<masterdata::PartnerList> list(new masterdata::PartnerList(c.kind, nullptr));
+    mdtest::ModalScript modal;
+    modal.on(QString::fromLatin1(c.search), [&](QDialog* d) {
+      auto* types = d->findChild<QComboBox*>(QStringLiteral("comType"));
+      auto* zones = d->findChild<QComboBox*>(QStringLiteral("comZone"));
+      EXPECT_TRUE(types && zones);
+      if (!types || !zones) return int(QDialog::Rejected);
+      QStringList items;
+      for (int i = 0; i < types->count(); ++i) items << types->itemText(i);
+      EXPECT_EQ(items, QStringList{QString()} + c.types);
+      items.clear();
+      for (int i = 0; i < zones->count(); ++i) items << zones->itemText(i);
+      EXPECT_EQ(items, (QStringList{QString(), QStringLiteral("省会地区"), QStringLiteral("地市区域"), QStringLiteral("其他区域")}));
+      EXPECT_EQ(types->currentIndex(), 0);
+      EXPECT_EQ(zones->currentIndex(), 0);
+      types->setCurrentIndex(types->findText(chosenType));
+      zones->setCurrentIndex(zones->findText(QStringLiteral("地市区域")));
+      QTest::keyClick(d, Qt::Key_F5);
+      return d->result();
+    });
+    list->searchRows();
+    ASSERT_EQ(list->grid()->rowCount(), 1);
+    EXPECT_EQ(list->grid()->str(0, c.kind == pt::Kind::Supplier ? QStringLiteral("ghs_name") : QStringLiteral("kh_name")),
+              QStringLiteral("甲单位"));
+  }
 }
 
 // The type list hands the type current at 退出 back to the dialog; Esc hands back nothing.

@@ -133,6 +133,8 @@ class SearchDialog : public adminui::AdminDialog {
     QString objectName;   // "tname"
     int maxLength = 32;
     QStringList columns;  // where its value is looked for
+    // A field with choices is a drop-down list: an empty first item, then the choices.
+    QStringList choices = {};
   };
   struct Spec {
     QString objectName;
@@ -146,12 +148,14 @@ class SearchDialog : public adminui::AdminDialog {
 
   // The filter of what was typed; empty when every field is empty.
   platform::grid::GridFilter filter() const;
-  // Types the values into the fields, in order.
+  // Types the values into the fields, in order (a drop-down list takes the item of that text).
   void setValues(const QStringList& values);
 
  private:
+  QString value(int field) const;
+
   Spec spec_;
-  QList<QLineEdit*> edits_;
+  QList<QWidget*> edits_;
 };
 
 }  // namespace masterdata

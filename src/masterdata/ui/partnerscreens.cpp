@@ -92,6 +92,9 @@ MasterListDialog::Layout listLayout(Kind kind) {
 
 SearchDialog::Spec searchSpec(Kind kind) {
   const bool s = isSupplier(kind);
+  QStringList levels;
+  if (!s)
+    for (const partners::Level& l : partners::customerLevels()) levels << l.name;
   return {s ? QStringLiteral("TF_Ghsgl_Search") : QStringLiteral("TF_Khgl_Search"),
           s ? QStringLiteral("供货商查找") : QStringLiteral("客户查找"),
           {{s ? QStringLiteral("供货商名称：") : QStringLiteral("客户名称："), QStringLiteral("tname"), 64, {col(kind, "name")}},
@@ -100,8 +103,8 @@ SearchDialog::Spec searchSpec(Kind kind) {
            {QStringLiteral("联系地址："), QStringLiteral("taddress"), 64, {col(kind, "address")}},
            // The level is looked for in the joined level name, which every save keeps current.
            {s ? QStringLiteral("供货商类型：") : QStringLiteral("客户类型："), QStringLiteral("comType"), 32,
-            {s ? QStringLiteral("gt_name") : QStringLiteral("ktname")}},
-           {QStringLiteral("所属地区："), QStringLiteral("comZone"), 32, {QStringLiteral("z_name")}}},
+            {s ? QStringLiteral("gt_name") : QStringLiteral("ktname")}, s ? partners::supplierTypes() : levels},
+           {QStringLiteral("所属地区："), QStringLiteral("comZone"), 32, {QStringLiteral("z_name")}, partners::areaNames()}},
           GridFilter::Join::And,
           QStringLiteral("确定(F5)"),
           QStringLiteral("取消(Esc)")};
