@@ -133,7 +133,18 @@ void MasterListDialog::deleteRow() {
   reload();
 }
 
-void MasterListDialog::applyKeyFilter() { applyFilter(keyFilter(tkey_->text(), layout_.keyFields)); }
+void MasterListDialog::applyKeyFilter() {
+  if (searchSorted_) grid_->clearSort();
+  searchSorted_ = false;
+  applyFilter(keyFilter(tkey_->text(), layout_.keyFields));
+}
+
+void MasterListDialog::showSearchResult(const platform::grid::GridFilter& filter, bool newestFirst) {
+  tkey_->clear();
+  if (newestFirst) grid_->sortBy(QStringLiteral("id"), Qt::DescendingOrder);
+  searchSorted_ = newestFirst;
+  applyFilter(filter);
+}
 
 void MasterListDialog::showAll() {
   tkey_->clear();

@@ -62,6 +62,9 @@ class MasterListDialog : public adminui::AdminDialog {
   void showAll();
   // Sets a search dialog's filter.
   void applyFilter(const platform::grid::GridFilter& filter);
+  // Shows what a search dialog found (every row for an empty filter) with the key box
+  // cleared; `newestFirst` lists it by id descending until the next key search.
+  void showSearchResult(const platform::grid::GridFilter& filter, bool newestFirst = false);
   // The rows the filter shows, every field of the rows, as a print dataset.
   platform::report::ReportDataset shownRows() const;
   // Previews the shown rows through the list's template with the company variables;
@@ -100,6 +103,7 @@ class MasterListDialog : public adminui::AdminDialog {
   QLineEdit* tkey_ = nullptr;
   QMenu* popup_ = nullptr;
   QAction* disable_ = nullptr;
+  bool searchSorted_ = false;  // the rows show a search's newest-first order
 };
 
 // Ends an add or modify dialog after its routine ran: a refusal is shown and the dialog

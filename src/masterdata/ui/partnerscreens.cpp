@@ -155,8 +155,7 @@ void PartnerList::modifyRow() {
 void PartnerList::searchRows() {
   std::unique_ptr<SearchDialog> dialog(new SearchDialog(searchSpec(kind_), this));
   if (platform::showModal(dialog.get()) != QDialog::Accepted) return;
-  keyBox()->clear();
-  applyFilter(dialog->filter());
+  showSearchResult(dialog->filter());
 }
 
 void PartnerList::setRowDisabled(bool disabled) {
