@@ -271,7 +271,7 @@ std::optional<StoredLine> storedLine(const DocumentKind& k, bool staging, qlongl
 }
 
 QList<HistoryRow> lineHistory(const DocumentKind& k, const QString& goodsCode, const QString& supplier,
-                              bool allSuppliers) {
+                              bool allSuppliers, HistoryOrder order) {
   const auto& l = k.line;
   QString sql = QStringLiteral("select h.%1,s.gl_djh,s.%2,s.%3,s.%4 from %5 s join %6 h on h.gl_djh=s.gl_djh "
                                "where h.%7=1 and s.g_sn=?")
@@ -282,7 +282,8 @@ QList<HistoryRow> lineHistory(const DocumentKind& k, const QString& goodsCode, c
     sql += QStringLiteral(" and h.") + k.partnerCol() + QStringLiteral("=?");
     params << supplier;
   }
-  sql += QStringLiteral(" order by s.gl_djh desc,s.id desc limit 10");
+  sql += order == HistoryOrder::NewestLine ? QStringLiteral(" order by s.id desc limit 10")
+                                           : QStringLiteral(" order by s.gl_djh desc,s.id desc limit 10");
   const books::Rows r = books::select(sql, params);
   QList<HistoryRow> rows;
   for (int i = 0; i < r.size(); ++i)

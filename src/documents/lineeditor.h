@@ -128,12 +128,15 @@ std::optional<StoredLine> storedLine(const docs::DocumentKind& kind, bool stagin
 
 // The goods' last ten lines on checked documents of the kind (newest first): date, number,
 // price, quantity, total; restricted to the supplier unless `allSuppliers` (cs_employ "0").
+// Newest means the greatest document number, then line, for receipts; the newest line for
+// orders.
 struct HistoryRow {
   QString date, number;
   double price = 0, qty = 0, total = 0;
 };
+enum class HistoryOrder { NumberThenLine, NewestLine };
 QList<HistoryRow> lineHistory(const docs::DocumentKind& kind, const QString& goodsCode, const QString& supplier,
-                              bool allSuppliers);
+                              bool allSuppliers, HistoryOrder order = HistoryOrder::NumberThenLine);
 
 // The supplier's first ten quotations of the goods (by id): date, quoted price, the goods'
 // preset purchase and sale prices, who quoted, note.

@@ -447,5 +447,6 @@ QList<bool> salesmenChecked(const QStringList& treeNames, const QString& storedL
 }
 
 QStringList supplierTypes() { return firstColumn(QStringLiteral("select gt_name from jxc_ghstype order by id")); }
+QStringList areaNames() { return firstColumn(QStringLiteral("select z_name from jxc_zone order by id")); }
 
 }  // namespace masterdata::partners

@@ -112,5 +112,7 @@ QStringList salesmanNames();
 // matched in their stored order, each against the names after the previous match.
 QList<bool> salesmenChecked(const QStringList& treeNames, const QString& storedList);
 QStringList supplierTypes();
+// The area names (z_name by id).
+QStringList areaNames();
 
 }  // namespace masterdata::partners

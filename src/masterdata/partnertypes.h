@@ -12,6 +12,9 @@ namespace masterdata::partnertypes {
 
 enum class SmallList { SupplierTypes, Areas };
 
+// Every row of the list, in the order of entry.
+QString listSql(SmallList list);
+
 // Adds a row under the next code (an area also gets its pinyin initials); a default row
 // takes the flag from every other.  Returns the refusal or the new code.
 SaveResult addItem(SmallList list, const QString& name, bool isDefault);

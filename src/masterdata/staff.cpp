@@ -135,7 +135,7 @@ QString commissionCaption(CommissionMode mode) {
 std::optional<StaffRow> staffById(qint64 id) { return readOne(QStringLiteral("id=?"), id); }
 std::optional<StaffRow> staffBySn(const QString& sn) { return readOne(QStringLiteral("u_sn=?"), sn); }
 
-Statement listStatement(bool activeOnly) {
+Statement listStatement(bool activeOnly, const QStringList& alsoCodes) {
   Statement st;
   QStringList where;
   if (activeOnly) where << QStringLiteral("u_jy=0");
@@ -144,7 +144,17 @@ Statement listStatement(bool activeOnly) {
     st.params << operatorWarehousePattern();
   }
   st.sql = QStringLiteral("select * from jxc_user");
-  if (!where.isEmpty()) st.sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+  if (!where.isEmpty() && !alsoCodes.isEmpty()) {
+    QStringList marks;
+    for (const QString& code : alsoCodes) {
+      marks << QStringLiteral("?");
+      st.params << code;
+    }
+    st.sql += QStringLiteral(" where (") + where.join(QStringLiteral(" and ")) + QStringLiteral(") or u_sn in (") +
+              marks.join(QLatin1Char(',')) + QLatin1Char(')');
+  } else if (!where.isEmpty()) {
+    st.sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+  }
   st.sql += QStringLiteral(" order by id");
   return st;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <optional>
 
@@ -52,12 +53,14 @@ std::optional<StaffRow> staffById(qint64 id);
 std::optional<StaffRow> staffBySn(const QString& sn);
 
 // The statement of the staff list (every member) or of the picker (only active ones),
-// shrunk to the operator's warehouses while binding applies; ordered by id.
+// shrunk to the operator's warehouses while binding applies; ordered by id.  The members of
+// `alsoCodes` are listed whatever their state and binding (the picker keeps showing the
+// members added in it until it is opened again).
 struct Statement {
   QString sql;
   QVariantList params;
 };
-Statement listStatement(bool activeOnly);
+Statement listStatement(bool activeOnly, const QStringList& alsoCodes = {});
 
 // The warehouses the add and modify dialogs offer for the binding: with operators bound to
 // warehouses (cs_cgyh "1") and a role other than the administrator, the operator's own

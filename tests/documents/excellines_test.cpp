@@ -6,6 +6,7 @@
 #include "documents/draftlines.h"
 #include "documents/excellines.h"
 #include "platform/excel/tableexport.h"
+#include "support/workbookfixtures.h"
 
 using documents::ExcelLine;
 using testing_support::count;
@@ -14,21 +15,37 @@ namespace {
 
 const QString kMe = QStringLiteral("测试员");
 
-// A workbook as an operator fills the template: heading row, then the rows.
+// A workbook as an operator fills the template: heading row, then the rows; written as .xlsx
+// through the export, or as .xls record by record.
 struct Sheet : platform::excel::ExportRows {
   QList<QVariantList> rows;
   int rowCount() const override { return static_cast<int>(rows.size()); }
   QVariant value(int row, int column) const override { return rows[row].value(column); }
 };
 
-QString writeWorkbook(const QString& dir, const QList<QVariantList>& rows) {
-  Sheet sheet;
-  sheet.rows = rows;
-  QList<platform::excel::ExportColumn> columns;
-  for (const char* caption : {"商品编号", "商品名称", "单价", "数量", "备注"})
-    columns.append({QString::fromUtf8(caption), {}, false, 80});
-  const QString path = dir + QStringLiteral("/lines.xlsx");
-  platform::excel::exportXlsx(path, columns, sheet);
+const char* const kHeadings[] = {"商品编号", "商品名称", "单价", "数量", "备注"};
+const QString kFormats[] = {QStringLiteral("xlsx"), QStringLiteral("xls")};
+
+QString writeWorkbook(const QString& dir, const QList<QVariantList>& rows, const QString& format) {
+  const QString path = dir + QStringLiteral("/lines.") + format;
+  if (format == QLatin1String("xlsx")) {
+    Sheet sheet;
+    sheet.rows = rows;
+    QList<platform::excel::ExportColumn> columns;
+    for (const char* caption : kHeadings) columns.append({QString::fromUtf8(caption), {}, false, 80});
+    platform::excel::exportXlsx(path, columns, sheet);
+    return path;
+  }
+  fixtures::XlsSheet sheet{QStringLiteral("Sheet1"), {}};
+  for (int c = 0; c < 5; ++c) sheet.cells.append({0, c, fixtures::XlsCell::Type::Text, QString::fromUtf8(kHeadings[c])});
+  for (int r = 0; r < rows.size(); ++r)
+    for (int c = 0; c < rows[r].size(); ++c) {
+      const QVariant& v = rows[r][c];
+      if (v.typeId() == QMetaType::QString && v.toString().isEmpty()) continue;  // an empty cell
+      const auto type = v.typeId() == QMetaType::QString ? fixtures::XlsCell::Type::Text : fixtures::XlsCell::Type::Number;
+      sheet.cells.append({r + 1, c, type, v});
+    }
+  fixtures::writeFile(path, fixtures::xlsWorkbook({sheet}));
   return path;
 }
 
@@ -60,48 +77,57 @@ TEST(ExcelLineVerdictTest, TheLastApplyingCheckSpeaks) {
 class ExcelLinesTest : public DocumentsTest {};
 
 TEST_P(ExcelLinesTest, FiveRowWorkbookImportsFourIncludingTheMismatchAndCompletesPrices) {
-  QTemporaryDir dir;
-  const QString path = writeWorkbook(dir.path(), {{"G1", "螺丝", 12.5, 2, "第一行"},
-                                                  {"G2", "错名", 3, 1, ""},
-                                                  {"NOPE", "没有", 1, 1, ""},
-                                                  {"G1", "螺丝", 0, 4, ""},  // price completed: 10
-                                                  {"G2", "螺母", "", 5, ""}});  // price completed: 4
-  const std::vector<ExcelLine> lines = documents::readExcelLines(path);
-  ASSERT_EQ(lines.size(), 5u);
-  const documents::ExcelStaging staged = documents::stageExcelLines(kMe, lines, true);
-  EXPECT_EQ(documents::importSummary(staged),
-            QStringLiteral("导入完毕\r\n\r\n共5条记录\r\n\r\n成功导入4条\r\n\r\n失败1条"));
-  documents::DraftLines draft(receipt(), kMe, QStringLiteral("2023-05-06"));
-  const QString first = draft.number();
-  draftLine(first, QStringLiteral("别人"));  // the shown number is taken meanwhile
-  EXPECT_EQ(documents::importStagedLines(draft), 4);
-  EXPECT_NE(draft.number(), first);
-  EXPECT_EQ(linesOf(draft.number(), kMe), 4);
-  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp where gl_djh=? and g_sn='G1' and jh_dj=10 and "
-                                 "jh_zje=40 and jh_je=40 and jh_taxdj=10 and jh_dzl=1 and jh_tax=0"),
-                  {draft.number()}),
-            1);
-  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp where gl_djh=? and g_sn='G2' and jh_dj=4 and jh_zje=20"),
-                  {draft.number()}),
-            1);
-  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp where gl_djh=? and jh_bz='第一行' and jh_zje=25"),
-                  {draft.number()}),
-            1);
-  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf2 where a_name=?"), {kMe}), 0);
+  for (const QString& format : kFormats) {
+    SCOPED_TRACE(format.toStdString());
+    dm().execSql(QStringLiteral("delete from jxc_jhsp"));
+    QTemporaryDir dir;
+    const QString path = writeWorkbook(dir.path(), {{"G1", "螺丝", 12.5, 2, "第一行"},
+                                                    {"G2", "错名", 3, 1, ""},
+                                                    {"NOPE", "没有", 1, 1, ""},
+                                                    {"G1", "螺丝", 0, 4, ""},  // price completed: 10
+                                                    {"G2", "螺母", "", 5, ""}},  // price completed: 4
+                                       format);
+    const std::vector<ExcelLine> lines = documents::readExcelLines(path);
+    ASSERT_EQ(lines.size(), 5u);
+    const documents::ExcelStaging staged = documents::stageExcelLines(kMe, lines, true);
+    EXPECT_EQ(documents::importSummary(staged),
+              QStringLiteral("导入完毕\r\n\r\n共5条记录\r\n\r\n成功导入4条\r\n\r\n失败1条"));
+    documents::DraftLines draft(receipt(), kMe, QStringLiteral("2023-05-06"));
+    const QString first = draft.number();
+    draftLine(first, QStringLiteral("别人"));  // the shown number is taken meanwhile
+    EXPECT_EQ(documents::importStagedLines(draft), 4);
+    EXPECT_NE(draft.number(), first);
+    EXPECT_EQ(linesOf(draft.number(), kMe), 4);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp where gl_djh=? and g_sn='G1' and jh_dj=10 and "
+                                   "jh_zje=40 and jh_je=40 and jh_taxdj=10 and jh_dzl=1 and jh_tax=0"),
+                    {draft.number()}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp where gl_djh=? and g_sn='G2' and jh_dj=4 and jh_zje=20"),
+                    {draft.number()}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp where gl_djh=? and jh_bz='第一行' and jh_zje=25"),
+                    {draft.number()}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf2 where a_name=?"), {kMe}), 0);
+  }
 }
 
 TEST_P(ExcelLinesTest, ATextQuantityIsStagedWithStatusTwoAndTheRestIsRead) {
-  QTemporaryDir dir;
-  const QString path = writeWorkbook(dir.path(), {{"G1", "螺丝", 1, "两个", ""}, {"G2", "螺母", 2, 3, ""}});
-  const documents::ExcelStaging staged = documents::stageExcelLines(kMe, documents::readExcelLines(path), true);
-  EXPECT_EQ(staged.read, 2);
-  EXPECT_EQ(staged.failures, 1);
-  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf2 where a_name=? and g_sn='G1' and ts_dzl=2 and "
-                                 "ts_note='单价或数量格式不正确'"),
-                  {kMe}),
-            1);
-  documents::DraftLines draft(receipt(), kMe, QStringLiteral("2023-05-06"));
-  EXPECT_EQ(documents::importStagedLines(draft), 1);
+  for (const QString& format : kFormats) {
+    SCOPED_TRACE(format.toStdString());
+    dm().execSql(QStringLiteral("delete from jxc_jhsp"));
+    QTemporaryDir dir;
+    const QString path = writeWorkbook(dir.path(), {{"G1", "螺丝", 1, "两个", ""}, {"G2", "螺母", 2, 3, ""}}, format);
+    const documents::ExcelStaging staged = documents::stageExcelLines(kMe, documents::readExcelLines(path), true);
+    EXPECT_EQ(staged.read, 2);
+    EXPECT_EQ(staged.failures, 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf2 where a_name=? and g_sn='G1' and ts_dzl=2 and "
+                                   "ts_note='单价或数量格式不正确'"),
+                    {kMe}),
+              1);
+    documents::DraftLines draft(receipt(), kMe, QStringLiteral("2023-05-06"));
+    EXPECT_EQ(documents::importStagedLines(draft), 1);
+  }
 }
 
 VERINTO_ENGINES(ExcelLinesTest);

@@ -3,7 +3,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
+#include <tuple>
 
 #include "core/ui/numberedit.h"
 #include "documents/ui/dialoghooks.h"
@@ -159,6 +161,58 @@ TEST_P(PartnerScreensTest, TheLevelSearchFindsCustomersAddedThroughTheDialogs) {
   EXPECT_EQ(list->grid()->str(0, QStringLiteral("kh_name")), QStringLiteral("二级客户"));
 }
 
+// The search dialogs offer the types (or levels) and the areas as drop-down lists, each with
+// an empty first item it starts on; the items chosen are joined with AND.
+TEST_P(PartnerScreensTest, TheSearchDialogsChooseTypeAndAreaFromTheirLists) {
+  struct Case {
+    pt::Kind kind;
+    const char* search;
+    QStringList types;  // after the empty item
+    QString type;       // stored: a type name, or a level code
+  };
+  const QStringList levels{QStringLiteral("零售客户"), QStringLiteral("一级"), QStringLiteral("二级"),
+                           QStringLiteral("三级"), QStringLiteral("四级"), QStringLiteral("五级")};
+  for (const Case& c :
+       {Case{pt::Kind::Supplier, "TF_Ghsgl_Search",
+             {QStringLiteral("A级供货商"), QStringLiteral("B级供货商"), QStringLiteral("C级供货商")}, QStringLiteral("B级供货商")},
+        Case{pt::Kind::Customer, "TF_Khgl_Search", levels, QStringLiteral("1002")}}) {
+    SCOPED_TRACE(c.search);
+    const QString chosenType = c.kind == pt::Kind::Supplier ? QStringLiteral("B级供货商") : QStringLiteral("二级");
+    for (const auto& [name, type, zone] : {std::tuple{"甲单位", true, true}, std::tuple{"乙单位", true, false},
+                                           std::tuple{"丙单位", false, true}}) {
+      pt::PartnerEntry e;
+      e.name = QString::fromUtf8(name);
+      if (type) e.type = c.type;
+      e.zone = zone ? QStringLiteral("地市区域") : QStringLiteral("省会地区");
+      ASSERT_TRUE(pt::addPartner(c.kind, e).saved());
+    }
+    std::unique_ptr<masterdata::PartnerList> list(new masterdata::PartnerList(c.kind, nullptr));
+    mdtest::ModalScript modal;
+    modal.on(QString::fromLatin1(c.search), [&](QDialog* d) {
+      auto* types = d->findChild<QComboBox*>(QStringLiteral("comType"));
+      auto* zones = d->findChild<QComboBox*>(QStringLiteral("comZone"));
+      EXPECT_TRUE(types && zones);
+      if (!types || !zones) return int(QDialog::Rejected);
+      QStringList items;
+      for (int i = 0; i < types->count(); ++i) items << types->itemText(i);
+      EXPECT_EQ(items, QStringList{QString()} + c.types);
+      items.clear();
+      for (int i = 0; i < zones->count(); ++i) items << zones->itemText(i);
+      EXPECT_EQ(items, (QStringList{QString(), QStringLiteral("省会地区"), QStringLiteral("地市区域"), QStringLiteral("其他区域")}));
+      EXPECT_EQ(types->currentIndex(), 0);
+      EXPECT_EQ(zones->currentIndex(), 0);
+      types->setCurrentIndex(types->findText(chosenType));
+      zones->setCurrentIndex(zones->findText(QStringLiteral("地市区域")));
+      QTest::keyClick(d, Qt::Key_F5);
+      return d->result();
+    });
+    list->searchRows();
+    ASSERT_EQ(list->grid()->rowCount(), 1);
+    EXPECT_EQ(list->grid()->str(0, c.kind == pt::Kind::Supplier ? QStringLiteral("ghs_name") : QStringLiteral("kh_name")),
+              QStringLiteral("甲单位"));
+  }
+}
+
 // The type list hands the type current at 退出 back to the dialog; Esc hands back nothing.
 TEST_P(PartnerScreensTest, TheTypeListHandsBackItsChoiceOnExitOnly) {
   mdtest::ModalScript modal;
@@ -172,13 +226,6 @@ TEST_P(PartnerScreensTest, TheTypeListHandsBackItsChoiceOnExitOnly) {
     list->exitWithChoice();
     return d->result();
   });
-  modal.on(QStringLiteral("TF_Zone"), [&](QDialog* d) {
-    auto* list = static_cast<masterdata::SmallListDialog*>(d);
-    type(d, QStringLiteral("tKey"), QStringLiteral("DSDQ"));
-    EXPECT_EQ(list->grid()->rowCount(), 1);
-    list->exitWithChoice();
-    return d->result();
-  });
   modal.on(QStringLiteral("TF_Ghsgl_Add"), [&](QDialog* d) {
     auto* combo = d->findChild<QComboBox*>(QStringLiteral("comType"));
     d->findChild<QPushButton*>(QStringLiteral("btnType"))->click();
@@ -187,8 +234,7 @@ TEST_P(PartnerScreensTest, TheTypeListHandsBackItsChoiceOnExitOnly) {
     combo->setCurrentIndex(1);
     d->findChild<QPushButton*>(QStringLiteral("btnType"))->click();
     EXPECT_EQ(combo->currentIndex(), 1);
-    d->findChild<QPushButton*>(QStringLiteral("btnZone"))->click();
-    EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("tZone"))->text(), QStringLiteral("地市区域"));
+    type(d, QStringLiteral("tZone"), QStringLiteral("地市区域"));
     type(d, QStringLiteral("ghs_name"), QStringLiteral("分类供货商"));
     save(d);
     return d->result();
@@ -197,6 +243,64 @@ TEST_P(PartnerScreensTest, TheTypeListHandsBackItsChoiceOnExitOnly) {
   ASSERT_TRUE(pick);
   EXPECT_EQ(value(QStringLiteral("select gt_name||'|'||z_name from jxc_ghsxx where ghs_sn=?"), {pick->code}),
             QStringLiteral("A级供货商|地市区域"));
+}
+
+// The area button shows the area panel inside the dialog: typing in the area box filters it
+// (code, name or short code), 确定 takes the current area and hides the panel, 退出 hides it
+// and keeps the box, 添加 opens the area list and the panel shows the area added there.  F5
+// saves the dialog while the panel is open.
+TEST_P(PartnerScreensTest, TheAreaPanelFiltersTakesAndAddsAreas) {
+  for (const pt::Kind kind : {pt::Kind::Supplier, pt::Kind::Customer}) {
+    const bool supplier = kind == pt::Kind::Supplier;
+    SCOPED_TRACE(supplier);
+    mdtest::ModalScript modal;
+    modal.on(QStringLiteral("TF_Zone"), [&](QDialog* d) {
+      auto* list = static_cast<masterdata::SmallListDialog*>(d);
+      list->startAdd();
+      type(d, QStringLiteral("tname"), supplier ? QStringLiteral("西北区") : QStringLiteral("东北区"));
+      list->savePanel();
+      return int(QDialog::Rejected);  // Esc: the list hands back nothing
+    });
+    modal.on(supplier ? QStringLiteral("TF_Ghsgl_Add") : QStringLiteral("TF_Khgl_Add"), [&](QDialog* d) {
+      auto* edit = static_cast<masterdata::PartnerEdit*>(d);
+      auto* zone = d->findChild<QLineEdit*>(QStringLiteral("tZone"));
+      auto click = [d](const char* name) { d->findChild<QPushButton*>(QString::fromLatin1(name))->click(); };
+      EXPECT_FALSE(edit->zonePanel()->isVisibleTo(d));
+      click("btnZone");
+      EXPECT_TRUE(edit->zonePanel()->isVisibleTo(d));
+      EXPECT_EQ(edit->zoneGrid()->rowCount(), rows(QStringLiteral("select count(*) from jxc_zone")));
+      zone->setText(QStringLiteral("dsdq"));  // the short code, in either case
+      EXPECT_EQ(edit->zoneGrid()->rowCount(), 1);
+      click("btnZoneOK");
+      EXPECT_EQ(zone->text(), QStringLiteral("地市区域"));
+      EXPECT_FALSE(edit->zonePanel()->isVisibleTo(d));
+
+      click("btnZone");
+      zone->setText(supplier ? QStringLiteral("西北") : QStringLiteral("东北"));
+      EXPECT_EQ(edit->zoneGrid()->rowCount(), 0);
+      click("btnZoneAdd");
+      EXPECT_EQ(edit->zoneGrid()->rowCount(), 1);
+      edit->zoneGrid()->setCurrentRow(0);
+      emit edit->zoneGrid()->rowActivated(0);
+      EXPECT_EQ(zone->text(), supplier ? QStringLiteral("西北区") : QStringLiteral("东北区"));
+      EXPECT_FALSE(edit->zonePanel()->isVisibleTo(d));
+
+      click("btnZone");
+      click("btnZoneExit");
+      EXPECT_FALSE(edit->zonePanel()->isVisibleTo(d));
+      EXPECT_EQ(zone->text(), supplier ? QStringLiteral("西北区") : QStringLiteral("东北区"));
+
+      click("btnZone");
+      type(d, supplier ? QStringLiteral("ghs_name") : QStringLiteral("kh_name"), QStringLiteral("区域单位"));
+      QTest::keyClick(d, Qt::Key_F5);
+      return d->result();
+    });
+    const std::optional<masterdata::PartnerPick> pick = masterdata::addPartnerDialog(kind, nullptr);
+    ASSERT_TRUE(pick);
+    EXPECT_EQ(pt::partnerBySn(kind, pick->code)->entry.zone, supplier ? QStringLiteral("西北区") : QStringLiteral("东北区"));
+    EXPECT_EQ(modal.shown, (QStringList{supplier ? QStringLiteral("TF_Ghsgl_Add") : QStringLiteral("TF_Khgl_Add"),
+                                        QStringLiteral("TF_Zone")}));
+  }
 }
 
 VERINTO_ENGINES(PartnerScreensTest);

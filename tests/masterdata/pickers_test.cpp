@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -132,6 +133,49 @@ TEST_P(StaffPickerTest, TheHandlerButtonOfAScreenOpensThePickerAndTheComboShowsT
   EXPECT_EQ(comUser->currentText(), QStringLiteral("新采购"));
   EXPECT_EQ(comboKey(comUser, comUser->currentIndex()), QStringLiteral("100006"));
   EXPECT_EQ(comUser->count(), 3);
+}
+
+// A member added from the picker shows there at once, even disabled, until the picker is
+// opened again; a disabled member confirmed is not offered by the handler combo, so nothing
+// ends up selected.  Only the members added in this picker are kept: the others disabled
+// meanwhile go at the next reading.
+TEST_P(StaffPickerTest, ADisabledMemberAddedInThePickerStaysListedUntilItOpensAgain) {
+  mdtest::ModalScript modal;
+  modal.on(QStringLiteral("TF_User_Add"), [](QDialog* d) {
+    d->findChild<QLineEdit*>(QStringLiteral("tname"))->setText(QStringLiteral("停用的人"));
+    d->findChild<QCheckBox*>(QStringLiteral("chkJy"))->setChecked(true);
+    static_cast<TF_User_Edit*>(d)->saveValue();
+    return d->result();
+  });
+  modal.on(QStringLiteral("TF_User2"), [](QDialog* d) {
+    auto* picker = static_cast<TF_User2*>(d);
+    const int before = picker->grid()->rowCount();
+    picker->addStaff();
+    EXPECT_EQ(picker->grid()->rowCount(), before + 1);
+    EXPECT_EQ(picker->grid()->currentStr(QStringLiteral("u_name")), QStringLiteral("停用的人"));
+    dm().execSql(QStringLiteral("update jxc_user set u_jy=1 where u_sn='100003'"));
+    picker->keyBox()->setText(QStringLiteral("停用"));  // a filter keeps the row too
+    EXPECT_EQ(picker->grid()->rowCount(), 1);
+    picker->keyBox()->clear();
+    picker->addStaff();  // refused as a twin: nothing added, the list is read again
+    EXPECT_EQ(picker->grid()->rowCount(), before);  // 销售乙 disabled meanwhile is gone
+    EXPECT_GE(picker->grid()->locate(QStringLiteral("u_name"), QStringLiteral("停用的人")), 0);
+    picker->confirm();
+    return d->result();
+  });
+  testing_support::ScriptedMessages boxes;
+  boxes.expectInfo(QStringLiteral("员工姓名不能重复！"));
+  const std::optional<masterdata::StaffPick> p = masterdata::pickStaff(nullptr, {QStringLiteral("jh"), {}});
+  EXPECT_TRUE(boxes.allConsumed());
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->name, QStringLiteral("停用的人"));
+  EXPECT_LT(p->selected, 0);
+  // Opened again, the picker lists active members only.
+  modal.on(QStringLiteral("TF_User2"), [](QDialog* d) {
+    EXPECT_LT(static_cast<TF_User2*>(d)->grid()->locate(QStringLiteral("u_name"), QStringLiteral("停用的人")), 0);
+    return int(QDialog::Rejected);
+  });
+  EXPECT_FALSE(masterdata::pickStaff(nullptr, {QStringLiteral("jh"), {}}));
 }
 
 // The document screens reach the picker through their shared-dialog entry: the kind gives

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
+#include <QImage>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -50,6 +54,27 @@ TEST_P(RemarksTest, TheHistoryShowsTheTenNewestNotesNewestFirst) {
   EXPECT_EQ(notes.first(), QStringLiteral("备注12"));
   EXPECT_EQ(notes.last(), QStringLiteral("备注2"));
   EXPECT_FALSE(notes.contains(QString()));
+}
+
+// On the history tab the header of the column holding the selected note is drawn
+// highlighted; the phrase grid's header is not.
+TEST_P(RemarksTest, TheHistoryHeaderIsHighlightedOverTheSelectedNote) {
+  ASSERT_TRUE(remarks::addPhrase(QStringLiteral("月结")).saved());
+  dm().execSql(QStringLiteral("insert into jxc_jhd (gl_djh,j_status,j_note) values ('CJ23050610001',0,'上次的备注')"));
+  TF_Djbz picker;
+  picker.resize(500, 300);
+  picker.pages()->setCurrentIndex(1);
+  picker.show();
+  QHeaderView* header = picker.historyGrid()->view()->horizontalHeader();
+  EXPECT_TRUE(header->highlightSections());
+  EXPECT_FALSE(picker.phraseGrid()->view()->horizontalHeader()->highlightSections());
+  ASSERT_EQ(picker.historyGrid()->rowCount(), 1);
+  picker.historyGrid()->setCurrentRow(0);
+  EXPECT_TRUE(picker.historyGrid()->view()->selectionModel()->columnIntersectsSelection(0, {}));
+  const QImage selected = header->grab().toImage();
+  picker.historyGrid()->view()->clearSelection();
+  const QImage plain = header->grab().toImage();
+  EXPECT_TRUE(selected != plain) << "the header looks the same with and without the selected note";
 }
 
 TEST_P(RemarksTest, ThePickerHandsThePhraseOrTheHistoryNoteToItsCallers) {

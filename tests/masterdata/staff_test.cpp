@@ -154,8 +154,8 @@ TEST_P(StaffTest, BindingShrinksTheListAndTheOfferedWarehouses) {
   testing_support::setSetting(QStringLiteral("cs_cgyh"), QStringLiteral("1"));
   loginState().operatorSn = QStringLiteral("100002");
   loginState().roleSn = QStringLiteral("100002");
-  auto names = [](bool activeOnly) {
-    const staff::Statement st = staff::listStatement(activeOnly);
+  auto names = [](bool activeOnly, const QStringList& alsoCodes = {}) {
+    const staff::Statement st = staff::listStatement(activeOnly, alsoCodes);
     Query q(&dm().ADOConn);
     q.setSql(st.sql, st.params);
     q.open();
@@ -165,6 +165,8 @@ TEST_P(StaffTest, BindingShrinksTheListAndTheOfferedWarehouses) {
   };
   dm().execSql(QStringLiteral("update jxc_user set ck_sn='-1' where u_sn='100001'"));
   EXPECT_EQ(names(false), (QStringList{"默认员工", "乙"}));
+  // A member added in the picker is listed there whatever his binding.
+  EXPECT_EQ(names(true, {QStringLiteral("100002")}), (QStringList{"默认员工", "甲", "乙"}));
   QStringList offered;
   for (const staff::WarehouseChoice& c : staff::warehouseChoices()) offered << c.name;
   EXPECT_EQ(offered, (QStringList{"配料仓库", "所有仓库"}));

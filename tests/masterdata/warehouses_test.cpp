@@ -138,7 +138,9 @@ TEST_P(WarehousesTest, TheOpeningStockScreensAreSentToTheListWhenNoWarehouseExis
   EXPECT_EQ(modal.shown, QStringList{"TF_Ckgl"});
 }
 
-TEST_P(WarehousesTest, TheListsSearchDialogJoinsItsFieldsWithAnd) {
+// The search dialog's fields are joined with AND and what it finds is listed newest first;
+// the next key search lists the warehouses in their order of entry again.
+TEST_P(WarehousesTest, TheListsSearchDialogJoinsItsFieldsWithAndAndListsNewestFirst) {
   dm().execSql(QStringLiteral("update jxc_ckxx set ck_fzr='老王' where ck_sn='100002'"));
   TF_Ckgl list;
   struct Case {
@@ -146,10 +148,15 @@ TEST_P(WarehousesTest, TheListsSearchDialogJoinsItsFieldsWithAnd) {
     QStringList codes;
   };
   const Case cases[] = {
-      {{"仓库", "", "", ""}, {"100001", "100002"}},
+      {{"仓库", "", "", ""}, {"100002", "100001"}},
       {{"仓库", "老王", "", ""}, {"100002"}},
       {{"zck", "老王", "", ""}, {}},  // the initials, but not both
-      {{"", "", "", ""}, {"100001", "100002"}},
+      {{"", "", "", ""}, {"100002", "100001"}},
+  };
+  auto shownCodes = [&list] {
+    QStringList codes;
+    for (int r = 0; r < list.grid()->rowCount(); ++r) codes << list.grid()->str(r, QStringLiteral("ck_sn"));
+    return codes;
   };
   for (const Case& c : cases) {
     mdtest::ModalScript modal;
@@ -160,10 +167,15 @@ TEST_P(WarehousesTest, TheListsSearchDialogJoinsItsFieldsWithAnd) {
     list.keyBox()->setText(QStringLiteral("配料"));
     list.searchRows();
     EXPECT_TRUE(list.keyBox()->text().isEmpty());
-    QStringList codes;
-    for (int r = 0; r < list.grid()->rowCount(); ++r) codes << list.grid()->str(r, QStringLiteral("ck_sn"));
-    EXPECT_EQ(codes, c.codes) << c.values.join('|').toStdString();
+    EXPECT_EQ(shownCodes(), c.codes) << c.values.join('|').toStdString();
   }
+  // A warehouse added meanwhile comes first while the search's order holds.
+  const masterdata::SaveResult added = wh::addWarehouse(entry(QStringLiteral("新仓库")));
+  ASSERT_TRUE(added.saved());
+  list.reload();
+  EXPECT_EQ(shownCodes(), (QStringList{added.code, "100002", "100001"}));
+  list.applyKeyFilter();
+  EXPECT_EQ(shownCodes(), (QStringList{"100001", "100002", added.code}));
 }
 
 VERINTO_ENGINES(WarehousesTest);

@@ -9,7 +9,7 @@
 #include "platform/ui/grid/datagrid.h"
 #include "printers.h"
 #include "support/testsupport.h"
-#include "workbookfixtures.h"
+#include "support/workbookfixtures.h"
 
 using namespace platform::grid;
 using platform::excel::ExportError;

@@ -6,7 +6,7 @@
 #include "platform/excel/workbooktable.h"
 #include "printers.h"
 #include "support/testsupport.h"
-#include "workbookfixtures.h"
+#include "support/workbookfixtures.h"
 
 using platform::excel::Workbook;
 using platform::excel::WorkbookError;

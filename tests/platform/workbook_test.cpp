@@ -4,7 +4,7 @@
 #include "platform/excel/workbook.h"
 #include "platform/excel/workbooktable.h"
 #include "printers.h"
-#include "workbookfixtures.h"
+#include "support/workbookfixtures.h"
 
 using platform::excel::Workbook;
 using platform::excel::WorkbookError;

@@ -160,7 +160,9 @@ void LineEditorDialog::open(const LineEditRequest& r) {
 
   const QString employ = books::setting(QStringLiteral("cs_employ"));
   const bool allSuppliers = employ == QLatin1String("0") || employ == QLatin1String("False");
-  const QList<HistoryRow> rows = lineHistory(kind, r.goodsCode, r.target.partner, allSuppliers);
+  const QList<HistoryRow> rows =
+      lineHistory(kind, r.goodsCode, r.target.partner, allSuppliers,
+                  variant_.orderVariant ? HistoryOrder::NewestLine : HistoryOrder::NumberThenLine);
   history->setRowCount(static_cast<int>(rows.size()));
   for (int i = 0; i < rows.size(); ++i) {
     const HistoryRow& h = rows[i];
@@ -203,7 +205,13 @@ void LineEditorDialog::open(const LineEditRequest& r) {
   const bool cost = login.canSeeCostPrice;
   tgpjjj->setVisible(cost);
   tzje->setVisible(cost);
-  page_->setVisible(cost);
+  findChild<QLabel*>(QStringLiteral("gscjj"))->setVisible(cost);
+  // Without the right the history goes; the quotations stay, without their three prices.
+  page_->setTabVisible(page_->indexOf(history), cost);
+  const bool quoted = quotes_ && page_->indexOf(quotes_) >= 0;
+  if (quotes_)
+    for (int column : {1, 2, 3}) quotes_->setColumnHidden(column, !cost);
+  page_->setVisible(cost || quoted);
   const bool tax = isPriceFeatureOn(books::setting(QStringLiteral("cs_hs")), QStringLiteral("cj"));
   ttax->setVisible(tax);
   ttaxdj->setVisible(tax);

@@ -86,8 +86,7 @@ QString TF_Ckgl::deleteRecord(const QString& sn) { return wh::deleteWarehouse(sn
 void TF_Ckgl::searchRows() {
   std::unique_ptr<TF_Ckgl_Search> dialog(new TF_Ckgl_Search(this));
   if (platform::showModal(dialog.get()) != QDialog::Accepted) return;
-  keyBox()->clear();
-  applyFilter(dialog->filter());
+  showSearchResult(dialog->filter(), true);
 }
 
 // ---- add and modify

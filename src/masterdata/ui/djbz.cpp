@@ -1,10 +1,12 @@
 #include "masterdata/ui/djbz.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -30,6 +32,8 @@ TF_Djbz::TF_Djbz(QWidget* parent) : AdminDialog(parent) {
                            this);
   history_ = adminui::grid(QStringLiteral("cxGrid2"), {GridColumn(QStringLiteral("j_note"), QStringLiteral("内容"), 380)}, this);
   history_->setRowIndicator(true);
+  // The header of the column holding the selected note is drawn highlighted.
+  history_->view()->horizontalHeader()->setHighlightSections(true);
   cxPage_->addTab(phrases_, QStringLiteral("单据常用备注信息"));
   cxPage_->addTab(history_, QStringLiteral("单据备注录入历史"));
   box->addWidget(cxPage_);

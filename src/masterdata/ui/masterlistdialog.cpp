@@ -133,7 +133,18 @@ void MasterListDialog::deleteRow() {
   reload();
 }
 
-void MasterListDialog::applyKeyFilter() { applyFilter(keyFilter(tkey_->text(), layout_.keyFields)); }
+void MasterListDialog::applyKeyFilter() {
+  if (searchSorted_) grid_->clearSort();
+  searchSorted_ = false;
+  applyFilter(keyFilter(tkey_->text(), layout_.keyFields));
+}
+
+void MasterListDialog::showSearchResult(const platform::grid::GridFilter& filter, bool newestFirst) {
+  tkey_->clear();
+  if (newestFirst) grid_->sortBy(QStringLiteral("id"), Qt::DescendingOrder);
+  searchSorted_ = newestFirst;
+  applyFilter(filter);
+}
 
 void MasterListDialog::showAll() {
   tkey_->clear();
@@ -253,7 +264,16 @@ SearchDialog::SearchDialog(const Spec& spec, QWidget* parent) : AdminDialog(pare
   auto* box = new QVBoxLayout(this);
   auto* form = new QFormLayout;
   for (const Field& f : spec.fields) {
-    QLineEdit* e = adminui::lineEdit(f.objectName, f.maxLength, this);
+    QWidget* e = nullptr;
+    if (f.choices.isEmpty()) {
+      e = adminui::lineEdit(f.objectName, f.maxLength, this);
+    } else {
+      auto* combo = new QComboBox(this);
+      combo->setObjectName(f.objectName);
+      combo->addItem(QString());
+      combo->addItems(f.choices);
+      e = combo;
+    }
     form->addRow(f.caption, e);
     edits_ << e;
   }
@@ -266,12 +286,22 @@ SearchDialog::SearchDialog(const Spec& spec, QWidget* parent) : AdminDialog(pare
 
 platform::grid::GridFilter SearchDialog::filter() const {
   QList<SearchTerm> terms;
-  for (int i = 0; i < edits_.size(); ++i) terms << SearchTerm{edits_[i]->text(), spec_.fields[i].columns};
+  for (int i = 0; i < edits_.size(); ++i) terms << SearchTerm{value(i), spec_.fields[i].columns};
   return searchFilter(terms, spec_.join);
 }
 
 void SearchDialog::setValues(const QStringList& values) {
-  for (int i = 0; i < edits_.size(); ++i) edits_[i]->setText(values.value(i));
+  for (int i = 0; i < edits_.size(); ++i) {
+    if (auto* combo = qobject_cast<QComboBox*>(edits_[i]))
+      combo->setCurrentIndex(std::max(0, combo->findText(values.value(i))));
+    else
+      static_cast<QLineEdit*>(edits_[i])->setText(values.value(i));
+  }
+}
+
+QString SearchDialog::value(int field) const {
+  if (const auto* combo = qobject_cast<const QComboBox*>(edits_[field])) return combo->currentText();
+  return static_cast<const QLineEdit*>(edits_[field])->text();
 }
 
 }  // namespace masterdata

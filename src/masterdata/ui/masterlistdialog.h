@@ -62,6 +62,9 @@ class MasterListDialog : public adminui::AdminDialog {
   void showAll();
   // Sets a search dialog's filter.
   void applyFilter(const platform::grid::GridFilter& filter);
+  // Shows what a search dialog found (every row for an empty filter) with the key box
+  // cleared; `newestFirst` lists it by id descending until the next key search.
+  void showSearchResult(const platform::grid::GridFilter& filter, bool newestFirst = false);
   // The rows the filter shows, every field of the rows, as a print dataset.
   platform::report::ReportDataset shownRows() const;
   // Previews the shown rows through the list's template with the company variables;
@@ -100,6 +103,7 @@ class MasterListDialog : public adminui::AdminDialog {
   QLineEdit* tkey_ = nullptr;
   QMenu* popup_ = nullptr;
   QAction* disable_ = nullptr;
+  bool searchSorted_ = false;  // the rows show a search's newest-first order
 };
 
 // Ends an add or modify dialog after its routine ran: a refusal is shown and the dialog
@@ -133,6 +137,8 @@ class SearchDialog : public adminui::AdminDialog {
     QString objectName;   // "tname"
     int maxLength = 32;
     QStringList columns;  // where its value is looked for
+    // A field with choices is a drop-down list: an empty first item, then the choices.
+    QStringList choices = {};
   };
   struct Spec {
     QString objectName;
@@ -146,12 +152,14 @@ class SearchDialog : public adminui::AdminDialog {
 
   // The filter of what was typed; empty when every field is empty.
   platform::grid::GridFilter filter() const;
-  // Types the values into the fields, in order.
+  // Types the values into the fields, in order (a drop-down list takes the item of that text).
   void setValues(const QStringList& values);
 
  private:
+  QString value(int field) const;
+
   Spec spec_;
-  QList<QLineEdit*> edits_;
+  QList<QWidget*> edits_;
 };
 
 }  // namespace masterdata

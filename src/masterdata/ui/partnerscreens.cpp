@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,6 +92,9 @@ MasterListDialog::Layout listLayout(Kind kind) {
 
 SearchDialog::Spec searchSpec(Kind kind) {
   const bool s = isSupplier(kind);
+  QStringList levels;
+  if (!s)
+    for (const partners::Level& l : partners::customerLevels()) levels << l.name;
   return {s ? QStringLiteral("TF_Ghsgl_Search") : QStringLiteral("TF_Khgl_Search"),
           s ? QStringLiteral("供货商查找") : QStringLiteral("客户查找"),
           {{s ? QStringLiteral("供货商名称：") : QStringLiteral("客户名称："), QStringLiteral("tname"), 64, {col(kind, "name")}},
@@ -99,8 +103,8 @@ SearchDialog::Spec searchSpec(Kind kind) {
            {QStringLiteral("联系地址："), QStringLiteral("taddress"), 64, {col(kind, "address")}},
            // The level is looked for in the joined level name, which every save keeps current.
            {s ? QStringLiteral("供货商类型：") : QStringLiteral("客户类型："), QStringLiteral("comType"), 32,
-            {s ? QStringLiteral("gt_name") : QStringLiteral("ktname")}},
-           {QStringLiteral("所属地区："), QStringLiteral("comZone"), 32, {QStringLiteral("z_name")}}},
+            {s ? QStringLiteral("gt_name") : QStringLiteral("ktname")}, s ? partners::supplierTypes() : levels},
+           {QStringLiteral("所属地区："), QStringLiteral("comZone"), 32, {QStringLiteral("z_name")}, partners::areaNames()}},
           GridFilter::Join::And,
           QStringLiteral("确定(F5)"),
           QStringLiteral("取消(Esc)")};
@@ -151,8 +155,7 @@ void PartnerList::modifyRow() {
 void PartnerList::searchRows() {
   std::unique_ptr<SearchDialog> dialog(new SearchDialog(searchSpec(kind_), this));
   if (platform::showModal(dialog.get()) != QDialog::Accepted) return;
-  keyBox()->clear();
-  applyFilter(dialog->filter());
+  showSearchResult(dialog->filter());
 }
 
 void PartnerList::setRowDisabled(bool disabled) {
@@ -253,6 +256,39 @@ PartnerEdit::PartnerEdit(Kind kind, const QString& sn, QWidget* parent) : AdminD
   left->addLayout(form);
   left->addLayout(adminui::confirmButtons(this, QStringLiteral("确定(F5)"), QStringLiteral("取消(Esc)"), [this] { saveValue(); }));
   box->addLayout(left);
+
+  // The area panel, hidden until the area button shows it.  Its buttons have no keys here:
+  // F5 saves the dialog and Esc closes it while the panel is open too.
+  zonePanel_ = new QFrame(this);
+  zonePanel_->setObjectName(QStringLiteral("cxPanelZone"));
+  zonePanel_->setFrameShape(QFrame::StyledPanel);
+  auto* zoneBox = new QVBoxLayout(zonePanel_);
+  zoneGrid_ = adminui::grid(QStringLiteral("cxGridZone"),
+                            {GridColumn(QStringLiteral("z_sn"), QStringLiteral("编号"), 70),
+                             GridColumn(QStringLiteral("z_name"), QStringLiteral("所属地区"), 120),
+                             GridColumn(QStringLiteral("z_jm"), QStringLiteral("简码"), 70)},
+                            zonePanel_);
+  zoneBox->addWidget(zoneGrid_);
+  auto* zoneButtons = new QHBoxLayout;
+  struct ZoneCommand {
+    const char* caption;
+    const char* name;
+    std::function<void()> run;
+  };
+  for (const ZoneCommand& c : {ZoneCommand{"添加(F8)", "btnZoneAdd", [this] { addZone(); }},
+                               ZoneCommand{"确定(F5)", "btnZoneOK", [this] { takeZone(); }},
+                               ZoneCommand{"退出(Esc)", "btnZoneExit", [this] { zonePanel_->hide(); }}}) {
+    QPushButton* b = adminui::button(QString::fromUtf8(c.caption), QString::fromLatin1(c.name), zonePanel_);
+    connect(b, &QPushButton::clicked, this, c.run);
+    zoneButtons->addWidget(b);
+  }
+  zoneBox->addLayout(zoneButtons);
+  box->addWidget(zonePanel_);
+  zonePanel_->hide();
+  connect(zoneGrid_, &platform::grid::DataGrid::rowActivated, this, &PartnerEdit::takeZone);
+  connect(tZone_, &QLineEdit::textChanged, this, [this](const QString& text) { filterAreas(zoneGrid_, text); });
+  loadSmallList(zoneGrid_, partnertypes::SmallList::Areas);
+
   if (!s) {
     chkTree_ = checkTree(this);
     box->addWidget(chkTree_);
@@ -304,8 +340,21 @@ void PartnerEdit::chooseType() {
 }
 
 void PartnerEdit::chooseZone() {
-  const std::optional<QString> zone = pickSmallListItem(partnertypes::SmallList::Areas, this);
-  if (zone) tZone_->setText(*zone);
+  zonePanel_->show();
+  if (zoneGrid_->rowCount() > 0 && zoneGrid_->currentRow() < 0) zoneGrid_->setCurrentRow(0);
+}
+
+void PartnerEdit::takeZone() {
+  const int r = zoneGrid_->currentRow();
+  if (r >= 0) tZone_->setText(zoneGrid_->str(r, QStringLiteral("z_name")));
+  zonePanel_->hide();
+}
+
+void PartnerEdit::addZone() {
+  // The list's own choice is not taken: the operator picks in the panel.
+  pickSmallListItem(partnertypes::SmallList::Areas, this);
+  loadSmallList(zoneGrid_, partnertypes::SmallList::Areas);
+  filterAreas(zoneGrid_, tZone_->text());
 }
 
 void PartnerEdit::load() {

@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QTreeWidget;
@@ -56,9 +57,16 @@ class PartnerEdit : public adminui::AdminDialog {
   const QString& savedCode() const { return savedCode_; }
   // The saved partner's stored name ("" until saved).
   QString savedName() const;
-  // The type or level button and the area button: the list opened hands back its choice.
+  // The type or level button: the list opened hands back its choice.
   void chooseType();
+  // The area button shows the area panel: the areas, filtered by what the area box holds.
+  // Its 确定 (or a double click) takes the current area's name into the box and hides the
+  // panel, 退出 hides it, 添加 opens the area list and reads the areas again.
   void chooseZone();
+  void takeZone();
+  void addZone();
+  QFrame* zonePanel() const { return zonePanel_; }
+  platform::grid::DataGrid* zoneGrid() const { return zoneGrid_; }
   // Checks or unchecks a salesman (customers); false when the tree has none of that name.
   bool setSalesmanChecked(const QString& name, bool checked);
 
@@ -86,6 +94,8 @@ class PartnerEdit : public adminui::AdminDialog {
   QComboBox* comCk_ = nullptr;
   QTreeWidget* chkTree_ = nullptr;
   QTreeWidgetItem* root_ = nullptr;
+  QFrame* zonePanel_ = nullptr;
+  platform::grid::DataGrid* zoneGrid_ = nullptr;
 };
 
 // "复制客户资料到供货商信息": the active customers with a key box; F5, 确定 or a double

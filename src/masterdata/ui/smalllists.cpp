@@ -38,6 +38,16 @@ std::unique_ptr<Query> openTable(const QString& sql) {
 
 }  // namespace
 
+void loadSmallList(platform::grid::DataGrid* grid, SmallList list) { grid->adoptQuery(openTable(partnertypes::listSql(list))); }
+
+void filterAreas(platform::grid::DataGrid* grid, const QString& key) {
+  const auto filter = keyFilter(key.toUpper(), {QStringLiteral("z_sn"), QStringLiteral("z_name"), QStringLiteral("z_jm")});
+  if (filter.isEmpty())
+    grid->clearFilter();
+  else
+    grid->setFilter(filter);
+}
+
 SmallListDialog::SmallListDialog(SmallList list, QWidget* parent) : AdminDialog(parent), list_(list) {
   setObjectName(isTypes(list) ? QStringLiteral("TF_Ghsgl_Type") : QStringLiteral("TF_Zone"));
   setWindowTitle(QStringLiteral("基本资料设置"));
@@ -60,13 +70,7 @@ SmallListDialog::SmallListDialog(SmallList list, QWidget* parent) : AdminDialog(
   box->addWidget(grid_);
   connect(grid_, &platform::grid::DataGrid::rowActivated, this, [this] { startModify(); });
   if (tKey_)
-    connect(tKey_, &QLineEdit::textChanged, this, [this](const QString& key) {
-      const auto filter = keyFilter(key.toUpper(), {QStringLiteral("z_sn"), QStringLiteral("z_name"), QStringLiteral("z_jm")});
-      if (filter.isEmpty())
-        grid_->clearFilter();
-      else
-        grid_->setFilter(filter);
-    });
+    connect(tKey_, &QLineEdit::textChanged, this, [this](const QString& key) { filterAreas(grid_, key); });
 
   panel_ = new QWidget(this);
   panel_->setObjectName(QStringLiteral("RzPanel_Operate"));
@@ -104,9 +108,7 @@ SmallListDialog::SmallListDialog(SmallList list, QWidget* parent) : AdminDialog(
 }
 
 void SmallListDialog::reload(const QString& locateSn) {
-  grid_->adoptQuery(openTable(QStringLiteral("select * from ") +
-                              (isTypes(list_) ? QStringLiteral("jxc_ghstype") : QStringLiteral("jxc_zone")) +
-                              QStringLiteral(" order by id")));
+  loadSmallList(grid_, list_);
   if (!locateSn.isEmpty()) grid_->locate(snField(list_), locateSn);
 }
 

@@ -66,6 +66,12 @@ class LevelListDialog : public adminui::AdminDialog {
   std::optional<QString> choice_;
 };
 
+// Reads every row of the list into a grid.
+void loadSmallList(platform::grid::DataGrid* grid, partnertypes::SmallList list);
+// The area key filter (the area list's key box, the partner dialogs' area box): the key,
+// through sanitizeInput and upper-cased, in the code, the name or the short code.
+void filterAreas(platform::grid::DataGrid* grid, const QString& key);
+
 // Opens the list for one use; the choice it hands back (a type or area name, a level key).
 std::optional<QString> pickSmallListItem(partnertypes::SmallList list, QWidget* parent);
 std::optional<QString> pickCustomerLevel(QWidget* parent);

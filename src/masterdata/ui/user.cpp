@@ -327,7 +327,7 @@ TF_User2::TF_User2(QWidget* parent) : AdminDialog(parent) {
 }
 
 void TF_User2::reload(const QString& selectSn) {
-  grid_->adoptQuery(openStatement(staff::listStatement(true)));
+  grid_->adoptQuery(openStatement(staff::listStatement(true, added_)));
   applyKey();
   if (!selectSn.isEmpty()) grid_->locate(QStringLiteral("u_sn"), selectSn);
 }
@@ -353,6 +353,7 @@ void TF_User2::addStaff() {
   if (btnAdd_->isHidden()) return;
   std::unique_ptr<TF_User_Add> dialog(new TF_User_Add(this));
   platform::showModal(dialog.get());
+  if (!dialog->savedCode().isEmpty()) added_ << dialog->savedCode();
   reload(dialog->savedCode());
 }
 

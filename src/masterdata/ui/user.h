@@ -114,6 +114,7 @@ class TF_User2 : public adminui::AdminDialog {
   QLineEdit* tkey_ = nullptr;
   QPushButton* btnAdd_ = nullptr;
   QPushButton* btnModi_ = nullptr;
+  QStringList added_;  // members added here: listed until the picker is opened again
   QString pickedSn_;
   QString pickedName_;
 };

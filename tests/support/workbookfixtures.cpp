@@ -1,4 +1,4 @@
-#include "workbookfixtures.h"
+#include "support/workbookfixtures.h"
 
 #include <minizip/zip.h>
 #include <xlsxwriter.h>
