@@ -98,6 +98,15 @@ TEST_P(OrderEditorTest, QuotationPricesFollowTheCostPriceRight) {
       for (int column : {0, 4, 5}) EXPECT_FALSE(quotes->isColumnHidden(column)) << column;
       EXPECT_EQ(quotes->item(0, 5)->text(), QStringLiteral("春季报价"));
       EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("gscjj"))->isVisibleTo(d), cost);
+      // The hidden fields take their captions with them.
+      const auto captionShown = [d](const QString& caption) {
+        for (const QLabel* l : d->findChildren<QLabel*>())
+          if (l->text() == caption) return l->isVisibleTo(d);
+        return false;
+      };
+      for (const char* caption : {"总计：", "参考进价：", "上次进价："})
+        EXPECT_EQ(captionShown(QString::fromUtf8(caption)), cost) << caption;
+      EXPECT_TRUE(captionShown(QStringLiteral("数量：")));
     });
   }
 }

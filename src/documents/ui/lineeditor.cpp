@@ -57,6 +57,7 @@ LineEditorDialog::LineEditorDialog(const LineEditorVariant& variant, const LineE
 void LineEditorDialog::build() {
   auto* root = new QVBoxLayout(this);
   auto* top = new QFormLayout;
+  form_ = top;
   const std::pair<const char*, const char*> labels[] = {
       {"gsn", "商品编号："}, {"gname", "商品名称："}, {"ggname", "规格型号："}, {"gsccs", "生产厂商："},
       {"gkc", "当前库存："}, {"dwname", "单        位："}, {"colorname", "颜        色："},
@@ -78,7 +79,8 @@ void LineEditorDialog::build() {
   top->addRow(QStringLiteral("税率："), ttax);
   top->addRow(QStringLiteral("含税单价："), ttaxdj);
   top->addRow(QStringLiteral("打折率："), tdzl);
-  top->addRow(QString(), new QLabel(QStringLiteral("1为不打折,0.8为打8折"), this));
+  discountHint_ = new QLabel(QStringLiteral("1为不打折,0.8为打8折"), this);
+  top->addRow(QString(), discountHint_);
   top->addRow(QStringLiteral("总计："), tzje);
   top->addRow(QStringLiteral("备注："), tnote);
   root->addLayout(top);
@@ -203,9 +205,11 @@ void LineEditorDialog::open(const LineEditRequest& r) {
 
   // What the operator may see.
   const bool cost = login.canSeeCostPrice;
-  tgpjjj->setVisible(cost);
-  tzje->setVisible(cost);
-  findChild<QLabel*>(QStringLiteral("gscjj"))->setVisible(cost);
+  // A hidden field takes its caption with it.
+  const auto showRow = [this](QWidget* field, bool visible) { form_->setRowVisible(field, visible); };
+  showRow(tgpjjj, cost);
+  showRow(tzje, cost);
+  showRow(findChild<QLabel*>(QStringLiteral("gscjj")), cost);
   // Without the right the history goes; the quotations stay, without their three prices.
   page_->setTabVisible(page_->indexOf(history), cost);
   const bool quoted = quotes_ && page_->indexOf(quotes_) >= 0;
@@ -213,11 +217,13 @@ void LineEditorDialog::open(const LineEditRequest& r) {
     for (int column : {1, 2, 3}) quotes_->setColumnHidden(column, !cost);
   page_->setVisible(cost || quoted);
   const bool tax = isPriceFeatureOn(books::setting(QStringLiteral("cs_hs")), QStringLiteral("cj"));
-  ttax->setVisible(tax);
-  ttaxdj->setVisible(tax);
-  tdzl->setVisible(isPriceFeatureOn(books::setting(QStringLiteral("cs_jhzk")), QStringLiteral("cj")));
-  comDw->setVisible(books::settingOn(QStringLiteral("cs_fzdw")));
-  findChild<QLabel*>(QStringLiteral("colorname"))->setVisible(books::settingOn(QStringLiteral("cs_cs026")));
+  showRow(ttax, tax);
+  showRow(ttaxdj, tax);
+  const bool discount = isPriceFeatureOn(books::setting(QStringLiteral("cs_jhzk")), QStringLiteral("cj"));
+  showRow(tdzl, discount);
+  showRow(discountHint_, discount);
+  showRow(comDw, books::settingOn(QStringLiteral("cs_fzdw")));
+  showRow(findChild<QLabel*>(QStringLiteral("colorname")), books::settingOn(QStringLiteral("cs_cs026")));
   tsl->setFocus();
 }
 

@@ -6,6 +6,8 @@
 #include "documents/ui/dialoghooks.h"
 
 class QComboBox;
+class QFormLayout;
+class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QTableWidget;
@@ -55,6 +57,8 @@ class LineEditorDialog : public QDialog {
   QLineEdit* tnote = nullptr;
   QTableWidget* history = nullptr;
   QTabWidget* page_ = nullptr;
+  QFormLayout* form_ = nullptr;
+  QLabel* discountHint_ = nullptr;
   QTableWidget* quotes_ = nullptr;  // the order variant's quotations
 };
 
