@@ -73,6 +73,9 @@ TEST_P(OrderEditorTest, HistoryShowsTheNewestOrderLineFirst) {
     ASSERT_EQ(history->rowCount(), 2);
     EXPECT_EQ(history->item(0, 1)->text(), QStringLiteral("CD23050110001"));
     EXPECT_EQ(history->item(1, 1)->text(), QStringLiteral("CD23050110002"));
+    auto* footer = d->findChild<QLabel*>(QStringLiteral("historyFooter"));
+    ASSERT_NE(footer, nullptr);
+    EXPECT_EQ(footer->text(), QStringLiteral("数量合计：2"));
   });
 }
 
@@ -90,7 +93,7 @@ TEST_P(OrderEditorTest, QuotationPricesFollowTheCostPriceRight) {
       auto* quotes = d->findChild<QTableWidget*>(QStringLiteral("quotations"));
       ASSERT_TRUE(page && history && quotes);
       EXPECT_TRUE(page->isVisibleTo(d));
-      EXPECT_EQ(page->isTabVisible(page->indexOf(history)), cost);
+      EXPECT_EQ(page->isTabVisible(page->indexOf(history->parentWidget())), cost);
       EXPECT_TRUE(page->isTabVisible(page->indexOf(quotes)));
       EXPECT_EQ(page->currentWidget(), quotes);
       ASSERT_EQ(quotes->rowCount(), 1);

@@ -92,7 +92,18 @@ void LineEditorDialog::build() {
   history->setEditTriggers(QAbstractItemView::NoEditTriggers);
   history->setHorizontalHeaderLabels(
       {variant_.historyDate, QStringLiteral("单据号"), variant_.historyPrice, QStringLiteral("数量"), QStringLiteral("总金额")});
-  page->addTab(history, variant_.historyTab);
+  // The order variant sums the quantities under its history.
+  historyPage_ = new QWidget(this);
+  auto* historyLayout = new QVBoxLayout(historyPage_);
+  historyLayout->setContentsMargins(0, 0, 0, 0);
+  historyLayout->addWidget(history);
+  if (variant_.orderVariant) {
+    historyFooter_ = new QLabel(historyPage_);
+    historyFooter_->setObjectName(QStringLiteral("historyFooter"));
+    historyFooter_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    historyLayout->addWidget(historyFooter_);
+  }
+  page->addTab(historyPage_, variant_.historyTab);
   if (variant_.orderVariant) {
     quotes_ = new QTableWidget(0, 6, this);
     quotes_->setObjectName(QStringLiteral("quotations"));
@@ -171,6 +182,11 @@ void LineEditorDialog::open(const LineEditRequest& r) {
     const QStringList cells{h.date, h.number, shown(h.price), shown(h.qty), shown(h.total)};
     for (int c = 0; c < cells.size(); ++c) history->setItem(i, c, new QTableWidgetItem(cells[c]));
   }
+  if (historyFooter_) {
+    double qty = 0;
+    for (const HistoryRow& h : rows) qty += h.qty;
+    historyFooter_->setText(QStringLiteral("数量合计：") + shown(qty));
+  }
 
   if (quotes_) {
     const QList<QuotationRow> quoted = quotations(r.goodsCode, r.target.partner);
@@ -211,7 +227,7 @@ void LineEditorDialog::open(const LineEditRequest& r) {
   showRow(tzje, cost);
   showRow(findChild<QLabel*>(QStringLiteral("gscjj")), cost);
   // Without the right the history goes; the quotations stay, without their three prices.
-  page_->setTabVisible(page_->indexOf(history), cost);
+  page_->setTabVisible(page_->indexOf(historyPage_), cost);
   const bool quoted = quotes_ && page_->indexOf(quotes_) >= 0;
   if (quotes_)
     for (int column : {1, 2, 3}) quotes_->setColumnHidden(column, !cost);

@@ -59,6 +59,8 @@ class LineEditorDialog : public QDialog {
   QTabWidget* page_ = nullptr;
   QFormLayout* form_ = nullptr;
   QLabel* discountHint_ = nullptr;
+  QWidget* historyPage_ = nullptr;
+  QLabel* historyFooter_ = nullptr;
   QTableWidget* quotes_ = nullptr;  // the order variant's quotations
 };
 
