@@ -232,6 +232,59 @@ TEST_P(GoodsScreensTest, CameraWithoutADeviceOnlyCloses) {
   EXPECT_TRUE(m.allConsumed());
 }
 
+// A camera that hands out one red frame.
+class FakeCamera : public masterdata::CameraSource {
+ public:
+  bool available() const override { return true; }
+  void start() override {}
+  QImage capture() override {
+    QImage frame(16, 12, QImage::Format_RGB32);
+    frame.fill(Qt::red);
+    return frame;
+  }
+};
+
+TEST_P(GoodsScreensTest, APhotoTakenBeforeTheCodeIsFinalIsStoredUnderTheCode) {
+  const masterdata::CameraFactory previous = masterdata::cameraFactory();
+  masterdata::cameraFactory() = [] { return std::make_unique<FakeCamera>(); };
+  TF_Spxxgl_Add d(gd::Opener::Purchase);
+  ModalScript modal;
+  modal.on(QStringLiteral("TF_Spxxgl_Pic"), [](QDialog* p) {
+    EXPECT_TRUE(p->findChild<QPushButton*>(QStringLiteral("btnTake"))->isEnabled());
+    QTest::mouseClick(p->findChild<QPushButton*>(QStringLiteral("btnTake")), Qt::LeftButton);
+    QTest::mouseClick(p->findChild<QPushButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
+    return p->result();
+  });
+  d.takePhoto();
+  masterdata::cameraFactory() = previous;
+  EXPECT_TRUE(QFile::exists(masterdata::pictures::picturePath(QStringLiteral("jxc"))));
+  d.classTree()->selectKey(2);
+  d.confirmClass();
+  type(&d, "g_name", QStringLiteral("带图商品"));
+  select(&d, "ComDw", QStringLiteral("盒"));
+  d.save();
+  ASSERT_FALSE(d.savedCode().isEmpty());
+  EXPECT_EQ(d.result(), QDialog::Accepted);  // a document screen's dialog closes
+  EXPECT_TRUE(QFile::exists(masterdata::pictures::picturePath(d.savedCode())));
+  EXPECT_FALSE(QFile::exists(masterdata::pictures::picturePath(QStringLiteral("jxc"))));
+}
+
+TEST_P(GoodsScreensTest, AUnitDeletedInTheModifyDialogStaysDeletedAfterEsc) {
+  testing_support::addGoods(QStringLiteral("D1"), QStringLiteral("垫子"));
+  dm().execSql(QStringLiteral("update jxc_goods set gc_sn='1000',gc_cid=2 where g_sn='D1'"));
+  dm().execSql(QStringLiteral("insert into jxc_goodsdw (g_sn,dw_name,g_sptm,g_zhxs) values ('D1','箱','',6)"));
+  TF_Spxxgl_Modi d(QStringLiteral("D1"));
+  auto* grid = d.findChild<platform::grid::DataGrid*>(QStringLiteral("cxGridDw"));
+  ASSERT_EQ(grid->rowCount(), 1);
+  grid->setCurrentRow(0);
+  ScriptedMessages m;
+  m.expectQuestion(QStringLiteral("您确定要删除该辅助单位吗！"), true);
+  d.deleteUnit();
+  QTest::keyClick(&d, Qt::Key_Escape);
+  EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_goodsdw where g_sn='D1'")), 0);
+  EXPECT_EQ(value(QStringLiteral("select dw_name2 from jxc_goods where g_sn='D1'")), "个");
+}
+
 VERINTO_ENGINES(GoodsScreensTest);
 
 }  // namespace

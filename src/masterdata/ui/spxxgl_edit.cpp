@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -105,6 +106,7 @@ void GoodsEditDialog::build() {
   classButton->setStyleSheet(QStringLiteral("color: red"));
   connect(classButton, &QPushButton::clicked, this, &GoodsEditDialog::showClassPanel);
   form->addRow(QStringLiteral("所属类别："), row({gcName_, classButton}));
+  if (!modifying()) gcName_->installEventFilter(this);
   code_ = adminui::lineEdit(QStringLiteral("g_sn"), 32, basic);
   form->addRow(QStringLiteral("商品编号："), code_);
   name_ = adminui::lineEdit(QStringLiteral("g_name"), 128, basic);
@@ -330,6 +332,11 @@ void GoodsEditDialog::build() {
   box->addWidget(classPanel_);
 
   box->addLayout(adminui::confirmButtons(this, QStringLiteral("保存(F5)"), QStringLiteral("退出(Esc)"), [this] { save(); }));
+}
+
+bool GoodsEditDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == gcName_ && event->type() == QEvent::MouseButtonPress) showClassPanel();
+  return AdminDialog::eventFilter(watched, event);
 }
 
 void GoodsEditDialog::refill(QComboBox* combo, const QStringList& items, const QString& select) {

@@ -72,6 +72,10 @@ class GoodsEditDialog : public adminui::AdminDialog {
   QString baseUnit() const;
   QString mainBarcode() const;
 
+ protected:
+  // A click on the add dialog's class field shows the class panel.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void build();
   void fillCombos();
