@@ -140,6 +140,31 @@ TEST_P(GoodsScreensTest, AttributeListsWriteBackIntoBothDialogs) {
   }
 }
 
+TEST_P(GoodsScreensTest, DeletingTheLastEntryLeavesOnlyTheFirstItem) {
+  TF_Spxxgl_Add d(gd::Opener::Catalogue);
+  for (const auto& [list, combo, first] : {std::tuple{"TF_Dwgl", "ComDw", gd::kNewUnitItem}, std::tuple{"TF_Color", "comColor", QString()}}) {
+    SCOPED_TRACE(list);
+    ModalScript modal;
+    modal.on(QLatin1String(list), [&](QDialog* l) {
+      auto* del = l->findChild<QPushButton*>(QStringLiteral("btn_Dele"));
+      ScriptedMessages m;
+      for (int i = static_cast<masterdata::AttributeList*>(l)->grid()->rowCount(); i > 0; --i) {
+        m.expect(platform::BoxKind::YesNo, QString(), platform::Answer::Yes);
+        QTest::mouseClick(del, Qt::LeftButton);
+      }
+      EXPECT_EQ(static_cast<masterdata::AttributeList*>(l)->grid()->rowCount(), 0);
+      return int(QDialog::Rejected);
+    });
+    if (QLatin1String(list) == QLatin1String("TF_Dwgl"))
+      d.openUnitList();
+    else
+      d.openColourList();
+    auto* c = field<QComboBox>(&d, combo);
+    EXPECT_EQ(c->count(), first.isEmpty() ? 0 : 1);
+    if (!first.isEmpty()) EXPECT_EQ(c->itemText(0), first);
+  }
+}
+
 TEST_P(GoodsScreensTest, TheBuiltInShelfPlaceIsNeverDeleted) {
   TF_HJxx list;
   ASSERT_GE(list.grid()->locate(QStringLiteral("hj_sn"), QStringLiteral("100001")), 0);
