@@ -297,6 +297,25 @@ TEST_P(GoodsTest, AFailureAfterTheGoodsRowLeavesNothing) {
   EXPECT_EQ(dm().ADOConn.transactionDepth(), 0);
 }
 
+TEST_P(GoodsTest, AFailedModifyChangesNothing) {
+  add(entry(QStringLiteral("T1"), QStringLiteral("旧名")));
+  ASSERT_TRUE(gu::saveUnit({gu::Mode::RealAdd, 0, QStringLiteral("T1"), QStringLiteral("个"), {}},
+                           {0, QStringLiteral("箱"), 6, {}, {}})
+                  .saved());
+  ledgerRow(QStringLiteral("T1"), QStringLiteral("旧名"));
+  gd::GoodsEntry e = gd::goodsByCode(QStringLiteral("T1"))->entry;
+  e.name = QStringLiteral("新名");
+  e.unit = QStringLiteral("盒");
+  const QString before = testing_support::booksSnapshot();
+  testing_support::injectTableFailure(QStringLiteral("jxc_goodslist"));
+  EXPECT_THROW(gd::modifyGoods(idOf(QStringLiteral("T1")), e), SqlError);
+  testing_support::removeTableFailure(QStringLiteral("jxc_goodslist"));
+  EXPECT_EQ(value(QStringLiteral("select g_name from jxc_goods where g_sn='T1'")), "旧名");
+  EXPECT_EQ(value(QStringLiteral("select dw_name from jxc_goods where g_sn='T1'")), "个");
+  EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_log where log_note like '修改商品%'")), 0);
+  EXPECT_EQ(testing_support::booksSnapshot(), before);
+}
+
 TEST_P(GoodsTest, TheCodeIsUniqueEvenPastTheCheck) {
   add(entry(QStringLiteral("U1")));
   // A second operator's row of the same code, stored past the dialog's check, is refused by the database.

@@ -215,8 +215,11 @@ TEST_P(GoodsScreensTest, ClassPanelCreatesAndDeletesClasses) {
   tree->createClass();
   EXPECT_EQ(tree->currentRow()->code, "1001");
   EXPECT_EQ(tree->currentItem()->text(0), "新类别");
-  tree->renameCurrent(QStringLiteral("五金"));
+  // The in-place edit stores the name when it ends.
+  tree->startRename();
+  tree->currentItem()->setText(0, QStringLiteral("五金"));
   EXPECT_EQ(tree->currentItem()->text(0), "五金");
+  EXPECT_EQ(masterdata::goodsclasses::classByCode(QStringLiteral("1001"))->name, "五金");
   ScriptedMessages m;
   m.expectQuestion(QStringLiteral("您确定要删除当前类别吗?"), true);
   tree->deleteCurrent();
