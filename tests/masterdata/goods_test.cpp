@@ -297,6 +297,17 @@ TEST_P(GoodsTest, AFailureAfterTheGoodsRowLeavesNothing) {
   EXPECT_EQ(dm().ADOConn.transactionDepth(), 0);
 }
 
+TEST_P(GoodsTest, AutomaticCodesFollowTheSetting) {
+  for (const auto& [setting, on] : {std::pair{"", true}, std::pair{"1", true}, std::pair{"0", false}, std::pair{"False", false}}) {
+    loginState().systemSettings[QStringLiteral("cs_spbh")] = QString::fromLatin1(setting);
+    EXPECT_EQ(gd::automaticCode(2).has_value(), on) << setting;
+  }
+  // The next code of a class follows the last one stored under its id.
+  const QString first = gd::nextCodeOfClass(2);
+  add(entry(first));
+  EXPECT_EQ(gd::nextCodeOfClass(2).toLongLong(), first.toLongLong() + 1);
+}
+
 TEST_P(GoodsTest, AFailedModifyChangesNothing) {
   add(entry(QStringLiteral("T1"), QStringLiteral("旧名")));
   ASSERT_TRUE(gu::saveUnit({gu::Mode::RealAdd, 0, QStringLiteral("T1"), QStringLiteral("个"), {}},
