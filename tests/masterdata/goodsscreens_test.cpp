@@ -2,6 +2,7 @@
 // afterwards), the openers' opening quantity, the attribute lists' write-back, the unit
 // dialog's prices, the class panel's tree commands.
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -218,6 +219,7 @@ TEST_P(GoodsScreensTest, ClassPanelCreatesAndDeletesClasses) {
   // The in-place edit stores the name when it ends.
   tree->startRename();
   tree->currentItem()->setText(0, QStringLiteral("五金"));
+  QCoreApplication::processEvents();
   EXPECT_EQ(tree->currentItem()->text(0), "五金");
   EXPECT_EQ(masterdata::goodsclasses::classByCode(QStringLiteral("1001"))->name, "五金");
   ScriptedMessages m;

@@ -29,12 +29,16 @@ GoodsClassTree::GoodsClassTree(Place place, QWidget* parent) : ClassTreeView(par
   connect(rename_, &QAction::triggered, this, &GoodsClassTree::startRename);
   connect(delete_, &QAction::triggered, this, &GoodsClassTree::deleteCurrent);
   connect(menu_, &QMenu::aboutToShow, this, &GoodsClassTree::updateCommands);
-  // The end of an in-place edit stores the name.
-  connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
-    if (!renaming_ || item != currentItem()) return;
-    renaming_ = false;
-    renameCurrent(item->text(0));
-  });
+  // The end of an in-place edit stores the name; the tree is rebuilt after the edit has
+  // returned, never under the item being changed.
+  connect(
+      this, &QTreeWidget::itemChanged, this,
+      [this](QTreeWidgetItem* item) {
+        if (!renaming_ || item != currentItem()) return;
+        renaming_ = false;
+        renameCurrent(item->text(0));
+      },
+      Qt::QueuedConnection);
 }
 
 void GoodsClassTree::reload(qint64 key) {
