@@ -22,6 +22,7 @@
 #include "masterdata/attributes.h"
 #include "masterdata/goodsclasses.h"
 #include "masterdata/pictures.h"
+#include "masterdata/warehouses.h"
 #include "masterdata/ui/attributelists.h"
 #include "masterdata/ui/goodsclasstree.h"
 #include "masterdata/ui/masterlistdialog.h"
@@ -704,8 +705,13 @@ void GoodsEditDialog::save() {
 }
 
 std::optional<QString> addGoodsDialog(goods::Opener opener, QWidget* parent) {
+  // Without a class or a warehouse the dialog could save nothing.
   if (goodsclasses::allClasses().isEmpty()) {
     platform::info(QStringLiteral("请添加商品类别！"));
+    return std::nullopt;
+  }
+  if (warehouses::noWarehouse()) {
+    platform::info(QStringLiteral("请添加仓库信息！"));
     return std::nullopt;
   }
   std::unique_ptr<GoodsEditDialog> dialog(new TF_Spxxgl_Add(opener, parent));
