@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImage>
 
+#include "core/documentkinds.h"
 #include "core/errors.h"
 #include "core/oplog.h"
 #include "db/database.h"
@@ -63,6 +64,20 @@ TEST(GoodsOpeners, OpeningQuantityAndScreenKind) {
   for (const auto& [opener, kind, shown] : cases) {
     EXPECT_EQ(gd::screenKindText(opener), kind);
     EXPECT_EQ(gd::openingQuantityShown(opener), shown) << kind;
+  }
+}
+
+TEST(GoodsOpeners, DocumentScreensAndPickersByKindAndPage) {
+  using Page = docs::DocTarget::Page;
+  const std::tuple<const char*, Page, Opener> cases[] = {
+      {"CJ", Page::Entry, Opener::Purchase},  {"CJ", Page::Pending, Opener::PurchasePending},
+      {"CD", Page::Entry, Opener::Purchase},  {"CD", Page::Pending, Opener::PurchasePending},
+      {"XS", Page::Entry, Opener::Sales},     {"XS", Page::Pending, Opener::SalesPending}};
+  for (const auto& [prefix, page, opener] : cases) {
+    docs::DocTarget t;
+    t.kind = &docs::kind(prefix);
+    t.page = page;
+    EXPECT_EQ(gd::openerOf(t), opener) << prefix;
   }
 }
 
