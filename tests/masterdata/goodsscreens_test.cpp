@@ -5,10 +5,12 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include "core/loginstate.h"
 #include "core/ui/numberedit.h"
 #include "masterdata/goods.h"
 #include "masterdata/pictures.h"
@@ -164,6 +166,45 @@ TEST_P(GoodsScreensTest, DeletingTheLastEntryLeavesOnlyTheFirstItem) {
     EXPECT_EQ(c->count(), first.isEmpty() ? 0 : 1);
     if (!first.isEmpty()) EXPECT_EQ(c->itemText(0), first);
   }
+}
+
+TEST_P(GoodsScreensTest, CommissionKindsSetCaptionUnitAndField) {
+  TF_Spxxgl_Add d(gd::Opener::Catalogue);
+  struct Case {
+    int kind;
+    const char* caption;
+    const char* unit;  // "" hidden
+  };
+  const Case cases[] = {{1, "每件提成：", "元"}, {2, "提成比例：", "%"}, {3, "提成比例：", "%"}, {0, "提成金额：", ""}};
+  for (const Case& c : cases) {
+    field<QComboBox>(&d, "comTcbl")->setCurrentIndex(c.kind);
+    EXPECT_EQ(field<QLabel>(&d, "labTc")->text(), QString::fromUtf8(c.caption));
+    EXPECT_EQ(field<QLabel>(&d, "labTcdw")->isVisibleTo(&d), *c.unit != 0);
+    if (*c.unit) EXPECT_EQ(field<QLabel>(&d, "labTcdw")->text(), QString::fromUtf8(c.unit));
+    EXPECT_EQ(field<QWidget>(&d, "tTcbl")->isEnabled(), c.kind != 0);
+  }
+}
+
+TEST_P(GoodsScreensTest, SettingsAndRightsHideFields) {
+  struct Case {
+    const char* setting;
+    const char* widget;
+  };
+  const Case cases[] = {{"cs_cs026", "comColor"}, {"cs_cs012", "comHjxx"}, {"cs_cs013", "g_sj3"}, {"cs_lsj", "g_lsj"},
+                        {"cs_rgf", "g_rgf"}};
+  for (const Case& c : cases) {
+    for (int on : {0, 1}) {
+      testing_support::setSetting(QLatin1String(c.setting), on);
+      TF_Spxxgl_Add d(gd::Opener::Catalogue);
+      EXPECT_EQ(field<QWidget>(&d, c.widget)->isVisibleTo(&d), on == 1) << c.setting;
+    }
+  }
+  loginState().canSeeCostPrice = false;
+  loginState().canSeeSalePrice = true;
+  TF_Spxxgl_Modi m(QStringLiteral("00000000"));
+  EXPECT_FALSE(field<QWidget>(&m, "g_jj")->isVisibleTo(&m));
+  EXPECT_TRUE(field<QWidget>(&m, "g_sj")->isVisibleTo(&m));
+  EXPECT_FALSE(field<QWidget>(&m, "chkGdcbj")->isVisibleTo(&m));
 }
 
 TEST_P(GoodsScreensTest, TheBuiltInShelfPlaceIsNeverDeleted) {
