@@ -41,7 +41,8 @@ QString unitRefusal(const Context& c, const UnitRow& r, const QString& barcode) 
       if (!barcode.isEmpty() &&
           anyRow(QStringLiteral("select 1 from jxc_goodsdwtmp where a_name=? and g_sptm=? and id<>? limit 1"), {me(), barcode, c.rowId}))
         return kTakenBarcode;
-      if (anyRow(QStringLiteral("select 1 from jxc_goodsdwtmp where dw_name=? and id<>? limit 1"), {r.unit, c.rowId}))
+      // The operator's own other rows: another operator's staged units belong to another goods.
+      if (anyRow(QStringLiteral("select 1 from jxc_goodsdwtmp where a_name=? and dw_name=? and id<>? limit 1"), {me(), r.unit, c.rowId}))
         return kTakenUnit;
       return {};
     case Mode::RealAdd:

@@ -6,7 +6,9 @@
 
 // Auxiliary units (jxc_goodsdw) and extra barcodes (jxc_goodstm) of a goods, and their
 // staging rows (jxc_goodsdwtmp, jxc_goodstmp, g_sn "-1", under the operator's login name)
-// while the goods is being added.  The four modes of their dialogs; the duplicate rules.
+// while the goods is being added.  The four modes of their dialogs; the duplicate rules.  A
+// staged unit is compared with the operator's own staged units only (another operator's are
+// another goods'); a staged barcode with every operator's, since a barcode names one goods.
 namespace masterdata::goodsunits {
 
 enum class Mode {

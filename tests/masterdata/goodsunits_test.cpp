@@ -29,6 +29,7 @@ class GoodsUnitsTest : public MasterDataTest {
     // The operator's staged unit and barcode, and another operator's staged rows.
     dm().execSql(QStringLiteral("insert into jxc_goodsdwtmp (g_sn,dw_name,g_sptm,g_zhxs,a_name) values ('-1','袋','S1',5,?)"), {me()});
     dm().execSql(QStringLiteral("insert into jxc_goodsdwtmp (g_sn,dw_name,g_sptm,g_zhxs,a_name) values ('-1','捆','O1',5,'别人')"));
+    dm().execSql(QStringLiteral("insert into jxc_goodsdwtmp (g_sn,dw_name,g_sptm,g_zhxs,a_name) values ('-1','件','',5,'别人')"));
     dm().execSql(QStringLiteral("insert into jxc_goodstmp (g_sn,g_sptm,g_tmbz,a_name) values ('-1','ST1','',?)"), {me()});
     dm().execSql(QStringLiteral("insert into jxc_goodstmp (g_sn,g_sptm,g_tmbz,a_name) values ('-1','OT1','','别人')"));
   }
@@ -55,7 +56,8 @@ TEST_P(GoodsUnitsTest, UnitRefusalsOfTheFourModes) {
       {Mode::StagedAdd, "袋", "", 2, kTakenUnit},
       {Mode::StagedAdd, "捆", "O1", 2, {}},  // another operator's rows do not count
       {Mode::StagedModify, "袋", "S1", 3, {}},  // its own barcode and unit
-      {Mode::StagedModify, "捆", "", 3, kTakenUnit},  // any operator's other staged row
+      {Mode::StagedModify, "捆", "", 3, kTakenUnit},  // the operator's other staged row
+      {Mode::StagedModify, "件", "", 3, {}},  // another operator's staged unit is another goods' unit
       {Mode::RealAdd, "打", "MAIN1", 2, kTakenBarcode},  // the dialog's main barcode
       {Mode::RealAdd, "打", "MAIN2", 2, kTakenBarcode},
       {Mode::RealAdd, "打", "DW2", 2, kTakenBarcode},
