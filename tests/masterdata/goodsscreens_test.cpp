@@ -78,6 +78,24 @@ TEST_P(GoodsScreensTest, CatalogueAddPostsOpeningStockAndStaysOpenWithAFreshCode
   EXPECT_EQ(field<QComboBox>(&d, "ComDw")->currentText(), "盒");
 }
 
+TEST_P(GoodsScreensTest, PastePrefillsTheCopiedGoods) {
+  testing_support::addGoods(QStringLiteral("2001"), QStringLiteral("扳手"), 5);
+  dm().execSql(QStringLiteral("update jxc_goods set gc_sn='1000',gc_cid=2,gg_name='10mm',g_sptm='690',g_sj=8,g_bz='注' "
+                              "where g_sn='2001'"));
+  TF_Spxxgl_Add d(gd::Opener::Catalogue);
+  d.pasteFrom(value(QStringLiteral("select id from jxc_goods where g_sn='2001'")).toLongLong());
+  EXPECT_EQ(field<QLineEdit>(&d, "gc_name")->text(), "默认类别");
+  EXPECT_EQ(field<QLineEdit>(&d, "g_sn")->text(), "2002");
+  EXPECT_EQ(field<QLineEdit>(&d, "g_name")->text(), "扳手");
+  EXPECT_EQ(field<QComboBox>(&d, "comGgxh")->currentText(), "10mm");
+  EXPECT_EQ(field<QComboBox>(&d, "ComDw")->currentText(), "个");
+  EXPECT_EQ(field<QLineEdit>(&d, "g_bz")->text(), "注");
+  EXPECT_DOUBLE_EQ(field<NumberEdit>(&d, "g_jj")->value(), 5);
+  EXPECT_DOUBLE_EQ(field<NumberEdit>(&d, "g_sj")->value(), 8);
+  EXPECT_TRUE(field<QLineEdit>(&d, "g_sptm")->text().isEmpty());
+  EXPECT_EQ(d.classTree()->currentRow()->code, "1000");
+}
+
 TEST_P(GoodsScreensTest, RefusalsAndQuestionsAreShownInOrder) {
   TF_Spxxgl_Add d(gd::Opener::Catalogue);
   {
@@ -278,13 +296,14 @@ TEST_P(GoodsScreensTest, ModifyDialogLocksTheCodeAndSavesWithALogLine) {
   testing_support::addGoods(QStringLiteral("K1"), QStringLiteral("卡子"));
   dm().execSql(QStringLiteral("update jxc_goods set gc_sn='1000',gc_cid=2 where g_sn='K1'"));
   dm().execSql(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl) values ('K1','100001',0)"));
+  dm().execSql(QStringLiteral("update jxc_goods set hj_name='旧库位' where g_sn='K1'"));  // no longer listed
   TF_Spxxgl_Modi d(QStringLiteral("K1"));
   EXPECT_FALSE(field<QLineEdit>(&d, "g_sn")->isEnabled());
   EXPECT_EQ(field<QLineEdit>(&d, "gc_name")->text(), "默认类别");
   type(&d, "g_name", QStringLiteral("卡扣"));
   QTest::keyClick(&d, Qt::Key_F5);
   EXPECT_EQ(d.result(), QDialog::Accepted);
-  EXPECT_EQ(value(QStringLiteral("select g_name from jxc_goods where g_sn='K1'")), "卡扣");
+  EXPECT_EQ(value(QStringLiteral("select g_name||'|'||dw_name||'|'||hj_name from jxc_goods where g_sn='K1'")), "卡扣|个|旧库位");
   EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_log where log_note like '修改商品%'")), 1);
 }
 

@@ -350,6 +350,15 @@ void GoodsEditDialog::refill(QComboBox* combo, const QStringList& items, const Q
     combo->setEditText(select);
 }
 
+void GoodsEditDialog::selectKept(QComboBox* combo, const QString& text) {
+  // A stored unit or shelf place no longer in its list is kept as it is.
+  combo->setCurrentIndex(combo->findText(text));
+  if (combo->currentIndex() < 0 && !text.isEmpty()) {
+    combo->addItem(text);
+    combo->setCurrentIndex(combo->count() - 1);
+  }
+}
+
 void GoodsEditDialog::fillCombos() {
   refill(spec_, attributes::comboItems(Attribute::Specs), {});
   refill(colour_, attributes::comboItems(Attribute::Colours), {});
@@ -422,12 +431,8 @@ void GoodsEditDialog::loadGoods() {
   type_->setCurrentIndex(std::max(0, type_->findText(e.type)));
   refill(spec_, attributes::comboItems(Attribute::Specs), e.spec);
   refill(colour_, attributes::comboItems(Attribute::Colours), e.colour);
-  unit_->setCurrentIndex(unit_->findText(e.unit));
-  if (unit_->currentIndex() < 0 && !e.unit.isEmpty()) {
-    unit_->addItem(e.unit);
-    unit_->setCurrentIndex(unit_->count() - 1);
-  }
-  shelf_->setCurrentIndex(shelf_->findText(e.shelf));
+  selectKept(unit_, e.unit);
+  selectKept(shelf_, e.shelf);
   minStock_->setValue(e.minStock);
   purchase_->setValue(e.prices.purchase);
   sale_->setValue(e.prices.sale);
@@ -497,10 +502,10 @@ void GoodsEditDialog::pasteFrom(qint64 sourceId) {
   code_->setText(e->code);
   name_->setText(e->name);
   refill(spec_, attributes::comboItems(Attribute::Specs), e->spec);
-  unit_->setCurrentIndex(unit_->findText(e->unit));
+  selectKept(unit_, e->unit);
   refill(colour_, attributes::comboItems(Attribute::Colours), e->colour);
   type_->setCurrentIndex(std::max(0, type_->findText(e->type)));
-  shelf_->setCurrentIndex(shelf_->findText(e->shelf));
+  selectKept(shelf_, e->shelf);
   minStock_->setValue(e->minStock);
   purchase_->setValue(e->prices.purchase);
   sale_->setValue(e->prices.sale);

@@ -79,6 +79,7 @@ class GoodsEditDialog : public adminui::AdminDialog {
  private:
   void build();
   void fillCombos();
+  static void selectKept(QComboBox* combo, const QString& text);
   void clearFields(bool keepChoices);
   void applyVisibility();
   void loadGoods();
