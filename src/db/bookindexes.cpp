@@ -37,6 +37,9 @@ const QList<IndexDef>& indexes() {
     index("ix_xjyh_account", "jxc_xjyh", "xj_kmmc,xj_rq");
     index("ix_xjyh_djh", "jxc_xjyh", "gl_djh");
     index("ix_goods_sn", "jxc_goods", "g_sn");
+    // A goods code names the goods in every document and ledger: two operators saving one
+    // code at the same moment must not both succeed.
+    unique("ux_goods_sn", "jxc_goods", "g_sn");
     index("ix_user_sn", "jxc_user", "u_sn");
     index("ix_ckxx_sn", "jxc_ckxx", "ck_sn");
     index("ix_khxx_sn", "jxc_khxx", "kh_sn");

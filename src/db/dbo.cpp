@@ -153,18 +153,25 @@ void upgradeSchema() {
     // The indexes of the receipt query (created only where missing).
     for (const char* table : {"jxc_jhd", "jxc_goodslist"}) ensureBookIndexes(data.ADOConn, QString::fromLatin1(table));
   }
-  // stamp < "2023-05-09" (partner codes): the partner lookup indexes, and unique codes.  A set
-  // that already holds two partners of one code keeps its plain index: refusing to sign in
-  // would help nobody, and the saves never hand out a taken code.
-  for (const char* table : {"jxc_goodslist", "jxc_xjyh", "jxc_ysyfk_dj", "jxc_jhd", "jxc_lsxsd"})
-    ensureBookIndexes(data.ADOConn, QString::fromLatin1(table));
-  for (const auto& [table, code] : {std::pair{"jxc_ghsxx", "ghs_sn"}, std::pair{"jxc_khxx", "kh_sn"}}) {
+  // Codes become unique where the set allows it.  A set that already holds two rows of one
+  // code keeps its plain index: refusing to sign in would help nobody, and the saves never
+  // hand out a taken code.
+  auto uniqueWhereNoTwins = [&data](const char* table, const char* code) {
     // Counted, not selected: a repeated empty code would read as no repeat.
     const QString twins = data.queryScalar(QStringLiteral("select count(*) from (select ") + QLatin1String(code) +
                                            QStringLiteral(" from ") + QLatin1String(table) + QStringLiteral(" group by ") +
                                            QLatin1String(code) + QStringLiteral(" having count(*)>1) t"));
     if (twins.toInt() == 0) ensureBookIndexes(data.ADOConn, QString::fromLatin1(table));
+  };
+  if (stamp.compare(QStringLiteral("2023-05-09")) < 0) {
+    // Partner codes: the partner lookup indexes, and unique codes.
+    for (const char* table : {"jxc_goodslist", "jxc_xjyh", "jxc_ysyfk_dj", "jxc_jhd", "jxc_lsxsd"})
+      ensureBookIndexes(data.ADOConn, QString::fromLatin1(table));
+    uniqueWhereNoTwins("jxc_ghsxx", "ghs_sn");
+    uniqueWhereNoTwins("jxc_khxx", "kh_sn");
   }
+  // stamp < "2023-05-10": unique goods codes.
+  uniqueWhereNoTwins("jxc_goods", "g_sn");
   // The level is written last: a failure above leaves the old stamp, to be tried again.
   data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});
   tx.commit();

@@ -3,12 +3,16 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <ostream>
 
 #include "core/loginstate.h"
 #include "db/datamodule.h"
 #include "masterdata/staff.h"
 #include "platform/ui/modalhost.h"
 #include "support/books.h"
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace mdtest {
 

@@ -20,6 +20,7 @@ void ClassTreeView::load(const QList<GoodsClassNode>& nodes) {
     auto* item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(this);
     item->setText(0, n.name);
     item->setData(0, Qt::UserRole, n.code);
+    item->setData(0, kKeyRole, n.key);
     byKey.insert(n.key, item);
   }
   expandAll();
@@ -31,6 +32,16 @@ void ClassTreeView::load(const QList<GoodsClassNode>& nodes) {
       break;
     }
   }
+}
+
+qlonglong ClassTreeView::currentKey() const {
+  return currentItem() ? currentItem()->data(0, kKeyRole).toLongLong() : 0;
+}
+
+QTreeWidgetItem* ClassTreeView::itemOfKey(qlonglong key) const {
+  for (QTreeWidgetItemIterator it(const_cast<ClassTreeView*>(this)); *it; ++it)
+    if ((*it)->data(0, kKeyRole).toLongLong() == key) return *it;
+  return nullptr;
 }
 
 QString ClassTreeView::currentClass() const {

@@ -4,7 +4,8 @@
 #include "documents/stagingarea.h"
 
 // The goods class tree, read-only: a class without sub-classes shows the leaf image, the
-// selected class is drawn bold red.  The goods issue adds the editing commands.
+// selected class is drawn bold red.  The editable variant of the goods dialogs and the
+// catalogue derives from it.
 namespace documents::ui {
 
 class ClassTreeView : public QTreeWidget {
@@ -15,6 +16,11 @@ class ClassTreeView : public QTreeWidget {
   void load(const QList<GoodsClassNode>& nodes);
   // gc_sn of the selected class ("" when none).
   QString currentClass() const;
+  // gc_key of the selected class (0 when none), and the item of a key.
+  qlonglong currentKey() const;
+  QTreeWidgetItem* itemOfKey(qlonglong key) const;
+
+  static constexpr int kKeyRole = Qt::UserRole + 1;
 
  signals:
   void classChosen(const QString& classCode);

@@ -5,6 +5,7 @@
 #include "documents/ui/dialoghooks.h"
 #include "masterdata/ui/partnerscreens.h"
 #include "masterdata/ui/pickers.h"
+#include "masterdata/ui/spxxgl_edit.h"
 
 namespace masterdata {
 
@@ -62,6 +63,11 @@ void installDocumentDialogs() {
   hooks.modifyPartner = [](QWidget* parent, const docs::DocTarget& target, const QString& code) {
     const std::optional<partners::Kind> kind = partnerKindOf(target);
     return kind && !code.isEmpty() && modifyPartnerDialog(*kind, code, parent);
+  };
+  // A goods added from a document screen or its picker: the opener follows the document's
+  // kind and page.
+  hooks.addGoods = [](QWidget* parent, const docs::DocTarget& target) {
+    return addGoodsDialog(goods::openerOf(target), parent);
   };
 }
 

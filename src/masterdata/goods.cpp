@@ -1,0 +1,425 @@
+#include "masterdata/goods.h"
+
+#include "core/bookslinks.h"
+#include "core/fifo.h"
+#include "core/loginstate.h"
+#include "core/lookups.h"
+#include "core/numbering.h"
+#include "core/oplog.h"
+#include "core/rounding.h"
+#include "core/smallroutines.h"
+#include "db/datamodule.h"
+#include "db/pycomm.h"
+#include "masterdata/pictures.h"
+#include "platform/clock.h"
+
+namespace masterdata::goods {
+namespace {
+
+constexpr int kCodeLength = 32;
+constexpr int kNameLength = 128;
+constexpr int kBarcodeLength = 64;
+constexpr int kSpecLength = 64;
+constexpr int kMakerLength = 60;
+constexpr int kRemarkLength = 200;
+
+QVariant text(const QString& v) { return v.isNull() ? QVariant(QStringLiteral("")) : QVariant(v); }
+
+bool anyRow(const QString& sql, const QVariantList& params) { return !dm().queryScalar(sql, params).isEmpty(); }
+
+// The stored forms of what was typed.
+struct Stored {
+  QString code, name, shortCode, barcode, spec, maker, remark;
+};
+
+Stored storedForm(const GoodsEntry& e, bool modifying) {
+  Stored s;
+  s.code = e.code.trimmed();
+  s.name = sanitizeName(e.name.trimmed());
+  s.shortCode = getPyInitialsAnsi(e.name.trimmed()).left(32);
+  s.barcode = e.barcode.trimmed();
+  // The add dialog keeps the spec's brackets and signs; the modify dialog cleans it as a name.
+  s.spec = modifying ? sanitizeName(e.spec.trimmed()) : sanitizeInputLight(e.spec);
+  s.maker = sanitizeName(e.maker.trimmed());
+  s.remark = sanitizeName(e.remark.trimmed());
+  return s;
+}
+
+void refuse(QList<Check>& out, const QString& t) { out << Check{Check::Kind::Refusal, t, {}}; }
+void ask(QList<Check>& out, const QString& t, const QString& focus = {}) { out << Check{Check::Kind::Question, t, focus}; }
+
+// Steps 1 to 6 of both dialogs, then the lengths and characters the columns take.
+QString fieldRefusal(const GoodsEntry& e, const Stored& s) {
+  if (e.className.trimmed().isEmpty() || e.classCode.isEmpty()) return QStringLiteral("类别名称必须填写！");
+  if (s.code.isEmpty()) return QStringLiteral("商品编号必须填写！");
+  if (e.name.trimmed().isEmpty()) return QStringLiteral("商品名称必须填写！");
+  if (e.unit.trimmed().isEmpty() || e.unit == kNewUnitItem) return QStringLiteral("商品单位必须填写！");
+  if (e.spec == kNewSpecItem) return QStringLiteral("商品规格型号错误，请重新填写！");
+  if (e.colour == kNewColourItem) return QStringLiteral("商品颜色错误，请重新填写！");
+  QString r = textRefusal(QStringLiteral("商品编号"), s.code, kCodeLength);
+  if (r.isEmpty()) r = nameRefusal(QStringLiteral("商品名称"), e.name, s.name, kNameLength);
+  if (r.isEmpty()) r = textRefusal(QStringLiteral("商品条码"), s.barcode, kBarcodeLength);
+  if (r.isEmpty()) r = textRefusal(QStringLiteral("规格型号"), s.spec, kSpecLength);
+  if (r.isEmpty()) r = textRefusal(QStringLiteral("颜色"), e.colour, kSpecLength);
+  if (r.isEmpty()) r = textRefusal(QStringLiteral("单位"), e.unit, kSpecLength);
+  if (r.isEmpty()) r = textRefusal(QStringLiteral("生产厂商"), s.maker, kMakerLength);
+  if (r.isEmpty()) r = textRefusal(QStringLiteral("备注"), s.remark, kRemarkLength);
+  return r;
+}
+
+bool stockCheckApplies(Opener opener) {
+  return opener == Opener::SalesPending || (opener == Opener::Sales && books::setting(QStringLiteral("cs_cs032")) == QStringLiteral("1"));
+}
+
+double openingQtyOf(const GoodsEntry& e, Opener opener) { return openingQuantityShown(opener) ? e.openingQty : 0; }
+
+QString firstRefusal(const QList<Check>& checks) {
+  for (const Check& c : checks)
+    if (c.kind == Check::Kind::Refusal) return c.text;
+  return {};
+}
+
+QString today() { return platform::clock::todayText(); }
+
+// Step 18: the opening stock of a goods just inserted.
+void writeOpeningStock(const QString& code, const GoodsEntry& e, const Stored& s, double qty) {
+  const double price = e.prices.purchase;
+  const QString warehouse = e.warehouseSn;
+  const double amount = roundTo(price * qty, books::totalDecimals());
+  ensureDiscountGoodsStockRows();
+  dm().execSql(QStringLiteral("update jxc_kcjs set js_sl=coalesce(js_sl,0)+?,js_zje=coalesce(js_zje,0)+? where js_rq=? and ck_sn=?"),
+               {qty, round8(qty * price), platform::clock::today().toString(QStringLiteral("yyyy-MM")), warehouse});
+  dm().execSql(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn,kc_zsl) values (?,?,0,?,?,?)"),
+               {qty, price, code, warehouse, qty});
+  const QString openingDate = QString::number(platform::clock::today().year() - 5) + QStringLiteral("-01-01");
+  const QString me = loginState().operatorName;
+  dm().execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gg_name,color_name,"
+                              "gl_dj,gl_pjjj,gl_taxdj,gl_sl,gl_sysl,gl_kc,gl_zje,gl_kczje,gl_je,gl_lr,gl_dqkc,gl_sqsl,gl_sqje,"
+                              "gl_tax,gl_taxje,gl_lsj,gl_dzl,u_name,a_name,gl_checker,gl_chkrq,ck_sn,ck_name,ghs_sn,gl_fdmc,"
+                              "g_xlh,ghs_name,gl_note) "
+                              "values ('qc','',?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,0,0,0,0,0,0,1,?,?,?,?,?,?,'','','',?,?)"),
+               {openingDate, code, s.name, text(s.shortCode), text(e.unit), text(s.spec), text(e.colour), price, price,
+                price, qty, qty, qty, amount, amount, amount, text(defaultUserName()), text(me), text(me), today(),
+                warehouse, text(e.warehouseName), QStringLiteral("期初建账"), text(s.remark)});
+  dm().execSql(QStringLiteral("delete from jxc_rklist where g_sn=? and ck_sn=?"), {code, warehouse});
+  dm().execSql(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,id2) "
+                              "select gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sl,0,-1 from jxc_goodslist "
+                              "where gl_flag='qc' and g_sn=? and ck_sn=? order by id"),
+               {code, warehouse});
+  dm().execSql(QStringLiteral("update jxc_rklist set id2=id where gl_flag='qc' and g_sn=? and id2=-1"), {code});
+  rebuildOpeningStockRow(code, warehouse);
+}
+
+// Steps 14 to 17: the operator's staged barcodes and units that repeat no barcode (and, without
+// a barcode of their own, not the base unit) become the goods' own; the staging rows go.
+void adoptStagedRows(const QString& code, const Stored& s, const QString& baseUnit) {
+  const QString me = loginState().operatorName;
+  const QString inGoods = QStringLiteral("select 1 from jxc_goods where g_sptm=? limit 1");
+  const QString inExtra = QStringLiteral("select 1 from jxc_goodstm where g_sptm=? limit 1");
+  Query q(&dm().ADOConn);
+  q.setSql(QStringLiteral("select id,g_sptm from jxc_goodstmp where a_name=? and g_sn='-1' order by id desc"), {me});
+  q.open();
+  QList<std::pair<qint64, QString>> barcodes;
+  while (q.next()) barcodes << std::pair{q.value(0).toLongLong(), q.str(1)};
+  q.close();
+  for (const auto& [id, barcode] : barcodes) {
+    const bool repeats = barcode == s.barcode || anyRow(inGoods, {barcode}) || anyRow(inExtra, {barcode}) ||
+                         anyRow(QStringLiteral("select 1 from jxc_goodsdwtmp where g_sptm=? limit 1"), {barcode}) ||
+                         anyRow(QStringLiteral("select 1 from jxc_goodsdw where g_sptm=? limit 1"), {barcode});
+    if (repeats) dm().execSql(QStringLiteral("update jxc_goodstmp set g_sn='' where id=?"), {id});
+  }
+  q.setSql(QStringLiteral("select id,g_sptm,dw_name from jxc_goodsdwtmp where a_name=? and g_sn='-1' order by id desc"), {me});
+  q.open();
+  struct Staged {
+    qint64 id;
+    QString barcode, unit;
+  };
+  QList<Staged> units;
+  while (q.next()) units << Staged{q.value(0).toLongLong(), q.str(1).trimmed(), q.str(2)};
+  q.close();
+  for (const Staged& u : units) {
+    const bool drop = u.barcode.isEmpty() ? u.unit == baseUnit : anyRow(inGoods, {u.barcode}) || anyRow(inExtra, {u.barcode});
+    if (drop) dm().execSql(QStringLiteral("update jxc_goodsdwtmp set g_sn='' where id=?"), {u.id});
+  }
+  if (!units.isEmpty()) {
+    dm().execSql(QStringLiteral("insert into jxc_goodsdw (g_sn,dw_name,g_sptm,g_zhxs,g_jj,g_sj,g_sj1,g_sj2,g_sj3,g_sj4,g_sj5,"
+                                "g_lsj,g_scjj,g_cbj,g_pjjj) select ?,dw_name,g_sptm,g_zhxs,g_jj,g_sj,g_sj1,g_sj2,g_sj3,g_sj4,"
+                                "g_sj5,g_lsj,g_scjj,g_cbj,g_pjjj from jxc_goodsdwtmp where a_name=? and g_sn='-1' order by id"),
+                 {code, me});
+    refreshGoodsSecondUnit(code);
+  }
+  if (!barcodes.isEmpty())
+    dm().execSql(QStringLiteral("insert into jxc_goodstm (g_sn,g_sptm,g_tmbz) select ?,g_sptm,g_tmbz from jxc_goodstmp "
+                                "where a_name=? and g_sn='-1' order by id"),
+                 {code, me});
+  dm().execSql(QStringLiteral("delete from jxc_goodsdwtmp where a_name=?"), {me});
+  dm().execSql(QStringLiteral("delete from jxc_goodstmp where a_name=?"), {me});
+}
+
+GoodsEntry readEntry(const Query& q) {
+  GoodsEntry e;
+  e.classCode = q.str(QStringLiteral("gc_sn"));
+  e.classId = q.value(QStringLiteral("gc_cid")).toLongLong();
+  e.className = q.str(QStringLiteral("gc_name"));
+  e.code = q.str(QStringLiteral("g_sn"));
+  e.name = q.str(QStringLiteral("g_name"));
+  e.type = q.str(QStringLiteral("g_lx"));
+  e.barcode = q.str(QStringLiteral("g_sptm"));
+  e.spec = q.str(QStringLiteral("gg_name"));
+  e.colour = q.str(QStringLiteral("color_name"));
+  e.unit = q.str(QStringLiteral("dw_name"));
+  e.shelf = q.str(QStringLiteral("hj_name"));
+  e.minStock = q.integer(QStringLiteral("g_zdkc"));
+  e.prices.purchase = q.num(QStringLiteral("g_jj"));
+  e.prices.sale = q.num(QStringLiteral("g_sj"));
+  for (int i = 0; i < 5; ++i) e.prices.levels[i] = q.num(QStringLiteral("g_sj") + QString::number(i + 1));
+  e.prices.retail = q.num(QStringLiteral("g_lsj"));
+  e.fixedCost = q.integer(QStringLiteral("g_gdcbj")) != 0;
+  e.gift = q.integer(QStringLiteral("g_iszp")) != 0;
+  e.commissionKind = qBound(0, q.integer(QStringLiteral("g_tclb")), 3);
+  e.commission = e.commissionKind == 0 ? 0 : q.num(QStringLiteral("g_tc"));
+  e.labour = q.num(QStringLiteral("g_rgf"));
+  e.maker = q.str(QStringLiteral("g_sccs"));
+  e.remark = q.str(QStringLiteral("g_bz"));
+  return e;
+}
+
+const QString kRecordSql = QStringLiteral("select a.*,b.gc_name from jxc_goods a left join jxc_goodsclass b on a.gc_sn=b.gc_sn and b.gc_pid<>0 ");
+
+std::optional<GoodsRecord> recordWhere(const QString& where, const QVariant& value) {
+  Query q(&dm().ADOConn);
+  q.setSql(kRecordSql + where + QStringLiteral(" order by a.id limit 1"), {value});
+  q.open();
+  if (!q.next()) return std::nullopt;
+  return GoodsRecord{q.value(QStringLiteral("id")).toLongLong(), readEntry(q)};
+}
+
+// The columns both saves write, in the order of the statements below.
+QVariantList commonValues(const GoodsEntry& e, const Stored& s) {
+  QVariantList v{text(e.classCode), e.classId, s.name, s.code, text(s.shortCode), text(e.type), text(s.spec), text(e.unit),
+                 text(e.colour), e.minStock, e.prices.purchase, e.prices.purchase, e.prices.sale, text(s.maker), text(s.remark),
+                 text(s.barcode), e.gift ? 1 : 0};
+  for (double level : e.prices.levels) v << level;
+  v << e.prices.retail << (e.fixedCost ? 1 : 0) << e.commissionKind << (e.commissionKind == 0 ? 0.0 : e.commission)
+    << text(e.shelf) << e.labour;
+  return v;
+}
+const QString kCommonColumns = QStringLiteral(
+    "gc_sn,gc_cid,g_name,g_sn,g_jm,g_lx,gg_name,dw_name,color_name,g_zdkc,g_jj,g_scjj,g_sj,g_sccs,g_bz,g_sptm,g_iszp,"
+    "g_sj1,g_sj2,g_sj3,g_sj4,g_sj5,g_lsj,g_gdcbj,g_tclb,g_tc,hj_name,g_rgf");
+
+}  // namespace
+
+Prices Prices::times(double factor) const {
+  Prices p;
+  p.purchase = round8(purchase * factor);
+  p.sale = round8(sale * factor);
+  for (int i = 0; i < 5; ++i) p.levels[i] = round8(levels[i] * factor);
+  p.retail = round8(retail * factor);
+  return p;
+}
+
+QString screenKindText(Opener opener) {
+  switch (opener) {
+    case Opener::Catalogue: return QStringLiteral("spxxgl");
+    case Opener::Purchase: return QStringLiteral("cgjh");
+    case Opener::PurchasePending: return QStringLiteral("cgjhsh");
+    case Opener::Sales: return QStringLiteral("spxs");
+    case Opener::SalesPending: return QStringLiteral("spxssh");
+  }
+  return {};
+}
+
+Opener openerOf(const docs::DocTarget& target) {
+  const bool pending = target.page == docs::DocTarget::Page::Pending;
+  const bool sales = target.kind && target.kind->partner == docs::PartnerKind::Customer;
+  if (sales) return pending ? Opener::SalesPending : Opener::Sales;
+  return pending ? Opener::PurchasePending : Opener::Purchase;
+}
+
+bool openingQuantityShown(Opener opener) { return opener != Opener::Purchase; }
+
+QList<Check> addChecks(const GoodsEntry& e, Opener opener) {
+  QList<Check> out;
+  const Stored s = storedForm(e, false);
+  const QString field = fieldRefusal(e, s);
+  if (!field.isEmpty()) {
+    refuse(out, field);
+    return out;
+  }
+  const double qty = openingQtyOf(e, opener);
+  if (stockCheckApplies(opener)) {
+    if (qty <= 0) {
+      if (!books::settingOn(QStringLiteral("cs_kc"))) {
+        refuse(out, QStringLiteral("期初库存数量必须大于零！"));
+        return out;
+      }
+      ask(out, QStringLiteral("库存为零，销售后将产生负库存，继续销售吗?"));
+    }
+    if (e.prices.purchase <= 0 || e.prices.sale <= 0) ask(out, QStringLiteral("预设进价、预设售价应该大于零，确认保存吗？"));
+  }
+  if (anyRow(QStringLiteral("select 1 from jxc_goods where g_sn=? limit 1"), {s.code})) {
+    refuse(out, QStringLiteral("商品编号已经存在，请重新输入！"));
+    return out;
+  }
+  if (qty > 0 && e.warehouseSn.isEmpty()) {
+    refuse(out, QStringLiteral("请添加仓库信息！"));
+    return out;
+  }
+  if (!s.barcode.isEmpty() && anyRow(QStringLiteral("select 1 from jxc_goods where g_sptm=? limit 1"), {s.barcode}))
+    ask(out, QStringLiteral("商品条码已经存在，确认输入吗？"));
+  if (e.nameWarning && anyRow(QStringLiteral("select 1 from jxc_goods where g_name=? limit 1"), {s.name}))
+    ask(out, QStringLiteral("商品名称已经存在，确认输入吗？"));
+  if (e.prices.purchase == 0 && qty > 0)
+    ask(out,
+        QStringLiteral("建立期初库存时，预设价格将作为商品成品价格。您确定是否继续保存？\r\n\r\n点击“是”保存数据，点击“否”修改预设进价。"),
+        QStringLiteral("g_jj"));
+  return out;
+}
+
+QList<Check> modifyChecks(const GoodsEntry& e, qint64 id) {
+  QList<Check> out;
+  const Stored s = storedForm(e, true);
+  const QString field = fieldRefusal(e, s);
+  if (!field.isEmpty()) {
+    refuse(out, field);
+    return out;
+  }
+  if (anyRow(QStringLiteral("select 1 from jxc_goods where g_sn=? and id<>? limit 1"), {s.code, id})) {
+    refuse(out, QStringLiteral("商品编号已存在！"));
+    return out;
+  }
+  if (!s.barcode.isEmpty() && anyRow(QStringLiteral("select 1 from jxc_goods where g_sptm=? and id<>? limit 1"), {s.barcode, id}))
+    ask(out, QStringLiteral("商品条码已经存在，确认输入吗？"));
+  if (e.nameWarning && anyRow(QStringLiteral("select 1 from jxc_goods where g_name=? and id<>? limit 1"), {s.name, id}))
+    ask(out, QStringLiteral("商品名称已经存在，确认修改吗？"));
+  return out;
+}
+
+SaveResult addGoods(const GoodsEntry& e, Opener opener) {
+  const Stored s = storedForm(e, false);
+  const double qty = openingQtyOf(e, opener);
+  return retryTransient(dm().ADOConn, [&]() -> SaveResult {
+    Transaction tx(dm().ADOConn);
+    const QString refusal = firstRefusal(addChecks(e, opener));
+    if (!refusal.isEmpty()) return SaveResult::refused(refusal);
+    const QString supplier =
+        dm().queryScalar(QStringLiteral("select ghs_sn from jxc_ghsxx where ghs_default<>0 order by id limit 1"));
+    QVariantList values = commonValues(e, s);
+    values << text(e.unit) << 1 << e.prices.purchase << e.prices.purchase << qty << text(supplier);
+    dm().execSql(QStringLiteral("insert into jxc_goods (") + kCommonColumns +
+                     QStringLiteral(",dw_name2,g_zhxs,g_cbj,g_pjjj,g_kc,ghs_sn,g_jy,g_tjsp,g_cgpl,g_xspl,g_jgpl,g_plpl,g_sy) "
+                                    "values (") +
+                     QStringLiteral("?,").repeated(values.size()) + QStringLiteral("0,0,0,0,0,0,0)"),
+                 values);
+    adoptStagedRows(s.code, s, e.unit);
+    if (qty > 0) writeOpeningStock(s.code, e, s, qty);
+    tx.commit();
+    return {{}, s.code};
+  });
+}
+
+std::optional<GoodsRecord> goodsByCode(const QString& code) { return recordWhere(QStringLiteral("where a.g_sn=?"), code); }
+
+bool codeLocked(const QString& code) {
+  return anyRow(QStringLiteral("select 1 from jxc_jhsp where g_sn=? limit 1"), {code}) ||
+         anyRow(QStringLiteral("select 1 from jxc_kcsp where g_sn=? limit 1"), {code});
+}
+
+std::optional<GoodsEntry> pasteEntry(qint64 sourceId) {
+  const std::optional<GoodsRecord> source = recordWhere(QStringLiteral("where a.id=?"), sourceId);
+  if (!source) return std::nullopt;
+  const GoodsEntry& c = source->entry;
+  GoodsEntry e;
+  e.classCode = c.classCode;
+  e.classId = c.classId;
+  e.className = c.className;
+  e.code = nextCodeOfClass(c.classId);
+  e.name = c.name;
+  e.spec = c.spec;
+  e.unit = c.unit;
+  e.colour = c.colour;
+  e.type = c.type;
+  e.shelf = c.shelf;
+  e.minStock = c.minStock;
+  e.prices.purchase = c.prices.purchase;
+  e.prices.sale = c.prices.sale;
+  e.maker = c.maker;
+  e.remark = c.remark;
+  return e;
+}
+
+SaveResult modifyGoods(qint64 id, const GoodsEntry& e) {
+  const Stored s = storedForm(e, true);
+  QString oldCode;
+  const SaveResult result = retryTransient(dm().ADOConn, [&]() -> SaveResult {
+    Transaction tx(dm().ADOConn);
+    const std::optional<GoodsRecord> stored = recordWhere(QStringLiteral("where a.id=?"), id);
+    if (!stored) return SaveResult::refused(QStringLiteral("该商品已被其他用户删除，修改未能保存！"));
+    const GoodsEntry& before = stored->entry;
+    const QString refusal = firstRefusal(modifyChecks(e, id));
+    if (!refusal.isEmpty()) return SaveResult::refused(refusal);
+    oldCode = before.code;
+    const bool codeChanged = s.code != oldCode;
+    if (codeChanged && codeLocked(oldCode))
+      return SaveResult::refused(QStringLiteral("该商品已发生业务，商品编号不能修改！"));
+    QStringList sets = kCommonColumns.split(QLatin1Char(','));
+    for (QString& c : sets) c += QStringLiteral("=?");
+    dm().execSql(QStringLiteral("update jxc_goods set ") + sets.join(QLatin1Char(',')) + QStringLiteral(",g_sy=0 where id=?"),
+                 commonValues(e, s) << id);
+    writeLog(QStringLiteral("修改商品，原商品信息，编号：") + oldCode + QStringLiteral("，名称：") + before.name +
+             QStringLiteral("，规格型号：") + before.spec + QStringLiteral("。新商品信息，编号：") + s.code +
+             QStringLiteral("，名称：") + s.name + QStringLiteral("，规格型号：") + e.spec + QStringLiteral("。"));
+    if (codeChanged)
+      for (const char* table : {"jxc_goodsdw", "jxc_goodstm"})
+        dm().execSql(QStringLiteral("update ") + QLatin1String(table) + QStringLiteral(" set g_sn=? where g_sn=?"), {s.code, oldCode});
+    refreshGoodsSecondUnit(s.code);
+    // The ledger's copies, in one pass over the goods' rows.
+    QStringList copies, holding;
+    QVariantList params, holdingParams;
+    auto follow = [&](const char* column, const QString& previous, const QString& now) {
+      if (previous == now) return;
+      const QString c = QLatin1String(column);
+      copies << c + QStringLiteral("=case when ") + c + QStringLiteral("=? then ? else ") + c + QStringLiteral(" end");
+      params << previous << now;
+      holding << c + QStringLiteral("=?");
+      holdingParams << previous;
+    };
+    follow("g_name", before.name, s.name);
+    follow("dw_name", before.unit, e.unit);
+    follow("color_name", before.colour.trimmed(), e.colour.trimmed());
+    const bool specChanged = before.spec.trimmed() != e.spec.trimmed();
+    if (specChanged) {
+      copies << QStringLiteral("gg_name=?");
+      params << text(s.spec);
+    }
+    // Only the rows that change are written: every row of the goods when the spec changed,
+    // else those holding a previous value.
+    if (!copies.isEmpty()) {
+      QString where = QStringLiteral(" where g_sn=?");
+      params << s.code;
+      if (!specChanged) {
+        where += QStringLiteral(" and (") + holding.join(QStringLiteral(" or ")) + QLatin1Char(')');
+        params << holdingParams;
+      }
+      dm().execSql(QStringLiteral("update jxc_goodslist set ") + copies.join(QLatin1Char(',')) + where, params);
+    }
+    if (e.sameCommissionForClass)
+      dm().execSql(QStringLiteral("update jxc_goods set g_tclb=?,g_tc=? where gc_sn=?"),
+                   {e.commissionKind, e.commissionKind == 0 ? 0.0 : e.commission, e.classCode});
+    tx.commit();
+    return {{}, s.code};
+  });
+  if (result.saved() && oldCode != result.code) pictures::renamePicture(oldCode, result.code);
+  return result;
+}
+
+QString nextCodeOfClass(qint64 classId) { return nextGoodsCode(QString::number(classId)); }
+
+std::optional<QString> automaticCode(qint64 classId) {
+  const QString on = loginState().setting(QStringLiteral("cs_spbh"));
+  if (on == QStringLiteral("0") || on == QStringLiteral("False")) return std::nullopt;
+  return nextCodeOfClass(classId);
+}
+
+}  // namespace masterdata::goods

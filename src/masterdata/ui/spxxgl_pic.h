@@ -1,0 +1,61 @@
+#pragma once
+#include <QImage>
+#include <functional>
+#include <memory>
+
+#include "core/ui/adminui.h"
+
+class QLabel;
+class QPushButton;
+
+namespace masterdata {
+
+// A camera the picture dialog takes photos with.  The build carries no camera driver: the
+// factory gives none, and "拍照" stays disabled; a driver (or a test) installs its own.
+class CameraSource {
+ public:
+  virtual ~CameraSource() = default;
+  // A device is present.
+  virtual bool available() const = 0;
+  virtual void start() = 0;
+  // One frame; a null image when the capture failed.
+  virtual QImage capture() = 0;
+};
+using CameraFactory = std::function<std::unique_ptr<CameraSource>()>;
+CameraFactory& cameraFactory();
+
+// Opens the camera dialog for `<name>.jpg`; the full path of the stored (or already present)
+// picture, "" when there is none.
+QString takePictureDialog(const QString& name, QWidget* parent);
+// Opens the viewer for a goods' picture.
+void showPictureDialog(const QString& code, QWidget* parent);
+
+// Shows a picture file scaled into the label (a file that cannot be read clears it).
+void showPictureIn(QLabel* label, const QString& path);
+
+}  // namespace masterdata
+
+// "采集照片": the camera view, the photo, "拍照", "保存", "退出".
+class TF_Spxxgl_Pic : public adminui::AdminDialog {
+  Q_OBJECT
+ public:
+  TF_Spxxgl_Pic(const QString& pictureName, QWidget* parent = nullptr);
+  void takePhoto();
+  void savePhoto();
+  const QString& picturePath() const { return picturePath_; }
+
+ private:
+  QString pictureName_;
+  QString picturePath_;
+  QImage photo_;
+  std::unique_ptr<masterdata::CameraSource> camera_;
+  QLabel* view_ = nullptr;
+  QPushButton* take_ = nullptr;
+};
+
+// "图片查看": the picture of a goods; Esc closes.
+class TF_Spxxgl_Pic2 : public adminui::AdminDialog {
+  Q_OBJECT
+ public:
+  TF_Spxxgl_Pic2(const QString& fileName, QWidget* parent = nullptr);
+};
