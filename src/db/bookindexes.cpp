@@ -40,6 +40,9 @@ const QList<IndexDef>& indexes() {
     // A goods code names the goods in every document and ledger: two operators saving one
     // code at the same moment must not both succeed.
     unique("ux_goods_sn", "jxc_goods", "g_sn");
+    // The next class code looks its parent up by key and its siblings by code.
+    index("ix_goodsclass_key", "jxc_goodsclass", "gc_key");
+    index("ix_goodsclass_sn", "jxc_goodsclass", "gc_sn");
     index("ix_user_sn", "jxc_user", "u_sn");
     index("ix_ckxx_sn", "jxc_ckxx", "ck_sn");
     index("ix_khxx_sn", "jxc_khxx", "kh_sn");

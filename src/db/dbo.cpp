@@ -170,8 +170,11 @@ void upgradeSchema() {
     uniqueWhereNoTwins("jxc_ghsxx", "ghs_sn");
     uniqueWhereNoTwins("jxc_khxx", "kh_sn");
   }
-  // stamp < "2023-05-10": unique goods codes.
-  uniqueWhereNoTwins("jxc_goods", "g_sn");
+  if (stamp.compare(QStringLiteral("2023-05-10")) < 0) {
+    // Unique goods codes, and the class lookups of the next class code.
+    uniqueWhereNoTwins("jxc_goods", "g_sn");
+    ensureBookIndexes(data.ADOConn, QStringLiteral("jxc_goodsclass"));
+  }
   // The level is written last: a failure above leaves the old stamp, to be tried again.
   data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});
   tx.commit();

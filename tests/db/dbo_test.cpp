@@ -352,7 +352,8 @@ TEST_P(DboTest, UpgradeMakesPartnerCodesUniqueWhereTheyAre) {
   EXPECT_THROW(dm().execSql("insert into jxc_ghsxx (ghs_sn, ghs_name) values ('100001', '重号')"), SqlError);
 }
 
-// Goods codes become unique at the next level where no two goods share one.
+// Goods codes become unique at the next level where no two goods share one; the class
+// lookups get their index either way.
 TEST_P(DboTest, UpgradeMakesGoodsCodesUniqueWhereTheyAre) {
   const QString probe = isPostgres()
                             ? QStringLiteral("select count(*) from pg_indexes where schemaname=current_schema() and indexname=?")
@@ -360,6 +361,7 @@ TEST_P(DboTest, UpgradeMakesGoodsCodesUniqueWhereTheyAre) {
   for (bool twins : {false, true}) {
     SCOPED_TRACE(twins);
     dm().execSql("drop index ux_goods_sn");
+    dm().execSql("drop index ix_goodsclass_key");
     if (twins) {
       dm().execSql("insert into jxc_goods (g_sn, g_name) values ('G1', '甲')");
       dm().execSql("insert into jxc_goods (g_sn, g_name) values ('G1', '乙')");
@@ -368,6 +370,7 @@ TEST_P(DboTest, UpgradeMakesGoodsCodesUniqueWhereTheyAre) {
     DBO::upgradeSchema();
     EXPECT_EQ(stamp(), "2023-05-10");
     EXPECT_EQ(dm().queryScalar(probe, {QStringLiteral("ux_goods_sn")}), twins ? "0" : "1");
+    EXPECT_EQ(dm().queryScalar(probe, {QStringLiteral("ix_goodsclass_key")}), "1");
   }
 }
 
