@@ -16,7 +16,7 @@
 namespace masterdata {
 
 CameraFactory& cameraFactory() {
-  static CameraFactory factory = []() -> std::unique_ptr<CameraSource> { return nullptr; };
+  static CameraFactory factory = systemCamera;
   return factory;
 }
 
@@ -80,6 +80,9 @@ TF_Spxxgl_Pic::TF_Spxxgl_Pic(const QString& pictureName, QWidget* parent) : Admi
   take_->setEnabled(false);
   camera_ = masterdata::cameraFactory()();
   if (camera_ && camera_->available()) {
+    camera_->onFrame([live](const QImage& frame) {
+      live->setPixmap(QPixmap::fromImage(frame.scaled(live->size(), Qt::KeepAspectRatio, Qt::FastTransformation)));
+    });
     camera_->start();
     take_->setEnabled(true);
   }

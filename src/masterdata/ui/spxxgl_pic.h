@@ -10,8 +10,9 @@ class QPushButton;
 
 namespace masterdata {
 
-// A camera the picture dialog takes photos with.  The build carries no camera driver: the
-// factory gives none, and "拍照" stays disabled; a driver (or a test) installs its own.
+// A camera the picture dialog takes photos with.  By default the machine's camera through
+// Qt Multimedia; without a device (or a build without Qt Multimedia) "拍照" stays disabled.
+// Tests install their own.
 class CameraSource {
  public:
   virtual ~CameraSource() = default;
@@ -20,9 +21,13 @@ class CameraSource {
   virtual void start() = 0;
   // One frame; a null image when the capture failed.
   virtual QImage capture() = 0;
+  // Called with each frame while the camera runs (the dialog's live view).
+  virtual void onFrame(std::function<void(const QImage&)> preview) {}
 };
 using CameraFactory = std::function<std::unique_ptr<CameraSource>()>;
 CameraFactory& cameraFactory();
+// The machine's default camera, or none.
+std::unique_ptr<CameraSource> systemCamera();
 
 // Opens the camera dialog for `<name>.jpg`; the full path of the stored (or already present)
 // picture, "" when there is none.
