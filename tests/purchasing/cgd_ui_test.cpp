@@ -1,0 +1,223 @@
+// The purchase order screen offscreen, and the receipt's order import: an order entered by
+// barcode, saved, checked on the pending tab, received through a receipt that imports it,
+// and followed on the query tab; the message boxes are scripted and the modal dialogs seen by
+// the modal host.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/loginstate.h"
+#include "core/ui/numberedit.h"
+#include "documents/docfixture.h"
+#include "documents/ui/barcodepanel.h"
+#include "documents/ui/dialoghooks.h"
+#include "platform/ui/grid/datagrid.h"
+#include "purchasing/orders.h"
+#include "purchasing/ui/cgd.h"
+#include "purchasing/ui/cgjh.h"
+#include "purchasing/ui/cgjh_importdd.h"
+#include "purchasing/ui/purchasedialogs.h"
+#include "shell/screenhelpers.h"
+#include "support/testsupport.h"
+
+using documents::ui::DocAction;
+using documents::ui::DocTab;
+using documents::ui::QueryView;
+using testing_support::ScriptedMessages;
+
+namespace {
+
+class CgdUiTest : public DocumentsTest {
+ protected:
+  void SetUp() override {
+    DocumentsTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    dm().execSql(QStringLiteral("update jxc_goods set g_sptm='6901' where g_sn='G1'"));
+    testing_support::setSetting(QStringLiteral("cs_cs007"), 1);
+    purchasing::installDocumentDialogs();
+  }
+  void TearDown() override {
+    documents::ui::resetDialogHooks();
+    DocumentsTest::TearDown();
+  }
+  // Opens a screen from the menu; `more` handles the dialogs it opens meanwhile, in order.
+  template <class Screen>
+  static void open(Screen& s, const std::function<void()>& drive, std::vector<ModalScript::Handler> more = {}) {
+    ModalScript modal;
+    modal.then([&](QDialog* d) {
+      EXPECT_EQ(d, &s);
+      drive();
+      return QDialog::Rejected;
+    });
+    for (auto& h : more) modal.then(std::move(h));
+    s.openFromMenu();
+  }
+  static void scan(documents::ui::DocumentScreen& s, const QString& code) {
+    s.barcodePanel->edit()->setText(code);
+    QTest::keyClick(s.barcodePanel->edit(), Qt::Key_Return);
+  }
+  static double progress(const QString& order, const char* column) {
+    return testing_support::num(QStringLiteral("select sum(") + QLatin1String(column) +
+                                    QStringLiteral(") from jxc_cgsp where gl_djh=?"),
+                                {order});
+  }
+};
+
+TEST_P(CgdUiTest, OrderCheckImportReceiveAndFollowOnTheQuery) {
+  testing_support::setSetting(QStringLiteral("cs_shdj"), 0);
+  QString order;
+  {
+    TF_Cgd s;
+    open(s, [&] {
+      order = s.jsn->text();
+      EXPECT_TRUE(order.startsWith(QStringLiteral("CD230506")));
+      EXPECT_FALSE(s.tfpno->isVisibleTo(&s));
+      // Two scans, two lines of 1; the text after a full-width comma is cut off.
+      scan(s, QStringLiteral("6901"));
+      scan(s, QStringLiteral("6901，红色"));
+      ASSERT_EQ(s.lineGrid()->rowCount(), 2);
+      EXPECT_DOUBLE_EQ(s.tyfje->value(), 20);
+      {
+        ScriptedMessages msgs;
+        msgs.expectQuestion(QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？"), true);
+        QTest::keyClick(&s, Qt::Key_F5);
+        EXPECT_TRUE(msgs.allConsumed());
+      }
+      EXPECT_EQ(s.lineGrid()->rowCount(), 0);
+      s.showTab(DocTab::Pending);
+      ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
+      EXPECT_EQ(s.cxGrid3View->rowCount(), 2);
+      {
+        ScriptedMessages msgs;
+        msgs.expectQuestion(QStringLiteral("您确认审核当前单据吗？"), true);
+        s.trigger(DocAction::CheckPending);
+      }
+      EXPECT_EQ(s.cxGrid2View->rowCount(), 0);
+      s.showTab(DocTab::Query);
+      ASSERT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 1);
+      EXPECT_EQ(s.queryLowerGrid(QueryView::Documents)->rowCount(), 2);
+      EXPECT_DOUBLE_EQ(s.queryLowerGrid(QueryView::Documents)->num(0, QStringLiteral("dsl")), 1);
+    });
+  }
+  EXPECT_EQ(testing_support::count(QStringLiteral("select count(*) from jxc_cgd where gl_djh=? and j_status=1"), {order}), 1);
+  EXPECT_EQ(testing_support::text(QStringLiteral("select log_note from jxc_log where log_note like ? order by id desc"),
+                                  {QStringLiteral("增加未审核采购订单%")}),
+            QStringLiteral("增加未审核采购订单") + order + QStringLiteral("，共2种商品"));
+
+  // The receipt imports the whole order and is saved with its check.
+  testing_support::setSetting(QStringLiteral("cs_shdj"), 1);
+  QString receipt;
+  {
+    TF_Cgjh r;
+    open(
+        r,
+        [&] {
+          ASSERT_TRUE(r.button(DocAction::ImportOrder)->isVisibleTo(&r));
+          r.trigger(DocAction::ImportOrder);
+          ASSERT_EQ(r.lineGrid()->rowCount(), 2);
+          EXPECT_EQ(r.tsn2->text(), order);
+          EXPECT_EQ(r.tghs->text(), testing_support::text(QStringLiteral("select ghs_name from jxc_ghsxx where ghs_sn='100001'")));
+          receipt = r.jsn->text();
+          ScriptedMessages msgs;
+          msgs.expectQuestion(QStringLiteral("单据保存后将直接审核"), true);
+          r.trigger(DocAction::Save);
+          EXPECT_TRUE(msgs.allConsumed());
+        },
+        {[&](QDialog* d) {
+          auto* dd = qobject_cast<TF_Cgjh_ImportDD*>(d);
+          EXPECT_NE(dd, nullptr);
+          if (!dd) return int(QDialog::Rejected);
+          EXPECT_EQ(dd->comCk3->itemText(0), QStringLiteral("所有仓库"));
+          EXPECT_EQ(dd->cxGrid1View->rowCount(), 1);
+          EXPECT_EQ(dd->cxGrid2View->rowCount(), 2);
+          dd->confirm();
+          return int(QDialog::Accepted);
+        }});
+  }
+  EXPECT_DOUBLE_EQ(progress(order, "jh_rksl"), 2);
+  EXPECT_DOUBLE_EQ(progress(order, "jh_qxsl"), 2);
+  EXPECT_TRUE(testing_support::booksViolations().isEmpty());
+
+  // The query shows the progress; the cancel is refused; the void hides the order.
+  TF_Cgd s;
+  open(s, [&] {
+    s.showTab(DocTab::Query);
+    ASSERT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(s.queryLowerGrid(QueryView::Documents)->num(0, QStringLiteral("jh_rksl")), 1);
+    EXPECT_DOUBLE_EQ(s.queryLowerGrid(QueryView::Documents)->num(0, QStringLiteral("dsl")), 0);
+    {
+      ScriptedMessages msgs;
+      msgs.expectInfo(purchasing::kOrderReceived);
+      s.trigger(DocAction::CancelCheck);
+    }
+    {
+      ScriptedMessages msgs;
+      msgs.expectQuestion(QStringLiteral("单据作废后不能继续导入到采购进货，确认吗？"), true);
+      s.toggleVoid();
+    }
+    EXPECT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 0);
+    s.chkZf->setChecked(true);
+    s.trigger(DocAction::SearchQuery);
+    EXPECT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 1);
+    s.setQueryView(QueryView::Summary);  // the second view is the detail list
+    s.trigger(DocAction::SearchQuery);
+    EXPECT_EQ(s.queryGrid(QueryView::Summary)->rowCount(), 2);
+    ScriptedMessages msgs;
+    msgs.expectInfo(QStringLiteral("取消审核操作只能在“单据表”进行。"));
+    s.trigger(DocAction::CancelCheck);
+  });
+  EXPECT_TRUE(purchasing::isOrderVoid(order));
+}
+
+TEST_P(CgdUiTest, AWholeOrderOverLinesAsksAndNoKeepsThemSelectedLinesAreAdded) {
+  testing_support::setSetting(QStringLiteral("cs_shdj"), 1);
+  TF_Cgd s;
+  open(s, [&] {
+    scan(s, QStringLiteral("6901"));
+    ScriptedMessages msgs;
+    msgs.expectQuestion(QStringLiteral("单据保存后将直接审核"), true);
+    s.trigger(DocAction::Save);
+  });
+  TF_Cgjh r;
+  const auto importer = [](QDialog* d) { return qobject_cast<TF_Cgjh_ImportDD*>(d); };
+  open(
+      r,
+      [&] {
+        scan(r, QStringLiteral("6901"));
+        r.lineGrid()->setCurrentRow(0);
+        r.trigger(DocAction::ImportOrder);  // No: the scanned line stays, nothing imported
+        ASSERT_EQ(r.lineGrid()->rowCount(), 1);
+        EXPECT_TRUE(r.tsn2->text().isEmpty());
+        r.trigger(DocAction::ImportOrder);  // the line view adds the chosen line
+        EXPECT_EQ(r.lineGrid()->rowCount(), 2);
+        EXPECT_TRUE(r.tsn2->text().isEmpty());
+        ScriptedMessages msgs;
+        msgs.expect(platform::BoxKind::YesNoCancel, QStringLiteral("当前单据还未保存，是否保存？"), platform::Answer::No);
+        r.requestClose();
+      },
+      {[&](QDialog* d) {
+         ScriptedMessages msgs;
+         msgs.expectQuestion(QStringLiteral("当前单据已有商品，整单导入将替换这些商品，确认吗？"), false);
+         importer(d)->confirm();
+         EXPECT_TRUE(msgs.allConsumed());
+         return int(QDialog::Rejected);
+       },
+       [&](QDialog* d) {
+         TF_Cgjh_ImportDD* dd = importer(d);
+         dd->setLineView(true);
+         EXPECT_EQ(dd->cxGrid3View->rowCount(), 1);
+         dd->cxGrid3View->setCurrentRow(0);
+         dd->cxGrid3View->selectRows({0});
+         dd->addSelectedLines();
+         return int(QDialog::Accepted);
+       }});
+}
+
+VERINTO_ENGINES(CgdUiTest);
+
+}  // namespace
