@@ -57,16 +57,6 @@ class OrderSet {
   QTemporaryDir dir_;
 };
 
-int readRows(const Statement& st, int limit) {
-  Query q(&dm().ADOConn);
-  q.setSql(st.sql, st.params);
-  q.open();
-  int n = 0;
-  while (n < limit && q.next()) ++n;
-  q.close();
-  return n;
-}
-
 purchasing::OrderImportFilter allTime() {
   return {.range = documents::presetRange(documents::DatePreset::AllTime, QDate(2025, 6, 30)),
           .warehouse = QStringLiteral("-1")};

@@ -333,21 +333,6 @@ void TF_Cgd::printStored(const QString& number, bool preview) {
 void TF_Cgd::onAction(DocAction action) {
   if (runSharedAction(action)) return;
   switch (action) {
-    case DocAction::PrintDocument:
-      printEntry(false);
-      return;
-    case DocAction::PreviewDocument:
-      printEntry(true);
-      return;
-    case DocAction::ViewPending:
-      printStored(currentPendingNumber(), true);
-      return;
-    case DocAction::CheckPending:
-      checkCurrent();
-      return;
-    case DocAction::CheckAll:
-      checkEveryPending();
-      return;
     case DocAction::SearchQuery:
       searchQuery();
       return;

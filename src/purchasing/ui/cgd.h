@@ -35,6 +35,10 @@ class TF_Cgd : public purchasing::ui::PurchaseScreen {
   Statement pendingLineRows(const QString& number) const override;
   void applyDisplayRules() override;
   void resetEntryFields() override;
+  void printEntry(bool preview) override;
+  void printStored(const QString& number, bool preview) override;
+  void checkCurrent() override;
+  void checkEveryPending() override;
   SaveOutcome saveDocument() override;
   void onAction(documents::ui::DocAction action) override;
   bool isActionAllowed(documents::ui::DocAction action) const override;
@@ -48,9 +52,5 @@ class TF_Cgd : public purchasing::ui::PurchaseScreen {
   bool detailView() const;
   QString currentQueryNumber() const;
 
-  void checkCurrent();
-  void checkEveryPending();
   void cancelCurrent();
-  void printEntry(bool preview);
-  void printStored(const QString& number, bool preview);
 };

@@ -449,21 +449,6 @@ void TF_Cgjh::onAction(DocAction action) {
     case DocAction::PickRemark:
       if (const auto remark = hooks.pickRemark(this, entryTarget())) tnote->setText(*remark);
       return;
-    case DocAction::PrintDocument:
-      printEntry(false);
-      return;
-    case DocAction::PreviewDocument:
-      printEntry(true);
-      return;
-    case DocAction::ViewPending:
-      printStored(currentPendingNumber(), true);
-      return;
-    case DocAction::CheckPending:
-      checkCurrent();
-      return;
-    case DocAction::CheckAll:
-      checkEveryPending();
-      return;
     case DocAction::PrintPendingList:
       printList(QString::fromLatin1(kind.templates.pendingList), cxGrid2View, false);
       return;

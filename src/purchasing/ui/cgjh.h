@@ -29,6 +29,10 @@ class TF_Cgjh : public purchasing::ui::PurchaseScreen {
   Statement pendingLineRows(const QString& number) const override;
   void applyDisplayRules() override;
   void resetEntryFields() override;
+  void printEntry(bool preview) override;
+  void printStored(const QString& number, bool preview) override;
+  void checkCurrent() override;
+  void checkEveryPending() override;
   SaveOutcome saveDocument() override;
   void onAction(documents::ui::DocAction action) override;
   void lineCellEdited(documents::ui::DocTab page, const QVariant& lineKey, const QString& field,
@@ -46,8 +50,6 @@ class TF_Cgjh : public purchasing::ui::PurchaseScreen {
   // The header fields an imported order gives (after a whole order also its number).
   void takeOrderHeader(const purchasing::OrderHeaderForReceipt& header, bool wholeOrder);
   // pending tab
-  void checkCurrent();
-  void checkEveryPending();
   void continuousPrint();
   // query tab
   void cancelCurrent();
@@ -55,8 +57,6 @@ class TF_Cgjh : public purchasing::ui::PurchaseScreen {
   void handOff(bool toReturn);
   // printing
   void offerChooser();
-  void printEntry(bool preview);
-  void printStored(const QString& number, bool preview);
   void printList(const QString& templ, platform::grid::DataGrid* grid, bool withTitle);
 
   bool continuousPrinting_ = false;

@@ -248,6 +248,19 @@ bool PurchaseScreen::runSharedAction(DocAction action) {
     case DocAction::PickStaff:
       pickHandler();
       return true;
+    case DocAction::PrintDocument:
+    case DocAction::PreviewDocument:
+      printEntry(action == DocAction::PreviewDocument);
+      return true;
+    case DocAction::ViewPending:
+      printStored(currentPendingNumber(), true);
+      return true;
+    case DocAction::CheckPending:
+      checkCurrent();
+      return true;
+    case DocAction::CheckAll:
+      checkEveryPending();
+      return true;
     case DocAction::SearchPending:
       searchPending();
       return true;

@@ -43,6 +43,12 @@ class PurchaseScreen : public documents::ui::DocumentScreen {
   virtual void applyDisplayRules() = 0;
   // The fields of a fresh entry beyond the shared ones (the combos are filled by then).
   virtual void resetEntryFields() {}
+  // Printing the document being entered (print dialog or preview) and a stored one.
+  virtual void printEntry(bool preview) = 0;
+  virtual void printStored(const QString& number, bool preview) = 0;
+  // The pending tab's check of the current document and of every listed one.
+  virtual void checkCurrent() = 0;
+  virtual void checkEveryPending() = 0;
   // Handles the shared actions; false for an action that is the client's.
   bool runSharedAction(documents::ui::DocAction action);
 
