@@ -19,6 +19,7 @@
 #include "platform/ui/grid/datagrid.h"
 #include "purchasing/orders.h"
 #include "purchasing/ui/cgd.h"
+#include "purchasing/ui/cgd_modi.h"
 #include "purchasing/ui/cgjh.h"
 #include "purchasing/ui/cgjh_importdd.h"
 #include "purchasing/ui/purchasedialogs.h"
@@ -216,6 +217,52 @@ TEST_P(CgdUiTest, AWholeOrderOverLinesAsksAndNoKeepsThemSelectedLinesAreAdded) {
          dd->addSelectedLines();
          return int(QDialog::Accepted);
        }});
+}
+
+// The pending tab's header change: a new date moves the order with every line, whoever
+// entered it; the entry tab keeps its number.  Deleting the order logs it.
+TEST_P(CgdUiTest, HeaderChangeMovesTheOrderAndDeleteLogsIt) {
+  testing_support::setSetting(QStringLiteral("cs_shdj"), 0);
+  loginState().canChangeDocDate = true;
+  TF_Cgd s;
+  QString moved;
+  open(
+      s,
+      [&] {
+        scan(s, QStringLiteral("6901"));
+        const QString order = s.jsn->text();
+        {
+          ScriptedMessages msgs;
+          msgs.expectQuestion(QStringLiteral("单据保存后处于“未审核”状态"), true);
+          s.trigger(DocAction::Save);
+        }
+        dm().execSql(QStringLiteral("insert into jxc_cgsp (gl_djh,g_sn,a_name,jh_sl,jh_dj,jh_zje) values (?,'G2','其他人',1,4,4)"),
+                     {order});
+        const QString entryNumber = s.jsn->text();
+        s.showTab(DocTab::Pending);
+        ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
+        s.trigger(DocAction::ChangeHeader);
+        moved = s.cxGrid2View->currentStr(QStringLiteral("gl_djh"));
+        EXPECT_TRUE(moved.startsWith(QStringLiteral("CD230504")));
+        EXPECT_EQ(testing_support::count(QStringLiteral("select count(*) from jxc_cgsp where gl_djh=?"), {moved}), 2);
+        EXPECT_EQ(s.jsn->text(), entryNumber);
+        ScriptedMessages msgs;
+        msgs.expectQuestion(QStringLiteral("您确定要删除“待审核”单据吗！"), true);
+        s.trigger(DocAction::DeletePending);
+        EXPECT_EQ(s.cxGrid2View->rowCount(), 0);
+      },
+      {[&](QDialog* d) {
+        auto* m = qobject_cast<TF_Cgd_Modi*>(d);
+        EXPECT_NE(m, nullptr);
+        if (!m) return int(QDialog::Rejected);
+        m->findChild<QDateEdit*>(QStringLiteral("dateCg"))->setDate(QDate(2023, 5, 4));
+        m->save();
+        EXPECT_TRUE(m->saved());
+        return int(QDialog::Accepted);
+      }});
+  EXPECT_EQ(testing_support::text(QStringLiteral("select log_note from jxc_log order by id desc limit 1")),
+            QStringLiteral("删除采购订单：") + moved);
+  EXPECT_EQ(testing_support::count(QStringLiteral("select count(*) from jxc_cgsp where gl_djh=?"), {moved}), 0);
 }
 
 VERINTO_ENGINES(CgdUiTest);
