@@ -192,6 +192,8 @@ void PurchaseScreen::refreshPending(const QVariant& lineKey) {
 
 void PurchaseScreen::loadPendingLines() {
   const QString number = currentPendingNumber();
+  for (DocAction a : {DocAction::PendingAddLine, DocAction::PendingModifyLine, DocAction::PendingDeleteLine})
+    if (QPushButton* b = button(a)) b->setEnabled(!number.isEmpty() && isActionAllowed(a));
   if (number.isEmpty()) {
     cxGrid3View->clear();
     ghsname->clear();
