@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,6 +26,7 @@
 #include "purchasing/ui/purchasedialogs.h"
 #include "shell/screenhelpers.h"
 #include "support/testsupport.h"
+#include "printrecorder.h"
 
 using documents::ui::DocAction;
 using documents::ui::DocTab;
@@ -41,8 +43,10 @@ class CgdUiTest : public DocumentsTest {
     dm().execSql(QStringLiteral("update jxc_goods set g_sptm='6901' where g_sn='G1'"));
     testing_support::setSetting(QStringLiteral("cs_cs007"), 1);
     purchasing::installDocumentDialogs();
+    prints_.install();
   }
   void TearDown() override {
+    documents::ui::resetPrintSink();
     documents::ui::resetDialogHooks();
     DocumentsTest::TearDown();
   }
@@ -62,6 +66,7 @@ class CgdUiTest : public DocumentsTest {
     s.barcodePanel->edit()->setText(code);
     QTest::keyClick(s.barcodePanel->edit(), Qt::Key_Return);
   }
+  PrintRecorder prints_;
   static double progress(const QString& order, const char* column) {
     return testing_support::num(QStringLiteral("select sum(") + QLatin1String(column) +
                                     QStringLiteral(") from jxc_cgsp where gl_djh=?"),
@@ -263,6 +268,50 @@ TEST_P(CgdUiTest, HeaderChangeMovesTheOrderAndDeleteLogsIt) {
   EXPECT_EQ(testing_support::text(QStringLiteral("select log_note from jxc_log order by id desc limit 1")),
             QStringLiteral("删除采购订单：") + moved);
   EXPECT_EQ(testing_support::count(QStringLiteral("select count(*) from jxc_cgsp where gl_djh=?"), {moved}), 0);
+}
+
+// Printing on save (cs_djzddy) sends the stored order to the printer on "cgd"; without the
+// right to see prices the pending tab's view previews it on "cgd2"; the entry tab's preview
+// prints the order being entered.
+TEST_P(CgdUiTest, PrintsTakeTheOrderTemplates) {
+  testing_support::setSetting(QStringLiteral("cs_shdj"), 0);
+  testing_support::setSetting(QStringLiteral("cs_djzddy"), 1);
+  loginState().canSeeCostPrice = true;
+  TF_Cgd s;
+  QString order;
+  open(s, [&] {
+    scan(s, QStringLiteral("6901"));
+    order = s.jsn->text();
+    s.trigger(DocAction::PreviewDocument);
+    ScriptedMessages msgs;
+    msgs.expectQuestion(QStringLiteral("单据保存后处于“未审核”状态"), true);
+    s.trigger(DocAction::Save);
+    loginState().canSeeCostPrice = false;
+    s.showTab(DocTab::Pending);
+    s.trigger(DocAction::ViewPending);
+  });
+  ASSERT_EQ(prints_.printed.size(), 3u);
+  const std::vector<Printed>& p = prints_.printed;
+  EXPECT_EQ(QFileInfo(p[0].templateFile).baseName(), QStringLiteral("cgd"));
+  EXPECT_EQ(p[0].way, documents::ui::PrintWay::Preview);
+  EXPECT_EQ(p[0].number, order);
+  EXPECT_EQ(QFileInfo(p[1].templateFile).baseName(), QStringLiteral("cgd"));
+  EXPECT_EQ(p[1].way, documents::ui::PrintWay::Direct);
+  EXPECT_EQ(p[1].number, order);
+  EXPECT_EQ(QFileInfo(p[2].templateFile).baseName(), QStringLiteral("cgd2"));
+  EXPECT_EQ(p[2].way, documents::ui::PrintWay::Preview);
+}
+
+// An operator bound to warehouses is offered only his in the order import, without "所有仓库".
+TEST_P(CgdUiTest, TheImportOffersABoundOperatorOnlyHisWarehouses) {
+  testing_support::setSetting(QStringLiteral("cs_cgyh"), QStringLiteral("1"));
+  loginState().roleSn = QStringLiteral("100002");
+  dm().execSql(QStringLiteral("update jxc_ckxx set ck_asn=?"), {QString(QStringLiteral(",") + loginState().operatorSn + QStringLiteral(","))});
+  documents::DraftLines receipt(docs::kind("CJ"), QStringLiteral("测试员"), QStringLiteral("2023-05-06"));
+  TF_Cgjh_ImportDD dd(receipt);
+  ASSERT_GT(dd.comCk3->count(), 0);
+  EXPECT_EQ(dd.comCk3->findText(QStringLiteral("所有仓库")), -1);
+  EXPECT_EQ(dd.comCk3->currentIndex(), 0);
 }
 
 VERINTO_ENGINES(CgdUiTest);
