@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QGroupBox>
 #include <QTest>
 
 #include "core/loginstate.h"
@@ -312,6 +313,29 @@ TEST_P(CgdUiTest, TheImportOffersABoundOperatorOnlyHisWarehouses) {
   ASSERT_GT(dd.comCk3->count(), 0);
   EXPECT_EQ(dd.comCk3->findText(QStringLiteral("所有仓库")), -1);
   EXPECT_EQ(dd.comCk3->currentIndex(), 0);
+}
+
+// Rights cggl 18 (entry), 19 (check) and 20 (cancel check), each taken away in turn.
+TEST_P(CgdUiTest, EntryCheckAndCancelFollowTheirRights) {
+  struct Case {
+    int position;
+    bool entry, check, cancel;
+  };
+  for (const Case& c : {Case{18, false, true, true}, Case{19, true, false, true}, Case{20, true, true, false}}) {
+    SCOPED_TRACE(c.position);
+    dm().execSql(QStringLiteral("update jxc_role set cggl=substr(cggl,1,?)||'0'||substr(cggl,?) where r_sn='100001'"),
+                 {c.position - 1, c.position + 1});
+    TF_Cgd s;
+    open(s, [&] {
+      EXPECT_EQ(s.barcodePanel->isHidden(), !c.entry);
+      EXPECT_EQ(s.RzGroupBox_Btns->isEnabled(), c.entry);
+      EXPECT_EQ(s.button(DocAction::CheckAll)->isEnabled(), c.check);
+      EXPECT_EQ(s.button(DocAction::CancelCheck)->isEnabled(), c.cancel);
+      EXPECT_FALSE(s.button(DocAction::ContinuousPrint)->isVisibleTo(&s));
+    });
+    dm().execSql(QStringLiteral("update jxc_role set cggl=substr(cggl,1,?)||'1'||substr(cggl,?) where r_sn='100001'"),
+                 {c.position - 1, c.position + 1});
+  }
 }
 
 VERINTO_ENGINES(CgdUiTest);
