@@ -332,6 +332,9 @@ TEST_P(CgdUiTest, EntryCheckAndCancelFollowTheirRights) {
       EXPECT_EQ(s.button(DocAction::CheckAll)->isEnabled(), c.check);
       EXPECT_EQ(s.button(DocAction::CancelCheck)->isEnabled(), c.cancel);
       EXPECT_FALSE(s.button(DocAction::ContinuousPrint)->isVisibleTo(&s));
+      QStringList items;
+      for (QAction* a : s.pendingMenu->actions()) items << a->text();
+      EXPECT_EQ(items.first(), QStringLiteral("单据审核(&V)"));
     });
     dm().execSql(QStringLiteral("update jxc_role set cggl=substr(cggl,1,?)||'1'||substr(cggl,?) where r_sn='100001'"),
                  {c.position - 1, c.position + 1});

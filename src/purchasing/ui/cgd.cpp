@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -62,6 +63,12 @@ TF_Cgd::TF_Cgd(QWidget* parent) : PurchaseScreen(purchasing::ui::orderScreenDesc
         l->text() == QStringLiteral("包装费："))
       l->hide();
   btnDjbz->setEnabled(false);
+  // The pending list's pop-up as the order screen has always labelled it.
+  const QHash<QString, QString> pendingItems{{QStringLiteral("单据审核(&W)"), QStringLiteral("单据审核(&V)")},
+                                             {QStringLiteral("查看单据(&X)"), QStringLiteral("查看单据(&W)")},
+                                             {QStringLiteral("删除单据(&Y)"), QStringLiteral("删除单据(&X)")},
+                                             {QStringLiteral("更改日期(&Z)"), QStringLiteral("更改日期(&Y)")}};
+  for (QAction* a : pendingMenu->actions()) a->setText(pendingItems.value(a->text(), a->text()));
   buildQueryFilters();
 }
 
