@@ -13,24 +13,16 @@
 #include <QToolButton>
 
 #include "core/bookslinks.h"
-#include "core/lookups.h"
 #include "core/loginstate.h"
 #include "core/rights.h"
 #include "core/ui/combos.h"
 #include "core/ui/numberedit.h"
-#include "db/datamodule.h"
-#include "documents/linemath.h"
-#include "documents/ui/barcodepanel.h"
-#include "documents/ui/dialoghooks.h"
 #include "documents/ui/printsink.h"
 #include "platform/messages.h"
 #include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
-#include "platform/ui/grid/rowsource.h"
-#include "platform/ui/keyfilter.h"
 #include "purchasing/orderqueries.h"
 #include "purchasing/orders.h"
-#include "purchasing/receiptlines.h"
 #include "purchasing/ui/orderdescriptor.h"
 #include "purchasing/ui/screenfill.h"
 
@@ -40,7 +32,6 @@ using documents::ui::PrintWay;
 using documents::ui::QueryView;
 using platform::grid::DataGrid;
 using purchasing::ui::columnValues;
-using purchasing::ui::fillCombo;
 using purchasing::ui::fillGrid;
 
 namespace {
@@ -110,10 +101,7 @@ void TF_Cgd::buildQueryFilters() {
 // Entry tab
 
 void TF_Cgd::resetEntryFields() {
-  const purchasing::WarehouseChoice choice = purchasing::orderWarehouseFilter();
-  fillCombo(comCk3, choice.warehouses);
-  if (choice.offersAll) comCk3->insertItem(0, QStringLiteral("所有仓库"), QStringLiteral("-1"));
-  comCk3->setCurrentIndex(comCk3->count() > 0 ? 0 : -1);
+  purchasing::ui::fillWarehouseFilter(comCk3);
   chkZf->setChecked(false);
   RzGroupBox_Btns->setEnabled(cggl(18));
 }
@@ -127,7 +115,6 @@ Statement TF_Cgd::pendingRows() const {
 }
 
 Statement TF_Cgd::pendingLineRows(const QString& number) const { return purchasing::orderLines(number); }
-
 
 void TF_Cgd::applyDisplayRules() {
   const LoginState& s = loginState();

@@ -173,10 +173,7 @@ TF_Cgjh_ImportDD::TF_Cgjh_ImportDD(documents::DraftLines& receipt, QWidget* pare
           [this, popup](const QPoint& at) { popup->popup(cxGrid3View->view()->viewport()->mapToGlobal(at)); });
 
   // Activation: warehouses by the operator's binding, this month, the document view.
-  const purchasing::WarehouseChoice choice = purchasing::orderWarehouseFilter();
-  purchasing::ui::fillCombo(comCk3, choice.warehouses);
-  if (choice.offersAll) comCk3->insertItem(0, QStringLiteral("所有仓库"), QStringLiteral("-1"));
-  comCk3->setCurrentIndex(comCk3->count() > 0 ? 0 : -1);
+  purchasing::ui::fillWarehouseFilter(comCk3);
   const QDate today = platform::clock::today();
   tdate31->setDate(QDate(today.year(), today.month(), 1));
   tdate32->setDate(today);

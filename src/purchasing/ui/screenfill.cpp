@@ -2,6 +2,7 @@
 
 #include "db/datamodule.h"
 #include "platform/ui/grid/rowsource.h"
+#include "purchasing/orderqueries.h"
 
 namespace purchasing::ui {
 
@@ -18,6 +19,13 @@ void fillCombo(QComboBox* combo, const Statement& st) {
   q.setSql(st.sql, st.params);
   q.open();
   while (q.next()) addKeyedItem(combo, q.value(0).toString(), q.value(1).toString());
+}
+
+void fillWarehouseFilter(QComboBox* combo) {
+  const purchasing::WarehouseChoice choice = purchasing::orderWarehouseFilter();
+  fillCombo(combo, choice.warehouses);
+  if (choice.offersAll) combo->insertItem(0, QStringLiteral("所有仓库"), QStringLiteral("-1"));
+  combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
 }
 
 QStringList columnValues(const platform::grid::DataGrid* grid, const QString& field) {
