@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QGroupBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/loginstate.h"
@@ -21,7 +22,9 @@
 #include "platform/ui/grid/datagrid.h"
 #include "purchasing/orders.h"
 #include "purchasing/ui/cgd.h"
+#include "purchasing/ui/cgd_import.h"
 #include "purchasing/ui/cgd_modi.h"
+#include "platform/excel/tableexport.h"
 #include "purchasing/ui/cgjh.h"
 #include "purchasing/ui/cgjh_importdd.h"
 #include "purchasing/ui/purchasedialogs.h"
@@ -339,6 +342,45 @@ TEST_P(CgdUiTest, EntryCheckAndCancelFollowTheirRights) {
     dm().execSql(QStringLiteral("update jxc_role set cggl=substr(cggl,1,?)||'1'||substr(cggl,?) where r_sn='100001'"),
                  {c.position - 1, c.position + 1});
   }
+}
+
+// "从Excel导入采购进货单(&E)" reads the receipt's workbook layout into the order being entered:
+// an empty price stays 0 and the batch column becomes the line note.
+TEST_P(CgdUiTest, ExcelLinesGoIntoTheOrderWithoutAProposedPrice) {
+  struct Rows : platform::excel::ExportRows {
+    int rowCount() const override { return 1; }
+    QVariant value(int, int column) const override {
+      return QVariantList{QStringLiteral("G1"), QStringLiteral("螺丝"), QVariant(), 3, QStringLiteral("B-07")}.value(column);
+    }
+  };
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("lines.xlsx"));
+  QList<platform::excel::ExportColumn> columns;
+  for (const char* caption : {"商品编号", "商品名称", "单价", "数量", "批号"}) columns.append({QString::fromUtf8(caption), {}, false, 80});
+  ASSERT_TRUE(platform::excel::exportXlsx(path, columns, Rows()));
+  TF_Cgd s;
+  open(
+      s,
+      [&] {
+        s.trigger(DocAction::ImportExcel);
+        ASSERT_EQ(s.lineGrid()->rowCount(), 1);
+        EXPECT_DOUBLE_EQ(s.lineGrid()->num(0, QStringLiteral("jh_dj")), 0);
+        EXPECT_DOUBLE_EQ(s.lineGrid()->num(0, QStringLiteral("jh_sl")), 3);
+        EXPECT_EQ(s.lineGrid()->str(0, QStringLiteral("jh_bz")), QStringLiteral("B-07"));
+        ScriptedMessages msgs;
+        msgs.expect(platform::BoxKind::YesNoCancel, QStringLiteral("当前单据还未保存，是否保存？"), platform::Answer::No);
+        s.requestClose();
+      },
+      {[&](QDialog* d) {
+        auto* dialog = qobject_cast<TF_Cgd_Import*>(d);
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog) return int(QDialog::Rejected);
+        EXPECT_TRUE(dialog->readWorkbook(path));
+        ScriptedMessages msgs;
+        msgs.expectInfo(QStringLiteral("导入完毕\r\n\r\n共1条记录\r\n\r\n成功导入1条\r\n\r\n失败0条"));
+        EXPECT_TRUE(dialog->importLines());
+        return int(QDialog::Accepted);
+      }});
 }
 
 VERINTO_ENGINES(CgdUiTest);
