@@ -25,6 +25,17 @@ inline double medianOf(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// Opens a statement and reads at most `limit` rows (what a grid shows first); the rows read.
+inline int readRows(const Statement& st, int limit) {
+  Query q(&dm().ADOConn);
+  q.setSql(st.sql, st.params);
+  q.open();
+  int n = 0;
+  while (n < limit && q.next()) ++n;
+  q.close();
+  return n;
+}
+
 inline QString benchGoods(int i) { return QStringLiteral("2%1").arg(i, 7, 10, QLatin1Char('0')); }
 
 // A fresh account set in `folder` with the clock at `now`, "测试员" signed in with the

@@ -78,17 +78,6 @@ void fillCheckedReceipts(int receipts) {
   tx.commit();
 }
 
-// Opens a statement and reads at most `limit` rows; answers the rows read.
-int readRows(const Statement& st, int limit) {
-  Query q(&dm().ADOConn);
-  q.setSql(st.sql, st.params);
-  q.open();
-  int n = 0;
-  while (n < limit && q.next()) ++n;
-  q.close();
-  return n;
-}
-
 void BM_ReceiptQuery(benchmark::State& state) {
   Set set;
   fillCheckedReceipts(100000);

@@ -71,6 +71,11 @@ const QList<IndexDef>& indexes() {
     index("ix_xsthd_djh", "jxc_xsthd", "gl_djh");
     index("ix_xsthsp_djh", "jxc_xsthsp", "gl_djh,g_sn");
     index("ix_cgsp_id2", "jxc_cgsp", "id2");
+    // Purchase orders: their lines by number (the receipts' order import lists them newest
+    // number first), and the receipt lines that name an order line.
+    index("ix_cgd_djh", "jxc_cgd", "gl_djh");
+    index("ix_cgsp_djh", "jxc_cgsp", "gl_djh");
+    index("ix_jhsp_id3", "jxc_jhsp", "id3");
     index("ix_xssp_id2", "jxc_xssp", "id2");
     index("ix_ysyfk_dj_djh", "jxc_ysyfk_dj", "gl_djh");
     index("ix_yyfy_djh", "jxc_yyfy", "gl_djh");

@@ -91,7 +91,11 @@ QList<documents::KeyedItem> headerWarehouses() {
 
 std::optional<StoredHeader> readPendingHeader(const QString& number) {
   const bool isReturn = number.startsWith(QLatin1String("CT"));
-  const QString sql = isReturn
+  const bool isOrder = number.startsWith(QLatin1String("CD"));
+  const QString sql = isOrder
+      ? QStringLiteral("select h.gl_djh,h.j_jhrq,h.ck_sn,c.ck_name,h.ghs_sn,g.ghs_name,h.u_sn,u.u_name,h.j_note,"
+                       "h.j_kmmc,'' as fpno,'' as ht_sn,'' as yffs,h.j_jsfs,h.j_yfje,h.j_sfje,0,0,0 from jxc_cgd h")
+      : isReturn
       ? QStringLiteral("select h.gl_djh,h.th_thrq,h.ck_sn,c.ck_name,h.ghs_sn,g.ghs_name,h.u_sn,u.u_name,h.th_note,"
                        "h.th_kmmc,h.th_fpno,'' as ht_sn,'' as yffs,h.th_jsfs,-h.th_yfje,-h.th_sfje,h.th_fpje,0,0 "
                        "from jxc_thd h")

@@ -10,7 +10,7 @@
 // positive and stored negated).
 namespace purchasing {
 
-// The stored header of a pending receipt ("CJ") or return ("CT") as the header dialog shows
+// The stored header of a pending receipt ("CJ"), return ("CT") or order ("CD") as the header dialog shows
 // it: names beside the keys, a return's amounts with their sign reversed.
 struct StoredHeader {
   QString number, dateTime;

@@ -54,8 +54,11 @@ ScanResult scanBarcode(documents::DraftLines& draft, const QString& scanned, con
     r.keepText = true;
     return r;
   }
+  // Receipt and order lines share their columns; the table is the draft's kind's.
+  const QString table = draft.kind().lines();
   if (options.refuseRepeatedGoods &&
-      books::exists(QStringLiteral("select id from jxc_jhsp where gl_djh=? and g_sn=? limit 1"), {draft.number(), r.goodsSn})) {
+      books::exists(QStringLiteral("select id from ") + table + QStringLiteral(" where gl_djh=? and g_sn=? limit 1"),
+                    {draft.number(), r.goodsSn})) {
     r.status = ScanResult::Status::AlreadyAdded;
     r.message = QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！");
     return r;
@@ -78,12 +81,14 @@ ScanResult scanBarcode(documents::DraftLines& draft, const QString& scanned, con
   }
   price = roundTo(price, books::moneyDecimals());
   const bool ownTotals = books::settingOn(QStringLiteral("cs_zjews"));
-  const bool separateStockIn = books::settingOn(QStringLiteral("cs_sprk"));
+  // An order's line counts as received in full until its check prepares it.
+  const bool separateStockIn =
+      draft.kind().stock != docs::StockEffect::None && books::settingOn(QStringLiteral("cs_sprk"));
   const bool merge = books::settingOn(QString::fromLatin1(draft.kind().settings.mergeScans));
   const QString op = draft.operatorName();
   draft.store([&](const QString& number) {
     const qlonglong existing =
-        merge ? scalar(QStringLiteral("select id from jxc_jhsp where gl_djh=? and g_sn=? and g_sptm=? and "
+        merge ? scalar(QStringLiteral("select id from ") + table + QStringLiteral(" where gl_djh=? and g_sn=? and g_sptm=? and "
                                       "lower(coalesce(a_name,''))=lower(?) order by id limit 1"),
                        {number, r.goodsSn, code, op})
                     .toLongLong()
@@ -93,7 +98,7 @@ ScanResult scanBarcode(documents::DraftLines& draft, const QString& scanned, con
       const auto amount = [&](const QString& expr) {
         return ownTotals ? books::sqlRound(expr, books::totalDecimals()) : expr;
       };
-      exec(QStringLiteral("update jxc_jhsp set jh_sl=jh_sl+1,jh_zsl=jh_zsl+?,jh_je=") +
+      exec(QStringLiteral("update ") + table + QStringLiteral(" set jh_sl=jh_sl+1,jh_zsl=jh_zsl+?,jh_je=") +
                amount(QStringLiteral("jh_dj*jh_dzl*") + q) + QStringLiteral(",jh_zje=") +
                amount(QStringLiteral("jh_dj*jh_dzl*(1+jh_tax/100.00)*") + q) + QStringLiteral(",jh_taxje=") +
                amount(QStringLiteral("(jh_taxdj-jh_dj)*jh_dzl*") + q) +
@@ -104,11 +109,11 @@ ScanResult scanBarcode(documents::DraftLines& draft, const QString& scanned, con
       return;
     }
     const double amount = ownTotals ? roundTo(price, books::totalDecimals()) : price;
-    exec(QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,a_name,jh_sl,jh_dj,jh_taxdj,jh_tax,jh_taxje,jh_je,jh_zje,"
+    exec(QStringLiteral("insert into ") + table + QStringLiteral(" (gl_djh,g_sn,a_name,jh_sl,jh_dj,jh_taxdj,jh_tax,jh_taxje,jh_je,jh_zje,"
                         "jh_rksl,jh_zsl,dw_name,g_sptm,jh_dzl,jh_qxsl) values (?,?,?,1,?,?,0,0,?,?,?,?,?,?,1,0)"),
          {number, r.goodsSn, op, price, price, amount, amount, separateStockIn ? 0 : 1, factor, unit, code});
     r.status = ScanResult::Status::Added;
-    r.lineId = scalar(QStringLiteral("select max(id) from jxc_jhsp where gl_djh=? and g_sn=?"), {number, r.goodsSn})
+    r.lineId = scalar(QStringLiteral("select max(id) from ") + table + QStringLiteral(" where gl_djh=? and g_sn=?"), {number, r.goodsSn})
                    .toLongLong();
   });
   r.openEditor = options.openEditorAfterScan;

@@ -3,31 +3,10 @@
 #include "core/loginstate.h"
 #include "core/oplog.h"
 #include "core/rights.h"
+#include "purchasing/listfilters.h"
 
 namespace purchasing {
 namespace {
-
-const QString kLike = QStringLiteral(" like ? escape '\\'");
-
-// The warehouse restriction of an operator bound to warehouses, on the alias's ck_asn.
-void restrictWarehouses(const QString& alias, QString& sql, QVariantList& params) {
-  const LoginState& s = loginState();
-  if (s.setting(QStringLiteral("cs_cgyh")) != QLatin1String("1") || s.roleSn == kAdministratorRole) return;
-  sql += QStringLiteral(" and ") + alias + QStringLiteral(".ck_asn") + kLike;
-  params << likeContaining(s.operatorSn);
-}
-
-// "and (c1 like ? or c2 like ? …)" for a non-empty typed text.
-void containsAny(const QStringList& columns, const QString& typed, QString& sql, QVariantList& params) {
-  const QString text = sanitizeInput(typed.trimmed());
-  if (text.isEmpty()) return;
-  QStringList terms;
-  for (const QString& c : columns) {
-    terms << c + kLike;
-    params << likeContaining(text);
-  }
-  sql += QStringLiteral(" and (") + terms.join(QStringLiteral(" or ")) + QLatin1Char(')');
-}
 
 QString supplierOf(const QString& typed) { return isAllSuppliers(typed.trimmed()) ? QString() : typed; }
 
@@ -37,10 +16,13 @@ bool isAllSuppliers(const QString& text) {
   return text.isEmpty() || text == QStringLiteral("全部供货商") || text == QStringLiteral("当前供货商");
 }
 
-Statement pendingReceipts(const PendingSearch& search) {
+Statement pendingReceipts(const PendingSearch& search) { return pendingDocuments(QStringLiteral("jxc_jhd"), search); }
+
+Statement pendingDocuments(const QString& headerTable, const PendingSearch& search) {
   Statement st;
   st.sql = QStringLiteral(
-      "select a.*,(coalesce(a.j_yfje,0)-coalesce(a.j_sfje,0)-coalesce(a.j_yhje,0)) as wfje,b.ghs_name,c.ck_name,d.u_name from jxc_jhd a "
+      "select a.*,(coalesce(a.j_yfje,0)-coalesce(a.j_sfje,0)-coalesce(a.j_yhje,0)) as wfje,b.ghs_name,c.ck_name,d.u_name from ") +
+      headerTable + QStringLiteral(" a "
       "left join jxc_ghsxx b on a.ghs_sn=b.ghs_sn left join jxc_ckxx c on a.ck_sn=c.ck_sn "
       "left join jxc_user d on a.u_sn=d.u_sn where a.j_status=0");
   restrictWarehouses(QStringLiteral("c"), st.sql, st.params);
@@ -60,9 +42,9 @@ Statement pendingLines(const QString& number) {
           {number}};
 }
 
-Statement entryLines(const QString& number, const QString& operatorName) {
+Statement entryLines(const QString& number, const QString& operatorName, const QString& lineTable) {
   return {QStringLiteral("select a.*,b.g_name,b.g_jm,b.gg_name,b.color_name,b.g_sccs,b.g_kc,b.g_bz,b.hj_name,"
-                         "a.jh_dj*a.jh_dzl as dj from jxc_jhsp a left join jxc_goods b on a.g_sn=b.g_sn "
+                         "a.jh_dj*a.jh_dzl as dj from ") + lineTable + QStringLiteral(" a left join jxc_goods b on a.g_sn=b.g_sn "
                          "where a.gl_djh=? and a.a_name=? order by a.id"),
           {number, operatorName}};
 }

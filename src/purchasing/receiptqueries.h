@@ -22,9 +22,13 @@ struct PendingSearch {
 };
 // Unchecked receipts with wfje (owed), ghs_name, ck_name and u_name.
 Statement pendingReceipts(const PendingSearch& search);
+// The same list of a purchase kind whose header has the receipt's columns (orders: jxc_cgd).
+Statement pendingDocuments(const QString& headerTable, const PendingSearch& search);
 // The operator's own lines of the receipt being entered (two operators never see each
-// other's unsaved lines), with the goods' names and dj = price after discount, in entry order.
-Statement entryLines(const QString& number, const QString& operatorName);
+// other's unsaved lines), with the goods' names and dj = price after discount, in entry order;
+// `lineTable` for another purchase kind with the receipt's line columns (orders: jxc_cgsp).
+Statement entryLines(const QString& number, const QString& operatorName,
+                     const QString& lineTable = QStringLiteral("jxc_jhsp"));
 // The warehouses the operator may receive into (ck_name, ck_sn), in list order.
 Statement receivingWarehouses();
 // The cash and bank accounts a payment may go to (yh_name, yh_sn), in list order.

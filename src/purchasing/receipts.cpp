@@ -27,22 +27,40 @@ bool checkOnSave() {
   return value != QLatin1String("0") && value != QLatin1String("False");
 }
 
+QString saveRefusal(const documents::DraftLines& draft, const ReceiptEntry& e) {
+  if (draft.lineCount() == 0) return QStringLiteral("单据中没有业务发生，不能保存！");
+  if (e.supplierText.trimmed().isEmpty()) return QStringLiteral("请选择供货商！");
+  if (e.handlerText.isEmpty() || e.handlerSn.isEmpty()) return QStringLiteral("请选择经办人！");
+  if (e.warehouseText.isEmpty() || e.warehouseSn.isEmpty()) return QStringLiteral("请选择仓库！");
+  return {};
+}
+
 SavePrepared prepareSave(const documents::DraftLines& draft, const ReceiptEntry& e) {
   SavePrepared p;
-  if (draft.lineCount() == 0)
-    p.refusal = QStringLiteral("单据中没有业务发生，不能保存！");
-  else if (e.supplierText.trimmed().isEmpty())
-    p.refusal = QStringLiteral("请选择供货商！");
-  else if (e.handlerText.isEmpty() || e.handlerSn.isEmpty())
-    p.refusal = QStringLiteral("请选择经办人！");
-  else if (e.warehouseText.isEmpty() || e.warehouseSn.isEmpty())
-    p.refusal = QStringLiteral("请选择仓库！");
+  p.refusal = saveRefusal(draft, e);
   if (!p.refusal.isEmpty()) return p;
   p.question = checkOnSave()
                    ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“进退货查询”功能中取消审核！")
                    : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购单，可以在“待审核采\r\n\r\n"
                                     "购单”面板中，进行修改及审核操作！");
   return p;
+}
+
+double savedPaid(double paid) {
+  return books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(paid, books::totalDecimals()) : round8(paid);
+}
+
+bool payableIsPaid(const ReceiptEntry& e) {
+  return e.settlement == 0 && books::setting(QStringLiteral("cs_xsjgts")) == QLatin1String("0");
+}
+
+QString savedAt(const QString& date) {
+  return date + QLatin1Char(' ') + platform::clock::now().toString(QStringLiteral("HH:mm"));
+}
+
+void logSavedUnchecked(const docs::DocumentKind& k, const QString& number, int lines) {
+  writeLog(docs::DocumentKind::text(k.texts.savedLog) + number + QStringLiteral("，共") + QString::number(lines) +
+           QStringLiteral("种商品"));
 }
 
 namespace {
@@ -53,10 +71,6 @@ QString freightPayer(const ReceiptEntry& e) {
   return e.wePayFreight ? QStringLiteral("我方付运费") : QStringLiteral("对方付运费");
 }
 
-// The paid amount as saved: rounded to the total decimals when own total decimals are on.
-double savedPaid(double paid) {
-  return books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(paid, books::totalDecimals()) : round8(paid);
-}
 
 // Settlement at the amount paid: the difference becomes a balancing line or is spread.
 void settle(const QString& number, const ReceiptEntry& e, double paid) {
@@ -73,13 +87,12 @@ SaveResult runSave(documents::DraftLines& draft, const ReceiptEntry& e) {
   books::StatementScope scope;
   Transaction tx(books::conn());
   const QString number = draft.ownNumber();
-  const bool spread = e.settlement == 0 && books::setting(QStringLiteral("cs_xsjgts")) == QLatin1String("0");
+  const bool spread = payableIsPaid(e);
   exec(QStringLiteral("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,j_note,a_name,gl_djh2,j_yhje,"
                       "j_hkje,j_th,j_crk,j_qk,j_fpno,j_fpje,j_yf,j_bzf,j_yffs,j_status,j_checker,j_chkrq,j_jsfs,j_kmmc,"
                       "ht_sn) values (?,?,?,?,?,?,?,?,?,?,0,0,0,1,1,?,?,?,?,?,0,'','',?,?,?)"),
        {number, e.supplierSn, e.warehouseSn,
-        QString(draft.date() + QLatin1Char(' ') + platform::clock::now().toString(QStringLiteral("HH:mm"))),
-        round8(spread ? paid : e.payable), paid, e.handlerSn, e.note.trimmed(), draft.operatorName(),
+        savedAt(draft.date()), round8(spread ? paid : e.payable), paid, e.handlerSn, e.note.trimmed(), draft.operatorName(),
         e.sourceNumber.trimmed(), e.invoiceNo.trimmed(), round8(e.invoice), round8(e.freight), round8(e.packing),
         freightPayer(e), e.settlement, e.account, e.contractSn});
   if (!books::settingOn(QStringLiteral("cs_sprk")))
@@ -104,8 +117,7 @@ SaveResult runSave(documents::DraftLines& draft, const ReceiptEntry& e) {
       result.message = r.posted() ? QString() : r.message;
     }
   } else {
-    writeLog(docs::DocumentKind::text(k.texts.savedLog) + number + QStringLiteral("，共") + QString::number(lines) +
-             QStringLiteral("种商品"));
+    logSavedUnchecked(k, number, lines);
   }
   tx.commit();
   draft.adopt(number);
@@ -113,17 +125,28 @@ SaveResult runSave(documents::DraftLines& draft, const ReceiptEntry& e) {
   return result;
 }
 
+namespace {
+
+// A receipt's number, or an order's: both keep their header and lines in the same columns.
+const docs::DocumentKind& purchaseKindOf(const QString& number) {
+  return number.startsWith(QLatin1String("CD")) ? docs::kind("CD") : receiptKind();
+}
+
+}  // namespace
+
 bool deletePendingReceipt(const QString& number) {
-  const docs::DocumentKind& k = receiptKind();
+  const docs::DocumentKind& k = purchaseKindOf(number);
+  const QString h = k.header();
   books::StatementScope scope;
   Transaction tx(books::conn());
-  books::Rows head = books::select(QStringLiteral("select coalesce(ht_sn,'') from jxc_jhd where gl_djh=? and j_status=0"),
+  books::Rows head = books::select(QStringLiteral("select coalesce(ht_sn,'') from ") + h +
+                                       QStringLiteral(" where gl_djh=? and j_status=0"),
                                    {number});
   if (head.empty()) return false;
-  exec(QStringLiteral("delete from jxc_jhd where gl_djh=? and j_status=0"), {number});
-  // Lines belong to the pending receipt only while no checked namesake holds the number.
-  if (!exists(QStringLiteral("select id from jxc_jhd where gl_djh=? limit 1"), {number}))
-    exec(QStringLiteral("delete from jxc_jhsp where gl_djh=?"), {number});
+  exec(QStringLiteral("delete from ") + h + QStringLiteral(" where gl_djh=? and j_status=0"), {number});
+  // Lines belong to the pending document only while no checked namesake holds the number.
+  if (!exists(QStringLiteral("select id from ") + h + QStringLiteral(" where gl_djh=? limit 1"), {number}))
+    exec(QStringLiteral("delete from ") + k.lines() + QStringLiteral(" where gl_djh=?"), {number});
   writeLog(docs::DocumentKind::text(k.texts.deletedLog) + number);
   for (int i = 0; i < head.size(); ++i)
     if (!head.str(i, 0).isEmpty()) deleteContract(head.str(i, 0));
@@ -132,18 +155,20 @@ bool deletePendingReceipt(const QString& number) {
 }
 
 LineDeletion deletePendingLine(const QString& number, qlonglong lineId) {
-  const docs::DocumentKind& k = receiptKind();
+  const docs::DocumentKind& k = purchaseKindOf(number);
+  const QString h = k.header(), l = k.lines();
   LineDeletion d;
   books::StatementScope scope;
   Transaction tx(books::conn());
-  if (!exists(QStringLiteral("select id from jxc_jhd where gl_djh=? and j_status=0 limit 1"), {number})) return d;
-  d.lineDeleted = exec(QStringLiteral("delete from jxc_jhsp where id=? and gl_djh=?"), {lineId, number}) > 0;
+  if (!exists(QStringLiteral("select id from ") + h + QStringLiteral(" where gl_djh=? and j_status=0 limit 1"), {number}))
+    return d;
+  d.lineDeleted = exec(QStringLiteral("delete from ") + l + QStringLiteral(" where id=? and gl_djh=?"), {lineId, number}) > 0;
   if (!d.lineDeleted) return d;
-  if (exists(QStringLiteral("select id from jxc_jhsp where gl_djh=? limit 1"), {number})) {
+  if (exists(QStringLiteral("select id from ") + l + QStringLiteral(" where gl_djh=? limit 1"), {number})) {
     documents::rewritePendingTotals(k, number);
   } else {
-    exec(QStringLiteral("delete from jxc_jhd where gl_djh=? and j_status=0"), {number});
-    writeLog(docs::DocumentKind::text(k.texts.deletedByLinesLog) + number);
+    exec(QStringLiteral("delete from ") + h + QStringLiteral(" where gl_djh=? and j_status=0"), {number});
+    if (*k.texts.deletedByLinesLog) writeLog(docs::DocumentKind::text(k.texts.deletedByLinesLog) + number);
     d.headerDeleted = true;
   }
   tx.commit();
@@ -163,7 +188,7 @@ QString changePendingHeader(const QString& number, const ReceiptEntry& e) {
   QString savedAt = storedAt;
   if (e.date.left(10) != storedAt.left(10)) {
     target = documents::DraftLines::freeNumber(k, e.date);
-    savedAt = e.date.left(10) + QLatin1Char(' ') + platform::clock::now().toString(QStringLiteral("HH:mm"));
+    savedAt = purchasing::savedAt(e.date.left(10));
   }
   const double paid = savedPaid(e.paid);
   exec(QStringLiteral("update jxc_jhd set gl_djh=?,ghs_sn=?,ck_sn=?,u_sn=?,j_jhrq=?,j_fpno=?,j_fpje=?,j_yf=?,j_bzf=?,"

@@ -54,6 +54,18 @@ struct SavePrepared {
   QString question;  // the confirmation to ask (by checkOnSave)
 };
 SavePrepared prepareSave(const documents::DraftLines& draft, const ReceiptEntry& entry);
+// The four refusals of prepareSave ("" when none); purchase orders refuse alike.
+QString saveRefusal(const documents::DraftLines& draft, const ReceiptEntry& entry);
+// The paid amount as a save stores it: rounded to the total decimals when own total decimals
+// are on (cs_zjews).
+double savedPaid(double paid);
+// Settled at the amount paid with the spread rule (cs_xsjgts "0"): the header's payable is
+// the amount paid.
+bool payableIsPaid(const ReceiptEntry& entry);
+// The header's save time: the document's date and the current time ("yyyy-MM-dd HH:mm").
+QString savedAt(const QString& date);
+// The log line of a document saved unchecked: the kind's text + number + "，共N种商品".
+void logSavedUnchecked(const docs::DocumentKind& kind, const QString& number, int lines);
 
 struct SaveResult {
   enum class Status { Saved, Checked, CheckRefused };
@@ -70,12 +82,13 @@ struct SaveResult {
 // "增加未审核进货单…" when no check was tried.  The draft follows the number afterwards.
 SaveResult runSave(documents::DraftLines& draft, const ReceiptEntry& entry);
 
-// Deletes a pending (unchecked) receipt with its lines, logs it and deletes its contract;
-// false when no unchecked header of the number exists (nothing done).
+// Deletes a pending (unchecked) receipt, or purchase order (by its number's prefix), with its
+// lines, logs it and deletes its contract; false when no unchecked header of the number
+// exists (nothing done).
 bool deletePendingReceipt(const QString& number);
 
-// Deletes one line of a pending receipt.  Lines left: the header totals are rewritten from
-// them.  None left: the header goes too and the log says why.
+// Deletes one line of a pending receipt or purchase order.  Lines left: the header totals are
+// rewritten from them.  None left: the header goes too and the log says why (a receipt's).
 struct LineDeletion {
   bool lineDeleted = false;
   bool headerDeleted = false;

@@ -30,6 +30,7 @@
 #include "purchasing/ui/purchasedialogs.h"
 #include "shell/screenhelpers.h"
 #include "support/testsupport.h"
+#include "printrecorder.h"
 
 using documents::ui::DocAction;
 using documents::ui::DocTab;
@@ -44,27 +45,13 @@ namespace {
 const QString kSaveAndCheck = QStringLiteral("单据保存后将直接审核，是否确认保存？");
 const QString kUnsaved = QStringLiteral("当前单据还未保存，是否保存？");
 
-struct Printed {
-  QString templateFile;
-  PrintWay way;
-  QString number;
-};
-
 class CgjhUiTest : public DocumentsTest {
  protected:
   void SetUp() override {
     DocumentsTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     dm().execSql(QStringLiteral("update jxc_goods set g_sptm='6901' where g_sn='G1'"));
-    // The shipped templates, as an installed copy has them.
-    platform::paths::ensureDir(platform::paths::reportDir());
-    const QDir shipped(testing_support::shippedReportDir());
-    for (const QString& f : shipped.entryList({QStringLiteral("*.vrt")}, QDir::Files))
-      QFile::copy(shipped.filePath(f), QDir(platform::paths::reportDir()).filePath(f));
-    documents::ui::printSink() = [this](const platform::report::Report& r, PrintWay way, QWidget*) {
-      printed_.push_back({r.templateFile(), way, r.variable(QStringLiteral("djh"))});
-      return true;
-    };
+    prints_.install();
   }
   void TearDown() override {
     documents::ui::resetPrintSink();
@@ -97,7 +84,8 @@ class CgjhUiTest : public DocumentsTest {
     testing_support::DocHeader h;
     return testing_support::storePurchaseReceipt(h, {{QStringLiteral("G1"), qty, 10}});
   }
-  std::vector<Printed> printed_;
+  PrintRecorder prints_;
+  std::vector<Printed>& printed_ = prints_.printed;
 };
 VERINTO_ENGINES(CgjhUiTest);
 

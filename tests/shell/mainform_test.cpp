@@ -25,6 +25,7 @@
 #include "shellfixture.h"
 #include "core/docactions.h"
 #include "core/ui/placeholder.h"
+#include "purchasing/ui/cgd.h"
 #include "purchasing/ui/cgjh.h"
 #include "support/books.h"
 
@@ -366,6 +367,20 @@ TEST_F(MainFormTest, TheReceiptScreenHandsAReceiptToTheReturnScreen) {
   ASSERT_EQ(modal_.shownClasses(), (QStringList{QStringLiteral("TF_Cgjh"), QStringLiteral("TF_Cgth")}));
   EXPECT_EQ(modal_.shown()[1].wholeReturnDocNumber, number);
   EXPECT_TRUE(loginState().handOvers.empty());
+}
+
+// With purchase orders on, the order button opens the real order screen on a fresh order.
+TEST_F(MainFormTest, TheOrderButtonOpensTheOrderScreen) {
+  start();
+  setSetting(QStringLiteral("cs_cs007"), 1);
+  modal_.on(QStringLiteral("TF_Cgd"), [](QDialog* d) {
+    auto* screen = qobject_cast<TF_Cgd*>(d);
+    EXPECT_NE(screen, nullptr);
+    if (screen) EXPECT_TRUE(screen->draft().number().startsWith(QStringLiteral("CD")));
+    return static_cast<int>(QDialog::Rejected);
+  });
+  form_->dispatch(QStringLiteral("btn_Menu1_Btn7"));
+  EXPECT_EQ(modal_.shownClasses(), QStringList{QStringLiteral("TF_Cgd")});
 }
 
 TEST_F(MainFormTest, LeavingAReloginKeepsTheOperatorAndTheSetConnected) {

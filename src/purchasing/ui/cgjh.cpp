@@ -14,7 +14,6 @@
 #include "core/rights.h"
 #include "core/ui/combos.h"
 #include "core/ui/numberedit.h"
-#include "core/ui/placeholder.h"
 #include "db/datamodule.h"
 #include "documents/batchactions.h"
 #include "documents/kitchoice.h"
@@ -33,52 +32,29 @@
 #include "purchasing/receiptlines.h"
 #include "purchasing/receiptprint.h"
 #include "purchasing/receiptqueries.h"
+#include "purchasing/ui/cgjh_importdd.h"
 #include "purchasing/ui/receiptdescriptor.h"
+#include "purchasing/ui/screenfill.h"
 
 using documents::ui::DocAction;
 using documents::ui::DocTab;
 using documents::ui::PrintWay;
 using platform::grid::DataGrid;
+using purchasing::ui::columnValues;
+using purchasing::ui::fillCombo;
+using purchasing::ui::fillGrid;
 
 namespace {
 
 const QString kCggl = QStringLiteral("cggl");
 
-// Fills a grid with the rows of a statement (read at once: the screens' lists are small and
-// the next action reads them back).
-void fillGrid(DataGrid* grid, const Statement& st) {
-  auto q = std::make_unique<Query>(&dm().ADOConn);
-  q->setSql(st.sql, st.params);
-  q->open();
-  grid->setSource(std::make_unique<platform::grid::QueryRowSource<Query>>(std::move(q)), false);
-}
-
-void fillCombo(QComboBox* combo, const Statement& st) {
-  combo->clear();
-  Query q(&dm().ADOConn);
-  q.setSql(st.sql, st.params);
-  q.open();
-  while (q.next()) addKeyedItem(combo, q.value(0).toString(), q.value(1).toString());
-}
-
 bool setting(const char* column) { return books::settingOn(QString::fromLatin1(column)); }
 bool cggl(int position) { return hasPermission(kCggl, position); }
 
-// The numbers of a list grid, first row to last.
-QStringList numbersOf(const DataGrid* grid, const QString& field) {
-  QStringList out;
-  for (int r = 0; r < grid->rowCount(); ++r) out << grid->str(r, field);
-  return out;
-}
-
 }  // namespace
 
-TF_Cgjh::TF_Cgjh(QWidget* parent) : DocumentScreen(purchasing::ui::receiptScreenDescriptor(), parent) {
+TF_Cgjh::TF_Cgjh(QWidget* parent) : PurchaseScreen(purchasing::ui::receiptScreenDescriptor(), parent) {
   setObjectName(QStringLiteral("TF_Cgjh"));
-  connect(cxGrid2View, &DataGrid::currentRowChanged, this, [this] { loadPendingLines(); });
-  connect(cxGrid2View, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ViewPending); });
-  connect(cxGrid3View, &DataGrid::rowActivated, this, [this] { trigger(DocAction::PendingModifyLine); });
-  connect(cxGridView, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ModifyLine); });
   for (auto view : {documents::ui::QueryView::Documents, documents::ui::QueryView::Summary})
     if (DataGrid* g = queryGrid(view)) connect(g, &DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
   if (DataGrid* g = queryGrid(documents::ui::QueryView::Documents))
@@ -90,51 +66,24 @@ TF_Cgjh::~TF_Cgjh() = default;
 // ---------------------------------------------------------------------------
 // Entry tab
 
-void TF_Cgjh::startNewDocument() {
-  const LoginState& s = loginState();
-  tsn2->clear();
-  tsfje->setValue(0);
-  fillCombos();
-  loadSuppliers(partnerPanel->order());
-  supplierSn_ = defaultSupplierSn();
-  tghs->setText(defaultSupplierName());
-  tnote->clear();
+void TF_Cgjh::resetEntryFields() {
   tfpno->clear();
   tfpje->setValue(0);
   tyf->setValue(0);
   tbzf->setValue(0);
   chkYf->setChecked(true);
-  comJsfs->setCurrentIndex(s.setting(QStringLiteral("cs_activatets")) == QLatin1String("1") ? 1 : 0);
-  const int ck = comCk->findText(defaultWarehouseName());
-  comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
-  comCk->setEnabled(true);
-  draft_ = std::make_unique<documents::DraftLines>(purchasing::receiptKind(), s.operatorName,
-                                                   acceptedDate().toString(QStringLiteral("yyyy-MM-dd")));
-  jsn->setText(draft_->number());
-  applyDisplayRules();
-  reloadLines();
 }
 
-void TF_Cgjh::fillCombos() {
-  fillEmployeeCombo(comUser, QStringLiteral("u_cg"));
-  if (comUser->count() > 0) comUser->setCurrentIndex(0);
-  fillSettlementCombo(comJsfs, QStringLiteral("cg"));
-  fillCombo(comCk, purchasing::receivingWarehouses());
-  fillCombo(comYhzh, purchasing::paymentAccounts());
-  if (comYhzh->count() > 0) comYhzh->setCurrentIndex(0);
+Statement TF_Cgjh::entryLineRows(const QString& number, const QString& operatorName) const {
+  return purchasing::entryLines(number, operatorName);
 }
 
-void TF_Cgjh::loadSuppliers(int order) {
-  // The panel and the pending and query tabs' picker each read the shared list once.
-  for (documents::ui::PartnerPanel* panel : {partnerPanel, partnerPicker}) {
-    openSupplierListForOperator(order == 1 ? QStringLiteral("1") : QStringLiteral("0"));
-    panel->grid()->setSource(
-        std::make_unique<platform::grid::QueryRowSource<Query>>(dm().query(QStringLiteral("Q_Ghsxx"))), false);
-  }
+Statement TF_Cgjh::pendingRows() const {
+  return purchasing::pendingReceipts({tGhsName->text(), tchkKey->text(), comSort->currentIndex() == 1});
 }
 
-void TF_Cgjh::partnerOrderChanged(int order) { loadSuppliers(order); }
-void TF_Cgjh::entryPartnerChosen(const QString& code) { supplierSn_ = code; }
+Statement TF_Cgjh::pendingLineRows(const QString& number) const { return purchasing::pendingLines(number); }
+
 
 void TF_Cgjh::applyDisplayRules() {
   const LoginState& s = loginState();
@@ -176,34 +125,6 @@ void TF_Cgjh::applyDisplayRules() {
   tsn2->setVisible(source);
 }
 
-void TF_Cgjh::reloadLines() {
-  if (!draft_) return;
-  const QVariant current = cxGridView->currentValue(QStringLiteral("id"));
-  fillGrid(cxGridView, purchasing::entryLines(draft_->number(), draft_->operatorName()));
-  if (current.isValid()) cxGridView->locate(QStringLiteral("id"), current);
-  updateLineButtons();
-  updateBottomJe();
-}
-
-void TF_Cgjh::updateBottomJe() {
-  const docs::DocumentKind& kind = purchasing::receiptKind();
-  const double payable = documents::payableTotal(kind, jsn->text());
-  tyfje->setValue(payable);
-  tsfje->setValue(documents::followingPaid(kind, payable, tsfje->value()));
-}
-
-bool TF_Cgjh::hasUnsavedLines() const { return cxGridView->rowCount() > 0; }
-
-void TF_Cgjh::discardDraft() {
-  if (draft_) draft_->discard();
-  cxGridView->clear();
-}
-
-docs::DocTarget TF_Cgjh::entryTarget() const {
-  docs::DocTarget t = DocumentScreen::entryTarget();
-  t.partner = supplierSn_;
-  return t;
-}
 
 purchasing::ReceiptEntry TF_Cgjh::entryValues() const {
   purchasing::ReceiptEntry e;
@@ -252,17 +173,6 @@ documents::ui::DocumentScreen::SaveOutcome TF_Cgjh::saveDocument() {
   return SaveOutcome::Saved;
 }
 
-void TF_Cgjh::documentDateChanged(const QDate& date) {
-  // A failure keeps the document as it was (number, date and lines).
-  try {
-    draft_->changeDate(date.toString(QStringLiteral("yyyy-MM-dd")));
-  } catch (const std::exception&) {
-    return;
-  }
-  jsn->setText(draft_->number());
-  reloadLines();
-}
-
 void TF_Cgjh::lineCellEdited(DocTab page, const QVariant& lineKey, const QString& field, const QString& text) {
   QString code = field;
   if (code.startsWith(QLatin1String("jh_"))) code = code.mid(3);
@@ -279,46 +189,20 @@ void TF_Cgjh::lineCellEdited(DocTab page, const QVariant& lineKey, const QString
   }
 }
 
-void TF_Cgjh::barcodeEntered(const QString& code) {
-  const purchasing::BarcodeOptions options{barcodePanel->refusesRepeats(), barcodePanel->opensEditorAfterAdd()};
-  const purchasing::ScanResult r = purchasing::scanBarcode(*draft_, code, options);
-  jsn->setText(draft_->number());
-  if (!r.keepText) barcodePanel->edit()->clear();
-  if (!r.message.isEmpty()) platform::info(r.message);
-  if (r.status != purchasing::ScanResult::Status::Added && r.status != purchasing::ScanResult::Status::Merged) return;
-  reloadLines();
-  cxGridView->locate(QStringLiteral("id"), r.lineId);
-  if (r.openEditor) {
-    documents::ui::LineEditRequest req{entryTarget(), documents::ui::LineEditMode::Modify, r.goodsSn, r.lineId, draft_.get()};
-    if (documents::ui::dialogHooks().editLine(this, req)) reloadLines();
-  }
-  barcodePanel->edit()->setFocus();
-}
-
-void TF_Cgjh::deleteLine() {
-  if (cxGridView->rowCount() == 0) return;
-  if (!platform::ask(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
-  const qlonglong id = cxGridView->currentValue(QStringLiteral("id")).toLongLong();
-  draft_->removeLine(id);
-  reloadLines();
-}
-
-void TF_Cgjh::addGoodsThenLine() {
-  const std::optional<QString> goods = documents::ui::dialogHooks().addGoods(this, entryTarget());
-  if (goods && !goods->isEmpty()) {
-    documents::ui::LineEditRequest req{entryTarget(), documents::ui::LineEditMode::NewGoods, *goods, 0, draft_.get()};
-    documents::ui::dialogHooks().editLine(this, req);
-  }
-  reloadLines();
-}
-
-void TF_Cgjh::editCurrentLine() {
-  if (cxGridView->rowCount() == 0) return;
-  documents::ui::LineEditRequest req{entryTarget(), documents::ui::LineEditMode::Modify,
-                                     cxGridView->currentStr(QStringLiteral("g_sn")),
-                                     cxGridView->currentValue(QStringLiteral("id")).toLongLong(), draft_.get()};
-  documents::ui::dialogHooks().editLine(this, req);
-  reloadLines();
+void TF_Cgjh::takeOrderHeader(const purchasing::OrderHeaderForReceipt& h, bool wholeOrder) {
+  tnote->setText(h.note);
+  tghs->setText(h.supplierName);
+  supplierSn_ = h.supplierSn;
+  comJsfs->setCurrentIndex(h.settlement);
+  comCk->setCurrentIndex(comCk->findText(h.warehouseName));
+  comUser->setCurrentIndex(comUser->findText(h.handlerName));
+  comYhzh->setCurrentIndex(comYhzh->findText(h.account));
+  if (!wholeOrder) return;
+  tsn2->setText(h.number);
+  tfpno->clear();
+  tfpje->setValue(0);
+  tyf->setValue(0);
+  tbzf->setValue(0);
 }
 
 void TF_Cgjh::receiveKit() {
@@ -378,41 +262,8 @@ bool TF_Cgjh::isActionVisible(DocAction action) const {
 
 bool TF_Cgjh::printNeedsSave() const { return setting("cs_bcqdy"); }
 
-bool TF_Cgjh::offersPaymentAccount() const {
-  const QString v = loginState().setting(QStringLiteral("cs_xjyh"));
-  return v != QLatin1String("0") && v != QLatin1String("False");
-}
-
 // ---------------------------------------------------------------------------
 // Pending tab
-
-void TF_Cgjh::searchPending() {
-  fillGrid(cxGrid2View, purchasing::pendingReceipts({tGhsName->text(), tchkKey->text(), comSort->currentIndex() == 1}));
-  loadPendingLines();
-}
-
-QString TF_Cgjh::currentPendingNumber() const {
-  return cxGrid2View->rowCount() > 0 ? cxGrid2View->currentStr(QStringLiteral("gl_djh")) : QString();
-}
-
-void TF_Cgjh::refreshPending(const QVariant& lineKey) {
-  const int row = cxGrid2View->currentRow();
-  searchPending();
-  cxGrid2View->setCurrentRow(row);
-  loadPendingLines();
-  if (lineKey.isValid()) cxGrid3View->locate(QStringLiteral("id"), lineKey);
-}
-
-void TF_Cgjh::loadPendingLines() {
-  const QString number = currentPendingNumber();
-  if (number.isEmpty()) {
-    cxGrid3View->clear();
-    ghsname->clear();
-    return;
-  }
-  ghsname->setText(cxGrid2View->currentStr(QStringLiteral("ghs_name")));
-  fillGrid(cxGrid3View, purchasing::pendingLines(number));
-}
 
 void TF_Cgjh::checkCurrent() {
   const QString number = currentPendingNumber();
@@ -427,32 +278,9 @@ void TF_Cgjh::checkEveryPending() {
   if (!platform::ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
     return;
   const documents::BatchSummary summary =
-      documents::checkAll(purchasing::receiptKind(), numbersOf(cxGrid2View, QStringLiteral("gl_djh")));
+      documents::checkAll(purchasing::receiptKind(), columnValues(cxGrid2View, QStringLiteral("gl_djh")));
   for (const QString& m : summary.messages()) platform::info(m);
   searchPending();
-}
-
-void TF_Cgjh::deleteCurrentPending() {
-  const QString number = currentPendingNumber();
-  if (number.isEmpty()) return;
-  if (platform::ask(QStringLiteral("您确定要删除“待审核”单据吗！"))) purchasing::deletePendingReceipt(number);
-  searchPending();
-}
-
-void TF_Cgjh::deletePendingLineAsked() {
-  const QString number = currentPendingNumber();
-  if (number.isEmpty() || cxGrid3View->rowCount() == 0) return;
-  if (!platform::ask(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
-  const purchasing::LineDeletion d =
-      purchasing::deletePendingLine(number, cxGrid3View->currentValue(QStringLiteral("id")).toLongLong());
-  if (d.headerDeleted) {
-    searchPending();
-    return;
-  }
-  const int row = cxGrid2View->currentRow();
-  searchPending();
-  cxGrid2View->setCurrentRow(row);
-  loadPendingLines();
 }
 
 void TF_Cgjh::continuousPrint() {
@@ -460,7 +288,7 @@ void TF_Cgjh::continuousPrint() {
   if (!platform::ask(QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗?"))) return;
   // No chooser during the run: every receipt goes out on the template chosen before.
   continuousPrinting_ = true;
-  for (const QString& number : numbersOf(cxGrid2View, QStringLiteral("gl_djh"))) {
+  for (const QString& number : columnValues(cxGrid2View, QStringLiteral("gl_djh"))) {
     platform::report::Report report;
     if (!purchasing::prepareStoredPrint(report, number)) break;
     documents::ui::sendReport(report, PrintWay::Direct, this);
@@ -534,7 +362,7 @@ void TF_Cgjh::cancelEvery() {
                                     "\r\n\r\n如果在取消审核结束后仍有未取消审核的单据，\r\n\r\n请单独取消审核！")))
     return;
   const documents::BatchSummary summary = documents::cancelAll(
-      purchasing::receiptKind(), numbersOf(g, QStringLiteral("djh")), [](const QString& q) { return platform::ask(q); });
+      purchasing::receiptKind(), columnValues(g, QStringLiteral("djh")), [](const QString& q) { return platform::ask(q); });
   searchQuery();
   platform::info(documents::cancelAllMessage(summary));
 }
@@ -603,98 +431,29 @@ void TF_Cgjh::printList(const QString& templ, DataGrid* grid, bool withTitle) {
 // Actions
 
 void TF_Cgjh::onAction(DocAction action) {
+  if (runSharedAction(action)) return;
   auto& hooks = documents::ui::dialogHooks();
   const docs::DocumentKind& kind = purchasing::receiptKind();
   switch (action) {
-    case DocAction::AddOld:
-      hooks.pickGoods(this, {entryTarget(), draft_.get()});
-      reloadLines();
-      return;
-    case DocAction::AddNew:
-      addGoodsThenLine();
-      return;
-    case DocAction::ModifyLine:
-      editCurrentLine();
-      return;
-    case DocAction::DeleteLine:
-      deleteLine();
-      return;
-    case DocAction::ImportExcel:
-      hooks.importExcelLines(this, {entryTarget(), draft_.get()});
-      reloadLines();
-      return;
     case DocAction::ImportOrder: {
-      // The order-line import is not built yet; when it is, it fills this document's header
-      // and lines itself and the grid shows them afterwards.
-      TF_Placeholder importer(QStringLiteral("TF_Cgjh_ImportDD"), QStringLiteral("导入订单"), this);
+      TF_Cgjh_ImportDD importer(*draft_, this);
       platform::showModal(&importer);
+      jsn->setText(draft_->number());
+      if (importer.header()) takeOrderHeader(*importer.header(), importer.wholeOrder());
       reloadLines();
       return;
     }
     case DocAction::KitReceipt:
       receiveKit();
       return;
-    case DocAction::PickStaff:
-      pickHandler();
-      return;
     case DocAction::PickRemark:
       if (const auto remark = hooks.pickRemark(this, entryTarget())) tnote->setText(*remark);
       return;
-    case DocAction::PrintDocument:
-      printEntry(false);
-      return;
-    case DocAction::PreviewDocument:
-      printEntry(true);
-      return;
-    case DocAction::SearchPending:
-      searchPending();
-      return;
-    case DocAction::ViewPending:
-      printStored(currentPendingNumber(), true);
-      return;
-    case DocAction::DeletePending:
-      deleteCurrentPending();
-      return;
-    case DocAction::CheckPending:
-      checkCurrent();
-      return;
-    case DocAction::CheckAll:
-      checkEveryPending();
-      return;
-    case DocAction::ChangeHeader: {
-      const QString number = currentPendingNumber();
-      if (number.isEmpty()) return;
-      docs::DocTarget t{&kind, number, cxGrid2View->currentStr(QStringLiteral("ck_sn")),
-                        cxGrid2View->currentStr(QStringLiteral("ghs_sn")), docs::DocTarget::Page::Pending};
-      if (hooks.changeHeader(this, t)) searchPending();
-      return;
-    }
     case DocAction::PrintPendingList:
       printList(QString::fromLatin1(kind.templates.pendingList), cxGrid2View, false);
       return;
     case DocAction::ContinuousPrint:
       continuousPrint();
-      return;
-    case DocAction::PendingAddLine: {
-      const QString number = currentPendingNumber();
-      if (number.isEmpty()) return;
-      hooks.pickGoods(this, docs::DocTarget{&kind, number, {}, {}, docs::DocTarget::Page::Pending});
-      refreshPending();
-      return;
-    }
-    case DocAction::PendingModifyLine: {
-      const QString number = currentPendingNumber();
-      if (number.isEmpty() || cxGrid3View->rowCount() == 0) return;
-      const QVariant id = cxGrid3View->currentValue(QStringLiteral("id"));
-      documents::ui::LineEditRequest req{docs::DocTarget{&kind, number, {}, {}, docs::DocTarget::Page::Pending},
-                                         documents::ui::LineEditMode::PendingLine,
-                                         cxGrid3View->currentStr(QStringLiteral("g_sn")), id.toLongLong()};
-      hooks.editLine(this, req);
-      refreshPending(id);
-      return;
-    }
-    case DocAction::PendingDeleteLine:
-      deletePendingLineAsked();
       return;
     case DocAction::SearchQuery:
       searchQuery();

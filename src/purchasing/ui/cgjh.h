@@ -1,9 +1,9 @@
 #pragma once
 #include <memory>
 
-#include "documents/draftlines.h"
-#include "documents/ui/documentscreen.h"
+#include "purchasing/orderimport.h"
 #include "purchasing/receipts.h"
+#include "purchasing/ui/purchasescreen.h"
 
 struct Statement;
 
@@ -11,67 +11,45 @@ struct Statement;
 // the receipt's description (receiptScreenDescriptor) and the hooks only a receipt answers:
 // its rights and settings, its save, its lists, its prints, its barcode entry and kit receipt
 // and its hand-offs to the return and issue screens.
-class TF_Cgjh : public documents::ui::DocumentScreen {
+class TF_Cgjh : public purchasing::ui::PurchaseScreen {
   Q_OBJECT
  public:
   explicit TF_Cgjh(QWidget* parent = nullptr);
   ~TF_Cgjh() override;
 
-  // The document being entered (its provisional number, date and operator).
-  const documents::DraftLines& draft() const { return *draft_; }
   // The entry tab's values as the save and the entry print read them.
   purchasing::ReceiptEntry entryValues() const;
-  QString supplierSn() const { return supplierSn_; }
 
-  // Reloads the entry grid from the operator's lines of the shown number and the totals.
-  void reloadLines();
-  // Recomputes "应付金额" and, by setting, "实付金额".
-  void updateBottomJe();
-  // The pending list and the query as their search buttons run them.
-  void searchPending();
+  // The query as its search button runs it.
   void searchQuery();
 
-  docs::DocTarget entryTarget() const override;
-
  protected:
-  void startNewDocument() override;
+  Statement entryLineRows(const QString& number, const QString& operatorName) const override;
+  Statement pendingRows() const override;
+  Statement pendingLineRows(const QString& number) const override;
+  void applyDisplayRules() override;
+  void resetEntryFields() override;
+  void printEntry(bool preview) override;
+  void printStored(const QString& number, bool preview) override;
+  void checkCurrent() override;
+  void checkEveryPending() override;
   SaveOutcome saveDocument() override;
-  bool hasUnsavedLines() const override;
-  void discardDraft() override;
   void onAction(documents::ui::DocAction action) override;
   void lineCellEdited(documents::ui::DocTab page, const QVariant& lineKey, const QString& field,
                       const QString& text) override;
-  void documentDateChanged(const QDate& date) override;
-  void entryPartnerChosen(const QString& code) override;
-  void partnerOrderChanged(int order) override;
   bool isActionAllowed(documents::ui::DocAction action) const override;
   bool isActionVisible(documents::ui::DocAction action) const override;
   bool printNeedsSave() const override;
-  bool offersPaymentAccount() const override;
-  void barcodeEntered(const QString& code) override;
 
  private:
-  void fillCombos();
-  void loadSuppliers(int order);
-  void applyDisplayRules();
-  // Searches the pending list again (its totals rewritten) and keeps the same receipt and,
-  // when given, the same line current.
-  void refreshPending(const QVariant& lineKey = {});
-  void loadPendingLines();
   void loadQueryLower();
-  QString currentPendingNumber() const;
   QString currentQueryNumber() const;
 
   // entry tab
-  void deleteLine();
-  void addGoodsThenLine();
-  void editCurrentLine();
   void receiveKit();
+  // The header fields an imported order gives (after a whole order also its number).
+  void takeOrderHeader(const purchasing::OrderHeaderForReceipt& header, bool wholeOrder);
   // pending tab
-  void checkCurrent();
-  void checkEveryPending();
-  void deleteCurrentPending();
-  void deletePendingLineAsked();
   void continuousPrint();
   // query tab
   void cancelCurrent();
@@ -79,11 +57,7 @@ class TF_Cgjh : public documents::ui::DocumentScreen {
   void handOff(bool toReturn);
   // printing
   void offerChooser();
-  void printEntry(bool preview);
-  void printStored(const QString& number, bool preview);
   void printList(const QString& templ, platform::grid::DataGrid* grid, bool withTitle);
 
-  std::unique_ptr<documents::DraftLines> draft_;
-  QString supplierSn_;
   bool continuousPrinting_ = false;
 };

@@ -2,6 +2,8 @@
 
 #include "platform/ui/modalhost.h"
 #include "purchasing/ui/cgd_add.h"
+#include "purchasing/ui/cgd_import.h"
+#include "purchasing/ui/cgd_modi.h"
 #include "purchasing/ui/cgd_sele.h"
 #include "purchasing/ui/cgjh_add.h"
 #include "purchasing/ui/cgjh_import.h"
@@ -36,6 +38,11 @@ void installDocumentDialogs() {
   };
   hooks.importExcelLines = [](QWidget* parent, const documents::ui::GoodsPickRequest& request) {
     if (!request.target.kind || !request.draft) return false;
+    if (request.target.kind->prefixText() == QLatin1String("CD")) {
+      TF_Cgd_Import dialog(request, parent);
+      platform::showModal(&dialog);
+      return dialog.imported();
+    }
     TF_Cgjh_Import dialog(request, parent);
     platform::showModal(&dialog);
     return dialog.imported();
@@ -43,6 +50,11 @@ void installDocumentDialogs() {
   hooks.changeHeader = [](QWidget* parent, const docs::DocTarget& target) {
     const std::optional<purchasing::StoredHeader> header = purchasing::readPendingHeader(target.number);
     if (!header) return false;
+    if (target.number.startsWith(QLatin1String("CD"))) {
+      TF_Cgd_Modi dialog(*header, parent);
+      platform::showModal(&dialog);
+      return dialog.saved();
+    }
     TF_ModiDateJh dialog(*header, parent);
     platform::showModal(&dialog);
     return dialog.saved();

@@ -1,43 +1,18 @@
 #include "purchasing/ui/receiptdescriptor.h"
 
 #include "core/documentkinds.h"
+#include "purchasing/ui/gridcolumns.h"
 
 using documents::ui::ActionButton;
 using documents::ui::DocAction;
 using documents::ui::DocumentScreenDescriptor;
-using platform::grid::ColumnKind;
 using platform::grid::GridColumn;
-using platform::grid::SummaryKind;
 
 namespace purchasing::ui {
 
 namespace {
 
-GridColumn text(const char* field, const char* caption, int width = 80) {
-  return GridColumn(QString::fromLatin1(field), QString::fromUtf8(caption), width);
-}
-
-GridColumn hidden(const char* field, const char* caption = "") {
-  GridColumn c = text(field, caption);
-  c.visible = false;
-  return c;
-}
-
-GridColumn number(const char* field, const char* caption, ColumnKind kind, bool summed = false, int width = 80) {
-  GridColumn c(QString::fromLatin1(field), QString::fromUtf8(caption), width, kind);
-  if (summed) c.summary = SummaryKind::Sum;
-  return c;
-}
-
-GridColumn counted(GridColumn c) {
-  c.summary = SummaryKind::Count;
-  c.summaryFormat = QStringLiteral("记录数：0");
-  return c;
-}
-
-constexpr ColumnKind M = ColumnKind::Money;
-constexpr ColumnKind Q = ColumnKind::Quantity;
-constexpr ColumnKind N = ColumnKind::Number;
+using namespace columns;
 
 // The lines of a receipt as the entry and pending grids show them (the pending grid leads
 // with the number and shows the operator).

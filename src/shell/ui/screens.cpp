@@ -5,6 +5,7 @@
 #include "shell/ui/login.h"
 #include "shell/ui/maintenancescreens.h"
 #include "core/ui/placeholder.h"
+#include "purchasing/ui/cgd.h"
 #include "purchasing/ui/cgjh.h"
 
 namespace shell {
@@ -15,6 +16,7 @@ QHash<QString, ScreenFactory> builtFactories() {
   QHash<QString, ScreenFactory> built = {
       {QStringLiteral("TF_Login"), [](QWidget* parent) -> QDialog* { return new TF_Login(parent); }},
       {QStringLiteral("TF_Cgjh"), [](QWidget* parent) -> QDialog* { return new TF_Cgjh(parent); }},
+      {QStringLiteral("TF_Cgd"), [](QWidget* parent) -> QDialog* { return new TF_Cgd(parent); }},
   };
   built.insert(administrationScreens());
   built.insert(maintenanceScreens());

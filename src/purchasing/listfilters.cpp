@@ -1,0 +1,30 @@
+#include "purchasing/listfilters.h"
+
+#include "core/loginstate.h"
+#include "core/oplog.h"
+#include "core/rights.h"
+#include "db/database.h"
+
+namespace purchasing {
+
+const QString kLike = QStringLiteral(" like ? escape '\\'");
+
+void restrictWarehouses(const QString& alias, QString& sql, QVariantList& params) {
+  const LoginState& s = loginState();
+  if (s.setting(QStringLiteral("cs_cgyh")) != QLatin1String("1") || s.roleSn == kAdministratorRole) return;
+  sql += QStringLiteral(" and ") + alias + QStringLiteral(".ck_asn") + kLike;
+  params << likeContaining(s.operatorSn);
+}
+
+void containsAny(const QStringList& columns, const QString& typed, QString& sql, QVariantList& params) {
+  const QString text = sanitizeInput(typed.trimmed());
+  if (text.isEmpty()) return;
+  QStringList terms;
+  for (const QString& c : columns) {
+    terms << c + kLike;
+    params << likeContaining(text);
+  }
+  sql += QStringLiteral(" and (") + terms.join(QStringLiteral(" or ")) + QLatin1Char(')');
+}
+
+}  // namespace purchasing

@@ -1,0 +1,196 @@
+#include "purchasing/orders.h"
+
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/errors.h"
+#include "core/loginstate.h"
+#include "core/oplog.h"
+#include "core/printforms.h"
+#include "core/printlines.h"
+#include "core/rounding.h"
+#include "db/database.h"
+#include "documents/batchactions.h"
+#include "documents/headerchange.h"
+#include "documents/linemath.h"
+#include "platform/clock.h"
+#include "platform/report/report.h"
+#include "purchasing/receiptprint.h"
+
+namespace purchasing {
+
+using books::exec;
+using books::exists;
+using books::scalar;
+
+const docs::DocumentKind& orderKind() { return docs::kind("CD"); }
+
+SavePrepared prepareOrderSave(const documents::DraftLines& draft, const ReceiptEntry& entry) {
+  SavePrepared p;
+  p.refusal = saveRefusal(draft, entry);
+  if (!p.refusal.isEmpty()) return p;
+  p.question = checkOnSave()
+                   ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“采购订单查询”功能中取消审核！")
+                   : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购订单，可以在“待审核\r\n\r\n"
+                                    "采购订单”面板中，进行修改及审核操作！");
+  return p;
+}
+
+namespace {
+
+// The check inside the caller's transaction.
+OrderCheck checkIn(const QString& number) {
+  OrderCheck r;
+  const books::Rows head = books::select(
+      QStringLiteral("select id,j_status from jxc_cgd where gl_djh=? order by j_status desc,id limit 1"), {number});
+  if (head.empty()) {
+    r.message = documents::vanishedHeaderMessage(number);
+    return r;
+  }
+  if (head.integer(0, 1) == 1) {
+    exec(QStringLiteral("delete from jxc_cgd where gl_djh=? and j_status=0"), {number});
+    r.status = OrderCheck::Status::AlreadyChecked;
+    return r;
+  }
+  exec(QStringLiteral("update jxc_cgd set j_status=1,j_checker=?,j_chkrq=? where id=?"),
+       {books::operatorName(), platform::clock::todayText(), head.integer(0, 0)});
+  exec(QStringLiteral("delete from jxc_cgd where gl_djh=? and j_status=0"), {number});
+  exec(QStringLiteral("update jxc_cgsp set jh_qxsl=0,jh_rksl=0,id2=id where gl_djh=?"), {number});
+  r.status = OrderCheck::Status::Checked;
+  return r;
+}
+
+}  // namespace
+
+OrderSaveResult runOrderSave(documents::DraftLines& draft, const ReceiptEntry& e) {
+  const int lines = draft.lineCount();
+  const double paid = savedPaid(e.paid);
+  const QVariantList values{e.supplierSn, e.warehouseSn, savedAt(draft.date()), round8(payableIsPaid(e) ? paid : e.payable),
+                            paid, e.handlerSn, e.note.trimmed(), draft.operatorName(), e.settlement, e.account,
+                            e.sourceNumber.trimmed()};
+  OrderSaveResult result{.checked = checkOnSave()};
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  result.number = draft.ownNumber();
+  exec(QStringLiteral("insert into jxc_cgd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,j_note,a_name,j_jsfs,j_kmmc,gl_djh2,"
+                      "j_qk,j_status,j_checker,j_chkrq,j_yhje,j_hkje,j_th) values (?,?,?,?,?,?,?,?,?,?,?,?,0,0,'','',0,0,0)"),
+       QVariantList{result.number} + values);
+  if (result.checked)
+    checkIn(result.number);
+  else
+    logSavedUnchecked(orderKind(), result.number, lines);
+  tx.commit();
+  draft.adopt(result.number);
+  return result;
+}
+
+OrderCheck checkOrder(const QString& number) {
+  return retryTransient(books::conn(), [&] {
+    books::StatementScope scope;
+    Transaction tx(books::conn());
+    const OrderCheck r = checkIn(number);
+    tx.commit();
+    return r;
+  });
+}
+
+QStringList checkOrders(const QStringList& numbers) {
+  QStringList reports;
+  for (const QString& n : numbers) {
+    const OrderCheck r = checkOrder(n);
+    if (!r.message.isEmpty()) reports << r.message;
+  }
+  return reports;
+}
+
+QString orderCancelRefusal(const QString& number) {
+  books::StatementScope scope;
+  const bool received =
+      exists(QStringLiteral("select id from jxc_cgsp where gl_djh=? and coalesce(jh_rksl,0)>0 limit 1"), {number}) ||
+      exists(QStringLiteral("select id from jxc_jhsp where gl_djh2=? limit 1"), {number}) ||
+      exists(QStringLiteral("select c.id from jxc_jhsp c join jxc_cgsp a on a.id2=c.id3 where c.id3<>0 and a.gl_djh=? "
+                            "limit 1"),
+             {number});
+  return received ? kOrderReceived : QString();
+}
+
+docs::ActionResult cancelOrderCheck(const QString& number) {
+  docs::ActionResult r;
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  r.message = orderCancelRefusal(number);
+  if (!r.message.isEmpty()) {
+    r.status = docs::ActionResult::Status::Refused;
+    return r;
+  }
+  if (exec(QStringLiteral("update jxc_cgd set j_status=0,j_chkrq='',j_checker='' where gl_djh=? and j_status=1"),
+           {number}) == 0) {
+    r.status = docs::ActionResult::Status::Refused;
+    r.message = QStringLiteral("单据") + number + QStringLiteral("不存在或未审核！");
+    return r;
+  }
+  tx.commit();
+  r.status = docs::ActionResult::Status::Cancelled;
+  return r;
+}
+
+bool isOrderVoid(const QString& number) {
+  books::StatementScope scope;
+  return scalar(QStringLiteral("select j_qk from jxc_cgd where gl_djh=? order by id limit 1"), {number}).toInt() == 1;
+}
+
+QString voidQuestion(bool currentlyVoid) {
+  return currentlyVoid ? QStringLiteral("您的操作将取消该单据的作废状态，确认吗？")
+                       : QStringLiteral("单据作废后不能继续导入到采购进货，确认吗？");
+}
+
+void setOrderVoid(const QString& number, bool isVoid) {
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  exec(QStringLiteral("update jxc_cgd set j_qk=? where gl_djh=?"), {isVoid ? 1 : 0, number});
+  tx.commit();
+}
+
+QString changeOrderHeader(const QString& number, const ReceiptEntry& e) {
+  if (e.handlerSn.isEmpty()) throw CoreError(documents::kChooseHandler);
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  const books::Rows head =
+      books::select(QStringLiteral("select id,j_status,j_jhrq from jxc_cgd where gl_djh=? order by j_status desc,id"), {number});
+  if (head.empty() || head.integer(0, 1) != 0) throw CoreError(documents::kAlreadyChecked);
+  const QString storedAt = head.str(0, 2);
+  QString target = number;
+  QString savedAt = storedAt;
+  if (e.date.left(10) != storedAt.left(10)) {
+    target = documents::DraftLines::freeNumber(orderKind(), e.date);
+    savedAt = purchasing::savedAt(e.date.left(10));
+  }
+  exec(QStringLiteral("update jxc_cgd set gl_djh=?,ghs_sn=?,ck_sn=?,u_sn=?,j_jhrq=?,j_note=?,j_yfje=?,j_sfje=?,j_jsfs=?,"
+                      "j_kmmc=? where id=?"),
+       {target, e.supplierSn, e.warehouseSn, e.handlerSn, savedAt, sanitizeName(e.note.trimmed()).left(200),
+        round8(e.payable), savedPaid(e.paid), e.settlement, e.account, head.integer(0, 0)});
+  if (target != number) exec(QStringLiteral("update jxc_cgsp set gl_djh=? where gl_djh=?"), {target, number});
+  tx.commit();
+  return target;
+}
+
+QString orderTemplate() {
+  const docs::DocumentKind& k = orderKind();
+  return QString::fromLatin1(loginState().canSeeCostPrice ? k.templates.document : k.templates.documentNoPrices);
+}
+
+bool prepareOrderEntryPrint(platform::report::Report& report, const QString& number, const ReceiptEntry& entry) {
+  if (!report.load(orderTemplate())) return false;
+  QHash<QString, QString> vars = entryPrintVariables(number, entry);
+  vars.insert(QStringLiteral("ghsBh"), entry.supplierSn);
+  vars.insert(QStringLiteral("uTele"),
+              scalar(QStringLiteral("select u_tele from jxc_user where u_name=? order by id limit 1"), {entry.handlerText}));
+  for (auto it = vars.begin(); it != vars.end(); ++it) report.setVariable(it.key(), it.value());
+  report.setLines(printLines(number, QString::fromLatin1(orderKind().printPrefix)));
+  return true;
+}
+
+bool prepareOrderStoredPrint(platform::report::Report& report, const QString& number) {
+  return prepareDocumentPrint(report, orderTemplate(), number);
+}
+
+}  // namespace purchasing

@@ -1,0 +1,342 @@
+#include "purchasing/ui/cgd.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "core/bookslinks.h"
+#include "core/loginstate.h"
+#include "core/rights.h"
+#include "core/ui/combos.h"
+#include "core/ui/numberedit.h"
+#include "documents/ui/printsink.h"
+#include "platform/messages.h"
+#include "platform/report/report.h"
+#include "platform/ui/grid/datagrid.h"
+#include "purchasing/orderqueries.h"
+#include "purchasing/orders.h"
+#include "purchasing/ui/orderdescriptor.h"
+#include "purchasing/ui/screenfill.h"
+
+using documents::ui::DocAction;
+using documents::ui::DocTab;
+using documents::ui::PrintWay;
+using documents::ui::QueryView;
+using platform::grid::DataGrid;
+using purchasing::ui::columnValues;
+using purchasing::ui::fillGrid;
+
+namespace {
+
+bool setting(const char* column) { return books::settingOn(QString::fromLatin1(column)); }
+bool cggl(int position) { return hasPermission(QStringLiteral("cggl"), position); }
+
+}  // namespace
+
+TF_Cgd::TF_Cgd(QWidget* parent) : PurchaseScreen(purchasing::ui::orderScreenDescriptor(), parent) {
+  setObjectName(QStringLiteral("TF_Cgd"));
+  if (DataGrid* g = queryGrid(QueryView::Documents)) {
+    connect(g, &DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
+    connect(g, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ViewQueried); });
+  }
+  // An order has neither invoice nor freight, and its remark has no phrase picker.
+  for (QWidget* w : std::initializer_list<QWidget*>{tfpno, tfpje, tyf, tbzf, chkYf}) w->hide();
+  for (QLabel* l : cxTab1->findChildren<QLabel*>())
+    if (l->text() == QStringLiteral("发票号：") || l->text().startsWith(QStringLiteral("运 ")) ||
+        l->text() == QStringLiteral("包装费："))
+      l->hide();
+  btnDjbz->setEnabled(false);
+  // The pending list's pop-up as the order screen has always labelled it.
+  const QHash<QString, QString> pendingItems{{QStringLiteral("单据审核(&W)"), QStringLiteral("单据审核(&V)")},
+                                             {QStringLiteral("查看单据(&X)"), QStringLiteral("查看单据(&W)")},
+                                             {QStringLiteral("删除单据(&Y)"), QStringLiteral("删除单据(&X)")},
+                                             {QStringLiteral("更改日期(&Z)"), QStringLiteral("更改日期(&Y)")}};
+  for (QAction* a : pendingMenu->actions()) a->setText(pendingItems.value(a->text(), a->text()));
+  buildQueryFilters();
+}
+
+TF_Cgd::~TF_Cgd() = default;
+
+void TF_Cgd::buildQueryFilters() {
+  // The query filters on the receiving warehouse and a key instead of the supplier.
+  auto* search = qobject_cast<QBoxLayout*>(cxTab3->layout()->itemAt(0)->layout());
+  tKey3 = tGhsname3;
+  tKey3->setObjectName(QStringLiteral("tKey3"));
+  if (auto* pick = cxTab3->findChild<QToolButton*>(QStringLiteral("btnGhsSele"))) pick->hide();
+  int at = search->indexOf(tKey3);
+  for (QLabel* l : cxTab3->findChildren<QLabel*>())
+    if (l->text() == QStringLiteral("供货商名称：")) {
+      l->setText(QStringLiteral("单据号/备注/供货商："));
+      at = search->indexOf(l);
+    }
+  comCk3 = new QComboBox(cxTab3);
+  comCk3->setObjectName(QStringLiteral("comCk3"));
+  search->insertWidget(at, comCk3);
+  search->insertWidget(at, new QLabel(QStringLiteral("收货仓库："), cxTab3));
+  chkZf = new QCheckBox(QStringLiteral("显示作废单据"), cxTab3);
+  chkZf->setObjectName(QStringLiteral("chkZf"));
+  search->addWidget(chkZf);
+  // The document list's pop-up voids and un-voids.
+  for (QAction* a : queryMenu->actions()) a->setVisible(false);
+  voidAction = queryMenu->addAction(QStringLiteral("单据作废(&Z)"));
+  voidAction->setObjectName(QStringLiteral("N_Zf"));
+  connect(voidAction, &QAction::triggered, this, [this] { toggleVoid(); });
+  connect(queryMenu, &QMenu::aboutToShow, this, [this] {
+    DataGrid* g = queryGrid(QueryView::Documents);
+    const bool isVoid = g->rowCount() > 0 && g->currentValue(QStringLiteral("j_qk")).toInt() == 1;
+    voidAction->setText(isVoid ? QStringLiteral("取消作废(&Z)") : QStringLiteral("单据作废(&Z)"));
+    voidAction->setEnabled(g->rowCount() > 0 && !detailView());
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Entry tab
+
+void TF_Cgd::resetEntryFields() {
+  purchasing::ui::fillWarehouseFilter(comCk3);
+  chkZf->setChecked(false);
+  RzGroupBox_Btns->setEnabled(cggl(18));
+}
+
+Statement TF_Cgd::entryLineRows(const QString& number, const QString& operatorName) const {
+  return purchasing::orderEntryLines(number, operatorName);
+}
+
+Statement TF_Cgd::pendingRows() const {
+  return purchasing::pendingOrders({tGhsName->text(), tchkKey->text(), comSort->currentIndex() == 1});
+}
+
+Statement TF_Cgd::pendingLineRows(const QString& number) const { return purchasing::orderLines(number); }
+
+void TF_Cgd::applyDisplayRules() {
+  const LoginState& s = loginState();
+  const bool prices = s.canSeeCostPrice;
+  const bool tax = isPriceFeatureOn(s.setting(QStringLiteral("cs_hs")), QStringLiteral("cj"));
+  const bool discount = setting("cs_jhzk") && prices;
+  const bool colour = setting("cs_cs026");
+  const bool source = setting("cs_ysdh");
+  QList<DataGrid*> lineGrids{cxGridView, cxGrid3View, queryLowerGrid(QueryView::Documents), queryGrid(QueryView::Summary)};
+  for (DataGrid* g : lineGrids) {
+    if (!g) continue;
+    for (const char* f : {"jh_dj", "jh_zje", "dj"}) g->setColumnVisible(QString::fromLatin1(f), prices);
+    for (const char* f : {"jh_je", "jh_tax", "jh_taxdj", "jh_taxje"}) g->setColumnVisible(QString::fromLatin1(f), tax);
+    g->setColumnVisible(QStringLiteral("jh_dzl"), discount);
+    if (!discount && (g == cxGridView || g == cxGrid3View)) g->setColumnVisible(QStringLiteral("dj"), false);
+    if (g != queryGrid(QueryView::Summary)) g->setColumnVisible(QStringLiteral("color_name"), colour);
+  }
+  for (DataGrid* g : {cxGrid2View, queryGrid(QueryView::Documents)}) {
+    for (const char* f : {"j_yfje", "j_sfje"}) g->setColumnVisible(QString::fromLatin1(f), prices);
+    g->setColumnVisible(QStringLiteral("gl_djh2"), source);
+  }
+  tyfje->setVisible(prices);
+  tsfje->setVisible(prices);
+  tsn2->setVisible(source);
+}
+
+purchasing::ReceiptEntry TF_Cgd::entryValues() const {
+  return {.supplierText = tghs->text(),
+          .supplierSn = supplierSn_,
+          .warehouseSn = comboKey(comCk, comCk->currentIndex()),
+          .warehouseText = comCk->currentText(),
+          .handlerSn = comboKey(comUser, comUser->currentIndex()),
+          .handlerText = comUser->currentText(),
+          .date = acceptedDate().toString(QStringLiteral("yyyy-MM-dd")),
+          .payable = tyfje->value(),
+          .paid = tsfje->value(),
+          .settlement = comJsfs->currentIndex() == 1 ? 1 : 0,
+          .account = comYhzh->currentText(),
+          .note = tnote->text(),
+          .sourceNumber = tsn2->text()};
+}
+
+documents::ui::DocumentScreen::SaveOutcome TF_Cgd::saveDocument() {
+  const purchasing::ReceiptEntry entry = entryValues();
+  const purchasing::SavePrepared p = purchasing::prepareOrderSave(*draft_, entry);
+  if (!p.refusal.isEmpty()) {
+    platform::info(p.refusal);
+    return SaveOutcome::Refused;
+  }
+  if (!platform::ask(p.question)) return SaveOutcome::Refused;
+  purchasing::OrderSaveResult r;
+  try {
+    r = purchasing::runOrderSave(*draft_, entry);
+  } catch (const std::exception& e) {
+    platform::info(QString::fromUtf8(e.what()));
+    return SaveOutcome::Failed;
+  }
+  if (setting(purchasing::orderKind().settings.printOnSave)) {
+    platform::report::Report report;
+    if (purchasing::prepareOrderStoredPrint(report, r.number)) documents::ui::sendReport(report, PrintWay::Direct, this);
+  }
+  return SaveOutcome::Saved;
+}
+
+// ---------------------------------------------------------------------------
+// Rights and settings
+
+bool TF_Cgd::isActionAllowed(DocAction action) const {
+  switch (action) {
+    case DocAction::AddOld:
+    case DocAction::AddNew:
+    case DocAction::ImportExcel:
+    case DocAction::ExportLines:
+      return cggl(18);
+    case DocAction::CheckPending:
+    case DocAction::CheckAll:
+      return cggl(19);
+    case DocAction::CancelCheck:
+      return cggl(20);
+    case DocAction::ChangeHeader:
+      return loginState().canChangeDocDate;
+    case DocAction::PickRemark:
+    case DocAction::PrintPendingList:
+    case DocAction::ContinuousPrint:
+    case DocAction::PrintQueryList:
+    case DocAction::CancelAll:
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool TF_Cgd::isActionVisible(DocAction action) const {
+  switch (action) {
+    case DocAction::AddNew:
+      return hasPermission(QStringLiteral("qtcz"), 1) && cggl(18);
+    case DocAction::PrintPendingList:
+    case DocAction::ContinuousPrint:
+    case DocAction::PrintQueryList:
+    case DocAction::CancelAll:
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool TF_Cgd::mayEditPartners() const { return hasPermission(QStringLiteral("qtcz"), 2); }
+bool TF_Cgd::printNeedsSave() const { return setting("cs_bcqdy"); }
+
+// ---------------------------------------------------------------------------
+// Pending tab
+
+
+void TF_Cgd::checkCurrent() {
+  const QString number = currentPendingNumber();
+  if (number.isEmpty()) return;
+  if (!platform::ask(QStringLiteral("您确认审核当前单据吗？"))) return;
+  const purchasing::OrderCheck r = purchasing::checkOrder(number);
+  if (!r.message.isEmpty()) platform::info(r.message);
+  searchPending();
+}
+
+void TF_Cgd::checkEveryPending() {
+  if (cxGrid2View->rowCount() == 0) return;
+  if (!platform::ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
+    return;
+  for (const QString& m : purchasing::checkOrders(columnValues(cxGrid2View, QStringLiteral("gl_djh")))) platform::info(m);
+  searchPending();
+}
+
+// ---------------------------------------------------------------------------
+// Query tab
+
+bool TF_Cgd::detailView() const { return queryView() != QueryView::Documents; }
+
+void TF_Cgd::searchQuery() {
+  const purchasing::OrderQuery q{.detail = detailView(),
+                                 .range = documents::DateRange{queryFrom(), queryTo()},
+                                 .warehouse = comboKey(comCk3, comCk3->currentIndex()),
+                                 .key = tKey3->text(),
+                                 .showVoid = chkZf->isChecked()};
+  fillGrid(queryGrid(queryView()), purchasing::orderQuery(q));
+  loadQueryLower();
+}
+
+QString TF_Cgd::currentQueryNumber() const {
+  DataGrid* g = queryGrid(queryView());
+  return g->rowCount() > 0 ? g->currentStr(QStringLiteral("gl_djh")) : QString();
+}
+
+void TF_Cgd::loadQueryLower() {
+  DataGrid* lower = queryLowerGrid(QueryView::Documents);
+  DataGrid* upper = queryGrid(QueryView::Documents);
+  if (upper->rowCount() == 0) {
+    lower->clear();
+    ldjmsg->clear();
+    return;
+  }
+  ldjmsg->setText(upper->currentStr(QStringLiteral("ghs_name")));
+  fillGrid(lower, purchasing::orderLines(upper->currentStr(QStringLiteral("gl_djh"))));
+}
+
+void TF_Cgd::cancelCurrent() {
+  if (detailView()) {
+    platform::info(QStringLiteral("取消审核操作只能在“单据表”进行。"));
+    return;
+  }
+  const QString number = currentQueryNumber();
+  if (number.isEmpty()) return;
+  if (const QString refusal = purchasing::orderCancelRefusal(number); !refusal.isEmpty()) {
+    platform::info(refusal);
+    return;
+  }
+  if (!platform::ask(purchasing::kOrderCancelQuestion)) return;
+  const docs::ActionResult r = purchasing::cancelOrderCheck(number);
+  if (!r.cancelled()) platform::info(r.message);
+  searchQuery();
+}
+
+void TF_Cgd::toggleVoid() {
+  const QString number = detailView() ? QString() : currentQueryNumber();
+  if (number.isEmpty()) return;
+  const bool isVoid = purchasing::isOrderVoid(number);
+  if (!platform::ask(purchasing::voidQuestion(isVoid))) return;
+  purchasing::setOrderVoid(number, !isVoid);
+  searchQuery();
+}
+
+// ---------------------------------------------------------------------------
+// Printing
+
+void TF_Cgd::printEntry(bool preview) {
+  if (cxGridView->rowCount() == 0) return;
+  platform::report::Report report;
+  if (!purchasing::prepareOrderEntryPrint(report, jsn->text(), entryValues())) return;
+  documents::ui::sendReport(report, preview ? PrintWay::Preview : PrintWay::Dialog, this);
+  updateLineButtons();
+}
+
+void TF_Cgd::printStored(const QString& number, bool preview) {
+  if (number.isEmpty()) return;
+  platform::report::Report report;
+  if (purchasing::prepareOrderStoredPrint(report, number))
+    documents::ui::sendReport(report, preview ? PrintWay::Preview : PrintWay::Dialog, this);
+}
+
+// ---------------------------------------------------------------------------
+// Actions
+
+void TF_Cgd::onAction(DocAction action) {
+  if (runSharedAction(action)) return;
+  switch (action) {
+    case DocAction::SearchQuery:
+      searchQuery();
+      return;
+    case DocAction::ViewQueried:
+      printStored(currentQueryNumber(), true);
+      return;
+    case DocAction::CancelCheck:
+      cancelCurrent();
+      return;
+    default:
+      return;
+  }
+}
