@@ -171,9 +171,11 @@ void upgradeSchema() {
     uniqueWhereNoTwins("jxc_khxx", "kh_sn");
   }
   if (stamp.compare(QStringLiteral("2023-05-10")) < 0) {
-    // Unique goods codes, and the class lookups of the next class code.
+    // Unique goods codes, the class lookups of the next class code, and the purchase
+    // orders' lines by number and the receipt lines that name them.
     uniqueWhereNoTwins("jxc_goods", "g_sn");
-    ensureBookIndexes(data.ADOConn, QStringLiteral("jxc_goodsclass"));
+    for (const char* table : {"jxc_goodsclass", "jxc_cgd", "jxc_cgsp", "jxc_jhsp"})
+      ensureBookIndexes(data.ADOConn, QString::fromLatin1(table));
   }
   // The level is written last: a failure above leaves the old stamp, to be tried again.
   data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});

@@ -362,6 +362,7 @@ TEST_P(DboTest, UpgradeMakesGoodsCodesUniqueWhereTheyAre) {
     SCOPED_TRACE(twins);
     dm().execSql("drop index ux_goods_sn");
     dm().execSql("drop index ix_goodsclass_key");
+    dm().execSql("drop index ix_jhsp_id3");
     if (twins) {
       dm().execSql("insert into jxc_goods (g_sn, g_name) values ('G1', '甲')");
       dm().execSql("insert into jxc_goods (g_sn, g_name) values ('G1', '乙')");
@@ -370,7 +371,8 @@ TEST_P(DboTest, UpgradeMakesGoodsCodesUniqueWhereTheyAre) {
     DBO::upgradeSchema();
     EXPECT_EQ(stamp(), "2023-05-10");
     EXPECT_EQ(dm().queryScalar(probe, {QStringLiteral("ux_goods_sn")}), twins ? "0" : "1");
-    EXPECT_EQ(dm().queryScalar(probe, {QStringLiteral("ix_goodsclass_key")}), "1");
+    for (const char* index : {"ix_goodsclass_key", "ix_jhsp_id3"})
+      EXPECT_EQ(dm().queryScalar(probe, {QString::fromLatin1(index)}), "1") << index;
   }
 }
 
