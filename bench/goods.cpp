@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "benchdocs.h"
+#include "benchmain.h"
 #include "core/numbering.h"
 #include "db/database.h"
 #include "db/datamodule.h"
@@ -129,10 +130,4 @@ BENCHMARK(BM_NextClassCode9000)->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  dm().closeAll();
-  return 0;
-}
+VERINTO_BENCHMARK_MAIN()

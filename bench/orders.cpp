@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "benchdocs.h"
+#include "benchmain.h"
 #include "core/bookssql.h"
 #include "core/documentkinds.h"
 #include "documents/draftlines.h"
@@ -119,10 +120,4 @@ BENCHMARK(BM_ImportSelected500)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  dm().closeAll();
-  return 0;
-}
+VERINTO_BENCHMARK_MAIN()

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "benchdocs.h"
+#include "benchmain.h"
 #include "db/database.h"
 #include "db/datamodule.h"
 #include "masterdata/partners.h"
@@ -72,10 +73,4 @@ BENCHMARK(BM_DeleteRefusal100k)->Iterations(50)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  dm().closeAll();
-  return 0;
-}
+VERINTO_BENCHMARK_MAIN()

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "benchdocs.h"
+#include "benchmain.h"
 #include "core/bookssql.h"
 #include "core/comm.h"
 #include "db/database.h"
@@ -264,10 +265,4 @@ BENCHMARK(BM_RecalcMovingAverage)->ArgName("fifo")->Arg(0)->Arg(1)->Iterations(3
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  dm().closeAll();
-  return 0;
-}
+VERINTO_BENCHMARK_MAIN()

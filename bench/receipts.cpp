@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "benchdocs.h"
+#include "benchmain.h"
 #include "core/bookssql.h"
 #include "core/documentkinds.h"
 #include "core/loginstate.h"
@@ -187,10 +188,4 @@ BENCHMARK(BM_NumberSwitch500)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  dm().closeAll();
-  return 0;
-}
+VERINTO_BENCHMARK_MAIN()
