@@ -9,7 +9,10 @@ namespace {
 
 const QString kLike = QStringLiteral(" like ? escape '\\'");
 
-// The warehouse restriction of an operator bound to warehouses, on the alias's ck_asn.
+QString supplierOf(const QString& typed) { return isAllSuppliers(typed.trimmed()) ? QString() : typed; }
+
+}  // namespace
+
 void restrictWarehouses(const QString& alias, QString& sql, QVariantList& params) {
   const LoginState& s = loginState();
   if (s.setting(QStringLiteral("cs_cgyh")) != QLatin1String("1") || s.roleSn == kAdministratorRole) return;
@@ -17,7 +20,6 @@ void restrictWarehouses(const QString& alias, QString& sql, QVariantList& params
   params << likeContaining(s.operatorSn);
 }
 
-// "and (c1 like ? or c2 like ? …)" for a non-empty typed text.
 void containsAny(const QStringList& columns, const QString& typed, QString& sql, QVariantList& params) {
   const QString text = sanitizeInput(typed.trimmed());
   if (text.isEmpty()) return;
@@ -28,10 +30,6 @@ void containsAny(const QStringList& columns, const QString& typed, QString& sql,
   }
   sql += QStringLiteral(" and (") + terms.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
-
-QString supplierOf(const QString& typed) { return isAllSuppliers(typed.trimmed()) ? QString() : typed; }
-
-}  // namespace
 
 bool isAllSuppliers(const QString& text) {
   return text.isEmpty() || text == QStringLiteral("全部供货商") || text == QStringLiteral("当前供货商");

@@ -15,6 +15,12 @@ namespace purchasing {
 // The supplier texts that stand for "every supplier".
 bool isAllSuppliers(const QString& supplierText);
 
+// The purchase lists' filters, appended to a statement being built:
+// the warehouse restriction of an operator bound to warehouses, on the alias's ck_asn;
+void restrictWarehouses(const QString& alias, QString& sql, QVariantList& params);
+// "and (c1 like ? or c2 like ? …)" for a non-empty typed text (cleaned, wildcards literal).
+void containsAny(const QStringList& columns, const QString& typed, QString& sql, QVariantList& params);
+
 struct PendingSearch {
   QString supplier;     // "全部供货商" / "当前供货商" / "" = every supplier
   QString key;          // matches the number, the warehouse name or code, or the remark

@@ -133,17 +133,24 @@ bool deletePendingReceipt(const QString& number) {
 
 LineDeletion deletePendingLine(const QString& number, qlonglong lineId) {
   const docs::DocumentKind& k = receiptKind();
+  return deletePendingLine(k, number, lineId,
+                           [&] { writeLog(docs::DocumentKind::text(k.texts.deletedByLinesLog) + number); });
+}
+
+LineDeletion deletePendingLine(const docs::DocumentKind& k, const QString& number, qlonglong lineId,
+                               const std::function<void()>& headerGone) {
   LineDeletion d;
   books::StatementScope scope;
   Transaction tx(books::conn());
-  if (!exists(QStringLiteral("select id from jxc_jhd where gl_djh=? and j_status=0 limit 1"), {number})) return d;
-  d.lineDeleted = exec(QStringLiteral("delete from jxc_jhsp where id=? and gl_djh=?"), {lineId, number}) > 0;
+  const QString pending = QStringLiteral(" where gl_djh=? and ") + k.status() + QStringLiteral("=0");
+  if (!exists(QStringLiteral("select id from ") + k.header() + pending + QStringLiteral(" limit 1"), {number})) return d;
+  d.lineDeleted = exec(QStringLiteral("delete from ") + k.lines() + QStringLiteral(" where id=? and gl_djh=?"), {lineId, number}) > 0;
   if (!d.lineDeleted) return d;
-  if (exists(QStringLiteral("select id from jxc_jhsp where gl_djh=? limit 1"), {number})) {
+  if (exists(QStringLiteral("select id from ") + k.lines() + QStringLiteral(" where gl_djh=? limit 1"), {number})) {
     documents::rewritePendingTotals(k, number);
   } else {
-    exec(QStringLiteral("delete from jxc_jhd where gl_djh=? and j_status=0"), {number});
-    writeLog(docs::DocumentKind::text(k.texts.deletedByLinesLog) + number);
+    exec(QStringLiteral("delete from ") + k.header() + pending, {number});
+    if (headerGone) headerGone();
     d.headerDeleted = true;
   }
   tx.commit();

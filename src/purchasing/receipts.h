@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 #include "core/docactions.h"
 #include "core/doctarget.h"
@@ -81,6 +82,10 @@ struct LineDeletion {
   bool headerDeleted = false;
 };
 LineDeletion deletePendingLine(const QString& number, qlonglong lineId);
+// The same for a purchase kind's pending document; `headerGone` runs in the transaction when
+// the last line took the header with it.
+LineDeletion deletePendingLine(const docs::DocumentKind& kind, const QString& number, qlonglong lineId,
+                               const std::function<void()>& headerGone = {});
 
 // A pending receipt's header changed in the header dialog.  A new date moves the receipt,
 // header and lines, to a free number of that date (its save time becomes now); the settled

@@ -34,42 +34,22 @@
 #include "purchasing/receiptprint.h"
 #include "purchasing/receiptqueries.h"
 #include "purchasing/ui/receiptdescriptor.h"
+#include "purchasing/ui/statementgrid.h"
 
 using documents::ui::DocAction;
 using documents::ui::DocTab;
 using documents::ui::PrintWay;
 using platform::grid::DataGrid;
+using purchasing::ui::fillCombo;
+using purchasing::ui::fillGrid;
+using purchasing::ui::numbersOf;
 
 namespace {
 
 const QString kCggl = QStringLiteral("cggl");
 
-// Fills a grid with the rows of a statement (read at once: the screens' lists are small and
-// the next action reads them back).
-void fillGrid(DataGrid* grid, const Statement& st) {
-  auto q = std::make_unique<Query>(&dm().ADOConn);
-  q->setSql(st.sql, st.params);
-  q->open();
-  grid->setSource(std::make_unique<platform::grid::QueryRowSource<Query>>(std::move(q)), false);
-}
-
-void fillCombo(QComboBox* combo, const Statement& st) {
-  combo->clear();
-  Query q(&dm().ADOConn);
-  q.setSql(st.sql, st.params);
-  q.open();
-  while (q.next()) addKeyedItem(combo, q.value(0).toString(), q.value(1).toString());
-}
-
 bool setting(const char* column) { return books::settingOn(QString::fromLatin1(column)); }
 bool cggl(int position) { return hasPermission(kCggl, position); }
-
-// The numbers of a list grid, first row to last.
-QStringList numbersOf(const DataGrid* grid, const QString& field) {
-  QStringList out;
-  for (int r = 0; r < grid->rowCount(); ++r) out << grid->str(r, field);
-  return out;
-}
 
 }  // namespace
 
@@ -583,20 +563,7 @@ void TF_Cgjh::printStored(const QString& number, bool preview) {
 }
 
 void TF_Cgjh::printList(const QString& templ, DataGrid* grid, bool withTitle) {
-  if (!grid || grid->rowCount() == 0) return;
-  platform::report::Report report;
-  if (!report.load(templ)) return;
-  const QHash<QString, QString> vars = purchasing::listPrintVariables(queryFrom(), queryTo(), withTitle);
-  for (auto it = vars.begin(); it != vars.end(); ++it) report.setVariable(it.key(), it.value());
-  platform::report::ReportDataset lines;
-  lines.columns = grid->fieldNames();
-  for (int r = 0; r < grid->rowCount(); ++r) {
-    QStringList row;
-    for (const QString& f : lines.columns) row << grid->str(r, f);
-    lines.addRow(row);
-  }
-  report.setLines(lines);
-  documents::ui::sendReport(report, PrintWay::Preview, this);
+  purchasing::ui::printGridList(templ, grid, purchasing::listPrintVariables(queryFrom(), queryTo(), withTitle), this);
 }
 
 // ---------------------------------------------------------------------------
