@@ -126,7 +126,9 @@ WholeReturnSource receiveWholeReturn(documents::DraftLines& draft, const QString
   WholeReturnSource w;
   w.receipt = receipt;
   w.refusal = returnedRefusal(receipt);
-  if (!w.refusal.isEmpty()) return w;
+  w.found = exists(QStringLiteral("select id from jxc_jhd where gl_djh=? and j_status=1 limit 1"), {receipt});
+  if (!w.found) w.refusal.clear();
+  if (!w.found || !w.refusal.isEmpty()) return w;
   const books::Rows h = books::select(
       QStringLiteral("select a.ghs_sn,coalesce(b.ghs_name,''),a.ck_sn,coalesce(c.ck_name,''),a.u_sn,coalesce(d.u_name,''),"
                      "coalesce(a.j_note,''),a.j_yfje,a.j_sfje from jxc_jhd a left join jxc_ghsxx b on a.ghs_sn=b.ghs_sn "

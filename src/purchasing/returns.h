@@ -44,7 +44,8 @@ SaveResult runReturnSave(documents::DraftLines& draft, const ReceiptEntry& entry
 
 // The header values of a receipt returned in full, as the entry tab shows them.
 struct WholeReturnSource {
-  QString refusal;  // a receipt already returned in full, or not (or no longer) checked
+  bool found = false;  // a checked receipt of the number exists (else nothing is done or said)
+  QString refusal;     // the receipt was already returned in full
   QString receipt;
   QString supplierSn, supplierName, warehouseSn, warehouseName, handlerSn, handlerName, note;
   double payable = 0, paid = 0;

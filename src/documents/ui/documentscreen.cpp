@@ -548,6 +548,18 @@ void DocumentScreen::buildQueryTab() {
 // Opening, actions, keys, closing
 
 int DocumentScreen::openFromMenu() {
+  startEntry();
+  return platform::showModal(this);
+}
+
+int DocumentScreen::openHandedOver() {
+  startEntry();
+  for (const docs::DocTarget& target : loginState().handOvers)
+    if (target.valid() && target.kind == desc_.kind) receiveHandOver(target);
+  return platform::showModal(this);
+}
+
+void DocumentScreen::startEntry() {
   closing_ = false;
   showTab(DocTab::Entry);
   const QDate today = platform::clock::today();
@@ -562,7 +574,6 @@ int DocumentScreen::openFromMenu() {
     barcodePanel->showForEntry();
   else
     barcodePanel->hide();
-  return platform::showModal(this);
 }
 
 void DocumentScreen::trigger(DocAction action) {

@@ -6,6 +6,25 @@
 // itself (`TF_Cgjh`) is this description plus its overrides of the frame's hooks.
 namespace purchasing::ui {
 
+// The column helpers the purchase screens' descriptions share.
+namespace columns {
+platform::grid::GridColumn text(const char* field, const char* caption, int width = 80);
+platform::grid::GridColumn hidden(const char* field, const char* caption = "");
+platform::grid::GridColumn number(const char* field, const char* caption, platform::grid::ColumnKind kind,
+                                  bool summed = false, int width = 80);
+// With "记录数：" and the row count in the footer.
+platform::grid::GridColumn counted(platform::grid::GridColumn c);
+// 单价, 数量, 金额, 税率, 含税单价, 税额, 总金额 of goods-ledger rows.
+QList<platform::grid::GridColumn> ledgerAmounts();
+// The query's lists over the goods ledger: a document's lines, the per-goods summary and its
+// lower list of one goods, the detail view.
+QList<platform::grid::GridColumn> ledgerLineColumns();
+QList<platform::grid::GridColumn> goodsSummaryColumns();
+QList<platform::grid::GridColumn> goodsSummaryLowerColumns();
+QList<platform::grid::GridColumn> ledgerDetailColumns();
+}  // namespace columns
+
+
 documents::ui::DocumentScreenDescriptor receiptScreenDescriptor();
 
 }  // namespace purchasing::ui

@@ -6,6 +6,7 @@
 #include "shell/ui/maintenancescreens.h"
 #include "core/ui/placeholder.h"
 #include "purchasing/ui/cgjh.h"
+#include "purchasing/ui/cgth.h"
 
 namespace shell {
 namespace {
@@ -15,6 +16,7 @@ QHash<QString, ScreenFactory> builtFactories() {
   QHash<QString, ScreenFactory> built = {
       {QStringLiteral("TF_Login"), [](QWidget* parent) -> QDialog* { return new TF_Login(parent); }},
       {QStringLiteral("TF_Cgjh"), [](QWidget* parent) -> QDialog* { return new TF_Cgjh(parent); }},
+      {QStringLiteral("TF_Cgth"), [](QWidget* parent) -> QDialog* { return new TF_Cgth(parent); }},
   };
   built.insert(administrationScreens());
   built.insert(maintenanceScreens());

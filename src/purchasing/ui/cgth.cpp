@@ -1,0 +1,562 @@
+#include "purchasing/ui/cgth.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "core/bookslinks.h"
+#include "core/loginstate.h"
+#include "core/lookups.h"
+#include "core/rights.h"
+#include "core/ui/asking.h"
+#include "core/ui/combos.h"
+#include "core/ui/numberedit.h"
+#include "db/datamodule.h"
+#include "documents/batchactions.h"
+#include "documents/linemath.h"
+#include "documents/ui/dialoghooks.h"
+#include "documents/ui/printsink.h"
+#include "platform/messages.h"
+#include "platform/report/report.h"
+#include "platform/ui/grid/datagrid.h"
+#include "platform/ui/grid/rowsource.h"
+#include "purchasing/receiptprint.h"
+#include "purchasing/returnprint.h"
+#include "purchasing/returnqueries.h"
+#include "purchasing/returns.h"
+#include "purchasing/ui/returndescriptor.h"
+#include "purchasing/ui/statementgrid.h"
+
+using documents::ui::DocAction;
+using documents::ui::DocTab;
+using documents::ui::PrintWay;
+using documents::ui::QueryView;
+using platform::grid::DataGrid;
+using purchasing::ui::fillCombo;
+using purchasing::ui::fillGrid;
+
+namespace {
+
+bool setting(const char* column) { return books::settingOn(QString::fromLatin1(column)); }
+bool cggl(int position) { return hasPermission(QStringLiteral("cggl"), position); }
+const docs::DocumentKind& kind() { return purchasing::returnKind(); }
+
+purchasing::QueryView headlessView(QueryView v) {
+  switch (v) {
+    case QueryView::Summary: return purchasing::QueryView::Summary;
+    case QueryView::Detail: return purchasing::QueryView::Detail;
+    default: return purchasing::QueryView::Documents;
+  }
+}
+
+}  // namespace
+
+TF_Cgth::TF_Cgth(QWidget* parent) : DocumentScreen(purchasing::ui::returnScreenDescriptor(), parent) {
+  setObjectName(QStringLiteral("TF_Cgth"));
+  button(DocAction::AddOld)->setText(QStringLiteral("添加商品(F2)"));
+  // What a return does not have: new goods, workbook lines, settlement, source number, freight.
+  const QList<QWidget*> unused{comJsfs, tsn2, tyf, tbzf, chkYf, findChild<QWidget*>(QStringLiteral("btnInOut"))};
+  for (QWidget* w : unused)
+    if (w) w->hide();
+  for (QLabel* l : cxTab1->findChildren<QLabel*>())
+    if (l->text() == QStringLiteral("原始单号：") || l->text().startsWith(QStringLiteral("运")) ||
+        l->text() == QStringLiteral("包装费："))
+      l->hide();
+  if (auto* account = RzPanel_Yhzh->findChild<QLabel*>()) account->setText(QStringLiteral("同时选择收款账户："));
+  connect(cxGrid2View, &DataGrid::currentRowChanged, this, [this] { loadPendingLines(); });
+  connect(cxGrid2View, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ViewPending); });
+  connect(cxGrid3View, &DataGrid::rowActivated, this, [this] { trigger(DocAction::PendingModifyLine); });
+  for (auto view : {QueryView::Documents, QueryView::Summary})
+    if (DataGrid* g = queryGrid(view)) connect(g, &DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
+  for (DataGrid* g : {queryGrid(QueryView::Documents), queryLowerGrid(QueryView::Summary), queryGrid(QueryView::Detail)})
+    if (g) connect(g, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ViewQueried); });
+}
+
+TF_Cgth::~TF_Cgth() = default;
+
+// ---------------------------------------------------------------------------
+// Entry tab
+
+void TF_Cgth::startNewDocument() {
+  const LoginState& s = loginState();
+  wholeReturnOf_.clear();
+  fillCombos();
+  loadSuppliers(partnerPanel->order());
+  supplierSn_ = defaultSupplierSn();
+  tghs->setText(defaultSupplierName());
+  tsfje->setValue(0);
+  tfpno->clear();
+  tfpje->setValue(0);
+  tnote->clear();
+  const int ck = comCk->findText(defaultWarehouseName());
+  comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
+  draft_ = std::make_unique<documents::DraftLines>(kind(), s.operatorName,
+                                                   acceptedDate().toString(QStringLiteral("yyyy-MM-dd")));
+  jsn->setText(draft_->number());
+  applyDisplayRules();
+  reloadLines();
+}
+
+void TF_Cgth::receiveHandOver(const docs::DocTarget& target) {
+  const purchasing::WholeReturnSource w = purchasing::receiveWholeReturn(*draft_, target.number);
+  if (!w.refusal.isEmpty()) {
+    platform::info(w.refusal);
+    return;
+  }
+  if (!w.found) return;
+  wholeReturnOf_ = w.receipt;
+  jsn->setText(draft_->number());
+  supplierSn_ = w.supplierSn;
+  tghs->setText(w.supplierName);
+  comCk->setCurrentIndex(std::max(0, comCk->findText(w.warehouseName)));
+  if (const int u = comUser->findText(w.handlerName); u >= 0) comUser->setCurrentIndex(u);
+  tnote->setText(w.note);
+  // The receipt's amounts stand until the lines change.
+  showLines();
+  tyfje->setValue(w.payable);
+  tsfje->setValue(w.paid);
+}
+
+void TF_Cgth::fillCombos() {
+  fillEmployeeCombo(comUser, QStringLiteral("u_cg"));
+  if (comUser->count() > 0) comUser->setCurrentIndex(0);
+  fillCombo(comCk, purchasing::receivingWarehouses());
+  fillCombo(comYhzh, purchasing::paymentAccounts());
+  if (comYhzh->count() > 0) comYhzh->setCurrentIndex(0);
+}
+
+void TF_Cgth::loadSuppliers(int order) {
+  for (documents::ui::PartnerPanel* panel : {partnerPanel, partnerPicker}) {
+    openSupplierListForOperator(order == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+    panel->grid()->setSource(
+        std::make_unique<platform::grid::QueryRowSource<Query>>(dm().query(QStringLiteral("Q_Ghsxx"))), false);
+  }
+}
+
+void TF_Cgth::partnerOrderChanged(int order) { loadSuppliers(order); }
+void TF_Cgth::entryPartnerChosen(const QString& code) { supplierSn_ = code; }
+
+void TF_Cgth::applyDisplayRules() {
+  const LoginState& s = loginState();
+  const bool prices = s.canSeeCostPrice;
+  const bool tax = isPriceFeatureOn(s.setting(QStringLiteral("cs_hs")), QStringLiteral("cj"));
+  const bool discount = setting("cs_jhzk") && prices;
+  const bool colour = setting("cs_cs026");
+  for (DataGrid* g : {cxGridView, cxGrid3View}) {
+    for (const char* f : {"th_dj", "th_zje"}) g->setColumnVisible(QString::fromLatin1(f), prices);
+    for (const char* f : {"th_je", "th_tax", "th_taxdj", "th_taxje"}) g->setColumnVisible(QString::fromLatin1(f), tax);
+    g->setColumnVisible(QStringLiteral("th_dzl"), discount);
+    g->setColumnVisible(QStringLiteral("color_name"), colour);
+  }
+  for (const char* f : {"th_yfje", "th_sfje"}) cxGrid2View->setColumnVisible(QString::fromLatin1(f), prices);
+  for (auto view : {QueryView::Documents, QueryView::Summary, QueryView::Detail})
+    for (DataGrid* g : {queryGrid(view), queryLowerGrid(view)}) {
+      if (!g) continue;
+      for (const auto& c : g->columns()) {
+        if (c.field == QLatin1String("color_name")) g->setColumnVisible(c.field, colour);
+        if (c.field == QLatin1String("gl_djh2") && view == QueryView::Detail) g->setColumnVisible(c.field, setting("cs_ysdh"));
+        if (!prices && c.kind == platform::grid::ColumnKind::Money) g->setColumnVisible(c.field, false);
+      }
+    }
+  tyfje->setVisible(prices);
+  tsfje->setVisible(prices);
+  tfpno->setVisible(setting("cs_kp"));
+  tfpje->setVisible(setting("cs_kp"));
+}
+
+void TF_Cgth::showLines() {
+  const QVariant current = cxGridView->currentValue(QStringLiteral("id"));
+  fillGrid(cxGridView, purchasing::entryReturnLines(draft_->number(), draft_->operatorName()));
+  if (current.isValid()) cxGridView->locate(QStringLiteral("id"), current);
+  updateLineButtons();
+  // Supplier and warehouse stay as they are while the return has lines.
+  const bool empty = cxGridView->rowCount() == 0;
+  comCk->setEnabled(empty);
+  tghs->setEnabled(empty);
+  btnSeleGhs->setVisible(empty);
+}
+
+void TF_Cgth::reloadLines() {
+  if (!draft_) return;
+  showLines();
+  updateBottomJe();
+}
+
+void TF_Cgth::updateBottomJe() {
+  const double payable = documents::draftTotal(kind(), draft_->number(), draft_->operatorName());
+  tyfje->setValue(payable);
+  tsfje->setValue(documents::followingPaid(kind(), payable, tsfje->value()));
+}
+
+bool TF_Cgth::hasUnsavedLines() const { return cxGridView->rowCount() > 0; }
+
+void TF_Cgth::discardDraft() {
+  if (draft_) draft_->discard();
+  cxGridView->clear();
+}
+
+docs::DocTarget TF_Cgth::entryTarget() const {
+  docs::DocTarget t = DocumentScreen::entryTarget();
+  t.partner = supplierSn_;
+  return t;
+}
+
+purchasing::ReceiptEntry TF_Cgth::entryValues() const {
+  purchasing::ReceiptEntry e;
+  e.supplierText = tghs->text();
+  e.supplierSn = supplierSn_;
+  e.warehouseSn = comboKey(comCk, comCk->currentIndex());
+  e.warehouseText = comCk->currentText();
+  e.handlerSn = comboKey(comUser, comUser->currentIndex());
+  e.handlerText = comUser->currentText();
+  e.date = acceptedDate().toString(QStringLiteral("yyyy-MM-dd"));
+  e.payable = tyfje->value();
+  e.paid = tsfje->value();
+  e.settlement = 1;
+  e.account = comYhzh->currentText();
+  e.note = tnote->text();
+  e.invoiceNo = tfpno->text();
+  e.invoice = tfpje->value();
+  return e;
+}
+
+documents::ui::DocumentScreen::SaveOutcome TF_Cgth::saveDocument() {
+  const purchasing::ReceiptEntry entry = entryValues();
+  const docs::Prepared p = purchasing::prepareReturnSave(*draft_, entry);
+  for (const QString& q : p.questions)
+    if (!platform::ask(q)) return SaveOutcome::Refused;
+  if (p.refused()) {
+    platform::info(p.refusal);
+    return SaveOutcome::Refused;
+  }
+  purchasing::SaveResult r;
+  try {
+    r = purchasing::runReturnSave(*draft_, entry, {p.questions, wholeReturnOf_});
+  } catch (const std::exception& e) {
+    // Rolled back: the lines are where they were and the operator may try again.
+    platform::info(QString::fromUtf8(e.what()));
+    return SaveOutcome::Failed;
+  }
+  wholeReturnOf_.clear();
+  if (!r.message.isEmpty()) platform::info(r.message);
+  return SaveOutcome::Saved;
+}
+
+void TF_Cgth::documentDateChanged(const QDate& date) {
+  // A failure keeps the document as it was (number, date and lines).
+  try {
+    draft_->changeDate(date.toString(QStringLiteral("yyyy-MM-dd")));
+  } catch (const std::exception&) {
+    return;
+  }
+  jsn->setText(draft_->number());
+  reloadLines();
+}
+
+void TF_Cgth::addGoods() {
+  if (tghs->text().trimmed().isEmpty()) {
+    platform::info(QStringLiteral("请选择供货商！"));
+    return;
+  }
+  documents::ui::dialogHooks().pickGoods(this, {entryTarget(), draft_.get()});
+  jsn->setText(draft_->number());
+  reloadLines();
+}
+
+void TF_Cgth::editCurrentLine() {
+  if (cxGridView->rowCount() == 0) return;
+  documents::ui::LineEditRequest req{entryTarget(), documents::ui::LineEditMode::Modify,
+                                     cxGridView->currentStr(QStringLiteral("g_sn")),
+                                     cxGridView->currentValue(QStringLiteral("id")).toLongLong(), draft_.get()};
+  documents::ui::dialogHooks().editLine(this, req);
+  reloadLines();
+}
+
+void TF_Cgth::deleteLine() {
+  if (cxGridView->rowCount() == 0) return;
+  if (!platform::ask(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
+  draft_->removeLine(cxGridView->currentValue(QStringLiteral("id")).toLongLong());
+  reloadLines();
+}
+
+// ---------------------------------------------------------------------------
+// Rights and settings
+
+bool TF_Cgth::isActionAllowed(DocAction action) const {
+  const LoginState& s = loginState();
+  switch (action) {
+    case DocAction::AddOld:
+    case DocAction::ModifyLine:
+    case DocAction::DeleteLine:
+    case DocAction::PendingAddLine:
+    case DocAction::PendingModifyLine:
+    case DocAction::PendingDeleteLine:
+    case DocAction::DeletePending:
+      return cggl(4);
+    case DocAction::CheckPending:
+    case DocAction::CheckAll:
+      return cggl(5);
+    case DocAction::CancelCheck:
+      return cggl(6);
+    case DocAction::PrintPendingList:
+      return s.canSeeCostPrice;
+    case DocAction::ChangeHeader:
+      return s.canChangeDocDate;
+    case DocAction::AddNew:
+    case DocAction::ImportExcel:
+    case DocAction::ContinuousPrint:
+    case DocAction::CancelAll:
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool TF_Cgth::isActionVisible(DocAction action) const {
+  switch (action) {
+    case DocAction::AddNew:
+    case DocAction::ImportExcel:
+    case DocAction::ContinuousPrint:
+    case DocAction::CancelAll:
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool TF_Cgth::printNeedsSave() const { return setting("cs_bcqdy"); }
+
+bool TF_Cgth::offersPaymentAccount() const {
+  const QString v = loginState().setting(QStringLiteral("cs_xjyh"));
+  return v != QLatin1String("0") && v != QLatin1String("False");
+}
+
+// ---------------------------------------------------------------------------
+// Pending tab
+
+void TF_Cgth::searchPending() {
+  fillGrid(cxGrid2View, purchasing::pendingReturns({tGhsName->text(), tchkKey->text(), comSort->currentIndex() == 1}));
+  loadPendingLines();
+}
+
+QString TF_Cgth::currentPendingNumber() const {
+  return cxGrid2View->rowCount() > 0 ? cxGrid2View->currentStr(QStringLiteral("gl_djh")) : QString();
+}
+
+docs::DocTarget TF_Cgth::pendingTarget() const {
+  return {&kind(), currentPendingNumber(), cxGrid2View->currentStr(QStringLiteral("ck_sn")),
+          cxGrid2View->currentStr(QStringLiteral("ghs_sn")), docs::DocTarget::Page::Pending};
+}
+
+void TF_Cgth::loadPendingLines() {
+  const QString number = currentPendingNumber();
+  if (number.isEmpty()) {
+    cxGrid3View->clear();
+    ghsname->clear();
+    return;
+  }
+  ghsname->setText(cxGrid2View->currentStr(QStringLiteral("ghs_name")));
+  fillGrid(cxGrid3View, purchasing::pendingReturnLines(number));
+}
+
+void TF_Cgth::checkCurrent() {
+  const QString number = currentPendingNumber();
+  if (number.isEmpty()) return;
+  if (!platform::ask(QStringLiteral("您的操作将审核当前选中的单据，确认吗？"))) return;
+  docs::checkAsking(kind(), number);
+  searchPending();
+}
+
+void TF_Cgth::checkEveryPending() {
+  if (cxGrid2View->rowCount() == 0) return;
+  if (!platform::ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
+    return;
+  const documents::BatchSummary summary =
+      documents::checkAll(kind(), purchasing::ui::numbersOf(cxGrid2View, QStringLiteral("gl_djh")));
+  for (const QString& m : summary.messages()) platform::info(m);
+  searchPending();
+}
+
+void TF_Cgth::deleteCurrentPending() {
+  const QString number = currentPendingNumber();
+  if (number.isEmpty()) return;
+  if (platform::ask(QStringLiteral("您确定要删除“待审核”单据吗！"))) purchasing::deletePendingReturn(number);
+  searchPending();
+}
+
+void TF_Cgth::deletePendingLineAsked() {
+  const QString number = currentPendingNumber();
+  if (number.isEmpty() || cxGrid3View->rowCount() == 0) return;
+  if (!platform::ask(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
+  const int row = cxGrid2View->currentRow();
+  const purchasing::LineDeletion d =
+      purchasing::deletePendingReturnLine(number, cxGrid3View->currentValue(QStringLiteral("id")).toLongLong());
+  searchPending();
+  if (!d.headerDeleted) {
+    cxGrid2View->setCurrentRow(row);
+    loadPendingLines();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Query tab
+
+void TF_Cgth::searchQuery() {
+  const QueryView view = queryView();
+  fillGrid(queryGrid(view),
+           purchasing::returnQuery({headlessView(view), documents::DateRange{queryFrom(), queryTo()}, tGhsname3->text()}));
+  loadQueryLower();
+}
+
+QString TF_Cgth::currentQueryNumber() const {
+  const QueryView view = queryView();
+  if (view == QueryView::Documents) {
+    DataGrid* g = queryGrid(view);
+    return g->rowCount() > 0 ? g->currentStr(QStringLiteral("djh")) : QString();
+  }
+  DataGrid* g = view == QueryView::Summary ? queryLowerGrid(view) : queryGrid(view);
+  return g && g->rowCount() > 0 ? g->currentStr(QStringLiteral("gl_djh")) : QString();
+}
+
+void TF_Cgth::loadQueryLower() {
+  const QueryView view = queryView();
+  DataGrid* lower = queryLowerGrid(view);
+  DataGrid* upper = queryGrid(view);
+  if (!lower) return;
+  if (upper->rowCount() == 0) {
+    lower->clear();
+    return;
+  }
+  if (view == QueryView::Documents)
+    fillGrid(lower, purchasing::returnLedgerRows(upper->currentStr(QStringLiteral("djh"))));
+  else
+    fillGrid(lower, purchasing::goodsReturnRows(upper->currentStr(QStringLiteral("g_sn")),
+                                                {purchasing::QueryView::Summary, {queryFrom(), queryTo()}, tGhsname3->text()}));
+}
+
+void TF_Cgth::cancelCurrent() {
+  if (queryView() != QueryView::Documents) {
+    platform::info(QStringLiteral("批量取消只能在单据表进行！\r\n\r\n（如需取消审核某个单据，请按右键！）"));
+    return;
+  }
+  const QString number = currentQueryNumber();
+  if (number.isEmpty()) return;
+  if (docs::cancelAsking(kind(), number).cancelled()) searchQuery();
+}
+
+// ---------------------------------------------------------------------------
+// Printing
+
+void TF_Cgth::printEntry(bool preview) {
+  if (cxGridView->rowCount() == 0) return;
+  platform::report::Report report;
+  if (!purchasing::prepareReturnEntryPrint(report, jsn->text(), entryValues())) return;
+  documents::ui::sendReport(report, preview ? PrintWay::Preview : PrintWay::Dialog, this);
+  updateLineButtons();
+}
+
+void TF_Cgth::printStored(const QString& number) {
+  if (number.isEmpty()) return;
+  platform::report::Report report;
+  if (purchasing::prepareStoredReturnPrint(report, number)) documents::ui::sendReport(report, PrintWay::Preview, this);
+}
+
+// ---------------------------------------------------------------------------
+// Actions
+
+void TF_Cgth::onAction(DocAction action) {
+  auto& hooks = documents::ui::dialogHooks();
+  switch (action) {
+    case DocAction::AddOld:
+      addGoods();
+      return;
+    case DocAction::ModifyLine:
+      editCurrentLine();
+      return;
+    case DocAction::DeleteLine:
+      deleteLine();
+      return;
+    case DocAction::PickStaff:
+      pickHandler();
+      return;
+    case DocAction::PickRemark:
+      if (const auto remark = hooks.pickRemark(this, entryTarget())) tnote->setText(*remark);
+      return;
+    case DocAction::PrintDocument:
+      printEntry(false);
+      return;
+    case DocAction::PreviewDocument:
+      printEntry(true);
+      return;
+    case DocAction::SearchPending:
+      searchPending();
+      return;
+    case DocAction::ViewPending:
+      printStored(currentPendingNumber());
+      return;
+    case DocAction::DeletePending:
+      deleteCurrentPending();
+      return;
+    case DocAction::CheckPending:
+      checkCurrent();
+      return;
+    case DocAction::CheckAll:
+      checkEveryPending();
+      return;
+    case DocAction::ChangeHeader:
+      if (!currentPendingNumber().isEmpty() && hooks.changeHeader(this, pendingTarget())) searchPending();
+      return;
+    case DocAction::PrintPendingList:
+      purchasing::ui::printGridList(QString::fromLatin1(kind().templates.pendingList), cxGrid2View,
+                                    purchasing::listPrintVariables(queryFrom(), queryTo(), false), this);
+      return;
+    case DocAction::PendingAddLine: {
+      if (currentPendingNumber().isEmpty()) return;
+      const QString number = currentPendingNumber();
+      hooks.pickGoods(this, pendingTarget());
+      searchPending();
+      cxGrid2View->locate(QStringLiteral("gl_djh"), number);
+      loadPendingLines();
+      return;
+    }
+    case DocAction::PendingModifyLine: {
+      if (currentPendingNumber().isEmpty() || cxGrid3View->rowCount() == 0) return;
+      const QString number = currentPendingNumber();
+      const QVariant id = cxGrid3View->currentValue(QStringLiteral("id"));
+      documents::ui::LineEditRequest req{pendingTarget(), documents::ui::LineEditMode::PendingLine,
+                                         cxGrid3View->currentStr(QStringLiteral("g_sn")), id.toLongLong()};
+      hooks.editLine(this, req);
+      searchPending();
+      cxGrid2View->locate(QStringLiteral("gl_djh"), number);
+      loadPendingLines();
+      cxGrid3View->locate(QStringLiteral("id"), id);
+      return;
+    }
+    case DocAction::PendingDeleteLine:
+      deletePendingLineAsked();
+      return;
+    case DocAction::SearchQuery:
+      searchQuery();
+      return;
+    case DocAction::ViewQueried:
+      printStored(currentQueryNumber());
+      return;
+    case DocAction::PrintQueryList: {
+      const QString templ = queryView() == QueryView::Documents ? kind().templates.documentList
+                            : queryView() == QueryView::Summary ? kind().templates.summaryList
+                                                                 : kind().templates.detailList;
+      purchasing::ui::printGridList(templ, queryGrid(queryView()),
+                                    purchasing::listPrintVariables(queryFrom(), queryTo(), false), this);
+      return;
+    }
+    case DocAction::CancelCheck:
+      cancelCurrent();
+      return;
+    default:
+      return;
+  }
+}

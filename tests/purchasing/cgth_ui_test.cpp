@@ -1,0 +1,154 @@
+// The purchase return screen offscreen: a receipt returned in full from the receipt query's
+// hand-off to a checked return, and the pending tab's check and delete, with the message
+// boxes scripted and the modal dialogs seen by the modal host.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/doccheck.h"
+#include "core/loginstate.h"
+#include "core/ui/numberedit.h"
+#include "documents/docfixture.h"
+#include "documents/ui/dialoghooks.h"
+#include "platform/ui/grid/datagrid.h"
+#include "purchasing/ui/cgjh.h"
+#include "purchasing/ui/cgth.h"
+#include "shell/screenhelpers.h"
+#include "support/testsupport.h"
+
+using documents::ui::DocAction;
+using documents::ui::DocTab;
+using testing_support::count;
+using testing_support::num;
+using testing_support::ScriptedMessages;
+using testing_support::text;
+
+namespace {
+
+class CgthUiTest : public DocumentsTest {
+ protected:
+  void TearDown() override {
+    loginState().handOvers.clear();
+    documents::ui::resetDialogHooks();
+    DocumentsTest::TearDown();
+  }
+  static QString checkedReceipt(double qty = 10) {
+    testing_support::DocHeader h;
+    const QString number = testing_support::storePurchaseReceipt(h, {{QStringLiteral("G1"), qty, 10}});
+    EXPECT_TRUE(checkPurchaseReceipt(number).posted());
+    return number;
+  }
+  // Runs `drive` while the screen is shown; the screen then closes as Esc closes it.
+  static void show(QDialog& s, const std::function<int()>& open, const std::function<void()>& drive) {
+    ModalScript modal;
+    modal.then([&](QDialog* d) {
+      EXPECT_EQ(d, &s);
+      drive();
+      return QDialog::Rejected;
+    });
+    open();
+  }
+};
+VERINTO_ENGINES(CgthUiTest);
+
+TEST_P(CgthUiTest, AReceiptReturnedInFullFromTheReceiptQueryIsSavedAndChecked) {
+  testing_support::setSetting(QStringLiteral("cs_shdj"), 1);
+  const QString receipt = checkedReceipt();
+  loginState().handOvers.clear();
+  TF_Cgjh receipts;
+  show(receipts, [&] { return receipts.openFromMenu(); }, [&] {
+    receipts.showTab(DocTab::Query);
+    receipts.trigger(DocAction::SearchQuery);
+    receipts.trigger(DocAction::HandOffReturn);
+  });
+  ASSERT_EQ(loginState().handOvers.size(), 1u);
+
+  TF_Cgth s;
+  QString number;
+  show(s, [&] { return s.openHandedOver(); }, [&] {
+    EXPECT_EQ(s.currentTab(), DocTab::Entry);
+    EXPECT_EQ(s.wholeReturnOf(), receipt);
+    number = s.jsn->text();
+    EXPECT_TRUE(number.startsWith(QStringLiteral("CT230506")));
+    ASSERT_EQ(s.lineGrid()->rowCount(), 1);
+    EXPECT_EQ(s.lineGrid()->str(0, QStringLiteral("gl_djh2")), receipt);
+    EXPECT_DOUBLE_EQ(s.lineGrid()->num(0, QStringLiteral("th_sl")), 10);
+    EXPECT_DOUBLE_EQ(s.tyfje->value(), 100);
+    EXPECT_FALSE(s.comCk->isEnabled());
+    EXPECT_FALSE(s.tghs->isEnabled());
+    ScriptedMessages msgs;
+    msgs.expectQuestion(QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“进退货查询”功能中取消审核！"),
+                        true);
+    QTest::keyClick(&s, Qt::Key_F5);
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(s.lineGrid()->rowCount(), 0);
+    EXPECT_TRUE(s.wholeReturnOf().isEmpty());
+    EXPECT_TRUE(s.comCk->isEnabled());
+  });
+  EXPECT_EQ(text(QStringLiteral("select th_status from jxc_thd where gl_djh=?"), {number}), QStringLiteral("1"));
+  EXPECT_NEAR(num(QStringLiteral("select th_yfje from jxc_thd where gl_djh=?"), {number}), -100, 1e-8);
+  EXPECT_EQ(text(QStringLiteral("select j_dhdid from jxc_jhd where gl_djh=?"), {receipt}), number);
+  EXPECT_NEAR(num(QStringLiteral("select sum(kc_sl) from jxc_kcsp where g_sn='G1'")), 0, 1e-8);
+  EXPECT_TRUE(testing_support::booksViolations().isEmpty());
+
+  // A second hand-off of the same receipt is refused on the receipt screen.
+  loginState().handOvers.clear();
+  show(receipts, [&] { return receipts.openFromMenu(); }, [&] {
+    receipts.showTab(DocTab::Query);
+    receipts.trigger(DocAction::SearchQuery);
+    ScriptedMessages msgs;
+    msgs.expectInfo(QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
+    receipts.trigger(DocAction::HandOffReturn);
+  });
+  EXPECT_TRUE(loginState().handOvers.empty());
+}
+
+TEST_P(CgthUiTest, ThePendingTabChecksDeletesAndNeedsASupplierForGoods) {
+  testing_support::setSetting(QStringLiteral("cs_shdj"), 0);
+  testing_support::setSetting(QStringLiteral("cs_kc"), 0);
+  const QString receipt = checkedReceipt(5);
+  TF_Cgth s;
+  show(s, [&] { return s.openFromMenu(); }, [&] {
+    // Without a supplier the picker does not open.
+    s.tghs->clear();
+    ScriptedMessages none;
+    none.expectInfo(QStringLiteral("请选择供货商！"));
+    s.trigger(DocAction::AddOld);
+    EXPECT_TRUE(none.allConsumed());
+  });
+  // Two pending returns of 4 each: the stock of 5 covers one.
+  QStringList numbers;
+  for (int i = 0; i < 2; ++i) {
+    testing_support::DocHeader h;
+    numbers << testing_support::storePurchaseReturn(h, {{QStringLiteral("G1"), 4, 10}});
+  }
+  show(s, [&] { return s.openFromMenu(); }, [&] {
+    s.showTab(DocTab::Pending);
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 2);
+    ScriptedMessages msgs;
+    msgs.expectQuestion(QStringLiteral("您的操作将审核当前选中的单据，确认吗？"), true);
+    s.cxGrid2View->locate(QStringLiteral("gl_djh"), numbers[0]);
+    s.trigger(DocAction::CheckPending);
+    EXPECT_EQ(s.cxGrid2View->rowCount(), 1);
+    // The other one is short now: the refusal, and it stays pending.
+    msgs.expectQuestion(QStringLiteral("您的操作将审核当前选中的单据，确认吗？"), true);
+    const QString shortage = documentShortage(QStringLiteral("CT"), numbers[1]);
+    ASSERT_FALSE(shortage.isEmpty());
+    msgs.expectInfo(shortage);
+    s.trigger(DocAction::CheckPending);
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(s.cxGrid2View->rowCount(), 1);
+    msgs.expectQuestion(QStringLiteral("您确定要删除“待审核”单据吗！"), true);
+    s.trigger(DocAction::DeletePending);
+    EXPECT_EQ(s.cxGrid2View->rowCount(), 0);
+    EXPECT_TRUE(msgs.allConsumed());
+  });
+  EXPECT_EQ(text(QStringLiteral("select th_status from jxc_thd where gl_djh=?"), {numbers[0]}), QStringLiteral("1"));
+  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thd where gl_djh=?"), {numbers[1]}), 0);
+  EXPECT_TRUE(testing_support::booksViolations().isEmpty());
+  Q_UNUSED(receipt);
+}
+
+}  // namespace
