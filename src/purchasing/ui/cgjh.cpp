@@ -53,11 +53,8 @@ bool cggl(int position) { return hasPermission(kCggl, position); }
 
 }  // namespace
 
-TF_Cgjh::TF_Cgjh(QWidget* parent) : DocumentScreen(purchasing::ui::receiptScreenDescriptor(), parent) {
+TF_Cgjh::TF_Cgjh(QWidget* parent) : PurchaseScreen(purchasing::ui::receiptScreenDescriptor(), parent) {
   setObjectName(QStringLiteral("TF_Cgjh"));
-  connect(cxGrid2View, &DataGrid::currentRowChanged, this, [this] { loadPendingLines(); });
-  connect(cxGrid2View, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ViewPending); });
-  connect(cxGrid3View, &DataGrid::rowActivated, this, [this] { trigger(DocAction::PendingModifyLine); });
   connect(cxGridView, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ModifyLine); });
   for (auto view : {documents::ui::QueryView::Documents, documents::ui::QueryView::Summary})
     if (DataGrid* g = queryGrid(view)) connect(g, &DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
@@ -88,33 +85,15 @@ void TF_Cgjh::startNewDocument() {
   const int ck = comCk->findText(defaultWarehouseName());
   comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
   comCk->setEnabled(true);
-  draft_ = std::make_unique<documents::DraftLines>(purchasing::receiptKind(), s.operatorName,
-                                                   acceptedDate().toString(QStringLiteral("yyyy-MM-dd")));
-  jsn->setText(draft_->number());
+  startDraft();
   applyDisplayRules();
   reloadLines();
 }
 
 void TF_Cgjh::fillCombos() {
-  fillEmployeeCombo(comUser, QStringLiteral("u_cg"));
-  if (comUser->count() > 0) comUser->setCurrentIndex(0);
+  fillPurchaseCombos();
   fillSettlementCombo(comJsfs, QStringLiteral("cg"));
-  fillCombo(comCk, purchasing::receivingWarehouses());
-  fillCombo(comYhzh, purchasing::paymentAccounts());
-  if (comYhzh->count() > 0) comYhzh->setCurrentIndex(0);
 }
-
-void TF_Cgjh::loadSuppliers(int order) {
-  // The panel and the pending and query tabs' picker each read the shared list once.
-  for (documents::ui::PartnerPanel* panel : {partnerPanel, partnerPicker}) {
-    openSupplierListForOperator(order == 1 ? QStringLiteral("1") : QStringLiteral("0"));
-    panel->grid()->setSource(
-        std::make_unique<platform::grid::QueryRowSource<Query>>(dm().query(QStringLiteral("Q_Ghsxx"))), false);
-  }
-}
-
-void TF_Cgjh::partnerOrderChanged(int order) { loadSuppliers(order); }
-void TF_Cgjh::entryPartnerChosen(const QString& code) { supplierSn_ = code; }
 
 void TF_Cgjh::applyDisplayRules() {
   const LoginState& s = loginState();
@@ -172,36 +151,10 @@ void TF_Cgjh::updateBottomJe() {
   tsfje->setValue(documents::followingPaid(kind, payable, tsfje->value()));
 }
 
-bool TF_Cgjh::hasUnsavedLines() const { return cxGridView->rowCount() > 0; }
-
-void TF_Cgjh::discardDraft() {
-  if (draft_) draft_->discard();
-  cxGridView->clear();
-}
-
-docs::DocTarget TF_Cgjh::entryTarget() const {
-  docs::DocTarget t = DocumentScreen::entryTarget();
-  t.partner = supplierSn_;
-  return t;
-}
-
 purchasing::ReceiptEntry TF_Cgjh::entryValues() const {
-  purchasing::ReceiptEntry e;
-  e.supplierText = tghs->text();
-  e.supplierSn = supplierSn_;
-  e.warehouseSn = comboKey(comCk, comCk->currentIndex());
-  e.warehouseText = comCk->currentText();
-  e.handlerSn = comboKey(comUser, comUser->currentIndex());
-  e.handlerText = comUser->currentText();
-  e.date = acceptedDate().toString(QStringLiteral("yyyy-MM-dd"));
-  e.payable = tyfje->value();
-  e.paid = tsfje->value();
+  purchasing::ReceiptEntry e = sharedEntryValues();
   e.settlement = comJsfs->currentIndex() == 1 ? 1 : 0;
-  e.account = comYhzh->currentText();
-  e.note = tnote->text();
   e.sourceNumber = tsn2->text();
-  e.invoiceNo = tfpno->text();
-  e.invoice = tfpje->value();
   e.freight = tyf->value();
   e.packing = tbzf->value();
   e.wePayFreight = chkYf->isChecked();
@@ -230,17 +183,6 @@ documents::ui::DocumentScreen::SaveOutcome TF_Cgjh::saveDocument() {
     if (purchasing::prepareStoredPrint(report, r.number)) documents::ui::sendReport(report, PrintWay::Direct, this);
   }
   return SaveOutcome::Saved;
-}
-
-void TF_Cgjh::documentDateChanged(const QDate& date) {
-  // A failure keeps the document as it was (number, date and lines).
-  try {
-    draft_->changeDate(date.toString(QStringLiteral("yyyy-MM-dd")));
-  } catch (const std::exception&) {
-    return;
-  }
-  jsn->setText(draft_->number());
-  reloadLines();
 }
 
 void TF_Cgjh::lineCellEdited(DocTab page, const QVariant& lineKey, const QString& field, const QString& text) {
@@ -275,29 +217,12 @@ void TF_Cgjh::barcodeEntered(const QString& code) {
   barcodePanel->edit()->setFocus();
 }
 
-void TF_Cgjh::deleteLine() {
-  if (cxGridView->rowCount() == 0) return;
-  if (!platform::ask(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
-  const qlonglong id = cxGridView->currentValue(QStringLiteral("id")).toLongLong();
-  draft_->removeLine(id);
-  reloadLines();
-}
-
 void TF_Cgjh::addGoodsThenLine() {
   const std::optional<QString> goods = documents::ui::dialogHooks().addGoods(this, entryTarget());
   if (goods && !goods->isEmpty()) {
     documents::ui::LineEditRequest req{entryTarget(), documents::ui::LineEditMode::NewGoods, *goods, 0, draft_.get()};
     documents::ui::dialogHooks().editLine(this, req);
   }
-  reloadLines();
-}
-
-void TF_Cgjh::editCurrentLine() {
-  if (cxGridView->rowCount() == 0) return;
-  documents::ui::LineEditRequest req{entryTarget(), documents::ui::LineEditMode::Modify,
-                                     cxGridView->currentStr(QStringLiteral("g_sn")),
-                                     cxGridView->currentValue(QStringLiteral("id")).toLongLong(), draft_.get()};
-  documents::ui::dialogHooks().editLine(this, req);
   reloadLines();
 }
 
@@ -356,23 +281,12 @@ bool TF_Cgjh::isActionVisible(DocAction action) const {
   return true;
 }
 
-bool TF_Cgjh::printNeedsSave() const { return setting("cs_bcqdy"); }
-
-bool TF_Cgjh::offersPaymentAccount() const {
-  const QString v = loginState().setting(QStringLiteral("cs_xjyh"));
-  return v != QLatin1String("0") && v != QLatin1String("False");
-}
-
 // ---------------------------------------------------------------------------
 // Pending tab
 
 void TF_Cgjh::searchPending() {
   fillGrid(cxGrid2View, purchasing::pendingReceipts({tGhsName->text(), tchkKey->text(), comSort->currentIndex() == 1}));
   loadPendingLines();
-}
-
-QString TF_Cgjh::currentPendingNumber() const {
-  return cxGrid2View->rowCount() > 0 ? cxGrid2View->currentStr(QStringLiteral("gl_djh")) : QString();
 }
 
 void TF_Cgjh::refreshPending(const QVariant& lineKey) {
@@ -383,34 +297,7 @@ void TF_Cgjh::refreshPending(const QVariant& lineKey) {
   if (lineKey.isValid()) cxGrid3View->locate(QStringLiteral("id"), lineKey);
 }
 
-void TF_Cgjh::loadPendingLines() {
-  const QString number = currentPendingNumber();
-  if (number.isEmpty()) {
-    cxGrid3View->clear();
-    ghsname->clear();
-    return;
-  }
-  ghsname->setText(cxGrid2View->currentStr(QStringLiteral("ghs_name")));
-  fillGrid(cxGrid3View, purchasing::pendingLines(number));
-}
-
-void TF_Cgjh::checkCurrent() {
-  const QString number = currentPendingNumber();
-  if (number.isEmpty()) return;
-  if (!platform::ask(QStringLiteral("您的操作将审核当前选中的单据，确认吗？"))) return;
-  docs::checkAsking(purchasing::receiptKind(), number);
-  searchPending();
-}
-
-void TF_Cgjh::checkEveryPending() {
-  if (cxGrid2View->rowCount() == 0) return;
-  if (!platform::ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
-    return;
-  const documents::BatchSummary summary =
-      documents::checkAll(purchasing::receiptKind(), numbersOf(cxGrid2View, QStringLiteral("gl_djh")));
-  for (const QString& m : summary.messages()) platform::info(m);
-  searchPending();
-}
+Statement TF_Cgjh::pendingLinesOf(const QString& number) const { return purchasing::pendingLines(number); }
 
 void TF_Cgjh::deleteCurrentPending() {
   const QString number = currentPendingNumber();

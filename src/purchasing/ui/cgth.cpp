@@ -55,7 +55,7 @@ purchasing::QueryView headlessView(QueryView v) {
 
 }  // namespace
 
-TF_Cgth::TF_Cgth(QWidget* parent) : DocumentScreen(purchasing::ui::returnScreenDescriptor(), parent) {
+TF_Cgth::TF_Cgth(QWidget* parent) : PurchaseScreen(purchasing::ui::returnScreenDescriptor(), parent) {
   setObjectName(QStringLiteral("TF_Cgth"));
   button(DocAction::AddOld)->setText(QStringLiteral("添加商品(F2)"));
   // What a return does not have: new goods, workbook lines, settlement, source number, freight.
@@ -67,9 +67,6 @@ TF_Cgth::TF_Cgth(QWidget* parent) : DocumentScreen(purchasing::ui::returnScreenD
         l->text() == QStringLiteral("包装费："))
       l->hide();
   if (auto* account = RzPanel_Yhzh->findChild<QLabel*>()) account->setText(QStringLiteral("同时选择收款账户："));
-  connect(cxGrid2View, &DataGrid::currentRowChanged, this, [this] { loadPendingLines(); });
-  connect(cxGrid2View, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ViewPending); });
-  connect(cxGrid3View, &DataGrid::rowActivated, this, [this] { trigger(DocAction::PendingModifyLine); });
   for (auto view : {QueryView::Documents, QueryView::Summary})
     if (DataGrid* g = queryGrid(view)) connect(g, &DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
   for (DataGrid* g : {queryGrid(QueryView::Documents), queryLowerGrid(QueryView::Summary), queryGrid(QueryView::Detail)})
@@ -82,9 +79,8 @@ TF_Cgth::~TF_Cgth() = default;
 // Entry tab
 
 void TF_Cgth::startNewDocument() {
-  const LoginState& s = loginState();
   wholeReturnOf_.clear();
-  fillCombos();
+  fillPurchaseCombos();
   loadSuppliers(partnerPanel->order());
   supplierSn_ = defaultSupplierSn();
   tghs->setText(defaultSupplierName());
@@ -94,9 +90,7 @@ void TF_Cgth::startNewDocument() {
   tnote->clear();
   const int ck = comCk->findText(defaultWarehouseName());
   comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
-  draft_ = std::make_unique<documents::DraftLines>(kind(), s.operatorName,
-                                                   acceptedDate().toString(QStringLiteral("yyyy-MM-dd")));
-  jsn->setText(draft_->number());
+  startDraft();
   applyDisplayRules();
   reloadLines();
 }
@@ -120,25 +114,6 @@ void TF_Cgth::receiveHandOver(const docs::DocTarget& target) {
   tyfje->setValue(w.payable);
   tsfje->setValue(w.paid);
 }
-
-void TF_Cgth::fillCombos() {
-  fillEmployeeCombo(comUser, QStringLiteral("u_cg"));
-  if (comUser->count() > 0) comUser->setCurrentIndex(0);
-  fillCombo(comCk, purchasing::receivingWarehouses());
-  fillCombo(comYhzh, purchasing::paymentAccounts());
-  if (comYhzh->count() > 0) comYhzh->setCurrentIndex(0);
-}
-
-void TF_Cgth::loadSuppliers(int order) {
-  for (documents::ui::PartnerPanel* panel : {partnerPanel, partnerPicker}) {
-    openSupplierListForOperator(order == 1 ? QStringLiteral("1") : QStringLiteral("0"));
-    panel->grid()->setSource(
-        std::make_unique<platform::grid::QueryRowSource<Query>>(dm().query(QStringLiteral("Q_Ghsxx"))), false);
-  }
-}
-
-void TF_Cgth::partnerOrderChanged(int order) { loadSuppliers(order); }
-void TF_Cgth::entryPartnerChosen(const QString& code) { supplierSn_ = code; }
 
 void TF_Cgth::applyDisplayRules() {
   const LoginState& s = loginState();
@@ -192,35 +167,9 @@ void TF_Cgth::updateBottomJe() {
   tsfje->setValue(documents::followingPaid(kind(), payable, tsfje->value()));
 }
 
-bool TF_Cgth::hasUnsavedLines() const { return cxGridView->rowCount() > 0; }
-
-void TF_Cgth::discardDraft() {
-  if (draft_) draft_->discard();
-  cxGridView->clear();
-}
-
-docs::DocTarget TF_Cgth::entryTarget() const {
-  docs::DocTarget t = DocumentScreen::entryTarget();
-  t.partner = supplierSn_;
-  return t;
-}
-
 purchasing::ReceiptEntry TF_Cgth::entryValues() const {
-  purchasing::ReceiptEntry e;
-  e.supplierText = tghs->text();
-  e.supplierSn = supplierSn_;
-  e.warehouseSn = comboKey(comCk, comCk->currentIndex());
-  e.warehouseText = comCk->currentText();
-  e.handlerSn = comboKey(comUser, comUser->currentIndex());
-  e.handlerText = comUser->currentText();
-  e.date = acceptedDate().toString(QStringLiteral("yyyy-MM-dd"));
-  e.payable = tyfje->value();
-  e.paid = tsfje->value();
-  e.settlement = 1;
-  e.account = comYhzh->currentText();
-  e.note = tnote->text();
-  e.invoiceNo = tfpno->text();
-  e.invoice = tfpje->value();
+  purchasing::ReceiptEntry e = sharedEntryValues();
+  e.settlement = 1;  // what is not refunded now stays on the supplier's account
   return e;
 }
 
@@ -246,17 +195,6 @@ documents::ui::DocumentScreen::SaveOutcome TF_Cgth::saveDocument() {
   return SaveOutcome::Saved;
 }
 
-void TF_Cgth::documentDateChanged(const QDate& date) {
-  // A failure keeps the document as it was (number, date and lines).
-  try {
-    draft_->changeDate(date.toString(QStringLiteral("yyyy-MM-dd")));
-  } catch (const std::exception&) {
-    return;
-  }
-  jsn->setText(draft_->number());
-  reloadLines();
-}
-
 void TF_Cgth::addGoods() {
   if (tghs->text().trimmed().isEmpty()) {
     platform::info(QStringLiteral("请选择供货商！"));
@@ -264,22 +202,6 @@ void TF_Cgth::addGoods() {
   }
   documents::ui::dialogHooks().pickGoods(this, {entryTarget(), draft_.get()});
   jsn->setText(draft_->number());
-  reloadLines();
-}
-
-void TF_Cgth::editCurrentLine() {
-  if (cxGridView->rowCount() == 0) return;
-  documents::ui::LineEditRequest req{entryTarget(), documents::ui::LineEditMode::Modify,
-                                     cxGridView->currentStr(QStringLiteral("g_sn")),
-                                     cxGridView->currentValue(QStringLiteral("id")).toLongLong(), draft_.get()};
-  documents::ui::dialogHooks().editLine(this, req);
-  reloadLines();
-}
-
-void TF_Cgth::deleteLine() {
-  if (cxGridView->rowCount() == 0) return;
-  if (!platform::ask(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
-  draft_->removeLine(cxGridView->currentValue(QStringLiteral("id")).toLongLong());
   reloadLines();
 }
 
@@ -328,13 +250,6 @@ bool TF_Cgth::isActionVisible(DocAction action) const {
   }
 }
 
-bool TF_Cgth::printNeedsSave() const { return setting("cs_bcqdy"); }
-
-bool TF_Cgth::offersPaymentAccount() const {
-  const QString v = loginState().setting(QStringLiteral("cs_xjyh"));
-  return v != QLatin1String("0") && v != QLatin1String("False");
-}
-
 // ---------------------------------------------------------------------------
 // Pending tab
 
@@ -343,43 +258,12 @@ void TF_Cgth::searchPending() {
   loadPendingLines();
 }
 
-QString TF_Cgth::currentPendingNumber() const {
-  return cxGrid2View->rowCount() > 0 ? cxGrid2View->currentStr(QStringLiteral("gl_djh")) : QString();
-}
-
 docs::DocTarget TF_Cgth::pendingTarget() const {
   return {&kind(), currentPendingNumber(), cxGrid2View->currentStr(QStringLiteral("ck_sn")),
           cxGrid2View->currentStr(QStringLiteral("ghs_sn")), docs::DocTarget::Page::Pending};
 }
 
-void TF_Cgth::loadPendingLines() {
-  const QString number = currentPendingNumber();
-  if (number.isEmpty()) {
-    cxGrid3View->clear();
-    ghsname->clear();
-    return;
-  }
-  ghsname->setText(cxGrid2View->currentStr(QStringLiteral("ghs_name")));
-  fillGrid(cxGrid3View, purchasing::pendingReturnLines(number));
-}
-
-void TF_Cgth::checkCurrent() {
-  const QString number = currentPendingNumber();
-  if (number.isEmpty()) return;
-  if (!platform::ask(QStringLiteral("您的操作将审核当前选中的单据，确认吗？"))) return;
-  docs::checkAsking(kind(), number);
-  searchPending();
-}
-
-void TF_Cgth::checkEveryPending() {
-  if (cxGrid2View->rowCount() == 0) return;
-  if (!platform::ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
-    return;
-  const documents::BatchSummary summary =
-      documents::checkAll(kind(), purchasing::ui::numbersOf(cxGrid2View, QStringLiteral("gl_djh")));
-  for (const QString& m : summary.messages()) platform::info(m);
-  searchPending();
-}
+Statement TF_Cgth::pendingLinesOf(const QString& number) const { return purchasing::pendingReturnLines(number); }
 
 void TF_Cgth::deleteCurrentPending() {
   const QString number = currentPendingNumber();
