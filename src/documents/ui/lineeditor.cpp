@@ -160,7 +160,8 @@ void LineEditorDialog::open(const LineEditRequest& r) {
 
   const QString employ = books::setting(QStringLiteral("cs_employ"));
   const bool allSuppliers = employ == QLatin1String("0") || employ == QLatin1String("False");
-  const QList<HistoryRow> rows = lineHistory(kind, r.goodsCode, r.target.partner, allSuppliers);
+  const QList<HistoryRow> rows =
+      lineHistory(variant_.historyKind ? *variant_.historyKind : kind, r.goodsCode, r.target.partner, allSuppliers);
   history->setRowCount(static_cast<int>(rows.size()));
   for (int i = 0; i < rows.size(); ++i) {
     const HistoryRow& h = rows[i];
@@ -235,9 +236,10 @@ void LineEditorDialog::confirm() {
   const QString unit = comDw->currentText();
   const double factor =
       books::settingOn(QStringLiteral("cs_fzdw")) ? unitFactor(request_.goodsCode, unit) : 1.0;
-  const EditedLine line{model_.confirm(factor), unit, unitBarcode(request_.goodsCode, unit),
-                        sanitizeInput(tnote->text().trimmed())};
+  EditedLine line{model_.confirm(factor), unit, unitBarcode(request_.goodsCode, unit),
+                  sanitizeInput(tnote->text().trimmed())};
   show();
+  if (!acceptLine(line, line.values.baseQty)) return;
   const docs::DocumentKind& kind = *request_.target.kind;
   const QString op = loginState().operatorName;
   switch (request_.mode) {
