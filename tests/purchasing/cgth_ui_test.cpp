@@ -7,7 +7,14 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include "core/doccheck.h"
+#include "documents/ui/printsink.h"
+#include "platform/paths.h"
+#include "platform/report/report.h"
 #include "core/loginstate.h"
 #include "core/ui/numberedit.h"
 #include "documents/docfixture.h"
@@ -29,11 +36,27 @@ namespace {
 
 class CgthUiTest : public DocumentsTest {
  protected:
+  void SetUp() override {
+    DocumentsTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    // The shipped templates, as an installed copy has them; prints are recorded.
+    platform::paths::ensureDir(platform::paths::reportDir());
+    const QDir shipped(testing_support::shippedReportDir());
+    for (const QString& f : shipped.entryList({QStringLiteral("*.vrt")}, QDir::Files))
+      QFile::copy(shipped.filePath(f), QDir(platform::paths::reportDir()).filePath(f));
+    documents::ui::printSink() = [this](const platform::report::Report& r, documents::ui::PrintWay way, QWidget*) {
+      printed_ << QFileInfo(r.templateFile()).baseName();
+      EXPECT_EQ(way, documents::ui::PrintWay::Preview);
+      return true;
+    };
+  }
   void TearDown() override {
     loginState().handOvers.clear();
+    documents::ui::resetPrintSink();
     documents::ui::resetDialogHooks();
     DocumentsTest::TearDown();
   }
+  QStringList printed_;
   static QString checkedReceipt(double qty = 10) {
     testing_support::DocHeader h;
     const QString number = testing_support::storePurchaseReceipt(h, {{QStringLiteral("G1"), qty, 10}});
@@ -149,6 +172,37 @@ TEST_P(CgthUiTest, ThePendingTabChecksDeletesAndNeedsASupplierForGoods) {
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thd where gl_djh=?"), {numbers[1]}), 0);
   EXPECT_TRUE(testing_support::booksViolations().isEmpty());
   Q_UNUSED(receipt);
+}
+
+// Every list prints on its own template; a stored return previews on the return's form.
+TEST_P(CgthUiTest, ListsAndStoredReturnsPrint) {
+  checkedReceipt();
+  testing_support::DocHeader h;
+  const QString pending = testing_support::storePurchaseReturn(h, {{QStringLiteral("G1"), 1, 10}});
+  const QString checked = testing_support::storePurchaseReturn(h, {{QStringLiteral("G1"), 2, 10}});
+  ASSERT_TRUE(checkPurchaseReturn(checked).posted());
+  TF_Cgth s;
+  show(s, [&] { return s.openFromMenu(); }, [&] {
+    s.showTab(DocTab::Pending);
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
+    s.trigger(DocAction::PrintPendingList);
+    s.trigger(DocAction::ViewPending);
+    s.showTab(DocTab::Query);
+    for (documents::ui::QueryView v :
+         {documents::ui::QueryView::Documents, documents::ui::QueryView::Summary, documents::ui::QueryView::Detail}) {
+      s.setQueryView(v);
+      s.trigger(DocAction::SearchQuery);
+      ASSERT_EQ(s.queryGrid(v)->rowCount(), 1) << int(v);
+      s.trigger(DocAction::PrintQueryList);
+    }
+    // The ledger rows of a return are shown as stored: negative.
+    EXPECT_DOUBLE_EQ(s.queryGrid(documents::ui::QueryView::Detail)->num(0, QStringLiteral("gl_sl")), -2);
+    s.setQueryView(documents::ui::QueryView::Documents);
+    s.trigger(DocAction::SearchQuery);
+    s.trigger(DocAction::ViewQueried);
+  });
+  EXPECT_EQ(printed_, (QStringList{"cgthdsh", "cgth", "cgthdjb", "cgthhzb", "cgthmxb", "cgth"}));
+  Q_UNUSED(pending);
 }
 
 }  // namespace
