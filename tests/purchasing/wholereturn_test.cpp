@@ -120,6 +120,41 @@ TEST_P(WholeReturnTest, UnderFifoTheReturnTakesBackTheNamedBatch) {
   EXPECT_TRUE(testing_support::booksViolations().isEmpty());
 }
 
+// A failure at any statement of the save rolls everything back: no header, no mark, no
+// posting, the lines where they were under the same number.
+TEST_P(WholeReturnTest, AFailingSaveLeavesEverythingAsItWas) {
+  const QString receipt = receiptWithBalancingLine();
+  ASSERT_TRUE(purchasing::receiveWholeReturn(*returnDraft_, receipt).refusal.isEmpty());
+  const docs::Prepared p = purchasing::prepareReturnSave(*returnDraft_, entry(114, 114));
+  const QString number = returnDraft_->number();
+  const QString before = testing_support::booksSnapshot();
+  int statements = 0;
+  {
+    Transaction outer(dm().ADOConn);
+    books::testhooks::failAtStatement(0);
+    documents::DraftLines probe(returnKind(), QStringLiteral("测试员"), QStringLiteral("2023-05-06"));
+    EXPECT_EQ(purchasing::runReturnSave(probe, entry(114, 114), {p.questions, receipt}).status,
+              purchasing::SaveResult::Status::Checked);
+    statements = books::testhooks::statementsRun();
+    outer.rollback();
+  }
+  ASSERT_GT(statements, 5);
+  for (int k = 1; k <= statements; ++k) {
+    books::testhooks::failAtStatement(k);
+    EXPECT_THROW(purchasing::runReturnSave(*returnDraft_, entry(114, 114), {p.questions, receipt}), SqlError)
+        << "statement " << k;
+    books::testhooks::failAtStatement(0);
+    ASSERT_EQ(testing_support::booksSnapshot(), before) << "after a failure at statement " << k;
+    ASSERT_EQ(count(QStringLiteral("select count(*) from jxc_thd")), 0);
+    ASSERT_EQ(mark(receipt), QStringLiteral("0/"));
+    ASSERT_EQ(returnDraft_->number(), number);
+    ASSERT_EQ(returnDraft_->lineCount(), 3);
+  }
+  EXPECT_EQ(purchasing::runReturnSave(*returnDraft_, entry(114, 114), {p.questions, receipt}).status,
+            purchasing::SaveResult::Status::Checked);
+  EXPECT_TRUE(testing_support::booksViolations().isEmpty());
+}
+
 VERINTO_ENGINES(WholeReturnTest);
 
 }  // namespace
