@@ -65,6 +65,33 @@ void settle(const QString& number, const ReceiptEntry& e, double paid) {
 
 }  // namespace
 
+void checkAfterSave(const docs::DocumentKind& k, const QString& number, const QString& date, int lines,
+                    const QStringList& accepted, SaveResult& result) {
+  if (!checkOnSave()) {
+    writeLog(docs::DocumentKind::text(k.texts.savedLog) + number + QStringLiteral("，共") + QString::number(lines) +
+             QStringLiteral("种商品"));
+    return;
+  }
+  const QString precheck = approvalPrecheck(number, date);
+  const docs::Prepared p = precheck == QLatin1String("ok") ? docs::prepareCheck(k, number) : docs::Prepared{};
+  QStringList unanswered;
+  for (const QString& q : p.questions)
+    if (!accepted.contains(q)) unanswered << q;
+  if (precheck != QLatin1String("ok")) {
+    result.status = SaveResult::Status::CheckRefused;
+    result.message = precheck;
+  } else if (!unanswered.isEmpty() || p.refused()) {
+    result.status = SaveResult::Status::CheckRefused;
+    result.message = p.refused() ? p.refusal : unanswered.join(QStringLiteral("\r\n\r\n"));
+  } else {
+    // The check runs inside the save's transaction: a refusal rolls back only the check, so
+    // the document stays saved and pending; a failure rolls back the save too.
+    const docs::ActionResult r = docs::runCheck(k, number, {accepted});
+    result.status = r.posted() ? SaveResult::Status::Checked : SaveResult::Status::CheckRefused;
+    result.message = r.posted() ? QString() : r.message;
+  }
+}
+
 SaveResult runSave(documents::DraftLines& draft, const ReceiptEntry& e) {
   const docs::DocumentKind& k = receiptKind();
   const double paid = savedPaid(e.paid);
@@ -87,26 +114,7 @@ SaveResult runSave(documents::DraftLines& draft, const ReceiptEntry& e) {
   if (!e.contractSn.isEmpty()) linkContract(e.contractSn, e.supplierSn, number);
   settle(number, e, paid);
 
-  if (checkOnSave()) {
-    const QString precheck = approvalPrecheck(number, draft.date());
-    const docs::Prepared p = precheck == QLatin1String("ok") ? docs::prepareCheck(k, number) : docs::Prepared{};
-    if (precheck != QLatin1String("ok")) {
-      result.status = SaveResult::Status::CheckRefused;
-      result.message = precheck;
-    } else if (!p.questions.isEmpty() || p.refused()) {
-      result.status = SaveResult::Status::CheckRefused;
-      result.message = p.refused() ? p.refusal : p.questions.join(QStringLiteral("\r\n\r\n"));
-    } else {
-      // The check runs inside this transaction: a refusal rolls back only the check, so the
-      // receipt stays saved and pending; a failure rolls back the save too.
-      const docs::ActionResult r = docs::runCheck(k, number);
-      result.status = r.posted() ? SaveResult::Status::Checked : SaveResult::Status::CheckRefused;
-      result.message = r.posted() ? QString() : r.message;
-    }
-  } else {
-    writeLog(docs::DocumentKind::text(k.texts.savedLog) + number + QStringLiteral("，共") + QString::number(lines) +
-             QStringLiteral("种商品"));
-  }
+  checkAfterSave(k, number, draft.date(), lines, {}, result);
   tx.commit();
   draft.adopt(number);
   result.number = number;

@@ -71,6 +71,13 @@ struct SaveResult {
 // "增加未审核进货单…" when no check was tried.  The draft follows the number afterwards.
 SaveResult runSave(documents::DraftLines& draft, const ReceiptEntry& entry);
 
+// The end of a purchase document's save, inside its transaction: when saving means checking
+// (checkOnSave), the approval precheck and the kind's check with the questions `accepted`
+// (a question not among them, or a refusal, leaves the document pending with the reason in
+// `result`); otherwise the log's "…共N种商品" line of the kind.
+void checkAfterSave(const docs::DocumentKind& kind, const QString& number, const QString& date, int lines,
+                    const QStringList& accepted, SaveResult& result);
+
 // Deletes a pending (unchecked) receipt with its lines, logs it and deletes its contract;
 // false when no unchecked header of the number exists (nothing done).
 bool deletePendingReceipt(const QString& number);

@@ -101,21 +101,7 @@ SaveResult runReturnSave(documents::DraftLines& draft, const ReceiptEntry& e, co
         QString(draft.date() + QLatin1Char(' ') + platform::clock::now().toString(QStringLiteral("HH:mm"))),
         round8(-e.payable), round8(-paid), e.handlerSn, sanitizeName(e.note.trimmed()).left(200), e.account,
         e.invoiceNo.trimmed(), round8(-e.invoice), draft.operatorName()});
-  if (checkOnSave()) {
-    const QString precheck = approvalPrecheck(number, draft.date());
-    if (precheck != QLatin1String("ok")) {
-      result.status = SaveResult::Status::CheckRefused;
-      result.message = precheck;
-    } else {
-      // A refused check rolls back only itself: the return stays saved and pending.
-      const docs::ActionResult r = docs::runCheck(k, number, {answers.accepted});
-      result.status = r.posted() ? SaveResult::Status::Checked : SaveResult::Status::CheckRefused;
-      result.message = r.posted() ? QString() : r.message;
-    }
-  } else {
-    writeLog(docs::DocumentKind::text(k.texts.savedLog) + number + QStringLiteral("，共") + QString::number(lines) +
-             QStringLiteral("种商品"));
-  }
+  checkAfterSave(k, number, draft.date(), lines, answers.accepted, result);
   tx.commit();
   draft.adopt(number);
   result.number = number;

@@ -210,6 +210,7 @@ void TF_Cgth::addGoods() {
 
 bool TF_Cgth::isActionAllowed(DocAction action) const {
   const LoginState& s = loginState();
+  if (!isActionVisible(action)) return false;
   switch (action) {
     case DocAction::AddOld:
     case DocAction::ModifyLine:
@@ -228,11 +229,6 @@ bool TF_Cgth::isActionAllowed(DocAction action) const {
       return s.canSeeCostPrice;
     case DocAction::ChangeHeader:
       return s.canChangeDocDate;
-    case DocAction::AddNew:
-    case DocAction::ImportExcel:
-    case DocAction::ContinuousPrint:
-    case DocAction::CancelAll:
-      return false;
     default:
       return true;
   }
