@@ -339,47 +339,17 @@ void TF_Cgjh::continuousPrint() {
 // Query tab
 
 namespace {
-purchasing::QueryView headlessView(documents::ui::QueryView v) {
-  switch (v) {
-    case documents::ui::QueryView::Summary: return purchasing::QueryView::Summary;
-    case documents::ui::QueryView::Detail: return purchasing::QueryView::Detail;
-    default: return purchasing::QueryView::Documents;
-  }
-}
+purchasing::QueryView headlessView(const purchasing::ui::PurchaseScreen& s) { return s.queryOf(s.queryView()).view; }
 }  // namespace
 
-void TF_Cgjh::searchQuery() {
-  const documents::ui::QueryView view = queryView();
-  purchasing::ReceiptQuery q{headlessView(view), documents::DateRange{queryFrom(), queryTo()}, tGhsname3->text()};
-  fillGrid(queryGrid(view), purchasing::receiptQuery(q));
-  loadQueryLower();
-}
-
-QString TF_Cgjh::currentQueryNumber() const {
-  DataGrid* g = queryGrid(documents::ui::QueryView::Documents);
-  return g->rowCount() > 0 ? g->currentStr(QStringLiteral("djh")) : QString();
-}
-
-void TF_Cgjh::loadQueryLower() {
-  const documents::ui::QueryView view = queryView();
-  DataGrid* lower = queryLowerGrid(view);
-  DataGrid* upper = queryGrid(view);
-  if (!lower) return;
-  if (upper->rowCount() == 0) {
-    lower->clear();
-    return;
-  }
-  if (view == documents::ui::QueryView::Documents) {
-    fillGrid(lower, purchasing::receiptLedgerRows(currentQueryNumber()));
-  } else {
-    purchasing::ReceiptQuery q{purchasing::QueryView::Summary, documents::DateRange{queryFrom(), queryTo()},
-                               tGhsname3->text()};
-    fillGrid(lower, purchasing::goodsReceiptRows(upper->currentStr(QStringLiteral("g_sn")), q));
-  }
+Statement TF_Cgjh::queryStatement(const purchasing::ReceiptQuery& q) const { return purchasing::receiptQuery(q); }
+Statement TF_Cgjh::ledgerRowsOf(const QString& number) const { return purchasing::receiptLedgerRows(number); }
+Statement TF_Cgjh::goodsRowsOf(const QString& goodsSn, const purchasing::ReceiptQuery& q) const {
+  return purchasing::goodsReceiptRows(goodsSn, q);
 }
 
 void TF_Cgjh::cancelCurrent() {
-  const QString refusal = purchasing::viewRefusal(headlessView(queryView()), purchasing::QueryAction::Cancel);
+  const QString refusal = purchasing::viewRefusal(headlessView(*this), purchasing::QueryAction::Cancel);
   if (!refusal.isEmpty()) {
     platform::info(refusal);
     return;
@@ -390,7 +360,7 @@ void TF_Cgjh::cancelCurrent() {
 }
 
 void TF_Cgjh::cancelEvery() {
-  const QString refusal = purchasing::viewRefusal(headlessView(queryView()), purchasing::QueryAction::CancelAll);
+  const QString refusal = purchasing::viewRefusal(headlessView(*this), purchasing::QueryAction::CancelAll);
   if (!refusal.isEmpty()) {
     platform::info(refusal);
     return;
@@ -408,7 +378,7 @@ void TF_Cgjh::cancelEvery() {
 
 void TF_Cgjh::handOff(bool toReturn) {
   const QString refusal = purchasing::viewRefusal(
-      headlessView(queryView()), toReturn ? purchasing::QueryAction::WholeReturn : purchasing::QueryAction::WholeIssue);
+      headlessView(*this), toReturn ? purchasing::QueryAction::WholeReturn : purchasing::QueryAction::WholeIssue);
   if (!refusal.isEmpty()) {
     platform::info(refusal);
     return;

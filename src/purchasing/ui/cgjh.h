@@ -22,13 +22,14 @@ class TF_Cgjh : public purchasing::ui::PurchaseScreen {
   // Recomputes "应付金额" and, by setting, "实付金额".
   void updateBottomJe();
   void searchPending() override;
-  // The query as its search button runs it.
-  void searchQuery();
 
  protected:
   void startNewDocument() override;
   SaveOutcome saveDocument() override;
   Statement pendingLinesOf(const QString& number) const override;
+  Statement queryStatement(const purchasing::ReceiptQuery& query) const override;
+  Statement ledgerRowsOf(const QString& number) const override;
+  Statement goodsRowsOf(const QString& goodsSn, const purchasing::ReceiptQuery& query) const override;
   void onAction(documents::ui::DocAction action) override;
   void lineCellEdited(documents::ui::DocTab page, const QVariant& lineKey, const QString& field,
                       const QString& text) override;
@@ -42,8 +43,6 @@ class TF_Cgjh : public purchasing::ui::PurchaseScreen {
   // Searches the pending list again (its totals rewritten) and keeps the same receipt and,
   // when given, the same line current.
   void refreshPending(const QVariant& lineKey = {});
-  void loadQueryLower();
-  QString currentQueryNumber() const;
 
   // entry tab
   void addGoodsThenLine();

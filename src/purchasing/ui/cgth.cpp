@@ -45,14 +45,6 @@ bool setting(const char* column) { return books::settingOn(QString::fromLatin1(c
 bool cggl(int position) { return hasPermission(QStringLiteral("cggl"), position); }
 const docs::DocumentKind& kind() { return purchasing::returnKind(); }
 
-purchasing::QueryView headlessView(QueryView v) {
-  switch (v) {
-    case QueryView::Summary: return purchasing::QueryView::Summary;
-    case QueryView::Detail: return purchasing::QueryView::Detail;
-    default: return purchasing::QueryView::Documents;
-  }
-}
-
 }  // namespace
 
 TF_Cgth::TF_Cgth(QWidget* parent) : PurchaseScreen(purchasing::ui::returnScreenDescriptor(), parent) {
@@ -285,11 +277,10 @@ void TF_Cgth::deletePendingLineAsked() {
 // ---------------------------------------------------------------------------
 // Query tab
 
-void TF_Cgth::searchQuery() {
-  const QueryView view = queryView();
-  fillGrid(queryGrid(view),
-           purchasing::returnQuery({headlessView(view), documents::DateRange{queryFrom(), queryTo()}, tGhsname3->text()}));
-  loadQueryLower();
+Statement TF_Cgth::queryStatement(const purchasing::ReceiptQuery& q) const { return purchasing::returnQuery(q); }
+Statement TF_Cgth::ledgerRowsOf(const QString& number) const { return purchasing::returnLedgerRows(number); }
+Statement TF_Cgth::goodsRowsOf(const QString& goodsSn, const purchasing::ReceiptQuery& q) const {
+  return purchasing::goodsReturnRows(goodsSn, q);
 }
 
 QString TF_Cgth::currentQueryNumber() const {
@@ -300,22 +291,6 @@ QString TF_Cgth::currentQueryNumber() const {
   }
   DataGrid* g = view == QueryView::Summary ? queryLowerGrid(view) : queryGrid(view);
   return g && g->rowCount() > 0 ? g->currentStr(QStringLiteral("gl_djh")) : QString();
-}
-
-void TF_Cgth::loadQueryLower() {
-  const QueryView view = queryView();
-  DataGrid* lower = queryLowerGrid(view);
-  DataGrid* upper = queryGrid(view);
-  if (!lower) return;
-  if (upper->rowCount() == 0) {
-    lower->clear();
-    return;
-  }
-  if (view == QueryView::Documents)
-    fillGrid(lower, purchasing::returnLedgerRows(upper->currentStr(QStringLiteral("djh"))));
-  else
-    fillGrid(lower, purchasing::goodsReturnRows(upper->currentStr(QStringLiteral("g_sn")),
-                                                {purchasing::QueryView::Summary, {queryFrom(), queryTo()}, tGhsname3->text()}));
 }
 
 void TF_Cgth::cancelCurrent() {

@@ -22,13 +22,17 @@ class TF_Cgth : public purchasing::ui::PurchaseScreen {
   // Recomputes "应收金额" from the operator's lines and, by setting, "实收金额".
   void updateBottomJe();
   void searchPending() override;
-  void searchQuery();
 
  protected:
   void startNewDocument() override;
   void receiveHandOver(const docs::DocTarget& target) override;
   SaveOutcome saveDocument() override;
   Statement pendingLinesOf(const QString& number) const override;
+  Statement queryStatement(const purchasing::ReceiptQuery& query) const override;
+  Statement ledgerRowsOf(const QString& number) const override;
+  Statement goodsRowsOf(const QString& goodsSn, const purchasing::ReceiptQuery& query) const override;
+  // The number of the current row of any view (the summary's lower list).
+  QString currentQueryNumber() const override;
   void onAction(documents::ui::DocAction action) override;
   bool isActionAllowed(documents::ui::DocAction action) const override;
   bool isActionVisible(documents::ui::DocAction action) const override;
@@ -37,8 +41,6 @@ class TF_Cgth : public purchasing::ui::PurchaseScreen {
  private:
   void applyDisplayRules();
   void showLines();
-  void loadQueryLower();
-  QString currentQueryNumber() const;
   docs::DocTarget pendingTarget() const;
 
   void addGoods();

@@ -154,4 +154,37 @@ void PurchaseScreen::checkEveryPending() {
   searchPending();
 }
 
+ReceiptQuery PurchaseScreen::queryOf(documents::ui::QueryView view) const {
+  const QueryView v = view == documents::ui::QueryView::Summary ? QueryView::Summary
+                      : view == documents::ui::QueryView::Detail ? QueryView::Detail
+                                                                  : QueryView::Documents;
+  return {v, documents::DateRange{queryFrom(), queryTo()}, tGhsname3->text()};
+}
+
+void PurchaseScreen::searchQuery() {
+  const documents::ui::QueryView view = queryView();
+  fillGrid(queryGrid(view), queryStatement(queryOf(view)));
+  loadQueryLower();
+}
+
+QString PurchaseScreen::currentQueryNumber() const {
+  DataGrid* g = queryGrid(documents::ui::QueryView::Documents);
+  return g->rowCount() > 0 ? g->currentStr(QStringLiteral("djh")) : QString();
+}
+
+void PurchaseScreen::loadQueryLower() {
+  const documents::ui::QueryView view = queryView();
+  DataGrid* lower = queryLowerGrid(view);
+  DataGrid* upper = queryGrid(view);
+  if (!lower) return;
+  if (upper->rowCount() == 0) {
+    lower->clear();
+    return;
+  }
+  if (view == documents::ui::QueryView::Documents)
+    fillGrid(lower, ledgerRowsOf(upper->currentStr(QStringLiteral("djh"))));
+  else
+    fillGrid(lower, goodsRowsOf(upper->currentStr(QStringLiteral("g_sn")), queryOf(documents::ui::QueryView::Summary)));
+}
+
 }  // namespace purchasing::ui

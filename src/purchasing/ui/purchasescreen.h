@@ -4,6 +4,7 @@
 #include "db/database.h"
 #include "documents/draftlines.h"
 #include "documents/ui/documentscreen.h"
+#include "purchasing/receiptqueries.h"
 #include "purchasing/receipts.h"
 
 // What the purchase document screens (receipt, return) share on top of the frame: the draft
@@ -24,6 +25,10 @@ class PurchaseScreen : public documents::ui::DocumentScreen {
   virtual void reloadLines() = 0;
   // The pending list as its search button runs it.
   virtual void searchPending() = 0;
+  // The query's view as its search button runs it, with the lower list of its current row.
+  void searchQuery();
+  // The query's bounds as the tab shows them, for a view.
+  ReceiptQuery queryOf(documents::ui::QueryView view) const;
 
   docs::DocTarget entryTarget() const override;
 
@@ -32,6 +37,13 @@ class PurchaseScreen : public documents::ui::DocumentScreen {
 
   // The lines of a pending document, every operator's.
   virtual Statement pendingLinesOf(const QString& number) const = 0;
+  // The query's rows of a view, the ledger rows of one document and of one goods.
+  virtual Statement queryStatement(const ReceiptQuery& query) const = 0;
+  virtual Statement ledgerRowsOf(const QString& number) const = 0;
+  virtual Statement goodsRowsOf(const QString& goodsSn, const ReceiptQuery& query) const = 0;
+  // The document the query's current row names (the document view's number by default).
+  virtual QString currentQueryNumber() const;
+  void loadQueryLower();
 
   // A fresh draft of the kind under the accepted date, its number shown.
   void startDraft();
