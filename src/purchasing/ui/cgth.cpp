@@ -1,6 +1,8 @@
 #include "purchasing/ui/cgth.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QMenu>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -50,6 +52,9 @@ const docs::DocumentKind& kind() { return purchasing::returnKind(); }
 TF_Cgth::TF_Cgth(QWidget* parent) : PurchaseScreen(purchasing::ui::returnScreenDescriptor(), parent) {
   setObjectName(QStringLiteral("TF_Cgth"));
   button(DocAction::AddOld)->setText(QStringLiteral("添加商品(F2)"));
+  button(DocAction::ChangeHeader)->setText(QStringLiteral("更改"));
+  for (QAction* a : pendingMenu->actions())
+    if (a->text() == QStringLiteral("单据审核(&W)")) a->setText(QStringLiteral("审核单据(&W)"));
   // What a return does not have: new goods, workbook lines, settlement, source number, freight.
   const QList<QWidget*> unused{comJsfs, tsn2, tyf, tbzf, chkYf, findChild<QWidget*>(QStringLiteral("btnInOut"))};
   for (QWidget* w : unused)
@@ -150,6 +155,8 @@ void TF_Cgth::showLines() {
 void TF_Cgth::reloadLines() {
   if (!draft_) return;
   showLines();
+  // Every line of a whole return deleted: what is saved next returns no receipt in full.
+  if (cxGridView->rowCount() == 0) wholeReturnOf_.clear();
   updateBottomJe();
 }
 
@@ -225,6 +232,8 @@ bool TF_Cgth::isActionAllowed(DocAction action) const {
       return true;
   }
 }
+
+bool TF_Cgth::mayEditPartners() const { return hasPermission(QStringLiteral("qtcz"), 2); }
 
 bool TF_Cgth::isActionVisible(DocAction action) const {
   switch (action) {

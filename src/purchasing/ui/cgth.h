@@ -37,6 +37,7 @@ class TF_Cgth : public purchasing::ui::PurchaseScreen {
   bool isActionAllowed(documents::ui::DocAction action) const override;
   bool isActionVisible(documents::ui::DocAction action) const override;
   bool offersBarcodePanel() const override { return false; }
+  bool mayEditPartners() const override;
 
  private:
   void applyDisplayRules();
