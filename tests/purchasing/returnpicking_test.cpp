@@ -157,6 +157,22 @@ TEST_P(ReturnPickingTest, LineArithmetic) {
   EXPECT_NEAR(v.taxAmount, 2.34, 1e-8);
 }
 
+// Picks added to a pending return: its amounts follow, negated; a whole return's lines kept.
+TEST_P(ReturnPickingTest, PicksIntoAPendingReturnRewriteItsAmounts) {
+  setSetting(QStringLiteral("cs_cs032"), 0);
+  setSetting(QStringLiteral("cs_cgje"), 0);
+  receive({{QStringLiteral("G1"), 10, 10}, {QStringLiteral("G2"), 10, 4}});
+  testing_support::DocHeader h;
+  const QString number = testing_support::storePurchaseReturn(h, {{QStringLiteral("G1"), 2, 10}});
+  EXPECT_EQ(purchasing::stageReturnGoods(QStringLiteral("测试员"), QStringLiteral("100001"),
+                                         {{QStringLiteral("G2"), 10}}, {}, {}),
+            1);
+  EXPECT_EQ(documents::StagingArea(QStringLiteral("测试员")).copyIntoPending(returnKind(), number), 1);
+  EXPECT_NEAR(testing_support::num(QStringLiteral("select th_yfje from jxc_thd where gl_djh=?"), {number}), -24, 1e-8);
+  EXPECT_NEAR(testing_support::num(QStringLiteral("select th_sfje from jxc_thd where gl_djh=?"), {number}), -24, 1e-8);
+  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thsp where gl_djh=?"), {number}), 2);
+}
+
 VERINTO_ENGINES(ReturnPickingTest);
 
 }  // namespace
