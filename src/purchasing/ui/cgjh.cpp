@@ -437,12 +437,6 @@ void TF_Cgjh::onAction(DocAction action) {
     case DocAction::AddNew:
       addGoodsThenLine();
       return;
-    case DocAction::ModifyLine:
-      editCurrentLine();
-      return;
-    case DocAction::DeleteLine:
-      deleteLine();
-      return;
     case DocAction::ImportExcel:
       hooks.importExcelLines(this, {entryTarget(), draft_.get()});
       reloadLines();
@@ -458,32 +452,17 @@ void TF_Cgjh::onAction(DocAction action) {
     case DocAction::KitReceipt:
       receiveKit();
       return;
-    case DocAction::PickStaff:
-      pickHandler();
-      return;
-    case DocAction::PickRemark:
-      if (const auto remark = hooks.pickRemark(this, entryTarget())) tnote->setText(*remark);
-      return;
     case DocAction::PrintDocument:
       printEntry(false);
       return;
     case DocAction::PreviewDocument:
       printEntry(true);
       return;
-    case DocAction::SearchPending:
-      searchPending();
-      return;
     case DocAction::ViewPending:
       printStored(currentPendingNumber(), true);
       return;
     case DocAction::DeletePending:
       deleteCurrentPending();
-      return;
-    case DocAction::CheckPending:
-      checkCurrent();
-      return;
-    case DocAction::CheckAll:
-      checkEveryPending();
       return;
     case DocAction::ChangeHeader: {
       const QString number = currentPendingNumber();
@@ -520,9 +499,6 @@ void TF_Cgjh::onAction(DocAction action) {
     case DocAction::PendingDeleteLine:
       deletePendingLineAsked();
       return;
-    case DocAction::SearchQuery:
-      searchQuery();
-      return;
     case DocAction::ViewQueried:
       if (queryView() == documents::ui::QueryView::Documents) printStored(currentQueryNumber(), true);
       return;
@@ -546,6 +522,7 @@ void TF_Cgjh::onAction(DocAction action) {
       handOff(false);
       return;
     default:
+      PurchaseScreen::onAction(action);
       return;
   }
 }

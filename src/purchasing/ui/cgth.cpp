@@ -338,38 +338,17 @@ void TF_Cgth::onAction(DocAction action) {
     case DocAction::AddOld:
       addGoods();
       return;
-    case DocAction::ModifyLine:
-      editCurrentLine();
-      return;
-    case DocAction::DeleteLine:
-      deleteLine();
-      return;
-    case DocAction::PickStaff:
-      pickHandler();
-      return;
-    case DocAction::PickRemark:
-      if (const auto remark = hooks.pickRemark(this, entryTarget())) tnote->setText(*remark);
-      return;
     case DocAction::PrintDocument:
       printEntry(false);
       return;
     case DocAction::PreviewDocument:
       printEntry(true);
       return;
-    case DocAction::SearchPending:
-      searchPending();
-      return;
     case DocAction::ViewPending:
       printStored(currentPendingNumber());
       return;
     case DocAction::DeletePending:
       deleteCurrentPending();
-      return;
-    case DocAction::CheckPending:
-      checkCurrent();
-      return;
-    case DocAction::CheckAll:
-      checkEveryPending();
       return;
     case DocAction::ChangeHeader:
       if (!currentPendingNumber().isEmpty() && hooks.changeHeader(this, pendingTarget())) searchPending();
@@ -403,9 +382,6 @@ void TF_Cgth::onAction(DocAction action) {
     case DocAction::PendingDeleteLine:
       deletePendingLineAsked();
       return;
-    case DocAction::SearchQuery:
-      searchQuery();
-      return;
     case DocAction::ViewQueried:
       printStored(currentQueryNumber());
       return;
@@ -421,6 +397,7 @@ void TF_Cgth::onAction(DocAction action) {
       cancelCurrent();
       return;
     default:
+      PurchaseScreen::onAction(action);
       return;
   }
 }

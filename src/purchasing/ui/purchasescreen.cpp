@@ -154,6 +154,37 @@ void PurchaseScreen::checkEveryPending() {
   searchPending();
 }
 
+void PurchaseScreen::onAction(DocAction action) {
+  switch (action) {
+    case DocAction::ModifyLine:
+      editCurrentLine();
+      return;
+    case DocAction::DeleteLine:
+      deleteLine();
+      return;
+    case DocAction::PickStaff:
+      pickHandler();
+      return;
+    case DocAction::PickRemark:
+      if (const auto remark = documents::ui::dialogHooks().pickRemark(this, entryTarget())) tnote->setText(*remark);
+      return;
+    case DocAction::SearchPending:
+      searchPending();
+      return;
+    case DocAction::CheckPending:
+      checkCurrent();
+      return;
+    case DocAction::CheckAll:
+      checkEveryPending();
+      return;
+    case DocAction::SearchQuery:
+      searchQuery();
+      return;
+    default:
+      return;
+  }
+}
+
 ReceiptQuery PurchaseScreen::queryOf(documents::ui::QueryView view) const {
   const QueryView v = view == documents::ui::QueryView::Summary ? QueryView::Summary
                       : view == documents::ui::QueryView::Detail ? QueryView::Detail

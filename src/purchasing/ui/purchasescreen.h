@@ -59,6 +59,9 @@ class PurchaseScreen : public documents::ui::DocumentScreen {
   void entryPartnerChosen(const QString& code) override;
   void partnerOrderChanged(int order) override;
   bool printNeedsSave() const override;
+  // The actions every purchase screen runs alike: line edit and delete, handler and remark
+  // pickers, the pending search and checks, the query search.
+  void onAction(documents::ui::DocAction action) override;
   bool offersPaymentAccount() const override;
 
   void editCurrentLine();
