@@ -17,6 +17,7 @@
 #include "platform/report/report.h"
 #include "core/loginstate.h"
 #include "core/ui/numberedit.h"
+#include "db/datamodule.h"
 #include "documents/docfixture.h"
 #include "documents/ui/dialoghooks.h"
 #include "platform/ui/grid/datagrid.h"
@@ -172,6 +173,31 @@ TEST_P(CgthUiTest, ThePendingTabChecksDeletesAndNeedsASupplierForGoods) {
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thd where gl_djh=?"), {numbers[1]}), 0);
   EXPECT_TRUE(testing_support::booksViolations().isEmpty());
   Q_UNUSED(receipt);
+}
+
+// "是" to the close question with a save that is refused keeps the screen open with its lines;
+// supplier and warehouse stay locked while the return has lines.
+TEST_P(CgthUiTest, ARefusedSaveOnClosingKeepsTheScreenOpen) {
+  checkedReceipt();
+  TF_Cgth s;
+  show(s, [&] { return s.openFromMenu(); }, [&] {
+    EXPECT_TRUE(s.comCk->isEnabled());
+    dm().execSql(QStringLiteral("insert into jxc_thsp (gl_djh,a_name,g_sn,th_dj,th_sl,th_zsl,th_dzl,th_je,th_zje,th_tax,"
+                                "th_taxdj,th_taxje) values (?,'测试员','G1',10,2,2,1,20,20,0,10,0)"),
+                 {s.draft().number()});
+    s.reloadLines();
+    EXPECT_DOUBLE_EQ(s.tyfje->value(), 20);
+    EXPECT_FALSE(s.comCk->isEnabled());
+    EXPECT_FALSE(s.tghs->isEnabled());
+    s.tghs->clear();
+    ScriptedMessages msgs;
+    msgs.expect(platform::BoxKind::YesNoCancel, QStringLiteral("当前单据还未保存，是否保存？"), platform::Answer::Yes);
+    msgs.expectInfo(QStringLiteral("请选择供货商！"));
+    EXPECT_FALSE(s.requestClose());
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(s.lineGrid()->rowCount(), 1);
+  });
+  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thd")), 0);
 }
 
 // Every list prints on its own template; a stored return previews on the return's form.
