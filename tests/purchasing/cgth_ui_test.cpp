@@ -182,6 +182,9 @@ TEST_P(CgthUiTest, ARefusedSaveOnClosingKeepsTheScreenOpen) {
   TF_Cgth s;
   show(s, [&] { return s.openFromMenu(); }, [&] {
     EXPECT_TRUE(s.comCk->isEnabled());
+    // The dialogs reach the entry's warehouse and supplier through its target.
+    EXPECT_EQ(s.entryTarget().warehouse, QStringLiteral("100001"));
+    EXPECT_EQ(s.entryTarget().partner, QStringLiteral("100001"));
     dm().execSql(QStringLiteral("insert into jxc_thsp (gl_djh,a_name,g_sn,th_dj,th_sl,th_zsl,th_dzl,th_je,th_zje,th_tax,"
                                 "th_taxdj,th_taxje) values (?,'测试员','G1',10,2,2,1,20,20,0,10,0)"),
                  {s.draft().number()});

@@ -767,7 +767,8 @@ docs::DocTarget DocumentScreen::entryTarget() const {
   docs::DocTarget t;
   t.kind = desc_.kind;
   t.number = jsn->text();
-  t.warehouse = comCk->currentData().toString();
+  // The combos carry their keys as keyed items, not as plain texts.
+  t.warehouse = comboKey(comCk, comCk->currentIndex());
   return t;
 }
 
