@@ -23,6 +23,9 @@
 #include "platform/ui/grid/datagrid.h"
 #include "purchasing/ui/cgjh.h"
 #include "purchasing/ui/cgth.h"
+#include "purchasing/ui/purchasedialogs.h"
+#include "documents/ui/goodspicker.h"
+#include <QTableView>
 #include "shell/screenhelpers.h"
 #include "support/testsupport.h"
 
@@ -201,6 +204,49 @@ TEST_P(CgthUiTest, ARefusedSaveOnClosingKeepsTheScreenOpen) {
     EXPECT_EQ(s.lineGrid()->rowCount(), 1);
   });
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thd")), 0);
+}
+
+// F2 opens the return's picker on the entry's warehouse and supplier; one goods goes through
+// the return's line editor, whose line reaches the entry grid and its total.
+TEST_P(CgthUiTest, F2PicksAGoodsThroughTheReturnEditor) {
+  purchasing::installDocumentDialogs();
+  testing_support::setSetting(QStringLiteral("cs_cs032"), 0);
+  testing_support::setSetting(QStringLiteral("cs_ct"), 1);
+  checkedReceipt();
+  TF_Cgth s;
+  ModalScript modal;
+  modal.then([&](QDialog*) {
+    QTest::keyClick(&s, Qt::Key_F2);
+    EXPECT_EQ(s.lineGrid()->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(s.lineGrid()->num(0, QStringLiteral("th_sl")), 3);
+    EXPECT_DOUBLE_EQ(s.tyfje->value(), 30);
+    ScriptedMessages msgs;
+    msgs.expect(platform::BoxKind::YesNoCancel, QStringLiteral("当前单据还未保存，是否保存？"), platform::Answer::No);
+    s.requestClose();
+    return QDialog::Rejected;
+  });
+  modal.then([](QDialog* d) {
+    auto* picker = qobject_cast<documents::ui::GoodsPickerDialog*>(d);
+    EXPECT_NE(picker, nullptr);
+    if (!picker) return int(QDialog::Rejected);
+    EXPECT_EQ(d->objectName(), QStringLiteral("TF_Cgth_Add"));
+    // Only the goods bought from the supplier and in stock in the warehouse.
+    EXPECT_EQ(picker->activeList()->model()->rowCount(), 1);
+    picker->activeList()->selectRow(0);
+    picker->pickSelected();
+    picker->confirm();
+    return d->result();
+  });
+  modal.then([](QDialog* d) {
+    EXPECT_EQ(d->objectName(), QStringLiteral("TF_Cgth_Sele"));
+    auto* qty = d->findChild<QLineEdit*>(QStringLiteral("tsl"));
+    qty->selectAll();
+    QTest::keyClicks(qty, "3");
+    QTest::keyClick(d, Qt::Key_F5);
+    return d->result();
+  });
+  s.openFromMenu();
+  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thsp")), 0);  // "否" dropped the lines
 }
 
 // Every list prints on its own template; a stored return previews on the return's form.
