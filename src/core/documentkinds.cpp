@@ -19,6 +19,11 @@ const LineColumns kPurchaseLines{.price = "jh_dj", .qty = "jh_sl", .baseQty = "j
 const LineColumns kReturnLines{.price = "th_dj", .qty = "th_sl", .baseQty = "th_zsl", .taxRate = "th_tax",
                                .taxPrice = "th_taxdj", .discount = "th_dzl", .amount = "th_je", .taxAmount = "th_taxje",
                                .total = "th_zje", .remark = "th_bz"};
+// Purchase returns name the batch each line takes back.
+const LineColumns kPurchaseReturnLines{.price = "th_dj", .qty = "th_sl", .baseQty = "th_zsl", .taxRate = "th_tax",
+                                       .taxPrice = "th_taxdj", .discount = "th_dzl", .amount = "th_je",
+                                       .taxAmount = "th_taxje", .total = "th_zje", .remark = "th_bz",
+                                       .lotNumber = "gl_djh2", .lotKey = "idck", .scanMark = ""};
 const LineColumns kSalesLines{.price = "ls_dj", .qty = "ls_sl", .baseQty = "ls_zsl", .taxRate = "ls_tax",
                               .taxPrice = "ls_taxdj", .discount = "ls_dzl", .amount = "ls_je", .taxAmount = "ls_taxje",
                               .total = "ls_zje", .received = "ls_cksl", .closed = "ls_qxsl", .remark = "ls_bz"};
@@ -65,7 +70,16 @@ std::vector<DocumentKind> buildKinds() {
        .printKind = "cgth", .printPrefix = "CT", .logCancel = "取消审核采购退货单",
        .cancelQuestion = "您的操作将取消当前选单据?%1，确认吗？", .cancelTestsChecker = true, .checkTestsStock = true,
        .post = &postPurchaseReturn, .cancel = &unpostPurchaseReturn,
-       .line = kReturnLines, .amountSign = -1},
+       .line = kPurchaseReturnLines,
+       .head = {.payable = "th_yfje", .paid = "th_sfje", .paidLater = "th_hkje", .settlement = "th_jsfs",
+                .account = "th_kmmc", .note = "th_note", .invoiceNo = "th_fpno", .invoice = "th_fpje"},
+       .amountSign = -1,
+       .settings = {.checkOnSave = "cs_shdj", .paidDefault = "cs_cgje", .priceProposal = "cs_cgdj"},
+       .texts = {.entryTab = "采购退货", .pendingTab = "待审核退货单", .queryTab = "退货查询",
+                 .savedLog = "增加未审核采购退货单", .deletedLog = "删除采购退货单："},
+       .templates = {.document = "cgth", .documentNoPrices = "cgth2", .pendingList = "cgthdsh",
+                     .documentList = "cgthdjb", .summaryList = "cgthhzb", .detailList = "cgthmxb"},
+       .optionalFields = {{"th_fpno", "cs_kp"}, {"th_fpje", "cs_kp"}}},
       {.prefix = "CD", .name = "采购订单", .headerTable = "jxc_cgd", .lineTable = "jxc_cgsp",
        .dateColumn = "j_jhrq", .statusColumn = "j_status", .checkerColumn = "j_checker", .checkDateColumn = "j_chkrq",
        .partnerColumn = "ghs_sn", .partner = P::Supplier,

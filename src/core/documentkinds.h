@@ -61,6 +61,11 @@ struct LineColumns {
   const char* received = "";   // quantity received into or issued from stock ("jh_rksl")
   const char* closed = "";     // closed quantity ("jh_qxsl")
   const char* remark = "";     // ("jh_bz")
+  // Lines that name the stock batch they take back: the batch's document and its key.
+  const char* lotNumber = "";  // "gl_djh2"
+  const char* lotKey = "";     // "idck"
+  // The scanned-barcode mark; "" where the line table has none.
+  const char* scanMark = "g_tmbz";
 };
 
 // The amount and entry columns of a kind's header that its screen writes and lists.

@@ -82,6 +82,10 @@ const QList<PrintForm>& printForms() {
       {"cgjhdjb", "采购进货单据表", "", "", true},
       {"cgjhhzb", "采购进货汇总表", "", "", true},
       {"cgjhmxb", "采购进货明细表", "", "", true},
+      {"cgthdsh", "待审核退货单", "", "", true},
+      {"cgthdjb", "采购退货单据表", "", "", true},
+      {"cgthhzb", "采购退货汇总表", "", "", true},
+      {"cgthmxb", "采购退货明细表", "", "", true},
       {"ghsgl", "供货商信息", "", ""},
       {"khgl", "客户信息", "", ""},
   };
@@ -110,7 +114,7 @@ bool findPrintForm(const QString& templateName, const QString& docNumber, PrintF
 
 namespace {
 
-// The columns the purchase receipt screen's list prints take from its grids.
+// The columns the purchase receipt and return screens' list prints take from their grids.
 const QStringList* receiptListColumns(const QString& templateName) {
   static const QHash<QString, QStringList> lists = {
       {"cgjhdsh", {"gl_djh", "j_jhrq", "ghs_name", "ck_name", "j_yfje", "j_sfje", "wfje", "j_yhje", "a_name", "u_name", "j_note",
@@ -119,6 +123,13 @@ const QStringList* receiptListColumns(const QString& templateName) {
                    "gl_djh2", "dnote", "j_yf", "j_bzf"}},
       {"cgjhhzb", {"g_sn", "g_name", "gg_name", "dw_name", "color_name", "gc_name", "sl", "je", "taxje", "zje"}},
       {"cgjhmxb", {"gl_djh", "gl_kdrq", "ghs_name", "g_sn", "g_name", "gg_name", "dw_name", "gl_sl", "gl_dj", "gl_je",
+                   "gl_zje"}},
+      // The purchase return screen's lists.
+      {"cgthdsh", {"gl_djh", "th_thrq", "ghs_name", "ck_name", "th_yfje", "th_sfje", "th_kmmc", "u_name", "a_name", "th_note"}},
+      {"cgthdjb", {"djh", "rq", "ghs_name", "ck_name", "yfje", "sfje", "wfje", "yhje", "checker", "chkrq", "u_name", "a_name",
+                   "dnote"}},
+      {"cgthhzb", {"g_sn", "g_name", "gg_name", "dw_name", "color_name", "gc_name", "sl", "je", "taxje", "zje"}},
+      {"cgthmxb", {"gl_djh", "gl_kdrq", "ghs_name", "g_sn", "g_name", "gg_name", "dw_name", "gl_sl", "gl_dj", "gl_je",
                    "gl_zje"}},
   };
   const auto it = lists.constFind(templateName);
@@ -142,7 +153,7 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
     // The purchase receipt screen's lists: the rows its grid shows, the query's range.
     const QStringList company = {"comName", "comTele", "comLxr", "comNote", "comAddress"};
     QStringList vars = company;
-    if (base != "cgjhdsh") vars << "date1" << "date2";
+    if (base != "cgjhdsh" && base != "cgthdsh") vars << "date1" << "date2";
     if (base == "cgjhdjb") vars << "bTitle";
     if (variables) *variables = vars;
     if (columns) *columns = *listColumns;

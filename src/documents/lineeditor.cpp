@@ -146,17 +146,26 @@ std::vector<std::pair<QString, QVariant>> lineColumns(const DocumentKind& k, con
   add(l.remark, line.note);
   cols.emplace_back(QStringLiteral("dw_name"), line.unit);
   cols.emplace_back(QStringLiteral("g_sptm"), line.barcode);
+  if (line.lot && *l.lotNumber) {
+    cols.emplace_back(DocumentKind::col(l.lotNumber), line.lot->number);
+    cols.emplace_back(DocumentKind::col(l.lotKey), line.lot->key);
+  }
   return cols;
 }
 
 std::vector<std::pair<QString, QVariant>> stagingColumns(const EditedLine& line) {
   const LineValues& v = line.values;
-  return {{QStringLiteral("ts_dj"), round8(v.price)},      {QStringLiteral("ts_sl"), round8(v.qty)},
+  std::vector<std::pair<QString, QVariant>> cols{{QStringLiteral("ts_dj"), round8(v.price)},      {QStringLiteral("ts_sl"), round8(v.qty)},
           {QStringLiteral("ts_zje"), round8(v.total)},     {QStringLiteral("ts_je"), round8(v.amount)},
           {QStringLiteral("ts_tax"), round8(v.taxRate)},   {QStringLiteral("ts_taxdj"), round8(v.taxPrice)},
           {QStringLiteral("ts_taxje"), round8(v.taxAmount)}, {QStringLiteral("ts_zsl"), round8(v.baseQty)},
           {QStringLiteral("dw_name"), line.unit},          {QStringLiteral("g_sptm"), line.barcode},
           {QStringLiteral("ts_dzl"), round8(v.discount)},  {QStringLiteral("ts_note"), line.note}};
+  if (line.lot) {
+    cols.emplace_back(QStringLiteral("gl_djh2"), line.lot->number);
+    cols.emplace_back(QStringLiteral("idck"), line.lot->key);
+  }
+  return cols;
 }
 
 void insertRow(const QString& table, std::vector<std::pair<QString, QVariant>> cols) {
@@ -260,14 +269,20 @@ std::optional<EditorGoods> editorGoods(const QString& goodsCode) {
 
 std::optional<StoredLine> storedLine(const DocumentKind& k, bool staging, qlonglong id) {
   const auto& l = k.line;
+  const bool lots = staging || *l.lotNumber;
+  const QString lot = !lots ? QStringLiteral(",'',0")
+                      : staging ? QStringLiteral(",coalesce(gl_djh2,''),coalesce(idck,0)")
+                                : QStringLiteral(",coalesce(%1,''),coalesce(%2,0)")
+                                      .arg(DocumentKind::col(l.lotNumber), DocumentKind::col(l.lotKey));
   const QString sql =
-      staging ? QStringLiteral("select g_sn,ts_dj,ts_sl,ts_tax,ts_dzl,dw_name,ts_note from jxc_tempspxf2 where id=?")
-              : QStringLiteral("select g_sn,%1,%2,%3,%4,dw_name,%5 from %6 where id=?")
+      staging ? QStringLiteral("select g_sn,ts_dj,ts_sl,ts_tax,ts_dzl,dw_name,ts_note%1 from jxc_tempspxf2 where id=?").arg(lot)
+              : QStringLiteral("select g_sn,%1,%2,%3,%4,dw_name,%5%7 from %6 where id=?")
                     .arg(DocumentKind::col(l.price), DocumentKind::col(l.qty), DocumentKind::col(l.taxRate),
-                         DocumentKind::col(l.discount), DocumentKind::col(l.remark), k.lines());
+                         DocumentKind::col(l.discount), DocumentKind::col(l.remark), k.lines(), lot);
   const books::Rows r = books::select(sql, {id});
   if (r.empty()) return std::nullopt;
-  return StoredLine{r.str(0, 0), r.num(0, 1), r.num(0, 2), r.num(0, 3), r.num(0, 4), r.str(0, 5), r.str(0, 6)};
+  return StoredLine{r.str(0, 0), r.num(0, 1), r.num(0, 2), r.num(0, 3), r.num(0, 4), r.str(0, 5), r.str(0, 6),
+                    LotLink{r.str(0, 7), r.integer(0, 8)}};
 }
 
 QList<HistoryRow> lineHistory(const DocumentKind& k, const QString& goodsCode, const QString& supplier,

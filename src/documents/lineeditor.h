@@ -29,12 +29,20 @@ struct LineEditorSettings {
 // The settings of the running account set.
 LineEditorSettings currentLineEditorSettings(bool orderVariant);
 
+// The stock batch a line takes back (a FIFO layer: the document that made it and its key).
+struct LotLink {
+  QString number;      // gl_djh2
+  qlonglong key = 0;   // idck
+};
+
 // What the confirmation writes (line columns, or their staging counterparts).
 struct EditedLine {
   LineValues values;
   QString unit;
   QString barcode;
   QString note;  // trimmed and sanitised
+  // Written where the kind's lines name a batch (and on staging rows) when set.
+  std::optional<LotLink> lot;
 };
 
 class LineEditorModel {
@@ -122,6 +130,7 @@ struct StoredLine {
   QString goodsCode;
   double price = 0, qty = 1, taxRate = 0, discount = 1;
   QString unit, note;
+  LotLink lot;  // staging rows and kinds whose lines name a batch
 };
 // The line `id` of the kind's line table, or the staging row `id` when `staging`.
 std::optional<StoredLine> storedLine(const docs::DocumentKind& kind, bool staging, qlonglong id);

@@ -140,12 +140,18 @@ bool applyCellEdit(const DocumentKind& k, qlonglong lineId, LineCell cell, const
 
 namespace {
 
-double linesTotal(const DocumentKind& k, const QString& number, bool withBalancing) {
+double linesTotal(const DocumentKind& k, const QString& number, bool withBalancing, const QString& operatorName = {}) {
   QString sql = QStringLiteral("select sum(") + DocumentKind::col(k.line.total) + QStringLiteral(") from ") + k.lines() +
                 QStringLiteral(" where gl_djh=?");
-  if (!withBalancing) sql += QStringLiteral(" and g_sn<>?");
   QVariantList params{number};
-  if (!withBalancing) params << books::kBalancingGoods;
+  if (!withBalancing) {
+    sql += QStringLiteral(" and g_sn<>?");
+    params << books::kBalancingGoods;
+  }
+  if (!operatorName.isEmpty()) {
+    sql += QStringLiteral(" and a_name=?");
+    params << operatorName;
+  }
   const double total = books::scalarNum(sql, params);
   return books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(total, books::totalDecimals()) : round8(total);
 }
@@ -153,6 +159,10 @@ double linesTotal(const DocumentKind& k, const QString& number, bool withBalanci
 }  // namespace
 
 double payableTotal(const DocumentKind& k, const QString& number) { return linesTotal(k, number, false); }
+
+double draftTotal(const DocumentKind& k, const QString& number, const QString& operatorName) {
+  return linesTotal(k, number, true, operatorName);
+}
 
 double followingPaid(const DocumentKind& k, double payable, double currentPaid) {
   return books::setting(QString::fromLatin1(k.settings.paidDefault)) == QLatin1String("0") ? payable : currentPaid;

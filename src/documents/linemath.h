@@ -71,6 +71,10 @@ bool applyCellEdit(const docs::DocumentKind& kind, qlonglong lineId, LineCell ce
 // The payable total of the lines of a number (every operator's; the balancing goods never
 // counts), rounded to the total decimals when own total decimals are on.
 double payableTotal(const docs::DocumentKind& kind, const QString& number);
+// The total of the operator's own lines of a document being entered, the balancing goods
+// included (another operator's lines under the same provisional number are not his
+// document), rounded like payableTotal.
+double draftTotal(const docs::DocumentKind& kind, const QString& number, const QString& operatorName);
 // The paid amount a document being entered shows after its lines changed: the payable when
 // the kind's paid-default setting is "0", else `currentPaid` unchanged.
 double followingPaid(const docs::DocumentKind& kind, double payable, double currentPaid);

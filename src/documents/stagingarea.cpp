@@ -119,24 +119,51 @@ bool StagingArea::editCell(qlonglong rowId, LineCell cell, const QString& typed)
 
 int moveStagedRows(const DocumentKind& k, const QString& number, const QString& op, StagedSource source) {
   const auto& l = k.line;
-  const auto c = [](const char* name) { return DocumentKind::col(name); };
   // Orders receive nothing through their lines; a receipt's lines wait for a stock-in
   // document when stock-in documents are kept separately.
   const bool waits = k.stock != docs::StockEffect::None && books::settingOn(QStringLiteral("cs_sprk"));
   const bool picks = source == StagedSource::Picks;
   books::exec(QStringLiteral("delete from jxc_tempspxf2 where a_name=? and (g_sn is null or g_sn=?)"), {op, QString()});
-  const QString values =
-      picks ? QStringLiteral("ts_dj,ts_sl,ts_zje,ts_je,ts_tax,ts_taxdj,ts_taxje,ts_sl*?,ts_zsl,ts_dzl,ts_note")
-            : QStringLiteral("ts_dj,ts_sl,ts_zje,ts_zje,0,ts_dj,0,ts_sl*?,ts_sl,1,t_ph");
-  const QString sql =
-      QStringLiteral("insert into %1 (gl_djh,g_sn,a_name,dw_name,g_sptm,g_tmbz,%2,%3,%4,%5,%6,%7,%8,%9,%10,%11,%12,%13) "
-                     "select ?,g_sn,a_name,dw_name,g_sptm,?,")
-          .arg(k.lines(), c(l.price), c(l.qty), c(l.total), c(l.amount), c(l.taxRate), c(l.taxPrice), c(l.taxAmount),
-               c(l.received), c(l.baseQty))
-          .arg(c(l.discount), c(l.remark), c(l.closed)) +
-      values + QStringLiteral(",0 from jxc_tempspxf2 where a_name=?") +
-      (picks ? QString() : QStringLiteral(" and ts_dzl in (0,1)")) + QStringLiteral(" order by id");
-  const int copied = books::exec(sql, {number, QString(), waits ? 0 : 1, op});
+  // Each line column with the staging expression it takes; a column the kind lacks is left out.
+  QStringList columns{QStringLiteral("gl_djh"), QStringLiteral("g_sn"), QStringLiteral("a_name"),
+                      QStringLiteral("dw_name"), QStringLiteral("g_sptm")};
+  QStringList values{QStringLiteral("?"), QStringLiteral("g_sn"), QStringLiteral("a_name"), QStringLiteral("dw_name"),
+                     QStringLiteral("g_sptm")};
+  QVariantList params{number};
+  const auto take = [&](const char* column, const char* picked, const char* fromWorkbook) {
+    if (*column == '\0') return;
+    columns << DocumentKind::col(column);
+    values << QString::fromLatin1(picks ? picked : fromWorkbook);
+  };
+  if (*l.scanMark) {
+    columns << DocumentKind::col(l.scanMark);
+    values << QStringLiteral("?");
+    params << QString();
+  }
+  take(l.price, "ts_dj", "ts_dj");
+  take(l.qty, "ts_sl", "ts_sl");
+  take(l.total, "ts_zje", "ts_zje");
+  take(l.amount, "ts_je", "ts_zje");
+  take(l.taxRate, "ts_tax", "0");
+  take(l.taxPrice, "ts_taxdj", "ts_dj");
+  take(l.taxAmount, "ts_taxje", "0");
+  if (*l.received) {
+    columns << DocumentKind::col(l.received);
+    values << QStringLiteral("ts_sl*?");
+    params << (waits ? 0 : 1);
+  }
+  take(l.baseQty, "ts_zsl", "ts_sl");
+  take(l.discount, "ts_dzl", "1");
+  take(l.remark, "ts_note", "t_ph");
+  take(l.closed, "0", "0");
+  take(l.lotNumber, "coalesce(gl_djh2,'')", "''");
+  take(l.lotKey, "coalesce(idck,0)", "0");
+  params << op;
+  const QString sql = QStringLiteral("insert into ") + k.lines() + QStringLiteral(" (") + columns.join(QLatin1Char(',')) +
+                      QStringLiteral(") select ") + values.join(QLatin1Char(',')) +
+                      QStringLiteral(" from jxc_tempspxf2 where a_name=?") +
+                      (picks ? QString() : QStringLiteral(" and ts_dzl in (0,1)")) + QStringLiteral(" order by id");
+  const int copied = books::exec(sql, params);
   books::exec(QStringLiteral("delete from jxc_tempspxf2 where a_name=?"), {op});
   return copied;
 }

@@ -77,10 +77,15 @@ QHash<QString, QString> entryPrintVariables(const QString& number, const Receipt
 }
 
 bool prepareEntryPrint(platform::report::Report& report, const QString& number, const ReceiptEntry& entry) {
-  if (!report.load(receiptTemplate())) return false;
+  return prepareEntryPrint(report, receiptTemplate(), receiptKind(), number, entry);
+}
+
+bool prepareEntryPrint(platform::report::Report& report, const QString& templ, const docs::DocumentKind& kind,
+                       const QString& number, const ReceiptEntry& entry) {
+  if (!report.load(templ)) return false;
   const QHash<QString, QString> vars = entryPrintVariables(number, entry);
   for (auto it = vars.begin(); it != vars.end(); ++it) report.setVariable(it.key(), it.value());
-  report.setLines(printLines(number, QString::fromLatin1(receiptKind().printPrefix)));
+  report.setLines(printLines(number, QString::fromLatin1(kind.printPrefix)));
   return true;
 }
 

@@ -34,6 +34,9 @@ QHash<QString, QString> listPrintVariables(const QDate& from, const QDate& to, b
 // Loads the template and fills it for the document being entered under `number` (its lines as
 // stored so far).  False, with the message shown, when the template cannot be loaded.
 bool prepareEntryPrint(platform::report::Report& report, const QString& number, const ReceiptEntry& entry);
+// The same on a given template with the print lines of the kind (the purchase return's print).
+bool prepareEntryPrint(platform::report::Report& report, const QString& templ, const docs::DocumentKind& kind,
+                       const QString& number, const ReceiptEntry& entry);
 // Mode 2: a stored receipt (core prepareDocumentPrint).
 bool prepareStoredPrint(platform::report::Report& report, const QString& number);
 

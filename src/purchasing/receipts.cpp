@@ -79,6 +79,32 @@ void settle(const QString& number, const ReceiptEntry& e, double paid) {
 
 }  // namespace
 
+void checkAfterSave(const docs::DocumentKind& k, const QString& number, const QString& date, int lines,
+                    const QStringList& accepted, SaveResult& result) {
+  if (!checkOnSave()) {
+    logSavedUnchecked(k, number, lines);
+    return;
+  }
+  const QString precheck = approvalPrecheck(number, date);
+  const docs::Prepared p = precheck == QLatin1String("ok") ? docs::prepareCheck(k, number) : docs::Prepared{};
+  QStringList unanswered;
+  for (const QString& q : p.questions)
+    if (!accepted.contains(q)) unanswered << q;
+  if (precheck != QLatin1String("ok")) {
+    result.status = SaveResult::Status::CheckRefused;
+    result.message = precheck;
+  } else if (!unanswered.isEmpty() || p.refused()) {
+    result.status = SaveResult::Status::CheckRefused;
+    result.message = p.refused() ? p.refusal : unanswered.join(QStringLiteral("\r\n\r\n"));
+  } else {
+    // The check runs inside the save's transaction: a refusal rolls back only the check, so
+    // the document stays saved and pending; a failure rolls back the save too.
+    const docs::ActionResult r = docs::runCheck(k, number, {accepted});
+    result.status = r.posted() ? SaveResult::Status::Checked : SaveResult::Status::CheckRefused;
+    result.message = r.posted() ? QString() : r.message;
+  }
+}
+
 SaveResult runSave(documents::DraftLines& draft, const ReceiptEntry& e) {
   const docs::DocumentKind& k = receiptKind();
   const double paid = savedPaid(e.paid);
@@ -100,25 +126,7 @@ SaveResult runSave(documents::DraftLines& draft, const ReceiptEntry& e) {
   if (!e.contractSn.isEmpty()) linkContract(e.contractSn, e.supplierSn, number);
   settle(number, e, paid);
 
-  if (checkOnSave()) {
-    const QString precheck = approvalPrecheck(number, draft.date());
-    const docs::Prepared p = precheck == QLatin1String("ok") ? docs::prepareCheck(k, number) : docs::Prepared{};
-    if (precheck != QLatin1String("ok")) {
-      result.status = SaveResult::Status::CheckRefused;
-      result.message = precheck;
-    } else if (!p.questions.isEmpty() || p.refused()) {
-      result.status = SaveResult::Status::CheckRefused;
-      result.message = p.refused() ? p.refusal : p.questions.join(QStringLiteral("\r\n\r\n"));
-    } else {
-      // The check runs inside this transaction: a refusal rolls back only the check, so the
-      // receipt stays saved and pending; a failure rolls back the save too.
-      const docs::ActionResult r = docs::runCheck(k, number);
-      result.status = r.posted() ? SaveResult::Status::Checked : SaveResult::Status::CheckRefused;
-      result.message = r.posted() ? QString() : r.message;
-    }
-  } else {
-    logSavedUnchecked(k, number, lines);
-  }
+  checkAfterSave(k, number, draft.date(), lines, {}, result);
   tx.commit();
   draft.adopt(number);
   result.number = number;
@@ -156,19 +164,25 @@ bool deletePendingReceipt(const QString& number) {
 
 LineDeletion deletePendingLine(const QString& number, qlonglong lineId) {
   const docs::DocumentKind& k = purchaseKindOf(number);
-  const QString h = k.header(), l = k.lines();
+  return deletePendingLine(k, number, lineId, [&] {
+    if (*k.texts.deletedByLinesLog) writeLog(docs::DocumentKind::text(k.texts.deletedByLinesLog) + number);
+  });
+}
+
+LineDeletion deletePendingLine(const docs::DocumentKind& k, const QString& number, qlonglong lineId,
+                               const std::function<void()>& headerGone) {
   LineDeletion d;
   books::StatementScope scope;
   Transaction tx(books::conn());
-  if (!exists(QStringLiteral("select id from ") + h + QStringLiteral(" where gl_djh=? and j_status=0 limit 1"), {number}))
-    return d;
-  d.lineDeleted = exec(QStringLiteral("delete from ") + l + QStringLiteral(" where id=? and gl_djh=?"), {lineId, number}) > 0;
+  const QString pending = QStringLiteral(" where gl_djh=? and ") + k.status() + QStringLiteral("=0");
+  if (!exists(QStringLiteral("select id from ") + k.header() + pending + QStringLiteral(" limit 1"), {number})) return d;
+  d.lineDeleted = exec(QStringLiteral("delete from ") + k.lines() + QStringLiteral(" where id=? and gl_djh=?"), {lineId, number}) > 0;
   if (!d.lineDeleted) return d;
-  if (exists(QStringLiteral("select id from ") + l + QStringLiteral(" where gl_djh=? limit 1"), {number})) {
+  if (exists(QStringLiteral("select id from ") + k.lines() + QStringLiteral(" where gl_djh=? limit 1"), {number})) {
     documents::rewritePendingTotals(k, number);
   } else {
-    exec(QStringLiteral("delete from ") + h + QStringLiteral(" where gl_djh=? and j_status=0"), {number});
-    if (*k.texts.deletedByLinesLog) writeLog(docs::DocumentKind::text(k.texts.deletedByLinesLog) + number);
+    exec(QStringLiteral("delete from ") + k.header() + pending, {number});
+    if (headerGone) headerGone();
     d.headerDeleted = true;
   }
   tx.commit();

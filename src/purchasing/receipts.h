@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 #include "core/docactions.h"
 #include "core/doctarget.h"
@@ -82,6 +83,13 @@ struct SaveResult {
 // "增加未审核进货单…" when no check was tried.  The draft follows the number afterwards.
 SaveResult runSave(documents::DraftLines& draft, const ReceiptEntry& entry);
 
+// The end of a purchase document's save, inside its transaction: when saving means checking
+// (checkOnSave), the approval precheck and the kind's check with the questions `accepted`
+// (a question not among them, or a refusal, leaves the document pending with the reason in
+// `result`); otherwise the log's "…共N种商品" line of the kind.
+void checkAfterSave(const docs::DocumentKind& kind, const QString& number, const QString& date, int lines,
+                    const QStringList& accepted, SaveResult& result);
+
 // Deletes a pending (unchecked) receipt, or purchase order (by its number's prefix), with its
 // lines, logs it and deletes its contract; false when no unchecked header of the number
 // exists (nothing done).
@@ -94,6 +102,10 @@ struct LineDeletion {
   bool headerDeleted = false;
 };
 LineDeletion deletePendingLine(const QString& number, qlonglong lineId);
+// The same for a purchase kind's pending document; `headerGone` runs in the transaction when
+// the last line took the header with it.
+LineDeletion deletePendingLine(const docs::DocumentKind& kind, const QString& number, qlonglong lineId,
+                               const std::function<void()>& headerGone = {});
 
 // A pending receipt's header changed in the header dialog.  A new date moves the receipt,
 // header and lines, to a free number of that date (its save time becomes now); the settled

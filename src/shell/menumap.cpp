@@ -72,7 +72,7 @@ std::vector<MenuEntry> buildMap() {
                                    "CJ", K, Availability::Built),
                            HandOver::PurchaseReceipt));
   m.push_back(kindRow({b("btn_Menu1_Btn2", G::Inbound, "cs_cs007", false), b("btn_Menu1_Btn9", G::Inbound, "cs_cs007", true)},
-                      "CT", K));
+                      "CT", K, Availability::Built));
   m.push_back(kindRow({b("btn_Menu1_Btn7", G::Inbound, "cs_cs007", true)}, "CD", K, Availability::Built));
   m.push_back(kindRow({b("btn_Menu1_Btn5", G::Inbound)}, "SC", K));
   m.push_back(kindRow({b("btn_Menu1_Btn4", G::Inbound)}, "ST", K));

@@ -25,8 +25,10 @@
 #include "shellfixture.h"
 #include "core/docactions.h"
 #include "core/ui/placeholder.h"
+#include "platform/ui/grid/datagrid.h"
 #include "purchasing/ui/cgd.h"
 #include "purchasing/ui/cgjh.h"
+#include "purchasing/ui/cgth.h"
 #include "support/books.h"
 
 using namespace shell;
@@ -340,8 +342,7 @@ TEST_F(MainFormTest, WholeReturnAndWholeIssueOpenTheFollowUpScreensWithoutRights
 }
 
 // The real receipt screen from the menu: a fresh entry of today; its whole return from the
-// query closes it, and the main window opens the return screen (not built yet: its
-// placeholder) with the receipt.
+// query closes it, and the main window opens the return screen with the receipt's lines.
 TEST_F(MainFormTest, TheReceiptScreenHandsAReceiptToTheReturnScreen) {
   start();
   testing_support::addGoods(QStringLiteral("G1"), QStringLiteral("螺丝"), 10, 10);
@@ -359,8 +360,12 @@ TEST_F(MainFormTest, TheReceiptScreenHandsAReceiptToTheReturnScreen) {
     screen->trigger(documents::ui::DocAction::HandOffReturn);
     return static_cast<int>(QDialog::Rejected);
   });
-  modal_.on(QStringLiteral("TF_Cgth"), [](QDialog* d) {
-    EXPECT_NE(dynamic_cast<TF_Placeholder*>(d), nullptr);
+  modal_.on(QStringLiteral("TF_Cgth"), [&](QDialog* d) {
+    auto* screen = qobject_cast<TF_Cgth*>(d);
+    EXPECT_NE(screen, nullptr);
+    if (!screen) return static_cast<int>(QDialog::Rejected);
+    EXPECT_EQ(screen->wholeReturnOf(), number);
+    EXPECT_EQ(screen->lineGrid()->rowCount(), 1);
     return static_cast<int>(QDialog::Rejected);
   });
   form_->dispatch(QStringLiteral("btn_Menu1_Btn1"));

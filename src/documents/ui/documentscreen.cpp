@@ -548,6 +548,18 @@ void DocumentScreen::buildQueryTab() {
 // Opening, actions, keys, closing
 
 int DocumentScreen::openFromMenu() {
+  startEntry();
+  return platform::showModal(this);
+}
+
+int DocumentScreen::openHandedOver() {
+  startEntry();
+  for (const docs::DocTarget& target : loginState().handOvers)
+    if (target.valid() && target.kind == desc_.kind) receiveHandOver(target);
+  return platform::showModal(this);
+}
+
+void DocumentScreen::startEntry() {
   closing_ = false;
   showTab(DocTab::Entry);
   const QDate today = platform::clock::today();
@@ -562,7 +574,6 @@ int DocumentScreen::openFromMenu() {
     barcodePanel->showForEntry();
   else
     barcodePanel->hide();
-  return platform::showModal(this);
 }
 
 void DocumentScreen::trigger(DocAction action) {
@@ -756,7 +767,8 @@ docs::DocTarget DocumentScreen::entryTarget() const {
   docs::DocTarget t;
   t.kind = desc_.kind;
   t.number = jsn->text();
-  t.warehouse = comCk->currentData().toString();
+  // The combos carry their keys as keyed items, not as plain texts.
+  t.warehouse = comboKey(comCk, comCk->currentIndex());
   return t;
 }
 

@@ -156,6 +156,10 @@ class DocumentScreen : public QDialog {
   // The menu's way in: a fresh entry (rights applied, new document, barcode panel), then the
   // screen is shown modally.  Returns the dialog's result.
   int openFromMenu();
+  // The main window's way in after another screen handed a document of this kind over
+  // (loginState().handOvers): a fresh entry as from the menu, each handed-over document given
+  // to receiveHandOver, then the screen is shown modally.
+  int openHandedOver();
 
   // Runs an action as its button does (rights are checked as for the button).
   void trigger(DocAction action);
@@ -256,6 +260,8 @@ class DocumentScreen : public QDialog {
   // ---- hooks for the client
   // A fresh document on the entry tab (after opening from the menu and after a save).
   virtual void startNewDocument() {}
+  // A document handed over by another screen (a receipt returned in full …).
+  virtual void receiveHandOver(const docs::DocTarget& target) { Q_UNUSED(target); }
   // Saves the document on the entry tab (asking its own questions).
   virtual SaveOutcome saveDocument() { return SaveOutcome::Refused; }
   // Whether the entry tab holds lines not saved yet.
@@ -313,6 +319,7 @@ class DocumentScreen : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void startEntry();
   void buildEntryTab();
   void buildPendingTab();
   void buildQueryTab();

@@ -80,6 +80,7 @@ QVariant GoodsListModel::headerData(int section, Qt::Orientation orientation, in
 }
 
 QString GoodsListModel::goodsCode(int row) const { return rows_.str(visible_[row], 0); }
+double GoodsListModel::stock(int row) const { return rows_.num(visible_[row], 6); }
 
 QString GoodsListModel::columnName(int section) { return QString::fromLatin1(kListColumns[section]); }
 
@@ -220,6 +221,13 @@ void GoodsPickerDialog::build() {
     (void)row;
   });
   tree->load(goodsClassNodes());
+  if (variant_.stageWithStock) {
+    for (QWidget* w : {static_cast<QWidget*>(chkCk), static_cast<QWidget*>(chkGhs), static_cast<QWidget*>(tsl),
+                       static_cast<QWidget*>(btnAdd)})
+      w->hide();
+    for (QLabel* l : findChildren<QLabel*>())
+      if (l->text() == QStringLiteral("默认添加数量：")) l->hide();
+  }
 }
 
 QTableView* GoodsPickerDialog::activeList() const {
@@ -231,7 +239,7 @@ void GoodsPickerDialog::reloadGoods() {
   query_.supplierOnly = chkGhs->isChecked();
   const bool classTab = goodsPages->currentIndex() == 1;
   query_.goodsClass = classTab ? tree->currentClass() : QString();
-  const Statement s = goodsListStatement(*request_.target.kind, query_);
+  const Statement s = variant_.goodsList ? variant_.goodsList(query_) : goodsListStatement(*request_.target.kind, query_);
   GoodsListModel* model = classTab ? list2 : list1;
   model->setRows(books::select(s.sql, s.params));
   model->setFilter(tkey->text().toUpper());
@@ -291,6 +299,20 @@ void GoodsPickerDialog::pickSelected() {
   for (const QModelIndex& index : view->selectionModel()->selectedRows()) goods << model->goodsCode(index.row());
   if (goods.isEmpty() && view->currentIndex().isValid()) goods << model->goodsCode(view->currentIndex().row());
   if (goods.isEmpty()) return;
+  if (variant_.stageWithStock) {
+    if (goods.size() >= 2) {
+      QList<std::pair<QString, double>> picked;
+      for (const QModelIndex& index : view->selectionModel()->selectedRows())
+        picked.append({model->goodsCode(index.row()), model->stock(index.row())});
+      variant_.stageWithStock(picked);
+      reloadStaging();
+      return;
+    }
+    dialogHooks().editLine(this, editorRequest(LineEditMode::StageAdd, goods.first(), 0));
+    reloadStaging();
+    tkey->setFocus();
+    return;
+  }
   const double qty = tsl->text().toDouble();
   if (const std::optional<QString> refusal = pickRefusal(static_cast<int>(goods.size()), qty, false)) {
     platform::info(*refusal);
@@ -312,6 +334,13 @@ void GoodsPickerDialog::pickSelected() {
 void GoodsPickerDialog::autoPick() {
   QTableView* view = activeList();
   if (!view->currentIndex().isValid()) return;
+  if (variant_.stageWithStock) {
+    auto* model = static_cast<GoodsListModel*>(view->model());
+    const int row = view->currentIndex().row();
+    variant_.stageWithStock({{model->goodsCode(row), model->stock(row)}});
+    reloadStaging();
+    return;
+  }
   const double qty = tsl->text().toDouble();
   if (const std::optional<QString> refusal = pickRefusal(1, qty, true)) {
     platform::info(*refusal);

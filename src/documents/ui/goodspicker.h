@@ -1,6 +1,7 @@
 #pragma once
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <functional>
 
 #include "core/bookssql.h"
 #include "documents/stagingarea.h"
@@ -30,6 +31,7 @@ class GoodsListModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   QString goodsCode(int row) const;
+  double stock(int row) const;  // kc_sl
   // The list column behind a shown column (for the sort).
   static QString columnName(int section);
 
@@ -41,6 +43,11 @@ class GoodsListModel : public QAbstractTableModel {
 struct GoodsPickerVariant {
   QString caption;       // "增加商品(采购进货)"
   bool editableStaging;  // the staged grid's in-place edits (receipt variant)
+  // A kind's own goods list, and its staging of several goods (or an automatic pick) with
+  // each goods' listed stock (the purchase return).  With them the picker has no default
+  // quantity, no new goods, no limits to tick and no duplicate question.
+  std::function<Statement(const GoodsListQuery&)> goodsList;
+  std::function<void(const QList<std::pair<QString, double>>&)> stageWithStock;
 };
 
 class GoodsPickerDialog : public QDialog {

@@ -174,7 +174,7 @@ void LineEditorDialog::open(const LineEditRequest& r) {
   const QString employ = books::setting(QStringLiteral("cs_employ"));
   const bool allSuppliers = employ == QLatin1String("0") || employ == QLatin1String("False");
   const QList<HistoryRow> rows =
-      lineHistory(kind, r.goodsCode, r.target.partner, allSuppliers,
+      lineHistory(variant_.historyKind ? *variant_.historyKind : kind, r.goodsCode, r.target.partner, allSuppliers,
                   variant_.orderVariant ? HistoryOrder::NewestLine : HistoryOrder::NumberThenLine);
   history->setRowCount(static_cast<int>(rows.size()));
   for (int i = 0; i < rows.size(); ++i) {
@@ -265,9 +265,10 @@ void LineEditorDialog::confirm() {
   const QString unit = comDw->currentText();
   const double factor =
       books::settingOn(QStringLiteral("cs_fzdw")) ? unitFactor(request_.goodsCode, unit) : 1.0;
-  const EditedLine line{model_.confirm(factor), unit, unitBarcode(request_.goodsCode, unit),
-                        sanitizeInput(tnote->text().trimmed())};
+  EditedLine line{model_.confirm(factor), unit, unitBarcode(request_.goodsCode, unit),
+                  sanitizeInput(tnote->text().trimmed())};
   show();
+  if (!acceptLine(line, line.values.baseQty)) return;
   const docs::DocumentKind& kind = *request_.target.kind;
   const QString op = loginState().operatorName;
   switch (request_.mode) {

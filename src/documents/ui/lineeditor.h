@@ -24,6 +24,9 @@ struct LineEditorVariant {
   QString historyDate;   // "供货日期"
   QString historyPrice;  // "采购单价"
   bool orderVariant = false;
+  // The kind whose checked documents make the history (the document's own when null: a
+  // purchase return shows the goods' receipts).
+  const docs::DocumentKind* historyKind = nullptr;
 };
 
 class LineEditorDialog : public QDialog {
@@ -35,11 +38,27 @@ class LineEditorDialog : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // A client's last word on a confirmed line before it is written (a stock test, the batch
+  // it takes back): false keeps the dialog open and writes nothing.  `need` is the quantity
+  // in base units.
+  virtual bool acceptLine(EditedLine& line, double need) {
+    Q_UNUSED(line);
+    Q_UNUSED(need);
+    return true;
+  }
+  // Shows the model's values in the fields (all but `except`, being typed in).
+  void show(QLineEdit* except = nullptr);
+
+  const LineEditRequest& request() const { return request_; }
+  LineEditorModel& editorModel() { return model_; }
+  const QString& baseUnit() const { return baseUnit_; }
+  QComboBox* unitCombo() const { return comDw; }
+  QTabWidget* lowerPages() const { return page_; }
+  QTableWidget* historyTable() const { return history; }
 
  private:
   void build();
   void open(const LineEditRequest& request);
-  void show(QLineEdit* except = nullptr);
   void unitChanged();
   void confirm();
 

@@ -142,19 +142,10 @@ void TF_Cgd::applyDisplayRules() {
 }
 
 purchasing::ReceiptEntry TF_Cgd::entryValues() const {
-  return {.supplierText = tghs->text(),
-          .supplierSn = supplierSn_,
-          .warehouseSn = comboKey(comCk, comCk->currentIndex()),
-          .warehouseText = comCk->currentText(),
-          .handlerSn = comboKey(comUser, comUser->currentIndex()),
-          .handlerText = comUser->currentText(),
-          .date = acceptedDate().toString(QStringLiteral("yyyy-MM-dd")),
-          .payable = tyfje->value(),
-          .paid = tsfje->value(),
-          .settlement = comJsfs->currentIndex() == 1 ? 1 : 0,
-          .account = comYhzh->currentText(),
-          .note = tnote->text(),
-          .sourceNumber = tsn2->text()};
+  purchasing::ReceiptEntry e = sharedEntryValues();
+  e.settlement = comJsfs->currentIndex() == 1 ? 1 : 0;
+  e.sourceNumber = tsn2->text();
+  return e;
 }
 
 documents::ui::DocumentScreen::SaveOutcome TF_Cgd::saveDocument() {
@@ -222,7 +213,6 @@ bool TF_Cgd::isActionVisible(DocAction action) const {
 }
 
 bool TF_Cgd::mayEditPartners() const { return hasPermission(QStringLiteral("qtcz"), 2); }
-bool TF_Cgd::printNeedsSave() const { return setting("cs_bcqdy"); }
 
 // ---------------------------------------------------------------------------
 // Pending tab
@@ -306,19 +296,12 @@ void TF_Cgd::toggleVoid() {
 // ---------------------------------------------------------------------------
 // Printing
 
-void TF_Cgd::printEntry(bool preview) {
-  if (cxGridView->rowCount() == 0) return;
-  platform::report::Report report;
-  if (!purchasing::prepareOrderEntryPrint(report, jsn->text(), entryValues())) return;
-  documents::ui::sendReport(report, preview ? PrintWay::Preview : PrintWay::Dialog, this);
-  updateLineButtons();
+bool TF_Cgd::prepareEntryReport(platform::report::Report& report) {
+  return purchasing::prepareOrderEntryPrint(report, jsn->text(), entryValues());
 }
 
-void TF_Cgd::printStored(const QString& number, bool preview) {
-  if (number.isEmpty()) return;
-  platform::report::Report report;
-  if (purchasing::prepareOrderStoredPrint(report, number))
-    documents::ui::sendReport(report, preview ? PrintWay::Preview : PrintWay::Dialog, this);
+bool TF_Cgd::prepareStoredReport(platform::report::Report& report, const QString& number) {
+  return purchasing::prepareOrderStoredPrint(report, number);
 }
 
 // ---------------------------------------------------------------------------

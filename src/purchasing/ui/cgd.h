@@ -19,7 +19,7 @@ class TF_Cgd : public purchasing::ui::PurchaseScreen {
 
   purchasing::ReceiptEntry entryValues() const;
 
-  void searchQuery();
+  void searchQuery() override;
   // The void item of the document list's pop-up ("单据作废(&Z)" / "取消作废(&Z)").
   void toggleVoid();
 
@@ -35,8 +35,8 @@ class TF_Cgd : public purchasing::ui::PurchaseScreen {
   Statement pendingLineRows(const QString& number) const override;
   void applyDisplayRules() override;
   void resetEntryFields() override;
-  void printEntry(bool preview) override;
-  void printStored(const QString& number, bool preview) override;
+  bool prepareEntryReport(platform::report::Report& report) override;
+  bool prepareStoredReport(platform::report::Report& report, const QString& number) override;
   void checkCurrent() override;
   void checkEveryPending() override;
   SaveOutcome saveDocument() override;
@@ -44,13 +44,12 @@ class TF_Cgd : public purchasing::ui::PurchaseScreen {
   bool isActionAllowed(documents::ui::DocAction action) const override;
   bool isActionVisible(documents::ui::DocAction action) const override;
   bool mayEditPartners() const override;
-  bool printNeedsSave() const override;
 
  private:
   void buildQueryFilters();
-  void loadQueryLower();
+  void loadQueryLower() override;
   bool detailView() const;
-  QString currentQueryNumber() const;
+  QString currentQueryNumber() const override;
 
   void cancelCurrent();
 };

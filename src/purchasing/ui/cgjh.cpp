@@ -127,19 +127,8 @@ void TF_Cgjh::applyDisplayRules() {
 
 
 purchasing::ReceiptEntry TF_Cgjh::entryValues() const {
-  purchasing::ReceiptEntry e;
-  e.supplierText = tghs->text();
-  e.supplierSn = supplierSn_;
-  e.warehouseSn = comboKey(comCk, comCk->currentIndex());
-  e.warehouseText = comCk->currentText();
-  e.handlerSn = comboKey(comUser, comUser->currentIndex());
-  e.handlerText = comUser->currentText();
-  e.date = acceptedDate().toString(QStringLiteral("yyyy-MM-dd"));
-  e.payable = tyfje->value();
-  e.paid = tsfje->value();
+  purchasing::ReceiptEntry e = sharedEntryValues();
   e.settlement = comJsfs->currentIndex() == 1 ? 1 : 0;
-  e.account = comYhzh->currentText();
-  e.note = tnote->text();
   e.sourceNumber = tsn2->text();
   e.invoiceNo = tfpno->text();
   e.invoice = tfpje->value();
@@ -260,28 +249,8 @@ bool TF_Cgjh::isActionVisible(DocAction action) const {
   return true;
 }
 
-bool TF_Cgjh::printNeedsSave() const { return setting("cs_bcqdy"); }
-
 // ---------------------------------------------------------------------------
 // Pending tab
-
-void TF_Cgjh::checkCurrent() {
-  const QString number = currentPendingNumber();
-  if (number.isEmpty()) return;
-  if (!platform::ask(QStringLiteral("您的操作将审核当前选中的单据，确认吗？"))) return;
-  docs::checkAsking(purchasing::receiptKind(), number);
-  searchPending();
-}
-
-void TF_Cgjh::checkEveryPending() {
-  if (cxGrid2View->rowCount() == 0) return;
-  if (!platform::ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
-    return;
-  const documents::BatchSummary summary =
-      documents::checkAll(purchasing::receiptKind(), columnValues(cxGrid2View, QStringLiteral("gl_djh")));
-  for (const QString& m : summary.messages()) platform::info(m);
-  searchPending();
-}
 
 void TF_Cgjh::continuousPrint() {
   if (cxGrid2View->rowCount() == 0) return;
@@ -308,36 +277,6 @@ purchasing::QueryView headlessView(documents::ui::QueryView v) {
   }
 }
 }  // namespace
-
-void TF_Cgjh::searchQuery() {
-  const documents::ui::QueryView view = queryView();
-  purchasing::ReceiptQuery q{headlessView(view), documents::DateRange{queryFrom(), queryTo()}, tGhsname3->text()};
-  fillGrid(queryGrid(view), purchasing::receiptQuery(q));
-  loadQueryLower();
-}
-
-QString TF_Cgjh::currentQueryNumber() const {
-  DataGrid* g = queryGrid(documents::ui::QueryView::Documents);
-  return g->rowCount() > 0 ? g->currentStr(QStringLiteral("djh")) : QString();
-}
-
-void TF_Cgjh::loadQueryLower() {
-  const documents::ui::QueryView view = queryView();
-  DataGrid* lower = queryLowerGrid(view);
-  DataGrid* upper = queryGrid(view);
-  if (!lower) return;
-  if (upper->rowCount() == 0) {
-    lower->clear();
-    return;
-  }
-  if (view == documents::ui::QueryView::Documents) {
-    fillGrid(lower, purchasing::receiptLedgerRows(currentQueryNumber()));
-  } else {
-    purchasing::ReceiptQuery q{purchasing::QueryView::Summary, documents::DateRange{queryFrom(), queryTo()},
-                               tGhsname3->text()};
-    fillGrid(lower, purchasing::goodsReceiptRows(upper->currentStr(QStringLiteral("g_sn")), q));
-  }
-}
 
 void TF_Cgjh::cancelCurrent() {
   const QString refusal = purchasing::viewRefusal(headlessView(queryView()), purchasing::QueryAction::Cancel);
@@ -388,43 +327,17 @@ void TF_Cgjh::handOff(bool toReturn) {
 // ---------------------------------------------------------------------------
 // Printing
 
-void TF_Cgjh::offerChooser() {
+void TF_Cgjh::beforeDocumentPrint() {
   if (purchasing::templateChooserWanted(continuousPrinting_))
     documents::ui::choosePrintTemplate(QString::fromLatin1(purchasing::receiptKind().templates.chooserKind), this);
 }
 
-void TF_Cgjh::printEntry(bool preview) {
-  if (cxGridView->rowCount() == 0) return;
-  offerChooser();
-  platform::report::Report report;
-  if (!purchasing::prepareEntryPrint(report, jsn->text(), entryValues())) return;
-  documents::ui::sendReport(report, preview ? PrintWay::Preview : PrintWay::Dialog, this);
-  updateLineButtons();
+bool TF_Cgjh::prepareEntryReport(platform::report::Report& report) {
+  return purchasing::prepareEntryPrint(report, jsn->text(), entryValues());
 }
 
-void TF_Cgjh::printStored(const QString& number, bool preview) {
-  if (number.isEmpty()) return;
-  offerChooser();
-  platform::report::Report report;
-  if (purchasing::prepareStoredPrint(report, number))
-    documents::ui::sendReport(report, preview ? PrintWay::Preview : PrintWay::Dialog, this);
-}
-
-void TF_Cgjh::printList(const QString& templ, DataGrid* grid, bool withTitle) {
-  if (!grid || grid->rowCount() == 0) return;
-  platform::report::Report report;
-  if (!report.load(templ)) return;
-  const QHash<QString, QString> vars = purchasing::listPrintVariables(queryFrom(), queryTo(), withTitle);
-  for (auto it = vars.begin(); it != vars.end(); ++it) report.setVariable(it.key(), it.value());
-  platform::report::ReportDataset lines;
-  lines.columns = grid->fieldNames();
-  for (int r = 0; r < grid->rowCount(); ++r) {
-    QStringList row;
-    for (const QString& f : lines.columns) row << grid->str(r, f);
-    lines.addRow(row);
-  }
-  report.setLines(lines);
-  documents::ui::sendReport(report, PrintWay::Preview, this);
+bool TF_Cgjh::prepareStoredReport(platform::report::Report& report, const QString& number) {
+  return purchasing::prepareStoredPrint(report, number);
 }
 
 // ---------------------------------------------------------------------------
@@ -446,11 +359,9 @@ void TF_Cgjh::onAction(DocAction action) {
     case DocAction::KitReceipt:
       receiveKit();
       return;
-    case DocAction::PickRemark:
-      if (const auto remark = hooks.pickRemark(this, entryTarget())) tnote->setText(*remark);
-      return;
     case DocAction::PrintPendingList:
-      printList(QString::fromLatin1(kind.templates.pendingList), cxGrid2View, false);
+      purchasing::ui::printGridList(QString::fromLatin1(kind.templates.pendingList), cxGrid2View,
+                                    purchasing::listPrintVariables(queryFrom(), queryTo(), false), this);
       return;
     case DocAction::ContinuousPrint:
       continuousPrint();
@@ -465,7 +376,10 @@ void TF_Cgjh::onAction(DocAction action) {
       const QString templ = queryView() == documents::ui::QueryView::Documents ? kind.templates.documentList
                             : queryView() == documents::ui::QueryView::Summary ? kind.templates.summaryList
                                                                                 : kind.templates.detailList;
-      printList(templ, queryGrid(queryView()), queryView() == documents::ui::QueryView::Documents);
+      purchasing::ui::printGridList(templ, queryGrid(queryView()),
+                                    purchasing::listPrintVariables(queryFrom(), queryTo(),
+                                                                   queryView() == documents::ui::QueryView::Documents),
+                                    this);
       return;
     }
     case DocAction::CancelCheck:

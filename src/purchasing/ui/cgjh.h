@@ -20,31 +20,24 @@ class TF_Cgjh : public purchasing::ui::PurchaseScreen {
   // The entry tab's values as the save and the entry print read them.
   purchasing::ReceiptEntry entryValues() const;
 
-  // The query as its search button runs it.
-  void searchQuery();
-
  protected:
   Statement entryLineRows(const QString& number, const QString& operatorName) const override;
   Statement pendingRows() const override;
   Statement pendingLineRows(const QString& number) const override;
   void applyDisplayRules() override;
   void resetEntryFields() override;
-  void printEntry(bool preview) override;
-  void printStored(const QString& number, bool preview) override;
-  void checkCurrent() override;
-  void checkEveryPending() override;
+  bool prepareEntryReport(platform::report::Report& report) override;
+  bool prepareStoredReport(platform::report::Report& report, const QString& number) override;
+  // The template chooser, unless a continuous print runs.
+  void beforeDocumentPrint() override;
   SaveOutcome saveDocument() override;
   void onAction(documents::ui::DocAction action) override;
   void lineCellEdited(documents::ui::DocTab page, const QVariant& lineKey, const QString& field,
                       const QString& text) override;
   bool isActionAllowed(documents::ui::DocAction action) const override;
   bool isActionVisible(documents::ui::DocAction action) const override;
-  bool printNeedsSave() const override;
 
  private:
-  void loadQueryLower();
-  QString currentQueryNumber() const;
-
   // entry tab
   void receiveKit();
   // The header fields an imported order gives (after a whole order also its number).
@@ -56,8 +49,6 @@ class TF_Cgjh : public purchasing::ui::PurchaseScreen {
   void cancelEvery();
   void handOff(bool toReturn);
   // printing
-  void offerChooser();
-  void printList(const QString& templ, platform::grid::DataGrid* grid, bool withTitle);
 
   bool continuousPrinting_ = false;
 };

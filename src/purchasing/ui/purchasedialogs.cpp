@@ -9,6 +9,8 @@
 #include "purchasing/ui/cgjh_import.h"
 #include "purchasing/ui/modidatejh.h"
 #include "purchasing/ui/cgjh_sele.h"
+#include "purchasing/ui/cgth_add.h"
+#include "purchasing/ui/cgth_sele.h"
 
 namespace purchasing {
 
@@ -20,6 +22,10 @@ void installDocumentDialogs() {
       TF_Cgd_Sele dialog(request, parent);
       return platform::showModal(&dialog) == QDialog::Accepted;
     }
+    if (request.target.kind->prefixText() == QLatin1String("CT")) {
+      TF_Cgth_Sele dialog(request, parent);
+      return platform::showModal(&dialog) == QDialog::Accepted;
+    }
     TF_Cgjh_Sele dialog(request, parent);
     return platform::showModal(&dialog) == QDialog::Accepted;
   };
@@ -29,6 +35,11 @@ void installDocumentDialogs() {
     if (!request.target.kind || (entry && !request.draft)) return false;
     if (request.target.kind->prefixText() == QLatin1String("CD")) {
       TF_Cgd_Add dialog(request, parent);
+      platform::showModal(&dialog);
+      return dialog.copied();
+    }
+    if (request.target.kind->prefixText() == QLatin1String("CT")) {
+      TF_Cgth_Add dialog(request, parent);
       platform::showModal(&dialog);
       return dialog.copied();
     }

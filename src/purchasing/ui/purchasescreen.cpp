@@ -6,16 +6,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/bookslinks.h"
 #include "core/lookups.h"
 #include "core/loginstate.h"
 #include "core/rights.h"
 #include "core/ui/combos.h"
 #include "core/ui/numberedit.h"
 #include "db/datamodule.h"
+#include "core/ui/asking.h"
+#include "documents/batchactions.h"
 #include "documents/linemath.h"
 #include "documents/ui/barcodepanel.h"
 #include "documents/ui/dialoghooks.h"
+#include "documents/ui/printsink.h"
 #include "platform/messages.h"
+#include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/grid/rowsource.h"
 #include "purchasing/receiptlines.h"
@@ -121,6 +126,22 @@ void PurchaseScreen::documentDateChanged(const QDate& date) {
   reloadLines();
 }
 
+bool PurchaseScreen::printNeedsSave() const { return books::settingOn(QStringLiteral("cs_bcqdy")); }
+
+ReceiptEntry PurchaseScreen::sharedEntryValues() const {
+  return {.supplierText = tghs->text(),
+          .supplierSn = supplierSn_,
+          .warehouseSn = comboKey(comCk, comCk->currentIndex()),
+          .warehouseText = comCk->currentText(),
+          .handlerSn = comboKey(comUser, comUser->currentIndex()),
+          .handlerText = comUser->currentText(),
+          .date = acceptedDate().toString(QStringLiteral("yyyy-MM-dd")),
+          .payable = tyfje->value(),
+          .paid = tsfje->value(),
+          .account = comYhzh->currentText(),
+          .note = tnote->text()};
+}
+
 bool PurchaseScreen::offersPaymentAccount() const {
   const QString v = loginState().setting(QStringLiteral("cs_xjyh"));
   return v != QLatin1String("0") && v != QLatin1String("False");
@@ -203,10 +224,16 @@ void PurchaseScreen::loadPendingLines() {
   fillGrid(cxGrid3View, pendingLineRows(number));
 }
 
+bool PurchaseScreen::deletePendingDocument(const QString& number) { return purchasing::deletePendingReceipt(number); }
+
+LineDeletion PurchaseScreen::deletePendingDocumentLine(const QString& number, qlonglong lineId) {
+  return purchasing::deletePendingLine(number, lineId);
+}
+
 void PurchaseScreen::deleteCurrentPending() {
   const QString number = currentPendingNumber();
   if (number.isEmpty()) return;
-  if (platform::ask(QStringLiteral("您确定要删除“待审核”单据吗！"))) purchasing::deletePendingReceipt(number);
+  if (platform::ask(QStringLiteral("您确定要删除“待审核”单据吗！"))) deletePendingDocument(number);
   searchPending();
 }
 
@@ -214,13 +241,95 @@ void PurchaseScreen::deletePendingLineAsked() {
   const QString number = currentPendingNumber();
   if (number.isEmpty() || cxGrid3View->rowCount() == 0) return;
   if (!platform::ask(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
-  const purchasing::LineDeletion d =
-      purchasing::deletePendingLine(number, cxGrid3View->currentValue(QStringLiteral("id")).toLongLong());
+  const LineDeletion d = deletePendingDocumentLine(number, cxGrid3View->currentValue(QStringLiteral("id")).toLongLong());
   if (d.headerDeleted)
     searchPending();
   else
     refreshPending();
 }
+
+void PurchaseScreen::checkCurrent() {
+  const QString number = currentPendingNumber();
+  if (number.isEmpty()) return;
+  if (!platform::ask(QStringLiteral("您的操作将审核当前选中的单据，确认吗？"))) return;
+  docs::checkAsking(*descriptor().kind, number);
+  searchPending();
+}
+
+void PurchaseScreen::checkEveryPending() {
+  if (cxGrid2View->rowCount() == 0) return;
+  if (!platform::ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
+    return;
+  const documents::BatchSummary summary =
+      documents::checkAll(*descriptor().kind, columnValues(cxGrid2View, QStringLiteral("gl_djh")));
+  for (const QString& m : summary.messages()) platform::info(m);
+  searchPending();
+}
+
+// ---------------------------------------------------------------------------
+// Query tab (over the goods ledger)
+
+ReceiptQuery PurchaseScreen::queryOf(documents::ui::QueryView view) const {
+  const QueryView v = view == documents::ui::QueryView::Summary ? QueryView::Summary
+                      : view == documents::ui::QueryView::Detail ? QueryView::Detail
+                                                                  : QueryView::Documents;
+  return {v, documents::DateRange{queryFrom(), queryTo()}, tGhsname3->text()};
+}
+
+Statement PurchaseScreen::queryStatement(const ReceiptQuery& q) const { return purchasing::receiptQuery(q); }
+Statement PurchaseScreen::ledgerRowsOf(const QString& number) const { return purchasing::receiptLedgerRows(number); }
+Statement PurchaseScreen::goodsRowsOf(const QString& goodsSn, const ReceiptQuery& q) const {
+  return purchasing::goodsReceiptRows(goodsSn, q);
+}
+
+void PurchaseScreen::searchQuery() {
+  const documents::ui::QueryView view = queryView();
+  fillGrid(queryGrid(view), queryStatement(queryOf(view)));
+  loadQueryLower();
+}
+
+QString PurchaseScreen::currentQueryNumber() const {
+  DataGrid* g = queryGrid(documents::ui::QueryView::Documents);
+  return g->rowCount() > 0 ? g->currentStr(QStringLiteral("djh")) : QString();
+}
+
+void PurchaseScreen::loadQueryLower() {
+  const documents::ui::QueryView view = queryView();
+  DataGrid* lower = queryLowerGrid(view);
+  DataGrid* upper = queryGrid(view);
+  if (!lower) return;
+  if (upper->rowCount() == 0) {
+    lower->clear();
+    return;
+  }
+  if (view == documents::ui::QueryView::Documents)
+    fillGrid(lower, ledgerRowsOf(upper->currentStr(QStringLiteral("djh"))));
+  else
+    fillGrid(lower, goodsRowsOf(upper->currentStr(QStringLiteral("g_sn")), queryOf(documents::ui::QueryView::Summary)));
+}
+
+// ---------------------------------------------------------------------------
+// Printing
+
+void PurchaseScreen::printEntry(bool preview) {
+  if (cxGridView->rowCount() == 0) return;
+  beforeDocumentPrint();
+  platform::report::Report report;
+  if (!prepareEntryReport(report)) return;
+  documents::ui::sendReport(report, preview ? documents::ui::PrintWay::Preview : documents::ui::PrintWay::Dialog, this);
+  updateLineButtons();
+}
+
+void PurchaseScreen::printStored(const QString& number, bool preview) {
+  if (number.isEmpty()) return;
+  beforeDocumentPrint();
+  platform::report::Report report;
+  if (prepareStoredReport(report, number))
+    documents::ui::sendReport(report, preview ? documents::ui::PrintWay::Preview : documents::ui::PrintWay::Dialog, this);
+}
+
+// ---------------------------------------------------------------------------
+// Actions
 
 bool PurchaseScreen::runSharedAction(DocAction action) {
   auto& hooks = documents::ui::dialogHooks();
@@ -249,6 +358,9 @@ bool PurchaseScreen::runSharedAction(DocAction action) {
       return true;
     case DocAction::PickStaff:
       pickHandler();
+      return true;
+    case DocAction::PickRemark:
+      if (const auto remark = hooks.pickRemark(this, entryTarget())) tnote->setText(*remark);
       return true;
     case DocAction::PrintDocument:
     case DocAction::PreviewDocument:
@@ -285,8 +397,8 @@ bool PurchaseScreen::runSharedAction(DocAction action) {
       const QString number = currentPendingNumber();
       if (number.isEmpty() || cxGrid3View->rowCount() == 0) return true;
       const QVariant id = cxGrid3View->currentValue(QStringLiteral("id"));
-      documents::ui::LineEditRequest req{docs::DocTarget{kind, number, {}, {}, docs::DocTarget::Page::Pending},
-                                         documents::ui::LineEditMode::PendingLine,
+      // The editor sees the document's warehouse and supplier (stock, batches, history).
+      documents::ui::LineEditRequest req{pendingTarget(number), documents::ui::LineEditMode::PendingLine,
                                          cxGrid3View->currentStr(QStringLiteral("g_sn")), id.toLongLong()};
       hooks.editLine(this, req);
       refreshPending(id);

@@ -3,15 +3,21 @@
 
 #include "documents/draftlines.h"
 #include "documents/ui/documentscreen.h"
+#include "purchasing/receiptqueries.h"
+#include "purchasing/receipts.h"
 
 struct Statement;
+namespace platform::report {
+class Report;
+}
 
-// What the purchase document screens (receipt, order) share on the document-screen frame: the
-// document being entered through its draft and its supplier, the entry tab's line actions
-// (picker, new goods, editor, delete, Excel lines, barcode), the totals, the supplier panel,
-// and the pending tab's list with its line actions and header change.  A client gives its
-// lists as statements, its display rules and the fields its fresh entry resets, and handles
-// the actions that are its own (save, check, query, prints).
+// What the purchase document screens (receipt, return, order) share on the document-screen
+// frame: the document being entered through its draft and its supplier, the entry tab's line
+// actions (picker, new goods, editor, delete, Excel lines, barcode, handler and remark), the
+// totals, the supplier panel, the pending tab's list with its line actions, deletes, checks and
+// header change, and the query over the goods ledger in three views (receipt and return).  A
+// client gives its lists as statements, its display rules and the fields its fresh entry
+// resets, and handles the actions that are its own (save, query actions, prints).
 namespace purchasing::ui {
 
 class PurchaseScreen : public documents::ui::DocumentScreen {
@@ -25,11 +31,15 @@ class PurchaseScreen : public documents::ui::DocumentScreen {
   QString supplierSn() const { return supplierSn_; }
 
   // Reloads the entry grid from the operator's lines of the shown number and the totals.
-  void reloadLines();
+  virtual void reloadLines();
   // Recomputes "应付金额" and, by setting, "实付金额".
-  void updateBottomJe();
+  virtual void updateBottomJe();
   // The pending list as its search button runs it.
   void searchPending();
+  // The query's view as its search button runs it, with the lower list of its current row.
+  virtual void searchQuery();
+  // The query's bounds as the tab shows them, for a view.
+  ReceiptQuery queryOf(documents::ui::QueryView view) const;
 
   docs::DocTarget entryTarget() const override;
 
@@ -43,12 +53,33 @@ class PurchaseScreen : public documents::ui::DocumentScreen {
   virtual void applyDisplayRules() = 0;
   // The fields of a fresh entry beyond the shared ones (the combos are filled by then).
   virtual void resetEntryFields() {}
+  // The reports of the document being entered and of a stored one; false when there is nothing
+  // to print (the template is missing, the document is gone: said already).
+  virtual bool prepareEntryReport(platform::report::Report& report) = 0;
+  virtual bool prepareStoredReport(platform::report::Report& report, const QString& number) = 0;
+  // Before a document print (the receipt offers its template chooser).
+  virtual void beforeDocumentPrint() {}
   // Printing the document being entered (print dialog or preview) and a stored one.
-  virtual void printEntry(bool preview) = 0;
-  virtual void printStored(const QString& number, bool preview) = 0;
-  // The pending tab's check of the current document and of every listed one.
-  virtual void checkCurrent() = 0;
-  virtual void checkEveryPending() = 0;
+  void printEntry(bool preview);
+  void printStored(const QString& number, bool preview);
+  // The pending tab's check of the current document ("单据审核(&W)", no precheck) and of every
+  // listed one (the batch walk with its precheck); the kind's check by default.
+  virtual void checkCurrent();
+  virtual void checkEveryPending();
+  // Deleting a pending document and one line of it (the receipt's and the order's by default).
+  virtual bool deletePendingDocument(const QString& number);
+  virtual LineDeletion deletePendingDocumentLine(const QString& number, qlonglong lineId);
+  // The query over the goods ledger: a view's rows, the ledger rows of one document, the rows of
+  // one goods (the summary's lower list).  A screen with a query of its own overrides
+  // searchQuery and loadQueryLower instead.
+  virtual Statement queryStatement(const ReceiptQuery& query) const;
+  virtual Statement ledgerRowsOf(const QString& number) const;
+  virtual Statement goodsRowsOf(const QString& goodsSn, const ReceiptQuery& query) const;
+  // The document the query's current row names (the document view's number by default).
+  virtual QString currentQueryNumber() const;
+  virtual void loadQueryLower();
+  // The entry's supplier, warehouse, handler, date, amounts, account and note.
+  ReceiptEntry sharedEntryValues() const;
   // Handles the shared actions; false for an action that is the client's.
   bool runSharedAction(documents::ui::DocAction action);
 
@@ -58,6 +89,7 @@ class PurchaseScreen : public documents::ui::DocumentScreen {
   void entryPartnerChosen(const QString& code) override;
   void partnerOrderChanged(int order) override;
   bool offersPaymentAccount() const override;
+  bool printNeedsSave() const override;
   void barcodeEntered(const QString& code) override;
 
   QString currentPendingNumber() const;

@@ -10,6 +10,54 @@ using platform::grid::GridColumn;
 
 namespace purchasing::ui {
 
+namespace columns {
+
+// The ledger columns the query's lower lists and the detail view share.
+QList<GridColumn> ledgerAmounts() {
+  return {number("gl_dj", "单价", M), number("gl_sl", "数量", Q, true), number("gl_je", "金额", M, true),
+          number("gl_tax", "税率", N, false, 50), number("gl_taxdj", "含税单价", M), number("gl_taxje", "税额", M, true),
+          number("gl_zje", "总金额", M, true)};
+}
+
+QList<GridColumn> ledgerLineColumns() {
+  QList<GridColumn> c{counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("dw_name", "单位", 50),
+                      number("gl_dj", "单价", M), number("gl_dzl", "打折率", N, false, 50)};
+  for (const GridColumn& a : ledgerAmounts())
+    if (a.field != QLatin1String("gl_dj")) c << a;
+  c << text("gg_name", "规格型号") << text("color_name", "颜色", 60) << text("a_name", "操作员", 70) << text("gl_bz", "备注", 120);
+  return c;
+}
+
+QList<GridColumn> goodsSummaryColumns() {
+  return {counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160),
+          text("dw_name", "单位", 50),          number("sl", "数量", Q, true),
+          number("je", "金额", M, true),         number("taxje", "税额", M, true),
+          number("zje", "总金额", M, true),      number("g_kc", "库存数量", Q),
+          text("gg_name", "规格型号"),           text("color_name", "颜色", 60),
+          text("gc_name", "商品类别"),           text("g_bz", "备注", 120)};
+}
+
+QList<GridColumn> goodsSummaryLowerColumns() {
+  QList<GridColumn> c{counted(text("ghs_name", "供货商名称", 160)), text("gl_kdrq", "开单日期", 138),
+                      text("gl_djh", "单据号", 124), text("g_sn", "商品编号", 90), text("g_name", "商品名称", 160)};
+  c << ledgerAmounts() << text("dw_name", "单位", 50) << text("gg_name", "规格型号") << text("color_name", "颜色", 60)
+    << text("ck_name", "仓库名称") << text("gl_checker", "审核人", 70) << text("gl_chkrq", "审核日期")
+    << text("u_name", "经办人", 70);
+  return c;
+}
+
+QList<GridColumn> ledgerDetailColumns() {
+  QList<GridColumn> c{counted(text("gl_kdrq", "开单日期", 138)), text("gl_djh", "单据号", 124),
+                      text("g_sn", "商品编号", 90), text("g_name", "商品名称", 160)};
+  c << ledgerAmounts() << text("dw_name", "单位", 50) << text("gg_name", "规格型号") << text("color_name", "颜色", 60)
+    << text("gc_name", "商品类别") << text("ck_name", "仓库") << text("gl_djh2", "原始单号")
+    << text("gl_checker", "审核人", 70) << text("gl_chkrq", "审核日期") << text("u_name", "经办人", 70)
+    << text("ghs_name", "供货商名称", 160) << text("goods_note", "商品备注", 120) << text("gl_note", "单据备注", 120);
+  return c;
+}
+
+}  // namespace columns
+
 namespace {
 
 using namespace columns;
@@ -57,13 +105,6 @@ QList<GridColumn> pendingColumns() {
   return c;
 }
 
-// The ledger columns the query's lower lists and the detail view share.
-QList<GridColumn> ledgerAmounts() {
-  return {number("gl_dj", "单价", M), number("gl_sl", "数量", Q, true), number("gl_je", "金额", M, true),
-          number("gl_tax", "税率", N, false, 50), number("gl_taxdj", "含税单价", M), number("gl_taxje", "税额", M, true),
-          number("gl_zje", "总金额", M, true)};
-}
-
 }  // namespace
 
 DocumentScreenDescriptor receiptScreenDescriptor() {
@@ -106,38 +147,11 @@ DocumentScreenDescriptor receiptScreenDescriptor() {
                                   number("j_bzf", "包装费", M, true)};
   documentsView << hidden("hkje", "付款金额") << hidden("gtype", "单据类型") << hidden("j_yffs", "付费方式")
                 << hidden("ht_sn", "合同编号");
-  QList<GridColumn> documentsLower{counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160),
-                                   text("dw_name", "单位", 50), number("gl_dj", "单价", M),
-                                   number("gl_dzl", "打折率", N, false, 50)};
-  for (const GridColumn& c : ledgerAmounts())
-    if (c.field != QLatin1String("gl_dj")) documentsLower << c;
-  documentsLower << text("gg_name", "规格型号") << text("color_name", "颜色", 60) << text("a_name", "操作员", 70)
-                 << text("gl_bz", "备注", 120);
-
-  const QList<GridColumn> summaryView{counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160),
-                                      text("dw_name", "单位", 50),          number("sl", "数量", Q, true),
-                                      number("je", "金额", M, true),         number("taxje", "税额", M, true),
-                                      number("zje", "总金额", M, true),      number("g_kc", "库存数量", Q),
-                                      text("gg_name", "规格型号"),           text("color_name", "颜色", 60),
-                                      text("gc_name", "商品类别"),           text("g_bz", "备注", 120)};
-  QList<GridColumn> summaryLower{counted(text("ghs_name", "供货商名称", 160)), text("gl_kdrq", "开单日期", 138),
-                                 text("gl_djh", "单据号", 124), text("g_sn", "商品编号", 90),
-                                 text("g_name", "商品名称", 160)};
-  summaryLower << ledgerAmounts() << text("dw_name", "单位", 50) << text("gg_name", "规格型号")
-               << text("color_name", "颜色", 60) << text("ck_name", "仓库名称") << text("gl_checker", "审核人", 70)
-               << text("gl_chkrq", "审核日期") << text("u_name", "经办人", 70);
-  QList<GridColumn> detailView{counted(text("gl_kdrq", "开单日期", 138)), text("gl_djh", "单据号", 124),
-                               text("g_sn", "商品编号", 90), text("g_name", "商品名称", 160)};
-  detailView << ledgerAmounts() << text("dw_name", "单位", 50) << text("gg_name", "规格型号")
-             << text("color_name", "颜色", 60) << text("gc_name", "商品类别") << text("ck_name", "仓库")
-             << text("gl_djh2", "原始单号") << text("gl_checker", "审核人", 70) << text("gl_chkrq", "审核日期")
-             << text("u_name", "经办人", 70) << text("ghs_name", "供货商名称", 160) << text("goods_note", "商品备注", 120)
-             << text("gl_note", "单据备注", 120);
   s.queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGrid1View"), documentsView,
-                   QStringLiteral("cxGrid11View"), documentsLower},
-                  {QStringLiteral("rHzb"), QStringLiteral("汇总表"), QStringLiteral("cxGrid21View"), summaryView,
-                   QStringLiteral("cxGrid22View"), summaryLower},
-                  {QStringLiteral("rMxb"), QStringLiteral("明细表"), QStringLiteral("cxGrid35View"), detailView, {}, {}}};
+                   QStringLiteral("cxGrid11View"), ledgerLineColumns()},
+                  {QStringLiteral("rHzb"), QStringLiteral("汇总表"), QStringLiteral("cxGrid21View"), goodsSummaryColumns(),
+                   QStringLiteral("cxGrid22View"), goodsSummaryLowerColumns()},
+                  {QStringLiteral("rMxb"), QStringLiteral("明细表"), QStringLiteral("cxGrid35View"), ledgerDetailColumns(), {}, {}}};
   s.handOffButtons = {ActionButton{DocAction::HandOffReturn, QStringLiteral("btn_Zdth"), QStringLiteral("整单退货")},
                       ActionButton{DocAction::HandOffIssue, QStringLiteral("btn_Zdly"), QStringLiteral("整单领用")}};
   return s;

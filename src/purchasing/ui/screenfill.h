@@ -1,12 +1,14 @@
 #pragma once
 #include <QComboBox>
+#include <QHash>
 #include <QStringList>
 
 #include "core/ui/combos.h"
 #include "db/database.h"
 #include "platform/ui/grid/datagrid.h"
 
-// How the purchase screens fill their grids and keyed combos from a statement.
+// How the purchase screens fill their grids and keyed combos from a statement, and print a
+// list grid on a template.
 namespace purchasing::ui {
 
 // The rows of a statement, read at once: the screens' lists are small and the next action
@@ -19,5 +21,9 @@ void fillCombo(QComboBox* combo, const Statement& st);
 void fillWarehouseFilter(QComboBox* combo);
 // A grid's column, first row to last.
 QStringList columnValues(const platform::grid::DataGrid* grid, const QString& field);
+// Previews the grid's rows on a list template with the given variables; nothing without rows
+// or when the template does not load.
+void printGridList(const QString& templ, const platform::grid::DataGrid* grid, const QHash<QString, QString>& variables,
+                   QWidget* parent);
 
 }  // namespace purchasing::ui

@@ -569,7 +569,9 @@ void TF_MainForm::showScreen(QDialog* screen, bool afterHandOver) {
   // A document screen opened from the menu starts a fresh document; one that takes a
   // handed-over document keeps what it was given.
   auto* document = qobject_cast<documents::ui::DocumentScreen*>(screen);
-  if (document && !afterHandOver)
+  if (document && afterHandOver)
+    document->openHandedOver();
+  else if (document)
     document->openFromMenu();
   else
     platform::showModal(screen);

@@ -7,6 +7,7 @@
 #include "core/ui/placeholder.h"
 #include "purchasing/ui/cgd.h"
 #include "purchasing/ui/cgjh.h"
+#include "purchasing/ui/cgth.h"
 
 namespace shell {
 namespace {
@@ -17,6 +18,7 @@ QHash<QString, ScreenFactory> builtFactories() {
       {QStringLiteral("TF_Login"), [](QWidget* parent) -> QDialog* { return new TF_Login(parent); }},
       {QStringLiteral("TF_Cgjh"), [](QWidget* parent) -> QDialog* { return new TF_Cgjh(parent); }},
       {QStringLiteral("TF_Cgd"), [](QWidget* parent) -> QDialog* { return new TF_Cgd(parent); }},
+      {QStringLiteral("TF_Cgth"), [](QWidget* parent) -> QDialog* { return new TF_Cgth(parent); }},
   };
   built.insert(administrationScreens());
   built.insert(maintenanceScreens());

@@ -1,0 +1,321 @@
+#include "purchasing/ui/cgth.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "core/bookslinks.h"
+#include "core/loginstate.h"
+#include "core/lookups.h"
+#include "core/rights.h"
+#include "core/ui/asking.h"
+#include "core/ui/combos.h"
+#include "core/ui/numberedit.h"
+#include "db/datamodule.h"
+#include "documents/batchactions.h"
+#include "documents/linemath.h"
+#include "documents/ui/dialoghooks.h"
+#include "documents/ui/printsink.h"
+#include "platform/messages.h"
+#include "platform/report/report.h"
+#include "platform/ui/grid/datagrid.h"
+#include "platform/ui/grid/rowsource.h"
+#include "purchasing/receiptprint.h"
+#include "purchasing/returnprint.h"
+#include "purchasing/returnqueries.h"
+#include "purchasing/returns.h"
+#include "purchasing/ui/returndescriptor.h"
+#include "purchasing/ui/screenfill.h"
+
+using documents::ui::DocAction;
+using documents::ui::DocTab;
+using documents::ui::PrintWay;
+using documents::ui::QueryView;
+using platform::grid::DataGrid;
+using purchasing::ui::fillGrid;
+
+namespace {
+
+bool setting(const char* column) { return books::settingOn(QString::fromLatin1(column)); }
+bool cggl(int position) { return hasPermission(QStringLiteral("cggl"), position); }
+const docs::DocumentKind& kind() { return purchasing::returnKind(); }
+
+}  // namespace
+
+TF_Cgth::TF_Cgth(QWidget* parent) : PurchaseScreen(purchasing::ui::returnScreenDescriptor(), parent) {
+  setObjectName(QStringLiteral("TF_Cgth"));
+  button(DocAction::AddOld)->setText(QStringLiteral("添加商品(F2)"));
+  button(DocAction::ChangeHeader)->setText(QStringLiteral("更改"));
+  for (QAction* a : pendingMenu->actions())
+    if (a->text() == QStringLiteral("单据审核(&W)")) a->setText(QStringLiteral("审核单据(&W)"));
+  // What a return does not have: new goods, workbook lines, settlement, source number, freight.
+  const QList<QWidget*> unused{comJsfs, tsn2, tyf, tbzf, chkYf, findChild<QWidget*>(QStringLiteral("btnInOut"))};
+  for (QWidget* w : unused)
+    if (w) w->hide();
+  for (QLabel* l : cxTab1->findChildren<QLabel*>())
+    if (l->text() == QStringLiteral("原始单号：") || l->text().startsWith(QStringLiteral("运")) ||
+        l->text() == QStringLiteral("包装费："))
+      l->hide();
+  if (auto* account = RzPanel_Yhzh->findChild<QLabel*>()) account->setText(QStringLiteral("同时选择收款账户："));
+  for (auto view : {QueryView::Documents, QueryView::Summary})
+    if (DataGrid* g = queryGrid(view)) connect(g, &DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
+  for (DataGrid* g : {queryGrid(QueryView::Documents), queryLowerGrid(QueryView::Summary), queryGrid(QueryView::Detail)})
+    if (g) connect(g, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ViewQueried); });
+}
+
+TF_Cgth::~TF_Cgth() = default;
+
+// ---------------------------------------------------------------------------
+// Entry tab
+
+void TF_Cgth::resetEntryFields() {
+  wholeReturnOf_.clear();
+  tfpno->clear();
+  tfpje->setValue(0);
+}
+
+Statement TF_Cgth::entryLineRows(const QString& number, const QString& operatorName) const {
+  return purchasing::entryReturnLines(number, operatorName);
+}
+
+void TF_Cgth::receiveHandOver(const docs::DocTarget& target) {
+  const purchasing::WholeReturnSource w = purchasing::receiveWholeReturn(*draft_, target.number);
+  if (!w.refusal.isEmpty()) {
+    platform::info(w.refusal);
+    return;
+  }
+  if (!w.found) return;
+  wholeReturnOf_ = w.receipt;
+  jsn->setText(draft_->number());
+  supplierSn_ = w.supplierSn;
+  tghs->setText(w.supplierName);
+  comCk->setCurrentIndex(std::max(0, comCk->findText(w.warehouseName)));
+  if (const int u = comUser->findText(w.handlerName); u >= 0) comUser->setCurrentIndex(u);
+  tnote->setText(w.note);
+  reloadLines();
+  // The receipt's amounts stand until the lines change.
+  tyfje->setValue(w.payable);
+  tsfje->setValue(w.paid);
+}
+
+void TF_Cgth::applyDisplayRules() {
+  const LoginState& s = loginState();
+  const bool prices = s.canSeeCostPrice;
+  const bool tax = isPriceFeatureOn(s.setting(QStringLiteral("cs_hs")), QStringLiteral("cj"));
+  const bool discount = setting("cs_jhzk") && prices;
+  const bool colour = setting("cs_cs026");
+  for (DataGrid* g : {cxGridView, cxGrid3View}) {
+    for (const char* f : {"th_dj", "th_zje"}) g->setColumnVisible(QString::fromLatin1(f), prices);
+    for (const char* f : {"th_je", "th_tax", "th_taxdj", "th_taxje"}) g->setColumnVisible(QString::fromLatin1(f), tax);
+    g->setColumnVisible(QStringLiteral("th_dzl"), discount);
+    g->setColumnVisible(QStringLiteral("color_name"), colour);
+  }
+  for (const char* f : {"th_yfje", "th_sfje"}) cxGrid2View->setColumnVisible(QString::fromLatin1(f), prices);
+  for (auto view : {QueryView::Documents, QueryView::Summary, QueryView::Detail})
+    for (DataGrid* g : {queryGrid(view), queryLowerGrid(view)}) {
+      if (!g) continue;
+      for (const auto& c : g->columns()) {
+        if (c.field == QLatin1String("color_name")) g->setColumnVisible(c.field, colour);
+        if (c.field == QLatin1String("gl_djh2") && view == QueryView::Detail) g->setColumnVisible(c.field, setting("cs_ysdh"));
+        if (!prices && c.kind == platform::grid::ColumnKind::Money) g->setColumnVisible(c.field, false);
+      }
+    }
+  tyfje->setVisible(prices);
+  tsfje->setVisible(prices);
+  tfpno->setVisible(setting("cs_kp"));
+  tfpje->setVisible(setting("cs_kp"));
+}
+
+void TF_Cgth::reloadLines() {
+  PurchaseScreen::reloadLines();
+  const bool empty = cxGridView->rowCount() == 0;
+  comCk->setEnabled(empty);
+  tghs->setEnabled(empty);
+  btnSeleGhs->setVisible(empty);
+  if (empty) wholeReturnOf_.clear();
+}
+
+void TF_Cgth::updateBottomJe() {
+  if (!draft_) return;
+  const double payable = documents::draftTotal(kind(), draft_->number(), draft_->operatorName());
+  tyfje->setValue(payable);
+  tsfje->setValue(documents::followingPaid(kind(), payable, tsfje->value()));
+}
+
+purchasing::ReceiptEntry TF_Cgth::entryValues() const {
+  purchasing::ReceiptEntry e = sharedEntryValues();
+  e.settlement = 1;  // what is not refunded now stays on the supplier's account
+  e.invoiceNo = tfpno->text();
+  e.invoice = tfpje->value();
+  return e;
+}
+
+documents::ui::DocumentScreen::SaveOutcome TF_Cgth::saveDocument() {
+  const purchasing::ReceiptEntry entry = entryValues();
+  const docs::Prepared p = purchasing::prepareReturnSave(*draft_, entry);
+  for (const QString& q : p.questions)
+    if (!platform::ask(q)) return SaveOutcome::Refused;
+  if (p.refused()) {
+    platform::info(p.refusal);
+    return SaveOutcome::Refused;
+  }
+  purchasing::SaveResult r;
+  try {
+    r = purchasing::runReturnSave(*draft_, entry, {p.questions, wholeReturnOf_});
+  } catch (const std::exception& e) {
+    // Rolled back: the lines are where they were and the operator may try again.
+    platform::info(QString::fromUtf8(e.what()));
+    return SaveOutcome::Failed;
+  }
+  wholeReturnOf_.clear();
+  if (!r.message.isEmpty()) platform::info(r.message);
+  return SaveOutcome::Saved;
+}
+
+void TF_Cgth::addGoods() {
+  if (tghs->text().trimmed().isEmpty()) {
+    platform::info(QStringLiteral("请选择供货商！"));
+    return;
+  }
+  documents::ui::dialogHooks().pickGoods(this, {entryTarget(), draft_.get()});
+  jsn->setText(draft_->number());
+  reloadLines();
+}
+
+// ---------------------------------------------------------------------------
+// Rights and settings
+
+bool TF_Cgth::isActionAllowed(DocAction action) const {
+  const LoginState& s = loginState();
+  if (!isActionVisible(action)) return false;
+  switch (action) {
+    case DocAction::AddOld:
+    case DocAction::ModifyLine:
+    case DocAction::DeleteLine:
+    case DocAction::PendingAddLine:
+    case DocAction::PendingModifyLine:
+    case DocAction::PendingDeleteLine:
+    case DocAction::DeletePending:
+      return cggl(4);
+    case DocAction::CheckPending:
+    case DocAction::CheckAll:
+      return cggl(5);
+    case DocAction::CancelCheck:
+      return cggl(6);
+    case DocAction::PrintPendingList:
+      return s.canSeeCostPrice;
+    case DocAction::ChangeHeader:
+      return s.canChangeDocDate;
+    default:
+      return true;
+  }
+}
+
+bool TF_Cgth::mayEditPartners() const { return hasPermission(QStringLiteral("qtcz"), 2); }
+
+bool TF_Cgth::isActionVisible(DocAction action) const {
+  switch (action) {
+    case DocAction::AddNew:
+    case DocAction::ImportExcel:
+    case DocAction::ContinuousPrint:
+    case DocAction::CancelAll:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Pending tab
+
+Statement TF_Cgth::pendingRows() const {
+  return purchasing::pendingReturns({tGhsName->text(), tchkKey->text(), comSort->currentIndex() == 1});
+}
+
+Statement TF_Cgth::pendingLineRows(const QString& number) const { return purchasing::pendingReturnLines(number); }
+
+bool TF_Cgth::deletePendingDocument(const QString& number) { return purchasing::deletePendingReturn(number); }
+
+purchasing::LineDeletion TF_Cgth::deletePendingDocumentLine(const QString& number, qlonglong lineId) {
+  return purchasing::deletePendingReturnLine(number, lineId);
+}
+
+// ---------------------------------------------------------------------------
+// Query tab
+
+Statement TF_Cgth::queryStatement(const purchasing::ReceiptQuery& q) const { return purchasing::returnQuery(q); }
+Statement TF_Cgth::ledgerRowsOf(const QString& number) const { return purchasing::returnLedgerRows(number); }
+Statement TF_Cgth::goodsRowsOf(const QString& goodsSn, const purchasing::ReceiptQuery& q) const {
+  return purchasing::goodsReturnRows(goodsSn, q);
+}
+
+QString TF_Cgth::currentQueryNumber() const {
+  const QueryView view = queryView();
+  if (view == QueryView::Documents) {
+    DataGrid* g = queryGrid(view);
+    return g->rowCount() > 0 ? g->currentStr(QStringLiteral("djh")) : QString();
+  }
+  DataGrid* g = view == QueryView::Summary ? queryLowerGrid(view) : queryGrid(view);
+  return g && g->rowCount() > 0 ? g->currentStr(QStringLiteral("gl_djh")) : QString();
+}
+
+void TF_Cgth::cancelCurrent() {
+  if (queryView() != QueryView::Documents) {
+    platform::info(QStringLiteral("批量取消只能在单据表进行！\r\n\r\n（如需取消审核某个单据，请按右键！）"));
+    return;
+  }
+  const QString number = currentQueryNumber();
+  if (number.isEmpty()) return;
+  if (docs::cancelAsking(kind(), number).cancelled()) searchQuery();
+}
+
+// ---------------------------------------------------------------------------
+// Printing
+
+bool TF_Cgth::prepareEntryReport(platform::report::Report& report) {
+  return purchasing::prepareReturnEntryPrint(report, jsn->text(), entryValues());
+}
+
+bool TF_Cgth::prepareStoredReport(platform::report::Report& report, const QString& number) {
+  return purchasing::prepareStoredReturnPrint(report, number);
+}
+
+// ---------------------------------------------------------------------------
+// Actions
+
+void TF_Cgth::onAction(DocAction action) {
+  // A return names its supplier before goods are picked for it.
+  if (action == DocAction::AddOld) return addGoods();
+  if (runSharedAction(action)) return;
+  switch (action) {
+    case DocAction::PrintPendingList:
+      purchasing::ui::printGridList(QString::fromLatin1(kind().templates.pendingList), cxGrid2View,
+                                    purchasing::listPrintVariables(queryFrom(), queryTo(), false), this);
+      return;
+    case DocAction::SearchQuery:
+      searchQuery();
+      return;
+    case DocAction::ViewQueried:
+      printStored(currentQueryNumber(), true);
+      return;
+    case DocAction::PrintQueryList: {
+      const QString templ = queryView() == QueryView::Documents ? kind().templates.documentList
+                            : queryView() == QueryView::Summary ? kind().templates.summaryList
+                                                                 : kind().templates.detailList;
+      purchasing::ui::printGridList(templ, queryGrid(queryView()),
+                                    purchasing::listPrintVariables(queryFrom(), queryTo(), false), this);
+      return;
+    }
+    case DocAction::CancelCheck:
+      cancelCurrent();
+      return;
+    default:
+      return;
+  }
+}
