@@ -58,6 +58,7 @@ TEST_P(CgthDialogsTest, TheEditorTestsTheStock) {
     EXPECT_EQ(d->objectName(), QStringLiteral("TF_Cgth_Sele"));
     EXPECT_EQ(d->windowTitle(), QStringLiteral("商品信息(采购退货)"));
     EXPECT_TRUE(d->findChild<QLineEdit*>(QStringLiteral("tzje"))->isHidden());
+    EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("tnote"))->maxLength(), 60);
     typeQty(d, "6");
     QTest::keyClick(d, Qt::Key_F5);
     EXPECT_EQ(staged(), 0);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMenu>
 #include <QTest>
 
 #include <QDir>
@@ -185,6 +186,11 @@ TEST_P(CgthUiTest, ARefusedSaveOnClosingKeepsTheScreenOpen) {
   TF_Cgth s;
   show(s, [&] { return s.openFromMenu(); }, [&] {
     EXPECT_TRUE(s.comCk->isEnabled());
+    QStringList items;
+    for (const QAction* a : s.findChild<QMenu*>(QStringLiteral("PopupMenu1"))->actions())
+      if (!a->text().isEmpty()) items << a->text();
+    EXPECT_EQ(items.mid(0, 4), (QStringList{QStringLiteral("增加商品(&W)"), QStringLiteral("修改商品(&X)"),
+                                            QStringLiteral("删除商品(&Y)"), QStringLiteral("打印单据(&Z)")}));
     // The dialogs reach the entry's warehouse and supplier through its target.
     EXPECT_EQ(s.entryTarget().warehouse, QStringLiteral("100001"));
     EXPECT_EQ(s.entryTarget().partner, QStringLiteral("100001"));

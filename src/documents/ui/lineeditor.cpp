@@ -73,7 +73,7 @@ void LineEditorDialog::build() {
   ttaxdj = numberField("ttaxdj", 0, this);
   tdzl = numberField("tdzl", variant_.orderVariant ? 4 : 6, this);
   tzje = numberField("tzje", 0, this);
-  tnote = numberField("tnote", 64, this);
+  tnote = numberField("tnote", variant_.noteLength, this);
   top->addRow(QStringLiteral("数量："), tsl);
   top->addRow(QStringLiteral("参考进价："), tgpjjj);
   top->addRow(QStringLiteral("税率："), ttax);
@@ -224,7 +224,7 @@ void LineEditorDialog::open(const LineEditRequest& r) {
   // A hidden field takes its caption with it.
   const auto showRow = [this](QWidget* field, bool visible) { form_->setRowVisible(field, visible); };
   showRow(tgpjjj, cost);
-  showRow(tzje, cost);
+  showRow(tzje, cost && variant_.typedTotal);
   showRow(findChild<QLabel*>(QStringLiteral("gscjj")), cost);
   // Without the right the history goes; the quotations stay, without their three prices.
   page_->setTabVisible(page_->indexOf(historyPage_), cost);

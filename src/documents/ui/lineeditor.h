@@ -27,6 +27,8 @@ struct LineEditorVariant {
   // The kind whose checked documents make the history (the document's own when null: a
   // purchase return shows the goods' receipts).
   const docs::DocumentKind* historyKind = nullptr;
+  int noteLength = 64;     // characters the note takes
+  bool typedTotal = true;  // the line total can be typed (a return's is only written)
 };
 
 class LineEditorDialog : public QDialog {

@@ -25,11 +25,11 @@ TF_Cgth_Sele::TF_Cgth_Sele(const documents::ui::LineEditRequest& request, QWidge
                         .historyDate = QStringLiteral("供货日期"),
                         .historyPrice = QStringLiteral("采购单价"),
                         .orderVariant = false,
-                        .historyKind = &docs::kind("CJ")},
+                        .historyKind = &docs::kind("CJ"),
+                        .noteLength = 60,
+                        .typedTotal = false},
                        request, parent) {
   setObjectName(QStringLiteral("TF_Cgth_Sele"));
-  // The line total is written, never typed.
-  if (auto* total = findChild<QLineEdit*>(QStringLiteral("tzje"))) total->hide();
   fifo_ = books::setting(QStringLiteral("cs_cs032")) == QLatin1String("1");
   const QString goods = request.goodsCode;
 
