@@ -12,8 +12,6 @@ using testing_support::count;
 
 namespace {
 
-const QString kMe = QStringLiteral("测试员");
-
 // A workbook as an operator fills the template: heading row, then the rows.
 struct Sheet : platform::excel::ExportRows {
   QList<QVariantList> rows;
