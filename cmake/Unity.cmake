@@ -17,7 +17,7 @@
 # headers once anyway, and a precompiled header costs as much as a batch to build (and a
 # hundred megabytes or more in the compiler cache) for the second or so it saves per batch.
 option(VERINTO_UNITY "Compile the .cpp files of each library and test program in batches" ON)
-set(VERINTO_UNITY_BATCH 8 CACHE STRING "Mean number of .cpp files per batch")
+set(VERINTO_UNITY_BATCH 16 CACHE STRING "Mean number of .cpp files per batch")
 
 function(verinto_target_sources target)
   cmake_parse_arguments(V "" "" "PRECOMPILE;FILES" ${ARGN})
