@@ -21,10 +21,11 @@ function(verinto_subsystem)
   endforeach()
 
   if(_logic)
-    add_library(verinto_${V_NAME} STATIC ${_logic})
+    add_library(verinto_${V_NAME} STATIC)
+    verinto_target_sources(verinto_${V_NAME} FILES ${_logic}
+      PRECOMPILE <QString> <QStringList> <QVariant> <QList> <QHash> <QDate> <QDateTime>)
     target_include_directories(verinto_${V_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(verinto_${V_NAME} PUBLIC Qt6::Core Qt6::Sql ${V_DEPS} ${V_LIBS})
-    target_precompile_headers(verinto_${V_NAME} PRIVATE <QString> <QStringList> <QVariant> <QList> <QHash> <QDate> <QDateTime>)
   else()
     add_library(verinto_${V_NAME} INTERFACE)
     target_include_directories(verinto_${V_NAME} INTERFACE ${PROJECT_SOURCE_DIR}/src)
@@ -32,10 +33,11 @@ function(verinto_subsystem)
   endif()
 
   if(_ui)
-    add_library(verinto_${V_NAME}_ui STATIC ${_ui})
+    add_library(verinto_${V_NAME}_ui STATIC)
+    verinto_target_sources(verinto_${V_NAME}_ui FILES ${_ui}
+      PRECOMPILE <QString> <QStringList> <QVariant> <QWidget> <QDialog> <QLabel> <QPushButton>)
     target_link_libraries(verinto_${V_NAME}_ui PUBLIC verinto_${V_NAME}
         Qt6::Gui Qt6::Widgets Qt6::PrintSupport ${V_UI_DEPS} ${V_UI_LIBS})
-    target_precompile_headers(verinto_${V_NAME}_ui PRIVATE <QString> <QStringList> <QVariant> <QWidget> <QDialog> <QLabel> <QPushButton>)
   else()
     # No screens yet: the _ui name still stands, so dependants need not know.
     add_library(verinto_${V_NAME}_ui INTERFACE)

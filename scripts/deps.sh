@@ -4,7 +4,7 @@
 # Does nothing (and asks nothing) when they are all present already.
 set -euo pipefail
 PKGS=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config lld
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6sql6-sqlite libqt6sql6-psql
   qt6-multimedia-dev libqt6opengl6-dev libqt6svg6 qt6-image-formats-plugins qt6-qpa-plugins libgl-dev libxkbcommon-dev
   libxlsxwriter-dev libminizip-dev libzint-dev zlib1g-dev

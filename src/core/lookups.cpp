@@ -11,7 +11,7 @@ using core_detail::toNumber;
 
 namespace {
 
-QString scalar(const QString& sql, const QVariantList& params) { return dm().queryScalar(sql, params); }
+QString queryText(const QString& sql, const QVariantList& params) { return dm().queryScalar(sql, params); }
 
 double roundMoney(double v) { return roundTo(v, loginState().moneyDecimals); }
 
@@ -26,21 +26,21 @@ bool flagOn(const QString& text) {
 bool levelsOn() { return isTrue(loginState().setting(QStringLiteral("cs_cs013"))); }
 
 QString levelPriceOfGoods(const QString& level, const QString& goods) {
-  return scalar(QStringLiteral("select ") + priceLevelColumn(level) + QStringLiteral(" from jxc_goods where g_sn=?"), {goods});
+  return queryText(QStringLiteral("select ") + priceLevelColumn(level) + QStringLiteral(" from jxc_goods where g_sn=?"), {goods});
 }
 
 bool fixedCost(const QString& goods) {
-  return flagOn(scalar(QStringLiteral("select g_gdcbj from jxc_goods where g_sn=?"), {goods}));
+  return flagOn(queryText(QStringLiteral("select g_gdcbj from jxc_goods where g_sn=?"), {goods}));
 }
 
 double fixedCostPrice(const QString& goods) {
-  return roundMoney(toNumber(scalar(QStringLiteral("select g_jj from jxc_goods where g_sn=?"), {goods})));
+  return roundMoney(toNumber(queryText(QStringLiteral("select g_jj from jxc_goods where g_sn=?"), {goods})));
 }
 
 // kc_cbj of the stock row, else g_pjjj of the goods.
 double stockOrAverageCost(const QString& goods, const QString& warehouse) {
-  QString v = scalar(QStringLiteral("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?"), {goods, warehouse});
-  if (v.isEmpty()) v = scalar(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"), {goods});
+  QString v = queryText(QStringLiteral("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?"), {goods, warehouse});
+  if (v.isEmpty()) v = queryText(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"), {goods});
   return roundMoney(toNumber(v));
 }
 
@@ -56,16 +56,16 @@ QString priceLevelColumn(const QString& level) {
 
 QString customerPriceType(const QString& customerSn) {
   if (!levelsOn()) return QStringLiteral("1000");
-  const QString level = scalar(QStringLiteral("select kt_sn from jxc_khxx where kh_sn=? limit 1"), {customerSn});
+  const QString level = queryText(QStringLiteral("select kt_sn from jxc_khxx where kh_sn=? limit 1"), {customerSn});
   return level.isEmpty() ? QStringLiteral("1000") : level;
 }
 
 QString customerSalePrice(const QString& customerSn, const QString& goodsSn) {
   const QString mode = loginState().setting(QStringLiteral("cs_xsdj"));
-  QString v = scalar(QStringLiteral("select kb_bj from jxc_khbj where g_sn=? and kh_sn=? order by id desc limit 1"),
+  QString v = queryText(QStringLiteral("select kb_bj from jxc_khbj where g_sn=? and kh_sn=? order by id desc limit 1"),
                      {goodsSn, customerSn});
   if (v.isEmpty() && mode == QStringLiteral("1")) {
-    v = scalar(QStringLiteral("select a.ls_dj from jxc_lsxssp a,jxc_lsxsd b,jxc_goods c where a.gl_djh=b.gl_djh and "
+    v = queryText(QStringLiteral("select a.ls_dj from jxc_lsxssp a,jxc_lsxsd b,jxc_goods c where a.gl_djh=b.gl_djh and "
                               "a.g_sn=c.g_sn and a.dw_name=c.dw_name and b.ls_status=1 and b.kh_sn=? and a.g_sn=? "
                               "order by a.id desc limit 1"),
                {customerSn, goodsSn});
@@ -75,19 +75,19 @@ QString customerSalePrice(const QString& customerSn, const QString& goodsSn) {
     const QString level = customerPriceType(customerSn);
     if (level != QStringLiteral("1000")) v = levelPriceOfGoods(level, goodsSn);
   }
-  if (v.isEmpty()) v = scalar(QStringLiteral("select g_sj from jxc_goods where g_sn=?"), {goodsSn});
+  if (v.isEmpty()) v = queryText(QStringLiteral("select g_sj from jxc_goods where g_sn=?"), {goodsSn});
   return priceText(v);
 }
 
 QString customerUnitSalePrice(const QString& customerSn, const QString& goodsSn, const QString& unitName) {
   QString v;
   if (loginState().setting(QStringLiteral("cs_xsdj")) == QStringLiteral("1")) {
-    v = scalar(QStringLiteral("select a.ls_dj from jxc_lsxssp a,jxc_lsxsd b where a.gl_djh=b.gl_djh and a.dw_name=? and "
+    v = queryText(QStringLiteral("select a.ls_dj from jxc_lsxssp a,jxc_lsxsd b where a.gl_djh=b.gl_djh and a.dw_name=? and "
                               "b.ls_status=1 and b.kh_sn=? and a.g_sn=? order by b.ls_xsrq desc,a.id desc limit 1"),
                {unitName, customerSn, goodsSn});
   }
   if (v.isEmpty())
-    v = scalar(QStringLiteral("select ") + priceLevelColumn(customerPriceType(customerSn)) +
+    v = queryText(QStringLiteral("select ") + priceLevelColumn(customerPriceType(customerSn)) +
                    QStringLiteral(" from jxc_goodsdw where g_sn=? and dw_name=?"),
                {goodsSn, unitName});
   return priceText(v);
@@ -101,7 +101,7 @@ double costPrice(const QString& goodsSn, const QString& warehouseSn) {
 double costPriceAtDate(const QString& goodsSn, const QString& warehouseSn, const QString& date) {
   if (fixedCost(goodsSn)) return fixedCostPrice(goodsSn);
   if (!isTrue(loginState().setting(QStringLiteral("cs_cs009")))) {
-    const QString v = scalar(QStringLiteral("select gl_pjjj from jxc_goodslist where ck_sn=? and g_sn=? and gl_kdrq<=? "
+    const QString v = queryText(QStringLiteral("select gl_pjjj from jxc_goodslist where ck_sn=? and g_sn=? and gl_kdrq<=? "
                                             "order by gl_kdrq desc,id desc limit 1"),
                              {warehouseSn, goodsSn, date});
     if (!v.isEmpty()) return roundMoney(toNumber(v));
@@ -124,7 +124,7 @@ double costPriceBeforeRow(const QString& goodsSn, const QString& warehouseSn, co
       {QStringLiteral("ck_sn=? and g_sn=? and gl_kdrq<=?"), {warehouseSn, goodsSn, date}},
   };
   for (const auto& step : steps) {
-    const QString v = scalar(base + step.where + order, step.params);
+    const QString v = queryText(base + step.where + order, step.params);
     if (!v.isEmpty()) return roundMoney(toNumber(v));
   }
   return stockOrAverageCost(goodsSn, warehouseSn);
@@ -139,17 +139,17 @@ QString stockQty(const QString& warehouseSn, const QString& goodsSn) {
 }
 
 double unitFactor(const QString& goodsSn, const QString& unitName) {
-  const QString v = scalar(QStringLiteral("select g_zhxs from jxc_goodsdw where g_sn=? and dw_name=?"), {goodsSn, unitName});
+  const QString v = queryText(QStringLiteral("select g_zhxs from jxc_goodsdw where g_sn=? and dw_name=?"), {goodsSn, unitName});
   return v.isEmpty() ? 1.0 : toNumber(v);
 }
 
 QString unitBarcode(const QString& goodsSn, const QString& unitName) {
   const QString goodsCode = QStringLiteral("select g_sptm from jxc_goods where g_sn=?");
-  if (!isTrue(loginState().setting(QStringLiteral("cs_fzdw")))) return scalar(goodsCode, {goodsSn});
-  QString v = scalar(QStringLiteral("select g_sptm from jxc_goodsdw where g_sn=? and dw_name=?"), {goodsSn, unitName});
-  if (v.isEmpty()) v = scalar(goodsCode, {goodsSn});
+  if (!isTrue(loginState().setting(QStringLiteral("cs_fzdw")))) return queryText(goodsCode, {goodsSn});
+  QString v = queryText(QStringLiteral("select g_sptm from jxc_goodsdw where g_sn=? and dw_name=?"), {goodsSn, unitName});
+  if (v.isEmpty()) v = queryText(goodsCode, {goodsSn});
   if (v.isEmpty())
-    v = scalar(QStringLiteral("select g_sptm from jxc_goodstm where g_sn=? order by id limit 1"), {goodsSn});
+    v = queryText(QStringLiteral("select g_sptm from jxc_goodstm where g_sn=? order by id limit 1"), {goodsSn});
   return v;
 }
 
@@ -178,11 +178,11 @@ void refreshGoodsSecondUnit(const QString& goodsSn) {
 // ---------------------------------------------------------------------------
 namespace {
 QString firstOf(const QString& column, const QString& table, const QString& preferred, const QString& fallbackWhere) {
-  QString v = scalar(QStringLiteral("select ") + column + QStringLiteral(" from ") + table + QStringLiteral(" where ") +
+  QString v = queryText(QStringLiteral("select ") + column + QStringLiteral(" from ") + table + QStringLiteral(" where ") +
                          preferred + QStringLiteral(" order by id limit 1"),
                      {});
   if (!v.isEmpty()) return v;
-  return scalar(QStringLiteral("select ") + column + QStringLiteral(" from ") + table +
+  return queryText(QStringLiteral("select ") + column + QStringLiteral(" from ") + table +
                     (fallbackWhere.isEmpty() ? QString() : QStringLiteral(" where ") + fallbackWhere) +
                     QStringLiteral(" order by id limit 1"),
                 {});

@@ -9,7 +9,7 @@ using namespace books;
 namespace {
 
 // Quantities are kept to 8 decimals; sums of them may carry noise below that.
-const QString kTolerance = QStringLiteral("+0.000000005");
+const QString kToleranceSql = QStringLiteral("+0.000000005");
 
 struct LineSource {
   const char* table;
@@ -75,7 +75,7 @@ QString checkDocumentStock(const QString& number, const QString& warehouse, cons
     const QString g = scalar(QStringLiteral("select a.pl_gsn from (select pl_gsn,ck_sn,sum(pl_zsl) as sl from ") + lines +
                                  QStringLiteral(" where gl_djh=? group by pl_gsn,ck_sn) a,jxc_kcsp b where "
                                                 "a.pl_gsn=b.g_sn and a.sl>b.kc_sl") +
-                                 kTolerance + QStringLiteral(" and a.ck_sn=b.ck_sn order by a.pl_gsn limit 1"),
+                                 kToleranceSql + QStringLiteral(" and a.ck_sn=b.ck_sn order by a.pl_gsn limit 1"),
                              {number});
     return g.isEmpty() ? QString() : kMaterialHead + g + tail(QStringLiteral("配料"));
   }
@@ -86,7 +86,7 @@ QString checkDocumentStock(const QString& number, const QString& warehouse, cons
                  QStringLiteral(") as sl from ") + QLatin1String(s.table) +
                  QStringLiteral(" where gl_djh=? and g_sn<>'00000000' group by g_sn) a,jxc_kcsp b where a.g_sn=b.g_sn "
                                 "and a.sl>b.") +
-                 QLatin1String(s.stockColumn) + kTolerance + QStringLiteral(" and b.ck_sn=? order by a.g_sn limit 1"),
+                 QLatin1String(s.stockColumn) + kToleranceSql + QStringLiteral(" and b.ck_sn=? order by a.g_sn limit 1"),
              {number, warehouse});
   if (g.isEmpty()) return {};
   const bool noComma = kind == QLatin1String("XS") && settingOn(QStringLiteral("cs_kc"));
@@ -99,7 +99,7 @@ QString checkDocumentLots(const QString& number, const QString& warehouse, const
     // Every receipt line against the layer it made.
     const QString g = scalar(QStringLiteral("select a.g_sn from jxc_jhsp a,jxc_rklist b where a.gl_djh=b.gl_djh and "
                                             "a.id2=b.id2 and a.jh_zsl>b.gl_sysl") +
-                                 kTolerance +
+                                 kToleranceSql +
                                  QStringLiteral(" and a.g_sn<>'00000000' and a.gl_djh=? order by a.g_sn limit 1"),
                              {number});
     return g.isEmpty() ? QString() : kGoodsLotHead + g + tail(QStringLiteral("出库"));
@@ -109,7 +109,7 @@ QString checkDocumentLots(const QString& number, const QString& warehouse, const
     // return cannot be taken back without a shortage.
     const QString g = scalar(QStringLiteral("select a.g_sn from jxc_xsthsp a,jxc_rklist b where b.gl_djh=a.gl_djh and "
                                             "b.id2=a.id and a.g_sn<>'00000000' and a.th_zsl>b.gl_sysl") +
-                                 kTolerance + QStringLiteral(" and a.gl_djh=? and b.ck_sn=? order by a.g_sn limit 1"),
+                                 kToleranceSql + QStringLiteral(" and a.gl_djh=? and b.ck_sn=? order by a.g_sn limit 1"),
                              {number, warehouse});
     return g.isEmpty() ? QString() : kGoodsLotHead + g + tail(QStringLiteral("退货"));
   }
@@ -133,13 +133,13 @@ QString checkDocumentLots(const QString& number, const QString& warehouse, const
                                QStringLiteral(" where gl_djh=? and g_sn<>'00000000' group by g_sn) a where a.sl>"
                                               "(select sum(b.gl_sysl) from jxc_rklist b where b.g_sn=a.g_sn and "
                                               "b.ck_sn=? and b.gl_sysl<>0)") +
-                               kTolerance + QStringLiteral(" order by a.g_sn limit 1"),
+                               kToleranceSql + QStringLiteral(" order by a.g_sn limit 1"),
                            {number, warehouse});
   return g.isEmpty() ? QString() : kGoodsLotHead + g + tail(QString::fromUtf8(s.word));
 }
 
 QString consumedLotMessage(const QString& number) {
-  const QString g = scalar(QStringLiteral("select g_sn from jxc_rklist where gl_sl>gl_sysl") + kTolerance +
+  const QString g = scalar(QStringLiteral("select g_sn from jxc_rklist where gl_sl>gl_sysl") + kToleranceSql +
                                QStringLiteral(" and gl_djh=? order by id limit 1"),
                            {number});
   if (g.isEmpty()) return {};

@@ -1,5 +1,6 @@
 #include "platform/numbers.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
 namespace platform {
@@ -50,6 +51,10 @@ bool readNumber(const QVariant& value, double* out) {
 double numberOrZero(const QVariant& value) {
   double d = 0;
   return readNumber(value, &d) ? d : 0.0;
+}
+
+QString shownNumber(double value) {
+  return QString::number(value, 'f', 8).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
 }
 
 }  // namespace platform

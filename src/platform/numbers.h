@@ -16,4 +16,7 @@ bool readNumber(const QVariant& value, double* out);
 // The value as a number; 0 when it is not one.
 double numberOrZero(const QVariant& value);
 
+// The number as shown in pickers and editors: up to 8 decimals, no trailing zeros ("12.5").
+QString shownNumber(double value);
+
 }  // namespace platform

@@ -11,12 +11,11 @@
 #include "documents/draftlines.h"
 #include "documents/headerchange.h"
 #include "platform/clock.h"
+#include "purchasing/returns.h"
 
 namespace purchasing {
 
 namespace {
-
-const docs::DocumentKind& returnKind() { return docs::kind("CT"); }
 
 // The refusal that holds whatever the operator answers; "" when none.
 QString refusalOf(const QString& number, const ReturnHeader& h) {

@@ -302,7 +302,7 @@ TEST_P(CancelRules, ShortageIsAQuestionOrARefusalAndAMissingStockRowCountsAsZero
 // One transaction: a failure at any statement leaves everything as it was, the log and the
 // unchecked namesakes included.
 
-struct AtomicCase {
+struct CancelAtomicCase {
   const char* name;
   int costMethod;
   std::function<QString(const Baseline&)> make;  // stores and checks
@@ -311,7 +311,7 @@ struct AtomicCase {
   const char* status;
 };
 
-std::vector<AtomicCase> atomicCases() {
+std::vector<CancelAtomicCase> cancelAtomicCases() {
   return {
       {"purchase receipt, moving average", 0,
        [](const Baseline&) {
@@ -347,7 +347,7 @@ std::vector<AtomicCase> atomicCases() {
 
 TEST_P(CancelRules, AFailureAtAnyStatementChangesNothing) {
   bool first = true;
-  for (const AtomicCase& c : atomicCases()) {
+  for (const CancelAtomicCase& c : cancelAtomicCases()) {
     SCOPED_TRACE(c.name);
     if (!first) {
       TearDown();

@@ -314,7 +314,7 @@ VERINTO_ENGINES(DocCheck);
 // ---------------------------------------------------------------------------
 // Atomicity: a failure at any statement of a check leaves the books exactly as before.
 
-struct AtomicCase {
+struct CheckAtomicCase {
   const char* name;
   int costMethod;
   // Prepares the books and stores the document; answers its number.
@@ -324,10 +324,10 @@ struct AtomicCase {
 
 class DocCheckAtomicity : public DocCheck {
  protected:
-  void runCase(const AtomicCase& c);
+  void runCase(const CheckAtomicCase& c);
 };
 
-void DocCheckAtomicity::runCase(const AtomicCase& c) {
+void DocCheckAtomicity::runCase(const CheckAtomicCase& c) {
   SCOPED_TRACE(c.name);
   setSetting("cs_cs032", c.costMethod);
   setSetting("cs_kp", 1);
@@ -379,9 +379,9 @@ QString stocked(DocCheck&) {
   return n;
 }
 
-const std::vector<AtomicCase>& atomicCases() {
-  static const std::vector<AtomicCase> cases = [] {
-    std::vector<AtomicCase> v;
+const std::vector<CheckAtomicCase>& checkAtomicCases() {
+  static const std::vector<CheckAtomicCase> cases = [] {
+    std::vector<CheckAtomicCase> v;
     for (int method : {0, 1}) {
       v.push_back({method ? "receipt, FIFO" : "receipt, moving average", method,
                    [](DocCheck&) {
@@ -469,7 +469,7 @@ const std::vector<AtomicCase>& atomicCases() {
 }
 
 TEST_P(DocCheckAtomicity, EveryStepOfEveryCheck) {
-  for (size_t i = 0; i < atomicCases().size(); ++i) {
+  for (size_t i = 0; i < checkAtomicCases().size(); ++i) {
     if (i > 0) {
       // A fresh account set for each case.
       dm().ADOConn.close();
@@ -478,7 +478,7 @@ TEST_P(DocCheckAtomicity, EveryStepOfEveryCheck) {
       addGoods("20000001", "螺丝", 4.5);
       addGoods("20000002", "螺母", 2);
     }
-    runCase(atomicCases()[i]);
+    runCase(checkAtomicCases()[i]);
     if (HasFatalFailure()) return;
   }
 }

@@ -13,7 +13,7 @@
 #include "coretest.h"
 #include "platform/paths.h"
 
-using Row = QList<QPair<QString, QVariant>>;
+using ColumnValues = QList<QPair<QString, QVariant>>;
 
 // Source folder of the shipped templates.
 inline QString shippedTemplateDir() {
@@ -43,7 +43,7 @@ class PrintDbTest : public CoreDbTest {
     addMasters();
   }
 
-  static void insert(const QString& table, const Row& row) {
+  static void insert(const QString& table, const ColumnValues& row) {
     QStringList names;
     QStringList marks;
     QVariantList values;

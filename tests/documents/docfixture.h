@@ -8,6 +8,9 @@
 #include "platform/clock.h"
 #include "support/books.h"
 
+// The operator signed in.
+inline const QString kMe = QStringLiteral("测试员");
+
 class DocumentsTest : public testing_support::BooksTest {
  protected:
   void SetUp() override {

@@ -13,8 +13,6 @@ using testing_support::count;
 
 namespace {
 
-const QString kMe = QStringLiteral("测试员");
-
 // A workbook as an operator fills the template: heading row, then the rows; written as .xlsx
 // through the export, or as .xls record by record.
 struct Sheet : platform::excel::ExportRows {

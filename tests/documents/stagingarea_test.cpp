@@ -11,8 +11,6 @@ using testing_support::count;
 
 namespace {
 
-const QString kMe = QStringLiteral("测试员");
-
 class StagingAreaTest : public DocumentsTest {
  protected:
   void SetUp() override {

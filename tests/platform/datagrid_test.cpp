@@ -16,7 +16,7 @@ using namespace platform::grid;
 
 namespace {
 
-const QStringList kFields = {"gl_djh", "gl_kdrq", "kh_name", "gl_sl", "gl_dj", "gl_je", "gl_bz", "g_jy"};
+const QStringList kLedgerFields = {"gl_djh", "gl_kdrq", "kh_name", "gl_sl", "gl_dj", "gl_je", "gl_bz", "g_jy"};
 
 QList<QVariantList> ledgerRows() {
   return {
@@ -45,7 +45,7 @@ class DataGridTest : public ::testing::Test {
   void SetUp() override {
     grid.resize(900, 300);
     grid.setColumns(ledgerColumns());
-    grid.setRows(kFields, ledgerRows());
+    grid.setRows(kLedgerFields, ledgerRows());
   }
   DataGrid grid;
 };
@@ -243,7 +243,7 @@ TEST_F(DataGridTest, LayoutRoundTripThroughItsFile) {
 
   DataGrid other;
   other.setColumns(ledgerColumns());
-  other.setRows(kFields, ledgerRows());
+  other.setRows(kLedgerFields, ledgerRows());
   other.applyLayout(*loaded);
   const GridLayout after = other.currentLayout();
   ASSERT_EQ(after.columns.size(), before.columns.size());

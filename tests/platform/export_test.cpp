@@ -17,7 +17,7 @@ using platform::excel::WorkbookTable;
 
 namespace {
 
-const QStringList kFields = {"gl_djh", "gl_kdrq", "kh_name", "gl_sl", "gl_je", "gl_bz"};
+const QStringList kExportFields = {"gl_djh", "gl_kdrq", "kh_name", "gl_sl", "gl_je", "gl_bz"};
 
 QList<QVariantList> rows() {
   return {
@@ -32,7 +32,7 @@ void setUpGrid(DataGrid& grid) {
   grid.setColumns({GridColumn("gl_djh", "单据号", 120), GridColumn("gl_kdrq", "开单日期", 90),
                    GridColumn("kh_name", "客户名称", 100), GridColumn("gl_sl", "数量", 70, ColumnKind::Quantity),
                    GridColumn("gl_je", "金额", 90, ColumnKind::Money), GridColumn("gl_bz", "备注", 80)});
-  grid.setRows(kFields, rows());
+  grid.setRows(kExportFields, rows());
 }
 
 QString expectedText(const QVariant& v, bool numeric) {

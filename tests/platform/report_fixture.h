@@ -70,6 +70,4 @@ inline void setFixtureVariables(platform::report::Report& r) {
 }
 
 // Source folder of the shipped templates.
-inline QString shippedReportDir() {
-  return testing_support::shippedReportDir();
-}
+using testing_support::shippedReportDir;

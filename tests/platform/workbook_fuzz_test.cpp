@@ -58,7 +58,7 @@ QByteArray mutate(const QByteArray& in, std::mt19937& rng) {
 }
 
 // Reads everything a screen would read; returns the error message, or "" when it read.
-QString readAll(const QString& path) {
+QString readingError(const QString& path) {
   try {
     auto book = Workbook::open(path);
     for (const QString& table : book->tableNames()) {
@@ -111,7 +111,7 @@ TEST_P(WorkbookFuzz, DamagedFilesFailCleanly) {
                          R"(<worksheet><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c></row><row r="2"><c r="A2"><v>1.5</v></c><c r="B2" t="inlineStr"><is><t>丙</t></is></c></row></sheetData></worksheet>)"}},
                        true);
   }
-  ASSERT_EQ(readAll(seedPath), QString()) << "the seed itself must read";
+  ASSERT_EQ(readingError(seedPath), QString()) << "the seed itself must read";
   const QByteArray seed = fixtures::readFile(seedPath);
   std::mt19937 rng(20230501u + uint32_t(kind.size()));
   int failed = 0;
@@ -124,7 +124,7 @@ TEST_P(WorkbookFuzz, DamagedFilesFailCleanly) {
     if (!qEnvironmentVariableIsEmpty("VERINTO_FUZZ_KEEP")) fixtures::writeFile(qEnvironmentVariable("VERINTO_FUZZ_KEEP"), bytes);
     QString message;
     try {
-      message = readAll(path);
+      message = readingError(path);
     } catch (const std::exception& e) {
       ADD_FAILURE() << "variant " << i << " threw a foreign error: " << e.what();
     } catch (...) {

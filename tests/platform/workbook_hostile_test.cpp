@@ -34,7 +34,7 @@ struct Outcome {
   int lastSheetRow = 0;
 };
 
-Outcome readAll(const QString& path) {
+Outcome readOutcome(const QString& path) {
   Outcome out;
   try {
     auto book = Workbook::open(path);
@@ -101,7 +101,7 @@ TEST(HostileWorkbooks, EveryFileIsRefusedOrReadInBoundedMemory) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     ASSERT_TRUE(dir.exists(c.file));
-    const Outcome o = readAll(dir.filePath(c.file));
+    const Outcome o = readOutcome(dir.filePath(c.file));
     EXPECT_EQ(o.refusal, c.refusal);
     EXPECT_EQ(o.sheets, c.sheets);
     EXPECT_LT(peakMemoryBytes(), kMemoryBound);
@@ -110,14 +110,14 @@ TEST(HostileWorkbooks, EveryFileIsRefusedOrReadInBoundedMemory) {
 
 TEST(HostileWorkbooks, FarApartCellsAndOutOfRangeDatesReadAsTheyStand) {
   const QDir dir(testing_support::testDataDir() + "/hostile-workbooks");
-  Outcome o = readAll(dir.filePath("xlsx_sparse_2cells_1M_records.xlsx"));
+  Outcome o = readOutcome(dir.filePath("xlsx_sparse_2cells_1M_records.xlsx"));
   EXPECT_EQ(o.lastSheetRow, 1048576);
   ASSERT_EQ(o.lastRecord.size(), 16384);
   EXPECT_EQ(o.lastRecord.last(), "2");
   EXPECT_EQ(o.lastRecord.first(), "");
-  o = readAll(dir.filePath("xls_date_serial_slow_1cell.xls"));
+  o = readOutcome(dir.filePath("xls_date_serial_slow_1cell.xls"));
   EXPECT_EQ(o.lastRecord, QStringList({"2147483000"}));
-  o = readAll(dir.filePath("xls_date_serial_int_overflow.xls"));
+  o = readOutcome(dir.filePath("xls_date_serial_int_overflow.xls"));
   EXPECT_EQ(o.lastRecord, QStringList({"6900000000000"}));
 }
 
@@ -155,7 +155,7 @@ TEST(HostileWorkbooks, StringsBeyondTheLimitsAreRefusedBeforeTheyAreHeld) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name.toStdString());
-    const Outcome o = readAll(c.path);
+    const Outcome o = readOutcome(c.path);
     EXPECT_EQ(o.refusal, c.refusal);
     EXPECT_LT(peakMemoryBytes(), kMemoryBound);
     if (c.refusal.isEmpty()) {

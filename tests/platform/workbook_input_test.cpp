@@ -11,6 +11,7 @@
 using platform::excel::Workbook;
 using platform::excel::WorkbookError;
 using platform::excel::WorkbookTable;
+using fixtures::recordTexts;
 using Kind = WorkbookError::Kind;
 
 namespace {
@@ -54,12 +55,6 @@ QList<QPair<QString, QByteArray>> handMadePackage() {
           {"xl/styles.xml", styles},
           {"xl/worksheets/sheet1.xml", sheet1},
           {"xl/worksheets/sheet2.xml", sheet2}};
-}
-
-QStringList recordTexts(const WorkbookTable& t) {
-  QStringList out;
-  for (int i = 0; i < t.fieldCount(); ++i) out << t.str(i);
-  return out;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 using platform::excel::Workbook;
 using platform::excel::WorkbookError;
 using platform::excel::WorkbookTable;
+using fixtures::recordTexts;
 
 namespace {
 
@@ -30,12 +31,6 @@ class WorkbookTest : public ::testing::TestWithParam<std::string> {
 
 INSTANTIATE_TEST_SUITE_P(Formats, WorkbookTest, ::testing::Values("xlsx", "xls", "xls_small"),
                          [](const auto& info) { return info.param; });
-
-QStringList recordTexts(const WorkbookTable& t) {
-  QStringList out;
-  for (int i = 0; i < t.fieldCount(); ++i) out << t.str(i);
-  return out;
-}
 
 }  // namespace
 

@@ -23,7 +23,6 @@ using testing_support::ScriptedMessages;
 
 namespace {
 
-const QString kMe = QStringLiteral("测试员");
 
 class LineHooksTest : public ReceiptTest {
  protected:

@@ -14,7 +14,6 @@ using documents::ui::LineEditMode;
 
 namespace {
 
-const QString kMe = QStringLiteral("测试员");
 
 class OrderEditorTest : public ReceiptTest {
  protected:

@@ -30,9 +30,6 @@ class OrderTest : public ReceiptTest {
   void addOrderLine(const QString& goods = QStringLiteral("G1"), double qty = 10, double price = 10, double baseQty = -1) {
     order_->store([&](const QString& n) { orderLine(n, QStringLiteral("测试员"), goods, qty, price, baseQty); });
   }
-  static void setCheckOnSave(const char* value) {
-    loginState().systemSettings.insert(QStringLiteral("cs_shdj"), QString::fromLatin1(value));
-  }
   // A checked order of the lines (goods, quantity) at price 10; its number.
   QString checkedOrder(const std::vector<std::pair<QString, double>>& lines = {{QStringLiteral("G1"), 10}}) {
     order_ = freshOrder();

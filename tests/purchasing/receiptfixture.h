@@ -17,6 +17,10 @@ class ReceiptTest : public DocumentsTest {
     draft_.reset();
     DocumentsTest::TearDown();
   }
+  // Whether saving means checking (cs_shdj).
+  static void setCheckOnSave(const char* value) {
+    loginState().systemSettings.insert(QStringLiteral("cs_shdj"), QString::fromLatin1(value));
+  }
   // The entry tab as a save sees it: default supplier, warehouse and handler.
   static purchasing::ReceiptEntry entry(double payable, double paid, int settlement = 1) {
     purchasing::ReceiptEntry e;

@@ -13,7 +13,6 @@ namespace {
 class ReceiptSaveTest : public ReceiptTest {};
 
 // cs_shdj is read as text; an empty value counts as on.
-void setCheckOnSave(const char* value) { loginState().systemSettings.insert(QStringLiteral("cs_shdj"), QString::fromLatin1(value)); }
 
 TEST_P(ReceiptSaveTest, TheFourRefusalsComeInOrderAndTheQuestionFollowsTheCheckSetting) {
   purchasing::ReceiptEntry e = entry(1000, 1000);

@@ -16,9 +16,6 @@ namespace {
 
 class ReturnSaveTest : public ReturnTest {};
 
-void setCheckOnSave(const char* value) {
-  loginState().systemSettings.insert(QStringLiteral("cs_shdj"), QString::fromLatin1(value));
-}
 
 const QString kSavePending = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？");
 const QString kSaveChecked = QStringLiteral("单据保存后将直接审核，是否确认保存？");

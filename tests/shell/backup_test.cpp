@@ -11,13 +11,15 @@
 #include "platform/paths.h"
 #include "shell/backup.h"
 #include "shell/mainrules.h"
+#include "maintfixture.h"
 #include "shellfixture.h"
 
 using namespace shell;
+using admintest::filesIn;
 
 namespace {
 
-const QDateTime kMoment(QDate(2024, 3, 5), QTime(14, 7, 9));
+const QDateTime kBackupMoment(QDate(2024, 3, 5), QTime(14, 7, 9));
 
 // Reads one value from a backup file on its own connection.
 QString readFromFile(const QString& path, const QString& sql) {
@@ -45,12 +47,6 @@ void touch(const QString& path, const QDateTime& modified) {
   ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
 }
 
-QStringList filesIn(const QString& folder) {
-  QStringList names = QDir(folder).entryList(QDir::Files);
-  names.sort();
-  return names;
-}
-
 class BackupTest : public ::testing::Test {
  protected:
   void SetUp() override { env_ = std::make_unique<shelltest::ShellEnv>(); }
@@ -72,11 +68,11 @@ class BackupTest : public ::testing::Test {
 }  // namespace
 
 TEST(BackupNames, FileNameAndPattern) {
-  EXPECT_EQ(backupFileName(QStringLiteral("默认帐套"), kMoment), QStringLiteral("默认帐套24_03_05_14_07_09.DAT"));
+  EXPECT_EQ(backupFileName(QStringLiteral("默认帐套"), kBackupMoment), QStringLiteral("默认帐套24_03_05_14_07_09.DAT"));
   EXPECT_EQ(backupFileName(QStringLiteral("A"), QDateTime(QDate(2009, 12, 31), QTime(23, 59, 0))),
             QStringLiteral("A09_12_31_23_59_00.DAT"));
   // A name stored with a NUL or a line break (before they were refused) is not cut short.
-  EXPECT_EQ(backupFileName(QStringLiteral("A") + QChar(0) + QStringLiteral("B\n"), kMoment),
+  EXPECT_EQ(backupFileName(QStringLiteral("A") + QChar(0) + QStringLiteral("B\n"), kBackupMoment),
             QStringLiteral("AB24_03_05_14_07_09.DAT"));
   struct Case {
     const char* name;
@@ -108,7 +104,7 @@ TEST(BackupRules, WhenLeavingBacksUp) {
 
 TEST_F(BackupTest, FirstBackupStoresTheDefaultsAndWritesAVerifiedCopy) {
   dm().execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-05 14:00:00','admin','before backup')"));
-  const BackupResult result = backupDatabase(context(), kMoment);
+  const BackupResult result = backupDatabase(context(), kBackupMoment);
   ASSERT_EQ(result.status, BackupStatus::Done) << result.error.toStdString();
 
   const QString folder = platform::paths::backupDir() + QLatin1Char('/');
@@ -141,9 +137,9 @@ TEST_F(BackupTest, ConfiguredFolderIsUsedAndASecondBackupInTheSameSecondReplaces
   const QString folder = env_->root() + QStringLiteral("/elsewhere");
   QDir().mkpath(folder);
   setBackupRow(folder, 15);
-  ASSERT_EQ(backupDatabase(context(QString(), QStringLiteral("1")), kMoment).status, BackupStatus::Done);
+  ASSERT_EQ(backupDatabase(context(QString(), QStringLiteral("1")), kBackupMoment).status, BackupStatus::Done);
   dm().execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2024-03-05 14:07:09','admin','second')"));
-  const BackupResult again = backupDatabase(context(QString(), QStringLiteral("1")), kMoment);
+  const BackupResult again = backupDatabase(context(QString(), QStringLiteral("1")), kBackupMoment);
   ASSERT_EQ(again.status, BackupStatus::Done) << again.error.toStdString();
   EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("默认帐套24_03_05_14_07_09.DAT")});
   EXPECT_EQ(readFromFile(again.file, QStringLiteral("select log_note from jxc_log where log_note='second'")),
@@ -155,7 +151,7 @@ TEST_F(BackupTest, ConfiguredFolderIsUsedAndASecondBackupInTheSameSecondReplaces
 
 TEST_F(BackupTest, EmptyFolderMakesNoBackup) {
   setBackupRow(QString(), 15);
-  const BackupResult result = backupDatabase(context(QStringLiteral("1"), QString()), kMoment);
+  const BackupResult result = backupDatabase(context(QStringLiteral("1"), QString()), kBackupMoment);
   EXPECT_EQ(result.status, BackupStatus::NoFolder);
   EXPECT_FALSE(QFileInfo::exists(platform::paths::backupDir()));
 }
@@ -166,7 +162,7 @@ TEST_F(BackupTest, DefaultFolderInsideABuildOrInstallerFolderIsLeftAlone) {
     const QString root = env_->root() + QLatin1Char('/') + QString::fromUtf8(name);
     QDir().mkpath(root);
     platform::paths::setRoot(root);
-    const BackupResult result = backupDatabase(context(), kMoment);
+    const BackupResult result = backupDatabase(context(), kBackupMoment);
     platform::paths::setRoot(env_->root());
     EXPECT_EQ(result.status, BackupStatus::SkippedFolder);
     EXPECT_EQ(dm().queryScalar(QStringLiteral("select count(*) from jxc_backup")), QStringLiteral("0"));
@@ -187,7 +183,7 @@ TEST_F(BackupTest, FailedBackupLeavesNothingAndPurgesNothing) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(4096, 'z'));
   }
-  const BackupResult result = backupDatabase(broken, kMoment);
+  const BackupResult result = backupDatabase(broken, kBackupMoment);
   EXPECT_EQ(result.status, BackupStatus::Failed);
   EXPECT_FALSE(result.error.isEmpty());
   EXPECT_EQ(result.purged, 0);
@@ -195,7 +191,7 @@ TEST_F(BackupTest, FailedBackupLeavesNothingAndPurgesNothing) {
 
   // A folder that does not exist.
   setBackupRow(env_->root() + QStringLiteral("/missing"), 1);
-  const BackupResult missing = backupDatabase(context(QString(), QStringLiteral("1")), kMoment);
+  const BackupResult missing = backupDatabase(context(QString(), QStringLiteral("1")), kBackupMoment);
   EXPECT_EQ(missing.status, BackupStatus::Failed);
   EXPECT_EQ(missing.error, QStringLiteral("备份失败，文件夹不存在！"));
   EXPECT_TRUE(QFileInfo::exists(old));
@@ -231,10 +227,10 @@ TEST_F(BackupTest, BackupPurgesWithTheConfiguredDays) {
   const QString folder = env_->root() + QStringLiteral("/days");
   QDir().mkpath(folder);
   setBackupRow(folder, 7);
-  platform::clock::fix(kMoment);
+  platform::clock::fix(kBackupMoment);
   touch(folder + QStringLiteral("/默认帐套24_02_01_09_00_00.DAT"), QDateTime(QDate(2024, 2, 1), QTime(9, 0)));
   touch(folder + QStringLiteral("/默认帐套24_03_01_09_00_00.DAT"), QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
-  const BackupResult result = backupDatabase(context(QString(), QStringLiteral("1")), kMoment);
+  const BackupResult result = backupDatabase(context(QString(), QStringLiteral("1")), kBackupMoment);
   ASSERT_TRUE(result.ok()) << result.error.toStdString();
   EXPECT_EQ(result.purged, 1);
   EXPECT_EQ(filesIn(folder), (QStringList{QStringLiteral("默认帐套24_03_01_09_00_00.DAT"), QStringLiteral("默认帐套24_03_05_14_07_09.DAT")}));

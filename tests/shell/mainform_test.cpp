@@ -44,13 +44,13 @@ docs::DocTarget handOver(const char* prefix, const char* number) {
   return t;
 }
 
-const QDateTime kMoment(QDate(2024, 3, 5), QTime(14, 7, 9));
+const QDateTime kSignInMoment(QDate(2024, 3, 5), QTime(14, 7, 9));
 
 class MainFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
     env_ = std::make_unique<shelltest::ShellEnv>();
-    platform::clock::fix(kMoment);
+    platform::clock::fix(kSignInMoment);
   }
   void TearDown() override {
     form_.reset();
@@ -411,7 +411,7 @@ TEST_F(MainFormTest, ReloginIntoAnotherSetRunsTheSetSteps) {
   addSecondSet();
   second_->exec(QStringLiteral("insert into jxc_ckxx (ck_sn,ck_name) values ('100009','新仓库')"));
   TF_MainForm& form = start();
-  platform::clock::fix(kMoment.addSecs(3600));
+  platform::clock::fix(kSignInMoment.addSecs(3600));
   modal_.on(QStringLiteral("TF_Login"), shelltest::signInWith(QStringLiteral("admin"), QString(), QStringLiteral("分公司帐套")));
   click(QStringLiteral("btn_Login"));
   EXPECT_EQ(loginState().accountSetDbFile, QStringLiteral("jxc_100002.mdb"));
@@ -505,7 +505,7 @@ TEST_F(MainFormTest, TimedBackupRunsOnItsTimerAndLeavingThenMakesNone) {
   form.TimerBackUpTimer();
   EXPECT_EQ(backups(folder), QStringList{QStringLiteral("默认帐套24_03_05_14_07_09.DAT")});
 
-  platform::clock::fix(kMoment.addSecs(60));
+  platform::clock::fix(kSignInMoment.addSecs(60));
   messages_.expectQuestion(QStringLiteral("是否要退出系统？"), true);
   form.close();
   EXPECT_TRUE(form.applicationEnded());

@@ -1,5 +1,7 @@
 #include "support/workbookfixtures.h"
 
+#include "platform/excel/workbooktable.h"
+
 #include <minizip/zip.h>
 #include <xlsxwriter.h>
 
@@ -396,6 +398,12 @@ QByteArray contentTypesXml() {
 QByteArray rootRelsXml() {
   return R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)";
+}
+
+QStringList recordTexts(const platform::excel::WorkbookTable& table) {
+  QStringList out;
+  for (int i = 0; i < table.fieldCount(); ++i) out << table.str(i);
+  return out;
 }
 
 }  // namespace fixtures

@@ -7,7 +7,12 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+
+namespace platform::excel {
+class WorkbookTable;
+}
 
 namespace fixtures {
 
@@ -49,6 +54,9 @@ QByteArray readFile(const QString& path);
 void writeSampleXlsx(const QString& path);
 void writeSampleXls(const QString& path);
 QList<XlsSheet> sampleSheets();
+
+// The texts of the table's current record, field by field.
+QStringList recordTexts(const platform::excel::WorkbookTable& table);
 
 // Minimal package parts for hand-made .xlsx files.
 QByteArray contentTypesXml();

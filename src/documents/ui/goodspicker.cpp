@@ -19,9 +19,12 @@
 #include "documents/draftlines.h"
 #include "documents/ui/classtree.h"
 #include "platform/messages.h"
+#include "platform/numbers.h"
 #include "platform/ui/keyfilter.h"
 
 namespace documents::ui {
+
+using platform::shownNumber;
 
 namespace {
 
@@ -44,8 +47,6 @@ std::optional<LineCell> cellOfColumn(int column) {
     default: return std::nullopt;
   }
 }
-
-QString shown(double v) { return QString::number(v, 'f', 8).remove(QRegularExpression(QStringLiteral("\\.?0+$"))); }
 
 }  // namespace
 
@@ -259,9 +260,12 @@ void GoodsPickerDialog::reloadStaging() {
   for (int i = 0; i < rows.size(); ++i) {
     const StagingArea::Row& r = rows[i];
     const LineValues& v = r.values;
-    const QStringList cells{r.goodsName,  r.unit,          r.spec,           r.colour,
-                            shown(v.price), shown(v.qty),  shown(v.taxRate), shown(v.taxPrice),
-                            shown(v.discount), shown(v.price * v.discount), shown(v.total)};
+    const QStringList cells{r.goodsName,           r.unit,
+                            r.spec,                r.colour,
+                            shownNumber(v.price),  shownNumber(v.qty),
+                            shownNumber(v.taxRate), shownNumber(v.taxPrice),
+                            shownNumber(v.discount), shownNumber(v.price * v.discount),
+                            shownNumber(v.total)};
     for (int c = 0; c < cells.size(); ++c) {
       auto* item = new QTableWidgetItem(cells[c]);
       if (!variant_.editableStaging || !cellOfColumn(c)) item->setFlags(item->flags() & ~Qt::ItemIsEditable);

@@ -19,8 +19,11 @@
 #include "core/ui/combos.h"
 #include "documents/draftlines.h"
 #include "platform/messages.h"
+#include "platform/numbers.h"
 
 namespace documents::ui {
+
+using platform::shownNumber;
 
 namespace {
 
@@ -32,8 +35,6 @@ QLineEdit* numberField(const char* name, int maxLength, QWidget* parent) {
 }
 
 double typed(const QLineEdit* e) { return e->text().trimmed().toDouble(); }
-
-QString shown(double v) { return QString::number(v, 'f', 8).remove(QRegularExpression(QStringLiteral("\\.?0+$"))); }
 
 QLabel* label(const char* name, QWidget* parent) {
   auto* l = new QLabel(parent);
@@ -167,7 +168,7 @@ void LineEditorDialog::open(const LineEditRequest& r) {
     findChild<QLabel*>(QStringLiteral("colorname"))->setText(goods->colour);
     findChild<QLabel*>(QStringLiteral("gbz"))->setText(goods->remark);
     findChild<QLabel*>(QStringLiteral("gscjj"))
-        ->setText(login.currencySymbol + shown(goods->lastPrice) + QStringLiteral("元"));
+        ->setText(login.currencySymbol + shownNumber(goods->lastPrice) + QStringLiteral("元"));
   }
   findChild<QLabel*>(QStringLiteral("gkc"))->setText(stockQty(r.target.warehouse, r.goodsCode));
 
@@ -179,13 +180,13 @@ void LineEditorDialog::open(const LineEditRequest& r) {
   history->setRowCount(static_cast<int>(rows.size()));
   for (int i = 0; i < rows.size(); ++i) {
     const HistoryRow& h = rows[i];
-    const QStringList cells{h.date, h.number, shown(h.price), shown(h.qty), shown(h.total)};
+    const QStringList cells{h.date, h.number, shownNumber(h.price), shownNumber(h.qty), shownNumber(h.total)};
     for (int c = 0; c < cells.size(); ++c) history->setItem(i, c, new QTableWidgetItem(cells[c]));
   }
   if (historyFooter_) {
     double qty = 0;
     for (const HistoryRow& h : rows) qty += h.qty;
-    historyFooter_->setText(QStringLiteral("数量合计：") + shown(qty));
+    historyFooter_->setText(QStringLiteral("数量合计：") + shownNumber(qty));
   }
 
   if (quotes_) {
@@ -193,7 +194,7 @@ void LineEditorDialog::open(const LineEditRequest& r) {
     quotes_->setRowCount(static_cast<int>(quoted.size()));
     for (int i = 0; i < quoted.size(); ++i) {
       const QuotationRow& q = quoted[i];
-      const QStringList cells{q.date, shown(q.quoted), shown(q.presetPurchase), shown(q.presetSale), q.quotedBy, q.note};
+      const QStringList cells{q.date, shownNumber(q.quoted), shownNumber(q.presetPurchase), shownNumber(q.presetSale), q.quotedBy, q.note};
       for (int c = 0; c < cells.size(); ++c) quotes_->setItem(i, c, new QTableWidgetItem(cells[c]));
       quotes_->item(i, 1)->setData(Qt::UserRole, q.quoted);
     }
@@ -248,7 +249,7 @@ void LineEditorDialog::show(QLineEdit* except) {
                                                   {ttax, model_.taxRate()}, {ttaxdj, model_.taxPrice()},
                                                   {tdzl, model_.discount()}, {tzje, model_.total()}};
   for (const auto& [field, value] : fields)
-    if (field != except) field->setText(shown(value));
+    if (field != except) field->setText(shownNumber(value));
 }
 
 void LineEditorDialog::unitChanged() {

@@ -24,7 +24,7 @@ using platform::grid::GridFilter;
 namespace {
 
 
-masterdata::MasterListDialog::Layout listLayout() {
+masterdata::MasterListDialog::Layout warehouseListLayout() {
   GridColumn name(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 120);
   name.summary = platform::grid::SummaryKind::Count;
   name.summaryFormat = QStringLiteral("合计:0");
@@ -57,7 +57,7 @@ masterdata::MasterListDialog::Layout listLayout() {
 
 // ---- the list
 
-TF_Ckgl::TF_Ckgl(QWidget* parent) : MasterListDialog(listLayout(), parent) { reload(); }
+TF_Ckgl::TF_Ckgl(QWidget* parent) : MasterListDialog(warehouseListLayout(), parent) { reload(); }
 
 std::unique_ptr<Query> TF_Ckgl::openRows() {
   auto q = std::make_unique<Query>(&dm().ADOConn);

@@ -70,7 +70,7 @@ QList<GridColumn> listColumns() {
           masterdata::hiddenColumn("u_kc")};
 }
 
-masterdata::MasterListDialog::Layout listLayout() {
+masterdata::MasterListDialog::Layout staffListLayout() {
   masterdata::MasterListDialog::Layout l;
   l.objectName = QStringLiteral("TF_User");
   l.caption = QStringLiteral("员工信息");
@@ -98,7 +98,7 @@ std::unique_ptr<Query> openStatement(const staff::Statement& st) {
 
 // ---- the list
 
-TF_User::TF_User(QWidget* parent) : MasterListDialog(listLayout(), parent) { reload(); }
+TF_User::TF_User(QWidget* parent) : MasterListDialog(staffListLayout(), parent) { reload(); }
 
 std::unique_ptr<Query> TF_User::openRows() { return openStatement(staff::listStatement(false)); }
 

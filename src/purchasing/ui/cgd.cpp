@@ -31,15 +31,10 @@ using documents::ui::DocTab;
 using documents::ui::PrintWay;
 using documents::ui::QueryView;
 using platform::grid::DataGrid;
+using purchasing::ui::purchaseRight;
+using purchasing::ui::settingOn;
 using purchasing::ui::columnValues;
 using purchasing::ui::fillGrid;
-
-namespace {
-
-bool setting(const char* column) { return books::settingOn(QString::fromLatin1(column)); }
-bool cggl(int position) { return hasPermission(QStringLiteral("cggl"), position); }
-
-}  // namespace
 
 TF_Cgd::TF_Cgd(QWidget* parent) : PurchaseScreen(purchasing::ui::orderScreenDescriptor(), parent) {
   setObjectName(QStringLiteral("TF_Cgd"));
@@ -103,7 +98,7 @@ void TF_Cgd::buildQueryFilters() {
 void TF_Cgd::resetEntryFields() {
   purchasing::ui::fillWarehouseFilter(comCk3);
   chkZf->setChecked(false);
-  RzGroupBox_Btns->setEnabled(cggl(18));
+  RzGroupBox_Btns->setEnabled(purchaseRight(18));
 }
 
 Statement TF_Cgd::entryLineRows(const QString& number, const QString& operatorName) const {
@@ -120,9 +115,9 @@ void TF_Cgd::applyDisplayRules() {
   const LoginState& s = loginState();
   const bool prices = s.canSeeCostPrice;
   const bool tax = isPriceFeatureOn(s.setting(QStringLiteral("cs_hs")), QStringLiteral("cj"));
-  const bool discount = setting("cs_jhzk") && prices;
-  const bool colour = setting("cs_cs026");
-  const bool source = setting("cs_ysdh");
+  const bool discount = settingOn("cs_jhzk") && prices;
+  const bool colour = settingOn("cs_cs026");
+  const bool source = settingOn("cs_ysdh");
   QList<DataGrid*> lineGrids{cxGridView, cxGrid3View, queryLowerGrid(QueryView::Documents), queryGrid(QueryView::Summary)};
   for (DataGrid* g : lineGrids) {
     if (!g) continue;
@@ -163,7 +158,7 @@ documents::ui::DocumentScreen::SaveOutcome TF_Cgd::saveDocument() {
     platform::info(QString::fromUtf8(e.what()));
     return SaveOutcome::Failed;
   }
-  if (setting(purchasing::orderKind().settings.printOnSave)) {
+  if (settingOn(purchasing::orderKind().settings.printOnSave)) {
     platform::report::Report report;
     if (purchasing::prepareOrderStoredPrint(report, r.number)) documents::ui::sendReport(report, PrintWay::Direct, this);
   }
@@ -179,12 +174,12 @@ bool TF_Cgd::isActionAllowed(DocAction action) const {
     case DocAction::AddNew:
     case DocAction::ImportExcel:
     case DocAction::ExportLines:
-      return cggl(18);
+      return purchaseRight(18);
     case DocAction::CheckPending:
     case DocAction::CheckAll:
-      return cggl(19);
+      return purchaseRight(19);
     case DocAction::CancelCheck:
-      return cggl(20);
+      return purchaseRight(20);
     case DocAction::ChangeHeader:
       return loginState().canChangeDocDate;
     case DocAction::PickRemark:
@@ -201,7 +196,7 @@ bool TF_Cgd::isActionAllowed(DocAction action) const {
 bool TF_Cgd::isActionVisible(DocAction action) const {
   switch (action) {
     case DocAction::AddNew:
-      return hasPermission(QStringLiteral("qtcz"), 1) && cggl(18);
+      return hasPermission(QStringLiteral("qtcz"), 1) && purchaseRight(18);
     case DocAction::PrintPendingList:
     case DocAction::ContinuousPrint:
     case DocAction::PrintQueryList:

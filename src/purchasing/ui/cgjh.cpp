@@ -40,18 +40,11 @@ using documents::ui::DocAction;
 using documents::ui::DocTab;
 using documents::ui::PrintWay;
 using platform::grid::DataGrid;
+using purchasing::ui::purchaseRight;
+using purchasing::ui::settingOn;
 using purchasing::ui::columnValues;
 using purchasing::ui::fillCombo;
 using purchasing::ui::fillGrid;
-
-namespace {
-
-const QString kCggl = QStringLiteral("cggl");
-
-bool setting(const char* column) { return books::settingOn(QString::fromLatin1(column)); }
-bool cggl(int position) { return hasPermission(kCggl, position); }
-
-}  // namespace
 
 TF_Cgjh::TF_Cgjh(QWidget* parent) : PurchaseScreen(purchasing::ui::receiptScreenDescriptor(), parent) {
   setObjectName(QStringLiteral("TF_Cgjh"));
@@ -89,11 +82,11 @@ void TF_Cgjh::applyDisplayRules() {
   const LoginState& s = loginState();
   const bool prices = s.canSeeCostPrice;
   const bool tax = isPriceFeatureOn(s.setting(QStringLiteral("cs_hs")), QStringLiteral("cj"));
-  const bool discount = setting("cs_jhzk") && prices;
-  const bool freight = setting("cs_kddy");
-  const bool invoice = setting("cs_kp");
-  const bool colour = setting("cs_cs026");
-  const bool source = setting("cs_ysdh");
+  const bool discount = settingOn("cs_jhzk") && prices;
+  const bool freight = settingOn("cs_kddy");
+  const bool invoice = settingOn("cs_kp");
+  const bool colour = settingOn("cs_cs026");
+  const bool source = settingOn("cs_ysdh");
   for (DataGrid* g : {cxGridView, cxGrid3View}) {
     for (const char* f : {"jh_dj", "jh_zje", "dj"}) g->setColumnVisible(QString::fromLatin1(f), prices);
     for (const char* f : {"jh_je", "jh_tax", "jh_taxdj", "jh_taxje"}) g->setColumnVisible(QString::fromLatin1(f), tax);
@@ -155,7 +148,7 @@ documents::ui::DocumentScreen::SaveOutcome TF_Cgjh::saveDocument() {
     return SaveOutcome::Failed;
   }
   if (!r.message.isEmpty()) platform::info(r.message);
-  if (setting(purchasing::receiptKind().settings.printOnSave)) {
+  if (settingOn(purchasing::receiptKind().settings.printOnSave)) {
     platform::report::Report report;
     if (purchasing::prepareStoredPrint(report, r.number)) documents::ui::sendReport(report, PrintWay::Direct, this);
   }
@@ -221,20 +214,20 @@ bool TF_Cgjh::isActionAllowed(DocAction action) const {
     case DocAction::ImportExcel:
     case DocAction::ImportOrder:
     case DocAction::KitReceipt:
-      return cggl(1);
+      return purchaseRight(1);
     case DocAction::CheckPending:
     case DocAction::CheckAll:
-      return cggl(2);
+      return purchaseRight(2);
     case DocAction::CancelCheck:
     case DocAction::CancelAll:
-      return cggl(3);
+      return purchaseRight(3);
     case DocAction::HandOffReturn:
-      return cggl(4) || cggl(5) || cggl(6);
+      return purchaseRight(4) || purchaseRight(5) || purchaseRight(6);
     case DocAction::PendingAddLine:
-      return cggl(15);
+      return purchaseRight(15);
     case DocAction::DeletePending:
     case DocAction::PendingDeleteLine:
-      return cggl(16);
+      return purchaseRight(16);
     case DocAction::PrintPendingList:
       return s.canSeeCostPrice;
     case DocAction::ChangeHeader:
@@ -245,7 +238,7 @@ bool TF_Cgjh::isActionAllowed(DocAction action) const {
 }
 
 bool TF_Cgjh::isActionVisible(DocAction action) const {
-  if (action == DocAction::ImportOrder) return setting("cs_cs007");
+  if (action == DocAction::ImportOrder) return settingOn("cs_cs007");
   return true;
 }
 

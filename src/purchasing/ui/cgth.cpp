@@ -38,15 +38,9 @@ using documents::ui::DocTab;
 using documents::ui::PrintWay;
 using documents::ui::QueryView;
 using platform::grid::DataGrid;
+using purchasing::ui::purchaseRight;
+using purchasing::ui::settingOn;
 using purchasing::ui::fillGrid;
-
-namespace {
-
-bool setting(const char* column) { return books::settingOn(QString::fromLatin1(column)); }
-bool cggl(int position) { return hasPermission(QStringLiteral("cggl"), position); }
-const docs::DocumentKind& kind() { return purchasing::returnKind(); }
-
-}  // namespace
 
 TF_Cgth::TF_Cgth(QWidget* parent) : PurchaseScreen(purchasing::ui::returnScreenDescriptor(), parent) {
   setObjectName(QStringLiteral("TF_Cgth"));
@@ -115,8 +109,8 @@ void TF_Cgth::applyDisplayRules() {
   const LoginState& s = loginState();
   const bool prices = s.canSeeCostPrice;
   const bool tax = isPriceFeatureOn(s.setting(QStringLiteral("cs_hs")), QStringLiteral("cj"));
-  const bool discount = setting("cs_jhzk") && prices;
-  const bool colour = setting("cs_cs026");
+  const bool discount = settingOn("cs_jhzk") && prices;
+  const bool colour = settingOn("cs_cs026");
   for (DataGrid* g : {cxGridView, cxGrid3View}) {
     for (const char* f : {"th_dj", "th_zje"}) g->setColumnVisible(QString::fromLatin1(f), prices);
     for (const char* f : {"th_je", "th_tax", "th_taxdj", "th_taxje"}) g->setColumnVisible(QString::fromLatin1(f), tax);
@@ -129,14 +123,14 @@ void TF_Cgth::applyDisplayRules() {
       if (!g) continue;
       for (const auto& c : g->columns()) {
         if (c.field == QLatin1String("color_name")) g->setColumnVisible(c.field, colour);
-        if (c.field == QLatin1String("gl_djh2") && view == QueryView::Detail) g->setColumnVisible(c.field, setting("cs_ysdh"));
+        if (c.field == QLatin1String("gl_djh2") && view == QueryView::Detail) g->setColumnVisible(c.field, settingOn("cs_ysdh"));
         if (!prices && c.kind == platform::grid::ColumnKind::Money) g->setColumnVisible(c.field, false);
       }
     }
   tyfje->setVisible(prices);
   tsfje->setVisible(prices);
-  tfpno->setVisible(setting("cs_kp"));
-  tfpje->setVisible(setting("cs_kp"));
+  tfpno->setVisible(settingOn("cs_kp"));
+  tfpje->setVisible(settingOn("cs_kp"));
 }
 
 void TF_Cgth::reloadLines() {
@@ -150,9 +144,9 @@ void TF_Cgth::reloadLines() {
 
 void TF_Cgth::updateBottomJe() {
   if (!draft_) return;
-  const double payable = documents::draftTotal(kind(), draft_->number(), draft_->operatorName());
+  const double payable = documents::draftTotal(purchasing::returnKind(), draft_->number(), draft_->operatorName());
   tyfje->setValue(payable);
-  tsfje->setValue(documents::followingPaid(kind(), payable, tsfje->value()));
+  tsfje->setValue(documents::followingPaid(purchasing::returnKind(), payable, tsfje->value()));
 }
 
 purchasing::ReceiptEntry TF_Cgth::entryValues() const {
@@ -209,12 +203,12 @@ bool TF_Cgth::isActionAllowed(DocAction action) const {
     case DocAction::PendingModifyLine:
     case DocAction::PendingDeleteLine:
     case DocAction::DeletePending:
-      return cggl(4);
+      return purchaseRight(4);
     case DocAction::CheckPending:
     case DocAction::CheckAll:
-      return cggl(5);
+      return purchaseRight(5);
     case DocAction::CancelCheck:
-      return cggl(6);
+      return purchaseRight(6);
     case DocAction::PrintPendingList:
       return s.canSeeCostPrice;
     case DocAction::ChangeHeader:
@@ -279,7 +273,7 @@ void TF_Cgth::cancelCurrent() {
   }
   const QString number = currentQueryNumber();
   if (number.isEmpty()) return;
-  if (docs::cancelAsking(kind(), number).cancelled()) searchQuery();
+  if (docs::cancelAsking(purchasing::returnKind(), number).cancelled()) searchQuery();
 }
 
 // ---------------------------------------------------------------------------
@@ -302,7 +296,7 @@ void TF_Cgth::onAction(DocAction action) {
   if (runSharedAction(action)) return;
   switch (action) {
     case DocAction::PrintPendingList:
-      purchasing::ui::printGridList(QString::fromLatin1(kind().templates.pendingList), cxGrid2View,
+      purchasing::ui::printGridList(QString::fromLatin1(purchasing::returnKind().templates.pendingList), cxGrid2View,
                                     purchasing::listPrintVariables(queryFrom(), queryTo(), false), this);
       return;
     case DocAction::SearchQuery:
@@ -312,9 +306,9 @@ void TF_Cgth::onAction(DocAction action) {
       printStored(currentQueryNumber(), true);
       return;
     case DocAction::PrintQueryList: {
-      const QString templ = queryView() == QueryView::Documents ? kind().templates.documentList
-                            : queryView() == QueryView::Summary ? kind().templates.summaryList
-                                                                 : kind().templates.detailList;
+      const QString templ = queryView() == QueryView::Documents ? purchasing::returnKind().templates.documentList
+                            : queryView() == QueryView::Summary ? purchasing::returnKind().templates.summaryList
+                                                                 : purchasing::returnKind().templates.detailList;
       purchasing::ui::printGridList(templ, queryGrid(queryView()),
                                     purchasing::listPrintVariables(queryFrom(), queryTo(), false), this);
       return;

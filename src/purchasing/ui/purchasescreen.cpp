@@ -33,6 +33,9 @@ using platform::grid::DataGrid;
 
 namespace purchasing::ui {
 
+bool settingOn(const char* column) { return books::settingOn(QString::fromLatin1(column)); }
+bool purchaseRight(int position) { return hasPermission(QStringLiteral("cggl"), position); }
+
 PurchaseScreen::PurchaseScreen(documents::ui::DocumentScreenDescriptor desc, QWidget* parent)
     : DocumentScreen(std::move(desc), parent) {
   connect(cxGrid2View, &DataGrid::currentRowChanged, this, [this] { loadPendingLines(); });

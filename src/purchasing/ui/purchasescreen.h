@@ -20,6 +20,10 @@ class Report;
 // resets, and handles the actions that are its own (save, query actions, prints).
 namespace purchasing::ui {
 
+// A setting that is on, by its column ("cs_kp"); a purchasing right by its position in "cggl".
+bool settingOn(const char* column);
+bool purchaseRight(int position);
+
 class PurchaseScreen : public documents::ui::DocumentScreen {
   Q_OBJECT
  public:

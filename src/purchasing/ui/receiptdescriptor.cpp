@@ -64,7 +64,7 @@ using namespace columns;
 
 // The lines of a receipt as the entry and pending grids show them (the pending grid leads
 // with the number and shows the operator).
-QList<GridColumn> lineColumns(bool pending) {
+QList<GridColumn> receiptLineColumns(bool pending) {
   QList<GridColumn> c;
   if (pending) c << counted(text("gl_djh", "单据号", 124));
   c << text("g_sn", "商品编号", 90) << text("g_name", "商品名称", 160);
@@ -84,7 +84,7 @@ QList<GridColumn> lineColumns(bool pending) {
   return c;
 }
 
-QList<GridColumn> pendingColumns() {
+QList<GridColumn> pendingReceiptColumns() {
   QList<GridColumn> c{counted(text("gl_djh", "单据号", 124)),
                       text("j_jhrq", "开单日期", 138),
                       text("ghs_name", "供货商", 180),
@@ -119,13 +119,13 @@ DocumentScreenDescriptor receiptScreenDescriptor() {
   s.exportCaption = QStringLiteral("导出采购进货单到Excel(&X)");
   s.extraEntryButtons = {ActionButton{DocAction::ImportOrder, QStringLiteral("btnCgdImport"), QStringLiteral("导入订单")},
                          ActionButton{DocAction::KitReceipt, QStringLiteral("btnImportCl"), QStringLiteral("材料套料入库")}};
-  s.lineColumns = lineColumns(false);
+  s.lineColumns = receiptLineColumns(false);
   s.editableLineFields = {QStringLiteral("jh_dj"), QStringLiteral("jh_sl"), QStringLiteral("jh_tax"),
                           QStringLiteral("jh_taxdj"), QStringLiteral("jh_dzl")};
   s.partnerPanel = documents::ui::supplierPanelDescriptor();
   s.partnerPicker = documents::ui::supplierPickerDescriptor();
-  s.pendingColumns = pendingColumns();
-  s.pendingLineColumns = lineColumns(true);
+  s.pendingColumns = pendingReceiptColumns();
+  s.pendingLineColumns = receiptLineColumns(true);
   s.pendingNote = QStringLiteral("说明：“待审核”的采购单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。"
                                  "“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
 

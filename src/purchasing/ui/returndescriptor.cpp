@@ -14,7 +14,7 @@ using namespace columns;
 
 // The lines of a return (read-only grids); the pending grid leads with the number and shows
 // the operator.
-QList<GridColumn> lineColumns(bool pending) {
+QList<GridColumn> returnLineColumns(bool pending) {
   QList<GridColumn> c;
   if (pending) c << counted(text("gl_djh", "单据号", 124));
   c << text("g_sn", "商品编号", 90) << text("g_name", "商品名称", 160);
@@ -31,7 +31,7 @@ QList<GridColumn> lineColumns(bool pending) {
   return c;
 }
 
-QList<GridColumn> pendingColumns() {
+QList<GridColumn> pendingReturnColumns() {
   QList<GridColumn> c{counted(text("gl_djh", "单据号", 124)), text("th_thrq", "开单日期", 138),
                       text("ghs_name", "供货商", 180),          text("ck_name", "仓库名称"),
                       number("th_yfje", "应收金额", M, true),   number("th_sfje", "实收金额", M, true),
@@ -66,11 +66,11 @@ DocumentScreenDescriptor returnScreenDescriptor() {
   s.dateCaption = QStringLiteral("退货日期：");
   s.payableCaption = QStringLiteral("应收金额：");
   s.paidCaption = QStringLiteral("实收金额：");
-  s.lineColumns = lineColumns(false);
+  s.lineColumns = returnLineColumns(false);
   s.partnerPanel = documents::ui::supplierPanelDescriptor();
   s.partnerPicker = documents::ui::supplierPickerDescriptor();
-  s.pendingColumns = pendingColumns();
-  s.pendingLineColumns = lineColumns(true);
+  s.pendingColumns = pendingReturnColumns();
+  s.pendingLineColumns = returnLineColumns(true);
   s.pendingNote = QStringLiteral("说明：“待审核”的退货单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。"
                                  "“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
   s.queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGrid21View"), documentsView(),
