@@ -119,10 +119,11 @@ bool StagingArea::editCell(qlonglong rowId, LineCell cell, const QString& typed)
 
 int moveStagedRows(const DocumentKind& k, const QString& number, const QString& op, StagedSource source) {
   const auto& l = k.line;
-  // Orders receive nothing through their lines; a receipt's lines wait for a stock-in
-  // document when stock-in documents are kept separately.
-  const bool waits = k.stock != docs::StockEffect::None && books::settingOn(QStringLiteral("cs_sprk"));
+  // With stock-in documents kept separately (cs_sprk) a receipt's lines wait for one, and so
+  // do an order's lines read from a workbook; picked order lines carry their quantity (the
+  // order's check resets it).
   const bool picks = source == StagedSource::Picks;
+  const bool waits = (k.stock != docs::StockEffect::None || !picks) && books::settingOn(QStringLiteral("cs_sprk"));
   books::exec(QStringLiteral("delete from jxc_tempspxf2 where a_name=? and (g_sn is null or g_sn=?)"), {op, QString()});
   // Each line column with the staging expression it takes; a column the kind lacks is left out.
   QStringList columns{QStringLiteral("gl_djh"), QStringLiteral("g_sn"), QStringLiteral("a_name"),

@@ -265,17 +265,25 @@ TEST_P(OrderRulesTest, PendingDeletesAndTheHeaderChange) {
   EXPECT_THROW(purchasing::changeOrderHeader(checked, entry(100, 100)), CoreError);
 }
 
+// Workbook lines keep an empty price and carry the batch in the note; with stock-in documents
+// kept separately (cs_sprk) they come in with nothing received, otherwise with their quantity.
 TEST_P(OrderRulesTest, ExcelLinesKeepAnEmptyPriceAndPutTheBatchIntoTheNote) {
-  const std::vector<documents::ExcelLine> rows{{QStringLiteral("G1"), QStringLiteral("螺丝"), QString(), QStringLiteral("3"),
-                                               QStringLiteral("B-07")}};
-  documents::stageExcelLines(QStringLiteral("测试员"), rows, false);
-  ASSERT_EQ(documents::importStagedLines(*order_), 1);
-  const books::Rows r =
-      books::select(QStringLiteral("select jh_dj,jh_zje,jh_bz,coalesce(t_ph,'') from jxc_cgsp where gl_djh=?"), {order_->number()});
-  EXPECT_EQ(r.num(0, 0), 0);
-  EXPECT_EQ(r.num(0, 1), 0);
-  EXPECT_EQ(r.str(0, 2), QStringLiteral("B-07"));
-  EXPECT_EQ(r.str(0, 3), QString());
+  for (const char* stockIn : {"0", "1"}) {
+    SCOPED_TRACE(stockIn);
+    testing_support::setSetting(QStringLiteral("cs_sprk"), QString::fromLatin1(stockIn));
+    const std::vector<documents::ExcelLine> rows{{QStringLiteral("G1"), QStringLiteral("螺丝"), QString(), QStringLiteral("3"),
+                                                 QStringLiteral("B-07")}};
+    documents::stageExcelLines(QStringLiteral("测试员"), rows, false);
+    ASSERT_EQ(documents::importStagedLines(*order_), 1);
+    const books::Rows r = books::select(
+        QStringLiteral("select jh_dj,jh_zje,jh_bz,coalesce(t_ph,''),jh_rksl from jxc_cgsp where gl_djh=? order by id desc"),
+        {order_->number()});
+    EXPECT_EQ(r.num(0, 0), 0);
+    EXPECT_EQ(r.num(0, 1), 0);
+    EXPECT_EQ(r.str(0, 2), QStringLiteral("B-07"));
+    EXPECT_EQ(r.str(0, 3), QString());
+    EXPECT_EQ(r.num(0, 4), QByteArray(stockIn) == "1" ? 0 : 3);
+  }
 }
 
 VERINTO_ENGINES(OrderRulesTest);
