@@ -31,11 +31,11 @@ QString amount(double v) { return QString::number(v, 'f', 2); }
 
 }  // namespace
 
-TF_ModiDateJh::TF_ModiDateJh(const purchasing::StoredHeader& h, QWidget* parent)
-    : HeaderChangeDialog(docs::kind(h.number.startsWith(QLatin1String("CT")) ? "CT" : "CJ"), h.number, h.dateTime,
-                         parent),
-      stored_(h) {
-  setObjectName(QStringLiteral("TF_ModiDateJh"));
+namespace purchasing::ui {
+
+PurchaseHeaderDialog::PurchaseHeaderDialog(const docs::DocumentKind& kind, const purchasing::StoredHeader& h,
+                                           QWidget* parent)
+    : HeaderChangeDialog(kind, h.number, h.dateTime, parent), stored_(h) {
   comCk2 = combo("comCk2", this);
   for (const documents::KeyedItem& w : purchasing::headerWarehouses()) addKeyedItem(comCk2, w.text, w.key);
   comGhs = combo("comGhs", this);
@@ -58,9 +58,6 @@ TF_ModiDateJh::TF_ModiDateJh(const purchasing::StoredHeader& h, QWidget* parent)
   tyfje->setReadOnly(true);
   tsfje = edit("tsfje", amount(h.paid), 9, this);
   tsfje->setValidator(new QDoubleValidator(tsfje));
-  tfpno = edit("tfpno", h.invoiceNo, 32, this);
-  tfpje = edit("tfpje", amount(h.invoice), 0, this);
-  tfpje->setValidator(new QDoubleValidator(tfpje));
 
   form->addRow(QStringLiteral("进货仓库："), comCk2);
   form->addRow(QStringLiteral("供货商名称："), comGhs);
@@ -70,35 +67,57 @@ TF_ModiDateJh::TF_ModiDateJh(const purchasing::StoredHeader& h, QWidget* parent)
   form->addRow(QStringLiteral("付款账户："), comYhzh);
   form->addRow(QStringLiteral("应付金额："), tyfje);
   form->addRow(QStringLiteral("实付金额："), tsfje);
+  form->setRowVisible(comYhzh, books::settingOn(QStringLiteral("cs_xjyh")));
+  form->setRowVisible(tyfje, loginState().canSeeCostPrice);
+  form->setRowVisible(tsfje, loginState().canSeeCostPrice);
+}
+
+purchasing::ReceiptEntry PurchaseHeaderDialog::shownValues() const {
+  return {.supplierSn = comboKey(comGhs, comGhs->currentIndex()),
+          .warehouseSn = comboKey(comCk2, comCk2->currentIndex()),
+          .handlerSn = comboKey(comUser, comUser->currentIndex()),
+          .date = chosenDate(),
+          .payable = tyfje->text().toDouble(),
+          .paid = tsfje->text().toDouble(),
+          .settlement = comJsfs->currentIndex(),
+          .account = comYhzh->currentText(),
+          .note = tnote->text()};
+}
+
+}  // namespace purchasing::ui
+
+TF_ModiDateJh::TF_ModiDateJh(const purchasing::StoredHeader& h, QWidget* parent)
+    : PurchaseHeaderDialog(docs::kind(h.number.startsWith(QLatin1String("CT")) ? "CT" : "CJ"), h, parent) {
+  setObjectName(QStringLiteral("TF_ModiDateJh"));
+  tfpno = edit("tfpno", h.invoiceNo, 32, this);
+  tfpje = edit("tfpje", amount(h.invoice), 0, this);
+  tfpje->setValidator(new QDoubleValidator(tfpje));
   form->addRow(QStringLiteral("发票号码："), tfpno);
   form->addRow(QStringLiteral("发票金额："), tfpje);
   form->setRowVisible(comJsfs, !isReturn());
   const bool invoices = books::settingOn(QStringLiteral("cs_kp"));
   form->setRowVisible(tfpno, invoices);
   form->setRowVisible(tfpje, invoices);
-  form->setRowVisible(comYhzh, books::settingOn(QStringLiteral("cs_xjyh")));
-  form->setRowVisible(tyfje, loginState().canSeeCostPrice);
-  form->setRowVisible(tsfje, loginState().canSeeCostPrice);
 }
 
 bool TF_ModiDateJh::isReturn() const { return stored_.number.startsWith(QLatin1String("CT")); }
 
 bool TF_ModiDateJh::saveHeader() {
-  const QString handler = comboKey(comUser, comUser->currentIndex());
+  const purchasing::ReceiptEntry shown = shownValues();
   try {
     if (isReturn()) {
       purchasing::ReturnHeader h;
-      h.supplierSn = comboKey(comGhs, comGhs->currentIndex());
-      h.warehouseSn = comboKey(comCk2, comCk2->currentIndex());
-      h.handlerSn = handler;
-      h.date = chosenDate();
-      h.note = tnote->text();
+      h.supplierSn = shown.supplierSn;
+      h.warehouseSn = shown.warehouseSn;
+      h.handlerSn = shown.handlerSn;
+      h.date = shown.date;
+      h.note = shown.note;
       h.invoiceNo = tfpno->text();
       h.invoice = tfpje->text().toDouble();
-      h.payable = tyfje->text().toDouble();
-      h.paid = tsfje->text().toDouble();
+      h.payable = shown.payable;
+      h.paid = shown.paid;
       h.settlement = stored_.settlement;
-      h.account = comYhzh->currentText();
+      h.account = shown.account;
       const purchasing::ReturnHeaderCheck check = purchasing::prepareReturnHeaderChange(stored_.number, h);
       if (!check.refusal.isEmpty()) {
         platform::info(check.refusal);
@@ -111,18 +130,9 @@ bool TF_ModiDateJh::saveHeader() {
       purchasing::changeReturnHeader(stored_.number, h);
       return true;
     }
-    purchasing::ReceiptEntry e;
-    e.supplierSn = comboKey(comGhs, comGhs->currentIndex());
-    e.warehouseSn = comboKey(comCk2, comCk2->currentIndex());
-    e.handlerSn = handler;
-    e.date = chosenDate();
-    e.note = tnote->text();
+    purchasing::ReceiptEntry e = shown;
     e.invoiceNo = tfpno->text();
     e.invoice = tfpje->text().toDouble();
-    e.payable = tyfje->text().toDouble();
-    e.paid = tsfje->text().toDouble();
-    e.settlement = comJsfs->currentIndex();
-    e.account = comYhzh->currentText();
     e.freight = stored_.freight;
     e.packing = stored_.packing;
     e.wePayFreight = stored_.freightPayer == QLatin1String("我方付运费");
