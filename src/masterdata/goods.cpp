@@ -504,6 +504,8 @@ BatchDeleteResult deleteGoodsBatch(const QStringList& codes) {
     BatchDeleteResult out;
     gone.clear();
     for (const QString& code : codes) {
+      // A goods another operator deleted meanwhile is neither reported nor counted.
+      if (!anyRow(QStringLiteral("select 1 from jxc_goods where g_sn=?"), {code})) continue;
       const QString name = dm().queryScalar(QStringLiteral("select g_name from jxc_goods where g_sn=?"), {code});
       const QString head = QStringLiteral("商品编号：") + code + QStringLiteral(" 商品名称：") + name + QStringLiteral("  ");
       if (code == kBuiltInGoods) {

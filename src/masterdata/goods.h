@@ -154,7 +154,7 @@ struct BatchDeleteResult {
   QString countText() const;
 };
 // Deletes the goods of `codes` as deleteGoods does, in one transaction; the goods that
-// cannot go are reported line by line and kept.
+// cannot go are reported line by line and kept; a code no longer stored is skipped.
 BatchDeleteResult deleteGoodsBatch(const QStringList& codes);
 
 }  // namespace masterdata::goods

@@ -133,7 +133,9 @@ TEST_P(GoodsDeleteTest, AnyDocumentLineOrLedgerRowRefusesWithItsNumber) {
 TEST_P(GoodsDeleteTest, BatchReportsKeptGoodsLineByLineAndCountsTheOthers) {
   for (const char* code : {"B1", "B2", "B3"}) addStocked(QString::fromLatin1(code));
   documentLine(QStringLiteral("jxc_thsp"), QStringLiteral("g_sn"), QStringLiteral("CT2612120001"), QStringLiteral("B2"));
-  const gd::BatchDeleteResult r = gd::deleteGoodsBatch({QStringLiteral("B1"), gd::kBuiltInGoods, QStringLiteral("B2"), QStringLiteral("B3")});
+  // "GONE" was deleted by another operator after it was selected.
+  const gd::BatchDeleteResult r = gd::deleteGoodsBatch(
+      {QStringLiteral("B1"), gd::kBuiltInGoods, QStringLiteral("B2"), QStringLiteral("GONE"), QStringLiteral("B3")});
   EXPECT_EQ(r.lines, (QStringList{QStringLiteral("商品编号：00000000 商品名称：") +
                                       value(QStringLiteral("select g_name from jxc_goods where g_sn='00000000'")) +
                                       QStringLiteral("  为系统内置商品，不能删除！"),
