@@ -77,13 +77,13 @@ QList<ClassRow> branchByCode(const QString& code) {
                 {static_cast<int>(code.size()), code});
 }
 
-// Gives the branch coded `oldCode` the prefix `newCode`; the goods of each class follow it.
+// Gives the branch coded `oldCode` the prefix `newCode`, classes and goods alike: the codes
+// below a class begin with its code, so one statement per table re-codes the whole branch.
 void recodeBranch(const QString& oldCode, const QString& newCode) {
-  for (const ClassRow& r : branchByCode(oldCode)) {
-    const QString code = newCode + r.code.mid(oldCode.size());
-    dm().execSql(QStringLiteral("update jxc_goodsclass set gc_sn=? where id=?"), {code, r.id});
-    dm().execSql(QStringLiteral("update jxc_goods set gc_sn=? where gc_sn=?"), {code, r.code});
-  }
+  const QVariantList params{newCode, static_cast<int>(oldCode.size()) + 1, static_cast<int>(oldCode.size()), oldCode};
+  dm().execSql(QStringLiteral("update jxc_goodsclass set gc_sn=?||substr(gc_sn,?) where gc_pid<>0 and substr(gc_sn,1,?)=?"),
+               params);
+  dm().execSql(QStringLiteral("update jxc_goods set gc_sn=?||substr(gc_sn,?) where substr(gc_sn,1,?)=?"), params);
 }
 
 // Moves the class `m` next to `t` by shifting the keys in between; returns the key it gets.
@@ -104,13 +104,14 @@ qint64 shiftKeys(const ClassRow& m, const ClassRow& t, MoveMode mode) {
     range = after ? QStringLiteral("gc_key>? and gc_key<?") : QStringLiteral("gc_key>=? and gc_key<?");
     newKey = after ? t.key + 1 : t.key;
   }
+  // Every class between the old and the new place moves by one key and its children follow
+  // it: the parent keys in the range shift with the keys (the marked ones lie outside it).
   const QVariantList bounds = down ? QVariantList{m.key, t.key} : QVariantList{t.key, m.key};
-  const QString order = down ? QStringLiteral(" order by gc_key,gc_pid") : QStringLiteral(" order by gc_key desc,gc_pid desc");
-  const qint64 step = down ? -1 : 1;
-  for (const ClassRow& r : rowsOf(kColumns + QStringLiteral(" where ") + range + order, bounds)) {
-    setKeyById(r.id, r.key + step);
-    setParentKey(r.key, r.key + step);
-  }
+  const QVariantList step{down ? -1 : 1};
+  QString pidRange = range;
+  pidRange.replace(QStringLiteral("gc_key"), QStringLiteral("gc_pid"));
+  dm().execSql(QStringLiteral("update jxc_goodsclass set gc_pid=gc_pid+? where ") + pidRange, step + bounds);
+  dm().execSql(QStringLiteral("update jxc_goodsclass set gc_key=gc_key+? where ") + range, step + bounds);
   setKeyById(m.id, newKey);
   setParentKey(kMovingKey, newKey);
   return newKey;
