@@ -1,6 +1,7 @@
 #include "masterdata/goods.h"
 
 #include "core/bookslinks.h"
+#include "core/documentkinds.h"
 #include "core/fifo.h"
 #include "core/loginstate.h"
 #include "core/lookups.h"
@@ -10,6 +11,7 @@
 #include "core/smallroutines.h"
 #include "db/datamodule.h"
 #include "db/pycomm.h"
+#include "db/schema.h"
 #include "masterdata/pictures.h"
 #include "platform/clock.h"
 
@@ -207,6 +209,55 @@ QVariantList commonValues(const GoodsEntry& e, const Stored& s) {
 const QString kCommonColumns = QStringLiteral(
     "gc_sn,gc_cid,g_name,g_sn,g_jm,g_lx,gg_name,dw_name,color_name,g_zdkc,g_jj,g_scjj,g_sj,g_sccs,g_bz,g_sptm,g_iszp,"
     "g_sj1,g_sj2,g_sj3,g_sj4,g_sj5,g_lsj,g_gdcbj,g_tclb,g_tc,hj_name,g_rgf");
+
+// The goods columns of the document line tables: each kind's line table (several kinds
+// share one) by its goods column, and by its material column where it has one.
+const QList<std::pair<QString, QString>>& documentLineColumns() {
+  static const QList<std::pair<QString, QString>> columns = [] {
+    QList<std::pair<QString, QString>> out;
+    for (const docs::DocumentKind& k : docs::documentKinds()) {
+      const schema::TableDef* table = schema::findTable(k.lines());
+      if (!table) continue;
+      for (const char* column : {"g_sn", "pl_gsn"}) {
+        const std::pair<QString, QString> c{k.lines(), QLatin1String(column)};
+        if (table->column(c.second) && !out.contains(c)) out << c;
+      }
+    }
+    return out;
+  }();
+  return columns;
+}
+
+// The number of the first document that names the goods: a line of any kind, else a ledger
+// row other than opening stock.
+std::optional<QString> businessNumber(const QString& code) {
+  for (const auto& [table, column] : documentLineColumns()) {
+    Query q(&dm().ADOConn);
+    q.setSql(QStringLiteral("select gl_djh from ") + table + QStringLiteral(" where ") + column +
+                 QStringLiteral("=? order by id limit 1"),
+             {code});
+    q.open();
+    if (q.next()) return q.str(0);
+  }
+  Query q(&dm().ADOConn);
+  q.setSql(QStringLiteral("select gl_djh from jxc_goodslist where g_sn=? and coalesce(gl_flag,'')<>'qc' order by id limit 1"), {code});
+  q.open();
+  if (q.next()) return q.str(0);
+  return std::nullopt;
+}
+
+// The goods row and every row that belongs to it alone.
+void deleteGoodsRows(const QString& code) {
+  for (const char* table : {"jxc_goods", "jxc_goodstm", "jxc_goodsdw", "jxc_kcsp", "jxc_rklist"})
+    dm().execSql(QStringLiteral("delete from ") + QLatin1String(table) + QStringLiteral(" where g_sn=?"), {code});
+  dm().execSql(QStringLiteral("delete from jxc_goodslist where g_sn=? and gl_flag='qc'"), {code});
+  dm().execSql(QStringLiteral("delete from jxc_plxx where g_sn=? or pl_gsn=?"), {code, code});
+}
+
+QString builtInGoodsText() { return QStringLiteral("为系统内置商品，不能删除！"); }
+QString businessText(const QString& number) {
+  return QStringLiteral("已发生过业务，单据号：") + number + QStringLiteral(" 不能删除！");
+}
 
 }  // namespace
 
@@ -420,6 +471,60 @@ std::optional<QString> automaticCode(qint64 classId) {
   const QString on = loginState().setting(QStringLiteral("cs_spbh"));
   if (on == QStringLiteral("0") || on == QStringLiteral("False")) return std::nullopt;
   return nextCodeOfClass(classId);
+}
+
+QString deleteRefusal(const QString& code) {
+  if (code == kBuiltInGoods) return QStringLiteral("该商品") + builtInGoodsText();
+  if (const std::optional<QString> number = businessNumber(code))
+    return QStringLiteral("该商品") + businessText(*number);
+  return {};
+}
+
+QString deleteGoods(const QString& code) {
+  const QString refusal = retryTransient(dm().ADOConn, [&]() -> QString {
+    Transaction tx(dm().ADOConn);
+    const QString r = deleteRefusal(code);
+    if (!r.isEmpty()) return r;
+    deleteGoodsRows(code);
+    tx.commit();
+    return {};
+  });
+  if (refusal.isEmpty()) pictures::removePicture(code);
+  return refusal;
+}
+
+QString BatchDeleteResult::countText() const {
+  return QStringLiteral("成功删除：") + QString::number(deleted) + QStringLiteral("  个商品信息。");
+}
+
+BatchDeleteResult deleteGoodsBatch(const QStringList& codes) {
+  QStringList gone;
+  BatchDeleteResult result = retryTransient(dm().ADOConn, [&]() -> BatchDeleteResult {
+    Transaction tx(dm().ADOConn);
+    BatchDeleteResult out;
+    gone.clear();
+    for (const QString& code : codes) {
+      // A goods another operator deleted meanwhile is neither reported nor counted.
+      if (!anyRow(QStringLiteral("select 1 from jxc_goods where g_sn=?"), {code})) continue;
+      const QString name = dm().queryScalar(QStringLiteral("select g_name from jxc_goods where g_sn=?"), {code});
+      const QString head = QStringLiteral("商品编号：") + code + QStringLiteral(" 商品名称：") + name + QStringLiteral("  ");
+      if (code == kBuiltInGoods) {
+        out.lines << head + builtInGoodsText();
+        continue;
+      }
+      if (const std::optional<QString> number = businessNumber(code)) {
+        out.lines << head + businessText(*number);
+        continue;
+      }
+      deleteGoodsRows(code);
+      gone << code;
+      ++out.deleted;
+    }
+    tx.commit();
+    return out;
+  });
+  for (const QString& code : gone) pictures::removePicture(code);
+  return result;
 }
 
 }  // namespace masterdata::goods

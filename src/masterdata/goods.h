@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <optional>
 
@@ -132,5 +133,28 @@ SaveResult modifyGoods(qint64 id, const GoodsEntry& entry);
 std::optional<QString> automaticCode(qint64 classId);
 // The next code of the class whatever the setting.
 QString nextCodeOfClass(qint64 classId);
+
+// ---- Deleting goods ----
+inline const QString kDeleteQuestion = QStringLiteral("您确定要删除该商品信息吗！");
+inline const QString kBatchDeleteQuestion = QStringLiteral("您确定要删除选中商品信息吗！");
+
+// The refusal of deleting the goods: the built-in goods; goods named by a line of any
+// document, entered or saved, of any kind, or by a ledger row other than opening stock
+// (with the document's number).  "" when it may go.
+QString deleteRefusal(const QString& code);
+// Deletes the goods in one transaction when deleteRefusal still allows it, with its units,
+// barcodes, opening ledger rows, stock rows, batches and bill-of-material rows (as product
+// or as material); its picture goes after the commit.  The refusal, or "".
+QString deleteGoods(const QString& code);
+
+struct BatchDeleteResult {
+  QStringList lines;  // one per goods kept, with the reason
+  int deleted = 0;
+  // "成功删除：n  个商品信息。"
+  QString countText() const;
+};
+// Deletes the goods of `codes` as deleteGoods does, in one transaction; the goods that
+// cannot go are reported line by line and kept; a code no longer stored is skipped.
+BatchDeleteResult deleteGoodsBatch(const QStringList& codes);
 
 }  // namespace masterdata::goods

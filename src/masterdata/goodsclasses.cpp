@@ -56,6 +56,69 @@ QList<qint64> branchKeys(qint64 key) {
   return out;
 }
 
+// Marks a moved class's key and its children's parent key while the keys between its old and
+// new place shift.
+constexpr qint64 kMovingKey = -9999;
+// The depth test of a move under another class: the longest code in the moved branch plus the
+// target's code stays within this length.
+constexpr int kMovedDepthLimit = 15;
+
+void setKeyById(qint64 id, qint64 key) {
+  dm().execSql(QStringLiteral("update jxc_goodsclass set gc_key=? where id=?"), {key, id});
+}
+
+void setParentKey(qint64 from, qint64 to) {
+  dm().execSql(QStringLiteral("update jxc_goodsclass set gc_pid=? where gc_pid=?"), {to, from});
+}
+
+// The classes of the moved branch (codes beginning with `code`) in id order.
+QList<ClassRow> branchByCode(const QString& code) {
+  return rowsOf(kColumns + QStringLiteral(" where gc_pid<>0 and substr(gc_sn,1,?)=? order by id"),
+                {static_cast<int>(code.size()), code});
+}
+
+// Gives the branch coded `oldCode` the prefix `newCode`, classes and goods alike: the codes
+// below a class begin with its code, so one statement per table re-codes the whole branch.
+void recodeBranch(const QString& oldCode, const QString& newCode) {
+  const QVariantList params{newCode, static_cast<int>(oldCode.size()) + 1, static_cast<int>(oldCode.size()), oldCode};
+  dm().execSql(QStringLiteral("update jxc_goodsclass set gc_sn=?||substr(gc_sn,?) where gc_pid<>0 and substr(gc_sn,1,?)=?"),
+               params);
+  dm().execSql(QStringLiteral("update jxc_goods set gc_sn=?||substr(gc_sn,?) where substr(gc_sn,1,?)=?"), params);
+}
+
+// Moves the class `m` next to `t` by shifting the keys in between; returns the key it gets.
+qint64 shiftKeys(const ClassRow& m, const ClassRow& t, MoveMode mode) {
+  if (t.parent != m.parent)
+    dm().execSql(QStringLiteral("update jxc_goodsclass set gc_pid=? where id=?"), {t.parent, m.id});
+  setParentKey(m.key, kMovingKey);
+  setKeyById(m.id, kMovingKey);
+
+  const bool down = m.key < t.key;
+  const bool after = mode == MoveMode::NextSibling;
+  QString range;
+  qint64 newKey = 0;
+  if (down) {
+    range = after ? QStringLiteral("gc_key>? and gc_key<=?") : QStringLiteral("gc_key>? and gc_key<?");
+    newKey = after ? t.key : t.key - 1;
+  } else {
+    range = after ? QStringLiteral("gc_key>? and gc_key<?") : QStringLiteral("gc_key>=? and gc_key<?");
+    newKey = after ? t.key + 1 : t.key;
+  }
+  // Every class between the old and the new place moves by one key and its children follow
+  // it: the parent keys in the range shift with the keys (the marked ones lie outside it).
+  const QVariantList bounds = down ? QVariantList{m.key, t.key} : QVariantList{t.key, m.key};
+  const QVariantList step{down ? -1 : 1};
+  QString pidRange = range;
+  pidRange.replace(QStringLiteral("gc_key"), QStringLiteral("gc_pid"));
+  dm().execSql(QStringLiteral("update jxc_goodsclass set gc_pid=gc_pid+? where ") + pidRange, step + bounds);
+  dm().execSql(QStringLiteral("update jxc_goodsclass set gc_key=gc_key+? where ") + range, step + bounds);
+  setKeyById(m.id, newKey);
+  setParentKey(kMovingKey, newKey);
+  return newKey;
+}
+
+MoveResult refuseMove(const QString& text) { return {text, {}}; }
+
 }  // namespace
 
 QList<ClassRow> allClasses() { return rowsOf(kColumns + QStringLiteral(" order by gc_pid<>0,gc_key")); }
@@ -146,6 +209,44 @@ std::optional<ClassRow> findClass(const QString& text) {
   return firstOf(kColumns + QStringLiteral(" where gc_pid<>0 and (upper(substr(gc_jm,1,?))=? or substr(gc_name,1,?)=?) "
                                            "order by gc_key limit 1"),
                  {n, text.toUpper(), n, text});
+}
+
+QStringList moveModeCaptions() {
+  return {QStringLiteral("下级类别"), QStringLiteral("同级下一行"), QStringLiteral("同级上一行")};
+}
+
+MoveResult moveClass(qint64 movedKey, qint64 targetKey, MoveMode mode) {
+  return retryTransient(dm().ADOConn, [&]() -> MoveResult {
+    Transaction tx(dm().ADOConn);
+    const std::optional<ClassRow> m = classByKey(movedKey);
+    const std::optional<ClassRow> t = classByKey(targetKey);
+    if (!m || !t) return refuseMove(QStringLiteral("该类别已被其他用户删除！"));
+    if (m->isRoot()) return refuseMove(QStringLiteral("请选择类别！"));
+    if (t->code == m->code) return refuseMove(QStringLiteral("移动的类别不能与目标类别相同，请选择其他类别！"));
+    if (t->isRoot() && mode != MoveMode::Under)
+      return refuseMove(QStringLiteral("当前类别是最高级类别，不能出现同级别的类别！"));
+    // A target inside the moved branch would make the tree a cycle.
+    if (t->code.startsWith(m->code)) return refuseMove(QStringLiteral("不能将类别移动到它自己的下级类别中！"));
+
+    qint64 key = m->key;
+    if (mode == MoveMode::Under) {
+      for (const ClassRow& r : branchByCode(m->code))
+        if (r.code.size() + t->code.size() > kMovedDepthLimit)
+          return refuseMove(QStringLiteral("类别‘") + r.name + QStringLiteral("’ 层数移动之后超过底层，不能移动到下级类别！"));
+      dm().execSql(QStringLiteral("update jxc_goodsclass set gc_pid=? where id=?"), {t->key, m->id});
+    } else {
+      key = shiftKeys(*m, *t, mode);
+    }
+    QString code;
+    try {
+      code = nextGoodsClassCode(QString::number(key));
+    } catch (const CoreError& e) {
+      return refuseMove(e.message());  // the serial range under the new parent is used up
+    }
+    recodeBranch(m->code, code);
+    tx.commit();
+    return {{}, code};
+  });
 }
 
 }  // namespace masterdata::goodsclasses

@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <optional>
 
@@ -61,5 +62,24 @@ QString deleteClass(qint64 key);
 // The find box: the first class below the root whose short code or name begins with the
 // text (letter case of the short code ignored).
 std::optional<ClassRow> findClass(const QString& text);
+
+// Where a moved class goes relative to the target class.
+enum class MoveMode { Under, NextSibling, PreviousSibling };
+// The captions of the modes, in the order of MoveMode.
+QStringList moveModeCaptions();
+inline const QString kMovedText = QStringLiteral("类别移动成功！");
+
+struct MoveResult {
+  QString refusal;
+  QString newCode;  // the moved class's code after the move
+  bool moved() const { return refusal.isEmpty(); }
+};
+// Moves the class of key `movedKey`, with its branch, under the class of key `targetKey` or
+// right after or before it among its siblings.  Sibling moves shift the keys between the old
+// and the new place by one so the moved class sorts where it was put; the class and its branch
+// get new codes and the goods follow them.  Refused for the root, a target equal to the class
+// or inside its branch, a sibling of the root, and a branch that would end up too deep.  One
+// transaction: a failure leaves the tree and the goods as they were.
+MoveResult moveClass(qint64 movedKey, qint64 targetKey, MoveMode mode);
 
 }  // namespace masterdata::goodsclasses
