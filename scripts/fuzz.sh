@@ -25,9 +25,23 @@ case "$FORMAT" in
 esac
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 command -v clang++ >/dev/null || { echo "clang++ is needed (apt-get install clang)"; exit 1; }
-if [ ! -f "$BUILD/build.ninja" ]; then
-  CXX=clang++ cmake -S fuzz -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+command -v clang >/dev/null || { echo "clang is needed (apt-get install clang)"; exit 1; }
+# minizip's Debian source, fetched once (scripts/deps.sh test makes the source packages
+# reachable), so that the unzipping runs under the sanitizers too; without it the system's
+# library is linked and the run says so.
+mkdir -p "$BUILD"
+MINIZIP_SRC="$(ls -d "$PWD/$BUILD"/minizip-src/minizip-*/ 2>/dev/null | head -n 1 || true)"
+if [ -z "$MINIZIP_SRC" ]; then
+  rm -rf "$BUILD/minizip-src" && mkdir -p "$BUILD/minizip-src"
+  if (cd "$BUILD/minizip-src" && apt-get source -qq minizip >/dev/null 2>&1); then
+    MINIZIP_SRC="$(ls -d "$PWD/$BUILD"/minizip-src/minizip-*/ 2>/dev/null | head -n 1 || true)"
+  fi
+  [ -n "$MINIZIP_SRC" ] || echo "minizip's source could not be fetched: fuzzing with the system's minizip (not instrumented)"
 fi
+if [ ! -f "$BUILD/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S fuzz -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+CC=clang CXX=clang++ cmake -S fuzz -B "$BUILD" -DVERINTO_MINIZIP_SOURCE="${MINIZIP_SRC%/}" | grep minizip || true
 cmake --build "$BUILD" -j "$(nproc)"
 mkdir -p "$BUILD/$CORPUS"
 cp -n "${SEEDS[@]}" "$BUILD/$CORPUS/"
