@@ -1,6 +1,9 @@
 #include "shell/ui/screens.h"
 
+#include "accounts/ui/accountsscreens.h"
+#include "inventory/ui/inventoryscreens.h"
 #include "masterdata/ui/masterdatascreens.h"
+#include "sales/ui/salesscreens.h"
 #include "shell/ui/adminscreens.h"
 #include "shell/ui/login.h"
 #include "shell/ui/maintenancescreens.h"
@@ -23,6 +26,9 @@ QHash<QString, ScreenFactory> builtFactories() {
   built.insert(administrationScreens());
   built.insert(maintenanceScreens());
   built.insert(masterdata::masterDataScreens());
+  built.insert(sales::salesScreens());
+  built.insert(inventory::inventoryScreens());
+  built.insert(accounts::accountsScreens());
   return built;
 }
 

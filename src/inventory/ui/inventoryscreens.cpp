@@ -1,0 +1,10 @@
+#include "inventory/ui/inventoryscreens.h"
+
+namespace inventory {
+
+QHash<QString, ScreenFactory> inventoryScreens() {
+  return {
+  };
+}
+
+}  // namespace inventory

@@ -1,0 +1,10 @@
+#include "sales/ui/salesscreens.h"
+
+namespace sales {
+
+QHash<QString, ScreenFactory> salesScreens() {
+  return {
+  };
+}
+
+}  // namespace sales
