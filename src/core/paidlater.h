@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+
+// The paid-later amount of a purchase or sales document (a receipt's j_hkje, a purchase or
+// sales return's th_hkje, a delivery's ls_hkje: the kind's `paidLater` column) follows the
+// payments and receipts saved against it (their gl_djh2), checked or not:
+//   - saving one adds its amount;
+//   - changing the amount of an unchecked one adds the difference;
+//   - deleting an unchecked one takes its amount back, never below 0.
+// Checking one or cancelling its check leaves the amount alone; only the partner ledger
+// follows the check.  Runs inside the caller's transaction; a number of a kind without the
+// column is left alone.  Returns whether a document was changed.
+bool addPaidLater(const QString& documentNumber, double delta);
