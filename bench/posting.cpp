@@ -184,7 +184,7 @@ BENCHMARK(BM_CheckSale50)->ArgName("fifo")->Arg(0)->Arg(1)->Iterations(60)->Unit
 void BM_CheckReceiptHistory(benchmark::State& state) {
   const int method = static_cast<int>(state.range(0));
   const int histories[2] = {1000, 200000};
-  std::vector<double> wall[2], cpu[2];
+  std::vector<double> wall[2], cpu[2], floor[2];
   for (auto _ : state) {
     std::unique_ptr<Books> sets[2];
     for (int k = 0; k < 2; ++k) {
@@ -203,6 +203,7 @@ void BM_CheckReceiptHistory(benchmark::State& state) {
           checkPurchaseReceipt(n);
           cpu[k].push_back(threadCpuMs() - c0);
           wall[k].push_back(msSince(t0));
+          floor[k].push_back(sets[k]->insertFloorMs());
         }
         sets[k]->detach();
       }
@@ -215,6 +216,11 @@ void BM_CheckReceiptHistory(benchmark::State& state) {
   state.counters["cpu_ms_1000"] = median(cpu[0]);
   state.counters["cpu_ms_200000"] = median(cpu[1]);
   state.counters["cpu_ratio"] = median(cpu[0]) > 0 ? median(cpu[1]) / median(cpu[0]) : 0;
+  // The same number of plain ledger inserts into each set: what the larger indexes cost any
+  // writer of 50 rows, whatever the check does.  The check's own growth is its ratio over it.
+  const double floorRatio = median(floor[0]) > 0 ? median(floor[1]) / median(floor[0]) : 0;
+  state.counters["floor_ratio"] = floorRatio;
+  state.counters["ratio_over_floor"] = floorRatio > 0 ? state.counters["ratio"] / floorRatio : 0;
 }
 BENCHMARK(BM_CheckReceiptHistory)->ArgName("fifo")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
