@@ -12,6 +12,7 @@ class CatalogueTest : public MasterDataTest {
  protected:
   void SetUp() override {
     MasterDataTest::SetUp();
+    if (IsSkipped()) return;
     namespace gc = masterdata::goodsclasses;
     const gc::CreateResult sub = gc::createClass(gc::kRootKey + 1);
     ASSERT_TRUE(sub.created());

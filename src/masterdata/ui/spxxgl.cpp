@@ -12,6 +12,7 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/gridlayout.h"
 #include "core/loginstate.h"
@@ -386,13 +387,15 @@ QStringList TF_Spxxgl::selectedCodes() const {
 
 void TF_Spxxgl::openPopup(const QPoint& at) { popup_->popup(grid_->view()->viewport()->mapToGlobal(at)); }
 
-void TF_Spxxgl::addGoods() {
+void TF_Spxxgl::addGoods() { openAddDialog(std::nullopt); }
+
+void TF_Spxxgl::openAddDialog(std::optional<qint64> pasteSource) {
   if (masterdata::warehouses::noWarehouse()) {
     platform::info(QStringLiteral("请先添加仓库信息！"));
     return;
   }
   TF_Spxxgl_Add dialog(gd::Opener::Catalogue, this);
-  if (copiedId_) dialog.pasteFrom(*copiedId_);
+  if (pasteSource) dialog.pasteFrom(*pasteSource);
   platform::showModal(&dialog);
   tree_->reload(tree_->currentKey());
   reloadList();
@@ -416,8 +419,8 @@ void TF_Spxxgl::copyGoods() {
 
 void TF_Spxxgl::pasteGoods() {
   if (!copiedId_) return;
-  addGoods();
-  copiedId_.reset();
+  const qint64 source = *std::exchange(copiedId_, std::nullopt);
+  openAddDialog(source);
 }
 
 void TF_Spxxgl::deleteGoods() {

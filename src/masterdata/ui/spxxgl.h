@@ -101,6 +101,8 @@ class TF_Spxxgl : public adminui::AdminDialog {
 
  private:
   void build();
+  // The add dialog, pre-filled from a copied goods when given.
+  void openAddDialog(std::optional<qint64> pasteSource);
   void applyColumnRules();
   void fillList(const masterdata::catalogue::ListRequest& request);
   void updateFooter();
