@@ -20,11 +20,15 @@ QString classAndBelow(const QString& code) { return likeContaining(code).mid(1);
 const QString kSecondUnitStock = QStringLiteral("case when coalesce(a.g_zhxs,0)=0 then null else a.g_kc/a.g_zhxs end");
 
 // "a.col like ? escape '\' or …" over the columns, each bound to the same pattern.
+// Letter case is ignored: SQLite's LIKE already ignores the case of ASCII letters (the only
+// ones its lower() folds, so lower() there would only cost time); PostgreSQL compares lower-cased.
 QString anyContains(const QStringList& columns, const QString& text, QVariantList* params) {
   const QString pattern = likeContaining(text.toLower());
+  const bool likeFoldsCase = dm().ADOConn.isSqlite();
   QStringList terms;
   for (const QString& c : columns) {
-    terms << QStringLiteral("lower(a.") + c + QStringLiteral(") like ? escape '\\'");
+    const QString column = QStringLiteral("a.") + c;
+    terms << (likeFoldsCase ? column : QStringLiteral("lower(") + column + QStringLiteral(")")) + QStringLiteral(" like ? escape '\\'");
     *params << pattern;
   }
   return QStringLiteral("(") + terms.join(QStringLiteral(" or ")) + QStringLiteral(")");
@@ -105,9 +109,9 @@ Statement listStatement(const ListRequest& r) {
       key = kSecondUnitStock;
     else if (r.sortField == QStringLiteral("gc_name"))
       key = QStringLiteral("b.gc_name");
-    // Empty values sort below every other on both engines (PostgreSQL would put them last).
-    order = QStringLiteral("(") + key + (r.descending ? QStringLiteral(") is null,") : QStringLiteral(") is null desc,")) + key +
-            (r.descending ? QStringLiteral(" desc") : QString());
+    // Empty values sort below every other on both engines (SQLite's own order; PostgreSQL
+    // would put them last).
+    order = key + (r.descending ? QStringLiteral(" desc nulls last") : QStringLiteral(" nulls first"));
     // Equal values keep the code order.
     if (r.sortField != QStringLiteral("g_sn")) order += QStringLiteral(",a.g_sn");
   }

@@ -31,7 +31,7 @@ class GoodsCatalogueTest : public CatalogueTest {
   void addSample() {
     goods({"A_1", "扳手", "1000", 5, 10});
     goods({"BA1", "锤子", "1000100", 7, 20, false, 0, "大号"});
-    goods({"C1", "钳子", "1001", 11, 30});
+    goods({"C1", "钳子", "1001", 11, 30, false, 1, "10mm"});
     goods({"D1", "旧扳手", "1000", 100, 5, true});
   }
 };
@@ -49,6 +49,7 @@ TEST_P(GoodsCatalogueTest, SearchAndClassStatements) {
       {"wildcards of the text are themselves", {.search = "A_"}, {"A_1"}},
       {"name", {.search = "扳手"}, {"A_1"}},
       {"spec", {.search = "大号"}, {"BA1"}},
+      {"letter case ignored", {.search = "10MM"}, {"C1"}},
       {"a class with its sub-classes", {.classCode = "1000", .byClass = true}, {"A_1", "BA1"}},
       {"a sub-class", {.classCode = "1000100", .byClass = true}, {"BA1"}},
       {"the root", {.byClass = true}, {"A_1", "BA1", "C1"}},

@@ -341,6 +341,45 @@ TEST_P(SpxxglTest, SortingRereadsTheListInTheColumnsOrder) {
   EXPECT_EQ(shown(s).size(), 2);
 }
 
+// Without a warehouse nothing opens; the imports go through their hook with the selected class
+// and a successful import reads the list again; the export writes the shown rows.
+TEST_P(SpxxglTest, NoWarehouseImportHookAndExport) {
+  TF_Spxxgl s;
+  {
+    dm().execSql(QStringLiteral("delete from jxc_ckxx"));
+    ScriptedMessages boxes;
+    ModalScript modal;
+    boxes.expectInfo(QStringLiteral("请先添加仓库信息！"));
+    s.addGoods();
+    EXPECT_TRUE(modal.shown.isEmpty());
+    EXPECT_TRUE(boxes.allConsumed());
+  }
+  const masterdata::GoodsImport previous = masterdata::goodsImport();
+  QString classGiven;
+  masterdata::goodsImport() = [&](QWidget*, masterdata::GoodsImportKind kind, const QString& classSn) {
+    classGiven = classSn;
+    if (kind == masterdata::GoodsImportKind::Goods) goods({"N1", "新货", "1000"});
+    return kind == masterdata::GoodsImportKind::Goods;
+  };
+  clickClass(s, subClassKey);
+  s.openImport(masterdata::GoodsImportKind::Goods);
+  masterdata::goodsImport() = previous;
+  EXPECT_EQ(classGiven, "1000100");
+  clickClass(s, masterdata::goodsclasses::kRootKey);
+  EXPECT_TRUE(shown(s).contains("N1"));
+
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("goods.csv"));
+  const auto chooser = platform::grid::DataGrid::setSaveFileChooser([&](QWidget*, const QString&) { return file; });
+  s.exportList();
+  platform::grid::DataGrid::setSaveFileChooser(chooser);
+  QFile csv(file);
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(csv.readAll());
+  EXPECT_TRUE(text.contains(QStringLiteral("商品编码")));
+  EXPECT_TRUE(text.contains(QStringLiteral("新货")));
+}
+
 VERINTO_ENGINES(SpxxglTest);
 
 }  // namespace

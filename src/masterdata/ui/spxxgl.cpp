@@ -286,16 +286,16 @@ void TF_Spxxgl::applyColumnRules() {
     grid_->setColumnVisible(QStringLiteral("g_sj") + QString::number(level), spxxglSettingOn("cs_cs013"));
 }
 
+// The list read again starts at its first goods; the commands that return to a goods locate
+// it themselves (locating reads every row first).
 void TF_Spxxgl::fillList(const cat::ListRequest& request) {
-  const QString keep = currentCode();
   const Statement s = cat::listStatement(request);
   auto q = std::make_unique<Query>(&dm().ADOConn);
   q->setSql(s.sql, s.params);
   q->open();
   stockTotal_.reset();
   grid_->adoptQuery(std::move(q));
-  if (!keep.isEmpty()) grid_->locate(QStringLiteral("g_sn"), keep);
-  if (grid_->currentRow() < 0 && grid_->rowCount() > 0) grid_->setCurrentRow(0);
+  if (grid_->rowCount() > 0) grid_->setCurrentRow(0);
 }
 
 void TF_Spxxgl::reloadList() {

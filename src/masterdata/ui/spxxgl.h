@@ -49,7 +49,7 @@ class TF_Spxxgl : public adminui::AdminDialog {
   // Forgets the copy and the search, re-reads the classes and the list (the screen does it
   // whenever it is shown again).
   void activate();
-  // Re-reads the list as it is asked for now (search or class, sort), keeping the current goods.
+  // Re-reads the list as it is asked for now (search or class, sort), from its first goods.
   void reloadList();
   // Enter in the search box (and, with cs_hcj off, every change of its text).
   void applySearch();
