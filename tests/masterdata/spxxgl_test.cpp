@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,6 +16,7 @@
 #include "core/loginstate.h"
 #include "core/ui/numberedit.h"
 #include "documents/ui/classtree.h"
+#include "masterdata/pictures.h"
 #include "masterdata/ui/goodsclasstree.h"
 #include "masterdata/ui/masterdatascreens.h"
 #include "masterdata/ui/spxxgl.h"
@@ -378,6 +380,29 @@ TEST_P(SpxxglTest, NoWarehouseImportHookAndExport) {
   const QString text = QString::fromUtf8(csv.readAll());
   EXPECT_TRUE(text.contains(QStringLiteral("商品编码")));
   EXPECT_TRUE(text.contains(QStringLiteral("新货")));
+}
+
+// With "单击显示图片" a row with a picture shows it in the box, one without hides the box; the
+// viewer opens for the current goods.
+TEST_P(SpxxglTest, PictureBoxFollowsTheClickedRow) {
+  QImage image(4, 4, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_FALSE(masterdata::pictures::saveFrame(image, QStringLiteral("B1")).isEmpty());
+  TF_Spxxgl s;
+  auto* box = s.findChild<QLabel*>(QStringLiteral("Image1"));
+  ASSERT_NE(box, nullptr);
+  s.grid()->locate(QStringLiteral("g_sn"), QStringLiteral("B1"));
+  EXPECT_TRUE(box->isHidden());  // the check box is off
+  s.findChild<QCheckBox*>(QStringLiteral("chkPic"))->setChecked(true);
+  s.grid()->locate(QStringLiteral("g_sn"), QStringLiteral("A1"));
+  s.grid()->locate(QStringLiteral("g_sn"), QStringLiteral("B1"));
+  EXPECT_FALSE(box->isHidden());
+  s.grid()->locate(QStringLiteral("g_sn"), QStringLiteral("C1"));
+  EXPECT_TRUE(box->isHidden());
+  ModalScript modal;
+  s.grid()->locate(QStringLiteral("g_sn"), QStringLiteral("B1"));
+  s.viewPicture();
+  EXPECT_EQ(modal.shown, QStringList{QStringLiteral("TF_Spxxgl_Pic2")});
 }
 
 VERINTO_ENGINES(SpxxglTest);

@@ -111,6 +111,8 @@ void TF_Spxxgl::build() {
   connect(findClass_, &QLineEdit::textEdited, this, [this](const QString& text) { tree_->findClass(text, false); });
   connect(findButton, &QPushButton::clicked, this, [this] { tree_->findClass(findClass_->text(), true); });
   connect(tree_, &QTreeWidget::itemClicked, this, [this] { showClass(); });
+  // The footer's total counts the selected class, however it was selected.
+  connect(tree_, &QTreeWidget::currentItemChanged, this, [this] { stockTotal_.reset(); });
   connect(tree_, &GoodsClassTree::classesChanged, this, [this] { reloadList(); });
   connect(tree_, &GoodsClassTree::moveRequested, this, [this] { moveClass(); });
 
