@@ -13,16 +13,16 @@ namespace masterdata::catalogue {
 namespace {
 
 // A class code followed by anything: the class and every class below it.
-QString classAndBelow(const QString& code) { return likeContaining(code).mid(1); }
+QString catalogueClassAndBelow(const QString& code) { return likeContaining(code).mid(1); }
 
 // The stock in the second unit; a goods without a factor has none (PostgreSQL refuses a
 // division by zero where SQLite gives NULL).
-const QString kSecondUnitStock = QStringLiteral("case when coalesce(a.g_zhxs,0)=0 then null else a.g_kc/a.g_zhxs end");
+const QString kCatalogueSecondUnitStock = QStringLiteral("case when coalesce(a.g_zhxs,0)=0 then null else a.g_kc/a.g_zhxs end");
 
 // "a.col like ? escape '\' or …" over the columns, each bound to the same pattern.
 // Letter case is ignored: SQLite's LIKE already ignores the case of ASCII letters (the only
 // ones its lower() folds, so lower() there would only cost time); PostgreSQL compares lower-cased.
-QString anyContains(const QStringList& columns, const QString& text, QVariantList* params) {
+QString catalogueAnyContains(const QStringList& columns, const QString& text, QVariantList* params) {
   const QString pattern = likeContaining(text.toLower());
   const bool likeFoldsCase = dm().ADOConn.isSqlite();
   QStringList terms;
@@ -35,12 +35,12 @@ QString anyContains(const QStringList& columns, const QString& text, QVariantLis
 }
 
 // Placeholders for a list of bound values.
-QString placeholders(qsizetype n) {
+QString cataloguePlaceholders(qsizetype n) {
   QStringList marks;
   marks.fill(QStringLiteral("?"), n);
   return marks.join(QLatin1Char(','));
 }
-QVariantList idValues(const QList<qint64>& ids) {
+QVariantList catalogueIdValues(const QList<qint64>& ids) {
   QVariantList v;
   for (qint64 id : ids) v << id;
   return v;
@@ -49,7 +49,7 @@ QVariantList idValues(const QList<qint64>& ids) {
 // Runs `write` for the ids in chunks small enough for either engine's bound-value limit,
 // in one transaction.
 template <class Write>
-void inChunks(const QList<qint64>& ids, Write&& write, const std::function<void()>& onStart = {}) {
+void catalogueInChunks(const QList<qint64>& ids, Write&& write, const std::function<void()>& onStart = {}) {
   constexpr qsizetype kChunk = 500;
   retryTransient(dm().ADOConn, [&] {
     Transaction tx(dm().ADOConn);
@@ -59,14 +59,14 @@ void inChunks(const QList<qint64>& ids, Write&& write, const std::function<void(
   });
 }
 
-QString countText(const char* lead, int n, const char* tail) {
+QString catalogueCountText(const char* lead, int n, const char* tail) {
   return QString::fromUtf8(lead) + QString::number(n) + QString::fromUtf8(tail);
 }
 
-const QString kTagStart = QStringLiteral(
+const QString kCatalogueTagStart = QStringLiteral(
     "select a.*,b.gc_name,cast(? as varchar(64)) as company from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn");
 
-platform::report::ReportDataset tagRows(const QString& sql, const QVariantList& params) {
+platform::report::ReportDataset catalogueTagRows(const QString& sql, const QVariantList& params) {
   Query q(&dm().ADOConn);
   q.setSql(sql, params);
   return platform::report::ReportDataset::fromQuery(q);
@@ -89,24 +89,24 @@ const QStringList& filterFields() {
 
 Statement listStatement(const ListRequest& r) {
   Statement s;
-  s.sql = QStringLiteral("select a.*,b.gc_name,round(") + kSecondUnitStock +
+  s.sql = QStringLiteral("select a.*,b.gc_name,round(") + kCatalogueSecondUnitStock +
           QStringLiteral("+0.000000001,?) as fzkc from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn");
   s.params << loginState().qtyDecimals;
   if (!r.showDisabled) s.sql += QStringLiteral(" and a.g_jy=0 and a.g_sn<>'00000000'");
   if (r.byClass) {
     if (!r.classCode.isEmpty()) {
       s.sql += QStringLiteral(" and a.gc_sn like ? escape '\\'");
-      s.params << classAndBelow(r.classCode);
+      s.params << catalogueClassAndBelow(r.classCode);
     }
   } else if (!r.search.isEmpty()) {
-    s.sql += QStringLiteral(" and ") + anyContains(filterFields(), r.search, &s.params);
+    s.sql += QStringLiteral(" and ") + catalogueAnyContains(filterFields(), r.search, &s.params);
   }
   // The order is built from a listed column, never from text that came from outside.
   QString order = QStringLiteral("a.g_sn");
   if (sortableFields().contains(r.sortField)) {
     QString key = QStringLiteral("a.") + r.sortField;
     if (r.sortField == QStringLiteral("fzkc"))
-      key = kSecondUnitStock;
+      key = kCatalogueSecondUnitStock;
     else if (r.sortField == QStringLiteral("gc_name"))
       key = QStringLiteral("b.gc_name");
     // Empty values sort below every other on both engines (SQLite's own order; PostgreSQL
@@ -122,20 +122,20 @@ Statement listStatement(const ListRequest& r) {
 double stockTotal(const QString& search, const QString& classCode) {
   QString sql = QStringLiteral("select sum(a.g_kc) from jxc_goods a where a.g_jy=0");
   QVariantList params;
-  if (!search.isEmpty()) sql += QStringLiteral(" and ") + anyContains(filterFields(), search, &params);
+  if (!search.isEmpty()) sql += QStringLiteral(" and ") + catalogueAnyContains(filterFields(), search, &params);
   if (!classCode.isEmpty()) {
     sql += QStringLiteral(" and a.gc_sn like ? escape '\\'");
-    params << classAndBelow(classCode);
+    params << catalogueClassAndBelow(classCode);
   }
   return dm().queryScalar(sql, params).toDouble();
 }
 
 int toggleDisabled(const QList<qint64>& ids) {
   int changed = 0;
-  inChunks(ids, [&](const QList<qint64>& chunk) {
-    QVariantList params = idValues(chunk);
+  catalogueInChunks(ids, [&](const QList<qint64>& chunk) {
+    QVariantList params = catalogueIdValues(chunk);
     params.prepend(goods::kBuiltInGoods);
-    const QString where = QStringLiteral(" where g_sn<>? and id in (") + placeholders(chunk.size()) + QStringLiteral(")");
+    const QString where = QStringLiteral(" where g_sn<>? and id in (") + cataloguePlaceholders(chunk.size()) + QStringLiteral(")");
     changed += dm().queryScalar(QStringLiteral("select count(*) from jxc_goods") + where, params).toInt();
     dm().execSql(QStringLiteral("update jxc_goods set g_jy=case when g_jy=1 then 0 else 1 end") + where, params);
   }, [&] { changed = 0; });
@@ -143,25 +143,25 @@ int toggleDisabled(const QList<qint64>& ids) {
 }
 
 QString setFixedCost(const QList<qint64>& ids, bool on) {
-  inChunks(ids, [&](const QList<qint64>& chunk) {
-    QVariantList params = idValues(chunk);
+  catalogueInChunks(ids, [&](const QList<qint64>& chunk) {
+    QVariantList params = catalogueIdValues(chunk);
     params.prepend(on ? 1 : 0);
-    dm().execSql(QStringLiteral("update jxc_goods set g_gdcbj=? where id in (") + placeholders(chunk.size()) + QStringLiteral(")"),
+    dm().execSql(QStringLiteral("update jxc_goods set g_gdcbj=? where id in (") + cataloguePlaceholders(chunk.size()) + QStringLiteral(")"),
                  params);
   });
-  return countText(on ? "成功设置：" : "成功取消：", int(ids.size()), "  个商品预设进价作为销售成本价。");
+  return catalogueCountText(on ? "成功设置：" : "成功取消：", int(ids.size()), "  个商品预设进价作为销售成本价。");
 }
 
 bool changeClass(const QList<qint64>& ids, const QString& classCode) {
   if (classCode.isEmpty()) return false;
   const QString classId = dm().queryScalar(QStringLiteral("select gc_cid from jxc_goodsclass where gc_sn=? and gc_pid<>0"), {classCode});
   if (classId.isEmpty()) return false;
-  inChunks(ids, [&](const QList<qint64>& chunk) {
-    QVariantList params = idValues(chunk);
+  catalogueInChunks(ids, [&](const QList<qint64>& chunk) {
+    QVariantList params = catalogueIdValues(chunk);
     params.prepend(classId.toLongLong());
     params.prepend(classCode);
     dm().execSql(
-        QStringLiteral("update jxc_goods set gc_sn=?,gc_cid=? where id in (") + placeholders(chunk.size()) + QStringLiteral(")"),
+        QStringLiteral("update jxc_goods set gc_sn=?,gc_cid=? where id in (") + cataloguePlaceholders(chunk.size()) + QStringLiteral(")"),
         params);
   });
   return true;
@@ -171,18 +171,18 @@ QString setMinimumStock(const QList<qint64>& ids, double minimum) {
   // g_zdkc is a whole number: PostgreSQL would round a fraction and SQLite keep it, so both
   // store it rounded.
   const qint64 whole = qint64(roundTo(minimum, 0));
-  inChunks(ids, [&](const QList<qint64>& chunk) {
-    QVariantList params = idValues(chunk);
+  catalogueInChunks(ids, [&](const QList<qint64>& chunk) {
+    QVariantList params = catalogueIdValues(chunk);
     params.prepend(whole);
-    dm().execSql(QStringLiteral("update jxc_goods set g_zdkc=? where id in (") + placeholders(chunk.size()) + QStringLiteral(")"),
+    dm().execSql(QStringLiteral("update jxc_goods set g_zdkc=? where id in (") + cataloguePlaceholders(chunk.size()) + QStringLiteral(")"),
                  params);
   });
-  return countText("成功修改：", int(ids.size()), "  个商品信息。");
+  return catalogueCountText("成功修改：", int(ids.size()), "  个商品信息。");
 }
 
 namespace {
-const QStringList kTargetColumns = {"g_sj1", "g_sj2", "g_sj3", "g_sj4", "g_sj5", "g_lsj", "g_sj"};
-const QStringList kBaseColumns = {"g_sj", "g_sj1", "g_sj2", "g_sj3", "g_sj4", "g_sj5", "g_lsj", "g_jj", "g_scjj", "g_pjjj"};
+const QStringList kCataloguePriceTargets = {"g_sj1", "g_sj2", "g_sj3", "g_sj4", "g_sj5", "g_lsj", "g_sj"};
+const QStringList kCataloguePriceBases = {"g_sj", "g_sj1", "g_sj2", "g_sj3", "g_sj4", "g_sj5", "g_lsj", "g_jj", "g_scjj", "g_pjjj"};
 }  // namespace
 
 const QStringList& priceTargetCaptions() {
@@ -196,9 +196,9 @@ const QStringList& priceBaseCaptions() {
 }
 
 int setPriceLevel(int targetIndex, int baseIndex, double ratio, const std::optional<QString>& classCode) {
-  if (targetIndex < 0 || targetIndex >= kTargetColumns.size() || baseIndex < 0 || baseIndex >= kBaseColumns.size()) return 0;
-  QString sql = QStringLiteral("update jxc_goods set ") + kTargetColumns[targetIndex] + QStringLiteral("=round(coalesce(") +
-                kBaseColumns[baseIndex] + QStringLiteral(",0)*?+0.000000001,8)");
+  if (targetIndex < 0 || targetIndex >= kCataloguePriceTargets.size() || baseIndex < 0 || baseIndex >= kCataloguePriceBases.size()) return 0;
+  QString sql = QStringLiteral("update jxc_goods set ") + kCataloguePriceTargets[targetIndex] + QStringLiteral("=round(coalesce(") +
+                kCataloguePriceBases[baseIndex] + QStringLiteral(",0)*?+0.000000001,8)");
   QVariantList params{ratio};
   QString where;
   if (classCode) {
@@ -230,31 +230,31 @@ platform::report::ReportDataset priceTagsOf(const QList<qint64>& ids) {
   constexpr qsizetype kChunk = 500;
   for (qsizetype i = 0; i < ids.size(); i += kChunk) {
     const QList<qint64> chunk = ids.mid(i, kChunk);
-    QVariantList params = idValues(chunk);
+    QVariantList params = catalogueIdValues(chunk);
     params.prepend(loginState().companyShortName);
     const platform::report::ReportDataset part =
-        tagRows(kTagStart + QStringLiteral(" and a.id in (") + placeholders(chunk.size()) + QStringLiteral(")"), params);
+        catalogueTagRows(kCatalogueTagStart + QStringLiteral(" and a.id in (") + cataloguePlaceholders(chunk.size()) + QStringLiteral(")"), params);
     out.columns = part.columns;
     const int idColumn = part.columnIndex(QStringLiteral("id"));
     for (const QStringList& row : part.rows) byId.insert(row.value(idColumn).toLongLong(), row);
   }
-  if (out.columns.isEmpty()) out.columns = tagRows(kTagStart + QStringLiteral(" and 1=0"), {QString()}).columns;
+  if (out.columns.isEmpty()) out.columns = catalogueTagRows(kCatalogueTagStart + QStringLiteral(" and 1=0"), {QString()}).columns;
   for (qint64 id : ids)
     if (byId.contains(id)) out.addRow(byId.value(id));
   return out;
 }
 
 platform::report::ReportDataset priceTagsOfAll(const QString& search, const QString& classCode, bool showDisabled) {
-  QString sql = kTagStart + QStringLiteral(" and a.g_sn<>'00000000'");
+  QString sql = kCatalogueTagStart + QStringLiteral(" and a.g_sn<>'00000000'");
   QVariantList params{loginState().companyShortName};
   if (!search.isEmpty()) {
-    sql += QStringLiteral(" and ") + anyContains({"g_name", "g_sn", "g_jm", "gg_name"}, search, &params);
+    sql += QStringLiteral(" and ") + catalogueAnyContains({"g_name", "g_sn", "g_jm", "gg_name"}, search, &params);
   } else if (!classCode.isEmpty()) {
     sql += QStringLiteral(" and a.gc_sn=?");
     params << classCode;
   }
   if (!showDisabled) sql += QStringLiteral(" and a.g_jy=0");
-  return tagRows(sql + QStringLiteral(" order by a.g_sn"), params);
+  return catalogueTagRows(sql + QStringLiteral(" order by a.g_sn"), params);
 }
 
 }  // namespace masterdata::catalogue
