@@ -22,6 +22,13 @@ QStringList statementColumns(const QString& sql, const QVariantList& params) {
   return columns;
 }
 
+// The goods catalogue's list and its price tags: every goods column with the class name (and
+// the list's stock in the second unit, the tags' company short name).
+const QString kGoodsListLinesSql = QStringLiteral(
+    "select a.*,b.gc_name,a.g_kc as fzkc from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn");
+const QString kPriceTagLinesSql = QStringLiteral(
+    "select a.*,b.gc_name,b.gc_name as company from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn");
+
 const QString kLabelLinesSql = QStringLiteral(
     "select a.tm_code,b.* from jxc_txm a,jxc_goods b where a.tm_code=b.g_sptm order by a.id");
 
@@ -88,6 +95,8 @@ const QList<PrintForm>& printForms() {
       {"cgthmxb", "采购退货明细表", "", "", true},
       {"ghsgl", "供货商信息", "", ""},
       {"khgl", "客户信息", "", ""},
+      {"spxxgl", "商品信息", "", ""},
+      {"goodsprice", "商品标价签", "", ""},
   };
   return forms;
 }
@@ -173,6 +182,11 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
     // Master lists print the rows their grid shows: every column of the list's table.
     vars = company;
     if (columns) cols = statementColumns(QStringLiteral("select * from ") + list, {});
+  } else if (f.templateName == "spxxgl") {
+    vars = QStringList{"goodsclass"} + company;
+    if (columns) cols = statementColumns(kGoodsListLinesSql, {});
+  } else if (f.templateName == "goodsprice") {
+    if (columns) cols = statementColumns(kPriceTagLinesSql, {});
   } else if (f.templateName == "sjtxkc") {
     vars = QStringList{"ckName"} + company;
     cols = QStringList{"g_sn", "g_name", "dw_name", "gg_name", "color_name", "g_zdkc", "kc"};

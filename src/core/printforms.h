@@ -22,7 +22,8 @@ struct PrintForm {
 };
 
 // Every shipped template: the document forms, the POS ticket "posxsd", the barcode labels
-// "txm", the low-stock list "sjtxkc" and the master lists "user" (staff) and "ckgl"
+// "txm", the low-stock list "sjtxkc", the goods list "spxxgl" with its price tags "goodsprice",
+// and the master lists "user" (staff) and "ckgl"
 // (warehouses).
 const QList<PrintForm>& printForms();
 

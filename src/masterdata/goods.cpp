@@ -210,39 +210,54 @@ const QString kCommonColumns = QStringLiteral(
     "gc_sn,gc_cid,g_name,g_sn,g_jm,g_lx,gg_name,dw_name,color_name,g_zdkc,g_jj,g_scjj,g_sj,g_sccs,g_bz,g_sptm,g_iszp,"
     "g_sj1,g_sj2,g_sj3,g_sj4,g_sj5,g_lsj,g_gdcbj,g_tclb,g_tc,hj_name,g_rgf");
 
-// The goods columns of the document line tables: each kind's line table (several kinds
-// share one) by its goods column, and by its material column where it has one.
-const QList<std::pair<QString, QString>>& documentLineColumns() {
-  static const QList<std::pair<QString, QString>> columns = [] {
-    QList<std::pair<QString, QString>> out;
-    for (const docs::DocumentKind& k : docs::documentKinds()) {
-      const schema::TableDef* table = schema::findTable(k.lines());
-      if (!table) continue;
-      for (const char* column : {"g_sn", "pl_gsn"}) {
-        const std::pair<QString, QString> c{k.lines(), QLatin1String(column)};
-        if (table->column(c.second) && !out.contains(c)) out << c;
+// Where a goods can be named by a document: every table holding a document number (gl_djh)
+// and a goods column (g_sn, or pl_gsn for the materials of production lines).  The line
+// tables of the kind descriptions come first, in kind order (a receipt line is reported before
+// a sales line); then every other such table of the schema: material lines, drafts being
+// entered, links between documents; the ledger tables (with gl_flag) last, where only opening
+// stock ("qc") belongs to the goods itself.
+struct GoodsReference {
+  QString table;
+  QString column;
+  bool ledger = false;  // rows flagged "qc" are the goods' own opening stock
+};
+const QList<GoodsReference>& goodsReferences() {
+  static const QList<GoodsReference> references = [] {
+    QList<GoodsReference> out;
+    QList<GoodsReference> ledger;
+    auto known = [&](const QString& table, const QString& column) {
+      for (const GoodsReference& r : out + ledger)
+        if (r.table.compare(table, Qt::CaseInsensitive) == 0 && r.column == column) return true;
+      return false;
+    };
+    auto addTable = [&](const schema::TableDef& table) {
+      if (!table.column(QStringLiteral("gl_djh"))) return;
+      const bool flagged = table.column(QStringLiteral("gl_flag")) != nullptr;
+      for (const char* c : {"g_sn", "pl_gsn"}) {
+        const QString name = QLatin1String(table.name), column = QLatin1String(c);
+        if (!table.column(column) || known(name, column)) continue;
+        (flagged ? ledger : out) << GoodsReference{name, column, flagged};
       }
-    }
-    return out;
+    };
+    for (const docs::DocumentKind& k : docs::documentKinds())
+      if (const schema::TableDef* table = schema::findTable(k.lines())) addTable(*table);
+    for (const schema::TableDef* table : schema::schemaTables()) addTable(*table);
+    return out + ledger;
   }();
-  return columns;
+  return references;
 }
 
-// The number of the first document that names the goods: a line of any kind, else a ledger
-// row other than opening stock.
+// The number of the first document that names the goods (see goodsReferences).
 std::optional<QString> businessNumber(const QString& code) {
-  for (const auto& [table, column] : documentLineColumns()) {
+  for (const GoodsReference& r : goodsReferences()) {
     Query q(&dm().ADOConn);
-    q.setSql(QStringLiteral("select gl_djh from ") + table + QStringLiteral(" where ") + column +
-                 QStringLiteral("=? order by id limit 1"),
+    q.setSql(QStringLiteral("select gl_djh from ") + r.table + QStringLiteral(" where ") + r.column + QStringLiteral("=?") +
+                 (r.ledger ? QStringLiteral(" and coalesce(gl_flag,'')<>'qc'") : QString()) +
+                 QStringLiteral(" order by id limit 1"),
              {code});
     q.open();
     if (q.next()) return q.str(0);
   }
-  Query q(&dm().ADOConn);
-  q.setSql(QStringLiteral("select gl_djh from jxc_goodslist where g_sn=? and coalesce(gl_flag,'')<>'qc' order by id limit 1"), {code});
-  q.open();
-  if (q.next()) return q.str(0);
   return std::nullopt;
 }
 

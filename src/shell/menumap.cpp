@@ -133,7 +133,7 @@ std::vector<MenuEntry> buildMap() {
   m.push_back(row({b("btn_Menu7_Btn8", G::Production, "cs_scjh", true)}, "计划查询！", "scjg", {16}, s("TF_PlanCx", "生产计划查询"), K));
 
   // 系统设置: the administration screens live for one use.
-  m.push_back(row({b("btn_Menu6_Btn1", G::Settings)}, "商品信息管理！", "qtcz", {1}, s("TF_Spxxgl", "商品信息管理"), K));
+  m.push_back(row({b("btn_Menu6_Btn1", G::Settings)}, "商品信息管理！", "qtcz", {1}, s("TF_Spxxgl", "商品信息管理", Availability::Built), K));
   m.push_back(row({b("btn_Menu6_Btn2", G::Settings)}, "供货商管理！", "qtcz", {2}, s("TF_Ghsgl", "供货商信息", Availability::Built), K));
   m.push_back(row({b("btn_Menu6_Btn3", G::Settings)}, "客户管理！", "qtcz", {3}, s("TF_Khgl", "客户信息", Availability::Built), K));
   m.push_back(row({b("btn_Menu6_Btn9", G::Settings)}, "员工管理！", "qtcz", {4}, s("TF_User", "员工信息", Availability::Built), U));

@@ -5,6 +5,7 @@
 
 #include "masterdata/goods.h"
 #include "masterdata/goodsunits.h"
+#include "db/schema.h"
 #include "masterdata/pictures.h"
 #include "masterfixture.h"
 #include "support/books.h"
@@ -128,6 +129,41 @@ TEST_P(GoodsDeleteTest, AnyDocumentLineOrLedgerRowRefusesWithItsNumber) {
     dm().execSql(QStringLiteral("delete from ") + table + QStringLiteral(" where gl_djh=?"), {QString::fromLatin1(c.number)});
   }
   EXPECT_EQ(gd::deleteRefusal(gd::kBuiltInGoods), "该商品为系统内置商品，不能删除！");
+}
+
+// The material lines of production, the drafts being entered and the links between documents
+// name goods too, outside the kinds' own line tables: every table of the schema that holds a
+// document number and a goods column refuses the delete with its number.
+TEST_P(GoodsDeleteTest, EveryTableWithADocumentNumberAndAGoodsColumnRefuses) {
+  const QString code = QStringLiteral("R2");
+  addStocked(code);
+  QStringList seen;
+  int n = 0;
+  for (const schema::TableDef* table : schema::schemaTables()) {
+    if (!table->column(QStringLiteral("gl_djh"))) continue;
+    for (const char* c : {"g_sn", "pl_gsn"}) {
+      const QString name = QLatin1String(table->name), column = QLatin1String(c);
+      if (!table->column(column)) continue;
+      const QString where = name + QLatin1Char('.') + column;
+      SCOPED_TRACE(where.toStdString());
+      seen << where;
+      const QString number = QStringLiteral("ZZ261212%1").arg(++n, 4, 10, QLatin1Char('0'));
+      // Ledger rows stand for business unless they are opening stock.
+      const QString flag = table->column(QStringLiteral("gl_flag")) ? QStringLiteral(",gl_flag") : QString();
+      dm().execSql(QStringLiteral("insert into ") + name + QStringLiteral(" (gl_djh,") + column + flag +
+                       QStringLiteral(") values (?,?") + (flag.isEmpty() ? QString() : QStringLiteral(",'jh'")) +
+                       QStringLiteral(")"),
+                   {number, code});
+      EXPECT_EQ(gd::deleteRefusal(code), QStringLiteral("该商品已发生过业务，单据号：") + number + QStringLiteral(" 不能删除！"));
+      EXPECT_EQ(gd::deleteGoodsBatch({code}).deleted, 0);
+      dm().execSql(QStringLiteral("delete from ") + name + QStringLiteral(" where gl_djh=?"), {number});
+    }
+  }
+  // The production material tables among them.
+  for (const char* t : {"jxc_scjgdpl.pl_gsn", "jxc_wfjgdpl.pl_gsn", "jxc_planpl.pl_gsn", "jxc_scjgdpltmp.g_sn",
+                        "jxc_wfshlist.g_sn", "jxc_cklist.g_sn"})
+    EXPECT_TRUE(seen.contains(QLatin1String(t))) << t;
+  EXPECT_EQ(gd::deleteGoods(code), "");
 }
 
 TEST_P(GoodsDeleteTest, BatchReportsKeptGoodsLineByLineAndCountsTheOthers) {

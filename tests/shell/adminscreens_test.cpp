@@ -44,7 +44,8 @@ TEST_P(AdminScreensTest, TheMainWindowOpensTheScreensByRight) {
   };
   const Case cases[] = {{"btn_Menu6_Btn6", "TF_Admin"}, {"btn_Menu6_Btn5", "TF_Xtcs"}, {"btn_Menu6_Btn7", "TF_Role"},
                         {"btn_Bqjl", "TF_Bqjl"},        {"btn_ModiPwd", "TF_PwdModi"},
-                        {"btn_Menu6_Btn9", "TF_User"},  {"btn_Menu6_Btn8", "TF_Ckgl"}};
+                        {"btn_Menu6_Btn9", "TF_User"},  {"btn_Menu6_Btn8", "TF_Ckgl"},
+                        {"btn_Menu6_Btn1", "TF_Spxxgl"}};
   TF_MainForm main;
   for (const Case& c : cases) {
     ModalScript modal;

@@ -19,6 +19,9 @@ GoodsClassTree::GoodsClassTree(Place place, QWidget* parent) : ClassTreeView(par
   if (catalogue) {
     rename_ = menu_->addAction(QStringLiteral("重命名(&X)"));
     delete_ = menu_->addAction(QStringLiteral("删除类别(&Y)"));
+    move_ = menu_->addAction(QStringLiteral("类别移动(&Z)"));
+    move_->setObjectName(QStringLiteral("actMove"));
+    connect(move_, &QAction::triggered, this, &GoodsClassTree::moveRequested);
   } else {
     delete_ = menu_->addAction(QStringLiteral("删除类别(&Z)"));
     rename_ = menu_->addAction(QStringLiteral("重命名(&Y)"));
@@ -83,6 +86,7 @@ void GoodsClassTree::updateCommands() {
   create_->setEnabled(row.has_value());
   rename_->setEnabled(!root);
   delete_->setEnabled(!root);
+  if (move_) move_->setEnabled(!root);
 }
 
 QMenu* GoodsClassTree::commandMenu() {

@@ -39,6 +39,8 @@ class GoodsClassTree : public documents::ui::ClassTreeView {
  signals:
   // A class was created, renamed or deleted.
   void classesChanged();
+  // "类别移动(&Z)" (catalogue only): the screen opens the class move for the current class.
+  void moveRequested();
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -50,6 +52,7 @@ class GoodsClassTree : public documents::ui::ClassTreeView {
   QAction* create_ = nullptr;
   QAction* rename_ = nullptr;
   QAction* delete_ = nullptr;
+  QAction* move_ = nullptr;
   bool renaming_ = false;
 };
 

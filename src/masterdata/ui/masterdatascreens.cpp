@@ -2,6 +2,7 @@
 
 #include "masterdata/ui/ckgl.h"
 #include "masterdata/ui/partnerscreens.h"
+#include "masterdata/ui/spxxgl.h"
 #include "masterdata/ui/user.h"
 
 namespace masterdata {
@@ -12,6 +13,7 @@ QHash<QString, ScreenFactory> masterDataScreens() {
       {QStringLiteral("TF_Ckgl"), [](QWidget* parent) -> QDialog* { return new TF_Ckgl(parent); }},
       {QStringLiteral("TF_Ghsgl"), [](QWidget* parent) -> QDialog* { return new TF_Ghsgl(parent); }},
       {QStringLiteral("TF_Khgl"), [](QWidget* parent) -> QDialog* { return new TF_Khgl(parent); }},
+      {QStringLiteral("TF_Spxxgl"), [](QWidget* parent) -> QDialog* { return new TF_Spxxgl(parent); }},
   };
 }
 

@@ -159,14 +159,16 @@ void MasterListDialog::applyFilter(const platform::grid::GridFilter& filter) {
   if (grid_->rowCount() > 0) grid_->setCurrentRow(0);
 }
 
-platform::report::ReportDataset MasterListDialog::shownRows() const {
+platform::report::ReportDataset MasterListDialog::shownRows() const { return gridRows(grid_); }
+
+platform::report::ReportDataset gridRows(platform::grid::DataGrid* grid) {
   platform::report::ReportDataset d;
-  grid_->fetchAll();
-  d.columns = grid_->fieldNames();
-  for (int r = 0, n = grid_->rowCount(); r < n; ++r) {
+  grid->fetchAll();
+  d.columns = grid->fieldNames();
+  for (int r = 0, n = grid->rowCount(); r < n; ++r) {
     QStringList row;
     row.reserve(d.columns.size());
-    for (const QString& f : d.columns) row << grid_->str(r, f);
+    for (const QString& f : d.columns) row << grid->str(r, f);
     d.addRow(row);
   }
   return d;

@@ -124,6 +124,9 @@ QTreeWidget* checkTree(QWidget* parent);  // "chkTree", no header
 bool setChildChecked(QTreeWidgetItem* root, const QString& name, bool checked);
 QStringList checkedChildren(const QTreeWidgetItem* root);
 
+// Every field of the rows a grid shows (filter and sort as shown), as a print dataset.
+platform::report::ReportDataset gridRows(platform::grid::DataGrid* grid);
+
 // A hidden column of a list grid (codes and keys the screen reads but does not show).
 platform::grid::GridColumn hiddenColumn(const QString& field);
 
