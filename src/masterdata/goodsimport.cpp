@@ -84,6 +84,21 @@ bool goodsCodeExists(const QString& code) {
 
 }  // namespace
 
+QList<documents::GoodsClassNode> classTree() {
+  QList<documents::GoodsClassNode> nodes;
+  const books::Rows r =
+      books::select(QStringLiteral("select gc_key,gc_pid,gc_sn,gc_name from jxc_goodsclass where gc_pid=0 order by gc_key"));
+  for (int i = 0; i < r.size(); ++i) nodes.append({r.integer(i, 0), r.integer(i, 1), r.str(i, 2), r.str(i, 3)});
+  return nodes + documents::goodsClassNodes();
+}
+
+QList<staff::WarehouseChoice> openingWarehouses() {
+  QList<staff::WarehouseChoice> out;
+  for (const staff::WarehouseChoice& w : staff::warehouseChoices())
+    if (w.sn != staff::kAllWarehousesSn) out << w;
+  return out;
+}
+
 std::vector<imports::StagedRow> stageGoods(const QString& op, const imports::Sheet& sheet,
                                            const QList<imports::MappingRow>& map, const Options& options,
                                            bool selectAll) {

@@ -2,7 +2,9 @@
 #include <QString>
 #include <vector>
 
+#include "documents/stagingarea.h"
 #include "masterdata/mappedimport.h"
+#include "masterdata/staff.h"
 
 // Goods created in bulk from a workbook whose title row is mapped to goods fields: each
 // imported goods gets its opening stock in the chosen warehouse (stock row, "qc" ledger row,
@@ -24,6 +26,13 @@ struct Options {
   QString warehouseName;
   bool classFromRow() const { return classSn.isEmpty(); }
 };
+
+// The class tree of the class step: the root "所有类别" (class taken per row) above the classes.
+QList<documents::GoodsClassNode> classTree();
+
+// The warehouses the opening stock may go to: the operator's own when operators are bound
+// to warehouses (cs_cgyh "1", not the administrator), otherwise every warehouse, by id.
+QList<staff::WarehouseChoice> openingWarehouses();
 
 // Stages one row per sheet record with a name ("[" code "]" name): with automatic codes the
 // code shown runs from the class's next code one per record, else it is the record's code
