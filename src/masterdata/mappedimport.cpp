@@ -143,12 +143,14 @@ QString summaryText(const ImportCounts& c) {
 }
 
 void walkRowsAtomically(int count, const std::function<RowOutcome(int)>& importRow,
-                        const std::function<void(int, const RowOutcome&)>& record, int rowsPerCommit) {
+                        const std::function<void(int, const RowOutcome&)>& record, const std::function<void()>& chunkStart,
+                        int rowsPerCommit) {
   Connection& conn = books::conn();
   int next = 0;
   while (next < count) {
     books::StatementScope scope;
     Transaction chunk(conn);
+    if (chunkStart) chunkStart();
     for (int n = 0; n < rowsPerCommit && next < count; ++n, ++next) {
       RowOutcome outcome;
       {
@@ -174,7 +176,8 @@ void walkRowsAtomically(int count, const std::function<RowOutcome(int)>& importR
 }
 
 ImportCounts walkStagedRows(const QString& op, std::vector<StagedRow>& rows,
-                            const std::function<RowOutcome(const StagedRow&)>& importRow, int rowsPerCommit) {
+                            const std::function<RowOutcome(const StagedRow&)>& importRow,
+                            const std::function<void()>& chunkStart, int rowsPerCommit) {
   ImportCounts counts;
   std::vector<StagedRow*> selected;
   for (StagedRow& row : rows) {
@@ -194,7 +197,7 @@ ImportCounts walkStagedRows(const QString& op, std::vector<StagedRow>& rows,
         row.status = outcome.status.left(kStatusLength);
         books::exec(setStatus, {row.image, row.status, row.id, op});
       },
-      rowsPerCommit);
+      chunkStart, rowsPerCommit);
   return counts;
 }
 

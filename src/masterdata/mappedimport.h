@@ -103,15 +103,18 @@ inline constexpr int kRowsPerCommit = 250;
 // walk goes on, the error's message becoming the outcome's text.  `record` runs after each
 // row (its outcome known) inside the same transaction; the work is committed every
 // `rowsPerCommit` rows, so other operators get the writer lock between chunks.
+// `chunkStart` runs first in each chunk's transaction (what it reads stays true until the
+// chunk commits: no other writer gets in).
 void walkRowsAtomically(int count, const std::function<RowOutcome(int)>& importRow,
-                        const std::function<void(int, const RowOutcome&)>& record, int rowsPerCommit = kRowsPerCommit);
+                        const std::function<void(int, const RowOutcome&)>& record,
+                        const std::function<void()>& chunkStart = {}, int rowsPerCommit = kRowsPerCommit);
 
 // Walks the staged rows in order: an unselected row counts as cancelled; every other row is
 // imported by `importRow` as walkRowsAtomically runs it, and its icon (2 imported, 3
 // failed) and status are written to its staged row.
 ImportCounts walkStagedRows(const QString& op, std::vector<StagedRow>& rows,
                             const std::function<RowOutcome(const StagedRow&)>& importRow,
-                            int rowsPerCommit = kRowsPerCommit);
+                            const std::function<void()>& chunkStart = {}, int rowsPerCommit = kRowsPerCommit);
 
 // Apostrophes as the imports store them: the full-width "‘".
 QString fullWidthQuotes(const QString& text);

@@ -1,5 +1,7 @@
 #include "masterdata/partnerimport.h"
 
+#include <QSet>
+
 #include "core/bookssql.h"
 #include "core/numbering.h"
 #include "core/rounding.h"
@@ -31,6 +33,8 @@ const PartnerImportKind& kindInfo(Kind kind) {
       QStringLiteral("导入失败,客户已经存在!")};
   return kind == Kind::Supplier ? supplier : customer;
 }
+
+constexpr qint64 kLastPartnerCode = 999999;
 
 QString field(Kind kind, const char* suffix) { return kindInfo(kind).prefix + QLatin1String(suffix); }
 
@@ -75,13 +79,22 @@ imports::ImportCounts importPartners(Kind kind, const QString& op, const imports
                                        : QString();
   const QString nameColumn = field(kind, "name");
   const QString codeColumn = field(kind, "sn");
-  const QString nameTaken = QStringLiteral("select 1 from ") + k.table + QStringLiteral(" where ") + nameColumn + QStringLiteral("=?");
+  // Read at the start of each chunk, under the writer lock, and kept up to date by the rows
+  // imported: the stored names and the next code.
+  QSet<QString> names;
+  qint64 nextSn = 0;
+  const auto chunkStart = [&] {
+    names.clear();
+    books::scan(QStringLiteral("select ") + nameColumn + QStringLiteral(" from ") + k.table, {},
+                [&](const books::RowView& row) { names.insert(row.text(0)); });
+    nextSn = nextMasterCode(k.table, codeColumn).toLongLong();
+  };
 
-  return imports::walkStagedRows(op, rows, [&](const imports::StagedRow& staged) -> RowOutcome {
+  const auto importRow = [&](const imports::StagedRow& staged) -> RowOutcome {
     const int r = staged.record;
     const QString name = sheet.cell(r, title("name")).trimmed().left(128);
     if (name.isEmpty()) return RowOutcome::refused(k.nameEmpty);
-    if (books::exists(nameTaken, {name})) return RowOutcome::refused(k.nameTaken);
+    if (names.contains(name)) return RowOutcome::refused(k.nameTaken);
 
     const QString amountText = title("lwje").isEmpty() ? QString() : sheet.cell(r, title("lwje")).trimmed();
     double amount = 0;
@@ -94,7 +107,8 @@ imports::ImportCounts importPartners(Kind kind, const QString& op, const imports
                            field(kind, "default"), field(kind, "forbid"), QStringLiteral("z_name"),
                            QStringLiteral("ck_sn"), QStringLiteral("ck_name")};
     const QVariant zone = mappedText(sheet, r, zoneTitle, 16);
-    const QString sn = nextMasterCode(k.table, codeColumn);
+    // Past the last code the numbering itself refuses.
+    const QString sn = nextSn > kLastPartnerCode ? nextMasterCode(k.table, codeColumn) : QString::number(nextSn);
     QVariantList values = {sn,
                            name,
                            getPyInitialsAnsi(name),
@@ -138,8 +152,11 @@ imports::ImportCounts importPartners(Kind kind, const QString& op, const imports
       books::exec(QStringLiteral("insert into jxc_ghstype (gt_sn,gt_name,gt_default) values (?,?,0)"),
                   {nextMasterCode(QStringLiteral("jxc_ghstype"), QStringLiteral("gt_sn")), typeName});
     ensureZone(zone.toString());
+    names.insert(name);
+    ++nextSn;
     return RowOutcome::done();
-  });
+  };
+  return imports::walkStagedRows(op, rows, importRow, chunkStart);
 }
 
 }  // namespace masterdata::partnerimport
