@@ -50,30 +50,39 @@ struct GoodsRecordCells {
   QString trimmed(const char* field) const { return raw(field).trimmed(); }
 };
 
-// Names of one attribute list known to be stored: the rows at the start plus those added by
-// rows that were imported.
+// Names of one attribute list known to be stored: read at the start of each chunk (under the
+// writer lock), plus those added by rows that were imported since.
 class KnownNames {
  public:
-  explicit KnownNames(attributes::Attribute a) : info_(attributes::info(a)) {
-    const books::Rows r = books::select(QStringLiteral("select ") + info_.nameColumn + QStringLiteral(" from ") + info_.table);
-    for (int i = 0; i < r.size(); ++i) stored_.insert(r.str(i, 0));
+  explicit KnownNames(const QString& table, const QString& codeColumn, const QString& nameColumn)
+      : table_(table), codeColumn_(codeColumn), nameColumn_(nameColumn) {}
+  explicit KnownNames(attributes::Attribute a)
+      : KnownNames(attributes::info(a).table, attributes::info(a).codeColumn, attributes::info(a).nameColumn) {}
+  void reload() {
+    stored_.clear();
+    pending_.clear();
+    books::scan(QStringLiteral("select ") + nameColumn_ + QStringLiteral(" from ") + table_, {},
+                [&](const books::RowView& row) { stored_.insert(row.text(0)); });
   }
+  bool contains(const QString& name) const { return stored_.contains(name) || pending_.contains(name); }
   // Adds the name under the next code when it is not stored yet (exact match).
   void ensure(const QString& name) {
-    if (name.isEmpty() || stored_.contains(name) || pending_.contains(name)) return;
-    const QString code = nextMasterCode(info_.table, info_.codeColumn);
-    books::exec(QStringLiteral("insert into ") + info_.table + QStringLiteral(" (") + info_.codeColumn + QLatin1Char(',') +
-                    info_.nameColumn + QStringLiteral(") values (?,?)"),
+    if (name.isEmpty() || contains(name)) return;
+    const QString code = nextMasterCode(table_, codeColumn_);
+    books::exec(QStringLiteral("insert into ") + table_ + QStringLiteral(" (") + codeColumn_ + QLatin1Char(',') + nameColumn_ +
+                    QStringLiteral(") values (?,?)"),
                 {code, name});
     pending_.insert(name);
   }
+  // A name the row itself wrote (no list entry to add).
+  void note(const QString& name) { pending_.insert(name); }
   void rowDone(bool imported) {
     if (imported) stored_.unite(pending_);
     pending_.clear();
   }
 
  private:
-  const attributes::Info& info_;
+  QString table_, codeColumn_, nameColumn_;
   QSet<QString> stored_;
   QSet<QString> pending_;
 };
@@ -127,6 +136,10 @@ imports::ImportCounts importGoods(const QString& op, const imports::Sheet& sheet
   KnownNames units(attributes::Attribute::Units);
   KnownNames specs(attributes::Attribute::Specs);
   KnownNames colours(attributes::Attribute::Colours);
+  // The stored goods names and barcodes, for the duplicate options (no column index serves them).
+  KnownNames goodsNames(kTable, {}, QStringLiteral("g_name"));
+  KnownNames barcodes(kTable, {}, QStringLiteral("g_sptm"));
+  const std::vector<KnownNames*> lists = {&units, &specs, &colours, &goodsNames, &barcodes};
   const QStringList& types = goods::goodsTypes();
 
   const auto importRow = [&](const imports::StagedRow& staged) -> RowOutcome {
@@ -156,11 +169,10 @@ imports::ImportCounts importGoods(const QString& op, const imports::Sheet& sheet
     if (!codeRefusal.isEmpty()) return RowOutcome::refused(kFailed + codeRefusal);
 
     const QString barcode = cells.trimmed("g_sptm").left(64);
-    if (options.uniqueBarcodes && !barcode.isEmpty() &&
-        books::exists(QStringLiteral("select 1 from jxc_goods where g_sptm=?"), {barcode}))
+    if (options.uniqueBarcodes && !barcode.isEmpty() && barcodes.contains(barcode))
       return RowOutcome::refused(kFailed + QStringLiteral("商品条码已经存在!"));
     const QString storedName = imports::fullWidthQuotes(name).left(128);
-    if (options.uniqueNames && books::exists(QStringLiteral("select 1 from jxc_goods where g_name=?"), {storedName}))
+    if (options.uniqueNames && goodsNames.contains(storedName))
       return RowOutcome::refused(kFailed + QStringLiteral("商品名称已经存在!"));
 
     // Numbers: "0" when empty; a text that is no number refuses the row on either engine.
@@ -196,6 +208,8 @@ imports::ImportCounts importGoods(const QString& op, const imports::Sheet& sheet
                  numbers.value(QStringLiteral("g_lsj")), qRound(numbers.value(QStringLiteral("g_zdkc"))), opening,
                  cells.trimmed("g_sccs").left(200), barcode, remark, unitStored, unitStored, spec, colour,
                  cells.raw("hj_name").left(64), type, supplier, classCid, classSn});
+    goodsNames.note(storedName);
+    barcodes.note(barcode);
     units.ensure(unitStored);
     specs.ensure(spec);
     colours.ensure(colour);
@@ -213,17 +227,24 @@ imports::ImportCounts importGoods(const QString& op, const imports::Sheet& sheet
     return RowOutcome::done(knownType ? QStringLiteral("导入成功") : QStringLiteral("类型未定义,默认为其他"));
   };
 
-  return imports::walkStagedRows(op, rows, [&](const imports::StagedRow& staged) {
-    RowOutcome outcome;
-    try {
-      outcome = importRow(staged);
-    } catch (...) {
-      for (KnownNames* k : {&units, &specs, &colours}) k->rowDone(false);
-      throw;
-    }
-    for (KnownNames* k : {&units, &specs, &colours}) k->rowDone(outcome.imported);
-    return outcome;
-  });
+  return imports::walkStagedRows(
+      op, rows,
+      [&](const imports::StagedRow& staged) {
+        RowOutcome outcome;
+        try {
+          outcome = importRow(staged);
+        } catch (...) {
+          for (KnownNames* k : lists) k->rowDone(false);
+          throw;
+        }
+        for (KnownNames* k : lists) k->rowDone(outcome.imported);
+        return outcome;
+      },
+      [&] {
+        for (KnownNames* k : {&units, &specs, &colours}) k->reload();
+        if (options.uniqueNames) goodsNames.reload();
+        if (options.uniqueBarcodes) barcodes.reload();
+      });
 }
 
 }  // namespace masterdata::goodsimport

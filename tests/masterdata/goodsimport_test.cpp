@@ -217,6 +217,18 @@ TEST_P(GoodsImportTest, UntickedMappingRowsFeedNothing) {
   EXPECT_EQ(value(QStringLiteral("select coalesce(g_bz,'') from jxc_goods where g_sn='M1'")), QString());
 }
 
+// A missing template is written with the catalogue's captions; one the operator changed stays.
+TEST_P(GoodsImportTest, MissingTemplatesAreWrittenWithTheCaptions) {
+  QStringList captions;
+  for (const im::FieldCaption& f : im::fieldCaptions(gi::kTable)) captions << f.caption;
+  ASSERT_EQ(captions.size(), 21);
+  const QString name = QStringLiteral("商品信息模板.xlsx");
+  const QString path = im::templateFile(name, captions);
+  EXPECT_EQ(im::readTitles(path), captions);
+  mdtest::writeImportWorkbook(path, {QStringLiteral("自定义")}, {});
+  EXPECT_EQ(im::readTitles(im::templateFile(name, captions)), QStringList{QStringLiteral("自定义")});
+}
+
 VERINTO_ENGINES(GoodsImportTest);
 
 }  // namespace
