@@ -60,6 +60,23 @@ TEST_P(ImportScreensTest, TheCatalogueOpensTheGoodsWizard) {
   EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_importdata where a_name=?"), {loginState().operatorName}), 0);
 }
 
+// The class step: a class with sub-classes cannot be chosen; a leaf or the root can.
+TEST_P(ImportScreensTest, TheClassStepTakesALeafOrTheRoot) {
+  dm().execSql(QStringLiteral("insert into jxc_goodsclass (gc_sn,gc_name,gc_jm,gc_key,gc_pid,gc_cid) "
+                              "values ('1000100','子类','ZL',3,2,3)"));
+  masterdata::TF_Spxxgl_Import w;
+  w.start();
+  auto* next = w.findChild<QPushButton*>(QStringLiteral("btnClassNext"));
+  EXPECT_EQ(w.options().classSn, QStringLiteral("1000100"));  // the first class without sub-classes
+  EXPECT_FALSE(w.chooseClass(QStringLiteral("1000")));
+  EXPECT_FALSE(next->isEnabled());
+  EXPECT_TRUE(w.chooseClass(QStringLiteral("1000100")));
+  EXPECT_EQ(w.options().classCid, 3);
+  EXPECT_TRUE(w.chooseClass(QString()));
+  EXPECT_TRUE(w.options().classFromRow());
+  EXPECT_EQ(w.findChild<QComboBox*>(QStringLiteral("comCk"))->count(), 2);
+}
+
 // A file that is no workbook, and an import with nothing staged.
 TEST_P(ImportScreensTest, AFileThatIsNoWorkbookAndAnEmptyImportAreTold) {
   const QString bad = dir_.path() + QStringLiteral("/bad.xlsx");
