@@ -253,7 +253,7 @@ void writeOpeningStock(const OpeningStock& o) {
   const double qty = o.qty;
   const QString& warehouse = o.warehouseSn;
   const double amount = roundTo(price * qty, books::totalDecimals());
-  ensureDiscountGoodsStockRows();
+  if (o.ensureBalancingRows) ensureDiscountGoodsStockRows();
   dm().execSql(QStringLiteral("update jxc_kcjs set js_sl=coalesce(js_sl,0)+?,js_zje=coalesce(js_zje,0)+? where js_rq=? and ck_sn=?"),
                {qty, round8(qty * price), platform::clock::today().toString(QStringLiteral("yyyy-MM")), warehouse});
   dm().execSql(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn,kc_zsl) values (?,?,0,?,?,?)"),
@@ -266,8 +266,8 @@ void writeOpeningStock(const OpeningStock& o) {
                               "g_xlh,ghs_name,gl_note) "
                               "values ('qc','',?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,0,0,0,0,0,0,1,?,?,?,?,?,?,'','','',?,?)"),
                {openingDate, code, o.name, text(o.shortCode), text(o.unit), text(o.spec), text(o.colour), price, price,
-                price, qty, qty, qty, amount, amount, amount, text(defaultUserName()), text(me), text(me), today(),
-                warehouse, text(o.warehouseName), QStringLiteral("期初建账"), text(o.remark)});
+                price, qty, qty, qty, amount, amount, amount, text(o.handlerName.isEmpty() ? defaultUserName() : o.handlerName),
+                text(me), text(me), today(), warehouse, text(o.warehouseName), QStringLiteral("期初建账"), text(o.remark)});
   dm().execSql(QStringLiteral("delete from jxc_rklist where g_sn=? and ck_sn=?"), {code, warehouse});
   dm().execSql(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,id2) "
                               "select gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sl,0,-1 from jxc_goodslist "

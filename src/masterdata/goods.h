@@ -118,6 +118,11 @@ struct OpeningStock {
   QString warehouseSn, warehouseName;
   double price = 0;  // g_jj
   double qty = 0;
+  // The ledger row's staff name; "" takes the default staff member's.
+  QString handlerName;
+  // A caller writing many goods in one transaction ensures the balancing goods' stock rows
+  // once itself.
+  bool ensureBalancingRows = true;
 };
 void writeOpeningStock(const OpeningStock& stock);
 

@@ -6,6 +6,7 @@
 #include "core/loginstate.h"
 #include "core/lookups.h"
 #include "core/numbering.h"
+#include "core/smallroutines.h"
 #include "db/pycomm.h"
 #include "masterdata/attributes.h"
 #include "masterdata/goods.h"
@@ -141,6 +142,7 @@ imports::ImportCounts importGoods(const QString& op, const imports::Sheet& sheet
   KnownNames barcodes(kTable, {}, QStringLiteral("g_sptm"));
   const std::vector<KnownNames*> lists = {&units, &specs, &colours, &goodsNames, &barcodes};
   const QStringList& types = goods::goodsTypes();
+  const QString handler = defaultUserName();
 
   const auto importRow = [&](const imports::StagedRow& staged) -> RowOutcome {
     const GoodsRecordCells cells{sheet, titles, staged.record};
@@ -223,7 +225,9 @@ imports::ImportCounts importGoods(const QString& op, const imports::Sheet& sheet
                                                  .warehouseSn = options.warehouseSn,
                                                  .warehouseName = options.warehouseName,
                                                  .price = purchase,
-                                                 .qty = opening});
+                                                 .qty = opening,
+                                                 .handlerName = handler,
+                                                 .ensureBalancingRows = false});
     return RowOutcome::done(knownType ? QStringLiteral("导入成功") : QStringLiteral("类型未定义,默认为其他"));
   };
 
@@ -241,6 +245,7 @@ imports::ImportCounts importGoods(const QString& op, const imports::Sheet& sheet
         return outcome;
       },
       [&] {
+        ensureDiscountGoodsStockRows();
         for (KnownNames* k : {&units, &specs, &colours}) k->reload();
         if (options.uniqueNames) goodsNames.reload();
         if (options.uniqueBarcodes) barcodes.reload();
