@@ -217,6 +217,19 @@ TEST_P(GoodsImportTest, UntickedMappingRowsFeedNothing) {
   EXPECT_EQ(value(QStringLiteral("select coalesce(g_bz,'') from jxc_goods where g_sn='M1'")), QString());
 }
 
+// Across commits: a unit added in the first chunk is not added again in a later one, and
+// automatic codes go on.
+TEST_P(GoodsImportTest, ListsAndCodesCarryAcrossChunks) {
+  QList<QStringList> sheet;
+  const int n = im::kRowsPerCommit + 10;
+  for (int i = 0; i < n; ++i) sheet.append({"", QStringLiteral("批货%1").arg(i), "成品", "批单位", "", "", "1", "", "", "", ""});
+  const Run r = run(workbook(QStringLiteral("many"), kGoodsTitles, sheet), options(false, true));
+  EXPECT_EQ(r.counts.imported, n);
+  EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_dw where dw_name='批单位'")), 1);
+  EXPECT_EQ(rows(QStringLiteral("select count(distinct g_sn) from jxc_goods where g_name like '批货%'")), n);
+  EXPECT_EQ(booksViolations(), QStringList());
+}
+
 // A missing template is written with the catalogue's captions; one the operator changed stays.
 TEST_P(GoodsImportTest, MissingTemplatesAreWrittenWithTheCaptions) {
   QStringList captions;

@@ -111,6 +111,20 @@ TEST_P(PartnerImportTest, SuppliersAddTheirTypesOnceAndKeepUntickedColumnsOut) {
   EXPECT_EQ(testing_support::booksViolations(), QStringList());
 }
 
+// Across commits: a name imported in the first chunk is refused in a later one, and codes go
+// on without a gap.
+TEST_P(PartnerImportTest, NamesAndCodesCarryAcrossChunks) {
+  QList<QStringList> sheet;
+  const int n = masterdata::imports::kRowsPerCommit + 20;
+  for (int i = 0; i < n; ++i) sheet.append({QStringLiteral("批量%1").arg(i == n - 1 ? 3 : i)});
+  const QString path = workbook(QStringLiteral("many"), {QStringLiteral("供货商名称")}, sheet);
+  const Run r = run(Kind::Supplier, path);
+  EXPECT_EQ(r.counts.imported, n - 1);
+  EXPECT_EQ(im::readStagedRows(op()).back().status, QStringLiteral("导入失败,供货商已经存在!"));
+  EXPECT_EQ(rows(QStringLiteral("select count(distinct ghs_sn) from jxc_ghsxx")), n);  // with the built-in one
+  EXPECT_EQ(value(QStringLiteral("select max(ghs_sn) from jxc_ghsxx")), QString::number(100001 + n - 1));
+}
+
 VERINTO_ENGINES(PartnerImportTest);
 
 }  // namespace
