@@ -179,6 +179,9 @@ void walkRowsAtomically(int count, const std::function<RowOutcome(int)>& importR
         } catch (const CoreError& e) {
           one.rollback();
           outcome = RowOutcome::refused(e.message());
+        } catch (const std::exception& e) {
+          one.rollback();
+          outcome = RowOutcome::refused(QString::fromUtf8(e.what()));
         }
       }
       record(next, outcome);
