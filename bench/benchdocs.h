@@ -58,6 +58,11 @@ inline void openBenchAccountSet(const QString& folder, const QDateTime& now, int
   tx.commit();
 }
 
+// Milliseconds since t0.
+inline double msSinceStart(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
 // Closes the set of openBenchAccountSet and gives the clock and the data root back.
 inline void closeBenchAccountSet() {
   dm().ADOConn.close();

@@ -13,14 +13,23 @@
 
 namespace documents {
 
-std::vector<ExcelLine> readExcelLines(const QString& path) {
+std::vector<QStringList> readExcelRows(const QString& path, int columns) {
   const auto book = platform::excel::Workbook::open(path);
   const auto sheet = book->sheet(0);
+  std::vector<QStringList> rows;
+  rows.reserve(sheet->rowCount());
+  for (int r = 1; r < sheet->rowCount(); ++r) {
+    QStringList cells;
+    cells.reserve(columns);
+    for (int c = 0; c < columns; ++c) cells << platform::excel::cellText(sheet->cell(r, c)).trimmed();
+    rows.push_back(std::move(cells));
+  }
+  return rows;
+}
+
+std::vector<ExcelLine> readExcelLines(const QString& path) {
   std::vector<ExcelLine> lines;
-  lines.reserve(sheet->rowCount());
-  const auto cell = [&](int row, int column) { return platform::excel::cellText(sheet->cell(row, column)).trimmed(); };
-  for (int r = 1; r < sheet->rowCount(); ++r)
-    lines.push_back({cell(r, 0), cell(r, 1), cell(r, 2), cell(r, 3), cell(r, 4)});
+  for (const QStringList& c : readExcelRows(path, 5)) lines.push_back({c[0], c[1], c[2], c[3], c[4]});
   return lines;
 }
 

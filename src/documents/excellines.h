@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 // Document lines from an Excel workbook without widgets: the first sheet read by position
@@ -16,6 +17,9 @@ struct ExcelLine {
 
 // The rows of the first sheet below its heading row.  Throws platform::excel::WorkbookError.
 std::vector<ExcelLine> readExcelLines(const QString& path);
+// The same for any import read by position: the first `columns` cells of each row, trimmed,
+// "" for empty cells.
+std::vector<QStringList> readExcelRows(const QString& path, int columns);
 
 // What the verdict knows of the row's goods.
 struct ExcelGoods {
@@ -51,5 +55,7 @@ int importStagedLines(DraftLines& draft);
 // "导入完毕\r\n\r\n共5条记录\r\n\r\n成功导入4条\r\n\r\n失败1条"
 QString importSummary(const ExcelStaging& staging);
 inline const QString kNoRowsRead = QStringLiteral("模板中没有数据，不能进行导入操作！");
+// What the imports say when a file cannot be read as a workbook.
+inline const QString kNotAWorkbook = QStringLiteral("您没有安装Excel或导入文件不是Excel，不能进行导入操作！");
 
 }  // namespace documents

@@ -84,32 +84,18 @@ QString firstRefusal(const QList<Check>& checks) {
 QString today() { return platform::clock::todayText(); }
 
 // Step 18: the opening stock of a goods just inserted.
-void writeOpeningStock(const QString& code, const GoodsEntry& e, const Stored& s, double qty) {
-  const double price = e.prices.purchase;
-  const QString warehouse = e.warehouseSn;
-  const double amount = roundTo(price * qty, books::totalDecimals());
-  ensureDiscountGoodsStockRows();
-  dm().execSql(QStringLiteral("update jxc_kcjs set js_sl=coalesce(js_sl,0)+?,js_zje=coalesce(js_zje,0)+? where js_rq=? and ck_sn=?"),
-               {qty, round8(qty * price), platform::clock::today().toString(QStringLiteral("yyyy-MM")), warehouse});
-  dm().execSql(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn,kc_zsl) values (?,?,0,?,?,?)"),
-               {qty, price, code, warehouse, qty});
-  const QString openingDate = QString::number(platform::clock::today().year() - 5) + QStringLiteral("-01-01");
-  const QString me = loginState().operatorName;
-  dm().execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gg_name,color_name,"
-                              "gl_dj,gl_pjjj,gl_taxdj,gl_sl,gl_sysl,gl_kc,gl_zje,gl_kczje,gl_je,gl_lr,gl_dqkc,gl_sqsl,gl_sqje,"
-                              "gl_tax,gl_taxje,gl_lsj,gl_dzl,u_name,a_name,gl_checker,gl_chkrq,ck_sn,ck_name,ghs_sn,gl_fdmc,"
-                              "g_xlh,ghs_name,gl_note) "
-                              "values ('qc','',?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,0,0,0,0,0,0,1,?,?,?,?,?,?,'','','',?,?)"),
-               {openingDate, code, s.name, text(s.shortCode), text(e.unit), text(s.spec), text(e.colour), price, price,
-                price, qty, qty, qty, amount, amount, amount, text(defaultUserName()), text(me), text(me), today(),
-                warehouse, text(e.warehouseName), QStringLiteral("期初建账"), text(s.remark)});
-  dm().execSql(QStringLiteral("delete from jxc_rklist where g_sn=? and ck_sn=?"), {code, warehouse});
-  dm().execSql(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,id2) "
-                              "select gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sl,0,-1 from jxc_goodslist "
-                              "where gl_flag='qc' and g_sn=? and ck_sn=? order by id"),
-               {code, warehouse});
-  dm().execSql(QStringLiteral("update jxc_rklist set id2=id where gl_flag='qc' and g_sn=? and id2=-1"), {code});
-  rebuildOpeningStockRow(code, warehouse);
+void writeAddedOpeningStock(const QString& code, const GoodsEntry& e, const Stored& s, double qty) {
+  writeOpeningStock(OpeningStock{.code = code,
+                                 .name = s.name,
+                                 .shortCode = s.shortCode,
+                                 .unit = e.unit,
+                                 .spec = s.spec,
+                                 .colour = e.colour,
+                                 .remark = s.remark,
+                                 .warehouseSn = e.warehouseSn,
+                                 .warehouseName = e.warehouseName,
+                                 .price = e.prices.purchase,
+                                 .qty = qty});
 }
 
 // Steps 14 to 17: the operator's staged barcodes and units that repeat no barcode (and, without
@@ -276,6 +262,37 @@ QString businessText(const QString& number) {
 
 }  // namespace
 
+void writeOpeningStock(const OpeningStock& o) {
+  const QString& code = o.code;
+  const double price = o.price;
+  const double qty = o.qty;
+  const QString& warehouse = o.warehouseSn;
+  const double amount = roundTo(price * qty, books::totalDecimals());
+  if (o.ensureBalancingRows) ensureDiscountGoodsStockRows();
+  dm().execSql(QStringLiteral("update jxc_kcjs set js_sl=coalesce(js_sl,0)+?,js_zje=coalesce(js_zje,0)+? where js_rq=? and ck_sn=?"),
+               {qty, round8(qty * price), platform::clock::today().toString(QStringLiteral("yyyy-MM")), warehouse});
+  dm().execSql(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn,kc_zsl) values (?,?,0,?,?,?)"),
+               {qty, price, code, warehouse, qty});
+  const QString openingDate = QString::number(platform::clock::today().year() - 5) + QStringLiteral("-01-01");
+  const QString me = loginState().operatorName;
+  dm().execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gg_name,color_name,"
+                              "gl_dj,gl_pjjj,gl_taxdj,gl_sl,gl_sysl,gl_kc,gl_zje,gl_kczje,gl_je,gl_lr,gl_dqkc,gl_sqsl,gl_sqje,"
+                              "gl_tax,gl_taxje,gl_lsj,gl_dzl,u_name,a_name,gl_checker,gl_chkrq,ck_sn,ck_name,ghs_sn,gl_fdmc,"
+                              "g_xlh,ghs_name,gl_note) "
+                              "values ('qc','',?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,0,0,0,0,0,0,1,?,?,?,?,?,?,'','','',?,?)"),
+               {openingDate, code, o.name, text(o.shortCode), text(o.unit), text(o.spec), text(o.colour), price, price,
+                price, qty, qty, qty, amount, amount, amount, text(o.handlerName.isEmpty() ? defaultUserName() : o.handlerName),
+                text(me), text(me), today(), warehouse, text(o.warehouseName), QStringLiteral("期初建账"), text(o.remark)});
+  dm().execSql(QStringLiteral("delete from jxc_rklist where g_sn=? and ck_sn=?"), {code, warehouse});
+  dm().execSql(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,id2) "
+                              "select gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sl,0,-1 from jxc_goodslist "
+                              "where gl_flag='qc' and g_sn=? and ck_sn=? order by id"),
+               {code, warehouse});
+  dm().execSql(QStringLiteral("update jxc_rklist set id2=id where gl_flag='qc' and g_sn=? and id2=-1"), {code});
+  rebuildOpeningStockRow(code, warehouse);
+}
+
+
 Prices Prices::times(double factor) const {
   Prices p;
   p.purchase = round8(purchase * factor);
@@ -379,7 +396,7 @@ SaveResult addGoods(const GoodsEntry& e, Opener opener) {
                      QStringLiteral("?,").repeated(values.size()) + QStringLiteral("0,0,0,0,0,0,0)"),
                  values);
     adoptStagedRows(s.code, s, e.unit);
-    if (qty > 0) writeOpeningStock(s.code, e, s, qty);
+    if (qty > 0) writeAddedOpeningStock(s.code, e, s, qty);
     tx.commit();
     return {{}, s.code};
   });

@@ -109,6 +109,23 @@ QList<Check> modifyChecks(const GoodsEntry& entry, qint64 id);
 // inside (a code saved meanwhile by another operator is refused).  The new code.
 SaveResult addGoods(const GoodsEntry& entry, Opener opener);
 
+// The opening stock of a goods just inserted, in one warehouse: the stock row, the "qc"
+// ledger row (dated five years back, "期初建账"), the batch copied from it, the stock row
+// rebuilt from it, the monthly summary and the balancing goods' stock rows.  Runs inside the
+// caller's transaction.
+struct OpeningStock {
+  QString code, name, shortCode, unit, spec, colour, remark;
+  QString warehouseSn, warehouseName;
+  double price = 0;  // g_jj
+  double qty = 0;
+  // The ledger row's staff name; "" takes the default staff member's.
+  QString handlerName;
+  // A caller writing many goods in one transaction ensures the balancing goods' stock rows
+  // once itself.
+  bool ensureBalancingRows = true;
+};
+void writeOpeningStock(const OpeningStock& stock);
+
 // The stored goods as the modify dialog shows it.
 struct GoodsRecord {
   qint64 id = 0;

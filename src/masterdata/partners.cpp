@@ -144,7 +144,7 @@ Written written(Kind kind, const PartnerEntry& e, const Stored& s, const QString
 }
 
 // Writes the opening document (approved at once) and its ledger copy.
-void writeOpening(Kind kind, const QString& sn, double amount) {
+void writeOpening(Kind kind, const QString& sn, double amount, const QString& note = {}) {
   const KindInfo& k = info(kind);
   const QString day = today();
   // The number is free in both tables: the ledger holds the approved copies, the documents
@@ -156,7 +156,7 @@ void writeOpening(Kind kind, const QString& sn, double amount) {
   dm().execSql(QStringLiteral("insert into jxc_ysyfk_dj (gl_djh,k_ghskh,k_type,k_djlx,k_djtxt,k_fkfs,k_note,k_yfje,"
                               "k_ljje,k_sfje,k_yhje,k_qcje,k_mlje,k_flag,k_rq,a_name,u_sn,k_check,k_checker,k_chkrq) "
                               "values (?,?,?,?,?,?,?,?,?,0,0,0,0,1,?,?,?,1,?,?)"),
-               {number, sn, k.ledgerType, k.docPrefix, k.openingText, k.openingText, k.openingNote, amount, amount, day,
+               {number, sn, k.ledgerType, k.docPrefix, k.openingText, k.openingText, note.isEmpty() ? k.openingNote : note, amount, amount, day,
                 text(login.operatorName), text(defaultUserSn()), text(login.operatorName), day});
   dm().execSql(QStringLiteral("insert into jxc_ysyfk (k_ghskh,a_name,u_sn,k_fkfs,k_sfje,k_yhje,k_qcje,k_ljje,k_yfje,"
                               "k_type,k_djlx,k_djtxt,k_note,k_flag,k_rq,gl_djh) "
@@ -287,6 +287,11 @@ SaveResult addPartner(Kind kind, const PartnerEntry& entry) {
     tx.commit();
     return {{}, sn};
   });
+}
+
+void replaceOpeningDocument(Kind kind, const QString& sn, double amount, const QString& note) {
+  deleteOpeningRows(kind, sn);
+  writeOpening(kind, sn, amount, note);
 }
 
 bool openingEditable(Kind kind, const QString& sn) {

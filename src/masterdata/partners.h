@@ -80,6 +80,10 @@ SaveResult addPartner(Kind kind, const PartnerEntry& entry);
 // nothing but the opening row has been posted for the partner.
 SaveResult modifyPartner(Kind kind, const QString& sn, const PartnerEntry& entry);
 
+// Inside the caller's transaction: the partner's opening rows replaced by an approved opening
+// document of `amount` with the remark `note`, and its ledger copy.
+void replaceOpeningDocument(Kind kind, const QString& sn, double amount, const QString& note);
+
 // True while the latest ledger row of the partner is its opening row: the modify dialog
 // lets the opening amount be changed only then.
 bool openingEditable(Kind kind, const QString& sn);

@@ -116,7 +116,7 @@ bool ExcelLinesDialog::readWorkbook(const QString& path) {
   try {
     lines = readExcelLines(path);
   } catch (const platform::excel::WorkbookError&) {
-    platform::info(QStringLiteral("您没有安装Excel或导入文件不是Excel，不能进行导入操作！"));
+    platform::info(kNotAWorkbook);
     return false;
   }
   staging_ = stageExcelLines(loginState().operatorName, lines, variant_.completePrice);

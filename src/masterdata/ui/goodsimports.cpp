@@ -1,25 +1,35 @@
 #include "masterdata/ui/goodsimports.h"
 
-#include "core/ui/placeholder.h"
+#include "masterdata/ui/spxxgl_import.h"
+#include "masterdata/ui/spxxgl_importside.h"
 #include "platform/ui/modalhost.h"
 
 namespace masterdata {
 
+namespace {
+
+// Each import is created for one use and freed; true when something was imported.
+template <typename Screen>
+bool showImport(QWidget* parent) {
+  Screen screen(parent);
+  platform::showModal(&screen);
+  return screen.imported();
+}
+
+}  // namespace
+
 GoodsImport& goodsImport() {
   static GoodsImport entry = [](QWidget* parent, GoodsImportKind kind, const QString&) {
-    struct Screen {
-      const char* className;
-      const char* caption;
-    };
-    static const Screen screens[] = {
-        {"TF_Spxxgl_Import", "导入商品信息"},
-        {"TF_Spxxgl_ImportDj", "商品单价信息导入"},
-        {"TF_Spxxgl_ImportKw", "商品库位信息导入"},
-        {"TF_Spxxgl_ImportFzdw", "商品辅助单位数据导入"},
-    };
-    const Screen& s = screens[static_cast<int>(kind)];
-    TF_Placeholder screen(QString::fromLatin1(s.className), QString::fromUtf8(s.caption), parent);
-    platform::showModal(&screen);
+    switch (kind) {
+      case GoodsImportKind::Goods:
+        return showImport<TF_Spxxgl_Import>(parent);
+      case GoodsImportKind::Prices:
+        return showImport<TF_Spxxgl_ImportDj>(parent);
+      case GoodsImportKind::ShelfPlaces:
+        return showImport<TF_Spxxgl_ImportKw>(parent);
+      case GoodsImportKind::AuxUnits:
+        return showImport<TF_Spxxgl_ImportFzdw>(parent);
+    }
     return false;
   };
   return entry;

@@ -13,10 +13,10 @@
 #include <QVBoxLayout>
 
 #include "core/ui/combos.h"
-#include "core/ui/placeholder.h"
 #include "core/ui/numberedit.h"
 #include "db/datamodule.h"
 #include "masterdata/staff.h"
+#include "masterdata/ui/ghsgl_import.h"
 #include "masterdata/ui/smalllists.h"
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
@@ -497,10 +497,9 @@ QString ShortCodeDialog::shortCode() const { return tjm_->text(); }
 
 PartnerImport& partnerImport() {
   static PartnerImport entry = [](QWidget* parent, Kind kind) {
-    TF_Placeholder screen(isSupplier(kind) ? QStringLiteral("TF_Ghsgl_Import") : QStringLiteral("TF_Khgl_Import"),
-                          isSupplier(kind) ? QStringLiteral("导入供货商信息") : QStringLiteral("导入客户数据"), parent);
+    PartnerImportWizard screen(kind, parent);
     platform::showModal(&screen);
-    return false;
+    return screen.imported();
   };
   return entry;
 }

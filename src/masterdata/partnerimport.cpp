@@ -1,0 +1,162 @@
+#include "masterdata/partnerimport.h"
+
+#include <QSet>
+
+#include "core/bookssql.h"
+#include "core/numbering.h"
+#include "core/rounding.h"
+#include "db/pycomm.h"
+#include "masterdata/staff.h"
+#include "platform/numbers.h"
+
+namespace masterdata::partnerimport {
+
+using imports::RowOutcome;
+using partners::Kind;
+
+namespace {
+
+// What tells the two wizards apart.  Table and column names come from here, never from input.
+struct PartnerImportKind {
+  QString table, prefix, typeField, amountCaption, openingNote, nameEmpty, nameTaken;
+};
+
+const PartnerImportKind& kindInfo(Kind kind) {
+  static const PartnerImportKind supplier{
+      QStringLiteral("jxc_ghsxx"),          QStringLiteral("ghs_"),
+      QStringLiteral("gt_name"),            QStringLiteral("期初应付"),
+      QStringLiteral("导入时应付款"),       QStringLiteral("导入失败,供货商名称不能为空!"),
+      QStringLiteral("导入失败,供货商已经存在!")};
+  static const PartnerImportKind customer{
+      QStringLiteral("jxc_khxx"),     QStringLiteral("kh_"),          QStringLiteral("kt_name"),
+      QStringLiteral("期初应收"),     QStringLiteral("导入时应收款"), QStringLiteral("导入失败,客户名称不能为空!"),
+      QStringLiteral("导入失败,客户已经存在!")};
+  return kind == Kind::Supplier ? supplier : customer;
+}
+
+constexpr qint64 kLastPartnerCode = 999999;
+
+QString field(Kind kind, const char* suffix) { return kindInfo(kind).prefix + QLatin1String(suffix); }
+
+// The eight fields of the wizard's table.
+QStringList partnerFields(Kind kind) {
+  return {field(kind, "name"), field(kind, "lxr"),     field(kind, "tele"), field(kind, "lwje"),
+          kindInfo(kind).typeField, QStringLiteral("z_name"), field(kind, "address"), field(kind, "note")};
+}
+
+// A mapped cell trimmed and cut; an unmapped field is NULL.
+QVariant mappedText(const imports::Sheet& sheet, int record, const QString& title, int length) {
+  if (title.isEmpty()) return QVariant(QMetaType(QMetaType::QString));
+  return sheet.cell(record, title).trimmed().left(length);
+}
+
+}  // namespace
+
+QString catalogueTable(Kind kind) { return kindInfo(kind).table; }
+
+std::vector<imports::StagedRow> stagePartners(Kind kind, const QString& op, const imports::Sheet& sheet,
+                                              const QList<imports::MappingRow>& map, bool selectAll) {
+  const QString nameTitle = imports::sourceTitles(map, partnerFields(kind)).value(field(kind, "name"));
+  std::vector<std::pair<int, QString>> rows;
+  rows.reserve(sheet.records.size());
+  for (int r = 0; r < sheet.recordCount(); ++r) {
+    const QString name = sheet.cell(r, nameTitle);
+    if (!name.isEmpty()) rows.emplace_back(r, name);
+  }
+  return imports::stageRows(op, rows, selectAll);
+}
+
+imports::ImportCounts importPartners(Kind kind, const QString& op, const imports::Sheet& sheet,
+                                     const QList<imports::MappingRow>& map, std::vector<imports::StagedRow>& rows) {
+  const PartnerImportKind& k = kindInfo(kind);
+  const QMap<QString, QString> titles = imports::sourceTitles(map, partnerFields(kind));
+  const auto title = [&](const char* suffix) { return titles.value(field(kind, suffix)); };
+  const QString typeTitle = titles.value(k.typeField);
+  const QString zoneTitle = titles.value(QStringLiteral("z_name"));
+  const QString defaultLevelName = kind == Kind::Customer
+                                       ? books::scalar(QStringLiteral("select kt_name from jxc_khtype where kt_sn=?"),
+                                                       {partners::kRetailLevel})
+                                       : QString();
+  const QString nameColumn = field(kind, "name");
+  const QString codeColumn = field(kind, "sn");
+  // Read at the start of each chunk, under the writer lock, and kept up to date by the rows
+  // imported: the stored names and the next code.
+  QSet<QString> names;
+  qint64 nextSn = 0;
+  const auto chunkStart = [&] {
+    names.clear();
+    books::scan(QStringLiteral("select ") + nameColumn + QStringLiteral(" from ") + k.table, {},
+                [&](const books::RowView& row) { names.insert(row.text(0)); });
+    nextSn = nextMasterCode(k.table, codeColumn).toLongLong();
+  };
+
+  const auto importRow = [&](const imports::StagedRow& staged) -> RowOutcome {
+    const int r = staged.record;
+    const QString name = sheet.cell(r, title("name")).trimmed().left(128);
+    if (name.isEmpty()) return RowOutcome::refused(k.nameEmpty);
+    if (names.contains(name)) return RowOutcome::refused(k.nameTaken);
+
+    const QString amountText = title("lwje").isEmpty() ? QString() : sheet.cell(r, title("lwje")).trimmed();
+    double amount = 0;
+    if (!amountText.isEmpty() && !platform::readNumber(amountText, &amount))
+      return RowOutcome::refused(QStringLiteral("导入失败,") + k.amountCaption + QStringLiteral("必须为数字!"));
+    amount = round8(amount);
+
+    QStringList columns = {codeColumn,          nameColumn,          field(kind, "jm"),     field(kind, "lxr"),
+                           field(kind, "tele"), field(kind, "address"), field(kind, "note"), field(kind, "lwje"),
+                           field(kind, "default"), field(kind, "forbid"), QStringLiteral("z_name"),
+                           QStringLiteral("ck_sn"), QStringLiteral("ck_name")};
+    const QVariant zone = mappedText(sheet, r, zoneTitle, 16);
+    // Past the last code the numbering itself refuses.
+    const QString sn = nextSn > kLastPartnerCode ? nextMasterCode(k.table, codeColumn) : QString::number(nextSn);
+    QVariantList values = {sn,
+                           name,
+                           getPyInitialsAnsi(name),
+                           mappedText(sheet, r, title("lxr"), 16),
+                           mappedText(sheet, r, title("tele"), 32),
+                           mappedText(sheet, r, title("address"), 128),
+                           mappedText(sheet, r, title("note"), 200),
+                           amount,
+                           0,
+                           0,
+                           zone,
+                           staff::kAllWarehousesSn,
+                           staff::kAllWarehousesName};
+    QString typeName;
+    if (kind == Kind::Supplier) {
+      const QVariant type = mappedText(sheet, r, typeTitle, 16);
+      typeName = type.toString();
+      columns << QStringLiteral("gt_name");
+      values << type;
+    } else {
+      QString levelSn = partners::kRetailLevel;
+      QString levelName = defaultLevelName;
+      if (!typeTitle.isEmpty()) {
+        const QString typed = sheet.cell(r, typeTitle).trimmed().left(16);
+        const QString found = books::scalar(QStringLiteral("select kt_sn from jxc_khtype where kt_name=? order by id limit 1"), {typed});
+        if (!found.isEmpty()) {
+          levelSn = found;
+          levelName = typed;
+        }
+      }
+      columns << QStringLiteral("kt_sn") << QStringLiteral("kt_name");
+      values << levelSn << levelName;
+    }
+    books::exec(QStringLiteral("insert into ") + k.table + QStringLiteral(" (") + columns.join(QLatin1Char(',')) +
+                    QStringLiteral(") values (") + QStringLiteral("?,").repeated(values.size()).chopped(1) + QLatin1Char(')'),
+                values);
+    if (!amountText.isEmpty() && amountText != QStringLiteral("0"))
+      partners::replaceOpeningDocument(kind, sn, amount, k.openingNote);
+    if (kind == Kind::Supplier && !typeName.isEmpty() &&
+        !books::exists(QStringLiteral("select 1 from jxc_ghstype where gt_name=?"), {typeName}))
+      books::exec(QStringLiteral("insert into jxc_ghstype (gt_sn,gt_name,gt_default) values (?,?,0)"),
+                  {nextMasterCode(QStringLiteral("jxc_ghstype"), QStringLiteral("gt_sn")), typeName});
+    ensureZone(zone.toString());
+    names.insert(name);
+    ++nextSn;
+    return RowOutcome::done();
+  };
+  return imports::walkStagedRows(op, rows, importRow, chunkStart);
+}
+
+}  // namespace masterdata::partnerimport
