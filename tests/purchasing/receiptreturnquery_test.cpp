@@ -113,7 +113,7 @@ TEST_P(ReceiptReturnQueryTest, ADocumentOnTheEndDayIsListedByEitherDateColumn) {
 TEST_P(ReceiptReturnQueryTest, AdvancedFiltersTakeWarehouseOperatorAndClassPrefix) {
   testing_support::addWarehouse(QStringLiteral("100009"), QStringLiteral("二号仓"));
   books::exec(QStringLiteral("insert into jxc_goodsclass (gc_sn,gc_name,gc_jm,gc_key,gc_pid,gc_cid) values "
-                             "('1001100','五金','WJ',900,0,900)"));
+                             "('1001100','五金','WJ',900,1,900)"));
   books::exec(QStringLiteral("update jxc_goods set gc_sn='1001100' where g_sn='G2'"));
   const QString main = checkedReceipt({}, {{"G1", 1, 10}, {"G2", 1, 4}});
   const QString second =
