@@ -41,6 +41,9 @@ struct ReceiptReturnQuery {
 // Detail: the ledger rows with the class name.  With Owing the goods views show the ledger
 // rows of the owing documents the document view lists.
 Statement receiptReturnRows(const ReceiptReturnQuery& query);
+// The document view's footer over every listed document at once (the list itself shows its
+// first rows while the rest is read): n, and the sums yfje, sfje, wfje, hkje, yhje.
+Statement receiptReturnTotals(const ReceiptReturnQuery& query);
 // The ledger rows of one goods within the query's bounds (the summary's lower list).
 Statement receiptReturnGoodsRows(const QString& goodsSn, const ReceiptReturnQuery& query);
 

@@ -179,6 +179,7 @@ TEST_P(JthcxUiTest, CancelAllAsksOnceAndCountsWhatEachOwnCancelDid) {
   books::exec(QStringLiteral("insert into jxc_rksp (gl_djh) values (?)"), {kept});
   TF_Jthcx q;
   ASSERT_EQ(q.cxGrid2View->rowCount(), 3);
+  EXPECT_EQ(q.cxGrid2View->footerText(QStringLiteral("djh")), QStringLiteral("记录数：3"));
   ScriptedMessages msgs;
   msgs.expectQuestion(QStringLiteral("您的操作将取消当前界面中所有已审核的单据"), true);
   msgs.expectInfo(QStringLiteral("取消审核完成，共 3 个单据，\r\n\r\n取消审核 2 个单据，"));

@@ -59,11 +59,21 @@ TEST_P(ReceiptReturnQueryTest, ListsReceiptsAndReturnsTogetherWithNegativeReturn
   EXPECT_NEAR(r.num(1, QStringLiteral("wfje")), -40 + 10 + 5, 1e-8);
   EXPECT_NEAR(r.num(1, QStringLiteral("hkje")), -5, 1e-8);
 
+  // The footer over every listed document.
+  const books::Rows totals = rows(purchasing::receiptReturnTotals(query(purchasing::QueryView::Documents)));
+  EXPECT_EQ(totals.integer(0, QStringLiteral("n")), 2);
+  EXPECT_NEAR(totals.num(0, QStringLiteral("yfje")), 100 - 40, 1e-8);
+  EXPECT_NEAR(totals.num(0, QStringLiteral("wfje")), 45 - 25, 1e-8);
+  EXPECT_NEAR(totals.num(0, QStringLiteral("hkje")), 20 - 5, 1e-8);
   // The kind filters, and the order "顺序".
   EXPECT_EQ(column(rows(purchasing::receiptReturnRows(query(purchasing::QueryView::Documents, KindFilter::Receipts))), "djh"),
             QStringList{receipt});
   EXPECT_EQ(column(rows(purchasing::receiptReturnRows(query(purchasing::QueryView::Documents, KindFilter::Returns))), "djh"),
             QStringList{ret});
+  ReceiptReturnQuery oldestFirst = query(purchasing::QueryView::Documents);
+  oldestFirst.newestFirst = false;
+  books::exec(QStringLiteral("update jxc_thd set th_thrq='2023-05-01' where gl_djh=?"), {ret});
+  EXPECT_EQ(column(rows(purchasing::receiptReturnRows(oldestFirst)), "djh"), (QStringList{ret, receipt}));
   // The goods views: the return's rows count negative.
   const books::Rows sum = rows(purchasing::receiptReturnRows(query(purchasing::QueryView::Summary)));
   ASSERT_EQ(sum.size(), 1);

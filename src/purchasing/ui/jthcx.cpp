@@ -27,7 +27,9 @@
 #include "platform/messages.h"
 #include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
+#include "platform/grid/numberformat.h"
 #include "platform/ui/grid/gridmodel.h"
+#include "db/datamodule.h"
 #include "platform/ui/keyfilter.h"
 #include "platform/ui/modalhost.h"
 #include "purchasing/receiptprint.h"
@@ -342,10 +344,35 @@ DataGrid* TF_Jthcx::viewGrid() const {
 void TF_Jthcx::search() {
   pages->setCurrentIndex(int(view()));
   DataGrid* g = viewGrid();
-  fillGrid(g, purchasing::receiptReturnRows(query()));
+  if (g == cxGrid2View)
+    fillDocumentList();
+  else
+    fillGrid(g, purchasing::receiptReturnRows(query()));
   if (g == cxGrid2View) loadDocumentLines();
   if (g == cxGrid4View) loadGoodsRows();
   g->setFocus();
+}
+
+void TF_Jthcx::fillDocumentList() {
+  const purchasing::ReceiptReturnQuery q = query();
+  // A long list shows its first rows at once and reads the rest meanwhile; its footer comes
+  // from the totals over every listed document.
+  const Statement list = purchasing::receiptReturnRows(q);
+  auto rows = std::make_unique<Query>(&dm().ADOConn);
+  rows->setSql(list.sql, list.params);
+  rows->open();
+  cxGrid2View->adoptQuery(std::move(rows));
+  const Statement totals = purchasing::receiptReturnTotals(q);
+  Query t(&dm().ADOConn);
+  t.setSql(totals.sql, totals.params);
+  t.open();
+  const bool any = t.next();
+  platform::grid::GridModel* model = cxGrid2View->model();
+  for (const char* field : {"djh", "yfje", "sfje", "wfje", "hkje", "yhje"}) {
+    const QString f = QString::fromLatin1(field);
+    const double value = any ? t.value(f == QLatin1String("djh") ? 0 : t.fieldIndex(f)).toDouble() : 0;
+    cxGrid2View->setFooterText(f, platform::grid::formatFloat(model->summaryPatternOf(model->columnIndex(f)), value));
+  }
 }
 
 void TF_Jthcx::loadDocumentLines() {
@@ -429,6 +456,7 @@ void TF_Jthcx::continuousPrint() {
   }
   if (cxGrid2View->rowCount() == 0) return;
   if (!platform::ask(QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？"))) return;
+  cxGrid2View->fetchAll();
   continuousPrinting_ = true;
   printDirect_ = true;
   for (const QString& number : purchasing::ui::columnValues(cxGrid2View, QStringLiteral("djh"))) printDocument(number);
@@ -489,6 +517,7 @@ void TF_Jthcx::cancelEvery() {
   if (!platform::ask(QStringLiteral("您的操作将取消当前界面中所有已审核的单据，\r\n\r\n（如需取消审核某个单据，请按【否(N)】！），"
                                     "\r\n\r\n如果在取消审核结束后仍有未取消审核的单据，\r\n\r\n请单独取消审核！")))
     return;
+  cxGrid2View->fetchAll();
   const documents::BatchSummary summary =
       purchasing::cancelReceiptsAndReturns(purchasing::ui::columnValues(cxGrid2View, QStringLiteral("djh")));
   search();
@@ -512,6 +541,7 @@ void TF_Jthcx::payCurrent() {
   }
   if (!purchasing::ui::payAgainstDocument(this, number)) return;
   search();
+  cxGrid2View->fetchAll();
   cxGrid2View->locate(QStringLiteral("djh"), number);
 }
 

@@ -107,6 +107,7 @@ class TF_Jthcx : public QDialog {
 
  private:
   void applyRightsAndColumns();
+  void fillDocumentList();
   void loadDocumentLines();
   void loadGoodsRows();
   void printDocument(const QString& number);
