@@ -126,6 +126,17 @@ TEST_P(DocumentPaymentTest, AFailureRollsTheWholePaymentBack) {
   EXPECT_EQ(text(QStringLiteral("select j_note from jxc_jhd where gl_djh=?"), {receipt}), QStringLiteral("旧备注"));
 }
 
+TEST_P(DocumentPaymentTest, ALongRemarkKeepsThePaymentTextWhole) {
+  const QString receipt = owingReceipt();
+  books::exec(QStringLiteral("update jxc_jhd set j_note=? where gl_djh=?"), {QString(190, QChar(u'旧')), receipt});
+  const purchasing::PaymentSaved s = purchasing::savePayment(payment(receipt, 500));
+  const QString note = text(QStringLiteral("select j_note from jxc_jhd where gl_djh=?"), {receipt});
+  EXPECT_EQ(note.size(), 200);
+  EXPECT_TRUE(note.endsWith(QStringLiteral("  付款:") + s.number + QStringLiteral("金额:500，付款日期：2023-05-06 10:00 尾款")))
+      << note.toStdString();
+  EXPECT_EQ(note, s.documentNote);
+}
+
 TEST(DocumentPaymentNote, ALongRemarkIsShortenedSoThePaymentTextFits) {
   const QString old(190, QChar(u'旧'));
   const QString payment = QStringLiteral("  付款:FK23050610001金额:500，付款日期：2023-05-06 10:00 尾款");

@@ -273,6 +273,25 @@ TEST_P(JthcxUiTest, TheAdvancedSearchHandsBackItsCriteriaAndAnErasedClassNoLonge
   EXPECT_EQ(q.cxGrid2View->rowCount(), 0);
 }
 
+TEST_P(JthcxUiTest, AnOperatorBoundToWarehousesSearchesOnlyHisOwn) {
+  testing_support::addWarehouse(QStringLiteral("100009"), QStringLiteral("九号仓"));
+  books::exec(QStringLiteral("update jxc_ckxx set ck_asn=case when ck_sn='100009' then ? else '' end"),
+              {loginState().operatorSn});
+  testing_support::setSetting(QStringLiteral("cs_cgyh"), 1);
+  loginState().roleSn = QStringLiteral("100002");
+  TF_Cgth_Zdth_Search s;
+  EXPECT_EQ(s.comCk->count(), 1);
+  EXPECT_EQ(s.comCk->itemText(0), QStringLiteral("九号仓"));
+  EXPECT_EQ(s.criteria().warehouseSn, QStringLiteral("100009"));
+  // "退出(Esc)" hands nothing back.
+  ModalScript modal;
+  modal.then([](QDialog* d) {
+    QTest::keyClick(d, Qt::Key_Escape);
+    return d->result();
+  });
+  EXPECT_FALSE(purchasing::ui::askQueryCriteria(nullptr));
+}
+
 TEST_P(JthcxUiTest, OwingDocumentsKeepTheirRowsInEveryViewAndOwedAmountsAreRed) {
   const QString owing = checkedReceipt({.paid = 30});
   checkedReceipt({.paid = 100});
