@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -290,6 +293,33 @@ TEST_P(JthcxUiTest, AnOperatorBoundToWarehousesSearchesOnlyHisOwn) {
     return d->result();
   });
   EXPECT_FALSE(purchasing::ui::askQueryCriteria(nullptr));
+}
+
+TEST_P(JthcxUiTest, ExportsTheGridsOfEachView) {
+  checkedReceipt();
+  TF_Jthcx q;
+  QTemporaryDir dir;
+  QStringList written;
+  const auto previous = platform::grid::DataGrid::setSaveFileChooser([&](QWidget*, const QString&) {
+    written << dir.filePath(QStringLiteral("export%1.xlsx").arg(written.size()));
+    return written.last();
+  });
+  q.exportView();
+  ASSERT_EQ(q.exportMenu->actions().size(), 2);
+  EXPECT_EQ(q.exportMenu->actions().at(0)->text(), QStringLiteral("采购单据表(&Y)"));
+  EXPECT_EQ(q.exportMenu->actions().at(1)->text(), QStringLiteral("单据的详细信息(&Z)"));
+  q.exportMenu->actions().at(0)->trigger();
+  q.exportMenu->actions().at(1)->trigger();
+  q.exportMenu->hide();
+  q.setView(purchasing::QueryView::Summary);
+  q.exportView();
+  EXPECT_EQ(q.exportMenu->actions().at(0)->text(), QStringLiteral("汇总表(&Y)"));
+  q.exportMenu->hide();
+  q.setView(purchasing::QueryView::Detail);
+  q.exportView();  // at once
+  platform::grid::DataGrid::setSaveFileChooser(previous);
+  ASSERT_EQ(written.size(), 3);
+  for (const QString& f : written) EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
 }
 
 TEST_P(JthcxUiTest, OwingDocumentsKeepTheirRowsInEveryViewAndOwedAmountsAreRed) {
