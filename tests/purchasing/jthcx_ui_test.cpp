@@ -194,6 +194,36 @@ TEST_P(JthcxUiTest, CancelAllAsksOnceAndCountsWhatEachOwnCancelDid) {
   EXPECT_EQ(text(QStringLiteral("select j_status from jxc_jhd where gl_djh=?"), {r1}).toInt(), 0);
 }
 
+TEST_P(JthcxUiTest, CancelsOneDocumentByItsOwnKindAfterItsQuestion) {
+  const QString receipt = checkedReceipt({.date = QStringLiteral("2023-05-05")});
+  const QString ret = checkedReturn();
+  TF_Jthcx q;
+  selectNumber(q, ret);
+  {
+    ScriptedMessages msgs;
+    msgs.expectQuestion(ret, true);
+    q.btnUnChk->click();
+    EXPECT_TRUE(msgs.allConsumed());
+  }
+  EXPECT_EQ(text(QStringLiteral("select th_status from jxc_thd where gl_djh=?"), {ret}).toInt(), 0);
+  ASSERT_EQ(q.cxGrid2View->rowCount(), 1);
+  EXPECT_EQ(q.cxGrid2View->str(0, QStringLiteral("djh")), receipt);
+  {
+    ScriptedMessages msgs;
+    msgs.expectQuestion(receipt, false);
+    q.btnUnChk->click();
+    EXPECT_TRUE(msgs.allConsumed());
+  }
+  EXPECT_EQ(text(QStringLiteral("select j_status from jxc_jhd where gl_djh=?"), {receipt}).toInt(), 1);
+  q.setView(purchasing::QueryView::Summary);
+  ScriptedMessages msgs;
+  msgs.expectInfo(QStringLiteral("取消审核操作只能在“单据表”进行。"));
+  msgs.expectInfo(QStringLiteral("付款只能在“单据表”进行！"));
+  q.btnUnChk->click();
+  q.payCurrent();
+  EXPECT_TRUE(msgs.allConsumed());
+}
+
 TEST_P(JthcxUiTest, ContinuousPrintGoesStraightToThePrinterAndViewingPreviewsAgain) {
   const QString receipt = checkedReceipt();
   const QString ret = checkedReturn();
