@@ -7,6 +7,8 @@
 //   - saving one adds its amount;
 //   - changing the amount of an unchecked one adds the difference;
 //   - deleting an unchecked one takes its amount back, never below 0.
+// The amount never crosses 0 (it stops there); from 0 it may go negative: refunds against a
+// purchase return are negative like the return's own amounts.
 // Checking one or cancelling its check leaves the amount alone; only the partner ledger
 // follows the check.  Runs inside the caller's transaction; a number of a kind without the
 // column is left alone.  Returns whether a document was changed.

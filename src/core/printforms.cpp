@@ -93,6 +93,9 @@ const QList<PrintForm>& printForms() {
       {"cgthdjb", "采购退货单据表", "", "", true},
       {"cgthhzb", "采购退货汇总表", "", "", true},
       {"cgthmxb", "采购退货明细表", "", "", true},
+      {"jthcxdjb", "进退货单据表", "", "", true},
+      {"jthcxhzb", "进退货汇总表", "", "", true},
+      {"jthmxb", "进退货明细表", "", "", true},
       {"ghsgl", "供货商信息", "", ""},
       {"khgl", "客户信息", "", ""},
       {"spxxgl", "商品信息", "", ""},
@@ -140,6 +143,12 @@ const QStringList* receiptListColumns(const QString& templateName) {
       {"cgthhzb", {"g_sn", "g_name", "gg_name", "dw_name", "color_name", "gc_name", "sl", "je", "taxje", "zje"}},
       {"cgthmxb", {"gl_djh", "gl_kdrq", "ghs_name", "g_sn", "g_name", "gg_name", "dw_name", "gl_sl", "gl_dj", "gl_je",
                    "gl_zje"}},
+      // The receipt and return query's lists.
+      {"jthcxdjb", {"djh", "rq", "gtype", "ghs_name", "ck_name", "yfje", "sfje", "wfje", "hkje", "yhje", "checker", "chkrq",
+                    "u_name", "a_name", "dnote"}},
+      {"jthcxhzb", {"g_sn", "g_name", "gg_name", "dw_name", "color_name", "gc_name", "sl", "je", "taxje", "zje"}},
+      {"jthmxb", {"gl_djh", "gl_kdrq", "ghs_name", "g_sn", "g_name", "gg_name", "dw_name", "gl_sl", "gl_dj", "gl_je",
+                  "gl_zje"}},
   };
   const auto it = lists.constFind(templateName);
   return it == lists.constEnd() ? nullptr : &*it;

@@ -22,6 +22,7 @@
 #include "documents/linemath.h"
 #include "documents/ui/dialoghooks.h"
 #include "documents/ui/printsink.h"
+#include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
@@ -30,6 +31,7 @@
 #include "purchasing/returnprint.h"
 #include "purchasing/returnqueries.h"
 #include "purchasing/returns.h"
+#include "purchasing/ui/jthcx.h"
 #include "purchasing/ui/returndescriptor.h"
 #include "purchasing/ui/screenfill.h"
 
@@ -85,8 +87,36 @@ Statement TF_Cgth::entryLineRows(const QString& number, const QString& operatorN
   return purchasing::entryReturnLines(number, operatorName);
 }
 
-void TF_Cgth::receiveHandOver(const docs::DocTarget& target) {
-  const purchasing::WholeReturnSource w = purchasing::receiveWholeReturn(*draft_, target.number);
+void TF_Cgth::receiveHandOver(const docs::DocTarget& target) { takeWholeReturn(target.number); }
+
+void TF_Cgth::pickWholeReturn() {
+  QString refusal;
+  if (cxGridView->rowCount() > 0)
+    refusal = QStringLiteral("请先保存本次的退货单据！");
+  else if (tghs->text().trimmed().isEmpty())
+    refusal = QStringLiteral("请选择供货商！");
+  else if (comCk->count() == 0)
+    refusal = QStringLiteral("请选择仓库！");
+  else if (comUser->count() == 0)
+    refusal = QStringLiteral("请选择经办人！");
+  if (!refusal.isEmpty()) {
+    platform::info(refusal);
+    return;
+  }
+  const std::optional<docs::DocTarget> picked = purchasing::ui::pickReceiptForWholeReturn(this);
+  if (!picked) return;
+  // The return is dated today; the entry holds no line yet, so the number just follows.
+  const QDate today = platform::clock::today();
+  if (acceptedDate() != today) {
+    draft_->changeDate(today.toString(platform::kDateFormat));
+    setDocumentDate(today);
+  }
+  takeWholeReturn(picked->number);
+  if (comYhzh->count() > 0) comYhzh->setCurrentIndex(0);
+}
+
+void TF_Cgth::takeWholeReturn(const QString& receipt) {
+  const purchasing::WholeReturnSource w = purchasing::receiveWholeReturn(*draft_, receipt);
   if (!w.refusal.isEmpty()) {
     platform::info(w.refusal);
     return;
@@ -315,6 +345,9 @@ void TF_Cgth::onAction(DocAction action) {
     }
     case DocAction::CancelCheck:
       cancelCurrent();
+      return;
+    case DocAction::HandOffReturn:
+      pickWholeReturn();
       return;
     default:
       return;

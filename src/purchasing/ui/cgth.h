@@ -15,6 +15,10 @@ class TF_Cgth : public purchasing::ui::PurchaseScreen {
 
   // The entry tab's values as the save and the entry print read them (amounts positive).
   purchasing::ReceiptEntry entryValues() const;
+  // "整单退货" of the entry tab: refused while the entry has lines or lacks a supplier, a
+  // warehouse or a handler; otherwise the receipt and return query picks the receipt whose
+  // lines the entry takes over.
+  void pickWholeReturn();
   // The receipt this entry returns in full ("" none).
   const QString& wholeReturnOf() const { return wholeReturnOf_; }
 
@@ -50,6 +54,8 @@ class TF_Cgth : public purchasing::ui::PurchaseScreen {
 
  private:
   void addGoods();
+  // Takes a receipt over in full: its supplier, warehouse, handler, note and every line.
+  void takeWholeReturn(const QString& receipt);
   void cancelCurrent();
 
   QString wholeReturnOf_;

@@ -66,6 +66,9 @@ DocumentScreenDescriptor returnScreenDescriptor() {
   s.dateCaption = QStringLiteral("退货日期：");
   s.payableCaption = QStringLiteral("应收金额：");
   s.paidCaption = QStringLiteral("实收金额：");
+  // A receipt picked in the receipt and return query is returned in full.
+  s.extraEntryButtons = {documents::ui::ActionButton{documents::ui::DocAction::HandOffReturn, QStringLiteral("btnZdth"),
+                                                     QStringLiteral("整单退货")}};
   s.lineColumns = returnLineColumns(false);
   s.partnerPanel = documents::ui::supplierPanelDescriptor();
   s.partnerPicker = documents::ui::supplierPickerDescriptor();

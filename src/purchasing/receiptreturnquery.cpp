@@ -1,0 +1,223 @@
+#include "purchasing/receiptreturnquery.h"
+
+#include "core/bookssql.h"
+#include "core/rounding.h"
+#include "purchasing/listfilters.h"
+#include "purchasing/receipts.h"
+#include "purchasing/returns.h"
+
+namespace purchasing {
+
+namespace {
+
+// What a receipt and a return still owe (a return's is negative while the supplier owes us).
+const QString kReceiptOwed = QStringLiteral(
+    "(coalesce(a.j_yfje,0)-coalesce(a.j_sfje,0)-coalesce(a.j_yhje,0)-coalesce(a.j_hkje,0))");
+const QString kReturnOwed = QStringLiteral("(coalesce(a.th_yfje,0)-coalesce(a.th_sfje,0)-coalesce(a.th_hkje,0))");
+// Above 0 once rounded to the stored eight places.
+const QString kOwing = QStringLiteral(">0.000000005");
+
+void equalsIfSet(const QString& column, const QString& value, QString& sql, QVariantList& params);
+
+// One side of the document list: a kind's columns where the two differ.
+struct DocumentSide {
+  KindFilter only;     // the filter that leaves this side out
+  const char* select;  // the list's columns from a (header), b (supplier), c (handler), d (warehouse)
+  const char* header;
+  const char* status;
+  const char* date;
+  const char* checkDate;
+  const char* note;
+  const char* source;  // "" where the kind has no source number
+  const QString* owed;
+  const char* kindText;
+  const char* order;
+};
+
+const DocumentSide kDocumentSides[] = {
+    {KindFilter::Returns,
+     "select a.gl_djh as djh,a.j_jhrq as rq,a.j_yfje as yfje,a.j_sfje as sfje,%1 as wfje,a.j_yhje as yhje,"
+     "cast(? as varchar(16)) as gtype,a.j_note as dnote,a.gl_djh2,a.j_th,cast(? as varchar(4)) as dsort,a.ht_sn,"
+     "a.j_checker as checker,a.j_chkrq as chkrq,a.j_hkje as hkje,a.j_yf,a.j_bzf,a.j_yffs,",
+     "jxc_jhd", "j_status", "j_jhrq", "j_chkrq", "j_note", "gl_djh2", &kReceiptOwed, "采购进货", "1"},
+    {KindFilter::Receipts,
+     "select a.gl_djh as djh,a.th_thrq as rq,a.th_yfje as yfje,a.th_sfje as sfje,%1 as wfje,0 as yhje,"
+     "cast(? as varchar(16)) as gtype,a.th_note as dnote,cast('' as varchar(16)) as gl_djh2,0 as j_th,"
+     "cast(? as varchar(4)) as dsort,cast('' as varchar(8)) as ht_sn,a.th_checker as checker,a.th_chkrq as chkrq,"
+     "a.th_hkje as hkje,0 as j_yf,0 as j_bzf,cast('' as varchar(16)) as j_yffs,",
+     "jxc_thd", "th_status", "th_thrq", "th_chkrq", "th_note", "", &kReturnOwed, "采购退货", "2"},
+};
+
+// Checked receipts and returns with the list's columns and every filter, each side on its own
+// (so that each reads its header's date index), ordered as one list.
+Statement documentList(const ReceiptReturnQuery& q, bool ordered = true) {
+  Statement st;
+  QStringList parts;
+  for (const DocumentSide& side : kDocumentSides) {
+    if (q.kind == side.only) continue;
+    const QString a = QStringLiteral("a.");
+    const QString date = a + QString::fromLatin1(q.byCheckDate ? side.checkDate : side.date);
+    QString sql = QString::fromLatin1(side.select).arg(*side.owed) +
+                  QStringLiteral("a.ghs_sn,a.ck_sn,a.u_sn,a.a_name,b.ghs_name,b.ghs_jm,c.u_name,d.ck_name from ") +
+                  QString::fromLatin1(side.header) +
+                  QStringLiteral(" a left join jxc_ghsxx b on a.ghs_sn=b.ghs_sn left join jxc_user c on a.u_sn=c.u_sn "
+                                 "left join jxc_ckxx d on a.ck_sn=d.ck_sn where a.") +
+                  QString::fromLatin1(side.status) + QStringLiteral("=1 and ") + date + QStringLiteral(">=? and ") + date +
+                  QStringLiteral("<=?");
+    st.params << QString::fromUtf8(side.kindText) << QString::fromLatin1(side.order) << q.range.fromText()
+              << q.range.toText();
+    restrictWarehouses(QStringLiteral("d"), sql, st.params);
+    QStringList textColumns{QStringLiteral("a.ghs_sn"), QStringLiteral("b.ghs_name"), QStringLiteral("b.ghs_jm"),
+                            QStringLiteral("a.gl_djh"), a + QString::fromLatin1(side.note)};
+    if (*side.source) textColumns << a + QString::fromLatin1(side.source);
+    containsAny(textColumns, q.text, sql, st.params);
+    if (q.kind == KindFilter::Owing) sql += QStringLiteral(" and ") + *side.owed + kOwing;
+    equalsIfSet(QStringLiteral("a.ck_sn"), q.advanced.warehouseSn, sql, st.params);
+    equalsIfSet(QStringLiteral("a.a_name"), q.advanced.operatorName, sql, st.params);
+    parts << sql;
+  }
+  const QString date = q.byCheckDate ? QStringLiteral("chkrq") : QStringLiteral("rq");
+  st.sql = parts.join(QStringLiteral(" union all "));
+  if (ordered)
+    st.sql += q.newestFirst ? QStringLiteral(" order by ") + date + QStringLiteral(" desc,dsort,djh desc")
+                            : QStringLiteral(" order by ") + date + QStringLiteral(",dsort,djh");
+  return st;
+}
+
+void equalsIfSet(const QString& column, const QString& value, QString& sql, QVariantList& params) {
+  if (value.isEmpty()) return;
+  sql += QStringLiteral(" and ") + column + QStringLiteral("=?");
+  params << value;
+}
+
+// The movement codes of the goods views.
+void ledgerKinds(KindFilter kind, QString& sql, QVariantList& params) {
+  if (kind == KindFilter::Receipts || kind == KindFilter::Returns) {
+    sql += QStringLiteral(" and c.gl_flag=?");
+    params << (kind == KindFilter::Receipts ? QStringLiteral("cj") : QStringLiteral("ct"));
+    return;
+  }
+  sql += QStringLiteral(" and c.gl_flag in (?,?)");
+  params << QStringLiteral("cj") << QStringLiteral("ct");
+  if (kind == KindFilter::Owing)
+    sql += QStringLiteral(" and c.gl_djh in (select a.gl_djh from jxc_jhd a where a.j_status=1 and ") + kReceiptOwed +
+           kOwing + QStringLiteral(" union all select a.gl_djh from jxc_thd a where a.th_status=1 and ") + kReturnOwed +
+           kOwing + QLatin1Char(')');
+}
+
+// The ledger rows c (with d the supplier, e the warehouse, g the goods) within the query's
+// bounds: kind, dates, warehouse binding, text on `textColumns`, the advanced filters.
+void ledgerBounds(const ReceiptReturnQuery& q, const QStringList& textColumns, QString& sql, QVariantList& params) {
+  const QString date = q.byCheckDate ? QStringLiteral("c.gl_chkrq") : QStringLiteral("c.gl_kdrq");
+  ledgerKinds(q.kind, sql, params);
+  sql += QStringLiteral(" and ") + date + QStringLiteral(">=? and ") + date + QStringLiteral("<=?");
+  params << q.range.fromText() << q.range.toText();
+  restrictWarehouses(QStringLiteral("e"), sql, params);
+  containsAny(textColumns, q.text, sql, params);
+  equalsIfSet(QStringLiteral("c.ck_sn"), q.advanced.warehouseSn, sql, params);
+  equalsIfSet(QStringLiteral("c.a_name"), q.advanced.operatorName, sql, params);
+}
+
+void classPrefix(const QString& alias, const QString& code, QString& sql, QVariantList& params) {
+  if (code.isEmpty()) return;
+  sql += QStringLiteral(" and substr(") + alias + QStringLiteral(".gc_sn,1,length(?))=?");
+  params << code << code;
+}
+
+const QString kLedgerJoins = QStringLiteral(
+    " from jxc_goodslist c left join jxc_goods g on c.g_sn=g.g_sn left join jxc_goodsclass k on g.gc_sn=k.gc_sn "
+    "left join jxc_ghsxx d on c.ghs_sn=d.ghs_sn left join jxc_ckxx e on c.ck_sn=e.ck_sn where c.gl_djh<>''");
+
+QString ledgerOrder(const ReceiptReturnQuery& q) {
+  const QString date = q.byCheckDate ? QStringLiteral("c.gl_chkrq") : QStringLiteral("c.gl_kdrq");
+  return q.newestFirst ? QStringLiteral(" order by ") + date + QStringLiteral(" desc,c.gl_flag,c.gl_djh desc,c.id desc")
+                       : QStringLiteral(" order by ") + date + QStringLiteral(",c.gl_flag,c.gl_djh,c.id");
+}
+
+}  // namespace
+
+Statement receiptReturnRows(const ReceiptReturnQuery& q) {
+  Statement st;
+  switch (q.view) {
+    case QueryView::Documents:
+      return documentList(q);
+    case QueryView::Summary: {
+      QString inner = QStringLiteral(
+          "select c.g_sn,sum(c.gl_sl) as sl,sum(c.gl_zje) as zje,sum(c.gl_je) as je,sum(c.gl_taxje) as taxje") + kLedgerJoins;
+      ledgerBounds(q,
+                   {QStringLiteral("c.gl_djh"), QStringLiteral("d.ghs_name"), QStringLiteral("d.ghs_jm"),
+                    QStringLiteral("d.ghs_sn"), QStringLiteral("c.gl_note")},
+                   inner, st.params);
+      classPrefix(QStringLiteral("g"), q.advanced.classCode, inner, st.params);
+      st.sql = QStringLiteral("select g.id,s.g_sn,g.g_name,g.dw_name,g.g_kc,g.gg_name,g.color_name,g.g_sccs,g.g_bz,k.gc_name,"
+                              "s.sl,s.zje,s.je,s.taxje from (") +
+               inner +
+               QStringLiteral(" group by c.g_sn) s join jxc_goods g on g.g_sn=s.g_sn left join jxc_goodsclass k on "
+                              "g.gc_sn=k.gc_sn order by g.id");
+      return st;
+    }
+    case QueryView::Detail: {
+      st.sql = QStringLiteral("select c.*,g.g_bz as goods_note,k.gc_name") + kLedgerJoins;
+      ledgerBounds(q, {QStringLiteral("c.gl_djh"), QStringLiteral("c.ghs_name"), QStringLiteral("c.gl_note")}, st.sql,
+                   st.params);
+      classPrefix(QStringLiteral("g"), q.advanced.classCode, st.sql, st.params);
+      st.sql += ledgerOrder(q);
+      return st;
+    }
+  }
+  return st;
+}
+
+Statement receiptReturnTotals(const ReceiptReturnQuery& q) {
+  Statement st = documentList(q, false);
+  st.sql = QStringLiteral("select count(*) as n,sum(t.yfje) as yfje,sum(t.sfje) as sfje,sum(t.wfje) as wfje,"
+                          "sum(t.hkje) as hkje,sum(t.yhje) as yhje from (") +
+           st.sql + QStringLiteral(") t");
+  return st;
+}
+
+Statement receiptReturnGoodsRows(const QString& goodsSn, const ReceiptReturnQuery& q) {
+  Statement st;
+  st.sql = QStringLiteral("select c.*,g.g_bz as goods_note,k.gc_name") + kLedgerJoins + QStringLiteral(" and c.g_sn=?");
+  st.params << goodsSn;
+  ledgerBounds(q,
+               {QStringLiteral("c.ghs_sn"), QStringLiteral("c.ghs_name"), QStringLiteral("d.ghs_jm"), QStringLiteral("c.gl_djh"),
+                QStringLiteral("c.gl_note")},
+               st.sql, st.params);
+  classPrefix(QStringLiteral("g"), q.advanced.classCode, st.sql, st.params);
+  st.sql += ledgerOrder(q);
+  return st;
+}
+
+QString paymentNeededRefusal(const QString& number, double due, double paid, double discount, double paidLater) {
+  const bool receipt = number.startsWith(QLatin1String("CJ"));
+  // A receipt is settled once paid, discount and paid later reach the amount due; a return's
+  // amounts are negative, so it is settled once the refunds no longer stay above it.
+  const double settled = round8(receipt ? paid + discount + paidLater - due : paid + paidLater - due);
+  const bool needsNone = receipt ? settled >= 0 : settled <= 0;
+  return needsNone ? QStringLiteral("该单据不需要付款！") : QString();
+}
+
+QString wholeReturnPick(const QString& number, docs::DocTarget* target) {
+  if (!number.startsWith(QLatin1String("CJ")))
+    return QStringLiteral("单据") + number + QStringLiteral("不能退货，只有“CJ”开头的单据才能退货！");
+  return wholeReturn(number, target);
+}
+
+documents::BatchSummary cancelReceiptsAndReturns(const QStringList& numbers) {
+  documents::BatchSummary all;
+  // Runs of one kind keep the walk's commits in runs, as a list of one kind has them.
+  for (int i = 0; i < numbers.size();) {
+    const QString prefix = numbers.at(i).left(2);
+    QStringList run;
+    for (; i < numbers.size() && numbers.at(i).left(2) == prefix; ++i) run << numbers.at(i);
+    const docs::DocumentKind* k = prefix == QLatin1String("CT") ? &returnKind() : &receiptKind();
+    documents::BatchSummary s = documents::cancelAll(*k, run);
+    all.total += s.total;
+    all.done += s.done;
+    for (auto& r : s.refusals) all.refusals.push_back(std::move(r));
+  }
+  return all;
+}
+
+}  // namespace purchasing

@@ -1,0 +1,587 @@
+#include "purchasing/ui/jthcx.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/bookslinks.h"
+#include "core/formats.h"
+#include "core/loginstate.h"
+#include "core/rights.h"
+#include "core/ui/asking.h"
+#include "documents/ui/datepresetmenu.h"
+#include "documents/ui/printsink.h"
+#include "documents/ui/prinsele.h"
+#include "platform/clock.h"
+#include "platform/messages.h"
+#include "platform/report/report.h"
+#include "platform/ui/grid/datagrid.h"
+#include "platform/grid/numberformat.h"
+#include "platform/ui/grid/gridmodel.h"
+#include "db/datamodule.h"
+#include "platform/ui/keyfilter.h"
+#include "platform/ui/modalhost.h"
+#include "purchasing/receiptprint.h"
+#include "purchasing/receipts.h"
+#include "purchasing/returnprint.h"
+#include "purchasing/returns.h"
+#include "purchasing/ui/cgth_zdth_search.h"
+#include "purchasing/ui/receiptdescriptor.h"
+#include "purchasing/ui/screenfill.h"
+#include "purchasing/ui/yfkgl_fk.h"
+
+using platform::grid::DataGrid;
+using platform::grid::GridColumn;
+using purchasing::KindFilter;
+using purchasing::ui::fillGrid;
+using purchasing::ui::purchaseRight;
+using purchasing::ui::settingOn;
+
+namespace {
+
+using namespace purchasing::ui::columns;
+
+QList<GridColumn> jthcxDocumentColumns() {
+  return {counted(text("djh", "单据号", 124)),     text("rq", "开单日期", 138),
+          text("ghs_name", "供货商名称", 180),     text("ck_name", "仓库名称"),
+          number("yfje", "应付金额", M, true),     number("sfje", "实付金额", M, true),
+          number("wfje", "欠款金额", M, true),     number("hkje", "付款金额", M, true),
+          number("yhje", "优惠金额", M, true),     text("gtype", "单据类型"),
+          number("j_yf", "运费", M, true),         number("j_bzf", "包装费", M, true),
+          text("j_yffs", "付费方式"),              text("ht_sn", "合同编号"),
+          text("checker", "审核人", 70),           text("chkrq", "审核日期"),
+          text("u_name", "经办人", 70),            text("a_name", "操作员", 70),
+          text("gl_djh2", "原始单号"),             text("dnote", "备注", 120)};
+}
+
+QList<GridColumn> jthcxGoodsRowColumns() {
+  QList<GridColumn> c = goodsSummaryLowerColumns();
+  c.insert(c.size() - 4, text("gc_name", "商品类别"));
+  return c;
+}
+
+DataGrid* jthcxGrid(const char* name, const QList<GridColumn>& columns, QWidget* parent) {
+  auto* g = new DataGrid(parent);
+  g->setObjectName(QString::fromLatin1(name));
+  g->setColumns(columns);
+  return g;
+}
+
+// Draws the document list's cells in the colours the screen gives them.
+class JthcxColourDelegate : public QStyledItemDelegate {
+ public:
+  JthcxColourDelegate(const TF_Jthcx* screen, DataGrid* grid)
+      : QStyledItemDelegate(grid->view()), screen_(screen), grid_(grid) {}
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QList<GridColumn>& columns = grid_->model()->columns();
+    if (index.column() >= columns.size()) return;
+    const QColor c = screen_->documentCellColour(index.row(), columns.at(index.column()).field);
+    if (c.isValid()) option->palette.setColor(QPalette::Text, c);
+  }
+
+ private:
+  const TF_Jthcx* screen_;
+  DataGrid* grid_;
+};
+
+}  // namespace
+
+TF_Jthcx::TF_Jthcx(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("TF_Jthcx"));
+  setWindowTitle(QStringLiteral("进退货查询"));
+  QFont f = font();
+  f.setPointSize(loginState().fontSize);
+  setFont(f);
+  auto* page = new QVBoxLayout(this);
+
+  // The search line.
+  auto* line = new QHBoxLayout;
+  line->addWidget(new QLabel(QStringLiteral("查询日期："), this));
+  tdate1 = new QDateEdit(this);
+  tdate1->setObjectName(QStringLiteral("tdate1"));
+  tdate2 = new QDateEdit(this);
+  tdate2->setObjectName(QStringLiteral("tdate2"));
+  for (QDateEdit* d : {tdate1, tdate2}) {
+    d->setDisplayFormat(platform::kDateFormat);
+    d->setCalendarPopup(true);
+    d->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
+  }
+  line->addWidget(tdate1);
+  line->addWidget(new QLabel(QStringLiteral("至"), this));
+  line->addWidget(tdate2);
+  btnMenu = new QToolButton(this);
+  btnMenu->setObjectName(QStringLiteral("btnMenu"));
+  btnMenu->setText(QStringLiteral("…"));
+  dateMenu = new documents::ui::DatePresetMenu(this);
+  dateMenu->attach(tdate1, tdate2);
+  connect(btnMenu, &QToolButton::clicked, this, [this] { dateMenu->popupBelow(btnMenu); });
+  connect(dateMenu, &documents::ui::DatePresetMenu::rangeChosen, this, [this] { search(); });
+  line->addWidget(btnMenu);
+  comRq = new QComboBox(this);
+  comRq->setObjectName(QStringLiteral("comRq"));
+  comRq->addItems({QStringLiteral("开单日期"), QStringLiteral("审核日期")});
+  line->addWidget(comRq);
+  line->addWidget(new QLabel(QStringLiteral("日期排列："), this));
+  comSort = new QComboBox(this);
+  comSort->setObjectName(QStringLiteral("comSort"));
+  comSort->addItems({QStringLiteral("倒序"), QStringLiteral("顺序")});
+  line->addWidget(comSort);
+  line->addWidget(new QLabel(QStringLiteral("按供货商/单据号/单据备注查询："), this));
+  tchkKey = new QLineEdit(this);
+  tchkKey->setObjectName(QStringLiteral("tchkKey"));
+  tchkKey->setPlaceholderText(QStringLiteral("回车键开始查询"));
+  tchkKey->setToolTip(QStringLiteral("回车键开始查询"));
+  platform::installKeyCharFilter(tchkKey);
+  connect(tchkKey, &QLineEdit::returnPressed, this, [this] { search(); });
+  line->addWidget(tchkKey, 1);
+  rDjb = new QRadioButton(QStringLiteral("单据表"), this);
+  rDjb->setObjectName(QStringLiteral("rDjb"));
+  rHzb = new QRadioButton(QStringLiteral("汇总表"), this);
+  rHzb->setObjectName(QStringLiteral("rHzb"));
+  rMxb = new QRadioButton(QStringLiteral("明细表"), this);
+  rMxb->setObjectName(QStringLiteral("rMxb"));
+  rDjb->setChecked(true);
+  for (QRadioButton* r : {rDjb, rHzb, rMxb}) {
+    line->addWidget(r);
+    connect(r, &QRadioButton::clicked, this, [this, r] {
+      setView(r == rDjb ? purchasing::QueryView::Documents
+                        : r == rHzb ? purchasing::QueryView::Summary : purchasing::QueryView::Detail);
+    });
+  }
+  page->addLayout(line);
+
+  // The three views.
+  pages = new QStackedWidget(this);
+  auto* documentsPage = new QWidget(pages);
+  auto* box = new QVBoxLayout(documentsPage);
+  cxGrid2View = jthcxGrid("cxGrid2View", jthcxDocumentColumns(), documentsPage);
+  cxGrid2View->view()->setItemDelegate(new JthcxColourDelegate(this, cxGrid2View));
+  box->addWidget(cxGrid2View, 3);
+  auto* title = new QHBoxLayout;
+  title->addWidget(new QLabel(QStringLiteral("单据详细信息："), documentsPage));
+  ghsname = new QLabel(documentsPage);
+  ghsname->setObjectName(QStringLiteral("ghsname"));
+  title->addWidget(ghsname, 1);
+  box->addLayout(title);
+  cxGrid3View = jthcxGrid("cxGrid3View", ledgerLineColumns(), documentsPage);
+  box->addWidget(cxGrid3View, 2);
+  pages->addWidget(documentsPage);
+
+  auto* summaryPage = new QWidget(pages);
+  box = new QVBoxLayout(summaryPage);
+  cxGrid4View = jthcxGrid("cxGrid4View", goodsSummaryColumns(), summaryPage);
+  box->addWidget(cxGrid4View, 3);
+  gname = new QLabel(summaryPage);
+  gname->setObjectName(QStringLiteral("gname"));
+  box->addWidget(gname);
+  cxGrid1View = jthcxGrid("cxGrid1View", jthcxGoodsRowColumns(), summaryPage);
+  box->addWidget(cxGrid1View, 2);
+  pages->addWidget(summaryPage);
+
+  cxGrid5View = jthcxGrid("cxGrid5View", ledgerDetailColumns(), pages);
+  pages->addWidget(cxGrid5View);
+  page->addWidget(pages, 1);
+
+  connect(cxGrid2View, &DataGrid::currentRowChanged, this, [this] { loadDocumentLines(); });
+  connect(cxGrid4View, &DataGrid::currentRowChanged, this, [this] { loadGoodsRows(); });
+  for (DataGrid* g : {cxGrid2View, cxGrid1View, cxGrid5View})
+    connect(g, &DataGrid::rowActivated, this, [this] { viewDocument(); });
+
+  // The buttons.
+  auto* row = new QHBoxLayout;
+  page->addLayout(row);
+  buttonRow_.clear();
+  btnQuery = addButton("btnQuery", "查询(F2)", &TF_Jthcx::search);
+  btnView = addButton("btnView", "查看单据", &TF_Jthcx::viewDocument);
+  btnSearch = addButton("btnSearch", "高级查询", &TF_Jthcx::advancedSearch);
+  btnPrint = addButton("btnPrint", "打印", &TF_Jthcx::printList);
+  btnZdth = addButton("btnZdth", "整单退货", &TF_Jthcx::pickWholeReturn);
+  btnExport = addButton("btnExport", "导出", &TF_Jthcx::exportView);
+  btnFilter = addButton("btnFilter", "数据过滤", nullptr);
+  btnUnChk = addButton("btnUnChk", "取消审核", &TF_Jthcx::cancelCurrent);
+  btnPay = addButton("btnPay", "采购付款", &TF_Jthcx::payCurrent);
+  btnUnChkAll = addButton("btnUnChkAll", "全部取消", &TF_Jthcx::cancelEvery);
+  btnPrintAll = addButton("btnPrintAll", "连续打印", &TF_Jthcx::continuousPrint);
+  btnExit = addButton("btnExit", "退出", nullptr);
+  connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+  for (QPushButton* b : buttonRow_) row->addWidget(b);
+  row->addStretch();
+
+  filterMenu = new QMenu(btnFilter);
+  const std::pair<const char*, KindFilter> filters[] = {{"所有单据(&W)", KindFilter::All},
+                                                        {"进货单(&X)", KindFilter::Receipts},
+                                                        {"退货单(&Y)", KindFilter::Returns},
+                                                        {"欠款单据查询(&Z)", KindFilter::Owing}};
+  for (const auto& [caption, kind] : filters) {
+    const KindFilter k = kind;
+    connect(filterMenu->addAction(QString::fromUtf8(caption)), &QAction::triggered, this, [this, k] { setKindFilter(k); });
+  }
+  connect(btnFilter, &QPushButton::clicked, this, [this] { filterMenu->popup(btnFilter->mapToGlobal(QPoint(0, btnFilter->height()))); });
+  exportMenu = new QMenu(btnExport);
+
+  listMenu = new QMenu(this);
+  connect(listMenu->addAction(QStringLiteral("取消审核(&W)")), &QAction::triggered, this, &TF_Jthcx::cancelCurrent);
+  connect(listMenu->addAction(QStringLiteral("整单退货(&X)")), &QAction::triggered, this, &TF_Jthcx::pickWholeReturn);
+  connect(listMenu->addAction(QStringLiteral("单据付款(&Y)")), &QAction::triggered, this, &TF_Jthcx::payCurrent);
+  cxGrid2View->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(cxGrid2View->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    if (cxGrid2View->rowCount() > 0) listMenu->popup(cxGrid2View->view()->viewport()->mapToGlobal(at));
+  });
+  detailMenu = new QMenu(this);
+  connect(detailMenu->addAction(QStringLiteral("退货(&Z)")), &QAction::triggered, this, &TF_Jthcx::pickWholeReturn);
+  cxGrid3View->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(cxGrid3View->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    detailMenu->actions().first()->setEnabled(cxGrid3View->rowCount() > 0);
+    detailMenu->popup(cxGrid3View->view()->viewport()->mapToGlobal(at));
+  });
+
+  connect(comSort, &QComboBox::currentIndexChanged, this, [this] { search(); });
+  connect(comRq, &QComboBox::currentIndexChanged, this, [this] { search(); });
+
+  // Opening: the previous month's first day to today, every document, no advanced filter.
+  const QDate today = platform::clock::today();
+  tdate1->setDate(QDate(today.year(), today.month(), 1).addMonths(-1));
+  tdate2->setDate(today);
+  applyRightsAndColumns();
+  resize(1000, 680);
+  search();
+}
+
+TF_Jthcx::~TF_Jthcx() = default;
+
+QPushButton* TF_Jthcx::addButton(const char* name, const char* caption, void (TF_Jthcx::*action)()) {
+  auto* b = new QPushButton(QString::fromUtf8(caption), this);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setAutoDefault(false);
+  if (action) connect(b, &QPushButton::clicked, this, action);
+  buttonRow_ << b;
+  return b;
+}
+
+void TF_Jthcx::applyRightsAndColumns() {
+  const LoginState& s = loginState();
+  btnUnChk->setEnabled(purchaseRight(10) || purchaseRight(11));
+  btnUnChkAll->setEnabled(purchaseRight(10) && purchaseRight(11));
+  btnZdth->setEnabled(purchaseRight(2));
+  listMenu->actions().at(0)->setEnabled(btnUnChk->isEnabled());
+  listMenu->actions().at(1)->setEnabled(btnZdth->isEnabled());
+  const bool pays = settingOn("cs_barunique");
+  btnPay->setVisible(pays);
+  listMenu->actions().at(2)->setVisible(pays);
+  cxGrid2View->setColumnVisible(QStringLiteral("hkje"), pays);
+
+  const bool prices = s.canSeeCostPrice;
+  const bool tax = isPriceFeatureOn(s.setting(QStringLiteral("cs_hs")), QStringLiteral("cj"));
+  const bool freight = settingOn("cs_kddy");
+  for (DataGrid* g : {cxGrid2View, cxGrid3View, cxGrid4View, cxGrid1View, cxGrid5View})
+    for (const GridColumn& c : g->columns()) {
+      if (c.kind == M && !prices) g->setColumnVisible(c.field, false);
+      if (c.field == QLatin1String("gl_je") || c.field == QLatin1String("gl_tax") || c.field == QLatin1String("gl_taxdj") ||
+          c.field == QLatin1String("gl_taxje") || c.field == QLatin1String("je") || c.field == QLatin1String("taxje"))
+        g->setColumnVisible(c.field, tax && (prices || c.kind != M));
+    }
+  cxGrid3View->setColumnVisible(QStringLiteral("gl_dzl"), settingOn("cs_jhzk") && prices);
+  for (const char* f : {"j_yf", "j_bzf"}) cxGrid2View->setColumnVisible(QString::fromLatin1(f), freight && prices);
+  cxGrid2View->setColumnVisible(QStringLiteral("j_yffs"), freight);
+  cxGrid2View->setColumnVisible(QStringLiteral("gl_djh2"), settingOn("cs_ysdh"));
+  cxGrid5View->setColumnVisible(QStringLiteral("gl_djh2"), settingOn("cs_ysdh"));
+  cxGrid2View->setColumnVisible(QStringLiteral("ht_sn"), settingOn("cs_ht"));
+  btnPrint->setVisible(prices);
+}
+
+// ---------------------------------------------------------------------------
+// Searching
+
+purchasing::QueryView TF_Jthcx::view() const {
+  return rHzb->isChecked() ? purchasing::QueryView::Summary
+         : rMxb->isChecked() ? purchasing::QueryView::Detail
+                             : purchasing::QueryView::Documents;
+}
+
+void TF_Jthcx::setView(purchasing::QueryView v) {
+  (v == purchasing::QueryView::Summary ? rHzb : v == purchasing::QueryView::Detail ? rMxb : rDjb)->setChecked(true);
+  pages->setCurrentIndex(int(v));
+  search();
+}
+
+void TF_Jthcx::setKindFilter(KindFilter kind) {
+  kind_ = kind;
+  search();
+}
+
+purchasing::ReceiptReturnQuery TF_Jthcx::query() const {
+  return {.view = view(),
+          .range = {tdate1->date(), tdate2->date()},
+          .byCheckDate = comRq->currentIndex() == 1,
+          .newestFirst = comSort->currentIndex() == 0,
+          .text = tchkKey->text(),
+          .kind = kind_,
+          .advanced = advanced_};
+}
+
+DataGrid* TF_Jthcx::viewGrid() const {
+  switch (view()) {
+    case purchasing::QueryView::Summary: return cxGrid4View;
+    case purchasing::QueryView::Detail: return cxGrid5View;
+    default: return cxGrid2View;
+  }
+}
+
+void TF_Jthcx::search() {
+  pages->setCurrentIndex(int(view()));
+  DataGrid* g = viewGrid();
+  if (g == cxGrid2View)
+    fillDocumentList();
+  else
+    fillGrid(g, purchasing::receiptReturnRows(query()));
+  if (g == cxGrid2View) loadDocumentLines();
+  if (g == cxGrid4View) loadGoodsRows();
+  g->setFocus();
+}
+
+void TF_Jthcx::fillDocumentList() {
+  const purchasing::ReceiptReturnQuery q = query();
+  // A long list shows its first rows at once and reads the rest meanwhile; its footer comes
+  // from the totals over every listed document.
+  const Statement list = purchasing::receiptReturnRows(q);
+  auto rows = std::make_unique<Query>(&dm().ADOConn);
+  rows->setSql(list.sql, list.params);
+  rows->open();
+  cxGrid2View->adoptQuery(std::move(rows));
+  const Statement totals = purchasing::receiptReturnTotals(q);
+  Query t(&dm().ADOConn);
+  t.setSql(totals.sql, totals.params);
+  t.open();
+  const bool any = t.next();
+  platform::grid::GridModel* model = cxGrid2View->model();
+  for (const char* field : {"djh", "yfje", "sfje", "wfje", "hkje", "yhje"}) {
+    const QString f = QString::fromLatin1(field);
+    const double value = any ? t.value(f == QLatin1String("djh") ? 0 : t.fieldIndex(f)).toDouble() : 0;
+    cxGrid2View->setFooterText(f, platform::grid::formatFloat(model->summaryPatternOf(model->columnIndex(f)), value));
+  }
+}
+
+void TF_Jthcx::loadDocumentLines() {
+  ghsname->clear();
+  if (cxGrid2View->rowCount() == 0 || cxGrid2View->currentRow() < 0) {
+    cxGrid3View->clear();
+    return;
+  }
+  const QString number = cxGrid2View->currentStr(QStringLiteral("djh"));
+  ghsname->setText(number + QStringLiteral("  ") + cxGrid2View->currentStr(QStringLiteral("ghs_name")));
+  fillGrid(cxGrid3View, purchasing::receiptLedgerRows(number));
+}
+
+void TF_Jthcx::loadGoodsRows() {
+  gname->clear();
+  if (cxGrid4View->rowCount() == 0 || cxGrid4View->currentRow() < 0) {
+    cxGrid1View->clear();
+    return;
+  }
+  gname->setText(cxGrid4View->currentStr(QStringLiteral("g_name")));
+  fillGrid(cxGrid1View, purchasing::receiptReturnGoodsRows(cxGrid4View->currentStr(QStringLiteral("g_sn")), query()));
+}
+
+void TF_Jthcx::advancedSearch() {
+  const std::optional<purchasing::ui::QuerySearchCriteria> c = purchasing::ui::askQueryCriteria(this);
+  if (!c) return;
+  tdate1->setDate(c->from);
+  tdate2->setDate(c->to);
+  tchkKey->setText(c->supplierText);
+  advanced_ = {.warehouseSn = c->warehouseSn, .operatorName = c->operatorName, .classCode = c->classCode};
+  search();
+}
+
+QColor TF_Jthcx::documentCellColour(int row, const QString& field) const {
+  if (field == QLatin1String("gtype"))
+    return cxGrid2View->str(row, QStringLiteral("djh")).startsWith(QLatin1String("CJ")) &&
+                   cxGrid2View->str(row, QStringLiteral("j_th")) == QLatin1String("1")
+               ? QColor(Qt::red)
+               : QColor();
+  if (field == QLatin1String("hkje") && !books::isZero(cxGrid2View->num(row, field))) return QColor(Qt::blue);
+  if (field == QLatin1String("wfje") && !books::isZero(cxGrid2View->num(row, field))) return QColor(Qt::red);
+  return {};
+}
+
+// ---------------------------------------------------------------------------
+// Printing
+
+QString TF_Jthcx::currentNumber() const {
+  switch (view()) {
+    case purchasing::QueryView::Summary:
+      return cxGrid1View->rowCount() > 0 ? cxGrid1View->currentStr(QStringLiteral("gl_djh")) : QString();
+    case purchasing::QueryView::Detail:
+      return cxGrid5View->rowCount() > 0 ? cxGrid5View->currentStr(QStringLiteral("gl_djh")) : QString();
+    default:
+      return cxGrid2View->rowCount() > 0 ? cxGrid2View->currentStr(QStringLiteral("djh")) : QString();
+  }
+}
+
+void TF_Jthcx::printDocument(const QString& number) {
+  if (number.isEmpty()) return;
+  platform::report::Report report;
+  bool ready = false;
+  if (number.startsWith(QLatin1String("CJ"))) {
+    if (purchasing::templateChooserWanted(continuousPrinting_))
+      documents::ui::choosePrintTemplate(QString::fromLatin1(purchasing::receiptKind().templates.chooserKind), this);
+    ready = purchasing::prepareStoredPrint(report, number);
+  } else {
+    ready = purchasing::prepareStoredReturnPrint(report, number);
+  }
+  if (ready)
+    documents::ui::sendReport(report, printDirect_ ? documents::ui::PrintWay::Direct : documents::ui::PrintWay::Preview,
+                              this);
+}
+
+void TF_Jthcx::viewDocument() { printDocument(currentNumber()); }
+
+void TF_Jthcx::continuousPrint() {
+  if (view() != purchasing::QueryView::Documents) {
+    platform::info(QStringLiteral("连续打印只能在“单据表”进行。"));
+    return;
+  }
+  if (cxGrid2View->rowCount() == 0) return;
+  if (!platform::ask(QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？"))) return;
+  cxGrid2View->fetchAll();
+  continuousPrinting_ = true;
+  printDirect_ = true;
+  for (const QString& number : purchasing::ui::columnValues(cxGrid2View, QStringLiteral("djh"))) printDocument(number);
+  continuousPrinting_ = false;
+  printDirect_ = false;
+}
+
+void TF_Jthcx::printList() {
+  const QString templ = view() == purchasing::QueryView::Documents ? QStringLiteral("jthcxdjb")
+                        : view() == purchasing::QueryView::Summary ? QStringLiteral("jthcxhzb")
+                                                                   : QStringLiteral("jthmxb");
+  purchasing::ui::printGridList(templ, viewGrid(), purchasing::listPrintVariables(tdate1->date(), tdate2->date(), false),
+                                this);
+}
+
+void TF_Jthcx::exportView() {
+  if (view() == purchasing::QueryView::Detail) {
+    if (cxGrid5View->rowCount() > 0) cxGrid5View->exportWithDialog();
+    return;
+  }
+  const bool documents = view() == purchasing::QueryView::Documents;
+  DataGrid* upper = documents ? cxGrid2View : cxGrid4View;
+  DataGrid* lower = documents ? cxGrid3View : cxGrid1View;
+  exportMenu->clear();
+  connect(exportMenu->addAction(documents ? QStringLiteral("采购单据表(&Y)") : QStringLiteral("汇总表(&Y)")), &QAction::triggered,
+          this, [upper] {
+            if (upper->rowCount() > 0) upper->exportWithDialog();
+          });
+  connect(exportMenu->addAction(documents ? QStringLiteral("单据的详细信息(&Z)") : QStringLiteral("商品采购明细表(&Z)")),
+          &QAction::triggered, this, [lower] {
+            if (lower->rowCount() > 0) lower->exportWithDialog();
+          });
+  exportMenu->popup(btnExport->mapToGlobal(QPoint(0, btnExport->height())));
+}
+
+// ---------------------------------------------------------------------------
+// Cancelling, paying, returning
+
+void TF_Jthcx::cancelCurrent() {
+  if (!btnUnChk->isEnabled()) return;
+  if (view() != purchasing::QueryView::Documents) {
+    platform::info(QStringLiteral("取消审核操作只能在“单据表”进行。"));
+    return;
+  }
+  const QString number = currentNumber();
+  if (number.isEmpty()) return;
+  const docs::DocumentKind& k = number.startsWith(QLatin1String("CT")) ? purchasing::returnKind() : purchasing::receiptKind();
+  if (docs::cancelAsking(k, number).cancelled()) search();
+}
+
+void TF_Jthcx::cancelEvery() {
+  if (!btnUnChk->isEnabled() || !btnUnChkAll->isEnabled()) return;
+  if (view() != purchasing::QueryView::Documents) {
+    platform::info(QStringLiteral("取消审核只能在单据表进行！"));
+    return;
+  }
+  if (cxGrid2View->rowCount() == 0) return;
+  if (!platform::ask(QStringLiteral("您的操作将取消当前界面中所有已审核的单据，\r\n\r\n（如需取消审核某个单据，请按【否(N)】！），"
+                                    "\r\n\r\n如果在取消审核结束后仍有未取消审核的单据，\r\n\r\n请单独取消审核！")))
+    return;
+  cxGrid2View->fetchAll();
+  const documents::BatchSummary summary =
+      purchasing::cancelReceiptsAndReturns(purchasing::ui::columnValues(cxGrid2View, QStringLiteral("djh")));
+  search();
+  platform::info(documents::cancelAllMessage(summary));
+}
+
+void TF_Jthcx::payCurrent() {
+  if (view() != purchasing::QueryView::Documents) {
+    platform::info(QStringLiteral("付款只能在“单据表”进行！"));
+    return;
+  }
+  if (cxGrid2View->rowCount() == 0) return;
+  const QString number = cxGrid2View->currentStr(QStringLiteral("djh"));
+  const QString refusal = purchasing::paymentNeededRefusal(
+      number, cxGrid2View->currentValue(QStringLiteral("yfje")).toDouble(),
+      cxGrid2View->currentValue(QStringLiteral("sfje")).toDouble(), cxGrid2View->currentValue(QStringLiteral("yhje")).toDouble(),
+      cxGrid2View->currentValue(QStringLiteral("hkje")).toDouble());
+  if (!refusal.isEmpty()) {
+    platform::info(refusal);
+    return;
+  }
+  if (!purchasing::ui::payAgainstDocument(this, number)) return;
+  search();
+  cxGrid2View->fetchAll();
+  cxGrid2View->locate(QStringLiteral("djh"), number);
+}
+
+void TF_Jthcx::pickWholeReturn() {
+  const QString number = currentNumber();
+  if (number.isEmpty()) return;
+  docs::DocTarget target;
+  const QString refusal = purchasing::wholeReturnPick(number, &target);
+  if (!refusal.isEmpty()) {
+    platform::info(refusal);
+    return;
+  }
+  wholeReturn_ = target;
+  accept();
+}
+
+// ---------------------------------------------------------------------------
+// Keys and layout
+
+void TF_Jthcx::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F2) {
+    search();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TF_Jthcx::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  // The lower lists: 245 pixels up to a window of 650, half of what is left above that.
+  const int panel = height() <= 650 ? 245 : (height() - 260) / 2;
+  for (DataGrid* g : {cxGrid3View, cxGrid1View}) g->setFixedHeight(std::max(60, panel - 36));
+}
+
+namespace purchasing::ui {
+
+std::optional<docs::DocTarget> pickReceiptForWholeReturn(QWidget* parent) {
+  TF_Jthcx query(parent);
+  platform::showModal(&query);
+  return query.wholeReturn();
+}
+
+}  // namespace purchasing::ui
