@@ -137,6 +137,7 @@ DeliverySaveResult runDeliverySave(documents::DraftLines& draft, const DeliveryE
 }
 
 QString storedPrepaymentQuestion(const QString& number) {
+  if (!books::settingOn(QStringLiteral("cs_cs001"))) return {};
   books::Rows head = books::select(
       QStringLiteral("select kh_sn,ls_jsfs,ls_yfje,ls_sfje from jxc_lsxsd where gl_djh=? and ls_status=0 order by id limit 1"),
       {number});

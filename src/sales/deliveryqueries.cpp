@@ -98,7 +98,8 @@ Statement deliveryQuery(const DeliveryQuery& q) {
       st.params << from << to;
       restrictWarehouses(QStringLiteral("d"), st.sql, st.params);
       containsAny(saleCustomerColumns(QStringLiteral("c")), q.customer, st.sql, st.params);
-      st.sql += QStringLiteral(" order by a.id");
+      // By date, then in posting order: the date index gives the first rows without a sort.
+      st.sql += QStringLiteral(" order by a.gl_kdrq,a.id");
       return st;
   }
   return st;

@@ -27,6 +27,14 @@ CellEditResult editLineCell(qlonglong lineId, const QString& field, const QStrin
   const std::optional<documents::LineCell> cell = documents::lineCellOfCode(code);
   if (!cell) return r;
   QString value = typed;
+  bool number = false;
+  typed.trimmed().toDouble(&number);
+  if (!number && !typed.trimmed().isEmpty()) {
+    // Not a number: the line stays as it was and the operator is told.
+    r.applied = false;
+    r.message = QStringLiteral("“") + typed.trimmed() + QStringLiteral("”不是有效的数值，请重新输入！");
+    return r;
+  }
   if (*cell == documents::LineCell::Discount) {
     const double d = documents::acceptedCellValue(*cell, typed);
     if (allowedDiscount(d) != d) {

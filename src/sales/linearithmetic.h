@@ -20,13 +20,15 @@ QString minimumDiscountMessage();
 double allowedDiscount(double discount);
 
 struct CellEditResult {
-  bool applied = false;  // false: the line no longer exists
-  QString message;       // the minimum-discount refusal, to be shown ("" none)
+  bool applied = false;  // false: the line no longer exists, or the text is no number
+  QString message;       // the refusal of a text that is no number, or the minimum-discount
+                         // refusal (the discount stored as 1), to be shown ("" none)
 };
 // A cell ("dj", "sl", "taxdj", "tax", "dzl", with or without the "ls_" of its column) typed
 // into a line of the delivery being entered or of a pending delivery (whose header amounts
-// then follow), in one transaction.  A discount below the minimum is refused with the
-// message and stored as 1.
+// then follow), in one transaction.  An empty cell counts as cleared (quantity and discount 1,
+// the others 0); a text that is no number is refused and the line stays as it was.  A
+// discount below the minimum is refused with the message and stored as 1.
 CellEditResult editLineCell(qlonglong lineId, const QString& field, const QString& typed, documents::LinePage page);
 
 // The line with the whole-document discount `discount`: every amount from the price, the

@@ -87,7 +87,7 @@ TEST_P(SaleLines, ClearedAndNegativeInputs) {
     double stored;
   };
   const std::vector<Case> cases = {{"sl", "", "ls_sl", 1},   {"sl", "-5", "ls_sl", 1},  {"dj", "", "ls_dj", 0},
-                                   {"dj", "-3", "ls_dj", 0}, {"dzl", "", "ls_dzl", 1},  {"tax", "x", "ls_tax", 0},
+                                   {"dj", "-3", "ls_dj", 0}, {"dzl", "", "ls_dzl", 1},  {"tax", "", "ls_tax", 0},
                                    {"sl", "7", "ls_zcb", 28}};
   for (const Case& c : cases) {
     sales::editLineCell(id, QString::fromLatin1(c.field), QString::fromLatin1(c.typed), LinePage::Entry);
@@ -96,6 +96,11 @@ TEST_P(SaleLines, ClearedAndNegativeInputs) {
   setSetting(QStringLiteral("cs_spck"), 1);
   sales::editLineCell(id, QStringLiteral("sl"), QStringLiteral("4"), LinePage::Entry);
   EXPECT_NEAR(col("ls_cksl", id), 0, 1e-8);
+  // A text that is no number is refused; the line stays as it was.
+  const sales::CellEditResult r = sales::editLineCell(id, QStringLiteral("sl"), QStringLiteral("abc"), LinePage::Entry);
+  EXPECT_FALSE(r.applied);
+  EXPECT_EQ(r.message, QStringLiteral("“abc”不是有效的数值，请重新输入！"));
+  EXPECT_NEAR(col("ls_sl", id), 4, 1e-8);
 }
 
 TEST_P(SaleLines, MinimumDiscount) {

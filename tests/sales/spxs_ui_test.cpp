@@ -2,6 +2,7 @@
 // driven through its buttons, keys and grids, with the message boxes scripted and the prints
 // recorded instead of printed.
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -169,8 +170,8 @@ TEST_P(SpxsUiTest, DeliveryFromEntryToWholeReturn) {
 }
 
 // Closing with lines and "是": a refused save keeps the screen open with its lines; "取消" too;
-// "否" drops the operator's lines.  A cell that is no number is taken as the Part's clean-up
-// rule says (quantity 1); a minimum-discount refusal is shown.
+// "否" drops the operator's lines.  A cell that is no number is refused; a minimum-discount
+// refusal is shown; a failed date change is shown.
 TEST_P(SpxsUiTest, CloseQuestionAndCellRefusals) {
   testing_support::setSetting(QStringLiteral("cs_zdzk"), 0.8);
   TF_Spxs s;
@@ -179,9 +180,26 @@ TEST_P(SpxsUiTest, CloseQuestionAndCellRefusals) {
     number = s.jsn->text();
     QTest::keyClick(&s, Qt::Key_F2);
     const QVariant id = s.lineGrid()->value(0, QStringLiteral("id"));
-    emit s.lineGrid()->cellEdited(id, QStringLiteral("ls_sl"), QStringLiteral("abc"));
-    EXPECT_DOUBLE_EQ(s.lineGrid()->num(0, QStringLiteral("ls_sl")), 1);
+    emit s.lineGrid()->cellEdited(id, QStringLiteral("ls_sl"), QStringLiteral("2"));
     ScriptedMessages msgs;
+    msgs.expectInfo(QStringLiteral("“abc”不是有效的数值"));
+    emit s.lineGrid()->cellEdited(id, QStringLiteral("ls_sl"), QStringLiteral("abc"));
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_DOUBLE_EQ(s.lineGrid()->num(0, QStringLiteral("ls_sl")), 2);
+
+    // A date change that fails (no number left on that day) is shown; date, number and lines
+    // stay as they were.
+    testing_support::DocHeader full;
+    full.number = QStringLiteral("XS23050499999");
+    full.date = QStringLiteral("2023-05-04");
+    testing_support::storeSale(full, {{QStringLiteral("G2"), 1, 4}});
+    msgs.expectInfo(QString());
+    s.dateCg->setDate(QDate(2023, 5, 4));
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(s.dateCg->date(), QDate(2023, 5, 6));
+    EXPECT_EQ(s.jsn->text(), number);
+    EXPECT_EQ(s.lineGrid()->rowCount(), 1);
+
     msgs.expectInfo(QStringLiteral("打折率不能低于最低折扣！"));
     emit s.lineGrid()->cellEdited(id, QStringLiteral("ls_dzl"), QStringLiteral("0.5"));
     EXPECT_TRUE(msgs.allConsumed());
@@ -199,7 +217,7 @@ TEST_P(SpxsUiTest, CloseQuestionAndCellRefusals) {
     EXPECT_TRUE(msgs.allConsumed());
   });
   EXPECT_EQ(testing_support::count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=?"), {number}), 0);
-  EXPECT_EQ(testing_support::count(QStringLiteral("select count(*) from jxc_lsxsd")), 0);
+  EXPECT_EQ(testing_support::count(QStringLiteral("select count(*) from jxc_lsxsd where gl_djh<>'XS23050499999'")), 0);
 }
 
 }  // namespace

@@ -11,11 +11,10 @@ namespace platform::report {
 class Report;
 }
 
-// What the purchase document screens (receipt, return, order) share on the document-screen
-// frame: the document being entered through its draft and its supplier, the entry tab's line
-// actions (picker, new goods, editor, delete, Excel lines, barcode, handler and remark), the
-// totals, the supplier panel, the pending tab's list with its line actions, deletes, checks and
-// header change, and the query over the goods ledger in three views (receipt and return).  A
+// What the purchase document screens (receipt, return, order) share beyond what every screen
+// of a drafted document shares (documents::ui::DraftScreen: the draft, line actions, totals,
+// pending list, checks, deletes, document prints): the supplier and its panel, the combos,
+// barcode entry, and the query over the goods ledger in three views (receipt and return).  A
 // client gives its lists as statements, its display rules and the fields its fresh entry
 // resets, and handles the actions that are its own (save, query actions, prints).
 namespace purchasing::ui {
