@@ -131,6 +131,7 @@ void BM_DeliveryCheckAll(benchmark::State& state) {
     }
     floor.push_back(elapsedMs(t0));
     state.ResumeTiming();
+    books::testhooks::resetStatementCount();
     t0 = Clock::now();
     const documents::BatchSummary s =
         documents::checkAll(sales::deliveryKind(), numbers, [](const QString& number) {
@@ -138,6 +139,7 @@ void BM_DeliveryCheckAll(benchmark::State& state) {
           return q.isEmpty() ? QStringList() : QStringList{q};
         });
     walk.push_back(elapsedMs(t0));
+    state.counters["statements_per_delivery"] = double(books::testhooks::statementsRun()) / deliveries;
     if (s.done != deliveries) {
       const std::string why = s.refusals.empty() ? std::string() : s.refusals.front().result.message.toStdString();
       state.SkipWithError(("not every delivery was checked: " + why).c_str());
