@@ -79,7 +79,7 @@ void unpostSale(Session& s) {
     exec(QStringLiteral("update jxc_lsxssp set ls_dhbz=0 where gl_djh=?"), {number});
     if (exists(QStringLiteral("select gl_djh from jxc_lsxsd where ls_dhbz=1 and gl_djh=? limit 1"), {number}))
       deletePosCopies(number);
-    s.markUnchecked(QStringLiteral("ls_dhbz=0,ls_hkje=0"));
+    s.markUnchecked(QStringLiteral("ls_dhbz=0,ls_hkje=0,ls_yhje=case when ls_jsfs=0 then 0 else ls_yhje end"));
 
     deleteExpenses(number, {QStringLiteral("销售单") + number + QStringLiteral("产生的运费"),
                             QStringLiteral("销售单") + number + QStringLiteral("产生的包装费")});

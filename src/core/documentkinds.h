@@ -61,6 +61,9 @@ struct LineColumns {
   const char* received = "";   // quantity received into or issued from stock ("jh_rksl")
   const char* closed = "";     // closed quantity ("jh_qxsl")
   const char* remark = "";     // ("jh_bz")
+  // Cost per line unit and the line's total cost, where the line carries them ("ls_cbj").
+  const char* cost = "";
+  const char* totalCost = "";
   // Lines that name the stock batch they take back: the batch's document and its key.
   const char* lotNumber = "";  // "gl_djh2"
   const char* lotKey = "";     // "idck"
@@ -93,6 +96,11 @@ struct ScreenSettings {
   const char* mergeScans = "";      // a repeated scan adds 1 to its line
   const char* printOnSave = "";     // print the saved document at once
   const char* chooseTemplate = "";  // offer the template chooser before printing
+  // Goods move through separate stock documents: a line's received (issued) quantity stays 0;
+  // "" reads the purchase setting cs_sprk.
+  const char* separateStock = "";
+  const char* minDiscount = "";     // the lowest discount rate a line may take
+  const char* ownTotalDecimals = "";  // totals have decimals of their own (cs_zjews)
 };
 
 // Captions and log lines of the kind's screen.

@@ -96,6 +96,10 @@ const QList<PrintForm>& printForms() {
       {"jthcxdjb", "进退货单据表", "", "", true},
       {"jthcxhzb", "进退货汇总表", "", "", true},
       {"jthmxb", "进退货明细表", "", "", true},
+      {"spxsdsh", "待审核销售单", "", "", true},
+      {"spxsdjb", "商品销售单据表", "", "", true},
+      {"spxshzb", "商品销售汇总表", "", "", true},
+      {"spxsmxb", "商品销售明细表", "", "", true},
       {"ghsgl", "供货商信息", "", ""},
       {"khgl", "客户信息", "", ""},
       {"spxxgl", "商品信息", "", ""},
@@ -149,6 +153,14 @@ const QStringList* receiptListColumns(const QString& templateName) {
       {"jthcxhzb", {"g_sn", "g_name", "gg_name", "dw_name", "color_name", "gc_name", "sl", "je", "taxje", "zje"}},
       {"jthmxb", {"gl_djh", "gl_kdrq", "ghs_name", "g_sn", "g_name", "gg_name", "dw_name", "gl_sl", "gl_dj", "gl_je",
                   "gl_zje"}},
+      // The sales delivery screen's lists.
+      {"spxsdsh", {"gl_djh", "ls_xsrq", "kh_name", "ck_name", "ls_yfje", "ls_sfje", "wfje", "ls_yhje", "a_name", "u_name",
+                   "ls_note"}},
+      {"spxsdjb", {"gl_djh", "rq", "kh_name", "ck_name", "yfje", "sfje", "wfje", "yhje", "checker", "chkrq", "u_name",
+                   "a_name", "gl_djh2", "dnote"}},
+      {"spxshzb", {"g_sn", "g_name", "gg_name", "dw_name", "color_name", "gc_name", "sl", "je", "taxje", "zje"}},
+      {"spxsmxb", {"gl_djh", "gl_kdrq", "kh_name", "g_sn", "g_name", "gg_name", "dw_name", "gl_sl", "gl_dj", "gl_je",
+                   "gl_zje"}},
   };
   const auto it = lists.constFind(templateName);
   return it == lists.constEnd() ? nullptr : &*it;
@@ -171,8 +183,8 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
     // The purchase receipt screen's lists: the rows its grid shows, the query's range.
     const QStringList company = {"comName", "comTele", "comLxr", "comNote", "comAddress"};
     QStringList vars = company;
-    if (base != "cgjhdsh" && base != "cgthdsh") vars << "date1" << "date2";
-    if (base == "cgjhdjb") vars << "bTitle";
+    if (base != "cgjhdsh" && base != "cgthdsh" && base != "spxsdsh") vars << "date1" << "date2";
+    if (base == "cgjhdjb" || base == "spxsdjb") vars << "bTitle";
     if (variables) *variables = vars;
     if (columns) *columns = *listColumns;
     return true;

@@ -135,7 +135,7 @@ void postSale(const QString& number) {
     exec(QStringLiteral("update jxc_goods set g_kc=") + sqlRound(QStringLiteral("coalesce(g_kc,0)-?"), 8) +
              QStringLiteral(",g_xspl=coalesce(g_xspl,0)+1 where g_sn=?"),
          {round8(issued), goods});
-    recalcMovingAverageFrom(goods, warehouse, rows.str(i, 4), QStringLiteral("xs"));
+    recalcMovingAverageFrom(goods, warehouse, rows.str(i, 4), QStringLiteral("xs"), 0, rows.integer(i, 0));
   }
 
   // 13.

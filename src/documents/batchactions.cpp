@@ -52,7 +52,8 @@ void walkInRuns(const QStringList& numbers, Step&& step) {
 
 }  // namespace
 
-BatchSummary checkAll(const docs::DocumentKind& kind, const QStringList& numbers) {
+BatchSummary checkAll(const docs::DocumentKind& kind, const QStringList& numbers,
+                      const std::function<QStringList(const QString&)>& moreQuestions) {
   BatchSummary s;
   walkInRuns(numbers, [&](const QString& number) {
     ++s.total;
@@ -70,7 +71,8 @@ BatchSummary checkAll(const docs::DocumentKind& kind, const QStringList& numbers
       refuse(s, number, Status::Refused, precheck);
       return;
     }
-    const docs::Prepared p = docs::prepareCheck(kind, number);
+    docs::Prepared p = docs::prepareCheck(kind, number);
+    if (moreQuestions && !p.refused()) p.questions << moreQuestions(number);
     if (!p.questions.isEmpty()) {
       refuse(s, number, Status::Unanswered, p.questions.join(QStringLiteral("\r\n\r\n")));
       return;

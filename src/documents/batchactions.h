@@ -32,7 +32,10 @@ struct BatchSummary {
 // reported ("单据…已被删除，不能审核！"); the approval precheck and the kind's check
 // (docs::prepareCheck / runCheck) follow.  A question the check would ask (a shortage) is
 // not asked in a batch: the document is skipped with the question as its reason.
-BatchSummary checkAll(const docs::DocumentKind& kind, const QStringList& numbers);
+// `moreQuestions` gives the questions a kind's check asks beyond the core's (a sale's
+// prepayment); a document with one is skipped like one with a shortage question.
+BatchSummary checkAll(const docs::DocumentKind& kind, const QStringList& numbers,
+                      const std::function<QStringList(const QString& number)>& moreQuestions = {});
 
 // Cancels the check of each number without the per-document confirmation (docs::prepareCancel
 // with batch).  Other questions (a shortage the cancel would cause) go to `ask` when given;

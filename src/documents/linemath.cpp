@@ -82,12 +82,12 @@ QString columnOrZero(const char* column) {
 
 QString selectList(const DocumentKind& k) {
   const auto& l = k.line;
-  QString sql = QStringLiteral("select g_sn,dw_name,gl_djh");
+  QString sql = QStringLiteral("select g_sn,dw_name,gl_djh,") + columnOrZero(l.cost);
   for (const char* c : {l.price, l.qty, l.baseQty, l.taxRate, l.taxPrice})
     sql += QLatin1Char(',') + columnOrZero(c);
   // Without a discount column a line is undiscounted.
   sql += QLatin1Char(',') + (QLatin1String(l.discount).isEmpty() ? QStringLiteral("1") : DocumentKind::col(l.discount));
-  sql += QLatin1Char(',') + columnOrZero(l.received);
+  sql += QLatin1Char(',') + columnOrZero(l.received) + QLatin1Char(',') + columnOrZero(l.amount);
   return sql + QStringLiteral(" from ") + k.lines() + QStringLiteral(" where id=?");
 }
 
@@ -99,16 +99,20 @@ bool applyCellEdit(const DocumentKind& k, qlonglong lineId, LineCell cell, const
   books::Rows r = books::select(selectList(k), {lineId});
   if (r.empty()) return false;
   LineValues line;
-  line.price = r.num(0, 3);
-  line.qty = r.num(0, 4);
-  line.baseQty = r.num(0, 5);
-  line.taxRate = r.num(0, 6);
-  line.taxPrice = r.num(0, 7);
-  line.discount = r.num(0, 8);
-  line.received = r.num(0, 9);
+  const double cost = r.num(0, 3);
+  line.price = r.num(0, 4);
+  line.qty = r.num(0, 5);
+  line.baseQty = r.num(0, 6);
+  line.taxRate = r.num(0, 7);
+  line.taxPrice = r.num(0, 8);
+  line.discount = r.num(0, 9);
+  line.received = r.num(0, 10);
+  // A tax-rate change keeps the stored amount without tax.
+  line.amount = r.num(0, 11);
   EditContext context;
   context.decimals = currentDecimals();
-  context.separateStockIn = books::settingOn(QStringLiteral("cs_sprk"));
+  const char* separate = *k.settings.separateStock ? k.settings.separateStock : "cs_sprk";
+  context.separateStockIn = books::settingOn(QString::fromLatin1(separate));
   if (cell == LineCell::Qty && books::settingOn(QStringLiteral("cs_fzdw")))
     context.unitFactor = unitFactor(r.str(0, 0), r.str(0, 1));
   const LineValues v = applyCell(line, cell, acceptedCellValue(cell, typed), context);
@@ -131,6 +135,8 @@ bool applyCellEdit(const DocumentKind& k, qlonglong lineId, LineCell cell, const
   set(l.taxAmount, v.taxAmount);
   set(l.total, v.total);
   set(l.received, v.received);
+  // The total cost follows the quantity.
+  if (cell == LineCell::Qty) set(l.totalCost, roundTo(cost * v.qty, context.decimals.amount));
   params << lineId;
   books::exec(sql + QStringLiteral(" where id=?"), params);
   if (page == LinePage::Pending) rewritePendingTotals(k, r.str(0, 2));
@@ -162,6 +168,10 @@ double payableTotal(const DocumentKind& k, const QString& number) { return lines
 
 double draftTotal(const DocumentKind& k, const QString& number, const QString& operatorName) {
   return linesTotal(k, number, true, operatorName);
+}
+
+double draftPayable(const DocumentKind& k, const QString& number, const QString& operatorName) {
+  return linesTotal(k, number, false, operatorName);
 }
 
 double followingPaid(const DocumentKind& k, double payable, double currentPaid) {

@@ -75,6 +75,9 @@ double payableTotal(const docs::DocumentKind& kind, const QString& number);
 // included (another operator's lines under the same provisional number are not his
 // document), rounded like payableTotal.
 double draftTotal(const docs::DocumentKind& kind, const QString& number, const QString& operatorName);
+// The payable of the operator's own lines of a document being entered (the balancing goods
+// never counts), rounded like payableTotal.
+double draftPayable(const docs::DocumentKind& kind, const QString& number, const QString& operatorName);
 // The paid amount a document being entered shows after its lines changed: the payable when
 // the kind's paid-default setting is "0", else `currentPaid` unchanged.
 double followingPaid(const docs::DocumentKind& kind, double payable, double currentPaid);

@@ -1,21 +1,9 @@
 #pragma once
-#include <QString>
-#include <QStringList>
-#include <QVariantList>
+#include "documents/listfilters.h"
 
-// The filters the purchasing lists share.  Typed texts are trimmed, cleaned (sanitizeInput,
-// the form in which names are stored) and bound as contains-matches with the LIKE wildcards
-// taken literally.
+// The purchasing lists filter as every document list does.
 namespace purchasing {
-
-// " like ? escape '\'": a bound contains-match.
-extern const QString kLike;
-
-// With operators bound to warehouses (cs_cgyh "1") an operator other than the administrator
-// sees only rows of the warehouses whose operator list names him: " and <alias>.ck_asn like ?".
-void restrictWarehouses(const QString& alias, QString& sql, QVariantList& params);
-
-// " and (c1 like ? or c2 like ? …)" for a non-empty typed text; nothing for an empty one.
-void containsAny(const QStringList& columns, const QString& typed, QString& sql, QVariantList& params);
-
+using documents::containsAny;
+using documents::kLike;
+using documents::restrictWarehouses;
 }  // namespace purchasing

@@ -169,26 +169,6 @@ LineDeletion deletePendingLine(const QString& number, qlonglong lineId) {
   });
 }
 
-LineDeletion deletePendingLine(const docs::DocumentKind& k, const QString& number, qlonglong lineId,
-                               const std::function<void()>& headerGone) {
-  LineDeletion d;
-  books::StatementScope scope;
-  Transaction tx(books::conn());
-  const QString pending = QStringLiteral(" where gl_djh=? and ") + k.status() + QStringLiteral("=0");
-  if (!exists(QStringLiteral("select id from ") + k.header() + pending + QStringLiteral(" limit 1"), {number})) return d;
-  d.lineDeleted = exec(QStringLiteral("delete from ") + k.lines() + QStringLiteral(" where id=? and gl_djh=?"), {lineId, number}) > 0;
-  if (!d.lineDeleted) return d;
-  if (exists(QStringLiteral("select id from ") + k.lines() + QStringLiteral(" where gl_djh=? limit 1"), {number})) {
-    documents::rewritePendingTotals(k, number);
-  } else {
-    exec(QStringLiteral("delete from ") + k.header() + pending, {number});
-    if (headerGone) headerGone();
-    d.headerDeleted = true;
-  }
-  tx.commit();
-  return d;
-}
-
 QString changePendingHeader(const QString& number, const ReceiptEntry& e) {
   const docs::DocumentKind& k = receiptKind();
   books::StatementScope scope;

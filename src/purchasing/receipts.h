@@ -5,6 +5,7 @@
 #include "core/docactions.h"
 #include "core/doctarget.h"
 #include "documents/draftlines.h"
+#include "documents/pendingdocs.h"
 
 // The purchase receipt (采购进货单, prefix CJ): saving the document being entered, deleting a
 // pending receipt or one of its lines, changing a pending receipt's header, and handing a
@@ -97,15 +98,9 @@ bool deletePendingReceipt(const QString& number);
 
 // Deletes one line of a pending receipt or purchase order.  Lines left: the header totals are
 // rewritten from them.  None left: the header goes too and the log says why (a receipt's).
-struct LineDeletion {
-  bool lineDeleted = false;
-  bool headerDeleted = false;
-};
+using documents::LineDeletion;
+using documents::deletePendingLine;
 LineDeletion deletePendingLine(const QString& number, qlonglong lineId);
-// The same for a purchase kind's pending document; `headerGone` runs in the transaction when
-// the last line took the header with it.
-LineDeletion deletePendingLine(const docs::DocumentKind& kind, const QString& number, qlonglong lineId,
-                               const std::function<void()>& headerGone = {});
 
 // A pending receipt's header changed in the header dialog.  A new date moves the receipt,
 // header and lines, to a free number of that date (its save time becomes now); the settled

@@ -81,7 +81,7 @@ std::vector<MenuEntry> buildMap() {
 
   // 出库管理: with sales orders on, the order layout (Btn3, Btn8, Btn9) replaces the plain one.
   m.push_back(withHandOver(kindRow({b("btn_Menu2_Btn1", G::Outbound, "cs_cs008", false), b("btn_Menu2_Btn8", G::Outbound, "cs_cs008", true)},
-                                   "XS", K),
+                                   "XS", K, Availability::Built),
                            HandOver::Sale));
   m.push_back(kindRow({b("btn_Menu2_Btn4", G::Outbound, "cs_cs008", false), b("btn_Menu2_Btn9", G::Outbound, "cs_cs008", true)},
                       "XT", K));

@@ -38,6 +38,10 @@ ActionResult ask(const std::function<Prepared()>& prepare, const std::function<A
 
 }  // namespace
 
+ActionResult askThenRun(const std::function<Prepared()>& prepare, const std::function<ActionResult(const Answers&)>& run) {
+  return ask(prepare, run, false);
+}
+
 ActionResult checkAsking(const DocumentKind& kind, const QString& number) {
   return ask([&] { return prepareCheck(kind, number); },
              [&](const Answers& a) { return runCheck(kind, number, a); }, false);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 #include "core/docactions.h"
 
@@ -11,6 +12,8 @@
 namespace docs {
 
 ActionResult checkAsking(const DocumentKind& kind, const QString& number);
+// The same rounds for a kind whose check asks more than the core's (a sale's prepayment).
+ActionResult askThenRun(const std::function<Prepared()>& prepare, const std::function<ActionResult(const Answers&)>& run);
 // `batch`: the stocktake screens' cancel of several documents, without the confirmation.
 ActionResult cancelAsking(const DocumentKind& kind, const QString& number, bool batch = false);
 

@@ -39,8 +39,6 @@ namespace documents::ui {
 namespace {
 
 const QString kUnsavedQuestion = QStringLiteral("当前单据还未保存，是否保存？");
-// Texts of the partner search boxes that stand for "no partner".
-const QStringList kAnyPartner{QStringLiteral("全部供货商"), QStringLiteral("当前供货商")};
 
 bool isRoutedKey(int key) {
   return key == Qt::Key_F2 || key == Qt::Key_F5 || key == Qt::Key_F8 || key == Qt::Key_F9 || key == Qt::Key_Escape;
@@ -284,7 +282,7 @@ void DocumentScreen::buildEntryTab() {
   RzPanel_Yhzh->setObjectName(QStringLiteral("RzPanel_Yhzh"));
   RzPanel_Yhzh->setAutoFillBackground(true);
   auto* account = new QHBoxLayout(RzPanel_Yhzh);
-  account->addWidget(caption(QStringLiteral("同时选择付款账户："), RzPanel_Yhzh));
+  account->addWidget(caption(desc_.accountCaption, RzPanel_Yhzh));
   comYhzh = new QComboBox(RzPanel_Yhzh);
   comYhzh->setObjectName(QStringLiteral("comYhzh"));
   account->addWidget(comYhzh);
@@ -341,7 +339,7 @@ void DocumentScreen::buildEntryTab() {
 void DocumentScreen::buildPendingTab() {
   auto* page = new QVBoxLayout(cxTab2);
   auto* search = new QHBoxLayout;
-  search->addWidget(caption(QStringLiteral("供货商名称："), cxTab2));
+  search->addWidget(caption(desc_.partnerSearchCaption, cxTab2));
   tGhsName = textEdit(QStringLiteral("tGhsName"), 0, cxTab2);
   search->addWidget(tGhsName);
   QToolButton* pickPartner = speedButton("btnSearchGhs", cxTab2);
@@ -435,12 +433,12 @@ void DocumentScreen::buildPendingTab() {
   };
   connect(pickPartner, &QToolButton::clicked, this, showPicker);
   connect(tGhsName, &QLineEdit::textEdited, this, [this](const QString& text) {
-    partnerPicker->showFiltered(kAnyPartner.contains(text.trimmed()) ? QString() : text);
+    partnerPicker->showFiltered(desc_.anyPartner.contains(text.trimmed()) ? QString() : text);
   });
   connect(partnerPicker, &PartnerPanel::confirmed, this,
           [this](const QString&, const QString& name) { pickerPartnerChosen(currentTab(), name); });
   connect(partnerPicker, &PartnerPanel::allChosen, this,
-          [this] { pickerPartnerChosen(currentTab(), kAnyPartner.first()); });
+          [this] { pickerPartnerChosen(currentTab(), desc_.anyPartner.value(0)); });
 }
 
 void DocumentScreen::buildQueryTab() {
@@ -465,7 +463,7 @@ void DocumentScreen::buildQueryTab() {
   connect(btnMenu, &QToolButton::clicked, this, [this] { dateMenu->popupBelow(btnMenu); });
   connect(dateMenu, &DatePresetMenu::rangeChosen, this, [this] { trigger(DocAction::SearchQuery); });
   search->addWidget(btnMenu);
-  search->addWidget(caption(QStringLiteral("供货商名称："), cxTab3));
+  search->addWidget(caption(desc_.partnerSearchCaption, cxTab3));
   tGhsname3 = textEdit(QStringLiteral("tGhsname3"), 0, cxTab3);
   search->addWidget(tGhsname3);
   QToolButton* pickPartner = speedButton("btnGhsSele", cxTab3);

@@ -124,6 +124,7 @@ struct DocumentScreenDescriptor {
   QString dateCaption = QStringLiteral("收货日期：");
   QString payableCaption = QStringLiteral("应付金额：");
   QString paidCaption = QStringLiteral("实付金额：");
+  QString accountCaption = QStringLiteral("同时选择付款账户：");
   QString importCaption;   // "从Excel导入采购进货单(&E)"
   QString exportCaption;   // "导出采购进货单到Excel(&X)"
   QList<ActionButton> extraEntryButtons;  // "导入订单", "材料套料入库"
@@ -132,6 +133,11 @@ struct DocumentScreenDescriptor {
   QString lineKeyField = QStringLiteral("id");
   PartnerPanelDescriptor partnerPanel;
   PartnerPanelDescriptor partnerPicker;  // of the pending and query tabs
+
+  // the partner search of the pending and query tabs, and its texts that stand for any partner
+  // (the first is written when "all" is chosen)
+  QString partnerSearchCaption = QStringLiteral("供货商名称：");
+  QStringList anyPartner{QStringLiteral("全部供货商"), QStringLiteral("当前供货商")};
 
   // pending tab
   QList<platform::grid::GridColumn> pendingColumns;

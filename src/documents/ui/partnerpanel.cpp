@@ -38,6 +38,34 @@ PartnerPanelDescriptor supplierPickerDescriptor() {
   return desc;
 }
 
+PartnerPanelDescriptor customerPanelDescriptor() {
+  PartnerPanelDescriptor desc;
+  desc.objectName = QStringLiteral("RzPanelKh");
+  desc.namePart = QStringLiteral("Kh");
+  desc.searchCaption = QStringLiteral("查找客户(F2)：");
+  desc.columns = {GridColumn(QStringLiteral("kh_sn"), QStringLiteral("编号"), 70),
+                  GridColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 160),
+                  GridColumn(QStringLiteral("kh_lxr"), QStringLiteral("联系人"), 70),
+                  GridColumn(QStringLiteral("kh_tele"), QStringLiteral("联系电话"), 100),
+                  GridColumn(QStringLiteral("kh_address"), QStringLiteral("联系地址"), 160),
+                  GridColumn(QStringLiteral("ktname"), QStringLiteral("客户类型"), 90)};
+  desc.filterFields = {QStringLiteral("kh_name"), QStringLiteral("kh_jm"),  QStringLiteral("kh_sn"),
+                       QStringLiteral("kh_tele"), QStringLiteral("kh_lxr"), QStringLiteral("kh_address")};
+  desc.codeField = QStringLiteral("kh_sn");
+  desc.nameField = QStringLiteral("kh_name");
+  return desc;
+}
+
+PartnerPanelDescriptor customerPickerDescriptor() {
+  PartnerPanelDescriptor desc = customerPanelDescriptor();
+  desc.objectName = QStringLiteral("RzPanel_Kh2");
+  desc.namePart = QStringLiteral("Kh2");
+  desc.columns.removeLast();  // no customer type
+  desc.picker = true;
+  desc.allCaption = QStringLiteral("查询全部客户");
+  return desc;
+}
+
 PartnerPanel::PartnerPanel(const PartnerPanelDescriptor& desc, QWidget* parent) : QFrame(parent), desc_(desc) {
   setObjectName(desc.objectName);
   setFrameShape(QFrame::StyledPanel);

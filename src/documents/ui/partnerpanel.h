@@ -39,6 +39,9 @@ struct PartnerPanelDescriptor {
 PartnerPanelDescriptor supplierPanelDescriptor();
 // The supplier picker of the purchase screens' pending and query tabs.
 PartnerPanelDescriptor supplierPickerDescriptor();
+// The customer panel and picker of the sales screens.
+PartnerPanelDescriptor customerPanelDescriptor();
+PartnerPanelDescriptor customerPickerDescriptor();
 
 class PartnerPanel : public QFrame {
   Q_OBJECT

@@ -1,38 +1,7 @@
 #pragma once
-#include "platform/ui/grid/gridcolumn.h"
+#include "documents/ui/gridcolumns.h"
 
-// Short forms of the purchase screens' grid columns (captions are UTF-8 literals).
+// The purchase screens' grid columns use the document screens' short forms.
 namespace purchasing::ui::columns {
-
-using platform::grid::ColumnKind;
-using platform::grid::GridColumn;
-using platform::grid::SummaryKind;
-
-inline GridColumn text(const char* field, const char* caption, int width = 80) {
-  return GridColumn(QString::fromLatin1(field), QString::fromUtf8(caption), width);
-}
-
-inline GridColumn hidden(const char* field, const char* caption = "") {
-  GridColumn c = text(field, caption);
-  c.visible = false;
-  return c;
-}
-
-inline GridColumn number(const char* field, const char* caption, ColumnKind kind, bool summed = false, int width = 80) {
-  GridColumn c(QString::fromLatin1(field), QString::fromUtf8(caption), width, kind);
-  if (summed) c.summary = SummaryKind::Sum;
-  return c;
-}
-
-// The column whose footer counts the rows ("记录数：n").
-inline GridColumn counted(GridColumn c) {
-  c.summary = SummaryKind::Count;
-  c.summaryFormat = QStringLiteral("记录数：0");
-  return c;
-}
-
-constexpr ColumnKind M = ColumnKind::Money;
-constexpr ColumnKind Q = ColumnKind::Quantity;
-constexpr ColumnKind N = ColumnKind::Number;
-
+using namespace documents::ui::columns;
 }  // namespace purchasing::ui::columns

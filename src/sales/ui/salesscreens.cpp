@@ -1,9 +1,12 @@
 #include "sales/ui/salesscreens.h"
 
+#include "sales/ui/spxs.h"
+
 namespace sales {
 
 QHash<QString, ScreenFactory> salesScreens() {
   return {
+      {QStringLiteral("TF_Spxs"), [](QWidget* parent) -> QDialog* { return new TF_Spxs(parent); }},
   };
 }
 

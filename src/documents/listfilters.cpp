@@ -1,11 +1,11 @@
-#include "purchasing/listfilters.h"
+#include "documents/listfilters.h"
 
 #include "core/loginstate.h"
 #include "core/oplog.h"
 #include "core/rights.h"
 #include "db/database.h"
 
-namespace purchasing {
+namespace documents {
 
 const QString kLike = QStringLiteral(" like ? escape '\\'");
 
@@ -27,4 +27,4 @@ void containsAny(const QStringList& columns, const QString& typed, QString& sql,
   sql += QStringLiteral(" and (") + terms.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 
-}  // namespace purchasing
+}  // namespace documents

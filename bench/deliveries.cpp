@@ -1,0 +1,157 @@
+// The sales delivery screen's rules on SQLite (WAL), each with a floor measured in the same
+// run so that the ratio, not the machine, is what a change moves:
+// - a year of 50,000 checked deliveries (250,000 ledger rows) and 2,000 pending ones: the first
+//   100 rows of the pending list and of the query's document and detail views (floor: the
+//   first 100 headers by id), and the goods summary of the year;
+// - checking all of 1,000 pending five-line deliveries (floor: inserting their ledger rows
+//   in one transaction).
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include "benchdocs.h"
+#include "benchmain.h"
+#include "core/bookssql.h"
+#include "core/documentkinds.h"
+#include "documents/batchactions.h"
+#include "sales/deliveries.h"
+#include "sales/deliveryqueries.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class DeliverySet {
+ public:
+  DeliverySet() { openBenchAccountSet(dir_.path(), QDateTime(QDate(2024, 12, 31), QTime(9, 0)), 5); }
+  ~DeliverySet() { closeBenchAccountSet(); }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+// `checked` checked deliveries of five ledger rows each over the year 2024, and `pending`
+// unchecked ones.
+void fillDeliveries(int checked, int pending) {
+  books::StatementScope scope;
+  Transaction tx(dm().ADOConn);
+  books::RepeatedStatement head(QStringLiteral(
+      "insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_yhje,ls_hkje,ls_status,ls_dhbz,"
+      "a_name,ls_checker,ls_chkrq) values (?,'100001','100001','100001',?,40,40,0,0,?,0,'测试员','测试员',?)"));
+  books::RepeatedStatement row(QStringLiteral(
+      "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,ghs_sn,gl_sl,gl_je,gl_zje,gl_taxje,gl_dj,gl_dzl,"
+      "gl_lr) values ('xs',?,?,?,'100001','100001',1,8,8,0,8,1,3)"));
+  for (int r = 0; r < checked + pending; ++r) {
+    const bool isChecked = r < checked;
+    const QString number = QStringLiteral("XS%1").arg(r, 11, 10, QLatin1Char('0'));
+    const QString day = QDate(2024, 1, 1).addDays(r % 366).toString(platform::kDateFormat);
+    head.bind(0, number);
+    head.bind(1, QString(day + QStringLiteral(" 10:00")));
+    head.bind(2, isChecked ? 1 : 0);
+    head.bind(3, isChecked ? day : QString());
+    head.exec();
+    if (!isChecked) continue;
+    for (int g = 0; g < 5; ++g) {
+      row.bind(0, number);
+      row.bind(1, day);
+      row.bind(2, benchGoods(g));
+      row.exec();
+    }
+  }
+  tx.commit();
+}
+
+void BM_DeliveryLists(benchmark::State& state) {
+  DeliverySet set;
+  fillDeliveries(50000, 2000);
+  std::vector<double> pendingMs, documentsMs, detailMs, summaryMs, floor;
+  const documents::DateRange year{QDate(2024, 1, 1), QDate(2024, 12, 31)};
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    if (readRows(sales::pendingDeliveries({}), 100) != 100) state.SkipWithError("pending list short");
+    pendingMs.push_back(elapsedMs(t0));
+    t0 = Clock::now();
+    if (readRows(sales::deliveryQuery({sales::DeliveryView::Documents, year, {}}), 100) != 100)
+      state.SkipWithError("document view short");
+    documentsMs.push_back(elapsedMs(t0));
+    t0 = Clock::now();
+    if (readRows(sales::deliveryQuery({sales::DeliveryView::Detail, year, {}}), 100) != 100)
+      state.SkipWithError("detail view short");
+    detailMs.push_back(elapsedMs(t0));
+    t0 = Clock::now();
+    if (readRows(sales::deliveryQuery({sales::DeliveryView::Summary, year, {}}), 1000000) != 5)
+      state.SkipWithError("summary short");
+    summaryMs.push_back(elapsedMs(t0));
+    t0 = Clock::now();
+    readRows({QStringLiteral("select * from jxc_lsxsd order by id limit 100"), {}}, 100);
+    floor.push_back(elapsedMs(t0));
+  }
+  const double f = medianOf(floor);
+  state.counters["pending_ms"] = medianOf(pendingMs);
+  state.counters["documents_ms"] = medianOf(documentsMs);
+  state.counters["detail_ms"] = medianOf(detailMs);
+  state.counters["summary_year_ms"] = medianOf(summaryMs);
+  state.counters["floor_ms"] = f;
+  state.counters["documents_ratio"] = f > 0 ? medianOf(documentsMs) / f : 0;
+}
+BENCHMARK(BM_DeliveryLists)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_DeliveryCheckAll(benchmark::State& state) {
+  const int deliveries = static_cast<int>(state.range(0));
+  std::vector<double> walk, floor;
+  for (auto _ : state) {
+    state.PauseTiming();
+    DeliverySet set;
+    // Moving average, every goods in stock in the main warehouse.
+    dm().execSql(QStringLiteral("update jxc_xtcs set cs_cs032=0"));
+    loadSystemSettings();
+    QStringList numbers;
+    {
+      Transaction tx(dm().ADOConn);
+      for (int g = 0; g < 5; ++g)
+        dm().execSql(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj,kc_zcb) "
+                                    "values (?,'100001',100000,100000,5,500000)"),
+                     {benchGoods(g)});
+      for (int r = 0; r < deliveries; ++r) {
+        const QString n = QStringLiteral("XS241231%1").arg(10001 + r);
+        insertBenchSale(n, QStringLiteral("2024-12-31 09:00"), 5);
+        numbers << n;
+      }
+      tx.commit();
+    }
+    auto t0 = Clock::now();
+    {
+      Transaction tx(dm().ADOConn);
+      for (int r = 0; r < deliveries * 5; ++r)
+        dm().execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl) "
+                                    "values ('zz','FLOOR','2019-01-01',?,'100009',1)"),
+                     {benchGoods(r % 5)});
+      tx.rollback();
+    }
+    floor.push_back(elapsedMs(t0));
+    state.ResumeTiming();
+    books::testhooks::resetStatementCount();
+    t0 = Clock::now();
+    const documents::BatchSummary s =
+        documents::checkAll(sales::deliveryKind(), numbers, [](const QString& number) {
+          const QString q = sales::storedPrepaymentQuestion(number);
+          return q.isEmpty() ? QStringList() : QStringList{q};
+        });
+    walk.push_back(elapsedMs(t0));
+    state.counters["statements_per_delivery"] = double(books::testhooks::statementsRun()) / deliveries;
+    if (s.done != deliveries) {
+      const std::string why = s.refusals.empty() ? std::string() : s.refusals.front().result.message.toStdString();
+      state.SkipWithError(("not every delivery was checked: " + why).c_str());
+    }
+  }
+  state.counters["walk_ms"] = medianOf(walk);
+  state.counters["ms_per_delivery"] = medianOf(walk) / deliveries;
+  state.counters["floor_ms"] = medianOf(floor);
+  state.counters["ratio_to_floor"] = medianOf(floor) > 0 ? medianOf(walk) / medianOf(floor) : 0;
+}
+BENCHMARK(BM_DeliveryCheckAll)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+VERINTO_BENCHMARK_MAIN()

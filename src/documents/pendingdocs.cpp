@@ -1,0 +1,33 @@
+#include "documents/pendingdocs.h"
+
+#include "core/bookssql.h"
+#include "db/database.h"
+#include "documents/linemath.h"
+
+namespace documents {
+
+using books::exec;
+using books::exists;
+
+LineDeletion deletePendingLine(const docs::DocumentKind& k, const QString& number, qlonglong lineId,
+                               const std::function<void()>& headerGone) {
+  LineDeletion d;
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  const QString pending = QStringLiteral(" where gl_djh=? and ") + k.status() + QStringLiteral("=0");
+  if (!exists(QStringLiteral("select id from ") + k.header() + pending + QStringLiteral(" limit 1"), {number})) return d;
+  d.lineDeleted = exec(QStringLiteral("delete from ") + k.lines() + QStringLiteral(" where id=? and gl_djh=?"), {lineId, number}) > 0;
+  if (!d.lineDeleted) return d;
+  if (exists(QStringLiteral("select id from ") + k.lines() + QStringLiteral(" where gl_djh=? limit 1"), {number})) {
+    rewritePendingTotals(k, number);
+  } else {
+    exec(QStringLiteral("delete from ") + k.header() + pending, {number});
+    if (headerGone) headerGone();
+    d.headerDeleted = true;
+  }
+  tx.commit();
+  return d;
+}
+
+
+}  // namespace documents

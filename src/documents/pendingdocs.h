@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+#include "core/documentkinds.h"
+
+// Deleting one line of a saved pending (unchecked) document of any kind.
+namespace documents {
+
+struct LineDeletion {
+  bool lineDeleted = false;
+  bool headerDeleted = false;
+};
+
+// In one transaction: deletes the line of the pending document; with lines left the header
+// totals are rewritten from them (rewritePendingTotals), without any the header goes too and
+// `headerGone` runs (the kind's log line).  Nothing happens when the document is no longer
+// pending or the line is not one of its lines.
+LineDeletion deletePendingLine(const docs::DocumentKind& kind, const QString& number, qlonglong lineId,
+                               const std::function<void()>& headerGone = {});
+
+}  // namespace documents

@@ -1,0 +1,264 @@
+#include "documents/ui/draftscreen.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/bookslinks.h"
+#include "core/loginstate.h"
+#include "core/ui/asking.h"
+#include "core/ui/numberedit.h"
+#include "documents/batchactions.h"
+#include "documents/linemath.h"
+#include "documents/ui/dialoghooks.h"
+#include "documents/ui/printsink.h"
+#include "documents/ui/screenfill.h"
+#include "platform/messages.h"
+#include "platform/report/report.h"
+#include "platform/ui/grid/datagrid.h"
+
+using platform::grid::DataGrid;
+
+namespace documents::ui {
+
+DraftScreen::DraftScreen(DocumentScreenDescriptor desc, QWidget* parent) : DocumentScreen(std::move(desc), parent) {
+  connect(cxGrid2View, &DataGrid::currentRowChanged, this, [this] { loadPendingLines(); });
+  connect(cxGrid2View, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ViewPending); });
+  connect(cxGrid3View, &DataGrid::rowActivated, this, [this] { trigger(DocAction::PendingModifyLine); });
+  connect(cxGridView, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ModifyLine); });
+}
+
+DraftScreen::~DraftScreen() = default;
+
+docs::DocTarget DraftScreen::pendingTarget(const QString& number) const {
+  return docs::DocTarget{descriptor().kind, number, cxGrid2View->currentStr(QStringLiteral("ck_sn")),
+                         cxGrid2View->currentStr(descriptor().partnerPanel.codeField), docs::DocTarget::Page::Pending};
+}
+
+void DraftScreen::reloadLines() {
+  if (!draft_) return;
+  jsn->setText(draft_->number());
+  const QVariant current = cxGridView->currentValue(QStringLiteral("id"));
+  fillGrid(cxGridView, entryLineRows(draft_->number(), draft_->operatorName()));
+  if (current.isValid()) cxGridView->locate(QStringLiteral("id"), current);
+  updateLineButtons();
+  updateBottomJe();
+}
+
+void DraftScreen::updateBottomJe() {
+  const docs::DocumentKind& kind = *descriptor().kind;
+  const double payable = documents::payableTotal(kind, jsn->text());
+  tyfje->setValue(payable);
+  tsfje->setValue(documents::followingPaid(kind, payable, tsfje->value()));
+}
+
+void DraftScreen::discardDraft() {
+  if (draft_) draft_->discard();
+  cxGridView->clear();
+}
+
+void DraftScreen::documentDateChanged(const QDate& date) {
+  // A failure keeps the document as it was (number, date and lines) and is shown.
+  try {
+    draft_->changeDate(date.toString(QStringLiteral("yyyy-MM-dd")));
+  } catch (const std::exception& e) {
+    setDocumentDate(QDate::fromString(draft_->date(), QStringLiteral("yyyy-MM-dd")));
+    platform::info(QString::fromUtf8(e.what()));
+    return;
+  }
+  jsn->setText(draft_->number());
+  reloadLines();
+}
+
+bool DraftScreen::printNeedsSave() const { return books::settingOn(QStringLiteral("cs_bcqdy")); }
+
+bool DraftScreen::offersPaymentAccount() const {
+  const QString v = loginState().setting(QStringLiteral("cs_xjyh"));
+  return v != QLatin1String("0") && v != QLatin1String("False");
+}
+
+void DraftScreen::deleteLine() {
+  if (cxGridView->rowCount() == 0) return;
+  if (!platform::ask(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
+  draft_->removeLine(cxGridView->currentValue(QStringLiteral("id")).toLongLong());
+  reloadLines();
+}
+
+void DraftScreen::addGoodsThenLine() {
+  const std::optional<QString> goods = dialogHooks().addGoods(this, entryTarget());
+  if (goods && !goods->isEmpty()) {
+    LineEditRequest req{entryTarget(), LineEditMode::NewGoods, *goods, 0, draft_.get()};
+    dialogHooks().editLine(this, req);
+  }
+  reloadLines();
+}
+
+void DraftScreen::editCurrentLine() {
+  if (cxGridView->rowCount() == 0) return;
+  LineEditRequest req{entryTarget(), LineEditMode::Modify,
+                                     cxGridView->currentStr(QStringLiteral("g_sn")),
+                                     cxGridView->currentValue(QStringLiteral("id")).toLongLong(), draft_.get()};
+  dialogHooks().editLine(this, req);
+  reloadLines();
+}
+
+void DraftScreen::searchPending() {
+  fillGrid(cxGrid2View, pendingRows());
+  loadPendingLines();
+}
+
+QString DraftScreen::currentPendingNumber() const {
+  return cxGrid2View->rowCount() > 0 ? cxGrid2View->currentStr(QStringLiteral("gl_djh")) : QString();
+}
+
+void DraftScreen::refreshPending(const QVariant& lineKey) {
+  const int row = cxGrid2View->currentRow();
+  searchPending();
+  cxGrid2View->setCurrentRow(row);
+  loadPendingLines();
+  if (lineKey.isValid()) cxGrid3View->locate(QStringLiteral("id"), lineKey);
+}
+
+void DraftScreen::loadPendingLines() {
+  const QString number = currentPendingNumber();
+  for (DocAction a : {DocAction::PendingAddLine, DocAction::PendingModifyLine, DocAction::PendingDeleteLine})
+    if (QPushButton* b = button(a)) b->setEnabled(!number.isEmpty() && isActionAllowed(a));
+  if (number.isEmpty()) {
+    cxGrid3View->clear();
+    ghsname->clear();
+    return;
+  }
+  ghsname->setText(cxGrid2View->currentStr(descriptor().partnerPanel.nameField));
+  fillGrid(cxGrid3View, pendingLineRows(number));
+}
+
+void DraftScreen::deleteCurrentPending() {
+  const QString number = currentPendingNumber();
+  if (number.isEmpty()) return;
+  if (platform::ask(QStringLiteral("您确定要删除“待审核”单据吗！"))) deletePendingDocument(number);
+  searchPending();
+}
+
+void DraftScreen::deletePendingLineAsked() {
+  const QString number = currentPendingNumber();
+  if (number.isEmpty() || cxGrid3View->rowCount() == 0) return;
+  if (!platform::ask(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
+  const LineDeletion d = deletePendingDocumentLine(number, cxGrid3View->currentValue(QStringLiteral("id")).toLongLong());
+  if (d.headerDeleted)
+    searchPending();
+  else
+    refreshPending();
+}
+
+void DraftScreen::checkCurrent() {
+  const QString number = currentPendingNumber();
+  if (number.isEmpty()) return;
+  if (!platform::ask(QStringLiteral("您的操作将审核当前选中的单据，确认吗？"))) return;
+  docs::checkAsking(*descriptor().kind, number);
+  searchPending();
+}
+
+void DraftScreen::checkEveryPending() {
+  if (cxGrid2View->rowCount() == 0) return;
+  if (!platform::ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
+    return;
+  const documents::BatchSummary summary =
+      documents::checkAll(*descriptor().kind, columnValues(cxGrid2View, QStringLiteral("gl_djh")));
+  for (const QString& m : summary.messages()) platform::info(m);
+  searchPending();
+}
+
+void DraftScreen::printEntry(bool preview) {
+  if (cxGridView->rowCount() == 0) return;
+  beforeDocumentPrint();
+  platform::report::Report report;
+  if (!prepareEntryReport(report)) return;
+  sendReport(report, preview ? PrintWay::Preview : PrintWay::Dialog, this);
+  updateLineButtons();
+}
+
+void DraftScreen::printStored(const QString& number, bool preview) {
+  if (number.isEmpty()) return;
+  beforeDocumentPrint();
+  platform::report::Report report;
+  if (prepareStoredReport(report, number))
+    sendReport(report, preview ? PrintWay::Preview : PrintWay::Dialog, this);
+}
+
+bool DraftScreen::runSharedAction(DocAction action) {
+  auto& hooks = dialogHooks();
+  switch (action) {
+    case DocAction::AddOld:
+      hooks.pickGoods(this, {entryTarget(), draft_.get()});
+      reloadLines();
+      return true;
+    case DocAction::AddNew:
+      addGoodsThenLine();
+      return true;
+    case DocAction::ModifyLine:
+      editCurrentLine();
+      return true;
+    case DocAction::DeleteLine:
+      deleteLine();
+      return true;
+    case DocAction::ImportExcel:
+      hooks.importExcelLines(this, {entryTarget(), draft_.get()});
+      reloadLines();
+      return true;
+    case DocAction::PickStaff:
+      pickHandler();
+      return true;
+    case DocAction::PickRemark:
+      if (const auto remark = hooks.pickRemark(this, entryTarget())) tnote->setText(*remark);
+      return true;
+    case DocAction::PrintDocument:
+    case DocAction::PreviewDocument:
+      printEntry(action == DocAction::PreviewDocument);
+      return true;
+    case DocAction::ViewPending:
+      printStored(currentPendingNumber(), true);
+      return true;
+    case DocAction::CheckPending:
+      checkCurrent();
+      return true;
+    case DocAction::CheckAll:
+      checkEveryPending();
+      return true;
+    case DocAction::SearchPending:
+      searchPending();
+      return true;
+    case DocAction::DeletePending:
+      deleteCurrentPending();
+      return true;
+    case DocAction::ChangeHeader: {
+      const QString number = currentPendingNumber();
+      if (!number.isEmpty() && hooks.changeHeader(this, pendingTarget(number))) searchPending();
+      return true;
+    }
+    case DocAction::PendingAddLine: {
+      const QString number = currentPendingNumber();
+      if (number.isEmpty()) return true;
+      hooks.pickGoods(this, pendingTarget(number));
+      refreshPending();
+      return true;
+    }
+    case DocAction::PendingModifyLine: {
+      const QString number = currentPendingNumber();
+      if (number.isEmpty() || cxGrid3View->rowCount() == 0) return true;
+      const QVariant id = cxGrid3View->currentValue(QStringLiteral("id"));
+      // The editor sees the document's warehouse and supplier (stock, batches, history).
+      LineEditRequest req{pendingTarget(number), LineEditMode::PendingLine,
+                                         cxGrid3View->currentStr(QStringLiteral("g_sn")), id.toLongLong()};
+      hooks.editLine(this, req);
+      refreshPending(id);
+      return true;
+    }
+    case DocAction::PendingDeleteLine:
+      deletePendingLineAsked();
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace documents::ui

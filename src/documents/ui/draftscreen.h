@@ -1,0 +1,86 @@
+#pragma once
+#include <memory>
+
+#include "db/database.h"
+#include "documents/draftlines.h"
+#include "documents/pendingdocs.h"
+#include "documents/ui/documentscreen.h"
+
+namespace platform::report {
+class Report;
+}
+
+// What the screens of documents entered through a draft share on the document-screen frame
+// (purchase receipts, returns and orders, sales deliveries): the document being entered
+// through its draft, the entry tab's line actions (picker, new goods, editor, delete, Excel
+// lines, handler and remark), the totals, the pending tab's list with its line actions,
+// deletes, checks and header change, and the document prints.  A client gives its lists as
+// statements, its reports and its pending deletes, and handles the actions that are its own
+// (save, query, list prints).
+namespace documents::ui {
+
+class DraftScreen : public DocumentScreen {
+  Q_OBJECT
+ public:
+  explicit DraftScreen(DocumentScreenDescriptor desc, QWidget* parent = nullptr);
+  ~DraftScreen() override;
+
+  // The document being entered (its provisional number, date and operator).
+  const documents::DraftLines& draft() const { return *draft_; }
+
+  // Reloads the entry grid from the operator's lines of the shown number and the totals.
+  virtual void reloadLines();
+  // Recomputes the payable (receivable) and, by setting, the paid amount.
+  virtual void updateBottomJe();
+  // The pending list as its search button runs it.
+  void searchPending();
+
+ protected:
+  // ---- for the client
+  // The operator's lines of the document being entered; the pending documents; the lines of one.
+  virtual Statement entryLineRows(const QString& number, const QString& operatorName) const = 0;
+  virtual Statement pendingRows() const = 0;
+  virtual Statement pendingLineRows(const QString& number) const = 0;
+  // The reports of the document being entered and of a stored one; false when there is nothing
+  // to print (the template is missing, the document is gone: said already).
+  virtual bool prepareEntryReport(platform::report::Report& report) = 0;
+  virtual bool prepareStoredReport(platform::report::Report& report, const QString& number) = 0;
+  // Before a document print (the template chooser of the kinds that have one).
+  virtual void beforeDocumentPrint() {}
+  // Printing the document being entered (print dialog or preview) and a stored one.
+  void printEntry(bool preview);
+  void printStored(const QString& number, bool preview);
+  // The pending tab's check of the current document ("单据审核(&W)", no precheck) and of every
+  // listed one (the batch walk with its precheck); the kind's check by default.
+  virtual void checkCurrent();
+  virtual void checkEveryPending();
+  // Deleting a pending document and one line of it.
+  virtual bool deletePendingDocument(const QString& number) = 0;
+  virtual LineDeletion deletePendingDocumentLine(const QString& number, qlonglong lineId) = 0;
+  // Handles the shared actions; false for an action that is the client's.
+  bool runSharedAction(DocAction action);
+
+  void discardDraft() override;
+  void documentDateChanged(const QDate& date) override;
+  bool offersPaymentAccount() const override;
+  bool printNeedsSave() const override;
+
+  QString currentPendingNumber() const;
+  // The pending document of the current row as the shared dialogs want it.
+  docs::DocTarget pendingTarget(const QString& number) const;
+  // Searches the pending list again and keeps the same document and, when given, the same
+  // line current.
+  void refreshPending(const QVariant& lineKey = {});
+  void loadPendingLines();
+
+  std::unique_ptr<documents::DraftLines> draft_;
+
+ private:
+  void deleteLine();
+  void addGoodsThenLine();
+  void editCurrentLine();
+  void deleteCurrentPending();
+  void deletePendingLineAsked();
+};
+
+}  // namespace documents::ui

@@ -1,0 +1,99 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include "core/docactions.h"
+#include "core/doctarget.h"
+#include "documents/draftlines.h"
+#include "documents/pendingdocs.h"
+
+// The sales delivery (商品销售单, prefix XS): saving the delivery being entered, checking a
+// saved one, deleting a pending delivery or one of its lines, and handing a checked delivery
+// over to a whole return.  Nothing here shows a dialog.
+//
+// A screen saves in two steps:
+//   DeliverySavePrepared p = prepareDeliverySave(draft, entry);
+//   if (!p.refusal.isEmpty()) { show(p.refusal); return; }
+//   for (q : p.questions) if (!ask(q)) return;            // nothing changed
+//   DeliverySaveResult r = runDeliverySave(draft, entry, p.questions);   // one transaction
+//   if (!r.message.isEmpty()) show(r.message);             // a check that did not post
+// runDeliverySave throws on a database failure: everything is rolled back, the lines stay
+// under the draft's number and the screen may save again.
+namespace sales {
+
+const docs::DocumentKind& deliveryKind();
+
+// Whether a saved delivery is checked at once (cs_shdj): on unless "0" or "False".
+bool checkOnSave();
+
+// What the entry tab shows, as the save and the entry print read it.
+struct DeliveryEntry {
+  QString customerText;   // the customer edit as shown (tested for emptiness, printed)
+  QString customerSn;     // the customer last chosen (or the default customer)
+  QString warehouseSn;
+  QString warehouseText;
+  QString handlerSn;      // the salesman
+  QString handlerText;
+  QString date;           // "yyyy-MM-dd" (a time may follow)
+  double receivable = 0;  // 应收金额 (the lines' total)
+  double received = 0;    // 实收金额
+  int settlement = 0;     // 0 按实付款结算, 1 余款记入应收帐
+  QString account;        // receiving account text
+  QString note;
+  QString sourceNumber;   // 原始单号
+  QString invoiceNo;
+  double invoice = 0;
+  double freight = 0;
+  double packing = 0;
+  bool wePayFreight = true;  // "我方付费"
+  double discount = 1;       // the whole-document discount rate
+  QString contractSn;        // a contract handed over for this delivery ("" none)
+};
+
+struct DeliverySavePrepared {
+  QString refusal;        // the first refusal, "" when none
+  QStringList questions;  // in order: shortage, prepayment, the confirmation
+};
+DeliverySavePrepared prepareDeliverySave(const documents::DraftLines& draft, const DeliveryEntry& entry);
+
+struct DeliverySaveResult {
+  enum class Status { Saved, Checked, CheckRefused };
+  Status status = Status::Saved;
+  QString number;   // the number the delivery was saved under
+  QString message;  // CheckRefused: why the check did not post (the delivery stays pending)
+};
+
+// In one transaction: the number re-checks (a saved header or another operator's lines
+// under it: a free number of the date takes all of the operator's lines), the header, the
+// contract link, the settled difference (settlement 0) and, when saving means checking, the
+// approval precheck and the check with the questions `accepted`.  The draft follows the
+// number afterwards.
+DeliverySaveResult runDeliverySave(documents::DraftLines& draft, const DeliveryEntry& entry,
+                                   const QStringList& accepted);
+
+// "我方付运费" / "对方付运费" / "" as the header stores who pays freight and packing.
+QString freightPayer(const DeliveryEntry& entry);
+
+// The prepayment question when the customer's prepayment does not cover what stays open of
+// a delivery settled to receivables (cs_cs001 on); "" otherwise.
+QString prepaymentQuestion(const QString& customerSn, double unpaid);
+
+// The questions (shortage, prepayment) or the refusal of checking a saved delivery.
+docs::Prepared prepareDeliveryCheck(const QString& number);
+// The prepayment question of a saved delivery ("" when none).
+QString storedPrepaymentQuestion(const QString& number);
+// Checks and posts with the questions answered "Yes".
+docs::ActionResult checkDelivery(const QString& number, const QStringList& accepted);
+
+// Deletes a pending delivery with its lines, logs it and deletes its contract; false when no
+// unchecked header of the number exists.
+bool deletePendingDelivery(const QString& number);
+// Deletes one line of a pending delivery; the header totals follow, or the header goes with
+// the last line (logged).
+documents::LineDeletion deletePendingDeliveryLine(const QString& number, qlonglong lineId);
+
+// "整单退货": a refusal, or "" with `target` set to the return screen's entry taking the
+// delivery over.
+QString wholeReturn(const QString& number, docs::DocTarget* target);
+
+}  // namespace sales

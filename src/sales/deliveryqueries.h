@@ -1,0 +1,44 @@
+#pragma once
+#include <QString>
+
+#include "db/database.h"
+#include "documents/dateranges.h"
+
+// The delivery screen's lists as bound statements: the entry lines, the pending deliveries
+// with their lines, and the query of checked deliveries over the goods ledger in three views.
+// Typed keys are cleaned and bound as contains-matches; under the warehouse binding an
+// operator sees only the warehouses whose operator list names him.
+namespace sales {
+
+// The combos of the entry tab: the warehouses the operator may use, the receiving accounts.
+Statement deliveryWarehouses();
+Statement receivingAccounts();
+
+// The operator's lines of the delivery being entered, with the goods' columns.
+Statement entryLines(const QString& number, const QString& operatorName);
+
+struct PendingFilter {
+  QString customer;  // "全部客户" / "当前客户" stand for any customer
+  QString key;       // number, warehouse or remark
+  bool newestFirst = false;
+};
+Statement pendingDeliveries(const PendingFilter& filter);
+Statement pendingDeliveryLines(const QString& number);
+
+enum class DeliveryView { Documents, Summary, Detail };
+struct DeliveryQuery {
+  DeliveryView view = DeliveryView::Documents;
+  documents::DateRange range;
+  QString customer;  // contains-match on name, short code or code
+};
+Statement deliveryQuery(const DeliveryQuery& query);
+// The goods-ledger rows of one delivery (the document view's lower list).
+Statement deliveryLedgerRows(const QString& number);
+// The delivered rows of one goods in the range (the summary's lower list).
+Statement goodsDeliveryRows(const QString& goodsSn, const DeliveryQuery& query);
+
+// The refusals of the query's document actions on a view that is not the document list.
+enum class DeliveryQueryAction { Cancel, CancelAll, WholeReturn, ContinuousPrint };
+QString viewRefusal(DeliveryView view, DeliveryQueryAction action);
+
+}  // namespace sales

@@ -1,0 +1,11 @@
+#pragma once
+#include "documents/ui/documentscreen.h"
+
+// What the sales delivery screen shows on the document-screen frame: captions, the entry,
+// pending and query grids with their columns and footers, the extra buttons.  The screen
+// itself (`TF_Spxs`) is this description plus its overrides of the frame's hooks.
+namespace sales::ui {
+
+documents::ui::DocumentScreenDescriptor deliveryScreenDescriptor();
+
+}  // namespace sales::ui

@@ -1,0 +1,576 @@
+#include "sales/ui/spxs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/bookslinks.h"
+#include "core/lookups.h"
+#include "core/loginstate.h"
+#include "core/rights.h"
+#include "core/ui/asking.h"
+#include "core/ui/combos.h"
+#include "core/ui/numberedit.h"
+#include "core/ui/placeholder.h"
+#include "db/datamodule.h"
+#include "documents/batchactions.h"
+#include "documents/ui/dialoghooks.h"
+#include "documents/ui/prinsele.h"
+#include "documents/ui/printsink.h"
+#include "documents/ui/screenfill.h"
+#include "platform/clock.h"
+#include "platform/messages.h"
+#include "platform/report/report.h"
+#include "platform/ui/grid/datagrid.h"
+#include "platform/ui/grid/rowsource.h"
+#include "platform/ui/modalhost.h"
+#include "sales/deliveryprint.h"
+#include "sales/linearithmetic.h"
+#include "sales/ui/deliverydescriptor.h"
+
+using documents::ui::columnValues;
+using documents::ui::DocAction;
+using documents::ui::DocTab;
+using documents::ui::fillCombo;
+using documents::ui::fillGrid;
+using documents::ui::PrintWay;
+using documents::ui::QueryView;
+using platform::grid::DataGrid;
+
+namespace {
+
+bool spxsSetting(const char* column) { return books::settingOn(QString::fromLatin1(column)); }
+bool salesRight(int position) { return hasPermission(QStringLiteral("xsgl"), position); }
+
+sales::DeliveryView deliveryViewOf(QueryView v) {
+  switch (v) {
+    case QueryView::Summary: return sales::DeliveryView::Summary;
+    case QueryView::Detail: return sales::DeliveryView::Detail;
+    default: return sales::DeliveryView::Documents;
+  }
+}
+
+}  // namespace
+
+TF_Spxs::TF_Spxs(QWidget* parent) : DraftScreen(sales::ui::deliveryScreenDescriptor(), parent) {
+  // The whole-document discount under the line buttons.
+  auto* discountRow = new QHBoxLayout;
+  discountRow->addWidget(new QLabel(QStringLiteral("整单折扣："), cxTab1));
+  tdzl = new NumberEdit(cxTab1);
+  tdzl->setObjectName(QStringLiteral("tdzl"));
+  tdzl->setDecimals(4);
+  tdzl->setRange(0, 1000);
+  tdzl->setDisplayFormat(QStringLiteral("0.0000"));
+  tdzl->setValue(1);
+  discountRow->addWidget(tdzl);
+  discountRow->addWidget(new QLabel(QStringLiteral("使用整单折扣会忽略商品折扣"), cxTab1));
+  discountRow->addStretch();
+  if (auto* page = qobject_cast<QVBoxLayout*>(cxTab1->layout())) page->insertLayout(2, discountRow);
+  connect(tdzl, &QAbstractSpinBox::editingFinished, this, [this] { applyDocumentDiscount(); });
+
+  for (QueryView view : {QueryView::Documents, QueryView::Summary})
+    if (DataGrid* g = queryGrid(view)) connect(g, &DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
+}
+
+TF_Spxs::~TF_Spxs() = default;
+
+// ---------------------------------------------------------------------------
+// Entry tab
+
+void TF_Spxs::startNewDocument() {
+  const LoginState& s = loginState();
+  if (s.setting(QStringLiteral("cs_djrq")) == QLatin1String("0")) setDocumentDate(platform::clock::today());
+  customerSn_ = defaultCustomerSn();
+  loginState().currentCustomerSn = customerSn_;
+  tghs->setText(defaultCustomerName());
+  fillCombos();
+  loadCustomers(partnerPanel->order());
+  tsn2->clear();
+  tnote->clear();
+  tfpno->clear();
+  for (NumberEdit* e : {tsfje, tfpje, tyf, tbzf}) e->setValue(0);
+  tdzl->setValue(1);
+  chkYf->setChecked(true);
+  comJsfs->setCurrentIndex(s.setting(QStringLiteral("cs_activatets")).toInt() == 1 ? 1 : 0);
+  const int ck = comCk->findText(defaultWarehouseName());
+  comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
+  comCk->setEnabled(true);
+  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName,
+                                                   acceptedDate().toString(QStringLiteral("yyyy-MM-dd")));
+  jsn->setText(draft_->number());
+  applyDisplayRules();
+  reloadLines();
+}
+
+void TF_Spxs::fillCombos() {
+  fillSalesmen();
+  fillSettlementCombo(comJsfs, QStringLiteral("xs"));
+  fillCombo(comCk, sales::deliveryWarehouses());
+  fillCombo(comYhzh, sales::receivingAccounts());
+  if (comYhzh->count() > 0) comYhzh->setCurrentIndex(0);
+}
+
+void TF_Spxs::fillSalesmen() {
+  if (loginState().setting(QStringLiteral("cs_xsyh")) == QLatin1String("1")) {
+    fillCustomerSalesmanCombo(comUser, QStringLiteral("u_name"), QStringLiteral("u_sn"));
+  } else {
+    fillEmployeeCombo(comUser, QStringLiteral("u_xs"));
+    if (comUser->count() > 0) comUser->setCurrentIndex(0);
+  }
+}
+
+void TF_Spxs::loadCustomers(int order) {
+  // The panel and the pending and query tabs' picker each read the shared list once.
+  for (documents::ui::PartnerPanel* panel : {partnerPanel, partnerPicker}) {
+    openCustomerListForOperator(order == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+    panel->grid()->setSource(
+        std::make_unique<platform::grid::QueryRowSource<Query>>(dm().query(QStringLiteral("Q_Khxx"))), false);
+  }
+}
+
+void TF_Spxs::partnerOrderChanged(int order) { loadCustomers(order); }
+
+void TF_Spxs::entryPartnerChosen(const QString& code) {
+  customerSn_ = code;
+  loginState().currentCustomerSn = code;
+  if (loginState().setting(QStringLiteral("cs_xsyh")) == QLatin1String("1")) fillSalesmen();
+}
+
+void TF_Spxs::onPartnerAdd() {
+  // A customer that was added becomes the delivery's customer.
+  const std::optional<documents::ui::PartnerChoice> added = documents::ui::dialogHooks().addPartner(this, entryTarget());
+  if (!added) return;
+  partnerPanel->setOrder(1);
+  loadCustomers(1);
+  partnerPanel->hide();
+  tghs->setText(added->name);
+  entryPartnerChosen(added->code);
+}
+
+void TF_Spxs::applyDisplayRules() {
+  const LoginState& s = loginState();
+  const bool cost = s.canSeeCostPrice;
+  const bool prices = s.canSeeSalePrice;
+  const bool tax = isPriceFeatureOn(s.setting(QStringLiteral("cs_hs")), QStringLiteral("xs"));
+  const bool discount = spxsSetting("cs_jhzk") && prices;
+  const bool retail = spxsSetting("cs_lsj");
+  const bool colour = spxsSetting("cs_cs026");
+  const bool freight = spxsSetting("cs_kddy");
+  const bool invoice = spxsSetting("cs_kp");
+  const bool source = spxsSetting("cs_ysdh");
+  for (DataGrid* g : {cxGridView, cxGrid3View}) {
+    for (const char* f : {"ls_cbj", "ls_zcb"}) g->setColumnVisible(QString::fromLatin1(f), cost);
+    for (const char* f : {"ls_dj", "ls_zje", "sj"}) g->setColumnVisible(QString::fromLatin1(f), prices);
+    for (const char* f : {"ls_je", "ls_tax", "ls_taxdj", "ls_taxje"}) g->setColumnVisible(QString::fromLatin1(f), tax && prices);
+    g->setColumnVisible(QStringLiteral("ls_dzl"), discount);
+    if (!discount) g->setColumnVisible(QStringLiteral("sj"), false);
+    g->setColumnVisible(QStringLiteral("ls_lsj"), retail);
+    g->setColumnVisible(QStringLiteral("color_name"), colour);
+    // Prices are typed in the grids only while the setting allows it.
+    QStringList editable{QStringLiteral("ls_sl"), QStringLiteral("ls_tax"), QStringLiteral("ls_dzl")};
+    if (spxsSetting("cs_xgdj")) editable << QStringLiteral("ls_dj") << QStringLiteral("ls_taxdj");
+    g->setEditableFields(editable, QStringLiteral("id"));
+  }
+  for (const char* f : {"ls_yfje", "ls_sfje", "wfje", "ls_yhje"}) cxGrid2View->setColumnVisible(QString::fromLatin1(f), prices);
+  for (const char* f : {"ls_yf", "ls_bzf", "ls_yffs"}) cxGrid2View->setColumnVisible(QString::fromLatin1(f), freight);
+  cxGrid2View->setColumnVisible(QStringLiteral("ht_sn"), spxsSetting("cs_ht"));
+  cxGrid2View->setColumnVisible(QStringLiteral("gl_djh2"), source);
+  for (QueryView view : {QueryView::Documents, QueryView::Summary, QueryView::Detail}) {
+    for (DataGrid* g : {queryGrid(view), queryLowerGrid(view)}) {
+      if (!g) continue;
+      for (const auto& c : g->columns()) {
+        const QString f = c.field;
+        if (f == QLatin1String("ls_yf") || f == QLatin1String("ls_bzf")) g->setColumnVisible(f, freight);
+        if (f == QLatin1String("color_name")) g->setColumnVisible(f, colour);
+        if (f == QLatin1String("gl_lsj")) g->setColumnVisible(f, retail);
+        if (f == QLatin1String("gl_djh2")) g->setColumnVisible(f, source);
+        if (f == QLatin1String("gl_tax") || f == QLatin1String("gl_taxdj") || f == QLatin1String("gl_taxje"))
+          g->setColumnVisible(f, tax && prices);
+        if (f == QLatin1String("gl_cbj") || f == QLatin1String("gl_zcb")) g->setColumnVisible(f, cost);
+        if (f == QLatin1String("lr") || f == QLatin1String("lrl") || f == QLatin1String("gl_lr") ||
+            f == QLatin1String("ls_lr"))
+          g->setColumnVisible(f, cost && prices);
+        if (!prices && c.kind == platform::grid::ColumnKind::Money && f != QLatin1String("gl_cbj") &&
+            f != QLatin1String("gl_zcb"))
+          g->setColumnVisible(f, false);
+      }
+    }
+  }
+  tyfje->setVisible(prices);
+  tsfje->setVisible(prices);
+  tyf->setVisible(freight);
+  tbzf->setVisible(freight);
+  chkYf->setChecked(true);
+  chkYf->hide();
+  tfpno->setVisible(invoice);
+  tfpje->setVisible(invoice);
+  tsn2->setVisible(source);
+}
+
+bool TF_Spxs::mayEditPartners() const { return hasPermission(QStringLiteral("qtcz"), 3); }
+
+void TF_Spxs::updateBottomJe() {
+  // The warehouse cannot change once the delivery has lines.
+  const bool lines = cxGridView->rowCount() > 0;
+  comCk->setEnabled(!lines);
+  if (!lines) {
+    btnSeleGhs->setEnabled(true);
+    tghs->setEnabled(true);
+  }
+  const double receivable = sales::entryReceivable(*draft_);
+  tyfje->setValue(receivable);
+  tsfje->setValue(sales::followingReceived(receivable, tsfje->value()));
+}
+
+void TF_Spxs::applyDocumentDiscount() {
+  if (!draft_ || cxGridView->rowCount() == 0) return;
+  sales::applyDocumentDiscount(*draft_, tdzl->value());
+  reloadLines();
+}
+
+docs::DocTarget TF_Spxs::entryTarget() const {
+  docs::DocTarget t = DocumentScreen::entryTarget();
+  t.partner = customerSn_;
+  return t;
+}
+
+sales::DeliveryEntry TF_Spxs::entryValues() const {
+  return {.customerText = tghs->text(),
+          .customerSn = customerSn_,
+          .warehouseSn = comboKey(comCk, comCk->currentIndex()),
+          .warehouseText = comCk->currentText(),
+          .handlerSn = comboKey(comUser, comUser->currentIndex()),
+          .handlerText = comUser->currentText(),
+          .date = acceptedDate().toString(QStringLiteral("yyyy-MM-dd")),
+          .receivable = tyfje->value(),
+          .received = tsfje->value(),
+          .settlement = comJsfs->currentIndex() == 1 ? 1 : 0,
+          .account = comYhzh->currentText(),
+          .note = tnote->text(),
+          .sourceNumber = tsn2->text(),
+          .invoiceNo = tfpno->text(),
+          .invoice = tfpje->value(),
+          .freight = tyf->value(),
+          .packing = tbzf->value(),
+          .wePayFreight = chkYf->isChecked(),
+          .discount = tdzl->value()};
+}
+
+documents::ui::DocumentScreen::SaveOutcome TF_Spxs::saveDocument() {
+  const sales::DeliveryEntry entry = entryValues();
+  const sales::DeliverySavePrepared p = sales::prepareDeliverySave(*draft_, entry);
+  if (!p.refusal.isEmpty()) {
+    platform::info(p.refusal);
+    return SaveOutcome::Refused;
+  }
+  for (const QString& q : p.questions)
+    if (!platform::ask(q)) return SaveOutcome::Refused;
+  sales::DeliverySaveResult r;
+  try {
+    r = sales::runDeliverySave(*draft_, entry, p.questions);
+  } catch (const std::exception& e) {
+    // Rolled back: the lines are where they were and the operator may save again.
+    platform::info(QString::fromUtf8(e.what()));
+    return SaveOutcome::Failed;
+  }
+  jsn->setText(draft_->number());
+  if (!r.message.isEmpty()) platform::info(r.message);
+  if (spxsSetting(sales::deliveryKind().settings.printOnSave)) {
+    platform::report::Report report;
+    if (sales::prepareStoredPrint(report, r.number)) documents::ui::sendReport(report, PrintWay::Direct, this);
+  }
+  return SaveOutcome::Saved;
+}
+
+void TF_Spxs::lineCellEdited(DocTab page, const QVariant& lineKey, const QString& field, const QString& text) {
+  const bool pending = page == DocTab::Pending;
+  const sales::CellEditResult r = sales::editLineCell(lineKey.toLongLong(), field, text,
+                                                      pending ? documents::LinePage::Pending : documents::LinePage::Entry);
+  if (!r.message.isEmpty()) platform::info(r.message);
+  if (pending) {
+    refreshPending(lineKey);
+  } else {
+    reloadLines();
+    cxGridView->locate(QStringLiteral("id"), lineKey);
+  }
+}
+
+bool TF_Spxs::hasWarehouse() const {
+  if (comCk->count() > 0) return true;
+  platform::info(QStringLiteral("请添加仓库信息！"));
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Rights and settings
+
+bool TF_Spxs::isActionAllowed(DocAction action) const {
+  const LoginState& s = loginState();
+  switch (action) {
+    case DocAction::AddOld:
+    case DocAction::AddNew:
+    case DocAction::ModifyLine:
+    case DocAction::DeleteLine:
+    case DocAction::ImportExcel:
+    case DocAction::ImportOrder:
+    case DocAction::KitReceipt:
+      return salesRight(1);
+    case DocAction::CheckPending:
+    case DocAction::CheckAll:
+      return salesRight(2);
+    case DocAction::CancelCheck:
+    case DocAction::CancelAll:
+      return salesRight(3);
+    case DocAction::PendingAddLine:
+      return salesRight(19);
+    case DocAction::DeletePending:
+    case DocAction::PendingDeleteLine:
+      return salesRight(17);
+    case DocAction::PrintPendingList:
+    case DocAction::PrintQueryList:
+    case DocAction::ContinuousPrint:
+      return s.canSeeCostPrice && s.canSeeSalePrice;
+    case DocAction::ChangeHeader:
+      return s.canChangeDocDate;
+    default:
+      return true;
+  }
+}
+
+bool TF_Spxs::isActionVisible(DocAction action) const {
+  if (action == DocAction::ImportOrder) return spxsSetting("cs_cs008");
+  if (action == DocAction::AddNew) return hasPermission(QStringLiteral("qtcz"), 1);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Pending tab
+
+Statement TF_Spxs::entryLineRows(const QString& number, const QString& operatorName) const {
+  return sales::entryLines(number, operatorName);
+}
+
+Statement TF_Spxs::pendingRows() const {
+  return sales::pendingDeliveries({tGhsName->text(), tchkKey->text(), comSort->currentIndex() == 1});
+}
+
+Statement TF_Spxs::pendingLineRows(const QString& number) const { return sales::pendingDeliveryLines(number); }
+
+bool TF_Spxs::deletePendingDocument(const QString& number) { return sales::deletePendingDelivery(number); }
+
+documents::LineDeletion TF_Spxs::deletePendingDocumentLine(const QString& number, qlonglong lineId) {
+  return sales::deletePendingDeliveryLine(number, lineId);
+}
+
+void TF_Spxs::checkCurrent() {
+  const QString number = currentPendingNumber();
+  if (number.isEmpty()) return;
+  if (!platform::ask(QStringLiteral("您的操作将审核当前选中的单据，确认吗？"))) return;
+  docs::askThenRun([&] { return sales::prepareDeliveryCheck(number); },
+                   [&](const docs::Answers& a) { return sales::checkDelivery(number, a.accepted); });
+  searchPending();
+}
+
+void TF_Spxs::checkEveryPending() {
+  if (cxGrid2View->rowCount() == 0) return;
+  if (!platform::ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
+    return;
+  const documents::BatchSummary summary =
+      documents::checkAll(sales::deliveryKind(), columnValues(cxGrid2View, QStringLiteral("gl_djh")),
+                          [](const QString& number) {
+                            const QString q = sales::storedPrepaymentQuestion(number);
+                            return q.isEmpty() ? QStringList() : QStringList{q};
+                          });
+  for (const QString& m : summary.messages()) platform::info(m);
+  searchPending();
+}
+
+// ---------------------------------------------------------------------------
+// Query tab
+
+sales::DeliveryQuery TF_Spxs::queryOf(QueryView view) const {
+  return {deliveryViewOf(view), documents::DateRange{queryFrom(), queryTo()}, tGhsname3->text()};
+}
+
+void TF_Spxs::searchQuery() {
+  const QueryView view = queryView();
+  fillGrid(queryGrid(view), sales::deliveryQuery(queryOf(view)));
+  loadQueryLower();
+}
+
+QString TF_Spxs::currentQueryNumber() const {
+  DataGrid* g = queryGrid(queryView());
+  if (!g || g->rowCount() == 0) {
+    // The summary's document is the one of its lower list's row.
+    DataGrid* lower = queryLowerGrid(queryView());
+    return lower && lower->rowCount() > 0 ? lower->currentStr(QStringLiteral("gl_djh")) : QString();
+  }
+  if (queryView() == QueryView::Summary) {
+    DataGrid* lower = queryLowerGrid(QueryView::Summary);
+    return lower && lower->rowCount() > 0 ? lower->currentStr(QStringLiteral("gl_djh")) : QString();
+  }
+  return g->currentStr(QStringLiteral("gl_djh"));
+}
+
+void TF_Spxs::loadQueryLower() {
+  const QueryView view = queryView();
+  DataGrid* lower = queryLowerGrid(view);
+  DataGrid* upper = queryGrid(view);
+  if (!lower) return;
+  if (upper->rowCount() == 0) {
+    lower->clear();
+    if (view == QueryView::Documents) ldjmsg->clear();
+    return;
+  }
+  if (view == QueryView::Documents) {
+    ldjmsg->setText(upper->currentStr(QStringLiteral("gl_djh")) + QLatin1Char(' ') +
+                    upper->currentStr(QStringLiteral("kh_name")));
+    fillGrid(lower, sales::deliveryLedgerRows(upper->currentStr(QStringLiteral("gl_djh"))));
+  } else {
+    fillGrid(lower, sales::goodsDeliveryRows(upper->currentStr(QStringLiteral("g_sn")), queryOf(QueryView::Summary)));
+  }
+}
+
+bool TF_Spxs::refusedOnView(sales::DeliveryQueryAction action) {
+  const QString refusal = sales::viewRefusal(deliveryViewOf(queryView()), action);
+  if (refusal.isEmpty()) return false;
+  platform::info(refusal);
+  return true;
+}
+
+void TF_Spxs::cancelCurrent() {
+  if (refusedOnView(sales::DeliveryQueryAction::Cancel)) return;
+  const QString number = currentQueryNumber();
+  if (number.isEmpty()) return;
+  if (docs::cancelAsking(sales::deliveryKind(), number).cancelled()) searchQuery();
+}
+
+void TF_Spxs::cancelEvery() {
+  if (refusedOnView(sales::DeliveryQueryAction::CancelAll)) return;
+  DataGrid* g = queryGrid(QueryView::Documents);
+  if (g->rowCount() == 0) return;
+  if (!platform::ask(QStringLiteral("您的操作将取消当前界面中所有已审核的单据，\r\n\r\n（如需取消审核某个单据，请按【否(N)】！），"
+                                    "\r\n\r\n如果在取消审核结束后仍有未取消审核的单据，\r\n\r\n请单独取消审核！")))
+    return;
+  const documents::BatchSummary summary = documents::cancelAll(
+      sales::deliveryKind(), columnValues(g, QStringLiteral("gl_djh")), [](const QString& q) { return platform::ask(q); });
+  searchQuery();
+  platform::info(documents::cancelAllMessage(summary));
+}
+
+void TF_Spxs::handOffReturn() {
+  if (refusedOnView(sales::DeliveryQueryAction::WholeReturn)) return;
+  const QString number = currentQueryNumber();
+  if (number.isEmpty()) return;
+  docs::DocTarget target;
+  const QString why = sales::wholeReturn(number, &target);
+  if (!why.isEmpty()) {
+    platform::info(why);
+    return;
+  }
+  closeWithHandOff(target);
+}
+
+// ---------------------------------------------------------------------------
+// Printing
+
+void TF_Spxs::beforeDocumentPrint() {
+  if (sales::templateChooserWanted(continuousPrinting_))
+    documents::ui::choosePrintTemplate(QString::fromLatin1(sales::deliveryKind().templates.chooserKind), this);
+}
+
+bool TF_Spxs::prepareEntryReport(platform::report::Report& report) {
+  return sales::prepareEntryPrint(report, draft_->number(), entryValues());
+}
+
+bool TF_Spxs::prepareStoredReport(platform::report::Report& report, const QString& number) {
+  return sales::prepareStoredPrint(report, number);
+}
+
+void TF_Spxs::printList() {
+  const docs::DocumentKind& kind = sales::deliveryKind();
+  if (currentTab() == DocTab::Pending) {
+    documents::ui::printGridList(QString::fromLatin1(kind.templates.pendingList), cxGrid2View,
+                                 sales::listPrintVariables(sales::DeliveryList::Pending, queryFrom(), queryTo(), {}), this);
+    return;
+  }
+  const QueryView view = queryView();
+  const sales::DeliveryList list = view == QueryView::Documents ? sales::DeliveryList::Documents
+                                   : view == QueryView::Summary ? sales::DeliveryList::Summary
+                                                                : sales::DeliveryList::Detail;
+  const char* templ = view == QueryView::Documents ? kind.templates.documentList
+                      : view == QueryView::Summary ? kind.templates.summaryList
+                                                   : kind.templates.detailList;
+  documents::ui::printGridList(QString::fromLatin1(templ), queryGrid(view),
+                               sales::listPrintVariables(list, queryFrom(), queryTo(), tGhsname3->text()), this);
+}
+
+void TF_Spxs::continuousPrint(const QStringList& numbers) {
+  if (numbers.isEmpty()) return;
+  if (!platform::ask(QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？"))) return;
+  // No chooser during the run: every delivery goes out on the template chosen before.
+  continuousPrinting_ = true;
+  for (const QString& number : numbers) {
+    platform::report::Report report;
+    if (!sales::prepareStoredPrint(report, number)) break;
+    documents::ui::sendReport(report, PrintWay::Direct, this);
+  }
+  continuousPrinting_ = false;
+}
+
+// ---------------------------------------------------------------------------
+// Actions
+
+void TF_Spxs::onAction(DocAction action) {
+  if ((action == DocAction::AddOld || action == DocAction::KitReceipt) && !hasWarehouse()) return;
+  if (runSharedAction(action)) return;
+  switch (action) {
+    case DocAction::ImportOrder: {
+      TF_Placeholder importer(QStringLiteral("TF_Spxs_ImportDD"), QStringLiteral("导入订单"), this);
+      platform::showModal(&importer);
+      reloadLines();
+      return;
+    }
+    case DocAction::KitReceipt: {
+      TF_Placeholder kit(QStringLiteral("TF_Spxs_Clsele"), QStringLiteral("材料套料销售"), this);
+      platform::showModal(&kit);
+      reloadLines();
+      return;
+    }
+    case DocAction::PrintPendingList:
+    case DocAction::PrintQueryList:
+      printList();
+      return;
+    case DocAction::ContinuousPrint:
+      if (currentTab() == DocTab::Query) {
+        if (refusedOnView(sales::DeliveryQueryAction::ContinuousPrint)) return;
+        continuousPrint(columnValues(queryGrid(QueryView::Documents), QStringLiteral("gl_djh")));
+      } else {
+        continuousPrint(columnValues(cxGrid2View, QStringLiteral("gl_djh")));
+      }
+      return;
+    case DocAction::SearchQuery:
+      searchQuery();
+      return;
+    case DocAction::ViewQueried:
+      printStored(currentQueryNumber(), true);
+      return;
+    case DocAction::CancelCheck:
+      cancelCurrent();
+      return;
+    case DocAction::CancelAll:
+      cancelEvery();
+      return;
+    case DocAction::HandOffReturn:
+      handOffReturn();
+      return;
+    default:
+      return;
+  }
+}

@@ -1,0 +1,87 @@
+#pragma once
+#include <memory>
+
+#include "documents/draftlines.h"
+#include "documents/ui/draftscreen.h"
+#include "sales/deliveries.h"
+#include "sales/deliveryqueries.h"
+
+struct Statement;
+class NumberEdit;
+namespace platform::report {
+class Report;
+}
+
+// "商品销售": the sales delivery screen.  The frame (documents::ui::DocumentScreen) with the
+// delivery's description (deliveryScreenDescriptor) and the hooks a delivery answers: its
+// rights and settings, the customer and salesman, the whole-document discount, its save,
+// check and cancel, its lists, its prints and the hand-over of a whole return.  Goods
+// pickers, line editors, barcode entry, imports and the header change are the framework's
+// shared dialogs (dialoghooks.h).
+class TF_Spxs : public documents::ui::DraftScreen {
+  Q_OBJECT
+ public:
+  explicit TF_Spxs(QWidget* parent = nullptr);
+  ~TF_Spxs() override;
+
+  QString customerSn() const { return customerSn_; }
+  // The entry tab's values as the save and the entry print read them.
+  sales::DeliveryEntry entryValues() const;
+  // 应收金额 (the operator's own lines) and, by setting, 实收金额; the warehouse is fixed while
+  // the delivery has lines.
+  void updateBottomJe() override;
+  // The query's current view with the lower list of its current row.
+  void searchQuery();
+
+  docs::DocTarget entryTarget() const override;
+
+  NumberEdit* tdzl = nullptr;  // the whole-document discount
+
+ protected:
+  Statement entryLineRows(const QString& number, const QString& operatorName) const override;
+  Statement pendingRows() const override;
+  Statement pendingLineRows(const QString& number) const override;
+  bool prepareEntryReport(platform::report::Report& report) override;
+  bool prepareStoredReport(platform::report::Report& report, const QString& number) override;
+  // The template chooser, unless a continuous print runs.
+  void beforeDocumentPrint() override;
+  // The check asks the prepayment question too.
+  void checkCurrent() override;
+  void checkEveryPending() override;
+  bool deletePendingDocument(const QString& number) override;
+  documents::LineDeletion deletePendingDocumentLine(const QString& number, qlonglong lineId) override;
+  void startNewDocument() override;
+  SaveOutcome saveDocument() override;
+  void onAction(documents::ui::DocAction action) override;
+  void lineCellEdited(documents::ui::DocTab page, const QVariant& lineKey, const QString& field,
+                      const QString& text) override;
+  void entryPartnerChosen(const QString& code) override;
+  void partnerOrderChanged(int order) override;
+  void onPartnerAdd() override;
+  bool isActionAllowed(documents::ui::DocAction action) const override;
+  bool isActionVisible(documents::ui::DocAction action) const override;
+  bool mayEditPartners() const override;
+
+ private:
+  // entry tab
+  void fillCombos();
+  void fillSalesmen();
+  void loadCustomers(int order);
+  void applyDisplayRules();
+  void applyDocumentDiscount();
+  bool hasWarehouse() const;
+  // query tab
+  sales::DeliveryQuery queryOf(documents::ui::QueryView view) const;
+  QString currentQueryNumber() const;
+  void loadQueryLower();
+  bool refusedOnView(sales::DeliveryQueryAction action);
+  void cancelCurrent();
+  void cancelEvery();
+  void handOffReturn();
+  // printing
+  void printList();
+  void continuousPrint(const QStringList& numbers);
+
+  QString customerSn_;
+  bool continuousPrinting_ = false;
+};

@@ -1,0 +1,223 @@
+// The sales delivery screen offscreen: opened from the menu as the main window opens it and
+// driven through its buttons, keys and grids, with the message boxes scripted and the prints
+// recorded instead of printed.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/loginstate.h"
+#include "core/ui/numberedit.h"
+#include "documents/ui/dialoghooks.h"
+#include "documents/ui/printsink.h"
+#include "platform/paths.h"
+#include "platform/report/report.h"
+#include "platform/ui/grid/datagrid.h"
+#include "sales/ui/spxs.h"
+#include "shell/screenhelpers.h"
+#include "support/testsupport.h"
+#include "deliveryfixture.h"
+
+using documents::ui::DocAction;
+using documents::ui::DocTab;
+using documents::ui::PrintWay;
+using documents::ui::QueryView;
+using testing_support::ScriptedMessages;
+
+namespace {
+
+struct SpxsPrint {
+  QString templateFile;
+  PrintWay way;
+  QHash<QString, QString> variables;
+};
+
+class SpxsUiTest : public DeliveryTest {
+ protected:
+  void SetUp() override {
+    DeliveryTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    platform::paths::ensureDir(platform::paths::reportDir());
+    const QDir shipped(testing_support::shippedReportDir());
+    for (const QString& f : shipped.entryList({QStringLiteral("*.vrt")}, QDir::Files))
+      QFile::copy(shipped.filePath(f), QDir(platform::paths::reportDir()).filePath(f));
+    documents::ui::printSink() = [this](const platform::report::Report& r, PrintWay way, QWidget*) {
+      prints_.push_back({r.templateFile(), way, r.variables()});
+      return true;
+    };
+    // The goods picker of a later issue: one line of G1 into the delivery being entered.
+    documents::ui::dialogHooks().pickGoods = [](QWidget*, const documents::ui::GoodsPickRequest& req) {
+      if (!req.draft) return false;
+      req.draft->store([](const QString& n) { saleLine(n, kMe, QStringLiteral("G1"), 1, 10); });
+      return true;
+    };
+  }
+  void TearDown() override {
+    documents::ui::resetPrintSink();
+    documents::ui::resetDialogHooks();
+    loginState().handOvers.clear();
+    DeliveryTest::TearDown();
+  }
+  void open(TF_Spxs& s, const std::function<void()>& drive) {
+    ModalScript modal;
+    modal.then([&](QDialog* d) {
+      EXPECT_EQ(d, &s);
+      drive();
+      return QDialog::Rejected;
+    });
+    s.openFromMenu();
+  }
+  std::vector<SpxsPrint> prints_;
+};
+VERINTO_ENGINES(SpxsUiTest);
+
+// Entry → print → save → pending → check → query → cancel → check all → whole return.
+TEST_P(SpxsUiTest, DeliveryFromEntryToWholeReturn) {
+  receive(QStringLiteral("G1"), 10, 4);
+  TF_Spxs s;
+  QString number;
+  open(s, [&] {
+    number = s.jsn->text();
+    EXPECT_TRUE(number.startsWith(QStringLiteral("XS230506")));
+    EXPECT_EQ(s.tghs->objectName(), QStringLiteral("tkh"));
+    QTest::keyClick(&s, Qt::Key_F2);
+    ASSERT_EQ(s.lineGrid()->rowCount(), 1);
+    emit s.lineGrid()->cellEdited(s.lineGrid()->value(0, QStringLiteral("id")), QStringLiteral("ls_sl"),
+                                  QStringLiteral("3"));
+    EXPECT_DOUBLE_EQ(s.tyfje->value(), 30);
+    EXPECT_DOUBLE_EQ(s.tsfje->value(), 30);
+    EXPECT_FALSE(s.comCk->isEnabled());  // the warehouse is fixed once lines exist
+
+    // The delivery being entered printed from the screen's values.
+    s.tsfje->setValue(20);
+    s.trigger(DocAction::PrintDocument);
+    ASSERT_EQ(prints_.size(), 1u);
+    const QHash<QString, QString>& v = prints_.back().variables;
+    EXPECT_EQ(v.value(QStringLiteral("khName")), s.tghs->text().trimmed());
+    EXPECT_EQ(v.value(QStringLiteral("xxyf")), QStringLiteral("30"));
+    EXPECT_EQ(v.value(QStringLiteral("xxsf")), QStringLiteral("20"));
+    EXPECT_EQ(v.value(QStringLiteral("yf")), QStringLiteral("叁拾元整"));
+    EXPECT_EQ(v.value(QStringLiteral("yf2")), QStringLiteral("叁拾元整"));
+    EXPECT_EQ(v.value(QStringLiteral("ljqkje")), QStringLiteral("10"));  // a new customer: receivable − received
+    EXPECT_EQ(v.value(QStringLiteral("jhDate")), QStringLiteral("2023-05-06"));
+    EXPECT_EQ(v.value(QStringLiteral("aName")), kMe);
+    EXPECT_EQ(v.value(QStringLiteral("checker")), QString());
+    EXPECT_EQ(prints_.back().way, PrintWay::Dialog);
+    EXPECT_TRUE(prints_.back().templateFile.contains(QStringLiteral("spxs")));
+
+    ScriptedMessages msgs;
+    msgs.expectQuestion(QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？"), true);
+    QTest::keyClick(&s, Qt::Key_F5);
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(s.lineGrid()->rowCount(), 0);
+    EXPECT_NE(s.jsn->text(), number);
+    EXPECT_TRUE(s.btnOK->isEnabled());
+    EXPECT_DOUBLE_EQ(headerNum("ls_yfje", number), 30);
+    EXPECT_DOUBLE_EQ(headerNum("ls_sfje", number), 20);
+
+    // Pending: listed, checked from the pop-up.
+    s.showTab(DocTab::Pending);
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
+    EXPECT_EQ(s.ghsname->text(), testing_support::text(QStringLiteral("select kh_name from jxc_khxx where kh_sn='100001'")));
+    EXPECT_EQ(s.cxGrid3View->rowCount(), 1);
+    msgs.expectQuestion(QStringLiteral("您的操作将审核当前选中的单据，确认吗？"), true);
+    s.trigger(DocAction::CheckPending);
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(s.cxGrid2View->rowCount(), 0);
+    EXPECT_DOUBLE_EQ(headerNum("ls_status", number), 1);
+
+    // Query: the delivery with its ledger rows; a cancel from the summary is refused, from the
+    // document list it asks and cancels.
+    s.showTab(DocTab::Query);
+    ASSERT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 1);
+    EXPECT_EQ(s.queryLowerGrid(QueryView::Documents)->rowCount(), 1);
+    s.setQueryView(QueryView::Summary);
+    s.trigger(DocAction::SearchQuery);
+    EXPECT_EQ(s.queryGrid(QueryView::Summary)->rowCount(), 1);
+    msgs.expectInfo(QStringLiteral("整单退货只能在单据表进行！"));
+    s.trigger(DocAction::HandOffReturn);
+    EXPECT_TRUE(msgs.allConsumed());
+    s.setQueryView(QueryView::Detail);
+    s.trigger(DocAction::SearchQuery);
+    EXPECT_EQ(s.queryGrid(QueryView::Detail)->rowCount(), 1);
+    s.setQueryView(QueryView::Documents);
+    s.trigger(DocAction::SearchQuery);
+    msgs.expectQuestion(QStringLiteral("您的操作将取消当前选中的已审核单据：") + number, true);
+    s.trigger(DocAction::CancelCheck);
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_DOUBLE_EQ(headerNum("ls_status", number), 0);
+    expectBooksHold();
+
+    // Checked again with 审核全部, then handed over for a whole return: the screen closes.
+    s.showTab(DocTab::Pending);
+    msgs.expectQuestion(QStringLiteral("您的操作将审核当前列表中所有未审核的单据"), true);
+    s.trigger(DocAction::CheckAll);
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_DOUBLE_EQ(headerNum("ls_status", number), 1);
+    s.showTab(DocTab::Query);
+    s.trigger(DocAction::HandOffReturn);
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_FALSE(s.isVisible());
+  });
+  ASSERT_EQ(loginState().handOvers.size(), 1u);
+  EXPECT_EQ(loginState().handOvers.front().kind, &docs::kind("XT"));
+  EXPECT_EQ(loginState().handOvers.front().number, number);
+  expectBooksHold();
+}
+
+// Closing with lines and "是": a refused save keeps the screen open with its lines; "取消" too;
+// "否" drops the operator's lines.  A cell that is no number is refused; a minimum-discount
+// refusal is shown; a failed date change is shown.
+TEST_P(SpxsUiTest, CloseQuestionAndCellRefusals) {
+  testing_support::setSetting(QStringLiteral("cs_zdzk"), 0.8);
+  TF_Spxs s;
+  QString number;
+  open(s, [&] {
+    number = s.jsn->text();
+    QTest::keyClick(&s, Qt::Key_F2);
+    const QVariant id = s.lineGrid()->value(0, QStringLiteral("id"));
+    emit s.lineGrid()->cellEdited(id, QStringLiteral("ls_sl"), QStringLiteral("2"));
+    ScriptedMessages msgs;
+    msgs.expectInfo(QStringLiteral("“abc”不是有效的数值"));
+    emit s.lineGrid()->cellEdited(id, QStringLiteral("ls_sl"), QStringLiteral("abc"));
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_DOUBLE_EQ(s.lineGrid()->num(0, QStringLiteral("ls_sl")), 2);
+
+    // A date change that fails (no number left on that day) is shown; date, number and lines
+    // stay as they were.
+    testing_support::DocHeader full;
+    full.number = QStringLiteral("XS23050499999");
+    full.date = QStringLiteral("2023-05-04");
+    testing_support::storeSale(full, {{QStringLiteral("G2"), 1, 4}});
+    msgs.expectInfo(QString());
+    s.dateCg->setDate(QDate(2023, 5, 4));
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(s.dateCg->date(), QDate(2023, 5, 6));
+    EXPECT_EQ(s.jsn->text(), number);
+    EXPECT_EQ(s.lineGrid()->rowCount(), 1);
+
+    msgs.expectInfo(QStringLiteral("打折率不能低于最低折扣！"));
+    emit s.lineGrid()->cellEdited(id, QStringLiteral("ls_dzl"), QStringLiteral("0.5"));
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_DOUBLE_EQ(s.lineGrid()->num(0, QStringLiteral("ls_dzl")), 1);
+
+    s.tghs->clear();
+    msgs.expect(platform::BoxKind::YesNoCancel, QStringLiteral("当前单据还未保存，是否保存？"), platform::Answer::Yes);
+    msgs.expectInfo(QStringLiteral("请选择客户！"));
+    EXPECT_FALSE(s.requestClose());
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(s.lineGrid()->rowCount(), 1);
+    EXPECT_TRUE(s.btnOK->isEnabled());
+    msgs.expect(platform::BoxKind::YesNoCancel, QStringLiteral("当前单据还未保存，是否保存？"), platform::Answer::No);
+    EXPECT_TRUE(s.requestClose());
+    EXPECT_TRUE(msgs.allConsumed());
+  });
+  EXPECT_EQ(testing_support::count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=?"), {number}), 0);
+  EXPECT_EQ(testing_support::count(QStringLiteral("select count(*) from jxc_lsxsd where gl_djh<>'XS23050499999'")), 0);
+}
+
+}  // namespace
