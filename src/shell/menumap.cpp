@@ -92,7 +92,7 @@ std::vector<MenuEntry> buildMap() {
   m.push_back(row({b("btn_Menu2_Btn7", G::Outbound)}, "退库统计！", "xsgl", {14}, s("TF_Cktktj", "退库统计表"), K));
 
   // 库存管理
-  m.push_back(kindRow({b("btn_Menu3_Btn1", G::Stock)}, "DB", K));
+  m.push_back(kindRow({b("btn_Menu3_Btn1", G::Stock)}, "DB", K, Availability::Built));
   m.push_back(kindRow({b("btn_Menu3_Btn3", G::Stock)}, "BS", K));
   m.push_back(withFifo(kindRow({b("btn_Menu3_Btn4", G::Stock)}, "PD", K),
                        s("TF_KcpdXc", "库存盘点")));
