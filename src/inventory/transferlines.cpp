@@ -96,6 +96,18 @@ std::optional<TransferLot> oldestTransferLot(const QString& goods, const QString
   return lotOf(r, 0);
 }
 
+std::optional<TransferLot> recordedOrOldestLot(const TransferLine& line, const QString& warehouse) {
+  if (line.lotKey != 0 || !line.lotNumber.isEmpty()) {
+    const Rows r = select(kLotColumns + QStringLiteral(" where coalesce(gl_djh,'')=? and id2=? and g_sn=? and ck_sn=? "
+                                                       "order by id limit 1"),
+                          {line.lotNumber, line.lotKey, line.goods, warehouse});
+    if (!r.empty()) return lotOf(r, 0);
+  }
+  const QList<TransferLot> lots = openTransferLots(line.goods, warehouse);
+  if (lots.isEmpty()) return std::nullopt;
+  return lots.first();
+}
+
 TransferLine proposeTransferLine(const QString& goods, const QString& unit, const TransferSource& source, double qty) {
   const TransferPrice basis = transferPriceBasis();
   const bool fifo = books::fifoCosting();

@@ -75,6 +75,9 @@ struct TransferLine {
 // oldest batch with at least 1 remaining (none: no batch, price 0).
 TransferLine proposeTransferLine(const QString& goods, const QString& unit, const TransferSource& source,
                                  double qty = 1);
+// The batch the line names while it still exists (with what remains of it), else the oldest
+// open batch listed; nullopt when there is none.
+std::optional<TransferLot> recordedOrOldestLot(const TransferLine& line, const QString& warehouse);
 // The proposal again with a batch chosen in the editor: its price (cs_dbdj not "2", base unit).
 void chooseLot(TransferLine& line, const TransferLot& lot);
 

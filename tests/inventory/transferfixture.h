@@ -2,6 +2,7 @@
 // Stock transfers on a ready account set (both engines): "测试员" signed in, the clock at
 // 2023-05-06 10:00, goods G1 (螺丝, price 10) and G2 (螺母, 4), the main warehouse 100001 and
 // a second one 100002; goods come into stock by checked purchase receipts.
+#include <QTemporaryDir>
 #include <vector>
 
 #include "core/bookssql.h"
@@ -86,5 +87,8 @@ class TransferTest : public DocumentsTest {
   }
   static inventory::TransferSource source() { return {transfertest::kMain, QStringLiteral("2023-05-06")}; }
 
+  QString tempDir() const { return files_.path(); }
+
   std::unique_ptr<documents::DraftLines> draft_;
+  QTemporaryDir files_;
 };
