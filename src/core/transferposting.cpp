@@ -64,11 +64,14 @@ void postTransfer(const QString& number) {
   Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_je,ck_sn,gl_kdrq from jxc_goodslist where gl_djh=? "
                                     "and gl_flag='db' order by id"),
                      {number});
+  // The month's stock summary exists only once the month was settled.
+  const bool settledMonth =
+      books::exists(QStringLiteral("select id from jxc_kcjs where js_rq=? limit 1"), {date.left(7)});
   for (int i = 0; i < rows.size(); ++i) {
     const QString goods = rows.str(i, 1), warehouse = rows.str(i, 5), kdrq = rows.str(i, 6);
     const double sl = rows.num(i, 2);
     addToStockRow(goods, warehouse, sl, sl, 0, rows.num(i, 3));
-    cancel::addMonthSummary(kdrq.left(7), warehouse, sl, rows.num(i, 4));
+    if (settledMonth) cancel::addMonthSummary(kdrq.left(7), warehouse, sl, rows.num(i, 4));
     recalcMovingAverageFrom(goods, warehouse, kdrq, QStringLiteral("db"), 0, rows.integer(i, 0));
   }
   writeLog(QStringLiteral("增加已审核库存调拨单") + number + QStringLiteral("，共") + QString::number(rows.size() / 2) +

@@ -144,14 +144,20 @@ TEST_P(TransferCheck, CancellingGivesTheBooksBack) {
     receive("G2", 5, 4);
     receive("G2", 5, 6, kSecond);
     const QString n = storeTransfer({{"G1", 3, 10}, {"G2", 2, 4}, {"G1", 1, 10}});
+    // A settled month's stock summary moves with the check and back with the cancel.
+    for (const QString& w : {kMain, kSecond})
+      books::exec("insert into jxc_kcjs (js_rq,ck_sn,js_sl,js_zje) values ('2023-05',?,100,1000)", {w});
     QMap<QString, QString> before = booksTables();
     expectPosted(checkTransfer(n));
     EXPECT_NE(booksTables(), before);
+    EXPECT_DOUBLE_EQ(num("select js_sl from jxc_kcjs where ck_sn=? order by id desc limit 1", {kSecond}), 106);
     ASSERT_EQ(cancelAccepting(n).status, Status::Cancelled);
     QMap<QString, QString> after = booksTables();
     before.remove("jxc_log");  // the operation log keeps both lines
     after.remove("jxc_log");
     EXPECT_EQ(tableDifferences(before, after), "");
+    EXPECT_EQ(count("select count(*) from jxc_kcjs where js_sl=100 and js_zje=1000"), 2);
+    books::exec("delete from jxc_kcjs");
   }
 }
 
