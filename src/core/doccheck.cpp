@@ -252,7 +252,8 @@ docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool 
       return r;
     }
 
-    Rows head = select(QStringLiteral("select id,") + s + QStringLiteral(",ck_sn,coalesce(a_name,'') from ") + h +
+    Rows head = select(QStringLiteral("select id,") + s + QStringLiteral(",") + DocumentKind::col(k.warehouseColumn) +
+                           QStringLiteral(",coalesce(a_name,'') from ") + h +
                            QStringLiteral(" where gl_djh=? order by ") + s + QStringLiteral(" desc,id limit 1"),
                        {number});
     if (head.empty()) throw CoreError(QStringLiteral("单据") + number + QStringLiteral("还未保存，不能审核！"));
@@ -318,12 +319,16 @@ docs::ActionResult checkSale(const QString& number, bool shortageAccepted) {
   return checkNow(docs::kind("XS"), number, shortageAccepted);
 }
 docs::ActionResult checkSalesReturn(const QString& number) { return checkNow(docs::kind("XT"), number, false); }
+docs::ActionResult checkTransfer(const QString& number, bool shortageAccepted) {
+  return checkNow(docs::kind("DB"), number, shortageAccepted);
+}
 
 QString documentShortage(const QString& kind, const QString& number) {
   const DocumentKind* k = docs::kindByPrefix(kind);
   if (!k || !k->checkTestsStock) return {};
   StatementScope scope;
-  const QString warehouse = scalar(QStringLiteral("select ck_sn from ") + k->header() +
+  const QString warehouse = scalar(QStringLiteral("select ") + DocumentKind::col(k->warehouseColumn) +
+                                       QStringLiteral(" from ") + k->header() +
                                        QStringLiteral(" where gl_djh=? order by id limit 1"),
                                    {number});
   return shortageOf(*k, number, warehouse);

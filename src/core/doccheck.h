@@ -3,7 +3,7 @@
 
 #include "core/docactions.h"
 
-// Checking (审核) a purchase receipt, purchase return, sale or sales return.  Each check is
+// Checking (审核) a purchase receipt, purchase return, sale, sales return or stock transfer.  Each check is
 // one transaction: it resolves numbers that several operators' documents share, sets the
 // header checked with checker and date, deletes the other unchecked headers of the number,
 // posts the document and writes its log line.  On any error or refusal everything is rolled
@@ -24,10 +24,13 @@ docs::ActionResult checkPurchaseReceipt(const QString& number);
 docs::ActionResult checkPurchaseReturn(const QString& number, bool shortageAccepted = false);
 docs::ActionResult checkSale(const QString& number, bool shortageAccepted = false);
 docs::ActionResult checkSalesReturn(const QString& number);
+// The transfer's shortage test is on its sending warehouse (ck_out); its posting is
+// postTransfer (core/transferposting.h).
+docs::ActionResult checkTransfer(const QString& number, bool shortageAccepted = false);
 
 // The shortage message of a document about to be checked ("" when its warehouse holds
-// enough): the stock check under moving average, the layer check under FIFO.  kind: "CT"
-// or "XS" (the other two kinds bring goods in and answer "").
+// enough): the stock check under moving average, the layer check under FIFO.  kind: a
+// prefix whose check tests stock ("CT", "XS", "DB"); other kinds answer "".
 QString documentShortage(const QString& kind, const QString& number);
 
 // Before a purchase receipt (CJ), purchase return (CT), sale (XS) or sales return (XT) is

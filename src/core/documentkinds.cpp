@@ -5,6 +5,7 @@
 #include "core/cancelcheck.h"
 #include "core/purchaseposting.h"
 #include "core/salesposting.h"
+#include "core/transferposting.h"
 
 namespace docs {
 namespace {
@@ -176,10 +177,21 @@ std::vector<DocumentKind> buildKinds() {
        .dateColumn = "db_dbrq", .statusColumn = "db_status", .checkerColumn = "db_checker", .checkDateColumn = "db_chkrq",
        .partnerColumn = "ck_in", .partner = P::SecondWarehouse, .warehouseColumn = "ck_out", .ledgerFlag = "db",
        .stock = S::Both,
-       .rights = {.module = "kcgl", .browse = 2, .entry = 3, .check = 4, .cancel = 4, .checkerCancel = 4},
+       // Entry 2, check 3, cancel 4; the menu opens for any of the three.
+       .rights = {.module = "kcgl", .browse = 4, .entry = 2, .check = 3, .cancel = 4, .checkerCancel = 4},
        .screenClass = "TF_Kcdb", .screenCaption = "库存调拨", .menuFunction = "库存调拨！",
-       .printKind = "kcdb", .printPrefix = "DB", .logCancel = "取消审核库存调拨单",
-       .cancel = &unpostTransfer, .line = stockLines("db_sl", "db_dj", "db_zje", "db_zsl")},
+       .printKind = "kcdb", .printPrefix = "DB", .logCancel = "取消审核库存调拨单", .checkTestsStock = true,
+       .post = &postTransfer, .cancel = &unpostTransfer,
+       .line = {.price = "db_dj", .qty = "db_sl", .baseQty = "db_zsl", .total = "db_zje", .lotNumber = "gl_djh2",
+                .lotKey = "idck"},
+       .head = {.note = "db_note"},
+       // cs_dbdj: the transfer price (0 cost, 1 preset sale price, 2 preset purchase price).
+       .settings = {.checkOnSave = "cs_shdj", .priceProposal = "cs_dbdj", .mergeScans = "cs_possk"},
+       .texts = {.entryTab = "库存调拨单", .pendingTab = "待审核调拨单", .queryTab = "库存调拨查询",
+                 .savedLog = "增加未审核库存调拨单", .deletedLog = "删除库存调拨单："},
+       // The second document template shows sale prices (cs_dbdj "1").
+       .templates = {.document = "kcdbd", .documentNoPrices = "kcdbd2", .pendingList = "kcdbdsh",
+                     .documentList = "kcdbdjb", .summaryList = "kcdbhzb", .detailList = "kcdbmxb"}},
       {.prefix = "BS", .name = "商品报损单", .headerTable = "jxc_bsd", .lineTable = "jxc_bssp",
        .dateColumn = "bs_bsrq", .statusColumn = "bs_status", .checkerColumn = "bs_checker", .checkDateColumn = "bs_chkrq",
        .ledgerFlag = "bs", .stock = S::Out,

@@ -186,6 +186,25 @@ void refuseZeroFactor(const QString& lineTable, const QString& number) {
                          QStringLiteral("”的单位换算系数为0，无法换算基本单位单价，不能审核！"));
 }
 
+void refuseUnconvertibleLines(const QString& lineTable, const QString& qty, const QString& baseQty,
+                              const QString& number) {
+  refuseMissingGoods(lineTable, number);
+  Rows zero = select(QStringLiteral("select g_sn from ") + lineTable + QStringLiteral(" where gl_djh=? and coalesce(") +
+                         qty + QStringLiteral(",0)<>coalesce(") + baseQty + QStringLiteral(",0) and (coalesce(") + qty +
+                         QStringLiteral(",0)=0 or coalesce(") + baseQty + QStringLiteral(",0)=0) order by id limit 1"),
+                     {number});
+  if (!zero.empty())
+    throw CoreError(QStringLiteral("商品“") + zero.str(0, 0) +
+                    QStringLiteral("”的数量或基本单位数量为0，无法换算基本单位单价，不能审核！"));
+}
+
+QString priceInBaseUnitSql(const QString& price, const QString& qty, const QString& baseQty) {
+  return QStringLiteral("case when coalesce(b.") + qty + QStringLiteral(",0)=coalesce(b.") + baseQty +
+         QStringLiteral(",0) then b.") + price + QStringLiteral(" else ") +
+         sqlRound(QStringLiteral("b.") + price + QStringLiteral("*b.") + qty + QStringLiteral("*1.0/b.") + baseQty, 8) +
+         QStringLiteral(" end");
+}
+
 QString amountText(double value) { return sqlNum(value); }
 
 }  // namespace books

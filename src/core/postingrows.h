@@ -86,6 +86,15 @@ void refuseMissingGoods(const QString& lineTable, const QString& number);
 // per base unit cannot be computed).
 void refuseZeroFactor(const QString& lineTable, const QString& number);
 
+// Refuses lines whose goods no longer exist or whose unit price cannot be brought to the
+// base unit (a quantity of 0 on one side of the conversion only).  qty and baseQty: columns
+// of the line table.
+void refuseUnconvertibleLines(const QString& lineTable, const QString& qty, const QString& baseQty,
+                              const QString& number);
+// The SQL expression of a line's price per base unit over the line alias "b": the price
+// itself when both quantities agree, else price × qty / baseQty rounded to 8 decimals.
+QString priceInBaseUnitSql(const QString& price, const QString& qty, const QString& baseQty);
+
 // Text of a stored number as the log lines show it (no trailing zeros).
 QString amountText(double value);
 

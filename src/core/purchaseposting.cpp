@@ -15,34 +15,12 @@ using namespace books;
 
 namespace {
 
-// Refuses lines whose goods no longer exist or whose unit price cannot be brought to the
-// base unit (a quantity of 0 on one side of the conversion only).
-void refuseUnpostableLines(const QString& lineTable, const QString& qty, const QString& baseQty,
-                           const QString& number) {
-  refuseMissingGoods(lineTable, number);
-  Rows zero = select(QStringLiteral("select g_sn from ") + lineTable + QStringLiteral(" where gl_djh=? and coalesce(") +
-                                  qty + QStringLiteral(",0)<>coalesce(") + baseQty + QStringLiteral(",0) and (coalesce(") +
-                                  qty + QStringLiteral(",0)=0 or coalesce(") + baseQty +
-                                  QStringLiteral(",0)=0) order by id limit 1"),
-                              {number});
-  if (!zero.empty())
-    throw CoreError(QStringLiteral("商品“") + zero.str(0, 0) +
-                         QStringLiteral("”的数量或基本单位数量为0，无法换算基本单位单价，不能审核！"));
-}
-
 // The goods' average cost over all warehouses weighted by book quantity, as an expression
 // for its update; the line's own price (bound first) when the book quantity totals 0.
 QString goodsAverageCostExpr() {
   return QStringLiteral("(select case when abs(sum(kc_zsl))>0.000000005 then abs(") +
          sqlRound(QStringLiteral("sum(kc_cbj*kc_zsl)*1.0/sum(kc_zsl)"), moneyDecimals()) +
          QStringLiteral(") else ? end from jxc_kcsp where g_sn=?)");
-}
-
-QString priceInBaseUnit(const QString& price, const QString& qty, const QString& baseQty) {
-  return QStringLiteral("case when coalesce(b.") + qty + QStringLiteral(",0)=coalesce(b.") + baseQty +
-         QStringLiteral(",0) then b.") + price + QStringLiteral(" else ") +
-         sqlRound(QStringLiteral("b.") + price + QStringLiteral("*b.") + qty + QStringLiteral("*1.0/b.") + baseQty, 8) +
-         QStringLiteral(" end");
 }
 
 }  // namespace
@@ -57,7 +35,7 @@ void postPurchaseReceipt(const QString& number) {
       QStringLiteral("select a.*,b.u_name,c.ghs_name,d.ck_name from jxc_jhd a,jxc_user b,jxc_ghsxx c,jxc_ckxx d where "
                      "a.u_sn=b.u_sn and a.ghs_sn=c.ghs_sn and a.ck_sn=d.ck_sn and a.gl_djh=? order by a.id"),
       number, QStringLiteral("经手人、供货商或仓库"));
-  refuseUnpostableLines(QStringLiteral("jxc_jhsp"), QStringLiteral("jh_sl"), QStringLiteral("jh_zsl"), number);
+  refuseUnconvertibleLines(QStringLiteral("jxc_jhsp"), QStringLiteral("jh_sl"), QStringLiteral("jh_zsl"), number);
 
   // 1. The header.
   const QString supplier = h.str(0, QStringLiteral("ghs_sn"));
@@ -105,7 +83,7 @@ void postPurchaseReceipt(const QString& number) {
                       "gl_dqkc,g_xlh,t_ph,gl_kc,gl_pjjj,gl_kczje,gl_checker,gl_chkrq,gl_sqsl,gl_sqje,gl_bz,gl_note,"
                       "gl_tax,gl_taxdj,gl_taxje,gl_je,gl_lsj,id2,gl_djh2,gl_qxsl,idck) "
                       "select 'cj',b.gl_djh,c.j_jhrq,b.g_sn,d.g_name,d.g_jm,d.dw_name,") +
-       priceInBaseUnit(QStringLiteral("jh_dj"), QStringLiteral("jh_sl"), QStringLiteral("jh_zsl")) +
+       priceInBaseUnitSql(QStringLiteral("jh_dj"), QStringLiteral("jh_sl"), QStringLiteral("jh_zsl")) +
        QStringLiteral(",b.jh_zsl,b.jh_zje,0,b.jh_dzl,e.u_name,b.a_name,c.ck_sn,f.ck_name,c.ghs_sn,g.ghs_name,d.gg_name,"
                       "d.color_name,b.jh_sl,'',0,b.g_xlh,b.t_ph,0,d.g_pjjj,0,") +
        QStringLiteral("?,?") +
@@ -229,7 +207,7 @@ void postPurchaseReturn(const QString& number) {
       QStringLiteral("select a.*,b.u_name,c.ghs_name,d.ck_name from jxc_thd a,jxc_user b,jxc_ghsxx c,jxc_ckxx d where "
                      "a.u_sn=b.u_sn and a.ghs_sn=c.ghs_sn and a.ck_sn=d.ck_sn and a.gl_djh=? order by a.id"),
       number, QStringLiteral("经手人、供货商或仓库"));
-  refuseUnpostableLines(QStringLiteral("jxc_thsp"), QStringLiteral("th_sl"), QStringLiteral("th_zsl"), number);
+  refuseUnconvertibleLines(QStringLiteral("jxc_thsp"), QStringLiteral("th_sl"), QStringLiteral("th_zsl"), number);
 
   const QString supplier = h.str(0, QStringLiteral("ghs_sn"));
   const QString warehouse = h.str(0, QStringLiteral("ck_sn"));
@@ -283,7 +261,7 @@ void postPurchaseReturn(const QString& number) {
                       "gl_dqkc,gl_kc,gl_pjjj,gl_kczje,gl_checker,gl_chkrq,gl_sqsl,gl_sqje,gl_bz,gl_note,gl_tax,gl_taxdj,"
                       "gl_taxje,gl_je,gl_lsj,gl_djh2,idck) select 'ct',b.gl_djh,c.th_thrq,b.g_sn,d.g_name,d.g_jm,"
                       "d.dw_name,") +
-       priceInBaseUnit(QStringLiteral("th_dj"), QStringLiteral("th_sl"), QStringLiteral("th_zsl")) +
+       priceInBaseUnitSql(QStringLiteral("th_dj"), QStringLiteral("th_sl"), QStringLiteral("th_zsl")) +
        QStringLiteral(",-1*b.th_zsl,-1*b.th_zje,0,b.th_dzl,e.u_name,b.a_name,c.ck_sn,f.ck_name,c.ghs_sn,g.ghs_name,"
                       "d.gg_name,d.color_name,-1*b.th_sl,'',0,0,d.g_pjjj,0,") +
        QStringLiteral("?,?") +

@@ -80,6 +80,11 @@ const QList<IndexDef>& indexes() {
     index("ix_ysyfk_dj_djh", "jxc_ysyfk_dj", "gl_djh");
     index("ix_yyfy_djh", "jxc_yyfy", "gl_djh");
     index("ix_hyxf_kind", "jxc_hyxf", "hs_zsfs");
+    // Stock transfers: headers and lines by number (every check reads them several times),
+    // and the query's checked transfers of a period.
+    index("ix_kcdbd_djh", "jxc_kcdbd", "gl_djh");
+    index("ix_kcdbd_status_date", "jxc_kcdbd", "db_status,db_dbrq");
+    index("ix_dbsp_djh", "jxc_dbsp", "gl_djh,g_sn");
     return s;
   }();
   return statements;

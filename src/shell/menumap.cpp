@@ -1,5 +1,7 @@
 #include "shell/menumap.h"
 
+#include <algorithm>
+
 #include <QHash>
 
 #include "core/documentkinds.h"
@@ -38,7 +40,11 @@ MenuEntry row(std::vector<MenuButton> buttons, const char* functionText, const c
 // The row of a document screen: function text, rights and screen from the kind's description.
 MenuEntry kindRow(std::vector<MenuButton> buttons, const char* prefix, Lifetime lifetime, Availability availability = P) {
   const docs::DocumentKind& k = docs::kind(prefix);
-  return row(std::move(buttons), k.menuFunction, k.rights.module, {k.rights.browse, k.rights.entry, k.rights.check},
+  // Any of the kind's rights opens the screen, listed once each in ascending order.
+  std::vector<int> positions{k.rights.browse, k.rights.entry, k.rights.check};
+  std::sort(positions.begin(), positions.end());
+  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+  return row(std::move(buttons), k.menuFunction, k.rights.module, std::move(positions),
              s(k.screenClass, k.screenCaption, availability), lifetime);
 }
 
@@ -92,7 +98,7 @@ std::vector<MenuEntry> buildMap() {
   m.push_back(row({b("btn_Menu2_Btn7", G::Outbound)}, "退库统计！", "xsgl", {14}, s("TF_Cktktj", "退库统计表"), K));
 
   // 库存管理
-  m.push_back(kindRow({b("btn_Menu3_Btn1", G::Stock)}, "DB", K));
+  m.push_back(kindRow({b("btn_Menu3_Btn1", G::Stock)}, "DB", K, Availability::Built));
   m.push_back(kindRow({b("btn_Menu3_Btn3", G::Stock)}, "BS", K));
   m.push_back(withFifo(kindRow({b("btn_Menu3_Btn4", G::Stock)}, "PD", K),
                        s("TF_KcpdXc", "库存盘点")));

@@ -1,0 +1,101 @@
+#include "core/transferposting.h"
+
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/cancelframe.h"
+#include "core/fifo.h"
+#include "core/goodsledger.h"
+#include "core/oplog.h"
+#include "core/postingrows.h"
+#include "core/rounding.h"
+#include "core/smallroutines.h"
+#include "platform/clock.h"
+
+using namespace books;
+
+namespace {
+
+// The ledger rows of one side of every line: `arriving` writes the rows of the receiving
+// warehouse (positive, named by the line's id), otherwise those of the sending warehouse
+// (negative, naming the line's chosen batch).
+void insertTransferRows(const QString& number, bool arriving, const QString& op, const QString& today) {
+  const QString sign = arriving ? QString() : QStringLiteral("-");
+  const QString value = sign + sqlRound(QStringLiteral("b.db_dj*b.db_sl"), 8);
+  exec(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,gl_sl,gl_zje,"
+                      "gl_lr,gl_dzl,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gg_name,color_name,gl_sysl,gl_fdmc,"
+                      "gl_dqkc,gl_kc,gl_kczje,gl_pjjj,gl_checker,gl_chkrq,gl_sqsl,gl_sqje,gl_note,gl_tax,gl_taxje,"
+                      "gl_lsj,gl_taxdj,gl_je,gl_djh2,idck) select 'db',b.gl_djh,c.db_dbrq,b.g_sn,d.g_name,d.g_jm,"
+                      "d.dw_name,") +
+           priceInBaseUnitSql(QStringLiteral("db_dj"), QStringLiteral("db_sl"), QStringLiteral("db_zsl")) +
+           QStringLiteral(",") + sign + QStringLiteral("coalesce(b.db_zsl,0),") + value +
+           QStringLiteral(",0,1,e.u_name,b.a_name,f.ck_sn,f.ck_name,'',?,d.gg_name,d.color_name,b.db_sl,'',0,0,0,"
+                          "d.g_pjjj,?,?,0,0,c.db_note,0,0,0,b.db_dj,") +
+           value + (arriving ? QStringLiteral(",'',b.id") : QStringLiteral(",coalesce(b.gl_djh2,''),coalesce(b.idck,0)")) +
+           QStringLiteral(" from jxc_dbsp b,jxc_kcdbd c,jxc_goods d,jxc_user e,jxc_ckxx f where b.gl_djh=c.gl_djh and "
+                          "b.g_sn=d.g_sn and c.u_sn=e.u_sn and f.ck_sn=c.") +
+           (arriving ? QStringLiteral("ck_in") : QStringLiteral("ck_out")) +
+           QStringLiteral(" and c.db_status=1 and b.gl_djh=? order by b.id"),
+       {arriving ? QStringLiteral("调拨入库") : QStringLiteral("调拨出库"), op, today, number});
+}
+
+}  // namespace
+
+void postTransfer(const QString& number) {
+  StatementScope scope;
+  const QString today = platform::clock::todayText();
+  const QString op = operatorName();
+
+  Rows h = readDocumentHeader(
+      QStringLiteral("select a.ck_out,a.db_dbrq from jxc_kcdbd a,jxc_user b,jxc_ckxx c,jxc_ckxx d where "
+                     "a.u_sn=b.u_sn and a.ck_out=c.ck_sn and a.ck_in=d.ck_sn and a.db_status=1 and a.gl_djh=? "
+                     "order by a.id desc limit 1"),
+      number, QStringLiteral("经办人或仓库"));
+  refuseUnconvertibleLines(QStringLiteral("jxc_dbsp"), QStringLiteral("db_sl"), QStringLiteral("db_zsl"), number);
+  const QString sending = h.str(0, 0);
+  const QString date = h.str(0, 1);
+  const QString day = date.left(10);
+
+  // The arriving rows of every line, then the leaving rows.
+  insertTransferRows(number, true, op, today);
+  insertTransferRows(number, false, op, today);
+  ensureDiscountGoodsStockRows(date.left(7));
+
+  // Stock and running costs, row by row.
+  Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_je,ck_sn,gl_kdrq from jxc_goodslist where gl_djh=? "
+                                    "and gl_flag='db' order by id"),
+                     {number});
+  // The month's stock summary exists only once the month was settled.
+  const bool settledMonth =
+      books::exists(QStringLiteral("select id from jxc_kcjs where js_rq=? limit 1"), {date.left(7)});
+  for (int i = 0; i < rows.size(); ++i) {
+    const QString goods = rows.str(i, 1), warehouse = rows.str(i, 5), kdrq = rows.str(i, 6);
+    const double sl = rows.num(i, 2);
+    addToStockRow(goods, warehouse, sl, sl, 0, rows.num(i, 3));
+    if (settledMonth) cancel::addMonthSummary(kdrq.left(7), warehouse, sl, rows.num(i, 4));
+    recalcMovingAverageFrom(goods, warehouse, kdrq, QStringLiteral("db"), 0, rows.integer(i, 0));
+  }
+  writeLog(QStringLiteral("增加已审核库存调拨单") + number + QStringLiteral("，共") + QString::number(rows.size() / 2) +
+           QStringLiteral("种商品"));
+
+  if (!fifoCosting()) return;
+  // A line that named no batch takes from the oldest ones, and names itself from now on.
+  Rows lines = select(QStringLiteral("select id,g_sn,db_zsl,idck,gl_djh2 from jxc_dbsp where gl_djh=? order by id"),
+                      {number});
+  exec(QStringLiteral("update jxc_dbsp set idck=id where (idck=0 or idck is null) and gl_djh=?"), {number});
+  exec(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
+  for (int i = 0; i < lines.size(); ++i) {
+    const QString goods = lines.str(i, 1), source = lines.str(i, 4);
+    const double qty = lines.num(i, 2);
+    const qlonglong chosen = lines.integer(i, 3);
+    const QString link = QString::number(chosen != 0 ? chosen : lines.integer(i, 0));
+    if (source.isEmpty())
+      consumeLots(number, goods, sending, day, link, QStringLiteral("db"), qty, chosen != 0);
+    else
+      consumeSourceLot(number, goods, sending, day, link, source, QStringLiteral("db"), qty);
+  }
+  exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
+  exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,id2) "
+                      "select gl_flag,gl_djh,?,g_sn,gl_dj,gl_sl,gl_je,ck_sn,gl_sl,0,idck from jxc_goodslist where "
+                      "gl_sl>0 and gl_flag='db' and gl_djh=? order by id"),
+       {day, number});
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+
+// The posting of a stock transfer (DB), run by its check (checkTransfer, core/doccheck.h)
+// inside the check's transaction once the header is marked checked.
+//
+// Every line gives two goods-ledger rows with movement code "db": first the arriving rows of
+// all lines (in the receiving warehouse ck_in), then the leaving rows (in ck_out), each set
+// in line order.  A row's price is the line's price per base unit, its quantity the line's
+// base quantity (signed), its value the line's price × quantity.  Each row moves the stock
+// row of its warehouse (made with the row's price as cost when missing) and re-walks that
+// ledger, so the receiving warehouse averages the goods in at the transfer price while the
+// sending one keeps its average.  The goods' totals do not move.
+//
+// Under FIFO costing the sending warehouse's batches are consumed (the batch a line names
+// first, then the oldest; a quantity no batch covers is refused with negative stock off and
+// recorded as a shortfall with it on), lines without a chosen batch name themselves (idck =
+// id), and every arriving row makes a batch at the transfer price named by the line's id.
+//
+// Writes inside the caller's transaction and shows nothing; a line whose goods is gone or
+// whose base quantity cannot be converted refuses the whole check (CoreError).
+void postTransfer(const QString& number);

@@ -1,0 +1,213 @@
+#include "inventory/ui/kcdb_sele.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/loginstate.h"
+#include "core/lookups.h"
+#include "core/rounding.h"
+#include "core/ui/combos.h"
+#include "platform/messages.h"
+#include "platform/numbers.h"
+
+using inventory::TransferLine;
+
+TF_Kcdb_Sele::TF_Kcdb_Sele(const TransferEditRequest& request, QWidget* parent) : QDialog(parent), request_(request) {
+  setObjectName(QStringLiteral("TF_Kcdb_Sele"));
+  setWindowTitle(QStringLiteral("商品信息(库存调拨)"));
+  build();
+  const bool staging = request.mode == TransferEditRequest::Mode::StageAdd ||
+                       request.mode == TransferEditRequest::Mode::StageModify;
+  std::optional<TransferLine> stored;
+  if (request.mode != TransferEditRequest::Mode::StageAdd) stored = inventory::storedTransferLine(request.id, staging);
+  line_ = stored ? *stored : inventory::proposeTransferLine(request.goods, {}, request.source, 1);
+  if (line_.goods.isEmpty()) line_.goods = request.goods;
+  stock_ = stockQty(request.source.warehouse, line_.goods).toDouble();
+  const books::Rows g = books::select(QStringLiteral("select g_name,gg_name,dw_name from jxc_goods where g_sn=?"), {line_.goods});
+  gsn->setText(line_.goods);
+  if (!g.empty()) {
+    gname->setText(g.str(0, 0));
+    ggname->setText(g.str(0, 1));
+    dwname->setText(g.str(0, 2));
+  }
+  gkc->setText(QString::number(stock_));
+  filling_ = true;
+  fillUnitCombo(comDw, line_.goods);
+  filling_ = false;
+  const bool fifo = books::fifoCosting();
+  cxGridXjxcView->setVisible(fifo);
+  pcdjh->setVisible(fifo);
+  tsysl->setVisible(fifo);
+  if (fifo) {
+    lots_ = inventory::openTransferLots(line_.goods, request.source.warehouse);
+    cxGridXjxcView->setRowCount(static_cast<int>(lots_.size()));
+    for (int i = 0; i < lots_.size(); ++i) {
+      const inventory::TransferLot& l = lots_.at(i);
+      const QStringList cells{l.date, l.number, QString::number(l.price), QString::number(l.remaining)};
+      for (int c = 0; c < cells.size(); ++c) cxGridXjxcView->setItem(i, c, new QTableWidgetItem(cells.at(c)));
+    }
+    // The batch the line names while it exists, else the oldest listed.
+    if (const std::optional<inventory::TransferLot> lot = inventory::recordedOrOldestLot(line_, request.source.warehouse)) {
+      if (lot->number != line_.lotNumber || lot->key != line_.lotKey) inventory::chooseLot(line_, *lot);
+      tsysl->setText(QString::number(lot->remaining));
+    } else {
+      tsysl->setText(QStringLiteral("0"));
+    }
+  }
+  showLine();
+  const bool salePrices = inventory::transferPriceBasis() == inventory::TransferPrice::SalePrice;
+  tgpjjj->setVisible(!salePrices && loginState().canSeeCostPrice);
+  tgsj->setVisible(salePrices);
+  comDw->setVisible(books::settingOn(QStringLiteral("cs_fzdw")));
+  tsl->setFocus();
+  tsl->selectAll();
+}
+
+void TF_Kcdb_Sele::build() {
+  auto* page = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  const auto label = [this](const char* name) {
+    auto* l = new QLabel(this);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+  };
+  const auto edit = [this](const char* name) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+  };
+  gsn = label("gsn");
+  gname = label("gname");
+  ggname = label("ggname");
+  dwname = label("dwname");
+  gkc = label("gkc");
+  form->addRow(QStringLiteral("商品编号："), gsn);
+  form->addRow(QStringLiteral("商品名称："), gname);
+  form->addRow(QStringLiteral("规格型号："), ggname);
+  form->addRow(QStringLiteral("单        位："), dwname);
+  form->addRow(QStringLiteral("当前库存："), gkc);
+  comDw = new QComboBox(this);
+  comDw->setObjectName(QStringLiteral("comDw"));
+  form->addRow(QStringLiteral("单位："), comDw);
+  tgpjjj = edit("tgpjjj");
+  tgsj = edit("tgsj");
+  tgsj->setEnabled(false);
+  tsl = edit("tsl");
+  form->addRow(QStringLiteral("单价："), tgpjjj);
+  form->addRow(QStringLiteral("售价："), tgsj);
+  form->addRow(QStringLiteral("数量："), tsl);
+  pcdjh = label("pcdjh");
+  tsysl = label("tsysl");
+  form->addRow(QStringLiteral("批次单号："), pcdjh);
+  form->addRow(QStringLiteral("可用数量："), tsysl);
+  page->addLayout(form);
+  cxGridXjxcView = new QTableWidget(0, 4, this);
+  cxGridXjxcView->setObjectName(QStringLiteral("cxGridXjxcView"));
+  cxGridXjxcView->setHorizontalHeaderLabels(
+      {QStringLiteral("日期"), QStringLiteral("单据号"), QStringLiteral("单价"), QStringLiteral("当前数量")});
+  cxGridXjxcView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  cxGridXjxcView->setSelectionBehavior(QAbstractItemView::SelectRows);
+  page->addWidget(cxGridXjxcView);
+  auto* buttons = new QHBoxLayout;
+  btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
+  btnOK->setObjectName(QStringLiteral("btnOK"));
+  btnCancel = new QPushButton(QStringLiteral("退出(Esc)"), this);
+  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  for (QPushButton* b : {btnOK, btnCancel}) {
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+  }
+  page->addLayout(buttons);
+  connect(btnOK, &QPushButton::clicked, this, [this] { confirm(); });
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(cxGridXjxcView, &QTableWidget::cellClicked, this, [this](int row, int) { chooseBatch(row); });
+  connect(comDw, &QComboBox::currentTextChanged, this, [this] {
+    if (!filling_) unitChanged();
+  });
+}
+
+void TF_Kcdb_Sele::showLine() {
+  filling_ = true;
+  tgpjjj->setText(QString::number(line_.price));
+  tgsj->setText(QString::number(line_.salePrice));
+  tsl->setText(QString::number(line_.qty));
+  const int unit = comDw->findText(line_.unit);
+  if (unit >= 0) comDw->setCurrentIndex(unit);
+  pcdjh->setText(line_.lotNumber);
+  filling_ = false;
+}
+
+void TF_Kcdb_Sele::unitChanged() {
+  double qty = 0;
+  platform::readNumber(tsl->text(), &qty);
+  const TransferLine proposed = inventory::proposeTransferLine(line_.goods, comDw->currentText(), request_.source, qty);
+  line_.unit = proposed.unit;
+  line_.barcode = proposed.barcode;
+  line_.factor = proposed.factor;
+  line_.price = proposed.price;
+  line_.salePrice = proposed.salePrice;
+  showLine();
+}
+
+void TF_Kcdb_Sele::chooseBatch(int row) {
+  if (row < 0 || row >= lots_.size()) return;
+  inventory::chooseLot(line_, lots_.at(row));
+  tsysl->setText(QString::number(lots_.at(row).remaining));
+  showLine();
+}
+
+bool TF_Kcdb_Sele::confirm() {
+  double qty = 0, price = 0;
+  platform::readNumber(tsl->text(), &qty);
+  platform::readNumber(tgpjjj->text(), &price);
+  line_.qty = qty;
+  line_.price = roundTo(price, books::moneyDecimals());
+  const inventory::QuantityVerdict v = inventory::transferQuantityVerdict(qty, line_.factor, stock_);
+  if (!v.refusal.isEmpty()) {
+    platform::info(v.refusal);
+    return false;
+  }
+  if (!v.question.isEmpty() && !platform::ask(v.question)) return false;
+  const QString op = loginState().operatorName;
+  switch (request_.mode) {
+    case TransferEditRequest::Mode::EntryLine:
+      inventory::rewriteTransferLine(request_.id, line_, false, op);
+      writtenId_ = request_.id;
+      break;
+    case TransferEditRequest::Mode::PendingLine:
+      inventory::rewriteTransferLine(request_.id, line_, true, op);
+      writtenId_ = request_.id;
+      break;
+    case TransferEditRequest::Mode::StageAdd:
+      writtenId_ = inventory::stageTransferLine(line_, op);
+      break;
+    case TransferEditRequest::Mode::StageModify:
+      inventory::restageTransferLine(request_.id, line_);
+      writtenId_ = request_.id;
+      break;
+  }
+  accept();
+  return true;
+}
+
+void TF_Kcdb_Sele::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F5) {
+    confirm();
+    return;
+  }
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    focusNextChild();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}

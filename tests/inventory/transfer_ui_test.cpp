@@ -1,0 +1,248 @@
+// The transfer screen offscreen: picking, saving with its check, the same-warehouse refusal,
+// the close question, the pending tab's change of date and check-all, the change-date dialog
+// and the advanced search, with the message boxes scripted and the dialogs seen by the modal
+// host.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/loginstate.h"
+#include "core/ui/combos.h"
+#include "documents/ui/modidate.h"
+#include "inventory/ui/kcdb.h"
+#include "inventory/ui/kcdb_add.h"
+#include "inventory/ui/kcdb_cx.h"
+#include "inventory/ui/kcdb_sele.h"
+#include "inventory/ui/inventoryscreens.h"
+#include "platform/ui/grid/datagrid.h"
+#include "shell/screenhelpers.h"
+#include "transferfixture.h"
+
+using documents::ui::DocAction;
+using documents::ui::DocTab;
+using documents::ui::QueryView;
+using testing_support::count;
+using testing_support::num;
+using testing_support::ScriptedMessages;
+using testing_support::text;
+using namespace transfertest;
+
+namespace {
+
+class KcdbUiTest : public TransferTest {
+ protected:
+  void SetUp() override {
+    TransferTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    costMethod(0);
+    receive("G1", 20, 8);
+    receive("G2", 20, 4);
+  }
+  // Runs `drive` while the screen is shown; the screen then closes as Esc closes it.
+  static void show(TF_Kcdb& s, const std::function<void()>& drive) {
+    ModalScript modal;
+    modal.then([&](QDialog* d) {
+      EXPECT_EQ(d, &s);
+      drive();
+      return QDialog::Rejected;
+    });
+    s.openFromMenu();
+  }
+  // Picks both goods with quantity 2 through the picker.
+  static void pickBoth(TF_Kcdb& s) {
+    ModalScript modal;
+    modal.then([](QDialog* d) {
+      auto* picker = qobject_cast<TF_Kcdb_Add*>(d);
+      EXPECT_NE(picker, nullptr);
+      if (!picker) return QDialog::Rejected;
+      picker->tsl->setText("2");
+      picker->cxGridView->selectRows({0, 1});
+      picker->pickSelected();
+      EXPECT_EQ(picker->cxGrid1View->rowCount(), 2);
+      picker->confirm();
+      return QDialog::Accepted;
+    });
+    s.trigger(DocAction::AddOld);
+  }
+  static void selectWarehouse(QComboBox* combo, const QString& code) {
+    for (int i = 0; i < combo->count(); ++i)
+      if (comboKey(combo, i) == code) combo->setCurrentIndex(i);
+  }
+};
+VERINTO_ENGINES(KcdbUiTest);
+
+TEST_P(KcdbUiTest, TheShellOpensTheScreen) {
+  const auto screens = inventory::inventoryScreens();
+  ASSERT_TRUE(screens.contains("TF_Kcdb"));
+  std::unique_ptr<QDialog> d(screens.value("TF_Kcdb")(nullptr));
+  EXPECT_EQ(d->objectName(), "TF_Kcdb");
+  EXPECT_EQ(d->windowTitle(), "库存调拨");
+}
+
+TEST_P(KcdbUiTest, PickedGoodsAreSavedAndCheckedAtOnce) {
+  testing_support::setSetting("cs_shdj", 1);
+  TF_Kcdb s;
+  show(s, [&] {
+    selectWarehouse(s.comCk, kMain);
+    selectWarehouse(s.comCk2, kSecond);
+    pickBoth(s);
+    EXPECT_EQ(s.lineGrid()->rowCount(), 2);
+    EXPECT_FALSE(s.comCk->isEnabled());
+    ScriptedMessages msgs;
+    msgs.expectQuestion("单据保存后将直接审核，是否确认保存？", true);
+    QTest::keyClick(&s, Qt::Key_F5);
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(s.lineGrid()->rowCount(), 0);
+  });
+  EXPECT_DOUBLE_EQ(stock("G1", kSecond), 2);
+  EXPECT_DOUBLE_EQ(stock("G2", kMain), 18);
+  EXPECT_EQ(count("select count(*) from jxc_kcdbd where db_status=1"), 1);
+}
+
+TEST_P(KcdbUiTest, TheSameWarehouseIsRefusedAndCloseYesKeepsTheScreenOpen) {
+  TF_Kcdb s;
+  show(s, [&] {
+    selectWarehouse(s.comCk, kMain);
+    pickBoth(s);
+    selectWarehouse(s.comCk2, kMain);
+    {
+      ScriptedMessages msgs;
+      msgs.expectInfo("调出仓库与调入仓库不能相同！");
+      s.trigger(DocAction::Save);
+      EXPECT_TRUE(msgs.allConsumed());
+    }
+    ScriptedMessages msgs;
+    msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::Yes);
+    msgs.expectInfo("调出仓库与调入仓库不能相同！");
+    EXPECT_FALSE(s.requestClose());
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(s.lineGrid()->rowCount(), 2);
+  });
+  EXPECT_EQ(count("select count(*) from jxc_kcdbd"), 0);
+}
+
+TEST_P(KcdbUiTest, AFailedRenumberingOnANewDateIsShown) {
+  TF_Kcdb s;
+  show(s, [&] {
+    pickBoth(s);
+    const QString number = s.draft().number();
+    testing_support::injectTableFailure("jxc_dbsp");
+    ScriptedMessages msgs;
+    msgs.expect(platform::BoxKind::Info, "");
+    s.dateCg->setDate(QDate(2023, 5, 4));
+    EXPECT_TRUE(msgs.allConsumed());
+    testing_support::removeTableFailure("jxc_dbsp");
+    EXPECT_EQ(s.draft().number(), number);
+    EXPECT_EQ(s.lineGrid()->rowCount(), 2);
+  });
+}
+
+TEST_P(KcdbUiTest, ThePendingDateChangeKeepsTheEntry) {
+  const QString pending = storeTransfer({{"G1", 1, 8}, {"G2", 1, 4}});
+  TF_Kcdb s;
+  show(s, [&] {
+    pickBoth(s);
+    const QString entryNumber = s.jsn->text();
+    s.showTab(DocTab::Pending);
+    s.trigger(DocAction::SearchPending);
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
+    ModalScript modal;
+    modal.then([](QDialog* d) {
+      auto* m = qobject_cast<TF_ModiDate*>(d);
+      EXPECT_NE(m, nullptr);
+      if (!m) return QDialog::Rejected;
+      m->dateCg->setDate(QDate(2023, 5, 4));
+      EXPECT_EQ(m->gldjh->text(), "DB23050410001");
+      m->tnote->setText("改期");
+      m->btnSave->click();
+      return QDialog::Accepted;
+    });
+    s.trigger(DocAction::ChangeHeader);
+    EXPECT_EQ(s.cxGrid2View->currentStr("gl_djh"), "DB23050410001");
+    EXPECT_EQ(s.jsn->text(), entryNumber);
+    EXPECT_EQ(s.lineGrid()->rowCount(), 2);
+  });
+  EXPECT_EQ(count("select count(*) from jxc_dbsp where gl_djh='DB23050410001'"), 2);
+  EXPECT_EQ(count("select count(*) from jxc_dbsp where gl_djh=?", {pending}), 0);
+  EXPECT_EQ(text("select db_note from jxc_kcdbd where gl_djh='DB23050410001'"), "改期");
+}
+
+TEST_P(KcdbUiTest, TheDateDialogAsksOnceAboutAFutureDate) {
+  TF_ModiDate m("DB23050610003", QDate(2023, 5, 6), "备注");
+  {
+    ScriptedMessages msgs;
+    msgs.expectQuestion("确认继续吗？", false);
+    m.dateCg->setDate(QDate(2023, 5, 9));
+    EXPECT_TRUE(msgs.allConsumed());
+  }
+  EXPECT_EQ(m.dateCg->date(), QDate(2023, 5, 6));
+  EXPECT_EQ(m.gldjh->text(), "DB23050610003");
+  m.dateCg->setDate(QDate(2023, 5, 4));
+  EXPECT_EQ(m.gldjh->text(), "DB23050410001");
+  m.dateCg->setDate(QDate(2023, 5, 6));
+  EXPECT_EQ(m.gldjh->text(), "DB23050610003");
+  TF_ModiDate plan("PL23050610001", QDate(2023, 5, 6), "");
+  plan.dateCg->setDate(QDate(2023, 5, 1));
+  EXPECT_EQ(plan.gldjh->text(), "PL23050610001");
+  QTest::keyClick(&m, Qt::Key_F5);
+  EXPECT_TRUE(m.saved());
+}
+
+TEST_P(KcdbUiTest, CheckAllChecksTheOthersAndSaysWhyNot) {
+  storeTransfer({{"G1", 2, 8}});
+  storeTransfer({{"G2", 50, 4}});
+  storeTransfer({{"G1", 3, 8}});
+  TF_Kcdb s;
+  show(s, [&] {
+    s.showTab(DocTab::Pending);
+    s.trigger(DocAction::SearchPending);
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 3);
+    ScriptedMessages msgs;
+    msgs.expectQuestion("您的操作将审核当前列表中所有未审核的单据", true);
+    msgs.expectInfo("G2");
+    s.trigger(DocAction::CheckAll);
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(s.cxGrid2View->rowCount(), 1);
+  });
+  EXPECT_DOUBLE_EQ(stock("G1", kSecond), 5);
+}
+
+TEST_P(KcdbUiTest, TheQueryListsFiltersAndCancels) {
+  receive("G2", 5, 4, kSecond);
+  const QString a = storeTransfer({{"G1", 2, 8}});
+  const QString b = storeTransfer({{"G2", 1, 4}}, kSecond, kMain);
+  ASSERT_TRUE(checkTransfer(a).posted());
+  ASSERT_TRUE(checkTransfer(b).posted());
+  TF_Kcdb s;
+  show(s, [&] {
+    s.showTab(DocTab::Query);
+    s.tdate1->setDate(QDate(2023, 5, 1));
+    s.setQueryView(QueryView::Documents);
+    s.trigger(DocAction::SearchQuery);
+    EXPECT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 2);
+    ModalScript modal;
+    modal.then([&](QDialog* d) {
+      auto* cx = qobject_cast<TF_Kcdb_Cx*>(d);
+      EXPECT_NE(cx, nullptr);
+      if (!cx) return QDialog::Rejected;
+      selectWarehouse(cx->comCk, kMain);
+      cx->btnOk->click();
+      return QDialog::Accepted;
+    });
+    s.btn_Cx->click();
+    ASSERT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 1);
+    EXPECT_EQ(s.queryGrid(QueryView::Documents)->currentStr("gl_djh"), a);
+    EXPECT_EQ(s.queryLowerGrid(QueryView::Documents)->rowCount(), 1);
+    ScriptedMessages msgs;
+    msgs.expectQuestion(a, true);
+    s.trigger(DocAction::CancelCheck);
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 0);
+  });
+  EXPECT_EQ(count("select count(*) from jxc_kcdbd where gl_djh=? and db_status=0", {a}), 1);
+}
+
+}  // namespace
