@@ -86,6 +86,7 @@ const QList<PrintForm>& printForms() {
       {"cgthdjb", "采购退货单据表", "", "", true},
       {"cgthhzb", "采购退货汇总表", "", "", true},
       {"cgthmxb", "采购退货明细表", "", "", true},
+      {"jxctjmxb", "进销存统计明细表", "", "", true},
       {"ghsgl", "供货商信息", "", ""},
       {"khgl", "客户信息", "", ""},
   };
@@ -131,6 +132,10 @@ const QStringList* receiptListColumns(const QString& templateName) {
       {"cgthhzb", {"g_sn", "g_name", "gg_name", "dw_name", "color_name", "gc_name", "sl", "je", "taxje", "zje"}},
       {"cgthmxb", {"gl_djh", "gl_kdrq", "ghs_name", "g_sn", "g_name", "gg_name", "dw_name", "gl_sl", "gl_dj", "gl_je",
                    "gl_zje"}},
+      // The in/out detail ledger's list.
+      {"jxctjmxb", {"gl_djh", "gl_kdrq", "ghs_name", "g_sn", "g_name", "gc_name", "dw_name", "gg_name", "color_name",
+                    "dnote", "ck_name", "gl_sqsl", "gl_sqje", "rksl", "rkdj", "rkje", "cksl", "ckdj", "ckje", "gl_kc",
+                    "gl_pjjj", "gl_kczje", "gl_chkrq", "a_name", "gl_checker", "gl_note", "g_sccs"}},
   };
   const auto it = lists.constFind(templateName);
   return it == lists.constEnd() ? nullptr : &*it;
@@ -154,6 +159,7 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
     const QStringList company = {"comName", "comTele", "comLxr", "comNote", "comAddress"};
     QStringList vars = company;
     if (base != "cgjhdsh" && base != "cgthdsh") vars << "date1" << "date2";
+    if (base == "jxctjmxb") vars << "ckName";
     if (base == "cgjhdjb") vars << "bTitle";
     if (variables) *variables = vars;
     if (columns) *columns = *listColumns;

@@ -5,10 +5,10 @@
 
 #include "core/ui/combos.h"
 #include "db/database.h"
+#include "documents/ui/gridprint.h"
 #include "platform/ui/grid/datagrid.h"
 
-// How the purchase screens fill their grids and keyed combos from a statement, and print a
-// list grid on a template.
+// How the purchase screens fill their grids and keyed combos from a statement.
 namespace purchasing::ui {
 
 // The rows of a statement, read at once: the screens' lists are small and the next action
@@ -21,9 +21,7 @@ void fillCombo(QComboBox* combo, const Statement& st);
 void fillWarehouseFilter(QComboBox* combo);
 // A grid's column, first row to last.
 QStringList columnValues(const platform::grid::DataGrid* grid, const QString& field);
-// Previews the grid's rows on a list template with the given variables; nothing without rows
-// or when the template does not load.
-void printGridList(const QString& templ, const platform::grid::DataGrid* grid, const QHash<QString, QString>& variables,
-                   QWidget* parent);
+// Previews a list grid on its template (the documents kit).
+using documents::ui::printGridList;
 
 }  // namespace purchasing::ui
