@@ -167,6 +167,8 @@ bool appendSyncOpeningRow(const StockCheckRow& row, double difference) {
         row.warehouse, row.warehouseName, QStringLiteral("同步"), goods.str(0, 3), goods.str(0, 4), d, round8(row.balance),
         round8(row.balanceValue), p, round8(row.book), round8(p * row.book), today, QStringLiteral("库存同步"), p,
         round8(p * d)});
+  // The stock row's value follows the ledger's new balance, as every posting keeps it.
+  exec(QStringLiteral("update jxc_kcsp set kc_zcb=? where ck_sn=? and g_sn=?"), {round8(p * row.book), row.warehouse, row.goods});
   return true;
 }
 
