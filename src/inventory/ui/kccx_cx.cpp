@@ -103,7 +103,7 @@ TF_Kccx_Cx::TF_Kccx_Cx(QWidget* parent) : AdminDialog(parent) {
 TF_Kccx_Cx::Result TF_Kccx_Cx::choose(QWidget* parent) {
   TF_Kccx_Cx dialog(parent);
   platform::showModal(&dialog);
-  return dialog.result();
+  return dialog.outcome();
 }
 
 bool TF_Kccx_Cx::eventFilter(QObject* watched, QEvent* event) {

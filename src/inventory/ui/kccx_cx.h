@@ -34,7 +34,7 @@ class TF_Kccx_Cx : public adminui::AdminDialog {
   explicit TF_Kccx_Cx(QWidget* parent = nullptr);
   // Shows the dialog modally and answers what was chosen.
   static Result choose(QWidget* parent = nullptr);
-  const Result& result() const { return result_; }
+  const Result& outcome() const { return result_; }
 
   void confirm();                 // 确定(F5)
   void pickSupplier();            // the panel's 确定 or a double-click on a supplier

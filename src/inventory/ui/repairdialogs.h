@@ -60,7 +60,7 @@ class TF_Jxctj_Tb : public adminui::AdminDialog {
  public:
   explicit TF_Jxctj_Tb(QWidget* parent = nullptr);
   void confirm();
-  const inventory::OutboundCostResult& result() const { return result_; }
+  const inventory::OutboundCostResult& outcome() const { return result_; }
 
   QDateEdit* tdate1 = nullptr;
   QComboBox* comCk = nullptr;
@@ -78,7 +78,7 @@ class TF_Kccx_Js : public adminui::AdminDialog {
  public:
   explicit TF_Kccx_Js(QWidget* parent = nullptr);
   void confirm();
-  const inventory::LedgerRecomputeResult& result() const { return result_; }
+  const inventory::LedgerRecomputeResult& outcome() const { return result_; }
 
   QDateEdit* tdate1 = nullptr;
   QComboBox* comCk = nullptr;
@@ -95,7 +95,7 @@ class TF_Kccx_Tb : public adminui::AdminDialog {
  public:
   TF_Kccx_Tb(const QList<inventory::StockCheckRow>& rows, QWidget* parent = nullptr);
   void confirm();
-  const inventory::StockSyncResult& result() const { return result_; }
+  const inventory::StockSyncResult& outcome() const { return result_; }
 
   QComboBox* comKctb = nullptr;
   QPushButton* btnOK = nullptr;
