@@ -177,6 +177,10 @@ void upgradeSchema() {
     for (const char* table : {"jxc_goodsclass", "jxc_cgd", "jxc_cgsp", "jxc_jhsp"})
       ensureBookIndexes(data.ADOConn, QString::fromLatin1(table));
   }
+  if (stamp.compare(QStringLiteral("2023-05-11")) < 0) {
+    // The detail ledger's order of listing.
+    ensureBookIndexes(data.ADOConn, QStringLiteral("jxc_goodslist"));
+  }
   // The level is written last: a failure above leaves the old stamp, to be tried again.
   data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});
   tx.commit();

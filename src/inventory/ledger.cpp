@@ -85,10 +85,12 @@ QString movementColumns(QVariantList& labels) {
   return sql;
 }
 
+// The rows some member takes.  Written as one CASE rather than a chain of OR: the chain lets
+// the engine gather the rows through the movement-code index and sort the whole period,
+// while the CASE leaves it the ledger's index in listing order, so the first rows come at once.
 QString anyMember() {
-  QStringList any;
-  for (const LedgerMember& m : ledgerMembers()) any << QStringLiteral("(") + QLatin1String(m.condition) + QLatin1Char(')');
-  return QStringLiteral("(") + any.join(QStringLiteral(" or ")) + QLatin1Char(')');
+  return QStringLiteral("(") + memberCase([](const LedgerMember&) { return "1"; }, QStringLiteral("0")) +
+         QStringLiteral(")=1");
 }
 
 }  // namespace
