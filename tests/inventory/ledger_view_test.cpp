@@ -237,6 +237,9 @@ TEST_P(LedgerView, TheLastDayCountsUpToItsLastSecond) {
                "('cj','CJ23053100001','2023-05-31 23:59:30',?,?,'主仓',5,1,5,5)",
                {kA, kMain});
   EXPECT_EQ(ledgerRows(mayLedger()).size(), 1);
+  // A movement stays listed when its goods has no class or is gone.
+  dm().execSql("delete from jxc_goods where g_sn=?", {kA});
+  EXPECT_EQ(ledgerRows(mayLedger()).size(), 1);
   inventory::LedgerSearch s = mayLedger();
   s.range.to = QDate(2023, 5, 30);
   EXPECT_TRUE(ledgerRows(s).isEmpty());

@@ -2,6 +2,8 @@
 // sync; each on both engines, each atomic.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/bookssql.h"
 #include "inventory/stockrepair.h"
 #include "ledgerfixture.h"
@@ -277,6 +279,40 @@ TEST_P(RepairTools, StockSyncAppendsNothingForAZeroDifferenceAndFailsWhole) {
   EXPECT_THROW(inventory::syncStock(inventory::StockSyncWay::LedgerIntoStock, {row, second}), SqlError);
   removeTableFailure("jxc_goods");
   EXPECT_EQ(booksSnapshot(), before);
+}
+
+TEST_P(RepairTools, EveryRunFailingOnItsLastTableChangesNothing) {
+  makeBaseline(0);
+  ASSERT_FALSE(HasFatalFailure());
+  dm().execSql("update jxc_goodslist set gl_kc=gl_kc+1 where gl_kdrq>='2023-05-03'");  // something to repair
+  dm().execSql("update jxc_goodslist set gl_cbj=1 where gl_flag='xs'");
+  struct Case {
+    const char* name;
+    const char* failing;  // a table the run writes late
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"average cost, one warehouse", "jxc_goods",
+       [] { inventory::setGoodsAverageCost({.goods = kA, .warehouse = kMain, .cost = 6}); }},
+      {"average cost, every warehouse", "jxc_goodslist",
+       [] { inventory::setGoodsAverageCost({.goods = kA, .warehouse = "-1", .cost = 6}); }},
+      {"outbound cost sync", "jxc_lsxssp",
+       [] { inventory::syncOutboundCost({.startDate = "2023-05-01", .warehouse = "-1", .documents = true}); }},
+      {"recompute", "jxc_goods", [] { inventory::recomputeLedger({.startDate = "2023-05-01", .warehouse = "-1"}); }},
+      {"stock sync", "jxc_goodslist",
+       [] {
+         inventory::syncStock(inventory::StockSyncWay::StockIntoLedger,
+                              {{.goods = kA, .warehouse = kMain, .current = 99, .book = 99, .balance = 1}});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString before = booksSnapshot();
+    injectTableFailure(c.failing);
+    EXPECT_THROW(c.run(), SqlError);
+    removeTableFailure(c.failing);
+    EXPECT_EQ(booksSnapshot(), before);
+  }
 }
 
 VERINTO_ENGINES(RepairTools);

@@ -314,6 +314,8 @@ void TF_Jxcmx::preview() {
 
 void TF_Jxcmx::cancelCheck() {
   if (cxGrid1View->rowCount() == 0) return;
+  // The list's statement is finished before the cancel writes on the same connection.
+  cxGrid1View->fetchAll();
   const docs::DocumentKind* kind = inventory::ledgerCancelKind(cxGrid1View->currentStr(QStringLiteral("gl_djh")));
   if (!kind) return;
   if (docs::cancelAsking(*kind, cxGrid1View->currentStr(QStringLiteral("gl_djh"))).cancelled()) reopen();
@@ -321,6 +323,7 @@ void TF_Jxcmx::cancelCheck() {
 
 void TF_Jxcmx::openCostSync() {
   if (cxGrid1View->rowCount() == 0) return;
+  cxGrid1View->fetchAll();
   TF_Jxctj_Tb dialog(this);
   if (platform::showModal(&dialog) == QDialog::Accepted) reopen();
   activate();
