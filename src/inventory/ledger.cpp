@@ -21,16 +21,16 @@ const QString kLedgerColumns = QStringLiteral(
 const QString kLedgerJoins = QStringLiteral(
     " from jxc_goodslist x left join jxc_goods y on x.g_sn=y.g_sn left join jxc_goodsclass z on y.gc_sn=z.gc_sn "
     "left join jxc_ckxx m on x.ck_sn=m.ck_sn where ");
-const QString kLikeEscaped = QStringLiteral(" like ? escape '\\'");
+const QString kLedgerLike = QStringLiteral(" like ? escape '\\'");
 
 // The keyword, class, warehouse and binding conditions; `goods` is the alias whose goods
 // columns the keyword is matched against (the goods master, or the ledger's own copies).
-void appendFilters(const LedgerSearch& s, const QString& goods, QString& sql, QVariantList& params) {
+void ledgerFilters(const LedgerSearch& s, const QString& goods, QString& sql, QVariantList& params) {
   const QString key = sanitizeInput(s.keyword.trimmed());
   if (!key.isEmpty()) {
     QStringList terms;
     for (const char* c : {"g_sn", "g_jm", "g_name", "gg_name"}) {
-      terms << goods + QLatin1Char('.') + QLatin1String(c) + (s.exact ? QStringLiteral("=?") : kLikeEscaped);
+      terms << goods + QLatin1Char('.') + QLatin1String(c) + (s.exact ? QStringLiteral("=?") : kLedgerLike);
       params << (s.exact ? key : likeContaining(key));
     }
     sql += QStringLiteral(" and (") + terms.join(QStringLiteral(" or ")) + QLatin1Char(')');
@@ -38,14 +38,14 @@ void appendFilters(const LedgerSearch& s, const QString& goods, QString& sql, QV
   if (!s.classCode.isEmpty()) {
     // Class codes are hierarchical prefixes: the class with all its subclasses.  The pattern
     // is the contains-pattern without its leading %.
-    sql += QStringLiteral(" and y.gc_sn") + kLikeEscaped;
+    sql += QStringLiteral(" and y.gc_sn") + kLedgerLike;
     params << likeContaining(s.classCode).mid(1);
   }
   if (!s.warehouse.isEmpty() && s.warehouse != QLatin1String("-1")) {
     sql += QStringLiteral(" and x.ck_sn=?");
     params << s.warehouse;
   } else if (warehouseBound()) {
-    sql += QStringLiteral(" and m.ck_asn") + kLikeEscaped;
+    sql += QStringLiteral(" and m.ck_asn") + kLedgerLike;
     params << operatorWarehousePattern();
   }
 }
@@ -53,7 +53,7 @@ void appendFilters(const LedgerSearch& s, const QString& goods, QString& sql, QV
 // CASE over the members: `pick` gives a member's expression, or nullptr when the member
 // leaves the column at `otherwise`.
 template <class Pick>
-QString memberCase(Pick pick, const QString& otherwise, QVariantList* labels = nullptr) {
+QString ledgerMemberCase(Pick pick, const QString& otherwise, QVariantList* labels = nullptr) {
   QString sql = QStringLiteral("case");
   for (const LedgerMember& m : ledgerMembers()) {
     const char* expr = pick(m);
@@ -65,8 +65,8 @@ QString memberCase(Pick pick, const QString& otherwise, QVariantList* labels = n
   return sql + QStringLiteral(" else ") + otherwise + QStringLiteral(" end");
 }
 
-QString movementColumns(QVariantList& labels) {
-  QString sql = QStringLiteral(",") + memberCase([](const LedgerMember& m) { return m.label; }, QStringLiteral("''"), &labels) +
+QString ledgerMovementColumns(QVariantList& labels) {
+  QString sql = QStringLiteral(",") + ledgerMemberCase([](const LedgerMember& m) { return m.label; }, QStringLiteral("''"), &labels) +
                 QStringLiteral(" as dnote");
   const struct {
     bool inbound;
@@ -78,7 +78,7 @@ QString movementColumns(QVariantList& labels) {
   };
   for (const auto& c : columns) {
     sql += QStringLiteral(",") +
-           memberCase([&c](const LedgerMember& m) { return m.inbound == c.inbound ? m.*c.expr : nullptr; },
+           ledgerMemberCase([&c](const LedgerMember& m) { return m.inbound == c.inbound ? m.*c.expr : nullptr; },
                       QStringLiteral("0")) +
            QStringLiteral(" as ") + QLatin1String(c.name);
   }
@@ -88,8 +88,8 @@ QString movementColumns(QVariantList& labels) {
 // The rows some member takes.  Written as one CASE rather than a chain of OR: the chain lets
 // the engine gather the rows through the movement-code index and sort the whole period,
 // while the CASE leaves it the ledger's index in listing order, so the first rows come at once.
-QString anyMember() {
-  return QStringLiteral("(") + memberCase([](const LedgerMember&) { return "1"; }, QStringLiteral("0")) +
+QString ledgerAnyMember() {
+  return QStringLiteral("(") + ledgerMemberCase([](const LedgerMember&) { return "1"; }, QStringLiteral("0")) +
          QStringLiteral(")=1");
 }
 
@@ -142,15 +142,15 @@ Statement ledgerStatement(const LedgerSearch& s) {
              kLedgerJoins + QStringLiteral("x.gl_flag='qc'");
     st.params << QStringLiteral("期初数");
     if (s.hideZero) st.sql += QStringLiteral(" and x.gl_sl<>0");
-    appendFilters(s, QStringLiteral("x"), st.sql, st.params);
+    ledgerFilters(s, QStringLiteral("x"), st.sql, st.params);
     st.sql += QStringLiteral(" order by x.g_sn,x.gl_kdrq,x.id");
     return st;
   }
   // One pass over the period: each row takes its member's label and columns.
-  st.sql = QStringLiteral("select ") + kLedgerColumns + movementColumns(st.params) + kLedgerJoins +
-           QStringLiteral("x.gl_kdrq>=? and x.gl_kdrq<=? and ") + anyMember();
+  st.sql = QStringLiteral("select ") + kLedgerColumns + ledgerMovementColumns(st.params) + kLedgerJoins +
+           QStringLiteral("x.gl_kdrq>=? and x.gl_kdrq<=? and ") + ledgerAnyMember();
   st.params << s.range.fromText() << s.range.toText();
-  appendFilters(s, QStringLiteral("y"), st.sql, st.params);
+  ledgerFilters(s, QStringLiteral("y"), st.sql, st.params);
   st.sql += QStringLiteral(" order by x.ck_name,x.g_sn,x.gl_kdrq,x.id");
   return st;
 }
@@ -164,7 +164,7 @@ WarehouseChoice warehouseChoice(bool allOnlyWhenFree) {
   WarehouseChoice c;
   c.warehouses.sql = QStringLiteral("select ck_name,ck_sn from jxc_ckxx");
   if (warehouseBound()) {
-    c.warehouses.sql += QStringLiteral(" where ck_asn") + kLikeEscaped;
+    c.warehouses.sql += QStringLiteral(" where ck_asn") + kLedgerLike;
     c.warehouses.params << operatorWarehousePattern();
     c.offersAll = !allOnlyWhenFree;
   }

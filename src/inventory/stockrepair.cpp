@@ -30,17 +30,17 @@ void repairTransaction(Body&& body) {
   });
 }
 
-bool allWarehouses(const QString& warehouse) { return warehouse.isEmpty() || warehouse == QLatin1String("-1"); }
+bool repairAllWarehouses(const QString& warehouse) { return warehouse.isEmpty() || warehouse == QLatin1String("-1"); }
 
 // The id of the goods' last ledger row in the warehouse (latest date, then highest id); 0 for none.
-qlonglong lastLedgerRow(const QString& goods, const QString& warehouse) {
+qlonglong repairLastLedgerRow(const QString& goods, const QString& warehouse) {
   return scalar(QStringLiteral("select id from jxc_goodslist where g_sn=? and ck_sn=? order by gl_kdrq desc,id desc limit 1"),
                 {goods, warehouse})
       .toLongLong();
 }
 
-void priceLastLedgerRow(const QString& goods, const QString& warehouse, double cost) {
-  const qlonglong id = lastLedgerRow(goods, warehouse);
+void repairPriceLastRow(const QString& goods, const QString& warehouse, double cost) {
+  const qlonglong id = repairLastLedgerRow(goods, warehouse);
   if (id == 0) return;
   exec(QStringLiteral("update jxc_goodslist set gl_pjjj=?,gl_kczje=") + sqlRound(QStringLiteral("gl_kc*?"), 8) +
            QStringLiteral(" where id=?"),
@@ -91,7 +91,7 @@ QString outboundFlags() {
   return QStringLiteral("gl_flag in (") + flags.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
-bool samePrice(double a, double b) { return books::isZero(a - b); }
+bool repairSamePrice(double a, double b) { return books::isZero(a - b); }
 
 void repriceDocumentLine(const OutboundCode& code, const QString& goods, const QString& number, double cost) {
   if (!*code.lineTable) return;
@@ -121,7 +121,7 @@ int syncOutboundPair(const QString& goods, const QString& warehouse, const QStri
     const QString number = rows.str(i, 2);
     const double c = costPriceBeforeRow(goods, warehouse, rows.str(i, 3), QString::number(id));
     const double stored = code->sale ? rows.num(i, 5) : rows.num(i, 4);
-    if (!samePrice(stored, c)) {
+    if (!repairSamePrice(stored, c)) {
       if (code->sale)
         exec(QStringLiteral("update jxc_goodslist set gl_cbj=?,gl_zcb=") + sqlRound(QStringLiteral("gl_sl*?"), 8) +
                  QStringLiteral(",gl_lr=") + sqlRound(QStringLiteral("gl_zje-gl_sl*?"), 8) + QStringLiteral(" where id=?"),
@@ -143,7 +143,7 @@ int syncOutboundPair(const QString& goods, const QString& warehouse, const QStri
 
 // ---- stock sync
 
-void refreshGoodsTotal(const QString& goods) {
+void repairGoodsTotal(const QString& goods) {
   exec(QStringLiteral("update jxc_goods set g_kc=coalesce((select sum(kc_sl) from jxc_kcsp where jxc_kcsp.g_sn=?),0) "
                       "where g_sn=?"),
        {goods, goods});
@@ -172,7 +172,7 @@ bool appendSyncOpeningRow(const StockCheckRow& row, double difference) {
   return true;
 }
 
-void setStock(const StockCheckRow& row, const QString& columns, const QVariantList& values) {
+void repairSetStock(const StockCheckRow& row, const QString& columns, const QVariantList& values) {
   QVariantList params = values;
   params << row.warehouse << row.goods;
   exec(QStringLiteral("update jxc_kcsp set ") + columns + QStringLiteral(" where ck_sn=? and g_sn=?"), params);
@@ -190,9 +190,9 @@ void setGoodsAverageCost(const AverageCostEdit& edit) {
   if (!averageCostRefusal(edit).isEmpty()) return;
   const double cost = round8(edit.cost);
   repairTransaction([&] {
-    if (!allWarehouses(edit.warehouse)) {
+    if (!repairAllWarehouses(edit.warehouse)) {
       exec(QStringLiteral("update jxc_kcsp set kc_cbj=? where g_sn=? and ck_sn=?"), {cost, edit.goods, edit.warehouse});
-      priceLastLedgerRow(edit.goods, edit.warehouse, cost);
+      repairPriceLastRow(edit.goods, edit.warehouse, cost);
       const double average = scalar(QStringLiteral("select case when sum(kc_zsl)<>0 then abs(") +
                                         sqlRound(QStringLiteral("sum(kc_cbj*kc_zsl)*1.0/sum(kc_zsl)"), books::moneyDecimals()) +
                                         QStringLiteral(") else 0 end from jxc_kcsp where g_sn=?"),
@@ -205,7 +205,7 @@ void setGoodsAverageCost(const AverageCostEdit& edit) {
     exec(QStringLiteral("update jxc_kcsp set kc_cbj=? where g_sn=?"), {cost, edit.goods});
     exec(QStringLiteral("update jxc_goods set g_pjjj=?,g_cbj=? where g_sn=?"), {cost, cost, edit.goods});
     const Rows warehouses = select(QStringLiteral("select ck_sn from jxc_ckxx order by ck_sn"));
-    for (int i = 0; i < warehouses.size(); ++i) priceLastLedgerRow(edit.goods, warehouses.str(i, 0), cost);
+    for (int i = 0; i < warehouses.size(); ++i) repairPriceLastRow(edit.goods, warehouses.str(i, 0), cost);
   });
 }
 
@@ -218,7 +218,7 @@ OutboundCostResult syncOutboundCost(const OutboundCostSync& sync) {
     QString sql = QStringLiteral("select distinct g_sn,ck_sn from jxc_goodslist where g_sn<>? and gl_kdrq>=? and ") +
                   outboundFlags();
     QVariantList params{books::kBalancingGoods, sync.startDate};
-    if (!allWarehouses(sync.warehouse)) {
+    if (!repairAllWarehouses(sync.warehouse)) {
       sql += QStringLiteral(" and ck_sn=?");
       params << sync.warehouse;
     }
@@ -241,7 +241,7 @@ LedgerRecomputeResult recomputeLedger(const LedgerRecompute& recompute) {
         exec(QStringLiteral("delete from jxc_goodslist where (ghs_name=? or ghs_name=?) and gl_flag='qc'"),
              {QStringLiteral("期初结转"), QStringLiteral("库存同步")});
 
-    const bool one = !allWarehouses(recompute.warehouse);
+    const bool one = !repairAllWarehouses(recompute.warehouse);
     const QString inWarehouse = one ? QStringLiteral(" and ck_sn=?") : QString();
     QVariantList warehouseParam;
     if (one) warehouseParam << recompute.warehouse;
@@ -304,31 +304,31 @@ StockSyncResult syncStock(StockSyncWay way, const QList<StockCheckRow>& rows) {
       bool opening = false;
       switch (way) {
         case StockSyncWay::LedgerIntoStock:
-          setStock(row, QStringLiteral("kc_sl=?,kc_zsl=?"), {round8(row.balance), round8(row.balance)});
+          repairSetStock(row, QStringLiteral("kc_sl=?,kc_zsl=?"), {round8(row.balance), round8(row.balance)});
           totals = true;
           break;
         case StockSyncWay::StockIntoLedger:
-          setStock(row, QStringLiteral("kc_zsl=kc_sl"), {});
+          repairSetStock(row, QStringLiteral("kc_zsl=kc_sl"), {});
           opening = true;
           break;
         case StockSyncWay::LedgerIntoBook:
-          setStock(row, QStringLiteral("kc_zsl=?"), {round8(row.balance)});
+          repairSetStock(row, QStringLiteral("kc_zsl=?"), {round8(row.balance)});
           totals = true;
           break;
         case StockSyncWay::BookIntoLedger:
           opening = true;
           break;
         case StockSyncWay::CurrentIntoBook:
-          setStock(row, QStringLiteral("kc_zsl=?"), {round8(row.current)});
+          repairSetStock(row, QStringLiteral("kc_zsl=?"), {round8(row.current)});
           break;
         case StockSyncWay::BookIntoCurrent:
-          setStock(row, QStringLiteral("kc_sl=?"), {round8(row.book)});
+          repairSetStock(row, QStringLiteral("kc_sl=?"), {round8(row.book)});
           totals = true;
           break;
       }
       // The book stock as the list loaded it, before the stock row was updated.
       if (opening && appendSyncOpeningRow(row, row.book - row.balance)) ++result.openingRows;
-      if (totals) refreshGoodsTotal(row.goods);
+      if (totals) repairGoodsTotal(row.goods);
       ++result.rows;
     }
   });

@@ -18,10 +18,10 @@
 #include "platform/ui/modalhost.h"
 #include "purchasing/printrecorder.h"
 
+namespace ledger_screen_tests {
+
 using namespace testing_support;
 using namespace ledgerfix;
-
-namespace {
 
 TEST(LedgerDispatch, PreviewByPrefix) {
   resetLoginState();
@@ -260,4 +260,4 @@ TEST_P(LedgerScreen, PrintsTheListWithItsRangeAndWarehouse) {
 
 VERINTO_ENGINES(LedgerScreen);
 
-}  // namespace
+}  // namespace ledger_screen_tests

@@ -9,10 +9,10 @@
 #include "core/rights.h"
 #include "ledgerfixture.h"
 
+namespace ledger_view_tests {
+
 using namespace testing_support;
 using namespace ledgerfix;
-
-namespace {
 
 class LedgerView : public BooksTest {
  protected:
@@ -56,7 +56,7 @@ const LedgerExpectation kLedgerExpectations[] = {
     {"hh", 0, "客户还货", true, "gl_dj", 1, "gl_zje", 1},
 };
 
-const LedgerExpectation* expectationOf(const QString& flag, double qty) {
+const LedgerExpectation* ledgerExpectationOf(const QString& flag, double qty) {
   for (const LedgerExpectation& e : kLedgerExpectations) {
     if (flag != QLatin1String(e.flag)) continue;
     if (e.sign == 0 || (e.sign > 0 && qty >= 0) || (e.sign < 0 && qty < 0)) return &e;
@@ -66,7 +66,7 @@ const LedgerExpectation* expectationOf(const QString& flag, double qty) {
 
 double ledgerNum(const QMap<QString, QVariant>& row, const char* field) { return row.value(QLatin1String(field)).toDouble(); }
 
-const QMap<QString, QVariant>* rowOf(const QList<QMap<QString, QVariant>>& rows, const QString& number, const QString& goods,
+const QMap<QString, QVariant>* ledgerRowOf(const QList<QMap<QString, QVariant>>& rows, const QString& number, const QString& goods,
                                     const QString& warehouse = {}) {
   for (const auto& r : rows)
     if (r.value("gl_djh").toString() == number && r.value("g_sn").toString() == goods &&
@@ -92,7 +92,7 @@ TEST_P(LedgerView, EveryMovementIsListedOnceAsItsMemberSays) {
     const double qty = raw.num(i, "gl_sl");
     const qlonglong id = raw.integer(i, "id");
     const bool none = (flag == "qc" || flag == "db" || flag == "cf" || flag == "kb") && qty == 0;
-    const LedgerExpectation* e = none ? nullptr : expectationOf(flag, qty);
+    const LedgerExpectation* e = none ? nullptr : ledgerExpectationOf(flag, qty);
     SCOPED_TRACE(flag.toStdString() + " row " + std::to_string(id));
     if (!e) {
       EXPECT_FALSE(byId.contains(id)) << "listed though no member takes it";
@@ -122,28 +122,28 @@ TEST_P(LedgerView, SalesAtCostNegativeSalesAsReturnsTransfersTwiceAndStocktakeLo
   ASSERT_FALSE(HasFatalFailure());
   const auto view = ledgerRows(mayLedger());
 
-  const auto* sale = rowOf(view, k.sale, kC);
+  const auto* sale = ledgerRowOf(view, k.sale, kC);
   ASSERT_TRUE(sale);
   EXPECT_EQ(sale->value("dnote").toString(), "商品销售单");
   EXPECT_NEAR(ledgerNum(*sale, "cksl"), 2, 1e-8);
   EXPECT_NEAR(ledgerNum(*sale, "ckdj"), 8, 1e-8) << "at cost, not at the sale price 12";
   EXPECT_NEAR(ledgerNum(*sale, "ckje"), 16, 1e-8);
 
-  const auto* takenBack = rowOf(view, k.exchange, kB);
+  const auto* takenBack = ledgerRowOf(view, k.exchange, kB);
   ASSERT_TRUE(takenBack);
   EXPECT_EQ(takenBack->value("dnote").toString(), "销售退货单");
   EXPECT_NEAR(ledgerNum(*takenBack, "rksl"), 1, 1e-8);
   EXPECT_EQ(ledgerNum(*takenBack, "cksl"), 0.0);
 
-  const auto* out = rowOf(view, k.transfer, kB, kMain);
-  const auto* in = rowOf(view, k.transfer, kB, kSecond);
+  const auto* out = ledgerRowOf(view, k.transfer, kB, kMain);
+  const auto* in = ledgerRowOf(view, k.transfer, kB, kSecond);
   ASSERT_TRUE(out && in);
   EXPECT_EQ(out->value("dnote").toString(), "库存调拨出库");
   EXPECT_NEAR(ledgerNum(*out, "cksl"), 3, 1e-8);
   EXPECT_EQ(in->value("dnote").toString(), "库存调拨入库");
   EXPECT_NEAR(ledgerNum(*in, "rksl"), 3, 1e-8);
 
-  const auto* counted = rowOf(view, k.stocktake, kC);
+  const auto* counted = ledgerRowOf(view, k.stocktake, kC);
   ASSERT_TRUE(counted);
   EXPECT_EQ(counted->value("dnote").toString(), "库存盘点单");
   EXPECT_NEAR(ledgerNum(*counted, "rksl"), -3, 1e-8);  // 45 counted of 50 received less 2 sold
@@ -247,4 +247,4 @@ TEST_P(LedgerView, TheLastDayCountsUpToItsLastSecond) {
 
 VERINTO_ENGINES(LedgerView);
 
-}  // namespace
+}  // namespace ledger_view_tests

@@ -17,10 +17,10 @@
 #include "ledgerfixture.h"
 #include "platform/ui/grid/datagrid.h"
 
+namespace repair_dialogs_tests {
+
 using namespace testing_support;
 using namespace ledgerfix;
-
-namespace {
 
 class RepairDialogs : public BooksTest {
  protected:
@@ -197,4 +197,4 @@ TEST_P(RepairDialogs, CostSyncAndRecomputeAskFirstAndReport) {
 
 VERINTO_ENGINES(RepairDialogs);
 
-}  // namespace
+}  // namespace repair_dialogs_tests

@@ -8,10 +8,10 @@
 #include "inventory/stockrepair.h"
 #include "ledgerfixture.h"
 
+namespace repair_tools_tests {
+
 using namespace testing_support;
 using namespace ledgerfix;
-
-namespace {
 
 class RepairTools : public BooksTest {
  protected:
@@ -88,15 +88,15 @@ TEST_P(RepairTools, NegativeAverageCostIsRefusedAndZeroBookStockKeepsTheGoodsAve
 
 // A sale dated the 5th checked before a receipt dated the 3rd: its cost is the average of
 // the 1st only (5); the receipt lifts the average before the sale to 6.5.
-struct LateReceipt {
+struct RepairLateReceipt {
   QString sale, issue;
 };
-LateReceipt repairLateReceipt() {
+RepairLateReceipt repairLateReceipt() {
   addGoods(kA, "螺丝", 5);
   DocHeader h;
   h.date = "2023-05-01";
   expectPosted(checkPurchaseReceipt(storePurchaseReceipt(h, {{kA, 10, 5}})));
-  LateReceipt r;
+  RepairLateReceipt r;
   DocHeader s;
   s.date = "2023-05-05";
   DocLine l{kA, 2, 9};
@@ -111,7 +111,7 @@ LateReceipt repairLateReceipt() {
 }
 
 TEST_P(RepairTools, OutboundSyncTakesTheCostBeforeEachRowIntoLedgerAndDocuments) {
-  const LateReceipt r = repairLateReceipt();
+  const RepairLateReceipt r = repairLateReceipt();
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_NEAR(num("select gl_cbj from jxc_goodslist where gl_djh=?", {r.sale}), 5, 1e-8);
   const inventory::OutboundCostResult result =
@@ -130,7 +130,7 @@ TEST_P(RepairTools, OutboundSyncTakesTheCostBeforeEachRowIntoLedgerAndDocuments)
 }
 
 TEST_P(RepairTools, OutboundSyncWithoutDocumentsChangesOnlyTheLedgerAndFailsWhole) {
-  const LateReceipt r = repairLateReceipt();
+  const RepairLateReceipt r = repairLateReceipt();
   ASSERT_FALSE(HasFatalFailure());
   const QString lines = text("select ls_cbj||'/'||ls_zcb from jxc_lsxssp where gl_djh=?", {r.sale});
   inventory::syncOutboundCost({.startDate = "2023-05-01", .warehouse = kMain, .documents = false});
@@ -317,4 +317,4 @@ TEST_P(RepairTools, EveryRunFailingOnItsLastTableChangesNothing) {
 
 VERINTO_ENGINES(RepairTools);
 
-}  // namespace
+}  // namespace repair_tools_tests
