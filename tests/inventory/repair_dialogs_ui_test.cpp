@@ -143,7 +143,6 @@ TEST_P(RepairDialogs, AverageCostRefusesNegativeAndWritesWithF5) {
   EXPECT_EQ(d.gsn->text(), kA);
   EXPECT_EQ(d.RSN->text(), kMain);
   EXPECT_NEAR(d.txjj->value(), 5, 1e-8);
-  d.txjj->setMinimum(-100);
   d.txjj->setValue(-1);
   {
     ScriptedMessages messages;

@@ -46,7 +46,6 @@ TF_Kccx_Cx::TF_Kccx_Cx(QWidget* parent) : AdminDialog(parent) {
   tkc = new NumberEdit(this);
   tkc->setObjectName(QStringLiteral("tkc"));
   setQtyEditFormat(tkc);
-  tkc->setMinimum(-1e12);
   stockRow->addWidget(comKc);
   stockRow->addWidget(tkc);
   form->addRow(QStringLiteral("库存量："), stockRow);
