@@ -1,5 +1,6 @@
 #include "core/lookups.h"
 
+#include "core/bookssql.h"
 #include "core/corehelpers.h"
 #include "core/loginstate.h"
 #include "core/rounding.h"
@@ -123,8 +124,10 @@ double costPriceBeforeRow(const QString& goodsSn, const QString& warehouseSn, co
       {QStringLiteral("ck_sn=? and g_sn=? and gl_kdrq<?"), {warehouseSn, goodsSn, date}},
       {QStringLiteral("ck_sn=? and g_sn=? and gl_kdrq<=?"), {warehouseSn, goodsSn, date}},
   };
+  // Through the books' statements: a repair walk asks this for every row it reprices, and
+  // inside its statement scope they stay prepared.
   for (const auto& step : steps) {
-    const QString v = queryText(base + step.where + order, step.params);
+    const QString v = books::scalar(base + step.where + order, step.params);
     if (!v.isEmpty()) return roundMoney(toNumber(v));
   }
   return stockOrAverageCost(goodsSn, warehouseSn);

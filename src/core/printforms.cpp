@@ -100,6 +100,7 @@ const QList<PrintForm>& printForms() {
       {"spxsdjb", "商品销售单据表", "", "", true},
       {"spxshzb", "商品销售汇总表", "", "", true},
       {"spxsmxb", "商品销售明细表", "", "", true},
+      {"jxctjmxb", "进销存统计明细表", "", "", true},
       {"ghsgl", "供货商信息", "", ""},
       {"khgl", "客户信息", "", ""},
       {"spxxgl", "商品信息", "", ""},
@@ -161,6 +162,10 @@ const QStringList* receiptListColumns(const QString& templateName) {
       {"spxshzb", {"g_sn", "g_name", "gg_name", "dw_name", "color_name", "gc_name", "sl", "je", "taxje", "zje"}},
       {"spxsmxb", {"gl_djh", "gl_kdrq", "kh_name", "g_sn", "g_name", "gg_name", "dw_name", "gl_sl", "gl_dj", "gl_je",
                    "gl_zje"}},
+      // The in/out detail ledger's list.
+      {"jxctjmxb", {"gl_djh", "gl_kdrq", "ghs_name", "g_sn", "g_name", "gc_name", "dw_name", "gg_name", "color_name",
+                    "dnote", "ck_name", "gl_sqsl", "gl_sqje", "rksl", "rkdj", "rkje", "cksl", "ckdj", "ckje", "gl_kc",
+                    "gl_pjjj", "gl_kczje", "gl_chkrq", "a_name", "gl_checker", "gl_note", "g_sccs"}},
   };
   const auto it = lists.constFind(templateName);
   return it == lists.constEnd() ? nullptr : &*it;
@@ -185,6 +190,9 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
     QStringList vars = company;
     if (base != "cgjhdsh" && base != "cgthdsh" && base != "spxsdsh") vars << "date1" << "date2";
     if (base == "cgjhdjb" || base == "spxsdjb") vars << "bTitle";
+    if (base != "cgjhdsh" && base != "cgthdsh") vars << "date1" << "date2";
+    if (base == "jxctjmxb") vars << "ckName";
+    if (base == "cgjhdjb") vars << "bTitle";
     if (variables) *variables = vars;
     if (columns) *columns = *listColumns;
     return true;

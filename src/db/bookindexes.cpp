@@ -63,6 +63,9 @@ const QList<IndexDef>& indexes() {
     index("ix_jhd_status_date", "jxc_jhd", "j_status,j_jhrq");
     // The query's summary and detail views read one movement code's ledger rows of a period.
     index("ix_goodslist_flag_date", "jxc_goodslist", "gl_flag,gl_kdrq");
+    // The in/out detail ledger lists a period by warehouse, goods, date and id: walked in this
+    // order its first rows show without sorting the whole period first.
+    index("ix_goodslist_ledger", "jxc_goodslist", "ck_name,g_sn,gl_kdrq,id");
     index("ix_jhsp_djh", "jxc_jhsp", "gl_djh,g_sn");
     index("ix_thd_djh", "jxc_thd", "gl_djh");
     index("ix_thsp_djh", "jxc_thsp", "gl_djh,g_sn");

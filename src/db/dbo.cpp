@@ -180,6 +180,8 @@ void upgradeSchema() {
   if (stamp.compare(QStringLiteral("2023-05-11")) < 0) {
     // The stock transfers' headers and lines by number.
     for (const char* table : {"jxc_kcdbd", "jxc_dbsp"}) ensureBookIndexes(data.ADOConn, QString::fromLatin1(table));
+    // The detail ledger's order of listing.
+    ensureBookIndexes(data.ADOConn, QStringLiteral("jxc_goodslist"));
   }
   // The level is written last: a failure above leaves the old stamp, to be tried again.
   data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});

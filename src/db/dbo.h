@@ -37,7 +37,7 @@ const QStringList& clearedTables();
 // The schema level of a set made by this program, stored in jxc_xtcs.cs_employdate.
 // Levels: "2023-05-09" unique partner codes and the partner lookup indexes; "2023-05-10"
 // unique goods codes, the goods-class and purchase-order lookup indexes; "2023-05-11" the
-// stock transfers' lookup indexes.
+// stock transfers' lookup indexes and the detail ledger's index.
 inline constexpr const char* kSchemaLevel = "2023-05-11";
 
 // Brings an account set made by an earlier release up to the current level: adds the

@@ -330,9 +330,21 @@ TEST_P(DboTest, UpgradeAddsTheReceiptQueryIndexes) {
   }
   setStamp("2023-05-07");
   DBO::upgradeSchema();
-  EXPECT_EQ(stamp(), "2023-05-11");
+  EXPECT_EQ(stamp(), QString::fromLatin1(DBO::kSchemaLevel));
   for (const char* name : {"ix_jhd_status_date", "ix_goodslist_flag_date"})
     EXPECT_EQ(dm().queryScalar(probe, {QString::fromLatin1(name)}), "1") << name;
+}
+
+// The detail ledger's index comes to a set of the level before it.
+TEST_P(DboTest, UpgradeAddsTheLedgerIndex) {
+  const QString probe = isPostgres()
+                            ? QStringLiteral("select count(*) from pg_indexes where schemaname=current_schema() and indexname=?")
+                            : QStringLiteral("select count(*) from sqlite_master where type='index' and name=?");
+  dm().execSql(QStringLiteral("drop index ix_goodslist_ledger"));
+  setStamp("2023-05-10");
+  DBO::upgradeSchema();
+  EXPECT_EQ(stamp(), QString::fromLatin1(DBO::kSchemaLevel));
+  EXPECT_EQ(dm().queryScalar(probe, {QStringLiteral("ix_goodslist_ledger")}), "1");
 }
 
 // Partner codes become unique where the set allows it; a set holding a repeated code still
@@ -346,7 +358,7 @@ TEST_P(DboTest, UpgradeMakesPartnerCodesUniqueWhereTheyAre) {
   dm().execSql("insert into jxc_khxx (kh_sn, kh_name) values ('100001', '重号客户')");
   setStamp("2023-05-08");
   DBO::upgradeSchema();
-  EXPECT_EQ(stamp(), "2023-05-11");
+  EXPECT_EQ(stamp(), QString::fromLatin1(DBO::kSchemaLevel));
   EXPECT_EQ(dm().queryScalar(probe, {QStringLiteral("ux_ghsxx_sn")}), "1");
   EXPECT_EQ(dm().queryScalar(probe, {QStringLiteral("ux_khxx_sn")}), "0");
   EXPECT_EQ(dm().queryScalar(probe, {QStringLiteral("ix_xjyh_partner")}), "1");
@@ -384,7 +396,7 @@ TEST_P(DboTest, UpgradeMakesGoodsCodesUniqueWhereTheyAre) {
     }
     setStamp("2023-05-09");
     DBO::upgradeSchema();
-    EXPECT_EQ(stamp(), "2023-05-11");
+    EXPECT_EQ(stamp(), QString::fromLatin1(DBO::kSchemaLevel));
     EXPECT_EQ(dm().queryScalar(probe, {QStringLiteral("ux_goods_sn")}), twins ? "0" : "1");
     for (const char* index : {"ix_goodsclass_key", "ix_jhsp_id3"})
       EXPECT_EQ(dm().queryScalar(probe, {QString::fromLatin1(index)}), "1") << index;
@@ -397,7 +409,7 @@ TEST_P(DboTest, UpgradeOfANewSetOnlyAdvancesTheStamp) {
   Snapshot before = snapshot();
   DBO::upgradeSchema();
   Snapshot after = snapshot();
-  EXPECT_EQ(after.stamp, "2023-05-11");
+  EXPECT_EQ(after.stamp, QString::fromLatin1(DBO::kSchemaLevel));
   before.stamp = after.stamp;
   EXPECT_EQ(after, before);
 }
@@ -433,7 +445,7 @@ TEST_P(DboTest, UpgradeRemakesBothStagingTablesWhenTheBillOfMaterialsLackedThePo
     dm().execSql("insert into jxc_scjgdpltmp (g_sn, a_name) values ('P', 'admin')");
     setStamp("2023-04-30");
     DBO::upgradeSchema();
-    EXPECT_EQ(stamp(), "2023-05-11");
+    EXPECT_EQ(stamp(), QString::fromLatin1(DBO::kSchemaLevel));
     for (const char* t : kMaterialTables) EXPECT_TRUE(hasColumn(t, "pl_wh")) << t;
     for (const char* t : kMaterialStaging) EXPECT_TRUE(hasColumn(t, "pl_wh")) << t;
     EXPECT_EQ(dm().queryScalar("select count(*) from jxc_plxxtmp"), c.remakesMaterialStaging ? "0" : "1");
@@ -456,7 +468,7 @@ TEST_P(DboTest, FailedUpgradeChangesNothingAndIsTriedAgain) {
   DBO::createTable("jxc_wfjgdpl");
   dm().execSql("alter table jxc_wfjgdpl drop column pl_wh");
   DBO::upgradeSchema();
-  EXPECT_EQ(stamp(), "2023-05-11");
+  EXPECT_EQ(stamp(), QString::fromLatin1(DBO::kSchemaLevel));
   EXPECT_TRUE(hasColumn("jxc_company", "c_note"));
   for (const char* t : kMaterialTables) EXPECT_TRUE(hasColumn(t, "pl_wh")) << t;
 }

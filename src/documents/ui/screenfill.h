@@ -5,10 +5,11 @@
 
 #include "core/ui/combos.h"
 #include "db/database.h"
+#include "documents/ui/gridprint.h"
 #include "platform/ui/grid/datagrid.h"
 
-// How the document screens fill their grids and keyed combos from a statement, and print a
-// list grid on a template.
+// How the document screens fill their grids and keyed combos from a statement (and, through
+// gridprint.h, print a list grid on a template).
 namespace documents::ui {
 
 // The rows of a statement, read at once: the screens' lists are small and the next action
@@ -18,9 +19,5 @@ void fillGrid(platform::grid::DataGrid* grid, const Statement& st);
 void fillCombo(QComboBox* combo, const Statement& st);
 // A grid's column, first row to last.
 QStringList columnValues(const platform::grid::DataGrid* grid, const QString& field);
-// Previews the grid's rows on a list template with the given variables; nothing without rows
-// or when the template does not load.
-void printGridList(const QString& templ, const platform::grid::DataGrid* grid, const QHash<QString, QString>& variables,
-                   QWidget* parent);
 
 }  // namespace documents::ui

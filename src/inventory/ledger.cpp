@@ -1,0 +1,242 @@
+#include "inventory/ledger.h"
+
+#include "core/documentkinds.h"
+#include "core/loginstate.h"
+#include "core/oplog.h"
+#include "core/printforms.h"
+#include "core/rights.h"
+#include "db/datamodule.h"
+
+namespace inventory {
+
+namespace {
+
+// Columns the movement view shows besides the six movement columns.  Goods, class and
+// warehouse are joined outer: a movement of a goods without class, or of a deleted goods or
+// warehouse, is still listed.
+const QString kLedgerColumns = QStringLiteral(
+    "y.g_name,y.dw_name,y.gg_name,y.color_name,y.g_sccs,x.id,x.gl_flag,x.gl_djh,x.gl_kdrq,x.g_sn,z.gc_name,"
+    "x.gl_kc,x.gl_pjjj,x.gl_kczje,x.gl_checker,x.gl_chkrq,x.gl_sqsl,x.gl_sqje,x.a_name,x.ghs_name,x.ck_name,"
+    "x.gl_note,x.ck_sn");
+const QString kLedgerJoins = QStringLiteral(
+    " from jxc_goodslist x left join jxc_goods y on x.g_sn=y.g_sn left join jxc_goodsclass z on y.gc_sn=z.gc_sn "
+    "left join jxc_ckxx m on x.ck_sn=m.ck_sn where ");
+const QString kLedgerLike = QStringLiteral(" like ? escape '\\'");
+
+// The keyword, class, warehouse and binding conditions; `goods` is the alias whose goods
+// columns the keyword is matched against (the goods master, or the ledger's own copies).
+void ledgerFilters(const LedgerSearch& s, const QString& goods, QString& sql, QVariantList& params) {
+  const QString key = sanitizeInput(s.keyword.trimmed());
+  if (!key.isEmpty()) {
+    QStringList terms;
+    for (const char* c : {"g_sn", "g_jm", "g_name", "gg_name"}) {
+      terms << goods + QLatin1Char('.') + QLatin1String(c) + (s.exact ? QStringLiteral("=?") : kLedgerLike);
+      params << (s.exact ? key : likeContaining(key));
+    }
+    sql += QStringLiteral(" and (") + terms.join(QStringLiteral(" or ")) + QLatin1Char(')');
+  }
+  if (!s.classCode.isEmpty()) {
+    // Class codes are hierarchical prefixes: the class with all its subclasses.  The pattern
+    // is the contains-pattern without its leading %.
+    sql += QStringLiteral(" and y.gc_sn") + kLedgerLike;
+    params << likeContaining(s.classCode).mid(1);
+  }
+  if (!s.warehouse.isEmpty() && s.warehouse != QLatin1String("-1")) {
+    sql += QStringLiteral(" and x.ck_sn=?");
+    params << s.warehouse;
+  } else if (warehouseBound()) {
+    sql += QStringLiteral(" and m.ck_asn") + kLedgerLike;
+    params << operatorWarehousePattern();
+  }
+}
+
+// CASE over the members: `pick` gives a member's expression, or nullptr when the member
+// leaves the column at `otherwise`.
+template <class Pick>
+QString ledgerMemberCase(Pick pick, const QString& otherwise, QVariantList* labels = nullptr) {
+  QString sql = QStringLiteral("case");
+  for (const LedgerMember& m : ledgerMembers()) {
+    const char* expr = pick(m);
+    if (!expr) continue;
+    sql += QStringLiteral(" when ") + QLatin1String(m.condition) + QStringLiteral(" then ") +
+           (labels ? QStringLiteral("cast(? as varchar(32))") : QLatin1String(expr));
+    if (labels) *labels << QString::fromUtf8(m.label);
+  }
+  return sql + QStringLiteral(" else ") + otherwise + QStringLiteral(" end");
+}
+
+QString ledgerMovementColumns(QVariantList& labels) {
+  QString sql = QStringLiteral(",") + ledgerMemberCase([](const LedgerMember& m) { return m.label; }, QStringLiteral("''"), &labels) +
+                QStringLiteral(" as dnote");
+  const struct {
+    bool inbound;
+    const char* LedgerMember::*expr;
+    const char* name;
+  } columns[] = {
+      {true, &LedgerMember::price, "rkdj"},  {true, &LedgerMember::qty, "rksl"},  {true, &LedgerMember::amount, "rkje"},
+      {false, &LedgerMember::price, "ckdj"}, {false, &LedgerMember::qty, "cksl"}, {false, &LedgerMember::amount, "ckje"},
+  };
+  for (const auto& c : columns) {
+    sql += QStringLiteral(",") +
+           ledgerMemberCase([&c](const LedgerMember& m) { return m.inbound == c.inbound ? m.*c.expr : nullptr; },
+                      QStringLiteral("0")) +
+           QStringLiteral(" as ") + QLatin1String(c.name);
+  }
+  return sql;
+}
+
+// The rows some member takes.  Written as one CASE rather than a chain of OR: the chain lets
+// the engine gather the rows through the movement-code index and sort the whole period,
+// while the CASE leaves it the ledger's index in listing order, so the first rows come at once.
+QString ledgerAnyMember() {
+  return QStringLiteral("(") + ledgerMemberCase([](const LedgerMember&) { return "1"; }, QStringLiteral("0")) +
+         QStringLiteral(")=1");
+}
+
+}  // namespace
+
+const std::vector<LedgerMember>& ledgerMembers() {
+  // Sales and sales returns are shown at cost.  xs, ly, dh and jh rows store the issued
+  // quantity as a positive number and xt and lt rows a negative one; every other code stores
+  // the signed change of stock, so its outbound members negate it.
+  static const std::vector<LedgerMember> members = {
+      {"x.gl_flag='qc' and x.gl_sl<>0", "期初数", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
+      {"x.gl_flag='cj'", "采购入库单", true, "x.gl_dj", "x.gl_sl", "x.gl_je"},
+      {"x.gl_flag='ct'", "采购退货单", false, "x.gl_dj", "-x.gl_sl", "-x.gl_je"},
+      {"x.gl_flag='xs' and x.gl_sl>=0", "商品销售单", false, "x.gl_cbj", "x.gl_sl", "x.gl_zcb"},
+      {"x.gl_flag='xt' or x.gl_flag='xs' and x.gl_sl<0", "销售退货单", true, "x.gl_cbj", "-x.gl_sl", "abs(x.gl_zcb)"},
+      {"x.gl_flag='pd'", "库存盘点单", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
+      {"x.gl_flag='db' and x.gl_sl>0", "库存调拨入库", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
+      {"x.gl_flag='db' and x.gl_sl<0", "库存调拨出库", false, "x.gl_dj", "-x.gl_sl", "-x.gl_zje"},
+      {"x.gl_flag='bs'", "商品报损", false, "x.gl_dj", "-x.gl_sl", "-x.gl_zje"},
+      {"x.gl_flag='by'", "商品报溢", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
+      {"x.gl_flag='cf' and x.gl_sl<0", "被拆分出库", false, "x.gl_dj", "-x.gl_sl", "-x.gl_zje"},
+      {"x.gl_flag='cf' and x.gl_sl>0", "拆分入库", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
+      {"x.gl_flag='kb' and x.gl_sl<0", "被捆绑出库", false, "x.gl_dj", "-x.gl_sl", "-x.gl_zje"},
+      {"x.gl_flag='kb' and x.gl_sl>0", "捆绑入库", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
+      {"x.gl_flag='dh'", "积分换赠品", false, "x.gl_dj", "x.gl_sl", "x.gl_je"},
+      {"x.gl_flag='sc'", "生产入库单", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
+      {"x.gl_flag='st'", "生产退回单", false, "x.gl_dj", "-x.gl_sl", "-x.gl_zje"},
+      {"x.gl_flag='ly'", "部门领用单", false, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
+      {"x.gl_flag='lt'", "部门退回单", true, "x.gl_dj", "-x.gl_sl", "-x.gl_zje"},
+      {"x.gl_flag='jg'", "加工入库", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
+      {"x.gl_flag='pl'", "配料出库", false, "x.gl_dj", "-x.gl_sl", "-x.gl_zje"},
+      {"x.gl_flag='ws'", "外发加工收货", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
+      {"x.gl_flag='wp'", "外发配料消耗", false, "x.gl_dj", "-x.gl_sl", "-x.gl_zje"},
+      {"x.gl_flag='wt'", "外发配料调整", false, "x.gl_dj", "-x.gl_sl", "-x.gl_zje"},
+      {"x.gl_flag='jh'", "客户借货", false, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
+      {"x.gl_flag='hh'", "客户还货", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
+  };
+  return members;
+}
+
+Statement ledgerStatement(const LedgerSearch& s) {
+  Statement st;
+  if (s.opening) {
+    st.sql = QStringLiteral(
+        "select x.id,x.gl_flag,x.gl_djh,x.gl_kdrq,x.g_sn,z.gc_name,x.gl_kc,x.gl_pjjj,x.gl_kczje,x.gl_checker,"
+        "x.gl_chkrq,x.gl_sqsl,x.gl_sqje,x.a_name,x.ghs_name,x.ck_name,x.gl_note,cast(? as varchar(32)) as dnote,"
+        "x.gl_dj as rkdj,"
+        "x.gl_sl as rksl,x.gl_zje as rkje,0 as ckdj,0 as cksl,0 as ckje,x.g_name,x.dw_name,x.gg_name,"
+        "x.color_name,y.g_sccs,x.ck_sn") +
+             kLedgerJoins + QStringLiteral("x.gl_flag='qc'");
+    st.params << QStringLiteral("期初数");
+    if (s.hideZero) st.sql += QStringLiteral(" and x.gl_sl<>0");
+    ledgerFilters(s, QStringLiteral("x"), st.sql, st.params);
+    st.sql += QStringLiteral(" order by x.g_sn,x.gl_kdrq,x.id");
+    return st;
+  }
+  // One pass over the period: each row takes its member's label and columns.
+  st.sql = QStringLiteral("select ") + kLedgerColumns + ledgerMovementColumns(st.params) + kLedgerJoins +
+           QStringLiteral("x.gl_kdrq>=? and x.gl_kdrq<=? and ") + ledgerAnyMember();
+  st.params << s.range.fromText() << s.range.toText();
+  ledgerFilters(s, QStringLiteral("y"), st.sql, st.params);
+  st.sql += QStringLiteral(" order by x.ck_name,x.g_sn,x.gl_kdrq,x.id");
+  return st;
+}
+
+bool warehouseBound() {
+  const LoginState& s = loginState();
+  return s.setting(QStringLiteral("cs_cgyh")) == QLatin1String("1") && s.roleSn != kAdministratorRole;
+}
+
+WarehouseChoice warehouseChoice(bool allOnlyWhenFree) {
+  WarehouseChoice c;
+  c.warehouses.sql = QStringLiteral("select ck_name,ck_sn from jxc_ckxx");
+  if (warehouseBound()) {
+    c.warehouses.sql += QStringLiteral(" where ck_asn") + kLedgerLike;
+    c.warehouses.params << operatorWarehousePattern();
+    c.offersAll = !allOnlyWhenFree;
+  }
+  c.warehouses.sql += QStringLiteral(" order by id");
+  return c;
+}
+
+QList<documents::GoodsClassNode> ledgerClassNodes() {
+  Query q(&dm().ADOConn);
+  q.setSql(QStringLiteral("select gc_key,gc_pid,gc_sn,gc_name from jxc_goodsclass order by gc_key"));
+  q.open();
+  QList<documents::GoodsClassNode> nodes;
+  while (q.next()) nodes.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.str(2), q.str(3)});
+  return nodes;
+}
+
+Statement activeSuppliers() {
+  return {QStringLiteral("select ghs_sn,ghs_name,ghs_jm from jxc_ghsxx where ghs_forbid=0 order by id"), {}};
+}
+
+LedgerPreview ledgerPreview(const QString& number, bool canSeeCostPrice) {
+  const QString prefix = number.left(2).toUpper();
+  const PrintTemplateNames& names = loginState().printTemplateNames;
+  struct Entry {
+    const char* prefix;
+    const char* withCost;     // the template for operators who may see cost prices
+    const char* withoutCost;  // for the others ("" = the same)
+  };
+  // The documents whose template comes from the settings are handled below.
+  static const Entry fixed[] = {
+      {"XH", "xshh", ""},    {"CT", "cgth", "cgth2"},   {"BS", "bsby", "bsby2"}, {"BY", "bsby", "bsby2"},
+      {"CF", "cfd", "cfd2"}, {"KB", "kbd", "kbd2"},     {"PD", "kcpdd", ""},     {"JH", "khjh", ""},
+      {"HH", "khjh", ""},    {"SC", "scrkd", "scrkd2"}, {"ST", "sctkd", "sctkd2"}, {"LY", "bmlyd", "bmlyd2"},
+      {"LT", "bmthd", "bmthd2"}, {"LF", "bmbfd", "bmbfd2"},
+  };
+  LedgerPreview p;
+  auto orDefault = [](const QString& name, const char* fallback) {
+    return name.isEmpty() ? QString::fromLatin1(fallback) : name;
+  };
+  if (prefix == QLatin1String("XS")) {
+    p.templateName = orDefault(names.sales, "spxs");
+    if (isTrue(loginState().setting(QStringLiteral("cs_cs010")))) p.chooserKind = QStringLiteral("spxs");
+  } else if (prefix == QLatin1String("XT")) {
+    p.templateName = orDefault(names.salesReturn, "xsth");
+  } else if (prefix == QLatin1String("CJ")) {
+    p.templateName = orDefault(names.purchaseReceipt, "cgjh");
+    if (isTrue(loginState().setting(QStringLiteral("cs_cs011")))) p.chooserKind = QStringLiteral("cgjh");
+  } else if (prefix == QLatin1String("DB")) {
+    p.templateName = orDefault(names.transfer, "kcdbd");
+  } else {
+    for (const Entry& e : fixed) {
+      if (prefix != QLatin1String(e.prefix)) continue;
+      p.templateName = QString::fromLatin1(canSeeCostPrice || !*e.withoutCost ? e.withCost : e.withoutCost);
+      break;
+    }
+  }
+  if (p.templateName.isEmpty()) return {};
+  p.templateName = printTemplateBaseName(p.templateName);
+  PrintForm form;
+  if (!findPrintForm(p.templateName, number, &form)) return {};
+  p.printKind = form.printKind;
+  p.linePrefix = form.linePrefix;
+  return p;
+}
+
+const docs::DocumentKind* ledgerCancelKind(const QString& number) {
+  static const QStringList cancelled = {"CJ", "CT", "XS", "XT", "XH", "DB", "PD", "ST", "LT",
+                                        "CF", "KB", "BS", "BY", "JH", "HH", "SC", "LY"};
+  const QString prefix = number.left(2).toUpper();
+  if (!cancelled.contains(prefix)) return nullptr;
+  const docs::DocumentKind* kind = docs::kindByPrefix(prefix);
+  return kind && kind->cancel ? kind : nullptr;
+}
+
+}  // namespace inventory

@@ -1,0 +1,85 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "db/database.h"
+#include "documents/dateranges.h"
+#include "documents/stagingarea.h"
+
+namespace docs {
+struct DocumentKind;
+}
+
+// The in/out detail ledger ("进销存明细"): the goods-ledger rows of a period as movements
+// (stock before, in, out, stock after), the opening-stock rows, and which print form and
+// which cancel routine serve the document of a row.  Statements only; the screen runs them.
+namespace inventory {
+
+// One kind of movement of the list: the ledger rows it takes, its label (单据类型), its side
+// and the expressions of its unit price, quantity and amount.  Every listed row matches
+// exactly one member; rows of the codes bf and bh, zero-quantity opening rows and transfers,
+// splits and bundles of quantity 0 match none.
+struct LedgerMember {
+  const char* condition;  // on the ledger row (alias x)
+  const char* label;      // "采购入库单"
+  bool inbound;           // fills 入库 (rkdj, rksl, rkje), else 出库 (ckdj, cksl, ckje)
+  const char* price;
+  const char* qty;
+  const char* amount;
+};
+
+// The 26 members, in the order of the list's movement table.
+const std::vector<LedgerMember>& ledgerMembers();
+
+struct LedgerSearch {
+  documents::DateRange range;  // the movement view only
+  QString keyword;             // as typed; trimmed and cleaned here
+  bool exact = false;          // 精确查询: equal instead of contains
+  QString classCode;           // gc_sn of the chosen class; "" all classes (its subclasses included)
+  QString warehouse;           // ck_sn; "" or "-1" none chosen
+  bool opening = false;        // 查看期初建账信息: the opening rows (qc), no date filter
+  bool hideZero = false;       // 数量为0不显示 (opening view)
+};
+
+// The list: per row the ledger's columns, the goods' names, class and maker, the label
+// `dnote` and the six movement columns rkdj, rksl, rkje, ckdj, cksl, ckje; ordered by
+// warehouse name, goods, date and id (the opening view by goods, date and id).  With
+// operators bound to warehouses and no warehouse chosen, an operator other than the
+// administrator sees only the rows of his warehouses.
+Statement ledgerStatement(const LedgerSearch& search);
+
+// The warehouse choice of the ledger and the stock tools: "所有仓库" (key "-1") first unless
+// `allOnlyWhenFree` and the operator is bound to warehouses, then the warehouses he may see
+// (text ck_name, key ck_sn, by id).  `offersAll` says whether the leading item belongs.
+struct WarehouseChoice {
+  bool offersAll = true;
+  Statement warehouses;  // columns: ck_name, ck_sn
+};
+WarehouseChoice warehouseChoice(bool allOnlyWhenFree);
+// True when operators are bound to warehouses (cs_cgyh "1") and the operator is not the administrator.
+bool warehouseBound();
+
+// Every goods class in key order, the root "所有类别" (code "", no filter) first.
+QList<documents::GoodsClassNode> ledgerClassNodes();
+
+// The active suppliers the stock query filter offers (ghs_sn, ghs_name, ghs_jm), by id.
+Statement activeSuppliers();
+
+// The print form that previews the document of a row.  `chooserKind` is set when the
+// template chooser is to be shown first (its choice then names the template).  Empty for
+// numbers without a preview (JG, WF, WS, documents without a number).
+struct LedgerPreview {
+  QString templateName;  // "cgjh"
+  QString chooserKind;   // "spxs" / "cgjh" when the chooser is offered
+  QString printKind;     // header variables
+  QString linePrefix;    // line dataset
+  bool isEmpty() const { return templateName.isEmpty(); }
+};
+LedgerPreview ledgerPreview(const QString& number, bool canSeeCostPrice);
+
+// The kind whose cancel the list runs for a document number; nullptr for the numbers it
+// leaves alone (JG, WF, WS, LF, rows without a number).
+const docs::DocumentKind* ledgerCancelKind(const QString& number);
+
+}  // namespace inventory

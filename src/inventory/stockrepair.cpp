@@ -1,0 +1,338 @@
+#include "inventory/stockrepair.h"
+
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/goodsledger.h"
+#include "core/lookups.h"
+#include "core/rounding.h"
+#include "db/database.h"
+#include "platform/clock.h"
+
+namespace inventory {
+
+namespace {
+
+using books::exec;
+using books::Rows;
+using books::scalar;
+using books::select;
+using books::sqlRound;
+
+// One repair run: one transaction, run again on a transient failure, the books' statements
+// kept prepared for its loops.
+template <class Body>
+void repairTransaction(Body&& body) {
+  books::StatementScope scope;
+  retryTransient(books::conn(), [&] {
+    Transaction tx(books::conn());
+    body();
+    tx.commit();
+  });
+}
+
+bool repairAllWarehouses(const QString& warehouse) { return warehouse.isEmpty() || warehouse == QLatin1String("-1"); }
+
+// The id of the goods' last ledger row in the warehouse (latest date, then highest id); 0 for none.
+qlonglong repairLastLedgerRow(const QString& goods, const QString& warehouse) {
+  return scalar(QStringLiteral("select id from jxc_goodslist where g_sn=? and ck_sn=? order by gl_kdrq desc,id desc limit 1"),
+                {goods, warehouse})
+      .toLongLong();
+}
+
+void repairPriceLastRow(const QString& goods, const QString& warehouse, double cost) {
+  const qlonglong id = repairLastLedgerRow(goods, warehouse);
+  if (id == 0) return;
+  exec(QStringLiteral("update jxc_goodslist set gl_pjjj=?,gl_kczje=") + sqlRound(QStringLiteral("gl_kc*?"), 8) +
+           QStringLiteral(" where id=?"),
+       {cost, cost, id});
+}
+
+// ---- outbound cost sync
+
+// The codes the sync reprices, with what each rewrites.
+struct OutboundCode {
+  const char* flag;
+  bool sale;                 // xs, xt: the cost columns; else the price columns
+  const char* lineTable;     // "" when the document keeps no price (dh)
+  const char* goodsColumn;   // g_sn, or pl_gsn for material lines
+  const char* priceColumn;
+  const char* amountColumn;
+  const char* qtyColumn;
+  bool departmentTotal;      // ly, lt: the header total follows its lines
+};
+
+const std::vector<OutboundCode>& outboundCodes() {
+  static const std::vector<OutboundCode> codes = {
+      {"bs", false, "jxc_bssp", "g_sn", "bs_dj", "bs_zje", "bs_sl", false},
+      {"by", false, "jxc_bysp", "g_sn", "by_dj", "by_zje", "by_sl", false},
+      {"pl", false, "jxc_scjgdpl", "pl_gsn", "pl_dj", "pl_zcb", "pl_zsl", false},
+      {"wp", false, "jxc_wfjgdpl", "pl_gsn", "pl_dj", "pl_zcb", "pl_zsl", false},
+      {"wt", false, "jxc_wftzdpl", "pl_gsn", "pl_dj", "pl_zcb", "pl_zsl", false},
+      {"hh", false, "jxc_khjhsp", "g_sn", "jh_dj", "jh_zje", "jh_sl", false},
+      {"xt", true, "jxc_xsthsp", "g_sn", "th_cbj", "th_zcb", "th_sl", false},
+      {"lt", false, "jxc_bmlysp", "g_sn", "ly_dj", "ly_zje", "ly_sl", true},
+      {"xs", true, "jxc_lsxssp", "g_sn", "ls_cbj", "ls_zcb", "ls_sl", false},
+      {"ly", false, "jxc_bmlysp", "g_sn", "ly_dj", "ly_zje", "ly_sl", true},
+      {"dh", false, "", "", "", "", "", false},
+      {"jh", false, "jxc_khjhsp", "g_sn", "jh_dj", "jh_zje", "jh_sl", false},
+  };
+  return codes;
+}
+
+const OutboundCode* outboundCode(const QString& flag) {
+  for (const OutboundCode& c : outboundCodes())
+    if (flag == QLatin1String(c.flag)) return &c;
+  return nullptr;
+}
+
+QString outboundFlags() {
+  QStringList flags;
+  for (const OutboundCode& c : outboundCodes()) flags << QStringLiteral("'") + QLatin1String(c.flag) + QLatin1Char('\'');
+  return QStringLiteral("gl_flag in (") + flags.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+bool repairSamePrice(double a, double b) { return books::isZero(a - b); }
+
+void repriceDocumentLine(const OutboundCode& code, const QString& goods, const QString& number, double cost) {
+  if (!*code.lineTable) return;
+  const QString table = QLatin1String(code.lineTable);
+  exec(QStringLiteral("update ") + table + QStringLiteral(" set ") + QLatin1String(code.priceColumn) +
+           QStringLiteral("=?,") + QLatin1String(code.amountColumn) + QStringLiteral("=") +
+           sqlRound(QLatin1String(code.qtyColumn) + QStringLiteral("*?"), 8) + QStringLiteral(" where ") +
+           QLatin1String(code.goodsColumn) + QStringLiteral("=? and gl_djh=?"),
+       {cost, cost, goods, number});
+  if (code.departmentTotal)
+    exec(QStringLiteral("update jxc_bmlyd set ly_zje=coalesce((select sum(ly_zje) from jxc_bmlysp where "
+                        "jxc_bmlysp.gl_djh=jxc_bmlyd.gl_djh),0) where gl_djh=?"),
+         {number});
+}
+
+// The rows of one goods in one warehouse, oldest first; each takes the cost just before it.
+int syncOutboundPair(const QString& goods, const QString& warehouse, const QString& start, bool documents) {
+  const Rows rows = select(QStringLiteral("select id,gl_flag,gl_djh,gl_kdrq,gl_dj,gl_cbj,gl_pjjj from jxc_goodslist "
+                                          "where g_sn=? and ck_sn=? and gl_kdrq>=? and ") +
+                               outboundFlags() + QStringLiteral(" order by gl_kdrq,id"),
+                           {goods, warehouse, start});
+  int changed = 0;
+  for (int i = 0; i < rows.size(); ++i) {
+    const qlonglong id = rows.integer(i, 0);
+    const OutboundCode* code = outboundCode(rows.str(i, 1));
+    if (!code) continue;
+    const QString number = rows.str(i, 2);
+    const double c = costPriceBeforeRow(goods, warehouse, rows.str(i, 3), QString::number(id));
+    const double stored = code->sale ? rows.num(i, 5) : rows.num(i, 4);
+    if (!repairSamePrice(stored, c)) {
+      if (code->sale)
+        exec(QStringLiteral("update jxc_goodslist set gl_cbj=?,gl_zcb=") + sqlRound(QStringLiteral("gl_sl*?"), 8) +
+                 QStringLiteral(",gl_lr=") + sqlRound(QStringLiteral("gl_zje-gl_sl*?"), 8) + QStringLiteral(" where id=?"),
+             {c, c, c, id});
+      else
+        exec(QStringLiteral("update jxc_goodslist set gl_dj=?,gl_zje=") + sqlRound(QStringLiteral("gl_sl*?"), 8) +
+                 QStringLiteral(",gl_je=") + sqlRound(QStringLiteral("gl_sl*?"), 8) + QStringLiteral(" where id=?"),
+             {c, c, c, id});
+      ++changed;
+      if (documents) repriceDocumentLine(*code, goods, number, c);
+    } else if (books::isZero(rows.num(i, 6))) {
+      exec(QStringLiteral("update jxc_goodslist set gl_pjjj=?,gl_kczje=") + sqlRound(QStringLiteral("gl_kc*?"), 8) +
+               QStringLiteral(" where id=?"),
+           {c, c, id});
+    }
+  }
+  return changed;
+}
+
+// ---- stock sync
+
+void repairGoodsTotal(const QString& goods) {
+  exec(QStringLiteral("update jxc_goods set g_kc=coalesce((select sum(kc_sl) from jxc_kcsp where jxc_kcsp.g_sn=?),0) "
+                      "where g_sn=?"),
+       {goods, goods});
+}
+
+// The opening row that brings the ledger balance of a list row to its book stock.
+bool appendSyncOpeningRow(const StockCheckRow& row, double difference) {
+  if (books::num(difference) == QLatin1String("0")) return false;
+  const Rows goods = select(QStringLiteral("select g_name,g_jm,dw_name,gg_name,color_name from jxc_goods where g_sn=?"),
+                            {row.goods});
+  if (goods.empty()) return false;
+  const QString today = platform::clock::todayText();
+  const double p = costPriceAtDate(row.goods, row.warehouse, today);
+  const double d = round8(difference);
+  exec(QStringLiteral(
+           "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,gl_sl,gl_zje,gl_lr,u_name,"
+           "a_name,ck_sn,ck_name,ghs_sn,ghs_name,gg_name,color_name,gl_sysl,gl_fdmc,gl_dqkc,gl_sqsl,gl_sqje,gl_pjjj,"
+           "gl_kc,gl_kczje,gl_checker,gl_chkrq,gl_note,gl_dzl,gl_tax,gl_taxdj,gl_taxje,gl_je,gl_lsj) values "
+           "('qc','',?,?,?,?,?,?,?,?,0,'',?,?,?,'',?,?,?,?,'',0,?,?,?,?,?,'',?,?,1,0,?,0,?,0)"),
+       {today, row.goods, goods.str(0, 0), goods.str(0, 1), goods.str(0, 2), p, d, round8(p * d), books::operatorName(),
+        row.warehouse, row.warehouseName, QStringLiteral("同步"), goods.str(0, 3), goods.str(0, 4), d, round8(row.balance),
+        round8(row.balanceValue), p, round8(row.book), round8(p * row.book), today, QStringLiteral("库存同步"), p,
+        round8(p * d)});
+  // The stock row's value follows the ledger's new balance, as every posting keeps it.
+  exec(QStringLiteral("update jxc_kcsp set kc_zcb=? where ck_sn=? and g_sn=?"), {round8(p * row.book), row.warehouse, row.goods});
+  return true;
+}
+
+void repairSetStock(const StockCheckRow& row, const QString& columns, const QVariantList& values) {
+  QVariantList params = values;
+  params << row.warehouse << row.goods;
+  exec(QStringLiteral("update jxc_kcsp set ") + columns + QStringLiteral(" where ck_sn=? and g_sn=?"), params);
+}
+
+}  // namespace
+
+// ---- average cost
+
+QString averageCostRefusal(const AverageCostEdit& edit) {
+  return edit.cost < 0 ? QStringLiteral("商品均价不能为负数！") : QString();
+}
+
+void setGoodsAverageCost(const AverageCostEdit& edit) {
+  if (!averageCostRefusal(edit).isEmpty()) return;
+  const double cost = round8(edit.cost);
+  repairTransaction([&] {
+    if (!repairAllWarehouses(edit.warehouse)) {
+      exec(QStringLiteral("update jxc_kcsp set kc_cbj=? where g_sn=? and ck_sn=?"), {cost, edit.goods, edit.warehouse});
+      repairPriceLastRow(edit.goods, edit.warehouse, cost);
+      const double average = scalar(QStringLiteral("select case when sum(kc_zsl)<>0 then abs(") +
+                                        sqlRound(QStringLiteral("sum(kc_cbj*kc_zsl)*1.0/sum(kc_zsl)"), books::moneyDecimals()) +
+                                        QStringLiteral(") else 0 end from jxc_kcsp where g_sn=?"),
+                                    {edit.goods})
+                                 .toDouble();
+      if (!books::isZero(average))
+        exec(QStringLiteral("update jxc_goods set g_pjjj=?,g_cbj=? where g_sn=?"), {round8(average), round8(average), edit.goods});
+      return;
+    }
+    exec(QStringLiteral("update jxc_kcsp set kc_cbj=? where g_sn=?"), {cost, edit.goods});
+    exec(QStringLiteral("update jxc_goods set g_pjjj=?,g_cbj=? where g_sn=?"), {cost, cost, edit.goods});
+    const Rows warehouses = select(QStringLiteral("select ck_sn from jxc_ckxx order by ck_sn"));
+    for (int i = 0; i < warehouses.size(); ++i) repairPriceLastRow(edit.goods, warehouses.str(i, 0), cost);
+  });
+}
+
+// ---- outbound cost sync
+
+OutboundCostResult syncOutboundCost(const OutboundCostSync& sync) {
+  OutboundCostResult result;
+  repairTransaction([&] {
+    result = {};
+    QString sql = QStringLiteral("select distinct g_sn,ck_sn from jxc_goodslist where g_sn<>? and gl_kdrq>=? and ") +
+                  outboundFlags();
+    QVariantList params{books::kBalancingGoods, sync.startDate};
+    if (!repairAllWarehouses(sync.warehouse)) {
+      sql += QStringLiteral(" and ck_sn=?");
+      params << sync.warehouse;
+    }
+    const Rows pairs = select(sql + QStringLiteral(" order by g_sn,ck_sn"), params);
+    for (int i = 0; i < pairs.size(); ++i) {
+      result.rowsRepriced += syncOutboundPair(pairs.str(i, 0), pairs.str(i, 1), sync.startDate, sync.documents);
+      ++result.pairs;
+    }
+  });
+  return result;
+}
+
+// ---- recompute
+
+LedgerRecomputeResult recomputeLedger(const LedgerRecompute& recompute) {
+  LedgerRecomputeResult result;
+  repairTransaction([&] {
+    result = {};
+    result.openingRowsRemoved =
+        exec(QStringLiteral("delete from jxc_goodslist where (ghs_name=? or ghs_name=?) and gl_flag='qc'"),
+             {QStringLiteral("期初结转"), QStringLiteral("库存同步")});
+
+    const bool one = !repairAllWarehouses(recompute.warehouse);
+    const QString inWarehouse = one ? QStringLiteral(" and ck_sn=?") : QString();
+    QVariantList warehouseParam;
+    if (one) warehouseParam << recompute.warehouse;
+
+    // Duplicate stock rows: the first row of each goods and warehouse stays.
+    const Rows duplicates = select(QStringLiteral("select g_sn,ck_sn,min(id) from jxc_kcsp where 1=1") + inWarehouse +
+                                       QStringLiteral(" group by ck_sn,g_sn having count(*)>1 order by ck_sn,g_sn"),
+                                   warehouseParam);
+    for (int i = 0; i < duplicates.size(); ++i)
+      result.duplicateStockRows +=
+          exec(QStringLiteral("delete from jxc_kcsp where g_sn=? and ck_sn=? and id<>?"),
+               {duplicates.str(i, 0), duplicates.str(i, 1), duplicates.integer(i, 2)});
+
+    // Re-walk every goods and warehouse from its first row on or after the start date.
+    QVariantList walkParams{recompute.startDate, books::kBalancingGoods};
+    walkParams += warehouseParam;
+    const Rows starts = select(
+        QStringLiteral("select k.g_sn,k.ck_sn,(select id from jxc_goodslist l where l.g_sn=k.g_sn and l.ck_sn=k.ck_sn "
+                       "and l.gl_kdrq>=? order by l.gl_kdrq,l.id limit 1) from jxc_kcsp k where k.g_sn<>?") +
+            (one ? QStringLiteral(" and k.ck_sn=?") : QString()) + QStringLiteral(" order by k.ck_sn,k.g_sn"),
+        walkParams);
+    for (int i = 0; i < starts.size(); ++i) {
+      const qlonglong first = starts.integer(i, 2);
+      if (first == 0) continue;
+      recalcMovingAverage(QString::number(first), QStringLiteral("0"));
+      ++result.pairsWalked;
+    }
+
+    // Goods totals and sold quantities cover every goods and warehouse.
+    exec(QStringLiteral("update jxc_goods set g_kc=coalesce((select sum(kc_sl) from jxc_kcsp where "
+                        "jxc_kcsp.g_sn=jxc_goods.g_sn),0)"));
+    const QString sold = QStringLiteral(
+        "(select sum(gl_sl) from jxc_goodslist l where l.g_sn=jxc_kcsp.g_sn and l.ck_sn=jxc_kcsp.ck_sn and "
+        "(l.gl_flag='xs' or l.gl_flag='xt'))");
+    result.soldQuantitiesFixed = exec(QStringLiteral("update jxc_kcsp set kc_xssl=") + sold + QStringLiteral(" where ") +
+                                      sold + QStringLiteral(" is not null and coalesce(kc_xssl,0)<>") + sold);
+  });
+  return result;
+}
+
+// ---- stock sync
+
+QList<StockSyncChoice> stockSyncWays() {
+  using W = StockSyncWay;
+  if (books::settingOn(QStringLiteral("cs_sprk")) || books::settingOn(QStringLiteral("cs_spck")))
+    return {{QStringLiteral("用结存数量替换帐面库存数量"), W::LedgerIntoBook},
+            {QStringLiteral("用帐面库存数量替换结存数量"), W::BookIntoLedger},
+            {QStringLiteral("用当前库存数量替换帐面库存数量"), W::CurrentIntoBook},
+            {QStringLiteral("用帐面库存数量替换当前库存数量"), W::BookIntoCurrent}};
+  return {{QStringLiteral("用结存数量替换当前库存数量"), W::LedgerIntoStock},
+          {QStringLiteral("用当前库存数量替换结存数量"), W::StockIntoLedger}};
+}
+
+StockSyncResult syncStock(StockSyncWay way, const QList<StockCheckRow>& rows) {
+  StockSyncResult result;
+  repairTransaction([&] {
+    result = {};
+    for (const StockCheckRow& row : rows) {
+      bool totals = false;
+      bool opening = false;
+      switch (way) {
+        case StockSyncWay::LedgerIntoStock:
+          repairSetStock(row, QStringLiteral("kc_sl=?,kc_zsl=?"), {round8(row.balance), round8(row.balance)});
+          totals = true;
+          break;
+        case StockSyncWay::StockIntoLedger:
+          repairSetStock(row, QStringLiteral("kc_zsl=kc_sl"), {});
+          opening = true;
+          break;
+        case StockSyncWay::LedgerIntoBook:
+          repairSetStock(row, QStringLiteral("kc_zsl=?"), {round8(row.balance)});
+          totals = true;
+          break;
+        case StockSyncWay::BookIntoLedger:
+          opening = true;
+          break;
+        case StockSyncWay::CurrentIntoBook:
+          repairSetStock(row, QStringLiteral("kc_zsl=?"), {round8(row.current)});
+          break;
+        case StockSyncWay::BookIntoCurrent:
+          repairSetStock(row, QStringLiteral("kc_sl=?"), {round8(row.book)});
+          totals = true;
+          break;
+      }
+      // The book stock as the list loaded it, before the stock row was updated.
+      if (opening && appendSyncOpeningRow(row, row.book - row.balance)) ++result.openingRows;
+      if (totals) repairGoodsTotal(row.goods);
+      ++result.rows;
+    }
+  });
+  return result;
+}
+
+}  // namespace inventory

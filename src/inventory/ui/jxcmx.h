@@ -1,0 +1,93 @@
+#pragma once
+#include <QString>
+
+#include "core/ui/adminui.h"
+#include "inventory/ledger.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLineEdit;
+class QPushButton;
+
+namespace platform::grid {
+class DataGrid;
+}
+namespace documents::ui {
+class ClassTreeView;
+class DatePresetMenu;
+}  // namespace documents::ui
+
+// "进销存明细": every posted movement of the goods in a period, with the stock before and
+// after it; previews and cancels the document of a row, prints and exports the list, and
+// opens the outbound cost sync.  Opened from the statistics menu (kept for the run, reset at
+// each showing) or for one goods from the stock query (openForGoods).
+class TF_Jxcmx : public adminui::AdminDialog {
+  Q_OBJECT
+ public:
+  // The goods the stock query's "查看明细" asks for: its first search is an exact match on
+  // the code, under the caption "商品库存明细表(name)".
+  struct GoodsEntry {
+    QString code;
+    QString name;
+  };
+  explicit TF_Jxcmx(QWidget* parent = nullptr);
+  TF_Jxcmx(const GoodsEntry& goods, QWidget* parent);
+
+  // The stock query's way in: shows the ledger of one goods modally and frees it.
+  static int openForGoods(const GoodsEntry& goods, QWidget* parent = nullptr);
+
+  // Resets the filters to their defaults and searches (each time the screen is shown, and
+  // when the operator comes back from a preview or the cost sync).
+  void activate();
+  // 查询(F2); nothing while the activation resets the controls.
+  void search();
+  void preview();        // 查看单据
+  void cancelCheck();    // 取消审核
+  void openCostSync();   // 价格核对
+  void printList();      // 打印
+  bool exportList();     // 导出
+
+  inventory::LedgerSearch currentSearch() const;
+
+  QDateEdit* tdate1 = nullptr;
+  QDateEdit* tdate2 = nullptr;
+  QPushButton* btnMenu = nullptr;
+  documents::ui::DatePresetMenu* PopupMenu_Date = nullptr;
+  QLineEdit* tsplb = nullptr;
+  QFrame* RzPanel_GClass = nullptr;
+  documents::ui::ClassTreeView* DBTreeView = nullptr;
+  QPushButton* btnOk2 = nullptr;
+  QPushButton* btnExit2 = nullptr;
+  QComboBox* comCk = nullptr;
+  QLineEdit* tkey = nullptr;
+  QCheckBox* chkJq = nullptr;
+  QCheckBox* chkQcjz = nullptr;
+  QCheckBox* chkZero = nullptr;
+  QCheckBox* chkCbj = nullptr;
+  QPushButton* btnSearch1 = nullptr;
+  QPushButton* btnChakan2 = nullptr;
+  QPushButton* btn_UnChk = nullptr;
+  QPushButton* btn_Jgtb = nullptr;
+  QPushButton* btn_Prin = nullptr;
+  QPushButton* btn_Export = nullptr;
+  QPushButton* btn_Exit = nullptr;
+  platform::grid::DataGrid* cxGrid1View = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool onKey(int key) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void build();
+  void applyRightsAndSettings();
+  void chooseClass();
+  void reopen();
+
+  GoodsEntry pending_;       // the goods of the stock query's entry, until the first activation
+  bool guard_ = false;       // true while activation resets the controls
+  QString classCode_;        // gc_sn of the chosen class
+  Statement shown_;          // the statement of the list shown
+};

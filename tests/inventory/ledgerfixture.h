@@ -1,0 +1,137 @@
+#pragma once
+// Books with one posted document of every kind the detail ledger lists, on both engines, and
+// the ledger's list read into rows for assertions.
+#include <QDateTime>
+#include <QMap>
+#include <QString>
+#include <QVariant>
+
+#include "cancelbooks.h"
+#include "checkfixtures.h"
+#include "core/doccheck.h"
+#include "db/datamodule.h"
+#include "inventory/ledger.h"
+#include "platform/clock.h"
+#include "support/books.h"
+
+namespace ledgerfix {
+
+using namespace cancelbooks;
+using testing_support::DocHeader;
+using testing_support::DocLine;
+
+// The numbers of the documents made by makeEveryKind.
+struct EveryKind {
+  Baseline base;
+  QString sale;  // goods C, 2 at 12, costing 8
+  QString purchaseReturn, salesReturn, exchange, transfer, stocktake, loss, overflow, split, bundle;
+  QString productionReturn, deptReturn, processing, outsourcingReceipt, loanReturn;
+};
+
+// The baseline (receipts in both warehouses, a sale, a production receipt, a department
+// issue, a customer loan, an outsourcing order) and one checked document of every other
+// kind, all in May 2023; plus an opening row of 4 and one of 0 for goods A, and a gift
+// exchange (dh) and a material adjustment (wt) row written as their postings write them.
+inline EveryKind makeEveryKind() {
+  EveryKind k;
+  k.base = makeBaseline(0);
+  const Baseline& b = k.base;
+  {
+    DocHeader h;
+    h.date = "2023-05-05";
+    DocLine l{kA, 2, 5};
+    l.layerDoc = b.receiptMain;
+    l.link = checkfix::lineId("jxc_jhsp", b.receiptMain, kA);
+    k.purchaseReturn = storePurchaseReturn(h, {l});
+    expectPosted(checkPurchaseReturn(k.purchaseReturn));
+  }
+  {
+    DocHeader h;
+    h.date = "2023-05-11";
+    DocLine l{kA, 1, 9};
+    l.layerDoc = b.laterSale;
+    k.salesReturn = storeSalesReturn(h, {l});
+    expectPosted(checkSalesReturn(k.salesReturn));
+  }
+  {
+    DocHeader h;
+    h.date = "2023-05-12";
+    DocLine l{kC, 2, 12};
+    l.cost = 8;
+    k.sale = storeSale(h, {l});
+    expectPosted(checkSale(k.sale));
+  }
+  k.exchange = checkfix::storeExchange("2023-05-12", kMain, {{kA, 2, 9}, {kB, -1, 4}});
+  checkfix::checkExchange(k.exchange);
+  k.transfer = checkfix::storeTransfer("2023-05-06", kMain, kSecond, {{kB, 3, 3}});
+  checkfix::checkTransfer(k.transfer);
+  k.stocktake = checkfix::storeStocktake("2023-05-07", kMain, {{kC, 45, 8}});
+  checkfix::checkStocktake(k.stocktake);
+  k.loss = checkfix::storeLoss("2023-05-07", kMain, {{kD, 1, 2}});
+  checkfix::checkLoss(k.loss);
+  k.overflow = checkfix::storeOverflow("2023-05-07", kMain, {{kD, 2, 2}});
+  checkfix::checkOverflow(k.overflow);
+  k.split = checkfix::storeSplit("2023-05-08", kMain, {kE, 1, 20}, {{kA, 2, 5.5}, {kB, 2, 4}});
+  checkfix::checkSplit(k.split);
+  k.bundle = checkfix::storeBundle("2023-05-08", kMain, {kE, 1, 18}, {{kA, 2, 5}, {kB, 2, 4}});
+  checkfix::checkBundle(k.bundle);
+  {
+    checkfix::Line l{kE, 2, 20, b.production};
+    l.link = testing_support::text("select idck from jxc_scrksp where gl_djh=?", {b.production}).toLongLong();
+    k.productionReturn = checkfix::storeProductionReturn("2023-05-09", kMain, {l});
+    checkfix::checkProductionReturn(k.productionReturn);
+  }
+  {
+    checkfix::Line l{kA, 2, 5};
+    l.link = checkfix::lineId("jxc_bmlysp", b.issue, kA);
+    k.deptReturn = checkfix::storeDeptReturn("2023-05-09", kMain, b.issue, {l});
+    checkfix::checkDeptReturn(k.deptReturn);
+  }
+  {
+    checkfix::Line a{kA, 2, 5, kE};
+    k.processing = checkfix::storeProcessingOrder("2023-05-09", kMain, {{kE, 2, 15}}, {a});
+    checkfix::checkProcessingOrder(k.processing);
+  }
+  k.outsourcingReceipt = checkfix::storeOutsourcingReceipt("2023-05-09", b.outsourcing, 4, 10);
+  checkfix::checkOutsourcingReceipt(k.outsourcingReceipt);
+  {
+    checkfix::Line given{kA, 2, 5};
+    given.link = checkfix::lineId("jxc_khjhsp", b.loan, kA);
+    checkfix::Line kept{kB, 1, 3};
+    kept.link = checkfix::lineId("jxc_khjhsp", b.loan, kB);
+    k.loanReturn = checkfix::makeCustomerLoanReturn("2023-05-09", kMain, {given}, {kept});
+  }
+  // Rows without a posting of their own here: an opening row of 4 and one of 0, a gift
+  // exchange and a material adjustment.
+  const char* insert =
+      "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,ck_sn,ck_name,gl_dj,gl_sl,gl_je,gl_zje,gl_cbj,"
+      "gl_zcb,gl_kc,gl_pjjj,gl_kczje,ghs_name) values (?,?,?,?,'螺丝',?,'配料仓库',?,?,?,?,0,0,0,0,0,?)";
+  dm().execSql(insert, {"qc", "", "2023-05-01", kC, kSecond, 8, 4, 32, 32, "期初"});
+  dm().execSql(insert, {"qc", "", "2023-05-01", kD, kSecond, 2, 0, 0, 0, "期初"});
+  dm().execSql(insert, {"dh", "DH23051300001", "2023-05-13", kB, kSecond, 3, 1, 3, 3, "会员"});
+  dm().execSql(insert, {"wt", "WT23051300001", "2023-05-13", kD, kSecond, 2, -1, -2, -2, "加工厂"});
+  return k;
+}
+
+// The ledger's list as rows of field → value (numbers as doubles), in list order.
+inline QList<QMap<QString, QVariant>> ledgerRows(const inventory::LedgerSearch& search) {
+  const Statement st = inventory::ledgerStatement(search);
+  Query q(&dm().ADOConn);
+  q.setSql(st.sql, st.params);
+  q.open();
+  QList<QMap<QString, QVariant>> rows;
+  while (q.next()) {
+    QMap<QString, QVariant> r;
+    for (int i = 0; i < q.fieldCount(); ++i) r.insert(q.fieldName(i).toLower(), q.value(i));
+    rows << r;
+  }
+  return rows;
+}
+
+inline inventory::LedgerSearch mayLedger() {
+  inventory::LedgerSearch s;
+  s.range = {QDate(2023, 5, 1), QDate(2023, 5, 31)};
+  return s;
+}
+
+}  // namespace ledgerfix
