@@ -41,7 +41,7 @@ const MoneySide kMoneySides[] = {
 };
 // clang-format on
 
-QString moneyU8(const char *s) { return QString::fromUtf8(s); }
+QString moneyU8(const char* s) { return QString::fromUtf8(s); }
 
 constexpr int kNoteLength = 64;
 
@@ -50,29 +50,24 @@ struct MoneyRow {
   bool found = false;
   bool checked = false;
   qlonglong id = 0;
-  QString partner, partnerName, date, account, related, handler, enteredBy,
-      note;
+  QString partner, partnerName, date, account, related, handler, enteredBy, note;
   double amount = 0, due = 0;
 };
 
-MoneyRow readMoneyRow(const MoneySide &side, const QString &number) {
+MoneyRow readMoneyRow(const MoneySide& side, const QString& number) {
   // The partner by an outer join: a document whose partner was deleted still
   // reads.
-  Rows r = select(
-      QStringLiteral("select "
-                     "a.id,a.k_check,a.k_ghskh,a.k_rq,a.k_fkfs,a.gl_djh2,a.u_"
-                     "sn,a.a_name,a.k_note,"
-                     "a.k_yfje,a.") +
-          moneyU8(side.amountColumn) + QStringLiteral(",b.") +
-          moneyU8(side.partnerName) +
-          QStringLiteral(" from jxc_ysyfk_dj a left outer join ") +
-          moneyU8(side.partnerTable) + QStringLiteral(" b on a.k_ghskh=b.") +
-          moneyU8(side.partnerSn) +
-          QStringLiteral(" where a.gl_djh=? and a.k_djlx=? order by a.id"),
-      {number, side.prefixText()});
+  Rows r = select(QStringLiteral("select "
+                                 "a.id,a.k_check,a.k_ghskh,a.k_rq,a.k_fkfs,a.gl_djh2,a.u_"
+                                 "sn,a.a_name,a.k_note,"
+                                 "a.k_yfje,a.") +
+                      moneyU8(side.amountColumn) + QStringLiteral(",b.") + moneyU8(side.partnerName) +
+                      QStringLiteral(" from jxc_ysyfk_dj a left outer join ") + moneyU8(side.partnerTable) +
+                      QStringLiteral(" b on a.k_ghskh=b.") + moneyU8(side.partnerSn) +
+                      QStringLiteral(" where a.gl_djh=? and a.k_djlx=? order by a.id"),
+                  {number, side.prefixText()});
   MoneyRow m;
-  if (r.empty())
-    return m;
+  if (r.empty()) return m;
   m.found = true;
   m.id = r.integer(0, 0);
   m.checked = r.integer(0, 1) != 0;
@@ -89,46 +84,36 @@ MoneyRow readMoneyRow(const MoneySide &side, const QString &number) {
   return m;
 }
 
-bool accountExists(const QString &account) {
+bool accountExists(const QString& account) {
   return !account.trimmed().isEmpty() &&
-         exists(QStringLiteral(
-                    "select yh_sn from jxc_yhzh where lower(yh_name)=lower(?)"),
-                {account});
+         exists(QStringLiteral("select yh_sn from jxc_yhzh where lower(yh_name)=lower(?)"), {account});
 }
 
-QString partnerNameOf(const MoneySide &side, const QString &partner) {
-  return scalar(QStringLiteral("select ") + moneyU8(side.partnerName) +
-                    QStringLiteral(" from ") + moneyU8(side.partnerTable) +
-                    QStringLiteral(" where ") + moneyU8(side.partnerSn) +
+QString partnerNameOf(const MoneySide& side, const QString& partner) {
+  return scalar(QStringLiteral("select ") + moneyU8(side.partnerName) + QStringLiteral(" from ") +
+                    moneyU8(side.partnerTable) + QStringLiteral(" where ") + moneyU8(side.partnerSn) +
                     QStringLiteral("=?"),
                 {partner});
 }
 
-QString stampedDate(const QString &date) {
-  return date.left(10) + QLatin1Char(' ') +
-         platform::clock::nowText().mid(11, 5);
+QString stampedDate(const QString& date) {
+  return date.left(10) + QLatin1Char(' ') + platform::clock::nowText().mid(11, 5);
 }
 
-QString entryRefusal(const MoneySide &side, const MoneyEntry &e) {
-  if (e.number.isEmpty() && e.partner.isEmpty())
-    return moneyU8(side.noPartner);
-  if (isZero(e.amount))
-    return moneyU8(side.zeroAmount);
-  if (e.handler.isEmpty())
-    return QStringLiteral("经办人不能为空！");
+QString entryRefusal(const MoneySide& side, const MoneyEntry& e) {
+  if (e.number.isEmpty() && e.partner.isEmpty()) return moneyU8(side.noPartner);
+  if (isZero(e.amount)) return moneyU8(side.zeroAmount);
+  if (e.handler.isEmpty()) return QStringLiteral("经办人不能为空！");
   return {};
 }
 
 // Inserts one document row; the number is drawn here, inside the caller's
 // transaction.
-QString insertMoneyRow(const MoneySide &side, const QString &partner,
-                       const QString &date, const QString &account,
-                       double amount, double writeOff, const QString &docText,
-                       const QString &related, const QString &handler,
-                       const QString &note) {
+QString insertMoneyRow(const MoneySide& side, const QString& partner, const QString& date, const QString& account,
+                       double amount, double writeOff, const QString& docText, const QString& related,
+                       const QString& handler, const QString& note) {
   const QString number =
-      nextDocNumberForDate(side.money() ? QStringLiteral("jxc_ysyfk_dj")
-                                        : QStringLiteral("jxc_ysyfk"),
+      nextDocNumberForDate(side.money() ? QStringLiteral("jxc_ysyfk_dj") : QStringLiteral("jxc_ysyfk"),
                            QStringLiteral("gl_djh"), side.prefixText(), date);
   const bool money = side.money();
   exec(QStringLiteral("insert into jxc_ysyfk_dj "
@@ -137,16 +122,14 @@ QString insertMoneyRow(const MoneySide &side, const QString &partner,
                       "k_qcje,k_ljje,k_mlje,k_flag,k_note,gl_djh2,u_sn,a_name,"
                       "k_check,k_checker,k_chkrq) "
                       "values (?,?,?,?,?,?,?,?,?,0,0,0,?,?,?,?,?,?,0,'','')"),
-       {number, stampedDate(date), partner, side.partnerKindText(),
-        side.prefixText(), docText, money ? account : moneyU8(side.payWay),
-        money ? 0.0 : round8(amount), money ? round8(amount) : 0.0,
-        money ? round8(writeOff) : 0.0, side.flag, note,
-        related.isEmpty() ? QVariant() : QVariant(related), handler,
+       {number, stampedDate(date), partner, side.partnerKindText(), side.prefixText(), docText,
+        money ? account : moneyU8(side.payWay), money ? 0.0 : round8(amount), money ? round8(amount) : 0.0,
+        money ? round8(writeOff) : 0.0, side.flag, note, related.isEmpty() ? QVariant() : QVariant(related), handler,
         operatorName()});
   return number;
 }
 
-docs::ActionResult outcome(Status s, const QString &message = {}) {
+docs::ActionResult outcome(Status s, const QString& message = {}) {
   docs::ActionResult r;
   r.status = s;
   r.message = message;
@@ -155,18 +138,14 @@ docs::ActionResult outcome(Status s, const QString &message = {}) {
 
 // The check of a receivable or payable document: its own ledger row, the
 // partner's running balance from its date on, the check mark and the log line.
-void postPartnerDocument(const MoneySide &side, const QString &number,
-                         const MoneyRow &m) {
+void postPartnerDocument(const MoneySide& side, const QString& number, const MoneyRow& m) {
   const QString kind = side.partnerKindText();
-  Rows d =
-      select(QStringLiteral("select "
-                            "k_fkfs,k_yfje,k_sfje,k_yhje,k_qcje,k_note,k_flag,"
-                            "k_djtxt,k_type,k_djlx "
-                            "from jxc_ysyfk_dj where gl_djh=? order by id"),
-             {number});
-  const double before =
-      partnerBalanceBefore(m.partner, kind, QStringLiteral("0"), m.date)
-          .toDouble();
+  Rows d = select(QStringLiteral("select "
+                                 "k_fkfs,k_yfje,k_sfje,k_yhje,k_qcje,k_note,k_flag,"
+                                 "k_djtxt,k_type,k_djlx "
+                                 "from jxc_ysyfk_dj where gl_djh=? order by id"),
+                  {number});
+  const double before = partnerBalanceBefore(m.partner, kind, QStringLiteral("0"), m.date).toDouble();
   PartnerRow row;
   row.partner = m.partner;
   row.operatorName = m.enteredBy;
@@ -189,19 +168,18 @@ void postPartnerDocument(const MoneySide &side, const QString &number,
   exec(QStringLiteral("update jxc_ysyfk_dj set k_check=1,k_checker=?,k_chkrq=? "
                       "where gl_djh=?"),
        {operatorName(), platform::clock::todayText(), number});
-  writeLog(moneyU8(side.checkLog) + m.partnerName + QStringLiteral("，金额：") +
-           amountText(row.due));
+  writeLog(moneyU8(side.checkLog) + m.partnerName + QStringLiteral("，金额：") + amountText(row.due));
 }
 
 // Runs a save in one transaction; a refusal raised inside rolls it back.
-MoneySaveResult savedInOneTransaction(const std::function<QString()> &body) {
+MoneySaveResult savedInOneTransaction(const std::function<QString()>& body) {
   MoneySaveResult r;
   StatementScope scope;
   Transaction tx(conn());
   try {
     r.number = body();
     tx.commit();
-  } catch (const CoreError &err) {
+  } catch (const CoreError& err) {
     tx.rollback();
     r.refusal = err.message();
     r.number.clear();
@@ -209,16 +187,13 @@ MoneySaveResult savedInOneTransaction(const std::function<QString()> &body) {
   return r;
 }
 
-} // namespace
+}  // namespace
 
-const MoneySide &moneySide(MoneyKind kind) {
-  return kMoneySides[static_cast<int>(kind)];
-}
+const MoneySide& moneySide(MoneyKind kind) { return kMoneySides[static_cast<int>(kind)]; }
 
-const MoneySide *moneySideOfNumber(const QString &number) {
-  for (const MoneySide &s : kMoneySides)
-    if (number.startsWith(s.prefixText()))
-      return &s;
+const MoneySide* moneySideOfNumber(const QString& number) {
+  for (const MoneySide& s : kMoneySides)
+    if (number.startsWith(s.prefixText())) return &s;
   return nullptr;
 }
 
@@ -227,94 +202,74 @@ bool saveChecks() {
   return value != QLatin1String("0") && value != QLatin1String("False");
 }
 
-MoneySaveResult saveMoneyDocument(const MoneySide &side, const MoneyEntry &e) {
+MoneySaveResult saveMoneyDocument(const MoneySide& side, const MoneyEntry& e) {
   MoneySaveResult r;
   r.refusal = entryRefusal(side, e);
-  if (!r.saved())
-    return r;
+  if (!r.saved()) return r;
   const QString note = e.note.trimmed().left(kNoteLength);
   return savedInOneTransaction([&]() -> QString {
-    if (side.money() && !accountExists(e.account))
-      throw CoreError(moneyU8(side.noAccount));
+    if (side.money() && !accountExists(e.account)) throw CoreError(moneyU8(side.noAccount));
     if (e.number.isEmpty()) {
-      if (!exists(QStringLiteral("select 1 from ") +
-                      moneyU8(side.partnerTable) + QStringLiteral(" where ") +
+      if (!exists(QStringLiteral("select 1 from ") + moneyU8(side.partnerTable) + QStringLiteral(" where ") +
                       moneyU8(side.partnerSn) + QStringLiteral("=?"),
                   {e.partner}))
         throw CoreError(moneyU8(side.noPartner));
-      const QString number = insertMoneyRow(
-          side, e.partner, e.date, e.account, e.amount, e.writeOff,
-          moneyU8(side.docText), {}, e.handler, note);
-      writeLog(moneyU8(side.addLog) + partnerNameOf(side, e.partner) +
-               QStringLiteral("，金额：") + amountText(e.amount));
+      const QString number = insertMoneyRow(side, e.partner, e.date, e.account, e.amount, e.writeOff,
+                                            moneyU8(side.docText), {}, e.handler, note);
+      writeLog(moneyU8(side.addLog) + partnerNameOf(side, e.partner) + QStringLiteral("，金额：") +
+               amountText(e.amount));
       return number;
     }
     const MoneyRow m = readMoneyRow(side, e.number);
-    if (!m.found)
-      throw CoreError(QStringLiteral("该单据已不存在，不能修改！"));
-    if (m.checked)
-      throw CoreError(QStringLiteral("该单据已审核，不能修改！"));
+    if (!m.found) throw CoreError(QStringLiteral("该单据已不存在，不能修改！"));
+    if (m.checked) throw CoreError(QStringLiteral("该单据已审核，不能修改！"));
     if (side.money()) {
-      exec(QStringLiteral(
-               "update jxc_ysyfk_dj set "
-               "a_name=?,k_fkfs=?,u_sn=?,k_sfje=?,k_note=?,k_rq=?,k_mlje=? "
-               "where id=?"),
-           {operatorName(), e.account, e.handler, round8(e.amount), note,
-            stampedDate(e.date), round8(e.writeOff), m.id});
+      exec(QStringLiteral("update jxc_ysyfk_dj set "
+                          "a_name=?,k_fkfs=?,u_sn=?,k_sfje=?,k_note=?,k_rq=?,k_mlje=? "
+                          "where id=?"),
+           {operatorName(), e.account, e.handler, round8(e.amount), note, stampedDate(e.date), round8(e.writeOff),
+            m.id});
       // The document it was made against follows the new amount.
-      if (!m.related.isEmpty())
-        addPaidLater(m.related, round8(e.amount - m.amount));
+      if (!m.related.isEmpty()) addPaidLater(m.related, round8(e.amount - m.amount));
     } else {
-      exec(
-          QStringLiteral("update jxc_ysyfk_dj set "
-                         "a_name=?,u_sn=?,k_yfje=?,k_note=?,k_rq=? where id=?"),
-          {operatorName(), e.handler, round8(e.amount), note,
-           stampedDate(e.date), m.id});
+      exec(QStringLiteral("update jxc_ysyfk_dj set "
+                          "a_name=?,u_sn=?,k_yfje=?,k_note=?,k_rq=? where id=?"),
+           {operatorName(), e.handler, round8(e.amount), note, stampedDate(e.date), m.id});
     }
-    writeLog(moneyU8(side.modifyLog) + m.partnerName +
-             QStringLiteral("，金额：") + amountText(e.amount));
+    writeLog(moneyU8(side.modifyLog) + m.partnerName + QStringLiteral("，金额：") + amountText(e.amount));
     return e.number;
   });
 }
 
-QString deleteMoneyDocument(const MoneySide &side, const QString &number) {
+QString deleteMoneyDocument(const MoneySide& side, const QString& number) {
   StatementScope scope;
   Transaction tx(conn());
   const MoneyRow m = readMoneyRow(side, number);
-  if (!m.found)
-    return {}; // deleted meanwhile: nothing left to do
-  if (m.checked)
-    return QStringLiteral("该单据已审核，不能删除！");
+  if (!m.found) return {};  // deleted meanwhile: nothing left to do
+  if (m.checked) return QStringLiteral("该单据已审核，不能删除！");
   exec(QStringLiteral("delete from jxc_ysyfk_dj where id=?"), {m.id});
-  if (side.money() && !m.related.isEmpty())
-    addPaidLater(m.related, -m.amount);
+  if (side.money() && !m.related.isEmpty()) addPaidLater(m.related, -m.amount);
   tx.commit();
   return {};
 }
 
-docs::ActionResult checkMoneyDocument(const MoneySide &side,
-                                      const QString &number) {
+docs::ActionResult checkMoneyDocument(const MoneySide& side, const QString& number) {
   StatementScope scope;
   Transaction tx(conn());
   const MoneyRow m = readMoneyRow(side, number);
-  if (!m.found)
-    return outcome(Status::NoLines);
-  if (m.checked)
-    return outcome(Status::AlreadyChecked);
+  if (!m.found) return outcome(Status::NoLines);
+  if (m.checked) return outcome(Status::AlreadyChecked);
   if (side.money()) {
     // No money row on an account that no longer exists.
-    if (!accountExists(m.account))
-      return outcome(Status::Refused, moneyU8(side.noAccount));
-    docs::ActionResult r = side.kind == MoneyKind::Receipt
-                               ? checkCustomerReceipt(number)
-                               : checkSupplierPayment(number);
-    if (r.posted())
-      tx.commit();
+    if (!accountExists(m.account)) return outcome(Status::Refused, moneyU8(side.noAccount));
+    docs::ActionResult r =
+        side.kind == MoneyKind::Receipt ? checkCustomerReceipt(number) : checkSupplierPayment(number);
+    if (r.posted()) tx.commit();
     return r;
   }
   try {
     postPartnerDocument(side, number, m);
-  } catch (const CoreError &err) {
+  } catch (const CoreError& err) {
     tx.rollback();
     return outcome(Status::Refused, err.message());
   }
@@ -322,19 +277,16 @@ docs::ActionResult checkMoneyDocument(const MoneySide &side,
   return outcome(Status::Posted);
 }
 
-docs::ActionResult cancelMoneyDocument(const MoneySide &side,
-                                       const QString &number) {
+docs::ActionResult cancelMoneyDocument(const MoneySide& side, const QString& number) {
   StatementScope scope;
   Transaction tx(conn());
   const MoneyRow m = readMoneyRow(side, number);
-  if (!m.found || !m.checked)
-    return outcome(Status::NoLines);
+  if (!m.found || !m.checked) return outcome(Status::NoLines);
   const QString kind = side.partnerKindText();
   if (side.money()) {
     // The money's ledger row and its write-off, the write-off's balancing goods
     // row, the cash row (its account recomputed), the partner recomputed.
-    exec(QStringLiteral("delete from jxc_goodslist where gl_djh2=? and g_sn=?"),
-         {number, kBalancingGoods});
+    exec(QStringLiteral("delete from jxc_goodslist where gl_djh2=? and g_sn=?"), {number, kBalancingGoods});
     cancel::deleteCashRows(number);
     cancel::deletePartnerRows(number, m.partner, kind, m.date, true);
   } else {
@@ -345,32 +297,25 @@ docs::ActionResult cancelMoneyDocument(const MoneySide &side,
        {number});
   const double amount = side.money() ? m.amount : m.due;
   writeLog(moneyU8(side.cancelLog) +
-           (side.cancelLogNumber
-                ? QStringLiteral("单据号：") + number + QStringLiteral("，")
-                : QString()) +
-           (side.money()
-                ? (side.kind == MoneyKind::Receipt ? QStringLiteral("客户：")
-                                                   : QStringLiteral("供货商："))
-                : QString()) +
+           (side.cancelLogNumber ? QStringLiteral("单据号：") + number + QStringLiteral("，") : QString()) +
+           (side.money() ? (side.kind == MoneyKind::Receipt ? QStringLiteral("客户：") : QStringLiteral("供货商："))
+                         : QString()) +
            m.partnerName + QStringLiteral("，金额：") + amountText(amount));
   tx.commit();
   return outcome(Status::Cancelled);
 }
 
-MoneySaveResult saveDocumentMoney(const DocumentMoneyEntry &e) {
+MoneySaveResult saveDocumentMoney(const DocumentMoneyEntry& e) {
   MoneySaveResult r;
-  const docs::DocumentKind *kind = docs::kindOfNumber(e.document);
+  const docs::DocumentKind* kind = docs::kindOfNumber(e.document);
   const QString prefix = kind ? QString::fromLatin1(kind->prefix) : QString();
-  const bool sales =
-      prefix == QLatin1String("XS") || prefix == QLatin1String("XT");
-  const bool purchase =
-      prefix == QLatin1String("CJ") || prefix == QLatin1String("CT");
+  const bool sales = prefix == QLatin1String("XS") || prefix == QLatin1String("XT");
+  const bool purchase = prefix == QLatin1String("CJ") || prefix == QLatin1String("CT");
   if (!sales && !purchase) {
     r.refusal = QStringLiteral("只能对销售单、采购单或其退货单进行收付款！");
     return r;
   }
-  const MoneySide &side =
-      moneySide(sales ? MoneyKind::Receipt : MoneyKind::Payment);
+  const MoneySide& side = moneySide(sales ? MoneyKind::Receipt : MoneyKind::Payment);
   if (isZero(e.amount)) {
     r.refusal = moneyU8(side.zeroAmount);
     return r;
@@ -380,24 +325,18 @@ MoneySaveResult saveDocumentMoney(const DocumentMoneyEntry &e) {
     return r;
   }
   return savedInOneTransaction([&]() -> QString {
-    const QString partner =
-        scalar(QStringLiteral("select ") + kind->partnerCol() +
-                   QStringLiteral(" from ") + kind->header() +
-                   QStringLiteral(" where gl_djh=?"),
-               {e.document});
-    if (partner.isEmpty())
-      throw CoreError(QStringLiteral("该单据已不存在！"));
+    const QString partner = scalar(QStringLiteral("select ") + kind->partnerCol() + QStringLiteral(" from ") +
+                                       kind->header() + QStringLiteral(" where gl_djh=?"),
+                                   {e.document});
+    if (partner.isEmpty()) throw CoreError(QStringLiteral("该单据已不存在！"));
     QString number;
     if (!e.clearOnly) {
-      if (!accountExists(e.account))
-        throw CoreError(moneyU8(side.noAccount));
-      const QString note =
-          QString(QStringLiteral("单据【") + e.document + QStringLiteral("】") +
-                  moneyU8(side.documentNote) + e.note.trimmed())
-              .left(kNoteLength);
-      number = insertMoneyRow(side, partner, e.date, e.account, e.amount, 0,
-                              moneyU8(side.documentText), e.document, e.handler,
-                              note);
+      if (!accountExists(e.account)) throw CoreError(moneyU8(side.noAccount));
+      const QString note = QString(QStringLiteral("单据【") + e.document + QStringLiteral("】") +
+                                   moneyU8(side.documentNote) + e.note.trimmed())
+                               .left(kNoteLength);
+      number = insertMoneyRow(side, partner, e.date, e.account, e.amount, 0, moneyU8(side.documentText), e.document,
+                              e.handler, note);
     }
     addPaidLater(e.document, round8(e.amount));
     if (!e.clearOnly && saveChecks()) {
@@ -410,4 +349,4 @@ MoneySaveResult saveDocumentMoney(const DocumentMoneyEntry &e) {
   });
 }
 
-} // namespace accounts
+}  // namespace accounts
