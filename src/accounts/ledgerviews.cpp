@@ -44,18 +44,10 @@ QString endOf(const QString& day) { return day + platform::kEndOfDaySuffix; }
 
 QString cleanKey(const QString& key) { return sanitizeInput(key.trimmed()); }
 
-// The partners the operator may see: the table, or with operators, partners and
-// warehouses bound together (cs_shtc) the partners of the operator's
-// warehouses.
 Sql partnerTable(const LedgerSide& side, const QString& alias) {
-  const LoginState& s = loginState();
-  if (!isTrue(s.setting(QStringLiteral("cs_shtc"))) || s.roleSn == kAdministratorRole)
-    return Sql{l1(side.partnerTable) + QLatin1Char(' ') + alias, {}};
-  return Sql{QStringLiteral("(select distinct m.* from ") + l1(side.partnerTable) +
-                 QStringLiteral(" m,jxc_ckxx n where (m.ck_sn=n.ck_sn or m.ck_sn='-1') and m.") +
-                 l1(side.partnerForbid) + QStringLiteral("=0 and n.ck_asn") + kLedgerLike + QStringLiteral(") ") +
-                 alias,
-             {likeContaining(s.operatorSn)}};
+  Sql s;
+  s.text = partnerSource(side.partnerTable, side.partnerForbid, alias, s.params);
+  return s;
 }
 
 // The ids of each partner's last row before (or up to) a date: the latest date,
@@ -106,6 +98,16 @@ QString partnerJoin(const LedgerSide& side, const QString& alias, const QString&
 }
 
 }  // namespace
+
+QString partnerSource(const char* table, const char* forbidColumn, const QString& alias, QVariantList& params) {
+  const LoginState& s = loginState();
+  if (!isTrue(s.setting(QStringLiteral("cs_shtc"))) || s.roleSn == kAdministratorRole)
+    return l1(table) + QLatin1Char(' ') + alias;
+  params << likeContaining(s.operatorSn);
+  return QStringLiteral("(select distinct m.* from ") + l1(table) +
+         QStringLiteral(" m,jxc_ckxx n where (m.ck_sn=n.ck_sn or m.ck_sn='-1') and m.") + l1(forbidColumn) +
+         QStringLiteral("=0 and n.ck_asn") + kLedgerLike + QStringLiteral(") ") + alias;
+}
 
 const LedgerSide& receivablesLedger() { return kReceivables; }
 const LedgerSide& payablesLedger() { return kPayables; }

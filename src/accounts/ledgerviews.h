@@ -49,6 +49,11 @@ struct LedgerFilter {
   bool allPartners = false;              // summary: also partners without movements
 };
 
+// The partners the operator may see, as a FROM item named `alias`: the table, or with
+// operators, partners and warehouses bound together (cs_shtc) the enabled partners of the
+// operator's warehouses.  Its bound values are appended to `params`.
+QString partnerSource(const char* table, const char* forbidColumn, const QString& alias, QVariantList& params);
+
 // 单据表: per partner an opening line (dsort 1, every handler only) and the
 // period's rows (dsort 2), by partner, date, dsort, id.
 Statement ledgerDocuments(const LedgerSide& side, const LedgerFilter& f);

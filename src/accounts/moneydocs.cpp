@@ -112,9 +112,7 @@ QString entryRefusal(const MoneySide& side, const MoneyEntry& e) {
 QString insertMoneyRow(const MoneySide& side, const QString& partner, const QString& date, const QString& account,
                        double amount, double writeOff, const QString& docText, const QString& related,
                        const QString& handler, const QString& note) {
-  const QString number =
-      nextDocNumberForDate(side.money() ? QStringLiteral("jxc_ysyfk_dj") : QStringLiteral("jxc_ysyfk"),
-                           QStringLiteral("gl_djh"), side.prefixText(), date);
+  const QString number = nextMoneyNumber(side, date);
   const bool money = side.money();
   exec(QStringLiteral("insert into jxc_ysyfk_dj "
                       "(gl_djh,k_rq,k_ghskh,k_type,k_djlx,k_djtxt,k_fkfs,k_"
@@ -195,6 +193,12 @@ const MoneySide* moneySideOfNumber(const QString& number) {
   for (const MoneySide& s : kMoneySides)
     if (number.startsWith(s.prefixText())) return &s;
   return nullptr;
+}
+
+QString nextMoneyNumber(const MoneySide& side, const QString& date) {
+  // Receivable and payable numbers are also kept clear of the ledger's own (write-offs).
+  return nextDocNumberForDate(side.money() ? QStringLiteral("jxc_ysyfk_dj") : QStringLiteral("jxc_ysyfk"),
+                              QStringLiteral("gl_djh"), side.prefixText(), date);
 }
 
 bool saveChecks() {

@@ -101,6 +101,10 @@ struct DocumentMoneyEntry {
 };
 MoneySaveResult saveDocumentMoney(const DocumentMoneyEntry& entry);
 
+// The number the next document of the side dated `date` would get (the dialogs' preview;
+// the save draws its own inside its transaction).
+QString nextMoneyNumber(const MoneySide& side, const QString& date);
+
 // True when saving checks at once (cs_shdj neither "0" nor "False"; empty
 // counts as on).
 bool saveChecks();

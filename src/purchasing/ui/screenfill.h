@@ -5,25 +5,20 @@
 
 #include "core/ui/combos.h"
 #include "db/database.h"
+#include "documents/ui/gridfill.h"
 #include "platform/ui/grid/datagrid.h"
 
 // How the purchase screens fill their grids and keyed combos from a statement, and print a
 // list grid on a template.
 namespace purchasing::ui {
 
-// The rows of a statement, read at once: the screens' lists are small and the next action
-// reads them back.
-void fillGrid(platform::grid::DataGrid* grid, const Statement& st);
-// A keyed combo from a statement's first two columns (text, key).
-void fillCombo(QComboBox* combo, const Statement& st);
+// The grid and combo fillers and the list print are the shared ones.
+using documents::ui::columnValues;
+using documents::ui::fillCombo;
+using documents::ui::fillGrid;
+using documents::ui::printGridList;
+
 // The warehouse filter of the order lists: "所有仓库" (key "-1") first unless the operator is
 // bound to warehouses, then the warehouses he may see; the first item chosen.
 void fillWarehouseFilter(QComboBox* combo);
-// A grid's column, first row to last.
-QStringList columnValues(const platform::grid::DataGrid* grid, const QString& field);
-// Previews the grid's rows on a list template with the given variables; nothing without rows
-// or when the template does not load.
-void printGridList(const QString& templ, const platform::grid::DataGrid* grid, const QHash<QString, QString>& variables,
-                   QWidget* parent);
-
 }  // namespace purchasing::ui
