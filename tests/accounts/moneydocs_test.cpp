@@ -179,6 +179,18 @@ TEST_P(MoneyDocs, ReceiptAndPaymentCancelRemovesEveryOwnedRow) {
   }
 }
 
+// Receivable numbers stay clear of the write-off rows the receipts' checks wrote.
+TEST_P(MoneyDocs, NumbersAreDrawnAtSaveClearOfTheLedger) {
+  const QString receipt = save(moneySide(MoneyKind::Receipt), "2023-05-06", 50, 2);
+  ASSERT_EQ(checkMoneyDocument(moneySide(MoneyKind::Receipt), receipt).status, Status::Posted);
+  EXPECT_EQ(text("select gl_djh from jxc_ysyfk where gl_djh2=?", {receipt}), "YS23050610001");
+  EXPECT_EQ(nextMoneyNumber(moneySide(MoneyKind::Receivable), "2023-05-06"), "YS23050610002");
+  const QString first = save(moneySide(MoneyKind::Receivable), "2023-05-06", 10);
+  const QString second = save(moneySide(MoneyKind::Receivable), "2023-05-06", 10);
+  EXPECT_EQ(first, "YS23050610002");
+  EXPECT_EQ(second, "YS23050610003");
+}
+
 // A receipt whose account was removed after it was saved is not posted.
 TEST_P(MoneyDocs, CheckRefusesAMissingAccount) {
   const MoneySide& side = moneySide(MoneyKind::Receipt);
