@@ -64,6 +64,7 @@ TEST_P(AccountsScreens, ReceivableDocumentFromAddToDelete) {
   TF_Yskdj screen;
   screen.show();
   EXPECT_EQ(screen.windowTitle(), "应收款登记");
+  EXPECT_EQ(screen.cxGrid->column("k_yfje")->caption, "应收金额");
   EXPECT_EQ(screen.cxGrid->rowCount(), 0);
 
   messages.expectInfo("请选择客户！");
@@ -166,6 +167,7 @@ TEST_P(AccountsScreens, PayableTwinTakesItsTextsFromTheDescriptor) {
     screen.show();
     EXPECT_EQ(screen.windowTitle(), c.caption);
     EXPECT_NE(screen.cxGrid->column(c.partnerColumn), nullptr);
+    EXPECT_EQ(screen.cxGrid->column("k_yfje")->caption, "应付金额");
     EXPECT_NE(screen.findChild<QLineEdit*>("tkey2"), nullptr);
     messages.expectInfo(c.noPartner);
     screen.btnAdd->click();
@@ -203,6 +205,8 @@ TEST_P(AccountsScreens, LedgerReceiptAgainstOneDocumentAndRecalc) {
   screen.show();
   ASSERT_EQ(screen.cxGrid->rowCount(), 1);
   EXPECT_FALSE(screen.btnMoney->isHidden());
+  EXPECT_EQ(screen.cxGrid->column("k_fkfs")->caption, "收款方式");
+  EXPECT_EQ(screen.cxGrid->column("k_qcje")->caption, "期初应收");
   screen.cxGrid->setCurrentRow(0);
   screen.btnMoney->click();
   EXPECT_EQ(asked, QStringList({"XS23050610001"}));

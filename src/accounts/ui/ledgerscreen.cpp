@@ -175,7 +175,7 @@ void LedgerScreen::applyViewColumns() {
               GridColumn(QStringLiteral("partner_name"), pw + QStringLiteral("名称"), 150),
               GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
               GridColumn(QStringLiteral("k_rq"), QStringLiteral("开单日期"), 120),
-              GridColumn(QStringLiteral("k_fkfs"), desc_.doneWord.left(1) + QStringLiteral("款方式"), 90),
+              GridColumn(QStringLiteral("k_fkfs"), w.right(1) + QStringLiteral("款方式"), 90),
               GridColumn(QStringLiteral("k_djtxt"), QStringLiteral("单据类型"), 100),
               ledgerMoney(QStringLiteral("k_qcje"), QStringLiteral("期初") + w, true),
               ledgerMoney(QStringLiteral("k_yfje"), QStringLiteral("本期") + w, true),

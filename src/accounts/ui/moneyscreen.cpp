@@ -46,14 +46,15 @@ GridColumn moneyCol(const QString& field, const QString& caption, bool summed = 
 
 QList<GridColumn> moneyColumns(const QString& partnerField, const QString& partnerCaption, bool money,
                                const QString& word) {
+  // word: "应收" / "应付" for documents, "收" / "付" for receipts and payments.
+  const bool receivable = word.endsWith(QStringLiteral("收"));
   GridColumn number(QStringLiteral("gl_djh"), QStringLiteral("单据编号"), 120);
   number.summary = SummaryKind::Count;
   number.summaryFormat = QStringLiteral("记录数：0");
-  QList<GridColumn> cols{number, GridColumn(QStringLiteral("k_rq"), QStringLiteral("开单日期"), 120),
-                         GridColumn(partnerField, partnerCaption, 160),
-                         moneyCol(QStringLiteral("k_yfje"), word == QLatin1String("收") || word == QLatin1String("应收")
-                                                                ? QStringLiteral("应收金额")
-                                                                : QStringLiteral("应付金额"))};
+  QList<GridColumn> cols{
+      number, GridColumn(QStringLiteral("k_rq"), QStringLiteral("开单日期"), 120),
+      GridColumn(partnerField, partnerCaption, 160),
+      moneyCol(QStringLiteral("k_yfje"), receivable ? QStringLiteral("应收金额") : QStringLiteral("应付金额"))};
   if (money) {
     cols << moneyCol(QStringLiteral("k_sfje"), word + QStringLiteral("款金额"))
          << moneyCol(QStringLiteral("k_mlje"), QStringLiteral("抹零金额"))
@@ -365,6 +366,11 @@ bool MoneyScreen::checkDJ(const QString& number) {
 void MoneyScreen::unCheck() {
   if (cxGrid->rowCount() == 0 || cxGrid->currentRow() < 0) return;
   const QString number = focusedNumber();
+  // Cancelled by someone else meanwhile: the list is shown as it stands now.
+  if (!storedMoney(desc_.side(), number).checked) {
+    search();
+    return;
+  }
   if (!platform::ask(desc_.cancelQuestion)) return;
   cancelMoneyDocument(desc_.side(), number);
   search();
