@@ -189,6 +189,36 @@ TEST_P(LedgerViews, DocumentAndDetailViewsListTheKindsInOrder) {
                                "200005:期末应收:12"}));
 }
 
+// The payables ledger reads supplier rows only, with its own words and goods kinds.
+TEST_P(LedgerViews, PayablesTwinReadsSupplierRows) {
+  addSupplier("200001", "供货商甲");
+  dm().execSql(
+      "insert into jxc_ysyfk (gl_djh,k_rq,k_ghskh,k_type,k_djlx,k_djtxt,k_fkfs,k_yfje,k_sfje,k_yhje,k_qcje,k_ljje,"
+      "k_flag,k_note,u_sn,a_name) values ('YF23031010001','2023-03-10 10:00','200001','ghs','YF','增加应付款','应付款',"
+      "70,0,0,0,0,1,'','100001','测试员'),('FK23041210001','2023-04-12 10:00','200001','ghs','FK','付款','现金',0,20,0,"
+      "0,0,-1,'','100001','测试员')");
+  recalcLedger(payablesLedger(), {}, "2000-01-01");
+  dm().execSql(
+      "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,ghs_sn,ghs_name,gl_sl,gl_zje,gl_je,u_name,"
+      "a_name,ck_sn,gl_bz) values ('cj','CJ23041310001','2023-04-13 09:00','100001','商品','200001','',1,30,30,"
+      "'默认员工','测试员','100001','')");
+  const LedgerFilter f{.start = "2023-04-01", .end = "2023-04-30"};
+  const auto summary = rowsOf(ledgerSummary(payablesLedger(), f), {"k_ghskh", "qcje", "sfje", "wfje", "partner_name"});
+  ASSERT_EQ(summary.size(), 1u);
+  EXPECT_EQ(summary[0][0].toString(), "200001");
+  EXPECT_NEAR(summary[0][1].toDouble(), 70, 1e-8);
+  EXPECT_NEAR(summary[0][2].toDouble(), 20, 1e-8);
+  EXPECT_NEAR(summary[0][3].toDouble(), 50, 1e-8);
+  EXPECT_EQ(summary[0][4].toString(), "供货商甲");
+  QStringList seen;
+  for (const QVariantList& r : rowsOf(ledgerDetail(payablesLedger(), f), {"djlx", "gl_zje"}))
+    seen << r[0].toString() + ":" + QString::number(r[1].toDouble());
+  EXPECT_EQ(seen, QStringList({"上期应付:70", "付款:-20", "采购进货:30", "期末应付:50"}));
+  seen.clear();
+  for (const QVariantList& r : rowsOf(ledgerDocuments(payablesLedger(), f), {"k_djtxt"})) seen << r[0].toString();
+  EXPECT_EQ(seen, QStringList({"期初应付", "付款"}));
+}
+
 TEST_P(LedgerViews, ReceiptAgainstOneDocumentOnlyWhileItOwes) {
   dm().execSql(
       "insert into jxc_lsxsd (gl_djh,kh_sn,ls_yfje,ls_sfje,ls_yhje,ls_hkje) values ('XS23040610001','200001',"
