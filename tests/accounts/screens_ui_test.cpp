@@ -1,7 +1,9 @@
 // The receivable and payable screens offscreen: a document added, checked, previewed,
 // cancelled and deleted on the receivable screen; the payable twin's texts; the ledger's
 // receipt against one document through a scripted entry and its recomputation.
+#include <QAbstractItemModel>
 #include <QAction>
+#include <QColor>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -20,6 +22,7 @@
 #include "platform/paths.h"
 #include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
+#include "platform/ui/grid/gridmodel.h"
 #include "shell/screenhelpers.h"
 #include "support/books.h"
 
@@ -214,6 +217,8 @@ TEST_P(AccountsScreens, LedgerReceiptAgainstOneDocumentAndRecalc) {
   screen.rSummary->setChecked(true);
   ASSERT_EQ(screen.cxGrid->rowCount(), 1);
   EXPECT_NEAR(screen.cxGrid->num(0, "wfje"), 100, 1e-8);
+  const int closing = int(screen.cxGrid->columns().size()) - 1;  // 期末应收, red while owed
+  EXPECT_EQ(screen.cxGrid->model()->index(0, closing).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
   messages.expectInfo("收款只能在“单据表”进行！");
   screen.btnMoney->click();
 

@@ -58,6 +58,13 @@ GridColumn ledgerMoney(const QString& field, const QString& caption, bool summed
   return c;
 }
 
+// A closing balance: red while it is not 0.
+GridColumn ledgerClosing(const QString& field, const QString& caption, bool summed) {
+  GridColumn c = ledgerMoney(field, caption, summed);
+  c.redUnlessZero = true;
+  return c;
+}
+
 GridColumn ledgerCount(const QString& field, const QString& caption, int width) {
   GridColumn c(field, caption, width);
   c.summary = SummaryKind::Count;
@@ -180,7 +187,7 @@ void LedgerScreen::applyViewColumns() {
               ledgerMoney(QStringLiteral("k_qcje"), QStringLiteral("期初") + w, true),
               ledgerMoney(QStringLiteral("k_yfje"), QStringLiteral("本期") + w, true),
               ledgerMoney(QStringLiteral("k_sfje"), QStringLiteral("本期") + desc_.doneWord, true),
-              ledgerMoney(QStringLiteral("k_ljje"), QStringLiteral("期末") + w, false),
+              ledgerClosing(QStringLiteral("k_ljje"), QStringLiteral("期末") + w, false),
               GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 80),
               GridColumn(QStringLiteral("k_note"), QStringLiteral("备注"), 200)};
       break;
@@ -190,7 +197,7 @@ void LedgerScreen::applyViewColumns() {
               ledgerMoney(QStringLiteral("qcje"), QStringLiteral("期初") + w, true),
               ledgerMoney(QStringLiteral("yfje"), QStringLiteral("本期") + w, true),
               ledgerMoney(QStringLiteral("sfje"), QStringLiteral("本期") + desc_.doneWord, true),
-              ledgerMoney(QStringLiteral("wfje"), QStringLiteral("期末") + w, true)};
+              ledgerClosing(QStringLiteral("wfje"), QStringLiteral("期末") + w, true)};
       break;
     case LedgerView::Detail: {
       GridColumn qty(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70, ColumnKind::Quantity);
