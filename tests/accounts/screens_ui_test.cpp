@@ -187,6 +187,27 @@ TEST_P(AccountsScreens, PayableTwinTakesItsTextsFromTheDescriptor) {
   }
 }
 
+TEST_P(AccountsScreens, CheckAllChecksEveryOpenDocumentOfTheList) {
+  const accounts::MoneySide& side = moneySide(MoneyKind::Payable);
+  for (double amount : {30.0, 45.0})
+    ASSERT_TRUE(
+        accounts::saveMoneyDocument(
+            side,
+            accounts::MoneyEntry{.date = "2023-05-06", .partner = "100001", .handler = "100001", .amount = amount})
+            .saved());
+  ScriptedMessages messages;
+  TF_Yfkdj screen;
+  screen.show();
+  ASSERT_EQ(screen.cxGrid->rowCount(), 2);
+  EXPECT_TRUE(screen.btnCheckAll->isEnabled());
+  messages.expectQuestion("您的操作将审核当前列表中所有未审核的单据，确认吗？", true);
+  messages.expectInfo("审核完成，共 2 个单据，\r\n\r\n审核成功 2 个单据。");
+  screen.btnCheckAll->click();
+  EXPECT_EQ(count("select count(*) from jxc_ysyfk_dj where k_djlx='YF' and k_check=1"), 2);
+  EXPECT_NEAR(num("select ghs_lwje from jxc_ghsxx where ghs_sn='100001'"), 75, 1e-8);
+  EXPECT_TRUE(messages.allConsumed());
+}
+
 TEST_P(AccountsScreens, LedgerReceiptAgainstOneDocumentAndRecalc) {
   setSetting(QStringLiteral("cs_zerocost"), 1);
   dm().execSql(
