@@ -105,6 +105,21 @@ const QList<PrintForm>& printForms() {
       {"khgl", "客户信息", "", ""},
       {"spxxgl", "商品信息", "", ""},
       {"goodsprice", "商品标价签", "", ""},
+      // The receivable and payable screens: their documents and their lists.
+      {"ysyfysk", "应收款单", "", "", true},
+      {"ysyfyfk", "应付款单", "", "", true},
+      {"ysyfskd", "收款单", "", "", true},
+      {"ysyffkd", "付款单", "", "", true},
+      {"yskdj", "应收款登记", "", "", true},
+      {"yfkdj", "应付款登记", "", "", true},
+      {"ysksk", "收款登记", "", "", true},
+      {"yfkfk", "付款登记", "", "", true},
+      {"yskmxb", "应收款单据表", "", "", true},
+      {"yskglhzb", "应收款汇总表", "", "", true},
+      {"yskglmxb", "应收款明细表", "", "", true},
+      {"yfkmxb", "应付款单据表", "", "", true},
+      {"yfkglhzb", "应付款汇总表", "", "", true},
+      {"yfkglmxb", "应付款明细表", "", "", true},
   };
   return forms;
 }
@@ -130,6 +145,18 @@ bool findPrintForm(const QString& templateName, const QString& docNumber, PrintF
 }
 
 namespace {
+
+// The receivable and payable screens' rows.
+QStringList moneyDocumentColumns(const char* partnerName) {
+  return {"gl_djh", "k_rq", "k_ghskh", "k_fkfs", "k_yfje", "k_sfje", "k_mlje", "k_note", "k_check", "u_name", "a_name",
+          QString::fromLatin1(partnerName)};
+}
+const QStringList kLedgerDocumentColumns = {"k_ghskh", "partner_name", "gl_djh", "k_rq", "k_fkfs", "k_djtxt",
+                                            "k_qcje", "k_yfje", "k_sfje", "k_ljje", "u_name", "k_note"};
+const QStringList kLedgerSummaryColumns = {"k_ghskh", "partner_name", "qcje", "yfje", "sfje", "wfje"};
+const QStringList kLedgerDetailColumns = {"k_ghskh", "partner_name", "k_rq", "gl_djh", "djlx", "g_sn", "g_name",
+                                          "gg_name", "color_name", "dw_name", "gl_sl", "gl_dj", "gl_je", "gl_zje",
+                                          "u_name", "a_name", "gl_bz"};
 
 // The columns the purchase receipt and return screens' list prints take from their grids.
 const QStringList* receiptListColumns(const QString& templateName) {
@@ -166,6 +193,21 @@ const QStringList* receiptListColumns(const QString& templateName) {
       {"jxctjmxb", {"gl_djh", "gl_kdrq", "ghs_name", "g_sn", "g_name", "gc_name", "dw_name", "gg_name", "color_name",
                     "dnote", "ck_name", "gl_sqsl", "gl_sqje", "rksl", "rkdj", "rkje", "cksl", "ckdj", "ckje", "gl_kc",
                     "gl_pjjj", "gl_kczje", "gl_chkrq", "a_name", "gl_checker", "gl_note", "g_sccs"}},
+      // The receivable and payable screens: one document (with ysyfje and yf), the lists.
+      {"ysyfysk", moneyDocumentColumns("kh_name")},
+      {"ysyfyfk", moneyDocumentColumns("ghs_name")},
+      {"ysyfskd", moneyDocumentColumns("kh_name")},
+      {"ysyffkd", moneyDocumentColumns("ghs_name")},
+      {"yskdj", moneyDocumentColumns("kh_name")},
+      {"yfkdj", moneyDocumentColumns("ghs_name")},
+      {"ysksk", moneyDocumentColumns("kh_name")},
+      {"yfkfk", moneyDocumentColumns("ghs_name")},
+      {"yskmxb", kLedgerDocumentColumns},
+      {"yfkmxb", kLedgerDocumentColumns},
+      {"yskglhzb", kLedgerSummaryColumns},
+      {"yfkglhzb", kLedgerSummaryColumns},
+      {"yskglmxb", kLedgerDetailColumns},
+      {"yfkglmxb", kLedgerDetailColumns},
   };
   const auto it = lists.constFind(templateName);
   return it == lists.constEnd() ? nullptr : &*it;
@@ -193,6 +235,8 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
     if (base != "cgjhdsh" && base != "cgthdsh") vars << "date1" << "date2";
     if (base == "jxctjmxb") vars << "ckName";
     if (base == "cgjhdjb") vars << "bTitle";
+    if (base.startsWith(QLatin1String("ysyf"))) vars << "ysyfje" << "yf";
+    if (base.endsWith(QLatin1String("glmxb"))) vars << "kh";
     if (variables) *variables = vars;
     if (columns) *columns = *listColumns;
     return true;

@@ -119,12 +119,12 @@ std::vector<MenuEntry> buildMap() {
   m.push_back(row({b("btn_Menu4_Btn7", G::Reports)}, "业务员销售统计！", "tjgl", {7}, s("TF_Ywyxstj", "业务员销售统计"), K));
 
   // 往来账款: cash and bank and expenses and income need the function and its check right.
-  m.push_back(row({b("btn_Menu8_Btn1", G::Accounts)}, "应收登记！", "wlzk", {1}, s("TF_Yskdj", "应收款登记"), K));
-  m.push_back(row({b("btn_Menu8_Btn2", G::Accounts)}, "收款登记！", "wlzk", {2}, s("TF_Ysksk", "收款登记"), K));
-  m.push_back(row({b("btn_Menu8_Btn3", G::Accounts)}, "应收帐表！", "wlzk", {3}, s("TF_Yskgl", "应收款管理"), K));
-  m.push_back(row({b("btn_Menu8_Btn4", G::Accounts)}, "应付登记！", "wlzk", {4}, s("TF_Yfkdj", "应付款登记"), K));
-  m.push_back(row({b("btn_Menu8_Btn5", G::Accounts)}, "付款登记！", "wlzk", {5}, s("TF_Yfkfk", "付款登记"), K));
-  m.push_back(row({b("btn_Menu8_Btn6", G::Accounts)}, "应付帐表！", "wlzk", {6}, s("TF_Yfkgl", "应付款管理"), K));
+  m.push_back(row({b("btn_Menu8_Btn1", G::Accounts)}, "应收登记！", "wlzk", {1}, s("TF_Yskdj", "应收款登记", Availability::Built), K));
+  m.push_back(row({b("btn_Menu8_Btn2", G::Accounts)}, "收款登记！", "wlzk", {2}, s("TF_Ysksk", "收款登记", Availability::Built), K));
+  m.push_back(row({b("btn_Menu8_Btn3", G::Accounts)}, "应收帐表！", "wlzk", {3}, s("TF_Yskgl", "应收款管理", Availability::Built), K));
+  m.push_back(row({b("btn_Menu8_Btn4", G::Accounts)}, "应付登记！", "wlzk", {4}, s("TF_Yfkdj", "应付款登记", Availability::Built), K));
+  m.push_back(row({b("btn_Menu8_Btn5", G::Accounts)}, "付款登记！", "wlzk", {5}, s("TF_Yfkfk", "付款登记", Availability::Built), K));
+  m.push_back(row({b("btn_Menu8_Btn6", G::Accounts)}, "应付帐表！", "wlzk", {6}, s("TF_Yfkgl", "应付款管理", Availability::Built), K));
   m.push_back(row({b("btn_Menu8_Btn7", G::Accounts)}, "现金银行！", "wlzk", {13, 15}, s("TF_Xjyh", "现金银行"), K, RightsRule::AllOf));
   m.push_back(row({b("btn_Menu8_Btn8", G::Accounts)}, "费用及收入！", "wlzk", {12, 14}, s("TF_Fyjsr", "费用及收入"), K, RightsRule::AllOf));
 

@@ -32,6 +32,8 @@ struct GridColumn {
   Qt::Alignment alignment = {};  // empty: numbers right, check boxes centred, texts left
   // Editable in the grid (numbers only; see DataGrid::setEditableFields).
   bool editable = false;
+  // A number other than 0 is drawn in red (closing balances that are still owed).
+  bool redUnlessZero = false;
 
   GridColumn() = default;
   GridColumn(QString f, QString c, int w = 80, ColumnKind k = ColumnKind::Text)

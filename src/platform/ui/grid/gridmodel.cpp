@@ -1,6 +1,7 @@
 #include "platform/ui/grid/gridmodel.h"
 
 #include <QCollator>
+#include <QColor>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <algorithm>
@@ -419,6 +420,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
       if (isNumericKind(c.kind)) return int(Qt::AlignRight | Qt::AlignVCenter);
       if (c.kind == ColumnKind::Check) return int(Qt::AlignCenter);
       return int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::ForegroundRole:
+      if (c.redUnlessZero && std::abs(rawValue(index.row(), columnFields_.value(col, -1)).toDouble()) > 0.000000005)
+        return QColor(Qt::red);
+      return QVariant();
     default:
       return QVariant();
   }

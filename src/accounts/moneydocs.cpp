@@ -1,0 +1,356 @@
+#include "accounts/moneydocs.h"
+
+#include <functional>
+
+#include "core/balances.h"
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/cancelframe.h"
+#include "core/documentkinds.h"
+#include "core/loginstate.h"
+#include "core/moneyposting.h"
+#include "core/numbering.h"
+#include "core/oplog.h"
+#include "core/paidlater.h"
+#include "core/postingrows.h"
+#include "core/rounding.h"
+#include "db/database.h"
+#include "platform/clock.h"
+
+using namespace books;
+using Status = docs::ActionResult::Status;
+
+namespace accounts {
+
+namespace {
+
+// clang-format off
+const MoneySide kMoneySides[] = {
+    {MoneyKind::Receivable, "YS", "kh", "jxc_khxx", "kh_sn", "kh_name", "增加应收款", "应收款", "k_yfje", 1,
+     "请选择客户！", "应收款不能为0！", "", "增加应收款，客户：", "修改应收款，客户：", "审核应收款，客户：",
+     "取消审核应收款，客户：", false, "", ""},
+    {MoneyKind::Payable, "YF", "ghs", "jxc_ghsxx", "ghs_sn", "ghs_name", "增加应付款", "应付款", "k_yfje", 1,
+     "请选择供货商！", "应付款不能为0！", "", "增加未审核应付款，供货商：", "修改未审核应付款，供货商：",
+     "审核应付款，供货商：", "取消审核应付款，供货商：", false, "", ""},
+    {MoneyKind::Receipt, "SK", "kh", "jxc_khxx", "kh_sn", "kh_name", "收款", "", "k_sfje", -1,
+     "请选择客户！", "收款不能为0！", "该收款账户已不存在，请重新选择收款账户！", "增加收款，客户：",
+     "修改收款，客户：", "", "取消审核收款，", true, "单据收款", "收款 "},
+    {MoneyKind::Payment, "FK", "ghs", "jxc_ghsxx", "ghs_sn", "ghs_name", "付款", "", "k_sfje", -1,
+     "请选择供货商！", "付款不能为0！", "该付款账户已不存在，请重新选择付款账户！", "增加付款，供货商：",
+     "修改付款，供货商：", "", "取消审核付款，", false, "单据付款", "付款 "},
+};
+// clang-format on
+
+QString moneyU8(const char* s) { return QString::fromUtf8(s); }
+
+constexpr int kNoteLength = 64;
+
+// The document row as the routines need it.
+struct MoneyRow {
+  bool found = false;
+  bool checked = false;
+  qlonglong id = 0;
+  QString partner, partnerName, date, account, related, handler, enteredBy, note;
+  double amount = 0, due = 0;
+};
+
+MoneyRow readMoneyRow(const MoneySide& side, const QString& number) {
+  // The partner by an outer join: a document whose partner was deleted still
+  // reads.
+  Rows r = select(QStringLiteral("select "
+                                 "a.id,a.k_check,a.k_ghskh,a.k_rq,a.k_fkfs,a.gl_djh2,a.u_"
+                                 "sn,a.a_name,a.k_note,"
+                                 "a.k_yfje,a.") +
+                      moneyU8(side.amountColumn) + QStringLiteral(",b.") + moneyU8(side.partnerName) +
+                      QStringLiteral(" from jxc_ysyfk_dj a left outer join ") + moneyU8(side.partnerTable) +
+                      QStringLiteral(" b on a.k_ghskh=b.") + moneyU8(side.partnerSn) +
+                      QStringLiteral(" where a.gl_djh=? and a.k_djlx=? order by a.id"),
+                  {number, side.prefixText()});
+  MoneyRow m;
+  if (r.empty()) return m;
+  m.found = true;
+  m.id = r.integer(0, 0);
+  m.checked = r.integer(0, 1) != 0;
+  m.partner = r.str(0, 2);
+  m.date = r.str(0, 3);
+  m.account = r.str(0, 4);
+  m.related = r.str(0, 5);
+  m.handler = r.str(0, 6);
+  m.enteredBy = r.str(0, 7);
+  m.note = r.str(0, 8);
+  m.due = r.num(0, 9);
+  m.amount = r.num(0, 10);
+  m.partnerName = r.str(0, 11);
+  return m;
+}
+
+bool accountExists(const QString& account) {
+  return !account.trimmed().isEmpty() &&
+         exists(QStringLiteral("select yh_sn from jxc_yhzh where lower(yh_name)=lower(?)"), {account});
+}
+
+QString partnerNameOf(const MoneySide& side, const QString& partner) {
+  return scalar(QStringLiteral("select ") + moneyU8(side.partnerName) + QStringLiteral(" from ") +
+                    moneyU8(side.partnerTable) + QStringLiteral(" where ") + moneyU8(side.partnerSn) +
+                    QStringLiteral("=?"),
+                {partner});
+}
+
+QString stampedDate(const QString& date) {
+  return date.left(10) + QLatin1Char(' ') + platform::clock::nowText().mid(11, 5);
+}
+
+QString entryRefusal(const MoneySide& side, const MoneyEntry& e) {
+  if (e.number.isEmpty() && e.partner.isEmpty()) return moneyU8(side.noPartner);
+  if (isZero(e.amount)) return moneyU8(side.zeroAmount);
+  if (e.handler.isEmpty()) return QStringLiteral("经办人不能为空！");
+  return {};
+}
+
+// Inserts one document row; the number is drawn here, inside the caller's
+// transaction.
+QString insertMoneyRow(const MoneySide& side, const QString& partner, const QString& date, const QString& account,
+                       double amount, double writeOff, const QString& docText, const QString& related,
+                       const QString& handler, const QString& note) {
+  const QString number = nextMoneyNumber(side, date);
+  const bool money = side.money();
+  exec(QStringLiteral("insert into jxc_ysyfk_dj "
+                      "(gl_djh,k_rq,k_ghskh,k_type,k_djlx,k_djtxt,k_fkfs,k_"
+                      "yfje,k_sfje,k_yhje,"
+                      "k_qcje,k_ljje,k_mlje,k_flag,k_note,gl_djh2,u_sn,a_name,"
+                      "k_check,k_checker,k_chkrq) "
+                      "values (?,?,?,?,?,?,?,?,?,0,0,0,?,?,?,?,?,?,0,'','')"),
+       {number, stampedDate(date), partner, side.partnerKindText(), side.prefixText(), docText,
+        money ? account : moneyU8(side.payWay), money ? 0.0 : round8(amount), money ? round8(amount) : 0.0,
+        money ? round8(writeOff) : 0.0, side.flag, note, related.isEmpty() ? QVariant() : QVariant(related), handler,
+        operatorName()});
+  return number;
+}
+
+docs::ActionResult outcome(Status s, const QString& message = {}) {
+  docs::ActionResult r;
+  r.status = s;
+  r.message = message;
+  return r;
+}
+
+// The check of a receivable or payable document: its own ledger row, the
+// partner's running balance from its date on, the check mark and the log line.
+void postPartnerDocument(const MoneySide& side, const QString& number, const MoneyRow& m) {
+  const QString kind = side.partnerKindText();
+  Rows d = select(QStringLiteral("select "
+                                 "k_fkfs,k_yfje,k_sfje,k_yhje,k_qcje,k_note,k_flag,"
+                                 "k_djtxt,k_type,k_djlx "
+                                 "from jxc_ysyfk_dj where gl_djh=? order by id"),
+                  {number});
+  const double before = partnerBalanceBefore(m.partner, kind, QStringLiteral("0"), m.date).toDouble();
+  PartnerRow row;
+  row.partner = m.partner;
+  row.operatorName = m.enteredBy;
+  row.handler = m.handler;
+  row.account = d.str(0, 0);
+  row.due = d.num(0, 1);
+  row.paid = d.num(0, 2);
+  row.discount = d.num(0, 3);
+  row.opening = d.num(0, 4);
+  row.note = d.str(0, 5);
+  row.flag = static_cast<int>(d.integer(0, 6));
+  row.docText = d.str(0, 7);
+  row.kind = d.str(0, 8);
+  row.docKind = d.str(0, 9);
+  row.balance = before + row.due;
+  row.date = m.date;
+  row.number = number;
+  insertPartnerRow(row);
+  recalcPartnerLedger(m.partner, kind, m.date);
+  exec(QStringLiteral("update jxc_ysyfk_dj set k_check=1,k_checker=?,k_chkrq=? "
+                      "where gl_djh=?"),
+       {operatorName(), platform::clock::todayText(), number});
+  writeLog(moneyU8(side.checkLog) + m.partnerName + QStringLiteral("，金额：") + amountText(row.due));
+}
+
+// Runs a save in one transaction; a refusal raised inside rolls it back.
+MoneySaveResult savedInOneTransaction(const std::function<QString()>& body) {
+  MoneySaveResult r;
+  StatementScope scope;
+  Transaction tx(conn());
+  try {
+    r.number = body();
+    tx.commit();
+  } catch (const CoreError& err) {
+    tx.rollback();
+    r.refusal = err.message();
+    r.number.clear();
+  }
+  return r;
+}
+
+}  // namespace
+
+const MoneySide& moneySide(MoneyKind kind) { return kMoneySides[static_cast<int>(kind)]; }
+
+const MoneySide* moneySideOfNumber(const QString& number) {
+  for (const MoneySide& s : kMoneySides)
+    if (number.startsWith(s.prefixText())) return &s;
+  return nullptr;
+}
+
+QString nextMoneyNumber(const MoneySide& side, const QString& date) {
+  // Receivable and payable numbers are also kept clear of the ledger's own (write-offs).
+  return nextDocNumberForDate(side.money() ? QStringLiteral("jxc_ysyfk_dj") : QStringLiteral("jxc_ysyfk"),
+                              QStringLiteral("gl_djh"), side.prefixText(), date);
+}
+
+bool saveChecks() {
+  const QString value = setting(QStringLiteral("cs_shdj"));
+  return value != QLatin1String("0") && value != QLatin1String("False");
+}
+
+MoneySaveResult saveMoneyDocument(const MoneySide& side, const MoneyEntry& e) {
+  MoneySaveResult r;
+  r.refusal = entryRefusal(side, e);
+  if (!r.saved()) return r;
+  const QString note = e.note.trimmed().left(kNoteLength);
+  return savedInOneTransaction([&]() -> QString {
+    if (side.money() && !accountExists(e.account)) throw CoreError(moneyU8(side.noAccount));
+    if (e.number.isEmpty()) {
+      if (!exists(QStringLiteral("select 1 from ") + moneyU8(side.partnerTable) + QStringLiteral(" where ") +
+                      moneyU8(side.partnerSn) + QStringLiteral("=?"),
+                  {e.partner}))
+        throw CoreError(moneyU8(side.noPartner));
+      const QString number = insertMoneyRow(side, e.partner, e.date, e.account, e.amount, e.writeOff,
+                                            moneyU8(side.docText), {}, e.handler, note);
+      writeLog(moneyU8(side.addLog) + partnerNameOf(side, e.partner) + QStringLiteral("，金额：") +
+               amountText(e.amount));
+      return number;
+    }
+    const MoneyRow m = readMoneyRow(side, e.number);
+    if (!m.found) throw CoreError(QStringLiteral("该单据已不存在，不能修改！"));
+    if (m.checked) throw CoreError(QStringLiteral("该单据已审核，不能修改！"));
+    if (side.money()) {
+      exec(QStringLiteral("update jxc_ysyfk_dj set "
+                          "a_name=?,k_fkfs=?,u_sn=?,k_sfje=?,k_note=?,k_rq=?,k_mlje=? "
+                          "where id=?"),
+           {operatorName(), e.account, e.handler, round8(e.amount), note, stampedDate(e.date), round8(e.writeOff),
+            m.id});
+      // The document it was made against follows the new amount.
+      if (!m.related.isEmpty()) addPaidLater(m.related, round8(e.amount - m.amount));
+    } else {
+      exec(QStringLiteral("update jxc_ysyfk_dj set "
+                          "a_name=?,u_sn=?,k_yfje=?,k_note=?,k_rq=? where id=?"),
+           {operatorName(), e.handler, round8(e.amount), note, stampedDate(e.date), m.id});
+    }
+    writeLog(moneyU8(side.modifyLog) + m.partnerName + QStringLiteral("，金额：") + amountText(e.amount));
+    return e.number;
+  });
+}
+
+QString deleteMoneyDocument(const MoneySide& side, const QString& number) {
+  StatementScope scope;
+  Transaction tx(conn());
+  const MoneyRow m = readMoneyRow(side, number);
+  if (!m.found) return {};  // deleted meanwhile: nothing left to do
+  if (m.checked) return QStringLiteral("该单据已审核，不能删除！");
+  exec(QStringLiteral("delete from jxc_ysyfk_dj where id=?"), {m.id});
+  if (side.money() && !m.related.isEmpty()) addPaidLater(m.related, -m.amount);
+  tx.commit();
+  return {};
+}
+
+docs::ActionResult checkMoneyDocument(const MoneySide& side, const QString& number) {
+  StatementScope scope;
+  Transaction tx(conn());
+  const MoneyRow m = readMoneyRow(side, number);
+  if (!m.found) return outcome(Status::NoLines);
+  if (m.checked) return outcome(Status::AlreadyChecked);
+  if (side.money()) {
+    // No money row on an account that no longer exists.
+    if (!accountExists(m.account)) return outcome(Status::Refused, moneyU8(side.noAccount));
+    docs::ActionResult r =
+        side.kind == MoneyKind::Receipt ? checkCustomerReceipt(number) : checkSupplierPayment(number);
+    if (r.posted()) tx.commit();
+    return r;
+  }
+  try {
+    postPartnerDocument(side, number, m);
+  } catch (const CoreError& err) {
+    tx.rollback();
+    return outcome(Status::Refused, err.message());
+  }
+  tx.commit();
+  return outcome(Status::Posted);
+}
+
+docs::ActionResult cancelMoneyDocument(const MoneySide& side, const QString& number) {
+  StatementScope scope;
+  Transaction tx(conn());
+  const MoneyRow m = readMoneyRow(side, number);
+  if (!m.found || !m.checked) return outcome(Status::NoLines);
+  const QString kind = side.partnerKindText();
+  if (side.money()) {
+    // The money's ledger row and its write-off, the write-off's balancing goods
+    // row, the cash row (its account recomputed), the partner recomputed.
+    exec(QStringLiteral("delete from jxc_goodslist where gl_djh2=? and g_sn=?"), {number, kBalancingGoods});
+    cancel::deleteCashRows(number);
+    cancel::deletePartnerRows(number, m.partner, kind, m.date, true);
+  } else {
+    cancel::deletePartnerRows(number, m.partner, kind, m.date, false);
+  }
+  exec(QStringLiteral("update jxc_ysyfk_dj set "
+                      "k_check=0,k_checker='',k_chkrq='' where gl_djh=?"),
+       {number});
+  const double amount = side.money() ? m.amount : m.due;
+  writeLog(moneyU8(side.cancelLog) +
+           (side.cancelLogNumber ? QStringLiteral("单据号：") + number + QStringLiteral("，") : QString()) +
+           (side.money() ? (side.kind == MoneyKind::Receipt ? QStringLiteral("客户：") : QStringLiteral("供货商："))
+                         : QString()) +
+           m.partnerName + QStringLiteral("，金额：") + amountText(amount));
+  tx.commit();
+  return outcome(Status::Cancelled);
+}
+
+MoneySaveResult saveDocumentMoney(const DocumentMoneyEntry& e) {
+  MoneySaveResult r;
+  const docs::DocumentKind* kind = docs::kindOfNumber(e.document);
+  const QString prefix = kind ? QString::fromLatin1(kind->prefix) : QString();
+  const bool sales = prefix == QLatin1String("XS") || prefix == QLatin1String("XT");
+  const bool purchase = prefix == QLatin1String("CJ") || prefix == QLatin1String("CT");
+  if (!sales && !purchase) {
+    r.refusal = QStringLiteral("只能对销售单、采购单或其退货单进行收付款！");
+    return r;
+  }
+  const MoneySide& side = moneySide(sales ? MoneyKind::Receipt : MoneyKind::Payment);
+  if (isZero(e.amount)) {
+    r.refusal = moneyU8(side.zeroAmount);
+    return r;
+  }
+  if (!e.clearOnly && e.handler.isEmpty()) {
+    r.refusal = QStringLiteral("经办人不能为空！");
+    return r;
+  }
+  return savedInOneTransaction([&]() -> QString {
+    const QString partner = scalar(QStringLiteral("select ") + kind->partnerCol() + QStringLiteral(" from ") +
+                                       kind->header() + QStringLiteral(" where gl_djh=?"),
+                                   {e.document});
+    if (partner.isEmpty()) throw CoreError(QStringLiteral("该单据已不存在！"));
+    QString number;
+    if (!e.clearOnly) {
+      if (!accountExists(e.account)) throw CoreError(moneyU8(side.noAccount));
+      const QString note = QString(QStringLiteral("单据【") + e.document + QStringLiteral("】") +
+                                   moneyU8(side.documentNote) + e.note.trimmed())
+                               .left(kNoteLength);
+      number = insertMoneyRow(side, partner, e.date, e.account, e.amount, 0, moneyU8(side.documentText), e.document,
+                              e.handler, note);
+    }
+    addPaidLater(e.document, round8(e.amount));
+    if (!e.clearOnly && saveChecks()) {
+      if (side.kind == MoneyKind::Receipt)
+        postCustomerReceipt(number);
+      else
+        postSupplierPayment(number);
+    }
+    return number;
+  });
+}
+
+}  // namespace accounts

@@ -1,0 +1,384 @@
+#include "accounts/ui/ledgerscreen.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "accounts/ui/moneyscreen.h"
+#include "core/gridlayout.h"
+#include "core/loginstate.h"
+#include "core/rights.h"
+#include "core/ui/combos.h"
+#include "core/ui/gridmsg.h"
+#include "core/ui/printdocument.h"
+#include "documents/printchooser.h"
+#include "documents/ui/gridfill.h"
+#include "documents/ui/prinsele.h"
+#include "platform/clock.h"
+#include "platform/messages.h"
+#include "platform/ui/grid/datagrid.h"
+#include "platform/ui/modalhost.h"
+
+using platform::grid::ColumnKind;
+using platform::grid::GridColumn;
+using platform::grid::SummaryKind;
+
+namespace accounts::ui {
+
+namespace {
+
+// clang-format off
+const LedgerScreenDescriptor kReceivablesScreen{
+    receivablesLedger(), "TF_Yskgl", "应收款管理", customerSide(), "应收", "已收", "客户",
+    "销售收款", "btnSk", "cs_zerocost", "单据收款(&Z)", "收款只能在“单据表”进行！", {"XS", "XT"},
+    &documentReceiptDialog, "yskgl", "所有客户", "期末应收为零的客户不显示",
+    "TF_Yskgl_Js", "重新计算应收款", "重新计算可能会修改期末应收金额，\r\n\r\n并且不可恢复。现在是否重新计算？",
+    "cs_cs010", "spxs", {"XS", "XT", "XH"}, {"", "xsth", "xshh"}, "yskmxb", "yskglhzb", "yskglmxb"};
+const LedgerScreenDescriptor kPayablesScreen{
+    payablesLedger(), "TF_Yfkgl", "应付款管理", supplierSide(), "应付", "已付", "供货商",
+    "采购付款", "btnFk", "cs_barunique", "单据付款(&Z)", "付款只能在“单据表”进行！", {"CJ", "CT"},
+    &documentPaymentDialog, "yfkgl", "所有供货商", "期末应付为零的供货商不显示",
+    "TF_Yfkgl_Js", "重新计算应付款", "重新计算可能会修改期末应付金额，\r\n\r\n并且不可恢复。现在是否重新计算？",
+    "cs_cs011", "cgjh", {"CJ", "CT"}, {"", "cgth"}, "yfkmxb", "yfkglhzb", "yfkglmxb"};
+// clang-format on
+
+GridColumn ledgerMoney(const QString& field, const QString& caption, bool summed) {
+  GridColumn c(field, caption, 90, ColumnKind::Money);
+  if (summed) c.summary = SummaryKind::Sum;
+  return c;
+}
+
+// A closing balance: red while it is not 0.
+GridColumn ledgerClosing(const QString& field, const QString& caption, bool summed) {
+  GridColumn c = ledgerMoney(field, caption, summed);
+  c.redUnlessZero = true;
+  return c;
+}
+
+GridColumn ledgerCount(const QString& field, const QString& caption, int width) {
+  GridColumn c(field, caption, width);
+  c.summary = SummaryKind::Count;
+  c.summaryFormat = QStringLiteral("记录数：0");
+  return c;
+}
+
+}  // namespace
+
+const LedgerScreenDescriptor& receivablesScreen() { return kReceivablesScreen; }
+const LedgerScreenDescriptor& payablesScreen() { return kPayablesScreen; }
+
+LedgerScreen::LedgerScreen(const LedgerScreenDescriptor& desc, QWidget* parent)
+    : PartnerFrame(desc.partner, parent), desc_(desc) {
+  setObjectName(desc.objectName);
+  setWindowTitle(desc.caption);
+  btnRecalc = toolButton(QStringLiteral("重新计算"), QStringLiteral("btnRecalc"));
+  btnMoney = toolButton(desc.moneyButton, desc.moneyButtonName);
+  btnView = toolButton(QStringLiteral("查看单据"), QStringLiteral("btnView"));
+  btnExport = toolButton(QStringLiteral("导出"), QStringLiteral("btnExport"));
+  btnPrint = toolButton(QStringLiteral("打印"), QStringLiteral("btnPrint"));
+  btnExit = toolButton(QStringLiteral("退出"), QStringLiteral("btnExit"));
+
+  extraRow()->addWidget(new QLabel(QStringLiteral("经办人："), this));
+  comUser = new QComboBox(this);
+  comUser->setObjectName(QStringLiteral("comUser"));
+  extraRow()->addWidget(comUser);
+  chkAll = new QCheckBox(desc.allPartners, this);
+  chkAll->setObjectName(QStringLiteral("chkAll"));
+  chkZero = new QCheckBox(desc.hideZero, this);
+  chkZero->setObjectName(QStringLiteral("chkZero"));
+  rDocuments = new QRadioButton(QStringLiteral("单据表"), this);
+  rDocuments->setObjectName(QStringLiteral("rDjb"));
+  rSummary = new QRadioButton(QStringLiteral("汇总表"), this);
+  rSummary->setObjectName(QStringLiteral("rHzb"));
+  rDetail = new QRadioButton(QStringLiteral("明细表"), this);
+  rDetail->setObjectName(QStringLiteral("rMxb"));
+  for (QWidget* w : std::initializer_list<QWidget*>{chkAll, chkZero, rDocuments, rSummary, rDetail})
+    extraRow()->addWidget(w);
+  extraRow()->addStretch(1);
+
+  popup = new QMenu(this);
+  QAction* money = popup->addAction(desc.moneyItem);
+  money->setObjectName(QStringLiteral("N1"));
+  QAction* layout = popup->addAction(QStringLiteral("定义列表布局(&B)"));
+  layout->setObjectName(QStringLiteral("N2"));
+  connect(money, &QAction::triggered, this, [this] { moneyAgainstDocument(); });
+  connect(layout, &QAction::triggered, this, [this] {
+    if (loginState().gridLayoutConfirmed == QLatin1String("1")) {
+      saveGridLayout(desc_.layoutName, *cxGrid);
+      loginState().gridLayoutConfirmed.clear();
+    } else {
+      beginGridLayoutEdit(*cxGrid);
+    }
+  });
+  cxGrid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(cxGrid->view(), &QWidget::customContextMenuRequested, this, [this, money, layout](const QPoint& at) {
+    if (view() != LedgerView::Documents) return;
+    const QString number = cxGrid->currentRow() < 0 ? QString() : cxGrid->currentStr(QStringLiteral("gl_djh"));
+    bool ours = false;
+    for (const QString& p : desc_.moneyPrefixes) ours = ours || number.startsWith(p);
+    money->setEnabled(!btnMoney->isHidden() && ours);
+    layout->setText(loginState().gridLayoutConfirmed == QLatin1String("1") ? QStringLiteral("保存当前列表布局(&B)")
+                                                                           : QStringLiteral("定义列表布局(&B)"));
+    popup->popup(cxGrid->view()->viewport()->mapToGlobal(at));
+  });
+
+  connect(btnRecalc, &QPushButton::clicked, this, [this] { recalc(); });
+  connect(btnMoney, &QPushButton::clicked, this, [this] { moneyAgainstDocument(); });
+  connect(btnView, &QPushButton::clicked, this, [this] { viewDocument(); });
+  connect(btnExport, &QPushButton::clicked, this, [this] { exportView(); });
+  connect(btnPrint, &QPushButton::clicked, this, [this] { printView(); });
+  connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+  connect(cxGrid, &platform::grid::DataGrid::rowActivated, this, [this] { viewDocument(); });
+  for (QRadioButton* r : {rDocuments, rSummary, rDetail}) {
+    connect(r, &QRadioButton::toggled, this, [this](bool on) {
+      if (on && !switching_) setView(view());
+    });
+  }
+  for (QCheckBox* c : {chkAll, chkZero}) {
+    connect(c, &QCheckBox::toggled, this, [this] {
+      if (!switching_) search();
+    });
+  }
+  connect(comUser, &QComboBox::activated, this, [this] { search(); });
+  adminui::applyFontSize(this);
+  adminui::applyFormBounds(this);
+}
+
+LedgerView LedgerScreen::view() const {
+  if (rSummary->isChecked()) return LedgerView::Summary;
+  if (rDetail->isChecked()) return LedgerView::Detail;
+  return LedgerView::Documents;
+}
+
+void LedgerScreen::setView(LedgerView v) {
+  switching_ = true;
+  (v == LedgerView::Summary ? rSummary : v == LedgerView::Detail ? rDetail : rDocuments)->setChecked(true);
+  chkAll->setChecked(false);
+  chkZero->setChecked(false);
+  chkAll->setVisible(v == LedgerView::Summary);
+  chkZero->setVisible(v != LedgerView::Detail);
+  switching_ = false;
+  applyViewColumns();
+  search();
+}
+
+void LedgerScreen::applyViewColumns() {
+  const QString w = desc_.word;
+  const QString pw = desc_.partnerWord;
+  QList<GridColumn> cols;
+  switch (view()) {
+    case LedgerView::Documents:
+      cols = {ledgerCount(QStringLiteral("k_ghskh"), pw + QStringLiteral("编号"), 80),
+              GridColumn(QStringLiteral("partner_name"), pw + QStringLiteral("名称"), 150),
+              GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
+              GridColumn(QStringLiteral("k_rq"), QStringLiteral("开单日期"), 120),
+              GridColumn(QStringLiteral("k_fkfs"), w.right(1) + QStringLiteral("款方式"), 90),
+              GridColumn(QStringLiteral("k_djtxt"), QStringLiteral("单据类型"), 100),
+              ledgerMoney(QStringLiteral("k_qcje"), QStringLiteral("期初") + w, true),
+              ledgerMoney(QStringLiteral("k_yfje"), QStringLiteral("本期") + w, true),
+              ledgerMoney(QStringLiteral("k_sfje"), QStringLiteral("本期") + desc_.doneWord, true),
+              ledgerClosing(QStringLiteral("k_ljje"), QStringLiteral("期末") + w, false),
+              GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 80),
+              GridColumn(QStringLiteral("k_note"), QStringLiteral("备注"), 200)};
+      break;
+    case LedgerView::Summary:
+      cols = {ledgerCount(QStringLiteral("k_ghskh"), pw + QStringLiteral("编号"), 80),
+              GridColumn(QStringLiteral("partner_name"), pw + QStringLiteral("名称"), 180),
+              ledgerMoney(QStringLiteral("qcje"), QStringLiteral("期初") + w, true),
+              ledgerMoney(QStringLiteral("yfje"), QStringLiteral("本期") + w, true),
+              ledgerMoney(QStringLiteral("sfje"), QStringLiteral("本期") + desc_.doneWord, true),
+              ledgerClosing(QStringLiteral("wfje"), QStringLiteral("期末") + w, true)};
+      break;
+    case LedgerView::Detail: {
+      GridColumn qty(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70, ColumnKind::Quantity);
+      qty.summary = SummaryKind::Sum;
+      cols = {ledgerCount(QStringLiteral("k_ghskh"), pw + QStringLiteral("编号"), 80),
+              GridColumn(QStringLiteral("partner_name"), pw + QStringLiteral("名称"), 150),
+              GridColumn(QStringLiteral("k_rq"), QStringLiteral("开单日期"), 120),
+              GridColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120),
+              GridColumn(QStringLiteral("djlx"), QStringLiteral("单据类型"), 90),
+              GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
+              GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140),
+              GridColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90),
+              GridColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60),
+              GridColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50),
+              ledgerMoney(QStringLiteral("gl_dj"), QStringLiteral("单价"), false),
+              GridColumn(QStringLiteral("gl_dzl"), QStringLiteral("打折率"), 60, ColumnKind::Number),
+              qty,
+              ledgerMoney(QStringLiteral("gl_je"), QStringLiteral("金额"), true),
+              GridColumn(QStringLiteral("gl_tax"), QStringLiteral("税率"), 60, ColumnKind::Number),
+              ledgerMoney(QStringLiteral("gl_taxdj"), QStringLiteral("含税单价"), false),
+              ledgerMoney(QStringLiteral("gl_taxje"), QStringLiteral("税额"), true),
+              ledgerMoney(QStringLiteral("gl_zje"), w + QStringLiteral("金额"), true),
+              GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 80),
+              GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 80),
+              GridColumn(QStringLiteral("gl_bz"), QStringLiteral("备注"), 150)};
+      break;
+    }
+  }
+  cxGrid->setColumns(cols);
+  if (view() == LedgerView::Detail) {
+    const bool tax = isTrue(loginState().setting(QStringLiteral("cs_hs"))) &&
+                     (desc_.side.kindText() == QLatin1String("kh") || loginState().canSeeCostPrice);
+    for (const char* f : {"gl_taxdj", "gl_je", "gl_taxje", "gl_tax"})
+      cxGrid->setColumnVisible(QString::fromLatin1(f), tax);
+    cxGrid->setColumnVisible(QStringLiteral("gl_dzl"), isTrue(loginState().setting(QStringLiteral("cs_jhzk"))));
+  }
+  if (view() == LedgerView::Documents) loadGridLayout(desc_.layoutName, *cxGrid);
+}
+
+void LedgerScreen::showEvent(QShowEvent* event) {
+  PartnerFrame::showEvent(event);
+  if (event->spontaneous()) return;
+  resetFrame(true);
+  fillEmployeeCombo(comUser, {}, QStringLiteral("所有经办人"));
+  comUser->setCurrentIndex(comUser->count() > 0 ? 0 : -1);
+  btnMoney->setVisible(isTrue(loginState().setting(desc_.moneySetting)));
+  setView(LedgerView::Documents);
+}
+
+LedgerFilter LedgerScreen::filter() const {
+  LedgerFilter f;
+  f.start = startText();
+  f.end = endText();
+  const QString staff = comUser->currentIndex() < 0 ? QString() : comboKey(comUser, comUser->currentIndex());
+  f.staff = staff.isEmpty() ? QStringLiteral("-1") : staff;
+  f.staffName = comUser->currentText();
+  f.partner = partnerTyped() ? partnerSn() : QString();
+  if (partnerTyped() && f.partner.isEmpty()) f.partner = QStringLiteral(" ");  // a name typed without a pick: no rows
+  f.key = keyEdit->text();
+  f.hideZero = chkZero->isVisible() && chkZero->isChecked();
+  f.allPartners = chkAll->isVisible() && chkAll->isChecked();
+  return f;
+}
+
+void LedgerScreen::search() {
+  const LedgerFilter f = filter();
+  switch (view()) {
+    case LedgerView::Documents:
+      documents::ui::fillGrid(cxGrid, ledgerDocuments(desc_.side, f));
+      break;
+    case LedgerView::Summary:
+      documents::ui::fillGrid(cxGrid, ledgerSummary(desc_.side, f));
+      break;
+    case LedgerView::Detail:
+      documents::ui::fillGrid(cxGrid, ledgerDetail(desc_.side, f));
+      break;
+  }
+  cxGrid->setFocus();
+}
+
+void LedgerScreen::moneyAgainstDocument() {
+  if (view() != LedgerView::Documents) {
+    platform::info(desc_.moneyOutsideView);
+    return;
+  }
+  if (cxGrid->rowCount() == 0 || cxGrid->currentRow() < 0) return;
+  const QString number = cxGrid->currentStr(QStringLiteral("gl_djh"));
+  const QString refusal =
+      documentMoneyRefusal(desc_.side, number, cxGrid->num(cxGrid->currentRow(), QStringLiteral("k_yfje")),
+                           cxGrid->num(cxGrid->currentRow(), QStringLiteral("k_sfje")));
+  if (!refusal.isEmpty()) {
+    platform::info(refusal);
+    return;
+  }
+  if (desc_.moneyDialog()(this, number)) search();
+}
+
+void LedgerScreen::viewDocument() {
+  if (view() != LedgerView::Documents || cxGrid->rowCount() == 0 || cxGrid->currentRow() < 0) return;
+  const QString number = cxGrid->currentStr(QStringLiteral("gl_djh"));
+  const int kind = desc_.previewPrefixes.indexOf(number.left(2));
+  if (number.isEmpty() || kind < 0) return;
+  QString templ = desc_.previewTemplates.value(kind);
+  if (templ.isEmpty()) {
+    // The sale's or receipt's own template, chosen first when the setting asks for it.
+    if (isTrue(loginState().setting(desc_.chooserSetting))) {
+      TF_PrinSele chooser(desc_.chooserKind, this);
+      platform::showModal(&chooser);
+    }
+    templ = documents::chosenTemplate(desc_.chooserKind);
+  }
+  printDocument(templ, number, PrintMode::Preview, this);
+}
+
+void LedgerScreen::recalc() {
+  LedgerRecalcDialog dialog(desc_, partnerEdit->text().trimmed(), partnerTyped() ? partnerSn() : QString(), startText(),
+                            this);
+  platform::showModal(&dialog);
+  if (dialog.ran() && view() != LedgerView::Detail) search();
+}
+
+void LedgerScreen::printView() {
+  if (cxGrid->rowCount() == 0) return;
+  QHash<QString, QString> vars = companyVariables();
+  vars.insert(QStringLiteral("date1"), startText());
+  vars.insert(QStringLiteral("date2"), endText());
+  QString templ = desc_.documentsTemplate;
+  if (view() == LedgerView::Summary) templ = desc_.summaryTemplate;
+  if (view() == LedgerView::Detail) {
+    templ = desc_.detailTemplate;
+    vars.insert(QStringLiteral("kh"), partnerTyped() ? partnerEdit->text().trimmed() : desc_.allPartners);
+  }
+  documents::ui::printGridList(templ, cxGrid, vars, this);
+}
+
+void LedgerScreen::exportView() {
+  if (cxGrid->rowCount() == 0) return;
+  cxGrid->exportWithDialog(desc_.caption);
+}
+
+TF_Yskgl::TF_Yskgl(QWidget* parent) : LedgerScreen(receivablesScreen(), parent) {}
+TF_Yfkgl::TF_Yfkgl(QWidget* parent) : LedgerScreen(payablesScreen(), parent) {}
+
+// ---- the recomputation
+
+LedgerRecalcDialog::LedgerRecalcDialog(const LedgerScreenDescriptor& desc, const QString& partnerName,
+                                       const QString& partnerSn, const QString& startDate, QWidget* parent)
+    : AdminDialog(parent), desc_(desc), partnerSn_(partnerSn), start_(startDate) {
+  setObjectName(desc.recalcName);
+  setWindowTitle(desc.recalcCaption);
+  auto* layout = new QVBoxLayout(this);
+  auto* name = new QLabel(desc.partner.nameLabel + (partnerName.isEmpty() ? desc.allPartners : partnerName), this);
+  name->setObjectName(QStringLiteral("lblName"));
+  layout->addWidget(name);
+  auto* date = new QLabel(QStringLiteral("开始计算日期：") + startDate, this);
+  date->setObjectName(QStringLiteral("lblDate"));
+  layout->addWidget(date);
+  auto* box = new QGroupBox(desc.recalcCaption + QStringLiteral("说明"), this);
+  auto* boxLayout = new QVBoxLayout(box);
+  auto* note =
+      new QLabel(QStringLiteral("说明：重新计算一般不需要进行，只在期末") + desc.word + QStringLiteral("金额与期初") +
+                     desc.word + QStringLiteral("、本期") + desc.word + QStringLiteral("和本期") + desc.doneWord +
+                     QStringLiteral("金额不相符时使用；从开始计算日期起重新计算每一笔的累计余额。"),
+                 box);
+  note->setWordWrap(true);
+  boxLayout->addWidget(note);
+  layout->addWidget(box);
+  layout->addLayout(
+      adminui::confirmButtons(this, QStringLiteral("确定(F5)"), QStringLiteral("退出(Esc)"), [this] { confirm(); }));
+  setConfirmKey([this] { confirm(); });
+}
+
+void LedgerRecalcDialog::confirm() {
+  if (!platform::ask(desc_.recalcQuestion)) {
+    reject();
+    return;
+  }
+  recalcLedger(desc_.side, partnerSn_, start_);
+  ran_ = true;
+  platform::info(QStringLiteral("重新计算完成！"));
+  accept();
+}
+
+}  // namespace accounts::ui

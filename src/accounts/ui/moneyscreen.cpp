@@ -1,0 +1,433 @@
+#include "accounts/ui/moneyscreen.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "accounts/moneylists.h"
+#include "core/balances.h"
+#include "core/formats.h"
+#include "core/loginstate.h"
+#include "core/printvars.h"
+#include "core/rights.h"
+#include "core/ui/combos.h"
+#include "core/ui/numberedit.h"
+#include "db/datamodule.h"
+#include "documents/ui/gridfill.h"
+#include "documents/ui/printsink.h"
+#include "platform/clock.h"
+#include "platform/messages.h"
+#include "platform/report/report.h"
+#include "platform/ui/grid/datagrid.h"
+#include "platform/ui/keyfilter.h"
+#include "platform/ui/modalhost.h"
+
+using platform::grid::ColumnKind;
+using platform::grid::GridColumn;
+using platform::grid::SummaryKind;
+
+namespace accounts::ui {
+
+namespace {
+
+GridColumn moneyCol(const QString& field, const QString& caption, bool summed = true) {
+  GridColumn c(field, caption, 90, ColumnKind::Money);
+  if (summed) c.summary = SummaryKind::Sum;
+  return c;
+}
+
+QList<GridColumn> moneyColumns(const QString& partnerField, const QString& partnerCaption, bool money,
+                               const QString& word) {
+  // word: "应收" / "应付" for documents, "收" / "付" for receipts and payments.
+  const bool receivable = word.endsWith(QStringLiteral("收"));
+  GridColumn number(QStringLiteral("gl_djh"), QStringLiteral("单据编号"), 120);
+  number.summary = SummaryKind::Count;
+  number.summaryFormat = QStringLiteral("记录数：0");
+  QList<GridColumn> cols{
+      number, GridColumn(QStringLiteral("k_rq"), QStringLiteral("开单日期"), 120),
+      GridColumn(partnerField, partnerCaption, 160),
+      moneyCol(QStringLiteral("k_yfje"), receivable ? QStringLiteral("应收金额") : QStringLiteral("应付金额"))};
+  if (money) {
+    cols << moneyCol(QStringLiteral("k_sfje"), word + QStringLiteral("款金额"))
+         << moneyCol(QStringLiteral("k_mlje"), QStringLiteral("抹零金额"))
+         << GridColumn(QStringLiteral("k_fkfs"), word + QStringLiteral("款方式"), 90);
+  }
+  cols << GridColumn(QStringLiteral("k_check"), QStringLiteral("审核"), 50, ColumnKind::Check)
+       << GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 80)
+       << GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 80)
+       << GridColumn(QStringLiteral("k_note"), QStringLiteral("备注"), 200);
+  return cols;
+}
+
+// clang-format off
+const MoneyScreenDescriptor& descriptorOf(MoneyKind kind) {
+  static const MoneyScreenDescriptor kDescriptors[] = {
+      {MoneyKind::Receivable, "TF_Yskdj", "应收款登记", customerSide(), 7, "TF_Yskdj_Sele", "增加应收款", "修改应收款",
+       "应收金额：", "应收金额：", "", "您确定要审核该应收款信息吗！", "您确定要取消审核该应收款信息吗！",
+       "您确定要删除该应收款信息吗！", "ysyfysk", "yskdj",
+       moneyColumns("kh_name", "客户名称", false, "应收"), true},
+      {MoneyKind::Payable, "TF_Yfkdj", "应付款登记", supplierSide(), 9, "TF_Yfkdj_Sele", "增加应付款", "修改应付款",
+       "应付金额：", "应付金额：", "", "您确定要审核该应付款信息吗！", "您确定要取消审核该应付款信息吗！",
+       "您确定要删除该应付款信息吗！", "ysyfyfk", "yfkdj",
+       moneyColumns("ghs_name", "供货商名称", false, "应付"), true},
+      {MoneyKind::Receipt, "TF_Ysksk", "收款登记", customerSide(), 8, "TF_Ysksk_Sele", "增加收款", "修改收款",
+       "应收金额：", "收款金额：", "收款账户：", "您确定要审核该收款信息吗！", "您确定要取消审核该收款信息吗！",
+       "您确定要删除该收款信息吗！", "ysyfskd", "ysksk",
+       moneyColumns("kh_name", "客户名称", true, "收"), false},
+      {MoneyKind::Payment, "TF_Yfkfk", "付款登记", supplierSide(), 10, "TF_Yfkfk_Sele", "增加付款", "修改付款",
+       "应付金额：", "付款金额：", "付款账户：", "您确定要审核该付款信息吗！", "您确定要取消审核该付款信息吗！",
+       "您确定要删除该付款信息吗！", "ysyffkd", "yfkfk",
+       moneyColumns("ghs_name", "供货商名称", true, "付"), true},
+  };
+  return kDescriptors[static_cast<int>(kind)];
+}
+// clang-format on
+
+QString moneyScreenText(const char* s) { return QString::fromUtf8(s); }
+
+}  // namespace
+
+const MoneyScreenDescriptor& moneyScreenDescriptor(MoneyKind kind) { return descriptorOf(kind); }
+
+QHash<QString, QString> companyVariables() {
+  const LoginState& s = loginState();
+  return {{QStringLiteral("comName"), s.companyName},
+          {QStringLiteral("comTele"), s.companyPhone},
+          {QStringLiteral("comLxr"), s.companyContact},
+          {QStringLiteral("comNote"), s.companyNote},
+          {QStringLiteral("comAddress"), s.companyAddress}};
+}
+
+// ---- the entry dialog
+
+MoneyEntryDialog::MoneyEntryDialog(const MoneyScreenDescriptor& desc, const QString& partner, const QString& number,
+                                   QWidget* parent)
+    : AdminDialog(parent), desc_(desc), partner_(partner), number_(number) {
+  const MoneySide& side = desc.side();
+  setObjectName(desc.dialogName);
+  setWindowTitle(number.isEmpty() ? desc.addCaption : desc.modifyCaption);
+  auto* grid = new QGridLayout(this);
+  int row = 0;
+  const auto addRow = [&](const QString& label, QWidget* w) {
+    grid->addWidget(new QLabel(label, this), row, 0);
+    grid->addWidget(w, row++, 1);
+  };
+  lblNumber = new QLabel(this);
+  lblNumber->setObjectName(QStringLiteral("lbldjh"));
+  lblNumber->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+  addRow(QStringLiteral("单据编号："), lblNumber);
+  dateEdit = new QDateEdit(this);
+  dateEdit->setObjectName(QStringLiteral("dateCg"));
+  dateEdit->setDisplayFormat(platform::kDateFormat);
+  dateEdit->setCalendarPopup(true);
+  addRow(QStringLiteral("开单日期："), dateEdit);
+  lblPartner = new QLabel(this);
+  lblPartner->setObjectName(QStringLiteral("lblName"));
+  addRow(desc.partner.nameLabel, lblPartner);
+  lblBalance = new QLabel(this);
+  lblBalance->setObjectName(QStringLiteral("lblYsje"));
+  addRow(desc.balanceLabel, lblBalance);
+  comUser = new QComboBox(this);
+  comUser->setObjectName(QStringLiteral("comUser"));
+  addRow(QStringLiteral("经办人："), comUser);
+  if (side.money()) {
+    comYhzh = new QComboBox(this);
+    comYhzh->setObjectName(QStringLiteral("comYhzh"));
+    addRow(desc.accountLabel, comYhzh);
+  }
+  tje = new NumberEdit(this);
+  tje->setObjectName(QStringLiteral("tje"));
+  setMoneyEditFormat(tje);
+  tje->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+  addRow(desc.amountLabel, tje);
+  grid->addWidget(new QLabel(QStringLiteral("元"), this), row - 1, 2);
+  if (side.money()) {
+    tmlje = new NumberEdit(this);
+    tmlje->setObjectName(QStringLiteral("tmlje"));
+    setMoneyEditFormat(tmlje);
+    addRow(QStringLiteral("抹零金额："), tmlje);
+    grid->addWidget(new QLabel(QStringLiteral("元"), this), row - 1, 2);
+  }
+  tnote = adminui::lineEdit(QStringLiteral("tnote"), 64, this);
+  platform::installKeyCharFilter(tnote);
+  addRow(QStringLiteral("备注："), tnote);
+  chkPrint = new QCheckBox(QStringLiteral("保存后打印"), this);
+  chkPrint->setObjectName(QStringLiteral("chkPrint"));
+  grid->addWidget(chkPrint, row++, 1);
+  grid->addLayout(
+      adminui::confirmButtons(this, QStringLiteral("确定(F5)"), QStringLiteral("退出(Esc)"), [this] { confirm(); }),
+      row, 0, 1, 3);
+  setConfirmKey([this] { confirm(); });
+
+  documents::ui::fillCombo(comUser, activeStaff());
+  if (comYhzh) documents::ui::fillCombo(comYhzh, cashAccounts());
+  // Receipts and payments are dated by those allowed to (修改收付款日期).
+  dateEdit->setEnabled(!side.money() || hasPermission(QStringLiteral("wlzk"), 11));
+  if (number.isEmpty()) {
+    dateEdit->setDate(platform::clock::today());
+    comUser->setCurrentIndex(comUser->count() > 0 ? 0 : -1);
+    if (comYhzh) comYhzh->setCurrentIndex(comYhzh->count() > 0 ? 0 : -1);
+    lblBalance->setText(partnerLatestBalance(partner, side.partnerKindText()));
+    lblPartner->setText(moneyPartnerName(side, partner));
+    showPreviewNumber();
+    connect(dateEdit, &QDateEdit::dateChanged, this, [this] { showPreviewNumber(); });
+  } else {
+    const StoredMoney stored = storedMoney(side, number);
+    lblNumber->setText(number);
+    dateEdit->setDate(QDate::fromString(stored.entry.date, platform::kDateFormat));
+    lblPartner->setText(stored.partnerName);
+    lblBalance->setText(partnerLatestBalance(stored.entry.partner, side.partnerKindText()));
+    comUser->setCurrentIndex(-1);
+    for (int i = 0; i < comUser->count(); ++i)
+      if (comboKey(comUser, i) == stored.entry.handler) comUser->setCurrentIndex(i);
+    if (comYhzh) comYhzh->setCurrentIndex(comYhzh->findText(stored.entry.account));
+    tje->setValue(stored.entry.amount);
+    if (tmlje) tmlje->setValue(stored.entry.writeOff);
+    tnote->setText(stored.entry.note);
+  }
+  tje->setFocus();
+}
+
+void MoneyEntryDialog::showPreviewNumber() {
+  lblNumber->setText(nextMoneyNumber(desc_.side(), dateEdit->date().toString(platform::kDateFormat)));
+}
+
+bool MoneyEntryDialog::printAfterwards() const { return chkPrint->isChecked(); }
+
+void MoneyEntryDialog::confirm() {
+  const MoneyEntry e{.number = number_,
+                     .date = dateEdit->date().toString(platform::kDateFormat),
+                     .partner = partner_,
+                     .handler = comUser->currentIndex() < 0 ? QString() : comboKey(comUser, comUser->currentIndex()),
+                     .account = comYhzh && comYhzh->currentIndex() >= 0 ? comYhzh->currentText() : QString(),
+                     .amount = tje->value(),
+                     .writeOff = tmlje ? tmlje->value() : 0,
+                     .note = tnote->text()};
+  const MoneySaveResult r = saveMoneyDocument(desc_.side(), e);
+  if (!r.saved()) {
+    platform::info(r.refusal);
+    return;
+  }
+  saved_ = r.number;
+  accept();
+}
+
+// ---- the list screen
+
+MoneyScreen::MoneyScreen(const MoneyScreenDescriptor& desc, QWidget* parent)
+    : PartnerFrame(desc.partner, parent), desc_(desc) {
+  setObjectName(desc.objectName);
+  setWindowTitle(desc.caption);
+  btnAdd = toolButton(QStringLiteral("增加"), QStringLiteral("btnAdd"));
+  btnModi = toolButton(QStringLiteral("修改"), QStringLiteral("btnModi"));
+  btnDel = toolButton(QStringLiteral("删除"), QStringLiteral("btnDel"));
+  btnCheckAll = toolButton(QStringLiteral("审核全部"), QStringLiteral("btnCheckAll"));
+  btnView = toolButton(QStringLiteral("查看单据"), QStringLiteral("btnView"));
+  btnExport = toolButton(QStringLiteral("导出"), QStringLiteral("btnExport"));
+  btnPrint = toolButton(QStringLiteral("打印"), QStringLiteral("btnPrint"));
+  btnExit = toolButton(QStringLiteral("退出"), QStringLiteral("btnExit"));
+  cxGrid->setColumns(desc.columns);
+
+  popup = new QMenu(this);
+  popup->setObjectName(QStringLiteral("PopupMenu1"));
+  const auto item = [this](const QString& text, const QString& name, auto slot) {
+    QAction* a = popup->addAction(text);
+    a->setObjectName(name);
+    connect(a, &QAction::triggered, this, slot);
+  };
+  item(QStringLiteral("增加(&W)"), QStringLiteral("N1"), [this] { addDocument(); });
+  item(QStringLiteral("修改(&X)"), QStringLiteral("N2"), [this] { modifyDocument(); });
+  item(QStringLiteral("删除(&Y)"), QStringLiteral("N3"), [this] { deleteDocument(); });
+  item(QStringLiteral("审核(&Z)"), QStringLiteral("N4"), [this] { checkOrCancelFocused(); });
+  cxGrid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(cxGrid->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    if (cxGrid->rowCount() == 0) return;
+    preparePopup();
+    popup->popup(cxGrid->view()->viewport()->mapToGlobal(at));
+  });
+
+  connect(btnAdd, &QPushButton::clicked, this, [this] { addDocument(); });
+  connect(btnModi, &QPushButton::clicked, this, [this] { modifyDocument(); });
+  connect(btnDel, &QPushButton::clicked, this, [this] { deleteDocument(); });
+  connect(btnCheckAll, &QPushButton::clicked, this, [this] { checkAll(); });
+  connect(btnView, &QPushButton::clicked, this, [this] {
+    if (!focusedNumber().isEmpty()) prinDj(focusedNumber());
+  });
+  connect(btnExport, &QPushButton::clicked, this, [this] { exportList(); });
+  connect(btnPrint, &QPushButton::clicked, this, [this] { printList(); });
+  connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+  connect(cxGrid, &platform::grid::DataGrid::rowActivated, this, [this] { modifyDocument(); });
+  adminui::applyFontSize(this);
+  adminui::applyFormBounds(this);
+}
+
+void MoneyScreen::showEvent(QShowEvent* event) {
+  PartnerFrame::showEvent(event);
+  if (event->spontaneous()) return;
+  resetFrame(desc_.clearKeyOnActivation);
+  btnCheckAll->setEnabled(hasPermission(QStringLiteral("wlzk"), desc_.checkRight));
+  search();
+}
+
+void MoneyScreen::search() {
+  const MoneyListFilter f{.start = startText(),
+                          .end = endText(),
+                          .partner = partnerSn(),
+                          .partnerTyped = partnerTyped(),
+                          .key = keyEdit->text()};
+  documents::ui::fillGrid(cxGrid, moneyDocumentList(desc_.side(), f));
+}
+
+QString MoneyScreen::focusedNumber() const {
+  return cxGrid->currentRow() < 0 ? QString() : cxGrid->currentStr(QStringLiteral("gl_djh"));
+}
+
+bool MoneyScreen::focusedChecked() const {
+  return cxGrid->currentRow() >= 0 && cxGrid->currentValue(QStringLiteral("k_check")).toInt() != 0;
+}
+
+void MoneyScreen::preparePopup() {
+  const bool checked = focusedChecked();
+  for (QAction* a : popup->actions()) {
+    if (a->objectName() == QLatin1String("N2") || a->objectName() == QLatin1String("N3")) a->setEnabled(!checked);
+    if (a->objectName() == QLatin1String("N4")) {
+      a->setText(checked ? QStringLiteral("取消审核(&Z)") : QStringLiteral("审核(&Z)"));
+      a->setEnabled(btnCheckAll->isEnabled());
+    }
+  }
+}
+
+void MoneyScreen::openDialog(const QString& number) {
+  MoneyEntryDialog dialog(desc_, partnerSn(), number, this);
+  platform::showModal(&dialog);
+  const QString saved = dialog.savedNumber();
+  if (!saved.isEmpty()) {
+    search();
+    // A new document is checked when saving checks, wherever it falls in the list.
+    if (number.isEmpty() && saveChecks()) checkDJ(saved);
+  }
+  const QString printed = number.isEmpty() ? saved : number;
+  if (dialog.printAfterwards() && !printed.isEmpty()) prinDj(printed);
+}
+
+void MoneyScreen::addDocument() {
+  if (partnerSn().isEmpty()) {
+    platform::info(moneyScreenText(desc_.side().noPartner));
+    return;
+  }
+  openDialog(QString());
+}
+
+void MoneyScreen::modifyDocument() {
+  if (cxGrid->rowCount() == 0 || cxGrid->currentRow() < 0) return;
+  if (focusedChecked()) {
+    platform::info(QStringLiteral("该单据已审核，不能修改！"));
+    return;
+  }
+  openDialog(focusedNumber());
+}
+
+void MoneyScreen::deleteDocument() {
+  if (cxGrid->rowCount() == 0 || cxGrid->currentRow() < 0) return;
+  if (focusedChecked()) {
+    platform::info(QStringLiteral("该单据已审核，不能删除！"));
+    return;
+  }
+  if (!platform::askDestructive(desc_.deleteQuestion)) return;
+  const QString refusal = deleteMoneyDocument(desc_.side(), focusedNumber());
+  if (!refusal.isEmpty()) platform::info(refusal);
+  search();
+}
+
+void MoneyScreen::checkOrCancelFocused() {
+  if (cxGrid->rowCount() == 0 || cxGrid->currentRow() < 0) return;
+  if (focusedChecked()) {
+    unCheck();
+    return;
+  }
+  if (platform::ask(desc_.checkQuestion)) checkDJ(focusedNumber());
+}
+
+bool MoneyScreen::checkDJ(const QString& number) {
+  const docs::ActionResult r = checkMoneyDocument(desc_.side(), number);
+  if (r.status == docs::ActionResult::Status::Refused) platform::info(r.message);
+  search();
+  return r.posted();
+}
+
+void MoneyScreen::unCheck() {
+  if (cxGrid->rowCount() == 0 || cxGrid->currentRow() < 0) return;
+  const QString number = focusedNumber();
+  // Cancelled by someone else meanwhile: the list is shown as it stands now.
+  if (!storedMoney(desc_.side(), number).checked) {
+    search();
+    return;
+  }
+  if (!platform::ask(desc_.cancelQuestion)) return;
+  cancelMoneyDocument(desc_.side(), number);
+  search();
+}
+
+void MoneyScreen::checkAll() {
+  if (cxGrid->rowCount() == 0) return;
+  if (!platform::ask(
+          QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n如需审核某个单据，请按右键！")))
+    return;
+  const int total = cxGrid->recordCount();
+  QStringList open;
+  for (int r = 0; r < total; ++r)
+    if (cxGrid->value(r, QStringLiteral("k_check")).toInt() == 0) open << cxGrid->str(r, QStringLiteral("gl_djh"));
+  int posted = 0;
+  for (const QString& n : open) {
+    const docs::ActionResult r = checkMoneyDocument(desc_.side(), n);
+    if (r.posted()) ++posted;
+  }
+  search();
+  platform::info(QStringLiteral("审核完成，共 ") + QString::number(total) + QStringLiteral(" 个单据，") +
+                 QStringLiteral("\r\n\r\n") + QStringLiteral("审核成功 ") + QString::number(posted) +
+                 QStringLiteral(" 个单据。"));
+}
+
+void MoneyScreen::prinDj(const QString& number) {
+  platform::report::Report report;
+  if (!report.load(desc_.previewTemplate)) return;
+  const Statement st = moneyDocumentRow(desc_.side(), number);
+  Query q(&dm().ADOConn);
+  q.setSql(st.sql, st.params);
+  q.open();
+  report.setLinesFromQuery(q);
+  if (report.lines().rows.isEmpty()) return;
+  setCompanyPrintVariables(report);
+  report.setVariable(QStringLiteral("ysyfje"), previewBalance(desc_.side(), number));
+  const int amountColumn = report.lines().columns.indexOf(QString::fromLatin1(desc_.side().amountColumn));
+  const double amount = amountColumn < 0 ? 0 : report.lines().rows.first().value(amountColumn).toDouble();
+  report.setVariable(QStringLiteral("yf"), amountInCapitals(QString::number(amount, 'f', 2)));
+  documents::ui::sendReport(report, documents::ui::PrintWay::Preview, this);
+}
+
+void MoneyScreen::printList() {
+  QHash<QString, QString> vars = companyVariables();
+  vars.insert(QStringLiteral("date1"), startText());
+  vars.insert(QStringLiteral("date2"), endText());
+  documents::ui::printGridList(desc_.listTemplate, cxGrid, vars, this);
+}
+
+void MoneyScreen::exportList() {
+  if (cxGrid->rowCount() == 0) return;
+  cxGrid->exportWithDialog(desc_.caption);
+}
+
+TF_Yskdj::TF_Yskdj(QWidget* parent) : MoneyScreen(moneyScreenDescriptor(MoneyKind::Receivable), parent) {}
+TF_Yfkdj::TF_Yfkdj(QWidget* parent) : MoneyScreen(moneyScreenDescriptor(MoneyKind::Payable), parent) {}
+TF_Ysksk::TF_Ysksk(QWidget* parent) : MoneyScreen(moneyScreenDescriptor(MoneyKind::Receipt), parent) {}
+TF_Yfkfk::TF_Yfkfk(QWidget* parent) : MoneyScreen(moneyScreenDescriptor(MoneyKind::Payment), parent) {}
+
+}  // namespace accounts::ui

@@ -1,0 +1,265 @@
+// The receivable and payable screens offscreen: a document added, checked, previewed,
+// cancelled and deleted on the receivable screen; the payable twin's texts; the ledger's
+// receipt against one document through a scripted entry and its recomputation.
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QColor>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "accounts/ui/ledgerscreen.h"
+#include "accounts/ui/moneyscreen.h"
+#include "core/ui/numberedit.h"
+#include "db/datamodule.h"
+#include "documents/ui/printsink.h"
+#include "platform/paths.h"
+#include "platform/report/report.h"
+#include "platform/ui/grid/datagrid.h"
+#include "platform/ui/grid/gridmodel.h"
+#include "shell/screenhelpers.h"
+#include "support/books.h"
+
+using namespace testing_support;
+using namespace accounts::ui;
+
+namespace {
+
+class AccountsScreens : public BooksTest {
+ protected:
+  void SetUp() override {
+    BooksTest::SetUp();
+    if (IsSkipped()) return;
+    platform::clock::fix(QDateTime(QDate(2023, 5, 6), QTime(9, 30)));
+    setSetting(QStringLiteral("cs_shdj"), 0);
+    // The shipped templates, as an installed copy has them; prints are recorded.
+    platform::paths::ensureDir(platform::paths::reportDir());
+    const QDir shipped(shippedReportDir());
+    for (const QString& f : shipped.entryList({QStringLiteral("ys*.vrt"), QStringLiteral("yf*.vrt")}, QDir::Files))
+      QFile::copy(shipped.filePath(f), QDir(platform::paths::reportDir()).filePath(f));
+    documents::ui::printSink() = [this](const platform::report::Report& r, documents::ui::PrintWay, QWidget*) {
+      printed_ << r.variable(QStringLiteral("ysyfje")) + "|" + r.variable(QStringLiteral("yf"));
+      return true;
+    };
+  }
+  void TearDown() override {
+    documents::ui::resetPrintSink();
+    platform::clock::release();
+    BooksTest::TearDown();
+  }
+  static QAction* popupItem(MoneyScreen& s, const char* name) {
+    for (QAction* a : s.popup->actions())
+      if (a->objectName() == QLatin1String(name)) return a;
+    ADD_FAILURE() << "no item " << name;
+    return nullptr;
+  }
+  QStringList printed_;
+};
+
+TEST_P(AccountsScreens, ReceivableDocumentFromAddToDelete) {
+  ScriptedMessages messages;
+  TF_Yskdj screen;
+  screen.show();
+  EXPECT_EQ(screen.windowTitle(), "应收款登记");
+  EXPECT_EQ(screen.cxGrid->column("k_yfje")->caption, "应收金额");
+  EXPECT_EQ(screen.cxGrid->rowCount(), 0);
+
+  messages.expectInfo("请选择客户！");
+  screen.btnAdd->click();
+  screen.takePartner("100001", "普通客户");
+  {
+    ModalScript modal;
+    modal.then([](QDialog* d) {
+      EXPECT_EQ(d->objectName(), "TF_Yskdj_Sele");
+      EXPECT_EQ(d->windowTitle(), "增加应收款");
+      auto* dialog = static_cast<MoneyEntryDialog*>(d);
+      EXPECT_EQ(dialog->lblNumber->text(), "YS23050610001");
+      EXPECT_EQ(dialog->lblPartner->text(), "普通客户");
+      dialog->tje->setValue(120);
+      dialog->tnote->setText("旧欠款");
+      dialog->confirm();
+      return d->result();
+    });
+    screen.btnAdd->click();
+  }
+  ASSERT_EQ(screen.cxGrid->rowCount(), 1);
+  EXPECT_EQ(screen.cxGrid->str(0, "gl_djh"), "YS23050610001");
+  EXPECT_EQ(screen.cxGrid->str(0, "kh_name"), "普通客户");
+  EXPECT_EQ(screen.cxGrid->str(0, "u_name"), "默认员工");
+  screen.cxGrid->setCurrentRow(0);
+
+  // 审核(&Z) after its question.
+  screen.preparePopup();
+  EXPECT_EQ(popupItem(screen, "N4")->text(), "审核(&Z)");
+  messages.expectQuestion("您确定要审核该应收款信息吗！", true);
+  popupItem(screen, "N4")->trigger();
+  EXPECT_EQ(text("select k_check from jxc_ysyfk_dj where gl_djh='YS23050610001'"), "1");
+  EXPECT_NEAR(num("select kh_lwje from jxc_khxx where kh_sn='100001'"), 120, 1e-8);
+  screen.cxGrid->setCurrentRow(0);
+  screen.preparePopup();
+  EXPECT_EQ(popupItem(screen, "N4")->text(), "取消审核(&Z)");
+  EXPECT_FALSE(popupItem(screen, "N2")->isEnabled());
+  messages.expectInfo("该单据已审核，不能删除！");
+  screen.btnDel->click();
+
+  // The preview: the balance and the amount in capitals.
+  screen.btnView->click();
+  ASSERT_EQ(printed_.size(), 1);
+  EXPECT_TRUE(printed_[0].startsWith("120|")) << printed_[0].toStdString();
+  EXPECT_TRUE(printed_[0].contains("壹佰贰拾")) << printed_[0].toStdString();
+
+  messages.expectQuestion("您确定要取消审核该应收款信息吗！", true);
+  popupItem(screen, "N4")->trigger();
+  EXPECT_EQ(text("select k_check from jxc_ysyfk_dj where gl_djh='YS23050610001'"), "0");
+  EXPECT_EQ(count("select count(*) from jxc_ysyfk where gl_djh='YS23050610001'"), 0);
+
+  screen.cxGrid->setCurrentRow(0);
+  messages.expectQuestion("您确定要删除该应收款信息吗！", true);
+  screen.btnDel->click();
+  EXPECT_EQ(screen.cxGrid->rowCount(), 0);
+  EXPECT_EQ(count("select count(*) from jxc_ysyfk_dj"), 0);
+  EXPECT_TRUE(messages.allConsumed());
+}
+
+// Saving with save-checks on checks the new document even when the list does not show it.
+TEST_P(AccountsScreens, SaveChecksTheNewDocumentOutsideTheList) {
+  setSetting(QStringLiteral("cs_shdj"), 1);
+  ScriptedMessages messages;
+  TF_Ysksk screen;
+  screen.show();
+  screen.takePartner("100001", "普通客户");
+  screen.keyEdit->setText("别的单据");  // the new receipt does not match
+  ModalScript modal;
+  modal.then([](QDialog* d) {
+    auto* dialog = static_cast<MoneyEntryDialog*>(d);
+    EXPECT_EQ(d->windowTitle(), "增加收款");
+    EXPECT_EQ(dialog->comYhzh->currentText(), "现金");
+    dialog->tje->setValue(80);
+    dialog->tmlje->setValue(5);
+    dialog->confirm();
+    return d->result();
+  });
+  screen.btnAdd->click();
+  EXPECT_EQ(screen.cxGrid->rowCount(), 0);
+  EXPECT_EQ(text("select k_check from jxc_ysyfk_dj where k_djlx='SK'"), "1");
+  EXPECT_EQ(count("select count(*) from jxc_xjyh where gl_djh like 'SK%'"), 1);
+  const QStringList v = booksViolations();
+  EXPECT_TRUE(v.isEmpty()) << v.join("\n").toStdString();
+}
+
+TEST_P(AccountsScreens, PayableTwinTakesItsTextsFromTheDescriptor) {
+  struct Case {
+    MoneyKind kind;
+    const char* caption;
+    const char* noPartner;
+    const char* dialogCaption;
+    const char* partnerColumn;
+  };
+  const Case cases[] = {{MoneyKind::Payable, "应付款登记", "请选择供货商！", "增加应付款", "ghs_name"},
+                        {MoneyKind::Payment, "付款登记", "请选择供货商！", "增加付款", "ghs_name"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    ScriptedMessages messages;
+    MoneyScreen screen(moneyScreenDescriptor(c.kind), nullptr);
+    screen.show();
+    EXPECT_EQ(screen.windowTitle(), c.caption);
+    EXPECT_NE(screen.cxGrid->column(c.partnerColumn), nullptr);
+    EXPECT_EQ(screen.cxGrid->column("k_yfje")->caption, "应付金额");
+    EXPECT_NE(screen.findChild<QLineEdit*>("tkey2"), nullptr);
+    messages.expectInfo(c.noPartner);
+    screen.btnAdd->click();
+    screen.takePartner("100001", "普通供货商");
+    ModalScript modal;
+    modal.then([&](QDialog* d) {
+      EXPECT_EQ(d->windowTitle(), c.dialogCaption);
+      messages.expectInfo(moneySide(c.kind).zeroAmount);
+      static_cast<MoneyEntryDialog*>(d)->confirm();  // no amount
+      return QDialog::Rejected;
+    });
+    screen.btnAdd->click();
+    EXPECT_TRUE(messages.allConsumed());
+  }
+}
+
+TEST_P(AccountsScreens, CheckAllChecksEveryOpenDocumentOfTheList) {
+  const accounts::MoneySide& side = moneySide(MoneyKind::Payable);
+  for (double amount : {30.0, 45.0})
+    ASSERT_TRUE(
+        accounts::saveMoneyDocument(
+            side,
+            accounts::MoneyEntry{.date = "2023-05-06", .partner = "100001", .handler = "100001", .amount = amount})
+            .saved());
+  ScriptedMessages messages;
+  TF_Yfkdj screen;
+  screen.show();
+  ASSERT_EQ(screen.cxGrid->rowCount(), 2);
+  EXPECT_TRUE(screen.btnCheckAll->isEnabled());
+  messages.expectQuestion("您的操作将审核当前列表中所有未审核的单据，确认吗？", true);
+  messages.expectInfo("审核完成，共 2 个单据，\r\n\r\n审核成功 2 个单据。");
+  screen.btnCheckAll->click();
+  EXPECT_EQ(count("select count(*) from jxc_ysyfk_dj where k_djlx='YF' and k_check=1"), 2);
+  EXPECT_NEAR(num("select ghs_lwje from jxc_ghsxx where ghs_sn='100001'"), 75, 1e-8);
+  EXPECT_TRUE(messages.allConsumed());
+}
+
+TEST_P(AccountsScreens, LedgerReceiptAgainstOneDocumentAndRecalc) {
+  setSetting(QStringLiteral("cs_zerocost"), 1);
+  dm().execSql(
+      "insert into jxc_lsxsd (gl_djh,kh_sn,ls_yfje,ls_sfje,ls_yhje,ls_hkje) values "
+      "('XS23050610001','100001',100,0,0,0)");
+  dm().execSql(
+      "insert into jxc_ysyfk (gl_djh,k_rq,k_ghskh,k_type,k_djlx,k_djtxt,k_fkfs,k_yfje,k_sfje,k_yhje,k_qcje,k_ljje,"
+      "k_flag,k_note,u_sn,a_name) values ('XS23050610001','2023-05-03 "
+      "10:00','100001','kh','XS','商品销售','',100,0,0,0,"
+      "100,1,'','100001','测试员')");
+  QStringList asked;
+  DocumentMoneyDialog previous = documentReceiptDialog();
+  documentReceiptDialog() = [&](QWidget*, const QString& number) -> std::optional<double> {
+    asked << number;
+    return 40.0;
+  };
+  ScriptedMessages messages;
+  TF_Yskgl screen;
+  screen.show();
+  ASSERT_EQ(screen.cxGrid->rowCount(), 1);
+  EXPECT_FALSE(screen.btnMoney->isHidden());
+  EXPECT_EQ(screen.cxGrid->column("k_fkfs")->caption, "收款方式");
+  EXPECT_EQ(screen.cxGrid->column("k_qcje")->caption, "期初应收");
+  screen.cxGrid->setCurrentRow(0);
+  screen.btnMoney->click();
+  EXPECT_EQ(asked, QStringList({"XS23050610001"}));
+
+  screen.rSummary->setChecked(true);
+  ASSERT_EQ(screen.cxGrid->rowCount(), 1);
+  EXPECT_NEAR(screen.cxGrid->num(0, "wfje"), 100, 1e-8);
+  const int closing = int(screen.cxGrid->columns().size()) - 1;  // 期末应收, red while owed
+  EXPECT_EQ(screen.cxGrid->model()->index(0, closing).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+  messages.expectInfo("收款只能在“单据表”进行！");
+  screen.btnMoney->click();
+
+  // The recomputation after its question.
+  dm().execSql("update jxc_ysyfk set k_ljje=0");
+  ModalScript modal;
+  modal.then([&](QDialog* d) {
+    EXPECT_EQ(d->objectName(), "TF_Yskgl_Js");
+    messages.expectQuestion("重新计算可能会修改期末应收金额", true);
+    messages.expectInfo("重新计算完成！");
+    static_cast<LedgerRecalcDialog*>(d)->confirm();
+    return d->result();
+  });
+  screen.dateEdit1->setDate(QDate(2023, 1, 1));
+  screen.btnRecalc->click();
+  EXPECT_NEAR(num("select k_ljje from jxc_ysyfk where gl_djh='XS23050610001'"), 100, 1e-8);
+  EXPECT_TRUE(messages.allConsumed());
+  documentReceiptDialog() = previous;
+}
+
+VERINTO_ENGINES(AccountsScreens);
+
+}  // namespace
