@@ -22,7 +22,7 @@
 #include "core/ui/gridmsg.h"
 #include "core/ui/printdocument.h"
 #include "documents/printchooser.h"
-#include "documents/ui/gridfill.h"
+#include "documents/ui/screenfill.h"
 #include "documents/ui/prinsele.h"
 #include "platform/clock.h"
 #include "platform/messages.h"

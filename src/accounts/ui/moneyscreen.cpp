@@ -21,7 +21,7 @@
 #include "core/ui/combos.h"
 #include "core/ui/numberedit.h"
 #include "db/datamodule.h"
-#include "documents/ui/gridfill.h"
+#include "documents/ui/screenfill.h"
 #include "documents/ui/printsink.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
