@@ -436,6 +436,40 @@ TEST_P(SpxxglTest, ColumnsFollowSettingsAndRights) {
   EXPECT_FALSE(s.grid()->isColumnVisible(QStringLiteral("g_kc")));
 }
 
+// The layout command stores the list's columns under "spxxgl"; the next catalogue restores
+// them.  The tree's move item is offered for a class, not for the root.
+TEST_P(SpxxglTest, LayoutIsKeptAndTheMoveItemNeedsAClass) {
+  {
+    TF_Spxxgl s;
+    loginState().gridLayoutConfirmed = QStringLiteral("1");  // the hint was confirmed
+    emit s.popupMenu()->aboutToShow();
+    EXPECT_EQ(action(s, "btnRLayout")->text(), QStringLiteral("保存当前列表布局(&B)"));
+    s.grid()->setColumnVisible(QStringLiteral("g_bz"), false);
+    ScriptedMessages boxes;
+    boxes.expectInfo(QStringLiteral("布局调整成功！"));
+    s.layoutCommand();
+    EXPECT_TRUE(boxes.allConsumed());
+    emit s.popupMenu()->aboutToShow();
+    EXPECT_EQ(action(s, "btnRLayout")->text(), QStringLiteral("定义列表布局(&B)"));
+  }
+  TF_Spxxgl s;
+  EXPECT_FALSE(s.grid()->isColumnVisible(QStringLiteral("g_bz")));
+  EXPECT_TRUE(s.grid()->isColumnVisible(QStringLiteral("g_name")));
+
+  QMenu* menu = s.classTree()->commandMenu();
+  QAction* move = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->objectName() == QStringLiteral("actMove")) move = a;
+  ASSERT_NE(move, nullptr);
+  EXPECT_EQ(move->text(), QStringLiteral("类别移动(&Z)"));
+  s.classTree()->selectKey(masterdata::goodsclasses::kRootKey);
+  s.classTree()->updateCommands();
+  EXPECT_FALSE(move->isEnabled());
+  s.classTree()->selectKey(topClassKey);
+  s.classTree()->updateCommands();
+  EXPECT_TRUE(move->isEnabled());
+}
+
 VERINTO_ENGINES(SpxxglTest);
 
 }  // namespace
