@@ -125,17 +125,18 @@ void BM_CatalogueFilterAsTyped100k(benchmark::State& state) {
 }
 BENCHMARK(BM_CatalogueFilterAsTyped100k)->Iterations(9)->Unit(benchmark::kMillisecond);
 
+// By name, stock, stock in the second unit, class name (range 0 to 3), each way in turn.
 void BM_CatalogueSort100k(benchmark::State& state) {
   catalogue();
   TF_Spxxgl s;
   s.grid()->fetchAll();
   const char* fields[] = {"g_name", "g_kc", "fzkc", "gc_name"};
+  const QString field = QString::fromLatin1(fields[state.range(0)]);
   std::vector<double> sorted, floor;
   int round = 0;
   for (auto _ : state) {
-    const QString field = QString::fromLatin1(fields[round++ % 4]);
     auto t0 = std::chrono::steady_clock::now();
-    emit s.grid()->sortRequested(field, round % 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
+    emit s.grid()->sortRequested(field, round++ % 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
     sorted.push_back(elapsedMs(t0));
     state.PauseTiming();
     s.grid()->fetchAll();
@@ -149,7 +150,7 @@ void BM_CatalogueSort100k(benchmark::State& state) {
   state.counters["floor_ms"] = medianOf(floor);
   state.counters["ratio_to_floor"] = medianOf(sorted) / std::max(medianOf(floor), 1e-6);
 }
-BENCHMARK(BM_CatalogueSort100k)->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CatalogueSort100k)->DenseRange(0, 3)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 void BM_CatalogueStockTotal100k(benchmark::State& state) {
   catalogue();

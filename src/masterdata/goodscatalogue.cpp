@@ -89,7 +89,15 @@ const QStringList& filterFields() {
 
 Statement listStatement(const ListRequest& r) {
   Statement s;
-  s.sql = QStringLiteral("select a.*,b.gc_name,round(") + kCatalogueSecondUnitStock +
+  // The listed columns only, not every column of the goods: a re-read sorted by a column sorts
+  // whole rows, and half as wide a row sorts in far less time.
+  static const QString columns = [] {
+    QStringList c{QStringLiteral("a.id"), QStringLiteral("a.gc_sn")};
+    for (const QString& f : sortableFields())
+      if (f != QStringLiteral("gc_name") && f != QStringLiteral("fzkc")) c << QStringLiteral("a.") + f;
+    return c.join(QLatin1Char(','));
+  }();
+  s.sql = QStringLiteral("select ") + columns + QStringLiteral(",b.gc_name,round(") + kCatalogueSecondUnitStock +
           QStringLiteral("+0.000000001,?) as fzkc from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn");
   s.params << loginState().qtyDecimals;
   if (!r.showDisabled) s.sql += QStringLiteral(" and a.g_jy=0 and a.g_sn<>'00000000'");

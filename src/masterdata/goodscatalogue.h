@@ -23,8 +23,8 @@ struct ListRequest {
   QString sortField;    // a listed column ("" for the code order)
   bool descending = false;
 };
-// The list's statement: every goods column, the class name and `fzkc` (the stock in the
-// second unit).  The search looks in code, name, short code, barcode, spec and colour; the
+// The list's statement: the listed goods columns with `id` and `gc_sn`, the class name and
+// `fzkc` (the stock in the second unit).  The search looks in code, name, short code, barcode, spec and colour; the
 // class takes the class and every class below it.  An unknown sort field sorts by code.
 Statement listStatement(const ListRequest& request);
 // The columns the list can be sorted by (those it shows).

@@ -405,6 +405,71 @@ TEST_P(SpxxglTest, PictureBoxFollowsTheClickedRow) {
   EXPECT_EQ(modal.shown, QStringList{QStringLiteral("TF_Spxxgl_Pic2")});
 }
 
+// The columns shown follow the settings and the operator's rights.
+TEST_P(SpxxglTest, ColumnsFollowSettingsAndRights) {
+  struct Case {
+    const char* setting;  // "" for a rights case
+    const char* field;
+  };
+  const Case settings[] = {{"cs_cs026", "color_name"}, {"cs_cs012", "hj_name"}, {"cs_cs003", "fzkc"},
+                           {"cs_cs013", "g_sj3"},      {"cs_lsj", "g_lsj"},     {"cs_rgf", "g_rgf"}};
+  for (const Case& c : settings) {
+    SCOPED_TRACE(c.setting);
+    for (const int on : {0, 1}) {
+      testing_support::setSetting(QString::fromLatin1(c.setting), on);
+      TF_Spxxgl s;
+      EXPECT_EQ(s.grid()->isColumnVisible(QString::fromLatin1(c.field)), on == 1);
+    }
+  }
+  testing_support::setSetting(QStringLiteral("cs_cgyh"), 1);
+  loginState().canSeeCostPrice = false;
+  loginState().canSeeSalePrice = true;
+  {
+    TF_Spxxgl s;  // the administrator sees the stock even when operators are bound to warehouses
+    EXPECT_FALSE(s.grid()->isColumnVisible(QStringLiteral("g_jj")));
+    EXPECT_TRUE(s.grid()->isColumnVisible(QStringLiteral("g_sj")));
+    EXPECT_FALSE(s.grid()->isColumnVisible(QStringLiteral("g_gdcbj")));
+    EXPECT_TRUE(s.grid()->isColumnVisible(QStringLiteral("g_kc")));
+  }
+  loginState().roleSn = QStringLiteral("100002");
+  TF_Spxxgl s;
+  EXPECT_FALSE(s.grid()->isColumnVisible(QStringLiteral("g_kc")));
+}
+
+// The layout command stores the list's columns under "spxxgl"; the next catalogue restores
+// them.  The tree's move item is offered for a class, not for the root.
+TEST_P(SpxxglTest, LayoutIsKeptAndTheMoveItemNeedsAClass) {
+  {
+    TF_Spxxgl s;
+    loginState().gridLayoutConfirmed = QStringLiteral("1");  // the hint was confirmed
+    emit s.popupMenu()->aboutToShow();
+    EXPECT_EQ(action(s, "btnRLayout")->text(), QStringLiteral("保存当前列表布局(&B)"));
+    s.grid()->setColumnVisible(QStringLiteral("g_bz"), false);
+    ScriptedMessages boxes;
+    boxes.expectInfo(QStringLiteral("布局调整成功！"));
+    s.layoutCommand();
+    EXPECT_TRUE(boxes.allConsumed());
+    emit s.popupMenu()->aboutToShow();
+    EXPECT_EQ(action(s, "btnRLayout")->text(), QStringLiteral("定义列表布局(&B)"));
+  }
+  TF_Spxxgl s;
+  EXPECT_FALSE(s.grid()->isColumnVisible(QStringLiteral("g_bz")));
+  EXPECT_TRUE(s.grid()->isColumnVisible(QStringLiteral("g_name")));
+
+  QMenu* menu = s.classTree()->commandMenu();
+  QAction* move = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->objectName() == QStringLiteral("actMove")) move = a;
+  ASSERT_NE(move, nullptr);
+  EXPECT_EQ(move->text(), QStringLiteral("类别移动(&Z)"));
+  s.classTree()->selectKey(masterdata::goodsclasses::kRootKey);
+  s.classTree()->updateCommands();
+  EXPECT_FALSE(move->isEnabled());
+  s.classTree()->selectKey(topClassKey);
+  s.classTree()->updateCommands();
+  EXPECT_TRUE(move->isEnabled());
+}
+
 VERINTO_ENGINES(SpxxglTest);
 
 }  // namespace
