@@ -70,7 +70,9 @@ struct UnitVerdict {
   double factor = 0;
 };
 
-UnitVerdict judgeUnitRow(const QStringList& c) {
+// `barcodeEarlier`: an earlier row of the same workbook carries the barcode (both would be
+// imported, one barcode naming two units).
+UnitVerdict judgeUnitRow(const QStringList& c, bool barcodeEarlier) {
   UnitVerdict v;
   const auto fail = [&](bool applies, const char* status, const char* message) {
     if (!applies) return;
@@ -88,7 +90,7 @@ UnitVerdict judgeUnitRow(const QStringList& c) {
   fail(factorText.isEmpty() || factorText == QLatin1String("0") || factorText == QLatin1String("1"), "2", "转换系数不能为0或1");
   const bool readable = platform::readNumber(factorText, &v.factor);
   fail(!factorText.isEmpty() && (!readable || v.factor <= 0), "2", "转换系数不能为零或负数");
-  fail(!barcode.isEmpty() && (books::exists(QStringLiteral("select 1 from jxc_goods where g_sptm=?"), {barcode}) ||
+  fail(!barcode.isEmpty() && (barcodeEarlier || books::exists(QStringLiteral("select 1 from jxc_goods where g_sptm=?"), {barcode}) ||
                               books::exists(QStringLiteral("select 1 from jxc_goodsdw where g_sptm=?"), {barcode}) ||
                               books::exists(QStringLiteral("select 1 from jxc_goodstm where g_sptm=?"), {barcode})),
        "2", "商品条码已存在");
@@ -157,8 +159,10 @@ WalkResult stageAuxUnits(const QString& op, const QString& path) {
   Transaction tx(books::conn());
   books::exec(QStringLiteral("delete from jxc_tempspxf2 where a_name=?"), {op});
   QSet<QString> units;
+  QSet<QString> barcodes;
   for (const QStringList& c : cells) {
-    const UnitVerdict v = judgeUnitRow(c);
+    const UnitVerdict v = judgeUnitRow(c, barcodes.contains(c[4]));
+    if (!c[4].isEmpty()) barcodes.insert(c[4]);
     if (v.status != QLatin1String("0")) ++result.counts.failures;
     books::exec(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_sl,ts_note,ghs_sn,a_name,dw_name,g_sptm) values (?,?,?,?,?,?,?)"),
                 {c[0].left(32), round8(v.factor), v.message, v.status, op, c[2].left(64), c[4].left(64)});
