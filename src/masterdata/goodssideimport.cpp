@@ -18,13 +18,13 @@ using imports::RowOutcome;
 
 namespace {
 
-const QString kGood = QStringLiteral("可顺利导入");
+const QString kSideGood = QStringLiteral("可顺利导入");
 
-QString goodsName(const QString& code) {
+QString sideGoodsName(const QString& code) {
   return books::scalar(QStringLiteral("select g_name from jxc_goods where g_sn=?"), {code});
 }
 
-bool goodsExists(const QString& code) {
+bool sideGoodsExists(const QString& code) {
   return books::exists(QStringLiteral("select 1 from jxc_goods where g_sn=?"), {code});
 }
 
@@ -46,7 +46,7 @@ WalkResult sideWalk(const QString& op, const QString& path,
         const QString refusal = judge(c);
         if (!refusal.isEmpty()) return RowOutcome::refused(refusal);
         apply(c);
-        return RowOutcome::done(kGood);
+        return RowOutcome::done(kSideGood);
       },
       [&](int i, const RowOutcome& outcome) {
         const QStringList& c = cells[i];
@@ -58,7 +58,7 @@ WalkResult sideWalk(const QString& op, const QString& path,
                     {row.status, row.code.left(32), row.text.left(200), 0, row.message, op});
       });
   // Names and specs for the page, then the staging rows go.
-  for (ResultRow& row : result.rows) row.goodsName = goodsName(row.code);
+  for (ResultRow& row : result.rows) row.goodsName = sideGoodsName(row.code);
   books::exec(QStringLiteral("delete from jxc_tempspxf where a_name=?"), {op});
   return result;
 }
@@ -66,7 +66,7 @@ WalkResult sideWalk(const QString& op, const QString& path,
 // The verdict of an auxiliary-unit row: each later failing test overwrites an earlier one.
 struct UnitVerdict {
   QString status = QStringLiteral("0");
-  QString message = kGood;
+  QString message = kSideGood;
   double factor = 0;
 };
 
@@ -122,7 +122,7 @@ WalkResult importPrices(const QString& op, const QString& path, const QString& c
   return sideWalk(
       op, path,
       [](const QStringList& c) -> QString {
-        if (!goodsExists(c[0])) return QStringLiteral("商品不存在");
+        if (!sideGoodsExists(c[0])) return QStringLiteral("商品不存在");
         if (c[2].isEmpty()) return QStringLiteral("单价不能为空");
         double price = 0;
         if (!platform::readNumber(c[2], &price)) return QStringLiteral("单价必须为数字");
@@ -141,7 +141,7 @@ WalkResult importShelfPlaces(const QString& op, const QString& path) {
   return sideWalk(
       op, path,
       [](const QStringList& c) -> QString {
-        if (!goodsExists(c[0])) return QStringLiteral("商品不存在");
+        if (!sideGoodsExists(c[0])) return QStringLiteral("商品不存在");
         if (c[2].isEmpty()) return QStringLiteral("库位不能为空");
         return {};
       },
