@@ -20,7 +20,7 @@ using imports::RowOutcome;
 namespace {
 
 // The goods fields of the catalogue, as jxc_import names them.
-const QStringList& goodsFields() {
+const QStringList& importGoodsFields() {
   static const QStringList fields = {
       QStringLiteral("g_sn"),   QStringLiteral("g_name"), QStringLiteral("g_lx"),     QStringLiteral("dw_name"),
       QStringLiteral("gg_name"), QStringLiteral("g_sptm"), QStringLiteral("g_jj"),     QStringLiteral("g_sj"),
@@ -32,15 +32,15 @@ const QStringList& goodsFields() {
 }
 
 // The number cells and the captions their refusals name.
-struct NumberField {
+struct GoodsNumberField {
   const char* field;
   const char* caption;
 };
-constexpr NumberField kNumberFields[] = {
+constexpr GoodsNumberField kNumberFields[] = {
     {"g_jj", "预设进价"}, {"g_sj", "预设售价"}, {"g_sj1", "一级价格"}, {"g_sj2", "二级价格"}, {"g_sj3", "三级价格"},
     {"g_sj4", "四级价格"}, {"g_sj5", "五级价格"}, {"g_lsj", "零售价"},  {"g_zdkc", "最低库存"}, {"g_kc", "期初库存"}};
 
-const QString kFailed = QStringLiteral("导入失败,");
+const QString kGoodsImportFailed = QStringLiteral("导入失败,");
 
 // One record read through the map.
 struct GoodsRecordCells {
@@ -88,7 +88,7 @@ class KnownNames {
   QSet<QString> pending_;
 };
 
-bool goodsCodeExists(const QString& code) {
+bool importedCodeExists(const QString& code) {
   return books::exists(QStringLiteral("select 1 from jxc_goods where g_sn=?"), {code});
 }
 
@@ -112,7 +112,7 @@ QList<staff::WarehouseChoice> openingWarehouses() {
 std::vector<imports::StagedRow> stageGoods(const QString& op, const imports::Sheet& sheet,
                                            const QList<imports::MappingRow>& map, const Options& options,
                                            bool selectAll) {
-  const QMap<QString, QString> titles = imports::sourceTitles(map, goodsFields());
+  const QMap<QString, QString> titles = imports::sourceTitles(map, importGoodsFields());
   const QString nameTitle = titles.value(QStringLiteral("g_name"));
   const QString codeTitle = titles.value(QStringLiteral("g_sn"));
   qint64 running = 0;
@@ -131,7 +131,7 @@ std::vector<imports::StagedRow> stageGoods(const QString& op, const imports::She
 
 imports::ImportCounts importGoods(const QString& op, const imports::Sheet& sheet, const QList<imports::MappingRow>& map,
                                   const Options& options, std::vector<imports::StagedRow>& rows) {
-  const QMap<QString, QString> titles = imports::sourceTitles(map, goodsFields());
+  const QMap<QString, QString> titles = imports::sourceTitles(map, importGoodsFields());
   const QString supplier =
       books::scalar(QStringLiteral("select ghs_sn from jxc_ghsxx where ghs_default<>0 order by id limit 1"));
   KnownNames units(attributes::Attribute::Units);
@@ -147,18 +147,18 @@ imports::ImportCounts importGoods(const QString& op, const imports::Sheet& sheet
   const auto importRow = [&](const imports::StagedRow& staged) -> RowOutcome {
     const GoodsRecordCells cells{sheet, titles, staged.record};
     const QString name = cells.trimmed("g_name");
-    if (name.isEmpty()) return RowOutcome::refused(kFailed + QStringLiteral("商品名称不能为空!"));
+    if (name.isEmpty()) return RowOutcome::refused(kGoodsImportFailed + QStringLiteral("商品名称不能为空!"));
     const QString unit = cells.raw("dw_name");
-    if (unit.trimmed().isEmpty()) return RowOutcome::refused(kFailed + QStringLiteral("单位不能为空!"));
+    if (unit.trimmed().isEmpty()) return RowOutcome::refused(kGoodsImportFailed + QStringLiteral("单位不能为空!"));
 
     QString classSn = options.classSn;
     qint64 classCid = options.classCid;
     if (options.classFromRow()) {
       const QString className = cells.trimmed("gc_name");
-      if (className.isEmpty()) return RowOutcome::refused(kFailed + QStringLiteral("商品类别不能为空!"));
+      if (className.isEmpty()) return RowOutcome::refused(kGoodsImportFailed + QStringLiteral("商品类别不能为空!"));
       const books::Rows c = books::select(
           QStringLiteral("select gc_sn,gc_cid from jxc_goodsclass where gc_name=? order by id limit 1"), {className});
-      if (c.empty()) return RowOutcome::refused(kFailed + QStringLiteral("商品类别不存在!"));
+      if (c.empty()) return RowOutcome::refused(kGoodsImportFailed + QStringLiteral("商品类别不存在!"));
       classSn = c.str(0, 0);
       classCid = c.integer(0, 1);
     }
@@ -166,24 +166,24 @@ imports::ImportCounts importGoods(const QString& op, const imports::Sheet& sheet
     // Automatic codes are taken when the row is written: a refused row uses none.
     QString code = options.autoNumber ? QString() : imports::fullWidthQuotes(cells.trimmed("g_sn"));
     if (code.isEmpty()) code = nextGoodsCode(QString::number(classCid));
-    if (goodsCodeExists(code)) return RowOutcome::refused(kFailed + QStringLiteral("商品编号已经存在!"));
+    if (importedCodeExists(code)) return RowOutcome::refused(kGoodsImportFailed + QStringLiteral("商品编号已经存在!"));
     const QString codeRefusal = textRefusal(QStringLiteral("商品编号"), code, 32);
-    if (!codeRefusal.isEmpty()) return RowOutcome::refused(kFailed + codeRefusal);
+    if (!codeRefusal.isEmpty()) return RowOutcome::refused(kGoodsImportFailed + codeRefusal);
 
     const QString barcode = cells.trimmed("g_sptm").left(64);
     if (options.uniqueBarcodes && !barcode.isEmpty() && barcodes.contains(barcode))
-      return RowOutcome::refused(kFailed + QStringLiteral("商品条码已经存在!"));
+      return RowOutcome::refused(kGoodsImportFailed + QStringLiteral("商品条码已经存在!"));
     const QString storedName = imports::fullWidthQuotes(name).left(128);
     if (options.uniqueNames && goodsNames.contains(storedName))
-      return RowOutcome::refused(kFailed + QStringLiteral("商品名称已经存在!"));
+      return RowOutcome::refused(kGoodsImportFailed + QStringLiteral("商品名称已经存在!"));
 
     // Numbers: "0" when empty; a text that is no number refuses the row on either engine.
     QMap<QString, double> numbers;
-    for (const NumberField& f : kNumberFields) {
+    for (const GoodsNumberField& f : kNumberFields) {
       const QString t = cells.trimmed(f.field);
       double v = 0;
       if (!t.isEmpty() && !platform::readNumber(t, &v))
-        return RowOutcome::refused(kFailed + QString::fromUtf8(f.caption) + QStringLiteral("必须为数字!"));
+        return RowOutcome::refused(kGoodsImportFailed + QString::fromUtf8(f.caption) + QStringLiteral("必须为数字!"));
       numbers.insert(QLatin1String(f.field), v);
     }
 

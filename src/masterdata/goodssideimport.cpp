@@ -18,13 +18,13 @@ using imports::RowOutcome;
 
 namespace {
 
-const QString kGood = QStringLiteral("可顺利导入");
+const QString kSideGood = QStringLiteral("可顺利导入");
 
-QString goodsName(const QString& code) {
+QString sideGoodsName(const QString& code) {
   return books::scalar(QStringLiteral("select g_name from jxc_goods where g_sn=?"), {code});
 }
 
-bool goodsExists(const QString& code) {
+bool sideGoodsExists(const QString& code) {
   return books::exists(QStringLiteral("select 1 from jxc_goods where g_sn=?"), {code});
 }
 
@@ -46,7 +46,7 @@ WalkResult sideWalk(const QString& op, const QString& path,
         const QString refusal = judge(c);
         if (!refusal.isEmpty()) return RowOutcome::refused(refusal);
         apply(c);
-        return RowOutcome::done(kGood);
+        return RowOutcome::done(kSideGood);
       },
       [&](int i, const RowOutcome& outcome) {
         const QStringList& c = cells[i];
@@ -58,7 +58,7 @@ WalkResult sideWalk(const QString& op, const QString& path,
                     {row.status, row.code.left(32), row.text.left(200), 0, row.message, op});
       });
   // Names and specs for the page, then the staging rows go.
-  for (ResultRow& row : result.rows) row.goodsName = goodsName(row.code);
+  for (ResultRow& row : result.rows) row.goodsName = sideGoodsName(row.code);
   books::exec(QStringLiteral("delete from jxc_tempspxf where a_name=?"), {op});
   return result;
 }
@@ -66,11 +66,13 @@ WalkResult sideWalk(const QString& op, const QString& path,
 // The verdict of an auxiliary-unit row: each later failing test overwrites an earlier one.
 struct UnitVerdict {
   QString status = QStringLiteral("0");
-  QString message = kGood;
+  QString message = kSideGood;
   double factor = 0;
 };
 
-UnitVerdict judgeUnitRow(const QStringList& c) {
+// `barcodeEarlier`: an earlier row of the same workbook carries the barcode (both would be
+// imported, one barcode naming two units).
+UnitVerdict judgeUnitRow(const QStringList& c, bool barcodeEarlier) {
   UnitVerdict v;
   const auto fail = [&](bool applies, const char* status, const char* message) {
     if (!applies) return;
@@ -88,7 +90,7 @@ UnitVerdict judgeUnitRow(const QStringList& c) {
   fail(factorText.isEmpty() || factorText == QLatin1String("0") || factorText == QLatin1String("1"), "2", "转换系数不能为0或1");
   const bool readable = platform::readNumber(factorText, &v.factor);
   fail(!factorText.isEmpty() && (!readable || v.factor <= 0), "2", "转换系数不能为零或负数");
-  fail(!barcode.isEmpty() && (books::exists(QStringLiteral("select 1 from jxc_goods where g_sptm=?"), {barcode}) ||
+  fail(!barcode.isEmpty() && (barcodeEarlier || books::exists(QStringLiteral("select 1 from jxc_goods where g_sptm=?"), {barcode}) ||
                               books::exists(QStringLiteral("select 1 from jxc_goodsdw where g_sptm=?"), {barcode}) ||
                               books::exists(QStringLiteral("select 1 from jxc_goodstm where g_sptm=?"), {barcode})),
        "2", "商品条码已存在");
@@ -120,7 +122,7 @@ WalkResult importPrices(const QString& op, const QString& path, const QString& c
   return sideWalk(
       op, path,
       [](const QStringList& c) -> QString {
-        if (!goodsExists(c[0])) return QStringLiteral("商品不存在");
+        if (!sideGoodsExists(c[0])) return QStringLiteral("商品不存在");
         if (c[2].isEmpty()) return QStringLiteral("单价不能为空");
         double price = 0;
         if (!platform::readNumber(c[2], &price)) return QStringLiteral("单价必须为数字");
@@ -139,7 +141,7 @@ WalkResult importShelfPlaces(const QString& op, const QString& path) {
   return sideWalk(
       op, path,
       [](const QStringList& c) -> QString {
-        if (!goodsExists(c[0])) return QStringLiteral("商品不存在");
+        if (!sideGoodsExists(c[0])) return QStringLiteral("商品不存在");
         if (c[2].isEmpty()) return QStringLiteral("库位不能为空");
         return {};
       },
@@ -157,8 +159,10 @@ WalkResult stageAuxUnits(const QString& op, const QString& path) {
   Transaction tx(books::conn());
   books::exec(QStringLiteral("delete from jxc_tempspxf2 where a_name=?"), {op});
   QSet<QString> units;
+  QSet<QString> barcodes;
   for (const QStringList& c : cells) {
-    const UnitVerdict v = judgeUnitRow(c);
+    const UnitVerdict v = judgeUnitRow(c, barcodes.contains(c[4]));
+    if (!c[4].isEmpty()) barcodes.insert(c[4]);
     if (v.status != QLatin1String("0")) ++result.counts.failures;
     books::exec(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_sl,ts_note,ghs_sn,a_name,dw_name,g_sptm) values (?,?,?,?,?,?,?)"),
                 {c[0].left(32), round8(v.factor), v.message, v.status, op, c[2].left(64), c[4].left(64)});

@@ -21,7 +21,7 @@ struct PartnerImportKind {
   QString table, prefix, typeField, amountCaption, openingNote, nameEmpty, nameTaken;
 };
 
-const PartnerImportKind& kindInfo(Kind kind) {
+const PartnerImportKind& importKindInfo(Kind kind) {
   static const PartnerImportKind supplier{
       QStringLiteral("jxc_ghsxx"),          QStringLiteral("ghs_"),
       QStringLiteral("gt_name"),            QStringLiteral("期初应付"),
@@ -36,27 +36,27 @@ const PartnerImportKind& kindInfo(Kind kind) {
 
 constexpr qint64 kLastPartnerCode = 999999;
 
-QString field(Kind kind, const char* suffix) { return kindInfo(kind).prefix + QLatin1String(suffix); }
+QString importField(Kind kind, const char* suffix) { return importKindInfo(kind).prefix + QLatin1String(suffix); }
 
 // The eight fields of the wizard's table.
 QStringList partnerFields(Kind kind) {
-  return {field(kind, "name"), field(kind, "lxr"),     field(kind, "tele"), field(kind, "lwje"),
-          kindInfo(kind).typeField, QStringLiteral("z_name"), field(kind, "address"), field(kind, "note")};
+  return {importField(kind, "name"), importField(kind, "lxr"),     importField(kind, "tele"), importField(kind, "lwje"),
+          importKindInfo(kind).typeField, QStringLiteral("z_name"), importField(kind, "address"), importField(kind, "note")};
 }
 
 // A mapped cell trimmed and cut; an unmapped field is NULL.
-QVariant mappedText(const imports::Sheet& sheet, int record, const QString& title, int length) {
+QVariant importMappedText(const imports::Sheet& sheet, int record, const QString& title, int length) {
   if (title.isEmpty()) return QVariant(QMetaType(QMetaType::QString));
   return sheet.cell(record, title).trimmed().left(length);
 }
 
 }  // namespace
 
-QString catalogueTable(Kind kind) { return kindInfo(kind).table; }
+QString catalogueTable(Kind kind) { return importKindInfo(kind).table; }
 
 std::vector<imports::StagedRow> stagePartners(Kind kind, const QString& op, const imports::Sheet& sheet,
                                               const QList<imports::MappingRow>& map, bool selectAll) {
-  const QString nameTitle = imports::sourceTitles(map, partnerFields(kind)).value(field(kind, "name"));
+  const QString nameTitle = imports::sourceTitles(map, partnerFields(kind)).value(importField(kind, "name"));
   std::vector<std::pair<int, QString>> rows;
   rows.reserve(sheet.records.size());
   for (int r = 0; r < sheet.recordCount(); ++r) {
@@ -68,17 +68,17 @@ std::vector<imports::StagedRow> stagePartners(Kind kind, const QString& op, cons
 
 imports::ImportCounts importPartners(Kind kind, const QString& op, const imports::Sheet& sheet,
                                      const QList<imports::MappingRow>& map, std::vector<imports::StagedRow>& rows) {
-  const PartnerImportKind& k = kindInfo(kind);
+  const PartnerImportKind& k = importKindInfo(kind);
   const QMap<QString, QString> titles = imports::sourceTitles(map, partnerFields(kind));
-  const auto title = [&](const char* suffix) { return titles.value(field(kind, suffix)); };
+  const auto title = [&](const char* suffix) { return titles.value(importField(kind, suffix)); };
   const QString typeTitle = titles.value(k.typeField);
   const QString zoneTitle = titles.value(QStringLiteral("z_name"));
   const QString defaultLevelName = kind == Kind::Customer
                                        ? books::scalar(QStringLiteral("select kt_name from jxc_khtype where kt_sn=?"),
                                                        {partners::kRetailLevel})
                                        : QString();
-  const QString nameColumn = field(kind, "name");
-  const QString codeColumn = field(kind, "sn");
+  const QString nameColumn = importField(kind, "name");
+  const QString codeColumn = importField(kind, "sn");
   // Read at the start of each chunk, under the writer lock, and kept up to date by the rows
   // imported: the stored names and the next code.
   QSet<QString> names;
@@ -102,20 +102,20 @@ imports::ImportCounts importPartners(Kind kind, const QString& op, const imports
       return RowOutcome::refused(QStringLiteral("导入失败,") + k.amountCaption + QStringLiteral("必须为数字!"));
     amount = round8(amount);
 
-    QStringList columns = {codeColumn,          nameColumn,          field(kind, "jm"),     field(kind, "lxr"),
-                           field(kind, "tele"), field(kind, "address"), field(kind, "note"), field(kind, "lwje"),
-                           field(kind, "default"), field(kind, "forbid"), QStringLiteral("z_name"),
+    QStringList columns = {codeColumn,          nameColumn,          importField(kind, "jm"),     importField(kind, "lxr"),
+                           importField(kind, "tele"), importField(kind, "address"), importField(kind, "note"), importField(kind, "lwje"),
+                           importField(kind, "default"), importField(kind, "forbid"), QStringLiteral("z_name"),
                            QStringLiteral("ck_sn"), QStringLiteral("ck_name")};
-    const QVariant zone = mappedText(sheet, r, zoneTitle, 16);
+    const QVariant zone = importMappedText(sheet, r, zoneTitle, 16);
     // Past the last code the numbering itself refuses.
     const QString sn = nextSn > kLastPartnerCode ? nextMasterCode(k.table, codeColumn) : QString::number(nextSn);
     QVariantList values = {sn,
                            name,
                            getPyInitialsAnsi(name),
-                           mappedText(sheet, r, title("lxr"), 16),
-                           mappedText(sheet, r, title("tele"), 32),
-                           mappedText(sheet, r, title("address"), 128),
-                           mappedText(sheet, r, title("note"), 200),
+                           importMappedText(sheet, r, title("lxr"), 16),
+                           importMappedText(sheet, r, title("tele"), 32),
+                           importMappedText(sheet, r, title("address"), 128),
+                           importMappedText(sheet, r, title("note"), 200),
                            amount,
                            0,
                            0,
@@ -124,7 +124,7 @@ imports::ImportCounts importPartners(Kind kind, const QString& op, const imports
                            staff::kAllWarehousesName};
     QString typeName;
     if (kind == Kind::Supplier) {
-      const QVariant type = mappedText(sheet, r, typeTitle, 16);
+      const QVariant type = importMappedText(sheet, r, typeTitle, 16);
       typeName = type.toString();
       columns << QStringLiteral("gt_name");
       values << type;

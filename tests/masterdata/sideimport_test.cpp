@@ -84,12 +84,13 @@ TEST_P(SideImportTest, AuxiliaryUnitsAreJudgedStagedAndApplied) {
                                  {"G1", "货1", "捆", "5", "TM1"},
                                  {"G1", "货1", "个", "5", ""},
                                  {"G2", "别名", "箱", "6", ""},
-                                 {"NOPE", "", "箱", "6", ""}});
+                                 {"NOPE", "", "箱", "6", ""},
+                                 {"G3", "货3", "箱", "6", "BX1"}});
   const si::WalkResult staged = si::stageAuxUnits(op(), path);
   EXPECT_EQ(statuses(staged), (QStringList{"0:可顺利导入", "2:转换系数不能为0或1", "2:转换系数不能为0或1", "0:可顺利导入",
                                            "2:转换系数不能为零或负数", "2:商品条码已存在", "2:单位不能重复",
-                                           "1:商品名称和编号不一致", "2:商品不存在"}));
-  EXPECT_EQ(staged.counts.failures, 7);
+                                           "1:商品名称和编号不一致", "2:商品不存在", "2:商品条码已存在"}));
+  EXPECT_EQ(staged.counts.failures, 8);  // the last repeats the first row's barcode
   EXPECT_EQ(staged.rows[0].goodsName, QStringLiteral("货1"));
   // Units are added to the list whatever the row's status.
   EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_dw where dw_name='板'")), 1);

@@ -22,20 +22,20 @@ namespace masterdata {
 
 namespace {
 
-QPushButton* wizardButton(const char* name, const QString& caption, QWidget* parent) {
+QPushButton* mappedWizardButton(const char* name, const QString& caption, QWidget* parent) {
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(QLatin1String(name));
   b->setAutoDefault(false);
   return b;
 }
 
-QTableWidgetItem* readOnlyItem(const QString& text) {
+QTableWidgetItem* mappedReadOnlyItem(const QString& text) {
   auto* item = new QTableWidgetItem(text);
   item->setFlags(item->flags() & ~Qt::ItemIsEditable);
   return item;
 }
 
-QTableWidgetItem* tickItem(bool on) {
+QTableWidgetItem* mappedTickItem(bool on) {
   auto* item = new QTableWidgetItem;
   item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
   item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
@@ -78,12 +78,12 @@ MappedImportWizard::MappedImportWizard(const QString& className, const QString& 
   mappingExtras = new QVBoxLayout;
   m->addLayout(mappingExtras);
   auto* mb = new QHBoxLayout;
-  auto* btnOpen = wizardButton("btnOpen", QStringLiteral("打开文件"), mappingPanel);
-  btnMapPrev = wizardButton("btnMapPrev", QStringLiteral("上一步"), mappingPanel);
+  auto* btnOpen = mappedWizardButton("btnOpen", QStringLiteral("打开文件"), mappingPanel);
+  btnMapPrev = mappedWizardButton("btnMapPrev", QStringLiteral("上一步"), mappingPanel);
   btnMapPrev->hide();
-  btnMapNext = wizardButton("btnMapNext", QStringLiteral("下一步"), mappingPanel);
+  btnMapNext = mappedWizardButton("btnMapNext", QStringLiteral("下一步"), mappingPanel);
   btnMapNext->setEnabled(false);
-  auto* btnCancel1 = wizardButton("btnCancel1", QStringLiteral("取消"), mappingPanel);
+  auto* btnCancel1 = mappedWizardButton("btnCancel1", QStringLiteral("取消"), mappingPanel);
   for (QPushButton* b : {btnOpen, btnMapPrev, btnMapNext, btnCancel1}) mb->addWidget(b);
   m->addLayout(mb);
   panels->addWidget(mappingPanel);
@@ -106,9 +106,9 @@ MappedImportWizard::MappedImportWizard(const QString& className, const QString& 
   chkAll->setChecked(true);
   r->addWidget(chkAll);
   auto* rb = new QHBoxLayout;
-  auto* btnRowsPrev = wizardButton("btnRowsPrev", QStringLiteral("上一步"), rowsPanel);
-  btnImport = wizardButton("btnImport", QStringLiteral("导入"), rowsPanel);
-  auto* btnCancel2 = wizardButton("btnCancel2", QStringLiteral("取消"), rowsPanel);
+  auto* btnRowsPrev = mappedWizardButton("btnRowsPrev", QStringLiteral("上一步"), rowsPanel);
+  btnImport = mappedWizardButton("btnImport", QStringLiteral("导入"), rowsPanel);
+  auto* btnCancel2 = mappedWizardButton("btnCancel2", QStringLiteral("取消"), rowsPanel);
   for (QPushButton* b : {btnRowsPrev, btnImport, btnCancel2}) rb->addWidget(b);
   r->addLayout(rb);
   panels->addWidget(rowsPanel);
@@ -180,9 +180,9 @@ void MappedImportWizard::fillMapGrid() {
   mapGrid->setRowCount(map_.size());
   for (int i = 0; i < map_.size(); ++i) {
     const imports::MappingRow& row = map_[i];
-    mapGrid->setItem(i, 0, tickItem(row.selected));
-    mapGrid->setItem(i, 1, readOnlyItem({}));
-    mapGrid->setItem(i, 2, readOnlyItem(row.excelField));
+    mapGrid->setItem(i, 0, mappedTickItem(row.selected));
+    mapGrid->setItem(i, 1, mappedReadOnlyItem({}));
+    mapGrid->setItem(i, 2, mappedReadOnlyItem(row.excelField));
     auto* combo = new QComboBox(mapGrid);
     combo->addItem(QString(), QString());
     for (const imports::FieldCaption& f : captions_) combo->addItem(f.caption, f.fieldId);
@@ -224,10 +224,10 @@ void MappedImportWizard::fillRowsGrid() {
   rowsGrid->setRowCount(static_cast<int>(rows_.size()));
   for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
     const imports::StagedRow& row = rows_[i];
-    rowsGrid->setItem(i, 0, tickItem(row.selected));
-    rowsGrid->setItem(i, 1, readOnlyItem(importRowMark(row.image)));
-    rowsGrid->setItem(i, 2, readOnlyItem(row.text));
-    rowsGrid->setItem(i, 3, readOnlyItem(row.status));
+    rowsGrid->setItem(i, 0, mappedTickItem(row.selected));
+    rowsGrid->setItem(i, 1, mappedReadOnlyItem(importRowMark(row.image)));
+    rowsGrid->setItem(i, 2, mappedReadOnlyItem(row.text));
+    rowsGrid->setItem(i, 3, mappedReadOnlyItem(row.status));
   }
   filling_ = false;
 }

@@ -22,7 +22,7 @@ QPushButton* spxxImportButton(const char* name, const char* caption, QWidget* pa
   return b;
 }
 
-const QString kCostNote = QStringLiteral("预设进价 是该商品的成本价");
+const QString kGoodsImportCostNote = QStringLiteral("预设进价 是该商品的成本价");
 
 }  // namespace
 
@@ -38,7 +38,7 @@ TF_Spxxgl_Import::TF_Spxxgl_Import(QWidget* parent)
   auto* i = new QVBoxLayout(intro);
   i->addWidget(new QLabel(QStringLiteral("本向导从Excel工作簿导入商品信息，每个导入的商品同时建立期初库存。"), intro));
   i->addWidget(templateLink(intro));
-  i->addWidget(new QLabel(kCostNote, intro));
+  i->addWidget(new QLabel(kGoodsImportCostNote, intro));
   auto* ib = new QHBoxLayout;
   auto* btnStart = spxxImportButton("btnStart", "准备开始", intro);
   auto* btnCancel0 = spxxImportButton("btnCancel0", "取消", intro);
@@ -56,7 +56,7 @@ TF_Spxxgl_Import::TF_Spxxgl_Import(QWidget* parent)
   classLabel->setObjectName(QStringLiteral("lClass"));
   c->addWidget(classLabel);
   c->addWidget(new QLabel(QStringLiteral("说明：每次只能导入一个类别的商品。"), classPanel));
-  c->addWidget(new QLabel(kCostNote, classPanel));
+  c->addWidget(new QLabel(kGoodsImportCostNote, classPanel));
   auto* cb = new QHBoxLayout;
   auto* btnClassPrev = spxxImportButton("btnClassPrev", "上一步", classPanel);
   auto* btnCancelC = spxxImportButton("btnCancelC", "取消", classPanel);
@@ -70,7 +70,7 @@ TF_Spxxgl_Import::TF_Spxxgl_Import(QWidget* parent)
   chkAuto->setObjectName(QStringLiteral("chkAuto"));
   chkAuto->setChecked(true);
   mappingExtras->addWidget(chkAuto);
-  mappingExtras->addWidget(new QLabel(kCostNote, mappingPanel));
+  mappingExtras->addWidget(new QLabel(kGoodsImportCostNote, mappingPanel));
   btnMapPrev->show();
 
   auto* ck = new QHBoxLayout;
@@ -86,7 +86,7 @@ TF_Spxxgl_Import::TF_Spxxgl_Import(QWidget* parent)
   chkBarcodes->setObjectName(QStringLiteral("chkBarcodes"));
   rowsExtras->addWidget(chkNames);
   rowsExtras->addWidget(chkBarcodes);
-  rowsExtras->addWidget(new QLabel(kCostNote, rowsPanel));
+  rowsExtras->addWidget(new QLabel(kGoodsImportCostNote, rowsPanel));
 
   connect(btnStart, &QPushButton::clicked, this, &TF_Spxxgl_Import::start);
   connect(btnCancel0, &QPushButton::clicked, this, &QDialog::reject);
