@@ -18,6 +18,7 @@
 #include "core/ui/numberedit.h"
 #include "documents/docfixture.h"
 #include "documents/ui/classtree.h"
+#include "documents/ui/dialoghooks.h"
 #include "platform/ui/grid/datagrid.h"
 #include "printrecorder.h"
 #include "purchasing/ui/cgth.h"
@@ -279,6 +280,16 @@ TEST_P(JthcxUiTest, TheAdvancedSearchHandsBackItsCriteriaAndAnErasedClassNoLonge
       EXPECT_NE(g, nullptr);
       if (!g) return int(QDialog::Rejected);
       g->tkey->setText(QStringLiteral("100001"));
+      EXPECT_EQ(g->cxGridGhsView->rowCount(), 1);
+      // F9 modifies the supplier through the shared dialog, then the list is read again.
+      QString modified;
+      documents::ui::dialogHooks().modifyPartner = [&](QWidget*, const docs::DocTarget&, const QString& code) {
+        modified = code;
+        return true;
+      };
+      QTest::keyClick(g, Qt::Key_F9);
+      documents::ui::resetDialogHooks();
+      EXPECT_EQ(modified, QStringLiteral("100001"));
       EXPECT_EQ(g->cxGridGhsView->rowCount(), 1);
       QTest::keyClick(g, Qt::Key_F5);
       return g->result();
