@@ -156,7 +156,8 @@ TEST_P(JthcxUiTest, PaysAgainstAReceiptAndShowsThePaidAmountInTheList) {
   EXPECT_NEAR(q.cxGrid2View->num(q.cxGrid2View->currentRow(), QStringLiteral("hkje")), 700, 1e-8);
   EXPECT_EQ(q.documentCellColour(q.cxGrid2View->currentRow(), QStringLiteral("hkje")), QColor(Qt::blue));
   EXPECT_NEAR(num(QStringLiteral("select j_hkje from jxc_jhd where gl_djh=?"), {receipt}), 700, 1e-8);
-  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_ysyfk_dj where gl_djh2=? and k_check=1 and k_rq like '2023-05-06%'"),
+  EXPECT_EQ(count(QStringLiteral(
+                      "select count(*) from jxc_ysyfk_dj where gl_djh2=? and k_check=1 and k_rq like '2023-05-06%'"),
                   {receipt}),
             1);
 }
@@ -260,8 +261,9 @@ TEST_P(JthcxUiTest, ContinuousPrintGoesStraightToThePrinterAndViewingPreviewsAga
 }
 
 TEST_P(JthcxUiTest, TheAdvancedSearchHandsBackItsCriteriaAndAnErasedClassNoLongerFilters) {
-  books::exec(QStringLiteral("insert into jxc_goodsclass (gc_sn,gc_name,gc_jm,gc_key,gc_pid,gc_cid) values "
-                             "('1001100','五金','WJ',900,1,900)"));
+  books::exec(
+      QStringLiteral("insert into jxc_goodsclass (gc_sn,gc_name,gc_jm,gc_key,gc_pid,gc_cid) values "
+                     "('1001100','五金','WJ',900,1,900)"));
   testing_support::addWarehouse(QStringLiteral("100009"), QStringLiteral("九号仓"));
   checkedReceipt();
   TF_Jthcx q;
@@ -298,7 +300,8 @@ TEST_P(JthcxUiTest, TheAdvancedSearchHandsBackItsCriteriaAndAnErasedClassNoLonge
     EXPECT_FALSE(s->tghs->text().isEmpty());
     s->tghs->clear();
     // A class chosen, then erased by hand.
-    QTreeWidgetItem* item = s->DBTreeView->findItems(QStringLiteral("五金"), Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    QTreeWidgetItem* item =
+        s->DBTreeView->findItems(QStringLiteral("五金"), Qt::MatchExactly | Qt::MatchRecursive).value(0);
     EXPECT_NE(item, nullptr);
     s->DBTreeView->setCurrentItem(item);
     s->takeCurrentClass();

@@ -198,8 +198,9 @@ TF_Cgth_Zdth_Search_GhsSele::TF_Cgth_Zdth_Search_GhsSele(QWidget* parent) : QDia
   page->addLayout(search);
   cxGridGhsView = new platform::grid::DataGrid(this);
   cxGridGhsView->setObjectName(QStringLiteral("cxGridGhsView"));
-  cxGridGhsView->setColumns({text("ghs_sn", "编号", 70), text("ghs_name", "供货商名称", 160), text("ghs_lxr", "联系人", 70),
-                             text("ghs_tele", "联系电话", 100), text("ghs_address", "联系地址", 160)});
+  cxGridGhsView->setColumns({text("ghs_sn", "编号", 70), text("ghs_name", "供货商名称", 160),
+                             text("ghs_lxr", "联系人", 70), text("ghs_tele", "联系电话", 100),
+                             text("ghs_address", "联系地址", 160)});
   page->addWidget(cxGridGhsView, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
