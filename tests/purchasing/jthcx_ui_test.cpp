@@ -260,6 +260,28 @@ TEST_P(JthcxUiTest, ContinuousPrintGoesStraightToThePrinterAndViewingPreviewsAga
   Q_UNUSED(receipt);
 }
 
+TEST_P(JthcxUiTest, AReceiptOffersTheTemplateChooserExceptDuringARun) {
+  testing_support::setSetting(QStringLiteral("cs_cs011"), 1);
+  const QString receipt = checkedReceipt();
+  const QString ret = checkedReturn();
+  TF_Jthcx q;
+  ModalScript modal;
+  modal.then([](QDialog* d) {
+    EXPECT_EQ(d->objectName(), QStringLiteral("TF_PrinSele"));
+    return int(QDialog::Accepted);
+  });
+  selectNumber(q, receipt);
+  q.btnView->click();
+  selectNumber(q, ret);
+  q.btnView->click();  // a return has no chooser
+  ScriptedMessages msgs;
+  msgs.expectQuestion(QStringLiteral("您的操作将打印当前查询中的所有单据"), true);
+  q.btnPrintAll->click();  // no chooser during the run
+  EXPECT_TRUE(msgs.allConsumed());
+  EXPECT_EQ(modal.shown(), QStringList{QStringLiteral("TF_PrinSele")});
+  EXPECT_EQ(prints_.printed.size(), 4u);
+}
+
 TEST_P(JthcxUiTest, TheAdvancedSearchHandsBackItsCriteriaAndAnErasedClassNoLongerFilters) {
   books::exec(
       QStringLiteral("insert into jxc_goodsclass (gc_sn,gc_name,gc_jm,gc_key,gc_pid,gc_cid) values "
