@@ -555,6 +555,7 @@ void TF_Jthcx::payCurrent() {
 }
 
 void TF_Jthcx::pickWholeReturn() {
+  if (!btnZdth->isEnabled()) return;
   const QString number = currentNumber();
   if (number.isEmpty()) return;
   docs::DocTarget target;
