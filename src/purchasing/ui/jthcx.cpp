@@ -18,6 +18,7 @@
 #include "core/bookslinks.h"
 #include "core/formats.h"
 #include "core/loginstate.h"
+#include "core/ui/adminui.h"
 #include "core/rights.h"
 #include "core/ui/asking.h"
 #include "documents/ui/datepresetmenu.h"
@@ -100,9 +101,7 @@ class JthcxColourDelegate : public QStyledItemDelegate {
 TF_Jthcx::TF_Jthcx(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TF_Jthcx"));
   setWindowTitle(QStringLiteral("进退货查询"));
-  QFont f = font();
-  f.setPointSize(loginState().fontSize);
-  setFont(f);
+  adminui::applyFontSize(this);
   auto* page = new QVBoxLayout(this);
 
   // The search line.
