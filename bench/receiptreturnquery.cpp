@@ -33,16 +33,19 @@ void fillCheckedHeaders(int receipts, int returns) {
   books::StatementScope scope;
   Transaction tx(dm().ADOConn);
   books::RepeatedStatement receipt(QStringLiteral(
-      "insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_yfje,j_sfje,j_yhje,j_hkje,j_status,a_name,j_checker,j_chkrq,j_th) "
+      "insert into jxc_jhd "
+      "(gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_yfje,j_sfje,j_yhje,j_hkje,j_status,a_name,j_checker,j_chkrq,j_th) "
       "values (?,'100001','100001','100001',?,250,200,0,10,1,'测试员','测试员',?,0)"));
-  books::RepeatedStatement ret(QStringLiteral(
-      "insert into jxc_thd (gl_djh,ghs_sn,ck_sn,u_sn,th_thrq,th_yfje,th_sfje,th_hkje,th_status,a_name,th_checker,th_chkrq) "
-      "values (?,'100001','100001','100001',?,-50,-20,0,1,'测试员','测试员',?)"));
+  books::RepeatedStatement ret(
+      QStringLiteral("insert into jxc_thd "
+                     "(gl_djh,ghs_sn,ck_sn,u_sn,th_thrq,th_yfje,th_sfje,th_hkje,th_status,a_name,th_checker,th_chkrq) "
+                     "values (?,'100001','100001','100001',?,-50,-20,0,1,'测试员','测试员',?)"));
   for (int r = 0; r < receipts + returns; ++r) {
     const bool isReceipt = r < receipts;
     books::RepeatedStatement& st = isReceipt ? receipt : ret;
     const QString day = QDate(2023, 1, 1).addDays(r % 900).toString(platform::kDateFormat);
-    st.bind(0, QString((isReceipt ? QStringLiteral("CJ") : QStringLiteral("CT")) + QStringLiteral("%1").arg(r, 11, 10, QLatin1Char('0'))));
+    st.bind(0, QString((isReceipt ? QStringLiteral("CJ") : QStringLiteral("CT")) +
+                       QStringLiteral("%1").arg(r, 11, 10, QLatin1Char('0'))));
     st.bind(1, QString(day + QStringLiteral(" 10:00")));
     st.bind(2, day);
     st.exec();
@@ -102,7 +105,8 @@ void BM_CancelAllReceipts(benchmark::State& state) {
     const QString one = numbers.takeLast();
     auto t0 = std::chrono::steady_clock::now();
     const docs::Prepared p = docs::prepareCancel(docs::kind("CJ"), one);
-    if (!docs::runCancel(docs::kind("CJ"), one, {p.questions}).cancelled()) state.SkipWithError("single cancel refused");
+    if (!docs::runCancel(docs::kind("CJ"), one, {p.questions}).cancelled())
+      state.SkipWithError("single cancel refused");
     single.push_back(elapsedMs(t0));
     state.ResumeTiming();
     t0 = std::chrono::steady_clock::now();

@@ -11,11 +11,20 @@ bool addPaidLater(const QString& documentNumber, double delta) {
   const QString column = docs::DocumentKind::col(kind->head.paidLater);
   const QString old = QStringLiteral("coalesce(") + column + QStringLiteral(",0)");
   const QString sum = sqlRound(old + QStringLiteral("+?"), 8);
-  // A change never carries the amount across 0 (a take-back stops there); from 0 it goes
-  // either way: refunds against a return are negative, as the return's amounts are.
-  const QString value = QStringLiteral("case when ") + old + QStringLiteral("*(") + sum +
-                        QStringLiteral(")<0 then 0 else ") + sum + QStringLiteral(" end");
-  const QVariantList params{delta, delta, documentNumber};
+  QString value = sum;
+  QVariantList params{delta};
+  if (kind->amountSign < 0) {
+    // A kind stored negated (a purchase return, whose refunds are negative): a change never
+    // carries the amount across 0, and from 0 it goes either way.
+    value = QStringLiteral("case when ") + old + QStringLiteral("*(") + sum + QStringLiteral(")<0 then 0 else ") + sum +
+            QStringLiteral(" end");
+    params << delta;
+  } else if (delta < 0) {
+    // A take-back stops at 0; an addition is added as it is.
+    value = QStringLiteral("case when ") + sum + QStringLiteral("<0 then 0 else ") + sum + QStringLiteral(" end");
+    params << delta;
+  }
+  params << documentNumber;
   return exec(QStringLiteral("update ") + kind->header() + QStringLiteral(" set ") + column + QStringLiteral("=") +
                   value + QStringLiteral(" where gl_djh=?"),
               params) > 0;

@@ -26,7 +26,7 @@ const docs::DocumentKind* payableKind(const QString& number) {
   return docs::kindOfNumber(number);
 }
 
-QString column(const char* name) { return docs::DocumentKind::col(name); }
+QString paymentColumn(const char* name) { return docs::DocumentKind::col(name); }
 
 }  // namespace
 
@@ -37,9 +37,9 @@ PaymentProposal proposePayment(const QString& number) {
   if (k == nullptr) return p;
   const auto& h = k->head;
   books::Rows r = books::select(
-      QStringLiteral("select a.ghs_sn,b.ghs_name,c.u_name,a.") + column(h.account) + QStringLiteral(",a.") + column(h.payable) +
-          QStringLiteral(",a.") + column(h.paid) + QStringLiteral(",a.") + column(h.paidLater) + QStringLiteral(" from ") +
-          k->header() +
+      QStringLiteral("select a.ghs_sn,b.ghs_name,c.u_name,a.") + paymentColumn(h.account) + QStringLiteral(",a.") +
+          paymentColumn(h.payable) + QStringLiteral(",a.") + paymentColumn(h.paid) + QStringLiteral(",a.") +
+          paymentColumn(h.paidLater) + QStringLiteral(" from ") + k->header() +
           QStringLiteral(" a left join jxc_ghsxx b on a.ghs_sn=b.ghs_sn left join jxc_user c on a.u_sn=c.u_sn "
                          "where a.gl_djh=? order by a.") +
           k->status() + QStringLiteral(" desc,a.id limit 1"),
@@ -82,32 +82,35 @@ PaymentSaved savePayment(const DocumentPayment& p) {
   books::StatementScope scope;
   Transaction tx(books::conn());
   // The document as it is now (another payment may have changed its remark meanwhile).
-  books::Rows doc = books::select(QStringLiteral("select a.ghs_sn,b.ghs_name,a.") + column(k->head.note) +
-                                      QStringLiteral(" from ") + k->header() +
-                                      QStringLiteral(" a left join jxc_ghsxx b on a.ghs_sn=b.ghs_sn where a.gl_djh=? order by a.") +
-                                      k->status() + QStringLiteral(" desc,a.id limit 1"),
-                                  {p.documentNumber});
+  books::Rows doc = books::select(
+      QStringLiteral("select a.ghs_sn,b.ghs_name,a.") + paymentColumn(k->head.note) + QStringLiteral(" from ") +
+          k->header() + QStringLiteral(" a left join jxc_ghsxx b on a.ghs_sn=b.ghs_sn where a.gl_djh=? order by a.") +
+          k->status() + QStringLiteral(" desc,a.id limit 1"),
+      {p.documentNumber});
   if (doc.empty()) throw CoreError(QStringLiteral("单据") + p.documentNumber + QStringLiteral("不存在！"));
   const QString supplier = doc.str(0, 0);
   const QString supplierName = doc.str(0, 1);
 
-  saved.number = nextDocNumberForDate(QStringLiteral("jxc_ysyfk_dj"), QStringLiteral("gl_djh"), QStringLiteral("FK"), p.date);
-  books::exec(QStringLiteral("insert into jxc_ysyfk_dj (gl_djh,gl_djh2,k_ghskh,k_type,k_djlx,k_djtxt,k_rq,k_sfje,k_yfje,"
-                             "k_yhje,k_qcje,k_ljje,k_mlje,k_fkfs,u_sn,a_name,k_note,k_flag,k_check,k_checker,k_chkrq) "
-                             "values (?,?,?,?,?,?,?,?,0,0,0,0,0,?,?,?,?,-1,0,'','')"),
-              {saved.number, p.documentNumber, supplier, QStringLiteral("ghs"), QStringLiteral("FK"),
-               QStringLiteral("单据付款"), at, amount, p.account.trimmed(), p.handlerSn, books::operatorName(),
-               QString(QStringLiteral("单据【") + p.documentNumber + QStringLiteral("】付款 ") + note)});
-  writeLog(QStringLiteral("增加付款，供货商：") + supplierName + QStringLiteral("，金额：") + books::amountText(amount));
+  saved.number =
+      nextDocNumberForDate(QStringLiteral("jxc_ysyfk_dj"), QStringLiteral("gl_djh"), QStringLiteral("FK"), p.date);
+  books::exec(
+      QStringLiteral("insert into jxc_ysyfk_dj (gl_djh,gl_djh2,k_ghskh,k_type,k_djlx,k_djtxt,k_rq,k_sfje,k_yfje,"
+                     "k_yhje,k_qcje,k_ljje,k_mlje,k_fkfs,u_sn,a_name,k_note,k_flag,k_check,k_checker,k_chkrq) "
+                     "values (?,?,?,?,?,?,?,?,0,0,0,0,0,?,?,?,?,-1,0,'','')"),
+      {saved.number, p.documentNumber, supplier, QStringLiteral("ghs"), QStringLiteral("FK"),
+       QStringLiteral("单据付款"), at, amount, p.account.trimmed(), p.handlerSn, books::operatorName(),
+       QString(QStringLiteral("单据【") + p.documentNumber + QStringLiteral("】付款 ") + note)});
+  writeLog(QStringLiteral("增加付款，供货商：") + supplierName + QStringLiteral("，金额：") +
+           books::amountText(amount));
   if (checkOnSave()) {
     postSupplierPayment(saved.number);
     saved.posted = true;
   }
   addPaidLater(p.documentNumber, amount);
-  saved.documentNote = paidDocumentNote(doc.str(0, 2), QStringLiteral("  付款:") + saved.number + QStringLiteral("金额:") +
-                                                           books::amountText(amount) + QStringLiteral("，付款日期：") + at +
-                                                           QLatin1Char(' ') + note);
-  books::exec(QStringLiteral("update ") + k->header() + QStringLiteral(" set ") + column(k->head.note) +
+  saved.documentNote = paidDocumentNote(
+      doc.str(0, 2), QStringLiteral("  付款:") + saved.number + QStringLiteral("金额:") + books::amountText(amount) +
+                         QStringLiteral("，付款日期：") + at + QLatin1Char(' ') + note);
+  books::exec(QStringLiteral("update ") + k->header() + QStringLiteral(" set ") + paymentColumn(k->head.note) +
                   QStringLiteral("=? where gl_djh=?"),
               {saved.documentNote, p.documentNumber});
   tx.commit();

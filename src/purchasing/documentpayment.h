@@ -13,27 +13,27 @@ namespace purchasing {
 
 // What the dialog shows when it opens.
 struct PaymentProposal {
-  bool found = false;      // the number names a receipt or a return
+  bool found = false;  // the number names a receipt or a return
   QString number;
   QString supplierSn;
   QString supplierName;
-  QString handlerName;     // the document's handler (the handler combo's first choice)
-  QString account;         // the document's cash or bank account (j_kmmc / th_kmmc)
-  double due = 0;          // j_yfje / th_yfje
-  double paidAtEntry = 0;  // j_sfje / th_sfje
-  double paidLater = 0;    // j_hkje / th_hkje
+  QString handlerName;         // the document's handler (the handler combo's first choice)
+  QString account;             // the document's cash or bank account (j_kmmc / th_kmmc)
+  double due = 0;              // j_yfje / th_yfje
+  double paidAtEntry = 0;      // j_sfje / th_sfje
+  double paidLater = 0;        // j_hkje / th_hkje
   double supplierBalance = 0;  // the supplier's payable balance now
-  double amount = 0;       // proposed: due − paid at entry − paid later
+  double amount = 0;           // proposed: due − paid at entry − paid later
 };
 PaymentProposal proposePayment(const QString& documentNumber);
 
 struct DocumentPayment {
   QString documentNumber;
-  QString date;        // "yyyy-MM-dd"; the current time is added at saving
-  double amount = 0;   // may be negative, never 0
+  QString date;       // "yyyy-MM-dd"; the current time is added at saving
+  double amount = 0;  // may be negative, never 0
   QString handlerSn;
-  QString account;     // the account's name; required
-  QString note;        // as typed (trimmed and cleaned at saving)
+  QString account;  // the account's name; required
+  QString note;     // as typed (trimmed and cleaned at saving)
 };
 
 // "付款不能为0！", "经办人不能为空！", "请选择付款账户！" (a payment posted without an account would

@@ -11,13 +11,13 @@ namespace purchasing {
 namespace {
 
 // What a receipt and a return still owe (a return's is negative while the supplier owes us).
-const QString kReceiptOwed = QStringLiteral(
-    "(coalesce(a.j_yfje,0)-coalesce(a.j_sfje,0)-coalesce(a.j_yhje,0)-coalesce(a.j_hkje,0))");
+const QString kReceiptOwed =
+    QStringLiteral("(coalesce(a.j_yfje,0)-coalesce(a.j_sfje,0)-coalesce(a.j_yhje,0)-coalesce(a.j_hkje,0))");
 const QString kReturnOwed = QStringLiteral("(coalesce(a.th_yfje,0)-coalesce(a.th_sfje,0)-coalesce(a.th_hkje,0))");
 // Above 0 once rounded to the stored eight places.
 const QString kOwing = QStringLiteral(">0.000000005");
 
-void equalsIfSet(const QString& column, const QString& value, QString& sql, QVariantList& params);
+void equalsIfGiven(const QString& column, const QString& value, QString& sql, QVariantList& params);
 
 // One side of the document list: a kind's columns where the two differ.
 struct DocumentSide {
@@ -50,7 +50,7 @@ const DocumentSide kDocumentSides[] = {
 
 // Checked receipts and returns with the list's columns and every filter, each side on its own
 // (so that each reads its header's date index), ordered as one list.
-Statement documentList(const ReceiptReturnQuery& q, bool ordered = true) {
+Statement receiptReturnDocumentList(const ReceiptReturnQuery& q, bool ordered = true) {
   Statement st;
   QStringList parts;
   for (const DocumentSide& side : kDocumentSides) {
@@ -60,10 +60,11 @@ Statement documentList(const ReceiptReturnQuery& q, bool ordered = true) {
     QString sql = QString::fromLatin1(side.select).arg(*side.owed) +
                   QStringLiteral("a.ghs_sn,a.ck_sn,a.u_sn,a.a_name,b.ghs_name,b.ghs_jm,c.u_name,d.ck_name from ") +
                   QString::fromLatin1(side.header) +
-                  QStringLiteral(" a left join jxc_ghsxx b on a.ghs_sn=b.ghs_sn left join jxc_user c on a.u_sn=c.u_sn "
-                                 "left join jxc_ckxx d on a.ck_sn=d.ck_sn where a.") +
-                  QString::fromLatin1(side.status) + QStringLiteral("=1 and ") + date + QStringLiteral(">=? and ") + date +
-                  QStringLiteral("<=?");
+                  QStringLiteral(
+                      " a left join jxc_ghsxx b on a.ghs_sn=b.ghs_sn left join jxc_user c on a.u_sn=c.u_sn "
+                      "left join jxc_ckxx d on a.ck_sn=d.ck_sn where a.") +
+                  QString::fromLatin1(side.status) + QStringLiteral("=1 and ") + date + QStringLiteral(">=? and ") +
+                  date + QStringLiteral("<=?");
     st.params << QString::fromUtf8(side.kindText) << QString::fromLatin1(side.order) << q.range.fromText()
               << q.range.toText();
     restrictWarehouses(QStringLiteral("d"), sql, st.params);
@@ -72,8 +73,8 @@ Statement documentList(const ReceiptReturnQuery& q, bool ordered = true) {
     if (*side.source) textColumns << a + QString::fromLatin1(side.source);
     containsAny(textColumns, q.text, sql, st.params);
     if (q.kind == KindFilter::Owing) sql += QStringLiteral(" and ") + *side.owed + kOwing;
-    equalsIfSet(QStringLiteral("a.ck_sn"), q.advanced.warehouseSn, sql, st.params);
-    equalsIfSet(QStringLiteral("a.a_name"), q.advanced.operatorName, sql, st.params);
+    equalsIfGiven(QStringLiteral("a.ck_sn"), q.advanced.warehouseSn, sql, st.params);
+    equalsIfGiven(QStringLiteral("a.a_name"), q.advanced.operatorName, sql, st.params);
     parts << sql;
   }
   const QString date = q.byCheckDate ? QStringLiteral("chkrq") : QStringLiteral("rq");
@@ -84,7 +85,7 @@ Statement documentList(const ReceiptReturnQuery& q, bool ordered = true) {
   return st;
 }
 
-void equalsIfSet(const QString& column, const QString& value, QString& sql, QVariantList& params) {
+void equalsIfGiven(const QString& column, const QString& value, QString& sql, QVariantList& params) {
   if (value.isEmpty()) return;
   sql += QStringLiteral(" and ") + column + QStringLiteral("=?");
   params << value;
@@ -114,8 +115,8 @@ void ledgerBounds(const ReceiptReturnQuery& q, const QStringList& textColumns, Q
   params << q.range.fromText() << q.range.toText();
   restrictWarehouses(QStringLiteral("e"), sql, params);
   containsAny(textColumns, q.text, sql, params);
-  equalsIfSet(QStringLiteral("c.ck_sn"), q.advanced.warehouseSn, sql, params);
-  equalsIfSet(QStringLiteral("c.a_name"), q.advanced.operatorName, sql, params);
+  equalsIfGiven(QStringLiteral("c.ck_sn"), q.advanced.warehouseSn, sql, params);
+  equalsIfGiven(QStringLiteral("c.a_name"), q.advanced.operatorName, sql, params);
 }
 
 void classPrefix(const QString& alias, const QString& code, QString& sql, QVariantList& params) {
@@ -140,20 +141,24 @@ Statement receiptReturnRows(const ReceiptReturnQuery& q) {
   Statement st;
   switch (q.view) {
     case QueryView::Documents:
-      return documentList(q);
+      return receiptReturnDocumentList(q);
     case QueryView::Summary: {
-      QString inner = QStringLiteral(
-          "select c.g_sn,sum(c.gl_sl) as sl,sum(c.gl_zje) as zje,sum(c.gl_je) as je,sum(c.gl_taxje) as taxje") + kLedgerJoins;
+      QString inner =
+          QStringLiteral(
+              "select c.g_sn,sum(c.gl_sl) as sl,sum(c.gl_zje) as zje,sum(c.gl_je) as je,sum(c.gl_taxje) as taxje") +
+          kLedgerJoins;
       ledgerBounds(q,
                    {QStringLiteral("c.gl_djh"), QStringLiteral("d.ghs_name"), QStringLiteral("d.ghs_jm"),
                     QStringLiteral("d.ghs_sn"), QStringLiteral("c.gl_note")},
                    inner, st.params);
       classPrefix(QStringLiteral("g"), q.advanced.classCode, inner, st.params);
-      st.sql = QStringLiteral("select g.id,s.g_sn,g.g_name,g.dw_name,g.g_kc,g.gg_name,g.color_name,g.g_sccs,g.g_bz,k.gc_name,"
-                              "s.sl,s.zje,s.je,s.taxje from (") +
+      st.sql = QStringLiteral(
+                   "select g.id,s.g_sn,g.g_name,g.dw_name,g.g_kc,g.gg_name,g.color_name,g.g_sccs,g.g_bz,k.gc_name,"
+                   "s.sl,s.zje,s.je,s.taxje from (") +
                inner +
-               QStringLiteral(" group by c.g_sn) s join jxc_goods g on g.g_sn=s.g_sn left join jxc_goodsclass k on "
-                              "g.gc_sn=k.gc_sn order by g.id");
+               QStringLiteral(
+                   " group by c.g_sn) s join jxc_goods g on g.g_sn=s.g_sn left join jxc_goodsclass k on "
+                   "g.gc_sn=k.gc_sn order by g.id");
       return st;
     }
     case QueryView::Detail: {
@@ -169,9 +174,10 @@ Statement receiptReturnRows(const ReceiptReturnQuery& q) {
 }
 
 Statement receiptReturnTotals(const ReceiptReturnQuery& q) {
-  Statement st = documentList(q, false);
-  st.sql = QStringLiteral("select count(*) as n,sum(t.yfje) as yfje,sum(t.sfje) as sfje,sum(t.wfje) as wfje,"
-                          "sum(t.hkje) as hkje,sum(t.yhje) as yhje from (") +
+  Statement st = receiptReturnDocumentList(q, false);
+  st.sql = QStringLiteral(
+               "select count(*) as n,sum(t.yfje) as yfje,sum(t.sfje) as sfje,sum(t.wfje) as wfje,"
+               "sum(t.hkje) as hkje,sum(t.yhje) as yhje from (") +
            st.sql + QStringLiteral(") t");
   return st;
 }
@@ -181,8 +187,8 @@ Statement receiptReturnGoodsRows(const QString& goodsSn, const ReceiptReturnQuer
   st.sql = QStringLiteral("select c.*,g.g_bz as goods_note,k.gc_name") + kLedgerJoins + QStringLiteral(" and c.g_sn=?");
   st.params << goodsSn;
   ledgerBounds(q,
-               {QStringLiteral("c.ghs_sn"), QStringLiteral("c.ghs_name"), QStringLiteral("d.ghs_jm"), QStringLiteral("c.gl_djh"),
-                QStringLiteral("c.gl_note")},
+               {QStringLiteral("c.ghs_sn"), QStringLiteral("c.ghs_name"), QStringLiteral("d.ghs_jm"),
+                QStringLiteral("c.gl_djh"), QStringLiteral("c.gl_note")},
                st.sql, st.params);
   classPrefix(QStringLiteral("g"), q.advanced.classCode, st.sql, st.params);
   st.sql += ledgerOrder(q);

@@ -16,8 +16,8 @@ class DocumentPaymentTest : public ReturnTest {
  protected:
   // The receipt of the worked example: due 1000, paid 300 at entry, 200 paid later.
   static QString owingReceipt() {
-    const QString n = testing_support::storePurchaseReceipt({.due = 1000, .paid = 300, .note = QStringLiteral("旧备注")},
-                                                            {{"G1", 100, 10}});
+    const QString n = testing_support::storePurchaseReceipt(
+        {.due = 1000, .paid = 300, .note = QStringLiteral("旧备注")}, {{"G1", 100, 10}});
     EXPECT_TRUE(checkPurchaseReceipt(n).posted());
     books::exec(QStringLiteral("update jxc_jhd set j_hkje=200 where gl_djh=?"), {n});
     return n;
@@ -94,7 +94,8 @@ TEST_P(DocumentPaymentTest, ARefundAgainstAReturnIsNegative) {
   EXPECT_NEAR(p.amount, -70, 1e-8);
   purchasing::savePayment(payment(ret, -70));
   EXPECT_NEAR(num(QStringLiteral("select th_hkje from jxc_thd where gl_djh=?"), {ret}), -70, 1e-8);
-  EXPECT_TRUE(text(QStringLiteral("select th_note from jxc_thd where gl_djh=?"), {ret}).contains(QStringLiteral("金额:-70")));
+  EXPECT_TRUE(
+      text(QStringLiteral("select th_note from jxc_thd where gl_djh=?"), {ret}).contains(QStringLiteral("金额:-70")));
 }
 
 TEST_P(DocumentPaymentTest, RefusalsWriteNothing) {
@@ -104,8 +105,18 @@ TEST_P(DocumentPaymentTest, RefusalsWriteNothing) {
     QString refusal;
   } cases[] = {
       {payment(receipt, 0), QStringLiteral("付款不能为0！")},
-      {[&] { auto p = payment(receipt, 10); p.handlerSn.clear(); return p; }(), QStringLiteral("经办人不能为空！")},
-      {[&] { auto p = payment(receipt, 10); p.account.clear(); return p; }(), QStringLiteral("请选择付款账户！")},
+      {[&] {
+         auto p = payment(receipt, 10);
+         p.handlerSn.clear();
+         return p;
+       }(),
+       QStringLiteral("经办人不能为空！")},
+      {[&] {
+         auto p = payment(receipt, 10);
+         p.account.clear();
+         return p;
+       }(),
+       QStringLiteral("请选择付款账户！")},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(purchasing::paymentRefusal(c.payment), c.refusal);
@@ -132,7 +143,8 @@ TEST_P(DocumentPaymentTest, ALongRemarkKeepsThePaymentTextWhole) {
   const purchasing::PaymentSaved s = purchasing::savePayment(payment(receipt, 500));
   const QString note = text(QStringLiteral("select j_note from jxc_jhd where gl_djh=?"), {receipt});
   EXPECT_EQ(note.size(), 200);
-  EXPECT_TRUE(note.endsWith(QStringLiteral("  付款:") + s.number + QStringLiteral("金额:500，付款日期：2023-05-06 10:00 尾款")))
+  EXPECT_TRUE(
+      note.endsWith(QStringLiteral("  付款:") + s.number + QStringLiteral("金额:500，付款日期：2023-05-06 10:00 尾款")))
       << note.toStdString();
   EXPECT_EQ(note, s.documentNote);
 }

@@ -18,6 +18,7 @@
 #include "core/ui/numberedit.h"
 #include "documents/docfixture.h"
 #include "documents/ui/classtree.h"
+#include "documents/ui/dialoghooks.h"
 #include "platform/ui/grid/datagrid.h"
 #include "printrecorder.h"
 #include "purchasing/ui/cgth.h"
@@ -155,7 +156,8 @@ TEST_P(JthcxUiTest, PaysAgainstAReceiptAndShowsThePaidAmountInTheList) {
   EXPECT_NEAR(q.cxGrid2View->num(q.cxGrid2View->currentRow(), QStringLiteral("hkje")), 700, 1e-8);
   EXPECT_EQ(q.documentCellColour(q.cxGrid2View->currentRow(), QStringLiteral("hkje")), QColor(Qt::blue));
   EXPECT_NEAR(num(QStringLiteral("select j_hkje from jxc_jhd where gl_djh=?"), {receipt}), 700, 1e-8);
-  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_ysyfk_dj where gl_djh2=? and k_check=1 and k_rq like '2023-05-06%'"),
+  EXPECT_EQ(count(QStringLiteral(
+                      "select count(*) from jxc_ysyfk_dj where gl_djh2=? and k_check=1 and k_rq like '2023-05-06%'"),
                   {receipt}),
             1);
 }
@@ -258,9 +260,32 @@ TEST_P(JthcxUiTest, ContinuousPrintGoesStraightToThePrinterAndViewingPreviewsAga
   Q_UNUSED(receipt);
 }
 
+TEST_P(JthcxUiTest, AReceiptOffersTheTemplateChooserExceptDuringARun) {
+  testing_support::setSetting(QStringLiteral("cs_cs011"), 1);
+  const QString receipt = checkedReceipt();
+  const QString ret = checkedReturn();
+  TF_Jthcx q;
+  ModalScript modal;
+  modal.then([](QDialog* d) {
+    EXPECT_EQ(d->objectName(), QStringLiteral("TF_PrinSele"));
+    return int(QDialog::Accepted);
+  });
+  selectNumber(q, receipt);
+  q.btnView->click();
+  selectNumber(q, ret);
+  q.btnView->click();  // a return has no chooser
+  ScriptedMessages msgs;
+  msgs.expectQuestion(QStringLiteral("您的操作将打印当前查询中的所有单据"), true);
+  q.btnPrintAll->click();  // no chooser during the run
+  EXPECT_TRUE(msgs.allConsumed());
+  EXPECT_EQ(modal.shown(), QStringList{QStringLiteral("TF_PrinSele")});
+  EXPECT_EQ(prints_.printed.size(), 4u);
+}
+
 TEST_P(JthcxUiTest, TheAdvancedSearchHandsBackItsCriteriaAndAnErasedClassNoLongerFilters) {
-  books::exec(QStringLiteral("insert into jxc_goodsclass (gc_sn,gc_name,gc_jm,gc_key,gc_pid,gc_cid) values "
-                             "('1001100','五金','WJ',900,1,900)"));
+  books::exec(
+      QStringLiteral("insert into jxc_goodsclass (gc_sn,gc_name,gc_jm,gc_key,gc_pid,gc_cid) values "
+                     "('1001100','五金','WJ',900,1,900)"));
   testing_support::addWarehouse(QStringLiteral("100009"), QStringLiteral("九号仓"));
   checkedReceipt();
   TF_Jthcx q;
@@ -280,6 +305,16 @@ TEST_P(JthcxUiTest, TheAdvancedSearchHandsBackItsCriteriaAndAnErasedClassNoLonge
       if (!g) return int(QDialog::Rejected);
       g->tkey->setText(QStringLiteral("100001"));
       EXPECT_EQ(g->cxGridGhsView->rowCount(), 1);
+      // F9 modifies the supplier through the shared dialog, then the list is read again.
+      QString modified;
+      documents::ui::dialogHooks().modifyPartner = [&](QWidget*, const docs::DocTarget&, const QString& code) {
+        modified = code;
+        return true;
+      };
+      QTest::keyClick(g, Qt::Key_F9);
+      documents::ui::resetDialogHooks();
+      EXPECT_EQ(modified, QStringLiteral("100001"));
+      EXPECT_EQ(g->cxGridGhsView->rowCount(), 1);
       QTest::keyClick(g, Qt::Key_F5);
       return g->result();
     });
@@ -287,7 +322,8 @@ TEST_P(JthcxUiTest, TheAdvancedSearchHandsBackItsCriteriaAndAnErasedClassNoLonge
     EXPECT_FALSE(s->tghs->text().isEmpty());
     s->tghs->clear();
     // A class chosen, then erased by hand.
-    QTreeWidgetItem* item = s->DBTreeView->findItems(QStringLiteral("五金"), Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    QTreeWidgetItem* item =
+        s->DBTreeView->findItems(QStringLiteral("五金"), Qt::MatchExactly | Qt::MatchRecursive).value(0);
     EXPECT_NE(item, nullptr);
     s->DBTreeView->setCurrentItem(item);
     s->takeCurrentClass();

@@ -16,13 +16,15 @@ namespace {
 class ReceiptReturnQueryTest : public ReturnTest {
  protected:
   // A checked receipt with a header as given.
-  static QString checkedReceipt(const testing_support::DocHeader& h, const std::vector<testing_support::DocLine>& lines) {
+  static QString checkedReceipt(const testing_support::DocHeader& h,
+                                const std::vector<testing_support::DocLine>& lines) {
     const QString n = testing_support::storePurchaseReceipt(h, lines);
     const docs::ActionResult r = checkPurchaseReceipt(n);
     EXPECT_TRUE(r.posted()) << n.toStdString() << " " << int(r.status) << r.message.toStdString();
     return n;
   }
-  static QString checkedReturn(const testing_support::DocHeader& h, const std::vector<testing_support::DocLine>& lines) {
+  static QString checkedReturn(const testing_support::DocHeader& h,
+                               const std::vector<testing_support::DocLine>& lines) {
     const QString n = testing_support::storePurchaseReturn(h, lines);
     EXPECT_TRUE(checkPurchaseReturn(n).posted()) << n.toStdString();
     return n;
@@ -66,10 +68,12 @@ TEST_P(ReceiptReturnQueryTest, ListsReceiptsAndReturnsTogetherWithNegativeReturn
   EXPECT_NEAR(totals.num(0, QStringLiteral("wfje")), 45 - 25, 1e-8);
   EXPECT_NEAR(totals.num(0, QStringLiteral("hkje")), 20 - 5, 1e-8);
   // The kind filters, and the order "顺序".
-  EXPECT_EQ(column(rows(purchasing::receiptReturnRows(query(purchasing::QueryView::Documents, KindFilter::Receipts))), "djh"),
-            QStringList{receipt});
-  EXPECT_EQ(column(rows(purchasing::receiptReturnRows(query(purchasing::QueryView::Documents, KindFilter::Returns))), "djh"),
-            QStringList{ret});
+  EXPECT_EQ(
+      column(rows(purchasing::receiptReturnRows(query(purchasing::QueryView::Documents, KindFilter::Receipts))), "djh"),
+      QStringList{receipt});
+  EXPECT_EQ(
+      column(rows(purchasing::receiptReturnRows(query(purchasing::QueryView::Documents, KindFilter::Returns))), "djh"),
+      QStringList{ret});
   ReceiptReturnQuery oldestFirst = query(purchasing::QueryView::Documents);
   oldestFirst.newestFirst = false;
   books::exec(QStringLiteral("update jxc_thd set th_thrq='2023-05-01' where gl_djh=?"), {ret});
@@ -86,12 +90,14 @@ TEST_P(ReceiptReturnQueryTest, OwingDocumentsKeepTheirRowsInAllThreeViews) {
   checkedReceipt({.due = 40, .paid = 40}, {{"G2", 10, 4}});
   checkedReturn({.due = 20, .paid = 0}, {{"G1", 2, 10}});  // we are owed: not listed
 
-  const books::Rows docs = rows(purchasing::receiptReturnRows(query(purchasing::QueryView::Documents, KindFilter::Owing)));
+  const books::Rows docs =
+      rows(purchasing::receiptReturnRows(query(purchasing::QueryView::Documents, KindFilter::Owing)));
   EXPECT_EQ(column(docs, "djh"), QStringList{owing});
   const books::Rows sum = rows(purchasing::receiptReturnRows(query(purchasing::QueryView::Summary, KindFilter::Owing)));
   EXPECT_EQ(column(sum, "g_sn"), QStringList{QStringLiteral("G1")});
   EXPECT_NEAR(sum.num(0, QStringLiteral("sl")), 10, 1e-8);
-  const books::Rows detail = rows(purchasing::receiptReturnRows(query(purchasing::QueryView::Detail, KindFilter::Owing)));
+  const books::Rows detail =
+      rows(purchasing::receiptReturnRows(query(purchasing::QueryView::Detail, KindFilter::Owing)));
   EXPECT_EQ(column(detail, "gl_djh"), QStringList{owing});
   ReceiptReturnQuery q = query(purchasing::QueryView::Summary, KindFilter::Owing);
   EXPECT_EQ(column(rows(purchasing::receiptReturnGoodsRows(QStringLiteral("G1"), q)), "gl_djh"), QStringList{owing});
@@ -122,12 +128,13 @@ TEST_P(ReceiptReturnQueryTest, ADocumentOnTheEndDayIsListedByEitherDateColumn) {
 
 TEST_P(ReceiptReturnQueryTest, AdvancedFiltersTakeWarehouseOperatorAndClassPrefix) {
   testing_support::addWarehouse(QStringLiteral("100009"), QStringLiteral("二号仓"));
-  books::exec(QStringLiteral("insert into jxc_goodsclass (gc_sn,gc_name,gc_jm,gc_key,gc_pid,gc_cid) values "
-                             "('1001100','五金','WJ',900,1,900)"));
+  books::exec(
+      QStringLiteral("insert into jxc_goodsclass (gc_sn,gc_name,gc_jm,gc_key,gc_pid,gc_cid) values "
+                     "('1001100','五金','WJ',900,1,900)"));
   books::exec(QStringLiteral("update jxc_goods set gc_sn='1001100' where g_sn='G2'"));
   const QString main = checkedReceipt({}, {{"G1", 1, 10}, {"G2", 1, 4}});
-  const QString second =
-      checkedReceipt({.number = QStringLiteral("CJ23050610007"), .warehouse = QStringLiteral("100009")}, {{"G1", 2, 10}});
+  const QString second = checkedReceipt(
+      {.number = QStringLiteral("CJ23050610007"), .warehouse = QStringLiteral("100009")}, {{"G1", 2, 10}});
   // Entered by another operator.
   for (const char* table : {"jxc_jhd", "jxc_goodslist"})
     books::exec(QStringLiteral("update ") + QString::fromLatin1(table) + QStringLiteral(" set a_name=? where gl_djh=?"),
@@ -200,8 +207,9 @@ TEST(ReceiptReturnPayment, ADocumentTakesAPaymentWhileItOwes) {
       {"CT2305060001", -100, -30, 0, -70, false}, {"CT2305060001", -100, -100, 0, 0, false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(purchasing::paymentNeededRefusal(QString::fromLatin1(c.number), c.due, c.paid, c.discount, c.later).isEmpty(),
-              c.needs)
+    EXPECT_EQ(
+        purchasing::paymentNeededRefusal(QString::fromLatin1(c.number), c.due, c.paid, c.discount, c.later).isEmpty(),
+        c.needs)
         << c.number << " " << c.later;
 }
 

@@ -233,6 +233,7 @@ bool TF_Cgth::isActionAllowed(DocAction action) const {
     case DocAction::PendingModifyLine:
     case DocAction::PendingDeleteLine:
     case DocAction::DeletePending:
+    case DocAction::HandOffReturn:  // the whole return enters lines
       return purchaseRight(4);
     case DocAction::CheckPending:
     case DocAction::CheckAll:

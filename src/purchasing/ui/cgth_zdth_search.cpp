@@ -15,6 +15,7 @@
 
 #include "core/documentkinds.h"
 #include "core/loginstate.h"
+#include "core/ui/adminui.h"
 #include "core/rights.h"
 #include "core/ui/combos.h"
 #include "db/datamodule.h"
@@ -30,12 +31,6 @@
 #include "purchasing/ui/screenfill.h"
 
 namespace {
-
-void zdthFont(QWidget* w) {
-  QFont f = w->font();
-  f.setPointSize(loginState().fontSize);
-  w->setFont(f);
-}
 
 QPushButton* zdthButton(const char* name, const char* caption, QWidget* parent, QBoxLayout* row) {
   auto* b = new QPushButton(QString::fromUtf8(caption), parent);
@@ -53,7 +48,7 @@ QPushButton* zdthButton(const char* name, const char* caption, QWidget* parent, 
 TF_Cgth_Zdth_Search::TF_Cgth_Zdth_Search(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TF_Cgth_Zdth_Search"));
   setWindowTitle(QStringLiteral("高级查询"));
-  zdthFont(this);
+  adminui::applyFontSize(this);
   tghs = new QLineEdit(this);
   tghs->setObjectName(QStringLiteral("tghs"));
   btnGhs = new QToolButton(this);
@@ -186,7 +181,7 @@ TF_Cgth_Zdth_Search_GhsSele::TF_Cgth_Zdth_Search_GhsSele(QWidget* parent) : QDia
   using namespace purchasing::ui::columns;
   setObjectName(QStringLiteral("TF_Cgth_Zdth_Search_GhsSele"));
   setWindowTitle(QStringLiteral("选择供货商"));
-  zdthFont(this);
+  adminui::applyFontSize(this);
   auto* page = new QVBoxLayout(this);
   auto* search = new QHBoxLayout;
   search->addWidget(new QLabel(QStringLiteral("查找供货商(F2)："), this));
@@ -198,8 +193,9 @@ TF_Cgth_Zdth_Search_GhsSele::TF_Cgth_Zdth_Search_GhsSele(QWidget* parent) : QDia
   page->addLayout(search);
   cxGridGhsView = new platform::grid::DataGrid(this);
   cxGridGhsView->setObjectName(QStringLiteral("cxGridGhsView"));
-  cxGridGhsView->setColumns({text("ghs_sn", "编号", 70), text("ghs_name", "供货商名称", 160), text("ghs_lxr", "联系人", 70),
-                             text("ghs_tele", "联系电话", 100), text("ghs_address", "联系地址", 160)});
+  cxGridGhsView->setColumns({text("ghs_sn", "编号", 70), text("ghs_name", "供货商名称", 160),
+                             text("ghs_lxr", "联系人", 70), text("ghs_tele", "联系电话", 100),
+                             text("ghs_address", "联系地址", 160)});
   page->addWidget(cxGridGhsView, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();

@@ -18,6 +18,7 @@
 #include "core/bookslinks.h"
 #include "core/formats.h"
 #include "core/loginstate.h"
+#include "core/ui/adminui.h"
 #include "core/rights.h"
 #include "core/ui/asking.h"
 #include "documents/ui/datepresetmenu.h"
@@ -53,16 +54,13 @@ namespace {
 using namespace purchasing::ui::columns;
 
 QList<GridColumn> jthcxDocumentColumns() {
-  return {counted(text("djh", "单据号", 124)),     text("rq", "开单日期", 138),
-          text("ghs_name", "供货商名称", 180),     text("ck_name", "仓库名称"),
-          number("yfje", "应付金额", M, true),     number("sfje", "实付金额", M, true),
-          number("wfje", "欠款金额", M, true),     number("hkje", "付款金额", M, true),
-          number("yhje", "优惠金额", M, true),     text("gtype", "单据类型"),
-          number("j_yf", "运费", M, true),         number("j_bzf", "包装费", M, true),
-          text("j_yffs", "付费方式"),              text("ht_sn", "合同编号"),
-          text("checker", "审核人", 70),           text("chkrq", "审核日期"),
-          text("u_name", "经办人", 70),            text("a_name", "操作员", 70),
-          text("gl_djh2", "原始单号"),             text("dnote", "备注", 120)};
+  return {counted(text("djh", "单据号", 124)), text("rq", "开单日期", 138),         text("ghs_name", "供货商名称", 180),
+          text("ck_name", "仓库名称"),         number("yfje", "应付金额", M, true), number("sfje", "实付金额", M, true),
+          number("wfje", "欠款金额", M, true), number("hkje", "付款金额", M, true), number("yhje", "优惠金额", M, true),
+          text("gtype", "单据类型"),           number("j_yf", "运费", M, true),     number("j_bzf", "包装费", M, true),
+          text("j_yffs", "付费方式"),          text("ht_sn", "合同编号"),           text("checker", "审核人", 70),
+          text("chkrq", "审核日期"),           text("u_name", "经办人", 70),        text("a_name", "操作员", 70),
+          text("gl_djh2", "原始单号"),         text("dnote", "备注", 120)};
 }
 
 QList<GridColumn> jthcxGoodsRowColumns() {
@@ -103,9 +101,7 @@ class JthcxColourDelegate : public QStyledItemDelegate {
 TF_Jthcx::TF_Jthcx(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TF_Jthcx"));
   setWindowTitle(QStringLiteral("进退货查询"));
-  QFont f = font();
-  f.setPointSize(loginState().fontSize);
-  setFont(f);
+  adminui::applyFontSize(this);
   auto* page = new QVBoxLayout(this);
 
   // The search line.
@@ -158,8 +154,9 @@ TF_Jthcx::TF_Jthcx(QWidget* parent) : QDialog(parent) {
   for (QRadioButton* r : {rDjb, rHzb, rMxb}) {
     line->addWidget(r);
     connect(r, &QRadioButton::clicked, this, [this, r] {
-      setView(r == rDjb ? purchasing::QueryView::Documents
-                        : r == rHzb ? purchasing::QueryView::Summary : purchasing::QueryView::Detail);
+      setView(r == rDjb   ? purchasing::QueryView::Documents
+              : r == rHzb ? purchasing::QueryView::Summary
+                          : purchasing::QueryView::Detail);
     });
   }
   page->addLayout(line);
@@ -228,9 +225,11 @@ TF_Jthcx::TF_Jthcx(QWidget* parent) : QDialog(parent) {
                                                         {"欠款单据查询(&Z)", KindFilter::Owing}};
   for (const auto& [caption, kind] : filters) {
     const KindFilter k = kind;
-    connect(filterMenu->addAction(QString::fromUtf8(caption)), &QAction::triggered, this, [this, k] { setKindFilter(k); });
+    connect(filterMenu->addAction(QString::fromUtf8(caption)), &QAction::triggered, this,
+            [this, k] { setKindFilter(k); });
   }
-  connect(btnFilter, &QPushButton::clicked, this, [this] { filterMenu->popup(btnFilter->mapToGlobal(QPoint(0, btnFilter->height()))); });
+  connect(btnFilter, &QPushButton::clicked, this,
+          [this] { filterMenu->popup(btnFilter->mapToGlobal(QPoint(0, btnFilter->height()))); });
   exportMenu = new QMenu(btnExport);
 
   listMenu = new QMenu(this);
@@ -290,8 +289,9 @@ void TF_Jthcx::applyRightsAndColumns() {
   for (DataGrid* g : {cxGrid2View, cxGrid3View, cxGrid4View, cxGrid1View, cxGrid5View})
     for (const GridColumn& c : g->columns()) {
       if (c.kind == M && !prices) g->setColumnVisible(c.field, false);
-      if (c.field == QLatin1String("gl_je") || c.field == QLatin1String("gl_tax") || c.field == QLatin1String("gl_taxdj") ||
-          c.field == QLatin1String("gl_taxje") || c.field == QLatin1String("je") || c.field == QLatin1String("taxje"))
+      if (c.field == QLatin1String("gl_je") || c.field == QLatin1String("gl_tax") ||
+          c.field == QLatin1String("gl_taxdj") || c.field == QLatin1String("gl_taxje") ||
+          c.field == QLatin1String("je") || c.field == QLatin1String("taxje"))
         g->setColumnVisible(c.field, tax && (prices || c.kind != M));
     }
   cxGrid3View->setColumnVisible(QStringLiteral("gl_dzl"), settingOn("cs_jhzk") && prices);
@@ -307,7 +307,7 @@ void TF_Jthcx::applyRightsAndColumns() {
 // Searching
 
 purchasing::QueryView TF_Jthcx::view() const {
-  return rHzb->isChecked() ? purchasing::QueryView::Summary
+  return rHzb->isChecked()   ? purchasing::QueryView::Summary
          : rMxb->isChecked() ? purchasing::QueryView::Detail
                              : purchasing::QueryView::Documents;
 }
@@ -335,9 +335,12 @@ purchasing::ReceiptReturnQuery TF_Jthcx::query() const {
 
 DataGrid* TF_Jthcx::viewGrid() const {
   switch (view()) {
-    case purchasing::QueryView::Summary: return cxGrid4View;
-    case purchasing::QueryView::Detail: return cxGrid5View;
-    default: return cxGrid2View;
+    case purchasing::QueryView::Summary:
+      return cxGrid4View;
+    case purchasing::QueryView::Detail:
+      return cxGrid5View;
+    default:
+      return cxGrid2View;
   }
 }
 
@@ -455,7 +458,8 @@ void TF_Jthcx::continuousPrint() {
     return;
   }
   if (cxGrid2View->rowCount() == 0) return;
-  if (!platform::ask(QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？"))) return;
+  if (!platform::ask(QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？")))
+    return;
   cxGrid2View->fetchAll();
   continuousPrinting_ = true;
   printDirect_ = true;
@@ -468,8 +472,8 @@ void TF_Jthcx::printList() {
   const QString templ = view() == purchasing::QueryView::Documents ? QStringLiteral("jthcxdjb")
                         : view() == purchasing::QueryView::Summary ? QStringLiteral("jthcxhzb")
                                                                    : QStringLiteral("jthmxb");
-  purchasing::ui::printGridList(templ, viewGrid(), purchasing::listPrintVariables(tdate1->date(), tdate2->date(), false),
-                                this);
+  purchasing::ui::printGridList(templ, viewGrid(),
+                                purchasing::listPrintVariables(tdate1->date(), tdate2->date(), false), this);
 }
 
 void TF_Jthcx::exportView() {
@@ -481,14 +485,15 @@ void TF_Jthcx::exportView() {
   DataGrid* upper = documents ? cxGrid2View : cxGrid4View;
   DataGrid* lower = documents ? cxGrid3View : cxGrid1View;
   exportMenu->clear();
-  connect(exportMenu->addAction(documents ? QStringLiteral("采购单据表(&Y)") : QStringLiteral("汇总表(&Y)")), &QAction::triggered,
-          this, [upper] {
+  connect(exportMenu->addAction(documents ? QStringLiteral("采购单据表(&Y)") : QStringLiteral("汇总表(&Y)")),
+          &QAction::triggered, this, [upper] {
             if (upper->rowCount() > 0) upper->exportWithDialog();
           });
-  connect(exportMenu->addAction(documents ? QStringLiteral("单据的详细信息(&Z)") : QStringLiteral("商品采购明细表(&Z)")),
-          &QAction::triggered, this, [lower] {
-            if (lower->rowCount() > 0) lower->exportWithDialog();
-          });
+  connect(
+      exportMenu->addAction(documents ? QStringLiteral("单据的详细信息(&Z)") : QStringLiteral("商品采购明细表(&Z)")),
+      &QAction::triggered, this, [lower] {
+        if (lower->rowCount() > 0) lower->exportWithDialog();
+      });
   exportMenu->popup(btnExport->mapToGlobal(QPoint(0, btnExport->height())));
 }
 
@@ -503,7 +508,8 @@ void TF_Jthcx::cancelCurrent() {
   }
   const QString number = currentNumber();
   if (number.isEmpty()) return;
-  const docs::DocumentKind& k = number.startsWith(QLatin1String("CT")) ? purchasing::returnKind() : purchasing::receiptKind();
+  const docs::DocumentKind& k =
+      number.startsWith(QLatin1String("CT")) ? purchasing::returnKind() : purchasing::receiptKind();
   if (docs::cancelAsking(k, number).cancelled()) search();
 }
 
@@ -514,8 +520,9 @@ void TF_Jthcx::cancelEvery() {
     return;
   }
   if (cxGrid2View->rowCount() == 0) return;
-  if (!platform::ask(QStringLiteral("您的操作将取消当前界面中所有已审核的单据，\r\n\r\n（如需取消审核某个单据，请按【否(N)】！），"
-                                    "\r\n\r\n如果在取消审核结束后仍有未取消审核的单据，\r\n\r\n请单独取消审核！")))
+  if (!platform::ask(
+          QStringLiteral("您的操作将取消当前界面中所有已审核的单据，\r\n\r\n（如需取消审核某个单据，请按【否(N)】！），"
+                         "\r\n\r\n如果在取消审核结束后仍有未取消审核的单据，\r\n\r\n请单独取消审核！")))
     return;
   cxGrid2View->fetchAll();
   const documents::BatchSummary summary =
@@ -531,10 +538,11 @@ void TF_Jthcx::payCurrent() {
   }
   if (cxGrid2View->rowCount() == 0) return;
   const QString number = cxGrid2View->currentStr(QStringLiteral("djh"));
-  const QString refusal = purchasing::paymentNeededRefusal(
-      number, cxGrid2View->currentValue(QStringLiteral("yfje")).toDouble(),
-      cxGrid2View->currentValue(QStringLiteral("sfje")).toDouble(), cxGrid2View->currentValue(QStringLiteral("yhje")).toDouble(),
-      cxGrid2View->currentValue(QStringLiteral("hkje")).toDouble());
+  const QString refusal =
+      purchasing::paymentNeededRefusal(number, cxGrid2View->currentValue(QStringLiteral("yfje")).toDouble(),
+                                       cxGrid2View->currentValue(QStringLiteral("sfje")).toDouble(),
+                                       cxGrid2View->currentValue(QStringLiteral("yhje")).toDouble(),
+                                       cxGrid2View->currentValue(QStringLiteral("hkje")).toDouble());
   if (!refusal.isEmpty()) {
     platform::info(refusal);
     return;
@@ -546,6 +554,7 @@ void TF_Jthcx::payCurrent() {
 }
 
 void TF_Jthcx::pickWholeReturn() {
+  if (!btnZdth->isEnabled()) return;
   const QString number = currentNumber();
   if (number.isEmpty()) return;
   docs::DocTarget target;

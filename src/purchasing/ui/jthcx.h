@@ -42,7 +42,7 @@ class TF_Jthcx : public QDialog {
   // The list's bounds as the screen shows them.
   purchasing::ReceiptReturnQuery query() const;
   purchasing::QueryView view() const;
-  void setView(purchasing::QueryView view);  // and searches
+  void setView(purchasing::QueryView view);         // and searches
   void setKindFilter(purchasing::KindFilter kind);  // and searches
   purchasing::KindFilter kindFilter() const { return kind_; }
   const purchasing::AdvancedFilter& advancedFilter() const { return advanced_; }

@@ -12,6 +12,7 @@
 
 #include "core/errors.h"
 #include "core/loginstate.h"
+#include "core/ui/adminui.h"
 #include "core/rights.h"
 #include "core/ui/combos.h"
 #include "core/ui/numberedit.h"
@@ -42,9 +43,7 @@ QLineEdit* fkTextEdit(const char* name, QWidget* parent) {
 TF_Yfkgl_Fk::TF_Yfkgl_Fk(const QString& documentNumber, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TF_Yfkgl_Fk"));
   setWindowTitle(QStringLiteral("单据付款"));
-  QFont f = font();
-  f.setPointSize(loginState().fontSize);
-  setFont(f);
+  adminui::applyFontSize(this);
 
   gldjh = fkTextEdit("gldjh", this);
   gldjh->setReadOnly(true);
