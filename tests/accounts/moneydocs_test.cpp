@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "accounts/accountsfixture.h"
 #include "core/documentkinds.h"
 #include "db/database.h"
 #include "db/datamodule.h"
-#include "support/books.h"
 
 using namespace testing_support;
 using namespace accounts;
@@ -16,22 +16,8 @@ using Status = docs::ActionResult::Status;
 
 namespace {
 
-class MoneyDocs : public BooksTest {
+class MoneyDocs : public AccountsTest {
  protected:
-  void SetUp() override {
-    BooksTest::SetUp();
-    if (IsSkipped()) return;
-    platform::clock::fix(QDateTime(QDate(2023, 5, 6), QTime(9, 30)));
-    setSetting(QStringLiteral("cs_shdj"), 0);
-  }
-  void TearDown() override {
-    platform::clock::release();
-    BooksTest::TearDown();
-  }
-  void expectBooksHold() {
-    const QStringList v = booksViolations();
-    EXPECT_TRUE(v.isEmpty()) << v.join("\n").toStdString();
-  }
   static QString save(const MoneySide& side, const QString& date, double amount, double writeOff = 0) {
     const MoneySaveResult r = saveMoneyDocument(side, MoneyEntry{.date = date,
                                                                  .partner = "100001",
