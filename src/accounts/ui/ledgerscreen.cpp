@@ -301,8 +301,8 @@ LedgerFilter LedgerScreen::filter() const {
   f.partner = partnerTyped() ? partnerSn() : QString();
   if (partnerTyped() && f.partner.isEmpty()) f.partner = QStringLiteral(" ");  // a name typed without a pick: no rows
   f.key = keyEdit->text();
-  f.hideZero = chkZero->isVisible() && chkZero->isChecked();
-  f.allPartners = chkAll->isVisible() && chkAll->isChecked();
+  f.hideZero = !chkZero->isHidden() && chkZero->isChecked();
+  f.allPartners = !chkAll->isHidden() && chkAll->isChecked();
   return f;
 }
 
