@@ -14,14 +14,55 @@ namespace accounts {
 
 namespace {
 
-// clang-format off
-const LedgerSide kReceivables{"kh", "jxc_khxx", "kh_sn", "kh_name", "kh_forbid", "kh_tele", "kh_address",
-                              "期初应收", "上期应收", "期末应收", "YS", "应收款", "SK", "收款",
-                              "xs", "商品销售", "xt", "顾客退货"};
-const LedgerSide kPayables{"ghs", "jxc_ghsxx", "ghs_sn", "ghs_name", "ghs_forbid", "", "",
-                           "期初应付", "上期应付", "期末应付", "YF", "应付款", "FK", "付款",
-                           "cj", "采购进货", "ct", "采购退货"};
-// clang-format on
+const LedgerSide kReceivables{
+    .kind = "kh",
+    .partnerTable = "jxc_khxx",
+    .partnerSn = "kh_sn",
+    .partnerName = "kh_name",
+    .partnerForbid = "kh_forbid",
+    .phone = "kh_tele",
+    .address = "kh_address",
+    .openingText = "期初应收",
+    .previousText = "上期应收",
+    .closingText = "期末应收",
+    .docKind = "YS",
+    .docKindText = "应收款",
+    .moneyKind = "SK",
+    .moneyKindText = "收款",
+    .goodsOut = "xs",
+    .goodsOutText = "商品销售",
+    .goodsBack = "xt",
+    .goodsBackText = "顾客退货",
+    .ownDocument = "XS",
+    .ownDocumentOwing = "select ls_yfje-ls_sfje-ls_yhje-ls_hkje from jxc_lsxsd where gl_djh=?",
+    .ownReturn = "XT",
+    .ownReturnOwing = "select th_yfje-th_sfje-th_hkje from jxc_xsthd where gl_djh=?",
+    .wrongDocument = "只能对销售单或退货单进行收款！",
+    .notOwing = "该单据不欠款，不需要收款！"};
+const LedgerSide kPayables{.kind = "ghs",
+                           .partnerTable = "jxc_ghsxx",
+                           .partnerSn = "ghs_sn",
+                           .partnerName = "ghs_name",
+                           .partnerForbid = "ghs_forbid",
+                           .phone = "",
+                           .address = "",
+                           .openingText = "期初应付",
+                           .previousText = "上期应付",
+                           .closingText = "期末应付",
+                           .docKind = "YF",
+                           .docKindText = "应付款",
+                           .moneyKind = "FK",
+                           .moneyKindText = "付款",
+                           .goodsOut = "cj",
+                           .goodsOutText = "采购进货",
+                           .goodsBack = "ct",
+                           .goodsBackText = "采购退货",
+                           .ownDocument = "CJ",
+                           .ownDocumentOwing = "select j_yfje-j_sfje-j_yhje-j_hkje from jxc_jhd where gl_djh=?",
+                           .ownReturn = "CT",
+                           .ownReturnOwing = "select th_yfje-th_sfje-th_hkje from jxc_thd where gl_djh=?",
+                           .wrongDocument = "只能对采购单或采购退货单进行付款！",
+                           .notOwing = "该单据不欠款，不需要付款！"};
 
 const QString kLedgerLike = QStringLiteral(" like ? escape '\\'");
 
@@ -313,32 +354,12 @@ void recalcLedger(const LedgerSide& side, const QString& partner, const QString&
 }
 
 QString documentMoneyRefusal(const LedgerSide& side, const QString& number, double rowDue, double rowPaid) {
-  const bool receivable = side.kindText() == QLatin1String("kh");
-  struct Owing {
-    const char* prefix;
-    const char* sql;
-    bool isReturn;
-  };
-  static const Owing kOwing[] = {
-      {"XS", "select ls_yfje-ls_sfje-ls_yhje-ls_hkje from jxc_lsxsd where gl_djh=?", false},
-      {"XT", "select th_yfje-th_sfje-th_hkje from jxc_xsthd where gl_djh=?", true},
-      {"CJ", "select j_yfje-j_sfje-j_yhje-j_hkje from jxc_jhd where gl_djh=?", false},
-      {"CT", "select th_yfje-th_sfje-th_hkje from jxc_thd where gl_djh=?", true},
-  };
-  const Owing* owing = nullptr;
-  for (const Owing& o : kOwing) {
-    const bool ours = receivable == (o.prefix[0] == 'X');
-    if (ours && number.startsWith(l1(o.prefix))) owing = &o;
-  }
-  if (owing == nullptr)
-    return receivable ? QStringLiteral("只能对销售单或退货单进行收款！")
-                      : QStringLiteral("只能对采购单或采购退货单进行付款！");
-  const QString notOwing =
-      receivable ? QStringLiteral("该单据不欠款，不需要收款！") : QStringLiteral("该单据不欠款，不需要付款！");
+  const bool isReturn = number.startsWith(l1(side.ownReturn));
+  if (!isReturn && !number.startsWith(l1(side.ownDocument))) return ledgerU8(side.wrongDocument);
   // The ledger row shows no debt (a return's row owes the other way).
-  if (owing->isReturn ? rowPaid <= rowDue : rowPaid >= rowDue) return notOwing;
-  const QString left = scalar(l1(owing->sql), {number});
-  if (left.isEmpty() || left.toDouble() <= 0.000000005) return notOwing;
+  if (isReturn ? rowPaid <= rowDue : rowPaid >= rowDue) return ledgerU8(side.notOwing);
+  const QString left = scalar(l1(isReturn ? side.ownReturnOwing : side.ownDocumentOwing), {number});
+  if (left.isEmpty() || left.toDouble() <= 0.000000005) return ledgerU8(side.notOwing);
   return {};
 }
 

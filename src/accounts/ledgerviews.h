@@ -32,6 +32,14 @@ struct LedgerSide {
   const char* goodsOutText;   // "商品销售"
   const char* goodsBack;      // "xt"
   const char* goodsBackText;  // "顾客退货"
+  // Receipts or payments against one document: the document and its return, each with what
+  // it still owes, and the refusals.
+  const char* ownDocument;       // "XS"
+  const char* ownDocumentOwing;  // "select ls_yfje-ls_sfje-ls_yhje-ls_hkje from jxc_lsxsd where gl_djh=?"
+  const char* ownReturn;         // "XT"
+  const char* ownReturnOwing;
+  const char* wrongDocument;  // "只能对销售单或退货单进行收款！"
+  const char* notOwing;       // "该单据不欠款，不需要收款！"
   QString kindText() const { return QString::fromLatin1(kind); }
 };
 
@@ -39,12 +47,12 @@ const LedgerSide& receivablesLedger();
 const LedgerSide& payablesLedger();
 
 struct LedgerFilter {
-  QString start;                         // "yyyy-MM-dd"
-  QString end;                           // "yyyy-MM-dd"; the whole day counts
+  QString start = {};                    // "yyyy-MM-dd"
+  QString end = {};                      // "yyyy-MM-dd"; the whole day counts
   QString staff = QStringLiteral("-1");  // u_sn, "-1" every handler
-  QString staffName;                     // the handler's name (goods lines carry names)
-  QString partner;                       // "" every partner
-  QString key;                           // contains-match on the number or the remark
+  QString staffName = {};                // the handler's name (goods lines carry names)
+  QString partner = {};                  // "" every partner
+  QString key = {};                      // contains-match on the number or the remark
   bool hideZero = false;                 // "期末…为零的…不显示"
   bool allPartners = false;              // summary: also partners without movements
 };

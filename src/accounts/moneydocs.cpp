@@ -24,22 +24,108 @@ namespace accounts {
 
 namespace {
 
-// clang-format off
 const MoneySide kMoneySides[] = {
-    {MoneyKind::Receivable, "YS", "kh", "jxc_khxx", "kh_sn", "kh_name", "增加应收款", "应收款", "k_yfje", 1,
-     "请选择客户！", "应收款不能为0！", "", "增加应收款，客户：", "修改应收款，客户：", "审核应收款，客户：",
-     "取消审核应收款，客户：", false, "", ""},
-    {MoneyKind::Payable, "YF", "ghs", "jxc_ghsxx", "ghs_sn", "ghs_name", "增加应付款", "应付款", "k_yfje", 1,
-     "请选择供货商！", "应付款不能为0！", "", "增加未审核应付款，供货商：", "修改未审核应付款，供货商：",
-     "审核应付款，供货商：", "取消审核应付款，供货商：", false, "", ""},
-    {MoneyKind::Receipt, "SK", "kh", "jxc_khxx", "kh_sn", "kh_name", "收款", "", "k_sfje", -1,
-     "请选择客户！", "收款不能为0！", "该收款账户已不存在，请重新选择收款账户！", "增加收款，客户：",
-     "修改收款，客户：", "", "取消审核收款，", true, "单据收款", "收款 "},
-    {MoneyKind::Payment, "FK", "ghs", "jxc_ghsxx", "ghs_sn", "ghs_name", "付款", "", "k_sfje", -1,
-     "请选择供货商！", "付款不能为0！", "该付款账户已不存在，请重新选择付款账户！", "增加付款，供货商：",
-     "修改付款，供货商：", "", "取消审核付款，", false, "单据付款", "付款 "},
+    {.kind = MoneyKind::Receivable,
+     .prefix = "YS",
+     .partnerKind = "kh",
+     .partnerTable = "jxc_khxx",
+     .partnerSn = "kh_sn",
+     .partnerName = "kh_name",
+     .partnerForbid = "kh_forbid",
+     .docText = "增加应收款",
+     .payWay = "应收款",
+     .amountColumn = "k_yfje",
+     .flag = 1,
+     .noPartner = "请选择客户！",
+     .zeroAmount = "应收款不能为0！",
+     .noAccount = "",
+     .addLog = "增加应收款，客户：",
+     .modifyLog = "修改应收款，客户：",
+     .checkLog = "审核应收款，客户：",
+     .cancelLog = "取消审核应收款，客户：",
+     .cancelLogNumber = false,
+     .cancelPartnerWord = "",
+     .documentText = "",
+     .documentNote = "",
+     .againstKinds = "",
+     .coreCheck = nullptr,
+     .corePost = nullptr},
+    {.kind = MoneyKind::Payable,
+     .prefix = "YF",
+     .partnerKind = "ghs",
+     .partnerTable = "jxc_ghsxx",
+     .partnerSn = "ghs_sn",
+     .partnerName = "ghs_name",
+     .partnerForbid = "ghs_forbid",
+     .docText = "增加应付款",
+     .payWay = "应付款",
+     .amountColumn = "k_yfje",
+     .flag = 1,
+     .noPartner = "请选择供货商！",
+     .zeroAmount = "应付款不能为0！",
+     .noAccount = "",
+     .addLog = "增加未审核应付款，供货商：",
+     .modifyLog = "修改未审核应付款，供货商：",
+     .checkLog = "审核应付款，供货商：",
+     .cancelLog = "取消审核应付款，供货商：",
+     .cancelLogNumber = false,
+     .cancelPartnerWord = "",
+     .documentText = "",
+     .documentNote = "",
+     .againstKinds = "",
+     .coreCheck = nullptr,
+     .corePost = nullptr},
+    {.kind = MoneyKind::Receipt,
+     .prefix = "SK",
+     .partnerKind = "kh",
+     .partnerTable = "jxc_khxx",
+     .partnerSn = "kh_sn",
+     .partnerName = "kh_name",
+     .partnerForbid = "kh_forbid",
+     .docText = "收款",
+     .payWay = "",
+     .amountColumn = "k_sfje",
+     .flag = -1,
+     .noPartner = "请选择客户！",
+     .zeroAmount = "收款不能为0！",
+     .noAccount = "该收款账户已不存在，请重新选择收款账户！",
+     .addLog = "增加收款，客户：",
+     .modifyLog = "修改收款，客户：",
+     .checkLog = "",
+     .cancelLog = "取消审核收款，",
+     .cancelLogNumber = true,
+     .cancelPartnerWord = "客户：",
+     .documentText = "单据收款",
+     .documentNote = "收款 ",
+     .againstKinds = "XS XT",
+     .coreCheck = &checkCustomerReceipt,
+     .corePost = &postCustomerReceipt},
+    {.kind = MoneyKind::Payment,
+     .prefix = "FK",
+     .partnerKind = "ghs",
+     .partnerTable = "jxc_ghsxx",
+     .partnerSn = "ghs_sn",
+     .partnerName = "ghs_name",
+     .partnerForbid = "ghs_forbid",
+     .docText = "付款",
+     .payWay = "",
+     .amountColumn = "k_sfje",
+     .flag = -1,
+     .noPartner = "请选择供货商！",
+     .zeroAmount = "付款不能为0！",
+     .noAccount = "该付款账户已不存在，请重新选择付款账户！",
+     .addLog = "增加付款，供货商：",
+     .modifyLog = "修改付款，供货商：",
+     .checkLog = "",
+     .cancelLog = "取消审核付款，",
+     .cancelLogNumber = false,
+     .cancelPartnerWord = "供货商：",
+     .documentText = "单据付款",
+     .documentNote = "付款 ",
+     .againstKinds = "CJ CT",
+     .coreCheck = &checkSupplierPayment,
+     .corePost = &postSupplierPayment},
 };
-// clang-format on
 
 QString moneyU8(const char* s) { return QString::fromUtf8(s); }
 
@@ -266,8 +352,7 @@ docs::ActionResult checkMoneyDocument(const MoneySide& side, const QString& numb
   if (side.money()) {
     // No money row on an account that no longer exists.
     if (!accountExists(m.account)) return outcome(Status::Refused, moneyU8(side.noAccount));
-    docs::ActionResult r =
-        side.kind == MoneyKind::Receipt ? checkCustomerReceipt(number) : checkSupplierPayment(number);
+    docs::ActionResult r = side.coreCheck(number);
     if (r.posted()) tx.commit();
     return r;
   }
@@ -302,9 +387,7 @@ docs::ActionResult cancelMoneyDocument(const MoneySide& side, const QString& num
   const double amount = side.money() ? m.amount : m.due;
   writeLog(moneyU8(side.cancelLog) +
            (side.cancelLogNumber ? QStringLiteral("单据号：") + number + QStringLiteral("，") : QString()) +
-           (side.money() ? (side.kind == MoneyKind::Receipt ? QStringLiteral("客户：") : QStringLiteral("供货商："))
-                         : QString()) +
-           m.partnerName + QStringLiteral("，金额：") + amountText(amount));
+           moneyU8(side.cancelPartnerWord) + m.partnerName + QStringLiteral("，金额：") + amountText(amount));
   tx.commit();
   return outcome(Status::Cancelled);
 }
@@ -312,14 +395,16 @@ docs::ActionResult cancelMoneyDocument(const MoneySide& side, const QString& num
 MoneySaveResult saveDocumentMoney(const DocumentMoneyEntry& e) {
   MoneySaveResult r;
   const docs::DocumentKind* kind = docs::kindOfNumber(e.document);
-  const QString prefix = kind ? QString::fromLatin1(kind->prefix) : QString();
-  const bool sales = prefix == QLatin1String("XS") || prefix == QLatin1String("XT");
-  const bool purchase = prefix == QLatin1String("CJ") || prefix == QLatin1String("CT");
-  if (!sales && !purchase) {
+  const MoneySide* found = nullptr;
+  for (const MoneySide& s : kMoneySides)
+    if (kind != nullptr && *s.againstKinds != '\0' &&
+        QString::fromLatin1(s.againstKinds).split(QLatin1Char(' ')).contains(QString::fromLatin1(kind->prefix)))
+      found = &s;
+  if (found == nullptr) {
     r.refusal = QStringLiteral("只能对销售单、采购单或其退货单进行收付款！");
     return r;
   }
-  const MoneySide& side = moneySide(sales ? MoneyKind::Receipt : MoneyKind::Payment);
+  const MoneySide& side = *found;
   if (isZero(e.amount)) {
     r.refusal = moneyU8(side.zeroAmount);
     return r;
@@ -343,12 +428,7 @@ MoneySaveResult saveDocumentMoney(const DocumentMoneyEntry& e) {
                               e.handler, note);
     }
     addPaidLater(e.document, round8(e.amount));
-    if (!e.clearOnly && saveChecks()) {
-      if (side.kind == MoneyKind::Receipt)
-        postCustomerReceipt(number);
-      else
-        postSupplierPayment(number);
-    }
+    if (!e.clearOnly && saveChecks()) side.corePost(number);
     return number;
   });
 }

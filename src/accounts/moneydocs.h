@@ -15,25 +15,31 @@ enum class MoneyKind { Receivable, Payable, Receipt, Payment };  // YS, YF, SK, 
 // Everything that differs between the four kinds, as data.
 struct MoneySide {
   MoneyKind kind;
-  const char* prefix;        // "YS"
-  const char* partnerKind;   // "kh" / "ghs"
-  const char* partnerTable;  // "jxc_khxx"
-  const char* partnerSn;     // "kh_sn"
-  const char* partnerName;   // "kh_name"
-  const char* docText;       // k_djtxt: "增加应收款", "收款"
-  const char* payWay;        // k_fkfs of YS/YF ("应收款"); SK/FK store the account
-  const char* amountColumn;  // "k_yfje" (YS/YF) or "k_sfje" (SK/FK)
-  int flag;                  // k_flag: 1 raises the balance, -1 lowers it
-  const char* noPartner;     // "请选择客户！"
-  const char* zeroAmount;    // "应收款不能为0！"
-  const char* noAccount;     // "" for YS/YF
-  const char* addLog;        // "增加应收款，客户："
-  const char* modifyLog;     // "修改应收款，客户："
-  const char* checkLog;      // YS/YF only: "审核应收款，客户："
-  const char* cancelLog;     // "取消审核应收款，客户："
-  bool cancelLogNumber;      // the cancel line names the number ("单据号：")
-  const char* documentText;  // k_djtxt of a receipt or payment made against one document
-  const char* documentNote;  // "收款 " / "付款 " of its k_note
+  const char* prefix;             // "YS"
+  const char* partnerKind;        // "kh" / "ghs"
+  const char* partnerTable;       // "jxc_khxx"
+  const char* partnerSn;          // "kh_sn"
+  const char* partnerName;        // "kh_name"
+  const char* partnerForbid;      // "kh_forbid"
+  const char* docText;            // k_djtxt: "增加应收款", "收款"
+  const char* payWay;             // k_fkfs of YS/YF ("应收款"); SK/FK store the account
+  const char* amountColumn;       // "k_yfje" (YS/YF) or "k_sfje" (SK/FK)
+  int flag;                       // k_flag: 1 raises the balance, -1 lowers it
+  const char* noPartner;          // "请选择客户！"
+  const char* zeroAmount;         // "应收款不能为0！"
+  const char* noAccount;          // "" for YS/YF
+  const char* addLog;             // "增加应收款，客户："
+  const char* modifyLog;          // "修改应收款，客户："
+  const char* checkLog;           // YS/YF only: "审核应收款，客户："
+  const char* cancelLog;          // "取消审核应收款，客户：" / "取消审核收款，"
+  bool cancelLogNumber;           // the cancel line names the number ("单据号：")
+  const char* cancelPartnerWord;  // after the number: "客户：" / "供货商：" ("" for YS/YF)
+  const char* documentText;       // k_djtxt of a receipt or payment made against one document
+  const char* documentNote;       // "收款 " / "付款 " of its k_note
+  const char* againstKinds;       // the documents it may be made against: "XS XT" / "CJ CT"
+  // SK/FK: the business core's check and posting (nullptr for YS/YF, which post themselves).
+  docs::ActionResult (*coreCheck)(const QString& number);
+  void (*corePost)(const QString& number);
   bool money() const { return kind == MoneyKind::Receipt || kind == MoneyKind::Payment; }
   QString prefixText() const { return QString::fromLatin1(prefix); }
   QString partnerKindText() const { return QString::fromLatin1(partnerKind); }

@@ -16,8 +16,7 @@ QString listL1(const char* s) { return QString::fromLatin1(s); }
 QString selectMoneyDocuments(const MoneySide& side, QVariantList& params) {
   return QStringLiteral("select a.*,coalesce(b.u_name,'') as u_name,c.") + listL1(side.partnerName) +
          QStringLiteral(" from jxc_ysyfk_dj a left outer join jxc_user b on a.u_sn=b.u_sn,") +
-         partnerSource(side.partnerTable, side.partnerKindText() == QLatin1String("kh") ? "kh_forbid" : "ghs_forbid",
-                       QStringLiteral("c"), params);
+         partnerSource(side.partnerTable, side.partnerForbid, QStringLiteral("c"), params);
 }
 
 }  // namespace

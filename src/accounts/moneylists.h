@@ -8,11 +8,11 @@
 namespace accounts {
 
 struct MoneyListFilter {
-  QString start;              // "yyyy-MM-dd"
-  QString end;                // "yyyy-MM-dd"; the whole day counts
-  QString partner;            // the chosen partner's code
+  QString start = {};         // "yyyy-MM-dd"
+  QString end = {};           // "yyyy-MM-dd"; the whole day counts
+  QString partner = {};       // the chosen partner's code
   bool partnerTyped = false;  // the name edit is not empty: only that partner's documents
-  QString key;                // contains-match on the number or the remark
+  QString key = {};           // contains-match on the number or the remark
 };
 
 // The documents of the side in the period, newest first, with u_name and the partner's name
@@ -25,7 +25,7 @@ struct StoredMoney {
   bool found = false;
   bool checked = false;
   MoneyEntry entry;
-  QString partnerName;
+  QString partnerName = {};
 };
 StoredMoney storedMoney(const MoneySide& side, const QString& number);
 

@@ -2,13 +2,14 @@
 // delete, check and cancel, and the paid-later amount of the documents they are
 // made against.
 #include "accounts/moneydocs.h"
+#include "accounts/moneylists.h"
 
 #include <gtest/gtest.h>
 
+#include "accounts/accountsfixture.h"
 #include "core/documentkinds.h"
 #include "db/database.h"
 #include "db/datamodule.h"
-#include "support/books.h"
 
 using namespace testing_support;
 using namespace accounts;
@@ -16,22 +17,8 @@ using Status = docs::ActionResult::Status;
 
 namespace {
 
-class MoneyDocs : public BooksTest {
+class MoneyDocs : public AccountsTest {
  protected:
-  void SetUp() override {
-    BooksTest::SetUp();
-    if (IsSkipped()) return;
-    platform::clock::fix(QDateTime(QDate(2023, 5, 6), QTime(9, 30)));
-    setSetting(QStringLiteral("cs_shdj"), 0);
-  }
-  void TearDown() override {
-    platform::clock::release();
-    BooksTest::TearDown();
-  }
-  void expectBooksHold() {
-    const QStringList v = booksViolations();
-    EXPECT_TRUE(v.isEmpty()) << v.join("\n").toStdString();
-  }
   static QString save(const MoneySide& side, const QString& date, double amount, double writeOff = 0) {
     const MoneySaveResult r = saveMoneyDocument(side, MoneyEntry{.date = date,
                                                                  .partner = "100001",
@@ -189,6 +176,18 @@ TEST_P(MoneyDocs, NumbersAreDrawnAtSaveClearOfTheLedger) {
   const QString second = save(moneySide(MoneyKind::Receivable), "2023-05-06", 10);
   EXPECT_EQ(first, "YS23050610002");
   EXPECT_EQ(second, "YS23050610003");
+}
+
+// The preview shows a receivable document's balance as it will stand after its check; a
+// receipt shows the balance as it stands.
+TEST_P(MoneyDocs, PreviewBalance) {
+  const MoneySide& ys = moneySide(MoneyKind::Receivable);
+  const QString doc = save(ys, "2023-05-06", 50);
+  EXPECT_EQ(previewBalance(ys, doc).toDouble(), 50);
+  ASSERT_EQ(checkMoneyDocument(ys, doc).status, Status::Posted);
+  EXPECT_EQ(previewBalance(ys, doc).toDouble(), 50);
+  const QString receipt = save(moneySide(MoneyKind::Receipt), "2023-05-06", 20);
+  EXPECT_EQ(previewBalance(moneySide(MoneyKind::Receipt), receipt).toDouble(), 50);
 }
 
 // A receipt whose account was removed after it was saved is not posted.

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "accounts/accountsfixture.h"
 #include "accounts/ui/ledgerscreen.h"
 #include "accounts/ui/moneyscreen.h"
 #include "core/ui/numberedit.h"
@@ -24,20 +25,17 @@
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/grid/gridmodel.h"
 #include "shell/screenhelpers.h"
-#include "support/books.h"
 
 using namespace testing_support;
 using namespace accounts::ui;
 
 namespace {
 
-class AccountsScreens : public BooksTest {
+class AccountsScreens : public AccountsTest {
  protected:
   void SetUp() override {
-    BooksTest::SetUp();
+    AccountsTest::SetUp();
     if (IsSkipped()) return;
-    platform::clock::fix(QDateTime(QDate(2023, 5, 6), QTime(9, 30)));
-    setSetting(QStringLiteral("cs_shdj"), 0);
     // The shipped templates, as an installed copy has them; prints are recorded.
     platform::paths::ensureDir(platform::paths::reportDir());
     const QDir shipped(shippedReportDir());
@@ -50,8 +48,7 @@ class AccountsScreens : public BooksTest {
   }
   void TearDown() override {
     documents::ui::resetPrintSink();
-    platform::clock::release();
-    BooksTest::TearDown();
+    AccountsTest::TearDown();
   }
   static QAction* popupItem(MoneyScreen& s, const char* name) {
     for (QAction* a : s.popup->actions())
@@ -149,8 +146,7 @@ TEST_P(AccountsScreens, SaveChecksTheNewDocumentOutsideTheList) {
   EXPECT_EQ(screen.cxGrid->rowCount(), 0);
   EXPECT_EQ(text("select k_check from jxc_ysyfk_dj where k_djlx='SK'"), "1");
   EXPECT_EQ(count("select count(*) from jxc_xjyh where gl_djh like 'SK%'"), 1);
-  const QStringList v = booksViolations();
-  EXPECT_TRUE(v.isEmpty()) << v.join("\n").toStdString();
+  expectBooksHold();
 }
 
 TEST_P(AccountsScreens, PayableTwinTakesItsTextsFromTheDescriptor) {

@@ -37,20 +37,64 @@ namespace accounts::ui {
 
 namespace {
 
-// clang-format off
 const LedgerScreenDescriptor kReceivablesScreen{
-    receivablesLedger(), "TF_Yskgl", "应收款管理", customerSide(), "应收", "已收", "客户",
-    "销售收款", "btnSk", "cs_zerocost", "单据收款(&Z)", "收款只能在“单据表”进行！", {"XS", "XT"},
-    &documentReceiptDialog, "yskgl", "所有客户", "期末应收为零的客户不显示",
-    "TF_Yskgl_Js", "重新计算应收款", "重新计算可能会修改期末应收金额，\r\n\r\n并且不可恢复。现在是否重新计算？",
-    "cs_cs010", "spxs", {"XS", "XT", "XH"}, {"", "xsth", "xshh"}, "yskmxb", "yskglhzb", "yskglmxb"};
+    .side = receivablesLedger(),
+    .objectName = "TF_Yskgl",
+    .caption = "应收款管理",
+    .partner = customerSide(),
+    .word = "应收",
+    .doneWord = "已收",
+    .partnerWord = "客户",
+    .moneyButton = "销售收款",
+    .moneyButtonName = "btnSk",
+    .moneySetting = "cs_zerocost",
+    .moneyItem = "单据收款(&Z)",
+    .moneyOutsideView = "收款只能在“单据表”进行！",
+    .moneyPrefixes = {"XS", "XT"},
+    .moneyDialog = &documentReceiptDialog,
+    .layoutName = "yskgl",
+    .allPartners = "所有客户",
+    .hideZero = "期末应收为零的客户不显示",
+    .recalcName = "TF_Yskgl_Js",
+    .recalcCaption = "重新计算应收款",
+    .recalcQuestion = "重新计算可能会修改期末应收金额，\r\n\r\n并且不可恢复。现在是否重新计算？",
+    .chooserSetting = "cs_cs010",
+    .chooserKind = "spxs",
+    .previewPrefixes = {"XS", "XT", "XH"},
+    .previewTemplates = {"", "xsth", "xshh"},
+    .documentsTemplate = "yskmxb",
+    .summaryTemplate = "yskglhzb",
+    .detailTemplate = "yskglmxb",
+    .taxNeedsCostRight = false};
 const LedgerScreenDescriptor kPayablesScreen{
-    payablesLedger(), "TF_Yfkgl", "应付款管理", supplierSide(), "应付", "已付", "供货商",
-    "采购付款", "btnFk", "cs_barunique", "单据付款(&Z)", "付款只能在“单据表”进行！", {"CJ", "CT"},
-    &documentPaymentDialog, "yfkgl", "所有供货商", "期末应付为零的供货商不显示",
-    "TF_Yfkgl_Js", "重新计算应付款", "重新计算可能会修改期末应付金额，\r\n\r\n并且不可恢复。现在是否重新计算？",
-    "cs_cs011", "cgjh", {"CJ", "CT"}, {"", "cgth"}, "yfkmxb", "yfkglhzb", "yfkglmxb"};
-// clang-format on
+    .side = payablesLedger(),
+    .objectName = "TF_Yfkgl",
+    .caption = "应付款管理",
+    .partner = supplierSide(),
+    .word = "应付",
+    .doneWord = "已付",
+    .partnerWord = "供货商",
+    .moneyButton = "采购付款",
+    .moneyButtonName = "btnFk",
+    .moneySetting = "cs_barunique",
+    .moneyItem = "单据付款(&Z)",
+    .moneyOutsideView = "付款只能在“单据表”进行！",
+    .moneyPrefixes = {"CJ", "CT"},
+    .moneyDialog = &documentPaymentDialog,
+    .layoutName = "yfkgl",
+    .allPartners = "所有供货商",
+    .hideZero = "期末应付为零的供货商不显示",
+    .recalcName = "TF_Yfkgl_Js",
+    .recalcCaption = "重新计算应付款",
+    .recalcQuestion = "重新计算可能会修改期末应付金额，\r\n\r\n并且不可恢复。现在是否重新计算？",
+    .chooserSetting = "cs_cs011",
+    .chooserKind = "cgjh",
+    .previewPrefixes = {"CJ", "CT"},
+    .previewTemplates = {"", "cgth"},
+    .documentsTemplate = "yfkmxb",
+    .summaryTemplate = "yfkglhzb",
+    .detailTemplate = "yfkglmxb",
+    .taxNeedsCostRight = true};
 
 GridColumn ledgerMoney(const QString& field, const QString& caption, bool summed) {
   GridColumn c(field, caption, 90, ColumnKind::Money);
@@ -229,7 +273,7 @@ void LedgerScreen::applyViewColumns() {
   cxGrid->setColumns(cols);
   if (view() == LedgerView::Detail) {
     const bool tax = isTrue(loginState().setting(QStringLiteral("cs_hs"))) &&
-                     (desc_.side.kindText() == QLatin1String("kh") || loginState().canSeeCostPrice);
+                     (!desc_.taxNeedsCostRight || loginState().canSeeCostPrice);
     for (const char* f : {"gl_taxdj", "gl_je", "gl_taxje", "gl_tax"})
       cxGrid->setColumnVisible(QString::fromLatin1(f), tax);
     cxGrid->setColumnVisible(QStringLiteral("gl_dzl"), isTrue(loginState().setting(QStringLiteral("cs_jhzk"))));
@@ -257,8 +301,8 @@ LedgerFilter LedgerScreen::filter() const {
   f.partner = partnerTyped() ? partnerSn() : QString();
   if (partnerTyped() && f.partner.isEmpty()) f.partner = QStringLiteral(" ");  // a name typed without a pick: no rows
   f.key = keyEdit->text();
-  f.hideZero = chkZero->isVisible() && chkZero->isChecked();
-  f.allPartners = chkAll->isVisible() && chkAll->isChecked();
+  f.hideZero = !chkZero->isHidden() && chkZero->isChecked();
+  f.allPartners = !chkAll->isHidden() && chkAll->isChecked();
   return f;
 }
 

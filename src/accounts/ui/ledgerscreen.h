@@ -46,6 +46,7 @@ struct LedgerScreenDescriptor {
   QString documentsTemplate;     // "yskmxb"
   QString summaryTemplate;       // "yskglhzb"
   QString detailTemplate;        // "yskglmxb"
+  bool taxNeedsCostRight;        // the detail's tax columns also need the right to see purchase prices
 };
 
 const LedgerScreenDescriptor& receivablesScreen();
