@@ -220,4 +220,43 @@ TEST_P(SpxsUiTest, CloseQuestionAndCellRefusals) {
   EXPECT_EQ(testing_support::count(QStringLiteral("select count(*) from jxc_lsxsd where gl_djh<>'XS23050499999'")), 0);
 }
 
+// The query's continuous print: every listed delivery in list order, printed directly; the
+// document list's print carries its title and range.
+TEST_P(SpxsUiTest, ContinuousPrintAndListPrint) {
+  receive(QStringLiteral("G1"), 10, 4);
+  QStringList numbers;
+  for (int i = 0; i < 3; ++i) {
+    testing_support::DocHeader h;
+    h.date = QStringLiteral("2023-05-0%1").arg(i + 2);
+    numbers << testing_support::storeSale(h, {{QStringLiteral("G1"), 1, 10}});
+    ASSERT_EQ(sales::checkDelivery(numbers.back(), {}).status, docs::ActionResult::Status::Posted);
+  }
+  loginState().canSeeCostPrice = loginState().canSeeSalePrice = true;
+  TF_Spxs s;
+  open(s, [&] {
+    s.showTab(DocTab::Query);
+    ASSERT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 3);
+    ScriptedMessages msgs;
+    msgs.expectQuestion(QStringLiteral("您的操作将打印当前查询中的所有单据"), true);
+    click(&s, "btn_Lxdy3");
+    EXPECT_TRUE(msgs.allConsumed());
+    ASSERT_EQ(prints_.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(prints_.at(i).way, PrintWay::Direct);
+      // Newest first, as the list shows them.
+      EXPECT_EQ(prints_.at(i).variables.value(QStringLiteral("djh")), numbers.at(2 - i));
+    }
+    prints_.clear();
+    s.trigger(DocAction::PrintQueryList);
+    ASSERT_EQ(prints_.size(), 1u);
+    EXPECT_TRUE(prints_.back().templateFile.contains(QStringLiteral("spxsdjb")));
+    EXPECT_EQ(prints_.back().variables.value(QStringLiteral("bTitle")), QStringLiteral("所有客户销售单据"));
+    EXPECT_EQ(prints_.back().variables.value(QStringLiteral("date1")), QStringLiteral("2023-05-01"));
+    s.setQueryView(QueryView::Summary);
+    msgs.expectInfo(QStringLiteral("连续打印只能在“单据表”进行。"));
+    click(&s, "btn_Lxdy3");
+    EXPECT_TRUE(msgs.allConsumed());
+  });
+}
+
 }  // namespace
