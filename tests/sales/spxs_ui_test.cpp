@@ -220,6 +220,28 @@ TEST_P(SpxsUiTest, CloseQuestionAndCellRefusals) {
   EXPECT_EQ(testing_support::count(QStringLiteral("select count(*) from jxc_lsxsd where gl_djh<>'XS23050499999'")), 0);
 }
 
+// A customer added from the customer panel becomes the delivery's customer (the dialog's
+// typed result, no hand-over text).
+TEST_P(SpxsUiTest, AddedCustomerIsChosen) {
+  testing_support::addCustomer(QStringLiteral("K9"), QStringLiteral("新客户"));
+  documents::ui::dialogHooks().addPartner = [](QWidget*, const docs::DocTarget& target)
+      -> std::optional<documents::ui::PartnerChoice> {
+    EXPECT_EQ(target.kind, &docs::kind("XS"));
+    return documents::ui::PartnerChoice{QStringLiteral("K9"), QStringLiteral("新客户")};
+  };
+  TF_Spxs s;
+  open(s, [&] {
+    EXPECT_EQ(s.customerSn(), QStringLiteral("100001"));
+    s.trigger(DocAction::ChoosePartner);
+    emit s.partnerPanel->addRequested();
+    EXPECT_EQ(s.customerSn(), QStringLiteral("K9"));
+    EXPECT_EQ(s.tghs->text(), QStringLiteral("新客户"));
+    EXPECT_EQ(loginState().currentCustomerSn, QStringLiteral("K9"));
+    EXPECT_TRUE(s.partnerPanel->isHidden());
+    EXPECT_EQ(s.entryTarget().partner, QStringLiteral("K9"));
+  });
+}
+
 // The query's continuous print: every listed delivery in list order, printed directly; the
 // document list's print carries its title and range.
 TEST_P(SpxsUiTest, ContinuousPrintAndListPrint) {
