@@ -130,6 +130,20 @@ TEST_P(SpxsUiTest, DeliveryFromEntryToWholeReturn) {
     EXPECT_EQ(s.cxGrid2View->rowCount(), 0);
     EXPECT_DOUBLE_EQ(headerNum("ls_status", number), 1);
 
+    // A pending delivery deleted by another operator after the list was read: its check
+    // posts nothing and says so.
+    testing_support::DocHeader other;
+    const QString gone = testing_support::storeSale(other, {{QStringLiteral("G1"), 1, 10}});
+    dm().execSql(QStringLiteral("update jxc_lsxsd set ls_dhbz=0 where gl_djh=?"), {gone});
+    s.trigger(DocAction::SearchPending);
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
+    sales::deletePendingDelivery(gone);
+    msgs.expectQuestion(QStringLiteral("您的操作将审核当前选中的单据，确认吗？"), true);
+    msgs.expectInfo(QStringLiteral("单据") + gone + QStringLiteral("已被删除，不能审核！"));
+    s.trigger(DocAction::CheckPending);
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(testing_support::count(QStringLiteral("select count(*) from jxc_goodslist where gl_djh=?"), {gone}), 0);
+
     // Query: the delivery with its ledger rows; a cancel from the summary is refused, from the
     // document list it asks and cancels.
     s.showTab(DocTab::Query);
