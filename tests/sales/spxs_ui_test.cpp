@@ -84,6 +84,7 @@ TEST_P(SpxsUiTest, DeliveryFromEntryToWholeReturn) {
     number = s.jsn->text();
     EXPECT_TRUE(number.startsWith(QStringLiteral("XS230506")));
     EXPECT_EQ(s.tghs->objectName(), QStringLiteral("tkh"));
+    EXPECT_EQ(s.button(DocAction::AddOld)->text(), QStringLiteral("商品添加(F2)"));
     QTest::keyClick(&s, Qt::Key_F2);
     ASSERT_EQ(s.lineGrid()->rowCount(), 1);
     emit s.lineGrid()->cellEdited(s.lineGrid()->value(0, QStringLiteral("id")), QStringLiteral("ls_sl"),
