@@ -38,6 +38,19 @@ inline int readRows(const Statement& st, int limit) {
 
 inline QString benchGoods(int i) { return QStringLiteral("2%1").arg(i, 7, 10, QLatin1Char('0')); }
 
+// The floor of checking documents: milliseconds to insert `rows` goods-ledger rows in one
+// transaction (rolled back).
+inline double ledgerRowsFloorMs(int rows) {
+  const auto start = std::chrono::steady_clock::now();
+  Transaction tx(dm().ADOConn);
+  for (int r = 0; r < rows; ++r)
+    dm().execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl) "
+                                "values ('zz','FLOOR','2019-01-01',?,'100009',1)"),
+                 {benchGoods(r % 5)});
+  tx.rollback();
+  return elapsedMs(start);
+}
+
 // A fresh account set in `folder` with the clock at `now`, "测试员" signed in with the
 // administrator role, and `goods` goods benchGoods(0…) at a purchase price of 5.
 inline void openBenchAccountSet(const QString& folder, const QDateTime& now, int goods) {

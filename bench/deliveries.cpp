@@ -120,19 +120,10 @@ void BM_DeliveryCheckAll(benchmark::State& state) {
       }
       tx.commit();
     }
-    auto t0 = Clock::now();
-    {
-      Transaction tx(dm().ADOConn);
-      for (int r = 0; r < deliveries * 5; ++r)
-        dm().execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl) "
-                                    "values ('zz','FLOOR','2019-01-01',?,'100009',1)"),
-                     {benchGoods(r % 5)});
-      tx.rollback();
-    }
-    floor.push_back(elapsedMs(t0));
+    floor.push_back(ledgerRowsFloorMs(deliveries * 5));
     state.ResumeTiming();
     books::testhooks::resetStatementCount();
-    t0 = Clock::now();
+    const auto t0 = Clock::now();
     const documents::BatchSummary s =
         documents::checkAll(sales::deliveryKind(), numbers, [](const QString& number) {
           const QString q = sales::storedPrepaymentQuestion(number);

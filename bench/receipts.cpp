@@ -122,18 +122,9 @@ void BM_CheckAll(benchmark::State& state) {
       tx.commit();
     }
     // The floor: the ledger rows of all the receipts inserted in one transaction.
-    auto t0 = Clock::now();
-    {
-      Transaction tx(dm().ADOConn);
-      for (int r = 0; r < receipts * 5; ++r)
-        dm().execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl) "
-                                    "values ('zz','FLOOR','2019-01-01',?,'100009',1)"),
-                     {benchGoods(r % 5)});
-      tx.rollback();
-    }
-    floor.push_back(msSince(t0));
+    floor.push_back(ledgerRowsFloorMs(receipts * 5));
     state.ResumeTiming();
-    t0 = Clock::now();
+    auto t0 = Clock::now();
     const documents::BatchSummary s = documents::checkAll(docs::kind("CJ"), numbers);
     walk.push_back(msSince(t0));
     if (s.done != receipts) state.SkipWithError("not every receipt was checked");

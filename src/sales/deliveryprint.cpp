@@ -27,19 +27,19 @@ QString deliveryTemplate() {
 
 namespace {
 
-QHash<QString, QString> companyOf(const LoginState& s) {
+QHash<QString, QString> deliveryCompanyVariables(const LoginState& s) {
   return {{QStringLiteral("comName"), s.companyName},       {QStringLiteral("comTele"), s.companyPhone},
           {QStringLiteral("comLxr"), s.companyContact},     {QStringLiteral("comNote"), s.companyNote},
           {QStringLiteral("comAddress"), s.companyAddress}};
 }
 
-QString capitals(double amount) { return amountInCapitals(QString::number(amount, 'f', 2)); }
+QString deliveryCapitals(double amount) { return amountInCapitals(QString::number(amount, 'f', 2)); }
 
 }  // namespace
 
 QHash<QString, QString> entryPrintVariables(const QString& number, const DeliveryEntry& e) {
   const LoginState& s = loginState();
-  QHash<QString, QString> v = companyOf(s);
+  QHash<QString, QString> v = deliveryCompanyVariables(s);
   books::Rows customer = books::select(
       QStringLiteral("select kh_lxr,kh_tele,kh_address,kh_note from jxc_khxx where kh_sn=? order by id limit 1"),
       {e.customerSn});
@@ -67,9 +67,9 @@ QHash<QString, QString> entryPrintVariables(const QString& number, const Deliver
   v.insert(QStringLiteral("xxyh"), QString());
   v.insert(QStringLiteral("xxyf"), numberText(e.receivable));
   v.insert(QStringLiteral("xxsf"), numberText(e.received));
-  v.insert(QStringLiteral("yf"), capitals(e.receivable));
-  v.insert(QStringLiteral("sf"), capitals(e.received));
-  v.insert(QStringLiteral("yf2"), capitals(net));
+  v.insert(QStringLiteral("yf"), deliveryCapitals(e.receivable));
+  v.insert(QStringLiteral("sf"), deliveryCapitals(e.received));
+  v.insert(QStringLiteral("yf2"), deliveryCapitals(net));
   v.insert(QStringLiteral("ljqkje"), numberText(balance + e.receivable - e.received));
   v.insert(QStringLiteral("djh"), number);
   return v;
@@ -89,7 +89,7 @@ bool prepareStoredPrint(platform::report::Report& report, const QString& number)
 
 QHash<QString, QString> listPrintVariables(DeliveryList list, const QDate& from, const QDate& to,
                                            const QString& customerKey) {
-  QHash<QString, QString> v = companyOf(loginState());
+  QHash<QString, QString> v = deliveryCompanyVariables(loginState());
   if (list == DeliveryList::Pending) return v;
   v.insert(QStringLiteral("date1"), from.toString(QStringLiteral("yyyy-MM-dd")));
   v.insert(QStringLiteral("date2"), to.toString(QStringLiteral("yyyy-MM-dd")));

@@ -84,6 +84,7 @@ TEST_P(SpxsUiTest, DeliveryFromEntryToWholeReturn) {
     number = s.jsn->text();
     EXPECT_TRUE(number.startsWith(QStringLiteral("XS230506")));
     EXPECT_EQ(s.tghs->objectName(), QStringLiteral("tkh"));
+    EXPECT_EQ(s.button(DocAction::AddOld)->text(), QStringLiteral("商品添加(F2)"));
     QTest::keyClick(&s, Qt::Key_F2);
     ASSERT_EQ(s.lineGrid()->rowCount(), 1);
     emit s.lineGrid()->cellEdited(s.lineGrid()->value(0, QStringLiteral("id")), QStringLiteral("ls_sl"),
@@ -129,6 +130,20 @@ TEST_P(SpxsUiTest, DeliveryFromEntryToWholeReturn) {
     EXPECT_TRUE(msgs.allConsumed());
     EXPECT_EQ(s.cxGrid2View->rowCount(), 0);
     EXPECT_DOUBLE_EQ(headerNum("ls_status", number), 1);
+
+    // A pending delivery deleted by another operator after the list was read: its check
+    // posts nothing and says so.
+    testing_support::DocHeader other;
+    const QString gone = testing_support::storeSale(other, {{QStringLiteral("G1"), 1, 10}});
+    dm().execSql(QStringLiteral("update jxc_lsxsd set ls_dhbz=0 where gl_djh=?"), {gone});
+    s.trigger(DocAction::SearchPending);
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
+    sales::deletePendingDelivery(gone);
+    msgs.expectQuestion(QStringLiteral("您的操作将审核当前选中的单据，确认吗？"), true);
+    msgs.expectInfo(QStringLiteral("单据") + gone + QStringLiteral("已被删除，不能审核！"));
+    s.trigger(DocAction::CheckPending);
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(testing_support::count(QStringLiteral("select count(*) from jxc_goodslist where gl_djh=?"), {gone}), 0);
 
     // Query: the delivery with its ledger rows; a cancel from the summary is refused, from the
     // document list it asks and cancels.
@@ -218,6 +233,67 @@ TEST_P(SpxsUiTest, CloseQuestionAndCellRefusals) {
   });
   EXPECT_EQ(testing_support::count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=?"), {number}), 0);
   EXPECT_EQ(testing_support::count(QStringLiteral("select count(*) from jxc_lsxsd where gl_djh<>'XS23050499999'")), 0);
+}
+
+// A customer added from the customer panel becomes the delivery's customer (the dialog's
+// typed result, no hand-over text).
+TEST_P(SpxsUiTest, AddedCustomerIsChosen) {
+  testing_support::addCustomer(QStringLiteral("K9"), QStringLiteral("新客户"));
+  documents::ui::dialogHooks().addPartner = [](QWidget*, const docs::DocTarget& target)
+      -> std::optional<documents::ui::PartnerChoice> {
+    EXPECT_EQ(target.kind, &docs::kind("XS"));
+    return documents::ui::PartnerChoice{QStringLiteral("K9"), QStringLiteral("新客户")};
+  };
+  TF_Spxs s;
+  open(s, [&] {
+    EXPECT_EQ(s.customerSn(), QStringLiteral("100001"));
+    s.trigger(DocAction::ChoosePartner);
+    emit s.partnerPanel->addRequested();
+    EXPECT_EQ(s.customerSn(), QStringLiteral("K9"));
+    EXPECT_EQ(s.tghs->text(), QStringLiteral("新客户"));
+    EXPECT_EQ(loginState().currentCustomerSn, QStringLiteral("K9"));
+    EXPECT_TRUE(s.partnerPanel->isHidden());
+    EXPECT_EQ(s.entryTarget().partner, QStringLiteral("K9"));
+  });
+}
+
+// The query's continuous print: every listed delivery in list order, printed directly; the
+// document list's print carries its title and range.
+TEST_P(SpxsUiTest, ContinuousPrintAndListPrint) {
+  receive(QStringLiteral("G1"), 10, 4);
+  QStringList numbers;
+  for (int i = 0; i < 3; ++i) {
+    testing_support::DocHeader h;
+    h.date = QStringLiteral("2023-05-0%1").arg(i + 2);
+    numbers << testing_support::storeSale(h, {{QStringLiteral("G1"), 1, 10}});
+    ASSERT_EQ(sales::checkDelivery(numbers.back(), {}).status, docs::ActionResult::Status::Posted);
+  }
+  loginState().canSeeCostPrice = loginState().canSeeSalePrice = true;
+  TF_Spxs s;
+  open(s, [&] {
+    s.showTab(DocTab::Query);
+    ASSERT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 3);
+    ScriptedMessages msgs;
+    msgs.expectQuestion(QStringLiteral("您的操作将打印当前查询中的所有单据"), true);
+    click(&s, "btn_Lxdy3");
+    EXPECT_TRUE(msgs.allConsumed());
+    ASSERT_EQ(prints_.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(prints_.at(i).way, PrintWay::Direct);
+      // Newest first, as the list shows them.
+      EXPECT_EQ(prints_.at(i).variables.value(QStringLiteral("djh")), numbers.at(2 - i));
+    }
+    prints_.clear();
+    s.trigger(DocAction::PrintQueryList);
+    ASSERT_EQ(prints_.size(), 1u);
+    EXPECT_TRUE(prints_.back().templateFile.contains(QStringLiteral("spxsdjb")));
+    EXPECT_EQ(prints_.back().variables.value(QStringLiteral("bTitle")), QStringLiteral("所有客户销售单据"));
+    EXPECT_EQ(prints_.back().variables.value(QStringLiteral("date1")), QStringLiteral("2023-05-01"));
+    s.setQueryView(QueryView::Summary);
+    msgs.expectInfo(QStringLiteral("连续打印只能在“单据表”进行。"));
+    click(&s, "btn_Lxdy3");
+    EXPECT_TRUE(msgs.allConsumed());
+  });
 }
 
 }  // namespace

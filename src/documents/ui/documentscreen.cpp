@@ -186,8 +186,8 @@ void DocumentScreen::buildEntryTab() {
   RzGroupBox_Btns = new QGroupBox(cxTab1);
   RzGroupBox_Btns->setObjectName(QStringLiteral("RzGroupBox_Btns"));
   auto* buttons = new QHBoxLayout(RzGroupBox_Btns);
-  addButton(RzGroupBox_Btns, buttons, {DocAction::AddOld, QStringLiteral("btnAddOld"), QStringLiteral("老商品添加(F2)")});
-  addButton(RzGroupBox_Btns, buttons, {DocAction::AddNew, QStringLiteral("btnAddNew"), QStringLiteral("新商品添加(F9)")});
+  addButton(RzGroupBox_Btns, buttons, {DocAction::AddOld, QStringLiteral("btnAddOld"), desc_.addOldCaption});
+  addButton(RzGroupBox_Btns, buttons, {DocAction::AddNew, QStringLiteral("btnAddNew"), desc_.addNewCaption});
   auto* inOut = new QPushButton(QStringLiteral("导入、导出"), RzGroupBox_Btns);
   inOut->setObjectName(QStringLiteral("btnInOut"));
   inOut->setAutoDefault(false);

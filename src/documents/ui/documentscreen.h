@@ -125,6 +125,8 @@ struct DocumentScreenDescriptor {
   QString payableCaption = QStringLiteral("应付金额：");
   QString paidCaption = QStringLiteral("实付金额：");
   QString accountCaption = QStringLiteral("同时选择付款账户：");
+  QString addOldCaption = QStringLiteral("老商品添加(F2)");
+  QString addNewCaption = QStringLiteral("新商品添加(F9)");
   QString importCaption;   // "从Excel导入采购进货单(&E)"
   QString exportCaption;   // "导出采购进货单到Excel(&X)"
   QList<ActionButton> extraEntryButtons;  // "导入订单", "材料套料入库"

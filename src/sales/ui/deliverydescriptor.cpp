@@ -150,6 +150,8 @@ DocumentScreenDescriptor deliveryScreenDescriptor() {
   s.payableCaption = QStringLiteral("应收金额：");
   s.paidCaption = QStringLiteral("实收金额：");
   s.accountCaption = QStringLiteral("同时选择收款账户：");
+  s.addOldCaption = QStringLiteral("商品添加(F2)");
+  s.addNewCaption = QStringLiteral("新商品添加");
   s.importCaption = QStringLiteral("从Excel导入商品销售单(&E)");
   s.exportCaption = QStringLiteral("导出商品销售单到Excel(&X)");
   s.extraEntryButtons = {ActionButton{DocAction::ImportOrder, QStringLiteral("btnCgdImport"), QStringLiteral("导入订单")},

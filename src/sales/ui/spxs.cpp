@@ -372,8 +372,11 @@ void TF_Spxs::checkCurrent() {
   const QString number = currentPendingNumber();
   if (number.isEmpty()) return;
   if (!platform::ask(QStringLiteral("您的操作将审核当前选中的单据，确认吗？"))) return;
-  docs::askThenRun([&] { return sales::prepareDeliveryCheck(number); },
-                   [&](const docs::Answers& a) { return sales::checkDelivery(number, a.accepted); });
+  const docs::ActionResult r =
+      docs::askThenRun([&] { return sales::prepareDeliveryCheck(number); },
+                       [&](const docs::Answers& a) { return sales::checkDelivery(number, a.accepted); });
+  // Deleted meanwhile by another operator: nothing was posted, and the operator is told.
+  if (r.status == docs::ActionResult::Status::NoLines) platform::info(documents::vanishedHeaderMessage(number));
   searchPending();
 }
 
