@@ -86,6 +86,10 @@ const QList<PrintForm>& printForms() {
       {"cgthdjb", "采购退货单据表", "", "", true},
       {"cgthhzb", "采购退货汇总表", "", "", true},
       {"cgthmxb", "采购退货明细表", "", "", true},
+      {"kcdbdsh", "待审核调拨单", "", "", true},
+      {"kcdbdjb", "库存调拨单据表", "", "", true},
+      {"kcdbhzb", "库存调拨汇总表", "", "", true},
+      {"kcdbmxb", "库存调拨明细表", "", "", true},
       {"ghsgl", "供货商信息", "", ""},
       {"khgl", "客户信息", "", ""},
   };
@@ -131,6 +135,11 @@ const QStringList* receiptListColumns(const QString& templateName) {
       {"cgthhzb", {"g_sn", "g_name", "gg_name", "dw_name", "color_name", "gc_name", "sl", "je", "taxje", "zje"}},
       {"cgthmxb", {"gl_djh", "gl_kdrq", "ghs_name", "g_sn", "g_name", "gg_name", "dw_name", "gl_sl", "gl_dj", "gl_je",
                    "gl_zje"}},
+      // The stock transfer screen's lists.
+      {"kcdbdsh", {"gl_djh", "dcck", "drck", "db_dbrq", "u_name", "a_name", "db_note"}},
+      {"kcdbdjb", {"gl_djh", "dcck", "drck", "db_dbrq", "db_checker", "db_chkrq", "u_name", "a_name", "db_note"}},
+      {"kcdbhzb", {"g_sn", "g_name", "sl", "zje", "dw_name", "gg_name", "color_name", "g_bz"}},
+      {"kcdbmxb", {"gl_djh", "db_dbrq", "g_sn", "g_name", "gg_name", "dcck", "drck", "db_dj", "db_sl", "db_zje", "u_name"}},
   };
   const auto it = lists.constFind(templateName);
   return it == lists.constEnd() ? nullptr : &*it;
@@ -153,7 +162,7 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
     // The purchase receipt screen's lists: the rows its grid shows, the query's range.
     const QStringList company = {"comName", "comTele", "comLxr", "comNote", "comAddress"};
     QStringList vars = company;
-    if (base != "cgjhdsh" && base != "cgthdsh") vars << "date1" << "date2";
+    if (base != "cgjhdsh" && base != "cgthdsh" && base != "kcdbdsh") vars << "date1" << "date2";
     if (base == "cgjhdjb") vars << "bTitle";
     if (variables) *variables = vars;
     if (columns) *columns = *listColumns;

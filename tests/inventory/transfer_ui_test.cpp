@@ -9,7 +9,14 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include "core/loginstate.h"
+#include "documents/ui/printsink.h"
+#include "platform/paths.h"
+#include "platform/report/report.h"
 #include "core/ui/combos.h"
 #include "documents/ui/modidate.h"
 #include "inventory/ui/kcdb.h"
@@ -73,6 +80,36 @@ class KcdbUiTest : public TransferTest {
   }
 };
 VERINTO_ENGINES(KcdbUiTest);
+
+TEST_P(KcdbUiTest, PrintsUseTheTransferTemplatesBySetting) {
+  platform::paths::ensureDir(platform::paths::reportDir());
+  const QDir shipped(testing_support::shippedReportDir());
+  for (const QString& f : shipped.entryList({QStringLiteral("kcdb*.vrt")}, QDir::Files))
+    QFile::copy(shipped.filePath(f), QDir(platform::paths::reportDir()).filePath(f));
+  QStringList printed;
+  documents::ui::printSink() = [&](const platform::report::Report& r, documents::ui::PrintWay, QWidget*) {
+    printed << QFileInfo(r.templateFile()).baseName();
+    return true;
+  };
+  storeTransfer({{"G1", 1, 8}});
+  for (int basis : {0, 1}) {
+    testing_support::setSetting("cs_dbdj", basis);
+    TF_Kcdb s;
+    show(s, [&] {
+      s.showTab(DocTab::Pending);
+      s.trigger(DocAction::SearchPending);
+      s.trigger(DocAction::ViewPending);
+      s.trigger(DocAction::PrintPendingList);
+      s.showTab(DocTab::Query);
+      for (auto view : {QueryView::Documents, QueryView::Summary, QueryView::Detail}) {
+        s.setQueryView(view);
+        s.trigger(DocAction::SearchQuery);
+      }
+    });
+  }
+  documents::ui::resetPrintSink();
+  EXPECT_EQ(printed, QStringList({"kcdbd", "kcdbdsh", "kcdbd2", "kcdbdsh"}));
+}
 
 TEST_P(KcdbUiTest, TheShellOpensTheScreen) {
   const auto screens = inventory::inventoryScreens();
