@@ -101,6 +101,10 @@ const QList<PrintForm>& printForms() {
       {"spxshzb", "商品销售汇总表", "", "", true},
       {"spxsmxb", "商品销售明细表", "", "", true},
       {"jxctjmxb", "进销存统计明细表", "", "", true},
+      {"kcdbdsh", "待审核调拨单", "", "", true},
+      {"kcdbdjb", "库存调拨单据表", "", "", true},
+      {"kcdbhzb", "库存调拨汇总表", "", "", true},
+      {"kcdbmxb", "库存调拨明细表", "", "", true},
       {"ghsgl", "供货商信息", "", ""},
       {"khgl", "客户信息", "", ""},
       {"spxxgl", "商品信息", "", ""},
@@ -208,6 +212,11 @@ const QStringList* receiptListColumns(const QString& templateName) {
       {"yfkglhzb", kLedgerSummaryColumns},
       {"yskglmxb", kLedgerDetailColumns},
       {"yfkglmxb", kLedgerDetailColumns},
+      // The stock transfer screen's lists.
+      {"kcdbdsh", {"gl_djh", "dcck", "drck", "db_dbrq", "u_name", "a_name", "db_note"}},
+      {"kcdbdjb", {"gl_djh", "dcck", "drck", "db_dbrq", "db_checker", "db_chkrq", "u_name", "a_name", "db_note"}},
+      {"kcdbhzb", {"g_sn", "g_name", "sl", "zje", "dw_name", "gg_name", "color_name", "g_bz"}},
+      {"kcdbmxb", {"gl_djh", "db_dbrq", "g_sn", "g_name", "gg_name", "dcck", "drck", "db_dj", "db_sl", "db_zje", "u_name"}},
   };
   const auto it = lists.constFind(templateName);
   return it == lists.constEnd() ? nullptr : &*it;
@@ -234,6 +243,7 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
     if (base == "cgjhdjb" || base == "spxsdjb") vars << "bTitle";
     if (base != "cgjhdsh" && base != "cgthdsh") vars << "date1" << "date2";
     if (base == "jxctjmxb") vars << "ckName";
+    if (base != "cgjhdsh" && base != "cgthdsh" && base != "kcdbdsh") vars << "date1" << "date2";
     if (base == "cgjhdjb") vars << "bTitle";
     if (base.startsWith(QLatin1String("ysyf"))) vars << "ysyfje" << "yf";
     if (base.endsWith(QLatin1String("glmxb"))) vars << "kh";

@@ -7,9 +7,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include "core/loginstate.h"
+#include "documents/ui/printsink.h"
+#include "platform/paths.h"
+#include "platform/report/report.h"
 #include "core/ui/combos.h"
 #include "documents/ui/modidate.h"
 #include "inventory/ui/kcdb.h"
@@ -73,6 +81,105 @@ class KcdbUiTest : public TransferTest {
   }
 };
 VERINTO_ENGINES(KcdbUiTest);
+
+TEST_P(KcdbUiTest, PrintsUseTheTransferTemplatesBySetting) {
+  platform::paths::ensureDir(platform::paths::reportDir());
+  const QDir shipped(testing_support::shippedReportDir());
+  for (const QString& f : shipped.entryList({QStringLiteral("kcdb*.vrt")}, QDir::Files))
+    QFile::copy(shipped.filePath(f), QDir(platform::paths::reportDir()).filePath(f));
+  QStringList printed;
+  documents::ui::printSink() = [&](const platform::report::Report& r, documents::ui::PrintWay, QWidget*) {
+    printed << QFileInfo(r.templateFile()).baseName();
+    return true;
+  };
+  storeTransfer({{"G1", 1, 8}});
+  for (int basis : {0, 1}) {
+    testing_support::setSetting("cs_dbdj", basis);
+    TF_Kcdb s;
+    show(s, [&] {
+      s.showTab(DocTab::Pending);
+      s.trigger(DocAction::SearchPending);
+      s.trigger(DocAction::ViewPending);
+      s.trigger(DocAction::PrintPendingList);
+      s.showTab(DocTab::Query);
+      for (auto view : {QueryView::Documents, QueryView::Summary, QueryView::Detail}) {
+        s.setQueryView(view);
+        s.trigger(DocAction::SearchQuery);
+      }
+    });
+  }
+  documents::ui::resetPrintSink();
+  EXPECT_EQ(printed, QStringList({"kcdbd", "kcdbdsh", "kcdbd2", "kcdbdsh"}));
+}
+
+TEST_P(KcdbUiTest, ThePickerTakesAtMost300GoodsAtOnce) {
+  for (int i = 0; i < 301; ++i) {
+    const QString g = QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0'));
+    testing_support::addGoods(g, g, 1, 1);
+    books::exec("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj,kc_xssl) values (?,?,5,5,1,0)", {g, kMain});
+  }
+  TF_Kcdb_Add picker({source(), &draft(), {}});
+  ASSERT_GE(picker.cxGridView->rowCount(), 301);
+  QList<int> rows;
+  for (int i = 0; i < 301; ++i) rows << i;
+  picker.cxGridView->selectRows(rows);
+  {
+    ScriptedMessages msgs;
+    msgs.expectInfo("批量添加不能超过300行！");
+    picker.pickSelected();
+    EXPECT_TRUE(msgs.allConsumed());
+  }
+  rows.removeLast();
+  picker.cxGridView->selectRows(rows);
+  picker.pickSelected();
+  EXPECT_EQ(picker.cxGrid1View->rowCount(), 300);
+  // Closing with picks asks; "否" drops them.
+  ScriptedMessages msgs;
+  msgs.expect(platform::BoxKind::YesNoCancel, "所选商品还未保存，是否保存？", platform::Answer::No);
+  picker.reject();
+  EXPECT_EQ(count("select count(*) from jxc_tempspxf2"), 0);
+  EXPECT_EQ(count("select count(*) from jxc_dbsp"), 0);
+}
+
+TEST_P(KcdbUiTest, TheEditorTakesABoxAndABatch) {
+  testing_support::setSetting("cs_fzdw", 1);
+  books::exec("insert into jxc_goodsdw (g_sn,dw_name,g_sptm,g_zhxs,g_jj,g_sj) values ('G1','箱','6900001',12,100,150)");
+  const qlonglong id = inventory::addTransferLine(draft(), inventory::proposeTransferLine("G1", {}, source(), 1));
+  TF_Kcdb_Sele editor({TransferEditRequest::Mode::EntryLine, "G1", id, source()});
+  editor.comDw->setCurrentIndex(editor.comDw->findText("箱"));
+  EXPECT_EQ(editor.tgpjjj->text(), "96");
+  editor.tsl->setText("1");
+  EXPECT_TRUE(editor.confirm());
+  EXPECT_EQ(count("select count(*) from jxc_dbsp where id=? and db_sl=1 and db_zsl=12 and db_dj=96 and dw_name='箱'", {id}),
+            1);
+  // Two boxes are 24 of the 20 in stock: refused, the editor stays.
+  TF_Kcdb_Sele again({TransferEditRequest::Mode::EntryLine, "G1", id, source()});
+  again.tsl->setText("2");
+  ScriptedMessages msgs;
+  msgs.expectInfo("调拨数量不能大于库存数量，重新输入！");
+  EXPECT_FALSE(again.confirm());
+  EXPECT_TRUE(msgs.allConsumed());
+}
+
+TEST_P(KcdbUiTest, UnderFifoTheEditorListsBatchesAndFallsBackToTheOldest) {
+  costMethod(1);
+  const QString older = receive("G1", 3, 6, kMain, "2023-04-01");
+  const QString newer = receive("G1", 3, 9, kMain, "2023-04-02");
+  TF_Kcdb_Sele add({TransferEditRequest::Mode::StageAdd, "G1", 0, source()});
+  ASSERT_GE(add.cxGridXjxcView->rowCount(), 2);
+  EXPECT_EQ(add.pcdjh->text(), older);
+  add.chooseBatch(1);
+  EXPECT_EQ(add.pcdjh->text(), add.cxGridXjxcView->item(1, 1)->text());
+  EXPECT_TRUE(add.confirm());
+  const qlonglong staged = add.writtenId();
+  const QString chosen = text("select gl_djh2 from jxc_tempspxf2 where id=?", {staged});
+  EXPECT_EQ(chosen, add.cxGridXjxcView->item(1, 1)->text());
+  books::exec("delete from jxc_rklist where gl_djh=?", {chosen});
+  TF_Kcdb_Sele modify({TransferEditRequest::Mode::StageModify, "G1", staged, source()});
+  EXPECT_NE(modify.pcdjh->text(), chosen);
+  EXPECT_FALSE(modify.pcdjh->text().isEmpty());
+  Q_UNUSED(newer);
+}
 
 TEST_P(KcdbUiTest, TheShellOpensTheScreen) {
   const auto screens = inventory::inventoryScreens();

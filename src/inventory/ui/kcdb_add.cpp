@@ -5,11 +5,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "core/loginstate.h"
 #include "core/smallroutines.h"
 #include "documents/stagingarea.h"
+#include "documents/ui/classtree.h"
 #include "inventory/ui/kcdb_sele.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
@@ -45,20 +48,38 @@ TF_Kcdb_Add::TF_Kcdb_Add(const TransferPickTarget& target, QWidget* parent) : QD
   const bool salePrices = inventory::transferPriceBasis() == inventory::TransferPrice::SalePrice;
   const bool purchasePrices = inventory::transferPriceBasis() == inventory::TransferPrice::PurchasePrice;
   const LoginState& s = loginState();
-  cxGridView = new DataGrid(this);
-  cxGridView->setObjectName(QStringLiteral("cxGridView"));
+  goodsPages = new QTabWidget(this);
   QList<platform::grid::GridColumn> goods{counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160),
                                            text("dw_name", "单位", 50), text("gg_name", "规格型号"),
                                            text("color_name", "颜色", 60), number("kc_cbj", "单价", M),
                                            number("g_jj", "单价", M), number("g_sj", "售价", M),
                                            number("kc_sl", "库存量", Q)};
   for (const char* f : {"g_sptm", "g_jm", "ck_sn"}) goods << hidden(f);
-  cxGridView->setColumns(goods);
-  cxGridView->setColumnVisible(QStringLiteral("kc_cbj"), !salePrices && !purchasePrices && s.canSeeCostPrice);
-  cxGridView->setColumnVisible(QStringLiteral("g_jj"), purchasePrices && s.canSeeCostPrice);
-  cxGridView->setColumnVisible(QStringLiteral("g_sj"), salePrices && s.canSeeSalePrice);
-  cxGridView->setMultiSelect(true);
-  page->addWidget(cxGridView, 2);
+  const auto goodsGrid = [&](QWidget* parent, const char* name) {
+    auto* g = new DataGrid(parent);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setColumns(goods);
+    g->setColumnVisible(QStringLiteral("kc_cbj"), !salePrices && !purchasePrices && s.canSeeCostPrice);
+    g->setColumnVisible(QStringLiteral("g_jj"), purchasePrices && s.canSeeCostPrice);
+    g->setColumnVisible(QStringLiteral("g_sj"), salePrices && s.canSeeSalePrice);
+    g->setMultiSelect(true);
+    connect(g, &DataGrid::rowActivated, this, [this] { pickSelected(); });
+    return g;
+  };
+  cxGridView = goodsGrid(goodsPages, "cxGridView");
+  goodsPages->addTab(cxGridView, QStringLiteral("商品清单"));
+  auto* classPage = new QSplitter(goodsPages);
+  DBTreeView = new documents::ui::ClassTreeView(classPage);
+  DBTreeView->setObjectName(QStringLiteral("DBTreeView"));
+  cxGridGoods2View = goodsGrid(classPage, "cxGridGoods2View");
+  classPage->addWidget(DBTreeView);
+  classPage->addWidget(cxGridGoods2View);
+  goodsPages->addTab(classPage, QStringLiteral("商品列表"));
+  DBTreeView->load(documents::goodsClassNodes());
+  connect(DBTreeView, &documents::ui::ClassTreeView::classChosen, this, [this](const QString& goodsClass) {
+    purchasing::ui::fillGrid(cxGridGoods2View, inventory::transferGoodsList({target_.source.warehouse, goodsClass}));
+  });
+  page->addWidget(goodsPages, 2);
   page->addWidget(new QLabel(QStringLiteral("所选商品"), this));
   cxGrid1View = new DataGrid(this);
   cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
@@ -84,12 +105,11 @@ TF_Kcdb_Add::TF_Kcdb_Add(const TransferPickTarget& target, QWidget* parent) : QD
   page->addLayout(buttons);
 
   connect(tkey, &QLineEdit::textChanged, this, [this](const QString& t) {
-    cxGridView->filterContains({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"),
-                                QStringLiteral("g_sptm"), QStringLiteral("gg_name")},
-                               t.trimmed().toUpper());
+    activeList()->filterContains({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"),
+                                  QStringLiteral("g_sptm"), QStringLiteral("gg_name")},
+                                 t.trimmed().toUpper());
   });
   connect(btnSele, &QPushButton::clicked, this, [this] { pickSelected(); });
-  connect(cxGridView, &DataGrid::rowActivated, this, [this] { pickSelected(); });
   connect(btnModi, &QPushButton::clicked, this, [this] { editStaged(); });
   connect(cxGrid1View, &DataGrid::rowActivated, this, [this] { editStaged(); });
   connect(btnDel, &QPushButton::clicked, this, [this] { deleteStaged(); });
@@ -112,22 +132,27 @@ void TF_Kcdb_Add::reloadStaged() {
   purchasing::ui::fillGrid(cxGrid1View, inventory::stagedTransferRows(loginState().operatorName));
 }
 
+DataGrid* TF_Kcdb_Add::activeList() const {
+  return goodsPages->currentIndex() == 1 ? cxGridGoods2View : cxGridView;
+}
+
 void TF_Kcdb_Add::pickSelected() {
-  QList<int> rows = cxGridView->selectedRows();
-  if (rows.isEmpty() && cxGridView->currentRow() >= 0) rows << cxGridView->currentRow();
+  DataGrid* list = activeList();
+  QList<int> rows = list->selectedRows();
+  if (rows.isEmpty() && list->currentRow() >= 0) rows << list->currentRow();
   if (rows.isEmpty()) return;
   if (const std::optional<QString> refusal = documents::pickRefusal(static_cast<int>(rows.size()), defaultQty(), false)) {
     platform::info(*refusal);
     return;
   }
   if (rows.size() == 1) {
-    TF_Kcdb_Sele editor({TransferEditRequest::Mode::StageAdd, cxGridView->str(rows.first(), QStringLiteral("g_sn")), 0,
+    TF_Kcdb_Sele editor({TransferEditRequest::Mode::StageAdd, list->str(rows.first(), QStringLiteral("g_sn")), 0,
                          target_.source},
                         this);
     platform::showModal(&editor);
   } else {
     QList<inventory::GoodsStock> goods;
-    for (int r : rows) goods.append({cxGridView->str(r, QStringLiteral("g_sn")), cxGridView->num(r, QStringLiteral("kc_sl"))});
+    for (int r : rows) goods.append({list->str(r, QStringLiteral("g_sn")), list->num(r, QStringLiteral("kc_sl"))});
     inventory::stageTransferGoods(goods, defaultQty(), target_.source, loginState().operatorName,
                                   [](const QString& m) { platform::info(m); },
                                   [](const QString& q) { return platform::ask(q); });

@@ -5,11 +5,15 @@
 
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 namespace documents {
 class DraftLines;
 }
 namespace platform::grid {
 class DataGrid;
+}
+namespace documents::ui {
+class ClassTreeView;
 }
 
 // Where the picker's goods go: the transfer being entered (through its draft) or a pending
@@ -36,7 +40,10 @@ class TF_Kcdb_Add : public QDialog {
 
   QLineEdit* tkey = nullptr;
   QLineEdit* tsl = nullptr;
+  QTabWidget* goodsPages = nullptr;                  // "商品清单", "商品列表"
   platform::grid::DataGrid* cxGridView = nullptr;   // the goods
+  documents::ui::ClassTreeView* DBTreeView = nullptr;
+  platform::grid::DataGrid* cxGridGoods2View = nullptr;  // the goods of the chosen class
   platform::grid::DataGrid* cxGrid1View = nullptr;  // the staged rows
   QPushButton *btnSele = nullptr, *btnModi = nullptr, *btnDel = nullptr, *btnOK = nullptr, *btnCancel = nullptr;
 
@@ -44,6 +51,7 @@ class TF_Kcdb_Add : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  platform::grid::DataGrid* activeList() const;
   void editStaged();
   void deleteStaged();
   double defaultQty() const;
