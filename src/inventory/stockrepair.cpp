@@ -273,11 +273,14 @@ LedgerRecomputeResult recomputeLedger(const LedgerRecompute& recompute) {
     // Goods totals and sold quantities cover every goods and warehouse.
     exec(QStringLiteral("update jxc_goods set g_kc=coalesce((select sum(kc_sl) from jxc_kcsp where "
                         "jxc_kcsp.g_sn=jxc_goods.g_sn),0)"));
-    const QString sold = QStringLiteral(
-        "(select sum(gl_sl) from jxc_goodslist l where l.g_sn=jxc_kcsp.g_sn and l.ck_sn=jxc_kcsp.ck_sn and "
-        "(l.gl_flag='xs' or l.gl_flag='xt'))");
-    result.soldQuantitiesFixed = exec(QStringLiteral("update jxc_kcsp set kc_xssl=") + sold + QStringLiteral(" where ") +
-                                      sold + QStringLiteral(" is not null and coalesce(kc_xssl,0)<>") + sold);
+    // The sums are read in one pass over the sales rows, then only the rows that differ are written.
+    const Rows sold = select(QStringLiteral(
+        "select a.g_sn,a.ck_sn,b.xssl from jxc_kcsp a,(select g_sn,ck_sn,sum(gl_sl) as xssl from jxc_goodslist "
+        "where gl_flag='xs' or gl_flag='xt' group by g_sn,ck_sn) b where a.g_sn=b.g_sn and a.ck_sn=b.ck_sn and "
+        "coalesce(a.kc_xssl,0)<>b.xssl"));
+    for (int i = 0; i < sold.size(); ++i)
+      result.soldQuantitiesFixed += exec(QStringLiteral("update jxc_kcsp set kc_xssl=? where ck_sn=? and g_sn=?"),
+                                         {round8(sold.num(i, 2)), sold.str(i, 1), sold.str(i, 0)});
   });
   return result;
 }

@@ -7,11 +7,14 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 #include "core/cancelframe.h"
 #include "core/documentkinds.h"
 #include "core/loginstate.h"
+#include "documents/ui/classtree.h"
+#include "documents/ui/datepresetmenu.h"
 #include "inventory/ui/jxcmx.h"
 #include "ledgerfixture.h"
 #include "platform/ui/grid/datagrid.h"
@@ -256,6 +259,37 @@ TEST_P(LedgerScreen, PrintsTheListWithItsRangeAndWarehouse) {
   EXPECT_EQ(date1, "2023-05-01");
   EXPECT_EQ(ckName, "所有仓库");
   EXPECT_GT(lines, 20);
+}
+
+TEST_P(LedgerScreen, ClassPanelAndDateMenuSearchAtOnce) {
+  makeEveryKind();
+  ASSERT_FALSE(HasFatalFailure());
+  dm().execSql("insert into jxc_goodsclass (gc_sn,gc_name,gc_key,gc_pid,gc_cid) values ('91','五金',90,1,1),"
+               "('9101','紧固件',91,90,1)");
+  dm().execSql("update jxc_goods set gc_sn='9101' where g_sn=?", {kA});
+  dm().execSql("update jxc_goods set gc_sn='91' where g_sn=?", {kB});
+  auto s = shownLedger();
+  EXPECT_TRUE(s->RzPanel_GClass->isHidden());
+  EXPECT_EQ(s->DBTreeView->currentClass(), "") << "the root class starts chosen";
+  QTest::mouseClick(s->tsplb, Qt::LeftButton);
+  EXPECT_FALSE(s->RzPanel_GClass->isHidden());
+  s->DBTreeView->setCurrentItem(s->DBTreeView->itemOfKey(90));
+  s->btnOk2->click();
+  EXPECT_TRUE(s->RzPanel_GClass->isHidden());
+  EXPECT_EQ(s->tsplb->text(), "五金");
+  s->cxGrid1View->fetchAll();
+  QSet<QString> goods;
+  for (int r = 0; r < s->cxGrid1View->rowCount(); ++r) goods << s->cxGrid1View->str(r, "g_sn");
+  EXPECT_EQ(goods, (QSet<QString>{kA, kB}));
+
+  s->PopupMenu_Date->choose(documents::DatePreset::Yesterday);
+  EXPECT_EQ(s->tdate1->date(), QDate(2023, 5, 13));
+  s->cxGrid1View->fetchAll();
+  ASSERT_EQ(s->cxGrid1View->rowCount(), 1) << "the class's one movement of the 13th";
+  EXPECT_EQ(s->cxGrid1View->str(0, "dnote"), "积分换赠品");
+  s->PopupMenu_Date->choose(documents::DatePreset::AllTime);
+  s->cxGrid1View->fetchAll();
+  EXPECT_GT(s->cxGrid1View->rowCount(), 0);
 }
 
 VERINTO_ENGINES(LedgerScreen);
