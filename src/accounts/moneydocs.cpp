@@ -16,6 +16,7 @@
 #include "core/rounding.h"
 #include "db/database.h"
 #include "platform/clock.h"
+#include "purchasing/documentpayment.h"
 
 using namespace books;
 using Status = docs::ActionResult::Status;
@@ -421,6 +422,16 @@ MoneySaveResult saveDocumentMoney(const DocumentMoneyEntry& e) {
     QString number;
     if (!e.clearOnly) {
       if (!accountExists(e.account)) throw CoreError(moneyU8(side.noAccount));
+      // A payment against a purchase document is the purchase side's own save (its log line
+      // and the paid document's remark with it).
+      if (side.kind == MoneyKind::Payment)
+        return purchasing::savePayment(purchasing::DocumentPayment{.documentNumber = e.document,
+                                                                   .date = e.date,
+                                                                   .amount = e.amount,
+                                                                   .handlerSn = e.handler,
+                                                                   .account = e.account,
+                                                                   .note = e.note})
+            .number;
       const QString note = QString(QStringLiteral("单据【") + e.document + QStringLiteral("】") +
                                    moneyU8(side.documentNote) + e.note.trimmed())
                                .left(kNoteLength);

@@ -2,6 +2,7 @@
 
 #include "core/ui/placeholder.h"
 #include "platform/ui/modalhost.h"
+#include "purchasing/ui/yfkgl_fk.h"
 
 namespace accounts::ui {
 
@@ -23,7 +24,7 @@ DocumentMoneyDialog& documentReceiptDialog() {
 }
 
 DocumentMoneyDialog& documentPaymentDialog() {
-  static DocumentMoneyDialog entry = placeholderDialog(QStringLiteral("TF_Yfkgl_Fk"), QStringLiteral("单据付款"));
+  static DocumentMoneyDialog entry = &purchasing::ui::payAgainstDocument;
   return entry;
 }
 

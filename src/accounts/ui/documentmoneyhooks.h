@@ -7,9 +7,9 @@ class QWidget;
 
 // The receipt against one sales document ("单据收款") and the payment against one purchase
 // document ("单据付款") that the ledgers open for the focused row.  Their dialogs belong to the
-// sales and purchasing screens; the main window's start-up puts them here.  Each entry is
-// given the document number and answers the amount recorded (nothing when the dialog was
-// left without saving).  Until they are filled the entries show the "not built yet" screen.
+// sales and purchasing screens.  Each entry is given the document number and answers the
+// amount recorded (nothing when the dialog was left without saving); tests put their own
+// here.  The receipt shows the "not built yet" screen until the sales side fills it.
 namespace accounts::ui {
 
 using DocumentMoneyDialog = std::function<std::optional<double>(QWidget* parent, const QString& documentNumber)>;
