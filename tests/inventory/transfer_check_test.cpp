@@ -206,7 +206,7 @@ TEST_P(TransferCheck, AVanishedHeaderPostsNothingAndSaysSo) {
   EXPECT_EQ(booksSnapshot(), checked);
 }
 
-struct ShortageCase {
+struct TransferShortageCase {
   int method;
   bool negativeAllowed;
   bool accepted;
@@ -214,11 +214,11 @@ struct ShortageCase {
 };
 
 TEST_P(TransferCheck, ShortageByCostMethodAndSetting) {
-  const ShortageCase cases[] = {
+  const TransferShortageCase cases[] = {
       {0, false, false, Status::Refused}, {0, true, false, Status::Refused}, {0, true, true, Status::Posted},
       {1, false, false, Status::Refused}, {1, false, true, Status::Refused}, {1, true, true, Status::Posted},
   };
-  for (const ShortageCase& c : cases) {
+  for (const TransferShortageCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.method << c.negativeAllowed << c.accepted);
     costMethod(c.method);
     setSetting("cs_kc", c.negativeAllowed ? 1 : 0);
