@@ -343,11 +343,19 @@ TEST_P(KcdbUiTest, TheQueryListsFiltersAndCancels) {
     ASSERT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 1);
     EXPECT_EQ(s.queryGrid(QueryView::Documents)->currentStr("gl_djh"), a);
     EXPECT_EQ(s.queryLowerGrid(QueryView::Documents)->rowCount(), 1);
+    // Another view clears the filters.
+    s.setQueryView(QueryView::Detail);
+    s.trigger(DocAction::SearchQuery);
+    EXPECT_EQ(s.queryGrid(QueryView::Detail)->rowCount(), 2);
+    s.setQueryView(QueryView::Documents);
+    s.trigger(DocAction::SearchQuery);
+    EXPECT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 2);
+    s.queryGrid(QueryView::Documents)->locate("gl_djh", a);
     ScriptedMessages msgs;
     msgs.expectQuestion(a, true);
     s.trigger(DocAction::CancelCheck);
     EXPECT_TRUE(msgs.allConsumed());
-    EXPECT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 0);
+    EXPECT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 1);
   });
   EXPECT_EQ(count("select count(*) from jxc_kcdbd where gl_djh=? and db_status=0", {a}), 1);
 }

@@ -437,9 +437,11 @@ void TF_Kcdb::setQueryFilters(const QString& out, const QString& in, const QStri
   outFilter_ = filter(out);
   inFilter_ = filter(in);
   handlerFilter_ = filter(handler);
+  filtersView_ = queryView();
 }
 
 void TF_Kcdb::searchQuery() {
+  if (queryView() != filtersView_) setQueryFilters({}, {}, {});
   const inventory::TransferQuery q = currentQuery();
   switch (queryView()) {
     case QueryView::Documents:
