@@ -246,6 +246,21 @@ TEST_P(TransferCheck, ShortageByCostMethodAndSetting) {
   }
 }
 
+TEST_P(TransferCheck, GoodsTheSendingWarehouseNeverHadAreShort) {
+  for (int method : {0, 1}) {
+    SCOPED_TRACE(method);
+    costMethod(method);
+    receive("G1", 5, 10, kSecond);
+    const QString n = storeTransfer({{"G1", 1, 10}});
+    const QString before = booksSnapshot();
+    const docs::ActionResult r = checkTransfer(n);
+    EXPECT_EQ(r.status, Status::Refused);
+    EXPECT_TRUE(r.message.contains("G1")) << r.message.toStdString();
+    EXPECT_EQ(booksSnapshot(), before);
+    EXPECT_EQ(count("select count(*) from jxc_kcsp where g_sn='G1' and ck_sn=?", {kMain}), 0);
+  }
+}
+
 TEST_P(TransferCheck, CheckAllGoesOnAfterARefusal) {
   costMethod(0);
   receive("G1", 10, 10);
