@@ -79,15 +79,19 @@ void BM_TransferCheck50Lines(benchmark::State& state) {
   if (!set.ok()) state.SkipWithError("receipt not checked");
   std::vector<double> checks, floors;
   int n = 0;
+  int statements = 0;
   for (auto _ : state) {
     const QString number = QStringLiteral("DB250630%1").arg(10001 + n++);
     TransferSet::store(number, 50);
+    books::testhooks::resetStatementCount();
     const Clock::time_point t0 = Clock::now();
     if (!checkTransfer(number).posted()) state.SkipWithError("transfer not checked");
     checks.push_back(elapsedMs(t0));
+    statements = books::testhooks::statementsRun();
     floors.push_back(TransferSet::ledgerFloor(100));
   }
   state.counters["check_ms"] = medianOf(checks);
+  state.counters["statements"] = statements;
   state.counters["floor_ms"] = medianOf(floors);
   state.counters["ratio_to_floor"] = medianOf(floors) > 0 ? medianOf(checks) / medianOf(floors) : 0;
 }

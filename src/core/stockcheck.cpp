@@ -16,6 +16,9 @@ struct LineSource {
   const char* quantity;
   const char* stockColumn;  // kc_zsl or kc_sl (stock check only)
   const char* word;
+  // A goods without a stock row in the warehouse holds nothing (transfers: the goods would
+  // leave a warehouse that never had them); elsewhere such a line is not tested.
+  bool missingRowHoldsNothing = false;
 };
 
 bool stockSource(const QString& kind, LineSource* out) {
@@ -25,7 +28,7 @@ bool stockSource(const QString& kind, LineSource* out) {
   } table[] = {
       {"CJ", {"jxc_jhsp", "jh_zsl", "kc_zsl", "出库"}},   {"CT", {"jxc_thsp", "th_zsl", "kc_zsl", "退货"}},
       {"XS", {"jxc_lsxssp", "ls_zsl", "kc_zsl", "销售"}}, {"XT", {"jxc_xsthsp", "th_zsl", "kc_zsl", "出库"}},
-      {"DB", {"jxc_dbsp", "db_zsl", "kc_zsl", "出库"}},   {"BS", {"jxc_bssp", "bs_sl", "kc_zsl", "出库"}},
+      {"DB", {"jxc_dbsp", "db_zsl", "kc_zsl", "出库", true}}, {"BS", {"jxc_bssp", "bs_sl", "kc_zsl", "出库"}},
       {"LY", {"jxc_bmlysp", "ly_sl", "kc_sl", "领用"}},   {"LT", {"jxc_bmlysp", "ly_sl", "kc_sl", "出库"}},
       {"SC", {"jxc_scrksp", "sc_sl", "kc_sl", "出库"}},   {"ST", {"jxc_scrksp", "sc_sl", "kc_sl", "退货"}},
   };
@@ -81,13 +84,18 @@ QString checkDocumentStock(const QString& number, const QString& warehouse, cons
   }
   LineSource s;
   if (!stockSource(kind, &s)) return {};
+  const QString lines = QStringLiteral("select a.g_sn from (select g_sn,sum(") + QLatin1String(s.quantity) +
+                        QStringLiteral(") as sl from ") + QLatin1String(s.table) +
+                        QStringLiteral(" where gl_djh=? and g_sn<>'00000000' group by g_sn) a");
   const QString g =
-      scalar(QStringLiteral("select a.g_sn from (select g_sn,sum(") + QLatin1String(s.quantity) +
-                 QStringLiteral(") as sl from ") + QLatin1String(s.table) +
-                 QStringLiteral(" where gl_djh=? and g_sn<>'00000000' group by g_sn) a,jxc_kcsp b where a.g_sn=b.g_sn "
-                                "and a.sl>b.") +
-                 QLatin1String(s.stockColumn) + kToleranceSql + QStringLiteral(" and b.ck_sn=? order by a.g_sn limit 1"),
-             {number, warehouse});
+      s.missingRowHoldsNothing
+          ? scalar(lines + QStringLiteral(" left join jxc_kcsp b on a.g_sn=b.g_sn and b.ck_sn=? where a.sl>coalesce(b.") +
+                       QLatin1String(s.stockColumn) + QStringLiteral(",0)") + kToleranceSql +
+                       QStringLiteral(" order by a.g_sn limit 1"),
+                   {number, warehouse})
+          : scalar(lines + QStringLiteral(",jxc_kcsp b where a.g_sn=b.g_sn and a.sl>b.") + QLatin1String(s.stockColumn) +
+                       kToleranceSql + QStringLiteral(" and b.ck_sn=? order by a.g_sn limit 1"),
+                   {number, warehouse});
   if (g.isEmpty()) return {};
   const bool noComma = kind == QLatin1String("XS") && settingOn(QStringLiteral("cs_kc"));
   const QString head = noComma ? QStringLiteral("该单据中至少一种商品库存不足\r\n\r\n“") : kGoodsHead;

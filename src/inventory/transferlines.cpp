@@ -20,25 +20,25 @@ using books::select;
 
 namespace {
 
-const QString kNoLot = QStringLiteral("该商品批次可用数量小于出库数量，不能调拨！");
-const QString kNoStock = QStringLiteral("调拨数量不能大于库存数量，重新输入！");
-const QString kNegativeQuestion = QStringLiteral("调拨数量不能大于库存数量，调拨后将产生负库存，继续调拨吗?");
+const QString kTransferNoLot = QStringLiteral("该商品批次可用数量小于出库数量，不能调拨！");
+const QString kTransferNoStock = QStringLiteral("调拨数量不能大于库存数量，重新输入！");
+const QString kTransferNegativeQuestion = QStringLiteral("调拨数量不能大于库存数量，调拨后将产生负库存，继续调拨吗?");
 
-TransferLot lotOf(const Rows& r, int i) {
+TransferLot transferLotOf(const Rows& r, int i) {
   return TransferLot{r.str(i, 0), r.integer(i, 1), r.str(i, 2), r.num(i, 3), r.num(i, 4), r.num(i, 5)};
 }
 
-const QString kLotColumns = QStringLiteral("select gl_djh,id2,gl_kdrq,gl_dj,gl_sl,gl_sysl from jxc_rklist");
+const QString kTransferLotColumns = QStringLiteral("select gl_djh,id2,gl_kdrq,gl_dj,gl_sl,gl_sysl from jxc_rklist");
 
 // The preset prices, barcode and factor of a goods in a unit (the base unit when `unit` is
 // "" or the goods' own unit).
-struct UnitPrices {
+struct TransferUnitPrices {
   QString unit, barcode;
   double factor = 1, purchase = 0, sale = 0;
 };
 
-UnitPrices unitPrices(const QString& goods, const QString& unit) {
-  UnitPrices u;
+TransferUnitPrices transferUnitPrices(const QString& goods, const QString& unit) {
+  TransferUnitPrices u;
   const Rows g = select(QStringLiteral("select dw_name,g_sptm,g_jj,g_sj from jxc_goods where g_sn=?"), {goods});
   if (g.empty()) return u;
   u.unit = g.str(0, 0);
@@ -58,7 +58,7 @@ UnitPrices unitPrices(const QString& goods, const QString& unit) {
   return u;
 }
 
-void bindLine(QVariantList& params, const TransferLine& l) {
+void bindTransferLine(QVariantList& params, const TransferLine& l) {
   params << round8(l.qty) << round8(l.price) << round8(l.salePrice) << round8(l.amount()) << round8(l.baseQty())
          << l.unit << l.barcode << l.lotNumber << l.lotKey;
 }
@@ -82,26 +82,26 @@ double TransferLine::amount() const {
 }
 
 QList<TransferLot> openTransferLots(const QString& goods, const QString& warehouse) {
-  const Rows r = select(kLotColumns + QStringLiteral(" where gl_sysl>0 and g_sn=? and ck_sn=? order by gl_kdrq,id limit 20"),
+  const Rows r = select(kTransferLotColumns + QStringLiteral(" where gl_sysl>0 and g_sn=? and ck_sn=? order by gl_kdrq,id limit 20"),
                         {goods, warehouse});
   QList<TransferLot> lots;
-  for (int i = 0; i < r.size(); ++i) lots << lotOf(r, i);
+  for (int i = 0; i < r.size(); ++i) lots << transferLotOf(r, i);
   return lots;
 }
 
 std::optional<TransferLot> oldestTransferLot(const QString& goods, const QString& warehouse) {
-  const Rows r = select(kLotColumns + QStringLiteral(" where gl_sysl>=1 and ck_sn=? and g_sn=? order by gl_kdrq,id limit 1"),
+  const Rows r = select(kTransferLotColumns + QStringLiteral(" where gl_sysl>=1 and ck_sn=? and g_sn=? order by gl_kdrq,id limit 1"),
                         {warehouse, goods});
   if (r.empty()) return std::nullopt;
-  return lotOf(r, 0);
+  return transferLotOf(r, 0);
 }
 
 std::optional<TransferLot> recordedOrOldestLot(const TransferLine& line, const QString& warehouse) {
   if (line.lotKey != 0 || !line.lotNumber.isEmpty()) {
-    const Rows r = select(kLotColumns + QStringLiteral(" where coalesce(gl_djh,'')=? and id2=? and g_sn=? and ck_sn=? "
+    const Rows r = select(kTransferLotColumns + QStringLiteral(" where coalesce(gl_djh,'')=? and id2=? and g_sn=? and ck_sn=? "
                                                        "order by id limit 1"),
                           {line.lotNumber, line.lotKey, line.goods, warehouse});
-    if (!r.empty()) return lotOf(r, 0);
+    if (!r.empty()) return transferLotOf(r, 0);
   }
   const QList<TransferLot> lots = openTransferLots(line.goods, warehouse);
   if (lots.isEmpty()) return std::nullopt;
@@ -113,7 +113,7 @@ TransferLine proposeTransferLine(const QString& goods, const QString& unit, cons
   const bool fifo = books::fifoCosting();
   // A batch is priced per base unit: the line takes the base unit, unless it is priced at the
   // preset purchase price of its unit.
-  const UnitPrices u = unitPrices(goods, fifo && basis != TransferPrice::PurchasePrice ? QString() : unit);
+  const TransferUnitPrices u = transferUnitPrices(goods, fifo && basis != TransferPrice::PurchasePrice ? QString() : unit);
   TransferLine line;
   line.goods = goods;
   line.unit = u.unit;
@@ -137,7 +137,7 @@ void chooseLot(TransferLine& line, const TransferLot& lot) {
   line.lotKey = lot.key;
   if (transferPriceBasis() == TransferPrice::PurchasePrice) return;
   if (line.factor != 1) {
-    const UnitPrices base = unitPrices(line.goods, {});
+    const TransferUnitPrices base = transferUnitPrices(line.goods, {});
     line.unit = base.unit;
     line.barcode = base.barcode;
     line.salePrice = roundTo(base.sale, books::moneyDecimals());
@@ -154,9 +154,9 @@ QuantityVerdict transferQuantityVerdict(double qty, double factor, double stock)
   }
   if (qty * factor > stock + 0.000000005) {
     if (books::settingOn(QStringLiteral("cs_kc")))
-      v.question = kNegativeQuestion;
+      v.question = kTransferNegativeQuestion;
     else
-      v.refusal = kNoStock;
+      v.refusal = kTransferNoStock;
   }
   return v;
 }
@@ -186,7 +186,7 @@ qlonglong addTransferLine(documents::DraftLines& draft, const TransferLine& line
   qlonglong id = 0;
   draft.store([&](const QString& number) {
     QVariantList params{number, line.goods, draft.operatorName()};
-    bindLine(params, line);
+    bindTransferLine(params, line);
     exec(QStringLiteral("insert into jxc_dbsp (gl_djh,g_sn,a_name,db_sl,db_dj,db_sj,db_zje,db_zsl,dw_name,g_sptm,gl_djh2,"
                         "idck,g_tmbz) values (?,?,?,?,?,?,?,?,?,?,?,?,'')"),
          params);
@@ -199,7 +199,7 @@ bool rewriteTransferLine(qlonglong lineId, const TransferLine& line, bool pendin
   books::StatementScope scope;
   Transaction tx(books::conn());
   QVariantList params;
-  bindLine(params, line);
+  bindTransferLine(params, line);
   QString sql = QStringLiteral("update jxc_dbsp set db_sl=?,db_dj=?,db_sj=?,db_zje=?,db_zsl=?,dw_name=?,g_sptm=?,gl_djh2=?,"
                                "idck=?");
   if (pending) {
@@ -216,7 +216,7 @@ qlonglong stageTransferLine(const TransferLine& line, const QString& operatorNam
   books::StatementScope scope;
   Transaction tx(books::conn());
   QVariantList params{line.goods, operatorName};
-  bindLine(params, line);
+  bindTransferLine(params, line);
   exec(QStringLiteral("insert into jxc_tempspxf2 (g_sn,a_name,ts_sl,ts_dj,ts_dzl,ts_zje,ts_zsl,dw_name,g_sptm,gl_djh2,"
                       "idck) values (?,?,?,?,?,?,?,?,?,?,?)"),
        params);
@@ -230,7 +230,7 @@ bool restageTransferLine(qlonglong rowId, const TransferLine& line) {
   books::StatementScope scope;
   Transaction tx(books::conn());
   QVariantList params;
-  bindLine(params, line);
+  bindTransferLine(params, line);
   params << rowId;
   const bool changed = exec(QStringLiteral("update jxc_tempspxf2 set ts_sl=?,ts_dj=?,ts_dzl=?,ts_zje=?,ts_zsl=?,dw_name=?,"
                                            "g_sptm=?,gl_djh2=?,idck=? where id=?"),
@@ -272,17 +272,17 @@ int stageTransferGoods(const QList<GoodsStock>& goods, double qty, const Transfe
     if (g.stock < 1 && answer == Answer::Refused) continue;
     TransferLine line = proposeTransferLine(g.goods, {}, source, qty);
     if (fifo && line.lotNumber.isEmpty() && line.lotKey == 0) {
-      if (answer != Answer::Refused) tell(kNoLot);
+      if (answer != Answer::Refused) tell(kTransferNoLot);
       answer = Answer::Refused;
       continue;
     }
     if (!fifo && g.stock < 1 && answer == Answer::None) {
       if (!books::settingOn(QStringLiteral("cs_kc"))) {
-        tell(kNoStock);
+        tell(kTransferNoStock);
         answer = Answer::Refused;
         continue;
       }
-      if (!ask(kNegativeQuestion)) {
+      if (!ask(kTransferNegativeQuestion)) {
         answer = Answer::Refused;
         continue;
       }
@@ -295,7 +295,7 @@ int stageTransferGoods(const QList<GoodsStock>& goods, double qty, const Transfe
   Transaction tx(books::conn());
   for (const TransferLine& l : lines) {
     QVariantList params{l.goods, operatorName};
-    bindLine(params, l);
+    bindTransferLine(params, l);
     exec(QStringLiteral("insert into jxc_tempspxf2 (g_sn,a_name,ts_sl,ts_dj,ts_dzl,ts_zje,ts_zsl,dw_name,g_sptm,gl_djh2,"
                         "idck) values (?,?,?,?,?,?,?,?,?,?,?)"),
          params);
@@ -307,7 +307,7 @@ int stageTransferGoods(const QList<GoodsStock>& goods, double qty, const Transfe
 namespace {
 
 // Inside the caller's transaction: the operator's staged picks into the lines of `number`.
-int moveStagedPicks(const QString& number, const QString& operatorName) {
+int moveStagedTransferPicks(const QString& number, const QString& operatorName) {
   const int copied =
       exec(QStringLiteral("insert into jxc_dbsp (gl_djh,db_sl,g_sn,a_name,db_dj,db_zje,db_sj,db_zsl,dw_name,g_sptm,gl_djh2,"
                           "idck,g_tmbz) select ?,ts_sl,g_sn,a_name,ts_dj,ts_zje,ts_dzl,ts_zsl,dw_name,g_sptm,"
@@ -322,14 +322,14 @@ int moveStagedPicks(const QString& number, const QString& operatorName) {
 
 int copyStagedIntoDraft(documents::DraftLines& draft) {
   int copied = 0;
-  draft.store([&](const QString& number) { copied = moveStagedPicks(number, draft.operatorName()); });
+  draft.store([&](const QString& number) { copied = moveStagedTransferPicks(number, draft.operatorName()); });
   return copied;
 }
 
 int copyStagedIntoPending(const QString& number, const QString& operatorName) {
   books::StatementScope scope;
   Transaction tx(books::conn());
-  const int copied = moveStagedPicks(number, operatorName);
+  const int copied = moveStagedTransferPicks(number, operatorName);
   tx.commit();
   return copied;
 }

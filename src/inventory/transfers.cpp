@@ -22,14 +22,14 @@ using books::select;
 
 namespace {
 
-QString sendingShortage(const QString& number, const QString& warehouse) {
+QString transferSendingShortage(const QString& number, const QString& warehouse) {
   return books::fifoCosting() ? checkDocumentLots(number, warehouse, QStringLiteral("DB"))
                               : checkDocumentStock(number, warehouse, QStringLiteral("DB"));
 }
 
 // With operators bound to warehouses a non-administrator sees the transfers of which either
 // warehouse names him.
-void restrictEitherWarehouse(const QString& a, const QString& b, QString& sql, QVariantList& params) {
+void restrictTransferWarehouses(const QString& a, const QString& b, QString& sql, QVariantList& params) {
   const LoginState& s = loginState();
   if (s.setting(QStringLiteral("cs_cgyh")) != QLatin1String("1") || s.roleSn == kAdministratorRole) return;
   sql += QStringLiteral(" and (") + a + QStringLiteral(".ck_asn") + purchasing::kLike + QStringLiteral(" or ") + b +
@@ -38,7 +38,7 @@ void restrictEitherWarehouse(const QString& a, const QString& b, QString& sql, Q
 }
 
 // The range and the advanced search's filters on the header alias.
-void rangeAndFilters(const QString& alias, const TransferQuery& q, QString& sql, QVariantList& params) {
+void transferRangeAndFilters(const QString& alias, const TransferQuery& q, QString& sql, QVariantList& params) {
   sql += QStringLiteral(" and ") + alias + QStringLiteral(".db_dbrq>=? and ") + alias + QStringLiteral(".db_dbrq<=?");
   params << q.from.toString(QStringLiteral("yyyy-MM-dd")) << QString(q.to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59"));
   const auto filter = [&](const char* column, const QString& value) {
@@ -51,7 +51,7 @@ void rangeAndFilters(const QString& alias, const TransferQuery& q, QString& sql,
   filter("u_sn", q.handler);
 }
 
-const QString kHeaderNames = QStringLiteral(
+const QString kTransferHeaderNames = QStringLiteral(
     " left join jxc_ckxx c on a.ck_out=c.ck_sn left join jxc_ckxx b on a.ck_in=b.ck_sn left join jxc_user d on "
     "a.u_sn=d.u_sn");
 
@@ -70,7 +70,7 @@ docs::Prepared prepareTransferSave(const documents::DraftLines& draft, const Tra
   else if (e.outWarehouse == e.inWarehouse || e.outText.trimmed() == e.inText.trimmed())
     p.refusal = QStringLiteral("调出仓库与调入仓库不能相同！");
   if (p.refused()) return p;
-  const QString shortage = sendingShortage(draft.number(), e.outWarehouse);
+  const QString shortage = transferSendingShortage(draft.number(), e.outWarehouse);
   if (!shortage.isEmpty()) {
     if (!books::settingOn(QStringLiteral("cs_kc"))) {
       p.refusal = shortage;
@@ -196,10 +196,10 @@ Statement transferLinesOf(const QString& number) {
 }
 
 Statement pendingTransfers(const QString& key) {
-  Statement st{QStringLiteral("select a.*,b.ck_name as drck,c.ck_name as dcck,d.u_name from jxc_kcdbd a") + kHeaderNames +
+  Statement st{QStringLiteral("select a.*,b.ck_name as drck,c.ck_name as dcck,d.u_name from jxc_kcdbd a") + kTransferHeaderNames +
                    QStringLiteral(" where a.db_status=0"),
                {}};
-  restrictEitherWarehouse(QStringLiteral("c"), QStringLiteral("b"), st.sql, st.params);
+  restrictTransferWarehouses(QStringLiteral("c"), QStringLiteral("b"), st.sql, st.params);
   purchasing::containsAny({QStringLiteral("a.gl_djh"), QStringLiteral("a.db_note"), QStringLiteral("a.ck_out"),
                            QStringLiteral("a.ck_in"), QStringLiteral("b.ck_jm"), QStringLiteral("b.ck_name"),
                            QStringLiteral("c.ck_jm"), QStringLiteral("c.ck_name")},
@@ -209,11 +209,11 @@ Statement pendingTransfers(const QString& key) {
 }
 
 Statement checkedTransfers(const TransferQuery& q) {
-  Statement st{QStringLiteral("select a.*,b.ck_name as drck,c.ck_name as dcck,d.u_name from jxc_kcdbd a") + kHeaderNames +
+  Statement st{QStringLiteral("select a.*,b.ck_name as drck,c.ck_name as dcck,d.u_name from jxc_kcdbd a") + kTransferHeaderNames +
                    QStringLiteral(" where a.db_status=1"),
                {}};
-  restrictEitherWarehouse(QStringLiteral("b"), QStringLiteral("c"), st.sql, st.params);
-  rangeAndFilters(QStringLiteral("a"), q, st.sql, st.params);
+  restrictTransferWarehouses(QStringLiteral("b"), QStringLiteral("c"), st.sql, st.params);
+  transferRangeAndFilters(QStringLiteral("a"), q, st.sql, st.params);
   st.sql += QStringLiteral(" order by a.gl_djh desc");
   return st;
 }
@@ -224,8 +224,8 @@ Statement transferSummary(const TransferQuery& q) {
                               "join jxc_ckxx w on y.ck_out=w.ck_sn left join jxc_ckxx v on y.ck_in=v.ck_sn where "
                               "x.gl_djh=y.gl_djh and y.db_status=1"),
                {}};
-  restrictEitherWarehouse(QStringLiteral("w"), QStringLiteral("v"), st.sql, st.params);
-  rangeAndFilters(QStringLiteral("y"), q, st.sql, st.params);
+  restrictTransferWarehouses(QStringLiteral("w"), QStringLiteral("v"), st.sql, st.params);
+  transferRangeAndFilters(QStringLiteral("y"), q, st.sql, st.params);
   st.sql += QStringLiteral(" group by x.g_sn,x.dw_name) b where a.g_sn=b.g_sn order by b.g_sn");
   return st;
 }
@@ -234,7 +234,7 @@ namespace {
 
 // Checked transfers joined to their lines, their warehouses' and handler's names (and the
 // goods with `withGoods`), in the range and filters.
-Statement checkedLineRows(const QString& columns, bool withGoods, const TransferQuery& q) {
+Statement checkedTransferLineRows(const QString& columns, bool withGoods, const TransferQuery& q) {
   Statement st{QStringLiteral("select a.*,b.db_sl,b.db_dj,b.db_zje,b.db_sj,b.g_sn,") + columns +
                    QStringLiteral("c.ck_name as dcck,d.ck_name as drck,e.u_name from jxc_kcdbd a join jxc_dbsp b on "
                                   "a.gl_djh=b.gl_djh ") +
@@ -242,22 +242,22 @@ Statement checkedLineRows(const QString& columns, bool withGoods, const Transfer
                    QStringLiteral("left join jxc_ckxx c on a.ck_out=c.ck_sn left join jxc_ckxx d on a.ck_in=d.ck_sn "
                                   "left join jxc_user e on a.u_sn=e.u_sn where a.db_status=1"),
                {}};
-  restrictEitherWarehouse(QStringLiteral("c"), QStringLiteral("d"), st.sql, st.params);
-  rangeAndFilters(QStringLiteral("a"), q, st.sql, st.params);
+  restrictTransferWarehouses(QStringLiteral("c"), QStringLiteral("d"), st.sql, st.params);
+  transferRangeAndFilters(QStringLiteral("a"), q, st.sql, st.params);
   return st;
 }
 
 }  // namespace
 
 Statement transfersOfGoods(const QString& goods, const TransferQuery& q) {
-  Statement st = checkedLineRows({}, false, q);
+  Statement st = checkedTransferLineRows({}, false, q);
   st.sql += QStringLiteral(" and b.g_sn=? order by a.id desc");
   st.params << goods;
   return st;
 }
 
 Statement transferDetails(const TransferQuery& q) {
-  Statement st = checkedLineRows(QStringLiteral("f.g_name,f.gg_name,"), true, q);
+  Statement st = checkedTransferLineRows(QStringLiteral("f.g_name,f.gg_name,"), true, q);
   st.sql += QStringLiteral(" order by a.id desc");
   return st;
 }

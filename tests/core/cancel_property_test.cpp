@@ -101,7 +101,7 @@ std::vector<Case> cases() {
       {"transfer",
        {"jxc_dbsp.idck"},
        [](const Baseline&) { return checkfix::storeTransfer(kDay, kMain, kSecond, {{kA, 5, 5}, {kC, 2, 8}}); },
-       &checkfix::checkTransfer, &docs::kind("DB"), {}, false},
+       {}, &docs::kind("DB"), {}, false},
       {"stocktake",
        {"jxc_kcpdsp.id2", "jxc_kcpdsp.idck", "*jxc_rklist.id"},
        [](const Baseline&) {

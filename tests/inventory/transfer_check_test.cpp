@@ -206,7 +206,7 @@ TEST_P(TransferCheck, AVanishedHeaderPostsNothingAndSaysSo) {
   EXPECT_EQ(booksSnapshot(), checked);
 }
 
-struct ShortageCase {
+struct TransferShortageCase {
   int method;
   bool negativeAllowed;
   bool accepted;
@@ -214,11 +214,11 @@ struct ShortageCase {
 };
 
 TEST_P(TransferCheck, ShortageByCostMethodAndSetting) {
-  const ShortageCase cases[] = {
+  const TransferShortageCase cases[] = {
       {0, false, false, Status::Refused}, {0, true, false, Status::Refused}, {0, true, true, Status::Posted},
       {1, false, false, Status::Refused}, {1, false, true, Status::Refused}, {1, true, true, Status::Posted},
   };
-  for (const ShortageCase& c : cases) {
+  for (const TransferShortageCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.method << c.negativeAllowed << c.accepted);
     costMethod(c.method);
     setSetting("cs_kc", c.negativeAllowed ? 1 : 0);
@@ -243,6 +243,21 @@ TEST_P(TransferCheck, ShortageByCostMethodAndSetting) {
       EXPECT_DOUBLE_EQ(num("select sum(gl_sl) from jxc_cklist where gl_djh=? and coalesce(gl_djh2,'')=''", {n}), 3);
     }
     ASSERT_EQ(cancelAccepting(n).status, Status::Cancelled);
+  }
+}
+
+TEST_P(TransferCheck, GoodsTheSendingWarehouseNeverHadAreShort) {
+  for (int method : {0, 1}) {
+    SCOPED_TRACE(method);
+    costMethod(method);
+    receive("G1", 5, 10, kSecond);
+    const QString n = storeTransfer({{"G1", 1, 10}});
+    const QString before = booksSnapshot();
+    const docs::ActionResult r = checkTransfer(n);
+    EXPECT_EQ(r.status, Status::Refused);
+    EXPECT_TRUE(r.message.contains("G1")) << r.message.toStdString();
+    EXPECT_EQ(booksSnapshot(), before);
+    EXPECT_EQ(count("select count(*) from jxc_kcsp where g_sn='G1' and ck_sn=?", {kMain}), 0);
   }
 }
 

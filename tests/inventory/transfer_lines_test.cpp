@@ -39,7 +39,7 @@ class TransferLines : public TransferTest {
   }
 };
 
-struct PriceCase {
+struct TransferPriceCase {
   int basis;
   const char* unit;
   double price, salePrice, amount, baseQty;
@@ -49,11 +49,11 @@ TEST_P(TransferLines, TheTransferPriceTableUnderMovingAverage) {
   costMethod(0);
   setSetting("cs_fzdw", 1);
   receive("G1", 10, 8);
-  const PriceCase cases[] = {
+  const TransferPriceCase cases[] = {
       {0, "", 8, 10, 24, 3},       {1, "", 8, 10, 30, 3},        {2, "", 10, 10, 30, 3},
       {0, "箱", 96, 150, 288, 36}, {1, "箱", 96, 150, 450, 36}, {2, "箱", 100, 150, 300, 36},
   };
-  for (const PriceCase& c : cases) {
+  for (const TransferPriceCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.basis << c.unit);
     setSetting("cs_dbdj", c.basis);
     const TransferLine l = proposeTransferLine("G1", QString::fromUtf8(c.unit), source(), 3);
@@ -188,7 +188,7 @@ TEST_P(TransferLines, PicksGoIntoAPendingTransferNotTheEntry) {
 
 // ---- Excel import ----
 
-std::vector<TransferSheetRow> tenRows() {
+std::vector<TransferSheetRow> transferTenRows() {
   std::vector<TransferSheetRow> rows;
   for (int i = 0; i < 7; ++i) rows.push_back({"G1", "螺丝", "个", "", QString::number(i + 1)});
   rows.push_back({"X1", "无此商品", "个", "", "1"});
@@ -202,7 +202,7 @@ TEST_P(TransferLines, TenRowsTwoUnknownOneEmptyQuantity) {
   receive("G1", 100, 8);
   // Another operator's staged rows stay as they are.
   books::exec("insert into jxc_tempspxf (g_sn,ts_sl,ts_dzl,ts_note,a_name) values ('G2',5,0,'','别人')");
-  const TransferImport r = stageTransferSheet(tenRows(), source(), kMe);
+  const TransferImport r = stageTransferSheet(transferTenRows(), source(), kMe);
   EXPECT_EQ(r.total, 10);
   EXPECT_EQ(r.successes(), 7);
   EXPECT_EQ(r.failures, 3);

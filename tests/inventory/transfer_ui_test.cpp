@@ -19,6 +19,7 @@
 #include "platform/paths.h"
 #include "platform/report/report.h"
 #include "core/ui/combos.h"
+#include "documents/ui/barcodepanel.h"
 #include "documents/ui/modidate.h"
 #include "inventory/ui/kcdb.h"
 #include "inventory/ui/kcdb_add.h"
@@ -179,6 +180,27 @@ TEST_P(KcdbUiTest, UnderFifoTheEditorListsBatchesAndFallsBackToTheOldest) {
   EXPECT_NE(modify.pcdjh->text(), chosen);
   EXPECT_FALSE(modify.pcdjh->text().isEmpty());
   Q_UNUSED(newer);
+}
+
+TEST_P(KcdbUiTest, ScannedBarcodesMergeIntoOneLine) {
+  testing_support::setSetting("cs_possk", 1);
+  books::exec("update jxc_goods set g_sptm='690111' where g_sn='G1'");
+  TF_Kcdb s;
+  show(s, [&] {
+    selectWarehouse(s.comCk, kMain);
+    for (int i = 0; i < 3; ++i) {
+      s.barcodePanel->edit()->setText("690111");
+      QTest::keyClick(s.barcodePanel->edit(), Qt::Key_Return);
+    }
+    ASSERT_EQ(s.lineGrid()->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(s.lineGrid()->num(0, "db_sl"), 3);
+    EXPECT_TRUE(s.barcodePanel->edit()->text().isEmpty());
+    ScriptedMessages msgs;
+    msgs.expectInfo("当前仓库中没有找到与该条码匹配的商品，请检查！");
+    s.barcodePanel->edit()->setText("999");
+    QTest::keyClick(s.barcodePanel->edit(), Qt::Key_Return);
+    EXPECT_TRUE(msgs.allConsumed());
+  });
 }
 
 TEST_P(KcdbUiTest, TheShellOpensTheScreen) {
@@ -343,11 +365,19 @@ TEST_P(KcdbUiTest, TheQueryListsFiltersAndCancels) {
     ASSERT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 1);
     EXPECT_EQ(s.queryGrid(QueryView::Documents)->currentStr("gl_djh"), a);
     EXPECT_EQ(s.queryLowerGrid(QueryView::Documents)->rowCount(), 1);
+    // Another view clears the filters.
+    s.setQueryView(QueryView::Detail);
+    s.trigger(DocAction::SearchQuery);
+    EXPECT_EQ(s.queryGrid(QueryView::Detail)->rowCount(), 2);
+    s.setQueryView(QueryView::Documents);
+    s.trigger(DocAction::SearchQuery);
+    EXPECT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 2);
+    s.queryGrid(QueryView::Documents)->locate("gl_djh", a);
     ScriptedMessages msgs;
     msgs.expectQuestion(a, true);
     s.trigger(DocAction::CancelCheck);
     EXPECT_TRUE(msgs.allConsumed());
-    EXPECT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 0);
+    EXPECT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 1);
   });
   EXPECT_EQ(count("select count(*) from jxc_kcdbd where gl_djh=? and db_status=0", {a}), 1);
 }

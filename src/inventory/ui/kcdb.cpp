@@ -120,7 +120,7 @@ documents::ui::DocumentScreenDescriptor kcdbDescriptor() {
   return s;
 }
 
-const QString kDay = QStringLiteral("yyyy-MM-dd");
+const QString kKcdbDay = QStringLiteral("yyyy-MM-dd");
 
 }  // namespace
 
@@ -184,7 +184,7 @@ void TF_Kcdb::startNewDocument() {
   outFilter_.clear();
   inFilter_.clear();
   handlerFilter_.clear();
-  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName, acceptedDate().toString(kDay));
+  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName, acceptedDate().toString(kKcdbDay));
   jsn->setText(draft_->number());
   applyDisplayRules();
   reloadLines();
@@ -227,7 +227,7 @@ void TF_Kcdb::discardDraft() {
 void TF_Kcdb::documentDateChanged(const QDate& date) {
   // A failed renumbering keeps the transfer as it was, and says why.
   try {
-    draft_->changeDate(date.toString(kDay));
+    draft_->changeDate(date.toString(kKcdbDay));
   } catch (const std::exception& e) {
     platform::info(QString::fromUtf8(e.what()));
     return;
@@ -245,7 +245,7 @@ inventory::TransferEntry TF_Kcdb::entryValues() const {
 }
 
 inventory::TransferSource TF_Kcdb::entrySource() const {
-  return {comboKey(comCk, comCk->currentIndex()), acceptedDate().toString(kDay)};
+  return {comboKey(comCk, comCk->currentIndex()), acceptedDate().toString(kKcdbDay)};
 }
 
 inventory::TransferSource TF_Kcdb::pendingSource() const {
@@ -408,14 +408,14 @@ void TF_Kcdb::checkEveryPending() {
 void TF_Kcdb::changePendingDate() {
   const QString number = currentPendingNumber();
   if (number.isEmpty()) return;
-  TF_ModiDate dialog(number, QDate::fromString(cxGrid2View->currentStr(QStringLiteral("db_dbrq")).left(10), kDay),
+  TF_ModiDate dialog(number, QDate::fromString(cxGrid2View->currentStr(QStringLiteral("db_dbrq")).left(10), kKcdbDay),
                      cxGrid2View->currentStr(QStringLiteral("db_note")), this);
   platform::showModal(&dialog);
   if (!dialog.saved()) return;
   // Header and lines move in one transaction; the entry tab keeps its number and lines.
   QString moved;
   try {
-    moved = inventory::changePendingTransferDate(number, dialog.number(), dialog.date().toString(kDay), dialog.note());
+    moved = inventory::changePendingTransferDate(number, dialog.number(), dialog.date().toString(kKcdbDay), dialog.note());
   } catch (const std::exception& e) {
     platform::info(QString::fromUtf8(e.what()));
     return;
@@ -437,9 +437,11 @@ void TF_Kcdb::setQueryFilters(const QString& out, const QString& in, const QStri
   outFilter_ = filter(out);
   inFilter_ = filter(in);
   handlerFilter_ = filter(handler);
+  filtersView_ = queryView();
 }
 
 void TF_Kcdb::searchQuery() {
+  if (queryView() != filtersView_) setQueryFilters({}, {}, {});
   const inventory::TransferQuery q = currentQuery();
   switch (queryView()) {
     case QueryView::Documents:
@@ -506,7 +508,7 @@ void TF_Kcdb::printEntry(bool preview) {
   if (cxGridView->rowCount() == 0) return;
   platform::report::Report report;
   if (!report.load(inventory::transferTemplate())) return;
-  const QHash<QString, QString> vars = inventory::entryTransferPrintVariables(acceptedDate().toString(kDay), e);
+  const QHash<QString, QString> vars = inventory::entryTransferPrintVariables(acceptedDate().toString(kKcdbDay), e);
   for (auto it = vars.begin(); it != vars.end(); ++it) report.setVariable(it.key(), it.value());
   report.setVariable(QStringLiteral("djh"), draft_->number());
   report.setLines(printLines(draft_->number(), QStringLiteral("DB")));

@@ -72,4 +72,6 @@ class TF_Kcdb : public documents::ui::DocumentScreen {
 
   std::unique_ptr<documents::DraftLines> draft_;
   QString outFilter_, inFilter_, handlerFilter_;
+  // The view the filters were set for: choosing another view clears them.
+  documents::ui::QueryView filtersView_ = documents::ui::QueryView::Documents;
 };
