@@ -259,7 +259,8 @@ sales::DeliveryEntry TF_Spxs::entryValues() const {
           .freight = tyf->value(),
           .packing = tbzf->value(),
           .wePayFreight = chkYf->isChecked(),
-          .discount = tdzl->value()};
+          .discount = tdzl->value(),
+          .contractSn = {}};  // no contract is handed over to this screen yet
 }
 
 documents::ui::DocumentScreen::SaveOutcome TF_Spxs::saveDocument() {
