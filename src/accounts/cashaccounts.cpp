@@ -81,6 +81,17 @@ QString yhInOneTransaction(const std::function<void()>& body) {
 
 Statement cashAccountList() { return Statement{QStringLiteral("select * from jxc_yhzh order by id"), {}}; }
 
+StoredCashAccount storedCashAccount(qlonglong id) {
+  const Rows r = select(QStringLiteral("select yh_type,yh_name,yh_note,yh_zje from jxc_yhzh where id=?"), {id});
+  if (r.empty()) return {};
+  return {.found = true,
+          .type = r.str(0, 0),
+          .name = r.str(0, 1),
+          .note = r.str(0, 2),
+          .amount = r.num(0, 3),
+          .business = cashAccountHasBusiness(r.str(0, 1))};
+}
+
 bool cashAccountHasBusiness(const QString& name) {
   return exists(QStringLiteral("select id from jxc_xjyh where xj_kmmc=? and xj_dlx<>?"),
                 {name, yhU8(kCashOpeningKind)});

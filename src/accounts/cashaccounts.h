@@ -23,6 +23,15 @@ struct CashAccountEntry {
 // The account list of the screen (every column, in id order).
 Statement cashAccountList();
 
+// One account as its dialogs show it.
+struct StoredCashAccount {
+  bool found = false;
+  QString type, name, note;
+  double amount = 0;
+  bool business = false;
+};
+StoredCashAccount storedCashAccount(qlonglong id);
+
 // True when the account has a journal row other than its opening row.
 bool cashAccountHasBusiness(const QString& name);
 

@@ -124,6 +124,21 @@ const CashEntrySide* cashEntrySideOfNumber(const QString& number) {
   return nullptr;
 }
 
+CashEntry storedCashEntry(qlonglong rowId) {
+  const Rows r = select(QStringLiteral("select xj_kmmc,u_name,xj_note,xj_je,xj_rq from jxc_xjyh where id=?"), {rowId});
+  if (r.empty()) return {};
+  return CashEntry{.rowId = rowId,
+                   .account = r.str(0, 0),
+                   .amount = r.num(0, 3),
+                   .handler = r.str(0, 1),
+                   .note = r.str(0, 2),
+                   .date = r.str(0, 4)};
+}
+
+Statement cashHandlers() {
+  return Statement{QStringLiteral("select u_name,u_sn from jxc_user where u_jy=0 and u_name<>'' order by id"), {}};
+}
+
 CashSaveResult saveCashEntry(const CashEntrySide& side, const CashEntry& e) {
   if (isZero(e.amount)) return {.refusal = QStringLiteral("金额必须填写！")};
   if (e.handler.trimmed().isEmpty()) return {.refusal = QStringLiteral("请选择经办人！")};

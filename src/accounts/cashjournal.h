@@ -55,6 +55,11 @@ struct CashTransfer {
 // The new number (adding); the row's number (modifying).
 using CashSaveResult = MoneySaveResult;
 
+// The stored row of an entry as its dialog shows it for a change (rowId 0 when gone).
+CashEntry storedCashEntry(qlonglong rowId);
+// The handlers the cash dialogs offer: active staff with a name (u_name, u_sn), list order.
+Statement cashHandlers();
+
 // Adds or modifies a payment or receipt.  The number is drawn inside the transaction; a
 // modified row keeps its number and must still be an unchecked row of the side.
 CashSaveResult saveCashEntry(const CashEntrySide& side, const CashEntry& entry);
