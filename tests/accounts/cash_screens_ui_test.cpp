@@ -147,6 +147,52 @@ TEST_P(CashScreens, TransferAndAccountDialogs) {
   EXPECT_TRUE(messages.allConsumed());
 }
 
+// With save-checks on a new receipt is checked at once; a transfer row cannot be modified
+// but can be deleted with its twin while unchecked.
+TEST_P(CashScreens, SaveChecksModifyAndDelete) {
+  ScriptedMessages messages;
+  TF_Xjyh screen;
+  screen.show();
+  screen.pages->setCurrentIndex(0);
+  setSetting(QStringLiteral("cs_shdj"), 1);
+  {
+    ModalScript modal;
+    modal.then([](QDialog* d) {
+      EXPECT_EQ(d->objectName(), "TF_Xjyh_Jk");
+      auto* dialog = static_cast<CashEntryDialog*>(d);
+      dialog->comYhzh->setCurrentIndex(dialog->comYhzh->findText("现金"));
+      dialog->tje->setValue(300);
+      dialog->confirm();
+      return d->result();
+    });
+    screen.btnJk->click();
+  }
+  EXPECT_EQ(count("select count(*) from jxc_xjyh where xj_dlx='现金银行收款' and xj_chk='1'"), 1);
+  EXPECT_EQ(screen.gridDj->rowCount(), 0);
+  setSetting(QStringLiteral("cs_shdj"), 0);
+  {
+    ModalScript modal;
+    modal.then([](QDialog* d) {
+      auto* dialog = static_cast<TF_Xjyh_Zz*>(d);
+      dialog->comOut->setCurrentIndex(dialog->comOut->findText("现金"));
+      dialog->comIn->setCurrentIndex(dialog->comIn->findText("微信"));
+      dialog->tje->setValue(300);
+      dialog->confirm();
+      return d->result();
+    });
+    screen.btnZz->click();
+  }
+  ASSERT_EQ(screen.gridDj->rowCount(), 2);
+  screen.gridDj->setCurrentRow(0);
+  messages.expectInfo("只能修改出款和入款信息！");
+  screen.btnModi->click();
+  messages.expectQuestion("您确定要删除该信息吗！", true);
+  screen.btnDel->click();
+  EXPECT_EQ(screen.gridDj->rowCount(), 0);
+  EXPECT_EQ(count("select count(*) from jxc_xjyh where xj_dlx='现金银行转账'"), 0);
+  EXPECT_TRUE(messages.allConsumed());
+}
+
 VERINTO_ENGINES(CashScreens);
 
 }  // namespace
