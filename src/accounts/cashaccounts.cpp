@@ -39,16 +39,13 @@ YhzhRow readYhzh(qlonglong id) {
 }
 
 QString yhEntryRefusal(const CashAccountEntry& e) {
-  if (e.name.trimmed().isEmpty()) return QStringLiteral("账户名称必须填写！");
-  if (e.type.trimmed().isEmpty()) return QStringLiteral("账户类型必须填写！");
-  if (e.name.trimmed().size() > kYhNameLength || e.type.trimmed().size() > kYhTypeLength ||
-      e.note.trimmed().size() > kYhNoteLength)
-    return QStringLiteral("输入的内容太长！");
-  if (hasControlCharacters(e.name) || hasControlCharacters(e.type) || hasControlCharacters(e.note))
-    return QStringLiteral("输入的内容含有非法字符！");
-  if (sanitizeName(e.name.trimmed()).isEmpty() || sanitizeName(e.type.trimmed()).isEmpty())
-    return QStringLiteral("账户名称必须填写！");
-  return {};
+  const QString name = e.name.trimmed(), type = e.type.trimmed();
+  QString refusal = nameRefusal(QStringLiteral("账户名称"), name, sanitizeName(name), kYhNameLength);
+  if (refusal.isEmpty()) refusal = nameRefusal(QStringLiteral("账户类型"), type, sanitizeName(type), kYhTypeLength);
+  if (refusal.isEmpty() && hasControlCharacters(e.note)) refusal = QStringLiteral("备注不能包含控制字符或无效字符！");
+  if (refusal.isEmpty() && sanitizeName(e.note.trimmed()).size() > kYhNoteLength)
+    refusal = QStringLiteral("备注不能超过") + QString::number(kYhNoteLength) + QStringLiteral("个字符！");
+  return refusal;
 }
 
 void insertOpeningRow(const QString& name, const QString& date, double amount, const QString& note) {

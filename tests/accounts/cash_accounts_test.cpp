@@ -57,6 +57,8 @@ TEST_P(CashAccounts, AddStoresTrimmedWithOpeningRow) {
       {{.type = "丁行合计", .name = " "}, "账户名称必须填写！"},
       {{.type = " ", .name = "丁行"}, "账户类型必须填写！"},
       {{.type = "丙行合计", .name = "丁行"}, "账户名称或账户类型不能重复！"},
+      {{.type = "丁行合计", .name = "丁\n行"}, "账户名称不能包含控制字符或无效字符！"},
+      {{.type = "丁行合计", .name = "一二三四五六七八九十一二三四五六七"}, "账户名称不能超过16个字符！"},
       {{.type = "丁行合计", .name = "丙行"}, "账户名称或账户类型不能重复！"},
   };
   for (const Case& c : cases) EXPECT_EQ(addCashAccount(c.e), c.refusal);
