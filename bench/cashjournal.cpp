@@ -10,6 +10,7 @@
 #include "benchdocs.h"
 #include "benchmain.h"
 #include "core/balances.h"
+#include "core/bookssql.h"
 
 namespace {
 
@@ -43,7 +44,15 @@ void BM_CashCheckBeforeHistory(benchmark::State& state) {
     accounts::checkCashNumber(saved.number);
     checks.push_back(elapsedMs(start));
     start = std::chrono::steady_clock::now();
-    recalcAccountBalance(QStringLiteral("现金"), QStringLiteral("2000-01-01"));
+    {
+      // The core's recompute of the same rows, every balance changed by one earlier row,
+      // under the same statement scope as the check.
+      books::StatementScope scope;
+      Transaction tx(dm().ADOConn);
+      dm().execSql(QStringLiteral("update jxc_xjyh set xj_je=xj_je+1 where gl_djh='H0'"));
+      recalcAccountBalance(QStringLiteral("现金"), QStringLiteral("2000-01-01"));
+      tx.commit();
+    }
     floors.push_back(elapsedMs(start));
   }
   const double checkMs = medianOf(checks), floorMs = medianOf(floors);
