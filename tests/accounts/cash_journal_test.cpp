@@ -250,6 +250,22 @@ TEST_P(CashJournal, Voucher) {
   EXPECT_TRUE(cashVoucherValues(-1).isEmpty());
 }
 
+// Recalculation mends stored balances from the date on, for one account or for all (those
+// without rows included, unchanged).
+TEST_P(CashJournal, Recalculation) {
+  const QString n = enter(CashEntryKind::Receipt, "甲行", 25, "2024-05-03");
+  ASSERT_EQ(checkCashNumber(n).status, Status::Posted);
+  books::exec("update jxc_xjyh set xj_ljje=7 where xj_kmmc='甲行'");
+  recalcCashAccounts("乙行", "2000-01-01");
+  EXPECT_NEAR(balanceOf(n), 7, 1e-8);
+  recalcCashAccounts("", "2024-05-02");
+  EXPECT_NEAR(balanceOf(n), 7 + 25, 1e-8);  // from the date on: the opening row's 7 stays
+  recalcCashAccounts("", "2000-01-01");
+  EXPECT_NEAR(balanceOf(n), 1025, 1e-8);
+  EXPECT_NEAR(balance("乙行"), 0, 1e-8);
+  expectCashHolds();
+}
+
 VERINTO_ENGINES(CashJournal);
 
 }  // namespace
