@@ -256,7 +256,8 @@ void postPartnerDocument(const MoneySide& side, const QString& number, const Mon
   writeLog(moneyU8(side.checkLog) + m.partnerName + QStringLiteral("，金额：") + amountText(row.due));
 }
 
-// Runs a save in one transaction; a refusal raised inside rolls it back.
+}  // namespace
+
 MoneySaveResult savedInOneTransaction(const std::function<QString()>& body) {
   MoneySaveResult r;
   StatementScope scope;
@@ -271,8 +272,6 @@ MoneySaveResult savedInOneTransaction(const std::function<QString()>& body) {
   }
   return r;
 }
-
-}  // namespace
 
 const MoneySide& moneySide(MoneyKind kind) { return kMoneySides[static_cast<int>(kind)]; }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 #include "core/docactions.h"
 
@@ -67,6 +68,10 @@ struct MoneySaveResult {
   QString number = {};  // the saved document's number
   bool saved() const { return refusal.isEmpty(); }
 };
+
+// Runs a save in one transaction (with a statement scope); a CoreError raised inside rolls
+// it back and becomes the refusal.  `body` answers the saved number.
+MoneySaveResult savedInOneTransaction(const std::function<QString()>& body);
 
 // Adds (entry.number empty) or modifies an unchecked document.  The number is
 // drawn inside the write transaction.  A receipt or payment needs an account

@@ -125,7 +125,7 @@ std::vector<MenuEntry> buildMap() {
   m.push_back(row({b("btn_Menu8_Btn4", G::Accounts)}, "应付登记！", "wlzk", {4}, s("TF_Yfkdj", "应付款登记", Availability::Built), K));
   m.push_back(row({b("btn_Menu8_Btn5", G::Accounts)}, "付款登记！", "wlzk", {5}, s("TF_Yfkfk", "付款登记", Availability::Built), K));
   m.push_back(row({b("btn_Menu8_Btn6", G::Accounts)}, "应付帐表！", "wlzk", {6}, s("TF_Yfkgl", "应付款管理", Availability::Built), K));
-  m.push_back(row({b("btn_Menu8_Btn7", G::Accounts)}, "现金银行！", "wlzk", {13, 15}, s("TF_Xjyh", "现金银行"), K, RightsRule::AllOf));
+  m.push_back(row({b("btn_Menu8_Btn7", G::Accounts)}, "现金银行！", "wlzk", {13, 15}, s("TF_Xjyh", "现金银行", Availability::Built), K, RightsRule::AllOf));
   m.push_back(row({b("btn_Menu8_Btn8", G::Accounts)}, "费用及收入！", "wlzk", {12, 14}, s("TF_Fyjsr", "费用及收入"), K, RightsRule::AllOf));
 
   // 生产加工: plans and plan query only with production plans on.

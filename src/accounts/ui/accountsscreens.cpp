@@ -2,6 +2,7 @@
 
 #include "accounts/ui/ledgerscreen.h"
 #include "accounts/ui/moneyscreen.h"
+#include "accounts/ui/xjyh.h"
 
 namespace accounts {
 
@@ -13,6 +14,7 @@ QHash<QString, ScreenFactory> accountsScreens() {
       {QStringLiteral("TF_Yfkfk"), [](QWidget* parent) -> QDialog* { return new ui::TF_Yfkfk(parent); }},
       {QStringLiteral("TF_Yskgl"), [](QWidget* parent) -> QDialog* { return new ui::TF_Yskgl(parent); }},
       {QStringLiteral("TF_Yfkgl"), [](QWidget* parent) -> QDialog* { return new ui::TF_Yfkgl(parent); }},
+      {QStringLiteral("TF_Xjyh"), [](QWidget* parent) -> QDialog* { return new ui::TF_Xjyh(parent); }},
   };
 }
 

@@ -1,0 +1,184 @@
+#include "accounts/cashaccounts.h"
+
+#include <functional>
+
+#include "accounts/cashjournal.h"
+#include "accounts/moneydocs.h"
+#include "core/balances.h"
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/errors.h"
+#include "core/numbering.h"
+#include "core/oplog.h"
+#include "core/rounding.h"
+#include "platform/clock.h"
+
+using namespace books;
+
+namespace accounts {
+
+namespace {
+
+QString yhU8(const char* s) { return QString::fromUtf8(s); }
+
+constexpr int kYhTypeLength = 32;
+constexpr int kYhNameLength = 16;
+constexpr int kYhNoteLength = 64;
+
+struct YhzhRow {
+  bool found = false;
+  QString name;
+  QString note;
+  double amount = 0;
+};
+
+YhzhRow readYhzh(qlonglong id) {
+  const Rows r = select(QStringLiteral("select yh_name,yh_note,yh_zje from jxc_yhzh where id=?"), {id});
+  if (r.empty()) return {};
+  return {true, r.str(0, 0), r.str(0, 1), r.num(0, 2)};
+}
+
+QString yhEntryRefusal(const CashAccountEntry& e) {
+  const QString name = e.name.trimmed(), type = e.type.trimmed();
+  QString refusal = nameRefusal(QStringLiteral("账户名称"), name, sanitizeName(name), kYhNameLength);
+  if (refusal.isEmpty()) refusal = nameRefusal(QStringLiteral("账户类型"), type, sanitizeName(type), kYhTypeLength);
+  if (refusal.isEmpty() && hasControlCharacters(e.note)) refusal = QStringLiteral("备注不能包含控制字符或无效字符！");
+  if (refusal.isEmpty() && sanitizeName(e.note.trimmed()).size() > kYhNoteLength)
+    refusal = QStringLiteral("备注不能超过") + QString::number(kYhNoteLength) + QStringLiteral("个字符！");
+  return refusal;
+}
+
+void insertOpeningRow(const QString& name, const QString& date, double amount, const QString& note) {
+  exec(QStringLiteral("insert into jxc_xjyh (gl_djh,xj_rq,xj_chk,xj_dlx,u_name,xj_je,xj_ljje,xj_kmmc,xj_note,"
+                      "a_name,ghs_sn,ghs_name,ck_name) values ('',?,'1',?,'',?,?,?,?,?,'','','')"),
+       {date.left(10), yhU8(kCashOpeningKind), round8(amount), round8(amount), name, note, operatorName()});
+}
+
+// The opening row's id and date; made as the add dialog makes it when it is missing.
+std::pair<qlonglong, QString> openingRow(const QString& name, const QString& note, double amount) {
+  const Rows r = select(QStringLiteral("select id,xj_rq from jxc_xjyh where xj_kmmc=? and xj_dlx=? order by id"),
+                        {name, yhU8(kCashOpeningKind)});
+  if (!r.empty()) return {r.integer(0, 0), r.str(0, 1)};
+  const QString date = cashOpeningDateFor(name);
+  insertOpeningRow(name, date, amount, note);
+  const Rows made = select(QStringLiteral("select id,xj_rq from jxc_xjyh where xj_kmmc=? and xj_dlx=? order by id"),
+                           {name, yhU8(kCashOpeningKind)});
+  return {made.integer(0, 0), made.str(0, 1)};
+}
+
+QString yhInOneTransaction(const std::function<void()>& body) {
+  return savedInOneTransaction([&] {
+           body();
+           return QString();
+         })
+      .refusal;
+}
+
+}  // namespace
+
+Statement cashAccountList() { return Statement{QStringLiteral("select * from jxc_yhzh order by id"), {}}; }
+
+StoredCashAccount storedCashAccount(qlonglong id) {
+  const Rows r = select(QStringLiteral("select yh_type,yh_name,yh_note,yh_zje from jxc_yhzh where id=?"), {id});
+  if (r.empty()) return {};
+  return {.found = true,
+          .type = r.str(0, 0),
+          .name = r.str(0, 1),
+          .note = r.str(0, 2),
+          .amount = r.num(0, 3),
+          .business = cashAccountHasBusiness(r.str(0, 1))};
+}
+
+bool cashAccountHasBusiness(const QString& name) {
+  return exists(QStringLiteral("select id from jxc_xjyh where xj_kmmc=? and xj_dlx<>?"),
+                {name, yhU8(kCashOpeningKind)});
+}
+
+QString cashOpeningDateFor(const QString& name) {
+  const QString first = scalar(QStringLiteral("select min(xj_rq) from jxc_xjyh where xj_kmmc=?"), {name});
+  return first.isEmpty() ? platform::clock::nowText().left(10) : first.left(10);
+}
+
+QString addCashAccount(const CashAccountEntry& e) {
+  const QString refusal = yhEntryRefusal(e);
+  if (!refusal.isEmpty()) return refusal;
+  const QString name = e.name.trimmed(), type = e.type.trimmed();
+  return yhInOneTransaction([&] {
+    if (exists(QStringLiteral("select yh_name from jxc_yhzh where yh_name=? or yh_type=?"), {name, type}))
+      throw CoreError(QStringLiteral("账户名称或账户类型不能重复！"));
+    const QString storedName = sanitizeName(name), note = sanitizeName(e.note.trimmed());
+    exec(QStringLiteral("insert into jxc_yhzh (yh_sn,yh_type,yh_name,yh_zje,yh_note) values (?,?,?,?,?)"),
+         {nextMasterCode(QStringLiteral("jxc_yhzh"), QStringLiteral("yh_sn")), sanitizeName(type), storedName,
+          round8(e.amount), note});
+    insertOpeningRow(storedName, e.date, e.amount, note);
+  });
+}
+
+QString cashAccountModifyRefusal(const QString& name) {
+  return name == yhU8(kCashAccountBuiltIn) ? QStringLiteral("“现金”不能修改！") : QString();
+}
+
+QString modifyCashAccount(qlonglong id, const CashAccountEntry& e) {
+  const QString refusal = yhEntryRefusal(e);
+  if (!refusal.isEmpty()) return refusal;
+  const QString name = e.name.trimmed(), type = e.type.trimmed();
+  return yhInOneTransaction([&] {
+    const YhzhRow old = readYhzh(id);
+    if (!old.found) throw CoreError(QStringLiteral("该银行账户已不存在！"));
+    const QString builtIn = cashAccountModifyRefusal(old.name);
+    if (!builtIn.isEmpty()) throw CoreError(builtIn);
+    if (exists(QStringLiteral("select yh_name from jxc_yhzh where (yh_name=? or yh_type=?) and id<>?"),
+               {name, type, id}))
+      throw CoreError(QStringLiteral("账户名称或账户类型不能重复！"));
+    const bool withAmount = !cashAccountHasBusiness(old.name);
+    const QString newName = sanitizeName(name), note = sanitizeName(e.note.trimmed());
+    exec(QStringLiteral("update jxc_yhzh set yh_type=?,yh_name=?,yh_note=?") +
+             (withAmount ? QStringLiteral(",yh_zje=?") : QString()) + QStringLiteral(" where id=?"),
+         withAmount ? QVariantList{sanitizeName(type), newName, note, round8(e.amount), id}
+                    : QVariantList{sanitizeName(type), newName, note, id});
+    const auto [rowId, date] = openingRow(old.name, old.note, withAmount ? e.amount : old.amount);
+    exec(QStringLiteral("update jxc_xjyh set xj_note=?,a_name=?") +
+             (withAmount ? QStringLiteral(",xj_je=?") : QString()) + QStringLiteral(" where id=?"),
+         withAmount ? QVariantList{note, operatorName(), round8(e.amount), rowId}
+                    : QVariantList{note, operatorName(), rowId});
+    if (newName != old.name) {
+      // Every row that names the account follows it: the journal, expense and income rows,
+      // and the receipts and payments (checked or not) that pay through it.
+      exec(QStringLiteral("update jxc_xjyh set xj_kmmc=? where xj_kmmc=?"), {newName, old.name});
+      exec(QStringLiteral("update jxc_yyfy set fy_kmmc=? where fy_kmmc=?"), {newName, old.name});
+      exec(QStringLiteral("update jxc_ysyfk_dj set k_fkfs=? where k_fkfs=? and k_djlx in ('SK','FK')"),
+           {newName, old.name});
+    }
+    if (!date.isEmpty()) recalcAccountBalance(newName, date);
+  });
+}
+
+QString cashAccountDeleteRefusal(const QString& name) {
+  if (name == yhU8(kCashAccountBuiltIn)) return QStringLiteral("“现金”不能删除！");
+  if (cashAccountHasBusiness(name)) return QStringLiteral("该账户已发生过业务，不能删除！");
+  return {};
+}
+
+QString deleteCashAccount(qlonglong id) {
+  return yhInOneTransaction([&] {
+    const YhzhRow a = readYhzh(id);
+    if (!a.found) return;
+    const QString refusal = cashAccountDeleteRefusal(a.name);
+    if (!refusal.isEmpty()) throw CoreError(refusal);
+    exec(QStringLiteral("delete from jxc_xjyh where xj_kmmc=?"), {a.name});
+    exec(QStringLiteral("delete from jxc_yhzh where id=?"), {id});
+  });
+}
+
+QString setCashOpeningAmount(qlonglong id, double amount) {
+  return yhInOneTransaction([&] {
+    const YhzhRow a = readYhzh(id);
+    if (!a.found) throw CoreError(QStringLiteral("该银行账户已不存在！"));
+    exec(QStringLiteral("update jxc_yhzh set yh_zje=? where id=?"), {round8(amount), id});
+    const auto [rowId, date] = openingRow(a.name, a.note, amount);
+    exec(QStringLiteral("update jxc_xjyh set xj_je=? where id=?"), {round8(amount), rowId});
+    if (!date.isEmpty()) recalcAccountBalance(a.name, date);
+  });
+}
+
+}  // namespace accounts

@@ -1,0 +1,57 @@
+#pragma once
+#include <QString>
+
+#include "db/database.h"
+
+// The cash and bank accounts jxc_yhzh and their opening rows in the journal (kind
+// "期初金额", dated with the date alone, checked).  Accounts are joined to the journal and
+// to expense rows by name.  Each routine is one transaction and returns its refusal, ""
+// when done; questions (the delete, the opening amount of an account with business) are
+// the screen's.
+namespace accounts {
+
+inline constexpr const char* kCashAccountBuiltIn = "现金";
+
+struct CashAccountEntry {
+  QString type = {};
+  QString name = {};
+  QString note = {};
+  double amount = 0;    // opening amount
+  QString date = {};    // "yyyy-MM-dd": the opening row's date (adding only)
+};
+
+// The account list of the screen (every column, in id order).
+Statement cashAccountList();
+
+// One account as its dialogs show it.
+struct StoredCashAccount {
+  bool found = false;
+  QString type, name, note;
+  double amount = 0;
+  bool business = false;
+};
+StoredCashAccount storedCashAccount(qlonglong id);
+
+// True when the account has a journal row other than its opening row.
+bool cashAccountHasBusiness(const QString& name);
+
+// Adds the account and its opening row.
+QString addCashAccount(const CashAccountEntry& entry);
+// Modifies the account `id`: type, name, note, and the opening amount only while the
+// account has no business.  A new name follows into the journal, the expense and income
+// rows and the receipts and payments that name the account; the running balances are
+// recomputed from the opening date.
+QString modifyCashAccount(qlonglong id, const CashAccountEntry& entry);
+// Refusal of the modify button ("现金" cannot be modified), "" otherwise.
+QString cashAccountModifyRefusal(const QString& name);
+// Deletes an account without business, with its opening row.
+QString cashAccountDeleteRefusal(const QString& name);
+QString deleteCashAccount(qlonglong id);
+// Sets the opening amount and recomputes the account from its opening date.
+QString setCashOpeningAmount(qlonglong id, double amount);
+
+// The opening date a missing opening row is made with: the earliest date of the account's
+// journal rows, or today.
+QString cashOpeningDateFor(const QString& name);
+
+}  // namespace accounts
