@@ -124,6 +124,10 @@ const QList<PrintForm>& printForms() {
       {"yfkmxb", "应付款单据表", "", "", true},
       {"yfkglhzb", "应付款汇总表", "", "", true},
       {"yfkglmxb", "应付款明细表", "", "", true},
+      {"xjyhd", "现金银行出款、入款单", "", ""},
+      {"xjyhdsh", "现金银行待审核表", "", "", true},
+      {"xjyhmxb", "现金银行明细表", "", "", true},
+      {"xjyhhzb", "现金银行汇总表", "", "", true},
   };
   return forms;
 }
@@ -217,6 +221,13 @@ const QStringList* receiptListColumns(const QString& templateName) {
       {"kcdbdjb", {"gl_djh", "dcck", "drck", "db_dbrq", "db_checker", "db_chkrq", "u_name", "a_name", "db_note"}},
       {"kcdbhzb", {"g_sn", "g_name", "sl", "zje", "dw_name", "gg_name", "color_name", "g_bz"}},
       {"kcdbmxb", {"gl_djh", "db_dbrq", "g_sn", "g_name", "gg_name", "dcck", "drck", "db_dj", "db_sl", "db_zje", "u_name"}},
+      // The cash and bank journal's lists: the unchecked entries, the checked detail with its
+      // running balance, the per-account summary.
+      {"xjyhdsh", {"xj_rq", "gl_djh", "xj_dlx", "xj_je", "xj_kmmc", "ghs_name", "u_name", "a_name", "xj_note", "xj_ljje",
+                   "id", "ck_name"}},
+      {"xjyhmxb", {"xj_rq", "gl_djh", "xj_dlx", "xj_je", "xj_ljje", "xj_kmmc", "ghs_name", "u_name", "a_name", "xj_note",
+                   "id", "ghs_sn", "ck_name", "xj_chk"}},
+      {"xjyhhzb", {"xj_kmmc", "sfje", "ljje"}},
   };
   const auto it = lists.constFind(templateName);
   return it == lists.constEnd() ? nullptr : &*it;
@@ -239,12 +250,11 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
     // The purchase receipt screen's lists: the rows its grid shows, the query's range.
     const QStringList company = {"comName", "comTele", "comLxr", "comNote", "comAddress"};
     QStringList vars = company;
-    if (base != "cgjhdsh" && base != "cgthdsh" && base != "spxsdsh") vars << "date1" << "date2";
+    // The pending lists have no date range.
+    static const QStringList pendingLists = {"cgjhdsh", "cgthdsh", "spxsdsh", "kcdbdsh"};
+    if (!pendingLists.contains(base)) vars << "date1" << "date2";
     if (base == "cgjhdjb" || base == "spxsdjb") vars << "bTitle";
-    if (base != "cgjhdsh" && base != "cgthdsh") vars << "date1" << "date2";
     if (base == "jxctjmxb") vars << "ckName";
-    if (base != "cgjhdsh" && base != "cgthdsh" && base != "kcdbdsh") vars << "date1" << "date2";
-    if (base == "cgjhdjb") vars << "bTitle";
     if (base.startsWith(QLatin1String("ysyf"))) vars << "ysyfje" << "yf";
     if (base.endsWith(QLatin1String("glmxb"))) vars << "kh";
     if (variables) *variables = vars;
@@ -270,6 +280,11 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
     if (columns) cols = statementColumns(kGoodsListLinesSql, {});
   } else if (f.templateName == "goodsprice") {
     if (columns) cols = statementColumns(kPriceTagLinesSql, {});
+  } else if (f.templateName == "xjyhd") {
+    // The cash voucher: one entry's fields and its amount in cells, no lines.
+    vars = QStringList{"bTitle", "gldjh", "rq", "fkfs", "fymc", "sf", "uname", "aname", "pnote",
+                       "fen", "jiao", "yuan", "shi", "bai", "qian", "wan", "shiwan", "baiwan", "qianwan", "yi", "shiyi"} +
+           company;
   } else if (f.templateName == "sjtxkc") {
     vars = QStringList{"ckName"} + company;
     cols = QStringList{"g_sn", "g_name", "dw_name", "gg_name", "color_name", "g_zdkc", "kc"};

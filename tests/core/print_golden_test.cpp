@@ -188,7 +188,8 @@ TEST_P(PrintGoldenTest, EveryShippedTemplateUsesOnlyWhatItsKindProvides) {
     QStringList variables;
     QStringList columns;
     ASSERT_TRUE(printFormProvides(form.templateName, &variables, &columns));
-    EXPECT_FALSE(columns.isEmpty());
+    // The cash voucher prints one entry's fields and no lines.
+    if (form.templateName != u"xjyhd"_s) EXPECT_FALSE(columns.isEmpty());
     const QStringList problems = checkTemplate(t, variables, columns);
     EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
   }
