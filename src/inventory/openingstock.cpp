@@ -288,4 +288,56 @@ void modifyBatch(const OpeningEntry& e) {
   });
 }
 
+Statement goodsListStatement(const QString& warehouse, const QString& classSn) {
+  Statement st;
+  st.sql = QStringLiteral(
+      "select a.*,b.g_sn as gsn from jxc_goods a left join (select g_sn from jxc_kcsp where ck_sn=?) b on a.g_sn=b.g_sn "
+      "where a.g_jy=0 and a.g_sn<>'00000000'");
+  st.params << warehouse;
+  if (!classSn.isEmpty()) {
+    st.sql += QStringLiteral(" and a.gc_sn=?");
+    st.params << classSn;
+  }
+  st.sql += QStringLiteral(" order by a.g_sn");
+  return st;
+}
+
+namespace {
+const char* const kOpeningBusiness =
+    " left join (select distinct g_sn as ggsn from jxc_goodslist where ck_sn=? and gl_djh<>'') e on a.g_sn=e.ggsn";
+}
+
+Statement openingListStatement(const QString& warehouse) {
+  Statement st;
+  st.sql = QStringLiteral(
+               "select b.id,a.gc_sn,a.g_sn,a.g_name,c.gc_name,a.dw_name,a.gg_name,a.color_name,b.kc_sl,b.kc_cbj,a.g_jm,"
+               "a.g_sptm,e.ggsn from jxc_kcsp b inner join jxc_goods a on a.g_sn=b.g_sn "
+               "left join jxc_goodsclass c on a.gc_sn=c.gc_sn") +
+           QString::fromLatin1(kOpeningBusiness) +
+           QStringLiteral(" where b.ck_sn=? and a.g_jy=0 and a.g_sn<>'00000000' order by a.gc_sn,a.id");
+  st.params << warehouse << warehouse;
+  return st;
+}
+
+Statement batchListStatement(const QString& warehouse) {
+  Statement st;
+  st.sql = QStringLiteral(
+               "select r.id,a.gc_sn,a.g_sn,a.g_name,c.gc_name,a.dw_name,a.gg_name,a.color_name,b.kc_sl,b.kc_cbj,a.g_jm,"
+               "a.g_sptm,a.g_sccs,a.g_jj,r.gl_kdrq,r.gl_sl,r.gl_dj,e.ggsn from jxc_rklist r "
+               "inner join jxc_goods a on a.g_sn=r.g_sn left join jxc_goodsclass c on a.gc_sn=c.gc_sn "
+               "left join jxc_kcsp b on b.g_sn=r.g_sn and b.ck_sn=r.ck_sn") +
+           QString::fromLatin1(kOpeningBusiness) +
+           QStringLiteral(" where r.ck_sn=? and a.g_jy=0 and a.g_sn<>'00000000' order by a.gc_sn,r.id");
+  st.params << warehouse << warehouse;
+  return st;
+}
+
+GoodsClass classOfGoods(const QString& goods) {
+  const books::Rows r = books::select(
+      QStringLiteral("select a.gc_sn,c.gc_name from jxc_goods a left join jxc_goodsclass c on a.gc_sn=c.gc_sn where a.g_sn=?"),
+      {goods});
+  if (r.empty()) return {};
+  return {r.str(0, 0), r.str(0, 1)};
+}
+
 }  // namespace inventory::opening

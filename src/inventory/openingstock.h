@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "db/database.h"
+
 // Opening stock ("期初建帐"): goods put into a warehouse with a quantity and a cost before
 // business starts, changed or removed while the goods has no business there, and whole
 // classes opened at once.  Under moving average one opening per goods and warehouse; under
@@ -77,5 +79,23 @@ void addBatch(const OpeningEntry& entry);
 // The batch `entry.batchId` takes the date, quantity and cost; another batch of that date is
 // absorbed (its quantity added, its amount the merged quantity at the cost).
 void modifyBatch(const OpeningEntry& entry);
+
+// ---- the screen's lists
+
+// Active goods other than the balancing goods, with gsn set when the goods already has a
+// stock row in the warehouse; of the class when given (exactly).  By code.
+Statement goodsListStatement(const QString& warehouse, const QString& classSn = {});
+// One row per stock row of the warehouse (id, gc_sn, g_sn, g_name, gc_name, dw_name,
+// gg_name, color_name, kc_sl, kc_cbj, g_jm, g_sptm) with ggsn set when the goods has business
+// there; by class, then goods.
+Statement openingListStatement(const QString& warehouse);
+// FIFO: one row per batch of the warehouse with the goods' stock row and the batch's id,
+// gl_kdrq, gl_sl, gl_dj (and g_sccs, g_jj), ggsn as above; by class, then batch.
+Statement batchListStatement(const QString& warehouse);
+// The class name and code of the goods (for the bulk dialog).
+struct GoodsClass {
+  QString sn, name;
+};
+GoodsClass classOfGoods(const QString& goods);
 
 }  // namespace inventory::opening
