@@ -45,19 +45,19 @@ bool openingHasStockRow(const QString& goods, const QString& warehouse) {
   return exists(QStringLiteral("select 1 from jxc_kcsp where g_sn=? and ck_sn=?"), {goods, warehouse});
 }
 
-// The stock row, the "qc" ledger row and its batch, as the goods stands; then the goods'
-// stock and prices.
-void openingWrite(const OpeningEntry& e, bool ensureBalancing) {
-  const books::Rows g = books::select(
-      QStringLiteral("select g_name,g_jm,dw_name,gg_name,color_name,g_bz from jxc_goods where g_sn=?"), {e.goods});
-  if (g.empty()) throw CoreError(QStringLiteral("商品不存在：") + e.goods);
+const char* const kOpeningGoodsColumns = "g_name,g_jm,dw_name,gg_name,color_name,g_bz";
+
+// The stock row, the "qc" ledger row and its batch, as the goods stands (its names in
+// `names` at `row`, columns as kOpeningGoodsColumns from `first`); then the goods' stock
+// and prices.
+void openingWrite(const OpeningEntry& e, bool ensureBalancing, const books::Rows& names, int row, int first) {
   masterdata::goods::writeOpeningStock({.code = e.goods,
-                                        .name = g.str(0, 0),
-                                        .shortCode = g.str(0, 1),
-                                        .unit = g.str(0, 2),
-                                        .spec = g.str(0, 3),
-                                        .colour = g.str(0, 4),
-                                        .remark = g.str(0, 5),
+                                        .name = names.str(row, first),
+                                        .shortCode = names.str(row, first + 1),
+                                        .unit = names.str(row, first + 2),
+                                        .spec = names.str(row, first + 3),
+                                        .colour = names.str(row, first + 4),
+                                        .remark = names.str(row, first + 5),
                                         .warehouseSn = e.warehouse,
                                         .warehouseName = e.warehouseName,
                                         .price = e.cost,
@@ -65,6 +65,14 @@ void openingWrite(const OpeningEntry& e, bool ensureBalancing) {
                                         .ensureBalancingRows = ensureBalancing});
   exec(QStringLiteral("update jxc_goods set g_kc=coalesce(g_kc,0)+?,g_jj=?,g_scjj=?,g_pjjj=? where g_sn=?"),
        {e.qty, e.cost, e.cost, e.cost, e.goods});
+}
+
+void openingWrite(const OpeningEntry& e, bool ensureBalancing) {
+  const books::Rows g = books::select(QStringLiteral("select ") + QString::fromLatin1(kOpeningGoodsColumns) +
+                                          QStringLiteral(" from jxc_goods where g_sn=?"),
+                                      {e.goods});
+  if (g.empty()) throw CoreError(QStringLiteral("商品不存在：") + e.goods);
+  openingWrite(e, ensureBalancing, g, 0, 0);
 }
 
 QString openingWarehouseName(const QString& warehouse) {
@@ -207,8 +215,8 @@ int bulkOpen(const BulkOpening& b) {
   const bool fifo = books::fifoCosting();
   openingRun([&] {
     opened = 0;
-    QString sql = QStringLiteral(
-        "select g_sn,g_jj from jxc_goods where g_sn<>'00000000' and g_sn not in (select g_sn from jxc_kcsp where ck_sn=?)");
+    QString sql = QStringLiteral("select g_sn,g_jj,") + QString::fromLatin1(kOpeningGoodsColumns) +
+                  QStringLiteral(" from jxc_goods where g_sn<>'00000000' and g_sn not in (select g_sn from jxc_kcsp where ck_sn=?)");
     QVariantList params{b.warehouse};
     if (!b.classSn.isEmpty()) {
       sql += QStringLiteral(" and gc_sn=?");
@@ -226,7 +234,7 @@ int bulkOpen(const BulkOpening& b) {
                            .qty = b.qty,
                            .cost = std::max(0.0, candidates.num(i, 1)),
                            .receiptDate = b.receiptDate};
-      openingWrite(e, false);
+      openingWrite(e, false, candidates, i, 2);
       if (fifo) openingDateTheBatch(e, e.cost, roundTo(e.qty * e.cost, books::totalDecimals()));
       ++opened;
     }

@@ -249,4 +249,10 @@ Statement receivableStatement(const QString& customerSn) {
   return st;
 }
 
+Statement activeCustomersStatement() {
+  return {QStringLiteral("select a.*,b.kt_name as ktname from jxc_khxx a left join jxc_khtype b on a.kt_sn=b.kt_sn "
+                         "where a.kh_forbid=0 order by a.id"),
+          {}};
+}
+
 }  // namespace inventory::stock

@@ -94,6 +94,8 @@ Statement alarmStatement(const QString& warehouse, const QString& text);
 // carries a balance other than 0; only that customer when given.  The ledger row's columns,
 // kh_name, kh_tele, kh_address.
 Statement receivableStatement(const QString& customerSn);
+// The customer panel's list: the active customers with their type (kt_name as ktname), by id.
+Statement activeCustomersStatement();
 inline QString countText(int rows) { return QString::number(rows) + QStringLiteral(" 条"); }
 
 }  // namespace inventory::stock

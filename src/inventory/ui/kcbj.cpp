@@ -15,6 +15,7 @@
 #include "core/ui/combos.h"
 #include "db/datamodule.h"
 #include "documents/ui/gridcolumns.h"
+#include "documents/ui/screenfill.h"
 #include "inventory/ledger.h"
 #include "inventory/stockquery.h"
 #include "inventory/ui/repairdialogs.h"
@@ -25,17 +26,6 @@ using platform::grid::DataGrid;
 namespace col = documents::ui::columns;
 namespace stock = inventory::stock;
 
-namespace {
-
-void kcbjLoad(DataGrid* grid, const Statement& st) {
-  auto q = std::make_unique<Query>(&dm().ADOConn);
-  q->setSql(st.sql, st.params);
-  q->open();
-  grid->adoptQuery(std::move(q));
-  grid->fetchAll();
-}
-
-}  // namespace
 
 TF_Kcbj::TF_Kcbj(QWidget* parent) : AdminDialog(parent) {
   setObjectName(QStringLiteral("TF_Kcbj"));
@@ -165,9 +155,7 @@ TF_Kcbj::TF_Kcbj(QWidget* parent) : AdminDialog(parent) {
 
   // Opening.
   fillWarehouses();
-  kcbjLoad(cxGridKhView, {QStringLiteral("select a.*,b.kt_name as ktname from jxc_khxx a inner join jxc_khtype b on "
-                                         "a.kt_sn=b.kt_sn where a.kh_forbid=0 order by a.id"),
-                          {}});
+  documents::ui::fillGrid(cxGridKhView, stock::activeCustomersStatement());
   tKh->clear();
   searchAlarm();
   lblQk->clear();
@@ -183,14 +171,14 @@ void TF_Kcbj::fillWarehouses() {
 
 void TF_Kcbj::searchAlarm() {
   if (comCk->count() == 0) return;
-  kcbjLoad(cxGrid1View, stock::alarmStatement(comboKey(comCk, comCk->currentIndex()), tKey->text()));
+  documents::ui::fillGrid(cxGrid1View, stock::alarmStatement(comboKey(comCk, comCk->currentIndex()), tKey->text()));
   lblKc->setText(stock::countText(cxGrid1View->rowCount()));
 }
 
 void TF_Kcbj::searchReceivables() {
   QString text = tKh->text().trimmed();
   if (text == QLatin1String("全部客户")) text.clear();
-  kcbjLoad(cxGrid2View, stock::receivableStatement(text.isEmpty() ? QString() : customerSn_));
+  documents::ui::fillGrid(cxGrid2View, stock::receivableStatement(text.isEmpty() ? QString() : customerSn_));
   lblQk->setText(stock::countText(cxGrid2View->rowCount()));
 }
 

@@ -24,6 +24,7 @@
 #include "documents/ui/classtree.h"
 #include "documents/ui/gridcolumns.h"
 #include "documents/ui/gridprint.h"
+#include "documents/ui/screenfill.h"
 #include "inventory/ledger.h"
 #include "inventory/ui/jxcmx.h"
 #include "inventory/ui/kccx_cx.h"
@@ -109,6 +110,36 @@ QComboBox* kccxCombo(const char* name, QWidget* parent) {
   return c;
 }
 
+// The warehouse, class and text fields of a page, in that order, on the row.
+struct KccxFields {
+  QComboBox* warehouse;
+  QLineEdit* classField;
+  QLineEdit* text;
+};
+KccxFields kccxFields(QHBoxLayout* row, QWidget* page, QObject* classClicks, const char* combo, const char* classField,
+                      const char* textCaption, const char* text) {
+  row->addWidget(new QLabel(QStringLiteral("仓库："), page));
+  KccxFields f{kccxCombo(combo, page), kccxEdit(classField, page, true), kccxEdit(text, page)};
+  row->addWidget(f.warehouse);
+  row->addWidget(new QLabel(QStringLiteral("商品类别："), page));
+  f.classField->installEventFilter(classClicks);
+  row->addWidget(f.classField);
+  row->addWidget(new QLabel(QString::fromUtf8(textCaption), page));
+  row->addWidget(f.text);
+  return f;
+}
+
+// The export and exit buttons closing a page's row.
+void kccxPageEnd(TF_Kccx* screen, QHBoxLayout* row, QWidget* page, const char* exportName, const char* exitName) {
+  auto* exportButton = adminui::button(QStringLiteral("导出"), QString::fromLatin1(exportName), page);
+  auto* exit = adminui::button(QStringLiteral("退出"), QString::fromLatin1(exitName), page);
+  QObject::connect(exportButton, &QPushButton::clicked, screen, [screen] { screen->exportList(); });
+  QObject::connect(exit, &QPushButton::clicked, screen, &QDialog::reject);
+  row->addWidget(exportButton);
+  row->addWidget(exit);
+  row->addStretch();
+}
+
 DataGrid* kccxGrid(const char* name, const QList<GridColumn>& columns, QWidget* parent) {
   auto* g = new DataGrid(parent);
   g->setObjectName(QString::fromLatin1(name));
@@ -164,16 +195,10 @@ QWidget* TF_Kccx::buildFirstPage() {
   auto* page = new QWidget(this);
   auto* box = new QVBoxLayout(page);
   auto* filters = new QHBoxLayout;
-  filters->addWidget(new QLabel(QStringLiteral("仓库："), page));
-  comCk = kccxCombo("comCk", page);
-  filters->addWidget(comCk);
-  filters->addWidget(new QLabel(QStringLiteral("商品类别："), page));
-  tsplb = kccxEdit("tsplb", page, true);
-  tsplb->installEventFilter(this);
-  filters->addWidget(tsplb);
-  filters->addWidget(new QLabel(QStringLiteral("商品编号名称或规格："), page));
-  tkey = kccxEdit("tkey", page);
-  filters->addWidget(tkey);
+  const KccxFields f = kccxFields(filters, page, this, "comCk", "tsplb", "商品编号名称或规格：", "tkey");
+  comCk = f.warehouse;
+  tsplb = f.classField;
+  tkey = f.text;
   chk0 = new QCheckBox(QStringLiteral("不显示库存为零的商品"), page);
   chk0->setObjectName(QStringLiteral("chk0"));
   chkJy = new QCheckBox(QStringLiteral("显示禁用商品"), page);
@@ -252,27 +277,15 @@ QWidget* TF_Kccx::buildHistoryPage() {
   tdate1->setDisplayFormat(platform::kDateFormat);
   tdate1->setCalendarPopup(true);
   filters->addWidget(tdate1);
-  filters->addWidget(new QLabel(QStringLiteral("仓库："), page));
-  comCk2 = kccxCombo("comCk2", page);
-  filters->addWidget(comCk2);
-  filters->addWidget(new QLabel(QStringLiteral("商品类别："), page));
-  tsplb2 = kccxEdit("tsplb2", page, true);
-  tsplb2->installEventFilter(this);
-  filters->addWidget(tsplb2);
-  filters->addWidget(new QLabel(QStringLiteral("商品名称或编号："), page));
-  tName = kccxEdit("tName", page);
-  filters->addWidget(tName);
+  const KccxFields f = kccxFields(filters, page, this, "comCk2", "tsplb2", "商品名称或编号：", "tName");
+  comCk2 = f.warehouse;
+  tsplb2 = f.classField;
+  tName = f.text;
   btnSearch1 = adminui::button(QStringLiteral("查询(F2)"), QStringLiteral("btnSearch1"), page);
   filters->addWidget(btnSearch1);
-  auto* exportButton = adminui::button(QStringLiteral("导出"), QStringLiteral("btn_Export2"), page);
-  filters->addWidget(exportButton);
-  auto* exit = adminui::button(QStringLiteral("退出"), QStringLiteral("btn_Exit2"), page);
-  filters->addWidget(exit);
-  filters->addStretch();
+  kccxPageEnd(this, filters, page, "btn_Export2", "btn_Exit2");
   box->addLayout(filters);
   connect(btnSearch1, &QPushButton::clicked, this, &TF_Kccx::searchHistory);
-  connect(exportButton, &QPushButton::clicked, this, [this] { exportList(); });
-  connect(exit, &QPushButton::clicked, this, &QDialog::reject);
   connect(comCk2, &QComboBox::currentIndexChanged, this, [this] {
     if (!loading_) searchHistory();
   });
@@ -285,34 +298,22 @@ QWidget* TF_Kccx::buildBatchPage() {
   auto* page = new QWidget(this);
   auto* box = new QVBoxLayout(page);
   auto* filters = new QHBoxLayout;
-  filters->addWidget(new QLabel(QStringLiteral("仓库："), page));
-  comCk3 = kccxCombo("comCk3", page);
-  filters->addWidget(comCk3);
-  filters->addWidget(new QLabel(QStringLiteral("商品类别："), page));
-  tsplb3 = kccxEdit("tsplb3", page, true);
-  tsplb3->installEventFilter(this);
-  filters->addWidget(tsplb3);
-  filters->addWidget(new QLabel(QStringLiteral("商品名称或编号："), page));
-  tName3 = kccxEdit("tName3", page);
-  filters->addWidget(tName3);
+  const KccxFields f = kccxFields(filters, page, this, "comCk3", "tsplb3", "商品名称或编号：", "tName3");
+  comCk3 = f.warehouse;
+  tsplb3 = f.classField;
+  tName3 = f.text;
   btnSearch3 = adminui::button(QStringLiteral("查询(F2)"), QStringLiteral("btnSearch3"), page);
   filters->addWidget(btnSearch3);
   chkZero = new QCheckBox(QStringLiteral("显示数量为0的商品"), page);
   chkZero->setObjectName(QStringLiteral("chkZero"));
   filters->addWidget(chkZero);
-  auto* exportButton = adminui::button(QStringLiteral("导出"), QStringLiteral("btn_Export3"), page);
-  filters->addWidget(exportButton);
   btnDele0 = adminui::button(QStringLiteral("删除库存为0 的数据"), QStringLiteral("btnDele0"), page);
   filters->addWidget(btnDele0);
-  auto* exit = adminui::button(QStringLiteral("退出"), QStringLiteral("btn_Exit3"), page);
-  filters->addWidget(exit);
-  filters->addStretch();
+  kccxPageEnd(this, filters, page, "btn_Export3", "btn_Exit3");
   box->addLayout(filters);
   connect(btnSearch3, &QPushButton::clicked, this, &TF_Kccx::searchBatches);
   connect(chkZero, &QCheckBox::clicked, this, &TF_Kccx::searchBatches);
-  connect(exportButton, &QPushButton::clicked, this, [this] { exportList(); });
   connect(btnDele0, &QPushButton::clicked, this, &TF_Kccx::deleteExhausted);
-  connect(exit, &QPushButton::clicked, this, &QDialog::reject);
   cxGrid3View = kccxGrid("cxGrid3View", kccxBatchColumns(), page);
   box->addWidget(cxGrid3View, 1);
   return page;
@@ -402,16 +403,9 @@ stock::StockSearch TF_Kccx::currentSearch() const {
   return s;
 }
 
-void TF_Kccx::load(DataGrid* grid, const Statement& statement) {
-  auto q = std::make_unique<Query>(&dm().ADOConn);
-  q->setSql(statement.sql, statement.params);
-  q->open();
-  grid->adoptQuery(std::move(q));
-}
-
 void TF_Kccx::search() {
   if (loading_) return;
-  load(cxGrid1View, stock::stockStatement(currentSearch()));
+  documents::ui::fillGrid(cxGrid1View, stock::stockStatement(currentSearch()));
   dialogConditions_ = {};
   showTotals();
 }
@@ -518,7 +512,7 @@ bool TF_Kccx::exportList() {
 
 void TF_Kccx::searchHistory() {
   if (loading_ || comCk2->count() == 0) return;
-  load(cxGrid2View, stock::historyStatement({.warehouse = comboKey(comCk2, comCk2->currentIndex()),
+  documents::ui::fillGrid(cxGrid2View, stock::historyStatement({.warehouse = comboKey(comCk2, comCk2->currentIndex()),
                                              .date = tdate1->date().toString(platform::kDateFormat),
                                              .classSn = classes_[1],
                                              .text = tName->text()}));
@@ -526,7 +520,7 @@ void TF_Kccx::searchHistory() {
 
 void TF_Kccx::searchBatches() {
   if (loading_ || !batchPageShown_ || comCk3->count() == 0) return;
-  load(cxGrid3View, stock::batchStatement({.warehouse = comboKey(comCk3, comCk3->currentIndex()),
+  documents::ui::fillGrid(cxGrid3View, stock::batchStatement({.warehouse = comboKey(comCk3, comCk3->currentIndex()),
                                            .classSn = classes_[2],
                                            .text = tName3->text(),
                                            .showZero = chkZero->isChecked()}));

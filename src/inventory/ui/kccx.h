@@ -95,7 +95,6 @@ class TF_Kccx : public adminui::AdminDialog {
   void applyRightsAndSettings();
   void chooseClass();
   void showTotals();
-  void load(platform::grid::DataGrid* grid, const Statement& statement);
   QString classOfPage(int page) const;
 
   bool loading_ = false;

@@ -14,6 +14,7 @@
 #include "db/datamodule.h"
 #include "documents/ui/classtree.h"
 #include "documents/ui/gridcolumns.h"
+#include "documents/ui/screenfill.h"
 #include "inventory/ledger.h"
 #include "inventory/openingstock.h"
 #include "inventory/ui/qcjz_dialogs.h"
@@ -51,13 +52,6 @@ DataGrid* qcjzGoodsGrid(const char* name, bool fifo, QWidget* parent) {
   return g;
 }
 
-void qcjzLoad(DataGrid* grid, const Statement& st) {
-  auto q = std::make_unique<Query>(&dm().ADOConn);
-  q->setSql(st.sql, st.params);
-  q->open();
-  grid->adoptQuery(std::move(q));
-  grid->fetchAll();
-}
 
 }  // namespace
 
@@ -229,13 +223,13 @@ void TF_Qcjz::reloadGoods() {
   if (comCk->count() == 0) return;
   DataGrid* grid = activeGoodsGrid();
   const QString classSn = grid == cxGridClassGoods ? DBTreeView->currentClass() : QString();
-  qcjzLoad(grid, op::goodsListStatement(warehouse(), classSn));
+  documents::ui::fillGrid(grid, op::goodsListStatement(warehouse(), classSn));
   if (!tFilter->text().trimmed().isEmpty()) grid->filterContains(qcjzFilterFields(), tFilter->text().trimmed().toUpper());
 }
 
 void TF_Qcjz::reloadStock() {
   if (comCk->count() == 0) return;
-  qcjzLoad(cxGridStock, fifo_ ? op::batchListStatement(warehouse()) : op::openingListStatement(warehouse()));
+  documents::ui::fillGrid(cxGridStock, fifo_ ? op::batchListStatement(warehouse()) : op::openingListStatement(warehouse()));
   filterStock();
 }
 

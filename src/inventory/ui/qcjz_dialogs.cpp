@@ -46,6 +46,22 @@ bool qcjzRun(const std::function<void()>& write) {
 
 const char* const kCostNote = "说明：成本价格在计算毛利时会用到，建议您正确填写！";
 
+// The form, the notes and the 确定(F5) / 取消(Esc) row under it; 取消 rejects.
+QPushButton* qcjzFormEnd(QDialog* dialog, QFormLayout* form, const QStringList& notes, QPushButton** cancel) {
+  auto* box = new QVBoxLayout(dialog);
+  box->addLayout(form);
+  for (const QString& note : notes) box->addWidget(new QLabel(note, dialog));
+  auto* bar = new QHBoxLayout;
+  auto* ok = adminui::button(QStringLiteral("确定(F5)"), QStringLiteral("btnOk"), dialog);
+  *cancel = adminui::button(QStringLiteral("取消(Esc)"), QStringLiteral("btnCancel"), dialog);
+  bar->addStretch();
+  bar->addWidget(ok);
+  bar->addWidget(*cancel);
+  box->addLayout(bar);
+  QObject::connect(*cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  return ok;
+}
+
 }  // namespace
 
 TF_Qcjz_Add::TF_Qcjz_Add(const Input& input, QWidget* parent) : AdminDialog(parent), input_(input) {
@@ -87,18 +103,8 @@ TF_Qcjz_Add::TF_Qcjz_Add(const Input& input, QWidget* parent) : AdminDialog(pare
     form->addRow(QStringLiteral("入库日期："), dateRk);
   else
     dateRk->hide();
-  auto* box = new QVBoxLayout(this);
-  box->addLayout(form);
-  box->addWidget(new QLabel(QString::fromUtf8(kCostNote), this));
-  auto* bar = new QHBoxLayout;
-  btnOk = adminui::button(QStringLiteral("确定(F5)"), QStringLiteral("btnOk"), this);
-  btnCancel = adminui::button(QStringLiteral("取消(Esc)"), QStringLiteral("btnCancel"), this);
-  bar->addStretch();
-  bar->addWidget(btnOk);
-  bar->addWidget(btnCancel);
-  box->addLayout(bar);
+  btnOk = qcjzFormEnd(this, form, {QString::fromUtf8(kCostNote)}, &btnCancel);
   connect(btnOk, &QPushButton::clicked, this, &TF_Qcjz_Add::confirm);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   setConfirmKey([this] { confirm(); });
 }
 
@@ -182,19 +188,9 @@ TF_Qcjz_Pl::TF_Qcjz_Pl(const Input& input, QWidget* parent) : AdminDialog(parent
     form->addRow(QStringLiteral("入库日期："), dateRk);
   else
     dateRk->hide();
-  auto* box = new QVBoxLayout(this);
-  box->addLayout(form);
-  box->addWidget(new QLabel(QString::fromUtf8(kCostNote), this));
-  box->addWidget(new QLabel(QStringLiteral("批量建账时间较长，请耐心等待！"), this));
-  auto* bar = new QHBoxLayout;
-  btnOk = adminui::button(QStringLiteral("确定(F5)"), QStringLiteral("btnOk"), this);
-  btnCancel = adminui::button(QStringLiteral("取消(Esc)"), QStringLiteral("btnCancel"), this);
-  bar->addStretch();
-  bar->addWidget(btnOk);
-  bar->addWidget(btnCancel);
-  box->addLayout(bar);
+  btnOk = qcjzFormEnd(this, form, {QString::fromUtf8(kCostNote), QStringLiteral("批量建账时间较长，请耐心等待！")},
+                      &btnCancel);
   connect(btnOk, &QPushButton::clicked, this, &TF_Qcjz_Pl::confirm);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   setConfirmKey([this] { confirm(); });
 }
 
