@@ -86,6 +86,37 @@ TEST_P(StockScreens, StockQuerySearchesHistoryAndOpensTheCheck) {
   EXPECT_EQ(opened, QStringList{"TF_kccx_Hd"});
 }
 
+TEST_P(StockScreens, TheDetailButtonFollowsTheRightThatOpensTheDetailScreen) {
+  struct Case {
+    const char* rights;
+    bool enabled;
+  };
+  for (const Case& c : {Case{"10000000", true}, Case{"0000000000001", false}}) {
+    dm().execSql("update jxc_role set tjgl=? where r_sn='100001'", {QString(c.rights)});
+    TF_Kccx screen;
+    screen.show();
+    EXPECT_EQ(screen.btn_Ckmx->isEnabled(), c.enabled) << c.rights;
+  }
+}
+
+TEST_P(StockScreens, FifoEntryOnATakenReceiptDateStaysOpen) {
+  setSetting("cs_cs032", 1);
+  inventory::opening::addBatch({.goods = "SSA", .warehouse = "SS1", .qty = 2, .cost = 4, .receiptDate = "2026-03-10"});
+  ScriptedMessages messages;
+  messages.expectInfo("该商品的入库日期信息已经存在");
+  TF_QcjzXc_Add add({.fifo = true, .entry = {.goods = "SSA", .warehouse = "SS1", .cost = 4}, .name = "扳手"});
+  add.tSl->setValue(3);
+  add.confirm();
+  EXPECT_NE(add.result(), int(QDialog::Accepted));
+  EXPECT_TRUE(messages.allConsumed());
+  add.dateRk->setDate(QDate(2026, 3, 11));
+  add.confirm();
+  EXPECT_EQ(add.result(), int(QDialog::Accepted));
+  EXPECT_NEAR(num("select kc_sl from jxc_kcsp where g_sn='SSA' and ck_sn='SS1'"), 5, 1e-8);
+  const QStringList v = booksViolations();
+  EXPECT_TRUE(v.isEmpty()) << v.join("\n").toStdString();
+}
+
 TEST_P(StockScreens, AlarmListsGoodsBelowTheirMinimum) {
   dm().execSql("update jxc_goods set g_zdkc=6,g_kc=5 where g_sn='SSA'");
   TF_Kcbj screen;
