@@ -1,6 +1,7 @@
 #include "masterdata/goods.h"
 
 #include "core/bookslinks.h"
+#include "core/bookssql.h"
 #include "core/documentkinds.h"
 #include "core/fifo.h"
 #include "core/loginstate.h"
@@ -269,13 +270,13 @@ void writeOpeningStock(const OpeningStock& o) {
   const QString& warehouse = o.warehouseSn;
   const double amount = roundTo(price * qty, books::totalDecimals());
   if (o.ensureBalancingRows) ensureDiscountGoodsStockRows();
-  dm().execSql(QStringLiteral("update jxc_kcjs set js_sl=coalesce(js_sl,0)+?,js_zje=coalesce(js_zje,0)+? where js_rq=? and ck_sn=?"),
+  books::exec(QStringLiteral("update jxc_kcjs set js_sl=coalesce(js_sl,0)+?,js_zje=coalesce(js_zje,0)+? where js_rq=? and ck_sn=?"),
                {qty, round8(qty * price), platform::clock::today().toString(QStringLiteral("yyyy-MM")), warehouse});
-  dm().execSql(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn,kc_zsl) values (?,?,0,?,?,?)"),
+  books::exec(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn,kc_zsl) values (?,?,0,?,?,?)"),
                {qty, price, code, warehouse, qty});
   const QString openingDate = QString::number(platform::clock::today().year() - 5) + QStringLiteral("-01-01");
   const QString me = loginState().operatorName;
-  dm().execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gg_name,color_name,"
+  books::exec(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gg_name,color_name,"
                               "gl_dj,gl_pjjj,gl_taxdj,gl_sl,gl_sysl,gl_kc,gl_zje,gl_kczje,gl_je,gl_lr,gl_dqkc,gl_sqsl,gl_sqje,"
                               "gl_tax,gl_taxje,gl_lsj,gl_dzl,u_name,a_name,gl_checker,gl_chkrq,ck_sn,ck_name,ghs_sn,gl_fdmc,"
                               "g_xlh,ghs_name,gl_note) "
@@ -283,12 +284,12 @@ void writeOpeningStock(const OpeningStock& o) {
                {openingDate, code, o.name, text(o.shortCode), text(o.unit), text(o.spec), text(o.colour), price, price,
                 price, qty, qty, qty, amount, amount, amount, text(o.handlerName.isEmpty() ? defaultUserName() : o.handlerName),
                 text(me), text(me), today(), warehouse, text(o.warehouseName), QStringLiteral("期初建账"), text(o.remark)});
-  dm().execSql(QStringLiteral("delete from jxc_rklist where g_sn=? and ck_sn=?"), {code, warehouse});
-  dm().execSql(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,id2) "
+  books::exec(QStringLiteral("delete from jxc_rklist where g_sn=? and ck_sn=?"), {code, warehouse});
+  books::exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,id2) "
                               "select gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sl,0,-1 from jxc_goodslist "
                               "where gl_flag='qc' and g_sn=? and ck_sn=? order by id"),
                {code, warehouse});
-  dm().execSql(QStringLiteral("update jxc_rklist set id2=id where gl_flag='qc' and g_sn=? and id2=-1"), {code});
+  books::exec(QStringLiteral("update jxc_rklist set id2=id where gl_flag='qc' and g_sn=? and id2=-1"), {code});
   rebuildOpeningStockRow(code, warehouse);
 }
 

@@ -102,12 +102,12 @@ std::vector<MenuEntry> buildMap() {
   m.push_back(kindRow({b("btn_Menu3_Btn3", G::Stock)}, "BS", K));
   m.push_back(withFifo(kindRow({b("btn_Menu3_Btn4", G::Stock)}, "PD", K),
                        s("TF_KcpdXc", "库存盘点")));
-  m.push_back(row({b("btn_Menu3_Btn6", G::Stock)}, "库存报警查询！", "kcgl", {11}, s("TF_Kcbj", "今日事件提醒"), U));
+  m.push_back(row({b("btn_Menu3_Btn6", G::Stock)}, "库存报警查询！", "kcgl", {11}, s("TF_Kcbj", "今日事件提醒", Availability::Built), U));
 
   // The stock query sits in the middle of every group but 系统设置.
   m.push_back(row({b("img_Menu1_Cangku", G::Inbound), b("img_Menu2_Cangku", G::Outbound), b("img_Menu3_Cangku", G::Stock),
                    b("img_Menu4_Cangku", G::Reports), b("img_Menu7_Cangku", G::Production), b("img_Menu8_Cangku", G::Accounts)},
-                  "库存商品变动查询！", "kcgl", {1}, s("TF_Kccx", "当前库存查询"), K));
+                  "库存商品变动查询！", "kcgl", {1}, s("TF_Kccx", "当前库存查询", Availability::Built), K));
 
   // 统计报表
   m.push_back(row({b("btn_Menu4_Btn1", G::Reports)}, "进销存明细！", "tjgl", {1}, s("TF_Jxcmx", "进销存明细", Availability::Built), K));
@@ -148,8 +148,8 @@ std::vector<MenuEntry> buildMap() {
   m.push_back(row({b("btn_Menu6_Btn5", G::Settings)}, "系统设置！", "qtcz", {7}, s("TF_Xtcs", "系统设置", Availability::Built), U));
   m.push_back(row({b("btn_Menu6_Btn4", G::Settings)}, "部门管理！", "qtcz", {8}, s("TF_Dept", "部门管理"), U));
   m.push_back(row({b("btn_Menu6_BtnB", G::Settings)}, "备份/恢复数据库！", "qtcz", {9}, s("TF_Backup", "备份/恢复数据库", Availability::Built), U));
-  m.push_back(withFifo(row({b("btn_Menu6_BtnA", G::Settings)}, "期初建账！", "qtcz", {12}, s("TF_Qcjz", "库存商品期初建帐"), U),
-                       s("TF_QcjzXc", "库存商品期初建帐")));
+  m.push_back(withFifo(row({b("btn_Menu6_BtnA", G::Settings)}, "期初建账！", "qtcz", {12}, s("TF_Qcjz", "库存商品期初建帐", Availability::Built), U),
+                       s("TF_QcjzXc", "库存商品期初建帐", Availability::Built)));
   m.push_back(row({b("btn_Menu6_BtnC", G::Settings)}, "帐套管理！", "qtcz", {13}, s("TF_Ztgl", "帐套管理", Availability::Built), U));
   {
     MenuEntry roles = noTest({b("btn_Menu6_Btn7", G::Settings)}, s("TF_Role", "角色管理", Availability::Built), U);

@@ -1,0 +1,52 @@
+#include "core/lastledger.h"
+
+#include "core/bookssql.h"
+
+namespace books {
+
+QString endOfDay(const QString& date) { return date.left(10) + QStringLiteral(" 23:59:59"); }
+
+Statement lastLedgerRowsStatement(const QString& moment, const LastLedgerFilter& filter) {
+  // The latest date of each pair walks the index (g_sn, ck_sn, gl_kdrq, id) alone; the
+  // largest id on that date is one more probe of it per pair.
+  QString conditions;
+  QVariantList params{moment};
+  const bool oneWarehouse = !filter.warehouse.isEmpty() && filter.warehouse != QLatin1String("-1");
+  if (oneWarehouse) {
+    conditions += QStringLiteral(" and ck_sn=?");
+    params << filter.warehouse;
+  }
+  if (!filter.goods.isEmpty()) {
+    conditions += QStringLiteral(" and g_sn=?");
+    params << filter.goods;
+  }
+  Statement s;
+  s.sql = QStringLiteral(
+              "select r.id,r.g_sn,r.ck_sn,r.gl_kc,r.gl_kczje,r.gl_pjjj,r.ck_name from jxc_goodslist r inner join "
+              "(select max(x.id) as lid from jxc_goodslist x inner join "
+              "(select g_sn,ck_sn,max(gl_kdrq) as kdrq from jxc_goodslist where gl_kdrq<=?") +
+          conditions +
+          QStringLiteral(
+              " group by g_sn,ck_sn) y on x.g_sn=y.g_sn and x.ck_sn=y.ck_sn and x.gl_kdrq=y.kdrq "
+              "group by x.g_sn,x.ck_sn) m on r.id=m.lid");
+  s.params = params;
+  return s;
+}
+
+std::vector<LastLedgerRow> lastLedgerRows(const QString& moment, const LastLedgerFilter& filter) {
+  const Statement s = lastLedgerRowsStatement(moment, filter);
+  std::vector<LastLedgerRow> rows;
+  scan(QStringLiteral("select d.id,d.g_sn,d.ck_sn,d.gl_kc,d.gl_kczje,d.gl_pjjj from (") + s.sql +
+           QStringLiteral(") d order by d.g_sn,d.ck_sn"),
+       s.params, [&](const RowView& v) {
+         rows.push_back({.id = v.integer(0),
+                         .goods = v.text(1),
+                         .warehouse = v.text(2),
+                         .qty = v.number(3),
+                         .value = v.number(4),
+                         .average = v.number(5)});
+       });
+  return rows;
+}
+
+}  // namespace books

@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+#include <vector>
+
+#include "db/database.h"
+
+// Stock at a moment: per goods and warehouse the ledger row that stood last then, i.e. the
+// row with the latest gl_kdrq text not after the moment and, among rows of that same
+// gl_kdrq, the largest id.  Its running quantity, value and average cost are the stock then.
+// The stock query's history page, the stock check and the period reports read it.
+namespace books {
+
+struct LastLedgerFilter {
+  QString warehouse;  // ck_sn; "" or "-1" for every warehouse
+  QString goods;      // g_sn exactly; "" for every goods
+};
+
+struct LastLedgerRow {
+  qlonglong id = 0;
+  QString goods;      // g_sn
+  QString warehouse;  // ck_sn
+  double qty = 0;     // gl_kc
+  double value = 0;   // gl_kczje
+  double average = 0; // gl_pjjj
+};
+
+// The moment that closes a day: "yyyy-MM-dd 23:59:59" (a row at 23:59 of the day counts).
+QString endOfDay(const QString& date);
+
+// One select (columns id, g_sn, ck_sn, gl_kc, gl_kczje, gl_pjjj, ck_name) to use as a
+// derived table: "(" + sql + ") d".  A goods and warehouse without a ledger row up to the
+// moment is not in it.  `moment` is compared as text ("yyyy-MM-dd HH:mm:ss" or shorter).
+Statement lastLedgerRowsStatement(const QString& moment, const LastLedgerFilter& filter = {});
+
+// The rows themselves, ordered by goods and warehouse.
+std::vector<LastLedgerRow> lastLedgerRows(const QString& moment, const LastLedgerFilter& filter = {});
+
+}  // namespace books
