@@ -81,12 +81,18 @@ QString checkDocumentStock(const QString& number, const QString& warehouse, cons
   }
   LineSource s;
   if (!stockSource(kind, &s)) return {};
+  // A loss takes out what the warehouse holds: a goods without a stock row there holds 0.
+  const bool noRowIsEmpty = kind == QLatin1String("BS");
   const QString g =
       scalar(QStringLiteral("select a.g_sn from (select g_sn,sum(") + QLatin1String(s.quantity) +
                  QStringLiteral(") as sl from ") + QLatin1String(s.table) +
-                 QStringLiteral(" where gl_djh=? and g_sn<>'00000000' group by g_sn) a,jxc_kcsp b where a.g_sn=b.g_sn "
-                                "and a.sl>b.") +
-                 QLatin1String(s.stockColumn) + kToleranceSql + QStringLiteral(" and b.ck_sn=? order by a.g_sn limit 1"),
+                 QStringLiteral(" where gl_djh=? and g_sn<>'00000000' group by g_sn) a") +
+                 (noRowIsEmpty ? QString(QStringLiteral(" left join jxc_kcsp b on a.g_sn=b.g_sn and b.ck_sn=? where a.sl>coalesce(b.") +
+                                     QLatin1String(s.stockColumn) + QStringLiteral(",0)"))
+                               : QString(QStringLiteral(",jxc_kcsp b where a.g_sn=b.g_sn and b.ck_sn=? and a.sl>b.") +
+                                     QLatin1String(s.stockColumn))) +
+                 kToleranceSql +
+                 QStringLiteral(" order by a.g_sn limit 1"),
              {number, warehouse});
   if (g.isEmpty()) return {};
   const bool noComma = kind == QLatin1String("XS") && settingOn(QStringLiteral("cs_kc"));

@@ -286,6 +286,14 @@ TEST_P(LossCheck, ShortageByCostMethodAndSetting) {
   }
 }
 
+TEST_P(LossCheck, ALossOfGoodsNeverStockedInTheWarehouseIsShort) {
+  costMethod(0);
+  const QString n = storeLoss({{"G2", 1, 4}}, kSecond);
+  EXPECT_TRUE(docs::prepareCheck(docs::kind("BS"), n).refusal.contains("G2"));
+  EXPECT_EQ(checkLoss(n).status, Status::Refused);
+  EXPECT_EQ(count("select count(*) from jxc_kcsp where g_sn='G2' and ck_sn=?", {kSecond}), 0);
+}
+
 TEST_P(LossCheck, CancellingAConsumedOverflowIsRefused) {
   costMethod(1);
   const QString over = storeOverflow({{"G2", 5, 4}});
