@@ -14,6 +14,7 @@
 #include "inventory/ui/bsby_dialogs.h"
 #include "inventory/ui/inventoryscreens.h"
 #include "lossfixture.h"
+#include "purchasing/printrecorder.h"
 #include "platform/ui/grid/datagrid.h"
 #include "shell/screenhelpers.h"
 
@@ -35,7 +36,9 @@ class BsbyUiTest : public LossTest {
     costMethod(0);
     receive("G1", 20, 8);
     receive("G2", 20, 4);
+    bsbyPrints_.install();
   }
+  PrintRecorder bsbyPrints_;
   static void showBsby(TF_Bsby& s, const std::function<void()>& drive) {
     ModalScript modal;
     modal.then([&](QDialog* d) {
@@ -155,6 +158,28 @@ TEST_P(BsbyUiTest, ThePendingDateChangeKeepsTheEntry) {
   EXPECT_EQ(count("select count(*) from jxc_bssp where gl_djh='BS23050410001'"), 2);
   EXPECT_EQ(count("select count(*) from jxc_bssp where gl_djh=?", {pending}), 0);
   EXPECT_EQ(text("select bs_note from jxc_bsd where gl_djh='BS23050410001'"), "改期");
+}
+
+TEST_P(BsbyUiTest, ListPrintsUseTheirTemplates) {
+  storeLoss({{"G1", 1, 8}});
+  ASSERT_TRUE(checkLoss(storeLoss({{"G2", 2, 4}})).posted());
+  TF_Bsby s;
+  showBsby(s, [&] {
+    s.showTab(DocTab::Pending);
+    s.trigger(DocAction::SearchPending);
+    s.trigger(DocAction::PrintPendingList);
+    s.showTab(DocTab::Query);
+    for (documents::ui::QueryView v : {documents::ui::QueryView::Documents, documents::ui::QueryView::Summary,
+                                       documents::ui::QueryView::Detail}) {
+      s.setQueryView(v);
+      s.trigger(DocAction::SearchQuery);
+      ASSERT_EQ(s.queryGrid(v)->rowCount(), 1) << int(v);
+      s.trigger(DocAction::PrintQueryList);
+    }
+  });
+  QStringList files;
+  for (const Printed& p : bsbyPrints_.printed) files << QFileInfo(p.templateFile).baseName();
+  EXPECT_EQ(files, (QStringList{"bsbydsh", "bsbydjb", "bsbyhzb", "bsbymxb"}));
 }
 
 TEST_P(BsbyUiTest, TheEditorKeepsAQuarterAndRefusesZero) {
