@@ -112,6 +112,8 @@ TEST_P(BsbyUiTest, TheTypeComesFirstAndAnOverflowKeepsItsType) {
   });
   EXPECT_DOUBLE_EQ(stock("G1", kMain), 22.5);
   EXPECT_EQ(count("select count(*) from jxc_byd where by_status=1"), 1);
+  // Opened again, the screen asks for the type anew.
+  showBsby(s, [&] { EXPECT_EQ(s.comDjlx->currentIndex(), -1); });
 }
 
 TEST_P(BsbyUiTest, CloseYesWithARefusedSaveKeepsTheScreenOpen) {

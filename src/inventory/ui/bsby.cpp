@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "core/bookslinks.h"
 #include "core/loginstate.h"
@@ -201,7 +202,12 @@ void TF_Bsby::startNewDocument() {
   tnote->clear();
   warehouseFilter_.clear();
   handlerFilter_.clear();
-  // The type chosen for the last document stays; a freshly opened screen has none.
+  // The type of the document just saved stays; otherwise the operator chooses it anew.
+  if (!keepType_) {
+    const QSignalBlocker quiet(comDjlx);
+    comDjlx->setCurrentIndex(-1);
+  }
+  keepType_ = false;
   newDraft();
   applyDisplayRules();
   reloadLines();
@@ -289,6 +295,7 @@ documents::ui::DocumentScreen::SaveOutcome TF_Bsby::saveDocument() {
     return SaveOutcome::Failed;
   }
   if (!r.message.isEmpty()) platform::info(r.message);
+  keepType_ = true;
   return SaveOutcome::Saved;
 }
 

@@ -78,4 +78,5 @@ class TF_Bsby : public documents::ui::DocumentScreen {
 
   std::unique_ptr<documents::DraftLines> draft_;
   QString warehouseFilter_, handlerFilter_;
+  bool keepType_ = false;  // set by a save: the next document keeps its type
 };
