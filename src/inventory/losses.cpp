@@ -169,6 +169,13 @@ qlonglong addLossLine(documents::DraftLines& draft, bool loss, const LossLine& l
   return id;
 }
 
+void addLossLines(documents::DraftLines& draft, bool loss, const std::vector<LossLine>& lines) {
+  if (lines.empty()) return;
+  draft.store([&](const QString& number) {
+    for (const LossLine& l : lines) insertLossLine(number, loss, l, draft.operatorName());
+  });
+}
+
 void rewriteLossLine(const QString& number, qlonglong lineId, const LossLine& l, bool pending) {
   const bool loss = !number.startsWith(QLatin1String("BY"));
   const QString x = px(loss);

@@ -71,6 +71,8 @@ Statement lossBatches(const QString& goods, const QString& warehouse);
 QString lossLineRefusal(const LossLine& line);
 // Appends the line to the document being entered; answers its id.
 qlonglong addLossLine(documents::DraftLines& draft, bool loss, const LossLine& line);
+// Appends the picker's lines, in order, in one transaction.
+void addLossLines(documents::DraftLines& draft, bool loss, const std::vector<LossLine>& lines);
 // Rewrites a line of the document being entered, or (pending) of a pending document, which
 // then passes to the operator who changed it.  Overflow lines keep no batch.
 void rewriteLossLine(const QString& number, qlonglong lineId, const LossLine& line, bool pending);

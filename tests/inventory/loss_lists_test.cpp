@@ -73,6 +73,22 @@ TEST_P(LossLists, LinesRoundTripAndRefuseZero) {
   l.qty = 4;
   rewriteLossLine(lossDraft(true).number(), id, l, false);
   EXPECT_DOUBLE_EQ(num("select bs_zje from jxc_bssp where id=?", {id}), 13.2);
+  // The picker's lines keep their order; an overflow line names no batch.
+  addLossLines(lossDraft(false), false, {{.goods = "G2", .qty = 1, .price = 4, .lotNumber = "X", .lotKey = 9},
+                                         {.goods = "G1", .qty = 2, .price = 1}});
+  books::Rows picked = books::select("select g_sn,gl_djh2,idck from jxc_bysp where gl_djh=? order by id",
+                                     {lossDraft(false).number()});
+  ASSERT_EQ(picked.size(), 2);
+  EXPECT_EQ(picked.str(0, 0), "G2");
+  EXPECT_EQ(picked.str(0, 1), "");
+  EXPECT_EQ(picked.str(1, 0), "G1");
+  // A line changed on a pending document passes to the operator who changed it.
+  const QString pending = storeLossDoc(true, {{"G1", 1, 2}}, kMain, "2023-05-06 09:30", "", "100001", "别人");
+  const qlonglong pid = books::scalar("select id from jxc_bssp where gl_djh=?", {pending}).toLongLong();
+  rewriteLossLine(pending, pid, {.goods = "G1", .qty = 3, .price = 2}, true);
+  EXPECT_EQ(text("select a_name from jxc_bssp where id=?", {pid}), kMe);
+  addPendingLossLines(pending, {{.goods = "G2", .qty = 1, .price = 4}});
+  EXPECT_EQ(count("select count(*) from jxc_bssp where gl_djh=?", {pending}), 2);
 }
 
 TEST_P(LossLists, SavingChecksOrLeavesPendingByKind) {

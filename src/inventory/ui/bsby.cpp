@@ -214,6 +214,10 @@ void TF_Bsby::startNewDocument() {
 }
 
 void TF_Bsby::typeChanged() {
+  // The date's caption follows the type.
+  for (QLabel* l : cxTab1->findChildren<QLabel*>())
+    if (l->text() == QStringLiteral("报损日期：") || l->text() == QStringLiteral("报溢日期："))
+      l->setText(comDjlx->currentIndex() == 1 ? QStringLiteral("报溢日期：") : QStringLiteral("报损日期："));
   if (!draft_) return;
   // The type is fixed while the document has lines; an empty draft simply starts over.
   newDraft();

@@ -307,7 +307,7 @@ void TF_Bsby_Add::quickAdd() {
 
 bool TF_Bsby_Add::confirm() {
   if (draft_) {
-    for (const inventory::LossLine& l : staged_) inventory::addLossLine(*draft_, loss_, l);
+    inventory::addLossLines(*draft_, loss_, staged_);
   } else if (!pendingNumber_.isEmpty()) {
     inventory::addPendingLossLines(pendingNumber_, staged_);
   }
