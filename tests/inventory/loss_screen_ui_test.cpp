@@ -178,7 +178,15 @@ TEST_P(BsbyUiTest, ListPrintsUseTheirTemplates) {
       ASSERT_EQ(s.queryGrid(v)->rowCount(), 1) << int(v);
       s.trigger(DocAction::PrintQueryList);
     }
+    // The overflow query finds none; the key is bound.
+    s.comType->setCurrentIndex(1);
+    EXPECT_EQ(s.queryGrid(documents::ui::QueryView::Detail)->rowCount(), 0);
+    s.comType->setCurrentIndex(0);
+    s.tchkKey3->setText("%");
+    s.trigger(DocAction::SearchQuery);
+    EXPECT_EQ(s.queryGrid(documents::ui::QueryView::Detail)->rowCount(), 0);
   });
+  EXPECT_EQ(s.findChild<QLabel*>("LKey3")->text(), "单号或商品备注：");
   QStringList files;
   for (const Printed& p : bsbyPrints_.printed) files << QFileInfo(p.templateFile).baseName();
   EXPECT_EQ(files, (QStringList{"bsbydsh", "bsbydjb", "bsbyhzb", "bsbymxb"}));

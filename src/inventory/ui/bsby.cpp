@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStackedWidget>
 
 #include "core/bookslinks.h"
 #include "core/loginstate.h"
@@ -151,9 +152,15 @@ TF_Bsby::TF_Bsby(QWidget* parent) : DocumentScreen(bsbyDescriptor(), parent) {
   btn_Cx->setAutoDefault(false);
   tchkKey3 = new QLineEdit(cxTab3);
   tchkKey3->setObjectName(QStringLiteral("tchkKey3"));
+  auto* LKey3 = new QLabel(QStringLiteral("单号或单据备注："), cxTab3);
+  LKey3->setObjectName(QStringLiteral("LKey3"));
+  // The document list matches the document's remark, the other views the line's.
+  connect(queryPages, &QStackedWidget::currentChanged, LKey3, [LKey3](int page) {
+    LKey3->setText(page == 0 ? QStringLiteral("单号或单据备注：") : QStringLiteral("单号或商品备注："));
+  });
   if (auto* search = qobject_cast<QBoxLayout*>(cxTab3->layout()->itemAt(0)->layout())) {
     search->insertWidget(0, comType);
-    search->addWidget(new QLabel(QStringLiteral("单号或单据备注："), cxTab3));
+    search->addWidget(LKey3);
     search->addWidget(tchkKey3);
     search->addWidget(btn_Cx);
   }
