@@ -15,6 +15,7 @@
 namespace inventory {
 
 using books::exec;
+using books::sqlRound;
 
 namespace {
 
@@ -169,11 +170,58 @@ qlonglong addLossLine(documents::DraftLines& draft, bool loss, const LossLine& l
   return id;
 }
 
-void addLossLines(documents::DraftLines& draft, bool loss, const std::vector<LossLine>& lines) {
-  if (lines.empty()) return;
-  draft.store([&](const QString& number) {
-    for (const LossLine& l : lines) insertLossLine(number, loss, l, draft.operatorName());
-  });
+qlonglong stageLossLine(const LossLine& l) {
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  exec(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,a_name,gl_djh2,idck) values "
+                      "(?,?,?,?,0,?,?,?,?)"),
+       {l.goods, round8(l.price), round8(l.qty), round8(l.price * l.qty), l.note.trimmed(), books::operatorName(),
+        l.lotNumber, l.lotKey});
+  const qlonglong id =
+      books::scalar(QStringLiteral("select max(id) from jxc_tempspxf where a_name=?"), {books::operatorName()}).toLongLong();
+  tx.commit();
+  return id;
+}
+
+std::vector<LossLine> stagedLossLines(std::vector<qlonglong>* ids) {
+  const books::Rows r = books::select(QStringLiteral("select id,g_sn,ts_sl,ts_dj,ts_note,gl_djh2,idck from jxc_tempspxf "
+                                                     "where a_name=? order by id"),
+                                      {books::operatorName()});
+  std::vector<LossLine> out;
+  if (ids) ids->clear();
+  for (int i = 0; i < r.size(); ++i) {
+    out.push_back({.goods = r.str(i, 1), .qty = r.num(i, 2), .price = r.num(i, 3), .note = r.str(i, 4),
+                   .lotNumber = r.str(i, 5), .lotKey = r.integer(i, 6)});
+    if (ids) ids->push_back(r.integer(i, 0));
+  }
+  return out;
+}
+
+void deleteStagedLossLine(qlonglong id) {
+  exec(QStringLiteral("delete from jxc_tempspxf where id=? and a_name=?"), {id, books::operatorName()});
+}
+
+void copyStagedLossLines(bool loss, documents::DraftLines* draft, const QString& pendingNumber) {
+  const QString x = px(loss);
+  const auto copy = [&](const QString& number) {
+    exec(QStringLiteral("insert into ") + lossKind(loss).lines() + QStringLiteral(" (gl_djh,") + x +
+             QStringLiteral("_sl,") + x + QStringLiteral("_dj,") + x + QStringLiteral("_zje,") + x +
+             QStringLiteral("_note,g_sn,a_name,gl_djh2,idck) select ?,ts_sl,ts_dj,") +
+             sqlRound(QStringLiteral("ts_zje+0.000000001"), books::totalDecimals()) +
+             QStringLiteral(",ts_note,g_sn,a_name,") +
+             (loss ? QStringLiteral("coalesce(gl_djh2,''),coalesce(idck,0)") : QStringLiteral("'',0")) +
+             QStringLiteral(" from jxc_tempspxf where a_name=? order by id"),
+         {number, books::operatorName()});
+    exec(QStringLiteral("delete from jxc_tempspxf where a_name=?"), {books::operatorName()});
+  };
+  if (draft) {
+    draft->store(copy);
+    return;
+  }
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  copy(pendingNumber);
+  tx.commit();
 }
 
 void rewriteLossLine(const QString& number, qlonglong lineId, const LossLine& l, bool pending) {
@@ -195,14 +243,6 @@ void rewriteLossLine(const QString& number, qlonglong lineId, const LossLine& l,
   sql += QStringLiteral(" where id=? and gl_djh=?");
   params << lineId << number;
   exec(sql, params);
-  tx.commit();
-}
-
-void addPendingLossLines(const QString& number, const std::vector<LossLine>& lines) {
-  const bool loss = !number.startsWith(QLatin1String("BY"));
-  books::StatementScope scope;
-  Transaction tx(books::conn());
-  for (const LossLine& l : lines) insertLossLine(number, loss, l, books::operatorName());
   tx.commit();
 }
 

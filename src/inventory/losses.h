@@ -71,13 +71,20 @@ Statement lossBatches(const QString& goods, const QString& warehouse);
 QString lossLineRefusal(const LossLine& line);
 // Appends the line to the document being entered; answers its id.
 qlonglong addLossLine(documents::DraftLines& draft, bool loss, const LossLine& line);
-// Appends the picker's lines, in order, in one transaction.
-void addLossLines(documents::DraftLines& draft, bool loss, const std::vector<LossLine>& lines);
 // Rewrites a line of the document being entered, or (pending) of a pending document, which
 // then passes to the operator who changed it.  Overflow lines keep no batch.
 void rewriteLossLine(const QString& number, qlonglong lineId, const LossLine& line, bool pending);
-// Appends lines to a pending document (the picker's copy into it), in order.
-void addPendingLossLines(const QString& number, const std::vector<LossLine>& lines);
+
+// ---- The picker's staging rows (the operator's rows of jxc_tempspxf) ----
+// Stages a line; answers the row's id.
+qlonglong stageLossLine(const LossLine& line);
+// The operator's staged lines in the order they were staged (ids in `ids` when given).
+std::vector<LossLine> stagedLossLines(std::vector<qlonglong>* ids = nullptr);
+void deleteStagedLossLine(qlonglong id);
+// Copies the operator's staged lines into the document being entered (draft) or a pending
+// document (pendingNumber) in one statement, amounts rounded to totalDecimals, and empties
+// the staging; one transaction.  Overflow lines keep no batch.
+void copyStagedLossLines(bool loss, documents::DraftLines* draft, const QString& pendingNumber);
 
 // ---- Lists ----
 // The operator's lines of the document being entered, and the lines of a saved document

@@ -73,9 +73,15 @@ TEST_P(LossLists, LinesRoundTripAndRefuseZero) {
   l.qty = 4;
   rewriteLossLine(lossDraft(true).number(), id, l, false);
   EXPECT_DOUBLE_EQ(num("select bs_zje from jxc_bssp where id=?", {id}), 13.2);
-  // The picker's lines keep their order; an overflow line names no batch.
-  addLossLines(lossDraft(false), false, {{.goods = "G2", .qty = 1, .price = 4, .lotNumber = "X", .lotKey = 9},
-                                         {.goods = "G1", .qty = 2, .price = 1}});
+  // The picker's staged lines are copied in their order and the staging empties; an
+  // overflow line names no batch; amounts are rounded to the total's decimals.
+  stageLossLine({.goods = "G2", .qty = 1, .price = 4, .lotNumber = "X", .lotKey = 9});
+  stageLossLine({.goods = "G1", .qty = 3, .price = 0.333});
+  std::vector<qlonglong> ids;
+  EXPECT_EQ(stagedLossLines(&ids).size(), 2u);
+  copyStagedLossLines(false, &lossDraft(false), {});
+  EXPECT_TRUE(stagedLossLines().empty());
+  EXPECT_DOUBLE_EQ(num("select by_zje from jxc_bysp where gl_djh=? and g_sn='G1'", {lossDraft(false).number()}), 1);
   books::Rows picked = books::select("select g_sn,gl_djh2,idck from jxc_bysp where gl_djh=? order by id",
                                      {lossDraft(false).number()});
   ASSERT_EQ(picked.size(), 2);
@@ -87,8 +93,10 @@ TEST_P(LossLists, LinesRoundTripAndRefuseZero) {
   const qlonglong pid = books::scalar("select id from jxc_bssp where gl_djh=?", {pending}).toLongLong();
   rewriteLossLine(pending, pid, {.goods = "G1", .qty = 3, .price = 2}, true);
   EXPECT_EQ(text("select a_name from jxc_bssp where id=?", {pid}), kMe);
-  addPendingLossLines(pending, {{.goods = "G2", .qty = 1, .price = 4}});
-  EXPECT_EQ(count("select count(*) from jxc_bssp where gl_djh=?", {pending}), 2);
+  stageLossLine({.goods = "G2", .qty = 1, .price = 4, .lotNumber = "CJX", .lotKey = 7});
+  copyStagedLossLines(true, nullptr, pending);
+  EXPECT_EQ(count("select count(*) from jxc_bssp where gl_djh=? and a_name=?", {pending, kMe}), 2);
+  EXPECT_EQ(text("select gl_djh2 from jxc_bssp where gl_djh=? and g_sn='G2'", {pending}), "CJX");
 }
 
 TEST_P(LossLists, SavingChecksOrLeavesPendingByKind) {

@@ -15,6 +15,7 @@
 #include "core/bookssql.h"
 #include "core/loginstate.h"
 #include "core/lookups.h"
+#include "core/smallroutines.h"
 #include "core/ui/combos.h"
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
@@ -235,9 +236,9 @@ TF_Bsby_Add::TF_Bsby_Add(bool loss, const QString& warehouse, documents::DraftLi
   connect(btnSele, &QPushButton::clicked, this, [this] { pickSelected(); });
   connect(btnDel, &QPushButton::clicked, this, [this] {
     const int r = cxGrid1View->currentRow();
-    if (r < 0 || r >= static_cast<int>(staged_.size())) return;
+    if (r < 0 || r >= static_cast<int>(stagedIds_.size())) return;
     if (!platform::ask(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
-    staged_.erase(staged_.begin() + r);
+    inventory::deleteStagedLossLine(stagedIds_.at(r));
     showStaged();
   });
   connect(btnOK, &QPushButton::clicked, this, [this] {
@@ -260,6 +261,9 @@ TF_Bsby_Add::TF_Bsby_Add(bool loss, const QString& warehouse, documents::DraftLi
   });
   connect(tkey, &QLineEdit::returnPressed, this, filterNow);
   reloadGoods();
+  // Rows left from an earlier, unfinished pick go.
+  clearOperatorTempRows();
+  showStaged();
   tkey->setFocus();
 }
 
@@ -272,9 +276,10 @@ void TF_Bsby_Add::reloadGoods() {
 }
 
 void TF_Bsby_Add::showStaged() {
-  cxGrid1View->setRowCount(static_cast<int>(staged_.size()));
-  for (int i = 0; i < static_cast<int>(staged_.size()); ++i) {
-    const inventory::LossLine& l = staged_.at(i);
+  const std::vector<inventory::LossLine> staged = inventory::stagedLossLines(&stagedIds_);
+  cxGrid1View->setRowCount(static_cast<int>(staged.size()));
+  for (int i = 0; i < static_cast<int>(staged.size()); ++i) {
+    const inventory::LossLine& l = staged.at(i);
     const QStringList cells{l.goods, QString::number(l.qty, 'g', 15), l.note};
     for (int c = 0; c < cells.size(); ++c) cxGrid1View->setItem(i, c, new QTableWidgetItem(cells.at(c)));
   }
@@ -286,7 +291,7 @@ void TF_Bsby_Add::pickSelected() {
   TF_Bsby_Sele editor(loss_, warehouse_, inventory::proposeLossLine(loss_, goods, warehouse_), this);
   platform::showModal(&editor);
   if (editor.accepted()) {
-    staged_.push_back(editor.line());
+    inventory::stageLossLine(editor.line());
     showStaged();
   }
   tkey->setFocus();
@@ -301,26 +306,24 @@ void TF_Bsby_Add::quickAdd() {
     platform::info(refusal);
     return;
   }
-  staged_.push_back(l);
+  inventory::stageLossLine(l);
   showStaged();
 }
 
 bool TF_Bsby_Add::confirm() {
-  if (draft_) {
-    inventory::addLossLines(*draft_, loss_, staged_);
-  } else if (!pendingNumber_.isEmpty()) {
-    inventory::addPendingLossLines(pendingNumber_, staged_);
-  }
-  staged_.clear();
+  if (draft_ || !pendingNumber_.isEmpty()) inventory::copyStagedLossLines(loss_, draft_, pendingNumber_);
   showStaged();
   return true;
 }
 
 void TF_Bsby_Add::reject() {
-  if (!staged_.empty()) {
+  if (!stagedIds_.empty()) {
     const platform::Answer a = platform::askYesNoCancel(QStringLiteral("所选商品还未保存，是否保存？"));
     if (a == platform::Answer::Cancel) return;
-    if (a == platform::Answer::Yes) confirm();
+    if (a == platform::Answer::Yes)
+      confirm();
+    else
+      clearOperatorTempRows();
   }
   QDialog::reject();
 }

@@ -57,7 +57,7 @@ class TF_Bsby_Sele : public QDialog {
 
 // TF_Bsby_Add ("增加商品(商品报损)" / "增加商品(商品报溢)"): the goods with a stock row in the
 // document's warehouse; picked one by one through the line editor (or, with automatic
-// picking, at once), collected and written into the document on "确定(F5)".
+// picking, at once) into the operator's staging rows, copied into the document on "确定(F5)".
 class TF_Bsby_Add : public QDialog {
   Q_OBJECT
  public:
@@ -69,7 +69,7 @@ class TF_Bsby_Add : public QDialog {
   void quickAdd();
   bool confirm();  // "确定(F5)"
   void reject() override;
-  const std::vector<inventory::LossLine>& staged() const { return staged_; }
+  std::vector<inventory::LossLine> staged() const { return inventory::stagedLossLines(); }
 
   QLineEdit* tkey = nullptr;
   platform::grid::DataGrid* cxGridView = nullptr;
@@ -83,5 +83,5 @@ class TF_Bsby_Add : public QDialog {
   QString warehouse_;
   documents::DraftLines* draft_;
   QString pendingNumber_;
-  std::vector<inventory::LossLine> staged_;
+  std::vector<qlonglong> stagedIds_;
 };
