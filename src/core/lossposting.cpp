@@ -122,21 +122,21 @@ void postLossOrOverflow(const LossOrOverflow& k, const QString& number) {
   }
 }
 
-// A check of a number whose header is gone posts nothing and says so.
+// A check of a number whose header is gone (deleted meanwhile by another operator) posts
+// nothing and says so.
 docs::ActionResult lossCheck(const char* prefix, const QString& number, bool shortageAccepted) {
   const docs::DocumentKind& k = docs::kind(prefix);
-  {
-    StatementScope scope;
-    if (!exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? limit 1"), {number})) {
-      docs::ActionResult r;
-      r.status = docs::ActionResult::Status::Refused;
-      r.message = QStringLiteral("单据") + number + QStringLiteral("已被删除，不能审核！");
-      return r;
-    }
-  }
   docs::Answers answers;
   if (shortageAccepted) answers.accepted << documentShortage(k.prefixText(), number);
-  return docs::runCheck(k, number, answers);
+  docs::ActionResult r = docs::runCheck(k, number, answers);
+  if (r.status == docs::ActionResult::Status::NoLines) {
+    StatementScope scope;
+    if (!exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? limit 1"), {number})) {
+      r.status = docs::ActionResult::Status::Refused;
+      r.message = QStringLiteral("单据") + number + QStringLiteral("已被删除，不能审核！");
+    }
+  }
+  return r;
 }
 
 }  // namespace

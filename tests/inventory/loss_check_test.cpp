@@ -234,6 +234,11 @@ TEST_P(LossCheck, AVanishedHeaderPostsNothingAndACheckedOneIsPostedOnce) {
   EXPECT_EQ(r.status, Status::Refused);
   EXPECT_TRUE(r.message.contains(n));
   EXPECT_EQ(lossBooks(), before);
+  // Deleted whole during a check-all: refused, and said so.
+  books::exec("delete from jxc_bssp where gl_djh=?", {n});
+  const docs::ActionResult gone = checkLoss(n);
+  EXPECT_EQ(gone.status, Status::Refused);
+  EXPECT_EQ(gone.message, "单据" + n + "已被删除，不能审核！");
   const QString m = storeOverflow({{"G1", 1, 10}});
   expectLossPosted(checkOverflow(m));
   const QString checked = lossBooks();
