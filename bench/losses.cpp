@@ -52,25 +52,6 @@ class LossBenchSet {
                      QStringLiteral("_note,a_name) values (?,'100001',?,?,'','','100001','','测试员')"),
                  {number, date, status});
   }
-  // The floor: `rows` ledger rows inserted in one transaction, then taken away.
-  static double ledgerFloor(int rows) {
-    const Clock::time_point t0 = Clock::now();
-    {
-      books::StatementScope scope;
-      Transaction tx(dm().ADOConn);
-      books::RepeatedStatement insert(QStringLiteral(
-          "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_dj,gl_sl,gl_zje,gl_je) values "
-          "('zz','FLOOR','2025-06-30 09:00',?,'100001',5,1,5,5)"));
-      for (int i = 0; i < rows; ++i) {
-        insert.bind(0, benchGoods(i % 1000));
-        insert.exec();
-      }
-      tx.commit();
-    }
-    const double ms = elapsedMs(t0);
-    dm().execSql(QStringLiteral("delete from jxc_goodslist where gl_djh='FLOOR'"));
-    return ms;
-  }
 
  private:
   QTemporaryDir dir_;
@@ -89,7 +70,7 @@ void BM_LossOrOverflowCheck50Lines(benchmark::State& state) {
     const Clock::time_point t0 = Clock::now();
     if (!(loss ? checkLoss(number) : checkOverflow(number)).posted()) state.SkipWithError("not checked");
     checks.push_back(elapsedMs(t0));
-    floors.push_back(LossBenchSet::ledgerFloor(50));
+    floors.push_back(benchLedgerFloor(50));
   }
   state.SetLabel(loss ? "loss" : "overflow");
   state.counters["check_ms"] = medianOf(checks);
@@ -117,7 +98,7 @@ void BM_LossCheckAll(benchmark::State& state) {
     const documents::BatchSummary s = documents::checkAll(docs::kind("BS"), numbers);
     walk.push_back(elapsedMs(t0));
     if (s.done != documents) state.SkipWithError("not every loss was checked");
-    floors.push_back(LossBenchSet::ledgerFloor(documents * 5));
+    floors.push_back(benchLedgerFloor(documents * 5));
   }
   state.counters["check_all_ms"] = medianOf(walk);
   state.counters["floor_ms"] = medianOf(floors);
