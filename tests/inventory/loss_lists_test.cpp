@@ -212,6 +212,12 @@ TEST_P(LossLists, QueryViewsFiltersAndTheStocktakeLoss) {
   EXPECT_EQ(rowsOf(checkedLosses(q)), 0);
   EXPECT_EQ(rowsOf(lossDetails(q)), 0);
   EXPECT_EQ(lossListPrintVariables(overflows, "汇总表").value("bTitle"), "商品报溢汇总表");
+  const QHash<QString, QString> entry = entryLossPrintVariables("2023-05-06 10:00", lossEntry(false));
+  EXPECT_EQ(entry.value("title"), "商品报溢单");
+  EXPECT_EQ(entry.value("jhDate"), "2023-05-06");
+  EXPECT_EQ(entry.value("ckName"), "主仓库");
+  EXPECT_EQ(entry.value("uName"), "默认员工");
+  EXPECT_EQ(entry.value("aName"), kMe);
 }
 
 VERINTO_ENGINES(LossLists);
