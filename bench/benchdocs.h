@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 
+#include "core/bookssql.h"
 #include "core/loginstate.h"
 #include "db/database.h"
 #include "db/datamodule.h"
@@ -74,6 +75,27 @@ inline void openBenchAccountSet(const QString& folder, const QDateTime& now, int
 // Milliseconds since t0.
 inline double msSinceStart(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The floor of a posting: `rows` ledger rows of the main warehouse inserted in one
+// transaction with one prepared statement, then taken away; the milliseconds of the insert.
+inline double benchLedgerFloor(int rows) {
+  const std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
+  {
+    books::StatementScope scope;
+    Transaction tx(dm().ADOConn);
+    books::RepeatedStatement insert(QStringLiteral(
+        "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_dj,gl_sl,gl_zje,gl_je) values "
+        "('zz','FLOOR','2025-06-30 09:00',?,'100001',5,1,5,5)"));
+    for (int i = 0; i < rows; ++i) {
+      insert.bind(0, benchGoods(i % 1000));
+      insert.exec();
+    }
+    tx.commit();
+  }
+  const double ms = msSinceStart(t0);
+  dm().execSql(QStringLiteral("delete from jxc_goodslist where gl_djh='FLOOR'"));
+  return ms;
 }
 
 // Closes the set of openBenchAccountSet and gives the clock and the data root back.

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/cancelcheck.h"
+#include "core/lossposting.h"
 #include "core/purchaseposting.h"
 #include "core/salesposting.h"
 #include "core/transferposting.h"
@@ -195,17 +196,33 @@ std::vector<DocumentKind> buildKinds() {
       {.prefix = "BS", .name = "商品报损单", .headerTable = "jxc_bsd", .lineTable = "jxc_bssp",
        .dateColumn = "bs_bsrq", .statusColumn = "bs_status", .checkerColumn = "bs_checker", .checkDateColumn = "bs_chkrq",
        .ledgerFlag = "bs", .stock = S::Out,
-       .rights = {.module = "kcgl", .browse = 8, .entry = 9, .check = 10, .cancel = 10, .checkerCancel = 10},
+       // Entry 8, check 9, cancel 10; the menu opens for any of the three.
+       .rights = {.module = "kcgl", .browse = 10, .entry = 8, .check = 9, .cancel = 10, .checkerCancel = 10},
        .screenClass = "TF_Bsby", .screenCaption = "商品报损/报溢", .menuFunction = "报损报溢！",
-       .printKind = "spbs", .printPrefix = "BS", .logCancel = "取消审核商品报损单",
-       .cancel = &unpostLoss, .line = stockLines("bs_sl", "bs_dj", "bs_zje", "", "bs_note")},
+       .printKind = "spbs", .printPrefix = "BS", .logCancel = "取消审核商品报损单", .checkTestsStock = true,
+       .post = &postLoss, .cancel = &unpostLoss,
+       .line = {.price = "bs_dj", .qty = "bs_sl", .total = "bs_zje", .remark = "bs_note", .lotNumber = "gl_djh2",
+                .lotKey = "idck", .scanMark = ""},
+       .head = {.note = "bs_note"},
+       .settings = {.checkOnSave = "cs_shdj"},
+       .texts = {.entryTab = "报损/报溢", .pendingTab = "报损/报溢审核", .queryTab = "报损/报溢查询",
+                 .savedLog = "增加未审核商品报损单", .deletedLog = "删除商品报损单："},
+       .templates = {.document = "bsby", .documentNoPrices = "bsby2", .pendingList = "bsbydsh",
+                     .documentList = "bsbydjb", .summaryList = "bsbyhzb", .detailList = "bsbymxb"}},
       {.prefix = "BY", .name = "商品报溢单", .headerTable = "jxc_byd", .lineTable = "jxc_bysp",
        .dateColumn = "by_byrq", .statusColumn = "by_status", .checkerColumn = "by_checker", .checkDateColumn = "by_chkrq",
        .ledgerFlag = "by", .stock = S::In,
-       .rights = {.module = "kcgl", .browse = 8, .entry = 9, .check = 10, .cancel = 10, .checkerCancel = 10},
+       .rights = {.module = "kcgl", .browse = 10, .entry = 8, .check = 9, .cancel = 10, .checkerCancel = 10},
        .screenClass = "TF_Bsby", .screenCaption = "商品报损/报溢", .menuFunction = "报损报溢！",
        .printKind = "spby", .printPrefix = "BY", .logCancel = "取消审核商品报溢单",
-       .cancel = &unpostOverflow, .line = stockLines("by_sl", "by_dj", "by_zje", "", "by_note")},
+       .post = &postOverflow, .cancel = &unpostOverflow,
+       .line = {.price = "by_dj", .qty = "by_sl", .total = "by_zje", .remark = "by_note", .scanMark = ""},
+       .head = {.note = "by_note"},
+       .settings = {.checkOnSave = "cs_shdj"},
+       .texts = {.entryTab = "报损/报溢", .pendingTab = "报损/报溢审核", .queryTab = "报损/报溢查询",
+                 .savedLog = "增加未审核商品报溢单", .deletedLog = "删除商品报溢单："},
+       .templates = {.document = "bsby", .documentNoPrices = "bsby2", .pendingList = "bsbydsh",
+                     .documentList = "bsbydjb", .summaryList = "bsbyhzb", .detailList = "bsbymxb"}},
       {.prefix = "PD", .name = "库存盘点单", .headerTable = "jxc_kcpd", .lineTable = "jxc_kcpdsp",
        .dateColumn = "pd_rq", .statusColumn = "pd_status", .checkerColumn = "pd_checker", .checkDateColumn = "pd_chkrq",
        .ledgerFlag = "pd", .stock = S::Both,

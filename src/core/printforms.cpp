@@ -105,6 +105,10 @@ const QList<PrintForm>& printForms() {
       {"kcdbdjb", "库存调拨单据表", "", "", true},
       {"kcdbhzb", "库存调拨汇总表", "", "", true},
       {"kcdbmxb", "库存调拨明细表", "", "", true},
+      {"bsbydsh", "报损报溢待审核表", "", "", true},
+      {"bsbydjb", "报损报溢单据表", "", "", true},
+      {"bsbyhzb", "报损报溢汇总表", "", "", true},
+      {"bsbymxb", "报损报溢明细表", "", "", true},
       {"ghsgl", "供货商信息", "", ""},
       {"khgl", "客户信息", "", ""},
       {"spxxgl", "商品信息", "", ""},
@@ -197,6 +201,12 @@ const QStringList* receiptListColumns(const QString& templateName) {
       {"spxshzb", {"g_sn", "g_name", "gg_name", "dw_name", "color_name", "gc_name", "sl", "je", "taxje", "zje"}},
       {"spxsmxb", {"gl_djh", "gl_kdrq", "kh_name", "g_sn", "g_name", "gg_name", "dw_name", "gl_sl", "gl_dj", "gl_je",
                    "gl_zje"}},
+      // The loss and overflow screen's lists.
+      {"bsbydsh", {"gl_djh", "rq", "djlx", "ck_name", "u_name", "a_name", "dnote"}},
+      {"bsbydjb", {"gl_djh", "rq", "ck_name", "checker", "chkrq", "u_name", "a_name", "dnote"}},
+      {"bsbyhzb", {"g_sn", "g_name", "sl", "dw_name", "gg_name", "color_name", "g_bz"}},
+      {"bsbymxb", {"gl_djh", "rq", "g_sn", "g_name", "gg_name", "dj", "sl", "zje", "ck_name", "checker", "u_name",
+                   "dnote"}},
       // The in/out detail ledger's list.
       {"jxctjmxb", {"gl_djh", "gl_kdrq", "ghs_name", "g_sn", "g_name", "gc_name", "dw_name", "gg_name", "color_name",
                     "dnote", "ck_name", "gl_sqsl", "gl_sqje", "rksl", "rkdj", "rkje", "cksl", "ckdj", "ckje", "gl_kc",
@@ -255,6 +265,7 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
     if (!pendingLists.contains(base)) vars << "date1" << "date2";
     if (base == "cgjhdjb" || base == "spxsdjb") vars << "bTitle";
     if (base == "jxctjmxb") vars << "ckName";
+    if (base.startsWith(QLatin1String("bsby")) && base != QLatin1String("bsbydsh")) vars << "bTitle";
     if (base.startsWith(QLatin1String("ysyf"))) vars << "ysyfje" << "yf";
     if (base.endsWith(QLatin1String("glmxb"))) vars << "kh";
     if (variables) *variables = vars;

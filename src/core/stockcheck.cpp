@@ -16,8 +16,8 @@ struct LineSource {
   const char* quantity;
   const char* stockColumn;  // kc_zsl or kc_sl (stock check only)
   const char* word;
-  // A goods without a stock row in the warehouse holds nothing (transfers: the goods would
-  // leave a warehouse that never had them); elsewhere such a line is not tested.
+  // A goods without a stock row in the warehouse holds nothing (transfers and losses: the
+  // goods would leave a warehouse that never had them); elsewhere such a line is not tested.
   bool missingRowHoldsNothing = false;
 };
 
@@ -28,7 +28,7 @@ bool stockSource(const QString& kind, LineSource* out) {
   } table[] = {
       {"CJ", {"jxc_jhsp", "jh_zsl", "kc_zsl", "出库"}},   {"CT", {"jxc_thsp", "th_zsl", "kc_zsl", "退货"}},
       {"XS", {"jxc_lsxssp", "ls_zsl", "kc_zsl", "销售"}}, {"XT", {"jxc_xsthsp", "th_zsl", "kc_zsl", "出库"}},
-      {"DB", {"jxc_dbsp", "db_zsl", "kc_zsl", "出库", true}}, {"BS", {"jxc_bssp", "bs_sl", "kc_zsl", "出库"}},
+      {"DB", {"jxc_dbsp", "db_zsl", "kc_zsl", "出库", true}}, {"BS", {"jxc_bssp", "bs_sl", "kc_zsl", "出库", true}},
       {"LY", {"jxc_bmlysp", "ly_sl", "kc_sl", "领用"}},   {"LT", {"jxc_bmlysp", "ly_sl", "kc_sl", "出库"}},
       {"SC", {"jxc_scrksp", "sc_sl", "kc_sl", "出库"}},   {"ST", {"jxc_scrksp", "sc_sl", "kc_sl", "退货"}},
   };

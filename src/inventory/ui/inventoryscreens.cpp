@@ -1,5 +1,6 @@
 #include "inventory/ui/inventoryscreens.h"
 
+#include "inventory/ui/bsby.h"
 #include "inventory/ui/kcdb.h"
 #include "inventory/ui/jxcmx.h"
 #include "inventory/ui/kcbj.h"
@@ -11,6 +12,7 @@ namespace inventory {
 QHash<QString, ScreenFactory> inventoryScreens() {
   return {
       {QStringLiteral("TF_Kcdb"), [](QWidget* parent) -> QDialog* { return new TF_Kcdb(parent); }},
+      {QStringLiteral("TF_Bsby"), [](QWidget* parent) -> QDialog* { return new TF_Bsby(parent); }},
       {QStringLiteral("TF_Jxcmx"), [](QWidget* parent) -> QDialog* { return new TF_Jxcmx(parent); }},
       {QStringLiteral("TF_Kccx"), [](QWidget* parent) -> QDialog* { return new TF_Kccx(parent); }},
       {QStringLiteral("TF_Kcbj"), [](QWidget* parent) -> QDialog* { return new TF_Kcbj(parent); }},

@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+
+// The FIFO consumption of an outbound stock document's lines (losses; transfers take theirs
+// the same way): each line takes first from the batch it names (gl_djh2, idck), the rest from
+// the oldest batches of the warehouse; a line that named no batch names itself (idck = id)
+// from now on.  The document's earlier consumptions are replaced.  Writes inside the
+// caller's transaction; a quantity no batch covers follows consumeLots (core/fifo.h).
+//
+// lineTable and qtyColumn: the line table and its quantity in base units; code: the
+// consumption rows' flag.
+void consumeDocumentLines(const QString& number, const QString& lineTable, const QString& qtyColumn,
+                          const QString& warehouse, const QString& day, const QString& code);

@@ -1,0 +1,150 @@
+#include "core/lossposting.h"
+
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/cancelframe.h"
+#include "core/rounding.h"
+#include "core/doccheck.h"
+#include "core/errors.h"
+#include "core/linelots.h"
+#include "core/goodsledger.h"
+#include "core/oplog.h"
+#include "core/postingrows.h"
+#include "core/smallroutines.h"
+#include "platform/clock.h"
+
+using namespace books;
+
+namespace {
+
+// What differs between the two kinds' postings.
+struct LossOrOverflow {
+  QString code;       // ledger flag and column prefix: "bs" / "by"
+  QString header;     // jxc_bsd / jxc_byd
+  QString lines;      // jxc_bssp / jxc_bysp
+  QString dateCol;    // bs_bsrq / by_byrq
+  QString partner;    // the ledger's partner column
+  QString docWord;    // "报损单" / "报溢单"
+  QString logWord;    // "商品报损单" / "商品报溢单"
+  QString expense;    // fy_lx and fy_sc: "费用" / "收入"
+  QString expenseFlag;
+  bool loss = true;
+};
+
+const LossOrOverflow& lossSide(bool loss) {
+  static const LossOrOverflow l{QStringLiteral("bs"),       QStringLiteral("jxc_bsd"),   QStringLiteral("jxc_bssp"),
+                                QStringLiteral("bs_bsrq"),  QStringLiteral("商品报损"), QStringLiteral("报损单"),
+                                QStringLiteral("商品报损单"), QStringLiteral("费用"),     QStringLiteral("1"),
+                                true};
+  static const LossOrOverflow o{QStringLiteral("by"),       QStringLiteral("jxc_byd"),   QStringLiteral("jxc_bysp"),
+                                QStringLiteral("by_byrq"),  QStringLiteral("商品报溢"), QStringLiteral("报溢单"),
+                                QStringLiteral("商品报溢单"), QStringLiteral("收入"),     QStringLiteral("2"),
+                                false};
+  return loss ? l : o;
+}
+
+void insertLossLedgerRows(const LossOrOverflow& k, const QString& number, const QString& op, const QString& today) {
+  const QString x = k.code;
+  const QString sign = k.loss ? QStringLiteral("-") : QString();
+  const QString amount = sign + QStringLiteral("coalesce(b.") + x + QStringLiteral("_zje,0)");
+  exec(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gg_name,color_name,"
+                      "gl_dj,gl_sl,gl_zje,gl_je,gl_taxdj,gl_lr,gl_tax,gl_taxje,gl_lsj,gl_dzl,u_name,a_name,ck_sn,"
+                      "ck_name,ghs_sn,ghs_name,gl_sysl,gl_fdmc,gl_dqkc,gl_kc,gl_kczje,gl_sqsl,gl_sqje,gl_pjjj,"
+                      "gl_checker,gl_chkrq,gl_bz,gl_note,gl_djh2,idck) select '") +
+           x + QStringLiteral("',b.gl_djh,c.") + k.dateCol +
+           QStringLiteral(",b.g_sn,d.g_name,d.g_jm,d.dw_name,d.gg_name,d.color_name,coalesce(b.") + x +
+           QStringLiteral("_dj,0),") + sign + QStringLiteral("coalesce(b.") + x + QStringLiteral("_sl,0),") + amount +
+           QStringLiteral(",") + amount + QStringLiteral(",coalesce(b.") + x +
+           QStringLiteral("_dj,0),0,0,0,0,1,e.u_name,b.a_name,f.ck_sn,f.ck_name,'',?,coalesce(b.") + x +
+           QStringLiteral("_sl,0),'',0,0,0,0,0,d.g_pjjj,?,?,b.") + x + QStringLiteral("_note,c.") + x +
+           QStringLiteral("_note,") +
+           (k.loss ? QStringLiteral("coalesce(b.gl_djh2,''),coalesce(b.idck,0)") : QStringLiteral("'',b.idck")) +
+           QStringLiteral(" from ") + k.lines + QStringLiteral(" b,") + k.header +
+           QStringLiteral(" c,jxc_goods d,jxc_user e,jxc_ckxx f where b.gl_djh=c.gl_djh and b.g_sn=d.g_sn and "
+                          "c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and c.") +
+           x + QStringLiteral("_status=1 and b.gl_djh=? order by b.id"),
+       {k.partner, op, today, number});
+}
+
+void postLossOrOverflow(const LossOrOverflow& k, const QString& number) {
+  StatementScope scope;
+  const QString today = platform::clock::todayText();
+  const QString op = operatorName();
+  const QString x = k.code;
+
+  Rows h = readDocumentHeader(QStringLiteral("select a.ck_sn,a.") + k.dateCol + QStringLiteral(",a.u_sn from ") +
+                                  k.header +
+                                  QStringLiteral(" a,jxc_user b,jxc_ckxx c where a.u_sn=b.u_sn and a.ck_sn=c.ck_sn and a.") +
+                                  x + QStringLiteral("_status=1 and a.gl_djh=? order by a.id desc limit 1"),
+                              number, QStringLiteral("经办人或仓库"));
+  refuseMissingGoods(k.lines, number);
+  const QString warehouse = h.str(0, 0), date = h.str(0, 1), handler = h.str(0, 2);
+  const QString day = date.left(10);
+
+  // An overflow's lines name themselves before their rows are written: the rows carry it.
+  if (!k.loss) exec(QStringLiteral("update jxc_bysp set idck=id where gl_djh=?"), {number});
+  insertLossLedgerRows(k, number, op, today);
+  ensureDiscountGoodsStockRows(date.left(7));
+
+  Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_zje,gl_kdrq from jxc_goodslist where gl_djh=? "
+                                    "and gl_flag=? order by id"),
+                     {number, x});
+  const bool settledMonth = exists(QStringLiteral("select id from jxc_kcjs where js_rq=? limit 1"), {date.left(7)});
+  double sum = 0;
+  for (int i = 0; i < rows.size(); ++i) {
+    const QString goods = rows.str(i, 1);
+    const double sl = rows.num(i, 2);
+    sum += rows.num(i, 4);
+    addToStockRow(goods, warehouse, sl, sl, 0, rows.num(i, 3));
+    cancel::addGoodsStock(goods, sl);
+    if (settledMonth) cancel::addMonthSummary(date.left(7), warehouse, sl, rows.num(i, 4));
+    recalcMovingAverageFrom(goods, warehouse, rows.str(i, 5), x, 0, rows.integer(i, 0));
+  }
+  writeLog(QStringLiteral("增加已审核") + k.logWord + number + QStringLiteral("，共") + QString::number(rows.size()) +
+           QStringLiteral("种商品"));
+
+  sum = round8(sum);
+  if (sum != 0)
+    exec(QStringLiteral("insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc,fy_flag,de_sn,"
+                        "fy_kmmc,fy_chk) values (?,?,?,?,?,?,?,?,?,'100001','现金','1')"),
+         {number, date, k.expense, sum, handler, QString(k.docWord + number + QStringLiteral("成本差额")), op,
+          k.expense, k.expenseFlag});
+
+  if (!fifoCosting()) return;
+  if (k.loss) {
+    consumeDocumentLines(number, QStringLiteral("jxc_bssp"), QStringLiteral("bs_sl"), warehouse, day, x);
+  } else {
+    exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
+    exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,"
+                        "id2) select gl_flag,gl_djh,?,g_sn,gl_dj,gl_sl,gl_je,ck_sn,gl_sl,0,idck from jxc_goodslist "
+                        "where gl_sl>0 and gl_flag='by' and gl_djh=? order by id"),
+         {day, number});
+  }
+}
+
+// A check of a number whose header is gone (deleted meanwhile by another operator) posts
+// nothing and says so.
+docs::ActionResult lossCheck(const char* prefix, const QString& number, bool shortageAccepted) {
+  const docs::DocumentKind& k = docs::kind(prefix);
+  docs::Answers answers;
+  if (shortageAccepted) answers.accepted << documentShortage(k.prefixText(), number);
+  docs::ActionResult r = docs::runCheck(k, number, answers);
+  if (r.status == docs::ActionResult::Status::NoLines) {
+    StatementScope scope;
+    if (!exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? limit 1"), {number})) {
+      r.status = docs::ActionResult::Status::Refused;
+      r.message = QStringLiteral("单据") + number + QStringLiteral("已被删除，不能审核！");
+    }
+  }
+  return r;
+}
+
+}  // namespace
+
+void postLoss(const QString& number) { postLossOrOverflow(lossSide(true), number); }
+void postOverflow(const QString& number) { postLossOrOverflow(lossSide(false), number); }
+
+docs::ActionResult checkLoss(const QString& number, bool shortageAccepted) {
+  return lossCheck("BS", number, shortageAccepted);
+}
+docs::ActionResult checkOverflow(const QString& number) { return lossCheck("BY", number, false); }

@@ -1,0 +1,329 @@
+#include "inventory/ui/bsby_dialogs.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/loginstate.h"
+#include "core/lookups.h"
+#include "core/smallroutines.h"
+#include "core/ui/combos.h"
+#include "platform/messages.h"
+#include "platform/ui/grid/datagrid.h"
+#include "platform/ui/modalhost.h"
+#include "purchasing/ui/gridcolumns.h"
+#include "purchasing/ui/screenfill.h"
+
+namespace {
+
+QPushButton* bsbyButton(QWidget* parent, const char* text, const char* name, QBoxLayout* row) {
+  auto* b = new QPushButton(QString::fromUtf8(text), parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setAutoDefault(false);
+  row->addWidget(b);
+  return b;
+}
+
+QString bsbyKindWord(bool loss) { return loss ? QStringLiteral("商品报损") : QStringLiteral("商品报溢"); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TF_Bsby_Cx
+
+TF_Bsby_Cx::TF_Bsby_Cx(bool loss, QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("TF_Bsby_Cx"));
+  setWindowTitle(loss ? QStringLiteral("库存报损查询") : QStringLiteral("库存报溢查询"));
+  auto* form = new QFormLayout(this);
+  comCk = new QComboBox(this);
+  comCk->setObjectName(QStringLiteral("comCk"));
+  comUser = new QComboBox(this);
+  comUser->setObjectName(QStringLiteral("comUser"));
+  purchasing::ui::fillWarehouseFilter(comCk);
+  fillEmployeeCombo(comUser, QStringLiteral("u_kc"), QStringLiteral("所有经办人"));
+  comUser->setCurrentIndex(comUser->count() > 0 ? 0 : -1);
+  form->addRow(loss ? QStringLiteral("报损仓库：") : QStringLiteral("报溢仓库："), comCk);
+  form->addRow(QStringLiteral("经 办 人："), comUser);
+  auto* row = new QHBoxLayout;
+  btnOk = bsbyButton(this, "确定(F5)", "btnOk", row);
+  btnExit = bsbyButton(this, "退出(Esc)", "btnExit", row);
+  form->addRow(row);
+  btnOk->setShortcut(Qt::Key_F5);
+  connect(btnOk, &QPushButton::clicked, this, [this] {
+    confirmed_ = true;
+    accept();
+  });
+  connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString TF_Bsby_Cx::warehouse() const { return comboKey(comCk, comCk->currentIndex()); }
+QString TF_Bsby_Cx::handler() const { return comboKey(comUser, comUser->currentIndex()); }
+
+// ---------------------------------------------------------------------------
+// TF_Bsby_Sele
+
+TF_Bsby_Sele::TF_Bsby_Sele(bool loss, const QString& warehouse, const inventory::LossLine& line, QWidget* parent)
+    : QDialog(parent), loss_(loss), line_(line) {
+  setObjectName(QStringLiteral("TF_Bsby_Sele"));
+  setWindowTitle(QStringLiteral("商品信息(") + bsbyKindWord(loss) + QLatin1Char(')'));
+  auto* page = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  page->addLayout(form);
+  const auto label = [this](const char* name) {
+    auto* l = new QLabel(this);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+  };
+  const auto edit = [this](const char* name) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+  };
+  gsn = label("gsn");
+  gname = label("gname");
+  gkc = label("gkc");
+  pcdjh = label("pcdjh");
+  tsl = edit("tsl");
+  tnote = edit("tnote");
+  tnote->setMaxLength(64);
+  tcbj = edit("tcbj");
+  tsysl = edit("tsysl");
+  tsysl->setReadOnly(true);
+  form->addRow(QStringLiteral("商品编号："), gsn);
+  form->addRow(QStringLiteral("商品名称："), gname);
+  form->addRow(QStringLiteral("当前库存："), gkc);
+  form->addRow(QStringLiteral("数量："), tsl);
+  form->addRow(QStringLiteral("单价："), tcbj);
+  form->addRow(QStringLiteral("批次单号："), pcdjh);
+  form->addRow(QStringLiteral("可用数量："), tsysl);
+  form->addRow(QStringLiteral("备注："), tnote);
+  cxGridXjxcView = new QTableWidget(0, 4, this);
+  cxGridXjxcView->setObjectName(QStringLiteral("cxGridXjxcView"));
+  cxGridXjxcView->setHorizontalHeaderLabels(
+      {QStringLiteral("日期"), QStringLiteral("单据号"), QStringLiteral("单价"), QStringLiteral("当前数量")});
+  cxGridXjxcView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  cxGridXjxcView->setSelectionBehavior(QAbstractItemView::SelectRows);
+  page->addWidget(cxGridXjxcView);
+  auto* row = new QHBoxLayout;
+  btnOK = bsbyButton(this, "确定(F5)", "btnOK", row);
+  btnCancel = bsbyButton(this, "退出(Esc)", "btnCancel", row);
+  page->addLayout(row);
+  btnOK->setShortcut(Qt::Key_F5);
+  connect(btnOK, &QPushButton::clicked, this, [this] {
+    if (confirm()) accept();
+  });
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(cxGridXjxcView, &QTableWidget::cellClicked, this, [this](int r, int) { takeBatch(r); });
+
+  const books::Rows g = books::select(QStringLiteral("select g_name from jxc_goods where g_sn=?"), {line.goods});
+  gsn->setText(line.goods);
+  gname->setText(g.empty() ? QString() : g.str(0, 0));
+  gkc->setText(stockQty(warehouse, line.goods));
+  tsl->setText(QString::number(line.qty, 'g', 15));
+  tnote->setText(line.note);
+  tcbj->setText(QString::number(line.price, 'g', 15));
+  const bool fifo = books::fifoCosting();
+  const bool batches = fifo && loss;
+  // The price is the batch's (FIFO loss) or the proposal (moving average); only a FIFO overflow enters it.
+  tcbj->setVisible(fifo && !loss);
+  form->labelForField(tcbj)->setVisible(fifo && !loss);
+  for (QWidget* w : {static_cast<QWidget*>(pcdjh), static_cast<QWidget*>(tsysl)}) {
+    w->setVisible(batches);
+    form->labelForField(w)->setVisible(batches);
+  }
+  cxGridXjxcView->setVisible(batches);
+  if (batches) {
+    const Statement st = inventory::lossBatches(line.goods, warehouse);
+    batches_ = books::select(st.sql, st.params);
+    cxGridXjxcView->setRowCount(batches_.size());
+    for (int i = 0; i < batches_.size(); ++i) {
+      const QStringList cells{batches_.str(i, QStringLiteral("gl_kdrq")), batches_.str(i, QStringLiteral("gl_djh")),
+                              batches_.str(i, QStringLiteral("gl_dj")), batches_.str(i, QStringLiteral("gl_sysl"))};
+      for (int c = 0; c < cells.size(); ++c) cxGridXjxcView->setItem(i, c, new QTableWidgetItem(cells.at(c)));
+    }
+    cxGridXjxcView->setColumnHidden(2, !loginState().canSeeCostPrice);
+    // The batch the line names while it is open, else the oldest listed.
+    int named = -1;
+    for (int i = 0; i < batches_.size(); ++i)
+      if (batches_.str(i, QStringLiteral("gl_djh")) == line.lotNumber &&
+          batches_.integer(i, QStringLiteral("id2")) == line.lotKey)
+        named = i;
+    const QString left = books::scalar(QStringLiteral("select gl_sysl from jxc_rklist where gl_djh=? and id2=? and g_sn=?"),
+                                       {line.lotNumber, line.lotKey, line.goods});
+    if (named >= 0 || (!line.lotNumber.isEmpty() && !left.isEmpty())) {
+      pcdjh->setText(line.lotNumber);
+      tsysl->setText(left.isEmpty() ? QStringLiteral("0") : left);
+    } else if (!batches_.empty()) {
+      takeBatch(0);
+    } else {
+      tsysl->setText(QStringLiteral("0"));
+    }
+  }
+  tsl->setFocus();
+  tsl->selectAll();
+}
+
+void TF_Bsby_Sele::takeBatch(int row) {
+  if (row < 0 || row >= batches_.size()) return;
+  line_.lotNumber = batches_.str(row, QStringLiteral("gl_djh"));
+  line_.lotKey = batches_.integer(row, QStringLiteral("id2"));
+  line_.price = batches_.num(row, QStringLiteral("gl_dj"));
+  pcdjh->setText(line_.lotNumber);
+  tsysl->setText(batches_.str(row, QStringLiteral("gl_sysl")));
+  tcbj->setText(QString::number(line_.price, 'g', 15));
+}
+
+bool TF_Bsby_Sele::confirm() {
+  inventory::LossLine l = line_;
+  l.qty = tsl->text().trimmed().toDouble();
+  l.note = tnote->text().trimmed();
+  if (tcbj->isVisibleTo(this)) l.price = tcbj->text().trimmed().toDouble();
+  const QString refusal = inventory::lossLineRefusal(l);
+  if (!refusal.isEmpty()) {
+    platform::info(refusal);
+    tsl->setFocus();
+    return false;
+  }
+  line_ = l;
+  accepted_ = true;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// TF_Bsby_Add
+
+TF_Bsby_Add::TF_Bsby_Add(bool loss, const QString& warehouse, documents::DraftLines* draft,
+                         const QString& pendingNumber, QWidget* parent)
+    : QDialog(parent), loss_(loss), warehouse_(warehouse), draft_(draft), pendingNumber_(pendingNumber) {
+  setObjectName(QStringLiteral("TF_Bsby_Add"));
+  setWindowTitle(QStringLiteral("增加商品(") + bsbyKindWord(loss) + QLatin1Char(')'));
+  auto* page = new QVBoxLayout(this);
+  auto* search = new QHBoxLayout;
+  search->addWidget(new QLabel(books::settingOn(QStringLiteral("cs_hcj")) ? QStringLiteral("输入商品编号或名称,回车查询：")
+                                                                           : QStringLiteral("输入商品编号或名称查询商品："),
+                               this));
+  tkey = new QLineEdit(this);
+  tkey->setObjectName(QStringLiteral("tkey"));
+  search->addWidget(tkey);
+  page->addLayout(search);
+  using namespace purchasing::ui::columns;
+  cxGridView = new platform::grid::DataGrid(this);
+  cxGridView->setObjectName(QStringLiteral("cxGridView"));
+  cxGridView->setColumns({counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("dw_name", "单位", 50),
+                          text("gg_name", "规格型号"), text("color_name", "颜色", 60), number("kc_sl", "库存", Q)});
+  page->addWidget(cxGridView);
+  cxGrid1View = new QTableWidget(0, 3, this);
+  cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
+  cxGrid1View->setHorizontalHeaderLabels({QStringLiteral("商品编号"), QStringLiteral("数量"), QStringLiteral("备注")});
+  cxGrid1View->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  page->addWidget(cxGrid1View);
+  auto* row = new QHBoxLayout;
+  btnSele = bsbyButton(this, "加入所选商品", "btnSele", row);
+  btnDel = bsbyButton(this, "删除(Del)", "btnDel", row);
+  btnOK = bsbyButton(this, "确定(F5)", "btnOK", row);
+  btnCancel = bsbyButton(this, "取消(Esc)", "btnCancel", row);
+  page->addLayout(row);
+  btnOK->setShortcut(Qt::Key_F5);
+  connect(btnSele, &QPushButton::clicked, this, [this] { pickSelected(); });
+  connect(btnDel, &QPushButton::clicked, this, [this] {
+    const int r = cxGrid1View->currentRow();
+    if (r < 0 || r >= static_cast<int>(stagedIds_.size())) return;
+    if (!platform::ask(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
+    inventory::deleteStagedLossLine(stagedIds_.at(r));
+    showStaged();
+  });
+  connect(btnOK, &QPushButton::clicked, this, [this] {
+    if (confirm()) accept();
+  });
+  connect(btnCancel, &QPushButton::clicked, this, &TF_Bsby_Add::reject);
+  connect(cxGridView, &platform::grid::DataGrid::rowActivated, this, [this] {
+    if (books::settingOn(QStringLiteral("cs_tmzdsc")))
+      quickAdd();
+    else
+      pickSelected();
+  });
+  const auto filterNow = [this] {
+    cxGridView->filterContains({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"),
+                                QStringLiteral("gg_name"), QStringLiteral("g_sptm")},
+                               tkey->text().trimmed());
+  };
+  connect(tkey, &QLineEdit::textChanged, this, [filterNow] {
+    if (!books::settingOn(QStringLiteral("cs_hcj"))) filterNow();
+  });
+  connect(tkey, &QLineEdit::returnPressed, this, filterNow);
+  reloadGoods();
+  // Rows left from an earlier, unfinished pick go.
+  clearOperatorTempRows();
+  showStaged();
+  tkey->setFocus();
+}
+
+void TF_Bsby_Add::reloadGoods() {
+  purchasing::ui::fillGrid(
+      cxGridView, {QStringLiteral("select a.g_sn,a.g_jm,a.g_name,a.dw_name,a.gg_name,a.g_sptm,a.color_name,a.g_kc,b.kc_sl "
+                                  "from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and a.g_jy=0 and a.g_sn<>'00000000' and "
+                                  "b.ck_sn=? order by a.g_sn"),
+                   {warehouse_}});
+}
+
+void TF_Bsby_Add::showStaged() {
+  const std::vector<inventory::LossLine> staged = inventory::stagedLossLines(&stagedIds_);
+  cxGrid1View->setRowCount(static_cast<int>(staged.size()));
+  for (int i = 0; i < static_cast<int>(staged.size()); ++i) {
+    const inventory::LossLine& l = staged.at(i);
+    const QStringList cells{l.goods, QString::number(l.qty, 'g', 15), l.note};
+    for (int c = 0; c < cells.size(); ++c) cxGrid1View->setItem(i, c, new QTableWidgetItem(cells.at(c)));
+  }
+}
+
+void TF_Bsby_Add::pickSelected() {
+  if (cxGridView->rowCount() == 0 || cxGridView->currentRow() < 0) return;
+  const QString goods = cxGridView->currentStr(QStringLiteral("g_sn"));
+  TF_Bsby_Sele editor(loss_, warehouse_, inventory::proposeLossLine(loss_, goods, warehouse_), this);
+  platform::showModal(&editor);
+  if (editor.accepted()) {
+    inventory::stageLossLine(editor.line());
+    showStaged();
+  }
+  tkey->setFocus();
+}
+
+void TF_Bsby_Add::quickAdd() {
+  if (cxGridView->rowCount() == 0 || cxGridView->currentRow() < 0) return;
+  QString refusal;
+  const inventory::LossLine l = inventory::quickLossLine(loss_, cxGridView->currentStr(QStringLiteral("g_sn")), warehouse_,
+                                                         &refusal);
+  if (!refusal.isEmpty()) {
+    platform::info(refusal);
+    return;
+  }
+  inventory::stageLossLine(l);
+  showStaged();
+}
+
+bool TF_Bsby_Add::confirm() {
+  if (draft_ || !pendingNumber_.isEmpty()) inventory::copyStagedLossLines(loss_, draft_, pendingNumber_);
+  showStaged();
+  return true;
+}
+
+void TF_Bsby_Add::reject() {
+  if (!stagedIds_.empty()) {
+    const platform::Answer a = platform::askYesNoCancel(QStringLiteral("所选商品还未保存，是否保存？"));
+    if (a == platform::Answer::Cancel) return;
+    if (a == platform::Answer::Yes)
+      confirm();
+    else
+      clearOperatorTempRows();
+  }
+  QDialog::reject();
+}

@@ -1,0 +1,87 @@
+#pragma once
+#include <QDialog>
+#include <vector>
+
+#include "core/bookssql.h"
+#include "inventory/losses.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+namespace platform::grid {
+class DataGrid;
+}
+
+// TF_Bsby_Cx ("库存报损查询" / "库存报溢查询"): the warehouse and handler filters of the loss
+// and overflow query; a key "-1" ("所有仓库", "所有经办人") is no filter.
+class TF_Bsby_Cx : public QDialog {
+  Q_OBJECT
+ public:
+  TF_Bsby_Cx(bool loss, QWidget* parent = nullptr);
+  bool confirmed() const { return confirmed_; }
+  QString warehouse() const;
+  QString handler() const;
+  QComboBox *comCk = nullptr, *comUser = nullptr;
+  QPushButton *btnOk = nullptr, *btnExit = nullptr;
+
+ private:
+  bool confirmed_ = false;
+};
+
+// TF_Bsby_Sele ("商品信息(商品报损)" / "商品信息(商品报溢)"): quantity, remark and, under FIFO,
+// the batch of a loss line or the price of an overflow line.  It edits a line given to it and
+// hands it back; the caller writes it.
+class TF_Bsby_Sele : public QDialog {
+  Q_OBJECT
+ public:
+  TF_Bsby_Sele(bool loss, const QString& warehouse, const inventory::LossLine& line, QWidget* parent = nullptr);
+  const inventory::LossLine& line() const { return line_; }
+  bool accepted() const { return accepted_; }
+  // "确定(F5)": refuses a quantity of 0 or below; true when accepted.
+  bool confirm();
+  void takeBatch(int row);
+
+  QLabel *gsn = nullptr, *gname = nullptr, *gkc = nullptr, *pcdjh = nullptr;
+  QLineEdit *tsl = nullptr, *tnote = nullptr, *tcbj = nullptr, *tsysl = nullptr;
+  QTableWidget* cxGridXjxcView = nullptr;
+  QPushButton *btnOK = nullptr, *btnCancel = nullptr;
+
+ private:
+  bool loss_;
+  inventory::LossLine line_;
+  books::Rows batches_;
+  bool accepted_ = false;
+};
+
+// TF_Bsby_Add ("增加商品(商品报损)" / "增加商品(商品报溢)"): the goods with a stock row in the
+// document's warehouse; picked one by one through the line editor (or, with automatic
+// picking, at once) into the operator's staging rows, copied into the document on "确定(F5)".
+class TF_Bsby_Add : public QDialog {
+  Q_OBJECT
+ public:
+  // draft: the document being entered; otherwise pendingNumber.
+  TF_Bsby_Add(bool loss, const QString& warehouse, documents::DraftLines* draft, const QString& pendingNumber,
+              QWidget* parent = nullptr);
+  void pickSelected();  // "加入所选商品"
+  // The quick add of the focused goods; its refusal is shown.
+  void quickAdd();
+  bool confirm();  // "确定(F5)"
+  void reject() override;
+  std::vector<inventory::LossLine> staged() const { return inventory::stagedLossLines(); }
+
+  QLineEdit* tkey = nullptr;
+  platform::grid::DataGrid* cxGridView = nullptr;
+  QTableWidget* cxGrid1View = nullptr;
+  QPushButton *btnSele = nullptr, *btnDel = nullptr, *btnOK = nullptr, *btnCancel = nullptr;
+
+ private:
+  void reloadGoods();
+  void showStaged();
+  bool loss_;
+  QString warehouse_;
+  documents::DraftLines* draft_;
+  QString pendingNumber_;
+  std::vector<qlonglong> stagedIds_;
+};

@@ -1,0 +1,221 @@
+// The loss and overflow screen offscreen: the type before goods, picking through the editor,
+// saving (the next document keeps its type), the close question with a refused save, the
+// pending change of date, the editor's quantities and the picker's FIFO quick add.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "core/ui/combos.h"
+#include "documents/ui/modidate.h"
+#include "inventory/ui/bsby.h"
+#include "inventory/ui/bsby_dialogs.h"
+#include "inventory/ui/inventoryscreens.h"
+#include "lossfixture.h"
+#include "purchasing/printrecorder.h"
+#include "platform/ui/grid/datagrid.h"
+#include "shell/screenhelpers.h"
+
+using documents::ui::DocAction;
+using documents::ui::DocTab;
+using testing_support::count;
+using testing_support::ScriptedMessages;
+using testing_support::text;
+
+namespace loss_screen_tests {
+
+using namespace transfertest;
+
+class BsbyUiTest : public LossTest {
+ protected:
+  void SetUp() override {
+    LossTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    costMethod(0);
+    receive("G1", 20, 8);
+    receive("G2", 20, 4);
+    bsbyPrints_.install();
+  }
+  PrintRecorder bsbyPrints_;
+  static void showBsby(TF_Bsby& s, const std::function<void()>& drive) {
+    ModalScript modal;
+    modal.then([&](QDialog* d) {
+      EXPECT_EQ(d, &s);
+      drive();
+      return QDialog::Rejected;
+    });
+    s.openFromMenu();
+  }
+  // Picks the first listed goods through the editor with the quantity given.
+  static void pickFirst(TF_Bsby& s, const QString& qty) {
+    ModalScript modal;
+    modal.then([qty](QDialog* d) {
+      auto* picker = qobject_cast<TF_Bsby_Add*>(d);
+      EXPECT_NE(picker, nullptr);
+      if (!picker) return QDialog::Rejected;
+      picker->cxGridView->setCurrentRow(0);
+      ModalScript editor;
+      editor.then([qty](QDialog* e) {
+        auto* sele = qobject_cast<TF_Bsby_Sele*>(e);
+        EXPECT_NE(sele, nullptr);
+        if (!sele) return QDialog::Rejected;
+        sele->tsl->setText(qty);
+        EXPECT_TRUE(sele->confirm());
+        return QDialog::Accepted;
+      });
+      picker->pickSelected();
+      EXPECT_EQ(picker->cxGrid1View->rowCount(), 1);
+      picker->confirm();
+      return QDialog::Accepted;
+    });
+    s.trigger(DocAction::AddOld);
+  }
+};
+VERINTO_ENGINES(BsbyUiTest);
+
+TEST_P(BsbyUiTest, TheShellOpensTheScreen) {
+  const auto screens = inventory::inventoryScreens();
+  ASSERT_TRUE(screens.contains("TF_Bsby"));
+  std::unique_ptr<QDialog> d(screens.value("TF_Bsby")(nullptr));
+  EXPECT_EQ(d->objectName(), "TF_Bsby");
+  EXPECT_EQ(d->windowTitle(), "商品报损/报溢");
+}
+
+TEST_P(BsbyUiTest, TheTypeComesFirstAndAnOverflowKeepsItsType) {
+  testing_support::setSetting("cs_shdj", 1);
+  TF_Bsby s;
+  showBsby(s, [&] {
+    EXPECT_EQ(s.comDjlx->currentIndex(), -1);
+    EXPECT_TRUE(s.jsn->text().startsWith("BS"));
+    {
+      ScriptedMessages msgs;
+      msgs.expectInfo("请选择单据类型！");
+      s.trigger(DocAction::AddOld);
+      EXPECT_TRUE(msgs.allConsumed());
+    }
+    s.comDjlx->setCurrentIndex(1);
+    EXPECT_TRUE(s.jsn->text().startsWith("BY"));
+    pickFirst(s, "2.5");
+    EXPECT_EQ(s.lineGrid()->rowCount(), 1);
+    EXPECT_FALSE(s.comDjlx->isEnabled());
+    EXPECT_FALSE(s.comCk->isEnabled());
+    ScriptedMessages msgs;
+    msgs.expectQuestion("单据保存后将直接审核，是否确认保存？", true);
+    QTest::keyClick(&s, Qt::Key_F5);
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(s.lineGrid()->rowCount(), 0);
+    EXPECT_EQ(s.comDjlx->currentIndex(), 1);
+    EXPECT_TRUE(s.jsn->text().startsWith("BY"));
+    EXPECT_TRUE(s.comDjlx->isEnabled());
+  });
+  EXPECT_DOUBLE_EQ(stock("G1", kMain), 22.5);
+  EXPECT_EQ(count("select count(*) from jxc_byd where by_status=1"), 1);
+  // Opened again, the screen asks for the type anew.
+  showBsby(s, [&] { EXPECT_EQ(s.comDjlx->currentIndex(), -1); });
+}
+
+TEST_P(BsbyUiTest, CloseYesWithARefusedSaveKeepsTheScreenOpen) {
+  testing_support::setSetting("cs_shdj", 1);
+  TF_Bsby s;
+  showBsby(s, [&] {
+    s.comDjlx->setCurrentIndex(0);
+    pickFirst(s, "50");  // beyond the stock, negative stock off
+    ScriptedMessages msgs;
+    msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::Yes);
+    msgs.expectInfo("G1");
+    EXPECT_FALSE(s.requestClose());
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(s.lineGrid()->rowCount(), 1);
+  });
+  EXPECT_EQ(count("select count(*) from jxc_bsd"), 0);
+}
+
+TEST_P(BsbyUiTest, ThePendingDateChangeKeepsTheEntry) {
+  const QString pending = storeLoss({{"G1", 1, 8}, {"G2", 1, 4}});
+  TF_Bsby s;
+  showBsby(s, [&] {
+    s.comDjlx->setCurrentIndex(0);
+    pickFirst(s, "1");
+    const QString entryNumber = s.jsn->text();
+    s.showTab(DocTab::Pending);
+    s.trigger(DocAction::SearchPending);
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
+    ModalScript modal;
+    modal.then([](QDialog* d) {
+      auto* m = qobject_cast<TF_ModiDate*>(d);
+      EXPECT_NE(m, nullptr);
+      if (!m) return QDialog::Rejected;
+      m->dateCg->setDate(QDate(2023, 5, 4));
+      m->tnote->setText("改期");
+      m->btnSave->click();
+      return QDialog::Accepted;
+    });
+    s.trigger(DocAction::ChangeHeader);
+    EXPECT_EQ(s.cxGrid2View->currentStr("gl_djh"), "BS23050410001");
+    EXPECT_EQ(s.jsn->text(), entryNumber);
+    EXPECT_EQ(s.lineGrid()->rowCount(), 1);
+  });
+  EXPECT_EQ(count("select count(*) from jxc_bssp where gl_djh='BS23050410001'"), 2);
+  EXPECT_EQ(count("select count(*) from jxc_bssp where gl_djh=?", {pending}), 0);
+  EXPECT_EQ(text("select bs_note from jxc_bsd where gl_djh='BS23050410001'"), "改期");
+}
+
+TEST_P(BsbyUiTest, ListPrintsUseTheirTemplates) {
+  storeLoss({{"G1", 1, 8}});
+  ASSERT_TRUE(checkLoss(storeLoss({{"G2", 2, 4}})).posted());
+  TF_Bsby s;
+  showBsby(s, [&] {
+    s.showTab(DocTab::Pending);
+    s.trigger(DocAction::SearchPending);
+    s.trigger(DocAction::PrintPendingList);
+    s.showTab(DocTab::Query);
+    for (documents::ui::QueryView v : {documents::ui::QueryView::Documents, documents::ui::QueryView::Summary,
+                                       documents::ui::QueryView::Detail}) {
+      s.setQueryView(v);
+      s.trigger(DocAction::SearchQuery);
+      ASSERT_EQ(s.queryGrid(v)->rowCount(), 1) << int(v);
+      s.trigger(DocAction::PrintQueryList);
+    }
+    // The overflow query finds none; the key is bound.
+    s.comType->setCurrentIndex(1);
+    EXPECT_EQ(s.queryGrid(documents::ui::QueryView::Detail)->rowCount(), 0);
+    s.comType->setCurrentIndex(0);
+    s.tchkKey3->setText("%");
+    s.trigger(DocAction::SearchQuery);
+    EXPECT_EQ(s.queryGrid(documents::ui::QueryView::Detail)->rowCount(), 0);
+  });
+  EXPECT_EQ(s.findChild<QLabel*>("LKey3")->text(), "单号或商品备注：");
+  QStringList files;
+  for (const Printed& p : bsbyPrints_.printed) files << QFileInfo(p.templateFile).baseName();
+  EXPECT_EQ(files, (QStringList{"bsbydsh", "bsbydjb", "bsbyhzb", "bsbymxb"}));
+}
+
+TEST_P(BsbyUiTest, TheEditorKeepsAQuarterAndRefusesZero) {
+  TF_Bsby_Sele e(true, kMain, {.goods = "G1", .qty = 2.5, .price = 8});
+  EXPECT_EQ(e.tsl->text(), "2.5");
+  EXPECT_TRUE(e.confirm());
+  EXPECT_DOUBLE_EQ(e.line().qty, 2.5);
+  e.tsl->setText("0");
+  ScriptedMessages msgs;
+  msgs.expectInfo("数量不能为0或负数，重新输入！");
+  EXPECT_FALSE(e.confirm());
+  EXPECT_TRUE(msgs.allConsumed());
+}
+
+TEST_P(BsbyUiTest, FifoQuickAddWithoutABatchIsRefused) {
+  costMethod(1);
+  books::exec("delete from jxc_rklist where g_sn='G2'");
+  testing_support::setSetting("cs_tmzdsc", 1);
+  TF_Bsby_Add picker(true, kMain, nullptr, QString());
+  ASSERT_GT(picker.cxGridView->rowCount(), 0);
+  picker.cxGridView->locate("g_sn", "G2");
+  ScriptedMessages msgs;
+  msgs.expectInfo("该商品批次可用数量小于报损数量，不能报损！");
+  picker.quickAdd();
+  EXPECT_TRUE(msgs.allConsumed());
+  EXPECT_TRUE(picker.staged().empty());
+}
+
+}  // namespace loss_screen_tests
