@@ -49,26 +49,6 @@ class TransferSet {
                                 "'测试员')"),
                  {number});
   }
-  // The floor: `rows` ledger rows inserted in one transaction, then taken away.
-  static double ledgerFloor(int rows) {
-    const Clock::time_point t0 = Clock::now();
-    {
-      books::StatementScope scope;
-      Transaction tx(dm().ADOConn);
-      books::RepeatedStatement insert(QStringLiteral(
-          "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_dj,gl_sl,gl_zje,gl_je) values "
-          "('zz','FLOOR','2025-06-30 09:00',?,'100001',5,1,5,5)"));
-      for (int i = 0; i < rows; ++i) {
-        insert.bind(0, benchGoods(i % 1000));
-        insert.exec();
-      }
-      tx.commit();
-    }
-    const double ms = elapsedMs(t0);
-    dm().execSql(QStringLiteral("delete from jxc_goodslist where gl_djh='FLOOR'"));
-    return ms;
-  }
-
  private:
   QTemporaryDir dir_;
   bool ok_ = true;
@@ -88,7 +68,7 @@ void BM_TransferCheck50Lines(benchmark::State& state) {
     if (!checkTransfer(number).posted()) state.SkipWithError("transfer not checked");
     checks.push_back(elapsedMs(t0));
     statements = books::testhooks::statementsRun();
-    floors.push_back(TransferSet::ledgerFloor(100));
+    floors.push_back(benchLedgerFloor(100));
   }
   state.counters["check_ms"] = medianOf(checks);
   state.counters["statements"] = statements;
@@ -116,7 +96,7 @@ void BM_TransferCheckAll(benchmark::State& state) {
     const documents::BatchSummary s = documents::checkAll(docs::kind("DB"), numbers);
     walk.push_back(elapsedMs(t0));
     if (s.done != documents) state.SkipWithError("not every transfer was checked");
-    floors.push_back(TransferSet::ledgerFloor(documents * 10));
+    floors.push_back(benchLedgerFloor(documents * 10));
   }
   state.counters["check_all_ms"] = medianOf(walk);
   state.counters["floor_ms"] = medianOf(floors);

@@ -1,8 +1,7 @@
 #pragma once
 #include <QString>
 
-// The FIFO consumption of an outbound stock document's lines (losses; transfers take theirs
-// the same way): each line takes first from the batch it names (gl_djh2, idck), the rest from
+// The FIFO consumption of an outbound stock document's lines (losses, transfers): each line takes first from the batch it names (gl_djh2, idck), the rest from
 // the oldest batches of the warehouse; a line that named no batch names itself (idck = id)
 // from now on.  The document's earlier consumptions are replaced.  Writes inside the
 // caller's transaction; a quantity no batch covers follows consumeLots (core/fifo.h).

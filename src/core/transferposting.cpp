@@ -4,6 +4,7 @@
 #include "core/bookssql.h"
 #include "core/cancelframe.h"
 #include "core/fifo.h"
+#include "core/linelots.h"
 #include "core/goodsledger.h"
 #include "core/oplog.h"
 #include "core/postingrows.h"
@@ -79,20 +80,7 @@ void postTransfer(const QString& number) {
 
   if (!fifoCosting()) return;
   // A line that named no batch takes from the oldest ones, and names itself from now on.
-  Rows lines = select(QStringLiteral("select id,g_sn,db_zsl,idck,gl_djh2 from jxc_dbsp where gl_djh=? order by id"),
-                      {number});
-  exec(QStringLiteral("update jxc_dbsp set idck=id where (idck=0 or idck is null) and gl_djh=?"), {number});
-  exec(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
-  for (int i = 0; i < lines.size(); ++i) {
-    const QString goods = lines.str(i, 1), source = lines.str(i, 4);
-    const double qty = lines.num(i, 2);
-    const qlonglong chosen = lines.integer(i, 3);
-    const QString link = QString::number(chosen != 0 ? chosen : lines.integer(i, 0));
-    if (source.isEmpty())
-      consumeLots(number, goods, sending, day, link, QStringLiteral("db"), qty, chosen != 0);
-    else
-      consumeSourceLot(number, goods, sending, day, link, source, QStringLiteral("db"), qty);
-  }
+  consumeDocumentLines(number, QStringLiteral("jxc_dbsp"), QStringLiteral("db_zsl"), sending, day, QStringLiteral("db"));
   exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
   exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,id2) "
                       "select gl_flag,gl_djh,?,g_sn,gl_dj,gl_sl,gl_je,ck_sn,gl_sl,0,idck from jxc_goodslist where "
