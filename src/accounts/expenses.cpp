@@ -144,6 +144,10 @@ StoredExpense storedExpense(qlonglong rowId) {
   return s;
 }
 
+qlonglong expenseRowId(const QString& number) {
+  return qlonglong(scalarNum(QStringLiteral("select min(id) from jxc_yyfy where gl_djh=?"), {number}));
+}
+
 docs::ActionResult checkExpenseNumber(const QString& number) {
   StatementScope scope;
   Transaction tx(conn());
@@ -268,7 +272,13 @@ QList<QPair<QString, QString>> expenseVoucherValues(qlonglong rowId) {
 // ---- types ----
 
 Statement expenseTypeList(int direction) {
-  return Statement{QStringLiteral("select id,fy_lx,fy_note from jxc_fylx where fy_fx=? order by id"), {direction}};
+  return Statement{QStringLiteral("select fy_lx,id,fy_note from jxc_fylx where fy_fx=? order by id"), {direction}};
+}
+
+StoredExpenseType storedExpenseType(qlonglong id) {
+  const Rows r = select(QStringLiteral("select fy_lx,fy_note from jxc_fylx where id=?"), {id});
+  if (r.empty()) return {};
+  return {r.str(0, 0), r.str(0, 1)};
 }
 
 QString saveExpenseType(int direction, qlonglong id, const QString& name, const QString& note) {

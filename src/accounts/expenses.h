@@ -63,6 +63,8 @@ struct StoredExpense {
   bool checked = false;
 };
 StoredExpense storedExpense(qlonglong rowId);
+// The id of the row of an FY/SR number (0 when gone).
+qlonglong expenseRowId(const QString& number);
 
 // Checks every still unchecked row of the number: fy_chk "1" and, unless posted into no
 // account, one checked journal row per row, then the account recomputed from the row's
@@ -96,8 +98,13 @@ Statement expenseCheckedSummary(const ExpenseListFilter& f);
 QList<QPair<QString, QString>> expenseVoucherValues(qlonglong rowId);
 
 // ---- expense and income types (jxc_fylx) ----
-// id, fy_lx, fy_note of one direction (0 expense, 1 income), in id order.
+// fy_lx, id, fy_note of one direction (0 expense, 1 income), in id order.
 Statement expenseTypeList(int direction);
+// One type as its dialog shows it (empty when gone).
+struct StoredExpenseType {
+  QString name, note;
+};
+StoredExpenseType storedExpenseType(qlonglong id);
 // Adds (id 0) or modifies a type; a new name follows into the expense rows.  Refusal or "".
 QString saveExpenseType(int direction, qlonglong id, const QString& name, const QString& note);
 // The refusal of deleting the type: the built-in ones and a type with business; "" otherwise.
