@@ -19,6 +19,7 @@
 #include "accounts/ui/dept.h"
 #include "accounts/ui/fyjsrentry.h"
 #include "accounts/ui/moneyscreen.h"
+#include "accounts/ui/registerkit.h"
 #include "accounts/ui/xjyhentry.h"
 #include "core/rights.h"
 #include "core/ui/combos.h"
@@ -38,44 +39,25 @@ namespace accounts::ui {
 
 namespace {
 
-GridColumn fyCol(const char* field, const char* caption, int width, bool visible = true) {
-  GridColumn c(QString::fromLatin1(field), QString::fromUtf8(caption), width);
-  c.visible = visible;
-  return c;
-}
-
-GridColumn fyMoney(const char* field, const char* caption) {
-  GridColumn c(QString::fromLatin1(field), QString::fromUtf8(caption), 100, ColumnKind::Money);
-  c.summary = SummaryKind::Sum;
-  return c;
-}
-
-GridColumn fyCounted(const char* field, const char* caption, int width) {
-  GridColumn c = fyCol(field, caption, width);
-  c.summary = SummaryKind::Count;
-  c.summaryFormat = QStringLiteral("记录数：0");
-  return c;
-}
-
 QList<GridColumn> fyUncheckedColumns() {
-  return {fyCounted("gl_djh", "单据号", 120), fyCol("fy_rq", "日期", 120),      fyMoney("fy_je", "金额"),
-          fyCol("de_name", "部门", 100),       fyCol("fy_kmmc", "账户名称", 100), fyCol("fy_lx", "费用类型", 100),
-          fyCol("u_name", "经办人", 70),       fyCol("a_name", "操作员", 70),     fyCol("fy_note", "备注", 200),
-          fyCol("id", "id", 40, false),        fyCol("fy_sc", "fy_sc", 40, false), fyCol("u_sn", "u_sn", 40, false),
-          fyCol("fy_flag", "fy_flag", 40, false)};
+  return {registerCounted("gl_djh", "单据号", 120), registerColumn("fy_rq", "日期", 120),      registerMoney("fy_je", "金额", true),
+          registerColumn("de_name", "部门", 100),       registerColumn("fy_kmmc", "账户名称", 100), registerColumn("fy_lx", "费用类型", 100),
+          registerColumn("u_name", "经办人", 70),       registerColumn("a_name", "操作员", 70),     registerColumn("fy_note", "备注", 200),
+          registerColumn("id", "id", 40, false),        registerColumn("fy_sc", "fy_sc", 40, false), registerColumn("u_sn", "u_sn", 40, false),
+          registerColumn("fy_flag", "fy_flag", 40, false)};
 }
 
 QList<GridColumn> fyDetailColumns() {
-  return {fyCounted("gl_djh", "单据号", 120),   fyCol("fy_rq", "日期", 120),        fyMoney("fy_je", "金额"),
-          fyCol("de_name", "部门名称", 100),     fyCol("fy_kmmc", "账户名称", 100),   fyCol("fy_lx", "费用类型", 100),
-          fyCol("a_name", "操作员", 70),         fyCol("u_name", "经办人", 70),       fyCol("fy_note", "备注", 200),
-          fyCol("id", "id", 40, false),          fyCol("u_sn", "u_sn", 40, false),    fyCol("fy_sc", "fy_sc", 40, false),
-          fyCol("fy_flag", "fy_flag", 40, false), fyCol("fy_chk", "fy_chk", 40, false)};
+  return {registerCounted("gl_djh", "单据号", 120),   registerColumn("fy_rq", "日期", 120),        registerMoney("fy_je", "金额", true),
+          registerColumn("de_name", "部门名称", 100),     registerColumn("fy_kmmc", "账户名称", 100),   registerColumn("fy_lx", "费用类型", 100),
+          registerColumn("a_name", "操作员", 70),         registerColumn("u_name", "经办人", 70),       registerColumn("fy_note", "备注", 200),
+          registerColumn("id", "id", 40, false),          registerColumn("u_sn", "u_sn", 40, false),    registerColumn("fy_sc", "fy_sc", 40, false),
+          registerColumn("fy_flag", "fy_flag", 40, false), registerColumn("fy_chk", "fy_chk", 40, false)};
 }
 
 QList<GridColumn> fySummaryColumns() {
-  return {fyCounted("de_name", "部门名称", 120), fyCol("fy_lx", "项目名称", 120), fyMoney("fyje", "总金额"),
-          fyCol("fy_note", "附加说明", 200), fyCol("fysc", "项目类型", 40, false)};
+  return {registerCounted("de_name", "部门名称", 120), registerColumn("fy_lx", "项目名称", 120), registerMoney("fyje", "总金额", true),
+          registerColumn("fy_note", "附加说明", 200), registerColumn("fysc", "项目类型", 40, false)};
 }
 
 ExpenseListFilter fyFilterOf(const FyjsrSearchLine& l) {
@@ -100,21 +82,7 @@ TF_Fyjsr::TF_Fyjsr(QWidget* parent) : AdminDialog(parent) {
 
   const auto makeLine = [this](QWidget* page, FyjsrSearchLine& l, const QString& suffix, bool withKey) {
     auto* row = new QHBoxLayout;
-    const auto date = [page](const QString& name) {
-      auto* e = new QDateEdit(page);
-      e->setObjectName(name);
-      e->setDisplayFormat(platform::kDateFormat);
-      e->setCalendarPopup(true);
-      return e;
-    };
-    row->addWidget(new QLabel(QStringLiteral("日期："), page));
-    l.from = date(QStringLiteral("dateEdit1") + suffix);
-    l.to = date(QStringLiteral("dateEdit2") + suffix);
-    row->addWidget(l.from);
-    row->addWidget(new QLabel(QStringLiteral("至"), page));
-    row->addWidget(l.to);
-    l.btnDate = adminui::button(QStringLiteral("▼"), QStringLiteral("btnDate") + suffix, page);
-    row->addWidget(l.btnDate);
+    addRegisterDateRange(page, row, suffix, l.from, l.to, l.btnDate);
     row->addWidget(new QLabel(QStringLiteral("项目类型："), page));
     l.type = new QComboBox(page);
     l.type->setObjectName(QStringLiteral("comLx") + suffix);
@@ -142,24 +110,18 @@ TF_Fyjsr::TF_Fyjsr(QWidget* parent) : AdminDialog(parent) {
     });
     return row;
   };
-  const auto tool = [](QWidget* page, QHBoxLayout* row, const char* caption, const char* name) {
-    QPushButton* b = adminui::button(QString::fromUtf8(caption), QString::fromLatin1(name), page);
-    row->addWidget(b);
-    return b;
-  };
-
   auto* page1 = new QWidget(pages);
   auto* v1 = new QVBoxLayout(page1);
   auto* tools1 = new QHBoxLayout;
-  btnAddFy = tool(page1, tools1, "增加费用", "btnAddFy");
-  btnAddSr = tool(page1, tools1, "增加收入", "btnAddSr");
-  btnModi = tool(page1, tools1, "修改", "btnModi");
-  btnDel = tool(page1, tools1, "删除", "btnDel");
-  btnCheckAll = tool(page1, tools1, "审核全部", "btnCheckAll");
-  btnView1 = tool(page1, tools1, "查看单据", "btnView1");
-  btnExport1 = tool(page1, tools1, "导出", "btnExport1");
-  btnPrint1 = tool(page1, tools1, "打印", "btnPrint1");
-  btnExit1 = tool(page1, tools1, "退出", "btnExit1");
+  btnAddFy = registerTool(page1, tools1, "增加费用", "btnAddFy");
+  btnAddSr = registerTool(page1, tools1, "增加收入", "btnAddSr");
+  btnModi = registerTool(page1, tools1, "修改", "btnModi");
+  btnDel = registerTool(page1, tools1, "删除", "btnDel");
+  btnCheckAll = registerTool(page1, tools1, "审核全部", "btnCheckAll");
+  btnView1 = registerTool(page1, tools1, "查看单据", "btnView1");
+  btnExport1 = registerTool(page1, tools1, "导出", "btnExport1");
+  btnPrint1 = registerTool(page1, tools1, "打印", "btnPrint1");
+  btnExit1 = registerTool(page1, tools1, "退出", "btnExit1");
   tools1->addStretch(1);
   v1->addLayout(tools1);
   v1->addLayout(makeLine(page1, line1, QStringLiteral("1"), false));
@@ -170,11 +132,11 @@ TF_Fyjsr::TF_Fyjsr(QWidget* parent) : AdminDialog(parent) {
   auto* page2 = new QWidget(pages);
   auto* v2 = new QVBoxLayout(page2);
   auto* tools2 = new QHBoxLayout;
-  btnUnCheck = tool(page2, tools2, "取消审核", "btnUnCheck");
-  btnView2 = tool(page2, tools2, "查看单据", "btnView2");
-  btnExport2 = tool(page2, tools2, "导出", "btnExport2");
-  btnPrint2 = tool(page2, tools2, "打印", "btnPrint2");
-  btnExit2 = tool(page2, tools2, "退出", "btnExit2");
+  btnUnCheck = registerTool(page2, tools2, "取消审核", "btnUnCheck");
+  btnView2 = registerTool(page2, tools2, "查看单据", "btnView2");
+  btnExport2 = registerTool(page2, tools2, "导出", "btnExport2");
+  btnPrint2 = registerTool(page2, tools2, "打印", "btnPrint2");
+  btnExit2 = registerTool(page2, tools2, "退出", "btnExit2");
   rMxb = new QRadioButton(QStringLiteral("明细表"), page2);
   rMxb->setObjectName(QStringLiteral("rMxb"));
   rHzb = new QRadioButton(QStringLiteral("汇总表"), page2);
@@ -193,22 +155,10 @@ TF_Fyjsr::TF_Fyjsr(QWidget* parent) : AdminDialog(parent) {
   presetMenu = new documents::ui::DatePresetMenu(this);
   connect(presetMenu, &documents::ui::DatePresetMenu::rangeChosen, this, [this] { search(); });
 
-  const auto makePopup = [this](platform::grid::DataGrid* grid, const QString& name, const QString& text,
-                                auto slot) {
-    auto* menu = new QMenu(this);
-    menu->setObjectName(name);
-    QAction* a = menu->addAction(text);
-    a->setObjectName(name + QStringLiteral("_check"));
-    connect(a, &QAction::triggered, this, slot);
-    grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid->view(), &QWidget::customContextMenuRequested, this, [grid, menu](const QPoint& at) {
-      if (grid->rowCount() == 0) return;
-      menu->popup(grid->view()->viewport()->mapToGlobal(at));
-    });
-    return menu;
-  };
-  popup1 = makePopup(gridDj, QStringLiteral("PopupMenu1"), QStringLiteral("审核(&Z)"), [this] { checkSelected(); });
-  popup2 = makePopup(gridDetail, QStringLiteral("PopupMenu2"), QStringLiteral("取消审核(&Z)"), [this] { unCheck(); });
+  popup1 = registerPopup(this, gridDj, QStringLiteral("PopupMenu1"), QStringLiteral("审核(&Z)"),
+                         [this] { checkSelected(); });
+  popup2 = registerPopup(this, gridDetail, QStringLiteral("PopupMenu2"), QStringLiteral("取消审核(&Z)"),
+                         [this] { unCheck(); });
 
   connect(btnAddFy, &QPushButton::clicked, this, [this] { addRow(false); });
   connect(btnAddSr, &QPushButton::clicked, this, [this] { addRow(true); });
