@@ -10,6 +10,7 @@
 #include "accounts/cashjournal.h"
 #include "accounts/moneylists.h"
 #include "accounts/ui/dept.h"
+#include "accounts/ui/deptpanel.h"
 #include "accounts/ui/fylx.h"
 #include "accounts/ui/xjyhentry.h"
 #include "core/bookslinks.h"
@@ -156,10 +157,12 @@ void FyjsrEntryDialog::openTypes() {
 }
 
 void FyjsrEntryDialog::addDepartment() {
-  QSignalBlocker block(comDept);
-  comDept->setCurrentIndex(-1);
-  const DeptPickResult picked = TF_Dept::pick(this);
-  fillDepartmentCombo(comDept, true, picked.confirmed ? picked.code : QString());
+  {
+    QSignalBlocker block(comDept);
+    comDept->setCurrentIndex(-1);
+  }
+  // "退出" leaves the combo empty, so that saving asks for a department.
+  refreshDepartmentCombo(comDept, TF_Dept::pick(this));
 }
 
 TF_Fyjsr_Add::TF_Fyjsr_Add(qlonglong rowId, QWidget* parent) : FyjsrEntryDialog(ExpenseKind::Expense, rowId, parent) {}
