@@ -60,6 +60,9 @@ TEST_P(ExpenseScreens, ExpenseWithNewDepartmentCheckedAndPrinted) {
   EXPECT_EQ(screen.pages->currentIndex(), 1);
   EXPECT_EQ(screen.line1.type->itemText(0), "全部项目");
   EXPECT_EQ(screen.line1.dept->itemText(0), "所有部门");
+  // Types in id order, expense and income alike: the seeded five after "全部项目".
+  EXPECT_EQ(screen.line2.type->count(), 6);
+  EXPECT_EQ(screen.line2.type->itemText(5), "收入");
   screen.pages->setCurrentIndex(0);
   {
     ModalScript modal;

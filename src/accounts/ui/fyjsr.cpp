@@ -200,17 +200,11 @@ void TF_Fyjsr::showEvent(QShowEvent* event) {
     l->from->setDate(QDate(today.year(), today.month(), 1));
     l->to->setDate(today);
     if (l->key) l->key->clear();
-    l->type->clear();
-    l->type->addItem(QStringLiteral("全部项目"));
-    for (int dir : {0, 1}) {
-      QComboBox scratch;
-      documents::ui::fillCombo(&scratch, expenseTypeList(dir));
-      for (int i = 0; i < scratch.count(); ++i) l->type->addItem(scratch.itemText(i));
-    }
-    fillDepartmentCombo(l->dept, false);
-    addKeyedItem(l->dept, QStringLiteral("所有部门"), QStringLiteral("-1"));
-    l->dept->insertItem(0, l->dept->itemText(l->dept->count() - 1), l->dept->itemData(l->dept->count() - 1));
-    l->dept->removeItem(l->dept->count() - 1);
+    // Expense and income types alike, in id order; departments keyed by code.
+    fillComboItems(l->type, QStringLiteral("jxc_fylx"), QStringLiteral("fy_lx"), QStringLiteral("全部项目"),
+                   QStringLiteral("0"), QStringLiteral("id"));
+    fillKeyedCombo(l->dept, QStringLiteral("jxc_dept"), QStringLiteral("de_name"), QStringLiteral("所有部门"),
+                   QStringLiteral("id"), QStringLiteral("de_sn"));
     l->type->setCurrentIndex(0);
     l->dept->setCurrentIndex(0);
   }
