@@ -200,6 +200,58 @@ TEST_P(ExpenseScreens, DepartmentAndTypeLists) {
   EXPECT_TRUE(messages.allConsumed());
 }
 
+// With "单据保存后直接审核" on, the saved row is checked at once and the operator told so;
+// modifying an unchecked income shows its amount unsigned.
+TEST_P(ExpenseScreens, SaveChecksAtOnceAndModifyShowsAmount) {
+  ScriptedMessages messages;
+  TF_Fyjsr screen;
+  screen.show();
+  screen.pages->setCurrentIndex(0);
+  setSetting(QStringLiteral("cs_shdj"), 1);
+  {
+    ModalScript modal;
+    modal.then([](QDialog* d) {
+      auto* dialog = static_cast<FyjsrEntryDialog*>(d);
+      dialog->comYhzh->setCurrentIndex(dialog->comYhzh->findText("不记入账户"));
+      dialog->tje->setValue(80);
+      dialog->confirm();
+      return d->result();
+    });
+    messages.expectInfo("数据审核结束，在费用及收入统计界面查询！");
+    screen.btnAddFy->click();
+  }
+  EXPECT_EQ(screen.gridDj->rowCount(), 0);
+  EXPECT_EQ(count("select count(*) from jxc_yyfy where fy_chk='1' and fy_kmmc='不记入账户'"), 1);
+  EXPECT_EQ(count("select count(*) from jxc_xjyh where gl_djh like 'FY%'"), 0);
+  setSetting(QStringLiteral("cs_shdj"), 0);
+  {
+    ModalScript modal;
+    modal.then([](QDialog* d) {
+      auto* dialog = static_cast<FyjsrEntryDialog*>(d);
+      dialog->tje->setValue(30);
+      dialog->confirm();
+      return d->result();
+    });
+    screen.btnAddSr->click();
+  }
+  ASSERT_EQ(screen.gridDj->rowCount(), 1);
+  screen.gridDj->setCurrentRow(0);
+  {
+    ModalScript modal;
+    modal.then([](QDialog* d) {
+      EXPECT_EQ(d->objectName(), "TF_Fyjsr_Add1");
+      auto* dialog = static_cast<FyjsrEntryDialog*>(d);
+      EXPECT_NEAR(dialog->tje->value(), 30, 1e-8);
+      dialog->tje->setValue(35);
+      dialog->confirm();
+      return d->result();
+    });
+    screen.btnModi->click();
+  }
+  EXPECT_NEAR(num("select fy_je from jxc_yyfy where fy_flag='2'"), 35, 1e-8);
+  EXPECT_TRUE(messages.allConsumed());
+}
+
 VERINTO_ENGINES(ExpenseScreens);
 
 }  // namespace
