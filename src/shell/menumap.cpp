@@ -126,7 +126,7 @@ std::vector<MenuEntry> buildMap() {
   m.push_back(row({b("btn_Menu8_Btn5", G::Accounts)}, "付款登记！", "wlzk", {5}, s("TF_Yfkfk", "付款登记", Availability::Built), K));
   m.push_back(row({b("btn_Menu8_Btn6", G::Accounts)}, "应付帐表！", "wlzk", {6}, s("TF_Yfkgl", "应付款管理", Availability::Built), K));
   m.push_back(row({b("btn_Menu8_Btn7", G::Accounts)}, "现金银行！", "wlzk", {13, 15}, s("TF_Xjyh", "现金银行", Availability::Built), K, RightsRule::AllOf));
-  m.push_back(row({b("btn_Menu8_Btn8", G::Accounts)}, "费用及收入！", "wlzk", {12, 14}, s("TF_Fyjsr", "费用及收入"), K, RightsRule::AllOf));
+  m.push_back(row({b("btn_Menu8_Btn8", G::Accounts)}, "费用及收入！", "wlzk", {12, 14}, s("TF_Fyjsr", "费用及收入", Availability::Built), K, RightsRule::AllOf));
 
   // 生产加工: plans and plan query only with production plans on.
   m.push_back(row({b("btn_Menu7_Btn1", G::Production)}, "产品配料！", "scjg", {1}, s("TF_Cppl", "产品配料"), K));
@@ -146,7 +146,7 @@ std::vector<MenuEntry> buildMap() {
   m.push_back(row({b("btn_Menu6_Btn8", G::Settings)}, "仓库设置！", "qtcz", {5}, s("TF_Ckgl", "仓库管理", Availability::Built), U));
   m.push_back(row({b("btn_Menu6_Btn6", G::Settings)}, "操作员设置！", "qtcz", {6}, s("TF_Admin", "操作员设置", Availability::Built), U));
   m.push_back(row({b("btn_Menu6_Btn5", G::Settings)}, "系统设置！", "qtcz", {7}, s("TF_Xtcs", "系统设置", Availability::Built), U));
-  m.push_back(row({b("btn_Menu6_Btn4", G::Settings)}, "部门管理！", "qtcz", {8}, s("TF_Dept", "部门管理"), U));
+  m.push_back(row({b("btn_Menu6_Btn4", G::Settings)}, "部门管理！", "qtcz", {8}, s("TF_Dept", "部门管理", Availability::Built), U));
   m.push_back(row({b("btn_Menu6_BtnB", G::Settings)}, "备份/恢复数据库！", "qtcz", {9}, s("TF_Backup", "备份/恢复数据库", Availability::Built), U));
   m.push_back(withFifo(row({b("btn_Menu6_BtnA", G::Settings)}, "期初建账！", "qtcz", {12}, s("TF_Qcjz", "库存商品期初建帐", Availability::Built), U),
                        s("TF_QcjzXc", "库存商品期初建帐", Availability::Built)));

@@ -1,5 +1,7 @@
 #include "accounts/ui/accountsscreens.h"
 
+#include "accounts/ui/dept.h"
+#include "accounts/ui/fyjsr.h"
 #include "accounts/ui/ledgerscreen.h"
 #include "accounts/ui/moneyscreen.h"
 #include "accounts/ui/xjyh.h"
@@ -15,6 +17,8 @@ QHash<QString, ScreenFactory> accountsScreens() {
       {QStringLiteral("TF_Yskgl"), [](QWidget* parent) -> QDialog* { return new ui::TF_Yskgl(parent); }},
       {QStringLiteral("TF_Yfkgl"), [](QWidget* parent) -> QDialog* { return new ui::TF_Yfkgl(parent); }},
       {QStringLiteral("TF_Xjyh"), [](QWidget* parent) -> QDialog* { return new ui::TF_Xjyh(parent); }},
+      {QStringLiteral("TF_Fyjsr"), [](QWidget* parent) -> QDialog* { return new ui::TF_Fyjsr(parent); }},
+      {QStringLiteral("TF_Dept"), [](QWidget* parent) -> QDialog* { return new ui::TF_Dept(parent); }},
   };
 }
 

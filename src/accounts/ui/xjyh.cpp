@@ -18,6 +18,7 @@
 #include "accounts/cashjournal.h"
 #include "accounts/moneylists.h"
 #include "accounts/ui/moneyscreen.h"
+#include "accounts/ui/registerkit.h"
 #include "accounts/ui/xjyhentry.h"
 #include "accounts/ui/yhzh.h"
 #include "core/gridlayout.h"
@@ -40,43 +41,24 @@ namespace accounts::ui {
 
 namespace {
 
-GridColumn xjCol(const char* field, const char* caption, int width, bool visible = true) {
-  GridColumn c(QString::fromLatin1(field), QString::fromUtf8(caption), width);
-  c.visible = visible;
-  return c;
-}
-
-GridColumn xjMoney(const char* field, const char* caption, bool summed) {
-  GridColumn c(QString::fromLatin1(field), QString::fromUtf8(caption), 100, ColumnKind::Money);
-  if (summed) c.summary = SummaryKind::Sum;
-  return c;
-}
-
-GridColumn xjCounted(const char* field, const char* caption, int width) {
-  GridColumn c = xjCol(field, caption, width);
-  c.summary = SummaryKind::Count;
-  c.summaryFormat = QStringLiteral("记录数：0");
-  return c;
-}
-
 QList<GridColumn> xjUncheckedColumns() {
-  return {xjCounted("xj_rq", "日期", 120), xjCol("gl_djh", "单据号", 120), xjCol("xj_dlx", "单据类型", 100),
-          xjMoney("xj_je", "发生金额", true), xjCol("xj_kmmc", "账户名称", 100), xjCol("ghs_name", "往来单位", 140),
-          xjCol("u_name", "经办人", 70), xjCol("a_name", "操作员", 70), xjCol("xj_note", "备注", 200),
-          xjMoney("xj_ljje", "期末余额", false), xjCol("id", "id", 40, false), xjCol("ck_name", "ck_name", 40, false)};
+  return {registerCounted("xj_rq", "日期", 120), registerColumn("gl_djh", "单据号", 120), registerColumn("xj_dlx", "单据类型", 100),
+          registerMoney("xj_je", "发生金额", true), registerColumn("xj_kmmc", "账户名称", 100), registerColumn("ghs_name", "往来单位", 140),
+          registerColumn("u_name", "经办人", 70), registerColumn("a_name", "操作员", 70), registerColumn("xj_note", "备注", 200),
+          registerMoney("xj_ljje", "期末余额", false), registerColumn("id", "id", 40, false), registerColumn("ck_name", "ck_name", 40, false)};
 }
 
 QList<GridColumn> xjDetailColumns() {
-  GridColumn balance = xjMoney("xj_ljje", "累计余额", false);
-  return {xjCounted("xj_rq", "日期", 120), xjCol("gl_djh", "单据号", 120), xjCol("xj_dlx", "单据类型", 100),
-          xjMoney("xj_je", "发生金额", true), balance, xjCol("xj_kmmc", "账户名称", 100),
-          xjCol("ghs_name", "往来单位", 140), xjCol("u_name", "经办人", 70), xjCol("a_name", "操作员", 70),
-          xjCol("xj_note", "备注", 200), xjCol("id", "id", 40, false), xjCol("ghs_sn", "ghs_sn", 40, false),
-          xjCol("ck_name", "ck_name", 40, false), xjCol("xj_chk", "xj_chk", 40, false)};
+  GridColumn balance = registerMoney("xj_ljje", "累计余额", false);
+  return {registerCounted("xj_rq", "日期", 120), registerColumn("gl_djh", "单据号", 120), registerColumn("xj_dlx", "单据类型", 100),
+          registerMoney("xj_je", "发生金额", true), balance, registerColumn("xj_kmmc", "账户名称", 100),
+          registerColumn("ghs_name", "往来单位", 140), registerColumn("u_name", "经办人", 70), registerColumn("a_name", "操作员", 70),
+          registerColumn("xj_note", "备注", 200), registerColumn("id", "id", 40, false), registerColumn("ghs_sn", "ghs_sn", 40, false),
+          registerColumn("ck_name", "ck_name", 40, false), registerColumn("xj_chk", "xj_chk", 40, false)};
 }
 
 QList<GridColumn> xjSummaryColumns() {
-  return {xjCounted("xj_kmmc", "账户名称", 160), xjMoney("sfje", "发生金额", true), xjMoney("ljje", "累计余额", true)};
+  return {registerCounted("xj_kmmc", "账户名称", 160), registerMoney("sfje", "发生金额", true), registerMoney("ljje", "累计余额", true)};
 }
 
 }  // namespace
@@ -92,21 +74,7 @@ TF_Xjyh::TF_Xjyh(QWidget* parent) : AdminDialog(parent) {
 
   const auto makeLine = [this](QWidget* page, XjyhSearchLine& l, const QString& suffix) {
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("日期："), page));
-    const auto date = [page](const QString& name) {
-      auto* e = new QDateEdit(page);
-      e->setObjectName(name);
-      e->setDisplayFormat(platform::kDateFormat);
-      e->setCalendarPopup(true);
-      return e;
-    };
-    l.from = date(QStringLiteral("dateEdit1") + suffix);
-    l.to = date(QStringLiteral("dateEdit2") + suffix);
-    row->addWidget(l.from);
-    row->addWidget(new QLabel(QStringLiteral("至"), page));
-    row->addWidget(l.to);
-    l.btnDate = adminui::button(QStringLiteral("▼"), QStringLiteral("btnDate") + suffix, page);
-    row->addWidget(l.btnDate);
+    addRegisterDateRange(page, row, suffix, l.from, l.to, l.btnDate);
     row->addWidget(new QLabel(QStringLiteral("账户："), page));
     l.account = new QComboBox(page);
     l.account->setObjectName(QStringLiteral("comYhzh") + suffix);
@@ -123,27 +91,21 @@ TF_Xjyh::TF_Xjyh(QWidget* parent) : AdminDialog(parent) {
     });
     return row;
   };
-  const auto tool = [this](QWidget* page, QHBoxLayout* row, const char* caption, const char* name) {
-    QPushButton* b = adminui::button(QString::fromUtf8(caption), QString::fromLatin1(name), page);
-    row->addWidget(b);
-    return b;
-  };
-
   // Tab 1: the unchecked rows.
   auto* page1 = new QWidget(pages);
   auto* v1 = new QVBoxLayout(page1);
   auto* tools1 = new QHBoxLayout;
-  btnView = tool(page1, tools1, "查看单据", "btnView");
-  btnCk = tool(page1, tools1, "出款", "btnCk");
-  btnJk = tool(page1, tools1, "进款", "btnJk");
-  btnZz = tool(page1, tools1, "银行转账", "btnZz");
-  btnModi = tool(page1, tools1, "修改", "btnModi");
-  btnDel = tool(page1, tools1, "删除", "btnDel");
-  btnCheck = tool(page1, tools1, "审核", "btnCheck");
-  btnQcjz = tool(page1, tools1, "期初建账", "btnQcjz");
-  btnExport1 = tool(page1, tools1, "导出", "btnExport1");
-  btnPrint1 = tool(page1, tools1, "打印", "btnPrint1");
-  btnExit1 = tool(page1, tools1, "退出", "btnExit1");
+  btnView = registerTool(page1, tools1, "查看单据", "btnView");
+  btnCk = registerTool(page1, tools1, "出款", "btnCk");
+  btnJk = registerTool(page1, tools1, "进款", "btnJk");
+  btnZz = registerTool(page1, tools1, "银行转账", "btnZz");
+  btnModi = registerTool(page1, tools1, "修改", "btnModi");
+  btnDel = registerTool(page1, tools1, "删除", "btnDel");
+  btnCheck = registerTool(page1, tools1, "审核", "btnCheck");
+  btnQcjz = registerTool(page1, tools1, "期初建账", "btnQcjz");
+  btnExport1 = registerTool(page1, tools1, "导出", "btnExport1");
+  btnPrint1 = registerTool(page1, tools1, "打印", "btnPrint1");
+  btnExit1 = registerTool(page1, tools1, "退出", "btnExit1");
   tools1->addStretch(1);
   v1->addLayout(tools1);
   v1->addLayout(makeLine(page1, line1, QStringLiteral("1")));
@@ -155,11 +117,11 @@ TF_Xjyh::TF_Xjyh(QWidget* parent) : AdminDialog(parent) {
   auto* page2 = new QWidget(pages);
   auto* v2 = new QVBoxLayout(page2);
   auto* tools2 = new QHBoxLayout;
-  btnUnCheck = tool(page2, tools2, "取消审核", "btnUnCheck");
-  btnRecalc = tool(page2, tools2, "重新计算", "btnRecalc");
-  btnExport2 = tool(page2, tools2, "导出", "btnExport2");
-  btnPrint2 = tool(page2, tools2, "打印", "btnPrint2");
-  btnExit2 = tool(page2, tools2, "退出", "btnExit2");
+  btnUnCheck = registerTool(page2, tools2, "取消审核", "btnUnCheck");
+  btnRecalc = registerTool(page2, tools2, "重新计算", "btnRecalc");
+  btnExport2 = registerTool(page2, tools2, "导出", "btnExport2");
+  btnPrint2 = registerTool(page2, tools2, "打印", "btnPrint2");
+  btnExit2 = registerTool(page2, tools2, "退出", "btnExit2");
   rMxb = new QRadioButton(QStringLiteral("明细表"), page2);
   rMxb->setObjectName(QStringLiteral("rMxb"));
   rHzb = new QRadioButton(QStringLiteral("汇总表"), page2);
@@ -179,26 +141,10 @@ TF_Xjyh::TF_Xjyh(QWidget* parent) : AdminDialog(parent) {
   connect(presetMenu, &documents::ui::DatePresetMenu::rangeChosen, this, [this] { search(); });
 
   // Right-click menus: the check item and the layout command of each grid.
-  const auto makePopup = [this](platform::grid::DataGrid* grid, const QString& name, const QString& checkText,
-                                bool checkedGrid, auto checkSlot) {
-    auto* menu = new QMenu(this);
-    menu->setObjectName(name);
-    QAction* check = menu->addAction(checkText);
-    check->setObjectName(name + QStringLiteral("_check"));
-    connect(check, &QAction::triggered, this, checkSlot);
-    QAction* layout = menu->addAction(QStringLiteral("定义列表布局(&B)"));
-    layout->setObjectName(name + QStringLiteral("_layout"));
-    connect(layout, &QAction::triggered, this, [this, checkedGrid] { layoutCommand(checkedGrid); });
-    grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid->view(), &QWidget::customContextMenuRequested, this, [grid, menu, layout](const QPoint& at) {
-      if (grid->rowCount() == 0) return;
-      layout->setText(gridLayoutCommandCaption());
-      menu->popup(grid->view()->viewport()->mapToGlobal(at));
-    });
-    return menu;
-  };
-  popup1 = makePopup(gridDj, QStringLiteral("PopupMenu1"), QStringLiteral("审核(&Z)"), false, [this] { checkSelected(); });
-  popup2 = makePopup(gridDetail, QStringLiteral("PopupMenu2"), QStringLiteral("取消审核(&Z)"), true, [this] { unCheck(); });
+  popup1 = registerPopup(this, gridDj, QStringLiteral("PopupMenu1"), QStringLiteral("审核(&Z)"),
+                         [this] { checkSelected(); }, [this] { layoutCommand(false); });
+  popup2 = registerPopup(this, gridDetail, QStringLiteral("PopupMenu2"), QStringLiteral("取消审核(&Z)"),
+                         [this] { unCheck(); }, [this] { layoutCommand(true); });
 
   connect(btnView, &QPushButton::clicked, this, [this] { viewVoucher(); });
   connect(btnCk, &QPushButton::clicked, this, [this] { addEntry(QStringLiteral("XC")); });

@@ -75,9 +75,10 @@ void xjAmountToDate(CashFormRows& form, QWidget* owner, const QString& amountLab
 }
 }  // namespace
 
-void previewCashVoucher(const QList<QPair<QString, QString>>& values, bool withCompany, QWidget* parent) {
+void previewCashVoucher(const QList<QPair<QString, QString>>& values, bool withCompany, QWidget* parent,
+                        const QString& templ) {
   platform::report::Report report;
-  if (!report.load(QStringLiteral("xjyhd"))) return;
+  if (!report.load(templ)) return;
   report.clearVariables();
   if (withCompany) setCompanyPrintVariables(report);
   for (const auto& [name, value] : values) report.setVariable(name, value);

@@ -92,6 +92,7 @@ class TF_Xjyh_Zz : public adminui::AdminDialog {
 };
 
 // Previews the voucher template with the values given (and the company's, when asked).
-void previewCashVoucher(const QList<QPair<QString, QString>>& values, bool withCompany, QWidget* parent);
+void previewCashVoucher(const QList<QPair<QString, QString>>& values, bool withCompany, QWidget* parent,
+                        const QString& templ = QStringLiteral("xjyhd"));
 
 }  // namespace accounts::ui

@@ -1,0 +1,122 @@
+#include "accounts/ui/deptpanel.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "accounts/departments.h"
+#include "core/ui/adminui.h"
+#include "documents/ui/screenfill.h"
+#include "platform/ui/grid/datagrid.h"
+
+using platform::grid::GridColumn;
+
+namespace accounts::ui {
+
+DeptPanel::DeptPanel(QWidget* parent) : QFrame(parent) {
+  setObjectName(QStringLiteral("cxPanelDept"));
+  setFrameShape(QFrame::StyledPanel);
+  setAutoFillBackground(true);
+  auto* main = new QVBoxLayout(this);
+  auto* search = new QHBoxLayout;
+  search->addWidget(new QLabel(QStringLiteral("查找部门(F2)："), this));
+  tbmkey = adminui::lineEdit(QStringLiteral("tbmkey"), 32, this);
+  search->addWidget(tbmkey, 1);
+  main->addLayout(search);
+  cxGridDept = adminui::grid(QStringLiteral("cxGridDept"),
+                             {GridColumn(QStringLiteral("de_sn"), QStringLiteral("编号"), 90),
+                              GridColumn(QStringLiteral("de_name"), QStringLiteral("部门名称"), 180)},
+                             this);
+  main->addWidget(cxGridDept, 1);
+  auto* buttons = new QHBoxLayout;
+  btnAdd = adminui::button(QStringLiteral("添加(F8)"), QStringLiteral("btnDeptAdd"), this);
+  btnOk = adminui::button(QStringLiteral("确定(F5)"), QStringLiteral("btnDeptOk"), this);
+  btnExit = adminui::button(QStringLiteral("退出(Esc)"), QStringLiteral("btnDeptExit"), this);
+  buttons->addWidget(btnAdd);
+  buttons->addStretch(1);
+  buttons->addWidget(btnOk);
+  buttons->addWidget(btnExit);
+  main->addLayout(buttons);
+  connect(tbmkey, &QLineEdit::textChanged, this, [this] { applyFilter(); });
+  connect(cxGridDept, &platform::grid::DataGrid::rowActivated, this, [this] { confirm(); });
+  connect(btnOk, &QPushButton::clicked, this, [this] { confirm(); });
+  connect(btnExit, &QPushButton::clicked, this, &QWidget::hide);
+  connect(btnAdd, &QPushButton::clicked, this, [this] { addDepartment(); });
+  hide();
+}
+
+void DeptPanel::open(bool allowAdd) {
+  btnAdd->setVisible(allowAdd);
+  {
+    QSignalBlocker block(tbmkey);
+    tbmkey->clear();
+  }
+  reload();
+  if (parentWidget()) setGeometry(parentWidget()->rect().adjusted(40, 40, -40, -40));
+  show();
+  raise();
+  tbmkey->setFocus();
+}
+
+void DeptPanel::reload() { applyFilter(); }
+
+void DeptPanel::applyFilter() {
+  documents::ui::fillGrid(cxGridDept, departmentList(tbmkey->text()));
+  if (cxGridDept->rowCount() > 0) cxGridDept->setCurrentRow(0);
+}
+
+bool DeptPanel::handleKey(int key) {
+  if (!isVisible()) return false;
+  switch (key) {
+    case Qt::Key_F2:
+      tbmkey->setFocus();
+      return true;
+    case Qt::Key_F5:
+      confirm();
+      return true;
+    case Qt::Key_F8:
+      if (btnAdd->isVisible()) addDepartment();
+      return true;
+    case Qt::Key_Escape:
+      hide();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void DeptPanel::keyPressEvent(QKeyEvent* event) {
+  if (handleKey(event->key())) return;
+  QFrame::keyPressEvent(event);
+}
+
+void DeptPanel::confirm() {
+  if (cxGridDept->rowCount() == 0 || cxGridDept->currentRow() < 0) return;
+  const QString code = cxGridDept->currentStr(QStringLiteral("de_sn"));
+  const QString name = cxGridDept->currentStr(QStringLiteral("de_name"));
+  hide();
+  {
+    QSignalBlocker block(tbmkey);
+    tbmkey->clear();
+  }
+  emit chosen(code, name);
+}
+
+void DeptPanel::addDepartment() {
+  if (!btnAdd->isVisible()) return;
+  const DeptPickResult result = TF_Dept::pick(window());
+  if (result.listChanged) reload();
+  emit listClosed(result);
+}
+
+void refreshDepartmentCombo(QComboBox* combo, const DeptPickResult& result) {
+  if (!result.confirmed) return;
+  QSignalBlocker block(combo);
+  fillDepartmentCombo(combo, true, result.code);
+}
+
+}  // namespace accounts::ui
