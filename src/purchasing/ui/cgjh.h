@@ -34,7 +34,6 @@ class TF_Cgjh : public purchasing::ui::PurchaseScreen {
   void onAction(documents::ui::DocAction action) override;
   void lineCellEdited(documents::ui::DocTab page, const QVariant& lineKey, const QString& field,
                       const QString& text) override;
-  bool isActionAllowed(documents::ui::DocAction action) const override;
   bool isActionVisible(documents::ui::DocAction action) const override;
 
  private:

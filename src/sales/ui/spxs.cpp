@@ -46,7 +46,6 @@ using platform::grid::DataGrid;
 namespace {
 
 bool spxsSetting(const char* column) { return books::settingOn(QString::fromLatin1(column)); }
-bool salesRight(int position) { return hasPermission(QStringLiteral("xsgl"), position); }
 
 sales::DeliveryView deliveryViewOf(QueryView v) {
   switch (v) {
@@ -58,7 +57,30 @@ sales::DeliveryView deliveryViewOf(QueryView v) {
 
 }  // namespace
 
+namespace {
+
+// Lines 1, check 2, cancel the kind's, the pending tab's lines 19 (add) and 17 (delete); the
+// lists print only for who may see both prices.
+documents::ui::ScreenRights spxsActionRights(const docs::DocumentKind& k) {
+  using A = DocAction;
+  return {.module = QString::fromLatin1(k.rights.module),
+          .rows = {{.actions = {A::AddOld, A::AddNew, A::ModifyLine, A::DeleteLine, A::ImportExcel, A::ImportOrder,
+                                A::KitReceipt},
+                    .anyOf = {1}},
+                   {.actions = {A::CheckPending, A::CheckAll}, .anyOf = {2}},
+                   {.actions = {A::CancelCheck, A::CancelAll}, .anyOf = {k.rights.cancel}},
+                   {.actions = {A::PendingAddLine}, .anyOf = {19}},
+                   {.actions = {A::DeletePending, A::PendingDeleteLine}, .anyOf = {17}},
+                   {.actions = {A::PrintPendingList, A::PrintQueryList, A::ContinuousPrint},
+                    .costPrice = true,
+                    .salePrice = true},
+                   {.actions = {A::ChangeHeader}, .docDate = true}}};
+}
+
+}  // namespace
+
 TF_Spxs::TF_Spxs(QWidget* parent) : DraftScreen(sales::ui::deliveryScreenDescriptor(), parent) {
+  setActionRights(spxsActionRights(*descriptor().kind));
   // The whole-document discount under the line buttons.
   auto* discountRow = new QHBoxLayout;
   discountRow->addWidget(new QLabel(QStringLiteral("整单折扣："), cxTab1));
@@ -310,39 +332,6 @@ bool TF_Spxs::hasWarehouse() const {
 
 // ---------------------------------------------------------------------------
 // Rights and settings
-
-bool TF_Spxs::isActionAllowed(DocAction action) const {
-  const LoginState& s = loginState();
-  switch (action) {
-    case DocAction::AddOld:
-    case DocAction::AddNew:
-    case DocAction::ModifyLine:
-    case DocAction::DeleteLine:
-    case DocAction::ImportExcel:
-    case DocAction::ImportOrder:
-    case DocAction::KitReceipt:
-      return salesRight(1);
-    case DocAction::CheckPending:
-    case DocAction::CheckAll:
-      return salesRight(2);
-    case DocAction::CancelCheck:
-    case DocAction::CancelAll:
-      return salesRight(3);
-    case DocAction::PendingAddLine:
-      return salesRight(19);
-    case DocAction::DeletePending:
-    case DocAction::PendingDeleteLine:
-      return salesRight(17);
-    case DocAction::PrintPendingList:
-    case DocAction::PrintQueryList:
-    case DocAction::ContinuousPrint:
-      return s.canSeeCostPrice && s.canSeeSalePrice;
-    case DocAction::ChangeHeader:
-      return s.canChangeDocDate;
-    default:
-      return true;
-  }
-}
 
 bool TF_Spxs::isActionVisible(DocAction action) const {
   if (action == DocAction::ImportOrder) return spxsSetting("cs_cs008");

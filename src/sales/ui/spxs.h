@@ -58,7 +58,6 @@ class TF_Spxs : public documents::ui::DraftScreen {
   void entryPartnerChosen(const QString& code) override;
   void partnerOrderChanged(int order) override;
   void onPartnerAdd() override;
-  bool isActionAllowed(documents::ui::DocAction action) const override;
   bool isActionVisible(documents::ui::DocAction action) const override;
   bool mayEditPartners() const override;
 
