@@ -54,6 +54,12 @@ class DraftScreen : public DocumentScreen {
   // listed one (the batch walk with its precheck); the kind's check by default.
   virtual void checkCurrent();
   virtual void checkEveryPending();
+  // The questions a kind's check asks beyond the core's (a sale's prepayment): in the batch
+  // check a document with one is skipped like one with a shortage question.
+  virtual QStringList batchCheckQuestions(const QString& number) const {
+    Q_UNUSED(number);
+    return {};
+  }
   // Deleting a pending document and one line of it.
   virtual bool deletePendingDocument(const QString& number) = 0;
   virtual LineDeletion deletePendingDocumentLine(const QString& number, qlonglong lineId) = 0;

@@ -370,18 +370,9 @@ void TF_Spxs::checkCurrent() {
   searchPending();
 }
 
-void TF_Spxs::checkEveryPending() {
-  if (cxGrid2View->rowCount() == 0) return;
-  if (!platform::ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
-    return;
-  const documents::BatchSummary summary =
-      documents::checkAll(sales::deliveryKind(), columnValues(cxGrid2View, QStringLiteral("gl_djh")),
-                          [](const QString& number) {
-                            const QString q = sales::storedPrepaymentQuestion(number);
-                            return q.isEmpty() ? QStringList() : QStringList{q};
-                          });
-  for (const QString& m : summary.messages()) platform::info(m);
-  searchPending();
+QStringList TF_Spxs::batchCheckQuestions(const QString& number) const {
+  const QString q = sales::storedPrepaymentQuestion(number);
+  return q.isEmpty() ? QStringList() : QStringList{q};
 }
 
 // ---------------------------------------------------------------------------

@@ -47,7 +47,7 @@ class TF_Spxs : public documents::ui::DraftScreen {
   void beforeDocumentPrint() override;
   // The check asks the prepayment question too.
   void checkCurrent() override;
-  void checkEveryPending() override;
+  QStringList batchCheckQuestions(const QString& number) const override;
   bool deletePendingDocument(const QString& number) override;
   documents::LineDeletion deletePendingDocumentLine(const QString& number, qlonglong lineId) override;
   void startNewDocument() override;
