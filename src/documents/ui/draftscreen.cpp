@@ -186,6 +186,17 @@ void DraftScreen::printStored(const QString& number, bool preview) {
     sendReport(report, preview ? PrintWay::Preview : PrintWay::Dialog, this);
 }
 
+void DraftScreen::printEachDirect(const QStringList& numbers, const QString& question) {
+  if (numbers.isEmpty() || !platform::ask(question)) return;
+  continuousPrinting_ = true;
+  for (const QString& number : numbers) {
+    platform::report::Report report;
+    if (!prepareStoredReport(report, number)) break;
+    sendReport(report, PrintWay::Direct, this);
+  }
+  continuousPrinting_ = false;
+}
+
 bool DraftScreen::runSharedAction(DocAction action) {
   auto& hooks = dialogHooks();
   switch (action) {

@@ -231,22 +231,6 @@ bool TF_Cgjh::isActionVisible(DocAction action) const {
 }
 
 // ---------------------------------------------------------------------------
-// Pending tab
-
-void TF_Cgjh::continuousPrint() {
-  if (cxGrid2View->rowCount() == 0) return;
-  if (!platform::ask(QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗?"))) return;
-  // No chooser during the run: every receipt goes out on the template chosen before.
-  continuousPrinting_ = true;
-  for (const QString& number : columnValues(cxGrid2View, QStringLiteral("gl_djh"))) {
-    platform::report::Report report;
-    if (!purchasing::prepareStoredPrint(report, number)) break;
-    documents::ui::sendReport(report, PrintWay::Direct, this);
-  }
-  continuousPrinting_ = false;
-}
-
-// ---------------------------------------------------------------------------
 // Query tab
 
 namespace {
@@ -309,7 +293,7 @@ void TF_Cgjh::handOff(bool toReturn) {
 // Printing
 
 void TF_Cgjh::beforeDocumentPrint() {
-  if (purchasing::templateChooserWanted(continuousPrinting_))
+  if (purchasing::templateChooserWanted(continuousPrinting()))
     documents::ui::choosePrintTemplate(QString::fromLatin1(purchasing::receiptKind().templates.chooserKind), this);
 }
 
@@ -345,7 +329,8 @@ void TF_Cgjh::onAction(DocAction action) {
                                     purchasing::listPrintVariables(queryFrom(), queryTo(), false), this);
       return;
     case DocAction::ContinuousPrint:
-      continuousPrint();
+      printEachDirect(columnValues(cxGrid2View, QStringLiteral("gl_djh")),
+                      QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗?"));
       return;
     case DocAction::SearchQuery:
       searchQuery();

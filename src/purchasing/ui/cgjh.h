@@ -41,13 +41,8 @@ class TF_Cgjh : public purchasing::ui::PurchaseScreen {
   void receiveKit();
   // The header fields an imported order gives (after a whole order also its number).
   void takeOrderHeader(const purchasing::OrderHeaderForReceipt& header, bool wholeOrder);
-  // pending tab
-  void continuousPrint();
   // query tab
   void cancelCurrent();
   void cancelEvery();
   void handOff(bool toReturn);
-  // printing
-
-  bool continuousPrinting_ = false;
 };

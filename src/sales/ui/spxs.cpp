@@ -465,7 +465,7 @@ void TF_Spxs::handOffReturn() {
 // Printing
 
 void TF_Spxs::beforeDocumentPrint() {
-  if (sales::templateChooserWanted(continuousPrinting_))
+  if (sales::templateChooserWanted(continuousPrinting()))
     documents::ui::choosePrintTemplate(QString::fromLatin1(sales::deliveryKind().templates.chooserKind), this);
 }
 
@@ -495,19 +495,6 @@ void TF_Spxs::printList() {
                                sales::listPrintVariables(list, queryFrom(), queryTo(), tGhsname3->text()), this);
 }
 
-void TF_Spxs::continuousPrint(const QStringList& numbers) {
-  if (numbers.isEmpty()) return;
-  if (!platform::ask(QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？"))) return;
-  // No chooser during the run: every delivery goes out on the template chosen before.
-  continuousPrinting_ = true;
-  for (const QString& number : numbers) {
-    platform::report::Report report;
-    if (!sales::prepareStoredPrint(report, number)) break;
-    documents::ui::sendReport(report, PrintWay::Direct, this);
-  }
-  continuousPrinting_ = false;
-}
-
 // ---------------------------------------------------------------------------
 // Actions
 
@@ -531,14 +518,13 @@ void TF_Spxs::onAction(DocAction action) {
     case DocAction::PrintQueryList:
       printList();
       return;
-    case DocAction::ContinuousPrint:
-      if (currentTab() == DocTab::Query) {
-        if (refusedOnView(sales::DeliveryQueryAction::ContinuousPrint)) return;
-        continuousPrint(columnValues(queryGrid(QueryView::Documents), QStringLiteral("gl_djh")));
-      } else {
-        continuousPrint(columnValues(cxGrid2View, QStringLiteral("gl_djh")));
-      }
+    case DocAction::ContinuousPrint: {
+      const bool query = currentTab() == DocTab::Query;
+      if (query && refusedOnView(sales::DeliveryQueryAction::ContinuousPrint)) return;
+      printEachDirect(columnValues(query ? queryGrid(QueryView::Documents) : cxGrid2View, QStringLiteral("gl_djh")),
+                      QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？"));
       return;
+    }
     case DocAction::SearchQuery:
       searchQuery();
       return;

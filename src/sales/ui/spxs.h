@@ -79,8 +79,6 @@ class TF_Spxs : public documents::ui::DraftScreen {
   void handOffReturn();
   // printing
   void printList();
-  void continuousPrint(const QStringList& numbers);
 
   QString customerSn_;
-  bool continuousPrinting_ = false;
 };
