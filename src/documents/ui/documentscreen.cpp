@@ -18,9 +18,11 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "core/loginstate.h"
+#include "core/rights.h"
 #include "core/ui/combos.h"
 #include "core/ui/numberedit.h"
 #include "documents/ui/barcodepanel.h"
@@ -768,6 +770,20 @@ docs::DocTarget DocumentScreen::entryTarget() const {
   // The combos carry their keys as keyed items, not as plain texts.
   t.warehouse = comboKey(comCk, comCk->currentIndex());
   return t;
+}
+
+bool DocumentScreen::isActionAllowed(DocAction action) const {
+  if (rights_.hiddenDenied && !isActionVisible(action)) return false;
+  for (const ActionRight& r : rights_.rows) {
+    if (std::find(r.actions.begin(), r.actions.end(), action) == r.actions.end()) continue;
+    const LoginState& s = loginState();
+    if (r.never || (r.costPrice && !s.canSeeCostPrice) || (r.salePrice && !s.canSeeSalePrice) ||
+        (r.docDate && !s.canChangeDocDate))
+      return false;
+    if (r.anyOf.empty()) return true;
+    return std::any_of(r.anyOf.begin(), r.anyOf.end(), [&](int p) { return hasPermission(rights_.module, p); });
+  }
+  return true;
 }
 
 void DocumentScreen::applyRights() {

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <optional>
+#include <vector>
 
 #include "core/doctarget.h"
 #include "documents/ui/keyrouting.h"
@@ -89,6 +90,24 @@ enum class DocAction {
 };
 
 enum class QueryView { Documents = 0, Summary = 1, Detail = 2 };
+
+// The rights of a screen's actions as data: each row names actions and what the operator must
+// hold for them; the base's isActionAllowed reads the table (a screen gives it once, in its
+// constructor, through setActionRights).  An action no row names is allowed.
+struct ActionRight {
+  std::vector<DocAction> actions;
+  std::vector<int> anyOf;  // positions of the screen's rights module, any one of which grants
+  bool costPrice = false;  // the login may see cost prices
+  bool salePrice = false;  // the login may see sale prices
+  bool docDate = false;    // the login may change document dates
+  bool never = false;      // the screen never offers the actions
+};
+
+struct ScreenRights {
+  QString module;  // the rights module of the positions ("cggl"): the kind's
+  std::vector<ActionRight> rows;
+  bool hiddenDenied = false;  // an action isActionVisible hides is never allowed
+};
 
 // A button of a tab that runs an action.
 struct ActionButton {
@@ -292,11 +311,8 @@ class DocumentScreen : public QDialog {
   virtual void entryPartnerChosen(const QString& code) { Q_UNUSED(code); }
   // The order of the partner panel changed: reload its rows.
   virtual void partnerOrderChanged(int order) { Q_UNUSED(order); }
-  // Rights and settings.
-  virtual bool isActionAllowed(DocAction action) const {
-    Q_UNUSED(action);
-    return true;
-  }
+  // Rights and settings.  isActionAllowed reads the screen's rights table (setActionRights).
+  virtual bool isActionAllowed(DocAction action) const;
   virtual bool isActionVisible(DocAction action) const {
     Q_UNUSED(action);
     return true;
@@ -319,6 +335,8 @@ class DocumentScreen : public QDialog {
   // Opens the staff picker for the document's handler; its choice refills the handler combo
   // when it says so.  True when a handler was chosen.
   bool pickHandler();
+  // The rights table isActionAllowed reads; given once by the client's constructor.
+  void setActionRights(ScreenRights rights) { rights_ = std::move(rights); }
 
   void keyPressEvent(QKeyEvent* event) override;
   void reject() override;
@@ -344,6 +362,7 @@ class DocumentScreen : public QDialog {
   QList<platform::grid::DataGrid*> queryGrids_;
   QList<platform::grid::DataGrid*> queryLowerGrids_;
   QList<QRadioButton*> viewRadios_;
+  ScreenRights rights_;
   std::optional<docs::DocTarget> handOff_;  // while the close question is open
   QDate acceptedDate_;
   bool closing_ = false;   // the close question was answered and the screen may go

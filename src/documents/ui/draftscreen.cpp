@@ -163,7 +163,8 @@ void DraftScreen::checkEveryPending() {
   if (!platform::ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
     return;
   const documents::BatchSummary summary =
-      documents::checkAll(*descriptor().kind, columnValues(cxGrid2View, QStringLiteral("gl_djh")));
+      documents::checkAll(*descriptor().kind, columnValues(cxGrid2View, QStringLiteral("gl_djh")),
+                          [this](const QString& number) { return batchCheckQuestions(number); });
   for (const QString& m : summary.messages()) platform::info(m);
   searchPending();
 }
@@ -183,6 +184,17 @@ void DraftScreen::printStored(const QString& number, bool preview) {
   platform::report::Report report;
   if (prepareStoredReport(report, number))
     sendReport(report, preview ? PrintWay::Preview : PrintWay::Dialog, this);
+}
+
+void DraftScreen::printEachDirect(const QStringList& numbers, const QString& question) {
+  if (numbers.isEmpty() || !platform::ask(question)) return;
+  continuousPrinting_ = true;
+  for (const QString& number : numbers) {
+    platform::report::Report report;
+    if (!prepareStoredReport(report, number)) break;
+    sendReport(report, PrintWay::Direct, this);
+  }
+  continuousPrinting_ = false;
 }
 
 bool DraftScreen::runSharedAction(DocAction action) {

@@ -50,10 +50,21 @@ class DraftScreen : public DocumentScreen {
   // Printing the document being entered (print dialog or preview) and a stored one.
   void printEntry(bool preview);
   void printStored(const QString& number, bool preview);
+  // "连续打印": after `question`, each listed document straight to the printer on its stored
+  // template; the run stops at the first that cannot be prepared.  No template chooser during
+  // the run (continuousPrinting() is true): every document goes out on the one chosen before.
+  void printEachDirect(const QStringList& numbers, const QString& question);
+  bool continuousPrinting() const { return continuousPrinting_; }
   // The pending tab's check of the current document ("单据审核(&W)", no precheck) and of every
   // listed one (the batch walk with its precheck); the kind's check by default.
   virtual void checkCurrent();
   virtual void checkEveryPending();
+  // The questions a kind's check asks beyond the core's (a sale's prepayment): in the batch
+  // check a document with one is skipped like one with a shortage question.
+  virtual QStringList batchCheckQuestions(const QString& number) const {
+    Q_UNUSED(number);
+    return {};
+  }
   // Deleting a pending document and one line of it.
   virtual bool deletePendingDocument(const QString& number) = 0;
   virtual LineDeletion deletePendingDocumentLine(const QString& number, qlonglong lineId) = 0;
@@ -76,6 +87,7 @@ class DraftScreen : public DocumentScreen {
   std::unique_ptr<documents::DraftLines> draft_;
 
  private:
+  bool continuousPrinting_ = false;
   void deleteLine();
   void addGoodsThenLine();
   void editCurrentLine();

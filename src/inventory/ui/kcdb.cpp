@@ -18,7 +18,6 @@
 #include "core/oplog.h"
 #include "core/printforms.h"
 #include "core/printlines.h"
-#include "core/rights.h"
 #include "core/ui/asking.h"
 #include "core/ui/combos.h"
 #include "core/ui/numberedit.h"
@@ -52,8 +51,6 @@ using purchasing::ui::fillGrid;
 namespace {
 
 using namespace purchasing::ui::columns;
-
-bool kcdbRight(int position) { return hasPermission(QStringLiteral("kcgl"), position); }
 
 // The lines of a transfer as the entry, pending and query grids show them.
 QList<GridColumn> kcdbLineColumns() {
@@ -124,7 +121,26 @@ const QString kKcdbDay = QStringLiteral("yyyy-MM-dd");
 
 }  // namespace
 
+namespace {
+
+// Lines, check and cancel at the kind's positions; what the screen hides is never allowed.
+documents::ui::ScreenRights kcdbActionRights(const docs::DocumentKind& k) {
+  using A = DocAction;
+  return {.module = QString::fromLatin1(k.rights.module),
+          .rows = {{.actions = {A::AddOld, A::ModifyLine, A::DeleteLine, A::ImportExcel, A::PendingAddLine,
+                                A::PendingModifyLine, A::PendingDeleteLine, A::DeletePending},
+                    .anyOf = {k.rights.entry}},
+                   {.actions = {A::CheckPending, A::CheckAll}, .anyOf = {k.rights.check}},
+                   {.actions = {A::CancelCheck}, .anyOf = {k.rights.cancel}},
+                   {.actions = {A::PrintPendingList, A::PrintQueryList}, .costPrice = true},
+                   {.actions = {A::ChangeHeader}, .docDate = true}},
+          .hiddenDenied = true};
+}
+
+}  // namespace
+
 TF_Kcdb::TF_Kcdb(QWidget* parent) : DocumentScreen(kcdbDescriptor(), parent) {
+  setActionRights(kcdbActionRights(*descriptor().kind));
   setObjectName(QStringLiteral("TF_Kcdb"));
   button(DocAction::AddOld)->setText(QStringLiteral("添加商品(F2)"));
   button(DocAction::ChangeHeader)->setText(QStringLiteral("更改日期"));
@@ -607,34 +623,6 @@ void TF_Kcdb::onAction(DocAction action) {
       return;
     default:
       return;
-  }
-}
-
-bool TF_Kcdb::isActionAllowed(DocAction action) const {
-  const LoginState& s = loginState();
-  if (!isActionVisible(action)) return false;
-  switch (action) {
-    case DocAction::AddOld:
-    case DocAction::ModifyLine:
-    case DocAction::DeleteLine:
-    case DocAction::ImportExcel:
-    case DocAction::PendingAddLine:
-    case DocAction::PendingModifyLine:
-    case DocAction::PendingDeleteLine:
-    case DocAction::DeletePending:
-      return kcdbRight(2);
-    case DocAction::CheckPending:
-    case DocAction::CheckAll:
-      return kcdbRight(3);
-    case DocAction::CancelCheck:
-      return kcdbRight(4);
-    case DocAction::PrintPendingList:
-    case DocAction::PrintQueryList:
-      return s.canSeeCostPrice;
-    case DocAction::ChangeHeader:
-      return s.canChangeDocDate;
-    default:
-      return true;
   }
 }
 

@@ -36,7 +36,25 @@ using purchasing::ui::settingOn;
 using purchasing::ui::columnValues;
 using purchasing::ui::fillGrid;
 
+namespace {
+
+// Lines 18, check 19, cancel the kind's; an order has no remark phrases, no pending-list or
+// continuous print, no query-list print and no cancel of all.
+documents::ui::ScreenRights cgdActionRights(const docs::DocumentKind& k) {
+  using A = DocAction;
+  return {.module = QString::fromLatin1(k.rights.module),
+          .rows = {{.actions = {A::AddOld, A::AddNew, A::ImportExcel, A::ExportLines}, .anyOf = {18}},
+                   {.actions = {A::CheckPending, A::CheckAll}, .anyOf = {19}},
+                   {.actions = {A::CancelCheck}, .anyOf = {k.rights.cancel}},
+                   {.actions = {A::ChangeHeader}, .docDate = true},
+                   {.actions = {A::PickRemark, A::PrintPendingList, A::ContinuousPrint, A::PrintQueryList, A::CancelAll},
+                    .never = true}}};
+}
+
+}  // namespace
+
 TF_Cgd::TF_Cgd(QWidget* parent) : PurchaseScreen(purchasing::ui::orderScreenDescriptor(), parent) {
+  setActionRights(cgdActionRights(*descriptor().kind));
   setObjectName(QStringLiteral("TF_Cgd"));
   if (DataGrid* g = queryGrid(QueryView::Documents)) {
     connect(g, &DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
@@ -167,31 +185,6 @@ documents::ui::DocumentScreen::SaveOutcome TF_Cgd::saveDocument() {
 
 // ---------------------------------------------------------------------------
 // Rights and settings
-
-bool TF_Cgd::isActionAllowed(DocAction action) const {
-  switch (action) {
-    case DocAction::AddOld:
-    case DocAction::AddNew:
-    case DocAction::ImportExcel:
-    case DocAction::ExportLines:
-      return purchaseRight(18);
-    case DocAction::CheckPending:
-    case DocAction::CheckAll:
-      return purchaseRight(19);
-    case DocAction::CancelCheck:
-      return purchaseRight(20);
-    case DocAction::ChangeHeader:
-      return loginState().canChangeDocDate;
-    case DocAction::PickRemark:
-    case DocAction::PrintPendingList:
-    case DocAction::ContinuousPrint:
-    case DocAction::PrintQueryList:
-    case DocAction::CancelAll:
-      return false;
-    default:
-      return true;
-  }
-}
 
 bool TF_Cgd::isActionVisible(DocAction action) const {
   switch (action) {

@@ -41,7 +41,6 @@ class TF_Cgd : public purchasing::ui::PurchaseScreen {
   void checkEveryPending() override;
   SaveOutcome saveDocument() override;
   void onAction(documents::ui::DocAction action) override;
-  bool isActionAllowed(documents::ui::DocAction action) const override;
   bool isActionVisible(documents::ui::DocAction action) const override;
   bool mayEditPartners() const override;
 

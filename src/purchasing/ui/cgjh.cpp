@@ -11,7 +11,6 @@
 #include "core/bookslinks.h"
 #include "core/lookups.h"
 #include "core/loginstate.h"
-#include "core/rights.h"
 #include "core/ui/combos.h"
 #include "core/ui/numberedit.h"
 #include "db/datamodule.h"
@@ -40,13 +39,35 @@ using documents::ui::DocAction;
 using documents::ui::DocTab;
 using documents::ui::PrintWay;
 using platform::grid::DataGrid;
-using purchasing::ui::purchaseRight;
 using purchasing::ui::settingOn;
 using purchasing::ui::columnValues;
 using purchasing::ui::fillCombo;
 using purchasing::ui::fillGrid;
 
+namespace {
+
+// Lines 1, check 2, cancel the kind's; the whole return needs a right of the return screen,
+// the pending tab's lines 15 (add) and 16 (delete).
+documents::ui::ScreenRights cgjhActionRights(const docs::DocumentKind& k) {
+  using A = DocAction;
+  const docs::KindRights& r = docs::kind("CT").rights;
+  return {.module = QString::fromLatin1(k.rights.module),
+          .rows = {{.actions = {A::AddOld, A::AddNew, A::ModifyLine, A::DeleteLine, A::ImportExcel, A::ImportOrder,
+                                A::KitReceipt},
+                    .anyOf = {1}},
+                   {.actions = {A::CheckPending, A::CheckAll}, .anyOf = {2}},
+                   {.actions = {A::CancelCheck, A::CancelAll}, .anyOf = {k.rights.cancel}},
+                   {.actions = {A::HandOffReturn}, .anyOf = {r.browse, r.entry, r.check}},
+                   {.actions = {A::PendingAddLine}, .anyOf = {15}},
+                   {.actions = {A::DeletePending, A::PendingDeleteLine}, .anyOf = {16}},
+                   {.actions = {A::PrintPendingList}, .costPrice = true},
+                   {.actions = {A::ChangeHeader}, .docDate = true}}};
+}
+
+}  // namespace
+
 TF_Cgjh::TF_Cgjh(QWidget* parent) : PurchaseScreen(purchasing::ui::receiptScreenDescriptor(), parent) {
+  setActionRights(cgjhActionRights(*descriptor().kind));
   setObjectName(QStringLiteral("TF_Cgjh"));
   for (auto view : {documents::ui::QueryView::Documents, documents::ui::QueryView::Summary})
     if (DataGrid* g = queryGrid(view)) connect(g, &DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
@@ -204,58 +225,9 @@ void TF_Cgjh::receiveKit() {
 // ---------------------------------------------------------------------------
 // Rights and settings
 
-bool TF_Cgjh::isActionAllowed(DocAction action) const {
-  const LoginState& s = loginState();
-  switch (action) {
-    case DocAction::AddOld:
-    case DocAction::AddNew:
-    case DocAction::ModifyLine:
-    case DocAction::DeleteLine:
-    case DocAction::ImportExcel:
-    case DocAction::ImportOrder:
-    case DocAction::KitReceipt:
-      return purchaseRight(1);
-    case DocAction::CheckPending:
-    case DocAction::CheckAll:
-      return purchaseRight(2);
-    case DocAction::CancelCheck:
-    case DocAction::CancelAll:
-      return purchaseRight(3);
-    case DocAction::HandOffReturn:
-      return purchaseRight(4) || purchaseRight(5) || purchaseRight(6);
-    case DocAction::PendingAddLine:
-      return purchaseRight(15);
-    case DocAction::DeletePending:
-    case DocAction::PendingDeleteLine:
-      return purchaseRight(16);
-    case DocAction::PrintPendingList:
-      return s.canSeeCostPrice;
-    case DocAction::ChangeHeader:
-      return s.canChangeDocDate;
-    default:
-      return true;
-  }
-}
-
 bool TF_Cgjh::isActionVisible(DocAction action) const {
   if (action == DocAction::ImportOrder) return settingOn("cs_cs007");
   return true;
-}
-
-// ---------------------------------------------------------------------------
-// Pending tab
-
-void TF_Cgjh::continuousPrint() {
-  if (cxGrid2View->rowCount() == 0) return;
-  if (!platform::ask(QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗?"))) return;
-  // No chooser during the run: every receipt goes out on the template chosen before.
-  continuousPrinting_ = true;
-  for (const QString& number : columnValues(cxGrid2View, QStringLiteral("gl_djh"))) {
-    platform::report::Report report;
-    if (!purchasing::prepareStoredPrint(report, number)) break;
-    documents::ui::sendReport(report, PrintWay::Direct, this);
-  }
-  continuousPrinting_ = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -321,7 +293,7 @@ void TF_Cgjh::handOff(bool toReturn) {
 // Printing
 
 void TF_Cgjh::beforeDocumentPrint() {
-  if (purchasing::templateChooserWanted(continuousPrinting_))
+  if (purchasing::templateChooserWanted(continuousPrinting()))
     documents::ui::choosePrintTemplate(QString::fromLatin1(purchasing::receiptKind().templates.chooserKind), this);
 }
 
@@ -357,7 +329,8 @@ void TF_Cgjh::onAction(DocAction action) {
                                     purchasing::listPrintVariables(queryFrom(), queryTo(), false), this);
       return;
     case DocAction::ContinuousPrint:
-      continuousPrint();
+      printEachDirect(columnValues(cxGrid2View, QStringLiteral("gl_djh")),
+                      QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗?"));
       return;
     case DocAction::SearchQuery:
       searchQuery();

@@ -34,7 +34,6 @@ class TF_Cgjh : public purchasing::ui::PurchaseScreen {
   void onAction(documents::ui::DocAction action) override;
   void lineCellEdited(documents::ui::DocTab page, const QVariant& lineKey, const QString& field,
                       const QString& text) override;
-  bool isActionAllowed(documents::ui::DocAction action) const override;
   bool isActionVisible(documents::ui::DocAction action) const override;
 
  private:
@@ -42,13 +41,8 @@ class TF_Cgjh : public purchasing::ui::PurchaseScreen {
   void receiveKit();
   // The header fields an imported order gives (after a whole order also its number).
   void takeOrderHeader(const purchasing::OrderHeaderForReceipt& header, bool wholeOrder);
-  // pending tab
-  void continuousPrint();
   // query tab
   void cancelCurrent();
   void cancelEvery();
   void handOff(bool toReturn);
-  // printing
-
-  bool continuousPrinting_ = false;
 };

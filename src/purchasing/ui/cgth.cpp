@@ -40,11 +40,30 @@ using documents::ui::DocTab;
 using documents::ui::PrintWay;
 using documents::ui::QueryView;
 using platform::grid::DataGrid;
-using purchasing::ui::purchaseRight;
 using purchasing::ui::settingOn;
 using purchasing::ui::fillGrid;
 
+namespace {
+
+// Lines (the whole return enters lines) 4, check 5, cancel the kind's; what the screen hides
+// is never allowed.
+documents::ui::ScreenRights cgthActionRights(const docs::DocumentKind& k) {
+  using A = DocAction;
+  return {.module = QString::fromLatin1(k.rights.module),
+          .rows = {{.actions = {A::AddOld, A::ModifyLine, A::DeleteLine, A::PendingAddLine, A::PendingModifyLine,
+                                A::PendingDeleteLine, A::DeletePending, A::HandOffReturn},
+                    .anyOf = {4}},
+                   {.actions = {A::CheckPending, A::CheckAll}, .anyOf = {5}},
+                   {.actions = {A::CancelCheck}, .anyOf = {k.rights.cancel}},
+                   {.actions = {A::PrintPendingList}, .costPrice = true},
+                   {.actions = {A::ChangeHeader}, .docDate = true}},
+          .hiddenDenied = true};
+}
+
+}  // namespace
+
 TF_Cgth::TF_Cgth(QWidget* parent) : PurchaseScreen(purchasing::ui::returnScreenDescriptor(), parent) {
+  setActionRights(cgthActionRights(*descriptor().kind));
   setObjectName(QStringLiteral("TF_Cgth"));
   button(DocAction::AddOld)->setText(QStringLiteral("添加商品(F2)"));
   button(DocAction::ChangeHeader)->setText(QStringLiteral("更改"));
@@ -221,33 +240,6 @@ void TF_Cgth::addGoods() {
 
 // ---------------------------------------------------------------------------
 // Rights and settings
-
-bool TF_Cgth::isActionAllowed(DocAction action) const {
-  const LoginState& s = loginState();
-  if (!isActionVisible(action)) return false;
-  switch (action) {
-    case DocAction::AddOld:
-    case DocAction::ModifyLine:
-    case DocAction::DeleteLine:
-    case DocAction::PendingAddLine:
-    case DocAction::PendingModifyLine:
-    case DocAction::PendingDeleteLine:
-    case DocAction::DeletePending:
-    case DocAction::HandOffReturn:  // the whole return enters lines
-      return purchaseRight(4);
-    case DocAction::CheckPending:
-    case DocAction::CheckAll:
-      return purchaseRight(5);
-    case DocAction::CancelCheck:
-      return purchaseRight(6);
-    case DocAction::PrintPendingList:
-      return s.canSeeCostPrice;
-    case DocAction::ChangeHeader:
-      return s.canChangeDocDate;
-    default:
-      return true;
-  }
-}
 
 bool TF_Cgth::mayEditPartners() const { return hasPermission(QStringLiteral("qtcz"), 2); }
 

@@ -47,7 +47,6 @@ class TF_Cgth : public purchasing::ui::PurchaseScreen {
   void receiveHandOver(const docs::DocTarget& target) override;
   SaveOutcome saveDocument() override;
   void onAction(documents::ui::DocAction action) override;
-  bool isActionAllowed(documents::ui::DocAction action) const override;
   bool isActionVisible(documents::ui::DocAction action) const override;
   bool offersBarcodePanel() const override { return false; }
   bool mayEditPartners() const override;

@@ -46,7 +46,6 @@ using platform::grid::DataGrid;
 namespace {
 
 bool spxsSetting(const char* column) { return books::settingOn(QString::fromLatin1(column)); }
-bool salesRight(int position) { return hasPermission(QStringLiteral("xsgl"), position); }
 
 sales::DeliveryView deliveryViewOf(QueryView v) {
   switch (v) {
@@ -58,7 +57,30 @@ sales::DeliveryView deliveryViewOf(QueryView v) {
 
 }  // namespace
 
+namespace {
+
+// Lines 1, check 2, cancel the kind's, the pending tab's lines 19 (add) and 17 (delete); the
+// lists print only for who may see both prices.
+documents::ui::ScreenRights spxsActionRights(const docs::DocumentKind& k) {
+  using A = DocAction;
+  return {.module = QString::fromLatin1(k.rights.module),
+          .rows = {{.actions = {A::AddOld, A::AddNew, A::ModifyLine, A::DeleteLine, A::ImportExcel, A::ImportOrder,
+                                A::KitReceipt},
+                    .anyOf = {1}},
+                   {.actions = {A::CheckPending, A::CheckAll}, .anyOf = {2}},
+                   {.actions = {A::CancelCheck, A::CancelAll}, .anyOf = {k.rights.cancel}},
+                   {.actions = {A::PendingAddLine}, .anyOf = {19}},
+                   {.actions = {A::DeletePending, A::PendingDeleteLine}, .anyOf = {17}},
+                   {.actions = {A::PrintPendingList, A::PrintQueryList, A::ContinuousPrint},
+                    .costPrice = true,
+                    .salePrice = true},
+                   {.actions = {A::ChangeHeader}, .docDate = true}}};
+}
+
+}  // namespace
+
 TF_Spxs::TF_Spxs(QWidget* parent) : DraftScreen(sales::ui::deliveryScreenDescriptor(), parent) {
+  setActionRights(spxsActionRights(*descriptor().kind));
   // The whole-document discount under the line buttons.
   auto* discountRow = new QHBoxLayout;
   discountRow->addWidget(new QLabel(QStringLiteral("整单折扣："), cxTab1));
@@ -311,39 +333,6 @@ bool TF_Spxs::hasWarehouse() const {
 // ---------------------------------------------------------------------------
 // Rights and settings
 
-bool TF_Spxs::isActionAllowed(DocAction action) const {
-  const LoginState& s = loginState();
-  switch (action) {
-    case DocAction::AddOld:
-    case DocAction::AddNew:
-    case DocAction::ModifyLine:
-    case DocAction::DeleteLine:
-    case DocAction::ImportExcel:
-    case DocAction::ImportOrder:
-    case DocAction::KitReceipt:
-      return salesRight(1);
-    case DocAction::CheckPending:
-    case DocAction::CheckAll:
-      return salesRight(2);
-    case DocAction::CancelCheck:
-    case DocAction::CancelAll:
-      return salesRight(3);
-    case DocAction::PendingAddLine:
-      return salesRight(19);
-    case DocAction::DeletePending:
-    case DocAction::PendingDeleteLine:
-      return salesRight(17);
-    case DocAction::PrintPendingList:
-    case DocAction::PrintQueryList:
-    case DocAction::ContinuousPrint:
-      return s.canSeeCostPrice && s.canSeeSalePrice;
-    case DocAction::ChangeHeader:
-      return s.canChangeDocDate;
-    default:
-      return true;
-  }
-}
-
 bool TF_Spxs::isActionVisible(DocAction action) const {
   if (action == DocAction::ImportOrder) return spxsSetting("cs_cs008");
   if (action == DocAction::AddNew) return hasPermission(QStringLiteral("qtcz"), 1);
@@ -381,18 +370,9 @@ void TF_Spxs::checkCurrent() {
   searchPending();
 }
 
-void TF_Spxs::checkEveryPending() {
-  if (cxGrid2View->rowCount() == 0) return;
-  if (!platform::ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
-    return;
-  const documents::BatchSummary summary =
-      documents::checkAll(sales::deliveryKind(), columnValues(cxGrid2View, QStringLiteral("gl_djh")),
-                          [](const QString& number) {
-                            const QString q = sales::storedPrepaymentQuestion(number);
-                            return q.isEmpty() ? QStringList() : QStringList{q};
-                          });
-  for (const QString& m : summary.messages()) platform::info(m);
-  searchPending();
+QStringList TF_Spxs::batchCheckQuestions(const QString& number) const {
+  const QString q = sales::storedPrepaymentQuestion(number);
+  return q.isEmpty() ? QStringList() : QStringList{q};
 }
 
 // ---------------------------------------------------------------------------
@@ -485,7 +465,7 @@ void TF_Spxs::handOffReturn() {
 // Printing
 
 void TF_Spxs::beforeDocumentPrint() {
-  if (sales::templateChooserWanted(continuousPrinting_))
+  if (sales::templateChooserWanted(continuousPrinting()))
     documents::ui::choosePrintTemplate(QString::fromLatin1(sales::deliveryKind().templates.chooserKind), this);
 }
 
@@ -515,19 +495,6 @@ void TF_Spxs::printList() {
                                sales::listPrintVariables(list, queryFrom(), queryTo(), tGhsname3->text()), this);
 }
 
-void TF_Spxs::continuousPrint(const QStringList& numbers) {
-  if (numbers.isEmpty()) return;
-  if (!platform::ask(QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？"))) return;
-  // No chooser during the run: every delivery goes out on the template chosen before.
-  continuousPrinting_ = true;
-  for (const QString& number : numbers) {
-    platform::report::Report report;
-    if (!sales::prepareStoredPrint(report, number)) break;
-    documents::ui::sendReport(report, PrintWay::Direct, this);
-  }
-  continuousPrinting_ = false;
-}
-
 // ---------------------------------------------------------------------------
 // Actions
 
@@ -551,14 +518,13 @@ void TF_Spxs::onAction(DocAction action) {
     case DocAction::PrintQueryList:
       printList();
       return;
-    case DocAction::ContinuousPrint:
-      if (currentTab() == DocTab::Query) {
-        if (refusedOnView(sales::DeliveryQueryAction::ContinuousPrint)) return;
-        continuousPrint(columnValues(queryGrid(QueryView::Documents), QStringLiteral("gl_djh")));
-      } else {
-        continuousPrint(columnValues(cxGrid2View, QStringLiteral("gl_djh")));
-      }
+    case DocAction::ContinuousPrint: {
+      const bool query = currentTab() == DocTab::Query;
+      if (query && refusedOnView(sales::DeliveryQueryAction::ContinuousPrint)) return;
+      printEachDirect(columnValues(query ? queryGrid(QueryView::Documents) : cxGrid2View, QStringLiteral("gl_djh")),
+                      QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？"));
       return;
+    }
     case DocAction::SearchQuery:
       searchQuery();
       return;

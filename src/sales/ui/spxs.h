@@ -47,7 +47,7 @@ class TF_Spxs : public documents::ui::DraftScreen {
   void beforeDocumentPrint() override;
   // The check asks the prepayment question too.
   void checkCurrent() override;
-  void checkEveryPending() override;
+  QStringList batchCheckQuestions(const QString& number) const override;
   bool deletePendingDocument(const QString& number) override;
   documents::LineDeletion deletePendingDocumentLine(const QString& number, qlonglong lineId) override;
   void startNewDocument() override;
@@ -58,7 +58,6 @@ class TF_Spxs : public documents::ui::DraftScreen {
   void entryPartnerChosen(const QString& code) override;
   void partnerOrderChanged(int order) override;
   void onPartnerAdd() override;
-  bool isActionAllowed(documents::ui::DocAction action) const override;
   bool isActionVisible(documents::ui::DocAction action) const override;
   bool mayEditPartners() const override;
 
@@ -80,8 +79,6 @@ class TF_Spxs : public documents::ui::DraftScreen {
   void handOffReturn();
   // printing
   void printList();
-  void continuousPrint(const QStringList& numbers);
 
   QString customerSn_;
-  bool continuousPrinting_ = false;
 };
