@@ -95,8 +95,8 @@ enum class QueryView { Documents = 0, Summary = 1, Detail = 2 };
 // hold for them; the base's isActionAllowed reads the table (a screen gives it once, in its
 // constructor, through setActionRights).  An action no row names is allowed.
 struct ActionRight {
-  std::vector<DocAction> actions;
-  std::vector<int> anyOf;  // positions of the screen's rights module, any one of which grants
+  std::vector<DocAction> actions = {};
+  std::vector<int> anyOf = {};  // positions of the screen's rights module, any one of which grants
   bool costPrice = false;  // the login may see cost prices
   bool salePrice = false;  // the login may see sale prices
   bool docDate = false;    // the login may change document dates

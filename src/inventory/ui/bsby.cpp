@@ -46,7 +46,19 @@ namespace {
 
 using namespace purchasing::ui::columns;
 
-bool bsbyRight(int position) { return hasPermission(QStringLiteral("kcgl"), position); }
+// Both kinds of the screen hold the same positions: entry, check, cancel.
+documents::ui::ScreenRights bsbyActionRights(const docs::DocumentKind& k) {
+  using A = DocAction;
+  return {.module = QString::fromLatin1(k.rights.module),
+          .rows = {{.actions = {A::AddOld, A::ModifyLine, A::DeleteLine, A::PendingAddLine, A::PendingModifyLine,
+                                A::PendingDeleteLine, A::DeletePending},
+                    .anyOf = {k.rights.entry}},
+                   {.actions = {A::CheckPending, A::CheckAll}, .anyOf = {k.rights.check}},
+                   {.actions = {A::CancelCheck}, .anyOf = {k.rights.cancel}},
+                   {.actions = {A::PrintQueryList}, .costPrice = true},
+                   {.actions = {A::ChangeHeader}, .docDate = true}},
+          .hiddenDenied = true};
+}
 
 const QString kBsbyDay = QStringLiteral("yyyy-MM-dd");
 
@@ -115,6 +127,7 @@ documents::ui::DocumentScreenDescriptor bsbyDescriptor() {
 }  // namespace
 
 TF_Bsby::TF_Bsby(QWidget* parent) : DocumentScreen(bsbyDescriptor(), parent) {
+  setActionRights(bsbyActionRights(*descriptor().kind));
   setObjectName(QStringLiteral("TF_Bsby"));
   button(DocAction::AddOld)->setText(QStringLiteral("添加商品(F2)"));
   button(DocAction::ChangeHeader)->setText(QStringLiteral("更改日期"));
@@ -644,32 +657,6 @@ void TF_Bsby::onAction(DocAction action) {
       return;
     default:
       return;
-  }
-}
-
-bool TF_Bsby::isActionAllowed(DocAction action) const {
-  const LoginState& s = loginState();
-  if (!isActionVisible(action)) return false;
-  switch (action) {
-    case DocAction::AddOld:
-    case DocAction::ModifyLine:
-    case DocAction::DeleteLine:
-    case DocAction::PendingAddLine:
-    case DocAction::PendingModifyLine:
-    case DocAction::PendingDeleteLine:
-    case DocAction::DeletePending:
-      return bsbyRight(8);
-    case DocAction::CheckPending:
-    case DocAction::CheckAll:
-      return bsbyRight(9);
-    case DocAction::CancelCheck:
-      return bsbyRight(10);
-    case DocAction::PrintQueryList:
-      return s.canSeeCostPrice;
-    case DocAction::ChangeHeader:
-      return s.canChangeDocDate;
-    default:
-      return true;
   }
 }
 

@@ -46,7 +46,6 @@ class TF_Bsby : public documents::ui::DocumentScreen {
   void discardDraft() override;
   void onAction(documents::ui::DocAction action) override;
   void documentDateChanged(const QDate& date) override;
-  bool isActionAllowed(documents::ui::DocAction action) const override;
   bool isActionVisible(documents::ui::DocAction action) const override;
   bool mayEditPartners() const override { return false; }
   bool printNeedsSave() const override;
