@@ -17,6 +17,7 @@
 #include "inventory/ui/qcjz_dialogs.h"
 #include "platform/clock.h"
 #include "platform/ui/grid/datagrid.h"
+#include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/modalhost.h"
 #include "support/books.h"
 
@@ -52,6 +53,8 @@ TEST_P(StockScreens, StockQuerySearchesHistoryAndOpensTheCheck) {
                "values ('cj','CJ1','2026-01-05','SSA','SS1','甲仓',5,5,4,20)");
   dm().execSql("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,ck_name,gl_sl,gl_kc,gl_pjjj,gl_kczje) "
                "values ('cj','CJ2','2026-02-05','SSB','SS1','甲仓',2,2,6,12)");
+  dm().execSql("update jxc_goods set g_zdkc=6 where g_sn='SSA'");
+  dm().execSql("update jxc_goods set g_zdkc=3 where g_sn='SSB'");
   TF_Kccx screen;
   screen.show();
   EXPECT_EQ(screen.comCk->itemText(0), "所有仓库");
@@ -59,6 +62,15 @@ TEST_P(StockScreens, StockQuerySearchesHistoryAndOpensTheCheck) {
   screen.cxGrid1View->fetchAll();
   EXPECT_EQ(screen.cxGrid1View->rowCount(), 2);
   EXPECT_EQ(screen.cxGrid1View->footerText("kcsl").toDouble(), 8);
+  // Below its minimum (5 against 6) in the warning colour; at it (3 against 3) not.
+  const auto colourOf = [&](const QString& goods) {
+    platform::grid::GridModel* m = screen.cxGrid1View->model();
+    for (int r = 0; r < screen.cxGrid1View->rowCount(); ++r)
+      if (screen.cxGrid1View->str(r, "g_sn") == goods) return m->data(m->index(r, 1), Qt::ForegroundRole).value<QColor>();
+    return QColor();
+  };
+  EXPECT_EQ(colourOf("SSA"), QColor(245, 143, 152));
+  EXPECT_FALSE(colourOf("SSB").isValid());
   screen.tkey->setText("钳");
   QTest::mouseClick(screen.btnCx1, Qt::LeftButton);
   screen.cxGrid1View->fetchAll();
@@ -142,6 +154,16 @@ TEST_P(StockScreens, OpeningStockAddAndModifyThroughTheEntryDialog) {
   QTest::mouseClick(screen.btnAdd, Qt::LeftButton);
   ASSERT_EQ(screen.cxGridStock->rowCount(), 1);
   EXPECT_NEAR(screen.cxGridStock->num(0, "kc_sl"), 10, 1e-8);
+  // The stocked goods is marked on the goods list; with no other business it is red on the
+  // stock list.
+  const auto colourAt = [](platform::grid::DataGrid* grid, int row) {
+    platform::grid::GridModel* m = grid->model();
+    return m->data(m->index(row, 1), Qt::ForegroundRole).value<QColor>();
+  };
+  for (int r = 0; r < screen.cxGridGoods->rowCount(); ++r)
+    EXPECT_EQ(colourAt(screen.cxGridGoods, r),
+              screen.cxGridGoods->str(r, "g_sn") == "SSA" ? QColor(245, 143, 152) : QColor());
+  EXPECT_EQ(colourAt(screen.cxGridStock, 0), QColor(Qt::red));
 
   screen.cxGridStock->setCurrentRow(0);
   platform::setModalHook([](QDialog* d) {

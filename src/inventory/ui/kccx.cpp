@@ -33,6 +33,7 @@
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
+#include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/keyfilter.h"
 #include "platform/ui/modalhost.h"
 
@@ -242,6 +243,13 @@ QWidget* TF_Kccx::buildFirstPage() {
 
   cxGrid1View = kccxGrid("cxGrid1View", kccxStockColumns(), page);
   cxGrid1View->setToolTip(QString::fromUtf8(stock::kBelowMinimumHint));
+  // Goods below their minimum stock, in the colour the hint names.
+  cxGrid1View->model()->setRowTextColour([](const platform::grid::GridModel& m, int row) {
+    return stock::belowMinimum(m.fieldValue(row, QStringLiteral("kcsl")).toDouble(),
+                               m.fieldValue(row, QStringLiteral("g_zdkc")).toDouble())
+               ? QColor(245, 143, 152)
+               : QColor();
+  });
   box->addWidget(cxGrid1View, 1);
   connect(cxGrid1View, &DataGrid::rowActivated, this, [this] { openDetail(); });
 

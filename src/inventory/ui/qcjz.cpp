@@ -22,6 +22,7 @@
 #include "masterdata/ui/ckgl.h"
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
+#include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/keyfilter.h"
 #include "platform/ui/modalhost.h"
 
@@ -49,6 +50,10 @@ DataGrid* qcjzGoodsGrid(const char* name, bool fifo, QWidget* parent) {
                    col::text("gg_name", "规格", 90), col::text("color_name", "颜色", 60), col::hidden("gsn")});
   g->setFooterVisible(true);
   g->setFooterText(QStringLiteral("g_sn"), QStringLiteral("商品合计："));
+  // Goods that already have a stock row in the warehouse.
+  g->model()->setRowTextColour([](const platform::grid::GridModel& m, int row) {
+    return m.fieldValue(row, QStringLiteral("gsn")).toString().isEmpty() ? QColor() : QColor(245, 143, 152);
+  });
   return g;
 }
 
@@ -143,6 +148,10 @@ void TF_Qcjz::build() {
   cxGridStock->setFooterVisible(true);
   cxGridStock->setFooterText(QStringLiteral("g_sn"), QStringLiteral("合计："));
   cxGridStock->setToolTip(QStringLiteral("文字为绿色的商品，表示已经发生过业务。"));
+  // Goods with business in the warehouse apart from the opening; the others in red.
+  cxGridStock->model()->setRowTextColour([](const platform::grid::GridModel& m, int row) {
+    return m.fieldValue(row, QStringLiteral("ggsn")).toString().isEmpty() ? QColor(Qt::red) : QColor(0, 174, 174);
+  });
   r->addWidget(cxGridStock, 1);
   r->addWidget(new QLabel(QStringLiteral("文字为绿色的商品，表示已经发生过业务。"), right));
   box->addWidget(right, 1);

@@ -399,6 +399,11 @@ QString GridModel::summaryText(int column) const {
   return formatFloat(summaryPatternOf(column), summaryValue(column));
 }
 
+void GridModel::setRowTextColour(RowColour rule) {
+  rowTextColour_ = std::move(rule);
+  if (shownRows() > 0) emit dataChanged(index(0, 0), index(shownRows() - 1, columnCount() - 1), {Qt::ForegroundRole});
+}
+
 int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shownRows(); }
 int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columns_.size()); }
 
@@ -423,6 +428,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     case Qt::ForegroundRole:
       if (c.redUnlessZero && std::abs(rawValue(index.row(), columnFields_.value(col, -1)).toDouble()) > 0.000000005)
         return QColor(Qt::red);
+      if (rowTextColour_)
+        if (const QColor colour = rowTextColour_(*this, index.row()); colour.isValid()) return colour;
       return QVariant();
     default:
       return QVariant();

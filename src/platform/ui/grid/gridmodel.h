@@ -1,7 +1,9 @@
 #pragma once
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QHash>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,6 +58,11 @@ class GridModel : public QAbstractTableModel {
   QVariant rawValue(int shownRow, int fieldIdx) const;
   QVariant fieldValue(int shownRow, const QString& field) const;
   QString displayText(int shownRow, int column) const;
+
+  // A rule that draws whole rows in a text colour of their own (an invalid colour: the
+  // grid's); given the shown row.  A column's own colour rule comes first.
+  using RowColour = std::function<QColor(const GridModel& model, int shownRow)>;
+  void setRowTextColour(RowColour rule);
 
   // Filter and sort.
   void setFilter(const GridFilter& filter);
@@ -132,6 +139,7 @@ class GridModel : public QAbstractTableModel {
 
   mutable std::vector<double> summaryCache_;
   mutable bool summariesValid_ = false;
+  RowColour rowTextColour_;
 };
 
 }  // namespace platform::grid
