@@ -50,3 +50,16 @@ double levelOrPresetPrice(const QString& customerSn, const QString& goodsSn) {
 }
 
 }  // namespace sales
+
+namespace sales {
+
+GoodsPriceLevels goodsPriceLevels(const QString& goodsSn) {
+  GoodsPriceLevels levels;
+  const books::Rows r =
+      books::select(QStringLiteral("select g_sj,g_sj1,g_sj2,g_sj3,g_sj4,g_sj5 from jxc_goods where g_sn=?"), {goodsSn});
+  if (r.empty()) return levels;
+  for (int i = 0; i < 6; ++i) levels.price[i] = r.num(0, i);
+  return levels;
+}
+
+}  // namespace sales

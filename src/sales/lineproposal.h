@@ -44,3 +44,11 @@ std::optional<LineProposal> proposeSaleLine(const ProposalContext& context, cons
 double levelOrPresetPrice(const QString& customerSn, const QString& goodsSn);
 
 }  // namespace sales
+
+namespace sales {
+// The six sale prices kept on a goods: g_sj (level 0) and g_sj1 … g_sj5; 0 where empty.
+struct GoodsPriceLevels {
+  double price[6] = {0, 0, 0, 0, 0, 0};
+};
+GoodsPriceLevels goodsPriceLevels(const QString& goodsSn);
+}  // namespace sales
