@@ -10,11 +10,12 @@ namespace sales {
 
 std::optional<LineProposal> proposeSaleLine(const ProposalContext& context, const QString& goodsSn, const QString& unit) {
   const books::Rows goods =
-      books::select(QStringLiteral("select dw_name,g_lsj,g_sptm from jxc_goods where g_sn=?"), {goodsSn});
+      books::select(QStringLiteral("select dw_name,g_lsj,g_sptm,g_jj from jxc_goods where g_sn=?"), {goodsSn});
   if (goods.empty()) return std::nullopt;
   LineProposal p;
   p.goodsSn = goodsSn;
   p.fifo = books::fifoCosting();
+  p.purchasePrice = goods.num(0, 3);
   const QString baseUnit = goods.str(0, 0);
   p.baseUnit = unit.isEmpty() || unit == baseUnit;
   p.unit = p.baseUnit ? baseUnit : unit;
@@ -60,6 +61,24 @@ GoodsPriceLevels goodsPriceLevels(const QString& goodsSn) {
   if (r.empty()) return levels;
   for (int i = 0; i < 6; ++i) levels.price[i] = r.num(0, i);
   return levels;
+}
+
+}  // namespace sales
+
+namespace sales {
+
+QString deliveryLineDate(const QString& number, const QString& entryDate) {
+  if (!entryDate.isEmpty()) return entryDate;
+  return books::scalar(QStringLiteral("select ls_xsrq from jxc_lsxsd where gl_djh=?"), {number}).left(10);
+}
+
+documents::LotLink storedSaleLot(bool staging, qlonglong id) {
+  const books::Rows r = books::select(
+      staging ? QStringLiteral("select gl_djh2,idck from jxc_tempspxf2 where id=?")
+              : QStringLiteral("select gl_djh3,idck from jxc_lsxssp where id=?"),
+      {id});
+  if (r.empty()) return {};
+  return {r.str(0, 0), r.integer(0, 1)};
 }
 
 }  // namespace sales

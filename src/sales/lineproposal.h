@@ -30,6 +30,7 @@ struct LineProposal {
   // Empty under FIFO when no batch has a unit left (the cost is then the date's cost price).
   std::optional<documents::LotLink> lot;
   bool fifo = false;
+  double purchasePrice = 0;  // g_jj per base unit
 };
 
 // The proposal for the goods in `unit` ("" or the base unit: the goods' own unit).  Price: the
@@ -51,4 +52,12 @@ struct GoodsPriceLevels {
   double price[6] = {0, 0, 0, 0, 0, 0};
 };
 GoodsPriceLevels goodsPriceLevels(const QString& goodsSn);
+}  // namespace sales
+
+namespace sales {
+// The date a new line of the delivery `number` is costed on: the entry's own date, or the
+// saved date of a pending delivery.
+QString deliveryLineDate(const QString& number, const QString& entryDate);
+// The batch a stored delivery line (gl_djh3, idck) or staging row (gl_djh2, idck) names.
+documents::LotLink storedSaleLot(bool staging, qlonglong id);
 }  // namespace sales
