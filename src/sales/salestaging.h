@@ -40,5 +40,7 @@ int stageSalePicks(const SaleStagingContext& context, const QList<SalePick>& pic
 // the operator's lines first), drops rows without goods and empties the staging rows, in one
 // transaction.  Lines copied.
 int copySaleStaging(documents::DraftLines& draft);
+// The same into the saved pending delivery `number`, whose header amounts follow.
+int copySaleStagingPending(const QString& number, const QString& operatorName);
 
 }  // namespace sales
