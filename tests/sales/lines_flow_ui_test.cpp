@@ -85,3 +85,26 @@ TEST_P(LinesFlowUi, ClosingWithStagedGoodsAsks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_P(LinesFlowUi, AScanAddsALine) {
+  receive(QStringLiteral("G1"), 10, 4);
+  dm().execSql(QStringLiteral("update jxc_goods set g_sptm='690001' where g_sn='G1'"));
+  TF_Spxs s;
+  ModalScript modal;
+  modal.then([&](QDialog*) {
+    auto* panelEdit = s.findChild<QLineEdit*>(QStringLiteral("tSptm"));
+    EXPECT_NE(panelEdit, nullptr);
+    if (!panelEdit) return int(QDialog::Rejected);
+    panelEdit->setText(QStringLiteral("690001"));
+    QTest::keyClick(panelEdit, Qt::Key_Return);
+    EXPECT_EQ(s.lineGrid()->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(s.tyfje->value(), 10);
+    EXPECT_TRUE(panelEdit->text().isEmpty());
+    return int(QDialog::Rejected);
+  });
+  s.openFromMenu();
+}
+
+}  // namespace

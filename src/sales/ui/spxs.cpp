@@ -30,6 +30,8 @@
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/grid/rowsource.h"
 #include "platform/ui/modalhost.h"
+#include "documents/ui/barcodepanel.h"
+#include "sales/salescan.h"
 #include "sales/deliveryprint.h"
 #include "sales/linearithmetic.h"
 #include "sales/ui/deliverydescriptor.h"
@@ -526,6 +528,31 @@ void TF_Spxs::continuousPrint(const QStringList& numbers) {
     documents::ui::sendReport(report, PrintWay::Direct, this);
   }
   continuousPrinting_ = false;
+}
+
+// ---------------------------------------------------------------------------
+// Barcode entry
+
+void TF_Spxs::barcodeEntered(const QString& code) {
+  const sales::SaleScanOptions options{barcodePanel->refusesRepeats(), barcodePanel->opensEditorAfterAdd()};
+  const docs::DocTarget target = entryTarget();
+  const sales::SaleScanResult r =
+      sales::scanSaleBarcode(*draft_, {customerSn(), target.warehouse, draft_->date()}, code, options,
+                             [](const QString& q) { return platform::ask(q); });
+  jsn->setText(draft_->number());
+  if (r.keepText)
+    barcodePanel->edit()->setText(code.trimmed());
+  else
+    barcodePanel->edit()->clear();
+  if (!r.message.isEmpty()) platform::info(r.message);
+  if (r.status != sales::SaleScanResult::Status::Added && r.status != sales::SaleScanResult::Status::Merged) return;
+  reloadLines();
+  cxGridView->locate(QStringLiteral("id"), r.lineId);
+  if (r.openEditor) {
+    documents::ui::LineEditRequest req{entryTarget(), documents::ui::LineEditMode::Modify, r.goodsSn, r.lineId, draft_.get()};
+    if (documents::ui::dialogHooks().editLine(this, req)) reloadLines();
+  }
+  barcodePanel->edit()->setFocus();
 }
 
 // ---------------------------------------------------------------------------
