@@ -539,20 +539,9 @@ void TF_Spxs::barcodeEntered(const QString& code) {
   const sales::SaleScanResult r =
       sales::scanSaleBarcode(*draft_, {customerSn(), target.warehouse, draft_->date()}, code, options,
                              [](const QString& q) { return platform::ask(q); });
-  jsn->setText(draft_->number());
-  if (r.keepText)
-    barcodePanel->edit()->setText(code.trimmed());
-  else
-    barcodePanel->edit()->clear();
-  if (!r.message.isEmpty()) platform::info(r.message);
-  if (r.status != sales::SaleScanResult::Status::Added && r.status != sales::SaleScanResult::Status::Merged) return;
-  reloadLines();
-  cxGridView->locate(QStringLiteral("id"), r.lineId);
-  if (r.openEditor) {
-    documents::ui::LineEditRequest req{entryTarget(), documents::ui::LineEditMode::Modify, r.goodsSn, r.lineId, draft_.get()};
-    if (documents::ui::dialogHooks().editLine(this, req)) reloadLines();
-  }
-  barcodePanel->edit()->setFocus();
+  const bool written =
+      r.status == sales::SaleScanResult::Status::Added || r.status == sales::SaleScanResult::Status::Merged;
+  showScanOutcome(r.keepText ? code.trimmed() : QString(), r.message, written ? r.lineId : 0, r.goodsSn, r.openEditor);
 }
 
 // ---------------------------------------------------------------------------
