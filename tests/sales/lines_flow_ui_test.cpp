@@ -12,6 +12,7 @@
 #include "sales/ui/salesdialogs.h"
 #include "sales/ui/spxs.h"
 #include "sales/ui/spxs_add.h"
+#include "documents/ui/spxs_clsele.h"
 #include "shell/screenhelpers.h"
 #include "support/testsupport.h"
 #include "deliveryfixture.h"
@@ -103,6 +104,35 @@ TEST_P(LinesFlowUi, AScanAddsALine) {
     EXPECT_DOUBLE_EQ(s.tyfje->value(), 10);
     EXPECT_TRUE(panelEdit->text().isEmpty());
     return int(QDialog::Rejected);
+  });
+  s.openFromMenu();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_P(LinesFlowUi, RecipeSaleAddsTheIngredients) {
+  receive(QStringLiteral("G1"), 10, 4);
+  receive(QStringLiteral("G2"), 10, 3);
+  testing_support::addGoods(QStringLiteral("R1"), QStringLiteral("套装"), 0, 0);
+  dm().execSql(QStringLiteral("insert into jxc_plxx (g_sn,pl_gsn,ck_sn,pl_sl) values ('R1','G1','100001',2),('R1','G2','100001',0.5)"));
+  TF_Spxs s;
+  ModalScript modal;
+  modal.then([&](QDialog*) {
+    s.trigger(documents::ui::DocAction::KitReceipt);
+    EXPECT_EQ(s.lineGrid()->rowCount(), 2);
+    EXPECT_EQ(s.findChild<QLineEdit*>(QStringLiteral("tnote"))->text(), QStringLiteral("套装：【数量：3】 配料出库。"));
+    return int(QDialog::Rejected);
+  });
+  modal.then([](QDialog* d) {
+    auto* kit = qobject_cast<TF_Spxs_Clsele*>(d);
+    EXPECT_NE(kit, nullptr);
+    if (!kit) return int(QDialog::Rejected);
+    kit->selectRow(0);
+    kit->tsl->setValue(3);
+    kit->confirm();
+    return d->result();
   });
   s.openFromMenu();
 }

@@ -32,6 +32,8 @@
 #include "platform/ui/modalhost.h"
 #include "documents/ui/barcodepanel.h"
 #include "sales/salescan.h"
+#include "sales/recipesale.h"
+#include "documents/ui/spxs_clsele.h"
 #include "sales/deliveryprint.h"
 #include "sales/linearithmetic.h"
 #include "sales/ui/deliverydescriptor.h"
@@ -531,6 +533,22 @@ void TF_Spxs::continuousPrint(const QStringList& numbers) {
 }
 
 // ---------------------------------------------------------------------------
+// Recipe sale
+
+void TF_Spxs::sellRecipe() {
+  const std::optional<documents::KitChoice> choice = documents::ui::pickKit(documents::KitPickerCaller::Sales, this);
+  if (!choice) return;
+  const sales::RecipeSaleResult r =
+      sales::sellRecipe(*draft_, {customerSn(), entryTarget().warehouse, draft_->date()}, *choice,
+                        [](const QString& q) { return platform::ask(q); });
+  if (!r.refusal.isEmpty()) platform::info(r.refusal);
+  jsn->setText(draft_->number());
+  if (!r.note.isEmpty()) tnote->setText(r.note);
+  reloadLines();
+  if (!r.shortage.isEmpty()) platform::info(r.shortage);
+}
+
+// ---------------------------------------------------------------------------
 // Barcode entry
 
 void TF_Spxs::barcodeEntered(const QString& code) {
@@ -557,12 +575,9 @@ void TF_Spxs::onAction(DocAction action) {
       reloadLines();
       return;
     }
-    case DocAction::KitReceipt: {
-      TF_Placeholder kit(QStringLiteral("TF_Spxs_Clsele"), QStringLiteral("材料套料销售"), this);
-      platform::showModal(&kit);
-      reloadLines();
+    case DocAction::KitReceipt:
+      sellRecipe();
       return;
-    }
     case DocAction::PrintPendingList:
     case DocAction::PrintQueryList:
       printList();
