@@ -5,6 +5,7 @@
 #include "db/datamodule.h"
 #include "masterdata/ui/documenthooks.h"
 #include "purchasing/ui/purchasedialogs.h"
+#include "sales/ui/salesdialogs.h"
 #include "platform/paths.h"
 #include "platform/ui/messageboxes.h"
 #include "platform/ui/translations.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   installGridNumberFormats();
   masterdata::installDocumentDialogs();
   purchasing::installDocumentDialogs();
+  sales::installLineDialogs();
   {
     TF_Loading splash;
     platform::showModal(&splash);

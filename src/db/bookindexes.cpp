@@ -88,6 +88,10 @@ const QList<IndexDef>& indexes() {
     index("ix_kcdbd_djh", "jxc_kcdbd", "gl_djh");
     index("ix_kcdbd_status_date", "jxc_kcdbd", "db_status,db_dbrq");
     index("ix_dbsp_djh", "jxc_dbsp", "gl_djh,g_sn");
+    // A scanned barcode finds its goods by the goods', a unit's or an extra barcode.
+    index("ix_goods_sptm", "jxc_goods", "g_sptm");
+    index("ix_goodsdw_sptm", "jxc_goodsdw", "g_sptm");
+    index("ix_goodstm_sptm", "jxc_goodstm", "g_sptm");
     return s;
   }();
   return statements;

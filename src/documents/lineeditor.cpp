@@ -150,6 +150,7 @@ std::vector<std::pair<QString, QVariant>> lineColumns(const DocumentKind& k, con
     cols.emplace_back(DocumentKind::col(l.lotNumber), line.lot->number);
     cols.emplace_back(DocumentKind::col(l.lotKey), line.lot->key);
   }
+  cols.insert(cols.end(), line.lineExtras.begin(), line.lineExtras.end());
   return cols;
 }
 
@@ -165,6 +166,7 @@ std::vector<std::pair<QString, QVariant>> stagingColumns(const EditedLine& line)
     cols.emplace_back(QStringLiteral("gl_djh2"), line.lot->number);
     cols.emplace_back(QStringLiteral("idck"), line.lot->key);
   }
+  cols.insert(cols.end(), line.stagingExtras.begin(), line.stagingExtras.end());
   return cols;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
+#include <QVariant>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/documentkinds.h"
 #include "documents/linemath.h"
@@ -43,6 +46,10 @@ struct EditedLine {
   QString note;  // trimmed and sanitised
   // Written where the kind's lines name a batch (and on staging rows) when set.
   std::optional<LotLink> lot;
+  // Further columns a client writes (a sales line's costs, retail price, batch, factor), on
+  // the kind's line table and on a staging row respectively.
+  std::vector<std::pair<QString, QVariant>> lineExtras;
+  std::vector<std::pair<QString, QVariant>> stagingExtras;
 };
 
 class LineEditorModel {

@@ -12,16 +12,6 @@ namespace {
 
 bool fifo() { return books::setting(QStringLiteral("cs_cs032")) == QLatin1String("1"); }
 
-books::Rows lots(const QString& goods, const QString& warehouse, const QString& condition, int limit) {
-  return books::select(QStringLiteral("select gl_kdrq,gl_djh,gl_dj,gl_sysl,id2 from jxc_rklist where g_sn=? and ck_sn=? and ") +
-                           condition + QStringLiteral(" order by gl_kdrq,id limit ") + QString::number(limit),
-                       {goods, warehouse});
-}
-
-OpenLot lotAt(const books::Rows& r, int i) {
-  return {r.str(i, 0).left(10), r.str(i, 1), r.num(i, 2), r.num(i, 3), r.integer(i, 4)};
-}
-
 }  // namespace
 
 bool returnSupplierLimit() {
@@ -61,28 +51,6 @@ Statement returnGoodsList(const ReturnGoodsQuery& q) {
   else
     st.sql += QStringLiteral(" order by a.g_cgpl desc,a.g_sn");
   return st;
-}
-
-QList<OpenLot> openLots(const QString& goods, const QString& warehouse) {
-  const books::Rows r = lots(goods, warehouse, QStringLiteral("gl_sysl>0"), 20);
-  QList<OpenLot> out;
-  for (int i = 0; i < r.size(); ++i) out << lotAt(r, i);
-  return out;
-}
-
-std::optional<OpenLot> oldestLot(const QString& goods, const QString& warehouse, double atLeast) {
-  const books::Rows r =
-      books::select(QStringLiteral("select gl_kdrq,gl_djh,gl_dj,gl_sysl,id2 from jxc_rklist where g_sn=? and ck_sn=? and "
-                                   "gl_sysl>=? order by gl_kdrq,id limit 1"),
-                    {goods, warehouse, atLeast});
-  if (r.empty()) return std::nullopt;
-  return lotAt(r, 0);
-}
-
-std::optional<double> lotRemaining(const documents::LotLink& lot, const QString& goods) {
-  const double left = inLotRemaining(lot.number, goods, QString::number(lot.key));
-  if (left <= -999999 + 0.5) return std::nullopt;
-  return left;
 }
 
 QuantityVerdict returnQuantityVerdict(double need, double available, bool fifoLots) {

@@ -6,6 +6,7 @@
 
 #include "db/database.h"
 #include "documents/lineeditor.h"
+#include "documents/openlots.h"
 
 // The rules of the purchase return's goods picker and line editor, without widgets: which
 // goods can be returned from the warehouse, the open stock batches a line may take back, the
@@ -34,18 +35,11 @@ struct ReturnGoodsQuery {
 //   limit off, negative off: goods with stock in the warehouse
 Statement returnGoodsList(const ReturnGoodsQuery& query);
 
-// An open stock batch (FIFO layer) of a goods in a warehouse.
-struct OpenLot {
-  QString date, number;
-  double price = 0, remaining = 0;
-  qlonglong key = 0;  // id2: the key of the line that made it
-};
-// The first 20 batches with something left, oldest first (the editor's batch tab).
-QList<OpenLot> openLots(const QString& goods, const QString& warehouse);
-// The oldest batch with at least `atLeast` left; nullopt for none.
-std::optional<OpenLot> oldestLot(const QString& goods, const QString& warehouse, double atLeast);
-// What is left of the batch a line names; nullopt when the batch no longer exists.
-std::optional<double> lotRemaining(const documents::LotLink& lot, const QString& goods);
+// The open stock batches (documents/openlots.h), as this subsystem has always named them.
+using documents::OpenLot;
+using documents::openLots;
+using documents::oldestLot;
+using documents::lotRemaining;
 
 // The stock test of one line at the editor's confirmation: `need` base units against the
 // batch's remaining quantity (FIFO) or the stock; a shortage is a question with negative

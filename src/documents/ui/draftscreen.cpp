@@ -10,6 +10,7 @@
 #include "core/ui/numberedit.h"
 #include "documents/batchactions.h"
 #include "documents/linemath.h"
+#include "documents/ui/barcodepanel.h"
 #include "documents/ui/dialoghooks.h"
 #include "documents/ui/printsink.h"
 #include "documents/ui/screenfill.h"
@@ -271,6 +272,24 @@ bool DraftScreen::runSharedAction(DocAction action) {
     default:
       return false;
   }
+}
+
+void DraftScreen::showScanOutcome(const QString& keepText, const QString& message, qlonglong lineId,
+                                  const QString& goodsSn, bool openEditor) {
+  jsn->setText(draft_->number());
+  if (keepText.isEmpty())
+    barcodePanel->edit()->clear();
+  else
+    barcodePanel->edit()->setText(keepText);
+  if (!message.isEmpty()) platform::info(message);
+  if (lineId <= 0) return;
+  reloadLines();
+  cxGridView->locate(QStringLiteral("id"), lineId);
+  if (openEditor) {
+    LineEditRequest req{entryTarget(), LineEditMode::Modify, goodsSn, lineId, draft_.get()};
+    if (dialogHooks().editLine(this, req)) reloadLines();
+  }
+  barcodePanel->edit()->setFocus();
 }
 
 }  // namespace documents::ui

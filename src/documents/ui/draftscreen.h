@@ -68,6 +68,11 @@ class DraftScreen : public DocumentScreen {
   // Deleting a pending document and one line of it.
   virtual bool deletePendingDocument(const QString& number) = 0;
   virtual LineDeletion deletePendingDocumentLine(const QString& number, qlonglong lineId) = 0;
+  // After a scan on the barcode panel: the shown number follows the draft, the edit keeps
+  // `keepText` (or is emptied), `message` is shown; a line written (`lineId` > 0) is shown and
+  // current, and the line editor opens on it when `openEditor`.
+  void showScanOutcome(const QString& keepText, const QString& message, qlonglong lineId, const QString& goodsSn,
+                       bool openEditor);
   // Handles the shared actions; false for an action that is the client's.
   bool runSharedAction(DocAction action);
 

@@ -324,7 +324,14 @@ void GoodsPickerDialog::pickSelected() {
   }
   const docs::DocumentKind& kind = *request_.target.kind;
   if (goods.size() >= 2) {
-    stageBatch(area_, kind, targetNumber(), goods, qty, [](const QString& q) { return platform::ask(q); });
+    if (variant_.stageWithDefault) {
+      QList<std::pair<QString, double>> picked;
+      for (const QModelIndex& index : view->selectionModel()->selectedRows())
+        picked.append({model->goodsCode(index.row()), model->stock(index.row())});
+      variant_.stageWithDefault(picked, qty);
+    } else {
+      stageBatch(area_, kind, targetNumber(), goods, qty, [](const QString& q) { return platform::ask(q); });
+    }
     reloadStaging();
     return;
   }
@@ -350,7 +357,13 @@ void GoodsPickerDialog::autoPick() {
     platform::info(*refusal);
     return;
   }
-  const QString goods = static_cast<GoodsListModel*>(view->model())->goodsCode(view->currentIndex().row());
+  auto* listed = static_cast<GoodsListModel*>(view->model());
+  const QString goods = listed->goodsCode(view->currentIndex().row());
+  if (variant_.stageWithDefault) {
+    variant_.stageWithDefault({{goods, listed->stock(view->currentIndex().row())}}, qty);
+    reloadStaging();
+    return;
+  }
   stageBatch(area_, *request_.target.kind, targetNumber(), {goods}, qty, [](const QString& q) { return platform::ask(q); });
   reloadStaging();
 }
@@ -374,7 +387,10 @@ void GoodsPickerDialog::deleteStaged() {
 }
 
 bool GoodsPickerDialog::confirm() {
-  if (area_.rowCount() > 0) {
+  if (area_.rowCount() > 0 && variant_.copyStaged) {
+    variant_.copyStaged(request_);
+    copied_ = true;
+  } else if (area_.rowCount() > 0) {
     if (request_.target.page == docs::DocTarget::Page::Pending)
       area_.copyIntoPending(*request_.target.kind, request_.target.number);
     else
@@ -387,7 +403,7 @@ bool GoodsPickerDialog::confirm() {
 
 void GoodsPickerDialog::reject() {
   if (area_.rowCount() > 0) {
-    switch (platform::askYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
+    switch (platform::askYesNoCancel(variant_.closeQuestion)) {
       case platform::Answer::Yes:
         confirm();
         break;

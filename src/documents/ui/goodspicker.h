@@ -48,6 +48,13 @@ struct GoodsPickerVariant {
   // quantity, no new goods, no limits to tick and no duplicate question.
   std::function<Statement(const GoodsListQuery&)> goodsList;
   std::function<void(const QList<std::pair<QString, double>>&)> stageWithStock;
+  // A kind that stages several goods (or an automatic pick) with the default quantity by its
+  // own rules and questions (each goods with its listed stock) and copies the staged rows by
+  // its own statement; the limits stay the picker's.
+  std::function<void(const QList<std::pair<QString, double>>&, double)> stageWithDefault;
+  std::function<void(const GoodsPickRequest&)> copyStaged;
+  // The question on closing with staged rows.
+  QString closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");
 };
 
 class GoodsPickerDialog : public QDialog {

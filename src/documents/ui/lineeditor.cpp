@@ -69,14 +69,14 @@ void LineEditorDialog::build() {
   top->addRow(QStringLiteral("单位："), comDw);
   tsl = numberField("tsl", 0, this);
   tsl->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), tsl));
-  tgpjjj = numberField("tgpjjj", 0, this);
+  tgpjjj = numberField(variant_.salePrices ? "tgsj" : "tgpjjj", 0, this);
   ttax = numberField("ttax", 9, this);
   ttaxdj = numberField("ttaxdj", 0, this);
   tdzl = numberField("tdzl", variant_.orderVariant ? 4 : 6, this);
   tzje = numberField("tzje", 0, this);
   tnote = numberField("tnote", variant_.noteLength, this);
   top->addRow(QStringLiteral("数量："), tsl);
-  top->addRow(QStringLiteral("参考进价："), tgpjjj);
+  top->addRow(variant_.salePrices ? QStringLiteral("参考售价：") : QStringLiteral("参考进价："), tgpjjj);
   top->addRow(QStringLiteral("税率："), ttax);
   top->addRow(QStringLiteral("含税单价："), ttaxdj);
   top->addRow(QStringLiteral("打折率："), tdzl);
@@ -214,29 +214,32 @@ void LineEditorDialog::open(const LineEditRequest& r) {
     model_.load(line->price, line->qty, line->taxRate, line->discount);
   } else {
     comDw->setCurrentIndex(0);
-    model_.load(proposedUnitPrice(r.goodsCode, baseUnit_, true), 1,
+    model_.load(variant_.unitPrice ? variant_.unitPrice(r.goodsCode, baseUnit_, true)
+                                   : proposedUnitPrice(r.goodsCode, baseUnit_, true),
+                1,
                 books::setting(QStringLiteral("cs_tax")).toDouble(), 1);
   }
   connect(comDw, &QComboBox::currentIndexChanged, this, &LineEditorDialog::unitChanged, Qt::UniqueConnection);
   show();
 
   // What the operator may see.
-  const bool cost = login.canSeeCostPrice;
+  const bool cost = variant_.salePrices ? login.canSeeSalePrice : login.canSeeCostPrice;
+  const QString side = variant_.salePrices ? QStringLiteral("xs") : QStringLiteral("cj");
   // A hidden field takes its caption with it.
   const auto showRow = [this](QWidget* field, bool visible) { form_->setRowVisible(field, visible); };
   showRow(tgpjjj, cost);
   showRow(tzje, cost && variant_.typedTotal);
-  showRow(findChild<QLabel*>(QStringLiteral("gscjj")), cost);
+  showRow(findChild<QLabel*>(QStringLiteral("gscjj")), cost && !variant_.salePrices);
   // Without the right the history goes; the quotations stay, without their three prices.
   page_->setTabVisible(page_->indexOf(historyPage_), cost);
   const bool quoted = quotes_ && page_->indexOf(quotes_) >= 0;
   if (quotes_)
     for (int column : {1, 2, 3}) quotes_->setColumnHidden(column, !cost);
   page_->setVisible(cost || quoted);
-  const bool tax = isPriceFeatureOn(books::setting(QStringLiteral("cs_hs")), QStringLiteral("cj"));
+  const bool tax = isPriceFeatureOn(books::setting(QStringLiteral("cs_hs")), side);
   showRow(ttax, tax);
   showRow(ttaxdj, tax);
-  const bool discount = isPriceFeatureOn(books::setting(QStringLiteral("cs_jhzk")), QStringLiteral("cj"));
+  const bool discount = isPriceFeatureOn(books::setting(QStringLiteral("cs_jhzk")), side);
   showRow(tdzl, discount);
   showRow(discountHint_, discount);
   showRow(comDw, books::settingOn(QStringLiteral("cs_fzdw")));
@@ -254,7 +257,9 @@ void LineEditorDialog::show(QLineEdit* except) {
 
 void LineEditorDialog::unitChanged() {
   const bool base = comDw->currentIndex() <= 0;
-  model_.setUnitPrice(proposedUnitPrice(request_.goodsCode, comDw->currentText(), base));
+  const QString unit = comDw->currentText();
+  model_.setUnitPrice(variant_.unitPrice ? variant_.unitPrice(request_.goodsCode, unit, base)
+                                         : proposedUnitPrice(request_.goodsCode, unit, base));
   show();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 #include "documents/lineeditor.h"
@@ -29,6 +30,12 @@ struct LineEditorVariant {
   const docs::DocumentKind* historyKind = nullptr;
   int noteLength = 64;     // characters the note takes
   bool typedTotal = true;  // the line total can be typed (a return's is only written)
+  // The sale side: the price field is "参考售价：", shown with the sale-price right, and the tax
+  // and discount fields follow the sales settings.
+  bool salePrices = false;
+  // The price a new line or a newly chosen unit starts with (goods, unit, base unit?); the
+  // purchase price setting's when empty.
+  std::function<double(const QString&, const QString&, bool)> unitPrice;
 };
 
 class LineEditorDialog : public QDialog {

@@ -109,20 +109,10 @@ ReceiptEntry PurchaseScreen::sharedEntryValues() const {
 void PurchaseScreen::barcodeEntered(const QString& code) {
   const purchasing::BarcodeOptions options{barcodePanel->refusesRepeats(), barcodePanel->opensEditorAfterAdd()};
   const purchasing::ScanResult r = purchasing::scanBarcode(*draft_, code, options);
-  jsn->setText(draft_->number());
-  if (r.keepText)
-    barcodePanel->edit()->setText(purchasing::barcodeOfScan(code));  // the part before a full-width comma
-  else
-    barcodePanel->edit()->clear();
-  if (!r.message.isEmpty()) platform::info(r.message);
-  if (r.status != purchasing::ScanResult::Status::Added && r.status != purchasing::ScanResult::Status::Merged) return;
-  reloadLines();
-  cxGridView->locate(QStringLiteral("id"), r.lineId);
-  if (r.openEditor) {
-    documents::ui::LineEditRequest req{entryTarget(), documents::ui::LineEditMode::Modify, r.goodsSn, r.lineId, draft_.get()};
-    if (documents::ui::dialogHooks().editLine(this, req)) reloadLines();
-  }
-  barcodePanel->edit()->setFocus();
+  const bool written = r.status == purchasing::ScanResult::Status::Added || r.status == purchasing::ScanResult::Status::Merged;
+  // A code to correct stays as the part before a full-width comma.
+  showScanOutcome(r.keepText ? purchasing::barcodeOfScan(code) : QString(), r.message, written ? r.lineId : 0, r.goodsSn,
+                  r.openEditor);
 }
 
 // ---------------------------------------------------------------------------

@@ -30,6 +30,10 @@
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/grid/rowsource.h"
 #include "platform/ui/modalhost.h"
+#include "documents/ui/barcodepanel.h"
+#include "sales/salescan.h"
+#include "sales/recipesale.h"
+#include "documents/ui/spxs_clsele.h"
 #include "sales/deliveryprint.h"
 #include "sales/linearithmetic.h"
 #include "sales/ui/deliverydescriptor.h"
@@ -496,6 +500,36 @@ void TF_Spxs::printList() {
 }
 
 // ---------------------------------------------------------------------------
+// Recipe sale
+
+void TF_Spxs::sellRecipe() {
+  const std::optional<documents::KitChoice> choice = documents::ui::pickKit(documents::KitPickerCaller::Sales, this);
+  if (!choice) return;
+  const sales::RecipeSaleResult r =
+      sales::sellRecipe(*draft_, {customerSn(), entryTarget().warehouse, draft_->date()}, *choice,
+                        [](const QString& q) { return platform::ask(q); });
+  if (!r.refusal.isEmpty()) platform::info(r.refusal);
+  jsn->setText(draft_->number());
+  if (!r.note.isEmpty()) tnote->setText(r.note);
+  reloadLines();
+  if (!r.shortage.isEmpty()) platform::info(r.shortage);
+}
+
+// ---------------------------------------------------------------------------
+// Barcode entry
+
+void TF_Spxs::barcodeEntered(const QString& code) {
+  const sales::SaleScanOptions options{barcodePanel->refusesRepeats(), barcodePanel->opensEditorAfterAdd()};
+  const docs::DocTarget target = entryTarget();
+  const sales::SaleScanResult r =
+      sales::scanSaleBarcode(*draft_, {customerSn(), target.warehouse, draft_->date()}, code, options,
+                             [](const QString& q) { return platform::ask(q); });
+  const bool written =
+      r.status == sales::SaleScanResult::Status::Added || r.status == sales::SaleScanResult::Status::Merged;
+  showScanOutcome(r.keepText ? code.trimmed() : QString(), r.message, written ? r.lineId : 0, r.goodsSn, r.openEditor);
+}
+
+// ---------------------------------------------------------------------------
 // Actions
 
 void TF_Spxs::onAction(DocAction action) {
@@ -508,12 +542,9 @@ void TF_Spxs::onAction(DocAction action) {
       reloadLines();
       return;
     }
-    case DocAction::KitReceipt: {
-      TF_Placeholder kit(QStringLiteral("TF_Spxs_Clsele"), QStringLiteral("材料套料销售"), this);
-      platform::showModal(&kit);
-      reloadLines();
+    case DocAction::KitReceipt:
+      sellRecipe();
       return;
-    }
     case DocAction::PrintPendingList:
     case DocAction::PrintQueryList:
       printList();

@@ -53,6 +53,9 @@ class TF_Spxs : public documents::ui::DraftScreen {
   void startNewDocument() override;
   SaveOutcome saveDocument() override;
   void onAction(documents::ui::DocAction action) override;
+  void barcodeEntered(const QString& code) override;
+  // "材料套料销售": the recipe picker, then its ingredients as lines.
+  void sellRecipe();
   void lineCellEdited(documents::ui::DocTab page, const QVariant& lineKey, const QString& field,
                       const QString& text) override;
   void entryPartnerChosen(const QString& code) override;

@@ -1,0 +1,38 @@
+#include "documents/openlots.h"
+
+#include "core/bookssql.h"
+#include "core/fifo.h"
+
+namespace documents {
+
+namespace {
+
+const QString kOpenLotColumns = QStringLiteral("select gl_kdrq,gl_djh,gl_dj,gl_sysl,id2 from jxc_rklist where g_sn=? and ck_sn=? and ");
+
+OpenLot openLotAt(const books::Rows& r, int i) {
+  return {r.str(i, 0).left(10), r.str(i, 1), r.num(i, 2), r.num(i, 3), r.integer(i, 4)};
+}
+
+}  // namespace
+
+QList<OpenLot> openLots(const QString& goods, const QString& warehouse) {
+  const books::Rows r = books::select(kOpenLotColumns + QStringLiteral("gl_sysl>0 order by gl_kdrq,id limit 20"), {goods, warehouse});
+  QList<OpenLot> out;
+  for (int i = 0; i < r.size(); ++i) out << openLotAt(r, i);
+  return out;
+}
+
+std::optional<OpenLot> oldestLot(const QString& goods, const QString& warehouse, double atLeast) {
+  const books::Rows r =
+      books::select(kOpenLotColumns + QStringLiteral("gl_sysl>=? order by gl_kdrq,id limit 1"), {goods, warehouse, atLeast});
+  if (r.empty()) return std::nullopt;
+  return openLotAt(r, 0);
+}
+
+std::optional<double> lotRemaining(const LotLink& lot, const QString& goods) {
+  const double left = inLotRemaining(lot.number, goods, QString::number(lot.key));
+  if (left <= -999999 + 0.5) return std::nullopt;
+  return left;
+}
+
+}  // namespace documents

@@ -1,0 +1,106 @@
+#include "sales/recipesale.h"
+
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/corehelpers.h"
+#include "core/lookups.h"
+#include "core/rounding.h"
+#include "core/stockcheck.h"
+
+namespace sales {
+
+namespace {
+
+struct RecipeLine {
+  QString goods, unit, barcode;
+  double price = 0, qty = 0, cost = 0;
+};
+
+}  // namespace
+
+RecipeSaleResult sellRecipe(documents::DraftLines& draft, const ProposalContext& c, const documents::KitChoice& choice,
+                            const std::function<bool(const QString&)>& ask) {
+  RecipeSaleResult r;
+  r.refusal = documents::kitChoiceRefusal(choice);
+  if (!r.refusal.isEmpty()) return r;
+  const double sets = choice.sets;
+  const QString setsText = core_detail::numberText(sets);
+  const int m = books::moneyDecimals();
+  QList<RecipeLine> lines;
+  if (!books::fifoCosting()) {
+    const QString shortOne = books::scalar(
+        QStringLiteral("select a.g_sn from jxc_kcsp a,jxc_plxx b where a.g_sn=b.pl_gsn and b.g_sn=? and a.ck_sn=? "
+                       "and a.kc_sl-b.pl_sl*?<0 order by a.id limit 1"),
+        {choice.productCode, c.warehouseSn, sets});
+    const QString missing =
+        shortOne.isEmpty()
+            ? books::scalar(QStringLiteral("select pl_gsn from jxc_plxx where g_sn=? and pl_gsn not in "
+                                           "(select g_sn from jxc_kcsp where ck_sn=?) order by id limit 1"),
+                            {choice.productCode, c.warehouseSn})
+            : QString();
+    const QString first = shortOne.isEmpty() ? missing : shortOne;
+    if (!first.isEmpty()) {
+      if (!books::settingOn(QStringLiteral("cs_kc"))) {
+        r.refusal = QStringLiteral("至少一个配料：") + first + QStringLiteral("，库存数量小于出库数量，不能出库！");
+        return r;
+      }
+      if (!ask(QStringLiteral("至少一个配料：") + first + QStringLiteral("，库存数量小于出库数量，出库后将产生负库存，继续出库吗?"))) {
+        r.declined = true;
+        return r;
+      }
+    }
+    const QString column = priceLevelColumn(customerPriceType(c.customerSn));
+    // Every ingredient gets its line: with a stock row at the warehouse's cost, without one at
+    // the goods' average cost (also when the operator went on past a short ingredient).
+    const books::Rows rows = books::select(
+        QStringLiteral("select b.pl_gsn,g.") + column +
+            QStringLiteral(",b.pl_sl,case when k.g_sn is null then g.g_pjjj else k.kc_cbj end,g.dw_name,g.g_sptm "
+                           "from jxc_plxx b join jxc_goods g on g.g_sn=b.pl_gsn left join jxc_kcsp k on k.g_sn=b.pl_gsn "
+                           "and k.ck_sn=? where b.g_sn=? order by case when k.g_sn is null then 1 else 0 end,b.id"),
+        {c.warehouseSn, choice.productCode});
+    for (int i = 0; i < rows.size(); ++i)
+      lines.append({rows.str(i, 0), rows.str(i, 4), rows.str(i, 5), roundTo(rows.num(i, 1), m), rows.num(i, 2) * sets,
+                    roundTo(rows.num(i, 3), m)});
+    r.note = choice.productName + QStringLiteral("：【数量：") + setsText + QStringLiteral("】 配料出库。");
+  } else {
+    const books::Rows rows = books::select(
+        QStringLiteral("select a.pl_gsn,b.g_name,a.ck_sn,a.pl_sl,b.g_sj,b.dw_name,b.g_sptm from jxc_plxx a,jxc_goods b "
+                       "where a.pl_gsn=b.g_sn and a.g_sn=? order by a.id"),
+        {choice.productCode});
+    QStringList shortages;
+    for (int i = 0; i < rows.size(); ++i) {
+      const double need = rows.num(i, 3) * sets;
+      const QString shortage =
+          materialShortageLine(rows.str(i, 0), rows.str(i, 1), rows.str(i, 2), core_detail::numberText(need));
+      if (!shortage.isEmpty()) {
+        shortages << shortage;
+        continue;
+      }
+      const double cost = roundTo(
+          books::scalarNum(QStringLiteral("select gl_dj from jxc_rklist where ck_sn=? and g_sn=? order by id limit 1"),
+                           {rows.str(i, 2), rows.str(i, 0)}),
+          m);
+      lines.append({rows.str(i, 0), rows.str(i, 5), rows.str(i, 6), rows.num(i, 4), need, cost});
+    }
+    if (!lines.isEmpty())
+      r.note = choice.productName + QStringLiteral("：【数量：") + setsText + QStringLiteral("】  配料出库。");
+    if (!shortages.isEmpty()) r.shortage = shortages.join(QString()) + QStringLiteral("库存不足，不能出库。");
+  }
+  if (lines.isEmpty()) return r;
+  const int decimals = books::settingOn(QStringLiteral("cs_zjews")) ? books::totalDecimals() : m;
+  draft.store([&](const QString& number) {
+    for (const RecipeLine& l : lines) {
+      const double total = roundTo(l.price * l.qty, decimals);
+      books::exec(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,a_name,ls_dj,ls_sl,ls_zje,ls_je,ls_zhje,ls_dzl,ls_tax,"
+                                 "ls_taxdj,ls_taxje,ls_lsj,ls_cksl,ls_zsl,dw_name,g_sptm,ls_cbj,ls_zcb,ls_cbj2,g_zhxs,ls_bz,"
+                                 "g_tmbz,t_zp,gl_djh3,idck,ls_qxsl) values (?,?,?,?,?,?,?,?,1,0,?,0,0,?,?,?,?,?,?,?,1,'','','','',0,0)"),
+                  {number, l.goods, draft.operatorName(), round8(l.price), round8(l.qty), total, round8(l.price * l.qty),
+                   total, round8(l.price), round8(l.qty), round8(l.qty), l.unit, l.barcode, l.cost,
+                   roundTo(l.cost * l.qty, decimals), l.cost});
+    }
+  });
+  r.linesAdded = static_cast<int>(lines.size());
+  return r;
+}
+
+}  // namespace sales

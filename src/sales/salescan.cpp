@@ -1,0 +1,124 @@
+#include "sales/salescan.h"
+
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/lookups.h"
+#include "core/rounding.h"
+#include "sales/lineconfirm.h"
+
+namespace sales {
+
+QString goodsOfBarcode(const QString& barcode, const QString& warehouse) {
+  QString sql = QStringLiteral("select a.g_sn from (select g_sn from jxc_goods where g_sptm=?");
+  QVariantList params{barcode};
+  if (books::settingOn(QStringLiteral("cs_fzdw"))) {
+    sql += QStringLiteral(" union select g_sn from jxc_goodsdw where g_sptm=? union select g_sn from jxc_goodstm where g_sptm=?");
+    params << barcode << barcode;
+  }
+  sql += QStringLiteral(") a,jxc_kcsp b where a.g_sn=b.g_sn and b.ck_sn=?");
+  params << warehouse;
+  if (!books::settingOn(QStringLiteral("cs_kc"))) sql += QStringLiteral(" and b.kc_sl>0");
+  sql += QStringLiteral(" order by a.g_sn limit 1");
+  return books::scalar(sql, params);
+}
+
+SaleScanResult scanSaleBarcode(documents::DraftLines& draft, const ProposalContext& context, const QString& scanned,
+                               const SaleScanOptions& options, const std::function<bool(const QString&)>& ask) {
+  SaleScanResult r;
+  const QString barcode = scanned.trimmed();
+  if (barcode.isEmpty()) return r;
+  const QString goods = goodsOfBarcode(barcode, context.warehouseSn);
+  if (goods.isEmpty()) {
+    r.status = SaleScanResult::Status::NotFound;
+    r.message = kScanNotFound;
+    r.keepText = true;
+    return r;
+  }
+  r.goodsSn = goods;
+  const QString op = draft.operatorName();
+  if (options.refuseRepeatedGoods &&
+      books::exists(QStringLiteral("select g_sn from jxc_lsxssp where g_sn=? and gl_djh=?"), {goods, draft.number()})) {
+    r.status = SaleScanResult::Status::AlreadyAdded;
+    r.message = kScanRepeated;
+    return r;
+  }
+  // The unit: an extra barcode keeps the base unit and gives its remark; a unit's barcode
+  // takes that unit.
+  QString unit;
+  QString remark;
+  if (books::settingOn(QStringLiteral("cs_fzdw"))) {
+    const books::Rows extra =
+        books::select(QStringLiteral("select g_tmbz from jxc_goodstm where g_sn=? and g_sptm=? limit 1"), {goods, barcode});
+    if (!extra.empty()) {
+      remark = QStringLiteral(" ") + extra.str(0, 0);
+    } else {
+      unit = books::scalar(QStringLiteral("select dw_name from jxc_goodsdw where g_sn=? and g_sptm=? limit 1"),
+                           {goods, barcode});
+    }
+  }
+  const std::optional<LineProposal> p = proposeSaleLine(context, goods, unit);
+  if (!p) return r;
+  if (p->fifo && !p->lot) {
+    r.status = SaleScanResult::Status::Refused;
+    r.message = kScanNoBatch;
+    r.keepText = true;
+    return r;
+  }
+  if (!p->fifo && stockQty(context.warehouseSn, goods).toDouble() < p->factor) {
+    if (!books::settingOn(QStringLiteral("cs_kc"))) {
+      r.status = SaleScanResult::Status::Refused;
+      r.message = kSaleShortRefusal;
+      r.keepText = true;
+      return r;
+    }
+    if (!ask(kSaleShortQuestion)) {
+      r.status = SaleScanResult::Status::Declined;
+      r.keepText = true;
+      return r;
+    }
+  }
+
+  const int m = books::moneyDecimals();
+  const bool ownTotals = books::settingOn(QStringLiteral("cs_zjews"));
+  const int a = books::totalDecimals();
+  const auto amount = [&](double x) { return ownTotals ? roundTo(x, a) : round8(x); };
+  const double rate = books::setting(QStringLiteral("cs_tax")).toDouble() / 100.0;
+  const double price = roundTo(p->price, m);
+  const bool separateIssue = books::settingOn(QStringLiteral("cs_spck"));
+  draft.store([&](const QString& number) {
+    if (books::settingOn(QStringLiteral("cs_possk"))) {
+      const books::Rows line = books::select(
+          QStringLiteral("select id,ls_sl,ls_dj,ls_dzl,ls_taxdj,ls_tax,ls_cbj from jxc_lsxssp where gl_djh=? and g_sn=? "
+                         "and g_sptm=? and a_name=? order by id limit 1"),
+          {number, goods, barcode, op});
+      if (!line.empty()) {
+        // One more unit; the amounts follow from the line's own price, discount and tax.
+        const double q = line.num(0, 1) + 1;
+        const double dj = line.num(0, 2), dzl = line.num(0, 3), taxdj = line.num(0, 4), tax = line.num(0, 5);
+        const double cbj = line.num(0, 6);
+        books::exec(QStringLiteral("update jxc_lsxssp set ls_sl=ls_sl+1,ls_zsl=ls_zsl+g_zhxs,ls_je=?,ls_taxje=?,ls_zje=?,"
+                                   "ls_zcb=?") +
+                        (separateIssue ? QString() : QStringLiteral(",ls_cksl=ls_cksl+1")) + QStringLiteral(" where id=?"),
+                    {amount(dj * dzl * q), amount((taxdj - dj) * dzl * q), amount(dj * dzl * (1 + tax / 100.0) * q),
+                     amount(cbj * q), line.integer(0, 0)});
+        r.status = SaleScanResult::Status::Merged;
+        r.lineId = line.integer(0, 0);
+        return;
+      }
+    }
+    books::exec(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,a_name,ls_dj,ls_sl,ls_dzl,ls_zhje,t_zp,ls_je,ls_tax,"
+                               "ls_taxdj,ls_taxje,ls_zje,ls_lsj,ls_cksl,ls_zsl,g_zhxs,dw_name,g_sptm,ls_cbj,ls_zcb,ls_cbj2,"
+                               "g_tmbz,gl_djh3,idck,ls_qxsl) values (?,?,?,?,1,1,?,'',?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0)"),
+                {number, goods, op, price, price, amount(p->price), rate * 100, roundTo((1 + rate) * price, m),
+                 amount(price * rate), amount((1 + rate) * price), round8(p->retailPrice), separateIssue ? 0 : 1,
+                 round8(p->factor), round8(p->factor), p->unit, barcode, round8(p->cost), amount(p->cost),
+                 round8(p->baseCost), remark, p->lot ? p->lot->number : QString(), p->lot ? p->lot->key : 0});
+    r.status = SaleScanResult::Status::Added;
+    r.lineId = books::select(QStringLiteral("select max(id) from jxc_lsxssp where gl_djh=? and a_name=?"), {number, op})
+                   .integer(0, 0);
+  });
+  r.openEditor = options.openEditorAfterScan;
+  return r;
+}
+
+}  // namespace sales

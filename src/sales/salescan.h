@@ -1,0 +1,41 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+#include "documents/draftlines.h"
+#include "sales/lineproposal.h"
+
+// A scanned barcode on the delivery being entered: one unit of the goods that carries it,
+// priced for the customer and costed for the warehouse, written through the draft (a number
+// another operator took is given up with all the operator's lines first).
+namespace sales {
+
+struct SaleScanOptions {
+  bool refuseRepeatedGoods = false;  // "同一条码不能重复添加商品(&Y)"
+  bool openEditorAfterScan = false;  // "添加完商品后打开修改窗口(&Z)"
+};
+
+struct SaleScanResult {
+  enum class Status { Empty, NotFound, AlreadyAdded, Refused, Declined, Added, Merged };
+  Status status = Status::Empty;
+  QString message;        // what the screen shows for NotFound, AlreadyAdded and Refused
+  bool keepText = false;  // the code stays in the edit to be corrected
+  QString goodsSn;
+  qlonglong lineId = 0;   // Added / Merged
+  bool openEditor = false;
+};
+
+inline const QString kScanNotFound = QStringLiteral("当前仓库中没有找到与该条码匹配的商品，请检查！");
+inline const QString kScanRepeated = QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！");
+inline const QString kScanNoBatch = QStringLiteral("该商品批次可用数量小于销售数量，不能销售！");
+
+// The goods a barcode stands for in the warehouse: its own, a unit's (auxiliary units on) or
+// an extra barcode; only goods with a stock row there (above 0 unless negative stock is
+// allowed); the smallest code when several carry it.  "" for none.
+QString goodsOfBarcode(const QString& barcode, const QString& warehouse);
+
+// One scan.  The negative-stock question goes through `ask` before anything is written.
+SaleScanResult scanSaleBarcode(documents::DraftLines& draft, const ProposalContext& context, const QString& scanned,
+                               const SaleScanOptions& options, const std::function<bool(const QString&)>& ask);
+
+}  // namespace sales

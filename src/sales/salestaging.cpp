@@ -1,0 +1,119 @@
+#include "sales/salestaging.h"
+
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/rounding.h"
+#include "db/database.h"
+#include "documents/linemath.h"
+#include "documents/openlots.h"
+#include "documents/stagingarea.h"
+#include "sales/deliveries.h"
+#include "sales/lineconfirm.h"
+
+namespace sales {
+
+
+int stageSalePicks(const SaleStagingContext& c, const QList<SalePick>& picks, double qty,
+                   const std::function<bool(const QString&)>& ask, const std::function<void(const QString&)>& tell) {
+  const documents::StagingArea area(c.operatorName);
+  const docs::DocumentKind& kind = deliveryKind();
+  const bool fifo = books::fifoCosting();
+  const bool negative = books::settingOn(QStringLiteral("cs_kc"));
+  // Answers of this pick: empty not yet asked, "1" skip, "2" go on.
+  QString duplicateAnswer;
+  QString stockAnswer;
+  QList<LineProposal> staged;
+  for (const SalePick& pick : picks) {
+    if (duplicateAnswer != QLatin1String("2") && area.isDuplicate(kind, c.number, pick.goods)) {
+      if (duplicateAnswer == QLatin1String("1")) continue;
+      if (!ask(documents::kDuplicateQuestion)) {
+        duplicateAnswer = QStringLiteral("1");
+        continue;
+      }
+      duplicateAnswer = QStringLiteral("2");
+    }
+    std::optional<LineProposal> p = proposeSaleLine(c.proposal, pick.goods);
+    if (!p) continue;
+    if (!fifo) {
+      if (pick.stock < 1) {
+        if (stockAnswer == QLatin1String("1")) continue;
+        if (stockAnswer.isEmpty()) {
+          if (!negative) {
+            tell(kPickShortRefusal);
+            stockAnswer = QStringLiteral("1");
+            continue;
+          }
+          if (!ask(kSaleShortQuestion)) {
+            stockAnswer = QStringLiteral("1");
+            continue;
+          }
+          stockAnswer = QStringLiteral("2");
+        }
+      }
+    } else if (!p->lot) {
+      if (!negative) {
+        tell(kPickBatchRefusal);
+        continue;
+      }
+      if (!ask(kPickBatchQuestion)) continue;
+    }
+    staged << *p;
+  }
+  if (staged.isEmpty()) return 0;
+
+  const double rate = books::setting(QStringLiteral("cs_tax")).toDouble() / 100.0;
+  const double r = c.discount > 0 ? c.discount : 1;
+  const int m = books::moneyDecimals();
+  const bool ownTotals = books::settingOn(QStringLiteral("cs_zjews"));
+  const auto amount = [&](double x) { return ownTotals ? roundTo(x, books::totalDecimals()) : round8(x); };
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  for (const LineProposal& p : staged) {
+    const double price = p.price;
+    books::exec(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,t_zp,ts_je,ts_tax,ts_taxdj,"
+                               "ts_taxje,ts_lsj,ts_zsl,dw_name,g_sptm,ts_cbj,ts_zcb,ts_cbj2,ts_zhdj,gl_djh2,idck) "
+                               "values (?,?,?,?,?,?,'',?,?,?,?,?,?,?,?,?,?,?,1,?,?)"),
+                {p.goodsSn, roundTo(price, m), qty, amount(qty * price * (1 + rate) * r), r, c.operatorName,
+                 amount(qty * price * r), rate * 100, roundTo((1 + rate) * price, m), amount(qty * price * rate * r),
+                 round8(p.retailPrice), qty, p.unit, p.barcode, round8(p.cost), amount(qty * p.cost), round8(p.baseCost),
+                 p.lot ? p.lot->number : QString(), p.lot ? p.lot->key : 0});
+  }
+  tx.commit();
+  return static_cast<int>(staged.size());
+}
+
+namespace {
+
+// Inside the caller's transaction: the operator's staged rows become lines of `number`.
+int moveSaleStaging(const QString& number, const QString& op) {
+  books::exec(QStringLiteral("delete from jxc_tempspxf2 where (g_sn='' or g_sn is null) and a_name=?"), {op});
+  const int copied = books::exec(
+      QStringLiteral("insert into jxc_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,ls_dzl,ls_zhje,t_zp,ls_je,ls_tax,"
+                     "ls_taxdj,ls_taxje,ls_lsj,ls_cksl,ls_zsl,dw_name,g_sptm,ls_cbj,ls_zcb,ls_cbj2,g_zhxs,ls_bz,g_tmbz,"
+                     "gl_djh3,idck,ls_qxsl) select ?,ts_dj,ts_sl,ts_zje,g_sn,a_name,ts_dzl,ts_zje,coalesce(t_zp,''),ts_je,"
+                     "ts_tax,ts_taxdj,ts_taxje,ts_lsj,ts_sl,ts_zsl,dw_name,g_sptm,ts_cbj,ts_zcb,ts_cbj2,"
+                     "coalesce(ts_zhdj,1),ts_note,'',coalesce(gl_djh2,''),coalesce(idck,0),0 from jxc_tempspxf2 "
+                     "where a_name=? order by id"),
+      {number, op});
+  books::exec(QStringLiteral("delete from jxc_tempspxf2 where a_name=?"), {op});
+  return copied;
+}
+
+}  // namespace
+
+int copySaleStaging(documents::DraftLines& draft) {
+  int copied = 0;
+  draft.store([&](const QString& number) { copied = moveSaleStaging(number, draft.operatorName()); });
+  return copied;
+}
+
+int copySaleStagingPending(const QString& number, const QString& operatorName) {
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  const int copied = moveSaleStaging(number, operatorName);
+  documents::rewritePendingTotals(deliveryKind(), number);
+  tx.commit();
+  return copied;
+}
+
+}  // namespace sales

@@ -1,0 +1,30 @@
+#pragma once
+#include <QDialog>
+#include <optional>
+
+class NumberEdit;
+class QPushButton;
+
+// "商品售价选择": the six sale prices of a goods; a click on a price's button or a double-click
+// on the price picks it for the line editor that opened the chooser (delivery, return and
+// order line editors alike).  Leaving with Esc picks nothing.
+class TF_Price : public QDialog {
+  Q_OBJECT
+ public:
+  TF_Price(const QString& goodsCode, const QString& goodsName, QWidget* parent = nullptr);
+
+  // Picks the price of level 0 (the preset price) to 5 and closes.
+  void pickLevel(int level);
+  std::optional<double> picked() const { return picked_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  NumberEdit* prices_[6] = {};
+  double values_[6] = {};
+  std::optional<double> picked_;
+};
+
+// Shows the chooser for the goods; the price picked, nullopt when it was left without one.
+std::optional<double> choosePriceLevel(QWidget* parent, const QString& goodsCode, const QString& goodsName);

@@ -1,0 +1,12 @@
+#pragma once
+#include "documents/ui/goodspicker.h"
+
+// The delivery goods picker: several goods staged with the default quantity, priced for the
+// customer and costed for the warehouse (under FIFO from the oldest batch with a unit left),
+// the stock question once per pick; one goods through the delivery line editor; the staged
+// rows copied with their costs into the delivery.
+class TF_Spxs_Add : public documents::ui::GoodsPickerDialog {
+  Q_OBJECT
+ public:
+  explicit TF_Spxs_Add(const documents::ui::GoodsPickRequest& request, QWidget* parent = nullptr);
+};
