@@ -132,6 +132,10 @@ const QList<PrintForm>& printForms() {
       {"xjyhdsh", "现金银行待审核表", "", "", true},
       {"xjyhmxb", "现金银行明细表", "", "", true},
       {"xjyhhzb", "现金银行汇总表", "", "", true},
+      {"fyd", "费用收入单", "", ""},
+      {"fyjsrdsh", "费用及收入待审核表", "", "", true},
+      {"fyjsrmxb", "费用及收入明细表", "", "", true},
+      {"fyjsrhzb", "费用及收入汇总表", "", "", true},
   };
   return forms;
 }
@@ -238,6 +242,12 @@ const QStringList* receiptListColumns(const QString& templateName) {
       {"xjyhmxb", {"xj_rq", "gl_djh", "xj_dlx", "xj_je", "xj_ljje", "xj_kmmc", "ghs_name", "u_name", "a_name", "xj_note",
                    "id", "ghs_sn", "ck_name", "xj_chk"}},
       {"xjyhhzb", {"xj_kmmc", "sfje", "ljje"}},
+      // The expense and income register's lists.
+      {"fyjsrdsh", {"gl_djh", "fy_rq", "fy_je", "de_name", "fy_kmmc", "fy_lx", "u_name", "a_name", "fy_note", "id", "fy_sc",
+                    "u_sn", "fy_flag"}},
+      {"fyjsrmxb", {"gl_djh", "fy_rq", "fy_je", "de_name", "fy_kmmc", "fy_lx", "a_name", "u_name", "fy_note", "id", "u_sn",
+                    "fy_sc", "fy_flag", "fy_chk"}},
+      {"fyjsrhzb", {"de_name", "fy_lx", "fyje", "fy_note", "fysc"}},
   };
   const auto it = lists.constFind(templateName);
   return it == lists.constEnd() ? nullptr : &*it;
@@ -291,8 +301,8 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
     if (columns) cols = statementColumns(kGoodsListLinesSql, {});
   } else if (f.templateName == "goodsprice") {
     if (columns) cols = statementColumns(kPriceTagLinesSql, {});
-  } else if (f.templateName == "xjyhd") {
-    // The cash voucher: one entry's fields and its amount in cells, no lines.
+  } else if (f.templateName == "xjyhd" || f.templateName == "fyd") {
+    // The cash and the expense vouchers: one entry's fields and its amount in cells, no lines.
     vars = QStringList{"bTitle", "gldjh", "rq", "fkfs", "fymc", "sf", "uname", "aname", "pnote",
                        "fen", "jiao", "yuan", "shi", "bai", "qian", "wan", "shiwan", "baiwan", "qianwan", "yi", "shiyi"} +
            company;

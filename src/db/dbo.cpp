@@ -183,6 +183,13 @@ void upgradeSchema() {
     // The detail ledger's order of listing.
     ensureBookIndexes(data.ADOConn, QStringLiteral("jxc_goodslist"));
   }
+  if (stamp.compare(QStringLiteral("2023-05-12")) < 0) {
+    // A scanned barcode finds its goods, unit or extra barcode by index.  Of the goods'
+    // indexes only the barcode's: the unique code waits where two goods share one.
+    for (const QString& sql : bookIndexStatements(QStringLiteral("jxc_goods")))
+      if (sql.contains(QLatin1String(" ix_goods_sptm "))) data.execSql(sql);
+    for (const char* table : {"jxc_goodsdw", "jxc_goodstm"}) ensureBookIndexes(data.ADOConn, QString::fromLatin1(table));
+  }
   // The level is written last: a failure above leaves the old stamp, to be tried again.
   data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});
   tx.commit();

@@ -188,8 +188,8 @@ TEST_P(PrintGoldenTest, EveryShippedTemplateUsesOnlyWhatItsKindProvides) {
     QStringList variables;
     QStringList columns;
     ASSERT_TRUE(printFormProvides(form.templateName, &variables, &columns));
-    // The cash voucher prints one entry's fields and no lines.
-    if (form.templateName != u"xjyhd"_s) EXPECT_FALSE(columns.isEmpty());
+    // The cash and expense vouchers print one entry's fields and no lines.
+    if (!QStringList{u"xjyhd"_s, u"fyd"_s}.contains(form.templateName)) EXPECT_FALSE(columns.isEmpty());
     const QStringList problems = checkTemplate(t, variables, columns);
     EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
   }

@@ -271,12 +271,12 @@ TEST_P(DboTest, UpgradeAddsWhatTheStampCallsFor) {
     const char* stampAfter;
   };
   const Case cases[] = {
-      {"", true, true, true, "2023-05-11"},           {"1900-01-01", true, true, true, "2023-05-11"},
-      {"2023-04-29", true, true, true, "2023-05-11"}, {"2023-04-30", false, true, true, "2023-05-11"},
-      {"2023-05-04", false, true, true, "2023-05-11"}, {"2023-05-05", false, false, true, "2023-05-11"},
-      {"2023-05-07", false, false, false, "2023-05-11"}, {"2023-05-08", false, false, false, "2023-05-11"},
-      {"2023-05-09", false, false, false, "2023-05-11"}, {"2023-05-10", false, false, false, "2023-05-11"},
-      {"2023-05-11", false, false, false, "2023-05-11"},
+      {"", true, true, true, "2023-05-12"},           {"1900-01-01", true, true, true, "2023-05-12"},
+      {"2023-04-29", true, true, true, "2023-05-12"}, {"2023-04-30", false, true, true, "2023-05-12"},
+      {"2023-05-04", false, true, true, "2023-05-12"}, {"2023-05-05", false, false, true, "2023-05-12"},
+      {"2023-05-07", false, false, false, "2023-05-12"}, {"2023-05-08", false, false, false, "2023-05-12"},
+      {"2023-05-09", false, false, false, "2023-05-12"}, {"2023-05-10", false, false, false, "2023-05-12"},
+      {"2023-05-11", false, false, false, "2023-05-12"}, {"2023-05-12", false, false, false, "2023-05-12"},
       {"2024-01-01", false, false, false, "2024-01-01"},
   };
   for (const Case& c : cases) {
@@ -374,9 +374,22 @@ TEST_P(DboTest, UpgradeIndexesTransfersByNumber) {
     dm().execSql(QStringLiteral("drop index ") + QLatin1String(name));
   setStamp("2023-05-10");
   DBO::upgradeSchema();
-  EXPECT_EQ(stamp(), "2023-05-11");
+  EXPECT_EQ(stamp(), QString::fromLatin1(DBO::kSchemaLevel));
   for (const char* name : {"ix_kcdbd_djh", "ix_kcdbd_status_date", "ix_dbsp_djh"})
     EXPECT_EQ(dm().queryScalar(probe, {QString::fromLatin1(name)}), "1") << name;
+}
+
+// A set of the previous level gets the barcode indexes.
+TEST_P(DboTest, UpgradeIndexesBarcodes) {
+  const QString probe = isPostgres()
+                            ? QStringLiteral("select count(*) from pg_indexes where schemaname=current_schema() and indexname=?")
+                            : QStringLiteral("select count(*) from sqlite_master where type='index' and name=?");
+  const char* const names[] = {"ix_goods_sptm", "ix_goodsdw_sptm", "ix_goodstm_sptm"};
+  for (const char* name : names) dm().execSql(QStringLiteral("drop index ") + QLatin1String(name));
+  setStamp("2023-05-11");
+  DBO::upgradeSchema();
+  EXPECT_EQ(stamp(), "2023-05-12");
+  for (const char* name : names) EXPECT_EQ(dm().queryScalar(probe, {QString::fromLatin1(name)}), "1") << name;
 }
 
 // Goods codes become unique at the next level where no two goods share one; the class
