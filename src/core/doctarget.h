@@ -11,8 +11,8 @@ struct DocTarget {
   enum class Page { Entry, Pending };
   const DocumentKind* kind = nullptr;  // the kind whose screen opens
   QString number;                      // the document it shows or takes over
-  QString warehouse;                   // ck_sn of that document
-  QString partner;                     // its supplier or customer code
+  QString warehouse = {};              // ck_sn of that document
+  QString partner = {};                // its supplier or customer code
   Page page = Page::Entry;             // a new entry from the document, or the pending page
 
   bool valid() const { return kind != nullptr && !number.isEmpty(); }

@@ -145,7 +145,7 @@ struct DocumentKind {
   const char* warehouseColumn = "ck_sn";
   const char* ledgerFlag = "";   // movement code of its goods-ledger rows ("cj")
   StockEffect stock = StockEffect::None;
-  KindRights rights;
+  KindRights rights = {};
   // Its screen and menu function ("TF_Cgjh", "采购进货", "采购进货！"); several kinds may
   // share one screen (loss and overflow).
   const char* screenClass = "";
@@ -171,14 +171,14 @@ struct DocumentKind {
   void (*cancel)(books::cancel::Session& session) = nullptr;
 
   // ---- What its document screen needs (defaults where a kind's screen is not built yet) ----
-  LineColumns line;
-  HeaderColumns head;
+  LineColumns line = {};
+  HeaderColumns head = {};
   // +1, or -1 where the header stores amounts negated (purchase returns).
   int amountSign = 1;
-  ScreenSettings settings;
-  ScreenTexts texts;
-  PrintTemplates templates;
-  std::vector<OptionalField> optionalFields;
+  ScreenSettings settings = {};
+  ScreenTexts texts = {};
+  PrintTemplates templates = {};
+  std::vector<OptionalField> optionalFields = {};
 
   QString prefixText() const { return QString::fromLatin1(prefix); }
   QString nameText() const { return QString::fromUtf8(name); }

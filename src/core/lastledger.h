@@ -12,7 +12,7 @@ namespace books {
 
 struct LastLedgerFilter {
   QString warehouse;  // ck_sn; "" or "-1" for every warehouse
-  QString goods;      // g_sn exactly; "" for every goods
+  QString goods = {};  // g_sn exactly; "" for every goods
 };
 
 struct LastLedgerRow {

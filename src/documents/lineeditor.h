@@ -45,11 +45,11 @@ struct EditedLine {
   QString barcode;
   QString note;  // trimmed and sanitised
   // Written where the kind's lines name a batch (and on staging rows) when set.
-  std::optional<LotLink> lot;
+  std::optional<LotLink> lot = {};
   // Further columns a client writes (a sales line's costs, retail price, batch, factor), on
   // the kind's line table and on a staging row respectively.
-  std::vector<std::pair<QString, QVariant>> lineExtras;
-  std::vector<std::pair<QString, QVariant>> stagingExtras;
+  std::vector<std::pair<QString, QVariant>> lineExtras = {};
+  std::vector<std::pair<QString, QVariant>> stagingExtras = {};
 };
 
 class LineEditorModel {

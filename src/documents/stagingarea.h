@@ -91,10 +91,10 @@ struct GoodsListQuery {
   bool warehouseOnly = false;   // chkCk
   bool supplierOnly = false;    // chkGhs
   bool bindWarehouses = false;  // cs_cgyh: every goods listed, the warehouse's stock joined
-  QString warehouse;
-  QString supplier;
-  QString goodsClass;           // gc_sn of the class tab, "" on the plain list
-  QString sortColumn;           // a listed column; anything else keeps the standard order
+  QString warehouse = {};
+  QString supplier = {};
+  QString goodsClass = {};      // gc_sn of the class tab, "" on the plain list
+  QString sortColumn = {};      // a listed column; anything else keeps the standard order
   bool descending = false;
 };
 // The statement of a goods list (columns g_sn, g_name, dw_name, gg_name, color_name, g_jj,

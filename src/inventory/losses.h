@@ -52,8 +52,8 @@ struct LossLine {
   QString goods;
   double qty = 1;
   double price = 0;
-  QString note;
-  QString lotNumber;  // loss lines under FIFO: the chosen batch's document ("" none)
+  QString note = {};
+  QString lotNumber = {};  // loss lines under FIFO: the chosen batch's document ("" none)
   qlonglong lotKey = 0;
   // round(price × quantity + 0.000000001, totalDecimals)
   double amount() const;

@@ -30,10 +30,10 @@ QString openingDate();
 struct OpeningEntry {
   QString goods;          // g_sn
   QString warehouse;      // ck_sn
-  QString warehouseName;  // ck_name as the list shows it
+  QString warehouseName = {};  // ck_name as the list shows it
   double qty = 0;
   double cost = 0;
-  QString receiptDate;    // FIFO: the batch's receipt date "yyyy-MM-dd"
+  QString receiptDate = {};  // FIFO: the batch's receipt date "yyyy-MM-dd"
   qlonglong batchId = 0;  // FIFO modify: the batch edited
 };
 
@@ -61,10 +61,11 @@ struct DeleteResult {
 DeleteResult deleteOpenings(const QString& warehouse, const QStringList& goods);
 
 struct BulkOpening {
-  QString warehouse, warehouseName;
-  QString classSn;      // exact gc_sn; "" for every goods
+  QString warehouse = {};
+  QString warehouseName = {};
+  QString classSn = {};  // exact gc_sn; "" for every goods
   double qty = 1;
-  QString receiptDate;  // FIFO: the batches' receipt date
+  QString receiptDate = {};  // FIFO: the batches' receipt date
 };
 // Every goods without a stock row in the warehouse (of the class when given) opened with the
 // quantity at its preset purchase price; answers how many.

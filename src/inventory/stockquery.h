@@ -14,13 +14,13 @@ namespace inventory::stock {
 
 struct StockSearch {
   QString warehouse;   // ck_sn; "" or "-1" for every warehouse
-  QString classSn;     // gc_sn of the class chosen (its subclasses too); "" for all
-  QString text;        // code, short code, name, maker, spec, barcode or colour contains it
+  QString classSn = {};  // gc_sn of the class chosen (its subclasses too); "" for all
+  QString text = {};   // code, short code, name, maker, spec, barcode or colour contains it
   bool hideZero = false;     // 不显示库存为零的商品
   bool showDisabled = false; // 显示禁用商品
   // The search dialog's conditions.
-  QString supplierSn;  // default supplier of the goods; "" for any
-  QString comparison;  // "", "=", ">=", "<=", "<>", ">", "<"
+  QString supplierSn = {};  // default supplier of the goods; "" for any
+  QString comparison = {};  // "", "=", ">=", "<=", "<>", ">", "<"
   double quantity = 0;
 };
 
@@ -47,8 +47,8 @@ inline const char* const kBelowMinimumHint = "红色代表当前库存小于最�
 struct HistorySearch {
   QString warehouse;  // ck_sn (one warehouse)
   QString date;       // "yyyy-MM-dd"
-  QString classSn;
-  QString text;
+  QString classSn = {};
+  QString text = {};
 };
 // g_sn, g_name, dw_name, g_pjjj, kc_sl, kc_zsl, ck_sn, ck_name, gg_name, color_name, gl_kc,
 // gl_pjjj, gl_kczje, gc_name; goods without a ledger row up to the day are left out.
@@ -58,8 +58,8 @@ Statement historyStatement(const HistorySearch& search);
 
 struct BatchSearch {
   QString warehouse;  // "" or "-1": every warehouse
-  QString classSn;
-  QString text;
+  QString classSn = {};
+  QString text = {};
   bool showZero = false;  // 显示数量为0的商品
 };
 // The batch columns (a.*), g_name, g_jm, gc_name, dw_name, gg_name, color_name, g_sccs, g_bz,

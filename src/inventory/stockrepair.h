@@ -104,7 +104,7 @@ QList<StockSyncChoice> stockSyncWays();
 struct StockCheckRow {
   QString goods;       // g_sn
   QString warehouse;   // ck_sn
-  QString warehouseName;  // ck_name
+  QString warehouseName = {};  // ck_name
   double current = 0;  // kc_sl
   double book = 0;     // kc_zsl
   double balance = 0;  // gl_kc of the last ledger row

@@ -119,7 +119,7 @@ struct OpeningStock {
   double price = 0;  // g_jj
   double qty = 0;
   // The ledger row's staff name; "" takes the default staff member's.
-  QString handlerName;
+  QString handlerName = {};
   // A caller writing many goods in one transaction ensures the balancing goods' stock rows
   // once itself.
   bool ensureBalancingRows = true;

@@ -16,11 +16,11 @@ namespace masterdata::catalogue {
 
 // What the list shows.
 struct ListRequest {
-  QString search;       // trimmed and upper-cased by the screen; "" for none
-  QString classCode;    // with byClass: the class's gc_sn, "" for the root (every class)
+  QString search = {};  // trimmed and upper-cased by the screen; "" for none
+  QString classCode = {};  // with byClass: the class's gc_sn, "" for the root (every class)
   bool byClass = false; // the class statement instead of the search statement
   bool showDisabled = false;
-  QString sortField;    // a listed column ("" for the code order)
+  QString sortField = {};  // a listed column ("" for the code order)
   bool descending = false;
 };
 // The list's statement: the listed goods columns with `id` and `gc_sn`, the class name and

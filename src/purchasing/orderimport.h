@@ -18,7 +18,7 @@ namespace purchasing {
 struct OrderImportFilter {
   documents::DateRange range;
   QString warehouse;            // a warehouse code, or "-1" for every warehouse
-  QString key;                  // number, supplier (line view: also goods code, name, initials)
+  QString key = {};             // number, supplier (line view: also goods code, name, initials)
   bool showCompleted = false;   // "显示已完成单据": also orders and lines received in full
 };
 // Document view: checked, non-void orders of the range (open ones only unless completed are

@@ -21,7 +21,7 @@ struct OrderQuery {
   bool detail = false;       // 明细表: one row per line
   documents::DateRange range;
   QString warehouse;         // a warehouse code, or "-1" / "" for every warehouse
-  QString key;               // number, remark, supplier (detail: also goods and line note)
+  QString key = {};          // number, remark, supplier (detail: also goods and line note)
   bool showVoid = false;     // "显示作废单据"
 };
 // Checked orders of the range (newest first), or their lines (by number, newest first).

@@ -26,7 +26,7 @@ const docs::DocumentKind& orderKind();
 SavePrepared prepareOrderSave(const documents::DraftLines& draft, const ReceiptEntry& entry);
 
 struct OrderSaveResult {
-  QString number;        // the number the order was saved under
+  QString number = {};   // the number the order was saved under
   bool checked = false;  // saving meant checking (cs_shdj)
 };
 // In one transaction: the number re-check (another operator's lines or a saved header under

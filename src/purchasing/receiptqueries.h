@@ -16,8 +16,8 @@ namespace purchasing {
 bool isAllSuppliers(const QString& supplierText);
 
 struct PendingSearch {
-  QString supplier;     // "全部供货商" / "当前供货商" / "" = every supplier
-  QString key;          // matches the number, the warehouse name or code, or the remark
+  QString supplier = {};  // "全部供货商" / "当前供货商" / "" = every supplier
+  QString key = {};     // matches the number, the warehouse name or code, or the remark
   bool newestFirst = false;  // "倒序"
 };
 // Unchecked receipts with wfje (owed), ghs_name, ck_name and u_name.

@@ -19,9 +19,9 @@ enum class KindFilter { All, Receipts, Returns, Owing };
 
 // The filters of the advanced search; empty means no filter.
 struct AdvancedFilter {
-  QString warehouseSn;   // ck_sn
-  QString operatorName;  // a_name of the operator who entered the document
-  QString classCode;     // goods whose class code starts with it (goods views only)
+  QString warehouseSn = {};  // ck_sn
+  QString operatorName = {};  // a_name of the operator who entered the document
+  QString classCode = {};  // goods whose class code starts with it (goods views only)
 };
 
 struct ReceiptReturnQuery {

@@ -30,25 +30,25 @@ bool checkOnSave();
 
 // What the entry tab shows, as the save and the entry print read it.
 struct ReceiptEntry {
-  QString supplierText;   // the supplier edit as typed (tested for emptiness, printed)
+  QString supplierText = {};  // the supplier edit as typed (tested for emptiness, printed)
   QString supplierSn;     // the supplier last confirmed (or the default supplier)
   QString warehouseSn;
-  QString warehouseText;
+  QString warehouseText = {};
   QString handlerSn;
-  QString handlerText;
+  QString handlerText = {};
   QString date;           // "yyyy-MM-dd"
   double payable = 0;     // 应付金额 (the lines' total)
   double paid = 0;        // 实付金额
   int settlement = 0;     // 0 按实付款结算, 1 余款记入应付帐
   QString account;        // cash or bank account text
   QString note;
-  QString sourceNumber;   // 原始单号
-  QString invoiceNo;
+  QString sourceNumber = {};  // 原始单号
+  QString invoiceNo = {};
   double invoice = 0;
   double freight = 0;
   double packing = 0;
   bool wePayFreight = true;  // "我方付费"
-  QString contractSn;        // a contract handed over for this document ("" none)
+  QString contractSn = {};   // a contract handed over for this document ("" none)
 };
 
 struct SavePrepared {

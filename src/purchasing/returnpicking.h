@@ -21,8 +21,8 @@ struct ReturnGoodsQuery {
   QString supplier;
   bool supplierLimit = true;   // cs_ct
   bool negativeStock = false;  // cs_kc
-  QString goodsClass;          // gc_sn of the class tab, "" on the plain list
-  QString sortColumn;          // a listed column; anything else keeps the standard order
+  QString goodsClass = {};     // gc_sn of the class tab, "" on the plain list
+  QString sortColumn = {};     // a listed column; anything else keeps the standard order
   bool descending = false;
 };
 // The picker's list (columns g_sn, g_name, dw_name, gg_name, color_name, g_jj, kc_sl, g_jm,

@@ -189,7 +189,7 @@ TEST_P(PrintGoldenTest, EveryShippedTemplateUsesOnlyWhatItsKindProvides) {
     QStringList columns;
     ASSERT_TRUE(printFormProvides(form.templateName, &variables, &columns));
     // The cash and expense vouchers print one entry's fields and no lines.
-    if (!QStringList{u"xjyhd"_s, u"fyd"_s}.contains(form.templateName)) EXPECT_FALSE(columns.isEmpty());
+    if (!QStringList{u"xjyhd"_s, u"fyd"_s}.contains(form.templateName)) { EXPECT_FALSE(columns.isEmpty()); }
     const QStringList problems = checkTemplate(t, variables, columns);
     EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
   }
@@ -234,7 +234,7 @@ TEST_P(PrintGoldenTest, EveryShippedTemplatePreviewsWithSampleValues) {
           EXPECT_FALSE(shown.contains(QRegularExpression(u"\\b"_s + name + u"\\b"_s)))
               << "the field name " << name.toStdString() << " printed: " << shown.toStdString();
       }
-    if (text.contains(u"[comName]"_s)) EXPECT_TRUE(doc.pageShows(0, u"华安贸易有限公司"_s, true));
+    if (text.contains(u"[comName]"_s)) { EXPECT_TRUE(doc.pageShows(0, u"华安贸易有限公司"_s, true)); }
   }
 }
 

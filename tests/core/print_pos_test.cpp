@@ -115,7 +115,7 @@ TEST_P(PosTicketTest, HeadingIsTheTemplatesOwn) {
     ASSERT_TRUE(prepareDocumentPrint(r, u"posxsd"_s, u"XS23050610002"_s));
     EXPECT_EQ(r.variable(c.variable), u"东街便利店"_s);
     for (const QString& company : {u"comName"_s, u"comTele"_s, u"comLxr"_s, u"comNote"_s, u"comAddress"_s})
-      if (company != c.variable) EXPECT_FALSE(r.hasVariable(company)) << company.toStdString();
+      if (company != c.variable) { EXPECT_FALSE(r.hasVariable(company)) << company.toStdString(); }
     const ReportDocument doc = r.render();
     EXPECT_TRUE(doc.pageShows(0, u"东街便利店"_s));
     EXPECT_FALSE(doc.pageShows(0, u"华安贸易有限公司"_s, true));

@@ -50,8 +50,8 @@ TEST_P(DraftLinesTest, NoNumberSwitchHidesLines) {
     EXPECT_EQ(mine.number(), expected);
     // Every line of the operator went along: none stays behind under the old number.
     EXPECT_EQ(linesOf(expected, QStringLiteral("测试员")), 2);
-    if (c.moves) EXPECT_EQ(linesOf(kFirst, QStringLiteral("测试员")), 0);
-    if (c.otherLines) EXPECT_EQ(linesOf(kFirst, QStringLiteral("别人")), 1);
+    if (c.moves) { EXPECT_EQ(linesOf(kFirst, QStringLiteral("测试员")), 0); }
+    if (c.otherLines) { EXPECT_EQ(linesOf(kFirst, QStringLiteral("别人")), 1); }
   }
 }
 

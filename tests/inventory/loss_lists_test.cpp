@@ -118,8 +118,9 @@ TEST_P(LossLists, SavingChecksOrLeavesPendingByKind) {
       EXPECT_EQ(count("select count(*) from " + k.header() + " where gl_djh=? and " + k.status() + "=?",
                       {r.number, checks}),
                 1);
-      if (!checks)
+      if (!checks) {
         EXPECT_EQ(lastLog(), QString(loss ? "增加未审核商品报损单" : "增加未审核商品报溢单") + r.number + "，共1种商品");
+      }
       lossDraft_.reset();
     }
   }

@@ -57,7 +57,7 @@ TEST_P(TransferSave, SavingChecksOrLeavesPending) {
                     {r.number, checks, kMain, kSecond}),
               1);
     EXPECT_EQ(text("select db_dbrq from jxc_kcdbd where gl_djh=?", {r.number}), "2023-05-06 10:00");
-    if (!checks) EXPECT_EQ(lastLog(), "增加未审核库存调拨单" + r.number + "，共1种商品");
+    if (!checks) { EXPECT_EQ(lastLog(), "增加未审核库存调拨单" + r.number + "，共1种商品"); }
     draft_.reset();
   }
   EXPECT_DOUBLE_EQ(stock("G1", kSecond), 2);

@@ -21,7 +21,7 @@ struct TLine {
   double qty = 0;
   double price = 0;
   double factor = 1;
-  QString lotDoc;
+  QString lotDoc = {};
   qlonglong lotKey = 0;
   QString unit = QStringLiteral("个");
 };

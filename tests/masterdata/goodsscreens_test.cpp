@@ -182,7 +182,7 @@ TEST_P(GoodsScreensTest, DeletingTheLastEntryLeavesOnlyTheFirstItem) {
       d.openColourList();
     auto* c = field<QComboBox>(&d, combo);
     EXPECT_EQ(c->count(), first.isEmpty() ? 0 : 1);
-    if (!first.isEmpty()) EXPECT_EQ(c->itemText(0), first);
+    if (!first.isEmpty()) { EXPECT_EQ(c->itemText(0), first); }
   }
 }
 
@@ -198,7 +198,7 @@ TEST_P(GoodsScreensTest, CommissionKindsSetCaptionUnitAndField) {
     field<QComboBox>(&d, "comTcbl")->setCurrentIndex(c.kind);
     EXPECT_EQ(field<QLabel>(&d, "labTc")->text(), QString::fromUtf8(c.caption));
     EXPECT_EQ(field<QLabel>(&d, "labTcdw")->isVisibleTo(&d), *c.unit != 0);
-    if (*c.unit) EXPECT_EQ(field<QLabel>(&d, "labTcdw")->text(), QString::fromUtf8(c.unit));
+    if (*c.unit) { EXPECT_EQ(field<QLabel>(&d, "labTcdw")->text(), QString::fromUtf8(c.unit)); }
     EXPECT_EQ(field<QWidget>(&d, "tTcbl")->isEnabled(), c.kind != 0);
   }
 }

@@ -102,7 +102,7 @@ TEST_P(RemarksTest, ThePickerHandsThePhraseOrTheHistoryNoteToItsCallers) {
     });
     const std::optional<QString> text = masterdata::pickRemark(nullptr, QString::fromLatin1(c.tag));
     ASSERT_EQ(text.has_value(), c.answered);
-    if (c.answered) EXPECT_EQ(*text, QString::fromUtf8(c.text));
+    if (c.answered) { EXPECT_EQ(*text, QString::fromUtf8(c.text)); }
     EXPECT_EQ(modal.shown.size(), c.answered ? 1 : 0);  // an unknown tag opens nothing
   }
 }

@@ -38,7 +38,7 @@ TEST(Numbers, WhatCountsAsANumber) {
   for (const Case& c : cases) {
     double d = -99;
     EXPECT_EQ(platform::readNumber(c.value, &d), c.number) << c.label;
-    if (c.number) EXPECT_DOUBLE_EQ(d, c.expected) << c.label;
+    if (c.number) { EXPECT_DOUBLE_EQ(d, c.expected) << c.label; }
     EXPECT_DOUBLE_EQ(platform::numberOrZero(c.value), c.expected) << c.label;
   }
 }

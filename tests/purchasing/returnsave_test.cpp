@@ -58,8 +58,9 @@ TEST_P(ReturnSaveTest, SaveChecksUnlessTheSettingSaysNoAndStoresTheAmountsNegate
     EXPECT_EQ(h.integer(0, 5), c.checked);
     EXPECT_EQ(h.str(0, 6), QStringLiteral("2023-05-06 10:00"));
     EXPECT_EQ(h.str(0, 7), QStringLiteral("测试员"));
-    if (!c.checked)
+    if (!c.checked) {
       EXPECT_EQ(lastLog(), QStringLiteral("增加未审核采购退货单") + r.number + QStringLiteral("，共1种商品"));
+    }
     if (c.checked) stock -= 12;
     EXPECT_NEAR(stockOf(QStringLiteral("G1")), stock, 1e-8);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where gl_djh=? and gl_flag='ct'"), {r.number}), c.checked);
@@ -122,7 +123,7 @@ TEST_P(ReturnSaveTest, ShortageIsAQuestionWithNegativeStockAndARefusalWithout) {
     EXPECT_TRUE(docs::runCheck(returnKind(), r.number, {c.questions}).posted());
     EXPECT_NEAR(stockOf(QStringLiteral("G1")), -1, 1e-8);
     // Under FIFO no batch can hold the negative stock.
-    if (QString::fromLatin1(method) == QLatin1String("0")) EXPECT_TRUE(testing_support::booksViolations().isEmpty());
+    if (QString::fromLatin1(method) == QLatin1String("0")) { EXPECT_TRUE(testing_support::booksViolations().isEmpty()); }
     // Back to where the case started.
     EXPECT_TRUE(docs::runCancel(returnKind(), r.number, {docs::prepareCancel(returnKind(), r.number).questions}).cancelled());
     EXPECT_TRUE(docs::runCancel(receipt(), received, {docs::prepareCancel(receipt(), received).questions}).cancelled());

@@ -49,7 +49,7 @@ TEST_P(LinesPriceChooser, ShowsSixPricesAndPicksOne) {
     });
     const std::optional<double> picked = choosePriceLevel(nullptr, QStringLiteral("G1"), QStringLiteral("螺丝"));
     ASSERT_EQ(picked.has_value(), c.expected.has_value());
-    if (picked) EXPECT_NEAR(*picked, *c.expected, 1e-8);
+    if (picked) { EXPECT_NEAR(*picked, *c.expected, 1e-8); }
   }
 }
 

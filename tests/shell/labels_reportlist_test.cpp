@@ -117,7 +117,7 @@ TEST_P(ReportListTest, TheFilterListsItsKindOnly) {
   EXPECT_EQ(kindsListed(7), QList<int>{7});
   EXPECT_TRUE(kindsListed(-1).contains(5));
   for (const reportlist::Kind& k : reportlist::kinds())
-    if (k.number >= 0) EXPECT_FALSE(kindsListed(k.number).contains(5));
+    if (k.number >= 0) { EXPECT_FALSE(kindsListed(k.number).contains(5)); }
   QStringList names7;
   for (const reportlist::Entry& e : reportlist::list(7)) names7 << e.kindName;
   EXPECT_TRUE(names7.contains(QStringLiteral("生产计划")));

@@ -381,7 +381,7 @@ TEST_F(MainFormTest, TheOrderButtonOpensTheOrderScreen) {
   modal_.on(QStringLiteral("TF_Cgd"), [](QDialog* d) {
     auto* screen = qobject_cast<TF_Cgd*>(d);
     EXPECT_NE(screen, nullptr);
-    if (screen) EXPECT_TRUE(screen->draft().number().startsWith(QStringLiteral("CD")));
+    if (screen) { EXPECT_TRUE(screen->draft().number().startsWith(QStringLiteral("CD"))); }
     return static_cast<int>(QDialog::Rejected);
   });
   form_->dispatch(QStringLiteral("btn_Menu1_Btn7"));

@@ -30,7 +30,7 @@ struct ScreenRightsProbe : Screen {
 // What one action of a screen needs: any one of `anyOf` (positions of the screen's module;
 // empty: none), the login rights named, or nothing at all (`never`).
 struct ScreenRightsNeed {
-  std::vector<int> anyOf;
+  std::vector<int> anyOf = {};
   bool costPrice = false;
   bool salePrice = false;
   bool docDate = false;

@@ -36,8 +36,8 @@ TEST(SettingsTable, NamesEverySettingOnceAndMatchesTheDefaults) {
     EXPECT_TRUE(columns.insert(s.column).second) << s.column.toStdString();
     EXPECT_TRUE(controls.insert(s.control).second) << s.control.toStdString();
     EXPECT_FALSE(settingDefault(s.column).isEmpty() && s.kind != Kind::Text) << s.column.toStdString();
-    if (s.kind == Kind::Combo) EXPECT_GE(s.items.size(), 2) << s.column.toStdString();
-    if (!s.onlyWhen.isEmpty()) EXPECT_NE(settings_screen::findSetting(s.onlyWhen), nullptr);
+    if (s.kind == Kind::Combo) { EXPECT_GE(s.items.size(), 2) << s.column.toStdString(); }
+    if (!s.onlyWhen.isEmpty()) { EXPECT_NE(settings_screen::findSetting(s.onlyWhen), nullptr); }
   }
   EXPECT_EQ(columns.size(), 63u);
   // With the fixed ones, the 15 the save leaves alone and the stamp: every setting column.

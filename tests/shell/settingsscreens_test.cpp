@@ -49,7 +49,7 @@ TEST_P(SettingsScreenTest, TheControlsAreMadeFromTheTableAndLoadTheRow) {
     QWidget* w = screen.findChild<QWidget*>(s.control);
     ASSERT_NE(w, nullptr) << s.control.toStdString();
     EXPECT_EQ(screen.control(s.column), w);
-    if (auto* c = qobject_cast<QCheckBox*>(w)) EXPECT_EQ(c->text(), s.caption);
+    if (auto* c = qobject_cast<QCheckBox*>(w)) { EXPECT_EQ(c->text(), s.caption); }
   }
   EXPECT_EQ(child<QComboBox>(&screen, "comFontSize")->currentText(), QStringLiteral("10号(最佳)"));
   EXPECT_EQ(child<QComboBox>(&screen, "comCgdj")->currentText(), QStringLiteral("预设进价"));
@@ -130,7 +130,7 @@ TEST_P(SettingsScreenTest, ValuesThatDependOnACheckBoxAreEditableOnlyWhenItIsTic
       ASSERT_NE(check, nullptr);
       EXPECT_EQ(screen.control(s.column)->isEnabled(), ticked);
       for (const char* suffix : {"_label", "_suffix"})
-        if (auto* l = screen.findChild<QWidget*>(s.control + QLatin1String(suffix))) EXPECT_EQ(l->isEnabled(), ticked);
+        if (auto* l = screen.findChild<QWidget*>(s.control + QLatin1String(suffix))) { EXPECT_EQ(l->isEnabled(), ticked); }
       check->click();
       EXPECT_EQ(screen.control(s.column)->isEnabled(), !ticked);
     }

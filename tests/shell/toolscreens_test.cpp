@@ -71,7 +71,7 @@ TEST_P(ToolScreensTest, TheTemplateListFiltersByKindAndOpensTheEditor) {
   modal.then([&](QDialog* d) {
     auto* designer = qobject_cast<platform::ReportDesignerDialog*>(d);
     EXPECT_NE(designer, nullptr);
-    if (designer) EXPECT_TRUE(designer->fileName().startsWith(platform::paths::reportDir()));
+    if (designer) { EXPECT_TRUE(designer->fileName().startsWith(platform::paths::reportDir())); }
     return int(QDialog::Rejected);
   });
   screen.grid()->setCurrentRow(0);

@@ -42,7 +42,7 @@ struct DocLine {
 };
 
 struct DocHeader {
-  QString number;             // "" = the next number of the date
+  QString number = {};        // "" = the next number of the date
   QString date = QStringLiteral("2023-05-06");
   QString partner = QStringLiteral("100001");
   QString warehouse = QStringLiteral("100001");
@@ -52,11 +52,11 @@ struct DocHeader {
   int settlement = 1;         // 0 按实付款结算, 1 the rest stays on the partner's ledger
   QString account = QStringLiteral("现金");
   double invoice = 0;
-  QString invoiceNo;
+  QString invoiceNo = {};
   double freight = 0, packing = 0;
   QString freightPayer = QStringLiteral("对方付运费");
-  QString note;
-  QString enteredBy;          // "" = the signed-in operator
+  QString note = {};
+  QString enteredBy = {};     // "" = the signed-in operator
   int status = 0;
 };
 

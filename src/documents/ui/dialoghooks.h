@@ -31,7 +31,7 @@ struct StaffChoice {
   // document's role), and the item to select then (-1: none, e.g. a picked person without
   // the role); screens whose combo is kept as it is get refill false.
   bool refill = false;
-  QList<HandlerItem> handlers;
+  QList<HandlerItem> handlers = {};
   int selected = -1;
 };
 

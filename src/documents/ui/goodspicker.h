@@ -46,13 +46,13 @@ struct GoodsPickerVariant {
   // A kind's own goods list, and its staging of several goods (or an automatic pick) with
   // each goods' listed stock (the purchase return).  With them the picker has no default
   // quantity, no new goods, no limits to tick and no duplicate question.
-  std::function<Statement(const GoodsListQuery&)> goodsList;
-  std::function<void(const QList<std::pair<QString, double>>&)> stageWithStock;
+  std::function<Statement(const GoodsListQuery&)> goodsList = {};
+  std::function<void(const QList<std::pair<QString, double>>&)> stageWithStock = {};
   // A kind that stages several goods (or an automatic pick) with the default quantity by its
   // own rules and questions (each goods with its listed stock) and copies the staged rows by
   // its own statement; the limits stay the picker's.
-  std::function<void(const QList<std::pair<QString, double>>&, double)> stageWithDefault;
-  std::function<void(const GoodsPickRequest&)> copyStaged;
+  std::function<void(const QList<std::pair<QString, double>>&, double)> stageWithDefault = {};
+  std::function<void(const GoodsPickRequest&)> copyStaged = {};
   // The question on closing with staged rows.
   QString closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");
 };

@@ -35,7 +35,7 @@ struct LineEditorVariant {
   bool salePrices = false;
   // The price a new line or a newly chosen unit starts with (goods, unit, base unit?); the
   // purchase price setting's when empty.
-  std::function<double(const QString&, const QString&, bool)> unitPrice;
+  std::function<double(const QString&, const QString&, bool)> unitPrice = {};
 };
 
 class LineEditorDialog : public QDialog {

@@ -23,7 +23,7 @@ class TF_Qcjz_Add : public adminui::AdminDialog {
     bool modify = false;  // btnFlag "2"
     bool fifo = false;
     inventory::opening::OpeningEntry entry;  // goods, warehouse, quantity, cost (, date, batch)
-    QString name, unit, spec, maker;
+    QString name = {}, unit = {}, spec = {}, maker = {};
   };
   explicit TF_Qcjz_Add(const Input& input, QWidget* parent = nullptr);
   // 确定(F5): a refusal is shown and the dialog stays; otherwise the entry is written and

@@ -25,7 +25,7 @@ struct ExportColumn {
   QString caption;
   // The display pattern of the column ("#,0.00;-#,0.00"); numbers take the equivalent
   // spreadsheet format.  Empty: the general format.
-  QString displayFormat;
+  QString displayFormat = {};
   bool numeric = false;  // numeric texts are written as numbers
   int widthPixels = 80;
 };

@@ -310,7 +310,6 @@ bool TF_Cgjh::prepareStoredReport(platform::report::Report& report, const QStrin
 
 void TF_Cgjh::onAction(DocAction action) {
   if (runSharedAction(action)) return;
-  auto& hooks = documents::ui::dialogHooks();
   const docs::DocumentKind& kind = purchasing::receiptKind();
   switch (action) {
     case DocAction::ImportOrder: {

@@ -140,7 +140,7 @@ TEST_P(CombosTest, SettlementAndUnits) {
     fillSettlementCombo(&combo, QString::fromLatin1(c.kind));
     EXPECT_EQ(texts(combo), c.texts) << c.kind;
     EXPECT_EQ(comboKey(&combo, 0), u"1"_s);
-    if (combo.count() > 1) EXPECT_EQ(comboKey(&combo, 1), u"2"_s);
+    if (combo.count() > 1) { EXPECT_EQ(comboKey(&combo, 1), u"2"_s); }
   }
   exec(u"insert into jxc_goods (g_sn,g_name,dw_name) values ('10000001','可乐','瓶')"_s);
   exec(u"insert into jxc_goodsdw (g_sn,dw_name,g_zhxs) values ('10000001','箱',12)"_s);
