@@ -80,10 +80,6 @@ Statement importableLines(const OrderImportFilter& f) {
   return st;
 }
 
-QString wholeOrderQuestion(const documents::DraftLines& draft) {
-  return draft.lineCount() > 0 ? QStringLiteral("当前单据已有商品，整单导入将替换这些商品，确认吗？") : QString();
-}
-
 int importWholeOrder(documents::DraftLines& draft, const QString& orderNumber, ImportQuantities quantities) {
   int written = 0;
   books::StatementScope scope;

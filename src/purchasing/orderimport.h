@@ -6,6 +6,7 @@
 #include "db/database.h"
 #include "documents/dateranges.h"
 #include "documents/draftlines.h"
+#include "documents/orderimportbase.h"
 
 // Order lines into the purchase receipt being entered ("导入订单"): the lists of checked
 // orders with what is still to be received, and the copy of a whole order or of selected
@@ -30,15 +31,8 @@ Statement importOrderLines(const QString& orderNumber);
 // number first.
 Statement importableLines(const OrderImportFilter& filter);
 
-// "导入单据的原始数量": the ordered quantity instead of what is still outstanding (and then
-// lines received in full too).
-struct ImportQuantities {
-  bool original = false;
-};
-
-// The question before a whole order replaces the operator's lines already on the receipt;
-// "" when the receipt has none.
-QString wholeOrderQuestion(const documents::DraftLines& draft);
+using documents::ImportQuantities;
+using documents::wholeOrderQuestion;
 // Replaces the operator's lines of the receipt with the order's (open) lines, in one
 // transaction through the draft.  Answers the lines written.
 int importWholeOrder(documents::DraftLines& draft, const QString& orderNumber, ImportQuantities quantities);

@@ -112,21 +112,25 @@ void ExcelLinesDialog::chooseWorkbook() {
 
 bool ExcelLinesDialog::readWorkbook(const QString& path) {
   staging_ = {};
-  std::vector<ExcelLine> lines;
+  btnNext->setEnabled(false);
   try {
-    lines = readExcelLines(path);
+    if (variant_.stage) {
+      staging_ = variant_.stage(path);
+    } else {
+      const std::vector<ExcelLine> lines = readExcelLines(path);
+      staging_ = stageExcelLines(loginState().operatorName, lines, variant_.completePrice);
+    }
   } catch (const platform::excel::WorkbookError&) {
     platform::info(kNotAWorkbook);
     return false;
   }
-  staging_ = stageExcelLines(loginState().operatorName, lines, variant_.completePrice);
   btnNext->setEnabled(true);
   return true;
 }
 
 void ExcelLinesDialog::showReview() {
   const books::Rows r = books::select(
-      QStringLiteral("select t.ts_dzl,t.g_sn,g.g_name,t.dw_name,g.gg_name,t.ts_dj,t.ts_sl,t.ts_note from jxc_tempspxf2 t "
+      QStringLiteral("select t.") + variant_.statusColumn + QStringLiteral(",t.g_sn,g.g_name,t.dw_name,g.gg_name,t.ts_dj,t.ts_sl,t.ts_note from jxc_tempspxf2 t "
                      "left join jxc_goods g on g.g_sn=t.g_sn where t.a_name=? order by t.id"),
       {loginState().operatorName});
   static const QString marks[] = {QStringLiteral("✔"), QStringLiteral("！"), QStringLiteral("✘")};
@@ -145,7 +149,10 @@ bool ExcelLinesDialog::importLines() {
   }
   // A document being entered only: its draft keeps the number.
   if (!request_.draft) return false;
-  importStagedLines(*request_.draft);
+  if (variant_.copy)
+    variant_.copy();
+  else
+    importStagedLines(*request_.draft);
   imported_ = true;
   platform::info(importSummary(staging_));
   staging_ = {};

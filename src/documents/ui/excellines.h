@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <functional>
 
 #include "documents/excellines.h"
 #include "documents/ui/dialoghooks.h"
@@ -17,6 +18,12 @@ struct ExcelLinesVariant {
   QString caption;          // "采购单据导入"
   QString templateFile;     // "采购进货单模板.xlsx"
   bool completePrice = false;
+  // A kind with a workbook layout of its own: stages the workbook's rows for the operator
+  // (throwing platform::excel::WorkbookError for a file that is no workbook) and copies the
+  // staged rows it accepts into the document; their status column in the staging rows.
+  std::function<ExcelStaging(const QString& path)> stage = {};
+  std::function<void()> copy = {};
+  QString statusColumn = QStringLiteral("ts_dzl");
 };
 
 class ExcelLinesDialog : public QDialog {

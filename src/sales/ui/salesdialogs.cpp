@@ -2,7 +2,9 @@
 
 #include "documents/ui/dialoghooks.h"
 #include "platform/ui/modalhost.h"
+#include "sales/ui/spdd_import.h"
 #include "sales/ui/spxs_add.h"
+#include "sales/ui/spxs_import.h"
 #include "sales/ui/spxs_sele.h"
 
 namespace sales {
@@ -27,6 +29,22 @@ void installLineDialogs() {
       return dialog.copied();
     }
     return previousPick ? previousPick(parent, request) : false;
+  };
+  // Sales lines from a workbook: into the delivery or the order being entered.
+  auto previousImport = hooks.importExcelLines;
+  hooks.importExcelLines = [previousImport](QWidget* parent, const documents::ui::GoodsPickRequest& request) {
+    const QString prefix = request.target.kind ? request.target.kind->prefixText() : QString();
+    if (prefix != QLatin1String("XS") && prefix != QLatin1String("XD"))
+      return previousImport ? previousImport(parent, request) : false;
+    if (!request.draft) return false;
+    if (prefix == QLatin1String("XD")) {
+      TF_Spdd_Import dialog(request, parent);
+      platform::showModal(&dialog);
+      return dialog.imported();
+    }
+    TF_Spxs_Import dialog(request, parent);
+    platform::showModal(&dialog);
+    return dialog.imported();
   };
 }
 

@@ -37,6 +37,7 @@
 #include "sales/deliveryprint.h"
 #include "sales/linearithmetic.h"
 #include "sales/ui/deliverydescriptor.h"
+#include "sales/ui/spxs_importdd.h"
 
 using documents::ui::columnValues;
 using documents::ui::DocAction;
@@ -166,6 +167,17 @@ void TF_Spxs::entryPartnerChosen(const QString& code) {
   customerSn_ = code;
   loginState().currentCustomerSn = code;
   if (loginState().setting(QStringLiteral("cs_xsyh")) == QLatin1String("1")) fillSalesmen();
+}
+
+void TF_Spxs::takeOrderHeader(const sales::SalesOrderHeader& h, bool wholeOrder) {
+  tnote->setText(h.note);
+  tghs->setText(h.customerName);
+  entryPartnerChosen(h.customerSn);
+  comJsfs->setCurrentIndex(h.settlement);
+  comCk->setCurrentIndex(comCk->findText(h.warehouseName));
+  comUser->setCurrentIndex(comUser->findText(h.handlerName));
+  comYhzh->setCurrentIndex(comYhzh->findText(h.account));
+  if (wholeOrder) tsn2->setText(h.number);
 }
 
 void TF_Spxs::onPartnerAdd() {
@@ -537,8 +549,10 @@ void TF_Spxs::onAction(DocAction action) {
   if (runSharedAction(action)) return;
   switch (action) {
     case DocAction::ImportOrder: {
-      TF_Placeholder importer(QStringLiteral("TF_Spxs_ImportDD"), QStringLiteral("导入订单"), this);
+      TF_Spxs_ImportDD importer(*draft_, this);
       platform::showModal(&importer);
+      jsn->setText(draft_->number());
+      if (importer.header()) takeOrderHeader(*importer.header(), importer.wholeOrder());
       reloadLines();
       return;
     }

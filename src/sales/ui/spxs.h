@@ -5,6 +5,7 @@
 #include "documents/ui/draftscreen.h"
 #include "sales/deliveries.h"
 #include "sales/deliveryqueries.h"
+#include "sales/orderimport.h"
 
 struct Statement;
 class NumberEdit;
@@ -72,6 +73,8 @@ class TF_Spxs : public documents::ui::DraftScreen {
   void applyDisplayRules();
   void applyDocumentDiscount();
   bool hasWarehouse() const;
+  // The header an imported sales order gives; its number as source number after a whole order.
+  void takeOrderHeader(const sales::SalesOrderHeader& header, bool wholeOrder);
   // query tab
   sales::DeliveryQuery queryOf(documents::ui::QueryView view) const;
   QString currentQueryNumber() const;

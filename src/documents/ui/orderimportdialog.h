@@ -1,0 +1,110 @@
+#pragma once
+#include <QDialog>
+#include <QList>
+
+#include "db/database.h"
+#include "documents/dateranges.h"
+#include "documents/draftlines.h"
+#include "documents/orderimportbase.h"
+#include "platform/ui/grid/gridcolumn.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QStackedWidget;
+class QToolButton;
+
+namespace platform::grid {
+class DataGrid;
+}
+
+// The order import every receiving or delivering document shares ("导入订单"): a document
+// view (checked orders with the lines of the current one) and a line view (multi-select, with
+// "添加选中商品(&Z)"), the period, a key and "显示已完成单据"; "确定" takes the current order
+// whole (after asking when the document already has lines) or the chosen lines, with
+// "导入单据的原始数量" taking the ordered quantities.  A kind gives its names, columns,
+// statements and the two imports; the lines go into the document through its draft.
+namespace documents::ui {
+
+class DatePresetMenu;
+
+struct OrderImportLayout {
+  QString objectName, caption;
+  QString warehouseLabel = {};  // a warehouse filter with this label; none when empty
+  QString keyLabel = {};
+  QString linesTitle = {};      // the caption above the current order's lines
+  // The controls' object names: the key, the period, the preset button, the search, the three
+  // buttons, the three grids and the current order's label.
+  QString keyName, fromName, toName, menuName, searchName, okName, exportName, exitName;
+  QString ordersGridName, orderLinesGridName, linesGridName, orderLabelName;
+  QList<platform::grid::GridColumn> orderColumns, orderLineColumns, lineColumns;  // each with a hidden "id" where needed
+};
+
+// What the lists are filtered by.
+struct OrderImportFilterValues {
+  DateRange range;
+  QString warehouse;  // a warehouse code, "-1" for every one, "" without a warehouse filter
+  QString key;
+  bool showCompleted = false;
+};
+
+class OrderImportDialog : public QDialog {
+  Q_OBJECT
+ public:
+  ~OrderImportDialog() override;
+
+  // The lists again with the filters shown.
+  void search();
+  // "确定": the current order (document view) or the selected lines (line view).
+  void confirm();
+  // The line view's "添加选中商品(&Z)".
+  void addSelectedLines();
+  bool lineView() const;
+  void setLineView(bool lines);
+  // After an import: true when a whole order was taken.
+  bool wholeOrder() const { return whole_; }
+
+  QRadioButton* rDjb = nullptr;
+  QRadioButton* rMxb = nullptr;
+  QCheckBox* chkYs = nullptr;  // "导入单据的原始数量"
+  QCheckBox* chkDr = nullptr;  // "显示已完成单据"
+
+ protected:
+  OrderImportDialog(const OrderImportLayout& layout, DraftLines& draft, QWidget* parent);
+
+  virtual Statement ordersStatement(const OrderImportFilterValues& filter) const = 0;
+  virtual Statement orderLinesStatement(const QString& orderNumber) const = 0;
+  virtual Statement linesStatement(const OrderImportFilterValues& filter) const = 0;
+  // The label over the current order's lines.
+  virtual QString orderLabel() const = 0;
+  // The imports, each in one transaction through the draft.
+  virtual void importOrder(const QString& orderNumber, ImportQuantities quantities) = 0;
+  virtual void importLines(const QList<qlonglong>& orderLineIds, ImportQuantities quantities) = 0;
+
+  void keyPressEvent(QKeyEvent* event) override;
+
+  DraftLines& draft_;
+  QComboBox* warehouseCombo_ = nullptr;  // only with a warehouse label
+  QLineEdit* keyEdit_ = nullptr;
+  QDateEdit* fromDate_ = nullptr;
+  QDateEdit* toDate_ = nullptr;
+  platform::grid::DataGrid* ordersGrid_ = nullptr;
+  platform::grid::DataGrid* orderLinesGrid_ = nullptr;
+  platform::grid::DataGrid* linesGrid_ = nullptr;
+  QLabel* orderLabel_ = nullptr;
+
+ private:
+  void loadOrderLines();
+  void importCurrentOrder();
+  OrderImportFilterValues filter() const;
+
+  QStackedWidget* views_ = nullptr;
+  QToolButton* btnMenu_ = nullptr;
+  DatePresetMenu* dateMenu_ = nullptr;
+  bool whole_ = false;
+};
+
+}  // namespace documents::ui

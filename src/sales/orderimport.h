@@ -1,0 +1,65 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "db/database.h"
+#include "documents/dateranges.h"
+#include "documents/draftlines.h"
+#include "documents/orderimportbase.h"
+
+// Sales order lines into the delivery being entered ("导入订单"): the lists of checked orders
+// with what is still to be delivered, and the copy of a whole order or of selected lines
+// through the delivery's draft.  Each delivery line keeps its order number (gl_djh2) and the
+// order line's stable id (id3 = id2), so that the delivery's check advances the order.  The
+// copied goods are then costed for the order's warehouse on the delivery's date.
+//
+// Void orders are never offered, in any view, with or without the completed ones.
+namespace sales {
+
+struct SalesOrderImportFilter {
+  documents::DateRange range;
+  QString key = {};            // number, customer (line view: also goods code, name, initials)
+  bool showCompleted = false;  // "显示已完成单据": also orders and lines delivered in full
+};
+// Document view: checked, non-void orders of the range (open ones only unless completed are
+// shown), newest first, with kh_name, ck_name and u_name.
+Statement importableSalesOrders(const SalesOrderImportFilter& filter);
+// Every line of one order with dsl = ls_sl − ls_cksl, in entry order.
+Statement salesOrderImportLines(const QString& orderNumber);
+// Line view: the lines of those orders (open ones only unless completed are shown), newest
+// number first.
+Statement importableSalesOrderLines(const SalesOrderImportFilter& filter);
+
+// Replaces the operator's lines of the delivery with the order's (open) lines and costs them,
+// in one transaction through the draft (the caller asked documents::wholeOrderQuestion
+// first).  Answers the lines written.
+int importWholeSalesOrder(documents::DraftLines& delivery, const QString& orderNumber,
+                          documents::ImportQuantities quantities);
+// Adds the chosen order lines (in the given order) to the delivery and costs them for the
+// warehouse of the first line's order, in one transaction; a line delivered in full meanwhile
+// is left out unless the original quantity is taken.
+int importSelectedSalesOrderLines(documents::DraftLines& delivery, const QList<qlonglong>& orderLineIds,
+                                  documents::ImportQuantities quantities);
+
+// Inside the caller's transaction: every line of the goods on the operator's delivery
+// `number` gets one cost per goods (per base unit): under FIFO the oldest batch with
+// something left in the warehouse (which the line then names), else the cost price of the
+// date ("yyyy-MM-dd").
+void costDeliveryGoods(const QString& number, const QString& operatorName, const QString& warehouseSn,
+                       const QString& date);
+
+// What the delivery's header takes from an order.
+struct SalesOrderHeader {
+  QString number;
+  QString customerSn, customerName;
+  QString warehouseSn, warehouseName, handlerName;
+  QString account;
+  QString note;
+  int settlement = 0;
+};
+std::optional<SalesOrderHeader> salesOrderHeader(const QString& orderNumber);
+// The order of an order line (the header of selected lines follows the first one).
+QString salesOrderOfLine(qlonglong orderLineId);
+
+}  // namespace sales
