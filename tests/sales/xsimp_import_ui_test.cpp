@@ -126,6 +126,8 @@ TEST_P(XsimpImportUi, DeliveryExcelImport) {
   receive(QStringLiteral("G1"), 10, 4);
   QTemporaryDir dir;
   const QString path = xsimpWorkbook(dir.path(), {{"G1", "螺丝", 12, 1, 2, ""}, {"NOPE", "无", 1, 1, 1, ""}});
+  const QString first = xsimpWorkbook(dir.path(), {{"G1", "螺丝", 12, 1, 1, ""}, {"G1", "螺丝", 12, 1, 1, ""},
+                                                   {"NOPE", "无", 1, 1, 1, ""}, {"NOPE", "无", 1, 1, 1, ""}});
   const QString junk = dir.path() + QStringLiteral("/junk.xlsx");
   {
     QFile f(junk);
@@ -148,6 +150,8 @@ TEST_P(XsimpImportUi, DeliveryExcelImport) {
     msgs.expectInfo(QStringLiteral("您没有安装Excel或导入文件不是Excel，不能进行导入操作！"));
     EXPECT_FALSE(dialog->readWorkbook(junk));
     EXPECT_FALSE(child<QPushButton>(dialog, "btnNext")->isEnabled());
+    // A second workbook replaces the first one's rows and counts.
+    EXPECT_TRUE(dialog->readWorkbook(first));
     EXPECT_TRUE(dialog->readWorkbook(path));
     msgs.expectInfo(QStringLiteral("导入完毕\r\n\r\n共2条记录\r\n\r\n成功导入1条\r\n\r\n失败1条"));
     EXPECT_TRUE(dialog->importLines());
