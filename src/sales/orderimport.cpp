@@ -12,8 +12,8 @@ namespace sales {
 namespace {
 
 // Orders that may be delivered: checked and not void.
-const QString kDeliverableOrder = QStringLiteral("a.ls_status=1 and coalesce(a.ls_qk,0)=0 and a.ls_xsrq>=? and a.ls_xsrq<=?");
-const QString kOpenLine = QStringLiteral("e.ls_sl>coalesce(e.ls_cksl,0)");
+const QString kXsimpDeliverableOrder = QStringLiteral("a.ls_status=1 and coalesce(a.ls_qk,0)=0 and a.ls_xsrq>=? and a.ls_xsrq<=?");
+const QString kXsimpOpenLine = QStringLiteral("e.ls_sl>coalesce(e.ls_cksl,0)");
 
 // The delivery line of order line `e` for the quantity taken: the order's prices, the amounts
 // for that quantity, the base quantity scaled, the links back to the order.
@@ -34,7 +34,7 @@ QString xsimpInsertLines(documents::ImportQuantities quantities, const QString& 
          where +
          QStringLiteral(" and exists (select 1 from jxc_xsd a where a.gl_djh=e.gl_djh and a.ls_status=1 and "
                         "coalesce(a.ls_qk,0)=0)") +
-         (quantities.original ? QString() : QStringLiteral(" and ") + kOpenLine);
+         (quantities.original ? QString() : QStringLiteral(" and ") + kXsimpOpenLine);
 }
 
 QString xsimpOrderWarehouse(const QString& orderNumber) {
@@ -49,10 +49,10 @@ Statement importableSalesOrders(const SalesOrderImportFilter& f) {
   st.sql = QStringLiteral(
                "select a.*,b.kh_name,b.kh_jm,c.ck_name,d.u_name from jxc_xsd a join jxc_khxx b on a.kh_sn=b.kh_sn "
                "join jxc_ckxx c on a.ck_sn=c.ck_sn join jxc_user d on a.u_sn=d.u_sn where ") +
-           kDeliverableOrder;
+           kXsimpDeliverableOrder;
   st.params << f.range.fromText() << f.range.toText();
   if (!f.showCompleted)
-    st.sql += QStringLiteral(" and exists (select 1 from jxc_xssp e where e.gl_djh=a.gl_djh and ") + kOpenLine +
+    st.sql += QStringLiteral(" and exists (select 1 from jxc_xssp e where e.gl_djh=a.gl_djh and ") + kXsimpOpenLine +
               QLatin1Char(')');
   documents::containsAny({QStringLiteral("a.gl_djh"), QStringLiteral("b.kh_name"), QStringLiteral("b.kh_jm"),
                           QStringLiteral("b.kh_sn")},
@@ -75,9 +75,9 @@ Statement importableSalesOrderLines(const SalesOrderImportFilter& f) {
                "from jxc_xssp e join jxc_xsd a on e.gl_djh=a.gl_djh join jxc_khxx b on a.kh_sn=b.kh_sn "
                "join jxc_ckxx c on a.ck_sn=c.ck_sn join jxc_user d on a.u_sn=d.u_sn join jxc_goods g on e.g_sn=g.g_sn "
                "where ") +
-           kDeliverableOrder;
+           kXsimpDeliverableOrder;
   st.params << f.range.fromText() << f.range.toText();
-  if (!f.showCompleted) st.sql += QStringLiteral(" and ") + kOpenLine;
+  if (!f.showCompleted) st.sql += QStringLiteral(" and ") + kXsimpOpenLine;
   documents::containsAny({QStringLiteral("e.gl_djh"), QStringLiteral("b.kh_name"), QStringLiteral("b.kh_jm"),
                           QStringLiteral("b.kh_sn"), QStringLiteral("e.g_sn"), QStringLiteral("g.g_name"),
                           QStringLiteral("g.g_jm")},

@@ -24,16 +24,16 @@ using testing_support::ScriptedMessages;
 
 namespace {
 
-class XsimpImportUi : public OrderImportTest {
+class XsimpImportUi : public XsimpOrderTest {
  protected:
   void SetUp() override {
-    OrderImportTest::SetUp();
+    XsimpOrderTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     sales::installLineDialogs();
   }
   void TearDown() override {
     documents::ui::resetDialogHooks();
-    OrderImportTest::TearDown();
+    XsimpOrderTest::TearDown();
   }
 };
 VERINTO_ENGINES(XsimpImportUi);

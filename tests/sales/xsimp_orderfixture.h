@@ -13,7 +13,7 @@ struct XsimpOrderLine {
   double discount = 1;
 };
 
-class OrderImportTest : public DeliveryTest {
+class XsimpOrderTest : public DeliveryTest {
  protected:
   static void writeOrder(const QString& number, const std::vector<XsimpOrderLine>& lines, int status = 1, int isVoid = 0,
                          const QString& date = QStringLiteral("2023-05-02 09:00")) {

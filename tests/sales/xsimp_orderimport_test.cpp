@@ -12,7 +12,7 @@ using testing_support::setSetting;
 
 namespace {
 
-class SalesOrderImport : public OrderImportTest {
+class SalesOrderImport : public XsimpOrderTest {
  protected:
   static sales::SalesOrderImportFilter may(bool completed = false, const QString& key = {}) {
     return {.range = {QDate(2023, 5, 1), QDate(2023, 5, 6)}, .key = key, .showCompleted = completed};
