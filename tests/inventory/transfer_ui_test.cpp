@@ -339,6 +339,25 @@ TEST_P(KcdbUiTest, CheckAllChecksTheOthersAndSaysWhyNot) {
   EXPECT_DOUBLE_EQ(stock("G1", kSecond), 5);
 }
 
+TEST_P(KcdbUiTest, CheckingATransferDeletedMeanwhileSaysSo) {
+  const QString n = storeTransfer({{"G1", 2, 8}});
+  TF_Kcdb s;
+  show(s, [&] {
+    s.showTab(DocTab::Pending);
+    s.trigger(DocAction::SearchPending);
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
+    books::exec("delete from jxc_dbsp where gl_djh=?", {n});
+    books::exec("delete from jxc_kcdbd where gl_djh=?", {n});
+    ScriptedMessages msgs;
+    msgs.expectQuestion("您确定要审核当前选中的单据吗！", true);
+    msgs.expectInfo("单据" + n + "已被删除，不能审核！");
+    s.trigger(DocAction::CheckPending);
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(s.cxGrid2View->rowCount(), 0);
+  });
+  EXPECT_DOUBLE_EQ(stock("G1", kSecond), 0);
+}
+
 TEST_P(KcdbUiTest, TheQueryListsFiltersAndCancels) {
   receive("G2", 5, 4, kSecond);
   const QString a = storeTransfer({{"G1", 2, 8}});

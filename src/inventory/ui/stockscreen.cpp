@@ -140,7 +140,9 @@ void StockDocumentScreen::checkCurrent() {
     platform::info(precheck);
     return;
   }
-  docs::checkAsking(kindOf(number), number);
+  // Deleted meanwhile by another operator: nothing was posted, and the operator is told.
+  if (docs::checkAsking(kindOf(number), number).status == docs::ActionResult::Status::NoLines)
+    platform::info(documents::vanishedHeaderMessage(number));
   searchPending();
 }
 
