@@ -14,6 +14,7 @@
 #include "inventory/ui/bsby_dialogs.h"
 #include "inventory/ui/inventoryscreens.h"
 #include "lossfixture.h"
+#include "stockuifixture.h"
 #include "purchasing/printrecorder.h"
 #include "platform/ui/grid/datagrid.h"
 #include "shell/screenhelpers.h"
@@ -26,6 +27,7 @@ using testing_support::text;
 
 namespace loss_screen_tests {
 
+using namespace stockui;
 using namespace transfertest;
 
 class BsbyUiTest : public LossTest {
@@ -39,15 +41,6 @@ class BsbyUiTest : public LossTest {
     bsbyPrints_.install();
   }
   PrintRecorder bsbyPrints_;
-  static void showBsby(TF_Bsby& s, const std::function<void()>& drive) {
-    ModalScript modal;
-    modal.then([&](QDialog* d) {
-      EXPECT_EQ(d, &s);
-      drive();
-      return QDialog::Rejected;
-    });
-    s.openFromMenu();
-  }
   // Picks the first listed goods through the editor with the quantity given.
   static void pickFirst(TF_Bsby& s, const QString& qty) {
     ModalScript modal;
@@ -86,7 +79,7 @@ TEST_P(BsbyUiTest, TheShellOpensTheScreen) {
 TEST_P(BsbyUiTest, TheTypeComesFirstAndAnOverflowKeepsItsType) {
   testing_support::setSetting("cs_shdj", 1);
   TF_Bsby s;
-  showBsby(s, [&] {
+  showStockScreen(s, [&] {
     EXPECT_EQ(s.comDjlx->currentIndex(), -1);
     EXPECT_TRUE(s.jsn->text().startsWith("BS"));
     {
@@ -113,13 +106,13 @@ TEST_P(BsbyUiTest, TheTypeComesFirstAndAnOverflowKeepsItsType) {
   EXPECT_DOUBLE_EQ(stock("G1", kMain), 22.5);
   EXPECT_EQ(count("select count(*) from jxc_byd where by_status=1"), 1);
   // Opened again, the screen asks for the type anew.
-  showBsby(s, [&] { EXPECT_EQ(s.comDjlx->currentIndex(), -1); });
+  showStockScreen(s, [&] { EXPECT_EQ(s.comDjlx->currentIndex(), -1); });
 }
 
 TEST_P(BsbyUiTest, CloseYesWithARefusedSaveKeepsTheScreenOpen) {
   testing_support::setSetting("cs_shdj", 1);
   TF_Bsby s;
-  showBsby(s, [&] {
+  showStockScreen(s, [&] {
     s.comDjlx->setCurrentIndex(0);
     pickFirst(s, "50");  // beyond the stock, negative stock off
     ScriptedMessages msgs;
@@ -135,26 +128,13 @@ TEST_P(BsbyUiTest, CloseYesWithARefusedSaveKeepsTheScreenOpen) {
 TEST_P(BsbyUiTest, ThePendingDateChangeKeepsTheEntry) {
   const QString pending = storeLoss({{"G1", 1, 8}, {"G2", 1, 4}});
   TF_Bsby s;
-  showBsby(s, [&] {
+  showStockScreen(s, [&] {
     s.comDjlx->setCurrentIndex(0);
     pickFirst(s, "1");
-    const QString entryNumber = s.jsn->text();
     s.showTab(DocTab::Pending);
     s.trigger(DocAction::SearchPending);
     ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
-    ModalScript modal;
-    modal.then([](QDialog* d) {
-      auto* m = qobject_cast<TF_ModiDate*>(d);
-      EXPECT_NE(m, nullptr);
-      if (!m) return QDialog::Rejected;
-      m->dateCg->setDate(QDate(2023, 5, 4));
-      m->tnote->setText("改期");
-      m->btnSave->click();
-      return QDialog::Accepted;
-    });
-    s.trigger(DocAction::ChangeHeader);
-    EXPECT_EQ(s.cxGrid2View->currentStr("gl_djh"), "BS23050410001");
-    EXPECT_EQ(s.jsn->text(), entryNumber);
+    redatePendingKeepingEntry(s, "BS23050410001");
     EXPECT_EQ(s.lineGrid()->rowCount(), 1);
   });
   EXPECT_EQ(count("select count(*) from jxc_bssp where gl_djh='BS23050410001'"), 2);
@@ -166,7 +146,7 @@ TEST_P(BsbyUiTest, ListPrintsUseTheirTemplates) {
   storeLoss({{"G1", 1, 8}});
   ASSERT_TRUE(checkLoss(storeLoss({{"G2", 2, 4}})).posted());
   TF_Bsby s;
-  showBsby(s, [&] {
+  showStockScreen(s, [&] {
     s.showTab(DocTab::Pending);
     s.trigger(DocAction::SearchPending);
     s.trigger(DocAction::PrintPendingList);
