@@ -22,6 +22,7 @@
 using documents::ui::DocAction;
 using documents::ui::DocTab;
 using testing_support::count;
+using testing_support::num;
 using testing_support::ScriptedMessages;
 using testing_support::text;
 
@@ -182,6 +183,52 @@ TEST_P(BsbyUiTest, TheEditorKeepsAQuarterAndRefusesZero) {
   msgs.expectInfo("数量不能为0或负数，重新输入！");
   EXPECT_FALSE(e.confirm());
   EXPECT_TRUE(msgs.allConsumed());
+}
+
+TEST_P(BsbyUiTest, ThePickerListsAClassAndChangesAStagedRow) {
+  books::exec("insert into jxc_goodsclass (gc_sn,gc_name,gc_key,gc_pid,gc_cid) values ('91','五金',90,1,1),"
+              "('92','配件',91,1,1)");
+  books::exec("update jxc_goods set gc_sn='92' where g_sn='G2'");
+  const QString pending = storeLoss({{"G1", 1, 8}});
+  TF_Bsby_Add picker(true, kMain, nullptr, pending);
+  EXPECT_EQ(picker.windowTitle(), "增加商品(商品报损)");
+  // The class tree's choice lists that class's goods on the second tab.
+  picker.DBTreeView->setCurrentItem(picker.DBTreeView->itemOfKey(91));
+  ASSERT_EQ(picker.cxGridGoods2View->rowCount(), 1);
+  EXPECT_EQ(picker.cxGridGoods2View->str(0, "g_sn"), "G2");
+  picker.goodsPages->setCurrentIndex(1);
+  picker.cxGridGoods2View->setCurrentRow(0);
+  const auto editTo = [](const QString& expected, const QString& qty, const QString& note) {
+    return [=](QDialog* d) {
+      auto* sele = qobject_cast<TF_Bsby_Sele*>(d);
+      EXPECT_NE(sele, nullptr);
+      if (!sele) return QDialog::Rejected;
+      EXPECT_EQ(sele->tsl->text(), expected);
+      sele->tsl->setText(qty);
+      sele->tnote->setText(note);
+      EXPECT_TRUE(sele->confirm());
+      return QDialog::Accepted;
+    };
+  };
+  {
+    ModalScript modal;
+    modal.then(editTo("1", "3", ""));
+    picker.pickSelected();
+  }
+  ASSERT_EQ(picker.cxGrid1View->rowCount(), 1);
+  // "修改(F9)" changes the staged row in place through the editor.
+  {
+    ModalScript modal;
+    modal.then(editTo("3", "4.5", "破损"));
+    QTest::keyClick(&picker, Qt::Key_F9);
+  }
+  ASSERT_EQ(picker.cxGrid1View->rowCount(), 1);
+  EXPECT_EQ(picker.cxGrid1View->str(0, "ts_note"), "破损");
+  EXPECT_EQ(picker.cxGrid1View->footerText("g_name"), "商品数：1");
+  QTest::keyClick(&picker, Qt::Key_F5);
+  EXPECT_DOUBLE_EQ(num("select bs_sl from jxc_bssp where gl_djh=? and g_sn='G2'", {pending}), 4.5);
+  EXPECT_EQ(text("select bs_note from jxc_bssp where gl_djh=? and g_sn='G2'", {pending}), "破损");
+  EXPECT_EQ(count("select count(*) from jxc_tempspxf"), 0);
 }
 
 TEST_P(BsbyUiTest, FifoQuickAddWithoutABatchIsRefused) {
