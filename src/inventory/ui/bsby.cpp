@@ -97,7 +97,16 @@ documents::ui::DocumentScreenDescriptor bsbyDescriptor() {
 
 }  // namespace
 
-TF_Bsby::TF_Bsby(QWidget* parent) : StockDocumentScreen(bsbyDescriptor(), parent) {
+const inventory::ui::StockDocumentRules kBsbyRules{.pendingRows = inventory::pendingLosses,
+                                                   .linesOf = inventory::lossLinesOf,
+                                                   .deletePending = inventory::deletePendingLoss,
+                                                   .deletePendingLine = inventory::deletePendingLossLine,
+                                                   .changePendingDate = inventory::changePendingLossDate,
+                                                   .documentTemplate = inventory::lossTemplate,
+                                                   .pendingDateField = "rq",
+                                                   .pendingNoteField = "dnote"};
+
+TF_Bsby::TF_Bsby(QWidget* parent) : StockDocumentScreen(bsbyDescriptor(), kBsbyRules, parent) {
   setActionRights(inventory::ui::stockActionRights(*descriptor().kind, false));
   setObjectName(QStringLiteral("TF_Bsby"));
   // The document type before the warehouse.
@@ -268,27 +277,10 @@ bool TF_Bsby::prepareEntryReport(platform::report::Report& report) {
                            entryIsLoss() ? QStringLiteral("BS") : QStringLiteral("BY"));
 }
 
-QString TF_Bsby::documentTemplate() const { return inventory::lossTemplate(); }
-
 // ---------------------------------------------------------------------------
 // Pending tab
 
 const docs::DocumentKind& TF_Bsby::kindOf(const QString& number) const { return inventory::lossKindOf(number); }
-
-Statement TF_Bsby::pendingRows() const { return inventory::pendingLosses(tchkKey->text()); }
-
-Statement TF_Bsby::pendingLineRows(const QString& number) const { return inventory::lossLinesOf(number); }
-
-bool TF_Bsby::deletePendingDocument(const QString& number) { return inventory::deletePendingLoss(number); }
-
-documents::LineDeletion TF_Bsby::deletePendingDocumentLine(const QString& number, qlonglong lineId) {
-  return inventory::deletePendingLossLine(number, lineId);
-}
-
-QString TF_Bsby::movePendingDate(const QString& number, const QString& proposedNumber, const QString& date,
-                                 const QString& note) {
-  return inventory::changePendingLossDate(number, proposedNumber, date, note);
-}
 
 // ---------------------------------------------------------------------------
 // Query tab
@@ -316,9 +308,7 @@ Statement TF_Bsby::queryRows(QueryView view) {
   return inventory::lossDetails(q);
 }
 
-Statement TF_Bsby::queryLowerRows(QueryView view, const QString& key) const {
-  return view == QueryView::Documents ? inventory::lossLinesOf(key) : inventory::lossesOfGoods(key, currentQuery());
-}
+Statement TF_Bsby::documentsOfGoods(const QString& goods) const { return inventory::lossesOfGoods(goods, currentQuery()); }
 
 QHash<QString, QString> TF_Bsby::queryListVariables(const QString& viewName) const {
   return inventory::lossListPrintVariables(currentQuery(), viewName);

@@ -36,23 +36,14 @@ class TF_Bsby : public inventory::ui::StockDocumentScreen {
  protected:
   // ---- the draft screen's statements and reports
   Statement entryLineRows(const QString& number, const QString& operatorName) const override;
-  Statement pendingRows() const override;
-  Statement pendingLineRows(const QString& number) const override;
   bool prepareEntryReport(platform::report::Report& report) override;
-  bool deletePendingDocument(const QString& number) override;
-  documents::LineDeletion deletePendingDocumentLine(const QString& number, qlonglong lineId) override;
   // ---- the stock screen's
   const docs::DocumentKind& kindOf(const QString& number) const override;
   void pickGoods(bool pending) override;
   void editLine(bool pending) override;
-  QString pendingDateField() const override { return QStringLiteral("rq"); }
-  QString pendingNoteField() const override { return QStringLiteral("dnote"); }
-  QString movePendingDate(const QString& number, const QString& proposedNumber, const QString& date,
-                          const QString& note) override;
   Statement queryRows(documents::ui::QueryView view) override;
-  Statement queryLowerRows(documents::ui::QueryView view, const QString& key) const override;
+  Statement documentsOfGoods(const QString& goods) const override;
   QHash<QString, QString> queryListVariables(const QString& viewName) const override;
-  QString documentTemplate() const override;
 
   void startNewDocument() override;
   SaveOutcome saveDocument() override;

@@ -101,7 +101,16 @@ const QString kKcdbDay = QStringLiteral("yyyy-MM-dd");
 
 }  // namespace
 
-TF_Kcdb::TF_Kcdb(QWidget* parent) : StockDocumentScreen(kcdbDescriptor(), parent) {
+const inventory::ui::StockDocumentRules kKcdbRules{.pendingRows = inventory::pendingTransfers,
+                                                   .linesOf = inventory::transferLinesOf,
+                                                   .deletePending = inventory::deletePendingTransfer,
+                                                   .deletePendingLine = inventory::deletePendingTransferLine,
+                                                   .changePendingDate = inventory::changePendingTransferDate,
+                                                   .documentTemplate = inventory::transferTemplate,
+                                                   .pendingDateField = "db_dbrq",
+                                                   .pendingNoteField = "db_note"};
+
+TF_Kcdb::TF_Kcdb(QWidget* parent) : StockDocumentScreen(kcdbDescriptor(), kKcdbRules, parent) {
   setActionRights(inventory::ui::stockActionRights(*descriptor().kind, true));
   setObjectName(QStringLiteral("TF_Kcdb"));
   // The receiving warehouse beside the sending one.
@@ -234,26 +243,6 @@ bool TF_Kcdb::prepareEntryReport(platform::report::Report& report) {
                            QStringLiteral("DB"));
 }
 
-QString TF_Kcdb::documentTemplate() const { return inventory::transferTemplate(); }
-
-// ---------------------------------------------------------------------------
-// Pending tab
-
-Statement TF_Kcdb::pendingRows() const { return inventory::pendingTransfers(tchkKey->text()); }
-
-Statement TF_Kcdb::pendingLineRows(const QString& number) const { return inventory::transferLinesOf(number); }
-
-bool TF_Kcdb::deletePendingDocument(const QString& number) { return inventory::deletePendingTransfer(number); }
-
-documents::LineDeletion TF_Kcdb::deletePendingDocumentLine(const QString& number, qlonglong lineId) {
-  return inventory::deletePendingTransferLine(number, lineId);
-}
-
-QString TF_Kcdb::movePendingDate(const QString& number, const QString& proposedNumber, const QString& date,
-                                 const QString& note) {
-  return inventory::changePendingTransferDate(number, proposedNumber, date, note);
-}
-
 // ---------------------------------------------------------------------------
 // Query tab
 
@@ -283,9 +272,8 @@ Statement TF_Kcdb::queryRows(QueryView view) {
   return inventory::transferDetails(q);
 }
 
-Statement TF_Kcdb::queryLowerRows(QueryView view, const QString& key) const {
-  return view == QueryView::Documents ? inventory::transferLinesOf(key)
-                                      : inventory::transfersOfGoods(key, currentQuery());
+Statement TF_Kcdb::documentsOfGoods(const QString& goods) const {
+  return inventory::transfersOfGoods(goods, currentQuery());
 }
 
 void TF_Kcdb::advancedSearch() {

@@ -31,21 +31,12 @@ class TF_Kcdb : public inventory::ui::StockDocumentScreen {
  protected:
   // ---- the draft screen's statements and reports
   Statement entryLineRows(const QString& number, const QString& operatorName) const override;
-  Statement pendingRows() const override;
-  Statement pendingLineRows(const QString& number) const override;
   bool prepareEntryReport(platform::report::Report& report) override;
-  bool deletePendingDocument(const QString& number) override;
-  documents::LineDeletion deletePendingDocumentLine(const QString& number, qlonglong lineId) override;
   // ---- the stock screen's
   void pickGoods(bool pending) override;
   void editLine(bool pending) override;
-  QString pendingDateField() const override { return QStringLiteral("db_dbrq"); }
-  QString pendingNoteField() const override { return QStringLiteral("db_note"); }
-  QString movePendingDate(const QString& number, const QString& proposedNumber, const QString& date,
-                          const QString& note) override;
   Statement queryRows(documents::ui::QueryView view) override;
-  Statement queryLowerRows(documents::ui::QueryView view, const QString& key) const override;
-  QString documentTemplate() const override;
+  Statement documentsOfGoods(const QString& goods) const override;
 
   void startNewDocument() override;
   SaveOutcome saveDocument() override;

@@ -49,8 +49,9 @@ documents::ui::ScreenRights stockActionRights(const docs::DocumentKind& k, bool 
           .hiddenDenied = true};
 }
 
-StockDocumentScreen::StockDocumentScreen(documents::ui::DocumentScreenDescriptor desc, QWidget* parent)
-    : DraftScreen(std::move(desc), parent) {
+StockDocumentScreen::StockDocumentScreen(documents::ui::DocumentScreenDescriptor desc, const StockDocumentRules& rules,
+                                         QWidget* parent)
+    : DraftScreen(std::move(desc), parent), rules_(rules) {
   button(DocAction::AddOld)->setText(QStringLiteral("添加商品(F2)"));
   button(DocAction::ChangeHeader)->setText(QStringLiteral("更改日期"));
   for (QAction* a : pendingMenu->actions())
@@ -125,7 +126,7 @@ bool StockDocumentScreen::prepareEntryPrint(platform::report::Report& report, co
 }
 
 bool StockDocumentScreen::prepareStoredReport(platform::report::Report& report, const QString& number) {
-  return prepareDocumentPrint(report, documentTemplate(), number);
+  return prepareDocumentPrint(report, rules_.documentTemplate(), number);
 }
 
 // ---------------------------------------------------------------------------
@@ -135,7 +136,8 @@ void StockDocumentScreen::checkCurrent() {
   const QString number = currentPendingNumber();
   if (number.isEmpty()) return;
   if (!platform::ask(QStringLiteral("您确定要审核当前选中的单据吗！"))) return;
-  const QString precheck = approvalPrecheck(number, cxGrid2View->currentStr(pendingDateField()));
+  const QString date = cxGrid2View->currentStr(QString::fromLatin1(rules_.pendingDateField));
+  const QString precheck = approvalPrecheck(number, date);
   if (precheck != QLatin1String("ok")) {
     platform::info(precheck);
     return;
@@ -168,14 +170,15 @@ void StockDocumentScreen::checkEveryPending() {
 void StockDocumentScreen::changePendingDate() {
   const QString number = currentPendingNumber();
   if (number.isEmpty()) return;
-  TF_ModiDate dialog(number, QDate::fromString(cxGrid2View->currentStr(pendingDateField()).left(10), kStockScreenDay),
-                     cxGrid2View->currentStr(pendingNoteField()), this);
+  const QString date = cxGrid2View->currentStr(QString::fromLatin1(rules_.pendingDateField));
+  TF_ModiDate dialog(number, QDate::fromString(date.left(10), kStockScreenDay),
+                     cxGrid2View->currentStr(QString::fromLatin1(rules_.pendingNoteField)), this);
   platform::showModal(&dialog);
   if (!dialog.saved()) return;
   // Header and lines move in one transaction; the entry tab keeps its number and lines.
   QString moved;
   try {
-    moved = movePendingDate(number, dialog.number(), dialog.date().toString(kStockScreenDay), dialog.note());
+    moved = rules_.changePendingDate(number, dialog.number(), dialog.date().toString(kStockScreenDay), dialog.note());
   } catch (const std::exception& e) {
     platform::info(QString::fromUtf8(e.what()));
     return;
@@ -203,8 +206,9 @@ void StockDocumentScreen::loadQueryLower() {
     lower->clear();
     return;
   }
-  const QString key = upper->currentStr(view == QueryView::Documents ? QStringLiteral("gl_djh") : QStringLiteral("g_sn"));
-  documents::ui::fillGrid(lower, queryLowerRows(view, key));
+  documents::ui::fillGrid(lower, view == QueryView::Documents
+                                     ? rules_.linesOf(upper->currentStr(QStringLiteral("gl_djh")))
+                                     : documentsOfGoods(upper->currentStr(QStringLiteral("g_sn"))));
 }
 
 QString StockDocumentScreen::currentQueryNumber() const {

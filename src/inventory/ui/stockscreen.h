@@ -1,5 +1,6 @@
 #pragma once
 #include <QHash>
+#include <QLineEdit>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -17,10 +18,28 @@
 // prints.  A client gives its statements and dialogs.
 namespace inventory::ui {
 
+// A stock document kind's rules as the screen calls them: its pending list (by the key typed),
+// the lines of a stored document, the deletes of a pending document and of one of its lines,
+// the move of a pending document to a new number, date and remark in one transaction (the
+// number it took), the stored document's print template, and the pending list's date and
+// remark columns.
+struct StockDocumentRules {
+  Statement (*pendingRows)(const QString& key) = nullptr;
+  Statement (*linesOf)(const QString& number) = nullptr;
+  bool (*deletePending)(const QString& number) = nullptr;
+  documents::LineDeletion (*deletePendingLine)(const QString& number, qlonglong lineId) = nullptr;
+  QString (*changePendingDate)(const QString& number, const QString& proposedNumber, const QString& date,
+                               const QString& note) = nullptr;
+  QString (*documentTemplate)() = nullptr;
+  const char* pendingDateField = "";
+  const char* pendingNoteField = "";
+};
+
 class StockDocumentScreen : public documents::ui::DraftScreen {
   Q_OBJECT
  public:
-  explicit StockDocumentScreen(documents::ui::DocumentScreenDescriptor desc, QWidget* parent = nullptr);
+  StockDocumentScreen(documents::ui::DocumentScreenDescriptor desc, const StockDocumentRules& rules,
+                      QWidget* parent = nullptr);
 
   void searchQuery();
 
@@ -32,16 +51,9 @@ class StockDocumentScreen : public documents::ui::DraftScreen {
   // line editor on the current entry or pending line.
   virtual void pickGoods(bool pending) = 0;
   virtual void editLine(bool pending) = 0;
-  // The pending list's date and remark columns, and the move of a pending document to a new
-  // number, date and remark in one transaction (the number it took).
-  virtual QString pendingDateField() const = 0;
-  virtual QString pendingNoteField() const = 0;
-  virtual QString movePendingDate(const QString& number, const QString& proposedNumber, const QString& date,
-                                  const QString& note) = 0;
-  // The query tab's upper rows of a view, and the lower rows of the current upper row: the
-  // lines of a document (view Documents) or the documents of a goods (view Summary).
+  // The query tab's upper rows of a view, and the documents of a goods under the summary.
   virtual Statement queryRows(documents::ui::QueryView view) = 0;
-  virtual Statement queryLowerRows(documents::ui::QueryView view, const QString& key) const = 0;
+  virtual Statement documentsOfGoods(const QString& goods) const = 0;
   // The variables of a query list print ("单据表", "汇总表", "明细表").
   virtual QHash<QString, QString> queryListVariables(const QString& viewName) const;
 
@@ -54,8 +66,13 @@ class StockDocumentScreen : public documents::ui::DraftScreen {
   bool prepareEntryPrint(platform::report::Report& report, const QString& templateFile,
                          const QHash<QString, QString>& variables, const QString& prefix);
   bool prepareStoredReport(platform::report::Report& report, const QString& number) override;
-  // The template of a stored document's print.
-  virtual QString documentTemplate() const = 0;
+  // ---- the draft screen's pending tab, from the rules
+  Statement pendingRows() const override { return rules_.pendingRows(tchkKey->text()); }
+  Statement pendingLineRows(const QString& number) const override { return rules_.linesOf(number); }
+  bool deletePendingDocument(const QString& number) override { return rules_.deletePending(number); }
+  documents::LineDeletion deletePendingDocumentLine(const QString& number, qlonglong lineId) override {
+    return rules_.deletePendingLine(number, lineId);
+  }
 
   void onAction(documents::ui::DocAction action) override;
   bool isActionVisible(documents::ui::DocAction action) const override;
@@ -71,6 +88,7 @@ class StockDocumentScreen : public documents::ui::DraftScreen {
   void applyColumnRule(const std::function<std::optional<bool>(const QString& field)>& visible);
 
  private:
+  StockDocumentRules rules_;
   void loadQueryLower();
   void changePendingDate();
   void cancelCheck();
