@@ -16,6 +16,7 @@
 #include "core/loginstate.h"
 #include "core/lookups.h"
 #include "core/smallroutines.h"
+#include "core/ui/adminui.h"
 #include "core/ui/combos.h"
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
@@ -24,14 +25,6 @@
 #include "purchasing/ui/screenfill.h"
 
 namespace {
-
-QPushButton* bsbyButton(QWidget* parent, const char* text, const char* name, QBoxLayout* row) {
-  auto* b = new QPushButton(QString::fromUtf8(text), parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setAutoDefault(false);
-  row->addWidget(b);
-  return b;
-}
 
 QString bsbyKindWord(bool loss) { return loss ? QStringLiteral("商品报损") : QStringLiteral("商品报溢"); }
 
@@ -54,8 +47,8 @@ TF_Bsby_Cx::TF_Bsby_Cx(bool loss, QWidget* parent) : QDialog(parent) {
   form->addRow(loss ? QStringLiteral("报损仓库：") : QStringLiteral("报溢仓库："), comCk);
   form->addRow(QStringLiteral("经 办 人："), comUser);
   auto* row = new QHBoxLayout;
-  btnOk = bsbyButton(this, "确定(F5)", "btnOk", row);
-  btnExit = bsbyButton(this, "退出(Esc)", "btnExit", row);
+  row->addWidget(btnOk = adminui::button(QStringLiteral("确定(F5)"), QStringLiteral("btnOk"), this));
+  row->addWidget(btnExit = adminui::button(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this));
   form->addRow(row);
   btnOk->setShortcut(Qt::Key_F5);
   connect(btnOk, &QPushButton::clicked, this, [this] {
@@ -114,8 +107,8 @@ TF_Bsby_Sele::TF_Bsby_Sele(bool loss, const QString& warehouse, const inventory:
   cxGridXjxcView->setSelectionBehavior(QAbstractItemView::SelectRows);
   page->addWidget(cxGridXjxcView);
   auto* row = new QHBoxLayout;
-  btnOK = bsbyButton(this, "确定(F5)", "btnOK", row);
-  btnCancel = bsbyButton(this, "退出(Esc)", "btnCancel", row);
+  row->addWidget(btnOK = adminui::button(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), this));
+  row->addWidget(btnCancel = adminui::button(QStringLiteral("退出(Esc)"), QStringLiteral("btnCancel"), this));
   page->addLayout(row);
   btnOK->setShortcut(Qt::Key_F5);
   connect(btnOK, &QPushButton::clicked, this, [this] {
