@@ -201,6 +201,32 @@ void deleteStagedLossLine(qlonglong id) {
   exec(QStringLiteral("delete from jxc_tempspxf where id=? and a_name=?"), {id, books::operatorName()});
 }
 
+void restageLossLine(qlonglong id, const LossLine& l) {
+  exec(QStringLiteral("update jxc_tempspxf set ts_dj=?,ts_sl=?,ts_zje=?,ts_note=?,gl_djh2=?,idck=? where id=? and a_name=?"),
+       {round8(l.price), round8(l.qty), round8(l.price * l.qty), l.note.trimmed(), l.lotNumber, l.lotKey, id,
+        books::operatorName()});
+}
+
+Statement stagedLossRows() {
+  return {QStringLiteral("select a.id,a.g_sn,a.ts_dj,a.ts_sl,a.ts_zje,a.ts_note,a.gl_djh2,a.idck,b.g_name,b.dw_name,"
+                         "b.gg_name,b.color_name from jxc_tempspxf a,jxc_goods b where a.g_sn=b.g_sn and a.a_name=? "
+                         "order by a.id"),
+          {books::operatorName()}};
+}
+
+Statement lossGoodsList(const QString& warehouse, const QString& classCode) {
+  Statement st{QStringLiteral("select a.g_sn,a.g_jm,a.g_name,a.dw_name,a.gg_name,a.g_sptm,a.color_name,a.g_kc,b.kc_sl "
+                              "from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and a.g_jy=0 and a.g_sn<>'00000000' "
+                              "and b.ck_sn=?"),
+               {warehouse}};
+  if (!classCode.isEmpty()) {
+    st.sql += QStringLiteral(" and a.gc_sn=?");
+    st.params << classCode;
+  }
+  st.sql += QStringLiteral(" order by a.g_sn");
+  return st;
+}
+
 void copyStagedLossLines(bool loss, documents::DraftLines* draft, const QString& pendingNumber) {
   const QString x = px(loss);
   const auto copy = [&](const QString& number) {

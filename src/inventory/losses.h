@@ -81,6 +81,14 @@ qlonglong stageLossLine(const LossLine& line);
 // The operator's staged lines in the order they were staged (ids in `ids` when given).
 std::vector<LossLine> stagedLossLines(std::vector<qlonglong>* ids = nullptr);
 void deleteStagedLossLine(qlonglong id);
+// Rewrites a staged row (the picker's "修改(F9)").
+void restageLossLine(qlonglong id, const LossLine& line);
+// The operator's staged rows with the goods' name, unit, specification and colour, in the
+// order they were staged.
+Statement stagedLossRows();
+// The picker's goods: those in use with a stock row in the warehouse (kc_sl), the balancing
+// goods left out, of one class when given, by code.
+Statement lossGoodsList(const QString& warehouse, const QString& classCode);
 // Copies the operator's staged lines into the document being entered (draft) or a pending
 // document (pendingNumber) in one statement, amounts rounded to totalDecimals, and empties
 // the staging; one transaction.  Overflow lines keep no batch.

@@ -5,6 +5,7 @@
 #include "core/lastledger.h"
 #include "core/loginstate.h"
 #include "core/oplog.h"
+#include "core/rights.h"
 #include "inventory/ledger.h"
 
 namespace inventory::stock {
@@ -14,12 +15,13 @@ using books::sqlRound;
 
 bool stockAllWarehouses(const QString& w) { return w.isEmpty() || w == QLatin1String("-1"); }
 
-// "(c1 like ? escape '\' or c2 like ? ...)" for the columns, one parameter each.
+// "(lower(c1) like ? escape '\' or lower(c2) like ? ...)" for the columns, one parameter each.
 QString stockTextCondition(const QStringList& columns, const QString& text, QVariantList& params) {
-  const QString pattern = likeContaining(sanitizeInput(text.trimmed()));
+  // Letter case is ignored on both engines (PostgreSQL's like would compare it).
+  const QString pattern = likeContaining(sanitizeInput(text.trimmed()).toLower());
   QStringList parts;
   for (const QString& c : columns) {
-    parts << c + QStringLiteral(" like ? escape '\\'");
+    parts << QStringLiteral("lower(") + c + QStringLiteral(") like ? escape '\\'");
     params << pattern;
   }
   return QStringLiteral(" and (") + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
@@ -213,7 +215,7 @@ std::vector<StockCheckRow> stockCheckRows(const QString& warehouse, const QStrin
   return rows;
 }
 
-Statement alarmStatement(const QString& warehouse, const QString& text) {
+Statement alarmStatement(const QString& warehouse, const QString& text, bool activeOnly) {
   Statement st;
   const QString key = text.trimmed();
   if (stockAllWarehouses(warehouse)) {
@@ -228,19 +230,30 @@ Statement alarmStatement(const QString& warehouse, const QString& text) {
       "select a.g_sn,a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_zdkc,b.kc_sl as kc from jxc_goods a inner join jxc_kcsp b "
       "on a.g_sn=b.g_sn where b.kc_sl<a.g_zdkc and a.g_sn<>'00000000' and b.ck_sn=?");
   st.params << warehouse;
+  if (activeOnly) st.sql += QStringLiteral(" and a.g_jy=0");
   if (!key.isEmpty()) st.sql += stockTextCondition({"a.g_sn", "a.g_name", "a.g_jm"}, key, st.params);
   st.sql += QStringLiteral(" order by b.kc_sl,a.g_sn");
   return st;
 }
 
-Statement receivableStatement(const QString& customerSn) {
+Statement receivableStatement(const QString& customerSn, bool bound) {
   // Each customer's latest row: the pair (customer, latest date), then the largest id on it.
   Statement st;
-  st.sql = QStringLiteral(
-      "select a.*,b.kh_name,b.kh_tele,b.kh_address from jxc_ysyfk a inner join jxc_khxx b on a.k_ghskh=b.kh_sn "
-      "where a.k_type='kh' and b.kh_forbid=0 and a.k_ljje<>0 and a.id in (select max(x.id) from jxc_ysyfk x inner join "
-      "(select k_ghskh,max(k_rq) as rq from jxc_ysyfk where k_type='kh' group by k_ghskh) y "
-      "on x.k_ghskh=y.k_ghskh and x.k_rq=y.rq where x.k_type='kh' group by x.k_ghskh)");
+  QString customers = QStringLiteral("jxc_khxx b");
+  if (bound && warehouseBindingApplies()) {
+    // Each customer once, whether it belongs to one of the operator's warehouses or to all.
+    customers = QStringLiteral(
+        "(select m.* from jxc_khxx m where m.kh_forbid=0 and (m.ck_sn='-1' or m.ck_sn in "
+        "(select n.ck_sn from jxc_ckxx n where n.ck_asn like ? escape '\\'))) b");
+    st.params << likeContaining(loginState().operatorSn);
+  }
+  st.sql = QStringLiteral("select a.*,b.kh_name,b.kh_tele,b.kh_address,c.u_name from jxc_ysyfk a inner join ") +
+           customers +
+           QStringLiteral(
+               " on a.k_ghskh=b.kh_sn left join jxc_user c on a.u_sn=c.u_sn "
+               "where a.k_type='kh' and b.kh_forbid=0 and a.k_ljje<>0 and a.id in (select max(x.id) from jxc_ysyfk x "
+               "inner join (select k_ghskh,max(k_rq) as rq from jxc_ysyfk where k_type='kh' group by k_ghskh) y "
+               "on x.k_ghskh=y.k_ghskh and x.k_rq=y.rq where x.k_type='kh' group by x.k_ghskh)");
   if (!customerSn.isEmpty()) {
     st.sql += QStringLiteral(" and a.k_ghskh=?");
     st.params << customerSn;

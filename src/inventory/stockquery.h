@@ -86,14 +86,18 @@ std::vector<StockCheckRow> stockCheckRows(const QString& warehouse, const QStrin
 // ---- alarm and receivables
 
 // Goods below their minimum stock, lowest first: over every warehouse ("-1") the active
-// goods by total stock; in one warehouse any goods by its stock row there.  A minimum of 0
-// lists only negative stock.  Columns g_sn, g_name, dw_name, gg_name, color_name, g_zdkc, kc.
-Statement alarmStatement(const QString& warehouse, const QString& text);
+// goods by total stock; in one warehouse any goods by its stock row there (only the active
+// ones with `activeOnly`, as the start-up reminders list them).  A minimum of 0 lists only
+// negative stock.  The text is matched anywhere in the code, name or short code, letter case
+// ignored.  Columns g_sn, g_name, dw_name, gg_name, color_name, g_zdkc, kc.
+Statement alarmStatement(const QString& warehouse, const QString& text, bool activeOnly = false);
 
 // Active customers whose latest ledger row (greatest id on the customer's latest date)
-// carries a balance other than 0; only that customer when given.  The ledger row's columns,
-// kh_name, kh_tele, kh_address.
-Statement receivableStatement(const QString& customerSn);
+// carries a balance other than 0; only that customer when given.  With `bound` and customer
+// binding in force (cs_shtc on, not the administrator role), only the customers of the
+// operator's warehouses and those of every warehouse (the start-up reminders).  The ledger
+// row's columns, kh_name, kh_tele, kh_address and the handler's u_name.
+Statement receivableStatement(const QString& customerSn, bool bound = false);
 // The customer panel's list: the active customers with their type (kt_name as ktname), by id.
 Statement activeCustomersStatement();
 inline QString countText(int rows) { return QString::number(rows) + QStringLiteral(" 条"); }

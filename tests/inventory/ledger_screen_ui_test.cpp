@@ -15,6 +15,7 @@
 #include "core/loginstate.h"
 #include "documents/ui/classtree.h"
 #include "documents/ui/datepresetmenu.h"
+#include "documents/ui/classpanel.h"
 #include "inventory/ui/jxcmx.h"
 #include "ledgerfixture.h"
 #include "platform/ui/grid/datagrid.h"

@@ -2,8 +2,6 @@
 // batches they write, their shortage test, atomicity, and that cancelling gives the books back.
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "core/docactions.h"
 #include "documents/batchactions.h"
 #include "lossfixture.h"
@@ -15,31 +13,13 @@ using namespace transfertest;
 using namespace losstest;
 using Status = docs::ActionResult::Status;
 
-class LossCheck : public LossTest {
- protected:
-  static void expectLossPosted(const docs::ActionResult& r) {
-    ASSERT_EQ(r.status, Status::Posted) << r.message.toStdString();
-  }
-  static docs::ActionResult checkLossDoc(const QString& number, bool accepted = false) {
-    return number.startsWith("BS") ? checkLoss(number, accepted) : checkOverflow(number);
-  }
-  // The books and the document's own tables.
-  static QString lossBooks() {
-    QString out = booksSnapshot();
-    for (const char* sql : {"select gl_djh||'/'||bs_status||'/'||bs_checker||'/'||bs_chkrq from jxc_bsd order by id",
-                            "select gl_djh||'/'||by_status||'/'||by_checker||'/'||by_chkrq from jxc_byd order by id"}) {
-      const books::Rows r = books::select(QString::fromUtf8(sql));
-      for (int i = 0; i < r.size(); ++i) out += r.str(i, 0) + "|";
-    }
-    return out;
-  }
-};
+class LossCheck : public LossTest {};
 
 TEST_P(LossCheck, ALossOfThreeAtTwoAndAHalf) {
   costMethod(0);
   receive("G1", 10, 2.5);
   const QString n = storeLoss({{"G1", 3, 2.5}});
-  expectLossPosted(checkLoss(n));
+  expectPosted(checkLoss(n));
   books::Rows rows = books::select(
       "select gl_flag,gl_sl,gl_zje,gl_je,gl_dj,gl_sysl,ghs_name,gl_note,u_name,a_name,ck_sn,gl_checker,gl_chkrq "
       "from jxc_goodslist where gl_djh=? order by id",
@@ -82,7 +62,7 @@ TEST_P(LossCheck, ALossOfThreeAtTwoAndAHalf) {
 TEST_P(LossCheck, AnOverflowMakesTheMissingStockRowAtItsPrice) {
   costMethod(0);
   const QString n = storeOverflow({{"G2", 2, 4.5}}, kSecond);
-  expectLossPosted(checkOverflow(n));
+  expectPosted(checkOverflow(n));
   EXPECT_DOUBLE_EQ(averageCost("G2", kSecond), 4.5);
   EXPECT_DOUBLE_EQ(num("select kc_sl from jxc_kcsp where g_sn='G2' and ck_sn=?", {kSecond}), 2);
   EXPECT_DOUBLE_EQ(num("select kc_xssl from jxc_kcsp where g_sn='G2' and ck_sn=?", {kSecond}), 0);
@@ -106,7 +86,7 @@ TEST_P(LossCheck, AllZeroAmountsWriteNoExpenseOrIncome) {
   for (bool loss : {true, false}) {
     SCOPED_TRACE(loss);
     const QString n = storeLossDoc(loss, {{"G1", 1, 0}, {"G2", 0, 3}});
-    expectLossPosted(checkLossDoc(n));
+    expectPosted(checkStockDoc(n));
     EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=?", {n}), 2);
     EXPECT_EQ(count("select count(*) from jxc_yyfy where gl_djh=?", {n}), 0);
   }
@@ -118,7 +98,7 @@ TEST_P(LossCheck, FifoLossTakesTheChosenBatchFirst) {
   const QString chosen = receive("G1", 5, 9, kMain, "2023-05-03");
   const qlonglong chosenKey = books::scalar("select id2 from jxc_rklist where gl_djh=?", {chosen}).toLongLong();
   const QString n = storeLoss({{"G1", 7, 9, chosen, chosenKey}, {"G1", 1, 6}});
-  expectLossPosted(checkLoss(n));
+  expectPosted(checkLoss(n));
   books::Rows taken = books::select("select gl_djh2,gl_sl,gl_flag from jxc_cklist where gl_djh=? order by id", {n});
   ASSERT_EQ(taken.size(), 3);
   EXPECT_EQ(taken.str(0, 0), chosen);
@@ -138,7 +118,7 @@ TEST_P(LossCheck, FifoLossTakesTheChosenBatchFirst) {
 TEST_P(LossCheck, FifoOverflowMakesOneFullBatchPerLine) {
   costMethod(1);
   const QString n = storeOverflow({{"G1", 3, 7}, {"G2", 2, 4}, {"G1", 1, 8}}, kMain, "2023-05-04 08:15");
-  expectLossPosted(checkOverflow(n));
+  expectPosted(checkOverflow(n));
   books::Rows made = books::select(
       "select g_sn,gl_sl,gl_sysl,gl_dj,gl_zje,gl_kdrq,id2,gl_flag from jxc_rklist where gl_djh=? order by id", {n});
   books::Rows lines = books::select("select id,g_sn,by_sl,by_dj from jxc_bysp where gl_djh=? order by id", {n});
@@ -173,16 +153,14 @@ TEST_P(LossCheck, CheckThenCancelLeavesTheBooksAsTheyWere) {
                                                               : "by_status||by_checker||by_chkrq from jxc_byd") +
                                   " where gl_djh=?",
                                   {n});
-      expectLossPosted(checkLossDoc(n));
+      expectPosted(checkStockDoc(n));
       EXPECT_NE(booksTables(), before);
       EXPECT_DOUBLE_EQ(num("select js_sl from jxc_kcjs"), loss ? 94 : 106);
-      ASSERT_EQ(cancelLossDoc(n).status, Status::Cancelled);
+      ASSERT_EQ(cancelChecked(n).status, Status::Cancelled);
       QMap<QString, QString> after = booksTables();
       before.remove("jxc_log");  // the operation log keeps both lines
       after.remove("jxc_log");
-      EXPECT_TRUE(before == after);
-      for (auto it = before.constBegin(); it != before.constEnd(); ++it)
-        EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+      EXPECT_EQ(tableDifferences(before, after), "");
       EXPECT_EQ(text(QString("select ") + (loss ? "bs_status||bs_checker||bs_chkrq from jxc_bsd"
                                                 : "by_status||by_checker||by_chkrq from jxc_byd") +
                          " where gl_djh=?",
@@ -191,103 +169,6 @@ TEST_P(LossCheck, CheckThenCancelLeavesTheBooksAsTheyWere) {
       EXPECT_EQ(count("select count(*) from jxc_kcjs where js_sl=100 and js_zje=1000"), 1);
       books::exec("delete from jxc_kcjs");
     }
-  }
-}
-
-TEST_P(LossCheck, AFailureAtAnyStatementLeavesNothing) {
-  for (int method : {0, 1}) {
-    for (bool loss : {true, false}) {
-      SCOPED_TRACE(testing::Message() << method << loss);
-      costMethod(method);
-      receive("G1", 10, 10);
-      const QString n = storeLossDoc(loss, {{"G1", 3, 10}, {"G2", 1, 4}});
-      if (loss) receive("G2", 2, 4);
-      const QString before = lossBooks();
-      int statements = 0;
-      {
-        Transaction outer(books::conn());
-        books::testhooks::resetStatementCount();
-        expectLossPosted(checkLossDoc(n));
-        statements = books::testhooks::statementsRun();
-        outer.rollback();
-      }
-      ASSERT_EQ(lossBooks(), before);
-      ASSERT_GT(statements, 5);
-      for (int k = 1; k <= statements; ++k) {
-        books::testhooks::failAtStatement(k);
-        EXPECT_ANY_THROW(checkLossDoc(n)) << "statement " << k;
-        books::testhooks::failAtStatement(0);
-        ASSERT_EQ(lossBooks(), before) << "after a failure at statement " << k;
-      }
-      expectLossPosted(checkLossDoc(n));
-    }
-  }
-}
-
-TEST_P(LossCheck, AVanishedHeaderPostsNothingAndACheckedOneIsPostedOnce) {
-  costMethod(0);
-  receive("G1", 10, 10);
-  const QString n = storeLoss({{"G1", 3, 10}});
-  books::exec("delete from jxc_bsd where gl_djh=?", {n});
-  const QString before = lossBooks();
-  const docs::ActionResult r = checkLoss(n);
-  EXPECT_EQ(r.status, Status::Refused);
-  EXPECT_TRUE(r.message.contains(n));
-  EXPECT_EQ(lossBooks(), before);
-  // Deleted whole during a check-all: refused, and said so.
-  books::exec("delete from jxc_bssp where gl_djh=?", {n});
-  const docs::ActionResult gone = checkLoss(n);
-  EXPECT_EQ(gone.status, Status::Refused);
-  EXPECT_EQ(gone.message, "单据" + n + "已被删除，不能审核！");
-  const QString m = storeOverflow({{"G1", 1, 10}});
-  expectLossPosted(checkOverflow(m));
-  const QString checked = lossBooks();
-  EXPECT_EQ(checkOverflow(m).status, Status::AlreadyChecked);
-  EXPECT_EQ(lossBooks(), checked);
-}
-
-struct LossShortageCase {
-  int method;
-  bool negativeAllowed;
-  bool accepted;
-  Status expected;
-};
-
-TEST_P(LossCheck, ShortageByCostMethodAndSetting) {
-  const LossShortageCase cases[] = {
-      {0, false, false, Status::Refused}, {0, true, false, Status::Refused}, {0, true, true, Status::Posted},
-      {1, false, false, Status::Refused}, {1, false, true, Status::Refused}, {1, true, true, Status::Posted},
-  };
-  for (const LossShortageCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.method << c.negativeAllowed << c.accepted);
-    costMethod(c.method);
-    setSetting("cs_kc", c.negativeAllowed ? 1 : 0);
-    books::exec("delete from jxc_kcsp where g_sn='G2'");
-    books::exec("delete from jxc_rklist where g_sn='G2'");
-    receive("G2", 2, 4);
-    const QString n = storeLoss({{"G2", 5, 4}});
-    const QString before = lossBooks();
-    const docs::Prepared p = docs::prepareCheck(docs::kind("BS"), n);
-    EXPECT_EQ(p.refused(), !c.negativeAllowed);
-    EXPECT_EQ(p.questions.size(), c.negativeAllowed ? 1 : 0);
-    const QString said = p.refusal + p.questions.join("");
-    EXPECT_TRUE(said.contains("G2")) << said.toStdString();
-    EXPECT_EQ(said.contains("批次"), c.method == 1);
-    const docs::ActionResult r = checkLoss(n, c.accepted);
-    EXPECT_EQ(r.status, c.expected) << r.message.toStdString();
-    if (c.expected != Status::Posted) {
-      EXPECT_EQ(lossBooks(), before);
-      books::exec("delete from jxc_bsd where gl_djh=?", {n});
-      books::exec("delete from jxc_bssp where gl_djh=?", {n});
-      continue;
-    }
-    EXPECT_DOUBLE_EQ(stock("G2", kMain), -3);
-    if (c.method == 1) {
-      // The quantity no batch covers is recorded as a shortfall, never dropped.
-      EXPECT_DOUBLE_EQ(num("select sum(gl_sl) from jxc_cklist where gl_djh=?", {n}), 5);
-      EXPECT_DOUBLE_EQ(num("select sum(gl_sl) from jxc_cklist where gl_djh=? and coalesce(gl_djh2,'')=''", {n}), 3);
-    }
-    ASSERT_EQ(cancelLossDoc(n).status, Status::Cancelled);
   }
 }
 
@@ -302,78 +183,21 @@ TEST_P(LossCheck, ALossOfGoodsNeverStockedInTheWarehouseIsShort) {
 TEST_P(LossCheck, CancellingAConsumedOverflowIsRefused) {
   costMethod(1);
   const QString over = storeOverflow({{"G2", 5, 4}});
-  expectLossPosted(checkOverflow(over));
+  expectPosted(checkOverflow(over));
   const QString loss = storeLoss({{"G2", 3, 4}});
-  expectLossPosted(checkLoss(loss));
-  const QString before = lossBooks();
-  const docs::ActionResult r = cancelLossDoc(over);
+  expectPosted(checkLoss(loss));
+  const QString before = stockBooks();
+  const docs::ActionResult r = cancelChecked(over);
   EXPECT_EQ(r.status, Status::Refused);
   EXPECT_FALSE(r.message.isEmpty());
-  EXPECT_EQ(lossBooks(), before);
+  EXPECT_EQ(stockBooks(), before);
   // Once the loss is cancelled, the overflow's batch is whole again and can go.
-  ASSERT_EQ(cancelLossDoc(loss).status, Status::Cancelled);
-  ASSERT_EQ(cancelLossDoc(over).status, Status::Cancelled);
+  ASSERT_EQ(cancelChecked(loss).status, Status::Cancelled);
+  ASSERT_EQ(cancelChecked(over).status, Status::Cancelled);
   EXPECT_EQ(count("select count(*) from jxc_rklist where gl_djh=?", {over}), 0);
   EXPECT_TRUE(booksViolations().isEmpty()) << booksViolations().join("\n").toStdString();
 }
 
-TEST_P(LossCheck, CheckAllGoesOnAfterARefusal) {
-  costMethod(0);
-  receive("G1", 10, 10);
-  receive("G2", 1, 4);
-  const QString a = storeLoss({{"G1", 2, 10}});
-  const QString b = storeLoss({{"G2", 5, 4}});
-  const QString c = storeLoss({{"G1", 3, 10}});
-  const documents::BatchSummary s = documents::checkAll(docs::kind("BS"), {a, b, c});
-  EXPECT_EQ(s.done, 2);
-  ASSERT_EQ(s.refusals.size(), 1u);
-  EXPECT_EQ(s.refusals[0].number, b);
-  EXPECT_EQ(count("select count(*) from jxc_bsd where bs_status=1"), 2);
-  EXPECT_DOUBLE_EQ(stock("G1", kMain), 5);
-}
-
-// Random losses and overflows among receipts and sales keep the books whole.
-class LossRandomBooks : public LossCheck {
- protected:
-  void playLosses(int method) {
-    costMethod(method);
-    setSetting("cs_kc", 0);
-    const QStringList warehouses{kMain, kSecond};
-    const QStringList goods{"G1", "G2"};
-    std::mt19937 rng(20230612 + method);
-    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
-    int posted = 0;
-    for (int i = 0; i < 40; ++i) {
-      const QString g = goods[pick(2)];
-      const QString w = warehouses[pick(2)];
-      const QString day = QDate(2023, 5, 1).addDays(pick(6)).toString("yyyy-MM-dd");
-      switch (pick(4)) {
-        case 0:
-          receive(g, 1 + pick(9), 1 + pick(20), w, day);
-          break;
-        case 1: {
-          DocHeader h;
-          h.date = day;
-          h.warehouse = w;
-          checkSale(storeSale(h, {{g, double(1 + pick(3)), 30}}), false);
-          break;
-        }
-        default: {
-          const bool loss = pick(2) == 0;
-          const QString n = storeLossDoc(loss, {{g, double(1 + pick(4)), double(1 + pick(15))}}, w, day + " 11:00");
-          if (checkLossDoc(n).posted()) ++posted;
-        }
-      }
-    }
-    EXPECT_GT(posted, 5);
-    EXPECT_TRUE(booksViolations().isEmpty()) << booksViolations().join("\n").toStdString();
-  }
-};
-
-TEST_P(LossRandomBooks, MovingAverage) { playLosses(0); }
-TEST_P(LossRandomBooks, Fifo) { playLosses(1); }
-
-VERINTO_ENGINES(LossRandomBooks);
 VERINTO_ENGINES(LossCheck);
 
 }  // namespace loss_check_tests

@@ -14,6 +14,7 @@
 #include "inventory/ui/bsby_dialogs.h"
 #include "inventory/ui/inventoryscreens.h"
 #include "lossfixture.h"
+#include "stockuifixture.h"
 #include "purchasing/printrecorder.h"
 #include "platform/ui/grid/datagrid.h"
 #include "shell/screenhelpers.h"
@@ -21,11 +22,13 @@
 using documents::ui::DocAction;
 using documents::ui::DocTab;
 using testing_support::count;
+using testing_support::num;
 using testing_support::ScriptedMessages;
 using testing_support::text;
 
 namespace loss_screen_tests {
 
+using namespace stockui;
 using namespace transfertest;
 
 class BsbyUiTest : public LossTest {
@@ -39,15 +42,6 @@ class BsbyUiTest : public LossTest {
     bsbyPrints_.install();
   }
   PrintRecorder bsbyPrints_;
-  static void showBsby(TF_Bsby& s, const std::function<void()>& drive) {
-    ModalScript modal;
-    modal.then([&](QDialog* d) {
-      EXPECT_EQ(d, &s);
-      drive();
-      return QDialog::Rejected;
-    });
-    s.openFromMenu();
-  }
   // Picks the first listed goods through the editor with the quantity given.
   static void pickFirst(TF_Bsby& s, const QString& qty) {
     ModalScript modal;
@@ -86,7 +80,7 @@ TEST_P(BsbyUiTest, TheShellOpensTheScreen) {
 TEST_P(BsbyUiTest, TheTypeComesFirstAndAnOverflowKeepsItsType) {
   testing_support::setSetting("cs_shdj", 1);
   TF_Bsby s;
-  showBsby(s, [&] {
+  showStockScreen(s, [&] {
     EXPECT_EQ(s.comDjlx->currentIndex(), -1);
     EXPECT_TRUE(s.jsn->text().startsWith("BS"));
     {
@@ -113,13 +107,13 @@ TEST_P(BsbyUiTest, TheTypeComesFirstAndAnOverflowKeepsItsType) {
   EXPECT_DOUBLE_EQ(stock("G1", kMain), 22.5);
   EXPECT_EQ(count("select count(*) from jxc_byd where by_status=1"), 1);
   // Opened again, the screen asks for the type anew.
-  showBsby(s, [&] { EXPECT_EQ(s.comDjlx->currentIndex(), -1); });
+  showStockScreen(s, [&] { EXPECT_EQ(s.comDjlx->currentIndex(), -1); });
 }
 
 TEST_P(BsbyUiTest, CloseYesWithARefusedSaveKeepsTheScreenOpen) {
   testing_support::setSetting("cs_shdj", 1);
   TF_Bsby s;
-  showBsby(s, [&] {
+  showStockScreen(s, [&] {
     s.comDjlx->setCurrentIndex(0);
     pickFirst(s, "50");  // beyond the stock, negative stock off
     ScriptedMessages msgs;
@@ -135,26 +129,13 @@ TEST_P(BsbyUiTest, CloseYesWithARefusedSaveKeepsTheScreenOpen) {
 TEST_P(BsbyUiTest, ThePendingDateChangeKeepsTheEntry) {
   const QString pending = storeLoss({{"G1", 1, 8}, {"G2", 1, 4}});
   TF_Bsby s;
-  showBsby(s, [&] {
+  showStockScreen(s, [&] {
     s.comDjlx->setCurrentIndex(0);
     pickFirst(s, "1");
-    const QString entryNumber = s.jsn->text();
     s.showTab(DocTab::Pending);
     s.trigger(DocAction::SearchPending);
     ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
-    ModalScript modal;
-    modal.then([](QDialog* d) {
-      auto* m = qobject_cast<TF_ModiDate*>(d);
-      EXPECT_NE(m, nullptr);
-      if (!m) return QDialog::Rejected;
-      m->dateCg->setDate(QDate(2023, 5, 4));
-      m->tnote->setText("改期");
-      m->btnSave->click();
-      return QDialog::Accepted;
-    });
-    s.trigger(DocAction::ChangeHeader);
-    EXPECT_EQ(s.cxGrid2View->currentStr("gl_djh"), "BS23050410001");
-    EXPECT_EQ(s.jsn->text(), entryNumber);
+    redatePendingKeepingEntry(s, "BS23050410001");
     EXPECT_EQ(s.lineGrid()->rowCount(), 1);
   });
   EXPECT_EQ(count("select count(*) from jxc_bssp where gl_djh='BS23050410001'"), 2);
@@ -166,7 +147,7 @@ TEST_P(BsbyUiTest, ListPrintsUseTheirTemplates) {
   storeLoss({{"G1", 1, 8}});
   ASSERT_TRUE(checkLoss(storeLoss({{"G2", 2, 4}})).posted());
   TF_Bsby s;
-  showBsby(s, [&] {
+  showStockScreen(s, [&] {
     s.showTab(DocTab::Pending);
     s.trigger(DocAction::SearchPending);
     s.trigger(DocAction::PrintPendingList);
@@ -202,6 +183,52 @@ TEST_P(BsbyUiTest, TheEditorKeepsAQuarterAndRefusesZero) {
   msgs.expectInfo("数量不能为0或负数，重新输入！");
   EXPECT_FALSE(e.confirm());
   EXPECT_TRUE(msgs.allConsumed());
+}
+
+TEST_P(BsbyUiTest, ThePickerListsAClassAndChangesAStagedRow) {
+  books::exec("insert into jxc_goodsclass (gc_sn,gc_name,gc_key,gc_pid,gc_cid) values ('91','五金',90,1,1),"
+              "('92','配件',91,1,1)");
+  books::exec("update jxc_goods set gc_sn='92' where g_sn='G2'");
+  const QString pending = storeLoss({{"G1", 1, 8}});
+  TF_Bsby_Add picker(true, kMain, nullptr, pending);
+  EXPECT_EQ(picker.windowTitle(), "增加商品(商品报损)");
+  // The class tree's choice lists that class's goods on the second tab.
+  picker.DBTreeView->setCurrentItem(picker.DBTreeView->itemOfKey(91));
+  ASSERT_EQ(picker.cxGridGoods2View->rowCount(), 1);
+  EXPECT_EQ(picker.cxGridGoods2View->str(0, "g_sn"), "G2");
+  picker.goodsPages->setCurrentIndex(1);
+  picker.cxGridGoods2View->setCurrentRow(0);
+  const auto editTo = [](const QString& expected, const QString& qty, const QString& note) {
+    return [=](QDialog* d) {
+      auto* sele = qobject_cast<TF_Bsby_Sele*>(d);
+      EXPECT_NE(sele, nullptr);
+      if (!sele) return QDialog::Rejected;
+      EXPECT_EQ(sele->tsl->text(), expected);
+      sele->tsl->setText(qty);
+      sele->tnote->setText(note);
+      EXPECT_TRUE(sele->confirm());
+      return QDialog::Accepted;
+    };
+  };
+  {
+    ModalScript modal;
+    modal.then(editTo("1", "3", ""));
+    picker.pickSelected();
+  }
+  ASSERT_EQ(picker.cxGrid1View->rowCount(), 1);
+  // "修改(F9)" changes the staged row in place through the editor.
+  {
+    ModalScript modal;
+    modal.then(editTo("3", "4.5", "破损"));
+    QTest::keyClick(&picker, Qt::Key_F9);
+  }
+  ASSERT_EQ(picker.cxGrid1View->rowCount(), 1);
+  EXPECT_EQ(picker.cxGrid1View->str(0, "ts_note"), "破损");
+  EXPECT_EQ(picker.cxGrid1View->footerText("g_name"), "商品数：1");
+  QTest::keyClick(&picker, Qt::Key_F5);
+  EXPECT_DOUBLE_EQ(num("select bs_sl from jxc_bssp where gl_djh=? and g_sn='G2'", {pending}), 4.5);
+  EXPECT_EQ(text("select bs_note from jxc_bssp where gl_djh=? and g_sn='G2'", {pending}), "破损");
+  EXPECT_EQ(count("select count(*) from jxc_tempspxf"), 0);
 }
 
 TEST_P(BsbyUiTest, FifoQuickAddWithoutABatchIsRefused) {

@@ -3,7 +3,6 @@
 // stock by checked purchase receipts; documents are stored as the screen saves them.
 #include <vector>
 
-#include "core/lossposting.h"
 #include "transferfixture.h"
 
 namespace losstest {
@@ -50,17 +49,5 @@ class LossTest : public TransferTest {
                                const QString& date = QStringLiteral("2023-05-06 09:30"),
                                const QString& note = QStringLiteral("盘盈")) {
     return storeLossDoc(false, lines, warehouse, date, note);
-  }
-  // Cancels the check, answering every question "Yes".
-  static docs::ActionResult cancelLossDoc(const QString& number) {
-    const docs::DocumentKind& k = docs::kind(number.left(2).toLatin1().constData());
-    const docs::Prepared p = docs::prepareCancel(k, number);
-    if (p.refused()) {
-      docs::ActionResult r;
-      r.status = docs::ActionResult::Status::Refused;
-      r.message = p.refusal;
-      return r;
-    }
-    return docs::runCancel(k, number, {p.questions});
   }
 };

@@ -184,6 +184,8 @@ TEST_P(StockQuery, AlarmByTotalOrByWarehouse) {
   EXPECT_NEAR(total["SQA"]["kc"].toDouble(), 5, 1e-8);
   // In one warehouse: SQA holds 7 there; SQB's 0 is not below 0; the disabled SQC is listed.
   EXPECT_EQ(stockRowsBy(st::alarmStatement("SQ1", "")).keys(), QStringList{"SQC"});
+  // The start-up reminders leave disabled goods out of a warehouse's list.
+  EXPECT_TRUE(stockRowsBy(st::alarmStatement("SQ1", "", true)).isEmpty());
   EXPECT_EQ(stockRowsBy(st::alarmStatement("-1", "甲")).keys(), QStringList{"SQA"});
   EXPECT_EQ(st::countText(2), QString("2 条"));
 }

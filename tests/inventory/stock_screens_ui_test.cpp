@@ -10,6 +10,8 @@
 
 #include "core/ui/numberedit.h"
 #include "db/datamodule.h"
+#include "documents/ui/classpanel.h"
+#include "documents/ui/classtree.h"
 #include "inventory/ui/kcbj.h"
 #include "inventory/ui/kccx.h"
 #include "inventory/ui/kccx_hd.h"
@@ -96,6 +98,27 @@ TEST_P(StockScreens, StockQuerySearchesHistoryAndOpensTheCheck) {
   screen.cxPage->setCurrentIndex(0);
   QTest::mouseClick(screen.btnKchd, Qt::LeftButton);
   EXPECT_EQ(opened, QStringList{"TF_kccx_Hd"});
+}
+
+TEST_P(StockScreens, TheClassPanelFiltersThePageItWasOpenedFrom) {
+  dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj,kc_xssl,kc_zcb) values ('SSA','SS1',5,5,4,0,20)");
+  dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj,kc_xssl,kc_zcb) values ('SSB','SS1',3,3,6,0,18)");
+  dm().execSql("insert into jxc_goodsclass (gc_sn,gc_name,gc_key,gc_pid,gc_cid) values ('91','五金',90,1,1)");
+  dm().execSql("update jxc_goods set gc_sn='91' where g_sn='SSB'");
+  TF_Kccx screen;
+  screen.show();
+  EXPECT_TRUE(screen.RzPanel_GClass->isHidden());
+  QTest::mouseClick(screen.tsplb, Qt::LeftButton);
+  EXPECT_FALSE(screen.RzPanel_GClass->isHidden());
+  screen.DBTreeView->setCurrentItem(screen.DBTreeView->itemOfKey(90));
+  screen.RzPanel_GClass->btnOk2->click();
+  EXPECT_TRUE(screen.RzPanel_GClass->isHidden());
+  EXPECT_EQ(screen.tsplb->text(), "五金");
+  screen.cxGrid1View->fetchAll();
+  ASSERT_EQ(screen.cxGrid1View->rowCount(), 1);
+  EXPECT_EQ(screen.cxGrid1View->str(0, "g_sn"), "SSB");
+  // The other pages keep "所有类别".
+  EXPECT_EQ(screen.tsplb2->text(), "所有类别");
 }
 
 TEST_P(StockScreens, TheDetailButtonFollowsTheRightThatOpensTheDetailScreen) {

@@ -28,6 +28,7 @@
 #include "inventory/ui/inventoryscreens.h"
 #include "platform/ui/grid/datagrid.h"
 #include "shell/screenhelpers.h"
+#include "stockuifixture.h"
 #include "transferfixture.h"
 
 using documents::ui::DocAction;
@@ -37,6 +38,7 @@ using testing_support::count;
 using testing_support::num;
 using testing_support::ScriptedMessages;
 using testing_support::text;
+using namespace stockui;
 using namespace transfertest;
 
 namespace {
@@ -49,16 +51,6 @@ class KcdbUiTest : public TransferTest {
     costMethod(0);
     receive("G1", 20, 8);
     receive("G2", 20, 4);
-  }
-  // Runs `drive` while the screen is shown; the screen then closes as Esc closes it.
-  static void show(TF_Kcdb& s, const std::function<void()>& drive) {
-    ModalScript modal;
-    modal.then([&](QDialog* d) {
-      EXPECT_EQ(d, &s);
-      drive();
-      return QDialog::Rejected;
-    });
-    s.openFromMenu();
   }
   // Picks both goods with quantity 2 through the picker.
   static void pickBoth(TF_Kcdb& s) {
@@ -75,10 +67,6 @@ class KcdbUiTest : public TransferTest {
       return QDialog::Accepted;
     });
     s.trigger(DocAction::AddOld);
-  }
-  static void selectWarehouse(QComboBox* combo, const QString& code) {
-    for (int i = 0; i < combo->count(); ++i)
-      if (comboKey(combo, i) == code) combo->setCurrentIndex(i);
   }
 };
 VERINTO_ENGINES(KcdbUiTest);
@@ -97,7 +85,7 @@ TEST_P(KcdbUiTest, PrintsUseTheTransferTemplatesBySetting) {
   for (int basis : {0, 1}) {
     testing_support::setSetting("cs_dbdj", basis);
     TF_Kcdb s;
-    show(s, [&] {
+    showStockScreen(s, [&] {
       s.showTab(DocTab::Pending);
       s.trigger(DocAction::SearchPending);
       s.trigger(DocAction::ViewPending);
@@ -186,7 +174,7 @@ TEST_P(KcdbUiTest, ScannedBarcodesMergeIntoOneLine) {
   testing_support::setSetting("cs_possk", 1);
   books::exec("update jxc_goods set g_sptm='690111' where g_sn='G1'");
   TF_Kcdb s;
-  show(s, [&] {
+  showStockScreen(s, [&] {
     selectWarehouse(s.comCk, kMain);
     for (int i = 0; i < 3; ++i) {
       s.barcodePanel->edit()->setText("690111");
@@ -214,7 +202,7 @@ TEST_P(KcdbUiTest, TheShellOpensTheScreen) {
 TEST_P(KcdbUiTest, PickedGoodsAreSavedAndCheckedAtOnce) {
   testing_support::setSetting("cs_shdj", 1);
   TF_Kcdb s;
-  show(s, [&] {
+  showStockScreen(s, [&] {
     selectWarehouse(s.comCk, kMain);
     selectWarehouse(s.comCk2, kSecond);
     pickBoth(s);
@@ -233,7 +221,7 @@ TEST_P(KcdbUiTest, PickedGoodsAreSavedAndCheckedAtOnce) {
 
 TEST_P(KcdbUiTest, TheSameWarehouseIsRefusedAndCloseYesKeepsTheScreenOpen) {
   TF_Kcdb s;
-  show(s, [&] {
+  showStockScreen(s, [&] {
     selectWarehouse(s.comCk, kMain);
     pickBoth(s);
     selectWarehouse(s.comCk2, kMain);
@@ -255,7 +243,7 @@ TEST_P(KcdbUiTest, TheSameWarehouseIsRefusedAndCloseYesKeepsTheScreenOpen) {
 
 TEST_P(KcdbUiTest, AFailedRenumberingOnANewDateIsShown) {
   TF_Kcdb s;
-  show(s, [&] {
+  showStockScreen(s, [&] {
     pickBoth(s);
     const QString number = s.draft().number();
     testing_support::injectTableFailure("jxc_dbsp");
@@ -272,26 +260,12 @@ TEST_P(KcdbUiTest, AFailedRenumberingOnANewDateIsShown) {
 TEST_P(KcdbUiTest, ThePendingDateChangeKeepsTheEntry) {
   const QString pending = storeTransfer({{"G1", 1, 8}, {"G2", 1, 4}});
   TF_Kcdb s;
-  show(s, [&] {
+  showStockScreen(s, [&] {
     pickBoth(s);
-    const QString entryNumber = s.jsn->text();
     s.showTab(DocTab::Pending);
     s.trigger(DocAction::SearchPending);
     ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
-    ModalScript modal;
-    modal.then([](QDialog* d) {
-      auto* m = qobject_cast<TF_ModiDate*>(d);
-      EXPECT_NE(m, nullptr);
-      if (!m) return QDialog::Rejected;
-      m->dateCg->setDate(QDate(2023, 5, 4));
-      EXPECT_EQ(m->gldjh->text(), "DB23050410001");
-      m->tnote->setText("改期");
-      m->btnSave->click();
-      return QDialog::Accepted;
-    });
-    s.trigger(DocAction::ChangeHeader);
-    EXPECT_EQ(s.cxGrid2View->currentStr("gl_djh"), "DB23050410001");
-    EXPECT_EQ(s.jsn->text(), entryNumber);
+    redatePendingKeepingEntry(s, "DB23050410001");
     EXPECT_EQ(s.lineGrid()->rowCount(), 2);
   });
   EXPECT_EQ(count("select count(*) from jxc_dbsp where gl_djh='DB23050410001'"), 2);
@@ -325,7 +299,7 @@ TEST_P(KcdbUiTest, CheckAllChecksTheOthersAndSaysWhyNot) {
   storeTransfer({{"G2", 50, 4}});
   storeTransfer({{"G1", 3, 8}});
   TF_Kcdb s;
-  show(s, [&] {
+  showStockScreen(s, [&] {
     s.showTab(DocTab::Pending);
     s.trigger(DocAction::SearchPending);
     ASSERT_EQ(s.cxGrid2View->rowCount(), 3);
@@ -339,6 +313,25 @@ TEST_P(KcdbUiTest, CheckAllChecksTheOthersAndSaysWhyNot) {
   EXPECT_DOUBLE_EQ(stock("G1", kSecond), 5);
 }
 
+TEST_P(KcdbUiTest, CheckingATransferDeletedMeanwhileSaysSo) {
+  const QString n = storeTransfer({{"G1", 2, 8}});
+  TF_Kcdb s;
+  showStockScreen(s, [&] {
+    s.showTab(DocTab::Pending);
+    s.trigger(DocAction::SearchPending);
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
+    books::exec("delete from jxc_dbsp where gl_djh=?", {n});
+    books::exec("delete from jxc_kcdbd where gl_djh=?", {n});
+    ScriptedMessages msgs;
+    msgs.expectQuestion("您确定要审核当前选中的单据吗！", true);
+    msgs.expectInfo("单据" + n + "已被删除，不能审核！");
+    s.trigger(DocAction::CheckPending);
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(s.cxGrid2View->rowCount(), 0);
+  });
+  EXPECT_DOUBLE_EQ(stock("G1", kSecond), 0);
+}
+
 TEST_P(KcdbUiTest, TheQueryListsFiltersAndCancels) {
   receive("G2", 5, 4, kSecond);
   const QString a = storeTransfer({{"G1", 2, 8}});
@@ -346,7 +339,7 @@ TEST_P(KcdbUiTest, TheQueryListsFiltersAndCancels) {
   ASSERT_TRUE(checkTransfer(a).posted());
   ASSERT_TRUE(checkTransfer(b).posted());
   TF_Kcdb s;
-  show(s, [&] {
+  showStockScreen(s, [&] {
     s.showTab(DocTab::Query);
     s.tdate1->setDate(QDate(2023, 5, 1));
     s.setQueryView(QueryView::Documents);

@@ -1,12 +1,15 @@
 #pragma once
-// Stock transfers on a ready account set (both engines): "测试员" signed in, the clock at
-// 2023-05-06 10:00, goods G1 (螺丝, price 10) and G2 (螺母, 4), the main warehouse 100001 and
-// a second one 100002; goods come into stock by checked purchase receipts.
+// Stock documents (transfers, and through lossfixture.h losses and overflows) on a ready
+// account set (both engines): "测试员" signed in, the clock at 2023-05-06 10:00, goods G1
+// (螺丝, price 10) and G2 (螺母, 4), the main warehouse 100001 and a second one 100002; goods
+// come into stock by checked purchase receipts.
 #include <QTemporaryDir>
 #include <vector>
 
 #include "core/bookssql.h"
+#include "core/docactions.h"
 #include "core/doccheck.h"
+#include "core/lossposting.h"
 #include "documents/docfixture.h"
 #include "documents/draftlines.h"
 #include "inventory/transferlines.h"
@@ -69,6 +72,47 @@ class TransferTest : public DocumentsTest {
                                "db_note,a_name) values (?,?,?,?,0,'','','100001','补货',?)"),
                 {number, from, to, date, kMe});
     return number;
+  }
+  static void expectPosted(const docs::ActionResult& r) {
+    ASSERT_EQ(r.status, docs::ActionResult::Status::Posted) << r.message.toStdString();
+  }
+  // A stock document's check by its prefix (DB, BS, BY), the shortage question answered.
+  static docs::ActionResult checkStockDoc(const QString& number, bool accepted = false) {
+    if (number.startsWith(QLatin1String("BY"))) return checkOverflow(number);
+    if (number.startsWith(QLatin1String("BS"))) return checkLoss(number, accepted);
+    return checkTransfer(number, accepted);
+  }
+  // Cancels a stock document's check (its kind by prefix), answering every question "Yes";
+  // a refusal comes back as the result.
+  static docs::ActionResult cancelChecked(const QString& number) {
+    const docs::DocumentKind& k = docs::kind(number.left(2).toLatin1().constData());
+    const docs::Prepared p = docs::prepareCancel(k, number);
+    if (p.refused()) {
+      docs::ActionResult r;
+      r.status = docs::ActionResult::Status::Refused;
+      r.message = p.refusal;
+      return r;
+    }
+    return docs::runCancel(k, number, {p.questions});
+  }
+  // The tables whose rows differ, with both versions.
+  static std::string tableDifferences(const QMap<QString, QString>& a, const QMap<QString, QString>& b) {
+    std::string out;
+    for (auto it = a.constBegin(); it != a.constEnd(); ++it)
+      if (b.value(it.key()) != it.value())
+        out += it.key().toStdString() + ":\n" + it.value().toStdString() + "\n--\n" + b.value(it.key()).toStdString();
+    return out;
+  }
+  // The books and the stock documents' headers (status, checker, check date).
+  static QString stockBooks() {
+    QString out = testing_support::booksSnapshot();
+    for (const char* sql : {"select gl_djh||'/'||bs_status||'/'||bs_checker||'/'||bs_chkrq from jxc_bsd order by id",
+                            "select gl_djh||'/'||by_status||'/'||by_checker||'/'||by_chkrq from jxc_byd order by id",
+                            "select gl_djh||'/'||db_status||'/'||db_checker||'/'||db_chkrq from jxc_kcdbd order by id"}) {
+      const books::Rows r = books::select(QString::fromUtf8(sql));
+      for (int i = 0; i < r.size(); ++i) out += r.str(i, 0) + "|";
+    }
+    return out;
   }
   static double stock(const QString& goods, const QString& warehouse) {
     return testing_support::num(QStringLiteral("select coalesce(sum(kc_zsl),0) from jxc_kcsp where g_sn=? and ck_sn=?"),

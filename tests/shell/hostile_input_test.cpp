@@ -7,6 +7,7 @@
 #include "adminfixture.h"
 #include "core/oplog.h"
 #include "core/passwords.h"
+#include "inventory/stockquery.h"
 #include "shell/logviewer.h"
 #include "shell/operators.h"
 #include "shell/reminders.h"
@@ -153,7 +154,7 @@ TEST_P(HostileInput, SearchesTakeWildcardsLiterally) {
   addGoods(QStringLiteral("20000002"), QStringLiteral("AB1"), QString());
   exec(QStringLiteral("update jxc_goods set g_zdkc=5,g_kc=1"));
   auto lowStock = [](const QString& key) {
-    const shell::reminders::Statement s = shell::reminders::lowStockStatement(QStringLiteral("-1"), key);
+    const Statement s = inventory::stock::alarmStatement(QStringLiteral("-1"), key, true);
     QStringList out;
     Query q(&dm().ADOConn);
     q.setSql(s.sql, s.params);

@@ -5,6 +5,7 @@
 #include "maintfixture.h"
 #include "core/loginstate.h"
 #include "db/datamodule.h"
+#include "inventory/stockquery.h"
 #include "shell/reminders.h"
 
 using namespace admintest;
@@ -29,7 +30,7 @@ class Reminders : public AdminEngineTest {
       double inB;
     };
     for (const G& g : {G{"000101", "螺丝", "LS", 10, 4, 0, 3, 1},     // short everywhere
-                       G{"000102", "垫片", "DP", 0, -2, 0, -2, 0},    // no minimum: never listed
+                       G{"000102", "垫片", "DP", 0, -2, 0, -2, 0},    // no minimum: listed while negative
                        G{"000103", "螺母", "LM", 5, 5, 0, 5, 0},      // exactly at the minimum
                        G{"000104", "弹簧", "TH", 5, 1, 1, 1, 0},      // disabled
                        G{"000105", "Bolt", "BOLT", 8, 2, 0, 0, 2}}) {  // short, only in 配料仓库
@@ -45,7 +46,7 @@ class Reminders : public AdminEngineTest {
     dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl) values ('00000000','100001',0)");
   }
   // "code:stock" per listed row, in the statement's order.
-  static QStringList run(const rem::Statement& s, const QString& keyField, const QString& valueField) {
+  static QStringList run(const Statement& s, const QString& keyField, const QString& valueField) {
     Query q(&dm().ADOConn);
     q.setSql(s.sql, s.params);
     q.open();
@@ -54,7 +55,7 @@ class Reminders : public AdminEngineTest {
     return rows;
   }
   static QStringList lowStock(const QString& key, const QString& text = {}) {
-    return run(rem::lowStockStatement(key, text), "g_sn", "kc");
+    return run(inventory::stock::alarmStatement(key, text, true), "g_sn", "kc");
   }
 };
 
@@ -67,9 +68,9 @@ TEST_P(Reminders, LowStockByTotalAndByWarehouse) {
     QStringList expected;
   };
   const std::vector<Case> cases = {
-      {"-1", "", {"000105:2", "000101:4"}},
+      {"-1", "", {"000102:-2", "000105:2", "000101:4"}},
       // Under a warehouse its own stock counts: nothing there is below the minimum too.
-      {"100001", "", {"000105:0", "000101:3"}},
+      {"100001", "", {"000102:-2", "000105:0", "000101:3"}},
       {"100002", "", {"000103:0", "000101:1", "000105:2"}},
       // The text is matched in the code, the name and the short code, letter case ignored.
       {"-1", "bolt", {"000105:2"}},
@@ -140,7 +141,7 @@ class Receivables : public AdminEngineTest {
                    {l.who, l.date, l.balance, l.user, l.type});
   }
   static QStringList receivables(const QString& customer = {}) {
-    const rem::Statement s = rem::receivablesStatement(customer);
+    const Statement s = inventory::stock::receivableStatement(customer, true);
     Query q(&dm().ADOConn);
     q.setSql(s.sql, s.params);
     q.open();
@@ -171,8 +172,8 @@ TEST_P(Receivables, BoundOperatorsSeeTheirWarehousesCustomersOnce) {
 }
 
 TEST(ReminderTexts, CountText) {
-  EXPECT_EQ(rem::countText(0), "0 条");
-  EXPECT_EQ(rem::countText(12), "12 条");
+  EXPECT_EQ(inventory::stock::countText(0), "0 条");
+  EXPECT_EQ(inventory::stock::countText(12), "12 条");
 }
 
 VERINTO_ENGINES(Reminders);

@@ -89,11 +89,12 @@ class Sjtx : public AdminSetTest {
 TEST_F(Sjtx, OpensOnTheStockAlarmWithItsCounts) {
   TF_Sjtx& f = open();
   EXPECT_EQ(f.cxPage()->currentWidget(), f.cxTab3());
-  EXPECT_EQ(column(f.stockGrid(), "g_sn"), QStringList({"000105", "000101"}));
-  EXPECT_EQ(column(f.stockGrid(), "kc"), QStringList({"2", "4"}));
+  // A goods without a minimum is listed while its stock is negative.
+  EXPECT_EQ(column(f.stockGrid(), "g_sn"), QStringList({"000102", "000105", "000101"}));
+  EXPECT_EQ(column(f.stockGrid(), "kc"), QStringList({"-1", "2", "4"}));
   EXPECT_EQ(f.stockGrid()->footerText("g_sn"), "商品合计：");
-  EXPECT_EQ(f.stockGrid()->footerText("g_name"), "2");
-  EXPECT_EQ(f.stockCount()->text(), "2 条");
+  EXPECT_EQ(f.stockGrid()->footerText("g_name"), "3");
+  EXPECT_EQ(f.stockCount()->text(), "3 条");
   EXPECT_EQ(f.receivablesCount()->text(), "");
   EXPECT_EQ(f.comCk()->count(), 3);
   EXPECT_EQ(f.comCk()->currentText(), "所有仓库");
@@ -101,7 +102,8 @@ TEST_F(Sjtx, OpensOnTheStockAlarmWithItsCounts) {
 }
 
 TEST_F(Sjtx, NothingShortStillOpensWithZero) {
-  dm().execSql("update jxc_goods set g_zdkc=0");
+  dm().execSql("update jxc_goods set g_zdkc=0,g_kc=0");
+  dm().execSql("update jxc_kcsp set kc_sl=0");
   TF_Sjtx& f = open();
   EXPECT_EQ(f.stockGrid()->rowCount(), 0);
   EXPECT_EQ(f.stockCount()->text(), "0 条");
@@ -123,15 +125,19 @@ TEST_F(Sjtx, NothingShortStillOpensWithZero) {
 TEST_F(Sjtx, WarehouseAndTextFilter) {
   TF_Sjtx& f = open();
   f.comCk()->setCurrentIndex(f.comCk()->findText("主仓库"));
-  EXPECT_EQ(column(f.stockGrid(), "g_sn"), QStringList({"000105", "000101"}));
-  EXPECT_EQ(column(f.stockGrid(), "kc"), QStringList({"0", "3"}));
+  EXPECT_EQ(column(f.stockGrid(), "g_sn"), QStringList({"000102", "000105", "000101"}));
+  EXPECT_EQ(column(f.stockGrid(), "kc"), QStringList({"-1", "0", "3"}));
+  // A disabled goods is left out of a warehouse's list too.
+  dm().execSql("update jxc_goods set g_jy=1 where g_sn='000105'");
+  QTest::keyClick(&f, Qt::Key_F2);
+  EXPECT_EQ(column(f.stockGrid(), "g_sn"), QStringList({"000102", "000101"}));
   // Symbols are dropped as they are typed; F2 searches.
   type(f.tkey(), "螺'%丝");
   EXPECT_EQ(f.tkey()->text(), "螺丝");
   QTest::keyClick(&f, Qt::Key_F2);
   EXPECT_EQ(column(f.stockGrid(), "g_sn"), QStringList({"000101"}));
   // The count of the footer is the one of the activation.
-  EXPECT_EQ(f.stockCount()->text(), "2 条");
+  EXPECT_EQ(f.stockCount()->text(), "3 条");
 }
 
 TEST_F(Sjtx, ReceivablesWithThePicker) {
@@ -173,7 +179,7 @@ TEST_F(Sjtx, ARoleWithoutTheReceivablesRightSeesOnlyTheStockPage) {
   loginState().roleSn = "100002";
   TF_Sjtx& f = open();
   EXPECT_FALSE(f.receivablesTabVisible());
-  EXPECT_EQ(f.stockGrid()->rowCount(), 2);
+  EXPECT_EQ(f.stockGrid()->rowCount(), 3);
 }
 
 TEST_F(Sjtx, ExportWritesTheShownPage) {
@@ -211,8 +217,8 @@ TEST_F(Sjtx, PrintsThroughTheLowStockTemplate) {
   ASSERT_TRUE(f.prepareStockReport(&report));
   EXPECT_EQ(report.variable("ckName"), "所有仓库");
   EXPECT_EQ(report.variable("comName"), "华安贸易");
-  EXPECT_EQ(report.lines().rowCount(), 2);
-  EXPECT_EQ(report.lines().value(1, "g_name"), "螺丝");
+  EXPECT_EQ(report.lines().rowCount(), 3);
+  EXPECT_EQ(report.lines().value(2, "g_name"), "螺丝");
   EXPECT_GE(report.render().pageCount(), 1);
   shelltest::ModalScript modal;
   f.btn_Prin3Click();

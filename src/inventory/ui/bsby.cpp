@@ -1,10 +1,6 @@
 #include "inventory/ui/bsby.h"
 
-#include <QAction>
 #include <QBoxLayout>
-#include <QCheckBox>
-#include <QDateEdit>
-#include <QToolButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,24 +9,13 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 
-#include "core/bookslinks.h"
 #include "core/loginstate.h"
 #include "core/lookups.h"
-#include "core/printforms.h"
-#include "core/printlines.h"
-#include "core/rights.h"
-#include "core/ui/asking.h"
 #include "core/ui/combos.h"
-#include "core/ui/numberedit.h"
-#include "documents/batchactions.h"
-#include "documents/ui/modidate.h"
-#include "documents/ui/printsink.h"
 #include "inventory/ui/bsby_dialogs.h"
 #include "platform/messages.h"
-#include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/modalhost.h"
-#include "purchasing/receiptprint.h"
 #include "purchasing/receiptqueries.h"
 #include "purchasing/ui/gridcolumns.h"
 #include "purchasing/ui/screenfill.h"
@@ -45,20 +30,6 @@ using purchasing::ui::fillGrid;
 namespace {
 
 using namespace purchasing::ui::columns;
-
-// Both kinds of the screen hold the same positions: entry, check, cancel.
-documents::ui::ScreenRights bsbyActionRights(const docs::DocumentKind& k) {
-  using A = DocAction;
-  return {.module = QString::fromLatin1(k.rights.module),
-          .rows = {{.actions = {A::AddOld, A::ModifyLine, A::DeleteLine, A::PendingAddLine, A::PendingModifyLine,
-                                A::PendingDeleteLine, A::DeletePending},
-                    .anyOf = {k.rights.entry}},
-                   {.actions = {A::CheckPending, A::CheckAll}, .anyOf = {k.rights.check}},
-                   {.actions = {A::CancelCheck}, .anyOf = {k.rights.cancel}},
-                   {.actions = {A::PrintQueryList}, .costPrice = true},
-                   {.actions = {A::ChangeHeader}, .docDate = true}},
-          .hiddenDenied = true};
-}
 
 const QString kBsbyDay = QStringLiteral("yyyy-MM-dd");
 
@@ -126,25 +97,18 @@ documents::ui::DocumentScreenDescriptor bsbyDescriptor() {
 
 }  // namespace
 
-TF_Bsby::TF_Bsby(QWidget* parent) : DocumentScreen(bsbyDescriptor(), parent) {
-  setActionRights(bsbyActionRights(*descriptor().kind));
+const inventory::ui::StockDocumentRules kBsbyRules{.pendingRows = inventory::pendingLosses,
+                                                   .linesOf = inventory::lossLinesOf,
+                                                   .deletePending = inventory::deletePendingLoss,
+                                                   .deletePendingLine = inventory::deletePendingLossLine,
+                                                   .changePendingDate = inventory::changePendingLossDate,
+                                                   .documentTemplate = inventory::lossTemplate,
+                                                   .pendingDateField = "rq",
+                                                   .pendingNoteField = "dnote"};
+
+TF_Bsby::TF_Bsby(QWidget* parent) : StockDocumentScreen(bsbyDescriptor(), kBsbyRules, parent) {
+  setActionRights(inventory::ui::stockActionRights(*descriptor().kind, false));
   setObjectName(QStringLiteral("TF_Bsby"));
-  button(DocAction::AddOld)->setText(QStringLiteral("添加商品(F2)"));
-  button(DocAction::ChangeHeader)->setText(QStringLiteral("更改日期"));
-  for (QAction* a : pendingMenu->actions())
-    if (a->text() == QStringLiteral("单据审核(&W)")) a->setText(QStringLiteral("审核单据(&Y)"));
-  // No partner and no money on a loss or an overflow.
-  const QList<QWidget*> unused{tghs, btnSeleGhs, tyfje, tsfje, comJsfs, tsn2, tfpno, tfpje, tyf, tbzf, chkYf, tGhsName,
-                               comSort, tGhsname3, ghsname};
-  for (QWidget* w : unused)
-    if (w) w->hide();
-  const QStringList unusedCaptions{QStringLiteral("应付金额："), QStringLiteral("实付金额："), QStringLiteral("原始单号："),
-                                   QStringLiteral("发票号："),   QStringLiteral("运         费："), QStringLiteral("包装费："),
-                                   QStringLiteral("供货商名称："), QStringLiteral("日期排列：")};
-  for (QWidget* tab : {cxTab1, cxTab2, cxTab3})
-    for (QLabel* l : tab->findChildren<QLabel*>())
-      if (unusedCaptions.contains(l->text()) || (l->text().isEmpty() && l != jsn && l != ghsname)) l->hide();
-  if (partnerPanel) partnerPanel->hide();
   // The document type before the warehouse.
   comDjlx = new QComboBox(cxTab1);
   comDjlx->setObjectName(QStringLiteral("comDjlx"));
@@ -188,15 +152,6 @@ TF_Bsby::TF_Bsby(QWidget* parent) : DocumentScreen(bsbyDescriptor(), parent) {
     if (DataGrid* g = queryGrid(QueryView::Summary)) g->setColumnCaption(QStringLiteral("sl"), word + QStringLiteral("数量"));
     searchQuery();
   });
-
-  connect(cxGrid2View, &DataGrid::currentRowChanged, this, [this] { loadPendingLines(); });
-  connect(cxGrid2View, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ViewPending); });
-  connect(cxGrid3View, &DataGrid::rowActivated, this, [this] { trigger(DocAction::PendingModifyLine); });
-  connect(cxGridView, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ModifyLine); });
-  for (auto view : {QueryView::Documents, QueryView::Summary})
-    if (DataGrid* g = queryGrid(view)) connect(g, &DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
-  for (DataGrid* g : {queryGrid(QueryView::Documents), queryLowerGrid(QueryView::Summary), queryGrid(QueryView::Detail)})
-    if (g) connect(g, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ViewQueried); });
 }
 
 TF_Bsby::~TF_Bsby() = default;
@@ -229,7 +184,11 @@ void TF_Bsby::startNewDocument() {
   }
   keepType_ = false;
   newDraft();
-  applyDisplayRules();
+  const bool cost = loginState().canSeeCostPrice;
+  applyColumnRule([cost](const QString& field) -> std::optional<bool> {
+    if (field == QLatin1String("dj") || field == QLatin1String("zje")) return cost;
+    return std::nullopt;
+  });
   reloadLines();
 }
 
@@ -244,53 +203,17 @@ void TF_Bsby::typeChanged() {
   reloadLines();
 }
 
-void TF_Bsby::applyDisplayRules() {
-  const LoginState& s = loginState();
-  const bool colour = books::settingOn(QStringLiteral("cs_cs026"));
-  QList<DataGrid*> grids{cxGridView, cxGrid3View, cxGrid2View};
-  for (auto view : {QueryView::Documents, QueryView::Summary, QueryView::Detail})
-    grids << queryGrid(view) << queryLowerGrid(view);
-  for (DataGrid* g : grids) {
-    if (!g) continue;
-    for (const auto& c : g->columns()) {
-      if (c.field == QLatin1String("dj") || c.field == QLatin1String("zje")) g->setColumnVisible(c.field, s.canSeeCostPrice);
-      if (c.field == QLatin1String("color_name")) g->setColumnVisible(c.field, colour);
-    }
-  }
-}
-
-void TF_Bsby::lockTypeAndWarehouse() {
+void TF_Bsby::reloadLines() {
+  if (!draft_) return;
+  StockDocumentScreen::reloadLines();
   const bool empty = cxGridView->rowCount() == 0;
   comDjlx->setEnabled(empty);
   comCk->setEnabled(empty);
 }
 
-void TF_Bsby::reloadLines() {
-  if (!draft_) return;
-  const QVariant current = cxGridView->currentValue(QStringLiteral("id"));
-  fillGrid(cxGridView, inventory::entryLossLines(entryIsLoss(), draft_->number(), draft_->operatorName()));
-  if (current.isValid()) cxGridView->locate(QStringLiteral("id"), current);
-  updateLineButtons();
-  lockTypeAndWarehouse();
+Statement TF_Bsby::entryLineRows(const QString& number, const QString& operatorName) const {
+  return inventory::entryLossLines(entryIsLoss(), number, operatorName);
 }
-
-void TF_Bsby::discardDraft() {
-  if (draft_) draft_->discard();
-  cxGridView->clear();
-}
-
-void TF_Bsby::documentDateChanged(const QDate& date) {
-  try {
-    draft_->changeDate(date.toString(kBsbyDay));
-  } catch (const std::exception& e) {
-    platform::info(QString::fromUtf8(e.what()));
-    return;
-  }
-  jsn->setText(draft_->number());
-  reloadLines();
-}
-
-bool TF_Bsby::printNeedsSave() const { return books::settingOn(QStringLiteral("cs_bcqdy")); }
 
 inventory::LossEntry TF_Bsby::entryValues() const {
   return {entryIsLoss(), comboKey(comCk, comCk->currentIndex()), comCk->currentText(),
@@ -299,51 +222,11 @@ inventory::LossEntry TF_Bsby::entryValues() const {
 
 documents::ui::DocumentScreen::SaveOutcome TF_Bsby::saveDocument() {
   const inventory::LossEntry entry = entryValues();
-  const docs::Prepared p = inventory::prepareLossSave(*draft_, entry);
-  if (p.refused() && p.questions.isEmpty()) {
-    platform::info(p.refusal);
-    return SaveOutcome::Refused;
-  }
-  for (const QString& q : p.questions)
-    if (!platform::ask(q)) return SaveOutcome::Refused;
-  if (p.refused()) {
-    platform::info(p.refusal);
-    return SaveOutcome::Refused;
-  }
-  purchasing::SaveResult r;
-  try {
-    r = inventory::runLossSave(*draft_, entry, p.questions);
-  } catch (const std::exception& e) {
-    // Rolled back: the lines stay under the draft's number and the operator may try again.
-    platform::info(QString::fromUtf8(e.what()));
-    return SaveOutcome::Failed;
-  }
-  if (!r.message.isEmpty()) platform::info(r.message);
-  keepType_ = true;
-  return SaveOutcome::Saved;
-}
-
-void TF_Bsby::editEntryLine() {
-  if (cxGridView->rowCount() == 0) return;
-  inventory::LossLine line{.goods = cxGridView->currentStr(QStringLiteral("g_sn")),
-                           .qty = cxGridView->num(cxGridView->currentRow(), QStringLiteral("sl")),
-                           .price = cxGridView->num(cxGridView->currentRow(), QStringLiteral("dj")),
-                           .note = cxGridView->currentStr(QStringLiteral("dnote")),
-                           .lotNumber = cxGridView->currentStr(QStringLiteral("gl_djh2")),
-                           .lotKey = cxGridView->currentValue(QStringLiteral("idck")).toLongLong()};
-  TF_Bsby_Sele dialog(entryIsLoss(), comboKey(comCk, comCk->currentIndex()), line, this);
-  platform::showModal(&dialog);
-  if (dialog.accepted())
-    inventory::rewriteLossLine(draft_->number(), cxGridView->currentValue(QStringLiteral("id")).toLongLong(),
-                               dialog.line(), false);
-  reloadLines();
-}
-
-void TF_Bsby::deleteEntryLine() {
-  if (cxGridView->rowCount() == 0) return;
-  if (!platform::ask(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
-  draft_->removeLine(cxGridView->currentValue(QStringLiteral("id")).toLongLong());
-  reloadLines();
+  const SaveOutcome outcome =
+      runPreparedSave(inventory::prepareLossSave(*draft_, entry),
+                      [&](const QStringList& accepted) { return inventory::runLossSave(*draft_, entry, accepted); });
+  if (outcome == SaveOutcome::Saved) keepType_ = true;
+  return outcome;
 }
 
 void TF_Bsby::pickGoods(bool pending) {
@@ -359,131 +242,45 @@ void TF_Bsby::pickGoods(bool pending) {
     }
     TF_Bsby_Add dialog(entryIsLoss(), comboKey(comCk, comCk->currentIndex()), draft_.get(), QString(), this);
     platform::showModal(&dialog);
-    jsn->setText(draft_->number());
     reloadLines();
     return;
   }
   const QString number = currentPendingNumber();
-  if (number.isEmpty()) return;
   TF_Bsby_Add dialog(!number.startsWith(QLatin1String("BY")), cxGrid2View->currentStr(QStringLiteral("ck_sn")), nullptr,
                      number, this);
   platform::showModal(&dialog);
-  loadPendingLines();
+  refreshPending();
+}
+
+void TF_Bsby::editLine(bool pending) {
+  DataGrid* grid = pending ? cxGrid3View : cxGridView;
+  const QString number = pending ? currentPendingNumber() : draft_->number();
+  const int row = grid->currentRow();
+  inventory::LossLine line{.goods = grid->currentStr(QStringLiteral("g_sn")),
+                           .qty = grid->num(row, QStringLiteral("sl")),
+                           .price = grid->num(row, QStringLiteral("dj")),
+                           .note = grid->currentStr(QStringLiteral("dnote")),
+                           .lotNumber = grid->currentStr(QStringLiteral("gl_djh2")),
+                           .lotKey = grid->currentValue(QStringLiteral("idck")).toLongLong()};
+  const bool loss = pending ? !number.startsWith(QLatin1String("BY")) : entryIsLoss();
+  const QString warehouse = pending ? cxGrid2View->currentStr(QStringLiteral("ck_sn")) : comboKey(comCk, comCk->currentIndex());
+  TF_Bsby_Sele dialog(loss, warehouse, line, this);
+  platform::showModal(&dialog);
+  if (dialog.accepted())
+    inventory::rewriteLossLine(number, grid->currentValue(QStringLiteral("id")).toLongLong(), dialog.line(), pending);
+  if (!pending) reloadLines();
+}
+
+bool TF_Bsby::prepareEntryReport(platform::report::Report& report) {
+  return prepareEntryPrint(report, inventory::lossTemplate(),
+                           inventory::entryLossPrintVariables(acceptedDate().toString(kBsbyDay), entryValues()),
+                           entryIsLoss() ? QStringLiteral("BS") : QStringLiteral("BY"));
 }
 
 // ---------------------------------------------------------------------------
 // Pending tab
 
-void TF_Bsby::searchPending() {
-  const QString number = currentPendingNumber();
-  fillGrid(cxGrid2View, inventory::pendingLosses(tchkKey->text()));
-  if (!number.isEmpty()) cxGrid2View->locate(QStringLiteral("gl_djh"), number);
-  loadPendingLines();
-}
-
-QString TF_Bsby::currentPendingNumber() const {
-  return cxGrid2View->rowCount() > 0 ? cxGrid2View->currentStr(QStringLiteral("gl_djh")) : QString();
-}
-
-void TF_Bsby::loadPendingLines() {
-  const QString number = currentPendingNumber();
-  for (DocAction a : {DocAction::PendingAddLine, DocAction::PendingModifyLine, DocAction::PendingDeleteLine})
-    if (QPushButton* b = button(a)) b->setEnabled(!number.isEmpty() && isActionAllowed(a));
-  if (number.isEmpty()) {
-    cxGrid3View->clear();
-    return;
-  }
-  const QVariant line = cxGrid3View->currentValue(QStringLiteral("id"));
-  fillGrid(cxGrid3View, inventory::lossLinesOf(number));
-  if (line.isValid()) cxGrid3View->locate(QStringLiteral("id"), line);
-}
-
-void TF_Bsby::editPendingLine() {
-  const QString number = currentPendingNumber();
-  if (number.isEmpty() || cxGrid3View->rowCount() == 0) return;
-  const int row = cxGrid3View->currentRow();
-  inventory::LossLine line{.goods = cxGrid3View->currentStr(QStringLiteral("g_sn")),
-                           .qty = cxGrid3View->num(row, QStringLiteral("sl")),
-                           .price = cxGrid3View->num(row, QStringLiteral("dj")),
-                           .note = cxGrid3View->currentStr(QStringLiteral("dnote")),
-                           .lotNumber = cxGrid3View->currentStr(QStringLiteral("gl_djh2")),
-                           .lotKey = cxGrid3View->currentValue(QStringLiteral("idck")).toLongLong()};
-  TF_Bsby_Sele dialog(!number.startsWith(QLatin1String("BY")), cxGrid2View->currentStr(QStringLiteral("ck_sn")), line,
-                      this);
-  platform::showModal(&dialog);
-  if (dialog.accepted())
-    inventory::rewriteLossLine(number, cxGrid3View->currentValue(QStringLiteral("id")).toLongLong(), dialog.line(), true);
-  loadPendingLines();
-}
-
-void TF_Bsby::deletePendingLine() {
-  const QString number = currentPendingNumber();
-  if (number.isEmpty() || cxGrid3View->rowCount() == 0) return;
-  if (!platform::ask(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
-  const purchasing::LineDeletion d =
-      inventory::deletePendingLossLine(number, cxGrid3View->currentValue(QStringLiteral("id")).toLongLong());
-  if (d.headerDeleted)
-    searchPending();
-  else
-    loadPendingLines();
-}
-
-void TF_Bsby::deletePending() {
-  const QString number = currentPendingNumber();
-  if (number.isEmpty()) return;
-  if (platform::ask(QStringLiteral("您确定要删除“待审核”单据吗！"))) inventory::deletePendingLoss(number);
-  searchPending();
-}
-
-void TF_Bsby::checkCurrent() {
-  const QString number = currentPendingNumber();
-  if (number.isEmpty()) return;
-  if (!platform::ask(QStringLiteral("您确定要审核当前选中的单据吗！"))) return;
-  const QString precheck = approvalPrecheck(number, cxGrid2View->currentStr(QStringLiteral("rq")));
-  if (precheck != QLatin1String("ok")) {
-    platform::info(precheck);
-    return;
-  }
-  docs::checkAsking(inventory::lossKindOf(number), number);
-  searchPending();
-}
-
-void TF_Bsby::checkEveryPending() {
-  if (cxGrid2View->rowCount() == 0) return;
-  if (!platform::ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
-    return;
-  // Each kind's documents in list order; a refusal is reported and the walk goes on.
-  QStringList losses, overflows;
-  for (const QString& n : purchasing::ui::columnValues(cxGrid2View, QStringLiteral("gl_djh")))
-    (n.startsWith(QLatin1String("BY")) ? overflows : losses) << n;
-  for (bool loss : {true, false}) {
-    const QStringList& numbers = loss ? losses : overflows;
-    if (numbers.isEmpty()) continue;
-    const documents::BatchSummary summary = documents::checkAll(inventory::lossKind(loss), numbers);
-    for (const QString& m : summary.messages()) platform::info(m);
-  }
-  searchPending();
-}
-
-void TF_Bsby::changePendingDate() {
-  const QString number = currentPendingNumber();
-  if (number.isEmpty()) return;
-  TF_ModiDate dialog(number, QDate::fromString(cxGrid2View->currentStr(QStringLiteral("rq")).left(10), kBsbyDay),
-                     cxGrid2View->currentStr(QStringLiteral("dnote")), this);
-  platform::showModal(&dialog);
-  if (!dialog.saved()) return;
-  // Header and lines move in one transaction; the entry tab keeps its number and lines.
-  QString moved;
-  try {
-    moved = inventory::changePendingLossDate(number, dialog.number(), dialog.date().toString(kBsbyDay), dialog.note());
-  } catch (const std::exception& e) {
-    platform::info(QString::fromUtf8(e.what()));
-    return;
-  }
-  fillGrid(cxGrid2View, inventory::pendingLosses(tchkKey->text()));
-  if (!moved.isEmpty()) cxGrid2View->locate(QStringLiteral("gl_djh"), moved);
-  loadPendingLines();
-}
+const docs::DocumentKind& TF_Bsby::kindOf(const QString& number) const { return inventory::lossKindOf(number); }
 
 // ---------------------------------------------------------------------------
 // Query tab
@@ -498,41 +295,23 @@ void TF_Bsby::setQueryFilters(const QString& warehouse, const QString& handler) 
   handlerFilter_ = filter(handler);
 }
 
-void TF_Bsby::searchQuery() {
+Statement TF_Bsby::queryRows(QueryView view) {
   const inventory::LossQuery q = currentQuery();
-  switch (queryView()) {
+  switch (view) {
     case QueryView::Documents:
-      fillGrid(queryGrid(QueryView::Documents), inventory::checkedLosses(q));
-      break;
+      return inventory::checkedLosses(q);
     case QueryView::Summary:
-      fillGrid(queryGrid(QueryView::Summary), inventory::lossSummary(q));
-      break;
+      return inventory::lossSummary(q);
     case QueryView::Detail:
-      fillGrid(queryGrid(QueryView::Detail), inventory::lossDetails(q));
       break;
   }
-  loadQueryLower();
+  return inventory::lossDetails(q);
 }
 
-void TF_Bsby::loadQueryLower() {
-  const QueryView view = queryView();
-  DataGrid* lower = queryLowerGrid(view);
-  DataGrid* upper = queryGrid(view);
-  if (!lower) return;
-  if (upper->rowCount() == 0) {
-    lower->clear();
-    return;
-  }
-  if (view == QueryView::Documents)
-    fillGrid(lower, inventory::lossLinesOf(upper->currentStr(QStringLiteral("gl_djh"))));
-  else
-    fillGrid(lower, inventory::lossesOfGoods(upper->currentStr(QStringLiteral("g_sn")), currentQuery()));
-}
+Statement TF_Bsby::documentsOfGoods(const QString& goods) const { return inventory::lossesOfGoods(goods, currentQuery()); }
 
-QString TF_Bsby::currentQueryNumber() const {
-  const QueryView view = queryView();
-  DataGrid* g = view == QueryView::Summary ? queryLowerGrid(view) : queryGrid(view);
-  return g && g->rowCount() > 0 ? g->currentStr(QStringLiteral("gl_djh")) : QString();
+QHash<QString, QString> TF_Bsby::queryListVariables(const QString& viewName) const {
+  return inventory::lossListPrintVariables(currentQuery(), viewName);
 }
 
 void TF_Bsby::advancedSearch() {
@@ -541,139 +320,4 @@ void TF_Bsby::advancedSearch() {
   if (!dialog.confirmed()) return;
   setQueryFilters(dialog.warehouse(), dialog.handler());
   searchQuery();
-}
-
-void TF_Bsby::cancelCheck() {
-  if (queryView() != QueryView::Documents) {
-    platform::info(QStringLiteral("取消审核操作只能在“单据表”进行。"));
-    return;
-  }
-  const QString number = currentQueryNumber();
-  if (number.isEmpty()) return;
-  if (docs::cancelAsking(inventory::lossKindOf(number), number).cancelled()) searchQuery();
-}
-
-// ---------------------------------------------------------------------------
-// Printing
-
-void TF_Bsby::printEntry(bool preview) {
-  if (cxGridView->rowCount() == 0) return;
-  platform::report::Report report;
-  if (!report.load(inventory::lossTemplate())) return;
-  const QHash<QString, QString> vars = inventory::entryLossPrintVariables(acceptedDate().toString(kBsbyDay), entryValues());
-  for (auto it = vars.begin(); it != vars.end(); ++it) report.setVariable(it.key(), it.value());
-  report.setVariable(QStringLiteral("djh"), draft_->number());
-  report.setLines(printLines(draft_->number(), entryIsLoss() ? QStringLiteral("BS") : QStringLiteral("BY")));
-  documents::ui::sendReport(report, preview ? documents::ui::PrintWay::Preview : documents::ui::PrintWay::Dialog, this);
-  updateLineButtons();
-}
-
-void TF_Bsby::printStored(const QString& number) {
-  if (number.isEmpty()) return;
-  platform::report::Report report;
-  if (prepareDocumentPrint(report, inventory::lossTemplate(), number))
-    documents::ui::sendReport(report, documents::ui::PrintWay::Preview, this);
-}
-
-void TF_Bsby::printList(bool pending) {
-  const docs::PrintTemplates& t = descriptor().kind->templates;
-  const QueryView view = queryView();
-  const char* templ = pending                        ? t.pendingList
-                      : view == QueryView::Documents ? t.documentList
-                      : view == QueryView::Summary   ? t.summaryList
-                                                     : t.detailList;
-  const QString viewName = view == QueryView::Documents ? QStringLiteral("单据表")
-                           : view == QueryView::Summary ? QStringLiteral("汇总表")
-                                                        : QStringLiteral("明细表");
-  DataGrid* grid = pending ? cxGrid2View : queryGrid(view);
-  purchasing::ui::printGridList(QString::fromLatin1(templ), grid,
-                                pending ? purchasing::listPrintVariables(queryFrom(), queryTo(), false)
-                                        : inventory::lossListPrintVariables(currentQuery(), viewName),
-                                this);
-}
-
-// ---------------------------------------------------------------------------
-// Actions, rights and settings
-
-void TF_Bsby::onAction(DocAction action) {
-  switch (action) {
-    case DocAction::AddOld:
-      pickGoods(false);
-      return;
-    case DocAction::ModifyLine:
-      editEntryLine();
-      return;
-    case DocAction::DeleteLine:
-      deleteEntryLine();
-      return;
-    case DocAction::PickStaff:
-      pickHandler();
-      return;
-    case DocAction::PrintDocument:
-    case DocAction::PreviewDocument:
-      printEntry(action == DocAction::PreviewDocument);
-      return;
-    case DocAction::SearchPending:
-      searchPending();
-      return;
-    case DocAction::ViewPending:
-      printStored(currentPendingNumber());
-      return;
-    case DocAction::DeletePending:
-      deletePending();
-      return;
-    case DocAction::CheckPending:
-      checkCurrent();
-      return;
-    case DocAction::CheckAll:
-      checkEveryPending();
-      return;
-    case DocAction::ChangeHeader:
-      changePendingDate();
-      return;
-    case DocAction::PrintPendingList:
-      printList(true);
-      return;
-    case DocAction::PendingAddLine:
-      pickGoods(true);
-      return;
-    case DocAction::PendingModifyLine:
-      editPendingLine();
-      return;
-    case DocAction::PendingDeleteLine:
-      deletePendingLine();
-      return;
-    case DocAction::SearchQuery:
-      searchQuery();
-      return;
-    case DocAction::ViewQueried:
-      printStored(currentQueryNumber());
-      return;
-    case DocAction::PrintQueryList:
-      printList(false);
-      return;
-    case DocAction::CancelCheck:
-      cancelCheck();
-      return;
-    default:
-      return;
-  }
-}
-
-bool TF_Bsby::isActionVisible(DocAction action) const {
-  switch (action) {
-    case DocAction::AddNew:
-    case DocAction::ImportOrder:
-    case DocAction::ImportExcel:
-    case DocAction::KitReceipt:
-    case DocAction::ChoosePartner:
-    case DocAction::PickRemark:
-    case DocAction::ContinuousPrint:
-    case DocAction::CancelAll:
-    case DocAction::HandOffReturn:
-    case DocAction::HandOffIssue:
-      return false;
-    default:
-      return true;
-  }
 }

@@ -1,9 +1,6 @@
 #pragma once
-#include <memory>
-
-#include "documents/draftlines.h"
-#include "documents/ui/documentscreen.h"
 #include "inventory/losses.h"
+#include "inventory/ui/stockscreen.h"
 
 class QComboBox;
 class QLineEdit;
@@ -17,7 +14,7 @@ class QPushButton;
 // tab lists checked documents of the kind chosen in comType as documents, a summary by goods
 // or their lines, with the filters of TF_Bsby_Cx, and cancels a check.  Rights: kcgl 8 entry,
 // 9 check, 10 cancel.
-class TF_Bsby : public documents::ui::DocumentScreen {
+class TF_Bsby : public inventory::ui::StockDocumentScreen {
   Q_OBJECT
  public:
   explicit TF_Bsby(QWidget* parent = nullptr);
@@ -28,54 +25,35 @@ class TF_Bsby : public documents::ui::DocumentScreen {
   QLineEdit* tchkKey3 = nullptr;  // the query's key: number or remark
   QPushButton* btn_Cx = nullptr;
 
-  const documents::DraftLines& draft() const { return *draft_; }
   // -1 while no type is chosen, else true for a loss.
   bool typeChosen() const;
   bool entryIsLoss() const;
-  void reloadLines();
-  void searchPending();
-  void searchQuery();
-  QString currentPendingNumber() const;
+  void reloadLines() override;
   inventory::LossEntry entryValues() const;
   inventory::LossQuery currentQuery() const;
   void setQueryFilters(const QString& warehouse, const QString& handler);
 
  protected:
+  // ---- the draft screen's statements and reports
+  Statement entryLineRows(const QString& number, const QString& operatorName) const override;
+  bool prepareEntryReport(platform::report::Report& report) override;
+  // ---- the stock screen's
+  const docs::DocumentKind& kindOf(const QString& number) const override;
+  void pickGoods(bool pending) override;
+  void editLine(bool pending) override;
+  Statement queryRows(documents::ui::QueryView view) override;
+  Statement documentsOfGoods(const QString& goods) const override;
+  QHash<QString, QString> queryListVariables(const QString& viewName) const override;
+
   void startNewDocument() override;
   SaveOutcome saveDocument() override;
-  void discardDraft() override;
-  void onAction(documents::ui::DocAction action) override;
-  void documentDateChanged(const QDate& date) override;
-  bool isActionVisible(documents::ui::DocAction action) const override;
-  bool mayEditPartners() const override { return false; }
-  bool printNeedsSave() const override;
-  bool offersPaymentAccount() const override { return false; }
   bool offersBarcodePanel() const override { return false; }
 
  private:
   void typeChanged();
   void newDraft();
-  void lockTypeAndWarehouse();
-  void applyDisplayRules();
-  void loadPendingLines();
-  void loadQueryLower();
-  void editEntryLine();
-  void deleteEntryLine();
-  void pickGoods(bool pending);
-  void editPendingLine();
-  void deletePendingLine();
-  void deletePending();
-  void checkCurrent();
-  void checkEveryPending();
-  void changePendingDate();
   void advancedSearch();
-  void cancelCheck();
-  void printEntry(bool preview);
-  void printStored(const QString& number);
-  void printList(bool pending);
-  QString currentQueryNumber() const;
 
-  std::unique_ptr<documents::DraftLines> draft_;
   QString warehouseFilter_, handlerFilter_;
   bool keepType_ = false;  // set by a save: the next document keeps its type
 };

@@ -16,6 +16,7 @@
 #include "core/loginstate.h"
 #include "core/lookups.h"
 #include "core/smallroutines.h"
+#include "core/ui/adminui.h"
 #include "core/ui/combos.h"
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
@@ -24,14 +25,6 @@
 #include "purchasing/ui/screenfill.h"
 
 namespace {
-
-QPushButton* bsbyButton(QWidget* parent, const char* text, const char* name, QBoxLayout* row) {
-  auto* b = new QPushButton(QString::fromUtf8(text), parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setAutoDefault(false);
-  row->addWidget(b);
-  return b;
-}
 
 QString bsbyKindWord(bool loss) { return loss ? QStringLiteral("商品报损") : QStringLiteral("商品报溢"); }
 
@@ -54,8 +47,8 @@ TF_Bsby_Cx::TF_Bsby_Cx(bool loss, QWidget* parent) : QDialog(parent) {
   form->addRow(loss ? QStringLiteral("报损仓库：") : QStringLiteral("报溢仓库："), comCk);
   form->addRow(QStringLiteral("经 办 人："), comUser);
   auto* row = new QHBoxLayout;
-  btnOk = bsbyButton(this, "确定(F5)", "btnOk", row);
-  btnExit = bsbyButton(this, "退出(Esc)", "btnExit", row);
+  row->addWidget(btnOk = adminui::button(QStringLiteral("确定(F5)"), QStringLiteral("btnOk"), this));
+  row->addWidget(btnExit = adminui::button(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this));
   form->addRow(row);
   btnOk->setShortcut(Qt::Key_F5);
   connect(btnOk, &QPushButton::clicked, this, [this] {
@@ -114,8 +107,8 @@ TF_Bsby_Sele::TF_Bsby_Sele(bool loss, const QString& warehouse, const inventory:
   cxGridXjxcView->setSelectionBehavior(QAbstractItemView::SelectRows);
   page->addWidget(cxGridXjxcView);
   auto* row = new QHBoxLayout;
-  btnOK = bsbyButton(this, "确定(F5)", "btnOK", row);
-  btnCancel = bsbyButton(this, "退出(Esc)", "btnCancel", row);
+  row->addWidget(btnOK = adminui::button(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), this));
+  row->addWidget(btnCancel = adminui::button(QStringLiteral("退出(Esc)"), QStringLiteral("btnCancel"), this));
   page->addLayout(row);
   btnOK->setShortcut(Qt::Key_F5);
   connect(btnOK, &QPushButton::clicked, this, [this] {
@@ -201,129 +194,103 @@ bool TF_Bsby_Sele::confirm() {
 // ---------------------------------------------------------------------------
 // TF_Bsby_Add
 
+namespace {
+
+inventory::ui::StockPickerLayout bsbyPickerLayout(bool loss) {
+  using namespace purchasing::ui::columns;
+  inventory::ui::StockPickerLayout l;
+  l.objectName = QStringLiteral("TF_Bsby_Add");
+  l.caption = QStringLiteral("增加商品(") + bsbyKindWord(loss) + QLatin1Char(')');
+  l.enterSearches = books::settingOn(QStringLiteral("cs_hcj"));
+  if (l.enterSearches) l.searchCaption = QStringLiteral("输入商品编号或名称,回车查询：");
+  const bool colour = books::settingOn(QStringLiteral("cs_cs026"));
+  GridColumn goodsColour = text("color_name", "颜色", 60), stagedColour = goodsColour;
+  goodsColour.visible = stagedColour.visible = colour;
+  GridColumn goodsCount = text("g_sn", "商品编号", 90);
+  goodsCount.summary = SummaryKind::Count;
+  goodsCount.summaryFormat = QStringLiteral("商品数：0");
+  l.goodsColumns = {goodsCount, text("g_name", "商品名称", 160), text("dw_name", "单位", 50), text("gg_name", "规格型号"),
+                    goodsColour, number("kc_sl", "库存", Q)};
+  for (const char* f : {"g_sptm", "g_jm", "ck_sn", "g_kc"}) l.goodsColumns << hidden(f);
+  GridColumn stagedCount = text("g_name", "商品名称", 160);
+  stagedCount.summary = SummaryKind::Count;
+  stagedCount.summaryFormat = QStringLiteral("商品数：0");
+  l.stagedColumns = {stagedCount, text("dw_name", "单位", 50), text("gg_name", "规格型号"), stagedColour,
+                     number("ts_sl", "数量", Q, true), text("ts_note", "备注", 120)};
+  for (const char* f : {"id", "g_sn", "ts_dj", "gl_djh2", "idck"}) l.stagedColumns << hidden(f);
+  return l;
+}
+
+}  // namespace
+
 TF_Bsby_Add::TF_Bsby_Add(bool loss, const QString& warehouse, documents::DraftLines* draft,
                          const QString& pendingNumber, QWidget* parent)
-    : QDialog(parent), loss_(loss), warehouse_(warehouse), draft_(draft), pendingNumber_(pendingNumber) {
-  setObjectName(QStringLiteral("TF_Bsby_Add"));
-  setWindowTitle(QStringLiteral("增加商品(") + bsbyKindWord(loss) + QLatin1Char(')'));
-  auto* page = new QVBoxLayout(this);
-  auto* search = new QHBoxLayout;
-  search->addWidget(new QLabel(books::settingOn(QStringLiteral("cs_hcj")) ? QStringLiteral("输入商品编号或名称,回车查询：")
-                                                                           : QStringLiteral("输入商品编号或名称查询商品："),
-                               this));
-  tkey = new QLineEdit(this);
-  tkey->setObjectName(QStringLiteral("tkey"));
-  search->addWidget(tkey);
-  page->addLayout(search);
-  using namespace purchasing::ui::columns;
-  cxGridView = new platform::grid::DataGrid(this);
-  cxGridView->setObjectName(QStringLiteral("cxGridView"));
-  cxGridView->setColumns({counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("dw_name", "单位", 50),
-                          text("gg_name", "规格型号"), text("color_name", "颜色", 60), number("kc_sl", "库存", Q)});
-  page->addWidget(cxGridView);
-  cxGrid1View = new QTableWidget(0, 3, this);
-  cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
-  cxGrid1View->setHorizontalHeaderLabels({QStringLiteral("商品编号"), QStringLiteral("数量"), QStringLiteral("备注")});
-  cxGrid1View->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  page->addWidget(cxGrid1View);
-  auto* row = new QHBoxLayout;
-  btnSele = bsbyButton(this, "加入所选商品", "btnSele", row);
-  btnDel = bsbyButton(this, "删除(Del)", "btnDel", row);
-  btnOK = bsbyButton(this, "确定(F5)", "btnOK", row);
-  btnCancel = bsbyButton(this, "取消(Esc)", "btnCancel", row);
-  page->addLayout(row);
-  btnOK->setShortcut(Qt::Key_F5);
-  connect(btnSele, &QPushButton::clicked, this, [this] { pickSelected(); });
-  connect(btnDel, &QPushButton::clicked, this, [this] {
-    const int r = cxGrid1View->currentRow();
-    if (r < 0 || r >= static_cast<int>(stagedIds_.size())) return;
-    if (!platform::ask(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
-    inventory::deleteStagedLossLine(stagedIds_.at(r));
-    showStaged();
-  });
-  connect(btnOK, &QPushButton::clicked, this, [this] {
-    if (confirm()) accept();
-  });
-  connect(btnCancel, &QPushButton::clicked, this, &TF_Bsby_Add::reject);
-  connect(cxGridView, &platform::grid::DataGrid::rowActivated, this, [this] {
-    if (books::settingOn(QStringLiteral("cs_tmzdsc")))
-      quickAdd();
-    else
-      pickSelected();
-  });
-  const auto filterNow = [this] {
-    cxGridView->filterContains({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"),
-                                QStringLiteral("gg_name"), QStringLiteral("g_sptm")},
-                               tkey->text().trimmed());
-  };
-  connect(tkey, &QLineEdit::textChanged, this, [filterNow] {
-    if (!books::settingOn(QStringLiteral("cs_hcj"))) filterNow();
-  });
-  connect(tkey, &QLineEdit::returnPressed, this, filterNow);
-  reloadGoods();
-  // Rows left from an earlier, unfinished pick go.
-  clearOperatorTempRows();
-  showStaged();
-  tkey->setFocus();
+    : StockGoodsPicker(bsbyPickerLayout(loss), parent),
+      loss_(loss),
+      warehouse_(warehouse),
+      draft_(draft),
+      pendingNumber_(pendingNumber) {
+  for (platform::grid::DataGrid* g : {cxGridView, cxGridGoods2View})
+    connect(g, &platform::grid::DataGrid::rowActivated, this, [this] {
+      if (books::settingOn(QStringLiteral("cs_tmzdsc")))
+        quickAdd();
+      else
+        pickSelected();
+    });
+  start();
 }
 
-void TF_Bsby_Add::reloadGoods() {
-  purchasing::ui::fillGrid(
-      cxGridView, {QStringLiteral("select a.g_sn,a.g_jm,a.g_name,a.dw_name,a.gg_name,a.g_sptm,a.color_name,a.g_kc,b.kc_sl "
-                                  "from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and a.g_jy=0 and a.g_sn<>'00000000' and "
-                                  "b.ck_sn=? order by a.g_sn"),
-                   {warehouse_}});
-}
-
-void TF_Bsby_Add::showStaged() {
-  const std::vector<inventory::LossLine> staged = inventory::stagedLossLines(&stagedIds_);
-  cxGrid1View->setRowCount(static_cast<int>(staged.size()));
-  for (int i = 0; i < static_cast<int>(staged.size()); ++i) {
-    const inventory::LossLine& l = staged.at(i);
-    const QStringList cells{l.goods, QString::number(l.qty, 'g', 15), l.note};
-    for (int c = 0; c < cells.size(); ++c) cxGrid1View->setItem(i, c, new QTableWidgetItem(cells.at(c)));
-  }
-}
+Statement TF_Bsby_Add::goodsRows(const QString& classCode) const { return inventory::lossGoodsList(warehouse_, classCode); }
 
 void TF_Bsby_Add::pickSelected() {
-  if (cxGridView->rowCount() == 0 || cxGridView->currentRow() < 0) return;
-  const QString goods = cxGridView->currentStr(QStringLiteral("g_sn"));
+  platform::grid::DataGrid* list = activeList();
+  if (list->rowCount() == 0 || list->currentRow() < 0) return;
+  const QString goods = list->currentStr(QStringLiteral("g_sn"));
   TF_Bsby_Sele editor(loss_, warehouse_, inventory::proposeLossLine(loss_, goods, warehouse_), this);
   platform::showModal(&editor);
   if (editor.accepted()) {
     inventory::stageLossLine(editor.line());
-    showStaged();
+    reloadStaged();
+  }
+  tkey->setFocus();
+}
+
+void TF_Bsby_Add::editStaged() {
+  if (cxGrid1View->rowCount() == 0) return;
+  const int row = cxGrid1View->currentRow();
+  const inventory::LossLine line{.goods = cxGrid1View->currentStr(QStringLiteral("g_sn")),
+                                 .qty = cxGrid1View->num(row, QStringLiteral("ts_sl")),
+                                 .price = cxGrid1View->num(row, QStringLiteral("ts_dj")),
+                                 .note = cxGrid1View->currentStr(QStringLiteral("ts_note")),
+                                 .lotNumber = cxGrid1View->currentStr(QStringLiteral("gl_djh2")),
+                                 .lotKey = cxGrid1View->currentValue(QStringLiteral("idck")).toLongLong()};
+  TF_Bsby_Sele editor(loss_, warehouse_, line, this);
+  platform::showModal(&editor);
+  if (editor.accepted()) {
+    inventory::restageLossLine(cxGrid1View->currentValue(QStringLiteral("id")).toLongLong(), editor.line());
+    reloadStaged();
+    cxGrid1View->setCurrentRow(row);
   }
   tkey->setFocus();
 }
 
 void TF_Bsby_Add::quickAdd() {
-  if (cxGridView->rowCount() == 0 || cxGridView->currentRow() < 0) return;
+  platform::grid::DataGrid* list = activeList();
+  if (list->rowCount() == 0 || list->currentRow() < 0) return;
   QString refusal;
-  const inventory::LossLine l = inventory::quickLossLine(loss_, cxGridView->currentStr(QStringLiteral("g_sn")), warehouse_,
-                                                         &refusal);
+  const inventory::LossLine l =
+      inventory::quickLossLine(loss_, list->currentStr(QStringLiteral("g_sn")), warehouse_, &refusal);
   if (!refusal.isEmpty()) {
     platform::info(refusal);
     return;
   }
   inventory::stageLossLine(l);
-  showStaged();
+  reloadStaged();
 }
 
 bool TF_Bsby_Add::confirm() {
   if (draft_ || !pendingNumber_.isEmpty()) inventory::copyStagedLossLines(loss_, draft_, pendingNumber_);
-  showStaged();
+  reloadStaged();
+  QDialog::accept();
   return true;
-}
-
-void TF_Bsby_Add::reject() {
-  if (!stagedIds_.empty()) {
-    const platform::Answer a = platform::askYesNoCancel(QStringLiteral("所选商品还未保存，是否保存？"));
-    if (a == platform::Answer::Cancel) return;
-    if (a == platform::Answer::Yes)
-      confirm();
-    else
-      clearOperatorTempRows();
-  }
-  QDialog::reject();
 }

@@ -4,6 +4,7 @@
 
 #include "core/bookssql.h"
 #include "inventory/losses.h"
+#include "inventory/ui/stockpicker.h"
 
 class QComboBox;
 class QLabel;
@@ -56,32 +57,30 @@ class TF_Bsby_Sele : public QDialog {
 };
 
 // TF_Bsby_Add ("增加商品(商品报损)" / "增加商品(商品报溢)"): the goods with a stock row in the
-// document's warehouse; picked one by one through the line editor (or, with automatic
-// picking, at once) into the operator's staging rows, copied into the document on "确定(F5)".
-class TF_Bsby_Add : public QDialog {
+// document's warehouse, all or by class; picked one by one through the line editor (or, with
+// automatic picking, at once) into the operator's staging rows, changed there through the
+// editor, copied into the document on "确定(F5)".
+class TF_Bsby_Add : public inventory::ui::StockGoodsPicker {
   Q_OBJECT
  public:
   // draft: the document being entered; otherwise pendingNumber.
   TF_Bsby_Add(bool loss, const QString& warehouse, documents::DraftLines* draft, const QString& pendingNumber,
               QWidget* parent = nullptr);
-  void pickSelected();  // "加入所选商品"
+  void pickSelected() override;  // "加入所选商品"
   // The quick add of the focused goods; its refusal is shown.
   void quickAdd();
-  bool confirm();  // "确定(F5)"
-  void reject() override;
+  bool confirm() override;  // "确定(F5)"
+  void editStaged() override;  // "修改(F9)"
   std::vector<inventory::LossLine> staged() const { return inventory::stagedLossLines(); }
 
-  QLineEdit* tkey = nullptr;
-  platform::grid::DataGrid* cxGridView = nullptr;
-  QTableWidget* cxGrid1View = nullptr;
-  QPushButton *btnSele = nullptr, *btnDel = nullptr, *btnOK = nullptr, *btnCancel = nullptr;
+ protected:
+  Statement goodsRows(const QString& classCode) const override;
+  Statement stagedRows() const override { return inventory::stagedLossRows(); }
+  void removeStaged(qlonglong id) override { inventory::deleteStagedLossLine(id); }
 
  private:
-  void reloadGoods();
-  void showStaged();
   bool loss_;
   QString warehouse_;
   documents::DraftLines* draft_;
   QString pendingNumber_;
-  std::vector<qlonglong> stagedIds_;
 };

@@ -16,6 +16,7 @@
 #include "core/ui/asking.h"
 #include "core/ui/combos.h"
 #include "db/datamodule.h"
+#include "documents/ui/classpanel.h"
 #include "documents/ui/classtree.h"
 #include "documents/ui/datepresetmenu.h"
 #include "documents/ui/gridprint.h"
@@ -150,7 +151,6 @@ void TF_Jxcmx::build() {
   tsplb = new QLineEdit(this);
   tsplb->setObjectName(QStringLiteral("tsplb"));
   tsplb->setReadOnly(true);
-  tsplb->installEventFilter(this);
   filters->addWidget(tsplb);
   filters->addWidget(new QLabel(QStringLiteral("仓库："), this));
   comCk = new QComboBox(this);
@@ -175,22 +175,12 @@ void TF_Jxcmx::build() {
   box->addLayout(filters);
 
   // The class panel, shown by a click into the class field.
-  RzPanel_GClass = new QFrame(this);
-  RzPanel_GClass->setObjectName(QStringLiteral("RzPanel_GClass"));
-  RzPanel_GClass->setFrameShape(QFrame::StyledPanel);
-  auto* panel = new QVBoxLayout(RzPanel_GClass);
-  DBTreeView = new documents::ui::ClassTreeView(RzPanel_GClass);
-  panel->addWidget(DBTreeView);
-  auto* panelButtons = new QHBoxLayout;
-  btnOk2 = adminui::button(QStringLiteral("确定"), QStringLiteral("btnOk2"), RzPanel_GClass);
-  btnExit2 = adminui::button(QStringLiteral("退出"), QStringLiteral("btnExit2"), RzPanel_GClass);
-  panelButtons->addWidget(btnOk2);
-  panelButtons->addWidget(btnExit2);
-  panel->addLayout(panelButtons);
-  connect(btnOk2, &QPushButton::clicked, this, &TF_Jxcmx::chooseClass);
-  connect(DBTreeView, &QTreeWidget::itemDoubleClicked, this, &TF_Jxcmx::chooseClass);
-  connect(btnExit2, &QPushButton::clicked, RzPanel_GClass, &QWidget::hide);
-  RzPanel_GClass->hide();
+  RzPanel_GClass = new documents::ui::ClassPanel(this);
+  DBTreeView = RzPanel_GClass->DBTreeView;
+  btnOk2 = RzPanel_GClass->btnOk2;
+  btnExit2 = RzPanel_GClass->btnExit2;
+  RzPanel_GClass->openOnClick(tsplb);
+  connect(RzPanel_GClass, &documents::ui::ClassPanel::classChosen, this, &TF_Jxcmx::chooseClass);
   box->addWidget(RzPanel_GClass);
 
   cxGrid1View = new DataGrid(this);
@@ -237,9 +227,8 @@ void TF_Jxcmx::activate() {
   chkCbj->hide();
   chkCbj->setChecked(true);
   inventory::fillWarehouseChoice(comCk, inventory::warehouseChoice(false));
-  DBTreeView->load(inventory::ledgerClassNodes());
   // The root class "所有类别" (no class filter) starts selected.
-  if (DBTreeView->topLevelItemCount() > 0) DBTreeView->setCurrentItem(DBTreeView->topLevelItem(0));
+  RzPanel_GClass->load(inventory::ledgerClassNodes());
   classCode_.clear();
   applyRightsAndSettings();
   guard_ = false;
@@ -260,15 +249,9 @@ void TF_Jxcmx::applyRightsAndSettings() {
   cxGrid1View->setColumnCaption(QStringLiteral("gl_kczje"), fifo ? QStringLiteral("成本额") : QStringLiteral("金额"));
 }
 
-bool TF_Jxcmx::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == tsplb && event->type() == QEvent::MouseButtonPress) RzPanel_GClass->show();
-  return AdminDialog::eventFilter(watched, event);
-}
-
-void TF_Jxcmx::chooseClass() {
-  classCode_ = DBTreeView->currentClass();
-  tsplb->setText(DBTreeView->currentItem() ? DBTreeView->currentItem()->text(0) : QString());
-  RzPanel_GClass->hide();
+void TF_Jxcmx::chooseClass(const QString& code, const QString& name) {
+  classCode_ = code;
+  tsplb->setText(name);
   search();
 }
 

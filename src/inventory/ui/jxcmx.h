@@ -15,6 +15,7 @@ namespace platform::grid {
 class DataGrid;
 }
 namespace documents::ui {
+class ClassPanel;
 class ClassTreeView;
 class DatePresetMenu;
 }  // namespace documents::ui
@@ -56,7 +57,7 @@ class TF_Jxcmx : public adminui::AdminDialog {
   QPushButton* btnMenu = nullptr;
   documents::ui::DatePresetMenu* PopupMenu_Date = nullptr;
   QLineEdit* tsplb = nullptr;
-  QFrame* RzPanel_GClass = nullptr;
+  documents::ui::ClassPanel* RzPanel_GClass = nullptr;
   documents::ui::ClassTreeView* DBTreeView = nullptr;
   QPushButton* btnOk2 = nullptr;
   QPushButton* btnExit2 = nullptr;
@@ -78,12 +79,11 @@ class TF_Jxcmx : public adminui::AdminDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   bool onKey(int key) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void build();
   void applyRightsAndSettings();
-  void chooseClass();
+  void chooseClass(const QString& code, const QString& name);
   void reopen();
 
   GoodsEntry pending_;       // the goods of the stock query's entry, until the first activation

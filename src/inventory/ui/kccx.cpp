@@ -21,6 +21,7 @@
 #include "core/ui/combos.h"
 #include "core/ui/gridmsg.h"
 #include "db/datamodule.h"
+#include "documents/ui/classpanel.h"
 #include "documents/ui/classtree.h"
 #include "documents/ui/gridcolumns.h"
 #include "documents/ui/gridprint.h"
@@ -117,13 +118,12 @@ struct KccxFields {
   QLineEdit* classField;
   QLineEdit* text;
 };
-KccxFields kccxFields(QHBoxLayout* row, QWidget* page, QObject* classClicks, const char* combo, const char* classField,
+KccxFields kccxFields(QHBoxLayout* row, QWidget* page, const char* combo, const char* classField,
                       const char* textCaption, const char* text) {
   row->addWidget(new QLabel(QStringLiteral("仓库："), page));
   KccxFields f{kccxCombo(combo, page), kccxEdit(classField, page, true), kccxEdit(text, page)};
   row->addWidget(f.warehouse);
   row->addWidget(new QLabel(QStringLiteral("商品类别："), page));
-  f.classField->installEventFilter(classClicks);
   row->addWidget(f.classField);
   row->addWidget(new QLabel(QString::fromUtf8(textCaption), page));
   row->addWidget(f.text);
@@ -167,22 +167,10 @@ void TF_Kccx::build() {
   cxPage->addTab(buildBatchPage(), QStringLiteral("库存批次查询"));
   box->addWidget(cxPage, 1);
 
-  RzPanel_GClass = new QFrame(this);
-  RzPanel_GClass->setObjectName(QStringLiteral("RzPanel_GClass"));
-  RzPanel_GClass->setFrameShape(QFrame::StyledPanel);
-  auto* panel = new QVBoxLayout(RzPanel_GClass);
-  DBTreeView = new documents::ui::ClassTreeView(RzPanel_GClass);
-  panel->addWidget(DBTreeView);
-  auto* panelButtons = new QHBoxLayout;
-  auto* ok = adminui::button(QStringLiteral("确定"), QStringLiteral("btnOk2"), RzPanel_GClass);
-  auto* exit = adminui::button(QStringLiteral("退出"), QStringLiteral("btnExit2"), RzPanel_GClass);
-  panelButtons->addWidget(ok);
-  panelButtons->addWidget(exit);
-  panel->addLayout(panelButtons);
-  connect(ok, &QPushButton::clicked, this, &TF_Kccx::chooseClass);
-  connect(DBTreeView, &QTreeWidget::itemDoubleClicked, this, &TF_Kccx::chooseClass);
-  connect(exit, &QPushButton::clicked, RzPanel_GClass, &QWidget::hide);
-  RzPanel_GClass->hide();
+  RzPanel_GClass = new documents::ui::ClassPanel(this);
+  DBTreeView = RzPanel_GClass->DBTreeView;
+  for (QLineEdit* e : {tsplb, tsplb2, tsplb3}) RzPanel_GClass->openOnClick(e);
+  connect(RzPanel_GClass, &documents::ui::ClassPanel::classChosen, this, &TF_Kccx::chooseClass);
   box->addWidget(RzPanel_GClass);
 
   connect(cxPage, &QTabWidget::currentChanged, this, [this](int page) {
@@ -196,7 +184,7 @@ QWidget* TF_Kccx::buildFirstPage() {
   auto* page = new QWidget(this);
   auto* box = new QVBoxLayout(page);
   auto* filters = new QHBoxLayout;
-  const KccxFields f = kccxFields(filters, page, this, "comCk", "tsplb", "商品编号名称或规格：", "tkey");
+  const KccxFields f = kccxFields(filters, page, "comCk", "tsplb", "商品编号名称或规格：", "tkey");
   comCk = f.warehouse;
   tsplb = f.classField;
   tkey = f.text;
@@ -285,7 +273,7 @@ QWidget* TF_Kccx::buildHistoryPage() {
   tdate1->setDisplayFormat(platform::kDateFormat);
   tdate1->setCalendarPopup(true);
   filters->addWidget(tdate1);
-  const KccxFields f = kccxFields(filters, page, this, "comCk2", "tsplb2", "商品名称或编号：", "tName");
+  const KccxFields f = kccxFields(filters, page, "comCk2", "tsplb2", "商品名称或编号：", "tName");
   comCk2 = f.warehouse;
   tsplb2 = f.classField;
   tName = f.text;
@@ -306,7 +294,7 @@ QWidget* TF_Kccx::buildBatchPage() {
   auto* page = new QWidget(this);
   auto* box = new QVBoxLayout(page);
   auto* filters = new QHBoxLayout;
-  const KccxFields f = kccxFields(filters, page, this, "comCk3", "tsplb3", "商品名称或编号：", "tName3");
+  const KccxFields f = kccxFields(filters, page, "comCk3", "tsplb3", "商品名称或编号：", "tName3");
   comCk3 = f.warehouse;
   tsplb3 = f.classField;
   tName3 = f.text;
@@ -340,12 +328,6 @@ bool TF_Kccx::onKey(int key) {
   return false;
 }
 
-bool TF_Kccx::eventFilter(QObject* watched, QEvent* event) {
-  if ((watched == tsplb || watched == tsplb2 || watched == tsplb3) && event->type() == QEvent::MouseButtonPress)
-    RzPanel_GClass->show();
-  return AdminDialog::eventFilter(watched, event);
-}
-
 void TF_Kccx::activate() {
   loading_ = true;
   dialogConditions_ = {};
@@ -362,8 +344,7 @@ void TF_Kccx::activate() {
   for (QLineEdit* e : {tkey, tName, tName3}) e->clear();
   chkZero->setChecked(false);
   tdate1->setDate(platform::clock::today());
-  DBTreeView->load(inventory::ledgerClassNodes());
-  if (DBTreeView->topLevelItemCount() > 0) DBTreeView->setCurrentItem(DBTreeView->topLevelItem(0));
+  RzPanel_GClass->load(inventory::ledgerClassNodes());
   loadGridLayout(QStringLiteral("kccx"), *cxGrid1View);
   applyRightsAndSettings();
   loading_ = false;
@@ -390,12 +371,11 @@ void TF_Kccx::applyRightsAndSettings() {
 
 QString TF_Kccx::classOfPage(int page) const { return classes_[page]; }
 
-void TF_Kccx::chooseClass() {
+void TF_Kccx::chooseClass(const QString& code, const QString& name) {
   const int page = cxPage->currentIndex();
   QLineEdit* field = page == 0 ? tsplb : page == 1 ? tsplb2 : tsplb3;
-  classes_[page] = DBTreeView->currentClass();
-  field->setText(DBTreeView->currentItem() ? DBTreeView->currentItem()->text(0) : QStringLiteral("所有类别"));
-  RzPanel_GClass->hide();
+  classes_[page] = code;
+  field->setText(name.isEmpty() ? QStringLiteral("所有类别") : name);
   if (page == 0) search();
   if (page == 1) searchHistory();
   if (page == 2) searchBatches();

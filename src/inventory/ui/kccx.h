@@ -18,6 +18,7 @@ namespace platform::grid {
 class DataGrid;
 }
 namespace documents::ui {
+class ClassPanel;
 class ClassTreeView;
 }
 
@@ -79,13 +80,12 @@ class TF_Kccx : public adminui::AdminDialog {
   QPushButton* btnDele0 = nullptr;
   platform::grid::DataGrid* cxGrid3View = nullptr;
   // The class panel shared by the pages.
-  QFrame* RzPanel_GClass = nullptr;
+  documents::ui::ClassPanel* RzPanel_GClass = nullptr;
   documents::ui::ClassTreeView* DBTreeView = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;
   bool onKey(int key) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void build();
@@ -93,7 +93,7 @@ class TF_Kccx : public adminui::AdminDialog {
   QWidget* buildHistoryPage();
   QWidget* buildBatchPage();
   void applyRightsAndSettings();
-  void chooseClass();
+  void chooseClass(const QString& code, const QString& name);
   void showTotals();
   QString classOfPage(int page) const;
 

@@ -1,47 +1,27 @@
 #include "inventory/ui/kcdb.h"
 
-#include <QAction>
-#include <QCheckBox>
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
-#include <QToolButton>
 
-#include "core/bookslinks.h"
 #include "core/loginstate.h"
 #include "core/lookups.h"
-#include "core/numbering.h"
-#include "core/oplog.h"
-#include "core/printforms.h"
-#include "core/printlines.h"
-#include "core/ui/asking.h"
 #include "core/ui/combos.h"
-#include "core/ui/numberedit.h"
-#include "documents/batchactions.h"
 #include "documents/ui/barcodepanel.h"
-#include "documents/ui/modidate.h"
-#include "documents/ui/printsink.h"
 #include "inventory/ui/kcdb_add.h"
 #include "inventory/ui/kcdb_cx.h"
 #include "inventory/ui/kcdb_import.h"
 #include "inventory/ui/kcdb_sele.h"
-#include "platform/clock.h"
 #include "platform/messages.h"
-#include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/modalhost.h"
-#include "purchasing/receiptprint.h"
 #include "purchasing/receiptqueries.h"
 #include "purchasing/ui/gridcolumns.h"
 #include "purchasing/ui/screenfill.h"
 
-using documents::ui::ActionButton;
 using documents::ui::DocAction;
-using documents::ui::DocTab;
 using documents::ui::QueryView;
 using platform::grid::DataGrid;
 using platform::grid::GridColumn;
@@ -121,43 +101,18 @@ const QString kKcdbDay = QStringLiteral("yyyy-MM-dd");
 
 }  // namespace
 
-namespace {
+const inventory::ui::StockDocumentRules kKcdbRules{.pendingRows = inventory::pendingTransfers,
+                                                   .linesOf = inventory::transferLinesOf,
+                                                   .deletePending = inventory::deletePendingTransfer,
+                                                   .deletePendingLine = inventory::deletePendingTransferLine,
+                                                   .changePendingDate = inventory::changePendingTransferDate,
+                                                   .documentTemplate = inventory::transferTemplate,
+                                                   .pendingDateField = "db_dbrq",
+                                                   .pendingNoteField = "db_note"};
 
-// Lines, check and cancel at the kind's positions; what the screen hides is never allowed.
-documents::ui::ScreenRights kcdbActionRights(const docs::DocumentKind& k) {
-  using A = DocAction;
-  return {.module = QString::fromLatin1(k.rights.module),
-          .rows = {{.actions = {A::AddOld, A::ModifyLine, A::DeleteLine, A::ImportExcel, A::PendingAddLine,
-                                A::PendingModifyLine, A::PendingDeleteLine, A::DeletePending},
-                    .anyOf = {k.rights.entry}},
-                   {.actions = {A::CheckPending, A::CheckAll}, .anyOf = {k.rights.check}},
-                   {.actions = {A::CancelCheck}, .anyOf = {k.rights.cancel}},
-                   {.actions = {A::PrintPendingList, A::PrintQueryList}, .costPrice = true},
-                   {.actions = {A::ChangeHeader}, .docDate = true}},
-          .hiddenDenied = true};
-}
-
-}  // namespace
-
-TF_Kcdb::TF_Kcdb(QWidget* parent) : DocumentScreen(kcdbDescriptor(), parent) {
-  setActionRights(kcdbActionRights(*descriptor().kind));
+TF_Kcdb::TF_Kcdb(QWidget* parent) : StockDocumentScreen(kcdbDescriptor(), kKcdbRules, parent) {
+  setActionRights(inventory::ui::stockActionRights(*descriptor().kind, true));
   setObjectName(QStringLiteral("TF_Kcdb"));
-  button(DocAction::AddOld)->setText(QStringLiteral("添加商品(F2)"));
-  button(DocAction::ChangeHeader)->setText(QStringLiteral("更改日期"));
-  for (QAction* a : pendingMenu->actions())
-    if (a->text() == QStringLiteral("单据审核(&W)")) a->setText(QStringLiteral("审核单据(&Y)"));
-  // No partner and no money on a transfer.
-  const QList<QWidget*> unused{tghs, btnSeleGhs, tyfje, tsfje, comJsfs, tsn2, tfpno, tfpje, tyf, tbzf, chkYf, tGhsName,
-                               comSort, tGhsname3, ghsname};
-  for (QWidget* w : unused)
-    if (w) w->hide();
-  const QStringList unusedCaptions{QStringLiteral("应付金额："), QStringLiteral("实付金额："), QStringLiteral("原始单号："),
-                                   QStringLiteral("发票号："),   QStringLiteral("运         费："), QStringLiteral("包装费："),
-                                   QStringLiteral("供货商名称："), QStringLiteral("日期排列：")};
-  for (QWidget* tab : {cxTab1, cxTab2, cxTab3})
-    for (QLabel* l : tab->findChildren<QLabel*>())
-      if (unusedCaptions.contains(l->text()) || (l->text().isEmpty() && l != jsn && l != ghsname)) l->hide();
-  if (partnerPanel) partnerPanel->hide();
   // The receiving warehouse beside the sending one.
   comCk2 = new QComboBox(cxTab1);
   comCk2->setObjectName(QStringLiteral("comCk2"));
@@ -172,14 +127,6 @@ TF_Kcdb::TF_Kcdb(QWidget* parent) : DocumentScreen(kcdbDescriptor(), parent) {
   btn_Cx->setAutoDefault(false);
   if (auto* search = qobject_cast<QBoxLayout*>(cxTab3->layout()->itemAt(0)->layout())) search->addWidget(btn_Cx);
   connect(btn_Cx, &QPushButton::clicked, this, [this] { advancedSearch(); });
-
-  connect(cxGrid2View, &DataGrid::currentRowChanged, this, [this] { loadPendingLines(); });
-  connect(cxGrid2View, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ViewPending); });
-  connect(cxGrid3View, &DataGrid::rowActivated, this, [this] { trigger(DocAction::PendingModifyLine); });
-  for (auto view : {QueryView::Documents, QueryView::Summary})
-    if (DataGrid* g = queryGrid(view)) connect(g, &DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
-  for (DataGrid* g : {queryGrid(QueryView::Documents), queryLowerGrid(QueryView::Summary), queryGrid(QueryView::Detail)})
-    if (g) connect(g, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ViewQueried); });
 }
 
 TF_Kcdb::~TF_Kcdb() = default;
@@ -202,57 +149,27 @@ void TF_Kcdb::startNewDocument() {
   handlerFilter_.clear();
   draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName, acceptedDate().toString(kKcdbDay));
   jsn->setText(draft_->number());
-  applyDisplayRules();
-  reloadLines();
-}
-
-void TF_Kcdb::applyDisplayRules() {
-  const LoginState& s = loginState();
   const bool salePrices = inventory::transferPriceBasis() == inventory::TransferPrice::SalePrice;
-  const bool colour = books::settingOn(QStringLiteral("cs_cs026"));
-  QList<DataGrid*> grids{cxGridView, cxGrid3View, cxGrid2View};
-  for (auto view : {QueryView::Documents, QueryView::Summary, QueryView::Detail})
-    grids << queryGrid(view) << queryLowerGrid(view);
-  for (DataGrid* g : grids) {
-    if (!g) continue;
-    for (const auto& c : g->columns()) {
-      if (c.field == QLatin1String("db_sj")) g->setColumnVisible(c.field, salePrices && s.canSeeSalePrice);
-      if (c.field == QLatin1String("db_dj")) g->setColumnVisible(c.field, !salePrices && s.canSeeCostPrice);
-      if (c.field == QLatin1String("db_zje") || c.field == QLatin1String("zje"))
-        g->setColumnVisible(c.field, salePrices ? s.canSeeSalePrice : s.canSeeCostPrice);
-      if (c.field == QLatin1String("color_name")) g->setColumnVisible(c.field, colour);
-    }
-  }
+  applyColumnRule([&s, salePrices](const QString& field) -> std::optional<bool> {
+    if (field == QLatin1String("db_sj")) return salePrices && s.canSeeSalePrice;
+    if (field == QLatin1String("db_dj")) return !salePrices && s.canSeeCostPrice;
+    if (field == QLatin1String("db_zje") || field == QLatin1String("zje"))
+      return salePrices ? s.canSeeSalePrice : s.canSeeCostPrice;
+    return std::nullopt;
+  });
+  reloadLines();
 }
 
 void TF_Kcdb::reloadLines() {
   if (!draft_) return;
-  const QVariant current = cxGridView->currentValue(QStringLiteral("id"));
-  fillGrid(cxGridView, inventory::entryTransferLines(draft_->number(), draft_->operatorName()));
-  if (current.isValid()) cxGridView->locate(QStringLiteral("id"), current);
-  updateLineButtons();
+  StockDocumentScreen::reloadLines();
   // The sending warehouse is fixed once the transfer has lines.
   comCk->setEnabled(cxGridView->rowCount() == 0);
 }
 
-void TF_Kcdb::discardDraft() {
-  if (draft_) draft_->discard();
-  cxGridView->clear();
+Statement TF_Kcdb::entryLineRows(const QString& number, const QString& operatorName) const {
+  return inventory::entryTransferLines(number, operatorName);
 }
-
-void TF_Kcdb::documentDateChanged(const QDate& date) {
-  // A failed renumbering keeps the transfer as it was, and says why.
-  try {
-    draft_->changeDate(date.toString(kKcdbDay));
-  } catch (const std::exception& e) {
-    platform::info(QString::fromUtf8(e.what()));
-    return;
-  }
-  jsn->setText(draft_->number());
-  reloadLines();
-}
-
-bool TF_Kcdb::printNeedsSave() const { return books::settingOn(QStringLiteral("cs_bcqdy")); }
 
 inventory::TransferEntry TF_Kcdb::entryValues() const {
   return {comboKey(comCk, comCk->currentIndex()), comCk->currentText(),  comboKey(comCk2, comCk2->currentIndex()),
@@ -270,27 +187,9 @@ inventory::TransferSource TF_Kcdb::pendingSource() const {
 
 documents::ui::DocumentScreen::SaveOutcome TF_Kcdb::saveDocument() {
   const inventory::TransferEntry entry = entryValues();
-  const docs::Prepared p = inventory::prepareTransferSave(*draft_, entry);
-  if (p.refused() && p.questions.isEmpty()) {
-    platform::info(p.refusal);
-    return SaveOutcome::Refused;
-  }
-  for (const QString& q : p.questions)
-    if (!platform::ask(q)) return SaveOutcome::Refused;
-  if (p.refused()) {
-    platform::info(p.refusal);
-    return SaveOutcome::Refused;
-  }
-  purchasing::SaveResult r;
-  try {
-    r = inventory::runTransferSave(*draft_, entry, p.questions);
-  } catch (const std::exception& e) {
-    // Rolled back: the lines stay under the draft's number and the operator may try again.
-    platform::info(QString::fromUtf8(e.what()));
-    return SaveOutcome::Failed;
-  }
-  if (!r.message.isEmpty()) platform::info(r.message);
-  return SaveOutcome::Saved;
+  return runPreparedSave(inventory::prepareTransferSave(*draft_, entry), [&](const QStringList& accepted) {
+    return inventory::runTransferSave(*draft_, entry, accepted);
+  });
 }
 
 void TF_Kcdb::barcodeEntered(const QString& code) {
@@ -302,24 +201,18 @@ void TF_Kcdb::barcodeEntered(const QString& code) {
   if (r.status != inventory::TransferScan::Status::Added && r.status != inventory::TransferScan::Status::Merged) return;
   reloadLines();
   cxGridView->locate(QStringLiteral("id"), r.lineId);
-  if (barcodePanel->opensEditorAfterAdd()) editEntryLine();
+  if (barcodePanel->opensEditorAfterAdd()) editLine(false);
   barcodePanel->edit()->setFocus();
 }
 
-void TF_Kcdb::editEntryLine() {
-  if (cxGridView->rowCount() == 0) return;
-  TF_Kcdb_Sele dialog({TransferEditRequest::Mode::EntryLine, cxGridView->currentStr(QStringLiteral("g_sn")),
-                       cxGridView->currentValue(QStringLiteral("id")).toLongLong(), entrySource()},
+void TF_Kcdb::editLine(bool pending) {
+  DataGrid* grid = pending ? cxGrid3View : cxGridView;
+  TF_Kcdb_Sele dialog({pending ? TransferEditRequest::Mode::PendingLine : TransferEditRequest::Mode::EntryLine,
+                       grid->currentStr(QStringLiteral("g_sn")), grid->currentValue(QStringLiteral("id")).toLongLong(),
+                       pending ? pendingSource() : entrySource()},
                       this);
   platform::showModal(&dialog);
-  reloadLines();
-}
-
-void TF_Kcdb::deleteEntryLine() {
-  if (cxGridView->rowCount() == 0) return;
-  if (!platform::ask(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
-  draft_->removeLine(cxGridView->currentValue(QStringLiteral("id")).toLongLong());
-  reloadLines();
+  if (!pending) reloadLines();
 }
 
 void TF_Kcdb::pickGoods(bool pending) {
@@ -327,118 +220,27 @@ void TF_Kcdb::pickGoods(bool pending) {
     platform::info(QStringLiteral("请添加仓库信息！"));
     return;
   }
-  const QString number = currentPendingNumber();
-  if (pending && number.isEmpty()) return;
-  TF_Kcdb_Add dialog(pending ? TransferPickTarget{pendingSource(), nullptr, number}
+  TF_Kcdb_Add dialog(pending ? TransferPickTarget{pendingSource(), nullptr, currentPendingNumber()}
                              : TransferPickTarget{entrySource(), draft_.get(), QString()},
                      this);
   platform::showModal(&dialog);
   if (pending) {
-    loadPendingLines();
+    refreshPending();
   } else {
-    jsn->setText(draft_->number());
     reloadLines();
     if (cxGridView->rowCount() > 0) comUser->setFocus();
   }
 }
 
-// ---------------------------------------------------------------------------
-// Pending tab
-
-void TF_Kcdb::searchPending() {
-  const QString number = currentPendingNumber();
-  fillGrid(cxGrid2View, inventory::pendingTransfers(tchkKey->text()));
-  if (!number.isEmpty()) cxGrid2View->locate(QStringLiteral("gl_djh"), number);
-  loadPendingLines();
-}
-
-QString TF_Kcdb::currentPendingNumber() const {
-  return cxGrid2View->rowCount() > 0 ? cxGrid2View->currentStr(QStringLiteral("gl_djh")) : QString();
-}
-
-void TF_Kcdb::loadPendingLines() {
-  const QString number = currentPendingNumber();
-  for (DocAction a : {DocAction::PendingAddLine, DocAction::PendingModifyLine, DocAction::PendingDeleteLine})
-    if (QPushButton* b = button(a)) b->setEnabled(!number.isEmpty() && isActionAllowed(a));
-  if (number.isEmpty()) {
-    cxGrid3View->clear();
-    return;
+bool TF_Kcdb::prepareEntryReport(platform::report::Report& report) {
+  const inventory::TransferEntry e = entryValues();
+  if (e.outWarehouse == e.inWarehouse) {
+    platform::info(QStringLiteral("调出仓库与调入仓库不能相同！"));
+    return false;
   }
-  const QVariant line = cxGrid3View->currentValue(QStringLiteral("id"));
-  fillGrid(cxGrid3View, inventory::transferLinesOf(number));
-  if (line.isValid()) cxGrid3View->locate(QStringLiteral("id"), line);
-}
-
-void TF_Kcdb::editPendingLine() {
-  const QString number = currentPendingNumber();
-  if (number.isEmpty() || cxGrid3View->rowCount() == 0) return;
-  TF_Kcdb_Sele dialog({TransferEditRequest::Mode::PendingLine, cxGrid3View->currentStr(QStringLiteral("g_sn")),
-                       cxGrid3View->currentValue(QStringLiteral("id")).toLongLong(), pendingSource()},
-                      this);
-  platform::showModal(&dialog);
-  loadPendingLines();
-}
-
-void TF_Kcdb::deletePendingLine() {
-  const QString number = currentPendingNumber();
-  if (number.isEmpty() || cxGrid3View->rowCount() == 0) return;
-  if (!platform::ask(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
-  const purchasing::LineDeletion d =
-      inventory::deletePendingTransferLine(number, cxGrid3View->currentValue(QStringLiteral("id")).toLongLong());
-  if (d.headerDeleted)
-    searchPending();
-  else
-    loadPendingLines();
-}
-
-void TF_Kcdb::deletePending() {
-  const QString number = currentPendingNumber();
-  if (number.isEmpty()) return;
-  if (platform::ask(QStringLiteral("您确定要删除“待审核”单据吗！"))) inventory::deletePendingTransfer(number);
-  searchPending();
-}
-
-void TF_Kcdb::checkCurrent() {
-  const QString number = currentPendingNumber();
-  if (number.isEmpty()) return;
-  if (!platform::ask(QStringLiteral("您确定要审核当前选中的单据吗！"))) return;
-  const QString precheck = approvalPrecheck(number, cxGrid2View->currentStr(QStringLiteral("db_dbrq")));
-  if (precheck != QLatin1String("ok")) {
-    platform::info(precheck);
-    return;
-  }
-  docs::checkAsking(*descriptor().kind, number);
-  searchPending();
-}
-
-void TF_Kcdb::checkEveryPending() {
-  if (cxGrid2View->rowCount() == 0) return;
-  if (!platform::ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
-    return;
-  const documents::BatchSummary summary =
-      documents::checkAll(*descriptor().kind, purchasing::ui::columnValues(cxGrid2View, QStringLiteral("gl_djh")));
-  for (const QString& m : summary.messages()) platform::info(m);
-  searchPending();
-}
-
-void TF_Kcdb::changePendingDate() {
-  const QString number = currentPendingNumber();
-  if (number.isEmpty()) return;
-  TF_ModiDate dialog(number, QDate::fromString(cxGrid2View->currentStr(QStringLiteral("db_dbrq")).left(10), kKcdbDay),
-                     cxGrid2View->currentStr(QStringLiteral("db_note")), this);
-  platform::showModal(&dialog);
-  if (!dialog.saved()) return;
-  // Header and lines move in one transaction; the entry tab keeps its number and lines.
-  QString moved;
-  try {
-    moved = inventory::changePendingTransferDate(number, dialog.number(), dialog.date().toString(kKcdbDay), dialog.note());
-  } catch (const std::exception& e) {
-    platform::info(QString::fromUtf8(e.what()));
-    return;
-  }
-  fillGrid(cxGrid2View, inventory::pendingTransfers(tchkKey->text()));
-  if (!moved.isEmpty()) cxGrid2View->locate(QStringLiteral("gl_djh"), moved);
-  loadPendingLines();
+  return prepareEntryPrint(report, inventory::transferTemplate(),
+                           inventory::entryTransferPrintVariables(acceptedDate().toString(kKcdbDay), e),
+                           QStringLiteral("DB"));
 }
 
 // ---------------------------------------------------------------------------
@@ -456,42 +258,22 @@ void TF_Kcdb::setQueryFilters(const QString& out, const QString& in, const QStri
   filtersView_ = queryView();
 }
 
-void TF_Kcdb::searchQuery() {
-  if (queryView() != filtersView_) setQueryFilters({}, {}, {});
+Statement TF_Kcdb::queryRows(QueryView view) {
+  if (view != filtersView_) setQueryFilters({}, {}, {});
   const inventory::TransferQuery q = currentQuery();
-  switch (queryView()) {
+  switch (view) {
     case QueryView::Documents:
-      fillGrid(queryGrid(QueryView::Documents), inventory::checkedTransfers(q));
-      break;
+      return inventory::checkedTransfers(q);
     case QueryView::Summary:
-      fillGrid(queryGrid(QueryView::Summary), inventory::transferSummary(q));
-      break;
+      return inventory::transferSummary(q);
     case QueryView::Detail:
-      fillGrid(queryGrid(QueryView::Detail), inventory::transferDetails(q));
       break;
   }
-  loadQueryLower();
+  return inventory::transferDetails(q);
 }
 
-void TF_Kcdb::loadQueryLower() {
-  const QueryView view = queryView();
-  DataGrid* lower = queryLowerGrid(view);
-  DataGrid* upper = queryGrid(view);
-  if (!lower) return;
-  if (upper->rowCount() == 0) {
-    lower->clear();
-    return;
-  }
-  if (view == QueryView::Documents)
-    fillGrid(lower, inventory::transferLinesOf(upper->currentStr(QStringLiteral("gl_djh"))));
-  else
-    fillGrid(lower, inventory::transfersOfGoods(upper->currentStr(QStringLiteral("g_sn")), currentQuery()));
-}
-
-QString TF_Kcdb::currentQueryNumber() const {
-  const QueryView view = queryView();
-  DataGrid* g = view == QueryView::Summary ? queryLowerGrid(view) : queryGrid(view);
-  return g && g->rowCount() > 0 ? g->currentStr(QStringLiteral("gl_djh")) : QString();
+Statement TF_Kcdb::documentsOfGoods(const QString& goods) const {
+  return inventory::transfersOfGoods(goods, currentQuery());
 }
 
 void TF_Kcdb::advancedSearch() {
@@ -502,143 +284,15 @@ void TF_Kcdb::advancedSearch() {
   searchQuery();
 }
 
-void TF_Kcdb::cancelCheck() {
-  if (queryView() != QueryView::Documents) {
-    platform::info(QStringLiteral("取消审核操作只能在“单据表”进行。"));
-    return;
-  }
-  const QString number = currentQueryNumber();
-  if (number.isEmpty()) return;
-  if (docs::cancelAsking(*descriptor().kind, number).cancelled()) searchQuery();
-}
-
 // ---------------------------------------------------------------------------
-// Printing
-
-void TF_Kcdb::printEntry(bool preview) {
-  const inventory::TransferEntry e = entryValues();
-  if (e.outWarehouse == e.inWarehouse) {
-    platform::info(QStringLiteral("调出仓库与调入仓库不能相同！"));
-    return;
-  }
-  if (cxGridView->rowCount() == 0) return;
-  platform::report::Report report;
-  if (!report.load(inventory::transferTemplate())) return;
-  const QHash<QString, QString> vars = inventory::entryTransferPrintVariables(acceptedDate().toString(kKcdbDay), e);
-  for (auto it = vars.begin(); it != vars.end(); ++it) report.setVariable(it.key(), it.value());
-  report.setVariable(QStringLiteral("djh"), draft_->number());
-  report.setLines(printLines(draft_->number(), QStringLiteral("DB")));
-  documents::ui::sendReport(report, preview ? documents::ui::PrintWay::Preview : documents::ui::PrintWay::Dialog, this);
-  updateLineButtons();
-}
-
-void TF_Kcdb::printStored(const QString& number) {
-  if (number.isEmpty()) return;
-  platform::report::Report report;
-  if (prepareDocumentPrint(report, inventory::transferTemplate(), number))
-    documents::ui::sendReport(report, documents::ui::PrintWay::Preview, this);
-}
-
-void TF_Kcdb::printList(bool pending) {
-  const docs::PrintTemplates& t = descriptor().kind->templates;
-  const QueryView view = queryView();
-  const char* templ = pending                        ? t.pendingList
-                      : view == QueryView::Documents ? t.documentList
-                      : view == QueryView::Summary   ? t.summaryList
-                                                     : t.detailList;
-  DataGrid* grid = pending ? cxGrid2View : queryGrid(view);
-  purchasing::ui::printGridList(QString::fromLatin1(templ), grid,
-                                purchasing::listPrintVariables(queryFrom(), queryTo(), false), this);
-}
-
-// ---------------------------------------------------------------------------
-// Actions, rights and settings
+// Actions
 
 void TF_Kcdb::onAction(DocAction action) {
-  switch (action) {
-    case DocAction::AddOld:
-      pickGoods(false);
-      return;
-    case DocAction::ModifyLine:
-      editEntryLine();
-      return;
-    case DocAction::DeleteLine:
-      deleteEntryLine();
-      return;
-    case DocAction::ImportExcel: {
-      TF_Kcdb_Import dialog(draft_.get(), entrySource(), this);
-      platform::showModal(&dialog);
-      jsn->setText(draft_->number());
-      reloadLines();
-      return;
-    }
-    case DocAction::PickStaff:
-      pickHandler();
-      return;
-    case DocAction::PrintDocument:
-    case DocAction::PreviewDocument:
-      printEntry(action == DocAction::PreviewDocument);
-      return;
-    case DocAction::SearchPending:
-      searchPending();
-      return;
-    case DocAction::ViewPending:
-      printStored(currentPendingNumber());
-      return;
-    case DocAction::DeletePending:
-      deletePending();
-      return;
-    case DocAction::CheckPending:
-      checkCurrent();
-      return;
-    case DocAction::CheckAll:
-      checkEveryPending();
-      return;
-    case DocAction::ChangeHeader:
-      changePendingDate();
-      return;
-    case DocAction::PrintPendingList:
-      printList(true);
-      return;
-    case DocAction::PendingAddLine:
-      pickGoods(true);
-      return;
-    case DocAction::PendingModifyLine:
-      editPendingLine();
-      return;
-    case DocAction::PendingDeleteLine:
-      deletePendingLine();
-      return;
-    case DocAction::SearchQuery:
-      searchQuery();
-      return;
-    case DocAction::ViewQueried:
-      printStored(currentQueryNumber());
-      return;
-    case DocAction::PrintQueryList:
-      printList(false);
-      return;
-    case DocAction::CancelCheck:
-      cancelCheck();
-      return;
-    default:
-      return;
+  if (action != DocAction::ImportExcel) {
+    StockDocumentScreen::onAction(action);
+    return;
   }
-}
-
-bool TF_Kcdb::isActionVisible(DocAction action) const {
-  switch (action) {
-    case DocAction::AddNew:
-    case DocAction::ImportOrder:
-    case DocAction::KitReceipt:
-    case DocAction::ChoosePartner:
-    case DocAction::PickRemark:
-    case DocAction::ContinuousPrint:
-    case DocAction::CancelAll:
-    case DocAction::HandOffReturn:
-    case DocAction::HandOffIssue:
-      return false;
-    default:
-      return true;
-  }
+  TF_Kcdb_Import dialog(draft_.get(), entrySource(), this);
+  platform::showModal(&dialog);
+  reloadLines();
 }

@@ -1,9 +1,6 @@
 #pragma once
-#include <memory>
-
-#include "documents/draftlines.h"
-#include "documents/ui/documentscreen.h"
 #include "inventory/transfers.h"
+#include "inventory/ui/stockscreen.h"
 
 class QComboBox;
 class QPushButton;
@@ -15,7 +12,7 @@ class QPushButton;
 // changes a transfer's date through TF_ModiDate; the query tab lists checked transfers as
 // documents, a summary by goods or their lines, with the filters of TF_Kcdb_Cx, and cancels a
 // check.  Rights: kcgl 2 entry, 3 check, 4 cancel.
-class TF_Kcdb : public documents::ui::DocumentScreen {
+class TF_Kcdb : public inventory::ui::StockDocumentScreen {
   Q_OBJECT
  public:
   explicit TF_Kcdb(QWidget* parent = nullptr);
@@ -24,52 +21,33 @@ class TF_Kcdb : public documents::ui::DocumentScreen {
   QComboBox* comCk2 = nullptr;
   QPushButton* btn_Cx = nullptr;
 
-  const documents::DraftLines& draft() const { return *draft_; }
   // Reloads the entry grid from the operator's lines of the shown number.
-  void reloadLines();
-  void searchPending();
-  void searchQuery();
-  QString currentPendingNumber() const;
+  void reloadLines() override;
   inventory::TransferEntry entryValues() const;
   inventory::TransferQuery currentQuery() const;
   // The advanced search's filters ("" none).
   void setQueryFilters(const QString& out, const QString& in, const QString& handler);
 
  protected:
+  // ---- the draft screen's statements and reports
+  Statement entryLineRows(const QString& number, const QString& operatorName) const override;
+  bool prepareEntryReport(platform::report::Report& report) override;
+  // ---- the stock screen's
+  void pickGoods(bool pending) override;
+  void editLine(bool pending) override;
+  Statement queryRows(documents::ui::QueryView view) override;
+  Statement documentsOfGoods(const QString& goods) const override;
+
   void startNewDocument() override;
   SaveOutcome saveDocument() override;
-  void discardDraft() override;
   void onAction(documents::ui::DocAction action) override;
-  void documentDateChanged(const QDate& date) override;
-  bool isActionVisible(documents::ui::DocAction action) const override;
-  bool mayEditPartners() const override { return false; }
-  bool printNeedsSave() const override;
-  bool offersPaymentAccount() const override { return false; }
   void barcodeEntered(const QString& code) override;
 
  private:
-  void applyDisplayRules();
-  void loadPendingLines();
-  void loadQueryLower();
   inventory::TransferSource entrySource() const;
   inventory::TransferSource pendingSource() const;
-  void editEntryLine();
-  void deleteEntryLine();
-  void pickGoods(bool pending);
-  void editPendingLine();
-  void deletePendingLine();
-  void deletePending();
-  void checkCurrent();
-  void checkEveryPending();
-  void changePendingDate();
   void advancedSearch();
-  void cancelCheck();
-  void printEntry(bool preview);
-  void printStored(const QString& number);
-  void printList(bool pending);
-  QString currentQueryNumber() const;
 
-  std::unique_ptr<documents::DraftLines> draft_;
   QString outFilter_, inFilter_, handlerFilter_;
   // The view the filters were set for: choosing another view clears them.
   documents::ui::QueryView filtersView_ = documents::ui::QueryView::Documents;

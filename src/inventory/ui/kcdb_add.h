@@ -1,19 +1,9 @@
 #pragma once
-#include <QDialog>
-
 #include "inventory/transferlines.h"
+#include "inventory/ui/stockpicker.h"
 
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
 namespace documents {
 class DraftLines;
-}
-namespace platform::grid {
-class DataGrid;
-}
-namespace documents::ui {
-class ClassTreeView;
 }
 
 // Where the picker's goods go: the transfer being entered (through its draft) or a pending
@@ -27,33 +17,22 @@ struct TransferPickTarget {
 // TF_Kcdb_Add ("增加商品(库存调拨)"): the goods stocked in the sending warehouse, picked one by
 // one through the line editor or several with the default quantity into the operator's
 // staging rows, copied into the transfer on "确定(F5)".
-class TF_Kcdb_Add : public QDialog {
+class TF_Kcdb_Add : public inventory::ui::StockGoodsPicker {
   Q_OBJECT
  public:
   TF_Kcdb_Add(const TransferPickTarget& target, QWidget* parent = nullptr);
 
-  void pickSelected();  // "加入所选商品"
-  bool confirm();       // "确定(F5)"
-  void reject() override;
+  void pickSelected() override;  // "加入所选商品"
+  bool confirm() override;       // "确定(F5)"
+  void editStaged() override;
   bool copied() const { return copied_; }
-  void reloadStaged();
-
-  QLineEdit* tkey = nullptr;
-  QLineEdit* tsl = nullptr;
-  QTabWidget* goodsPages = nullptr;                  // "商品清单", "商品列表"
-  platform::grid::DataGrid* cxGridView = nullptr;   // the goods
-  documents::ui::ClassTreeView* DBTreeView = nullptr;
-  platform::grid::DataGrid* cxGridGoods2View = nullptr;  // the goods of the chosen class
-  platform::grid::DataGrid* cxGrid1View = nullptr;  // the staged rows
-  QPushButton *btnSele = nullptr, *btnModi = nullptr, *btnDel = nullptr, *btnOK = nullptr, *btnCancel = nullptr;
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
+  Statement goodsRows(const QString& classCode) const override;
+  Statement stagedRows() const override;
+  void removeStaged(qlonglong id) override;
 
  private:
-  platform::grid::DataGrid* activeList() const;
-  void editStaged();
-  void deleteStaged();
   double defaultQty() const;
 
   TransferPickTarget target_;

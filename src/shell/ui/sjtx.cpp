@@ -21,6 +21,7 @@
 #include "core/ui/combos.h"
 #include "db/database.h"
 #include "db/datamodule.h"
+#include "inventory/stockquery.h"
 #include "platform/messages.h"
 #include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
@@ -37,7 +38,7 @@ using platform::grid::SummaryKind;
 namespace {
 
 // Runs a statement on a named query slot and shows its rows.
-void fillGrid(DataGrid* grid, const QString& slot, const rem::Statement& s) {
+void fillGrid(DataGrid* grid, const QString& slot, const Statement& s) {
   Query& q = dm().query(slot);
   q.setSql(s.sql, s.params);
   q.open();
@@ -264,10 +265,10 @@ void TF_Sjtx::FormActivate() {
       tKhName_->clear();
       RzPanel_Kh_->hide();
       btnSearch3Click();
-      lblKctx_->setText(rem::countText(0));
+      lblKctx_->setText(inventory::stock::countText(0));
       lblQktx_->clear();
       if (cxGrid3_->rowCount() > 0) {
-        lblKctx_->setText(rem::countText(cxGrid3_->rowCount()));
+        lblKctx_->setText(inventory::stock::countText(cxGrid3_->rowCount()));
         cxPage_->setCurrentWidget(cxTab3_);
       }
       cxPage_->setTabVisible(cxPage_->indexOf(cxTab1_), hasPermission(QStringLiteral("wlzk"), 3));
@@ -308,7 +309,7 @@ void TF_Sjtx::btnSearch3Click() {
     return;
   }
   const QString key = comboKey(comCk_, comCk_->currentIndex());
-  fillGrid(cxGrid3_, QStringLiteral("Q_Sjtx2"), rem::lowStockStatement(key, tkey_->text()));
+  fillGrid(cxGrid3_, QStringLiteral("Q_Sjtx2"), inventory::stock::alarmStatement(key, tkey_->text(), true));
 }
 
 void TF_Sjtx::btnSearch1Click() {
@@ -320,9 +321,9 @@ void TF_Sjtx::btnSearch1Click() {
     cxGrid1_->clear();
   } else {
     // A typed name filters by the customer picked last.
-    fillGrid(cxGrid1_, QStringLiteral("Q_Sjtx1"), rem::receivablesStatement(name.isEmpty() ? QString() : customer));
+    fillGrid(cxGrid1_, QStringLiteral("Q_Sjtx1"), inventory::stock::receivableStatement(name.isEmpty() ? QString() : customer, true));
   }
-  lblQktx_->setText(rem::countText(cxGrid1_->rowCount()));
+  lblQktx_->setText(inventory::stock::countText(cxGrid1_->rowCount()));
 }
 
 void TF_Sjtx::btn_Prin3Click() {

@@ -1,0 +1,133 @@
+#pragma once
+// The stock documents' benchmark set (transfers, losses and overflows): a fresh account set
+// whose goods were received into the main warehouse, a second warehouse, the writers of the
+// saved documents, and the two check measures every stock document kind reports (one
+// document, and the check-all walk), each against its ledger floor measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+#include <functional>
+
+#include "benchdocs.h"
+#include "core/bookssql.h"
+#include "core/doccheck.h"
+#include "core/documentkinds.h"
+#include "documents/batchactions.h"
+
+// A fresh set with `goods` goods received into the main warehouse on 2025-01-01 (1,000,000 of
+// each) and a second warehouse 100002.
+class StockBenchSet {
+ public:
+  explicit StockBenchSet(int goods) {
+    openBenchAccountSet(dir_.path(), QDateTime(QDate(2025, 6, 30), QTime(9, 0)), goods);
+    dm().execSql(QStringLiteral("insert into jxc_ckxx (ck_sn,ck_name,ck_jm,ck_default,ck_pos) values "
+                                "('100002','分仓库','FCK',0,0)"));
+    {
+      Transaction tx(dm().ADOConn);
+      insertBenchReceipt(QStringLiteral("CJ25010110001"), QStringLiteral("2025-01-01 08:00"), goods, 1000000);
+      tx.commit();
+    }
+    ok_ = checkPurchaseReceipt(QStringLiteral("CJ25010110001")).posted();
+  }
+  ~StockBenchSet() { closeBenchAccountSet(); }
+  StockBenchSet(const StockBenchSet&) = delete;
+  StockBenchSet& operator=(const StockBenchSet&) = delete;
+  bool ok() const { return ok_; }
+  QString path() const { return dir_.path(); }
+
+ private:
+  QTemporaryDir dir_;
+  bool ok_ = true;
+};
+
+// A saved transfer from the main warehouse to the second one of `lines` goods, 1 of each at 5.
+inline void storeBenchTransfer(const QString& number, int lines) {
+  for (int i = 0; i < lines; ++i)
+    dm().execSql(QStringLiteral("insert into jxc_dbsp (gl_djh,g_sn,a_name,db_sl,db_dj,db_sj,db_zje,db_zsl,dw_name,"
+                                "g_sptm,gl_djh2,idck) values (?,?,'测试员',1,5,0,5,1,'个','','',0)"),
+                 {number, benchGoods(i)});
+  dm().execSql(QStringLiteral("insert into jxc_kcdbd (gl_djh,ck_out,ck_in,db_dbrq,db_status,db_checker,db_chkrq,u_sn,"
+                              "db_note,a_name) values (?,'100001','100002','2025-06-30 09:00',0,'','','100001','',"
+                              "'测试员')"),
+               {number});
+}
+
+// A saved loss (BS…) or overflow (BY…) in the main warehouse of `lines` goods, 1 of each at 5;
+// status 1 stands for a checked one as the check leaves its header.
+inline void storeBenchLoss(const QString& number, int lines, const QString& date = QStringLiteral("2025-06-30 09:00"),
+                           int status = 0) {
+  const bool loss = number.startsWith(QLatin1String("BS"));
+  const QString x = loss ? QStringLiteral("bs") : QStringLiteral("by");
+  const docs::DocumentKind& k = docs::kind(loss ? "BS" : "BY");
+  for (int i = 0; i < lines; ++i)
+    dm().execSql(QStringLiteral("insert into ") + k.lines() + QStringLiteral(" (gl_djh,g_sn,a_name,") + x +
+                     QStringLiteral("_sl,") + x + QStringLiteral("_dj,") + x + QStringLiteral("_zje,") + x +
+                     QStringLiteral("_note,gl_djh2,idck) values (?,?,'测试员',1,5,5,'','',0)"),
+                 {number, benchGoods(i)});
+  dm().execSql(QStringLiteral("insert into ") + k.header() + QStringLiteral(" (gl_djh,ck_sn,") + k.date() +
+                   QStringLiteral(",") + k.status() + QStringLiteral(",") + k.checker() + QStringLiteral(",") +
+                   k.checkDate() + QStringLiteral(",u_sn,") + x +
+                   QStringLiteral("_note,a_name) values (?,'100001',?,?,'','','100001','','测试员')"),
+               {number, date, status});
+}
+
+// How a stock document kind is measured: its prefix, its writer of a saved document of n
+// lines, its check, and the ledger rows one line of it writes when checked (the floor's size).
+struct StockBenchKind {
+  const char* prefix = "";
+  std::function<void(const QString& number, int lines)> store = {};
+  std::function<docs::ActionResult(const QString& number)> check = {};
+  int ledgerRowsPerLine = 1;
+};
+
+// Checking one saved document of `lines` lines per iteration: check_ms, the statements it
+// ran, and floor_ms (inserting its ledger rows in one transaction).
+inline void benchStockCheckOne(benchmark::State& state, const StockBenchKind& k, int lines) {
+  StockBenchSet set(lines);
+  if (!set.ok()) state.SkipWithError("receipt not checked");
+  std::vector<double> checks, floors;
+  int n = 0;
+  int statements = 0;
+  for (auto _ : state) {
+    const QString number = QString::fromLatin1(k.prefix) + QStringLiteral("250630%1").arg(10001 + n++);
+    k.store(number, lines);
+    books::testhooks::resetStatementCount();
+    const std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
+    if (!k.check(number).posted()) state.SkipWithError("not checked");
+    checks.push_back(elapsedMs(t0));
+    statements = books::testhooks::statementsRun();
+    floors.push_back(benchLedgerFloor(lines * k.ledgerRowsPerLine));
+  }
+  state.SetLabel(k.prefix);
+  state.counters["check_ms"] = medianOf(checks);
+  state.counters["statements"] = statements;
+  state.counters["floor_ms"] = medianOf(floors);
+  state.counters["ratio_to_floor"] = medianOf(floors) > 0 ? medianOf(checks) / medianOf(floors) : 0;
+}
+
+// The pending tab's check of all `documents` saved five-line documents: check_all_ms against
+// floor_ms (inserting their ledger rows).
+inline void benchStockCheckAll(benchmark::State& state, const StockBenchKind& k, int documents) {
+  StockBenchSet set(5);
+  if (!set.ok()) state.SkipWithError("receipt not checked");
+  std::vector<double> walk, floors;
+  for (auto _ : state) {
+    QStringList numbers;
+    {
+      Transaction tx(dm().ADOConn);
+      for (int d = 0; d < documents; ++d) {
+        numbers << QString::fromLatin1(k.prefix) + QStringLiteral("250630%1").arg(10001 + d);
+        k.store(numbers.last(), 5);
+      }
+      tx.commit();
+    }
+    const std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
+    const documents::BatchSummary s = documents::checkAll(docs::kind(k.prefix), numbers);
+    walk.push_back(elapsedMs(t0));
+    if (s.done != documents) state.SkipWithError("not every document was checked");
+    floors.push_back(benchLedgerFloor(documents * 5 * k.ledgerRowsPerLine));
+  }
+  state.counters["check_all_ms"] = medianOf(walk);
+  state.counters["floor_ms"] = medianOf(floors);
+  state.counters["ratio_to_floor"] = medianOf(floors) > 0 ? medianOf(walk) / medianOf(floors) : 0;
+}

@@ -1,0 +1,164 @@
+#include "inventory/ui/stockpicker.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/smallroutines.h"
+#include "documents/stagingarea.h"
+#include "documents/ui/classtree.h"
+#include "documents/ui/screenfill.h"
+#include "platform/messages.h"
+#include "platform/ui/grid/datagrid.h"
+#include "platform/ui/keyfilter.h"
+
+using platform::grid::DataGrid;
+
+namespace inventory::ui {
+
+StockGoodsPicker::StockGoodsPicker(const StockPickerLayout& layout, QWidget* parent) : QDialog(parent) {
+  setObjectName(layout.objectName);
+  setWindowTitle(layout.caption);
+  auto* page = new QVBoxLayout(this);
+  auto* search = new QHBoxLayout;
+  search->addWidget(new QLabel(layout.searchCaption, this));
+  tkey = new QLineEdit(this);
+  tkey->setObjectName(QStringLiteral("tkey"));
+  tkey->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
+  platform::installKeyCharFilter(tkey);
+  search->addWidget(tkey, 1);
+  if (layout.defaultQuantity) {
+    search->addWidget(new QLabel(QStringLiteral("默认添加数量："), this));
+    tsl = new QLineEdit(QStringLiteral("1"), this);
+    tsl->setObjectName(QStringLiteral("tsl"));
+    search->addWidget(tsl);
+  }
+  btnSele = new QPushButton(QStringLiteral("加入所选商品"), this);
+  btnSele->setObjectName(QStringLiteral("btnSele"));
+  btnSele->setAutoDefault(false);
+  search->addWidget(btnSele);
+  page->addLayout(search);
+
+  goodsPages = new QTabWidget(this);
+  const auto goodsGrid = [&](QWidget* parent, const char* name) {
+    auto* g = new DataGrid(parent);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setColumns(layout.goodsColumns);
+    g->setMultiSelect(layout.defaultQuantity);
+    return g;
+  };
+  cxGridView = goodsGrid(goodsPages, "cxGridView");
+  goodsPages->addTab(cxGridView, QStringLiteral("商品清单"));
+  auto* classPage = new QSplitter(goodsPages);
+  DBTreeView = new documents::ui::ClassTreeView(classPage);
+  cxGridGoods2View = goodsGrid(classPage, "cxGridGoods2View");
+  classPage->addWidget(DBTreeView);
+  classPage->addWidget(cxGridGoods2View);
+  goodsPages->addTab(classPage, QStringLiteral("商品列表"));
+  page->addWidget(goodsPages, 2);
+  page->addWidget(new QLabel(QStringLiteral("所选商品"), this));
+  cxGrid1View = new DataGrid(this);
+  cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
+  cxGrid1View->setColumns(layout.stagedColumns);
+  page->addWidget(cxGrid1View, 1);
+  auto* buttons = new QHBoxLayout;
+  const auto add = [&](QPushButton*& b, const char* name, const char* caption) {
+    b = new QPushButton(QString::fromUtf8(caption), this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+  };
+  add(btnModi, "btnModi", "修改(F9)");
+  add(btnDel, "btnDel", "删除(Del)");
+  buttons->addStretch();
+  add(btnOK, "btnOK", "确定(F5)");
+  add(btnCancel, "btnCancel", "取消(Esc)");
+  page->addLayout(buttons);
+
+  connect(DBTreeView, &documents::ui::ClassTreeView::classChosen, this, [this](const QString& goodsClass) {
+    documents::ui::fillGrid(cxGridGoods2View, goodsRows(goodsClass));
+    filterGoods();
+  });
+  connect(goodsPages, &QTabWidget::currentChanged, this, [this] { filterGoods(); });
+  const bool enterOnly = layout.enterSearches;
+  connect(tkey, &QLineEdit::textChanged, this, [this, enterOnly] {
+    if (!enterOnly) filterGoods();
+  });
+  connect(tkey, &QLineEdit::returnPressed, this, [this] { filterGoods(); });
+  connect(btnSele, &QPushButton::clicked, this, [this] { pickSelected(); });
+  connect(btnModi, &QPushButton::clicked, this, [this] { editStaged(); });
+  connect(cxGrid1View, &DataGrid::rowActivated, this, [this] { editStaged(); });
+  connect(btnDel, &QPushButton::clicked, this, [this] { deleteStaged(); });
+  connect(btnOK, &QPushButton::clicked, this, [this] { confirm(); });
+  connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+void StockGoodsPicker::start() {
+  clearStaged();
+  documents::ui::fillGrid(cxGridView, goodsRows({}));
+  DBTreeView->load(documents::goodsClassNodes());
+  if (!DBTreeView->currentClass().isEmpty())
+    documents::ui::fillGrid(cxGridGoods2View, goodsRows(DBTreeView->currentClass()));
+  reloadStaged();
+  tkey->setFocus();
+}
+
+void StockGoodsPicker::clearStaged() { clearOperatorTempRows(); }
+
+void StockGoodsPicker::filterGoods() {
+  activeList()->filterContains({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"),
+                                QStringLiteral("gg_name"), QStringLiteral("g_sptm")},
+                               tkey->text().trimmed().toUpper());
+}
+
+void StockGoodsPicker::reloadStaged() { documents::ui::fillGrid(cxGrid1View, stagedRows()); }
+
+DataGrid* StockGoodsPicker::activeList() const {
+  return goodsPages->currentIndex() == 1 ? cxGridGoods2View : cxGridView;
+}
+
+void StockGoodsPicker::deleteStaged() {
+  if (cxGrid1View->rowCount() == 0) return;
+  if (!platform::ask(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
+  removeStaged(cxGrid1View->currentValue(QStringLiteral("id")).toLongLong());
+  reloadStaged();
+}
+
+void StockGoodsPicker::reject() {
+  if (cxGrid1View->rowCount() > 0) {
+    switch (platform::askYesNoCancel(QStringLiteral("所选商品还未保存，是否保存？"))) {
+      case platform::Answer::Yes:
+        confirm();
+        return;
+      case platform::Answer::No:
+        clearStaged();
+        break;
+      default:
+        return;
+    }
+  }
+  QDialog::reject();
+}
+
+void StockGoodsPicker::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_F5:
+      confirm();
+      return;
+    case Qt::Key_F9:
+      editStaged();
+      return;
+    case Qt::Key_Delete:
+      deleteStaged();
+      return;
+    default:
+      QDialog::keyPressEvent(event);
+  }
+}
+
+}  // namespace inventory::ui

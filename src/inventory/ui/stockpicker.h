@@ -1,0 +1,76 @@
+#pragma once
+#include <QDialog>
+
+#include "db/database.h"
+#include "platform/ui/grid/gridcolumn.h"
+
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+namespace platform::grid {
+class DataGrid;
+}
+namespace documents::ui {
+class ClassTreeView;
+}
+
+// What the goods pickers of the stock documents share (transfers, losses and overflows): a
+// search box over the goods of the shown list, the goods stocked in the document's warehouse
+// on "商品清单" and, beside the class tree, those of the chosen class on "商品列表"; the
+// operator's staged rows below with "修改(F9)", "删除(Del)", "确定(F5)" and "取消(Esc)".
+// Closing with staged rows asks "所选商品还未保存，是否保存？": Yes copies them, No drops them,
+// Cancel stays.  A client gives its lists as statements and its picks, edits and copy.
+namespace inventory::ui {
+
+struct StockPickerLayout {
+  QString objectName;
+  QString caption;
+  QString searchCaption = QStringLiteral("输入商品编号或名称查询商品：");
+  QList<platform::grid::GridColumn> goodsColumns;
+  QList<platform::grid::GridColumn> stagedColumns;
+  bool defaultQuantity = false;  // "默认添加数量：" and picking several goods at once
+  bool enterSearches = false;    // the search runs on Enter only (otherwise as typed)
+};
+
+class StockGoodsPicker : public QDialog {
+  Q_OBJECT
+ public:
+  explicit StockGoodsPicker(const StockPickerLayout& layout, QWidget* parent = nullptr);
+
+  // "加入所选商品" (a double click on a goods with the client's own rule).
+  virtual void pickSelected() = 0;
+  // "确定(F5)": copies the staged rows into the document and closes.
+  virtual bool confirm() = 0;
+  // "修改(F9)" on the current staged row.
+  virtual void editStaged() = 0;
+  void deleteStaged();  // "删除(Del)"
+  void reject() override;
+  void reloadStaged();
+
+  QLineEdit* tkey = nullptr;
+  QLineEdit* tsl = nullptr;                          // only with a default quantity
+  QTabWidget* goodsPages = nullptr;                  // "商品清单", "商品列表"
+  platform::grid::DataGrid* cxGridView = nullptr;    // the goods
+  documents::ui::ClassTreeView* DBTreeView = nullptr;
+  platform::grid::DataGrid* cxGridGoods2View = nullptr;  // the goods of the chosen class
+  platform::grid::DataGrid* cxGrid1View = nullptr;   // the staged rows
+  QPushButton *btnSele = nullptr, *btnModi = nullptr, *btnDel = nullptr, *btnOK = nullptr, *btnCancel = nullptr;
+
+ protected:
+  // The goods of a class ("" every goods) and the operator's staged rows (with their id).
+  virtual Statement goodsRows(const QString& classCode) const = 0;
+  virtual Statement stagedRows() const = 0;
+  virtual void removeStaged(qlonglong id) = 0;
+  // Drops every staged row of the operator.
+  virtual void clearStaged();
+  // Loads the lists: every goods, the class tree with its first class, the staged rows
+  // (after dropping what an earlier, unfinished pick left).  The client's constructor calls it.
+  void start();
+  platform::grid::DataGrid* activeList() const;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void filterGoods();
+};
+
+}  // namespace inventory::ui

@@ -1,0 +1,315 @@
+#include "inventory/ui/stockscreen.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "core/bookslinks.h"
+#include "core/oplog.h"
+#include "core/printforms.h"
+#include "core/printlines.h"
+#include "core/ui/asking.h"
+#include "core/ui/numberedit.h"
+#include "documents/batchactions.h"
+#include "documents/ui/modidate.h"
+#include "documents/ui/screenfill.h"
+#include "platform/messages.h"
+#include "platform/report/report.h"
+#include "platform/ui/grid/datagrid.h"
+#include "platform/ui/modalhost.h"
+#include "purchasing/receiptprint.h"
+
+using documents::ui::DocAction;
+using documents::ui::QueryView;
+using platform::grid::DataGrid;
+
+namespace inventory::ui {
+
+namespace {
+const QString kStockScreenDay = QStringLiteral("yyyy-MM-dd");
+}  // namespace
+
+documents::ui::ScreenRights stockActionRights(const docs::DocumentKind& k, bool pendingListNeedsCost) {
+  using A = DocAction;
+  std::vector<A> costPrints{A::PrintQueryList};
+  if (pendingListNeedsCost) costPrints.push_back(A::PrintPendingList);
+  return {.module = QString::fromLatin1(k.rights.module),
+          .rows = {{.actions = {A::AddOld, A::ModifyLine, A::DeleteLine, A::ImportExcel, A::PendingAddLine,
+                                A::PendingModifyLine, A::PendingDeleteLine, A::DeletePending},
+                    .anyOf = {k.rights.entry}},
+                   {.actions = {A::CheckPending, A::CheckAll}, .anyOf = {k.rights.check}},
+                   {.actions = {A::CancelCheck}, .anyOf = {k.rights.cancel}},
+                   {.actions = costPrints, .costPrice = true},
+                   {.actions = {A::ChangeHeader}, .docDate = true}},
+          .hiddenDenied = true};
+}
+
+StockDocumentScreen::StockDocumentScreen(documents::ui::DocumentScreenDescriptor desc, const StockDocumentRules& rules,
+                                         QWidget* parent)
+    : DraftScreen(std::move(desc), parent), rules_(rules) {
+  button(DocAction::AddOld)->setText(QStringLiteral("添加商品(F2)"));
+  button(DocAction::ChangeHeader)->setText(QStringLiteral("更改日期"));
+  for (QAction* a : pendingMenu->actions())
+    if (a->text() == QStringLiteral("单据审核(&W)")) a->setText(QStringLiteral("审核单据(&Y)"));
+  // No partner and no money on a stock document.
+  const QList<QWidget*> unused{tghs, btnSeleGhs, tyfje, tsfje, comJsfs, tsn2, tfpno, tfpje, tyf, tbzf, chkYf, tGhsName,
+                               comSort, tGhsname3, ghsname};
+  for (QWidget* w : unused)
+    if (w) w->hide();
+  const QStringList unusedCaptions{QStringLiteral("应付金额："), QStringLiteral("实付金额："), QStringLiteral("原始单号："),
+                                   QStringLiteral("发票号："),   QStringLiteral("运         费："), QStringLiteral("包装费："),
+                                   QStringLiteral("供货商名称："), QStringLiteral("日期排列：")};
+  for (QWidget* tab : {cxTab1, cxTab2, cxTab3})
+    for (QLabel* l : tab->findChildren<QLabel*>())
+      if (unusedCaptions.contains(l->text()) || (l->text().isEmpty() && l != jsn && l != ghsname)) l->hide();
+  if (partnerPanel) partnerPanel->hide();
+
+  for (auto view : {QueryView::Documents, QueryView::Summary})
+    if (DataGrid* g = queryGrid(view)) connect(g, &DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
+  for (DataGrid* g : {queryGrid(QueryView::Documents), queryLowerGrid(QueryView::Summary), queryGrid(QueryView::Detail)})
+    if (g) connect(g, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ViewQueried); });
+}
+
+void StockDocumentScreen::applyColumnRule(const std::function<std::optional<bool>(const QString& field)>& visible) {
+  const bool colour = books::settingOn(QStringLiteral("cs_cs026"));
+  QList<DataGrid*> grids{cxGridView, cxGrid3View, cxGrid2View};
+  for (auto view : {QueryView::Documents, QueryView::Summary, QueryView::Detail})
+    grids << queryGrid(view) << queryLowerGrid(view);
+  for (DataGrid* g : grids) {
+    if (!g) continue;
+    for (const auto& c : g->columns()) {
+      if (c.field == QLatin1String("color_name")) g->setColumnVisible(c.field, colour);
+      if (const std::optional<bool> v = visible(c.field)) g->setColumnVisible(c.field, *v);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Entry tab
+
+documents::ui::DocumentScreen::SaveOutcome StockDocumentScreen::runPreparedSave(
+    const docs::Prepared& p, const std::function<purchasing::SaveResult(const QStringList&)>& run) {
+  if (p.refused() && p.questions.isEmpty()) {
+    platform::info(p.refusal);
+    return SaveOutcome::Refused;
+  }
+  for (const QString& q : p.questions)
+    if (!platform::ask(q)) return SaveOutcome::Refused;
+  if (p.refused()) {
+    platform::info(p.refusal);
+    return SaveOutcome::Refused;
+  }
+  purchasing::SaveResult r;
+  try {
+    r = run(p.questions);
+  } catch (const std::exception& e) {
+    // Rolled back: the lines stay under the draft's number and the operator may try again.
+    platform::info(QString::fromUtf8(e.what()));
+    return SaveOutcome::Failed;
+  }
+  if (!r.message.isEmpty()) platform::info(r.message);
+  return SaveOutcome::Saved;
+}
+
+bool StockDocumentScreen::prepareEntryPrint(platform::report::Report& report, const QString& templateFile,
+                                            const QHash<QString, QString>& variables, const QString& prefix) {
+  if (!report.load(templateFile)) return false;
+  for (auto it = variables.begin(); it != variables.end(); ++it) report.setVariable(it.key(), it.value());
+  report.setVariable(QStringLiteral("djh"), draft_->number());
+  report.setLines(printLines(draft_->number(), prefix));
+  return true;
+}
+
+bool StockDocumentScreen::prepareStoredReport(platform::report::Report& report, const QString& number) {
+  return prepareDocumentPrint(report, rules_.documentTemplate(), number);
+}
+
+// ---------------------------------------------------------------------------
+// Pending tab
+
+void StockDocumentScreen::checkCurrent() {
+  const QString number = currentPendingNumber();
+  if (number.isEmpty()) return;
+  if (!platform::ask(QStringLiteral("您确定要审核当前选中的单据吗！"))) return;
+  const QString date = cxGrid2View->currentStr(QString::fromLatin1(rules_.pendingDateField));
+  const QString precheck = approvalPrecheck(number, date);
+  if (precheck != QLatin1String("ok")) {
+    platform::info(precheck);
+    return;
+  }
+  // Deleted meanwhile by another operator: nothing was posted, and the operator is told.
+  if (docs::checkAsking(kindOf(number), number).status == docs::ActionResult::Status::NoLines)
+    platform::info(documents::vanishedHeaderMessage(number));
+  searchPending();
+}
+
+void StockDocumentScreen::checkEveryPending() {
+  if (cxGrid2View->rowCount() == 0) return;
+  if (!platform::ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
+    return;
+  // Each kind's documents in list order; a refusal is reported and the walk goes on.
+  QList<const docs::DocumentKind*> kinds;
+  QHash<const docs::DocumentKind*, QStringList> numbers;
+  for (const QString& n : documents::ui::columnValues(cxGrid2View, QStringLiteral("gl_djh"))) {
+    const docs::DocumentKind* k = &kindOf(n);
+    if (!kinds.contains(k)) kinds << k;
+    numbers[k] << n;
+  }
+  for (const docs::DocumentKind* k : kinds) {
+    const documents::BatchSummary summary = documents::checkAll(*k, numbers.value(k));
+    for (const QString& m : summary.messages()) platform::info(m);
+  }
+  searchPending();
+}
+
+void StockDocumentScreen::changePendingDate() {
+  const QString number = currentPendingNumber();
+  if (number.isEmpty()) return;
+  const QString date = cxGrid2View->currentStr(QString::fromLatin1(rules_.pendingDateField));
+  TF_ModiDate dialog(number, QDate::fromString(date.left(10), kStockScreenDay),
+                     cxGrid2View->currentStr(QString::fromLatin1(rules_.pendingNoteField)), this);
+  platform::showModal(&dialog);
+  if (!dialog.saved()) return;
+  // Header and lines move in one transaction; the entry tab keeps its number and lines.
+  QString moved;
+  try {
+    moved = rules_.changePendingDate(number, dialog.number(), dialog.date().toString(kStockScreenDay), dialog.note());
+  } catch (const std::exception& e) {
+    platform::info(QString::fromUtf8(e.what()));
+    return;
+  }
+  searchPending();
+  if (!moved.isEmpty()) cxGrid2View->locate(QStringLiteral("gl_djh"), moved);
+  loadPendingLines();
+}
+
+// ---------------------------------------------------------------------------
+// Query tab
+
+void StockDocumentScreen::searchQuery() {
+  const QueryView view = queryView();
+  documents::ui::fillGrid(queryGrid(view), queryRows(view));
+  loadQueryLower();
+}
+
+void StockDocumentScreen::loadQueryLower() {
+  const QueryView view = queryView();
+  DataGrid* lower = queryLowerGrid(view);
+  DataGrid* upper = queryGrid(view);
+  if (!lower) return;
+  if (upper->rowCount() == 0) {
+    lower->clear();
+    return;
+  }
+  documents::ui::fillGrid(lower, view == QueryView::Documents
+                                     ? rules_.linesOf(upper->currentStr(QStringLiteral("gl_djh")))
+                                     : documentsOfGoods(upper->currentStr(QStringLiteral("g_sn"))));
+}
+
+QString StockDocumentScreen::currentQueryNumber() const {
+  const QueryView view = queryView();
+  DataGrid* g = view == QueryView::Summary ? queryLowerGrid(view) : queryGrid(view);
+  return g && g->rowCount() > 0 ? g->currentStr(QStringLiteral("gl_djh")) : QString();
+}
+
+void StockDocumentScreen::cancelCheck() {
+  if (queryView() != QueryView::Documents) {
+    platform::info(QStringLiteral("取消审核操作只能在“单据表”进行。"));
+    return;
+  }
+  const QString number = currentQueryNumber();
+  if (number.isEmpty()) return;
+  if (docs::cancelAsking(kindOf(number), number).cancelled()) searchQuery();
+}
+
+QHash<QString, QString> StockDocumentScreen::queryListVariables(const QString& viewName) const {
+  Q_UNUSED(viewName);
+  return purchasing::listPrintVariables(queryFrom(), queryTo(), false);
+}
+
+void StockDocumentScreen::printList(bool pending) {
+  const docs::PrintTemplates& t = descriptor().kind->templates;
+  const QueryView view = queryView();
+  const char* templ = pending                        ? t.pendingList
+                      : view == QueryView::Documents ? t.documentList
+                      : view == QueryView::Summary   ? t.summaryList
+                                                     : t.detailList;
+  const QString viewName = view == QueryView::Documents ? QStringLiteral("单据表")
+                           : view == QueryView::Summary ? QStringLiteral("汇总表")
+                                                        : QStringLiteral("明细表");
+  documents::ui::printGridList(QString::fromLatin1(templ), pending ? cxGrid2View : queryGrid(view),
+                               pending ? purchasing::listPrintVariables(queryFrom(), queryTo(), false)
+                                       : queryListVariables(viewName),
+                               this);
+}
+
+// ---------------------------------------------------------------------------
+// Actions and what the screens offer
+
+void StockDocumentScreen::onAction(DocAction action) {
+  switch (action) {
+    case DocAction::AddOld:
+      pickGoods(false);
+      return;
+    case DocAction::PendingAddLine:
+      if (!currentPendingNumber().isEmpty()) pickGoods(true);
+      return;
+    case DocAction::ModifyLine:
+      if (cxGridView->rowCount() > 0) editLine(false);
+      return;
+    case DocAction::PendingModifyLine: {
+      if (currentPendingNumber().isEmpty() || cxGrid3View->rowCount() == 0) return;
+      const QVariant id = cxGrid3View->currentValue(QStringLiteral("id"));
+      editLine(true);
+      refreshPending(id);
+      return;
+    }
+    case DocAction::ChangeHeader:
+      changePendingDate();
+      return;
+    case DocAction::PrintPendingList:
+      printList(true);
+      return;
+    case DocAction::SearchQuery:
+      searchQuery();
+      return;
+    case DocAction::ViewQueried:
+      printStored(currentQueryNumber(), true);
+      return;
+    case DocAction::PrintQueryList:
+      printList(false);
+      return;
+    case DocAction::CancelCheck:
+      cancelCheck();
+      return;
+    default:
+      runSharedAction(action);
+      return;
+  }
+}
+
+bool StockDocumentScreen::isActionVisible(DocAction action) const {
+  switch (action) {
+    case DocAction::AddNew:
+    case DocAction::ImportOrder:
+    case DocAction::KitReceipt:
+    case DocAction::ChoosePartner:
+    case DocAction::PickRemark:
+    case DocAction::ContinuousPrint:
+    case DocAction::CancelAll:
+    case DocAction::HandOffReturn:
+    case DocAction::HandOffIssue:
+      return false;
+    case DocAction::ImportExcel:
+      return !descriptor().importCaption.isEmpty();
+    default:
+      return true;
+  }
+}
+
+}  // namespace inventory::ui

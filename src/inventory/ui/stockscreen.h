@@ -1,0 +1,102 @@
+#pragma once
+#include <QHash>
+#include <QLineEdit>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "core/docactions.h"
+#include "documents/ui/draftscreen.h"
+#include "purchasing/receipts.h"
+
+// What the screens of stock documents share on the draft-screen frame (transfers, losses and
+// overflows): no partner and no money; their own goods picker and line editor (the client
+// opens them); the check of one pending document after "您确定要审核当前选中的单据吗！" and
+// the approval precheck, the check of all by each number's kind; the pending change of date
+// through TF_ModiDate (the entry keeps its number and lines); the query tab's three views with
+// the lower list of the current row, the cancel of a check on the document list and the list
+// prints.  A client gives its statements and dialogs.
+namespace inventory::ui {
+
+// A stock document kind's rules as the screen calls them: its pending list (by the key typed),
+// the lines of a stored document, the deletes of a pending document and of one of its lines,
+// the move of a pending document to a new number, date and remark in one transaction (the
+// number it took), the stored document's print template, and the pending list's date and
+// remark columns.
+struct StockDocumentRules {
+  Statement (*pendingRows)(const QString& key) = nullptr;
+  Statement (*linesOf)(const QString& number) = nullptr;
+  bool (*deletePending)(const QString& number) = nullptr;
+  documents::LineDeletion (*deletePendingLine)(const QString& number, qlonglong lineId) = nullptr;
+  QString (*changePendingDate)(const QString& number, const QString& proposedNumber, const QString& date,
+                               const QString& note) = nullptr;
+  QString (*documentTemplate)() = nullptr;
+  const char* pendingDateField = "";
+  const char* pendingNoteField = "";
+};
+
+class StockDocumentScreen : public documents::ui::DraftScreen {
+  Q_OBJECT
+ public:
+  StockDocumentScreen(documents::ui::DocumentScreenDescriptor desc, const StockDocumentRules& rules,
+                      QWidget* parent = nullptr);
+
+  void searchQuery();
+
+ protected:
+  // ---- for the client
+  // The kind of a listed document (a screen of two kinds tells them by prefix).
+  virtual const docs::DocumentKind& kindOf(const QString& number) const { return *descriptor().kind; }
+  // The goods picker into the document being entered or into the current pending one, and the
+  // line editor on the current entry or pending line.
+  virtual void pickGoods(bool pending) = 0;
+  virtual void editLine(bool pending) = 0;
+  // The query tab's upper rows of a view, and the documents of a goods under the summary.
+  virtual Statement queryRows(documents::ui::QueryView view) = 0;
+  virtual Statement documentsOfGoods(const QString& goods) const = 0;
+  // The variables of a query list print ("单据表", "汇总表", "明细表").
+  virtual QHash<QString, QString> queryListVariables(const QString& viewName) const;
+
+  // The save's rounds: a refusal without questions is shown; each question is asked ("否"
+  // refuses); a refusal after the questions is shown; then `run` with the accepted questions
+  // in one transaction (a failure is shown and the lines stay).
+  SaveOutcome runPreparedSave(const docs::Prepared& prepared,
+                              const std::function<purchasing::SaveResult(const QStringList&)>& run);
+  // The entry's document print on its template with the entry's variables.
+  bool prepareEntryPrint(platform::report::Report& report, const QString& templateFile,
+                         const QHash<QString, QString>& variables, const QString& prefix);
+  bool prepareStoredReport(platform::report::Report& report, const QString& number) override;
+  // ---- the draft screen's pending tab, from the rules
+  Statement pendingRows() const override { return rules_.pendingRows(tchkKey->text()); }
+  Statement pendingLineRows(const QString& number) const override { return rules_.linesOf(number); }
+  bool deletePendingDocument(const QString& number) override { return rules_.deletePending(number); }
+  documents::LineDeletion deletePendingDocumentLine(const QString& number, qlonglong lineId) override {
+    return rules_.deletePendingLine(number, lineId);
+  }
+
+  void onAction(documents::ui::DocAction action) override;
+  bool isActionVisible(documents::ui::DocAction action) const override;
+  bool mayEditPartners() const override { return false; }
+  bool offersPaymentAccount() const override { return false; }
+  void updateBottomJe() override {}
+  void checkCurrent() override;
+  void checkEveryPending() override;
+
+  QString currentQueryNumber() const;
+  // Shows or hides the columns of every grid of the screen by `visible` (no answer: left as
+  // it is); colours follow cs_cs026.
+  void applyColumnRule(const std::function<std::optional<bool>(const QString& field)>& visible);
+
+ private:
+  StockDocumentRules rules_;
+  void loadQueryLower();
+  void changePendingDate();
+  void cancelCheck();
+  void printList(bool pending);
+};
+
+// The rights of a stock document screen: the kind's entry, check and cancel positions; list
+// prints need cost prices; the change of date needs the right to change document dates.
+documents::ui::ScreenRights stockActionRights(const docs::DocumentKind& kind, bool pendingListNeedsCost);
+
+}  // namespace inventory::ui

@@ -1,0 +1,222 @@
+// What every stock document's check guarantees, for transfers (DB), losses (BS) and
+// overflows (BY) alike: a failure at any statement leaves nothing, a shortage is refused or
+// asked by cost method and setting, a vanished document posts nothing and says so, check-all
+// goes on after a refusal, and random documents among receipts and sales keep the books whole.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "documents/batchactions.h"
+#include "lossfixture.h"
+
+namespace stockdoc_check_tests {
+
+using namespace testing_support;
+using namespace transfertest;
+using Status = docs::ActionResult::Status;
+
+class StockDocCheck : public LossTest {
+ protected:
+  // A saved stock document of the kind: a transfer from the main warehouse to the second one,
+  // or a loss or overflow in the main warehouse.
+  static QString storeOf(const char* prefix, const std::vector<TLine>& lines) {
+    if (QLatin1String(prefix) == QLatin1String("DB")) return storeTransfer(lines);
+    std::vector<losstest::LLine> l;
+    for (const TLine& t : lines) l.push_back({t.goods, t.qty, t.price, t.lotDoc, t.lotKey});
+    return storeLossDoc(QLatin1String(prefix) == QLatin1String("BS"), l);
+  }
+};
+
+const char* const kStockKinds[] = {"DB", "BS", "BY"};
+// The kinds that take goods out of the main warehouse (and so can be short).
+const char* const kOutgoingKinds[] = {"DB", "BS"};
+
+TEST_P(StockDocCheck, AFailureAtAnyStatementLeavesNothing) {
+  for (int method : {0, 1}) {
+    for (const char* prefix : kStockKinds) {
+      SCOPED_TRACE(testing::Message() << method << prefix);
+      costMethod(method);
+      receive("G1", 10, 10);
+      receive("G2", 2, 4);
+      const QString n = storeOf(prefix, {{"G1", 3, 10}, {"G2", 1, 4}});
+      const QString before = stockBooks();
+      int statements = 0;
+      {
+        Transaction outer(books::conn());
+        books::testhooks::resetStatementCount();
+        expectPosted(checkStockDoc(n));
+        statements = books::testhooks::statementsRun();
+        outer.rollback();
+      }
+      ASSERT_EQ(stockBooks(), before);
+      ASSERT_GT(statements, 5);
+      for (int k = 1; k <= statements; ++k) {
+        books::testhooks::failAtStatement(k);
+        EXPECT_ANY_THROW(checkStockDoc(n)) << "statement " << k;
+        books::testhooks::failAtStatement(0);
+        ASSERT_EQ(stockBooks(), before) << "after a failure at statement " << k;
+      }
+      expectPosted(checkStockDoc(n));
+    }
+  }
+}
+
+struct StockShortageCase {
+  int method;
+  bool negativeAllowed;
+  bool accepted;
+  Status expected;
+};
+
+TEST_P(StockDocCheck, ShortageByCostMethodAndSetting) {
+  const StockShortageCase cases[] = {
+      {0, false, false, Status::Refused}, {0, true, false, Status::Refused}, {0, true, true, Status::Posted},
+      {1, false, false, Status::Refused}, {1, false, true, Status::Refused}, {1, true, true, Status::Posted},
+  };
+  for (const char* prefix : kOutgoingKinds) {
+    for (const StockShortageCase& c : cases) {
+      SCOPED_TRACE(testing::Message() << prefix << c.method << c.negativeAllowed << c.accepted);
+      costMethod(c.method);
+      setSetting("cs_kc", c.negativeAllowed ? 1 : 0);
+      books::exec("delete from jxc_kcsp where g_sn='G2'");
+      books::exec("delete from jxc_rklist where g_sn='G2'");
+      receive("G2", 2, 4);
+      const QString n = storeOf(prefix, {{"G2", 5, 4}});
+      const QString before = stockBooks();
+      const docs::Prepared p = docs::prepareCheck(docs::kind(prefix), n);
+      EXPECT_EQ(p.refused(), !c.negativeAllowed);
+      EXPECT_EQ(p.questions.size(), c.negativeAllowed ? 1 : 0);
+      const QString said = p.refusal + p.questions.join("");
+      EXPECT_TRUE(said.contains("G2")) << said.toStdString();
+      EXPECT_EQ(said.contains("批次"), c.method == 1);
+      const docs::ActionResult r = checkStockDoc(n, c.accepted);
+      EXPECT_EQ(r.status, c.expected) << r.message.toStdString();
+      if (c.expected != Status::Posted) {
+        EXPECT_EQ(stockBooks(), before);
+        continue;
+      }
+      EXPECT_DOUBLE_EQ(stock("G2", kMain), -3);
+      if (c.method == 1) {
+        // The quantity no batch covers is recorded as a shortfall, never dropped.
+        EXPECT_DOUBLE_EQ(num("select sum(gl_sl) from jxc_cklist where gl_djh=?", {n}), 5);
+        EXPECT_DOUBLE_EQ(num("select sum(gl_sl) from jxc_cklist where gl_djh=? and coalesce(gl_djh2,'')=''", {n}), 3);
+      }
+      ASSERT_EQ(cancelChecked(n).status, Status::Cancelled);
+    }
+  }
+}
+
+TEST_P(StockDocCheck, AVanishedDocumentPostsNothingAndACheckedOneIsPostedOnce) {
+  costMethod(0);
+  receive("G1", 10, 10);
+  for (const char* prefix : kStockKinds) {
+    SCOPED_TRACE(prefix);
+    const docs::DocumentKind& k = docs::kind(prefix);
+    // The header deleted by another operator meanwhile: nothing is posted, and it is said.
+    const QString n = storeOf(prefix, {{"G1", 3, 10}});
+    books::exec("delete from " + k.header() + " where gl_djh=?", {n});
+    const QString before = stockBooks();
+    const docs::ActionResult r = checkStockDoc(n);
+    EXPECT_EQ(r.status, Status::Refused);
+    EXPECT_TRUE(r.message.contains(n)) << r.message.toStdString();
+    EXPECT_EQ(stockBooks(), before);
+    // Deleted whole: nothing to post (the loss check says so itself; the screens and the
+    // check-all say it of a transfer), and nothing is written.
+    books::exec("delete from " + k.lines() + " where gl_djh=?", {n});
+    const docs::ActionResult gone = checkStockDoc(n);
+    if (QLatin1String(prefix) == QLatin1String("DB")) {
+      EXPECT_EQ(gone.status, Status::NoLines);
+    } else {
+      EXPECT_EQ(gone.status, Status::Refused);
+      EXPECT_EQ(gone.message, documents::vanishedHeaderMessage(n));
+    }
+    EXPECT_EQ(stockBooks(), before);
+    const documents::BatchSummary walk = documents::checkAll(k, {n});
+    ASSERT_EQ(walk.refusals.size(), 1u);
+    EXPECT_EQ(walk.refusals[0].result.message, documents::vanishedHeaderMessage(n));
+    // Checking a checked document again changes nothing.
+    const QString m = storeOf(prefix, {{"G1", 1, 10}});
+    expectPosted(checkStockDoc(m));
+    const QString checked = stockBooks();
+    EXPECT_EQ(checkStockDoc(m).status, Status::AlreadyChecked);
+    EXPECT_EQ(stockBooks(), checked);
+  }
+}
+
+TEST_P(StockDocCheck, CheckAllGoesOnAfterARefusal) {
+  costMethod(0);
+  for (const char* prefix : kOutgoingKinds) {
+    SCOPED_TRACE(prefix);
+    books::exec("delete from jxc_kcsp");
+    books::exec("update jxc_goods set g_kc=0");
+    receive("G1", 10, 10);
+    receive("G2", 1, 4);
+    const QString a = storeOf(prefix, {{"G1", 2, 10}});
+    const QString b = storeOf(prefix, {{"G2", 5, 4}});
+    const QString c = storeOf(prefix, {{"G1", 3, 10}});
+    const documents::BatchSummary s = documents::checkAll(docs::kind(prefix), {a, b, c});
+    EXPECT_EQ(s.done, 2);
+    ASSERT_EQ(s.refusals.size(), 1u);
+    EXPECT_EQ(s.refusals[0].number, b);
+    EXPECT_TRUE(s.refusals[0].result.message.contains("G2"));
+    const docs::DocumentKind& k = docs::kind(prefix);
+    EXPECT_EQ(count("select count(*) from " + k.header() + " where " + k.status() + "=1"), 2);
+    EXPECT_DOUBLE_EQ(stock("G1", kMain), 5);
+  }
+}
+
+// Random transfers between three warehouses, losses and overflows among receipts and sales
+// keep the books whole.
+class StockDocRandomBooks : public StockDocCheck {
+ protected:
+  void play(int method) {
+    costMethod(method);
+    setSetting("cs_kc", 0);
+    if (count("select count(*) from jxc_ckxx where ck_sn='100003'") == 0) addWarehouse("100003", "三仓库");
+    const QStringList warehouses{kMain, kSecond, "100003"};
+    const QStringList goods{"G1", "G2"};
+    std::mt19937 rng(20230506 + method);
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    int transfers = 0, losses = 0;
+    for (int i = 0; i < 60; ++i) {
+      const QString g = goods[pick(2)];
+      const QString w = warehouses[pick(3)];
+      const QString day = QDate(2023, 5, 1).addDays(pick(6)).toString("yyyy-MM-dd");
+      switch (pick(4)) {
+        case 0:
+          receive(g, 1 + pick(9), 1 + pick(20), w, day);
+          break;
+        case 1: {
+          DocHeader h;
+          h.date = day;
+          h.warehouse = w;
+          checkSale(storeSale(h, {{g, double(1 + pick(3)), 30}}), false);
+          break;
+        }
+        case 2: {
+          QString to = warehouses[pick(3)];
+          if (to == w) to = warehouses[(warehouses.indexOf(w) + 1) % 3];
+          const QString n = storeTransfer({{g, double(1 + pick(4)), double(1 + pick(15))}}, w, to, day + " 11:00");
+          if (checkTransfer(n, false).posted()) ++transfers;
+          break;
+        }
+        default: {
+          const QString n =
+              storeLossDoc(pick(2) == 0, {{g, double(1 + pick(4)), double(1 + pick(15))}}, w, day + " 11:00");
+          if (checkStockDoc(n).posted()) ++losses;
+        }
+      }
+    }
+    EXPECT_GT(transfers, 3);
+    EXPECT_GT(losses, 5);
+    EXPECT_TRUE(booksViolations().isEmpty()) << booksViolations().join("\n").toStdString();
+  }
+};
+
+TEST_P(StockDocRandomBooks, MovingAverage) { play(0); }
+TEST_P(StockDocRandomBooks, Fifo) { play(1); }
+
+VERINTO_ENGINES(StockDocRandomBooks);
+VERINTO_ENGINES(StockDocCheck);
+
+}  // namespace stockdoc_check_tests
