@@ -16,8 +16,8 @@ namespace documents::ui {
 // with what the document still owes as the amount, its handler (or the first staff member)
 // and its account (none when that is not in the list) preselected; the date may be changed
 // only with the right to change receipt and payment dates (wlzk 11).  F5 saves, Esc closes,
-// Enter moves on.  The receipt and payment dialogs are this class with their texts, chosen by the
-// money document's prefix ("SK" or "FK").
+// Enter moves on.  The receipt and payment dialogs are this class with their texts, chosen
+// by the money document's prefix ("SK" or "FK").
 class MoneyAgainstDocumentDialog : public QDialog {
   Q_OBJECT
  public:
