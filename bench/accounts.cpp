@@ -1,13 +1,15 @@
 // The partner ledger at size: the receivables summary of one year over 300 customers with
 // 60,000 ledger rows of three years, against a plain read of the same rows in the same run;
 // and the check of 1,000 receivable documents after 2,000 and after 20,000 earlier rows of
-// the same customers (the time per document must not grow with the history).
+// the same customers (the time per document must not grow with the history); and 1,000
+// receipts against one sale each, posted as they are saved, after the same two histories.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 
 #include "accounts/ledgerviews.h"
 #include "accounts/moneydocs.h"
+#include "core/documentmoney.h"
 #include "benchdocs.h"
 #include "benchmain.h"
 
@@ -107,6 +109,53 @@ void BM_CheckAll1000Receivables(benchmark::State& state) {
   state.counters["per_document_ratio"] = small > 0 ? large / small : 0;
 }
 BENCHMARK(BM_CheckAll1000Receivables)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Saves 1,000 receipts against sales of the customers after `history` earlier ledger rows,
+// saving checks (each is posted as it is saved); ms in all, -1 when one was not posted.
+double receiveAllAfter(int history) {
+  QTemporaryDir dir;
+  openBenchAccountSet(dir.path(), QDateTime(QDate(2024, 3, 1), QTime(9, 0)), 0);
+  fillLedger(kCheckCustomers, history, QDate(2021, 1, 1), 1000);
+  dm().execSql(QStringLiteral("update jxc_xtcs set cs_shdj=1"));
+  loadSystemSettings();
+  QStringList sales;
+  {
+    Transaction tx(dm().ADOConn);
+    for (int i = 0; i < kDocuments; ++i) {
+      sales << QStringLiteral("XS240301%1").arg(10001 + i);
+      dm().execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_hkje,ls_kmmc,"
+                                  "ls_note,ls_status) values (?,?,'100001','2024-03-01 08:00',100,0,0,'现金','',1)"),
+                   {sales.last(), customerSn(i % kCheckCustomers)});
+    }
+    tx.commit();
+  }
+  const auto start = std::chrono::steady_clock::now();
+  for (const QString& n : sales)
+    if (!docs::saveDocumentMoney(docs::DocumentMoney{.documentNumber = n,
+                                                     .date = QStringLiteral("2024-03-01"),
+                                                     .amount = 60,
+                                                     .handlerSn = QStringLiteral("100001"),
+                                                     .account = QStringLiteral("现金"),
+                                                     .note = QStringLiteral("尾款")})
+             .posted)
+      return -1;
+  const double ms = elapsedMs(start);
+  closeBenchAccountSet();
+  return ms;
+}
+
+void BM_Receive1000SalesPostedAtSave(benchmark::State& state) {
+  double small = 0, large = 0;
+  for (auto _ : state) {
+    small = receiveAllAfter(2000);
+    large = receiveAllAfter(20000);
+  }
+  state.counters["receive_all_ms_after_2k"] = small;
+  state.counters["receive_all_ms_after_20k"] = large;
+  state.counters["per_receipt_ms_after_20k"] = large / kDocuments;
+  state.counters["per_receipt_ratio"] = small > 0 ? large / small : 0;
+}
+BENCHMARK(BM_Receive1000SalesPostedAtSave)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -36,7 +36,7 @@ const LedgerSide kReceivables{
     .ownDocument = "XS",
     .ownDocumentOwing = "select ls_yfje-ls_sfje-ls_yhje-ls_hkje from jxc_lsxsd where gl_djh=?",
     .ownReturn = "XT",
-    .ownReturnOwing = "select th_yfje-th_sfje-th_hkje from jxc_xsthd where gl_djh=?",
+    .ownReturnOwing = "select th_sfje+th_hkje-th_yfje from jxc_xsthd where gl_djh=?",
     .wrongDocument = "只能对销售单或退货单进行收款！",
     .notOwing = "该单据不欠款，不需要收款！"};
 const LedgerSide kPayables{.kind = "ghs",
@@ -60,7 +60,7 @@ const LedgerSide kPayables{.kind = "ghs",
                            .ownDocument = "CJ",
                            .ownDocumentOwing = "select j_yfje-j_sfje-j_yhje-j_hkje from jxc_jhd where gl_djh=?",
                            .ownReturn = "CT",
-                           .ownReturnOwing = "select th_yfje-th_sfje-th_hkje from jxc_thd where gl_djh=?",
+                           .ownReturnOwing = "select th_sfje+th_hkje-th_yfje from jxc_thd where gl_djh=?",
                            .wrongDocument = "只能对采购单或采购退货单进行付款！",
                            .notOwing = "该单据不欠款，不需要付款！"};
 

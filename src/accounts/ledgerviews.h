@@ -37,7 +37,7 @@ struct LedgerSide {
   const char* ownDocument;       // "XS"
   const char* ownDocumentOwing;  // "select ls_yfje-ls_sfje-ls_yhje-ls_hkje from jxc_lsxsd where gl_djh=?"
   const char* ownReturn;         // "XT"
-  const char* ownReturnOwing;
+  const char* ownReturnOwing;    // returns are stored negated: refunded and refunded later beyond the due
   const char* wrongDocument;  // "只能对销售单或退货单进行收款！"
   const char* notOwing;       // "该单据不欠款，不需要收款！"
   QString kindText() const { return QString::fromLatin1(kind); }

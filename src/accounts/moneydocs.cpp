@@ -6,7 +6,7 @@
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/cancelframe.h"
-#include "core/documentkinds.h"
+#include "core/documentmoney.h"
 #include "core/loginstate.h"
 #include "core/moneyposting.h"
 #include "core/numbering.h"
@@ -16,7 +16,6 @@
 #include "core/rounding.h"
 #include "db/database.h"
 #include "platform/clock.h"
-#include "purchasing/documentpayment.h"
 
 using namespace books;
 using Status = docs::ActionResult::Status;
@@ -46,9 +45,6 @@ const MoneySide kMoneySides[] = {
      .cancelLog = "取消审核应收款，客户：",
      .cancelLogNumber = false,
      .cancelPartnerWord = "",
-     .documentText = "",
-     .documentNote = "",
-     .againstKinds = "",
      .coreCheck = nullptr,
      .corePost = nullptr},
     {.kind = MoneyKind::Payable,
@@ -71,9 +67,6 @@ const MoneySide kMoneySides[] = {
      .cancelLog = "取消审核应付款，供货商：",
      .cancelLogNumber = false,
      .cancelPartnerWord = "",
-     .documentText = "",
-     .documentNote = "",
-     .againstKinds = "",
      .coreCheck = nullptr,
      .corePost = nullptr},
     {.kind = MoneyKind::Receipt,
@@ -96,9 +89,6 @@ const MoneySide kMoneySides[] = {
      .cancelLog = "取消审核收款，",
      .cancelLogNumber = true,
      .cancelPartnerWord = "客户：",
-     .documentText = "单据收款",
-     .documentNote = "收款 ",
-     .againstKinds = "XS XT",
      .coreCheck = &checkCustomerReceipt,
      .corePost = &postCustomerReceipt},
     {.kind = MoneyKind::Payment,
@@ -121,9 +111,6 @@ const MoneySide kMoneySides[] = {
      .cancelLog = "取消审核付款，",
      .cancelLogNumber = false,
      .cancelPartnerWord = "供货商：",
-     .documentText = "单据付款",
-     .documentNote = "付款 ",
-     .againstKinds = "CJ CT",
      .coreCheck = &checkSupplierPayment,
      .corePost = &postSupplierPayment},
 };
@@ -197,8 +184,7 @@ QString entryRefusal(const MoneySide& side, const MoneyEntry& e) {
 // Inserts one document row; the number is drawn here, inside the caller's
 // transaction.
 QString insertMoneyRow(const MoneySide& side, const QString& partner, const QString& date, const QString& account,
-                       double amount, double writeOff, const QString& docText, const QString& related,
-                       const QString& handler, const QString& note) {
+                       double amount, double writeOff, const QString& handler, const QString& note) {
   const QString number = nextMoneyNumber(side, date);
   const bool money = side.money();
   exec(QStringLiteral("insert into jxc_ysyfk_dj "
@@ -207,9 +193,9 @@ QString insertMoneyRow(const MoneySide& side, const QString& partner, const QStr
                       "k_qcje,k_ljje,k_mlje,k_flag,k_note,gl_djh2,u_sn,a_name,"
                       "k_check,k_checker,k_chkrq) "
                       "values (?,?,?,?,?,?,?,?,?,0,0,0,?,?,?,?,?,?,0,'','')"),
-       {number, stampedDate(date), partner, side.partnerKindText(), side.prefixText(), docText,
+       {number, stampedDate(date), partner, side.partnerKindText(), side.prefixText(), moneyU8(side.docText),
         money ? account : moneyU8(side.payWay), money ? 0.0 : round8(amount), money ? round8(amount) : 0.0,
-        money ? round8(writeOff) : 0.0, side.flag, note, related.isEmpty() ? QVariant() : QVariant(related), handler,
+        money ? round8(writeOff) : 0.0, side.flag, note, QVariant(), handler,
         operatorName()});
   return number;
 }
@@ -287,10 +273,7 @@ QString nextMoneyNumber(const MoneySide& side, const QString& date) {
                               QStringLiteral("gl_djh"), side.prefixText(), date);
 }
 
-bool saveChecks() {
-  const QString value = setting(QStringLiteral("cs_shdj"));
-  return value != QLatin1String("0") && value != QLatin1String("False");
-}
+bool saveChecks() { return docs::moneyChecksOnSave(); }
 
 MoneySaveResult saveMoneyDocument(const MoneySide& side, const MoneyEntry& e) {
   MoneySaveResult r;
@@ -304,8 +287,7 @@ MoneySaveResult saveMoneyDocument(const MoneySide& side, const MoneyEntry& e) {
                       moneyU8(side.partnerSn) + QStringLiteral("=?"),
                   {e.partner}))
         throw CoreError(moneyU8(side.noPartner));
-      const QString number = insertMoneyRow(side, e.partner, e.date, e.account, e.amount, e.writeOff,
-                                            moneyU8(side.docText), {}, e.handler, note);
+      const QString number = insertMoneyRow(side, e.partner, e.date, e.account, e.amount, e.writeOff, e.handler, note);
       writeLog(moneyU8(side.addLog) + partnerNameOf(side, e.partner) + QStringLiteral("，金额：") +
                amountText(e.amount));
       return number;
@@ -390,57 +372,6 @@ docs::ActionResult cancelMoneyDocument(const MoneySide& side, const QString& num
            moneyU8(side.cancelPartnerWord) + m.partnerName + QStringLiteral("，金额：") + amountText(amount));
   tx.commit();
   return outcome(Status::Cancelled);
-}
-
-MoneySaveResult saveDocumentMoney(const DocumentMoneyEntry& e) {
-  MoneySaveResult r;
-  const docs::DocumentKind* kind = docs::kindOfNumber(e.document);
-  const MoneySide* found = nullptr;
-  for (const MoneySide& s : kMoneySides)
-    if (kind != nullptr && *s.againstKinds != '\0' &&
-        QString::fromLatin1(s.againstKinds).split(QLatin1Char(' ')).contains(QString::fromLatin1(kind->prefix)))
-      found = &s;
-  if (found == nullptr) {
-    r.refusal = QStringLiteral("只能对销售单、采购单或其退货单进行收付款！");
-    return r;
-  }
-  const MoneySide& side = *found;
-  if (isZero(e.amount)) {
-    r.refusal = moneyU8(side.zeroAmount);
-    return r;
-  }
-  if (!e.clearOnly && e.handler.isEmpty()) {
-    r.refusal = QStringLiteral("经办人不能为空！");
-    return r;
-  }
-  return savedInOneTransaction([&]() -> QString {
-    const QString partner = scalar(QStringLiteral("select ") + kind->partnerCol() + QStringLiteral(" from ") +
-                                       kind->header() + QStringLiteral(" where gl_djh=?"),
-                                   {e.document});
-    if (partner.isEmpty()) throw CoreError(QStringLiteral("该单据已不存在！"));
-    QString number;
-    if (!e.clearOnly) {
-      if (!accountExists(e.account)) throw CoreError(moneyU8(side.noAccount));
-      // A payment against a purchase document is the purchase side's own save (its log line
-      // and the paid document's remark with it).
-      if (side.kind == MoneyKind::Payment)
-        return purchasing::savePayment(purchasing::DocumentPayment{.documentNumber = e.document,
-                                                                   .date = e.date,
-                                                                   .amount = e.amount,
-                                                                   .handlerSn = e.handler,
-                                                                   .account = e.account,
-                                                                   .note = e.note})
-            .number;
-      const QString note = QString(QStringLiteral("单据【") + e.document + QStringLiteral("】") +
-                                   moneyU8(side.documentNote) + e.note.trimmed())
-                               .left(kNoteLength);
-      number = insertMoneyRow(side, partner, e.date, e.account, e.amount, 0, moneyU8(side.documentText), e.document,
-                              e.handler, note);
-    }
-    addPaidLater(e.document, round8(e.amount));
-    if (!e.clearOnly && saveChecks()) side.corePost(number);
-    return number;
-  });
 }
 
 }  // namespace accounts

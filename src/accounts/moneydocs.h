@@ -35,9 +35,6 @@ struct MoneySide {
   const char* cancelLog;          // "取消审核应收款，客户：" / "取消审核收款，"
   bool cancelLogNumber;           // the cancel line names the number ("单据号：")
   const char* cancelPartnerWord;  // after the number: "客户：" / "供货商：" ("" for YS/YF)
-  const char* documentText;       // k_djtxt of a receipt or payment made against one document
-  const char* documentNote;       // "收款 " / "付款 " of its k_note
-  const char* againstKinds;       // the documents it may be made against: "XS XT" / "CJ CT"
   // SK/FK: the business core's check and posting (nullptr for YS/YF, which post themselves).
   docs::ActionResult (*coreCheck)(const QString& number);
   void (*corePost)(const QString& number);
@@ -97,20 +94,8 @@ docs::ActionResult checkMoneyDocument(const MoneySide& side, const QString& numb
 // NoLines when it was not checked (by now).
 docs::ActionResult cancelMoneyDocument(const MoneySide& side, const QString& number);
 
-// A receipt or payment against one sales or purchase document (XS, XT, CJ, CT):
-// the document's paid-later amount takes the amount; unless `clearOnly` (the
-// box "直接清除本单据 的欠款"), an SK/FK document naming it is saved too and
-// posted when saving checks (cs_shdj).  The partner is the document's.
-struct DocumentMoneyEntry {
-  QString document = {};
-  QString date = {};
-  QString handler = {};
-  QString account = {};
-  double amount = 0;
-  QString note = {};
-  bool clearOnly = false;
-};
-MoneySaveResult saveDocumentMoney(const DocumentMoneyEntry& entry);
+// A receipt or payment against one sales or purchase document is core/documentmoney.h's
+// saveDocumentMoney; the modify and delete above move that document's paid-later amount.
 
 // The number the next document of the side dated `date` would get (the dialogs' preview;
 // the save draws its own inside its transaction).

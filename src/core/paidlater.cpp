@@ -14,7 +14,7 @@ bool addPaidLater(const QString& documentNumber, double delta) {
   QString value = sum;
   QVariantList params{delta};
   if (kind->amountSign < 0) {
-    // A kind stored negated (a purchase return, whose refunds are negative): a change never
+    // A kind stored negated (a return, whose refunds are negative): a change never
     // carries the amount across 0, and from 0 it goes either way.
     value = QStringLiteral("case when ") + old + QStringLiteral("*(") + sum + QStringLiteral(")<0 then 0 else ") + sum +
             QStringLiteral(" end");

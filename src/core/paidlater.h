@@ -7,8 +7,8 @@
 //   - saving one adds its amount;
 //   - changing the amount of an unchecked one adds the difference;
 //   - deleting an unchecked one takes its amount back, never below 0.
-// On a purchase return, stored negated, refunds are negative: there the amount never crosses
-// 0 (it stops there) and from 0 it goes either way.
+// On a purchase or sales return, stored negated, refunds are negative: there the amount never
+// crosses 0 (it stops there) and from 0 it goes either way.
 // Checking one or cancelling its check leaves the amount alone; only the partner ledger
 // follows the check.  Runs inside the caller's transaction; a number of a kind without the
 // column is left alone.  Returns whether a document was changed.

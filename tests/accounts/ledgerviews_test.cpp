@@ -230,6 +230,25 @@ TEST_P(LedgerViews, ReceiptAgainstOneDocumentOnlyWhileItOwes) {
   dm().execSql("update jxc_lsxsd set ls_hkje=80 where gl_djh='XS23040610001'");
   EXPECT_EQ(documentMoneyRefusal(side, "XS23040610001", 100, 20), "该单据不欠款，不需要收款！");
   EXPECT_EQ(documentMoneyRefusal(payablesLedger(), "XS23040610001", 100, 20), "只能对采购单或采购退货单进行付款！");
+  // Returns are stored negated: a return of 100 with 30 refunded still owes the customer 70
+  // (its ledger row: due -100, paid -30) until the refunds reach the due amount.
+  struct ReturnCase {
+    const char* header;
+    const LedgerSide& side;
+    const char* notOwing;
+  } const returns[] = {{"jxc_xsthd", receivablesLedger(), "该单据不欠款，不需要收款！"},
+                       {"jxc_thd", payablesLedger(), "该单据不欠款，不需要付款！"}};
+  for (const ReturnCase& c : returns) {
+    const QString number = c.header == QLatin1String("jxc_xsthd") ? "XT23040610001" : "CT23040610001";
+    dm().execSql(QStringLiteral("insert into %1 (gl_djh,th_yfje,th_sfje,th_hkje) values (?,-100,-30,0)")
+                     .arg(QString::fromLatin1(c.header)),
+                 {number});
+    EXPECT_EQ(documentMoneyRefusal(c.side, number, -100, -30), "");
+    EXPECT_EQ(documentMoneyRefusal(c.side, number, -100, -100), c.notOwing);
+    dm().execSql(QStringLiteral("update %1 set th_hkje=-70 where gl_djh=?").arg(QString::fromLatin1(c.header)),
+                 {number});
+    EXPECT_EQ(documentMoneyRefusal(c.side, number, -100, -30), c.notOwing);
+  }
 }
 
 VERINTO_ENGINES(LedgerViews);

@@ -13,10 +13,13 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "accounts/accountsfixture.h"
 #include "accounts/ui/ledgerscreen.h"
 #include "accounts/ui/moneyscreen.h"
+#include "documents/ui/documentmoneydialog.h"
+#include "core/loginstate.h"
 #include "core/ui/numberedit.h"
 #include "db/datamodule.h"
 #include "documents/ui/printsink.h"
@@ -254,6 +257,88 @@ TEST_P(AccountsScreens, LedgerReceiptAgainstOneDocumentAndRecalc) {
   EXPECT_NEAR(num("select k_ljje from jxc_ysyfk where gl_djh='XS23050610001'"), 100, 1e-8);
   EXPECT_TRUE(messages.allConsumed());
   documentReceiptDialog() = previous;
+}
+
+// The receivables ledger's "销售收款" opens the receipt dialog itself: it proposes what the sale
+// still owes, saves the receipt (checked at once here) and the ledger shows it.
+TEST_P(AccountsScreens, LedgerReceiptDialogSavesAgainstTheSaleAndReloads) {
+  setSetting(QStringLiteral("cs_zerocost"), 1);
+  setSetting(QStringLiteral("cs_shdj"), 1);
+  dm().execSql(
+      "insert into jxc_lsxsd (gl_djh,kh_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_yhje,ls_hkje,ls_kmmc,ls_note,ls_status) "
+      "values ('XS23050310001','100001','100001','2023-05-03 10:00',100,30,0,20,'现金','旧备注',1)");
+  dm().execSql(
+      "insert into jxc_ysyfk (gl_djh,k_rq,k_ghskh,k_type,k_djlx,k_djtxt,k_fkfs,k_yfje,k_sfje,k_yhje,k_qcje,k_ljje,"
+      "k_flag,k_note,u_sn,a_name) values ('XS23050310001','2023-05-03 10:00','100001','kh','XS','商品销售','现金',"
+      "100,30,0,0,70,1,'','100001','测试员')");
+  dm().execSql("update jxc_khxx set kh_lwje=70 where kh_sn='100001'");
+  ScriptedMessages messages;
+  TF_Yskgl screen;
+  screen.show();
+  ASSERT_EQ(screen.cxGrid->rowCount(), 1);
+  screen.cxGrid->setCurrentRow(0);
+  ModalScript modal;
+  modal.then([](QDialog* d) {
+    auto* sk = qobject_cast<TF_Yskgl_Sk*>(d);
+    EXPECT_NE(sk, nullptr);
+    if (!sk) return int(QDialog::Rejected);
+    EXPECT_EQ(d->windowTitle(), "单据收款");
+    EXPECT_EQ(sk->gldjh->text(), "XS23050310001");
+    EXPECT_EQ(sk->partnerName->objectName(), "kh_name");
+    EXPECT_EQ(sk->partnerName->text(), "普通客户");
+    EXPECT_NEAR(sk->kh_ye->value(), 70, 1e-8);
+    EXPECT_NEAR(sk->tyfje->value(), 100, 1e-8);
+    EXPECT_NEAR(sk->tsfje->value(), 30, 1e-8);
+    EXPECT_NEAR(sk->thkje->value(), 20, 1e-8);
+    EXPECT_NEAR(sk->tje->value(), 50, 1e-8);
+    EXPECT_EQ(sk->comUser->currentText(), "默认员工");
+    EXPECT_EQ(sk->comYhzh->currentText(), "现金");
+    EXPECT_TRUE(sk->dateCg->isEnabled());
+    sk->dateCg->setDate(QDate(2023, 5, 5));
+    sk->tnote->setText("尾款");
+    QTest::keyClick(sk, Qt::Key_F5);
+    EXPECT_EQ(sk->paidAmount(), std::optional<double>(50));
+    return d->result();
+  });
+  screen.btnMoney->click();
+  EXPECT_TRUE(messages.allConsumed());
+  EXPECT_NEAR(num("select ls_hkje from jxc_lsxsd where gl_djh='XS23050310001'"), 70, 1e-8);
+  EXPECT_EQ(text("select ls_note from jxc_lsxsd where gl_djh='XS23050310001'"),
+            "旧备注  收款:SK23050510001金额:50，收款日期：2023-05-05 09:30 尾款");
+  EXPECT_EQ(text("select k_check from jxc_ysyfk_dj where gl_djh='SK23050510001'"), "1");
+  EXPECT_NEAR(num("select kh_lwje from jxc_khxx where kh_sn='100001'"), 20, 1e-8);
+  // The ledger was read again: the receipt stands below the sale.
+  ASSERT_EQ(screen.cxGrid->rowCount(), 2);
+  EXPECT_EQ(screen.cxGrid->str(1, "gl_djh"), "SK23050510001");
+}
+
+// Without the right to change receipt dates the date stays today; a sale whose account is no
+// longer in the list opens with none and is refused until one is chosen; Esc saves nothing.
+TEST_P(AccountsScreens, ReceiptDialogRefusalsAndTheDateRight) {
+  dm().execSql(
+      "insert into jxc_lsxsd (gl_djh,kh_sn,u_sn,ls_yfje,ls_sfje,ls_yhje,ls_hkje,ls_kmmc,ls_status) "
+      "values ('XS23050310001','100001','999999',100,0,0,0,'旧账户',1)");
+  dm().execSql("update jxc_role set wlzk=? where r_sn=?",
+               {QStringLiteral("1111111111011111111111111"), loginState().roleSn});
+  TF_Yskgl_Sk sk("XS23050310001");
+  EXPECT_EQ(sk.objectName(), "TF_Yskgl_Sk");
+  EXPECT_FALSE(sk.dateCg->isEnabled());
+  EXPECT_EQ(sk.dateCg->date(), QDate(2023, 5, 6));
+  EXPECT_EQ(sk.comUser->currentIndex(), 0);  // the document's handler is not among the staff
+  EXPECT_EQ(sk.comYhzh->currentIndex(), -1);
+  ScriptedMessages messages;
+  messages.expectInfo("请选择收款账户！");
+  sk.btnSave->click();
+  sk.comYhzh->setCurrentIndex(sk.comYhzh->findText("现金"));
+  sk.tje->setValue(0);
+  messages.expectInfo("收款不能为0！");
+  sk.btnSave->click();
+  EXPECT_TRUE(messages.allConsumed());
+  QTest::keyClick(&sk, Qt::Key_Escape);
+  EXPECT_EQ(sk.result(), int(QDialog::Rejected));
+  EXPECT_FALSE(sk.paidAmount());
+  EXPECT_EQ(count("select count(*) from jxc_ysyfk_dj"), 0);
+  EXPECT_NEAR(num("select ls_hkje from jxc_lsxsd where gl_djh='XS23050310001'"), 0, 1e-8);
 }
 
 VERINTO_ENGINES(AccountsScreens);

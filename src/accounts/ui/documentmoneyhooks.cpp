@@ -1,30 +1,16 @@
 #include "accounts/ui/documentmoneyhooks.h"
 
-#include "core/ui/placeholder.h"
-#include "platform/ui/modalhost.h"
-#include "purchasing/ui/yfkgl_fk.h"
+#include "documents/ui/documentmoneydialog.h"
 
 namespace accounts::ui {
 
-namespace {
-
-DocumentMoneyDialog placeholderDialog(const QString& className, const QString& caption) {
-  return [className, caption](QWidget* parent, const QString&) -> std::optional<double> {
-    TF_Placeholder screen(className, caption, parent);
-    platform::showModal(&screen);
-    return std::nullopt;
-  };
-}
-
-}  // namespace
-
 DocumentMoneyDialog& documentReceiptDialog() {
-  static DocumentMoneyDialog entry = placeholderDialog(QStringLiteral("TF_Yskgl_Sk"), QStringLiteral("单据收款"));
+  static DocumentMoneyDialog entry = &documents::ui::moneyAgainstDocument;
   return entry;
 }
 
 DocumentMoneyDialog& documentPaymentDialog() {
-  static DocumentMoneyDialog entry = &purchasing::ui::payAgainstDocument;
+  static DocumentMoneyDialog entry = &documents::ui::moneyAgainstDocument;
   return entry;
 }
 

@@ -5,11 +5,10 @@
 
 class QWidget;
 
-// The receipt against one sales document ("单据收款") and the payment against one purchase
-// document ("单据付款") that the ledgers open for the focused row.  Their dialogs belong to the
-// sales and purchasing screens.  Each entry is given the document number and answers the
-// amount recorded (nothing when the dialog was left without saving); tests put their own
-// here.  The receipt shows the "not built yet" screen until the sales side fills it.
+// The receipt against one sales document ("单据收款", TF_Yskgl_Sk) and the payment against one
+// purchase document ("单据付款", TF_Yfkgl_Fk) that the ledgers and the document queries open for
+// the focused row.  Each entry is given the document number and answers the amount recorded
+// (nothing when the dialog was left without saving); tests put their own here.
 namespace accounts::ui {
 
 using DocumentMoneyDialog = std::function<std::optional<double>(QWidget* parent, const QString& documentNumber)>;

@@ -71,94 +71,51 @@ ExpenseListFilter fyFilterOf(const FyjsrSearchLine& l) {
 
 }  // namespace
 
-TF_Fyjsr::TF_Fyjsr(QWidget* parent) : AdminDialog(parent) {
-  setObjectName(QStringLiteral("TF_Fyjsr"));
-  setWindowTitle(QStringLiteral("费用及收入"));
-  enterMovesFocus_ = false;
-  auto* main = new QVBoxLayout(this);
-  pages = new QTabWidget(this);
-  pages->setObjectName(QStringLiteral("PageControl1"));
-  main->addWidget(pages);
+const RegisterTexts kFyjsrTexts{.className = "TF_Fyjsr",
+                                .title = "费用及收入",
+                                .uncheckedTab = "费用及收入",
+                                .checkedTab = "费用及收入统计",
+                                .exportName = "费用及收入",
+                                .uncheckedPrint = "fyjsrdsh",
+                                .detailPrint = "fyjsrmxb",
+                                .summaryPrint = "fyjsrhzb",
+                                .checkRight = 14};
 
-  const auto makeLine = [this](QWidget* page, FyjsrSearchLine& l, const QString& suffix, bool withKey) {
-    auto* row = new QHBoxLayout;
-    addRegisterDateRange(page, row, suffix, l.from, l.to, l.btnDate);
-    row->addWidget(new QLabel(QStringLiteral("项目类型："), page));
-    l.type = new QComboBox(page);
-    l.type->setObjectName(QStringLiteral("comLx") + suffix);
-    row->addWidget(l.type);
-    row->addWidget(new QLabel(QStringLiteral("部门名称："), page));
-    l.dept = new QComboBox(page);
-    l.dept->setObjectName(QStringLiteral("comDept") + suffix);
-    row->addWidget(l.dept);
-    if (withKey) {
-      row->addWidget(new QLabel(QStringLiteral("单据号/账户/备注："), page));
-      l.key = adminui::lineEdit(QStringLiteral("tkey") + suffix, 64, page);
-      l.key->setPlaceholderText(QStringLiteral("回车键开始查询"));
-      l.key->setToolTip(QStringLiteral("明细表可以查询经办人"));
-      row->addWidget(l.key, 1);
-      connect(l.key, &QLineEdit::returnPressed, this, [this] { search(); });
-    } else {
-      row->addStretch(1);
-    }
-    l.btnSearch = adminui::button(QStringLiteral("查询(F2)"), QStringLiteral("btnSearch") + suffix, page);
-    row->addWidget(l.btnSearch);
-    connect(l.btnSearch, &QPushButton::clicked, this, [this] { search(); });
-    connect(l.btnDate, &QPushButton::clicked, this, [this, &l] {
-      presetMenu->attach(l.from, l.to);
-      presetMenu->popupBelow(l.btnDate);
-    });
-    return row;
-  };
-  auto* page1 = new QWidget(pages);
-  auto* v1 = new QVBoxLayout(page1);
-  auto* tools1 = new QHBoxLayout;
-  btnAddFy = registerTool(page1, tools1, "增加费用", "btnAddFy");
-  btnAddSr = registerTool(page1, tools1, "增加收入", "btnAddSr");
-  btnModi = registerTool(page1, tools1, "修改", "btnModi");
-  btnDel = registerTool(page1, tools1, "删除", "btnDel");
-  btnCheckAll = registerTool(page1, tools1, "审核全部", "btnCheckAll");
-  btnView1 = registerTool(page1, tools1, "查看单据", "btnView1");
-  btnExport1 = registerTool(page1, tools1, "导出", "btnExport1");
-  btnPrint1 = registerTool(page1, tools1, "打印", "btnPrint1");
-  btnExit1 = registerTool(page1, tools1, "退出", "btnExit1");
-  tools1->addStretch(1);
-  v1->addLayout(tools1);
-  v1->addLayout(makeLine(page1, line1, QStringLiteral("1"), false));
-  gridDj = adminui::grid(QStringLiteral("cxGrid1"), fyUncheckedColumns(), page1);
-  v1->addWidget(gridDj, 1);
-  pages->addTab(page1, QStringLiteral("费用及收入"));
-
-  auto* page2 = new QWidget(pages);
-  auto* v2 = new QVBoxLayout(page2);
-  auto* tools2 = new QHBoxLayout;
-  btnUnCheck = registerTool(page2, tools2, "取消审核", "btnUnCheck");
-  btnView2 = registerTool(page2, tools2, "查看单据", "btnView2");
-  btnExport2 = registerTool(page2, tools2, "导出", "btnExport2");
-  btnPrint2 = registerTool(page2, tools2, "打印", "btnPrint2");
-  btnExit2 = registerTool(page2, tools2, "退出", "btnExit2");
-  rMxb = new QRadioButton(QStringLiteral("明细表"), page2);
-  rMxb->setObjectName(QStringLiteral("rMxb"));
-  rHzb = new QRadioButton(QStringLiteral("汇总表"), page2);
-  rHzb->setObjectName(QStringLiteral("rHzb"));
-  tools2->addWidget(rMxb);
-  tools2->addWidget(rHzb);
-  tools2->addStretch(1);
-  v2->addLayout(tools2);
-  v2->addLayout(makeLine(page2, line2, QStringLiteral("2"), true));
-  gridDetail = adminui::grid(QStringLiteral("cxGrid2"), fyDetailColumns(), page2);
-  gridSummary = adminui::grid(QStringLiteral("cxGrid3"), fySummaryColumns(), page2);
-  v2->addWidget(gridDetail, 1);
-  v2->addWidget(gridSummary, 1);
-  pages->addTab(page2, QStringLiteral("费用及收入统计"));
-
-  presetMenu = new documents::ui::DatePresetMenu(this);
-  connect(presetMenu, &documents::ui::DatePresetMenu::rangeChosen, this, [this] { search(); });
-
-  popup1 = registerPopup(this, gridDj, QStringLiteral("PopupMenu1"), QStringLiteral("审核(&Z)"),
-                         [this] { checkSelected(); });
-  popup2 = registerPopup(this, gridDetail, QStringLiteral("PopupMenu2"), QStringLiteral("取消审核(&Z)"),
-                         [this] { unCheck(); });
+TF_Fyjsr::TF_Fyjsr(QWidget* parent) : RegisterScreen(kFyjsrTexts, parent) {
+  buildRegister(RegisterParts{
+      .unchecked = fyUncheckedColumns(),
+      .detail = fyDetailColumns(),
+      .summary = fySummaryColumns(),
+      .tools1 =
+          [this](QWidget* page, QHBoxLayout* row) {
+            btnAddFy = registerTool(page, row, "增加费用", "btnAddFy");
+            btnAddSr = registerTool(page, row, "增加收入", "btnAddSr");
+            btnModi = registerTool(page, row, "修改", "btnModi");
+            btnDel = registerTool(page, row, "删除", "btnDel");
+            btnCheckAll = registerTool(page, row, "审核全部", "btnCheckAll");
+            btnView1 = registerTool(page, row, "查看单据", "btnView1");
+          },
+      .tools2 = [this](QWidget* page,
+                       QHBoxLayout* row) { btnView2 = registerTool(page, row, "查看单据", "btnView2"); },
+      .filters =
+          [this](QWidget* page, QHBoxLayout* row, int tab) {
+            FyjsrSearchLine& l = tab == 1 ? line1 : line2;
+            const QString suffix = QString::number(tab);
+            l.type = registerFilter(page, row, "项目类型：", QStringLiteral("comLx") + suffix);
+            l.dept = registerFilter(page, row, "部门名称：", QStringLiteral("comDept") + suffix);
+            if (tab == 1) {
+              row->addStretch(1);
+              return;
+            }
+            row->addWidget(new QLabel(QStringLiteral("单据号/账户/备注："), page));
+            l.key = adminui::lineEdit(QStringLiteral("tkey") + suffix, 64, page);
+            l.key->setPlaceholderText(QStringLiteral("回车键开始查询"));
+            l.key->setToolTip(QStringLiteral("明细表可以查询经办人"));
+            row->addWidget(l.key, 1);
+            connect(l.key, &QLineEdit::returnPressed, this, [this] { search(); });
+          },
+      .line1 = &line1,
+      .line2 = &line2});
 
   connect(btnAddFy, &QPushButton::clicked, this, [this] { addRow(false); });
   connect(btnAddSr, &QPushButton::clicked, this, [this] { addRow(true); });
@@ -166,7 +123,6 @@ TF_Fyjsr::TF_Fyjsr(QWidget* parent) : AdminDialog(parent) {
   connect(gridDj, &platform::grid::DataGrid::rowActivated, this, [this] { modifyRow(); });
   connect(btnDel, &QPushButton::clicked, this, [this] { deleteRow(); });
   connect(btnCheckAll, &QPushButton::clicked, this, [this] { checkAll(); });
-  connect(btnUnCheck, &QPushButton::clicked, this, [this] { unCheck(); });
   connect(btnView1, &QPushButton::clicked, this, [this] {
     if (gridDj->rowCount() > 0 && gridDj->currentRow() >= 0)
       viewVoucher(gridDj->currentValue(QStringLiteral("id")).toLongLong());
@@ -175,66 +131,18 @@ TF_Fyjsr::TF_Fyjsr(QWidget* parent) : AdminDialog(parent) {
     if (!summaryShown() && gridDetail->rowCount() > 0 && gridDetail->currentRow() >= 0)
       viewVoucher(gridDetail->currentValue(QStringLiteral("id")).toLongLong());
   });
-  for (QPushButton* b : {btnExport1, btnExport2}) connect(b, &QPushButton::clicked, this, [this] { exportList(); });
-  for (QPushButton* b : {btnPrint1, btnPrint2}) connect(b, &QPushButton::clicked, this, [this] { printList(); });
-  for (QPushButton* b : {btnExit1, btnExit2}) connect(b, &QPushButton::clicked, this, &QDialog::reject);
-  for (QRadioButton* r : {rMxb, rHzb})
-    connect(r, &QRadioButton::toggled, this, [this](bool on) {
-      if (!on) return;
-      gridDetail->setVisible(!summaryShown());
-      gridSummary->setVisible(summaryShown());
-      searchChecked();
-    });
-  connect(pages, &QTabWidget::currentChanged, this, [this] { search(); });
-  adminui::applyFontSize(this);
-  adminui::applyFormBounds(this);
 }
 
-void TF_Fyjsr::showEvent(QShowEvent* event) {
-  AdminDialog::showEvent(event);
-  if (event->spontaneous()) return;
-  const QDate today = platform::clock::today();
-  QSignalBlocker blockPages(pages);
-  QSignalBlocker blockDetail(rMxb);
-  for (FyjsrSearchLine* l : {&line1, &line2}) {
-    l->from->setDate(QDate(today.year(), today.month(), 1));
-    l->to->setDate(today);
-    if (l->key) l->key->clear();
-    // Expense and income types alike, in id order; departments keyed by code.
-    fillComboItems(l->type, QStringLiteral("jxc_fylx"), QStringLiteral("fy_lx"), QStringLiteral("全部项目"),
-                   QStringLiteral("0"), QStringLiteral("id"));
-    fillKeyedCombo(l->dept, QStringLiteral("jxc_dept"), QStringLiteral("de_name"), QStringLiteral("所有部门"),
-                   QStringLiteral("id"), QStringLiteral("de_sn"));
-    l->type->setCurrentIndex(0);
-    l->dept->setCurrentIndex(0);
-  }
-  pages->setCurrentIndex(1);
-  rMxb->setChecked(true);
-  gridDetail->setVisible(true);
-  gridSummary->setVisible(false);
-  const bool mayCheck = hasPermission(QStringLiteral("wlzk"), 14);
-  btnCheckAll->setEnabled(mayCheck);
-  btnUnCheck->setEnabled(mayCheck);
-  popup1->actions().first()->setEnabled(mayCheck);
-  popup2->actions().first()->setEnabled(mayCheck);
-  searchChecked();
-}
-
-bool TF_Fyjsr::onKey(int key) {
-  if (key == Qt::Key_F2) {
-    search();
-    return true;
-  }
-  return AdminDialog::onKey(key);
-}
-
-bool TF_Fyjsr::summaryShown() const { return rHzb->isChecked(); }
-
-void TF_Fyjsr::search() {
-  if (pages->currentIndex() == 0)
-    searchUnchecked();
-  else
-    searchChecked();
+void TF_Fyjsr::resetFilters(int tab) {
+  FyjsrSearchLine& l = tab == 1 ? line1 : line2;
+  if (l.key) l.key->clear();
+  // Expense and income types alike, in id order; departments keyed by code.
+  fillComboItems(l.type, QStringLiteral("jxc_fylx"), QStringLiteral("fy_lx"), QStringLiteral("全部项目"),
+                 QStringLiteral("0"), QStringLiteral("id"));
+  fillKeyedCombo(l.dept, QStringLiteral("jxc_dept"), QStringLiteral("de_name"), QStringLiteral("所有部门"),
+                 QStringLiteral("id"), QStringLiteral("de_sn"));
+  l.type->setCurrentIndex(0);
+  l.dept->setCurrentIndex(0);
 }
 
 void TF_Fyjsr::searchUnchecked() { documents::ui::fillGrid(gridDj, expenseUncheckedList(fyFilterOf(line1))); }
@@ -317,25 +225,6 @@ void TF_Fyjsr::unCheck() {
 void TF_Fyjsr::viewVoucher(qlonglong rowId) {
   const auto values = expenseVoucherValues(rowId);
   if (!values.isEmpty()) previewCashVoucher(values, true, this, QStringLiteral("fyd"));
-}
-
-void TF_Fyjsr::printList() {
-  const bool first = pages->currentIndex() == 0;
-  const FyjsrSearchLine& l = first ? line1 : line2;
-  platform::grid::DataGrid* grid = first ? gridDj : (summaryShown() ? gridSummary : gridDetail);
-  if (grid->rowCount() == 0) return;
-  QHash<QString, QString> vars = companyVariables();
-  vars.insert(QStringLiteral("date1"), l.from->date().toString(platform::kDateFormat));
-  vars.insert(QStringLiteral("date2"), l.to->date().toString(platform::kDateFormat));
-  documents::ui::printGridList(first ? QStringLiteral("fyjsrdsh")
-                                     : (summaryShown() ? QStringLiteral("fyjsrhzb") : QStringLiteral("fyjsrmxb")),
-                               grid, vars, this);
-}
-
-void TF_Fyjsr::exportList() {
-  platform::grid::DataGrid* grid = pages->currentIndex() == 0 ? gridDj : (summaryShown() ? gridSummary : gridDetail);
-  if (grid->rowCount() == 0) return;
-  grid->exportWithDialog(QStringLiteral("费用及收入"));
 }
 
 }  // namespace accounts::ui

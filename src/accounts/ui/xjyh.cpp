@@ -63,88 +63,47 @@ QList<GridColumn> xjSummaryColumns() {
 
 }  // namespace
 
-TF_Xjyh::TF_Xjyh(QWidget* parent) : AdminDialog(parent) {
-  setObjectName(QStringLiteral("TF_Xjyh"));
-  setWindowTitle(QStringLiteral("现金银行"));
-  enterMovesFocus_ = false;
-  auto* main = new QVBoxLayout(this);
-  pages = new QTabWidget(this);
-  pages->setObjectName(QStringLiteral("PageControl1"));
-  main->addWidget(pages);
+const RegisterTexts kXjyhTexts{.className = "TF_Xjyh",
+                               .title = "现金银行",
+                               .uncheckedTab = "现金银行",
+                               .checkedTab = "现金银行统计",
+                               .exportName = "现金银行",
+                               .uncheckedPrint = "xjyhdsh",
+                               .detailPrint = "xjyhmxb",
+                               .summaryPrint = "xjyhhzb",
+                               .uncheckedLayout = "xjyh",
+                               .checkedLayout = "xjyhtj",
+                               .checkRight = 15};
 
-  const auto makeLine = [this](QWidget* page, XjyhSearchLine& l, const QString& suffix) {
-    auto* row = new QHBoxLayout;
-    addRegisterDateRange(page, row, suffix, l.from, l.to, l.btnDate);
-    row->addWidget(new QLabel(QStringLiteral("账户："), page));
-    l.account = new QComboBox(page);
-    l.account->setObjectName(QStringLiteral("comYhzh") + suffix);
-    row->addWidget(l.account);
-    l.key = adminui::lineEdit(QStringLiteral("tkey") + suffix, 64, page);
-    l.key->setPlaceholderText(QStringLiteral("单据号、单据类型、往来单位、备注信息进行查询"));
-    row->addWidget(l.key, 1);
-    l.btnSearch = adminui::button(QStringLiteral("查询(F2)"), QStringLiteral("btnSearch") + suffix, page);
-    row->addWidget(l.btnSearch);
-    connect(l.btnSearch, &QPushButton::clicked, this, [this] { search(); });
-    connect(l.btnDate, &QPushButton::clicked, this, [this, &l] {
-      presetMenu->attach(l.from, l.to);
-      presetMenu->popupBelow(l.btnDate);
-    });
-    return row;
-  };
-  // Tab 1: the unchecked rows.
-  auto* page1 = new QWidget(pages);
-  auto* v1 = new QVBoxLayout(page1);
-  auto* tools1 = new QHBoxLayout;
-  btnView = registerTool(page1, tools1, "查看单据", "btnView");
-  btnCk = registerTool(page1, tools1, "出款", "btnCk");
-  btnJk = registerTool(page1, tools1, "进款", "btnJk");
-  btnZz = registerTool(page1, tools1, "银行转账", "btnZz");
-  btnModi = registerTool(page1, tools1, "修改", "btnModi");
-  btnDel = registerTool(page1, tools1, "删除", "btnDel");
-  btnCheck = registerTool(page1, tools1, "审核", "btnCheck");
-  btnQcjz = registerTool(page1, tools1, "期初建账", "btnQcjz");
-  btnExport1 = registerTool(page1, tools1, "导出", "btnExport1");
-  btnPrint1 = registerTool(page1, tools1, "打印", "btnPrint1");
-  btnExit1 = registerTool(page1, tools1, "退出", "btnExit1");
-  tools1->addStretch(1);
-  v1->addLayout(tools1);
-  v1->addLayout(makeLine(page1, line1, QStringLiteral("1")));
-  gridDj = adminui::grid(QStringLiteral("cxGrid1"), xjUncheckedColumns(), page1);
-  v1->addWidget(gridDj, 1);
-  pages->addTab(page1, QStringLiteral("现金银行"));
-
-  // Tab 2: the checked rows.
-  auto* page2 = new QWidget(pages);
-  auto* v2 = new QVBoxLayout(page2);
-  auto* tools2 = new QHBoxLayout;
-  btnUnCheck = registerTool(page2, tools2, "取消审核", "btnUnCheck");
-  btnRecalc = registerTool(page2, tools2, "重新计算", "btnRecalc");
-  btnExport2 = registerTool(page2, tools2, "导出", "btnExport2");
-  btnPrint2 = registerTool(page2, tools2, "打印", "btnPrint2");
-  btnExit2 = registerTool(page2, tools2, "退出", "btnExit2");
-  rMxb = new QRadioButton(QStringLiteral("明细表"), page2);
-  rMxb->setObjectName(QStringLiteral("rMxb"));
-  rHzb = new QRadioButton(QStringLiteral("汇总表"), page2);
-  rHzb->setObjectName(QStringLiteral("rHzb"));
-  tools2->addWidget(rMxb);
-  tools2->addWidget(rHzb);
-  tools2->addStretch(1);
-  v2->addLayout(tools2);
-  v2->addLayout(makeLine(page2, line2, QStringLiteral("2")));
-  gridDetail = adminui::grid(QStringLiteral("cxGrid2"), xjDetailColumns(), page2);
-  gridSummary = adminui::grid(QStringLiteral("cxGrid3"), xjSummaryColumns(), page2);
-  v2->addWidget(gridDetail, 1);
-  v2->addWidget(gridSummary, 1);
-  pages->addTab(page2, QStringLiteral("现金银行统计"));
-
-  presetMenu = new documents::ui::DatePresetMenu(this);
-  connect(presetMenu, &documents::ui::DatePresetMenu::rangeChosen, this, [this] { search(); });
-
-  // Right-click menus: the check item and the layout command of each grid.
-  popup1 = registerPopup(this, gridDj, QStringLiteral("PopupMenu1"), QStringLiteral("审核(&Z)"),
-                         [this] { checkSelected(); }, [this] { layoutCommand(false); });
-  popup2 = registerPopup(this, gridDetail, QStringLiteral("PopupMenu2"), QStringLiteral("取消审核(&Z)"),
-                         [this] { unCheck(); }, [this] { layoutCommand(true); });
+TF_Xjyh::TF_Xjyh(QWidget* parent) : RegisterScreen(kXjyhTexts, parent) {
+  buildRegister(RegisterParts{
+      .unchecked = xjUncheckedColumns(),
+      .detail = xjDetailColumns(),
+      .summary = xjSummaryColumns(),
+      .tools1 =
+          [this](QWidget* page, QHBoxLayout* row) {
+            btnView = registerTool(page, row, "查看单据", "btnView");
+            btnCk = registerTool(page, row, "出款", "btnCk");
+            btnJk = registerTool(page, row, "进款", "btnJk");
+            btnZz = registerTool(page, row, "银行转账", "btnZz");
+            btnModi = registerTool(page, row, "修改", "btnModi");
+            btnDel = registerTool(page, row, "删除", "btnDel");
+            btnCheck = registerTool(page, row, "审核", "btnCheck");
+            btnQcjz = registerTool(page, row, "期初建账", "btnQcjz");
+          },
+      .tools2 = [this](QWidget* page,
+                       QHBoxLayout* row) { btnRecalc = registerTool(page, row, "重新计算", "btnRecalc"); },
+      .filters =
+          [this](QWidget* page, QHBoxLayout* row, int tab) {
+            XjyhSearchLine& l = tab == 1 ? line1 : line2;
+            const QString suffix = QString::number(tab);
+            l.account = registerFilter(page, row, "账户：", QStringLiteral("comYhzh") + suffix);
+            l.key = adminui::lineEdit(QStringLiteral("tkey") + suffix, 64, page);
+            l.key->setPlaceholderText(QStringLiteral("单据号、单据类型、往来单位、备注信息进行查询"));
+            row->addWidget(l.key, 1);
+          },
+      .line1 = &line1,
+      .line2 = &line2});
 
   connect(btnView, &QPushButton::clicked, this, [this] { viewVoucher(); });
   connect(btnCk, &QPushButton::clicked, this, [this] { addEntry(QStringLiteral("XC")); });
@@ -155,62 +114,16 @@ TF_Xjyh::TF_Xjyh(QWidget* parent) : AdminDialog(parent) {
   connect(btnDel, &QPushButton::clicked, this, [this] { deleteEntry(); });
   connect(btnCheck, &QPushButton::clicked, this, [this] { checkSelected(); });
   connect(btnQcjz, &QPushButton::clicked, this, [this] { openAccounts(); });
-  connect(btnUnCheck, &QPushButton::clicked, this, [this] { unCheck(); });
   connect(btnRecalc, &QPushButton::clicked, this, [this] { recalc(); });
-  for (QPushButton* b : {btnExport1, btnExport2}) connect(b, &QPushButton::clicked, this, [this] { exportList(); });
-  for (QPushButton* b : {btnPrint1, btnPrint2}) connect(b, &QPushButton::clicked, this, [this] { printList(); });
-  for (QPushButton* b : {btnExit1, btnExit2}) connect(b, &QPushButton::clicked, this, &QDialog::reject);
-  for (QRadioButton* r : {rMxb, rHzb})
-    connect(r, &QRadioButton::toggled, this, [this](bool on) {
-      if (!on) return;
-      gridDetail->setVisible(!summaryShown());
-      gridSummary->setVisible(summaryShown());
-      searchChecked();
-    });
-  connect(pages, &QTabWidget::currentChanged, this, [this] { search(); });
-  adminui::applyFontSize(this);
-  adminui::applyFormBounds(this);
 }
 
-void TF_Xjyh::showEvent(QShowEvent* event) {
-  AdminDialog::showEvent(event);
-  if (event->spontaneous()) return;
-  const QDate today = platform::clock::today();
-  QSignalBlocker blockPages(pages);
-  QSignalBlocker blockDetail(rMxb);
-  for (XjyhSearchLine* l : {&line1, &line2}) {
-    l->from->setDate(QDate(today.year(), today.month(), 1));
-    l->to->setDate(today);
-    l->key->clear();
-    documents::ui::fillCombo(l->account, cashAccounts());
-    l->account->insertItem(0, QStringLiteral("全部账户"));
-    l->account->setCurrentIndex(0);
-  }
-  pages->setCurrentIndex(1);
-  rMxb->setChecked(true);
-  gridDetail->setVisible(true);
-  gridSummary->setVisible(false);
-  loadGridLayout(QStringLiteral("xjyh"), *gridDj);
-  loadGridLayout(QStringLiteral("xjyhtj"), *gridDetail);
-  const bool mayCheck = hasPermission(QStringLiteral("wlzk"), 15);
-  btnCheck->setEnabled(mayCheck);
-  btnUnCheck->setEnabled(mayCheck);
-  popup1->actions().first()->setEnabled(mayCheck);
-  popup2->actions().first()->setEnabled(mayCheck);
-  searchChecked();
+void TF_Xjyh::resetFilters(int tab) {
+  XjyhSearchLine& l = tab == 1 ? line1 : line2;
+  l.key->clear();
+  documents::ui::fillCombo(l.account, cashAccounts());
+  l.account->insertItem(0, QStringLiteral("全部账户"));
+  l.account->setCurrentIndex(0);
 }
-
-bool TF_Xjyh::onKey(int key) {
-  if (key == Qt::Key_F2) {
-    search();
-    return true;
-  }
-  return AdminDialog::onKey(key);
-}
-
-XjyhSearchLine& TF_Xjyh::activeLine() { return pages->currentIndex() == 0 ? line1 : line2; }
-
-bool TF_Xjyh::summaryShown() const { return rHzb->isChecked(); }
 
 namespace {
 CashListFilter xjFilterOf(const XjyhSearchLine& l) {
@@ -220,13 +133,6 @@ CashListFilter xjFilterOf(const XjyhSearchLine& l) {
                         .key = l.key->text()};
 }
 }  // namespace
-
-void TF_Xjyh::search() {
-  if (pages->currentIndex() == 0)
-    searchUnchecked();
-  else
-    searchChecked();
-}
 
 void TF_Xjyh::searchUnchecked() { documents::ui::fillGrid(gridDj, cashUncheckedList(xjFilterOf(line1))); }
 
@@ -320,31 +226,6 @@ void TF_Xjyh::openAccounts() {
     platform::showModal(&accounts);
   }
   searchUnchecked();
-}
-
-void TF_Xjyh::printList() {
-  const bool first = pages->currentIndex() == 0;
-  const XjyhSearchLine& l = activeLine();
-  platform::grid::DataGrid* grid = first ? gridDj : (summaryShown() ? gridSummary : gridDetail);
-  if (grid->rowCount() == 0) return;
-  QHash<QString, QString> vars = companyVariables();
-  vars.insert(QStringLiteral("date1"), l.from->date().toString(platform::kDateFormat));
-  vars.insert(QStringLiteral("date2"), l.to->date().toString(platform::kDateFormat));
-  documents::ui::printGridList(first ? QStringLiteral("xjyhdsh") : (summaryShown() ? QStringLiteral("xjyhhzb")
-                                                                                    : QStringLiteral("xjyhmxb")),
-                               grid, vars, this);
-}
-
-void TF_Xjyh::exportList() {
-  platform::grid::DataGrid* grid =
-      pages->currentIndex() == 0 ? gridDj : (summaryShown() ? gridSummary : gridDetail);
-  if (grid->rowCount() == 0) return;
-  grid->exportWithDialog(QStringLiteral("现金银行"));
-}
-
-void TF_Xjyh::layoutCommand(bool checkedGrid) {
-  gridLayoutCommand(checkedGrid ? QStringLiteral("xjyhtj") : QStringLiteral("xjyh"),
-                    checkedGrid ? *gridDetail : *gridDj);
 }
 
 }  // namespace accounts::ui
