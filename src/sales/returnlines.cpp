@@ -17,7 +17,11 @@ namespace {
 
 // Consumption rows of sales as the return lines read them, newest first.
 const QString kSalePieceColumns = QStringLiteral("a.gl_kdrq,a.gl_djh,a.ckid,a.gl_sysl,a.gl_sl,a.gl_cbj");
+// Walked newest first by goods and warehouse, each row's sale tested on its own, so that the
+// first rows answer however many sales the customer has.
 const QString kSalePieceOrder = QStringLiteral(" order by a.gl_kdrq desc,a.id desc");
+const QString kOfTheCustomer = QStringLiteral("exists (select 1 from jxc_lsxsd h where h.gl_djh=a.gl_djh and h.kh_sn=? "
+                                              "and h.ls_status=1)");
 
 // The pieces grouped by their sale line, in the order of each line's newest piece.
 QList<SaleLineLot> xthGroupPieces(const books::Rows& r, int most) {
@@ -110,11 +114,10 @@ Statement salesReturnGoodsList(const ReturnGoodsQuery& q) {
 QList<SaleLineLot> returnableSaleLines(const QString& customer, const QString& warehouse, const QString& goods) {
   // Enough pieces for 20 lines however many layers each drew on.
   const books::Rows r = books::select(
-      QStringLiteral("select ") + kSalePieceColumns +
-          QStringLiteral(" from jxc_lsxsd h join jxc_cklist a on a.gl_djh=h.gl_djh where h.kh_sn=? and h.ls_status=1 "
-                         "and a.gl_flag='xs' and a.ck_sn=? and a.g_sn=?") +
-          kSalePieceOrder + QStringLiteral(" limit 400"),
-      {customer, warehouse, goods});
+      QStringLiteral("select ") + kSalePieceColumns + QStringLiteral(" from jxc_cklist a where a.g_sn=? and a.ck_sn=? and "
+                                                                   "a.gl_flag='xs' and ") +
+          kOfTheCustomer + kSalePieceOrder + QStringLiteral(" limit 400"),
+      {goods, warehouse, customer});
   QList<SaleLineLot> lines;
   for (SaleLineLot& l : xthGroupPieces(r, 20)) {
     const std::optional<double> price = xthSaleLinePrice(l.saleNumber, l.link, goods);
@@ -128,10 +131,10 @@ QList<SaleLineLot> returnableSaleLines(const QString& customer, const QString& w
 std::optional<SaleLineLot> latestReturnableSale(const QString& customer, const QString& warehouse,
                                                 const QString& goods) {
   const books::Rows newest = books::select(
-      QStringLiteral("select a.gl_djh,a.ckid from jxc_lsxsd h join jxc_cklist a on a.gl_djh=h.gl_djh where h.kh_sn=? "
-                     "and h.ls_status=1 and a.gl_flag='xs' and a.gl_sysl>0 and a.ck_sn=? and a.g_sn=?") +
-          kSalePieceOrder + QStringLiteral(" limit 1"),
-      {customer, warehouse, goods});
+      QStringLiteral("select a.gl_djh,a.ckid from jxc_cklist a where a.g_sn=? and a.ck_sn=? and a.gl_flag='xs' and "
+                     "a.gl_sysl>0 and ") +
+          kOfTheCustomer + kSalePieceOrder + QStringLiteral(" limit 1"),
+      {goods, warehouse, customer});
   if (newest.empty()) return std::nullopt;
   std::optional<SaleLineLot> l = saleLineLot(newest.str(0, 0), newest.integer(0, 1), goods);
   if (l) l->price = xthSaleLinePrice(l->saleNumber, l->link, goods).value_or(0);

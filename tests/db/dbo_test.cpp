@@ -271,12 +271,13 @@ TEST_P(DboTest, UpgradeAddsWhatTheStampCallsFor) {
     const char* stampAfter;
   };
   const Case cases[] = {
-      {"", true, true, true, "2023-05-12"},           {"1900-01-01", true, true, true, "2023-05-12"},
-      {"2023-04-29", true, true, true, "2023-05-12"}, {"2023-04-30", false, true, true, "2023-05-12"},
-      {"2023-05-04", false, true, true, "2023-05-12"}, {"2023-05-05", false, false, true, "2023-05-12"},
-      {"2023-05-07", false, false, false, "2023-05-12"}, {"2023-05-08", false, false, false, "2023-05-12"},
-      {"2023-05-09", false, false, false, "2023-05-12"}, {"2023-05-10", false, false, false, "2023-05-12"},
-      {"2023-05-11", false, false, false, "2023-05-12"}, {"2023-05-12", false, false, false, "2023-05-12"},
+      {"", true, true, true, "2023-05-13"},           {"1900-01-01", true, true, true, "2023-05-13"},
+      {"2023-04-29", true, true, true, "2023-05-13"}, {"2023-04-30", false, true, true, "2023-05-13"},
+      {"2023-05-04", false, true, true, "2023-05-13"}, {"2023-05-05", false, false, true, "2023-05-13"},
+      {"2023-05-07", false, false, false, "2023-05-13"}, {"2023-05-08", false, false, false, "2023-05-13"},
+      {"2023-05-09", false, false, false, "2023-05-13"}, {"2023-05-10", false, false, false, "2023-05-13"},
+      {"2023-05-11", false, false, false, "2023-05-13"}, {"2023-05-12", false, false, false, "2023-05-13"},
+      {"2023-05-13", false, false, false, "2023-05-13"},
       {"2024-01-01", false, false, false, "2024-01-01"},
   };
   for (const Case& c : cases) {
@@ -388,8 +389,20 @@ TEST_P(DboTest, UpgradeIndexesBarcodes) {
   for (const char* name : names) dm().execSql(QStringLiteral("drop index ") + QLatin1String(name));
   setStamp("2023-05-11");
   DBO::upgradeSchema();
-  EXPECT_EQ(stamp(), "2023-05-12");
+  EXPECT_EQ(stamp(), QString::fromLatin1(DBO::kSchemaLevel));
   for (const char* name : names) EXPECT_EQ(dm().queryScalar(probe, {QString::fromLatin1(name)}), "1") << name;
+}
+
+// A set of the previous level gets the index of the consumption rows by goods.
+TEST_P(DboTest, UpgradeIndexesConsumptionsByGoods) {
+  const QString probe = isPostgres()
+                            ? QStringLiteral("select count(*) from pg_indexes where schemaname=current_schema() and indexname=?")
+                            : QStringLiteral("select count(*) from sqlite_master where type='index' and name=?");
+  dm().execSql(QStringLiteral("drop index ix_cklist_goods"));
+  setStamp("2023-05-12");
+  DBO::upgradeSchema();
+  EXPECT_EQ(stamp(), "2023-05-13");
+  EXPECT_EQ(dm().queryScalar(probe, {QStringLiteral("ix_cklist_goods")}), "1");
 }
 
 // Goods codes become unique at the next level where no two goods share one; the class
