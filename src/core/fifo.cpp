@@ -260,11 +260,13 @@ void returnSaleLots(const QString& returnNumber, const QString& goods, const QSt
   }
   const qlonglong l = linkValue(link);
   Call c = makeCall(returnNumber, goods, warehouse, date, QStringLiteral("xt"), l, quantity);
+  // Every piece the sale line took carries the line's link (ckid): a line that drew on two
+  // layers gets both pieces back, the newest first.
   if (namesPiece)
     giveBackToPieces(c,
                      loadCandidates(QString::fromLatin1(kPieceColumns) +
-                                        QStringLiteral("where gl_sysl>0 and g_sn=? and gl_djh=? and id2=? "
-                                                       "order by gl_kdrq desc,id desc"),
+                                        QStringLiteral("where gl_flag='xs' and gl_sysl>0 and g_sn=? and gl_djh=? and "
+                                                       "ckid=? order by gl_kdrq desc,id desc"),
                                     {goods, saleNumber, l}),
                      std::nullopt);
   double total = c.running;

@@ -37,10 +37,11 @@ void consumeSaleLots(const QString& saleNumber, const QString& goods, const QStr
                      const QString& date, const QString& link, const QString& layerNumber, const QString& lineId,
                      double quantity);
 
-// Gives a sales return's quantity back to the sale piece it names, newest first, makes the
-// return's own layer (named by the return number and the return line's id) and writes the
-// line's th_cbj and th_zcb.  A quantity no piece takes back is valued at the reference
-// purchase price.  `namesPiece` false: the line names no sale piece.
+// Gives a sales return's quantity back to the pieces of the sale line it names (the sale's
+// number and the line's link idck, which every consumption row of that line carries as
+// ckid), newest first, makes the return's own layer (named by the return number and the
+// return line's id) and writes the line's th_cbj and th_zcb.  A quantity no piece takes back
+// is valued at the reference purchase price.  `namesPiece` false: the line names no sale.
 void returnSaleLots(const QString& returnNumber, const QString& goods, const QString& warehouse,
                     const QString& date, const QString& link, const QString& saleNumber, const QString& lineId,
                     double quantity, bool namesPiece = true);

@@ -263,6 +263,14 @@ void postSalesReturn(const QString& number) {
   // 6. FIFO: the goods come back to the sale pieces they left, and make a layer of their own.
   if (fifoCosting()) {
     exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
+    // A line tied to its sale line by id2 alone (the sales document query's whole return)
+    // takes that line's link, so that it gives back what the line took like every other route.
+    Rows byLine = select(QStringLiteral("select a.id,b.idck from jxc_xsthsp a,jxc_lsxssp b where a.gl_djh=? and "
+                                        "(a.idck=0 or a.idck is null) and a.id2<>0 and b.gl_djh=a.gl_djh2 and "
+                                        "b.id2=a.id2 and b.g_sn=a.g_sn and b.idck<>0 order by a.id"),
+                         {number});
+    for (int i = 0; i < byLine.size(); ++i)
+      exec(QStringLiteral("update jxc_xsthsp set idck=? where id=?"), {byLine.integer(i, 1), byLine.integer(i, 0)});
     Rows lines = select(QStringLiteral("select id,g_sn,th_zsl,idck,gl_djh2 from jxc_xsthsp where gl_djh=? order by id"),
                         {number});
     exec(QStringLiteral("update jxc_xsthsp set idck=id where (idck=0 or idck is null) and gl_djh=?"), {number});

@@ -31,6 +31,8 @@ const QList<IndexDef>& indexes() {
     index("ix_rklist_open", "jxc_rklist", "g_sn,ck_sn,gl_kdrq,id", "gl_sysl>0");
     index("ix_rklist_djh", "jxc_rklist", "gl_djh,id2");
     index("ix_cklist_djh", "jxc_cklist", "gl_djh,id2");
+    // A sales return finds the newest consumption rows of a goods in a warehouse.
+    index("ix_cklist_goods", "jxc_cklist", "g_sn,ck_sn,gl_kdrq,id");
     index("ix_ysyfk_partner", "jxc_ysyfk", "k_ghskh,k_type,k_rq");
     index("ix_ysyfk_djh", "jxc_ysyfk", "gl_djh");
     index("ix_fpdjb_partner", "jxc_fpdjb", "fp_ghskh,fp_type,fp_rq");

@@ -85,7 +85,7 @@ double followingPaid(const docs::DocumentKind& kind, double payable, double curr
 // Rewrites the header totals of a saved pending document from its lines, inside the caller's
 // transaction: payable without the balancing goods, paid with it; when the document leaves the
 // rest payable (settlement 1) and the paid amount starts at 0 (paid-default setting on), only
-// the payable is written.
+// the payable is written.  Nothing for a kind whose header names no payable column.
 void rewritePendingTotals(const docs::DocumentKind& kind, const QString& number);
 
 }  // namespace documents

@@ -97,6 +97,10 @@ struct GoodsListQuery {
   QString sortColumn = {};      // a listed column; anything else keeps the standard order
   bool descending = false;
 };
+// The " order by …" of a goods list: the listed column the operator sorted by (the stock
+// column kc_sl as `stockColumn`), then the code; any other column keeps `standardOrder`.
+QString goodsListOrder(const QString& sortColumn, bool descending, const QString& stockColumn,
+                       const QString& standardOrder);
 // The statement of a goods list (columns g_sn, g_name, dw_name, gg_name, color_name, g_jj,
 // kc_sl, g_jm, g_sptm) over the kind's checked documents for the supplier limit.
 Statement goodsListStatement(const docs::DocumentKind& kind, const GoodsListQuery& query);

@@ -5,6 +5,7 @@
 #include "core/fifo.h"
 #include "core/rounding.h"
 #include "documents/linemath.h"
+#include "documents/stagingarea.h"
 
 namespace purchasing {
 
@@ -42,14 +43,8 @@ Statement returnGoodsList(const ReturnGoodsQuery& q) {
     st.sql += QStringLiteral(" and a.gc_sn=?");
     st.params << q.goodsClass;
   }
-  static const QStringList sortable{QStringLiteral("g_sn"),    QStringLiteral("g_name"),     QStringLiteral("dw_name"),
-                                    QStringLiteral("gg_name"), QStringLiteral("color_name"), QStringLiteral("g_jj"),
-                                    QStringLiteral("kc_sl")};
-  if (sortable.contains(q.sortColumn))
-    st.sql += QStringLiteral(" order by ") + (q.sortColumn == QLatin1String("kc_sl") ? QStringLiteral("b.") : QStringLiteral("a.")) +
-              q.sortColumn + (q.descending ? QStringLiteral(" desc") : QString()) + QStringLiteral(",a.g_sn");
-  else
-    st.sql += QStringLiteral(" order by a.g_cgpl desc,a.g_sn");
+  st.sql += documents::goodsListOrder(q.sortColumn, q.descending, QStringLiteral("b.kc_sl"),
+                                      QStringLiteral("a.g_cgpl desc,a.g_sn"));
   return st;
 }
 

@@ -22,6 +22,31 @@ QString goodsOfBarcode(const QString& barcode, const QString& warehouse) {
   return books::scalar(sql, params);
 }
 
+qlonglong raiseScannedLine(const QString& lines, const QString& prefix, const QString& number, const QString& goods,
+                           const QString& barcode, const QString& operatorName, const QString& extraSet) {
+  // Column names come from the callers' code, never from input.
+  const auto col = [&](const char* name) -> QString { return prefix + QLatin1Char('_') + QLatin1String(name); };
+  const books::Rows line = books::select(
+      QStringLiteral("select id,%1,%2,%3,%4,%5,%6 from %7 where gl_djh=? and g_sn=? and g_sptm=? and a_name=? "
+                     "order by id limit 1")
+          .arg(col("sl"), col("dj"), col("dzl"), col("taxdj"), col("tax"), col("cbj"), lines),
+      {number, goods, barcode, operatorName});
+  if (line.empty()) return 0;
+  // One more unit; the amounts follow from the line's own price, discount and tax.
+  const double q = line.num(0, 1) + 1;
+  const double dj = line.num(0, 2), dzl = line.num(0, 3), taxdj = line.num(0, 4), tax = line.num(0, 5);
+  const double cbj = line.num(0, 6);
+  const bool ownTotals = books::settingOn(QStringLiteral("cs_zjews"));
+  const int a = books::totalDecimals();
+  const auto amount = [&](double x) { return ownTotals ? roundTo(x, a) : round8(x); };
+  books::exec(QStringLiteral("update %1 set %2=%2+1,%3=%3+g_zhxs,%4=?,%5=?,%6=?,%7=?")
+                      .arg(lines, col("sl"), col("zsl"), col("je"), col("taxje"), col("zje"), col("zcb")) +
+                  extraSet + QStringLiteral(" where id=?"),
+              {amount(dj * dzl * q), amount((taxdj - dj) * dzl * q), amount(dj * dzl * (1 + tax / 100.0) * q),
+               amount(cbj * q), line.integer(0, 0)});
+  return line.integer(0, 0);
+}
+
 SaleScanResult scanSaleBarcode(documents::DraftLines& draft, const ProposalContext& context, const QString& scanned,
                                const SaleScanOptions& options, const std::function<bool(const QString&)>& ask) {
   SaleScanResult r;
@@ -87,22 +112,12 @@ SaleScanResult scanSaleBarcode(documents::DraftLines& draft, const ProposalConte
   const bool separateIssue = books::settingOn(QStringLiteral("cs_spck"));
   draft.store([&](const QString& number) {
     if (books::settingOn(QStringLiteral("cs_possk"))) {
-      const books::Rows line = books::select(
-          QStringLiteral("select id,ls_sl,ls_dj,ls_dzl,ls_taxdj,ls_tax,ls_cbj from jxc_lsxssp where gl_djh=? and g_sn=? "
-                         "and g_sptm=? and a_name=? order by id limit 1"),
-          {number, goods, barcode, op});
-      if (!line.empty()) {
-        // One more unit; the amounts follow from the line's own price, discount and tax.
-        const double q = line.num(0, 1) + 1;
-        const double dj = line.num(0, 2), dzl = line.num(0, 3), taxdj = line.num(0, 4), tax = line.num(0, 5);
-        const double cbj = line.num(0, 6);
-        books::exec(QStringLiteral("update jxc_lsxssp set ls_sl=ls_sl+1,ls_zsl=ls_zsl+g_zhxs,ls_je=?,ls_taxje=?,ls_zje=?,"
-                                   "ls_zcb=?") +
-                        (separateIssue ? QString() : QStringLiteral(",ls_cksl=ls_cksl+1")) + QStringLiteral(" where id=?"),
-                    {amount(dj * dzl * q), amount((taxdj - dj) * dzl * q), amount(dj * dzl * (1 + tax / 100.0) * q),
-                     amount(cbj * q), line.integer(0, 0)});
+      const qlonglong raised =
+          raiseScannedLine(QStringLiteral("jxc_lsxssp"), QStringLiteral("ls"), number, goods, barcode, op,
+                           separateIssue ? QString() : QStringLiteral(",ls_cksl=ls_cksl+1"));
+      if (raised != 0) {
         r.status = SaleScanResult::Status::Merged;
-        r.lineId = line.integer(0, 0);
+        r.lineId = raised;
         return;
       }
     }

@@ -34,6 +34,13 @@ inline const QString kScanNoBatch = QStringLiteral("该商品批次可用数量�
 // allowed); the smallest code when several carry it.  "" for none.
 QString goodsOfBarcode(const QString& barcode, const QString& warehouse);
 
+// With cs_possk: the operator's line of the goods with the barcode under the number, one unit
+// more, its amounts recomputed from its own price, discount and tax; its id, 0 when there is
+// none.  `lines` is the line table, `prefix` its column prefix ("ls", "th"), `extraSet` further
+// assignments (",ls_cksl=ls_cksl+1").  Inside the caller's transaction.
+qlonglong raiseScannedLine(const QString& lines, const QString& prefix, const QString& number, const QString& goods,
+                           const QString& barcode, const QString& operatorName, const QString& extraSet = {});
+
 // One scan.  The negative-stock question goes through `ask` before anything is written.
 SaleScanResult scanSaleBarcode(documents::DraftLines& draft, const ProposalContext& context, const QString& scanned,
                                const SaleScanOptions& options, const std::function<bool(const QString&)>& ask);

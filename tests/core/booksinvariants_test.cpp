@@ -196,7 +196,8 @@ class RandomBooks : public BooksInvariants {
         DocLine l{sold.str(s, 1), 1, sold.num(s, 3)};
         l.layerDoc = sold.str(s, 0);
         if (run.costMethod == 1 && chance(70)) {
-          l.link = num("select id2 from jxc_cklist where gl_djh=? and g_sn=? and gl_sysl>=1 order by id limit 1",
+          l.link = num("select b.idck from jxc_cklist a,jxc_lsxssp b where a.gl_djh=? and a.g_sn=? and "
+                       "a.gl_sysl>=1 and b.gl_djh=a.gl_djh and b.idck=a.ckid order by a.id limit 1",
                        {l.layerDoc, l.goods});
         } else {
           l.cost = num("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?", {l.goods, h.warehouse});

@@ -34,8 +34,9 @@ struct Case {
   bool createdByCheck = false;  // the check creates the document (loan returns): compare from before it
 };
 
-QString piece(const QString& sale, const QString& goods) {
-  return text("select id2 from jxc_cklist where gl_djh=? and g_sn=? order by id", {sale, goods});
+// The link of the sale's first line of the goods, which its consumption rows carry.
+QString saleLink(const QString& sale, const QString& goods) {
+  return text("select idck from jxc_lsxssp where gl_djh=? and g_sn=? order by id", {sale, goods});
 }
 
 std::vector<Case> cases() {
@@ -91,7 +92,7 @@ std::vector<Case> cases() {
          h.paid = 9;
          DocLine l{kA, 2, 9};
          l.layerDoc = b.laterSale;
-         l.link = piece(b.laterSale, kA).toLongLong();
+         l.link = saleLink(b.laterSale, kA).toLongLong();
          return settledZero(storeSalesReturn(h, {l}), "jxc_xsthd", "th_hkje");
        },
        {}, &docs::kind("XT"), {}, false},

@@ -92,7 +92,7 @@ std::vector<LayerCase> layerCases() {
          h.date = kDay;
          DocLine l{kA, 2, 9};
          l.layerDoc = b.laterSale;
-         l.link = text("select id2 from jxc_cklist where gl_djh=? and g_sn=? order by id", {b.laterSale, kA}).toLongLong();
+         l.link = text("select idck from jxc_lsxssp where gl_djh=? and g_sn=? order by id", {b.laterSale, kA}).toLongLong();
          const QString n = storeSalesReturn(h, {l});
          expectPosted(checkSalesReturn(n));
          return n;
@@ -204,7 +204,7 @@ TEST_P(CancelRules, AStandingReturnKeepsTheSaleAndTheIssueChecked) {
     h.date = "2023-05-11";
     DocLine l{kA, 2, 9};
     l.layerDoc = b.laterSale;
-    l.link = text("select id2 from jxc_cklist where gl_djh=? and g_sn=? order by id", {b.laterSale, kA}).toLongLong();
+    l.link = text("select idck from jxc_lsxssp where gl_djh=? and g_sn=? order by id", {b.laterSale, kA}).toLongLong();
     const QString salesReturn = storeSalesReturn(h, {l});
     expectPosted(checkSalesReturn(salesReturn));
     expectRefusedInBatch(docs::kind("XS"), b.laterSale,

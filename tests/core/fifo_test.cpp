@@ -168,11 +168,14 @@ TEST_P(Fifo, NegativeSaleQuantityGrowsTheNamedLayer) {
 }
 
 TEST_P(Fifo, ReturnGivesBackNewestPieceFirstAndMakesItsOwnLayer) {
-  // Two pieces of sale XS1 named by id2 7 (an older and a newer one).
+  // Two pieces the line of sale XS1 linked 7 took (an older and a newer one), and a piece of
+  // another line of the sale.
   dm().execSql("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,ck_sn,rkid,ckid,"
-               "id2) values ('xs','XS1','2023-05-01','20000001',2,10,20,2,'CJ1','100001',1,0,7)");
+               "id2) values ('xs','XS1','2023-05-01','20000001',2,10,20,2,'CJ1','100001',1,7,21)");
   dm().execSql("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,ck_sn,rkid,ckid,"
-               "id2) values ('xs','XS1','2023-05-02','20000001',2,20,40,2,'CJ2','100001',2,0,7)");
+               "id2) values ('xs','XS1','2023-05-02','20000001',2,20,40,2,'CJ2','100001',2,7,22)");
+  dm().execSql("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,ck_sn,rkid,ckid,"
+               "id2) values ('xs','XS1','2023-05-03','20000001',2,30,60,2,'CJ2','100001',2,-8,7)");
   dm().execSql("insert into jxc_xsthsp (gl_djh,g_sn,th_zsl,th_sl,g_zhxs,idck,gl_djh2) values ('XT1','20000001',3,3,1,7,'XS1')");
   const QString line = text("select max(id) from jxc_xsthsp");
   returnSaleLots("XT1", "20000001", "100001", "2023-05-08", "7", "XS1", line, 3);
@@ -183,7 +186,11 @@ TEST_P(Fifo, ReturnGivesBackNewestPieceFirstAndMakesItsOwnLayer) {
   EXPECT_EQ(back.str(0, 0), "xt");
   EXPECT_DOUBLE_EQ(back.num(0, 2), 20);
   EXPECT_DOUBLE_EQ(back.num(0, 4), 0);
-  EXPECT_EQ(back.integer(0, 9), 7);
+  EXPECT_EQ(back.integer(0, 7), 7);
+  EXPECT_EQ(back.integer(0, 9), 22);
+  EXPECT_EQ(back.integer(1, 9), 21);
+  // The other line's piece keeps all it has.
+  EXPECT_DOUBLE_EQ(num("select gl_sysl from jxc_cklist where gl_djh='XS1' and ckid=-8"), 2);
   // The return's own layer is named by the return number and the line's id.
   EXPECT_DOUBLE_EQ(num("select gl_sl from jxc_rklist where gl_djh='XT1' and id2=?", {line.toLongLong()}), 3);
   EXPECT_DOUBLE_EQ(num("select gl_zje from jxc_rklist where gl_djh='XT1'"), 50);
@@ -212,7 +219,7 @@ TEST_P(Fifo, RestoreNeverRaisesALayerAboveItsQuantity) {
 
 TEST_P(Fifo, RestoreReturnedLotsUndoesAReturn) {
   dm().execSql("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,ck_sn,rkid,ckid,"
-               "id2) values ('xs','XS1','2023-05-01','20000001',2,10,20,2,'CJ1','100001',1,0,7)");
+               "id2) values ('xs','XS1','2023-05-01','20000001',2,10,20,2,'CJ1','100001',1,7,21)");
   dm().execSql("insert into jxc_xsthsp (gl_djh,g_sn,th_zsl,th_sl,g_zhxs) values ('XT1','20000001',2,2,1)");
   const QString line = text("select max(id) from jxc_xsthsp");
   returnSaleLots("XT1", "20000001", "100001", "2023-05-08", "7", "XS1", line, 2);

@@ -259,17 +259,57 @@ TEST_P(SalesPosting, ReturnWithoutStockRowCreatesOne) {
   expectBooksHold();
 }
 
+TEST_P(SalesPosting, ReturnOfASaleLineGivesBackEveryPieceItTook) {
+  setSetting("cs_cs032", 1);
+  receive("20000001", 2, 5, "2023-05-01");
+  receive("20000001", 10, 8, "2023-05-02");
+  const QString sale = storeSale({}, {{"20000001", 4, 20}});
+  expectPosted(checkSale(sale));
+  ASSERT_EQ(count("select count(*) from jxc_cklist where gl_djh=?", {sale}), 2);
+  // Two routes tie a return line to the sale line: its link, or (the query's whole return)
+  // the sale line's id2 alone.
+  for (const bool byId2 : {false, true}) {
+    SCOPED_TRACE(byId2 ? "by id2" : "by link");
+    DocLine back{"20000001", 4, 20};
+    back.layerDoc = sale;
+    if (!byId2) back.link = num("select idck from jxc_lsxssp where gl_djh=?", {sale});
+    const QString n = storeSalesReturn({}, {back});
+    if (byId2)
+      dm().execSql("update jxc_xsthsp set id2=(select id2 from jxc_lsxssp where gl_djh=?) where gl_djh=?", {sale, n});
+    expectPosted(checkSalesReturn(n));
+    // Both pieces come back whole: 2 at 8 and 2 at 5.
+    EXPECT_DOUBLE_EQ(num("select sum(gl_sysl) from jxc_cklist where gl_djh=?", {sale}), 0);
+    EXPECT_EQ(count("select count(*) from jxc_cklist where gl_djh=?", {n}), 2);
+    EXPECT_NEAR(num("select th_zcb from jxc_xsthsp where gl_djh=?", {n}), 26, 1e-8);
+    EXPECT_NEAR(num("select gl_zje from jxc_rklist where gl_djh=?", {n}), 26, 1e-8);
+    expectBooksHold();
+    const docs::Prepared p = docs::prepareCancel(docs::kind("XT"), n, true);
+    ASSERT_FALSE(p.refused()) << p.refusal.toStdString();
+    ASSERT_TRUE(docs::runCancel(docs::kind("XT"), n, {p.questions, true}).cancelled());
+    EXPECT_DOUBLE_EQ(num("select sum(gl_sysl) from jxc_cklist where gl_djh=?", {sale}), 4);
+    expectBooksHold();
+    dm().execSql("delete from jxc_xsthsp where gl_djh=?", {n});
+    dm().execSql("delete from jxc_xsthd where gl_djh=?", {n});
+  }
+  const docs::Prepared p = docs::prepareCancel(docs::kind("XS"), sale, true);
+  ASSERT_FALSE(p.refused()) << p.refusal.toStdString();
+  ASSERT_TRUE(docs::runCancel(docs::kind("XS"), sale, {p.questions, true}).cancelled());
+  EXPECT_DOUBLE_EQ(num("select sum(gl_sysl) from jxc_rklist where g_sn='20000001'"), 12);
+  expectBooksHold();
+}
+
 TEST_P(SalesPosting, ReturnUnderFifoGivesBackToTheSaleAndMakesALayer) {
   setSetting("cs_cs032", 1);
   receive("20000001", 2, 5, "2023-05-01");
   receive("20000001", 10, 8, "2023-05-02");
   const QString sale = storeSale({}, {{"20000001", 4, 20}});
   expectPosted(checkSale(sale));
-  // The sale took 2 at 5 and 2 at 8; the return names the newer piece.
+  // The sale took 2 at 5 and 2 at 8; the return names the sale's line, whose newer piece
+  // takes the unit back.
   const qlonglong piece = num("select id2 from jxc_cklist where gl_djh=? and gl_cbj=8", {sale});
   DocLine named{"20000001", 1, 20};
   named.layerDoc = sale;
-  named.link = piece;
+  named.link = num("select idck from jxc_lsxssp where gl_djh=?", {sale});
   DocLine unnamed{"20000001", 1, 20};
   unnamed.layerDoc = sale;
   const QString n = storeSalesReturn({}, {named, unnamed, {"20000001", 0, 0}});

@@ -6,6 +6,8 @@
 #include "sales/ui/spxs_add.h"
 #include "sales/ui/spxs_import.h"
 #include "sales/ui/spxs_sele.h"
+#include "sales/ui/xsth_add.h"
+#include "sales/ui/xsth_sele.h"
 
 namespace sales {
 
@@ -45,6 +47,31 @@ void installLineDialogs() {
     TF_Spxs_Import dialog(request, parent);
     platform::showModal(&dialog);
     return dialog.imported();
+  };
+  installReturnLineDialogs();
+}
+
+void installReturnLineDialogs() {
+  documents::ui::DialogHooks& hooks = documents::ui::dialogHooks();
+  const auto isReturn = [](const docs::DocTarget& t) { return t.kind && t.kind->prefixText() == QLatin1String("XT"); };
+  auto previous = hooks.editLine;
+  hooks.editLine = [previous, isReturn](QWidget* parent, const documents::ui::LineEditRequest& request) {
+    if (isReturn(request.target)) {
+      TF_Xsth_Sele dialog(request, parent);
+      return platform::showModal(&dialog) == QDialog::Accepted;
+    }
+    return previous ? previous(parent, request) : false;
+  };
+  auto previousPick = hooks.pickGoods;
+  hooks.pickGoods = [previousPick, isReturn](QWidget* parent, const documents::ui::GoodsPickRequest& request) {
+    if (isReturn(request.target)) {
+      // A return being entered is reached only through its draft, which keeps its number.
+      if (request.target.page == docs::DocTarget::Page::Entry && !request.draft) return false;
+      TF_Xsth_Add dialog(request, parent);
+      platform::showModal(&dialog);
+      return dialog.copied();
+    }
+    return previousPick ? previousPick(parent, request) : false;
   };
 }
 

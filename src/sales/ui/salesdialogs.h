@@ -4,4 +4,7 @@
 // goes to the delivery line editor; every other kind keeps the dialog installed before.
 namespace sales {
 void installLineDialogs();
+// The sales return's line editor and goods picker for a return's lines (called by
+// installLineDialogs).
+void installReturnLineDialogs();
 }

@@ -1,0 +1,176 @@
+#include "sales/ui/xsth_sele.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/loginstate.h"
+#include "core/lookups.h"
+#include "documents/draftlines.h"
+#include "platform/numbers.h"
+#include "sales/ui/price.h"
+
+using documents::ui::LineEditMode;
+using platform::shownNumber;
+
+namespace {
+
+sales::ProposalContext xsthSeleContext(const documents::ui::LineEditRequest& r) {
+  return {r.target.partner, r.target.warehouse,
+          sales::returnLineDate(r.target.number, r.draft ? r.draft->date() : QString())};
+}
+
+QLineEdit* xsthReadOnlyField(const char* name, QWidget* parent) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(QLatin1String(name));
+  e->setReadOnly(true);
+  return e;
+}
+
+}  // namespace
+
+TF_Xsth_Sele::TF_Xsth_Sele(const documents::ui::LineEditRequest& request, QWidget* parent)
+    : LineEditorDialog({.caption = QStringLiteral("商品信息(销售退货)"),
+                        .historyTab = QStringLiteral("客户消费该商品记录"),
+                        .historyDate = QStringLiteral("销售日期"),
+                        .historyPrice = QStringLiteral("销售单价"),
+                        .orderVariant = false,
+                        .historyKind = &docs::kind("XS"),
+                        .noteLength = 60,
+                        .typedTotal = false,
+                        .salePrices = true,
+                        .unitPrice =
+                            [customer = request.target.partner](const QString& goods, const QString& unit, bool base) {
+                              return base ? customerSalePrice(customer, goods).toDouble()
+                                          : customerUnitSalePrice(customer, goods, unit).toDouble();
+                            }},
+                       request, parent),
+      context_(xsthSeleContext(request)) {
+  setObjectName(QStringLiteral("TF_Xsth_Sele"));
+  fifo_ = books::fifoCosting();
+  const QString goods = request.goodsCode;
+  if (fifo_) sales_ = sales::returnableSaleLines(context_.customerSn, context_.warehouseSn, goods);
+  buildReturnFields();
+
+  // A stored line keeps the sale it names, its cost and retail price; a new one starts from
+  // the goods' retail price and, under FIFO, the customer's newest sale line.
+  const bool staging = request.mode == LineEditMode::StageModify;
+  const bool stored = staging || request.mode == LineEditMode::Modify || request.mode == LineEditMode::PendingLine;
+  if (stored) {
+    const sales::StoredReturnLink s = sales::storedReturnLink(staging, request.lineId);
+    saleNumber_ = s.saleNumber;
+    link_ = s.link;
+    heldCost_ = s.baseCost;
+    retail_ = s.retailPrice;
+  } else {
+    retail_ = books::scalarNum(QStringLiteral("select g_lsj from jxc_goods where g_sn=?"), {goods});
+  }
+  tlsj->setText(shownNumber(retail_));
+  if (fifo_) {
+    if (!stored) {
+      takeSale(0);
+    } else if (const std::optional<sales::SaleLineLot> l = sales::saleLineLot(saleNumber_, link_, goods)) {
+      available_ = l->remaining;
+    } else {
+      // The sale line it named is gone: the current one of the list stands in for it.
+      available_ = 0;
+      takeSale(std::max(0, cxGridXjxcView->currentRow()));
+    }
+  }
+  pcdjh->setText(saleNumber_);
+  tsysl->setText(shownNumber(available_));
+}
+
+void TF_Xsth_Sele::buildReturnFields() {
+  const LoginState& login = loginState();
+  auto* form = findChild<QFormLayout*>();
+  auto* price = findChild<QLineEdit*>(QStringLiteral("tgsj"));
+  if (auto* caption = qobject_cast<QLabel*>(form->labelForField(price))) caption->setText(QStringLiteral("退货单价："));
+  const bool priceEditable = books::settingOn(QStringLiteral("cs_xgdj"));
+  price->setReadOnly(!priceEditable);
+
+  int row = 0;
+  QFormLayout::ItemRole role;
+  form->getWidgetPosition(price, &row, &role);
+  btnSpsj = new QPushButton(QStringLiteral("价格选择"), this);
+  btnSpsj->setObjectName(QStringLiteral("btnSpsj"));
+  btnSpsj->setAutoDefault(false);
+  btnSpsj->setEnabled(priceEditable);
+  form->insertRow(row + 1, QString(), btnSpsj);
+  form->setRowVisible(btnSpsj, login.canSeeSalePrice);
+  connect(btnSpsj, &QPushButton::clicked, this, [this] {
+    const QString name = findChild<QLabel*>(QStringLiteral("gname"))->text();
+    if (const std::optional<double> picked = choosePriceLevel(this, request().goodsCode, name)) {
+      editorModel().setPrice(*picked);
+      show();
+    }
+  });
+
+  tlsj = xsthReadOnlyField("tlsj", this);
+  form->addRow(QStringLiteral("零售价："), tlsj);
+  form->setRowVisible(tlsj, books::settingOn(QStringLiteral("cs_lsj")));
+  pcdjh = xsthReadOnlyField("pcdjh", this);
+  tsysl = xsthReadOnlyField("tsysl", this);
+  form->addRow(QStringLiteral("批次单号："), pcdjh);
+  form->addRow(QStringLiteral("可用数量："), tsysl);
+  form->setRowVisible(pcdjh, fifo_);
+  form->setRowVisible(tsysl, fifo_);
+
+  // The customer's sale lines of the goods, newest first (FIFO costing only).
+  cxGridXjxcView = new QTableWidget(0, 5, this);
+  cxGridXjxcView->setObjectName(QStringLiteral("cxGridXjxcView"));
+  cxGridXjxcView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  cxGridXjxcView->setSelectionBehavior(QAbstractItemView::SelectRows);
+  cxGridXjxcView->setHorizontalHeaderLabels({QStringLiteral("日期"), QStringLiteral("单据号"), QStringLiteral("单价"),
+                                             QStringLiteral("当前数量"), QStringLiteral("入库数量")});
+  cxGridXjxcView->setColumnHidden(2, !login.canSeeSalePrice);
+  cxGridXjxcView->setColumnHidden(4, true);
+  cxGridXjxcView->setRowCount(static_cast<int>(sales_.size()));
+  for (int i = 0; i < sales_.size(); ++i) {
+    const sales::SaleLineLot& l = sales_[i];
+    const QStringList cells{l.date, l.saleNumber, shownNumber(l.price), shownNumber(l.remaining), shownNumber(l.taken)};
+    for (int c = 0; c < cells.size(); ++c) cxGridXjxcView->setItem(i, c, new QTableWidgetItem(cells[c]));
+  }
+  connect(cxGridXjxcView, &QTableWidget::cellClicked, this, [this](int row) { takeSale(row); });
+  if (fifo_) {
+    lowerPages()->setCurrentIndex(lowerPages()->addTab(cxGridXjxcView, QStringLiteral("库存批次选择")));
+    lowerPages()->setVisible(true);
+  } else {
+    cxGridXjxcView->hide();
+  }
+}
+
+void TF_Xsth_Sele::takeSale(int row) {
+  if (row < 0 || row >= sales_.size()) return;
+  const sales::SaleLineLot& l = sales_[row];
+  editorModel().setPrice(l.price);
+  saleNumber_ = l.saleNumber;
+  link_ = l.link;
+  available_ = l.remaining;
+  heldCost_ = l.cost;
+  if (pcdjh) pcdjh->setText(saleNumber_);
+  if (tsysl) tsysl->setText(shownNumber(available_));
+  show();
+}
+
+bool TF_Xsth_Sele::acceptLine(documents::EditedLine& line, double need) {
+  Q_UNUSED(need);
+  const QString goods = request().goodsCode;
+  const double factor = books::settingOn(QStringLiteral("cs_fzdw")) ? unitFactor(goods, line.unit) : 1.0;
+  const sales::ReturnLineCost cost =
+      sales::returnLineCost(context_, goods, factor, line.values.qty, fifo_, heldCost_);
+  const double retail = round8(retail_);
+  line.lineExtras = {{QStringLiteral("th_cbj"), cost.unitCost},  {QStringLiteral("th_zcb"), cost.totalCost},
+                     {QStringLiteral("th_lsj"), retail},         {QStringLiteral("g_zhxs"), round8(factor)},
+                     {QStringLiteral("gl_djh2"), saleNumber_},   {QStringLiteral("idck"), link_}};
+  line.stagingExtras = {{QStringLiteral("ts_cbj"), cost.unitCost}, {QStringLiteral("ts_zcb"), cost.totalCost},
+                        {QStringLiteral("ts_lsj"), retail},        {QStringLiteral("ts_zhdj"), round8(factor)},
+                        {QStringLiteral("gl_djh2"), saleNumber_},  {QStringLiteral("idck"), link_}};
+  if (request().mode == LineEditMode::NewGoods) line.lineExtras.emplace_back(QStringLiteral("id2"), 0);
+  return true;
+}
