@@ -12,6 +12,7 @@
 #include "documents/batchactions.h"
 #include "documents/headerchange.h"
 #include "documents/linemath.h"
+#include "documents/orderprogress.h"
 #include "platform/clock.h"
 #include "platform/report/report.h"
 #include "purchasing/receiptprint.h"
@@ -104,13 +105,9 @@ QStringList checkOrders(const QStringList& numbers) {
 
 QString orderCancelRefusal(const QString& number) {
   books::StatementScope scope;
-  const bool received =
-      exists(QStringLiteral("select id from jxc_cgsp where gl_djh=? and coalesce(jh_rksl,0)>0 limit 1"), {number}) ||
-      exists(QStringLiteral("select id from jxc_jhsp where gl_djh2=? limit 1"), {number}) ||
-      exists(QStringLiteral("select c.id from jxc_jhsp c join jxc_cgsp a on a.id2=c.id3 where c.id3<>0 and a.gl_djh=? "
-                            "limit 1"),
-             {number});
-  return received ? kOrderReceived : QString();
+  const documents::OrderLinks links{
+      .orderLines = "jxc_cgsp", .progress = "jh_rksl", .filledLines = "jxc_jhsp", .filledNumber = "gl_djh2"};
+  return documents::orderHasProgress(links, number) ? kOrderReceived : QString();
 }
 
 docs::ActionResult cancelOrderCheck(const QString& number) {

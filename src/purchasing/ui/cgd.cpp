@@ -17,6 +17,7 @@
 #include "core/rights.h"
 #include "core/ui/combos.h"
 #include "core/ui/numberedit.h"
+#include "documents/ui/orderqueryfilters.h"
 #include "documents/ui/printsink.h"
 #include "platform/messages.h"
 #include "platform/report/report.h"
@@ -80,34 +81,13 @@ TF_Cgd::~TF_Cgd() = default;
 
 void TF_Cgd::buildQueryFilters() {
   // The query filters on the receiving warehouse and a key instead of the supplier.
-  auto* search = qobject_cast<QBoxLayout*>(cxTab3->layout()->itemAt(0)->layout());
-  tKey3 = tGhsname3;
-  tKey3->setObjectName(QStringLiteral("tKey3"));
-  if (auto* pick = cxTab3->findChild<QToolButton*>(QStringLiteral("btnGhsSele"))) pick->hide();
-  int at = search->indexOf(tKey3);
-  for (QLabel* l : cxTab3->findChildren<QLabel*>())
-    if (l->text() == QStringLiteral("供货商名称：")) {
-      l->setText(QStringLiteral("单据号/备注/供货商："));
-      at = search->indexOf(l);
-    }
-  comCk3 = new QComboBox(cxTab3);
-  comCk3->setObjectName(QStringLiteral("comCk3"));
-  search->insertWidget(at, comCk3);
-  search->insertWidget(at, new QLabel(QStringLiteral("收货仓库："), cxTab3));
-  chkZf = new QCheckBox(QStringLiteral("显示作废单据"), cxTab3);
-  chkZf->setObjectName(QStringLiteral("chkZf"));
-  search->addWidget(chkZf);
-  // The document list's pop-up voids and un-voids.
-  for (QAction* a : queryMenu->actions()) a->setVisible(false);
-  voidAction = queryMenu->addAction(QStringLiteral("单据作废(&Z)"));
-  voidAction->setObjectName(QStringLiteral("N_Zf"));
-  connect(voidAction, &QAction::triggered, this, [this] { toggleVoid(); });
-  connect(queryMenu, &QMenu::aboutToShow, this, [this] {
-    DataGrid* g = queryGrid(QueryView::Documents);
-    const bool isVoid = g->rowCount() > 0 && g->currentValue(QStringLiteral("j_qk")).toInt() == 1;
-    voidAction->setText(isVoid ? QStringLiteral("取消作废(&Z)") : QStringLiteral("单据作废(&Z)"));
-    voidAction->setEnabled(g->rowCount() > 0 && !detailView());
-  });
+  const documents::ui::OrderQueryFilters f = documents::ui::buildOrderQueryFilters(
+      this, QStringLiteral("单据号/备注/供货商："), QStringLiteral("j_qk"), [this] { return !detailView(); },
+      [this] { toggleVoid(); });
+  comCk3 = f.comCk3;
+  tKey3 = f.tKey3;
+  chkZf = f.chkZf;
+  voidAction = f.voidAction;
 }
 
 // ---------------------------------------------------------------------------
