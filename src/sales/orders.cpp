@@ -17,7 +17,7 @@
 #include "documents/batchactions.h"
 #include "documents/headerchange.h"
 #include "documents/linemath.h"
-#include "documents/orderprogress.h"
+#include "documents/orderrules.h"
 #include "documents/pendingdocs.h"
 #include "platform/clock.h"
 #include "platform/report/report.h"
@@ -42,30 +42,18 @@ SalesOrderSavePrepared prepareSalesOrderSave(const documents::DraftLines& draft,
   return p;
 }
 
-namespace {
-
-// The check inside the caller's transaction.
-docs::ActionResult checkOrderIn(const QString& number) {
-  docs::ActionResult r;
-  const books::Rows head = books::select(
-      QStringLiteral("select id,ls_status from jxc_xsd where gl_djh=? order by ls_status desc,id limit 1"), {number});
-  if (head.empty()) {
-    r.status = docs::ActionResult::Status::NoLines;
-    r.message = documents::vanishedHeaderMessage(number);
-    return r;
-  }
-  if (head.integer(0, 1) == 1) {
-    exec(QStringLiteral("delete from jxc_xsd where gl_djh=? and ls_status=0"), {number});
-    r.status = docs::ActionResult::Status::AlreadyChecked;
-    return r;
-  }
-  exec(QStringLiteral("update jxc_xsd set ls_status=1,ls_checker=?,ls_chkrq=? where id=?"),
-       {books::operatorName(), platform::clock::todayText(), head.integer(0, 0)});
-  exec(QStringLiteral("delete from jxc_xsd where gl_djh=? and ls_status=0"), {number});
-  exec(QStringLiteral("update jxc_xssp set ls_cksl=0,id2=id,ls_dhbz=0,ls_qxsl=0 where gl_djh=?"), {number});
-  r.status = docs::ActionResult::Status::Posted;
-  return r;
+const documents::OrderRules& salesOrderRules() {
+  static const documents::OrderRules rules{.kind = &salesOrderKind(),
+                                           .progress = "ls_cksl",
+                                           .voidColumn = "ls_qk",
+                                           .lineReset = "ls_cksl=0,ls_dhbz=0,ls_qxsl=0",
+                                           .filledLines = "jxc_lsxssp",
+                                           .progressRefusal = "该订单已有销售记录，不能取消审核！",
+                                           .voidQuestion = "单据作废后不能继续导入到商品销售单，确认吗？"};
+  return rules;
 }
+
+namespace {
 
 double orderAmount(double x) {
   return books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(x, books::totalDecimals()) : round8(x);
@@ -90,7 +78,7 @@ SalesOrderSaveResult runSalesOrderSave(documents::DraftLines& draft, const Deliv
         round8(receivableIsReceived ? received : e.receivable), received, e.handlerSn, e.note.trimmed().left(200),
         draft.operatorName(), e.sourceNumber.trimmed(), e.settlement, e.account});
   if (result.checked)
-    checkOrderIn(result.number);
+    documents::checkOrderIn(salesOrderRules(), result.number);
   else
     writeLog(docs::DocumentKind::text(salesOrderKind().texts.savedLog) + result.number + QStringLiteral("，共") +
              QString::number(lines) + QStringLiteral("种商品"));
@@ -99,67 +87,25 @@ SalesOrderSaveResult runSalesOrderSave(documents::DraftLines& draft, const Deliv
   return result;
 }
 
-docs::ActionResult checkSalesOrder(const QString& number) {
-  return retryTransient(books::conn(), [&] {
-    books::StatementScope scope;
-    Transaction tx(books::conn());
-    const docs::ActionResult r = checkOrderIn(number);
-    tx.commit();
-    return r;
-  });
-}
+docs::ActionResult checkSalesOrder(const QString& number) { return documents::checkOrder(salesOrderRules(), number); }
 
-QStringList checkSalesOrders(const QStringList& numbers) {
-  QStringList reports;
-  for (const QString& n : numbers) {
-    const docs::ActionResult r = checkSalesOrder(n);
-    if (!r.message.isEmpty()) reports << r.message;
-  }
-  return reports;
-}
+QStringList checkSalesOrders(const QStringList& numbers) { return documents::checkOrders(salesOrderRules(), numbers); }
 
 QString salesOrderCancelRefusal(const QString& number) {
-  books::StatementScope scope;
-  const documents::OrderLinks links{.orderLines = "jxc_xssp", .progress = "ls_cksl", .filledLines = "jxc_lsxssp"};
-  return documents::orderHasProgress(links, number) ? kSalesOrderDelivered : QString();
+  return documents::orderCancelRefusal(salesOrderRules(), number);
 }
 
 docs::ActionResult cancelSalesOrderCheck(const QString& number) {
-  docs::ActionResult r;
-  books::StatementScope scope;
-  Transaction tx(books::conn());
-  r.message = salesOrderCancelRefusal(number);
-  if (!r.message.isEmpty()) {
-    r.status = docs::ActionResult::Status::Refused;
-    return r;
-  }
-  if (exec(QStringLiteral("update jxc_xsd set ls_status=0,ls_chkrq='',ls_checker='' where gl_djh=? and ls_status=1"),
-           {number}) == 0) {
-    r.status = docs::ActionResult::Status::Refused;
-    r.message = QStringLiteral("单据") + number + QStringLiteral("不存在或未审核！");
-    return r;
-  }
-  tx.commit();
-  r.status = docs::ActionResult::Status::Cancelled;
-  return r;
+  return documents::cancelOrderCheck(salesOrderRules(), number);
 }
 
-bool isSalesOrderVoid(const QString& number) {
-  books::StatementScope scope;
-  return scalar(QStringLiteral("select ls_qk from jxc_xsd where gl_djh=? order by id limit 1"), {number}).toInt() == 1;
-}
+bool isSalesOrderVoid(const QString& number) { return documents::isOrderVoid(salesOrderRules(), number); }
 
 QString salesOrderVoidQuestion(bool currentlyVoid) {
-  return currentlyVoid ? QStringLiteral("您的操作将取消该单据的作废状态，确认吗？")
-                       : QStringLiteral("单据作废后不能继续导入到商品销售单，确认吗？");
+  return documents::orderVoidQuestion(salesOrderRules(), currentlyVoid);
 }
 
-void setSalesOrderVoid(const QString& number, bool isVoid) {
-  books::StatementScope scope;
-  Transaction tx(books::conn());
-  exec(QStringLiteral("update jxc_xsd set ls_qk=? where gl_djh=?"), {isVoid ? 1 : 0, number});
-  tx.commit();
-}
+void setSalesOrderVoid(const QString& number, bool isVoid) { documents::setOrderVoid(salesOrderRules(), number, isVoid); }
 
 bool deletePendingSalesOrder(const QString& number) {
   books::StatementScope scope;

@@ -6,6 +6,7 @@
 
 #include "core/docactions.h"
 #include "documents/draftlines.h"
+#include "documents/orderrules.h"
 #include "sales/deliveries.h"
 #include "sales/lineproposal.h"
 #include "sales/salescan.h"
@@ -26,6 +27,8 @@ class Report;
 namespace sales {
 
 const docs::DocumentKind& salesOrderKind();
+// The order's check, cancel and void rules (documents/orderrules.h) for sales orders.
+const documents::OrderRules& salesOrderRules();
 
 struct SalesOrderSavePrepared {
   QString refusal;   // the delivery's four refusals
@@ -59,7 +62,6 @@ QStringList checkSalesOrders(const QStringList& numbers);
 // linked to one of the order's lines, or a line has delivered anything: a later check would
 // reset that progress.  Voiding stays allowed.
 inline const QString kSalesOrderDelivered = QStringLiteral("该订单已有销售记录，不能取消审核！");
-inline const QString kSalesOrderCancelQuestion = QStringLiteral("您的操作将取消审核当前的单据，确认吗？");
 QString salesOrderCancelRefusal(const QString& number);
 // One transaction: the refusal again, then the order back to pending (status 0, no checker,
 // no check date; the void flag kept).  Cancelled, or Refused with the message.

@@ -6,7 +6,7 @@
 #include "core/errors.h"
 #include "core/lookups.h"
 #include "deliveryfixture.h"
-#include "documents/orderprogress.h"
+#include "documents/orderrules.h"
 #include "sales/orderlists.h"
 #include "sales/orders.h"
 #include "sales/salestaging.h"
@@ -263,7 +263,7 @@ TEST_P(SalesOrderTest, CancelRefusedWhileDeliveriesHoldTheOrder) {
     EXPECT_DOUBLE_EQ(line("ls_cksl", n), before);
   }
   // The purchase order: a receipt line still being entered that names an order line.
-  const documents::OrderLinks purchase{.orderLines = "jxc_cgsp", .progress = "jh_rksl", .filledLines = "jxc_jhsp",
+  const documents::OrderRules purchase{.kind = &docs::kind("CD"), .progress = "jh_rksl", .filledLines = "jxc_jhsp",
                                        .filledNumber = "gl_djh2"};
   dm().execSql(QStringLiteral("insert into jxc_cgsp (gl_djh,g_sn,a_name,jh_sl,jh_rksl,id2) values ('CD230506-0001','G1',?,5,0,0)"),
                {kMe});

@@ -17,7 +17,7 @@
 #include "core/rights.h"
 #include "core/ui/combos.h"
 #include "core/ui/numberedit.h"
-#include "documents/ui/orderqueryfilters.h"
+#include "documents/ui/orderactions.h"
 #include "documents/ui/printsink.h"
 #include "platform/messages.h"
 #include "platform/report/report.h"
@@ -187,20 +187,15 @@ bool TF_Cgd::mayEditPartners() const { return hasPermission(QStringLiteral("qtcz
 
 
 void TF_Cgd::checkCurrent() {
-  const QString number = currentPendingNumber();
-  if (number.isEmpty()) return;
-  if (!platform::ask(QStringLiteral("您确认审核当前单据吗？"))) return;
-  const purchasing::OrderCheck r = purchasing::checkOrder(number);
-  if (!r.message.isEmpty()) platform::info(r.message);
-  searchPending();
+  if (documents::ui::checkOrderAsked(purchasing::purchaseOrderRules(), currentPendingNumber(),
+                                     QStringLiteral("您确认审核当前单据吗？")))
+    searchPending();
 }
 
 void TF_Cgd::checkEveryPending() {
-  if (cxGrid2View->rowCount() == 0) return;
-  if (!platform::ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
-    return;
-  for (const QString& m : purchasing::checkOrders(columnValues(cxGrid2View, QStringLiteral("gl_djh")))) platform::info(m);
-  searchPending();
+  if (documents::ui::checkOrdersAsked(purchasing::purchaseOrderRules(),
+                                      columnValues(cxGrid2View, QStringLiteral("gl_djh"))))
+    searchPending();
 }
 
 // ---------------------------------------------------------------------------
@@ -236,29 +231,13 @@ void TF_Cgd::loadQueryLower() {
 }
 
 void TF_Cgd::cancelCurrent() {
-  if (detailView()) {
-    platform::info(QStringLiteral("取消审核操作只能在“单据表”进行。"));
-    return;
-  }
-  const QString number = currentQueryNumber();
-  if (number.isEmpty()) return;
-  if (const QString refusal = purchasing::orderCancelRefusal(number); !refusal.isEmpty()) {
-    platform::info(refusal);
-    return;
-  }
-  if (!platform::ask(purchasing::kOrderCancelQuestion)) return;
-  const docs::ActionResult r = purchasing::cancelOrderCheck(number);
-  if (!r.cancelled()) platform::info(r.message);
-  searchQuery();
+  if (documents::ui::cancelOrderAsked(purchasing::purchaseOrderRules(), !detailView(), currentQueryNumber()))
+    searchQuery();
 }
 
 void TF_Cgd::toggleVoid() {
-  const QString number = detailView() ? QString() : currentQueryNumber();
-  if (number.isEmpty()) return;
-  const bool isVoid = purchasing::isOrderVoid(number);
-  if (!platform::ask(purchasing::voidQuestion(isVoid))) return;
-  purchasing::setOrderVoid(number, !isVoid);
-  searchQuery();
+  if (documents::ui::toggleOrderVoidAsked(purchasing::purchaseOrderRules(), detailView() ? QString() : currentQueryNumber()))
+    searchQuery();
 }
 
 // ---------------------------------------------------------------------------

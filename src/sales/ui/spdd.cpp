@@ -17,7 +17,7 @@
 #include "core/ui/placeholder.h"
 #include "documents/ui/barcodepanel.h"
 #include "documents/ui/dialoghooks.h"
-#include "documents/ui/orderqueryfilters.h"
+#include "documents/ui/orderactions.h"
 #include "documents/ui/printsink.h"
 #include "documents/ui/screenfill.h"
 #include "platform/clock.h"
@@ -291,20 +291,14 @@ documents::LineDeletion TF_Spdd::deletePendingDocumentLine(const QString& number
 }
 
 void TF_Spdd::checkCurrent() {
-  const QString number = currentPendingNumber();
-  if (number.isEmpty()) return;
-  if (!platform::ask(QStringLiteral("您确定审核选中的单据吗？"))) return;
-  const docs::ActionResult r = sales::checkSalesOrder(number);
-  if (!r.message.isEmpty()) platform::info(r.message);
-  searchPending();
+  if (documents::ui::checkOrderAsked(sales::salesOrderRules(), currentPendingNumber(),
+                                     QStringLiteral("您确定审核选中的单据吗？")))
+    searchPending();
 }
 
 void TF_Spdd::checkEveryPending() {
-  if (cxGrid2View->rowCount() == 0) return;
-  if (!platform::ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
-    return;
-  for (const QString& m : sales::checkSalesOrders(columnValues(cxGrid2View, QStringLiteral("gl_djh")))) platform::info(m);
-  searchPending();
+  if (documents::ui::checkOrdersAsked(sales::salesOrderRules(), columnValues(cxGrid2View, QStringLiteral("gl_djh"))))
+    searchPending();
 }
 
 // ---------------------------------------------------------------------------
@@ -340,29 +334,12 @@ void TF_Spdd::loadQueryLower() {
 }
 
 void TF_Spdd::cancelCurrent() {
-  if (detailView()) {
-    platform::info(QStringLiteral("取消审核操作只能在“单据表”进行。"));
-    return;
-  }
-  const QString number = currentQueryNumber();
-  if (number.isEmpty()) return;
-  if (const QString refusal = sales::salesOrderCancelRefusal(number); !refusal.isEmpty()) {
-    platform::info(refusal);
-    return;
-  }
-  if (!platform::ask(sales::kSalesOrderCancelQuestion)) return;
-  const docs::ActionResult r = sales::cancelSalesOrderCheck(number);
-  if (!r.cancelled()) platform::info(r.message);
-  searchQuery();
+  if (documents::ui::cancelOrderAsked(sales::salesOrderRules(), !detailView(), currentQueryNumber())) searchQuery();
 }
 
 void TF_Spdd::toggleVoid() {
-  const QString number = detailView() ? QString() : currentQueryNumber();
-  if (number.isEmpty()) return;
-  const bool isVoid = sales::isSalesOrderVoid(number);
-  if (!platform::ask(sales::salesOrderVoidQuestion(isVoid))) return;
-  sales::setSalesOrderVoid(number, !isVoid);
-  searchQuery();
+  if (documents::ui::toggleOrderVoidAsked(sales::salesOrderRules(), detailView() ? QString() : currentQueryNumber()))
+    searchQuery();
 }
 
 // ---------------------------------------------------------------------------

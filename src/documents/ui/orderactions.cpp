@@ -1,4 +1,4 @@
-#include "documents/ui/orderqueryfilters.h"
+#include "documents/ui/orderactions.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "documents/ui/documentscreen.h"
+#include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
 
 namespace documents::ui {
@@ -48,6 +49,45 @@ OrderQueryFilters buildOrderQueryFilters(DocumentScreen* screen, const QString& 
     voidAction->setEnabled(g->rowCount() > 0 && mayVoid());
   });
   return f;
+}
+
+bool checkOrderAsked(const documents::OrderRules& rules, const QString& number, const QString& question) {
+  if (number.isEmpty() || !platform::ask(question)) return false;
+  const docs::ActionResult r = documents::checkOrder(rules, number);
+  if (!r.message.isEmpty()) platform::info(r.message);
+  return true;
+}
+
+bool checkOrdersAsked(const documents::OrderRules& rules, const QStringList& numbers) {
+  if (numbers.isEmpty()) return false;
+  if (!platform::ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
+    return false;
+  for (const QString& m : documents::checkOrders(rules, numbers)) platform::info(m);
+  return true;
+}
+
+bool cancelOrderAsked(const documents::OrderRules& rules, bool documentList, const QString& number) {
+  if (!documentList) {
+    platform::info(QStringLiteral("取消审核操作只能在“单据表”进行。"));
+    return false;
+  }
+  if (number.isEmpty()) return false;
+  if (const QString refusal = documents::orderCancelRefusal(rules, number); !refusal.isEmpty()) {
+    platform::info(refusal);
+    return false;
+  }
+  if (!platform::ask(documents::kOrderCancelQuestion)) return false;
+  const docs::ActionResult r = documents::cancelOrderCheck(rules, number);
+  if (!r.cancelled()) platform::info(r.message);
+  return true;
+}
+
+bool toggleOrderVoidAsked(const documents::OrderRules& rules, const QString& number) {
+  if (number.isEmpty()) return false;
+  const bool isVoid = documents::isOrderVoid(rules, number);
+  if (!platform::ask(documents::orderVoidQuestion(rules, isVoid))) return false;
+  documents::setOrderVoid(rules, number, !isVoid);
+  return true;
 }
 
 }  // namespace documents::ui

@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
+
+#include "documents/orderrules.h"
 
 class QAction;
 class QCheckBox;
@@ -25,5 +28,17 @@ struct OrderQueryFilters {
 // void column ("j_qk"); `mayVoid` tells whether the shown view offers the item; `toggle` runs it.
 OrderQueryFilters buildOrderQueryFilters(DocumentScreen* screen, const QString& keyCaption, const QString& voidField,
                                          std::function<bool()> mayVoid, std::function<void()> toggle);
+
+// What the order screens ask before they run the order rules and show after.  Each answers
+// true when the list it came from should be searched again.
+// "单据审核": `question`, then the check; a vanished order is told.
+bool checkOrderAsked(const documents::OrderRules& rules, const QString& number, const QString& question);
+// "审核全部" over the listed numbers, each its own check; every report is told.
+bool checkOrdersAsked(const documents::OrderRules& rules, const QStringList& numbers);
+// "取消审核": only on the document list; the refusal of the rules, else the question, then the
+// cancel.
+bool cancelOrderAsked(const documents::OrderRules& rules, bool documentList, const QString& number);
+// The void item: the question for the order's current flag, then the flag flipped.
+bool toggleOrderVoidAsked(const documents::OrderRules& rules, const QString& number);
 
 }  // namespace documents::ui
