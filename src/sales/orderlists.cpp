@@ -14,24 +14,7 @@ Statement orderEntryLines(const QString& number, const QString& operatorName) {
           {number, operatorName}};
 }
 
-Statement pendingSalesOrders(const PendingFilter& f) {
-  Statement st;
-  st.sql = QStringLiteral(
-      "select a.*,a.ls_yfje-a.ls_sfje-coalesce(a.ls_yhje,0) as wfje,b.kh_name,c.ck_name,d.u_name "
-      "from jxc_xsd a,jxc_khxx b,jxc_ckxx c,jxc_user d "
-      "where a.kh_sn=b.kh_sn and a.ck_sn=c.ck_sn and a.u_sn=d.u_sn and a.ls_status=0");
-  restrictWarehouses(QStringLiteral("c"), st.sql, st.params);
-  const QString customer = f.customer.trimmed();
-  if (customer != QLatin1String("全部客户") && customer != QLatin1String("当前客户"))
-    containsAny({QStringLiteral("b.kh_name"), QStringLiteral("b.kh_sn"), QStringLiteral("b.kh_jm")}, customer, st.sql,
-                st.params);
-  containsAny({QStringLiteral("a.gl_djh"), QStringLiteral("c.ck_name"), QStringLiteral("c.ck_sn"),
-               QStringLiteral("a.ls_note")},
-              f.key, st.sql, st.params);
-  st.sql += f.newestFirst ? QStringLiteral(" order by a.ls_xsrq desc,a.gl_djh desc,a.id desc")
-                          : QStringLiteral(" order by a.ls_xsrq,a.gl_djh,a.id");
-  return st;
-}
+Statement pendingSalesOrders(const PendingFilter& f) { return pendingCustomerDocuments(QStringLiteral("jxc_xsd"), f); }
 
 Statement salesOrderLines(const QString& number) {
   return {QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,b.g_sccs,b.g_kc,b.g_bz,"

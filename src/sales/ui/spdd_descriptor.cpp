@@ -2,6 +2,7 @@
 
 #include "core/documentkinds.h"
 #include "documents/ui/gridcolumns.h"
+#include "sales/ui/salesentry.h"
 
 using documents::ui::DocumentScreenDescriptor;
 using platform::grid::GridColumn;
@@ -87,22 +88,9 @@ DocumentScreenDescriptor salesOrderScreenDescriptor() {
   s.entryCaption = docs::DocumentKind::text(k.texts.entryTab);
   s.pendingCaption = docs::DocumentKind::text(k.texts.pendingTab);
   s.queryCaption = docs::DocumentKind::text(k.texts.queryTab);
-  s.partnerCaption = QStringLiteral("客户名称：");
-  s.partnerEditName = QStringLiteral("tkh");
-  s.warehouseCaption = QStringLiteral("出货仓库：");
+  sales::ui::describeCustomerSide(s);
   s.dateCaption = QStringLiteral("订货日期：");
-  s.payableCaption = QStringLiteral("应收金额：");
-  s.paidCaption = QStringLiteral("实收金额：");
-  s.accountCaption = QStringLiteral("同时选择收款账户：");
-  s.addOldCaption = QStringLiteral("商品添加(F2)");
-  s.addNewCaption = QStringLiteral("新商品添加");
-  s.importCaption = QStringLiteral("从Excel导入商品销售单(&E)");
-  s.exportCaption = QStringLiteral("导出商品销售单到Excel(&X)");
   s.lineColumns = spddEntryLines();
-  s.partnerPanel = documents::ui::customerPanelDescriptor();
-  s.partnerPicker = documents::ui::customerPickerDescriptor();
-  s.partnerSearchCaption = QStringLiteral("客户名称：");
-  s.anyPartner = {QStringLiteral("全部客户"), QStringLiteral("当前客户")};
   s.pendingColumns = spddPendingOrders();
   s.pendingLineColumns = spddStoredLines(false);
   s.queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGrid31View"), spddCheckedOrders(),
