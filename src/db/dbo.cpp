@@ -190,6 +190,11 @@ void upgradeSchema() {
       if (sql.contains(QLatin1String(" ix_goods_sptm "))) data.execSql(sql);
     for (const char* table : {"jxc_goodsdw", "jxc_goodstm"}) ensureBookIndexes(data.ADOConn, QString::fromLatin1(table));
   }
+  if (stamp.compare(QStringLiteral("2023-05-13")) < 0) {
+    // Sales orders by number and the delivery lines that name an order line.
+    for (const char* table : {"jxc_xsd", "jxc_xssp", "jxc_lsxssp"})
+      ensureBookIndexes(data.ADOConn, QString::fromLatin1(table));
+  }
   // The level is written last: a failure above leaves the old stamp, to be tried again.
   data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});
   tx.commit();

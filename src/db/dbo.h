@@ -38,8 +38,9 @@ const QStringList& clearedTables();
 // Levels: "2023-05-09" unique partner codes and the partner lookup indexes; "2023-05-10"
 // unique goods codes, the goods-class and purchase-order lookup indexes; "2023-05-11" the
 // stock transfers' lookup indexes and the detail ledger's index; "2023-05-12" the goods'
-// barcode indexes (goods, auxiliary units, extra barcodes).
-inline constexpr const char* kSchemaLevel = "2023-05-12";
+// barcode indexes (goods, auxiliary units, extra barcodes); "2023-05-13" the sales orders'
+// lookup indexes and the delivery lines' order-line index.
+inline constexpr const char* kSchemaLevel = "2023-05-13";
 
 // Brings an account set made by an earlier release up to the current level: adds the
 // columns it lacks, re-creates the staging tables that lack them, and writes the level

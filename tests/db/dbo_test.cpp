@@ -271,12 +271,13 @@ TEST_P(DboTest, UpgradeAddsWhatTheStampCallsFor) {
     const char* stampAfter;
   };
   const Case cases[] = {
-      {"", true, true, true, "2023-05-12"},           {"1900-01-01", true, true, true, "2023-05-12"},
-      {"2023-04-29", true, true, true, "2023-05-12"}, {"2023-04-30", false, true, true, "2023-05-12"},
-      {"2023-05-04", false, true, true, "2023-05-12"}, {"2023-05-05", false, false, true, "2023-05-12"},
-      {"2023-05-07", false, false, false, "2023-05-12"}, {"2023-05-08", false, false, false, "2023-05-12"},
-      {"2023-05-09", false, false, false, "2023-05-12"}, {"2023-05-10", false, false, false, "2023-05-12"},
-      {"2023-05-11", false, false, false, "2023-05-12"}, {"2023-05-12", false, false, false, "2023-05-12"},
+      {"", true, true, true, "2023-05-13"},           {"1900-01-01", true, true, true, "2023-05-13"},
+      {"2023-04-29", true, true, true, "2023-05-13"}, {"2023-04-30", false, true, true, "2023-05-13"},
+      {"2023-05-04", false, true, true, "2023-05-13"}, {"2023-05-05", false, false, true, "2023-05-13"},
+      {"2023-05-07", false, false, false, "2023-05-13"}, {"2023-05-08", false, false, false, "2023-05-13"},
+      {"2023-05-09", false, false, false, "2023-05-13"}, {"2023-05-10", false, false, false, "2023-05-13"},
+      {"2023-05-11", false, false, false, "2023-05-13"}, {"2023-05-12", false, false, false, "2023-05-13"},
+      {"2023-05-13", false, false, false, "2023-05-13"},
       {"2024-01-01", false, false, false, "2024-01-01"},
   };
   for (const Case& c : cases) {
@@ -379,17 +380,26 @@ TEST_P(DboTest, UpgradeIndexesTransfersByNumber) {
     EXPECT_EQ(dm().queryScalar(probe, {QString::fromLatin1(name)}), "1") << name;
 }
 
-// A set of the previous level gets the barcode indexes.
-TEST_P(DboTest, UpgradeIndexesBarcodes) {
+// A set of an earlier level gets the indexes of the levels after it: the barcode indexes, the
+// sales orders' lookup indexes.
+TEST_P(DboTest, UpgradeIndexesBarcodesAndSalesOrders) {
   const QString probe = isPostgres()
                             ? QStringLiteral("select count(*) from pg_indexes where schemaname=current_schema() and indexname=?")
                             : QStringLiteral("select count(*) from sqlite_master where type='index' and name=?");
-  const char* const names[] = {"ix_goods_sptm", "ix_goodsdw_sptm", "ix_goodstm_sptm"};
-  for (const char* name : names) dm().execSql(QStringLiteral("drop index ") + QLatin1String(name));
-  setStamp("2023-05-11");
-  DBO::upgradeSchema();
-  EXPECT_EQ(stamp(), "2023-05-12");
-  for (const char* name : names) EXPECT_EQ(dm().queryScalar(probe, {QString::fromLatin1(name)}), "1") << name;
+  struct Case {
+    const char* stamp;
+    std::vector<const char*> names;
+  };
+  const Case cases[] = {{"2023-05-11", {"ix_goods_sptm", "ix_goodsdw_sptm", "ix_goodstm_sptm"}},
+                        {"2023-05-12", {"ix_xsd_djh", "ix_xssp_djh", "ix_lsxssp_id3"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stamp);
+    for (const char* name : c.names) dm().execSql(QStringLiteral("drop index ") + QLatin1String(name));
+    setStamp(c.stamp);
+    DBO::upgradeSchema();
+    EXPECT_EQ(stamp(), DBO::kSchemaLevel);
+    for (const char* name : c.names) EXPECT_EQ(dm().queryScalar(probe, {QString::fromLatin1(name)}), "1") << name;
+  }
 }
 
 // Goods codes become unique at the next level where no two goods share one; the class
