@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +19,8 @@
 #include "documents/ui/barcodepanel.h"
 #include "documents/ui/dialoghooks.h"
 #include "documents/ui/printsink.h"
+#include "platform/paths.h"
+#include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
 #include "sales/orders.h"
 #include "sales/ui/salesdialogs.h"
@@ -48,7 +52,14 @@ class SpddUiTest : public DeliveryTest {
     dm().execSql(QStringLiteral("update jxc_goods set g_sj=4 where g_sn='G2'"));
     receive(QStringLiteral("G1"), 50, 4);
     receive(QStringLiteral("G2"), 50, 2);
-    documents::ui::printSink() = [](const platform::report::Report&, documents::ui::PrintWay, QWidget*) { return true; };
+    platform::paths::ensureDir(platform::paths::reportDir());
+    const QDir shipped(testing_support::shippedReportDir());
+    for (const QString& f : shipped.entryList({QStringLiteral("xsd*.vrt")}, QDir::Files))
+      QFile::copy(shipped.filePath(f), QDir(platform::paths::reportDir()).filePath(f));
+    documents::ui::printSink() = [this](const platform::report::Report& r, documents::ui::PrintWay way, QWidget*) {
+      prints_.push_back({r.templateFile(), way, r.variables()});
+      return true;
+    };
     sales::installLineDialogs();
   }
   void TearDown() override {
@@ -71,6 +82,13 @@ class SpddUiTest : public DeliveryTest {
     s.barcodePanel->edit()->setText(code);
     QTest::keyClick(s.barcodePanel->edit(), Qt::Key_Return);
   }
+  struct SpddPrint {
+    QString templateFile;
+    documents::ui::PrintWay way;
+    QHash<QString, QString> variables;
+  };
+  std::vector<SpddPrint> prints_;
+
   static double orderLine(const char* column, const QString& order, const QString& goods = QStringLiteral("G1")) {
     return num(QStringLiteral("select sum(%1) from jxc_xssp where gl_djh=? and g_sn=?").arg(QLatin1String(column)),
                {order, goods});
@@ -286,6 +304,35 @@ TEST_P(SpddUiTest, HeaderChangeKeepsTheEntryTab) {
   EXPECT_TRUE(moved.startsWith(QStringLiteral("XD230502"))) << moved.toStdString();
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_xssp where gl_djh=?"), {moved}), 2);
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_xssp where gl_djh=?"), {pending}), 0);
+}
+
+// The entry's preview and a stored order's view print the order template, the one without
+// sale prices for an operator who may not see them.
+TEST_P(SpddUiTest, PrintsTakeTheTemplateByTheSalePriceRight) {
+  setSetting(QStringLiteral("cs_shdj"), 0);
+  TF_Spdd s;
+  open(s, [&] {
+    scan(s, QStringLiteral("6901"));
+    s.trigger(DocAction::PreviewDocument);
+    ASSERT_EQ(prints_.size(), 1u);
+    EXPECT_TRUE(prints_.back().templateFile.endsWith(QStringLiteral("xsd.vrt"))) << prints_.back().templateFile.toStdString();
+    EXPECT_EQ(prints_.back().variables.value(QStringLiteral("khName")), s.tghs->text());
+    loginState().canSeeSalePrice = false;
+    s.trigger(DocAction::PreviewDocument);
+    ASSERT_EQ(prints_.size(), 2u);
+    EXPECT_TRUE(prints_.back().templateFile.endsWith(QStringLiteral("xsd2.vrt")));
+    loginState().canSeeSalePrice = true;
+    {
+      ScriptedMessages msgs;
+      msgs.expectQuestion(QStringLiteral("单据保存后处于“未审核”状态"), true);
+      s.trigger(DocAction::Save);
+    }
+    s.showTab(DocTab::Pending);
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
+    s.trigger(DocAction::ViewPending);
+    ASSERT_EQ(prints_.size(), 3u);
+    EXPECT_TRUE(prints_.back().templateFile.endsWith(QStringLiteral("xsd.vrt")));
+  });
 }
 
 }  // namespace
