@@ -10,7 +10,10 @@
 #include <QToolButton>
 
 #include "documents/ui/documentscreen.h"
+#include "core/bookslinks.h"
+#include "documents/ui/printsink.h"
 #include "platform/messages.h"
+#include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
 
 namespace documents::ui {
@@ -49,6 +52,29 @@ OrderQueryFilters buildOrderQueryFilters(DocumentScreen* screen, const QString& 
     voidAction->setEnabled(g->rowCount() > 0 && mayVoid());
   });
   return f;
+}
+
+DocumentScreen::SaveOutcome saveOrderAsked(QWidget* parent, const QString& refusal, const QString& question,
+                                           const std::function<QString()>& run, const char* printOnSave,
+                                           const std::function<bool(platform::report::Report&, const QString&)>& prepareStored) {
+  if (!refusal.isEmpty()) {
+    platform::info(refusal);
+    return DocumentScreen::SaveOutcome::Refused;
+  }
+  if (!platform::ask(question)) return DocumentScreen::SaveOutcome::Refused;
+  QString number;
+  try {
+    number = run();
+  } catch (const std::exception& e) {
+    // Rolled back: the lines are where they were and the operator may save again.
+    platform::info(QString::fromUtf8(e.what()));
+    return DocumentScreen::SaveOutcome::Failed;
+  }
+  if (books::settingOn(QString::fromLatin1(printOnSave))) {
+    platform::report::Report report;
+    if (prepareStored(report, number)) sendReport(report, PrintWay::Direct, parent);
+  }
+  return DocumentScreen::SaveOutcome::Saved;
 }
 
 bool checkOrderAsked(const documents::OrderRules& rules, const QString& number, const QString& question) {

@@ -4,8 +4,14 @@
 #include <functional>
 
 #include "documents/orderrules.h"
+#include "documents/ui/documentscreen.h"
+
+namespace platform::report {
+class Report;
+}
 
 class QAction;
+class QWidget;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -28,6 +34,14 @@ struct OrderQueryFilters {
 // void column ("j_qk"); `mayVoid` tells whether the shown view offers the item; `toggle` runs it.
 OrderQueryFilters buildOrderQueryFilters(DocumentScreen* screen, const QString& keyCaption, const QString& voidField,
                                          std::function<bool()> mayVoid, std::function<void()> toggle);
+
+// An order's save as its screen runs it: the refusal told, or the question asked; then `run`
+// (answering the saved number; a failure is told and the lines stay where they were); then,
+// when the setting `printOnSave` is on, the saved order straight to the printer through
+// `prepareStored`.
+DocumentScreen::SaveOutcome saveOrderAsked(QWidget* parent, const QString& refusal, const QString& question,
+                                           const std::function<QString()>& run, const char* printOnSave,
+                                           const std::function<bool(platform::report::Report&, const QString&)>& prepareStored);
 
 // What the order screens ask before they run the order rules and show after.  Each answers
 // true when the list it came from should be searched again.

@@ -144,23 +144,9 @@ purchasing::ReceiptEntry TF_Cgd::entryValues() const {
 documents::ui::DocumentScreen::SaveOutcome TF_Cgd::saveDocument() {
   const purchasing::ReceiptEntry entry = entryValues();
   const purchasing::SavePrepared p = purchasing::prepareOrderSave(*draft_, entry);
-  if (!p.refusal.isEmpty()) {
-    platform::info(p.refusal);
-    return SaveOutcome::Refused;
-  }
-  if (!platform::ask(p.question)) return SaveOutcome::Refused;
-  purchasing::OrderSaveResult r;
-  try {
-    r = purchasing::runOrderSave(*draft_, entry);
-  } catch (const std::exception& e) {
-    platform::info(QString::fromUtf8(e.what()));
-    return SaveOutcome::Failed;
-  }
-  if (settingOn(purchasing::orderKind().settings.printOnSave)) {
-    platform::report::Report report;
-    if (purchasing::prepareOrderStoredPrint(report, r.number)) documents::ui::sendReport(report, PrintWay::Direct, this);
-  }
-  return SaveOutcome::Saved;
+  return documents::ui::saveOrderAsked(
+      this, p.refusal, p.question, [&] { return purchasing::runOrderSave(*draft_, entry).number; },
+      purchasing::orderKind().settings.printOnSave, &purchasing::prepareOrderStoredPrint);
 }
 
 // ---------------------------------------------------------------------------

@@ -222,24 +222,9 @@ sales::DeliveryEntry TF_Spdd::entryValues() const {
 documents::ui::DocumentScreen::SaveOutcome TF_Spdd::saveDocument() {
   const sales::DeliveryEntry entry = entryValues();
   const sales::SalesOrderSavePrepared p = sales::prepareSalesOrderSave(*draft_, entry);
-  if (!p.refusal.isEmpty()) {
-    platform::info(p.refusal);
-    return SaveOutcome::Refused;
-  }
-  if (!platform::ask(p.question)) return SaveOutcome::Refused;
-  sales::SalesOrderSaveResult r;
-  try {
-    r = sales::runSalesOrderSave(*draft_, entry);
-  } catch (const std::exception& e) {
-    // Rolled back: the lines are where they were and the operator may save again.
-    platform::info(QString::fromUtf8(e.what()));
-    return SaveOutcome::Failed;
-  }
-  if (spddSetting(sales::salesOrderKind().settings.printOnSave)) {
-    platform::report::Report report;
-    if (sales::prepareSalesOrderStoredPrint(report, r.number)) documents::ui::sendReport(report, PrintWay::Direct, this);
-  }
-  return SaveOutcome::Saved;
+  return documents::ui::saveOrderAsked(
+      this, p.refusal, p.question, [&] { return sales::runSalesOrderSave(*draft_, entry).number; },
+      sales::salesOrderKind().settings.printOnSave, &sales::prepareSalesOrderStoredPrint);
 }
 
 void TF_Spdd::barcodeEntered(const QString& code) {
