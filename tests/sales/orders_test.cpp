@@ -223,6 +223,10 @@ TEST_P(SalesOrderTest, DeliveriesAdvanceTheOrderAndTheirCancelTakesItBack) {
   EXPECT_EQ(cancelDelivery(first).status, Status::Cancelled);
   EXPECT_DOUBLE_EQ(line("ls_cksl", n), 0);
   EXPECT_EQ(text(QStringLiteral("select t_jhrq from jxc_xssp where gl_djh=?"), {n}), QString());
+  // With sales orders off ("启用销售订单功能") a delivery leaves the order alone.
+  setSetting(QStringLiteral("cs_cs008"), 0);
+  ASSERT_TRUE(docs::runCheck(deliveryKind(), deliveryOf(n, 3)).posted());
+  EXPECT_DOUBLE_EQ(line("ls_cksl", n), 0);
   expectBooksHold();
 }
 
