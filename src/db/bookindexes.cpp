@@ -82,10 +82,11 @@ const QList<IndexDef>& indexes() {
     index("ix_cgsp_djh", "jxc_cgsp", "gl_djh");
     index("ix_jhsp_id3", "jxc_jhsp", "id3");
     index("ix_xssp_id2", "jxc_xssp", "id2");
-    // Sales orders: headers and lines by number (the delivery's order import lists open
-    // orders and copies their lines).
+    // Sales orders: headers and lines by number (the check, the lists, the deliveries' import),
+    // and the delivery lines that name an order line (the cancel's test).
     index("ix_xsd_djh", "jxc_xsd", "gl_djh");
     index("ix_xssp_djh", "jxc_xssp", "gl_djh");
+    index("ix_lsxssp_id3", "jxc_lsxssp", "id3");
     index("ix_ysyfk_dj_djh", "jxc_ysyfk_dj", "gl_djh");
     index("ix_yyfy_djh", "jxc_yyfy", "gl_djh");
     index("ix_hyxf_kind", "jxc_hyxf", "hs_zsfs");

@@ -191,9 +191,9 @@ void upgradeSchema() {
     for (const char* table : {"jxc_goodsdw", "jxc_goodstm"}) ensureBookIndexes(data.ADOConn, QString::fromLatin1(table));
   }
   if (stamp.compare(QStringLiteral("2023-05-13")) < 0) {
-    // The sales orders' headers and lines by number; the consumption rows by goods and warehouse,
-    // which a sales return looks up newest first.
-    for (const char* table : {"jxc_xsd", "jxc_xssp", "jxc_cklist"})
+    // The sales orders' headers and lines by number, the delivery lines that name an order line,
+    // and the consumption rows by goods and warehouse, which a sales return looks up newest first.
+    for (const char* table : {"jxc_xsd", "jxc_xssp", "jxc_lsxssp", "jxc_cklist"})
       ensureBookIndexes(data.ADOConn, QString::fromLatin1(table));
   }
   // The level is written last: a failure above leaves the old stamp, to be tried again.

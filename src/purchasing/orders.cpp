@@ -12,6 +12,7 @@
 #include "documents/batchactions.h"
 #include "documents/headerchange.h"
 #include "documents/linemath.h"
+#include "documents/orderrules.h"
 #include "platform/clock.h"
 #include "platform/report/report.h"
 #include "purchasing/receiptprint.h"
@@ -35,27 +36,27 @@ SavePrepared prepareOrderSave(const documents::DraftLines& draft, const ReceiptE
   return p;
 }
 
+const documents::OrderRules& purchaseOrderRules() {
+  static const documents::OrderRules rules{.kind = &orderKind(),
+                                           .progress = "jh_rksl",
+                                           .voidColumn = "j_qk",
+                                           .lineReset = "jh_qxsl=0,jh_rksl=0",
+                                           .filledLines = "jxc_jhsp",
+                                           .filledNumber = "gl_djh2",
+                                           .progressRefusal = "该订单已有进货记录，不能取消审核！",
+                                           .voidQuestion = "单据作废后不能继续导入到采购进货，确认吗？"};
+  return rules;
+}
+
 namespace {
 
-// The check inside the caller's transaction.
-OrderCheck checkIn(const QString& number) {
+OrderCheck orderCheckOf(const docs::ActionResult& a) {
+  using S = docs::ActionResult::Status;
   OrderCheck r;
-  const books::Rows head = books::select(
-      QStringLiteral("select id,j_status from jxc_cgd where gl_djh=? order by j_status desc,id limit 1"), {number});
-  if (head.empty()) {
-    r.message = documents::vanishedHeaderMessage(number);
-    return r;
-  }
-  if (head.integer(0, 1) == 1) {
-    exec(QStringLiteral("delete from jxc_cgd where gl_djh=? and j_status=0"), {number});
-    r.status = OrderCheck::Status::AlreadyChecked;
-    return r;
-  }
-  exec(QStringLiteral("update jxc_cgd set j_status=1,j_checker=?,j_chkrq=? where id=?"),
-       {books::operatorName(), platform::clock::todayText(), head.integer(0, 0)});
-  exec(QStringLiteral("delete from jxc_cgd where gl_djh=? and j_status=0"), {number});
-  exec(QStringLiteral("update jxc_cgsp set jh_qxsl=0,jh_rksl=0,id2=id where gl_djh=?"), {number});
-  r.status = OrderCheck::Status::Checked;
+  r.status = a.status == S::Posted           ? OrderCheck::Status::Checked
+             : a.status == S::AlreadyChecked ? OrderCheck::Status::AlreadyChecked
+                                             : OrderCheck::Status::Vanished;
+  r.message = a.message;
   return r;
 }
 
@@ -75,7 +76,7 @@ OrderSaveResult runOrderSave(documents::DraftLines& draft, const ReceiptEntry& e
                       "j_qk,j_status,j_checker,j_chkrq,j_yhje,j_hkje,j_th) values (?,?,?,?,?,?,?,?,?,?,?,?,0,0,'','',0,0,0)"),
        QVariantList{result.number} + values);
   if (result.checked)
-    checkIn(result.number);
+    documents::checkOrderIn(purchaseOrderRules(), result.number);
   else
     logSavedUnchecked(orderKind(), result.number, lines);
   tx.commit();
@@ -83,72 +84,23 @@ OrderSaveResult runOrderSave(documents::DraftLines& draft, const ReceiptEntry& e
   return result;
 }
 
-OrderCheck checkOrder(const QString& number) {
-  return retryTransient(books::conn(), [&] {
-    books::StatementScope scope;
-    Transaction tx(books::conn());
-    const OrderCheck r = checkIn(number);
-    tx.commit();
-    return r;
-  });
-}
+OrderCheck checkOrder(const QString& number) { return orderCheckOf(documents::checkOrder(purchaseOrderRules(), number)); }
 
-QStringList checkOrders(const QStringList& numbers) {
-  QStringList reports;
-  for (const QString& n : numbers) {
-    const OrderCheck r = checkOrder(n);
-    if (!r.message.isEmpty()) reports << r.message;
-  }
-  return reports;
-}
+QStringList checkOrders(const QStringList& numbers) { return documents::checkOrders(purchaseOrderRules(), numbers); }
 
-QString orderCancelRefusal(const QString& number) {
-  books::StatementScope scope;
-  const bool received =
-      exists(QStringLiteral("select id from jxc_cgsp where gl_djh=? and coalesce(jh_rksl,0)>0 limit 1"), {number}) ||
-      exists(QStringLiteral("select id from jxc_jhsp where gl_djh2=? limit 1"), {number}) ||
-      exists(QStringLiteral("select c.id from jxc_jhsp c join jxc_cgsp a on a.id2=c.id3 where c.id3<>0 and a.gl_djh=? "
-                            "limit 1"),
-             {number});
-  return received ? kOrderReceived : QString();
-}
+QString orderCancelRefusal(const QString& number) { return documents::orderCancelRefusal(purchaseOrderRules(), number); }
 
 docs::ActionResult cancelOrderCheck(const QString& number) {
-  docs::ActionResult r;
-  books::StatementScope scope;
-  Transaction tx(books::conn());
-  r.message = orderCancelRefusal(number);
-  if (!r.message.isEmpty()) {
-    r.status = docs::ActionResult::Status::Refused;
-    return r;
-  }
-  if (exec(QStringLiteral("update jxc_cgd set j_status=0,j_chkrq='',j_checker='' where gl_djh=? and j_status=1"),
-           {number}) == 0) {
-    r.status = docs::ActionResult::Status::Refused;
-    r.message = QStringLiteral("单据") + number + QStringLiteral("不存在或未审核！");
-    return r;
-  }
-  tx.commit();
-  r.status = docs::ActionResult::Status::Cancelled;
-  return r;
+  return documents::cancelOrderCheck(purchaseOrderRules(), number);
 }
 
-bool isOrderVoid(const QString& number) {
-  books::StatementScope scope;
-  return scalar(QStringLiteral("select j_qk from jxc_cgd where gl_djh=? order by id limit 1"), {number}).toInt() == 1;
-}
+bool isOrderVoid(const QString& number) { return documents::isOrderVoid(purchaseOrderRules(), number); }
 
 QString voidQuestion(bool currentlyVoid) {
-  return currentlyVoid ? QStringLiteral("您的操作将取消该单据的作废状态，确认吗？")
-                       : QStringLiteral("单据作废后不能继续导入到采购进货，确认吗？");
+  return documents::orderVoidQuestion(purchaseOrderRules(), currentlyVoid);
 }
 
-void setOrderVoid(const QString& number, bool isVoid) {
-  books::StatementScope scope;
-  Transaction tx(books::conn());
-  exec(QStringLiteral("update jxc_cgd set j_qk=? where gl_djh=?"), {isVoid ? 1 : 0, number});
-  tx.commit();
-}
+void setOrderVoid(const QString& number, bool isVoid) { documents::setOrderVoid(purchaseOrderRules(), number, isVoid); }
 
 QString changeOrderHeader(const QString& number, const ReceiptEntry& e) {
   if (e.handlerSn.isEmpty()) throw CoreError(documents::kChooseHandler);

@@ -4,6 +4,7 @@
 
 #include "core/docactions.h"
 #include "documents/draftlines.h"
+#include "documents/orderrules.h"
 #include "purchasing/receipts.h"
 
 namespace platform::report {
@@ -21,6 +22,8 @@ class Report;
 namespace purchasing {
 
 const docs::DocumentKind& orderKind();
+// The order's check, cancel and void rules (documents/orderrules.h) for purchase orders.
+const documents::OrderRules& purchaseOrderRules();
 
 // The four refusals of the receipt's save, then the order's question (by checkOnSave()).
 SavePrepared prepareOrderSave(const documents::DraftLines& draft, const ReceiptEntry& entry);

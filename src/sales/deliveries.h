@@ -50,6 +50,10 @@ struct DeliveryEntry {
   QString contractSn;        // a contract handed over for this delivery ("" none)
 };
 
+// The save's four refusals (no lines, customer, salesman, warehouse), "" when none; the sales
+// order's save refuses the same.
+QString entryRefusal(const documents::DraftLines& draft, const DeliveryEntry& entry);
+
 struct DeliverySavePrepared {
   QString refusal;        // the first refusal, "" when none
   QStringList questions;  // in order: shortage, prepayment, the confirmation

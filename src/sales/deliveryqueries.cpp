@@ -25,12 +25,13 @@ Statement entryLines(const QString& number, const QString& operatorName) {
           {number, operatorName}};
 }
 
-Statement pendingDeliveries(const PendingFilter& f) {
+Statement pendingCustomerDocuments(const QString& headerTable, const PendingFilter& f) {
   Statement st;
   st.sql = QStringLiteral(
-      "select a.*,a.ls_yfje-a.ls_sfje-a.ls_yhje as wfje,b.kh_name,c.ck_name,d.u_name "
-      "from jxc_lsxsd a,jxc_khxx b,jxc_ckxx c,jxc_user d "
-      "where a.kh_sn=b.kh_sn and a.ck_sn=c.ck_sn and a.u_sn=d.u_sn and a.ls_status=0 and a.ls_dhbz=0");
+      "select a.*,a.ls_yfje-a.ls_sfje-coalesce(a.ls_yhje,0) as wfje,b.kh_name,c.ck_name,d.u_name "
+      "from %1 a,jxc_khxx b,jxc_ckxx c,jxc_user d "
+      "where a.kh_sn=b.kh_sn and a.ck_sn=c.ck_sn and a.u_sn=d.u_sn and a.ls_status=0 and a.ls_dhbz=0")
+               .arg(headerTable);
   restrictWarehouses(QStringLiteral("c"), st.sql, st.params);
   const QString customer = f.customer.trimmed();
   if (customer != QLatin1String("全部客户") && customer != QLatin1String("当前客户"))
@@ -43,6 +44,8 @@ Statement pendingDeliveries(const PendingFilter& f) {
                           : QStringLiteral(" order by a.ls_xsrq,a.gl_djh,a.id");
   return st;
 }
+
+Statement pendingDeliveries(const PendingFilter& f) { return pendingCustomerDocuments(QStringLiteral("jxc_lsxsd"), f); }
 
 Statement pendingDeliveryLines(const QString& number) {
   return {QStringLiteral("select a.*,(b.g_name||coalesce(a.g_tmbz,'')||coalesce(a.t_zp,'')) as g_name,b.gg_name,"

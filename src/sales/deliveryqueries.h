@@ -23,6 +23,9 @@ struct PendingFilter {
   bool newestFirst = false;
 };
 Statement pendingDeliveries(const PendingFilter& filter);
+// The unchecked documents of a customer document's header table (deliveries, sales orders)
+// with wfje, kh_name, ck_name and u_name, by the filter.
+Statement pendingCustomerDocuments(const QString& headerTable, const PendingFilter& filter);
 Statement pendingDeliveryLines(const QString& number);
 
 enum class DeliveryView { Documents, Summary, Detail };

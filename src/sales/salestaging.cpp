@@ -2,6 +2,7 @@
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/lookups.h"
 #include "core/rounding.h"
 #include "db/database.h"
 #include "documents/linemath.h"
@@ -16,8 +17,8 @@ namespace sales {
 int stageSalePicks(const SaleStagingContext& c, const QList<SalePick>& picks, double qty,
                    const std::function<bool(const QString&)>& ask, const std::function<void(const QString&)>& tell) {
   const documents::StagingArea area(c.operatorName);
-  const docs::DocumentKind& kind = deliveryKind();
-  const bool fifo = books::fifoCosting();
+  const docs::DocumentKind& kind = c.order ? docs::kind("XD") : deliveryKind();
+  const bool fifo = books::fifoCosting() && !c.order;
   const bool negative = books::settingOn(QStringLiteral("cs_kc"));
   // Answers of this pick: empty not yet asked, "1" skip, "2" go on.
   QString duplicateAnswer;
@@ -34,6 +35,11 @@ int stageSalePicks(const SaleStagingContext& c, const QList<SalePick>& picks, do
     }
     std::optional<LineProposal> p = proposeSaleLine(c.proposal, pick.goods);
     if (!p) continue;
+    if (c.order) {
+      p->lot.reset();
+      p->baseCost = costPriceAtDate(pick.goods, c.proposal.warehouseSn, c.proposal.date);
+      p->cost = round8(p->baseCost * p->factor);
+    }
     if (!fifo) {
       if (pick.stock < 1) {
         if (stockAnswer == QLatin1String("1")) continue;

@@ -21,6 +21,9 @@ struct SaleStagingContext {
   QString number;         // the target delivery: a goods already on it is a duplicate
   QString operatorName;
   double discount = 1;    // the delivery's whole-document discount (≤ 0 counts as 1)
+  // For a sales order (jxc_xssp): no batches, the date's cost price and the moving-average
+  // stock test under either costing method.
+  bool order = false;
 };
 
 inline const QString kPickShortRefusal = QStringLiteral("库存数量小于销售数量，不能销售！");

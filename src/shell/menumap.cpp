@@ -91,7 +91,7 @@ std::vector<MenuEntry> buildMap() {
                            HandOver::Sale));
   m.push_back(kindRow({b("btn_Menu2_Btn4", G::Outbound, "cs_cs008", false), b("btn_Menu2_Btn9", G::Outbound, "cs_cs008", true)},
                       "XT", K));
-  m.push_back(kindRow({b("btn_Menu2_Btn3", G::Outbound, "cs_cs008", true)}, "XD", K));
+  m.push_back(kindRow({b("btn_Menu2_Btn3", G::Outbound, "cs_cs008", true)}, "XD", K, Availability::Built));
   m.push_back(kindRow({b("btn_Menu2_Btn5", G::Outbound)}, "LY", K));
   m.push_back(kindRow({b("btn_Menu2_Btn2", G::Outbound)}, "LT", K));
   m.push_back(row({b("btn_Menu2_Btn6", G::Outbound)}, "出库统计！", "xsgl", {13}, s("TF_Cktj", "出库统计表"), K));

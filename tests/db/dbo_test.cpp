@@ -391,7 +391,7 @@ TEST_P(DboTest, UpgradeIndexesBarcodesAndSalesOrders) {
     std::vector<const char*> names;
   };
   const Case cases[] = {{"2023-05-11", {"ix_goods_sptm", "ix_goodsdw_sptm", "ix_goodstm_sptm"}},
-                        {"2023-05-12", {"ix_xsd_djh", "ix_xssp_djh", "ix_cklist_goods"}}};
+                        {"2023-05-12", {"ix_xsd_djh", "ix_xssp_djh", "ix_lsxssp_id3", "ix_cklist_goods"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stamp);
     for (const char* name : c.names) dm().execSql(QStringLiteral("drop index ") + QLatin1String(name));

@@ -17,6 +17,7 @@
 #include "core/rights.h"
 #include "core/ui/combos.h"
 #include "core/ui/numberedit.h"
+#include "documents/ui/orderactions.h"
 #include "documents/ui/printsink.h"
 #include "platform/messages.h"
 #include "platform/report/report.h"
@@ -80,34 +81,13 @@ TF_Cgd::~TF_Cgd() = default;
 
 void TF_Cgd::buildQueryFilters() {
   // The query filters on the receiving warehouse and a key instead of the supplier.
-  auto* search = qobject_cast<QBoxLayout*>(cxTab3->layout()->itemAt(0)->layout());
-  tKey3 = tGhsname3;
-  tKey3->setObjectName(QStringLiteral("tKey3"));
-  if (auto* pick = cxTab3->findChild<QToolButton*>(QStringLiteral("btnGhsSele"))) pick->hide();
-  int at = search->indexOf(tKey3);
-  for (QLabel* l : cxTab3->findChildren<QLabel*>())
-    if (l->text() == QStringLiteral("供货商名称：")) {
-      l->setText(QStringLiteral("单据号/备注/供货商："));
-      at = search->indexOf(l);
-    }
-  comCk3 = new QComboBox(cxTab3);
-  comCk3->setObjectName(QStringLiteral("comCk3"));
-  search->insertWidget(at, comCk3);
-  search->insertWidget(at, new QLabel(QStringLiteral("收货仓库："), cxTab3));
-  chkZf = new QCheckBox(QStringLiteral("显示作废单据"), cxTab3);
-  chkZf->setObjectName(QStringLiteral("chkZf"));
-  search->addWidget(chkZf);
-  // The document list's pop-up voids and un-voids.
-  for (QAction* a : queryMenu->actions()) a->setVisible(false);
-  voidAction = queryMenu->addAction(QStringLiteral("单据作废(&Z)"));
-  voidAction->setObjectName(QStringLiteral("N_Zf"));
-  connect(voidAction, &QAction::triggered, this, [this] { toggleVoid(); });
-  connect(queryMenu, &QMenu::aboutToShow, this, [this] {
-    DataGrid* g = queryGrid(QueryView::Documents);
-    const bool isVoid = g->rowCount() > 0 && g->currentValue(QStringLiteral("j_qk")).toInt() == 1;
-    voidAction->setText(isVoid ? QStringLiteral("取消作废(&Z)") : QStringLiteral("单据作废(&Z)"));
-    voidAction->setEnabled(g->rowCount() > 0 && !detailView());
-  });
+  const documents::ui::OrderQueryFilters f = documents::ui::buildOrderQueryFilters(
+      this, QStringLiteral("单据号/备注/供货商："), QStringLiteral("j_qk"), [this] { return !detailView(); },
+      [this] { toggleVoid(); });
+  comCk3 = f.comCk3;
+  tKey3 = f.tKey3;
+  chkZf = f.chkZf;
+  voidAction = f.voidAction;
 }
 
 // ---------------------------------------------------------------------------
@@ -164,23 +144,9 @@ purchasing::ReceiptEntry TF_Cgd::entryValues() const {
 documents::ui::DocumentScreen::SaveOutcome TF_Cgd::saveDocument() {
   const purchasing::ReceiptEntry entry = entryValues();
   const purchasing::SavePrepared p = purchasing::prepareOrderSave(*draft_, entry);
-  if (!p.refusal.isEmpty()) {
-    platform::info(p.refusal);
-    return SaveOutcome::Refused;
-  }
-  if (!platform::ask(p.question)) return SaveOutcome::Refused;
-  purchasing::OrderSaveResult r;
-  try {
-    r = purchasing::runOrderSave(*draft_, entry);
-  } catch (const std::exception& e) {
-    platform::info(QString::fromUtf8(e.what()));
-    return SaveOutcome::Failed;
-  }
-  if (settingOn(purchasing::orderKind().settings.printOnSave)) {
-    platform::report::Report report;
-    if (purchasing::prepareOrderStoredPrint(report, r.number)) documents::ui::sendReport(report, PrintWay::Direct, this);
-  }
-  return SaveOutcome::Saved;
+  return documents::ui::saveOrderAsked(
+      this, p.refusal, p.question, [&] { return purchasing::runOrderSave(*draft_, entry).number; },
+      purchasing::orderKind().settings.printOnSave, &purchasing::prepareOrderStoredPrint);
 }
 
 // ---------------------------------------------------------------------------
@@ -207,20 +173,15 @@ bool TF_Cgd::mayEditPartners() const { return hasPermission(QStringLiteral("qtcz
 
 
 void TF_Cgd::checkCurrent() {
-  const QString number = currentPendingNumber();
-  if (number.isEmpty()) return;
-  if (!platform::ask(QStringLiteral("您确认审核当前单据吗？"))) return;
-  const purchasing::OrderCheck r = purchasing::checkOrder(number);
-  if (!r.message.isEmpty()) platform::info(r.message);
-  searchPending();
+  if (documents::ui::checkOrderAsked(purchasing::purchaseOrderRules(), currentPendingNumber(),
+                                     QStringLiteral("您确认审核当前单据吗？")))
+    searchPending();
 }
 
 void TF_Cgd::checkEveryPending() {
-  if (cxGrid2View->rowCount() == 0) return;
-  if (!platform::ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
-    return;
-  for (const QString& m : purchasing::checkOrders(columnValues(cxGrid2View, QStringLiteral("gl_djh")))) platform::info(m);
-  searchPending();
+  if (documents::ui::checkOrdersAsked(purchasing::purchaseOrderRules(),
+                                      columnValues(cxGrid2View, QStringLiteral("gl_djh"))))
+    searchPending();
 }
 
 // ---------------------------------------------------------------------------
@@ -256,29 +217,13 @@ void TF_Cgd::loadQueryLower() {
 }
 
 void TF_Cgd::cancelCurrent() {
-  if (detailView()) {
-    platform::info(QStringLiteral("取消审核操作只能在“单据表”进行。"));
-    return;
-  }
-  const QString number = currentQueryNumber();
-  if (number.isEmpty()) return;
-  if (const QString refusal = purchasing::orderCancelRefusal(number); !refusal.isEmpty()) {
-    platform::info(refusal);
-    return;
-  }
-  if (!platform::ask(purchasing::kOrderCancelQuestion)) return;
-  const docs::ActionResult r = purchasing::cancelOrderCheck(number);
-  if (!r.cancelled()) platform::info(r.message);
-  searchQuery();
+  if (documents::ui::cancelOrderAsked(purchasing::purchaseOrderRules(), !detailView(), currentQueryNumber()))
+    searchQuery();
 }
 
 void TF_Cgd::toggleVoid() {
-  const QString number = detailView() ? QString() : currentQueryNumber();
-  if (number.isEmpty()) return;
-  const bool isVoid = purchasing::isOrderVoid(number);
-  if (!platform::ask(purchasing::voidQuestion(isVoid))) return;
-  purchasing::setOrderVoid(number, !isVoid);
-  searchQuery();
+  if (documents::ui::toggleOrderVoidAsked(purchasing::purchaseOrderRules(), detailView() ? QString() : currentQueryNumber()))
+    searchQuery();
 }
 
 // ---------------------------------------------------------------------------

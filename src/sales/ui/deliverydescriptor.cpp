@@ -2,6 +2,7 @@
 
 #include "core/documentkinds.h"
 #include "documents/ui/gridcolumns.h"
+#include "sales/ui/salesentry.h"
 
 using documents::ui::ActionButton;
 using documents::ui::DocAction;
@@ -142,27 +143,14 @@ DocumentScreenDescriptor deliveryScreenDescriptor() {
   s.entryCaption = docs::DocumentKind::text(kind.texts.entryTab);
   s.pendingCaption = docs::DocumentKind::text(kind.texts.pendingTab);
   s.queryCaption = docs::DocumentKind::text(kind.texts.queryTab);
-  s.partnerCaption = QStringLiteral("客户名称：");
-  s.partnerEditName = QStringLiteral("tkh");
+  sales::ui::describeCustomerSide(s);
   s.partnerHint = QStringLiteral("输入编号,名称,拼音简码,联系电话,联系人,联系地址进行查询");
-  s.warehouseCaption = QStringLiteral("出货仓库：");
   s.dateCaption = QStringLiteral("销售日期：");
-  s.payableCaption = QStringLiteral("应收金额：");
-  s.paidCaption = QStringLiteral("实收金额：");
-  s.accountCaption = QStringLiteral("同时选择收款账户：");
-  s.addOldCaption = QStringLiteral("商品添加(F2)");
-  s.addNewCaption = QStringLiteral("新商品添加");
-  s.importCaption = QStringLiteral("从Excel导入商品销售单(&E)");
-  s.exportCaption = QStringLiteral("导出商品销售单到Excel(&X)");
   s.extraEntryButtons = {ActionButton{DocAction::ImportOrder, QStringLiteral("btnCgdImport"), QStringLiteral("导入订单")},
                          ActionButton{DocAction::KitReceipt, QStringLiteral("btnImportCl"), QStringLiteral("材料套料销售")}};
   s.lineColumns = deliveryLineColumns(false);
   s.editableLineFields = {QStringLiteral("ls_dj"), QStringLiteral("ls_sl"), QStringLiteral("ls_tax"),
                           QStringLiteral("ls_taxdj"), QStringLiteral("ls_dzl")};
-  s.partnerPanel = documents::ui::customerPanelDescriptor();
-  s.partnerPicker = documents::ui::customerPickerDescriptor();
-  s.partnerSearchCaption = QStringLiteral("客户名称：");
-  s.anyPartner = {QStringLiteral("全部客户"), QStringLiteral("当前客户")};
   s.pendingColumns = pendingDeliveryColumns();
   s.pendingLineColumns = deliveryLineColumns(true);
   s.pendingNote = QStringLiteral("“待审核”的销售单不会使库存减少，不影响帐务，且允许修改。“已审核”的单据会影响帐务，且不允许修改。");

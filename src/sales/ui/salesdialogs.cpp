@@ -2,6 +2,10 @@
 
 #include "documents/ui/dialoghooks.h"
 #include "platform/ui/modalhost.h"
+#include "sales/orders.h"
+#include "sales/ui/spdd_add.h"
+#include "sales/ui/spdd_modi.h"
+#include "sales/ui/spdd_sele.h"
 #include "sales/ui/spdd_import.h"
 #include "sales/ui/spxs_add.h"
 #include "sales/ui/spxs_import.h"
@@ -10,6 +14,47 @@
 #include "sales/ui/xsth_sele.h"
 
 namespace sales {
+
+namespace {
+
+// The sales order's picker, line editor and header change, ahead of the dialogs installed
+// before them.
+void installOrderDialogs() {
+  documents::ui::DialogHooks& hooks = documents::ui::dialogHooks();
+  const auto isOrder = [](const docs::DocumentKind* kind) { return kind && kind->prefixText() == QLatin1String("XD"); };
+  auto previousEdit = hooks.editLine;
+  hooks.editLine = [previousEdit, isOrder](QWidget* parent, const documents::ui::LineEditRequest& request) {
+    if (isOrder(request.target.kind)) {
+      TF_Spdd_Sele dialog(request, parent);
+      return platform::showModal(&dialog) == QDialog::Accepted;
+    }
+    return previousEdit ? previousEdit(parent, request) : false;
+  };
+  auto previousPick = hooks.pickGoods;
+  hooks.pickGoods = [previousPick, isOrder](QWidget* parent, const documents::ui::GoodsPickRequest& request) {
+    if (isOrder(request.target.kind)) {
+      // An order being entered is reached only through its draft, which keeps its number.
+      if (request.target.page == docs::DocTarget::Page::Entry && !request.draft) return false;
+      TF_Spdd_Add dialog(request, parent);
+      platform::showModal(&dialog);
+      return dialog.copied();
+    }
+    return previousPick ? previousPick(parent, request) : false;
+  };
+  auto previousHeader = hooks.changeHeader;
+  hooks.changeHeader = [previousHeader, isOrder](QWidget* parent, const docs::DocTarget& target) {
+    if (isOrder(target.kind)) {
+      const std::optional<SalesOrderHeader> header = readPendingSalesOrder(target.number);
+      if (!header) return false;
+      TF_Spdd_Modi dialog(*header, parent);
+      platform::showModal(&dialog);
+      return dialog.saved();
+    }
+    return previousHeader ? previousHeader(parent, target) : false;
+  };
+}
+
+}  // namespace
 
 void installLineDialogs() {
   documents::ui::DialogHooks& hooks = documents::ui::dialogHooks();
@@ -49,6 +94,7 @@ void installLineDialogs() {
     return dialog.imported();
   };
   installReturnLineDialogs();
+  installOrderDialogs();
 }
 
 void installReturnLineDialogs() {

@@ -1,5 +1,6 @@
 #include "sales/ui/salesscreens.h"
 
+#include "sales/ui/spdd.h"
 #include "sales/ui/spxs.h"
 
 namespace sales {
@@ -7,6 +8,7 @@ namespace sales {
 QHash<QString, ScreenFactory> salesScreens() {
   return {
       {QStringLiteral("TF_Spxs"), [](QWidget* parent) -> QDialog* { return new TF_Spxs(parent); }},
+      {QStringLiteral("TF_Spdd"), [](QWidget* parent) -> QDialog* { return new TF_Spdd(parent); }},
   };
 }
 

@@ -37,6 +37,7 @@
 #include "sales/deliveryprint.h"
 #include "sales/linearithmetic.h"
 #include "sales/ui/deliverydescriptor.h"
+#include "sales/ui/salesentry.h"
 #include "sales/ui/spxs_importdd.h"
 
 using documents::ui::columnValues;
@@ -143,23 +144,9 @@ void TF_Spxs::fillCombos() {
   if (comYhzh->count() > 0) comYhzh->setCurrentIndex(0);
 }
 
-void TF_Spxs::fillSalesmen() {
-  if (loginState().setting(QStringLiteral("cs_xsyh")) == QLatin1String("1")) {
-    fillCustomerSalesmanCombo(comUser, QStringLiteral("u_name"), QStringLiteral("u_sn"));
-  } else {
-    fillEmployeeCombo(comUser, QStringLiteral("u_xs"));
-    if (comUser->count() > 0) comUser->setCurrentIndex(0);
-  }
-}
+void TF_Spxs::fillSalesmen() { sales::ui::fillSalesmanCombo(comUser); }
 
-void TF_Spxs::loadCustomers(int order) {
-  // The panel and the pending and query tabs' picker each read the shared list once.
-  for (documents::ui::PartnerPanel* panel : {partnerPanel, partnerPicker}) {
-    openCustomerListForOperator(order == 1 ? QStringLiteral("1") : QStringLiteral("0"));
-    panel->grid()->setSource(
-        std::make_unique<platform::grid::QueryRowSource<Query>>(dm().query(QStringLiteral("Q_Khxx"))), false);
-  }
-}
+void TF_Spxs::loadCustomers(int order) { sales::ui::loadCustomerPanels({partnerPanel, partnerPicker}, order); }
 
 void TF_Spxs::partnerOrderChanged(int order) { loadCustomers(order); }
 

@@ -1,0 +1,61 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include "core/docactions.h"
+
+// The life of an order (purchase and sales orders), whatever its kind: the check, which
+// posts nothing but freezes the order and makes its lines ready to count what the documents
+// filled from it receive or deliver; the cancel of that check; void and un-void.
+//
+// Cancelling the check is refused while the order has progress or a line of a filled
+// document, saved or still being entered, names one of its lines: the next check resets the
+// lines' progress, which would offer received or delivered goods again.  Voiding changes no
+// quantity and stays allowed.
+//
+// Every write is one transaction; a failure rolls back and is thrown.
+namespace documents {
+
+// One order kind and the kind filled from it.  Table and column names come from code only.
+struct OrderRules {
+  const docs::DocumentKind* kind = nullptr;  // the order's header, line, status, checker columns
+  const char* progress = "";     // "jh_rksl": quantity received or delivered so far
+  const char* voidColumn = "";   // "j_qk"
+  // The line columns the check resets besides id2 = id ("jh_qxsl=0,jh_rksl=0").
+  const char* lineReset = "";
+  const char* filledLines = "";  // "jxc_jhsp": lines that name an order line by id3 = its id2
+  // A column of the filled lines that holds the order's number ("gl_djh2"); "" for none.
+  const char* filledNumber = "";
+  const char* progressRefusal = "";  // "该订单已有进货记录，不能取消审核！"
+  // The void question ("单据作废后不能继续导入到采购进货，确认吗？").
+  const char* voidQuestion = "";
+};
+
+inline const QString kOrderCancelQuestion = QStringLiteral("您的操作将取消审核当前的单据，确认吗？");
+
+// Inside the caller's transaction: the number's header (a checked one first) becomes checked
+// by the operator today, every other unchecked header of the number is deleted (its lines join
+// the checked order) and every line of the number is made ready (Posted).  An order checked
+// before: only its unchecked namesakes go, the lines are left alone (AlreadyChecked).  No
+// header any more: nothing is written (NoLines, with the message that says so).
+docs::ActionResult checkOrderIn(const OrderRules& rules, const QString& number);
+// The same in its own transaction.
+docs::ActionResult checkOrder(const OrderRules& rules, const QString& number);
+// "审核全部": each number its own transaction; a vanished order is reported and the walk goes
+// on.  Answers the reports, in list order.
+QStringList checkOrders(const OrderRules& rules, const QStringList& numbers);
+
+// True while cancelling the order's check must be refused.
+bool orderHasProgress(const OrderRules& rules, const QString& number);
+// The refusal of cancelling the check ("" when allowed).
+QString orderCancelRefusal(const OrderRules& rules, const QString& number);
+// One transaction: the refusal again, then the order back to pending (status 0, no checker,
+// no check date; the void flag kept).  Cancelled, or Refused with the message.
+docs::ActionResult cancelOrderCheck(const OrderRules& rules, const QString& number);
+
+// Void and un-void of a checked order: its flag, and the question for its current state.
+bool isOrderVoid(const OrderRules& rules, const QString& number);
+QString orderVoidQuestion(const OrderRules& rules, bool currentlyVoid);
+void setOrderVoid(const OrderRules& rules, const QString& number, bool isVoid);
+
+}  // namespace documents

@@ -1,0 +1,321 @@
+#include "sales/orders.h"
+
+#include <cmath>
+
+#include "core/balances.h"
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/corehelpers.h"
+#include "core/errors.h"
+#include "core/loginstate.h"
+#include "core/lookups.h"
+#include "core/oplog.h"
+#include "core/printforms.h"
+#include "core/printlines.h"
+#include "core/rounding.h"
+#include "db/database.h"
+#include "documents/batchactions.h"
+#include "documents/headerchange.h"
+#include "documents/linemath.h"
+#include "documents/orderrules.h"
+#include "documents/pendingdocs.h"
+#include "platform/clock.h"
+#include "platform/report/report.h"
+#include "sales/deliveryprint.h"
+#include "sales/lineconfirm.h"
+
+namespace sales {
+
+using books::exec;
+using books::scalar;
+
+const docs::DocumentKind& salesOrderKind() { return docs::kind("XD"); }
+
+SalesOrderSavePrepared prepareSalesOrderSave(const documents::DraftLines& draft, const DeliveryEntry& entry) {
+  SalesOrderSavePrepared p;
+  p.refusal = entryRefusal(draft, entry);
+  if (!p.refusal.isEmpty()) return p;
+  p.question = checkOnSave()
+                   ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“销售订单查询”功能中取消审核！")
+                   : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的销售订单，可以在“待审核\r\n\r\n"
+                                    "销售订单”面板中，进行修改及审核操作！");
+  return p;
+}
+
+const documents::OrderRules& salesOrderRules() {
+  static const documents::OrderRules rules{.kind = &salesOrderKind(),
+                                           .progress = "ls_cksl",
+                                           .voidColumn = "ls_qk",
+                                           .lineReset = "ls_cksl=0,ls_dhbz=0,ls_qxsl=0",
+                                           .filledLines = "jxc_lsxssp",
+                                           .progressRefusal = "该订单已有销售记录，不能取消审核！",
+                                           .voidQuestion = "单据作废后不能继续导入到商品销售单，确认吗？"};
+  return rules;
+}
+
+namespace {
+
+double orderAmount(double x) {
+  return books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(x, books::totalDecimals()) : round8(x);
+}
+
+}  // namespace
+
+SalesOrderSaveResult runSalesOrderSave(documents::DraftLines& draft, const DeliveryEntry& e) {
+  const int lines = draft.lineCount();
+  const double received = orderAmount(e.received);
+  const bool receivableIsReceived =
+      e.settlement == 0 && books::setting(QStringLiteral("cs_xsjgts")) == QLatin1String("0");
+  SalesOrderSaveResult result{.checked = checkOnSave()};
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  result.number = draft.ownNumber();
+  exec(QStringLiteral("insert into jxc_xsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,gl_djh2,"
+                      "ls_jsfs,ls_kmmc,ls_qk,ls_status,ls_checker,ls_chkrq,ls_th,ls_dhbz,ls_yhje,ls_hkje) "
+                      "values (?,?,?,?,?,?,?,?,?,?,?,?,0,0,'','',0,0,0,0)"),
+       {result.number, e.customerSn, e.warehouseSn,
+        QString(draft.date() + QLatin1Char(' ') + platform::clock::now().toString(QStringLiteral("HH:mm"))),
+        round8(receivableIsReceived ? received : e.receivable), received, e.handlerSn, e.note.trimmed().left(200),
+        draft.operatorName(), e.sourceNumber.trimmed(), e.settlement, e.account});
+  if (result.checked)
+    documents::checkOrderIn(salesOrderRules(), result.number);
+  else
+    writeLog(docs::DocumentKind::text(salesOrderKind().texts.savedLog) + result.number + QStringLiteral("，共") +
+             QString::number(lines) + QStringLiteral("种商品"));
+  tx.commit();
+  draft.adopt(result.number);
+  return result;
+}
+
+docs::ActionResult checkSalesOrder(const QString& number) { return documents::checkOrder(salesOrderRules(), number); }
+
+QStringList checkSalesOrders(const QStringList& numbers) { return documents::checkOrders(salesOrderRules(), numbers); }
+
+QString salesOrderCancelRefusal(const QString& number) {
+  return documents::orderCancelRefusal(salesOrderRules(), number);
+}
+
+docs::ActionResult cancelSalesOrderCheck(const QString& number) {
+  return documents::cancelOrderCheck(salesOrderRules(), number);
+}
+
+bool isSalesOrderVoid(const QString& number) { return documents::isOrderVoid(salesOrderRules(), number); }
+
+QString salesOrderVoidQuestion(bool currentlyVoid) {
+  return documents::orderVoidQuestion(salesOrderRules(), currentlyVoid);
+}
+
+void setSalesOrderVoid(const QString& number, bool isVoid) { documents::setOrderVoid(salesOrderRules(), number, isVoid); }
+
+bool deletePendingSalesOrder(const QString& number) {
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  if (exec(QStringLiteral("delete from jxc_xsd where gl_djh=? and ls_status=0"), {number}) == 0) return false;
+  // The lines belong to the pending order only while no checked namesake holds the number.
+  if (!books::exists(QStringLiteral("select id from jxc_xsd where gl_djh=? limit 1"), {number}))
+    exec(QStringLiteral("delete from jxc_xssp where gl_djh=?"), {number});
+  writeLog(docs::DocumentKind::text(salesOrderKind().texts.deletedLog) + number);
+  tx.commit();
+  return true;
+}
+
+documents::LineDeletion deletePendingSalesOrderLine(const QString& number, qlonglong lineId) {
+  return documents::deletePendingLine(salesOrderKind(), number, lineId);
+}
+
+std::optional<SalesOrderHeader> readPendingSalesOrder(const QString& number) {
+  books::StatementScope scope;
+  const books::Rows r = books::select(
+      QStringLiteral("select a.gl_djh,a.ls_xsrq,a.ck_sn,c.ck_name,a.kh_sn,b.kh_name,a.u_sn,d.u_name,a.ls_note,"
+                     "a.ls_kmmc,a.gl_djh2,a.ls_jsfs,a.ls_yfje,a.ls_sfje from jxc_xsd a "
+                     "left join jxc_khxx b on a.kh_sn=b.kh_sn left join jxc_ckxx c on a.ck_sn=c.ck_sn "
+                     "left join jxc_user d on a.u_sn=d.u_sn where a.gl_djh=? and a.ls_status=0 order by a.id limit 1"),
+      {number});
+  if (r.empty()) return std::nullopt;
+  return SalesOrderHeader{.number = r.str(0, 0),
+                          .dateTime = r.str(0, 1),
+                          .warehouseSn = r.str(0, 2),
+                          .warehouseName = r.str(0, 3),
+                          .customerSn = r.str(0, 4),
+                          .customerName = r.str(0, 5),
+                          .handlerSn = r.str(0, 6),
+                          .handlerName = r.str(0, 7),
+                          .note = r.str(0, 8),
+                          .account = r.str(0, 9),
+                          .sourceNumber = r.str(0, 10),
+                          .settlement = static_cast<int>(r.integer(0, 11)),
+                          .receivable = r.num(0, 12),
+                          .received = r.num(0, 13)};
+}
+
+QString warehouseChangeRefusal(const QString& number, const QString& warehouseSn) {
+  const QString goods = scalar(
+      QStringLiteral("select g_sn from jxc_xssp where g_sn<>? and gl_djh=? and g_sn not in "
+                     "(select g_sn from jxc_kcsp where ck_sn=?) order by id limit 1"),
+      {books::kBalancingGoods, number, warehouseSn});
+  if (goods.isEmpty()) return {};
+  return QStringLiteral("当前仓库中不存在商品：“") + goods + QStringLiteral("”，不能更换仓库！");
+}
+
+QString changeSalesOrderHeader(const QString& number, const DeliveryEntry& e) {
+  if (e.handlerSn.isEmpty()) throw CoreError(documents::kChooseHandler);
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  const books::Rows head = books::select(
+      QStringLiteral("select id,ls_status,ls_xsrq from jxc_xsd where gl_djh=? order by ls_status desc,id"), {number});
+  if (head.empty() || head.integer(0, 1) != 0) throw CoreError(documents::kAlreadyChecked);
+  if (const QString refusal = warehouseChangeRefusal(number, e.warehouseSn); !refusal.isEmpty()) throw CoreError(refusal);
+  const QString storedAt = head.str(0, 2);
+  QString target = number;
+  QString savedAt = storedAt;
+  const QString date = e.date.left(10);
+  if (date != storedAt.left(10)) {
+    target = documents::DraftLines::freeNumber(salesOrderKind(), date);
+    savedAt = date + QLatin1Char(' ') + platform::clock::now().toString(QStringLiteral("HH:mm"));
+  }
+  exec(QStringLiteral("update jxc_xsd set gl_djh=?,kh_sn=?,ck_sn=?,u_sn=?,ls_xsrq=?,ls_note=?,ls_yfje=?,ls_sfje=?,"
+                      "ls_jsfs=?,ls_kmmc=? where id=?"),
+       {target, e.customerSn, e.warehouseSn, e.handlerSn, savedAt, sanitizeName(e.note.trimmed()).left(200),
+        round8(e.receivable), round8(e.received), e.settlement, e.account, head.integer(0, 0)});
+  if (target != number) exec(QStringLiteral("update jxc_xssp set gl_djh=? where gl_djh=?"), {target, number});
+  tx.commit();
+  return target;
+}
+
+SaleScanResult scanOrderBarcode(documents::DraftLines& draft, const ProposalContext& context, const QString& scanned,
+                                const SaleScanOptions& options) {
+  SaleScanResult r;
+  QString barcode = scanned.trimmed();
+  // What follows a full-width comma is not part of the code.
+  if (const int cut = barcode.indexOf(QStringLiteral("，")); cut >= 0) barcode = barcode.left(cut).trimmed();
+  if (barcode.isEmpty()) return r;
+  const QString goods = goodsOfBarcode(barcode, context.warehouseSn);
+  if (goods.isEmpty()) {
+    r.status = SaleScanResult::Status::NotFound;
+    r.message = kScanNotFound;
+    r.keepText = true;
+    return r;
+  }
+  r.goodsSn = goods;
+  if (options.refuseRepeatedGoods &&
+      books::exists(QStringLiteral("select g_sn from jxc_xssp where g_sn=? and gl_djh=?"), {goods, draft.number()})) {
+    r.status = SaleScanResult::Status::AlreadyAdded;
+    r.message = kScanRepeated;
+    return r;
+  }
+  // A unit's barcode takes that unit, its factor and its price.
+  const QString unit =
+      books::settingOn(QStringLiteral("cs_fzdw"))
+          ? scalar(QStringLiteral("select dw_name from jxc_goodsdw where g_sn=? and g_sptm=? order by id limit 1"),
+                   {goods, barcode})
+          : QString();
+  const std::optional<LineProposal> p = proposeSaleLine(context, goods, unit);
+  if (!p) return r;
+  const double baseCost = costPriceAtDate(goods, context.warehouseSn, context.date);
+  const int m = books::moneyDecimals();
+  const double rate = books::setting(QStringLiteral("cs_tax")).toDouble() / 100.0;
+  const double price = roundTo(p->price, m);
+  const QString op = draft.operatorName();
+  draft.store([&](const QString& number) {
+    exec(QStringLiteral("insert into jxc_xssp (gl_djh,g_sn,a_name,ls_dj,ls_sl,ls_dzl,ls_zhje,t_zp,ls_je,ls_tax,ls_taxdj,"
+                        "ls_taxje,ls_zje,ls_lsj,ls_cksl,ls_zsl,g_zhxs,dw_name,g_sptm,ls_cbj,ls_zcb,ls_cbj2,ls_qxsl,ls_dhbz) "
+                        "values (?,?,?,?,1,1,?,'',?,?,?,?,?,?,1,?,?,?,?,?,?,?,0,0)"),
+         {number, goods, op, price, price, orderAmount(p->price), rate * 100, roundTo((1 + rate) * price, m),
+          orderAmount(price * rate), orderAmount((1 + rate) * price), round8(p->retailPrice), round8(p->factor),
+          round8(p->factor), p->unit, barcode, round8(baseCost * p->factor), orderAmount(baseCost * p->factor),
+          round8(baseCost)});
+    r.status = SaleScanResult::Status::Added;
+    r.lineId = books::select(QStringLiteral("select max(id) from jxc_xssp where gl_djh=? and a_name=?"), {number, op})
+                   .integer(0, 0);
+  });
+  r.openEditor = options.openEditorAfterScan;
+  return r;
+}
+
+QString orderLineDate(const QString& number, const QString& entryDate) {
+  if (!entryDate.isEmpty()) return entryDate;
+  return scalar(QStringLiteral("select ls_xsrq from jxc_xsd where gl_djh=? order by id limit 1"), {number}).left(10);
+}
+
+namespace {
+
+// Inside the caller's transaction: the operator's staged rows become lines of `number`.
+int moveOrderStaging(const QString& number, const QString& op) {
+  exec(QStringLiteral("delete from jxc_tempspxf2 where (g_sn='' or g_sn is null) and a_name=?"), {op});
+  const int copied = exec(
+      QStringLiteral("insert into jxc_xssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,ls_dzl,ls_zhje,t_zp,ls_je,ls_tax,"
+                     "ls_taxdj,ls_taxje,ls_lsj,ls_cksl,ls_zsl,dw_name,g_sptm,ls_cbj,ls_zcb,ls_cbj2,g_zhxs,ls_bz,ls_qxsl,"
+                     "ls_dhbz) select ?,ts_dj,ts_sl,ts_zje,g_sn,a_name,ts_dzl,ts_zje,coalesce(t_zp,''),ts_je,ts_tax,"
+                     "ts_taxdj,ts_taxje,ts_lsj,ts_sl,ts_zsl,dw_name,g_sptm,ts_cbj,ts_zcb,ts_cbj2,coalesce(ts_zhdj,1),"
+                     "ts_note,0,0 from jxc_tempspxf2 where a_name=? order by id"),
+      {number, op});
+  exec(QStringLiteral("delete from jxc_tempspxf2 where a_name=?"), {op});
+  return copied;
+}
+
+}  // namespace
+
+int copyOrderStaging(documents::DraftLines& draft) {
+  int copied = 0;
+  draft.store([&](const QString& number) { copied = moveOrderStaging(number, draft.operatorName()); });
+  return copied;
+}
+
+int copyOrderStagingPending(const QString& number, const QString& operatorName) {
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  const int copied = moveOrderStaging(number, operatorName);
+  documents::rewritePendingTotals(salesOrderKind(), number);
+  tx.commit();
+  return copied;
+}
+
+QList<CustomerQuote> customerQuotes(const QString& goodsSn, const QString& customerSn) {
+  const books::Rows r = books::select(
+      QStringLiteral("select b.kb_bjrq,b.kb_bj,a.g_jj,a.g_sj,c.u_name,b.kb_note from jxc_khbj b "
+                     "join jxc_goods a on a.g_sn=b.g_sn left join jxc_user c on c.u_sn=b.u_sn "
+                     "where b.g_sn=? and b.kh_sn=? order by b.id desc limit 10"),
+      {goodsSn, customerSn});
+  QList<CustomerQuote> rows;
+  for (int i = 0; i < r.size(); ++i)
+    rows.append({r.str(i, 0), r.num(i, 1), r.num(i, 2), r.num(i, 3), r.str(i, 4), r.str(i, 5)});
+  return rows;
+}
+
+OrderLineVerdict checkOrderLine(const OrderLineCheck& l) {
+  // The delivery's chain with nothing to take from stock and prices at 2 decimals.
+  const SaleLineVerdict v = checkSaleLine({.price = l.price,
+                                           .discount = l.discount,
+                                           .qty = l.qty,
+                                           .factor = l.factor,
+                                           .available = std::abs(l.qty * l.factor) + 1,
+                                           .fifo = false,
+                                           .negativeStock = true,
+                                           .purchasePrice = l.purchasePrice,
+                                           .cost = l.cost,
+                                           .moneyDecimals = 2});
+  return {v.refusal, v.questions};
+}
+
+QString salesOrderTemplate() {
+  const docs::DocumentKind& k = salesOrderKind();
+  return QString::fromLatin1(loginState().canSeeSalePrice ? k.templates.document : k.templates.documentNoPrices);
+}
+
+bool prepareSalesOrderEntryPrint(platform::report::Report& report, const QString& number, const DeliveryEntry& entry) {
+  if (!report.load(salesOrderTemplate())) return false;
+  QHash<QString, QString> vars = entryPrintVariables(number, entry);
+  // The customer's balance as it stands: an order owes nothing yet.
+  const QString balance = vars.value(QStringLiteral("khqk"));
+  vars.insert(QStringLiteral("ljqkje"), balance);
+  vars.remove(QStringLiteral("yf2"));
+  for (auto it = vars.begin(); it != vars.end(); ++it) report.setVariable(it.key(), it.value());
+  report.setLines(printLines(number, QString::fromLatin1(salesOrderKind().printPrefix)));
+  return true;
+}
+
+bool prepareSalesOrderStoredPrint(platform::report::Report& report, const QString& number) {
+  return prepareDocumentPrint(report, salesOrderTemplate(), number);
+}
+
+}  // namespace sales

@@ -1,0 +1,362 @@
+#include "sales/ui/spdd.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "core/bookslinks.h"
+#include "core/loginstate.h"
+#include "core/lookups.h"
+#include "core/rights.h"
+#include "core/ui/combos.h"
+#include "core/ui/numberedit.h"
+#include "documents/ui/barcodepanel.h"
+#include "documents/ui/dialoghooks.h"
+#include "documents/ui/orderactions.h"
+#include "documents/ui/printsink.h"
+#include "documents/ui/screenfill.h"
+#include "platform/clock.h"
+#include "platform/messages.h"
+#include "platform/report/report.h"
+#include "platform/ui/grid/datagrid.h"
+#include "platform/ui/modalhost.h"
+#include "sales/deliveryqueries.h"
+#include "sales/orderlists.h"
+#include "sales/orders.h"
+#include "sales/ui/salesentry.h"
+#include "sales/ui/spdd_descriptor.h"
+
+using documents::ui::columnValues;
+using documents::ui::DocAction;
+using documents::ui::DocTab;
+using documents::ui::fillCombo;
+using documents::ui::fillGrid;
+using documents::ui::PrintWay;
+using documents::ui::QueryView;
+using platform::grid::DataGrid;
+
+namespace {
+
+bool spddSetting(const char* column) { return books::settingOn(QString::fromLatin1(column)); }
+
+// Lines 18, check 19, cancel the kind's; an order has no new-goods entry, remark phrases,
+// list prints, continuous print or cancel of all.
+documents::ui::ScreenRights spddActionRights(const docs::DocumentKind& k) {
+  using A = DocAction;
+  return {.module = QString::fromLatin1(k.rights.module),
+          .rows = {{.actions = {A::AddOld, A::ModifyLine, A::DeleteLine, A::ImportExcel, A::ExportLines}, .anyOf = {18}},
+                   {.actions = {A::CheckPending, A::CheckAll}, .anyOf = {19}},
+                   {.actions = {A::CancelCheck}, .anyOf = {k.rights.cancel}},
+                   {.actions = {A::ChangeHeader}, .docDate = true},
+                   {.actions = {A::AddNew, A::PickRemark, A::PrintPendingList, A::ContinuousPrint, A::PrintQueryList,
+                                A::CancelAll, A::ImportOrder, A::KitReceipt},
+                    .never = true}}};
+}
+
+}  // namespace
+
+TF_Spdd::TF_Spdd(QWidget* parent) : DraftScreen(sales::ui::salesOrderScreenDescriptor(), parent) {
+  setActionRights(spddActionRights(*descriptor().kind));
+  if (DataGrid* g = queryGrid(QueryView::Documents)) {
+    connect(g, &DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
+    connect(g, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ViewQueried); });
+  }
+  if (DataGrid* g = queryGrid(QueryView::Summary))
+    connect(g, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ViewQueried); });
+  // An order has neither invoice nor freight, and its remark has no phrase picker.
+  for (QWidget* w : std::initializer_list<QWidget*>{tfpno, tfpje, tyf, tbzf, chkYf}) w->hide();
+  for (QLabel* l : cxTab1->findChildren<QLabel*>())
+    if (l->text() == QStringLiteral("发票号：") || l->text().startsWith(QStringLiteral("运 ")) ||
+        l->text() == QStringLiteral("包装费："))
+      l->hide();
+  btnDjbz->setEnabled(false);
+  const documents::ui::OrderQueryFilters f = documents::ui::buildOrderQueryFilters(
+      this, QStringLiteral("单号/备注/客户信息："), QStringLiteral("ls_qk"), [this] { return !detailView(); },
+      [this] { toggleVoid(); });
+  comCk3 = f.comCk3;
+  tKey3 = f.tKey3;
+  chkZf = f.chkZf;
+  voidAction = f.voidAction;
+}
+
+TF_Spdd::~TF_Spdd() = default;
+
+// ---------------------------------------------------------------------------
+// Entry tab
+
+void TF_Spdd::startNewDocument() {
+  const LoginState& s = loginState();
+  if (s.setting(QStringLiteral("cs_djrq")) == QLatin1String("0")) setDocumentDate(platform::clock::today());
+  customerSn_ = defaultCustomerSn();
+  loginState().currentCustomerSn = customerSn_;
+  tghs->setText(defaultCustomerName());
+  sales::ui::fillSalesmanCombo(comUser);
+  fillSettlementCombo(comJsfs, QStringLiteral("xs"));
+  fillCombo(comCk, sales::deliveryWarehouses());
+  fillCombo(comYhzh, sales::receivingAccounts());
+  if (comYhzh->count() > 0) comYhzh->setCurrentIndex(0);
+  fillQueryWarehouses();
+  chkZf->setChecked(false);
+  sales::ui::loadCustomerPanels({partnerPanel, partnerPicker}, partnerPanel->order());
+  tsn2->clear();
+  tnote->clear();
+  tsfje->setValue(0);
+  comJsfs->setCurrentIndex(s.setting(QStringLiteral("cs_activatets")).toInt() == 1 ? 1 : 0);
+  const int ck = comCk->findText(defaultWarehouseName());
+  comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
+  comCk->setEnabled(true);
+  RzGroupBox_Btns->setEnabled(isActionAllowed(DocAction::AddOld));
+  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName,
+                                                   acceptedDate().toString(QStringLiteral("yyyy-MM-dd")));
+  jsn->setText(draft_->number());
+  applyDisplayRules();
+  reloadLines();
+}
+
+void TF_Spdd::fillQueryWarehouses() {
+  fillCombo(comCk3, sales::deliveryWarehouses());
+  const LoginState& s = loginState();
+  if (s.setting(QStringLiteral("cs_cgyh")) != QLatin1String("1") || s.roleSn == kAdministratorRole)
+    comCk3->insertItem(0, QStringLiteral("所有仓库"), QStringLiteral("-1"));
+  comCk3->setCurrentIndex(comCk3->count() > 0 ? 0 : -1);
+}
+
+void TF_Spdd::partnerOrderChanged(int order) { sales::ui::loadCustomerPanels({partnerPanel, partnerPicker}, order); }
+
+void TF_Spdd::entryPartnerChosen(const QString& code) {
+  customerSn_ = code;
+  loginState().currentCustomerSn = code;
+  if (loginState().setting(QStringLiteral("cs_xsyh")) == QLatin1String("1")) sales::ui::fillSalesmanCombo(comUser);
+}
+
+void TF_Spdd::onPartnerAdd() {
+  // A customer that was added becomes the order's customer.
+  const std::optional<documents::ui::PartnerChoice> added = documents::ui::dialogHooks().addPartner(this, entryTarget());
+  if (!added) return;
+  partnerPanel->setOrder(1);
+  partnerOrderChanged(1);
+  partnerPanel->hide();
+  tghs->setText(added->name);
+  entryPartnerChosen(added->code);
+}
+
+bool TF_Spdd::mayEditPartners() const { return hasPermission(QStringLiteral("qtcz"), 3); }
+
+void TF_Spdd::applyDisplayRules() {
+  const LoginState& s = loginState();
+  const bool prices = s.canSeeSalePrice;
+  const bool tax = isPriceFeatureOn(s.setting(QStringLiteral("cs_hs")), QStringLiteral("xs"));
+  const bool discount = spddSetting("cs_jhzk");
+  const bool retail = spddSetting("cs_lsj");
+  const bool colour = spddSetting("cs_cs026");
+  const bool source = spddSetting("cs_ysdh");
+  DataGrid* queryLines = queryLowerGrid(QueryView::Documents);
+  DataGrid* detail = queryGrid(QueryView::Summary);
+  for (DataGrid* g : {cxGridView, cxGrid3View, queryLines, detail}) {
+    if (!g) continue;
+    for (const char* f : {"ls_dj", "ls_zje"}) g->setColumnVisible(QString::fromLatin1(f), prices);
+    for (const char* f : {"ls_je", "ls_tax", "ls_taxdj", "ls_taxje"}) g->setColumnVisible(QString::fromLatin1(f), tax);
+    // The entry and pending grids show the discount only with the sale prices.
+    const bool own = g == cxGridView || g == cxGrid3View;
+    g->setColumnVisible(QStringLiteral("ls_dzl"), discount && (prices || !own));
+    g->setColumnVisible(QStringLiteral("sj"), discount && prices);
+    g->setColumnVisible(QStringLiteral("dj"), prices);
+    g->setColumnVisible(QStringLiteral("ls_lsj"), retail);
+    if (g != detail) g->setColumnVisible(QStringLiteral("color_name"), colour);
+  }
+  for (const char* f : {"ls_cbj", "ls_zcb"}) cxGrid3View->setColumnVisible(QString::fromLatin1(f), s.canSeeCostPrice);
+  for (DataGrid* g : {cxGrid2View, queryGrid(QueryView::Documents)}) {
+    for (const char* f : {"ls_yfje", "ls_sfje"}) g->setColumnVisible(QString::fromLatin1(f), prices);
+    g->setColumnVisible(QStringLiteral("gl_djh2"), source);
+  }
+  tyfje->setVisible(prices);
+  tsfje->setVisible(prices);
+  tsn2->setVisible(source);
+}
+
+void TF_Spdd::updateBottomJe() {
+  DraftScreen::updateBottomJe();
+  // The warehouse cannot change once the order has lines.
+  const bool lines = cxGridView->rowCount() > 0;
+  comCk->setEnabled(!lines);
+  if (!lines) {
+    btnSeleGhs->setEnabled(true);
+    tghs->setEnabled(true);
+  }
+}
+
+docs::DocTarget TF_Spdd::entryTarget() const {
+  docs::DocTarget t = DocumentScreen::entryTarget();
+  t.partner = customerSn_;
+  return t;
+}
+
+sales::DeliveryEntry TF_Spdd::entryValues() const {
+  return {.customerText = tghs->text(),
+          .customerSn = customerSn_,
+          .warehouseSn = comboKey(comCk, comCk->currentIndex()),
+          .warehouseText = comCk->currentText(),
+          .handlerSn = comboKey(comUser, comUser->currentIndex()),
+          .handlerText = comUser->currentText(),
+          .date = acceptedDate().toString(QStringLiteral("yyyy-MM-dd")),
+          .receivable = tyfje->value(),
+          .received = tsfje->value(),
+          .settlement = comJsfs->currentIndex() == 1 ? 1 : 0,
+          .account = comYhzh->currentText(),
+          .note = tnote->text(),
+          .sourceNumber = tsn2->text(),
+          .invoiceNo = {},
+          .invoice = 0,
+          .freight = 0,
+          .packing = 0,
+          .wePayFreight = true,
+          .discount = 1,
+          .contractSn = {}};
+}
+
+documents::ui::DocumentScreen::SaveOutcome TF_Spdd::saveDocument() {
+  const sales::DeliveryEntry entry = entryValues();
+  const sales::SalesOrderSavePrepared p = sales::prepareSalesOrderSave(*draft_, entry);
+  return documents::ui::saveOrderAsked(
+      this, p.refusal, p.question, [&] { return sales::runSalesOrderSave(*draft_, entry).number; },
+      sales::salesOrderKind().settings.printOnSave, &sales::prepareSalesOrderStoredPrint);
+}
+
+void TF_Spdd::barcodeEntered(const QString& code) {
+  const sales::SaleScanOptions options{barcodePanel->refusesRepeats(), barcodePanel->opensEditorAfterAdd()};
+  const sales::SaleScanResult r =
+      sales::scanOrderBarcode(*draft_, {customerSn_, entryTarget().warehouse, draft_->date()}, code, options);
+  const bool written = r.status == sales::SaleScanResult::Status::Added;
+  // The code before a full-width comma stays for correction.
+  showScanOutcome(r.keepText ? code.section(QStringLiteral("，"), 0, 0).trimmed() : QString(), r.message,
+                  written ? r.lineId : 0, r.goodsSn, r.openEditor);
+}
+
+// ---------------------------------------------------------------------------
+// Rights and settings
+
+bool TF_Spdd::isActionVisible(DocAction action) const {
+  switch (action) {
+    case DocAction::AddNew:
+    case DocAction::PickRemark:
+    case DocAction::PrintPendingList:
+    case DocAction::ContinuousPrint:
+    case DocAction::PrintQueryList:
+    case DocAction::CancelAll:
+    case DocAction::ImportOrder:
+    case DocAction::KitReceipt:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Pending tab
+
+Statement TF_Spdd::entryLineRows(const QString& number, const QString& operatorName) const {
+  return sales::orderEntryLines(number, operatorName);
+}
+
+Statement TF_Spdd::pendingRows() const {
+  return sales::pendingSalesOrders({tGhsName->text(), tchkKey->text(), comSort->currentIndex() == 1});
+}
+
+Statement TF_Spdd::pendingLineRows(const QString& number) const { return sales::salesOrderLines(number); }
+
+bool TF_Spdd::deletePendingDocument(const QString& number) { return sales::deletePendingSalesOrder(number); }
+
+documents::LineDeletion TF_Spdd::deletePendingDocumentLine(const QString& number, qlonglong lineId) {
+  return sales::deletePendingSalesOrderLine(number, lineId);
+}
+
+void TF_Spdd::checkCurrent() {
+  if (documents::ui::checkOrderAsked(sales::salesOrderRules(), currentPendingNumber(),
+                                     QStringLiteral("您确定审核选中的单据吗？")))
+    searchPending();
+}
+
+void TF_Spdd::checkEveryPending() {
+  if (documents::ui::checkOrdersAsked(sales::salesOrderRules(), columnValues(cxGrid2View, QStringLiteral("gl_djh"))))
+    searchPending();
+}
+
+// ---------------------------------------------------------------------------
+// Query tab
+
+bool TF_Spdd::detailView() const { return queryView() != QueryView::Documents; }
+
+void TF_Spdd::searchQuery() {
+  const sales::SalesOrderQuery q{.detail = detailView(),
+                                 .range = documents::DateRange{queryFrom(), queryTo()},
+                                 .warehouse = comboKey(comCk3, comCk3->currentIndex()),
+                                 .key = tKey3->text(),
+                                 .showVoid = chkZf->isChecked()};
+  fillGrid(queryGrid(queryView()), sales::salesOrderQuery(q));
+  loadQueryLower();
+}
+
+QString TF_Spdd::currentQueryNumber() const {
+  DataGrid* g = queryGrid(queryView());
+  return g && g->rowCount() > 0 ? g->currentStr(QStringLiteral("gl_djh")) : QString();
+}
+
+void TF_Spdd::loadQueryLower() {
+  DataGrid* lower = queryLowerGrid(QueryView::Documents);
+  DataGrid* upper = queryGrid(QueryView::Documents);
+  if (upper->rowCount() == 0) {
+    lower->clear();
+    ldjmsg->clear();
+    return;
+  }
+  ldjmsg->setText(upper->currentStr(QStringLiteral("kh_name")));
+  fillGrid(lower, sales::salesOrderLines(upper->currentStr(QStringLiteral("gl_djh"))));
+}
+
+void TF_Spdd::cancelCurrent() {
+  if (documents::ui::cancelOrderAsked(sales::salesOrderRules(), !detailView(), currentQueryNumber())) searchQuery();
+}
+
+void TF_Spdd::toggleVoid() {
+  if (documents::ui::toggleOrderVoidAsked(sales::salesOrderRules(), detailView() ? QString() : currentQueryNumber()))
+    searchQuery();
+}
+
+// ---------------------------------------------------------------------------
+// Printing
+
+bool TF_Spdd::prepareEntryReport(platform::report::Report& report) {
+  return sales::prepareSalesOrderEntryPrint(report, draft_->number(), entryValues());
+}
+
+bool TF_Spdd::prepareStoredReport(platform::report::Report& report, const QString& number) {
+  return sales::prepareSalesOrderStoredPrint(report, number);
+}
+
+// ---------------------------------------------------------------------------
+// Actions
+
+void TF_Spdd::onAction(DocAction action) {
+  if (action == DocAction::AddOld && comCk->count() == 0) {
+    platform::info(QStringLiteral("请添加仓库信息！"));
+    return;
+  }
+  if (runSharedAction(action)) return;
+  switch (action) {
+    case DocAction::SearchQuery:
+      searchQuery();
+      return;
+    case DocAction::ViewQueried:
+      printStored(currentQueryNumber(), true);
+      return;
+    case DocAction::CancelCheck:
+      cancelCurrent();
+      return;
+    default:
+      return;
+  }
+}

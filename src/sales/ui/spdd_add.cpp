@@ -1,0 +1,46 @@
+#include "sales/ui/spdd_add.h"
+
+#include <QCheckBox>
+
+#include "core/loginstate.h"
+#include "platform/messages.h"
+#include "sales/orders.h"
+#include "sales/salestaging.h"
+
+namespace {
+
+documents::ui::GoodsPickerVariant spddAddVariant(const documents::ui::GoodsPickRequest& request) {
+  documents::ui::GoodsPickerVariant v{.caption = QStringLiteral("增加商品(销售订单)"), .editableStaging = false};
+  const docs::DocTarget target = request.target;
+  const QString date = request.draft ? request.draft->date() : QString();
+  documents::DraftLines* draft = request.draft;
+  v.stageWithDefault = [target, date, draft](const QList<std::pair<QString, double>>& picked, double qty) {
+    sales::SaleStagingContext c;
+    c.proposal = {target.partner, target.warehouse, sales::orderLineDate(target.number, date)};
+    c.number = draft ? draft->number() : target.number;
+    c.operatorName = loginState().operatorName;
+    c.order = true;
+    QList<sales::SalePick> picks;
+    for (const auto& [goods, stock] : picked) picks.append({goods, stock});
+    sales::stageSalePicks(c, picks, qty, [](const QString& q) { return platform::ask(q); },
+                          [](const QString& m) { platform::info(m); });
+  };
+  v.copyStaged = [](const documents::ui::GoodsPickRequest& r) {
+    if (r.target.page == docs::DocTarget::Page::Pending)
+      sales::copyOrderStagingPending(r.target.number, loginState().operatorName);
+    else if (r.draft)
+      sales::copyOrderStaging(*r.draft);
+  };
+  v.closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
+  return v;
+}
+
+}  // namespace
+
+TF_Spdd_Add::TF_Spdd_Add(const documents::ui::GoodsPickRequest& request, QWidget* parent)
+    : GoodsPickerDialog(spddAddVariant(request), request, parent) {
+  setObjectName(QStringLiteral("TF_Spdd_Add"));
+  // An order is taken from what the warehouse holds unless the operator asks for every goods.
+  if (auto* chkCk = findChild<QCheckBox*>(QStringLiteral("chkCk")); chkCk && !chkCk->isChecked() && chkCk->isEnabled())
+    chkCk->click();
+}

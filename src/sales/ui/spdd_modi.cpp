@@ -1,0 +1,92 @@
+#include "sales/ui/spdd_modi.h"
+
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QFormLayout>
+#include <QLineEdit>
+
+#include "core/bookslinks.h"
+#include "core/errors.h"
+#include "core/loginstate.h"
+#include "core/ui/combos.h"
+#include "documents/ui/screenfill.h"
+#include "platform/messages.h"
+#include "sales/deliveryqueries.h"
+
+namespace {
+
+QComboBox* spddModiCombo(const char* name, QWidget* parent) {
+  auto* c = new QComboBox(parent);
+  c->setObjectName(QLatin1String(name));
+  return c;
+}
+
+QLineEdit* spddModiEdit(const char* name, double value, int maxLength, QWidget* parent) {
+  auto* e = new QLineEdit(QString::number(value, 'f', 2), parent);
+  e->setObjectName(QLatin1String(name));
+  if (maxLength > 0) e->setMaxLength(maxLength);
+  return e;
+}
+
+}  // namespace
+
+TF_Spdd_Modi::TF_Spdd_Modi(const sales::SalesOrderHeader& h, QWidget* parent)
+    : HeaderChangeDialog(sales::salesOrderKind(), h.number, h.dateTime, parent), stored_(h) {
+  setObjectName(QStringLiteral("TF_Spdd_Modi"));
+  setWindowTitle(QStringLiteral("修改开单日期"));
+  comKh = spddModiCombo("comKh", this);
+  fillKeyedComboWhere(comKh, QStringLiteral("jxc_khxx"), QStringLiteral("kh_name"), {}, QStringLiteral("where kh_forbid=0"),
+                      QStringLiteral("kh_sn"), QStringLiteral("kh_sn"));
+  comCk2 = spddModiCombo("comCk2", this);
+  documents::ui::fillCombo(comCk2, sales::deliveryWarehouses());
+  comUser = spddModiCombo("comUser", this);
+  fillEmployeeCombo(comUser, QStringLiteral("u_xs"));
+  comJsfs = spddModiCombo("comJsfs", this);
+  fillSettlementCombo(comJsfs, QStringLiteral("xs"));
+  comYhzh = spddModiCombo("comYhzh", this);
+  documents::ui::fillCombo(comYhzh, sales::receivingAccounts());
+  preselect(comKh, h.customerSn, h.customerName);
+  preselect(comCk2, h.warehouseSn, h.warehouseName);
+  preselect(comUser, h.handlerSn, h.handlerName);
+  comJsfs->setCurrentIndex(h.settlement);
+  comYhzh->setCurrentIndex(comYhzh->findText(h.account));
+  tnote = new QLineEdit(h.note, this);
+  tnote->setObjectName(QStringLiteral("tnote"));
+  tnote->setMaxLength(200);
+  tyfje = spddModiEdit("tyfje", h.receivable, 10, this);
+  tyfje->setReadOnly(true);
+  tsfje = spddModiEdit("tsfje", h.received, 9, this);
+  tsfje->setValidator(new QDoubleValidator(tsfje));
+
+  form->addRow(QStringLiteral("客户名称："), comKh);
+  form->addRow(QStringLiteral("出货仓库："), comCk2);
+  form->addRow(QStringLiteral("经办人："), comUser);
+  form->addRow(QStringLiteral("单据备注："), tnote);
+  form->addRow(QStringLiteral("结算方式："), comJsfs);
+  form->addRow(QStringLiteral("收款账户："), comYhzh);
+  form->addRow(QStringLiteral("应收金额："), tyfje);
+  form->addRow(QStringLiteral("实收金额："), tsfje);
+  form->setRowVisible(comYhzh, books::settingOn(QStringLiteral("cs_xjyh")));
+  form->setRowVisible(tyfje, loginState().canSeeCostPrice);
+  form->setRowVisible(tsfje, loginState().canSeeCostPrice);
+}
+
+bool TF_Spdd_Modi::saveHeader() {
+  sales::DeliveryEntry e;
+  e.customerSn = comboKey(comKh, comKh->currentIndex());
+  e.warehouseSn = comboKey(comCk2, comCk2->currentIndex());
+  e.handlerSn = comboKey(comUser, comUser->currentIndex());
+  e.date = chosenDate();
+  e.note = tnote->text();
+  e.receivable = stored_.receivable;
+  e.received = tsfje->text().toDouble();
+  e.settlement = comJsfs->currentIndex() == 1 ? 1 : 0;
+  e.account = comYhzh->currentText();
+  try {
+    savedNumber_ = sales::changeSalesOrderHeader(stored_.number, e);
+    return true;
+  } catch (const CoreError& refusal) {
+    platform::info(QString::fromUtf8(refusal.what()));
+    return false;
+  }
+}
