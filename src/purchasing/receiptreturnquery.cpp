@@ -8,6 +8,9 @@
 
 namespace purchasing {
 
+using documents::classPrefix;
+using documents::equalsIfGiven;
+
 namespace {
 
 // What a receipt and a return still owe (a return's is negative while the supplier owes us).
@@ -16,8 +19,6 @@ const QString kReceiptOwed =
 const QString kReturnOwed = QStringLiteral("(coalesce(a.th_yfje,0)-coalesce(a.th_sfje,0)-coalesce(a.th_hkje,0))");
 // Above 0 once rounded to the stored eight places.
 const QString kOwing = QStringLiteral(">0.000000005");
-
-void equalsIfGiven(const QString& column, const QString& value, QString& sql, QVariantList& params);
 
 // One side of the document list: a kind's columns where the two differ.
 struct DocumentSide {
@@ -85,12 +86,6 @@ Statement receiptReturnDocumentList(const ReceiptReturnQuery& q, bool ordered = 
   return st;
 }
 
-void equalsIfGiven(const QString& column, const QString& value, QString& sql, QVariantList& params) {
-  if (value.isEmpty()) return;
-  sql += QStringLiteral(" and ") + column + QStringLiteral("=?");
-  params << value;
-}
-
 // The movement codes of the goods views.
 void ledgerKinds(KindFilter kind, QString& sql, QVariantList& params) {
   if (kind == KindFilter::Receipts || kind == KindFilter::Returns) {
@@ -117,12 +112,6 @@ void ledgerBounds(const ReceiptReturnQuery& q, const QStringList& textColumns, Q
   containsAny(textColumns, q.text, sql, params);
   equalsIfGiven(QStringLiteral("c.ck_sn"), q.advanced.warehouseSn, sql, params);
   equalsIfGiven(QStringLiteral("c.a_name"), q.advanced.operatorName, sql, params);
-}
-
-void classPrefix(const QString& alias, const QString& code, QString& sql, QVariantList& params) {
-  if (code.isEmpty()) return;
-  sql += QStringLiteral(" and substr(") + alias + QStringLiteral(".gc_sn,1,length(?))=?");
-  params << code << code;
 }
 
 const QString kLedgerJoins = QStringLiteral(
@@ -211,19 +200,7 @@ QString wholeReturnPick(const QString& number, docs::DocTarget* target) {
 }
 
 documents::BatchSummary cancelReceiptsAndReturns(const QStringList& numbers) {
-  documents::BatchSummary all;
-  // Runs of one kind keep the walk's commits in runs, as a list of one kind has them.
-  for (int i = 0; i < numbers.size();) {
-    const QString prefix = numbers.at(i).left(2);
-    QStringList run;
-    for (; i < numbers.size() && numbers.at(i).left(2) == prefix; ++i) run << numbers.at(i);
-    const docs::DocumentKind* k = prefix == QLatin1String("CT") ? &returnKind() : &receiptKind();
-    documents::BatchSummary s = documents::cancelAll(*k, run);
-    all.total += s.total;
-    all.done += s.done;
-    for (auto& r : s.refusals) all.refusals.push_back(std::move(r));
-  }
-  return all;
+  return documents::cancelAllByPrefix(numbers);
 }
 
 }  // namespace purchasing

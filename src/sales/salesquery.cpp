@@ -1,0 +1,259 @@
+#include "sales/salesquery.h"
+
+#include <cmath>
+
+#include "core/bookssql.h"
+#include "core/rounding.h"
+#include "sales/deliveries.h"
+
+namespace sales {
+
+using documents::classPrefix;
+using documents::containsAny;
+using documents::equalsIfGiven;
+using documents::restrictWarehouses;
+
+namespace {
+
+// What a sale and a return still owe (a return's is negative while we owe the customer).
+const QString kSaleOpen =
+    QStringLiteral("(coalesce(a.ls_yfje,0)-coalesce(a.ls_sfje,0)-coalesce(a.ls_yhje,0)-coalesce(a.ls_hkje,0))");
+const QString kReturnOpen = QStringLiteral("(coalesce(a.th_yfje,0)-coalesce(a.th_sfje,0)-coalesce(a.th_hkje,0))");
+// Above 0 once rounded to the stored eight places.
+const QString kOpen = QStringLiteral(">0.000000005");
+
+// One side of the document list: a kind's columns where the two differ.
+struct SalesDocSide {
+  SalesKindFilter only;  // the filter that leaves this side out
+  const char* select;    // the list's columns from a (header)
+  const char* header;
+  const char* status;
+  const char* date;
+  const char* checkDate;
+  const char* note;
+  const char* productionNo;  // "" where the kind has none
+  const QString* open;
+  const char* kindText;
+  const char* order;
+};
+
+const SalesDocSide kSalesDocSides[] = {
+    {SalesKindFilter::Returns,
+     "select a.gl_djh,a.ls_fdmc,a.ls_xsrq as rq,a.ls_yfje as yfje,a.ls_sfje as sfje,%1 as wfje,a.ls_yhje as yhje,"
+     "cast(? as varchar(16)) as gtype,a.ls_note as dnote,a.gl_djh2,a.ls_lr,a.ls_th,cast(? as varchar(4)) as dsort,"
+     "a.ht_sn,a.ls_checker as checker,a.ls_chkrq as chkrq,a.ls_ckrq as ckrq,a.ls_hkje as hkje,a.ls_yf,a.ls_bzf,"
+     "a.ls_yffs,",
+     "jxc_lsxsd", "ls_status", "ls_xsrq", "ls_chkrq", "ls_note", "ls_fdmc", &kSaleOpen, "商品销售", "1"},
+    {SalesKindFilter::Sales,
+     "select a.gl_djh,cast('' as varchar(32)) as ls_fdmc,a.th_xsrq as rq,a.th_yfje as yfje,a.th_sfje as sfje,"
+     "%1 as wfje,0 as yhje,cast(? as varchar(16)) as gtype,a.th_note as dnote,cast('' as varchar(16)) as gl_djh2,"
+     "0 as ls_lr,0 as ls_th,cast(? as varchar(4)) as dsort,cast('' as varchar(8)) as ht_sn,"
+     "a.th_checker as checker,a.th_chkrq as chkrq,cast('' as varchar(16)) as ckrq,a.th_hkje as hkje,0 as ls_yf,"
+     "0 as ls_bzf,cast('' as varchar(16)) as ls_yffs,",
+     "jxc_xsthd", "th_status", "th_xsrq", "th_chkrq", "th_note", "", &kReturnOpen, "顾客退货", "2"},
+};
+
+// Checked sales and returns with the list's columns and every filter, each side on its own
+// (so that each reads its header's date), ordered as one list.
+Statement salesDocumentList(const SalesDocQuery& q, bool ordered = true) {
+  Statement st;
+  QStringList parts;
+  for (const SalesDocSide& side : kSalesDocSides) {
+    if (q.kind == side.only) continue;
+    const QString a = QStringLiteral("a.");
+    const QString date = a + QString::fromLatin1(q.byCheckDate ? side.checkDate : side.date);
+    QString sql = QString::fromLatin1(side.select).arg(*side.open) +
+                  QStringLiteral("a.kh_sn,a.ck_sn,a.u_sn,a.a_name,b.kh_name,b.kh_jm,b.kh_tele,c.u_name,d.ck_name from ") +
+                  QString::fromLatin1(side.header) +
+                  QStringLiteral(
+                      " a left join jxc_khxx b on a.kh_sn=b.kh_sn left join jxc_user c on a.u_sn=c.u_sn "
+                      "left join jxc_ckxx d on a.ck_sn=d.ck_sn where a.") +
+                  QString::fromLatin1(side.status) + QStringLiteral("=1 and ") + date + QStringLiteral(">=? and ") +
+                  date + QStringLiteral("<=?");
+    st.params << QString::fromUtf8(side.kindText) << QString::fromLatin1(side.order) << q.range.fromText()
+              << q.range.toText();
+    restrictWarehouses(QStringLiteral("d"), sql, st.params);
+    QStringList textColumns{QStringLiteral("a.kh_sn"),  QStringLiteral("b.kh_name"), QStringLiteral("b.kh_jm"),
+                            QStringLiteral("b.kh_tele"), QStringLiteral("a.gl_djh"),  a + QString::fromLatin1(side.note)};
+    if (*side.productionNo) textColumns << a + QString::fromLatin1(side.productionNo);
+    containsAny(textColumns, q.text, sql, st.params);
+    if (q.kind == SalesKindFilter::Owing) sql += QStringLiteral(" and ") + *side.open + kOpen;
+    equalsIfGiven(QStringLiteral("a.ck_sn"), q.advanced.warehouseSn, sql, st.params);
+    equalsIfGiven(QStringLiteral("a.a_name"), q.advanced.operatorName, sql, st.params);
+    parts << sql;
+  }
+  const QString date = q.byCheckDate ? QStringLiteral("chkrq") : QStringLiteral("rq");
+  st.sql = parts.join(QStringLiteral(" union all "));
+  if (ordered)
+    st.sql += q.newestFirst ? QStringLiteral(" order by ") + date + QStringLiteral(" desc,dsort,gl_djh desc")
+                            : QStringLiteral(" order by ") + date + QStringLiteral(",dsort,gl_djh");
+  return st;
+}
+
+// The movement codes of the goods views.  "qk" takes sales and returns, limited to the open
+// documents the list shows (the flag itself is no movement code).
+void salesLedgerKinds(SalesKindFilter kind, QString& sql, QVariantList& params) {
+  if (kind == SalesKindFilter::Sales || kind == SalesKindFilter::Returns) {
+    sql += QStringLiteral(" and c.gl_flag=?");
+    params << (kind == SalesKindFilter::Sales ? QStringLiteral("xs") : QStringLiteral("xt"));
+    return;
+  }
+  sql += QStringLiteral(" and c.gl_flag in (?,?)");
+  params << QStringLiteral("xs") << QStringLiteral("xt");
+  if (kind == SalesKindFilter::Owing)
+    sql += QStringLiteral(" and c.gl_djh in (select a.gl_djh from jxc_lsxsd a where a.ls_status=1 and ") + kSaleOpen +
+           kOpen + QStringLiteral(" union all select a.gl_djh from jxc_xsthd a where a.th_status=1 and ") +
+           kReturnOpen + kOpen + QLatin1Char(')');
+}
+
+QString salesLedgerDate(const SalesDocQuery& q) {
+  return q.byCheckDate ? QStringLiteral("c.gl_chkrq") : QStringLiteral("c.gl_kdrq");
+}
+
+// The ledger rows c (with d the customer, e the warehouse, g the goods) within the query's
+// bounds: kind, dates, warehouse binding, text on `textColumns`, the advanced filters.
+void salesLedgerBounds(const SalesDocQuery& q, const QStringList& textColumns, QString& sql, QVariantList& params) {
+  const QString date = salesLedgerDate(q);
+  salesLedgerKinds(q.kind, sql, params);
+  sql += QStringLiteral(" and ") + date + QStringLiteral(">=? and ") + date + QStringLiteral("<=?");
+  params << q.range.fromText() << q.range.toText();
+  restrictWarehouses(QStringLiteral("e"), sql, params);
+  containsAny(textColumns, q.text, sql, params);
+  equalsIfGiven(QStringLiteral("c.ck_sn"), q.advanced.warehouseSn, sql, params);
+  equalsIfGiven(QStringLiteral("c.a_name"), q.advanced.operatorName, sql, params);
+  classPrefix(QStringLiteral("g"), q.advanced.classCode, sql, params);
+}
+
+const QString kSalesLedgerJoins = QStringLiteral(
+    " from jxc_goodslist c left join jxc_goods g on c.g_sn=g.g_sn left join jxc_goodsclass k on g.gc_sn=k.gc_sn "
+    "left join jxc_khxx d on c.ghs_sn=d.kh_sn left join jxc_ckxx e on c.ck_sn=e.ck_sn where c.gl_djh<>''");
+
+// The ledger rows with what the line list and the goods rows show.
+const QString kSalesLedgerColumns = QStringLiteral(
+    "select c.*,c.gl_lr as lr,case when c.gl_je<>0 then c.gl_lr*100.00/c.gl_je else 0 end as lrl,k.gc_name,"
+    "d.kh_name,d.kh_address,d.kh_lxr,d.kh_tele,g.g_bz as goods_note");
+
+QStringList salesLedgerTextColumns() {
+  return {QStringLiteral("c.gl_djh"),  QStringLiteral("d.kh_name"), QStringLiteral("d.kh_jm"),
+          QStringLiteral("d.kh_sn"),   QStringLiteral("d.kh_tele"), QStringLiteral("c.gl_note"),
+          QStringLiteral("c.gl_fdmc")};
+}
+
+QString salesLedgerOrder(const SalesDocQuery& q) {
+  const QString date = salesLedgerDate(q);
+  return q.newestFirst ? QStringLiteral(" order by ") + date + QStringLiteral(" desc,c.gl_flag,c.gl_djh desc,c.id desc")
+                       : QStringLiteral(" order by ") + date + QStringLiteral(",c.gl_flag,c.gl_djh,c.id");
+}
+
+Statement salesChartRows(const SalesDocQuery& q) {
+  Statement st;
+  st.sql = QStringLiteral(
+      "select sum(c.gl_sl) as xssl,sum(c.gl_zje) as xsje,substr(c.gl_kdrq,1,10) as ls_xsrq,max(c.g_sn) as gsn,"
+      "sum(c.gl_lr) as xslr from jxc_goodslist c left join jxc_khxx d on c.ghs_sn=d.kh_sn "
+      "left join jxc_ckxx e on c.ck_sn=e.ck_sn where c.gl_flag in (?,?) and c.gl_kdrq>=? and c.gl_kdrq<=?");
+  st.params << QStringLiteral("xs") << QStringLiteral("xt") << q.range.fromText() << q.range.toText();
+  restrictWarehouses(QStringLiteral("e"), st.sql, st.params);
+  containsAny({QStringLiteral("c.gl_djh"), QStringLiteral("d.kh_sn"), QStringLiteral("d.kh_jm"),
+               QStringLiteral("d.kh_name"), QStringLiteral("d.kh_tele"), QStringLiteral("c.gl_fdmc")},
+              q.text, st.sql, st.params);
+  st.sql += QStringLiteral(" group by substr(c.gl_kdrq,1,10) order by substr(c.gl_kdrq,1,10)");
+  return st;
+}
+
+}  // namespace
+
+Statement salesDocRows(const SalesDocQuery& q) {
+  Statement st;
+  switch (q.view) {
+    case SalesQueryView::Documents:
+      return salesDocumentList(q);
+    case SalesQueryView::Summary: {
+      QString inner =
+          QStringLiteral(
+              "select c.g_sn,sum(c.gl_sl) as sl,sum(c.gl_zje) as zje,sum(c.gl_je) as je,sum(c.gl_taxje) as taxje") +
+          kSalesLedgerJoins;
+      salesLedgerBounds(q, salesLedgerTextColumns(), inner, st.params);
+      st.sql = QStringLiteral(
+                   "select g.id,s.g_sn,g.g_name,g.dw_name,g.g_kc,g.gg_name,g.color_name,g.g_sccs,g.g_bz,k.gc_name,"
+                   "s.sl,s.zje,s.je,s.taxje from (") +
+               inner +
+               QStringLiteral(
+                   " group by c.g_sn) s join jxc_goods g on g.g_sn=s.g_sn left join jxc_goodsclass k on "
+                   "g.gc_sn=k.gc_sn order by g.id");
+      return st;
+    }
+    case SalesQueryView::Lines:
+      st.sql = kSalesLedgerColumns + kSalesLedgerJoins;
+      salesLedgerBounds(q, salesLedgerTextColumns(), st.sql, st.params);
+      st.sql += salesLedgerOrder(q);
+      return st;
+    case SalesQueryView::Chart:
+      return salesChartRows(q);
+  }
+  return st;
+}
+
+Statement salesDocTotals(const SalesDocQuery& q) {
+  SalesDocQuery list = q;
+  list.view = SalesQueryView::Documents;
+  Statement st = salesDocumentList(list, false);
+  st.sql = QStringLiteral(
+               "select count(*) as n,sum(t.yfje) as yfje,sum(t.sfje) as sfje,sum(t.wfje) as wfje,"
+               "sum(t.hkje) as hkje,sum(t.yhje) as yhje,sum(t.ls_lr) as ls_lr from (") +
+           st.sql + QStringLiteral(") t");
+  return st;
+}
+
+Statement salesDocLedgerRows(const QString& number) {
+  return {QStringLiteral("select a.*,a.gl_dj*a.gl_dzl as sj from jxc_goodslist a join jxc_goods b on a.g_sn=b.g_sn "
+                         "where a.gl_djh=? order by a.id"),
+          {number}};
+}
+
+Statement salesDocGoodsRows(const QString& goodsSn, const SalesDocQuery& q) {
+  Statement st;
+  st.sql = kSalesLedgerColumns + kSalesLedgerJoins + QStringLiteral(" and c.g_sn=?");
+  st.params << goodsSn;
+  salesLedgerBounds(q, salesLedgerTextColumns(), st.sql, st.params);
+  st.sql += salesLedgerOrder(q);
+  return st;
+}
+
+Statement chartGoodsList() {
+  // The balancing goods carries discounts, not sales of its own.
+  return {QStringLiteral("select a.g_sn,a.g_name,b.gc_name,a.dw_name,a.gg_name,a.color_name,a.g_bz,a.g_jm "
+                         "from jxc_goods a left join jxc_goodsclass b on a.gc_sn=b.gc_sn where a.g_sn<>? order by a.id"),
+          {books::kBalancingGoods}};
+}
+
+Statement goodsChartRows(const QString& goodsSn, const documents::DateRange& range) {
+  // Checked deliveries only, one row per day: a sale time stamp is no day of its own.
+  return {QStringLiteral(
+              "select sum(a.ls_sl) as xssl,sum(a.ls_zje) as xsje,substr(b.ls_xsrq,1,10) as ls_xsrq,max(c.g_sn) as gsn,"
+              "sum(a.ls_zje-a.ls_sl*coalesce(c.g_jj,0)) as xslr from jxc_lsxssp a join jxc_lsxsd b on a.gl_djh=b.gl_djh "
+              "join jxc_goods c on a.g_sn=c.g_sn where b.ls_status=1 and b.ls_xsrq>=? and b.ls_xsrq<=? and a.g_sn=? "
+              "group by substr(b.ls_xsrq,1,10) order by substr(b.ls_xsrq,1,10)"),
+          {range.fromText(), range.toText(), goodsSn}};
+}
+
+QString receiptNeededRefusal(const QString& number, double due, double received, double discount,
+                             double receivedLater) {
+  const bool sale = number.startsWith(QLatin1String("XS"));
+  const bool settled = sale ? round8(std::fabs(due) - std::fabs(received + discount + receivedLater)) <= 0
+                            : round8(received + receivedLater - due) <= 0;
+  return settled ? QStringLiteral("该单据不需要收款！") : QString();
+}
+
+QString salesWholeReturnPick(const QString& number, docs::DocTarget* target) {
+  if (!number.startsWith(QLatin1String("XS")))
+    return QStringLiteral("单据") + number + QStringLiteral("不能退货，只有“XS”开头的单据才能退货！");
+  if (books::exists(QStringLiteral("select gl_djh from jxc_lsxsd where gl_djh=? and ls_th=1"), {number}))
+    return QStringLiteral("该单据已经进行过整单退货，不能重复退货！");
+  return wholeReturn(number, target);
+}
+
+documents::BatchSummary cancelSalesAndReturns(const QStringList& numbers) {
+  return documents::cancelAllByPrefix(numbers);
+}
+
+}  // namespace sales
