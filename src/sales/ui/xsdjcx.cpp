@@ -1,0 +1,824 @@
+#include "sales/ui/xsdjcx.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolButton>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include "accounts/ui/documentmoneyhooks.h"
+#include "core/bookslinks.h"
+#include "core/formats.h"
+#include "core/loginstate.h"
+#include "core/printforms.h"
+#include "core/rights.h"
+#include "core/ui/adminui.h"
+#include "core/ui/asking.h"
+#include "db/datamodule.h"
+#include "documents/ui/datepresetmenu.h"
+#include "documents/ui/gridcolumns.h"
+#include "documents/ui/prinsele.h"
+#include "documents/ui/printsink.h"
+#include "documents/ui/screenfill.h"
+#include "platform/clock.h"
+#include "platform/grid/numberformat.h"
+#include "platform/messages.h"
+#include "platform/report/report.h"
+#include "platform/ui/grid/datagrid.h"
+#include "platform/ui/grid/gridmodel.h"
+#include "platform/ui/keyfilter.h"
+#include "platform/ui/modalhost.h"
+#include "sales/deliveryprint.h"
+#include "sales/ui/deliverydescriptor.h"
+#include "sales/ui/xsth_search.h"
+
+using platform::grid::DataGrid;
+using platform::grid::GridColumn;
+using sales::SalesKindFilter;
+using sales::SalesQueryView;
+
+namespace {
+
+using namespace documents::ui::columns;
+
+bool xsdjcxSetting(const char* column) { return books::settingOn(QString::fromLatin1(column)); }
+
+QList<GridColumn> xsdjcxDocumentColumns() {
+  QList<GridColumn> c = sales::ui::salesDocumentViewColumns();
+  c.insert(1, text("ls_fdmc", "制造单号", 100));
+  for (GridColumn& col : c)
+    if (col.field == QLatin1String("ls_yffs")) col.visible = true;
+  c.insert(c.size() - 8, text("ckrq", "交货日期"));
+  c << hidden("ls_th");
+  return c;
+}
+
+QList<GridColumn> xsdjcxDocumentLineColumns() {
+  QList<GridColumn> c = sales::ui::deliveredLineColumns();
+  for (GridColumn& col : c)
+    if (col.field == QLatin1String("gl_dzl")) col.caption = QStringLiteral("打折率");
+  c << text("gl_fdmc", "制造单号", 100) << text("a_name", "操作员", 70) << text("gl_note", "备注", 120);
+  return c;
+}
+
+QList<GridColumn> xsdjcxGoodsRowColumns() {
+  QList<GridColumn> c = sales::ui::salesSummaryLowerColumns();
+  c.insert(3, text("gl_fdmc", "制造单号", 100));
+  c.insert(6, number("gl_lsj", "零售价", M));
+  c << text("gc_name", "商品类别");
+  return c;
+}
+
+QList<GridColumn> xsdjcxLineListColumns() {
+  QList<GridColumn> c = sales::ui::salesDetailColumns();
+  c.insert(2, text("gl_fdmc", "制造单号", 100));
+  return c;
+}
+
+QList<GridColumn> xsdjcxChartGoodsColumns() {
+  return {counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("gc_name", "商品类别"),
+          text("dw_name", "单位", 50),          text("gg_name", "规格型号"),      text("color_name", "颜色", 60),
+          text("g_bz", "备注", 120)};
+}
+
+DataGrid* xsdjcxGrid(const char* name, const QList<GridColumn>& columns, QWidget* parent) {
+  auto* g = new DataGrid(parent);
+  g->setObjectName(QString::fromLatin1(name));
+  g->setColumns(columns);
+  return g;
+}
+
+// Draws the document list's cells in the colours the screen gives them.
+class XsdjcxColourDelegate : public QStyledItemDelegate {
+ public:
+  XsdjcxColourDelegate(const TF_Xsdjcx* screen, DataGrid* grid)
+      : QStyledItemDelegate(grid->view()), screen_(screen), grid_(grid) {}
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QList<GridColumn>& columns = grid_->model()->columns();
+    if (index.column() >= columns.size()) return;
+    const QColor c = screen_->documentCellColour(index.row(), columns.at(index.column()).field);
+    if (c.isValid()) option->palette.setColor(QPalette::Text, c);
+  }
+
+ private:
+  const TF_Xsdjcx* screen_;
+  DataGrid* grid_;
+};
+
+}  // namespace
+
+TF_Xsdjcx::TF_Xsdjcx(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("TF_Xsdjcx"));
+  setWindowTitle(QStringLiteral("销售退货查询"));
+  adminui::applyFontSize(this);
+  auto* page = new QVBoxLayout(this);
+
+  // The search line.
+  auto* line = new QHBoxLayout;
+  line->addWidget(new QLabel(QStringLiteral("查询日期："), this));
+  tdate1 = new QDateEdit(this);
+  tdate1->setObjectName(QStringLiteral("tdate1"));
+  tdate2 = new QDateEdit(this);
+  tdate2->setObjectName(QStringLiteral("tdate2"));
+  for (QDateEdit* d : {tdate1, tdate2}) {
+    d->setDisplayFormat(platform::kDateFormat);
+    d->setCalendarPopup(true);
+    d->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
+  }
+  line->addWidget(tdate1);
+  line->addWidget(new QLabel(QStringLiteral("至"), this));
+  line->addWidget(tdate2);
+  btnMenu = new QToolButton(this);
+  btnMenu->setObjectName(QStringLiteral("btnMenu"));
+  btnMenu->setText(QStringLiteral("…"));
+  PopupMenu_Date = new documents::ui::DatePresetMenu(this);
+  PopupMenu_Date->attach(tdate1, tdate2);
+  connect(btnMenu, &QToolButton::clicked, this, [this] { PopupMenu_Date->popupBelow(btnMenu); });
+  connect(PopupMenu_Date, &documents::ui::DatePresetMenu::rangeChosen, this, [this] { search(); });
+  line->addWidget(btnMenu);
+  comRq = new QComboBox(this);
+  comRq->setObjectName(QStringLiteral("comRq"));
+  comRq->addItems({QStringLiteral("开单日期"), QStringLiteral("审核日期")});
+  line->addWidget(comRq);
+  line->addWidget(new QLabel(QStringLiteral("日期排列："), this));
+  comSort = new QComboBox(this);
+  comSort->setObjectName(QStringLiteral("comSort"));
+  comSort->addItems({QStringLiteral("倒序"), QStringLiteral("顺序")});
+  line->addWidget(comSort);
+  line->addWidget(new QLabel(QStringLiteral("按客户/单据号/单据备注查询："), this));
+  tchkKey = new QLineEdit(this);
+  tchkKey->setObjectName(QStringLiteral("tchkKey"));
+  tchkKey->setToolTip(QStringLiteral("回车键开始查询"));
+  platform::installKeyCharFilter(tchkKey);
+  connect(tchkKey, &QLineEdit::returnPressed, this, [this] { search(); });
+  line->addWidget(tchkKey, 1);
+  btnSearch2 = new QPushButton(QStringLiteral("查询(F2)"), this);
+  btnSearch2->setObjectName(QStringLiteral("btnSearch2"));
+  btnSearch2->setAutoDefault(false);
+  connect(btnSearch2, &QPushButton::clicked, this, &TF_Xsdjcx::search);
+  line->addWidget(btnSearch2);
+  rDjb = new QRadioButton(QStringLiteral("单据表"), this);
+  rDjb->setObjectName(QStringLiteral("rDjb"));
+  rHzb = new QRadioButton(QStringLiteral("汇总表"), this);
+  rHzb->setObjectName(QStringLiteral("rHzb"));
+  rMxb = new QRadioButton(QStringLiteral("明细表"), this);
+  rMxb->setObjectName(QStringLiteral("rMxb"));
+  rTjt = new QRadioButton(QStringLiteral("日销售统计图"), this);
+  rTjt->setObjectName(QStringLiteral("rTjt"));
+  rDjb->setChecked(true);
+  for (QRadioButton* r : {rDjb, rHzb, rMxb, rTjt}) {
+    line->addWidget(r);
+    connect(r, &QRadioButton::clicked, this, [this, r] {
+      setView(r == rDjb   ? SalesQueryView::Documents
+              : r == rHzb ? SalesQueryView::Summary
+              : r == rMxb ? SalesQueryView::Lines
+                          : SalesQueryView::Chart);
+    });
+  }
+  page->addLayout(line);
+
+  // The four views.
+  pages = new QStackedWidget(this);
+  auto* documentsPage = new QWidget(pages);
+  auto* box = new QVBoxLayout(documentsPage);
+  cxGrid2View = xsdjcxGrid("cxGrid2View", xsdjcxDocumentColumns(), documentsPage);
+  cxGrid2View->view()->setItemDelegate(new XsdjcxColourDelegate(this, cxGrid2View));
+  cxGrid2View->setToolTip(QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。"));
+  box->addWidget(cxGrid2View, 3);
+  auto* title = new QHBoxLayout;
+  title->addWidget(new QLabel(QStringLiteral("单据详细信息："), documentsPage));
+  ghsname = new QLabel(documentsPage);
+  ghsname->setObjectName(QStringLiteral("ghsname"));
+  title->addWidget(ghsname, 1);
+  box->addLayout(title);
+  cxGrid3View = xsdjcxGrid("cxGrid3View", xsdjcxDocumentLineColumns(), documentsPage);
+  box->addWidget(cxGrid3View, 2);
+  pages->addWidget(documentsPage);
+
+  auto* summaryPage = new QWidget(pages);
+  box = new QVBoxLayout(summaryPage);
+  cxGrid4View = xsdjcxGrid("cxGrid4View", sales::ui::salesSummaryColumns(), summaryPage);
+  box->addWidget(cxGrid4View, 3);
+  gname = new QLabel(summaryPage);
+  gname->setObjectName(QStringLiteral("gname"));
+  box->addWidget(gname);
+  cxGrid1View = xsdjcxGrid("cxGrid1View", xsdjcxGoodsRowColumns(), summaryPage);
+  box->addWidget(cxGrid1View, 2);
+  pages->addWidget(summaryPage);
+
+  cxGrid5View = xsdjcxGrid("cxGrid5View", xsdjcxLineListColumns(), pages);
+  pages->addWidget(cxGrid5View);
+
+  // The chart with its goods panel.
+  auto* chartPage = new QWidget(pages);
+  box = new QVBoxLayout(chartPage);
+  auto* chartLine = new QHBoxLayout;
+  chartLine->addWidget(new QLabel(QStringLiteral("统计商品："), chartPage));
+  tTjtKey = new QLineEdit(chartPage);
+  tTjtKey->setObjectName(QStringLiteral("tTjtKey"));
+  platform::installKeyCharFilter(tTjtKey);
+  chartLine->addWidget(tTjtKey);
+  btnGoods = new QToolButton(chartPage);
+  btnGoods->setObjectName(QStringLiteral("btnGoods"));
+  btnGoods->setText(QStringLiteral("…"));
+  chartLine->addWidget(btnGoods);
+  chartLine->addWidget(new QLabel(QStringLiteral("显示内容："), chartPage));
+  comNr = new QComboBox(chartPage);
+  comNr->setObjectName(QStringLiteral("comNr"));
+  comNr->addItems({QStringLiteral("销售总金额"), QStringLiteral("销售总数量"), QStringLiteral("销售总毛利")});
+  chartLine->addWidget(comNr);
+  rZxt = new QRadioButton(QStringLiteral("以柱形图显示"), chartPage);
+  rZxt->setObjectName(QStringLiteral("rZxt"));
+  rQxt = new QRadioButton(QStringLiteral("以曲线图显示"), chartPage);
+  rQxt->setObjectName(QStringLiteral("rQxt"));
+  chartLine->addWidget(rZxt);
+  chartLine->addWidget(rQxt);
+  chartLine->addStretch();
+  box->addLayout(chartLine);
+  RzPanel_Goods = new QFrame(chartPage);
+  RzPanel_Goods->setObjectName(QStringLiteral("RzPanel_Goods"));
+  RzPanel_Goods->setFrameShape(QFrame::StyledPanel);
+  auto* panel = new QVBoxLayout(RzPanel_Goods);
+  cxGrid6View = xsdjcxGrid("cxGrid6View", xsdjcxChartGoodsColumns(), RzPanel_Goods);
+  panel->addWidget(cxGrid6View, 1);
+  auto* panelButtons = new QHBoxLayout;
+  panelButtons->addStretch();
+  btnKhOK = new QPushButton(QStringLiteral("确定(F5)"), RzPanel_Goods);
+  btnKhOK->setObjectName(QStringLiteral("btnKhOK"));
+  btnKhExit = new QPushButton(QStringLiteral("退出(Esc)"), RzPanel_Goods);
+  btnKhExit->setObjectName(QStringLiteral("btnKhExit"));
+  for (QPushButton* b : {btnKhOK, btnKhExit}) {
+    b->setAutoDefault(false);
+    panelButtons->addWidget(b);
+  }
+  panel->addLayout(panelButtons);
+  box->addWidget(RzPanel_Goods, 1);
+  RzPanel_Goods->hide();
+  DBChart_Tjh = new QChartView(chartPage);
+  DBChart_Tjh->setObjectName(QStringLiteral("DBChart_Tjh"));
+  DBChart_Tjh->chart()->setTitle(QStringLiteral("日销售统计图"));
+  DBChart_Tjh->chart()->legend()->hide();
+  box->addWidget(DBChart_Tjh, 3);
+  pages->addWidget(chartPage);
+  page->addWidget(pages, 1);
+
+  connect(cxGrid2View, &DataGrid::currentRowChanged, this, [this] { loadDocumentLines(); });
+  connect(cxGrid4View, &DataGrid::currentRowChanged, this, [this] { loadGoodsRows(); });
+  for (DataGrid* g : {cxGrid2View, cxGrid1View, cxGrid5View})
+    connect(g, &DataGrid::rowActivated, this, [this] { viewDocument(); });
+  connect(comNr, &QComboBox::currentIndexChanged, this, [this] { drawChart(); });
+  connect(rZxt, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) drawChart();
+  });
+  connect(rQxt, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) drawChart();
+  });
+  connect(btnGoods, &QToolButton::clicked, RzPanel_Goods, &QWidget::show);
+  connect(tTjtKey, &QLineEdit::textEdited, this, [this](const QString& t) {
+    RzPanel_Goods->show();
+    cxGrid6View->filterContains({QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn")},
+                                t.trimmed().toUpper());
+  });
+  connect(btnKhOK, &QPushButton::clicked, this, &TF_Xsdjcx::takeChartGoods);
+  connect(cxGrid6View, &DataGrid::rowActivated, this, &TF_Xsdjcx::takeChartGoods);
+  connect(btnKhExit, &QPushButton::clicked, RzPanel_Goods, &QWidget::hide);
+
+  // The buttons: those after "取消审核" close up when one is hidden.
+  auto* row = new QHBoxLayout;
+  page->addLayout(row);
+  btn_ChaKan = addButton("btn_ChaKan", "查看单据", &TF_Xsdjcx::viewDocument);
+  btn_Zdth = addButton("btn_Zdth", "整单退货", &TF_Xsdjcx::pickWholeReturn);
+  btn_GuoLv = addButton("btn_GuoLv", "数据过滤", nullptr);
+  btn_Lxdy = addButton("btn_Lxdy", "连续打印", &TF_Xsdjcx::continuousPrint);
+  btn_UnChkAll = addButton("btn_UnChkAll", "全部取消", &TF_Xsdjcx::cancelEvery);
+  btn_UnChk = addButton("btn_UnChk", "取消审核", &TF_Xsdjcx::cancelCurrent);
+  btn_Fukuan = addButton("btn_Fukuan", "销售收款", &TF_Xsdjcx::receiveCurrent);
+  btn_ChaZhao = addButton("btn_ChaZhao", "高级查询", &TF_Xsdjcx::advancedSearch);
+  btn_Prin = addButton("btn_Prin", "打印", &TF_Xsdjcx::printList);
+  btn_Export = addButton("btn_Export", "导出", &TF_Xsdjcx::exportView);
+  btn_Exit = addButton("btn_Exit", "退出", nullptr);
+  connect(btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
+  for (QPushButton* b : buttonRow_) row->addWidget(b);
+  row->addStretch();
+
+  PopupMenu_Filter = new QMenu(btn_GuoLv);
+  const std::pair<const char*, SalesKindFilter> filters[] = {{"所有单据(&W)", SalesKindFilter::All},
+                                                             {"销售单(&X)", SalesKindFilter::Sales},
+                                                             {"退货单(&Y)", SalesKindFilter::Returns},
+                                                             {"欠款单据查询(&Z)", SalesKindFilter::Owing}};
+  for (const auto& [caption, kind] : filters) {
+    const SalesKindFilter k = kind;
+    connect(PopupMenu_Filter->addAction(QString::fromUtf8(caption)), &QAction::triggered, this,
+            [this, k] { setKindFilter(k); });
+  }
+  connect(btn_GuoLv, &QPushButton::clicked, this,
+          [this] { PopupMenu_Filter->popup(btn_GuoLv->mapToGlobal(QPoint(0, btn_GuoLv->height()))); });
+  PopupMenu_Export = new QMenu(btn_Export);
+
+  barPopupMenu = new QMenu(this);
+  connect(barPopupMenu->addAction(QStringLiteral("取消审核(&W)")), &QAction::triggered, this,
+          &TF_Xsdjcx::cancelCurrent);
+  connect(barPopupMenu->addAction(QStringLiteral("整单退货(&X)")), &QAction::triggered, this,
+          &TF_Xsdjcx::pickWholeReturn);
+  connect(barPopupMenu->addAction(QStringLiteral("单据收款(&Y)")), &QAction::triggered, this,
+          &TF_Xsdjcx::receiveCurrent);
+  cxGrid2View->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(cxGrid2View->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    if (cxGrid2View->rowCount() > 0) barPopupMenu->popup(cxGrid2View->view()->viewport()->mapToGlobal(at));
+  });
+
+  connect(comSort, &QComboBox::currentIndexChanged, this, [this] { search(); });
+  connect(comRq, &QComboBox::currentIndexChanged, this, [this] { search(); });
+
+  // Opening: the previous month's first day to today, the document list, quantity bars.
+  const QDate today = platform::clock::today();
+  tdate1->setDate(QDate(today.year(), today.month(), 1).addMonths(-1));
+  tdate2->setDate(today);
+  {
+    const QSignalBlocker quiet(comNr);
+    comNr->setCurrentIndex(1);
+  }
+  {
+    const QSignalBlocker quiet(rZxt);
+    rZxt->setChecked(true);
+  }
+  fillGrid(cxGrid6View, sales::chartGoodsList());
+  applyRightsAndColumns();
+  resize(1000, 680);
+  search();
+}
+
+TF_Xsdjcx::~TF_Xsdjcx() = default;
+
+QPushButton* TF_Xsdjcx::addButton(const char* name, const char* caption, void (TF_Xsdjcx::*action)()) {
+  auto* b = new QPushButton(QString::fromUtf8(caption), this);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setAutoDefault(false);
+  if (action) connect(b, &QPushButton::clicked, this, action);
+  buttonRow_ << b;
+  return b;
+}
+
+void TF_Xsdjcx::applyRightsAndColumns() {
+  const LoginState& s = loginState();
+  const QString xsgl = QStringLiteral("xsgl");
+  btn_UnChk->setEnabled(hasPermission(xsgl, 11) || hasPermission(xsgl, 12) || hasPermission(xsgl, 16));
+  btn_UnChkAll->setEnabled(hasPermission(xsgl, 11) && hasPermission(xsgl, 12) && hasPermission(xsgl, 16));
+  btn_Zdth->setEnabled(hasPermission(xsgl, 2));
+  barPopupMenu->actions().at(0)->setEnabled(btn_UnChk->isEnabled());
+  barPopupMenu->actions().at(1)->setEnabled(btn_Zdth->isEnabled());
+  const bool receipts = xsdjcxSetting("cs_zerocost");
+  btn_Fukuan->setVisible(receipts);
+  barPopupMenu->actions().at(2)->setVisible(receipts);
+  cxGrid2View->setColumnVisible(QStringLiteral("hkje"), receipts);
+
+  const bool cost = s.canSeeCostPrice;
+  const bool sale = s.canSeeSalePrice;
+  const bool tax = isPriceFeatureOn(s.setting(QStringLiteral("cs_hs")), QStringLiteral("xs"));
+  const bool freight = xsdjcxSetting("cs_kddy");
+  const QStringList costFields{"gl_cbj", "gl_zcb"};
+  const QStringList profitFields{"ls_lr", "lr", "lrl", "gl_lr"};
+  const QStringList taxFields{"gl_je", "gl_tax", "gl_taxdj", "gl_taxje", "je", "taxje"};
+  for (DataGrid* g : {cxGrid2View, cxGrid3View, cxGrid4View, cxGrid1View, cxGrid5View})
+    for (const GridColumn& c : g->columns()) {
+      if (costFields.contains(c.field))
+        g->setColumnVisible(c.field, cost);
+      else if (profitFields.contains(c.field))
+        g->setColumnVisible(c.field, cost && sale);
+      else if (taxFields.contains(c.field))
+        g->setColumnVisible(c.field, tax && (sale || c.kind != M));
+      else if (c.kind == M && c.field != QLatin1String("gl_lsj") && c.field != QLatin1String("ls_yf") &&
+               c.field != QLatin1String("ls_bzf"))
+        g->setColumnVisible(c.field, sale);
+    }
+  cxGrid3View->setColumnVisible(QStringLiteral("gl_dzl"),
+                                isPriceFeatureOn(s.setting(QStringLiteral("cs_jhzk")), QStringLiteral("xs")));
+  for (DataGrid* g : {cxGrid3View, cxGrid1View, cxGrid5View})
+    g->setColumnVisible(QStringLiteral("gl_lsj"), xsdjcxSetting("cs_lsj"));
+  for (const char* f : {"ls_yf", "ls_bzf", "ls_yffs"}) cxGrid2View->setColumnVisible(QString::fromLatin1(f), freight);
+  cxGrid2View->setColumnVisible(QStringLiteral("gl_djh2"), xsdjcxSetting("cs_ysdh"));
+  cxGrid5View->setColumnVisible(QStringLiteral("gl_djh2"), xsdjcxSetting("cs_ysdh"));
+  cxGrid2View->setColumnVisible(QStringLiteral("ht_sn"), xsdjcxSetting("cs_ht"));
+  btn_Prin->setVisible(cost && sale);
+}
+
+// ---------------------------------------------------------------------------
+// Searching
+
+SalesQueryView TF_Xsdjcx::view() const {
+  return rHzb->isChecked()   ? SalesQueryView::Summary
+         : rMxb->isChecked() ? SalesQueryView::Lines
+         : rTjt->isChecked() ? SalesQueryView::Chart
+                             : SalesQueryView::Documents;
+}
+
+void TF_Xsdjcx::setView(SalesQueryView v) {
+  (v == SalesQueryView::Summary ? rHzb : v == SalesQueryView::Lines ? rMxb : v == SalesQueryView::Chart ? rTjt : rDjb)
+      ->setChecked(true);
+  pages->setCurrentIndex(int(v));
+  search();
+}
+
+void TF_Xsdjcx::setKindFilter(SalesKindFilter kind) {
+  kind_ = kind;
+  search();
+}
+
+sales::SalesDocQuery TF_Xsdjcx::query() const {
+  return {.view = view(),
+          .range = {tdate1->date(), tdate2->date()},
+          .byCheckDate = comRq->currentIndex() == 1,
+          .newestFirst = comSort->currentIndex() == 0,
+          .text = tchkKey->text(),
+          .kind = kind_,
+          .advanced = advanced_};
+}
+
+DataGrid* TF_Xsdjcx::viewGrid() const {
+  switch (view()) {
+    case SalesQueryView::Summary:
+      return cxGrid4View;
+    case SalesQueryView::Lines:
+      return cxGrid5View;
+    case SalesQueryView::Chart:
+      return nullptr;
+    default:
+      return cxGrid2View;
+  }
+}
+
+void TF_Xsdjcx::search() {
+  pages->setCurrentIndex(int(view()));
+  if (view() == SalesQueryView::Chart) {
+    {
+      const QSignalBlocker quiet(tTjtKey);
+      tTjtKey->clear();
+    }
+    chartGoods_.clear();
+    drawChart();
+    return;
+  }
+  DataGrid* g = viewGrid();
+  if (g == cxGrid2View)
+    fillDocumentList();
+  else
+    documents::ui::fillGrid(g, sales::salesDocRows(query()));
+  if (g == cxGrid2View) loadDocumentLines();
+  if (g == cxGrid4View) loadGoodsRows();
+  g->setFocus();
+}
+
+void TF_Xsdjcx::fillDocumentList() {
+  const sales::SalesDocQuery q = query();
+  // A long list shows its first rows at once and reads the rest meanwhile; its footer comes
+  // from the totals over every listed document.
+  const Statement list = sales::salesDocRows(q);
+  auto rows = std::make_unique<Query>(&dm().ADOConn);
+  rows->setSql(list.sql, list.params);
+  rows->open();
+  cxGrid2View->adoptQuery(std::move(rows));
+  const Statement totals = sales::salesDocTotals(q);
+  Query t(&dm().ADOConn);
+  t.setSql(totals.sql, totals.params);
+  t.open();
+  const bool any = t.next();
+  platform::grid::GridModel* model = cxGrid2View->model();
+  for (const char* field : {"gl_djh", "yfje", "sfje", "wfje", "hkje", "yhje", "ls_lr"}) {
+    const QString f = QString::fromLatin1(field);
+    const double value = any ? t.value(f == QLatin1String("gl_djh") ? 0 : t.fieldIndex(f)).toDouble() : 0;
+    cxGrid2View->setFooterText(f, platform::grid::formatFloat(model->summaryPatternOf(model->columnIndex(f)), value));
+  }
+}
+
+void TF_Xsdjcx::loadDocumentLines() {
+  ghsname->clear();
+  if (cxGrid2View->rowCount() == 0 || cxGrid2View->currentRow() < 0) {
+    cxGrid3View->clear();
+    return;
+  }
+  const QString number = cxGrid2View->currentStr(QStringLiteral("gl_djh"));
+  ghsname->setText(number + QStringLiteral("  ") + cxGrid2View->currentStr(QStringLiteral("kh_name")));
+  documents::ui::fillGrid(cxGrid3View, sales::salesDocLedgerRows(number));
+}
+
+void TF_Xsdjcx::loadGoodsRows() {
+  gname->clear();
+  if (cxGrid4View->rowCount() == 0 || cxGrid4View->currentRow() < 0) {
+    cxGrid1View->clear();
+    return;
+  }
+  gname->setText(cxGrid4View->currentStr(QStringLiteral("g_name")));
+  documents::ui::fillGrid(cxGrid1View,
+                          sales::salesDocGoodsRows(cxGrid4View->currentStr(QStringLiteral("g_sn")), query()));
+}
+
+void TF_Xsdjcx::advancedSearch() {
+  if (view() == SalesQueryView::Chart) return;
+  const std::optional<sales::ui::SalesSearchCriteria> c = sales::ui::askSalesQueryCriteria(this);
+  if (!c) return;
+  tdate1->setDate(c->from);
+  tdate2->setDate(c->to);
+  tchkKey->setText(c->customerText);
+  advanced_ = {.warehouseSn = c->warehouseSn, .operatorName = c->operatorName, .classCode = c->classCode};
+  search();
+}
+
+QColor TF_Xsdjcx::documentCellColour(int row, const QString& field) const {
+  if (field == QLatin1String("gtype"))
+    return cxGrid2View->str(row, QStringLiteral("gtype")) == QStringLiteral("商品销售") &&
+                   cxGrid2View->str(row, QStringLiteral("ls_th")) == QLatin1String("1")
+               ? QColor(Qt::red)
+               : QColor();
+  if (field == QLatin1String("hkje") && !books::isZero(cxGrid2View->num(row, field))) return QColor(Qt::blue);
+  if (field == QLatin1String("wfje") && !books::isZero(cxGrid2View->num(row, field))) return QColor(Qt::red);
+  return {};
+}
+
+// ---------------------------------------------------------------------------
+// The chart
+
+void TF_Xsdjcx::chartGoods(const QString& goodsSn) {
+  chartGoods_ = goodsSn;
+  drawChart();
+}
+
+void TF_Xsdjcx::takeChartGoods() {
+  if (cxGrid6View->rowCount() == 0 || cxGrid6View->currentRow() < 0) return;
+  {
+    const QSignalBlocker quiet(tTjtKey);
+    tTjtKey->setText(cxGrid6View->currentStr(QStringLiteral("g_name")));
+  }
+  RzPanel_Goods->hide();
+  chartGoods(cxGrid6View->currentStr(QStringLiteral("g_sn")));
+}
+
+void TF_Xsdjcx::drawChart() {
+  QChart* chart = DBChart_Tjh->chart();
+  chart->removeAllSeries();
+  for (QAbstractAxis* axis : chart->axes()) {
+    chart->removeAxis(axis);
+    delete axis;
+  }
+  chart->legend()->hide();
+  chartPoints_.clear();
+  if (view() != SalesQueryView::Chart) return;
+  const Statement st = chartGoods_.isEmpty() ? sales::salesDocRows(query())
+                                             : sales::goodsChartRows(chartGoods_, {tdate1->date(), tdate2->date()});
+  const QString field = comNr->currentIndex() == 0   ? QStringLiteral("xsje")
+                        : comNr->currentIndex() == 1 ? QStringLiteral("xssl")
+                                                     : QStringLiteral("xslr");
+  const books::Rows rows = books::select(st.sql, st.params);
+  QStringList days;
+  for (int i = 0; i < rows.size(); ++i) {
+    days << rows.str(i, QStringLiteral("ls_xsrq"));
+    chartPoints_ << qMakePair(days.last(), rows.num(i, field));
+  }
+  auto* x = new QBarCategoryAxis;
+  x->append(days);
+  auto* y = new QValueAxis;
+  y->setTitleText(comNr->currentText());
+  chart->addAxis(x, Qt::AlignBottom);
+  chart->addAxis(y, Qt::AlignLeft);
+  double low = 0, high = 0;
+  for (const auto& p : chartPoints_) {
+    low = std::min(low, p.second);
+    high = std::max(high, p.second);
+  }
+  y->setRange(low, high > low ? high : low + 1);
+  if (rZxt->isChecked()) {
+    auto* set = new QBarSet(comNr->currentText());
+    for (const auto& p : chartPoints_) set->append(p.second);
+    auto* bars = new QBarSeries;
+    bars->append(set);
+    bars->setLabelsVisible(true);
+    chart->addSeries(bars);
+    bars->attachAxis(x);
+    bars->attachAxis(y);
+  } else {
+    auto* curve = new QLineSeries;
+    for (int i = 0; i < chartPoints_.size(); ++i) curve->append(i, chartPoints_.at(i).second);
+    chart->addSeries(curve);
+    curve->attachAxis(x);
+    curve->attachAxis(y);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Printing
+
+QString TF_Xsdjcx::currentNumber() const {
+  switch (view()) {
+    case SalesQueryView::Summary:
+      return cxGrid1View->rowCount() > 0 ? cxGrid1View->currentStr(QStringLiteral("gl_djh")) : QString();
+    case SalesQueryView::Lines:
+      return cxGrid5View->rowCount() > 0 ? cxGrid5View->currentStr(QStringLiteral("gl_djh")) : QString();
+    case SalesQueryView::Chart:
+      return {};
+    default:
+      return cxGrid2View->rowCount() > 0 ? cxGrid2View->currentStr(QStringLiteral("gl_djh")) : QString();
+  }
+}
+
+void TF_Xsdjcx::printDocument(const QString& number) {
+  if (number.isEmpty()) return;
+  platform::report::Report report;
+  bool ready = false;
+  if (number.startsWith(QLatin1String("XS"))) {
+    if (sales::templateChooserWanted(continuousPrinting_))
+      documents::ui::choosePrintTemplate(QString::fromLatin1(sales::deliveryKind().templates.chooserKind), this);
+    ready = sales::prepareStoredPrint(report, number);
+  } else if (number.startsWith(QLatin1String("XT"))) {
+    const QString chosen = loginState().printTemplateNames.salesReturn;
+    ready = prepareDocumentPrint(report, printTemplateBaseName(chosen.isEmpty() ? QStringLiteral("xsth") : chosen),
+                                 number);
+  } else if (number.startsWith(QLatin1String("XH"))) {
+    ready = prepareDocumentPrint(report, QStringLiteral("xshh"), number);
+  }
+  if (ready)
+    documents::ui::sendReport(report, printDirect_ ? documents::ui::PrintWay::Direct : documents::ui::PrintWay::Preview,
+                              this);
+  printDirect_ = false;
+}
+
+void TF_Xsdjcx::viewDocument() { printDocument(currentNumber()); }
+
+void TF_Xsdjcx::continuousPrint() {
+  if (view() != SalesQueryView::Documents) {
+    platform::info(QStringLiteral("连续打印只能在“单据表”进行。"));
+    return;
+  }
+  if (cxGrid2View->rowCount() == 0) return;
+  if (!platform::ask(QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？")))
+    return;
+  cxGrid2View->fetchAll();
+  continuousPrinting_ = true;
+  for (const QString& number : documents::ui::columnValues(cxGrid2View, QStringLiteral("gl_djh"))) {
+    printDirect_ = true;
+    printDocument(number);
+  }
+  continuousPrinting_ = false;
+}
+
+void TF_Xsdjcx::printList() {
+  if (view() == SalesQueryView::Chart) return;
+  const QString templ = view() == SalesQueryView::Documents ? QStringLiteral("xsdjcxdjb")
+                        : view() == SalesQueryView::Summary ? QStringLiteral("xsdjcxhzb")
+                                                            : QStringLiteral("xsthmxb");
+  QHash<QString, QString> vars = sales::listPrintVariables(sales::DeliveryList::Summary, tdate1->date(),
+                                                           tdate2->date(), QString());
+  documents::ui::printGridList(templ, viewGrid(), vars, this);
+}
+
+void TF_Xsdjcx::exportView() {
+  if (view() == SalesQueryView::Chart) return;
+  if (view() == SalesQueryView::Lines) {
+    if (cxGrid5View->rowCount() > 0) cxGrid5View->exportWithDialog();
+    return;
+  }
+  const bool documents = view() == SalesQueryView::Documents;
+  DataGrid* upper = documents ? cxGrid2View : cxGrid4View;
+  DataGrid* lower = documents ? cxGrid3View : cxGrid1View;
+  PopupMenu_Export->clear();
+  connect(PopupMenu_Export->addAction(documents ? QStringLiteral("单据表(&Y)") : QStringLiteral("汇总表(&Y)")),
+          &QAction::triggered, this, [upper] {
+            if (upper->rowCount() > 0) upper->exportWithDialog();
+          });
+  connect(PopupMenu_Export->addAction(documents ? QStringLiteral("单据的详细信息(&Z)")
+                                                : QStringLiteral("单据明细表(&Z)")),
+          &QAction::triggered, this, [lower] {
+            if (lower->rowCount() > 0) lower->exportWithDialog();
+          });
+  PopupMenu_Export->popup(btn_Export->mapToGlobal(QPoint(0, btn_Export->height())));
+}
+
+// ---------------------------------------------------------------------------
+// Cancelling, receiving, returning
+
+void TF_Xsdjcx::cancelCurrent() {
+  if (!btn_UnChk->isEnabled()) return;
+  if (view() != SalesQueryView::Documents) {
+    platform::info(QStringLiteral("取消审核操作只能在“单据表”进行。"));
+    return;
+  }
+  const QString number = currentNumber();
+  if (number.isEmpty()) return;
+  const docs::DocumentKind* k = docs::kindOfNumber(number);
+  if (k && docs::cancelAsking(*k, number).cancelled()) search();
+}
+
+void TF_Xsdjcx::cancelEvery() {
+  if (!btn_UnChk->isEnabled() || !btn_UnChkAll->isEnabled()) return;
+  if (view() != SalesQueryView::Documents) {
+    platform::info(QStringLiteral("取消审核只能在单据表进行！"));
+    return;
+  }
+  if (cxGrid2View->rowCount() == 0) return;
+  if (!platform::ask(
+          QStringLiteral("您的操作将取消当前界面中所有已审核的单据，\r\n\r\n（如需取消审核某个单据，请按【否(N)】！），"
+                         "\r\n\r\n如果在取消审核结束后仍有未取消审核的单据，\r\n\r\n请单独取消审核！")))
+    return;
+  cxGrid2View->fetchAll();
+  const documents::BatchSummary summary =
+      sales::cancelSalesAndReturns(documents::ui::columnValues(cxGrid2View, QStringLiteral("gl_djh")));
+  search();
+  platform::info(documents::cancelAllMessage(summary));
+}
+
+void TF_Xsdjcx::receiveCurrent() {
+  if (view() != SalesQueryView::Documents) {
+    platform::info(QStringLiteral("收款只能在“单据表”进行！"));
+    return;
+  }
+  if (cxGrid2View->rowCount() == 0) return;
+  const QString number = cxGrid2View->currentStr(QStringLiteral("gl_djh"));
+  if (number.startsWith(QLatin1String("XH"))) return;
+  const QString refusal =
+      sales::receiptNeededRefusal(number, cxGrid2View->currentValue(QStringLiteral("yfje")).toDouble(),
+                                  cxGrid2View->currentValue(QStringLiteral("sfje")).toDouble(),
+                                  cxGrid2View->currentValue(QStringLiteral("yhje")).toDouble(),
+                                  cxGrid2View->currentValue(QStringLiteral("hkje")).toDouble());
+  if (!refusal.isEmpty()) {
+    platform::info(refusal);
+    return;
+  }
+  if (!accounts::ui::documentReceiptDialog()(this, number)) return;
+  search();
+  cxGrid2View->fetchAll();
+  cxGrid2View->locate(QStringLiteral("gl_djh"), number);
+}
+
+void TF_Xsdjcx::pickWholeReturn() {
+  if (!btn_Zdth->isEnabled()) return;
+  if (view() == SalesQueryView::Chart) {
+    platform::info(QStringLiteral("整单退货不能在统计图界面完成！"));
+    return;
+  }
+  const QString number = currentNumber();
+  if (number.isEmpty()) return;
+  docs::DocTarget target;
+  const QString refusal = sales::salesWholeReturnPick(number, &target);
+  if (!refusal.isEmpty()) {
+    platform::info(refusal);
+    return;
+  }
+  wholeReturn_ = target;
+  accept();
+}
+
+// ---------------------------------------------------------------------------
+// Keys and layout
+
+void TF_Xsdjcx::keyPressEvent(QKeyEvent* event) {
+  if (RzPanel_Goods->isVisibleTo(this) && view() == SalesQueryView::Chart) {
+    if (event->key() == Qt::Key_F5) {
+      takeChartGoods();
+      return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+      RzPanel_Goods->hide();
+      return;
+    }
+  }
+  if (event->key() == Qt::Key_F2) {
+    search();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TF_Xsdjcx::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  // The lower lists: 245 pixels up to a window of 650, half of what is left above that.
+  const int panel = height() <= 650 ? 245 : (height() - 260) / 2;
+  for (DataGrid* g : {cxGrid3View, cxGrid1View}) g->setFixedHeight(std::max(60, panel - 36));
+}
+
+namespace sales::ui {
+
+std::optional<docs::DocTarget> pickSaleForWholeReturn(QWidget* parent) {
+  TF_Xsdjcx query(parent);
+  platform::showModal(&query);
+  return query.wholeReturn();
+}
+
+}  // namespace sales::ui
