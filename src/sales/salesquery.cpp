@@ -92,18 +92,26 @@ Statement salesDocumentList(const SalesDocQuery& q, bool ordered = true) {
 
 // The movement codes of the goods views.  "qk" takes sales and returns, limited to the open
 // documents the list shows (the flag itself is no movement code).
+// The open documents the list shows under "qk".
+const QString kOpenDocuments = QStringLiteral(" and c.gl_djh in (select a.gl_djh from jxc_lsxsd a where a.ls_status=1 and ") +
+                               kSaleOpen + kOpen +
+                               QStringLiteral(" union all select a.gl_djh from jxc_xsthd a where a.th_status=1 and ") +
+                               kReturnOpen + kOpen + QLatin1Char(')');
+
+// The movement codes a kind filter takes.
+QStringList salesLedgerFlags(SalesKindFilter kind) {
+  if (kind == SalesKindFilter::Sales) return {QStringLiteral("xs")};
+  if (kind == SalesKindFilter::Returns) return {QStringLiteral("xt")};
+  return {QStringLiteral("xs"), QStringLiteral("xt")};
+}
+
+// The movement codes of the goods views.  "qk" takes sales and returns, limited to the open
+// documents the list shows (the flag itself is no movement code).
 void salesLedgerKinds(SalesKindFilter kind, QString& sql, QVariantList& params) {
-  if (kind == SalesKindFilter::Sales || kind == SalesKindFilter::Returns) {
-    sql += QStringLiteral(" and c.gl_flag=?");
-    params << (kind == SalesKindFilter::Sales ? QStringLiteral("xs") : QStringLiteral("xt"));
-    return;
-  }
-  sql += QStringLiteral(" and c.gl_flag in (?,?)");
-  params << QStringLiteral("xs") << QStringLiteral("xt");
-  if (kind == SalesKindFilter::Owing)
-    sql += QStringLiteral(" and c.gl_djh in (select a.gl_djh from jxc_lsxsd a where a.ls_status=1 and ") + kSaleOpen +
-           kOpen + QStringLiteral(" union all select a.gl_djh from jxc_xsthd a where a.th_status=1 and ") +
-           kReturnOpen + kOpen + QLatin1Char(')');
+  const QStringList flags = salesLedgerFlags(kind);
+  sql += flags.size() == 1 ? QStringLiteral(" and c.gl_flag=?") : QStringLiteral(" and c.gl_flag in (?,?)");
+  for (const QString& f : flags) params << f;
+  if (kind == SalesKindFilter::Owing) sql += kOpenDocuments;
 }
 
 QString salesLedgerDate(const SalesDocQuery& q) {
@@ -111,10 +119,9 @@ QString salesLedgerDate(const SalesDocQuery& q) {
 }
 
 // The ledger rows c (with d the customer, e the warehouse, g the goods) within the query's
-// bounds: kind, dates, warehouse binding, text on `textColumns`, the advanced filters.
+// bounds (the caller adds the kind): dates, warehouse binding, text on `textColumns`, the advanced filters.
 void salesLedgerBounds(const SalesDocQuery& q, const QStringList& textColumns, QString& sql, QVariantList& params) {
   const QString date = salesLedgerDate(q);
-  salesLedgerKinds(q.kind, sql, params);
   sql += QStringLiteral(" and ") + date + QStringLiteral(">=? and ") + date + QStringLiteral("<=?");
   params << q.range.fromText() << q.range.toText();
   restrictWarehouses(QStringLiteral("e"), sql, params);
@@ -139,24 +146,54 @@ QStringList salesLedgerTextColumns() {
           QStringLiteral("c.gl_fdmc")};
 }
 
-QString salesLedgerOrder(const SalesDocQuery& q) {
-  const QString date = salesLedgerDate(q);
-  return q.newestFirst ? QStringLiteral(" order by ") + date + QStringLiteral(" desc,c.gl_flag,c.gl_djh desc,c.id desc")
-                       : QStringLiteral(" order by ") + date + QStringLiteral(",c.gl_flag,c.gl_djh,c.id");
+// The line list and the goods rows: one select per movement code, merged in the list's
+// order (each code's rows come in date order from the ledger's code and date index, so the
+// first rows show without sorting the whole period).
+Statement salesLedgerRows(const SalesDocQuery& q, const QString& goodsSn) {
+  Statement st;
+  QStringList arms;
+  for (const QString& flag : salesLedgerFlags(q.kind)) {
+    QString arm = kSalesLedgerColumns + kSalesLedgerJoins + QStringLiteral(" and c.gl_flag=?");
+    st.params << flag;
+    if (q.kind == SalesKindFilter::Owing) arm += kOpenDocuments;
+    if (!goodsSn.isEmpty()) {
+      arm += QStringLiteral(" and c.g_sn=?");
+      st.params << goodsSn;
+    }
+    salesLedgerBounds(q, salesLedgerTextColumns(), arm, st.params);
+    arms << arm;
+  }
+  const QString date = q.byCheckDate ? QStringLiteral("gl_chkrq") : QStringLiteral("gl_kdrq");
+  st.sql = arms.join(QStringLiteral(" union all ")) +
+           (q.newestFirst ? QStringLiteral(" order by ") + date + QStringLiteral(" desc,gl_flag,gl_djh desc,id desc")
+                          : QStringLiteral(" order by ") + date + QStringLiteral(",gl_flag,gl_djh,id"));
+  return st;
 }
 
 Statement salesChartRows(const SalesDocQuery& q) {
+  // The customer and the warehouse are joined only when the key or the warehouse binding
+  // needs them: a year's rows are read whole.
   Statement st;
-  st.sql = QStringLiteral(
-      "select sum(c.gl_sl) as xssl,sum(c.gl_zje) as xsje,substr(c.gl_kdrq,1,10) as ls_xsrq,max(c.g_sn) as gsn,"
-      "sum(c.gl_lr) as xslr from jxc_goodslist c left join jxc_khxx d on c.ghs_sn=d.kh_sn "
-      "left join jxc_ckxx e on c.ck_sn=e.ck_sn where c.gl_flag in (?,?) and c.gl_kdrq>=? and c.gl_kdrq<=?");
+  QString where = QStringLiteral(" where c.gl_flag in (?,?) and c.gl_kdrq>=? and c.gl_kdrq<=?");
   st.params << QStringLiteral("xs") << QStringLiteral("xt") << q.range.fromText() << q.range.toText();
-  restrictWarehouses(QStringLiteral("e"), st.sql, st.params);
+  QString joins;
+  QString bound;
+  restrictWarehouses(QStringLiteral("e"), bound, st.params);
+  if (!bound.isEmpty()) joins += QStringLiteral(" join jxc_ckxx e on c.ck_sn=e.ck_sn");
+  QString keyed;
   containsAny({QStringLiteral("c.gl_djh"), QStringLiteral("d.kh_sn"), QStringLiteral("d.kh_jm"),
                QStringLiteral("d.kh_name"), QStringLiteral("d.kh_tele"), QStringLiteral("c.gl_fdmc")},
-              q.text, st.sql, st.params);
-  st.sql += QStringLiteral(" group by substr(c.gl_kdrq,1,10) order by substr(c.gl_kdrq,1,10)");
+              q.text, keyed, st.params);
+  if (!keyed.isEmpty()) joins += QStringLiteral(" left join jxc_khxx d on c.ghs_sn=d.kh_sn");
+  // Summed per code and time stamp first, in the order of the ledger's code and date index,
+  // then per day over those few sums.
+  st.sql = QStringLiteral(
+               "select sum(t.sl) as xssl,sum(t.zje) as xsje,substr(t.gl_kdrq,1,10) as ls_xsrq,max(t.gsn) as gsn,"
+               "sum(t.lr) as xslr from (select c.gl_kdrq,sum(c.gl_sl) as sl,sum(c.gl_zje) as zje,"
+               "max(c.g_sn) as gsn,sum(c.gl_lr) as lr from jxc_goodslist c") +
+           joins + where + bound + keyed +
+           QStringLiteral(
+               " group by c.gl_flag,c.gl_kdrq) t group by substr(t.gl_kdrq,1,10) order by substr(t.gl_kdrq,1,10)");
   return st;
 }
 
@@ -172,6 +209,7 @@ Statement salesDocRows(const SalesDocQuery& q) {
           QStringLiteral(
               "select c.g_sn,sum(c.gl_sl) as sl,sum(c.gl_zje) as zje,sum(c.gl_je) as je,sum(c.gl_taxje) as taxje") +
           kSalesLedgerJoins;
+      salesLedgerKinds(q.kind, inner, st.params);
       salesLedgerBounds(q, salesLedgerTextColumns(), inner, st.params);
       st.sql = QStringLiteral(
                    "select g.id,s.g_sn,g.g_name,g.dw_name,g.g_kc,g.gg_name,g.color_name,g.g_sccs,g.g_bz,k.gc_name,"
@@ -183,10 +221,7 @@ Statement salesDocRows(const SalesDocQuery& q) {
       return st;
     }
     case SalesQueryView::Lines:
-      st.sql = kSalesLedgerColumns + kSalesLedgerJoins;
-      salesLedgerBounds(q, salesLedgerTextColumns(), st.sql, st.params);
-      st.sql += salesLedgerOrder(q);
-      return st;
+      return salesLedgerRows(q, QString());
     case SalesQueryView::Chart:
       return salesChartRows(q);
   }
@@ -210,14 +245,7 @@ Statement salesDocLedgerRows(const QString& number) {
           {number}};
 }
 
-Statement salesDocGoodsRows(const QString& goodsSn, const SalesDocQuery& q) {
-  Statement st;
-  st.sql = kSalesLedgerColumns + kSalesLedgerJoins + QStringLiteral(" and c.g_sn=?");
-  st.params << goodsSn;
-  salesLedgerBounds(q, salesLedgerTextColumns(), st.sql, st.params);
-  st.sql += salesLedgerOrder(q);
-  return st;
-}
+Statement salesDocGoodsRows(const QString& goodsSn, const SalesDocQuery& q) { return salesLedgerRows(q, goodsSn); }
 
 Statement chartGoodsList() {
   // The balancing goods carries discounts, not sales of its own.
