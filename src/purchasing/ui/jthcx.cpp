@@ -404,7 +404,7 @@ void TF_Jthcx::advancedSearch() {
   if (!c) return;
   tdate1->setDate(c->from);
   tdate2->setDate(c->to);
-  tchkKey->setText(c->supplierText);
+  tchkKey->setText(c->partnerText);
   advanced_ = {.warehouseSn = c->warehouseSn, .operatorName = c->operatorName, .classCode = c->classCode};
   search();
 }

@@ -538,7 +538,7 @@ void TF_Xsdjcx::advancedSearch() {
   if (!c) return;
   tdate1->setDate(c->from);
   tdate2->setDate(c->to);
-  tchkKey->setText(c->customerText);
+  tchkKey->setText(c->partnerText);
   advanced_ = {.warehouseSn = c->warehouseSn, .operatorName = c->operatorName, .classCode = c->classCode};
   search();
 }
