@@ -4,6 +4,7 @@
 
 #include "core/bookssql.h"
 #include "core/rounding.h"
+#include "documents/documentlist.h"
 #include "sales/deliveries.h"
 
 namespace sales {
@@ -19,84 +20,57 @@ namespace {
 const QString kSaleOpen =
     QStringLiteral("(coalesce(a.ls_yfje,0)-coalesce(a.ls_sfje,0)-coalesce(a.ls_yhje,0)-coalesce(a.ls_hkje,0))");
 const QString kReturnOpen = QStringLiteral("(coalesce(a.th_yfje,0)-coalesce(a.th_sfje,0)-coalesce(a.th_hkje,0))");
-// Above 0 once rounded to the stored eight places.
-const QString kOpen = QStringLiteral(">0.000000005");
+const QString& kOpen = documents::kOwesSomething;
 
 // One side of the document list: a kind's columns where the two differ.
 struct SalesDocSide {
   SalesKindFilter only;  // the filter that leaves this side out
-  const char* select;    // the list's columns from a (header)
-  const char* header;
-  const char* status;
-  const char* date;
-  const char* checkDate;
-  const char* note;
-  const char* productionNo;  // "" where the kind has none
-  const QString* open;
-  const char* kindText;
-  const char* order;
+  documents::DocumentListSide side;
 };
 
 const SalesDocSide kSalesDocSides[] = {
     {SalesKindFilter::Returns,
-     "select a.gl_djh,a.ls_fdmc,a.ls_xsrq as rq,a.ls_yfje as yfje,a.ls_sfje as sfje,%1 as wfje,a.ls_yhje as yhje,"
-     "cast(? as varchar(16)) as gtype,a.ls_note as dnote,a.gl_djh2,a.ls_lr,a.ls_th,cast(? as varchar(4)) as dsort,"
-     "a.ht_sn,a.ls_checker as checker,a.ls_chkrq as chkrq,a.ls_ckrq as ckrq,a.ls_hkje as hkje,a.ls_yf,a.ls_bzf,"
-     "a.ls_yffs,",
-     "jxc_lsxsd", "ls_status", "ls_xsrq", "ls_chkrq", "ls_note", "ls_fdmc", &kSaleOpen, "商品销售", "1"},
+     {"select a.gl_djh,a.ls_fdmc,a.ls_xsrq as rq,a.ls_yfje as yfje,a.ls_sfje as sfje,%1 as wfje,a.ls_yhje as yhje,"
+      "cast(? as varchar(16)) as gtype,a.ls_note as dnote,a.gl_djh2,a.ls_lr,a.ls_th,cast(? as varchar(4)) as dsort,"
+      "a.ht_sn,a.ls_checker as checker,a.ls_chkrq as chkrq,a.ls_ckrq as ckrq,a.ls_hkje as hkje,a.ls_yf,a.ls_bzf,"
+      "a.ls_yffs,",
+      "jxc_lsxsd", "ls_status", "ls_xsrq", "ls_chkrq", "ls_note", "ls_fdmc", &kSaleOpen, "商品销售", "1"}},
     {SalesKindFilter::Sales,
-     "select a.gl_djh,cast('' as varchar(32)) as ls_fdmc,a.th_xsrq as rq,a.th_yfje as yfje,a.th_sfje as sfje,"
-     "%1 as wfje,0 as yhje,cast(? as varchar(16)) as gtype,a.th_note as dnote,cast('' as varchar(16)) as gl_djh2,"
-     "0 as ls_lr,0 as ls_th,cast(? as varchar(4)) as dsort,cast('' as varchar(8)) as ht_sn,"
-     "a.th_checker as checker,a.th_chkrq as chkrq,cast('' as varchar(16)) as ckrq,a.th_hkje as hkje,0 as ls_yf,"
-     "0 as ls_bzf,cast('' as varchar(16)) as ls_yffs,",
-     "jxc_xsthd", "th_status", "th_xsrq", "th_chkrq", "th_note", "", &kReturnOpen, "顾客退货", "2"},
+     {"select a.gl_djh,cast('' as varchar(32)) as ls_fdmc,a.th_xsrq as rq,a.th_yfje as yfje,a.th_sfje as sfje,"
+      "%1 as wfje,0 as yhje,cast(? as varchar(16)) as gtype,a.th_note as dnote,cast('' as varchar(16)) as gl_djh2,"
+      "0 as ls_lr,0 as ls_th,cast(? as varchar(4)) as dsort,cast('' as varchar(8)) as ht_sn,"
+      "a.th_checker as checker,a.th_chkrq as chkrq,cast('' as varchar(16)) as ckrq,a.th_hkje as hkje,0 as ls_yf,"
+      "0 as ls_bzf,cast('' as varchar(16)) as ls_yffs,",
+      "jxc_xsthd", "th_status", "th_xsrq", "th_chkrq", "th_note", "", &kReturnOpen, "顾客退货", "2"}},
 };
 
-// Checked sales and returns with the list's columns and every filter, each side on its own
-// (so that each reads its header's date), ordered as one list.
+// Checked sales and returns with the list's columns and every filter, ordered as one list.
 Statement salesDocumentList(const SalesDocQuery& q, bool ordered = true) {
-  Statement st;
-  QStringList parts;
-  for (const SalesDocSide& side : kSalesDocSides) {
-    if (q.kind == side.only) continue;
-    const QString a = QStringLiteral("a.");
-    const QString date = a + QString::fromLatin1(q.byCheckDate ? side.checkDate : side.date);
-    QString sql = QString::fromLatin1(side.select).arg(*side.open) +
-                  QStringLiteral("a.kh_sn,a.ck_sn,a.u_sn,a.a_name,b.kh_name,b.kh_jm,b.kh_tele,c.u_name,d.ck_name from ") +
-                  QString::fromLatin1(side.header) +
-                  QStringLiteral(
-                      " a left join jxc_khxx b on a.kh_sn=b.kh_sn left join jxc_user c on a.u_sn=c.u_sn "
-                      "left join jxc_ckxx d on a.ck_sn=d.ck_sn where a.") +
-                  QString::fromLatin1(side.status) + QStringLiteral("=1 and ") + date + QStringLiteral(">=? and ") +
-                  date + QStringLiteral("<=?");
-    st.params << QString::fromUtf8(side.kindText) << QString::fromLatin1(side.order) << q.range.fromText()
-              << q.range.toText();
-    restrictWarehouses(QStringLiteral("d"), sql, st.params);
-    QStringList textColumns{QStringLiteral("a.kh_sn"),  QStringLiteral("b.kh_name"), QStringLiteral("b.kh_jm"),
-                            QStringLiteral("b.kh_tele"), QStringLiteral("a.gl_djh"),  a + QString::fromLatin1(side.note)};
-    if (*side.productionNo) textColumns << a + QString::fromLatin1(side.productionNo);
-    containsAny(textColumns, q.text, sql, st.params);
-    if (q.kind == SalesKindFilter::Owing) sql += QStringLiteral(" and ") + *side.open + kOpen;
-    equalsIfGiven(QStringLiteral("a.ck_sn"), q.advanced.warehouseSn, sql, st.params);
-    equalsIfGiven(QStringLiteral("a.a_name"), q.advanced.operatorName, sql, st.params);
-    parts << sql;
-  }
-  const QString date = q.byCheckDate ? QStringLiteral("chkrq") : QStringLiteral("rq");
-  st.sql = parts.join(QStringLiteral(" union all "));
-  if (ordered)
-    st.sql += q.newestFirst ? QStringLiteral(" order by ") + date + QStringLiteral(" desc,dsort,gl_djh desc")
-                            : QStringLiteral(" order by ") + date + QStringLiteral(",dsort,gl_djh");
-  return st;
+  std::vector<const documents::DocumentListSide*> sides;
+  for (const SalesDocSide& s : kSalesDocSides)
+    if (q.kind != s.only) sides.push_back(&s.side);
+  return documents::documentList(
+      sides,
+      {.sharedColumns = "a.kh_sn,a.ck_sn,a.u_sn,a.a_name,b.kh_name,b.kh_jm,b.kh_tele,c.u_name,d.ck_name",
+       .partnerJoin = " left join jxc_khxx b on a.kh_sn=b.kh_sn",
+       .partnerText = {QStringLiteral("a.kh_sn"), QStringLiteral("b.kh_name"), QStringLiteral("b.kh_jm"),
+                       QStringLiteral("b.kh_tele")},
+       .numberColumn = "gl_djh"},
+      {.range = q.range,
+       .byCheckDate = q.byCheckDate,
+       .newestFirst = q.newestFirst,
+       .text = q.text,
+       .openOnly = q.kind == SalesKindFilter::Owing,
+       .advanced = q.advanced},
+      ordered);
 }
 
-// The movement codes of the goods views.  "qk" takes sales and returns, limited to the open
-// documents the list shows (the flag itself is no movement code).
 // The open documents the list shows under "qk".
-const QString kOpenDocuments = QStringLiteral(" and c.gl_djh in (select a.gl_djh from jxc_lsxsd a where a.ls_status=1 and ") +
-                               kSaleOpen + kOpen +
-                               QStringLiteral(" union all select a.gl_djh from jxc_xsthd a where a.th_status=1 and ") +
-                               kReturnOpen + kOpen + QLatin1Char(')');
+QString openDocumentsCondition() {
+  return QStringLiteral(" and c.gl_djh in (select a.gl_djh from jxc_lsxsd a where a.ls_status=1 and ") + kSaleOpen +
+         kOpen + QStringLiteral(" union all select a.gl_djh from jxc_xsthd a where a.th_status=1 and ") +
+         kReturnOpen + kOpen + QLatin1Char(')');
+}
 
 // The movement codes a kind filter takes.
 QStringList salesLedgerFlags(SalesKindFilter kind) {
@@ -111,7 +85,7 @@ void salesLedgerKinds(SalesKindFilter kind, QString& sql, QVariantList& params) 
   const QStringList flags = salesLedgerFlags(kind);
   sql += flags.size() == 1 ? QStringLiteral(" and c.gl_flag=?") : QStringLiteral(" and c.gl_flag in (?,?)");
   for (const QString& f : flags) params << f;
-  if (kind == SalesKindFilter::Owing) sql += kOpenDocuments;
+  if (kind == SalesKindFilter::Owing) sql += openDocumentsCondition();
 }
 
 QString salesLedgerDate(const SalesDocQuery& q) {
@@ -155,7 +129,7 @@ Statement salesLedgerRows(const SalesDocQuery& q, const QString& goodsSn) {
   for (const QString& flag : salesLedgerFlags(q.kind)) {
     QString arm = kSalesLedgerColumns + kSalesLedgerJoins + QStringLiteral(" and c.gl_flag=?");
     st.params << flag;
-    if (q.kind == SalesKindFilter::Owing) arm += kOpenDocuments;
+    if (q.kind == SalesKindFilter::Owing) arm += openDocumentsCondition();
     if (!goodsSn.isEmpty()) {
       arm += QStringLiteral(" and c.g_sn=?");
       st.params << goodsSn;
