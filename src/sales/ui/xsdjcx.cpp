@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 #include <QValueAxis>
@@ -35,6 +34,7 @@
 #include "documents/ui/datepresetmenu.h"
 #include "documents/ui/gridcolumns.h"
 #include "documents/ui/prinsele.h"
+#include "documents/ui/queryscreen.h"
 #include "documents/ui/printsink.h"
 #include "documents/ui/screenfill.h"
 #include "platform/clock.h"
@@ -98,33 +98,6 @@ QList<GridColumn> xsdjcxChartGoodsColumns() {
           text("g_bz", "备注", 120)};
 }
 
-DataGrid* xsdjcxGrid(const char* name, const QList<GridColumn>& columns, QWidget* parent) {
-  auto* g = new DataGrid(parent);
-  g->setObjectName(QString::fromLatin1(name));
-  g->setColumns(columns);
-  return g;
-}
-
-// Draws the document list's cells in the colours the screen gives them.
-class XsdjcxColourDelegate : public QStyledItemDelegate {
- public:
-  XsdjcxColourDelegate(const TF_Xsdjcx* screen, DataGrid* grid)
-      : QStyledItemDelegate(grid->view()), screen_(screen), grid_(grid) {}
-
- protected:
-  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-    QStyledItemDelegate::initStyleOption(option, index);
-    const QList<GridColumn>& columns = grid_->model()->columns();
-    if (index.column() >= columns.size()) return;
-    const QColor c = screen_->documentCellColour(index.row(), columns.at(index.column()).field);
-    if (c.isValid()) option->palette.setColor(QPalette::Text, c);
-  }
-
- private:
-  const TF_Xsdjcx* screen_;
-  DataGrid* grid_;
-};
-
 }  // namespace
 
 TF_Xsdjcx::TF_Xsdjcx(QWidget* parent) : QDialog(parent) {
@@ -135,43 +108,15 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget* parent) : QDialog(parent) {
 
   // The search line.
   auto* line = new QHBoxLayout;
-  line->addWidget(new QLabel(QStringLiteral("查询日期："), this));
-  tdate1 = new QDateEdit(this);
-  tdate1->setObjectName(QStringLiteral("tdate1"));
-  tdate2 = new QDateEdit(this);
-  tdate2->setObjectName(QStringLiteral("tdate2"));
-  for (QDateEdit* d : {tdate1, tdate2}) {
-    d->setDisplayFormat(platform::kDateFormat);
-    d->setCalendarPopup(true);
-    d->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
-  }
-  line->addWidget(tdate1);
-  line->addWidget(new QLabel(QStringLiteral("至"), this));
-  line->addWidget(tdate2);
-  btnMenu = new QToolButton(this);
-  btnMenu->setObjectName(QStringLiteral("btnMenu"));
-  btnMenu->setText(QStringLiteral("…"));
-  PopupMenu_Date = new documents::ui::DatePresetMenu(this);
-  PopupMenu_Date->attach(tdate1, tdate2);
-  connect(btnMenu, &QToolButton::clicked, this, [this] { PopupMenu_Date->popupBelow(btnMenu); });
-  connect(PopupMenu_Date, &documents::ui::DatePresetMenu::rangeChosen, this, [this] { search(); });
-  line->addWidget(btnMenu);
-  comRq = new QComboBox(this);
-  comRq->setObjectName(QStringLiteral("comRq"));
-  comRq->addItems({QStringLiteral("开单日期"), QStringLiteral("审核日期")});
-  line->addWidget(comRq);
-  line->addWidget(new QLabel(QStringLiteral("日期排列："), this));
-  comSort = new QComboBox(this);
-  comSort->setObjectName(QStringLiteral("comSort"));
-  comSort->addItems({QStringLiteral("倒序"), QStringLiteral("顺序")});
-  line->addWidget(comSort);
-  line->addWidget(new QLabel(QStringLiteral("按客户/单据号/单据备注查询："), this));
-  tchkKey = new QLineEdit(this);
-  tchkKey->setObjectName(QStringLiteral("tchkKey"));
-  tchkKey->setToolTip(QStringLiteral("回车键开始查询"));
-  platform::installKeyCharFilter(tchkKey);
-  connect(tchkKey, &QLineEdit::returnPressed, this, [this] { search(); });
-  line->addWidget(tchkKey, 1);
+  const documents::ui::QuerySearchBar bar = documents::ui::buildQuerySearchBar(
+      this, line, QStringLiteral("按客户/单据号/单据备注查询："), [this] { search(); });
+  tdate1 = bar.tdate1;
+  tdate2 = bar.tdate2;
+  btnMenu = bar.btnMenu;
+  PopupMenu_Date = bar.dateMenu;
+  comRq = bar.comRq;
+  comSort = bar.comSort;
+  tchkKey = bar.tchkKey;
   btnSearch2 = new QPushButton(QStringLiteral("查询(F2)"), this);
   btnSearch2->setObjectName(QStringLiteral("btnSearch2"));
   btnSearch2->setAutoDefault(false);
@@ -201,8 +146,9 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget* parent) : QDialog(parent) {
   pages = new QStackedWidget(this);
   auto* documentsPage = new QWidget(pages);
   auto* box = new QVBoxLayout(documentsPage);
-  cxGrid2View = xsdjcxGrid("cxGrid2View", xsdjcxDocumentColumns(), documentsPage);
-  cxGrid2View->view()->setItemDelegate(new XsdjcxColourDelegate(this, cxGrid2View));
+  cxGrid2View = documents::ui::queryGrid("cxGrid2View", xsdjcxDocumentColumns(), documentsPage);
+  cxGrid2View->view()->setItemDelegate(new documents::ui::CellColourDelegate(
+      cxGrid2View, [this](int row, const QString& field) { return documentCellColour(row, field); }));
   cxGrid2View->setToolTip(QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。"));
   box->addWidget(cxGrid2View, 3);
   auto* title = new QHBoxLayout;
@@ -211,22 +157,22 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget* parent) : QDialog(parent) {
   ghsname->setObjectName(QStringLiteral("ghsname"));
   title->addWidget(ghsname, 1);
   box->addLayout(title);
-  cxGrid3View = xsdjcxGrid("cxGrid3View", xsdjcxDocumentLineColumns(), documentsPage);
+  cxGrid3View = documents::ui::queryGrid("cxGrid3View", xsdjcxDocumentLineColumns(), documentsPage);
   box->addWidget(cxGrid3View, 2);
   pages->addWidget(documentsPage);
 
   auto* summaryPage = new QWidget(pages);
   box = new QVBoxLayout(summaryPage);
-  cxGrid4View = xsdjcxGrid("cxGrid4View", sales::ui::salesSummaryColumns(), summaryPage);
+  cxGrid4View = documents::ui::queryGrid("cxGrid4View", sales::ui::salesSummaryColumns(), summaryPage);
   box->addWidget(cxGrid4View, 3);
   gname = new QLabel(summaryPage);
   gname->setObjectName(QStringLiteral("gname"));
   box->addWidget(gname);
-  cxGrid1View = xsdjcxGrid("cxGrid1View", xsdjcxGoodsRowColumns(), summaryPage);
+  cxGrid1View = documents::ui::queryGrid("cxGrid1View", xsdjcxGoodsRowColumns(), summaryPage);
   box->addWidget(cxGrid1View, 2);
   pages->addWidget(summaryPage);
 
-  cxGrid5View = xsdjcxGrid("cxGrid5View", xsdjcxLineListColumns(), pages);
+  cxGrid5View = documents::ui::queryGrid("cxGrid5View", xsdjcxLineListColumns(), pages);
   pages->addWidget(cxGrid5View);
 
   // The chart with its goods panel.
@@ -259,7 +205,7 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget* parent) : QDialog(parent) {
   RzPanel_Goods->setObjectName(QStringLiteral("RzPanel_Goods"));
   RzPanel_Goods->setFrameShape(QFrame::StyledPanel);
   auto* panel = new QVBoxLayout(RzPanel_Goods);
-  cxGrid6View = xsdjcxGrid("cxGrid6View", xsdjcxChartGoodsColumns(), RzPanel_Goods);
+  cxGrid6View = documents::ui::queryGrid("cxGrid6View", xsdjcxChartGoodsColumns(), RzPanel_Goods);
   panel->addWidget(cxGrid6View, 1);
   auto* panelButtons = new QHBoxLayout;
   panelButtons->addStretch();
@@ -347,13 +293,8 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget* parent) : QDialog(parent) {
     if (cxGrid2View->rowCount() > 0) barPopupMenu->popup(cxGrid2View->view()->viewport()->mapToGlobal(at));
   });
 
-  connect(comSort, &QComboBox::currentIndexChanged, this, [this] { search(); });
-  connect(comRq, &QComboBox::currentIndexChanged, this, [this] { search(); });
-
   // Opening: the previous month's first day to today, the document list, quantity bars.
-  const QDate today = platform::clock::today();
-  tdate1->setDate(QDate(today.year(), today.month(), 1).addMonths(-1));
-  tdate2->setDate(today);
+  documents::ui::openQuerySearchBar(bar);
   {
     const QSignalBlocker quiet(comNr);
     comNr->setCurrentIndex(1);
@@ -490,24 +431,10 @@ void TF_Xsdjcx::search() {
 
 void TF_Xsdjcx::fillDocumentList() {
   const sales::SalesDocQuery q = query();
-  // A long list shows its first rows at once and reads the rest meanwhile; its footer comes
-  // from the totals over every listed document.
-  const Statement list = sales::salesDocRows(q);
-  auto rows = std::make_unique<Query>(&dm().ADOConn);
-  rows->setSql(list.sql, list.params);
-  rows->open();
-  cxGrid2View->adoptQuery(std::move(rows));
-  const Statement totals = sales::salesDocTotals(q);
-  Query t(&dm().ADOConn);
-  t.setSql(totals.sql, totals.params);
-  t.open();
-  const bool any = t.next();
-  platform::grid::GridModel* model = cxGrid2View->model();
-  for (const char* field : {"gl_djh", "yfje", "sfje", "wfje", "hkje", "yhje", "ls_lr"}) {
-    const QString f = QString::fromLatin1(field);
-    const double value = any ? t.value(f == QLatin1String("gl_djh") ? 0 : t.fieldIndex(f)).toDouble() : 0;
-    cxGrid2View->setFooterText(f, platform::grid::formatFloat(model->summaryPatternOf(model->columnIndex(f)), value));
-  }
+  documents::ui::fillListWithTotals(cxGrid2View, sales::salesDocRows(q), sales::salesDocTotals(q),
+                                    QStringLiteral("gl_djh"),
+                                    {QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("wfje"),
+                                     QStringLiteral("hkje"), QStringLiteral("yhje"), QStringLiteral("ls_lr")});
 }
 
 void TF_Xsdjcx::loadDocumentLines() {
@@ -668,8 +595,7 @@ void TF_Xsdjcx::continuousPrint() {
     return;
   }
   if (cxGrid2View->rowCount() == 0) return;
-  if (!platform::ask(QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？")))
-    return;
+  if (!documents::ui::askPrintEveryListed()) return;
   cxGrid2View->fetchAll();
   continuousPrinting_ = true;
   for (const QString& number : documents::ui::columnValues(cxGrid2View, QStringLiteral("gl_djh"))) {
@@ -698,17 +624,9 @@ void TF_Xsdjcx::exportView() {
   const bool documents = view() == SalesQueryView::Documents;
   DataGrid* upper = documents ? cxGrid2View : cxGrid4View;
   DataGrid* lower = documents ? cxGrid3View : cxGrid1View;
-  PopupMenu_Export->clear();
-  connect(PopupMenu_Export->addAction(documents ? QStringLiteral("单据表(&Y)") : QStringLiteral("汇总表(&Y)")),
-          &QAction::triggered, this, [upper] {
-            if (upper->rowCount() > 0) upper->exportWithDialog();
-          });
-  connect(PopupMenu_Export->addAction(documents ? QStringLiteral("单据的详细信息(&Z)")
-                                                : QStringLiteral("单据明细表(&Z)")),
-          &QAction::triggered, this, [lower] {
-            if (lower->rowCount() > 0) lower->exportWithDialog();
-          });
-  PopupMenu_Export->popup(btn_Export->mapToGlobal(QPoint(0, btn_Export->height())));
+  documents::ui::popupListExport(
+      PopupMenu_Export, btn_Export, upper, documents ? QStringLiteral("单据表(&Y)") : QStringLiteral("汇总表(&Y)"), lower,
+      documents ? QStringLiteral("单据的详细信息(&Z)") : QStringLiteral("单据明细表(&Z)"));
 }
 
 // ---------------------------------------------------------------------------
@@ -733,10 +651,7 @@ void TF_Xsdjcx::cancelEvery() {
     return;
   }
   if (cxGrid2View->rowCount() == 0) return;
-  if (!platform::ask(
-          QStringLiteral("您的操作将取消当前界面中所有已审核的单据，\r\n\r\n（如需取消审核某个单据，请按【否(N)】！），"
-                         "\r\n\r\n如果在取消审核结束后仍有未取消审核的单据，\r\n\r\n请单独取消审核！")))
-    return;
+  if (!documents::ui::askCancelEveryListed()) return;
   cxGrid2View->fetchAll();
   const documents::BatchSummary summary =
       sales::cancelSalesAndReturns(documents::ui::columnValues(cxGrid2View, QStringLiteral("gl_djh")));
@@ -808,9 +723,7 @@ void TF_Xsdjcx::keyPressEvent(QKeyEvent* event) {
 
 void TF_Xsdjcx::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  // The lower lists: 245 pixels up to a window of 650, half of what is left above that.
-  const int panel = height() <= 650 ? 245 : (height() - 260) / 2;
-  for (DataGrid* g : {cxGrid3View, cxGrid1View}) g->setFixedHeight(std::max(60, panel - 36));
+  for (DataGrid* g : {cxGrid3View, cxGrid1View}) g->setFixedHeight(documents::ui::lowerListHeight(height()));
 }
 
 namespace sales::ui {
