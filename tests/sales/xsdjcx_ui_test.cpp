@@ -12,7 +12,9 @@
 
 #include "accounts/ui/documentmoneyhooks.h"
 #include "deliveryfixture.h"
+#include "core/loginstate.h"
 #include "platform/ui/grid/datagrid.h"
+#include "purchasing/printrecorder.h"
 #include "sales/ui/xsdjcx.h"
 #include "sales/ui/xsth_search.h"
 #include "shell/screenhelpers.h"
@@ -245,6 +247,90 @@ TEST_P(XsdjcxUiTest, TheAdvancedSearchNarrowsTheQueryAndItsPickerFillsTheCustome
   modal.then([](QDialog*) { return int(QDialog::Rejected); });
   q.btn_ChaZhao->click();
   EXPECT_EQ(q.advancedFilter().warehouseSn, QStringLiteral("100009"));
+}
+
+}  // namespace
+
+namespace {
+
+class XsdjcxPrintTest : public XsdjcxUiTest {
+ protected:
+  void SetUp() override {
+    XsdjcxUiTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    prints_.install();
+  }
+  PrintRecorder prints_;
+};
+VERINTO_ENGINES(XsdjcxPrintTest);
+
+TEST_P(XsdjcxPrintTest, ContinuousPrintGoesStraightToThePrinterAndViewingPreviewsByPrefix) {
+  const QString sale = checkedSale();
+  const QString ret = checkedReturn();
+  testing_support::setSetting(QStringLiteral("cs_cs010"), 1);
+  TF_Xsdjcx q;
+  {
+    // No template chooser during the run.
+    ScriptedMessages msgs;
+    msgs.expectQuestion(QStringLiteral("您的操作将打印当前查询中的所有单据"), true);
+    q.btn_Lxdy->click();
+    EXPECT_TRUE(msgs.allConsumed());
+  }
+  ASSERT_EQ(prints_.printed.size(), 2u);
+  for (const Printed& p : prints_.printed) EXPECT_EQ(p.way, documents::ui::PrintWay::Direct);
+  selectNumber(q, ret);
+  q.btn_ChaKan->click();
+  ASSERT_EQ(prints_.printed.size(), 3u);
+  EXPECT_EQ(prints_.printed.back().way, documents::ui::PrintWay::Preview);
+  EXPECT_TRUE(prints_.printed.back().templateFile.contains(QStringLiteral("xsth")));
+  EXPECT_EQ(prints_.printed.back().number, ret);
+  // A sale offers the template chooser first.
+  selectNumber(q, sale);
+  ModalScript modal;
+  modal.then([](QDialog* d) {
+    EXPECT_EQ(d->objectName(), QStringLiteral("TF_PrinSele"));
+    return int(QDialog::Rejected);
+  });
+  q.btn_ChaKan->click();
+  ASSERT_EQ(prints_.printed.size(), 4u);
+  EXPECT_TRUE(prints_.printed.back().templateFile.contains(QStringLiteral("spxs")));
+  // The list prints of the document list and the summary.
+  for (auto view : {SalesQueryView::Documents, SalesQueryView::Summary}) {
+    q.setView(view);
+    q.btn_Prin->click();
+  }
+  ASSERT_EQ(prints_.printed.size(), 6u);
+  EXPECT_TRUE(prints_.printed[4].templateFile.endsWith(QStringLiteral("xsdjcxdjb.vrt")));
+  EXPECT_TRUE(prints_.printed[5].templateFile.endsWith(QStringLiteral("xsdjcxhzb.vrt")));
+  // Outside the document list the run is refused.
+  ScriptedMessages msgs;
+  msgs.expectInfo(QStringLiteral("连续打印只能在“单据表”进行。"));
+  q.btn_Lxdy->click();
+  EXPECT_TRUE(msgs.allConsumed());
+}
+
+TEST_P(XsdjcxUiTest, RightsAndSettingsDecideWhatTheScreenOffers) {
+  checkedSale();
+  struct Case {
+    const char* xsgl;  // the role's sales rights, position 1 first
+    bool zerocost;
+    bool unchk, unchkAll, zdth, fukuan;
+  } cases[] = {
+      {"11111111111111111111", true, true, true, true, true},
+      {"10111111110111101111", false, true, false, false, false},
+      {"11111111110011101111", true, false, false, true, true},
+  };
+  for (const Case& c : cases) {
+    books::exec(QStringLiteral("update jxc_role set xsgl=? where r_sn=?"),
+                {QString::fromLatin1(c.xsgl), loginState().roleSn});
+    testing_support::setSetting(QStringLiteral("cs_zerocost"), c.zerocost ? 1 : 0);
+    TF_Xsdjcx q;
+    EXPECT_EQ(q.btn_UnChk->isEnabled(), c.unchk) << c.xsgl;
+    EXPECT_EQ(q.btn_UnChkAll->isEnabled(), c.unchkAll) << c.xsgl;
+    EXPECT_EQ(q.btn_Zdth->isEnabled(), c.zdth) << c.xsgl;
+    EXPECT_EQ(q.btn_Fukuan->isVisibleTo(&q), c.fukuan) << c.xsgl;
+    EXPECT_EQ(q.cxGrid2View->isColumnVisible(QStringLiteral("hkje")), c.zerocost) << c.xsgl;
+  }
 }
 
 }  // namespace

@@ -331,7 +331,6 @@ void TF_Xsdjcx::applyRightsAndColumns() {
   const bool receipts = xsdjcxSetting("cs_zerocost");
   btn_Fukuan->setVisible(receipts);
   barPopupMenu->actions().at(2)->setVisible(receipts);
-  cxGrid2View->setColumnVisible(QStringLiteral("hkje"), receipts);
 
   const bool cost = s.canSeeCostPrice;
   const bool sale = s.canSeeSalePrice;
@@ -360,6 +359,7 @@ void TF_Xsdjcx::applyRightsAndColumns() {
   cxGrid2View->setColumnVisible(QStringLiteral("gl_djh2"), xsdjcxSetting("cs_ysdh"));
   cxGrid5View->setColumnVisible(QStringLiteral("gl_djh2"), xsdjcxSetting("cs_ysdh"));
   cxGrid2View->setColumnVisible(QStringLiteral("ht_sn"), xsdjcxSetting("cs_ht"));
+  cxGrid2View->setColumnVisible(QStringLiteral("hkje"), receipts && sale);
   btn_Prin->setVisible(cost && sale);
 }
 
