@@ -63,9 +63,13 @@ bool xsdjcxSetting(const char* column) { return books::settingOn(QString::fromLa
 QList<GridColumn> xsdjcxDocumentColumns() {
   QList<GridColumn> c = sales::ui::salesDocumentViewColumns();
   c.insert(1, text("ls_fdmc", "制造单号", 100));
-  for (GridColumn& col : c)
-    if (col.field == QLatin1String("ls_yffs")) col.visible = true;
-  c.insert(c.size() - 8, text("ckrq", "交货日期"));
+  // 付费方式 shown, 交货日期 after it.
+  for (int i = 0; i < c.size(); ++i)
+    if (c[i].field == QLatin1String("ls_yffs")) {
+      c[i].visible = true;
+      c.insert(i + 1, text("ckrq", "交货日期"));
+      break;
+    }
   c << hidden("ls_th");
   return c;
 }
@@ -74,7 +78,8 @@ QList<GridColumn> xsdjcxDocumentLineColumns() {
   QList<GridColumn> c = sales::ui::deliveredLineColumns();
   for (GridColumn& col : c)
     if (col.field == QLatin1String("gl_dzl")) col.caption = QStringLiteral("打折率");
-  c << text("gl_fdmc", "制造单号", 100) << text("a_name", "操作员", 70) << text("gl_note", "备注", 120);
+  c.insert(c.size() - 1, text("gl_fdmc", "制造单号", 100));
+  c.insert(c.size() - 1, text("a_name", "操作员", 70));
   return c;
 }
 
