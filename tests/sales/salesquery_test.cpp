@@ -3,6 +3,7 @@
 // rows (both engines).
 #include <map>
 
+#include "core/loginstate.h"
 #include "deliveryfixture.h"
 #include "sales/salesquery.h"
 #include "support/testsupport.h"
@@ -134,6 +135,22 @@ TEST_P(SalesQueryTest, ViewsTimesFiltersOverSalesAndReturns) {
   }
 }
 
+TEST_P(SalesQueryTest, AnOperatorBoundToWarehousesSeesHisWarehousesInEveryView) {
+  testing_support::addWarehouse(QStringLiteral("100009"), QStringLiteral("二号仓"));
+  checkedSale({}, {{"G1", 10, 10}});
+  const QString mine =
+      checkedSale({.date = QStringLiteral("2023-05-05"), .warehouse = QStringLiteral("100009")}, {{"G2", 2, 4}});
+  books::exec(QStringLiteral("update jxc_ckxx set ck_asn=case when ck_sn='100009' then ? else '' end"),
+              {loginState().operatorSn});
+  testing_support::setSetting(QStringLiteral("cs_cgyh"), 1);
+  loginState().roleSn = QStringLiteral("100002");
+  EXPECT_EQ(column(rows(sales::salesDocRows(query(SalesQueryView::Documents))), "gl_djh"), QStringList{mine});
+  EXPECT_EQ(column(rows(sales::salesDocRows(query(SalesQueryView::Summary))), "g_sn"), QStringList{"G2"});
+  EXPECT_EQ(column(rows(sales::salesDocRows(query(SalesQueryView::Lines))), "gl_djh"), QStringList{mine});
+  EXPECT_EQ(column(rows(sales::salesDocRows(query(SalesQueryView::Chart))), "ls_xsrq"),
+            QStringList{QStringLiteral("2023-05-05")});
+}
+
 TEST_P(SalesQueryTest, SignsOpenAmountsAndTheFooterOfTheDocumentList) {
   const QString sale = checkedSale({.due = 100, .paid = 30}, {{"G1", 10, 10}});
   books::exec(QStringLiteral("update jxc_lsxsd set ls_hkje=20,ls_yhje=5,ls_fdmc='MO7' where gl_djh=?"), {sale});
@@ -240,7 +257,16 @@ TEST_P(SalesQueryTest, TheChartSumsAmountQuantityAndProfitPerSaleDay) {
   const double profit = testing_support::num(
       QStringLiteral("select sum(gl_lr) from jxc_goodslist where gl_djh in (?,?)"), {a, b});
   EXPECT_NEAR(rowsPerDay.num(0, QStringLiteral("xslr")), profit, 1e-8);
-  Q_UNUSED(c);
+  // The key narrows the chart: by number, and by the customer's name.
+  q.text = c;
+  const books::Rows one = rows(sales::salesDocRows(q));
+  ASSERT_EQ(one.size(), 1);
+  EXPECT_EQ(one.str(0, QStringLiteral("ls_xsrq")), QStringLiteral("2023-05-04"));
+  EXPECT_NEAR(one.num(0, QStringLiteral("xssl")), 1, 1e-8);
+  q.text = QStringLiteral("普通客户");
+  EXPECT_EQ(rows(sales::salesDocRows(q)).size(), 2);
+  q.text = QStringLiteral("无此客户");
+  EXPECT_EQ(rows(sales::salesDocRows(q)).size(), 0);
   Q_UNUSED(r);
 }
 
