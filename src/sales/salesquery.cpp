@@ -94,15 +94,28 @@ QString salesLedgerDate(const SalesDocQuery& q) {
 
 // The ledger rows c (with d the customer, e the warehouse, g the goods) within the query's
 // bounds (the caller adds the kind): dates, warehouse binding, text on `textColumns`, the advanced filters.
-void salesLedgerBounds(const SalesDocQuery& q, const QStringList& textColumns, QString& sql, QVariantList& params) {
+// Answers the joins the bounds named: the customer d, the warehouse e, the goods g.
+struct SalesLedgerJoins {
+  bool customer = false, warehouse = false, goods = false;
+};
+SalesLedgerJoins salesLedgerBounds(const SalesDocQuery& q, const QStringList& textColumns, QString& sql,
+                                   QVariantList& params) {
+  SalesLedgerJoins used;
   const QString date = salesLedgerDate(q);
   sql += QStringLiteral(" and ") + date + QStringLiteral(">=? and ") + date + QStringLiteral("<=?");
   params << q.range.fromText() << q.range.toText();
+  qsizetype before = sql.size();
   restrictWarehouses(QStringLiteral("e"), sql, params);
+  used.warehouse = sql.size() != before;
+  before = sql.size();
   containsAny(textColumns, q.text, sql, params);
+  used.customer = sql.size() != before;
   equalsIfGiven(QStringLiteral("c.ck_sn"), q.advanced.warehouseSn, sql, params);
   equalsIfGiven(QStringLiteral("c.a_name"), q.advanced.operatorName, sql, params);
+  before = sql.size();
   classPrefix(QStringLiteral("g"), q.advanced.classCode, sql, params);
+  used.goods = sql.size() != before;
+  return used;
 }
 
 const QString kSalesLedgerJoins = QStringLiteral(
@@ -179,12 +192,20 @@ Statement salesDocRows(const SalesDocQuery& q) {
     case SalesQueryView::Documents:
       return salesDocumentList(q);
     case SalesQueryView::Summary: {
-      QString inner =
+      // A period's rows are read whole: customer, warehouse and goods are joined only when a
+      // bound names them.
+      QString bounds;
+      salesLedgerKinds(q.kind, bounds, st.params);
+      const SalesLedgerJoins used = salesLedgerBounds(q, salesLedgerTextColumns(), bounds, st.params);
+      QString joins;
+      if (used.goods) joins += QStringLiteral(" left join jxc_goods g on c.g_sn=g.g_sn");
+      if (used.customer) joins += QStringLiteral(" left join jxc_khxx d on c.ghs_sn=d.kh_sn");
+      if (used.warehouse) joins += QStringLiteral(" left join jxc_ckxx e on c.ck_sn=e.ck_sn");
+      const QString inner =
           QStringLiteral(
-              "select c.g_sn,sum(c.gl_sl) as sl,sum(c.gl_zje) as zje,sum(c.gl_je) as je,sum(c.gl_taxje) as taxje") +
-          kSalesLedgerJoins;
-      salesLedgerKinds(q.kind, inner, st.params);
-      salesLedgerBounds(q, salesLedgerTextColumns(), inner, st.params);
+              "select c.g_sn,sum(c.gl_sl) as sl,sum(c.gl_zje) as zje,sum(c.gl_je) as je,sum(c.gl_taxje) as taxje "
+              "from jxc_goodslist c") +
+          joins + QStringLiteral(" where c.gl_djh<>''") + bounds;
       st.sql = QStringLiteral(
                    "select g.id,s.g_sn,g.g_name,g.dw_name,g.g_kc,g.gg_name,g.color_name,g.g_sccs,g.g_bz,k.gc_name,"
                    "s.sl,s.zje,s.je,s.taxje from (") +
