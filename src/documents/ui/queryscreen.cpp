@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "core/formats.h"
 #include "documents/ui/datepresetmenu.h"
@@ -83,6 +85,56 @@ platform::grid::DataGrid* queryGrid(const char* name, const QList<platform::grid
   g->setObjectName(QString::fromLatin1(name));
   g->setColumns(columns);
   return g;
+}
+
+QueryListPages buildQueryListPages(QWidget* owner, const QueryListColumns& columns,
+                                   const std::function<void()>& documentChanged,
+                                   const std::function<void()>& goodsChanged, const std::function<void()>& open) {
+  QueryListPages p;
+  p.pages = new QStackedWidget(owner);
+  auto* documentsPage = new QWidget(p.pages);
+  auto* box = new QVBoxLayout(documentsPage);
+  p.cxGrid2View = queryGrid("cxGrid2View", columns.documents, documentsPage);
+  box->addWidget(p.cxGrid2View, 3);
+  auto* title = new QHBoxLayout;
+  title->addWidget(new QLabel(QStringLiteral("单据详细信息："), documentsPage));
+  p.ghsname = new QLabel(documentsPage);
+  p.ghsname->setObjectName(QStringLiteral("ghsname"));
+  title->addWidget(p.ghsname, 1);
+  box->addLayout(title);
+  p.cxGrid3View = queryGrid("cxGrid3View", columns.documentLines, documentsPage);
+  box->addWidget(p.cxGrid3View, 2);
+  p.pages->addWidget(documentsPage);
+
+  auto* summaryPage = new QWidget(p.pages);
+  box = new QVBoxLayout(summaryPage);
+  p.cxGrid4View = queryGrid("cxGrid4View", columns.goods, summaryPage);
+  box->addWidget(p.cxGrid4View, 3);
+  p.gname = new QLabel(summaryPage);
+  p.gname->setObjectName(QStringLiteral("gname"));
+  box->addWidget(p.gname);
+  p.cxGrid1View = queryGrid("cxGrid1View", columns.goodsRows, summaryPage);
+  box->addWidget(p.cxGrid1View, 2);
+  p.pages->addWidget(summaryPage);
+
+  p.cxGrid5View = queryGrid("cxGrid5View", columns.ledger, p.pages);
+  p.pages->addWidget(p.cxGrid5View);
+
+  using platform::grid::DataGrid;
+  QObject::connect(p.cxGrid2View, &DataGrid::currentRowChanged, owner, [documentChanged] { documentChanged(); });
+  QObject::connect(p.cxGrid4View, &DataGrid::currentRowChanged, owner, [goodsChanged] { goodsChanged(); });
+  for (DataGrid* g : {p.cxGrid2View, p.cxGrid1View, p.cxGrid5View})
+    QObject::connect(g, &DataGrid::rowActivated, owner, [open] { open(); });
+  return p;
+}
+
+QMenu* kindFilterMenu(QPushButton* button, const QStringList& captions, const std::function<void(int)>& choose) {
+  auto* menu = new QMenu(button);
+  for (int i = 0; i < captions.size(); ++i)
+    QObject::connect(menu->addAction(captions.at(i)), &QAction::triggered, button, [choose, i] { choose(i); });
+  QObject::connect(button, &QPushButton::clicked, menu,
+                   [menu, button] { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); });
+  return menu;
 }
 
 CellColourDelegate::CellColourDelegate(platform::grid::DataGrid* grid, Colour colour)

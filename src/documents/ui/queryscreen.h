@@ -10,6 +10,8 @@
 #include "platform/ui/grid/gridcolumn.h"
 
 class QComboBox;
+class QLabel;
+class QStackedWidget;
 class QDateEdit;
 class QHBoxLayout;
 class QLineEdit;
@@ -49,6 +51,31 @@ void openQuerySearchBar(const QuerySearchBar& bar);
 // A grid named for the tests, with its columns.
 platform::grid::DataGrid* queryGrid(const char* name, const QList<platform::grid::GridColumn>& columns,
                                     QWidget* parent);
+
+// The three list views of a query: the document list with the title and ledger rows of its
+// current document (cxGrid2View, ghsname, cxGrid3View), the goods summary with the title and
+// rows of its current goods (cxGrid4View, gname, cxGrid1View), the ledger rows (cxGrid5View);
+// pages 0, 1 and 2 of `pages`.  A new current document or goods calls `documentChanged` or
+// `goodsChanged`; a double click on a row naming a document calls `open`.
+struct QueryListColumns {
+  QList<platform::grid::GridColumn> documents, documentLines, goods, goodsRows, ledger;
+};
+struct QueryListPages {
+  QStackedWidget* pages = nullptr;
+  platform::grid::DataGrid* cxGrid2View = nullptr;
+  QLabel* ghsname = nullptr;
+  platform::grid::DataGrid* cxGrid3View = nullptr;
+  platform::grid::DataGrid* cxGrid4View = nullptr;
+  QLabel* gname = nullptr;
+  platform::grid::DataGrid* cxGrid1View = nullptr;
+  platform::grid::DataGrid* cxGrid5View = nullptr;
+};
+QueryListPages buildQueryListPages(QWidget* owner, const QueryListColumns& columns,
+                                   const std::function<void()>& documentChanged,
+                                   const std::function<void()>& goodsChanged, const std::function<void()>& open);
+
+// The "数据过滤" menu under `button`: one entry per caption, `choose` gets its index.
+QMenu* kindFilterMenu(QPushButton* button, const QStringList& captions, const std::function<void(int)>& choose);
 
 // Draws a grid's cells in the colour `colour` gives them (invalid: the default).
 class CellColourDelegate : public QStyledItemDelegate {

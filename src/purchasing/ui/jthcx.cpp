@@ -1,6 +1,7 @@
 #include "purchasing/ui/jthcx.h"
 
 #include <QComboBox>
+#include <array>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -106,42 +107,25 @@ TF_Jthcx::TF_Jthcx(QWidget* parent) : QDialog(parent) {
   page->addLayout(line);
 
   // The three views.
-  pages = new QStackedWidget(this);
-  auto* documentsPage = new QWidget(pages);
-  auto* box = new QVBoxLayout(documentsPage);
-  cxGrid2View = documents::ui::queryGrid("cxGrid2View", jthcxDocumentColumns(), documentsPage);
+  const documents::ui::QueryListPages views = documents::ui::buildQueryListPages(
+      this,
+      {.documents = jthcxDocumentColumns(),
+       .documentLines = ledgerLineColumns(),
+       .goods = goodsSummaryColumns(),
+       .goodsRows = jthcxGoodsRowColumns(),
+       .ledger = ledgerDetailColumns()},
+      [this] { loadDocumentLines(); }, [this] { loadGoodsRows(); }, [this] { viewDocument(); });
+  pages = views.pages;
+  cxGrid2View = views.cxGrid2View;
+  ghsname = views.ghsname;
+  cxGrid3View = views.cxGrid3View;
+  cxGrid4View = views.cxGrid4View;
+  gname = views.gname;
+  cxGrid1View = views.cxGrid1View;
+  cxGrid5View = views.cxGrid5View;
   cxGrid2View->view()->setItemDelegate(new documents::ui::CellColourDelegate(
       cxGrid2View, [this](int row, const QString& field) { return documentCellColour(row, field); }));
-  box->addWidget(cxGrid2View, 3);
-  auto* title = new QHBoxLayout;
-  title->addWidget(new QLabel(QStringLiteral("单据详细信息："), documentsPage));
-  ghsname = new QLabel(documentsPage);
-  ghsname->setObjectName(QStringLiteral("ghsname"));
-  title->addWidget(ghsname, 1);
-  box->addLayout(title);
-  cxGrid3View = documents::ui::queryGrid("cxGrid3View", ledgerLineColumns(), documentsPage);
-  box->addWidget(cxGrid3View, 2);
-  pages->addWidget(documentsPage);
-
-  auto* summaryPage = new QWidget(pages);
-  box = new QVBoxLayout(summaryPage);
-  cxGrid4View = documents::ui::queryGrid("cxGrid4View", goodsSummaryColumns(), summaryPage);
-  box->addWidget(cxGrid4View, 3);
-  gname = new QLabel(summaryPage);
-  gname->setObjectName(QStringLiteral("gname"));
-  box->addWidget(gname);
-  cxGrid1View = documents::ui::queryGrid("cxGrid1View", jthcxGoodsRowColumns(), summaryPage);
-  box->addWidget(cxGrid1View, 2);
-  pages->addWidget(summaryPage);
-
-  cxGrid5View = documents::ui::queryGrid("cxGrid5View", ledgerDetailColumns(), pages);
-  pages->addWidget(cxGrid5View);
   page->addWidget(pages, 1);
-
-  connect(cxGrid2View, &DataGrid::currentRowChanged, this, [this] { loadDocumentLines(); });
-  connect(cxGrid4View, &DataGrid::currentRowChanged, this, [this] { loadGoodsRows(); });
-  for (DataGrid* g : {cxGrid2View, cxGrid1View, cxGrid5View})
-    connect(g, &DataGrid::rowActivated, this, [this] { viewDocument(); });
 
   // The buttons.
   auto* row = new QHBoxLayout;
@@ -163,18 +147,13 @@ TF_Jthcx::TF_Jthcx(QWidget* parent) : QDialog(parent) {
   for (QPushButton* b : buttonRow_) row->addWidget(b);
   row->addStretch();
 
-  filterMenu = new QMenu(btnFilter);
-  const std::pair<const char*, KindFilter> filters[] = {{"所有单据(&W)", KindFilter::All},
-                                                        {"进货单(&X)", KindFilter::Receipts},
-                                                        {"退货单(&Y)", KindFilter::Returns},
-                                                        {"欠款单据查询(&Z)", KindFilter::Owing}};
-  for (const auto& [caption, kind] : filters) {
-    const KindFilter k = kind;
-    connect(filterMenu->addAction(QString::fromUtf8(caption)), &QAction::triggered, this,
-            [this, k] { setKindFilter(k); });
-  }
-  connect(btnFilter, &QPushButton::clicked, this,
-          [this] { filterMenu->popup(btnFilter->mapToGlobal(QPoint(0, btnFilter->height()))); });
+  filterMenu = documents::ui::kindFilterMenu(
+      btnFilter,
+      {QStringLiteral("所有单据(&W)"), QStringLiteral("进货单(&X)"), QStringLiteral("退货单(&Y)"),
+       QStringLiteral("欠款单据查询(&Z)")},
+      [this](int i) {
+        setKindFilter(std::array{KindFilter::All, KindFilter::Receipts, KindFilter::Returns, KindFilter::Owing}[i]);
+      });
   exportMenu = new QMenu(btnExport);
 
   listMenu = new QMenu(this);

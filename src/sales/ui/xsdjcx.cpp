@@ -6,6 +6,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <array>
 #include <QDateEdit>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -147,42 +148,30 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget* parent) : QDialog(parent) {
   }
   page->addLayout(line);
 
-  // The four views.
-  pages = new QStackedWidget(this);
-  auto* documentsPage = new QWidget(pages);
-  auto* box = new QVBoxLayout(documentsPage);
-  cxGrid2View = documents::ui::queryGrid("cxGrid2View", xsdjcxDocumentColumns(), documentsPage);
+  // The four views: the three lists, then the chart.
+  const documents::ui::QueryListPages views = documents::ui::buildQueryListPages(
+      this,
+      {.documents = xsdjcxDocumentColumns(),
+       .documentLines = xsdjcxDocumentLineColumns(),
+       .goods = sales::ui::salesSummaryColumns(),
+       .goodsRows = xsdjcxGoodsRowColumns(),
+       .ledger = xsdjcxLineListColumns()},
+      [this] { loadDocumentLines(); }, [this] { loadGoodsRows(); }, [this] { viewDocument(); });
+  pages = views.pages;
+  cxGrid2View = views.cxGrid2View;
+  ghsname = views.ghsname;
+  cxGrid3View = views.cxGrid3View;
+  cxGrid4View = views.cxGrid4View;
+  gname = views.gname;
+  cxGrid1View = views.cxGrid1View;
+  cxGrid5View = views.cxGrid5View;
   cxGrid2View->view()->setItemDelegate(new documents::ui::CellColourDelegate(
       cxGrid2View, [this](int row, const QString& field) { return documentCellColour(row, field); }));
   cxGrid2View->setToolTip(QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。"));
-  box->addWidget(cxGrid2View, 3);
-  auto* title = new QHBoxLayout;
-  title->addWidget(new QLabel(QStringLiteral("单据详细信息："), documentsPage));
-  ghsname = new QLabel(documentsPage);
-  ghsname->setObjectName(QStringLiteral("ghsname"));
-  title->addWidget(ghsname, 1);
-  box->addLayout(title);
-  cxGrid3View = documents::ui::queryGrid("cxGrid3View", xsdjcxDocumentLineColumns(), documentsPage);
-  box->addWidget(cxGrid3View, 2);
-  pages->addWidget(documentsPage);
-
-  auto* summaryPage = new QWidget(pages);
-  box = new QVBoxLayout(summaryPage);
-  cxGrid4View = documents::ui::queryGrid("cxGrid4View", sales::ui::salesSummaryColumns(), summaryPage);
-  box->addWidget(cxGrid4View, 3);
-  gname = new QLabel(summaryPage);
-  gname->setObjectName(QStringLiteral("gname"));
-  box->addWidget(gname);
-  cxGrid1View = documents::ui::queryGrid("cxGrid1View", xsdjcxGoodsRowColumns(), summaryPage);
-  box->addWidget(cxGrid1View, 2);
-  pages->addWidget(summaryPage);
-
-  cxGrid5View = documents::ui::queryGrid("cxGrid5View", xsdjcxLineListColumns(), pages);
-  pages->addWidget(cxGrid5View);
 
   // The chart with its goods panel.
   auto* chartPage = new QWidget(pages);
-  box = new QVBoxLayout(chartPage);
+  auto* box = new QVBoxLayout(chartPage);
   auto* chartLine = new QHBoxLayout;
   chartLine->addWidget(new QLabel(QStringLiteral("统计商品："), chartPage));
   tTjtKey = new QLineEdit(chartPage);
@@ -233,10 +222,6 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget* parent) : QDialog(parent) {
   pages->addWidget(chartPage);
   page->addWidget(pages, 1);
 
-  connect(cxGrid2View, &DataGrid::currentRowChanged, this, [this] { loadDocumentLines(); });
-  connect(cxGrid4View, &DataGrid::currentRowChanged, this, [this] { loadGoodsRows(); });
-  for (DataGrid* g : {cxGrid2View, cxGrid1View, cxGrid5View})
-    connect(g, &DataGrid::rowActivated, this, [this] { viewDocument(); });
   connect(comNr, &QComboBox::currentIndexChanged, this, [this] { drawChart(); });
   connect(rZxt, &QRadioButton::toggled, this, [this](bool on) {
     if (on) drawChart();
@@ -272,18 +257,14 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget* parent) : QDialog(parent) {
   for (QPushButton* b : buttonRow_) row->addWidget(b);
   row->addStretch();
 
-  PopupMenu_Filter = new QMenu(btn_GuoLv);
-  const std::pair<const char*, SalesKindFilter> filters[] = {{"所有单据(&W)", SalesKindFilter::All},
-                                                             {"销售单(&X)", SalesKindFilter::Sales},
-                                                             {"退货单(&Y)", SalesKindFilter::Returns},
-                                                             {"欠款单据查询(&Z)", SalesKindFilter::Owing}};
-  for (const auto& [caption, kind] : filters) {
-    const SalesKindFilter k = kind;
-    connect(PopupMenu_Filter->addAction(QString::fromUtf8(caption)), &QAction::triggered, this,
-            [this, k] { setKindFilter(k); });
-  }
-  connect(btn_GuoLv, &QPushButton::clicked, this,
-          [this] { PopupMenu_Filter->popup(btn_GuoLv->mapToGlobal(QPoint(0, btn_GuoLv->height()))); });
+  PopupMenu_Filter = documents::ui::kindFilterMenu(
+      btn_GuoLv,
+      {QStringLiteral("所有单据(&W)"), QStringLiteral("销售单(&X)"), QStringLiteral("退货单(&Y)"),
+       QStringLiteral("欠款单据查询(&Z)")},
+      [this](int i) {
+        setKindFilter(std::array{SalesKindFilter::All, SalesKindFilter::Sales, SalesKindFilter::Returns,
+                                 SalesKindFilter::Owing}[i]);
+      });
   PopupMenu_Export = new QMenu(btn_Export);
 
   barPopupMenu = new QMenu(this);
