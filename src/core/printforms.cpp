@@ -101,6 +101,9 @@ const QList<PrintForm>& printForms() {
       {"spxshzb", "商品销售汇总表", "", "", true},
       {"spxsmxb", "商品销售明细表", "", "", true},
       {"jxctjmxb", "进销存统计明细表", "", "", true},
+      // The sales document query's lists (its line list prints on the sales return's "xsthmxb").
+      {"xsdjcxdjb", "销售退货单据表", "", "", true},
+      {"xsdjcxhzb", "销售退货汇总表", "", "", true},
       {"kcdbdsh", "待审核调拨单", "", "", true},
       {"kcdbdjb", "库存调拨单据表", "", "", true},
       {"kcdbhzb", "库存调拨汇总表", "", "", true},
@@ -205,6 +208,10 @@ const QStringList* receiptListColumns(const QString& templateName) {
       {"spxshzb", {"g_sn", "g_name", "gg_name", "dw_name", "color_name", "gc_name", "sl", "je", "taxje", "zje"}},
       {"spxsmxb", {"gl_djh", "gl_kdrq", "kh_name", "g_sn", "g_name", "gg_name", "dw_name", "gl_sl", "gl_dj", "gl_je",
                    "gl_zje"}},
+      // The sales document query's lists.
+      {"xsdjcxdjb", {"gl_djh", "rq", "gtype", "kh_name", "ck_name", "yfje", "sfje", "wfje", "hkje", "yhje", "checker",
+                     "chkrq", "u_name", "a_name", "dnote"}},
+      {"xsdjcxhzb", {"g_sn", "g_name", "gg_name", "dw_name", "color_name", "gc_name", "sl", "je", "taxje", "zje"}},
       // The loss and overflow screen's lists.
       {"bsbydsh", {"gl_djh", "rq", "djlx", "ck_name", "u_name", "a_name", "dnote"}},
       {"bsbydjb", {"gl_djh", "rq", "ck_name", "checker", "chkrq", "u_name", "a_name", "dnote"}},

@@ -121,6 +121,26 @@ BatchSummary cancelAll(const docs::DocumentKind& kind, const QStringList& number
   return s;
 }
 
+BatchSummary cancelAllByPrefix(const QStringList& numbers) {
+  BatchSummary all;
+  for (int i = 0; i < numbers.size();) {
+    const QString prefix = numbers.at(i).left(2);
+    QStringList run;
+    for (; i < numbers.size() && numbers.at(i).left(2) == prefix; ++i) run << numbers.at(i);
+    const docs::DocumentKind* k = docs::kindByPrefix(prefix);
+    if (!k) {
+      // No kind of that prefix: nothing to cancel, counted as walked.
+      all.total += int(run.size());
+      continue;
+    }
+    BatchSummary s = cancelAll(*k, run);
+    all.total += s.total;
+    all.done += s.done;
+    for (auto& r : s.refusals) all.refusals.push_back(std::move(r));
+  }
+  return all;
+}
+
 QString cancelAllMessage(const BatchSummary& s) {
   return QStringLiteral("取消审核完成，共 ") + QString::number(s.total) + QStringLiteral(" 个单据，") +
          QStringLiteral("\r\n\r\n") + QStringLiteral("取消审核 ") + QString::number(s.done) + QStringLiteral(" 个单据，") +

@@ -43,6 +43,11 @@ BatchSummary checkAll(const docs::DocumentKind& kind, const QStringList& numbers
 BatchSummary cancelAll(const docs::DocumentKind& kind, const QStringList& numbers,
                        const std::function<bool(const QString& question)>& ask = {});
 
+// cancelAll over a list mixing kinds (a query of receipts and returns, of sales and
+// returns): each number goes to the kind its prefix names, in list order, runs of one kind
+// together; one summary of the whole walk.
+BatchSummary cancelAllByPrefix(const QStringList& numbers);
+
 // "取消审核完成，共 N 个单据，…取消审核 M 个单据，…": the message after cancelAll.
 QString cancelAllMessage(const BatchSummary& summary);
 

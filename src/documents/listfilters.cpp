@@ -27,4 +27,16 @@ void containsAny(const QStringList& columns, const QString& typed, QString& sql,
   sql += QStringLiteral(" and (") + terms.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 
+void equalsIfGiven(const QString& column, const QString& value, QString& sql, QVariantList& params) {
+  if (value.isEmpty()) return;
+  sql += QStringLiteral(" and ") + column + QStringLiteral("=?");
+  params << value;
+}
+
+void classPrefix(const QString& alias, const QString& code, QString& sql, QVariantList& params) {
+  if (code.isEmpty()) return;
+  sql += QStringLiteral(" and substr(") + alias + QStringLiteral(".gc_sn,1,length(?))=?");
+  params << code << code;
+}
+
 }  // namespace documents

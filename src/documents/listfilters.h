@@ -18,4 +18,16 @@ void restrictWarehouses(const QString& alias, QString& sql, QVariantList& params
 // " and (c1 like ? or c2 like ? …)" for a non-empty typed text; nothing for an empty one.
 void containsAny(const QStringList& columns, const QString& typed, QString& sql, QVariantList& params);
 
+// The advanced search of the document queries; an empty member filters nothing.
+struct AdvancedFilter {
+  QString warehouseSn = {};   // ck_sn
+  QString operatorName = {};  // a_name of the operator who entered the document
+  QString classCode = {};     // goods whose class code starts with it (goods views only)
+};
+
+// " and column=?" for a given value; nothing for an empty one.
+void equalsIfGiven(const QString& column, const QString& value, QString& sql, QVariantList& params);
+// Goods of `alias` (jxc_goods) whose class code starts with `code`; nothing for an empty code.
+void classPrefix(const QString& alias, const QString& code, QString& sql, QVariantList& params);
+
 }  // namespace documents

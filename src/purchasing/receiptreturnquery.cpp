@@ -2,11 +2,15 @@
 
 #include "core/bookssql.h"
 #include "core/rounding.h"
+#include "documents/documentlist.h"
 #include "purchasing/listfilters.h"
 #include "purchasing/receipts.h"
 #include "purchasing/returns.h"
 
 namespace purchasing {
+
+using documents::classPrefix;
+using documents::equalsIfGiven;
 
 namespace {
 
@@ -14,81 +18,46 @@ namespace {
 const QString kReceiptOwed =
     QStringLiteral("(coalesce(a.j_yfje,0)-coalesce(a.j_sfje,0)-coalesce(a.j_yhje,0)-coalesce(a.j_hkje,0))");
 const QString kReturnOwed = QStringLiteral("(coalesce(a.th_yfje,0)-coalesce(a.th_sfje,0)-coalesce(a.th_hkje,0))");
-// Above 0 once rounded to the stored eight places.
-const QString kOwing = QStringLiteral(">0.000000005");
-
-void equalsIfGiven(const QString& column, const QString& value, QString& sql, QVariantList& params);
+const QString& kOwing = documents::kOwesSomething;
 
 // One side of the document list: a kind's columns where the two differ.
 struct DocumentSide {
-  KindFilter only;     // the filter that leaves this side out
-  const char* select;  // the list's columns from a (header), b (supplier), c (handler), d (warehouse)
-  const char* header;
-  const char* status;
-  const char* date;
-  const char* checkDate;
-  const char* note;
-  const char* source;  // "" where the kind has no source number
-  const QString* owed;
-  const char* kindText;
-  const char* order;
+  KindFilter only;  // the filter that leaves this side out
+  documents::DocumentListSide side;
 };
 
 const DocumentSide kDocumentSides[] = {
     {KindFilter::Returns,
-     "select a.gl_djh as djh,a.j_jhrq as rq,a.j_yfje as yfje,a.j_sfje as sfje,%1 as wfje,a.j_yhje as yhje,"
-     "cast(? as varchar(16)) as gtype,a.j_note as dnote,a.gl_djh2,a.j_th,cast(? as varchar(4)) as dsort,a.ht_sn,"
-     "a.j_checker as checker,a.j_chkrq as chkrq,a.j_hkje as hkje,a.j_yf,a.j_bzf,a.j_yffs,",
-     "jxc_jhd", "j_status", "j_jhrq", "j_chkrq", "j_note", "gl_djh2", &kReceiptOwed, "采购进货", "1"},
+     {"select a.gl_djh as djh,a.j_jhrq as rq,a.j_yfje as yfje,a.j_sfje as sfje,%1 as wfje,a.j_yhje as yhje,"
+      "cast(? as varchar(16)) as gtype,a.j_note as dnote,a.gl_djh2,a.j_th,cast(? as varchar(4)) as dsort,a.ht_sn,"
+      "a.j_checker as checker,a.j_chkrq as chkrq,a.j_hkje as hkje,a.j_yf,a.j_bzf,a.j_yffs,",
+      "jxc_jhd", "j_status", "j_jhrq", "j_chkrq", "j_note", "gl_djh2", &kReceiptOwed, "采购进货", "1"}},
     {KindFilter::Receipts,
-     "select a.gl_djh as djh,a.th_thrq as rq,a.th_yfje as yfje,a.th_sfje as sfje,%1 as wfje,0 as yhje,"
-     "cast(? as varchar(16)) as gtype,a.th_note as dnote,cast('' as varchar(16)) as gl_djh2,0 as j_th,"
-     "cast(? as varchar(4)) as dsort,cast('' as varchar(8)) as ht_sn,a.th_checker as checker,a.th_chkrq as chkrq,"
-     "a.th_hkje as hkje,0 as j_yf,0 as j_bzf,cast('' as varchar(16)) as j_yffs,",
-     "jxc_thd", "th_status", "th_thrq", "th_chkrq", "th_note", "", &kReturnOwed, "采购退货", "2"},
+     {"select a.gl_djh as djh,a.th_thrq as rq,a.th_yfje as yfje,a.th_sfje as sfje,%1 as wfje,0 as yhje,"
+      "cast(? as varchar(16)) as gtype,a.th_note as dnote,cast('' as varchar(16)) as gl_djh2,0 as j_th,"
+      "cast(? as varchar(4)) as dsort,cast('' as varchar(8)) as ht_sn,a.th_checker as checker,a.th_chkrq as chkrq,"
+      "a.th_hkje as hkje,0 as j_yf,0 as j_bzf,cast('' as varchar(16)) as j_yffs,",
+      "jxc_thd", "th_status", "th_thrq", "th_chkrq", "th_note", "", &kReturnOwed, "采购退货", "2"}},
 };
 
-// Checked receipts and returns with the list's columns and every filter, each side on its own
-// (so that each reads its header's date index), ordered as one list.
+// Checked receipts and returns with the list's columns and every filter, ordered as one list.
 Statement receiptReturnDocumentList(const ReceiptReturnQuery& q, bool ordered = true) {
-  Statement st;
-  QStringList parts;
-  for (const DocumentSide& side : kDocumentSides) {
-    if (q.kind == side.only) continue;
-    const QString a = QStringLiteral("a.");
-    const QString date = a + QString::fromLatin1(q.byCheckDate ? side.checkDate : side.date);
-    QString sql = QString::fromLatin1(side.select).arg(*side.owed) +
-                  QStringLiteral("a.ghs_sn,a.ck_sn,a.u_sn,a.a_name,b.ghs_name,b.ghs_jm,c.u_name,d.ck_name from ") +
-                  QString::fromLatin1(side.header) +
-                  QStringLiteral(
-                      " a left join jxc_ghsxx b on a.ghs_sn=b.ghs_sn left join jxc_user c on a.u_sn=c.u_sn "
-                      "left join jxc_ckxx d on a.ck_sn=d.ck_sn where a.") +
-                  QString::fromLatin1(side.status) + QStringLiteral("=1 and ") + date + QStringLiteral(">=? and ") +
-                  date + QStringLiteral("<=?");
-    st.params << QString::fromUtf8(side.kindText) << QString::fromLatin1(side.order) << q.range.fromText()
-              << q.range.toText();
-    restrictWarehouses(QStringLiteral("d"), sql, st.params);
-    QStringList textColumns{QStringLiteral("a.ghs_sn"), QStringLiteral("b.ghs_name"), QStringLiteral("b.ghs_jm"),
-                            QStringLiteral("a.gl_djh"), a + QString::fromLatin1(side.note)};
-    if (*side.source) textColumns << a + QString::fromLatin1(side.source);
-    containsAny(textColumns, q.text, sql, st.params);
-    if (q.kind == KindFilter::Owing) sql += QStringLiteral(" and ") + *side.owed + kOwing;
-    equalsIfGiven(QStringLiteral("a.ck_sn"), q.advanced.warehouseSn, sql, st.params);
-    equalsIfGiven(QStringLiteral("a.a_name"), q.advanced.operatorName, sql, st.params);
-    parts << sql;
-  }
-  const QString date = q.byCheckDate ? QStringLiteral("chkrq") : QStringLiteral("rq");
-  st.sql = parts.join(QStringLiteral(" union all "));
-  if (ordered)
-    st.sql += q.newestFirst ? QStringLiteral(" order by ") + date + QStringLiteral(" desc,dsort,djh desc")
-                            : QStringLiteral(" order by ") + date + QStringLiteral(",dsort,djh");
-  return st;
-}
-
-void equalsIfGiven(const QString& column, const QString& value, QString& sql, QVariantList& params) {
-  if (value.isEmpty()) return;
-  sql += QStringLiteral(" and ") + column + QStringLiteral("=?");
-  params << value;
+  std::vector<const documents::DocumentListSide*> sides;
+  for (const DocumentSide& s : kDocumentSides)
+    if (q.kind != s.only) sides.push_back(&s.side);
+  return documents::documentList(
+      sides,
+      {.sharedColumns = "a.ghs_sn,a.ck_sn,a.u_sn,a.a_name,b.ghs_name,b.ghs_jm,c.u_name,d.ck_name",
+       .partnerJoin = " left join jxc_ghsxx b on a.ghs_sn=b.ghs_sn",
+       .partnerText = {QStringLiteral("a.ghs_sn"), QStringLiteral("b.ghs_name"), QStringLiteral("b.ghs_jm")},
+       .numberColumn = "djh"},
+      {.range = q.range,
+       .byCheckDate = q.byCheckDate,
+       .newestFirst = q.newestFirst,
+       .text = q.text,
+       .openOnly = q.kind == KindFilter::Owing,
+       .advanced = q.advanced},
+      ordered);
 }
 
 // The movement codes of the goods views.
@@ -117,12 +86,6 @@ void ledgerBounds(const ReceiptReturnQuery& q, const QStringList& textColumns, Q
   containsAny(textColumns, q.text, sql, params);
   equalsIfGiven(QStringLiteral("c.ck_sn"), q.advanced.warehouseSn, sql, params);
   equalsIfGiven(QStringLiteral("c.a_name"), q.advanced.operatorName, sql, params);
-}
-
-void classPrefix(const QString& alias, const QString& code, QString& sql, QVariantList& params) {
-  if (code.isEmpty()) return;
-  sql += QStringLiteral(" and substr(") + alias + QStringLiteral(".gc_sn,1,length(?))=?");
-  params << code << code;
 }
 
 const QString kLedgerJoins = QStringLiteral(
@@ -211,19 +174,7 @@ QString wholeReturnPick(const QString& number, docs::DocTarget* target) {
 }
 
 documents::BatchSummary cancelReceiptsAndReturns(const QStringList& numbers) {
-  documents::BatchSummary all;
-  // Runs of one kind keep the walk's commits in runs, as a list of one kind has them.
-  for (int i = 0; i < numbers.size();) {
-    const QString prefix = numbers.at(i).left(2);
-    QStringList run;
-    for (; i < numbers.size() && numbers.at(i).left(2) == prefix; ++i) run << numbers.at(i);
-    const docs::DocumentKind* k = prefix == QLatin1String("CT") ? &returnKind() : &receiptKind();
-    documents::BatchSummary s = documents::cancelAll(*k, run);
-    all.total += s.total;
-    all.done += s.done;
-    for (auto& r : s.refusals) all.refusals.push_back(std::move(r));
-  }
-  return all;
+  return documents::cancelAllByPrefix(numbers);
 }
 
 }  // namespace purchasing

@@ -5,6 +5,7 @@
 #include "db/database.h"
 #include "documents/batchactions.h"
 #include "documents/dateranges.h"
+#include "documents/listfilters.h"
 #include "purchasing/receiptqueries.h"
 
 // The receipt and return query ("进退货查询"): checked receipts (CJ) and checked returns (CT)
@@ -18,11 +19,7 @@ namespace purchasing {
 enum class KindFilter { All, Receipts, Returns, Owing };
 
 // The filters of the advanced search; empty means no filter.
-struct AdvancedFilter {
-  QString warehouseSn = {};  // ck_sn
-  QString operatorName = {};  // a_name of the operator who entered the document
-  QString classCode = {};  // goods whose class code starts with it (goods views only)
-};
+using documents::AdvancedFilter;
 
 struct ReceiptReturnQuery {
   QueryView view = QueryView::Documents;

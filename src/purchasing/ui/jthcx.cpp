@@ -1,6 +1,7 @@
 #include "purchasing/ui/jthcx.h"
 
 #include <QComboBox>
+#include <array>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -10,7 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -24,6 +24,7 @@
 #include "documents/ui/datepresetmenu.h"
 #include "documents/ui/printsink.h"
 #include "documents/ui/prinsele.h"
+#include "documents/ui/queryscreen.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/report/report.h"
@@ -69,33 +70,6 @@ QList<GridColumn> jthcxGoodsRowColumns() {
   return c;
 }
 
-DataGrid* jthcxGrid(const char* name, const QList<GridColumn>& columns, QWidget* parent) {
-  auto* g = new DataGrid(parent);
-  g->setObjectName(QString::fromLatin1(name));
-  g->setColumns(columns);
-  return g;
-}
-
-// Draws the document list's cells in the colours the screen gives them.
-class JthcxColourDelegate : public QStyledItemDelegate {
- public:
-  JthcxColourDelegate(const TF_Jthcx* screen, DataGrid* grid)
-      : QStyledItemDelegate(grid->view()), screen_(screen), grid_(grid) {}
-
- protected:
-  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-    QStyledItemDelegate::initStyleOption(option, index);
-    const QList<GridColumn>& columns = grid_->model()->columns();
-    if (index.column() >= columns.size()) return;
-    const QColor c = screen_->documentCellColour(index.row(), columns.at(index.column()).field);
-    if (c.isValid()) option->palette.setColor(QPalette::Text, c);
-  }
-
- private:
-  const TF_Jthcx* screen_;
-  DataGrid* grid_;
-};
-
 }  // namespace
 
 TF_Jthcx::TF_Jthcx(QWidget* parent) : QDialog(parent) {
@@ -106,44 +80,15 @@ TF_Jthcx::TF_Jthcx(QWidget* parent) : QDialog(parent) {
 
   // The search line.
   auto* line = new QHBoxLayout;
-  line->addWidget(new QLabel(QStringLiteral("查询日期："), this));
-  tdate1 = new QDateEdit(this);
-  tdate1->setObjectName(QStringLiteral("tdate1"));
-  tdate2 = new QDateEdit(this);
-  tdate2->setObjectName(QStringLiteral("tdate2"));
-  for (QDateEdit* d : {tdate1, tdate2}) {
-    d->setDisplayFormat(platform::kDateFormat);
-    d->setCalendarPopup(true);
-    d->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
-  }
-  line->addWidget(tdate1);
-  line->addWidget(new QLabel(QStringLiteral("至"), this));
-  line->addWidget(tdate2);
-  btnMenu = new QToolButton(this);
-  btnMenu->setObjectName(QStringLiteral("btnMenu"));
-  btnMenu->setText(QStringLiteral("…"));
-  dateMenu = new documents::ui::DatePresetMenu(this);
-  dateMenu->attach(tdate1, tdate2);
-  connect(btnMenu, &QToolButton::clicked, this, [this] { dateMenu->popupBelow(btnMenu); });
-  connect(dateMenu, &documents::ui::DatePresetMenu::rangeChosen, this, [this] { search(); });
-  line->addWidget(btnMenu);
-  comRq = new QComboBox(this);
-  comRq->setObjectName(QStringLiteral("comRq"));
-  comRq->addItems({QStringLiteral("开单日期"), QStringLiteral("审核日期")});
-  line->addWidget(comRq);
-  line->addWidget(new QLabel(QStringLiteral("日期排列："), this));
-  comSort = new QComboBox(this);
-  comSort->setObjectName(QStringLiteral("comSort"));
-  comSort->addItems({QStringLiteral("倒序"), QStringLiteral("顺序")});
-  line->addWidget(comSort);
-  line->addWidget(new QLabel(QStringLiteral("按供货商/单据号/单据备注查询："), this));
-  tchkKey = new QLineEdit(this);
-  tchkKey->setObjectName(QStringLiteral("tchkKey"));
-  tchkKey->setPlaceholderText(QStringLiteral("回车键开始查询"));
-  tchkKey->setToolTip(QStringLiteral("回车键开始查询"));
-  platform::installKeyCharFilter(tchkKey);
-  connect(tchkKey, &QLineEdit::returnPressed, this, [this] { search(); });
-  line->addWidget(tchkKey, 1);
+  const documents::ui::QuerySearchBar bar = documents::ui::buildQuerySearchBar(
+      this, line, QStringLiteral("按供货商/单据号/单据备注查询："), [this] { search(); });
+  tdate1 = bar.tdate1;
+  tdate2 = bar.tdate2;
+  btnMenu = bar.btnMenu;
+  dateMenu = bar.dateMenu;
+  comRq = bar.comRq;
+  comSort = bar.comSort;
+  tchkKey = bar.tchkKey;
   rDjb = new QRadioButton(QStringLiteral("单据表"), this);
   rDjb->setObjectName(QStringLiteral("rDjb"));
   rHzb = new QRadioButton(QStringLiteral("汇总表"), this);
@@ -162,41 +107,25 @@ TF_Jthcx::TF_Jthcx(QWidget* parent) : QDialog(parent) {
   page->addLayout(line);
 
   // The three views.
-  pages = new QStackedWidget(this);
-  auto* documentsPage = new QWidget(pages);
-  auto* box = new QVBoxLayout(documentsPage);
-  cxGrid2View = jthcxGrid("cxGrid2View", jthcxDocumentColumns(), documentsPage);
-  cxGrid2View->view()->setItemDelegate(new JthcxColourDelegate(this, cxGrid2View));
-  box->addWidget(cxGrid2View, 3);
-  auto* title = new QHBoxLayout;
-  title->addWidget(new QLabel(QStringLiteral("单据详细信息："), documentsPage));
-  ghsname = new QLabel(documentsPage);
-  ghsname->setObjectName(QStringLiteral("ghsname"));
-  title->addWidget(ghsname, 1);
-  box->addLayout(title);
-  cxGrid3View = jthcxGrid("cxGrid3View", ledgerLineColumns(), documentsPage);
-  box->addWidget(cxGrid3View, 2);
-  pages->addWidget(documentsPage);
-
-  auto* summaryPage = new QWidget(pages);
-  box = new QVBoxLayout(summaryPage);
-  cxGrid4View = jthcxGrid("cxGrid4View", goodsSummaryColumns(), summaryPage);
-  box->addWidget(cxGrid4View, 3);
-  gname = new QLabel(summaryPage);
-  gname->setObjectName(QStringLiteral("gname"));
-  box->addWidget(gname);
-  cxGrid1View = jthcxGrid("cxGrid1View", jthcxGoodsRowColumns(), summaryPage);
-  box->addWidget(cxGrid1View, 2);
-  pages->addWidget(summaryPage);
-
-  cxGrid5View = jthcxGrid("cxGrid5View", ledgerDetailColumns(), pages);
-  pages->addWidget(cxGrid5View);
+  const documents::ui::QueryListPages views = documents::ui::buildQueryListPages(
+      this,
+      {.documents = jthcxDocumentColumns(),
+       .documentLines = ledgerLineColumns(),
+       .goods = goodsSummaryColumns(),
+       .goodsRows = jthcxGoodsRowColumns(),
+       .ledger = ledgerDetailColumns()},
+      [this] { loadDocumentLines(); }, [this] { loadGoodsRows(); }, [this] { viewDocument(); });
+  pages = views.pages;
+  cxGrid2View = views.cxGrid2View;
+  ghsname = views.ghsname;
+  cxGrid3View = views.cxGrid3View;
+  cxGrid4View = views.cxGrid4View;
+  gname = views.gname;
+  cxGrid1View = views.cxGrid1View;
+  cxGrid5View = views.cxGrid5View;
+  cxGrid2View->view()->setItemDelegate(new documents::ui::CellColourDelegate(
+      cxGrid2View, [this](int row, const QString& field) { return documentCellColour(row, field); }));
   page->addWidget(pages, 1);
-
-  connect(cxGrid2View, &DataGrid::currentRowChanged, this, [this] { loadDocumentLines(); });
-  connect(cxGrid4View, &DataGrid::currentRowChanged, this, [this] { loadGoodsRows(); });
-  for (DataGrid* g : {cxGrid2View, cxGrid1View, cxGrid5View})
-    connect(g, &DataGrid::rowActivated, this, [this] { viewDocument(); });
 
   // The buttons.
   auto* row = new QHBoxLayout;
@@ -218,18 +147,13 @@ TF_Jthcx::TF_Jthcx(QWidget* parent) : QDialog(parent) {
   for (QPushButton* b : buttonRow_) row->addWidget(b);
   row->addStretch();
 
-  filterMenu = new QMenu(btnFilter);
-  const std::pair<const char*, KindFilter> filters[] = {{"所有单据(&W)", KindFilter::All},
-                                                        {"进货单(&X)", KindFilter::Receipts},
-                                                        {"退货单(&Y)", KindFilter::Returns},
-                                                        {"欠款单据查询(&Z)", KindFilter::Owing}};
-  for (const auto& [caption, kind] : filters) {
-    const KindFilter k = kind;
-    connect(filterMenu->addAction(QString::fromUtf8(caption)), &QAction::triggered, this,
-            [this, k] { setKindFilter(k); });
-  }
-  connect(btnFilter, &QPushButton::clicked, this,
-          [this] { filterMenu->popup(btnFilter->mapToGlobal(QPoint(0, btnFilter->height()))); });
+  filterMenu = documents::ui::kindFilterMenu(
+      btnFilter,
+      {QStringLiteral("所有单据(&W)"), QStringLiteral("进货单(&X)"), QStringLiteral("退货单(&Y)"),
+       QStringLiteral("欠款单据查询(&Z)")},
+      [this](int i) {
+        setKindFilter(std::array{KindFilter::All, KindFilter::Receipts, KindFilter::Returns, KindFilter::Owing}[i]);
+      });
   exportMenu = new QMenu(btnExport);
 
   listMenu = new QMenu(this);
@@ -248,13 +172,8 @@ TF_Jthcx::TF_Jthcx(QWidget* parent) : QDialog(parent) {
     detailMenu->popup(cxGrid3View->view()->viewport()->mapToGlobal(at));
   });
 
-  connect(comSort, &QComboBox::currentIndexChanged, this, [this] { search(); });
-  connect(comRq, &QComboBox::currentIndexChanged, this, [this] { search(); });
-
   // Opening: the previous month's first day to today, every document, no advanced filter.
-  const QDate today = platform::clock::today();
-  tdate1->setDate(QDate(today.year(), today.month(), 1).addMonths(-1));
-  tdate2->setDate(today);
+  documents::ui::openQuerySearchBar(bar);
   applyRightsAndColumns();
   resize(1000, 680);
   search();
@@ -358,24 +277,10 @@ void TF_Jthcx::search() {
 
 void TF_Jthcx::fillDocumentList() {
   const purchasing::ReceiptReturnQuery q = query();
-  // A long list shows its first rows at once and reads the rest meanwhile; its footer comes
-  // from the totals over every listed document.
-  const Statement list = purchasing::receiptReturnRows(q);
-  auto rows = std::make_unique<Query>(&dm().ADOConn);
-  rows->setSql(list.sql, list.params);
-  rows->open();
-  cxGrid2View->adoptQuery(std::move(rows));
-  const Statement totals = purchasing::receiptReturnTotals(q);
-  Query t(&dm().ADOConn);
-  t.setSql(totals.sql, totals.params);
-  t.open();
-  const bool any = t.next();
-  platform::grid::GridModel* model = cxGrid2View->model();
-  for (const char* field : {"djh", "yfje", "sfje", "wfje", "hkje", "yhje"}) {
-    const QString f = QString::fromLatin1(field);
-    const double value = any ? t.value(f == QLatin1String("djh") ? 0 : t.fieldIndex(f)).toDouble() : 0;
-    cxGrid2View->setFooterText(f, platform::grid::formatFloat(model->summaryPatternOf(model->columnIndex(f)), value));
-  }
+  documents::ui::fillListWithTotals(cxGrid2View, purchasing::receiptReturnRows(q), purchasing::receiptReturnTotals(q),
+                                    QStringLiteral("djh"),
+                                    {QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("wfje"),
+                                     QStringLiteral("hkje"), QStringLiteral("yhje")});
 }
 
 void TF_Jthcx::loadDocumentLines() {
@@ -404,7 +309,7 @@ void TF_Jthcx::advancedSearch() {
   if (!c) return;
   tdate1->setDate(c->from);
   tdate2->setDate(c->to);
-  tchkKey->setText(c->supplierText);
+  tchkKey->setText(c->partnerText);
   advanced_ = {.warehouseSn = c->warehouseSn, .operatorName = c->operatorName, .classCode = c->classCode};
   search();
 }
@@ -458,8 +363,7 @@ void TF_Jthcx::continuousPrint() {
     return;
   }
   if (cxGrid2View->rowCount() == 0) return;
-  if (!platform::ask(QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？")))
-    return;
+  if (!documents::ui::askPrintEveryListed()) return;
   cxGrid2View->fetchAll();
   continuousPrinting_ = true;
   printDirect_ = true;
@@ -484,17 +388,9 @@ void TF_Jthcx::exportView() {
   const bool documents = view() == purchasing::QueryView::Documents;
   DataGrid* upper = documents ? cxGrid2View : cxGrid4View;
   DataGrid* lower = documents ? cxGrid3View : cxGrid1View;
-  exportMenu->clear();
-  connect(exportMenu->addAction(documents ? QStringLiteral("采购单据表(&Y)") : QStringLiteral("汇总表(&Y)")),
-          &QAction::triggered, this, [upper] {
-            if (upper->rowCount() > 0) upper->exportWithDialog();
-          });
-  connect(
-      exportMenu->addAction(documents ? QStringLiteral("单据的详细信息(&Z)") : QStringLiteral("商品采购明细表(&Z)")),
-      &QAction::triggered, this, [lower] {
-        if (lower->rowCount() > 0) lower->exportWithDialog();
-      });
-  exportMenu->popup(btnExport->mapToGlobal(QPoint(0, btnExport->height())));
+  documents::ui::popupListExport(
+      exportMenu, btnExport, upper, documents ? QStringLiteral("采购单据表(&Y)") : QStringLiteral("汇总表(&Y)"), lower,
+      documents ? QStringLiteral("单据的详细信息(&Z)") : QStringLiteral("商品采购明细表(&Z)"));
 }
 
 // ---------------------------------------------------------------------------
@@ -520,10 +416,7 @@ void TF_Jthcx::cancelEvery() {
     return;
   }
   if (cxGrid2View->rowCount() == 0) return;
-  if (!platform::ask(
-          QStringLiteral("您的操作将取消当前界面中所有已审核的单据，\r\n\r\n（如需取消审核某个单据，请按【否(N)】！），"
-                         "\r\n\r\n如果在取消审核结束后仍有未取消审核的单据，\r\n\r\n请单独取消审核！")))
-    return;
+  if (!documents::ui::askCancelEveryListed()) return;
   cxGrid2View->fetchAll();
   const documents::BatchSummary summary =
       purchasing::cancelReceiptsAndReturns(purchasing::ui::columnValues(cxGrid2View, QStringLiteral("djh")));
@@ -580,9 +473,7 @@ void TF_Jthcx::keyPressEvent(QKeyEvent* event) {
 
 void TF_Jthcx::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  // The lower lists: 245 pixels up to a window of 650, half of what is left above that.
-  const int panel = height() <= 650 ? 245 : (height() - 260) / 2;
-  for (DataGrid* g : {cxGrid3View, cxGrid1View}) g->setFixedHeight(std::max(60, panel - 36));
+  for (DataGrid* g : {cxGrid3View, cxGrid1View}) g->setFixedHeight(documents::ui::lowerListHeight(height()));
 }
 
 namespace purchasing::ui {

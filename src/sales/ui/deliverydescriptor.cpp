@@ -55,6 +55,8 @@ QList<GridColumn> pendingDeliveryColumns() {
   return c;
 }
 
+}  // namespace
+
 // 单价, 数量, 金额, 税率, 含税单价, 税额, 总金额 of delivered goods-ledger rows.
 QList<GridColumn> deliveredAmounts() {
   return {number("gl_dj", "单价", M),        number("gl_sl", "数量", Q, true),    number("gl_je", "金额", M, true),
@@ -71,7 +73,7 @@ QList<GridColumn> deliveredLineColumns() {
   return c;
 }
 
-QList<GridColumn> documentViewColumns() {
+QList<GridColumn> salesDocumentViewColumns() {
   QList<GridColumn> c{counted(text("gl_djh", "单据号", 124)),
                       text("rq", "开单日期", 138),
                       text("kh_name", "客户名称", 180),
@@ -97,7 +99,7 @@ QList<GridColumn> documentViewColumns() {
   return c;
 }
 
-QList<GridColumn> summaryColumns() {
+QList<GridColumn> salesSummaryColumns() {
   return {counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("gc_name", "商品类别"),
           text("dw_name", "单位", 50),          number("sl", "数量", Q, true),    number("je", "金额", M, true),
           number("taxje", "税额", M, true),      number("zje", "总金额", M, true), number("g_kc", "库存数量", Q),
@@ -105,7 +107,7 @@ QList<GridColumn> summaryColumns() {
           text("g_bz", "备注", 120)};
 }
 
-QList<GridColumn> summaryLowerColumns() {
+QList<GridColumn> salesSummaryLowerColumns() {
   QList<GridColumn> c{counted(text("kh_name", "客户名称", 160)), text("gl_kdrq", "开单日期", 138),
                       text("gl_djh", "单据号", 124), text("g_sn", "商品编号", 90), text("g_name", "商品名称", 160)};
   c << deliveredAmounts() << text("dw_name", "单位", 50) << text("gg_name", "规格型号") << text("color_name", "颜色", 60)
@@ -114,7 +116,7 @@ QList<GridColumn> summaryLowerColumns() {
   return c;
 }
 
-QList<GridColumn> detailColumns() {
+QList<GridColumn> salesDetailColumns() {
   QList<GridColumn> c{counted(text("gl_kdrq", "开单日期", 138)), text("gl_djh", "单据号", 124),
                       text("g_sn", "商品编号", 90),  text("g_name", "商品名称", 160),
                       text("kh_name", "客户名称", 160), number("gl_cbj", "成本价", M),
@@ -132,7 +134,6 @@ QList<GridColumn> detailColumns() {
   return c;
 }
 
-}  // namespace
 
 DocumentScreenDescriptor deliveryScreenDescriptor() {
   const docs::DocumentKind& kind = docs::kind("XS");
@@ -154,11 +155,11 @@ DocumentScreenDescriptor deliveryScreenDescriptor() {
   s.pendingColumns = pendingDeliveryColumns();
   s.pendingLineColumns = deliveryLineColumns(true);
   s.pendingNote = QStringLiteral("“待审核”的销售单不会使库存减少，不影响帐务，且允许修改。“已审核”的单据会影响帐务，且不允许修改。");
-  s.queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGrid31View"), documentViewColumns(),
+  s.queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGrid31View"), salesDocumentViewColumns(),
                    QStringLiteral("cxGrid32View"), deliveredLineColumns()},
-                  {QStringLiteral("rHzb"), QStringLiteral("汇总表"), QStringLiteral("cxGrid33View"), summaryColumns(),
-                   QStringLiteral("cxGrid34View"), summaryLowerColumns()},
-                  {QStringLiteral("rMxb"), QStringLiteral("明细表"), QStringLiteral("cxGrid5View"), detailColumns(), {}, {}}};
+                  {QStringLiteral("rHzb"), QStringLiteral("汇总表"), QStringLiteral("cxGrid33View"), salesSummaryColumns(),
+                   QStringLiteral("cxGrid34View"), salesSummaryLowerColumns()},
+                  {QStringLiteral("rMxb"), QStringLiteral("明细表"), QStringLiteral("cxGrid5View"), salesDetailColumns(), {}, {}}};
   s.handOffButtons = {ActionButton{DocAction::ContinuousPrint, QStringLiteral("btn_Lxdy3"), QStringLiteral("连续打印")},
                       ActionButton{DocAction::HandOffReturn, QStringLiteral("btn_Zdth"), QStringLiteral("整单退货")}};
   return s;

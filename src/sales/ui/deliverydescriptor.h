@@ -8,4 +8,13 @@ namespace sales::ui {
 
 documents::ui::DocumentScreenDescriptor deliveryScreenDescriptor();
 
+// The columns of the delivered goods-ledger rows and of the query lists over them, shared by
+// the delivery screen's query tab and the sales document query.
+QList<platform::grid::GridColumn> deliveredAmounts();  // 单价 … 总金额
+QList<platform::grid::GridColumn> deliveredLineColumns();
+QList<platform::grid::GridColumn> salesDocumentViewColumns();
+QList<platform::grid::GridColumn> salesSummaryColumns();
+QList<platform::grid::GridColumn> salesSummaryLowerColumns();
+QList<platform::grid::GridColumn> salesDetailColumns();
+
 }  // namespace sales::ui

@@ -1,0 +1,53 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "db/database.h"
+#include "documents/dateranges.h"
+#include "documents/listfilters.h"
+
+// The document list of a query over two kinds at once (receipts and purchase returns, sales
+// and sales returns): one select per kind, each with its own header's columns, date and
+// filters (so that each reads its header's date index), ordered as one list.
+namespace documents {
+
+// One kind's part of the list.
+struct DocumentListSide {
+  const char* select = "";     // "select …" up to the shared columns; %1 is the open amount; binds
+                               // the kind's caption and its sort key, in that order
+  const char* header = "";     // header table, alias a
+  const char* status = "";     // its check-status column
+  const char* date = "";
+  const char* checkDate = "";
+  const char* note = "";
+  const char* extraText = "";  // one more column the typed text searches ("" none)
+  const QString* open = nullptr;  // what the document still owes, in SQL over a
+  const char* kindText = "";
+  const char* order = "";
+};
+
+// What the two kinds share: the partner table and the columns after each side's own.
+struct DocumentListShape {
+  const char* sharedColumns = "";  // "a.ghs_sn,…,d.ck_name": b partner, c handler, d warehouse
+  const char* partnerJoin = "";    // " left join jxc_ghsxx b on a.ghs_sn=b.ghs_sn"
+  QStringList partnerText = {};    // the partner columns the typed text searches
+  const char* numberColumn = "";   // the number's name in the list ("djh", "gl_djh")
+};
+
+struct DocumentListFilter {
+  DateRange range;
+  bool byCheckDate = false;
+  bool newestFirst = true;
+  QString text = {};
+  bool openOnly = false;  // only documents that still owe (above 0)
+  AdvancedFilter advanced = {};
+};
+
+Statement documentList(const std::vector<const DocumentListSide*>& sides, const DocumentListShape& shape,
+                       const DocumentListFilter& filter, bool ordered);
+
+// Above 0 once rounded to the stored eight places.
+extern const QString kOwesSomething;
+
+}  // namespace documents
