@@ -135,19 +135,6 @@ int importSelectedSalesOrderLines(documents::DraftLines& delivery, const QList<q
   return written;
 }
 
-std::optional<SalesOrderHeader> salesOrderHeader(const QString& orderNumber) {
-  books::StatementScope scope;
-  const books::Rows r = books::select(
-      QStringLiteral("select a.gl_djh,a.kh_sn,b.kh_name,a.ck_sn,c.ck_name,d.u_name,a.ls_kmmc,a.ls_note,a.ls_jsfs "
-                     "from jxc_xsd a left join jxc_khxx b on a.kh_sn=b.kh_sn left join jxc_ckxx c on a.ck_sn=c.ck_sn "
-                     "left join jxc_user d on a.u_sn=d.u_sn where a.gl_djh=? order by a.ls_status desc,a.id limit 1"),
-      {orderNumber});
-  if (r.empty()) return std::nullopt;
-  return SalesOrderHeader{.number = r.str(0, 0), .customerSn = r.str(0, 1), .customerName = r.str(0, 2),
-                          .warehouseSn = r.str(0, 3), .warehouseName = r.str(0, 4), .handlerName = r.str(0, 5),
-                          .account = r.str(0, 6), .note = r.str(0, 7), .settlement = static_cast<int>(r.integer(0, 8))};
-}
-
 QString salesOrderOfLine(qlonglong orderLineId) {
   books::StatementScope scope;
   return books::scalar(QStringLiteral("select gl_djh from jxc_xssp where id=?"), {orderLineId});

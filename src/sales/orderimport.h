@@ -7,6 +7,7 @@
 #include "documents/dateranges.h"
 #include "documents/draftlines.h"
 #include "documents/orderimportbase.h"
+#include "sales/orders.h"
 
 // Sales order lines into the delivery being entered ("导入订单"): the lists of checked orders
 // with what is still to be delivered, and the copy of a whole order or of selected lines
@@ -49,16 +50,6 @@ int importSelectedSalesOrderLines(documents::DraftLines& delivery, const QList<q
 void costDeliveryGoods(const QString& number, const QString& operatorName, const QString& warehouseSn,
                        const QString& date);
 
-// What the delivery's header takes from an order.
-struct SalesOrderHeader {
-  QString number;
-  QString customerSn, customerName;
-  QString warehouseSn, warehouseName, handlerName;
-  QString account;
-  QString note;
-  int settlement = 0;
-};
-std::optional<SalesOrderHeader> salesOrderHeader(const QString& orderNumber);
 // The order of an order line (the header of selected lines follows the first one).
 QString salesOrderOfLine(qlonglong orderLineId);
 

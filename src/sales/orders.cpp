@@ -123,13 +123,19 @@ documents::LineDeletion deletePendingSalesOrderLine(const QString& number, qlong
   return documents::deletePendingLine(salesOrderKind(), number, lineId);
 }
 
-std::optional<SalesOrderHeader> readPendingSalesOrder(const QString& number) {
+namespace {
+
+// The header of an order by number; a pending read takes the unchecked row only, otherwise a
+// checked row comes before an unchecked namesake.
+std::optional<SalesOrderHeader> readSalesOrderRow(const QString& number, bool pendingOnly) {
   books::StatementScope scope;
   const books::Rows r = books::select(
       QStringLiteral("select a.gl_djh,a.ls_xsrq,a.ck_sn,c.ck_name,a.kh_sn,b.kh_name,a.u_sn,d.u_name,a.ls_note,"
                      "a.ls_kmmc,a.gl_djh2,a.ls_jsfs,a.ls_yfje,a.ls_sfje from jxc_xsd a "
                      "left join jxc_khxx b on a.kh_sn=b.kh_sn left join jxc_ckxx c on a.ck_sn=c.ck_sn "
-                     "left join jxc_user d on a.u_sn=d.u_sn where a.gl_djh=? and a.ls_status=0 order by a.id limit 1"),
+                     "left join jxc_user d on a.u_sn=d.u_sn where a.gl_djh=?") +
+          (pendingOnly ? QStringLiteral(" and a.ls_status=0 order by a.id") : QStringLiteral(" order by a.ls_status desc,a.id")) +
+          QStringLiteral(" limit 1"),
       {number});
   if (r.empty()) return std::nullopt;
   return SalesOrderHeader{.number = r.str(0, 0),
@@ -146,6 +152,16 @@ std::optional<SalesOrderHeader> readPendingSalesOrder(const QString& number) {
                           .settlement = static_cast<int>(r.integer(0, 11)),
                           .receivable = r.num(0, 12),
                           .received = r.num(0, 13)};
+}
+
+}  // namespace
+
+std::optional<SalesOrderHeader> readPendingSalesOrder(const QString& number) {
+  return readSalesOrderRow(number, true);
+}
+
+std::optional<SalesOrderHeader> salesOrderHeader(const QString& orderNumber) {
+  return readSalesOrderRow(orderNumber, false);
 }
 
 QString warehouseChangeRefusal(const QString& number, const QString& warehouseSn) {

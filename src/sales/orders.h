@@ -88,6 +88,9 @@ struct SalesOrderHeader {
   double receivable = 0, received = 0;
 };
 std::optional<SalesOrderHeader> readPendingSalesOrder(const QString& number);
+// The header of an order by number, a checked row before an unchecked namesake (the
+// delivery's order import copies it).
+std::optional<SalesOrderHeader> salesOrderHeader(const QString& orderNumber);
 
 // The refusal of moving a pending order to `warehouseSn`: a goods of the order (the balancing
 // goods aside) without a stock row there.

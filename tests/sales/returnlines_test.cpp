@@ -12,7 +12,7 @@ using testing_support::DocLine;
 using testing_support::num;
 using testing_support::setSetting;
 using testing_support::text;
-using Status = sales::SaleScanResult::Status;
+using ScanStatus = sales::SaleScanResult::Status;
 
 namespace {
 
@@ -176,15 +176,15 @@ TEST_P(ReturnLines, BarcodeRefusals) {
   struct Case {
     const char* code;
     bool refuseRepeats;
-    Status status;
+    ScanStatus status;
     QString message;
     bool keepText;
   };
   const std::vector<Case> cases{
-      {"0000", false, Status::NotFound, sales::kScanNotFound, true},
-      {"6902", false, Status::Refused, sales::kReturnScanNotSold, true},  // sold to another customer only
-      {"6901", false, Status::Added, {}, false},
-      {"6901", true, Status::AlreadyAdded, sales::kScanRepeated, false},
+      {"0000", false, ScanStatus::NotFound, sales::kScanNotFound, true},
+      {"6902", false, ScanStatus::Refused, sales::kReturnScanNotSold, true},  // sold to another customer only
+      {"6901", false, ScanStatus::Added, {}, false},
+      {"6901", true, ScanStatus::AlreadyAdded, sales::kScanRepeated, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
@@ -197,7 +197,7 @@ TEST_P(ReturnLines, BarcodeRefusals) {
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_xsthsp")), 1);
   // Off, any goods may come back.
   setSetting(QStringLiteral("cs_xt"), 0);
-  EXPECT_EQ(sales::scanReturnBarcode(*returnDraft_, context(), QStringLiteral("6902"), {}).status, Status::Added);
+  EXPECT_EQ(sales::scanReturnBarcode(*returnDraft_, context(), QStringLiteral("6902"), {}).status, ScanStatus::Added);
 }
 
 TEST_P(ReturnLines, BarcodeOfAUnitOrAnExtraBarcode) {
@@ -206,9 +206,9 @@ TEST_P(ReturnLines, BarcodeOfAUnitOrAnExtraBarcode) {
   boxOfG1(12);
   dm().execSql(QStringLiteral("insert into jxc_goodstm (g_sn,g_sptm,g_tmbz) values ('G1','EXTRA1','红')"));
   const sales::SaleScanResult box = sales::scanReturnBarcode(*returnDraft_, context(), QStringLiteral("BOX1"), {});
-  ASSERT_EQ(box.status, Status::Added);
+  ASSERT_EQ(box.status, ScanStatus::Added);
   const sales::SaleScanResult extra = sales::scanReturnBarcode(*returnDraft_, context(), QStringLiteral("EXTRA1"), {});
-  ASSERT_EQ(extra.status, Status::Added);
+  ASSERT_EQ(extra.status, ScanStatus::Added);
   const auto line = [](qlonglong id) {
     return books::select(QStringLiteral("select dw_name,g_zhxs,th_zsl,th_lsj,th_dj,th_cbj,g_sptm from jxc_xsthsp "
                                         "where id=?"),
@@ -252,7 +252,7 @@ TEST_P(ReturnLines, FifoBarcodeTakesTheSaleLineAndPricesZeroWhenTheLineIsGone) {
   receiveOn(QStringLiteral("G1"), 10, 5, QStringLiteral("2023-05-01"));
   const QString sale = sell({{QStringLiteral("G1"), 2, 16}}, QStringLiteral("2023-05-02"));
   sales::SaleScanResult r = sales::scanReturnBarcode(*returnDraft_, context(), QStringLiteral("6901"), {});
-  ASSERT_EQ(r.status, Status::Added);
+  ASSERT_EQ(r.status, ScanStatus::Added);
   const auto tie = [&](qlonglong id) {
     return books::select(QStringLiteral("select th_dj,th_cbj,gl_djh2,idck from jxc_xsthsp where id=?"), {id});
   };
@@ -282,7 +282,7 @@ TEST_P(ReturnLines, ScannedReturnOfASaleLineOnTwoLayersGivesBothPiecesBack) {
   const QString sale = sell({{QStringLiteral("G1"), 4, 20}}, QStringLiteral("2023-05-03"));
   ASSERT_EQ(count(QStringLiteral("select count(*) from jxc_cklist where gl_djh=?"), {sale}), 2);
   for (int i = 0; i < 4; ++i)
-    ASSERT_NE(sales::scanReturnBarcode(*returnDraft_, context(), QStringLiteral("6901"), {}).status, Status::NotFound);
+    ASSERT_NE(sales::scanReturnBarcode(*returnDraft_, context(), QStringLiteral("6901"), {}).status, ScanStatus::NotFound);
   const QString n = returnDraft_->number();
   ASSERT_EQ(count(QStringLiteral("select count(*) from jxc_xsthsp where gl_djh=?"), {n}), 1);
   const docs::ActionResult r = saveAndCheckReturn();

@@ -25,6 +25,7 @@
 
 #include "accounts/ui/documentmoneyhooks.h"
 #include "core/bookslinks.h"
+#include "core/bookssql.h"
 #include "core/formats.h"
 #include "core/loginstate.h"
 #include "core/printforms.h"
@@ -50,6 +51,7 @@
 #include "sales/ui/deliverydescriptor.h"
 #include "sales/ui/xsth_search.h"
 
+using documents::ui::fillGrid;
 using platform::grid::DataGrid;
 using platform::grid::GridColumn;
 using sales::SalesKindFilter;
