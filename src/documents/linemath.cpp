@@ -179,8 +179,8 @@ double followingPaid(const DocumentKind& k, double payable, double currentPaid) 
 }
 
 void rewritePendingTotals(const DocumentKind& k, const QString& number) {
-  const double payable = linesTotal(k, number, false);
   const double paid = linesTotal(k, number, true);
+  const double payable = k.pendingPayableWithBalancing ? paid : linesTotal(k, number, false);
   const auto& h = k.head;
   const int settlement = books::scalar(QStringLiteral("select ") + columnOrZero(h.settlement) +
                                            QStringLiteral(" from ") + k.header() + QStringLiteral(" where gl_djh=?"),

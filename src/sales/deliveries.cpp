@@ -14,6 +14,7 @@
 #include "db/database.h"
 #include "documents/pendingdocs.h"
 #include "platform/clock.h"
+#include "sales/returns.h"
 
 namespace sales {
 
@@ -50,14 +51,6 @@ double storedReceived(double received) {
   return books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(received, books::totalDecimals()) : round8(received);
 }
 
-QString saleRefusal(const documents::DraftLines& draft, const DeliveryEntry& e) {
-  if (draft.lineCount() == 0) return QStringLiteral("单据中没有业务发生，不能保存！");
-  if (e.customerText.trimmed().isEmpty()) return QStringLiteral("请选择客户！");
-  if (e.handlerText.isEmpty() || e.handlerSn.isEmpty()) return QStringLiteral("请选择经办人！");
-  if (e.warehouseText.isEmpty() || e.warehouseSn.isEmpty()) return QStringLiteral("请选择仓库！");
-  return {};
-}
-
 QString draftShortage(const documents::DraftLines& draft, const QString& warehouse) {
   const QString prefix = deliveryKind().prefixText();
   return books::fifoCosting() ? checkDocumentLots(draft.number(), warehouse, prefix)
@@ -66,9 +59,17 @@ QString draftShortage(const documents::DraftLines& draft, const QString& warehou
 
 }  // namespace
 
+QString entryRefusal(const documents::DraftLines& draft, const DeliveryEntry& e) {
+  if (draft.lineCount() == 0) return QStringLiteral("单据中没有业务发生，不能保存！");
+  if (e.customerText.trimmed().isEmpty()) return QStringLiteral("请选择客户！");
+  if (e.handlerText.isEmpty() || e.handlerSn.isEmpty()) return QStringLiteral("请选择经办人！");
+  if (e.warehouseText.isEmpty() || e.warehouseSn.isEmpty()) return QStringLiteral("请选择仓库！");
+  return {};
+}
+
 DeliverySavePrepared prepareDeliverySave(const documents::DraftLines& draft, const DeliveryEntry& e) {
   DeliverySavePrepared p;
-  p.refusal = saleRefusal(draft, e);
+  p.refusal = entryRefusal(draft, e);
   if (!p.refusal.isEmpty()) return p;
   const QString shortage = draftShortage(draft, e.warehouseSn);
   if (!shortage.isEmpty()) {
@@ -189,6 +190,8 @@ documents::LineDeletion deletePendingDeliveryLine(const QString& number, qlonglo
 }
 
 QString wholeReturn(const QString& number, docs::DocTarget* target) {
+  // A sale already returned in full is refused here too, not only when the return is saved.
+  if (const QString refusal = wholeReturnRefusal(number); !refusal.isEmpty()) return refusal;
   books::Rows head = books::select(
       QStringLiteral("select ck_sn,kh_sn from jxc_lsxsd where gl_djh=? and ls_status=1 order by id limit 1"), {number});
   if (head.empty()) return QStringLiteral("单据") + number + QStringLiteral("不存在或未审核！");

@@ -50,6 +50,10 @@ struct DeliveryEntry {
   QString contractSn;        // a contract handed over for this delivery ("" none)
 };
 
+// The save's four refusals (no line, customer, handler, warehouse), shared by the delivery and
+// the return; "" when none.
+QString entryRefusal(const documents::DraftLines& draft, const DeliveryEntry& entry);
+
 struct DeliverySavePrepared {
   QString refusal;        // the first refusal, "" when none
   QStringList questions;  // in order: shortage, prepayment, the confirmation
@@ -92,8 +96,8 @@ bool deletePendingDelivery(const QString& number);
 // the last line (logged).
 documents::LineDeletion deletePendingDeliveryLine(const QString& number, qlonglong lineId);
 
-// "整单退货": a refusal, or "" with `target` set to the return screen's entry taking the
-// delivery over.
+// "整单退货": a refusal (the sale is missing, unchecked, or already returned in full), or ""
+// with `target` set to the return screen's entry taking the delivery over.
 QString wholeReturn(const QString& number, docs::DocTarget* target);
 
 }  // namespace sales

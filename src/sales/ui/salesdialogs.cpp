@@ -2,6 +2,8 @@
 
 #include "documents/ui/dialoghooks.h"
 #include "platform/ui/modalhost.h"
+#include "sales/pendingheader.h"
+#include "sales/ui/modidatexs.h"
 #include "sales/ui/spxs_add.h"
 #include "sales/ui/spxs_sele.h"
 
@@ -27,6 +29,18 @@ void installLineDialogs() {
       return dialog.copied();
     }
     return previousPick ? previousPick(parent, request) : false;
+  };
+  // The header change of a pending sale or sales return.
+  auto previousHeader = hooks.changeHeader;
+  hooks.changeHeader = [previousHeader](QWidget* parent, const docs::DocTarget& target) {
+    const QString prefix = target.kind ? target.kind->prefixText() : QString();
+    if (prefix != QLatin1String("XS") && prefix != QLatin1String("XT"))
+      return previousHeader ? previousHeader(parent, target) : false;
+    const std::optional<sales::SalesHeader> header = sales::readPendingSalesHeader(target.number);
+    if (!header) return false;
+    TF_ModiDateXs dialog(*header, parent);
+    platform::showModal(&dialog);
+    return dialog.saved();
   };
 }
 

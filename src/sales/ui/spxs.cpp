@@ -36,6 +36,7 @@
 #include "documents/ui/spxs_clsele.h"
 #include "sales/deliveryprint.h"
 #include "sales/linearithmetic.h"
+#include "sales/ui/customerfill.h"
 #include "sales/ui/deliverydescriptor.h"
 
 using documents::ui::columnValues;
@@ -142,23 +143,9 @@ void TF_Spxs::fillCombos() {
   if (comYhzh->count() > 0) comYhzh->setCurrentIndex(0);
 }
 
-void TF_Spxs::fillSalesmen() {
-  if (loginState().setting(QStringLiteral("cs_xsyh")) == QLatin1String("1")) {
-    fillCustomerSalesmanCombo(comUser, QStringLiteral("u_name"), QStringLiteral("u_sn"));
-  } else {
-    fillEmployeeCombo(comUser, QStringLiteral("u_xs"));
-    if (comUser->count() > 0) comUser->setCurrentIndex(0);
-  }
-}
+void TF_Spxs::fillSalesmen() { sales::ui::fillSalesmen(comUser); }
 
-void TF_Spxs::loadCustomers(int order) {
-  // The panel and the pending and query tabs' picker each read the shared list once.
-  for (documents::ui::PartnerPanel* panel : {partnerPanel, partnerPicker}) {
-    openCustomerListForOperator(order == 1 ? QStringLiteral("1") : QStringLiteral("0"));
-    panel->grid()->setSource(
-        std::make_unique<platform::grid::QueryRowSource<Query>>(dm().query(QStringLiteral("Q_Khxx"))), false);
-  }
-}
+void TF_Spxs::loadCustomers(int order) { sales::ui::loadCustomerPanels({partnerPanel, partnerPicker}, order); }
 
 void TF_Spxs::partnerOrderChanged(int order) { loadCustomers(order); }
 
@@ -392,20 +379,6 @@ void TF_Spxs::searchQuery() {
   loadQueryLower();
 }
 
-QString TF_Spxs::currentQueryNumber() const {
-  DataGrid* g = queryGrid(queryView());
-  if (!g || g->rowCount() == 0) {
-    // The summary's document is the one of its lower list's row.
-    DataGrid* lower = queryLowerGrid(queryView());
-    return lower && lower->rowCount() > 0 ? lower->currentStr(QStringLiteral("gl_djh")) : QString();
-  }
-  if (queryView() == QueryView::Summary) {
-    DataGrid* lower = queryLowerGrid(QueryView::Summary);
-    return lower && lower->rowCount() > 0 ? lower->currentStr(QStringLiteral("gl_djh")) : QString();
-  }
-  return g->currentStr(QStringLiteral("gl_djh"));
-}
-
 void TF_Spxs::loadQueryLower() {
   const QueryView view = queryView();
   DataGrid* lower = queryLowerGrid(view);
@@ -425,53 +398,19 @@ void TF_Spxs::loadQueryLower() {
   }
 }
 
-bool TF_Spxs::refusedOnView(sales::DeliveryQueryAction action) {
-  const QString refusal = sales::viewRefusal(deliveryViewOf(queryView()), action);
-  if (refusal.isEmpty()) return false;
-  platform::info(refusal);
-  return true;
-}
-
-void TF_Spxs::cancelCurrent() {
-  if (refusedOnView(sales::DeliveryQueryAction::Cancel)) return;
-  const QString number = currentQueryNumber();
-  if (number.isEmpty()) return;
-  if (docs::cancelAsking(sales::deliveryKind(), number).cancelled()) searchQuery();
-}
-
-void TF_Spxs::cancelEvery() {
-  if (refusedOnView(sales::DeliveryQueryAction::CancelAll)) return;
-  DataGrid* g = queryGrid(QueryView::Documents);
-  if (g->rowCount() == 0) return;
-  if (!platform::ask(QStringLiteral("您的操作将取消当前界面中所有已审核的单据，\r\n\r\n（如需取消审核某个单据，请按【否(N)】！），"
-                                    "\r\n\r\n如果在取消审核结束后仍有未取消审核的单据，\r\n\r\n请单独取消审核！")))
-    return;
-  const documents::BatchSummary summary = documents::cancelAll(
-      sales::deliveryKind(), columnValues(g, QStringLiteral("gl_djh")), [](const QString& q) { return platform::ask(q); });
-  searchQuery();
-  platform::info(documents::cancelAllMessage(summary));
-}
-
-void TF_Spxs::handOffReturn() {
-  if (refusedOnView(sales::DeliveryQueryAction::WholeReturn)) return;
-  const QString number = currentQueryNumber();
-  if (number.isEmpty()) return;
-  docs::DocTarget target;
-  const QString why = sales::wholeReturn(number, &target);
-  if (!why.isEmpty()) {
-    platform::info(why);
-    return;
+QString TF_Spxs::queryActionRefusal(DocAction action) const {
+  const sales::DeliveryView view = deliveryViewOf(queryView());
+  switch (action) {
+    case DocAction::CancelCheck: return sales::viewRefusal(view, sales::DeliveryQueryAction::Cancel);
+    case DocAction::CancelAll: return sales::viewRefusal(view, sales::DeliveryQueryAction::CancelAll);
+    case DocAction::HandOffReturn: return sales::viewRefusal(view, sales::DeliveryQueryAction::WholeReturn);
+    case DocAction::ContinuousPrint: return sales::viewRefusal(view, sales::DeliveryQueryAction::ContinuousPrint);
+    default: return {};
   }
-  closeWithHandOff(target);
 }
 
 // ---------------------------------------------------------------------------
 // Printing
-
-void TF_Spxs::beforeDocumentPrint() {
-  if (sales::templateChooserWanted(continuousPrinting()))
-    documents::ui::choosePrintTemplate(QString::fromLatin1(sales::deliveryKind().templates.chooserKind), this);
-}
 
 bool TF_Spxs::prepareEntryReport(platform::report::Report& report) {
   return sales::prepareEntryPrint(report, draft_->number(), entryValues());
@@ -551,7 +490,10 @@ void TF_Spxs::onAction(DocAction action) {
       return;
     case DocAction::ContinuousPrint: {
       const bool query = currentTab() == DocTab::Query;
-      if (query && refusedOnView(sales::DeliveryQueryAction::ContinuousPrint)) return;
+      if (const QString refusal = query ? queryActionRefusal(action) : QString(); !refusal.isEmpty()) {
+        platform::info(refusal);
+        return;
+      }
       printEachDirect(columnValues(query ? queryGrid(QueryView::Documents) : cxGrid2View, QStringLiteral("gl_djh")),
                       QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？"));
       return;
@@ -563,13 +505,13 @@ void TF_Spxs::onAction(DocAction action) {
       printStored(currentQueryNumber(), true);
       return;
     case DocAction::CancelCheck:
-      cancelCurrent();
+      cancelQueried();
       return;
     case DocAction::CancelAll:
-      cancelEvery();
+      cancelEveryQueried(QStringLiteral("gl_djh"));
       return;
     case DocAction::HandOffReturn:
-      handOffReturn();
+      handOffQueried(action, &sales::wholeReturn);
       return;
     default:
       return;

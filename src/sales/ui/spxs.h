@@ -31,7 +31,7 @@ class TF_Spxs : public documents::ui::DraftScreen {
   // the delivery has lines.
   void updateBottomJe() override;
   // The query's current view with the lower list of its current row.
-  void searchQuery();
+  void searchQuery() override;
 
   docs::DocTarget entryTarget() const override;
 
@@ -43,8 +43,6 @@ class TF_Spxs : public documents::ui::DraftScreen {
   Statement pendingLineRows(const QString& number) const override;
   bool prepareEntryReport(platform::report::Report& report) override;
   bool prepareStoredReport(platform::report::Report& report, const QString& number) override;
-  // The template chooser, unless a continuous print runs.
-  void beforeDocumentPrint() override;
   // The check asks the prepayment question too.
   void checkCurrent() override;
   QStringList batchCheckQuestions(const QString& number) const override;
@@ -74,12 +72,9 @@ class TF_Spxs : public documents::ui::DraftScreen {
   bool hasWarehouse() const;
   // query tab
   sales::DeliveryQuery queryOf(documents::ui::QueryView view) const;
-  QString currentQueryNumber() const;
   void loadQueryLower();
-  bool refusedOnView(sales::DeliveryQueryAction action);
-  void cancelCurrent();
-  void cancelEvery();
-  void handOffReturn();
+  // The document actions and the continuous print only on the document list.
+  QString queryActionRefusal(documents::ui::DocAction action) const override;
   // printing
   void printList();
 

@@ -1,0 +1,432 @@
+#include "sales/ui/xsth.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "core/bookslinks.h"
+#include "core/errors.h"
+#include "core/loginstate.h"
+#include "core/lookups.h"
+#include "core/rights.h"
+#include "core/ui/asking.h"
+#include "core/ui/combos.h"
+#include "core/ui/numberedit.h"
+#include "core/ui/placeholder.h"
+#include "documents/linemath.h"
+#include "documents/ui/dialoghooks.h"
+#include "documents/ui/gridprint.h"
+#include "documents/ui/partnerpanel.h"
+#include "documents/ui/screenfill.h"
+#include "platform/messages.h"
+#include "platform/report/report.h"
+#include "platform/ui/grid/datagrid.h"
+#include "platform/ui/modalhost.h"
+#include "sales/deliveryprint.h"
+#include "sales/returns.h"
+#include "sales/ui/customerfill.h"
+#include "sales/ui/xsthdescriptor.h"
+
+using documents::ui::DocAction;
+using documents::ui::DocTab;
+using documents::ui::fillCombo;
+using documents::ui::fillGrid;
+using documents::ui::QueryView;
+using platform::grid::DataGrid;
+
+namespace sales::ui {
+
+std::optional<docs::DocTarget> pickSaleForWholeReturn(QWidget* parent) {
+  // wired at merge: the sales document query TF_Xsdjcx (its whole-return pick) replaces this.
+  TF_Placeholder query(QStringLiteral("TF_Xsdjcx"), QStringLiteral("销售单据查询"), parent);
+  platform::showModal(&query);
+  return std::nullopt;
+}
+
+}  // namespace sales::ui
+
+namespace {
+
+bool xsthSetting(const char* column) { return books::settingOn(QString::fromLatin1(column)); }
+
+// Lines and the whole return 4, check 5, cancel the kind's; the pending list prints for who may
+// see both prices; what a return does not have is never run.
+documents::ui::ScreenRights xsthActionRights(const docs::DocumentKind& k) {
+  using A = DocAction;
+  return {.module = QString::fromLatin1(k.rights.module),
+          .rows = {{.actions = {A::AddOld, A::ModifyLine, A::DeleteLine, A::HandOffReturn, A::PendingAddLine,
+                                A::PendingModifyLine, A::PendingDeleteLine, A::DeletePending},
+                    .anyOf = {4}},
+                   {.actions = {A::CheckPending, A::CheckAll}, .anyOf = {5}},
+                   {.actions = {A::CancelCheck}, .anyOf = {k.rights.cancel}},
+                   {.actions = {A::PrintPendingList}, .costPrice = true, .salePrice = true},
+                   {.actions = {A::ChangeHeader}, .docDate = true},
+                   {.actions = {A::AddNew, A::ImportExcel, A::ImportOrder, A::KitReceipt, A::ContinuousPrint,
+                                A::CancelAll},
+                    .never = true}}};
+}
+
+}  // namespace
+
+TF_Xsth::TF_Xsth(QWidget* parent) : DraftScreen(sales::ui::salesReturnScreenDescriptor(), parent) {
+  setActionRights(xsthActionRights(*descriptor().kind));
+  button(DocAction::ChangeHeader)->setText(QStringLiteral("更改"));
+  // What a return does not have: settlement, source number, freight.
+  for (QWidget* w : {static_cast<QWidget*>(comJsfs), static_cast<QWidget*>(tsn2), static_cast<QWidget*>(tyf),
+                     static_cast<QWidget*>(tbzf), static_cast<QWidget*>(chkYf)})
+    w->hide();
+  if (auto* inOut = findChild<QWidget*>(QStringLiteral("btnInOut"))) inOut->hide();
+  for (QLabel* l : cxTab1->findChildren<QLabel*>())
+    if (l->text() == QStringLiteral("原始单号：") || l->text().startsWith(QStringLiteral("运")) ||
+        l->text() == QStringLiteral("包装费："))
+      l->hide();
+  for (QueryView view : {QueryView::Documents, QueryView::Summary})
+    if (DataGrid* g = queryGrid(view)) connect(g, &DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
+}
+
+TF_Xsth::~TF_Xsth() = default;
+
+// ---------------------------------------------------------------------------
+// Entry tab
+
+void TF_Xsth::startNewDocument() {
+  const LoginState& s = loginState();
+  wholeReturnOf_.clear();
+  customerSn_ = defaultCustomerSn();
+  loginState().currentCustomerSn = customerSn_;
+  tghs->setText(defaultCustomerName());
+  sales::ui::fillSalesmen(comUser);
+  fillCombo(comCk, sales::deliveryWarehouses());
+  fillCombo(comYhzh, sales::receivingAccounts());
+  if (comYhzh->count() > 0) comYhzh->setCurrentIndex(0);
+  sales::ui::loadCustomerPanels({partnerPanel, partnerPicker}, partnerPanel->order());
+  tnote->clear();
+  tfpno->clear();
+  tsfje->setValue(0);
+  tfpje->setValue(0);
+  const int ck = comCk->findText(defaultWarehouseName());
+  comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
+  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName,
+                                                   acceptedDate().toString(QStringLiteral("yyyy-MM-dd")));
+  jsn->setText(draft_->number());
+  applyDisplayRules();
+  reloadLines();
+}
+
+void TF_Xsth::receiveHandOver(const docs::DocTarget& target) { takeWholeReturn(target); }
+
+void TF_Xsth::pickWholeReturn() {
+  QString refusal;
+  if (comCk->count() == 0)
+    refusal = QStringLiteral("请添加仓库信息！");
+  else if (cxGridView->rowCount() > 0)
+    refusal = QStringLiteral("请先保存本次的退货单据！");
+  else if (tghs->text().trimmed().isEmpty())
+    refusal = QStringLiteral("请选择客户！");
+  if (!refusal.isEmpty()) {
+    platform::info(refusal);
+    return;
+  }
+  if (const std::optional<docs::DocTarget> picked = sales::ui::pickSaleForWholeReturn(this)) takeWholeReturn(*picked);
+}
+
+void TF_Xsth::takeWholeReturn(const docs::DocTarget& sale) {
+  const sales::WholeReturnSource w = sales::receiveWholeReturn(*draft_, sale);
+  if (!w.refusal.isEmpty()) {
+    platform::info(w.refusal);
+    return;
+  }
+  // A sale that no longer exists only leaves the fresh number.
+  if (!w.found) return;
+  wholeReturnOf_ = w.sale;
+  jsn->setText(draft_->number());
+  customerSn_ = w.customerSn;
+  loginState().currentCustomerSn = w.customerSn;
+  tghs->setText(w.customerName);
+  if (loginState().setting(QStringLiteral("cs_xsyh")) == QLatin1String("1")) sales::ui::fillSalesmen(comUser);
+  comCk->setCurrentIndex(std::max(0, comCk->findText(w.warehouseName)));
+  if (const int u = comUser->findText(w.handlerName); u >= 0) comUser->setCurrentIndex(u);
+  tnote->setText(w.note);
+  // The sale's amounts, then the totals of the lines taken over.
+  tyfje->setValue(w.payable);
+  tsfje->setValue(w.paid);
+  reloadLines();
+}
+
+void TF_Xsth::updateBottomJe() {
+  if (!draft_) return;
+  const bool lines = cxGridView->rowCount() > 0;
+  tghs->setEnabled(!lines);
+  comCk->setEnabled(!lines);
+  btnSeleGhs->setEnabled(!lines);
+  if (!lines) wholeReturnOf_.clear();
+  const double payable = sales::entryReturnPayable(*draft_);
+  tyfje->setValue(payable);
+  tsfje->setValue(documents::followingPaid(sales::returnKind(), payable, tsfje->value()));
+}
+
+docs::DocTarget TF_Xsth::entryTarget() const {
+  docs::DocTarget t = DocumentScreen::entryTarget();
+  t.partner = customerSn_;
+  return t;
+}
+
+sales::DeliveryEntry TF_Xsth::entryValues() const {
+  sales::DeliveryEntry e;
+  e.customerText = tghs->text();
+  e.customerSn = customerSn_;
+  e.warehouseSn = comboKey(comCk, comCk->currentIndex());
+  e.warehouseText = comCk->currentText();
+  e.handlerSn = comboKey(comUser, comUser->currentIndex());
+  e.handlerText = comUser->currentText();
+  e.date = acceptedDate().toString(QStringLiteral("yyyy-MM-dd"));
+  e.receivable = tyfje->value();
+  e.received = tsfje->value();
+  e.settlement = 1;  // what is not refunded now stays on the customer's account
+  e.account = comYhzh->currentText();
+  e.note = tnote->text();
+  e.invoiceNo = tfpno->text();
+  e.invoice = tfpje->value();
+  return e;
+}
+
+documents::ui::DocumentScreen::SaveOutcome TF_Xsth::saveDocument() {
+  const sales::DeliveryEntry entry = entryValues();
+  const sales::ReturnSavePrepared p = sales::prepareReturnSave(*draft_, entry);
+  if (!p.refusal.isEmpty()) {
+    platform::info(p.refusal);
+    return SaveOutcome::Refused;
+  }
+  if (!platform::ask(p.question)) return SaveOutcome::Refused;
+  sales::DeliverySaveResult r;
+  try {
+    r = sales::runReturnSave(*draft_, entry, wholeReturnOf_);
+  } catch (const std::exception& e) {
+    // Rolled back: the lines are where they were and the operator may save again.
+    platform::info(QString::fromUtf8(e.what()));
+    return SaveOutcome::Failed;
+  }
+  wholeReturnOf_.clear();
+  jsn->setText(draft_->number());
+  if (!r.message.isEmpty()) platform::info(r.message);
+  return SaveOutcome::Saved;
+}
+
+void TF_Xsth::entryPartnerChosen(const QString& code) {
+  customerSn_ = code;
+  loginState().currentCustomerSn = code;
+  if (loginState().setting(QStringLiteral("cs_xsyh")) == QLatin1String("1")) sales::ui::fillSalesmen(comUser);
+}
+
+void TF_Xsth::partnerOrderChanged(int order) { sales::ui::loadCustomerPanels({partnerPanel, partnerPicker}, order); }
+
+bool TF_Xsth::hasWarehouse() const {
+  if (comCk->count() > 0) return true;
+  platform::info(QStringLiteral("请添加仓库信息！"));
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Rights and settings
+
+bool TF_Xsth::isActionVisible(DocAction action) const {
+  switch (action) {
+    case DocAction::AddNew:
+    case DocAction::ImportExcel:
+    case DocAction::ImportOrder:
+    case DocAction::KitReceipt:
+    case DocAction::ContinuousPrint:
+    case DocAction::CancelAll:
+    case DocAction::HandOffReturn:  // "整单退货(F7)" runs by its key only
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool TF_Xsth::mayEditPartners() const { return hasPermission(QStringLiteral("qtcz"), 3); }
+
+void TF_Xsth::applyDisplayRules() {
+  const LoginState& s = loginState();
+  const bool cost = s.canSeeCostPrice;
+  const bool prices = s.canSeeSalePrice;
+  const bool tax = isPriceFeatureOn(s.setting(QStringLiteral("cs_hs")), QStringLiteral("xs")) && prices;
+  const bool discount = isPriceFeatureOn(s.setting(QStringLiteral("cs_jhzk")), QStringLiteral("xs"));
+  const bool colour = xsthSetting("cs_cs026");
+  const bool freight = xsthSetting("cs_kddy");
+  for (DataGrid* g : {cxGridView, cxGrid3View}) {
+    for (const char* f : {"th_dj", "th_zje"}) g->setColumnVisible(QString::fromLatin1(f), prices);
+    for (const char* f : {"th_je", "th_tax", "th_taxdj", "th_taxje"}) g->setColumnVisible(QString::fromLatin1(f), tax);
+    for (const char* f : {"th_cbj", "th_zcb"}) g->setColumnVisible(QString::fromLatin1(f), cost);
+    g->setColumnVisible(QStringLiteral("th_dzl"), discount);
+    g->setColumnVisible(QStringLiteral("th_lsj"), xsthSetting("cs_lsj"));
+    g->setColumnVisible(QStringLiteral("color_name"), colour);
+  }
+  for (const char* f : {"th_yfje", "th_sfje", "wfje"}) cxGrid2View->setColumnVisible(QString::fromLatin1(f), prices);
+  for (QueryView view : {QueryView::Documents, QueryView::Summary, QueryView::Detail}) {
+    for (DataGrid* g : {queryGrid(view), queryLowerGrid(view)}) {
+      if (!g) continue;
+      for (const auto& c : g->columns()) {
+        const QString f = c.field;
+        const bool costColumn = f == QLatin1String("gl_cbj") || f == QLatin1String("gl_zcb");
+        if (costColumn) g->setColumnVisible(f, cost);
+        else if (!prices && c.kind == platform::grid::ColumnKind::Money) g->setColumnVisible(f, false);
+        if (f == QLatin1String("gl_tax") || f == QLatin1String("gl_taxdj") || f == QLatin1String("gl_taxje") ||
+            f == QLatin1String("gl_je"))
+          g->setColumnVisible(f, tax);
+        if (f == QLatin1String("gl_dzl")) g->setColumnVisible(f, discount);
+        if (f == QLatin1String("ls_yf") || f == QLatin1String("ls_bzf")) g->setColumnVisible(f, freight);
+        if (f == QLatin1String("color_name")) g->setColumnVisible(f, colour);
+      }
+    }
+  }
+  tyfje->setVisible(prices);
+  tsfje->setVisible(prices);
+  tfpno->setVisible(xsthSetting("cs_kp"));
+  tfpje->setVisible(xsthSetting("cs_kp"));
+}
+
+// ---------------------------------------------------------------------------
+// Pending tab
+
+Statement TF_Xsth::entryLineRows(const QString& number, const QString& operatorName) const {
+  return sales::entryReturnLines(number, operatorName);
+}
+
+Statement TF_Xsth::pendingRows() const {
+  return sales::pendingReturns({tGhsName->text(), tchkKey->text(), comSort->currentIndex() == 1});
+}
+
+Statement TF_Xsth::pendingLineRows(const QString& number) const { return sales::pendingReturnLines(number); }
+
+bool TF_Xsth::deletePendingDocument(const QString& number) { return sales::deletePendingReturn(number); }
+
+documents::LineDeletion TF_Xsth::deletePendingDocumentLine(const QString& number, qlonglong lineId) {
+  return sales::deletePendingReturnLine(number, lineId);
+}
+
+// ---------------------------------------------------------------------------
+// Query tab
+
+sales::DeliveryView TF_Xsth::queryViewOfTab() const {
+  switch (queryView()) {
+    case QueryView::Summary: return sales::DeliveryView::Summary;
+    case QueryView::Detail: return sales::DeliveryView::Detail;
+    default: return sales::DeliveryView::Documents;
+  }
+}
+
+void TF_Xsth::searchQuery() {
+  fillGrid(queryGrid(queryView()),
+           sales::returnQuery({queryViewOfTab(), documents::DateRange{queryFrom(), queryTo()}, tGhsname3->text()}));
+  loadQueryLower();
+}
+
+void TF_Xsth::loadQueryLower() {
+  const QueryView view = queryView();
+  DataGrid* lower = queryLowerGrid(view);
+  DataGrid* upper = queryGrid(view);
+  if (!lower) return;
+  if (upper->rowCount() == 0) {
+    lower->clear();
+    if (view == QueryView::Documents) ldjmsg->clear();
+    return;
+  }
+  if (view == QueryView::Documents) {
+    const QString number = upper->currentStr(QStringLiteral("gl_djh"));
+    ldjmsg->setText(number + QStringLiteral("  ") + upper->currentStr(QStringLiteral("kh_name")));
+    fillGrid(lower, sales::returnLedgerRows(number));
+  } else {
+    fillGrid(lower, sales::goodsReturnRows(upper->currentStr(QStringLiteral("g_sn")),
+                                           {queryViewOfTab(), documents::DateRange{queryFrom(), queryTo()},
+                                            tGhsname3->text()}));
+  }
+}
+
+QString TF_Xsth::queryActionRefusal(DocAction action) const {
+  if (action == DocAction::CancelCheck && queryView() != QueryView::Documents)
+    return QStringLiteral("批量取消只能在单据表进行！\r\n\r\n（如需取消审核某个单据，请按右键！）");
+  return {};
+}
+
+// ---------------------------------------------------------------------------
+// Printing
+
+bool TF_Xsth::prepareEntryReport(platform::report::Report& report) {
+  return sales::prepareReturnEntryPrint(report, draft_->number(), entryValues());
+}
+
+bool TF_Xsth::prepareStoredReport(platform::report::Report& report, const QString& number) {
+  return sales::prepareStoredReturnPrint(report, number);
+}
+
+void TF_Xsth::printList() {
+  const docs::PrintTemplates& t = sales::returnKind().templates;
+  if (currentTab() == DocTab::Pending) {
+    documents::ui::printGridList(QString::fromLatin1(t.pendingList), cxGrid2View,
+                                 sales::listPrintVariables(sales::DeliveryList::Pending, queryFrom(), queryTo(), {}),
+                                 this);
+    return;
+  }
+  const QueryView view = queryView();
+  const char* templ = view == QueryView::Documents ? t.documentList
+                      : view == QueryView::Summary ? t.summaryList
+                                                   : t.detailList;
+  // The return lists carry the company and the range only.
+  documents::ui::printGridList(QString::fromLatin1(templ), queryGrid(view),
+                               sales::listPrintVariables(sales::DeliveryList::Summary, queryFrom(), queryTo(), {}),
+                               this);
+}
+
+// ---------------------------------------------------------------------------
+// Actions and keys
+
+void TF_Xsth::onAction(DocAction action) {
+  if (action == DocAction::AddOld) {
+    // A return names its warehouse and customer before goods are picked for it.
+    if (!hasWarehouse()) return;
+    if (tghs->text().trimmed().isEmpty()) {
+      platform::info(QStringLiteral("请选择客户！"));
+      return;
+    }
+  }
+  // wired at merge: the return picker (F2), line editor (double click, "修改") and barcode
+  // entry of returns come through the framework's dialog hooks for the kind "XT".
+  if (runSharedAction(action)) return;
+  switch (action) {
+    case DocAction::HandOffReturn:
+      pickWholeReturn();
+      return;
+    case DocAction::PrintPendingList:
+    case DocAction::PrintQueryList:
+      printList();
+      return;
+    case DocAction::SearchQuery:
+      searchQuery();
+      return;
+    case DocAction::ViewQueried:
+      printStored(currentQueryNumber(), true);
+      return;
+    case DocAction::CancelCheck:
+      cancelQueried();
+      return;
+    default:
+      return;
+  }
+}
+
+void TF_Xsth::keyPressEvent(QKeyEvent* event) {
+  // F7 on every tab: the whole return, while lines may be entered.
+  if (event->key() == Qt::Key_F7 && partnerPanel->isHidden()) {
+    if (isActionAllowed(DocAction::AddOld)) trigger(DocAction::HandOffReturn);
+    event->accept();
+    return;
+  }
+  DraftScreen::keyPressEvent(event);
+}
