@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "core/docactions.h"
 #include "core/doctarget.h"
@@ -74,6 +75,12 @@ struct DeliverySaveResult {
 // number afterwards.
 DeliverySaveResult runDeliverySave(documents::DraftLines& draft, const DeliveryEntry& entry,
                                    const QStringList& accepted);
+
+// Inside a save's transaction, after the header is written: the log line of a document left
+// unchecked, or (saving means checking) the approval precheck and `check`; a refusal of either
+// leaves the document saved and pending with the reason in `result`.
+void checkAfterSave(const docs::DocumentKind& kind, const QString& number, const QString& date, int lines,
+                    const std::function<docs::ActionResult()>& check, DeliverySaveResult& result);
 
 // "我方付运费" / "对方付运费" / "" as the header stores who pays freight and packing.
 QString freightPayer(const DeliveryEntry& entry);

@@ -76,21 +76,7 @@ DeliverySaveResult runReturnSave(documents::DraftLines& draft, const DeliveryEnt
         QString(draft.date() + QLatin1Char(' ') + platform::clock::now().toString(QStringLiteral("HH:mm"))),
         round8(-e.receivable), round8(-paid), e.handlerSn, sanitizeName(e.note.trimmed()).left(200),
         draft.operatorName(), e.invoiceNo.trimmed(), round8(-e.invoice), e.account});
-  if (!checkOnSave()) {
-    writeLog(docs::DocumentKind::text(k.texts.savedLog) + number + QStringLiteral("，共") + QString::number(lines) +
-             QStringLiteral("种商品"));
-  } else {
-    const QString precheck = approvalPrecheck(number, draft.date());
-    if (precheck != QLatin1String("ok")) {
-      result.status = DeliverySaveResult::Status::CheckRefused;
-      result.message = precheck;
-    } else {
-      // A check that refuses rolls back only itself: the return stays saved and pending.
-      const docs::ActionResult r = docs::runCheck(k, number, {});
-      result.status = r.posted() ? DeliverySaveResult::Status::Checked : DeliverySaveResult::Status::CheckRefused;
-      result.message = r.posted() ? QString() : r.message;
-    }
-  }
+  checkAfterSave(k, number, draft.date(), lines, [&] { return docs::runCheck(k, number, {}); }, result);
   tx.commit();
   draft.adopt(number);
   result.number = number;
@@ -130,19 +116,7 @@ WholeReturnSource receiveWholeReturn(documents::DraftLines& draft, const docs::D
 }
 
 bool deletePendingReturn(const QString& number) {
-  const docs::DocumentKind& k = returnKind();
-  books::StatementScope scope;
-  Transaction tx(books::conn());
-  if (!books::exists(QStringLiteral("select id from jxc_xsthd where gl_djh=? and th_status=0 limit 1"), {number}))
-    return false;
-  exec(QStringLiteral("delete from jxc_xsthd where gl_djh=? and th_status=0"), {number});
-  // The lines belong to the pending return only while no checked namesake holds the number.
-  if (!books::exists(QStringLiteral("select id from jxc_xsthd where gl_djh=? limit 1"), {number}))
-    exec(QStringLiteral("delete from jxc_xsthsp where gl_djh=?"), {number});
-  writeLog(docs::DocumentKind::text(k.texts.deletedLog) + number);
-  clearWholeReturnMark(number);
-  tx.commit();
-  return true;
+  return documents::deletePendingDocument(returnKind(), number, [&] { clearWholeReturnMark(number); });
 }
 
 documents::LineDeletion deletePendingReturnLine(const QString& number, qlonglong lineId) {
@@ -177,16 +151,7 @@ Statement pendingReturns(const PendingFilter& f) {
       "select a.*,a.th_yfje-a.th_sfje as wfje,b.kh_name,c.ck_name,d.u_name "
       "from jxc_xsthd a,jxc_khxx b,jxc_ckxx c,jxc_user d "
       "where a.kh_sn=b.kh_sn and a.ck_sn=c.ck_sn and a.u_sn=d.u_sn and a.th_status=0");
-  restrictWarehouses(QStringLiteral("c"), st.sql, st.params);
-  const QString customer = f.customer.trimmed();
-  if (customer != QLatin1String("全部客户") && customer != QLatin1String("当前客户"))
-    containsAny({QStringLiteral("b.kh_name"), QStringLiteral("b.kh_sn"), QStringLiteral("b.kh_jm")}, customer, st.sql,
-                st.params);
-  containsAny({QStringLiteral("a.gl_djh"), QStringLiteral("c.ck_name"), QStringLiteral("c.ck_sn"),
-               QStringLiteral("a.th_note")},
-              f.key, st.sql, st.params);
-  st.sql += f.newestFirst ? QStringLiteral(" order by a.th_xsrq desc,a.gl_djh desc,a.id desc")
-                          : QStringLiteral(" order by a.th_xsrq,a.gl_djh,a.id");
+  finishPendingList(f, QStringLiteral("th_xsrq"), QStringLiteral("th_note"), st);
   return st;
 }
 

@@ -12,6 +12,7 @@
 #include "documents/linemath.h"
 #include "documents/ui/barcodepanel.h"
 #include "documents/ui/dialoghooks.h"
+#include "documents/ui/gridprint.h"
 #include "documents/ui/prinsele.h"
 #include "documents/ui/printsink.h"
 #include "documents/ui/screenfill.h"
@@ -178,6 +179,25 @@ void DraftScreen::beforeDocumentPrint() {
     choosePrintTemplate(QString::fromLatin1(kind.templates.chooserKind), this);
 }
 
+void DraftScreen::loadQueryLower() {
+  const QueryView view = queryView();
+  DataGrid* lower = queryLowerGrid(view);
+  DataGrid* upper = queryGrid(view);
+  if (!lower) return;
+  if (upper->rowCount() == 0) {
+    lower->clear();
+    if (view == QueryView::Documents) ldjmsg->clear();
+    return;
+  }
+  if (view == QueryView::Documents) {
+    const QString number = upper->currentStr(QStringLiteral("gl_djh"));
+    ldjmsg->setText(number + QLatin1Char(' ') + upper->currentStr(descriptor().partnerPanel.nameField));
+    fillGrid(lower, queryLedgerRows(number));
+  } else {
+    fillGrid(lower, queryGoodsRows(upper->currentStr(QStringLiteral("g_sn"))));
+  }
+}
+
 QString DraftScreen::currentQueryNumber() const {
   const QueryView view = queryView();
   DataGrid* g = view == QueryView::Summary ? queryLowerGrid(view) : queryGrid(view);
@@ -208,6 +228,19 @@ void DraftScreen::cancelEveryQueried(const QString& numberField) {
                                                                [](const QString& q) { return platform::ask(q); });
   searchQuery();
   platform::info(documents::cancelAllMessage(summary));
+}
+
+void DraftScreen::printListOnTemplate(const QHash<QString, QString>& variables) {
+  const docs::PrintTemplates& t = descriptor().kind->templates;
+  if (currentTab() == DocTab::Pending) {
+    printGridList(QString::fromLatin1(t.pendingList), cxGrid2View, variables, this);
+    return;
+  }
+  const QueryView view = queryView();
+  const char* templ = view == QueryView::Documents ? t.documentList
+                      : view == QueryView::Summary ? t.summaryList
+                                                   : t.detailList;
+  printGridList(QString::fromLatin1(templ), queryGrid(view), variables, this);
 }
 
 void DraftScreen::handOffQueried(DocAction action,

@@ -70,6 +70,17 @@ class DraftScreen : public DocumentScreen {
   // ---- the query tab, shared by the kinds whose checked documents are listed there
   // Searches the query's current view with the lower list of its current row.
   virtual void searchQuery() {}
+  // The lower list of the query's current row: the document list's ledger rows of its
+  // document (the label names document and partner), the summary's rows of its goods.
+  virtual void loadQueryLower();
+  virtual Statement queryLedgerRows(const QString& number) const {
+    Q_UNUSED(number);
+    return {};
+  }
+  virtual Statement queryGoodsRows(const QString& goodsSn) const {
+    Q_UNUSED(goodsSn);
+    return {};
+  }
   // The document the query's current row names ("" none): the document list's and the line
   // list's "gl_djh", the summary's lower list's.
   virtual QString currentQueryNumber() const;
@@ -84,6 +95,9 @@ class DraftScreen : public DocumentScreen {
   // after the question, with the summary of what was and was not cancelled.
   void cancelQueried();
   void cancelEveryQueried(const QString& numberField);
+  // "打印" of the pending and the query tab: the tab's grid (the query's current view) previewed
+  // on the kind's list template of that tab and view, with `variables`.
+  void printListOnTemplate(const QHash<QString, QString>& variables);
   // "整单退货" / "整单领用": `handOver` gives the refusal, or "" with the target set; the screen
   // then closes handing the target over (the main window opens its screen next).
   void handOffQueried(DocAction action, const std::function<QString(const QString&, docs::DocTarget*)>& handOver);

@@ -55,7 +55,7 @@ class PurchaseScreen : public documents::ui::DraftScreen {
   virtual Statement goodsRowsOf(const QString& goodsSn, const ReceiptQuery& query) const;
   // The document the query's current row names (the document view's number by default).
   QString currentQueryNumber() const override;
-  virtual void loadQueryLower();
+  void loadQueryLower() override;
   // The entry's supplier, warehouse, handler, date, amounts, account and note.
   ReceiptEntry sharedEntryValues() const;
 

@@ -96,13 +96,6 @@ QList<GridColumn> documentViewColumns() {
   return c;
 }
 
-QList<GridColumn> summaryColumns() {
-  return {counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("gc_name", "商品类别"),
-          text("dw_name", "单位", 50),          number("sl", "数量", Q, true),    number("je", "金额", M, true),
-          number("taxje", "税额", M, true),      number("zje", "总金额", M, true), number("g_kc", "库存数量", Q),
-          text("gg_name", "规格型号"),           text("color_name", "颜色", 60),   text("g_sccs", "生产厂商"),
-          text("g_bz", "备注", 120)};
-}
 
 QList<GridColumn> summaryLowerColumns() {
   QList<GridColumn> c{counted(text("kh_name", "客户名称", 160)), text("gl_kdrq", "开单日期", 138),
@@ -132,6 +125,14 @@ QList<GridColumn> detailColumns() {
 }
 
 }  // namespace
+
+QList<GridColumn> salesSummaryColumns() {
+  return {counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("gc_name", "商品类别"),
+          text("dw_name", "单位", 50),          number("sl", "数量", Q, true),    number("je", "金额", M, true),
+          number("taxje", "税额", M, true),      number("zje", "总金额", M, true), number("g_kc", "库存数量", Q),
+          text("gg_name", "规格型号"),           text("color_name", "颜色", 60),   text("g_sccs", "生产厂商"),
+          text("g_bz", "备注", 120)};
+}
 
 DocumentScreenDescriptor deliveryScreenDescriptor() {
   const docs::DocumentKind& kind = docs::kind("XS");
@@ -168,7 +169,7 @@ DocumentScreenDescriptor deliveryScreenDescriptor() {
   s.pendingNote = QStringLiteral("“待审核”的销售单不会使库存减少，不影响帐务，且允许修改。“已审核”的单据会影响帐务，且不允许修改。");
   s.queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGrid31View"), documentViewColumns(),
                    QStringLiteral("cxGrid32View"), deliveredLineColumns()},
-                  {QStringLiteral("rHzb"), QStringLiteral("汇总表"), QStringLiteral("cxGrid33View"), summaryColumns(),
+                  {QStringLiteral("rHzb"), QStringLiteral("汇总表"), QStringLiteral("cxGrid33View"), salesSummaryColumns(),
                    QStringLiteral("cxGrid34View"), summaryLowerColumns()},
                   {QStringLiteral("rMxb"), QStringLiteral("明细表"), QStringLiteral("cxGrid5View"), detailColumns(), {}, {}}};
   s.handOffButtons = {ActionButton{DocAction::ContinuousPrint, QStringLiteral("btn_Lxdy3"), QStringLiteral("连续打印")},

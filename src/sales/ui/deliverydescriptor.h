@@ -7,5 +7,7 @@
 namespace sales::ui {
 
 documents::ui::DocumentScreenDescriptor deliveryScreenDescriptor();
+// The goods summary of a sales query (商品编号 … 备注), the delivery's and the return's.
+QList<platform::grid::GridColumn> salesSummaryColumns();
 
 }  // namespace sales::ui

@@ -379,23 +379,10 @@ void TF_Spxs::searchQuery() {
   loadQueryLower();
 }
 
-void TF_Spxs::loadQueryLower() {
-  const QueryView view = queryView();
-  DataGrid* lower = queryLowerGrid(view);
-  DataGrid* upper = queryGrid(view);
-  if (!lower) return;
-  if (upper->rowCount() == 0) {
-    lower->clear();
-    if (view == QueryView::Documents) ldjmsg->clear();
-    return;
-  }
-  if (view == QueryView::Documents) {
-    ldjmsg->setText(upper->currentStr(QStringLiteral("gl_djh")) + QLatin1Char(' ') +
-                    upper->currentStr(QStringLiteral("kh_name")));
-    fillGrid(lower, sales::deliveryLedgerRows(upper->currentStr(QStringLiteral("gl_djh"))));
-  } else {
-    fillGrid(lower, sales::goodsDeliveryRows(upper->currentStr(QStringLiteral("g_sn")), queryOf(QueryView::Summary)));
-  }
+Statement TF_Spxs::queryLedgerRows(const QString& number) const { return sales::deliveryLedgerRows(number); }
+
+Statement TF_Spxs::queryGoodsRows(const QString& goodsSn) const {
+  return sales::goodsDeliveryRows(goodsSn, queryOf(QueryView::Summary));
 }
 
 QString TF_Spxs::queryActionRefusal(DocAction action) const {
@@ -421,21 +408,12 @@ bool TF_Spxs::prepareStoredReport(platform::report::Report& report, const QStrin
 }
 
 void TF_Spxs::printList() {
-  const docs::DocumentKind& kind = sales::deliveryKind();
-  if (currentTab() == DocTab::Pending) {
-    documents::ui::printGridList(QString::fromLatin1(kind.templates.pendingList), cxGrid2View,
-                                 sales::listPrintVariables(sales::DeliveryList::Pending, queryFrom(), queryTo(), {}), this);
-    return;
-  }
   const QueryView view = queryView();
-  const sales::DeliveryList list = view == QueryView::Documents ? sales::DeliveryList::Documents
-                                   : view == QueryView::Summary ? sales::DeliveryList::Summary
-                                                                : sales::DeliveryList::Detail;
-  const char* templ = view == QueryView::Documents ? kind.templates.documentList
-                      : view == QueryView::Summary ? kind.templates.summaryList
-                                                   : kind.templates.detailList;
-  documents::ui::printGridList(QString::fromLatin1(templ), queryGrid(view),
-                               sales::listPrintVariables(list, queryFrom(), queryTo(), tGhsname3->text()), this);
+  const sales::DeliveryList list = currentTab() == DocTab::Pending ? sales::DeliveryList::Pending
+                                   : view == QueryView::Documents  ? sales::DeliveryList::Documents
+                                   : view == QueryView::Summary    ? sales::DeliveryList::Summary
+                                                                   : sales::DeliveryList::Detail;
+  printListOnTemplate(sales::listPrintVariables(list, queryFrom(), queryTo(), tGhsname3->text()));
 }
 
 // ---------------------------------------------------------------------------

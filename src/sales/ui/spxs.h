@@ -72,7 +72,8 @@ class TF_Spxs : public documents::ui::DraftScreen {
   bool hasWarehouse() const;
   // query tab
   sales::DeliveryQuery queryOf(documents::ui::QueryView view) const;
-  void loadQueryLower();
+  Statement queryLedgerRows(const QString& number) const override;
+  Statement queryGoodsRows(const QString& goodsSn) const override;
   // The document actions and the continuous print only on the document list.
   QString queryActionRefusal(documents::ui::DocAction action) const override;
   // printing

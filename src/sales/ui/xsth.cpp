@@ -314,39 +314,22 @@ documents::LineDeletion TF_Xsth::deletePendingDocumentLine(const QString& number
 // ---------------------------------------------------------------------------
 // Query tab
 
-sales::DeliveryView TF_Xsth::queryViewOfTab() const {
-  switch (queryView()) {
-    case QueryView::Summary: return sales::DeliveryView::Summary;
-    case QueryView::Detail: return sales::DeliveryView::Detail;
-    default: return sales::DeliveryView::Documents;
-  }
+sales::ReturnQuery TF_Xsth::queryOf(QueryView view) const {
+  const sales::DeliveryView v = view == QueryView::Summary  ? sales::DeliveryView::Summary
+                                : view == QueryView::Detail ? sales::DeliveryView::Detail
+                                                            : sales::DeliveryView::Documents;
+  return {v, documents::DateRange{queryFrom(), queryTo()}, tGhsname3->text()};
 }
 
 void TF_Xsth::searchQuery() {
-  fillGrid(queryGrid(queryView()),
-           sales::returnQuery({queryViewOfTab(), documents::DateRange{queryFrom(), queryTo()}, tGhsname3->text()}));
+  fillGrid(queryGrid(queryView()), sales::returnQuery(queryOf(queryView())));
   loadQueryLower();
 }
 
-void TF_Xsth::loadQueryLower() {
-  const QueryView view = queryView();
-  DataGrid* lower = queryLowerGrid(view);
-  DataGrid* upper = queryGrid(view);
-  if (!lower) return;
-  if (upper->rowCount() == 0) {
-    lower->clear();
-    if (view == QueryView::Documents) ldjmsg->clear();
-    return;
-  }
-  if (view == QueryView::Documents) {
-    const QString number = upper->currentStr(QStringLiteral("gl_djh"));
-    ldjmsg->setText(number + QStringLiteral("  ") + upper->currentStr(QStringLiteral("kh_name")));
-    fillGrid(lower, sales::returnLedgerRows(number));
-  } else {
-    fillGrid(lower, sales::goodsReturnRows(upper->currentStr(QStringLiteral("g_sn")),
-                                           {queryViewOfTab(), documents::DateRange{queryFrom(), queryTo()},
-                                            tGhsname3->text()}));
-  }
+Statement TF_Xsth::queryLedgerRows(const QString& number) const { return sales::returnLedgerRows(number); }
+
+Statement TF_Xsth::queryGoodsRows(const QString& goodsSn) const {
+  return sales::goodsReturnRows(goodsSn, queryOf(QueryView::Summary));
 }
 
 QString TF_Xsth::queryActionRefusal(DocAction action) const {
@@ -367,21 +350,10 @@ bool TF_Xsth::prepareStoredReport(platform::report::Report& report, const QStrin
 }
 
 void TF_Xsth::printList() {
-  const docs::PrintTemplates& t = sales::returnKind().templates;
-  if (currentTab() == DocTab::Pending) {
-    documents::ui::printGridList(QString::fromLatin1(t.pendingList), cxGrid2View,
-                                 sales::listPrintVariables(sales::DeliveryList::Pending, queryFrom(), queryTo(), {}),
-                                 this);
-    return;
-  }
-  const QueryView view = queryView();
-  const char* templ = view == QueryView::Documents ? t.documentList
-                      : view == QueryView::Summary ? t.summaryList
-                                                   : t.detailList;
-  // The return lists carry the company and the range only.
-  documents::ui::printGridList(QString::fromLatin1(templ), queryGrid(view),
-                               sales::listPrintVariables(sales::DeliveryList::Summary, queryFrom(), queryTo(), {}),
-                               this);
+  // The return lists carry the company and, on the query tab, the range only.
+  printListOnTemplate(sales::listPrintVariables(
+      currentTab() == DocTab::Pending ? sales::DeliveryList::Pending : sales::DeliveryList::Summary, queryFrom(),
+      queryTo(), {}));
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "documents/ui/draftscreen.h"
 #include "sales/deliveries.h"
 #include "sales/deliveryqueries.h"
+#include "sales/returns.h"
 
 struct Statement;
 namespace platform::report {
@@ -51,6 +52,8 @@ class TF_Xsth : public documents::ui::DraftScreen {
   bool deletePendingDocument(const QString& number) override;
   documents::LineDeletion deletePendingDocumentLine(const QString& number, qlonglong lineId) override;
   QString queryActionRefusal(documents::ui::DocAction action) const override;
+  Statement queryLedgerRows(const QString& number) const override;
+  Statement queryGoodsRows(const QString& goodsSn) const override;
 
   void startNewDocument() override;
   void receiveHandOver(const docs::DocTarget& target) override;
@@ -65,8 +68,7 @@ class TF_Xsth : public documents::ui::DraftScreen {
  private:
   void applyDisplayRules();
   bool hasWarehouse() const;
-  sales::DeliveryView queryViewOfTab() const;
-  void loadQueryLower();
+  sales::ReturnQuery queryOf(documents::ui::QueryView view) const;
   void printList();
 
   QString customerSn_;

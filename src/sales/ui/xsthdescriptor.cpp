@@ -2,6 +2,7 @@
 
 #include "core/documentkinds.h"
 #include "documents/ui/gridcolumns.h"
+#include "sales/ui/deliverydescriptor.h"
 
 using documents::ui::ActionButton;
 using documents::ui::DocAction;
@@ -68,14 +69,6 @@ QList<GridColumn> xsthDocumentLineColumns() {
   return c;
 }
 
-QList<GridColumn> xsthSummaryColumns() {
-  return {counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("gc_name", "商品类别"),
-          text("dw_name", "单位", 50),          number("sl", "数量", Q, true),    number("je", "金额", M, true),
-          number("taxje", "税额", M, true),      number("zje", "总金额", M, true), number("g_kc", "库存数量", Q),
-          text("gg_name", "规格型号"),           text("color_name", "颜色", 60),   text("g_sccs", "生产厂商"),
-          text("g_bz", "备注", 120)};
-}
-
 QList<GridColumn> xsthSummaryLowerColumns() {
   QList<GridColumn> c{counted(text("ghs_name", "客户名称", 160)), text("gl_djh", "单据号", 124),
                       text("gl_kdrq", "开单日期", 138)};
@@ -131,7 +124,7 @@ DocumentScreenDescriptor salesReturnScreenDescriptor() {
                                  "且不允许修改。");
   s.queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGrid31View"), xsthDocumentColumns(),
                    QStringLiteral("cxGrid32View"), xsthDocumentLineColumns()},
-                  {QStringLiteral("rHzb"), QStringLiteral("汇总表"), QStringLiteral("cxGrid33View"), xsthSummaryColumns(),
+                  {QStringLiteral("rHzb"), QStringLiteral("汇总表"), QStringLiteral("cxGrid33View"), salesSummaryColumns(),
                    QStringLiteral("cxGrid34View"), xsthSummaryLowerColumns()},
                   {QStringLiteral("rMxb"), QStringLiteral("明细表"), QStringLiteral("cxGrid35View"), xsthDetailColumns(), {}, {}}};
   return s;
