@@ -2,6 +2,7 @@
 // returned in full, saved, checked and cancelled through the screen's buttons and keys, with
 // the message boxes scripted and the prints recorded instead of printed.
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -16,6 +17,8 @@
 #include "platform/paths.h"
 #include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
+#include "sales/ui/modidatexs.h"
+#include "sales/ui/salesdialogs.h"
 #include "sales/ui/spxs.h"
 #include "sales/ui/xsth.h"
 #include "shell/screenhelpers.h"
@@ -165,6 +168,43 @@ TEST_P(XsthUiTest, WholeReturnFromTheDeliveryQuery) {
   });
   x.openHandedOver();
   expectBooksHold();
+}
+
+// "更改" on the pending list opens the header change; its save moves the pending return to
+// a number of the new date, and the entry tab keeps its number and its lines.
+TEST_P(XsthUiTest, PendingHeaderChangeKeepsTheEntry) {
+  sales::installLineDialogs();
+  testing_support::DocHeader d;
+  d.due = 100;
+  d.paid = 100;
+  const QString pending = testing_support::storeSalesReturn(d, {{QStringLiteral("G1"), 10, 10}});
+  TF_Xsth x;
+  ModalScript modal;
+  QString entryNumber;
+  modal.then([&](QDialog*) {
+    returnLine(x.jsn->text(), QStringLiteral("G2"), 1, 5);
+    entryNumber = x.jsn->text();
+    x.reloadLines();
+    x.showTab(DocTab::Pending);
+    EXPECT_EQ(x.cxGrid2View->rowCount(), 1);
+    x.trigger(DocAction::ChangeHeader);
+    EXPECT_EQ(x.jsn->text(), entryNumber);
+    EXPECT_EQ(x.lineGrid()->rowCount(), 1);
+    EXPECT_EQ(x.cxGrid2View->rowCount(), 1);
+    EXPECT_TRUE(x.cxGrid2View->value(0, QStringLiteral("gl_djh")).toString().startsWith(QStringLiteral("XT230504")));
+    return QDialog::Rejected;
+  });
+  modal.then([&](QDialog* d) {
+    auto* dialog = qobject_cast<TF_ModiDateXs*>(d);
+    EXPECT_NE(dialog, nullptr);
+    if (!dialog) return QDialog::Rejected;
+    EXPECT_EQ(dialog->tyfje->text(), QStringLiteral("100.00"));
+    dialog->findChild<QDateEdit*>(QStringLiteral("dateCg"))->setDate(QDate(2023, 5, 4));
+    dialog->save();
+    return QDialog::Accepted;
+  });
+  x.openFromMenu();
+  EXPECT_EQ(testing_support::count(QStringLiteral("select count(*) from jxc_xsthd where gl_djh=?"), {pending}), 0);
 }
 
 }  // namespace
