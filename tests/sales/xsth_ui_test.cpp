@@ -170,6 +170,45 @@ TEST_P(XsthUiTest, WholeReturnFromTheDeliveryQuery) {
   expectBooksHold();
 }
 
+// F7 picks the sale in the sales document query: refused while the entry has lines, the sale
+// taken over when picked (its warehouse kept even when the entry's list lacks it), refused
+// once it was returned in full.
+TEST_P(XsthUiTest, F7TakesThePickedSaleOver) {
+  receive(QStringLiteral("G1"), 10, 4);
+  const QString saleNo = checkedSale({{QStringLiteral("G1"), 2, 10}});
+  const sales::ui::SalePicker previous = sales::ui::saleQueryPicker();
+  int asked = 0;
+  sales::ui::saleQueryPicker() = [&](QWidget*) -> std::optional<docs::DocTarget> {
+    ++asked;
+    return saleTarget(saleNo);
+  };
+  TF_Xsth x;
+  ModalScript modal;
+  modal.then([&](QDialog*) {
+    // The sale's warehouse is missing from the entry's list: the return still goes back there.
+    x.comCk->removeItem(x.comCk->findText(QStringLiteral("主仓库")));
+    QTest::keyClick(&x, Qt::Key_F7);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(x.lineGrid()->rowCount(), 1);
+    EXPECT_EQ(x.wholeReturnOf(), saleNo);
+    EXPECT_EQ(x.entryValues().warehouseSn, QStringLiteral("100001"));
+    ScriptedMessages msgs;
+    msgs.expectInfo(QStringLiteral("请先保存本次的退货单据！"));
+    QTest::keyClick(&x, Qt::Key_F7);
+    EXPECT_EQ(asked, 1);
+    msgs.expectQuestion(QStringLiteral("单据保存后处于“未审核”状态"), true);
+    QTest::keyClick(&x, Qt::Key_F5);
+    EXPECT_DOUBLE_EQ(headerNum("ls_th", saleNo), 1);
+    msgs.expectInfo(QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
+    QTest::keyClick(&x, Qt::Key_F7);
+    EXPECT_EQ(x.lineGrid()->rowCount(), 0);
+    EXPECT_TRUE(msgs.allConsumed());
+    return QDialog::Rejected;
+  });
+  x.openFromMenu();
+  sales::ui::saleQueryPicker() = previous;
+}
+
 // "更改" on the pending list opens the header change; its save moves the pending return to
 // a number of the new date, and the entry tab keeps its number and its lines.
 TEST_P(XsthUiTest, PendingHeaderChangeKeepsTheEntry) {

@@ -42,12 +42,17 @@ using platform::grid::DataGrid;
 
 namespace sales::ui {
 
-std::optional<docs::DocTarget> pickSaleForWholeReturn(QWidget* parent) {
-  // wired at merge: the sales document query TF_Xsdjcx (its whole-return pick) replaces this.
-  TF_Placeholder query(QStringLiteral("TF_Xsdjcx"), QStringLiteral("销售单据查询"), parent);
-  platform::showModal(&query);
-  return std::nullopt;
+SalePicker& saleQueryPicker() {
+  // wired at merge: the sales document query TF_Xsdjcx sets its whole-return pick here.
+  static SalePicker picker = [](QWidget* parent) -> std::optional<docs::DocTarget> {
+    TF_Placeholder query(QStringLiteral("TF_Xsdjcx"), QStringLiteral("销售单据查询"), parent);
+    platform::showModal(&query);
+    return std::nullopt;
+  };
+  return picker;
 }
+
+std::optional<docs::DocTarget> pickSaleForWholeReturn(QWidget* parent) { return saleQueryPicker()(parent); }
 
 }  // namespace sales::ui
 
@@ -150,8 +155,12 @@ void TF_Xsth::takeWholeReturn(const docs::DocTarget& sale) {
   loginState().currentCustomerSn = w.customerSn;
   tghs->setText(w.customerName);
   if (loginState().setting(QStringLiteral("cs_xsyh")) == QLatin1String("1")) sales::ui::fillSalesmen(comUser);
-  comCk->setCurrentIndex(std::max(0, comCk->findText(w.warehouseName)));
-  if (const int u = comUser->findText(w.handlerName); u >= 0) comUser->setCurrentIndex(u);
+  // The goods go back into the warehouse they left, handled by the sale's handler, even when
+  // the lists of this entry do not offer them.
+  if (comCk->findText(w.warehouseName) < 0) addKeyedItem(comCk, w.warehouseName, w.warehouseSn);
+  comCk->setCurrentIndex(comCk->findText(w.warehouseName));
+  if (comUser->findText(w.handlerName) < 0) addKeyedItem(comUser, w.handlerName, w.handlerSn);
+  comUser->setCurrentIndex(comUser->findText(w.handlerName));
   tnote->setText(w.note);
   // The sale's amounts, then the totals of the lines taken over.
   tyfje->setValue(w.payable);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 
 #include "core/doctarget.h"
@@ -77,6 +78,9 @@ class TF_Xsth : public documents::ui::DraftScreen {
 
 namespace sales::ui {
 // The sales document query (TF_Xsdjcx) opened by the return's F7 to pick the sale returned in
-// full; nothing when it was closed without one.
+// full; nothing when it was closed without one.  One replaceable entry: the query's screen
+// puts itself here (tests script it); until then the "not built yet" screen shows.
+using SalePicker = std::function<std::optional<docs::DocTarget>(QWidget* parent)>;
+SalePicker& saleQueryPicker();
 std::optional<docs::DocTarget> pickSaleForWholeReturn(QWidget* parent);
 }  // namespace sales::ui
