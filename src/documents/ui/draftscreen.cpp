@@ -1,6 +1,9 @@
 #include "documents/ui/draftscreen.h"
 
+#include <QAction>
+#include <QHash>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -170,6 +173,17 @@ void DraftScreen::checkEveryPending() {
                           [this](const QString& number) { return batchCheckQuestions(number); });
   for (const QString& m : summary.messages()) platform::info(m);
   searchPending();
+}
+
+void DraftScreen::useReturnMenuCaptions() {
+  for (QAction* a : pendingMenu->actions())
+    if (a->text() == QStringLiteral("单据审核(&W)")) a->setText(QStringLiteral("审核单据(&W)"));
+  const QHash<QString, QString> lineItems{{QStringLiteral("新增商品(&V)"), QStringLiteral("增加商品(&W)")},
+                                          {QStringLiteral("修改商品(&W)"), QStringLiteral("修改商品(&X)")},
+                                          {QStringLiteral("删除商品(&X)"), QStringLiteral("删除商品(&Y)")},
+                                          {QStringLiteral("打印单据(&Y)"), QStringLiteral("打印单据(&Z)")}};
+  for (QAction* a : lineMenu->actions())
+    if (lineItems.contains(a->text())) a->setText(lineItems.value(a->text()));
 }
 
 void DraftScreen::beforeDocumentPrint() {

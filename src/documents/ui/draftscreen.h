@@ -110,6 +110,9 @@ class DraftScreen : public DocumentScreen {
   // current, and the line editor opens on it when `openEditor`.
   void showScanOutcome(const QString& keepText, const QString& message, qlonglong lineId, const QString& goodsSn,
                        bool openEditor);
+  // The return screens' pop-up captions: "审核单据(&W)" on the pending list, "增加商品(&W)" first
+  // on the line grid and the others one letter further on.
+  void useReturnMenuCaptions();
   // Handles the shared actions; false for an action that is the client's.
   bool runSharedAction(DocAction action);
 

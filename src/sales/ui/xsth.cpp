@@ -82,6 +82,7 @@ documents::ui::ScreenRights xsthActionRights(const docs::DocumentKind& k) {
 TF_Xsth::TF_Xsth(QWidget* parent) : DraftScreen(sales::ui::salesReturnScreenDescriptor(), parent) {
   setActionRights(xsthActionRights(*descriptor().kind));
   button(DocAction::ChangeHeader)->setText(QStringLiteral("更改"));
+  useReturnMenuCaptions();
   // What a return does not have: settlement, source number, freight.
   for (QWidget* w : {static_cast<QWidget*>(comJsfs), static_cast<QWidget*>(tsn2), static_cast<QWidget*>(tyf),
                      static_cast<QWidget*>(tbzf), static_cast<QWidget*>(chkYf)})
@@ -367,6 +368,12 @@ void TF_Xsth::printList() {
 
 // ---------------------------------------------------------------------------
 // Actions and keys
+
+void TF_Xsth::barcodeEntered(const QString& code) {
+  // wired at merge: the return's barcode entry (the return lines' scan) stores the line through
+  // draft_ and shows it with showScanOutcome; until then a scan adds nothing.
+  Q_UNUSED(code);
+}
 
 void TF_Xsth::onAction(DocAction action) {
   if (action == DocAction::AddOld) {

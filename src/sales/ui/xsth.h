@@ -64,6 +64,7 @@ class TF_Xsth : public documents::ui::DraftScreen {
   void partnerOrderChanged(int order) override;
   bool isActionVisible(documents::ui::DocAction action) const override;
   bool mayEditPartners() const override;
+  void barcodeEntered(const QString& code) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
