@@ -134,11 +134,10 @@ QList<GridColumn> salesSummaryColumns() {
           text("g_bz", "备注", 120)};
 }
 
-DocumentScreenDescriptor deliveryScreenDescriptor() {
-  const docs::DocumentKind& kind = docs::kind("XS");
+DocumentScreenDescriptor salesScreenBase(const docs::DocumentKind& kind, const QString& className) {
   DocumentScreenDescriptor s;
   s.kind = &kind;
-  s.className = QStringLiteral("TF_Spxs");
+  s.className = className;
   s.caption = QString::fromUtf8(kind.screenCaption);
   s.entryCaption = docs::DocumentKind::text(kind.texts.entryTab);
   s.pendingCaption = docs::DocumentKind::text(kind.texts.pendingTab);
@@ -146,6 +145,15 @@ DocumentScreenDescriptor deliveryScreenDescriptor() {
   s.partnerCaption = QStringLiteral("客户名称：");
   s.partnerEditName = QStringLiteral("tkh");
   s.partnerHint = QStringLiteral("输入编号,名称,拼音简码,联系电话,联系人,联系地址进行查询");
+  s.partnerPanel = documents::ui::customerPanelDescriptor();
+  s.partnerPicker = documents::ui::customerPickerDescriptor();
+  s.partnerSearchCaption = QStringLiteral("客户名称：");
+  s.anyPartner = {QStringLiteral("全部客户"), QStringLiteral("当前客户")};
+  return s;
+}
+
+DocumentScreenDescriptor deliveryScreenDescriptor() {
+  DocumentScreenDescriptor s = salesScreenBase(docs::kind("XS"), QStringLiteral("TF_Spxs"));
   s.warehouseCaption = QStringLiteral("出货仓库：");
   s.dateCaption = QStringLiteral("销售日期：");
   s.payableCaption = QStringLiteral("应收金额：");
@@ -160,10 +168,6 @@ DocumentScreenDescriptor deliveryScreenDescriptor() {
   s.lineColumns = deliveryLineColumns(false);
   s.editableLineFields = {QStringLiteral("ls_dj"), QStringLiteral("ls_sl"), QStringLiteral("ls_tax"),
                           QStringLiteral("ls_taxdj"), QStringLiteral("ls_dzl")};
-  s.partnerPanel = documents::ui::customerPanelDescriptor();
-  s.partnerPicker = documents::ui::customerPickerDescriptor();
-  s.partnerSearchCaption = QStringLiteral("客户名称：");
-  s.anyPartner = {QStringLiteral("全部客户"), QStringLiteral("当前客户")};
   s.pendingColumns = pendingDeliveryColumns();
   s.pendingLineColumns = deliveryLineColumns(true);
   s.pendingNote = QStringLiteral("“待审核”的销售单不会使库存减少，不影响帐务，且允许修改。“已审核”的单据会影响帐务，且不允许修改。");

@@ -93,17 +93,7 @@ QList<GridColumn> xsthDetailColumns() {
 }  // namespace
 
 DocumentScreenDescriptor salesReturnScreenDescriptor() {
-  const docs::DocumentKind& kind = docs::kind("XT");
-  DocumentScreenDescriptor s;
-  s.kind = &kind;
-  s.className = QStringLiteral("TF_Xsth");
-  s.caption = QString::fromUtf8(kind.screenCaption);
-  s.entryCaption = docs::DocumentKind::text(kind.texts.entryTab);
-  s.pendingCaption = docs::DocumentKind::text(kind.texts.pendingTab);
-  s.queryCaption = docs::DocumentKind::text(kind.texts.queryTab);
-  s.partnerCaption = QStringLiteral("客户名称：");
-  s.partnerEditName = QStringLiteral("tkh");
-  s.partnerHint = QStringLiteral("输入编号,名称,拼音简码,联系电话,联系人,联系地址进行查询");
+  DocumentScreenDescriptor s = salesScreenBase(docs::kind("XT"), QStringLiteral("TF_Xsth"));
   s.warehouseCaption = QStringLiteral("收货仓库：");
   s.dateCaption = QStringLiteral("收货日期：");
   s.payableCaption = QStringLiteral("应付金额：");
@@ -114,10 +104,6 @@ DocumentScreenDescriptor salesReturnScreenDescriptor() {
   // F7 runs it; the button itself stays hidden.
   s.extraEntryButtons = {ActionButton{DocAction::HandOffReturn, QStringLiteral("btnZdth"), QStringLiteral("整单退货(F7)")}};
   s.lineColumns = xsthLineColumns(false);
-  s.partnerPanel = documents::ui::customerPanelDescriptor();
-  s.partnerPicker = documents::ui::customerPickerDescriptor();
-  s.partnerSearchCaption = QStringLiteral("客户名称：");
-  s.anyPartner = {QStringLiteral("全部客户"), QStringLiteral("当前客户")};
   s.pendingColumns = xsthPendingColumns();
   s.pendingLineColumns = xsthLineColumns(true);
   s.pendingNote = QStringLiteral("说明：“待审核”的退货单不会使库存变化，不影响帐务，且允许修改。“已审核”的单据会影响帐务，"
