@@ -136,11 +136,15 @@ TEST_P(SalesReturns, DISABLED_FifoWholeReturnGivesBackBothPieces) {
   EXPECT_DOUBLE_EQ(num(QStringLiteral("select th_zcb from jxc_xsthsp where gl_djh=?"), {number}), 38);
   EXPECT_DOUBLE_EQ(num(QStringLiteral("select sum(kc_zsl) from jxc_kcsp where g_sn='G1'")), 10);
   expectBooksHold();
-  ASSERT_EQ(docs::runCancel(salesReturn(), number, {}).status, docs::ActionResult::Status::Cancelled);
+  const docs::ActionResult cancelled =
+      docs::runCancel(salesReturn(), number, {docs::prepareCancel(salesReturn(), number).questions});
+  ASSERT_EQ(cancelled.status, docs::ActionResult::Status::Cancelled) << cancelled.message.toStdString();
   EXPECT_DOUBLE_EQ(num(QStringLiteral("select sum(gl_sysl) from jxc_cklist where gl_djh=?"), {saleNo}), 8);
   expectBooksHold();
   ASSERT_TRUE(sales::deletePendingReturn(number));
-  ASSERT_EQ(docs::runCancel(DeliveryTest::sale(), saleNo, {}).status, docs::ActionResult::Status::Cancelled);
+  ASSERT_EQ(docs::runCancel(DeliveryTest::sale(), saleNo, {docs::prepareCancel(DeliveryTest::sale(), saleNo).questions})
+                .status,
+            docs::ActionResult::Status::Cancelled);
   EXPECT_DOUBLE_EQ(num(QStringLiteral("select sum(kc_zsl) from jxc_kcsp where g_sn='G1'")), 10);
   expectBooksHold();
 }
