@@ -149,6 +149,41 @@ TEST_P(SalesReturns, DISABLED_FifoWholeReturnGivesBackBothPieces) {
   expectBooksHold();
 }
 
+// Saving (and checking at once) is one transaction: a failure at any statement leaves no header,
+// the sale unmarked, nothing posted and the lines under the draft's number.
+TEST_P(SalesReturns, SaveAndCheckAreOneTransaction) {
+  setSetting(QStringLiteral("cs_shdj"), 1);
+  receive(QStringLiteral("G1"), 20, 4);
+  const QString first = checkedSale({{QStringLiteral("G1"), 2, 10}});
+  ASSERT_TRUE(sales::receiveWholeReturn(*returnDraft_, saleTarget(first)).found);
+  books::testhooks::resetStatementCount();
+  const sales::DeliverySaveResult saved = saveReturn(20, 20, first);
+  const int statements = books::testhooks::statementsRun();
+  ASSERT_EQ(saved.status, sales::DeliverySaveResult::Status::Checked) << saved.message.toStdString();
+  ASSERT_GT(statements, 10);  // header, mark, check and posting
+
+  const QString second = checkedSale({{QStringLiteral("G1"), 3, 10}});
+  returnDraft_ = std::make_unique<documents::DraftLines>(salesReturn(), kMe, QStringLiteral("2023-05-06"));
+  ASSERT_TRUE(sales::receiveWholeReturn(*returnDraft_, saleTarget(second)).found);
+  const QString number = returnDraft_->number();
+  const int ledger = count(QStringLiteral("select count(*) from jxc_goodslist"));
+  for (int k = 1; k <= statements; ++k) {
+    books::testhooks::resetStatementCount();
+    books::testhooks::failAtStatement(k);
+    EXPECT_ANY_THROW(sales::runReturnSave(*returnDraft_, entry(30, 30), second)) << k;
+    books::testhooks::failAtStatement(0);
+    EXPECT_EQ(returnDraft_->number(), number) << k;
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_xsthd where gl_djh=?"), {number}), 0) << k;
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_xsthsp where gl_djh=?"), {number}), 1) << k;
+    EXPECT_DOUBLE_EQ(headerNum("ls_th", second), 0) << k;
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist")), ledger) << k;
+  }
+  EXPECT_EQ(sales::runReturnSave(*returnDraft_, entry(30, 30), second).status,
+            sales::DeliverySaveResult::Status::Checked);
+  EXPECT_DOUBLE_EQ(headerNum("ls_th", second), 1);
+  expectBooksHold();
+}
+
 // A pending return's amounts follow its lines, the balancing goods included; with the paid
 // amount starting at 0 (cs_xsje on) only the amount due is rewritten.
 TEST_P(SalesReturns, PendingAmountsCountTheBalancingGoods) {
