@@ -18,9 +18,11 @@ using S = StockEffect;
 const LineColumns kPurchaseLines{.price = "jh_dj", .qty = "jh_sl", .baseQty = "jh_zsl", .taxRate = "jh_tax",
                                  .taxPrice = "jh_taxdj", .discount = "jh_dzl", .amount = "jh_je", .taxAmount = "jh_taxje",
                                  .total = "jh_zje", .received = "jh_rksl", .closed = "jh_qxsl", .remark = "jh_bz"};
+// Sales returns carry their cost and name the sale piece each line gives back.
 const LineColumns kReturnLines{.price = "th_dj", .qty = "th_sl", .baseQty = "th_zsl", .taxRate = "th_tax",
                                .taxPrice = "th_taxdj", .discount = "th_dzl", .amount = "th_je", .taxAmount = "th_taxje",
-                               .total = "th_zje", .remark = "th_bz"};
+                               .total = "th_zje", .remark = "th_bz", .cost = "th_cbj", .totalCost = "th_zcb",
+                               .lotNumber = "gl_djh2", .lotKey = "idck"};
 // Purchase returns name the batch each line takes back.
 const LineColumns kPurchaseReturnLines{.price = "th_dj", .qty = "th_sl", .baseQty = "th_zsl", .taxRate = "th_tax",
                                        .taxPrice = "th_taxdj", .discount = "th_dzl", .amount = "th_je",
@@ -131,7 +133,8 @@ std::vector<DocumentKind> buildKinds() {
                     .minDiscount = "cs_zdzk", .ownTotalDecimals = "cs_zjews"},
        .texts = {.entryTab = "商品销售", .pendingTab = "待审核销售单", .queryTab = "商品销售查询",
                  .savedLog = "增加未审核销售单", .deletedLog = "删除商品销售单：",
-                 .deletedByLinesLog = "因删除单据的所有商品而删除商品销售单："},
+                 .deletedByLinesLog = "因删除单据的所有商品而删除商品销售单：",
+                 .alreadyReturned = "该单据已经进行过整单退货，不能重复退货！"},
        .templates = {.chooserKind = "spxs", .document = "spxs", .documentNoPrices = "spxs4", .pendingList = "spxsdsh",
                      .documentList = "spxsdjb", .summaryList = "spxshzb", .detailList = "spxsmxb"},
        .optionalFields = {{"gl_djh2", "cs_ysdh"}, {"ls_yf", "cs_kddy"}, {"ls_bzf", "cs_kddy"},
@@ -144,9 +147,16 @@ std::vector<DocumentKind> buildKinds() {
        .printKind = "xsth", .printPrefix = "XT", .logCancel = "取消审核销售退货单",
        .cancelTestsChecker = true, .post = &postSalesReturn, .cancel = &unpostSalesReturn,
        .line = kReturnLines,
-       .head = {.payable = "th_yfje", .paid = "th_sfje", .paidLater = "th_hkje", .account = "th_kmmc",
-                .note = "th_note"},
-       .amountSign = -1},
+       .head = {.payable = "th_yfje", .paid = "th_sfje", .paidLater = "th_hkje", .settlement = "th_jsfs",
+                .account = "th_kmmc", .note = "th_note", .invoiceNo = "th_fpno", .invoice = "th_fpje"},
+       .amountSign = -1, .pendingPayableWithBalancing = true,
+       .settings = {.checkOnSave = "cs_shdj", .paidDefault = "cs_xsje", .priceProposal = "cs_xsdj",
+                    .mergeScans = "cs_possk", .ownTotalDecimals = "cs_zjews"},
+       .texts = {.entryTab = "销售退货", .pendingTab = "待审核退货单", .queryTab = "退货查询",
+                 .savedLog = "增加未审核销售退货单", .deletedLog = "删除销售退货单："},
+       .templates = {.document = "xsth", .documentNoPrices = "xsth4", .pendingList = "xsthdsh",
+                     .documentList = "xsthdjb", .summaryList = "xsthhzb", .detailList = "xsthmxb"},
+       .optionalFields = {{"th_fpno", "cs_kp"}, {"th_fpje", "cs_kp"}}},
       {.prefix = "XD", .name = "销售订单", .headerTable = "jxc_xsd", .lineTable = "jxc_xssp",
        .dateColumn = "ls_xsrq", .statusColumn = "ls_status", .checkerColumn = "ls_checker", .checkDateColumn = "ls_chkrq",
        .partnerColumn = "kh_sn", .partner = P::Customer,

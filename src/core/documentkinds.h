@@ -175,6 +175,9 @@ struct DocumentKind {
   HeaderColumns head = {};
   // +1, or -1 where the header stores amounts negated (purchase returns).
   int amountSign = 1;
+  // A pending document's header totals count the balancing goods in the payable too (the
+  // sales return rewrites both amounts from every line).
+  bool pendingPayableWithBalancing = false;
   ScreenSettings settings = {};
   ScreenTexts texts = {};
   PrintTemplates templates = {};

@@ -96,6 +96,10 @@ const QList<PrintForm>& printForms() {
       {"jthcxdjb", "进退货单据表", "", "", true},
       {"jthcxhzb", "进退货汇总表", "", "", true},
       {"jthmxb", "进退货明细表", "", "", true},
+      {"xsthdsh", "待审核销售退货单", "", "", true},
+      {"xsthdjb", "销售退货单据表", "", "", true},
+      {"xsthhzb", "销售退货汇总表", "", "", true},
+      {"xsthmxb", "销售退货明细表", "", "", true},
       {"spxsdsh", "待审核销售单", "", "", true},
       {"spxsdjb", "商品销售单据表", "", "", true},
       {"spxshzb", "商品销售汇总表", "", "", true},
@@ -200,6 +204,12 @@ const QStringList* receiptListColumns(const QString& templateName) {
       {"jthcxhzb", {"g_sn", "g_name", "gg_name", "dw_name", "color_name", "gc_name", "sl", "je", "taxje", "zje"}},
       {"jthmxb", {"gl_djh", "gl_kdrq", "ghs_name", "g_sn", "g_name", "gg_name", "dw_name", "gl_sl", "gl_dj", "gl_je",
                   "gl_zje"}},
+      // The sales return screen's lists.
+      {"xsthdsh", {"gl_djh", "th_xsrq", "kh_name", "ck_name", "th_yfje", "th_sfje", "th_kmmc", "u_name", "a_name", "th_note"}},
+      {"xsthdjb", {"gl_djh", "rq", "kh_name", "ck_name", "yfje", "sfje", "wfje", "yhje", "checker", "chkrq", "u_name",
+                   "a_name", "dnote"}},
+      {"xsthhzb", {"g_sn", "g_name", "gg_name", "dw_name", "color_name", "gc_name", "sl", "je", "taxje", "zje"}},
+      {"xsthmxb", {"gl_djh", "gl_kdrq", "ghs_name", "g_sn", "g_name", "gg_name", "dw_name", "sl", "gl_dj", "je", "zje"}},
       // The sales delivery screen's lists.
       {"spxsdsh", {"gl_djh", "ls_xsrq", "kh_name", "ck_name", "ls_yfje", "ls_sfje", "wfje", "ls_yhje", "a_name", "u_name",
                    "ls_note"}},
@@ -278,7 +288,7 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
     const QStringList company = {"comName", "comTele", "comLxr", "comNote", "comAddress"};
     QStringList vars = company;
     // The pending lists have no date range.
-    static const QStringList pendingLists = {"cgjhdsh", "cgthdsh", "spxsdsh", "kcdbdsh"};
+    static const QStringList pendingLists = {"cgjhdsh", "cgthdsh", "spxsdsh", "kcdbdsh", "xsthdsh"};
     if (!pendingLists.contains(base)) vars << "date1" << "date2";
     if (base == "cgjhdjb" || base == "spxsdjb") vars << "bTitle";
     if (base == "jxctjmxb") vars << "ckName";

@@ -181,8 +181,8 @@ double followingPaid(const DocumentKind& k, double payable, double currentPaid) 
 void rewritePendingTotals(const DocumentKind& k, const QString& number) {
   // A kind whose header keeps no amounts has none to follow its lines.
   if (QLatin1String(k.head.payable).isEmpty()) return;
-  const double payable = linesTotal(k, number, false);
   const double paid = linesTotal(k, number, true);
+  const double payable = k.pendingPayableWithBalancing ? paid : linesTotal(k, number, false);
   const auto& h = k.head;
   const int settlement = books::scalar(QStringLiteral("select ") + columnOrZero(h.settlement) +
                                            QStringLiteral(" from ") + k.header() + QStringLiteral(" where gl_djh=?"),

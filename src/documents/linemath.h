@@ -83,9 +83,10 @@ double draftPayable(const docs::DocumentKind& kind, const QString& number, const
 double followingPaid(const docs::DocumentKind& kind, double payable, double currentPaid);
 
 // Rewrites the header totals of a saved pending document from its lines, inside the caller's
-// transaction: payable without the balancing goods, paid with it; when the document leaves the
-// rest payable (settlement 1) and the paid amount starts at 0 (paid-default setting on), only
-// the payable is written.  Nothing for a kind whose header names no payable column.
+// transaction: payable without the balancing goods (with it where the kind says so), paid with
+// it; when the document leaves the rest payable (settlement 1) and the paid amount starts at 0
+// (paid-default setting on), only the payable is written.  Nothing for a kind whose header
+// names no payable column.
 void rewritePendingTotals(const docs::DocumentKind& kind, const QString& number);
 
 }  // namespace documents

@@ -1,6 +1,7 @@
 #include "documents/pendingdocs.h"
 
 #include "core/bookssql.h"
+#include "core/oplog.h"
 #include "db/database.h"
 #include "documents/linemath.h"
 
@@ -29,5 +30,19 @@ LineDeletion deletePendingLine(const docs::DocumentKind& k, const QString& numbe
   return d;
 }
 
+bool deletePendingDocument(const docs::DocumentKind& k, const QString& number, const std::function<void()>& also) {
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  const QString pending = QStringLiteral(" where gl_djh=? and ") + k.status() + QStringLiteral("=0");
+  if (!exists(QStringLiteral("select id from ") + k.header() + pending + QStringLiteral(" limit 1"), {number})) return false;
+  exec(QStringLiteral("delete from ") + k.header() + pending, {number});
+  // The lines belong to the pending document only while no checked namesake holds the number.
+  if (!exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? limit 1"), {number}))
+    exec(QStringLiteral("delete from ") + k.lines() + QStringLiteral(" where gl_djh=?"), {number});
+  writeLog(docs::DocumentKind::text(k.texts.deletedLog) + number);
+  if (also) also();
+  tx.commit();
+  return true;
+}
 
 }  // namespace documents

@@ -19,4 +19,10 @@ struct LineDeletion {
 LineDeletion deletePendingLine(const docs::DocumentKind& kind, const QString& number, qlonglong lineId,
                                const std::function<void()>& headerGone = {});
 
+// In one transaction: deletes the pending header of the number and, while no checked namesake
+// holds the number, every line under it (whoever entered them); logs the kind's deletion and
+// runs `also` (a return clears the whole-return mark of its source).  False when no unchecked
+// header of the number exists (nothing done).
+bool deletePendingDocument(const docs::DocumentKind& kind, const QString& number, const std::function<void()>& also = {});
+
 }  // namespace documents

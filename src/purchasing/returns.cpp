@@ -141,18 +141,9 @@ WholeReturnSource receiveWholeReturn(documents::DraftLines& draft, const QString
 }
 
 bool deletePendingReturn(const QString& number) {
-  const docs::DocumentKind& k = returnKind();
-  books::StatementScope scope;
-  Transaction tx(books::conn());
-  if (!exists(QStringLiteral("select id from jxc_thd where gl_djh=? and th_status=0 limit 1"), {number})) return false;
-  exec(QStringLiteral("delete from jxc_thd where gl_djh=? and th_status=0"), {number});
-  // Lines belong to the pending return only while no checked namesake holds the number.
-  if (!exists(QStringLiteral("select id from jxc_thd where gl_djh=? limit 1"), {number}))
-    exec(QStringLiteral("delete from jxc_thsp where gl_djh=?"), {number});
-  writeLog(docs::DocumentKind::text(k.texts.deletedLog) + number);
-  exec(QStringLiteral("update jxc_jhd set j_th=0,j_dhdid='' where j_dhdid=?"), {number});
-  tx.commit();
-  return true;
+  return documents::deletePendingDocument(returnKind(), number, [&] {
+    exec(QStringLiteral("update jxc_jhd set j_th=0,j_dhdid='' where j_dhdid=?"), {number});
+  });
 }
 
 LineDeletion deletePendingReturnLine(const QString& number, qlonglong lineId) {

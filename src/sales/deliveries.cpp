@@ -14,6 +14,7 @@
 #include "db/database.h"
 #include "documents/pendingdocs.h"
 #include "platform/clock.h"
+#include "sales/returns.h"
 
 namespace sales {
 
@@ -89,6 +90,25 @@ DeliverySavePrepared prepareDeliverySave(const documents::DraftLines& draft, con
   return p;
 }
 
+void checkAfterSave(const docs::DocumentKind& k, const QString& number, const QString& date, int lines,
+                    const std::function<docs::ActionResult()>& check, DeliverySaveResult& result) {
+  if (!checkOnSave()) {
+    writeLog(docs::DocumentKind::text(k.texts.savedLog) + number + QStringLiteral("，共") + QString::number(lines) +
+             QStringLiteral("种商品"));
+    return;
+  }
+  const QString precheck = approvalPrecheck(number, date);
+  if (precheck != QLatin1String("ok")) {
+    result.status = DeliverySaveResult::Status::CheckRefused;
+    result.message = precheck;
+    return;
+  }
+  // A check that refuses rolls back only itself: the document stays saved and pending.
+  const docs::ActionResult r = check();
+  result.status = r.posted() ? DeliverySaveResult::Status::Checked : DeliverySaveResult::Status::CheckRefused;
+  result.message = r.posted() ? QString() : r.message;
+}
+
 DeliverySaveResult runDeliverySave(documents::DraftLines& draft, const DeliveryEntry& e, const QStringList& accepted) {
   const docs::DocumentKind& k = deliveryKind();
   const double received = storedReceived(e.received);
@@ -115,21 +135,7 @@ DeliverySaveResult runDeliverySave(documents::DraftLines& draft, const DeliveryE
   if (e.settlement == 0 && std::abs(e.receivable - received) >= 0.000001)
     settleSaleDiscount(number, received, e.receivable);
 
-  if (!checkOnSave()) {
-    writeLog(docs::DocumentKind::text(k.texts.savedLog) + number + QStringLiteral("，共") + QString::number(lines) +
-             QStringLiteral("种商品"));
-  } else {
-    const QString precheck = approvalPrecheck(number, draft.date());
-    if (precheck != QLatin1String("ok")) {
-      result.status = DeliverySaveResult::Status::CheckRefused;
-      result.message = precheck;
-    } else {
-      // A check that refuses rolls back only itself: the delivery stays saved and pending.
-      const docs::ActionResult r = checkDelivery(number, accepted);
-      result.status = r.posted() ? DeliverySaveResult::Status::Checked : DeliverySaveResult::Status::CheckRefused;
-      result.message = r.posted() ? QString() : r.message;
-    }
-  }
+  checkAfterSave(k, number, draft.date(), lines, [&] { return checkDelivery(number, accepted); }, result);
   tx.commit();
   draft.adopt(number);
   result.number = number;
@@ -189,6 +195,8 @@ documents::LineDeletion deletePendingDeliveryLine(const QString& number, qlonglo
 }
 
 QString wholeReturn(const QString& number, docs::DocTarget* target) {
+  // A sale already returned in full is refused here too, not only when the return is saved.
+  if (const QString refusal = wholeReturnRefusal(number); !refusal.isEmpty()) return refusal;
   books::Rows head = books::select(
       QStringLiteral("select ck_sn,kh_sn from jxc_lsxsd where gl_djh=? and ls_status=1 order by id limit 1"), {number});
   if (head.empty()) return QStringLiteral("单据") + number + QStringLiteral("不存在或未审核！");

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "core/docactions.h"
 #include "core/doctarget.h"
@@ -50,8 +51,8 @@ struct DeliveryEntry {
   QString contractSn;        // a contract handed over for this delivery ("" none)
 };
 
-// The save's four refusals (no lines, customer, salesman, warehouse), "" when none; the sales
-// order's save refuses the same.
+// The save's four refusals (no line, customer, handler, warehouse), shared by the delivery, the
+// return and the sales order; "" when none.
 QString entryRefusal(const documents::DraftLines& draft, const DeliveryEntry& entry);
 
 struct DeliverySavePrepared {
@@ -75,6 +76,12 @@ struct DeliverySaveResult {
 DeliverySaveResult runDeliverySave(documents::DraftLines& draft, const DeliveryEntry& entry,
                                    const QStringList& accepted);
 
+// Inside a save's transaction, after the header is written: the log line of a document left
+// unchecked, or (saving means checking) the approval precheck and `check`; a refusal of either
+// leaves the document saved and pending with the reason in `result`.
+void checkAfterSave(const docs::DocumentKind& kind, const QString& number, const QString& date, int lines,
+                    const std::function<docs::ActionResult()>& check, DeliverySaveResult& result);
+
 // "我方付运费" / "对方付运费" / "" as the header stores who pays freight and packing.
 QString freightPayer(const DeliveryEntry& entry);
 
@@ -96,8 +103,8 @@ bool deletePendingDelivery(const QString& number);
 // the last line (logged).
 documents::LineDeletion deletePendingDeliveryLine(const QString& number, qlonglong lineId);
 
-// "整单退货": a refusal, or "" with `target` set to the return screen's entry taking the
-// delivery over.
+// "整单退货": a refusal (the sale is missing, unchecked, or already returned in full), or ""
+// with `target` set to the return screen's entry taking the delivery over.
 QString wholeReturn(const QString& number, docs::DocTarget* target);
 
 }  // namespace sales

@@ -32,17 +32,21 @@ Statement pendingCustomerDocuments(const QString& headerTable, const PendingFilt
       "from %1 a,jxc_khxx b,jxc_ckxx c,jxc_user d "
       "where a.kh_sn=b.kh_sn and a.ck_sn=c.ck_sn and a.u_sn=d.u_sn and a.ls_status=0 and a.ls_dhbz=0")
                .arg(headerTable);
+  finishPendingList(f, QStringLiteral("ls_xsrq"), QStringLiteral("ls_note"), st);
+  return st;
+}
+
+void finishPendingList(const PendingFilter& f, const QString& dateColumn, const QString& noteColumn, Statement& st) {
   restrictWarehouses(QStringLiteral("c"), st.sql, st.params);
   const QString customer = f.customer.trimmed();
   if (customer != QLatin1String("全部客户") && customer != QLatin1String("当前客户"))
     containsAny({QStringLiteral("b.kh_name"), QStringLiteral("b.kh_sn"), QStringLiteral("b.kh_jm")}, customer, st.sql,
                 st.params);
   containsAny({QStringLiteral("a.gl_djh"), QStringLiteral("c.ck_name"), QStringLiteral("c.ck_sn"),
-               QStringLiteral("a.ls_note")},
+               QStringLiteral("a.") + noteColumn},
               f.key, st.sql, st.params);
-  st.sql += f.newestFirst ? QStringLiteral(" order by a.ls_xsrq desc,a.gl_djh desc,a.id desc")
-                          : QStringLiteral(" order by a.ls_xsrq,a.gl_djh,a.id");
-  return st;
+  st.sql += f.newestFirst ? QStringLiteral(" order by a.%1 desc,a.gl_djh desc,a.id desc").arg(dateColumn)
+                          : QStringLiteral(" order by a.%1,a.gl_djh,a.id").arg(dateColumn);
 }
 
 Statement pendingDeliveries(const PendingFilter& f) { return pendingCustomerDocuments(QStringLiteral("jxc_lsxsd"), f); }

@@ -26,6 +26,11 @@ Statement pendingDeliveries(const PendingFilter& filter);
 // The unchecked documents of a customer document's header table (deliveries, sales orders)
 // with wfje, kh_name, ck_name and u_name, by the filter.
 Statement pendingCustomerDocuments(const QString& headerTable, const PendingFilter& filter);
+// The end of a pending list over a header `a` with customers `b` and warehouses `c`: the
+// warehouse binding, the customer (contains-match on name, code, short code), the key on
+// number, warehouse and `noteColumn`, and the order by `dateColumn`.
+void finishPendingList(const PendingFilter& filter, const QString& dateColumn, const QString& noteColumn,
+                       Statement& st);
 Statement pendingDeliveryLines(const QString& number);
 
 enum class DeliveryView { Documents, Summary, Detail };

@@ -90,7 +90,7 @@ std::vector<MenuEntry> buildMap() {
                                    "XS", K, Availability::Built),
                            HandOver::Sale));
   m.push_back(kindRow({b("btn_Menu2_Btn4", G::Outbound, "cs_cs008", false), b("btn_Menu2_Btn9", G::Outbound, "cs_cs008", true)},
-                      "XT", K));
+                      "XT", K, Availability::Built));
   m.push_back(kindRow({b("btn_Menu2_Btn3", G::Outbound, "cs_cs008", true)}, "XD", K, Availability::Built));
   m.push_back(kindRow({b("btn_Menu2_Btn5", G::Outbound)}, "LY", K));
   m.push_back(kindRow({b("btn_Menu2_Btn2", G::Outbound)}, "LT", K));

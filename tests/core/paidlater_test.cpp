@@ -40,8 +40,8 @@ TEST_P(PaidLater, FollowsTheAmountsAndNeverFallsBelowZero) {
     EXPECT_NEAR(after(-100), 200, 1e-8);   // its amount changed from 300 to 200
     EXPECT_NEAR(after(0.004), 200.004, 1e-8);
     EXPECT_NEAR(after(-500), 0, 1e-8);     // a delete never takes it below 0
-    if (column == QLatin1String("th_hkje")) {
-      EXPECT_NEAR(after(-70), -70, 1e-8);  // a refund against a purchase or sales return is negative
+    if (table == QLatin1String("jxc_thd") || table == QLatin1String("jxc_xsthd")) {
+      EXPECT_NEAR(after(-70), -70, 1e-8);  // a refund against a return (stored negated) is negative
       EXPECT_NEAR(after(-30), -100, 1e-8);
       EXPECT_NEAR(after(150), 0, 1e-8);    // taking it back stops at 0 again
     } else {

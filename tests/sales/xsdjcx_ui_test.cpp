@@ -16,6 +16,7 @@
 #include "platform/ui/grid/datagrid.h"
 #include "purchasing/printrecorder.h"
 #include "sales/ui/xsdjcx.h"
+#include "sales/ui/xsth.h"
 #include "sales/ui/xsth_search.h"
 #include "shell/screenhelpers.h"
 #include "support/testsupport.h"

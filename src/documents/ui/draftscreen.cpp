@@ -1,6 +1,9 @@
 #include "documents/ui/draftscreen.h"
 
+#include <QAction>
+#include <QHash>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -12,6 +15,8 @@
 #include "documents/linemath.h"
 #include "documents/ui/barcodepanel.h"
 #include "documents/ui/dialoghooks.h"
+#include "documents/ui/gridprint.h"
+#include "documents/ui/prinsele.h"
 #include "documents/ui/printsink.h"
 #include "documents/ui/screenfill.h"
 #include "platform/messages.h"
@@ -168,6 +173,104 @@ void DraftScreen::checkEveryPending() {
                           [this](const QString& number) { return batchCheckQuestions(number); });
   for (const QString& m : summary.messages()) platform::info(m);
   searchPending();
+}
+
+void DraftScreen::useReturnMenuCaptions() {
+  for (QAction* a : pendingMenu->actions())
+    if (a->text() == QStringLiteral("单据审核(&W)")) a->setText(QStringLiteral("审核单据(&W)"));
+  const QHash<QString, QString> lineItems{{QStringLiteral("新增商品(&V)"), QStringLiteral("增加商品(&W)")},
+                                          {QStringLiteral("修改商品(&W)"), QStringLiteral("修改商品(&X)")},
+                                          {QStringLiteral("删除商品(&X)"), QStringLiteral("删除商品(&Y)")},
+                                          {QStringLiteral("打印单据(&Y)"), QStringLiteral("打印单据(&Z)")}};
+  for (QAction* a : lineMenu->actions())
+    if (lineItems.contains(a->text())) a->setText(lineItems.value(a->text()));
+}
+
+void DraftScreen::beforeDocumentPrint() {
+  const docs::DocumentKind& kind = *descriptor().kind;
+  if (continuousPrinting() || !*kind.templates.chooserKind) return;
+  if (books::settingOn(QString::fromLatin1(kind.settings.chooseTemplate)))
+    choosePrintTemplate(QString::fromLatin1(kind.templates.chooserKind), this);
+}
+
+void DraftScreen::loadQueryLower() {
+  const QueryView view = queryView();
+  DataGrid* lower = queryLowerGrid(view);
+  DataGrid* upper = queryGrid(view);
+  if (!lower) return;
+  if (upper->rowCount() == 0) {
+    lower->clear();
+    if (view == QueryView::Documents) ldjmsg->clear();
+    return;
+  }
+  if (view == QueryView::Documents) {
+    const QString number = upper->currentStr(QStringLiteral("gl_djh"));
+    ldjmsg->setText(number + QLatin1Char(' ') + upper->currentStr(descriptor().partnerPanel.nameField));
+    fillGrid(lower, queryLedgerRows(number));
+  } else {
+    fillGrid(lower, queryGoodsRows(upper->currentStr(QStringLiteral("g_sn"))));
+  }
+}
+
+QString DraftScreen::currentQueryNumber() const {
+  const QueryView view = queryView();
+  DataGrid* g = view == QueryView::Summary ? queryLowerGrid(view) : queryGrid(view);
+  return g && g->rowCount() > 0 ? g->currentStr(QStringLiteral("gl_djh")) : QString();
+}
+
+void DraftScreen::cancelQueried() {
+  if (const QString refusal = queryActionRefusal(DocAction::CancelCheck); !refusal.isEmpty()) {
+    platform::info(refusal);
+    return;
+  }
+  const QString number = currentQueryNumber();
+  if (number.isEmpty()) return;
+  if (docs::cancelAsking(*descriptor().kind, number).cancelled()) searchQuery();
+}
+
+void DraftScreen::cancelEveryQueried(const QString& numberField) {
+  if (const QString refusal = queryActionRefusal(DocAction::CancelAll); !refusal.isEmpty()) {
+    platform::info(refusal);
+    return;
+  }
+  DataGrid* g = queryGrid(QueryView::Documents);
+  if (!g || g->rowCount() == 0) return;
+  if (!platform::ask(QStringLiteral("您的操作将取消当前界面中所有已审核的单据，\r\n\r\n（如需取消审核某个单据，请按【否(N)】！），"
+                                    "\r\n\r\n如果在取消审核结束后仍有未取消审核的单据，\r\n\r\n请单独取消审核！")))
+    return;
+  const documents::BatchSummary summary = documents::cancelAll(*descriptor().kind, columnValues(g, numberField),
+                                                               [](const QString& q) { return platform::ask(q); });
+  searchQuery();
+  platform::info(documents::cancelAllMessage(summary));
+}
+
+void DraftScreen::printListOnTemplate(const QHash<QString, QString>& variables) {
+  const docs::PrintTemplates& t = descriptor().kind->templates;
+  if (currentTab() == DocTab::Pending) {
+    printGridList(QString::fromLatin1(t.pendingList), cxGrid2View, variables, this);
+    return;
+  }
+  const QueryView view = queryView();
+  const char* templ = view == QueryView::Documents ? t.documentList
+                      : view == QueryView::Summary ? t.summaryList
+                                                   : t.detailList;
+  printGridList(QString::fromLatin1(templ), queryGrid(view), variables, this);
+}
+
+void DraftScreen::handOffQueried(DocAction action,
+                                 const std::function<QString(const QString&, docs::DocTarget*)>& handOver) {
+  if (const QString refusal = queryActionRefusal(action); !refusal.isEmpty()) {
+    platform::info(refusal);
+    return;
+  }
+  const QString number = currentQueryNumber();
+  if (number.isEmpty()) return;
+  docs::DocTarget target;
+  if (const QString why = handOver(number, &target); !why.isEmpty()) {
+    platform::info(why);
+    return;
+  }
+  closeWithHandOff(target);
 }
 
 void DraftScreen::printEntry(bool preview) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "db/database.h"
@@ -45,8 +46,9 @@ class DraftScreen : public DocumentScreen {
   // to print (the template is missing, the document is gone: said already).
   virtual bool prepareEntryReport(platform::report::Report& report) = 0;
   virtual bool prepareStoredReport(platform::report::Report& report, const QString& number) = 0;
-  // Before a document print (the template chooser of the kinds that have one).
-  virtual void beforeDocumentPrint() {}
+  // Before a document print: the kind's template chooser when its setting offers it, never
+  // during a continuous print.
+  virtual void beforeDocumentPrint();
   // Printing the document being entered (print dialog or preview) and a stored one.
   void printEntry(bool preview);
   void printStored(const QString& number, bool preview);
@@ -65,6 +67,41 @@ class DraftScreen : public DocumentScreen {
     Q_UNUSED(number);
     return {};
   }
+  // ---- the query tab, shared by the kinds whose checked documents are listed there
+  // Searches the query's current view with the lower list of its current row.
+  virtual void searchQuery() {}
+  // The lower list of the query's current row: the document list's ledger rows of its
+  // document (the label names document and partner), the summary's rows of its goods.
+  virtual void loadQueryLower();
+  virtual Statement queryLedgerRows(const QString& number) const {
+    Q_UNUSED(number);
+    return {};
+  }
+  virtual Statement queryGoodsRows(const QString& goodsSn) const {
+    Q_UNUSED(goodsSn);
+    return {};
+  }
+  // The document the query's current row names ("" none): the document list's and the line
+  // list's "gl_djh", the summary's lower list's.
+  virtual QString currentQueryNumber() const;
+  // Why a document action of the query tab (cancel, cancel all, whole return) is refused on the
+  // current view; "" when allowed.
+  virtual QString queryActionRefusal(DocAction action) const {
+    Q_UNUSED(action);
+    return {};
+  }
+  // "取消审核" of the current document (the kind's cancel with its own question), then the
+  // search again; "全部取消" of every listed document (`numberField` of the document list)
+  // after the question, with the summary of what was and was not cancelled.
+  void cancelQueried();
+  void cancelEveryQueried(const QString& numberField);
+  // "打印" of the pending and the query tab: the tab's grid (the query's current view) previewed
+  // on the kind's list template of that tab and view, with `variables`.
+  void printListOnTemplate(const QHash<QString, QString>& variables);
+  // "整单退货" / "整单领用": `handOver` gives the refusal, or "" with the target set; the screen
+  // then closes handing the target over (the main window opens its screen next).
+  void handOffQueried(DocAction action, const std::function<QString(const QString&, docs::DocTarget*)>& handOver);
+
   // Deleting a pending document and one line of it.
   virtual bool deletePendingDocument(const QString& number) = 0;
   virtual LineDeletion deletePendingDocumentLine(const QString& number, qlonglong lineId) = 0;
@@ -73,6 +110,9 @@ class DraftScreen : public DocumentScreen {
   // current, and the line editor opens on it when `openEditor`.
   void showScanOutcome(const QString& keepText, const QString& message, qlonglong lineId, const QString& goodsSn,
                        bool openEditor);
+  // The return screens' pop-up captions: "审核单据(&W)" on the pending list, "增加商品(&W)" first
+  // on the line grid and the others one letter further on.
+  void useReturnMenuCaptions();
   // Handles the shared actions; false for an action that is the client's.
   bool runSharedAction(DocAction action);
 

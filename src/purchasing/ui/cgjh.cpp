@@ -243,59 +243,23 @@ purchasing::QueryView headlessView(documents::ui::QueryView v) {
 }
 }  // namespace
 
-void TF_Cgjh::cancelCurrent() {
-  const QString refusal = purchasing::viewRefusal(headlessView(queryView()), purchasing::QueryAction::Cancel);
-  if (!refusal.isEmpty()) {
-    platform::info(refusal);
-    return;
+QString TF_Cgjh::queryActionRefusal(DocAction action) const {
+  switch (action) {
+    case DocAction::CancelCheck:
+      return purchasing::viewRefusal(headlessView(queryView()), purchasing::QueryAction::Cancel);
+    case DocAction::CancelAll:
+      return purchasing::viewRefusal(headlessView(queryView()), purchasing::QueryAction::CancelAll);
+    case DocAction::HandOffReturn:
+      return purchasing::viewRefusal(headlessView(queryView()), purchasing::QueryAction::WholeReturn);
+    case DocAction::HandOffIssue:
+      return purchasing::viewRefusal(headlessView(queryView()), purchasing::QueryAction::WholeIssue);
+    default:
+      return {};
   }
-  const QString number = currentQueryNumber();
-  if (number.isEmpty()) return;
-  if (docs::cancelAsking(purchasing::receiptKind(), number).cancelled()) searchQuery();
-}
-
-void TF_Cgjh::cancelEvery() {
-  const QString refusal = purchasing::viewRefusal(headlessView(queryView()), purchasing::QueryAction::CancelAll);
-  if (!refusal.isEmpty()) {
-    platform::info(refusal);
-    return;
-  }
-  DataGrid* g = queryGrid(documents::ui::QueryView::Documents);
-  if (g->rowCount() == 0) return;
-  if (!platform::ask(QStringLiteral("您的操作将取消当前界面中所有已审核的单据，\r\n\r\n（如需取消审核某个单据，请按【否(N)】！），"
-                                    "\r\n\r\n如果在取消审核结束后仍有未取消审核的单据，\r\n\r\n请单独取消审核！")))
-    return;
-  const documents::BatchSummary summary = documents::cancelAll(
-      purchasing::receiptKind(), columnValues(g, QStringLiteral("djh")), [](const QString& q) { return platform::ask(q); });
-  searchQuery();
-  platform::info(documents::cancelAllMessage(summary));
-}
-
-void TF_Cgjh::handOff(bool toReturn) {
-  const QString refusal = purchasing::viewRefusal(
-      headlessView(queryView()), toReturn ? purchasing::QueryAction::WholeReturn : purchasing::QueryAction::WholeIssue);
-  if (!refusal.isEmpty()) {
-    platform::info(refusal);
-    return;
-  }
-  const QString number = currentQueryNumber();
-  if (number.isEmpty()) return;
-  docs::DocTarget target;
-  const QString why = toReturn ? purchasing::wholeReturn(number, &target) : purchasing::wholeIssue(number, &target);
-  if (!why.isEmpty()) {
-    platform::info(why);
-    return;
-  }
-  closeWithHandOff(target);
 }
 
 // ---------------------------------------------------------------------------
 // Printing
-
-void TF_Cgjh::beforeDocumentPrint() {
-  if (purchasing::templateChooserWanted(continuousPrinting()))
-    documents::ui::choosePrintTemplate(QString::fromLatin1(purchasing::receiptKind().templates.chooserKind), this);
-}
 
 bool TF_Cgjh::prepareEntryReport(platform::report::Report& report) {
   return purchasing::prepareEntryPrint(report, jsn->text(), entryValues());
@@ -348,16 +312,16 @@ void TF_Cgjh::onAction(DocAction action) {
       return;
     }
     case DocAction::CancelCheck:
-      cancelCurrent();
+      cancelQueried();
       return;
     case DocAction::CancelAll:
-      cancelEvery();
+      cancelEveryQueried(QStringLiteral("djh"));
       return;
     case DocAction::HandOffReturn:
-      handOff(true);
+      handOffQueried(action, &purchasing::wholeReturn);
       return;
     case DocAction::HandOffIssue:
-      handOff(false);
+      handOffQueried(action, &purchasing::wholeIssue);
       return;
     default:
       return;

@@ -28,8 +28,6 @@ class TF_Cgjh : public purchasing::ui::PurchaseScreen {
   void resetEntryFields() override;
   bool prepareEntryReport(platform::report::Report& report) override;
   bool prepareStoredReport(platform::report::Report& report, const QString& number) override;
-  // The template chooser, unless a continuous print runs.
-  void beforeDocumentPrint() override;
   SaveOutcome saveDocument() override;
   void onAction(documents::ui::DocAction action) override;
   void lineCellEdited(documents::ui::DocTab page, const QVariant& lineKey, const QString& field,
@@ -41,8 +39,6 @@ class TF_Cgjh : public purchasing::ui::PurchaseScreen {
   void receiveKit();
   // The header fields an imported order gives (after a whole order also its number).
   void takeOrderHeader(const purchasing::OrderHeaderForReceipt& header, bool wholeOrder);
-  // query tab
-  void cancelCurrent();
-  void cancelEvery();
-  void handOff(bool toReturn);
+  // query tab: the document actions only on the document list
+  QString queryActionRefusal(documents::ui::DocAction action) const override;
 };

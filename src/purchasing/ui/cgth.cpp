@@ -67,15 +67,7 @@ TF_Cgth::TF_Cgth(QWidget* parent) : PurchaseScreen(purchasing::ui::returnScreenD
   setObjectName(QStringLiteral("TF_Cgth"));
   button(DocAction::AddOld)->setText(QStringLiteral("添加商品(F2)"));
   button(DocAction::ChangeHeader)->setText(QStringLiteral("更改"));
-  for (QAction* a : pendingMenu->actions())
-    if (a->text() == QStringLiteral("单据审核(&W)")) a->setText(QStringLiteral("审核单据(&W)"));
-  // The return's line pop-up: "增加商品(&W)" first, the others one letter further on.
-  const QHash<QString, QString> lineItems{{QStringLiteral("新增商品(&V)"), QStringLiteral("增加商品(&W)")},
-                                          {QStringLiteral("修改商品(&W)"), QStringLiteral("修改商品(&X)")},
-                                          {QStringLiteral("删除商品(&X)"), QStringLiteral("删除商品(&Y)")},
-                                          {QStringLiteral("打印单据(&Y)"), QStringLiteral("打印单据(&Z)")}};
-  for (QAction* a : lineMenu->actions())
-    if (lineItems.contains(a->text())) a->setText(lineItems.value(a->text()));
+  useReturnMenuCaptions();
   // What a return does not have: new goods, workbook lines, settlement, source number, freight.
   const QList<QWidget*> unused{comJsfs, tsn2, tyf, tbzf, chkYf, findChild<QWidget*>(QStringLiteral("btnInOut"))};
   for (QWidget* w : unused)

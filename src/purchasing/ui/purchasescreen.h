@@ -32,7 +32,7 @@ class PurchaseScreen : public documents::ui::DraftScreen {
   QString supplierSn() const { return supplierSn_; }
 
   // The query's view as its search button runs it, with the lower list of its current row.
-  virtual void searchQuery();
+  void searchQuery() override;
   // The query's bounds as the tab shows them, for a view.
   ReceiptQuery queryOf(documents::ui::QueryView view) const;
 
@@ -54,8 +54,8 @@ class PurchaseScreen : public documents::ui::DraftScreen {
   virtual Statement ledgerRowsOf(const QString& number) const;
   virtual Statement goodsRowsOf(const QString& goodsSn, const ReceiptQuery& query) const;
   // The document the query's current row names (the document view's number by default).
-  virtual QString currentQueryNumber() const;
-  virtual void loadQueryLower();
+  QString currentQueryNumber() const override;
+  void loadQueryLower() override;
   // The entry's supplier, warehouse, handler, date, amounts, account and note.
   ReceiptEntry sharedEntryValues() const;
 

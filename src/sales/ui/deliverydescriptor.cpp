@@ -99,13 +99,6 @@ QList<GridColumn> salesDocumentViewColumns() {
   return c;
 }
 
-QList<GridColumn> salesSummaryColumns() {
-  return {counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("gc_name", "商品类别"),
-          text("dw_name", "单位", 50),          number("sl", "数量", Q, true),    number("je", "金额", M, true),
-          number("taxje", "税额", M, true),      number("zje", "总金额", M, true), number("g_kc", "库存数量", Q),
-          text("gg_name", "规格型号"),           text("color_name", "颜色", 60),   text("g_sccs", "生产厂商"),
-          text("g_bz", "备注", 120)};
-}
 
 QList<GridColumn> salesSummaryLowerColumns() {
   QList<GridColumn> c{counted(text("kh_name", "客户名称", 160)), text("gl_kdrq", "开单日期", 138),
@@ -135,17 +128,29 @@ QList<GridColumn> salesDetailColumns() {
 }
 
 
-DocumentScreenDescriptor deliveryScreenDescriptor() {
-  const docs::DocumentKind& kind = docs::kind("XS");
+QList<GridColumn> salesSummaryColumns() {
+  return {counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("gc_name", "商品类别"),
+          text("dw_name", "单位", 50),          number("sl", "数量", Q, true),    number("je", "金额", M, true),
+          number("taxje", "税额", M, true),      number("zje", "总金额", M, true), number("g_kc", "库存数量", Q),
+          text("gg_name", "规格型号"),           text("color_name", "颜色", 60),   text("g_sccs", "生产厂商"),
+          text("g_bz", "备注", 120)};
+}
+
+DocumentScreenDescriptor salesScreenBase(const docs::DocumentKind& kind, const QString& className) {
   DocumentScreenDescriptor s;
   s.kind = &kind;
-  s.className = QStringLiteral("TF_Spxs");
+  s.className = className;
   s.caption = QString::fromUtf8(kind.screenCaption);
   s.entryCaption = docs::DocumentKind::text(kind.texts.entryTab);
   s.pendingCaption = docs::DocumentKind::text(kind.texts.pendingTab);
   s.queryCaption = docs::DocumentKind::text(kind.texts.queryTab);
   sales::ui::describeCustomerSide(s);
   s.partnerHint = QStringLiteral("输入编号,名称,拼音简码,联系电话,联系人,联系地址进行查询");
+  return s;
+}
+
+DocumentScreenDescriptor deliveryScreenDescriptor() {
+  DocumentScreenDescriptor s = salesScreenBase(docs::kind("XS"), QStringLiteral("TF_Spxs"));
   s.dateCaption = QStringLiteral("销售日期：");
   s.extraEntryButtons = {ActionButton{DocAction::ImportOrder, QStringLiteral("btnCgdImport"), QStringLiteral("导入订单")},
                          ActionButton{DocAction::KitReceipt, QStringLiteral("btnImportCl"), QStringLiteral("材料套料销售")}};

@@ -7,6 +7,8 @@
 #include "sales/ui/spdd_modi.h"
 #include "sales/ui/spdd_sele.h"
 #include "sales/ui/spdd_import.h"
+#include "sales/pendingheader.h"
+#include "sales/ui/modidatexs.h"
 #include "sales/ui/spxs_add.h"
 #include "sales/ui/spxs_import.h"
 #include "sales/ui/spxs_sele.h"
@@ -76,6 +78,18 @@ void installLineDialogs() {
       return dialog.copied();
     }
     return previousPick ? previousPick(parent, request) : false;
+  };
+  // The header change of a pending sale or sales return.
+  auto previousHeader = hooks.changeHeader;
+  hooks.changeHeader = [previousHeader](QWidget* parent, const docs::DocTarget& target) {
+    const QString prefix = target.kind ? target.kind->prefixText() : QString();
+    if (prefix != QLatin1String("XS") && prefix != QLatin1String("XT"))
+      return previousHeader ? previousHeader(parent, target) : false;
+    const std::optional<sales::SalesHeader> header = sales::readPendingSalesHeader(target.number);
+    if (!header) return false;
+    TF_ModiDateXs dialog(*header, parent);
+    platform::showModal(&dialog);
+    return dialog.saved();
   };
   // Sales lines from a workbook: into the delivery or the order being entered.
   auto previousImport = hooks.importExcelLines;

@@ -391,86 +391,25 @@ void TF_Spxs::searchQuery() {
   loadQueryLower();
 }
 
-QString TF_Spxs::currentQueryNumber() const {
-  DataGrid* g = queryGrid(queryView());
-  if (!g || g->rowCount() == 0) {
-    // The summary's document is the one of its lower list's row.
-    DataGrid* lower = queryLowerGrid(queryView());
-    return lower && lower->rowCount() > 0 ? lower->currentStr(QStringLiteral("gl_djh")) : QString();
-  }
-  if (queryView() == QueryView::Summary) {
-    DataGrid* lower = queryLowerGrid(QueryView::Summary);
-    return lower && lower->rowCount() > 0 ? lower->currentStr(QStringLiteral("gl_djh")) : QString();
-  }
-  return g->currentStr(QStringLiteral("gl_djh"));
+Statement TF_Spxs::queryLedgerRows(const QString& number) const { return sales::deliveryLedgerRows(number); }
+
+Statement TF_Spxs::queryGoodsRows(const QString& goodsSn) const {
+  return sales::goodsDeliveryRows(goodsSn, queryOf(QueryView::Summary));
 }
 
-void TF_Spxs::loadQueryLower() {
-  const QueryView view = queryView();
-  DataGrid* lower = queryLowerGrid(view);
-  DataGrid* upper = queryGrid(view);
-  if (!lower) return;
-  if (upper->rowCount() == 0) {
-    lower->clear();
-    if (view == QueryView::Documents) ldjmsg->clear();
-    return;
+QString TF_Spxs::queryActionRefusal(DocAction action) const {
+  const sales::DeliveryView view = deliveryViewOf(queryView());
+  switch (action) {
+    case DocAction::CancelCheck: return sales::viewRefusal(view, sales::DeliveryQueryAction::Cancel);
+    case DocAction::CancelAll: return sales::viewRefusal(view, sales::DeliveryQueryAction::CancelAll);
+    case DocAction::HandOffReturn: return sales::viewRefusal(view, sales::DeliveryQueryAction::WholeReturn);
+    case DocAction::ContinuousPrint: return sales::viewRefusal(view, sales::DeliveryQueryAction::ContinuousPrint);
+    default: return {};
   }
-  if (view == QueryView::Documents) {
-    ldjmsg->setText(upper->currentStr(QStringLiteral("gl_djh")) + QLatin1Char(' ') +
-                    upper->currentStr(QStringLiteral("kh_name")));
-    fillGrid(lower, sales::deliveryLedgerRows(upper->currentStr(QStringLiteral("gl_djh"))));
-  } else {
-    fillGrid(lower, sales::goodsDeliveryRows(upper->currentStr(QStringLiteral("g_sn")), queryOf(QueryView::Summary)));
-  }
-}
-
-bool TF_Spxs::refusedOnView(sales::DeliveryQueryAction action) {
-  const QString refusal = sales::viewRefusal(deliveryViewOf(queryView()), action);
-  if (refusal.isEmpty()) return false;
-  platform::info(refusal);
-  return true;
-}
-
-void TF_Spxs::cancelCurrent() {
-  if (refusedOnView(sales::DeliveryQueryAction::Cancel)) return;
-  const QString number = currentQueryNumber();
-  if (number.isEmpty()) return;
-  if (docs::cancelAsking(sales::deliveryKind(), number).cancelled()) searchQuery();
-}
-
-void TF_Spxs::cancelEvery() {
-  if (refusedOnView(sales::DeliveryQueryAction::CancelAll)) return;
-  DataGrid* g = queryGrid(QueryView::Documents);
-  if (g->rowCount() == 0) return;
-  if (!platform::ask(QStringLiteral("您的操作将取消当前界面中所有已审核的单据，\r\n\r\n（如需取消审核某个单据，请按【否(N)】！），"
-                                    "\r\n\r\n如果在取消审核结束后仍有未取消审核的单据，\r\n\r\n请单独取消审核！")))
-    return;
-  const documents::BatchSummary summary = documents::cancelAll(
-      sales::deliveryKind(), columnValues(g, QStringLiteral("gl_djh")), [](const QString& q) { return platform::ask(q); });
-  searchQuery();
-  platform::info(documents::cancelAllMessage(summary));
-}
-
-void TF_Spxs::handOffReturn() {
-  if (refusedOnView(sales::DeliveryQueryAction::WholeReturn)) return;
-  const QString number = currentQueryNumber();
-  if (number.isEmpty()) return;
-  docs::DocTarget target;
-  const QString why = sales::wholeReturn(number, &target);
-  if (!why.isEmpty()) {
-    platform::info(why);
-    return;
-  }
-  closeWithHandOff(target);
 }
 
 // ---------------------------------------------------------------------------
 // Printing
-
-void TF_Spxs::beforeDocumentPrint() {
-  if (sales::templateChooserWanted(continuousPrinting()))
-    documents::ui::choosePrintTemplate(QString::fromLatin1(sales::deliveryKind().templates.chooserKind), this);
-}
 
 bool TF_Spxs::prepareEntryReport(platform::report::Report& report) {
   return sales::prepareEntryPrint(report, draft_->number(), entryValues());
@@ -481,21 +420,12 @@ bool TF_Spxs::prepareStoredReport(platform::report::Report& report, const QStrin
 }
 
 void TF_Spxs::printList() {
-  const docs::DocumentKind& kind = sales::deliveryKind();
-  if (currentTab() == DocTab::Pending) {
-    documents::ui::printGridList(QString::fromLatin1(kind.templates.pendingList), cxGrid2View,
-                                 sales::listPrintVariables(sales::DeliveryList::Pending, queryFrom(), queryTo(), {}), this);
-    return;
-  }
   const QueryView view = queryView();
-  const sales::DeliveryList list = view == QueryView::Documents ? sales::DeliveryList::Documents
-                                   : view == QueryView::Summary ? sales::DeliveryList::Summary
-                                                                : sales::DeliveryList::Detail;
-  const char* templ = view == QueryView::Documents ? kind.templates.documentList
-                      : view == QueryView::Summary ? kind.templates.summaryList
-                                                   : kind.templates.detailList;
-  documents::ui::printGridList(QString::fromLatin1(templ), queryGrid(view),
-                               sales::listPrintVariables(list, queryFrom(), queryTo(), tGhsname3->text()), this);
+  const sales::DeliveryList list = currentTab() == DocTab::Pending ? sales::DeliveryList::Pending
+                                   : view == QueryView::Documents  ? sales::DeliveryList::Documents
+                                   : view == QueryView::Summary    ? sales::DeliveryList::Summary
+                                                                   : sales::DeliveryList::Detail;
+  printListOnTemplate(sales::listPrintVariables(list, queryFrom(), queryTo(), tGhsname3->text()));
 }
 
 // ---------------------------------------------------------------------------
@@ -552,7 +482,10 @@ void TF_Spxs::onAction(DocAction action) {
       return;
     case DocAction::ContinuousPrint: {
       const bool query = currentTab() == DocTab::Query;
-      if (query && refusedOnView(sales::DeliveryQueryAction::ContinuousPrint)) return;
+      if (const QString refusal = query ? queryActionRefusal(action) : QString(); !refusal.isEmpty()) {
+        platform::info(refusal);
+        return;
+      }
       printEachDirect(columnValues(query ? queryGrid(QueryView::Documents) : cxGrid2View, QStringLiteral("gl_djh")),
                       QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？"));
       return;
@@ -564,13 +497,13 @@ void TF_Spxs::onAction(DocAction action) {
       printStored(currentQueryNumber(), true);
       return;
     case DocAction::CancelCheck:
-      cancelCurrent();
+      cancelQueried();
       return;
     case DocAction::CancelAll:
-      cancelEvery();
+      cancelEveryQueried(QStringLiteral("gl_djh"));
       return;
     case DocAction::HandOffReturn:
-      handOffReturn();
+      handOffQueried(action, &sales::wholeReturn);
       return;
     default:
       return;

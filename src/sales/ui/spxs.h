@@ -32,7 +32,7 @@ class TF_Spxs : public documents::ui::DraftScreen {
   // the delivery has lines.
   void updateBottomJe() override;
   // The query's current view with the lower list of its current row.
-  void searchQuery();
+  void searchQuery() override;
 
   docs::DocTarget entryTarget() const override;
 
@@ -44,8 +44,6 @@ class TF_Spxs : public documents::ui::DraftScreen {
   Statement pendingLineRows(const QString& number) const override;
   bool prepareEntryReport(platform::report::Report& report) override;
   bool prepareStoredReport(platform::report::Report& report, const QString& number) override;
-  // The template chooser, unless a continuous print runs.
-  void beforeDocumentPrint() override;
   // The check asks the prepayment question too.
   void checkCurrent() override;
   QStringList batchCheckQuestions(const QString& number) const override;
@@ -77,12 +75,10 @@ class TF_Spxs : public documents::ui::DraftScreen {
   void takeOrderHeader(const sales::SalesOrderHeader& header, bool wholeOrder);
   // query tab
   sales::DeliveryQuery queryOf(documents::ui::QueryView view) const;
-  QString currentQueryNumber() const;
-  void loadQueryLower();
-  bool refusedOnView(sales::DeliveryQueryAction action);
-  void cancelCurrent();
-  void cancelEvery();
-  void handOffReturn();
+  Statement queryLedgerRows(const QString& number) const override;
+  Statement queryGoodsRows(const QString& goodsSn) const override;
+  // The document actions and the continuous print only on the document list.
+  QString queryActionRefusal(documents::ui::DocAction action) const override;
   // printing
   void printList();
 

@@ -713,13 +713,3 @@ void TF_Xsdjcx::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   for (DataGrid* g : {cxGrid3View, cxGrid1View}) g->setFixedHeight(documents::ui::lowerListHeight(height()));
 }
-
-namespace sales::ui {
-
-std::optional<docs::DocTarget> pickSaleForWholeReturn(QWidget* parent) {
-  TF_Xsdjcx query(parent);
-  platform::showModal(&query);
-  return query.wholeReturn();
-}
-
-}  // namespace sales::ui

@@ -143,11 +143,3 @@ class TF_Xsdjcx : public QDialog {
   QList<QPair<QString, double>> chartPoints_;
   QList<QPushButton*> buttonRow_;
 };
-
-namespace sales::ui {
-
-// Opens the sales document query modally for the return screen (its F7); the sale picked
-// there for a whole return, nullopt when none.
-std::optional<docs::DocTarget> pickSaleForWholeReturn(QWidget* parent);
-
-}  // namespace sales::ui

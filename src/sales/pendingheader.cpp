@@ -1,0 +1,136 @@
+#include "sales/pendingheader.h"
+
+#include "core/balances.h"
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/errors.h"
+#include "core/oplog.h"
+#include "core/rounding.h"
+#include "core/salesposting.h"
+#include "core/stockcheck.h"
+#include "db/database.h"
+#include "documents/draftlines.h"
+#include "platform/clock.h"
+#include "sales/deliveries.h"
+
+namespace sales {
+
+namespace {
+
+bool isSalesReturnNumber(const QString& number) { return number.startsWith(QLatin1String("XT")); }
+
+const docs::DocumentKind& headerKindOf(const QString& number) {
+  return docs::kind(isSalesReturnNumber(number) ? "XT" : "XS");
+}
+
+bool movingAverageCosting() { return books::setting(QStringLiteral("cs_cs032")) != QLatin1String("1"); }
+
+// The refusal that holds whatever the operator answers; "" when none.
+QString headerRefusal(const QString& number, const SalesHeaderChange& c) {
+  if (c.handlerSn.isEmpty()) return documents::kChooseHandler;
+  const docs::DocumentKind& k = headerKindOf(number);
+  const books::Rows head = books::select(QStringLiteral("select ") + k.status() + QStringLiteral(" from ") + k.header() +
+                                             QStringLiteral(" where gl_djh=? order by id"),
+                                         {number});
+  if (head.empty() || head.integer(0, 0) != 0) return documents::kAlreadyChecked;
+  if (isSalesReturnNumber(number)) return {};
+  // Every goods sold must have a stock row in the warehouse it leaves.
+  const books::Rows missing = books::select(
+      QStringLiteral("select s.g_sn from jxc_lsxssp s where s.gl_djh=? and s.g_sn<>? and not exists "
+                     "(select 1 from jxc_kcsp k where k.g_sn=s.g_sn and k.ck_sn=?) order by s.id limit 1"),
+      {number, books::kBalancingGoods, c.warehouseSn});
+  if (!missing.empty())
+    return QStringLiteral("当前仓库中不存在商品：“") + missing.str(0, 0) + QStringLiteral("”，不能更换仓库！");
+  return {};
+}
+
+}  // namespace
+
+std::optional<SalesHeader> readPendingSalesHeader(const QString& number) {
+  const QString sql =
+      isSalesReturnNumber(number)
+          ? QStringLiteral("select h.gl_djh,h.th_xsrq,h.ck_sn,c.ck_name,h.kh_sn,k.kh_name,h.u_sn,u.u_name,h.th_note,"
+                           "h.th_kmmc,h.th_fpno,'' as ht_sn,'' as yffs,h.th_jsfs,-h.th_yfje,-h.th_sfje,h.th_fpje,0,0 "
+                           "from jxc_xsthd h")
+          : QStringLiteral("select h.gl_djh,h.ls_xsrq,h.ck_sn,c.ck_name,h.kh_sn,k.kh_name,h.u_sn,u.u_name,h.ls_note,"
+                           "h.ls_kmmc,h.ls_fpno,h.ht_sn,h.ls_yffs,h.ls_jsfs,h.ls_yfje,h.ls_sfje,h.ls_fpje,h.ls_yf,"
+                           "h.ls_bzf from jxc_lsxsd h");
+  const books::Rows r = books::select(
+      sql + QStringLiteral(" left join jxc_ckxx c on c.ck_sn=h.ck_sn left join jxc_khxx k on k.kh_sn=h.kh_sn "
+                           "left join jxc_user u on u.u_sn=h.u_sn where h.gl_djh=? order by h.id limit 1"),
+      {number});
+  if (r.empty()) return std::nullopt;
+  SalesHeader h;
+  QString* texts[] = {&h.number, &h.dateTime, &h.warehouseSn, &h.warehouseName, &h.customerSn, &h.customerName,
+                      &h.handlerSn, &h.handlerName, &h.note, &h.account, &h.invoiceNo, &h.contractSn, &h.freightPayer};
+  for (int i = 0; i < 13; ++i) *texts[i] = r.str(0, i);
+  h.settlement = static_cast<int>(r.integer(0, 13));
+  double* numbers[] = {&h.payable, &h.paid, &h.invoice, &h.freight, &h.packing};
+  for (int i = 0; i < 5; ++i) *numbers[i] = r.num(0, 14 + i) + 0.0;
+  return h;
+}
+
+SalesHeaderCheck prepareSalesHeaderChange(const QString& number, const SalesHeaderChange& c) {
+  SalesHeaderCheck check;
+  check.refusal = headerRefusal(number, c);
+  if (!check.refusal.isEmpty() || isSalesReturnNumber(number) || !movingAverageCosting()) return check;
+  const QString shortage = checkDocumentStock(number, c.warehouseSn, QStringLiteral("XS"));
+  if (shortage.isEmpty()) return check;
+  (books::settingOn(QStringLiteral("cs_kc")) ? check.question : check.refusal) = shortage;
+  return check;
+}
+
+QString changeSalesHeader(const QString& number, const SalesHeaderChange& c) {
+  const docs::DocumentKind& k = headerKindOf(number);
+  const bool isReturn = isSalesReturnNumber(number);
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  if (const QString refusal = headerRefusal(number, c); !refusal.isEmpty()) throw CoreError(refusal);
+  // The shortage is asked before; without negative stock it refuses here too.
+  if (!isReturn && movingAverageCosting() && !books::settingOn(QStringLiteral("cs_kc"))) {
+    const QString shortage = checkDocumentStock(number, c.warehouseSn, QStringLiteral("XS"));
+    if (!shortage.isEmpty()) throw CoreError(shortage);
+  }
+  const books::Rows head = books::select(QStringLiteral("select id,") + k.date() + QStringLiteral(",") +
+                                             docs::DocumentKind::col(k.head.payable) + QStringLiteral(" from ") + k.header() +
+                                             QStringLiteral(" where gl_djh=? order by id"),
+                                         {number});
+  const QString storedAt = head.str(0, 1);
+  QString target = number;
+  QString savedAt = storedAt;
+  if (c.date.left(10) != storedAt.left(10)) {
+    target = documents::DraftLines::freeNumber(k, c.date.left(10));
+    savedAt = c.date.left(10) + QLatin1Char(' ') + platform::clock::now().toString(QStringLiteral("HH:mm"));
+  }
+  const QString note = sanitizeName(c.note.trimmed()).left(200);
+  if (isReturn) {
+    books::exec(QStringLiteral("update jxc_xsthd set gl_djh=?,kh_sn=?,ck_sn=?,u_sn=?,th_xsrq=?,th_fpno=?,th_fpje=?,"
+                               "th_note=?,th_sfje=?,th_kmmc=? where id=?"),
+                {target, c.customerSn, c.warehouseSn, c.handlerSn, savedAt, c.invoiceNo.trimmed(), round8(-c.invoice),
+                 note, round8(-c.paid), c.account, head.integer(0, 0)});
+  } else {
+    DeliveryEntry fees;
+    fees.freight = c.freight;
+    fees.packing = c.packing;
+    fees.wePayFreight = c.wePayFreight;
+    books::exec(QStringLiteral("update jxc_lsxsd set gl_djh=?,kh_sn=?,ck_sn=?,u_sn=?,ls_xsrq=?,ls_fpno=?,ls_fpje=?,"
+                               "ls_yf=?,ls_bzf=?,ls_yffs=?,ls_note=?,ls_sfje=?,ls_jsfs=?,ls_kmmc=? where id=?"),
+                {target, c.customerSn, c.warehouseSn, c.handlerSn, savedAt, c.invoiceNo.trimmed(), round8(c.invoice),
+                 round8(c.freight), round8(c.packing), freightPayer(fees), note, round8(c.paid), c.settlement, c.account,
+                 head.integer(0, 0)});
+  }
+  if (target != number)
+    books::exec(QStringLiteral("update ") + k.lines() + QStringLiteral(" set gl_djh=? where gl_djh=?"), {target, number});
+  if (!isReturn) {
+    const double payable = head.num(0, 2);
+    if (c.settlement == 0 && std::abs(payable - c.paid) >= 0.000001) settleSaleDiscount(target, round8(c.paid), payable);
+    const QString contract = books::scalar(QStringLiteral("select coalesce(ht_sn,'') from jxc_lsxsd where gl_djh=? "
+                                                          "order by id limit 1"),
+                                           {target});
+    if (!contract.isEmpty()) linkContract(contract, c.customerSn, target);
+  }
+  tx.commit();
+  return target;
+}
+
+}  // namespace sales

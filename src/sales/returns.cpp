@@ -1,0 +1,285 @@
+#include "sales/returns.h"
+
+#include "core/balances.h"
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/corehelpers.h"
+#include "core/docactions.h"
+#include "core/doccheck.h"
+#include "core/errors.h"
+#include "core/formats.h"
+#include "core/loginstate.h"
+#include "core/oplog.h"
+#include "core/printforms.h"
+#include "core/printlines.h"
+#include "core/rounding.h"
+#include "db/database.h"
+#include "documents/linemath.h"
+#include "documents/listfilters.h"
+#include "platform/clock.h"
+#include "platform/report/report.h"
+
+namespace sales {
+
+using books::exec;
+using documents::containsAny;
+using documents::restrictWarehouses;
+
+const docs::DocumentKind& returnKind() { return docs::kind("XT"); }
+
+namespace {
+
+// Clears the whole-return mark the return `number` left on its sale.
+void clearWholeReturnMark(const QString& number) {
+  exec(QStringLiteral("update jxc_lsxsd set ls_th=0,ls_fdmc='' where ls_fdmc=?"), {number});
+}
+
+}  // namespace
+
+ReturnSavePrepared prepareReturnSave(const documents::DraftLines& draft, const DeliveryEntry& e) {
+  ReturnSavePrepared p;
+  p.refusal = entryRefusal(draft, e);
+  if (!p.refusal.isEmpty()) return p;
+  p.question = checkOnSave()
+                   ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“销售退货查询”功能中取消审核！")
+                   : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的退货单，可以在“待审核\r\n\r\n"
+                                    "退货单”面板中，进行修改及审核操作！");
+  return p;
+}
+
+QString wholeReturnRefusal(const QString& sale) {
+  const books::Rows r = books::select(
+      QStringLiteral("select coalesce(ls_th,0) from jxc_lsxsd where gl_djh=? and ls_status=1 order by id limit 1"), {sale});
+  if (r.empty()) return QStringLiteral("单据") + sale + QStringLiteral("不存在或未审核！");
+  if (r.integer(0, 0) == 1) return docs::DocumentKind::text(deliveryKind().texts.alreadyReturned);
+  return {};
+}
+
+DeliverySaveResult runReturnSave(documents::DraftLines& draft, const DeliveryEntry& e, const QString& wholeReturnOf) {
+  const docs::DocumentKind& k = returnKind();
+  const double paid = books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(e.received, books::totalDecimals())
+                                                                    : round8(e.received);
+  const int lines = draft.lineCount();
+  DeliverySaveResult result;
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  const QString number = draft.ownNumber();
+  if (!wholeReturnOf.isEmpty()) {
+    // Two whole returns of one sale: the second is refused whichever route it took.
+    if (const QString refusal = wholeReturnRefusal(wholeReturnOf); !refusal.isEmpty()) throw CoreError(refusal);
+    exec(QStringLiteral("update jxc_lsxsd set ls_th=1,ls_fdmc=? where gl_djh=?"), {number, wholeReturnOf});
+  }
+  exec(QStringLiteral("insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,th_xsrq,th_yfje,th_sfje,u_sn,th_note,a_name,th_status,"
+                      "th_checker,th_chkrq,th_fpno,th_fpje,th_jsfs,th_hkje,th_kmmc,th_qk) "
+                      "values (?,?,?,?,?,?,?,?,?,0,'','',?,?,1,0,?,0)"),
+       {number, e.customerSn, e.warehouseSn,
+        QString(draft.date() + QLatin1Char(' ') + platform::clock::now().toString(QStringLiteral("HH:mm"))),
+        round8(-e.receivable), round8(-paid), e.handlerSn, sanitizeName(e.note.trimmed()).left(200),
+        draft.operatorName(), e.invoiceNo.trimmed(), round8(-e.invoice), e.account});
+  checkAfterSave(k, number, draft.date(), lines, [&] { return docs::runCheck(k, number, {}); }, result);
+  tx.commit();
+  draft.adopt(number);
+  result.number = number;
+  return result;
+}
+
+WholeReturnSource receiveWholeReturn(documents::DraftLines& draft, const docs::DocTarget& target) {
+  WholeReturnSource w;
+  w.sale = target.number;
+  const books::Rows h = books::select(
+      QStringLiteral("select a.kh_sn,b.kh_name,a.ck_sn,c.ck_name,a.u_sn,d.u_name,coalesce(a.ls_note,''),a.ls_yfje,"
+                     "a.ls_sfje from jxc_lsxsd a,jxc_khxx b,jxc_ckxx c,jxc_user d where a.kh_sn=b.kh_sn and "
+                     "a.ck_sn=c.ck_sn and a.u_sn=d.u_sn and a.gl_djh=? and a.ls_status=1 order by a.id limit 1"),
+      {w.sale});
+  w.found = !h.empty();
+  if (!w.found) return w;
+  w.refusal = wholeReturnRefusal(w.sale);
+  if (!w.refusal.isEmpty()) return w;
+  w.customerSn = h.str(0, 0);
+  w.customerName = h.str(0, 1);
+  w.warehouseSn = h.str(0, 2);
+  w.warehouseName = h.str(0, 3);
+  w.handlerSn = h.str(0, 4);
+  w.handlerName = h.str(0, 5);
+  w.note = h.str(0, 6);
+  w.payable = h.num(0, 7);
+  w.paid = h.num(0, 8);
+  draft.store([&](const QString& number) {
+    exec(QStringLiteral("insert into jxc_xsthsp (gl_djh,a_name,g_sn,th_dj,th_sl,th_dzl,th_zje,th_je,th_tax,th_taxdj,"
+                        "th_taxje,th_zsl,th_lsj,th_cbj,th_zcb,th_bz,dw_name,g_sptm,g_zhxs,id2,gl_djh2,idck) "
+                        "select ?,?,g_sn,ls_dj,ls_sl,ls_dzl,ls_zje,ls_je,ls_tax,ls_taxdj,ls_taxje,ls_zsl,ls_lsj,ls_cbj,"
+                        "ls_zcb,ls_bz,dw_name,g_sptm,g_zhxs,0,gl_djh,coalesce(idck,0) from jxc_lsxssp where gl_djh=? "
+                        "order by id"),
+         {number, draft.operatorName(), w.sale});
+  });
+  return w;
+}
+
+bool deletePendingReturn(const QString& number) {
+  return documents::deletePendingDocument(returnKind(), number, [&] { clearWholeReturnMark(number); });
+}
+
+documents::LineDeletion deletePendingReturnLine(const QString& number, qlonglong lineId) {
+  // The header went with its last line: a whole return it was is one no longer.
+  return documents::deletePendingLine(returnKind(), number, lineId, [&] { clearWholeReturnMark(number); });
+}
+
+void updatePendingReturnAmounts(const QString& number) {
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  documents::rewritePendingTotals(returnKind(), number);
+  tx.commit();
+}
+
+double entryReturnPayable(const documents::DraftLines& draft) {
+  return documents::draftPayable(returnKind(), draft.number(), draft.operatorName());
+}
+
+// ---------------------------------------------------------------------------
+// Lists
+
+Statement entryReturnLines(const QString& number, const QString& operatorName) {
+  return {QStringLiteral("select b.*,a.g_name,a.g_jm,a.gg_name,a.color_name,a.g_sccs,a.g_kc,a.g_bz "
+                         "from jxc_goods a,jxc_xsthsp b where a.g_sn=b.g_sn and b.gl_djh=? "
+                         "and lower(coalesce(b.a_name,''))=lower(?) order by b.id"),
+          {number, operatorName}};
+}
+
+Statement pendingReturns(const PendingFilter& f) {
+  Statement st;
+  st.sql = QStringLiteral(
+      "select a.*,a.th_yfje-a.th_sfje as wfje,b.kh_name,c.ck_name,d.u_name "
+      "from jxc_xsthd a,jxc_khxx b,jxc_ckxx c,jxc_user d "
+      "where a.kh_sn=b.kh_sn and a.ck_sn=c.ck_sn and a.u_sn=d.u_sn and a.th_status=0");
+  finishPendingList(f, QStringLiteral("th_xsrq"), QStringLiteral("th_note"), st);
+  return st;
+}
+
+Statement pendingReturnLines(const QString& number) {
+  return {QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name,b.g_sccs,b.g_kc,b.g_bz "
+                         "from jxc_xsthsp a,jxc_goods b where a.g_sn=b.g_sn and a.gl_djh=? order by a.id"),
+          {number}};
+}
+
+namespace {
+
+QStringList returnCustomerColumns(const QString& alias) {
+  return {alias + QStringLiteral(".kh_sn"), alias + QStringLiteral(".kh_name"), alias + QStringLiteral(".kh_jm")};
+}
+
+}  // namespace
+
+Statement returnQuery(const ReturnQuery& q) {
+  Statement st;
+  const QString from = q.range.fromText(), to = q.range.toText();
+  switch (q.view) {
+    case DeliveryView::Documents:
+      st.sql = QStringLiteral(
+          "select a.gl_djh,a.kh_sn,a.ck_sn,a.th_xsrq as rq,a.th_yfje as yfje,a.th_sfje as sfje,"
+          "(coalesce(a.th_yfje,0)-coalesce(a.th_sfje,0)-coalesce(a.th_hkje,0)) as wfje,0 as yhje,"
+          "cast(? as varchar(16)) as gtype,a.u_sn,a.th_note as dnote,a.a_name,cast(? as varchar(16)) as gl_djh2,"
+          "cast(? as varchar(4)) as ls_th,b.kh_name,b.kh_jm,b.kh_tele,c.u_name,d.ck_name,cast(? as varchar(4)) as dsort,"
+          "a.th_checker as checker,a.th_chkrq as chkrq,a.th_hkje as hkje,0 as ls_yf,0 as ls_bzf,"
+          "cast(? as varchar(16)) as ls_yffs,a.th_lr as ls_lr "
+          "from jxc_xsthd a,jxc_khxx b,jxc_user c,jxc_ckxx d where a.kh_sn=b.kh_sn and a.u_sn=c.u_sn and "
+          "a.ck_sn=d.ck_sn and a.th_status=1 and a.th_xsrq>=? and a.th_xsrq<=?");
+      st.params << QStringLiteral("顾客退货") << QString() << QString() << QStringLiteral("2") << QString() << from << to;
+      restrictWarehouses(QStringLiteral("d"), st.sql, st.params);
+      containsAny(returnCustomerColumns(QStringLiteral("b")), q.key, st.sql, st.params);
+      st.sql += QStringLiteral(" order by a.th_xsrq desc,a.gl_djh desc");
+      return st;
+    case DeliveryView::Summary:
+      st.sql = QStringLiteral(
+          "select a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,a.g_sccs,a.g_bz,b.sl,b.zje,b.je,b.taxje,"
+          "g.gc_name from jxc_goods a left join jxc_goodsclass g on a.gc_sn=g.gc_sn,(select c.g_sn,sum(c.gl_sl) as sl,"
+          "sum(c.gl_zje) as zje,sum(c.gl_je) as je,sum(c.gl_taxje) as taxje from jxc_goodslist c,jxc_khxx d,jxc_ckxx e "
+          "where c.ghs_sn=d.kh_sn and c.ck_sn=e.ck_sn and c.gl_flag='xt' and c.gl_kdrq>=? and c.gl_kdrq<=?");
+      st.params << from << to;
+      restrictWarehouses(QStringLiteral("e"), st.sql, st.params);
+      containsAny(returnCustomerColumns(QStringLiteral("d")), q.key, st.sql, st.params);
+      st.sql += QStringLiteral(" group by c.g_sn) b where a.g_sn=b.g_sn order by a.id");
+      return st;
+    case DeliveryView::Detail:
+      st.sql = QStringLiteral(
+          "select a.*,(-1*a.gl_sl) as sl,(-1*a.gl_zje) as zje,(-1*a.gl_je) as je,(-1*a.gl_taxje) as taxje "
+          "from jxc_goodslist a,jxc_ckxx b where a.gl_flag='xt' and a.ck_sn=b.ck_sn and a.gl_kdrq>=? and "
+          "a.gl_kdrq<=?");
+      st.params << from << to;
+      containsAny({QStringLiteral("a.gl_djh"), QStringLiteral("a.ghs_name")}, q.key, st.sql, st.params);
+      restrictWarehouses(QStringLiteral("b"), st.sql, st.params);
+      st.sql += QStringLiteral(" order by a.gl_kdrq,a.id");
+      return st;
+  }
+  return st;
+}
+
+Statement returnLedgerRows(const QString& number) {
+  return {QStringLiteral("select a.*,a.gl_dj*a.gl_dzl as sj from jxc_goodslist a,jxc_goods b "
+                         "where a.g_sn=b.g_sn and a.gl_djh=? and a.gl_flag='xt' order by a.id"),
+          {number}};
+}
+
+Statement goodsReturnRows(const QString& goodsSn, const ReturnQuery& q) {
+  Statement st;
+  st.sql = QStringLiteral(
+      "select a.*,d.gc_name from jxc_goodslist a join jxc_goods c on a.g_sn=c.g_sn "
+      "left join jxc_goodsclass d on c.gc_sn=d.gc_sn,jxc_khxx b,jxc_ckxx e "
+      "where a.ghs_sn=b.kh_sn and a.ck_sn=e.ck_sn and a.gl_flag='xt' and a.g_sn=? and a.gl_kdrq>=? and a.gl_kdrq<=?");
+  st.params << goodsSn << q.range.fromText() << q.range.toText();
+  restrictWarehouses(QStringLiteral("e"), st.sql, st.params);
+  containsAny({QStringLiteral("b.kh_name"), QStringLiteral("b.kh_jm"), QStringLiteral("b.kh_sn")}, q.key, st.sql,
+              st.params);
+  st.sql += QStringLiteral(" order by a.gl_djh,a.id");
+  return st;
+}
+
+// ---------------------------------------------------------------------------
+// Printing
+
+QString returnTemplate() {
+  const QString chosen = loginState().printTemplateNames.salesReturn;
+  return printTemplateBaseName(chosen.isEmpty() ? QString::fromLatin1(returnKind().templates.document) : chosen);
+}
+
+QHash<QString, QString> returnEntryPrintVariables(const QString& number, const DeliveryEntry& e) {
+  Q_UNUSED(number);
+  const LoginState& s = loginState();
+  QHash<QString, QString> v{{QStringLiteral("comName"), s.companyName},   {QStringLiteral("comTele"), s.companyPhone},
+                            {QStringLiteral("comLxr"), s.companyContact}, {QStringLiteral("comNote"), s.companyNote},
+                            {QStringLiteral("comAddress"), s.companyAddress}};
+  const books::Rows customer = books::select(
+      QStringLiteral("select kh_lxr,kh_tele,kh_address from jxc_khxx where kh_sn=? order by id limit 1"), {e.customerSn});
+  const auto field = [&](int c) { return customer.empty() ? QString() : customer.str(0, c); };
+  const double balance = core_detail::toNumber(partnerLatestBalance(e.customerSn, QStringLiteral("kh")));
+  const auto capitals = [](double amount) { return amountInCapitals(QString::number(amount, 'f', 2)); };
+  v.insert(QStringLiteral("khName"), e.customerText.trimmed());
+  v.insert(QStringLiteral("khLxr"), field(0));
+  v.insert(QStringLiteral("khTele"), field(1));
+  v.insert(QStringLiteral("khAddress"), field(2));
+  v.insert(QStringLiteral("ckName"), e.warehouseText);
+  v.insert(QStringLiteral("jhDate"), e.date);
+  v.insert(QStringLiteral("Note"), e.note);
+  v.insert(QStringLiteral("uName"), e.handlerText);
+  v.insert(QStringLiteral("Kmmc"), e.account);
+  v.insert(QStringLiteral("checker"), QString());
+  v.insert(QStringLiteral("chkrq"), QString());
+  v.insert(QStringLiteral("yf"), capitals(e.receivable));
+  v.insert(QStringLiteral("sf"), capitals(e.received));
+  v.insert(QStringLiteral("khqk"), core_detail::numberText(balance));
+  v.insert(QStringLiteral("ljqkje"), core_detail::numberText(balance - e.receivable + e.received));
+  return v;
+}
+
+bool prepareReturnEntryPrint(platform::report::Report& report, const QString& number, const DeliveryEntry& entry) {
+  if (!report.load(returnTemplate())) return false;
+  const QHash<QString, QString> vars = returnEntryPrintVariables(number, entry);
+  for (auto it = vars.begin(); it != vars.end(); ++it) report.setVariable(it.key(), it.value());
+  report.setLines(printLines(number, QString::fromLatin1(returnKind().printPrefix)));
+  return true;
+}
+
+bool prepareStoredReturnPrint(platform::report::Report& report, const QString& number) {
+  return prepareDocumentPrint(report, returnTemplate(), number);
+}
+
+}  // namespace sales

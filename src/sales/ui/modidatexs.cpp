@@ -1,0 +1,120 @@
+#include "sales/ui/modidatexs.h"
+
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QFormLayout>
+#include <QLineEdit>
+
+#include "core/bookslinks.h"
+#include "core/errors.h"
+#include "core/loginstate.h"
+#include "core/ui/combos.h"
+#include "documents/ui/screenfill.h"
+#include "platform/messages.h"
+#include "sales/deliveryqueries.h"
+
+TF_ModiDateXs::TF_ModiDateXs(const sales::SalesHeader& h, QWidget* parent)
+    : HeaderChangeDialog(docs::kind(h.number.startsWith(QLatin1String("XT")) ? "XT" : "XS"), h.number, h.dateTime,
+                         parent),
+      stored_(h),
+      isReturn_(h.number.startsWith(QLatin1String("XT"))) {
+  setObjectName(QStringLiteral("TF_ModiDateXs"));
+  setWindowTitle(QStringLiteral("修改开单日期"));
+  const auto makeCombo = [this](const char* name) {
+    auto* c = new QComboBox(this);
+    c->setObjectName(QLatin1String(name));
+    return c;
+  };
+  const auto makeEdit = [this](const char* name, const QString& text, bool number) {
+    auto* e = new QLineEdit(text, this);
+    e->setObjectName(QLatin1String(name));
+    if (number) e->setValidator(new QDoubleValidator(e));
+    return e;
+  };
+  const auto amount = [](double v) { return QString::number(v, 'f', 2); };
+  comKh = makeCombo("comKh");
+  fillKeyedComboWhere(comKh, QStringLiteral("jxc_khxx"), QStringLiteral("kh_name"), {}, QStringLiteral("where kh_forbid=0"),
+                      QStringLiteral("kh_sn"), QStringLiteral("kh_sn"));
+  comCk2 = makeCombo("comCk2");
+  documents::ui::fillCombo(comCk2, sales::deliveryWarehouses());
+  comUser = makeCombo("comUser");
+  fillEmployeeCombo(comUser, QStringLiteral("u_xs"));
+  comJsfs = makeCombo("comJsfs");
+  fillSettlementCombo(comJsfs, QStringLiteral("xs"));
+  comYhzh = makeCombo("comYhzh");
+  fillKeyedCombo(comYhzh, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), {}, QStringLiteral("yh_sn"),
+                 QStringLiteral("yh_sn"));
+  preselect(comKh, h.customerSn, h.customerName);
+  preselect(comCk2, h.warehouseSn, h.warehouseName);
+  preselect(comUser, h.handlerSn, h.handlerName);
+  comJsfs->setCurrentIndex(h.settlement);
+  comYhzh->setCurrentIndex(comYhzh->findText(h.account));
+  tfpno = makeEdit("tfpno", h.invoiceNo, false);
+  tfpno->setMaxLength(32);
+  tfpje = makeEdit("tfpje", amount(h.invoice), true);
+  tyf = makeEdit("tyf", amount(h.freight), true);
+  tbzf = makeEdit("tbzf", amount(h.packing), true);
+  tnote = makeEdit("tnote", h.note, false);
+  tnote->setMaxLength(200);
+  tyfje = makeEdit("tyfje", amount(h.payable), true);
+  tyfje->setReadOnly(true);
+  tsfje = makeEdit("tsfje", amount(h.paid), true);
+
+  form->addRow(QStringLiteral("客户名称："), comKh);
+  form->addRow(QStringLiteral("仓库名称："), comCk2);
+  form->addRow(QStringLiteral("经办人："), comUser);
+  form->addRow(QStringLiteral("发票号码："), tfpno);
+  form->addRow(QStringLiteral("发票金额："), tfpje);
+  form->addRow(QStringLiteral("运费："), tyf);
+  form->addRow(QStringLiteral("包装费："), tbzf);
+  form->addRow(QStringLiteral("备注："), tnote);
+  form->addRow(isReturn_ ? QStringLiteral("应付金额：") : QStringLiteral("应收金额："), tyfje);
+  form->addRow(isReturn_ ? QStringLiteral("实付金额：") : QStringLiteral("实收金额："), tsfje);
+  form->addRow(QStringLiteral("结算方式："), comJsfs);
+  form->addRow(QStringLiteral("结算账户："), comYhzh);
+  const bool fees = books::settingOn(QStringLiteral("cs_kddy")) && !isReturn_;
+  form->setRowVisible(tyf, fees);
+  form->setRowVisible(tbzf, fees);
+  form->setRowVisible(tfpno, books::settingOn(QStringLiteral("cs_kp")));
+  form->setRowVisible(tfpje, books::settingOn(QStringLiteral("cs_kp")));
+  form->setRowVisible(comYhzh, books::settingOn(QStringLiteral("cs_xjyh")));
+  form->setRowVisible(tyfje, loginState().canSeeCostPrice);
+  form->setRowVisible(tsfje, loginState().canSeeCostPrice);
+  form->setRowVisible(comJsfs, !isReturn_);
+}
+
+sales::SalesHeaderChange TF_ModiDateXs::shownValues() const {
+  sales::SalesHeaderChange c;
+  c.customerSn = comboKey(comKh, comKh->currentIndex());
+  c.warehouseSn = comboKey(comCk2, comCk2->currentIndex());
+  c.handlerSn = comboKey(comUser, comUser->currentIndex());
+  c.date = chosenDate();
+  c.note = tnote->text();
+  c.invoiceNo = tfpno->text();
+  c.invoice = tfpje->text().toDouble();
+  c.freight = tyf->text().toDouble();
+  c.packing = tbzf->text().toDouble();
+  c.paid = tsfje->text().toDouble();
+  c.settlement = isReturn_ ? stored_.settlement : comJsfs->currentIndex();
+  c.wePayFreight = stored_.freightPayer == QLatin1String("我方付运费");
+  c.account = comYhzh->currentText();
+  return c;
+}
+
+bool TF_ModiDateXs::saveHeader() {
+  const sales::SalesHeaderChange c = shownValues();
+  const sales::SalesHeaderCheck check = sales::prepareSalesHeaderChange(stored_.number, c);
+  if (!check.refusal.isEmpty()) {
+    platform::info(check.refusal);
+    return false;
+  }
+  if (!check.question.isEmpty() && !platform::ask(check.question)) return false;
+  try {
+    sales::changeSalesHeader(stored_.number, c);
+  } catch (const std::exception& e) {
+    // Rolled back: the document is as it was, and the operator is told why.
+    platform::info(QString::fromUtf8(e.what()));
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,421 @@
+#include "sales/ui/xsth.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "core/bookslinks.h"
+#include "core/errors.h"
+#include "core/loginstate.h"
+#include "core/lookups.h"
+#include "core/rights.h"
+#include "core/ui/asking.h"
+#include "core/ui/combos.h"
+#include "core/ui/numberedit.h"
+#include "documents/linemath.h"
+#include "documents/ui/dialoghooks.h"
+#include "documents/ui/gridprint.h"
+#include "documents/ui/partnerpanel.h"
+#include "documents/ui/screenfill.h"
+#include "platform/messages.h"
+#include "platform/report/report.h"
+#include "platform/ui/grid/datagrid.h"
+#include "platform/ui/modalhost.h"
+#include "sales/deliveryprint.h"
+#include "sales/returnlines.h"
+#include "sales/returns.h"
+#include "sales/ui/salesentry.h"
+#include "sales/ui/xsdjcx.h"
+#include "sales/ui/xsthdescriptor.h"
+
+using documents::ui::DocAction;
+using documents::ui::DocTab;
+using documents::ui::fillCombo;
+using documents::ui::fillGrid;
+using documents::ui::QueryView;
+using platform::grid::DataGrid;
+
+namespace sales::ui {
+
+SalePicker& saleQueryPicker() {
+  static SalePicker picker = [](QWidget* parent) -> std::optional<docs::DocTarget> {
+    TF_Xsdjcx query(parent);
+    platform::showModal(&query);
+    return query.wholeReturn();
+  };
+  return picker;
+}
+
+std::optional<docs::DocTarget> pickSaleForWholeReturn(QWidget* parent) { return saleQueryPicker()(parent); }
+
+}  // namespace sales::ui
+
+namespace {
+
+bool xsthSetting(const char* column) { return books::settingOn(QString::fromLatin1(column)); }
+
+// Lines and the whole return 4, check 5, cancel the kind's; the pending list prints for who may
+// see both prices; what a return does not have is never run.
+documents::ui::ScreenRights xsthActionRights(const docs::DocumentKind& k) {
+  using A = DocAction;
+  return {.module = QString::fromLatin1(k.rights.module),
+          .rows = {{.actions = {A::AddOld, A::ModifyLine, A::DeleteLine, A::HandOffReturn, A::PendingAddLine,
+                                A::PendingModifyLine, A::PendingDeleteLine, A::DeletePending},
+                    .anyOf = {4}},
+                   {.actions = {A::CheckPending, A::CheckAll}, .anyOf = {5}},
+                   {.actions = {A::CancelCheck}, .anyOf = {k.rights.cancel}},
+                   {.actions = {A::PrintPendingList}, .costPrice = true, .salePrice = true},
+                   {.actions = {A::ChangeHeader}, .docDate = true},
+                   {.actions = {A::AddNew, A::ImportExcel, A::ImportOrder, A::KitReceipt, A::ContinuousPrint,
+                                A::CancelAll},
+                    .never = true}}};
+}
+
+}  // namespace
+
+TF_Xsth::TF_Xsth(QWidget* parent) : DraftScreen(sales::ui::salesReturnScreenDescriptor(), parent) {
+  setActionRights(xsthActionRights(*descriptor().kind));
+  button(DocAction::ChangeHeader)->setText(QStringLiteral("更改"));
+  useReturnMenuCaptions();
+  // What a return does not have: settlement, source number, freight.
+  for (QWidget* w : {static_cast<QWidget*>(comJsfs), static_cast<QWidget*>(tsn2), static_cast<QWidget*>(tyf),
+                     static_cast<QWidget*>(tbzf), static_cast<QWidget*>(chkYf)})
+    w->hide();
+  if (auto* inOut = findChild<QWidget*>(QStringLiteral("btnInOut"))) inOut->hide();
+  for (QLabel* l : cxTab1->findChildren<QLabel*>())
+    if (l->text() == QStringLiteral("原始单号：") || l->text().startsWith(QStringLiteral("运")) ||
+        l->text() == QStringLiteral("包装费："))
+      l->hide();
+  for (QueryView view : {QueryView::Documents, QueryView::Summary})
+    if (DataGrid* g = queryGrid(view)) connect(g, &DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
+}
+
+TF_Xsth::~TF_Xsth() = default;
+
+// ---------------------------------------------------------------------------
+// Entry tab
+
+void TF_Xsth::startNewDocument() {
+  const LoginState& s = loginState();
+  wholeReturnOf_.clear();
+  customerSn_ = defaultCustomerSn();
+  loginState().currentCustomerSn = customerSn_;
+  tghs->setText(defaultCustomerName());
+  sales::ui::fillSalesmanCombo(comUser);
+  fillCombo(comCk, sales::deliveryWarehouses());
+  fillCombo(comYhzh, sales::receivingAccounts());
+  if (comYhzh->count() > 0) comYhzh->setCurrentIndex(0);
+  sales::ui::loadCustomerPanels({partnerPanel, partnerPicker}, partnerPanel->order());
+  tnote->clear();
+  tfpno->clear();
+  tsfje->setValue(0);
+  tfpje->setValue(0);
+  const int ck = comCk->findText(defaultWarehouseName());
+  comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
+  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName,
+                                                   acceptedDate().toString(QStringLiteral("yyyy-MM-dd")));
+  jsn->setText(draft_->number());
+  applyDisplayRules();
+  reloadLines();
+}
+
+void TF_Xsth::receiveHandOver(const docs::DocTarget& target) { takeWholeReturn(target); }
+
+void TF_Xsth::pickWholeReturn() {
+  QString refusal;
+  if (comCk->count() == 0)
+    refusal = QStringLiteral("请添加仓库信息！");
+  else if (cxGridView->rowCount() > 0)
+    refusal = QStringLiteral("请先保存本次的退货单据！");
+  else if (tghs->text().trimmed().isEmpty())
+    refusal = QStringLiteral("请选择客户！");
+  if (!refusal.isEmpty()) {
+    platform::info(refusal);
+    return;
+  }
+  if (const std::optional<docs::DocTarget> picked = sales::ui::pickSaleForWholeReturn(this)) takeWholeReturn(*picked);
+}
+
+void TF_Xsth::takeWholeReturn(const docs::DocTarget& sale) {
+  const sales::WholeReturnSource w = sales::receiveWholeReturn(*draft_, sale);
+  if (!w.refusal.isEmpty()) {
+    platform::info(w.refusal);
+    return;
+  }
+  // A sale that no longer exists only leaves the fresh number.
+  if (!w.found) return;
+  wholeReturnOf_ = w.sale;
+  jsn->setText(draft_->number());
+  customerSn_ = w.customerSn;
+  loginState().currentCustomerSn = w.customerSn;
+  tghs->setText(w.customerName);
+  if (loginState().setting(QStringLiteral("cs_xsyh")) == QLatin1String("1")) sales::ui::fillSalesmanCombo(comUser);
+  // The goods go back into the warehouse they left, handled by the sale's handler, even when
+  // the lists of this entry do not offer them.
+  if (comCk->findText(w.warehouseName) < 0) addKeyedItem(comCk, w.warehouseName, w.warehouseSn);
+  comCk->setCurrentIndex(comCk->findText(w.warehouseName));
+  if (comUser->findText(w.handlerName) < 0) addKeyedItem(comUser, w.handlerName, w.handlerSn);
+  comUser->setCurrentIndex(comUser->findText(w.handlerName));
+  tnote->setText(w.note);
+  // The sale's amounts, then the totals of the lines taken over.
+  tyfje->setValue(w.payable);
+  tsfje->setValue(w.paid);
+  reloadLines();
+}
+
+void TF_Xsth::updateBottomJe() {
+  if (!draft_) return;
+  const bool lines = cxGridView->rowCount() > 0;
+  tghs->setEnabled(!lines);
+  comCk->setEnabled(!lines);
+  btnSeleGhs->setEnabled(!lines);
+  if (!lines) wholeReturnOf_.clear();
+  const double payable = sales::entryReturnPayable(*draft_);
+  tyfje->setValue(payable);
+  tsfje->setValue(documents::followingPaid(sales::returnKind(), payable, tsfje->value()));
+}
+
+docs::DocTarget TF_Xsth::entryTarget() const {
+  docs::DocTarget t = DocumentScreen::entryTarget();
+  t.partner = customerSn_;
+  return t;
+}
+
+sales::DeliveryEntry TF_Xsth::entryValues() const {
+  sales::DeliveryEntry e;
+  e.customerText = tghs->text();
+  e.customerSn = customerSn_;
+  e.warehouseSn = comboKey(comCk, comCk->currentIndex());
+  e.warehouseText = comCk->currentText();
+  e.handlerSn = comboKey(comUser, comUser->currentIndex());
+  e.handlerText = comUser->currentText();
+  e.date = acceptedDate().toString(QStringLiteral("yyyy-MM-dd"));
+  e.receivable = tyfje->value();
+  e.received = tsfje->value();
+  e.settlement = 1;  // what is not refunded now stays on the customer's account
+  e.account = comYhzh->currentText();
+  e.note = tnote->text();
+  e.invoiceNo = tfpno->text();
+  e.invoice = tfpje->value();
+  return e;
+}
+
+documents::ui::DocumentScreen::SaveOutcome TF_Xsth::saveDocument() {
+  const sales::DeliveryEntry entry = entryValues();
+  const sales::ReturnSavePrepared p = sales::prepareReturnSave(*draft_, entry);
+  if (!p.refusal.isEmpty()) {
+    platform::info(p.refusal);
+    return SaveOutcome::Refused;
+  }
+  if (!platform::ask(p.question)) return SaveOutcome::Refused;
+  sales::DeliverySaveResult r;
+  try {
+    r = sales::runReturnSave(*draft_, entry, wholeReturnOf_);
+  } catch (const std::exception& e) {
+    // Rolled back: the lines are where they were and the operator may save again.
+    platform::info(QString::fromUtf8(e.what()));
+    return SaveOutcome::Failed;
+  }
+  wholeReturnOf_.clear();
+  jsn->setText(draft_->number());
+  if (!r.message.isEmpty()) platform::info(r.message);
+  return SaveOutcome::Saved;
+}
+
+void TF_Xsth::entryPartnerChosen(const QString& code) {
+  customerSn_ = code;
+  loginState().currentCustomerSn = code;
+  if (loginState().setting(QStringLiteral("cs_xsyh")) == QLatin1String("1")) sales::ui::fillSalesmanCombo(comUser);
+}
+
+void TF_Xsth::partnerOrderChanged(int order) { sales::ui::loadCustomerPanels({partnerPanel, partnerPicker}, order); }
+
+bool TF_Xsth::hasWarehouse() const {
+  if (comCk->count() > 0) return true;
+  platform::info(QStringLiteral("请添加仓库信息！"));
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Rights and settings
+
+bool TF_Xsth::isActionVisible(DocAction action) const {
+  switch (action) {
+    case DocAction::AddNew:
+    case DocAction::ImportExcel:
+    case DocAction::ImportOrder:
+    case DocAction::KitReceipt:
+    case DocAction::ContinuousPrint:
+    case DocAction::CancelAll:
+    case DocAction::HandOffReturn:  // "整单退货(F7)" runs by its key only
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool TF_Xsth::mayEditPartners() const { return hasPermission(QStringLiteral("qtcz"), 3); }
+
+void TF_Xsth::applyDisplayRules() {
+  const LoginState& s = loginState();
+  const bool cost = s.canSeeCostPrice;
+  const bool prices = s.canSeeSalePrice;
+  const bool tax = isPriceFeatureOn(s.setting(QStringLiteral("cs_hs")), QStringLiteral("xs")) && prices;
+  const bool discount = isPriceFeatureOn(s.setting(QStringLiteral("cs_jhzk")), QStringLiteral("xs"));
+  const bool colour = xsthSetting("cs_cs026");
+  const bool freight = xsthSetting("cs_kddy");
+  for (DataGrid* g : {cxGridView, cxGrid3View}) {
+    for (const char* f : {"th_dj", "th_zje"}) g->setColumnVisible(QString::fromLatin1(f), prices);
+    for (const char* f : {"th_je", "th_tax", "th_taxdj", "th_taxje"}) g->setColumnVisible(QString::fromLatin1(f), tax);
+    for (const char* f : {"th_cbj", "th_zcb"}) g->setColumnVisible(QString::fromLatin1(f), cost);
+    g->setColumnVisible(QStringLiteral("th_dzl"), discount);
+    g->setColumnVisible(QStringLiteral("th_lsj"), xsthSetting("cs_lsj"));
+    g->setColumnVisible(QStringLiteral("color_name"), colour);
+  }
+  for (const char* f : {"th_yfje", "th_sfje", "wfje"}) cxGrid2View->setColumnVisible(QString::fromLatin1(f), prices);
+  for (QueryView view : {QueryView::Documents, QueryView::Summary, QueryView::Detail}) {
+    for (DataGrid* g : {queryGrid(view), queryLowerGrid(view)}) {
+      if (!g) continue;
+      for (const auto& c : g->columns()) {
+        const QString f = c.field;
+        const bool costColumn = f == QLatin1String("gl_cbj") || f == QLatin1String("gl_zcb");
+        if (costColumn) g->setColumnVisible(f, cost);
+        else if (!prices && c.kind == platform::grid::ColumnKind::Money) g->setColumnVisible(f, false);
+        if (f == QLatin1String("gl_tax") || f == QLatin1String("gl_taxdj") || f == QLatin1String("gl_taxje") ||
+            f == QLatin1String("gl_je"))
+          g->setColumnVisible(f, tax);
+        if (f == QLatin1String("gl_dzl")) g->setColumnVisible(f, discount);
+        if (f == QLatin1String("ls_yf") || f == QLatin1String("ls_bzf")) g->setColumnVisible(f, freight);
+        if (f == QLatin1String("color_name")) g->setColumnVisible(f, colour);
+      }
+    }
+  }
+  tyfje->setVisible(prices);
+  tsfje->setVisible(prices);
+  tfpno->setVisible(xsthSetting("cs_kp"));
+  tfpje->setVisible(xsthSetting("cs_kp"));
+}
+
+// ---------------------------------------------------------------------------
+// Pending tab
+
+Statement TF_Xsth::entryLineRows(const QString& number, const QString& operatorName) const {
+  return sales::entryReturnLines(number, operatorName);
+}
+
+Statement TF_Xsth::pendingRows() const {
+  return sales::pendingReturns({tGhsName->text(), tchkKey->text(), comSort->currentIndex() == 1});
+}
+
+Statement TF_Xsth::pendingLineRows(const QString& number) const { return sales::pendingReturnLines(number); }
+
+bool TF_Xsth::deletePendingDocument(const QString& number) { return sales::deletePendingReturn(number); }
+
+documents::LineDeletion TF_Xsth::deletePendingDocumentLine(const QString& number, qlonglong lineId) {
+  return sales::deletePendingReturnLine(number, lineId);
+}
+
+// ---------------------------------------------------------------------------
+// Query tab
+
+sales::ReturnQuery TF_Xsth::queryOf(QueryView view) const {
+  const sales::DeliveryView v = view == QueryView::Summary  ? sales::DeliveryView::Summary
+                                : view == QueryView::Detail ? sales::DeliveryView::Detail
+                                                            : sales::DeliveryView::Documents;
+  return {v, documents::DateRange{queryFrom(), queryTo()}, tGhsname3->text()};
+}
+
+void TF_Xsth::searchQuery() {
+  fillGrid(queryGrid(queryView()), sales::returnQuery(queryOf(queryView())));
+  loadQueryLower();
+}
+
+Statement TF_Xsth::queryLedgerRows(const QString& number) const { return sales::returnLedgerRows(number); }
+
+Statement TF_Xsth::queryGoodsRows(const QString& goodsSn) const {
+  return sales::goodsReturnRows(goodsSn, queryOf(QueryView::Summary));
+}
+
+QString TF_Xsth::queryActionRefusal(DocAction action) const {
+  if (action == DocAction::CancelCheck && queryView() != QueryView::Documents)
+    return QStringLiteral("批量取消只能在单据表进行！\r\n\r\n（如需取消审核某个单据，请按右键！）");
+  return {};
+}
+
+// ---------------------------------------------------------------------------
+// Printing
+
+bool TF_Xsth::prepareEntryReport(platform::report::Report& report) {
+  return sales::prepareReturnEntryPrint(report, draft_->number(), entryValues());
+}
+
+bool TF_Xsth::prepareStoredReport(platform::report::Report& report, const QString& number) {
+  return sales::prepareStoredReturnPrint(report, number);
+}
+
+void TF_Xsth::printList() {
+  // The return lists carry the company and, on the query tab, the range only.
+  printListOnTemplate(sales::listPrintVariables(
+      currentTab() == DocTab::Pending ? sales::DeliveryList::Pending : sales::DeliveryList::Summary, queryFrom(),
+      queryTo(), {}));
+}
+
+// ---------------------------------------------------------------------------
+// Actions and keys
+
+void TF_Xsth::barcodeEntered(const QString& code) {
+  const sales::SaleScanOptions options{barcodePanel->refusesRepeats(), barcodePanel->opensEditorAfterAdd()};
+  const sales::SaleScanResult r =
+      sales::scanReturnBarcode(*draft_, {customerSn(), entryTarget().warehouse, draft_->date()}, code, options);
+  const bool written =
+      r.status == sales::SaleScanResult::Status::Added || r.status == sales::SaleScanResult::Status::Merged;
+  showScanOutcome(r.keepText ? code.trimmed() : QString(), r.message, written ? r.lineId : 0, r.goodsSn, r.openEditor);
+}
+
+void TF_Xsth::onAction(DocAction action) {
+  if (action == DocAction::AddOld) {
+    // A return names its warehouse and customer before goods are picked for it.
+    if (!hasWarehouse()) return;
+    if (tghs->text().trimmed().isEmpty()) {
+      platform::info(QStringLiteral("请选择客户！"));
+      return;
+    }
+  }
+  if (runSharedAction(action)) return;
+  switch (action) {
+    case DocAction::HandOffReturn:
+      pickWholeReturn();
+      return;
+    case DocAction::PrintPendingList:
+    case DocAction::PrintQueryList:
+      printList();
+      return;
+    case DocAction::SearchQuery:
+      searchQuery();
+      return;
+    case DocAction::ViewQueried:
+      printStored(currentQueryNumber(), true);
+      return;
+    case DocAction::CancelCheck:
+      cancelQueried();
+      return;
+    default:
+      return;
+  }
+}
+
+void TF_Xsth::keyPressEvent(QKeyEvent* event) {
+  // F7 on every tab: the whole return, while lines may be entered.
+  if (event->key() == Qt::Key_F7 && partnerPanel->isHidden()) {
+    if (isActionAllowed(DocAction::AddOld)) trigger(DocAction::HandOffReturn);
+    event->accept();
+    return;
+  }
+  DraftScreen::keyPressEvent(event);
+}

@@ -1,0 +1,87 @@
+#pragma once
+#include <functional>
+#include <optional>
+
+#include "core/doctarget.h"
+#include "documents/ui/draftscreen.h"
+#include "sales/deliveries.h"
+#include "sales/deliveryqueries.h"
+#include "sales/returns.h"
+
+struct Statement;
+namespace platform::report {
+class Report;
+}
+
+// "销售退货": the sales return screen.  The frame (documents::ui::DraftScreen) with the
+// return's description (salesReturnScreenDescriptor) and the hooks a return answers: its
+// rights (xsgl 4 lines, 5 check, 6 cancel) and settings, the customer and salesman, its save
+// (amounts negated), the whole return of a sale (handed over by the delivery screen, or
+// picked in the sales document query by F7), its pending and query lists and its prints.
+// The goods picker, line editor and barcode entry of returns are the framework's dialogs.
+class TF_Xsth : public documents::ui::DraftScreen {
+  Q_OBJECT
+ public:
+  explicit TF_Xsth(QWidget* parent = nullptr);
+  ~TF_Xsth() override;
+
+  QString customerSn() const { return customerSn_; }
+  // The sale this entry returns in full ("" none).
+  const QString& wholeReturnOf() const { return wholeReturnOf_; }
+  // The entry tab's values as the save and the entry print read them (amounts positive).
+  sales::DeliveryEntry entryValues() const;
+  // "整单退货(F7)": refused without a warehouse, while the entry has lines or without a
+  // customer; otherwise the sales document query picks the sale the entry takes over.
+  void pickWholeReturn();
+  // Takes a checked sale over in full: its customer, warehouse, handler, note and every line;
+  // customer and warehouse stay locked while the return has lines.
+  void takeWholeReturn(const docs::DocTarget& sale);
+
+  // 应付金额 (the operator's own lines, never the balancing goods); 实付金额 follows by cs_xsje;
+  // customer and warehouse are fixed while the return has lines.
+  void updateBottomJe() override;
+  void searchQuery() override;
+
+  docs::DocTarget entryTarget() const override;
+
+ protected:
+  Statement entryLineRows(const QString& number, const QString& operatorName) const override;
+  Statement pendingRows() const override;
+  Statement pendingLineRows(const QString& number) const override;
+  bool prepareEntryReport(platform::report::Report& report) override;
+  bool prepareStoredReport(platform::report::Report& report, const QString& number) override;
+  bool deletePendingDocument(const QString& number) override;
+  documents::LineDeletion deletePendingDocumentLine(const QString& number, qlonglong lineId) override;
+  QString queryActionRefusal(documents::ui::DocAction action) const override;
+  Statement queryLedgerRows(const QString& number) const override;
+  Statement queryGoodsRows(const QString& goodsSn) const override;
+
+  void startNewDocument() override;
+  void receiveHandOver(const docs::DocTarget& target) override;
+  SaveOutcome saveDocument() override;
+  void onAction(documents::ui::DocAction action) override;
+  void entryPartnerChosen(const QString& code) override;
+  void partnerOrderChanged(int order) override;
+  bool isActionVisible(documents::ui::DocAction action) const override;
+  bool mayEditPartners() const override;
+  void barcodeEntered(const QString& code) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void applyDisplayRules();
+  bool hasWarehouse() const;
+  sales::ReturnQuery queryOf(documents::ui::QueryView view) const;
+  void printList();
+
+  QString customerSn_;
+  QString wholeReturnOf_;
+};
+
+namespace sales::ui {
+// The sales document query (TF_Xsdjcx) opened by the return's F7 to pick the sale returned in
+// full; nothing when it was closed without one.  One replaceable entry: the query's screen
+// puts itself here (tests script it); until then the "not built yet" screen shows.
+using SalePicker = std::function<std::optional<docs::DocTarget>(QWidget* parent)>;
+SalePicker& saleQueryPicker();
+std::optional<docs::DocTarget> pickSaleForWholeReturn(QWidget* parent);
+}  // namespace sales::ui

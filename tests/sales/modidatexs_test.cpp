@@ -1,0 +1,152 @@
+// The header change of a pending sale or sales return: what changes, what stays, the refusals,
+// and the whole change or nothing.
+#include <gtest/gtest.h>
+
+#include "core/errors.h"
+#include "returnfixture.h"
+#include "sales/pendingheader.h"
+
+using testing_support::count;
+using testing_support::num;
+using testing_support::text;
+
+namespace {
+
+class SalesHeaderChange : public SalesReturnTest {
+ protected:
+  static sales::SalesHeaderChange unchanged(const sales::SalesHeader& h) {
+    sales::SalesHeaderChange c;
+    c.customerSn = h.customerSn;
+    c.warehouseSn = h.warehouseSn;
+    c.handlerSn = h.handlerSn;
+    c.date = h.dateTime.left(10);
+    c.note = h.note;
+    c.invoiceNo = h.invoiceNo;
+    c.invoice = h.invoice;
+    c.paid = h.paid;
+    c.settlement = h.settlement;
+    c.account = h.account;
+    return c;
+  }
+  static QString pendingSale() {
+    testing_support::DocHeader h;
+    const QString n = testing_support::storeSale(h, {{QStringLiteral("G1"), 2, 10}, {QStringLiteral("G2"), 1, 5}});
+    dm().execSql(QStringLiteral("update jxc_lsxsd set ls_xsrq='2023-05-06 10:11' where gl_djh=?"), {n});
+    return n;
+  }
+};
+VERINTO_ENGINES(SalesHeaderChange);
+
+// Only the customer: number and stored date text (time included) stay.  A new date: a number
+// of that date, header and every line moved, the save time now.
+TEST_P(SalesHeaderChange, CustomerKeepsNumberDateMovesLines) {
+  receive(QStringLiteral("G1"), 10, 4);
+  receive(QStringLiteral("G2"), 10, 4);
+  testing_support::addCustomer(QStringLiteral("100002"), QStringLiteral("客户二"));
+  const QString n = pendingSale();
+  const std::optional<sales::SalesHeader> h = sales::readPendingSalesHeader(n);
+  ASSERT_TRUE(h);
+  sales::SalesHeaderChange c = unchanged(*h);
+  c.customerSn = QStringLiteral("100002");
+  EXPECT_TRUE(sales::prepareSalesHeaderChange(n, c).refusal.isEmpty());
+  EXPECT_EQ(sales::changeSalesHeader(n, c), n);
+  EXPECT_EQ(headerText("kh_sn", n), QStringLiteral("100002"));
+  EXPECT_EQ(headerText("ls_xsrq", n), QStringLiteral("2023-05-06 10:11"));
+
+  c.date = QStringLiteral("2023-05-04");
+  const QString moved = sales::changeSalesHeader(n, c);
+  EXPECT_TRUE(moved.startsWith(QStringLiteral("XS230504")));
+  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=?"), {moved}), 2);
+  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=?"), {n}), 0);
+  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxsd where gl_djh=?"), {n}), 0);
+  EXPECT_TRUE(headerText("ls_xsrq", moved).startsWith(QStringLiteral("2023-05-04 ")));
+}
+
+// A return stored at −100 shows 100 and stores −100 again; its lines follow a new date.
+TEST_P(SalesHeaderChange, ReturnAmountsKeepTheirSign) {
+  testing_support::DocHeader d;
+  d.due = 100;
+  d.paid = 100;
+  const QString n = testing_support::storeSalesReturn(d, {{QStringLiteral("G1"), 10, 10}});
+  ASSERT_DOUBLE_EQ(returnHeader("th_yfje", n), -100);
+  const std::optional<sales::SalesHeader> h = sales::readPendingSalesHeader(n);
+  ASSERT_TRUE(h);
+  EXPECT_DOUBLE_EQ(h->payable, 100);
+  EXPECT_DOUBLE_EQ(h->paid, 100);
+  sales::SalesHeaderChange c = unchanged(*h);
+  c.paid = 60;
+  c.date = QStringLiteral("2023-05-05");
+  const QString moved = sales::changeSalesHeader(n, c);
+  EXPECT_TRUE(moved.startsWith(QStringLiteral("XT230505")));
+  EXPECT_DOUBLE_EQ(returnHeader("th_yfje", moved), -100);
+  EXPECT_DOUBLE_EQ(returnHeader("th_sfje", moved), -60);
+  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_xsthsp where gl_djh=?"), {moved}), 1);
+}
+
+// Refusals: no handler; a warehouse without a stock row of a sold goods; checked meanwhile.
+// Each changes nothing.
+TEST_P(SalesHeaderChange, Refusals) {
+  receive(QStringLiteral("G1"), 10, 4);
+  receive(QStringLiteral("G2"), 10, 4);
+  testing_support::addWarehouse(QStringLiteral("100002"), QStringLiteral("二号仓"));
+  const QString n = pendingSale();
+  const sales::SalesHeaderChange base = unchanged(*sales::readPendingSalesHeader(n));
+  struct Case {
+    const char* what;
+    std::function<void(sales::SalesHeaderChange&)> change;
+    QString refusal;
+  };
+  const std::vector<Case> cases = {
+      {"handler", [](sales::SalesHeaderChange& c) { c.handlerSn.clear(); }, QStringLiteral("请选择经办人！")},
+      {"warehouse", [](sales::SalesHeaderChange& c) { c.warehouseSn = QStringLiteral("100002"); },
+       QStringLiteral("当前仓库中不存在商品：“G1”，不能更换仓库！")}};
+  for (const Case& k : cases) {
+    sales::SalesHeaderChange c = base;
+    c.date = QStringLiteral("2023-05-03");
+    k.change(c);
+    EXPECT_EQ(sales::prepareSalesHeaderChange(n, c).refusal, k.refusal) << k.what;
+    EXPECT_THROW(sales::changeSalesHeader(n, c), CoreError) << k.what;
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=?"), {n}), 2) << k.what;
+    EXPECT_EQ(headerText("ck_sn", n), QStringLiteral("100001")) << k.what;
+  }
+  // The return has no warehouse test.
+  testing_support::DocHeader d;
+  const QString r = testing_support::storeSalesReturn(d, {{QStringLiteral("G1"), 1, 10}});
+  sales::SalesHeaderChange rc = unchanged(*sales::readPendingSalesHeader(r));
+  rc.warehouseSn = QStringLiteral("100002");
+  EXPECT_TRUE(sales::prepareSalesHeaderChange(r, rc).refusal.isEmpty());
+  ASSERT_TRUE(docs::runCheck(DeliveryTest::sale(), n, {}).posted());
+  EXPECT_EQ(sales::prepareSalesHeaderChange(n, base).refusal, QStringLiteral("该单据已审核，不能修改！"));
+}
+
+// A failure at any statement of the change leaves header and lines as they were.
+TEST_P(SalesHeaderChange, InjectedFailureChangesNothing) {
+  receive(QStringLiteral("G1"), 10, 4);
+  receive(QStringLiteral("G2"), 10, 4);
+  testing_support::addCustomer(QStringLiteral("100002"), QStringLiteral("客户二"));
+  const QString n = pendingSale();
+  sales::SalesHeaderChange c = unchanged(*sales::readPendingSalesHeader(n));
+  c.customerSn = QStringLiteral("100002");
+  c.date = QStringLiteral("2023-05-02");
+  c.settlement = 0;
+  c.paid = 20;  // settled at 20 of 25: the difference is spread over the lines
+  books::testhooks::resetStatementCount();
+  const QString moved = sales::changeSalesHeader(n, c);
+  const int statements = books::testhooks::statementsRun();
+  ASSERT_GT(statements, 3);
+  // Back as it was, then every statement in turn fails.
+  const QString again = pendingSale();
+  for (int k = 1; k <= statements; ++k) {
+    books::testhooks::resetStatementCount();
+    books::testhooks::failAtStatement(k);
+    EXPECT_ANY_THROW(sales::changeSalesHeader(again, c)) << k;
+    books::testhooks::failAtStatement(0);
+    EXPECT_EQ(headerText("kh_sn", again), QStringLiteral("100001")) << k;
+    EXPECT_EQ(headerText("ls_xsrq", again), QStringLiteral("2023-05-06 10:11")) << k;
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=?"), {again}), 2) << k;
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select sum(ls_zje) from jxc_lsxssp where gl_djh=?"), {again}), 25) << k;
+  }
+  EXPECT_DOUBLE_EQ(num(QStringLiteral("select sum(ls_zje) from jxc_lsxssp where gl_djh=?"), {moved}), 20);
+}
+
+}  // namespace
