@@ -78,7 +78,7 @@ double xthAmount(double x) {
 
 }  // namespace
 
-const docs::DocumentKind& returnKind() { return docs::kind("XT"); }
+const docs::DocumentKind& returnLinesKind() { return docs::kind("XT"); }
 
 bool returnSoldGoodsOnly() {
   const QString v = books::setting(QStringLiteral("cs_xt"));
@@ -171,7 +171,7 @@ std::optional<ReturnProposal> proposeReturnLine(const ProposalContext& context, 
 
 QString returnLineDate(const QString& number, const QString& entryDate) {
   if (!entryDate.isEmpty()) return entryDate;
-  const docs::DocumentKind& k = returnKind();
+  const docs::DocumentKind& k = returnLinesKind();
   const QString saved = books::scalar(QStringLiteral("select ") + k.date() + QStringLiteral(" from ") + k.header() +
                                           QStringLiteral(" where gl_djh=?"),
                                       {number})
@@ -239,7 +239,7 @@ int copyReturnStagingPending(const QString& number, const QString& operatorName)
   books::StatementScope scope;
   Transaction tx(books::conn());
   const int copied = xthMoveStaging(number, operatorName);
-  documents::rewritePendingTotals(returnKind(), number);
+  documents::rewritePendingTotals(returnLinesKind(), number);
   tx.commit();
   return copied;
 }

@@ -19,6 +19,7 @@
 #include "core/ui/combos.h"
 #include "core/ui/numberedit.h"
 #include "documents/linemath.h"
+#include "documents/ui/barcodepanel.h"
 #include "documents/ui/dialoghooks.h"
 #include "documents/ui/gridprint.h"
 #include "documents/ui/partnerpanel.h"
