@@ -155,7 +155,9 @@ DocumentScreenDescriptor deliveryScreenDescriptor() {
   s.importCaption = QStringLiteral("从Excel导入商品销售单(&E)");
   s.exportCaption = QStringLiteral("导出商品销售单到Excel(&X)");
   s.extraEntryButtons = {ActionButton{DocAction::ImportOrder, QStringLiteral("btnCgdImport"), QStringLiteral("导入订单")},
-                         ActionButton{DocAction::KitReceipt, QStringLiteral("btnImportCl"), QStringLiteral("材料套料销售")}};
+                         ActionButton{DocAction::KitReceipt, QStringLiteral("btnImportCl"), QStringLiteral("材料套料销售")},
+                         ActionButton{DocAction::AddGift, QStringLiteral("btnZpAdd"), QStringLiteral("添加赠品")}};
+  s.extraPendingLineButtons = {ActionButton{DocAction::PendingAddGift, QStringLiteral("btnZpAdd2"), QStringLiteral("添加赠品")}};
   s.lineColumns = deliveryLineColumns(false);
   s.editableLineFields = {QStringLiteral("ls_dj"), QStringLiteral("ls_sl"), QStringLiteral("ls_tax"),
                           QStringLiteral("ls_taxdj"), QStringLiteral("ls_dzl")};

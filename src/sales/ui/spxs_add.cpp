@@ -4,6 +4,13 @@
 #include "platform/messages.h"
 #include "sales/salestaging.h"
 
+void copyDeliveryStaging(const documents::ui::GoodsPickRequest& r) {
+  if (r.target.page == docs::DocTarget::Page::Pending)
+    sales::copySaleStagingPending(r.target.number, loginState().operatorName);
+  else if (r.draft)
+    sales::copySaleStaging(*r.draft);
+}
+
 namespace {
 
 documents::ui::GoodsPickerVariant spxsAddVariant(const documents::ui::GoodsPickRequest& request) {
@@ -21,12 +28,7 @@ documents::ui::GoodsPickerVariant spxsAddVariant(const documents::ui::GoodsPickR
     sales::stageSalePicks(c, picks, qty, [](const QString& q) { return platform::ask(q); },
                           [](const QString& m) { platform::info(m); });
   };
-  v.copyStaged = [](const documents::ui::GoodsPickRequest& r) {
-    if (r.target.page == docs::DocTarget::Page::Pending)
-      sales::copySaleStagingPending(r.target.number, loginState().operatorName);
-    else if (r.draft)
-      sales::copySaleStaging(*r.draft);
-  };
+  v.copyStaged = copyDeliveryStaging;
   v.closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
   return v;
 }
