@@ -230,18 +230,21 @@ Statement goodsListStatement(const DocumentKind& k, const GoodsListQuery& q) {
     sql += QStringLiteral(" and a.gc_sn=?");
     params << q.goodsClass;
   }
+  sql += goodsListOrder(q, QStringLiteral("a.g_jj"), QStringLiteral(" order by a.g_cgpl desc,a.g_sn"));
+  return {sql, params};
+}
+
+QString goodsListOrder(const GoodsListQuery& q, const QString& priceColumn, const QString& standard) {
   // Sorting is a new query; only the listed columns may name the order.
   static const QStringList sortable{QStringLiteral("g_sn"),     QStringLiteral("g_name"), QStringLiteral("dw_name"),
                                     QStringLiteral("gg_name"),  QStringLiteral("color_name"), QStringLiteral("g_jj"),
                                     QStringLiteral("kc_sl")};
-  if (sortable.contains(q.sortColumn)) {
-    const QString column = q.sortColumn == QLatin1String("kc_sl") ? QStringLiteral("kc_sl") : QStringLiteral("a.") + q.sortColumn;
-    sql += QStringLiteral(" order by ") + column + (q.descending ? QStringLiteral(" desc") : QString()) +
-           QStringLiteral(",a.g_sn");
-  } else {
-    sql += QStringLiteral(" order by a.g_cgpl desc,a.g_sn");
-  }
-  return {sql, params};
+  if (!sortable.contains(q.sortColumn)) return standard;
+  const QString column = q.sortColumn == QLatin1String("kc_sl") ? QStringLiteral("kc_sl")
+                         : q.sortColumn == QLatin1String("g_jj") ? priceColumn
+                                                                 : QStringLiteral("a.") + q.sortColumn;
+  return QStringLiteral(" order by ") + column + (q.descending ? QStringLiteral(" desc") : QString()) +
+         QStringLiteral(",a.g_sn");
 }
 
 bool matchesSearch(const QStringList& fields, const QString& text) {

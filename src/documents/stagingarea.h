@@ -100,6 +100,9 @@ struct GoodsListQuery {
 // The statement of a goods list (columns g_sn, g_name, dw_name, gg_name, color_name, g_jj,
 // kc_sl, g_jm, g_sptm) over the kind's checked documents for the supplier limit.
 Statement goodsListStatement(const docs::DocumentKind& kind, const GoodsListQuery& query);
+// The ordering tail of a goods list: by the listed column the query names (the list's price
+// column is `priceColumn`, the stock kc_sl), then by code; else `standard`.
+QString goodsListOrder(const GoodsListQuery& query, const QString& priceColumn, const QString& standard);
 
 // Whether a loaded goods row matches the search text (contains, any of the given fields,
 // case-insensitive); an empty text matches every row.

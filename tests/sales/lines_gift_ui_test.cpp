@@ -21,7 +21,7 @@
 #include "sales/ui/spxs_sele2.h"
 #include "shell/screenhelpers.h"
 #include "support/testsupport.h"
-#include "deliveryfixture.h"
+#include "linesuifixture.h"
 
 using documents::ui::LineEditMode;
 using testing_support::ScriptedMessages;
@@ -30,25 +30,12 @@ using testing_support::setSetting;
 
 namespace {
 
-class LinesGiftUi : public DeliveryTest {
+class LinesGiftUi : public SalesLinesUi {
  protected:
   void SetUp() override {
-    DeliveryTest::SetUp();
+    SalesLinesUi::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    documents::ui::resetDialogHooks();
-    sales::installLineDialogs();
-    dm().execSql(QStringLiteral("update jxc_goods set g_sj=20,g_jj=4,g_lsj=30,g_iszp=0"));
-    dm().execSql(QStringLiteral("update jxc_goods set g_iszp=1 where g_sn='G1'"));
-  }
-  void TearDown() override {
-    documents::ui::resetDialogHooks();
-    DeliveryTest::TearDown();
-  }
-  docs::DocTarget target() const {
-    return {&sale(), draft_->number(), QStringLiteral("100001"), QStringLiteral("100001")};
-  }
-  documents::ui::LineEditRequest request(LineEditMode mode, qlonglong id = 0) {
-    return {target(), mode, QStringLiteral("G1"), id, draft_.get()};
+    dm().execSql(QStringLiteral("update jxc_goods set g_iszp=(case when g_sn='G1' then 1 else 0 end)"));
   }
   static void typeQty(QDialog* d, const QString& text) {
     auto* e = child<QLineEdit>(d, "tsl");
