@@ -61,6 +61,13 @@ void GoodsListModel::setRows(books::Rows rows) {
 void GoodsListModel::setFilter(const QString& text) {
   beginResetModel();
   visible_.clear();
+  if (text.trimmed().isEmpty()) {
+    // Everything matches: no need to look at the rows.
+    visible_.resize(rows_.size());
+    for (int i = 0; i < rows_.size(); ++i) visible_[i] = i;
+    endResetModel();
+    return;
+  }
   QStringList fields;
   for (int i = 0; i < rows_.size(); ++i) {
     fields.clear();
