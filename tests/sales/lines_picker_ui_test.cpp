@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <memory>
 
 #include "documents/ui/dialoghooks.h"
 #include "masterdata/ui/documenthooks.h"
@@ -19,6 +20,7 @@
 #include "sales/ui/salesdialogs.h"
 #include "sales/ui/spxs_add.h"
 #include "sales/ui/spxs_sele.h"
+#include "sales/ui/spxs_sele2.h"
 #include "shell/screenhelpers.h"
 #include "support/testsupport.h"
 #include "linesuifixture.h"
@@ -37,12 +39,13 @@ class LinesPickerUi : public SalesLinesUi {
     testing_support::addGoods(QStringLiteral("G3"), QStringLiteral("垫圈"), 2, 2);
   }
   // A checked delivery of the goods to the customer from the warehouse.
-  static void sold(const char* goods, const char* customer, const char* warehouse) {
+  static void sold(const char* goods, const char* customer, const char* warehouse, int status = 1, double qty = 1,
+                   double price = 10) {
     static int n = 0;
     const QString number = QStringLiteral("XSOLD%1").arg(++n);
-    dm().execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_status) values (?,?,?,'2023-05-01',1)"),
-                 {number, QString::fromLatin1(customer), QString::fromLatin1(warehouse)});
-    saleLine(number, kMe, QString::fromLatin1(goods));
+    dm().execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_status) values (?,?,?,'2023-05-01',?)"),
+                 {number, QString::fromLatin1(customer), QString::fromLatin1(warehouse), status});
+    saleLine(number, kMe, QString::fromLatin1(goods), qty, price);
   }
   static QStringList listed(documents::ui::GoodsPickerDialog& picker) {
     QStringList codes;
@@ -165,13 +168,28 @@ TEST_P(LinesPickerUi, PricesLockedWithoutTheSetting) {
 }
 
 TEST_P(LinesPickerUi, HistoryFollowsCsActivate) {
-  sold("G1", "100001", "100001");
+  sold("G1", "100001", "100001", 1, 3, 12.5);
   sold("G1", "100002", "100001");
-  for (const auto& [setting, rows] : {std::pair{1, 1}, std::pair{0, 2}}) {
-    setSetting(QStringLiteral("cs_activate"), setting);
-    TF_Spxs_Sele editor(request(LineEditMode::StageAdd));
-    EXPECT_EQ(child<QTableWidget>(&editor, "history")->rowCount(), rows) << setting;
+  sold("G1", "100001", "100001", 0);  // saved, not checked: only the gift editor lists it
+  struct Case {
+    int activate;
+    bool gift;
+    int rows;
+  };
+  for (const Case& c : {Case{1, false, 1}, Case{0, false, 2}, Case{1, true, 2}, Case{0, true, 3}}) {
+    setSetting(QStringLiteral("cs_activate"), c.activate);
+    std::unique_ptr<QDialog> editor;
+    if (c.gift) editor = std::make_unique<TF_Spxs_Sele2>(request(LineEditMode::StageAdd));
+    else editor = std::make_unique<TF_Spxs_Sele>(request(LineEditMode::StageAdd));
+    EXPECT_EQ(child<QTableWidget>(editor.get(), "history")->rowCount(), c.rows) << c.activate << c.gift;
   }
+  // A double-click on a sale takes its price and quantity.
+  setSetting(QStringLiteral("cs_activate"), 1);
+  TF_Spxs_Sele editor(request(LineEditMode::StageAdd));
+  auto* history = child<QTableWidget>(&editor, "history");
+  emit history->cellDoubleClicked(0, 0);
+  EXPECT_EQ(child<QLineEdit>(&editor, "tgsj")->text(), QStringLiteral("12.5"));
+  EXPECT_EQ(child<QLineEdit>(&editor, "tsl")->text(), QStringLiteral("3"));
 }
 
 TEST_P(LinesPickerUi, BatchTabUnderFifo) {

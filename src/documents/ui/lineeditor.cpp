@@ -177,7 +177,9 @@ void LineEditorDialog::open(const LineEditRequest& r) {
   const bool allSuppliers = employ == QLatin1String("0") || employ == QLatin1String("False");
   const QList<HistoryRow> rows =
       lineHistory(variant_.historyKind ? *variant_.historyKind : kind, r.goodsCode, r.target.partner, allSuppliers,
-                  variant_.orderVariant ? HistoryOrder::NewestLine : HistoryOrder::NumberThenLine);
+                  variant_.orderVariant || variant_.historyNewestLine ? HistoryOrder::NewestLine
+                                                                      : HistoryOrder::NumberThenLine,
+                  variant_.historyRows, variant_.historyUnchecked);
   history->setRowCount(static_cast<int>(rows.size()));
   for (int i = 0; i < rows.size(); ++i) {
     const HistoryRow& h = rows[i];
@@ -255,6 +257,18 @@ void LineEditorDialog::open(const LineEditRequest& r) {
       showRow(w, false);
   }
   tsl->setFocus();
+}
+
+void LineEditorDialog::takeHistoryRow(int row, bool untaxed) {
+  if (row < 0 || row >= history->rowCount()) return;
+  {
+    const QSignalBlocker block(comDw);
+    comDw->setCurrentIndex(0);
+  }
+  if (untaxed) model_.setTaxRate(0);
+  model_.setUnitPrice(history->item(row, 2)->text().toDouble());
+  model_.setQty(history->item(row, 3)->text().toDouble());
+  show();
 }
 
 void LineEditorDialog::addBatchTab(const QList<OpenLot>& lots, bool fifo) {

@@ -40,6 +40,11 @@ struct LineEditorVariant {
   std::function<double(const QString&, const QString&, bool)> unitPrice = {};
   // The setting whose "0" (or "False") lists every partner's lines in the history.
   QString historyAllSetting = QStringLiteral("cs_employ");
+  // How many history lines, newest first (by document then line, or by line), and whether
+  // saved documents not yet checked count too.
+  int historyRows = 10;
+  bool historyNewestLine = false;
+  bool historyUnchecked = false;
   // Only quantity and note are entered (a gift line): no price, tax, discount, total or unit
   // field; the line is written at price 0, untaxed and undiscounted, in its unit.
   bool quantityOnly = false;
@@ -71,6 +76,9 @@ class LineEditorDialog : public QDialog {
   QComboBox* unitCombo() const { return comDw; }
   QTabWidget* lowerPages() const { return page_; }
   QTableWidget* historyTable() const { return history; }
+  // A history row taken over: its price and quantity in the base unit (not priced again),
+  // untaxed when asked.
+  void takeHistoryRow(int row, bool untaxed);
   QFormLayout* fieldsLayout() const { return form_; }
   QHBoxLayout* buttonRow() const { return buttons_; }  // stretch, "确定(F5)", "退出(Esc)"
 

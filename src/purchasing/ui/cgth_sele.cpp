@@ -32,11 +32,7 @@ TF_Cgth_Sele::TF_Cgth_Sele(const documents::ui::LineEditRequest& request, QWidge
   // A history row taken over: its price and quantity in the base unit, untaxed.
   connect(historyTable(), &QTableWidget::cellDoubleClicked, this, [this](int row) {
     unitCombo()->setCurrentIndex(0);
-    documents::LineEditorModel& m = editorModel();
-    m.setTaxRate(0);
-    m.setUnitPrice(historyTable()->item(row, 2)->text().toDouble());
-    m.setQty(historyTable()->item(row, 3)->text().toDouble());
-    show();
+    takeHistoryRow(row, true);
   });
 
   // The batch the line names, or under FIFO the oldest for a new one.

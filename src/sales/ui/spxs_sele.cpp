@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include "core/bookslinks.h"
 #include "core/loginstate.h"
@@ -67,7 +68,8 @@ TF_Spxs_Sele::TF_Spxs_Sele(const documents::ui::LineEditRequest& request, QWidge
                             return base ? customerSalePrice(customer, goods).toDouble()
                                         : customerUnitSalePrice(customer, goods, unit).toDouble();
                           },
-                      .historyAllSetting = QStringLiteral("cs_activate")},
+                      .historyAllSetting = QStringLiteral("cs_activate"),
+                      .historyRows = 20},
                      request, parent) {
   setObjectName(QStringLiteral("TF_Spxs_Sele"));
   const LoginState& login = loginState();
@@ -90,6 +92,9 @@ TF_Spxs_Sele::TF_Spxs_Sele(const documents::ui::LineEditRequest& request, QWidge
   buttonRow()->insertWidget(1, btnPic);
   connect(btnPic, &QPushButton::clicked, this,
           [this] { masterdata::showPictureDialog(this->request().goodsCode, this); });
+
+  // A sale of the history taken over: its price and quantity, in the base unit.
+  connect(historyTable(), &QTableWidget::cellDoubleClicked, this, [this](int row) { takeHistoryRow(row, false); });
 
   // Prices are typed only with the right setting; the total is shown only then.
   tgsj->setEnabled(mayChangePrice);

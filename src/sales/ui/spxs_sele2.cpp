@@ -16,6 +16,9 @@ TF_Spxs_Sele2::TF_Spxs_Sele2(const documents::ui::LineEditRequest& request, QWid
                       .orderVariant = false,
                       .salePrices = true,
                       .historyAllSetting = QStringLiteral("cs_activate"),
+                      .historyRows = 10,
+                      .historyNewestLine = true,
+                      .historyUnchecked = true,
                       .quantityOnly = true},
                      request, parent) {
   setObjectName(QStringLiteral("TF_Spxs_Sele2"));
