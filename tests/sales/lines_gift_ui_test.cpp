@@ -6,6 +6,7 @@
 #include <memory>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 
 #include "core/loginstate.h"
@@ -151,6 +152,8 @@ TEST_P(LinesGiftUi, GiftPickerListsGiftGoodsAndQuickAdds) {
   // G2 has stock but is no gift goods.
   ASSERT_EQ(picker.activeList()->model()->rowCount(), 1);
   EXPECT_EQ(picker.activeList()->selectionMode(), QAbstractItemView::SingleSelection);
+  EXPECT_EQ(picker.activeList()->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("预设售价"));
+  EXPECT_EQ(child<QTableWidget>(&picker, "cxGrid1View")->horizontalHeaderItem(4)->text(), QStringLiteral("单价"));
   picker.activeList()->setCurrentIndex(picker.activeList()->model()->index(0, 0));
   picker.autoPick();
   EXPECT_EQ(testing_support::text(QStringLiteral("select t_zp from jxc_tempspxf2")), sales::kGiftMark);

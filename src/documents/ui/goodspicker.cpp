@@ -183,6 +183,7 @@ void GoodsPickerDialog::build() {
   cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
   QStringList captions;
   for (const char* c : kStagedCaptions) captions << QString::fromUtf8(c);
+  if (!variant_.stagedPriceCaption.isEmpty()) captions[Price] = variant_.stagedPriceCaption;
   cxGrid1View->setHorizontalHeaderLabels(captions);
   cxGrid1View->setSelectionBehavior(QAbstractItemView::SelectRows);
   right->addWidget(cxGrid1View);

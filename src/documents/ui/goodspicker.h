@@ -68,6 +68,8 @@ struct GoodsPickerVariant {
   QString partnerOnlyCaption = {};
   bool warehouseOnlyShown = true;
   QString priceCaption = {};
+  // The staged grid's price column ("单价" on the sales side; "进价" when empty).
+  QString stagedPriceCaption = {};
 };
 
 class GoodsPickerDialog : public QDialog {

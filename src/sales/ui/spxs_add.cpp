@@ -24,6 +24,7 @@ documents::ui::GoodsPickerVariant spxsAddVariant(const documents::ui::GoodsPickR
   v.partnerOnlyCaption = QStringLiteral("显示当前客户的商品");
   v.warehouseOnlyShown = negativeStock;
   v.priceCaption = QStringLiteral("预设售价");
+  v.stagedPriceCaption = QStringLiteral("单价");
   const double discount = sales::deliveryDiscount(request.target);
   const docs::DocTarget target = request.target;
   const QString date = request.draft ? request.draft->date() : QString();

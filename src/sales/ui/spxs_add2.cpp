@@ -34,6 +34,7 @@ documents::ui::GoodsPickerVariant spxsAdd2Variant(const documents::ui::GoodsPick
     return platform::showModal(&editor) == QDialog::Accepted;
   };
   v.priceCaption = QStringLiteral("预设售价");
+  v.stagedPriceCaption = QStringLiteral("单价");
   return v;
 }
 
