@@ -144,6 +144,36 @@ TEST_P(LinesGiftUi, EditingAGiftLineKeepsUnitAndBarcode) {
   EXPECT_EQ(testing_support::text(QStringLiteral("select t_zp from jxc_lsxssp where id=?"), {id}), sales::kGiftMark);
 }
 
+TEST_P(LinesGiftUi, RegistryOpensTheGiftEditorForEveryGiftLine) {
+  receive(QStringLiteral("G1"), 5, 6);
+  const sales::ProposalContext c{QStringLiteral("100001"), QStringLiteral("100001"), QStringLiteral("2023-05-06")};
+  const auto stage = [&] {
+    return sales::stageGift(c, QStringLiteral("G1"), 5, kMe, [](const QString&) { return true; }, [](const QString&) {});
+  };
+  ASSERT_TRUE(stage());
+  const qlonglong staged = testing_support::count(QStringLiteral("select max(id) from jxc_tempspxf2"));
+  const qlonglong gift = addLine();
+  dm().execSql(QStringLiteral("update jxc_lsxssp set t_zp=? where id=?"), {sales::kGiftMark, gift});
+  const qlonglong sold = addLine();
+  struct Case {
+    LineEditMode mode;
+    qlonglong id;
+    const char* editor;
+  };
+  for (const Case& k : {Case{LineEditMode::StageModify, staged, "TF_Spxs_Sele2"},
+                        Case{LineEditMode::Modify, gift, "TF_Spxs_Sele2"},
+                        Case{LineEditMode::PendingLine, gift, "TF_Spxs_Sele2"},
+                        Case{LineEditMode::Modify, sold, "TF_Spxs_Sele"},
+                        Case{LineEditMode::StageAdd, 0, "TF_Spxs_Sele"}}) {
+    ModalScript modal;
+    modal.then([&](QDialog* d) {
+      EXPECT_EQ(d->objectName(), QString::fromLatin1(k.editor)) << int(k.mode) << " " << k.id;
+      return int(QDialog::Rejected);
+    });
+    documents::ui::dialogHooks().editLine(nullptr, request(k.mode, k.id));
+  }
+}
+
 TEST_P(LinesGiftUi, GiftPickerListsGiftGoodsAndQuickAdds) {
   receive(QStringLiteral("G1"), 5, 6);
   receive(QStringLiteral("G2"), 5, 3);
