@@ -105,9 +105,13 @@ std::optional<StoredSaleLot> storedSaleLine(bool staging, qlonglong id) {
 }
 
 double deliveryDiscount(const docs::DocTarget& target) {
-  if (target.page == docs::DocTarget::Page::Entry) return target.discount;
-  const books::Rows r = books::select(QStringLiteral("select ls_dzl from jxc_lsxsd where gl_djh=?"), {target.number});
-  return r.empty() ? 1 : r.num(0, 0);
+  double d = target.discount;
+  if (target.page == docs::DocTarget::Page::Pending) {
+    const books::Rows r = books::select(QStringLiteral("select ls_dzl from jxc_lsxsd where gl_djh=?"), {target.number});
+    d = r.empty() ? 1 : r.num(0, 0);
+  }
+  // No discount (an empty or non-positive one) counts as none.
+  return d > 0 ? d : 1;
 }
 
 }  // namespace sales

@@ -79,6 +79,6 @@ EditorLot openingSaleLot(const QString& goodsSn, const QString& warehouseSn, con
 // The batch and base cost a stored delivery line or staging row holds; nullopt when it is gone.
 std::optional<StoredSaleLot> storedSaleLine(bool staging, qlonglong id);
 // The whole-document discount a delivery line takes: the one being entered, or the saved one
-// of a pending delivery.
+// of a pending delivery; an empty or non-positive one is none (1).
 double deliveryDiscount(const docs::DocTarget& target);
 }  // namespace sales

@@ -219,6 +219,22 @@ TEST_P(LinesGiftUi, DocumentDiscountLocksTheEditorsDiscount) {
   ASSERT_EQ(editor.result(), QDialog::Accepted);
   EXPECT_NEAR(staged("ts_dzl"), 0.9, 1e-8);
   EXPECT_NEAR(staged("ts_zje"), 20 * 0.9, 1e-8);
+  // A pending delivery's saved discount; none saved (0) locks nothing.
+  for (const auto& [saved, locked] : {std::pair{0.8, true}, std::pair{0.0, false}}) {
+    const QString number = saved > 0 ? QStringLiteral("XSPEND1") : QStringLiteral("XSPEND2");
+    dm().execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_status,ls_dzl) "
+                                "values (?,'100001','100001','2023-05-06',0,?)"),
+                 {number, saved});
+    const qlonglong id = saleLine(number, kMe);
+    documents::ui::LineEditRequest pending{{&sale(), number, QStringLiteral("100001"), QStringLiteral("100001"),
+                                            docs::DocTarget::Page::Pending},
+                                           LineEditMode::PendingLine,
+                                           QStringLiteral("G1"),
+                                           id};
+    TF_Spxs_Sele onPending(pending);
+    EXPECT_EQ(child<QLineEdit>(&onPending, "tdzl")->isEnabled(), !locked) << saved;
+    EXPECT_EQ(child<QLineEdit>(&onPending, "tdzl")->text(), locked ? QStringLiteral("0.8") : QStringLiteral("1")) << saved;
+  }
 }
 
 TEST_P(LinesGiftUi, DeliveryScreenAddsGiftsAndOpensTheRightEditor) {
