@@ -5,7 +5,8 @@
 // - the delivery picker's goods list: its first rows (the list statement read into the list
 //   model) and one filter keystroke over the loaded rows;
 // each beside a floor measured in the same run: 300 plain staging inserts, one indexed goods
-// lookup with one line insert, and a plain read of the goods' code and name.
+// lookup with one line insert, and a plain read of the listed goods columns (no stock join,
+// no order).
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -132,7 +133,8 @@ void BM_DeliveryPickerList(benchmark::State& state) {
   q.supplier = QStringLiteral("100001");
   for (auto _ : state) {
     Clock::time_point t0 = Clock::now();
-    const books::Rows plain = books::select(QStringLiteral("select g_sn,g_name from jxc_goods"));
+    const books::Rows plain = books::select(QStringLiteral(
+        "select g_sn,g_name,dw_name,gg_name,color_name,g_sj,g_kc,g_jm,g_sptm from jxc_goods"));
     floor.push_back(elapsedMs(t0));
     documents::ui::GoodsListModel model;
     t0 = Clock::now();
