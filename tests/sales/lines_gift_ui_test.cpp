@@ -281,4 +281,34 @@ TEST_P(LinesGiftUi, DeliveryScreenAddsGiftsAndOpensTheRightEditor) {
   s.openFromMenu();
 }
 
+TEST_P(LinesGiftUi, PendingTabAddsGiftsToThePendingDelivery) {
+  receive(QStringLiteral("G1"), 10, 6);
+  addLine(QStringLiteral("G1"), 2, 10);
+  const QString number = save(entry(20, 0)).number;
+  TF_Spxs s;
+  ModalScript modal;
+  modal.then([&](QDialog*) {
+    s.showTab(documents::ui::DocTab::Pending);
+    EXPECT_EQ(s.cxGrid2View->rowCount(), 1);
+    EXPECT_TRUE(child<QPushButton>(&s, "btnZpAdd2")->isEnabled());
+    child<QPushButton>(&s, "btnZpAdd2")->click();
+    EXPECT_EQ(s.cxGrid3View->rowCount(), 2);
+    return int(QDialog::Rejected);
+  });
+  modal.then([](QDialog* d) {
+    EXPECT_EQ(d->objectName(), QStringLiteral("TF_Spxs_Add2"));
+    auto* picker = qobject_cast<documents::ui::GoodsPickerDialog*>(d);
+    if (!picker) return int(QDialog::Rejected);
+    picker->activeList()->setCurrentIndex(picker->activeList()->model()->index(0, 0));
+    picker->autoPick();
+    QTest::keyClick(d, Qt::Key_F5);
+    return d->result();
+  });
+  s.openFromMenu();
+  EXPECT_EQ(testing_support::count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=? and t_zp=?"),
+                                   {number, sales::kGiftMark}),
+            1);
+  EXPECT_DOUBLE_EQ(headerNum("ls_yfje", number), 20);
+}
+
 }  // namespace
