@@ -43,6 +43,17 @@ class LinesGiftUi : public SalesLinesUi {
     e->clear();
     QTest::keyClicks(e, text);
   }
+  // The gift picker as the delivery screen opens it: the first gift goods quick-added, then
+  // confirmed.
+  static int quickAddFirstGift(QDialog* d) {
+    EXPECT_EQ(d->objectName(), QStringLiteral("TF_Spxs_Add2"));
+    auto* picker = qobject_cast<documents::ui::GoodsPickerDialog*>(d);
+    if (!picker) return QDialog::Rejected;
+    picker->activeList()->setCurrentIndex(picker->activeList()->model()->index(0, 0));
+    picker->autoPick();
+    QTest::keyClick(d, Qt::Key_F5);
+    return d->result();
+  }
   static double staged(const char* column) {
     return num(QStringLiteral("select %1 from jxc_tempspxf2").arg(QLatin1String(column)));
   }
@@ -261,15 +272,7 @@ TEST_P(LinesGiftUi, DeliveryScreenAddsGiftsAndOpensTheRightEditor) {
     }
     return int(QDialog::Rejected);
   });
-  modal.then([](QDialog* d) {
-    EXPECT_EQ(d->objectName(), QStringLiteral("TF_Spxs_Add2"));
-    auto* picker = qobject_cast<documents::ui::GoodsPickerDialog*>(d);
-    if (!picker) return int(QDialog::Rejected);
-    picker->activeList()->setCurrentIndex(picker->activeList()->model()->index(0, 0));
-    picker->autoPick();
-    QTest::keyClick(d, Qt::Key_F5);
-    return d->result();
-  });
+  modal.then(quickAddFirstGift);
   modal.then([](QDialog* d) {
     EXPECT_EQ(d->objectName(), QStringLiteral("TF_Spxs_Sele2"));
     return int(QDialog::Rejected);
@@ -295,15 +298,7 @@ TEST_P(LinesGiftUi, PendingTabAddsGiftsToThePendingDelivery) {
     EXPECT_EQ(s.cxGrid3View->rowCount(), 2);
     return int(QDialog::Rejected);
   });
-  modal.then([](QDialog* d) {
-    EXPECT_EQ(d->objectName(), QStringLiteral("TF_Spxs_Add2"));
-    auto* picker = qobject_cast<documents::ui::GoodsPickerDialog*>(d);
-    if (!picker) return int(QDialog::Rejected);
-    picker->activeList()->setCurrentIndex(picker->activeList()->model()->index(0, 0));
-    picker->autoPick();
-    QTest::keyClick(d, Qt::Key_F5);
-    return d->result();
-  });
+  modal.then(quickAddFirstGift);
   s.openFromMenu();
   EXPECT_EQ(testing_support::count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=? and t_zp=?"),
                                    {number, sales::kGiftMark}),
