@@ -5,6 +5,7 @@
 // tab.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -82,6 +83,9 @@ TEST_P(LinesPickerUi, FourListsByBoxesAndNegativeStock) {
     EXPECT_EQ(chkKh->text(), QStringLiteral("显示当前客户的商品"));
     EXPECT_EQ(chkCk->isVisibleTo(&picker), c.negativeStock);
     EXPECT_FALSE(chkCk->isChecked());
+    bool qtyCaption = false;
+    for (const QLabel* l : picker.findChildren<QLabel*>()) qtyCaption |= l->text() == QStringLiteral("添加数量：");
+    EXPECT_TRUE(qtyCaption);
     if (c.warehouseBox) chkCk->click();
     if (c.customerBox) chkKh->click();
     EXPECT_EQ(listed(picker), c.codes) << c.negativeStock << c.warehouseBox << c.customerBox;

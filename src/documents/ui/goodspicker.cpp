@@ -144,7 +144,10 @@ void GoodsPickerDialog::build() {
   tsl->setValidator(new QDoubleValidator(tsl));
   optionRow->addWidget(chkCk);
   optionRow->addWidget(chkGhs);
-  optionRow->addWidget(new QLabel(QStringLiteral("默认添加数量："), this));
+  auto* qtyLabel = new QLabel(variant_.defaultQtyCaption.isEmpty() ? QStringLiteral("默认添加数量：")
+                                                                   : variant_.defaultQtyCaption,
+                              this);
+  optionRow->addWidget(qtyLabel);
   optionRow->addWidget(tsl);
   left->addLayout(optionRow);
 
@@ -243,8 +246,7 @@ void GoodsPickerDialog::build() {
     for (QWidget* w : {static_cast<QWidget*>(chkCk), static_cast<QWidget*>(chkGhs), static_cast<QWidget*>(tsl),
                        static_cast<QWidget*>(btnAdd)})
       w->hide();
-    for (QLabel* l : findChildren<QLabel*>())
-      if (l->text() == QStringLiteral("默认添加数量：")) l->hide();
+    qtyLabel->hide();
   }
   if (!variant_.warehouseOnlyShown) chkCk->hide();
 }

@@ -68,6 +68,8 @@ struct GoodsPickerVariant {
   QString partnerOnlyCaption = {};
   bool warehouseOnlyShown = true;
   QString priceCaption = {};
+  // The default quantity's caption ("默认添加数量：" when empty).
+  QString defaultQtyCaption = {};
   // The staged grid's price column ("单价" on the sales side; "进价" when empty).
   QString stagedPriceCaption = {};
 };

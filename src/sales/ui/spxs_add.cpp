@@ -25,6 +25,7 @@ documents::ui::GoodsPickerVariant spxsAddVariant(const documents::ui::GoodsPickR
   v.warehouseOnlyShown = negativeStock;
   v.priceCaption = QStringLiteral("预设售价");
   v.stagedPriceCaption = QStringLiteral("单价");
+  v.defaultQtyCaption = QStringLiteral("添加数量：");
   const double discount = sales::deliveryDiscount(request.target);
   const docs::DocTarget target = request.target;
   const QString date = request.draft ? request.draft->date() : QString();
