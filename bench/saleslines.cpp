@@ -2,8 +2,11 @@
 // - the delivery picker: staging 300 goods priced for the customer and costed, and copying
 //   them into the delivery being entered (confirm);
 // - a barcode scan to a written line (median of 50 scans);
-// each beside a floor measured in the same run: 300 plain staging inserts, and one indexed
-// goods lookup with one line insert.
+// - the delivery picker's goods list: its first rows (the list statement read into the list
+//   model) and one filter keystroke over the loaded rows;
+// each beside a floor measured in the same run: 300 plain staging inserts, one indexed goods
+// lookup with one line insert, and a plain read of the listed goods columns (no stock join,
+// no order).
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -14,6 +17,7 @@
 #include "core/documentkinds.h"
 #include "documents/draftlines.h"
 #include "documents/stagingarea.h"
+#include "documents/ui/goodspicker.h"
 #include "sales/salescan.h"
 #include "sales/salestaging.h"
 
@@ -120,6 +124,36 @@ void BM_DeliveryScan(benchmark::State& state) {
   state.counters["ratio"] = medianOf(scans) / std::max(0.001, medianOf(floor));
 }
 BENCHMARK(BM_DeliveryScan)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_DeliveryPickerList(benchmark::State& state) {
+  SalesSet set(100000);
+  std::vector<double> firstRows, keystroke, floor;
+  documents::GoodsListQuery q;
+  q.warehouse = QStringLiteral("100001");
+  q.supplier = QStringLiteral("100001");
+  for (auto _ : state) {
+    Clock::time_point t0 = Clock::now();
+    const books::Rows plain = books::select(QStringLiteral(
+        "select g_sn,g_name,dw_name,gg_name,color_name,g_sj,g_kc,g_jm,g_sptm from jxc_goods"));
+    floor.push_back(elapsedMs(t0));
+    documents::ui::GoodsListModel model;
+    t0 = Clock::now();
+    const Statement list = sales::deliveryGoodsList(q, false);
+    model.setRows(books::select(list.sql, list.params));
+    model.setFilter(QString());
+    firstRows.push_back(elapsedMs(t0));
+    t0 = Clock::now();
+    model.setFilter(QStringLiteral("商品9999"));
+    keystroke.push_back(elapsedMs(t0));
+    if (model.rowCount() == 0 || plain.size() < 100000)
+      state.SkipWithError("the goods list lost its rows");
+  }
+  state.counters["first_rows_ms"] = medianOf(firstRows);
+  state.counters["keystroke_ms"] = medianOf(keystroke);
+  state.counters["floor_ms"] = medianOf(floor);
+  state.counters["ratio"] = medianOf(firstRows) / std::max(0.001, medianOf(floor));
+}
+BENCHMARK(BM_DeliveryPickerList)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

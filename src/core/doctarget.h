@@ -14,6 +14,9 @@ struct DocTarget {
   QString warehouse = {};              // ck_sn of that document
   QString partner = {};                // its supplier or customer code
   Page page = Page::Entry;             // a new entry from the document, or the pending page
+  // The whole-document discount of the document being entered (1: none); a pending
+  // document's is its saved one.
+  double discount = 1;
 
   bool valid() const { return kind != nullptr && !number.isEmpty(); }
 };

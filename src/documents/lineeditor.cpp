@@ -288,19 +288,21 @@ std::optional<StoredLine> storedLine(const DocumentKind& k, bool staging, qlongl
 }
 
 QList<HistoryRow> lineHistory(const DocumentKind& k, const QString& goodsCode, const QString& supplier,
-                              bool allSuppliers, HistoryOrder order) {
+                              bool allSuppliers, HistoryOrder order, int most, bool anyStatus) {
   const auto& l = k.line;
   QString sql = QStringLiteral("select h.%1,s.gl_djh,s.%2,s.%3,s.%4 from %5 s join %6 h on h.gl_djh=s.gl_djh "
-                               "where h.%7=1 and s.g_sn=?")
+                               "where %7s.g_sn=?")
                     .arg(k.date(), DocumentKind::col(l.price), DocumentKind::col(l.qty), DocumentKind::col(l.total),
-                         k.lines(), k.header(), k.status());
+                         k.lines(), k.header(),
+                         anyStatus ? QString() : QStringLiteral("h.") + k.status() + QStringLiteral("=1 and "));
   QVariantList params{goodsCode};
   if (!allSuppliers) {
     sql += QStringLiteral(" and h.") + k.partnerCol() + QStringLiteral("=?");
     params << supplier;
   }
-  sql += order == HistoryOrder::NewestLine ? QStringLiteral(" order by s.id desc limit 10")
-                                           : QStringLiteral(" order by s.gl_djh desc,s.id desc limit 10");
+  sql += (order == HistoryOrder::NewestLine ? QStringLiteral(" order by s.id desc limit ")
+                                            : QStringLiteral(" order by s.gl_djh desc,s.id desc limit ")) +
+         QString::number(most);
   const books::Rows r = books::select(sql, params);
   QList<HistoryRow> rows;
   for (int i = 0; i < r.size(); ++i)

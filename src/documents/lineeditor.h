@@ -151,8 +151,10 @@ struct HistoryRow {
   double price = 0, qty = 0, total = 0;
 };
 enum class HistoryOrder { NumberThenLine, NewestLine };
+// `most` lines at most; with `anyStatus` saved documents count too, checked or not.
 QList<HistoryRow> lineHistory(const docs::DocumentKind& kind, const QString& goodsCode, const QString& supplier,
-                              bool allSuppliers, HistoryOrder order = HistoryOrder::NumberThenLine);
+                              bool allSuppliers, HistoryOrder order = HistoryOrder::NumberThenLine, int most = 10,
+                              bool anyStatus = false);
 
 // The supplier's first ten quotations of the goods (by id): date, quoted price, the goods'
 // preset purchase and sale prices, who quoted, note.

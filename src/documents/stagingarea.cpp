@@ -235,13 +235,15 @@ Statement goodsListStatement(const DocumentKind& k, const GoodsListQuery& q) {
 }
 
 QString goodsListOrder(const QString& sortColumn, bool descending, const QString& stockColumn,
-                       const QString& standardOrder) {
+                       const QString& standardOrder, const QString& priceColumn) {
   // Sorting is a new query; only the listed columns may name the order.
   static const QStringList sortable{QStringLiteral("g_sn"),     QStringLiteral("g_name"), QStringLiteral("dw_name"),
                                     QStringLiteral("gg_name"),  QStringLiteral("color_name"), QStringLiteral("g_jj"),
                                     QStringLiteral("kc_sl")};
   if (!sortable.contains(sortColumn)) return QStringLiteral(" order by ") + standardOrder;
-  const QString column = sortColumn == QLatin1String("kc_sl") ? stockColumn : QStringLiteral("a.") + sortColumn;
+  const QString column = sortColumn == QLatin1String("kc_sl")  ? stockColumn
+                         : sortColumn == QLatin1String("g_jj") ? priceColumn
+                                                               : QStringLiteral("a.") + sortColumn;
   return QStringLiteral(" order by ") + column + (descending ? QStringLiteral(" desc") : QString()) +
          QStringLiteral(",a.g_sn");
 }

@@ -98,9 +98,10 @@ struct GoodsListQuery {
   bool descending = false;
 };
 // The " order by …" of a goods list: the listed column the operator sorted by (the stock
-// column kc_sl as `stockColumn`), then the code; any other column keeps `standardOrder`.
+// column kc_sl as `stockColumn`, the price column g_jj as `priceColumn`), then the code; any
+// other column keeps `standardOrder`.
 QString goodsListOrder(const QString& sortColumn, bool descending, const QString& stockColumn,
-                       const QString& standardOrder);
+                       const QString& standardOrder, const QString& priceColumn = QStringLiteral("a.g_jj"));
 // The statement of a goods list (columns g_sn, g_name, dw_name, gg_name, color_name, g_jj,
 // kc_sl, g_jm, g_sptm) over the kind's checked documents for the supplier limit.
 Statement goodsListStatement(const docs::DocumentKind& kind, const GoodsListQuery& query);

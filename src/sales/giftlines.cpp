@@ -51,4 +51,25 @@ bool stageGift(const ProposalContext& context, const QString& goods, double stoc
   return true;
 }
 
+Statement giftGoodsList(const documents::GoodsListQuery& query, bool negativeStock) {
+  QString sql = QStringLiteral(
+      "select a.g_sn,a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_sj,b.kc_sl,a.g_jm,a.g_sptm "
+      "from jxc_goods a join jxc_kcsp b on a.g_sn=b.g_sn where a.g_jy=0 and a.g_iszp<>0 and b.ck_sn=?");
+  QVariantList params{query.warehouse};
+  if (!query.goodsClass.isEmpty()) {
+    sql += QStringLiteral(" and a.gc_sn=?");
+    params << query.goodsClass;
+  }
+  if (!negativeStock) sql += QStringLiteral(" and b.kc_sl>0");
+  sql += QStringLiteral(" order by a.g_xspl desc,a.g_sn");
+  return {sql, params};
+}
+
+bool isGiftLine(bool staging, qlonglong id) {
+  const books::Rows r = books::select(staging ? QStringLiteral("select t_zp from jxc_tempspxf2 where id=?")
+                                              : QStringLiteral("select t_zp from jxc_lsxssp where id=?"),
+                                      {id});
+  return !r.empty() && r.str(0, 0) == kGiftMark;
+}
+
 }  // namespace sales

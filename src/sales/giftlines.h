@@ -2,6 +2,8 @@
 #include <QString>
 #include <functional>
 
+#include "db/database.h"
+#include "documents/stagingarea.h"
 #include "sales/lineconfirm.h"
 #include "sales/lineproposal.h"
 
@@ -22,5 +24,15 @@ SaleLineVerdict checkGiftLine(double qty, double available, bool fifo, bool nega
 // question goes through `ask`, refusals through `tell`.  True when staged.
 bool stageGift(const ProposalContext& context, const QString& goods, double stock, const QString& operatorName,
                const std::function<bool(const QString&)>& ask, const std::function<void(const QString&)>& tell);
+
+// The gift picker's list: the enabled gift goods (g_iszp not 0) with a stock row in the
+// warehouse, above 0 unless negative stock is allowed (cs_kc), of the class when one is
+// given; most sold first.  Columns as the goods lists take them, the preset sale price in the
+// price column.
+Statement giftGoodsList(const documents::GoodsListQuery& query, bool negativeStock);
+
+// True when the delivery line (or the operator's staging row, `staging`) is a gift line: the
+// gift editor edits it, not the delivery line editor.
+bool isGiftLine(bool staging, qlonglong id);
 
 }  // namespace sales

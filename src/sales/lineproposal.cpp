@@ -72,13 +72,46 @@ QString deliveryLineDate(const QString& number, const QString& entryDate) {
   return books::scalar(QStringLiteral("select ls_xsrq from jxc_lsxsd where gl_djh=?"), {number}).left(10);
 }
 
-documents::LotLink storedSaleLot(bool staging, qlonglong id) {
+}  // namespace sales
+
+namespace sales {
+
+EditorLot openingSaleLot(const QString& goodsSn, const QString& warehouseSn, const std::optional<StoredSaleLot>& stored) {
+  EditorLot e;
+  if (stored) {
+    if (const std::optional<double> left = documents::lotRemaining(stored->lot, goodsSn)) {
+      e.lot = stored->lot;
+      e.available = *left;
+      e.cost = stored->baseCost;
+      return e;
+    }
+  }
+  const QList<documents::OpenLot> open = documents::openLots(goodsSn, warehouseSn);
+  // A new line, or one whose batch is gone: the oldest open batch.
+  if (open.isEmpty()) return e;
+  e.lot = {open.first().number, open.first().key};
+  e.cost = open.first().price;
+  e.available = open.first().remaining;
+  return e;
+}
+
+std::optional<StoredSaleLot> storedSaleLine(bool staging, qlonglong id) {
   const books::Rows r = books::select(
-      staging ? QStringLiteral("select gl_djh2,idck from jxc_tempspxf2 where id=?")
-              : QStringLiteral("select gl_djh3,idck from jxc_lsxssp where id=?"),
+      staging ? QStringLiteral("select gl_djh2,idck,ts_cbj2 from jxc_tempspxf2 where id=?")
+              : QStringLiteral("select gl_djh3,idck,ls_cbj2 from jxc_lsxssp where id=?"),
       {id});
-  if (r.empty()) return {};
-  return {r.str(0, 0), r.integer(0, 1)};
+  if (r.empty()) return std::nullopt;
+  return StoredSaleLot{{r.str(0, 0), r.integer(0, 1)}, r.num(0, 2)};
+}
+
+double deliveryDiscount(const docs::DocTarget& target) {
+  double d = target.discount;
+  if (target.page == docs::DocTarget::Page::Pending) {
+    const books::Rows r = books::select(QStringLiteral("select ls_dzl from jxc_lsxsd where gl_djh=?"), {target.number});
+    d = r.empty() ? 1 : r.num(0, 0);
+  }
+  // No discount (an empty or non-positive one) counts as none.
+  return d > 0 ? d : 1;
 }
 
 }  // namespace sales

@@ -2,6 +2,7 @@
 #include <QString>
 #include <optional>
 
+#include "core/doctarget.h"
 #include "documents/lineeditor.h"
 
 // What a new sales line starts with, whoever adds it (the goods picker, the line editor, a
@@ -58,6 +59,26 @@ namespace sales {
 // The date a new line of the delivery `number` is costed on: the entry's own date, or the
 // saved date of a pending delivery.
 QString deliveryLineDate(const QString& number, const QString& entryDate);
-// The batch a stored delivery line (gl_djh3, idck) or staging row (gl_djh2, idck) names.
-documents::LotLink storedSaleLot(bool staging, qlonglong id);
+}  // namespace sales
+
+namespace sales {
+// The batch a delivery or gift line editor opens on under FIFO costing: the one a stored line
+// names while it still exists (what is left of it, used up or not, at the line's stored cost
+// per base unit), else the oldest open batch of the goods in the warehouse; none when there
+// is no open batch.
+struct EditorLot {
+  documents::LotLink lot;
+  double cost = 0;       // the batch's price per base unit
+  double available = 0;  // what is left of it
+};
+struct StoredSaleLot {
+  documents::LotLink lot;
+  double baseCost = 0;  // ls_cbj2 / ts_cbj2
+};
+EditorLot openingSaleLot(const QString& goodsSn, const QString& warehouseSn, const std::optional<StoredSaleLot>& stored);
+// The batch and base cost a stored delivery line or staging row holds; nullopt when it is gone.
+std::optional<StoredSaleLot> storedSaleLine(bool staging, qlonglong id);
+// The whole-document discount a delivery line takes: the one being entered, or the saved one
+// of a pending delivery; an empty or non-positive one is none (1).
+double deliveryDiscount(const docs::DocTarget& target);
 }  // namespace sales

@@ -107,6 +107,37 @@ int moveSaleStaging(const QString& number, const QString& op) {
 
 }  // namespace
 
+Statement deliveryGoodsList(const documents::GoodsListQuery& q, bool negativeStock) {
+  const bool joined = !negativeStock || q.warehouseOnly;  // only goods with a stock row in W
+  QString sql = QStringLiteral("select a.g_sn,a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_sj,") +
+                (joined ? QStringLiteral("b.kc_sl") : QStringLiteral("coalesce(b.kc_sl,0)")) +
+                QStringLiteral(" as kc_sl,a.g_jm,a.g_sptm from jxc_goods a") +
+                (joined ? QStringLiteral(" join") : QStringLiteral(" left join")) +
+                QStringLiteral(" jxc_kcsp b on b.g_sn=a.g_sn and b.ck_sn=?");
+  QVariantList params{q.warehouse};
+  sql += QStringLiteral(" where a.g_jy=0 and a.g_sn<>?");
+  params << books::kBalancingGoods;
+  if (!negativeStock) sql += QStringLiteral(" and b.kc_sl>0");
+  if (q.supplierOnly) {
+    sql += QStringLiteral(" and a.g_sn in (select x.g_sn from jxc_lsxssp x join jxc_lsxsd y on y.gl_djh=x.gl_djh "
+                          "where y.ls_status=1 and y.kh_sn=?");
+    params << q.supplier;
+    if (!negativeStock) {
+      sql += QStringLiteral(" and y.ck_sn=?");
+      params << q.warehouse;
+    }
+    sql += QLatin1Char(')');
+  }
+  if (!q.goodsClass.isEmpty()) {
+    sql += QStringLiteral(" and a.gc_sn=?");
+    params << q.goodsClass;
+  }
+  // The list's price column is the preset sale price.
+  sql += documents::goodsListOrder(q.sortColumn, q.descending, QStringLiteral("kc_sl"),
+                                   QStringLiteral("a.g_xspl desc,a.g_sn"), QStringLiteral("a.g_sj"));
+  return {sql, params};
+}
+
 int copySaleStaging(documents::DraftLines& draft) {
   int copied = 0;
   draft.store([&](const QString& number) { copied = moveSaleStaging(number, draft.operatorName()); });

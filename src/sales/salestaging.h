@@ -3,7 +3,9 @@
 #include <QString>
 #include <functional>
 
+#include "db/database.h"
 #include "documents/draftlines.h"
+#include "documents/stagingarea.h"
 #include "sales/lineproposal.h"
 
 // The delivery goods picker without widgets: several goods staged with the default quantity,
@@ -37,6 +39,16 @@ inline const QString kPickBatchQuestion = QStringLiteral("当前批次可用数�
 // asked for each goods.  The rows are then written in one transaction.  Rows staged.
 int stageSalePicks(const SaleStagingContext& context, const QList<SalePick>& picks, double qty,
                    const std::function<bool(const QString&)>& ask, const std::function<void(const QString&)>& tell);
+
+// The delivery picker's goods list (columns g_sn, g_name, dw_name, gg_name, color_name, g_sj,
+// kc_sl, g_jm, g_sptm; enabled goods only, never the balancing goods), by its limits:
+// - negative stock not allowed (cs_kc off): the goods in stock (above 0) in the warehouse;
+// - allowed: every goods, stock 0 where the warehouse has no row; with the warehouse box
+//   (`warehouseOnly`) only those with a stock row there;
+// - with the customer box (`supplierOnly`) only goods of the customer's checked deliveries:
+//   from this warehouse while negative stock is not allowed, from any when it is.
+// The class tab adds its class.  Most sold first, unless a listed column names the order.
+Statement deliveryGoodsList(const documents::GoodsListQuery& query, bool negativeStock);
 
 // Copies the operator's staged rows into the delivery being entered (one INSERT … SELECT,
 // oldest first, under the draft's number: a number another operator took is given up with all

@@ -15,26 +15,23 @@
 #include "documents/ui/spxs_clsele.h"
 #include "shell/screenhelpers.h"
 #include "support/testsupport.h"
-#include "deliveryfixture.h"
+#include "linesuifixture.h"
 
 using testing_support::ScriptedMessages;
 using testing_support::num;
 
 namespace {
 
-class LinesFlowUi : public DeliveryTest {
+class LinesFlowUi : public SalesLinesUi {
  protected:
   void SetUp() override {
-    DeliveryTest::SetUp();
+    SalesLinesUi::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    documents::ui::resetDialogHooks();
-    sales::installLineDialogs();
     dm().execSql(QStringLiteral("update jxc_goods set g_sj=10,g_lsj=12"));
   }
   void TearDown() override {
-    documents::ui::resetDialogHooks();
     loginState().handOvers.clear();
-    DeliveryTest::TearDown();
+    SalesLinesUi::TearDown();
   }
 };
 VERINTO_ENGINES(LinesFlowUi);

@@ -370,6 +370,7 @@ void DocumentScreen::buildPendingTab() {
   addButton(cxTab2, lower, {DocAction::PendingAddLine, QStringLiteral("btnAdd"), QStringLiteral("新增商品")});
   addButton(cxTab2, lower, {DocAction::PendingModifyLine, QStringLiteral("btnTab2Modi"), QStringLiteral("修改商品")});
   addButton(cxTab2, lower, {DocAction::PendingDeleteLine, QStringLiteral("btnDele"), QStringLiteral("删除商品")});
+  for (const ActionButton& b : desc_.extraPendingLineButtons) addButton(cxTab2, lower, b);
   page->addLayout(lower);
   cxGrid3View = grid(QStringLiteral("cxGrid3View"), desc_.pendingLineColumns, cxTab2);
   cxGrid3View->setEditableFields(desc_.editableLineFields, desc_.lineKeyField);

@@ -61,6 +61,7 @@ enum class DocAction {
   PreviewDocument,
   ImportOrder,      // "导入订单"
   KitReceipt,       // "材料套料入库"
+  AddGift,          // "添加赠品": the gift picker
   ChoosePartner,    // the speed button beside the partner edit
   PickStaff,        // the speed button beside the handler combo
   PickRemark,       // the speed button beside the note
@@ -78,6 +79,7 @@ enum class DocAction {
   PendingAddLine,   // "新增商品"
   PendingModifyLine,
   PendingDeleteLine,
+  PendingAddGift,   // "添加赠品" on the pending tab
   // query tab
   SearchQuery,      // "查询(F2)", a date preset, a view change
   ViewQueried,      // "查看单据"
@@ -149,6 +151,7 @@ struct DocumentScreenDescriptor {
   QString importCaption;   // "从Excel导入采购进货单(&E)"
   QString exportCaption;   // "导出采购进货单到Excel(&X)"
   QList<ActionButton> extraEntryButtons;  // "导入订单", "材料套料入库"
+  QList<ActionButton> extraPendingLineButtons;  // after "删除商品" ("添加赠品")
   QList<platform::grid::GridColumn> lineColumns;
   QStringList editableLineFields;  // the columns typed into in the grid
   QString lineKeyField = QStringLiteral("id");

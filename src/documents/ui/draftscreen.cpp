@@ -129,6 +129,9 @@ void DraftScreen::loadPendingLines() {
   const QString number = currentPendingNumber();
   for (DocAction a : {DocAction::PendingAddLine, DocAction::PendingModifyLine, DocAction::PendingDeleteLine})
     if (QPushButton* b = button(a)) b->setEnabled(!number.isEmpty() && isActionAllowed(a));
+  // Gifts are added to a pending document as its goods are.
+  if (QPushButton* b = button(DocAction::PendingAddGift))
+    b->setEnabled(!number.isEmpty() && isActionAllowed(DocAction::PendingAddGift));
   if (number.isEmpty()) {
     cxGrid3View->clear();
     ghsname->clear();

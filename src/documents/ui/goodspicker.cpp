@@ -61,6 +61,13 @@ void GoodsListModel::setRows(books::Rows rows) {
 void GoodsListModel::setFilter(const QString& text) {
   beginResetModel();
   visible_.clear();
+  if (text.trimmed().isEmpty()) {
+    // Everything matches: no need to look at the rows.
+    visible_.resize(rows_.size());
+    for (int i = 0; i < rows_.size(); ++i) visible_[i] = i;
+    endResetModel();
+    return;
+  }
   QStringList fields;
   for (int i = 0; i < rows_.size(); ++i) {
     fields.clear();
@@ -77,6 +84,7 @@ QVariant GoodsListModel::data(const QModelIndex& index, int role) const {
 
 QVariant GoodsListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return QAbstractTableModel::headerData(section, orientation, role);
+  if (section == 5 && !priceCaption_.isEmpty()) return priceCaption_;
   return QString::fromUtf8(kListCaptions[section]);
 }
 
@@ -136,7 +144,10 @@ void GoodsPickerDialog::build() {
   tsl->setValidator(new QDoubleValidator(tsl));
   optionRow->addWidget(chkCk);
   optionRow->addWidget(chkGhs);
-  optionRow->addWidget(new QLabel(QStringLiteral("默认添加数量："), this));
+  auto* qtyLabel = new QLabel(variant_.defaultQtyCaption.isEmpty() ? QStringLiteral("默认添加数量：")
+                                                                   : variant_.defaultQtyCaption,
+                              this);
+  optionRow->addWidget(qtyLabel);
   optionRow->addWidget(tsl);
   left->addLayout(optionRow);
 
@@ -147,7 +158,9 @@ void GoodsPickerDialog::build() {
     *model = new GoodsListModel(view);
     view->setModel(*model);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setSelectionMode(variant_.singleSelection ? QAbstractItemView::SingleSelection
+                                                    : QAbstractItemView::ExtendedSelection);
+    if (!variant_.priceCaption.isEmpty()) (*model)->setPriceCaption(variant_.priceCaption);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->horizontalHeader()->setSectionsClickable(true);
     connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this, &GoodsPickerDialog::sortBy);
@@ -173,6 +186,7 @@ void GoodsPickerDialog::build() {
   cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
   QStringList captions;
   for (const char* c : kStagedCaptions) captions << QString::fromUtf8(c);
+  if (!variant_.stagedPriceCaption.isEmpty()) captions[Price] = variant_.stagedPriceCaption;
   cxGrid1View->setHorizontalHeaderLabels(captions);
   cxGrid1View->setSelectionBehavior(QAbstractItemView::SelectRows);
   right->addWidget(cxGrid1View);
@@ -200,7 +214,7 @@ void GoodsPickerDialog::build() {
   connect(btnAdd, &QPushButton::clicked, this, [this] {
     const std::optional<QString> goods = dialogHooks().addGoods(this, request_.target);
     if (!goods || goods->isEmpty()) return;
-    dialogHooks().editLine(this, editorRequest(LineEditMode::StageAdd, *goods, 0));
+    openEditor(editorRequest(LineEditMode::StageAdd, *goods, 0));
     reloadGoods();
     reloadStaging();
   });
@@ -221,14 +235,20 @@ void GoodsPickerDialog::build() {
     if (!variant_.editableStaging || !cellOfColumn(column)) editStaged();
     (void)row;
   });
+  if (!variant_.warehouseOnlyCaption.isEmpty()) {
+    chkCk->setText(variant_.warehouseOnlyCaption);
+    chkCk->setChecked(false);
+    chkCk->setEnabled(true);
+  }
+  if (!variant_.partnerOnlyCaption.isEmpty()) chkGhs->setText(variant_.partnerOnlyCaption);
   tree->load(goodsClassNodes());
   if (variant_.stageWithStock) {
     for (QWidget* w : {static_cast<QWidget*>(chkCk), static_cast<QWidget*>(chkGhs), static_cast<QWidget*>(tsl),
                        static_cast<QWidget*>(btnAdd)})
       w->hide();
-    for (QLabel* l : findChildren<QLabel*>())
-      if (l->text() == QStringLiteral("默认添加数量：")) l->hide();
+    qtyLabel->hide();
   }
+  if (!variant_.warehouseOnlyShown) chkCk->hide();
 }
 
 QTableView* GoodsPickerDialog::activeList() const {
@@ -295,6 +315,10 @@ LineEditRequest GoodsPickerDialog::editorRequest(LineEditMode mode, const QStrin
   return LineEditRequest{request_.target, mode, goods, id, nullptr};
 }
 
+bool GoodsPickerDialog::openEditor(const LineEditRequest& request) {
+  return variant_.editLine ? variant_.editLine(this, request) : dialogHooks().editLine(this, request);
+}
+
 void GoodsPickerDialog::pickSelected() {
   QTableView* view = activeList();
   auto* model = static_cast<GoodsListModel*>(view->model());
@@ -312,7 +336,7 @@ void GoodsPickerDialog::pickSelected() {
       reloadStaging();
       return;
     }
-    dialogHooks().editLine(this, editorRequest(LineEditMode::StageAdd, goods.first(), 0));
+    openEditor(editorRequest(LineEditMode::StageAdd, goods.first(), 0));
     reloadStaging();
     tkey->setFocus();
     return;
@@ -337,7 +361,7 @@ void GoodsPickerDialog::pickSelected() {
   }
   // One goods goes through the line editor, which stages it.
   if (area_.isDuplicate(kind, targetNumber(), goods.first()) && !platform::ask(kDuplicateQuestion)) return;
-  dialogHooks().editLine(this, editorRequest(LineEditMode::StageAdd, goods.first(), 0));
+  openEditor(editorRequest(LineEditMode::StageAdd, goods.first(), 0));
   reloadStaging();
   tkey->setFocus();
 }
@@ -372,7 +396,7 @@ void GoodsPickerDialog::editStaged() {
   const int row = cxGrid1View->currentRow();
   if (row < 0) return;
   const QTableWidgetItem* item = cxGrid1View->item(row, 0);
-  dialogHooks().editLine(this, editorRequest(LineEditMode::StageModify, item->data(Qt::UserRole + 1).toString(),
+  openEditor(editorRequest(LineEditMode::StageModify, item->data(Qt::UserRole + 1).toString(),
                                              item->data(Qt::UserRole).toLongLong()));
   reloadStaging();
   tkey->setFocus();

@@ -34,8 +34,10 @@ class GoodsListModel : public QAbstractTableModel {
   double stock(int row) const;  // kc_sl
   // The list column behind a shown column (for the sort).
   static QString columnName(int section);
+  void setPriceCaption(const QString& caption) { priceCaption_ = caption; }
 
  private:
+  QString priceCaption_;
   books::Rows rows_;
   std::vector<int> visible_;
 };
@@ -55,6 +57,21 @@ struct GoodsPickerVariant {
   std::function<void(const GoodsPickRequest&)> copyStaged = {};
   // The question on closing with staged rows.
   QString closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");
+  // One goods at a time (the lists take no multi-selection).
+  bool singleSelection = false;
+  // The kind's own line editor for a picked goods or a staged row, instead of the registry's.
+  std::function<bool(QWidget*, const LineEditRequest&)> editLine = {};
+  // A kind with its own limits: the captions of the warehouse and partner boxes (unticked at
+  // the opening), whether the warehouse box is shown, and the caption of the lists' price
+  // column (the purchase price's when empty).
+  QString warehouseOnlyCaption = {};
+  QString partnerOnlyCaption = {};
+  bool warehouseOnlyShown = true;
+  QString priceCaption = {};
+  // The default quantity's caption ("默认添加数量：" when empty).
+  QString defaultQtyCaption = {};
+  // The staged grid's price column ("单价" on the sales side; "进价" when empty).
+  QString stagedPriceCaption = {};
 };
 
 class GoodsPickerDialog : public QDialog {
@@ -86,6 +103,7 @@ class GoodsPickerDialog : public QDialog {
   void sortBy(int section);
   QString targetNumber() const;
   LineEditRequest editorRequest(LineEditMode mode, const QString& goods, qlonglong id) const;
+  bool openEditor(const LineEditRequest& request);
 
   GoodsPickerVariant variant_;
   GoodsPickRequest request_;

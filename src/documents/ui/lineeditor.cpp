@@ -122,6 +122,7 @@ void LineEditorDialog::build() {
   root->addWidget(page);
 
   auto* buttons = new QHBoxLayout;
+  buttons_ = buttons;
   auto* ok = new QPushButton(QStringLiteral("确定(F5)"), this);
   ok->setObjectName(QStringLiteral("btnOK"));
   auto* cancel = new QPushButton(QStringLiteral("退出(Esc)"), this);
@@ -172,11 +173,13 @@ void LineEditorDialog::open(const LineEditRequest& r) {
   }
   findChild<QLabel*>(QStringLiteral("gkc"))->setText(stockQty(r.target.warehouse, r.goodsCode));
 
-  const QString employ = books::setting(QStringLiteral("cs_employ"));
+  const QString employ = books::setting(variant_.historyAllSetting);
   const bool allSuppliers = employ == QLatin1String("0") || employ == QLatin1String("False");
   const QList<HistoryRow> rows =
       lineHistory(variant_.historyKind ? *variant_.historyKind : kind, r.goodsCode, r.target.partner, allSuppliers,
-                  variant_.orderVariant ? HistoryOrder::NewestLine : HistoryOrder::NumberThenLine);
+                  variant_.orderVariant || variant_.historyNewestLine ? HistoryOrder::NewestLine
+                                                                      : HistoryOrder::NumberThenLine,
+                  variant_.historyRows, variant_.historyUnchecked);
   history->setRowCount(static_cast<int>(rows.size()));
   for (int i = 0; i < rows.size(); ++i) {
     const HistoryRow& h = rows[i];
@@ -212,6 +215,9 @@ void LineEditorDialog::open(const LineEditRequest& r) {
     findChild<QLabel*>(QStringLiteral("dwname"))->setText(line->unit);
     tnote->setText(line->note);
     model_.load(line->price, line->qty, line->taxRate, line->discount);
+  } else if (variant_.quantityOnly) {
+    comDw->setCurrentIndex(0);
+    model_.load(0, 1, 0, 1);
   } else {
     comDw->setCurrentIndex(0);
     model_.load(variant_.unitPrice ? variant_.unitPrice(r.goodsCode, baseUnit_, true)
@@ -244,7 +250,67 @@ void LineEditorDialog::open(const LineEditRequest& r) {
   showRow(discountHint_, discount);
   showRow(comDw, books::settingOn(QStringLiteral("cs_fzdw")));
   showRow(findChild<QLabel*>(QStringLiteral("colorname")), books::settingOn(QStringLiteral("cs_cs026")));
+  if (variant_.quantityOnly) {
+    for (QWidget* w : {static_cast<QWidget*>(tgpjjj), static_cast<QWidget*>(ttax), static_cast<QWidget*>(ttaxdj),
+                       static_cast<QWidget*>(tdzl), static_cast<QWidget*>(discountHint_), static_cast<QWidget*>(tzje),
+                       static_cast<QWidget*>(comDw), static_cast<QWidget*>(findChild<QLabel*>(QStringLiteral("gscjj")))})
+      showRow(w, false);
+  }
   tsl->setFocus();
+}
+
+void LineEditorDialog::takeHistoryRow(int row, bool untaxed) {
+  if (row < 0 || row >= history->rowCount()) return;
+  {
+    const QSignalBlocker block(comDw);
+    comDw->setCurrentIndex(0);
+  }
+  if (untaxed) model_.setTaxRate(0);
+  model_.setUnitPrice(history->item(row, 2)->text().toDouble());
+  model_.setQty(history->item(row, 3)->text().toDouble());
+  show();
+}
+
+void LineEditorDialog::addBatchTab(const QList<OpenLot>& lots, bool fifo) {
+  lots_ = lots;
+  batches_ = new QTableWidget(0, 4, this);
+  batches_->setObjectName(QStringLiteral("cxGridXjxc"));
+  batches_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  batches_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  batches_->setHorizontalHeaderLabels({QStringLiteral("日期"), QStringLiteral("单据号"), QStringLiteral("单价"),
+                                       QStringLiteral("当前数量")});
+  batches_->setRowCount(static_cast<int>(lots_.size()));
+  for (int i = 0; i < lots_.size(); ++i) {
+    const QStringList cells{lots_[i].date, lots_[i].number, shownNumber(lots_[i].price), shownNumber(lots_[i].remaining)};
+    for (int c = 0; c < cells.size(); ++c) batches_->setItem(i, c, new QTableWidgetItem(cells[c]));
+  }
+  // The batch price is a cost: shown only to who may see costs.
+  batches_->setColumnHidden(2, !loginState().canSeeCostPrice);
+  page_->addTab(batches_, QStringLiteral("库存批次选择"));
+  connect(batches_, &QTableWidget::cellClicked, this, [this](int row) { lotClicked(row); });
+  pcdjh = numberField("pcdjh", 0, this);
+  pcdjh->setReadOnly(true);
+  tsysl = numberField("tsysl", 0, this);
+  tsysl->setReadOnly(true);
+  tsysl->setText(QStringLiteral("0"));
+  form_->addRow(QStringLiteral("批次单号："), pcdjh);
+  form_->addRow(QStringLiteral("可用数量："), tsysl);
+  if (fifo) {
+    page_->setCurrentWidget(batches_);
+    page_->setVisible(true);
+    return;
+  }
+  page_->removeTab(page_->indexOf(batches_));
+  batches_->hide();
+  form_->setRowVisible(pcdjh, false);
+  form_->setRowVisible(tsysl, false);
+}
+
+int LineEditorDialog::currentBatchRow() const { return batches_ ? std::max(0, batches_->currentRow()) : 0; }
+
+void LineEditorDialog::showLot(const QString& number, double available) {
+  if (pcdjh) pcdjh->setText(number);
+  if (tsysl) tsysl->setText(shownNumber(available));
 }
 
 void LineEditorDialog::show(QLineEdit* except) {

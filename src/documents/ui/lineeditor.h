@@ -4,10 +4,12 @@
 #include <memory>
 
 #include "documents/lineeditor.h"
+#include "documents/openlots.h"
 #include "documents/ui/dialoghooks.h"
 
 class QComboBox;
 class QFormLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
@@ -36,6 +38,16 @@ struct LineEditorVariant {
   // The price a new line or a newly chosen unit starts with (goods, unit, base unit?); the
   // purchase price setting's when empty.
   std::function<double(const QString&, const QString&, bool)> unitPrice = {};
+  // The setting whose "0" (or "False") lists every partner's lines in the history.
+  QString historyAllSetting = QStringLiteral("cs_employ");
+  // How many history lines, newest first (by document then line, or by line), and whether
+  // saved documents not yet checked count too.
+  int historyRows = 10;
+  bool historyNewestLine = false;
+  bool historyUnchecked = false;
+  // Only quantity and note are entered (a gift line): no price, tax, discount, total or unit
+  // field; the line is written at price 0, untaxed and undiscounted, in its unit.
+  bool quantityOnly = false;
 };
 
 class LineEditorDialog : public QDialog {
@@ -64,6 +76,21 @@ class LineEditorDialog : public QDialog {
   QComboBox* unitCombo() const { return comDw; }
   QTabWidget* lowerPages() const { return page_; }
   QTableWidget* historyTable() const { return history; }
+  // A history row taken over: its price and quantity in the base unit (not priced again),
+  // untaxed when asked.
+  void takeHistoryRow(int row, bool untaxed);
+  QFormLayout* fieldsLayout() const { return form_; }
+  QHBoxLayout* buttonRow() const { return buttons_; }  // stretch, "确定(F5)", "退出(Esc)"
+
+  // The batch tab ("库存批次选择") over the goods' open batches in the warehouse, with the batch
+  // fields "批次单号：" and "可用数量："; a click on a batch calls lotClicked.  Under FIFO costing
+  // the tab is the active one, otherwise tab and fields are hidden.
+  void addBatchTab(const QList<OpenLot>& lots, bool fifo);
+  const QList<OpenLot>& batchLots() const { return lots_; }
+  int currentBatchRow() const;
+  // Shows the batch a line takes and what is left of it.
+  void showLot(const QString& number, double available);
+  virtual void lotClicked(int row) { Q_UNUSED(row); }
 
  private:
   void build();
@@ -86,10 +113,16 @@ class LineEditorDialog : public QDialog {
   QTableWidget* history = nullptr;
   QTabWidget* page_ = nullptr;
   QFormLayout* form_ = nullptr;
+  QHBoxLayout* buttons_ = nullptr;
   QLabel* discountHint_ = nullptr;
   QWidget* historyPage_ = nullptr;
   QLabel* historyFooter_ = nullptr;
   QTableWidget* quotes_ = nullptr;  // the order variant's quotations
+  // The batch tab, when the client has one.
+  QList<OpenLot> lots_;
+  QTableWidget* batches_ = nullptr;
+  QLineEdit* pcdjh = nullptr;
+  QLineEdit* tsysl = nullptr;
 };
 
 }  // namespace documents::ui

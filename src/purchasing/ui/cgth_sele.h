@@ -4,8 +4,6 @@
 #include "documents/ui/lineeditor.h"
 #include "purchasing/returnpicking.h"
 
-class QLineEdit;
-
 // The purchase return's line editor: return lines (jxc_thsp), the goods' receipts as history,
 // under FIFO costing the open batches of the warehouse to take the goods back from; the line
 // is tested against the stock or the batch's remaining quantity before it is written.
@@ -24,10 +22,9 @@ class TF_Cgth_Sele : public documents::ui::LineEditorDialog {
   bool acceptLine(documents::EditedLine& line, double need) override;
 
  private:
+  void lotClicked(int row) override { takeLot(row); }
+
   bool fifo_ = false;
-  QList<purchasing::OpenLot> lots_;
   documents::LotLink lot_;
   double available_ = 0;
-  QLineEdit* pcdjh = nullptr;
-  QLineEdit* tsysl = nullptr;
 };

@@ -153,7 +153,9 @@ DocumentScreenDescriptor deliveryScreenDescriptor() {
   DocumentScreenDescriptor s = salesScreenBase(docs::kind("XS"), QStringLiteral("TF_Spxs"));
   s.dateCaption = QStringLiteral("销售日期：");
   s.extraEntryButtons = {ActionButton{DocAction::ImportOrder, QStringLiteral("btnCgdImport"), QStringLiteral("导入订单")},
-                         ActionButton{DocAction::KitReceipt, QStringLiteral("btnImportCl"), QStringLiteral("材料套料销售")}};
+                         ActionButton{DocAction::KitReceipt, QStringLiteral("btnImportCl"), QStringLiteral("材料套料销售")},
+                         ActionButton{DocAction::AddGift, QStringLiteral("btnZpAdd"), QStringLiteral("添加赠品")}};
+  s.extraPendingLineButtons = {ActionButton{DocAction::PendingAddGift, QStringLiteral("btnZpAdd2"), QStringLiteral("添加赠品")}};
   s.lineColumns = deliveryLineColumns(false);
   s.editableLineFields = {QStringLiteral("ls_dj"), QStringLiteral("ls_sl"), QStringLiteral("ls_tax"),
                           QStringLiteral("ls_taxdj"), QStringLiteral("ls_dzl")};

@@ -2,16 +2,18 @@
 
 #include "documents/ui/dialoghooks.h"
 #include "platform/ui/modalhost.h"
+#include "sales/giftlines.h"
 #include "sales/orders.h"
-#include "sales/ui/spdd_add.h"
-#include "sales/ui/spdd_modi.h"
-#include "sales/ui/spdd_sele.h"
-#include "sales/ui/spdd_import.h"
 #include "sales/pendingheader.h"
 #include "sales/ui/modidatexs.h"
+#include "sales/ui/spdd_add.h"
+#include "sales/ui/spdd_import.h"
+#include "sales/ui/spdd_modi.h"
+#include "sales/ui/spdd_sele.h"
 #include "sales/ui/spxs_add.h"
 #include "sales/ui/spxs_import.h"
 #include "sales/ui/spxs_sele.h"
+#include "sales/ui/spxs_sele2.h"
 #include "sales/ui/xsth_add.h"
 #include "sales/ui/xsth_sele.h"
 
@@ -63,6 +65,13 @@ void installLineDialogs() {
   auto previous = hooks.editLine;
   hooks.editLine = [previous](QWidget* parent, const documents::ui::LineEditRequest& request) {
     if (request.target.kind && request.target.kind->prefixText() == QLatin1String("XS")) {
+      // A gift line ("(赠品)") has its own editor.
+      using documents::ui::LineEditMode;
+      if (request.mode != LineEditMode::NewGoods && request.mode != LineEditMode::StageAdd &&
+          sales::isGiftLine(request.mode == LineEditMode::StageModify, request.lineId)) {
+        TF_Spxs_Sele2 gift(request, parent);
+        return platform::showModal(&gift) == QDialog::Accepted;
+      }
       TF_Spxs_Sele dialog(request, parent);
       return platform::showModal(&dialog) == QDialog::Accepted;
     }

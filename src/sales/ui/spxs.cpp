@@ -38,6 +38,7 @@
 #include "sales/linearithmetic.h"
 #include "sales/ui/deliverydescriptor.h"
 #include "sales/ui/salesentry.h"
+#include "sales/ui/spxs_add2.h"
 #include "sales/ui/spxs_importdd.h"
 
 using documents::ui::columnValues;
@@ -71,11 +72,11 @@ documents::ui::ScreenRights spxsActionRights(const docs::DocumentKind& k) {
   using A = DocAction;
   return {.module = QString::fromLatin1(k.rights.module),
           .rows = {{.actions = {A::AddOld, A::AddNew, A::ModifyLine, A::DeleteLine, A::ImportExcel, A::ImportOrder,
-                                A::KitReceipt},
+                                A::KitReceipt, A::AddGift},
                     .anyOf = {1}},
                    {.actions = {A::CheckPending, A::CheckAll}, .anyOf = {2}},
                    {.actions = {A::CancelCheck, A::CancelAll}, .anyOf = {k.rights.cancel}},
-                   {.actions = {A::PendingAddLine}, .anyOf = {19}},
+                   {.actions = {A::PendingAddLine, A::PendingAddGift}, .anyOf = {19}},
                    {.actions = {A::DeletePending, A::PendingDeleteLine}, .anyOf = {17}},
                    {.actions = {A::PrintPendingList, A::PrintQueryList, A::ContinuousPrint},
                     .costPrice = true,
@@ -262,6 +263,7 @@ void TF_Spxs::applyDocumentDiscount() {
 docs::DocTarget TF_Spxs::entryTarget() const {
   docs::DocTarget t = DocumentScreen::entryTarget();
   t.partner = customerSn_;
+  t.discount = tdzl ? tdzl->value() : 1;
   return t;
 }
 
@@ -462,7 +464,9 @@ void TF_Spxs::barcodeEntered(const QString& code) {
 // Actions
 
 void TF_Spxs::onAction(DocAction action) {
-  if ((action == DocAction::AddOld || action == DocAction::KitReceipt) && !hasWarehouse()) return;
+  if ((action == DocAction::AddOld || action == DocAction::KitReceipt || action == DocAction::AddGift) &&
+      !hasWarehouse())
+    return;
   if (runSharedAction(action)) return;
   switch (action) {
     case DocAction::ImportOrder: {
@@ -476,6 +480,20 @@ void TF_Spxs::onAction(DocAction action) {
     case DocAction::KitReceipt:
       sellRecipe();
       return;
+    case DocAction::AddGift: {
+      TF_Spxs_Add2 gifts({entryTarget(), draft_.get()}, this);
+      platform::showModal(&gifts);
+      reloadLines();
+      return;
+    }
+    case DocAction::PendingAddGift: {
+      const QString number = currentPendingNumber();
+      if (number.isEmpty()) return;
+      TF_Spxs_Add2 gifts(pendingTarget(number), this);
+      platform::showModal(&gifts);
+      refreshPending();
+      return;
+    }
     case DocAction::PrintPendingList:
     case DocAction::PrintQueryList:
       printList();

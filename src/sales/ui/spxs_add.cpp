@@ -1,18 +1,38 @@
 #include "sales/ui/spxs_add.h"
 
+#include "core/bookslinks.h"
 #include "core/loginstate.h"
 #include "platform/messages.h"
 #include "sales/salestaging.h"
+
+void copyDeliveryStaging(const documents::ui::GoodsPickRequest& r) {
+  if (r.target.page == docs::DocTarget::Page::Pending)
+    sales::copySaleStagingPending(r.target.number, loginState().operatorName);
+  else if (r.draft)
+    sales::copySaleStaging(*r.draft);
+}
 
 namespace {
 
 documents::ui::GoodsPickerVariant spxsAddVariant(const documents::ui::GoodsPickRequest& request) {
   documents::ui::GoodsPickerVariant v{.caption = QStringLiteral("增加商品(商品销售)"), .editableStaging = true};
+  const bool negativeStock = books::settingOn(QStringLiteral("cs_kc"));
+  v.goodsList = [negativeStock](const documents::GoodsListQuery& q) {
+    return sales::deliveryGoodsList(q, negativeStock);
+  };
+  v.warehouseOnlyCaption = QStringLiteral("显示当前仓库的商品");
+  v.partnerOnlyCaption = QStringLiteral("显示当前客户的商品");
+  v.warehouseOnlyShown = negativeStock;
+  v.priceCaption = QStringLiteral("预设售价");
+  v.stagedPriceCaption = QStringLiteral("单价");
+  v.defaultQtyCaption = QStringLiteral("添加数量：");
+  const double discount = sales::deliveryDiscount(request.target);
   const docs::DocTarget target = request.target;
   const QString date = request.draft ? request.draft->date() : QString();
   documents::DraftLines* draft = request.draft;
-  v.stageWithDefault = [target, date, draft](const QList<std::pair<QString, double>>& picked, double qty) {
+  v.stageWithDefault = [target, date, draft, discount](const QList<std::pair<QString, double>>& picked, double qty) {
     sales::SaleStagingContext c;
+    c.discount = discount;
     c.proposal = {target.partner, target.warehouse, sales::deliveryLineDate(target.number, date)};
     c.number = draft ? draft->number() : target.number;
     c.operatorName = loginState().operatorName;
@@ -21,12 +41,7 @@ documents::ui::GoodsPickerVariant spxsAddVariant(const documents::ui::GoodsPickR
     sales::stageSalePicks(c, picks, qty, [](const QString& q) { return platform::ask(q); },
                           [](const QString& m) { platform::info(m); });
   };
-  v.copyStaged = [](const documents::ui::GoodsPickRequest& r) {
-    if (r.target.page == docs::DocTarget::Page::Pending)
-      sales::copySaleStagingPending(r.target.number, loginState().operatorName);
-    else if (r.draft)
-      sales::copySaleStaging(*r.draft);
-  };
+  v.copyStaged = copyDeliveryStaging;
   v.closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
   return v;
 }

@@ -10,3 +10,7 @@ class TF_Spxs_Add : public documents::ui::GoodsPickerDialog {
  public:
   explicit TF_Spxs_Add(const documents::ui::GoodsPickRequest& request, QWidget* parent = nullptr);
 };
+
+// The delivery pickers' confirmation: the staged rows into the delivery being entered (through
+// its draft) or into the pending delivery the request names.
+void copyDeliveryStaging(const documents::ui::GoodsPickRequest& request);

@@ -1,12 +1,23 @@
 #include "sales/ui/spxs_sele.h"
 
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
 #include "core/bookslinks.h"
+#include "core/loginstate.h"
 #include "core/lookups.h"
 #include "core/rounding.h"
 #include "documents/draftlines.h"
 #include "documents/openlots.h"
+#include "masterdata/ui/spxxgl_pic.h"
 #include "platform/messages.h"
 #include "sales/lineconfirm.h"
+#include "sales/ui/price.h"
 
 using documents::ui::LineEditMode;
 
@@ -19,44 +30,102 @@ sales::ProposalContext spxsSeleContext(const documents::ui::LineEditRequest& r) 
 
 }  // namespace
 
-TF_Spxs_Sele::TF_Spxs_Sele(const documents::ui::LineEditRequest& request, QWidget* parent)
-    : LineEditorDialog({.caption = QStringLiteral("商品信息(商品销售)"),
-                        .historyTab = QStringLiteral("客户消费该商品记录"),
-                        .historyDate = QStringLiteral("销售日期"),
-                        .historyPrice = QStringLiteral("销售单价"),
-                        .orderVariant = false,
-                        .salePrices = true,
-                        .unitPrice =
-                            [customer = request.target.partner](const QString& goods, const QString& unit, bool base) {
-                              return base ? customerSalePrice(customer, goods).toDouble()
-                                          : customerUnitSalePrice(customer, goods, unit).toDouble();
-                            }},
-                       request, parent),
-      context_(spxsSeleContext(request)) {
-  setObjectName(QStringLiteral("TF_Spxs_Sele"));
+SaleLineEditor::SaleLineEditor(const documents::ui::LineEditorVariant& variant,
+                               const documents::ui::LineEditRequest& request, QWidget* parent)
+    : LineEditorDialog(variant, request, parent), context_(spxsSeleContext(request)) {
   fifo_ = books::fifoCosting();
+  addBatchTab(documents::openLots(request.goodsCode, request.target.warehouse), fifo_);
   if (!fifo_) return;
   const bool staging = request.mode == LineEditMode::StageModify;
   const bool stored = staging || request.mode == LineEditMode::Modify || request.mode == LineEditMode::PendingLine;
-  if (stored) {
-    lot_ = sales::storedSaleLot(staging, request.lineId);
-    if (const std::optional<double> left = documents::lotRemaining(lot_, request.goodsCode)) {
-      available_ = *left;
-      const QList<documents::OpenLot> open = documents::openLots(request.goodsCode, request.target.warehouse);
-      for (const documents::OpenLot& l : open)
-        if (l.number == lot_.number && l.key == lot_.key) lotCost_ = l.price;
-      return;
-    }
+  const sales::EditorLot l =
+      sales::openingSaleLot(request.goodsCode, request.target.warehouse,
+                            stored ? sales::storedSaleLine(staging, request.lineId) : std::nullopt);
+  lot_ = l.lot;
+  lotCost_ = l.cost;
+  available_ = l.available;
+  showLot(lot_.number, available_);
+}
+
+void SaleLineEditor::takeLot(int row) {
+  if (row < 0 || row >= batchLots().size()) return;
+  const documents::OpenLot& l = batchLots()[row];
+  lot_ = {l.number, l.key};
+  lotCost_ = l.price;
+  available_ = l.remaining;
+  showLot(l.number, available_);
+}
+
+TF_Spxs_Sele::TF_Spxs_Sele(const documents::ui::LineEditRequest& request, QWidget* parent)
+    : SaleLineEditor({.caption = QStringLiteral("商品信息(商品销售)"),
+                      .historyTab = QStringLiteral("客户消费该商品记录"),
+                      .historyDate = QStringLiteral("销售日期"),
+                      .historyPrice = QStringLiteral("销售单价"),
+                      .orderVariant = false,
+                      .salePrices = true,
+                      .unitPrice =
+                          [customer = request.target.partner](const QString& goods, const QString& unit, bool base) {
+                            return base ? customerSalePrice(customer, goods).toDouble()
+                                        : customerUnitSalePrice(customer, goods, unit).toDouble();
+                          },
+                      .historyAllSetting = QStringLiteral("cs_activate"),
+                      .historyRows = 20},
+                     request, parent) {
+  setObjectName(QStringLiteral("TF_Spxs_Sele"));
+  const LoginState& login = loginState();
+  const bool mayChangePrice = books::settingOn(QStringLiteral("cs_xgdj"));
+
+  // The price-level chooser beside the price, and the picture.
+  auto* tgsj = findChild<QLineEdit*>(QStringLiteral("tgsj"));
+  auto* btnSpsj = new QPushButton(QStringLiteral("..."), this);
+  btnSpsj->setObjectName(QStringLiteral("btnSpsj"));
+  btnSpsj->setAutoDefault(false);
+  int row = 0;
+  QFormLayout::ItemRole role{};
+  fieldsLayout()->getWidgetPosition(tgsj, &row, &role);
+  fieldsLayout()->insertRow(row + 1, QString(), btnSpsj);
+  connect(btnSpsj, &QPushButton::clicked, this, &TF_Spxs_Sele::choosePrice);
+  fieldsLayout()->setRowVisible(btnSpsj, login.canSeeSalePrice);
+  auto* btnPic = new QPushButton(QStringLiteral("查看图片(F4)"), this);
+  btnPic->setObjectName(QStringLiteral("btnPic"));
+  btnPic->setAutoDefault(false);
+  buttonRow()->insertWidget(1, btnPic);
+  connect(btnPic, &QPushButton::clicked, this,
+          [this] { masterdata::showPictureDialog(this->request().goodsCode, this); });
+
+  // A sale of the history taken over: its price and quantity, in the base unit.
+  connect(historyTable(), &QTableWidget::cellDoubleClicked, this, [this](int row) { takeHistoryRow(row, false); });
+
+  // Prices are typed only with the right setting; the total is shown only then.
+  tgsj->setEnabled(mayChangePrice);
+  btnSpsj->setEnabled(mayChangePrice);
+  findChild<QLineEdit*>(QStringLiteral("ttaxdj"))->setEnabled(mayChangePrice);
+  if (!mayChangePrice) fieldsLayout()->setRowVisible(findChild<QLineEdit*>(QStringLiteral("tzje")), false);
+
+  // The whole-document discount holds for every line: shown and locked.
+  documentDiscount_ = sales::deliveryDiscount(request.target);
+  if (!books::isZero(documentDiscount_ - 1)) {
+    editorModel().setDiscount(documentDiscount_);
+    show();
+    findChild<QLineEdit*>(QStringLiteral("tdzl"))->setEnabled(false);
   }
-  // A new line, or one whose batch is gone: the oldest open batch.
-  const QList<documents::OpenLot> open = documents::openLots(request.goodsCode, request.target.warehouse);
-  if (open.isEmpty()) {
-    lot_ = {};
+}
+
+void TF_Spxs_Sele::choosePrice() {
+  if (!books::settingOn(QStringLiteral("cs_xgdj"))) return;
+  const std::optional<double> picked =
+      choosePriceLevel(this, request().goodsCode, findChild<QLabel*>(QStringLiteral("gname"))->text());
+  if (!picked) return;
+  editorModel().setPrice(*picked);
+  show();
+}
+
+void TF_Spxs_Sele::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F4) {
+    masterdata::showPictureDialog(request().goodsCode, this);
     return;
   }
-  lot_ = {open.first().number, open.first().key};
-  lotCost_ = open.first().price;
-  available_ = open.first().remaining;
+  LineEditorDialog::keyPressEvent(event);
 }
 
 bool TF_Spxs_Sele::acceptLine(documents::EditedLine& line, double need) {
@@ -66,17 +135,17 @@ bool TF_Spxs_Sele::acceptLine(documents::EditedLine& line, double need) {
   const double qty = line.values.qty;
   const double factor = qty != 0 ? need / qty : p->factor;
   const double baseCost = fifo_ && !lot_.number.isEmpty() ? lotCost_ : (fifo_ ? 0 : p->baseCost);
-  const sales::SaleLineVerdict v = sales::checkSaleLine(
-      {.price = line.values.price,
-       .discount = line.values.discount,
-       .qty = qty,
-       .factor = factor,
-       .available = fifo_ ? available_ : stockQty(request().target.warehouse, goods).toDouble(),
-       .fifo = fifo_,
-       .negativeStock = books::settingOn(QStringLiteral("cs_kc")),
-       .purchasePrice = p->purchasePrice,
-       .cost = baseCost,
-       .moneyDecimals = books::moneyDecimals()});
+  const sales::SaleLineVerdict v =
+      sales::checkSaleLine({.price = line.values.price,
+                            .discount = line.values.discount,
+                            .qty = qty,
+                            .factor = factor,
+                            .available = fifo_ ? available_ : stockQty(request().target.warehouse, goods).toDouble(),
+                            .fifo = fifo_,
+                            .negativeStock = books::settingOn(QStringLiteral("cs_kc")),
+                            .purchasePrice = p->purchasePrice,
+                            .cost = baseCost,
+                            .moneyDecimals = books::moneyDecimals()});
   if (!v.refusal.isEmpty()) {
     platform::info(v.refusal);
     return false;
@@ -84,16 +153,19 @@ bool TF_Spxs_Sele::acceptLine(documents::EditedLine& line, double need) {
   for (const QString& q : v.questions)
     if (!platform::ask(q)) return false;
   const double cost = round8(baseCost * factor);
-  const double totalCost = books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(cost * qty, books::totalDecimals())
-                                                                        : round8(cost * qty);
+  const double totalCost =
+      books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(cost * qty, books::totalDecimals()) : round8(cost * qty);
   const bool newLine = request().mode == LineEditMode::NewGoods || request().mode == LineEditMode::StageAdd;
-  line.lineExtras = {{QStringLiteral("ls_cbj"), cost},          {QStringLiteral("ls_cbj2"), round8(baseCost)},
-                     {QStringLiteral("ls_zcb"), totalCost},     {QStringLiteral("ls_lsj"), round8(p->retailPrice)},
+  line.lineExtras = {{QStringLiteral("ls_cbj"), cost},           {QStringLiteral("ls_cbj2"), round8(baseCost)},
+                     {QStringLiteral("ls_zcb"), totalCost},      {QStringLiteral("ls_lsj"), round8(p->retailPrice)},
                      {QStringLiteral("g_zhxs"), round8(factor)}, {QStringLiteral("gl_djh3"), lot_.number},
                      {QStringLiteral("idck"), lot_.key}};
-  line.stagingExtras = {{QStringLiteral("ts_cbj"), cost},          {QStringLiteral("ts_cbj2"), round8(baseCost)},
-                        {QStringLiteral("ts_zcb"), totalCost},     {QStringLiteral("ts_lsj"), round8(p->retailPrice)},
-                        {QStringLiteral("ts_zhdj"), round8(factor)}, {QStringLiteral("gl_djh2"), lot_.number},
+  line.stagingExtras = {{QStringLiteral("ts_cbj"), cost},
+                        {QStringLiteral("ts_cbj2"), round8(baseCost)},
+                        {QStringLiteral("ts_zcb"), totalCost},
+                        {QStringLiteral("ts_lsj"), round8(p->retailPrice)},
+                        {QStringLiteral("ts_zhdj"), round8(factor)},
+                        {QStringLiteral("gl_djh2"), lot_.number},
                         {QStringLiteral("idck"), lot_.key}};
   if (newLine) {
     line.lineExtras.emplace_back(QStringLiteral("t_zp"), QString());

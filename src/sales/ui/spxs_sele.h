@@ -2,25 +2,48 @@
 #include "documents/ui/lineeditor.h"
 #include "sales/lineproposal.h"
 
-// The delivery line editor: one line priced for the customer, costed for the warehouse (under
-// FIFO costing tied to the oldest batch with a unit left, or to the batch the line names),
-// with the customer's history of the goods; on OK the sales chain of checks and questions,
-// then the line goes where the request says.
-class TF_Spxs_Sele : public documents::ui::LineEditorDialog {
+class QPushButton;
+
+// The sales line editors' common part: the sales context of the request, and under FIFO
+// costing the batch tab and the batch the line takes (the one a stored line names while it
+// exists, else the oldest open one; a click on a batch row takes that one).
+class SaleLineEditor : public documents::ui::LineEditorDialog {
   Q_OBJECT
  public:
-  explicit TF_Spxs_Sele(const documents::ui::LineEditRequest& request, QWidget* parent = nullptr);
+  SaleLineEditor(const documents::ui::LineEditorVariant& variant, const documents::ui::LineEditRequest& request,
+                 QWidget* parent);
 
   const documents::LotLink& lot() const { return lot_; }
   double available() const { return available_; }
+  void takeLot(int row);
 
  protected:
-  bool acceptLine(documents::EditedLine& line, double need) override;
+  void lotClicked(int row) override { takeLot(row); }
 
- private:
   sales::ProposalContext context_;
   bool fifo_ = false;
   documents::LotLink lot_;
   double lotCost_ = 0;    // the batch's price per base unit
   double available_ = 0;  // what is left of the batch
+};
+
+// The delivery line editor: one line priced for the customer, costed for the warehouse (under
+// FIFO costing tied to the batch chosen on its batch tab), with the customer's history of the
+// goods; the price-level chooser, the goods' picture (F4) and the delivery's whole-document
+// discount, which locks the discount field; on OK the sales chain of checks and questions,
+// then the line goes where the request says.
+class TF_Spxs_Sele : public SaleLineEditor {
+  Q_OBJECT
+ public:
+  explicit TF_Spxs_Sele(const documents::ui::LineEditRequest& request, QWidget* parent = nullptr);
+
+  // "btnSpsj": the price-level chooser; the picked price becomes the line's price.
+  void choosePrice();
+
+ protected:
+  bool acceptLine(documents::EditedLine& line, double need) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  double documentDiscount_ = 1;
 };

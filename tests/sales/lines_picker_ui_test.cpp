@@ -1,0 +1,216 @@
+// The delivery picker and line editor offscreen, the parts beyond staging and the OK chain:
+// the picker's four lists by its customer and warehouse boxes and negative stock, the
+// whole-document discount on staged rows, "添加新商品" through the goods add dialog; the
+// editor's price-level chooser, picture (F4), history by cs_activate, cs_xgdj and its batch
+// tab.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <memory>
+
+#include "documents/ui/dialoghooks.h"
+#include "masterdata/ui/documenthooks.h"
+#include "masterdata/ui/goodsclasstree.h"
+#include "masterdata/ui/spxxgl_edit.h"
+#include "sales/ui/price.h"
+#include "sales/ui/salesdialogs.h"
+#include "sales/ui/spxs_add.h"
+#include "sales/ui/spxs_sele.h"
+#include "sales/ui/spxs_sele2.h"
+#include "shell/screenhelpers.h"
+#include "support/testsupport.h"
+#include "linesuifixture.h"
+
+using documents::ui::LineEditMode;
+using testing_support::num;
+using testing_support::setSetting;
+
+namespace {
+
+class LinesPickerUi : public SalesLinesUi {
+ protected:
+  void SetUp() override {
+    SalesLinesUi::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    testing_support::addGoods(QStringLiteral("G3"), QStringLiteral("垫圈"), 2, 2);
+  }
+  // A checked delivery of the goods to the customer from the warehouse.
+  static void sold(const char* goods, const char* customer, const char* warehouse, int status = 1, double qty = 1,
+                   double price = 10) {
+    static int n = 0;
+    const QString number = QStringLiteral("XSOLD%1").arg(++n);
+    dm().execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_status) values (?,?,?,'2023-05-01',?)"),
+                 {number, QString::fromLatin1(customer), QString::fromLatin1(warehouse), status});
+    saleLine(number, kMe, QString::fromLatin1(goods), qty, price);
+  }
+  static QStringList listed(documents::ui::GoodsPickerDialog& picker) {
+    QStringList codes;
+    const QAbstractItemModel* m = picker.activeList()->model();
+    for (int r = 0; r < m->rowCount(); ++r) codes << m->index(r, 0).data().toString();
+    codes.sort();
+    return codes;
+  }
+};
+VERINTO_ENGINES(LinesPickerUi);
+
+TEST_P(LinesPickerUi, FourListsByBoxesAndNegativeStock) {
+  // G1 in stock in the warehouse and sold to the customer from it; G2 with a stock row of 0,
+  // sold to another customer; G3 without a stock row, sold to the customer from another
+  // warehouse.
+  dm().execSql(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) values ('G1','100001',5,1),('G2','100001',0,1)"));
+  sold("G1", "100001", "100001");
+  sold("G2", "100002", "100001");
+  sold("G3", "100001", "100002");
+  struct Case {
+    bool negativeStock, warehouseBox, customerBox;
+    QStringList codes;
+  };
+  const Case cases[] = {
+      {false, false, false, {"G1"}},      {true, false, false, {"G1", "G2", "G3"}}, {true, true, false, {"G1", "G2"}},
+      {false, false, true, {"G1"}},       {true, false, true, {"G1", "G3"}},        {true, true, true, {"G1"}},
+  };
+  for (const Case& c : cases) {
+    setSetting(QStringLiteral("cs_kc"), c.negativeStock ? 1 : 0);
+    TF_Spxs_Add picker({target(), draft_.get()});
+    auto* chkCk = child<QCheckBox>(&picker, "chkCk");
+    auto* chkKh = child<QCheckBox>(&picker, "chkGhs");
+    EXPECT_EQ(chkCk->text(), QStringLiteral("显示当前仓库的商品"));
+    EXPECT_EQ(chkKh->text(), QStringLiteral("显示当前客户的商品"));
+    EXPECT_EQ(chkCk->isVisibleTo(&picker), c.negativeStock);
+    EXPECT_FALSE(chkCk->isChecked());
+    bool qtyCaption = false;
+    for (const QLabel* l : picker.findChildren<QLabel*>()) qtyCaption |= l->text() == QStringLiteral("添加数量：");
+    EXPECT_TRUE(qtyCaption);
+    if (c.warehouseBox) chkCk->click();
+    if (c.customerBox) chkKh->click();
+    EXPECT_EQ(listed(picker), c.codes) << c.negativeStock << c.warehouseBox << c.customerBox;
+  }
+}
+
+TEST_P(LinesPickerUi, StagedRowsTakeTheDocumentDiscount) {
+  receive(QStringLiteral("G1"), 10, 4);
+  receive(QStringLiteral("G2"), 10, 3);
+  setSetting(QStringLiteral("cs_kc"), 0);  // G3 has no stock: not listed
+  docs::DocTarget t = target();
+  t.discount = 0.9;
+  TF_Spxs_Add picker({t, draft_.get()});
+  picker.activeList()->selectAll();
+  picker.pickSelected();
+  EXPECT_EQ(testing_support::count(QStringLiteral("select count(*) from jxc_tempspxf2 where ts_dzl=0.9")), 2);
+  EXPECT_NEAR(num(QStringLiteral("select ts_je from jxc_tempspxf2 where g_sn='G1'")), 20 * 0.9, 1e-8);
+}
+
+TEST_P(LinesPickerUi, NewGoodsThroughTheGoodsAddDialog) {
+  masterdata::installDocumentDialogs();
+  sales::installLineDialogs();
+  receive(QStringLiteral("G1"), 10, 4);
+  TF_Spxs_Add picker({target(), draft_.get()});
+  ModalScript modal;
+  QString added;
+  modal.then([&](QDialog* d) {
+    EXPECT_EQ(d->objectName(), QStringLiteral("TF_Spxxgl_Add"));
+    auto* dialog = dynamic_cast<masterdata::GoodsEditDialog*>(d);
+    if (!dialog) return int(QDialog::Rejected);
+    dialog->classTree()->selectKey(2);
+    dialog->confirmClass();
+    added = d->findChild<QLineEdit*>(QStringLiteral("g_sn"))->text();
+    d->findChild<QLineEdit*>(QStringLiteral("g_name"))->setText(QStringLiteral("新螺丝"));
+    auto* unit = d->findChild<QComboBox*>(QStringLiteral("ComDw"));
+    unit->setCurrentIndex(unit->findText(QStringLiteral("套")));
+    QTest::keyClick(d, Qt::Key_F5);
+    return d->result();
+  });
+  modal.then([](QDialog* d) {
+    EXPECT_EQ(d->objectName(), QStringLiteral("TF_Spxs_Sele"));
+    QTest::keyClick(d, Qt::Key_F5);
+    return d->result();
+  });
+  // The new goods has no stock: the editor asks before it stages the line.
+  testing_support::ScriptedMessages messages;
+  messages.expectQuestion(QStringLiteral("库存数量小于销售数量，销售后将产生负库存，继续销售吗?"), true);
+  child<QPushButton>(&picker, "btnAdd")->click();
+  EXPECT_TRUE(messages.allConsumed());
+  EXPECT_FALSE(added.isEmpty());
+  EXPECT_EQ(testing_support::text(QStringLiteral("select g_sn from jxc_tempspxf2")), added);
+}
+
+TEST_P(LinesPickerUi, PriceChooserAndPicture) {
+  dm().execSql(QStringLiteral("update jxc_goods set g_sj3=17.5 where g_sn='G1'"));
+  TF_Spxs_Sele editor(request(LineEditMode::StageAdd));
+  ModalScript modal;
+  modal.then([](QDialog* d) {
+    EXPECT_EQ(d->objectName(), QStringLiteral("TF_Price"));
+    if (auto* chooser = qobject_cast<TF_Price*>(d)) chooser->pickLevel(3);
+    return d->result();
+  });
+  modal.then([](QDialog* d) {
+    EXPECT_EQ(d->objectName(), QStringLiteral("TF_Spxxgl_Pic2"));
+    return int(QDialog::Rejected);
+  });
+  child<QPushButton>(&editor, "btnSpsj")->click();
+  EXPECT_EQ(child<QLineEdit>(&editor, "tgsj")->text(), QStringLiteral("17.5"));
+  // F4 goes to the goods' picture (none kept here).
+  testing_support::ScriptedMessages messages;
+  messages.expectInfo(QStringLiteral("图片不存在！"));
+  QTest::keyClick(&editor, Qt::Key_F4);
+  EXPECT_TRUE(messages.allConsumed());
+  EXPECT_EQ(child<QPushButton>(&editor, "btnPic")->text(), QStringLiteral("查看图片(F4)"));
+}
+
+TEST_P(LinesPickerUi, PricesLockedWithoutTheSetting) {
+  setSetting(QStringLiteral("cs_xgdj"), 0);
+  TF_Spxs_Sele editor(request(LineEditMode::StageAdd));
+  EXPECT_FALSE(child<QLineEdit>(&editor, "tgsj")->isEnabled());
+  EXPECT_FALSE(child<QLineEdit>(&editor, "ttaxdj")->isEnabled());
+  EXPECT_FALSE(child<QPushButton>(&editor, "btnSpsj")->isEnabled());
+  EXPECT_FALSE(child<QLineEdit>(&editor, "tzje")->isVisibleTo(&editor));
+}
+
+TEST_P(LinesPickerUi, HistoryFollowsCsActivate) {
+  sold("G1", "100001", "100001", 1, 3, 12.5);
+  sold("G1", "100002", "100001");
+  sold("G1", "100001", "100001", 0);  // saved, not checked: only the gift editor lists it
+  struct Case {
+    int activate;
+    bool gift;
+    int rows;
+  };
+  for (const Case& c : {Case{1, false, 1}, Case{0, false, 2}, Case{1, true, 2}, Case{0, true, 3}}) {
+    setSetting(QStringLiteral("cs_activate"), c.activate);
+    std::unique_ptr<QDialog> editor;
+    if (c.gift) editor = std::make_unique<TF_Spxs_Sele2>(request(LineEditMode::StageAdd));
+    else editor = std::make_unique<TF_Spxs_Sele>(request(LineEditMode::StageAdd));
+    EXPECT_EQ(child<QTableWidget>(editor.get(), "history")->rowCount(), c.rows) << c.activate << c.gift;
+  }
+  // A double-click on a sale takes its price and quantity.
+  setSetting(QStringLiteral("cs_activate"), 1);
+  TF_Spxs_Sele editor(request(LineEditMode::StageAdd));
+  auto* history = child<QTableWidget>(&editor, "history");
+  emit history->cellDoubleClicked(0, 0);
+  EXPECT_EQ(child<QLineEdit>(&editor, "tgsj")->text(), QStringLiteral("12.5"));
+  EXPECT_EQ(child<QLineEdit>(&editor, "tsl")->text(), QStringLiteral("3"));
+}
+
+TEST_P(LinesPickerUi, BatchTabUnderFifo) {
+  setSetting(QStringLiteral("cs_cs032"), 1);
+  receive(QStringLiteral("G1"), 4, 7);
+  receive(QStringLiteral("G1"), 6, 9);
+  TF_Spxs_Sele editor(request(LineEditMode::StageAdd));
+  auto* batches = child<QTableWidget>(&editor, "cxGridXjxc");
+  ASSERT_EQ(batches->rowCount(), 2);
+  EXPECT_EQ(child<QLineEdit>(&editor, "tsysl")->text(), QStringLiteral("4"));
+  editor.takeLot(1);
+  EXPECT_EQ(child<QLineEdit>(&editor, "pcdjh")->text(), batches->item(1, 1)->text());
+  EXPECT_EQ(child<QLineEdit>(&editor, "tsysl")->text(), QStringLiteral("6"));
+  QTest::keyClick(&editor, Qt::Key_F5);
+  ASSERT_EQ(editor.result(), QDialog::Accepted);
+  EXPECT_NEAR(num(QStringLiteral("select ts_cbj from jxc_tempspxf2")), 9, 1e-8);
+  EXPECT_EQ(testing_support::text(QStringLiteral("select gl_djh2 from jxc_tempspxf2")), batches->item(1, 1)->text());
+}
+
+}  // namespace
