@@ -9,6 +9,7 @@
 #include <QTableWidget>
 
 #include "core/bookslinks.h"
+#include "core/bookssql.h"
 #include "core/loginstate.h"
 #include "core/lookups.h"
 #include "core/rounding.h"
