@@ -1,11 +1,13 @@
 // The imports of the delivery screen offscreen: a checked sales order imported into the
 // delivery, the delivery checked and the order advanced; the replace question; the Excel
 // imports of the delivery and the order.
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include "core/loginstate.h"
+#include "documents/ui/datepresetmenu.h"
 #include "documents/ui/dialoghooks.h"
 #include "xsimp_workbook.h"
 #include "platform/ui/grid/datagrid.h"
@@ -111,6 +113,10 @@ TEST_P(XsimpImportUi, ReplaceQuestionAndLineView) {
   });
   modal.then([&](QDialog* d) {
     auto* dd = qobject_cast<TF_Spxs_ImportDD*>(d);
+    // "所有时间" of the sales order import starts at 2010-01-01; the order is still listed.
+    dd->findChild<documents::ui::DatePresetMenu*>()->choose(documents::DatePreset::AllTime);
+    EXPECT_EQ(dd->findChild<QDateEdit*>(QStringLiteral("tdate11"))->date(), QDate(2010, 1, 1));
+    EXPECT_EQ(dd->findChild<QDateEdit*>(QStringLiteral("tdate12"))->date(), QDate(9999, 12, 31));
     dd->setLineView(true);
     EXPECT_EQ(dd->cxGrid21View->rowCount(), 1);
     dd->cxGrid21View->selectRows({0});

@@ -31,7 +31,8 @@ void DatePresetMenu::attach(QDateEdit* from, QDateEdit* to) {
 void DatePresetMenu::popupBelow(QWidget* button) { popup(button->mapToGlobal(QPoint(0, 26))); }
 
 void DatePresetMenu::choose(DatePreset preset) {
-  const DateRange range = presetRange(preset, platform::clock::today());
+  DateRange range = presetRange(preset, platform::clock::today());
+  if (preset == DatePreset::AllTime && allTimeFrom_.isValid()) range.from = allTimeFrom_;
   // An edit's own range (Qt's default ends at 7999-12-31) must hold "所有时间".
   for (QDateEdit* edit : {from_, to_})
     if (edit) edit->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));

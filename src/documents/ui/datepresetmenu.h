@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QList>
 #include <QMenu>
 
@@ -23,6 +24,9 @@ class DatePresetMenu : public QMenu {
   // Chooses an item as a click on it does.
   void choose(DatePreset preset);
   QAction* action(DatePreset preset) const;
+  // Where "所有时间" starts on this menu when not the usual 2000-01-01 (the sales order import
+  // lists from 2010-01-01).
+  void setAllTimeFrom(const QDate& from) { allTimeFrom_ = from; }
 
  signals:
   // The range was set; the query tab searches.
@@ -32,6 +36,7 @@ class DatePresetMenu : public QMenu {
   QDateEdit* from_ = nullptr;
   QDateEdit* to_ = nullptr;
   QList<QAction*> actions_;
+  QDate allTimeFrom_;
 };
 
 }  // namespace documents::ui

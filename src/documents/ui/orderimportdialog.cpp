@@ -95,6 +95,7 @@ OrderImportDialog::OrderImportDialog(const OrderImportLayout& layout, DraftLines
   btnMenu_->setText(QStringLiteral("…"));
   dateMenu_ = new DatePresetMenu(this);
   dateMenu_->attach(fromDate_, toDate_);
+  dateMenu_->setAllTimeFrom(layout.allTimeFrom);
   filters->addWidget(btnMenu_);
   chkDr = new QCheckBox(QStringLiteral("显示已完成单据"), this);
   chkDr->setObjectName(QStringLiteral("chkDr"));

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QDialog>
 #include <QList>
 
@@ -36,6 +37,7 @@ struct OrderImportLayout {
   QString warehouseLabel = {};  // a warehouse filter with this label; none when empty
   QString keyLabel = {};
   QString linesTitle = {};      // the caption above the current order's lines
+  QDate allTimeFrom = {};       // where "所有时间" starts when not the menu's usual day
   // The controls' object names: the key, the period, the preset button, the search, the three
   // buttons, the three grids and the current order's label.
   QString keyName, fromName, toName, menuName, searchName, okName, exportName, exitName;

@@ -42,6 +42,7 @@ documents::ui::OrderImportLayout spxsImportLayout() {
           .caption = QStringLiteral("导入销售订单"),
           .keyLabel = QStringLiteral("客户/单据号："),
           .linesTitle = QStringLiteral("单据明细："),
+          .allTimeFrom = QDate(2010, 1, 1),
           .keyName = QStringLiteral("tchkKey"),
           .fromName = QStringLiteral("tdate11"),
           .toName = QStringLiteral("tdate12"),
