@@ -7,6 +7,13 @@
 
 namespace documents {
 
+QString saveQuestion(bool checks, const QString& query, const QString& waits) {
+  return checks ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“") + query +
+                      QStringLiteral("”功能中取消审核！")
+                : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的") + waits +
+                      QStringLiteral("”面板中，进行修改及审核操作！");
+}
+
 using books::exec;
 using books::exists;
 

@@ -7,6 +7,11 @@
 // Deleting one line of a saved pending (unchecked) document of any kind.
 namespace documents {
 
+// The confirmation before a document is saved: checked at once (`checks`), where its check
+// can be cancelled (`query`, the query screen); else where it waits unchecked (`waits`, the
+// document and its panel with the line break the message has always had).
+QString saveQuestion(bool checks, const QString& query, const QString& waits);
+
 struct LineDeletion {
   bool lineDeleted = false;
   bool headerDeleted = false;

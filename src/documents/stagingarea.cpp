@@ -186,6 +186,35 @@ int StagingArea::copyIntoPending(const DocumentKind& k, const QString& number) c
   return copied;
 }
 
+namespace {
+
+// Inside the caller's transaction: rows without goods are dropped, the rest copied by
+// `insertSelect`, and the operator's staging rows emptied.
+int moveStagedSelect(const QString& insertSelect, const QString& number, const QString& op) {
+  books::exec(QStringLiteral("delete from jxc_tempspxf2 where (g_sn='' or g_sn is null) and a_name=?"), {op});
+  const int copied = books::exec(insertSelect, {number, op});
+  books::exec(QStringLiteral("delete from jxc_tempspxf2 where a_name=?"), {op});
+  return copied;
+}
+
+}  // namespace
+
+int copyStagedSelect(DraftLines& draft, const QString& insertSelect) {
+  int copied = 0;
+  draft.store([&](const QString& number) { copied = moveStagedSelect(insertSelect, number, draft.operatorName()); });
+  return copied;
+}
+
+int copyStagedSelectPending(const DocumentKind& k, const QString& number, const QString& op,
+                            const QString& insertSelect) {
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  const int copied = moveStagedSelect(insertSelect, number, op);
+  rewritePendingTotals(k, number);
+  tx.commit();
+  return copied;
+}
+
 std::optional<QString> pickRefusal(int selected, double defaultQty, bool autoPick) {
   if (selected > kMostPicked) return QStringLiteral("批量添加不能超过300行！");
   if ((autoPick || selected >= 2) && defaultQty <= 0) return QStringLiteral("默认添加数量必须大于0！");

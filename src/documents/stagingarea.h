@@ -70,6 +70,13 @@ enum class StagedSource { Picks, Workbook };
 // operator's staging rows; how many lines were inserted.
 int moveStagedRows(const docs::DocumentKind& kind, const QString& number, const QString& operatorName,
                    StagedSource source);
+// The same for a line table with columns of its own: `insertSelect` (an INSERT … SELECT from
+// jxc_tempspxf2 binding the number, then the operator) copies the rows, through the draft or
+// into the saved pending document `number` of the kind, whose header totals follow.  In one
+// transaction; the number of lines copied.
+int copyStagedSelect(DraftLines& draft, const QString& insertSelect);
+int copyStagedSelectPending(const docs::DocumentKind& kind, const QString& number, const QString& operatorName,
+                            const QString& insertSelect);
 
 // ---- Picking ----
 inline constexpr int kMostPicked = 300;

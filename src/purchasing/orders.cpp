@@ -13,6 +13,7 @@
 #include "documents/headerchange.h"
 #include "documents/linemath.h"
 #include "documents/orderrules.h"
+#include "documents/pendingdocs.h"
 #include "platform/clock.h"
 #include "platform/report/report.h"
 #include "purchasing/receiptprint.h"
@@ -29,10 +30,8 @@ SavePrepared prepareOrderSave(const documents::DraftLines& draft, const ReceiptE
   SavePrepared p;
   p.refusal = saveRefusal(draft, entry);
   if (!p.refusal.isEmpty()) return p;
-  p.question = checkOnSave()
-                   ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“采购订单查询”功能中取消审核！")
-                   : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购订单，可以在“待审核\r\n\r\n"
-                                    "采购订单”面板中，进行修改及审核操作！");
+  p.question = documents::saveQuestion(checkOnSave(), QStringLiteral("采购订单查询"),
+                                       QStringLiteral("采购订单，可以在“待审核\r\n\r\n采购订单"));
   return p;
 }
 

@@ -10,6 +10,7 @@
 #include "core/rounding.h"
 #include "db/database.h"
 #include "documents/linemath.h"
+#include "documents/pendingdocs.h"
 #include "platform/clock.h"
 
 namespace purchasing {
@@ -39,10 +40,8 @@ SavePrepared prepareSave(const documents::DraftLines& draft, const ReceiptEntry&
   SavePrepared p;
   p.refusal = saveRefusal(draft, e);
   if (!p.refusal.isEmpty()) return p;
-  p.question = checkOnSave()
-                   ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“进退货查询”功能中取消审核！")
-                   : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购单，可以在“待审核采\r\n\r\n"
-                                    "购单”面板中，进行修改及审核操作！");
+  p.question = documents::saveQuestion(checkOnSave(), QStringLiteral("进退货查询"),
+                                       QStringLiteral("采购单，可以在“待审核采\r\n\r\n购单"));
   return p;
 }
 

@@ -9,6 +9,7 @@
 #include "core/stockcheck.h"
 #include "db/database.h"
 #include "documents/linemath.h"
+#include "documents/pendingdocs.h"
 #include "platform/clock.h"
 
 namespace purchasing {
@@ -74,10 +75,8 @@ docs::Prepared prepareReturnSave(const documents::DraftLines& draft, const Recei
     }
     p.questions << shortage;
   }
-  p.questions << (checkOnSave()
-                      ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“进退货查询”功能中取消审核！")
-                      : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的退货单，可以在“待审核\r\n\r\n"
-                                       "退货单”面板中，进行修改及审核操作！"));
+  p.questions << documents::saveQuestion(checkOnSave(), QStringLiteral("进退货查询"),
+                                          QStringLiteral("退货单，可以在“待审核\r\n\r\n退货单"));
   return p;
 }
 

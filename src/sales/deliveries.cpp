@@ -83,10 +83,8 @@ DeliverySavePrepared prepareDeliverySave(const documents::DraftLines& draft, con
     const QString q = prepaymentQuestion(e.customerSn, e.receivable - e.received);
     if (!q.isEmpty()) p.questions << q;
   }
-  p.questions << (checkOnSave()
-                      ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“销售退货查询”功能中取消审核！")
-                      : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的销售单，可以在“待审核销\r\n\r\n"
-                                       "售单”面板中，进行修改及审核操作！"));
+  p.questions << documents::saveQuestion(checkOnSave(), QStringLiteral("销售退货查询"),
+                                          QStringLiteral("销售单，可以在“待审核销\r\n\r\n售单"));
   return p;
 }
 

@@ -85,16 +85,7 @@ Statement deliveryQuery(const DeliveryQuery& q) {
       st.sql += QStringLiteral(" order by a.ls_xsrq desc,a.gl_djh desc");
       return st;
     case DeliveryView::Summary:
-      st.sql = QStringLiteral(
-          "select a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,a.g_sccs,a.g_bz,b.sl,b.zje,b.je,b.taxje,"
-          "g.gc_name from jxc_goods a left join jxc_goodsclass g on a.gc_sn=g.gc_sn,(select c.g_sn,sum(c.gl_sl) as sl,sum(c.gl_zje) as zje,"
-          "sum(c.gl_je) as je,sum(c.gl_taxje) as taxje from jxc_goodslist c,jxc_khxx d,jxc_ckxx e "
-          "where c.ghs_sn=d.kh_sn and c.ck_sn=e.ck_sn and c.gl_flag='xs' and c.gl_kdrq>=? and c.gl_kdrq<=?");
-      st.params << from << to;
-      restrictWarehouses(QStringLiteral("e"), st.sql, st.params);
-      containsAny(saleCustomerColumns(QStringLiteral("d")), q.customer, st.sql, st.params);
-      st.sql += QStringLiteral(" group by c.g_sn) b where a.g_sn=b.g_sn order by a.id");
-      return st;
+      return customerGoodsSummary(QStringLiteral("xs"), q.range, q.customer);
     case DeliveryView::Detail:
       st.sql = QStringLiteral(
           "select a.*,a.gl_lr as lr,case when a.gl_je<>0 and a.gl_zje<>0 then a.gl_lr*100.00/a.gl_zje else 0 end as lrl,"
@@ -112,11 +103,27 @@ Statement deliveryQuery(const DeliveryQuery& q) {
   return st;
 }
 
-Statement deliveryLedgerRows(const QString& number) {
-  return {QStringLiteral("select a.*,a.gl_dj*a.gl_dzl as sj from jxc_goodslist a,jxc_goods b "
-                         "where a.g_sn=b.g_sn and a.gl_djh=? and a.gl_flag='xs' order by a.id"),
-          {number}};
+Statement customerGoodsSummary(const QString& flag, const documents::DateRange& range, const QString& customer) {
+  Statement st;
+  st.sql = QStringLiteral(
+      "select a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,a.g_sccs,a.g_bz,b.sl,b.zje,b.je,b.taxje,"
+      "g.gc_name from jxc_goods a left join jxc_goodsclass g on a.gc_sn=g.gc_sn,(select c.g_sn,sum(c.gl_sl) as sl,"
+      "sum(c.gl_zje) as zje,sum(c.gl_je) as je,sum(c.gl_taxje) as taxje from jxc_goodslist c,jxc_khxx d,jxc_ckxx e "
+      "where c.ghs_sn=d.kh_sn and c.ck_sn=e.ck_sn and c.gl_flag=? and c.gl_kdrq>=? and c.gl_kdrq<=?");
+  st.params << flag << range.fromText() << range.toText();
+  restrictWarehouses(QStringLiteral("e"), st.sql, st.params);
+  containsAny(saleCustomerColumns(QStringLiteral("d")), customer, st.sql, st.params);
+  st.sql += QStringLiteral(" group by c.g_sn) b where a.g_sn=b.g_sn order by a.id");
+  return st;
 }
+
+Statement customerLedgerRows(const QString& flag, const QString& number) {
+  return {QStringLiteral("select a.*,a.gl_dj*a.gl_dzl as sj from jxc_goodslist a,jxc_goods b "
+                         "where a.g_sn=b.g_sn and a.gl_djh=? and a.gl_flag=? order by a.id"),
+          {number, flag}};
+}
+
+Statement deliveryLedgerRows(const QString& number) { return customerLedgerRows(QStringLiteral("xs"), number); }
 
 Statement goodsDeliveryRows(const QString& goodsSn, const DeliveryQuery& q) {
   Statement st;

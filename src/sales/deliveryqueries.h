@@ -45,6 +45,12 @@ Statement deliveryLedgerRows(const QString& number);
 // The delivered rows of one goods in the range (the summary's lower list).
 Statement goodsDeliveryRows(const QString& goodsSn, const DeliveryQuery& query);
 
+// The goods summary over the goods ledger of the customer documents flagged `flag` ("xs",
+// "xt") in the range, their customer a contains-match on `customer`.
+Statement customerGoodsSummary(const QString& flag, const documents::DateRange& range, const QString& customer);
+// The goods-ledger rows of one document flagged `flag`.
+Statement customerLedgerRows(const QString& flag, const QString& number);
+
 // The refusals of the query's document actions on a view that is not the document list.
 enum class DeliveryQueryAction { Cancel, CancelAll, WholeReturn, ContinuousPrint };
 QString viewRefusal(DeliveryView view, DeliveryQueryAction action);

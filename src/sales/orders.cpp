@@ -19,6 +19,7 @@
 #include "documents/linemath.h"
 #include "documents/orderrules.h"
 #include "documents/pendingdocs.h"
+#include "documents/stagingarea.h"
 #include "platform/clock.h"
 #include "platform/report/report.h"
 #include "sales/deliveryprint.h"
@@ -35,10 +36,8 @@ SalesOrderSavePrepared prepareSalesOrderSave(const documents::DraftLines& draft,
   SalesOrderSavePrepared p;
   p.refusal = entryRefusal(draft, entry);
   if (!p.refusal.isEmpty()) return p;
-  p.question = checkOnSave()
-                   ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“销售订单查询”功能中取消审核！")
-                   : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的销售订单，可以在“待审核\r\n\r\n"
-                                    "销售订单”面板中，进行修改及审核操作！");
+  p.question = documents::saveQuestion(checkOnSave(), QStringLiteral("销售订单查询"),
+                                       QStringLiteral("销售订单，可以在“待审核\r\n\r\n销售订单"));
   return p;
 }
 
@@ -206,19 +205,10 @@ SaleScanResult scanOrderBarcode(documents::DraftLines& draft, const ProposalCont
   if (const int cut = barcode.indexOf(QStringLiteral("，")); cut >= 0) barcode = barcode.left(cut).trimmed();
   if (barcode.isEmpty()) return r;
   const QString goods = goodsOfBarcode(barcode, context.warehouseSn);
-  if (goods.isEmpty()) {
-    r.status = SaleScanResult::Status::NotFound;
-    r.message = kScanNotFound;
-    r.keepText = true;
-    return r;
-  }
+  if (goods.isEmpty()) return scanStopped(r, SaleScanResult::Status::NotFound, kScanNotFound);
   r.goodsSn = goods;
-  if (options.refuseRepeatedGoods &&
-      books::exists(QStringLiteral("select g_sn from jxc_xssp where g_sn=? and gl_djh=?"), {goods, draft.number()})) {
-    r.status = SaleScanResult::Status::AlreadyAdded;
-    r.message = kScanRepeated;
-    return r;
-  }
+  if (scanRepeats(options, QStringLiteral("jxc_xssp"), goods, draft.number()))
+    return scanStopped(r, SaleScanResult::Status::AlreadyAdded, kScanRepeated, false);
   // A unit's barcode takes that unit, its factor and its price.
   const QString unit =
       books::settingOn(QStringLiteral("cs_fzdw"))
@@ -240,9 +230,7 @@ SaleScanResult scanOrderBarcode(documents::DraftLines& draft, const ProposalCont
           orderAmount(price * rate), orderAmount((1 + rate) * price), round8(p->retailPrice), round8(p->factor),
           round8(p->factor), p->unit, barcode, round8(baseCost * p->factor), orderAmount(baseCost * p->factor),
           round8(baseCost)});
-    r.status = SaleScanResult::Status::Added;
-    r.lineId = books::select(QStringLiteral("select max(id) from jxc_xssp where gl_djh=? and a_name=?"), {number, op})
-                   .integer(0, 0);
+    scanAdded(r, QStringLiteral("jxc_xssp"), number, op);
   });
   r.openEditor = options.openEditorAfterScan;
   return r;
@@ -255,35 +243,19 @@ QString orderLineDate(const QString& number, const QString& entryDate) {
 
 namespace {
 
-// Inside the caller's transaction: the operator's staged rows become lines of `number`.
-int moveOrderStaging(const QString& number, const QString& op) {
-  exec(QStringLiteral("delete from jxc_tempspxf2 where (g_sn='' or g_sn is null) and a_name=?"), {op});
-  const int copied = exec(
-      QStringLiteral("insert into jxc_xssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,ls_dzl,ls_zhje,t_zp,ls_je,ls_tax,"
-                     "ls_taxdj,ls_taxje,ls_lsj,ls_cksl,ls_zsl,dw_name,g_sptm,ls_cbj,ls_zcb,ls_cbj2,g_zhxs,ls_bz,ls_qxsl,"
-                     "ls_dhbz) select ?,ts_dj,ts_sl,ts_zje,g_sn,a_name,ts_dzl,ts_zje,coalesce(t_zp,''),ts_je,ts_tax,"
-                     "ts_taxdj,ts_taxje,ts_lsj,ts_sl,ts_zsl,dw_name,g_sptm,ts_cbj,ts_zcb,ts_cbj2,coalesce(ts_zhdj,1),"
-                     "ts_note,0,0 from jxc_tempspxf2 where a_name=? order by id"),
-      {number, op});
-  exec(QStringLiteral("delete from jxc_tempspxf2 where a_name=?"), {op});
-  return copied;
-}
+// The operator's staged rows as lines of the order `number`.
+const QString kOrderFromStaging = QStringLiteral(
+    "insert into jxc_xssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,ls_dzl,ls_zhje,t_zp,ls_je,ls_tax,ls_taxdj,ls_taxje,"
+    "ls_lsj,ls_cksl,ls_zsl,dw_name,g_sptm,ls_cbj,ls_zcb,ls_cbj2,g_zhxs,ls_bz,ls_qxsl,ls_dhbz) select ?,ts_dj,ts_sl,"
+    "ts_zje,g_sn,a_name,ts_dzl,ts_zje,coalesce(t_zp,''),ts_je,ts_tax,ts_taxdj,ts_taxje,ts_lsj,ts_sl,ts_zsl,dw_name,"
+    "g_sptm,ts_cbj,ts_zcb,ts_cbj2,coalesce(ts_zhdj,1),ts_note,0,0 from jxc_tempspxf2 where a_name=? order by id");
 
 }  // namespace
 
-int copyOrderStaging(documents::DraftLines& draft) {
-  int copied = 0;
-  draft.store([&](const QString& number) { copied = moveOrderStaging(number, draft.operatorName()); });
-  return copied;
-}
+int copyOrderStaging(documents::DraftLines& draft) { return documents::copyStagedSelect(draft, kOrderFromStaging); }
 
 int copyOrderStagingPending(const QString& number, const QString& operatorName) {
-  books::StatementScope scope;
-  Transaction tx(books::conn());
-  const int copied = moveOrderStaging(number, operatorName);
-  documents::rewritePendingTotals(salesOrderKind(), number);
-  tx.commit();
-  return copied;
+  return documents::copyStagedSelectPending(salesOrderKind(), number, operatorName, kOrderFromStaging);
 }
 
 QList<CustomerQuote> customerQuotes(const QString& goodsSn, const QString& customerSn) {

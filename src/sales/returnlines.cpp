@@ -212,36 +212,20 @@ int stageReturnPicks(const ProposalContext& context, const QString& operatorName
 
 namespace {
 
-// Inside the caller's transaction: the operator's staged rows become lines of the return
-// `number`, entered by the operator (the entry grid shows the operator's own lines only).
-int xthMoveStaging(const QString& number, const QString& op) {
-  books::exec(QStringLiteral("delete from jxc_tempspxf2 where (g_sn='' or g_sn is null) and a_name=?"), {op});
-  const int copied = books::exec(
-      QStringLiteral("insert into jxc_xsthsp (gl_djh,th_dj,th_sl,th_zje,th_dzl,th_zhje,g_sn,a_name,th_je,th_tax,th_taxdj,"
-                     "th_taxje,th_zsl,dw_name,g_sptm,th_lsj,th_cbj,th_zcb,g_zhxs,th_bz,gl_djh2,idck,id2) "
-                     "select ?,ts_dj,ts_sl,ts_zje,ts_dzl,ts_zje,g_sn,a_name,ts_je,ts_tax,ts_taxdj,ts_taxje,ts_zsl,dw_name,"
-                     "g_sptm,ts_lsj,ts_cbj,ts_zcb,coalesce(ts_zhdj,1),ts_note,coalesce(gl_djh2,''),coalesce(idck,0),0 "
-                     "from jxc_tempspxf2 where a_name=? order by id"),
-      {number, op});
-  books::exec(QStringLiteral("delete from jxc_tempspxf2 where a_name=?"), {op});
-  return copied;
-}
+// The operator's staged rows as lines of the return `number`, entered by the operator (the
+// entry grid shows the operator's own lines only).
+const QString kXthFromStaging = QStringLiteral(
+    "insert into jxc_xsthsp (gl_djh,th_dj,th_sl,th_zje,th_dzl,th_zhje,g_sn,a_name,th_je,th_tax,th_taxdj,th_taxje,"
+    "th_zsl,dw_name,g_sptm,th_lsj,th_cbj,th_zcb,g_zhxs,th_bz,gl_djh2,idck,id2) select ?,ts_dj,ts_sl,ts_zje,ts_dzl,"
+    "ts_zje,g_sn,a_name,ts_je,ts_tax,ts_taxdj,ts_taxje,ts_zsl,dw_name,g_sptm,ts_lsj,ts_cbj,ts_zcb,coalesce(ts_zhdj,1),"
+    "ts_note,coalesce(gl_djh2,''),coalesce(idck,0),0 from jxc_tempspxf2 where a_name=? order by id");
 
 }  // namespace
 
-int copyReturnStaging(documents::DraftLines& draft) {
-  int copied = 0;
-  draft.store([&](const QString& number) { copied = xthMoveStaging(number, draft.operatorName()); });
-  return copied;
-}
+int copyReturnStaging(documents::DraftLines& draft) { return documents::copyStagedSelect(draft, kXthFromStaging); }
 
 int copyReturnStagingPending(const QString& number, const QString& operatorName) {
-  books::StatementScope scope;
-  Transaction tx(books::conn());
-  const int copied = xthMoveStaging(number, operatorName);
-  documents::rewritePendingTotals(returnLinesKind(), number);
-  tx.commit();
-  return copied;
+  return documents::copyStagedSelectPending(returnLinesKind(), number, operatorName, kXthFromStaging);
 }
 
 ReturnLineCost returnLineCost(const ProposalContext& context, const QString& goodsSn, double factor, double qty,
@@ -278,29 +262,15 @@ SaleScanResult scanReturnBarcode(documents::DraftLines& draft, const ProposalCon
   const QString barcode = scanned.trimmed();
   if (barcode.isEmpty()) return r;
   const QString goods = returnGoodsOfBarcode(barcode);
-  if (goods.isEmpty()) {
-    r.status = SaleScanResult::Status::NotFound;
-    r.message = kScanNotFound;
-    r.keepText = true;
-    return r;
-  }
+  if (goods.isEmpty()) return scanStopped(r, SaleScanResult::Status::NotFound, kScanNotFound);
   r.goodsSn = goods;
   if (returnSoldGoodsOnly() &&
       !books::exists(QStringLiteral("select x.g_sn from jxc_lsxssp x join jxc_lsxsd y on y.gl_djh=x.gl_djh where "
                                     "y.ls_status=1 and y.ck_sn=? and y.kh_sn=? and x.g_sn=? limit 1"),
-                     {context.warehouseSn, context.customerSn, goods})) {
-    r.status = SaleScanResult::Status::Refused;
-    r.message = kReturnScanNotSold;
-    r.keepText = true;
-    return r;
-  }
-  if (options.refuseRepeatedGoods &&
-      books::exists(QStringLiteral("select g_sn from jxc_xsthsp where g_sn=? and gl_djh=? limit 1"),
-                    {goods, draft.number()})) {
-    r.status = SaleScanResult::Status::AlreadyAdded;
-    r.message = kScanRepeated;
-    return r;
-  }
+                     {context.warehouseSn, context.customerSn, goods}))
+    return scanStopped(r, SaleScanResult::Status::Refused, kReturnScanNotSold);
+  if (scanRepeats(options, QStringLiteral("jxc_xsthsp"), goods, draft.number()))
+    return scanStopped(r, SaleScanResult::Status::AlreadyAdded, kScanRepeated, false);
   // A unit's barcode takes that unit; the goods' own and its extra barcodes the base unit.
   QString unit;
   if (books::settingOn(QStringLiteral("cs_fzdw")) &&
@@ -332,9 +302,7 @@ SaleScanResult scanReturnBarcode(documents::DraftLines& draft, const ProposalCon
                  xthAmount(price * rate), xthAmount(price * (1 + rate)), round8(p.retailPrice), p.unit,
                  round8(p.factor), round8(p.factor), barcode, round8(p.cost), xthAmount(p.cost), proposal->saleNumber,
                  proposal->link});
-    r.status = SaleScanResult::Status::Added;
-    r.lineId = books::select(QStringLiteral("select max(id) from jxc_xsthsp where gl_djh=? and a_name=?"), {number, op})
-                   .integer(0, 0);
+    scanAdded(r, QStringLiteral("jxc_xsthsp"), number, op);
   });
   r.openEditor = options.openEditorAfterScan;
   return r;

@@ -16,6 +16,7 @@
 #include "db/database.h"
 #include "documents/linemath.h"
 #include "documents/listfilters.h"
+#include "documents/pendingdocs.h"
 #include "platform/clock.h"
 #include "platform/report/report.h"
 
@@ -40,10 +41,8 @@ ReturnSavePrepared prepareReturnSave(const documents::DraftLines& draft, const D
   ReturnSavePrepared p;
   p.refusal = entryRefusal(draft, e);
   if (!p.refusal.isEmpty()) return p;
-  p.question = checkOnSave()
-                   ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“销售退货查询”功能中取消审核！")
-                   : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的退货单，可以在“待审核\r\n\r\n"
-                                    "退货单”面板中，进行修改及审核操作！");
+  p.question = documents::saveQuestion(checkOnSave(), QStringLiteral("销售退货查询"),
+                                       QStringLiteral("退货单，可以在“待审核\r\n\r\n退货单"));
   return p;
 }
 
@@ -161,14 +160,6 @@ Statement pendingReturnLines(const QString& number) {
           {number}};
 }
 
-namespace {
-
-QStringList returnCustomerColumns(const QString& alias) {
-  return {alias + QStringLiteral(".kh_sn"), alias + QStringLiteral(".kh_name"), alias + QStringLiteral(".kh_jm")};
-}
-
-}  // namespace
-
 Statement returnQuery(const ReturnQuery& q) {
   Statement st;
   const QString from = q.range.fromText(), to = q.range.toText();
@@ -185,20 +176,12 @@ Statement returnQuery(const ReturnQuery& q) {
           "a.ck_sn=d.ck_sn and a.th_status=1 and a.th_xsrq>=? and a.th_xsrq<=?");
       st.params << QStringLiteral("顾客退货") << QString() << QString() << QStringLiteral("2") << QString() << from << to;
       restrictWarehouses(QStringLiteral("d"), st.sql, st.params);
-      containsAny(returnCustomerColumns(QStringLiteral("b")), q.key, st.sql, st.params);
+      containsAny({QStringLiteral("b.kh_sn"), QStringLiteral("b.kh_name"), QStringLiteral("b.kh_jm")}, q.key, st.sql,
+                  st.params);
       st.sql += QStringLiteral(" order by a.th_xsrq desc,a.gl_djh desc");
       return st;
     case DeliveryView::Summary:
-      st.sql = QStringLiteral(
-          "select a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,a.g_sccs,a.g_bz,b.sl,b.zje,b.je,b.taxje,"
-          "g.gc_name from jxc_goods a left join jxc_goodsclass g on a.gc_sn=g.gc_sn,(select c.g_sn,sum(c.gl_sl) as sl,"
-          "sum(c.gl_zje) as zje,sum(c.gl_je) as je,sum(c.gl_taxje) as taxje from jxc_goodslist c,jxc_khxx d,jxc_ckxx e "
-          "where c.ghs_sn=d.kh_sn and c.ck_sn=e.ck_sn and c.gl_flag='xt' and c.gl_kdrq>=? and c.gl_kdrq<=?");
-      st.params << from << to;
-      restrictWarehouses(QStringLiteral("e"), st.sql, st.params);
-      containsAny(returnCustomerColumns(QStringLiteral("d")), q.key, st.sql, st.params);
-      st.sql += QStringLiteral(" group by c.g_sn) b where a.g_sn=b.g_sn order by a.id");
-      return st;
+      return customerGoodsSummary(QStringLiteral("xt"), q.range, q.key);
     case DeliveryView::Detail:
       st.sql = QStringLiteral(
           "select a.*,(-1*a.gl_sl) as sl,(-1*a.gl_zje) as zje,(-1*a.gl_je) as je,(-1*a.gl_taxje) as taxje "
@@ -213,11 +196,7 @@ Statement returnQuery(const ReturnQuery& q) {
   return st;
 }
 
-Statement returnLedgerRows(const QString& number) {
-  return {QStringLiteral("select a.*,a.gl_dj*a.gl_dzl as sj from jxc_goodslist a,jxc_goods b "
-                         "where a.g_sn=b.g_sn and a.gl_djh=? and a.gl_flag='xt' order by a.id"),
-          {number}};
-}
+Statement returnLedgerRows(const QString& number) { return customerLedgerRows(QStringLiteral("xt"), number); }
 
 Statement goodsReturnRows(const QString& goodsSn, const ReturnQuery& q) {
   Statement st;

@@ -8,6 +8,27 @@
 
 namespace sales {
 
+SaleScanResult scanStopped(SaleScanResult r, SaleScanResult::Status status, const QString& message, bool keepText) {
+  r.status = status;
+  r.message = message;
+  r.keepText = keepText;
+  return r;
+}
+
+bool scanRepeats(const SaleScanOptions& options, const QString& lineTable, const QString& goods, const QString& number) {
+  // The table name comes from the callers' code, never from input.
+  return options.refuseRepeatedGoods &&
+         books::exists(QStringLiteral("select g_sn from %1 where g_sn=? and gl_djh=? limit 1").arg(lineTable),
+                       {goods, number});
+}
+
+void scanAdded(SaleScanResult& r, const QString& lineTable, const QString& number, const QString& operatorName) {
+  r.status = SaleScanResult::Status::Added;
+  r.lineId = books::select(QStringLiteral("select max(id) from %1 where gl_djh=? and a_name=?").arg(lineTable),
+                           {number, operatorName})
+                 .integer(0, 0);
+}
+
 QString goodsOfBarcode(const QString& barcode, const QString& warehouse) {
   QString sql = QStringLiteral("select a.g_sn from (select g_sn from jxc_goods where g_sptm=?");
   QVariantList params{barcode};
@@ -53,20 +74,11 @@ SaleScanResult scanSaleBarcode(documents::DraftLines& draft, const ProposalConte
   const QString barcode = scanned.trimmed();
   if (barcode.isEmpty()) return r;
   const QString goods = goodsOfBarcode(barcode, context.warehouseSn);
-  if (goods.isEmpty()) {
-    r.status = SaleScanResult::Status::NotFound;
-    r.message = kScanNotFound;
-    r.keepText = true;
-    return r;
-  }
+  if (goods.isEmpty()) return scanStopped(r, SaleScanResult::Status::NotFound, kScanNotFound);
   r.goodsSn = goods;
   const QString op = draft.operatorName();
-  if (options.refuseRepeatedGoods &&
-      books::exists(QStringLiteral("select g_sn from jxc_lsxssp where g_sn=? and gl_djh=?"), {goods, draft.number()})) {
-    r.status = SaleScanResult::Status::AlreadyAdded;
-    r.message = kScanRepeated;
-    return r;
-  }
+  if (scanRepeats(options, QStringLiteral("jxc_lsxssp"), goods, draft.number()))
+    return scanStopped(r, SaleScanResult::Status::AlreadyAdded, kScanRepeated, false);
   // The unit: an extra barcode keeps the base unit and gives its remark; a unit's barcode
   // takes that unit.
   QString unit;
@@ -83,24 +95,11 @@ SaleScanResult scanSaleBarcode(documents::DraftLines& draft, const ProposalConte
   }
   const std::optional<LineProposal> p = proposeSaleLine(context, goods, unit);
   if (!p) return r;
-  if (p->fifo && !p->lot) {
-    r.status = SaleScanResult::Status::Refused;
-    r.message = kScanNoBatch;
-    r.keepText = true;
-    return r;
-  }
+  if (p->fifo && !p->lot) return scanStopped(r, SaleScanResult::Status::Refused, kScanNoBatch);
   if (!p->fifo && stockQty(context.warehouseSn, goods).toDouble() < p->factor) {
-    if (!books::settingOn(QStringLiteral("cs_kc"))) {
-      r.status = SaleScanResult::Status::Refused;
-      r.message = kSaleShortRefusal;
-      r.keepText = true;
-      return r;
-    }
-    if (!ask(kSaleShortQuestion)) {
-      r.status = SaleScanResult::Status::Declined;
-      r.keepText = true;
-      return r;
-    }
+    if (!books::settingOn(QStringLiteral("cs_kc")))
+      return scanStopped(r, SaleScanResult::Status::Refused, kSaleShortRefusal);
+    if (!ask(kSaleShortQuestion)) return scanStopped(r, SaleScanResult::Status::Declined, {});
   }
 
   const int m = books::moneyDecimals();
@@ -128,9 +127,7 @@ SaleScanResult scanSaleBarcode(documents::DraftLines& draft, const ProposalConte
                  amount(price * rate), amount((1 + rate) * price), round8(p->retailPrice), separateIssue ? 0 : 1,
                  round8(p->factor), round8(p->factor), p->unit, barcode, round8(p->cost), amount(p->cost),
                  round8(p->baseCost), remark, p->lot ? p->lot->number : QString(), p->lot ? p->lot->key : 0});
-    r.status = SaleScanResult::Status::Added;
-    r.lineId = books::select(QStringLiteral("select max(id) from jxc_lsxssp where gl_djh=? and a_name=?"), {number, op})
-                   .integer(0, 0);
+    scanAdded(r, QStringLiteral("jxc_lsxssp"), number, op);
   });
   r.openEditor = options.openEditorAfterScan;
   return r;

@@ -29,6 +29,15 @@ inline const QString kScanNotFound = QStringLiteral("当前仓库中没有找到
 inline const QString kScanRepeated = QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！");
 inline const QString kScanNoBatch = QStringLiteral("该商品批次可用数量小于销售数量，不能销售！");
 
+// A scan that ends without a line: `status` with its message, the code left in the edit to be
+// corrected when `keepText`.
+SaleScanResult scanStopped(SaleScanResult r, SaleScanResult::Status status, const QString& message,
+                           bool keepText = true);
+// With the option on, whether the goods already is a line of `lineTable` under the number.
+bool scanRepeats(const SaleScanOptions& options, const QString& lineTable, const QString& goods, const QString& number);
+// The scan added a line: the operator's newest line of `lineTable` under the number.
+void scanAdded(SaleScanResult& r, const QString& lineTable, const QString& number, const QString& operatorName);
+
 // The goods a barcode stands for in the warehouse: its own, a unit's (auxiliary units on) or
 // an extra barcode; only goods with a stock row there (above 0 unless negative stock is
 // allowed); the smallest code when several carry it.  "" for none.

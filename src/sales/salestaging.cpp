@@ -90,20 +90,13 @@ int stageSalePicks(const SaleStagingContext& c, const QList<SalePick>& picks, do
 
 namespace {
 
-// Inside the caller's transaction: the operator's staged rows become lines of `number`.
-int moveSaleStaging(const QString& number, const QString& op) {
-  books::exec(QStringLiteral("delete from jxc_tempspxf2 where (g_sn='' or g_sn is null) and a_name=?"), {op});
-  const int copied = books::exec(
-      QStringLiteral("insert into jxc_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,ls_dzl,ls_zhje,t_zp,ls_je,ls_tax,"
-                     "ls_taxdj,ls_taxje,ls_lsj,ls_cksl,ls_zsl,dw_name,g_sptm,ls_cbj,ls_zcb,ls_cbj2,g_zhxs,ls_bz,g_tmbz,"
-                     "gl_djh3,idck,ls_qxsl) select ?,ts_dj,ts_sl,ts_zje,g_sn,a_name,ts_dzl,ts_zje,coalesce(t_zp,''),ts_je,"
-                     "ts_tax,ts_taxdj,ts_taxje,ts_lsj,ts_sl,ts_zsl,dw_name,g_sptm,ts_cbj,ts_zcb,ts_cbj2,"
-                     "coalesce(ts_zhdj,1),ts_note,'',coalesce(gl_djh2,''),coalesce(idck,0),0 from jxc_tempspxf2 "
-                     "where a_name=? order by id"),
-      {number, op});
-  books::exec(QStringLiteral("delete from jxc_tempspxf2 where a_name=?"), {op});
-  return copied;
-}
+// The operator's staged rows as lines of the delivery `number`.
+const QString kSaleFromStaging = QStringLiteral(
+    "insert into jxc_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,ls_dzl,ls_zhje,t_zp,ls_je,ls_tax,ls_taxdj,ls_taxje,"
+    "ls_lsj,ls_cksl,ls_zsl,dw_name,g_sptm,ls_cbj,ls_zcb,ls_cbj2,g_zhxs,ls_bz,g_tmbz,gl_djh3,idck,ls_qxsl) select ?,"
+    "ts_dj,ts_sl,ts_zje,g_sn,a_name,ts_dzl,ts_zje,coalesce(t_zp,''),ts_je,ts_tax,ts_taxdj,ts_taxje,ts_lsj,ts_sl,ts_zsl,"
+    "dw_name,g_sptm,ts_cbj,ts_zcb,ts_cbj2,coalesce(ts_zhdj,1),ts_note,'',coalesce(gl_djh2,''),coalesce(idck,0),0 "
+    "from jxc_tempspxf2 where a_name=? order by id");
 
 }  // namespace
 
@@ -138,19 +131,10 @@ Statement deliveryGoodsList(const documents::GoodsListQuery& q, bool negativeSto
   return {sql, params};
 }
 
-int copySaleStaging(documents::DraftLines& draft) {
-  int copied = 0;
-  draft.store([&](const QString& number) { copied = moveSaleStaging(number, draft.operatorName()); });
-  return copied;
-}
+int copySaleStaging(documents::DraftLines& draft) { return documents::copyStagedSelect(draft, kSaleFromStaging); }
 
 int copySaleStagingPending(const QString& number, const QString& operatorName) {
-  books::StatementScope scope;
-  Transaction tx(books::conn());
-  const int copied = moveSaleStaging(number, operatorName);
-  documents::rewritePendingTotals(deliveryKind(), number);
-  tx.commit();
-  return copied;
+  return documents::copyStagedSelectPending(deliveryKind(), number, operatorName, kSaleFromStaging);
 }
 
 }  // namespace sales

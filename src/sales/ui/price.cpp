@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/lookups.h"
 #include "core/ui/adminui.h"
 #include "core/ui/numberedit.h"
 #include "platform/ui/modalhost.h"
@@ -83,4 +84,11 @@ std::optional<double> choosePriceLevel(QWidget* parent, const QString& goodsCode
   TF_Price chooser(goodsCode, goodsName, parent);
   if (platform::showModal(&chooser) != QDialog::Accepted) return std::nullopt;
   return chooser.picked();
+}
+
+std::function<double(const QString&, const QString&, bool)> customerUnitPrices(const QString& customerSn) {
+  return [customerSn](const QString& goods, const QString& unit, bool base) {
+    return base ? customerSalePrice(customerSn, goods).toDouble()
+                : customerUnitSalePrice(customerSn, goods, unit).toDouble();
+  };
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <functional>
 #include <optional>
 
 class NumberEdit;
@@ -28,3 +29,7 @@ class TF_Price : public QDialog {
 
 // Shows the chooser for the goods; the price picked, nullopt when it was left without one.
 std::optional<double> choosePriceLevel(QWidget* parent, const QString& goodsCode, const QString& goodsName);
+
+// The price a sale-side line editor starts a line with: the customer's price of the goods in
+// the base unit or in the chosen unit (goods, unit, base unit?).
+std::function<double(const QString&, const QString&, bool)> customerUnitPrices(const QString& customerSn);

@@ -12,6 +12,7 @@
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "sales/orders.h"
+#include "sales/ui/price.h"
 
 namespace {
 
@@ -28,11 +29,7 @@ TF_Spdd_Sele::TF_Spdd_Sele(const documents::ui::LineEditRequest& request, QWidge
                         .historyPrice = QStringLiteral("单价"),
                         .orderVariant = true,
                         .salePrices = true,
-                        .unitPrice =
-                            [customer = request.target.partner](const QString& goods, const QString& unit, bool base) {
-                              return base ? customerSalePrice(customer, goods).toDouble()
-                                          : customerUnitSalePrice(customer, goods, unit).toDouble();
-                            }},
+                        .unitPrice = customerUnitPrices(request.target.partner)},
                        request, parent),
       context_(spddSeleContext(request)) {
   setObjectName(QStringLiteral("TF_Spdd_Sele"));

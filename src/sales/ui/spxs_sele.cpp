@@ -64,11 +64,7 @@ TF_Spxs_Sele::TF_Spxs_Sele(const documents::ui::LineEditRequest& request, QWidge
                       .historyPrice = QStringLiteral("销售单价"),
                       .orderVariant = false,
                       .salePrices = true,
-                      .unitPrice =
-                          [customer = request.target.partner](const QString& goods, const QString& unit, bool base) {
-                            return base ? customerSalePrice(customer, goods).toDouble()
-                                        : customerUnitSalePrice(customer, goods, unit).toDouble();
-                          },
+                      .unitPrice = customerUnitPrices(request.target.partner),
                       .historyAllSetting = QStringLiteral("cs_activate"),
                       .historyRows = 20},
                      request, parent) {

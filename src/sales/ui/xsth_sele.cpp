@@ -44,11 +44,7 @@ TF_Xsth_Sele::TF_Xsth_Sele(const documents::ui::LineEditRequest& request, QWidge
                         .noteLength = 60,
                         .typedTotal = false,
                         .salePrices = true,
-                        .unitPrice =
-                            [customer = request.target.partner](const QString& goods, const QString& unit, bool base) {
-                              return base ? customerSalePrice(customer, goods).toDouble()
-                                          : customerUnitSalePrice(customer, goods, unit).toDouble();
-                            }},
+                        .unitPrice = customerUnitPrices(request.target.partner)},
                        request, parent),
       context_(xsthSeleContext(request)) {
   setObjectName(QStringLiteral("TF_Xsth_Sele"));
