@@ -81,7 +81,7 @@ TF_Jthcx::TF_Jthcx(QWidget* parent)
                            .goodsRowsExport = QStringLiteral("商品采购明细表(&Z)")}) {
   QHBoxLayout* line = buildSearchLine("TF_Jthcx", QStringLiteral("进退货查询"),
                                       QStringLiteral("按供货商/单据号/单据备注查询："));
-  dateMenu = bar_.dateMenu;
+  dateMenu = dateMenu_;
   rDjb = addViewButton(line, "rDjb", QStringLiteral("单据表"));
   rHzb = addViewButton(line, "rHzb", QStringLiteral("汇总表"));
   rMxb = addViewButton(line, "rMxb", QStringLiteral("明细表"));

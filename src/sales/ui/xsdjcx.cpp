@@ -117,7 +117,7 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget* parent)
                            .goodsRowsExport = QStringLiteral("单据明细表(&Z)")}) {
   QHBoxLayout* line = buildSearchLine("TF_Xsdjcx", QStringLiteral("销售退货查询"),
                                       QStringLiteral("按客户/单据号/单据备注查询："));
-  PopupMenu_Date = bar_.dateMenu;
+  PopupMenu_Date = dateMenu_;
   btnSearch2 = new QPushButton(QStringLiteral("查询(F2)"), this);
   btnSearch2->setObjectName(QStringLiteral("btnSearch2"));
   btnSearch2->setAutoDefault(false);
