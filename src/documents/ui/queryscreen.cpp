@@ -66,15 +66,6 @@ DataGrid* queryGrid(const char* name, const QList<platform::grid::GridColumn>& c
   return g;
 }
 
-QMenu* kindFilterMenu(QPushButton* button, const QStringList& captions, const std::function<void(int)>& choose) {
-  auto* menu = new QMenu(button);
-  for (int i = 0; i < captions.size(); ++i)
-    QObject::connect(menu->addAction(captions.at(i)), &QAction::triggered, button, [choose, i] { choose(i); });
-  QObject::connect(button, &QPushButton::clicked, menu,
-                   [menu, button] { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); });
-  return menu;
-}
-
 // ---------------------------------------------------------------------------
 // QueryScreen
 
@@ -196,6 +187,20 @@ void QueryScreen::layButtons() {
   page_->addLayout(row);
   for (QPushButton* b : buttonRow_) row->addWidget(b);
   row->addStretch();
+}
+
+QMenu* QueryScreen::addKindFilter(QPushButton* button, const QStringList& captions) {
+  auto* menu = new QMenu(button);
+  for (int i = 0; i < captions.size(); ++i)
+    connect(menu->addAction(captions.at(i)), &QAction::triggered, this, [this, i] { setKindIndex(i); });
+  connect(button, &QPushButton::clicked, menu,
+          [menu, button] { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); });
+  return menu;
+}
+
+void QueryScreen::setKindIndex(int index) {
+  kindIndex_ = index;
+  search();
 }
 
 QMenu* QueryScreen::buildListMenu(const QString& settleCaption, const std::function<void()>& settle) {

@@ -1,6 +1,9 @@
 #pragma once
 #include <QColor>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
+#include <QLineEdit>
 #include <QList>
 #include <QPushButton>
 #include <QString>
@@ -14,12 +17,9 @@
 #include "documents/listfilters.h"
 #include "platform/ui/grid/gridcolumn.h"
 
-class QComboBox;
 class QLabel;
 class QStackedWidget;
-class QDateEdit;
 class QHBoxLayout;
-class QLineEdit;
 class QMenu;
 class QRadioButton;
 class QToolButton;
@@ -46,9 +46,6 @@ platform::grid::DataGrid* queryGrid(const char* name, const QList<platform::grid
 struct QueryListColumns {
   QList<platform::grid::GridColumn> documents, documentLines, goods, goodsRows, ledger;
 };
-// The "数据过滤" menu under `button`: one entry per caption, `choose` gets its index.
-QMenu* kindFilterMenu(QPushButton* button, const QStringList& captions, const std::function<void(int)>& choose);
-
 struct QuerySearchCriteria;
 
 // A query screen over two document kinds: the search line, the views 单据表, 汇总表 and
@@ -135,6 +132,21 @@ class QueryScreen : public QDialog {
   }
   // The row of the buttons added so far, under the lists.
   void layButtons();
+  // The "数据过滤" menu under `button`: one entry per caption, each choosing the kind filter
+  // of its index, and searching.
+  QMenu* addKindFilter(QPushButton* button, const QStringList& captions);
+  void setKindIndex(int index);
+  // The search line's bounds for the screen's query (its view and kind filter by index).
+  template <class Query>
+  Query boundQuery() const {
+    return {.view = decltype(Query::view)(viewIndex()),
+            .range = {tdate1->date(), tdate2->date()},
+            .byCheckDate = comRq->currentIndex() == 1,
+            .newestFirst = comSort->currentIndex() == 0,
+            .text = tchkKey->text(),
+            .kind = decltype(Query::kind)(kindIndex_),
+            .advanced = advanced_};
+  }
   // The document list's pop-up: 取消审核, 整单退货 and the settling caption.
   QMenu* buildListMenu(const QString& settleCaption, const std::function<void()>& settle);
   // The pop-up's entries as the buttons are; the settling ones shown when `settles`.
@@ -176,6 +188,7 @@ class QueryScreen : public QDialog {
   DatePresetMenu* dateMenu_ = nullptr;  // the search line's date menu
   QVBoxLayout* page_ = nullptr;
   documents::AdvancedFilter advanced_;
+  int kindIndex_ = 0;  // "数据过滤": 0 every document
   bool printDirect_ = false;
   bool continuousPrinting_ = false;
   std::optional<docs::DocTarget> wholeReturn_;

@@ -1,7 +1,6 @@
 #include "purchasing/ui/jthcx.h"
 
 #include <QComboBox>
-#include <array>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -106,13 +105,8 @@ TF_Jthcx::TF_Jthcx(QWidget* parent)
   btnExit = addButton("btnExit", "退出", &QDialog::reject);
   layButtons();
 
-  filterMenu = documents::ui::kindFilterMenu(
-      btnFilter,
-      {QStringLiteral("所有单据(&W)"), QStringLiteral("进货单(&X)"), QStringLiteral("退货单(&Y)"),
-       QStringLiteral("欠款单据查询(&Z)")},
-      [this](int i) {
-        setKindFilter(std::array{KindFilter::All, KindFilter::Receipts, KindFilter::Returns, KindFilter::Owing}[i]);
-      });
+  filterMenu = addKindFilter(btnFilter, {QStringLiteral("所有单据(&W)"), QStringLiteral("进货单(&X)"),
+                                     QStringLiteral("退货单(&Y)"), QStringLiteral("欠款单据查询(&Z)")});
   exportMenu = new QMenu(btnExport);
   listMenu = buildListMenu(QStringLiteral("单据付款(&Y)"), [this] { payCurrent(); });
   actions_ = {.unChk = btnUnChk, .unChkAll = btnUnChkAll, .zdth = btnZdth, .settle = btnPay,
@@ -163,21 +157,6 @@ void TF_Jthcx::applyRightsAndColumns() {
 
 // ---------------------------------------------------------------------------
 // Searching
-
-void TF_Jthcx::setKindFilter(KindFilter kind) {
-  kind_ = kind;
-  search();
-}
-
-purchasing::ReceiptReturnQuery TF_Jthcx::query() const {
-  return {.view = view(),
-          .range = {tdate1->date(), tdate2->date()},
-          .byCheckDate = comRq->currentIndex() == 1,
-          .newestFirst = comSort->currentIndex() == 0,
-          .text = tchkKey->text(),
-          .kind = kind_,
-          .advanced = advanced_};
-}
 
 Statement TF_Jthcx::listRows() const { return purchasing::receiptReturnRows(query()); }
 Statement TF_Jthcx::listTotals() const { return purchasing::receiptReturnTotals(query()); }

@@ -22,11 +22,11 @@ class TF_Jthcx : public documents::ui::QueryScreen {
   ~TF_Jthcx() override;
 
   // The list's bounds as the screen shows them.
-  purchasing::ReceiptReturnQuery query() const;
+  purchasing::ReceiptReturnQuery query() const { return boundQuery<purchasing::ReceiptReturnQuery>(); }
   purchasing::QueryView view() const { return purchasing::QueryView(viewIndex()); }
   void setView(purchasing::QueryView view) { showView(int(view)); }  // and searches
-  void setKindFilter(purchasing::KindFilter kind);                     // and searches
-  purchasing::KindFilter kindFilter() const { return kind_; }
+  void setKindFilter(purchasing::KindFilter kind) { setKindIndex(int(kind)); }  // and searches
+  purchasing::KindFilter kindFilter() const { return purchasing::KindFilter(kindIndex_); }
   const purchasing::AdvancedFilter& advancedFilter() const { return advanced_; }
 
   // The actions of this screen's own, as their buttons run them.
@@ -64,8 +64,6 @@ class TF_Jthcx : public documents::ui::QueryScreen {
 
  private:
   void applyRightsAndColumns();
-
-  purchasing::KindFilter kind_ = purchasing::KindFilter::All;
 };
 
 namespace purchasing::ui {

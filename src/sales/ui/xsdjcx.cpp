@@ -6,7 +6,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
-#include <array>
 #include <QDateEdit>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -219,14 +218,8 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget* parent)
   btn_Exit = addButton("btn_Exit", "退出", &QDialog::reject);
   layButtons();
 
-  PopupMenu_Filter = documents::ui::kindFilterMenu(
-      btn_GuoLv,
-      {QStringLiteral("所有单据(&W)"), QStringLiteral("销售单(&X)"), QStringLiteral("退货单(&Y)"),
-       QStringLiteral("欠款单据查询(&Z)")},
-      [this](int i) {
-        setKindFilter(std::array{SalesKindFilter::All, SalesKindFilter::Sales, SalesKindFilter::Returns,
-                                 SalesKindFilter::Owing}[i]);
-      });
+  PopupMenu_Filter = addKindFilter(btn_GuoLv, {QStringLiteral("所有单据(&W)"), QStringLiteral("销售单(&X)"),
+                                     QStringLiteral("退货单(&Y)"), QStringLiteral("欠款单据查询(&Z)")});
   PopupMenu_Export = new QMenu(btn_Export);
   barPopupMenu = buildListMenu(QStringLiteral("单据收款(&Y)"), [this] { receiveCurrent(); });
   actions_ = {.unChk = btn_UnChk, .unChkAll = btn_UnChkAll, .zdth = btn_Zdth, .settle = btn_Fukuan,
@@ -290,21 +283,6 @@ void TF_Xsdjcx::applyRightsAndColumns() {
 
 // ---------------------------------------------------------------------------
 // Searching
-
-void TF_Xsdjcx::setKindFilter(SalesKindFilter kind) {
-  kind_ = kind;
-  search();
-}
-
-sales::SalesDocQuery TF_Xsdjcx::query() const {
-  return {.view = view(),
-          .range = {tdate1->date(), tdate2->date()},
-          .byCheckDate = comRq->currentIndex() == 1,
-          .newestFirst = comSort->currentIndex() == 0,
-          .text = tchkKey->text(),
-          .kind = kind_,
-          .advanced = advanced_};
-}
 
 Statement TF_Xsdjcx::listRows() const { return sales::salesDocRows(query()); }
 Statement TF_Xsdjcx::listTotals() const { return sales::salesDocTotals(query()); }

@@ -26,11 +26,11 @@ class TF_Xsdjcx : public documents::ui::QueryScreen {
   explicit TF_Xsdjcx(QWidget* parent = nullptr);
   ~TF_Xsdjcx() override;
 
-  sales::SalesDocQuery query() const;
+  sales::SalesDocQuery query() const { return boundQuery<sales::SalesDocQuery>(); }
   sales::SalesQueryView view() const { return sales::SalesQueryView(viewIndex()); }
   void setView(sales::SalesQueryView view) { showView(int(view)); }  // and searches
-  void setKindFilter(sales::SalesKindFilter kind);                    // and searches
-  sales::SalesKindFilter kindFilter() const { return kind_; }
+  void setKindFilter(sales::SalesKindFilter kind) { setKindIndex(int(kind)); }  // and searches
+  sales::SalesKindFilter kindFilter() const { return sales::SalesKindFilter(kindIndex_); }
   const documents::AdvancedFilter& advancedFilter() const { return advanced_; }
 
   // The actions of this screen's own, as their buttons run them.
@@ -88,7 +88,6 @@ class TF_Xsdjcx : public documents::ui::QueryScreen {
   void drawChart();
   void takeChartGoods();
 
-  sales::SalesKindFilter kind_ = sales::SalesKindFilter::All;
   QString chartGoods_;  // "" every goods
   QList<QPair<QString, double>> chartPoints_;
 };
