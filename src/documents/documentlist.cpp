@@ -4,6 +4,23 @@ namespace documents {
 
 const QString kOwesSomething = QStringLiteral(">0.000000005");
 
+Statement listTotalsOf(Statement list, const QStringList& summed) {
+  QString columns = QStringLiteral("select count(*) as n");
+  for (const QString& f : summed) columns += QStringLiteral(",sum(t.%1) as %1").arg(f);
+  list.sql = columns + QStringLiteral(" from (") + list.sql + QStringLiteral(") t");
+  return list;
+}
+
+QString goodsSummaryOver(const QString& inner) {
+  return QStringLiteral(
+             "select g.id,s.g_sn,g.g_name,g.dw_name,g.g_kc,g.gg_name,g.color_name,g.g_sccs,g.g_bz,k.gc_name,"
+             "s.sl,s.zje,s.je,s.taxje from (") +
+         inner +
+         QStringLiteral(
+             " group by c.g_sn) s join jxc_goods g on g.g_sn=s.g_sn left join jxc_goodsclass k on "
+             "g.gc_sn=k.gc_sn order by g.id");
+}
+
 Statement documentList(const std::vector<const DocumentListSide*>& sides, const DocumentListShape& shape,
                        const DocumentListFilter& q, bool ordered) {
   Statement st;

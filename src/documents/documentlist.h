@@ -47,6 +47,13 @@ struct DocumentListFilter {
 Statement documentList(const std::vector<const DocumentListSide*>& sides, const DocumentListShape& shape,
                        const DocumentListFilter& filter, bool ordered);
 
+// A list's footer over every row of `list`: n, then the sum of each of `summed`.
+Statement listTotalsOf(Statement list, const QStringList& summed);
+
+// The goods summary over `inner`, the ledger rows c summed per goods (g_sn, sl, zje, je,
+// taxje) but not yet grouped: the goods' fields with their class name, by goods id.
+QString goodsSummaryOver(const QString& inner);
+
 // Above 0 once rounded to the stored eight places.
 extern const QString kOwesSomething;
 

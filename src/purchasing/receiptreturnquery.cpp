@@ -115,13 +115,7 @@ Statement receiptReturnRows(const ReceiptReturnQuery& q) {
                     QStringLiteral("d.ghs_sn"), QStringLiteral("c.gl_note")},
                    inner, st.params);
       classPrefix(QStringLiteral("g"), q.advanced.classCode, inner, st.params);
-      st.sql = QStringLiteral(
-                   "select g.id,s.g_sn,g.g_name,g.dw_name,g.g_kc,g.gg_name,g.color_name,g.g_sccs,g.g_bz,k.gc_name,"
-                   "s.sl,s.zje,s.je,s.taxje from (") +
-               inner +
-               QStringLiteral(
-                   " group by c.g_sn) s join jxc_goods g on g.g_sn=s.g_sn left join jxc_goodsclass k on "
-                   "g.gc_sn=k.gc_sn order by g.id");
+      st.sql = documents::goodsSummaryOver(inner);
       return st;
     }
     case QueryView::Detail: {
@@ -137,12 +131,9 @@ Statement receiptReturnRows(const ReceiptReturnQuery& q) {
 }
 
 Statement receiptReturnTotals(const ReceiptReturnQuery& q) {
-  Statement st = receiptReturnDocumentList(q, false);
-  st.sql = QStringLiteral(
-               "select count(*) as n,sum(t.yfje) as yfje,sum(t.sfje) as sfje,sum(t.wfje) as wfje,"
-               "sum(t.hkje) as hkje,sum(t.yhje) as yhje from (") +
-           st.sql + QStringLiteral(") t");
-  return st;
+  return documents::listTotalsOf(receiptReturnDocumentList(q, false),
+                                 {QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("wfje"),
+                                  QStringLiteral("hkje"), QStringLiteral("yhje")});
 }
 
 Statement receiptReturnGoodsRows(const QString& goodsSn, const ReceiptReturnQuery& q) {

@@ -206,13 +206,7 @@ Statement salesDocRows(const SalesDocQuery& q) {
               "select c.g_sn,sum(c.gl_sl) as sl,sum(c.gl_zje) as zje,sum(c.gl_je) as je,sum(c.gl_taxje) as taxje "
               "from jxc_goodslist c") +
           joins + QStringLiteral(" where c.gl_djh<>''") + bounds;
-      st.sql = QStringLiteral(
-                   "select g.id,s.g_sn,g.g_name,g.dw_name,g.g_kc,g.gg_name,g.color_name,g.g_sccs,g.g_bz,k.gc_name,"
-                   "s.sl,s.zje,s.je,s.taxje from (") +
-               inner +
-               QStringLiteral(
-                   " group by c.g_sn) s join jxc_goods g on g.g_sn=s.g_sn left join jxc_goodsclass k on "
-                   "g.gc_sn=k.gc_sn order by g.id");
+      st.sql = documents::goodsSummaryOver(inner);
       return st;
     }
     case SalesQueryView::Lines:
@@ -226,12 +220,9 @@ Statement salesDocRows(const SalesDocQuery& q) {
 Statement salesDocTotals(const SalesDocQuery& q) {
   SalesDocQuery list = q;
   list.view = SalesQueryView::Documents;
-  Statement st = salesDocumentList(list, false);
-  st.sql = QStringLiteral(
-               "select count(*) as n,sum(t.yfje) as yfje,sum(t.sfje) as sfje,sum(t.wfje) as wfje,"
-               "sum(t.hkje) as hkje,sum(t.yhje) as yhje,sum(t.ls_lr) as ls_lr from (") +
-           st.sql + QStringLiteral(") t");
-  return st;
+  return documents::listTotalsOf(salesDocumentList(list, false),
+                                 {QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("wfje"),
+                                  QStringLiteral("hkje"), QStringLiteral("yhje"), QStringLiteral("ls_lr")});
 }
 
 Statement salesDocLedgerRows(const QString& number) {

@@ -6,7 +6,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
-#include <array>
 #include <QDateEdit>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -108,67 +107,32 @@ QList<GridColumn> xsdjcxChartGoodsColumns() {
 
 }  // namespace
 
-TF_Xsdjcx::TF_Xsdjcx(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("TF_Xsdjcx"));
-  setWindowTitle(QStringLiteral("销售退货查询"));
-  adminui::applyFontSize(this);
-  auto* page = new QVBoxLayout(this);
-
-  // The search line.
-  auto* line = new QHBoxLayout;
-  const documents::ui::QuerySearchBar bar = documents::ui::buildQuerySearchBar(
-      this, line, QStringLiteral("按客户/单据号/单据备注查询："), [this] { search(); });
-  tdate1 = bar.tdate1;
-  tdate2 = bar.tdate2;
-  btnMenu = bar.btnMenu;
-  PopupMenu_Date = bar.dateMenu;
-  comRq = bar.comRq;
-  comSort = bar.comSort;
-  tchkKey = bar.tchkKey;
+TF_Xsdjcx::TF_Xsdjcx(QWidget* parent)
+    : QueryScreen(parent, {.number = QStringLiteral("gl_djh"),
+                           .partner = QStringLiteral("kh_name"),
+                           .summed = {QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("wfje"),
+                                      QStringLiteral("hkje"), QStringLiteral("yhje"), QStringLiteral("ls_lr")},
+                           .documentsExport = QStringLiteral("单据表(&Y)"),
+                           .goodsRowsExport = QStringLiteral("单据明细表(&Z)")}) {
+  QHBoxLayout* line = buildSearchLine("TF_Xsdjcx", QStringLiteral("销售退货查询"),
+                                      QStringLiteral("按客户/单据号/单据备注查询："));
+  PopupMenu_Date = dateMenu_;
   btnSearch2 = new QPushButton(QStringLiteral("查询(F2)"), this);
   btnSearch2->setObjectName(QStringLiteral("btnSearch2"));
   btnSearch2->setAutoDefault(false);
   connect(btnSearch2, &QPushButton::clicked, this, &TF_Xsdjcx::search);
   line->addWidget(btnSearch2);
-  rDjb = new QRadioButton(QStringLiteral("单据表"), this);
-  rDjb->setObjectName(QStringLiteral("rDjb"));
-  rHzb = new QRadioButton(QStringLiteral("汇总表"), this);
-  rHzb->setObjectName(QStringLiteral("rHzb"));
-  rMxb = new QRadioButton(QStringLiteral("明细表"), this);
-  rMxb->setObjectName(QStringLiteral("rMxb"));
-  rTjt = new QRadioButton(QStringLiteral("日销售统计图"), this);
-  rTjt->setObjectName(QStringLiteral("rTjt"));
-  rDjb->setChecked(true);
-  for (QRadioButton* r : {rDjb, rHzb, rMxb, rTjt}) {
-    line->addWidget(r);
-    connect(r, &QRadioButton::clicked, this, [this, r] {
-      setView(r == rDjb   ? SalesQueryView::Documents
-              : r == rHzb ? SalesQueryView::Summary
-              : r == rMxb ? SalesQueryView::Lines
-                          : SalesQueryView::Chart);
-    });
-  }
-  page->addLayout(line);
+  rDjb = addViewButton(line, "rDjb", QStringLiteral("单据表"));
+  rHzb = addViewButton(line, "rHzb", QStringLiteral("汇总表"));
+  rMxb = addViewButton(line, "rMxb", QStringLiteral("明细表"));
+  rTjt = addViewButton(line, "rTjt", QStringLiteral("日销售统计图"));
 
   // The four views: the three lists, then the chart.
-  const documents::ui::QueryListPages views = documents::ui::buildQueryListPages(
-      this,
-      {.documents = xsdjcxDocumentColumns(),
-       .documentLines = xsdjcxDocumentLineColumns(),
-       .goods = sales::ui::salesSummaryColumns(),
-       .goodsRows = xsdjcxGoodsRowColumns(),
-       .ledger = xsdjcxLineListColumns()},
-      [this] { loadDocumentLines(); }, [this] { loadGoodsRows(); }, [this] { viewDocument(); });
-  pages = views.pages;
-  cxGrid2View = views.cxGrid2View;
-  ghsname = views.ghsname;
-  cxGrid3View = views.cxGrid3View;
-  cxGrid4View = views.cxGrid4View;
-  gname = views.gname;
-  cxGrid1View = views.cxGrid1View;
-  cxGrid5View = views.cxGrid5View;
-  cxGrid2View->view()->setItemDelegate(new documents::ui::CellColourDelegate(
-      cxGrid2View, [this](int row, const QString& field) { return documentCellColour(row, field); }));
+  buildLists({.documents = xsdjcxDocumentColumns(),
+              .documentLines = xsdjcxDocumentLineColumns(),
+              .goods = sales::ui::salesSummaryColumns(),
+              .goodsRows = xsdjcxGoodsRowColumns(),
+              .ledger = xsdjcxLineListColumns()});
   cxGrid2View->setToolTip(QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。"));
 
   // The chart with its goods panel.
@@ -222,7 +186,6 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget* parent) : QDialog(parent) {
   DBChart_Tjh->chart()->legend()->hide();
   box->addWidget(DBChart_Tjh, 3);
   pages->addWidget(chartPage);
-  page->addWidget(pages, 1);
 
   connect(comNr, &QComboBox::currentIndexChanged, this, [this] { drawChart(); });
   connect(rZxt, &QRadioButton::toggled, this, [this](bool on) {
@@ -242,11 +205,9 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget* parent) : QDialog(parent) {
   connect(btnKhExit, &QPushButton::clicked, RzPanel_Goods, &QWidget::hide);
 
   // The buttons: those after "取消审核" close up when one is hidden.
-  auto* row = new QHBoxLayout;
-  page->addLayout(row);
   btn_ChaKan = addButton("btn_ChaKan", "查看单据", &TF_Xsdjcx::viewDocument);
   btn_Zdth = addButton("btn_Zdth", "整单退货", &TF_Xsdjcx::pickWholeReturn);
-  btn_GuoLv = addButton("btn_GuoLv", "数据过滤", nullptr);
+  btn_GuoLv = addButton("btn_GuoLv", "数据过滤");
   btn_Lxdy = addButton("btn_Lxdy", "连续打印", &TF_Xsdjcx::continuousPrint);
   btn_UnChkAll = addButton("btn_UnChkAll", "全部取消", &TF_Xsdjcx::cancelEvery);
   btn_UnChk = addButton("btn_UnChk", "取消审核", &TF_Xsdjcx::cancelCurrent);
@@ -254,35 +215,17 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget* parent) : QDialog(parent) {
   btn_ChaZhao = addButton("btn_ChaZhao", "高级查询", &TF_Xsdjcx::advancedSearch);
   btn_Prin = addButton("btn_Prin", "打印", &TF_Xsdjcx::printList);
   btn_Export = addButton("btn_Export", "导出", &TF_Xsdjcx::exportView);
-  btn_Exit = addButton("btn_Exit", "退出", nullptr);
-  connect(btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
-  for (QPushButton* b : buttonRow_) row->addWidget(b);
-  row->addStretch();
+  btn_Exit = addButton("btn_Exit", "退出", &QDialog::reject);
+  layButtons();
 
-  PopupMenu_Filter = documents::ui::kindFilterMenu(
-      btn_GuoLv,
-      {QStringLiteral("所有单据(&W)"), QStringLiteral("销售单(&X)"), QStringLiteral("退货单(&Y)"),
-       QStringLiteral("欠款单据查询(&Z)")},
-      [this](int i) {
-        setKindFilter(std::array{SalesKindFilter::All, SalesKindFilter::Sales, SalesKindFilter::Returns,
-                                 SalesKindFilter::Owing}[i]);
-      });
+  PopupMenu_Filter = addKindFilter(btn_GuoLv, {QStringLiteral("所有单据(&W)"), QStringLiteral("销售单(&X)"),
+                                     QStringLiteral("退货单(&Y)"), QStringLiteral("欠款单据查询(&Z)")});
   PopupMenu_Export = new QMenu(btn_Export);
-
-  barPopupMenu = new QMenu(this);
-  connect(barPopupMenu->addAction(QStringLiteral("取消审核(&W)")), &QAction::triggered, this,
-          &TF_Xsdjcx::cancelCurrent);
-  connect(barPopupMenu->addAction(QStringLiteral("整单退货(&X)")), &QAction::triggered, this,
-          &TF_Xsdjcx::pickWholeReturn);
-  connect(barPopupMenu->addAction(QStringLiteral("单据收款(&Y)")), &QAction::triggered, this,
-          &TF_Xsdjcx::receiveCurrent);
-  cxGrid2View->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(cxGrid2View->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    if (cxGrid2View->rowCount() > 0) barPopupMenu->popup(cxGrid2View->view()->viewport()->mapToGlobal(at));
-  });
+  barPopupMenu = buildListMenu(QStringLiteral("单据收款(&Y)"), [this] { receiveCurrent(); });
+  actions_ = {.unChk = btn_UnChk, .unChkAll = btn_UnChkAll, .zdth = btn_Zdth, .settle = btn_Fukuan,
+              .exportButton = btn_Export, .exportMenu = PopupMenu_Export, .listMenu = barPopupMenu};
 
   // Opening: the previous month's first day to today, the document list, quantity bars.
-  documents::ui::openQuerySearchBar(bar);
   {
     const QSignalBlocker quiet(comNr);
     comNr->setCurrentIndex(1);
@@ -293,20 +236,10 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget* parent) : QDialog(parent) {
   }
   fillGrid(cxGrid6View, sales::chartGoodsList());
   applyRightsAndColumns();
-  resize(1000, 680);
-  search();
+  openQuery();
 }
 
 TF_Xsdjcx::~TF_Xsdjcx() = default;
-
-QPushButton* TF_Xsdjcx::addButton(const char* name, const char* caption, void (TF_Xsdjcx::*action)()) {
-  auto* b = new QPushButton(QString::fromUtf8(caption), this);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setAutoDefault(false);
-  if (action) connect(b, &QPushButton::clicked, this, action);
-  buttonRow_ << b;
-  return b;
-}
 
 void TF_Xsdjcx::applyRightsAndColumns() {
   const LoginState& s = loginState();
@@ -314,11 +247,8 @@ void TF_Xsdjcx::applyRightsAndColumns() {
   btn_UnChk->setEnabled(hasPermission(xsgl, 11) || hasPermission(xsgl, 12) || hasPermission(xsgl, 16));
   btn_UnChkAll->setEnabled(hasPermission(xsgl, 11) && hasPermission(xsgl, 12) && hasPermission(xsgl, 16));
   btn_Zdth->setEnabled(hasPermission(xsgl, 2));
-  barPopupMenu->actions().at(0)->setEnabled(btn_UnChk->isEnabled());
-  barPopupMenu->actions().at(1)->setEnabled(btn_Zdth->isEnabled());
   const bool receipts = xsdjcxSetting("cs_zerocost");
-  btn_Fukuan->setVisible(receipts);
-  barPopupMenu->actions().at(2)->setVisible(receipts);
+  applyActionRights(receipts);
 
   const bool cost = s.canSeeCostPrice;
   const bool sale = s.canSeeSalePrice;
@@ -354,119 +284,28 @@ void TF_Xsdjcx::applyRightsAndColumns() {
 // ---------------------------------------------------------------------------
 // Searching
 
-SalesQueryView TF_Xsdjcx::view() const {
-  return rHzb->isChecked()   ? SalesQueryView::Summary
-         : rMxb->isChecked() ? SalesQueryView::Lines
-         : rTjt->isChecked() ? SalesQueryView::Chart
-                             : SalesQueryView::Documents;
-}
+Statement TF_Xsdjcx::listRows() const { return sales::salesDocRows(query()); }
+Statement TF_Xsdjcx::listTotals() const { return sales::salesDocTotals(query()); }
+Statement TF_Xsdjcx::documentLines(const QString& number) const { return sales::salesDocLedgerRows(number); }
+Statement TF_Xsdjcx::goodsRows(const QString& goodsSn) const { return sales::salesDocGoodsRows(goodsSn, query()); }
 
-void TF_Xsdjcx::setView(SalesQueryView v) {
-  (v == SalesQueryView::Summary ? rHzb : v == SalesQueryView::Lines ? rMxb : v == SalesQueryView::Chart ? rTjt : rDjb)
-      ->setChecked(true);
-  pages->setCurrentIndex(int(v));
-  search();
-}
-
-void TF_Xsdjcx::setKindFilter(SalesKindFilter kind) {
-  kind_ = kind;
-  search();
-}
-
-sales::SalesDocQuery TF_Xsdjcx::query() const {
-  return {.view = view(),
-          .range = {tdate1->date(), tdate2->date()},
-          .byCheckDate = comRq->currentIndex() == 1,
-          .newestFirst = comSort->currentIndex() == 0,
-          .text = tchkKey->text(),
-          .kind = kind_,
-          .advanced = advanced_};
-}
-
-DataGrid* TF_Xsdjcx::viewGrid() const {
-  switch (view()) {
-    case SalesQueryView::Summary:
-      return cxGrid4View;
-    case SalesQueryView::Lines:
-      return cxGrid5View;
-    case SalesQueryView::Chart:
-      return nullptr;
-    default:
-      return cxGrid2View;
+void TF_Xsdjcx::showOther() {
+  {
+    const QSignalBlocker quiet(tTjtKey);
+    tTjtKey->clear();
   }
-}
-
-void TF_Xsdjcx::search() {
-  pages->setCurrentIndex(int(view()));
-  if (view() == SalesQueryView::Chart) {
-    {
-      const QSignalBlocker quiet(tTjtKey);
-      tTjtKey->clear();
-    }
-    chartGoods_.clear();
-    drawChart();
-    return;
-  }
-  DataGrid* g = viewGrid();
-  if (g == cxGrid2View)
-    fillDocumentList();
-  else
-    documents::ui::fillGrid(g, sales::salesDocRows(query()));
-  if (g == cxGrid2View) loadDocumentLines();
-  if (g == cxGrid4View) loadGoodsRows();
-  g->setFocus();
-}
-
-void TF_Xsdjcx::fillDocumentList() {
-  const sales::SalesDocQuery q = query();
-  documents::ui::fillListWithTotals(cxGrid2View, sales::salesDocRows(q), sales::salesDocTotals(q),
-                                    QStringLiteral("gl_djh"),
-                                    {QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("wfje"),
-                                     QStringLiteral("hkje"), QStringLiteral("yhje"), QStringLiteral("ls_lr")});
-}
-
-void TF_Xsdjcx::loadDocumentLines() {
-  ghsname->clear();
-  if (cxGrid2View->rowCount() == 0 || cxGrid2View->currentRow() < 0) {
-    cxGrid3View->clear();
-    return;
-  }
-  const QString number = cxGrid2View->currentStr(QStringLiteral("gl_djh"));
-  ghsname->setText(number + QStringLiteral("  ") + cxGrid2View->currentStr(QStringLiteral("kh_name")));
-  documents::ui::fillGrid(cxGrid3View, sales::salesDocLedgerRows(number));
-}
-
-void TF_Xsdjcx::loadGoodsRows() {
-  gname->clear();
-  if (cxGrid4View->rowCount() == 0 || cxGrid4View->currentRow() < 0) {
-    cxGrid1View->clear();
-    return;
-  }
-  gname->setText(cxGrid4View->currentStr(QStringLiteral("g_name")));
-  documents::ui::fillGrid(cxGrid1View,
-                          sales::salesDocGoodsRows(cxGrid4View->currentStr(QStringLiteral("g_sn")), query()));
+  chartGoods_.clear();
+  drawChart();
 }
 
 void TF_Xsdjcx::advancedSearch() {
   if (view() == SalesQueryView::Chart) return;
-  const std::optional<sales::ui::SalesSearchCriteria> c = sales::ui::askSalesQueryCriteria(this);
-  if (!c) return;
-  tdate1->setDate(c->from);
-  tdate2->setDate(c->to);
-  tchkKey->setText(c->partnerText);
-  advanced_ = {.warehouseSn = c->warehouseSn, .operatorName = c->operatorName, .classCode = c->classCode};
-  search();
+  applyCriteria(sales::ui::askSalesQueryCriteria(this));
 }
 
-QColor TF_Xsdjcx::documentCellColour(int row, const QString& field) const {
-  if (field == QLatin1String("gtype"))
-    return cxGrid2View->str(row, QStringLiteral("gtype")) == QStringLiteral("商品销售") &&
-                   cxGrid2View->str(row, QStringLiteral("ls_th")) == QLatin1String("1")
-               ? QColor(Qt::red)
-               : QColor();
-  if (field == QLatin1String("hkje") && !books::isZero(cxGrid2View->num(row, field))) return QColor(Qt::blue);
-  if (field == QLatin1String("wfje") && !books::isZero(cxGrid2View->num(row, field))) return QColor(Qt::red);
-  return {};
+bool TF_Xsdjcx::returnedInFull(int row) const {
+  return cxGrid2View->str(row, QStringLiteral("gtype")) == QStringLiteral("商品销售") &&
+         cxGrid2View->str(row, QStringLiteral("ls_th")) == QLatin1String("1");
 }
 
 // ---------------------------------------------------------------------------
@@ -541,19 +380,6 @@ void TF_Xsdjcx::drawChart() {
 // ---------------------------------------------------------------------------
 // Printing
 
-QString TF_Xsdjcx::currentNumber() const {
-  switch (view()) {
-    case SalesQueryView::Summary:
-      return cxGrid1View->rowCount() > 0 ? cxGrid1View->currentStr(QStringLiteral("gl_djh")) : QString();
-    case SalesQueryView::Lines:
-      return cxGrid5View->rowCount() > 0 ? cxGrid5View->currentStr(QStringLiteral("gl_djh")) : QString();
-    case SalesQueryView::Chart:
-      return {};
-    default:
-      return cxGrid2View->rowCount() > 0 ? cxGrid2View->currentStr(QStringLiteral("gl_djh")) : QString();
-  }
-}
-
 void TF_Xsdjcx::printDocument(const QString& number) {
   if (number.isEmpty()) return;
   platform::report::Report report;
@@ -575,24 +401,6 @@ void TF_Xsdjcx::printDocument(const QString& number) {
   printDirect_ = false;
 }
 
-void TF_Xsdjcx::viewDocument() { printDocument(currentNumber()); }
-
-void TF_Xsdjcx::continuousPrint() {
-  if (view() != SalesQueryView::Documents) {
-    platform::info(QStringLiteral("连续打印只能在“单据表”进行。"));
-    return;
-  }
-  if (cxGrid2View->rowCount() == 0) return;
-  if (!documents::ui::askPrintEveryListed()) return;
-  cxGrid2View->fetchAll();
-  continuousPrinting_ = true;
-  for (const QString& number : documents::ui::columnValues(cxGrid2View, QStringLiteral("gl_djh"))) {
-    printDirect_ = true;
-    printDocument(number);
-  }
-  continuousPrinting_ = false;
-}
-
 void TF_Xsdjcx::printList() {
   if (view() == SalesQueryView::Chart) return;
   const QString templ = view() == SalesQueryView::Documents ? QStringLiteral("xsdjcxdjb")
@@ -603,93 +411,28 @@ void TF_Xsdjcx::printList() {
   documents::ui::printGridList(templ, viewGrid(), vars, this);
 }
 
-void TF_Xsdjcx::exportView() {
-  if (view() == SalesQueryView::Chart) return;
-  if (view() == SalesQueryView::Lines) {
-    if (cxGrid5View->rowCount() > 0) cxGrid5View->exportWithDialog();
-    return;
-  }
-  const bool documents = view() == SalesQueryView::Documents;
-  DataGrid* upper = documents ? cxGrid2View : cxGrid4View;
-  DataGrid* lower = documents ? cxGrid3View : cxGrid1View;
-  documents::ui::popupListExport(
-      PopupMenu_Export, btn_Export, upper, documents ? QStringLiteral("单据表(&Y)") : QStringLiteral("汇总表(&Y)"), lower,
-      documents ? QStringLiteral("单据的详细信息(&Z)") : QStringLiteral("单据明细表(&Z)"));
-}
-
 // ---------------------------------------------------------------------------
 // Cancelling, receiving, returning
 
-void TF_Xsdjcx::cancelCurrent() {
-  if (!btn_UnChk->isEnabled()) return;
-  if (view() != SalesQueryView::Documents) {
-    platform::info(QStringLiteral("取消审核操作只能在“单据表”进行。"));
-    return;
-  }
-  const QString number = currentNumber();
-  if (number.isEmpty()) return;
-  const docs::DocumentKind* k = docs::kindOfNumber(number);
-  if (k && docs::cancelAsking(*k, number).cancelled()) search();
-}
-
-void TF_Xsdjcx::cancelEvery() {
-  if (!btn_UnChk->isEnabled() || !btn_UnChkAll->isEnabled()) return;
-  if (view() != SalesQueryView::Documents) {
-    platform::info(QStringLiteral("取消审核只能在单据表进行！"));
-    return;
-  }
-  if (cxGrid2View->rowCount() == 0) return;
-  if (!documents::ui::askCancelEveryListed()) return;
-  cxGrid2View->fetchAll();
-  const documents::BatchSummary summary =
-      sales::cancelSalesAndReturns(documents::ui::columnValues(cxGrid2View, QStringLiteral("gl_djh")));
-  search();
-  platform::info(documents::cancelAllMessage(summary));
+documents::BatchSummary TF_Xsdjcx::cancelListed(const QStringList& numbers) const {
+  return sales::cancelSalesAndReturns(numbers);
 }
 
 void TF_Xsdjcx::receiveCurrent() {
-  if (view() != SalesQueryView::Documents) {
-    platform::info(QStringLiteral("收款只能在“单据表”进行！"));
+  // An exchange takes no receipt here.
+  if (view() == SalesQueryView::Documents && cxGrid2View->rowCount() > 0 &&
+      cxGrid2View->currentStr(QStringLiteral("gl_djh")).startsWith(QLatin1String("XH")))
     return;
-  }
-  if (cxGrid2View->rowCount() == 0) return;
-  const QString number = cxGrid2View->currentStr(QStringLiteral("gl_djh"));
-  if (number.startsWith(QLatin1String("XH"))) return;
-  const QString refusal =
-      sales::receiptNeededRefusal(number, cxGrid2View->currentValue(QStringLiteral("yfje")).toDouble(),
-                                  cxGrid2View->currentValue(QStringLiteral("sfje")).toDouble(),
-                                  cxGrid2View->currentValue(QStringLiteral("yhje")).toDouble(),
-                                  cxGrid2View->currentValue(QStringLiteral("hkje")).toDouble());
-  if (!refusal.isEmpty()) {
-    platform::info(refusal);
-    return;
-  }
-  if (!accounts::ui::documentReceiptDialog()(this, number)) return;
-  search();
-  cxGrid2View->fetchAll();
-  cxGrid2View->locate(QStringLiteral("gl_djh"), number);
+  settleCurrent(QStringLiteral("收款只能在“单据表”进行！"), &sales::receiptNeededRefusal,
+                [this](const QString& number) { return accounts::ui::documentReceiptDialog()(this, number).has_value(); });
 }
 
-void TF_Xsdjcx::pickWholeReturn() {
-  if (!btn_Zdth->isEnabled()) return;
-  if (view() == SalesQueryView::Chart) {
-    platform::info(QStringLiteral("整单退货不能在统计图界面完成！"));
-    return;
-  }
-  const QString number = currentNumber();
-  if (number.isEmpty()) return;
-  docs::DocTarget target;
-  const QString refusal = sales::salesWholeReturnPick(number, &target);
-  if (!refusal.isEmpty()) {
-    platform::info(refusal);
-    return;
-  }
-  wholeReturn_ = target;
-  accept();
+QString TF_Xsdjcx::wholeReturnPick(const QString& number, docs::DocTarget* target) const {
+  return sales::salesWholeReturnPick(number, target);
 }
 
 // ---------------------------------------------------------------------------
-// Keys and layout
+// Keys
 
 void TF_Xsdjcx::keyPressEvent(QKeyEvent* event) {
   if (RzPanel_Goods->isVisibleTo(this) && view() == SalesQueryView::Chart) {
@@ -702,14 +445,5 @@ void TF_Xsdjcx::keyPressEvent(QKeyEvent* event) {
       return;
     }
   }
-  if (event->key() == Qt::Key_F2) {
-    search();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
-
-void TF_Xsdjcx::resizeEvent(QResizeEvent* event) {
-  QDialog::resizeEvent(event);
-  for (DataGrid* g : {cxGrid3View, cxGrid1View}) g->setFixedHeight(documents::ui::lowerListHeight(height()));
+  QueryScreen::keyPressEvent(event);
 }
