@@ -1,8 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "documents/ui/draftscreen.h"
-#include "sales/deliveries.h"
+#include "sales/ui/salesdraftscreen.h"
 
 struct Statement;
 class QAction;
@@ -11,20 +10,19 @@ namespace platform::report {
 class Report;
 }
 
-// "销售订单": the sales order screen.  The frame (documents::ui::DraftScreen) with the order's
+// "销售订单": the sales order screen.  The sales frame (sales::ui::SalesDraftScreen) with the order's
 // description (salesOrderScreenDescriptor) and what only an order answers: rights xsgl 18
 // (entry), 19 (check), 20 (cancel), its save and check without posting, its pending list, the
 // query of checked orders with delivered and remaining quantities, void and un-void, the
 // cancel refused while deliveries hold lines of the order, the barcode entry and its prints
 // (xsd / xsd2).  The goods picker, line editor and header change are the sales dialogs'
 // (TF_Spdd_Add, TF_Spdd_Sele, TF_Spdd_Modi).
-class TF_Spdd : public documents::ui::DraftScreen {
+class TF_Spdd : public sales::ui::SalesDraftScreen {
   Q_OBJECT
  public:
   explicit TF_Spdd(QWidget* parent = nullptr);
   ~TF_Spdd() override;
 
-  QString customerSn() const { return customerSn_; }
   // The entry tab's values as the save and the entry print read them.
   sales::DeliveryEntry entryValues() const;
   // The receivable of every operator's lines of the number and, by setting, the received
@@ -33,8 +31,6 @@ class TF_Spdd : public documents::ui::DraftScreen {
   void searchQuery();
   // The void item of the document list's pop-up ("单据作废(&Z)" / "取消作废(&Z)").
   void toggleVoid();
-
-  docs::DocTarget entryTarget() const override;
 
   // the query tab's own filters
   QComboBox* comCk3 = nullptr;
@@ -56,19 +52,13 @@ class TF_Spdd : public documents::ui::DraftScreen {
   SaveOutcome saveDocument() override;
   void onAction(documents::ui::DocAction action) override;
   void barcodeEntered(const QString& code) override;
-  void entryPartnerChosen(const QString& code) override;
-  void partnerOrderChanged(int order) override;
-  void onPartnerAdd() override;
   bool isActionVisible(documents::ui::DocAction action) const override;
-  bool mayEditPartners() const override;
 
  private:
-  void applyDisplayRules();
+  void applyDisplayRules() override;
   void fillQueryWarehouses();
   bool detailView() const;
   QString currentQueryNumber() const;
   void loadQueryLower();
   void cancelCurrent();
-
-  QString customerSn_;
 };
