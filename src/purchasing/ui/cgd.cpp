@@ -243,12 +243,6 @@ bool TF_Cgd::prepareStoredReport(platform::report::Report& report, const QString
 void TF_Cgd::onAction(DocAction action) {
   if (runSharedAction(action)) return;
   switch (action) {
-    case DocAction::SearchQuery:
-      searchQuery();
-      return;
-    case DocAction::ViewQueried:
-      printStored(currentQueryNumber(), true);
-      return;
     case DocAction::CancelCheck:
       cancelCurrent();
       return;

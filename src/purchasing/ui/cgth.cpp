@@ -314,12 +314,6 @@ void TF_Cgth::onAction(DocAction action) {
       purchasing::ui::printGridList(QString::fromLatin1(purchasing::returnKind().templates.pendingList), cxGrid2View,
                                     purchasing::listPrintVariables(queryFrom(), queryTo(), false), this);
       return;
-    case DocAction::SearchQuery:
-      searchQuery();
-      return;
-    case DocAction::ViewQueried:
-      printStored(currentQueryNumber(), true);
-      return;
     case DocAction::PrintQueryList: {
       const QString templ = queryView() == QueryView::Documents ? purchasing::returnKind().templates.documentList
                             : queryView() == QueryView::Summary ? purchasing::returnKind().templates.summaryList

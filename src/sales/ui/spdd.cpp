@@ -289,12 +289,6 @@ void TF_Spdd::onAction(DocAction action) {
   if (action == DocAction::AddOld && !hasWarehouse()) return;
   if (runSharedAction(action)) return;
   switch (action) {
-    case DocAction::SearchQuery:
-      searchQuery();
-      return;
-    case DocAction::ViewQueried:
-      printStored(currentQueryNumber(), true);
-      return;
     case DocAction::CancelCheck:
       cancelCurrent();
       return;

@@ -348,12 +348,6 @@ void TF_Xsth::onAction(DocAction action) {
     case DocAction::PrintQueryList:
       printList();
       return;
-    case DocAction::SearchQuery:
-      searchQuery();
-      return;
-    case DocAction::ViewQueried:
-      printStored(currentQueryNumber(), true);
-      return;
     case DocAction::CancelCheck:
       cancelQueried();
       return;
