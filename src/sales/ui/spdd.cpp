@@ -59,7 +59,7 @@ documents::ui::ScreenRights spddActionRights(const docs::DocumentKind& k) {
 
 }  // namespace
 
-TF_Spdd::TF_Spdd(QWidget* parent) : SalesDraftScreen(sales::ui::salesOrderScreenDescriptor(), parent) {
+TF_Spdd::TF_Spdd(QWidget* parent) : OrderScreen(sales::ui::salesOrderScreenDescriptor(), parent) {
   setActionRights(spddActionRights(*descriptor().kind));
   if (DataGrid* g = queryGrid(QueryView::Documents)) {
     connect(g, &DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
@@ -74,13 +74,7 @@ TF_Spdd::TF_Spdd(QWidget* parent) : SalesDraftScreen(sales::ui::salesOrderScreen
         l->text() == QStringLiteral("包装费："))
       l->hide();
   btnDjbz->setEnabled(false);
-  const documents::ui::OrderQueryFilters f = documents::ui::buildOrderQueryFilters(
-      this, QStringLiteral("单号/备注/客户信息："), QStringLiteral("ls_qk"), [this] { return !detailView(); },
-      [this] { toggleVoid(); });
-  comCk3 = f.comCk3;
-  tKey3 = f.tKey3;
-  chkZf = f.chkZf;
-  voidAction = f.voidAction;
+  buildOrderFilters(QStringLiteral("单号/备注/客户信息："), QStringLiteral("ls_qk"));
 }
 
 TF_Spdd::~TF_Spdd() = default;
@@ -219,21 +213,13 @@ documents::LineDeletion TF_Spdd::deletePendingDocumentLine(const QString& number
   return sales::deletePendingSalesOrderLine(number, lineId);
 }
 
-void TF_Spdd::checkCurrent() {
-  if (documents::ui::checkOrderAsked(sales::salesOrderRules(), currentPendingNumber(),
-                                     QStringLiteral("您确定审核选中的单据吗？")))
-    searchPending();
-}
-
-void TF_Spdd::checkEveryPending() {
-  if (documents::ui::checkOrdersAsked(sales::salesOrderRules(), columnValues(cxGrid2View, QStringLiteral("gl_djh"))))
-    searchPending();
-}
+const documents::OrderRules& TF_Spdd::rules() const { return sales::salesOrderRules(); }
+QString TF_Spdd::checkQuestion() const { return QStringLiteral("您确定审核选中的单据吗？"); }
+QString TF_Spdd::partnerNameField() const { return QStringLiteral("kh_name"); }
+Statement TF_Spdd::orderLineRows(const QString& number) const { return sales::salesOrderLines(number); }
 
 // ---------------------------------------------------------------------------
 // Query tab
-
-bool TF_Spdd::detailView() const { return queryView() != QueryView::Documents; }
 
 void TF_Spdd::searchQuery() {
   const sales::SalesOrderQuery q{.detail = detailView(),
@@ -245,31 +231,6 @@ void TF_Spdd::searchQuery() {
   loadQueryLower();
 }
 
-QString TF_Spdd::currentQueryNumber() const {
-  DataGrid* g = queryGrid(queryView());
-  return g && g->rowCount() > 0 ? g->currentStr(QStringLiteral("gl_djh")) : QString();
-}
-
-void TF_Spdd::loadQueryLower() {
-  DataGrid* lower = queryLowerGrid(QueryView::Documents);
-  DataGrid* upper = queryGrid(QueryView::Documents);
-  if (upper->rowCount() == 0) {
-    lower->clear();
-    ldjmsg->clear();
-    return;
-  }
-  ldjmsg->setText(upper->currentStr(QStringLiteral("kh_name")));
-  fillGrid(lower, sales::salesOrderLines(upper->currentStr(QStringLiteral("gl_djh"))));
-}
-
-void TF_Spdd::cancelCurrent() {
-  if (documents::ui::cancelOrderAsked(sales::salesOrderRules(), !detailView(), currentQueryNumber())) searchQuery();
-}
-
-void TF_Spdd::toggleVoid() {
-  if (documents::ui::toggleOrderVoidAsked(sales::salesOrderRules(), detailView() ? QString() : currentQueryNumber()))
-    searchQuery();
-}
 
 // ---------------------------------------------------------------------------
 // Printing

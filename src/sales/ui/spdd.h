@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "documents/ui/orderscreen.h"
 #include "sales/ui/salesdraftscreen.h"
 
 struct Statement;
@@ -17,7 +18,7 @@ class Report;
 // cancel refused while deliveries hold lines of the order, the barcode entry and its prints
 // (xsd / xsd2).  The goods picker, line editor and header change are the sales dialogs'
 // (TF_Spdd_Add, TF_Spdd_Sele, TF_Spdd_Modi).
-class TF_Spdd : public sales::ui::SalesDraftScreen {
+class TF_Spdd : public documents::ui::OrderScreen<sales::ui::SalesDraftScreen> {
   Q_OBJECT
  public:
   explicit TF_Spdd(QWidget* parent = nullptr);
@@ -28,15 +29,7 @@ class TF_Spdd : public sales::ui::SalesDraftScreen {
   // The receivable of every operator's lines of the number and, by setting, the received
   // amount; the warehouse is fixed while the order has lines.
   void updateBottomJe() override;
-  void searchQuery();
-  // The void item of the document list's pop-up ("单据作废(&Z)" / "取消作废(&Z)").
-  void toggleVoid();
-
-  // the query tab's own filters
-  QComboBox* comCk3 = nullptr;
-  QLineEdit* tKey3 = nullptr;  // "单号/备注/客户信息："
-  QCheckBox* chkZf = nullptr;  // "显示作废单据"
-  QAction* voidAction = nullptr;
+  void searchQuery() override;
 
  protected:
   Statement entryLineRows(const QString& number, const QString& operatorName) const override;
@@ -44,8 +37,10 @@ class TF_Spdd : public sales::ui::SalesDraftScreen {
   Statement pendingLineRows(const QString& number) const override;
   bool prepareEntryReport(platform::report::Report& report) override;
   bool prepareStoredReport(platform::report::Report& report, const QString& number) override;
-  void checkCurrent() override;
-  void checkEveryPending() override;
+  const documents::OrderRules& rules() const override;
+  QString checkQuestion() const override;
+  QString partnerNameField() const override;
+  Statement orderLineRows(const QString& number) const override;
   bool deletePendingDocument(const QString& number) override;
   documents::LineDeletion deletePendingDocumentLine(const QString& number, qlonglong lineId) override;
   void startNewDocument() override;
@@ -57,8 +52,4 @@ class TF_Spdd : public sales::ui::SalesDraftScreen {
  private:
   void applyDisplayRules() override;
   void fillQueryWarehouses();
-  bool detailView() const;
-  QString currentQueryNumber() const;
-  void loadQueryLower();
-  void cancelCurrent();
 };
