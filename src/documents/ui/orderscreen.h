@@ -28,12 +28,11 @@ class OrderScreen : public Base {
   }
 
  protected:
-  // The order's rules, the pending check's question, the document list's partner name shown
-  // over the lines, and the lines of one order.
+  // The order's rules, the pending check's question and the document list's partner name
+  // shown over the lines (the order's lines, listed as on the pending tab).
   virtual const OrderRules& rules() const = 0;
   virtual QString checkQuestion() const = 0;
   virtual QString partnerNameField() const = 0;
-  virtual Statement orderLineRows(const QString& number) const = 0;
 
   // The filters: `keyCaption` for the key, `voidField` the list's void column.
   void buildOrderFilters(const QString& keyCaption, const QString& voidField) {
@@ -61,7 +60,7 @@ class OrderScreen : public Base {
       return;
     }
     this->ldjmsg->setText(upper->currentStr(partnerNameField()));
-    fillGrid(lower, orderLineRows(upper->currentStr(QStringLiteral("gl_djh"))));
+    fillGrid(lower, this->pendingLineRows(upper->currentStr(QStringLiteral("gl_djh"))));
   }
 
   void checkCurrent() override {

@@ -161,11 +161,9 @@ bool TF_Cgd::mayEditPartners() const { return hasPermission(QStringLiteral("qtcz
 // ---------------------------------------------------------------------------
 // Pending tab
 
-
 const documents::OrderRules& TF_Cgd::rules() const { return purchasing::purchaseOrderRules(); }
 QString TF_Cgd::checkQuestion() const { return QStringLiteral("您确认审核当前单据吗？"); }
 QString TF_Cgd::partnerNameField() const { return QStringLiteral("ghs_name"); }
-Statement TF_Cgd::orderLineRows(const QString& number) const { return purchasing::orderLines(number); }
 
 // ---------------------------------------------------------------------------
 // Query tab
@@ -179,7 +177,6 @@ void TF_Cgd::searchQuery() {
   fillGrid(queryGrid(queryView()), purchasing::orderQuery(q));
   loadQueryLower();
 }
-
 
 // ---------------------------------------------------------------------------
 // Printing

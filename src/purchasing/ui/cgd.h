@@ -33,7 +33,6 @@ class TF_Cgd : public documents::ui::OrderScreen<purchasing::ui::PurchaseScreen>
   const documents::OrderRules& rules() const override;
   QString checkQuestion() const override;
   QString partnerNameField() const override;
-  Statement orderLineRows(const QString& number) const override;
   SaveOutcome saveDocument() override;
   void onAction(documents::ui::DocAction action) override;
   bool isActionVisible(documents::ui::DocAction action) const override;

@@ -216,7 +216,6 @@ documents::LineDeletion TF_Spdd::deletePendingDocumentLine(const QString& number
 const documents::OrderRules& TF_Spdd::rules() const { return sales::salesOrderRules(); }
 QString TF_Spdd::checkQuestion() const { return QStringLiteral("您确定审核选中的单据吗？"); }
 QString TF_Spdd::partnerNameField() const { return QStringLiteral("kh_name"); }
-Statement TF_Spdd::orderLineRows(const QString& number) const { return sales::salesOrderLines(number); }
 
 // ---------------------------------------------------------------------------
 // Query tab
@@ -230,7 +229,6 @@ void TF_Spdd::searchQuery() {
   fillGrid(queryGrid(queryView()), sales::salesOrderQuery(q));
   loadQueryLower();
 }
-
 
 // ---------------------------------------------------------------------------
 // Printing

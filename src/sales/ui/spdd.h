@@ -40,7 +40,6 @@ class TF_Spdd : public documents::ui::OrderScreen<sales::ui::SalesDraftScreen> {
   const documents::OrderRules& rules() const override;
   QString checkQuestion() const override;
   QString partnerNameField() const override;
-  Statement orderLineRows(const QString& number) const override;
   bool deletePendingDocument(const QString& number) override;
   documents::LineDeletion deletePendingDocumentLine(const QString& number, qlonglong lineId) override;
   void startNewDocument() override;
