@@ -375,6 +375,12 @@ bool DraftScreen::runSharedAction(DocAction action) {
     case DocAction::PendingDeleteLine:
       deletePendingLineAsked();
       return true;
+    case DocAction::SearchQuery:
+      searchQuery();
+      return true;
+    case DocAction::ViewQueried:
+      printStored(currentQueryNumber(), true);
+      return true;
     default:
       return false;
   }

@@ -113,7 +113,8 @@ class DraftScreen : public DocumentScreen {
   // The return screens' pop-up captions: "审核单据(&W)" on the pending list, "增加商品(&W)" first
   // on the line grid and the others one letter further on.
   void useReturnMenuCaptions();
-  // Handles the shared actions; false for an action that is the client's.
+  // Handles the shared actions (the query's search and the preview of its current document
+  // among them); false for an action that is the client's.
   bool runSharedAction(DocAction action);
 
   void discardDraft() override;

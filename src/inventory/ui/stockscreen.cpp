@@ -275,12 +275,6 @@ void StockDocumentScreen::onAction(DocAction action) {
     case DocAction::PrintPendingList:
       printList(true);
       return;
-    case DocAction::SearchQuery:
-      searchQuery();
-      return;
-    case DocAction::ViewQueried:
-      printStored(currentQueryNumber(), true);
-      return;
     case DocAction::PrintQueryList:
       printList(false);
       return;

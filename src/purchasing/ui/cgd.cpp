@@ -54,7 +54,7 @@ documents::ui::ScreenRights cgdActionRights(const docs::DocumentKind& k) {
 
 }  // namespace
 
-TF_Cgd::TF_Cgd(QWidget* parent) : PurchaseScreen(purchasing::ui::orderScreenDescriptor(), parent) {
+TF_Cgd::TF_Cgd(QWidget* parent) : OrderScreen(purchasing::ui::orderScreenDescriptor(), parent) {
   setActionRights(cgdActionRights(*descriptor().kind));
   setObjectName(QStringLiteral("TF_Cgd"));
   if (DataGrid* g = queryGrid(QueryView::Documents)) {
@@ -74,21 +74,11 @@ TF_Cgd::TF_Cgd(QWidget* parent) : PurchaseScreen(purchasing::ui::orderScreenDesc
                                              {QStringLiteral("删除单据(&Y)"), QStringLiteral("删除单据(&X)")},
                                              {QStringLiteral("更改日期(&Z)"), QStringLiteral("更改日期(&Y)")}};
   for (QAction* a : pendingMenu->actions()) a->setText(pendingItems.value(a->text(), a->text()));
-  buildQueryFilters();
+  // The query filters on the receiving warehouse and a key instead of the supplier.
+  buildOrderFilters(QStringLiteral("单据号/备注/供货商："), QStringLiteral("j_qk"));
 }
 
 TF_Cgd::~TF_Cgd() = default;
-
-void TF_Cgd::buildQueryFilters() {
-  // The query filters on the receiving warehouse and a key instead of the supplier.
-  const documents::ui::OrderQueryFilters f = documents::ui::buildOrderQueryFilters(
-      this, QStringLiteral("单据号/备注/供货商："), QStringLiteral("j_qk"), [this] { return !detailView(); },
-      [this] { toggleVoid(); });
-  comCk3 = f.comCk3;
-  tKey3 = f.tKey3;
-  chkZf = f.chkZf;
-  voidAction = f.voidAction;
-}
 
 // ---------------------------------------------------------------------------
 // Entry tab
@@ -171,23 +161,12 @@ bool TF_Cgd::mayEditPartners() const { return hasPermission(QStringLiteral("qtcz
 // ---------------------------------------------------------------------------
 // Pending tab
 
-
-void TF_Cgd::checkCurrent() {
-  if (documents::ui::checkOrderAsked(purchasing::purchaseOrderRules(), currentPendingNumber(),
-                                     QStringLiteral("您确认审核当前单据吗？")))
-    searchPending();
-}
-
-void TF_Cgd::checkEveryPending() {
-  if (documents::ui::checkOrdersAsked(purchasing::purchaseOrderRules(),
-                                      columnValues(cxGrid2View, QStringLiteral("gl_djh"))))
-    searchPending();
-}
+const documents::OrderRules& TF_Cgd::rules() const { return purchasing::purchaseOrderRules(); }
+QString TF_Cgd::checkQuestion() const { return QStringLiteral("您确认审核当前单据吗？"); }
+QString TF_Cgd::partnerNameField() const { return QStringLiteral("ghs_name"); }
 
 // ---------------------------------------------------------------------------
 // Query tab
-
-bool TF_Cgd::detailView() const { return queryView() != QueryView::Documents; }
 
 void TF_Cgd::searchQuery() {
   const purchasing::OrderQuery q{.detail = detailView(),
@@ -197,33 +176,6 @@ void TF_Cgd::searchQuery() {
                                  .showVoid = chkZf->isChecked()};
   fillGrid(queryGrid(queryView()), purchasing::orderQuery(q));
   loadQueryLower();
-}
-
-QString TF_Cgd::currentQueryNumber() const {
-  DataGrid* g = queryGrid(queryView());
-  return g->rowCount() > 0 ? g->currentStr(QStringLiteral("gl_djh")) : QString();
-}
-
-void TF_Cgd::loadQueryLower() {
-  DataGrid* lower = queryLowerGrid(QueryView::Documents);
-  DataGrid* upper = queryGrid(QueryView::Documents);
-  if (upper->rowCount() == 0) {
-    lower->clear();
-    ldjmsg->clear();
-    return;
-  }
-  ldjmsg->setText(upper->currentStr(QStringLiteral("ghs_name")));
-  fillGrid(lower, purchasing::orderLines(upper->currentStr(QStringLiteral("gl_djh"))));
-}
-
-void TF_Cgd::cancelCurrent() {
-  if (documents::ui::cancelOrderAsked(purchasing::purchaseOrderRules(), !detailView(), currentQueryNumber()))
-    searchQuery();
-}
-
-void TF_Cgd::toggleVoid() {
-  if (documents::ui::toggleOrderVoidAsked(purchasing::purchaseOrderRules(), detailView() ? QString() : currentQueryNumber()))
-    searchQuery();
 }
 
 // ---------------------------------------------------------------------------
@@ -243,12 +195,6 @@ bool TF_Cgd::prepareStoredReport(platform::report::Report& report, const QString
 void TF_Cgd::onAction(DocAction action) {
   if (runSharedAction(action)) return;
   switch (action) {
-    case DocAction::SearchQuery:
-      searchQuery();
-      return;
-    case DocAction::ViewQueried:
-      printStored(currentQueryNumber(), true);
-      return;
     case DocAction::CancelCheck:
       cancelCurrent();
       return;

@@ -273,6 +273,8 @@ bool TF_Cgjh::prepareStoredReport(platform::report::Report& report, const QStrin
 // Actions
 
 void TF_Cgjh::onAction(DocAction action) {
+  // The receipts' summary and line views open no document.
+  if (action == DocAction::ViewQueried && queryView() != documents::ui::QueryView::Documents) return;
   if (runSharedAction(action)) return;
   const docs::DocumentKind& kind = purchasing::receiptKind();
   switch (action) {
@@ -294,12 +296,6 @@ void TF_Cgjh::onAction(DocAction action) {
     case DocAction::ContinuousPrint:
       printEachDirect(columnValues(cxGrid2View, QStringLiteral("gl_djh")),
                       QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗?"));
-      return;
-    case DocAction::SearchQuery:
-      searchQuery();
-      return;
-    case DocAction::ViewQueried:
-      if (queryView() == documents::ui::QueryView::Documents) printStored(currentQueryNumber(), true);
       return;
     case DocAction::PrintQueryList: {
       const QString templ = queryView() == documents::ui::QueryView::Documents ? kind.templates.documentList

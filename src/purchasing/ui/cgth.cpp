@@ -281,14 +281,10 @@ QString TF_Cgth::currentQueryNumber() const {
   return g && g->rowCount() > 0 ? g->currentStr(QStringLiteral("gl_djh")) : QString();
 }
 
-void TF_Cgth::cancelCurrent() {
-  if (queryView() != QueryView::Documents) {
-    platform::info(QStringLiteral("批量取消只能在单据表进行！\r\n\r\n（如需取消审核某个单据，请按右键！）"));
-    return;
-  }
-  const QString number = currentQueryNumber();
-  if (number.isEmpty()) return;
-  if (docs::cancelAsking(purchasing::returnKind(), number).cancelled()) searchQuery();
+QString TF_Cgth::queryActionRefusal(DocAction action) const {
+  if (action == DocAction::CancelCheck && queryView() != QueryView::Documents)
+    return QStringLiteral("批量取消只能在单据表进行！\r\n\r\n（如需取消审核某个单据，请按右键！）");
+  return {};
 }
 
 // ---------------------------------------------------------------------------
@@ -314,12 +310,6 @@ void TF_Cgth::onAction(DocAction action) {
       purchasing::ui::printGridList(QString::fromLatin1(purchasing::returnKind().templates.pendingList), cxGrid2View,
                                     purchasing::listPrintVariables(queryFrom(), queryTo(), false), this);
       return;
-    case DocAction::SearchQuery:
-      searchQuery();
-      return;
-    case DocAction::ViewQueried:
-      printStored(currentQueryNumber(), true);
-      return;
     case DocAction::PrintQueryList: {
       const QString templ = queryView() == QueryView::Documents ? purchasing::returnKind().templates.documentList
                             : queryView() == QueryView::Summary ? purchasing::returnKind().templates.summaryList
@@ -329,7 +319,7 @@ void TF_Cgth::onAction(DocAction action) {
       return;
     }
     case DocAction::CancelCheck:
-      cancelCurrent();
+      cancelQueried();
       return;
     case DocAction::HandOffReturn:
       pickWholeReturn();

@@ -43,6 +43,8 @@ class TF_Cgth : public purchasing::ui::PurchaseScreen {
   Statement goodsRowsOf(const QString& goodsSn, const purchasing::ReceiptQuery& query) const override;
   // The number of the current row of any view (the summary's lower list).
   QString currentQueryNumber() const override;
+  // The cancel only on the document list.
+  QString queryActionRefusal(documents::ui::DocAction action) const override;
 
   void receiveHandOver(const docs::DocTarget& target) override;
   SaveOutcome saveDocument() override;
@@ -55,7 +57,6 @@ class TF_Cgth : public purchasing::ui::PurchaseScreen {
   void addGoods();
   // Takes a receipt over in full: its supplier, warehouse, handler, note and every line.
   void takeWholeReturn(const QString& receipt);
-  void cancelCurrent();
 
   QString wholeReturnOf_;
 };

@@ -59,7 +59,7 @@ documents::ui::ScreenRights spddActionRights(const docs::DocumentKind& k) {
 
 }  // namespace
 
-TF_Spdd::TF_Spdd(QWidget* parent) : DraftScreen(sales::ui::salesOrderScreenDescriptor(), parent) {
+TF_Spdd::TF_Spdd(QWidget* parent) : OrderScreen(sales::ui::salesOrderScreenDescriptor(), parent) {
   setActionRights(spddActionRights(*descriptor().kind));
   if (DataGrid* g = queryGrid(QueryView::Documents)) {
     connect(g, &DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
@@ -74,13 +74,7 @@ TF_Spdd::TF_Spdd(QWidget* parent) : DraftScreen(sales::ui::salesOrderScreenDescr
         l->text() == QStringLiteral("包装费："))
       l->hide();
   btnDjbz->setEnabled(false);
-  const documents::ui::OrderQueryFilters f = documents::ui::buildOrderQueryFilters(
-      this, QStringLiteral("单号/备注/客户信息："), QStringLiteral("ls_qk"), [this] { return !detailView(); },
-      [this] { toggleVoid(); });
-  comCk3 = f.comCk3;
-  tKey3 = f.tKey3;
-  chkZf = f.chkZf;
-  voidAction = f.voidAction;
+  buildOrderFilters(QStringLiteral("单号/备注/客户信息："), QStringLiteral("ls_qk"));
 }
 
 TF_Spdd::~TF_Spdd() = default;
@@ -91,30 +85,17 @@ TF_Spdd::~TF_Spdd() = default;
 void TF_Spdd::startNewDocument() {
   const LoginState& s = loginState();
   if (s.setting(QStringLiteral("cs_djrq")) == QLatin1String("0")) setDocumentDate(platform::clock::today());
-  customerSn_ = defaultCustomerSn();
-  loginState().currentCustomerSn = customerSn_;
-  tghs->setText(defaultCustomerName());
-  sales::ui::fillSalesmanCombo(comUser);
+  resetCustomerSide();
   fillSettlementCombo(comJsfs, QStringLiteral("xs"));
-  fillCombo(comCk, sales::deliveryWarehouses());
-  fillCombo(comYhzh, sales::receivingAccounts());
-  if (comYhzh->count() > 0) comYhzh->setCurrentIndex(0);
   fillQueryWarehouses();
   chkZf->setChecked(false);
-  sales::ui::loadCustomerPanels({partnerPanel, partnerPicker}, partnerPanel->order());
   tsn2->clear();
   tnote->clear();
   tsfje->setValue(0);
   comJsfs->setCurrentIndex(s.setting(QStringLiteral("cs_activatets")).toInt() == 1 ? 1 : 0);
-  const int ck = comCk->findText(defaultWarehouseName());
-  comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
   comCk->setEnabled(true);
   RzGroupBox_Btns->setEnabled(isActionAllowed(DocAction::AddOld));
-  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName,
-                                                   acceptedDate().toString(QStringLiteral("yyyy-MM-dd")));
-  jsn->setText(draft_->number());
-  applyDisplayRules();
-  reloadLines();
+  startSalesDraft();
 }
 
 void TF_Spdd::fillQueryWarehouses() {
@@ -124,27 +105,6 @@ void TF_Spdd::fillQueryWarehouses() {
     comCk3->insertItem(0, QStringLiteral("所有仓库"), QStringLiteral("-1"));
   comCk3->setCurrentIndex(comCk3->count() > 0 ? 0 : -1);
 }
-
-void TF_Spdd::partnerOrderChanged(int order) { sales::ui::loadCustomerPanels({partnerPanel, partnerPicker}, order); }
-
-void TF_Spdd::entryPartnerChosen(const QString& code) {
-  customerSn_ = code;
-  loginState().currentCustomerSn = code;
-  if (loginState().setting(QStringLiteral("cs_xsyh")) == QLatin1String("1")) sales::ui::fillSalesmanCombo(comUser);
-}
-
-void TF_Spdd::onPartnerAdd() {
-  // A customer that was added becomes the order's customer.
-  const std::optional<documents::ui::PartnerChoice> added = documents::ui::dialogHooks().addPartner(this, entryTarget());
-  if (!added) return;
-  partnerPanel->setOrder(1);
-  partnerOrderChanged(1);
-  partnerPanel->hide();
-  tghs->setText(added->name);
-  entryPartnerChosen(added->code);
-}
-
-bool TF_Spdd::mayEditPartners() const { return hasPermission(QStringLiteral("qtcz"), 3); }
 
 void TF_Spdd::applyDisplayRules() {
   const LoginState& s = loginState();
@@ -189,33 +149,12 @@ void TF_Spdd::updateBottomJe() {
   }
 }
 
-docs::DocTarget TF_Spdd::entryTarget() const {
-  docs::DocTarget t = DocumentScreen::entryTarget();
-  t.partner = customerSn_;
-  return t;
-}
-
 sales::DeliveryEntry TF_Spdd::entryValues() const {
-  return {.customerText = tghs->text(),
-          .customerSn = customerSn_,
-          .warehouseSn = comboKey(comCk, comCk->currentIndex()),
-          .warehouseText = comCk->currentText(),
-          .handlerSn = comboKey(comUser, comUser->currentIndex()),
-          .handlerText = comUser->currentText(),
-          .date = acceptedDate().toString(QStringLiteral("yyyy-MM-dd")),
-          .receivable = tyfje->value(),
-          .received = tsfje->value(),
-          .settlement = comJsfs->currentIndex() == 1 ? 1 : 0,
-          .account = comYhzh->currentText(),
-          .note = tnote->text(),
-          .sourceNumber = tsn2->text(),
-          .invoiceNo = {},
-          .invoice = 0,
-          .freight = 0,
-          .packing = 0,
-          .wePayFreight = true,
-          .discount = 1,
-          .contractSn = {}};
+  // An order has neither invoice nor freight nor a whole-document discount.
+  sales::DeliveryEntry e = customerEntry();
+  e.settlement = comJsfs->currentIndex() == 1 ? 1 : 0;
+  e.sourceNumber = tsn2->text();
+  return e;
 }
 
 documents::ui::DocumentScreen::SaveOutcome TF_Spdd::saveDocument() {
@@ -274,21 +213,12 @@ documents::LineDeletion TF_Spdd::deletePendingDocumentLine(const QString& number
   return sales::deletePendingSalesOrderLine(number, lineId);
 }
 
-void TF_Spdd::checkCurrent() {
-  if (documents::ui::checkOrderAsked(sales::salesOrderRules(), currentPendingNumber(),
-                                     QStringLiteral("您确定审核选中的单据吗？")))
-    searchPending();
-}
-
-void TF_Spdd::checkEveryPending() {
-  if (documents::ui::checkOrdersAsked(sales::salesOrderRules(), columnValues(cxGrid2View, QStringLiteral("gl_djh"))))
-    searchPending();
-}
+const documents::OrderRules& TF_Spdd::rules() const { return sales::salesOrderRules(); }
+QString TF_Spdd::checkQuestion() const { return QStringLiteral("您确定审核选中的单据吗？"); }
+QString TF_Spdd::partnerNameField() const { return QStringLiteral("kh_name"); }
 
 // ---------------------------------------------------------------------------
 // Query tab
-
-bool TF_Spdd::detailView() const { return queryView() != QueryView::Documents; }
 
 void TF_Spdd::searchQuery() {
   const sales::SalesOrderQuery q{.detail = detailView(),
@@ -298,32 +228,6 @@ void TF_Spdd::searchQuery() {
                                  .showVoid = chkZf->isChecked()};
   fillGrid(queryGrid(queryView()), sales::salesOrderQuery(q));
   loadQueryLower();
-}
-
-QString TF_Spdd::currentQueryNumber() const {
-  DataGrid* g = queryGrid(queryView());
-  return g && g->rowCount() > 0 ? g->currentStr(QStringLiteral("gl_djh")) : QString();
-}
-
-void TF_Spdd::loadQueryLower() {
-  DataGrid* lower = queryLowerGrid(QueryView::Documents);
-  DataGrid* upper = queryGrid(QueryView::Documents);
-  if (upper->rowCount() == 0) {
-    lower->clear();
-    ldjmsg->clear();
-    return;
-  }
-  ldjmsg->setText(upper->currentStr(QStringLiteral("kh_name")));
-  fillGrid(lower, sales::salesOrderLines(upper->currentStr(QStringLiteral("gl_djh"))));
-}
-
-void TF_Spdd::cancelCurrent() {
-  if (documents::ui::cancelOrderAsked(sales::salesOrderRules(), !detailView(), currentQueryNumber())) searchQuery();
-}
-
-void TF_Spdd::toggleVoid() {
-  if (documents::ui::toggleOrderVoidAsked(sales::salesOrderRules(), detailView() ? QString() : currentQueryNumber()))
-    searchQuery();
 }
 
 // ---------------------------------------------------------------------------
@@ -341,18 +245,9 @@ bool TF_Spdd::prepareStoredReport(platform::report::Report& report, const QStrin
 // Actions
 
 void TF_Spdd::onAction(DocAction action) {
-  if (action == DocAction::AddOld && comCk->count() == 0) {
-    platform::info(QStringLiteral("请添加仓库信息！"));
-    return;
-  }
+  if (action == DocAction::AddOld && !hasWarehouse()) return;
   if (runSharedAction(action)) return;
   switch (action) {
-    case DocAction::SearchQuery:
-      searchQuery();
-      return;
-    case DocAction::ViewQueried:
-      printStored(currentQueryNumber(), true);
-      return;
     case DocAction::CancelCheck:
       cancelCurrent();
       return;

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "documents/ui/draftscreen.h"
-#include "sales/deliveries.h"
+#include "documents/ui/orderscreen.h"
+#include "sales/ui/salesdraftscreen.h"
 
 struct Statement;
 class QAction;
@@ -11,36 +11,25 @@ namespace platform::report {
 class Report;
 }
 
-// "销售订单": the sales order screen.  The frame (documents::ui::DraftScreen) with the order's
+// "销售订单": the sales order screen.  The sales frame (sales::ui::SalesDraftScreen) with the order's
 // description (salesOrderScreenDescriptor) and what only an order answers: rights xsgl 18
 // (entry), 19 (check), 20 (cancel), its save and check without posting, its pending list, the
 // query of checked orders with delivered and remaining quantities, void and un-void, the
 // cancel refused while deliveries hold lines of the order, the barcode entry and its prints
 // (xsd / xsd2).  The goods picker, line editor and header change are the sales dialogs'
 // (TF_Spdd_Add, TF_Spdd_Sele, TF_Spdd_Modi).
-class TF_Spdd : public documents::ui::DraftScreen {
+class TF_Spdd : public documents::ui::OrderScreen<sales::ui::SalesDraftScreen> {
   Q_OBJECT
  public:
   explicit TF_Spdd(QWidget* parent = nullptr);
   ~TF_Spdd() override;
 
-  QString customerSn() const { return customerSn_; }
   // The entry tab's values as the save and the entry print read them.
   sales::DeliveryEntry entryValues() const;
   // The receivable of every operator's lines of the number and, by setting, the received
   // amount; the warehouse is fixed while the order has lines.
   void updateBottomJe() override;
-  void searchQuery();
-  // The void item of the document list's pop-up ("单据作废(&Z)" / "取消作废(&Z)").
-  void toggleVoid();
-
-  docs::DocTarget entryTarget() const override;
-
-  // the query tab's own filters
-  QComboBox* comCk3 = nullptr;
-  QLineEdit* tKey3 = nullptr;  // "单号/备注/客户信息："
-  QCheckBox* chkZf = nullptr;  // "显示作废单据"
-  QAction* voidAction = nullptr;
+  void searchQuery() override;
 
  protected:
   Statement entryLineRows(const QString& number, const QString& operatorName) const override;
@@ -48,27 +37,18 @@ class TF_Spdd : public documents::ui::DraftScreen {
   Statement pendingLineRows(const QString& number) const override;
   bool prepareEntryReport(platform::report::Report& report) override;
   bool prepareStoredReport(platform::report::Report& report, const QString& number) override;
-  void checkCurrent() override;
-  void checkEveryPending() override;
+  const documents::OrderRules& rules() const override;
+  QString checkQuestion() const override;
+  QString partnerNameField() const override;
   bool deletePendingDocument(const QString& number) override;
   documents::LineDeletion deletePendingDocumentLine(const QString& number, qlonglong lineId) override;
   void startNewDocument() override;
   SaveOutcome saveDocument() override;
   void onAction(documents::ui::DocAction action) override;
   void barcodeEntered(const QString& code) override;
-  void entryPartnerChosen(const QString& code) override;
-  void partnerOrderChanged(int order) override;
-  void onPartnerAdd() override;
   bool isActionVisible(documents::ui::DocAction action) const override;
-  bool mayEditPartners() const override;
 
  private:
-  void applyDisplayRules();
+  void applyDisplayRules() override;
   void fillQueryWarehouses();
-  bool detailView() const;
-  QString currentQueryNumber() const;
-  void loadQueryLower();
-  void cancelCurrent();
-
-  QString customerSn_;
 };

@@ -86,7 +86,7 @@ documents::ui::ScreenRights spxsActionRights(const docs::DocumentKind& k) {
 
 }  // namespace
 
-TF_Spxs::TF_Spxs(QWidget* parent) : DraftScreen(sales::ui::deliveryScreenDescriptor(), parent) {
+TF_Spxs::TF_Spxs(QWidget* parent) : SalesDraftScreen(sales::ui::deliveryScreenDescriptor(), parent) {
   setActionRights(spxsActionRights(*descriptor().kind));
   // The whole-document discount under the line buttons.
   auto* discountRow = new QHBoxLayout;
@@ -115,11 +115,8 @@ TF_Spxs::~TF_Spxs() = default;
 void TF_Spxs::startNewDocument() {
   const LoginState& s = loginState();
   if (s.setting(QStringLiteral("cs_djrq")) == QLatin1String("0")) setDocumentDate(platform::clock::today());
-  customerSn_ = defaultCustomerSn();
-  loginState().currentCustomerSn = customerSn_;
-  tghs->setText(defaultCustomerName());
-  fillCombos();
-  loadCustomers(partnerPanel->order());
+  resetCustomerSide();
+  fillSettlementCombo(comJsfs, QStringLiteral("xs"));
   tsn2->clear();
   tnote->clear();
   tfpno->clear();
@@ -127,34 +124,8 @@ void TF_Spxs::startNewDocument() {
   tdzl->setValue(1);
   chkYf->setChecked(true);
   comJsfs->setCurrentIndex(s.setting(QStringLiteral("cs_activatets")).toInt() == 1 ? 1 : 0);
-  const int ck = comCk->findText(defaultWarehouseName());
-  comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
   comCk->setEnabled(true);
-  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName,
-                                                   acceptedDate().toString(QStringLiteral("yyyy-MM-dd")));
-  jsn->setText(draft_->number());
-  applyDisplayRules();
-  reloadLines();
-}
-
-void TF_Spxs::fillCombos() {
-  fillSalesmen();
-  fillSettlementCombo(comJsfs, QStringLiteral("xs"));
-  fillCombo(comCk, sales::deliveryWarehouses());
-  fillCombo(comYhzh, sales::receivingAccounts());
-  if (comYhzh->count() > 0) comYhzh->setCurrentIndex(0);
-}
-
-void TF_Spxs::fillSalesmen() { sales::ui::fillSalesmanCombo(comUser); }
-
-void TF_Spxs::loadCustomers(int order) { sales::ui::loadCustomerPanels({partnerPanel, partnerPicker}, order); }
-
-void TF_Spxs::partnerOrderChanged(int order) { loadCustomers(order); }
-
-void TF_Spxs::entryPartnerChosen(const QString& code) {
-  customerSn_ = code;
-  loginState().currentCustomerSn = code;
-  if (loginState().setting(QStringLiteral("cs_xsyh")) == QLatin1String("1")) fillSalesmen();
+  startSalesDraft();
 }
 
 void TF_Spxs::takeOrderHeader(const sales::SalesOrderHeader& h, bool wholeOrder) {
@@ -166,17 +137,6 @@ void TF_Spxs::takeOrderHeader(const sales::SalesOrderHeader& h, bool wholeOrder)
   comUser->setCurrentIndex(comUser->findText(h.handlerName));
   comYhzh->setCurrentIndex(comYhzh->findText(h.account));
   if (wholeOrder) tsn2->setText(h.number);
-}
-
-void TF_Spxs::onPartnerAdd() {
-  // A customer that was added becomes the delivery's customer.
-  const std::optional<documents::ui::PartnerChoice> added = documents::ui::dialogHooks().addPartner(this, entryTarget());
-  if (!added) return;
-  partnerPanel->setOrder(1);
-  loadCustomers(1);
-  partnerPanel->hide();
-  tghs->setText(added->name);
-  entryPartnerChosen(added->code);
 }
 
 void TF_Spxs::applyDisplayRules() {
@@ -239,8 +199,6 @@ void TF_Spxs::applyDisplayRules() {
   tsn2->setVisible(source);
 }
 
-bool TF_Spxs::mayEditPartners() const { return hasPermission(QStringLiteral("qtcz"), 3); }
-
 void TF_Spxs::updateBottomJe() {
   // The warehouse cannot change once the delivery has lines.
   const bool lines = cxGridView->rowCount() > 0;
@@ -261,33 +219,23 @@ void TF_Spxs::applyDocumentDiscount() {
 }
 
 docs::DocTarget TF_Spxs::entryTarget() const {
-  docs::DocTarget t = DocumentScreen::entryTarget();
-  t.partner = customerSn_;
+  docs::DocTarget t = SalesDraftScreen::entryTarget();
   t.discount = tdzl ? tdzl->value() : 1;
   return t;
 }
 
 sales::DeliveryEntry TF_Spxs::entryValues() const {
-  return {.customerText = tghs->text(),
-          .customerSn = customerSn_,
-          .warehouseSn = comboKey(comCk, comCk->currentIndex()),
-          .warehouseText = comCk->currentText(),
-          .handlerSn = comboKey(comUser, comUser->currentIndex()),
-          .handlerText = comUser->currentText(),
-          .date = acceptedDate().toString(QStringLiteral("yyyy-MM-dd")),
-          .receivable = tyfje->value(),
-          .received = tsfje->value(),
-          .settlement = comJsfs->currentIndex() == 1 ? 1 : 0,
-          .account = comYhzh->currentText(),
-          .note = tnote->text(),
-          .sourceNumber = tsn2->text(),
-          .invoiceNo = tfpno->text(),
-          .invoice = tfpje->value(),
-          .freight = tyf->value(),
-          .packing = tbzf->value(),
-          .wePayFreight = chkYf->isChecked(),
-          .discount = tdzl->value(),
-          .contractSn = {}};  // no contract is handed over to this screen yet
+  // No contract is handed over to this screen yet.
+  sales::DeliveryEntry e = customerEntry();
+  e.settlement = comJsfs->currentIndex() == 1 ? 1 : 0;
+  e.sourceNumber = tsn2->text();
+  e.invoiceNo = tfpno->text();
+  e.invoice = tfpje->value();
+  e.freight = tyf->value();
+  e.packing = tbzf->value();
+  e.wePayFreight = chkYf->isChecked();
+  e.discount = tdzl->value();
+  return e;
 }
 
 documents::ui::DocumentScreen::SaveOutcome TF_Spxs::saveDocument() {
@@ -327,12 +275,6 @@ void TF_Spxs::lineCellEdited(DocTab page, const QVariant& lineKey, const QString
     reloadLines();
     cxGridView->locate(QStringLiteral("id"), lineKey);
   }
-}
-
-bool TF_Spxs::hasWarehouse() const {
-  if (comCk->count() > 0) return true;
-  platform::info(QStringLiteral("请添加仓库信息！"));
-  return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -508,12 +450,6 @@ void TF_Spxs::onAction(DocAction action) {
                       QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？"));
       return;
     }
-    case DocAction::SearchQuery:
-      searchQuery();
-      return;
-    case DocAction::ViewQueried:
-      printStored(currentQueryNumber(), true);
-      return;
     case DocAction::CancelCheck:
       cancelQueried();
       return;

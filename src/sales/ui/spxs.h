@@ -2,10 +2,9 @@
 #include <memory>
 
 #include "documents/draftlines.h"
-#include "documents/ui/draftscreen.h"
-#include "sales/deliveries.h"
 #include "sales/deliveryqueries.h"
 #include "sales/orderimport.h"
+#include "sales/ui/salesdraftscreen.h"
 
 struct Statement;
 class NumberEdit;
@@ -13,19 +12,18 @@ namespace platform::report {
 class Report;
 }
 
-// "商品销售": the sales delivery screen.  The frame (documents::ui::DocumentScreen) with the
+// "商品销售": the sales delivery screen.  The sales frame (sales::ui::SalesDraftScreen) with the
 // delivery's description (deliveryScreenDescriptor) and the hooks a delivery answers: its
 // rights and settings, the customer and salesman, the whole-document discount, its save,
 // check and cancel, its lists, its prints and the hand-over of a whole return.  Goods
 // pickers, line editors, barcode entry, imports and the header change are the framework's
 // shared dialogs (dialoghooks.h).
-class TF_Spxs : public documents::ui::DraftScreen {
+class TF_Spxs : public sales::ui::SalesDraftScreen {
   Q_OBJECT
  public:
   explicit TF_Spxs(QWidget* parent = nullptr);
   ~TF_Spxs() override;
 
-  QString customerSn() const { return customerSn_; }
   // The entry tab's values as the save and the entry print read them.
   sales::DeliveryEntry entryValues() const;
   // 应收金额 (the operator's own lines) and, by setting, 实收金额; the warehouse is fixed while
@@ -57,20 +55,12 @@ class TF_Spxs : public documents::ui::DraftScreen {
   void sellRecipe();
   void lineCellEdited(documents::ui::DocTab page, const QVariant& lineKey, const QString& field,
                       const QString& text) override;
-  void entryPartnerChosen(const QString& code) override;
-  void partnerOrderChanged(int order) override;
-  void onPartnerAdd() override;
   bool isActionVisible(documents::ui::DocAction action) const override;
-  bool mayEditPartners() const override;
 
  private:
   // entry tab
-  void fillCombos();
-  void fillSalesmen();
-  void loadCustomers(int order);
-  void applyDisplayRules();
+  void applyDisplayRules() override;
   void applyDocumentDiscount();
-  bool hasWarehouse() const;
   // The header an imported sales order gives; its number as source number after a whole order.
   void takeOrderHeader(const sales::SalesOrderHeader& header, bool wholeOrder);
   // query tab
@@ -81,6 +71,4 @@ class TF_Spxs : public documents::ui::DraftScreen {
   QString queryActionRefusal(documents::ui::DocAction action) const override;
   // printing
   void printList();
-
-  QString customerSn_;
 };

@@ -80,7 +80,7 @@ documents::ui::ScreenRights xsthActionRights(const docs::DocumentKind& k) {
 
 }  // namespace
 
-TF_Xsth::TF_Xsth(QWidget* parent) : DraftScreen(sales::ui::salesReturnScreenDescriptor(), parent) {
+TF_Xsth::TF_Xsth(QWidget* parent) : SalesDraftScreen(sales::ui::salesReturnScreenDescriptor(), parent) {
   setActionRights(xsthActionRights(*descriptor().kind));
   button(DocAction::ChangeHeader)->setText(QStringLiteral("更改"));
   useReturnMenuCaptions();
@@ -103,27 +103,13 @@ TF_Xsth::~TF_Xsth() = default;
 // Entry tab
 
 void TF_Xsth::startNewDocument() {
-  const LoginState& s = loginState();
   wholeReturnOf_.clear();
-  customerSn_ = defaultCustomerSn();
-  loginState().currentCustomerSn = customerSn_;
-  tghs->setText(defaultCustomerName());
-  sales::ui::fillSalesmanCombo(comUser);
-  fillCombo(comCk, sales::deliveryWarehouses());
-  fillCombo(comYhzh, sales::receivingAccounts());
-  if (comYhzh->count() > 0) comYhzh->setCurrentIndex(0);
-  sales::ui::loadCustomerPanels({partnerPanel, partnerPicker}, partnerPanel->order());
+  resetCustomerSide();
   tnote->clear();
   tfpno->clear();
   tsfje->setValue(0);
   tfpje->setValue(0);
-  const int ck = comCk->findText(defaultWarehouseName());
-  comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
-  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName,
-                                                   acceptedDate().toString(QStringLiteral("yyyy-MM-dd")));
-  jsn->setText(draft_->number());
-  applyDisplayRules();
-  reloadLines();
+  startSalesDraft();
 }
 
 void TF_Xsth::receiveHandOver(const docs::DocTarget& target) { takeWholeReturn(target); }
@@ -153,10 +139,8 @@ void TF_Xsth::takeWholeReturn(const docs::DocTarget& sale) {
   if (!w.found) return;
   wholeReturnOf_ = w.sale;
   jsn->setText(draft_->number());
-  customerSn_ = w.customerSn;
-  loginState().currentCustomerSn = w.customerSn;
   tghs->setText(w.customerName);
-  if (loginState().setting(QStringLiteral("cs_xsyh")) == QLatin1String("1")) sales::ui::fillSalesmanCombo(comUser);
+  entryPartnerChosen(w.customerSn);
   // The goods go back into the warehouse they left, handled by the sale's handler, even when
   // the lists of this entry do not offer them.
   if (comCk->findText(w.warehouseName) < 0) addKeyedItem(comCk, w.warehouseName, w.warehouseSn);
@@ -182,26 +166,9 @@ void TF_Xsth::updateBottomJe() {
   tsfje->setValue(documents::followingPaid(sales::returnKind(), payable, tsfje->value()));
 }
 
-docs::DocTarget TF_Xsth::entryTarget() const {
-  docs::DocTarget t = DocumentScreen::entryTarget();
-  t.partner = customerSn_;
-  return t;
-}
-
 sales::DeliveryEntry TF_Xsth::entryValues() const {
-  sales::DeliveryEntry e;
-  e.customerText = tghs->text();
-  e.customerSn = customerSn_;
-  e.warehouseSn = comboKey(comCk, comCk->currentIndex());
-  e.warehouseText = comCk->currentText();
-  e.handlerSn = comboKey(comUser, comUser->currentIndex());
-  e.handlerText = comUser->currentText();
-  e.date = acceptedDate().toString(QStringLiteral("yyyy-MM-dd"));
-  e.receivable = tyfje->value();
-  e.received = tsfje->value();
+  sales::DeliveryEntry e = customerEntry();
   e.settlement = 1;  // what is not refunded now stays on the customer's account
-  e.account = comYhzh->currentText();
-  e.note = tnote->text();
   e.invoiceNo = tfpno->text();
   e.invoice = tfpje->value();
   return e;
@@ -229,20 +196,6 @@ documents::ui::DocumentScreen::SaveOutcome TF_Xsth::saveDocument() {
   return SaveOutcome::Saved;
 }
 
-void TF_Xsth::entryPartnerChosen(const QString& code) {
-  customerSn_ = code;
-  loginState().currentCustomerSn = code;
-  if (loginState().setting(QStringLiteral("cs_xsyh")) == QLatin1String("1")) sales::ui::fillSalesmanCombo(comUser);
-}
-
-void TF_Xsth::partnerOrderChanged(int order) { sales::ui::loadCustomerPanels({partnerPanel, partnerPicker}, order); }
-
-bool TF_Xsth::hasWarehouse() const {
-  if (comCk->count() > 0) return true;
-  platform::info(QStringLiteral("请添加仓库信息！"));
-  return false;
-}
-
 // ---------------------------------------------------------------------------
 // Rights and settings
 
@@ -260,8 +213,6 @@ bool TF_Xsth::isActionVisible(DocAction action) const {
       return true;
   }
 }
-
-bool TF_Xsth::mayEditPartners() const { return hasPermission(QStringLiteral("qtcz"), 3); }
 
 void TF_Xsth::applyDisplayRules() {
   const LoginState& s = loginState();
@@ -396,12 +347,6 @@ void TF_Xsth::onAction(DocAction action) {
     case DocAction::PrintPendingList:
     case DocAction::PrintQueryList:
       printList();
-      return;
-    case DocAction::SearchQuery:
-      searchQuery();
-      return;
-    case DocAction::ViewQueried:
-      printStored(currentQueryNumber(), true);
       return;
     case DocAction::CancelCheck:
       cancelQueried();

@@ -3,29 +3,27 @@
 #include <optional>
 
 #include "core/doctarget.h"
-#include "documents/ui/draftscreen.h"
-#include "sales/deliveries.h"
 #include "sales/deliveryqueries.h"
 #include "sales/returns.h"
+#include "sales/ui/salesdraftscreen.h"
 
 struct Statement;
 namespace platform::report {
 class Report;
 }
 
-// "销售退货": the sales return screen.  The frame (documents::ui::DraftScreen) with the
+// "销售退货": the sales return screen.  The sales frame (sales::ui::SalesDraftScreen) with the
 // return's description (salesReturnScreenDescriptor) and the hooks a return answers: its
 // rights (xsgl 4 lines, 5 check, 6 cancel) and settings, the customer and salesman, its save
 // (amounts negated), the whole return of a sale (handed over by the delivery screen, or
 // picked in the sales document query by F7), its pending and query lists and its prints.
 // The goods picker, line editor and barcode entry of returns are the framework's dialogs.
-class TF_Xsth : public documents::ui::DraftScreen {
+class TF_Xsth : public sales::ui::SalesDraftScreen {
   Q_OBJECT
  public:
   explicit TF_Xsth(QWidget* parent = nullptr);
   ~TF_Xsth() override;
 
-  QString customerSn() const { return customerSn_; }
   // The sale this entry returns in full ("" none).
   const QString& wholeReturnOf() const { return wholeReturnOf_; }
   // The entry tab's values as the save and the entry print read them (amounts positive).
@@ -41,8 +39,6 @@ class TF_Xsth : public documents::ui::DraftScreen {
   // customer and warehouse are fixed while the return has lines.
   void updateBottomJe() override;
   void searchQuery() override;
-
-  docs::DocTarget entryTarget() const override;
 
  protected:
   Statement entryLineRows(const QString& number, const QString& operatorName) const override;
@@ -60,20 +56,17 @@ class TF_Xsth : public documents::ui::DraftScreen {
   void receiveHandOver(const docs::DocTarget& target) override;
   SaveOutcome saveDocument() override;
   void onAction(documents::ui::DocAction action) override;
-  void entryPartnerChosen(const QString& code) override;
-  void partnerOrderChanged(int order) override;
+  // A customer added on the panel is only listed: a return's customer is chosen.
+  void onPartnerAdd() override { DocumentScreen::onPartnerAdd(); }
   bool isActionVisible(documents::ui::DocAction action) const override;
-  bool mayEditPartners() const override;
   void barcodeEntered(const QString& code) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void applyDisplayRules();
-  bool hasWarehouse() const;
+  void applyDisplayRules() override;
   sales::ReturnQuery queryOf(documents::ui::QueryView view) const;
   void printList();
 
-  QString customerSn_;
   QString wholeReturnOf_;
 };
 

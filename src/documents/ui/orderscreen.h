@@ -1,0 +1,79 @@
+#pragma once
+#include <QLabel>
+
+#include "documents/orderrules.h"
+#include "documents/ui/orderactions.h"
+#include "documents/ui/screenfill.h"
+#include "platform/ui/grid/datagrid.h"
+
+namespace documents::ui {
+
+// What an order screen (purchase and sales orders) adds to its frame `Base` (a DraftScreen):
+// the query of checked orders with its own filters, the current order's lines under the
+// document list, the check, the cancel and the void through the order rules.
+template <class Base>
+class OrderScreen : public Base {
+ public:
+  using Base::Base;
+
+  // the query tab's own filters
+  QComboBox* comCk3 = nullptr;
+  QLineEdit* tKey3 = nullptr;
+  QCheckBox* chkZf = nullptr;  // "显示作废单据"
+  QAction* voidAction = nullptr;
+
+  // The void item of the document list's pop-up ("单据作废(&Z)" / "取消作废(&Z)").
+  void toggleVoid() {
+    if (toggleOrderVoidAsked(rules(), detailView() ? QString() : currentQueryNumber())) this->searchQuery();
+  }
+
+ protected:
+  // The order's rules, the pending check's question and the document list's partner name
+  // shown over the lines (the order's lines, listed as on the pending tab).
+  virtual const OrderRules& rules() const = 0;
+  virtual QString checkQuestion() const = 0;
+  virtual QString partnerNameField() const = 0;
+
+  // The filters: `keyCaption` for the key, `voidField` the list's void column.
+  void buildOrderFilters(const QString& keyCaption, const QString& voidField) {
+    const OrderQueryFilters f = buildOrderQueryFilters(
+        this, keyCaption, voidField, [this] { return !detailView(); }, [this] { toggleVoid(); });
+    comCk3 = f.comCk3;
+    tKey3 = f.tKey3;
+    chkZf = f.chkZf;
+    voidAction = f.voidAction;
+  }
+
+  bool detailView() const { return this->queryView() != QueryView::Documents; }
+
+  QString currentQueryNumber() const override {
+    platform::grid::DataGrid* g = this->queryGrid(this->queryView());
+    return g && g->rowCount() > 0 ? g->currentStr(QStringLiteral("gl_djh")) : QString();
+  }
+
+  void loadQueryLower() override {
+    platform::grid::DataGrid* lower = this->queryLowerGrid(QueryView::Documents);
+    platform::grid::DataGrid* upper = this->queryGrid(QueryView::Documents);
+    if (upper->rowCount() == 0) {
+      lower->clear();
+      this->ldjmsg->clear();
+      return;
+    }
+    this->ldjmsg->setText(upper->currentStr(partnerNameField()));
+    fillGrid(lower, this->pendingLineRows(upper->currentStr(QStringLiteral("gl_djh"))));
+  }
+
+  void checkCurrent() override {
+    if (checkOrderAsked(rules(), this->currentPendingNumber(), checkQuestion())) this->searchPending();
+  }
+
+  void checkEveryPending() override {
+    if (checkOrdersAsked(rules(), columnValues(this->cxGrid2View, QStringLiteral("gl_djh")))) this->searchPending();
+  }
+
+  void cancelCurrent() {
+    if (cancelOrderAsked(rules(), !detailView(), currentQueryNumber())) this->searchQuery();
+  }
+};
+
+}  // namespace documents::ui
