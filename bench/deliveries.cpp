@@ -22,13 +22,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class DeliverySet {
+class DeliverySet : BenchAccountSet {
  public:
-  DeliverySet() { openBenchAccountSet(dir_.path(), QDateTime(QDate(2024, 12, 31), QTime(9, 0)), 5); }
-  ~DeliverySet() { closeBenchAccountSet(); }
-
- private:
-  QTemporaryDir dir_;
+  DeliverySet() : BenchAccountSet(QDateTime(QDate(2024, 12, 31), QTime(9, 0)), 5) {}
 };
 
 // `checked` checked deliveries of five ledger rows each over the year 2024, and `pending`
@@ -68,24 +64,14 @@ void BM_DeliveryLists(benchmark::State& state) {
   std::vector<double> pendingMs, documentsMs, detailMs, summaryMs, floor;
   const documents::DateRange year{QDate(2024, 1, 1), QDate(2024, 12, 31)};
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    if (readRows(sales::pendingDeliveries({}), 100) != 100) state.SkipWithError("pending list short");
-    pendingMs.push_back(elapsedMs(t0));
-    t0 = Clock::now();
-    if (readRows(sales::deliveryQuery({sales::DeliveryView::Documents, year, {}}), 100) != 100)
-      state.SkipWithError("document view short");
-    documentsMs.push_back(elapsedMs(t0));
-    t0 = Clock::now();
-    if (readRows(sales::deliveryQuery({sales::DeliveryView::Detail, year, {}}), 100) != 100)
-      state.SkipWithError("detail view short");
-    detailMs.push_back(elapsedMs(t0));
-    t0 = Clock::now();
-    if (readRows(sales::deliveryQuery({sales::DeliveryView::Summary, year, {}}), 1000000) != 5)
-      state.SkipWithError("summary short");
-    summaryMs.push_back(elapsedMs(t0));
-    t0 = Clock::now();
-    readRows({QStringLiteral("select * from jxc_lsxsd order by id limit 100"), {}}, 100);
-    floor.push_back(elapsedMs(t0));
+    pendingMs.push_back(timedReadMs(state, sales::pendingDeliveries({}), 100, 100, "pending list short"));
+    documentsMs.push_back(timedReadMs(state, sales::deliveryQuery({sales::DeliveryView::Documents, year, {}}), 100, 100,
+                                      "document view short"));
+    detailMs.push_back(timedReadMs(state, sales::deliveryQuery({sales::DeliveryView::Detail, year, {}}), 100, 100,
+                                   "detail view short"));
+    summaryMs.push_back(timedReadMs(state, sales::deliveryQuery({sales::DeliveryView::Summary, year, {}}), 1000000, 5,
+                                    "summary short"));
+    floor.push_back(timedReadMs(state, {QStringLiteral("select * from jxc_lsxsd order by id limit 100"), {}}, 100));
   }
   const double f = medianOf(floor);
   state.counters["pending_ms"] = medianOf(pendingMs);
@@ -136,10 +122,8 @@ void BM_DeliveryCheckAll(benchmark::State& state) {
       state.SkipWithError(("not every delivery was checked: " + why).c_str());
     }
   }
-  state.counters["walk_ms"] = medianOf(walk);
+  setFloorCounters(state, "walk_ms", walk, floor);
   state.counters["ms_per_delivery"] = medianOf(walk) / deliveries;
-  state.counters["floor_ms"] = medianOf(floor);
-  state.counters["ratio_to_floor"] = medianOf(floor) > 0 ? medianOf(walk) / medianOf(floor) : 0;
 }
 BENCHMARK(BM_DeliveryCheckAll)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

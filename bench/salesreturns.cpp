@@ -19,15 +19,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class SalesReturnSet {
+class SalesReturnSet : BenchAccountSet {
  public:
-  explicit SalesReturnSet(int goods) {
-    openBenchAccountSet(dir_.path(), QDateTime(QDate(2024, 12, 31), QTime(9, 0)), goods);
-  }
-  ~SalesReturnSet() { closeBenchAccountSet(); }
-
- private:
-  QTemporaryDir dir_;
+  explicit SalesReturnSet(int goods) : BenchAccountSet(QDateTime(QDate(2024, 12, 31), QTime(9, 0)), goods) {}
 };
 
 // `returns` checked returns of five "xt" ledger rows each over the year 2024.
@@ -63,21 +57,13 @@ void BM_SalesReturnQueryViews(benchmark::State& state) {
   std::vector<double> documentsMs, detailMs, summaryMs, floor;
   const documents::DateRange year{QDate(2024, 1, 1), QDate(2024, 12, 31)};
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    if (readRows(sales::returnQuery({sales::DeliveryView::Documents, year, {}}), 100) != 100)
-      state.SkipWithError("document view short");
-    documentsMs.push_back(elapsedMs(t0));
-    t0 = Clock::now();
-    if (readRows(sales::returnQuery({sales::DeliveryView::Detail, year, {}}), 100) != 100)
-      state.SkipWithError("detail view short");
-    detailMs.push_back(elapsedMs(t0));
-    t0 = Clock::now();
-    if (readRows(sales::returnQuery({sales::DeliveryView::Summary, year, {}}), 1000000) != 5)
-      state.SkipWithError("summary short");
-    summaryMs.push_back(elapsedMs(t0));
-    t0 = Clock::now();
-    readRows({QStringLiteral("select * from jxc_xsthd order by id limit 100"), {}}, 100);
-    floor.push_back(elapsedMs(t0));
+    documentsMs.push_back(timedReadMs(state, sales::returnQuery({sales::DeliveryView::Documents, year, {}}), 100, 100,
+                                      "document view short"));
+    detailMs.push_back(timedReadMs(state, sales::returnQuery({sales::DeliveryView::Detail, year, {}}), 100, 100,
+                                   "detail view short"));
+    summaryMs.push_back(timedReadMs(state, sales::returnQuery({sales::DeliveryView::Summary, year, {}}), 1000000, 5,
+                                    "summary short"));
+    floor.push_back(timedReadMs(state, {QStringLiteral("select * from jxc_xsthd order by id limit 100"), {}}, 100));
   }
   const double f = medianOf(floor);
   state.counters["documents_ms"] = medianOf(documentsMs);
@@ -102,27 +88,18 @@ void BM_WholeReturnOf300Lines(benchmark::State& state) {
   std::vector<double> takeOver, floor;
   for (auto _ : state) {
     documents::DraftLines draft(docs::kind("XT"), loginState().operatorName, QStringLiteral("2024-12-31"));
-    auto t0 = Clock::now();
+    const auto t0 = Clock::now();
     const sales::WholeReturnSource w = sales::receiveWholeReturn(draft, sale);
     const int shown = readRows(sales::entryReturnLines(draft.number(), draft.operatorName()), lines);
     takeOver.push_back(elapsedMs(t0));
     if (!w.found || shown != lines) state.SkipWithError("the sale was not taken over in full");
     state.PauseTiming();
     draft.discard();
-    t0 = Clock::now();
-    {
-      Transaction tx(dm().ADOConn);
-      for (int i = 0; i < lines; ++i)
-        dm().execSql(QStringLiteral("insert into jxc_xsthsp (gl_djh,g_sn,th_sl,a_name) values ('FLOOR',?,1,'x')"),
-                     {benchGoods(i)});
-      tx.rollback();
-    }
-    floor.push_back(elapsedMs(t0));
+    floor.push_back(rolledBackInsertsMs(
+        QStringLiteral("insert into jxc_xsthsp (gl_djh,g_sn,th_sl,a_name) values ('FLOOR',?,1,'x')"), lines));
     state.ResumeTiming();
   }
-  state.counters["take_over_ms"] = medianOf(takeOver);
-  state.counters["floor_ms"] = medianOf(floor);
-  state.counters["ratio_to_floor"] = medianOf(floor) > 0 ? medianOf(takeOver) / medianOf(floor) : 0;
+  setFloorCounters(state, "take_over_ms", takeOver, floor);
 }
 BENCHMARK(BM_WholeReturnOf300Lines)->Iterations(5)->Unit(benchmark::kMillisecond);
 
