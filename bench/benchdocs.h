@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include <QDateTime>
@@ -145,6 +146,46 @@ inline void closeBenchAccountSet() {
   dm().ADOConn.close();
   platform::clock::release();
   platform::paths::setRoot(QString());
+}
+
+// Documents of the benchmarks, inserted in one transaction: `count` numbered `prefix` and eleven
+// digits from `first` on, document i dated `firstDay` + i % `days`.  Its header goes in by
+// `headSql`, bound to as many of (number, "day 10:00", day) as it takes; its `lines` rows by
+// `lineSql`, bound to (number, benchGoods((i * lines + line) % goods)) and, if it takes one
+// more, the day.
+struct BenchDocuments {
+  QString prefix = {};
+  int count = 0;
+  int first = 0;
+  QDate firstDay = {};
+  int days = 366;
+  QString headSql = {};
+  QString lineSql = {};
+  int lines = 5;
+  int goods = 5;
+};
+inline void insertBenchDocuments(const BenchDocuments& d) {
+  books::StatementScope scope;
+  Transaction tx(dm().ADOConn);
+  books::RepeatedStatement head(d.headSql);
+  std::unique_ptr<books::RepeatedStatement> line;
+  if (d.lines > 0) line = std::make_unique<books::RepeatedStatement>(d.lineSql);
+  const bool headDay = d.headSql.count(QLatin1Char('?')) > 2, lineDay = d.lineSql.count(QLatin1Char('?')) > 2;
+  for (int i = d.first; i < d.first + d.count; ++i) {
+    const QString number = d.prefix + QStringLiteral("%1").arg(i, 11, 10, QLatin1Char('0'));
+    const QString day = d.firstDay.addDays(i % d.days).toString(platform::kDateFormat);
+    head.bind(0, number);
+    head.bind(1, QString(day + QStringLiteral(" 10:00")));
+    if (headDay) head.bind(2, day);
+    head.exec();
+    for (int l = 0; l < d.lines; ++l) {
+      line->bind(0, number);
+      line->bind(1, benchGoods((i * d.lines + l) % d.goods));
+      if (lineDay) line->bind(2, day);
+      line->exec();
+    }
+  }
+  tx.commit();
 }
 
 // openBenchAccountSet in a folder of its own, closed and taken away with the object.

@@ -27,29 +27,19 @@ constexpr int kLinesPerOrder = 10;
 class OrderSet : BenchAccountSet {
  public:
   OrderSet() : BenchAccountSet(QDateTime(QDate(2025, 6, 30), QTime(9, 0)), 5) {
-    books::StatementScope scope;
-    Transaction tx(dm().ADOConn);
-    books::RepeatedStatement head(QStringLiteral(
-        "insert into jxc_cgd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_yfje,j_sfje,j_status,j_qk,a_name,j_checker,j_chkrq) "
-        "values (?,'100001','100001','100001',?,500,500,1,0,'测试员','测试员',?)"));
-    books::RepeatedStatement line(QStringLiteral(
-        "insert into jxc_cgsp (gl_djh,g_sn,a_name,jh_dj,jh_sl,jh_zsl,jh_je,jh_tax,jh_taxdj,jh_taxje,jh_zje,jh_rksl,jh_qxsl,"
-        "jh_dzl,dw_name,g_sptm,jh_bz) values (?,?,'测试员',5,10,10,50,0,5,0,50,0,0,1,'个','','')"));
-    for (int o = 0; o < kOrders; ++o) {
-      const QString number = QStringLiteral("CD%1").arg(o, 11, 10, QLatin1Char('0'));
-      const QString day = QDate(2023, 1, 1).addDays(o % 900).toString(platform::kDateFormat);
-      head.bind(0, number);
-      head.bind(1, QString(day + QStringLiteral(" 10:00")));
-      head.bind(2, day);
-      head.exec();
-      for (int l = 0; l < kLinesPerOrder; ++l) {
-        line.bind(0, number);
-        line.bind(1, benchGoods(l % 5));
-        line.exec();
-      }
-    }
+    insertBenchDocuments(
+        {.prefix = QStringLiteral("CD"),
+         .count = kOrders,
+         .firstDay = QDate(2023, 1, 1),
+         .days = 900,
+         .headSql = QStringLiteral(
+             "insert into jxc_cgd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_yfje,j_sfje,j_status,j_qk,a_name,j_checker,j_chkrq) "
+             "values (?,'100001','100001','100001',?,500,500,1,0,'测试员','测试员',?)"),
+         .lineSql = QStringLiteral(
+             "insert into jxc_cgsp (gl_djh,g_sn,a_name,jh_dj,jh_sl,jh_zsl,jh_je,jh_tax,jh_taxdj,jh_taxje,jh_zje,jh_rksl,"
+             "jh_qxsl,jh_dzl,dw_name,g_sptm,jh_bz) values (?,?,'测试员',5,10,10,50,0,5,0,50,0,0,1,'个','','')"),
+         .lines = kLinesPerOrder});
     dm().execSql(QStringLiteral("update jxc_cgsp set id2=id"));
-    tx.commit();
   }
 };
 

@@ -38,38 +38,20 @@ class Set : BenchAccountSet {
   Set() : BenchAccountSet(QDateTime(QDate(2025, 6, 30), QTime(9, 0)), 5) {}
 };
 
-QString dayOf(int i) { return QDate(2023, 1, 1).addDays(i % 900).toString(platform::kDateFormat); }
-
-// `receipts` checked receipts of five ledger rows each, spread over 900 days.
-void fillCheckedReceipts(int receipts) {
-  books::StatementScope scope;
-  Transaction tx(dm().ADOConn);
-  books::RepeatedStatement head(QStringLiteral(
-      "insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_yfje,j_sfje,j_yhje,j_hkje,j_status,a_name,j_checker,j_chkrq) "
-      "values (?,'100001','100001','100001',?,250,250,0,0,1,'测试员','测试员',?)"));
-  books::RepeatedStatement row(QStringLiteral(
-      "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,ghs_sn,ghs_name,gl_sl,gl_je,gl_zje,gl_taxje,gl_dj) "
-      "values ('cj',?,?,?,'100001','100001','默认供货商',10,50,50,0,5)"));
-  for (int r = 0; r < receipts; ++r) {
-    const QString number = QStringLiteral("CJ%1").arg(r, 11, 10, QLatin1Char('0'));
-    const QString day = dayOf(r);
-    head.bind(0, number);
-    head.bind(1, QString(day + QStringLiteral(" 10:00")));
-    head.bind(2, day);
-    head.exec();
-    for (int g = 0; g < 5; ++g) {
-      row.bind(0, number);
-      row.bind(1, day);
-      row.bind(2, benchGoods(g));
-      row.exec();
-    }
-  }
-  tx.commit();
-}
-
 void BM_ReceiptQuery(benchmark::State& state) {
   Set set;
-  fillCheckedReceipts(100000);
+  // 100,000 checked receipts of five ledger rows each, spread over 900 days.
+  insertBenchDocuments(
+      {.prefix = QStringLiteral("CJ"),
+       .count = 100000,
+       .firstDay = QDate(2023, 1, 1),
+       .days = 900,
+       .headSql = QStringLiteral(
+           "insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_yfje,j_sfje,j_yhje,j_hkje,j_status,a_name,j_checker,"
+           "j_chkrq) values (?,'100001','100001','100001',?,250,250,0,0,1,'测试员','测试员',?)"),
+       .lineSql = QStringLiteral(
+           "insert into jxc_goodslist (gl_flag,gl_djh,g_sn,gl_kdrq,ck_sn,ghs_sn,ghs_name,gl_sl,gl_je,gl_zje,gl_taxje,gl_dj) "
+           "values ('cj',?,?,?,'100001','100001','默认供货商',10,50,50,0,5)")});
   std::vector<double> first, floor, year;
   for (auto _ : state) {
     purchasing::ReceiptQuery q;

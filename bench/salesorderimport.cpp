@@ -40,29 +40,24 @@ void setFifo(bool on) {
 class SalesOrderSet : public BenchAccountSet {
  public:
   SalesOrderSet() : BenchAccountSet(QDateTime(QDate(2025, 6, 30), QTime(9, 0)), kGoods) {
+    insertBenchDocuments(
+        {.prefix = QStringLiteral("XD"),
+         .count = kOrders,
+         .firstDay = QDate(2023, 1, 1),
+         .days = 900,
+         .headSql = QStringLiteral(
+             "insert into jxc_xsd (gl_djh,kh_sn,ck_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_status,ls_qk,a_name,ls_checker,"
+             "ls_chkrq,ls_jsfs,ls_kmmc,ls_note) values (?,'100001','100001','100001',?,500,0,1,0,'测试员','测试员',?,1,"
+             "'现金','')"),
+         .lineSql = QStringLiteral(
+             "insert into jxc_xssp (gl_djh,g_sn,a_name,ls_dj,ls_sl,ls_zsl,ls_je,ls_tax,ls_taxdj,ls_taxje,ls_zje,ls_zhje,"
+             "ls_cksl,ls_qxsl,ls_dzl,ls_cbj,ls_zcb,ls_cbj2,ls_lsj,dw_name,g_sptm,g_zhxs,ls_bz,t_zp,g_tmbz) values (?,?,"
+             "'测试员',8,10,10,80,0,8,0,80,80,0,0,1,5,50,5,9,'个','',1,'','','')"),
+         .lines = kLinesPerOrder,
+         .goods = kGoods});
+    dm().execSql(QStringLiteral("update jxc_xssp set id2=id"));
     books::StatementScope scope;
     Transaction tx(dm().ADOConn);
-    books::RepeatedStatement head(QStringLiteral(
-        "insert into jxc_xsd (gl_djh,kh_sn,ck_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_status,ls_qk,a_name,ls_checker,ls_chkrq,"
-        "ls_jsfs,ls_kmmc,ls_note) values (?,'100001','100001','100001',?,500,0,1,0,'测试员','测试员',?,1,'现金','')"));
-    books::RepeatedStatement line(QStringLiteral(
-        "insert into jxc_xssp (gl_djh,g_sn,a_name,ls_dj,ls_sl,ls_zsl,ls_je,ls_tax,ls_taxdj,ls_taxje,ls_zje,ls_zhje,ls_cksl,"
-        "ls_qxsl,ls_dzl,ls_cbj,ls_zcb,ls_cbj2,ls_lsj,dw_name,g_sptm,g_zhxs,ls_bz,t_zp,g_tmbz) values (?,?,'测试员',8,10,10,"
-        "80,0,8,0,80,80,0,0,1,5,50,5,9,'个','',1,'','','')"));
-    for (int o = 0; o < kOrders; ++o) {
-      const QString number = QStringLiteral("XD%1").arg(o, 11, 10, QLatin1Char('0'));
-      const QString day = QDate(2023, 1, 1).addDays(o % 900).toString(platform::kDateFormat);
-      head.bind(0, number);
-      head.bind(1, QString(day + QStringLiteral(" 10:00")));
-      head.bind(2, day);
-      head.exec();
-      for (int l = 0; l < kLinesPerOrder; ++l) {
-        line.bind(0, number);
-        line.bind(1, benchGoods((o * kLinesPerOrder + l) % kGoods));
-        line.exec();
-      }
-    }
-    dm().execSql(QStringLiteral("update jxc_xssp set id2=id"));
     books::RepeatedStatement stock(QStringLiteral(
         "insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_zcb) values (?,'100001',30,5,150)"));
     books::RepeatedStatement batch(QStringLiteral(

@@ -24,36 +24,19 @@ class SalesReturnSet : BenchAccountSet {
   explicit SalesReturnSet(int goods) : BenchAccountSet(QDateTime(QDate(2024, 12, 31), QTime(9, 0)), goods) {}
 };
 
-// `returns` checked returns of five "xt" ledger rows each over the year 2024.
-void fillSalesReturns(int returns) {
-  books::StatementScope scope;
-  Transaction tx(dm().ADOConn);
-  books::RepeatedStatement head(QStringLiteral(
-      "insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,u_sn,th_xsrq,th_yfje,th_sfje,th_hkje,th_status,th_jsfs,a_name,"
-      "th_checker,th_chkrq) values (?,'100001','100001','100001',?,-40,-40,0,1,1,'测试员','测试员',?)"));
-  books::RepeatedStatement row(QStringLiteral(
-      "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,ghs_sn,ghs_name,gl_sl,gl_je,gl_zje,gl_taxje,gl_dj,"
-      "gl_dzl) values ('xt',?,?,?,'100001','100001','默认客户',-1,-8,-8,0,8,1)"));
-  for (int r = 0; r < returns; ++r) {
-    const QString number = QStringLiteral("XT%1").arg(r, 11, 10, QLatin1Char('0'));
-    const QString day = QDate(2024, 1, 1).addDays(r % 366).toString(platform::kDateFormat);
-    head.bind(0, number);
-    head.bind(1, QString(day + QStringLiteral(" 10:00")));
-    head.bind(2, day);
-    head.exec();
-    for (int g = 0; g < 5; ++g) {
-      row.bind(0, number);
-      row.bind(1, day);
-      row.bind(2, benchGoods(g));
-      row.exec();
-    }
-  }
-  tx.commit();
-}
-
 void BM_SalesReturnQueryViews(benchmark::State& state) {
   SalesReturnSet set(5);
-  fillSalesReturns(10000);
+  // 10,000 checked returns of five "xt" ledger rows each over the year 2024.
+  insertBenchDocuments(
+      {.prefix = QStringLiteral("XT"),
+       .count = 10000,
+       .firstDay = QDate(2024, 1, 1),
+       .headSql = QStringLiteral(
+           "insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,u_sn,th_xsrq,th_yfje,th_sfje,th_hkje,th_status,th_jsfs,a_name,"
+           "th_checker,th_chkrq) values (?,'100001','100001','100001',?,-40,-40,0,1,1,'测试员','测试员',?)"),
+       .lineSql = QStringLiteral(
+           "insert into jxc_goodslist (gl_flag,gl_djh,g_sn,gl_kdrq,ck_sn,ghs_sn,ghs_name,gl_sl,gl_je,gl_zje,gl_taxje,gl_dj,"
+           "gl_dzl) values ('xt',?,?,?,'100001','100001','默认客户',-1,-8,-8,0,8,1)")});
   std::vector<double> documentsMs, detailMs, summaryMs, floor;
   const documents::DateRange year{QDate(2024, 1, 1), QDate(2024, 12, 31)};
   for (auto _ : state) {
