@@ -188,6 +188,20 @@ inline void insertBenchDocuments(const BenchDocuments& d) {
   tx.commit();
 }
 
+// `count` goods inserted by `sql`, bound to (benchGoods(i), "商品i号", "SPi", i % 97, the barcode
+// "69" and eight digits of i), in the caller's transaction.
+inline void insertBarcodeGoods(const QString& sql, int count) {
+  books::RepeatedStatement goods(sql);
+  for (int i = 0; i < count; ++i) {
+    goods.bind(0, benchGoods(i));
+    goods.bind(1, QStringLiteral("商品%1号").arg(i));
+    goods.bind(2, QStringLiteral("SP%1").arg(i));
+    goods.bind(3, i % 97);
+    goods.bind(4, QStringLiteral("69%1").arg(i, 8, 10, QLatin1Char('0')));
+    goods.exec();
+  }
+}
+
 // openBenchAccountSet in a folder of its own, closed and taken away with the object.
 class BenchAccountSet {
  public:

@@ -28,17 +28,9 @@ class ReturnSet : BenchAccountSet {
   ReturnSet() : BenchAccountSet(QDateTime(QDate(2025, 6, 30), QTime(9, 0)), 0) {
     books::StatementScope scope;
     Transaction tx(dm().ADOConn);
-    books::RepeatedStatement goods(QStringLiteral(
-        "insert into jxc_goods (g_sn,g_name,g_jm,g_jj,g_pjjj,g_sj,g_lsj,g_kc,g_cgpl,g_xspl,dw_name,gg_name,color_name,"
-        "g_zhxs,g_jy,g_sptm) values (?,?,?,5,5,9,12,0,0,?,'个','','',1,0,?)"));
-    for (int i = 0; i < kReturnGoods; ++i) {
-      goods.bind(0, benchGoods(i));
-      goods.bind(1, QStringLiteral("商品%1号").arg(i));
-      goods.bind(2, QStringLiteral("SP%1").arg(i));
-      goods.bind(3, i % 97);
-      goods.bind(4, QStringLiteral("69%1").arg(i, 8, 10, QLatin1Char('0')));
-      goods.exec();
-    }
+    insertBarcodeGoods(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,g_jj,g_pjjj,g_sj,g_lsj,g_kc,g_cgpl,g_xspl,dw_name,"
+                                      "gg_name,color_name,g_zhxs,g_jy,g_sptm) values (?,?,?,5,5,9,12,0,0,?,'个','','',1,0,?)"),
+                       kReturnGoods);
     // One line per sale, as the check leaves it: the line linked -id, its consumption row
     // carrying that link.
     books::RepeatedStatement header(QStringLiteral(

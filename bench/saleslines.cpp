@@ -30,21 +30,10 @@ class SalesSet : BenchAccountSet {
   explicit SalesSet(int goods) : BenchAccountSet(QDateTime(QDate(2025, 6, 30), QTime(9, 0)), 0) {
     books::StatementScope scope;
     Transaction tx(dm().ADOConn);
-    books::RepeatedStatement insert(QStringLiteral(
-        "insert into jxc_goods (g_sn,g_name,g_jm,g_jj,g_pjjj,g_sj,g_kc,g_cgpl,g_xspl,dw_name,gg_name,color_name,g_zhxs,g_jy,"
-        "g_sptm) values (?,?,?,5,5,9,1000,0,?,'个','','',1,0,?)"));
-    books::RepeatedStatement stock(
-        QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) values (?,'100001',1000,5)"));
-    for (int i = 0; i < goods; ++i) {
-      insert.bind(0, benchGoods(i));
-      insert.bind(1, QStringLiteral("商品%1号").arg(i));
-      insert.bind(2, QStringLiteral("SP%1").arg(i));
-      insert.bind(3, i % 97);
-      insert.bind(4, QStringLiteral("69%1").arg(i, 8, 10, QLatin1Char('0')));
-      insert.exec();
-      stock.bind(0, benchGoods(i));
-      stock.exec();
-    }
+    insertBarcodeGoods(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,g_jj,g_pjjj,g_sj,g_kc,g_cgpl,g_xspl,dw_name,"
+                                      "gg_name,color_name,g_zhxs,g_jy,g_sptm) values (?,?,?,5,5,9,1000,0,?,'个','','',1,0,?)"),
+                       goods);
+    dm().execSql(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) select g_sn,'100001',1000,5 from jxc_goods"));
     tx.commit();
     // Moving average, every goods in stock in the main warehouse.
     dm().execSql(QStringLiteral("update jxc_xtcs set cs_cs032=0"));
