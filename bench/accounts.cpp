@@ -58,8 +58,7 @@ double timedMs(const std::function<void()>& run, int rounds) {
 }
 
 void BM_ReceivablesSummaryOneYear(benchmark::State& state) {
-  QTemporaryDir dir;
-  openBenchAccountSet(dir.path(), QDateTime(QDate(2023, 12, 31), QTime(9, 0)), 0);
+  const BenchAccountSet set(QDateTime(QDate(2023, 12, 31), QTime(9, 0)), 0);
   fillLedger(kCustomers, kLedgerRows, QDate(2021, 1, 1), 3 * 365);
   const accounts::LedgerFilter f{.start = QStringLiteral("2023-01-01"), .end = QStringLiteral("2023-12-31"),
                                  .allPartners = true};
@@ -73,14 +72,12 @@ void BM_ReceivablesSummaryOneYear(benchmark::State& state) {
   state.counters["summary_ms"] = summaryMs;
   state.counters["plain_scan_ms"] = scanMs;
   state.counters["ratio_to_scan"] = scanMs > 0 ? summaryMs / scanMs : 0;
-  closeBenchAccountSet();
 }
 BENCHMARK(BM_ReceivablesSummaryOneYear)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Checks 1,000 new documents of the customers after `history` earlier rows; ms in all.
 double checkAllAfter(int history) {
-  QTemporaryDir dir;
-  openBenchAccountSet(dir.path(), QDateTime(QDate(2024, 3, 1), QTime(9, 0)), 0);
+  const BenchAccountSet set(QDateTime(QDate(2024, 3, 1), QTime(9, 0)), 0);
   fillLedger(kCheckCustomers, history, QDate(2021, 1, 1), 1000);
   const accounts::MoneySide& side = accounts::moneySide(accounts::MoneyKind::Receivable);
   QStringList numbers;
@@ -94,7 +91,6 @@ double checkAllAfter(int history) {
   for (const QString& n : numbers)
     if (!accounts::checkMoneyDocument(side, n).posted()) return -1;
   const double ms = elapsedMs(start);
-  closeBenchAccountSet();
   return ms;
 }
 
@@ -113,8 +109,7 @@ BENCHMARK(BM_CheckAll1000Receivables)->Iterations(1)->Unit(benchmark::kMilliseco
 // Saves 1,000 receipts against sales of the customers after `history` earlier ledger rows,
 // saving checks (each is posted as it is saved); ms in all, -1 when one was not posted.
 double receiveAllAfter(int history) {
-  QTemporaryDir dir;
-  openBenchAccountSet(dir.path(), QDateTime(QDate(2024, 3, 1), QTime(9, 0)), 0);
+  const BenchAccountSet set(QDateTime(QDate(2024, 3, 1), QTime(9, 0)), 0);
   fillLedger(kCheckCustomers, history, QDate(2021, 1, 1), 1000);
   dm().execSql(QStringLiteral("update jxc_xtcs set cs_shdj=1"));
   loadSystemSettings();
@@ -140,7 +135,6 @@ double receiveAllAfter(int history) {
              .posted)
       return -1;
   const double ms = elapsedMs(start);
-  closeBenchAccountSet();
   return ms;
 }
 

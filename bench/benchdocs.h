@@ -1,18 +1,24 @@
 #pragma once
 // Documents of the benchmarks, stored unchecked as the entry screens store them: the lines
 // and the header, inside the caller's transaction.  Every line names goods benchGoods(i).
+#include <benchmark/benchmark.h>
+
 #include <QString>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include <QDateTime>
 
 #include "core/bookssql.h"
+#include "core/documentkinds.h"
 #include "core/loginstate.h"
 #include "db/database.h"
 #include "db/datamodule.h"
 #include "db/dbo.h"
+#include "documents/draftlines.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 
@@ -39,17 +45,54 @@ inline int readRows(const Statement& st, int limit) {
 
 inline QString benchGoods(int i) { return QStringLiteral("2%1").arg(i, 7, 10, QLatin1Char('0')); }
 
+// Milliseconds to run the insert `sql` `rows` times in one transaction that is rolled back,
+// its one parameter bound to benchGoods(r), or benchGoods(r % goodsCycle) when one is given.
+inline double rolledBackInsertsMs(const QString& sql, int rows, int goodsCycle = 0) {
+  const auto start = std::chrono::steady_clock::now();
+  Transaction tx(dm().ADOConn);
+  for (int r = 0; r < rows; ++r) dm().execSql(sql, {benchGoods(goodsCycle > 0 ? r % goodsCycle : r)});
+  tx.rollback();
+  return elapsedMs(start);
+}
+
+// The floor of staging picked lines: one plain staging row a goods.
+inline const QString kBenchStagingFloorSql =
+    QStringLiteral("insert into jxc_tempspxf2 (g_sn,a_name,ts_sl) values (?,'FLOOR',1)");
+
 // The floor of checking documents: milliseconds to insert `rows` goods-ledger rows in one
 // transaction (rolled back).
 inline double ledgerRowsFloorMs(int rows) {
+  return rolledBackInsertsMs(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl) "
+                                            "values ('zz','FLOOR','2019-01-01',?,'100009',1)"),
+                             rows, 5);
+}
+
+// Milliseconds to read the first `limit` rows of `st`; with a `shortMessage`, the run is marked
+// failed with it when other than `expected` rows come.
+inline double timedReadMs(benchmark::State& state, const Statement& st, int limit, int expected = 0,
+                          const char* shortMessage = nullptr) {
   const auto start = std::chrono::steady_clock::now();
-  Transaction tx(dm().ADOConn);
-  for (int r = 0; r < rows; ++r)
-    dm().execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl) "
-                                "values ('zz','FLOOR','2019-01-01',?,'100009',1)"),
-                 {benchGoods(r % 5)});
-  tx.rollback();
+  const int n = readRows(st, limit);
+  if (shortMessage && n != expected) state.SkipWithError(shortMessage);
   return elapsedMs(start);
+}
+
+// The counters of a figure against its floor: `name` and "floor_ms" (medians) and `ratioName`.
+inline void setFloorCounters(benchmark::State& state, const char* name, const std::vector<double>& measured,
+                             const std::vector<double>& floor, const char* ratioName = "ratio_to_floor") {
+  const double m = medianOf(measured), f = medianOf(floor);
+  state.counters[name] = m;
+  state.counters["floor_ms"] = f;
+  state.counters[ratioName] = f > 0 ? m / f : 0;
+}
+
+// The ids of the last `n` rows of `table`, newest first.
+inline QList<qlonglong> lastBenchIds(const QString& table, int n) {
+  books::StatementScope scope;
+  const books::Rows r = books::select(QStringLiteral("select id from %1 order by id desc limit %2").arg(table).arg(n));
+  QList<qlonglong> ids;
+  for (int i = 0; i < r.size(); ++i) ids << r.integer(i, 0);
+  return ids;
 }
 
 // A fresh account set in `folder` with the clock at `now`, "测试员" signed in with the
@@ -103,6 +146,129 @@ inline void closeBenchAccountSet() {
   dm().ADOConn.close();
   platform::clock::release();
   platform::paths::setRoot(QString());
+}
+
+// Documents of the benchmarks, inserted in one transaction: `count` numbered `prefix` and eleven
+// digits from `first` on, document i dated `firstDay` + i % `days`.  Its header goes in by
+// `headSql`, bound to as many of (number, "day 10:00", day) as it takes; its `lines` rows by
+// `lineSql`, bound to (number, benchGoods((i * lines + line) % goods)) and, if it takes one
+// more, the day.
+struct BenchDocuments {
+  QString prefix = {};
+  int count = 0;
+  int first = 0;
+  QDate firstDay = {};
+  int days = 366;
+  QString headSql = {};
+  QString lineSql = {};
+  int lines = 5;
+  int goods = 5;
+};
+inline void insertBenchDocuments(const BenchDocuments& d) {
+  books::StatementScope scope;
+  Transaction tx(dm().ADOConn);
+  books::RepeatedStatement head(d.headSql);
+  std::unique_ptr<books::RepeatedStatement> line;
+  if (d.lines > 0) line = std::make_unique<books::RepeatedStatement>(d.lineSql);
+  const bool headDay = d.headSql.count(QLatin1Char('?')) > 2, lineDay = d.lineSql.count(QLatin1Char('?')) > 2;
+  for (int i = d.first; i < d.first + d.count; ++i) {
+    const QString number = d.prefix + QStringLiteral("%1").arg(i, 11, 10, QLatin1Char('0'));
+    const QString day = d.firstDay.addDays(i % d.days).toString(platform::kDateFormat);
+    head.bind(0, number);
+    head.bind(1, QString(day + QStringLiteral(" 10:00")));
+    if (headDay) head.bind(2, day);
+    head.exec();
+    for (int l = 0; l < d.lines; ++l) {
+      line->bind(0, number);
+      line->bind(1, benchGoods((i * d.lines + l) % d.goods));
+      if (lineDay) line->bind(2, day);
+      line->exec();
+    }
+  }
+  tx.commit();
+}
+
+// `count` goods inserted by `sql`, bound to (benchGoods(i), "商品i号", "SPi", i % 97, the barcode
+// "69" and eight digits of i), in the caller's transaction.
+inline void insertBarcodeGoods(const QString& sql, int count) {
+  books::RepeatedStatement goods(sql);
+  for (int i = 0; i < count; ++i) {
+    goods.bind(0, benchGoods(i));
+    goods.bind(1, QStringLiteral("商品%1号").arg(i));
+    goods.bind(2, QStringLiteral("SP%1").arg(i));
+    goods.bind(3, i % 97);
+    goods.bind(4, QStringLiteral("69%1").arg(i, 8, 10, QLatin1Char('0')));
+    goods.exec();
+  }
+}
+
+// openBenchAccountSet in a folder of its own, closed and taken away with the object.
+class BenchAccountSet {
+ public:
+  BenchAccountSet(const QDateTime& now, int goods) { openBenchAccountSet(dir_.path(), now, goods); }
+  ~BenchAccountSet() { closeBenchAccountSet(); }
+  BenchAccountSet(const BenchAccountSet&) = delete;
+  BenchAccountSet& operator=(const BenchAccountSet&) = delete;
+
+  QString folder() const { return dir_.path(); }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+// Imports the order lines `ids` into a fresh draft of `kind` each round through `import`,
+// against the floor of 500 rolled-back inserts of `floorSql`; every line must come over.
+template <class Import>
+void runSelectedImport(benchmark::State& state, const char* kind, const QList<qlonglong>& ids,
+                       const QString& floorSql, Import import) {
+  std::vector<double> imported, floor;
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QString date = QDate(2025, 1, 1).addDays(round++).toString(platform::kDateFormat);
+    documents::DraftLines draft(docs::kind(kind), QStringLiteral("测试员"), date);
+    floor.push_back(rolledBackInsertsMs(floorSql, 500, 5));
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    const int written = import(draft, ids);
+    imported.push_back(elapsedMs(t0));
+    if (written != ids.size()) state.SkipWithError("not every line was imported");
+    state.PauseTiming();
+    draft.discard();
+    state.ResumeTiming();
+  }
+  setFloorCounters(state, "import_ms", imported, floor);
+}
+
+// Fifty scans of the barcodes "69" + eight digits of i * codeStep into a fresh draft of `kind`
+// dated 2025-06-30 through `scan` (empty when the line was added, else why not), each against
+// the floor of looking the barcode up and inserting one line by `floorSql` (rolled back).
+template <class Scan>
+void runBarcodeScans(benchmark::State& state, const docs::DocumentKind& kind, int codeStep, const QString& floorSql,
+                     Scan scan) {
+  std::vector<double> scans, floor;
+  for (auto _ : state) {
+    documents::DraftLines draft(kind, QStringLiteral("测试员"), QStringLiteral("2025-06-30"));
+    for (int i = 0; i < 50; ++i) {
+      const QString code = QStringLiteral("69%1").arg(i * codeStep, 8, 10, QLatin1Char('0'));
+      auto t0 = std::chrono::steady_clock::now();
+      const QString refusal = scan(draft, code);
+      scans.push_back(elapsedMs(t0));
+      if (!refusal.isEmpty()) {
+        state.SkipWithError(refusal.toStdString().c_str());
+        break;
+      }
+      t0 = std::chrono::steady_clock::now();
+      {
+        Transaction tx(dm().ADOConn);
+        dm().execSql(floorSql, {books::scalar(QStringLiteral("select g_sn from jxc_goods where g_sptm=?"), {code})});
+        tx.rollback();
+      }
+      floor.push_back(elapsedMs(t0));
+    }
+    draft.discard();
+  }
+  setFloorCounters(state, "scan_median_ms", scans, floor, "ratio");
 }
 
 // A purchase receipt of `lines` goods, `qty` of each at 5, paid in cash.

@@ -32,8 +32,7 @@ void fillCashJournal(int rows) {
 }
 
 void BM_CashCheckBeforeHistory(benchmark::State& state) {
-  QTemporaryDir dir;
-  openBenchAccountSet(dir.path(), QDateTime(QDate(2023, 12, 31), QTime(9, 0)), 0);
+  const BenchAccountSet set(QDateTime(QDate(2023, 12, 31), QTime(9, 0)), 0);
   fillCashJournal(kCashRows);
   std::vector<double> checks, floors;
   for (auto _ : state) {
@@ -60,13 +59,11 @@ void BM_CashCheckBeforeHistory(benchmark::State& state) {
   state.counters["recompute_floor_ms"] = floorMs;
   state.counters["ratio_to_floor"] = floorMs > 0 ? checkMs / floorMs : 0;
   state.counters["balances_per_s"] = checkMs > 0 ? kCashRows / (checkMs / 1000.0) : 0;
-  closeBenchAccountSet();
 }
 BENCHMARK(BM_CashCheckBeforeHistory)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_CashDetailFirstRows(benchmark::State& state) {
-  QTemporaryDir dir;
-  openBenchAccountSet(dir.path(), QDateTime(QDate(2023, 12, 31), QTime(9, 0)), 0);
+  const BenchAccountSet set(QDateTime(QDate(2023, 12, 31), QTime(9, 0)), 0);
   fillCashJournal(kCashRows);
   const Statement detail = accounts::cashCheckedDetail(
       {.start = QStringLiteral("2023-01-01"), .end = QStringLiteral("2023-12-31"), .account = QString()});
@@ -84,7 +81,6 @@ void BM_CashDetailFirstRows(benchmark::State& state) {
   state.counters["first_rows_ms"] = shownMs;
   state.counters["plain_first_rows_ms"] = plainMs;
   state.counters["ratio_to_plain"] = plainMs > 0 ? shownMs / plainMs : 0;
-  closeBenchAccountSet();
 }
 BENCHMARK(BM_CashDetailFirstRows)->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -22,44 +22,30 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class DeliverySet {
+class DeliverySet : BenchAccountSet {
  public:
-  DeliverySet() { openBenchAccountSet(dir_.path(), QDateTime(QDate(2024, 12, 31), QTime(9, 0)), 5); }
-  ~DeliverySet() { closeBenchAccountSet(); }
-
- private:
-  QTemporaryDir dir_;
+  DeliverySet() : BenchAccountSet(QDateTime(QDate(2024, 12, 31), QTime(9, 0)), 5) {}
 };
 
 // `checked` checked deliveries of five ledger rows each over the year 2024, and `pending`
 // unchecked ones.
 void fillDeliveries(int checked, int pending) {
-  books::StatementScope scope;
-  Transaction tx(dm().ADOConn);
-  books::RepeatedStatement head(QStringLiteral(
+  const QString head = QStringLiteral(
       "insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_yhje,ls_hkje,ls_status,ls_dhbz,"
-      "a_name,ls_checker,ls_chkrq) values (?,'100001','100001','100001',?,40,40,0,0,?,0,'测试员','测试员',?)"));
-  books::RepeatedStatement row(QStringLiteral(
-      "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,ghs_sn,gl_sl,gl_je,gl_zje,gl_taxje,gl_dj,gl_dzl,"
-      "gl_lr) values ('xs',?,?,?,'100001','100001',1,8,8,0,8,1,3)"));
-  for (int r = 0; r < checked + pending; ++r) {
-    const bool isChecked = r < checked;
-    const QString number = QStringLiteral("XS%1").arg(r, 11, 10, QLatin1Char('0'));
-    const QString day = QDate(2024, 1, 1).addDays(r % 366).toString(platform::kDateFormat);
-    head.bind(0, number);
-    head.bind(1, QString(day + QStringLiteral(" 10:00")));
-    head.bind(2, isChecked ? 1 : 0);
-    head.bind(3, isChecked ? day : QString());
-    head.exec();
-    if (!isChecked) continue;
-    for (int g = 0; g < 5; ++g) {
-      row.bind(0, number);
-      row.bind(1, day);
-      row.bind(2, benchGoods(g));
-      row.exec();
-    }
-  }
-  tx.commit();
+      "a_name,ls_checker,ls_chkrq) values (?,'100001','100001','100001',?,40,40,0,0,%1,0,'测试员','测试员',%2)");
+  insertBenchDocuments({.prefix = QStringLiteral("XS"),
+                        .count = checked,
+                        .firstDay = QDate(2024, 1, 1),
+                        .headSql = head.arg(QLatin1String("1"), QLatin1String("?")),
+                        .lineSql = QStringLiteral(
+                            "insert into jxc_goodslist (gl_flag,gl_djh,g_sn,gl_kdrq,ck_sn,ghs_sn,gl_sl,gl_je,gl_zje,"
+                            "gl_taxje,gl_dj,gl_dzl,gl_lr) values ('xs',?,?,?,'100001','100001',1,8,8,0,8,1,3)")});
+  insertBenchDocuments({.prefix = QStringLiteral("XS"),
+                        .count = pending,
+                        .first = checked,
+                        .firstDay = QDate(2024, 1, 1),
+                        .headSql = head.arg(QLatin1String("0"), QLatin1String("null")),
+                        .lines = 0});
 }
 
 void BM_DeliveryLists(benchmark::State& state) {
@@ -68,24 +54,14 @@ void BM_DeliveryLists(benchmark::State& state) {
   std::vector<double> pendingMs, documentsMs, detailMs, summaryMs, floor;
   const documents::DateRange year{QDate(2024, 1, 1), QDate(2024, 12, 31)};
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    if (readRows(sales::pendingDeliveries({}), 100) != 100) state.SkipWithError("pending list short");
-    pendingMs.push_back(elapsedMs(t0));
-    t0 = Clock::now();
-    if (readRows(sales::deliveryQuery({sales::DeliveryView::Documents, year, {}}), 100) != 100)
-      state.SkipWithError("document view short");
-    documentsMs.push_back(elapsedMs(t0));
-    t0 = Clock::now();
-    if (readRows(sales::deliveryQuery({sales::DeliveryView::Detail, year, {}}), 100) != 100)
-      state.SkipWithError("detail view short");
-    detailMs.push_back(elapsedMs(t0));
-    t0 = Clock::now();
-    if (readRows(sales::deliveryQuery({sales::DeliveryView::Summary, year, {}}), 1000000) != 5)
-      state.SkipWithError("summary short");
-    summaryMs.push_back(elapsedMs(t0));
-    t0 = Clock::now();
-    readRows({QStringLiteral("select * from jxc_lsxsd order by id limit 100"), {}}, 100);
-    floor.push_back(elapsedMs(t0));
+    pendingMs.push_back(timedReadMs(state, sales::pendingDeliveries({}), 100, 100, "pending list short"));
+    documentsMs.push_back(timedReadMs(state, sales::deliveryQuery({sales::DeliveryView::Documents, year, {}}), 100, 100,
+                                      "document view short"));
+    detailMs.push_back(timedReadMs(state, sales::deliveryQuery({sales::DeliveryView::Detail, year, {}}), 100, 100,
+                                   "detail view short"));
+    summaryMs.push_back(timedReadMs(state, sales::deliveryQuery({sales::DeliveryView::Summary, year, {}}), 1000000, 5,
+                                    "summary short"));
+    floor.push_back(timedReadMs(state, {QStringLiteral("select * from jxc_lsxsd order by id limit 100"), {}}, 100));
   }
   const double f = medianOf(floor);
   state.counters["pending_ms"] = medianOf(pendingMs);
@@ -136,10 +112,8 @@ void BM_DeliveryCheckAll(benchmark::State& state) {
       state.SkipWithError(("not every delivery was checked: " + why).c_str());
     }
   }
-  state.counters["walk_ms"] = medianOf(walk);
+  setFloorCounters(state, "walk_ms", walk, floor);
   state.counters["ms_per_delivery"] = medianOf(walk) / deliveries;
-  state.counters["floor_ms"] = medianOf(floor);
-  state.counters["ratio_to_floor"] = medianOf(floor) > 0 ? medianOf(walk) / medianOf(floor) : 0;
 }
 BENCHMARK(BM_DeliveryCheckAll)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -33,8 +33,7 @@ void fillExpenseRows(int rows) {
 }
 
 void BM_ExpenseCheckedLists(benchmark::State& state) {
-  QTemporaryDir dir;
-  openBenchAccountSet(dir.path(), QDateTime(QDate(2023, 12, 31), QTime(9, 0)), 0);
+  const BenchAccountSet set(QDateTime(QDate(2023, 12, 31), QTime(9, 0)), 0);
   fillExpenseRows(kExpenseRows);
   const accounts::ExpenseListFilter year{.start = QStringLiteral("2023-01-01"), .end = QStringLiteral("2023-12-31")};
   const Statement detail = accounts::expenseCheckedDetail(year);
@@ -58,7 +57,6 @@ void BM_ExpenseCheckedLists(benchmark::State& state) {
   state.counters["plain_scan_ms"] = plainMs;
   state.counters["detail_ratio"] = plainMs > 0 ? detailMs / plainMs : 0;
   state.counters["summary_ratio"] = plainMs > 0 ? summaryMs / plainMs : 0;
-  closeBenchAccountSet();
 }
 BENCHMARK(BM_ExpenseCheckedLists)->Iterations(5)->Unit(benchmark::kMillisecond);
 

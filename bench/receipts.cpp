@@ -32,76 +32,38 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
-
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 // A fresh account set with five goods, signed in.
-class Set {
+class Set : BenchAccountSet {
  public:
-  Set() { openBenchAccountSet(dir_.path(), QDateTime(QDate(2025, 6, 30), QTime(9, 0)), 5); }
-  ~Set() { closeBenchAccountSet(); }
-
- private:
-  QTemporaryDir dir_;
+  Set() : BenchAccountSet(QDateTime(QDate(2025, 6, 30), QTime(9, 0)), 5) {}
 };
-
-QString dayOf(int i) { return QDate(2023, 1, 1).addDays(i % 900).toString(platform::kDateFormat); }
-
-// `receipts` checked receipts of five ledger rows each, spread over 900 days.
-void fillCheckedReceipts(int receipts) {
-  books::StatementScope scope;
-  Transaction tx(dm().ADOConn);
-  books::RepeatedStatement head(QStringLiteral(
-      "insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_yfje,j_sfje,j_yhje,j_hkje,j_status,a_name,j_checker,j_chkrq) "
-      "values (?,'100001','100001','100001',?,250,250,0,0,1,'测试员','测试员',?)"));
-  books::RepeatedStatement row(QStringLiteral(
-      "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,ghs_sn,ghs_name,gl_sl,gl_je,gl_zje,gl_taxje,gl_dj) "
-      "values ('cj',?,?,?,'100001','100001','默认供货商',10,50,50,0,5)"));
-  for (int r = 0; r < receipts; ++r) {
-    const QString number = QStringLiteral("CJ%1").arg(r, 11, 10, QLatin1Char('0'));
-    const QString day = dayOf(r);
-    head.bind(0, number);
-    head.bind(1, QString(day + QStringLiteral(" 10:00")));
-    head.bind(2, day);
-    head.exec();
-    for (int g = 0; g < 5; ++g) {
-      row.bind(0, number);
-      row.bind(1, day);
-      row.bind(2, benchGoods(g));
-      row.exec();
-    }
-  }
-  tx.commit();
-}
 
 void BM_ReceiptQuery(benchmark::State& state) {
   Set set;
-  fillCheckedReceipts(100000);
+  // 100,000 checked receipts of five ledger rows each, spread over 900 days.
+  insertBenchDocuments(
+      {.prefix = QStringLiteral("CJ"),
+       .count = 100000,
+       .firstDay = QDate(2023, 1, 1),
+       .days = 900,
+       .headSql = QStringLiteral(
+           "insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_yfje,j_sfje,j_yhje,j_hkje,j_status,a_name,j_checker,"
+           "j_chkrq) values (?,'100001','100001','100001',?,250,250,0,0,1,'测试员','测试员',?)"),
+       .lineSql = QStringLiteral(
+           "insert into jxc_goodslist (gl_flag,gl_djh,g_sn,gl_kdrq,ck_sn,ghs_sn,ghs_name,gl_sl,gl_je,gl_zje,gl_taxje,gl_dj) "
+           "values ('cj',?,?,?,'100001','100001','默认供货商',10,50,50,0,5)")});
   std::vector<double> first, floor, year;
   for (auto _ : state) {
     purchasing::ReceiptQuery q;
     q.range = documents::presetRange(documents::DatePreset::AllTime, QDate(2025, 6, 30));
-    auto t0 = Clock::now();
-    if (readRows(purchasing::receiptQuery(q), 100) != 100) state.SkipWithError("document view short");
-    first.push_back(msSince(t0));
-    t0 = Clock::now();
-    readRows({QStringLiteral("select * from jxc_jhd order by id limit 100"), {}}, 100);
-    floor.push_back(msSince(t0));
+    first.push_back(timedReadMs(state, purchasing::receiptQuery(q), 100, 100, "document view short"));
+    floor.push_back(timedReadMs(state, {QStringLiteral("select * from jxc_jhd order by id limit 100"), {}}, 100));
     q.view = purchasing::QueryView::Summary;
     q.range = {QDate(2024, 1, 1), QDate(2024, 12, 31)};
-    t0 = Clock::now();
-    if (readRows(purchasing::receiptQuery(q), 1000000) != 5) state.SkipWithError("summary short");
-    year.push_back(msSince(t0));
+    year.push_back(timedReadMs(state, purchasing::receiptQuery(q), 1000000, 5, "summary short"));
   }
-  state.counters["first_rows_ms"] = median(first);
-  state.counters["floor_ms"] = median(floor);
-  state.counters["first_rows_ratio"] = median(floor) > 0 ? median(first) / median(floor) : 0;
-  state.counters["summary_year_ms"] = median(year);
+  setFloorCounters(state, "first_rows_ms", first, floor, "first_rows_ratio");
+  state.counters["summary_year_ms"] = medianOf(year);
 }
 BENCHMARK(BM_ReceiptQuery)->Iterations(5)->Unit(benchmark::kMillisecond);
 
@@ -126,13 +88,11 @@ void BM_CheckAll(benchmark::State& state) {
     state.ResumeTiming();
     auto t0 = Clock::now();
     const documents::BatchSummary s = documents::checkAll(docs::kind("CJ"), numbers);
-    walk.push_back(msSince(t0));
+    walk.push_back(elapsedMs(t0));
     if (s.done != receipts) state.SkipWithError("not every receipt was checked");
   }
-  state.counters["walk_ms"] = median(walk);
-  state.counters["ms_per_receipt"] = median(walk) / receipts;
-  state.counters["floor_ms"] = median(floor);
-  state.counters["ratio_to_floor"] = median(floor) > 0 ? median(walk) / median(floor) : 0;
+  setFloorCounters(state, "walk_ms", walk, floor);
+  state.counters["ms_per_receipt"] = medianOf(walk) / receipts;
 }
 BENCHMARK(BM_CheckAll)->Arg(1000)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -161,19 +121,17 @@ void BM_NumberSwitch500(benchmark::State& state) {
                    {benchGoods(1)});
       tx.rollback();
     }
-    floor.push_back(msSince(t0));
+    floor.push_back(elapsedMs(t0));
     state.ResumeTiming();
     t0 = Clock::now();
     draft.store([](const QString& n) {
       dm().execSql(QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,a_name,jh_sl,jh_dj) values (?,?,'测试员',1,5)"),
                    {n, benchGoods(1)});
     });
-    sw.push_back(msSince(t0));
+    sw.push_back(elapsedMs(t0));
     if (draft.number() == before) state.SkipWithError("the number did not switch");
   }
-  state.counters["switch_ms"] = median(sw);
-  state.counters["floor_ms"] = median(floor);
-  state.counters["ratio_to_floor"] = median(floor) > 0 ? median(sw) / median(floor) : 0;
+  setFloorCounters(state, "switch_ms", sw, floor);
 }
 BENCHMARK(BM_NumberSwitch500)->Iterations(30)->Unit(benchmark::kMillisecond);
 

@@ -23,23 +23,14 @@ using Clock = std::chrono::steady_clock;
 constexpr int kReturnGoods = 10000;
 constexpr int kSaleLines = 50000;
 
-class ReturnSet {
+class ReturnSet : BenchAccountSet {
  public:
-  ReturnSet() {
-    openBenchAccountSet(dir_.path(), QDateTime(QDate(2025, 6, 30), QTime(9, 0)), 0);
+  ReturnSet() : BenchAccountSet(QDateTime(QDate(2025, 6, 30), QTime(9, 0)), 0) {
     books::StatementScope scope;
     Transaction tx(dm().ADOConn);
-    books::RepeatedStatement goods(QStringLiteral(
-        "insert into jxc_goods (g_sn,g_name,g_jm,g_jj,g_pjjj,g_sj,g_lsj,g_kc,g_cgpl,g_xspl,dw_name,gg_name,color_name,"
-        "g_zhxs,g_jy,g_sptm) values (?,?,?,5,5,9,12,0,0,?,'个','','',1,0,?)"));
-    for (int i = 0; i < kReturnGoods; ++i) {
-      goods.bind(0, benchGoods(i));
-      goods.bind(1, QStringLiteral("商品%1号").arg(i));
-      goods.bind(2, QStringLiteral("SP%1").arg(i));
-      goods.bind(3, i % 97);
-      goods.bind(4, QStringLiteral("69%1").arg(i, 8, 10, QLatin1Char('0')));
-      goods.exec();
-    }
+    insertBarcodeGoods(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,g_jj,g_pjjj,g_sj,g_lsj,g_kc,g_cgpl,g_xspl,dw_name,"
+                                      "gg_name,color_name,g_zhxs,g_jy,g_sptm) values (?,?,?,5,5,9,12,0,0,?,'个','','',1,0,?)"),
+                       kReturnGoods);
     // One line per sale, as the check leaves it: the line linked -id, its consumption row
     // carrying that link.
     books::RepeatedStatement header(QStringLiteral(
@@ -69,29 +60,16 @@ class ReturnSet {
     dm().execSql(QStringLiteral("update jxc_xtcs set cs_cs032=1,cs_xt=1"));
     loadSystemSettings();
   }
-  ~ReturnSet() { closeBenchAccountSet(); }
-
- private:
-  QTemporaryDir dir_;
 };
 
 const sales::ProposalContext kBenchReturn{QStringLiteral("100001"), QStringLiteral("100001"),
                                           QStringLiteral("2025-06-30")};
 
-double returnStagingFloorMs(int rows) {
-  const auto start = Clock::now();
-  Transaction tx(dm().ADOConn);
-  for (int r = 0; r < rows; ++r)
-    dm().execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,a_name,ts_sl) values (?,'FLOOR',1)"), {benchGoods(r)});
-  tx.rollback();
-  return elapsedMs(start);
-}
-
 void BM_ReturnPickerStageAndConfirm500(benchmark::State& state) {
   ReturnSet set;
   std::vector<double> confirm, floor;
   for (auto _ : state) {
-    floor.push_back(returnStagingFloorMs(500));
+    floor.push_back(rolledBackInsertsMs(kBenchStagingFloorSql, 500));
     documents::DraftLines draft(sales::returnKind(), QStringLiteral("测试员"), QStringLiteral("2025-06-30"));
     QStringList goods;
     for (int i = 0; i < 500; ++i) goods << benchGoods(i * 13);
@@ -106,41 +84,20 @@ void BM_ReturnPickerStageAndConfirm500(benchmark::State& state) {
       state.SkipWithError(QStringLiteral("picks lost: %1 %2 %3").arg(staged).arg(copied).arg(tied).toStdString().c_str());
     draft.discard();
   }
-  state.counters["stage500_confirm_ms"] = medianOf(confirm);
-  state.counters["floor_ms"] = medianOf(floor);
-  state.counters["ratio"] = medianOf(confirm) / std::max(0.001, medianOf(floor));
+  setFloorCounters(state, "stage500_confirm_ms", confirm, floor, "ratio");
 }
 BENCHMARK(BM_ReturnPickerStageAndConfirm500)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_ReturnScan(benchmark::State& state) {
   ReturnSet set;
-  std::vector<double> scans, floor;
-  for (auto _ : state) {
-    documents::DraftLines draft(sales::returnKind(), QStringLiteral("测试员"), QStringLiteral("2025-06-30"));
-    for (int i = 0; i < 50; ++i) {
-      const QString code = QStringLiteral("69%1").arg(i * 199, 8, 10, QLatin1Char('0'));
-      Clock::time_point t0 = Clock::now();
-      const sales::SaleScanResult r = sales::scanReturnBarcode(draft, kBenchReturn, code, {});
-      scans.push_back(elapsedMs(t0));
-      if (r.status != sales::SaleScanResult::Status::Added) {
-        state.SkipWithError(QString(QStringLiteral("scan not added: ") + r.message).toStdString().c_str());
-        break;
-      }
-      t0 = Clock::now();
-      {
-        Transaction tx(dm().ADOConn);
-        const QString goods = books::scalar(QStringLiteral("select g_sn from jxc_goods where g_sptm=?"), {code});
-        dm().execSql(QStringLiteral("insert into jxc_xsthsp (gl_djh,g_sn,a_name,th_sl) values ('FLOOR',?,'FLOOR',1)"),
-                     {goods});
-        tx.rollback();
-      }
-      floor.push_back(elapsedMs(t0));
-    }
-    draft.discard();
-  }
-  state.counters["scan_median_ms"] = medianOf(scans);
-  state.counters["floor_ms"] = medianOf(floor);
-  state.counters["ratio"] = medianOf(scans) / std::max(0.001, medianOf(floor));
+  runBarcodeScans(state, sales::returnKind(), 199,
+                  QStringLiteral("insert into jxc_xsthsp (gl_djh,g_sn,a_name,th_sl) values ('FLOOR',?,'FLOOR',1)"),
+                  [](documents::DraftLines& draft, const QString& code) {
+                    const sales::SaleScanResult r = sales::scanReturnBarcode(draft, kBenchReturn, code, {});
+                    return r.status == sales::SaleScanResult::Status::Added
+                               ? QString()
+                               : QStringLiteral("scan not added: ") + r.message;
+                  });
 }
 BENCHMARK(BM_ReturnScan)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -162,9 +119,7 @@ void BM_ReturnEditorSaleLines(benchmark::State& state) {
       floor.push_back(elapsedMs(t0));
     }
   }
-  state.counters["sale_lines_median_ms"] = medianOf(lists);
-  state.counters["floor_ms"] = medianOf(floor);
-  state.counters["ratio"] = medianOf(lists) / std::max(0.001, medianOf(floor));
+  setFloorCounters(state, "sale_lines_median_ms", lists, floor, "ratio");
 }
 BENCHMARK(BM_ReturnEditorSaleLines)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -25,55 +25,30 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class SalesSet {
+class SalesSet : BenchAccountSet {
  public:
-  explicit SalesSet(int goods) {
-    openBenchAccountSet(dir_.path(), QDateTime(QDate(2025, 6, 30), QTime(9, 0)), 0);
+  explicit SalesSet(int goods) : BenchAccountSet(QDateTime(QDate(2025, 6, 30), QTime(9, 0)), 0) {
     books::StatementScope scope;
     Transaction tx(dm().ADOConn);
-    books::RepeatedStatement insert(QStringLiteral(
-        "insert into jxc_goods (g_sn,g_name,g_jm,g_jj,g_pjjj,g_sj,g_kc,g_cgpl,g_xspl,dw_name,gg_name,color_name,g_zhxs,g_jy,"
-        "g_sptm) values (?,?,?,5,5,9,1000,0,?,'个','','',1,0,?)"));
-    books::RepeatedStatement stock(
-        QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) values (?,'100001',1000,5)"));
-    for (int i = 0; i < goods; ++i) {
-      insert.bind(0, benchGoods(i));
-      insert.bind(1, QStringLiteral("商品%1号").arg(i));
-      insert.bind(2, QStringLiteral("SP%1").arg(i));
-      insert.bind(3, i % 97);
-      insert.bind(4, QStringLiteral("69%1").arg(i, 8, 10, QLatin1Char('0')));
-      insert.exec();
-      stock.bind(0, benchGoods(i));
-      stock.exec();
-    }
+    insertBarcodeGoods(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,g_jj,g_pjjj,g_sj,g_kc,g_cgpl,g_xspl,dw_name,"
+                                      "gg_name,color_name,g_zhxs,g_jy,g_sptm) values (?,?,?,5,5,9,1000,0,?,'个','','',1,0,?)"),
+                       goods);
+    dm().execSql(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) select g_sn,'100001',1000,5 from jxc_goods"));
     tx.commit();
     // Moving average, every goods in stock in the main warehouse.
     dm().execSql(QStringLiteral("update jxc_xtcs set cs_cs032=0"));
     loadSystemSettings();
   }
-  ~SalesSet() { closeBenchAccountSet(); }
-
- private:
-  QTemporaryDir dir_;
 };
 
 const sales::ProposalContext kBenchSale{QStringLiteral("100001"), QStringLiteral("100001"), QStringLiteral("2025-06-30")};
-
-double stagingFloorMs(int rows) {
-  const auto start = Clock::now();
-  Transaction tx(dm().ADOConn);
-  for (int r = 0; r < rows; ++r)
-    dm().execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,a_name,ts_sl) values (?,'FLOOR',1)"), {benchGoods(r)});
-  tx.rollback();
-  return elapsedMs(start);
-}
 
 void BM_DeliveryPickerStageAndConfirm300(benchmark::State& state) {
   SalesSet set(100000);
   const docs::DocumentKind& sale = docs::kind("XS");
   std::vector<double> confirm, floor;
   for (auto _ : state) {
-    floor.push_back(stagingFloorMs(documents::kMostPicked));
+    floor.push_back(rolledBackInsertsMs(kBenchStagingFloorSql, documents::kMostPicked));
     documents::DraftLines draft(sale, QStringLiteral("测试员"), QStringLiteral("2025-06-30"));
     QList<sales::SalePick> picks;
     for (int i = 0; i < documents::kMostPicked; ++i) picks.append({benchGoods(i * 7), 1000});
@@ -86,42 +61,21 @@ void BM_DeliveryPickerStageAndConfirm300(benchmark::State& state) {
       state.SkipWithError(QStringLiteral("picks lost: %1 %2").arg(staged).arg(copied).toStdString().c_str());
     draft.discard();
   }
-  state.counters["stage300_confirm_ms"] = medianOf(confirm);
-  state.counters["floor_ms"] = medianOf(floor);
-  state.counters["ratio"] = medianOf(confirm) / std::max(0.001, medianOf(floor));
+  setFloorCounters(state, "stage300_confirm_ms", confirm, floor, "ratio");
 }
 BENCHMARK(BM_DeliveryPickerStageAndConfirm300)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_DeliveryScan(benchmark::State& state) {
   SalesSet set(100000);
-  const docs::DocumentKind& sale = docs::kind("XS");
-  std::vector<double> scans, floor;
-  for (auto _ : state) {
-    documents::DraftLines draft(sale, QStringLiteral("测试员"), QStringLiteral("2025-06-30"));
-    for (int i = 0; i < 50; ++i) {
-      const QString code = QStringLiteral("69%1").arg(i * 1999, 8, 10, QLatin1Char('0'));
-      Clock::time_point t0 = Clock::now();
-      const sales::SaleScanResult r =
-          sales::scanSaleBarcode(draft, kBenchSale, code, {}, [](const QString&) { return true; });
-      scans.push_back(elapsedMs(t0));
-      if (r.status != sales::SaleScanResult::Status::Added) {
-        state.SkipWithError(QString(QStringLiteral("scan not added: ") + r.message + QString::number(int(r.status))).toStdString().c_str());
-        break;
-      }
-      t0 = Clock::now();
-      {
-        Transaction tx(dm().ADOConn);
-        const QString goods = books::scalar(QStringLiteral("select g_sn from jxc_goods where g_sptm=?"), {code});
-        dm().execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,a_name,ls_sl) values ('FLOOR',?,'FLOOR',1)"), {goods});
-        tx.rollback();
-      }
-      floor.push_back(elapsedMs(t0));
-    }
-    draft.discard();
-  }
-  state.counters["scan_median_ms"] = medianOf(scans);
-  state.counters["floor_ms"] = medianOf(floor);
-  state.counters["ratio"] = medianOf(scans) / std::max(0.001, medianOf(floor));
+  runBarcodeScans(state, docs::kind("XS"), 1999,
+                  QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,a_name,ls_sl) values ('FLOOR',?,'FLOOR',1)"),
+                  [](documents::DraftLines& draft, const QString& code) {
+                    const sales::SaleScanResult r =
+                        sales::scanSaleBarcode(draft, kBenchSale, code, {}, [](const QString&) { return true; });
+                    return r.status == sales::SaleScanResult::Status::Added
+                               ? QString()
+                               : QStringLiteral("scan not added: ") + r.message + QString::number(int(r.status));
+                  });
 }
 BENCHMARK(BM_DeliveryScan)->Iterations(1)->Unit(benchmark::kMillisecond);
 

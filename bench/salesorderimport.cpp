@@ -37,33 +37,27 @@ void setFifo(bool on) {
 
 // A fresh account set with 500 goods in stock (three batches each) and the checked orders,
 // signed in.
-class SalesOrderSet {
+class SalesOrderSet : public BenchAccountSet {
  public:
-  SalesOrderSet() {
-    openBenchAccountSet(dir_.path(), QDateTime(QDate(2025, 6, 30), QTime(9, 0)), kGoods);
+  SalesOrderSet() : BenchAccountSet(QDateTime(QDate(2025, 6, 30), QTime(9, 0)), kGoods) {
+    insertBenchDocuments(
+        {.prefix = QStringLiteral("XD"),
+         .count = kOrders,
+         .firstDay = QDate(2023, 1, 1),
+         .days = 900,
+         .headSql = QStringLiteral(
+             "insert into jxc_xsd (gl_djh,kh_sn,ck_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_status,ls_qk,a_name,ls_checker,"
+             "ls_chkrq,ls_jsfs,ls_kmmc,ls_note) values (?,'100001','100001','100001',?,500,0,1,0,'测试员','测试员',?,1,"
+             "'现金','')"),
+         .lineSql = QStringLiteral(
+             "insert into jxc_xssp (gl_djh,g_sn,a_name,ls_dj,ls_sl,ls_zsl,ls_je,ls_tax,ls_taxdj,ls_taxje,ls_zje,ls_zhje,"
+             "ls_cksl,ls_qxsl,ls_dzl,ls_cbj,ls_zcb,ls_cbj2,ls_lsj,dw_name,g_sptm,g_zhxs,ls_bz,t_zp,g_tmbz) values (?,?,"
+             "'测试员',8,10,10,80,0,8,0,80,80,0,0,1,5,50,5,9,'个','',1,'','','')"),
+         .lines = kLinesPerOrder,
+         .goods = kGoods});
+    dm().execSql(QStringLiteral("update jxc_xssp set id2=id"));
     books::StatementScope scope;
     Transaction tx(dm().ADOConn);
-    books::RepeatedStatement head(QStringLiteral(
-        "insert into jxc_xsd (gl_djh,kh_sn,ck_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_status,ls_qk,a_name,ls_checker,ls_chkrq,"
-        "ls_jsfs,ls_kmmc,ls_note) values (?,'100001','100001','100001',?,500,0,1,0,'测试员','测试员',?,1,'现金','')"));
-    books::RepeatedStatement line(QStringLiteral(
-        "insert into jxc_xssp (gl_djh,g_sn,a_name,ls_dj,ls_sl,ls_zsl,ls_je,ls_tax,ls_taxdj,ls_taxje,ls_zje,ls_zhje,ls_cksl,"
-        "ls_qxsl,ls_dzl,ls_cbj,ls_zcb,ls_cbj2,ls_lsj,dw_name,g_sptm,g_zhxs,ls_bz,t_zp,g_tmbz) values (?,?,'测试员',8,10,10,"
-        "80,0,8,0,80,80,0,0,1,5,50,5,9,'个','',1,'','','')"));
-    for (int o = 0; o < kOrders; ++o) {
-      const QString number = QStringLiteral("XD%1").arg(o, 11, 10, QLatin1Char('0'));
-      const QString day = QDate(2023, 1, 1).addDays(o % 900).toString(platform::kDateFormat);
-      head.bind(0, number);
-      head.bind(1, QString(day + QStringLiteral(" 10:00")));
-      head.bind(2, day);
-      head.exec();
-      for (int l = 0; l < kLinesPerOrder; ++l) {
-        line.bind(0, number);
-        line.bind(1, benchGoods((o * kLinesPerOrder + l) % kGoods));
-        line.exec();
-      }
-    }
-    dm().execSql(QStringLiteral("update jxc_xssp set id2=id"));
     books::RepeatedStatement stock(QStringLiteral(
         "insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_zcb) values (?,'100001',30,5,150)"));
     books::RepeatedStatement batch(QStringLiteral(
@@ -82,35 +76,19 @@ class SalesOrderSet {
     }
     tx.commit();
   }
-  ~SalesOrderSet() { closeBenchAccountSet(); }
-
-  QString folder() const { return dir_.path(); }
-
- private:
-  QTemporaryDir dir_;
 };
 
 sales::SalesOrderImportFilter allTime() {
   return {.range = documents::presetRange(documents::DatePreset::AllTime, QDate(2025, 6, 30))};
 }
 
-double firstRowsFloorMs() {
-  const auto t0 = Clock::now();
-  readRows({QStringLiteral("select * from jxc_xssp order by id limit 100"), {}}, 100);
-  return elapsedMs(t0);
-}
-
 void BM_SalesOrderViews(benchmark::State& state) {
   SalesOrderSet set;
   std::vector<double> lines, orders, floor;
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    if (readRows(sales::importableSalesOrderLines(allTime()), 100) != 100) state.SkipWithError("line view short");
-    lines.push_back(elapsedMs(t0));
-    t0 = Clock::now();
-    if (readRows(sales::importableSalesOrders(allTime()), 100) != 100) state.SkipWithError("document view short");
-    orders.push_back(elapsedMs(t0));
-    floor.push_back(firstRowsFloorMs());
+    lines.push_back(timedReadMs(state, sales::importableSalesOrderLines(allTime()), 100, 100, "line view short"));
+    orders.push_back(timedReadMs(state, sales::importableSalesOrders(allTime()), 100, 100, "document view short"));
+    floor.push_back(timedReadMs(state, {QStringLiteral("select * from jxc_xssp order by id limit 100"), {}}, 100));
   }
   state.counters["line_view_ms"] = medianOf(lines);
   state.counters["document_view_ms"] = medianOf(orders);
@@ -122,39 +100,11 @@ BENCHMARK(BM_SalesOrderViews)->Iterations(5)->Unit(benchmark::kMillisecond);
 void BM_SalesImportSelected500(benchmark::State& state) {
   SalesOrderSet set;
   setFifo(state.range(0) != 0);
-  QList<qlonglong> ids;
-  {
-    books::StatementScope scope;
-    const books::Rows r = books::select(QStringLiteral("select id from jxc_xssp order by id desc limit 500"));
-    for (int i = 0; i < r.size(); ++i) ids << r.integer(i, 0);
-  }
-  std::vector<double> import, floor;
-  int round = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    const QString date = QDate(2025, 1, 1).addDays(round++).toString(platform::kDateFormat);
-    documents::DraftLines delivery(docs::kind("XS"), QStringLiteral("测试员"), date);
-    auto t0 = Clock::now();
-    {
-      Transaction tx(dm().ADOConn);
-      for (int i = 0; i < 500; ++i)
-        dm().execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,a_name,ls_sl,ls_dj) values ('FLOOR',?,'测试员',1,5)"),
-                     {benchGoods(i % 5)});
-      tx.rollback();
-    }
-    floor.push_back(elapsedMs(t0));
-    state.ResumeTiming();
-    t0 = Clock::now();
-    const int written = sales::importSelectedSalesOrderLines(delivery, ids, {});
-    import.push_back(elapsedMs(t0));
-    if (written != 500) state.SkipWithError("not every line was imported");
-    state.PauseTiming();
-    delivery.discard();
-    state.ResumeTiming();
-  }
-  state.counters["import_ms"] = medianOf(import);
-  state.counters["floor_ms"] = medianOf(floor);
-  state.counters["ratio_to_floor"] = medianOf(floor) > 0 ? medianOf(import) / medianOf(floor) : 0;
+  runSelectedImport(state, "XS", lastBenchIds(QStringLiteral("jxc_xssp"), 500),
+                    QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,a_name,ls_sl,ls_dj) values ('FLOOR',?,'测试员',1,5)"),
+                    [](documents::DraftLines& delivery, const QList<qlonglong>& ids) {
+                      return sales::importSelectedSalesOrderLines(delivery, ids, {});
+                    });
 }
 BENCHMARK(BM_SalesImportSelected500)->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond);
 
@@ -189,19 +139,13 @@ void BM_SalesExcelImport10k(benchmark::State& state) {
   int round = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto t0 = Clock::now();
-    {
-      Transaction tx(dm().ADOConn);
-      for (int i = 0; i < kWorkbookRows; ++i)
-        dm().execSql(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,a_name,ghs_sn) values (?,1,1,'FLOOR','0')"),
-                     {benchGoods(i % kGoods)});
-      tx.rollback();
-    }
-    floor.push_back(elapsedMs(t0));
+    floor.push_back(rolledBackInsertsMs(
+        QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,a_name,ghs_sn) values (?,1,1,'FLOOR','0')"),
+        kWorkbookRows, kGoods));
     const QString date = QDate(2025, 1, 1).addDays(round++).toString(platform::kDateFormat);
     documents::DraftLines delivery(docs::kind("XS"), QStringLiteral("测试员"), date);
     state.ResumeTiming();
-    t0 = Clock::now();
+    auto t0 = Clock::now();
     const documents::ExcelStaging staged = sales::stageSalesExcelRows(sales::SalesImportTarget::Delivery, context,
                                                                       sales::readSalesExcelRows(path));
     stage.push_back(elapsedMs(t0));

@@ -29,10 +29,9 @@ constexpr int kLinesPerOrder = 10;
 QString salesOrderNumber(int o) { return QStringLiteral("XD%1").arg(o, 11, 10, QLatin1Char('0')); }
 
 // A fresh account set with five goods, the orders and the deliveries, signed in.
-class SalesOrderSet {
+class SalesOrderSet : BenchAccountSet {
  public:
-  SalesOrderSet() {
-    openBenchAccountSet(dir_.path(), QDateTime(QDate(2025, 6, 30), QTime(9, 0)), 5);
+  SalesOrderSet() : BenchAccountSet(QDateTime(QDate(2025, 6, 30), QTime(9, 0)), 5) {
     books::StatementScope scope;
     Transaction tx(dm().ADOConn);
     books::RepeatedStatement head(QStringLiteral(
@@ -66,10 +65,6 @@ class SalesOrderSet {
                  {salesOrderNumber(kCheckedOrders)});
     tx.commit();
   }
-  ~SalesOrderSet() { closeBenchAccountSet(); }
-
- private:
-  QTemporaryDir dir_;
 };
 
 void BM_SalesOrderCancelRefusal(benchmark::State& state) {
@@ -79,16 +74,13 @@ void BM_SalesOrderCancelRefusal(benchmark::State& state) {
   for (auto _ : state) {
     // An order nothing was delivered from: every test runs.
     const QString number = salesOrderNumber(5 + 10 * (round++ % 1000));
-    auto t0 = Clock::now();
+    const auto t0 = Clock::now();
     if (!sales::salesOrderCancelRefusal(number).isEmpty()) state.SkipWithError("refused an order never delivered");
     refusal.push_back(elapsedMs(t0));
-    t0 = Clock::now();
-    readRows({QStringLiteral("select id from jxc_xssp where id2=?"), {qlonglong(55 + round)}}, 1);
-    floor.push_back(elapsedMs(t0));
+    floor.push_back(
+        timedReadMs(state, {QStringLiteral("select id from jxc_xssp where id2=?"), {qlonglong(55 + round)}}, 1));
   }
-  state.counters["refusal_ms"] = medianOf(refusal);
-  state.counters["floor_ms"] = medianOf(floor);
-  state.counters["ratio_to_floor"] = medianOf(floor) > 0 ? medianOf(refusal) / medianOf(floor) : 0;
+  setFloorCounters(state, "refusal_ms", refusal, floor);
 }
 BENCHMARK(BM_SalesOrderCancelRefusal)->Iterations(20)->Unit(benchmark::kMillisecond);
 
@@ -114,9 +106,7 @@ void BM_SalesOrderCheck(benchmark::State& state) {
     if (sales::checkSalesOrder(number).status != docs::ActionResult::Status::Posted) state.SkipWithError("not checked");
     check.push_back(elapsedMs(t0));
   }
-  state.counters["check_ms"] = medianOf(check);
-  state.counters["floor_ms"] = medianOf(floor);
-  state.counters["ratio_to_floor"] = medianOf(floor) > 0 ? medianOf(check) / medianOf(floor) : 0;
+  setFloorCounters(state, "check_ms", check, floor);
 }
 BENCHMARK(BM_SalesOrderCheck)->Iterations(20)->Unit(benchmark::kMillisecond);
 
@@ -128,16 +118,10 @@ void BM_SalesOrderDetailFirstRows(benchmark::State& state) {
       .warehouse = QStringLiteral("-1")};
   std::vector<double> first, floor;
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    if (readRows(sales::salesOrderQuery(q), 100) != 100) state.SkipWithError("detail view short");
-    first.push_back(elapsedMs(t0));
-    t0 = Clock::now();
-    readRows({QStringLiteral("select * from jxc_xssp order by id limit 100"), {}}, 100);
-    floor.push_back(elapsedMs(t0));
+    first.push_back(timedReadMs(state, sales::salesOrderQuery(q), 100, 100, "detail view short"));
+    floor.push_back(timedReadMs(state, {QStringLiteral("select * from jxc_xssp order by id limit 100"), {}}, 100));
   }
-  state.counters["first_rows_ms"] = medianOf(first);
-  state.counters["floor_ms"] = medianOf(floor);
-  state.counters["ratio_to_floor"] = medianOf(floor) > 0 ? medianOf(first) / medianOf(floor) : 0;
+  setFloorCounters(state, "first_rows_ms", first, floor);
 }
 BENCHMARK(BM_SalesOrderDetailFirstRows)->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -22,13 +22,9 @@ constexpr int kReturns = 5000;
 constexpr int kLedgerRows = 300000;
 constexpr int kGoods = 500;
 
-class SalesQuerySet {
+class SalesQuerySet : BenchAccountSet {
  public:
-  SalesQuerySet() {
-    openBenchAccountSet(dir_.path(), QDateTime(QDate(2024, 12, 31), QTime(9, 0)), kGoods);
-    fill();
-  }
-  ~SalesQuerySet() { closeBenchAccountSet(); }
+  SalesQuerySet() : BenchAccountSet(QDateTime(QDate(2024, 12, 31), QTime(9, 0)), kGoods) { fill(); }
 
  private:
   // Sales and returns spread over 2024; the ledger rows shared among them (returns negative).
@@ -75,7 +71,6 @@ class SalesQuerySet {
     }
     tx.commit();
   }
-  QTemporaryDir dir_;
 };
 
 sales::SalesDocQuery yearQuery(sales::SalesQueryView view) {
@@ -85,42 +80,27 @@ sales::SalesDocQuery yearQuery(sales::SalesQueryView view) {
   return q;
 }
 
-double floorMs() {
-  const auto t0 = std::chrono::steady_clock::now();
-  readRows({QStringLiteral("select * from jxc_lsxsd order by id limit 256"), {}}, 256);
-  return elapsedMs(t0);
-}
-
 void BM_SalesQueryViews(benchmark::State& state) {
   SalesQuerySet set;
   std::vector<double> first, footer, summary, lines, chart, goodsChart, floor;
   const int chunk = platform::grid::GridModel::kFirstChunk;
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    if (readRows(sales::salesDocRows(yearQuery(sales::SalesQueryView::Documents)), chunk) != chunk)
-      state.SkipWithError("document list short");
-    first.push_back(elapsedMs(t0));
-    t0 = std::chrono::steady_clock::now();
+    first.push_back(timedReadMs(state, sales::salesDocRows(yearQuery(sales::SalesQueryView::Documents)), chunk, chunk,
+                                "document list short"));
+    const auto t0 = std::chrono::steady_clock::now();
     const books::Rows totals = books::select(sales::salesDocTotals(yearQuery(sales::SalesQueryView::Documents)).sql,
                                              sales::salesDocTotals(yearQuery(sales::SalesQueryView::Documents)).params);
     if (totals.integer(0, QStringLiteral("n")) != kSales + kReturns) state.SkipWithError("footer incomplete");
     footer.push_back(elapsedMs(t0));
-    t0 = std::chrono::steady_clock::now();
-    if (readRows(sales::salesDocRows(yearQuery(sales::SalesQueryView::Summary)), kGoods + 1) != kGoods)
-      state.SkipWithError("summary short");
-    summary.push_back(elapsedMs(t0));
-    t0 = std::chrono::steady_clock::now();
-    if (readRows(sales::salesDocRows(yearQuery(sales::SalesQueryView::Lines)), chunk) != chunk)
-      state.SkipWithError("line list short");
-    lines.push_back(elapsedMs(t0));
-    t0 = std::chrono::steady_clock::now();
-    if (readRows(sales::salesDocRows(yearQuery(sales::SalesQueryView::Chart)), 400) != 366)
-      state.SkipWithError("chart short");
-    chart.push_back(elapsedMs(t0));
-    t0 = std::chrono::steady_clock::now();
-    readRows(sales::goodsChartRows(benchGoods(7), yearQuery(sales::SalesQueryView::Chart).range), 400);
-    goodsChart.push_back(elapsedMs(t0));
-    floor.push_back(floorMs());
+    summary.push_back(timedReadMs(state, sales::salesDocRows(yearQuery(sales::SalesQueryView::Summary)), kGoods + 1,
+                                  kGoods, "summary short"));
+    lines.push_back(timedReadMs(state, sales::salesDocRows(yearQuery(sales::SalesQueryView::Lines)), chunk, chunk,
+                                "line list short"));
+    chart.push_back(
+        timedReadMs(state, sales::salesDocRows(yearQuery(sales::SalesQueryView::Chart)), 400, 366, "chart short"));
+    goodsChart.push_back(timedReadMs(
+        state, sales::goodsChartRows(benchGoods(7), yearQuery(sales::SalesQueryView::Chart).range), 400));
+    floor.push_back(timedReadMs(state, {QStringLiteral("select * from jxc_lsxsd order by id limit 256"), {}}, 256));
   }
   const double f = medianOf(floor);
   state.counters["list_first_rows_ms"] = medianOf(first);

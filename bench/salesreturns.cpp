@@ -19,65 +19,34 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class SalesReturnSet {
+class SalesReturnSet : BenchAccountSet {
  public:
-  explicit SalesReturnSet(int goods) {
-    openBenchAccountSet(dir_.path(), QDateTime(QDate(2024, 12, 31), QTime(9, 0)), goods);
-  }
-  ~SalesReturnSet() { closeBenchAccountSet(); }
-
- private:
-  QTemporaryDir dir_;
+  explicit SalesReturnSet(int goods) : BenchAccountSet(QDateTime(QDate(2024, 12, 31), QTime(9, 0)), goods) {}
 };
-
-// `returns` checked returns of five "xt" ledger rows each over the year 2024.
-void fillSalesReturns(int returns) {
-  books::StatementScope scope;
-  Transaction tx(dm().ADOConn);
-  books::RepeatedStatement head(QStringLiteral(
-      "insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,u_sn,th_xsrq,th_yfje,th_sfje,th_hkje,th_status,th_jsfs,a_name,"
-      "th_checker,th_chkrq) values (?,'100001','100001','100001',?,-40,-40,0,1,1,'测试员','测试员',?)"));
-  books::RepeatedStatement row(QStringLiteral(
-      "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,ghs_sn,ghs_name,gl_sl,gl_je,gl_zje,gl_taxje,gl_dj,"
-      "gl_dzl) values ('xt',?,?,?,'100001','100001','默认客户',-1,-8,-8,0,8,1)"));
-  for (int r = 0; r < returns; ++r) {
-    const QString number = QStringLiteral("XT%1").arg(r, 11, 10, QLatin1Char('0'));
-    const QString day = QDate(2024, 1, 1).addDays(r % 366).toString(platform::kDateFormat);
-    head.bind(0, number);
-    head.bind(1, QString(day + QStringLiteral(" 10:00")));
-    head.bind(2, day);
-    head.exec();
-    for (int g = 0; g < 5; ++g) {
-      row.bind(0, number);
-      row.bind(1, day);
-      row.bind(2, benchGoods(g));
-      row.exec();
-    }
-  }
-  tx.commit();
-}
 
 void BM_SalesReturnQueryViews(benchmark::State& state) {
   SalesReturnSet set(5);
-  fillSalesReturns(10000);
+  // 10,000 checked returns of five "xt" ledger rows each over the year 2024.
+  insertBenchDocuments(
+      {.prefix = QStringLiteral("XT"),
+       .count = 10000,
+       .firstDay = QDate(2024, 1, 1),
+       .headSql = QStringLiteral(
+           "insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,u_sn,th_xsrq,th_yfje,th_sfje,th_hkje,th_status,th_jsfs,a_name,"
+           "th_checker,th_chkrq) values (?,'100001','100001','100001',?,-40,-40,0,1,1,'测试员','测试员',?)"),
+       .lineSql = QStringLiteral(
+           "insert into jxc_goodslist (gl_flag,gl_djh,g_sn,gl_kdrq,ck_sn,ghs_sn,ghs_name,gl_sl,gl_je,gl_zje,gl_taxje,gl_dj,"
+           "gl_dzl) values ('xt',?,?,?,'100001','100001','默认客户',-1,-8,-8,0,8,1)")});
   std::vector<double> documentsMs, detailMs, summaryMs, floor;
   const documents::DateRange year{QDate(2024, 1, 1), QDate(2024, 12, 31)};
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    if (readRows(sales::returnQuery({sales::DeliveryView::Documents, year, {}}), 100) != 100)
-      state.SkipWithError("document view short");
-    documentsMs.push_back(elapsedMs(t0));
-    t0 = Clock::now();
-    if (readRows(sales::returnQuery({sales::DeliveryView::Detail, year, {}}), 100) != 100)
-      state.SkipWithError("detail view short");
-    detailMs.push_back(elapsedMs(t0));
-    t0 = Clock::now();
-    if (readRows(sales::returnQuery({sales::DeliveryView::Summary, year, {}}), 1000000) != 5)
-      state.SkipWithError("summary short");
-    summaryMs.push_back(elapsedMs(t0));
-    t0 = Clock::now();
-    readRows({QStringLiteral("select * from jxc_xsthd order by id limit 100"), {}}, 100);
-    floor.push_back(elapsedMs(t0));
+    documentsMs.push_back(timedReadMs(state, sales::returnQuery({sales::DeliveryView::Documents, year, {}}), 100, 100,
+                                      "document view short"));
+    detailMs.push_back(timedReadMs(state, sales::returnQuery({sales::DeliveryView::Detail, year, {}}), 100, 100,
+                                   "detail view short"));
+    summaryMs.push_back(timedReadMs(state, sales::returnQuery({sales::DeliveryView::Summary, year, {}}), 1000000, 5,
+                                    "summary short"));
+    floor.push_back(timedReadMs(state, {QStringLiteral("select * from jxc_xsthd order by id limit 100"), {}}, 100));
   }
   const double f = medianOf(floor);
   state.counters["documents_ms"] = medianOf(documentsMs);
@@ -102,27 +71,18 @@ void BM_WholeReturnOf300Lines(benchmark::State& state) {
   std::vector<double> takeOver, floor;
   for (auto _ : state) {
     documents::DraftLines draft(docs::kind("XT"), loginState().operatorName, QStringLiteral("2024-12-31"));
-    auto t0 = Clock::now();
+    const auto t0 = Clock::now();
     const sales::WholeReturnSource w = sales::receiveWholeReturn(draft, sale);
     const int shown = readRows(sales::entryReturnLines(draft.number(), draft.operatorName()), lines);
     takeOver.push_back(elapsedMs(t0));
     if (!w.found || shown != lines) state.SkipWithError("the sale was not taken over in full");
     state.PauseTiming();
     draft.discard();
-    t0 = Clock::now();
-    {
-      Transaction tx(dm().ADOConn);
-      for (int i = 0; i < lines; ++i)
-        dm().execSql(QStringLiteral("insert into jxc_xsthsp (gl_djh,g_sn,th_sl,a_name) values ('FLOOR',?,1,'x')"),
-                     {benchGoods(i)});
-      tx.rollback();
-    }
-    floor.push_back(elapsedMs(t0));
+    floor.push_back(rolledBackInsertsMs(
+        QStringLiteral("insert into jxc_xsthsp (gl_djh,g_sn,th_sl,a_name) values ('FLOOR',?,1,'x')"), lines));
     state.ResumeTiming();
   }
-  state.counters["take_over_ms"] = medianOf(takeOver);
-  state.counters["floor_ms"] = medianOf(floor);
-  state.counters["ratio_to_floor"] = medianOf(floor) > 0 ? medianOf(takeOver) / medianOf(floor) : 0;
+  setFloorCounters(state, "take_over_ms", takeOver, floor);
 }
 BENCHMARK(BM_WholeReturnOf300Lines)->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -114,8 +114,7 @@ void BM_StockCheckOfEveryWarehouse(benchmark::State& state) {
 BENCHMARK(BM_StockCheckOfEveryWarehouse)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BulkOpeningOfTwoThousandGoods(benchmark::State& state) {
-  QTemporaryDir dir;
-  openBenchAccountSet(dir.path(), QDateTime(QDate(2024, 1, 5), QTime(9, 0)), kStockGoods);
+  const BenchAccountSet set(QDateTime(QDate(2024, 1, 5), QTime(9, 0)), kStockGoods);
   dm().execSql(QStringLiteral("insert into jxc_ckxx (ck_sn,ck_name,ck_jm,ck_default,ck_pos) values ('300001','仓库1','CK1',0,0)"));
   std::vector<double> runs;
   int opened = 0;
@@ -131,7 +130,6 @@ void BM_BulkOpeningOfTwoThousandGoods(benchmark::State& state) {
   }
   state.counters["opened"] = opened;
   state.counters["bulk_ms"] = medianOf(runs);
-  closeBenchAccountSet();
 }
 BENCHMARK(BM_BulkOpeningOfTwoThousandGoods)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -40,10 +40,7 @@ class AccountsScreens : public AccountsTest {
     AccountsTest::SetUp();
     if (IsSkipped()) return;
     // The shipped templates, as an installed copy has them; prints are recorded.
-    platform::paths::ensureDir(platform::paths::reportDir());
-    const QDir shipped(shippedReportDir());
-    for (const QString& f : shipped.entryList({QStringLiteral("ys*.vrt"), QStringLiteral("yf*.vrt")}, QDir::Files))
-      QFile::copy(shipped.filePath(f), QDir(platform::paths::reportDir()).filePath(f));
+    installShippedReports({QStringLiteral("ys*.vrt"), QStringLiteral("yf*.vrt")});
     documents::ui::printSink() = [this](const platform::report::Report& r, documents::ui::PrintWay, QWidget*) {
       printed_ << r.variable(QStringLiteral("ysyfje")) + "|" + r.variable(QStringLiteral("yf"));
       return true;

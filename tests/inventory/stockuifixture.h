@@ -21,13 +21,7 @@ namespace stockui {
 
 // Runs `drive` while the screen is shown from the menu; the screen then closes as Esc closes it.
 inline void showStockScreen(documents::ui::DocumentScreen& s, const std::function<void()>& drive) {
-  ModalScript modal;
-  modal.then([&](QDialog* d) {
-    EXPECT_EQ(d, &s);
-    drive();
-    return QDialog::Rejected;
-  });
-  s.openFromMenu();
+  showFromMenu(s, drive);
 }
 
 inline void selectWarehouse(QComboBox* combo, const QString& code) {

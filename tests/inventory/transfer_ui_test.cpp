@@ -72,10 +72,7 @@ class KcdbUiTest : public TransferTest {
 VERINTO_ENGINES(KcdbUiTest);
 
 TEST_P(KcdbUiTest, PrintsUseTheTransferTemplatesBySetting) {
-  platform::paths::ensureDir(platform::paths::reportDir());
-  const QDir shipped(testing_support::shippedReportDir());
-  for (const QString& f : shipped.entryList({QStringLiteral("kcdb*.vrt")}, QDir::Files))
-    QFile::copy(shipped.filePath(f), QDir(platform::paths::reportDir()).filePath(f));
+  testing_support::installShippedReports({QStringLiteral("kcdb*.vrt")});
   QStringList printed;
   documents::ui::printSink() = [&](const platform::report::Report& r, documents::ui::PrintWay, QWidget*) {
     printed << QFileInfo(r.templateFile()).baseName();

@@ -57,14 +57,7 @@ class CgdUiTest : public DocumentsTest {
   // Opens a screen from the menu; `more` handles the dialogs it opens meanwhile, in order.
   template <class Screen>
   static void open(Screen& s, const std::function<void()>& drive, std::vector<ModalScript::Handler> more = {}) {
-    ModalScript modal;
-    modal.then([&](QDialog* d) {
-      EXPECT_EQ(d, &s);
-      drive();
-      return QDialog::Rejected;
-    });
-    for (auto& h : more) modal.then(std::move(h));
-    s.openFromMenu();
+    showFromMenu(s, drive, std::move(more));
   }
   static void scan(documents::ui::DocumentScreen& s, const QString& code) {
     s.barcodePanel->edit()->setText(code);

@@ -60,15 +60,7 @@ class CgjhUiTest : public DocumentsTest {
   }
   // Opens the screen from the menu and runs `drive` while it is shown; the screen is then
   // closed as Esc closes it (the close question is the test's to script).
-  void open(TF_Cgjh& s, const std::function<void()>& drive) {
-    ModalScript modal;
-    modal.then([&](QDialog* d) {
-      EXPECT_EQ(d, &s);
-      drive();
-      return QDialog::Rejected;
-    });
-    s.openFromMenu();
-  }
+  void open(TF_Cgjh& s, const std::function<void()>& drive) { showFromMenu(s, drive); }
   static void scan(TF_Cgjh& s, const QString& code) {
     s.barcodePanel->edit()->setText(code);
     QTest::keyClick(s.barcodePanel->edit(), Qt::Key_Return);

@@ -45,10 +45,7 @@ class CgthUiTest : public DocumentsTest {
     DocumentsTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     // The shipped templates, as an installed copy has them; prints are recorded.
-    platform::paths::ensureDir(platform::paths::reportDir());
-    const QDir shipped(testing_support::shippedReportDir());
-    for (const QString& f : shipped.entryList({QStringLiteral("*.vrt")}, QDir::Files))
-      QFile::copy(shipped.filePath(f), QDir(platform::paths::reportDir()).filePath(f));
+    testing_support::installShippedReports();
     documents::ui::printSink() = [this](const platform::report::Report& r, documents::ui::PrintWay way, QWidget*) {
       printed_ << QFileInfo(r.templateFile()).baseName();
       EXPECT_EQ(way, documents::ui::PrintWay::Preview);

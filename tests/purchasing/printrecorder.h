@@ -1,8 +1,6 @@
 #pragma once
 // The shipped print templates installed as an installed copy has them, and prints recorded
 // instead of printed: template, way and document number of each.
-#include <QDir>
-#include <QFile>
 #include <vector>
 
 #include "documents/ui/printsink.h"
@@ -20,10 +18,7 @@ class PrintRecorder {
  public:
   // Once the account set's data root is in place.
   void install() {
-    platform::paths::ensureDir(platform::paths::reportDir());
-    const QDir shipped(testing_support::shippedReportDir());
-    for (const QString& f : shipped.entryList({QStringLiteral("*.vrt")}, QDir::Files))
-      QFile::copy(shipped.filePath(f), QDir(platform::paths::reportDir()).filePath(f));
+    testing_support::installShippedReports();
     documents::ui::printSink() = [this](const platform::report::Report& r, documents::ui::PrintWay way, QWidget*) {
       printed.push_back({r.templateFile(), way, r.variable(QStringLiteral("djh"))});
       return true;

@@ -33,6 +33,9 @@ class LinesBarcode : public DeliveryTest {
     return num(QStringLiteral("select %1 from jxc_lsxssp where gl_djh=? order by id desc limit 1").arg(QLatin1String(column)),
                {draft_->number()});
   }
+  std::function<double(const char*)> lineOf() const {
+    return [this](const char* column) { return line(column); };
+  }
   QStringList asked_;
 };
 VERINTO_ENGINES(LinesBarcode);
@@ -41,13 +44,8 @@ TEST_P(LinesBarcode, UnitBarcodeOfFactorTwelve) {
   receive(QStringLiteral("G1"), 24, 5);
   const sales::SaleScanResult r = scan(QStringLiteral(" 690012 "));
   ASSERT_EQ(r.status, ScanStatus::Added) << r.message.toStdString();
-  EXPECT_NEAR(line("ls_sl"), 1, 1e-8);
-  EXPECT_NEAR(line("ls_zsl"), 12, 1e-8);
-  EXPECT_NEAR(line("g_zhxs"), 12, 1e-8);
-  EXPECT_NEAR(line("ls_dj"), 100, 1e-8);
-  EXPECT_NEAR(line("ls_lsj"), 130, 1e-8);
-  EXPECT_NEAR(line("ls_cbj"), 60, 1e-8);
-  EXPECT_NEAR(line("ls_cbj2"), 5, 1e-8);
+  testing_support::expectColumnsNear(lineOf(), {{"ls_sl", 1}, {"ls_zsl", 12}, {"g_zhxs", 12}, {"ls_dj", 100},
+                                                {"ls_lsj", 130}, {"ls_cbj", 60}, {"ls_cbj2", 5}});
   EXPECT_EQ(testing_support::text(QStringLiteral("select dw_name from jxc_lsxssp")), QStringLiteral("箱"));
   EXPECT_EQ(testing_support::text(QStringLiteral("select g_sptm from jxc_lsxssp")), QStringLiteral("690012"));
 }
@@ -64,10 +62,7 @@ TEST_P(LinesBarcode, SharedBarcodeTakesTheSmallerCodeAndRepeatsRaiseTheLine) {
   EXPECT_EQ(scan(QStringLiteral("690001")).status, ScanStatus::Added);
   EXPECT_EQ(scan(QStringLiteral("690001")).status, ScanStatus::Merged);
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp")), 1);
-  EXPECT_NEAR(line("ls_sl"), 2, 1e-8);
-  EXPECT_NEAR(line("ls_cksl"), 2, 1e-8);
-  EXPECT_NEAR(line("ls_zje"), 20, 1e-8);
-  EXPECT_NEAR(line("ls_zcb"), 10, 1e-8);
+  testing_support::expectColumnsNear(lineOf(), {{"ls_sl", 2}, {"ls_cksl", 2}, {"ls_zje", 20}, {"ls_zcb", 10}});
   // Refusing repeats: the goods already on the delivery.
   sales::SaleScanOptions once;
   once.refuseRepeatedGoods = true;

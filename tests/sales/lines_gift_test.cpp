@@ -30,11 +30,9 @@ TEST_P(LinesGift, StoredValuesOfAGift) {
   const auto col = [&](const char* c) {
     return num(QStringLiteral("select %1 from jxc_lsxssp where gl_djh=?").arg(QLatin1String(c)), {n});
   };
-  for (const char* zero : {"ls_dj", "ls_je", "ls_zje", "ls_tax", "ls_taxdj", "ls_taxje", "ls_lsj"}) EXPECT_NEAR(col(zero), 0, 1e-8) << zero;
-  EXPECT_NEAR(col("ls_sl"), 1, 1e-8);
-  EXPECT_NEAR(col("ls_dzl"), 1, 1e-8);
-  EXPECT_NEAR(col("ls_cbj"), 4, 1e-8);
-  EXPECT_NEAR(col("ls_zcb"), 4, 1e-8);
+  testing_support::expectColumnsNear(col, {{"ls_dj", 0}, {"ls_je", 0}, {"ls_zje", 0}, {"ls_tax", 0}, {"ls_taxdj", 0},
+                                           {"ls_taxje", 0}, {"ls_lsj", 0}, {"ls_sl", 1}, {"ls_dzl", 1}, {"ls_cbj", 4},
+                                           {"ls_zcb", 4}});
   EXPECT_EQ(testing_support::text(QStringLiteral("select t_zp from jxc_lsxssp where gl_djh=?"), {n}), sales::kGiftMark);
 }
 

@@ -68,16 +68,9 @@ TEST_P(LinesGiftUi, GiftEditorStagesZeroPricesAndTheCost) {
   typeQty(&editor, QStringLiteral("2"));
   QTest::keyClick(&editor, Qt::Key_F5);
   ASSERT_EQ(editor.result(), QDialog::Accepted);
-  for (const char* zero : {"ts_dj", "ts_zje", "ts_je", "ts_tax", "ts_taxdj", "ts_taxje", "ts_lsj"}) {
-    EXPECT_NEAR(staged(zero), 0, 1e-8) << zero;
-  }
-  EXPECT_NEAR(staged("ts_sl"), 2, 1e-8);
-  EXPECT_NEAR(staged("ts_zsl"), 2, 1e-8);
-  EXPECT_NEAR(staged("ts_dzl"), 1, 1e-8);
-  EXPECT_NEAR(staged("ts_zhdj"), 1, 1e-8);
-  EXPECT_NEAR(staged("ts_cbj"), 6, 1e-8);
-  EXPECT_NEAR(staged("ts_cbj2"), 6, 1e-8);
-  EXPECT_NEAR(staged("ts_zcb"), 12, 1e-8);
+  testing_support::expectColumnsNear(staged, {{"ts_dj", 0}, {"ts_zje", 0}, {"ts_je", 0}, {"ts_tax", 0}, {"ts_taxdj", 0},
+                                              {"ts_taxje", 0}, {"ts_lsj", 0}, {"ts_sl", 2}, {"ts_zsl", 2}, {"ts_dzl", 1},
+                                              {"ts_zhdj", 1}, {"ts_cbj", 6}, {"ts_cbj2", 6}, {"ts_zcb", 12}});
   EXPECT_EQ(testing_support::text(QStringLiteral("select t_zp from jxc_tempspxf2")), sales::kGiftMark);
   // Through the delivery copy the line keeps the marker, no amount and its cost.
   ASSERT_EQ(sales::copySaleStaging(*draft_), 1);
@@ -146,10 +139,7 @@ TEST_P(LinesGiftUi, EditingAGiftLineKeepsUnitAndBarcode) {
   const auto col = [id](const char* c) {
     return num(QStringLiteral("select %1 from jxc_lsxssp where id=?").arg(QLatin1String(c)), {id});
   };
-  EXPECT_NEAR(col("ls_sl"), 3, 1e-8);
-  EXPECT_NEAR(col("ls_zcb"), 18, 1e-8);
-  EXPECT_NEAR(col("ls_dj"), 0, 1e-8);
-  EXPECT_NEAR(col("ls_zje"), 0, 1e-8);
+  testing_support::expectColumnsNear(col, {{"ls_sl", 3}, {"ls_zcb", 18}, {"ls_dj", 0}, {"ls_zje", 0}});
   EXPECT_EQ(testing_support::text(QStringLiteral("select ls_bz from jxc_lsxssp where id=?"), {id}), QStringLiteral("送"));
   EXPECT_EQ(testing_support::text(QStringLiteral("select g_sptm from jxc_lsxssp where id=?"), {id}), QStringLiteral("690001"));
   EXPECT_EQ(testing_support::text(QStringLiteral("select t_zp from jxc_lsxssp where id=?"), {id}), sales::kGiftMark);

@@ -52,10 +52,7 @@ class SpddUiTest : public DeliveryTest {
     dm().execSql(QStringLiteral("update jxc_goods set g_sj=4 where g_sn='G2'"));
     receive(QStringLiteral("G1"), 50, 4);
     receive(QStringLiteral("G2"), 50, 2);
-    platform::paths::ensureDir(platform::paths::reportDir());
-    const QDir shipped(testing_support::shippedReportDir());
-    for (const QString& f : shipped.entryList({QStringLiteral("xsd*.vrt")}, QDir::Files))
-      QFile::copy(shipped.filePath(f), QDir(platform::paths::reportDir()).filePath(f));
+    testing_support::installShippedReports({QStringLiteral("xsd*.vrt")});
     documents::ui::printSink() = [this](const platform::report::Report& r, documents::ui::PrintWay way, QWidget*) {
       prints_.push_back({r.templateFile(), way, r.variables()});
       return true;
@@ -69,14 +66,7 @@ class SpddUiTest : public DeliveryTest {
   }
   // Opens the screen from the menu; `more` handles the dialogs it opens meanwhile, in order.
   static void open(TF_Spdd& s, const std::function<void()>& drive, std::vector<ModalScript::Handler> more = {}) {
-    ModalScript modal;
-    modal.then([&](QDialog* d) {
-      EXPECT_EQ(d, &s);
-      drive();
-      return QDialog::Rejected;
-    });
-    for (auto& h : more) modal.then(std::move(h));
-    s.openFromMenu();
+    showFromMenu(s, drive, std::move(more));
   }
   static void scan(TF_Spdd& s, const QString& code) {
     s.barcodePanel->edit()->setText(code);

@@ -41,10 +41,7 @@ class SpxsUiTest : public DeliveryTest {
   void SetUp() override {
     DeliveryTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    platform::paths::ensureDir(platform::paths::reportDir());
-    const QDir shipped(testing_support::shippedReportDir());
-    for (const QString& f : shipped.entryList({QStringLiteral("*.vrt")}, QDir::Files))
-      QFile::copy(shipped.filePath(f), QDir(platform::paths::reportDir()).filePath(f));
+    testing_support::installShippedReports();
     documents::ui::printSink() = [this](const platform::report::Report& r, PrintWay way, QWidget*) {
       prints_.push_back({r.templateFile(), way, r.variables()});
       return true;
@@ -62,15 +59,7 @@ class SpxsUiTest : public DeliveryTest {
     loginState().handOvers.clear();
     DeliveryTest::TearDown();
   }
-  void open(TF_Spxs& s, const std::function<void()>& drive) {
-    ModalScript modal;
-    modal.then([&](QDialog* d) {
-      EXPECT_EQ(d, &s);
-      drive();
-      return QDialog::Rejected;
-    });
-    s.openFromMenu();
-  }
+  void open(TF_Spxs& s, const std::function<void()>& drive) { showFromMenu(s, drive); }
   std::vector<SpxsPrint> prints_;
 };
 VERINTO_ENGINES(SpxsUiTest);

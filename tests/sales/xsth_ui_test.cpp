@@ -38,10 +38,7 @@ class XsthUiTest : public SalesReturnTest {
   void SetUp() override {
     SalesReturnTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    platform::paths::ensureDir(platform::paths::reportDir());
-    const QDir shipped(testing_support::shippedReportDir());
-    for (const QString& f : shipped.entryList({QStringLiteral("*.vrt")}, QDir::Files))
-      QFile::copy(shipped.filePath(f), QDir(platform::paths::reportDir()).filePath(f));
+    testing_support::installShippedReports();
     documents::ui::printSink() = [this](const platform::report::Report& r, PrintWay, QWidget*) {
       printed_ << r.templateFile();
       return true;

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <vector>
 
 #include "platform/ui/modalhost.h"
 
@@ -44,6 +45,21 @@ class ModalScript {
   QStringList shown_;
   platform::ModalHook previous_;
 };
+
+// Opens a screen from the menu and runs `drive` while it is shown; the screen is then closed as
+// Esc closes it (the close question is the test's to script).  `more` handles the dialogs it
+// opens meanwhile, in order.
+template <class Screen>
+void showFromMenu(Screen& s, const std::function<void()>& drive, std::vector<ModalScript::Handler> more = {}) {
+  ModalScript modal;
+  modal.then([&](QDialog* d) {
+    EXPECT_EQ(d, &s);
+    drive();
+    return QDialog::Rejected;
+  });
+  for (auto& h : more) modal.then(std::move(h));
+  s.openFromMenu();
+}
 
 // A child widget by its objectName; fails the test when it is missing.
 template <class T>

@@ -60,6 +60,16 @@ platform::Answer ScriptedMessages::show(const platform::MessageRequest& request)
 }
 
 QString shippedReportDir() { return QCoreApplication::applicationDirPath() + QStringLiteral("/report"); }
+void installShippedReports(const QStringList& patterns) {
+  platform::paths::ensureDir(platform::paths::reportDir());
+  const QDir shipped(shippedReportDir());
+  for (const QString& f : shipped.entryList(patterns, QDir::Files))
+    QFile::copy(shipped.filePath(f), QDir(platform::paths::reportDir()).filePath(f));
+}
+void expectColumnsNear(const std::function<double(const char*)>& value,
+                       std::initializer_list<std::pair<const char*, double>> expected, double tolerance) {
+  for (const auto& [column, v] : expected) EXPECT_NEAR(value(column), v, tolerance) << column;
+}
 QString testDataDir() { return QCoreApplication::applicationDirPath() + QStringLiteral("/testdata"); }
 
 bool postgresConfigured() { return !qEnvironmentVariable("VERINTO_TEST_PG").isEmpty(); }

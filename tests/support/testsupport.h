@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/database.h"
@@ -88,6 +92,12 @@ struct EngineName {
 // The print templates shipped with the program, as the build copies them beside the
 // test programs (bin/report).
 QString shippedReportDir();
+// Copies the shipped print templates named like `patterns` into the account set's report
+// folder, as an installed copy has them (once the data root is in place).
+void installShippedReports(const QStringList& patterns = {QStringLiteral("*.vrt")});
+// Each column of `expected` near its value as `value(column)` reads it; a miss names the column.
+void expectColumnsNear(const std::function<double(const char*)>& value,
+                       std::initializer_list<std::pair<const char*, double>> expected, double tolerance = 1e-8);
 // Files kept with the tests (tests/data), as the build copies them beside the test programs
 // (bin/testdata).
 QString testDataDir();

@@ -124,8 +124,7 @@ TF_Fyjsr::TF_Fyjsr(QWidget* parent) : RegisterScreen(kFyjsrTexts, parent) {
   connect(btnDel, &QPushButton::clicked, this, [this] { deleteRow(); });
   connect(btnCheckAll, &QPushButton::clicked, this, [this] { checkAll(); });
   connect(btnView1, &QPushButton::clicked, this, [this] {
-    if (gridDj->rowCount() > 0 && gridDj->currentRow() >= 0)
-      viewVoucher(gridDj->currentValue(QStringLiteral("id")).toLongLong());
+    if (uncheckedRowChosen()) viewVoucher(gridDj->currentValue(QStringLiteral("id")).toLongLong());
   });
   connect(btnView2, &QPushButton::clicked, this, [this] {
     if (!summaryShown() && gridDetail->rowCount() > 0 && gridDetail->currentRow() >= 0)
@@ -170,7 +169,7 @@ void TF_Fyjsr::addRow(bool income) {
 }
 
 void TF_Fyjsr::modifyRow() {
-  if (gridDj->rowCount() == 0 || gridDj->currentRow() < 0) return;
+  if (!uncheckedRowChosen()) return;
   const QString flag = gridDj->currentStr(QStringLiteral("fy_flag"));
   const ExpenseSide* side = expenseSideOfNumber(gridDj->currentStr(QStringLiteral("gl_djh")));
   if (!side || flag != QString::fromLatin1(side->flag)) return;
@@ -181,7 +180,7 @@ void TF_Fyjsr::modifyRow() {
 }
 
 void TF_Fyjsr::deleteRow() {
-  if (gridDj->rowCount() == 0 || gridDj->currentRow() < 0) return;
+  if (!uncheckedRowChosen()) return;
   if (gridDj->currentStr(QStringLiteral("fy_flag")).isEmpty()) return;
   if (!platform::askDestructive(QStringLiteral("您确定要删除该信息吗！"))) return;
   const QString refusal = deleteExpenseRow(gridDj->currentValue(QStringLiteral("id")).toLongLong());
@@ -190,7 +189,7 @@ void TF_Fyjsr::deleteRow() {
 }
 
 void TF_Fyjsr::checkSelected() {
-  if (!btnCheckAll->isEnabled() || gridDj->rowCount() == 0 || gridDj->currentRow() < 0) return;
+  if (!btnCheckAll->isEnabled() || !uncheckedRowChosen()) return;
   if (!platform::ask(QStringLiteral("您确定要审核当前信息吗！"))) return;
   checkExpenseNumber(gridDj->currentStr(QStringLiteral("gl_djh")));
   searchUnchecked();
@@ -207,17 +206,11 @@ void TF_Fyjsr::checkAll() {
 }
 
 void TF_Fyjsr::unCheck() {
-  if (!btnUnCheck->isEnabled() || summaryShown() || gridDetail->rowCount() == 0 || gridDetail->currentRow() < 0)
-    return;
+  if (!detailRowChosen()) return;
   const QString flag = gridDetail->currentStr(QStringLiteral("fy_flag"));
   if (flag != QLatin1String("1") && flag != QLatin1String("2")) return;
   const QString number = gridDetail->currentStr(QStringLiteral("gl_djh"));
-  const QString refusal = expenseCancelRefusal(number);
-  if (!refusal.isEmpty()) {
-    platform::info(refusal);
-    return;
-  }
-  if (!platform::ask(QStringLiteral("您确定要取消审核当前信息吗！"))) return;
+  if (!confirmCancel(expenseCancelRefusal(number))) return;
   cancelExpenseNumber(number);
   searchChecked();
 }

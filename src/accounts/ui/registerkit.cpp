@@ -21,6 +21,7 @@
 #include "documents/ui/datepresetmenu.h"
 #include "documents/ui/gridprint.h"
 #include "platform/clock.h"
+#include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
 
 using platform::grid::ColumnKind;
@@ -246,6 +247,20 @@ bool RegisterScreen::onKey(int key) {
 RegisterSearchLine& RegisterScreen::activeLine() { return *lines_[pages->currentIndex() == 0 ? 0 : 1]; }
 
 bool RegisterScreen::summaryShown() const { return rHzb->isChecked(); }
+
+bool RegisterScreen::uncheckedRowChosen() const { return gridDj->rowCount() > 0 && gridDj->currentRow() >= 0; }
+
+bool RegisterScreen::detailRowChosen() const {
+  return btnUnCheck->isEnabled() && !summaryShown() && gridDetail->rowCount() > 0 && gridDetail->currentRow() >= 0;
+}
+
+bool RegisterScreen::confirmCancel(const QString& refusal) const {
+  if (!refusal.isEmpty()) {
+    platform::info(refusal);
+    return false;
+  }
+  return platform::ask(QStringLiteral("您确定要取消审核当前信息吗！"));
+}
 
 void RegisterScreen::search() {
   if (pages->currentIndex() == 0)

@@ -114,6 +114,13 @@ class RegisterScreen : public adminui::AdminDialog {
   bool onKey(int key) override;
   bool summaryShown() const;
   RegisterSearchLine& activeLine();
+  // A row of the unchecked list is current.
+  bool uncheckedRowChosen() const;
+  // 取消审核 may act: a row of the detail list is current and the right is there.
+  bool detailRowChosen() const;
+  // Whether to cancel the check of the chosen detail row: not when `refusal` says why not
+  // (it is shown), else as the operator answers.
+  bool confirmCancel(const QString& refusal) const;
 
  private:
   const RegisterTexts& texts_;

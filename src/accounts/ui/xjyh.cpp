@@ -159,7 +159,7 @@ void TF_Xjyh::addEntry(const QString& prefix) {
 }
 
 void TF_Xjyh::modifyEntry() {
-  if (gridDj->rowCount() == 0 || gridDj->currentRow() < 0) return;
+  if (!uncheckedRowChosen()) return;
   const CashEntrySide* side = cashEntrySideOfNumber(gridDj->currentStr(QStringLiteral("gl_djh")));
   if (!side) {
     platform::info(QStringLiteral("只能修改出款和入款信息！"));
@@ -171,7 +171,7 @@ void TF_Xjyh::modifyEntry() {
 }
 
 void TF_Xjyh::deleteEntry() {
-  if (gridDj->rowCount() == 0 || gridDj->currentRow() < 0) return;
+  if (!uncheckedRowChosen()) return;
   if (!platform::askDestructive(QStringLiteral("您确定要删除该信息吗！"))) return;
   const QString refusal = deleteCashNumber(gridDj->currentStr(QStringLiteral("gl_djh")));
   if (!refusal.isEmpty()) platform::info(refusal);
@@ -179,7 +179,7 @@ void TF_Xjyh::deleteEntry() {
 }
 
 void TF_Xjyh::checkSelected() {
-  if (!btnCheck->isEnabled() || gridDj->rowCount() == 0 || gridDj->currentRow() < 0) return;
+  if (!btnCheck->isEnabled() || !uncheckedRowChosen()) return;
   if (!platform::ask(QStringLiteral("您确定要审核当前信息吗！"))) return;
   checkDj(gridDj->currentStr(QStringLiteral("gl_djh")));
 }
@@ -190,15 +190,9 @@ void TF_Xjyh::checkDj(const QString& number) {
 }
 
 void TF_Xjyh::unCheck() {
-  if (!btnUnCheck->isEnabled() || summaryShown() || gridDetail->rowCount() == 0 || gridDetail->currentRow() < 0)
-    return;
+  if (!detailRowChosen()) return;
   const QString number = gridDetail->currentStr(QStringLiteral("gl_djh"));
-  const QString refusal = cashCancelRefusal(number);
-  if (!refusal.isEmpty()) {
-    platform::info(refusal);
-    return;
-  }
-  if (!platform::ask(QStringLiteral("您确定要取消审核当前信息吗！"))) return;
+  if (!confirmCancel(cashCancelRefusal(number))) return;
   cancelCashNumber(number);
   searchChecked();
 }
@@ -216,7 +210,7 @@ void TF_Xjyh::recalc() {
 }
 
 void TF_Xjyh::viewVoucher() {
-  if (gridDj->rowCount() == 0 || gridDj->currentRow() < 0) return;
+  if (!uncheckedRowChosen()) return;
   previewCashVoucher(cashVoucherValues(gridDj->currentValue(QStringLiteral("id")).toLongLong()), true, this);
 }
 
