@@ -259,6 +259,20 @@ TEST_P(SpddUiTest, EditorQuotesTabAndPickerDefaults) {
   EXPECT_TRUE(picker.findChild<QCheckBox*>(QStringLiteral("chkCk"))->isChecked());
 }
 
+// The editor's history lists the customer's order lines of the goods whatever the orders'
+// state: a pending (unchecked) order shows.
+TEST_P(SpddUiTest, EditorHistoryTakesOrdersInAnyState) {
+  const QString pending = pendingOrder({QStringLiteral("G1")});
+  documents::DraftLines d(sales::salesOrderKind(), kMe, QStringLiteral("2023-05-07"));
+  const docs::DocTarget target{&sales::salesOrderKind(), d.number(), QStringLiteral("100001"), QStringLiteral("100001"),
+                               docs::DocTarget::Page::Entry};
+  TF_Spdd_Sele e({target, documents::ui::LineEditMode::NewGoods, QStringLiteral("G1"), 0, &d});
+  auto* history = e.findChild<QTableWidget*>(QStringLiteral("history"));
+  ASSERT_NE(history, nullptr);
+  ASSERT_EQ(history->rowCount(), 1);
+  EXPECT_EQ(history->item(0, 1)->text(), pending);
+}
+
 // The header change of a pending order moves its header and lines together; the entry tab
 // keeps its own number and draft lines.
 TEST_P(SpddUiTest, HeaderChangeKeepsTheEntryTab) {

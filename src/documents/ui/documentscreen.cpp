@@ -466,7 +466,8 @@ void DocumentScreen::buildQueryTab() {
   connect(btnMenu, &QToolButton::clicked, this, [this] { dateMenu->popupBelow(btnMenu); });
   connect(dateMenu, &DatePresetMenu::rangeChosen, this, [this] { trigger(DocAction::SearchQuery); });
   search->addWidget(btnMenu);
-  search->addWidget(caption(desc_.partnerSearchCaption, cxTab3));
+  search->addWidget(caption(
+      desc_.queryPartnerCaption.isEmpty() ? desc_.partnerSearchCaption : desc_.queryPartnerCaption, cxTab3));
   tGhsname3 = textEdit(QStringLiteral("tGhsname3"), 0, cxTab3);
   search->addWidget(tGhsname3);
   QToolButton* pickPartner = speedButton("btnGhsSele", cxTab3);

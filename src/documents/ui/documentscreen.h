@@ -161,6 +161,7 @@ struct DocumentScreenDescriptor {
   // the partner search of the pending and query tabs, and its texts that stand for any partner
   // (the first is written when "all" is chosen)
   QString partnerSearchCaption = QStringLiteral("供货商名称：");
+  QString queryPartnerCaption = {};  // the query tab's, when not partnerSearchCaption
   QStringList anyPartner{QStringLiteral("全部供货商"), QStringLiteral("当前供货商")};
 
   // pending tab

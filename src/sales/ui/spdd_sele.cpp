@@ -29,7 +29,10 @@ TF_Spdd_Sele::TF_Spdd_Sele(const documents::ui::LineEditRequest& request, QWidge
                         .historyPrice = QStringLiteral("单价"),
                         .orderVariant = true,
                         .salePrices = true,
-                        .unitPrice = customerUnitPrices(request.target.partner)},
+                        .unitPrice = customerUnitPrices(request.target.partner),
+                        // The customer's last ten order lines of the goods, orders in any state.
+                        .historyAllSetting = QStringLiteral("cs_activate"),
+                        .historyUnchecked = true},
                        request, parent),
       context_(spddSeleContext(request)) {
   setObjectName(QStringLiteral("TF_Spdd_Sele"));

@@ -101,6 +101,7 @@ DocumentScreenDescriptor salesReturnScreenDescriptor() {
   s.accountCaption = QStringLiteral("同时选择付款账户：");
   s.addOldCaption = QStringLiteral("添加商品(F2)");
   s.addNewCaption = QStringLiteral("新商品添加");
+  s.queryPartnerCaption = QStringLiteral("客户/单据号：");
   // F7 runs it; the button itself stays hidden.
   s.extraEntryButtons = {ActionButton{DocAction::HandOffReturn, QStringLiteral("btnZdth"), QStringLiteral("整单退货(F7)")}};
   s.lineColumns = xsthLineColumns(false);
