@@ -106,4 +106,12 @@ QString importSummary(const ExcelStaging& s) {
       .arg(s.failures);
 }
 
+books::Rows stagedReviewRows(const QString& operatorName, const QString& statusColumn) {
+  books::StatementScope scope;
+  return books::select(QStringLiteral("select t.") + statusColumn +
+                           QStringLiteral(",t.g_sn,g.g_name,t.dw_name,g.gg_name,t.ts_dj,t.ts_sl,t.ts_note from jxc_tempspxf2 t "
+                                          "left join jxc_goods g on g.g_sn=t.g_sn where t.a_name=? order by t.id"),
+                       {operatorName});
+}
+
 }  // namespace documents

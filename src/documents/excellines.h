@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "core/bookssql.h"
+
 // Document lines from an Excel workbook without widgets: the first sheet read by position
 // (goods code, goods name, unit price, quantity, line note; the first row holds headings),
 // a verdict per row, the operator's staging rows (jxc_tempspxf2: status in ts_dzl, its text
@@ -54,6 +56,9 @@ int importStagedLines(DraftLines& draft);
 
 // "导入完毕\r\n\r\n共5条记录\r\n\r\n成功导入4条\r\n\r\n失败1条"
 QString importSummary(const ExcelStaging& staging);
+// The operator's staged rows as the review lists them: status (from `statusColumn`), code,
+// name, unit, spec, price, quantity, note.
+books::Rows stagedReviewRows(const QString& operatorName, const QString& statusColumn);
 inline const QString kNoRowsRead = QStringLiteral("模板中没有数据，不能进行导入操作！");
 // What the imports say when a file cannot be read as a workbook.
 inline const QString kNotAWorkbook = QStringLiteral("您没有安装Excel或导入文件不是Excel，不能进行导入操作！");

@@ -262,11 +262,11 @@ double proposedUnitPrice(const QString& goodsCode, const QString& unitName, bool
 
 std::optional<EditorGoods> editorGoods(const QString& goodsCode) {
   const books::Rows r = books::select(
-      QStringLiteral("select g_sn,g_name,gg_name,g_sccs,dw_name,color_name,g_bz,g_scjj from jxc_goods where g_sn=?"),
+      QStringLiteral("select g_sn,g_name,gg_name,g_sccs,dw_name,color_name,g_bz,g_scjj,g_lsj from jxc_goods where g_sn=?"),
       {goodsCode});
   if (r.empty()) return std::nullopt;
   return EditorGoods{r.str(0, 0), r.str(0, 1), r.str(0, 2), r.str(0, 3), r.str(0, 4), r.str(0, 5), r.str(0, 6),
-                     r.num(0, 7)};
+                     r.num(0, 7), r.num(0, 8)};
 }
 
 std::optional<StoredLine> storedLine(const DocumentKind& k, bool staging, qlonglong id) {

@@ -129,6 +129,7 @@ double proposedUnitPrice(const QString& goodsCode, const QString& unitName, bool
 struct EditorGoods {
   QString code, name, spec, maker, unit, colour, remark;
   double lastPrice = 0;  // g_scjj
+  double retail = 0;     // g_lsj
 };
 std::optional<EditorGoods> editorGoods(const QString& goodsCode);
 

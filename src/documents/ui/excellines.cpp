@@ -129,10 +129,7 @@ bool ExcelLinesDialog::readWorkbook(const QString& path) {
 }
 
 void ExcelLinesDialog::showReview() {
-  const books::Rows r = books::select(
-      QStringLiteral("select t.") + variant_.statusColumn + QStringLiteral(",t.g_sn,g.g_name,t.dw_name,g.gg_name,t.ts_dj,t.ts_sl,t.ts_note from jxc_tempspxf2 t "
-                     "left join jxc_goods g on g.g_sn=t.g_sn where t.a_name=? order by t.id"),
-      {loginState().operatorName});
+  const books::Rows r = stagedReviewRows(loginState().operatorName, variant_.statusColumn);
   static const QString marks[] = {QStringLiteral("✔"), QStringLiteral("！"), QStringLiteral("✘")};
   grid->setRowCount(r.size());
   for (int i = 0; i < r.size(); ++i) {

@@ -18,6 +18,8 @@
 #include "core/smallroutines.h"
 #include "core/ui/adminui.h"
 #include "core/ui/combos.h"
+#include "documents/lineeditor.h"
+#include "documents/openlots.h"
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/modalhost.h"
@@ -117,9 +119,9 @@ TF_Bsby_Sele::TF_Bsby_Sele(bool loss, const QString& warehouse, const inventory:
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(cxGridXjxcView, &QTableWidget::cellClicked, this, [this](int r, int) { takeBatch(r); });
 
-  const books::Rows g = books::select(QStringLiteral("select g_name from jxc_goods where g_sn=?"), {line.goods});
+  const std::optional<documents::EditorGoods> g = documents::editorGoods(line.goods);
   gsn->setText(line.goods);
-  gname->setText(g.empty() ? QString() : g.str(0, 0));
+  gname->setText(g ? g->name : QString());
   gkc->setText(stockQty(warehouse, line.goods));
   tsl->setText(QString::number(line.qty, 'g', 15));
   tnote->setText(line.note);
@@ -150,11 +152,10 @@ TF_Bsby_Sele::TF_Bsby_Sele(bool loss, const QString& warehouse, const inventory:
       if (batches_.str(i, QStringLiteral("gl_djh")) == line.lotNumber &&
           batches_.integer(i, QStringLiteral("id2")) == line.lotKey)
         named = i;
-    const QString left = books::scalar(QStringLiteral("select gl_sysl from jxc_rklist where gl_djh=? and id2=? and g_sn=?"),
-                                       {line.lotNumber, line.lotKey, line.goods});
-    if (named >= 0 || (!line.lotNumber.isEmpty() && !left.isEmpty())) {
+    const std::optional<double> left = documents::lotRemaining({line.lotNumber, line.lotKey}, line.goods);
+    if (named >= 0 || (!line.lotNumber.isEmpty() && left)) {
       pcdjh->setText(line.lotNumber);
-      tsysl->setText(left.isEmpty() ? QStringLiteral("0") : left);
+      tsysl->setText(left ? QString::number(*left, 'g', 15) : QStringLiteral("0"));
     } else if (!batches_.empty()) {
       takeBatch(0);
     } else {

@@ -17,6 +17,7 @@
 #include "core/lookups.h"
 #include "core/rounding.h"
 #include "core/ui/combos.h"
+#include "documents/lineeditor.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 
@@ -33,12 +34,11 @@ TF_Kcdb_Sele::TF_Kcdb_Sele(const TransferEditRequest& request, QWidget* parent) 
   line_ = stored ? *stored : inventory::proposeTransferLine(request.goods, {}, request.source, 1);
   if (line_.goods.isEmpty()) line_.goods = request.goods;
   stock_ = stockQty(request.source.warehouse, line_.goods).toDouble();
-  const books::Rows g = books::select(QStringLiteral("select g_name,gg_name,dw_name from jxc_goods where g_sn=?"), {line_.goods});
   gsn->setText(line_.goods);
-  if (!g.empty()) {
-    gname->setText(g.str(0, 0));
-    ggname->setText(g.str(0, 1));
-    dwname->setText(g.str(0, 2));
+  if (const std::optional<documents::EditorGoods> g = documents::editorGoods(line_.goods)) {
+    gname->setText(g->name);
+    ggname->setText(g->spec);
+    dwname->setText(g->unit);
   }
   gkc->setText(QString::number(stock_));
   filling_ = true;

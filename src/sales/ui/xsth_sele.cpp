@@ -12,6 +12,7 @@
 #include "core/loginstate.h"
 #include "core/lookups.h"
 #include "documents/draftlines.h"
+#include "documents/lineeditor.h"
 #include "platform/numbers.h"
 #include "sales/ui/price.h"
 
@@ -64,7 +65,8 @@ TF_Xsth_Sele::TF_Xsth_Sele(const documents::ui::LineEditRequest& request, QWidge
     heldCost_ = s.baseCost;
     retail_ = s.retailPrice;
   } else {
-    retail_ = books::scalarNum(QStringLiteral("select g_lsj from jxc_goods where g_sn=?"), {goods});
+    const std::optional<documents::EditorGoods> g = documents::editorGoods(goods);
+    retail_ = g ? g->retail : 0;
   }
   tlsj->setText(shownNumber(retail_));
   if (fifo_) {
