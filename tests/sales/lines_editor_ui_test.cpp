@@ -49,6 +49,8 @@ TEST_P(LinesEditorUi, NewLineTakesCustomerPriceAndCost) {
   TF_Spxs_Sele editor(request(LineEditMode::NewGoods));
   EXPECT_EQ(editor.windowTitle(), QStringLiteral("商品信息(商品销售)"));
   EXPECT_EQ(child<QLineEdit>(&editor, "tgsj")->text(), QStringLiteral("20"));
+  EXPECT_EQ(child<QLabel>(&editor, "lzhj")->text(), QStringLiteral("20"));  // undiscounted
+  EXPECT_EQ(child<QLineEdit>(&editor, "tlsj")->text(), QStringLiteral("30"));
   type(&editor, "tsl", QStringLiteral("5"));
   QTest::keyClick(&editor, Qt::Key_F5);
   EXPECT_EQ(editor.result(), QDialog::Accepted);

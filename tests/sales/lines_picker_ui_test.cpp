@@ -110,6 +110,7 @@ TEST_P(LinesPickerUi, NewGoodsThroughTheGoodsAddDialog) {
   sales::installLineDialogs();
   receive(QStringLiteral("G1"), 10, 4);
   TF_Spxs_Add picker({target(), draft_.get()});
+  EXPECT_TRUE(child<QLineEdit>(&picker, "tsl")->styleSheet().contains(QStringLiteral("bold")));
   ModalScript modal;
   QString added;
   modal.then([&](QDialog* d) {

@@ -142,6 +142,7 @@ void GoodsPickerDialog::build() {
   tsl = new QLineEdit(QStringLiteral("1"), this);
   tsl->setObjectName(QStringLiteral("tsl"));
   tsl->setValidator(new QDoubleValidator(tsl));
+  if (variant_.emphasisedDefaultQty) tsl->setStyleSheet(QStringLiteral("color: rgb(255,0,0); font-weight: bold;"));
   optionRow->addWidget(chkCk);
   optionRow->addWidget(chkGhs);
   auto* qtyLabel = new QLabel(variant_.defaultQtyCaption.isEmpty() ? QStringLiteral("默认添加数量：")
@@ -188,6 +189,8 @@ void GoodsPickerDialog::build() {
   for (const char* c : kStagedCaptions) captions << QString::fromUtf8(c);
   if (!variant_.stagedPriceCaption.isEmpty()) captions[Price] = variant_.stagedPriceCaption;
   cxGrid1View->setHorizontalHeaderLabels(captions);
+  cxGrid1View->setColumnHidden(TaxRate, !variant_.stagedTaxColumns);
+  cxGrid1View->setColumnHidden(TaxPrice, !variant_.stagedTaxColumns);
   cxGrid1View->setSelectionBehavior(QAbstractItemView::SelectRows);
   right->addWidget(cxGrid1View);
   auto* buttons = new QHBoxLayout;

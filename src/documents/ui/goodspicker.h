@@ -72,6 +72,10 @@ struct GoodsPickerVariant {
   QString defaultQtyCaption = {};
   // The staged grid's price column ("单价" on the sales side; "进价" when empty).
   QString stagedPriceCaption = {};
+  // The staged grid shows 税率 and 含税单价 (a gift has no tax).
+  bool stagedTaxColumns = true;
+  // The default quantity is drawn red and bold (the sales delivery's picker).
+  bool emphasisedDefaultQty = false;
 };
 
 class GoodsPickerDialog : public QDialog {

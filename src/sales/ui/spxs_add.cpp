@@ -26,6 +26,7 @@ documents::ui::GoodsPickerVariant spxsAddVariant(const documents::ui::GoodsPickR
   v.priceCaption = QStringLiteral("预设售价");
   v.stagedPriceCaption = QStringLiteral("单价");
   v.defaultQtyCaption = QStringLiteral("添加数量：");
+  v.emphasisedDefaultQty = true;
   const double discount = sales::deliveryDiscount(request.target);
   const docs::DocTarget target = request.target;
   const QString date = request.draft ? request.draft->date() : QString();

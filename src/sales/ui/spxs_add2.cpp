@@ -35,6 +35,7 @@ documents::ui::GoodsPickerVariant spxsAdd2Variant(const documents::ui::GoodsPick
   };
   v.priceCaption = QStringLiteral("预设售价");
   v.stagedPriceCaption = QStringLiteral("单价");
+  v.stagedTaxColumns = false;
   return v;
 }
 

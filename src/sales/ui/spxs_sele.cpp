@@ -17,6 +17,7 @@
 #include "documents/openlots.h"
 #include "masterdata/ui/spxxgl_pic.h"
 #include "platform/messages.h"
+#include "platform/numbers.h"
 #include "sales/lineconfirm.h"
 #include "sales/ui/price.h"
 
@@ -89,6 +90,25 @@ TF_Spxs_Sele::TF_Spxs_Sele(const documents::ui::LineEditRequest& request, QWidge
   buttonRow()->insertWidget(1, btnPic);
   connect(btnPic, &QPushButton::clicked, this,
           [this] { masterdata::showPictureDialog(this->request().goodsCode, this); });
+
+  // The price after discount, and the goods' retail price.
+  auto* lzhj = new QLabel(this);
+  lzhj->setObjectName(QStringLiteral("lzhj"));
+  fieldsLayout()->addRow(QStringLiteral("折后价："), lzhj);
+  fieldsLayout()->setRowVisible(lzhj, books::settingOn(QStringLiteral("cs_jhzk")) && login.canSeeSalePrice);
+  const auto showNetPrice = [this, lzhj] {
+    lzhj->setText(platform::shownNumber(editorModel().price() * editorModel().discount()));
+  };
+  for (const char* field : {"tgsj", "tdzl"})
+    connect(findChild<QLineEdit*>(QLatin1String(field)), &QLineEdit::textChanged, this, showNetPrice);
+  showNetPrice();
+  auto* tlsj = new QLineEdit(this);
+  tlsj->setObjectName(QStringLiteral("tlsj"));
+  tlsj->setReadOnly(true);
+  const std::optional<documents::EditorGoods> goods = documents::editorGoods(request.goodsCode);
+  tlsj->setText(platform::shownNumber(goods ? goods->retail : 0));
+  fieldsLayout()->addRow(QStringLiteral("零售价："), tlsj);
+  fieldsLayout()->setRowVisible(tlsj, books::settingOn(QStringLiteral("cs_lsj")));
 
   // A sale of the history taken over: its price and quantity, in the base unit.
   connect(historyTable(), &QTableWidget::cellDoubleClicked, this, [this](int row) { takeHistoryRow(row, false); });
