@@ -3,8 +3,6 @@
 // account; the account list's add dialog.
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -33,10 +31,7 @@ class CashScreens : public BooksTest {
     if (IsSkipped()) return;
     platform::clock::fix(QDateTime(QDate(2024, 5, 6), QTime(9, 30)));
     setSetting(QStringLiteral("cs_shdj"), 0);
-    platform::paths::ensureDir(platform::paths::reportDir());
-    const QDir shipped(shippedReportDir());
-    for (const QString& f : shipped.entryList({QStringLiteral("xjyh*.vrt")}, QDir::Files))
-      QFile::copy(shipped.filePath(f), QDir(platform::paths::reportDir()).filePath(f));
+    testing_support::installShippedReports({QStringLiteral("xjyh*.vrt")});
     documents::ui::printSink() = [this](const platform::report::Report& r, documents::ui::PrintWay, QWidget*) {
       cashPrinted_ << r.variable(QStringLiteral("bTitle")) + "|" + r.variable(QStringLiteral("gldjh")) + "|" +
                           r.variable(QStringLiteral("bai")) + r.variable(QStringLiteral("shi")) +

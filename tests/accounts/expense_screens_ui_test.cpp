@@ -3,8 +3,6 @@
 // department list and the type list opened from the dialogs.
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,10 +33,7 @@ class ExpenseScreens : public BooksTest {
     platform::clock::fix(QDateTime(QDate(2024, 5, 6), QTime(9, 30)));
     setSetting(QStringLiteral("cs_shdj"), 0);
     setSetting(QStringLiteral("cs_bcqdy"), 0);
-    platform::paths::ensureDir(platform::paths::reportDir());
-    const QDir shipped(shippedReportDir());
-    for (const QString& f : shipped.entryList({QStringLiteral("fy*.vrt")}, QDir::Files))
-      QFile::copy(shipped.filePath(f), QDir(platform::paths::reportDir()).filePath(f));
+    testing_support::installShippedReports({QStringLiteral("fy*.vrt")});
     documents::ui::printSink() = [this](const platform::report::Report& r, documents::ui::PrintWay, QWidget*) {
       fyPrinted_ << r.variable(QStringLiteral("bTitle")) + "|" + r.variable(QStringLiteral("gldjh")) + "|" +
                         r.variable(QStringLiteral("shi")) + r.variable(QStringLiteral("yuan"));
