@@ -1,4 +1,5 @@
 #pragma once
+#include <QApplication>
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
@@ -13,4 +14,17 @@
     benchmark::RunSpecifiedBenchmarks();         \
     dm().closeAll();                             \
     return 0;                                    \
+  }
+
+// The same for benchmarks that build widgets: a GUI application, offscreen unless a platform
+// is set.
+#define VERINTO_WIDGET_BENCHMARK_MAIN()                                                         \
+  int main(int argc, char** argv) {                                                             \
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen"); \
+    qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");                                              \
+    QApplication app(argc, argv);                                                               \
+    benchmark::Initialize(&argc, argv);                                                         \
+    benchmark::RunSpecifiedBenchmarks();                                                        \
+    dm().closeAll();                                                                            \
+    return 0;                                                                                   \
   }

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include "benchmain.h"
 #include "benchdocs.h"
 #include "masterdata/goodscatalogue.h"
 #include "masterdata/goodsclasses.h"
@@ -203,12 +204,4 @@ BENCHMARK(BM_ClassMoveBranch5000)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// Widgets need a GUI application (offscreen unless a platform is set).
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  dm().closeAll();
-  return 0;
-}
+VERINTO_WIDGET_BENCHMARK_MAIN()

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include "benchmain.h"
 #include "db/database.h"
 #include "masterdata/ui/masterlistdialog.h"
 #include "platform/ui/grid/datagrid.h"
@@ -128,11 +129,4 @@ BENCHMARK_CAPTURE(BM_ExportAll, csv, "csv")->Unit(benchmark::kMillisecond)->Iter
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}
+VERINTO_WIDGET_BENCHMARK_MAIN()

@@ -2,8 +2,8 @@
 // - the delivery picker: staging 300 goods priced for the customer and costed, and copying
 //   them into the delivery being entered (confirm);
 // - a barcode scan to a written line (median of 50 scans);
-// - the delivery picker's goods list: its first rows (the list statement read into the list
-//   model) and one filter keystroke over the loaded rows;
+// - the delivery picker's goods list: its first rows (the list statement opened into the grid,
+//   which reads the rest in the background), all its rows, and one filter keystroke over them;
 // each beside a floor measured in the same run: 300 plain staging inserts, one indexed goods
 // lookup with one line insert, and a plain read of the listed goods columns (no stock join,
 // no order).
@@ -17,7 +17,8 @@
 #include "core/documentkinds.h"
 #include "documents/draftlines.h"
 #include "documents/stagingarea.h"
-#include "documents/ui/goodspicker.h"
+#include "documents/ui/screenfill.h"
+#include "platform/ui/grid/datagrid.h"
 #include "sales/salescan.h"
 #include "sales/salestaging.h"
 
@@ -81,7 +82,7 @@ BENCHMARK(BM_DeliveryScan)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_DeliveryPickerList(benchmark::State& state) {
   SalesSet set(100000);
-  std::vector<double> firstRows, keystroke, floor;
+  std::vector<double> firstRows, allRows, keystroke, floor;
   documents::GoodsListQuery q;
   q.warehouse = QStringLiteral("100001");
   q.supplier = QStringLiteral("100001");
@@ -90,19 +91,26 @@ void BM_DeliveryPickerList(benchmark::State& state) {
     const books::Rows plain = books::select(QStringLiteral(
         "select g_sn,g_name,dw_name,gg_name,color_name,g_sj,g_kc,g_jm,g_sptm from jxc_goods"));
     floor.push_back(elapsedMs(t0));
-    documents::ui::GoodsListModel model;
+    // The picker's list: the statement opened into the grid, which shows its first rows and
+    // reads the rest in the background.
+    platform::grid::DataGrid grid;
+    grid.setColumns({platform::grid::GridColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号")),
+                     platform::grid::GridColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"))});
     t0 = Clock::now();
-    const Statement list = sales::deliveryGoodsList(q, false);
-    model.setRows(books::select(list.sql, list.params));
-    model.setFilter(QString());
+    documents::ui::streamGrid(&grid, sales::deliveryGoodsList(q, false));
     firstRows.push_back(elapsedMs(t0));
+    const int shownFirst = grid.rowCount();
+    grid.fetchAll();
+    allRows.push_back(elapsedMs(t0));
     t0 = Clock::now();
-    model.setFilter(QStringLiteral("商品9999"));
+    grid.filterContains({QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sptm")},
+                        QStringLiteral("商品9999"));
     keystroke.push_back(elapsedMs(t0));
-    if (model.rowCount() == 0 || plain.size() < 100000)
+    if (shownFirst == 0 || grid.rowCount() == 0 || plain.size() < 100000)
       state.SkipWithError("the goods list lost its rows");
   }
   state.counters["first_rows_ms"] = medianOf(firstRows);
+  state.counters["all_rows_ms"] = medianOf(allRows);
   state.counters["keystroke_ms"] = medianOf(keystroke);
   state.counters["floor_ms"] = medianOf(floor);
   state.counters["ratio"] = medianOf(firstRows) / std::max(0.001, medianOf(floor));
@@ -111,4 +119,4 @@ BENCHMARK(BM_DeliveryPickerList)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-VERINTO_BENCHMARK_MAIN()
+VERINTO_WIDGET_BENCHMARK_MAIN()

@@ -10,6 +10,7 @@
 
 #include "documents/ui/dialoghooks.h"
 #include "documents/ui/goodspicker.h"
+#include "platform/ui/grid/datagrid.h"
 #include "core/ui/combos.h"
 #include "documents/ui/lineeditor.h"
 #include "purchasing/ui/purchasedialogs.h"
@@ -112,7 +113,7 @@ TEST_P(LineHooksTest, PickerStagesThreeGoodsAndConfirmsThemIntoTheDraft) {
     auto* qty = d->findChild<QLineEdit*>(QStringLiteral("tsl"));
     qty->setText(QStringLiteral("2"));
     QTest::keyClick(d, Qt::Key_F8);
-    EXPECT_EQ(d->findChild<QTableWidget*>(QStringLiteral("cxGrid1View"))->rowCount(), 3);
+    EXPECT_EQ(d->findChild<platform::grid::DataGrid*>(QStringLiteral("cxGrid1View"))->rowCount(), 3);
     QTest::keyClick(d, Qt::Key_F5);
     return d->result();
   });
@@ -132,7 +133,7 @@ TEST_P(LineHooksTest, ClosingWithPicksAsksAndCancelKeepsThem) {
     picker->activeList()->selectAll();
     picker->pickSelected();
     picker->reject();
-    EXPECT_EQ(d->findChild<QTableWidget*>(QStringLiteral("cxGrid1View"))->rowCount(), 3);
+    EXPECT_EQ(d->findChild<platform::grid::DataGrid*>(QStringLiteral("cxGrid1View"))->rowCount(), 3);
     picker->reject();
     return d->result();
   });

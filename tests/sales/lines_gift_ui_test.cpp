@@ -184,10 +184,11 @@ TEST_P(LinesGiftUi, GiftPickerListsGiftGoodsAndQuickAdds) {
   ASSERT_EQ(picker.activeList()->model()->rowCount(), 1);
   EXPECT_EQ(picker.activeList()->selectionMode(), QAbstractItemView::SingleSelection);
   EXPECT_EQ(picker.activeList()->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("预设售价"));
-  EXPECT_EQ(child<QTableWidget>(&picker, "cxGrid1View")->horizontalHeaderItem(4)->text(), QStringLiteral("单价"));
   // A gift carries no tax: no 税率 or 含税单价 among the staged columns.
-  EXPECT_TRUE(child<QTableWidget>(&picker, "cxGrid1View")->isColumnHidden(6));
-  EXPECT_TRUE(child<QTableWidget>(&picker, "cxGrid1View")->isColumnHidden(7));
+  QStringList captions;
+  for (const platform::grid::GridColumn& c : child<platform::grid::DataGrid>(&picker, "cxGrid1View")->columns())
+    captions << c.caption;
+  EXPECT_EQ(captions, (QStringList{"商品名称", "单位", "规格型号", "颜色", "单价", "打折率", "折后价", "数量", "总金额"}));
   picker.activeList()->setCurrentIndex(picker.activeList()->model()->index(0, 0));
   picker.autoPick();
   EXPECT_EQ(testing_support::text(QStringLiteral("select t_zp from jxc_tempspxf2")), sales::kGiftMark);

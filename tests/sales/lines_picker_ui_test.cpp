@@ -17,6 +17,7 @@
 #include "masterdata/ui/documenthooks.h"
 #include "masterdata/ui/goodsclasstree.h"
 #include "masterdata/ui/spxxgl_edit.h"
+#include "platform/ui/grid/datagrid.h"
 #include "sales/ui/price.h"
 #include "sales/ui/salesdialogs.h"
 #include "sales/ui/spxs_add.h"
@@ -103,6 +104,46 @@ TEST_P(LinesPickerUi, StagedRowsTakeTheDocumentDiscount) {
   picker.pickSelected();
   EXPECT_EQ(testing_support::count(QStringLiteral("select count(*) from jxc_tempspxf2 where ts_dzl=0.9")), 2);
   EXPECT_NEAR(num(QStringLiteral("select ts_je from jxc_tempspxf2 where g_sn='G1'")), 20 * 0.9, 1e-8);
+}
+
+TEST_P(LinesPickerUi, ListsShowTheirFirstRowsAndTheGridsSumUp) {
+  setSetting(QStringLiteral("cs_kc"), 0);
+  {
+    Transaction tx(dm().ADOConn);
+    for (int i = 0; i < 600; ++i)
+      testing_support::addGoods(QStringLiteral("P%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("批量品"), 1, 1);
+    dm().execSql(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) "
+                                "select g_sn,'100001',cast(substr(g_sn,2) as integer)+1,1 from jxc_goods where g_sn like 'P%'"));
+    dm().execSql(QStringLiteral("update jxc_goods set g_sj=3 where g_sn like 'P%'"));
+    tx.commit();
+  }
+  TF_Spxs_Add picker({target(), draft_.get()});
+  platform::grid::DataGrid* list = picker.activeGrid();
+  // On SQLite the rest is read in the background; PostgreSQL's rows come at once.
+  if (dm().ADOConn.isSqlite()) {
+    EXPECT_LT(list->rowCount(), 600);
+  }
+  EXPECT_EQ(list->footerText(QStringLiteral("g_sn")), QStringLiteral("商品数："));
+  EXPECT_EQ(list->footerText(QStringLiteral("g_name")), QStringLiteral("600"));
+  EXPECT_EQ(list->recordCount(), 600);
+  // A header click orders the statement: most stock first.
+  emit list->sortRequested(QStringLiteral("kc_sl"), Qt::DescendingOrder);
+  EXPECT_EQ(list->str(0, QStringLiteral("g_sn")), QStringLiteral("P0599"));
+  // The search reaches rows beyond the first ones.
+  child<QLineEdit>(&picker, "tkey")->setText(QStringLiteral("p0001"));
+  EXPECT_EQ(list->rowCount(), 1);
+  child<QLineEdit>(&picker, "tkey")->clear();
+  // The staged grid sums 数量 and 总金额 and counts its rows.
+  list->selectRows({0, 1, 2});
+  child<QLineEdit>(&picker, "tsl")->setText(QStringLiteral("2"));
+  picker.pickSelected();
+  auto* staged = child<platform::grid::DataGrid>(&picker, "cxGrid1View");
+  EXPECT_EQ(staged->footerText(QStringLiteral("g_name")), QStringLiteral("记录数：3"));
+  EXPECT_NEAR(staged->summaryValue(QStringLiteral("ts_sl")), 6, 1e-9);
+  EXPECT_NEAR(staged->summaryValue(QStringLiteral("ts_zje")), 3 * 2 * 3, 1e-9);
+  QStringList captions;
+  for (const platform::grid::GridColumn& c : staged->columns()) captions << c.caption;
+  EXPECT_EQ(captions, (QStringList{"商品名称", "单位", "规格型号", "颜色", "单价", "数量", "含税单价", "打折率", "折后价", "总金额"}));
 }
 
 TEST_P(LinesPickerUi, NewGoodsThroughTheGoodsAddDialog) {

@@ -14,6 +14,7 @@
 #include "core/loginstate.h"
 #include "documents/lineeditor.h"
 #include "documents/ui/dialoghooks.h"
+#include "platform/ui/grid/datagrid.h"
 #include "sales/ui/salesdialogs.h"
 #include "sales/ui/xsth_add.h"
 #include "sales/ui/xsth_sele.h"
@@ -215,7 +216,11 @@ TEST_P(ReturnLinesUi, PickerListsBySettingAndStagesEverySelectedGoods) {
     tx.commit();
   }
   TF_Xsth_Add picker(req);
-  ASSERT_EQ(picker.activeList()->model()->rowCount(), 502);
+  // On SQLite the list shows its first rows at once and reads the rest in the background.
+  if (dm().ADOConn.isSqlite()) {
+    EXPECT_LT(picker.activeGrid()->rowCount(), 502);
+  }
+  ASSERT_EQ(picker.activeGrid()->recordCount(), 502);
   picker.activeList()->selectAll();
   picker.pickSelected();
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf2 where a_name=? and ts_sl=1"), {kMe}), 502);

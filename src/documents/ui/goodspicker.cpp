@@ -3,14 +3,13 @@
 #include <QCheckBox>
 #include <QDoubleValidator>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QRegularExpression>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "core/bookslinks.h"
@@ -18,80 +17,70 @@
 #include "core/rights.h"
 #include "documents/draftlines.h"
 #include "documents/ui/classtree.h"
+#include "documents/ui/gridcolumns.h"
+#include "documents/ui/screenfill.h"
 #include "platform/messages.h"
-#include "platform/numbers.h"
+#include "platform/ui/grid/datagrid.h"
 #include "platform/ui/keyfilter.h"
 
 namespace documents::ui {
 
-using platform::shownNumber;
+using platform::grid::DataGrid;
 
 namespace {
 
-const char* const kListColumns[] = {"g_sn", "g_name", "dw_name", "gg_name", "color_name", "g_jj", "kc_sl"};
-const char* const kListCaptions[] = {"商品编号", "商品名称", "单位", "规格型号", "颜色", "参考进价", "库存数"};
-// The searched columns: the listed texts and the hidden short code and barcode.
-const int kSearched[] = {0, 1, 3, 4, 7, 8};
+// The searched fields: the listed texts and the hidden short code and barcode.
+const QStringList kSearchedFields{QStringLiteral("g_sn"),       QStringLiteral("g_name"), QStringLiteral("gg_name"),
+                                  QStringLiteral("color_name"), QStringLiteral("g_jm"),   QStringLiteral("g_sptm")};
 
-enum StagedColumn { Name, Unit, Spec, Colour, Price, Qty, TaxRate, TaxPrice, Discount, NetPrice, Total, StagedColumns };
-const char* const kStagedCaptions[] = {"商品名称", "单位", "规格型号", "颜色", "进价", "数量",
-                                       "税率", "含税单价", "打折率", "折后价", "总金额"};
-
-std::optional<LineCell> cellOfColumn(int column) {
-  switch (column) {
-    case Price: return LineCell::Price;
-    case Qty: return LineCell::Qty;
-    case TaxRate: return LineCell::TaxRate;
-    case TaxPrice: return LineCell::TaxPrice;
-    case Discount: return LineCell::Discount;
-    default: return std::nullopt;
+platform::grid::GridColumn stagedColumn(StagedColumn c, const QString& priceCaption) {
+  using namespace columns;
+  switch (c) {
+    case StagedColumn::Name: return counted(text("g_name", "商品名称", 120));
+    case StagedColumn::Unit: return text("dw_name", "单位", 50);
+    case StagedColumn::Spec: return text("gg_name", "规格型号");
+    case StagedColumn::Colour: return text("color_name", "颜色", 60);
+    case StagedColumn::Price: {
+      platform::grid::GridColumn price = number("ts_dj", "进价", M);
+      if (!priceCaption.isEmpty()) price.caption = priceCaption;
+      return price;
+    }
+    case StagedColumn::Qty: return number("ts_sl", "数量", Q, true);
+    case StagedColumn::TaxRate: {
+      platform::grid::GridColumn rate = number("ts_tax", "税率", N, false, 60);
+      rate.displayFormat = QStringLiteral("0.0000");
+      return rate;
+    }
+    case StagedColumn::TaxPrice: return number("ts_taxdj", "含税单价", M);
+    case StagedColumn::Discount: {
+      platform::grid::GridColumn discount = number("ts_dzl", "打折率", N, false, 60);
+      discount.displayFormat = QStringLiteral("0.0000");
+      return discount;
+    }
+    case StagedColumn::NetPrice: return number("zhj", "折后价", M);
+    case StagedColumn::Total: return number("ts_zje", "总金额", M, true);
   }
+  return {};
 }
+
+// The staged cells edited in place, by field.
+std::optional<LineCell> cellOfField(const QString& field) {
+  if (field == QLatin1String("ts_dj")) return LineCell::Price;
+  if (field == QLatin1String("ts_sl")) return LineCell::Qty;
+  if (field == QLatin1String("ts_tax")) return LineCell::TaxRate;
+  if (field == QLatin1String("ts_taxdj")) return LineCell::TaxPrice;
+  if (field == QLatin1String("ts_dzl")) return LineCell::Discount;
+  return std::nullopt;
+}
+
+// The receipt's staged columns, the default.
+const QList<StagedColumn> kReceiptStaged{StagedColumn::Name,     StagedColumn::Unit,     StagedColumn::Spec,
+                                         StagedColumn::Colour,   StagedColumn::Price,    StagedColumn::Qty,
+                                         StagedColumn::TaxRate,  StagedColumn::TaxPrice, StagedColumn::Discount,
+                                         StagedColumn::NetPrice, StagedColumn::Total};
+
 
 }  // namespace
-
-void GoodsListModel::setRows(books::Rows rows) {
-  beginResetModel();
-  rows_ = std::move(rows);
-  visible_.resize(rows_.size());
-  for (int i = 0; i < rows_.size(); ++i) visible_[i] = i;
-  endResetModel();
-}
-
-void GoodsListModel::setFilter(const QString& text) {
-  beginResetModel();
-  visible_.clear();
-  if (text.trimmed().isEmpty()) {
-    // Everything matches: no need to look at the rows.
-    visible_.resize(rows_.size());
-    for (int i = 0; i < rows_.size(); ++i) visible_[i] = i;
-    endResetModel();
-    return;
-  }
-  QStringList fields;
-  for (int i = 0; i < rows_.size(); ++i) {
-    fields.clear();
-    for (int c : kSearched) fields << rows_.str(i, c);
-    if (matchesSearch(fields, text)) visible_.push_back(i);
-  }
-  endResetModel();
-}
-
-QVariant GoodsListModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid()) return {};
-  return rows_.value(visible_[index.row()], index.column());
-}
-
-QVariant GoodsListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return QAbstractTableModel::headerData(section, orientation, role);
-  if (section == 5 && !priceCaption_.isEmpty()) return priceCaption_;
-  return QString::fromUtf8(kListCaptions[section]);
-}
-
-QString GoodsListModel::goodsCode(int row) const { return rows_.str(visible_[row], 0); }
-double GoodsListModel::stock(int row) const { return rows_.num(visible_[row], 6); }
-
-QString GoodsListModel::columnName(int section) { return QString::fromLatin1(kListColumns[section]); }
 
 GoodsPickerDialog::GoodsPickerDialog(const GoodsPickerVariant& variant, const GoodsPickRequest& request, QWidget* parent)
     : QDialog(parent), variant_(variant), request_(request), area_(loginState().operatorName) {
@@ -153,29 +142,33 @@ void GoodsPickerDialog::build() {
   left->addLayout(optionRow);
 
   goodsPages = new QTabWidget(this);
-  const auto makeList = [this](const char* name, GoodsListModel** model) {
-    auto* view = new QTableView(this);
-    view->setObjectName(QLatin1String(name));
-    *model = new GoodsListModel(view);
-    view->setModel(*model);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(variant_.singleSelection ? QAbstractItemView::SingleSelection
-                                                    : QAbstractItemView::ExtendedSelection);
-    if (!variant_.priceCaption.isEmpty()) (*model)->setPriceCaption(variant_.priceCaption);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->horizontalHeader()->setSectionsClickable(true);
-    connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this, &GoodsPickerDialog::sortBy);
-    connect(view, &QTableView::doubleClicked, this, [this] {
+  const auto makeList = [this](const char* objectName) {
+    using namespace columns;
+    auto* grid = new DataGrid(this);
+    grid->setObjectName(QLatin1String(objectName));
+    platform::grid::GridColumn price = number("g_jj", "参考进价", M);
+    price.field = priceField();
+    if (!variant_.priceCaption.isEmpty()) price.caption = variant_.priceCaption;
+    platform::grid::GridColumn code = text("g_sn", "商品编号");
+    platform::grid::GridColumn name = text("g_name", "商品名称", 140);
+    name.summary = SummaryKind::Count;
+    grid->setColumns({code, name, text("dw_name", "单位", 50), text("gg_name", "规格型号"),
+                      text("color_name", "颜色", 60), price, number("kc_sl", "库存数", Q)});
+    grid->setFooterText(QStringLiteral("g_sn"), QStringLiteral("商品数："));
+    grid->setMultiSelect(!variant_.singleSelection);
+    grid->setExternalSort(variant_.statementSort);
+    if (variant_.statementSort) connect(grid, &DataGrid::sortRequested, this, &GoodsPickerDialog::sortBy);
+    connect(grid->view(), &QTableView::doubleClicked, this, [this] {
       if (books::settingOn(QStringLiteral("cs_tmzdsc"))) autoPick();
       else pickSelected();
     });
-    return view;
+    return grid;
   };
-  cxGridView = makeList("cxGridView", &list1);
+  cxGridView = makeList("cxGridView");
   goodsPages->addTab(cxGridView, QStringLiteral("商品清单"));
   auto* classPage = new QSplitter(this);
   tree = new ClassTreeView(classPage);
-  cxGridGoods2View = makeList("cxGridGoods2View", &list2);
+  cxGridGoods2View = makeList("cxGridGoods2View");
   classPage->addWidget(tree);
   classPage->addWidget(cxGridGoods2View);
   goodsPages->addTab(classPage, QStringLiteral("商品列表"));
@@ -183,15 +176,15 @@ void GoodsPickerDialog::build() {
   root->addLayout(left, 1);
 
   auto* right = new QVBoxLayout;
-  cxGrid1View = new QTableWidget(0, StagedColumns, this);
+  cxGrid1View = new DataGrid(this);
   cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
-  QStringList captions;
-  for (const char* c : kStagedCaptions) captions << QString::fromUtf8(c);
-  if (!variant_.stagedPriceCaption.isEmpty()) captions[Price] = variant_.stagedPriceCaption;
-  cxGrid1View->setHorizontalHeaderLabels(captions);
-  cxGrid1View->setColumnHidden(TaxRate, !variant_.stagedTaxColumns);
-  cxGrid1View->setColumnHidden(TaxPrice, !variant_.stagedTaxColumns);
-  cxGrid1View->setSelectionBehavior(QAbstractItemView::SelectRows);
+  QList<platform::grid::GridColumn> staged;
+  for (StagedColumn c : variant_.stagedColumns.isEmpty() ? kReceiptStaged : variant_.stagedColumns)
+    staged << stagedColumn(c, variant_.stagedPriceCaption);
+  cxGrid1View->setColumns(staged);
+  if (variant_.editableStaging)
+    cxGrid1View->setEditableFields({QStringLiteral("ts_dj"), QStringLiteral("ts_sl"), QStringLiteral("ts_tax"),
+                                    QStringLiteral("ts_taxdj"), QStringLiteral("ts_dzl")});
   right->addWidget(cxGrid1View);
   auto* buttons = new QHBoxLayout;
   const std::pair<const char*, const char*> names[] = {
@@ -215,6 +208,7 @@ void GoodsPickerDialog::build() {
   connect(made[3], &QPushButton::clicked, this, &GoodsPickerDialog::reject);
   connect(btnSele, &QPushButton::clicked, this, &GoodsPickerDialog::pickSelected);
   connect(btnAdd, &QPushButton::clicked, this, [this] {
+    finishLists();
     const std::optional<QString> goods = dialogHooks().addGoods(this, request_.target);
     if (!goods || goods->isEmpty()) return;
     openEditor(editorRequest(LineEditMode::StageAdd, *goods, 0));
@@ -227,16 +221,18 @@ void GoodsPickerDialog::build() {
   connect(goodsPages, &QTabWidget::currentChanged, this, &GoodsPickerDialog::reloadGoods);
   connect(tree, &ClassTreeView::classChosen, this, &GoodsPickerDialog::reloadGoods);
   const auto filter = [this] {
-    list1->setFilter(tkey->text().toUpper());
-    list2->setFilter(tkey->text().toUpper());
+    cxGridView->filterContains(kSearchedFields, tkey->text());
+    cxGridGoods2View->filterContains(kSearchedFields, tkey->text());
   };
   if (enterSearches) connect(tkey, &QLineEdit::returnPressed, this, filter);
   else connect(tkey, &QLineEdit::textChanged, this, filter);
   connect(tkey, &QLineEdit::returnPressed, this, [this] { activeList()->setFocus(); });
-  connect(cxGrid1View, &QTableWidget::cellChanged, this, &GoodsPickerDialog::stagedCellChanged);
-  connect(cxGrid1View, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
-    if (!variant_.editableStaging || !cellOfColumn(column)) editStaged();
-    (void)row;
+  connect(cxGrid1View, &DataGrid::cellEdited, this, &GoodsPickerDialog::stagedCellEdited);
+  connect(cxGrid1View->view(), &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+    const QString field = cxGrid1View->columns().value(index.column()).field;
+    // An editable cell is edited in place; any other opens the line editor.
+    if (variant_.editableStaging && cellOfField(field)) cxGrid1View->view()->edit(index);
+    else editStaged();
   });
   if (!variant_.warehouseOnlyCaption.isEmpty()) {
     chkCk->setText(variant_.warehouseOnlyCaption);
@@ -254,8 +250,14 @@ void GoodsPickerDialog::build() {
   if (!variant_.warehouseOnlyShown) chkCk->hide();
 }
 
-QTableView* GoodsPickerDialog::activeList() const {
+DataGrid* GoodsPickerDialog::activeGrid() const {
   return goodsPages->currentIndex() == 0 ? cxGridView : cxGridGoods2View;
+}
+
+QTableView* GoodsPickerDialog::activeList() const { return activeGrid()->view(); }
+
+QString GoodsPickerDialog::priceField() const {
+  return variant_.listPriceField.isEmpty() ? QStringLiteral("g_jj") : variant_.listPriceField;
 }
 
 void GoodsPickerDialog::reloadGoods() {
@@ -264,50 +266,53 @@ void GoodsPickerDialog::reloadGoods() {
   const bool classTab = goodsPages->currentIndex() == 1;
   query_.goodsClass = classTab ? tree->currentClass() : QString();
   const Statement s = variant_.goodsList ? variant_.goodsList(query_) : goodsListStatement(*request_.target.kind, query_);
-  GoodsListModel* model = classTab ? list2 : list1;
-  model->setRows(books::select(s.sql, s.params));
-  model->setFilter(tkey->text().toUpper());
+  // The first rows show at once; the grid reads the rest while the operator looks (the search
+  // in force applies to the new rows).
+  streamGrid(classTab ? cxGridGoods2View : cxGridView, s);
 }
 
-void GoodsPickerDialog::sortBy(int section) {
-  const QString column = GoodsListModel::columnName(section);
-  query_.descending = query_.sortColumn == column && !query_.descending;
-  query_.sortColumn = column;
+void GoodsPickerDialog::finishLists() {
+  cxGridView->fetchAll();
+  cxGridGoods2View->fetchAll();
+}
+
+void GoodsPickerDialog::sortBy(const QString& field, Qt::SortOrder order) {
+  // The lists' statements name the price column by the purchase price's field.
+  query_.sortColumn = field == priceField() ? QStringLiteral("g_jj") : field;
+  query_.descending = order == Qt::DescendingOrder;
   reloadGoods();
 }
 
 void GoodsPickerDialog::reloadStaging() {
-  filling_ = true;
   const QList<StagingArea::Row> rows = area_.rows();
-  cxGrid1View->setRowCount(static_cast<int>(rows.size()));
-  for (int i = 0; i < rows.size(); ++i) {
-    const StagingArea::Row& r = rows[i];
+  QList<QVariantList> cells;
+  cells.reserve(rows.size());
+  for (const StagingArea::Row& r : rows) {
     const LineValues& v = r.values;
-    const QStringList cells{r.goodsName,           r.unit,
-                            r.spec,                r.colour,
-                            shownNumber(v.price),  shownNumber(v.qty),
-                            shownNumber(v.taxRate), shownNumber(v.taxPrice),
-                            shownNumber(v.discount), shownNumber(v.price * v.discount),
-                            shownNumber(v.total)};
-    for (int c = 0; c < cells.size(); ++c) {
-      auto* item = new QTableWidgetItem(cells[c]);
-      if (!variant_.editableStaging || !cellOfColumn(c)) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-      if (c == 0) item->setData(Qt::UserRole, r.id), item->setData(Qt::UserRole + 1, r.goodsCode);
-      cxGrid1View->setItem(i, c, item);
-    }
+    cells.append({r.id, r.goodsCode, r.goodsName, r.unit, r.spec, r.colour, v.price, v.qty, v.taxRate, v.taxPrice,
+                  v.discount, v.price * v.discount, v.total});
   }
-  filling_ = false;
+  static const QStringList fields{QStringLiteral("id"),       QStringLiteral("g_sn"),   QStringLiteral("g_name"),
+                                  QStringLiteral("dw_name"),  QStringLiteral("gg_name"), QStringLiteral("color_name"),
+                                  QStringLiteral("ts_dj"),    QStringLiteral("ts_sl"),  QStringLiteral("ts_tax"),
+                                  QStringLiteral("ts_taxdj"), QStringLiteral("ts_dzl"), QStringLiteral("zhj"),
+                                  QStringLiteral("ts_zje")};
+  cxGrid1View->setRows(fields, cells);
 }
 
-void GoodsPickerDialog::stagedCellChanged(int row, int column) {
-  if (filling_) return;
-  const std::optional<LineCell> cell = cellOfColumn(column);
+void GoodsPickerDialog::stagedCellEdited(const QVariant& rowKey, const QString& field, const QString& text) {
+  const std::optional<LineCell> cell = cellOfField(field);
   if (!cell) return;
-  const qlonglong id = cxGrid1View->item(row, 0)->data(Qt::UserRole).toLongLong();
-  area_.editCell(id, *cell, cxGrid1View->item(row, column)->text());
+  const qlonglong id = rowKey.toLongLong();
+  area_.editCell(id, *cell, text);
   reloadStaging();
-  for (int r = 0; r < cxGrid1View->rowCount(); ++r)
-    if (cxGrid1View->item(r, 0)->data(Qt::UserRole).toLongLong() == id) cxGrid1View->setCurrentCell(r, column);
+  const int row = cxGrid1View->locate(QStringLiteral("id"), id);
+  const int column = [&] {
+    for (int c = 0; c < cxGrid1View->columns().size(); ++c)
+      if (cxGrid1View->columns().at(c).field == field) return c;
+    return 0;
+  }();
+  if (row >= 0) cxGrid1View->view()->setCurrentIndex(cxGrid1View->view()->model()->index(row, column));
 }
 
 QString GoodsPickerDialog::targetNumber() const {
@@ -323,18 +328,20 @@ bool GoodsPickerDialog::openEditor(const LineEditRequest& request) {
 }
 
 void GoodsPickerDialog::pickSelected() {
-  QTableView* view = activeList();
-  auto* model = static_cast<GoodsListModel*>(view->model());
-  if (model->rowCount() == 0) return;
+  finishLists();
+  DataGrid* grid = activeGrid();
+  if (grid->rowCount() == 0) return;
+  QList<int> rows = grid->selectedRows();
+  if (rows.isEmpty() && grid->currentRow() >= 0) rows << grid->currentRow();
+  if (rows.isEmpty()) return;
   QStringList goods;
-  for (const QModelIndex& index : view->selectionModel()->selectedRows()) goods << model->goodsCode(index.row());
-  if (goods.isEmpty() && view->currentIndex().isValid()) goods << model->goodsCode(view->currentIndex().row());
-  if (goods.isEmpty()) return;
+  QList<std::pair<QString, double>> picked;  // each goods with its listed stock
+  for (int row : rows) {
+    goods << grid->str(row, QStringLiteral("g_sn"));
+    picked.append({goods.last(), grid->num(row, QStringLiteral("kc_sl"))});
+  }
   if (variant_.stageWithStock) {
     if (goods.size() >= 2) {
-      QList<std::pair<QString, double>> picked;
-      for (const QModelIndex& index : view->selectionModel()->selectedRows())
-        picked.append({model->goodsCode(index.row()), model->stock(index.row())});
       variant_.stageWithStock(picked);
       reloadStaging();
       return;
@@ -351,14 +358,8 @@ void GoodsPickerDialog::pickSelected() {
   }
   const docs::DocumentKind& kind = *request_.target.kind;
   if (goods.size() >= 2) {
-    if (variant_.stageWithDefault) {
-      QList<std::pair<QString, double>> picked;
-      for (const QModelIndex& index : view->selectionModel()->selectedRows())
-        picked.append({model->goodsCode(index.row()), model->stock(index.row())});
-      variant_.stageWithDefault(picked, qty);
-    } else {
-      stageBatch(area_, kind, targetNumber(), goods, qty, [](const QString& q) { return platform::ask(q); });
-    }
+    if (variant_.stageWithDefault) variant_.stageWithDefault(picked, qty);
+    else stageBatch(area_, kind, targetNumber(), goods, qty, [](const QString& q) { return platform::ask(q); });
     reloadStaging();
     return;
   }
@@ -370,12 +371,14 @@ void GoodsPickerDialog::pickSelected() {
 }
 
 void GoodsPickerDialog::autoPick() {
-  QTableView* view = activeList();
-  if (!view->currentIndex().isValid()) return;
+  finishLists();
+  DataGrid* grid = activeGrid();
+  const int row = grid->currentRow();
+  if (row < 0) return;
+  const QString goods = grid->str(row, QStringLiteral("g_sn"));
+  const double stock = grid->num(row, QStringLiteral("kc_sl"));
   if (variant_.stageWithStock) {
-    auto* model = static_cast<GoodsListModel*>(view->model());
-    const int row = view->currentIndex().row();
-    variant_.stageWithStock({{model->goodsCode(row), model->stock(row)}});
+    variant_.stageWithStock({{goods, stock}});
     reloadStaging();
     return;
   }
@@ -384,23 +387,17 @@ void GoodsPickerDialog::autoPick() {
     platform::info(*refusal);
     return;
   }
-  auto* listed = static_cast<GoodsListModel*>(view->model());
-  const QString goods = listed->goodsCode(view->currentIndex().row());
-  if (variant_.stageWithDefault) {
-    variant_.stageWithDefault({{goods, listed->stock(view->currentIndex().row())}}, qty);
-    reloadStaging();
-    return;
-  }
-  stageBatch(area_, *request_.target.kind, targetNumber(), {goods}, qty, [](const QString& q) { return platform::ask(q); });
+  if (variant_.stageWithDefault) variant_.stageWithDefault({{goods, stock}}, qty);
+  else stageBatch(area_, *request_.target.kind, targetNumber(), {goods}, qty, [](const QString& q) { return platform::ask(q); });
   reloadStaging();
 }
 
 void GoodsPickerDialog::editStaged() {
   const int row = cxGrid1View->currentRow();
   if (row < 0) return;
-  const QTableWidgetItem* item = cxGrid1View->item(row, 0);
-  openEditor(editorRequest(LineEditMode::StageModify, item->data(Qt::UserRole + 1).toString(),
-                                             item->data(Qt::UserRole).toLongLong()));
+  finishLists();
+  openEditor(editorRequest(LineEditMode::StageModify, cxGrid1View->str(row, QStringLiteral("g_sn")),
+                           cxGrid1View->value(row, QStringLiteral("id")).toLongLong()));
   reloadStaging();
   tkey->setFocus();
 }
@@ -409,11 +406,13 @@ void GoodsPickerDialog::deleteStaged() {
   const int row = cxGrid1View->currentRow();
   if (row < 0) return;
   if (!platform::ask(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
-  area_.remove(cxGrid1View->item(row, 0)->data(Qt::UserRole).toLongLong());
+  finishLists();
+  area_.remove(cxGrid1View->value(row, QStringLiteral("id")).toLongLong());
   reloadStaging();
 }
 
 bool GoodsPickerDialog::confirm() {
+  finishLists();
   if (area_.rowCount() > 0 && variant_.copyStaged) {
     variant_.copyStaged(request_);
     copied_ = true;
@@ -435,6 +434,7 @@ void GoodsPickerDialog::reject() {
         confirm();
         break;
       case platform::Answer::No:
+        finishLists();
         area_.clear();
         break;
       default:

@@ -1,5 +1,4 @@
 #pragma once
-#include <QAbstractTableModel>
 #include <QDialog>
 #include <functional>
 
@@ -10,37 +9,20 @@
 class QCheckBox;
 class QLineEdit;
 class QTableView;
-class QTableWidget;
 class QTabWidget;
 
-// The goods picker every document kind configures: goods lists (plain, by class), a search
-// over the loaded rows, picking one goods through the line editor or many with a default
+namespace platform::grid {
+class DataGrid;
+}
+
+// The goods picker every document kind configures: goods lists (plain, by class) that show
+// their first rows at once and read the rest in the background, a search over the rows, picking one goods through the line editor or many with a default
 // quantity, the staged grid with its in-place edits, and the copy of the picks into the
 // target document at the confirmation.
 namespace documents::ui {
 
-// A goods list: the rows of one statement, filtered in memory as the operator types.
-class GoodsListModel : public QAbstractTableModel {
-  Q_OBJECT
- public:
-  using QAbstractTableModel::QAbstractTableModel;
-  void setRows(books::Rows rows);
-  void setFilter(const QString& text);
-  int rowCount(const QModelIndex& = {}) const override { return static_cast<int>(visible_.size()); }
-  int columnCount(const QModelIndex& = {}) const override { return 7; }
-  QVariant data(const QModelIndex& index, int role) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-  QString goodsCode(int row) const;
-  double stock(int row) const;  // kc_sl
-  // The list column behind a shown column (for the sort).
-  static QString columnName(int section);
-  void setPriceCaption(const QString& caption) { priceCaption_ = caption; }
-
- private:
-  QString priceCaption_;
-  books::Rows rows_;
-  std::vector<int> visible_;
-};
+// The staged grid's columns; each picker shows its own choice of them in its own order.
+enum class StagedColumn { Name, Unit, Spec, Colour, Price, Qty, TaxRate, TaxPrice, Discount, NetPrice, Total };
 
 struct GoodsPickerVariant {
   QString caption;       // "增加商品(采购进货)"
@@ -72,8 +54,13 @@ struct GoodsPickerVariant {
   QString defaultQtyCaption = {};
   // The staged grid's price column ("单价" on the sales side; "进价" when empty).
   QString stagedPriceCaption = {};
-  // The staged grid shows 税率 and 含税单价 (a gift has no tax).
-  bool stagedTaxColumns = true;
+  // The staged grid's columns in their order (the receipt's when empty).
+  QList<StagedColumn> stagedColumns = {};
+  // The lists' price field ("g_jj" when empty; the sales lists show the preset sale price).
+  QString listPriceField = {};
+  // A header click asks the lists' statement for the new order; off, the grid sorts the rows
+  // it has read itself.
+  bool statementSort = true;
   // The default quantity is drawn red and bold (the sales delivery's picker).
   bool emphasisedDefaultQty = false;
 };
@@ -85,8 +72,9 @@ class GoodsPickerDialog : public QDialog {
 
   // True when lines were copied into the target.
   bool copied() const { return copied_; }
-  // The goods list of the active tab (tests select rows in it).
+  // The goods list of the active tab (tests select rows in it), and its grid.
   QTableView* activeList() const;
+  platform::grid::DataGrid* activeGrid() const;
 
   void pickSelected();  // "加入所选商品" (F8)
   void autoPick();      // double click with automatic picking on
@@ -101,10 +89,14 @@ class GoodsPickerDialog : public QDialog {
   void build();
   void reloadGoods();
   void reloadStaging();
-  void stagedCellChanged(int row, int column);
+  // Reads the rest of both lists before anything is written (a list still being read must
+  // not share the connection with a write).
+  void finishLists();
+  void stagedCellEdited(const QVariant& rowKey, const QString& field, const QString& text);
   void editStaged();
   void deleteStaged();
-  void sortBy(int section);
+  void sortBy(const QString& field, Qt::SortOrder order);
+  QString priceField() const;
   QString targetNumber() const;
   LineEditRequest editorRequest(LineEditMode mode, const QString& goods, qlonglong id) const;
   bool openEditor(const LineEditRequest& request);
@@ -114,18 +106,15 @@ class GoodsPickerDialog : public QDialog {
   StagingArea area_;
   GoodsListQuery query_;
   bool copied_ = false;
-  bool filling_ = false;
   QLineEdit* tkey = nullptr;
   QLineEdit* tsl = nullptr;
   QCheckBox* chkCk = nullptr;
   QCheckBox* chkGhs = nullptr;
   QTabWidget* goodsPages = nullptr;
-  QTableView* cxGridView = nullptr;
-  QTableView* cxGridGoods2View = nullptr;
-  GoodsListModel* list1 = nullptr;
-  GoodsListModel* list2 = nullptr;
+  platform::grid::DataGrid* cxGridView = nullptr;
+  platform::grid::DataGrid* cxGridGoods2View = nullptr;
   class ClassTreeView* tree = nullptr;
-  QTableWidget* cxGrid1View = nullptr;
+  platform::grid::DataGrid* cxGrid1View = nullptr;
 };
 
 }  // namespace documents::ui

@@ -5,12 +5,22 @@
 
 namespace documents::ui {
 
-void fillGrid(platform::grid::DataGrid* grid, const Statement& st) {
+namespace {
+
+std::unique_ptr<Query> openStatement(const Statement& st) {
   auto q = std::make_unique<Query>(&dm().ADOConn);
   q->setSql(st.sql, st.params);
   q->open();
-  grid->setSource(std::make_unique<platform::grid::QueryRowSource<Query>>(std::move(q)), false);
+  return q;
 }
+
+}  // namespace
+
+void fillGrid(platform::grid::DataGrid* grid, const Statement& st) {
+  grid->setSource(std::make_unique<platform::grid::QueryRowSource<Query>>(openStatement(st)), false);
+}
+
+void streamGrid(platform::grid::DataGrid* grid, const Statement& st) { grid->adoptQuery(openStatement(st)); }
 
 void fillCombo(QComboBox* combo, const Statement& st) {
   combo->clear();

@@ -26,6 +26,8 @@ documents::ui::GoodsPickerVariant returnVariant(const documents::ui::GoodsPickRe
         loginState().operatorName, target.warehouse, goods, [](const QString& q) { return platform::ask(q); },
         [](const QString& m) { platform::info(m); });
   };
+  using S = documents::ui::StagedColumn;
+  v.stagedColumns = {S::Name, S::Unit, S::Spec, S::Colour, S::Price, S::Discount, S::TaxRate, S::TaxPrice, S::Qty, S::Total};
   return v;
 }
 

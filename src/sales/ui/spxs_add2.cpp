@@ -35,7 +35,11 @@ documents::ui::GoodsPickerVariant spxsAdd2Variant(const documents::ui::GoodsPick
   };
   v.priceCaption = QStringLiteral("预设售价");
   v.stagedPriceCaption = QStringLiteral("单价");
-  v.stagedTaxColumns = false;
+  // A gift carries no tax.
+  using S = documents::ui::StagedColumn;
+  v.stagedColumns = {S::Name, S::Unit, S::Spec, S::Colour, S::Price, S::Discount, S::NetPrice, S::Qty, S::Total};
+  v.listPriceField = QStringLiteral("g_sj");
+  v.statementSort = false;
   return v;
 }
 

@@ -31,6 +31,9 @@ documents::ui::GoodsPickerVariant xsthAddVariant(const documents::ui::GoodsPickR
     else if (r.draft)
       sales::copyReturnStaging(*r.draft);
   };
+  v.stagedPriceCaption = QStringLiteral("价格");
+  using S = documents::ui::StagedColumn;
+  v.stagedColumns = {S::Name, S::Unit, S::Spec, S::Colour, S::Price, S::Discount, S::TaxPrice, S::Qty, S::Total};
   return v;
 }
 
