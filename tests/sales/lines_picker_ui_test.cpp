@@ -3,6 +3,7 @@
 // whole-document discount on staged rows, "添加新商品" through the goods add dialog; the
 // editor's price-level chooser, picture (F4), history by cs_activate, cs_xgdj and its batch
 // tab.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -133,10 +134,10 @@ TEST_P(LinesPickerUi, ListsShowTheirFirstRowsAndTheGridsSumUp) {
   child<QLineEdit>(&picker, "tkey")->setText(QStringLiteral("p0001"));
   EXPECT_EQ(list->rowCount(), 1);
   child<QLineEdit>(&picker, "tkey")->clear();
-  // The staged grid sums 数量 and 总金额 and counts its rows.
+  // Three goods picked with Enter; the staged grid sums 数量 and 总金额 and counts its rows.
   list->selectRows({0, 1, 2});
   child<QLineEdit>(&picker, "tsl")->setText(QStringLiteral("2"));
-  picker.pickSelected();
+  QTest::keyClick(list->view(), Qt::Key_Return);  // Enter on the list picks its selection
   auto* staged = child<platform::grid::DataGrid>(&picker, "cxGrid1View");
   EXPECT_EQ(staged->footerText(QStringLiteral("g_name")), QStringLiteral("记录数：3"));
   EXPECT_NEAR(staged->summaryValue(QStringLiteral("ts_sl")), 6, 1e-9);
@@ -144,6 +145,21 @@ TEST_P(LinesPickerUi, ListsShowTheirFirstRowsAndTheGridsSumUp) {
   QStringList captions;
   for (const platform::grid::GridColumn& c : staged->columns()) captions << c.caption;
   EXPECT_EQ(captions, (QStringList{"商品名称", "单位", "规格型号", "颜色", "单价", "数量", "含税单价", "打折率", "折后价", "总金额"}));
+  // The right-button menus; "删除全部(&Z)" asks, and No keeps the rows.
+  ASSERT_EQ(list->view()->actions().size(), 1);
+  EXPECT_EQ(list->view()->actions().at(0)->text(), QStringLiteral("加入选中商品(&Z)"));
+  const QList<QAction*> menu = staged->view()->actions();
+  ASSERT_EQ(menu.size(), 3);
+  EXPECT_EQ(menu.at(1)->text(), QStringLiteral("删除(&Y)"));
+  ScriptedMessages messages;
+  messages.expectQuestion(QStringLiteral("您确定要删除当前全部商品吗！"), false);
+  messages.expectQuestion(QStringLiteral("您确定要删除当前全部商品吗！"), true);
+  menu.at(2)->trigger();
+  EXPECT_EQ(staged->rowCount(), 3);
+  menu.at(2)->trigger();
+  EXPECT_EQ(staged->rowCount(), 0);
+  EXPECT_EQ(testing_support::count(QStringLiteral("select count(*) from jxc_tempspxf2")), 0);
+  EXPECT_TRUE(messages.allConsumed());
 }
 
 TEST_P(LinesPickerUi, NewGoodsThroughTheGoodsAddDialog) {

@@ -1,5 +1,6 @@
 #include "documents/ui/goodspicker.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDoubleValidator>
 #include <QHBoxLayout>
@@ -71,6 +72,16 @@ std::optional<LineCell> cellOfField(const QString& field) {
   if (field == QLatin1String("ts_taxdj")) return LineCell::TaxPrice;
   if (field == QLatin1String("ts_dzl")) return LineCell::Discount;
   return std::nullopt;
+}
+
+// A right-button menu of a list: its items and what each does.
+void popupMenu(QWidget* list, const QList<std::pair<QString, std::function<void()>>>& items) {
+  list->setContextMenuPolicy(Qt::ActionsContextMenu);
+  for (const auto& [caption, action] : items) {
+    auto* a = new QAction(caption, list);
+    QObject::connect(a, &QAction::triggered, list, action);
+    list->addAction(a);
+  }
 }
 
 // The receipt's staged columns, the default.
@@ -158,6 +169,8 @@ void GoodsPickerDialog::build() {
     grid->setMultiSelect(!variant_.singleSelection);
     grid->setExternalSort(variant_.statementSort);
     if (variant_.statementSort) connect(grid, &DataGrid::sortRequested, this, &GoodsPickerDialog::sortBy);
+    if (variant_.popupMenus) popupMenu(grid->view(), {{QStringLiteral("加入选中商品(&Z)"), [this] { pickSelected(); }}});
+    grid->view()->installEventFilter(this);
     connect(grid->view(), &QTableView::doubleClicked, this, [this] {
       if (books::settingOn(QStringLiteral("cs_tmzdsc"))) autoPick();
       else pickSelected();
@@ -227,6 +240,10 @@ void GoodsPickerDialog::build() {
   if (enterSearches) connect(tkey, &QLineEdit::returnPressed, this, filter);
   else connect(tkey, &QLineEdit::textChanged, this, filter);
   connect(tkey, &QLineEdit::returnPressed, this, [this] { activeList()->setFocus(); });
+  if (variant_.popupMenus)
+    popupMenu(cxGrid1View->view(), {{QStringLiteral("修改(&X)"), [this] { editStaged(); }},
+                                    {QStringLiteral("删除(&Y)"), [this] { deleteStaged(); }},
+                                    {QStringLiteral("删除全部(&Z)"), [this] { deleteAllStaged(); }}});
   connect(cxGrid1View, &DataGrid::cellEdited, this, &GoodsPickerDialog::stagedCellEdited);
   connect(cxGrid1View->view(), &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
     const QString field = cxGrid1View->columns().value(index.column()).field;
@@ -411,6 +428,14 @@ void GoodsPickerDialog::deleteStaged() {
   reloadStaging();
 }
 
+void GoodsPickerDialog::deleteAllStaged() {
+  if (cxGrid1View->rowCount() == 0) return;
+  if (!platform::ask(QStringLiteral("您确定要删除当前全部商品吗！"))) return;
+  finishLists();
+  area_.clear();
+  reloadStaging();
+}
+
 bool GoodsPickerDialog::confirm() {
   finishLists();
   if (area_.rowCount() > 0 && variant_.copyStaged) {
@@ -443,6 +468,17 @@ void GoodsPickerDialog::reject() {
   }
   if (copied_) QDialog::accept();
   else QDialog::reject();
+}
+
+bool GoodsPickerDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && (watched == cxGridView->view() || watched == cxGridGoods2View->view())) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      pickSelected();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void GoodsPickerDialog::keyPressEvent(QKeyEvent* event) {

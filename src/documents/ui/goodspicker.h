@@ -58,6 +58,9 @@ struct GoodsPickerVariant {
   QList<StagedColumn> stagedColumns = {};
   // The lists' price field ("g_jj" when empty; the sales lists show the preset sale price).
   QString listPriceField = {};
+  // The right-button menus of the lists ("加入选中商品(&Z)") and of the staged grid ("修改(&X)",
+  // "删除(&Y)", "删除全部(&Z)").
+  bool popupMenus = true;
   // A header click asks the lists' statement for the new order; off, the grid sorts the rows
   // it has read itself.
   bool statementSort = true;
@@ -84,6 +87,8 @@ class GoodsPickerDialog : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // Enter on a goods list picks its selected goods.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void build();
@@ -95,6 +100,7 @@ class GoodsPickerDialog : public QDialog {
   void stagedCellEdited(const QVariant& rowKey, const QString& field, const QString& text);
   void editStaged();
   void deleteStaged();
+  void deleteAllStaged();  // "删除全部(&Z)"
   void sortBy(const QString& field, Qt::SortOrder order);
   QString priceField() const;
   QString targetNumber() const;

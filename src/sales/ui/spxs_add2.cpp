@@ -40,6 +40,7 @@ documents::ui::GoodsPickerVariant spxsAdd2Variant(const documents::ui::GoodsPick
   v.stagedColumns = {S::Name, S::Unit, S::Spec, S::Colour, S::Price, S::Discount, S::NetPrice, S::Qty, S::Total};
   v.listPriceField = QStringLiteral("g_sj");
   v.statementSort = false;
+  v.popupMenus = false;
   return v;
 }
 
