@@ -162,6 +162,43 @@ TEST_P(LinesPickerUi, ListsShowTheirFirstRowsAndTheGridsSumUp) {
   EXPECT_TRUE(messages.allConsumed());
 }
 
+TEST_P(LinesPickerUi, ColumnsFollowTheSalePriceRightAndTheSettings) {
+  struct Case {
+    bool saleRight;
+    int tax, discount, colour, priceEdits;
+    QStringList hidden, editable;
+  };
+  const Case cases[] = {
+      {true, 1, 1, 1, 1, {}, {"ts_dj", "ts_sl", "ts_taxdj", "ts_dzl"}},
+      {false, 1, 1, 1, 1, {"ts_dj", "ts_taxdj", "ts_dzl", "zhj", "ts_zje", "g_sj"}, {"ts_dj", "ts_sl", "ts_taxdj", "ts_dzl"}},
+      {true, 0, 1, 1, 1, {"ts_taxdj"}, {"ts_dj", "ts_sl", "ts_taxdj", "ts_dzl"}},
+      {true, 1, 0, 1, 1, {"ts_dzl", "zhj"}, {"ts_dj", "ts_sl", "ts_taxdj", "ts_dzl"}},
+      {true, 1, 1, 0, 1, {"color_name"}, {"ts_dj", "ts_sl", "ts_taxdj", "ts_dzl"}},
+      {true, 1, 1, 1, 0, {}, {"ts_sl", "ts_dzl"}},
+  };
+  for (const Case& c : cases) {
+    setSetting(QStringLiteral("cs_hs"), c.tax);
+    setSetting(QStringLiteral("cs_jhzk"), c.discount);
+    setSetting(QStringLiteral("cs_cs026"), c.colour);
+    setSetting(QStringLiteral("cs_xgdj"), c.priceEdits);
+    loginState().canSeeSalePrice = c.saleRight;
+    TF_Spxs_Add picker({target(), draft_.get()});
+    auto* staged = child<platform::grid::DataGrid>(&picker, "cxGrid1View");
+    QStringList hidden;
+    for (const platform::grid::GridColumn& col : staged->columns())
+      if (!staged->isColumnVisible(col.field)) hidden << col.field;
+    for (const char* field : {"g_sj", "color_name"})
+      if (!picker.activeGrid()->isColumnVisible(QLatin1String(field)) && !hidden.contains(QLatin1String(field)))
+        hidden << QLatin1String(field);
+    hidden.sort();
+    QStringList expected = c.hidden;
+    expected.sort();
+    EXPECT_EQ(hidden, expected) << c.saleRight << c.tax << c.discount << c.colour;
+    EXPECT_EQ(staged->editableFields(), c.editable) << c.priceEdits;
+  }
+  loginState().canSeeSalePrice = true;
+}
+
 TEST_P(LinesPickerUi, NewGoodsThroughTheGoodsAddDialog) {
   masterdata::installDocumentDialogs();
   sales::installLineDialogs();

@@ -195,9 +195,7 @@ void GoodsPickerDialog::build() {
   for (StagedColumn c : variant_.stagedColumns.isEmpty() ? kReceiptStaged : variant_.stagedColumns)
     staged << stagedColumn(c, variant_.stagedPriceCaption);
   cxGrid1View->setColumns(staged);
-  if (variant_.editableStaging)
-    cxGrid1View->setEditableFields({QStringLiteral("ts_dj"), QStringLiteral("ts_sl"), QStringLiteral("ts_tax"),
-                                    QStringLiteral("ts_taxdj"), QStringLiteral("ts_dzl")});
+  applyColumnVisibility();
   right->addWidget(cxGrid1View);
   auto* buttons = new QHBoxLayout;
   const std::pair<const char*, const char*> names[] = {
@@ -265,6 +263,32 @@ void GoodsPickerDialog::build() {
     qtyLabel->hide();
   }
   if (!variant_.warehouseOnlyShown) chkCk->hide();
+}
+
+void GoodsPickerDialog::applyColumnVisibility() {
+  const LoginState& login = loginState();
+  const bool prices = variant_.salePrices ? login.canSeeSalePrice : login.canSeeCostPrice;
+  const QString side = variant_.salePrices ? QStringLiteral("xs") : QStringLiteral("cj");
+  const bool tax = isPriceFeatureOn(books::setting(QStringLiteral("cs_hs")), side);
+  const bool discount = isPriceFeatureOn(books::setting(QStringLiteral("cs_jhzk")), side);
+  const bool colour = books::settingOn(QStringLiteral("cs_cs026"));
+  // The lists show the purchase price (a cost) or the preset sale price.
+  const bool listPrices = priceField() == QLatin1String("g_jj") ? login.canSeeCostPrice : login.canSeeSalePrice;
+  for (DataGrid* list : {cxGridView, cxGridGoods2View}) {
+    list->setColumnVisible(priceField(), listPrices);
+    list->setColumnVisible(QStringLiteral("color_name"), colour);
+  }
+  const std::pair<const char*, bool> staged[] = {
+      {"ts_dj", prices},        {"ts_zje", prices},          {"ts_tax", tax},
+      {"ts_taxdj", tax && prices}, {"ts_dzl", discount},     {"zhj", discount && prices},
+      {"color_name", colour}};
+  for (const auto& [field, visible] : staged) cxGrid1View->setColumnVisible(QLatin1String(field), visible);
+  if (!variant_.editableStaging) return;
+  // On the sales side the prices are edited in place only with cs_xgdj.
+  QStringList editable{QStringLiteral("ts_sl"), QStringLiteral("ts_tax"), QStringLiteral("ts_dzl")};
+  if (!variant_.salePrices || books::settingOn(QStringLiteral("cs_xgdj")))
+    editable << QStringLiteral("ts_dj") << QStringLiteral("ts_taxdj");
+  cxGrid1View->setEditableFields(editable);
 }
 
 DataGrid* GoodsPickerDialog::activeGrid() const {

@@ -58,6 +58,9 @@ struct GoodsPickerVariant {
   QList<StagedColumn> stagedColumns = {};
   // The lists' price field ("g_jj" when empty; the sales lists show the preset sale price).
   QString listPriceField = {};
+  // Prices are sale prices (the sales pickers): the right to see them and the price settings
+  // are the sale side's; otherwise the cost side's.
+  bool salePrices = false;
   // The right-button menus of the lists ("加入选中商品(&Z)") and of the staged grid ("修改(&X)",
   // "删除(&Y)", "删除全部(&Z)").
   bool popupMenus = true;
@@ -92,6 +95,9 @@ class GoodsPickerDialog : public QDialog {
 
  private:
   void build();
+  // Shows the price, tax, discount and colour columns the operator's rights and the settings
+  // allow.
+  void applyColumnVisibility();
   void reloadGoods();
   void reloadStaging();
   // Reads the rest of both lists before anything is written (a list still being read must

@@ -36,6 +36,7 @@ documents::ui::GoodsPickerVariant spxsAdd2Variant(const documents::ui::GoodsPick
   v.priceCaption = QStringLiteral("预设售价");
   v.stagedPriceCaption = QStringLiteral("单价");
   // A gift carries no tax.
+  v.salePrices = true;
   using S = documents::ui::StagedColumn;
   v.stagedColumns = {S::Name, S::Unit, S::Spec, S::Colour, S::Price, S::Discount, S::NetPrice, S::Qty, S::Total};
   v.listPriceField = QStringLiteral("g_sj");

@@ -32,6 +32,7 @@ documents::ui::GoodsPickerVariant xsthAddVariant(const documents::ui::GoodsPickR
       sales::copyReturnStaging(*r.draft);
   };
   v.stagedPriceCaption = QStringLiteral("价格");
+  v.salePrices = true;
   using S = documents::ui::StagedColumn;
   v.stagedColumns = {S::Name, S::Unit, S::Spec, S::Colour, S::Price, S::Discount, S::TaxPrice, S::Qty, S::Total};
   return v;
