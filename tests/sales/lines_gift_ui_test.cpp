@@ -189,7 +189,9 @@ TEST_P(LinesGiftUi, GiftPickerListsGiftGoodsAndQuickAdds) {
   for (const platform::grid::GridColumn& c : child<platform::grid::DataGrid>(&picker, "cxGrid1View")->columns())
     captions << c.caption;
   EXPECT_EQ(captions, (QStringList{"商品名称", "单位", "规格型号", "颜色", "单价", "打折率", "折后价", "数量", "总金额"}));
-  // No right-button menus on the gift picker.
+  // The footer sums 数量 and 总金额 only; no right-button menus on the gift picker.
+  EXPECT_EQ(child<platform::grid::DataGrid>(&picker, "cxGrid1View")->column(QStringLiteral("g_name"))->summary,
+            platform::grid::SummaryKind::None);
   EXPECT_TRUE(picker.activeList()->actions().isEmpty());
   EXPECT_TRUE(child<platform::grid::DataGrid>(&picker, "cxGrid1View")->view()->actions().isEmpty());
   picker.activeList()->setCurrentIndex(picker.activeList()->model()->index(0, 0));

@@ -194,6 +194,9 @@ void GoodsPickerDialog::build() {
   QList<platform::grid::GridColumn> staged;
   for (StagedColumn c : variant_.stagedColumns.isEmpty() ? kReceiptStaged : variant_.stagedColumns)
     staged << stagedColumn(c, variant_.stagedPriceCaption);
+  if (!variant_.stagedRowCount)
+    for (platform::grid::GridColumn& c : staged)
+      if (c.summary == platform::grid::SummaryKind::Count) c.summary = platform::grid::SummaryKind::None;
   cxGrid1View->setColumns(staged);
   applyColumnVisibility();
   right->addWidget(cxGrid1View);

@@ -56,6 +56,8 @@ struct GoodsPickerVariant {
   QString stagedPriceCaption = {};
   // The staged grid's columns in their order (the receipt's when empty).
   QList<StagedColumn> stagedColumns = {};
+  // The staged grid's footer counts its rows ("记录数：n") besides summing 数量 and 总金额.
+  bool stagedRowCount = true;
   // The lists' price field ("g_jj" when empty; the sales lists show the preset sale price).
   QString listPriceField = {};
   // Prices are sale prices (the sales pickers): the right to see them and the price settings

@@ -42,6 +42,7 @@ documents::ui::GoodsPickerVariant spxsAdd2Variant(const documents::ui::GoodsPick
   v.listPriceField = QStringLiteral("g_sj");
   v.statementSort = false;
   v.popupMenus = false;
+  v.stagedRowCount = false;
   return v;
 }
 
