@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 
 #include "core/lookups.h"
+#include "platform/excel/workbook.h"
+#include "platform/paths.h"
 #include "deliveryfixture.h"
 #include "xsimp_workbook.h"
 #include "sales/salesimport.h"
@@ -139,6 +141,19 @@ TEST_P(SalesExcelImport, DeliveryLinesAreTaxedPricedAndCosted) {
                                  "idck<>0 and gl_djh3<>''"),
                   {draft_->number()}),
             1);
+}
+
+// The workbook template shipped beside the program: the six headings the import reads by
+// position, and no rows to import.
+TEST(SalesExcelTemplate, TheShippedTemplateHoldsTheHeadingsOnly) {
+  const QString path = platform::paths::file(QStringLiteral("模板文件/商品销售单模板.xlsx"));
+  const std::shared_ptr<platform::excel::Workbook> book = platform::excel::Workbook::open(path);
+  const std::shared_ptr<const platform::excel::SheetData> sheet = book->sheet(0);
+  ASSERT_EQ(sheet->rowCount(), 1);
+  QStringList headings;
+  for (int c = 0; c < sheet->columnCount(); ++c) headings << platform::excel::cellText(sheet->cell(0, c));
+  EXPECT_EQ(headings, (QStringList{"商品编号", "商品名称", "单价", "折扣", "数量", "备注"}));
+  EXPECT_TRUE(sales::readSalesExcelRows(path).empty());
 }
 
 }  // namespace
