@@ -44,6 +44,12 @@ std::optional<LineCell> lineCellOfCode(const QString& code);
 // negative as 0.
 double acceptedCellValue(LineCell cell, const QString& typed);
 
+// What a kind's rules make of a typed cell: the text to store, and a refusal to show ("" none).
+struct CellVerdict {
+  QString value;
+  QString message = {};
+};
+
 struct EditContext {
   double unitFactor = 1;         // base units per unit of the line (1 without auxiliary units)
   bool separateStockIn = false;  // cs_sprk: received quantity stays 0 until a stock-in document

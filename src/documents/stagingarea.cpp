@@ -101,7 +101,8 @@ bool StagingArea::editCell(qlonglong rowId, LineCell cell, const QString& typed)
   books::StatementScope scope;
   Transaction tx(books::conn());
   const books::Rows r = books::select(
-      QStringLiteral("select t.g_sn,t.dw_name,") + kStagedValues + QStringLiteral(" from jxc_tempspxf2 t where t.id=?"),
+      QStringLiteral("select t.g_sn,t.dw_name,") + kStagedValues +
+          QStringLiteral(",t.ts_cbj from jxc_tempspxf2 t where t.id=?"),
       {rowId});
   if (r.empty()) return false;
   EditContext context;
@@ -113,6 +114,10 @@ bool StagingArea::editCell(qlonglong rowId, LineCell cell, const QString& typed)
                              "ts_zje=?,ts_zsl=? where id=?"),
               {round8(v.price), round8(v.qty), round8(v.taxRate), round8(v.taxPrice), round8(v.discount),
                round8(v.amount), round8(v.taxAmount), round8(v.total), round8(v.baseQty), rowId});
+  // The total cost follows the quantity.
+  if (cell == LineCell::Qty)
+    books::exec(QStringLiteral("update jxc_tempspxf2 set ts_zcb=? where id=?"),
+                {roundTo(r.num(0, 11) * v.qty, context.decimals.amount), rowId});
   tx.commit();
   return true;
 }

@@ -21,12 +21,19 @@ QString minimumDiscountMessage() {
 
 double allowedDiscount(double discount) { return discount < minimumDiscount() ? 1 : discount; }
 
+documents::CellVerdict minimumDiscountVerdict(documents::LineCell cell, const QString& typed) {
+  if (cell == documents::LineCell::Discount) {
+    const double d = documents::acceptedCellValue(cell, typed);
+    if (allowedDiscount(d) != d) return {QStringLiteral("1"), minimumDiscountMessage()};
+  }
+  return {typed};
+}
+
 CellEditResult editLineCell(qlonglong lineId, const QString& field, const QString& typed, documents::LinePage page) {
   CellEditResult r;
   const QString code = field.startsWith(QLatin1String("ls_")) ? field.mid(3) : field;
   const std::optional<documents::LineCell> cell = documents::lineCellOfCode(code);
   if (!cell) return r;
-  QString value = typed;
   bool number = false;
   typed.trimmed().toDouble(&number);
   if (!number && !typed.trimmed().isEmpty()) {
@@ -35,14 +42,9 @@ CellEditResult editLineCell(qlonglong lineId, const QString& field, const QStrin
     r.message = QStringLiteral("“") + typed.trimmed() + QStringLiteral("”不是有效的数值，请重新输入！");
     return r;
   }
-  if (*cell == documents::LineCell::Discount) {
-    const double d = documents::acceptedCellValue(*cell, typed);
-    if (allowedDiscount(d) != d) {
-      r.message = minimumDiscountMessage();
-      value = QStringLiteral("1");
-    }
-  }
-  r.applied = documents::applyCellEdit(deliveryKind(), lineId, *cell, value, page);
+  const documents::CellVerdict verdict = minimumDiscountVerdict(*cell, typed);
+  r.message = verdict.message;
+  r.applied = documents::applyCellEdit(deliveryKind(), lineId, *cell, verdict.value, page);
   return r;
 }
 

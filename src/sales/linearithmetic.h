@@ -19,6 +19,10 @@ QString minimumDiscountMessage();
 // A typed discount below the minimum becomes 1 (no discount); others stay.
 double allowedDiscount(double discount);
 
+// The minimum-discount rule of a typed cell: a discount below the minimum is stored as "1"
+// with minimumDiscountMessage(); any other text is stored as typed.
+documents::CellVerdict minimumDiscountVerdict(documents::LineCell cell, const QString& typed);
+
 struct CellEditResult {
   bool applied = false;  // false: the line no longer exists, or the text is no number
   QString message;       // the refusal of a text that is no number, or the minimum-discount

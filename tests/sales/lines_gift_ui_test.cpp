@@ -214,6 +214,12 @@ TEST_P(LinesGiftUi, GiftPickerListsGiftGoodsAndQuickAdds) {
             2);
   EXPECT_NEAR(num(QStringLiteral("select sum(ls_zcb) from jxc_lsxssp where gl_djh=?"), {n}), 3 * 6, 1e-8);
   EXPECT_NEAR(num(QStringLiteral("select sum(ls_zje) from jxc_lsxssp where gl_djh=?"), {n}), 0, 1e-8);
+  // The gift search filters as typed, whatever cs_hcj says.
+  setSetting(QStringLiteral("cs_hcj"), 1);
+  TF_Spxs_Add2 typed({target(), draft_.get()});
+  ASSERT_EQ(typed.activeGrid()->rowCount(), 1);
+  child<QLineEdit>(&typed, "tkey")->setText(QStringLiteral("不在列表"));
+  EXPECT_EQ(typed.activeGrid()->rowCount(), 0);
 }
 
 TEST_P(LinesGiftUi, DocumentDiscountLocksTheEditorsDiscount) {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -160,6 +161,51 @@ TEST_P(LinesPickerUi, ListsShowTheirFirstRowsAndTheGridsSumUp) {
   EXPECT_EQ(staged->rowCount(), 0);
   EXPECT_EQ(testing_support::count(QStringLiteral("select count(*) from jxc_tempspxf2")), 0);
   EXPECT_TRUE(messages.allConsumed());
+}
+
+TEST_P(LinesPickerUi, StagedEditsKeepTheCostAndTheMinimumDiscount) {
+  receive(QStringLiteral("G1"), 10, 4);
+  receive(QStringLiteral("G2"), 10, 3);
+  setSetting(QStringLiteral("cs_kc"), 0);
+  setSetting(QStringLiteral("cs_zdzk"), QStringLiteral("0.85"));
+  setSetting(QStringLiteral("cs_hcj"), 1);
+  TF_Spxs_Add picker({target(), draft_.get()});
+  {
+    // Enter in the search box searches; it picks nothing and opens no editor.
+    ModalScript noDialog;
+    picker.show();
+    child<QLineEdit>(&picker, "tkey")->setFocus();
+    picker.activeList()->selectAll();
+    QTest::keyClick(child<QLineEdit>(&picker, "tkey"), Qt::Key_Return);
+    EXPECT_TRUE(noDialog.shown().isEmpty());
+    EXPECT_EQ(testing_support::count(QStringLiteral("select count(*) from jxc_tempspxf2")), 0);
+  }
+  picker.activeList()->selectAll();
+  picker.pickSelected();
+  auto* staged = child<platform::grid::DataGrid>(&picker, "cxGrid1View");
+  const int row = staged->locate(QStringLiteral("g_sn"), QStringLiteral("G1"));
+  ASSERT_GE(row, 0);
+  const QVariant id = staged->value(row, QStringLiteral("id"));
+  const auto g1 = [](const char* column) {
+    return num(QStringLiteral("select %1 from jxc_tempspxf2 where g_sn='G1'").arg(QLatin1String(column)));
+  };
+  // The total cost follows the quantity.
+  emit staged->cellEdited(id, QStringLiteral("ts_sl"), QStringLiteral("5"));
+  EXPECT_NEAR(g1("ts_sl"), 5, 1e-9);
+  EXPECT_NEAR(g1("ts_zcb"), 4 * 5, 1e-9);
+  // A discount below the minimum is refused and stored as none.
+  ScriptedMessages messages;
+  messages.expectInfo(QStringLiteral("打折率不能低于最低折扣！"));
+  emit staged->cellEdited(id, QStringLiteral("ts_dzl"), QStringLiteral("0.8"));
+  EXPECT_NEAR(g1("ts_dzl"), 1, 1e-9);
+  EXPECT_TRUE(messages.allConsumed());
+  emit staged->cellEdited(id, QStringLiteral("ts_dzl"), QStringLiteral("0.9"));
+  EXPECT_NEAR(g1("ts_dzl"), 0.9, 1e-9);
+  // Without goods classes the class tab lists nothing.
+  dm().execSql(QStringLiteral("delete from jxc_goodsclass where gc_pid<>0"));
+  TF_Spxs_Add classless({target(), draft_.get()});
+  child<QTabWidget>(&classless, "goodsPages")->setCurrentIndex(1);
+  EXPECT_EQ(classless.activeGrid()->rowCount(), 0);
 }
 
 TEST_P(LinesPickerUi, ColumnsFollowTheSalePriceRightAndTheSettings) {

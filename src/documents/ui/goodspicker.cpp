@@ -114,7 +114,7 @@ void GoodsPickerDialog::build() {
   auto* root = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
   auto* searchRow = new QHBoxLayout;
-  const bool enterSearches = books::settingOn(QStringLiteral("cs_hcj"));
+  const bool enterSearches = !variant_.searchAsTyped && books::settingOn(QStringLiteral("cs_hcj"));
   auto* label5 = new QLabel(enterSearches ? QStringLiteral("输入商品编号或名称,回车查询：")
                                           : QStringLiteral("输入商品编号或名称查询商品："), this);
   label5->setObjectName(QStringLiteral("Label5"));
@@ -126,6 +126,9 @@ void GoodsPickerDialog::build() {
   btnSele->setObjectName(QStringLiteral("btnSele"));
   auto* btnAdd = new QPushButton(QStringLiteral("添加新商品"), this);
   btnAdd->setObjectName(QStringLiteral("btnAdd"));
+  // No button is the dialog's default: Enter in the search box searches, it never picks.
+  btnSele->setAutoDefault(false);
+  btnAdd->setAutoDefault(false);
   searchRow->addWidget(label5);
   searchRow->addWidget(tkey);
   searchRow->addWidget(btnSele);
@@ -153,6 +156,7 @@ void GoodsPickerDialog::build() {
   left->addLayout(optionRow);
 
   goodsPages = new QTabWidget(this);
+  goodsPages->setObjectName(QStringLiteral("goodsPages"));
   const auto makeList = [this](const char* objectName) {
     using namespace columns;
     auto* grid = new DataGrid(this);
@@ -240,7 +244,7 @@ void GoodsPickerDialog::build() {
   };
   if (enterSearches) connect(tkey, &QLineEdit::returnPressed, this, filter);
   else connect(tkey, &QLineEdit::textChanged, this, filter);
-  connect(tkey, &QLineEdit::returnPressed, this, [this] { activeList()->setFocus(); });
+  if (!variant_.searchAsTyped) connect(tkey, &QLineEdit::returnPressed, this, [this] { activeList()->setFocus(); });
   if (variant_.popupMenus)
     popupMenu(cxGrid1View->view(), {{QStringLiteral("修改(&X)"), [this] { editStaged(); }},
                                     {QStringLiteral("删除(&Y)"), [this] { deleteStaged(); }},
@@ -309,6 +313,11 @@ void GoodsPickerDialog::reloadGoods() {
   query_.supplierOnly = chkGhs->isChecked();
   const bool classTab = goodsPages->currentIndex() == 1;
   query_.goodsClass = classTab ? tree->currentClass() : QString();
+  if (classTab && query_.goodsClass.isEmpty()) {
+    // No class chosen (an empty class tree): the class tab lists nothing.
+    cxGridGoods2View->clear();
+    return;
+  }
   const Statement s = variant_.goodsList ? variant_.goodsList(query_) : goodsListStatement(*request_.target.kind, query_);
   // The first rows show at once; the grid reads the rest while the operator looks (the search
   // in force applies to the new rows).
@@ -348,7 +357,9 @@ void GoodsPickerDialog::stagedCellEdited(const QVariant& rowKey, const QString& 
   const std::optional<LineCell> cell = cellOfField(field);
   if (!cell) return;
   const qlonglong id = rowKey.toLongLong();
-  area_.editCell(id, *cell, text);
+  const CellVerdict verdict = variant_.stagedCellRule ? variant_.stagedCellRule(*cell, text) : CellVerdict{text};
+  finishLists();
+  area_.editCell(id, *cell, verdict.value);
   reloadStaging();
   const int row = cxGrid1View->locate(QStringLiteral("id"), id);
   const int column = [&] {
@@ -357,6 +368,7 @@ void GoodsPickerDialog::stagedCellEdited(const QVariant& rowKey, const QString& 
     return 0;
   }();
   if (row >= 0) cxGrid1View->view()->setCurrentIndex(cxGrid1View->view()->model()->index(row, column));
+  if (!verdict.message.isEmpty()) platform::info(verdict.message);
 }
 
 QString GoodsPickerDialog::targetNumber() const {

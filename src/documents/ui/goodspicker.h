@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/bookssql.h"
+#include "documents/linemath.h"
 #include "documents/stagingarea.h"
 #include "documents/ui/dialoghooks.h"
 
@@ -56,6 +57,11 @@ struct GoodsPickerVariant {
   QString stagedPriceCaption = {};
   // The staged grid's columns in their order (the receipt's when empty).
   QList<StagedColumn> stagedColumns = {};
+  // A kind's rule for a cell typed into the staged grid (the value stored and a refusal shown);
+  // without one the typed text is stored.
+  std::function<CellVerdict(LineCell, const QString&)> stagedCellRule = {};
+  // The search filters on every change and Enter in it does nothing, whatever cs_hcj says.
+  bool searchAsTyped = false;
   // The staged grid's footer counts its rows ("记录数：n") besides summing 数量 and 总金额.
   bool stagedRowCount = true;
   // The lists' price field ("g_jj" when empty; the sales lists show the preset sale price).

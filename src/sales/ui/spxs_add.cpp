@@ -3,6 +3,7 @@
 #include "core/bookslinks.h"
 #include "core/loginstate.h"
 #include "platform/messages.h"
+#include "sales/linearithmetic.h"
 #include "sales/salestaging.h"
 
 void copyDeliveryStaging(const documents::ui::GoodsPickRequest& r) {
@@ -29,6 +30,7 @@ documents::ui::GoodsPickerVariant spxsAddVariant(const documents::ui::GoodsPickR
   using S = documents::ui::StagedColumn;
   v.stagedColumns = {S::Name, S::Unit, S::Spec, S::Colour, S::Price, S::Qty, S::TaxPrice, S::Discount, S::NetPrice, S::Total};
   v.listPriceField = QStringLiteral("g_sj");
+  v.stagedCellRule = sales::minimumDiscountVerdict;
   v.defaultQtyCaption = QStringLiteral("添加数量：");
   v.emphasisedDefaultQty = true;
   const double discount = sales::deliveryDiscount(request.target);

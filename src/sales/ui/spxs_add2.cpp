@@ -43,6 +43,7 @@ documents::ui::GoodsPickerVariant spxsAdd2Variant(const documents::ui::GoodsPick
   v.statementSort = false;
   v.popupMenus = false;
   v.stagedRowCount = false;
+  v.searchAsTyped = true;
   return v;
 }
 
