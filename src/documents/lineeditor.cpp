@@ -77,7 +77,10 @@ void LineEditorModel::setQty(double qty) {
 void LineEditorModel::typeTaxPrice(double taxPrice) {
   if (taxPrice == taxPrice_) return;
   taxPrice_ = taxPrice;
-  setPrice(taxRate_ > 0 ? taxPrice / taxFactor() : taxPrice);
+  const double price = taxRate_ > 0 ? taxPrice / taxFactor() : taxPrice;
+  // The sale side keeps the tax price as typed.
+  if (s_.saleTaxPrice) price_ = price;
+  else setPrice(price);
   ruleTotal();
 }
 

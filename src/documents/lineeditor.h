@@ -17,8 +17,9 @@
 //                 the sale side keeps it unrounded except after a typed tax rate)
 //   price, tax rate typed → R2; discount typed → R1, on the sale side R2 (a discount of 0
 //   recomputes nothing there); all three idle while the confirmation recomputes; quantity → R1;
-//   a typed tax price gives P back and re-derives TP; a typed total gives the discount (discount feature on) or the price (off) and keeps the typed
-//   total; a new unit sets the unit's price without re-deriving TP from a rounded price.
+//   a typed tax price gives P back and re-derives TP (the sale side keeps TP as typed); a typed
+//   total gives the discount (discount feature on) or the price (off) and keeps the typed total;
+//   a new unit sets the unit's price without re-deriving TP from a rounded price.
 namespace documents {
 
 struct LineEditorSettings {

@@ -242,6 +242,10 @@ TEST_P(LinesEditorUi, TaxPriceRoundsOnlyForATypedRate) {
   type(&editor, "ttax", QStringLiteral("13"));
   type(&editor, "tdzl", QStringLiteral("0.9"));
   EXPECT_NEAR(editor.model().taxPrice(), 11.3113, 1e-9);
+  // A typed tax price stays as typed; the price follows it.
+  type(&editor, "ttaxdj", QStringLiteral("11.3"));
+  EXPECT_EQ(editor.model().taxPrice(), 11.3);
+  EXPECT_NEAR(editor.model().price(), 10, 1e-9);
 }
 
 // A typed total acts on the discount by the sale-price right, not the cost-price right.
