@@ -13,14 +13,17 @@ namespace documents {
 
 using docs::DocumentKind;
 
-LineEditorSettings currentLineEditorSettings(bool orderVariant) {
+LineEditorSettings currentLineEditorSettings(const DocumentKind& kind, bool orderVariant, bool saleSide) {
   LineEditorSettings s;
   s.moneyDecimals = books::moneyDecimals();
   s.totalDecimals = books::totalDecimals();
   s.ownTotalDecimals = books::settingOn(QStringLiteral("cs_zjews"));
-  s.discountFeature = isPriceFeatureOn(books::setting(QStringLiteral("cs_jhzk")), QStringLiteral("cj"));
+  s.discountFeature = isPriceFeatureOn(books::setting(QStringLiteral("cs_jhzk")),
+                                       saleSide ? QStringLiteral("xs") : QStringLiteral("cj"));
   s.roundTaxPrice = !orderVariant;
-  s.separateStockIn = !orderVariant && books::settingOn(QStringLiteral("cs_sprk"));
+  // A delivery ships by its own setting (cs_spck), a receipt takes stock in by cs_sprk.
+  const char* separate = *kind.settings.separateStock ? kind.settings.separateStock : "cs_sprk";
+  s.separateStockIn = !orderVariant && books::settingOn(QString::fromLatin1(separate));
   s.receivedIsQty = orderVariant;
   return s;
 }
@@ -30,9 +33,10 @@ void LineEditorModel::ruleTotal() {
   if (s_.ownTotalDecimals) total_ = roundTo(total_, s_.totalDecimals);
 }
 
-void LineEditorModel::ruleTaxPrice() {
+void LineEditorModel::ruleTaxPrice(bool typedRate) {
   const double tp = price_ * taxFactor();
-  taxPrice_ = s_.roundTaxPrice ? roundTo(tp, s_.moneyDecimals) : tp;
+  const bool rounded = s_.saleTaxPrice ? typedRate : s_.roundTaxPrice;
+  taxPrice_ = rounded ? roundTo(tp, s_.moneyDecimals) : tp;
   ruleTotal();
 }
 
@@ -53,13 +57,15 @@ void LineEditorModel::setPrice(double price) {
 void LineEditorModel::setTaxRate(double rate) {
   if (rate == taxRate_) return;
   taxRate_ = rate;
-  if (!locked_) ruleTaxPrice();
+  if (!locked_) ruleTaxPrice(true);
 }
 
 void LineEditorModel::setDiscount(double discount) {
   if (discount == discount_) return;
   discount_ = discount;
-  if (!locked_) ruleTotal();
+  if (locked_) return;
+  if (!s_.saleTaxPrice) ruleTotal();
+  else if (discount != 0) ruleTaxPrice();
 }
 
 void LineEditorModel::setQty(double qty) {
@@ -71,7 +77,10 @@ void LineEditorModel::setQty(double qty) {
 void LineEditorModel::typeTaxPrice(double taxPrice) {
   if (taxPrice == taxPrice_) return;
   taxPrice_ = taxPrice;
-  setPrice(taxRate_ > 0 ? taxPrice / taxFactor() : taxPrice);
+  const double price = taxRate_ > 0 ? taxPrice / taxFactor() : taxPrice;
+  // The sale side keeps the tax price as typed.
+  if (s_.saleTaxPrice) price_ = price;
+  else setPrice(price);
   ruleTotal();
 }
 
@@ -108,6 +117,10 @@ LineValues LineEditorModel::confirm(double unitFactor) {
     taxPrice_ = price_;
     locked_ = false;
   }
+  return values(unitFactor);
+}
+
+LineValues LineEditorModel::values(double unitFactor) const {
   LineValues v;
   v.price = roundTo(price_, s_.moneyDecimals);
   v.taxPrice = roundTo(taxPrice_, s_.moneyDecimals);
@@ -285,6 +298,14 @@ std::optional<StoredLine> storedLine(const DocumentKind& k, bool staging, qlongl
   if (r.empty()) return std::nullopt;
   return StoredLine{r.str(0, 0), r.num(0, 1), r.num(0, 2), r.num(0, 3), r.num(0, 4), r.str(0, 5), r.str(0, 6),
                     LotLink{r.str(0, 7), r.integer(0, 8)}};
+}
+
+double storedLineNumber(const DocumentKind& k, bool staging, qlonglong id, const QString& lineColumn,
+                        const QString& stagingColumn) {
+  return books::scalarNum(QStringLiteral("select coalesce(%1,0) from %2 where id=?")
+                              .arg(staging ? stagingColumn : lineColumn,
+                                   staging ? QStringLiteral("jxc_tempspxf2") : k.lines()),
+                          {id});
 }
 
 QList<HistoryRow> lineHistory(const DocumentKind& k, const QString& goodsCode, const QString& supplier,

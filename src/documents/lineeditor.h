@@ -13,11 +13,13 @@
 // fields back; a rule runs only when a value really changes.
 //
 //   R1 total      Z := TP × D × Q (rounded to the total decimals when own total decimals are on)
-//   R2 tax price  TP := round(P × (1 + T/100), M), then R1 (the order variant keeps TP unrounded)
-//   price, tax rate typed → R2; discount typed → R1 (all three idle while the confirmation
-//   recomputes); quantity → R1; a typed tax price gives P back and re-derives TP; a typed
-//   total gives the discount (discount feature on) or the price (off) and keeps the typed
-//   total; a new unit sets the unit's price without re-deriving TP from a rounded price.
+//   R2 tax price  TP := round(P × (1 + T/100), M), then R1 (the order variant keeps TP unrounded;
+//                 the sale side keeps it unrounded except after a typed tax rate)
+//   price, tax rate typed → R2; discount typed → R1, on the sale side R2 (a discount of 0
+//   recomputes nothing there); all three idle while the confirmation recomputes; quantity → R1;
+//   a typed tax price gives P back and re-derives TP (the sale side keeps TP as typed); a typed
+//   total gives the discount (discount feature on) or the price (off) and keeps the typed total;
+//   a new unit sets the unit's price without re-deriving TP from a rounded price.
 namespace documents {
 
 struct LineEditorSettings {
@@ -26,11 +28,15 @@ struct LineEditorSettings {
   bool ownTotalDecimals = false;  // cs_zjews: totals and amounts rounded to A
   bool discountFeature = false;   // cs_jhzk: a typed total changes the discount
   bool roundTaxPrice = true;      // false in the order variant
-  bool separateStockIn = false;   // cs_sprk: a receipt line's received quantity starts at 0
+  // The sale side: the tax price follows price and discount unrounded and is rounded to M only
+  // when a tax rate is typed (roundTaxPrice does not apply).
+  bool saleTaxPrice = false;
+  bool separateStockIn = false;   // the kind's separate stock setting: received quantity starts at 0
   bool receivedIsQty = false;     // order lines: received quantity always the quantity
 };
-// The settings of the running account set.
-LineEditorSettings currentLineEditorSettings(bool orderVariant);
+// The settings of the running account set for lines of `kind`; the typed total acts on the
+// discount by the sale or the purchase side's price right.
+LineEditorSettings currentLineEditorSettings(const docs::DocumentKind& kind, bool orderVariant, bool saleSide);
 
 // The stock batch a line takes back (a FIFO layer: the document that made it and its key).
 struct LotLink {
@@ -77,13 +83,16 @@ class LineEditorModel {
 
   // The refusal of the confirmation ("数量不能为0或负数，重新输入！"), if any.
   std::optional<QString> refusal() const;
-  // Completes a total without a price, rounds price and tax price to M and gives the values
-  // to write; `unitFactor` turns the quantity into base units.
+  // The values to write as the fields stand (price and tax price rounded to M); `unitFactor`
+  // turns the quantity into base units.
+  LineValues values(double unitFactor) const;
+  // Completes a total without a price (priced from the total, undiscounted and untaxed), then
+  // gives the values to write.
   LineValues confirm(double unitFactor);
 
  private:
-  void ruleTotal();     // R1
-  void ruleTaxPrice();  // R2
+  void ruleTotal();                          // R1
+  void ruleTaxPrice(bool typedRate = false);  // R2
   double taxFactor() const { return 1 + taxRate_ / 100.0; }
 
   LineEditorSettings s_;
@@ -142,6 +151,10 @@ struct StoredLine {
 };
 // The line `id` of the kind's line table, or the staging row `id` when `staging`.
 std::optional<StoredLine> storedLine(const docs::DocumentKind& kind, bool staging, qlonglong id);
+// One number column the kind's line description does not name (a sales line's retail price):
+// `lineColumn` of the line `id`, or `stagingColumn` of the staging row `id`; 0 when missing.
+double storedLineNumber(const docs::DocumentKind& kind, bool staging, qlonglong id, const QString& lineColumn,
+                        const QString& stagingColumn);
 
 // The goods' last ten lines on checked documents of the kind (newest first): date, number,
 // price, quantity, total; restricted to the supplier unless `allSuppliers` (cs_employ "0").

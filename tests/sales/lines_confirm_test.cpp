@@ -62,7 +62,7 @@ TEST_P(LinesConfirmChain, ChecksInOrder) {
 // Price 0 with a typed total of 100 and quantity 4: stored at 25, undiscounted and untaxed.
 TEST_P(LinesConfirmChain, PriceFromATypedTotal) {
   // With discounts on, a total typed over a price of 0 changes nothing until OK.
-  documents::LineEditorSettings settings = documents::currentLineEditorSettings(false);
+  documents::LineEditorSettings settings = documents::currentLineEditorSettings(sale(), false, true);
   settings.discountFeature = true;
   documents::LineEditorModel m(settings);
   m.load(0, 4, 13, 1);

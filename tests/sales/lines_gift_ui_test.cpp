@@ -229,7 +229,7 @@ TEST_P(LinesGiftUi, DocumentDiscountLocksTheEditorsDiscount) {
   r.target.discount = 0.9;
   TF_Spxs_Sele editor(r);
   auto* tdzl = child<QLineEdit>(&editor, "tdzl");
-  EXPECT_EQ(tdzl->text(), QStringLiteral("0.9"));
+  EXPECT_EQ(tdzl->text(), QStringLiteral("0.9000"));
   EXPECT_FALSE(tdzl->isEnabled());
   QTest::keyClick(&editor, Qt::Key_F5);
   ASSERT_EQ(editor.result(), QDialog::Accepted);
@@ -249,7 +249,7 @@ TEST_P(LinesGiftUi, DocumentDiscountLocksTheEditorsDiscount) {
                                            id};
     TF_Spxs_Sele onPending(pending);
     EXPECT_EQ(child<QLineEdit>(&onPending, "tdzl")->isEnabled(), !locked) << saved;
-    EXPECT_EQ(child<QLineEdit>(&onPending, "tdzl")->text(), locked ? QStringLiteral("0.8") : QStringLiteral("1")) << saved;
+    EXPECT_EQ(child<QLineEdit>(&onPending, "tdzl")->text(), locked ? QStringLiteral("0.8000") : QStringLiteral("1.0000")) << saved;
   }
 }
 

@@ -42,13 +42,19 @@ QLabel* label(const char* name, QWidget* parent) {
   return l;
 }
 
+LineEditorSettings lineEditorSettingsFor(const LineEditorVariant& variant, const LineEditRequest& request) {
+  LineEditorSettings s = currentLineEditorSettings(*request.target.kind, variant.orderVariant, variant.salePrices);
+  s.saleTaxPrice = variant.saleTaxPrice;
+  return s;
+}
+
 }  // namespace
 
 LineEditorDialog::LineEditorDialog(const LineEditorVariant& variant, const LineEditRequest& request, QWidget* parent)
     : QDialog(parent),
       variant_(variant),
       request_(request),
-      model_(currentLineEditorSettings(variant.orderVariant)) {
+      model_(lineEditorSettingsFor(variant, request)) {
   setWindowTitle(variant.caption);
   setWindowFlag(Qt::WindowStaysOnTopHint);
   build();
@@ -93,15 +99,17 @@ void LineEditorDialog::build() {
   history->setEditTriggers(QAbstractItemView::NoEditTriggers);
   history->setHorizontalHeaderLabels(
       {variant_.historyDate, QStringLiteral("单据号"), variant_.historyPrice, QStringLiteral("数量"), QStringLiteral("总金额")});
-  // The order variant sums the quantities under its history.
+  // The order variant and the sale side sum the quantities under the history (the sale side
+  // in red).
   historyPage_ = new QWidget(this);
   auto* historyLayout = new QVBoxLayout(historyPage_);
   historyLayout->setContentsMargins(0, 0, 0, 0);
   historyLayout->addWidget(history);
-  if (variant_.orderVariant) {
+  if (variant_.orderVariant || variant_.salePrices) {
     historyFooter_ = new QLabel(historyPage_);
     historyFooter_->setObjectName(QStringLiteral("historyFooter"));
     historyFooter_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (variant_.salePrices) historyFooter_->setStyleSheet(QStringLiteral("color: red"));
     historyLayout->addWidget(historyFooter_);
   }
   page->addTab(historyPage_, variant_.historyTab);
@@ -214,7 +222,9 @@ void LineEditorDialog::open(const LineEditRequest& r) {
     comDw->setCurrentIndex(std::max(0, comDw->findText(line->unit)));
     findChild<QLabel*>(QStringLiteral("dwname"))->setText(line->unit);
     tnote->setText(line->note);
-    model_.load(line->price, line->qty, line->taxRate, line->discount);
+    // A gift line keeps only its quantity: it is written at price 0, untaxed, discount 1.
+    if (variant_.quantityOnly) model_.load(0, line->qty, 0, 1);
+    else model_.load(line->price, line->qty, line->taxRate, line->discount);
   } else if (variant_.quantityOnly) {
     comDw->setCurrentIndex(0);
     model_.load(0, 1, 0, 1);
@@ -236,12 +246,14 @@ void LineEditorDialog::open(const LineEditRequest& r) {
   showRow(tgpjjj, cost);
   showRow(tzje, cost && variant_.typedTotal);
   showRow(findChild<QLabel*>(QStringLiteral("gscjj")), cost && !variant_.salePrices);
-  // Without the right the history goes; the quotations stay, without their three prices.
-  page_->setTabVisible(page_->indexOf(historyPage_), cost);
+  // Without the right a purchase history goes; a sales history loses only its price and total.
+  // The quotations stay, without their three prices.
+  page_->setTabVisible(page_->indexOf(historyPage_), cost || variant_.salePrices);
+  for (int column : {2, 4}) history->setColumnHidden(column, !cost);
   const bool quoted = quotes_ && page_->indexOf(quotes_) >= 0;
   if (quotes_)
     for (int column : {1, 2, 3}) quotes_->setColumnHidden(column, !cost);
-  page_->setVisible(cost || quoted);
+  page_->setVisible(cost || variant_.salePrices || quoted);
   const bool tax = isPriceFeatureOn(books::setting(QStringLiteral("cs_hs")), side);
   showRow(ttax, tax);
   showRow(ttaxdj, tax);
@@ -319,6 +331,8 @@ void LineEditorDialog::show(QLineEdit* except) {
                                                   {tdzl, model_.discount()}, {tzje, model_.total()}};
   for (const auto& [field, value] : fields)
     if (field != except) field->setText(shownNumber(value));
+  if (tdzl != except && variant_.discountDecimals >= 0)
+    tdzl->setText(QString::number(model_.discount(), 'f', variant_.discountDecimals));
 }
 
 void LineEditorDialog::unitChanged() {
@@ -330,15 +344,18 @@ void LineEditorDialog::unitChanged() {
 }
 
 void LineEditorDialog::confirm() {
+  const QString unit = comDw->currentText();
+  const double factor =
+      books::settingOn(QStringLiteral("cs_fzdw")) ? unitFactor(request_.goodsCode, unit) : 1.0;
+  EditedLine line{model_.values(factor), unit, unitBarcode(request_.goodsCode, unit),
+                  sanitizeInput(tnote->text().trimmed())};
+  // Checked as typed; a total without a price becomes a price only once every check passed.
+  if (!checkLine(line, line.values.baseQty)) return;
   if (const std::optional<QString> refusal = model_.refusal()) {
     platform::info(*refusal);
     return;
   }
-  const QString unit = comDw->currentText();
-  const double factor =
-      books::settingOn(QStringLiteral("cs_fzdw")) ? unitFactor(request_.goodsCode, unit) : 1.0;
-  EditedLine line{model_.confirm(factor), unit, unitBarcode(request_.goodsCode, unit),
-                  sanitizeInput(tnote->text().trimmed())};
+  line.values = model_.confirm(factor);
   show();
   if (!acceptLine(line, line.values.baseQty)) return;
   const docs::DocumentKind& kind = *request_.target.kind;

@@ -48,6 +48,11 @@ struct LineEditorVariant {
   // Only quantity and note are entered (a gift line): no price, tax, discount, total or unit
   // field; the line is written at price 0, untaxed and undiscounted, in its unit.
   bool quantityOnly = false;
+  // The delivery's tax price: it follows price and discount unrounded and is rounded to the
+  // money decimals only when a tax rate is typed.
+  bool saleTaxPrice = false;
+  // Decimals the discount shows with ("1.0000"); the plain number when negative.
+  int discountDecimals = -1;
 };
 
 class LineEditorDialog : public QDialog {
@@ -59,6 +64,15 @@ class LineEditorDialog : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // A client's checks and questions on the line as the operator left it, before a total
+  // without a price is turned into a price: false keeps the dialog open and writes nothing.
+  // A client with its own chain refuses a quantity of 0 or less itself; otherwise the
+  // quantity refusal follows.  `need` is the quantity in base units.
+  virtual bool checkLine(const EditedLine& line, double need) {
+    Q_UNUSED(line);
+    Q_UNUSED(need);
+    return true;
+  }
   // A client's last word on a confirmed line before it is written (a stock test, the batch
   // it takes back): false keeps the dialog open and writes nothing.  `need` is the quantity
   // in base units.

@@ -1,5 +1,6 @@
 #include "sales/ui/spxs_sele.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -67,7 +68,9 @@ TF_Spxs_Sele::TF_Spxs_Sele(const documents::ui::LineEditRequest& request, QWidge
                       .salePrices = true,
                       .unitPrice = customerUnitPrices(request.target.partner),
                       .historyAllSetting = QStringLiteral("cs_activate"),
-                      .historyRows = 20},
+                      .historyRows = 20,
+                      .saleTaxPrice = true,
+                      .discountDecimals = 4},
                      request, parent) {
   setObjectName(QStringLiteral("TF_Spxs_Sele"));
   const LoginState& login = loginState();
@@ -105,8 +108,23 @@ TF_Spxs_Sele::TF_Spxs_Sele(const documents::ui::LineEditRequest& request, QWidge
   auto* tlsj = new QLineEdit(this);
   tlsj->setObjectName(QStringLiteral("tlsj"));
   tlsj->setReadOnly(true);
-  const std::optional<documents::EditorGoods> goods = documents::editorGoods(request.goodsCode);
-  tlsj->setText(platform::shownNumber(goods ? goods->retail : 0));
+  // A stored line shows the retail price it was written with, a new one the goods'; a new unit
+  // brings its own.
+  const bool staging = request.mode == LineEditMode::StageModify;
+  if (staging || request.mode == LineEditMode::Modify || request.mode == LineEditMode::PendingLine) {
+    retail_ = documents::storedLineNumber(*request.target.kind, staging, request.lineId, QStringLiteral("ls_lsj"),
+                                          QStringLiteral("ts_lsj"));
+  } else {
+    const std::optional<documents::EditorGoods> goods = documents::editorGoods(request.goodsCode);
+    retail_ = goods ? goods->retail : 0;
+  }
+  tlsj->setText(platform::shownNumber(retail_));
+  connect(unitCombo(), &QComboBox::currentIndexChanged, this, [this, tlsj] {
+    const std::optional<sales::LineProposal> p =
+        sales::proposeSaleLine(context_, this->request().goodsCode, unitCombo()->currentText());
+    retail_ = p ? p->retailPrice : 0;
+    tlsj->setText(platform::shownNumber(retail_));
+  });
   fieldsLayout()->addRow(QStringLiteral("零售价："), tlsj);
   fieldsLayout()->setRowVisible(tlsj, books::settingOn(QStringLiteral("cs_lsj")));
 
@@ -145,23 +163,26 @@ void TF_Spxs_Sele::keyPressEvent(QKeyEvent* event) {
   LineEditorDialog::keyPressEvent(event);
 }
 
-bool TF_Spxs_Sele::acceptLine(documents::EditedLine& line, double need) {
+double TF_Spxs_Sele::baseCost(const sales::LineProposal& p) const {
+  return fifo_ && !lot_.number.isEmpty() ? lotCost_ : (fifo_ ? 0 : p.baseCost);
+}
+
+bool TF_Spxs_Sele::checkLine(const documents::EditedLine& line, double need) {
   const QString goods = request().goodsCode;
   const std::optional<sales::LineProposal> p = sales::proposeSaleLine(context_, goods, line.unit);
   if (!p) return false;
   const double qty = line.values.qty;
-  const double factor = qty != 0 ? need / qty : p->factor;
-  const double baseCost = fifo_ && !lot_.number.isEmpty() ? lotCost_ : (fifo_ ? 0 : p->baseCost);
+  // The chain sees the fields as typed: a price of 0 under a typed total is still 0 here.
   const sales::SaleLineVerdict v =
-      sales::checkSaleLine({.price = line.values.price,
-                            .discount = line.values.discount,
+      sales::checkSaleLine({.price = editorModel().price(),
+                            .discount = editorModel().discount(),
                             .qty = qty,
-                            .factor = factor,
+                            .factor = qty != 0 ? need / qty : p->factor,
                             .available = fifo_ ? available_ : stockQty(request().target.warehouse, goods).toDouble(),
                             .fifo = fifo_,
                             .negativeStock = books::settingOn(QStringLiteral("cs_kc")),
                             .purchasePrice = p->purchasePrice,
-                            .cost = baseCost,
+                            .cost = baseCost(*p),
                             .moneyDecimals = books::moneyDecimals()});
   if (!v.refusal.isEmpty()) {
     platform::info(v.refusal);
@@ -169,25 +190,34 @@ bool TF_Spxs_Sele::acceptLine(documents::EditedLine& line, double need) {
   }
   for (const QString& q : v.questions)
     if (!platform::ask(q)) return false;
-  const double cost = round8(baseCost * factor);
+  return true;
+}
+
+bool TF_Spxs_Sele::acceptLine(documents::EditedLine& line, double need) {
+  const std::optional<sales::LineProposal> p = sales::proposeSaleLine(context_, request().goodsCode, line.unit);
+  if (!p) return false;
+  const double qty = line.values.qty;
+  const double factor = qty != 0 ? need / qty : p->factor;
+  const double cost = round8(baseCost(*p) * factor);
   const double totalCost =
       books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(cost * qty, books::totalDecimals()) : round8(cost * qty);
-  const bool newLine = request().mode == LineEditMode::NewGoods || request().mode == LineEditMode::StageAdd;
-  line.lineExtras = {{QStringLiteral("ls_cbj"), cost},           {QStringLiteral("ls_cbj2"), round8(baseCost)},
-                     {QStringLiteral("ls_zcb"), totalCost},      {QStringLiteral("ls_lsj"), round8(p->retailPrice)},
+  line.lineExtras = {{QStringLiteral("ls_cbj"), cost},           {QStringLiteral("ls_cbj2"), round8(baseCost(*p))},
+                     {QStringLiteral("ls_zcb"), totalCost},      {QStringLiteral("ls_lsj"), round8(retail_)},
                      {QStringLiteral("g_zhxs"), round8(factor)}, {QStringLiteral("gl_djh3"), lot_.number},
                      {QStringLiteral("idck"), lot_.key}};
   line.stagingExtras = {{QStringLiteral("ts_cbj"), cost},
-                        {QStringLiteral("ts_cbj2"), round8(baseCost)},
+                        {QStringLiteral("ts_cbj2"), round8(baseCost(*p))},
                         {QStringLiteral("ts_zcb"), totalCost},
-                        {QStringLiteral("ts_lsj"), round8(p->retailPrice)},
+                        {QStringLiteral("ts_lsj"), round8(retail_)},
                         {QStringLiteral("ts_zhdj"), round8(factor)},
                         {QStringLiteral("gl_djh2"), lot_.number},
                         {QStringLiteral("idck"), lot_.key}};
-  if (newLine) {
+  if (request().mode == LineEditMode::NewGoods) {
+    // A new line of the delivery: not a gift, not scanned, its price after discount the price.
     line.lineExtras.emplace_back(QStringLiteral("t_zp"), QString());
     line.lineExtras.emplace_back(QStringLiteral("g_tmbz"), QString());
-    line.stagingExtras.emplace_back(QStringLiteral("t_zp"), QString());
+    line.lineExtras.emplace_back(QStringLiteral("ls_zhje"), round8(line.values.price));
   }
+  if (request().mode == LineEditMode::StageAdd) line.stagingExtras.emplace_back(QStringLiteral("t_zp"), QString());
   return true;
 }

@@ -41,9 +41,16 @@ class TF_Spxs_Sele : public SaleLineEditor {
   void choosePrice();
 
  protected:
+  bool checkLine(const documents::EditedLine& line, double need) override;
   bool acceptLine(documents::EditedLine& line, double need) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The base cost per base unit the line takes: the chosen batch's under FIFO costing (0 with
+  // none), else the proposal's cost price at the document date.
+  double baseCost(const sales::LineProposal& p) const;
+
   double documentDiscount_ = 1;
+  // "tlsj": the stored line's retail price, the unit's after a change of unit.
+  double retail_ = 0;
 };
