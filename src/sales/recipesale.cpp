@@ -11,10 +11,20 @@ namespace sales {
 
 namespace {
 
+// price and cost are the values the line shows (rounded to the price decimals); the totals
+// are taken from the unrounded level price and stock cost, and rounded once at the end.
 struct RecipeLine {
   QString goods, unit, barcode;
   double price = 0, qty = 0, cost = 0;
+  double exactPrice = 0, exactCost = 0;
 };
+
+// The price column of the customer's own level (kt_sn), read whether or not price levels are
+// switched on for the other screens: "1002" sells at g_sj2, "1000" or none at g_sj.
+QString recipeLevelColumn(const QString& customerSn) {
+  return priceLevelColumn(
+      books::scalar(QStringLiteral("select kt_sn from jxc_khxx where kh_sn=? limit 1"), {customerSn}));
+}
 
 }  // namespace
 
@@ -49,7 +59,7 @@ RecipeSaleResult sellRecipe(documents::DraftLines& draft, const ProposalContext&
         return r;
       }
     }
-    const QString column = priceLevelColumn(customerPriceType(c.customerSn));
+    const QString column = recipeLevelColumn(c.customerSn);
     // Every ingredient gets its line: with a stock row at the warehouse's cost, without one at
     // the goods' average cost (also when the operator went on past a short ingredient).
     const books::Rows rows = books::select(
@@ -59,8 +69,14 @@ RecipeSaleResult sellRecipe(documents::DraftLines& draft, const ProposalContext&
                            "and k.ck_sn=? where b.g_sn=? order by case when k.g_sn is null then 1 else 0 end,b.id"),
         {c.warehouseSn, choice.productCode});
     for (int i = 0; i < rows.size(); ++i)
-      lines.append({rows.str(i, 0), rows.str(i, 4), rows.str(i, 5), roundTo(rows.num(i, 1), m), rows.num(i, 2) * sets,
-                    roundTo(rows.num(i, 3), m)});
+      lines.append({.goods = rows.str(i, 0),
+                    .unit = rows.str(i, 4),
+                    .barcode = rows.str(i, 5),
+                    .price = roundTo(rows.num(i, 1), m),
+                    .qty = rows.num(i, 2) * sets,
+                    .cost = roundTo(rows.num(i, 3), m),
+                    .exactPrice = rows.num(i, 1),
+                    .exactCost = rows.num(i, 3)});
     r.note = choice.productName + QStringLiteral("：【数量：") + setsText + QStringLiteral("】 配料出库。");
   } else {
     const books::Rows rows = books::select(
@@ -80,7 +96,15 @@ RecipeSaleResult sellRecipe(documents::DraftLines& draft, const ProposalContext&
           books::scalarNum(QStringLiteral("select gl_dj from jxc_rklist where ck_sn=? and g_sn=? order by id limit 1"),
                            {rows.str(i, 2), rows.str(i, 0)}),
           m);
-      lines.append({rows.str(i, 0), rows.str(i, 5), rows.str(i, 6), rows.num(i, 4), need, cost});
+      // FIFO sells at g_sj as stored and costs at the batch price already rounded.
+      lines.append({.goods = rows.str(i, 0),
+                    .unit = rows.str(i, 5),
+                    .barcode = rows.str(i, 6),
+                    .price = rows.num(i, 4),
+                    .qty = need,
+                    .cost = cost,
+                    .exactPrice = rows.num(i, 4),
+                    .exactCost = cost});
     }
     if (!lines.isEmpty())
       r.note = choice.productName + QStringLiteral("：【数量：") + setsText + QStringLiteral("】  配料出库。");
@@ -90,13 +114,14 @@ RecipeSaleResult sellRecipe(documents::DraftLines& draft, const ProposalContext&
   const int decimals = books::settingOn(QStringLiteral("cs_zjews")) ? books::totalDecimals() : m;
   draft.store([&](const QString& number) {
     for (const RecipeLine& l : lines) {
-      const double total = roundTo(l.price * l.qty, decimals);
+      const double amount = l.exactPrice * l.qty;
+      const double total = roundTo(amount, decimals);
       books::exec(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,a_name,ls_dj,ls_sl,ls_zje,ls_je,ls_zhje,ls_dzl,ls_tax,"
                                  "ls_taxdj,ls_taxje,ls_lsj,ls_cksl,ls_zsl,dw_name,g_sptm,ls_cbj,ls_zcb,ls_cbj2,g_zhxs,ls_bz,"
                                  "g_tmbz,t_zp,gl_djh3,idck,ls_qxsl) values (?,?,?,?,?,?,?,?,1,0,?,0,0,?,?,?,?,?,?,?,1,'','','','',0,0)"),
-                  {number, l.goods, draft.operatorName(), round8(l.price), round8(l.qty), total, round8(l.price * l.qty),
-                   total, round8(l.price), round8(l.qty), round8(l.qty), l.unit, l.barcode, l.cost,
-                   roundTo(l.cost * l.qty, decimals), l.cost});
+                  {number, l.goods, draft.operatorName(), round8(l.price), round8(l.qty), total, round8(amount), total,
+                   round8(l.price), round8(l.qty), round8(l.qty), l.unit, l.barcode, round8(l.cost),
+                   roundTo(l.exactCost * l.qty, decimals), round8(l.cost)});
     }
   });
   r.linesAdded = static_cast<int>(lines.size());

@@ -2,6 +2,8 @@
 // and missing ingredients, and the two remarks.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "sales/recipesale.h"
 #include "deliveryfixture.h"
 
@@ -39,24 +41,51 @@ class LinesRecipe : public DeliveryTest {
 };
 VERINTO_ENGINES(LinesRecipe);
 
+// The customer's own level picks the price column, even with price levels switched off for
+// the other screens.
 TEST_P(LinesRecipe, MovingAverageQuantitiesLevelPricesAndRemark) {
   receive(QStringLiteral("G1"), 10, 4);
   receive(QStringLiteral("G2"), 10, 3);
-  for (const char* level : {"1000", "1002"}) {
-    SCOPED_TRACE(level);
+  struct Case {
+    const char* level;
+    int levelsOn;
+    double price;
+  };
+  for (const Case& k : {Case{"1000", 0, 10}, Case{"1002", 0, 8}, Case{"1002", 1, 8}, Case{"", 0, 10}}) {
+    SCOPED_TRACE(std::string(k.level) + " levels " + std::to_string(k.levelsOn));
     dm().execSql(QStringLiteral("delete from jxc_lsxssp"));
-    setSetting(QStringLiteral("cs_cs013"), 1);
-    dm().execSql(QStringLiteral("update jxc_khxx set kt_sn=? where kh_sn='100001'"), {QString::fromLatin1(level)});
+    setSetting(QStringLiteral("cs_cs013"), k.levelsOn);
+    dm().execSql(QStringLiteral("update jxc_khxx set kt_sn=? where kh_sn='100001'"), {QString::fromLatin1(k.level)});
     const sales::RecipeSaleResult r = sell(3);
     EXPECT_EQ(r.linesAdded, 2);
     EXPECT_NEAR(qtyOf("G1"), 6, 1e-8);
     EXPECT_NEAR(qtyOf("G2"), 1.5, 1e-8);
-    const double price = QLatin1String(level) == QLatin1String("1002") ? 8 : 10;
-    EXPECT_NEAR(num(QStringLiteral("select ls_dj from jxc_lsxssp where g_sn='G1'")), price, 1e-8);
-    EXPECT_NEAR(num(QStringLiteral("select ls_zje from jxc_lsxssp where g_sn='G1'")), price * 6, 1e-8);
+    EXPECT_NEAR(num(QStringLiteral("select ls_dj from jxc_lsxssp where g_sn='G1'")), k.price, 1e-8);
+    EXPECT_NEAR(num(QStringLiteral("select ls_zje from jxc_lsxssp where g_sn='G1'")), k.price * 6, 1e-8);
     EXPECT_NEAR(num(QStringLiteral("select ls_zcb from jxc_lsxssp where g_sn='G1'")), 24, 1e-8);
     EXPECT_EQ(r.note, QStringLiteral("套装：【数量：3】 配料出库。"));
   }
+}
+
+// Price and cost show rounded to the price decimals; the line's totals come from the exact
+// level price and stock cost and are rounded once.
+TEST_P(LinesRecipe, MovingAverageTotalsFromExactPriceAndCost) {
+  receive(QStringLiteral("G1"), 10, 4);
+  receive(QStringLiteral("G2"), 10, 3);
+  setSetting(QStringLiteral("cs_cs013"), 0);
+  dm().execSql(QStringLiteral("update jxc_khxx set kt_sn='1002' where kh_sn='100001'"));
+  dm().execSql(QStringLiteral("update jxc_goods set g_sj2=8.125 where g_sn='G1'"));
+  dm().execSql(QStringLiteral("update jxc_kcsp set kc_cbj=4.333333 where g_sn='G1'"));
+  ASSERT_EQ(sell(3).linesAdded, 2);
+  const auto g1 = [](const char* column) {
+    return num(QStringLiteral("select ") + QLatin1String(column) + QStringLiteral(" from jxc_lsxssp where g_sn='G1'"));
+  };
+  EXPECT_NEAR(g1("ls_dj"), 8.13, 1e-8);
+  EXPECT_NEAR(g1("ls_taxdj"), 8.13, 1e-8);
+  EXPECT_NEAR(g1("ls_cbj"), 4.33, 1e-8);
+  EXPECT_NEAR(g1("ls_zje"), 48.75, 1e-8);  // 8.125 x 6, not 8.13 x 6 = 48.78
+  EXPECT_NEAR(g1("ls_je"), 48.75, 1e-8);
+  EXPECT_NEAR(g1("ls_zcb"), 26, 1e-8);     // 4.333333 x 6, not 4.33 x 6 = 25.98
 }
 
 // Going on past a short ingredient still gives the ingredient without a stock row its line,

@@ -1,6 +1,7 @@
 #include "sales/ui/price.h"
 
 #include <QEvent>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/bookslinks.h"
+#include "core/loginstate.h"
 #include "core/lookups.h"
 #include "core/ui/adminui.h"
 #include "core/ui/numberedit.h"
@@ -92,3 +95,32 @@ std::function<double(const QString&, const QString&, bool)> customerUnitPrices(c
                 : customerUnitSalePrice(customerSn, goods, unit).toDouble();
   };
 }
+
+namespace sales::ui {
+
+QPushButton* addPriceLevelButton(QDialog* editor, QFormLayout* fields, std::function<void(double)> take) {
+  auto* tgsj = editor->findChild<QLineEdit*>(QStringLiteral("tgsj"));
+  const bool mayChangePrice = books::settingOn(QStringLiteral("cs_xgdj"));
+  auto* btnSpsj = new QPushButton(QStringLiteral("价格选择"), editor);
+  btnSpsj->setObjectName(QStringLiteral("btnSpsj"));
+  btnSpsj->setAutoDefault(false);
+  int row = fields->rowCount() - 1;
+  QFormLayout::ItemRole role{};
+  if (tgsj) fields->getWidgetPosition(tgsj, &row, &role);
+  fields->insertRow(row + 1, QString(), btnSpsj);
+  fields->setRowVisible(btnSpsj, loginState().canSeeSalePrice);
+  btnSpsj->setEnabled(mayChangePrice);
+  if (tgsj) tgsj->setEnabled(mayChangePrice);
+  QObject::connect(btnSpsj, &QPushButton::clicked, editor, [editor, tgsj, take = std::move(take)] {
+    if (!books::settingOn(QStringLiteral("cs_xgdj"))) return;
+    if (tgsj) tgsj->setFocus();
+    const auto labelText = [editor](const char* name) {
+      const auto* label = editor->findChild<QLabel*>(QLatin1String(name));
+      return label ? label->text() : QString();
+    };
+    if (const std::optional<double> picked = choosePriceLevel(editor, labelText("gsn"), labelText("gname"))) take(*picked);
+  });
+  return btnSpsj;
+}
+
+}  // namespace sales::ui

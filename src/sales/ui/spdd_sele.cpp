@@ -36,6 +36,10 @@ TF_Spdd_Sele::TF_Spdd_Sele(const documents::ui::LineEditRequest& request, QWidge
                        request, parent),
       context_(spddSeleContext(request)) {
   setObjectName(QStringLiteral("TF_Spdd_Sele"));
+  sales::ui::addPriceLevelButton(this, fieldsLayout(), [this](double picked) {
+    editorModel().setPrice(picked);
+    show();
+  });
   showCustomerQuotes();
 }
 

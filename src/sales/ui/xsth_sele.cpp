@@ -89,24 +89,9 @@ void TF_Xsth_Sele::buildReturnFields() {
   auto* form = findChild<QFormLayout*>();
   auto* price = findChild<QLineEdit*>(QStringLiteral("tgsj"));
   if (auto* caption = qobject_cast<QLabel*>(form->labelForField(price))) caption->setText(QStringLiteral("退货单价："));
-  const bool priceEditable = books::settingOn(QStringLiteral("cs_xgdj"));
-  price->setReadOnly(!priceEditable);
-
-  int row = 0;
-  QFormLayout::ItemRole role;
-  form->getWidgetPosition(price, &row, &role);
-  btnSpsj = new QPushButton(QStringLiteral("价格选择"), this);
-  btnSpsj->setObjectName(QStringLiteral("btnSpsj"));
-  btnSpsj->setAutoDefault(false);
-  btnSpsj->setEnabled(priceEditable);
-  form->insertRow(row + 1, QString(), btnSpsj);
-  form->setRowVisible(btnSpsj, login.canSeeSalePrice);
-  connect(btnSpsj, &QPushButton::clicked, this, [this] {
-    const QString name = findChild<QLabel*>(QStringLiteral("gname"))->text();
-    if (const std::optional<double> picked = choosePriceLevel(this, request().goodsCode, name)) {
-      editorModel().setPrice(*picked);
-      show();
-    }
+  btnSpsj = sales::ui::addPriceLevelButton(this, form, [this](double picked) {
+    editorModel().setPrice(picked);
+    show();
   });
 
   tlsj = xsthReadOnlyField("tlsj", this);
