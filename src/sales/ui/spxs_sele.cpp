@@ -78,15 +78,7 @@ TF_Spxs_Sele::TF_Spxs_Sele(const documents::ui::LineEditRequest& request, QWidge
 
   // The price-level chooser beside the price, and the picture.
   auto* tgsj = findChild<QLineEdit*>(QStringLiteral("tgsj"));
-  auto* btnSpsj = new QPushButton(QStringLiteral("..."), this);
-  btnSpsj->setObjectName(QStringLiteral("btnSpsj"));
-  btnSpsj->setAutoDefault(false);
-  int row = 0;
-  QFormLayout::ItemRole role{};
-  fieldsLayout()->getWidgetPosition(tgsj, &row, &role);
-  fieldsLayout()->insertRow(row + 1, QString(), btnSpsj);
-  connect(btnSpsj, &QPushButton::clicked, this, &TF_Spxs_Sele::choosePrice);
-  fieldsLayout()->setRowVisible(btnSpsj, login.canSeeSalePrice);
+  sales::ui::addPriceLevelButton(this, fieldsLayout(), [this](double picked) { editorModel().setPrice(picked); show(); });
   auto* btnPic = new QPushButton(QStringLiteral("查看图片(F4)"), this);
   btnPic->setObjectName(QStringLiteral("btnPic"));
   btnPic->setAutoDefault(false);
@@ -133,7 +125,6 @@ TF_Spxs_Sele::TF_Spxs_Sele(const documents::ui::LineEditRequest& request, QWidge
 
   // Prices are typed only with the right setting; the total is shown only then.
   tgsj->setEnabled(mayChangePrice);
-  btnSpsj->setEnabled(mayChangePrice);
   findChild<QLineEdit*>(QStringLiteral("ttaxdj"))->setEnabled(mayChangePrice);
   if (!mayChangePrice) fieldsLayout()->setRowVisible(findChild<QLineEdit*>(QStringLiteral("tzje")), false);
 
@@ -144,15 +135,6 @@ TF_Spxs_Sele::TF_Spxs_Sele(const documents::ui::LineEditRequest& request, QWidge
     show();
     findChild<QLineEdit*>(QStringLiteral("tdzl"))->setEnabled(false);
   }
-}
-
-void TF_Spxs_Sele::choosePrice() {
-  if (!books::settingOn(QStringLiteral("cs_xgdj"))) return;
-  const std::optional<double> picked =
-      choosePriceLevel(this, request().goodsCode, findChild<QLabel*>(QStringLiteral("gname"))->text());
-  if (!picked) return;
-  editorModel().setPrice(*picked);
-  show();
 }
 
 void TF_Spxs_Sele::keyPressEvent(QKeyEvent* event) {

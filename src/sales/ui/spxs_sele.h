@@ -37,9 +37,6 @@ class TF_Spxs_Sele : public SaleLineEditor {
  public:
   explicit TF_Spxs_Sele(const documents::ui::LineEditRequest& request, QWidget* parent = nullptr);
 
-  // "btnSpsj": the price-level chooser; the picked price becomes the line's price.
-  void choosePrice();
-
  protected:
   bool checkLine(const documents::EditedLine& line, double need) override;
   bool acceptLine(documents::EditedLine& line, double need) override;
