@@ -259,6 +259,43 @@ TEST_P(SpddUiTest, EditorQuotesTabAndPickerDefaults) {
   EXPECT_TRUE(picker.findChild<QCheckBox*>(QStringLiteral("chkCk"))->isChecked());
 }
 
+// The order editor checks the line as typed; only then does a total without a price become
+// the price (discount 1, no tax).
+TEST_P(SpddUiTest, EditorChecksBeforePricingFromATotal) {
+  setSetting(QStringLiteral("cs_jhzk"), 1);
+  setSetting(QStringLiteral("cs_xgdj"), 1);
+  setSetting(QStringLiteral("cs_zdzk"), QStringLiteral("0.85"));
+  documents::DraftLines d(sales::salesOrderKind(), kMe, QStringLiteral("2023-05-06"));
+  const docs::DocTarget target{&sales::salesOrderKind(), d.number(), QStringLiteral("100001"), QStringLiteral("100001"),
+                               docs::DocTarget::Page::Entry};
+  TF_Spdd_Sele e({target, documents::ui::LineEditMode::NewGoods, QStringLiteral("G1"), 0, &d});
+  const auto fill = [&e](const char* discount) {
+    for (const auto& [field, text] : {std::pair{"tsl", "4"}, {"tgsj", "0"}, {"tdzl", discount}, {"tzje", "100"}}) {
+      auto* edit = e.findChild<QLineEdit*>(QLatin1String(field));
+      edit->clear();
+      QTest::keyClicks(edit, QLatin1String(text));
+    }
+  };
+  {
+    ScriptedMessages msgs;
+    msgs.expectInfo(QStringLiteral("打折率不能低于最低折扣！"));
+    fill("0.5");
+    QTest::keyClick(&e, Qt::Key_F5);
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_NE(e.result(), QDialog::Accepted);
+  }
+  ScriptedMessages msgs;
+  msgs.expectQuestion(QStringLiteral("打折后售价小于进价，继续销售吗?"), true)
+      .expectQuestion(QStringLiteral("该商品销售价格低于其成本价格，是否继续销售?"), true);
+  fill("1");
+  QTest::keyClick(&e, Qt::Key_F5);
+  EXPECT_TRUE(msgs.allConsumed());
+  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_xssp where gl_djh=? and ls_dj=25 and ls_dzl=1 and ls_tax=0 "
+                                 "and ls_zje=100"),
+                  {d.number()}),
+            1);
+}
+
 // The editor's history lists the customer's order lines of the goods whatever the orders'
 // state: a pending (unchecked) order shows.
 TEST_P(SpddUiTest, EditorHistoryTakesOrdersInAnyState) {

@@ -81,26 +81,42 @@ void TF_Spdd_Sele::showCustomerQuotes() {
   });
 }
 
-bool TF_Spdd_Sele::acceptLine(documents::EditedLine& line, double need) {
+std::optional<TF_Spdd_Sele::OrderCosting> TF_Spdd_Sele::costing(const documents::EditedLine& line,
+                                                                double need) const {
   const QString goods = request().goodsCode;
   const std::optional<sales::LineProposal> p = sales::proposeSaleLine(context_, goods, line.unit);
-  if (!p) return false;
+  if (!p) return std::nullopt;
   const double qty = line.values.qty;
-  const double factor = qty != 0 ? need / qty : p->factor;
-  // An order is costed at its date whatever the costing method.
-  const double baseCost = costPriceAtDate(goods, context_.warehouseSn, context_.date);
+  return OrderCosting{.proposal = *p,
+                      .factor = qty != 0 ? need / qty : p->factor,
+                      .baseCost = costPriceAtDate(goods, context_.warehouseSn, context_.date)};
+}
+
+bool TF_Spdd_Sele::checkLine(const documents::EditedLine& line, double need) {
+  const std::optional<OrderCosting> c = costing(line, need);
+  if (!c) return false;
   const sales::OrderLineVerdict v = sales::checkOrderLine({.price = line.values.price,
                                                            .discount = line.values.discount,
-                                                           .qty = qty,
-                                                           .factor = factor,
-                                                           .purchasePrice = p->purchasePrice,
-                                                           .cost = baseCost});
+                                                           .qty = line.values.qty,
+                                                           .factor = c->factor,
+                                                           .purchasePrice = c->proposal.purchasePrice,
+                                                           .cost = c->baseCost});
   if (!v.refusal.isEmpty()) {
     platform::info(v.refusal);
     return false;
   }
   for (const QString& q : v.questions)
     if (!platform::ask(q)) return false;
+  return true;
+}
+
+bool TF_Spdd_Sele::acceptLine(documents::EditedLine& line, double need) {
+  const std::optional<OrderCosting> c = costing(line, need);
+  if (!c) return false;
+  const double qty = line.values.qty;
+  const double factor = c->factor;
+  const double baseCost = c->baseCost;
+  const sales::LineProposal* p = &c->proposal;
   const double cost = round8(baseCost * factor);
   const double totalCost = books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(cost * qty, books::totalDecimals())
                                                                         : round8(cost * qty);

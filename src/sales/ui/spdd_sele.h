@@ -16,10 +16,19 @@ class TF_Spdd_Sele : public documents::ui::LineEditorDialog {
   int quoteCount() const { return quoteCount_; }
 
  protected:
+  // The order's checks and questions on the line as typed, before a total becomes a price.
+  bool checkLine(const documents::EditedLine& line, double need) override;
   bool acceptLine(documents::EditedLine& line, double need) override;
 
  private:
   void showCustomerQuotes();
+  // The goods' proposal in the line's unit, the line's unit factor and the cost per base unit
+  // (an order is costed at its date whatever the costing method); nothing when the goods is gone.
+  struct OrderCosting {
+    sales::LineProposal proposal;
+    double factor = 1, baseCost = 0;
+  };
+  std::optional<OrderCosting> costing(const documents::EditedLine& line, double need) const;
 
   sales::ProposalContext context_;
   int quoteCount_ = 0;
