@@ -120,6 +120,9 @@ TEST_P(LinesPickerUi, ListsShowTheirFirstRowsAndTheGridsSumUp) {
     tx.commit();
   }
   TF_Spxs_Add picker({target(), draft_.get()});
+  QStringList labels;
+  for (const QLabel* l : picker.findChildren<QLabel*>()) labels << l->text();
+  EXPECT_TRUE(labels.contains(QStringLiteral("可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选")));
   platform::grid::DataGrid* list = picker.activeGrid();
   // On SQLite the rest is read in the background; PostgreSQL's rows come at once.
   if (dm().ADOConn.isSqlite()) {

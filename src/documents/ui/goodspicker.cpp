@@ -129,10 +129,17 @@ void GoodsPickerDialog::build() {
   // No button is the dialog's default: Enter in the search box searches, it never picks.
   btnSele->setAutoDefault(false);
   btnAdd->setAutoDefault(false);
+  for (int i = 0; i < variant_.hintLines.size(); ++i) {
+    auto* hintRow = new QHBoxLayout;
+    hintRow->addWidget(new QLabel(variant_.hintLines[i], this));
+    if (variant_.newGoodsHint && i == variant_.hintLines.size() - 1) hintRow->addWidget(btnAdd);
+    hintRow->addStretch();
+    left->addLayout(hintRow);
+  }
   searchRow->addWidget(label5);
   searchRow->addWidget(tkey);
   searchRow->addWidget(btnSele);
-  searchRow->addWidget(btnAdd);
+  if (!variant_.newGoodsHint) searchRow->addWidget(btnAdd);
   left->addLayout(searchRow);
   auto* optionRow = new QHBoxLayout;
   chkCk = new QCheckBox(QStringLiteral("只显示所选仓库的商品信息"), this);

@@ -22,6 +22,13 @@ class DataGrid;
 // target document at the confirmation.
 namespace documents::ui {
 
+// The hints of the pickers that take several goods at once.
+inline const QString kMultiSelectHint = QStringLiteral("可以按住[CTRL]或[Shift]键,用鼠标点击列表中的商品实现多选");
+// The purchase receipt's and order's three steps.
+inline const QStringList kPurchaseSteps{QStringLiteral("步骤一：请输入商品编号或名称查询商品,双击列表或按回车键可以选择商品"),
+                                        QStringLiteral("步骤二：") + kMultiSelectHint,
+                                        QStringLiteral("步骤三：如果是新的商品,即商品名称不在列表中,请点")};
+
 // The staged grid's columns; each picker shows its own choice of them in its own order.
 enum class StagedColumn { Name, Unit, Spec, Colour, Price, Qty, TaxRate, TaxPrice, Discount, NetPrice, Total };
 
@@ -69,6 +76,10 @@ struct GoodsPickerVariant {
   // Prices are sale prices (the sales pickers): the right to see them and the price settings
   // are the sale side's; otherwise the cost side's.
   bool salePrices = false;
+  // The hint lines above the search box; with `newGoodsHint` the last one ends in the
+  // "添加新商品" button (the purchase pickers' third step).
+  QStringList hintLines = {};
+  bool newGoodsHint = false;
   // The right-button menus of the lists ("加入选中商品(&Z)") and of the staged grid ("修改(&X)",
   // "删除(&Y)", "删除全部(&Z)").
   bool popupMenus = true;

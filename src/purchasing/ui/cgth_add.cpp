@@ -26,6 +26,7 @@ documents::ui::GoodsPickerVariant returnVariant(const documents::ui::GoodsPickRe
         loginState().operatorName, target.warehouse, goods, [](const QString& q) { return platform::ask(q); },
         [](const QString& m) { platform::info(m); });
   };
+  v.hintLines = {QStringLiteral("请输入商品编号或名称查询商品,双击列表可以选择商品"), documents::ui::kMultiSelectHint};
   using S = documents::ui::StagedColumn;
   v.stagedColumns = {S::Name, S::Unit, S::Spec, S::Colour, S::Price, S::Discount, S::TaxRate, S::TaxPrice, S::Qty, S::Total};
   return v;

@@ -34,6 +34,7 @@ documents::ui::GoodsPickerVariant spddAddVariant(const documents::ui::GoodsPickR
   v.closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
   v.stagedPriceCaption = QStringLiteral("单价");
   v.salePrices = true;
+  v.hintLines = {documents::ui::kMultiSelectHint};
   using S = documents::ui::StagedColumn;
   v.stagedColumns = {S::Name, S::Unit, S::Spec, S::Colour, S::Price, S::Discount, S::NetPrice, S::TaxPrice, S::Qty, S::Total};
   return v;

@@ -27,6 +27,7 @@ documents::ui::GoodsPickerVariant spxsAddVariant(const documents::ui::GoodsPickR
   v.priceCaption = QStringLiteral("预设售价");
   v.stagedPriceCaption = QStringLiteral("单价");
   v.salePrices = true;
+  v.hintLines = {documents::ui::kMultiSelectHint};
   using S = documents::ui::StagedColumn;
   v.stagedColumns = {S::Name, S::Unit, S::Spec, S::Colour, S::Price, S::Qty, S::TaxPrice, S::Discount, S::NetPrice, S::Total};
   v.listPriceField = QStringLiteral("g_sj");

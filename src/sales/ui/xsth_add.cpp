@@ -33,6 +33,7 @@ documents::ui::GoodsPickerVariant xsthAddVariant(const documents::ui::GoodsPickR
   };
   v.stagedPriceCaption = QStringLiteral("价格");
   v.salePrices = true;
+  v.hintLines = {documents::ui::kMultiSelectHint};
   using S = documents::ui::StagedColumn;
   v.stagedColumns = {S::Name, S::Unit, S::Spec, S::Colour, S::Price, S::Discount, S::TaxPrice, S::Qty, S::Total};
   return v;
