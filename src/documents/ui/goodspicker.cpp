@@ -64,14 +64,10 @@ platform::grid::GridColumn stagedColumn(StagedColumn c, const QString& priceCapt
   return {};
 }
 
-// The staged cells edited in place, by field.
+// The staged cells edited in place, by field ("ts_" and the cell's code).
 std::optional<LineCell> cellOfField(const QString& field) {
-  if (field == QLatin1String("ts_dj")) return LineCell::Price;
-  if (field == QLatin1String("ts_sl")) return LineCell::Qty;
-  if (field == QLatin1String("ts_tax")) return LineCell::TaxRate;
-  if (field == QLatin1String("ts_taxdj")) return LineCell::TaxPrice;
-  if (field == QLatin1String("ts_dzl")) return LineCell::Discount;
-  return std::nullopt;
+  if (!field.startsWith(QLatin1String("ts_"))) return std::nullopt;
+  return lineCellOfCode(field.mid(3));
 }
 
 // A right-button menu of a list: its items and what each does.
