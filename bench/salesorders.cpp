@@ -112,7 +112,7 @@ BENCHMARK(BM_SalesOrderCheck)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_SalesOrderDetailFirstRows(benchmark::State& state) {
   SalesOrderSet set;
-  const sales::SalesOrderQuery q{
+  const documents::OrderQuery q{
       .detail = true,
       .range = documents::presetRange(documents::DatePreset::AllTime, QDate(2025, 6, 30)),
       .warehouse = QStringLiteral("-1")};

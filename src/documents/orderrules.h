@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "core/docactions.h"
+#include "documents/dateranges.h"
 
 // The life of an order (purchase and sales orders), whatever its kind: the check, which
 // posts nothing but freezes the order and makes its lines ready to count what the documents
@@ -15,6 +16,15 @@
 //
 // Every write is one transaction; a failure rolls back and is thrown.
 namespace documents {
+
+// The query tab of an order screen: checked orders of the range, or their lines.
+struct OrderQuery {
+  bool detail = false;  // 明细表: one row per line
+  DateRange range;
+  QString warehouse;      // a warehouse code, or "-1" / "" for every warehouse
+  QString key = {};       // number, remark, partner (detail: also goods and line note)
+  bool showVoid = false;  // "显示作废单据"
+};
 
 // One order kind and the kind filled from it.  Table and column names come from code only.
 struct OrderRules {

@@ -19,7 +19,7 @@ Statement orderLines(const QString& number) {
           {number}};
 }
 
-Statement orderQuery(const OrderQuery& q) {
+Statement orderQuery(const documents::OrderQuery& q) {
   Statement st;
   st.params << q.range.fromText() << q.range.toText();
   if (!q.detail) {

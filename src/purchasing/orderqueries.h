@@ -2,7 +2,7 @@
 #include <QString>
 
 #include "db/database.h"
-#include "documents/dateranges.h"
+#include "documents/orderrules.h"
 #include "purchasing/receiptqueries.h"
 
 // The lists of the purchase order screen as statements: the pending orders and their lines,
@@ -17,15 +17,9 @@ Statement orderEntryLines(const QString& number, const QString& operatorName);
 // Every operator's lines of an order with dj and dsl, in entry order.
 Statement orderLines(const QString& number);
 
-struct OrderQuery {
-  bool detail = false;       // 明细表: one row per line
-  documents::DateRange range;
-  QString warehouse;         // a warehouse code, or "-1" / "" for every warehouse
-  QString key = {};          // number, remark, supplier (detail: also goods and line note)
-  bool showVoid = false;     // "显示作废单据"
-};
-// Checked orders of the range (newest first), or their lines (by number, newest first).
-Statement orderQuery(const OrderQuery& query);
+// Checked orders of the range (newest first), or their lines (by number, newest first); the
+// key matches the supplier.
+Statement orderQuery(const documents::OrderQuery& query);
 
 // The warehouse filter of the order lists: "所有仓库" (key "-1") first unless the operator
 // is bound to warehouses, then the warehouses he may see (ck_name, ck_sn).

@@ -23,7 +23,7 @@ Statement salesOrderLines(const QString& number) {
           {number}};
 }
 
-Statement salesOrderQuery(const SalesOrderQuery& q) {
+Statement salesOrderQuery(const documents::OrderQuery& q) {
   Statement st;
   st.params << q.range.fromText() << q.range.toText();
   if (!q.detail) {

@@ -2,7 +2,7 @@
 #include <QString>
 
 #include "db/database.h"
-#include "documents/dateranges.h"
+#include "documents/orderrules.h"
 #include "sales/deliveryqueries.h"
 
 // The sales order screen's lists as bound statements: the operator's lines of the order being
@@ -18,14 +18,8 @@ Statement pendingSalesOrders(const PendingFilter& filter);
 // Every operator's lines of an order with dj (discounted price) and dsl, in entry order.
 Statement salesOrderLines(const QString& number);
 
-struct SalesOrderQuery {
-  bool detail = false;  // 明细表: one row per line
-  documents::DateRange range;
-  QString warehouse;    // a warehouse code, or "-1" / "" for every warehouse
-  QString key = {};     // number, remark, customer (detail: also goods and line note)
-  bool showVoid = false;  // "显示作废单据"
-};
-// Checked orders of the range (newest first), or their lines (by number, newest first).
-Statement salesOrderQuery(const SalesOrderQuery& query);
+// Checked orders of the range (newest first), or their lines (by number, newest first); the
+// key matches the customer.
+Statement salesOrderQuery(const documents::OrderQuery& query);
 
 }  // namespace sales

@@ -141,7 +141,7 @@ TEST_P(OrderRulesTest, AVoidOrderKeepsItsQuantitiesAndLeavesEveryImportView) {
   }
   documents::DraftLines receipt = receiptDraft();
   EXPECT_EQ(purchasing::importWholeOrder(receipt, order, {.original = true}), 0);
-  purchasing::OrderQuery q{.range = {QDate(2000, 1, 1), QDate(9999, 12, 31)}, .warehouse = QStringLiteral("-1")};
+  documents::OrderQuery q{.range = {QDate(2000, 1, 1), QDate(9999, 12, 31)}, .warehouse = QStringLiteral("-1")};
   EXPECT_FALSE(column(purchasing::orderQuery(q), QStringLiteral("gl_djh")).contains(order));
   q.showVoid = true;
   EXPECT_TRUE(column(purchasing::orderQuery(q), QStringLiteral("gl_djh")).contains(order));

@@ -433,7 +433,7 @@ TEST_P(SalesOrderTest, QueryListsCheckedOrdersAndVoidOnesOnRequest) {
   const QString a = savedOrder(true);
   const QString b = savedOrder(true);
   sales::setSalesOrderVoid(b, true);
-  sales::SalesOrderQuery q{.range = {QDate(2023, 5, 1), QDate(2023, 5, 31)}, .warehouse = QStringLiteral("-1")};
+  documents::OrderQuery q{.range = {QDate(2023, 5, 1), QDate(2023, 5, 31)}, .warehouse = QStringLiteral("-1")};
   const auto numbers = [](const Statement& st) {
     const books::Rows r = books::select(st.sql, st.params);
     QStringList out;

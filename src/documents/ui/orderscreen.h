@@ -1,5 +1,8 @@
 #pragma once
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 
 #include "documents/orderrules.h"
 #include "documents/ui/orderactions.h"
@@ -27,12 +30,30 @@ class OrderScreen : public Base {
     if (toggleOrderVoidAsked(rules(), detailView() ? QString() : currentQueryNumber())) this->searchQuery();
   }
 
+  // The checked orders (or their lines) by the query tab's filters.
+  void searchQuery() override {
+    const OrderQuery q{.detail = detailView(),
+                       .range = DateRange{this->queryFrom(), this->queryTo()},
+                       .warehouse = comboKey(comCk3, comCk3->currentIndex()),
+                       .key = tKey3->text(),
+                       .showVoid = chkZf->isChecked()};
+    fillGrid(this->queryGrid(this->queryView()), orderQuery(q));
+    loadQueryLower();
+  }
+
  protected:
   // The order's rules, the pending check's question and the document list's partner name
   // shown over the lines (the order's lines, listed as on the pending tab).
   virtual const OrderRules& rules() const = 0;
   virtual QString checkQuestion() const = 0;
   virtual QString partnerNameField() const = 0;
+  // The query tab's statement for the filters.
+  virtual Statement orderQuery(const OrderQuery& query) const = 0;
+
+  void onAction(DocAction action) override {
+    if (this->runSharedAction(action)) return;
+    if (action == DocAction::CancelCheck) cancelCurrent();
+  }
 
   // The filters: `keyCaption` for the key, `voidField` the list's void column.
   void buildOrderFilters(const QString& keyCaption, const QString& voidField) {

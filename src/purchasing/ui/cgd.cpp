@@ -168,15 +168,7 @@ QString TF_Cgd::partnerNameField() const { return QStringLiteral("ghs_name"); }
 // ---------------------------------------------------------------------------
 // Query tab
 
-void TF_Cgd::searchQuery() {
-  const purchasing::OrderQuery q{.detail = detailView(),
-                                 .range = documents::DateRange{queryFrom(), queryTo()},
-                                 .warehouse = comboKey(comCk3, comCk3->currentIndex()),
-                                 .key = tKey3->text(),
-                                 .showVoid = chkZf->isChecked()};
-  fillGrid(queryGrid(queryView()), purchasing::orderQuery(q));
-  loadQueryLower();
-}
+Statement TF_Cgd::orderQuery(const documents::OrderQuery& query) const { return purchasing::orderQuery(query); }
 
 // ---------------------------------------------------------------------------
 // Printing
@@ -189,16 +181,3 @@ bool TF_Cgd::prepareStoredReport(platform::report::Report& report, const QString
   return purchasing::prepareOrderStoredPrint(report, number);
 }
 
-// ---------------------------------------------------------------------------
-// Actions
-
-void TF_Cgd::onAction(DocAction action) {
-  if (runSharedAction(action)) return;
-  switch (action) {
-    case DocAction::CancelCheck:
-      cancelCurrent();
-      return;
-    default:
-      return;
-  }
-}

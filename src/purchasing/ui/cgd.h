@@ -20,8 +20,6 @@ class TF_Cgd : public documents::ui::OrderScreen<purchasing::ui::PurchaseScreen>
 
   purchasing::ReceiptEntry entryValues() const;
 
-  void searchQuery() override;
-
  protected:
   Statement entryLineRows(const QString& number, const QString& operatorName) const override;
   Statement pendingRows() const override;
@@ -33,8 +31,8 @@ class TF_Cgd : public documents::ui::OrderScreen<purchasing::ui::PurchaseScreen>
   const documents::OrderRules& rules() const override;
   QString checkQuestion() const override;
   QString partnerNameField() const override;
+  Statement orderQuery(const documents::OrderQuery& query) const override;
   SaveOutcome saveDocument() override;
-  void onAction(documents::ui::DocAction action) override;
   bool isActionVisible(documents::ui::DocAction action) const override;
   bool mayEditPartners() const override;
 };

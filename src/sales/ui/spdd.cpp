@@ -220,15 +220,7 @@ QString TF_Spdd::partnerNameField() const { return QStringLiteral("kh_name"); }
 // ---------------------------------------------------------------------------
 // Query tab
 
-void TF_Spdd::searchQuery() {
-  const sales::SalesOrderQuery q{.detail = detailView(),
-                                 .range = documents::DateRange{queryFrom(), queryTo()},
-                                 .warehouse = comboKey(comCk3, comCk3->currentIndex()),
-                                 .key = tKey3->text(),
-                                 .showVoid = chkZf->isChecked()};
-  fillGrid(queryGrid(queryView()), sales::salesOrderQuery(q));
-  loadQueryLower();
-}
+Statement TF_Spdd::orderQuery(const documents::OrderQuery& query) const { return sales::salesOrderQuery(query); }
 
 // ---------------------------------------------------------------------------
 // Printing
@@ -246,12 +238,5 @@ bool TF_Spdd::prepareStoredReport(platform::report::Report& report, const QStrin
 
 void TF_Spdd::onAction(DocAction action) {
   if (action == DocAction::AddOld && !hasWarehouse()) return;
-  if (runSharedAction(action)) return;
-  switch (action) {
-    case DocAction::CancelCheck:
-      cancelCurrent();
-      return;
-    default:
-      return;
-  }
+  OrderScreen::onAction(action);
 }

@@ -29,7 +29,6 @@ class TF_Spdd : public documents::ui::OrderScreen<sales::ui::SalesDraftScreen> {
   // The receivable of every operator's lines of the number and, by setting, the received
   // amount; the warehouse is fixed while the order has lines.
   void updateBottomJe() override;
-  void searchQuery() override;
 
  protected:
   Statement entryLineRows(const QString& number, const QString& operatorName) const override;
@@ -40,6 +39,7 @@ class TF_Spdd : public documents::ui::OrderScreen<sales::ui::SalesDraftScreen> {
   const documents::OrderRules& rules() const override;
   QString checkQuestion() const override;
   QString partnerNameField() const override;
+  Statement orderQuery(const documents::OrderQuery& query) const override;
   bool deletePendingDocument(const QString& number) override;
   documents::LineDeletion deletePendingDocumentLine(const QString& number, qlonglong lineId) override;
   void startNewDocument() override;
