@@ -43,7 +43,7 @@ constexpr LineColumns stockLines(const char* qty, const char* price, const char*
 const HeaderColumns kReceiptHeader{.payable = "j_yfje", .paid = "j_sfje", .discount = "j_yhje", .paidLater = "j_hkje",
                                    .settlement = "j_jsfs", .account = "j_kmmc", .note = "j_note", .invoiceNo = "j_fpno",
                                    .invoice = "j_fpje", .freight = "j_yf", .packing = "j_bzf", .freightPayer = "j_yffs",
-                                   .returned = "j_th"};
+                                   .contract = "ht_sn", .returned = "j_th"};
 
 std::vector<DocumentKind> buildKinds() {
   return {
@@ -127,7 +127,7 @@ std::vector<DocumentKind> buildKinds() {
        .head = {.payable = "ls_yfje", .paid = "ls_sfje", .discount = "ls_yhje", .paidLater = "ls_hkje",
                 .settlement = "ls_jsfs", .account = "ls_kmmc", .note = "ls_note", .invoiceNo = "ls_fpno",
                 .invoice = "ls_fpje", .freight = "ls_yf", .packing = "ls_bzf", .freightPayer = "ls_yffs",
-                .returned = "ls_th"},
+                .contract = "ht_sn", .returned = "ls_th"},
        .settings = {.checkOnSave = "cs_shdj", .paidDefault = "cs_xsje", .priceProposal = "cs_xsdj",
                     .printOnSave = "cs_djzddy", .chooseTemplate = "cs_cs010", .separateStock = "cs_spck",
                     .minDiscount = "cs_zdzk", .ownTotalDecimals = "cs_zjews"},

@@ -85,6 +85,7 @@ struct HeaderColumns {
   const char* freight = "";       // "j_yf"
   const char* packing = "";       // "j_bzf"
   const char* freightPayer = "";  // "j_yffs"
+  const char* contract = "";      // "ht_sn"
   const char* returned = "";      // "j_th": 1 once returned in full
 };
 

@@ -1,5 +1,6 @@
 #include "documents/headerchange.h"
 
+#include "core/bookssql.h"
 #include "documents/draftlines.h"
 
 namespace documents {
@@ -24,6 +25,40 @@ int preselectStored(QList<KeyedItem>& items, const QString& storedKey, const QSt
     if (!storedKey.isEmpty() && items[i].key == storedKey) return i;
   items.append({storedKey, storedName});
   return static_cast<int>(items.size()) - 1;
+}
+
+std::optional<StoredHeader> readStoredHeader(const docs::DocumentKind& k, const QString& number) {
+  const auto column = [](const char* name, const char* none) {
+    return *name ? QStringLiteral("h.") + QString::fromLatin1(name) : QString::fromLatin1(none);
+  };
+  const auto signedColumn = [&](const char* name) {
+    return k.amountSign < 0 ? QStringLiteral("-") + column(name, "0") : column(name, "0");
+  };
+  const bool customer = k.partner == docs::PartnerKind::Customer;
+  const QString partners = customer ? QStringLiteral("jxc_khxx p on p.kh_sn=h.kh_sn")
+                                    : QStringLiteral("jxc_ghsxx p on p.ghs_sn=h.ghs_sn");
+  const QString partnerName = customer ? QStringLiteral("p.kh_name") : QStringLiteral("p.ghs_name");
+  const QStringList fields{QStringLiteral("h.gl_djh"), QStringLiteral("h.") + QString::fromLatin1(k.dateColumn),
+                           QStringLiteral("h.ck_sn"), QStringLiteral("c.ck_name"), QStringLiteral("h.") + k.partnerCol(),
+                           partnerName, QStringLiteral("h.u_sn"), QStringLiteral("u.u_name"),
+                           column(k.head.note, "''"), column(k.head.account, "''"), column(k.head.invoiceNo, "''"),
+                           column(k.head.contract, "''"), column(k.head.freightPayer, "''"),
+                           column(k.head.settlement, "0"), signedColumn(k.head.payable), signedColumn(k.head.paid),
+                           column(k.head.invoice, "0"), column(k.head.freight, "0"), column(k.head.packing, "0")};
+  const books::Rows r = books::select(
+      QStringLiteral("select ") + fields.join(QLatin1Char(',')) + QStringLiteral(" from ") + k.header() +
+          QStringLiteral(" h left join jxc_ckxx c on c.ck_sn=h.ck_sn left join ") + partners +
+          QStringLiteral(" left join jxc_user u on u.u_sn=h.u_sn where h.gl_djh=? order by h.id limit 1"),
+      {number});
+  if (r.empty()) return std::nullopt;
+  StoredHeader h;
+  QString* texts[] = {&h.number, &h.dateTime, &h.warehouseSn, &h.warehouseName, &h.partnerSn, &h.partnerName,
+                      &h.handlerSn, &h.handlerName, &h.note, &h.account, &h.invoiceNo, &h.contractSn, &h.freightPayer};
+  for (int i = 0; i < 13; ++i) *texts[i] = r.str(0, i);
+  h.settlement = static_cast<int>(r.integer(0, 13));
+  double* numbers[] = {&h.payable, &h.paid, &h.invoice, &h.freight, &h.packing};
+  for (int i = 0; i < 5; ++i) *numbers[i] = r.num(0, 14 + i) + 0.0;
+  return h;
 }
 
 }  // namespace documents

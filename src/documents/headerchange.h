@@ -27,6 +27,18 @@ struct KeyedItem {
 // empty); -1 when nothing was stored.
 int preselectStored(QList<KeyedItem>& items, const QString& storedKey, const QString& storedName);
 
+// A pending document's header as its header-change dialog shows it: the kind's own columns
+// (payable and paid with the kind's sign; "" or 0 where the kind has no such column) and the
+// partner, warehouse and handler with their names.
+struct StoredHeader {
+  QString number = {}, dateTime = {};
+  QString warehouseSn = {}, warehouseName = {}, partnerSn = {}, partnerName = {}, handlerSn = {}, handlerName = {};
+  QString note = {}, account = {}, invoiceNo = {}, contractSn = {}, freightPayer = {};
+  int settlement = 0;
+  double payable = 0, paid = 0, invoice = 0, freight = 0, packing = 0;
+};
+std::optional<StoredHeader> readStoredHeader(const docs::DocumentKind& kind, const QString& number);
+
 inline const QString kChooseHandler = QStringLiteral("请选择经办人！");
 inline const QString kAlreadyChecked = QStringLiteral("该单据已审核，不能修改！");
 

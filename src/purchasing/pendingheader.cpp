@@ -88,34 +88,6 @@ QList<documents::KeyedItem> headerWarehouses() {
   return items;
 }
 
-std::optional<StoredHeader> readPendingHeader(const QString& number) {
-  const bool isReturn = number.startsWith(QLatin1String("CT"));
-  const bool isOrder = number.startsWith(QLatin1String("CD"));
-  const QString sql = isOrder
-      ? QStringLiteral("select h.gl_djh,h.j_jhrq,h.ck_sn,c.ck_name,h.ghs_sn,g.ghs_name,h.u_sn,u.u_name,h.j_note,"
-                       "h.j_kmmc,'' as fpno,'' as ht_sn,'' as yffs,h.j_jsfs,h.j_yfje,h.j_sfje,0,0,0 from jxc_cgd h")
-      : isReturn
-      ? QStringLiteral("select h.gl_djh,h.th_thrq,h.ck_sn,c.ck_name,h.ghs_sn,g.ghs_name,h.u_sn,u.u_name,h.th_note,"
-                       "h.th_kmmc,h.th_fpno,'' as ht_sn,'' as yffs,h.th_jsfs,-h.th_yfje,-h.th_sfje,h.th_fpje,0,0 "
-                       "from jxc_thd h")
-      : QStringLiteral("select h.gl_djh,h.j_jhrq,h.ck_sn,c.ck_name,h.ghs_sn,g.ghs_name,h.u_sn,u.u_name,h.j_note,"
-                       "h.j_kmmc,h.j_fpno,h.ht_sn,h.j_yffs,h.j_jsfs,h.j_yfje,h.j_sfje,h.j_fpje,h.j_yf,h.j_bzf "
-                       "from jxc_jhd h");
-  const books::Rows r = books::select(
-      sql + QStringLiteral(" left join jxc_ckxx c on c.ck_sn=h.ck_sn left join jxc_ghsxx g on g.ghs_sn=h.ghs_sn "
-                           "left join jxc_user u on u.u_sn=h.u_sn where h.gl_djh=? order by h.id limit 1"),
-      {number});
-  if (r.empty()) return std::nullopt;
-  StoredHeader h;
-  QString* texts[] = {&h.number, &h.dateTime, &h.warehouseSn, &h.warehouseName, &h.supplierSn, &h.supplierName,
-                      &h.handlerSn, &h.handlerName, &h.note, &h.account, &h.invoiceNo, &h.contractSn, &h.freightPayer};
-  for (int i = 0; i < 13; ++i) *texts[i] = r.str(0, i);
-  h.settlement = static_cast<int>(r.integer(0, 13));
-  double* numbers[] = {&h.payable, &h.paid, &h.invoice, &h.freight, &h.packing};
-  for (int i = 0; i < 5; ++i) *numbers[i] = r.num(0, 14 + i) + 0.0;
-  return h;
-}
-
 QString changeReceiptHeader(const QString& number, const ReceiptEntry& entry) {
   if (entry.handlerSn.isEmpty()) throw CoreError(documents::kChooseHandler);
   books::StatementScope scope;

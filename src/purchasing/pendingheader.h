@@ -10,16 +10,6 @@
 // positive and stored negated).
 namespace purchasing {
 
-// The stored header of a pending receipt ("CJ"), return ("CT") or order ("CD") as the header dialog shows
-// it: names beside the keys, a return's amounts with their sign reversed.
-struct StoredHeader {
-  QString number, dateTime;
-  QString warehouseSn, warehouseName, supplierSn, supplierName, handlerSn, handlerName;
-  QString note, account, invoiceNo, contractSn, freightPayer;
-  int settlement = 0;
-  double payable = 0, paid = 0, invoice = 0, freight = 0, packing = 0;
-};
-std::optional<StoredHeader> readPendingHeader(const QString& number);
 
 // The warehouses the dialog offers: all, or with operators bound to warehouses (cs_cgyh "1",
 // not the administrator role) those whose operator list names the operator.

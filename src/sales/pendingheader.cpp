@@ -46,30 +46,6 @@ QString headerRefusal(const QString& number, const SalesHeaderChange& c) {
 
 }  // namespace
 
-std::optional<SalesHeader> readPendingSalesHeader(const QString& number) {
-  const QString sql =
-      isSalesReturnNumber(number)
-          ? QStringLiteral("select h.gl_djh,h.th_xsrq,h.ck_sn,c.ck_name,h.kh_sn,k.kh_name,h.u_sn,u.u_name,h.th_note,"
-                           "h.th_kmmc,h.th_fpno,'' as ht_sn,'' as yffs,h.th_jsfs,-h.th_yfje,-h.th_sfje,h.th_fpje,0,0 "
-                           "from jxc_xsthd h")
-          : QStringLiteral("select h.gl_djh,h.ls_xsrq,h.ck_sn,c.ck_name,h.kh_sn,k.kh_name,h.u_sn,u.u_name,h.ls_note,"
-                           "h.ls_kmmc,h.ls_fpno,h.ht_sn,h.ls_yffs,h.ls_jsfs,h.ls_yfje,h.ls_sfje,h.ls_fpje,h.ls_yf,"
-                           "h.ls_bzf from jxc_lsxsd h");
-  const books::Rows r = books::select(
-      sql + QStringLiteral(" left join jxc_ckxx c on c.ck_sn=h.ck_sn left join jxc_khxx k on k.kh_sn=h.kh_sn "
-                           "left join jxc_user u on u.u_sn=h.u_sn where h.gl_djh=? order by h.id limit 1"),
-      {number});
-  if (r.empty()) return std::nullopt;
-  SalesHeader h;
-  QString* texts[] = {&h.number, &h.dateTime, &h.warehouseSn, &h.warehouseName, &h.customerSn, &h.customerName,
-                      &h.handlerSn, &h.handlerName, &h.note, &h.account, &h.invoiceNo, &h.contractSn, &h.freightPayer};
-  for (int i = 0; i < 13; ++i) *texts[i] = r.str(0, i);
-  h.settlement = static_cast<int>(r.integer(0, 13));
-  double* numbers[] = {&h.payable, &h.paid, &h.invoice, &h.freight, &h.packing};
-  for (int i = 0; i < 5; ++i) *numbers[i] = r.num(0, 14 + i) + 0.0;
-  return h;
-}
-
 SalesHeaderCheck prepareSalesHeaderChange(const QString& number, const SalesHeaderChange& c) {
   SalesHeaderCheck check;
   check.refusal = headerRefusal(number, c);

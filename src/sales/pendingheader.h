@@ -10,16 +10,6 @@
 // Nothing of the stock or the ledgers is touched: a pending document has posted nothing.
 namespace sales {
 
-// The stored header as the dialog shows it: names beside the keys, a return's amounts with
-// their sign reversed.
-struct SalesHeader {
-  QString number = {}, dateTime = {};
-  QString customerSn = {}, customerName = {}, warehouseSn = {}, warehouseName = {}, handlerSn = {}, handlerName = {};
-  QString note = {}, account = {}, invoiceNo = {}, contractSn = {}, freightPayer = {};
-  int settlement = 0;
-  double payable = 0, paid = 0, invoice = 0, freight = 0, packing = 0;
-};
-std::optional<SalesHeader> readPendingSalesHeader(const QString& number);
 
 // What the dialog's save sends: the chosen values (date "yyyy-MM-dd", amounts as shown).
 struct SalesHeaderChange {

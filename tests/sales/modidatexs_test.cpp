@@ -4,6 +4,7 @@
 
 #include "core/errors.h"
 #include "returnfixture.h"
+#include "documents/headerchange.h"
 #include "sales/pendingheader.h"
 
 using testing_support::count;
@@ -14,9 +15,12 @@ namespace {
 
 class SalesHeaderChange : public SalesReturnTest {
  protected:
-  static sales::SalesHeaderChange unchanged(const sales::SalesHeader& h) {
+  static std::optional<documents::StoredHeader> storedHeader(const QString& number) {
+    return documents::readStoredHeader(*docs::kindOfNumber(number), number);
+  }
+  static sales::SalesHeaderChange unchanged(const documents::StoredHeader& h) {
     sales::SalesHeaderChange c;
-    c.customerSn = h.customerSn;
+    c.customerSn = h.partnerSn;
     c.warehouseSn = h.warehouseSn;
     c.handlerSn = h.handlerSn;
     c.date = h.dateTime.left(10);
@@ -44,7 +48,7 @@ TEST_P(SalesHeaderChange, CustomerKeepsNumberDateMovesLines) {
   receive(QStringLiteral("G2"), 10, 4);
   testing_support::addCustomer(QStringLiteral("100002"), QStringLiteral("客户二"));
   const QString n = pendingSale();
-  const std::optional<sales::SalesHeader> h = sales::readPendingSalesHeader(n);
+  const std::optional<documents::StoredHeader> h = storedHeader(n);
   ASSERT_TRUE(h);
   sales::SalesHeaderChange c = unchanged(*h);
   c.customerSn = QStringLiteral("100002");
@@ -69,7 +73,7 @@ TEST_P(SalesHeaderChange, ReturnAmountsKeepTheirSign) {
   d.paid = 100;
   const QString n = testing_support::storeSalesReturn(d, {{QStringLiteral("G1"), 10, 10}});
   ASSERT_DOUBLE_EQ(returnHeader("th_yfje", n), -100);
-  const std::optional<sales::SalesHeader> h = sales::readPendingSalesHeader(n);
+  const std::optional<documents::StoredHeader> h = storedHeader(n);
   ASSERT_TRUE(h);
   EXPECT_DOUBLE_EQ(h->payable, 100);
   EXPECT_DOUBLE_EQ(h->paid, 100);
@@ -90,7 +94,7 @@ TEST_P(SalesHeaderChange, Refusals) {
   receive(QStringLiteral("G2"), 10, 4);
   testing_support::addWarehouse(QStringLiteral("100002"), QStringLiteral("二号仓"));
   const QString n = pendingSale();
-  const sales::SalesHeaderChange base = unchanged(*sales::readPendingSalesHeader(n));
+  const sales::SalesHeaderChange base = unchanged(*storedHeader(n));
   struct Case {
     const char* what;
     std::function<void(sales::SalesHeaderChange&)> change;
@@ -112,7 +116,7 @@ TEST_P(SalesHeaderChange, Refusals) {
   // The return has no warehouse test.
   testing_support::DocHeader d;
   const QString r = testing_support::storeSalesReturn(d, {{QStringLiteral("G1"), 1, 10}});
-  sales::SalesHeaderChange rc = unchanged(*sales::readPendingSalesHeader(r));
+  sales::SalesHeaderChange rc = unchanged(*storedHeader(r));
   rc.warehouseSn = QStringLiteral("100002");
   EXPECT_TRUE(sales::prepareSalesHeaderChange(r, rc).refusal.isEmpty());
   ASSERT_TRUE(docs::runCheck(DeliveryTest::sale(), n, {}).posted());
@@ -125,7 +129,7 @@ TEST_P(SalesHeaderChange, InjectedFailureChangesNothing) {
   receive(QStringLiteral("G2"), 10, 4);
   testing_support::addCustomer(QStringLiteral("100002"), QStringLiteral("客户二"));
   const QString n = pendingSale();
-  sales::SalesHeaderChange c = unchanged(*sales::readPendingSalesHeader(n));
+  sales::SalesHeaderChange c = unchanged(*storedHeader(n));
   c.customerSn = QStringLiteral("100002");
   c.date = QStringLiteral("2023-05-02");
   c.settlement = 0;

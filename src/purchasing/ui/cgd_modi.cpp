@@ -4,7 +4,7 @@
 #include "platform/messages.h"
 #include "purchasing/orders.h"
 
-TF_Cgd_Modi::TF_Cgd_Modi(const purchasing::StoredHeader& h, QWidget* parent)
+TF_Cgd_Modi::TF_Cgd_Modi(const documents::StoredHeader& h, QWidget* parent)
     : PurchaseHeaderDialog(purchasing::orderKind(), h, parent) {
   setObjectName(QStringLiteral("TF_Cgd_Modi"));
   setWindowTitle(QStringLiteral("修改开单日期"));

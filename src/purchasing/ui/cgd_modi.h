@@ -7,7 +7,7 @@
 class TF_Cgd_Modi : public purchasing::ui::PurchaseHeaderDialog {
   Q_OBJECT
  public:
-  TF_Cgd_Modi(const purchasing::StoredHeader& header, QWidget* parent = nullptr);
+  TF_Cgd_Modi(const documents::StoredHeader& header, QWidget* parent = nullptr);
 
  protected:
   bool saveHeader() override;

@@ -33,7 +33,7 @@ QString amount(double v) { return QString::number(v, 'f', 2); }
 
 namespace purchasing::ui {
 
-PurchaseHeaderDialog::PurchaseHeaderDialog(const docs::DocumentKind& kind, const purchasing::StoredHeader& h,
+PurchaseHeaderDialog::PurchaseHeaderDialog(const docs::DocumentKind& kind, const documents::StoredHeader& h,
                                            QWidget* parent)
     : HeaderChangeDialog(kind, h.number, h.dateTime, parent), stored_(h) {
   comCk2 = combo("comCk2", this);
@@ -49,7 +49,7 @@ PurchaseHeaderDialog::PurchaseHeaderDialog(const docs::DocumentKind& kind, const
   fillKeyedCombo(comYhzh, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), {}, QStringLiteral("yh_sn"),
                  QStringLiteral("yh_sn"));
   preselect(comCk2, h.warehouseSn, h.warehouseName);
-  preselect(comGhs, h.supplierSn, h.supplierName);
+  preselect(comGhs, h.partnerSn, h.partnerName);
   preselect(comUser, h.handlerSn, h.handlerName);
   comJsfs->setCurrentIndex(h.settlement);
   comYhzh->setCurrentIndex(comYhzh->findText(h.account));
@@ -86,7 +86,7 @@ purchasing::ReceiptEntry PurchaseHeaderDialog::shownValues() const {
 
 }  // namespace purchasing::ui
 
-TF_ModiDateJh::TF_ModiDateJh(const purchasing::StoredHeader& h, QWidget* parent)
+TF_ModiDateJh::TF_ModiDateJh(const documents::StoredHeader& h, QWidget* parent)
     : PurchaseHeaderDialog(docs::kind(h.number.startsWith(QLatin1String("CT")) ? "CT" : "CJ"), h, parent) {
   setObjectName(QStringLiteral("TF_ModiDateJh"));
   tfpno = edit("tfpno", h.invoiceNo, 32, this);

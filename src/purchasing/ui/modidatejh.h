@@ -15,11 +15,11 @@ namespace purchasing::ui {
 class PurchaseHeaderDialog : public documents::ui::HeaderChangeDialog {
   Q_OBJECT
  protected:
-  PurchaseHeaderDialog(const docs::DocumentKind& kind, const purchasing::StoredHeader& header, QWidget* parent);
+  PurchaseHeaderDialog(const docs::DocumentKind& kind, const documents::StoredHeader& header, QWidget* parent);
   // The fields as a save takes them.
   purchasing::ReceiptEntry shownValues() const;
 
-  purchasing::StoredHeader stored_;
+  documents::StoredHeader stored_;
   QComboBox* comCk2 = nullptr;
   QComboBox* comGhs = nullptr;
   QComboBox* comUser = nullptr;
@@ -37,7 +37,7 @@ class PurchaseHeaderDialog : public documents::ui::HeaderChangeDialog {
 class TF_ModiDateJh : public purchasing::ui::PurchaseHeaderDialog {
   Q_OBJECT
  public:
-  TF_ModiDateJh(const purchasing::StoredHeader& header, QWidget* parent = nullptr);
+  TF_ModiDateJh(const documents::StoredHeader& header, QWidget* parent = nullptr);
 
  protected:
   bool saveHeader() override;

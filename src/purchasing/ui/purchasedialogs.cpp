@@ -59,7 +59,7 @@ void installDocumentDialogs() {
     return dialog.imported();
   };
   hooks.changeHeader = [](QWidget* parent, const docs::DocTarget& target) {
-    const std::optional<purchasing::StoredHeader> header = purchasing::readPendingHeader(target.number);
+    const std::optional<documents::StoredHeader> header = documents::readStoredHeader(*target.kind, target.number);
     if (!header) return false;
     if (target.number.startsWith(QLatin1String("CD"))) {
       TF_Cgd_Modi dialog(*header, parent);

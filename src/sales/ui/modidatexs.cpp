@@ -13,7 +13,7 @@
 #include "platform/messages.h"
 #include "sales/deliveryqueries.h"
 
-TF_ModiDateXs::TF_ModiDateXs(const sales::SalesHeader& h, QWidget* parent)
+TF_ModiDateXs::TF_ModiDateXs(const documents::StoredHeader& h, QWidget* parent)
     : HeaderChangeDialog(docs::kind(h.number.startsWith(QLatin1String("XT")) ? "XT" : "XS"), h.number, h.dateTime,
                          parent),
       stored_(h),
@@ -44,7 +44,7 @@ TF_ModiDateXs::TF_ModiDateXs(const sales::SalesHeader& h, QWidget* parent)
   comYhzh = makeCombo("comYhzh");
   fillKeyedCombo(comYhzh, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), {}, QStringLiteral("yh_sn"),
                  QStringLiteral("yh_sn"));
-  preselect(comKh, h.customerSn, h.customerName);
+  preselect(comKh, h.partnerSn, h.partnerName);
   preselect(comCk2, h.warehouseSn, h.warehouseName);
   preselect(comUser, h.handlerSn, h.handlerName);
   comJsfs->setCurrentIndex(h.settlement);

@@ -14,7 +14,7 @@ class QLineEdit;
 class TF_ModiDateXs : public documents::ui::HeaderChangeDialog {
   Q_OBJECT
  public:
-  TF_ModiDateXs(const sales::SalesHeader& header, QWidget* parent = nullptr);
+  TF_ModiDateXs(const documents::StoredHeader& header, QWidget* parent = nullptr);
 
   // The fields as the save takes them.
   sales::SalesHeaderChange shownValues() const;
@@ -36,6 +36,6 @@ class TF_ModiDateXs : public documents::ui::HeaderChangeDialog {
   bool saveHeader() override;
 
  private:
-  sales::SalesHeader stored_;
+  documents::StoredHeader stored_;
   bool isReturn_ = false;
 };

@@ -94,7 +94,7 @@ void installLineDialogs() {
     const QString prefix = target.kind ? target.kind->prefixText() : QString();
     if (prefix != QLatin1String("XS") && prefix != QLatin1String("XT"))
       return previousHeader ? previousHeader(parent, target) : false;
-    const std::optional<sales::SalesHeader> header = sales::readPendingSalesHeader(target.number);
+    const std::optional<documents::StoredHeader> header = documents::readStoredHeader(*target.kind, target.number);
     if (!header) return false;
     TF_ModiDateXs dialog(*header, parent);
     platform::showModal(&dialog);
