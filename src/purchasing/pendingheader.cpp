@@ -32,14 +32,12 @@ QString refusalOf(const QString& number, const ReturnHeader& h) {
   return {};
 }
 
-bool movingAverage() { return books::setting(QStringLiteral("cs_cs032")) != QLatin1String("1"); }
-
 }  // namespace
 
 ReturnHeaderCheck prepareReturnHeaderChange(const QString& number, const ReturnHeader& h) {
   ReturnHeaderCheck check;
   check.refusal = refusalOf(number, h);
-  if (!check.refusal.isEmpty() || !movingAverage()) return check;
+  if (!check.refusal.isEmpty() || books::fifoCosting()) return check;
   const QString shortage = checkDocumentStock(number, h.warehouseSn, QStringLiteral("CT"));
   if (shortage.isEmpty()) return check;
   (books::settingOn(QStringLiteral("cs_kc")) ? check.question : check.refusal) = shortage;
@@ -52,7 +50,7 @@ QString changeReturnHeader(const QString& number, const ReturnHeader& h) {
   Transaction tx(books::conn());
   if (const QString refusal = refusalOf(number, h); !refusal.isEmpty()) throw CoreError(refusal);
   // The shortage is asked before; without negative stock it refuses here too.
-  if (movingAverage() && !books::settingOn(QStringLiteral("cs_kc"))) {
+  if (!books::fifoCosting() && !books::settingOn(QStringLiteral("cs_kc"))) {
     const QString shortage = checkDocumentStock(number, h.warehouseSn, QStringLiteral("CT"));
     if (!shortage.isEmpty()) throw CoreError(shortage);
   }

@@ -9,12 +9,6 @@
 
 namespace purchasing {
 
-namespace {
-
-bool fifo() { return books::setting(QStringLiteral("cs_cs032")) == QLatin1String("1"); }
-
-}  // namespace
-
 bool returnSupplierLimit() {
   const QString v = books::setting(QStringLiteral("cs_ct"));
   return v != QLatin1String("0") && v != QLatin1String("False");
@@ -81,7 +75,7 @@ int stageReturnGoods(const QString& operatorName, const QString& warehouse, cons
   }
   const documents::Decimals d = documents::currentDecimals();
   const bool ownTotals = books::settingOn(QStringLiteral("cs_zjews"));
-  const bool layers = fifo();
+  const bool layers = books::fifoCosting();
   books::StatementScope scope;
   Transaction tx(books::conn());
   for (const QString& code : staged) {

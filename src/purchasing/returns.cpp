@@ -26,9 +26,8 @@ bool negativeStockAllowed() { return books::settingOn(QStringLiteral("cs_kc")); 
 // The shortage of the lines under the number in the warehouse: batches under FIFO, stock
 // quantities otherwise; "" when everything suffices.
 QString shortageOf(const QString& number, const QString& warehouse) {
-  return books::setting(QStringLiteral("cs_cs032")) == QLatin1String("1")
-             ? checkDocumentLots(number, warehouse, QStringLiteral("CT"))
-             : checkDocumentStock(number, warehouse, QStringLiteral("CT"));
+  return books::fifoCosting() ? checkDocumentLots(number, warehouse, QStringLiteral("CT"))
+                              : checkDocumentStock(number, warehouse, QStringLiteral("CT"));
 }
 
 // The name of the operator's first line (in entry order) whose goods has no stock row in the

@@ -23,8 +23,6 @@ const docs::DocumentKind& headerKindOf(const QString& number) {
   return docs::kind(isSalesReturnNumber(number) ? "XT" : "XS");
 }
 
-bool movingAverageCosting() { return books::setting(QStringLiteral("cs_cs032")) != QLatin1String("1"); }
-
 // The refusal that holds whatever the operator answers; "" when none.
 QString headerRefusal(const QString& number, const SalesHeaderChange& c) {
   if (c.handlerSn.isEmpty()) return documents::kChooseHandler;
@@ -49,7 +47,7 @@ QString headerRefusal(const QString& number, const SalesHeaderChange& c) {
 SalesHeaderCheck prepareSalesHeaderChange(const QString& number, const SalesHeaderChange& c) {
   SalesHeaderCheck check;
   check.refusal = headerRefusal(number, c);
-  if (!check.refusal.isEmpty() || isSalesReturnNumber(number) || !movingAverageCosting()) return check;
+  if (!check.refusal.isEmpty() || isSalesReturnNumber(number) || books::fifoCosting()) return check;
   const QString shortage = checkDocumentStock(number, c.warehouseSn, QStringLiteral("XS"));
   if (shortage.isEmpty()) return check;
   (books::settingOn(QStringLiteral("cs_kc")) ? check.question : check.refusal) = shortage;
@@ -63,7 +61,7 @@ QString changeSalesHeader(const QString& number, const SalesHeaderChange& c) {
   Transaction tx(books::conn());
   if (const QString refusal = headerRefusal(number, c); !refusal.isEmpty()) throw CoreError(refusal);
   // The shortage is asked before; without negative stock it refuses here too.
-  if (!isReturn && movingAverageCosting() && !books::settingOn(QStringLiteral("cs_kc"))) {
+  if (!isReturn && !books::fifoCosting() && !books::settingOn(QStringLiteral("cs_kc"))) {
     const QString shortage = checkDocumentStock(number, c.warehouseSn, QStringLiteral("XS"));
     if (!shortage.isEmpty()) throw CoreError(shortage);
   }

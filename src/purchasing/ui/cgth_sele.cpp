@@ -24,7 +24,7 @@ TF_Cgth_Sele::TF_Cgth_Sele(const documents::ui::LineEditRequest& request, QWidge
                         .typedTotal = false},
                        request, parent) {
   setObjectName(QStringLiteral("TF_Cgth_Sele"));
-  fifo_ = books::setting(QStringLiteral("cs_cs032")) == QLatin1String("1");
+  fifo_ = books::fifoCosting();
   const QString goods = request.goodsCode;
 
   addBatchTab(purchasing::openLots(goods, request.target.warehouse), fifo_);
