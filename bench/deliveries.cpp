@@ -101,7 +101,7 @@ void BM_DeliveryCheckAll(benchmark::State& state) {
     books::testhooks::resetStatementCount();
     const auto t0 = Clock::now();
     const documents::BatchSummary s =
-        documents::checkAll(sales::deliveryKind(), numbers, [](const QString& number) {
+        documents::checkAll(sales::deliveryKind(), numbers, {}, [](const QString& number) {
           const QString q = sales::storedPrepaymentQuestion(number);
           return q.isEmpty() ? QStringList() : QStringList{q};
         });

@@ -337,8 +337,20 @@ QString documentShortage(const QString& kind, const QString& number) {
 void resolveDuplicateDocNumbers(const QString& number, const QString& prefix) {
   const DocumentKind* k = docs::kindByPrefix(prefix);
   if (!k || !k->checkable()) return;
+  resolveNamesakes(*k, number);
+}
+
+QString resolveNamesakes(const DocumentKind& kind, const QString& number) {
+  if (!*kind.headerTable || !*kind.lineTable || QLatin1String(kind.headerTable) == QLatin1String(kind.lineTable))
+    return {};
   StatementScope scope;
-  resolveDuplicates(number, *k);
+  return resolveDuplicates(number, kind).value(operatorName().toLower());
+}
+
+docs::ActionResult renumberedResult(const QString& number, const QString& target) {
+  docs::ActionResult r;
+  renumbered(r, number, target);
+  return r;
 }
 
 namespace docs {

@@ -42,3 +42,10 @@ QString documentShortage(const QString& kind, const QString& number);
 // header saved later under it, find the new one.  New numbers are free in both the header
 // and the line table.
 void resolveDuplicateDocNumbers(const QString& number, const QString& prefix);
+// The same resolution for any kind with a header and a line table of their own (orders
+// too); answers where the signed-in operator's own document went, "" when it keeps the
+// number.
+QString resolveNamesakes(const docs::DocumentKind& kind, const QString& number);
+// The answer of a check whose operator's document had to give up `number`: Renumbered, with
+// "单据…已被重新编号为…，请按新单号审核！" and `target` in movedTo.
+docs::ActionResult renumberedResult(const QString& number, const QString& target);

@@ -34,12 +34,14 @@ enum class StockEffect {
   Both,  // transfers, stocktakes, splits, processing …
 };
 
-// Role rights of a kind: the module and the positions of its screen (browse, entry, check)
-// and of cancelling a check.  An operator whose check is cancelled by another is tested
-// against `checkerCancelRight` (the sales exchange tests another position than its own).
+// Role rights of a kind, the same for every kind: the rights column (`module`) and three
+// positions of the catalogue: `entry` the kind's function ("库存盘点"), `check` its "…审核",
+// `cancel` its "…取消审核"; 0 where the kind has none (kinds without a screen of their own).
+// The menu opens the kind's screen for any of the three.  When another operator's check is
+// cancelled, that checker's role is tested for `checkerCancel` (the sales exchange tests
+// another position than its own).
 struct KindRights {
   const char* module = "";
-  int browse = 0;
   int entry = 0;
   int check = 0;
   int cancel = 0;

@@ -1,19 +1,25 @@
 #include "documents/batchactions.h"
 
 #include <QElapsedTimer>
+#include <deque>
+#include <optional>
 
 #include "core/bookssql.h"
+#include "core/errors.h"
 #include "core/oplog.h"
 #include "db/database.h"
 
 namespace documents {
 
 using docs::ActionResult;
+using docs::Answers;
+using docs::Prepared;
 using Status = docs::ActionResult::Status;
 
 QStringList BatchSummary::messages() const {
   QStringList texts;
   for (const BatchOutcome& o : refusals) texts << o.result.message;
+  if (!interruption.isEmpty()) texts << interruption;
   return texts;
 }
 
@@ -23,122 +29,268 @@ QString vanishedHeaderMessage(const QString& number) {
 
 namespace {
 
-void refuse(BatchSummary& s, const QString& number, Status status, const QString& message) {
+// A run ends after this long, so other operators wait at most that long for the writer lock.
+constexpr qint64 kRunMillis = 250;
+// Rounds of asking when the books change between the operator's answer and the action (the
+// single action does the same).
+constexpr int kRounds = 3;
+// Numbers named one by one in the report of an interrupted walk.
+constexpr int kNamedInReport = 20;
+
+// What the walk does with one number: its questions or refusal, then the action.
+struct Step {
+  std::function<Prepared(const QString& number)> prepare;
+  std::function<ActionResult(const QString& number, const Answers& answers)> run;
+  bool batch = false;  // the answers say "batch" (a cancel leaves its confirmation out)
+  const char* failedText = "";  // "审核失败：": the report of a database failure
+};
+
+// The walk cannot go on: the database is out of reach (or a run could not be committed).
+struct WalkStopped {
+  QString message;
+};
+
+bool connectionLost() {
+  Connection& c = books::conn();
+  if (!c.isOpen()) return true;
+  try {
+    c.scalar(QStringLiteral("select 1"));
+    return false;
+  } catch (const SqlError&) {
+    return true;
+  }
+}
+
+void collect(BatchSummary& s, const QString& number, Status status, const QString& message) {
   ActionResult r;
   r.status = status;
   r.message = message;
   s.refusals.push_back({number, r});
 }
 
-// Walks the numbers in runs that share one outer transaction.  Each document's own
-// transaction inside is a savepoint, so a refusal still rolls back only that document; the
-// run's commit makes the checks durable together, which saves a disk sync per document.  A
-// run ends after a few hundred milliseconds, so other operators wait at most that long for
-// the writer lock.  A failure rolls back the current run only (those documents stay pending,
-// as if never walked) and is thrown; the runs before it stay committed.
-template <typename Step>
-void walkInRuns(const QStringList& numbers, Step&& step) {
-  constexpr qint64 kRunMillis = 250;
-  qsizetype i = 0;
-  while (i < numbers.size()) {
-    Transaction run(books::conn());
-    QElapsedTimer clock;
-    clock.start();
-    do step(numbers.at(i++));
-    while (i < numbers.size() && clock.elapsed() < kRunMillis);
-    run.commit();
+// Walks the numbers in runs that share one outer transaction.  Each document's work inside a
+// run is a savepoint of its own, so a refusal or a failure rolls back only that document.
+// The run's commit makes its documents durable together; a question closes the run first.
+class Walk {
+ public:
+  Walk(BatchSummary& summary, const AskQuestion& ask) : s_(summary), ask_(ask) {}
+
+  void document(const QString& number, const Step& step) {
+    ++s_.total;
+    QStringList accepted;
+    for (int round = 1;; ++round) {
+      std::optional<Transaction> own;
+      ActionResult r;
+      try {
+        openRun();
+        own.emplace(books::conn());
+        const Prepared p = step.prepare(number);
+        QStringList unanswered;
+        for (const QString& q : p.questions)
+          if (!accepted.contains(q)) unanswered << q;
+        if (!unanswered.isEmpty()) {
+          // Nobody waits for the writer lock while the operator reads the question.
+          own->commit();
+          own.reset();
+          closeRun();
+          for (const QString& q : unanswered) {
+            if (!ask_ || !ask_(q)) {
+              ++s_.declined;
+              return;
+            }
+            accepted << q;
+          }
+        }
+        if (p.refused()) {
+          if (own) own->commit();
+          collect(s_, number, Status::Refused, p.refusal);
+          return;
+        }
+        if (!own) {
+          openRun();
+          own.emplace(books::conn());
+        }
+        r = step.run(number, Answers{accepted, step.batch});
+        own->commit();
+      } catch (const CoreError& e) {
+        own.reset();
+        collect(s_, number, Status::Refused, e.message());
+        return;
+      } catch (const SqlError& e) {
+        own.reset();  // back to the document's savepoint: nothing of it stays
+        if (connectionLost()) throw WalkStopped{e.message()};
+        collect(s_, number, Status::Refused,
+                QStringLiteral("单据") + number + QString::fromUtf8(step.failedText) + e.message());
+        return;
+      }
+      if (r.status == Status::Unanswered && round < kRounds) continue;
+      record(number, r);
+      if (clock_.elapsed() >= kRunMillis) closeRun();
+      return;
+    }
   }
+
+  void finish() { closeRun(); }
+
+  // The open run is rolled back: its documents stay as they were.
+  void abandon() {
+    run_.reset();
+    runDone_.clear();
+  }
+
+ private:
+  void openRun() {
+    if (run_) return;
+    try {
+      run_.emplace(books::conn());
+    } catch (const SqlError& e) {
+      throw WalkStopped{e.message()};
+    }
+    clock_.start();
+  }
+
+  void closeRun() {
+    if (!run_) return;
+    try {
+      run_->commit();
+    } catch (const SqlError& e) {
+      run_.reset();
+      runDone_.clear();
+      throw WalkStopped{e.message()};
+    }
+    run_.reset();
+    s_.done += int(runDone_.size());
+    s_.doneNumbers << runDone_;
+    runDone_.clear();
+  }
+
+  void record(const QString& number, ActionResult r) {
+    if (r.posted() || r.cancelled()) {
+      runDone_ << number;
+      return;
+    }
+    // Already checked (only namesakes went) or nothing under the number: nothing to report.
+    if (r.status == Status::AlreadyChecked || r.status == Status::NoLines) return;
+    if (r.status == Status::Unanswered && r.message.isEmpty()) r.message = r.questions.join(QStringLiteral("\r\n\r\n"));
+    s_.refusals.push_back({number, r});
+  }
+
+  BatchSummary& s_;
+  const AskQuestion& ask_;
+  std::optional<Transaction> run_;
+  QElapsedTimer clock_;
+  QStringList runDone_;  // done in the open run, durable at its commit
+};
+
+QString interruptionMessage(const BatchSummary& s, const QString& driverMessage, int walked) {
+  QString done = s.doneNumbers.mid(0, kNamedInReport).join(QStringLiteral("，"));
+  if (s.doneNumbers.size() > kNamedInReport) done += QStringLiteral("等");
+  QString text = QStringLiteral("与数据库的连接已中断，操作已停止：") + driverMessage + QStringLiteral("\r\n\r\n") +
+                 QStringLiteral("已完成 ") + QString::number(s.done) + QStringLiteral(" 个单据");
+  if (!done.isEmpty()) text += QStringLiteral("（") + done + QStringLiteral("）");
+  text += QStringLiteral("，其余 ") + QString::number(walked - s.done) + QStringLiteral(" 个单据保持原状。");
+  return text;
+}
+
+BatchSummary walk(const QStringList& numbers, const AskQuestion& ask,
+                  const std::function<const Step*(const QString& number)>& stepOf) {
+  BatchSummary s;
+  Walk w(s, ask);
+  try {
+    for (const QString& number : numbers) {
+      if (const Step* step = stepOf(number))
+        w.document(number, *step);
+      else
+        ++s.total;  // no kind of that prefix: nothing to do, counted as walked
+    }
+    w.finish();
+  } catch (const WalkStopped& stop) {
+    w.abandon();
+    s.interruption = interruptionMessage(s, stop.message, int(numbers.size()));
+  }
+  return s;
+}
+
+Step checkStep(const docs::DocumentKind& kind, const MoreQuestions& moreQuestions) {
+  return {.prepare =
+              [&kind, moreQuestions](const QString& number) {
+                Prepared p;
+                const QString date = books::scalar(QStringLiteral("select ") + kind.date() + QStringLiteral(" from ") +
+                                                       kind.header() + QStringLiteral(" where gl_djh=? order by id limit 1"),
+                                                   {number});
+                if (date.isEmpty() && !books::exists(QStringLiteral("select id from ") + kind.header() +
+                                                         QStringLiteral(" where gl_djh=? limit 1"),
+                                                     {number})) {
+                  p.refusal = vanishedHeaderMessage(number);
+                  return p;
+                }
+                if (const QString precheck = approvalPrecheck(number, date.left(10)); precheck != QLatin1String("ok")) {
+                  p.refusal = precheck;
+                  return p;
+                }
+                p = docs::prepareCheck(kind, number);
+                if (moreQuestions && !p.refused()) p.questions << moreQuestions(number);
+                return p;
+              },
+          .run = [&kind](const QString& number, const Answers& a) { return docs::runCheck(kind, number, a); },
+          .failedText = "审核失败："};
+}
+
+Step cancelStep(const docs::DocumentKind& kind) {
+  return {.prepare = [&kind](const QString& number) { return docs::prepareCancel(kind, number, true); },
+          .run = [&kind](const QString& number, const Answers& a) { return docs::runCancel(kind, number, a); },
+          .batch = true,
+          .failedText = "取消审核失败："};
+}
+
+// A walk over numbers of several kinds: each number takes the step of the kind its prefix
+// names; a number of no kind is counted as walked.
+BatchSummary walkByPrefix(const QStringList& numbers, const AskQuestion& ask,
+                          const std::function<Step(const docs::DocumentKind&)>& stepOfKind) {
+  std::deque<std::pair<const docs::DocumentKind*, Step>> steps;  // stable addresses
+  return walk(numbers, ask, [&](const QString& number) -> const Step* {
+    const docs::DocumentKind* k = docs::kindByPrefix(number.left(2));
+    if (!k) return nullptr;
+    for (const auto& [kind, step] : steps)
+      if (kind == k) return &step;
+    steps.emplace_back(k, stepOfKind(*k));
+    return &steps.back().second;
+  });
 }
 
 }  // namespace
 
-BatchSummary checkAll(const docs::DocumentKind& kind, const QStringList& numbers,
-                      const std::function<QStringList(const QString&)>& moreQuestions) {
-  BatchSummary s;
-  walkInRuns(numbers, [&](const QString& number) {
-    ++s.total;
-    const QString date = books::scalar(QStringLiteral("select ") + kind.date() + QStringLiteral(" from ") +
-                                           kind.header() + QStringLiteral(" where gl_djh=? order by id limit 1"),
-                                       {number});
-    if (date.isEmpty() && !books::exists(QStringLiteral("select id from ") + kind.header() +
-                                             QStringLiteral(" where gl_djh=? limit 1"),
-                                         {number})) {
-      refuse(s, number, Status::Refused, vanishedHeaderMessage(number));
-      return;
-    }
-    const QString precheck = approvalPrecheck(number, date.left(10));
-    if (precheck != QLatin1String("ok")) {
-      refuse(s, number, Status::Refused, precheck);
-      return;
-    }
-    docs::Prepared p = docs::prepareCheck(kind, number);
-    if (moreQuestions && !p.refused()) p.questions << moreQuestions(number);
-    if (!p.questions.isEmpty()) {
-      refuse(s, number, Status::Unanswered, p.questions.join(QStringLiteral("\r\n\r\n")));
-      return;
-    }
-    if (p.refused()) {
-      refuse(s, number, Status::Refused, p.refusal);
-      return;
-    }
-    const ActionResult r = docs::runCheck(kind, number);
-    if (r.posted())
-      ++s.done;
-    else if (r.status != Status::AlreadyChecked && r.status != Status::NoLines)
-      s.refusals.push_back({number, r});
-  });
-  return s;
+BatchSummary checkAll(const docs::DocumentKind& kind, const QStringList& numbers, const AskQuestion& ask,
+                      const MoreQuestions& moreQuestions) {
+  const Step step = checkStep(kind, moreQuestions);
+  return walk(numbers, ask, [&](const QString&) { return &step; });
 }
 
-BatchSummary cancelAll(const docs::DocumentKind& kind, const QStringList& numbers,
-                       const std::function<bool(const QString&)>& ask) {
-  BatchSummary s;
-  walkInRuns(numbers, [&](const QString& number) {
-    ++s.total;
-    const docs::Prepared p = docs::prepareCancel(kind, number, true);
-    docs::Answers answers;
-    answers.batch = true;
-    bool declined = false;
-    for (const QString& q : p.questions) {
-      if (!ask || !ask(q)) {
-        refuse(s, number, Status::Declined, q);
-        declined = true;
-        break;
-      }
-      answers.accepted << q;
-    }
-    if (declined) return;
-    if (p.refused()) {
-      refuse(s, number, Status::Refused, p.refusal);
-      return;
-    }
-    const ActionResult r = docs::runCancel(kind, number, answers);
-    if (r.cancelled())
-      ++s.done;
-    else
-      s.refusals.push_back({number, r});
-  });
-  return s;
+BatchSummary checkAllByPrefix(const QStringList& numbers, const AskQuestion& ask) {
+  return walkByPrefix(numbers, ask, [](const docs::DocumentKind& k) { return checkStep(k, {}); });
 }
 
-BatchSummary cancelAllByPrefix(const QStringList& numbers) {
-  BatchSummary all;
-  for (int i = 0; i < numbers.size();) {
-    const QString prefix = numbers.at(i).left(2);
-    QStringList run;
-    for (; i < numbers.size() && numbers.at(i).left(2) == prefix; ++i) run << numbers.at(i);
-    const docs::DocumentKind* k = docs::kindByPrefix(prefix);
-    if (!k) {
-      // No kind of that prefix: nothing to cancel, counted as walked.
-      all.total += int(run.size());
-      continue;
+BatchSummary cancelAll(const docs::DocumentKind& kind, const QStringList& numbers, const AskQuestion& ask) {
+  const Step step = cancelStep(kind);
+  return walk(numbers, ask, [&](const QString&) { return &step; });
+}
+
+BatchSummary cancelAllByPrefix(const QStringList& numbers, const AskQuestion& ask) {
+  return walkByPrefix(numbers, ask, [](const docs::DocumentKind& k) { return cancelStep(k); });
+}
+
+QString refusalReport(const BatchSummary& s) {
+  QStringList texts;
+  if (s.refusals.size() == 1) {
+    texts << s.refusals.front().result.message;
+  } else {
+    for (const BatchOutcome& o : s.refusals) {
+      const QString& m = o.result.message;
+      texts << (m.contains(o.number) ? m : o.number + QStringLiteral("：") + m);
     }
-    BatchSummary s = cancelAll(*k, run);
-    all.total += s.total;
-    all.done += s.done;
-    for (auto& r : s.refusals) all.refusals.push_back(std::move(r));
   }
-  return all;
+  if (!s.interruption.isEmpty()) texts << s.interruption;
+  return texts.join(QStringLiteral("\r\n\r\n"));
 }
 
 QString cancelAllMessage(const BatchSummary& s) {

@@ -34,12 +34,24 @@ std::optional<StoredHeader> readStoredHeader(const docs::DocumentKind& k, const 
   const auto signedColumn = [&](const char* name) {
     return k.amountSign < 0 ? QStringLiteral("-") + column(name, "0") : column(name, "0");
   };
-  const bool customer = k.partner == docs::PartnerKind::Customer;
-  const QString partners = customer ? QStringLiteral("jxc_khxx p on p.kh_sn=h.kh_sn")
-                                    : QStringLiteral("jxc_ghsxx p on p.ghs_sn=h.ghs_sn");
-  const QString partnerName = customer ? QStringLiteral("p.kh_name") : QStringLiteral("p.ghs_name");
+  // The partner's table by the kind: a supplier, a customer, a department, the receiving
+  // warehouse of a transfer, or none.
+  QString partnerJoin, partnerName = QStringLiteral("''");
+  const auto joinPartner = [&](const char* table, const char* key, const char* name) {
+    partnerJoin = QStringLiteral(" left join ") + QString::fromLatin1(table) + QStringLiteral(" p on p.") +
+                  QString::fromLatin1(key) + QStringLiteral("=h.") + k.partnerCol();
+    partnerName = QStringLiteral("p.") + QString::fromLatin1(name);
+  };
+  switch (k.partner) {
+    case docs::PartnerKind::Supplier: joinPartner("jxc_ghsxx", "ghs_sn", "ghs_name"); break;
+    case docs::PartnerKind::Customer: joinPartner("jxc_khxx", "kh_sn", "kh_name"); break;
+    case docs::PartnerKind::Department: joinPartner("jxc_dept", "de_sn", "de_name"); break;
+    case docs::PartnerKind::SecondWarehouse: joinPartner("jxc_ckxx", "ck_sn", "ck_name"); break;
+    case docs::PartnerKind::None: break;
+  }
+  const QString warehouse = column(k.warehouseColumn, "''");
   const QStringList fields{QStringLiteral("h.gl_djh"), QStringLiteral("h.") + QString::fromLatin1(k.dateColumn),
-                           QStringLiteral("h.ck_sn"), QStringLiteral("c.ck_name"), QStringLiteral("h.") + k.partnerCol(),
+                           warehouse, QStringLiteral("c.ck_name"), column(k.partnerColumn, "''"),
                            partnerName, QStringLiteral("h.u_sn"), QStringLiteral("u.u_name"),
                            column(k.head.note, "''"), column(k.head.account, "''"), column(k.head.invoiceNo, "''"),
                            column(k.head.contract, "''"), column(k.head.freightPayer, "''"),
@@ -47,7 +59,7 @@ std::optional<StoredHeader> readStoredHeader(const docs::DocumentKind& k, const 
                            column(k.head.invoice, "0"), column(k.head.freight, "0"), column(k.head.packing, "0")};
   const books::Rows r = books::select(
       QStringLiteral("select ") + fields.join(QLatin1Char(',')) + QStringLiteral(" from ") + k.header() +
-          QStringLiteral(" h left join jxc_ckxx c on c.ck_sn=h.ck_sn left join ") + partners +
+          QStringLiteral(" h left join jxc_ckxx c on c.ck_sn=") + warehouse + partnerJoin +
           QStringLiteral(" left join jxc_user u on u.u_sn=h.u_sn where h.gl_djh=? order by h.id limit 1"),
       {number});
   if (r.empty()) return std::nullopt;

@@ -1,6 +1,7 @@
 #include "documents/orderrules.h"
 
 #include "core/bookssql.h"
+#include "core/doccheck.h"
 #include "core/documentkinds.h"
 #include "db/database.h"
 #include "documents/batchactions.h"
@@ -13,6 +14,9 @@ using books::exec;
 docs::ActionResult checkOrderIn(const OrderRules& o, const QString& number) {
   const docs::DocumentKind& k = *o.kind;
   docs::ActionResult r;
+  // Other operators' unchecked orders under the number move to numbers of their own, as
+  // documents' do; when it is the operator's own that had to move, nothing is checked here.
+  if (const QString mine = resolveNamesakes(k, number); !mine.isEmpty()) return renumberedResult(number, mine);
   const books::Rows head = books::select(QStringLiteral("select id,%1 from %2 where gl_djh=? order by %1 desc,id limit 1")
                                              .arg(k.status(), k.header()),
                                          {number});

@@ -43,9 +43,11 @@ struct OrderRules {
 
 inline const QString kOrderCancelQuestion = QStringLiteral("您的操作将取消审核当前的单据，确认吗？");
 
-// Inside the caller's transaction: the number's header (a checked one first) becomes checked
-// by the operator today, every other unchecked header of the number is deleted (its lines join
-// the checked order) and every line of the number is made ready (Posted).  An order checked
+// Inside the caller's transaction: other operators' unchecked orders under the number move
+// to fresh numbers with their own lines (resolveNamesakes, as documents' checks do; when the
+// operator's own order had to move, nothing is checked: Renumbered); the number's header (a
+// checked one first) becomes checked by the operator today, his other unchecked copies of it
+// are deleted and every line of the number is made ready (Posted).  An order checked
 // before: only its unchecked namesakes go, the lines are left alone (AlreadyChecked).  No
 // header any more: nothing is written (NoLines, with the message that says so).
 docs::ActionResult checkOrderIn(const OrderRules& rules, const QString& number);

@@ -164,8 +164,8 @@ QString wholeReturnPick(const QString& number, docs::DocTarget* target) {
   return wholeReturn(number, target);
 }
 
-documents::BatchSummary cancelReceiptsAndReturns(const QStringList& numbers) {
-  return documents::cancelAllByPrefix(numbers);
+documents::BatchSummary cancelReceiptsAndReturns(const QStringList& numbers, const documents::AskQuestion& ask) {
+  return documents::cancelAllByPrefix(numbers, ask);
 }
 
 }  // namespace purchasing

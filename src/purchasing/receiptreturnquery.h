@@ -55,8 +55,8 @@ QString paymentNeededRefusal(const QString& number, double due, double paid, dou
 QString wholeReturnPick(const QString& number, docs::DocTarget* target);
 
 // "全部取消" over listed receipts and returns: each number goes to its own kind's cancel, in
-// list order, without a question per document (a cancel that would ask is skipped as refused);
+// list order, without the confirmation per document (the cancels' other questions go to `ask`);
 // one summary of the whole walk.
-documents::BatchSummary cancelReceiptsAndReturns(const QStringList& numbers);
+documents::BatchSummary cancelReceiptsAndReturns(const QStringList& numbers, const documents::AskQuestion& ask = {});
 
 }  // namespace purchasing

@@ -266,8 +266,8 @@ QString salesWholeReturnPick(const QString& number, docs::DocTarget* target) {
   return wholeReturn(number, target);
 }
 
-documents::BatchSummary cancelSalesAndReturns(const QStringList& numbers) {
-  return documents::cancelAllByPrefix(numbers);
+documents::BatchSummary cancelSalesAndReturns(const QStringList& numbers, const documents::AskQuestion& ask) {
+  return documents::cancelAllByPrefix(numbers, ask);
 }
 
 }  // namespace sales

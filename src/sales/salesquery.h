@@ -72,7 +72,8 @@ QString receiptNeededRefusal(const QString& number, double due, double received,
 QString salesWholeReturnPick(const QString& number, docs::DocTarget* target);
 
 // "全部取消" over listed sales and returns: each number goes to its own kind's cancel
-// (unpostSale, unpostSalesReturn, unpostSalesExchange), without a question per document.
-documents::BatchSummary cancelSalesAndReturns(const QStringList& numbers);
+// (unpostSale, unpostSalesReturn, unpostSalesExchange), without the confirmation per document;
+// the cancels' other questions go to `ask`.
+documents::BatchSummary cancelSalesAndReturns(const QStringList& numbers, const documents::AskQuestion& ask = {});
 
 }  // namespace sales

@@ -41,7 +41,7 @@ MenuEntry row(std::vector<MenuButton> buttons, const char* functionText, const c
 MenuEntry kindRow(std::vector<MenuButton> buttons, const char* prefix, Lifetime lifetime, Availability availability = P) {
   const docs::DocumentKind& k = docs::kind(prefix);
   // Any of the kind's rights opens the screen, listed once each in ascending order.
-  std::vector<int> positions{k.rights.browse, k.rights.entry, k.rights.check};
+  std::vector<int> positions{k.rights.entry, k.rights.check, k.rights.cancel};
   std::sort(positions.begin(), positions.end());
   positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
   return row(std::move(buttons), k.menuFunction, k.rights.module, std::move(positions),

@@ -57,29 +57,87 @@ TEST_P(BatchActionsTest, CancelAllAsksNothingPerDocumentAndCountsWhatItCancelled
   EXPECT_TRUE(testing_support::booksViolations().isEmpty());
 }
 
-// The walk commits in runs; a database failure rolls back the run it happened in (its
-// documents stay pending, nothing half-posted) and is thrown to the screen.
-TEST_P(BatchActionsTest, AFailureInCheckAllLeavesItsRunPendingAndWholeBooks) {
-  const QString first = storePurchaseReceipt({}, {{"G1", 2, 10}});
-  const QString second = storePurchaseReceipt({}, {{"G2", 1, 4}});
-  const QString before = testing_support::booksSnapshot();
-  int firstOnly = 0;  // statements the first document's check runs
-  {
-    Transaction probe(dm().ADOConn);
-    books::testhooks::failAtStatement(0);
-    books::testhooks::resetStatementCount();
-    ASSERT_EQ(documents::checkAll(receipt(), {first}).done, 1);
-    firstOnly = books::testhooks::statementsRun();
-    probe.rollback();
-  }
-  // Fails in the second document, after the first was checked in the same run.
-  books::testhooks::failAtStatement(firstOnly + 3);
-  EXPECT_THROW(documents::checkAll(receipt(), {first, second}), SqlError);
-  books::testhooks::failAtStatement(0);
-  EXPECT_EQ(testing_support::booksSnapshot(), before);
-  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhd where j_status=0")), 2);
-  EXPECT_EQ(documents::checkAll(receipt(), {first, second}).done, 2);
-  EXPECT_TRUE(testing_support::booksViolations().isEmpty());
+static int statusOf(const QString& number) {
+  return testing_support::text(QStringLiteral("select j_status from jxc_jhd where gl_djh=?"), {number}).toInt();
+}
+
+// A database failure in one document rolls back that document only (its savepoint): the walk
+// reports it with the number and the driver's message and goes on with the next; the
+// documents before and after it are checked, and later cancelled, as if it were not there.
+TEST_P(BatchActionsTest, AFailureInOneDocumentLeavesOnlyThatOneUndone) {
+  QStringList numbers;
+  for (int i = 0; i < 5; ++i) numbers << storePurchaseReceipt({}, {{"G1", 1.0 + i, 10}, {"G2", 1, 4}});
+  const QString third = numbers.at(2);
+  testing_support::injectDocumentFailure(QStringLiteral("jxc_goodslist"), third);
+  const documents::BatchSummary checked = documents::checkAll(receipt(), numbers);
+  testing_support::removeDocumentFailure(QStringLiteral("jxc_goodslist"));
+  EXPECT_EQ(checked.total, 5);
+  EXPECT_EQ(checked.done, 4);
+  EXPECT_TRUE(checked.interruption.isEmpty());
+  ASSERT_EQ(checked.refusals.size(), 1u);
+  EXPECT_EQ(checked.refusals[0].number, third);
+  const QString report = documents::refusalReport(checked);
+  EXPECT_TRUE(report.contains(third) && report.contains(QStringLiteral("injected failure"))) << report.toStdString();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(statusOf(numbers.at(i)), i == 2 ? 0 : 1) << i;
+  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where gl_djh=?"), {third}), 0);
+  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_ysyfk where gl_djh=?"), {third}), 0);
+  EXPECT_TRUE(testing_support::booksViolations().isEmpty()) << testing_support::booksViolations().join('\n').toStdString();
+
+  ASSERT_EQ(documents::checkAll(receipt(), {third}).done, 1);
+  const QString second = numbers.at(1);
+  testing_support::injectDocumentFailure(QStringLiteral("jxc_goodslist"), second);
+  const documents::BatchSummary cancelled = documents::cancelAll(receipt(), numbers);
+  testing_support::removeDocumentFailure(QStringLiteral("jxc_goodslist"));
+  EXPECT_EQ(cancelled.done, 4) << documents::refusalReport(cancelled).toStdString();
+  ASSERT_EQ(cancelled.refusals.size(), 1u);
+  EXPECT_EQ(cancelled.refusals[0].number, second);
+  EXPECT_TRUE(cancelled.refusals[0].result.message.contains(QStringLiteral("取消审核失败"))) << cancelled.refusals[0].result.message.toStdString();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(statusOf(numbers.at(i)), i == 1 ? 1 : 0) << i;
+  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where gl_djh=?"), {second}), 2);
+  EXPECT_TRUE(testing_support::booksViolations().isEmpty()) << testing_support::booksViolations().join('\n').toStdString();
+}
+
+// The database goes out of reach while the operator answers a question: the walk stops there,
+// the documents committed before the question stay checked, and the report says which.
+TEST_P(BatchActionsTest, ALostConnectionStopsTheWalkAndNamesWhatWasDone) {
+  QStringList numbers;
+  for (int i = 0; i < 5; ++i) numbers << storePurchaseReceipt({}, {{"G1", 1.0 + i, 10}});
+  Connection& c = dm().ADOConn;
+  const QString target = c.target();
+  int asked = 0;
+  const documents::BatchSummary s = documents::checkAll(
+      receipt(), numbers,
+      [&](const QString&) {
+        ++asked;
+        c.close();
+        return true;
+      },
+      [&](const QString& n) { return n == numbers.at(2) ? QStringList{QStringLiteral("继续审核吗？")} : QStringList(); });
+  c.open(target);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(s.done, 2);
+  EXPECT_EQ(s.doneNumbers, numbers.mid(0, 2));
+  EXPECT_TRUE(s.interruption.contains(QStringLiteral("已完成 2 个单据"))) << s.interruption.toStdString();
+  EXPECT_TRUE(s.interruption.contains(numbers.at(1))) << s.interruption.toStdString();
+  EXPECT_EQ(documents::refusalReport(s), s.interruption);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(statusOf(numbers.at(i)), i < 2 ? 1 : 0) << i;
+  EXPECT_TRUE(testing_support::booksViolations().isEmpty()) << testing_support::booksViolations().join('\n').toStdString();
+}
+
+// One refusal is shown as the single action shows it; several each under its number.
+TEST_P(BatchActionsTest, TheReportShowsEveryRefusalUnderItsNumber) {
+  const auto refused = [](const char* message) {
+    docs::ActionResult r;
+    r.status = docs::ActionResult::Status::Refused;
+    r.message = QString::fromUtf8(message);
+    return r;
+  };
+  documents::BatchSummary s;
+  s.refusals.push_back({QStringLiteral("XS2305060001"), refused("不允许其他人取消审核！")});
+  EXPECT_EQ(documents::refusalReport(s), QStringLiteral("不允许其他人取消审核！"));
+  s.refusals.push_back({QStringLiteral("XS2305060002"), refused("单据XS2305060002已有出库信息")});
+  EXPECT_EQ(documents::refusalReport(s), QStringLiteral("XS2305060001：不允许其他人取消审核！\r\n\r\n单据XS2305060002已有出库信息"));
+  EXPECT_EQ(documents::refusalReport({}), QString());
 }
 
 VERINTO_ENGINES(BatchActionsTest);

@@ -4,6 +4,7 @@
 // goes on after a refusal, and random documents among receipts and sales keep the books whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "documents/batchactions.h"
@@ -162,6 +163,84 @@ TEST_P(StockDocCheck, CheckAllGoesOnAfterARefusal) {
     const docs::DocumentKind& k = docs::kind(prefix);
     EXPECT_EQ(count("select count(*) from " + k.header() + " where " + k.status() + "=1"), 2);
     EXPECT_DOUBLE_EQ(stock("G1", kMain), 5);
+  }
+}
+
+// "审核全部" asks each short document's question as its single check asks it, under either
+// cost method: "Yes" posts the document, "No" leaves it pending and counts it as declined;
+// without negative stock the shortage is a refusal and nothing is asked.
+TEST_P(StockDocCheck, CheckAllAsksEachDocumentsQuestion) {
+  const std::vector<std::vector<bool>> answerSets = {{true, true, true}, {false, false, false}, {true, false, true}};
+  int goodsNo = 0;
+  for (const char* prefix : {"XS", "CT", "DB", "BS"}) {
+    const docs::DocumentKind& k = docs::kind(prefix);
+    for (int method : {0, 1}) {
+      // A purchase return under FIFO names its batch and so is never short of one.
+      if (method == 1 && QLatin1String(prefix) == QLatin1String("CT")) continue;
+      for (int negativeAllowed : {0, 1}) {
+        for (const std::vector<bool>& answers : answerSets) {
+          SCOPED_TRACE(testing::Message() << prefix << " method " << method << " cs_kc " << negativeAllowed << " answers "
+                                          << answers[0] << answers[1] << answers[2]);
+          costMethod(method);
+          setSetting("cs_kc", negativeAllowed);
+          // Each document short of a goods of its own, so that each is asked whatever the
+          // others did.
+          QStringList goods;
+          QStringList numbers;
+          for (int i = 0; i < 3; ++i) {
+            goods << QStringLiteral("Q%1").arg(++goodsNo);
+            addGoods(goods.last(), QStringLiteral("短缺品"), 10, 10);
+            receive(goods.last(), 4, 10);
+            if (QLatin1String(prefix) == QLatin1String("XS") || QLatin1String(prefix) == QLatin1String("CT")) {
+              DocHeader h;
+              h.date = QStringLiteral("2023-05-06");
+              h.warehouse = kMain;
+              const DocLine line{goods.last(), 5, 10};
+              numbers << (QLatin1String(prefix) == QLatin1String("XS") ? storeSale(h, {line}) : storePurchaseReturn(h, {line}));
+            } else {
+              numbers << storeOf(prefix, {{goods.last(), 5, 10}});
+            }
+          }
+          const docs::Prepared single = docs::prepareCheck(k, numbers.first());
+          QStringList asked;
+          const documents::BatchSummary s = documents::checkAll(k, numbers, [&](const QString& q) {
+            asked << q;
+            return answers.at(size_t(asked.size() - 1));
+          });
+          EXPECT_EQ(s.total, 3);
+          if (negativeAllowed == 0) {
+            ASSERT_TRUE(single.refused());
+            EXPECT_TRUE(asked.isEmpty());
+            EXPECT_EQ(s.done, 0);
+            ASSERT_EQ(s.refusals.size(), 3u);
+            EXPECT_EQ(s.refusals[0].result.message, single.refusal);
+            for (const QString& n : numbers)
+              EXPECT_EQ(count("select count(*) from " + k.header() + " where gl_djh=? and " + k.status() + "=1", {n}), 0);
+          } else {
+            ASSERT_EQ(single.questions.size(), 1);
+            ASSERT_EQ(asked.size(), 3);
+            EXPECT_EQ(asked.first(), single.questions.first());
+            const int yes = int(std::count(answers.begin(), answers.end(), true));
+            EXPECT_EQ(s.done, yes);
+            EXPECT_EQ(s.declined, 3 - yes);
+            EXPECT_TRUE(s.refusals.empty()) << documents::refusalReport(s).toStdString();
+            for (int i = 0; i < 3; ++i)
+              EXPECT_EQ(count("select count(*) from " + k.header() + " where gl_djh=? and " + k.status() + "=1",
+                              {numbers.at(i)}),
+                        answers.at(size_t(i)) ? 1 : 0)
+                  << i;
+          }
+          // Goods of earlier cases made under the other cost method have no batches to agree with,
+          // and under FIFO a document let below zero leaves the book stock under its batches.
+          QStringList violations;
+          const bool belowZeroUnderFifo = method == 1 && negativeAllowed == 1;
+          for (const QString& v : belowZeroUnderFifo ? QStringList() : booksViolations())
+            for (const QString& g : goods)
+              if (v.contains(QStringLiteral("商品") + g + QStringLiteral("仓库"))) violations << v;
+          EXPECT_TRUE(violations.isEmpty()) << violations.join('\n').toStdString();
+        }
+      }
+    }
   }
 }
 

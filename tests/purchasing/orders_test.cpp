@@ -71,7 +71,7 @@ TEST_P(OrderRulesTest, SaveWritesTheHeaderByTheCheckAndSettlementSettings) {
   EXPECT_TRUE(purchasing::prepareOrderSave(*order_, entry(100, 100)).question.contains(QStringLiteral("待审核\r\n\r\n采购订单")));
 }
 
-TEST_P(OrderRulesTest, CheckPreparesTheLinesAndADuplicateHeadersLinesJoinTheOrder) {
+TEST_P(OrderRulesTest, CheckPreparesTheLinesAndMovesAnotherOperatorsNamesakeToANewNumber) {
   addOrderLine(QStringLiteral("G1"), 10);
   setCheckOnSave("0");
   const QString number = purchasing::runOrderSave(*order_, entry(100, 100)).number;
@@ -85,14 +85,20 @@ TEST_P(OrderRulesTest, CheckPreparesTheLinesAndADuplicateHeadersLinesJoinTheOrde
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_cgd where gl_djh=?"), {number}), 1);
   EXPECT_EQ(text(QStringLiteral("select j_checker from jxc_cgd where gl_djh=?"), {number}), QStringLiteral("测试员"));
   EXPECT_EQ(text(QStringLiteral("select j_chkrq from jxc_cgd where gl_djh=?"), {number}), QStringLiteral("2023-05-06"));
-  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_cgsp where gl_djh=? and jh_rksl=0 and jh_qxsl=0 and id2=id"), {number}), 2);
+  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_cgsp where gl_djh=? and jh_rksl=0 and jh_qxsl=0 and id2=id"), {number}), 1);
+  // The other operator's order keeps its header and its line under a number of its own.
+  const QString moved = text(QStringLiteral("select gl_djh from jxc_cgd where a_name='其他人'"));
+  EXPECT_NE(moved, number);
+  EXPECT_TRUE(moved.startsWith(QStringLiteral("CD")));
+  EXPECT_EQ(text(QStringLiteral("select j_status from jxc_cgd where gl_djh=?"), {moved}).toInt(), 0);
+  EXPECT_EQ(text(QStringLiteral("select g_sn from jxc_cgsp where gl_djh=?"), {moved}), QStringLiteral("G2"));
   // No ledger, stock or money rows, no log line.
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log")), logLines);
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist")), 0);
   // A second check leaves the lines alone; a vanished order is reported, nothing written.
   dm().execSql(QStringLiteral("update jxc_cgsp set jh_rksl=1 where gl_djh=?"), {number});
   EXPECT_EQ(purchasing::checkOrder(number).status, OrderCheck::Status::AlreadyChecked);
-  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_cgsp where gl_djh=? and jh_rksl=1"), {number}), 2);
+  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_cgsp where gl_djh=? and jh_rksl=1"), {number}), 1);
   const QStringList reports = purchasing::checkOrders({QStringLiteral("CD23050699999"), number});
   EXPECT_EQ(reports, QStringList{QStringLiteral("单据CD23050699999已被删除，不能审核！")});
 }

@@ -92,7 +92,8 @@ TEST_P(DeliveryCheck, DiscountAndBooksThroughCheckAndCancel) {
 }
 
 // Check-all goes on after a refusal, skips a delivery whose header was deleted meanwhile (and
-// says so) and one with an unanswered prepayment question.
+// says so) and asks a delivery's prepayment question as its single check does: "No" leaves it
+// pending and counts it as declined, "Yes" posts it.
 TEST_P(DeliveryCheck, CheckAllGoesOnAfterARefusal) {
   receive(QStringLiteral("G1"), 10, 4);
   setSetting(QStringLiteral("cs_kc"), 0);
@@ -103,19 +104,37 @@ TEST_P(DeliveryCheck, CheckAllGoesOnAfterARefusal) {
   const QString prepay = pendingSale(1, 10, 1, 0);
   const QString ok2 = pendingSale(3, 10, 0, 30);
   dm().execSql(QStringLiteral("delete from jxc_lsxsd where gl_djh=?"), {gone});
-  const documents::BatchSummary s =
-      documents::checkAll(sales::deliveryKind(), {ok1, short1, gone, prepay, ok2}, [](const QString& n) {
-        const QString q = sales::storedPrepaymentQuestion(n);
-        return q.isEmpty() ? QStringList() : QStringList{q};
-      });
+  const QStringList singleAsks = sales::prepareDeliveryCheck(prepay).questions;
+  ASSERT_EQ(singleAsks.size(), 1);
+  const auto prepayment = [](const QString& n) {
+    const QString q = sales::storedPrepaymentQuestion(n);
+    return q.isEmpty() ? QStringList() : QStringList{q};
+  };
+  QStringList asked;
+  const documents::BatchSummary s = documents::checkAll(
+      sales::deliveryKind(), {ok1, short1, gone, prepay, ok2},
+      [&](const QString& q) {
+        asked << q;
+        return false;
+      },
+      prepayment);
   EXPECT_EQ(s.total, 5);
   EXPECT_EQ(s.done, 2);
-  ASSERT_EQ(s.refusals.size(), 3u);
+  EXPECT_EQ(s.declined, 1);
+  EXPECT_EQ(asked, singleAsks);
+  ASSERT_EQ(s.refusals.size(), 2u);
+  EXPECT_EQ(s.refusals.at(0).number, short1);
   EXPECT_EQ(s.refusals.at(1).result.message, documents::vanishedHeaderMessage(gone));
-  EXPECT_TRUE(s.refusals.at(2).result.message.contains(QStringLiteral("预付款余额")));
   EXPECT_DOUBLE_EQ(headerNum("ls_status", ok2), 1);
   EXPECT_DOUBLE_EQ(headerNum("ls_status", short1), 0);
+  EXPECT_DOUBLE_EQ(headerNum("ls_status", prepay), 0);
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where gl_djh=?"), {gone}), 0);
+  expectBooksHold();
+
+  const documents::BatchSummary again =
+      documents::checkAll(sales::deliveryKind(), {prepay}, [](const QString&) { return true; }, prepayment);
+  EXPECT_EQ(again.done, 1);
+  EXPECT_DOUBLE_EQ(headerNum("ls_status", prepay), 1);
   expectBooksHold();
 }
 

@@ -141,7 +141,8 @@ TEST_P(SalesOrderTest, StatesAndTheirMoves) {
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist")), 0);
 }
 
-// The check: lines made ready to be delivered, unchecked namesakes removed, a vanished header
+// The check: lines made ready to be delivered, another operator's unchecked namesake moved to a
+// number of its own, a vanished header
 // reported with nothing written, a second check leaving the lines alone.
 TEST_P(SalesOrderTest, CheckPreparesLinesAndHandlesNamesakesAndVanishedOrders) {
   const QString n = savedOrder(false);
@@ -152,7 +153,11 @@ TEST_P(SalesOrderTest, CheckPreparesLinesAndHandlesNamesakesAndVanishedOrders) {
   orderLine(n, QStringLiteral("其他人"), QStringLiteral("G2"), 3, 4);
   EXPECT_EQ(sales::checkSalesOrder(n).status, Status::Posted);
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_xsd where gl_djh=?"), {n}), 1);
-  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_xssp where gl_djh=? and ls_cksl=0 and id2=id and ls_dhbz=0"), {n}), 2);
+  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_xssp where gl_djh=? and ls_cksl=0 and id2=id and ls_dhbz=0"), {n}), 1);
+  const QString moved = text(QStringLiteral("select gl_djh from jxc_xsd where a_name='其他人'"));
+  EXPECT_NE(moved, n);
+  EXPECT_EQ(head("ls_status", moved).toInt(), 0);
+  EXPECT_EQ(text(QStringLiteral("select g_sn from jxc_xssp where gl_djh=?"), {moved}), QStringLiteral("G2"));
   // Progress made meanwhile stays through a second check.
   dm().execSql(QStringLiteral("update jxc_xssp set ls_cksl=2 where gl_djh=? and g_sn='G1'"), {n});
   EXPECT_EQ(sales::checkSalesOrder(n).status, Status::AlreadyChecked);

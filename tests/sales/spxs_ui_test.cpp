@@ -173,6 +173,48 @@ TEST_P(SpxsUiTest, DeliveryFromEntryToWholeReturn) {
   expectBooksHold();
 }
 
+// "全部取消" shows why each document stayed checked (another operator's check that this one
+// may not cancel, goods already issued by a stock-out document), in one box before the totals.
+TEST_P(SpxsUiTest, CancelAllShowsEveryRefusalBeforeTheTotals) {
+  receive(QStringLiteral("G1"), 10, 4);
+  QStringList numbers;
+  for (int i = 0; i < 3; ++i) {
+    testing_support::DocHeader h;
+    const QString n = testing_support::storeSale(h, {{QStringLiteral("G1"), 1, 10}});
+    ASSERT_TRUE(docs::runCheck(sale(), n, {}).posted());
+    numbers << n;
+  }
+  const QString all(60, QLatin1Char('1')), none(60, QLatin1Char('0'));
+  dm().execSql(QStringLiteral("insert into jxc_role (r_sn,r_name,cggl,xsgl,kcgl,wlzk,tjgl,scjg,qtcz) "
+                              "values ('200001','开单',?,?,?,?,?,?,?),('200002','主管',?,?,?,?,?,?,?)"),
+               {none, none, none, none, none, none, none, all, all, all, all, all, all, all});
+  dm().execSql(QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn,a_jy,a_jyt) values ('200001','甲','200001',0,0)"));
+  dm().execSql(QStringLiteral("update jxc_lsxsd set ls_checker='甲' where gl_djh=?"), {numbers.at(0)});
+  dm().execSql(QStringLiteral("insert into jxc_cksp (gl_djh,gl_djh2) values ('CK1',?)"), {numbers.at(1)});
+  loginState().roleSn = QStringLiteral("200002");
+  TF_Spxs s;
+  open(s, [&] {
+    s.showTab(DocTab::Query);
+    ASSERT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 3);
+    ScriptedMessages msgs;
+    msgs.expectQuestion(QStringLiteral("您的操作将取消当前界面中所有已审核的单据"), true);
+    msgs.expectInfo(QStringLiteral("不允许其他人取消审核！"));
+    msgs.expectInfo(QStringLiteral("取消审核完成，共 3 个单据，\r\n\r\n取消审核 1 个单据，"));
+    s.trigger(DocAction::CancelAll);
+    EXPECT_TRUE(msgs.allConsumed());
+    ASSERT_EQ(msgs.shown().size(), 3u);
+    const QString report = msgs.shown().at(1).text;
+    EXPECT_TRUE(report.contains(numbers.at(0)) && report.contains(QStringLiteral("该单据") + numbers.at(1) +
+                                                                  QStringLiteral("已有出库信息")))
+        << report.toStdString();
+    EXPECT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 2);
+  });
+  EXPECT_DOUBLE_EQ(headerNum("ls_status", numbers.at(0)), 1);
+  EXPECT_DOUBLE_EQ(headerNum("ls_status", numbers.at(1)), 1);
+  EXPECT_DOUBLE_EQ(headerNum("ls_status", numbers.at(2)), 0);
+  expectBooksHold();
+}
+
 // Closing with lines and "是": a refused save keeps the screen open with its lines; "取消" too;
 // "否" drops the operator's lines.  A cell that is no number is refused; a minimum-discount
 // refusal is shown; a failed date change is shown.

@@ -197,6 +197,8 @@ TEST_P(XsdjcxUiTest, CancelAllAsksOnceAndCountsWhatEachOwnCancelDid) {
   ASSERT_EQ(q.cxGrid2View->rowCount(), 3);
   ScriptedMessages msgs;
   msgs.expectQuestion(QStringLiteral("您的操作将取消当前界面中所有已审核的单据"), true);
+  // Why one was not cancelled comes first, then the totals.
+  msgs.expectInfo(QStringLiteral("该单据") + kept + QStringLiteral("已有出库信息"));
   msgs.expectInfo(QStringLiteral("取消审核完成，共 3 个单据，\r\n\r\n取消审核 2 个单据，"));
   q.btn_UnChkAll->click();
   EXPECT_TRUE(msgs.allConsumed());

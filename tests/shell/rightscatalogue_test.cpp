@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/documentkinds.h"
 #include "shell/rightscatalogue.h"
 
 namespace {
@@ -56,6 +57,32 @@ TEST(RightsCatalogue, CaptionMapsToItsColumnAndPosition) {
     EXPECT_EQ(rights::findRight(QString::fromUtf8(c.caption)), item);
   }
   EXPECT_EQ(rights::findRight(QStringLiteral("入库管理"), QStringLiteral("报表设计")), nullptr);
+}
+
+// Every kind with a screen names its function, its check and its cancel the same way: the
+// catalogue's captions at those positions are "X", "X审核" and "X取消审核".
+TEST(RightsCatalogue, EveryKindsRightsAreItsFunctionCheckAndCancel) {
+  auto captionAt = [](const char* module, int position) -> QString {
+    for (const rights::RightItem& item : rights::catalogue())
+      if (item.column == QLatin1String(module) && item.position == position) return item.caption;
+    return {};
+  };
+  int kindsWithRights = 0;
+  for (const docs::DocumentKind& k : docs::documentKinds()) {
+    if (!*k.screenClass) continue;
+    ++kindsWithRights;
+    const QString function = captionAt(k.rights.module, k.rights.entry);
+    ASSERT_FALSE(function.isEmpty()) << k.prefix;
+    EXPECT_EQ(captionAt(k.rights.module, k.rights.check), function + QStringLiteral("审核")) << k.prefix;
+    EXPECT_EQ(captionAt(k.rights.module, k.rights.cancel), function + QStringLiteral("取消审核")) << k.prefix;
+    EXPECT_EQ(k.rights.checkerCancel, k.rights.cancel) << k.prefix;
+  }
+  EXPECT_EQ(kindsWithRights, 18);
+  // Kinds cancelled only through another screen keep the positions their cancels test.
+  EXPECT_EQ(docs::kind("XH").rights.cancel, 16);
+  EXPECT_EQ(docs::kind("XH").rights.checkerCancel, 11);
+  EXPECT_EQ(docs::kind("CF").rights.cancel, 15);
+  EXPECT_EQ(docs::kind("JH").rights.cancel, 4);
 }
 
 TEST(RightsCatalogue, GroupCaptionsNameTheirColumns) {

@@ -234,6 +234,36 @@ void removeTableFailure(const QString& table) {
   }
 }
 
+void injectDocumentFailure(const QString& table, const QString& number) {
+  // A trigger's text takes no parameters; the numbers of the tests are letters and digits.
+  Q_ASSERT(!number.contains(QLatin1Char('\'')));
+  Connection& c = dm().ADOConn;
+  if (c.isSqlite()) {
+    for (const char* op : {"insert", "delete"})
+      c.exec(QStringLiteral("create trigger faildoc_%1_%2 before %2 on %1 when %3.gl_djh='%4' begin "
+                            "select raise(abort,'injected failure of %4'); end")
+                 .arg(table, QLatin1String(op), QLatin1String(QByteArray(op) == "delete" ? "old" : "new"), number));
+  } else {
+    c.exec(QStringLiteral("create or replace function faildoc_injected() returns trigger as $$ begin "
+                          "if (tg_op='DELETE' and old.gl_djh=tg_argv[0]) or (tg_op='INSERT' and new.gl_djh=tg_argv[0]) "
+                          "then raise exception 'injected failure of %', tg_argv[0]; end if; "
+                          "if tg_op='DELETE' then return old; end if; return new; end $$ language plpgsql"));
+    c.exec(QStringLiteral("create trigger faildoc_%1 before insert or delete on %1 for each row execute "
+                          "procedure faildoc_injected('%2')")
+               .arg(table, number));
+  }
+}
+
+void removeDocumentFailure(const QString& table) {
+  Connection& c = dm().ADOConn;
+  if (c.isSqlite()) {
+    for (const char* op : {"insert", "delete"})
+      c.exec(QStringLiteral("drop trigger if exists faildoc_%1_%2").arg(table, QLatin1String(op)));
+  } else {
+    c.exec(QStringLiteral("drop trigger if exists faildoc_%1 on %1").arg(table));
+  }
+}
+
 // ---------------------------------------------------------------------------
 QStringList booksViolations() {
   using books::Rows;

@@ -92,6 +92,10 @@ QMap<QString, QString> booksTables();
 // removed (a trigger on either engine).
 void injectTableFailure(const QString& table);
 void removeTableFailure(const QString& table);
+// Makes inserting or deleting the rows of one document (gl_djh = number) fail; the other
+// documents' rows are written as usual, and the running columns of its rows still follow.
+void injectDocumentFailure(const QString& table, const QString& number);
+void removeDocumentFailure(const QString& table);
 
 // The invariant check of the books; empty when they hold:
 // - per goods and warehouse the stock row's book quantity equals the sum of the ledger, the

@@ -14,6 +14,7 @@
 #include "documents/batchactions.h"
 #include "documents/linemath.h"
 #include "documents/ui/barcodepanel.h"
+#include "documents/ui/batchreport.h"
 #include "documents/ui/dialoghooks.h"
 #include "documents/ui/gridprint.h"
 #include "documents/ui/prinsele.h"
@@ -171,11 +172,12 @@ void DraftScreen::checkEveryPending() {
   if (cxGrid2View->rowCount() == 0) return;
   if (!platform::ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
     return;
-  const documents::BatchSummary summary =
-      documents::checkAll(*descriptor().kind, columnValues(cxGrid2View, QStringLiteral("gl_djh")),
-                          [this](const QString& number) { return batchCheckQuestions(number); });
-  for (const QString& m : summary.messages()) platform::info(m);
+  const documents::BatchSummary summary = documents::checkAll(
+      *descriptor().kind, columnValues(cxGrid2View, QStringLiteral("gl_djh")),
+      [](const QString& q) { return platform::ask(q); },
+      [this](const QString& number) { return batchCheckQuestions(number); });
   searchPending();
+  showBatchReport(summary);
 }
 
 void DraftScreen::useReturnMenuCaptions() {
@@ -244,6 +246,7 @@ void DraftScreen::cancelEveryQueried(const QString& numberField) {
   const documents::BatchSummary summary = documents::cancelAll(*descriptor().kind, columnValues(g, numberField),
                                                                [](const QString& q) { return platform::ask(q); });
   searchQuery();
+  showBatchReport(summary);
   platform::info(documents::cancelAllMessage(summary));
 }
 

@@ -21,6 +21,7 @@
 #include "core/formats.h"
 #include "core/ui/adminui.h"
 #include "core/ui/asking.h"
+#include "documents/ui/batchreport.h"
 #include "documents/ui/datepresetmenu.h"
 #include "documents/ui/querysearch.h"
 #include "documents/ui/screenfill.h"
@@ -422,8 +423,10 @@ void QueryScreen::cancelEvery() {
                          "\r\n\r\n如果在取消审核结束后仍有未取消审核的单据，\r\n\r\n请单独取消审核！")))
     return;
   cxGrid2View->fetchAll();
-  const documents::BatchSummary summary = cancelListed(columnValues(cxGrid2View, fields_.number));
+  const documents::BatchSummary summary =
+      cancelListed(columnValues(cxGrid2View, fields_.number), [](const QString& q) { return platform::ask(q); });
   search();
+  showBatchReport(summary);
   platform::info(documents::cancelAllMessage(summary));
 }
 

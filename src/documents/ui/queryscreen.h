@@ -175,7 +175,8 @@ class QueryScreen : public QDialog {
   // A view without a list shown.
   virtual void showOther() {}
   virtual void printDocument(const QString& number) = 0;
-  virtual documents::BatchSummary cancelListed(const QStringList& numbers) const = 0;
+  // "全部取消" of the listed numbers, each to its own kind's cancel; questions go to `ask`.
+  virtual documents::BatchSummary cancelListed(const QStringList& numbers, const documents::AskQuestion& ask) const = 0;
   virtual QString wholeReturnPick(const QString& number, docs::DocTarget* target) const = 0;
   // Whether the listed document of `row` was returned in full.
   virtual bool returnedInFull(int row) const = 0;

@@ -16,6 +16,7 @@
 #include "core/ui/asking.h"
 #include "core/ui/numberedit.h"
 #include "documents/batchactions.h"
+#include "documents/ui/batchreport.h"
 #include "documents/ui/modidate.h"
 #include "documents/ui/screenfill.h"
 #include "platform/messages.h"
@@ -152,19 +153,11 @@ void StockDocumentScreen::checkEveryPending() {
   if (cxGrid2View->rowCount() == 0) return;
   if (!platform::ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
     return;
-  // Each kind's documents in list order; a refusal is reported and the walk goes on.
-  QList<const docs::DocumentKind*> kinds;
-  QHash<const docs::DocumentKind*, QStringList> numbers;
-  for (const QString& n : documents::ui::columnValues(cxGrid2View, QStringLiteral("gl_djh"))) {
-    const docs::DocumentKind* k = &kindOf(n);
-    if (!kinds.contains(k)) kinds << k;
-    numbers[k] << n;
-  }
-  for (const docs::DocumentKind* k : kinds) {
-    const documents::BatchSummary summary = documents::checkAll(*k, numbers.value(k));
-    for (const QString& m : summary.messages()) platform::info(m);
-  }
+  // In list order, each number by its own kind (losses and overflows share the list).
+  const documents::BatchSummary summary = documents::checkAllByPrefix(
+      documents::ui::columnValues(cxGrid2View, QStringLiteral("gl_djh")), [](const QString& q) { return platform::ask(q); });
   searchPending();
+  documents::ui::showBatchReport(summary);
 }
 
 void StockDocumentScreen::changePendingDate() {

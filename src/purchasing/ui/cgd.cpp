@@ -39,13 +39,13 @@ using purchasing::ui::fillGrid;
 
 namespace {
 
-// Lines 18, check 19, cancel the kind's; an order has no remark phrases, no pending-list or
+// Lines, check and cancel by the kind's rights; an order has no remark phrases, no pending-list or
 // continuous print, no query-list print and no cancel of all.
 documents::ui::ScreenRights cgdActionRights(const docs::DocumentKind& k) {
   using A = DocAction;
   return {.module = QString::fromLatin1(k.rights.module),
-          .rows = {{.actions = {A::AddOld, A::AddNew, A::ImportExcel, A::ExportLines}, .anyOf = {18}},
-                   {.actions = {A::CheckPending, A::CheckAll}, .anyOf = {19}},
+          .rows = {{.actions = {A::AddOld, A::AddNew, A::ImportExcel, A::ExportLines}, .anyOf = {k.rights.entry}},
+                   {.actions = {A::CheckPending, A::CheckAll}, .anyOf = {k.rights.check}},
                    {.actions = {A::CancelCheck}, .anyOf = {k.rights.cancel}},
                    {.actions = {A::ChangeHeader}, .docDate = true},
                    {.actions = {A::PickRemark, A::PrintPendingList, A::ContinuousPrint, A::PrintQueryList, A::CancelAll},

@@ -46,7 +46,7 @@ using purchasing::ui::fillGrid;
 
 namespace {
 
-// Lines 1, check 2, cancel the kind's; the whole return needs a right of the return screen,
+// Lines, check and cancel by the kind's rights; the whole return needs a right of the return screen,
 // the pending tab's lines 15 (add) and 16 (delete).
 documents::ui::ScreenRights cgjhActionRights(const docs::DocumentKind& k) {
   using A = DocAction;
@@ -54,10 +54,10 @@ documents::ui::ScreenRights cgjhActionRights(const docs::DocumentKind& k) {
   return {.module = QString::fromLatin1(k.rights.module),
           .rows = {{.actions = {A::AddOld, A::AddNew, A::ModifyLine, A::DeleteLine, A::ImportExcel, A::ImportOrder,
                                 A::KitReceipt},
-                    .anyOf = {1}},
-                   {.actions = {A::CheckPending, A::CheckAll}, .anyOf = {2}},
+                    .anyOf = {k.rights.entry}},
+                   {.actions = {A::CheckPending, A::CheckAll}, .anyOf = {k.rights.check}},
                    {.actions = {A::CancelCheck, A::CancelAll}, .anyOf = {k.rights.cancel}},
-                   {.actions = {A::HandOffReturn}, .anyOf = {r.browse, r.entry, r.check}},
+                   {.actions = {A::HandOffReturn}, .anyOf = {r.entry, r.check, r.cancel}},
                    {.actions = {A::PendingAddLine}, .anyOf = {15}},
                    {.actions = {A::DeletePending, A::PendingDeleteLine}, .anyOf = {16}},
                    {.actions = {A::PrintPendingList}, .costPrice = true},

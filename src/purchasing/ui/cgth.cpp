@@ -45,15 +45,15 @@ using purchasing::ui::fillGrid;
 
 namespace {
 
-// Lines (the whole return enters lines) 4, check 5, cancel the kind's; what the screen hides
+// Lines (the whole return enters lines), check and cancel by the kind's rights; what the screen hides
 // is never allowed.
 documents::ui::ScreenRights cgthActionRights(const docs::DocumentKind& k) {
   using A = DocAction;
   return {.module = QString::fromLatin1(k.rights.module),
           .rows = {{.actions = {A::AddOld, A::ModifyLine, A::DeleteLine, A::PendingAddLine, A::PendingModifyLine,
                                 A::PendingDeleteLine, A::DeletePending, A::HandOffReturn},
-                    .anyOf = {4}},
-                   {.actions = {A::CheckPending, A::CheckAll}, .anyOf = {5}},
+                    .anyOf = {k.rights.entry}},
+                   {.actions = {A::CheckPending, A::CheckAll}, .anyOf = {k.rights.check}},
                    {.actions = {A::CancelCheck}, .anyOf = {k.rights.cancel}},
                    {.actions = {A::PrintPendingList}, .costPrice = true},
                    {.actions = {A::ChangeHeader}, .docDate = true}},

@@ -202,8 +202,9 @@ void TF_Jthcx::printList() {
 // ---------------------------------------------------------------------------
 // Cancelling, paying, returning
 
-documents::BatchSummary TF_Jthcx::cancelListed(const QStringList& numbers) const {
-  return purchasing::cancelReceiptsAndReturns(numbers);
+documents::BatchSummary TF_Jthcx::cancelListed(const QStringList& numbers,
+                                               const documents::AskQuestion& ask) const {
+  return purchasing::cancelReceiptsAndReturns(numbers, ask);
 }
 
 void TF_Jthcx::payCurrent() {

@@ -58,7 +58,7 @@ class TF_Jthcx : public documents::ui::QueryScreen {
   Statement documentLines(const QString& number) const override;
   Statement goodsRows(const QString& goodsSn) const override;
   void printDocument(const QString& number) override;
-  documents::BatchSummary cancelListed(const QStringList& numbers) const override;
+  documents::BatchSummary cancelListed(const QStringList& numbers, const documents::AskQuestion& ask) const override;
   QString wholeReturnPick(const QString& number, docs::DocTarget* target) const override;
   bool returnedInFull(int row) const override;
 

@@ -43,13 +43,13 @@ namespace {
 
 bool spddSetting(const char* column) { return books::settingOn(QString::fromLatin1(column)); }
 
-// Lines 18, check 19, cancel the kind's; an order has no new-goods entry, remark phrases,
+// Lines, check and cancel by the kind's rights; an order has no new-goods entry, remark phrases,
 // list prints, continuous print or cancel of all.
 documents::ui::ScreenRights spddActionRights(const docs::DocumentKind& k) {
   using A = DocAction;
   return {.module = QString::fromLatin1(k.rights.module),
-          .rows = {{.actions = {A::AddOld, A::ModifyLine, A::DeleteLine, A::ImportExcel, A::ExportLines}, .anyOf = {18}},
-                   {.actions = {A::CheckPending, A::CheckAll}, .anyOf = {19}},
+          .rows = {{.actions = {A::AddOld, A::ModifyLine, A::DeleteLine, A::ImportExcel, A::ExportLines}, .anyOf = {k.rights.entry}},
+                   {.actions = {A::CheckPending, A::CheckAll}, .anyOf = {k.rights.check}},
                    {.actions = {A::CancelCheck}, .anyOf = {k.rights.cancel}},
                    {.actions = {A::ChangeHeader}, .docDate = true},
                    {.actions = {A::AddNew, A::PickRemark, A::PrintPendingList, A::ContinuousPrint, A::PrintQueryList,

@@ -66,15 +66,15 @@ sales::DeliveryView deliveryViewOf(QueryView v) {
 
 namespace {
 
-// Lines 1, check 2, cancel the kind's, the pending tab's lines 19 (add) and 17 (delete); the
+// Lines, check and cancel by the kind's rights, the pending tab's lines 19 (add) and 17 (delete); the
 // lists print only for who may see both prices.
 documents::ui::ScreenRights spxsActionRights(const docs::DocumentKind& k) {
   using A = DocAction;
   return {.module = QString::fromLatin1(k.rights.module),
           .rows = {{.actions = {A::AddOld, A::AddNew, A::ModifyLine, A::DeleteLine, A::ImportExcel, A::ImportOrder,
                                 A::KitReceipt, A::AddGift},
-                    .anyOf = {1}},
-                   {.actions = {A::CheckPending, A::CheckAll}, .anyOf = {2}},
+                    .anyOf = {k.rights.entry}},
+                   {.actions = {A::CheckPending, A::CheckAll}, .anyOf = {k.rights.check}},
                    {.actions = {A::CancelCheck, A::CancelAll}, .anyOf = {k.rights.cancel}},
                    {.actions = {A::PendingAddLine, A::PendingAddGift}, .anyOf = {19}},
                    {.actions = {A::DeletePending, A::PendingDeleteLine}, .anyOf = {17}},

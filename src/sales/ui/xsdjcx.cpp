@@ -414,8 +414,9 @@ void TF_Xsdjcx::printList() {
 // ---------------------------------------------------------------------------
 // Cancelling, receiving, returning
 
-documents::BatchSummary TF_Xsdjcx::cancelListed(const QStringList& numbers) const {
-  return sales::cancelSalesAndReturns(numbers);
+documents::BatchSummary TF_Xsdjcx::cancelListed(const QStringList& numbers,
+                                                const documents::AskQuestion& ask) const {
+  return sales::cancelSalesAndReturns(numbers, ask);
 }
 
 void TF_Xsdjcx::receiveCurrent() {

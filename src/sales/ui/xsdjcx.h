@@ -78,7 +78,7 @@ class TF_Xsdjcx : public documents::ui::QueryScreen {
   Statement goodsRows(const QString& goodsSn) const override;
   void showOther() override;
   void printDocument(const QString& number) override;
-  documents::BatchSummary cancelListed(const QStringList& numbers) const override;
+  documents::BatchSummary cancelListed(const QStringList& numbers, const documents::AskQuestion& ask) const override;
   QString wholeReturnPick(const QString& number, docs::DocTarget* target) const override;
   bool returnedInFull(int row) const override;
   void keyPressEvent(QKeyEvent* event) override;

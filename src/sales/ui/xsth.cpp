@@ -61,15 +61,15 @@ namespace {
 
 bool xsthSetting(const char* column) { return books::settingOn(QString::fromLatin1(column)); }
 
-// Lines and the whole return 4, check 5, cancel the kind's; the pending list prints for who may
+// Lines and the whole return, check and cancel by the kind's rights; the pending list prints for who may
 // see both prices; what a return does not have is never run.
 documents::ui::ScreenRights xsthActionRights(const docs::DocumentKind& k) {
   using A = DocAction;
   return {.module = QString::fromLatin1(k.rights.module),
           .rows = {{.actions = {A::AddOld, A::ModifyLine, A::DeleteLine, A::HandOffReturn, A::PendingAddLine,
                                 A::PendingModifyLine, A::PendingDeleteLine, A::DeletePending},
-                    .anyOf = {4}},
-                   {.actions = {A::CheckPending, A::CheckAll}, .anyOf = {5}},
+                    .anyOf = {k.rights.entry}},
+                   {.actions = {A::CheckPending, A::CheckAll}, .anyOf = {k.rights.check}},
                    {.actions = {A::CancelCheck}, .anyOf = {k.rights.cancel}},
                    {.actions = {A::PrintPendingList}, .costPrice = true, .salePrice = true},
                    {.actions = {A::ChangeHeader}, .docDate = true},
