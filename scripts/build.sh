@@ -9,7 +9,7 @@ BUILD_DIR="${VERINTO_BUILD_DIR:-build}"
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-JOBS="$(nproc)"
+JOBS="${VERINTO_JOBS:-$(nproc)}"
 if [ $# -gt 0 ]; then
   cmake --build "$BUILD_DIR" -j "$JOBS" --target "$@"
 else
