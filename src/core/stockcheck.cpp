@@ -16,8 +16,9 @@ struct LineSource {
   const char* quantity;
   const char* stockColumn;  // kc_zsl or kc_sl (stock check only)
   const char* word;
-  // A goods without a stock row in the warehouse holds nothing (transfers and losses: the
-  // goods would leave a warehouse that never had them); elsewhere such a line is not tested.
+  // A goods without a stock row (or, under FIFO, without a batch) in the warehouse holds
+  // nothing (transfers and losses: the goods would leave a warehouse that never had them);
+  // elsewhere such a line is not tested.
   bool missingRowHoldsNothing = false;
 };
 
@@ -46,7 +47,7 @@ bool lotSource(const QString& kind, LineSource* out) {
     LineSource source;
   } table[] = {
       {"CT", {"jxc_thsp", "th_zsl", "", "退货"}}, {"XS", {"jxc_lsxssp", "ls_zsl", "", "销售"}},
-      {"DB", {"jxc_dbsp", "db_zsl", "", "出库"}}, {"BS", {"jxc_bssp", "bs_sl", "", "出库"}},
+      {"DB", {"jxc_dbsp", "db_zsl", "", "出库", true}}, {"BS", {"jxc_bssp", "bs_sl", "", "出库", true}},
       {"LY", {"jxc_bmlysp", "ly_zsl", "", "出库"}}, {"ST", {"jxc_scrksp", "sc_sl", "", "退货"}},
   };
   for (const auto& e : table)
@@ -136,11 +137,14 @@ QString checkDocumentLots(const QString& number, const QString& warehouse, const
   }
   LineSource s;
   if (!lotSource(kind, &s)) return {};
+  // Batches used up to nothing still count: their sum is 0, not "no batches" (a goods whose
+  // batches were all drawn is short, not untested).  A goods that never had a batch in the
+  // warehouse is tested as the stock check tests a goods without a stock row.
+  const QString left = QStringLiteral("(select sum(b.gl_sysl) from jxc_rklist b where b.g_sn=a.g_sn and b.ck_sn=?)");
   const QString g = scalar(QStringLiteral("select a.g_sn from (select g_sn,sum(") + QLatin1String(s.quantity) +
                                QStringLiteral(") as sl from ") + QLatin1String(s.table) +
-                               QStringLiteral(" where gl_djh=? and g_sn<>'00000000' group by g_sn) a where a.sl>"
-                                              "(select sum(b.gl_sysl) from jxc_rklist b where b.g_sn=a.g_sn and "
-                                              "b.ck_sn=? and b.gl_sysl<>0)") +
+                               QStringLiteral(" where gl_djh=? and g_sn<>'00000000' group by g_sn) a where a.sl>") +
+                               (s.missingRowHoldsNothing ? QStringLiteral("coalesce(") + left + QStringLiteral(",0)") : left) +
                                kToleranceSql + QStringLiteral(" order by a.g_sn limit 1"),
                            {number, warehouse});
   return g.isEmpty() ? QString() : kGoodsLotHead + g + tail(QString::fromUtf8(s.word));

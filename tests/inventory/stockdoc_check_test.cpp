@@ -244,6 +244,38 @@ TEST_P(StockDocCheck, CheckAllAsksEachDocumentsQuestion) {
   }
 }
 
+// Under FIFO a goods whose batches were all drawn is short like one never received: the next
+// sale, transfer or loss of it is refused without negative stock and asked with it.
+TEST_P(StockDocCheck, UsedUpBatchesLeaveTheGoodsShort) {
+  costMethod(1);
+  int goodsNo = 0;
+  for (const char* prefix : {"XS", "DB", "BS"}) {
+    for (int negativeAllowed : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << prefix << " cs_kc " << negativeAllowed);
+      setSetting("cs_kc", negativeAllowed);
+      const QString goods = QStringLiteral("U%1").arg(++goodsNo);
+      addGoods(goods, QStringLiteral("用完品"), 10, 10);
+      receive(goods, 4, 10);
+      const auto outOf = [&](double qty) {
+        if (QLatin1String(prefix) != QLatin1String("XS")) return storeOf(prefix, {{goods, qty, 10}});
+        DocHeader h;
+        h.date = QStringLiteral("2023-05-06");
+        h.warehouse = kMain;
+        return storeSale(h, {DocLine{goods, qty, 10}});
+      };
+      const docs::DocumentKind& k = docs::kind(prefix);
+      ASSERT_TRUE(docs::runCheck(k, outOf(4), {}).posted());
+      const docs::Prepared next = docs::prepareCheck(k, outOf(1));
+      if (negativeAllowed == 0) {
+        EXPECT_TRUE(next.refusal.contains(goods + QStringLiteral("”：不能"))) << next.refusal.toStdString();
+      } else {
+        ASSERT_EQ(next.questions.size(), 1);
+        EXPECT_TRUE(next.questions.first().contains(goods + QStringLiteral("”："))) << next.questions.first().toStdString();
+      }
+    }
+  }
+}
+
 // Random transfers between three warehouses, losses and overflows among receipts and sales
 // keep the books whole.
 class StockDocRandomBooks : public StockDocCheck {
