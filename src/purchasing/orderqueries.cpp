@@ -56,12 +56,4 @@ Statement orderQuery(const documents::OrderQuery& q) {
   return st;
 }
 
-WarehouseChoice orderWarehouseFilter() {
-  WarehouseChoice c;
-  c.warehouses = receivingWarehouses();
-  const LoginState& s = loginState();
-  c.offersAll = s.setting(QStringLiteral("cs_cgyh")) != QLatin1String("1") || s.roleSn == kAdministratorRole;
-  return c;
-}
-
 }  // namespace purchasing
