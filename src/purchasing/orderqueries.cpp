@@ -1,7 +1,5 @@
 #include "purchasing/orderqueries.h"
 
-#include "core/loginstate.h"
-#include "core/rights.h"
 #include "purchasing/listfilters.h"
 
 namespace purchasing {
