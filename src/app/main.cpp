@@ -1,19 +1,25 @@
 #include <QTimer>
 
+#include "accounts/ui/accountsscreens.h"
 #include "core/gridformats.h"
 #include "db/accountsets.h"
 #include "db/datamodule.h"
+#include "inventory/ui/inventoryscreens.h"
 #include "masterdata/ui/documenthooks.h"
-#include "purchasing/ui/purchasedialogs.h"
-#include "sales/ui/salesdialogs.h"
+#include "masterdata/ui/masterdatascreens.h"
 #include "platform/paths.h"
 #include "platform/ui/messageboxes.h"
-#include "platform/ui/translations.h"
 #include "platform/ui/modalhost.h"
+#include "platform/ui/translations.h"
+#include "purchasing/ui/purchasedialogs.h"
+#include "purchasing/ui/purchasescreens.h"
+#include "sales/ui/salesdialogs.h"
+#include "sales/ui/salesscreens.h"
 #include "shell/instancelock.h"
 #include "shell/ui/application.h"
 #include "shell/ui/loading.h"
 #include "shell/ui/mainform.h"
+#include "shell/ui/screens.h"
 
 int main(int argc, char** argv) {
   // One copy per user: a second one ends at once, silently, before any window appears.
@@ -32,6 +38,12 @@ int main(int argc, char** argv) {
   masterdata::installDocumentDialogs();
   purchasing::installDocumentDialogs();
   sales::installLineDialogs();
+  // The screens the main window opens from its menu map, subsystem by subsystem.
+  shell::installScreens(purchasing::purchaseScreens());
+  shell::installScreens(masterdata::masterDataScreens());
+  shell::installScreens(sales::salesScreens());
+  shell::installScreens(inventory::inventoryScreens());
+  shell::installScreens(accounts::accountsScreens());
   {
     TF_Loading splash;
     platform::showModal(&splash);

@@ -16,6 +16,24 @@ void restrictWarehouses(const QString& alias, QString& sql, QVariantList& params
   params << likeContaining(s.operatorSn);
 }
 
+Statement visibleWarehouses() {
+  Statement st;
+  st.sql = QStringLiteral("select c.ck_name,c.ck_sn from jxc_ckxx c where 1=1");
+  restrictWarehouses(QStringLiteral("c"), st.sql, st.params);
+  st.sql += QStringLiteral(" order by c.id");
+  return st;
+}
+
+Statement allWarehouses() { return {QStringLiteral("select ck_name,ck_sn from jxc_ckxx order by id"), {}}; }
+
+WarehouseFilter warehouseFilter() {
+  WarehouseFilter f;
+  f.warehouses = visibleWarehouses();
+  const LoginState& s = loginState();
+  f.offersAll = s.setting(QStringLiteral("cs_cgyh")) != QLatin1String("1") || s.roleSn == kAdministratorRole;
+  return f;
+}
+
 void containsAny(const QStringList& columns, const QString& typed, QString& sql, QVariantList& params) {
   const QString text = sanitizeInput(typed.trimmed());
   if (text.isEmpty()) return;

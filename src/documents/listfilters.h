@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "db/database.h"
+
 // The filters the document lists share.  Typed texts are trimmed, cleaned (sanitizeInput,
 // the form in which names are stored) and bound as contains-matches with the LIKE wildcards
 // taken literally.
@@ -14,6 +16,21 @@ extern const QString kLike;
 // With operators bound to warehouses (cs_cgyh "1") an operator other than the administrator
 // sees only rows of the warehouses whose operator list names him: " and <alias>.ck_asn like ?".
 void restrictWarehouses(const QString& alias, QString& sql, QVariantList& params);
+
+// The warehouses the operator may see (ck_name, ck_sn), in list order: all of them, or under
+// the binding only those whose operator list names him.
+Statement visibleWarehouses();
+// Every warehouse (ck_name, ck_sn) in list order, whatever the binding: the receiving side of
+// a transfer.
+Statement allWarehouses();
+
+// The warehouse filter of the lists: "所有仓库" (key "-1") first unless the operator is bound to
+// warehouses, then the warehouses he may see (ck_name, ck_sn).
+struct WarehouseFilter {
+  bool offersAll = true;
+  Statement warehouses;
+};
+WarehouseFilter warehouseFilter();
 
 // " and (c1 like ? or c2 like ? …)" for a non-empty typed text; nothing for an empty one.
 void containsAny(const QStringList& columns, const QString& typed, QString& sql, QVariantList& params);

@@ -36,6 +36,14 @@ QList<Entry> entries(Attribute attribute) {
   return out;
 }
 
+QString listSql(Attribute attribute) {
+  const Info& i = info(attribute);
+  QString sql = QStringLiteral("select id,") + i.codeColumn + QLatin1Char(',') + i.nameColumn;
+  if (attribute == Attribute::ShelfPlaces) sql += QStringLiteral(",hj_wz,hj_flag");
+  return sql + QStringLiteral(" from ") + i.table +
+         (i.newestFirst ? QStringLiteral(" order by id desc") : QStringLiteral(" order by id"));
+}
+
 QStringList comboItems(Attribute attribute) {
   QStringList out;
   if (!info(attribute).firstComboItem.isEmpty()) out << info(attribute).firstComboItem;

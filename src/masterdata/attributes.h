@@ -32,6 +32,9 @@ struct Entry {
 };
 // The entries in the list's order.
 QList<Entry> entries(Attribute attribute);
+// The list screen's rows: id, code and name (shelf places also hj_wz, hj_flag), in the
+// list's order.
+QString listSql(Attribute attribute);
 // The items of the goods dialogs' combo: the first item (units) then the names in order.
 QStringList comboItems(Attribute attribute);
 

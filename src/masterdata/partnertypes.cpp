@@ -61,6 +61,8 @@ SaveResult save(SmallList list, const QString& sn, const QString& typed, bool is
 
 QString listSql(SmallList list) { return QStringLiteral("select * from ") + info(list).table + QStringLiteral(" order by id"); }
 
+QString levelListSql() { return QStringLiteral("select * from jxc_khtype order by id"); }
+
 SaveResult addItem(SmallList list, const QString& name, bool isDefault) { return save(list, {}, name, isDefault); }
 
 SaveResult modifyItem(SmallList list, const QString& sn, const QString& name, bool isDefault) {

@@ -14,6 +14,8 @@ enum class SmallList { SupplierTypes, Areas };
 
 // Every row of the list, in the order of entry.
 QString listSql(SmallList list);
+// Every customer level (jxc_khtype), in the order of entry.
+QString levelListSql();
 
 // Adds a row under the next code (an area also gets its pinyin initials); a default row
 // takes the flag from every other.  Returns the refusal or the new code.

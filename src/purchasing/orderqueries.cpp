@@ -1,7 +1,5 @@
 #include "purchasing/orderqueries.h"
 
-#include "core/loginstate.h"
-#include "core/rights.h"
 #include "purchasing/listfilters.h"
 
 namespace purchasing {
@@ -54,14 +52,6 @@ Statement orderQuery(const documents::OrderQuery& q) {
     st.sql += QStringLiteral(" order by a.gl_djh desc,a.id desc");
   }
   return st;
-}
-
-WarehouseChoice orderWarehouseFilter() {
-  WarehouseChoice c;
-  c.warehouses = receivingWarehouses();
-  const LoginState& s = loginState();
-  c.offersAll = s.setting(QStringLiteral("cs_cgyh")) != QLatin1String("1") || s.roleSn == kAdministratorRole;
-  return c;
 }
 
 }  // namespace purchasing

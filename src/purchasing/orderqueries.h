@@ -2,6 +2,7 @@
 #include <QString>
 
 #include "db/database.h"
+#include "documents/listfilters.h"
 #include "documents/orderrules.h"
 #include "purchasing/receiptqueries.h"
 
@@ -21,12 +22,8 @@ Statement orderLines(const QString& number);
 // key matches the supplier.
 Statement orderQuery(const documents::OrderQuery& query);
 
-// The warehouse filter of the order lists: "所有仓库" (key "-1") first unless the operator
-// is bound to warehouses, then the warehouses he may see (ck_name, ck_sn).
-struct WarehouseChoice {
-  bool offersAll = true;
-  Statement warehouses;
-};
-WarehouseChoice orderWarehouseFilter();
+// The warehouse filter of the order lists is every list's (documents/listfilters.h).
+using WarehouseChoice = documents::WarehouseFilter;
+inline WarehouseChoice orderWarehouseFilter() { return documents::warehouseFilter(); }
 
 }  // namespace purchasing

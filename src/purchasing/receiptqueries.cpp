@@ -49,14 +49,6 @@ Statement entryLines(const QString& number, const QString& operatorName, const Q
           {number, operatorName}};
 }
 
-Statement receivingWarehouses() {
-  Statement st;
-  st.sql = QStringLiteral("select c.ck_name,c.ck_sn from jxc_ckxx c where 1=1");
-  restrictWarehouses(QStringLiteral("c"), st.sql, st.params);
-  st.sql += QStringLiteral(" order by c.id");
-  return st;
-}
-
 Statement paymentAccounts() { return {QStringLiteral("select yh_name,yh_sn from jxc_yhzh order by id"), {}}; }
 
 Statement receiptQuery(const ReceiptQuery& q) {

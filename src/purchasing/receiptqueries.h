@@ -29,8 +29,6 @@ Statement pendingDocuments(const QString& headerTable, const PendingSearch& sear
 // `lineTable` for another purchase kind with the receipt's line columns (orders: jxc_cgsp).
 Statement entryLines(const QString& number, const QString& operatorName,
                      const QString& lineTable = QStringLiteral("jxc_jhsp"));
-// The warehouses the operator may receive into (ck_name, ck_sn), in list order.
-Statement receivingWarehouses();
 // The cash and bank accounts a payment may go to (yh_name, yh_sn), in list order.
 Statement paymentAccounts();
 // Every operator's lines of a pending receipt with the goods' names, dj = price after

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <atomic>
 
+#include "core/loginstate.h"
 #include "db/database.h"
 #include "db/datamodule.h"
 #include "platform/clock.h"
@@ -95,6 +96,26 @@ bool isExcludedDefaultFolder(const QString& folder) {
   const QString lower = folder.toLower();
   return lower.contains(QStringLiteral("zzinstall")) || lower.contains(QStringLiteral("release")) ||
          lower.contains(QStringLiteral("debug"));
+}
+
+std::optional<BackupSettings> readBackupSettings() {
+  Query q(&dm().ADOConn);
+  q.setSql(QStringLiteral("select * from jxc_backup"));
+  q.open();
+  if (!q.next()) return std::nullopt;
+  return BackupSettings{.autoBackup = isTrue(q.str(QStringLiteral("back_auto"))),
+                        .onExit = isTrue(q.str(QStringLiteral("back_exit"))),
+                        .hours = q.integer(QStringLiteral("back_sj")),
+                        .days = q.str(QStringLiteral("back_days")),
+                        .folder = q.str(QStringLiteral("back_path"))};
+}
+
+void saveBackupSettings(const BackupSettings& s) {
+  Transaction tx(dm().ADOConn);
+  dm().execSql(QStringLiteral("delete from jxc_backup"));
+  dm().execSql(QStringLiteral("insert into jxc_backup (back_auto,back_exit,back_sj,back_days,back_path) values (?,?,?,?,?)"),
+               {s.autoBackup ? 1 : 0, s.onExit ? 1 : 0, s.hours, s.days.toInt(), s.folder});
+  tx.commit();
 }
 
 void storeDefaultBackupSettings(const QString& folder) {

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // Backups of an account set: the routine the main window runs on its timer and on exit,
 // the purge of old backups, and the verified copy that every backup of the program uses.
@@ -46,6 +47,20 @@ QString defaultBackupFolder();
 // True when a default folder lies inside an installer or build output folder (its path,
 // lower-cased, contains "zzinstall", "release" or "debug"); no backup is made there.
 bool isExcludedDefaultFolder(const QString& folder);
+
+// The backup settings row (jxc_backup): one row, replaced on every save.
+struct BackupSettings {
+  bool autoBackup = false;  // back_auto: the timed backup
+  bool onExit = false;      // back_exit: the backup on exit
+  int hours = 0;            // back_sj: hours between timed backups
+  QString days = {};        // back_days: days kept, as stored
+  QString folder = {};      // back_path
+};
+// The stored row; nullopt when there is none.
+std::optional<BackupSettings> readBackupSettings();
+// Replaces the settings row (never updated: one row after a save); `days` is stored as a
+// whole number.  One transaction.
+void saveBackupSettings(const BackupSettings& settings);
 
 // Replaces the backup settings row with the defaults: timed backup off, every 12 hours,
 // keep 15 days, the given folder, backup on exit on.  One transaction.

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "db/datamodule.h"
+
 namespace shell {
 
 QString firstShowTitle(const QString& brandWord, const QString& versionLabel) {
@@ -11,6 +13,8 @@ QString firstShowTitle(const QString& brandWord, const QString& versionLabel) {
 QString mainTitle(const QString& brandWord, const QString& companyShortName, const QString& versionLabel) {
   return brandWord + QStringLiteral("Verinto管理系统 [") + companyShortName + QStringLiteral("] ") + versionLabel;
 }
+
+QString companyShortName() { return dm().queryScalar(QStringLiteral("select c_jc from jxc_company order by id")); }
 
 QString exitQuestion() { return QStringLiteral("是否要退出系统？"); }
 

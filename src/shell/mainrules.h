@@ -1,14 +1,16 @@
 #pragma once
 #include <QString>
 
-// The small rules of the main window: its titles, the exit question and when leaving the
-// program makes a backup.
+// The small rules of the main window: its titles (and the company name they show), the exit
+// question and when leaving the program makes a backup.
 namespace shell {
 
 // Before the login: brand + "Verinto管理系统 " + version.
 QString firstShowTitle(const QString& brandWord, const QString& versionLabel);
 // After the login: brand + "Verinto管理系统 [" + company short name + "] " + version.
 QString mainTitle(const QString& brandWord, const QString& companyShortName, const QString& versionLabel);
+// The company short name of the title, read afresh: c_jc of the first company row.
+QString companyShortName();
 
 QString exitQuestion();  // "是否要退出系统？"
 

@@ -14,7 +14,8 @@ Q_DECLARE_METATYPE(TMyObject)
 // Adds an item with its key.
 void addKeyedItem(QComboBox* combo, const QString& text, const QString& key);
 
-// The fillers empty the combo first, then add their items in the order given.
+// The fillers empty the combo first, then add their items in the order given; the rows come
+// from core/comborows.h.
 // T table, D display column, K key column, O order text, W condition beginning with "where".
 
 // leading text (key "-1") when given, then D with key K per row of "select * from T order by O".

@@ -32,6 +32,7 @@ DialogHooks defaults() {
   h.pickGoods = notBuilt<bool, const GoodsPickRequest&>("TF_Cgjh_Add", "商品选择");
   h.importExcelLines = notBuilt<bool, const GoodsPickRequest&>("TF_Cgjh_Import", "从Excel导入");
   h.changeHeader = notBuilt<bool, const docs::DocTarget&>("TF_ModiDateJh", "更改单据");
+  h.manageWarehouses = [](QWidget* parent) { showPlaceholder(parent, "TF_Ckgl", "仓库管理"); };
   return h;
 }
 

@@ -12,7 +12,8 @@ class DraftLines;
 }
 
 // The shared dialogs a document screen opens (staff and remark pickers, partner add and
-// modify, goods add, line editor, goods picker, Excel lines, header change), as one registry
+// modify, goods add, line editor, goods picker, Excel lines, header change, the warehouse
+// list), as one registry
 // of typed entries.  The issues that build those dialogs fill their entry; until then an
 // entry shows the "not built yet" screen and returns nothing.  Typed parameters and results
 // take the place of hand-over texts.
@@ -85,6 +86,8 @@ struct DialogHooks {
   std::function<bool(QWidget*, const GoodsPickRequest&)> importExcelLines;
   // Changes the header and date of a pending document; true when it was changed.
   std::function<bool(QWidget*, const docs::DocTarget&)> changeHeader;
+  // Opens the warehouse list, where the first warehouse is added (a screen that needs one).
+  std::function<void(QWidget*)> manageWarehouses;
 };
 
 // The registry of the running program.

@@ -226,6 +226,16 @@ std::optional<double> moneyAgainstDocument(QWidget* parent, const QString& docum
   return dialog->paidAmount();
 }
 
+DocumentMoneyDialog& documentReceiptDialog() {
+  static DocumentMoneyDialog entry = &moneyAgainstDocument;
+  return entry;
+}
+
+DocumentMoneyDialog& documentPaymentDialog() {
+  static DocumentMoneyDialog entry = &moneyAgainstDocument;
+  return entry;
+}
+
 }  // namespace documents::ui
 
 TF_Yskgl_Sk::TF_Yskgl_Sk(const QString& documentNumber, QWidget* parent)

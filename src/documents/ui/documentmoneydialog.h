@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <functional>
 #include <optional>
 
 #include "core/documentmoney.h"
@@ -58,6 +59,15 @@ class MoneyAgainstDocumentDialog : public QDialog {
 // it without saving.  The caller tests first whether the document still has money open and
 // reopens its list after money was recorded.
 std::optional<double> moneyAgainstDocument(QWidget* parent, const QString& documentNumber);
+
+// The receipt against one sales document (TF_Yskgl_Sk) and the payment against one purchase
+// document (TF_Yfkgl_Fk) that the ledgers and the document queries open for the focused row.
+// Each entry is given the document number and answers the amount recorded (nothing when the
+// dialog was left without saving); both start as moneyAgainstDocument, and tests put their
+// own here.
+using DocumentMoneyDialog = std::function<std::optional<double>(QWidget* parent, const QString& documentNumber)>;
+DocumentMoneyDialog& documentReceiptDialog();  // TF_Yskgl_Sk
+DocumentMoneyDialog& documentPaymentDialog();  // TF_Yfkgl_Fk
 
 }  // namespace documents::ui
 

@@ -1,6 +1,7 @@
 #include "documents/ui/screenfill.h"
 
 #include "db/datamodule.h"
+#include "documents/listfilters.h"
 #include "platform/ui/grid/rowsource.h"
 
 namespace documents::ui {
@@ -28,6 +29,13 @@ void fillCombo(QComboBox* combo, const Statement& st) {
   q.setSql(st.sql, st.params);
   q.open();
   while (q.next()) addKeyedItem(combo, q.value(0).toString(), q.value(1).toString());
+}
+
+void fillWarehouseFilter(QComboBox* combo) {
+  const documents::WarehouseFilter filter = documents::warehouseFilter();
+  fillCombo(combo, filter.warehouses);
+  if (filter.offersAll) combo->insertItem(0, QStringLiteral("所有仓库"), QStringLiteral("-1"));
+  combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
 }
 
 QStringList columnValues(const platform::grid::DataGrid* grid, const QString& field) {

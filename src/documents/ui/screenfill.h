@@ -20,6 +20,10 @@ void fillGrid(platform::grid::DataGrid* grid, const Statement& st);
 void streamGrid(platform::grid::DataGrid* grid, const Statement& st);
 // A keyed combo from a statement's first two columns (text, key).
 void fillCombo(QComboBox* combo, const Statement& st);
+// The warehouse filter of the lists (documents::warehouseFilter): "所有仓库" (key "-1") first
+// unless the operator is bound to warehouses, then the warehouses he may see; the first
+// item chosen.
+void fillWarehouseFilter(QComboBox* combo);
 // A grid's column, first row to last.
 QStringList columnValues(const platform::grid::DataGrid* grid, const QString& field);
 

@@ -12,24 +12,24 @@
 #include "core/loginstate.h"
 #include "core/lookups.h"
 #include "core/ui/combos.h"
+#include "documents/listfilters.h"
+#include "documents/ui/gridcolumns.h"
+#include "documents/ui/screenfill.h"
 #include "inventory/ui/bsby_dialogs.h"
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/modalhost.h"
-#include "purchasing/receiptqueries.h"
-#include "purchasing/ui/gridcolumns.h"
-#include "purchasing/ui/screenfill.h"
 
 using documents::ui::DocAction;
 using documents::ui::QueryView;
 using platform::grid::DataGrid;
 using platform::grid::GridColumn;
-using purchasing::ui::fillCombo;
-using purchasing::ui::fillGrid;
+using documents::ui::fillCombo;
+using documents::ui::fillGrid;
 
 namespace {
 
-using namespace purchasing::ui::columns;
+using namespace documents::ui::columns;
 
 const QString kBsbyDay = QStringLiteral("yyyy-MM-dd");
 
@@ -171,7 +171,7 @@ void TF_Bsby::newDraft() {
 void TF_Bsby::startNewDocument() {
   fillEmployeeCombo(comUser, QStringLiteral("u_kc"));
   if (comUser->count() > 0) comUser->setCurrentIndex(0);
-  fillCombo(comCk, purchasing::receivingWarehouses());
+  fillCombo(comCk, documents::visibleWarehouses());
   const int ck = comCk->findText(defaultWarehouseName());
   comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
   tnote->clear();

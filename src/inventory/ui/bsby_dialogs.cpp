@@ -20,11 +20,11 @@
 #include "core/ui/combos.h"
 #include "documents/lineeditor.h"
 #include "documents/openlots.h"
+#include "documents/ui/gridcolumns.h"
+#include "documents/ui/screenfill.h"
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/modalhost.h"
-#include "purchasing/ui/gridcolumns.h"
-#include "purchasing/ui/screenfill.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ TF_Bsby_Cx::TF_Bsby_Cx(bool loss, QWidget* parent) : QDialog(parent) {
   comCk->setObjectName(QStringLiteral("comCk"));
   comUser = new QComboBox(this);
   comUser->setObjectName(QStringLiteral("comUser"));
-  purchasing::ui::fillWarehouseFilter(comCk);
+  documents::ui::fillWarehouseFilter(comCk);
   fillEmployeeCombo(comUser, QStringLiteral("u_kc"), QStringLiteral("所有经办人"));
   comUser->setCurrentIndex(comUser->count() > 0 ? 0 : -1);
   form->addRow(loss ? QStringLiteral("报损仓库：") : QStringLiteral("报溢仓库："), comCk);
@@ -198,7 +198,7 @@ bool TF_Bsby_Sele::confirm() {
 namespace {
 
 inventory::ui::StockPickerLayout bsbyPickerLayout(bool loss) {
-  using namespace purchasing::ui::columns;
+  using namespace documents::ui::columns;
   inventory::ui::StockPickerLayout l;
   l.objectName = QStringLiteral("TF_Bsby_Add");
   l.caption = QStringLiteral("增加商品(") + bsbyKindWord(loss) + QLatin1Char(')');

@@ -9,7 +9,10 @@
 #include "core/loginstate.h"
 #include "core/lookups.h"
 #include "core/ui/combos.h"
+#include "documents/listfilters.h"
 #include "documents/ui/barcodepanel.h"
+#include "documents/ui/gridcolumns.h"
+#include "documents/ui/screenfill.h"
 #include "inventory/ui/kcdb_add.h"
 #include "inventory/ui/kcdb_cx.h"
 #include "inventory/ui/kcdb_import.h"
@@ -17,20 +20,17 @@
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/modalhost.h"
-#include "purchasing/receiptqueries.h"
-#include "purchasing/ui/gridcolumns.h"
-#include "purchasing/ui/screenfill.h"
 
 using documents::ui::DocAction;
 using documents::ui::QueryView;
 using platform::grid::DataGrid;
 using platform::grid::GridColumn;
-using purchasing::ui::fillCombo;
-using purchasing::ui::fillGrid;
+using documents::ui::fillCombo;
+using documents::ui::fillGrid;
 
 namespace {
 
-using namespace purchasing::ui::columns;
+using namespace documents::ui::columns;
 
 // The lines of a transfer as the entry, pending and query grids show them.
 QList<GridColumn> kcdbLineColumns() {
@@ -138,8 +138,8 @@ void TF_Kcdb::startNewDocument() {
   const LoginState& s = loginState();
   fillEmployeeCombo(comUser, QStringLiteral("u_kc"));
   if (comUser->count() > 0) comUser->setCurrentIndex(0);
-  fillCombo(comCk, purchasing::receivingWarehouses());
-  fillCombo(comCk2, {QStringLiteral("select ck_name,ck_sn from jxc_ckxx order by id"), {}});
+  fillCombo(comCk, documents::visibleWarehouses());
+  fillCombo(comCk2, documents::allWarehouses());
   comCk2->setCurrentIndex(comCk2->count() > 1 ? 1 : comCk2->count() - 1);
   const int ck = comCk->findText(defaultWarehouseName());
   comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));

@@ -4,19 +4,19 @@
 
 #include "core/loginstate.h"
 #include "documents/stagingarea.h"
+#include "documents/ui/gridcolumns.h"
 #include "inventory/ui/kcdb_sele.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/modalhost.h"
-#include "purchasing/ui/gridcolumns.h"
 
 using platform::grid::DataGrid;
 
 namespace {
 
 inventory::ui::StockPickerLayout kcdbPickerLayout() {
-  using namespace purchasing::ui::columns;
+  using namespace documents::ui::columns;
   const bool salePrices = inventory::transferPriceBasis() == inventory::TransferPrice::SalePrice;
   const bool purchasePrices = inventory::transferPriceBasis() == inventory::TransferPrice::PurchasePrice;
   const LoginState& s = loginState();

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "core/ui/combos.h"
-#include "purchasing/ui/screenfill.h"
+#include "documents/ui/screenfill.h"
 
 TF_Kcdb_Cx::TF_Kcdb_Cx(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TF_Kcdb_Cx"));
@@ -21,8 +21,8 @@ TF_Kcdb_Cx::TF_Kcdb_Cx(QWidget* parent) : QDialog(parent) {
   comCk = combo("comCk");
   comCk2 = combo("comCk2");
   comUser = combo("comUser");
-  purchasing::ui::fillWarehouseFilter(comCk);
-  purchasing::ui::fillWarehouseFilter(comCk2);
+  documents::ui::fillWarehouseFilter(comCk);
+  documents::ui::fillWarehouseFilter(comCk2);
   fillEmployeeCombo(comUser, QStringLiteral("u_kc"), QStringLiteral("所有经办人"));
   comUser->setCurrentIndex(comUser->count() > 0 ? 0 : -1);
   form->addRow(QStringLiteral("调出仓库："), comCk);

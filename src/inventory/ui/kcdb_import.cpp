@@ -14,16 +14,16 @@
 #include "core/smallroutines.h"
 #include "documents/draftlines.h"
 #include "documents/excellines.h"
+#include "documents/ui/gridcolumns.h"
+#include "documents/ui/screenfill.h"
 #include "platform/excel/workbook.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/ui/grid/datagrid.h"
-#include "purchasing/ui/gridcolumns.h"
-#include "purchasing/ui/screenfill.h"
 
 TF_Kcdb_Import::TF_Kcdb_Import(documents::DraftLines* draft, const inventory::TransferSource& source, QWidget* parent)
     : QDialog(parent), draft_(draft), source_(source) {
-  using namespace purchasing::ui::columns;
+  using namespace documents::ui::columns;
   setObjectName(QStringLiteral("TF_Kcdb_Import"));
   setWindowTitle(QStringLiteral("库存调拨单导入"));
   auto* page = new QVBoxLayout(this);
@@ -112,7 +112,7 @@ bool TF_Kcdb_Import::readWorkbook(const QString& path) {
     return false;
   }
   staged_ = inventory::stageTransferSheet(rows, source_, loginState().operatorName);
-  purchasing::ui::fillGrid(cxGrid4View, inventory::stagedTransferSheet(loginState().operatorName));
+  documents::ui::fillGrid(cxGrid4View, inventory::stagedTransferSheet(loginState().operatorName));
   btnNext3->setEnabled(true);
   return true;
 }

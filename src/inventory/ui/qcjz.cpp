@@ -13,13 +13,13 @@
 #include "core/ui/combos.h"
 #include "db/datamodule.h"
 #include "documents/ui/classtree.h"
+#include "documents/ui/dialoghooks.h"
 #include "documents/ui/gridcolumns.h"
 #include "documents/ui/screenfill.h"
 #include "inventory/ledger.h"
 #include "inventory/openingstock.h"
 #include "inventory/ui/qcjz_dialogs.h"
 #include "inventory/ui/repairdialogs.h"
-#include "masterdata/ui/ckgl.h"
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/grid/gridmodel.h"
@@ -200,8 +200,7 @@ bool TF_Qcjz::activate() {
     loading_ = false;
     platform::info(QString::fromUtf8(op::kNoWarehouse));
     reject();
-    TF_Ckgl warehouses(parentWidget());
-    platform::showModal(&warehouses);
+    documents::ui::dialogHooks().manageWarehouses(parentWidget());
     return false;
   }
   comCk->setCurrentIndex(0);

@@ -79,12 +79,8 @@ AttributeList::AttributeList(Attribute attribute, AttributeWriteBack writeBack, 
 }
 
 std::unique_ptr<Query> AttributeList::openRows() {
-  const attributes::Info& i = attributes::info(attribute_);
-  QString sql = QStringLiteral("select id,") + i.codeColumn + QLatin1Char(',') + i.nameColumn;
-  if (attribute_ == Attribute::ShelfPlaces) sql += QStringLiteral(",hj_wz,hj_flag");
-  sql += QStringLiteral(" from ") + i.table + (i.newestFirst ? QStringLiteral(" order by id desc") : QStringLiteral(" order by id"));
   auto q = std::make_unique<Query>(&dm().ADOConn);
-  q->setSql(sql);
+  q->setSql(attributes::listSql(attribute_));
   q->open();
   return q;
 }

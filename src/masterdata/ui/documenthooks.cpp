@@ -3,9 +3,11 @@
 #include <QHash>
 
 #include "documents/ui/dialoghooks.h"
+#include "masterdata/ui/ckgl.h"
 #include "masterdata/ui/partnerscreens.h"
 #include "masterdata/ui/pickers.h"
 #include "masterdata/ui/spxxgl_edit.h"
+#include "platform/ui/modalhost.h"
 
 namespace masterdata {
 
@@ -68,6 +70,10 @@ void installDocumentDialogs() {
   // kind and page.
   hooks.addGoods = [](QWidget* parent, const docs::DocTarget& target) {
     return addGoodsDialog(goods::openerOf(target), parent);
+  };
+  hooks.manageWarehouses = [](QWidget* parent) {
+    TF_Ckgl warehouses(parent);
+    platform::showModal(&warehouses);
   };
 }
 

@@ -2,8 +2,8 @@
 #include <QString>
 
 // Fills the document screens' shared-dialog entries that master data provides: the staff
-// picker (the handler of a document), the remark picker (its note), the partner dialogs and
-// the goods add dialog.  Called once at
+// picker (the handler of a document), the remark picker (its note), the partner dialogs,
+// the goods add dialog and the warehouse list.  Called once at
 // program start; tests call it too.
 namespace masterdata {
 

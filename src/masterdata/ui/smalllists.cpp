@@ -196,7 +196,7 @@ LevelListDialog::LevelListDialog(QWidget* parent) : AdminDialog(parent) {
 
 void LevelListDialog::reload() {
   const int keep = grid_->currentRow();
-  grid_->adoptQuery(openTable(QStringLiteral("select * from jxc_khtype order by id")));
+  grid_->adoptQuery(openTable(partnertypes::levelListSql()));
   if (grid_->rowCount() > 0) grid_->setCurrentRow(std::clamp(keep, 0, grid_->rowCount() - 1));
 }
 

@@ -561,7 +561,7 @@ void TF_Spxxgl::rowClicked() {
     picture_->hide();
     return;
   }
-  masterdata::showPictureIn(picture_, path);
+  documents::ui::showPictureIn(picture_, path);
   placePicture();
   picture_->show();
   picture_->raise();

@@ -595,7 +595,7 @@ void GoodsEditDialog::deleteBarcode() {
   reloadUnits();
 }
 
-void GoodsEditDialog::showPicture(const QString& path) { showPictureIn(picture_, path); }
+void GoodsEditDialog::showPicture(const QString& path) { documents::ui::showPictureIn(picture_, path); }
 
 void GoodsEditDialog::takePhoto() {
   // The add dialog photographs into the scratch picture until the code is final.

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "documents/ui/goodspicture.h"
 #include "masterdata/pictures.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -20,16 +21,6 @@ CameraFactory& cameraFactory() {
   return factory;
 }
 
-void showPictureIn(QLabel* label, const QString& path) {
-  label->clear();
-  if (path.isEmpty()) return;
-  QImageReader reader(path);
-  reader.setAutoTransform(true);
-  const QImage image = reader.read();
-  if (image.isNull()) return;
-  label->setPixmap(QPixmap::fromImage(image.scaled(label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-}
-
 QString takePictureDialog(const QString& name, QWidget* parent) {
   std::unique_ptr<TF_Spxxgl_Pic> dialog(new TF_Spxxgl_Pic(name, parent));
   platform::showModal(dialog.get());
@@ -37,8 +28,7 @@ QString takePictureDialog(const QString& name, QWidget* parent) {
 }
 
 void showPictureDialog(const QString& code, QWidget* parent) {
-  std::unique_ptr<TF_Spxxgl_Pic2> dialog(new TF_Spxxgl_Pic2(pictures::fileName(code), parent));
-  platform::showModal(dialog.get());
+  documents::ui::showPictureDialog(pictures::fileName(code), parent);
 }
 
 }  // namespace masterdata
@@ -75,7 +65,7 @@ TF_Spxxgl_Pic::TF_Spxxgl_Pic(const QString& pictureName, QWidget* parent) : Admi
   const QString existing = masterdata::pictures::picturePath(pictureName);
   if (QFileInfo::exists(existing)) {
     picturePath_ = existing;
-    masterdata::showPictureIn(view_, existing);
+    documents::ui::showPictureIn(view_, existing);
   }
   take_->setEnabled(false);
   camera_ = masterdata::cameraFactory()();
@@ -104,23 +94,4 @@ void TF_Spxxgl_Pic::savePhoto() {
     if (!stored.isEmpty()) picturePath_ = stored;
   }
   accept();
-}
-
-TF_Spxxgl_Pic2::TF_Spxxgl_Pic2(const QString& fileName, QWidget* parent) : AdminDialog(parent) {
-  setObjectName(QStringLiteral("TF_Spxxgl_Pic2"));
-  setWindowTitle(QStringLiteral("图片查看"));
-  auto* box = new QVBoxLayout(this);
-  auto* view = new QLabel(this);
-  view->setObjectName(QStringLiteral("Image1"));
-  view->setFixedSize(480, 360);
-  box->addWidget(view);
-  QPushButton* exit = adminui::button(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
-  connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-  box->addWidget(exit, 0, Qt::AlignRight);
-  adminui::applyFontSize(this);
-  const QString path = QDir(platform::paths::pictureDir()).filePath(fileName);
-  if (QFileInfo::exists(path))
-    masterdata::showPictureIn(view, path);
-  else
-    platform::info(QStringLiteral("图片不存在！"));
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/ui/adminui.h"
+#include "documents/ui/goodspicture.h"
 
 class QLabel;
 class QPushButton;
@@ -32,11 +33,8 @@ std::unique_ptr<CameraSource> systemCamera();
 // Opens the camera dialog for `<name>.jpg`; the full path of the stored (or already present)
 // picture, "" when there is none.
 QString takePictureDialog(const QString& name, QWidget* parent);
-// Opens the viewer for a goods' picture.
+// Opens the viewer for a goods' picture (documents/ui/goodspicture.h).
 void showPictureDialog(const QString& code, QWidget* parent);
-
-// Shows a picture file scaled into the label (a file that cannot be read clears it).
-void showPictureIn(QLabel* label, const QString& path);
 
 }  // namespace masterdata
 
@@ -56,11 +54,4 @@ class TF_Spxxgl_Pic : public adminui::AdminDialog {
   std::unique_ptr<masterdata::CameraSource> camera_;
   QLabel* view_ = nullptr;
   QPushButton* take_ = nullptr;
-};
-
-// "图片查看": the picture of a goods; Esc closes.
-class TF_Spxxgl_Pic2 : public adminui::AdminDialog {
-  Q_OBJECT
- public:
-  TF_Spxxgl_Pic2(const QString& fileName, QWidget* parent = nullptr);
 };

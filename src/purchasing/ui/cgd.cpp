@@ -19,13 +19,13 @@
 #include "core/ui/numberedit.h"
 #include "documents/ui/orderactions.h"
 #include "documents/ui/printsink.h"
+#include "documents/ui/screenfill.h"
 #include "platform/messages.h"
 #include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
 #include "purchasing/orderqueries.h"
 #include "purchasing/orders.h"
 #include "purchasing/ui/orderdescriptor.h"
-#include "purchasing/ui/screenfill.h"
 
 using documents::ui::DocAction;
 using documents::ui::DocTab;
@@ -34,8 +34,8 @@ using documents::ui::QueryView;
 using platform::grid::DataGrid;
 using purchasing::ui::purchaseRight;
 using purchasing::ui::settingOn;
-using purchasing::ui::columnValues;
-using purchasing::ui::fillGrid;
+using documents::ui::columnValues;
+using documents::ui::fillGrid;
 
 namespace {
 
@@ -84,7 +84,7 @@ TF_Cgd::~TF_Cgd() = default;
 // Entry tab
 
 void TF_Cgd::resetEntryFields() {
-  purchasing::ui::fillWarehouseFilter(comCk3);
+  documents::ui::fillWarehouseFilter(comCk3);
   chkZf->setChecked(false);
   RzGroupBox_Btns->setEnabled(purchaseRight(18));
 }

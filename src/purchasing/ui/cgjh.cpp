@@ -7,10 +7,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/ui/asking.h"
 #include "core/bookslinks.h"
-#include "core/lookups.h"
 #include "core/loginstate.h"
+#include "core/lookups.h"
+#include "core/ui/asking.h"
 #include "core/ui/combos.h"
 #include "core/ui/numberedit.h"
 #include "db/datamodule.h"
@@ -19,8 +19,9 @@
 #include "documents/linemath.h"
 #include "documents/ui/barcodepanel.h"
 #include "documents/ui/dialoghooks.h"
-#include "documents/ui/printsink.h"
 #include "documents/ui/prinsele.h"
+#include "documents/ui/printsink.h"
+#include "documents/ui/screenfill.h"
 #include "documents/ui/spxs_clsele.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
@@ -33,16 +34,15 @@
 #include "purchasing/receiptqueries.h"
 #include "purchasing/ui/cgjh_importdd.h"
 #include "purchasing/ui/receiptdescriptor.h"
-#include "purchasing/ui/screenfill.h"
 
 using documents::ui::DocAction;
 using documents::ui::DocTab;
 using documents::ui::PrintWay;
 using platform::grid::DataGrid;
 using purchasing::ui::settingOn;
-using purchasing::ui::columnValues;
-using purchasing::ui::fillCombo;
-using purchasing::ui::fillGrid;
+using documents::ui::columnValues;
+using documents::ui::fillCombo;
+using documents::ui::fillGrid;
 
 namespace {
 
@@ -290,7 +290,7 @@ void TF_Cgjh::onAction(DocAction action) {
       receiveKit();
       return;
     case DocAction::PrintPendingList:
-      purchasing::ui::printGridList(QString::fromLatin1(kind.templates.pendingList), cxGrid2View,
+      documents::ui::printGridList(QString::fromLatin1(kind.templates.pendingList), cxGrid2View,
                                     purchasing::listPrintVariables(queryFrom(), queryTo(), false), this);
       return;
     case DocAction::ContinuousPrint:
@@ -301,7 +301,7 @@ void TF_Cgjh::onAction(DocAction action) {
       const QString templ = queryView() == documents::ui::QueryView::Documents ? kind.templates.documentList
                             : queryView() == documents::ui::QueryView::Summary ? kind.templates.summaryList
                                                                                 : kind.templates.detailList;
-      purchasing::ui::printGridList(templ, queryGrid(queryView()),
+      documents::ui::printGridList(templ, queryGrid(queryView()),
                                     purchasing::listPrintVariables(queryFrom(), queryTo(),
                                                                    queryView() == documents::ui::QueryView::Documents),
                                     this);

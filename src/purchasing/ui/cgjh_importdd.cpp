@@ -4,13 +4,13 @@
 
 #include "core/bookslinks.h"
 #include "core/loginstate.h"
+#include "documents/ui/gridcolumns.h"
+#include "documents/ui/screenfill.h"
 #include "platform/ui/grid/datagrid.h"
-#include "purchasing/ui/gridcolumns.h"
-#include "purchasing/ui/screenfill.h"
 
 using platform::grid::DataGrid;
 using platform::grid::GridColumn;
-using namespace purchasing::ui::columns;
+using namespace documents::ui::columns;
 
 namespace {
 
@@ -80,7 +80,7 @@ TF_Cgjh_ImportDD::TF_Cgjh_ImportDD(documents::DraftLines& receipt, QWidget* pare
   lblOrder = orderLabel_;
 
   // Activation: warehouses by the operator's binding, the prices by the cost right.
-  purchasing::ui::fillWarehouseFilter(comCk3);
+  documents::ui::fillWarehouseFilter(comCk3);
   const bool prices = loginState().canSeeCostPrice;
   cxGrid1View->setColumnVisible(QStringLiteral("j_yfje"), prices);
   cxGrid1View->setColumnVisible(QStringLiteral("gl_djh2"), books::settingOn(QStringLiteral("cs_ysdh")));

@@ -22,6 +22,7 @@
 #include "documents/linemath.h"
 #include "documents/ui/dialoghooks.h"
 #include "documents/ui/printsink.h"
+#include "documents/ui/screenfill.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/report/report.h"
@@ -33,7 +34,6 @@
 #include "purchasing/returns.h"
 #include "purchasing/ui/jthcx.h"
 #include "purchasing/ui/returndescriptor.h"
-#include "purchasing/ui/screenfill.h"
 
 using documents::ui::DocAction;
 using documents::ui::DocTab;
@@ -41,7 +41,7 @@ using documents::ui::PrintWay;
 using documents::ui::QueryView;
 using platform::grid::DataGrid;
 using purchasing::ui::settingOn;
-using purchasing::ui::fillGrid;
+using documents::ui::fillGrid;
 
 namespace {
 
@@ -307,14 +307,14 @@ void TF_Cgth::onAction(DocAction action) {
   if (runSharedAction(action)) return;
   switch (action) {
     case DocAction::PrintPendingList:
-      purchasing::ui::printGridList(QString::fromLatin1(purchasing::returnKind().templates.pendingList), cxGrid2View,
+      documents::ui::printGridList(QString::fromLatin1(purchasing::returnKind().templates.pendingList), cxGrid2View,
                                     purchasing::listPrintVariables(queryFrom(), queryTo(), false), this);
       return;
     case DocAction::PrintQueryList: {
       const QString templ = queryView() == QueryView::Documents ? purchasing::returnKind().templates.documentList
                             : queryView() == QueryView::Summary ? purchasing::returnKind().templates.summaryList
                                                                  : purchasing::returnKind().templates.detailList;
-      purchasing::ui::printGridList(templ, queryGrid(queryView()),
+      documents::ui::printGridList(templ, queryGrid(queryView()),
                                     purchasing::listPrintVariables(queryFrom(), queryTo(), false), this);
       return;
     }

@@ -17,20 +17,21 @@
 #include "core/bookslinks.h"
 #include "core/formats.h"
 #include "core/loginstate.h"
-#include "core/ui/adminui.h"
 #include "core/rights.h"
+#include "core/ui/adminui.h"
 #include "core/ui/asking.h"
+#include "db/datamodule.h"
 #include "documents/ui/datepresetmenu.h"
-#include "documents/ui/printsink.h"
 #include "documents/ui/prinsele.h"
+#include "documents/ui/printsink.h"
 #include "documents/ui/queryscreen.h"
+#include "documents/ui/screenfill.h"
 #include "platform/clock.h"
+#include "platform/grid/numberformat.h"
 #include "platform/messages.h"
 #include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
-#include "platform/grid/numberformat.h"
 #include "platform/ui/grid/gridmodel.h"
-#include "db/datamodule.h"
 #include "platform/ui/keyfilter.h"
 #include "platform/ui/modalhost.h"
 #include "purchasing/receiptprint.h"
@@ -39,13 +40,12 @@
 #include "purchasing/returns.h"
 #include "purchasing/ui/cgth_zdth_search.h"
 #include "purchasing/ui/receiptdescriptor.h"
-#include "purchasing/ui/screenfill.h"
 #include "purchasing/ui/yfkgl_fk.h"
 
 using platform::grid::DataGrid;
 using platform::grid::GridColumn;
 using purchasing::KindFilter;
-using purchasing::ui::fillGrid;
+using documents::ui::fillGrid;
 using purchasing::ui::purchaseRight;
 using purchasing::ui::settingOn;
 
@@ -195,7 +195,7 @@ void TF_Jthcx::printList() {
   const QString templ = view() == purchasing::QueryView::Documents ? QStringLiteral("jthcxdjb")
                         : view() == purchasing::QueryView::Summary ? QStringLiteral("jthcxhzb")
                                                                    : QStringLiteral("jthmxb");
-  purchasing::ui::printGridList(templ, viewGrid(),
+  documents::ui::printGridList(templ, viewGrid(),
                                 purchasing::listPrintVariables(tdate1->date(), tdate2->date(), false), this);
 }
 

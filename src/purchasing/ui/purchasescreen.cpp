@@ -7,18 +7,20 @@
 #include <QPushButton>
 
 #include "core/bookslinks.h"
-#include "core/lookups.h"
 #include "core/loginstate.h"
+#include "core/lookups.h"
 #include "core/rights.h"
+#include "core/ui/asking.h"
 #include "core/ui/combos.h"
 #include "core/ui/numberedit.h"
 #include "db/datamodule.h"
-#include "core/ui/asking.h"
 #include "documents/batchactions.h"
 #include "documents/linemath.h"
+#include "documents/listfilters.h"
 #include "documents/ui/barcodepanel.h"
 #include "documents/ui/dialoghooks.h"
 #include "documents/ui/printsink.h"
+#include "documents/ui/screenfill.h"
 #include "platform/messages.h"
 #include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
@@ -26,7 +28,6 @@
 #include "purchasing/receiptlines.h"
 #include "purchasing/receiptqueries.h"
 #include "purchasing/receipts.h"
-#include "purchasing/ui/screenfill.h"
 
 using documents::ui::DocAction;
 using platform::grid::DataGrid;
@@ -69,7 +70,7 @@ void PurchaseScreen::fillCombos() {
   fillEmployeeCombo(comUser, QStringLiteral("u_cg"));
   if (comUser->count() > 0) comUser->setCurrentIndex(0);
   fillSettlementCombo(comJsfs, QStringLiteral("cg"));
-  fillCombo(comCk, purchasing::receivingWarehouses());
+  fillCombo(comCk, documents::visibleWarehouses());
   fillCombo(comYhzh, purchasing::paymentAccounts());
   if (comYhzh->count() > 0) comYhzh->setCurrentIndex(0);
 }

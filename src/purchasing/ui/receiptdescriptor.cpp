@@ -1,7 +1,7 @@
 #include "purchasing/ui/receiptdescriptor.h"
 
 #include "core/documentkinds.h"
-#include "purchasing/ui/gridcolumns.h"
+#include "documents/ui/gridcolumns.h"
 
 using documents::ui::ActionButton;
 using documents::ui::DocAction;

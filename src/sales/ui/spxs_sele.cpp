@@ -16,7 +16,8 @@
 #include "core/rounding.h"
 #include "documents/draftlines.h"
 #include "documents/openlots.h"
-#include "masterdata/ui/spxxgl_pic.h"
+#include "documents/ui/goodspicture.h"
+#include "masterdata/pictures.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "sales/lineconfirm.h"
@@ -84,7 +85,7 @@ TF_Spxs_Sele::TF_Spxs_Sele(const documents::ui::LineEditRequest& request, QWidge
   btnPic->setAutoDefault(false);
   buttonRow()->insertWidget(1, btnPic);
   connect(btnPic, &QPushButton::clicked, this,
-          [this] { masterdata::showPictureDialog(this->request().goodsCode, this); });
+          [this] { documents::ui::showPictureDialog(masterdata::pictures::fileName(this->request().goodsCode), this); });
 
   // The price after discount, and the goods' retail price.
   auto* lzhj = new QLabel(this);
@@ -139,7 +140,7 @@ TF_Spxs_Sele::TF_Spxs_Sele(const documents::ui::LineEditRequest& request, QWidge
 
 void TF_Spxs_Sele::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F4) {
-    masterdata::showPictureDialog(request().goodsCode, this);
+    documents::ui::showPictureDialog(masterdata::pictures::fileName(request().goodsCode), this);
     return;
   }
   LineEditorDialog::keyPressEvent(event);

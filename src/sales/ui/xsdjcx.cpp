@@ -22,7 +22,6 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
-#include "accounts/ui/documentmoneyhooks.h"
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/formats.h"
@@ -33,10 +32,11 @@
 #include "core/ui/asking.h"
 #include "db/datamodule.h"
 #include "documents/ui/datepresetmenu.h"
+#include "documents/ui/documentmoneydialog.h"
 #include "documents/ui/gridcolumns.h"
 #include "documents/ui/prinsele.h"
-#include "documents/ui/queryscreen.h"
 #include "documents/ui/printsink.h"
+#include "documents/ui/queryscreen.h"
 #include "documents/ui/screenfill.h"
 #include "platform/clock.h"
 #include "platform/grid/numberformat.h"
@@ -425,7 +425,7 @@ void TF_Xsdjcx::receiveCurrent() {
       cxGrid2View->currentStr(QStringLiteral("gl_djh")).startsWith(QLatin1String("XH")))
     return;
   settleCurrent(QStringLiteral("收款只能在“单据表”进行！"), &sales::receiptNeededRefusal,
-                [this](const QString& number) { return accounts::ui::documentReceiptDialog()(this, number).has_value(); });
+                [this](const QString& number) { return documents::ui::documentReceiptDialog()(this, number).has_value(); });
 }
 
 QString TF_Xsdjcx::wholeReturnPick(const QString& number, docs::DocTarget* target) const {

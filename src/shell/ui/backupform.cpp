@@ -20,7 +20,6 @@
 
 #include "core/loginstate.h"
 #include "db/database.h"
-#include "db/datamodule.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -177,17 +176,15 @@ void TF_Backup::FormActivate() {
   Timer1_->stop();
   progressBar_->setValue(0);
   try {
-    Query& q = dm().openSelect(QStringLiteral("select * from jxc_backup"));
-    if (q.next()) {
-      tPath_->setText(q.str(QStringLiteral("back_path")));
-      chkAuto_->setChecked(isTrue(q.str(QStringLiteral("back_auto"))));
-      chkExit_->setChecked(isTrue(q.str(QStringLiteral("back_exit"))));
-      tsj_->setValue(q.integer(QStringLiteral("back_sj")));
-      const int index = comDays_->findText(q.str(QStringLiteral("back_days")));
+    if (const std::optional<shell::BackupSettings> stored = shell::readBackupSettings()) {
+      tPath_->setText(stored->folder);
+      chkAuto_->setChecked(stored->autoBackup);
+      chkExit_->setChecked(stored->onExit);
+      tsj_->setValue(stored->hours);
+      const int index = comDays_->findText(stored->days);
       comDays_->setCurrentIndex(index >= 0 ? index : comDays_->findText(QStringLiteral("7")));
       tsj_->setEnabled(chkAuto_->isChecked());
     }
-    q.close();
   } catch (const SqlError& e) {
     platform::info(e.message());
   }
@@ -218,12 +215,11 @@ void TF_Backup::backUpNow() {
 
   // The settings row is replaced, never updated: one row after a save.
   try {
-    Transaction tx(dm().ADOConn);
-    dm().execSql(QStringLiteral("delete from jxc_backup"));
-    dm().execSql(QStringLiteral("insert into jxc_backup (back_auto,back_exit,back_sj,back_days,back_path) values (?,?,?,?,?)"),
-                 {chkAuto_->isChecked() ? 1 : 0, chkExit_->isChecked() ? 1 : 0, tsj_->value(),
-                  comDays_->currentText().toInt(), folder});
-    tx.commit();
+    shell::saveBackupSettings({.autoBackup = chkAuto_->isChecked(),
+                               .onExit = chkExit_->isChecked(),
+                               .hours = tsj_->value(),
+                               .days = comDays_->currentText(),
+                               .folder = folder});
   } catch (const SqlError& e) {
     ticker_->fail();
     platform::info(e.message());

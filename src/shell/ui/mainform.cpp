@@ -473,7 +473,7 @@ bool TF_MainForm::startUp() {
 
 void TF_MainForm::runAccountSetSteps() {
   ensureDiscountGoodsStockRows();
-  const QString shortName = dm().queryScalar(QStringLiteral("select c_jc from jxc_company order by id"));
+  const QString shortName = shell::companyShortName();
   const ProgramIdentity& id = programIdentity();
   setWindowTitle(shell::mainTitle(id.brandWord, shortName, id.versionLabel));
   armBackupTimer(true);

@@ -1,34 +1,27 @@
 #include "shell/ui/screens.h"
 
-#include "accounts/ui/accountsscreens.h"
-#include "inventory/ui/inventoryscreens.h"
-#include "masterdata/ui/masterdatascreens.h"
-#include "sales/ui/salesscreens.h"
+#include "core/ui/placeholder.h"
 #include "shell/ui/adminscreens.h"
 #include "shell/ui/login.h"
 #include "shell/ui/maintenancescreens.h"
-#include "core/ui/placeholder.h"
-#include "purchasing/ui/cgd.h"
-#include "purchasing/ui/cgjh.h"
-#include "purchasing/ui/cgth.h"
 
 namespace shell {
 namespace {
 
+// The other subsystems' screens, installed at start.
+QHash<QString, ScreenFactory>& installed() {
+  static QHash<QString, ScreenFactory> map;
+  return map;
+}
+
 QHash<QString, ScreenFactory> builtFactories() {
-  // One line per screen that exists; its row in the menu map says Built.
+  // The shell's own screens; their rows in the menu map say Built.
   QHash<QString, ScreenFactory> built = {
       {QStringLiteral("TF_Login"), [](QWidget* parent) -> QDialog* { return new TF_Login(parent); }},
-      {QStringLiteral("TF_Cgjh"), [](QWidget* parent) -> QDialog* { return new TF_Cgjh(parent); }},
-      {QStringLiteral("TF_Cgd"), [](QWidget* parent) -> QDialog* { return new TF_Cgd(parent); }},
-      {QStringLiteral("TF_Cgth"), [](QWidget* parent) -> QDialog* { return new TF_Cgth(parent); }},
   };
   built.insert(administrationScreens());
   built.insert(maintenanceScreens());
-  built.insert(masterdata::masterDataScreens());
-  built.insert(sales::salesScreens());
-  built.insert(inventory::inventoryScreens());
-  built.insert(accounts::accountsScreens());
+  built.insert(installed());
   return built;
 }
 
@@ -38,6 +31,11 @@ QHash<QString, ScreenFactory>& factories() {
 }
 
 }  // namespace
+
+void installScreens(const QHash<QString, ScreenFactory>& screens) {
+  installed().insert(screens);
+  factories().insert(screens);
+}
 
 const QHash<QString, ScreenFactory>& screenFactories() { return factories(); }
 

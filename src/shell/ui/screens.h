@@ -6,12 +6,16 @@
 
 #include "shell/menumap.h"
 
-// Creates the screens of the menu map by class name.  Each screen that exists registers
-// its factory in screens.cpp and is marked Built in the map; every other one is created as
-// a placeholder dialog.
+// Creates the screens of the menu map by class name.  The shell's own screens are listed in
+// screens.cpp; every other subsystem gives its list, which the program installs at start
+// (app/main.cpp).  A screen that exists is marked Built in the map; every other one is
+// created as a placeholder dialog.
 namespace shell {
 
 using ScreenFactory = std::function<QDialog*(QWidget* parent)>;
+
+// Adds a subsystem's screens (a later entry of a class replaces an earlier one).
+void installScreens(const QHash<QString, ScreenFactory>& screens);
 
 // The factories of the screens that exist, by class name.
 const QHash<QString, ScreenFactory>& screenFactories();
