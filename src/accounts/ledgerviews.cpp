@@ -38,7 +38,10 @@ const LedgerSide kReceivables{
     .ownReturn = "XT",
     .ownReturnOwing = "select th_sfje+th_hkje-th_yfje from jxc_xsthd where gl_djh=?",
     .wrongDocument = "只能对销售单或退货单进行收款！",
-    .notOwing = "该单据不欠款，不需要收款！"};
+    .notOwing = "该单据不欠款，不需要收款！",
+    .documentPaidText = "销售收款",
+    .returnPaidText = "退货退款",
+    .settleText = "结算差额"};
 const LedgerSide kPayables{.kind = "ghs",
                            .partnerTable = "jxc_ghsxx",
                            .partnerSn = "ghs_sn",
@@ -62,7 +65,10 @@ const LedgerSide kPayables{.kind = "ghs",
                            .ownReturn = "CT",
                            .ownReturnOwing = "select th_sfje+th_hkje-th_yfje from jxc_thd where gl_djh=?",
                            .wrongDocument = "只能对采购单或采购退货单进行付款！",
-                           .notOwing = "该单据不欠款，不需要付款！"};
+                           .notOwing = "该单据不欠款，不需要付款！",
+                           .documentPaidText = "采购付款",
+                           .returnPaidText = "退货收款",
+                           .settleText = "结算差额"};
 
 const QString kLedgerLike = QStringLiteral(" like ? escape '\\'");
 
@@ -284,26 +290,35 @@ Statement ledgerDetail(const LedgerSide& side, const LedgerFilter& f) {
     s.add(partnerFilter(QStringLiteral("a.k_ghskh"), f.partner));
     if (keyed) s.add(keyFilter(QStringLiteral("a."), f.key));
   };
-  // The period's documents and money rows of the ledger.
-  const auto ledgerRows = [&](const char* docKind, const char* label, const QString& amount) {
+  // The period's documents and money rows of the ledger: rows of the kinds, each with its
+  // label (SQL giving the text) and amount, where `also` holds.
+  const auto ledgerRowsWhere = [&](const QStringList& kinds, const Sql& label, const QString& amount,
+                                   const QString& also) {
     s.add(QStringLiteral("select a.id,a.k_ghskh,") + emptyGoods +
               QStringLiteral("a.k_note as gl_bz,0 as gl_sl,0 as gl_taxdj,") + amount +
               QStringLiteral(" as gl_zje,0 as gl_dzl,0 as gl_tax,0 as gl_dj,0 "
-                             "as gl_taxje,0 as gl_je,"
-                             "cast(? as varchar(32)) as "
-                             "djlx,a.k_rq,a.gl_djh,a.a_name,coalesce(c.u_name,'"
-                             "') as u_name,") +
-              partnerColumns(side, QStringLiteral("b")) +
-              QStringLiteral(",2 as dsort from jxc_ysyfk a left outer join "
-                             "jxc_user c on a.u_sn=c.u_sn,"),
-          {ledgerU8(label)});
+                             "as gl_taxje,0 as gl_je,"));
+    s.add(label.text, label.params);
+    s.add(QStringLiteral(" as djlx,a.k_rq,a.gl_djh,a.a_name,coalesce(c.u_name,'"
+                         "') as u_name,") +
+          partnerColumns(side, QStringLiteral("b")) +
+          QStringLiteral(",2 as dsort from jxc_ysyfk a left outer join "
+                         "jxc_user c on a.u_sn=c.u_sn,"));
     s.add(partnerTable(side, QStringLiteral("b")));
-    s.add(partnerJoin(side, QStringLiteral("b"), QStringLiteral("a.k_ghskh")) +
-              QStringLiteral(" and a.k_type=? and a.k_djlx=? and a.k_rq>=? and a.k_rq<=?"),
-          {kind, l1(docKind), f.start, end});
+    QVariantList kindParams;
+    for (const QString& k : kinds) kindParams << k;
+    s.add(partnerJoin(side, QStringLiteral("b"), QStringLiteral("a.k_ghskh")) + QStringLiteral(" and a.k_type=? and a.k_djlx in (") +
+              QStringList(kinds.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+              QStringLiteral(") and a.k_rq>=? and a.k_rq<=?") + also,
+          QVariantList{kind} + kindParams + QVariantList{f.start, end});
     if (oneStaff) s.add(QStringLiteral(" and a.u_sn=?"), {f.staff});
     s.add(partnerFilter(QStringLiteral("a.k_ghskh"), f.partner));
     s.add(keyFilter(QStringLiteral("a."), f.key));
+  };
+  const auto ledgerRows = [&](const char* docKind, const char* label, const QString& amount) {
+    Sql text;
+    text.add(QStringLiteral("cast(? as varchar(32))"), {ledgerU8(label)});
+    ledgerRowsWhere({l1(docKind)}, text, amount, {});
   };
   // The period's goods lines of sales and returns (purchases and returns).
   const auto goodsRows = [&](const char* flag, const char* label) {
@@ -319,24 +334,48 @@ Statement ledgerDetail(const LedgerSide& side, const LedgerFilter& f) {
   };
   balanceLine(side.previousText, QStringLiteral("<"), f.start, f.start, 1, false);
   s.add(QStringLiteral(" union all "));
-  ledgerRows(side.docKind, side.docKindText, QStringLiteral("a.k_yfje"));
+  // An opening amount moves the balance like a receivable (payable) added.
+  ledgerRows(side.docKind, side.docKindText, QStringLiteral("a.k_qcje+a.k_yfje"));
   s.add(QStringLiteral(" union all "));
   ledgerRows(side.moneyKind, side.moneyKindText, QStringLiteral("-1*a.k_sfje"));
   s.add(QStringLiteral(" union all "));
   goodsRows(side.goodsOut, side.goodsOutText);
   s.add(QStringLiteral(" union all "));
   goodsRows(side.goodsBack, side.goodsBackText);
+  // What the sales and returns (purchases and returns) settled by themselves, so that the
+  // lines add up to the closing line: the money taken or paid back with the document, and
+  // what its ledger row moved beyond its goods lines.
+  const QStringList ownKinds{l1(side.ownDocument), l1(side.ownReturn)};
+  Sql paidLabel;
+  paidLabel.add(QStringLiteral("cast(case when a.k_djlx=? then ? else ? end as varchar(32))"),
+                {l1(side.ownDocument), ledgerU8(side.documentPaidText), ledgerU8(side.returnPaidText)});
+  s.add(QStringLiteral(" union all "));
+  ledgerRowsWhere(ownKinds, paidLabel, QStringLiteral("-1*a.k_sfje"), QStringLiteral(" and a.k_sfje<>0"));
+  const QString goodsOfDocument = QStringLiteral(
+                                      "coalesce((select sum(g.gl_zje) from jxc_goodslist g where g.gl_djh=a.gl_djh and "
+                                      "g.ghs_sn=a.k_ghskh and g.gl_flag in ('") +
+                                  l1(side.goodsOut) + QStringLiteral("','") + l1(side.goodsBack) +
+                                  QStringLiteral("')),0)");
+  const QString settled = QStringLiteral("a.k_qcje+a.k_yfje-") + goodsOfDocument;
+  Sql settleLabel;
+  settleLabel.add(QStringLiteral("cast(? as varchar(32))"), {ledgerU8(side.settleText)});
+  s.add(QStringLiteral(" union all "));
+  ledgerRowsWhere(ownKinds, settleLabel, settled, QStringLiteral(" and abs(") + settled + QStringLiteral(")>0.000001"));
   s.add(QStringLiteral(" union all "));
   balanceLine(side.closingText, QStringLiteral("<="), end, f.end, 3, true);
-  // Only partners with goods lines, documents or money rows in the period.
+  // Only partners with goods lines, documents or money rows in the period.  The closing line
+  // comes last whatever the times of the day's rows (it is dated the end day alone); a
+  // document's goods lines come before what it settled.
   s.add(
       QStringLiteral(") t where t.k_ghskh in (select ghs_sn from "
                      "jxc_goodslist where (gl_flag=? or gl_flag=?) and "
                      "gl_kdrq>=? and gl_kdrq<=? union select k_ghskh from "
                      "jxc_ysyfk where k_type=? and "
-                     "(k_djlx=? or k_djlx=?) and k_rq>=? and k_rq<=?) order "
-                     "by k_ghskh,k_rq,dsort,id"),
-      {l1(side.goodsOut), l1(side.goodsBack), f.start, end, kind, l1(side.docKind), l1(side.moneyKind), f.start, end});
+                     "(k_djlx=? or k_djlx=? or k_djlx=? or k_djlx=?) and k_rq>=? and k_rq<=?) order "
+                     "by k_ghskh,case when dsort=3 then 1 else 0 end,k_rq,dsort,gl_djh,"
+                     "case when g_sn<>'' then 0 when djlx=? then 2 else 1 end,id"),
+      {l1(side.goodsOut), l1(side.goodsBack), f.start, end, kind, l1(side.docKind), l1(side.moneyKind),
+       l1(side.ownDocument), l1(side.ownReturn), f.start, end, ledgerU8(side.settleText)});
   return Statement{s.text, s.params};
 }
 

@@ -40,6 +40,12 @@ struct LedgerSide {
   const char* ownReturnOwing;    // returns are stored negated: refunded and refunded later beyond the due
   const char* wrongDocument;  // "只能对销售单或退货单进行收款！"
   const char* notOwing;       // "该单据不欠款，不需要收款！"
+  // The detail view's lines of what a sale (purchase) or its return settled by itself: the
+  // money taken or paid back with the document, and what its ledger row differs from its goods
+  // lines (a whole-document discount, a settlement by the amount paid).
+  const char* documentPaidText;  // "销售收款"
+  const char* returnPaidText;    // "退货退款"
+  const char* settleText;        // "结算差额"
   QString kindText() const { return QString::fromLatin1(kind); }
 };
 

@@ -212,7 +212,10 @@ void postPurchaseReturn(const QString& number) {
   const QString supplier = h.str(0, QStringLiteral("ghs_sn"));
   const QString warehouse = h.str(0, QStringLiteral("ck_sn"));
   const QString handler = h.str(0, QStringLiteral("u_sn"));
-  const QString day = h.str(0, QStringLiteral("th_thrq")).left(10);
+  // The money, ledger and invoice rows carry the return's date and time like those of every
+  // other document, so the journals list it after what it followed on the same day.
+  const QString moment = h.str(0, QStringLiteral("th_thrq"));
+  const QString day = moment.left(10);
   const double yfje = h.num(0, QStringLiteral("th_yfje"));
   const double sfje = h.num(0, QStringLiteral("th_sfje"));
   const double fpje = h.num(0, QStringLiteral("th_fpje"));
@@ -229,7 +232,7 @@ void postPurchaseReturn(const QString& number) {
 
   // 3-5. Money back from the supplier, the payable falls, the invoice.
   postDocumentMoney(DocumentMoney{supplier, supplierName, QStringLiteral("ghs"), handler, handlerName, warehouseName,
-                                  account, note, op, day, number, QStringLiteral("采购退货"), -sfje,
+                                  account, note, op, moment, number, QStringLiteral("采购退货"), -sfje,
                                   QStringLiteral("CT"), QStringLiteral("采购退货单"), yfje, sfje, fpje, fpno, day,
                                   jsfs != QLatin1String("0"), true});
 

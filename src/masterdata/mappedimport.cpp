@@ -219,6 +219,9 @@ ImportCounts walkStagedRows(const QString& op, std::vector<StagedRow>& rows,
 QString templateFile(const QString& fileName, const QStringList& titles) {
   const QString path = platform::paths::templateDir() + QLatin1Char('/') + fileName;
   if (QFileInfo::exists(path)) return path;
+  // The copy that ships with the program comes first.
+  platform::paths::installShippedFolder(QStringLiteral("模板文件"));
+  if (QFileInfo::exists(path)) return path;
   QDir().mkpath(platform::paths::templateDir());
   QList<platform::excel::ExportColumn> columns;
   for (const QString& t : titles) columns.append({t, {}, false, 100});

@@ -60,4 +60,8 @@ int installShippedFolder(const QString& relative) {
   return copied;
 }
 
+int installShippedFiles() {
+  return installShippedFolder(QStringLiteral("report")) + installShippedFolder(QStringLiteral("模板文件"));
+}
+
 }  // namespace platform::paths

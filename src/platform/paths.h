@@ -29,6 +29,9 @@ QString shippedFile(const QString& relative);
 // same folder of the data root where they are missing; the data root's own files are never
 // replaced.  Returns how many were copied.
 int installShippedFolder(const QString& relative);
+// What the program installs at every start: the print templates (report) and the Excel
+// import templates (模板文件).  Returns how many files were copied.
+int installShippedFiles();
 
 // Creates the folder (and its parents) when it is missing; true when it exists afterwards.
 bool ensureDir(const QString& folder);

@@ -54,14 +54,18 @@ QList<SaleLineLot> xthGroupPieces(const books::Rows& r, int most) {
   return lines;
 }
 
-// The sale line's price per base unit; nullopt when the line is gone.
-std::optional<double> xthSaleLinePrice(const QString& saleNumber, qlonglong link, const QString& goods) {
+// The sale line's price per base unit and its discount rate; false when the line is gone.
+bool xthTakeSaleLineTerms(SaleLineLot& l, const QString& goods) {
   const books::Rows r = books::select(
-      QStringLiteral("select ls_dj,g_zhxs from jxc_lsxssp where gl_djh=? and idck=? and g_sn=? order by id limit 1"),
-      {saleNumber, link, goods});
-  if (r.empty()) return std::nullopt;
+      QStringLiteral("select ls_dj,g_zhxs,ls_dzl from jxc_lsxssp where gl_djh=? and idck=? and g_sn=? order by id "
+                     "limit 1"),
+      {l.saleNumber, l.link, goods});
+  if (r.empty()) return false;
   const double factor = r.num(0, 1);
-  return books::isZero(factor) ? r.num(0, 0) : r.num(0, 0) / factor;
+  l.price = books::isZero(factor) ? r.num(0, 0) : r.num(0, 0) / factor;
+  // A line stored without a rate was sold undiscounted.
+  l.discount = r.value(0, 2).isNull() ? 1.0 : r.num(0, 2);
+  return true;
 }
 
 books::Rows xthPiecesOfLine(const QString& saleNumber, qlonglong link, const QString& goods) {
@@ -120,10 +124,8 @@ QList<SaleLineLot> returnableSaleLines(const QString& customer, const QString& w
       {goods, warehouse, customer});
   QList<SaleLineLot> lines;
   for (SaleLineLot& l : xthGroupPieces(r, 20)) {
-    const std::optional<double> price = xthSaleLinePrice(l.saleNumber, l.link, goods);
-    if (!price) continue;  // a piece whose sale line is gone names nothing to return to
-    l.price = *price;
-    lines.append(l);
+    // A piece whose sale line is gone names nothing to return to.
+    if (xthTakeSaleLineTerms(l, goods)) lines.append(l);
   }
   return lines;
 }
@@ -137,7 +139,7 @@ std::optional<SaleLineLot> latestReturnableSale(const QString& customer, const Q
       {goods, warehouse, customer});
   if (newest.empty()) return std::nullopt;
   std::optional<SaleLineLot> l = saleLineLot(newest.str(0, 0), newest.integer(0, 1), goods);
-  if (l) l->price = xthSaleLinePrice(l->saleNumber, l->link, goods).value_or(0);
+  if (l) xthTakeSaleLineTerms(*l, goods);
   return l;
 }
 
@@ -161,6 +163,7 @@ std::optional<ReturnProposal> proposeReturnLine(const ProposalContext& context, 
     r.saleNumber = sale->saleNumber;
     r.link = sale->link;
     r.line.price = sale->price;
+    r.discount = sale->discount;
     r.line.baseCost = sale->cost;
   } else if (p->lot) {
     r.line.baseCost = costPriceAtDate(goodsSn, context.warehouseSn, context.date);
@@ -195,14 +198,15 @@ int stageReturnPicks(const ProposalContext& context, const QString& operatorName
   books::RepeatedStatement insert(
       QStringLiteral("insert into jxc_tempspxf2 (g_sn,a_name,ts_dj,ts_sl,ts_zsl,ts_zje,ts_je,ts_taxdj,ts_dzl,ts_tax,"
                      "ts_taxje,ts_lsj,dw_name,g_sptm,ts_cbj,ts_zcb,ts_zhdj,gl_djh2,idck,t_zp) "
-                     "values (?,?,?,1,1,?,?,?,1,0,0,?,?,?,?,?,1,?,?,'')"));
+                     "values (?,?,?,1,1,?,?,?,?,0,0,?,?,?,?,?,1,?,?,'')"));
   for (const ReturnProposal& r : staged) {
     const LineProposal& p = r.line;
     // The price is kept as found; only the amounts follow the own total decimals.
-    const QVariantList values{p.goodsSn,   operatorName,         round8(p.price),        xthAmount(p.price),
-                              xthAmount(p.price), round8(p.price), round8(p.retailPrice), p.unit,
-                              p.barcode,   round8(p.cost),       xthAmount(p.cost),      r.saleNumber,
-                              r.link};
+    const double amount = xthAmount(r.discount * p.price);
+    const QVariantList values{p.goodsSn,        operatorName,  round8(p.price),       amount,
+                              amount,           round8(p.price), round8(r.discount),  round8(p.retailPrice),
+                              p.unit,           p.barcode,     round8(p.cost),        xthAmount(p.cost),
+                              r.saleNumber,     r.link};
     for (int i = 0; i < values.size(); ++i) insert.bind(i, values[i]);
     insert.exec();
   }
@@ -284,6 +288,7 @@ SaleScanResult scanReturnBarcode(documents::DraftLines& draft, const ProposalCon
   const double rate = books::setting(QStringLiteral("cs_tax")).toDouble() / 100.0;
   const int m = books::moneyDecimals();
   const double price = roundTo(p.price, m);
+  const double d = proposal->discount;
   const QString op = draft.operatorName();
   draft.store([&](const QString& number) {
     if (books::settingOn(QStringLiteral("cs_possk"))) {
@@ -297,9 +302,10 @@ SaleScanResult scanReturnBarcode(documents::DraftLines& draft, const ProposalCon
     }
     books::exec(QStringLiteral("insert into jxc_xsthsp (gl_djh,g_sn,a_name,th_sl,th_dzl,th_dj,th_zhje,th_je,th_tax,"
                                "th_taxdj,th_taxje,th_zje,th_lsj,dw_name,g_zhxs,th_zsl,g_sptm,th_cbj,th_zcb,th_bz,gl_djh2,"
-                               "idck,id2) values (?,?,?,1,1,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'',?,?,0)"),
-                {number, goods, op, price, price, xthAmount(p.price), rate * 100, roundTo(price * (1 + rate), m),
-                 xthAmount(price * rate), xthAmount(price * (1 + rate)), round8(p.retailPrice), p.unit,
+                               "idck,id2) values (?,?,?,1,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'',?,?,0)"),
+                {number, goods, op, round8(d), price, price, xthAmount(d * p.price), rate * 100,
+                 roundTo(price * (1 + rate), m), xthAmount(d * price * rate), xthAmount(d * price * (1 + rate)),
+                 round8(p.retailPrice), p.unit,
                  round8(p.factor), round8(p.factor), barcode, round8(p.cost), xthAmount(p.cost), proposal->saleNumber,
                  proposal->link});
     scanAdded(r, QStringLiteral("jxc_xsthsp"), number, op);

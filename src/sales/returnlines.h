@@ -40,9 +40,10 @@ struct ReturnGoodsQuery {
 Statement salesReturnGoodsList(const ReturnGoodsQuery& query);
 
 // A line of a checked sale of the goods as a return can take it back: the sale, the line's
-// link, the sale's price per base unit (0 when the line is gone), what its consumption rows
-// can still take back and held at first, and the cost per base unit of the newest piece that
-// can still take something back (of the newest piece when none can).
+// link, the sale's price per base unit and discount rate (0 and 1 when the line is gone), what
+// its consumption rows can still take back and held at first, and the cost per base unit of the
+// newest piece that can still take something back (of the newest piece when none can).  A
+// return tied to the line refunds what the customer paid: its price and its discount.
 struct SaleLineLot {
   QString date;        // the consumption's date, "yyyy-MM-dd"
   QString saleNumber;  // gl_djh2 of the return line
@@ -51,6 +52,7 @@ struct SaleLineLot {
   double remaining = 0;
   double taken = 0;
   double cost = 0;
+  double discount = 1;
 };
 // Under FIFO costing: the newest 20 sale lines of the goods that the customer's checked sales
 // from the warehouse took out of stock, newest consumption first.
@@ -64,12 +66,13 @@ std::optional<SaleLineLot> saleLineLot(const QString& saleNumber, qlonglong link
 
 // What a returned goods starts with in `unit` ("" the base unit): the customer's price in that
 // unit, retail price, barcode, factor; under FIFO costing the newest returnable sale line,
-// whose price per base unit replaces the price and whose cost is the cost; otherwise (or
-// without one) the cost at the date.  Nullopt for an unknown goods.
+// whose price per base unit and discount replace the price and discount and whose cost is the
+// cost; otherwise (or without one) the cost at the date.  Nullopt for an unknown goods.
 struct ReturnProposal {
   LineProposal line;        // price, cost (per unit of the line), unit, factor, retail, barcode
   QString saleNumber = {};  // "" when the line names no sale
   qlonglong link = 0;
+  double discount = 1;      // the sale line's discount rate, 1 without one
 };
 std::optional<ReturnProposal> proposeReturnLine(const ProposalContext& context, const QString& goodsSn,
                                                 const QString& unit = {});
@@ -79,8 +82,8 @@ std::optional<ReturnProposal> proposeReturnLine(const ProposalContext& context, 
 // number was drawn for.
 QString returnLineDate(const QString& number, const QString& entryDate);
 
-// Stages every goods once with quantity 1 at its proposal, untaxed and undiscounted, in one
-// transaction (no limit on how many, no duplicate test).  Rows staged.
+// Stages every goods once with quantity 1 at its proposal (with the discount of the sale line
+// it is tied to), untaxed, in one transaction (no limit on how many, no duplicate test).  Rows staged.
 int stageReturnPicks(const ProposalContext& context, const QString& operatorName, const QStringList& goods);
 
 // Copies the operator's staged rows (those with a goods) into the return being entered, one

@@ -37,6 +37,9 @@ QString videoTutorialUrl() { return QStringLiteral("https://verinto.quillmar.cn/
 QString helpMissingText(const QString& fileName) {
   return QStringLiteral("找不到帮助文件 ") + fileName + QStringLiteral("：它应当在程序所在的文件夹中，请重新安装程序。");
 }
+QString loginTimeHint() {
+  return QStringLiteral("程序启动后第一次登录的时间；重新登录更换操作员或帐套时不改变。");
+}
 QString helpNotOpenedText(const QString& path) {
   return QStringLiteral("无法打开帮助文件 ") + path + QStringLiteral("：系统中没有可以打开网页的浏览器。");
 }

@@ -32,4 +32,7 @@ QString helpMissingText(const QString& fileName);
 QString helpNotOpenedText(const QString& path);
 QString videoNotOpenedText(const QString& url);
 
+// The hint of the status bar's login-time pane: it shows the first sign-in of this run.
+QString loginTimeHint();
+
 }  // namespace shell

@@ -317,10 +317,11 @@ TEST_P(PurchasePosting, ReturnRefundsTheSupplierAndLowersStock) {
   const QString n = storePurchaseReturn(h, {{"20000001", 5, 100}});
   expectPosted(checkPurchaseReturn(n));
   EXPECT_DOUBLE_EQ(num("select xj_je from jxc_xjyh where gl_djh=?", {n}), 500);
-  EXPECT_EQ(text("select xj_rq from jxc_xjyh where gl_djh=?", {n}), "2023-05-08");
+  // Dated with the return's time like every other document's rows.
+  EXPECT_EQ(text("select xj_rq from jxc_xjyh where gl_djh=?", {n}), "2023-05-08 15:20");
   EXPECT_DOUBLE_EQ(num("select k_sfje from jxc_ysyfk where gl_djh=?", {n}), -500);
   EXPECT_DOUBLE_EQ(num("select k_yfje from jxc_ysyfk where gl_djh=?", {n}), -500);
-  EXPECT_EQ(text("select k_rq from jxc_ysyfk where gl_djh=?", {n}), "2023-05-08");
+  EXPECT_EQ(text("select k_rq from jxc_ysyfk where gl_djh=?", {n}), "2023-05-08 15:20");
   EXPECT_DOUBLE_EQ(num("select ghs_lwje from jxc_ghsxx where ghs_sn='100001'"), balanceBefore);
   EXPECT_EQ(text("select gl_kdrq from jxc_goodslist where gl_djh=?", {n}), "2023-05-08 15:20");
   EXPECT_DOUBLE_EQ(num("select gl_sl from jxc_goodslist where gl_djh=?", {n}), -5);

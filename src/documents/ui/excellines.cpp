@@ -1,6 +1,5 @@
 #include "documents/ui/excellines.h"
 
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -8,7 +7,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "core/bookssql.h"
@@ -17,7 +15,7 @@
 #include "documents/draftlines.h"
 #include "platform/excel/workbook.h"
 #include "platform/messages.h"
-#include "platform/paths.h"
+#include "platform/ui/launcher.h"
 
 namespace documents::ui {
 
@@ -45,8 +43,7 @@ ExcelLinesDialog::ExcelLinesDialog(const ExcelLinesVariant& variant, const Goods
   auto* link = new QLabel(QStringLiteral("<a href=\"template\">软件提供的Excel模板</a>"), first);
   link->setObjectName(QStringLiteral("templateLink"));
   connect(link, &QLabel::linkActivated, this, [this] {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(platform::paths::templateDir() + QLatin1Char('/') +
-                                                  variant_.templateFile));
+    platform::openImportTemplate(variant_.templateFile);
   });
   firstLayout->addWidget(link);
   auto* firstButtons = new QHBoxLayout;

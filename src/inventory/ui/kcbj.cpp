@@ -115,6 +115,10 @@ TF_Kcbj::TF_Kcbj(QWidget* parent) : AdminDialog(parent) {
   cxGrid2View->setColumnFormat(QStringLiteral("k_ljje"), QStringLiteral("￥,0.00;-￥,0.00"));
   cxGrid2View->setFooterVisible(true);
   m->addWidget(cxGrid2View, 1);
+  lblQkHint = new QLabel(debtHint(), money);
+  lblQkHint->setObjectName(QStringLiteral("lblQkHint"));
+  lblQkHint->setWordWrap(true);
+  m->addWidget(lblQkHint);
   PageControl1->addTab(money, QStringLiteral("我方收款提醒"));
 
   auto* counters = new QHBoxLayout;
@@ -240,4 +244,9 @@ bool TF_Kcbj::eventFilter(QObject* watched, QEvent* event) {
       showCustomerPanel(true);
   }
   return AdminDialog::eventFilter(watched, event);
+}
+
+QString TF_Kcbj::debtHint() {
+  return QStringLiteral("欠款金额是客户到最近一笔往来为止的全部欠款（含期初应收等以前的欠款），"
+                        "单据号和开单日期是这最近一笔往来的单据，并非该单据本身未收的金额。");
 }

@@ -45,6 +45,11 @@ class TF_Kcbj : public adminui::AdminDialog {
   QPushButton* btnExit3 = nullptr;
   QLabel* lblKc = nullptr;
   QLabel* lblQk = nullptr;
+  QLabel* lblQkHint = nullptr;  // what 欠款金额 and the document beside it are
+
+  // The receivable tab lists each customer's balance after the latest ledger row, earlier
+  // debts (the opening receivable) included, beside that row's document.
+  static QString debtHint();
 
  protected:
   bool onKey(int key) override;

@@ -1,13 +1,11 @@
 #include "inventory/ui/kcdb_import.h"
 
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "core/loginstate.h"
@@ -18,7 +16,7 @@
 #include "documents/ui/screenfill.h"
 #include "platform/excel/workbook.h"
 #include "platform/messages.h"
-#include "platform/paths.h"
+#include "platform/ui/launcher.h"
 #include "platform/ui/grid/datagrid.h"
 
 TF_Kcdb_Import::TF_Kcdb_Import(documents::DraftLines* draft, const inventory::TransferSource& source, QWidget* parent)
@@ -46,8 +44,7 @@ TF_Kcdb_Import::TF_Kcdb_Import(documents::DraftLines* draft, const inventory::Tr
   link->setObjectName(QStringLiteral("urlExcel"));
   link->setTextFormat(Qt::RichText);
   connect(link, &QLabel::linkActivated, this, [] {
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(platform::paths::templateDir() + QStringLiteral("/库存调拨单模板.xlsx")));
+    platform::openImportTemplate(QStringLiteral("库存调拨单模板.xlsx"));
   });
   box1->addWidget(link);
   auto* row1 = new QHBoxLayout;

@@ -107,6 +107,10 @@ void TF_Qcjz::build() {
     connect(cxGridClassGoods, &DataGrid::rowActivated, this, &TF_Qcjz::addGoods);
   }
   connect(cxGridGoods, &DataGrid::rowActivated, this, &TF_Qcjz::addGoods);
+  lblGoodsHint = new QLabel(goodsListHint(fifo_), left);
+  lblGoodsHint->setObjectName(QStringLiteral("lblGoodsHint"));
+  lblGoodsHint->setWordWrap(true);
+  l->addWidget(lblGoodsHint);
   box->addWidget(left, 1);
 
   auto* right = new QGroupBox(QStringLiteral("库存商品"), this);
@@ -154,6 +158,10 @@ void TF_Qcjz::build() {
   });
   r->addWidget(cxGridStock, 1);
   r->addWidget(new QLabel(QStringLiteral("文字为绿色的商品，表示已经发生过业务。"), right));
+  lblStockHint = new QLabel(stockListHint(fifo_), right);
+  lblStockHint->setObjectName(QStringLiteral("lblStockHint"));
+  lblStockHint->setWordWrap(true);
+  r->addWidget(lblStockHint);
   box->addWidget(right, 1);
 
   PopupMenu1 = new QMenu(this);
@@ -384,4 +392,14 @@ bool TF_Qcjz::onKey(int key) {
     case Qt::Key_F4: filterStock(); return true;
     default: return false;
   }
+}
+
+QString TF_Qcjz::goodsListHint(bool fifo) {
+  return fifo ? QStringLiteral("粉红色的商品在当前仓库已有期初库存，仍可再增加一个入库日期不同的期初批次。")
+              : QStringLiteral("粉红色的商品在当前仓库已有期初库存，修改请在右边的库存商品中进行。");
+}
+
+QString TF_Qcjz::stockListHint(bool fifo) {
+  const QString dated = QStringLiteral("在商品资料中录入期初库存的商品，期初日期为当前年份减5年的1月1日。");
+  return fifo ? QStringLiteral("库存数量为各批次建账时的期初数量（不是批次现有的剩余数量）。") + dated : dated;
 }

@@ -5,6 +5,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QLabel;
 class QMenu;
 class QPushButton;
 class QTabWidget;
@@ -52,6 +53,14 @@ class TF_Qcjz : public adminui::AdminDialog {
   QPushButton* btnExit = nullptr;
   platform::grid::DataGrid* cxGridStock = nullptr;
   QMenu* PopupMenu1 = nullptr;
+  QLabel* lblGoodsHint = nullptr;  // what the goods list's colour means
+  QLabel* lblStockHint = nullptr;  // what the stock list's quantity and dates are
+
+  // The hints under the two lists: a goods with opening stock stays on the goods list (marked,
+  // it may take another batch); the batch list shows each batch's opening quantity; opening
+  // stock entered with the goods is dated the opening date.
+  static QString goodsListHint(bool fifo);
+  static QString stockListHint(bool fifo);
 
  protected:
   TF_Qcjz(bool fifo, QWidget* parent);

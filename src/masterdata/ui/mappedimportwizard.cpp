@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,13 +9,13 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "core/loginstate.h"
 #include "documents/excellines.h"
 #include "platform/excel/workbook.h"
 #include "platform/messages.h"
+#include "platform/ui/launcher.h"
 
 namespace masterdata {
 
@@ -147,7 +146,8 @@ QWidget* MappedImportWizard::templateLink(QWidget* parent) {
   connect(link, &QLabel::linkActivated, this, [this] {
     QStringList titles;
     for (const imports::FieldCaption& f : captions_) titles << f.caption;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(imports::templateFile(texts_.templateFile, titles)));
+    imports::templateFile(texts_.templateFile, titles);
+    platform::openImportTemplate(texts_.templateFile);
   });
   return link;
 }

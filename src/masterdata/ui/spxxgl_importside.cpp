@@ -1,7 +1,6 @@
 #include "masterdata/ui/spxxgl_importside.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,13 +9,13 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "core/loginstate.h"
 #include "core/smallroutines.h"
 #include "platform/excel/workbook.h"
 #include "platform/messages.h"
+#include "platform/ui/launcher.h"
 #include "masterdata/mappedimport.h"
 
 namespace masterdata {
@@ -54,7 +53,8 @@ SideImportDialog::SideImportDialog(const QString& className, const QString& capt
   auto* link = new QLabel(QStringLiteral("<a href=\"template\">软件提供的Excel模板</a>"), one);
   link->setObjectName(QStringLiteral("templateLink"));
   connect(link, &QLabel::linkActivated, this, [templateFile, templateTitles] {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(imports::templateFile(templateFile, templateTitles)));
+    imports::templateFile(templateFile, templateTitles);
+    platform::openImportTemplate(templateFile);
   });
   o->addWidget(link);
   pageOneButtons = new QVBoxLayout;

@@ -147,7 +147,9 @@ void TF_Spxs_Sele::keyPressEvent(QKeyEvent* event) {
 }
 
 double TF_Spxs_Sele::baseCost(const sales::LineProposal& p) const {
-  return fifo_ && !lot_.number.isEmpty() ? lotCost_ : (fifo_ ? 0 : p.baseCost);
+  // A batch is named by its key: an opening batch has no document number.
+  if (!fifo_) return p.baseCost;
+  return lot_.key != 0 ? lotCost_ : 0;
 }
 
 bool TF_Spxs_Sele::checkLine(const documents::EditedLine& line, double need) {

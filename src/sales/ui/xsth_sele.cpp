@@ -131,7 +131,9 @@ void TF_Xsth_Sele::buildReturnFields() {
 void TF_Xsth_Sele::takeSale(int row) {
   if (row < 0 || row >= sales_.size()) return;
   const sales::SaleLineLot& l = sales_[row];
+  // The refund follows what the customer paid on that line: its price and its discount.
   editorModel().setPrice(l.price);
+  editorModel().setDiscount(l.discount);
   saleNumber_ = l.saleNumber;
   link_ = l.link;
   available_ = l.remaining;

@@ -271,9 +271,12 @@ void TF_Backup::restoreNow() {
     platform::info(shell::restoreFailedText(result.error));
     return;
   }
-  // The restored set's own backup settings take over.
+  // The restored set's own backup settings take over, and no screen goes on with the rows
+  // of the set as it was: the kept screens are freed and this one closes.
   maintui::armBackupTimer(this);
+  maintui::closeScreensAfterRestore(this);
   platform::info(shell::accountsetadmin::restoreDoneText());
+  accept();
 }
 
 void TF_Backup::btnBackClick() {

@@ -188,6 +188,9 @@ TF_MainForm::TF_MainForm(QWidget* parent) : QMainWindow(parent) {
   paneAdmin_->setObjectName(QStringLiteral("RzStatusPane_Admin"));
   paneLoginTime_ = new QLabel(this);
   paneLoginTime_->setObjectName(QStringLiteral("RzStatusPane_LoginTime"));
+  // The pane keeps the moment the program was first signed into; a re-login changes the
+  // operator and the set panes only.  The hint says so.
+  paneLoginTime_->setToolTip(shell::loginTimeHint());
   paneOthers_ = new QLabel(this);
   paneOthers_->setObjectName(QStringLiteral("RzStatusPane_Others"));
   paneBtns_ = new QLabel(this);
@@ -510,6 +513,16 @@ shell::BackupResult TF_MainForm::backupDatabase() {
   const LoginState& state = loginState();
   shell::BackupContext context{state.accountSetName, state.accountSetDbFile, state.autoBackupOn, state.backupOnExit};
   return shell::backupDatabase(context, platform::clock::now());
+}
+
+void TF_MainForm::closeScreensAfterRestore(const QWidget* caller) {
+  const QList<QPointer<QDialog>> screens = kept_.values();
+  kept_.clear();
+  for (const QPointer<QDialog>& screen : screens) {
+    if (!screen || screen == caller) continue;
+    screen->close();
+    screen->deleteLater();
+  }
 }
 
 QDialog* TF_MainForm::keptScreen(const QString& className) const { return kept_.value(className).data(); }

@@ -49,6 +49,10 @@ class TF_MainForm : public QMainWindow {
   void showGroup(shell::MenuGroup group);
   // The re-login from the top bar.
   void relogin();
+  // After a restore of the set in use: every kept screen (other than `caller`) is closed
+  // and freed, so none goes on showing or writing what was there before; the next use
+  // builds it again on the restored set.
+  void closeScreensAfterRestore(const QWidget* caller);
   // One backup of the signed-in set by the timed and exit rules.
   shell::BackupResult backupDatabase();
 

@@ -95,6 +95,10 @@ void armBackupTimer(const QWidget* screen) {
   }
 }
 
+void closeScreensAfterRestore(const QWidget* screen) {
+  if (TF_MainForm* main = mainForm(screen)) main->closeScreensAfterRestore(screen);
+}
+
 ChoiceHook setChoiceHook(ChoiceHook h) {
   ChoiceHook previous = std::move(hook());
   hook() = std::move(h);

@@ -38,6 +38,9 @@ TF_MainForm* mainForm(const QWidget* screen);
 // Arms the main window's timed backup from the signed-in settings (or stops it).
 void armBackupTimer(const QWidget* screen);
 
+// After a restore of the set in use: the main window closes the screens it kept.
+void closeScreensAfterRestore(const QWidget* screen);
+
 // The platform's folder and file choices; tests answer them instead.
 enum class ChoiceKind { Folder, OpenFile };
 using ChoiceHook = std::function<QString(ChoiceKind kind, const QString& title, const QString& filter)>;
