@@ -106,8 +106,8 @@ void cartonLineWithTax() {
   ASSERT_TRUE(cancelConfirmed(docs::kind("XS"), sale));
   expectPosted(checkSale(sale));
   expectPosted(checkSalesReturn(salesReturn));
-  EXPECT_EQ(costsOf(sale), saleLedger);
-  EXPECT_EQ(costsOf(salesReturn), returnLedger);
+  EXPECT_EQ(costsOf(sale).toStdString(), saleLedger.toStdString());
+  EXPECT_EQ(costsOf(salesReturn).toStdString(), returnLedger.toStdString());
 }
 
 // Items: opening stock changed after another operator deleted it is refused inside the
@@ -120,8 +120,10 @@ void openingStockGoneAndTheMonthlySummary() {
   dm().execSql("update jxc_goods set gc_sn='S7CLASS' where g_sn=?", {kBulk});
   addWarehouse(kOpeningWarehouse, "期初仓");
   dm().execSql("insert into jxc_kcjs (js_rq,ck_sn,js_sl,js_zje) values ('2026-03',?,100,1000)", {kOpeningWarehouse});
-  const auto summary = [&] { return text("select js_sl||'/'||js_zje from jxc_kcjs where ck_sn=?", {kOpeningWarehouse}); };
-  const QString untouched = summary();
+  const auto summary = [&] {
+    return text("select js_sl||'/'||js_zje from jxc_kcjs where ck_sn=?", {kOpeningWarehouse}).toStdString();
+  };
+  const std::string untouched = summary();
 
   op::addOpening({.goods = kOpen, .warehouse = kOpeningWarehouse, .qty = 10, .cost = 3});
   EXPECT_EQ(summary(), untouched) << "add";
@@ -214,8 +216,8 @@ TEST_P(StockFollowUps, EachScreenRuleAsTheOperatorMeetsIt) {
   runCaseTable({
       {"outbound cost sync on a carton line with tax", cartonLineWithTax},
       {"opening stock gone meanwhile, and the monthly summary", openingStockGoneAndTheMonthlySummary},
-      {"stock query print", stockQueryPrint},
       {"receivable reminder for a name never picked", reminderForANameNeverPicked},
+      {"stock query print", stockQueryPrint},
   });
 }
 
