@@ -77,6 +77,10 @@ void cartonLineWithTax() {
   t.date = "2023-05-06";
   const QString salesReturn = storeSalesReturn(t, {cartons(1)});
   expectPosted(checkSalesReturn(salesReturn));
+  // A department issue of one carton.
+  const QString issue = checkfix::storeDeptIssue("2023-05-07", kMain, {{kCarton, 1, 60}});
+  dm().execSql("update jxc_bmlysp set g_zhxs=12,ly_zsl=12 where gl_djh=?", {issue});
+  checkfix::checkDeptIssue(issue);
   // A receipt dated the 3rd, entered later, lifts the cost before the sale to 6.5 a piece.
   h.date = "2023-05-03";
   expectPosted(checkPurchaseReceipt(storePurchaseReceipt(h, {{kCarton, 100, 8}})));
@@ -99,6 +103,12 @@ void cartonLineWithTax() {
   EXPECT_NEAR(num("select gl_zcb from jxc_goodslist where gl_djh=?", {salesReturn}), -round8(12 * r), 1e-8);
   EXPECT_NEAR(num("select gl_lr from jxc_goodslist where gl_djh=?", {salesReturn}), -80 + round8(12 * r), 1e-8);
   EXPECT_NEAR(num("select th_lr from jxc_xsthd where gl_djh=?", {salesReturn}), round8(12 * r) - 80, 1e-8);
+
+  const double i = num("select gl_dj from jxc_goodslist where gl_djh=?", {issue});
+  EXPECT_GT(i, 5);
+  EXPECT_NEAR(num("select ly_dj from jxc_bmlysp where gl_djh=?", {issue}), round8(12 * i), 1e-8) << "per carton";
+  EXPECT_NEAR(num("select ly_zje from jxc_bmlysp where gl_djh=?", {issue}), round8(12 * i), 1e-8);
+  EXPECT_NEAR(num("select ly_zje from jxc_bmlyd where gl_djh=?", {issue}), round8(12 * i), 1e-8);
 
   // Cancelling and checking again posts what the sync wrote.
   const QString saleLedger = costsOf(sale), returnLedger = costsOf(salesReturn);
