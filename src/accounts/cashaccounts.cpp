@@ -1,5 +1,6 @@
 #include "accounts/cashaccounts.h"
 
+#include <QSet>
 #include <functional>
 
 #include "accounts/cashjournal.h"
@@ -7,6 +8,7 @@
 #include "core/balances.h"
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/documentkinds.h"
 #include "core/errors.h"
 #include "core/numbering.h"
 #include "core/oplog.h"
@@ -94,6 +96,38 @@ bool cashAccountHasBusiness(const QString& name) {
                 {name, yhU8(kCashOpeningKind)});
 }
 
+bool cashAccountExists(const QString& name) {
+  return !name.trimmed().isEmpty() &&
+         exists(QStringLiteral("select yh_sn from jxc_yhzh where lower(yh_name)=lower(?)"), {name});
+}
+
+namespace {
+
+// The unchecked documents of every kind whose header names the account it pays through:
+// their check posts into the account named there, so they follow a rename.
+void renameInUncheckedDocuments(const QString& newName, const QString& oldName) {
+  QSet<QString> done;
+  for (const docs::DocumentKind& k : docs::documentKinds()) {
+    if (!*k.head.account || !*k.statusColumn) continue;
+    const QString table = k.header(), column = QString::fromLatin1(k.head.account);
+    if (done.contains(table + column)) continue;
+    done.insert(table + column);
+    exec(QStringLiteral("update ") + table + QStringLiteral(" set ") + column + QStringLiteral("=? where ") + column +
+             QStringLiteral("=? and coalesce(") + QString::fromLatin1(k.statusColumn) + QStringLiteral(",0)=0"),
+         {newName, oldName});
+  }
+}
+
+// An unchecked expense or income row, receipt or payment names the account.
+bool cashAccountNamedByUnchecked(const QString& name) {
+  return exists(QStringLiteral("select id from jxc_yyfy where fy_kmmc=? and coalesce(fy_chk,'0')<>'1'"), {name}) ||
+         exists(QStringLiteral("select id from jxc_ysyfk_dj where k_fkfs=? and k_djlx in ('SK','FK') and "
+                               "coalesce(k_check,0)=0"),
+                {name});
+}
+
+}  // namespace
+
 QString cashOpeningDateFor(const QString& name) {
   const QString first = scalar(QStringLiteral("select min(xj_rq) from jxc_xjyh where xj_kmmc=?"), {name});
   return first.isEmpty() ? platform::clock::nowText().left(10) : first.left(10);
@@ -148,6 +182,7 @@ QString modifyCashAccount(qlonglong id, const CashAccountEntry& e) {
       exec(QStringLiteral("update jxc_yyfy set fy_kmmc=? where fy_kmmc=?"), {newName, old.name});
       exec(QStringLiteral("update jxc_ysyfk_dj set k_fkfs=? where k_fkfs=? and k_djlx in ('SK','FK')"),
            {newName, old.name});
+      renameInUncheckedDocuments(newName, old.name);
     }
     if (!date.isEmpty()) recalcAccountBalance(newName, date);
   });
@@ -155,7 +190,8 @@ QString modifyCashAccount(qlonglong id, const CashAccountEntry& e) {
 
 QString cashAccountDeleteRefusal(const QString& name) {
   if (name == yhU8(kCashAccountBuiltIn)) return QStringLiteral("“现金”不能删除！");
-  if (cashAccountHasBusiness(name)) return QStringLiteral("该账户已发生过业务，不能删除！");
+  if (cashAccountHasBusiness(name) || cashAccountNamedByUnchecked(name))
+    return QStringLiteral("该账户已发生过业务，不能删除！");
   return {};
 }
 

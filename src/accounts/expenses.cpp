@@ -1,5 +1,6 @@
 #include "accounts/expenses.h"
 
+#include "accounts/cashaccounts.h"
 #include "accounts/vouchercells.h"
 #include "core/balances.h"
 #include "core/bookslinks.h"
@@ -162,6 +163,14 @@ docs::ActionResult checkExpenseNumber(const QString& number) {
   if (rows.empty())
     return fyOutcome(exists(QStringLiteral("select id from jxc_yyfy where gl_djh=?"), {number}) ? Status::AlreadyChecked
                                                                                                  : Status::NoLines);
+  // No journal row on an account that no longer exists (deleted or renamed meanwhile).
+  for (int i = 0; i < rows.size(); ++i) {
+    const QString account = rows.str(i, 4);
+    if (account == fyU8(kNoExpenseAccount) || cashAccountExists(account)) continue;
+    return fyOutcome(Status::Refused, rows.str(i, 1) == QLatin1String("1")
+                                          ? QStringLiteral("该付款账户已不存在，请重新选择付款账户！")
+                                          : QStringLiteral("该收款账户已不存在，请重新选择收款账户！"));
+  }
   for (int i = 0; i < rows.size(); ++i) {
     exec(QStringLiteral("update jxc_yyfy set fy_chk='1' where id=?"), {rows.integer(i, 0)});
     const QString account = rows.str(i, 4);

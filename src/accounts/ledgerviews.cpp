@@ -392,6 +392,14 @@ void recalcLedger(const LedgerSide& side, const QString& partner, const QString&
   tx.commit();
 }
 
+bool recalcLedgerForName(const LedgerSide& side, const QString& typedName, const QString& pickedSn,
+                         const QString& fromDate) {
+  const bool typed = !typedName.trimmed().isEmpty();
+  if (typed && pickedSn.isEmpty()) return false;
+  recalcLedger(side, typed ? pickedSn : QString(), fromDate);
+  return true;
+}
+
 QString documentMoneyRefusal(const LedgerSide& side, const QString& number, double rowDue, double rowPaid) {
   const bool isReturn = number.startsWith(l1(side.ownReturn));
   if (!isReturn && !number.startsWith(l1(side.ownDocument))) return ledgerU8(side.wrongDocument);

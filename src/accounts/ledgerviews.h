@@ -82,6 +82,11 @@ Statement ledgerDetail(const LedgerSide& side, const LedgerFilter& f);
 // Recomputes the running balances from `fromDate` (yyyy-MM-dd) for one partner,
 // or for every partner in list order when `partner` is empty; one transaction.
 void recalcLedger(const LedgerSide& side, const QString& partner, const QString& fromDate);
+// The screen's recomputation: every partner when no name is typed, else the partner picked
+// for the name; a name typed but never picked names nobody, so nothing is recomputed.
+// Answers whether anything was recomputed.
+bool recalcLedgerForName(const LedgerSide& side, const QString& typedName, const QString& pickedSn,
+                         const QString& fromDate);
 
 // The refusal of a receipt or payment against the ledger row's document (""
 // when it may be made): only sales or purchase documents and their returns, and

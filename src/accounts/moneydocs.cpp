@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "accounts/cashaccounts.h"
 #include "core/balances.h"
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
@@ -158,11 +159,6 @@ MoneyRow readMoneyRow(const MoneySide& side, const QString& number) {
   return m;
 }
 
-bool accountExists(const QString& account) {
-  return !account.trimmed().isEmpty() &&
-         exists(QStringLiteral("select yh_sn from jxc_yhzh where lower(yh_name)=lower(?)"), {account});
-}
-
 QString partnerNameOf(const MoneySide& side, const QString& partner) {
   return scalar(QStringLiteral("select ") + moneyU8(side.partnerName) + QStringLiteral(" from ") +
                     moneyU8(side.partnerTable) + QStringLiteral(" where ") + moneyU8(side.partnerSn) +
@@ -281,7 +277,7 @@ MoneySaveResult saveMoneyDocument(const MoneySide& side, const MoneyEntry& e) {
   if (!r.saved()) return r;
   const QString note = e.note.trimmed().left(kNoteLength);
   return savedInOneTransaction([&]() -> QString {
-    if (side.money() && !accountExists(e.account)) throw CoreError(moneyU8(side.noAccount));
+    if (side.money() && !cashAccountExists(e.account)) throw CoreError(moneyU8(side.noAccount));
     if (e.number.isEmpty()) {
       if (!exists(QStringLiteral("select 1 from ") + moneyU8(side.partnerTable) + QStringLiteral(" where ") +
                       moneyU8(side.partnerSn) + QStringLiteral("=?"),
@@ -333,7 +329,7 @@ docs::ActionResult checkMoneyDocument(const MoneySide& side, const QString& numb
   if (m.checked) return outcome(Status::AlreadyChecked);
   if (side.money()) {
     // No money row on an account that no longer exists.
-    if (!accountExists(m.account)) return outcome(Status::Refused, moneyU8(side.noAccount));
+    if (!cashAccountExists(m.account)) return outcome(Status::Refused, moneyU8(side.noAccount));
     docs::ActionResult r = side.coreCheck(number);
     if (r.posted()) tx.commit();
     return r;

@@ -129,7 +129,7 @@ void postMoney(const QString& number, const Side& side) {
                         QStringLiteral(""), account, note, enteredBy});
 
   // 8.
-  writeLog(u(side.logHead) + partnerName + QStringLiteral("，金额：") + amountText(due));
+  writeLog(u(side.logHead) + partnerName + QStringLiteral("，金额：") + amountText(paid));
 
   // 9.
   recalcAccountBalance(account, date);

@@ -62,7 +62,8 @@ void openingWrite(const OpeningEntry& e, bool ensureBalancing, const books::Rows
                                         .warehouseName = e.warehouseName,
                                         .price = e.cost,
                                         .qty = e.qty,
-                                        .ensureBalancingRows = ensureBalancing});
+                                        .ensureBalancingRows = ensureBalancing,
+                                        .addToMonthSummary = false});
   exec(QStringLiteral("update jxc_goods set g_kc=coalesce(g_kc,0)+?,g_jj=?,g_scjj=?,g_pjjj=? where g_sn=?"),
        {e.qty, e.cost, e.cost, e.cost, e.goods});
 }
@@ -120,6 +121,18 @@ void openingRefuseIf(const QString& refusal) {
   if (!refusal.isEmpty()) throw CoreError(refusal);
 }
 
+// Read inside the modify's transaction: the opening stock another operator deleted since
+// the list was read is not written again.
+void openingRefuseIfGone(const OpeningEntry& e) {
+  if (!openingHasStockRow(e.goods, e.warehouse)) throw CoreError(QString::fromUtf8(kOpeningGone));
+}
+
+void batchRefuseIfGone(const OpeningEntry& e) {
+  if (!exists(QStringLiteral("select 1 from jxc_rklist where id=? and g_sn=? and ck_sn=? and gl_flag='qc' and gl_djh=''"),
+              {e.batchId, e.goods, e.warehouse}))
+    throw CoreError(QString::fromUtf8(kOpeningGone));
+}
+
 }  // namespace
 
 QString openingDate() {
@@ -146,6 +159,7 @@ void addOpening(const OpeningEntry& entry) {
 
 void modifyOpening(const OpeningEntry& e) {
   openingRun([&] {
+    openingRefuseIfGone(e);
     openingRefuseIf(modifyRefusal(e));
     ensureDiscountGoodsStockRows();
     const double old = scalarNum(QStringLiteral("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?"), {e.goods, e.warehouse});
@@ -278,6 +292,7 @@ void addBatch(const OpeningEntry& entry) {
 
 void modifyBatch(const OpeningEntry& e) {
   openingRun([&] {
+    batchRefuseIfGone(e);
     openingRefuseIf(modifyRefusal(e));
     ensureDiscountGoodsStockRows();
     const books::Rows other = books::select(

@@ -22,6 +22,7 @@ inline const char* const kBatchHasBusiness = "该商品已经发生业务，不�
 inline const char* const kBatchDateTaken = "该商品的入库日期信息已经存在，\r\n\r\n不需要添加，可以修改数量！";
 inline const char* const kNegativeQuantity = "期初数量不能为负数！";
 inline const char* const kNegativeCost = "成本价不能为负数！";
+inline const char* const kOpeningGone = "该商品的期初建账信息已不存在，不能修改！";
 inline const char* const kDeleteQuestion = "您确定要删除选中期初建账商品信息吗！";
 
 // "yyyy-01-01" of the current year minus five.
@@ -47,7 +48,7 @@ QString modifyRefusal(const OpeningEntry& entry);
 // Stock row, opening ledger row (and its batch), the goods' stock and costs.
 void addOpening(const OpeningEntry& entry);
 // The stock row, the opening ledger row and the goods' total stock and costs follow the new
-// quantity and cost.
+// quantity and cost.  Opening stock deleted meanwhile (by another operator) is refused.
 void modifyOpening(const OpeningEntry& entry);
 
 struct DeleteResult {
@@ -78,7 +79,8 @@ int bulkOpen(const BulkOpening& bulk);
 QString batchAddRefusal(const OpeningEntry& entry);
 void addBatch(const OpeningEntry& entry);
 // The batch `entry.batchId` takes the date, quantity and cost; another batch of that date is
-// absorbed (its quantity added, its amount the merged quantity at the cost).
+// absorbed (its quantity added, its amount the merged quantity at the cost).  A batch
+// deleted meanwhile is refused, so that it absorbs no other batch.
 void modifyBatch(const OpeningEntry& entry);
 
 // ---- the screen's lists

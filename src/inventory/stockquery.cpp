@@ -236,7 +236,11 @@ Statement alarmStatement(const QString& warehouse, const QString& text, bool act
   return st;
 }
 
-Statement receivableStatement(const QString& customerSn, bool bound) {
+namespace {
+
+enum class ReceivableCustomers { All, One, Nobody };
+
+Statement receivableSelect(ReceivableCustomers who, const QString& customerSn, bool bound) {
   // Each customer's latest row: the pair (customer, latest date), then the largest id on it.
   Statement st;
   QString customers = QStringLiteral("jxc_khxx b");
@@ -254,12 +258,26 @@ Statement receivableStatement(const QString& customerSn, bool bound) {
                "where a.k_type='kh' and b.kh_forbid=0 and a.k_ljje<>0 and a.id in (select max(x.id) from jxc_ysyfk x "
                "inner join (select k_ghskh,max(k_rq) as rq from jxc_ysyfk where k_type='kh' group by k_ghskh) y "
                "on x.k_ghskh=y.k_ghskh and x.k_rq=y.rq where x.k_type='kh' group by x.k_ghskh)");
-  if (!customerSn.isEmpty()) {
+  if (who == ReceivableCustomers::One) {
     st.sql += QStringLiteral(" and a.k_ghskh=?");
     st.params << customerSn;
+  } else if (who == ReceivableCustomers::Nobody) {
+    st.sql += QStringLiteral(" and 1=0");  // the list keeps its columns and lists no row
   }
   st.sql += QStringLiteral(" order by a.k_ghskh,a.k_rq,a.id");
   return st;
+}
+
+}  // namespace
+
+Statement receivableStatement(const QString& customerSn, bool bound) {
+  return receivableSelect(customerSn.isEmpty() ? ReceivableCustomers::All : ReceivableCustomers::One, customerSn, bound);
+}
+
+Statement receivableReminderStatement(const QString& typedName, const QString& pickedSn, bool bound) {
+  const QString name = typedName.trimmed();
+  if (name.isEmpty() || name == QStringLiteral("全部客户")) return receivableSelect(ReceivableCustomers::All, {}, bound);
+  return receivableSelect(pickedSn.isEmpty() ? ReceivableCustomers::Nobody : ReceivableCustomers::One, pickedSn, bound);
 }
 
 Statement activeCustomersStatement() {

@@ -98,6 +98,10 @@ Statement alarmStatement(const QString& warehouse, const QString& text, bool act
 // operator's warehouses and those of every warehouse (the start-up reminders).  The ledger
 // row's columns, kh_name, kh_tele, kh_address and the handler's u_name.
 Statement receivableStatement(const QString& customerSn, bool bound = false);
+// The reminder's list for the customer box: every customer when the box is empty or holds
+// "全部客户", else the customer picked last; a name typed but never picked names nobody, so
+// the list is empty.
+Statement receivableReminderStatement(const QString& typedName, const QString& pickedSn, bool bound = false);
 // The customer panel's list: the active customers with their type (kt_name as ktname), by id.
 Statement activeCustomersStatement();
 inline QString countText(int rows) { return QString::number(rows) + QStringLiteral(" 条"); }

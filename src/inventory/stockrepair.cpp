@@ -49,7 +49,9 @@ void repairPriceLastRow(const QString& goods, const QString& warehouse, double c
 
 // ---- outbound cost sync
 
-// The codes the sync reprices, with what each rewrites.
+// The codes the sync reprices, with what each rewrites.  A line kept in an entered unit
+// (`factorColumn` set) takes the cost per entered unit (the base cost times the line's
+// factor) and its amount from the base quantity, as the postings read them back.
 struct OutboundCode {
   const char* flag;
   bool sale;                 // xs, xt: the cost columns; else the price columns
@@ -57,24 +59,38 @@ struct OutboundCode {
   const char* goodsColumn;   // g_sn, or pl_gsn for material lines
   const char* priceColumn;
   const char* amountColumn;
-  const char* qtyColumn;
-  bool departmentTotal;      // ly, lt: the header total follows its lines
+  const char* qtyColumn;     // the base quantity
+  const char* factorColumn = "";    // the line's unit factor, "" for lines kept in the base unit
+  const char* baseCostColumn = "";  // the line's base cost (ls_cbj2)
+  const char* headerUpdate = "";    // the header total or profit that follows the lines
 };
+
+// The header of a department issue or return carries its lines' total; a sale's and a
+// sales return's header carry the profit the posting took from the lines.
+constexpr const char* kIssueTotal =
+    "update jxc_bmlyd set ly_zje=coalesce((select sum(ly_zje) from jxc_bmlysp where "
+    "jxc_bmlysp.gl_djh=jxc_bmlyd.gl_djh),0) where gl_djh=?";
+constexpr const char* kSaleProfit =
+    "update jxc_lsxsd set ls_lr=coalesce((select sum(coalesce(ls_je,0)-coalesce(ls_zcb,0)) from jxc_lsxssp where "
+    "jxc_lsxssp.gl_djh=jxc_lsxsd.gl_djh),0) where gl_djh=?";
+constexpr const char* kReturnProfit =
+    "update jxc_xsthd set th_lr=coalesce((select sum(coalesce(th_zcb,0)-coalesce(th_je,0)) from jxc_xsthsp where "
+    "jxc_xsthsp.gl_djh=jxc_xsthd.gl_djh),0) where gl_djh=?";
 
 const std::vector<OutboundCode>& outboundCodes() {
   static const std::vector<OutboundCode> codes = {
-      {"bs", false, "jxc_bssp", "g_sn", "bs_dj", "bs_zje", "bs_sl", false},
-      {"by", false, "jxc_bysp", "g_sn", "by_dj", "by_zje", "by_sl", false},
-      {"pl", false, "jxc_scjgdpl", "pl_gsn", "pl_dj", "pl_zcb", "pl_zsl", false},
-      {"wp", false, "jxc_wfjgdpl", "pl_gsn", "pl_dj", "pl_zcb", "pl_zsl", false},
-      {"wt", false, "jxc_wftzdpl", "pl_gsn", "pl_dj", "pl_zcb", "pl_zsl", false},
-      {"hh", false, "jxc_khjhsp", "g_sn", "jh_dj", "jh_zje", "jh_sl", false},
-      {"xt", true, "jxc_xsthsp", "g_sn", "th_cbj", "th_zcb", "th_sl", false},
-      {"lt", false, "jxc_bmlysp", "g_sn", "ly_dj", "ly_zje", "ly_sl", true},
-      {"xs", true, "jxc_lsxssp", "g_sn", "ls_cbj", "ls_zcb", "ls_sl", false},
-      {"ly", false, "jxc_bmlysp", "g_sn", "ly_dj", "ly_zje", "ly_sl", true},
-      {"dh", false, "", "", "", "", "", false},
-      {"jh", false, "jxc_khjhsp", "g_sn", "jh_dj", "jh_zje", "jh_sl", false},
+      {"bs", false, "jxc_bssp", "g_sn", "bs_dj", "bs_zje", "bs_sl"},
+      {"by", false, "jxc_bysp", "g_sn", "by_dj", "by_zje", "by_sl"},
+      {"pl", false, "jxc_scjgdpl", "pl_gsn", "pl_dj", "pl_zcb", "pl_zsl"},
+      {"wp", false, "jxc_wfjgdpl", "pl_gsn", "pl_dj", "pl_zcb", "pl_zsl"},
+      {"wt", false, "jxc_wftzdpl", "pl_gsn", "pl_dj", "pl_zcb", "pl_zsl"},
+      {"hh", false, "jxc_khjhsp", "g_sn", "jh_dj", "jh_zje", "jh_sl"},
+      {"xt", true, "jxc_xsthsp", "g_sn", "th_cbj", "th_zcb", "th_zsl", "g_zhxs", "", kReturnProfit},
+      {"lt", false, "jxc_bmlysp", "g_sn", "ly_dj", "ly_zje", "ly_zsl", "g_zhxs", "", kIssueTotal},
+      {"xs", true, "jxc_lsxssp", "g_sn", "ls_cbj", "ls_zcb", "ls_zsl", "g_zhxs", "ls_cbj2", kSaleProfit},
+      {"ly", false, "jxc_bmlysp", "g_sn", "ly_dj", "ly_zje", "ly_zsl", "g_zhxs", "", kIssueTotal},
+      {"dh", false, "", "", "", "", ""},
+      {"jh", false, "jxc_khjhsp", "g_sn", "jh_dj", "jh_zje", "jh_sl"},
   };
   return codes;
 }
@@ -96,15 +112,29 @@ bool repairSamePrice(double a, double b) { return books::isZero(a - b); }
 void repriceDocumentLine(const OutboundCode& code, const QString& goods, const QString& number, double cost) {
   if (!*code.lineTable) return;
   const QString table = QLatin1String(code.lineTable);
-  exec(QStringLiteral("update ") + table + QStringLiteral(" set ") + QLatin1String(code.priceColumn) +
-           QStringLiteral("=?,") + QLatin1String(code.amountColumn) + QStringLiteral("=") +
-           sqlRound(QLatin1String(code.qtyColumn) + QStringLiteral("*?"), 8) + QStringLiteral(" where ") +
+  const QString price = QLatin1String(code.priceColumn);
+  QString set;
+  QVariantList params;
+  if (*code.factorColumn) {
+    // A line without a factor is kept in the base unit.
+    const QString factor = QStringLiteral("coalesce(nullif(") + QLatin1String(code.factorColumn) + QStringLiteral(",0),1)");
+    set = price + QStringLiteral("=") + sqlRound(QStringLiteral("?*") + factor, 8);
+  } else {
+    set = price + QStringLiteral("=?");
+  }
+  params << cost;
+  set += QLatin1Char(',') + QLatin1String(code.amountColumn) + QStringLiteral("=") +
+         sqlRound(QLatin1String(code.qtyColumn) + QStringLiteral("*?"), 8);
+  params << cost;
+  if (*code.baseCostColumn) {
+    set += QLatin1Char(',') + QLatin1String(code.baseCostColumn) + QStringLiteral("=?");
+    params << cost;
+  }
+  params << goods << number;
+  exec(QStringLiteral("update ") + table + QStringLiteral(" set ") + set + QStringLiteral(" where ") +
            QLatin1String(code.goodsColumn) + QStringLiteral("=? and gl_djh=?"),
-       {cost, cost, goods, number});
-  if (code.departmentTotal)
-    exec(QStringLiteral("update jxc_bmlyd set ly_zje=coalesce((select sum(ly_zje) from jxc_bmlysp where "
-                        "jxc_bmlysp.gl_djh=jxc_bmlyd.gl_djh),0) where gl_djh=?"),
-         {number});
+       params);
+  if (*code.headerUpdate) exec(QLatin1String(code.headerUpdate), {number});
 }
 
 // The rows of one goods in one warehouse, oldest first; each takes the cost just before it.
@@ -124,7 +154,7 @@ int syncOutboundPair(const QString& goods, const QString& warehouse, const QStri
     if (!repairSamePrice(stored, c)) {
       if (code->sale)
         exec(QStringLiteral("update jxc_goodslist set gl_cbj=?,gl_zcb=") + sqlRound(QStringLiteral("gl_sl*?"), 8) +
-                 QStringLiteral(",gl_lr=") + sqlRound(QStringLiteral("gl_zje-gl_sl*?"), 8) + QStringLiteral(" where id=?"),
+                 QStringLiteral(",gl_lr=") + sqlRound(QStringLiteral("gl_je-gl_sl*?"), 8) + QStringLiteral(" where id=?"),
              {c, c, c, id});
       else
         exec(QStringLiteral("update jxc_goodslist set gl_dj=?,gl_zje=") + sqlRound(QStringLiteral("gl_sl*?"), 8) +

@@ -270,8 +270,9 @@ void writeOpeningStock(const OpeningStock& o) {
   const QString& warehouse = o.warehouseSn;
   const double amount = roundTo(price * qty, books::totalDecimals());
   if (o.ensureBalancingRows) ensureDiscountGoodsStockRows();
-  books::exec(QStringLiteral("update jxc_kcjs set js_sl=coalesce(js_sl,0)+?,js_zje=coalesce(js_zje,0)+? where js_rq=? and ck_sn=?"),
-               {qty, round8(qty * price), platform::clock::today().toString(QStringLiteral("yyyy-MM")), warehouse});
+  if (o.addToMonthSummary)
+    books::exec(QStringLiteral("update jxc_kcjs set js_sl=coalesce(js_sl,0)+?,js_zje=coalesce(js_zje,0)+? where js_rq=? and ck_sn=?"),
+                 {qty, round8(qty * price), platform::clock::today().toString(QStringLiteral("yyyy-MM")), warehouse});
   books::exec(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn,kc_zsl) values (?,?,0,?,?,?)"),
                {qty, price, code, warehouse, qty});
   const QString openingDate = QString::number(platform::clock::today().year() - 5) + QStringLiteral("-01-01");

@@ -123,6 +123,9 @@ struct OpeningStock {
   // A caller writing many goods in one transaction ensures the balancing goods' stock rows
   // once itself.
   bool ensureBalancingRows = true;
+  // The goods master adds the opening quantity and value to this month's stock summary
+  // (jxc_kcjs); the opening-stock screens, which also modify and delete, leave it alone.
+  bool addToMonthSummary = true;
 };
 void writeOpeningStock(const OpeningStock& stock);
 

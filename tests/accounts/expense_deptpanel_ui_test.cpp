@@ -11,6 +11,7 @@
 #include "accounts/ui/fyjsrentry.h"
 #include "core/ui/numberedit.h"
 #include "platform/ui/grid/datagrid.h"
+#include "shell/screenhelpers.h"
 #include "support/books.h"
 
 using namespace testing_support;

@@ -18,6 +18,7 @@
 #include "platform/paths.h"
 #include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
+#include "shell/screenhelpers.h"
 #include "support/books.h"
 
 using namespace testing_support;

@@ -91,7 +91,7 @@ TEST_P(MoneyPosting, ReceiptAndPaymentWithAWriteOff) {
     const QString name = text(s.kind == QLatin1String("SK") ? "select kh_name from jxc_khxx where kh_sn='100001'"
                                                              : "select ghs_name from jxc_ghsxx where ghs_sn='100001'");
     EXPECT_EQ(text("select log_note from jxc_log where log_note like ?", {QString(QString(s.logHead) + "%")}),
-              s.logHead + name + "，金额：0");
+              s.logHead + name + "，金额：500") << "the amount received or paid";
     // Checked once, never posted again.
     const QString after = booksSnapshot();
     const docs::ActionResult again = s.kind == QLatin1String("SK") ? checkCustomerReceipt(n) : checkSupplierPayment(n);

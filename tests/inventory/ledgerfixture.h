@@ -20,6 +20,21 @@ using namespace cancelbooks;
 using testing_support::DocHeader;
 using testing_support::DocLine;
 
+// Books with the clock on 20 May 2023 09:00 and moving-average costing.
+class MayBooks : public testing_support::BooksTest {
+ protected:
+  void SetUp() override {
+    BooksTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    platform::clock::fix(QDateTime(QDate(2023, 5, 20), QTime(9, 0)));
+    testing_support::setSetting("cs_cs032", 0);  // moving average
+  }
+  void TearDown() override {
+    platform::clock::release();
+    BooksTest::TearDown();
+  }
+};
+
 // The numbers of the documents made by makeEveryKind.
 struct EveryKind {
   Baseline base;

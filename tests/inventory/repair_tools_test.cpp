@@ -13,19 +13,7 @@ namespace repair_tools_tests {
 using namespace testing_support;
 using namespace ledgerfix;
 
-class RepairTools : public BooksTest {
- protected:
-  void SetUp() override {
-    BooksTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    platform::clock::fix(QDateTime(QDate(2023, 5, 20), QTime(9, 0)));
-    setSetting("cs_cs032", 0);  // moving average
-  }
-  void TearDown() override {
-    platform::clock::release();
-    BooksTest::TearDown();
-  }
-};
+class RepairTools : public MayBooks {};
 
 // A stock row and a ledger row of goods G written as they stand, for the average cost edit.
 void repairStockRow(const QString& goods, const QString& warehouse, double qty, double cost) {

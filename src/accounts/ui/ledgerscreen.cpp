@@ -357,7 +357,7 @@ void LedgerScreen::viewDocument() {
 }
 
 void LedgerScreen::recalc() {
-  LedgerRecalcDialog dialog(desc_, partnerEdit->text().trimmed(), partnerTyped() ? partnerSn() : QString(), startText(),
+  LedgerRecalcDialog dialog(desc_, partnerEdit->text().trimmed(), partnerSn(), startText(),
                             this);
   platform::showModal(&dialog);
   if (dialog.ran() && view() != LedgerView::Detail) search();
@@ -389,7 +389,7 @@ TF_Yfkgl::TF_Yfkgl(QWidget* parent) : LedgerScreen(payablesScreen(), parent) {}
 
 LedgerRecalcDialog::LedgerRecalcDialog(const LedgerScreenDescriptor& desc, const QString& partnerName,
                                        const QString& partnerSn, const QString& startDate, QWidget* parent)
-    : AdminDialog(parent), desc_(desc), partnerSn_(partnerSn), start_(startDate) {
+    : AdminDialog(parent), desc_(desc), partnerName_(partnerName), partnerSn_(partnerSn), start_(startDate) {
   setObjectName(desc.recalcName);
   setWindowTitle(desc.recalcCaption);
   auto* layout = new QVBoxLayout(this);
@@ -419,7 +419,7 @@ void LedgerRecalcDialog::confirm() {
     reject();
     return;
   }
-  recalcLedger(desc_.side, partnerSn_, start_);
+  recalcLedgerForName(desc_.side, partnerName_, partnerSn_, start_);
   ran_ = true;
   platform::info(QStringLiteral("重新计算完成！"));
   accept();

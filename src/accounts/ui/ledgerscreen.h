@@ -116,6 +116,7 @@ class LedgerRecalcDialog : public adminui::AdminDialog {
 
  private:
   const LedgerScreenDescriptor& desc_;
+  QString partnerName_;  // as typed: a name never picked names nobody
   QString partnerSn_;
   QString start_;
   bool ran_ = false;

@@ -180,9 +180,7 @@ void TF_Kcbj::searchAlarm() {
 }
 
 void TF_Kcbj::searchReceivables() {
-  QString text = tKh->text().trimmed();
-  if (text == QLatin1String("全部客户")) text.clear();
-  documents::ui::fillGrid(cxGrid2View, stock::receivableStatement(text.isEmpty() ? QString() : customerSn_));
+  documents::ui::fillGrid(cxGrid2View, stock::receivableReminderStatement(tKh->text(), customerSn_));
   lblQk->setText(stock::countText(cxGrid2View->rowCount()));
 }
 

@@ -313,16 +313,8 @@ void TF_Sjtx::btnSearch3Click() {
 }
 
 void TF_Sjtx::btnSearch1Click() {
-  QString name = tKhName_->text().trimmed();
-  if (name == QStringLiteral("全部客户")) name.clear();
-  const QString customer = loginState().currentCustomerSn;
-  if (!name.isEmpty() && customer.isEmpty()) {
-    // A name typed without any customer picked names nobody.
-    cxGrid1_->clear();
-  } else {
-    // A typed name filters by the customer picked last.
-    fillGrid(cxGrid1_, QStringLiteral("Q_Sjtx1"), inventory::stock::receivableStatement(name.isEmpty() ? QString() : customer, true));
-  }
+  fillGrid(cxGrid1_, QStringLiteral("Q_Sjtx1"),
+           inventory::stock::receivableReminderStatement(tKhName_->text(), loginState().currentCustomerSn, true));
   lblQktx_->setText(inventory::stock::countText(cxGrid1_->rowCount()));
 }
 
