@@ -57,9 +57,18 @@ qlonglong insertLine(const BillLine& l, const QString& flag) {
       .toLongLong();
 }
 
+QString storedWarehouse(qlonglong lineId) {
+  return books::scalar(QStringLiteral("select ck_sn from jxc_plxx where id=?"), {lineId});
+}
+
+// An empty choice keeps the stored warehouse: the dialog could not select it.
+QString chosenWarehouse(qlonglong lineId, const QString& warehouse) {
+  return warehouse.isEmpty() ? storedWarehouse(lineId) : warehouse;
+}
+
 void writeChange(qlonglong lineId, const LineChange& c) {
   exec(QStringLiteral("update jxc_plxx set pl_sl=?,ck_sn=?,pl_note=?,pl_wh=? where id=?"),
-       {round8(c.quantity), c.warehouse, cleanText(c.note), cleanText(c.position), lineId});
+       {round8(c.quantity), chosenWarehouse(lineId, c.warehouse), cleanText(c.note), cleanText(c.position), lineId});
 }
 
 const QString kQuantityRefusal = QStringLiteral("配料数量必须大于0，重新输入！");
@@ -174,7 +183,8 @@ QString modifyLogText(qlonglong lineId, const LineChange& change) {
          r.str(0, QStringLiteral("g_name")) + QStringLiteral("，原数量：") +
          quantityText(r.num(0, QStringLiteral("pl_sl"))) + QStringLiteral("，") + QStringLiteral("原仓库：") +
          warehouseName(r.str(0, QStringLiteral("ck_sn"))) + QStringLiteral("，调整为新数量：") +
-         quantityText(change.quantity) + QStringLiteral("，新仓库：") + warehouseName(change.warehouse);
+         quantityText(change.quantity) + QStringLiteral("，新仓库：") +
+         warehouseName(change.warehouse.isEmpty() ? r.str(0, QStringLiteral("ck_sn")) : change.warehouse);
 }
 
 QString modifyLineLogged(qlonglong lineId, const LineChange& change) {
@@ -184,6 +194,15 @@ QString modifyLineLogged(qlonglong lineId, const LineChange& change) {
   if (note.isEmpty()) return {};
   writeLog(note);
   writeChange(lineId, change);
+  tx.commit();
+  return {};
+}
+
+QString modifyPickedLine(qlonglong lineId, double quantity, const QString& warehouse) {
+  if (quantity <= 0 || books::isZero(quantity)) return kQuantityRefusal;
+  Transaction tx(books::conn());
+  exec(QStringLiteral("update jxc_plxx set pl_sl=?,ck_sn=? where id=?"),
+       {round8(quantity), chosenWarehouse(lineId, warehouse), lineId});
   tx.commit();
   return {};
 }
@@ -337,6 +356,30 @@ Expansion expandBill(const QString& product, double quantity, CostRule rule, con
   }
   tx.commit();
   return out;
+}
+
+std::vector<PreviewRow> previewBill(const QString& product, double quantity, PriceColumn price) {
+  const QString column = price == PriceColumn::PurchasePrice ? QStringLiteral("b.g_jj") : QStringLiteral("b.g_pjjj");
+  const books::Rows r = books::select(
+      QStringLiteral("select a.pl_gsn,b.g_name,a.ck_sn,c.ck_name,a.pl_sl,") + column +
+          QStringLiteral(" as price,n.kc_sl from jxc_plxx a inner join jxc_goods b on a.pl_gsn=b.g_sn left outer join "
+                         "jxc_ckxx c on a.ck_sn=c.ck_sn left outer join jxc_kcsp n on a.ck_sn=n.ck_sn and "
+                         "a.pl_gsn=n.g_sn where a.g_sn=? order by a.id"),
+      {product});
+  std::vector<PreviewRow> rows;
+  rows.reserve(r.size());
+  for (int i = 0; i < r.size(); ++i) {
+    const double demand = round8(r.num(i, 4) * quantity);
+    rows.push_back(PreviewRow{.material = r.str(i, 0),
+                              .name = r.str(i, 1),
+                              .warehouse = r.str(i, 2),
+                              .warehouseName = r.str(i, 3),
+                              .perUnit = r.num(i, 4),
+                              .demand = demand,
+                              .demandCost = round8(demand * r.num(i, 5)),
+                              .stock = r.num(i, 6)});
+  }
+  return rows;
 }
 
 double billUnitCost(const QString& product) {

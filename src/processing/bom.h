@@ -74,12 +74,17 @@ struct LineChange {
   QString note = {};
   QString position = {};
 };
-// The editor's modify; "" or the refusal (quantity ≤ 0).
+// The editor's modify; "" or the refusal (quantity ≤ 0).  An empty warehouse (the stored one
+// is not among those the operator may choose) keeps the stored warehouse.
 QString modifyLine(qlonglong lineId, const LineChange& change);
 // The list's modify: the same change after appending the log line "配料编号：…，新仓库：…".
 QString modifyLineLogged(qlonglong lineId, const LineChange& change);
 // The log line of the list's modify for the stored line and the change.
 QString modifyLogText(qlonglong lineId, const LineChange& change);
+
+// The change the order pickers' line dialog makes to the bill line itself: quantity and
+// warehouse only (an empty warehouse keeps the stored one).  "" or the refusal.
+QString modifyPickedLine(qlonglong lineId, double quantity, const QString& warehouse);
 
 void deleteLine(qlonglong lineId);
 // "全部清除": every line of the product's bill.
@@ -146,6 +151,17 @@ struct Expansion {
 // target (in the staging only the operator's) and writes one line per bill line in id order.
 // One transaction (a savepoint inside the caller's).
 Expansion expandBill(const QString& product, double quantity, CostRule rule, const ExpansionTarget& target);
+
+// The pickers' preview of a product's bill for a quantity, in id order.
+enum class PriceColumn { PurchasePrice /* g_jj */, AverageCost /* g_pjjj */ };
+struct PreviewRow {
+  QString material, name, warehouse, warehouseName;
+  double perUnit = 0;
+  double demand = 0;      // pl_sl × quantity
+  double demandCost = 0;  // demand × the named price of the goods
+  double stock = 0;       // kc_sl of the material in the line's warehouse (0 without a stock row)
+};
+std::vector<PreviewRow> previewBill(const QString& product, double quantity, PriceColumn price);
 
 // A product's unit cost from its bill: Σ g_pjjj × pl_sl.
 double billUnitCost(const QString& product);

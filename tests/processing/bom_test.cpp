@@ -193,6 +193,23 @@ TEST_P(BillTest, ListModifyWritesTheLogLine) {
   EXPECT_EQ(count("select count(*) from jxc_log"), logs);
 }
 
+TEST_P(BillTest, UnselectableWarehouseKeepsTheStoredOne) {
+  const qlonglong id = line("P", "X", 2);
+  EXPECT_EQ(modifyLineLogged(id, {.quantity = 3}), "");
+  EXPECT_EQ(text("select ck_sn from jxc_plxx where id=?", {id}), kStore);
+  EXPECT_EQ(text("select log_note from jxc_log order by id desc limit 1"),
+            "配料编号：X，配料名称：X名，原数量：2，原仓库：配料仓库，调整为新数量：3，新仓库：配料仓库");
+  // The order pickers' change writes quantity and warehouse only.
+  books::exec(QStringLiteral("update jxc_plxx set pl_note='n',pl_wh='p' where id=?"), {id});
+  EXPECT_EQ(modifyPickedLine(id, 0, kMain), "配料数量必须大于0，重新输入！");
+  EXPECT_EQ(modifyPickedLine(id, 5, kMain), "");
+  const books::Rows r = books::select(QStringLiteral("select pl_sl,ck_sn,pl_note,pl_wh from jxc_plxx where id=?"), {id});
+  EXPECT_DOUBLE_EQ(r.num(0, "pl_sl"), 5);
+  EXPECT_EQ(r.str(0, "ck_sn"), kMain);
+  EXPECT_EQ(r.str(0, "pl_note"), "n");
+  EXPECT_EQ(r.str(0, "pl_wh"), "p");
+}
+
 VERINTO_ENGINES(BillTest);
 
 // ---- Expansion ----
@@ -299,6 +316,29 @@ TEST_P(ExpansionTest, DocumentTablesReplaceTheProductsLines) {
   EXPECT_EQ(count("select count(*) from jxc_scjgdpl where g_sn='S'"), 1);
   expandBill("P", 2, CostRule::GoodsAverage, {.table = MaterialTable::Outsourcing, .number = "WF1"});
   EXPECT_DOUBLE_EQ(num("select sum(pl_zsl) from jxc_wfjgdpl where gl_djh='WF1'"), 5);
+}
+
+TEST_P(ExpansionTest, PreviewAtTheNamedPrice) {
+  struct Case {
+    const char* name;
+    PriceColumn price;
+    double xCost, yCost;
+  };
+  for (const Case& c : {Case{"g_jj", PriceColumn::PurchasePrice, 6 * 5, 1.5 * 9},
+                        Case{"g_pjjj", PriceColumn::AverageCost, 6 * 3, 1.5 * 8}}) {
+    SCOPED_TRACE(c.name);
+    const std::vector<PreviewRow> rows = previewBill("P", 3, c.price);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].material, "X");
+    EXPECT_NEAR(rows[0].demand, 6, 1e-8);
+    EXPECT_NEAR(rows[0].demandCost, c.xCost, 1e-8);
+    EXPECT_NEAR(rows[0].stock, 14, 1e-8);
+    EXPECT_EQ(rows[0].warehouseName, "配料仓库");
+    EXPECT_EQ(rows[1].material, "Y");
+    EXPECT_NEAR(rows[1].demand, 1.5, 1e-8);
+    EXPECT_NEAR(rows[1].demandCost, c.yCost, 1e-8);
+    EXPECT_NEAR(rows[1].stock, 3, 1e-8);
+  }
 }
 
 TEST_P(ExpansionTest, UnitCostFromAverageCosts) {
