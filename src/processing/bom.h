@@ -70,7 +70,7 @@ qlonglong addDirect(const QString& product, const QString& material);
 // A change of quantity, warehouse, note and position of one line.
 struct LineChange {
   double quantity = 0;
-  QString warehouse;
+  QString warehouse = {};
   QString note = {};
   QString position = {};
 };
