@@ -5,6 +5,7 @@
 #include "core/fifo.h"
 #include "core/oplog.h"
 #include "core/rounding.h"
+#include "documents/listfilters.h"
 #include "platform/clock.h"
 
 namespace processing {
@@ -135,6 +136,16 @@ Statement allBills() {
               "a.ck_sn=c.ck_sn and a.g_sn=p.g_sn) m left outer join jxc_kcsp n on m.ck_sn=n.ck_sn and "
               "m.pl_gsn=n.g_sn order by m.id"),
           {}};
+}
+
+Statement lineWarehouses() { return documents::visibleWarehouses(); }
+
+QString proposedLineWarehouse() {
+  const Statement st = lineWarehouses();
+  const books::Rows r = books::select(st.sql, st.params);
+  for (int i = 0; i < r.size(); ++i)
+    if (r.str(i, 1) == kDefaultBillWarehouse) return kDefaultBillWarehouse;
+  return r.empty() ? QString() : r.str(0, 1);
 }
 
 // ---- Writes ----

@@ -43,6 +43,13 @@ Statement productChooser(const QString& key);
 // dw_name, gg_name, pl_sl, kc_sl, ck_name, hj_name, g_sccs, pl_note, pl_wh).
 Statement allBills();
 
+// The line dialog's warehouses (ck_name, ck_sn) in list order: all, or under the operator's
+// binding to warehouses only his.
+Statement lineWarehouses();
+// The warehouse a new line's dialog proposes: "100002" when the operator may choose it, else
+// the first he may choose ("" when none).
+QString proposedLineWarehouse();
+
 // ---- Writes ----
 // "2" when the main goods' type is "原材料", else "1".
 QString lineFlag(const QString& product);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/bookssql.h"
+#include "core/loginstate.h"
 #include "core/oplog.h"
 #include "processing/bom.h"
 #include "support/books.h"
@@ -208,6 +209,21 @@ TEST_P(BillTest, UnselectableWarehouseKeepsTheStoredOne) {
   EXPECT_EQ(r.str(0, "ck_sn"), kMain);
   EXPECT_EQ(r.str(0, "pl_note"), "n");
   EXPECT_EQ(r.str(0, "pl_wh"), "p");
+}
+
+TEST_P(BillTest, NewLineWarehouseByTheOperatorsBinding) {
+  addWarehouse("100009", "临时仓");
+  EXPECT_EQ(proposedLineWarehouse(), kStore);
+  // Bound to warehouses, an operator who may not use the material store gets his first one.
+  books::exec(QStringLiteral("update jxc_ckxx set ck_asn='100007,' where ck_sn in ('100001','100009')"));
+  setSetting("cs_cgyh", "1");
+  loginState().operatorSn = "100007";
+  loginState().roleSn = "100002";
+  EXPECT_EQ(column(lineWarehouses(), "ck_sn"), (QStringList{kMain, "100009"}));
+  EXPECT_EQ(proposedLineWarehouse(), kMain);
+  // The direct add writes the material store even so.
+  const qlonglong id = addDirect("P", "X");
+  EXPECT_EQ(text("select ck_sn from jxc_plxx where id=?", {id}), kStore);
 }
 
 VERINTO_ENGINES(BillTest);
