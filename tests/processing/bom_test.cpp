@@ -178,6 +178,24 @@ TEST_P(BillTest, ListsShowStockAndHideWhatTheyMust) {
   EXPECT_EQ(column(productList(ProductKind::FinishedAndSemi, "%"), "g_sn"), QStringList{});
 }
 
+TEST_P(BillTest, ChooserClassCandidatesAndExportOfAll) {
+  line("P", "X", 2);
+  line("S", "Y", 1, kMain);
+  books::exec(QStringLiteral("update jxc_goods set gc_sn='C1' where g_sn in ('X','Z','S')"));
+  books::exec(QStringLiteral("insert into jxc_goodsclass (gc_sn,gc_name,gc_key) values ('C1','配件',1)"));
+  // The class's candidates, highest code first, without the bill's materials or the product.
+  EXPECT_EQ(column(candidatesOfClass("P", "C1"), "g_sn"), (QStringList{"Z", "S"}));
+  EXPECT_EQ(column(candidatesOfClass("S", "C1"), "g_sn"), (QStringList{"Z", "X"}));
+  EXPECT_EQ(column(productChooser(" p "), "g_sn"), QStringList{"P"});
+  EXPECT_EQ(column(productChooser(""), "g_sn"), (QStringList{"P", "S", "Y"}));  // Y is semi-finished
+  // Every bill line with its product's name, in id order.
+  const Statement all = allBills();
+  EXPECT_EQ(column(all, "pl_gsn"), (QStringList{"X", "Y"}));
+  EXPECT_EQ(column(all, "gname"), (QStringList{"P名", "S名"}));
+  EXPECT_EQ(column(all, "g_name"), (QStringList{"X名", "Y名"}));
+  EXPECT_EQ(column(all, "ck_name"), (QStringList{"配料仓库", "主仓库"}));
+}
+
 TEST_P(BillTest, ListModifyWritesTheLogLine) {
   const qlonglong id = line("P", "X", 2.5);
   EXPECT_EQ(modifyLineLogged(id, {.quantity = 4, .warehouse = kMain, .note = "n", .position = "p"}), "");
