@@ -68,12 +68,11 @@ void unpostSale(Session& s) {
                                       "a.gl_djh=? order by a.id"),
                        {number});
     stock::Step step;
-    for (stock::Movement& m : stock::movementsOf(rows, {.warehouse = h.warehouse,
-                                                        .counter = QStringLiteral("g_xspl"),
-                                                        .counterStep = 1})) {
-      m.sold = -m.quantity;
+    for (const stock::Movement& m : stock::movementsOf(rows, {.warehouse = h.warehouse,
+                                                              .counter = QStringLiteral("g_xspl"),
+                                                              .counterStep = 1,
+                                                              .sale = true}))
       step.takeBack(m);
-    }
     exec(QStringLiteral("update jxc_lsxssp set ls_dhbz=0 where gl_djh=?"), {number});
     if (exists(QStringLiteral("select gl_djh from jxc_lsxsd where ls_dhbz=1 and gl_djh=? limit 1"), {number}))
       deletePosCopies(number);
@@ -134,13 +133,13 @@ void unpostSalesReturn(Session& s) {
     qlonglong lastLink = 0;
     for (stock::Movement& m : stock::movementsOf(rows, {.warehouse = h.warehouse,
                                                         .counter = QStringLiteral("g_xspl"),
-                                                        .counterStep = 1})) {
+                                                        .counterStep = 1,
+                                                        .sale = true})) {
       lastLink = m.link;
       if (lastLink != 0) {
         exec(QStringLiteral("update jxc_lsxssp set ls_qxsl=0 where id2=?"), {lastLink});
         m.atHand = 0.0;
       }
-      m.sold = -m.quantity;
       step.takeBack(m);
     }
     if (lastLink != 0) {
@@ -188,10 +187,9 @@ void unpostSalesExchange(Session& s) {
                                       "g_sn<>'00000000' and gl_djh=? order by id"),
                        {number});
     stock::Step step;
-    for (stock::Movement& m : stock::movementsOf(rows, {.counter = QStringLiteral("g_xspl"), .counterStep = 1}, -1)) {
-      m.sold = -m.quantity;
+    for (const stock::Movement& m :
+         stock::movementsOf(rows, {.counter = QStringLiteral("g_xspl"), .counterStep = 1, .sale = true}, -1))
       step.takeBack(m);
-    }
     s.markUnchecked();
 
     step.finish(number);

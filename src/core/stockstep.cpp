@@ -53,6 +53,7 @@ std::vector<Movement> movementsOf(const Rows& rows, const Movement& like, int si
     if (like.warehouse.isEmpty()) m.warehouse = rows.str(i, QStringLiteral("ck_sn"));
     m.quantity = s * rows.num(i, QStringLiteral("gl_sl"));
     if (stocked) m.atHand = s * rows.num(i, QStringLiteral("stocked"));
+    if (like.sale) m.sold = -m.quantity;
     if (value) m.value = s * rows.num(i, QStringLiteral("gl_zje"));
     if (cost) m.cost = rows.num(i, QStringLiteral("gl_dj"));
     if (number) m.number = rows.str(i, QStringLiteral("gl_djh"));
@@ -134,6 +135,13 @@ void takeBackBatches(const QString& number, const BatchRule& rule) {
   if (rule.consumed) restoreConsumedLots(number);
   if (rule.returned) restoreReturnedLots(number);
   if (rule.made) exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
+}
+
+LotTake consumeBatches(const Movement& m, const QString& batchNumber, bool named) {
+  const QString link = QString::number(m.link);
+  if (batchNumber.isEmpty())
+    return consumeLots(m.number, m.goods, m.warehouse, m.date, link, m.flag, -m.quantity, named);
+  return consumeSourceLot(m.number, m.goods, m.warehouse, m.date, link, batchNumber, m.flag, -m.quantity, named);
 }
 
 void makeBatchesFromLedger(const QString& number, const QString& flag, const QString& day, const QString& valueColumn,

@@ -5,6 +5,7 @@
 
 #include "core/bookssql.h"
 #include "core/cancelframe.h"
+#include "core/fifo.h"
 
 // The stock step: what every posting and every cancel does to the stock of one goods in one
 // warehouse.  A posting writes its goods-ledger rows, adds each movement to the stock row
@@ -39,6 +40,7 @@ struct Movement {
   bool monthSummary = false;              // the month's stock summary jxc_kcjs (where it exists)
   bool refreshAverage = false;            // the goods' average over all warehouses afterwards
   bool lastPurchase = false;              // the goods' last purchase price and supplier become cost and partner
+  bool sale = false;                      // a sale or its return: the sold quantity moves against the stock
 
   double stockAtHand() const { return atHand ? *atHand : quantity; }
 };
@@ -90,6 +92,12 @@ struct BatchRule {
 // its batches deleted, in that order.  The drawn-on test (cancel::layersInUse) comes first,
 // in the cancel's guards.
 void takeBackBatches(const QString& number, const BatchRule& rule);
+
+// Under FIFO, an outgoing movement (negative quantity) takes its quantity from the batches:
+// first from the batch named by `batchNumber` and the movement's link when `named` (in any
+// warehouse when a batch number is given, else the opening-stock batch of the warehouse),
+// then from the oldest open batches; what none covers is a shortfall.
+LotTake consumeBatches(const Movement& m, const QString& batchNumber, bool named);
 
 // Makes one batch per ledger row of the number with a positive quantity (or any quantity
 // other than 0 with `anySign`) and this flag, named by the row's idck, dated `day`.
