@@ -203,7 +203,8 @@ void postPurchaseReturn(const QString& number) {
   for (const stock::Movement& m : stock::movementsOf(rows, {.warehouse = warehouse,
                                                             .counter = QStringLiteral("g_cgpl"),
                                                             .counterStep = -1,
-                                                            .refreshAverage = true}))
+                                                            .refreshAverage = true,
+                                                            .walkWholeDay = true}))
     step.post(m);
 
   // 9.

@@ -23,12 +23,14 @@ QString perBaseUnit(const QString& column) {
 
 // The stock of a sale's or a sales return's ledger rows: the sold quantity moves against the
 // stock, and every row counts one more sale of its goods.
-void postSalesStock(const Rows& rows, const QString& warehouse) {
+// A return's walk starts at the first row of its day.
+void postSalesStock(const Rows& rows, const QString& warehouse, bool isReturn) {
   stock::Step step;
   for (const stock::Movement& m : stock::movementsOf(rows, {.warehouse = warehouse,
                                                             .counter = QStringLiteral("g_xspl"),
                                                             .counterStep = 1,
-                                                            .sale = true}))
+                                                            .sale = true,
+                                                            .walkWholeDay = isReturn}))
     step.post(m);
 }
 
@@ -111,7 +113,7 @@ void postSale(const QString& number) {
                                     "jxc_lsxssp c where c.id=a.id2 and a.gl_djh=c.gl_djh and a.id2=c.id2 and "
                                     "a.g_sn<>'00000000' and a.g_sn=c.g_sn and a.gl_flag='xs' and a.gl_djh=? order by a.id"),
                      {number});
-  postSalesStock(rows, warehouse);
+  postSalesStock(rows, warehouse, false);
 
   // 13.
   writeLog(QStringLiteral("销售单") + number + QStringLiteral("通过审核，共") + QString::number(rows.size()) +
@@ -275,7 +277,7 @@ void postSalesReturn(const QString& number) {
   Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_cbj as gl_dj,gl_kdrq,gl_flag from jxc_goodslist where "
                                     "gl_djh=? and gl_flag='xt' and g_sn<>'00000000' order by id"),
                      {number});
-  postSalesStock(rows, warehouse);
+  postSalesStock(rows, warehouse, true);
 
   // 10.
   writeLog(QStringLiteral("审核销售退货单") + number + QStringLiteral("，共") + QString::number(rows.size()) +

@@ -77,7 +77,7 @@ bool Step::settledMonth(const QString& month) {
 
 void Step::post(const Movement& m) {
   addToStockRow(m.goods, m.warehouse, m.stockAtHand(), m.quantity, m.sold, m.cost);
-  recalcMovingAverageFrom(m.goods, m.warehouse, m.date, m.flag, 0, m.ledgerId);
+  recalcMovingAverageFrom(m.goods, m.warehouse, m.date, m.flag, 0, m.walkWholeDay ? 0 : m.ledgerId);
 
   // The goods' own columns in one update.
   QString set;

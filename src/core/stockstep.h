@@ -21,16 +21,16 @@ namespace books::stock {
 
 // One movement of one goods in one warehouse.  Build it with designated initialisers.
 struct Movement {
-  QString goods, warehouse;               // g_sn, ck_sn
+  QString goods = {}, warehouse = {};     // g_sn, ck_sn
   double quantity = 0;                    // signed base quantity of the book stock (kc_zsl): + in, - out
   std::optional<double> atHand = {};      // the stock at hand (kc_sl) when it moves otherwise than the book stock
   double sold = 0;                        // the sold quantity (kc_xssl)
   double value = 0;                       // the movement's value (gl_zje) for the month's summary
   double cost = 0;                        // unit cost (gl_dj): a new stock row's average, the refresh's fallback
-  QString flag;                           // ledger flag gl_flag (cj, xs, db, …)
-  QString number, date;                   // document gl_djh and its ledger date gl_kdrq
+  QString flag = {};                      // ledger flag gl_flag (cj, xs, db, …)
+  QString number = {}, date = {};         // document gl_djh and its ledger date gl_kdrq
   qlonglong link = 0;                     // the line link (id2 / idck)
-  QString partner, partnerName;           // ghs_sn, ghs_name
+  QString partner = {}, partnerName = {}; // ghs_sn, ghs_name
   qlonglong ledgerId = 0;                 // the ledger row, once written
   int row = -1;                           // read by movementsOf: the row of the select it came from
   // What else the movement moves.
@@ -41,6 +41,7 @@ struct Movement {
   bool refreshAverage = false;            // the goods' average over all warehouses afterwards
   bool lastPurchase = false;              // the goods' last purchase price and supplier become cost and partner
   bool sale = false;                      // a sale or its return: the sold quantity moves against the stock
+  bool walkWholeDay = false;              // the posting's walk starts at the day's first row, not at its own
 
   double stockAtHand() const { return atHand ? *atHand : quantity; }
 };
