@@ -93,12 +93,9 @@ void unpostPurchaseReceipt(Session& s) {
     step.finish(number);
     restoreLastPurchase(goodsList);
 
-    removeMoneyDocumentsAgainst(number);
-    deleteCashRows(number);
+    deleteDocumentMoney(number, h.partner, QStringLiteral("ghs"), h.date);
     deleteExpenses(number, {QStringLiteral("采购单") + number + QStringLiteral("产生的运费"),
                             QStringLiteral("采购单") + number + QStringLiteral("产生的包装费")});
-    deletePartnerRows(number, h.partner, QStringLiteral("ghs"), h.date);
-    deleteInvoiceRows(number, h.partner, QStringLiteral("ghs"), h.date);
 
     // The purchase orders the lines came from: received quantities fall, never below 0.
     if (settingOn(QStringLiteral("cs_cs007"))) {
@@ -165,10 +162,7 @@ void unpostPurchaseReturn(Session& s) {
     s.markUnchecked(QStringLiteral("th_hkje=0"));
     step.finish(number);
 
-    removeMoneyDocumentsAgainst(number);
-    deleteCashRows(number);
-    deletePartnerRows(number, h.partner, QStringLiteral("ghs"), h.date);
-    deleteInvoiceRows(number, h.partner, QStringLiteral("ghs"), h.date);
+    deleteDocumentMoney(number, h.partner, QStringLiteral("ghs"), h.date);
 
     stock::takeBackBatches(number, {.consumed = true});
     monthStep(h.date, h.warehouse);

@@ -81,10 +81,7 @@ void unpostSale(Session& s) {
     deleteExpenses(number, {QStringLiteral("销售单") + number + QStringLiteral("产生的运费"),
                             QStringLiteral("销售单") + number + QStringLiteral("产生的包装费")});
     step.finish(number);
-    removeMoneyDocumentsAgainst(number);
-    deleteCashRows(number);
-    deletePartnerRows(number, h.partner, QStringLiteral("kh"), h.date);
-    deleteInvoiceRows(number, h.partner, QStringLiteral("kh"), h.date);
+    deleteDocumentMoney(number, h.partner, QStringLiteral("kh"), h.date);
 
     // The sales orders the lines came from: shipped quantities fall, never below 0.
     if (settingOn(QStringLiteral("cs_cs008"))) {
@@ -159,10 +156,7 @@ void unpostSalesReturn(Session& s) {
     s.markUnchecked(QStringLiteral("th_qk=0,th_hkje=0"));
 
     step.finish(number);
-    removeMoneyDocumentsAgainst(number);
-    deleteCashRows(number);
-    deletePartnerRows(number, h.partner, QStringLiteral("kh"), h.date);
-    deleteInvoiceRows(number, h.partner, QStringLiteral("kh"), h.date);
+    deleteDocumentMoney(number, h.partner, QStringLiteral("kh"), h.date);
 
     stock::takeBackBatches(number, {.returned = true});
     monthStep(h.date, h.warehouse);
