@@ -353,6 +353,13 @@ void removeMoneyDocumentsAgainst(const QString& number) {
   exec(QStringLiteral("delete from jxc_ysyfk_dj where gl_djh=?"), {number});
 }
 
+void deleteDocumentMoney(const QString& number, const QString& partner, const QString& kind, const QString& date) {
+  removeMoneyDocumentsAgainst(number);
+  deleteCashRows(number);
+  deletePartnerRows(number, partner, kind, date);
+  deleteInvoiceRows(number, partner, kind, date);
+}
+
 std::vector<ExpectedLayer> expectedLayers(const QString& sql, const QVariantList& params) {
   std::vector<ExpectedLayer> out;
   Rows r = select(sql, params);

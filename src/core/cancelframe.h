@@ -162,6 +162,11 @@ void deletePartnerRows(const QString& number, const QString& partner, const QStr
 // Deletes the document's invoice rows and recomputes the partner's invoice ledger.
 void deleteInvoiceRows(const QString& number, const QString& partner, const QString& kind, const QString& date);
 
+// The money a purchase or sales posting wrote, taken back: the receipt and payment documents
+// made against it (removeMoneyDocumentsAgainst), its cash rows, its partner-ledger rows and
+// its invoice rows, every balance they fed recomputed.  `kind` "ghs" or "kh".
+void deleteDocumentMoney(const QString& number, const QString& partner, const QString& kind, const QString& date);
+
 // Receipt and payment documents made against the document are removed completely: their
 // partner-ledger rows, write-offs with their balancing ledger rows, cash rows and the
 // documents themselves; every balance they fed is recomputed.

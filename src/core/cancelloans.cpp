@@ -5,6 +5,7 @@
 #include "core/cancelframe.h"
 #include "core/oplog.h"
 #include "core/rounding.h"
+#include "core/stockstep.h"
 
 using namespace books;
 using namespace books::cancel;
@@ -33,18 +34,10 @@ void unpostCustomerLoan(Session& s) {
     Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_zje,ck_sn,gl_kdrq,gl_flag from jxc_goodslist where "
                                       "gl_djh=? order by id"),
                        {number});
-    LedgerWalks walks;
-    for (int i = 0; i < rows.size(); ++i) {
-      const QString goods = rows.str(i, 1), warehouse = rows.str(i, 4), date = rows.str(i, 5);
-      const double sl = rows.num(i, 2);
-      addStock(goods, warehouse, sl, sl);
-      addGoodsStock(goods, sl);
-      addMonthSummary(date.left(7), warehouse, sl, rows.num(i, 3));
-      walks.note(goods, warehouse, date, rows.str(i, 6));
-    }
+    stock::Step step;
+    for (const stock::Movement& m : stock::movementsOf(rows, {.monthSummary = true}, -1)) step.takeBack(m);
     s.markUnchecked();
-    exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
-    walks.run();
+    step.finish(number);
   });
 }
 
@@ -61,14 +54,11 @@ void unpostCustomerLoanReturn(Session& s) {
     Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_zje,ck_sn,gl_kdrq,gl_flag,gl_fdmc,id2 from "
                                       "jxc_goodslist where gl_djh=? order by id"),
                        {number});
-    LedgerWalks walks;
+    stock::Step step;
+    const std::vector<stock::Movement> moved = stock::movementsOf(rows, {.monthSummary = true}, 1);
     for (int i = 0; i < rows.size(); ++i) {
-      const QString goods = rows.str(i, 1), warehouse = rows.str(i, 4), date = rows.str(i, 5);
       const double sl = rows.num(i, 2);
-      addStock(goods, warehouse, -sl, -sl);
-      addGoodsStock(goods, -sl);
-      addMonthSummary(date.left(7), warehouse, -sl, -rows.num(i, 3));
-      walks.note(goods, warehouse, date, rows.str(i, 6));
+      step.takeBack(moved[i]);
       const QString kind = rows.str(i, 7);
       const QString column = kind == QLatin1String("hh")   ? QStringLiteral("jh_hhsl")
                              : kind == QLatin1String("xs") ? QStringLiteral("jh_xssl")
@@ -84,8 +74,7 @@ void unpostCustomerLoanReturn(Session& s) {
            {line});
     }
     // The loan return exists only as checked: it goes as a whole.
-    exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
-    walks.run();
+    step.finish(number);
     exec(QStringLiteral("delete from jxc_khjh where gl_djh=?"), {number});
     exec(QStringLiteral("delete from jxc_khjhsp where gl_djh=?"), {number});
     exec(QStringLiteral("delete from jxc_yyfy where gl_djh=?"), {number});

@@ -9,6 +9,7 @@
 #include "core/oplog.h"
 #include "core/rounding.h"
 #include "core/smallroutines.h"
+#include "core/stockstep.h"
 
 using namespace books;
 using namespace books::cancel;
@@ -53,6 +54,7 @@ double stockedOf(const QString& number, const QString& flag, const QString& good
 
 // ---- Outsourcing receipts ----------------------------------------------------------
 
+
 QString receiptLayersDrawn(const QString& number) {
   if (!fifoCosting()) return {};
   const QString goods = scalar(QStringLiteral("select g_sn from jxc_rklist where gl_sl>gl_sysl+0.000000005 and "
@@ -88,16 +90,14 @@ struct ReceiptClose {
   QString date, supplier, lastWarehouse;
 };
 
-void closeReceipt(const QString& number, const ReceiptClose& c, const LedgerWalks& walks,
-                  const AverageRefreshes& averages) {
+void closeReceipt(const QString& number, const ReceiptClose& c, const stock::Step& step) {
   monthStockHook(c.lastWarehouse, c.date.left(7));
   exec(QStringLiteral("update jxc_wfshd set ws_status=0,ws_chkrq='',ws_checker='' where gl_djh=?"), {number});
   exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
-  walks.run();
-  averages.run();
+  step.runQueued();
   deleteCashRows(number);
   deletePartnerRows(number, c.supplier, QStringLiteral("ghs"), c.date, false);
-  if (fifoCosting()) exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
+  stock::takeBackBatches(number, {.made = true});
 }
 
 ReceiptClose receiptHeader(const QString& number) {
@@ -114,25 +114,18 @@ ReceiptClose receiptHeader(const QString& number) {
 
 // The receipt's ledger rows: stock out again, walked and averaged.  Answers the closing
 // values taken from the first row (date, supplier) and the last row (warehouse).
-void reverseReceiptRows(const Rows& rows, ReceiptClose& c, LedgerWalks& walks, AverageRefreshes& averages,
-                        const std::function<void(int)>& perRow) {
-  QSet<qlonglong> seen;
+void reverseReceiptRows(const Rows& rows, ReceiptClose& c, stock::Step& step,
+                        const std::function<void(const stock::Movement&)>& perRow) {
   bool first = true;
-  for (int i = 0; i < rows.size(); ++i) {
-    if (!firstTime(seen, rows.integer(i, QStringLiteral("id")))) continue;
-    const QString goods = rows.str(i, QStringLiteral("g_sn")), warehouse = rows.str(i, QStringLiteral("ck_sn"));
-    const double sl = rows.num(i, QStringLiteral("gl_sl"));
+  for (const stock::Movement& m : stock::movementsOf(rows, {.refreshAverage = true}, 1)) {
     if (first) {
-      c.date = rows.str(i, QStringLiteral("gl_kdrq"));
-      if (!rows.str(i, QStringLiteral("ghs_sn")).isEmpty()) c.supplier = rows.str(i, QStringLiteral("ghs_sn"));
+      c.date = m.date;
+      if (!m.partner.isEmpty()) c.supplier = m.partner;
       first = false;
     }
-    c.lastWarehouse = warehouse;
-    addStock(goods, warehouse, -sl, -sl);
-    walks.note(goods, warehouse, rows.str(i, QStringLiteral("gl_kdrq")), rows.str(i, QStringLiteral("gl_flag")));
-    addGoodsStock(goods, -sl);
-    averages.note(goods, rows.num(i, QStringLiteral("gl_dj")));
-    if (perRow) perRow(i);
+    c.lastWarehouse = m.warehouse;
+    step.takeBack(m);
+    if (perRow) perRow(m);
   }
 }
 
@@ -163,27 +156,19 @@ void unpostProcessingOrder(Session& s) {
     Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_zje,gl_dj,ck_sn,gl_kdrq,gl_flag,id2 from "
                                       "jxc_goodslist where gl_djh=? order by id"),
                        {number});
-    LedgerWalks walks;
-    AverageRefreshes averages;
-    for (int i = 0; i < rows.size(); ++i) {
-      const QString goods = rows.str(i, 1), warehouse = rows.str(i, 5), date = rows.str(i, 6), flag = rows.str(i, 7);
-      const double sl = rows.num(i, 2);
-      const double stocked = stockedOf(number, flag, goods, sl, rows.integer(i, 8));
-      addStock(goods, warehouse, -stocked, -sl);
-      walks.note(goods, warehouse, date, flag);
-      addGoodsStock(goods, -stocked, QStringLiteral(",g_cgpl=coalesce(g_cgpl,0)-1"));
-      averages.note(goods, rows.num(i, 4));
-      addMonthSummary(date.left(7), warehouse, -sl, -rows.num(i, 3));
+    stock::Step step;
+    for (stock::Movement& m : stock::movementsOf(rows, {.counter = QStringLiteral("g_cgpl"),
+                                                        .counterStep = 1,
+                                                        .monthSummary = true,
+                                                        .refreshAverage = true},
+                                                  1)) {
+      m.atHand = stockedOf(number, m.flag, m.goods, m.quantity, m.link);
+      step.takeBack(m);
     }
-    exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
-    walks.run();
-    averages.run();
+    step.finish(number);
     deleteExpenses(number);
     s.markUnchecked();
-    if (fifoCosting()) {
-      exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
-      restoreConsumedLots(number);
-    }
+    stock::takeBackBatches(number, {.consumed = true, .made = true});
   });
 }
 
@@ -219,22 +204,18 @@ void unpostOutsourcingOrder(Session& s) {
       if (!rows.str(0, 7).isEmpty()) supplier = rows.str(0, 7);
     }
     const QString month = date.left(7);
-    LedgerWalks walks;
-    for (int i = 0; i < rows.size(); ++i) {
-      const QString goods = rows.str(i, 1), warehouse = rows.str(i, 4);
-      const double sl = rows.num(i, 2);
-      addStock(goods, warehouse, -sl, -sl);
-      addGoodsStock(goods, -sl);
-      addMonthSummary(month, warehouse, -sl, -rows.num(i, 3));
-      walks.note(goods, warehouse, rows.str(i, 5), rows.str(i, 6));
+    stock::Step step;
+    for (const stock::Movement& m : stock::movementsOf(rows, {}, 1)) {
+      step.takeBack(m);
+      addMonthSummary(month, m.warehouse, -m.quantity, -m.value);
     }
     exec(QStringLiteral("delete from jxc_goodslist where gl_djh=? or gl_fdmc=?"), {number, number});
-    walks.run();
+    step.runQueued();
     s.markUnchecked(QStringLiteral("wf_shsl=0,wf_thsl=0,wf_flag='0'"));
     exec(QStringLiteral("delete from jxc_wfjgdpl where pl_note='-99' and gl_djh=?"), {number});
     deleteCashRows(number);
     deletePartnerRows(number, supplier, QStringLiteral("ghs"), date, false);
-    if (fifoCosting()) restoreConsumedLots(number);
+    stock::takeBackBatches(number, {.consumed = true});
   });
 }
 
@@ -265,25 +246,22 @@ void unpostOutsourcingReceipt(Session& s) {
                                       "and a.g_sn=b.g_sn and a.gl_djh=? and a.gl_fdmc=b.gl_djh2 order by a.id"),
                        {number});
     ReceiptClose c = receiptHeader(number);
-    LedgerWalks walks;
-    AverageRefreshes averages;
-    reverseReceiptRows(rows, c, walks, averages, [&](int i) {
-      takeOffOrderLine(rows.str(i, QStringLiteral("gl_fdmc")), rows.str(i, QStringLiteral("g_sn")),
-                       rows.integer(i, QStringLiteral("id2")), rows.num(i, QStringLiteral("gl_sl")),
-                       QStringLiteral("?"), {round8(rows.num(i, QStringLiteral("ws_sfje")))});
+    stock::Step step;
+    reverseReceiptRows(rows, c, step, [&](const stock::Movement& m) {
+      takeOffOrderLine(rows.str(m.row, QStringLiteral("gl_fdmc")), m.goods, m.link, m.quantity, QStringLiteral("?"),
+                       {round8(rows.num(m.row, QStringLiteral("ws_sfje")))});
     });
-    closeReceipt(number, c, walks, averages);
+    closeReceipt(number, c, step);
   });
 }
 
 void unpostMultiOrderReceipt(const QString& number) {
   Rows rows = select(QStringLiteral("select * from jxc_goodslist where gl_djh=? order by id"), {number});
   ReceiptClose c = receiptHeader(number);
-  LedgerWalks walks;
-  AverageRefreshes averages;
-  reverseReceiptRows(rows, c, walks, averages, {});
+  stock::Step step;
+  reverseReceiptRows(rows, c, step, {});
   revertOutsourcingReceiptList(number);
-  closeReceipt(number, c, walks, averages);
+  closeReceipt(number, c, step);
 }
 
 void revertOutsourcingReceiptList(const QString& number) {

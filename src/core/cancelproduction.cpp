@@ -7,6 +7,7 @@
 #include "core/fifo.h"
 #include "core/oplog.h"
 #include "core/rounding.h"
+#include "core/stockstep.h"
 
 using namespace books;
 using namespace books::cancel;
@@ -57,21 +58,12 @@ void unpostProductionReceipt(Session& s) {
     Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_kdrq,gl_flag from jxc_goodslist where gl_djh=? "
                                       "order by id"),
                        {number});
-    LedgerWalks walks;
-    AverageRefreshes averages;
-    for (int i = 0; i < rows.size(); ++i) {
-      const QString goods = rows.str(i, 1);
-      const double sl = rows.num(i, 2);
-      addStock(goods, h.warehouse, -sl, -sl);
-      walks.note(goods, h.warehouse, rows.str(i, 4), rows.str(i, 5));
-      addGoodsStock(goods, -sl);
-      averages.note(goods, rows.num(i, 3));
-    }
+    stock::Step step;
+    for (const stock::Movement& m : stock::movementsOf(rows, {.warehouse = h.warehouse, .refreshAverage = true}, 1))
+      step.takeBack(m);
     s.markUnchecked();
-    exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
-    walks.run();
-    averages.run();
-    if (fifoCosting()) exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
+    step.finish(number);
+    stock::takeBackBatches(number, {.made = true});
     monthStep(h.date, h.warehouse);
   });
 }
@@ -92,24 +84,16 @@ void unpostProductionReturn(Session& s) {
     Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_kdrq,gl_flag,ck_sn from jxc_goodslist where "
                                       "gl_djh=? order by id"),
                        {number});
-    LedgerWalks walks;
-    AverageRefreshes averages;
+    stock::Step step;
     QString lastDate = h.date, lastWarehouse = h.warehouse;
-    for (int i = 0; i < rows.size(); ++i) {
-      const QString goods = rows.str(i, 1);
-      lastWarehouse = rows.str(i, 6);
-      lastDate = rows.str(i, 4);
-      const double sl = rows.num(i, 2);
-      addStock(goods, lastWarehouse, -sl, -sl);
-      walks.note(goods, lastWarehouse, lastDate, rows.str(i, 5));
-      addGoodsStock(goods, -sl);
-      averages.note(goods, rows.num(i, 3));
+    for (const stock::Movement& m : stock::movementsOf(rows, {.refreshAverage = true}, 1)) {
+      lastWarehouse = m.warehouse;
+      lastDate = m.date;
+      step.takeBack(m);
     }
     s.markUnchecked();
-    exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
-    walks.run();
-    averages.run();
-    if (fifoCosting()) restoreConsumedLots(number);
+    step.finish(number);
+    stock::takeBackBatches(number, {.consumed = true});
     monthStep(lastDate, lastWarehouse);
   });
 }
@@ -133,26 +117,18 @@ void unpostDeptIssue(Session& s) {
     Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_kdrq,gl_flag,ck_sn from jxc_goodslist where gl_djh=? "
                                       "order by id"),
                        {number});
-    LedgerWalks walks;
+    stock::Step step;
     QString lastDate = h.date, lastWarehouse = h.warehouse;
-    for (int i = 0; i < rows.size(); ++i) {
-      const QString goods = rows.str(i, 1);
-      lastWarehouse = rows.str(i, 5);
-      lastDate = rows.str(i, 3);
-      const double sl = rows.num(i, 2);
-      addStock(goods, lastWarehouse, sl, sl);
-      addGoodsStock(goods, sl);
-      walks.note(goods, lastWarehouse, lastDate, rows.str(i, 4));
+    for (const stock::Movement& m : stock::movementsOf(rows, {}, -1)) {
+      lastWarehouse = m.warehouse;
+      lastDate = m.date;
+      step.takeBack(m);
     }
     monthStep(lastDate, lastWarehouse);
     s.markUnchecked();
-    exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
-    walks.run();
+    step.finish(number);
     deleteExpenses(number, {QStringLiteral("领用单") + number + QStringLiteral("成本支出")});
-    if (fifoCosting()) {
-      restoreConsumedLots(number);
-      restoreReturnedLots(number);
-    }
+    stock::takeBackBatches(number, {.consumed = true, .returned = true});
   });
 }
 
@@ -181,23 +157,18 @@ void unpostDeptReturn(Session& s) {
     Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_kdrq,gl_flag,id2 from jxc_goodslist where gl_djh=? "
                                       "order by id"),
                        {number});
-    LedgerWalks walks;
-    for (int i = 0; i < rows.size(); ++i) {
-      const QString goods = rows.str(i, 1);
-      const double sl = rows.num(i, 2);
-      addStock(goods, h.warehouse, sl, sl);
-      addGoodsStock(goods, sl);
+    stock::Step step;
+    for (const stock::Movement& m : stock::movementsOf(rows, {.warehouse = h.warehouse}, -1)) {
+      step.takeBack(m);
       if (!scrap)
         exec(QStringLiteral("update jxc_bmlysp set ly_hhsl=") + sqlRound(QStringLiteral("coalesce(ly_hhsl,0)+?"), 8) +
                  QStringLiteral(" where id=?"),
-             {round8(sl), rows.integer(i, 5)});
-      walks.note(goods, h.warehouse, rows.str(i, 3), rows.str(i, 4));
+             {round8(-m.quantity), m.link});
     }
     monthStep(h.date, h.warehouse);
     s.markUnchecked();
-    exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
-    walks.run();
+    step.finish(number);
     deleteExpenses(number, {QStringLiteral("退回单") + number + QStringLiteral("成本收入")});
-    if (fifoCosting()) restoreReturnedLots(number);
+    stock::takeBackBatches(number, {.returned = true});
   });
 }

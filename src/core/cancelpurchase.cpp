@@ -6,6 +6,7 @@
 #include "core/fifo.h"
 #include "core/oplog.h"
 #include "core/rounding.h"
+#include "core/stockstep.h"
 
 using namespace books;
 using namespace books::cancel;
@@ -73,38 +74,28 @@ void unpostPurchaseReceipt(Session& s) {
     // Each ledger row with its line; a line not yet received into stock moved only the book
     // quantity.
     Rows rows = select(QStringLiteral("select a.id,a.g_sn,a.gl_sl,a.gl_dj,a.gl_kdrq,a.gl_flag,case when b.jh_rksl=0 "
-                                      "then b.jh_rksl else b.jh_zsl end as jh_rksl from jxc_goodslist a,jxc_jhsp b "
+                                      "then b.jh_rksl else b.jh_zsl end as stocked from jxc_goodslist a,jxc_jhsp b "
                                       "where a.gl_djh=b.gl_djh and a.id2=b.id2 and a.g_sn=b.g_sn and "
                                       "a.g_sn<>'00000000' and a.gl_djh=? order by a.id"),
                        {number});
-    LedgerWalks walks;
-    AverageRefreshes averages;
+    stock::Step step;
     QStringList goodsList;
-    QSet<qlonglong> seen;
-    for (int i = 0; i < rows.size(); ++i) {
-      if (!firstTime(seen, rows.integer(i, 0))) continue;
-      const QString goods = rows.str(i, 1);
-      const double sl = rows.num(i, 2), stocked = rows.num(i, 6);
-      addStock(goods, h.warehouse, -stocked, -sl);
-      walks.note(goods, h.warehouse, rows.str(i, 4), rows.str(i, 5));
-      addGoodsStock(goods, -stocked, QStringLiteral(",g_cgpl=coalesce(g_cgpl,0)-1"));
-      averages.note(goods, rows.num(i, 3));
-      if (!goodsList.contains(goods)) goodsList << goods;
+    for (const stock::Movement& m : stock::movementsOf(rows, {.warehouse = h.warehouse,
+                                                              .counter = QStringLiteral("g_cgpl"),
+                                                              .counterStep = 1,
+                                                              .refreshAverage = true})) {
+      step.takeBack(m);
+      if (!goodsList.contains(m.goods)) goodsList << m.goods;
     }
 
     // The discount of a receipt settled at the amount paid is the check's: back to the saved 0.
     s.markUnchecked(QStringLiteral("j_hkje=0,j_yhje=case when j_jsfs=0 then 0 else j_yhje end"));
-    exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
-    walks.run();
-    averages.run();
+    step.finish(number);
     restoreLastPurchase(goodsList);
 
-    removeMoneyDocumentsAgainst(number);
-    deleteCashRows(number);
+    deleteDocumentMoney(number, h.partner, QStringLiteral("ghs"), h.date);
     deleteExpenses(number, {QStringLiteral("采购单") + number + QStringLiteral("产生的运费"),
                             QStringLiteral("采购单") + number + QStringLiteral("产生的包装费")});
-    deletePartnerRows(number, h.partner, QStringLiteral("ghs"), h.date);
-    deleteInvoiceRows(number, h.partner, QStringLiteral("ghs"), h.date);
 
     // The purchase orders the lines came from: received quantities fall, never below 0.
     if (settingOn(QStringLiteral("cs_cs007"))) {
@@ -120,7 +111,7 @@ void unpostPurchaseReceipt(Session& s) {
       }
     }
 
-    if (fifoCosting()) exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
+    stock::takeBackBatches(number, {.made = true});
     monthStep(h.date, h.warehouse);
     takeBackUsage(QStringLiteral("u_cgpl"), h.handler);
   });
@@ -143,20 +134,18 @@ void unpostPurchaseReturn(Session& s) {
     Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_kdrq,gl_flag,id2 from jxc_goodslist where "
                                       "g_sn<>'00000000' and gl_djh=? order by id"),
                        {number});
-    LedgerWalks walks;
-    AverageRefreshes averages;
+    stock::Step step;
     qlonglong lastLink = 0;
-    for (int i = 0; i < rows.size(); ++i) {
-      const QString goods = rows.str(i, 1);
-      const double sl = rows.num(i, 2);
-      lastLink = rows.integer(i, 6);
-      if (lastLink != 0)
+    for (stock::Movement& m : stock::movementsOf(rows, {.warehouse = h.warehouse,
+                                                        .counter = QStringLiteral("g_cgpl"),
+                                                        .counterStep = -1,
+                                                        .refreshAverage = true})) {
+      lastLink = m.link;
+      if (lastLink != 0) {
         exec(QStringLiteral("update jxc_jhsp set jh_qxsl=0 where id2=?"), {lastLink});
-      const double atHand = lastLink != 0 ? 0.0 : -sl;
-      addStock(goods, h.warehouse, atHand, -sl);
-      walks.note(goods, h.warehouse, rows.str(i, 4), rows.str(i, 5));
-      addGoodsStock(goods, atHand, QStringLiteral(",g_cgpl=coalesce(g_cgpl,0)+1"));
-      averages.note(goods, rows.num(i, 3));
+        m.atHand = 0.0;
+      }
+      step.takeBack(m);
     }
     if (lastLink != 0) {
       exec(QStringLiteral("update jxc_thsp set id2=0 where gl_djh=?"), {number});
@@ -171,16 +160,11 @@ void unpostPurchaseReturn(Session& s) {
     }
 
     s.markUnchecked(QStringLiteral("th_hkje=0"));
-    exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
-    walks.run();
-    averages.run();
+    step.finish(number);
 
-    removeMoneyDocumentsAgainst(number);
-    deleteCashRows(number);
-    deletePartnerRows(number, h.partner, QStringLiteral("ghs"), h.date);
-    deleteInvoiceRows(number, h.partner, QStringLiteral("ghs"), h.date);
+    deleteDocumentMoney(number, h.partner, QStringLiteral("ghs"), h.date);
 
-    if (fifoCosting()) restoreConsumedLots(number);
+    stock::takeBackBatches(number, {.consumed = true});
     monthStep(h.date, h.warehouse);
     takeBackUsage(QStringLiteral("u_cgpl"), h.handler);
   });

@@ -6,6 +6,7 @@
 #include "core/fifo.h"
 #include "core/oplog.h"
 #include "core/rounding.h"
+#include "core/stockstep.h"
 
 using namespace books;
 using namespace books::cancel;
@@ -62,20 +63,16 @@ void unpostSale(Session& s) {
 
     // Each ledger row once with its line; a line not shipped out moved only the book quantity.
     Rows rows = select(QStringLiteral("select a.id,a.g_sn,a.gl_sl,a.gl_kdrq,a.gl_flag,case when b.ls_cksl=0 then "
-                                      "b.ls_cksl else b.ls_zsl end as ls_cksl from jxc_goodslist a,jxc_lsxssp b where "
+                                      "b.ls_cksl else b.ls_zsl end as stocked from jxc_goodslist a,jxc_lsxssp b where "
                                       "a.gl_djh=b.gl_djh and a.id2=b.id2 and a.g_sn<>'00000000' and a.g_sn=b.g_sn and "
                                       "a.gl_djh=? order by a.id"),
                        {number});
-    LedgerWalks walks;
-    QSet<qlonglong> seen;
-    for (int i = 0; i < rows.size(); ++i) {
-      if (!firstTime(seen, rows.integer(i, 0))) continue;
-      const QString goods = rows.str(i, 1);
-      const double sl = rows.num(i, 2), shipped = rows.num(i, 5);
-      addGoodsStock(goods, shipped, QStringLiteral(",g_xspl=coalesce(g_xspl,0)-1"));
-      addStock(goods, h.warehouse, shipped, sl, -sl);
-      walks.note(goods, h.warehouse, rows.str(i, 3), rows.str(i, 4));
-    }
+    stock::Step step;
+    for (const stock::Movement& m : stock::movementsOf(rows, {.warehouse = h.warehouse,
+                                                              .counter = QStringLiteral("g_xspl"),
+                                                              .counterStep = 1,
+                                                              .sale = true}))
+      step.takeBack(m);
     exec(QStringLiteral("update jxc_lsxssp set ls_dhbz=0 where gl_djh=?"), {number});
     if (exists(QStringLiteral("select gl_djh from jxc_lsxsd where ls_dhbz=1 and gl_djh=? limit 1"), {number}))
       deletePosCopies(number);
@@ -83,12 +80,8 @@ void unpostSale(Session& s) {
 
     deleteExpenses(number, {QStringLiteral("销售单") + number + QStringLiteral("产生的运费"),
                             QStringLiteral("销售单") + number + QStringLiteral("产生的包装费")});
-    exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
-    walks.run();
-    removeMoneyDocumentsAgainst(number);
-    deleteCashRows(number);
-    deletePartnerRows(number, h.partner, QStringLiteral("kh"), h.date);
-    deleteInvoiceRows(number, h.partner, QStringLiteral("kh"), h.date);
+    step.finish(number);
+    deleteDocumentMoney(number, h.partner, QStringLiteral("kh"), h.date);
 
     // The sales orders the lines came from: shipped quantities fall, never below 0.
     if (settingOn(QStringLiteral("cs_cs008"))) {
@@ -104,7 +97,7 @@ void unpostSale(Session& s) {
       }
     }
 
-    if (fifoCosting()) restoreConsumedLots(number);
+    stock::takeBackBatches(number, {.consumed = true});
     monthStep(h.date, h.warehouse);
     takeBackUsage(QStringLiteral("u_xspl"), h.handler);
   });
@@ -133,18 +126,18 @@ void unpostSalesReturn(Session& s) {
     Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_kdrq,gl_flag,id2 from jxc_goodslist where "
                                       "g_sn<>'00000000' and gl_djh=? order by id"),
                        {number});
-    LedgerWalks walks;
+    stock::Step step;
     qlonglong lastLink = 0;
-    for (int i = 0; i < rows.size(); ++i) {
-      const QString goods = rows.str(i, 1);
-      const double sl = rows.num(i, 2);
-      lastLink = rows.integer(i, 5);
-      if (lastLink != 0) exec(QStringLiteral("update jxc_lsxssp set ls_qxsl=0 where id2=?"), {lastLink});
-      const double atHand = lastLink != 0 ? 0.0 : sl;
-      // The sales count the return's check added goes with it.
-      addGoodsStock(goods, atHand, QStringLiteral(",g_xspl=coalesce(g_xspl,0)-1"));
-      addStock(goods, h.warehouse, atHand, sl, -sl);
-      walks.note(goods, h.warehouse, rows.str(i, 3), rows.str(i, 4));
+    for (stock::Movement& m : stock::movementsOf(rows, {.warehouse = h.warehouse,
+                                                        .counter = QStringLiteral("g_xspl"),
+                                                        .counterStep = 1,
+                                                        .sale = true})) {
+      lastLink = m.link;
+      if (lastLink != 0) {
+        exec(QStringLiteral("update jxc_lsxssp set ls_qxsl=0 where id2=?"), {lastLink});
+        m.atHand = 0.0;
+      }
+      step.takeBack(m);
     }
     if (lastLink != 0) {
       exec(QStringLiteral("update jxc_xsthsp set id2=0 where gl_djh=?"), {number});
@@ -162,14 +155,10 @@ void unpostSalesReturn(Session& s) {
       deletePosCopies(number);
     s.markUnchecked(QStringLiteral("th_qk=0,th_hkje=0"));
 
-    exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
-    walks.run();
-    removeMoneyDocumentsAgainst(number);
-    deleteCashRows(number);
-    deletePartnerRows(number, h.partner, QStringLiteral("kh"), h.date);
-    deleteInvoiceRows(number, h.partner, QStringLiteral("kh"), h.date);
+    step.finish(number);
+    deleteDocumentMoney(number, h.partner, QStringLiteral("kh"), h.date);
 
-    if (fifoCosting()) restoreReturnedLots(number);
+    stock::takeBackBatches(number, {.returned = true});
     monthStep(h.date, h.warehouse);
     takeBackUsage(QStringLiteral("u_xspl"), h.handler);
   });
@@ -191,18 +180,13 @@ void unpostSalesExchange(Session& s) {
     Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,ck_sn,gl_kdrq,gl_flag from jxc_goodslist where "
                                       "g_sn<>'00000000' and gl_djh=? order by id"),
                        {number});
-    LedgerWalks walks;
-    for (int i = 0; i < rows.size(); ++i) {
-      const QString goods = rows.str(i, 1), warehouse = rows.str(i, 3);
-      const double sl = rows.num(i, 2);
-      addGoodsStock(goods, sl, QStringLiteral(",g_xspl=coalesce(g_xspl,0)-1"));
-      addStock(goods, warehouse, sl, sl, -sl);
-      walks.note(goods, warehouse, rows.str(i, 4), rows.str(i, 5));
-    }
+    stock::Step step;
+    for (const stock::Movement& m :
+         stock::movementsOf(rows, {.counter = QStringLiteral("g_xspl"), .counterStep = 1, .sale = true}, -1))
+      step.takeBack(m);
     s.markUnchecked();
 
-    exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
-    walks.run();
+    step.finish(number);
     // The sale the exchange wrote under its own number goes with it.
     exec(QStringLiteral("delete from jxc_lsxsd where gl_djh=?"), {number});
     exec(QStringLiteral("delete from jxc_lsxssp where gl_djh=?"), {number});

@@ -8,6 +8,7 @@
 #include "core/loginstate.h"
 #include "core/oplog.h"
 #include "core/rounding.h"
+#include "core/stockstep.h"
 
 using namespace books;
 using namespace books::cancel;
@@ -99,6 +100,7 @@ void putBackCountedLayers(const QString& number, const QString& warehouse) {
   }
 }
 
+
 // ---- Splits and bundles -------------------------------------------------------------
 
 void unpostSplitOrBundle(Session& s, bool bundle) {
@@ -119,21 +121,13 @@ void unpostSplitOrBundle(Session& s, bool bundle) {
     Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_zje,gl_dj,ck_sn,gl_kdrq,gl_flag from jxc_goodslist "
                                       "where gl_djh=? order by id"),
                        {number});
-    LedgerWalks walks;
-    AverageRefreshes averages;
-    for (int i = 0; i < rows.size(); ++i) {
-      const QString goods = rows.str(i, 1), warehouse = rows.str(i, 5), date = rows.str(i, 6);
-      const double sl = rows.num(i, 2);
-      walks.note(goods, warehouse, date, rows.str(i, 7));
-      addStock(goods, warehouse, -sl, -sl);
-      addGoodsStock(goods, -sl);
-      if (bundle || sl > 0) averages.note(goods, rows.num(i, 4));
-      addMonthSummary(date.left(7), warehouse, -sl, -rows.num(i, 3));
+    stock::Step step;
+    for (stock::Movement& m : stock::movementsOf(rows, {.monthSummary = true}, 1)) {
+      m.refreshAverage = bundle || m.quantity > 0;
+      step.takeBack(m);
     }
     s.markUnchecked();
-    exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
-    walks.run();
-    averages.run();
+    step.finish(number);
     deleteExpenses(number);
   });
 }
@@ -167,26 +161,13 @@ void unpostLossOrOverflow(Session& s, bool overflow) {
     Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_zje,ck_sn,gl_kdrq,gl_flag from jxc_goodslist where "
                                       "gl_djh=? order by id"),
                        {number});
-    LedgerWalks walks;
-    for (int i = 0; i < rows.size(); ++i) {
-      const QString goods = rows.str(i, 1), warehouse = rows.str(i, 4), date = rows.str(i, 5);
-      const double sl = rows.num(i, 2);
-      addStock(goods, warehouse, -sl, -sl);
-      addGoodsStock(goods, -sl);
-      addMonthSummary(date.left(7), warehouse, -sl, -rows.num(i, 3));
-      walks.note(goods, warehouse, date, rows.str(i, 6));
-    }
+    stock::Step step;
+    for (const stock::Movement& m : stock::movementsOf(rows, {.monthSummary = true}, 1)) step.takeBack(m);
     s.markUnchecked();
-    exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
-    walks.run();
+    step.finish(number);
     deleteExpenses(number, {(overflow ? QStringLiteral("报溢单") : QStringLiteral("报损单")) + number +
                             QStringLiteral("成本差额")});
-    if (fifoCosting()) {
-      if (overflow)
-        exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
-      else
-        restoreConsumedLots(number);
-    }
+    stock::takeBackBatches(number, {.consumed = !overflow, .made = overflow});
   });
 }
 
@@ -211,24 +192,20 @@ void unpostTransfer(Session& s) {
     s.deleteUncheckedNamesakes();
 
     // Both rows of every line, each in its own warehouse; the goods' totals do not move.
-    Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_je,ck_sn,gl_kdrq,gl_flag from jxc_goodslist where "
-                                      "gl_djh=? order by id"),
+    Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_je as gl_zje,ck_sn,gl_kdrq,gl_flag from jxc_goodslist "
+                                      "where gl_djh=? order by id"),
                        {number});
-    LedgerWalks walks;
-    for (int i = 0; i < rows.size(); ++i) {
-      const QString goods = rows.str(i, 1), warehouse = rows.str(i, 4), date = rows.str(i, 5);
-      const double sl = rows.num(i, 2);
-      addStock(goods, warehouse, -sl, -sl);
-      walks.note(goods, warehouse, date, rows.str(i, 6));
-      addMonthSummary(date.left(7), warehouse, -sl, -rows.num(i, 3));
+    stock::Step step;
+    QStringList arrived;
+    for (const stock::Movement& m : stock::movementsOf(rows, {.goodsTotal = false, .monthSummary = true}, 1)) {
+      step.takeBack(m);
+      if (m.warehouse == receiving && !arrived.contains(m.goods)) arrived << m.goods;
     }
     s.markUnchecked();
-    exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
-    walks.run();
-    if (fifoCosting()) {
-      restoreConsumedLots(number);
-      exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
-    }
+    step.finish(number);
+    stock::takeBackBatches(number, {.consumed = true, .made = true});
+    // The receiving warehouse's stock row the check made goes when nothing else names it.
+    stock::dropEmptyStockRows(receiving, arrived);
   });
 }
 
@@ -259,25 +236,17 @@ void unpostStocktake(Session& s) {
                                       "jxc_kcpdsp b where a.gl_djh=b.gl_djh and a.id2=b.id2 and a.gl_djh=? "
                                       "order by a.id"),
                        {number});
-    LedgerWalks walks;
-    QSet<qlonglong> seen;
-    for (int i = 0; i < rows.size(); ++i) {
-      if (!firstTime(seen, rows.integer(i, 0))) continue;
-      const QString goods = rows.str(i, 1);
-      const double sl = rows.num(i, 2);
-      const double bookDifference = fifoCosting() ? sl : round8(rows.num(i, 5) - rows.num(i, 6));
-      addStock(goods, take.warehouse, -sl, -bookDifference);
-      addGoodsStock(goods, -sl);
-      walks.note(goods, take.warehouse, rows.str(i, 3), rows.str(i, 4));
+    stock::Step step;
+    for (stock::Movement& m : stock::movementsOf(rows, {.warehouse = take.warehouse})) {
+      m.atHand = m.quantity;
+      if (!fifoCosting()) m.quantity = round8(rows.num(m.row, 5) - rows.num(m.row, 6));
+      step.takeBack(m);
     }
     s.markUnchecked();
-    exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
-    walks.run();
+    step.finish(number);
     deleteExpenses(number, {QStringLiteral("商品盘点单") + number + QStringLiteral("成本差额")});
-    if (fifoCosting()) {
-      exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
-      putBackCountedLayers(number, take.warehouse);
-    }
+    stock::takeBackBatches(number, {.made = true});
+    if (fifoCosting()) putBackCountedLayers(number, take.warehouse);
     s.writeCancelLog();
   });
 }

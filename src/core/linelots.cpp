@@ -1,12 +1,14 @@
 #include "core/linelots.h"
 
 #include "core/bookssql.h"
+#include "core/rounding.h"
 #include "core/fifo.h"
+#include "core/stockstep.h"
 
 using namespace books;
 
 void consumeDocumentLines(const QString& number, const QString& lineTable, const QString& qtyColumn,
-                          const QString& warehouse, const QString& day, const QString& code) {
+                          const QString& warehouse, const QString& day, const QString& code, bool unchosenTakesOldest) {
   Rows lines = select(QStringLiteral("select id,g_sn,") + qtyColumn + QStringLiteral(",idck,gl_djh2 from ") + lineTable +
                           QStringLiteral(" where gl_djh=? order by id"),
                       {number});
@@ -15,12 +17,15 @@ void consumeDocumentLines(const QString& number, const QString& lineTable, const
   exec(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
   for (int i = 0; i < lines.size(); ++i) {
     const QString goods = lines.str(i, 1), source = lines.str(i, 4);
-    const double qty = lines.num(i, 2);
     const qlonglong chosen = lines.integer(i, 3);
-    const QString link = QString::number(chosen != 0 ? chosen : lines.integer(i, 0));
-    if (source.isEmpty())
-      consumeLots(number, goods, warehouse, day, link, code, qty, chosen != 0);
-    else
-      consumeSourceLot(number, goods, warehouse, day, link, source, code, qty);
+    if (goods == kBalancingGoods || isZero(lines.num(i, 2))) continue;
+    stock::consumeBatches(stock::Movement{.goods = goods,
+                                          .warehouse = warehouse,
+                                          .quantity = -lines.num(i, 2),
+                                          .flag = code,
+                                          .number = number,
+                                          .date = day,
+                                          .link = chosen != 0 ? chosen : lines.integer(i, 0)},
+                          source, chosen != 0 || (!source.isEmpty() && !unchosenTakesOldest));
   }
 }

@@ -7,6 +7,9 @@
 // caller's transaction; a quantity no batch covers follows consumeLots (core/fifo.h).
 //
 // lineTable and qtyColumn: the line table and its quantity in base units; code: the
-// consumption rows' flag.
+// consumption rows' flag.  `unchosenTakesOldest`: a line that chose no batch takes from the
+// oldest ones only, even when it names a source document (purchase returns).  Lines of the
+// balancing goods and of no quantity take nothing.
 void consumeDocumentLines(const QString& number, const QString& lineTable, const QString& qtyColumn,
-                          const QString& warehouse, const QString& day, const QString& code);
+                          const QString& warehouse, const QString& day, const QString& code,
+                          bool unchosenTakesOldest = false);

@@ -11,6 +11,7 @@
 #include "core/oplog.h"
 #include "core/postingrows.h"
 #include "core/smallroutines.h"
+#include "core/stockstep.h"
 #include "platform/clock.h"
 
 using namespace books;
@@ -86,19 +87,14 @@ void postLossOrOverflow(const LossOrOverflow& k, const QString& number) {
   insertLossLedgerRows(k, number, op, today);
   ensureDiscountGoodsStockRows(date.left(7));
 
-  Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_zje,gl_kdrq from jxc_goodslist where gl_djh=? "
-                                    "and gl_flag=? order by id"),
+  Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_zje,gl_kdrq,gl_flag from jxc_goodslist where "
+                                    "gl_djh=? and gl_flag=? order by id"),
                      {number, x});
-  const bool settledMonth = exists(QStringLiteral("select id from jxc_kcjs where js_rq=? limit 1"), {date.left(7)});
+  stock::Step step;
   double sum = 0;
-  for (int i = 0; i < rows.size(); ++i) {
-    const QString goods = rows.str(i, 1);
-    const double sl = rows.num(i, 2);
-    sum += rows.num(i, 4);
-    addToStockRow(goods, warehouse, sl, sl, 0, rows.num(i, 3));
-    cancel::addGoodsStock(goods, sl);
-    if (settledMonth) cancel::addMonthSummary(date.left(7), warehouse, sl, rows.num(i, 4));
-    recalcMovingAverageFrom(goods, warehouse, rows.str(i, 5), x, 0, rows.integer(i, 0));
+  for (const stock::Movement& m : stock::movementsOf(rows, {.warehouse = warehouse, .monthSummary = true}, 1)) {
+    sum += m.value;
+    step.post(m);
   }
   writeLog(QStringLiteral("增加已审核") + k.logWord + number + QStringLiteral("，共") + QString::number(rows.size()) +
            QStringLiteral("种商品"));
@@ -114,11 +110,7 @@ void postLossOrOverflow(const LossOrOverflow& k, const QString& number) {
   if (k.loss) {
     consumeDocumentLines(number, QStringLiteral("jxc_bssp"), QStringLiteral("bs_sl"), warehouse, day, x);
   } else {
-    exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
-    exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,"
-                        "id2) select gl_flag,gl_djh,?,g_sn,gl_dj,gl_sl,gl_je,ck_sn,gl_sl,0,idck from jxc_goodslist "
-                        "where gl_sl>0 and gl_flag='by' and gl_djh=? order by id"),
-         {day, number});
+    stock::makeBatchesFromLedger(number, x, day, QStringLiteral("gl_je"));
   }
 }
 

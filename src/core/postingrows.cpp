@@ -1,6 +1,7 @@
 #include "core/postingrows.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "core/balances.h"
 #include "core/bookslinks.h"
@@ -63,6 +64,87 @@ void postDocumentMoney(const DocumentMoney& m) {
                                 m.invoiceCheckDate});
     recalcInvoiceLedger(m.partner, m.kind, m.date, lastRowId(QStringLiteral("jxc_fpdjb")));
   }
+
+  if (m.freightPayer == QStringLiteral("我方付运费")) {
+    if (m.freight > 0)
+      insertPaidExpense(m.number, m.date, QStringLiteral("运费"), m.freight, m.handler, m.handlerName,
+                        m.docWord + m.number + QStringLiteral("产生的运费"), m.partner, m.partnerName, m.account);
+    if (m.packing > 0)
+      insertPaidExpense(m.number, m.date, QStringLiteral("包装费"), m.packing, m.handler, m.handlerName,
+                        m.docWord + m.number + QStringLiteral("产生的包装费"), m.partner, m.partnerName, m.account);
+    recalcAccountBalance(m.account, m.date);
+  }
+}
+
+namespace {
+
+// What the money block of a purchase or sales kind takes from the kind.
+struct MoneyKind {
+  const char* docKind;
+  const char* prefix;       // the header's column prefix
+  const char* partnerKind;  // "ghs" or "kh"
+  const char* cashKind;     // xj_dlx
+  const char* docText;
+  const char* docWord;      // the freight and packing notes' word ("" when the kind pays none)
+  double cashSign;          // the amount paid as the cash journal takes it
+  bool isReturn;
+};
+
+constexpr MoneyKind kMoneyKinds[] = {
+    {"CJ", "j_", "ghs", "采购进货", "采购进货单", "采购单", -1, false},
+    {"CT", "th_", "ghs", "采购退货", "采购退货单", "", -1, true},
+    {"XS", "ls_", "kh", "商品销售", "商品销售单", "销售单", 1, false},
+    {"XT", "th_", "kh", "顾客退货", "销售退货单", "", 1, true},
+};
+
+}  // namespace
+
+DocumentMoney headerMoney(const Rows& h, const QString& docKind, const QString& number, const QString& date,
+                          const QString& invoiceCheckDate) {
+  const MoneyKind* k = nullptr;
+  for (const MoneyKind& each : kMoneyKinds)
+    if (docKind == QLatin1String(each.docKind)) k = &each;
+  if (!k) throw std::logic_error("no money block for this document kind");
+  const QString prefix = QString::fromLatin1(k->prefix);
+  auto text = [&](const char* column) {
+    const QString name = prefix + QLatin1String(column);
+    return h.names.contains(name) ? h.str(0, name) : QString();
+  };
+  auto amount = [&](const char* column) {
+    const QString name = prefix + QLatin1String(column);
+    return h.names.contains(name) ? h.num(0, name) : 0.0;
+  };
+  const QString partnerKind = QString::fromLatin1(k->partnerKind);
+  DocumentMoney m;
+  m.partner = h.str(0, partnerKind + QStringLiteral("_sn"));
+  m.partnerName = h.str(0, partnerKind + QStringLiteral("_name"));
+  m.kind = partnerKind;
+  m.handler = h.str(0, QStringLiteral("u_sn"));
+  m.handlerName = h.str(0, QStringLiteral("u_name"));
+  m.warehouseName = h.str(0, QStringLiteral("ck_name"));
+  m.account = text("kmmc");
+  m.note = text("note");
+  m.operatorName = operatorName();
+  m.date = date;
+  m.number = number;
+  m.cashKind = QString::fromUtf8(k->cashKind);
+  m.docKind = docKind;
+  m.docText = QString::fromUtf8(k->docText);
+  m.due = amount("yfje");
+  m.paid = amount("sfje");
+  m.cashAmount = k->cashSign * m.paid;
+  m.invoiced = amount("fpje");
+  m.invoiceNo = text("fpno");
+  m.invoiceCheckDate = invoiceCheckDate;
+  m.unpaidStays = text("jsfs") != QLatin1String("0");
+  m.isReturn = k->isReturn;
+  if (*k->docWord) {
+    m.docWord = QString::fromUtf8(k->docWord);
+    m.freightPayer = text("yffs");
+    m.freight = amount("yf");
+    m.packing = amount("bzf");
+  }
+  return m;
 }
 
 void insertPartnerRow(const PartnerRow& r) {

@@ -46,8 +46,19 @@ struct DocumentMoney {
   QString invoiceNo, invoiceCheckDate;
   bool unpaidStays = false;  // settlement mode 1: the unpaid rest stays on the ledger
   bool isReturn = false;     // returns always carry due - paid onto the ledger
+  // Freight and packing paid by our side ("我方付运费"): an expense and its money row each,
+  // noted as docWord + number + "产生的运费"/"产生的包装费".
+  QString freightPayer, docWord;
+  double freight = 0, packing = 0;
 };
 void postDocumentMoney(const DocumentMoney& m);
+
+// The money effects of a purchase or sales document of kind `docKind` ("CJ", "CT", "XS",
+// "XT") read from its header joined to its handler, partner and warehouse names: the kind
+// gives the header's column prefix, the partner side, the cash kind and its sign, the texts
+// and whether it is a return; `date` is the ledgers' date, `invoiceCheckDate` the invoice's.
+DocumentMoney headerMoney(const Rows& header, const QString& docKind, const QString& number, const QString& date,
+                          const QString& invoiceCheckDate);
 
 // Freight or packing paid by us: the expense row and its money row.
 void insertPaidExpense(const QString& number, const QString& date, const QString& expenseKind, double amount,

@@ -6,24 +6,15 @@
 #include "core/bookssql.h"
 #include "core/fifo.h"
 #include "core/goodsledger.h"
+#include "core/linelots.h"
 #include "core/postingrows.h"
 #include "core/rounding.h"
+#include "core/stockstep.h"
 #include "db/database.h"
 #include "platform/clock.h"
 
 using namespace books;
 
-namespace {
-
-// The goods' average cost over all warehouses weighted by book quantity, as an expression
-// for its update; the line's own price (bound first) when the book quantity totals 0.
-QString goodsAverageCostExpr() {
-  return QStringLiteral("(select case when abs(sum(kc_zsl))>0.000000005 then abs(") +
-         sqlRound(QStringLiteral("sum(kc_cbj*kc_zsl)*1.0/sum(kc_zsl)"), moneyDecimals()) +
-         QStringLiteral(") else ? end from jxc_kcsp where g_sn=?)");
-}
-
-}  // namespace
 
 void postPurchaseReceipt(const QString& number) {
   StatementScope scope;
@@ -38,41 +29,15 @@ void postPurchaseReceipt(const QString& number) {
   refuseUnconvertibleLines(QStringLiteral("jxc_jhsp"), QStringLiteral("jh_sl"), QStringLiteral("jh_zsl"), number);
 
   // 1. The header.
-  const QString supplier = h.str(0, QStringLiteral("ghs_sn"));
   const QString warehouse = h.str(0, QStringLiteral("ck_sn"));
-  const QString handler = h.str(0, QStringLiteral("u_sn"));
   const QString date = h.str(0, QStringLiteral("j_jhrq"));
-  const double yfje = h.num(0, QStringLiteral("j_yfje"));
-  const double sfje = h.num(0, QStringLiteral("j_sfje"));
-  const double fpje = h.num(0, QStringLiteral("j_fpje"));
-  const double yf = h.num(0, QStringLiteral("j_yf"));
-  const double bzf = h.num(0, QStringLiteral("j_bzf"));
-  const QString fpno = h.str(0, QStringLiteral("j_fpno"));
-  const QString yffs = h.str(0, QStringLiteral("j_yffs"));
-  const QString account = h.str(0, QStringLiteral("j_kmmc"));
-  const QString note = h.str(0, QStringLiteral("j_note"));
-  const QString jsfs = h.str(0, QStringLiteral("j_jsfs"));
-  const QString handlerName = h.str(0, QStringLiteral("u_name"));
-  const QString supplierName = h.str(0, QStringLiteral("ghs_name"));
-  const QString warehouseName = h.str(0, QStringLiteral("ck_name"));
+  const DocumentMoney money = headerMoney(h, QStringLiteral("CJ"), number, date, date);
+  const QString supplier = money.partner;
+  const QString handler = money.handler;
 
-  // 2-4. The money paid (always, also when nothing was paid), the payable, the invoice.
-  postDocumentMoney(DocumentMoney{supplier, supplierName, QStringLiteral("ghs"), handler, handlerName, warehouseName,
-                                  account, note, op, date, number, QStringLiteral("采购进货"), -sfje,
-                                  QStringLiteral("CJ"), QStringLiteral("采购进货单"), yfje, sfje, fpje, fpno, date,
-                                  jsfs != QLatin1String("0"), false});
-
-  // 5. Freight and packing paid by us.
-  if (yffs == QStringLiteral("我方付运费")) {
-    if (yf > 0)
-      insertPaidExpense(number, date, QStringLiteral("运费"), yf, handler, handlerName,
-                        QStringLiteral("采购单") + number + QStringLiteral("产生的运费"), supplier, supplierName, account);
-    if (bzf > 0)
-      insertPaidExpense(number, date, QStringLiteral("包装费"), bzf, handler, handlerName,
-                        QStringLiteral("采购单") + number + QStringLiteral("产生的包装费"), supplier, supplierName,
-                        account);
-    recalcAccountBalance(account, date);
-  }
+  // 2-5. The money paid (always, also when nothing was paid), the payable, the invoice, the
+  // freight and packing paid by us.
+  postDocumentMoney(money);
 
   // 6. The lines are linked to their ledger rows by their own id.
   exec(QStringLiteral("update jxc_jhsp set id2=id,jh_qxsl=0 where gl_djh=?"), {number});
@@ -96,23 +61,19 @@ void postPurchaseReceipt(const QString& number) {
        {op, today, number});
 
   // 8. Stock and cost of every goods (the balancing goods moves nothing).
-  Rows rows = select(QStringLiteral("select a.id,a.g_sn,a.gl_sl,a.gl_dj,a.gl_kdrq,case when b.jh_rksl=0 then b.jh_rksl "
-                                    "else b.jh_zsl end as jh_rksl from jxc_goodslist a,jxc_jhsp b where b.id=a.id2 and a.id2=b.id2 and "
-                                    "a.g_sn=b.g_sn and a.g_sn<>'00000000' and a.gl_djh=b.gl_djh and a.gl_flag='cj' and "
-                                    "a.gl_djh=? order by a.id"),
+  Rows rows = select(QStringLiteral("select a.id,a.g_sn,a.gl_sl,a.gl_dj,a.gl_kdrq,a.gl_flag,case when b.jh_rksl=0 then "
+                                    "b.jh_rksl else b.jh_zsl end as stocked from jxc_goodslist a,jxc_jhsp b where "
+                                    "b.id=a.id2 and a.id2=b.id2 and a.g_sn=b.g_sn and a.g_sn<>'00000000' and "
+                                    "a.gl_djh=b.gl_djh and a.gl_flag='cj' and a.gl_djh=? order by a.id"),
                      {number});
-  for (int i = 0; i < rows.size(); ++i) {
-    const QString goods = rows.str(i, 1);
-    const double sl = rows.num(i, 2), dj = rows.num(i, 3), received = rows.num(i, 5);
-    addToStockRow(goods, warehouse, received, sl, 0, dj);
-    recalcMovingAverageFrom(goods, warehouse, rows.str(i, 4), QStringLiteral("cj"), 0, rows.integer(i, 0));
-    // The screens propose this last price and supplier; a cancel takes them back from the
-    // latest receipt that remains, so a cancelled receipt leaves nothing behind in them.
-    exec(QStringLiteral("update jxc_goods set g_kc=") + sqlRound(QStringLiteral("coalesce(g_kc,0)+?"), 8) +
-             QStringLiteral(",g_cgpl=coalesce(g_cgpl,0)+1,g_scjj=?,ghs_sn=?,g_pjjj=") + goodsAverageCostExpr() +
-             QStringLiteral(" where g_sn=?"),
-         {round8(received), round8(dj), supplier, round8(dj), goods, goods});
-  }
+  stock::Step step;
+  for (const stock::Movement& m : stock::movementsOf(rows, {.warehouse = warehouse,
+                                                            .partner = supplier,
+                                                            .counter = QStringLiteral("g_cgpl"),
+                                                            .counterStep = 1,
+                                                            .refreshAverage = true,
+                                                            .lastPurchase = true}))
+    step.post(m);
 
   // 9. Log.
   writeLog(QStringLiteral("审核采购进货单") + number + QStringLiteral("，共") + QString::number(rows.size()) +
@@ -139,15 +100,7 @@ void postPurchaseReceipt(const QString& number) {
   }
 
   // 12. FIFO: one layer per ledger row with a quantity, named by the line's id.
-  if (fifoCosting()) {
-    exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
-    exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,"
-                        "id2) select gl_flag,gl_djh,") +
-             QStringLiteral("?") +
-             QStringLiteral(",g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sl,0,idck from jxc_goodslist where gl_sl<>0 and "
-                            "g_sn<>'00000000' and gl_flag='cj' and gl_djh=? order by id"),
-         {date.left(10), number});
-  }
+  if (fifoCosting()) stock::makeBatchesFromLedger(number, QStringLiteral("cj"), date.left(10), QStringLiteral("gl_zje"), true);
 }
 
 void settleReceiptDiscount(const QString& number, double paid, double payable) {
@@ -209,54 +162,24 @@ void postPurchaseReturn(const QString& number) {
       number, QStringLiteral("经手人、供货商或仓库"));
   refuseUnconvertibleLines(QStringLiteral("jxc_thsp"), QStringLiteral("th_sl"), QStringLiteral("th_zsl"), number);
 
-  const QString supplier = h.str(0, QStringLiteral("ghs_sn"));
   const QString warehouse = h.str(0, QStringLiteral("ck_sn"));
-  const QString handler = h.str(0, QStringLiteral("u_sn"));
   // The money, ledger and invoice rows carry the return's date and time like those of every
   // other document, so the journals list it after what it followed on the same day.
   const QString moment = h.str(0, QStringLiteral("th_thrq"));
   const QString day = moment.left(10);
-  const double yfje = h.num(0, QStringLiteral("th_yfje"));
-  const double sfje = h.num(0, QStringLiteral("th_sfje"));
-  const double fpje = h.num(0, QStringLiteral("th_fpje"));
-  const QString fpno = h.str(0, QStringLiteral("th_fpno"));
-  const QString account = h.str(0, QStringLiteral("th_kmmc"));
-  const QString note = h.str(0, QStringLiteral("th_note"));
-  const QString jsfs = h.str(0, QStringLiteral("th_jsfs"));
-  const QString handlerName = h.str(0, QStringLiteral("u_name"));
-  const QString supplierName = h.str(0, QStringLiteral("ghs_name"));
-  const QString warehouseName = h.str(0, QStringLiteral("ck_name"));
+  const DocumentMoney money = headerMoney(h, QStringLiteral("CT"), number, moment, day);
 
   // 2.
-  incrementPurchaseCount(handler);
+  incrementPurchaseCount(money.handler);
 
   // 3-5. Money back from the supplier, the payable falls, the invoice.
-  postDocumentMoney(DocumentMoney{supplier, supplierName, QStringLiteral("ghs"), handler, handlerName, warehouseName,
-                                  account, note, op, moment, number, QStringLiteral("采购退货"), -sfje,
-                                  QStringLiteral("CT"), QStringLiteral("采购退货单"), yfje, sfje, fpje, fpno, day,
-                                  jsfs != QLatin1String("0"), true});
+  postDocumentMoney(money);
 
   // 6. FIFO: the returned goods leave their layers.  A line that named no layer gets its own
   // id as link, but takes from the oldest layers only.
-  if (fifoCosting()) {
-    Rows lines = select(QStringLiteral("select id,g_sn,th_zsl,idck,gl_djh2 from jxc_thsp where gl_djh=? order by id"),
-                        {number});
-    exec(QStringLiteral("update jxc_thsp set idck=id where (idck=0 or idck is null) and gl_djh=?"), {number});
-    exec(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
-    for (int i = 0; i < lines.size(); ++i) {
-      const QString goods = lines.str(i, 1);
-      const double qty = lines.num(i, 2);
-      if (goods == kBalancingGoods || isZero(qty)) continue;
-      const qlonglong idck = lines.integer(i, 3);
-      const bool named = idck != 0;
-      const QString link = QString::number(named ? idck : lines.integer(i, 0));
-      const QString source = lines.str(i, 4);
-      if (source.isEmpty())
-        consumeLots(number, goods, warehouse, day, link, QStringLiteral("ct"), qty, named);
-      else
-        consumeSourceLot(number, goods, warehouse, day, link, source, QStringLiteral("ct"), qty, named);
-    }
-  }
+  if (fifoCosting())
+    consumeDocumentLines(number, QStringLiteral("jxc_thsp"), QStringLiteral("th_zsl"), warehouse, day,
+                         QStringLiteral("ct"), true);
 
   // 7. One ledger row per line, quantities and amounts negative.
   exec(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,gl_sl,gl_zje,"
@@ -276,19 +199,16 @@ void postPurchaseReturn(const QString& number) {
        {op, today, number});
 
   // 8. Stock and cost; the balancing goods is neither stock nor counted as goods.
-  Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_kdrq from jxc_goodslist where gl_djh=? and "
+  Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_kdrq,gl_flag from jxc_goodslist where gl_djh=? and "
                                     "gl_flag='ct' and g_sn<>'00000000' order by id"),
                      {number});
-  for (int i = 0; i < rows.size(); ++i) {
-    const QString goods = rows.str(i, 1);
-    const double sl = rows.num(i, 2), dj = rows.num(i, 3);
-    addToStockRow(goods, warehouse, sl, sl, 0, dj);
-    recalcMovingAverageFrom(goods, warehouse, rows.str(i, 4), QStringLiteral("ct"));
-    exec(QStringLiteral("update jxc_goods set g_kc=") + sqlRound(QStringLiteral("coalesce(g_kc,0)+?"), 8) +
-             QStringLiteral(",g_cgpl=coalesce(g_cgpl,0)-1,g_pjjj=") + goodsAverageCostExpr() +
-             QStringLiteral(" where g_sn=?"),
-         {round8(sl), round8(dj), goods, goods});
-  }
+  stock::Step step;
+  for (const stock::Movement& m : stock::movementsOf(rows, {.warehouse = warehouse,
+                                                            .counter = QStringLiteral("g_cgpl"),
+                                                            .counterStep = -1,
+                                                            .refreshAverage = true,
+                                                            .walkWholeDay = true}))
+    step.post(m);
 
   // 9.
   writeLog(QStringLiteral("增加采购退货单") + number + QStringLiteral("，共") + QString::number(rows.size()) +

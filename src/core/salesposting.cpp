@@ -8,6 +8,7 @@
 #include "core/goodsledger.h"
 #include "core/postingrows.h"
 #include "core/rounding.h"
+#include "core/stockstep.h"
 #include "db/database.h"
 #include "platform/clock.h"
 
@@ -18,6 +19,19 @@ namespace {
 // A price per entered unit brought to the base unit.
 QString perBaseUnit(const QString& column) {
   return sqlRound(QStringLiteral("b.") + column + QStringLiteral("*1.0/b.g_zhxs"), 8);
+}
+
+// The stock of a sale's or a sales return's ledger rows: the sold quantity moves against the
+// stock, and every row counts one more sale of its goods.
+// A return's walk starts at the first row of its day.
+void postSalesStock(const Rows& rows, const QString& warehouse, bool isReturn) {
+  stock::Step step;
+  for (const stock::Movement& m : stock::movementsOf(rows, {.warehouse = warehouse,
+                                                            .counter = QStringLiteral("g_xspl"),
+                                                            .counterStep = 1,
+                                                            .sale = true,
+                                                            .walkWholeDay = isReturn}))
+    step.post(m);
 }
 
 }  // namespace
@@ -34,44 +48,16 @@ void postSale(const QString& number) {
   refuseMissingGoods(QStringLiteral("jxc_lsxssp"), number);
   refuseZeroFactor(QStringLiteral("jxc_lsxssp"), number);
 
-  const QString customer = h.str(0, QStringLiteral("kh_sn"));
   const QString warehouse = h.str(0, QStringLiteral("ck_sn"));
-  const QString handler = h.str(0, QStringLiteral("u_sn"));
   const QString date = h.str(0, QStringLiteral("ls_xsrq"));
-  const double yfje = h.num(0, QStringLiteral("ls_yfje"));
-  const double sfje = h.num(0, QStringLiteral("ls_sfje"));
-  const double fpje = h.num(0, QStringLiteral("ls_fpje"));
-  const double yf = h.num(0, QStringLiteral("ls_yf"));
-  const double bzf = h.num(0, QStringLiteral("ls_bzf"));
-  const QString fpno = h.str(0, QStringLiteral("ls_fpno"));
-  const QString yffs = h.str(0, QStringLiteral("ls_yffs"));
-  const QString account = h.str(0, QStringLiteral("ls_kmmc"));
-  const QString note = h.str(0, QStringLiteral("ls_note"));
-  const QString jsfs = h.str(0, QStringLiteral("ls_jsfs"));
-  const QString handlerName = h.str(0, QStringLiteral("u_name"));
-  const QString customerName = h.str(0, QStringLiteral("kh_name"));
-  const QString warehouseName = h.str(0, QStringLiteral("ck_name"));
+  const DocumentMoney money = headerMoney(h, QStringLiteral("XS"), number, date, date.left(10));
 
   // 2.
-  incrementSaleCount(handler);
+  incrementSaleCount(money.handler);
 
-  // 3-5. The money received (always), the receivable, the invoice.
-  postDocumentMoney(DocumentMoney{customer, customerName, QStringLiteral("kh"), handler, handlerName, warehouseName,
-                                  account, note, op, date, number, QStringLiteral("商品销售"), sfje,
-                                  QStringLiteral("XS"), QStringLiteral("商品销售单"), yfje, sfje, fpje, fpno,
-                                  date.left(10), jsfs != QLatin1String("0"), false});
-
-  // 6. Freight and packing paid by us.
-  if (yffs == QStringLiteral("我方付运费")) {
-    if (yf > 0)
-      insertPaidExpense(number, date, QStringLiteral("运费"), yf, handler, handlerName,
-                        QStringLiteral("销售单") + number + QStringLiteral("产生的运费"), customer, customerName, account);
-    if (bzf > 0)
-      insertPaidExpense(number, date, QStringLiteral("包装费"), bzf, handler, handlerName,
-                        QStringLiteral("销售单") + number + QStringLiteral("产生的包装费"), customer, customerName,
-                        account);
-    recalcAccountBalance(account, date);
-  }
+  // 3-6. The money received (always), the receivable, the invoice, the freight and packing
+  // paid by us.
+  postDocumentMoney(money);
 
   // 7.
   exec(QStringLiteral("update jxc_lsxssp set id2=id,ls_dhbz=0,ls_qxsl=0 where gl_djh=?"), {number});
@@ -122,21 +108,12 @@ void postSale(const QString& number) {
   exec(QStringLiteral("update jxc_goodslist set gl_lr=gl_je where g_sn='00000000' and gl_djh=?"), {number});
 
   // 12. Stock (the balancing goods moves nothing).
-  Rows rows = select(QStringLiteral("select distinct a.id,a.g_sn,a.gl_sl,a.gl_cbj,a.gl_kdrq,case when c.ls_cksl=0 then "
-                                    "c.ls_cksl else c.ls_zsl end as ls_cksl from jxc_goodslist a,jxc_lsxssp c where "
-                                    "c.id=a.id2 and a.gl_djh=c.gl_djh and a.id2=c.id2 and a.g_sn<>'00000000' and "
-                                    "a.g_sn=c.g_sn and "
-                                    "a.gl_flag='xs' and a.gl_djh=? order by a.id"),
+  Rows rows = select(QStringLiteral("select distinct a.id,a.g_sn,a.gl_sl,a.gl_cbj as gl_dj,a.gl_kdrq,a.gl_flag,case when "
+                                    "c.ls_cksl=0 then c.ls_cksl else c.ls_zsl end as stocked from jxc_goodslist a,"
+                                    "jxc_lsxssp c where c.id=a.id2 and a.gl_djh=c.gl_djh and a.id2=c.id2 and "
+                                    "a.g_sn<>'00000000' and a.g_sn=c.g_sn and a.gl_flag='xs' and a.gl_djh=? order by a.id"),
                      {number});
-  for (int i = 0; i < rows.size(); ++i) {
-    const QString goods = rows.str(i, 1);
-    const double sl = rows.num(i, 2), cbj = rows.num(i, 3), issued = rows.num(i, 5);
-    addToStockRow(goods, warehouse, -issued, -sl, sl, cbj);
-    exec(QStringLiteral("update jxc_goods set g_kc=") + sqlRound(QStringLiteral("coalesce(g_kc,0)-?"), 8) +
-             QStringLiteral(",g_xspl=coalesce(g_xspl,0)+1 where g_sn=?"),
-         {round8(issued), goods});
-    recalcMovingAverageFrom(goods, warehouse, rows.str(i, 4), QStringLiteral("xs"), 0, rows.integer(i, 0));
-  }
+  postSalesStock(rows, warehouse, false);
 
   // 13.
   writeLog(QStringLiteral("销售单") + number + QStringLiteral("通过审核，共") + QString::number(rows.size()) +
@@ -236,29 +213,15 @@ void postSalesReturn(const QString& number) {
   refuseMissingGoods(QStringLiteral("jxc_xsthsp"), number);
   refuseZeroFactor(QStringLiteral("jxc_xsthsp"), number);
 
-  const QString customer = h.str(0, QStringLiteral("kh_sn"));
   const QString warehouse = h.str(0, QStringLiteral("ck_sn"));
-  const QString handler = h.str(0, QStringLiteral("u_sn"));
   const QString date = h.str(0, QStringLiteral("th_xsrq"));
-  const double yfje = h.num(0, QStringLiteral("th_yfje"));
-  const double sfje = h.num(0, QStringLiteral("th_sfje"));
-  const double fpje = h.num(0, QStringLiteral("th_fpje"));
-  const QString fpno = h.str(0, QStringLiteral("th_fpno"));
-  const QString account = h.str(0, QStringLiteral("th_kmmc"));
-  const QString note = h.str(0, QStringLiteral("th_note"));
-  const QString jsfs = h.str(0, QStringLiteral("th_jsfs"));
-  const QString handlerName = h.str(0, QStringLiteral("u_name"));
-  const QString customerName = h.str(0, QStringLiteral("kh_name"));
-  const QString warehouseName = h.str(0, QStringLiteral("ck_name"));
+  const DocumentMoney money = headerMoney(h, QStringLiteral("XT"), number, date, date);
 
   // 2.
-  incrementSaleCount(handler);
+  incrementSaleCount(money.handler);
 
   // 3-5. The money paid back (a negative amount), the receivable falls, the invoice.
-  postDocumentMoney(DocumentMoney{customer, customerName, QStringLiteral("kh"), handler, handlerName, warehouseName,
-                                  account, note, op, date, number, QStringLiteral("顾客退货"), sfje,
-                                  QStringLiteral("XT"), QStringLiteral("销售退货单"), yfje, sfje, fpje, fpno, date,
-                                  jsfs != QLatin1String("0"), true});
+  postDocumentMoney(money);
 
   // 6. FIFO: the goods come back to the sale pieces they left, and make a layer of their own.
   if (fifoCosting()) {
@@ -311,18 +274,10 @@ void postSalesReturn(const QString& number) {
        {op, today, number});
 
   // 9. Stock; the balancing goods is neither stock nor counted as goods.
-  Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_cbj,gl_kdrq from jxc_goodslist where gl_djh=? and "
-                                    "gl_flag='xt' and g_sn<>'00000000' order by id"),
+  Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_cbj as gl_dj,gl_kdrq,gl_flag from jxc_goodslist where "
+                                    "gl_djh=? and gl_flag='xt' and g_sn<>'00000000' order by id"),
                      {number});
-  for (int i = 0; i < rows.size(); ++i) {
-    const QString goods = rows.str(i, 1);
-    const double q = rows.num(i, 2), cbj = rows.num(i, 3);
-    addToStockRow(goods, warehouse, -q, -q, q, cbj);
-    exec(QStringLiteral("update jxc_goods set g_kc=") + sqlRound(QStringLiteral("coalesce(g_kc,0)-?"), 8) +
-             QStringLiteral(",g_xspl=coalesce(g_xspl,0)+1 where g_sn=?"),
-         {round8(q), goods});
-    recalcMovingAverageFrom(goods, warehouse, rows.str(i, 4), QStringLiteral("xt"));
-  }
+  postSalesStock(rows, warehouse, true);
 
   // 10.
   writeLog(QStringLiteral("审核销售退货单") + number + QStringLiteral("，共") + QString::number(rows.size()) +

@@ -10,6 +10,7 @@
 #include "core/postingrows.h"
 #include "core/rounding.h"
 #include "core/smallroutines.h"
+#include "core/stockstep.h"
 #include "platform/clock.h"
 
 using namespace books;
@@ -62,28 +63,17 @@ void postTransfer(const QString& number) {
   ensureDiscountGoodsStockRows(date.left(7));
 
   // Stock and running costs, row by row.
-  Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_je,ck_sn,gl_kdrq from jxc_goodslist where gl_djh=? "
-                                    "and gl_flag='db' order by id"),
+  Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_je as gl_zje,ck_sn,gl_kdrq,gl_flag from jxc_goodslist "
+                                    "where gl_djh=? and gl_flag='db' order by id"),
                      {number});
-  // The month's stock summary exists only once the month was settled.
-  const bool settledMonth =
-      books::exists(QStringLiteral("select id from jxc_kcjs where js_rq=? limit 1"), {date.left(7)});
-  for (int i = 0; i < rows.size(); ++i) {
-    const QString goods = rows.str(i, 1), warehouse = rows.str(i, 5), kdrq = rows.str(i, 6);
-    const double sl = rows.num(i, 2);
-    addToStockRow(goods, warehouse, sl, sl, 0, rows.num(i, 3));
-    if (settledMonth) cancel::addMonthSummary(kdrq.left(7), warehouse, sl, rows.num(i, 4));
-    recalcMovingAverageFrom(goods, warehouse, kdrq, QStringLiteral("db"), 0, rows.integer(i, 0));
-  }
+  // The goods' totals do not move; the month's stock summary moves once the month was settled.
+  stock::Step step;
+  for (const stock::Movement& m : stock::movementsOf(rows, {.goodsTotal = false, .monthSummary = true}, 1)) step.post(m);
   writeLog(QStringLiteral("增加已审核库存调拨单") + number + QStringLiteral("，共") + QString::number(rows.size() / 2) +
            QStringLiteral("种商品"));
 
   if (!fifoCosting()) return;
   // A line that named no batch takes from the oldest ones, and names itself from now on.
   consumeDocumentLines(number, QStringLiteral("jxc_dbsp"), QStringLiteral("db_zsl"), sending, day, QStringLiteral("db"));
-  exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
-  exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,id2) "
-                      "select gl_flag,gl_djh,?,g_sn,gl_dj,gl_sl,gl_je,ck_sn,gl_sl,0,idck from jxc_goodslist where "
-                      "gl_sl>0 and gl_flag='db' and gl_djh=? order by id"),
-       {day, number});
+  stock::makeBatchesFromLedger(number, QStringLiteral("db"), day, QStringLiteral("gl_je"));
 }

@@ -11,6 +11,7 @@
 #include "core/bookssql.h"
 #include "core/cancelframe.h"
 #include "core/comm.h"
+#include "core/smallroutines.h"
 #include "db/datamodule.h"
 
 using namespace testing_support;
@@ -102,6 +103,15 @@ std::vector<Case> cases() {
       {"transfer",
        {"jxc_dbsp.idck"},
        [](const Baseline&) { return checkfix::storeTransfer(kDay, kMain, kSecond, {{kA, 5, 5}, {kC, 2, 8}}); },
+       {}, &docs::kind("DB"), {}, false},
+      {"transfer into a warehouse that never held the goods",
+       {"jxc_dbsp.idck"},
+       [](const Baseline&) {
+         // The stock row the check makes in the new warehouse goes with the cancel.
+         addWarehouse(QStringLiteral("100003"), QStringLiteral("三号库"));
+         ensureDiscountGoodsStockRows(kDay.left(7));  // every warehouse's row of the balancing goods
+         return checkfix::storeTransfer(kDay, kMain, QStringLiteral("100003"), {{kA, 3, 5}});
+       },
        {}, &docs::kind("DB"), {}, false},
       {"stocktake",
        {"jxc_kcpdsp.id2", "jxc_kcpdsp.idck", "*jxc_rklist.id"},

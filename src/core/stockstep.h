@@ -1,0 +1,112 @@
+#pragma once
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "core/bookssql.h"
+#include "core/cancelframe.h"
+#include "core/fifo.h"
+
+// The stock step: what every posting and every cancel does to the stock of one goods in one
+// warehouse.  A posting writes its goods-ledger rows, adds each movement to the stock row
+// (making it when it is missing), moves the goods' total, the month's summary where the kind
+// keeps it, and then walks each goods ledger once and refreshes the averages.  A cancel takes
+// the same movements back from the number's ledger rows, deletes the rows, walks and
+// refreshes, and gives the FIFO batches back (consumptions restored, made batches deleted
+// once no later document has drawn on them).
+//
+// A kind says only what differs: how its movements read (the stock at hand of a line not yet
+// received, the sold quantity of a sale, a usage counter) and which FIFO rule it follows.
+namespace books::stock {
+
+// One movement of one goods in one warehouse.  Build it with designated initialisers.
+struct Movement {
+  QString goods = {}, warehouse = {};     // g_sn, ck_sn
+  double quantity = 0;                    // signed base quantity of the book stock (kc_zsl): + in, - out
+  std::optional<double> atHand = {};      // the stock at hand (kc_sl) when it moves otherwise than the book stock
+  double sold = 0;                        // the sold quantity (kc_xssl)
+  double value = 0;                       // the movement's value (gl_zje) for the month's summary
+  double cost = 0;                        // unit cost (gl_dj): a new stock row's average, the refresh's fallback
+  QString flag = {};                      // ledger flag gl_flag (cj, xs, db, …)
+  QString number = {}, date = {};         // document gl_djh and its ledger date gl_kdrq
+  qlonglong link = 0;                     // the line link (id2 / idck)
+  QString partner = {}, partnerName = {}; // ghs_sn, ghs_name
+  qlonglong ledgerId = 0;                 // the ledger row, once written
+  int row = -1;                           // read by movementsOf: the row of the select it came from
+  // What else the movement moves.
+  bool goodsTotal = true;                 // the goods' total stock g_kc follows the stock at hand
+  QString counter = {};                   // a usage count column of jxc_goods that moves by one (g_cgpl, g_xspl)
+  int counterStep = 0;                    // +1 or -1 on the counter as the posting does it
+  bool monthSummary = false;              // the month's stock summary jxc_kcjs (where it exists)
+  bool refreshAverage = false;            // the goods' average over all warehouses afterwards
+  bool lastPurchase = false;              // the goods' last purchase price and supplier become cost and partner
+  bool sale = false;                      // a sale or its return: the sold quantity moves against the stock
+  bool walkWholeDay = false;              // the posting's walk starts at the day's first row, not at its own
+
+  double stockAtHand() const { return atHand ? *atHand : quantity; }
+};
+
+// Writes the movement's goods-ledger row with its own columns (the running columns are left
+// to the walk) and answers its id.  Postings that carry the line's own columns write their
+// rows in one statement and build their movements from them.
+qlonglong writeLedgerRow(const Movement& m);
+
+// The movements of ledger rows read by a select naming the columns id, g_sn, gl_sl, gl_kdrq
+// and gl_flag, and where present ck_sn, gl_zje, gl_dj, id2, gl_djh, ghs_sn and `stocked` (the
+// stock at hand a line moved, when it differs from gl_sl).  Each row is read once even when a
+// join repeats it.  `like` gives what the kind's movements share (a warehouse of the header,
+// the goods' counter, the month's summary, the average refresh); the quantities take the sign
+// the flag walks with (a sale's positive row takes goods out) unless `sign` says +1 or -1.
+std::vector<Movement> movementsOf(const Rows& rows, const Movement& like = {}, int sign = 0);
+
+// One posting's or one cancel's stock step.
+class Step {
+ public:
+  // Posting, in this order: the stock row (made with the movement's cost when missing), the
+  // walk of the goods ledger from the movement's ledger row, the goods' total, counter,
+  // average and last purchase in one update, and the month's summary where it exists.
+  void post(const Movement& m);
+  // Cancel: the movement as the posting made it is taken back from the stock row, the goods'
+  // total and counter and the month's summary; the walk of its goods ledger from its date and
+  // the average refresh are queued.  The ledger rows themselves go with finish().
+  void takeBack(const Movement& m);
+  // Cancel: deletes the number's ledger rows, then runs the queued walks and refreshes.
+  void finish(const QString& number);
+  // Cancel: runs the queued walks and refreshes (after the caller deleted the rows).
+  void runQueued() const;
+
+ private:
+  bool settledMonth(const QString& month);
+  cancel::LedgerWalks walks_;
+  cancel::AverageRefreshes averages_;
+  QString month_;
+  bool settled_ = false;
+};
+
+// How a kind's posting took from and made FIFO batches, for its cancel.
+struct BatchRule {
+  bool consumed = false;  // it took pieces of batches: they are given back
+  bool returned = false;  // it gave pieces back (a return): they are taken again
+  bool made = false;      // it made batches under its number: they are deleted
+};
+// Under FIFO costing: the number's consumptions given back, its give-backs taken again and
+// its batches deleted, in that order.  The drawn-on test (cancel::layersInUse) comes first,
+// in the cancel's guards.
+void takeBackBatches(const QString& number, const BatchRule& rule);
+
+// Under FIFO, an outgoing movement (negative quantity) takes its quantity from the batches:
+// first from the batch named by `batchNumber` and the movement's link when `named` (in any
+// warehouse when a batch number is given, else the opening-stock batch of the warehouse),
+// then from the oldest open batches; what none covers is a shortfall.
+LotTake consumeBatches(const Movement& m, const QString& batchNumber, bool named);
+
+// Makes one batch per ledger row of the number with a positive quantity (or any quantity
+// other than 0 with `anySign`) and this flag, named by the row's idck, dated `day`.
+void makeBatchesFromLedger(const QString& number, const QString& flag, const QString& day,
+                           const QString& valueColumn, bool anySign = false);
+
+// A stock row of the goods in the warehouse that holds nothing (no quantity, no value) and
+// that no ledger row names any more is deleted: the row a posting made goes with its cancel.
+void dropEmptyStockRows(const QString& warehouse, const QStringList& goods);
+
+}  // namespace books::stock

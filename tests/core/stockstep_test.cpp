@@ -1,0 +1,198 @@
+// The stock step driven directly: movements in and out, FIFO batches taken by name or oldest
+// first, a shortfall, and the take-back of a document whose batch a later one drew on.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/cancelframe.h"
+#include "core/comm.h"
+#include "core/stockstep.h"
+#include "db/datamodule.h"
+#include "support/books.h"
+
+using namespace testing_support;
+using books::stock::Movement;
+
+namespace {
+
+const QString kGoods = QStringLiteral("20000001");
+const QString kStore = QStringLiteral("100001");
+
+// What one case leaves behind.
+struct Outcome {
+  double stock = 0;                // kc_sl of the goods in the warehouse
+  double value = 0;                // kc_zcb
+  std::vector<double> batches = {};  // gl_sysl of the batches, oldest first (FIFO)
+  double taken = 0;                // cost of the last take (FIFO)
+  double uncovered = 0;            // quantity the last take found no batch for
+  QString refusal = {};            // the drawn-on test of the first receipt, "" when it may go
+};
+
+class StockStep : public BooksTest {
+ public:
+  void SetUp() override {
+    BooksTest::SetUp();
+    if (IsSkipped()) return;
+    setSetting("cs_kc", 1);
+    addGoods(kGoods, QStringLiteral("螺丝"), 7.5);
+  }
+
+  // A receipt of `qty` at `cost`: its ledger row, its stock and, under FIFO, its batch named
+  // by (number, link).
+  void in(const QString& number, const QString& date, double qty, double cost, qlonglong link) {
+    books::StatementScope scope;
+    Movement m{.goods = kGoods, .warehouse = kStore, .quantity = qty, .value = qty * cost, .cost = cost,
+               .flag = QStringLiteral("cj"), .number = number, .date = date, .link = link,
+               .refreshAverage = true};
+    m.ledgerId = books::stock::writeLedgerRow(m);
+    books::stock::Step step;
+    step.post(m);
+    if (books::fifoCosting()) books::stock::makeBatchesFromLedger(number, QStringLiteral("cj"), date, "gl_zje", true);
+  }
+
+  // A loss of `qty`: under FIFO it takes from the batch `batch` names first (with its link),
+  // then from the oldest; its value is what it took.
+  void out(const QString& number, const QString& date, double qty, const QString& batch = {}, qlonglong link = 0) {
+    books::StatementScope scope;
+    Movement m{.goods = kGoods, .warehouse = kStore, .quantity = -qty, .flag = QStringLiteral("bs"),
+               .number = number, .date = date, .link = link};
+    if (books::fifoCosting()) {
+      const LotTake t = books::stock::consumeBatches(m, batch, !batch.isEmpty());
+      last_ = t;
+    }
+    m.value = -last_.cost;
+    m.cost = qty > 0 ? last_.cost / qty : 0;
+    m.ledgerId = books::stock::writeLedgerRow(m);
+    books::stock::Step step;
+    step.post(m);
+  }
+
+  // Takes back everything `number` moved, as its cancel does.
+  void takeBack(const QString& number) {
+    books::StatementScope scope;
+    books::stock::Step step;
+    const books::Rows rows = books::select(
+        "select id,g_sn,ck_sn,gl_sl,gl_zje,gl_dj,gl_kdrq,gl_flag from jxc_goodslist where gl_djh=? order by id",
+        {number});
+    for (const Movement& m : books::stock::movementsOf(rows)) step.takeBack(m);
+    step.finish(number);
+    books::stock::takeBackBatches(number, {.consumed = true, .made = number.startsWith("CJ")});
+  }
+
+  Outcome outcome() {
+    books::StatementScope scope;
+    Outcome o;
+    o.stock = num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {kGoods, kStore});
+    o.value = num("select kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {kGoods, kStore});
+    const books::Rows b = books::select("select gl_sysl from jxc_rklist where g_sn=? order by gl_kdrq,id", {kGoods});
+    for (int i = 0; i < b.size(); ++i) o.batches.push_back(b.num(i, 0));
+    o.taken = last_.cost;
+    o.uncovered = last_.uncovered;
+    // The drawn-on test is a FIFO cancel's.
+    if (books::fifoCosting())
+      o.refusal = books::cancel::layersInUse(
+        "CJ1", books::cancel::expectedLayers("select g_sn,ck_sn,sum(gl_sl) from jxc_goodslist where gl_djh=? "
+                                             "group by g_sn,ck_sn",
+                                             {QStringLiteral("CJ1")}));
+    return o;
+  }
+
+  LotTake last_;
+};
+
+struct Case {
+  const char* name;
+  int costMethod;  // 0 moving average, 1 FIFO
+  std::function<void(StockStep&)> run;
+  Outcome expected;
+  bool refused = false;  // the first receipt's take-back is refused
+};
+
+TEST_P(StockStep, MovementsAndTheirTakeBack) {
+  const std::vector<Case> cases = {
+      {"in", 0, [](StockStep& t) { t.in("CJ1", "2023-05-01", 5, 10, 1); }, {.stock = 5, .value = 50}},
+      {"in under FIFO makes a batch", 1, [](StockStep& t) { t.in("CJ1", "2023-05-01", 5, 10, 1); },
+       {.stock = 5, .value = 50, .batches = {5}}},
+      {"out at the moving average", 0,
+       [](StockStep& t) {
+         t.in("CJ1", "2023-05-01", 5, 10, 1);
+         t.in("CJ2", "2023-05-02", 5, 20, 2);
+         t.out("BS1", "2023-05-03", 4);
+       },
+       {.stock = 6, .value = 90}},
+      {"FIFO named batch first", 1,
+       [](StockStep& t) {
+         t.in("CJ1", "2023-05-01", 5, 10, 1);
+         t.in("CJ2", "2023-05-02", 5, 20, 2);
+         t.out("BS1", "2023-05-03", 3, "CJ2", 2);
+       },
+       {.stock = 7, .value = 90, .batches = {5, 2}, .taken = 60}},
+      {"FIFO oldest first", 1,
+       [](StockStep& t) {
+         t.in("CJ1", "2023-05-01", 5, 10, 1);
+         t.in("CJ2", "2023-05-02", 5, 20, 2);
+         t.out("BS1", "2023-05-03", 3);
+       },
+       {.stock = 7, .value = 120, .batches = {2, 5}, .taken = 30},
+       true},
+      {"shortfall valued at the purchase price", 1,
+       [](StockStep& t) {
+         t.in("CJ1", "2023-05-01", 2, 10, 1);
+         t.out("BS1", "2023-05-03", 5);
+       },
+       {.stock = -3, .value = -22.5, .batches = {0}, .taken = 20 + 3 * 7.5, .uncovered = 3},
+       true},
+      {"take-back of the later draw gives its pieces back", 1,
+       [](StockStep& t) {
+         t.in("CJ1", "2023-05-01", 5, 10, 1);
+         t.out("BS1", "2023-05-03", 3);
+         t.takeBack("BS1");
+       },
+       {.stock = 5, .value = 50, .batches = {5}, .taken = 30}},
+      {"take-back of the receipt after the draw is gone", 1,
+       [](StockStep& t) {
+         t.in("CJ1", "2023-05-01", 5, 10, 1);
+         t.out("BS1", "2023-05-03", 3);
+         t.takeBack("BS1");
+         t.takeBack("CJ1");
+       },
+       {.stock = 0, .value = 0, .taken = 30}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dm().execSql("delete from jxc_goodslist");
+    dm().execSql("delete from jxc_kcsp");
+    dm().execSql("delete from jxc_rklist");
+    dm().execSql("delete from jxc_cklist");
+    dm().execSql("update jxc_goods set g_kc=0,g_pjjj=0 where g_sn=?", {kGoods});
+    last_ = {};
+    setSetting("cs_cs032", c.costMethod);
+    c.run(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    const Outcome o = outcome();
+    EXPECT_NEAR(o.stock, c.expected.stock, 1e-8);
+    EXPECT_NEAR(o.value, c.expected.value, 1e-8);
+    EXPECT_EQ(o.batches.size(), c.expected.batches.size());
+    for (size_t i = 0; i < std::min(o.batches.size(), c.expected.batches.size()); ++i)
+      EXPECT_NEAR(o.batches[i], c.expected.batches[i], 1e-8) << "batch " << i;
+    EXPECT_NEAR(o.taken, c.expected.taken, 1e-8);
+    EXPECT_NEAR(o.uncovered, c.expected.uncovered, 1e-8);
+    if (c.refused)
+      EXPECT_EQ(o.refusal.toStdString(),
+                "该单据的商品【20000001】入库批次已被单据【BS1】使用，不能取消审核！\r\n\r\n"
+                "请先取消审核单据【BS1】，然后再取消审核！");
+    else
+      EXPECT_EQ(o.refusal, "");
+    // The goods' total follows the stock rows and the ledger's running columns their rows.
+    EXPECT_NEAR(num("select g_kc from jxc_goods where g_sn=?", {kGoods}), c.expected.stock, 1e-8);
+    if (!QString::fromLatin1(c.name).startsWith("shortfall")) {
+      EXPECT_EQ(booksViolations().join("\n").toStdString(), "");
+    }
+  }
+}
+
+VERINTO_ENGINES(StockStep);
+
+}  // namespace
