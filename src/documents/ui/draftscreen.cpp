@@ -189,6 +189,8 @@ void DraftScreen::useReturnMenuCaptions() {
                                           {QStringLiteral("打印单据(&Y)"), QStringLiteral("打印单据(&Z)")}};
   for (QAction* a : lineMenu->actions())
     if (lineItems.contains(a->text())) a->setText(lineItems.value(a->text()));
+  // The print sub-menu now holds 'Z': the panel toggle takes 'T', as on the transfer screen.
+  barcodePanel->setToggleAccelerator(QLatin1Char('T'));
 }
 
 void DraftScreen::beforeDocumentPrint() {
