@@ -15,6 +15,7 @@
 #include "documents/docfixture.h"
 #include "platform/formbounds.h"
 #include "platform/messages.h"
+#include "platform/ui/grid/datagrid.h"
 #include "platform/ui/modalhost.h"
 #include "shell/ui/screens.h"
 
@@ -121,6 +122,24 @@ TEST_P(ScreenFitTest, NoMenuOffersOneAcceleratorForTwoItems) {
     }
   });
   EXPECT_GT(menus, 50);
+}
+
+// The number of slots a grid's activation reaches (Enter or a double click on a row).
+struct ActivationReceivers : platform::grid::DataGrid {
+  static int of(platform::grid::DataGrid* grid) {
+    return static_cast<ActivationReceivers*>(grid)->receivers(SIGNAL(rowActivated(int)));
+  }
+};
+
+TEST_P(ScreenFitTest, EnterOrADoubleClickOnAnyGridActsOnce) {
+  int grids = 0;
+  forEveryScreen([&](const QString& name, QDialog* screen) {
+    for (platform::grid::DataGrid* grid : screen->findChildren<platform::grid::DataGrid*>()) {
+      ++grids;
+      EXPECT_LE(ActivationReceivers::of(grid), 1) << name.toStdString() << ": " << grid->objectName().toStdString();
+    }
+  });
+  EXPECT_GT(grids, 50);
 }
 
 }  // namespace

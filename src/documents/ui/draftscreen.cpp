@@ -30,9 +30,6 @@ namespace documents::ui {
 
 DraftScreen::DraftScreen(DocumentScreenDescriptor desc, QWidget* parent) : DocumentScreen(std::move(desc), parent) {
   connect(cxGrid2View, &DataGrid::currentRowChanged, this, [this] { loadPendingLines(); });
-  connect(cxGrid2View, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ViewPending); });
-  connect(cxGrid3View, &DataGrid::rowActivated, this, [this] { trigger(DocAction::PendingModifyLine); });
-  connect(cxGridView, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ModifyLine); });
 }
 
 DraftScreen::~DraftScreen() = default;

@@ -76,8 +76,6 @@ StockDocumentScreen::StockDocumentScreen(documents::ui::DocumentScreenDescriptor
 
   for (auto view : {QueryView::Documents, QueryView::Summary})
     if (DataGrid* g = queryGrid(view)) connect(g, &DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
-  for (DataGrid* g : {queryGrid(QueryView::Documents), queryLowerGrid(QueryView::Summary), queryGrid(QueryView::Detail)})
-    if (g) connect(g, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ViewQueried); });
 }
 
 void StockDocumentScreen::applyColumnRule(const std::function<std::optional<bool>(const QString& field)>& visible) {
