@@ -75,4 +75,21 @@ TEST_P(TypedF5Test, MoneyAgainstADocumentSavesTheAmountTypedBeforeF5) {
   }
 }
 
+// The dialogs keep their two amounts under one caption ("应收金额：" twice); the hints tell them
+// apart: the partner's balance and the document's own amount.
+TEST_P(TypedF5Test, TheTwoAmountsOfOneCaptionAreToldApartByTheirHints) {
+  for (MoneyKind kind : {MoneyKind::Receivable, MoneyKind::Payable}) {
+    const MoneyScreenDescriptor& desc = moneyScreenDescriptor(kind);
+    SCOPED_TRACE(QString(desc.caption).toStdString());
+    EXPECT_EQ(QString(desc.balanceLabel), QString(desc.amountLabel));
+    MoneyEntryDialog dialog(desc, QStringLiteral("100001"), QString(), nullptr);
+    EXPECT_TRUE(dialog.lblBalance->toolTip().contains(QStringLiteral("当前"))) << dialog.lblBalance->toolTip().toStdString();
+  }
+  setSetting(QStringLiteral("cs_zerocost"), 1);
+  const QString sale = storeSale({.due = 100, .paid = 0}, {});
+  TF_Yskgl_Sk receipt(sale);
+  EXPECT_EQ(receipt.kh_ye->toolTip(), QStringLiteral("该客户当前的应收款余额"));
+  EXPECT_EQ(receipt.tyfje->toolTip(), QStringLiteral("本单据的应收金额"));
+}
+
 }  // namespace
