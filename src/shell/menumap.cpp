@@ -6,6 +6,7 @@
 
 #include "core/documentkinds.h"
 #include "core/rights.h"
+#include "shell/settingsscreen.h"
 
 namespace shell {
 namespace {
@@ -268,6 +269,32 @@ QString groupButtonName(MenuGroup group) {
     case G::Settings: return QStringLiteral("menu6_btn");
     default: return {};
   }
+}
+
+QStringList switchedOffFeatures(MenuGroup group, const std::function<bool(const QString&)>& isOn) {
+  // The switches of each panel's screens, in the order of the settings page.
+  struct Feature {
+    MenuGroup group;
+    const char* column;
+  };
+  static const Feature features[] = {{G::Inbound, "cs_cs007"},  {G::Inbound, "cs_jhzk"},    {G::Inbound, "cs_fzdw"},
+                                     {G::Outbound, "cs_cs008"}, {G::Outbound, "cs_jhzk"},   {G::Outbound, "cs_zerocost"},
+                                     {G::Outbound, "cs_fzdw"},  {G::Accounts, "cs_zerocost"}};
+  QStringList off;
+  for (const Feature& f : features) {
+    const QString column = QString::fromLatin1(f.column);
+    if (f.group != group || isOn(column)) continue;
+    for (const settings_screen::Setting& s : settings_screen::settingsTable())
+      if (s.column == column) off << QStringLiteral("“") + s.caption + QStringLiteral("”");
+  }
+  return off;
+}
+
+QString switchedOffHint(MenuGroup group, const std::function<bool(const QString&)>& isOn) {
+  const QStringList off = switchedOffFeatures(group, isOn);
+  if (off.isEmpty()) return {};
+  return QStringLiteral("未启用的功能：") + off.join(QStringLiteral("、")) +
+         QStringLiteral("。需要时请在“系统设置”→“系统设置”的“系统参数”页勾选。");
 }
 
 QString groupCaption(MenuGroup group) {

@@ -110,6 +110,13 @@ bool buttonVisible(const MenuButton& button, const std::function<bool(const QStr
 // The panel objectName of a group ("RzPanel_Menu1"), the group button ("menu1_btn") and
 // its caption ("入库管理 ").
 QString panelName(MenuGroup group);
+
+// Features that a new account set has switched off and that a panel's screens offer once they
+// are on (orders, discounts, auxiliary units, receipts against one document): the captions
+// of the panel's switches that are off, in the settings screen's words.
+QStringList switchedOffFeatures(MenuGroup group, const std::function<bool(const QString&)>& isOn);
+// The panel's hint naming where those switches are ("" when none is off).
+QString switchedOffHint(MenuGroup group, const std::function<bool(const QString&)>& isOn);
 QString groupButtonName(MenuGroup group);
 QString groupCaption(MenuGroup group);
 // The seven groups in the order of the left bar.

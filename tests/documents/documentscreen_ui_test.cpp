@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -435,6 +436,40 @@ TEST_F(DocumentScreenTest, EditedLineCellsReachTheClientWithTheirPage) {
   QCoreApplication::processEvents();  // the editor commits once the key is handled
   EXPECT_EQ(s.edits, QStringList{"0:101:jh_sl:5"});
   EXPECT_EQ(s.cxGrid3View->editableFields(), (QStringList{"jh_dj", "jh_sl"}));
+}
+
+// Enter on a line, or a double click on it, opens the line editor once, on an editable cell too.
+TEST_F(DocumentScreenTest, EnterOrADoubleClickOnALineOpensItsEditorOnce) {
+  struct Case {
+    const char* label;
+    const char* field;
+    bool doubleClick;
+  };
+  const Case cases[] = {{"Enter on a read-only cell", "g_sn", false},
+                        {"Enter on an editable cell", "jh_sl", false},
+                        {"double click on a read-only cell", "g_sn", true},
+                        {"double click on an editable cell", "jh_sl", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    FakeReceiptScreen s;
+    s.setLines(2);
+    s.show();
+    QApplication::setActiveWindow(&s);
+    QTableView* view = s.cxGridView->view();
+    const QModelIndex cell = s.cxGridView->model()->index(1, s.cxGridView->model()->columnIndex(c.field));
+    view->setFocus();
+    view->setCurrentIndex(cell);
+    if (c.doubleClick) {
+      const QPoint at = view->visualRect(cell).center();
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    } else {
+      QTest::keyClick(view, Qt::Key_Return);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.actions.count(DocAction::ModifyLine), 1);
+    EXPECT_EQ(s.cxGridView->currentRow(), 1);
+  }
 }
 
 TEST_F(DocumentScreenTest, LineButtonsFollowTheLines) {

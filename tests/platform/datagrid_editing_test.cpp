@@ -1,3 +1,4 @@
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
@@ -39,6 +40,44 @@ class GridEditingTest : public ::testing::Test {
   }
   DataGrid grid;
 };
+
+// A number typed into a cell and a function key at once (F5 saves): the cell takes the number
+// before the key goes on, and the key reaches the grid's owner.
+TEST_F(GridEditingTest, AFunctionKeyTakesTheTypedNumberFirst) {
+  struct Case {
+    Qt::Key key;
+    const char* keys;
+  } cases[] = {{Qt::Key_F5, "7"}, {Qt::Key_F2, "8.5"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    QSignalSpy edited(&grid, &DataGrid::cellEdited);
+    const QModelIndex index = grid.model()->index(0, grid.model()->columnIndex("jh_sl"));
+    grid.view()->setCurrentIndex(index);
+    grid.view()->edit(index);
+    auto* editor = grid.view()->findChild<QLineEdit*>("cellEditor");
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    QTest::keyClicks(editor, c.keys);
+    int reachedOwner = 0;
+    struct KeySpy : QObject {
+      int* seen;
+      Qt::Key key;
+      KeySpy(int* s, Qt::Key k) : seen(s), key(k) {}
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == key) ++*seen;
+        return false;
+      }
+    } spy(&reachedOwner, c.key);
+    grid.view()->installEventFilter(&spy);
+    QTest::keyClick(editor, c.key);
+    grid.view()->removeEventFilter(&spy);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(edited.count(), 1);
+    EXPECT_EQ(edited.at(0).at(2).toString(), QString::fromLatin1(c.keys));
+    EXPECT_EQ(reachedOwner, 1);
+  }
+}
 
 TEST_F(GridEditingTest, OnlyTheChosenColumnsAreEditable) {
   EXPECT_EQ(grid.editableFields(), (QStringList{"jh_dj", "jh_sl"}));

@@ -35,4 +35,28 @@ TEST(WidgetMessageBoxes, ADestructiveQuestionDefaultsToNo) {
   }
 }
 
+// A box with a short text is wide enough for its whole title ("系统提示", "信息提醒").
+TEST(WidgetMessageBoxes, AShortTextLeavesTheTitleWhole) {
+  struct Case {
+    platform::BoxKind kind;
+    const char* title;
+  } cases[] = {{platform::BoxKind::Info, "系统提示"}, {platform::BoxKind::YesNo, "信息提醒"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    int width = 0;
+    int least = 0;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      width = box->width();
+      least = platform::messageBoxLeastWidth(*box, box->windowTitle());
+      box->reject();
+    });
+    platform::WidgetMessageBackend backend;
+    backend.show(platform::MessageRequest{c.kind, QString::fromUtf8(c.title), QStringLiteral("好")});
+    EXPECT_GT(least, 160);
+    EXPECT_GE(width, least);
+  }
+}
+
 }  // namespace

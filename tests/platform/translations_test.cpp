@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateEdit>
+#include <QLocale>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -26,6 +28,21 @@ TEST(QtTranslations, QtsOwnTextsAreChinese) {
   }
   QDialogButtonBox box(QDialogButtonBox::Open | QDialogButtonBox::Cancel);
   EXPECT_NE(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
+}
+
+// On a machine whose locale is not Chinese the program still sets its own: the date pickers'
+// month names, Qt's numbers and the file chooser's "Folder" speak Chinese.
+TEST(QtTranslations, TheProgramsLocaleHoldsWhateverTheSystemsIs) {
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  ASSERT_TRUE(platform::installQtTranslations());
+  EXPECT_EQ(QLocale().language(), QLocale::Chinese);
+  EXPECT_EQ(QLocale().territory(), QLocale::China);
+  QDateEdit picker(QDate(2024, 1, 5));
+  picker.setDisplayFormat(QStringLiteral("MMMM"));
+  EXPECT_EQ(picker.locale().language(), QLocale::Chinese);
+  EXPECT_EQ(picker.text(), QStringLiteral("一月"));
+  const QString folder = QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms");
+  EXPECT_TRUE(folder.contains(QRegularExpression(QStringLiteral("\\p{Han}")))) << folder.toStdString();
 }
 
 }  // namespace

@@ -257,6 +257,9 @@ TEST_P(SpddUiTest, EditorQuotesTabAndPickerDefaults) {
             1);
   TF_Spdd_Add picker(documents::ui::GoodsPickRequest(target, &d));
   EXPECT_TRUE(picker.findChild<QCheckBox*>(QStringLiteral("chkCk"))->isChecked());
+  // The order picker lists the customer's goods in the customer's words, as the delivery's does.
+  EXPECT_EQ(picker.findChild<QCheckBox*>(QStringLiteral("chkGhs"))->text(), QStringLiteral("显示当前客户的商品"));
+  EXPECT_EQ(picker.findChild<QCheckBox*>(QStringLiteral("chkCk"))->text(), QStringLiteral("显示当前仓库的商品"));
 }
 
 // The order editor checks the line as typed; only then does a total without a price become

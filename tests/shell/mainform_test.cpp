@@ -279,6 +279,38 @@ TEST_F(MainFormTest, SettingsSwitchButtonsOnTheNextGroupClick) {
   EXPECT_EQ(lastShown(), QStringLiteral("TF_Cgd"));
 }
 
+// The features a new set has off are named on the panels whose screens offer them, with the
+// place where they are switched on; once all are on the hint goes.
+TEST_F(MainFormTest, SwitchedOffFeaturesAreNamedOnTheirPanels) {
+  start();
+  struct Case {
+    MenuGroup group;
+    std::vector<const char*> named;  // with every switch off
+  };
+  const std::vector<Case> cases = {
+      {MenuGroup::Inbound, {"启用采购订单功能", "启用商品折扣功能", "启用商品辅助单位、一品多码功能"}},
+      {MenuGroup::Outbound, {"启用销售订单功能", "启用商品折扣功能", "启用单据收款功能", "启用商品辅助单位、一品多码功能"}},
+      {MenuGroup::Accounts, {"启用单据收款功能"}},
+      {MenuGroup::Stock, {}},
+  };
+  const QStringList switches = {"cs_cs007", "cs_cs008", "cs_jhzk", "cs_fzdw", "cs_zerocost"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(groupCaption(c.group).toStdString());
+    for (const QString& column : switches) setSetting(column, 0);
+    click(QStringLiteral("menu3_btn"));
+    click(groupButtonName(c.group));
+    auto* hint = widget(panelName(c.group))->findChild<QLabel*>(QStringLiteral("lblSwitchedOff"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->isVisible(), !c.named.empty());
+    for (const char* caption : c.named) EXPECT_TRUE(hint->text().contains(QString::fromUtf8(caption))) << caption;
+    if (!c.named.empty()) EXPECT_TRUE(hint->text().contains(QStringLiteral("系统参数")));
+    for (const QString& column : switches) setSetting(column, 1);
+    click(QStringLiteral("menu3_btn"));
+    click(groupButtonName(c.group));
+    EXPECT_FALSE(hint->isVisible());
+  }
+}
+
 TEST_F(MainFormTest, CostMethodChoosesTheStocktakeAndOpeningStockScreens) {
   start();
   setSetting(QStringLiteral("cs_cs032"), 0);

@@ -189,6 +189,9 @@ MoneyEntryDialog::MoneyEntryDialog(const MoneyScreenDescriptor& desc, const QStr
   lblBalance = new QLabel(this);
   lblBalance->setObjectName(QStringLiteral("lblYsje"));
   addRow(desc.balanceLabel, lblBalance);
+  // The balance and a receivable or payable document's amount share their caption.
+  lblBalance->setToolTip(desc.partner.nameLabel.startsWith(QStringLiteral("客户")) ? QStringLiteral("该客户当前的应收款余额")
+                                                                                : QStringLiteral("该供货商当前的应付款余额"));
   comUser = new QComboBox(this);
   comUser->setObjectName(QStringLiteral("comUser"));
   addRow(QStringLiteral("经办人："), comUser);

@@ -13,6 +13,7 @@
 #include "documents/ui/datepresetmenu.h"
 #include "platform/clock.h"
 #include "platform/ui/grid/datagrid.h"
+#include "platform/ui/grid/searchkeys.h"
 #include "platform/ui/grid/rowsource.h"
 #include "platform/ui/keyfilter.h"
 
@@ -112,6 +113,9 @@ PartnerFrame::PartnerFrame(const PartnerSide& side, QWidget* parent) : AdminDial
   connect(btnPartner, &QPushButton::clicked, this, [this] { picker->showFiltered(QString()); });
   connect(partnerEdit, &QLineEdit::textEdited, this, [this](const QString& t) { picker->showFiltered(t.trimmed()); });
   connect(partnerEdit, &QLineEdit::returnPressed, this, [this] { search(); });
+  // While the partner list is shown the edit is its search box; otherwise Enter searches.
+  platform::grid::installSearchKeys(
+      partnerEdit, [this] { return picker->isHidden() ? nullptr : picker->grid(); }, [this] { picker->confirm(); });
   connect(keyEdit, &QLineEdit::returnPressed, this, [this] { search(); });
   connect(picker, &documents::ui::PartnerPanel::confirmed, this,
           [this](const QString& code, const QString& name) { takePartner(code, name); });

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include "platform/ui/grid/datagrid.h"
 
@@ -37,6 +38,19 @@ void applyFontSize(QWidget* screen) {
 void applyFormBounds(QWidget* screen) {
   const platform::FormBounds& b = platform::formBounds();
   if (b.width > 0 && b.height > 0) screen->setGeometry(b.left, b.top, b.width, b.height);
+}
+
+QSize fittingDesktop(QSize wanted) { return wanted.boundedTo(QSize(kDesktopFitWidth, kDesktopFitHeight)); }
+
+QScrollArea* scrolling(QWidget* page) {
+  auto* area = new QScrollArea(page->parentWidget());
+  // The area is the tab now: it takes the page's name, the page inside is "<name>Page".
+  area->setObjectName(page->objectName());
+  page->setObjectName(page->objectName() + QStringLiteral("Page"));
+  area->setFrameShape(QFrame::NoFrame);
+  area->setWidgetResizable(true);
+  area->setWidget(page);
+  return area;
 }
 
 QPushButton* button(const QString& text, const QString& name, QWidget* parent) {

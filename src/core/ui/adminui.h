@@ -10,6 +10,8 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
+class QSize;
 namespace platform::grid {
 class DataGrid;
 struct GridColumn;
@@ -22,6 +24,15 @@ namespace adminui {
 void applyFontSize(QWidget* screen);
 // The standard child-screen place, when the main window has computed it.
 void applyFormBounds(QWidget* screen);
+
+// The smallest desktop every screen fits on, less the taskbar and the window frame.
+inline constexpr int kDesktopFitWidth = 1366 - 16;
+inline constexpr int kDesktopFitHeight = 768 - 80;
+// `wanted`, no larger than that desktop.
+QSize fittingDesktop(QSize wanted);
+// Puts a page into a scroll area of its own, for a layout taller than that desktop: the area
+// takes the page's object name (it is the tab now), the page becomes "<name>Page".
+QScrollArea* scrolling(QWidget* page);
 
 // A push button that never becomes the dialog's default (Enter is handled by the screens).
 QPushButton* button(const QString& text, const QString& name, QWidget* parent);

@@ -1,5 +1,6 @@
 #include "core/ui/numberedit.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace {
@@ -21,7 +22,19 @@ int typedLength(const QString& bare) {
   }
   return static_cast<int>(typed.size());
 }
+// Keys that act on the screen rather than on the text: function keys and accelerators (Alt).
+bool isScreenKey(const QKeyEvent& key) {
+  if (key.key() >= Qt::Key_F1 && key.key() <= Qt::Key_F35) return true;
+  return key.modifiers() & Qt::AltModifier;
+}
 }  // namespace
+
+bool NumberEdit::event(QEvent* event) {
+  if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+      isScreenKey(*static_cast<QKeyEvent*>(event)) && !isReadOnly())
+    interpretText();
+  return QDoubleSpinBox::event(event);
+}
 
 NumberEdit::NumberEdit(QWidget* parent) : QDoubleSpinBox(parent) {
   setButtonSymbols(QAbstractSpinBox::NoButtons);

@@ -23,6 +23,11 @@ class NumberEdit : public QDoubleSpinBox {
   double valueFromText(const QString& text) const override;
   QValidator::State validate(QString& input, int& pos) const override;
 
+ protected:
+  // A number typed and a function key or shortcut pressed at once (F5 saves) reaches the
+  // screen as the value: the text is taken before the key goes on to the screen.
+  bool event(QEvent* event) override;
+
  private:
   QString displayFormat_;
   int maxLength_ = 0;

@@ -14,8 +14,8 @@ namespace documents::ui {
 
 namespace {
 
-const QString kHideCaption = QStringLiteral("隐藏条码输入面板(&Z)");
-const QString kShowCaption = QStringLiteral("显示条码输入面板(&Z)");
+const QString kHideCaption = QStringLiteral("隐藏条码输入面板(&%1)");
+const QString kShowCaption = QStringLiteral("显示条码输入面板(&%1)");
 
 }  // namespace
 
@@ -69,7 +69,7 @@ BarcodePanel::BarcodePanel(QWidget* parent) : QFrame(parent) {
   connect(close, &QToolButton::clicked, this, &QWidget::hide);
   row->addWidget(close);
 
-  toggle_ = new QAction(kHideCaption, this);
+  toggle_ = new QAction(kHideCaption.arg(toggleKey_), this);
   toggle_->setObjectName(QStringLiteral("btnTmToggle"));
   connect(toggle_, &QAction::triggered, this, [this] {
     if (!isHidden())
@@ -91,7 +91,12 @@ void BarcodePanel::showForEntry() {
   edit_->setFocus();
 }
 
-void BarcodePanel::refreshToggle() { toggle_->setText(!isHidden() ? kHideCaption : kShowCaption); }
+void BarcodePanel::refreshToggle() { toggle_->setText((!isHidden() ? kHideCaption : kShowCaption).arg(toggleKey_)); }
+
+void BarcodePanel::setToggleAccelerator(QChar key) {
+  toggleKey_ = key;
+  refreshToggle();
+}
 
 QPoint BarcodePanel::placement(int formHeight, int tabHeight) {
   return QPoint(16, formHeight <= 650 ? 388 : tabHeight - 150);

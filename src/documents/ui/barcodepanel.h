@@ -28,6 +28,8 @@ class BarcodePanel : public QFrame {
   // The show/hide command of the line grid's pop-up; its caption follows the panel
   // (call refreshToggle() when the pop-up opens).
   QAction* toggleAction() const { return toggle_; }
+  // The toggle's accelerator letter, where the line menu of a screen has another item on 'Z'.
+  void setToggleAccelerator(QChar key);
   void refreshToggle();
 
   // Where the panel sits on its tab: 16 pixels from the left; on a form at most 650 pixels
@@ -53,6 +55,7 @@ class BarcodePanel : public QFrame {
   QAction* noRepeat_ = nullptr;
   QAction* openEditor_ = nullptr;
   QAction* toggle_ = nullptr;
+  QChar toggleKey_ = QLatin1Char('Z');
   QPoint dragOffset_;
   bool dragging_ = false;
 };

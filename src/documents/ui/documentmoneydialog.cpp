@@ -40,6 +40,9 @@ struct MoneyDialogTexts {
   const char* account = "";       // "收款账户："
   const char* hint1 = "";         // the red hint's two lines
   const char* hint2 = "";
+  // The two amounts share their caption: their hints tell them apart.
+  const char* balanceHint = "";   // "该客户当前的应收款余额"
+  const char* dueHint = "";       // "本单据的应收金额"
 };
 
 const MoneyDialogTexts kMoneyDialogTexts[] = {
@@ -56,7 +59,9 @@ const MoneyDialogTexts kMoneyDialogTexts[] = {
      .date = "收款日期：",
      .account = "收款账户：",
      .hint1 = "注：超出本单据应收金额部分，将计入该客户的应收账款，",
-     .hint2 = "该客户的应收款将减少。"},
+     .hint2 = "该客户的应收款将减少。",
+     .balanceHint = "该客户当前的应收款余额",
+     .dueHint = "本单据的应收金额"},
     {.moneyPrefix = "FK",
      .className = "TF_Yfkgl_Fk",
      .title = "单据付款",
@@ -70,7 +75,9 @@ const MoneyDialogTexts kMoneyDialogTexts[] = {
      .date = "付款日期：",
      .account = "付款账户：",
      .hint1 = "注：超出本单据应付金额部分，将计入该供货商的应付账款，",
-     .hint2 = "该供货商的应付款将减少。"},
+     .hint2 = "该供货商的应付款将减少。",
+     .balanceHint = "该供货商当前的应付款余额",
+     .dueHint = "本单据的应付金额"},
 };
 
 const MoneyDialogTexts& moneyDialogTexts(const QString& moneyPrefix) {
@@ -130,6 +137,8 @@ MoneyAgainstDocumentDialog::MoneyAgainstDocumentDialog(const QString& moneyPrefi
     grid->addWidget(new QLabel(QString::fromUtf8(caption), this), r, c);
     grid->addWidget(w, r, c + 1);
   };
+  kh_ye->setToolTip(QString::fromUtf8(t.balanceHint));
+  tyfje->setToolTip(QString::fromUtf8(t.dueHint));
   row(0, 0, "单据编号：", gldjh);
   row(0, 2, t.date, dateCg);
   row(1, 0, t.partner, partnerName);

@@ -31,6 +31,7 @@
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
+#include "platform/ui/grid/searchkeys.h"
 #include "platform/ui/keyfilter.h"
 #include "platform/ui/modalhost.h"
 
@@ -165,6 +166,15 @@ void DocumentScreen::buildEntryTab() {
   tghs = textEdit(desc_.partnerEditName, 32, cxTab1);
   tghs->setToolTip(desc_.partnerHint);
   tghs->installEventFilter(this);
+  // The partner edit is the partner list's search box: Enter shows the list and takes the only
+  // partner left or moves into it, Up and Down move in it.
+  platform::grid::installSearchKeys(
+      tghs,
+      [this] {
+        if (partnerPanel->isHidden()) partnerPanel->showFiltered(tghs->text());
+        return partnerPanel->grid();
+      },
+      [this] { partnerPanel->confirm(); });
   header->addWidget(tghs, 1);
   btnSeleGhs = speedButton("btnSeleGhs", cxTab1);
   connect(btnSeleGhs, &QToolButton::clicked, this, [this] { trigger(DocAction::ChoosePartner); });
@@ -729,7 +739,8 @@ bool DocumentScreen::eventFilter(QObject* watched, QEvent* event) {
     if (watched != tghs && isRoutedKey(key) && handleKey(key)) return true;
   } else if (event->type() == QEvent::KeyRelease && watched == tghs) {
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key != Qt::Key_Escape && key != Qt::Key_F5 && !isRoutedKey(key)) {
+    const bool searchKey = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Up || key == Qt::Key_Down;
+    if (key != Qt::Key_Escape && key != Qt::Key_F5 && !isRoutedKey(key) && !searchKey) {
       RzPanel_Yhzh->hide();
       partnerPanel->showFiltered(tghs->text());
     }

@@ -30,9 +30,6 @@ namespace documents::ui {
 
 DraftScreen::DraftScreen(DocumentScreenDescriptor desc, QWidget* parent) : DocumentScreen(std::move(desc), parent) {
   connect(cxGrid2View, &DataGrid::currentRowChanged, this, [this] { loadPendingLines(); });
-  connect(cxGrid2View, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ViewPending); });
-  connect(cxGrid3View, &DataGrid::rowActivated, this, [this] { trigger(DocAction::PendingModifyLine); });
-  connect(cxGridView, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ModifyLine); });
 }
 
 DraftScreen::~DraftScreen() = default;
@@ -189,6 +186,8 @@ void DraftScreen::useReturnMenuCaptions() {
                                           {QStringLiteral("打印单据(&Y)"), QStringLiteral("打印单据(&Z)")}};
   for (QAction* a : lineMenu->actions())
     if (lineItems.contains(a->text())) a->setText(lineItems.value(a->text()));
+  // The print sub-menu now holds 'Z': the panel toggle takes 'T', as on the transfer screen.
+  barcodePanel->setToggleAccelerator(QLatin1Char('T'));
 }
 
 void DraftScreen::beforeDocumentPrint() {

@@ -22,6 +22,7 @@
 #include "documents/ui/screenfill.h"
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
+#include "platform/ui/grid/searchkeys.h"
 #include "platform/ui/keyfilter.h"
 
 namespace documents::ui {
@@ -245,9 +246,9 @@ void GoodsPickerDialog::build() {
     cxGridView->filterContains(kSearchedFields, tkey->text());
     cxGridGoods2View->filterContains(kSearchedFields, tkey->text());
   };
-  if (enterSearches) connect(tkey, &QLineEdit::returnPressed, this, filter);
-  else connect(tkey, &QLineEdit::textChanged, this, filter);
-  if (!variant_.searchAsTyped) connect(tkey, &QLineEdit::returnPressed, this, [this] { activeList()->setFocus(); });
+  if (!enterSearches) connect(tkey, &QLineEdit::textChanged, this, filter);
+  platform::grid::installSearchKeys(tkey, [this] { return activeGrid(); }, [this] { pickSelected(); },
+                                    enterSearches ? std::function<void()>(filter) : std::function<void()>());
   if (variant_.popupMenus)
     popupMenu(cxGrid1View->view(), {{QStringLiteral("修改(&X)"), [this] { editStaged(); }},
                                     {QStringLiteral("删除(&Y)"), [this] { deleteStaged(); }},

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/grid/datagrid.h"
+#include "platform/ui/grid/searchkeys.h"
 #include "platform/ui/keyfilter.h"
 
 using platform::grid::GridColumn;
@@ -117,6 +118,7 @@ PartnerPanel::PartnerPanel(const PartnerPanelDescriptor& desc, QWidget* parent) 
   layout->addLayout(buttons);
 
   connect(key_, &QLineEdit::textChanged, this, [this](const QString& t) { filter(t); });
+  platform::grid::installSearchKeys(key_, [this] { return grid_; }, [this] { confirm(); });
   connect(order_, &QComboBox::currentIndexChanged, this, [this](int i) { emit orderChanged(i); });
   connect(grid_, &platform::grid::DataGrid::rowActivated, this, [this] { confirm(); });
   connect(add_, &QPushButton::clicked, this, &PartnerPanel::requestAdd);

@@ -15,6 +15,7 @@
 #include "documents/ui/screenfill.h"
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
+#include "platform/ui/grid/searchkeys.h"
 #include "platform/ui/keyfilter.h"
 
 using platform::grid::DataGrid;
@@ -89,7 +90,8 @@ StockGoodsPicker::StockGoodsPicker(const StockPickerLayout& layout, QWidget* par
   connect(tkey, &QLineEdit::textChanged, this, [this, enterOnly] {
     if (!enterOnly) filterGoods();
   });
-  connect(tkey, &QLineEdit::returnPressed, this, [this] { filterGoods(); });
+  platform::grid::installSearchKeys(tkey, [this] { return activeList(); }, [this] { pickSelected(); },
+                                    [this] { filterGoods(); });
   connect(btnSele, &QPushButton::clicked, this, [this] { pickSelected(); });
   connect(btnModi, &QPushButton::clicked, this, [this] { editStaged(); });
   connect(cxGrid1View, &DataGrid::rowActivated, this, [this] { editStaged(); });

@@ -55,8 +55,12 @@ StockDocumentScreen::StockDocumentScreen(documents::ui::DocumentScreenDescriptor
     : DraftScreen(std::move(desc), parent), rules_(rules) {
   button(DocAction::AddOld)->setText(QStringLiteral("添加商品(F2)"));
   button(DocAction::ChangeHeader)->setText(QStringLiteral("更改日期"));
-  for (QAction* a : pendingMenu->actions())
+  // The pending list's menu: "审核单据(&Y)" and "删除单据(&Z)"; the date change moves off 'Z'.
+  for (QAction* a : pendingMenu->actions()) {
     if (a->text() == QStringLiteral("单据审核(&W)")) a->setText(QStringLiteral("审核单据(&Y)"));
+    if (a->text() == QStringLiteral("删除单据(&Y)")) a->setText(QStringLiteral("删除单据(&Z)"));
+    if (a->text() == QStringLiteral("更改日期(&Z)")) a->setText(QStringLiteral("更改日期(&D)"));
+  }
   // No partner and no money on a stock document.
   const QList<QWidget*> unused{tghs, btnSeleGhs, tyfje, tsfje, comJsfs, tsn2, tfpno, tfpje, tyf, tbzf, chkYf, tGhsName,
                                comSort, tGhsname3, ghsname};
@@ -72,8 +76,6 @@ StockDocumentScreen::StockDocumentScreen(documents::ui::DocumentScreenDescriptor
 
   for (auto view : {QueryView::Documents, QueryView::Summary})
     if (DataGrid* g = queryGrid(view)) connect(g, &DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
-  for (DataGrid* g : {queryGrid(QueryView::Documents), queryLowerGrid(QueryView::Summary), queryGrid(QueryView::Detail)})
-    if (g) connect(g, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ViewQueried); });
 }
 
 void StockDocumentScreen::applyColumnRule(const std::function<std::optional<bool>(const QString& field)>& visible) {

@@ -1,10 +1,19 @@
 #include "platform/ui/messageboxes.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace platform {
+
+int messageBoxLeastWidth(const QWidget& box, const QString& title) {
+  // The title bar's font is bolder and larger than the box's on most desktops: room for twice
+  // the title, the window icon and three title-bar buttons.
+  constexpr int kTitleBarRoom = 160;
+  return 2 * box.fontMetrics().horizontalAdvance(title) + kTitleBarRoom;
+}
 
 Answer WidgetMessageBackend::show(const MessageRequest& request) {
   QMessageBox box(QApplication::activeWindow());
@@ -37,6 +46,11 @@ Answer WidgetMessageBackend::show(const MessageRequest& request) {
     box.setDefaultButton(QMessageBox::No);
   else if (box.button(QMessageBox::Yes))
     box.setDefaultButton(QMessageBox::Yes);
+  // A short text makes a narrow box whose title bar would cut "系统提示" to "系…示": the box (laid
+  // out by now) is at least as wide as its title plus the title bar's icon and buttons.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(messageBoxLeastWidth(box, request.title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
   switch (box.exec()) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;

@@ -57,10 +57,8 @@ documents::ui::ScreenRights cgdActionRights(const docs::DocumentKind& k) {
 TF_Cgd::TF_Cgd(QWidget* parent) : OrderScreen(purchasing::ui::orderScreenDescriptor(), parent) {
   setActionRights(cgdActionRights(*descriptor().kind));
   setObjectName(QStringLiteral("TF_Cgd"));
-  if (DataGrid* g = queryGrid(QueryView::Documents)) {
+  if (DataGrid* g = queryGrid(QueryView::Documents))
     connect(g, &DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
-    connect(g, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ViewQueried); });
-  }
   // An order has neither invoice nor freight, and its remark has no phrase picker.
   for (QWidget* w : std::initializer_list<QWidget*>{tfpno, tfpje, tyf, tbzf, chkYf}) w->hide();
   for (QLabel* l : cxTab1->findChildren<QLabel*>())

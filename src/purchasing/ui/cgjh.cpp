@@ -71,8 +71,6 @@ TF_Cgjh::TF_Cgjh(QWidget* parent) : PurchaseScreen(purchasing::ui::receiptScreen
   setObjectName(QStringLiteral("TF_Cgjh"));
   for (auto view : {documents::ui::QueryView::Documents, documents::ui::QueryView::Summary})
     if (DataGrid* g = queryGrid(view)) connect(g, &DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
-  if (DataGrid* g = queryGrid(documents::ui::QueryView::Documents))
-    connect(g, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ViewQueried); });
 }
 
 TF_Cgjh::~TF_Cgjh() = default;

@@ -79,8 +79,6 @@ TF_Cgth::TF_Cgth(QWidget* parent) : PurchaseScreen(purchasing::ui::returnScreenD
   if (auto* account = RzPanel_Yhzh->findChild<QLabel*>()) account->setText(QStringLiteral("同时选择收款账户："));
   for (auto view : {QueryView::Documents, QueryView::Summary})
     if (DataGrid* g = queryGrid(view)) connect(g, &DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
-  for (DataGrid* g : {queryGrid(QueryView::Documents), queryLowerGrid(QueryView::Summary), queryGrid(QueryView::Detail)})
-    if (g) connect(g, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ViewQueried); });
 }
 
 TF_Cgth::~TF_Cgth() = default;

@@ -61,12 +61,8 @@ documents::ui::ScreenRights spddActionRights(const docs::DocumentKind& k) {
 
 TF_Spdd::TF_Spdd(QWidget* parent) : OrderScreen(sales::ui::salesOrderScreenDescriptor(), parent) {
   setActionRights(spddActionRights(*descriptor().kind));
-  if (DataGrid* g = queryGrid(QueryView::Documents)) {
+  if (DataGrid* g = queryGrid(QueryView::Documents))
     connect(g, &DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
-    connect(g, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ViewQueried); });
-  }
-  if (DataGrid* g = queryGrid(QueryView::Summary))
-    connect(g, &DataGrid::rowActivated, this, [this] { trigger(DocAction::ViewQueried); });
   // An order has neither invoice nor freight, and its remark has no phrase picker.
   for (QWidget* w : std::initializer_list<QWidget*>{tfpno, tfpje, tyf, tbzf, chkYf}) w->hide();
   for (QLabel* l : cxTab1->findChildren<QLabel*>())

@@ -6,11 +6,14 @@
 #include "platform/messages.h"
 #include "sales/orders.h"
 #include "sales/salestaging.h"
+#include "sales/ui/spxs_add.h"
 
 namespace {
 
 documents::ui::GoodsPickerVariant spddAddVariant(const documents::ui::GoodsPickRequest& request) {
   documents::ui::GoodsPickerVariant v{.caption = QStringLiteral("增加商品(销售订单)"), .editableStaging = false};
+  // The delivery picker's list and check boxes: the customer's goods, not a supplier's.
+  useDeliveryGoodsList(v);
   const docs::DocTarget target = request.target;
   const QString date = request.draft ? request.draft->date() : QString();
   documents::DraftLines* draft = request.draft;

@@ -13,10 +13,7 @@ void copyDeliveryStaging(const documents::ui::GoodsPickRequest& r) {
     sales::copySaleStaging(*r.draft);
 }
 
-namespace {
-
-documents::ui::GoodsPickerVariant spxsAddVariant(const documents::ui::GoodsPickRequest& request) {
-  documents::ui::GoodsPickerVariant v{.caption = QStringLiteral("增加商品(商品销售)"), .editableStaging = true};
+void useDeliveryGoodsList(documents::ui::GoodsPickerVariant& v) {
   const bool negativeStock = books::settingOn(QStringLiteral("cs_kc"));
   v.goodsList = [negativeStock](const documents::GoodsListQuery& q) {
     return sales::deliveryGoodsList(q, negativeStock);
@@ -24,6 +21,13 @@ documents::ui::GoodsPickerVariant spxsAddVariant(const documents::ui::GoodsPickR
   v.warehouseOnlyCaption = QStringLiteral("显示当前仓库的商品");
   v.partnerOnlyCaption = QStringLiteral("显示当前客户的商品");
   v.warehouseOnlyShown = negativeStock;
+}
+
+namespace {
+
+documents::ui::GoodsPickerVariant spxsAddVariant(const documents::ui::GoodsPickRequest& request) {
+  documents::ui::GoodsPickerVariant v{.caption = QStringLiteral("增加商品(商品销售)"), .editableStaging = true};
+  useDeliveryGoodsList(v);
   v.priceCaption = QStringLiteral("预设售价");
   v.stagedPriceCaption = QStringLiteral("单价");
   v.salePrices = true;

@@ -14,3 +14,7 @@ class TF_Spxs_Add : public documents::ui::GoodsPickerDialog {
 // The delivery pickers' confirmation: the staged rows into the delivery being entered (through
 // its draft) or into the pending delivery the request names.
 void copyDeliveryStaging(const documents::ui::GoodsPickRequest& request);
+
+// The goods list of the delivery pickers, which the order picker shares: the customer's and the
+// warehouse's goods on their check boxes ("显示当前客户的商品", "显示当前仓库的商品").
+void useDeliveryGoodsList(documents::ui::GoodsPickerVariant& variant);

@@ -339,6 +339,13 @@ QFrame* TF_MainForm::buildPanel(MenuGroup group, const QSize& picture, const std
   canvas->setObjectName(shell::panelName(group) + QStringLiteral("_Picture"));
   canvas->setFixedSize(picture);
   layout->addWidget(canvas, 0, Qt::AlignCenter);
+  // Where the features this panel's screens offer once switched on are switched on.
+  auto* switchedOff = new QLabel(panel);
+  switchedOff->setObjectName(QStringLiteral("lblSwitchedOff"));
+  switchedOff->setWordWrap(true);
+  switchedOff->setAlignment(Qt::AlignCenter);
+  switchedOff->hide();
+  layout->addWidget(switchedOff);
 
   const QString title = shell::groupCaption(group).trimmed();
   const QColor color = groupColor(group);
@@ -400,6 +407,10 @@ void TF_MainForm::showGroup(MenuGroup group) {
     const int no = group == MenuGroup::Inbound ? 1 : 2;
     if (auto* plain = panel->findChild<QWidget*>(QStringLiteral("img_Menu%1_Center").arg(no))) plain->setVisible(!orders);
     if (auto* withOrders = panel->findChild<QWidget*>(QStringLiteral("img_Menu%1_Center2").arg(no))) withOrders->setVisible(orders);
+  }
+  if (auto* hint = panel->findChild<QLabel*>(QStringLiteral("lblSwitchedOff"))) {
+    hint->setText(shell::switchedOffHint(group, isOn));
+    hint->setVisible(!hint->text().isEmpty());
   }
   layoutPanel(group);
 }

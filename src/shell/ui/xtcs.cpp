@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "core/loginstate.h"
@@ -28,7 +30,10 @@ TF_Xtcs::TF_Xtcs(QWidget* parent) : AdminDialog(parent) {
   cxTab1_ = buildCompanyPage();
   cxTab2_ = buildSettingsPage();
   cxPage_->addTab(cxTab1_, QStringLiteral("公司信息"));
-  cxPage_->addTab(cxTab2_, QStringLiteral("系统参数"));
+  // The parameters' three columns are taller than a small desktop: the page scrolls.
+  QScrollArea* settingsArea = adminui::scrolling(cxTab2_);
+  const QSize settingsHint = cxTab2_->sizeHint();
+  cxPage_->addTab(settingsArea, QStringLiteral("系统参数"));
   layout->addWidget(cxPage_);
   auto* buttons = new QHBoxLayout;
   btnDefault_ = adminui::button(QStringLiteral("恢复默认系统设置"), QStringLiteral("btnDefault"), this);
@@ -47,7 +52,10 @@ TF_Xtcs::TF_Xtcs(QWidget* parent) : AdminDialog(parent) {
   if (auto* c = qobject_cast<QCheckBox*>(control(QStringLiteral("cs_shtc"))))
     connect(c, &QCheckBox::toggled, this, &TF_Xtcs::chkShtcClick);
   adminui::applyFontSize(this);
-  setFixedSize(sizeHint());
+  // As large as the parameters want, no larger than the desktop; the scroll bar's width is kept.
+  settingsArea->setMinimumWidth(settingsHint.width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
+  const QSize wanted = sizeHint() + QSize(0, std::max(0, settingsHint.height() - settingsArea->sizeHint().height()));
+  setFixedSize(adminui::fittingDesktop(wanted));
   FormActivate();
 }
 
@@ -254,7 +262,7 @@ void TF_Xtcs::btnDefaultClick() {
   if (!platform::askDestructive(QStringLiteral("您的操作要恢复系统默认设置，确认吗？"))) return;
   settings_screen::restoreDefaults();
   FormActivate();
-  cxPage_->setCurrentWidget(cxTab2_);
+  cxPage_->setCurrentIndex(1);
   platform::info(QStringLiteral("默认系统设置已恢复！"));
 }
 

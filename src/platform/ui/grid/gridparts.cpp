@@ -1,5 +1,7 @@
 #include "platform/ui/grid/gridparts.h"
 
+#include <QKeyEvent>
+
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpression>
@@ -155,6 +157,20 @@ void NumberCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
   auto* edit = static_cast<QLineEdit*>(editor);
   if (!edit->hasAcceptableInput() || !edit->isModified()) return;
   model->setData(index, edit->text().trimmed(), Qt::EditRole);
+}
+
+bool NumberCellDelegate::eventFilter(QObject* object, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool screenKey = (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35) || (key->modifiers() & Qt::AltModifier);
+    if (auto* editor = qobject_cast<QWidget*>(object); editor && screenKey) {
+      emit commitData(editor);
+      // A key that reaches the screen closes the cell; a shortcut leaves it to its owner.
+      if (event->type() == QEvent::KeyPress) emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+      return false;
+    }
+  }
+  return QStyledItemDelegate::eventFilter(object, event);
 }
 
 }  // namespace platform::grid

@@ -71,6 +71,11 @@ class NumberCellDelegate : public QStyledItemDelegate {
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+ protected:
+  // A number typed into a cell and a function key or accelerator pressed at once (F5 saves):
+  // the cell takes the number first, then the key goes on to the screen.
+  bool eventFilter(QObject* editor, QEvent* event) override;
 };
 
 }  // namespace platform::grid
