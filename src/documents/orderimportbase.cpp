@@ -71,11 +71,13 @@ QString wholeOrderQuestion(const DraftLines& draft) {
 Statement importableOrders(const OrderRules& o, const OrderImportFilter& f) {
   const ImportNames n = namesOf(o);
   Statement st;
-  st.sql = QStringLiteral("select a.*,b.%1,b.%2,c.ck_name,d.u_name from %3 a").arg(n.partnerName, n.partnerJm, n.header) +
+  st.sql = QStringLiteral("select a.*,b.%1,b.%2,c.ck_name,d.u_name from %3 a")
+               .arg(n.partnerName, n.partnerJm, n.header) +
            partnerJoins(n) + QStringLiteral(" where ") + n.openHeader;
   st.params << f.range.fromText() << f.range.toText();
   if (!f.showCompleted)
-    st.sql += QStringLiteral(" and exists (select 1 from %1 e where e.gl_djh=a.gl_djh and %2)").arg(n.lines, n.openLine);
+    st.sql +=
+        QStringLiteral(" and exists (select 1 from %1 e where e.gl_djh=a.gl_djh and %2)").arg(n.lines, n.openLine);
   restrictWarehouse(f, st.sql, st.params);
   containsAny(partnerKeys(n, QStringLiteral("a.gl_djh")), f.key, st.sql, st.params);
   st.sql += QStringLiteral(" order by ") + QString::fromLatin1(o.importOrderBy);

@@ -48,8 +48,9 @@ QString orderOfLine(const OrderRules& rules, qlonglong orderLineId);
 // How the filled kind copies order lines `e` into its line table: `insert(quantities, where)`
 // is the INSERT … SELECT from the order's line table `e` restricted by `where` (the chosen
 // lines of a checked, non-void order, open ones unless the original quantities are taken),
-// whose parameters are the document's number, the operator, then those of `where`; `afterCopy(number, orderNumber)` runs in the same transaction after the copy
-// (the delivery costs its goods for the order's warehouse there).
+// whose parameters are the document's number, the operator, then those of `where`;
+// `afterCopy(number, orderNumber)` runs in the same transaction after the copy (the delivery
+// costs its goods for the order's warehouse there).
 struct OrderLineCopy {
   std::function<QString(ImportQuantities quantities, const QString& where)> insert;
   std::function<void(const QString& number, const QString& orderNumber)> afterCopy = {};

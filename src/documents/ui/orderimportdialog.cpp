@@ -168,10 +168,11 @@ void OrderImportDialog::showPrices(bool prices) {
   const docs::DocumentKind& k = *rules_.kind;
   ordersGrid_->setColumnVisible(docs::DocumentKind::col(k.head.payable), prices);
   ordersGrid_->setColumnVisible(QStringLiteral("gl_djh2"), books::settingOn(QStringLiteral("cs_ysdh")));
+  const bool discounts = prices && books::settingOn(QStringLiteral("cs_jhzk"));
   for (platform::grid::DataGrid* g : {orderLinesGrid_, linesGrid_}) {
     g->setColumnVisible(docs::DocumentKind::col(k.line.price), prices);
     g->setColumnVisible(docs::DocumentKind::col(k.line.total), prices);
-    g->setColumnVisible(docs::DocumentKind::col(k.line.discount), prices && books::settingOn(QStringLiteral("cs_jhzk")));
+    g->setColumnVisible(docs::DocumentKind::col(k.line.discount), discounts);
   }
   setLineView(false);
 }
