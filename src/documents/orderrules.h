@@ -39,6 +39,8 @@ struct OrderRules {
   const char* progressRefusal = "";  // "该订单已有进货记录，不能取消审核！"
   // The void question ("单据作废后不能继续导入到采购进货，确认吗？").
   const char* voidQuestion = "";
+  // The order of the import's document view ("a.gl_djh desc,a.id desc").
+  const char* importOrderBy = "a.id desc";
 };
 
 inline const QString kOrderCancelQuestion = QStringLiteral("您的操作将取消审核当前的单据，确认吗？");

@@ -2,23 +2,13 @@
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
-#include "purchasing/listfilters.h"
 
 namespace purchasing {
 
 namespace {
 
-// Orders that may be received: checked and not void.
-const QString kOpenHeader = QStringLiteral("a.j_status=1 and a.j_qk=0 and a.j_jhrq>=? and a.j_jhrq<=?");
-
-void restrictWarehouse(const OrderImportFilter& f, QString& sql, QVariantList& params) {
-  if (f.warehouse.isEmpty() || f.warehouse == QLatin1String("-1")) return;
-  sql += QStringLiteral(" and a.ck_sn=?");
-  params << f.warehouse;
-}
-
-// The receipt line of order line `e` for the quantity expression: the amounts for that
-// quantity, the base quantity scaled, the links back to the order.
+// The receipt line of order line `e` for the quantity taken: the amounts for that quantity,
+// the base quantity scaled, the links back to the order.
 QString insertLines(ImportQuantities quantities, const QString& where) {
   const QString q = quantities.original ? QStringLiteral("e.jh_sl") : QStringLiteral("(e.jh_sl-coalesce(e.jh_rksl,0))");
   const QString rk = books::settingOn(QStringLiteral("cs_sprk")) ? QStringLiteral("0") : q;
@@ -32,75 +22,23 @@ QString insertLines(ImportQuantities quantities, const QString& where) {
          QStringLiteral(",") +
          r8(QStringLiteral("case when e.jh_sl<>0 then e.jh_zsl*1.0/e.jh_sl*") + q + QStringLiteral(" else ") + q +
             QStringLiteral(" end")) +
-         QStringLiteral(",e.jh_bz,e.gl_djh,e.id2,'',0 from jxc_cgsp e where ") + where +
-         QStringLiteral(" and exists (select 1 from jxc_cgd a where a.gl_djh=e.gl_djh and a.j_status=1 and a.j_qk=0)") +
-         (quantities.original ? QString() : QStringLiteral(" and e.jh_sl>coalesce(e.jh_rksl,0)"));
+         QStringLiteral(",e.jh_bz,e.gl_djh,e.id2,'',0 from jxc_cgsp e where ") + where;
 }
+
+const documents::OrderLineCopy kReceiptLineCopy{.insert = &insertLines};
 
 }  // namespace
 
-Statement importableOrders(const OrderImportFilter& f) {
-  Statement st;
-  st.sql = QStringLiteral(
-               "select a.*,b.ghs_name,b.ghs_jm,c.ck_name,d.u_name from jxc_cgd a join jxc_ghsxx b on a.ghs_sn=b.ghs_sn "
-               "join jxc_ckxx c on a.ck_sn=c.ck_sn join jxc_user d on a.u_sn=d.u_sn where ") +
-           kOpenHeader;
-  st.params << f.range.fromText() << f.range.toText();
-  if (!f.showCompleted)
-    st.sql += QStringLiteral(" and exists (select 1 from jxc_cgsp e where e.gl_djh=a.gl_djh and e.jh_sl>coalesce(e.jh_rksl,0))");
-  restrictWarehouse(f, st.sql, st.params);
-  containsAny({QStringLiteral("a.gl_djh"), QStringLiteral("b.ghs_name"), QStringLiteral("b.ghs_jm"), QStringLiteral("b.ghs_sn")},
-              f.key, st.sql, st.params);
-  st.sql += QStringLiteral(" order by a.gl_djh desc,a.id desc");
-  return st;
-}
+Statement importableOrders(const OrderImportFilter& f) { return documents::importableOrders(purchaseOrderRules(), f); }
 
-Statement importOrderLines(const QString& orderNumber) {
-  return {QStringLiteral("select e.*,g.g_name,g.gg_name,g.color_name,g.g_jm,e.jh_sl-coalesce(e.jh_rksl,0) as dsl "
-                         "from jxc_cgsp e join jxc_goods g on e.g_sn=g.g_sn where e.gl_djh=? order by e.id"),
-          {orderNumber}};
-}
-
-Statement importableLines(const OrderImportFilter& f) {
-  Statement st;
-  st.sql = QStringLiteral(
-               "select e.id,e.gl_djh,a.j_jhrq,e.g_sn,g.g_name,e.dw_name,g.gg_name,g.color_name,e.jh_rksl,e.jh_sl,"
-               "e.jh_sl-coalesce(e.jh_rksl,0) as dsl,e.jh_dj,e.jh_dzl,e.jh_zje,b.ghs_name,c.ck_name,d.u_name "
-               "from jxc_cgsp e join jxc_cgd a on e.gl_djh=a.gl_djh join jxc_ghsxx b on a.ghs_sn=b.ghs_sn "
-               "join jxc_ckxx c on a.ck_sn=c.ck_sn join jxc_user d on a.u_sn=d.u_sn join jxc_goods g on e.g_sn=g.g_sn "
-               "where ") +
-           kOpenHeader;
-  st.params << f.range.fromText() << f.range.toText();
-  if (!f.showCompleted) st.sql += QStringLiteral(" and e.jh_sl>coalesce(e.jh_rksl,0)");
-  restrictWarehouse(f, st.sql, st.params);
-  containsAny({QStringLiteral("e.gl_djh"), QStringLiteral("b.ghs_name"), QStringLiteral("b.ghs_jm"), QStringLiteral("b.ghs_sn"),
-               QStringLiteral("e.g_sn"), QStringLiteral("g.g_name"), QStringLiteral("g.g_jm")},
-              f.key, st.sql, st.params);
-  st.sql += QStringLiteral(" order by e.gl_djh desc,e.id desc");
-  return st;
-}
+Statement importableLines(const OrderImportFilter& f) { return documents::importableOrderLines(purchaseOrderRules(), f); }
 
 int importWholeOrder(documents::DraftLines& draft, const QString& orderNumber, ImportQuantities quantities) {
-  int written = 0;
-  books::StatementScope scope;
-  const QString sql = insertLines(quantities, QStringLiteral("e.gl_djh=?")) + QStringLiteral(" order by e.id");
-  draft.store([&](const QString& number) {
-    books::exec(QStringLiteral("delete from jxc_jhsp where gl_djh=? and lower(coalesce(a_name,''))=lower(?)"),
-                {number, draft.operatorName()});
-    written = books::exec(sql, {number, draft.operatorName(), orderNumber});
-  });
-  return written;
+  return documents::importWholeOrder(draft, purchaseOrderRules(), kReceiptLineCopy, orderNumber, quantities);
 }
 
 int importSelectedLines(documents::DraftLines& draft, const QList<qlonglong>& orderLineIds, ImportQuantities quantities) {
-  int written = 0;
-  if (orderLineIds.isEmpty()) return 0;
-  books::StatementScope scope;
-  const QString sql = insertLines(quantities, QStringLiteral("e.id=?"));
-  draft.store([&](const QString& number) {
-    for (const qlonglong id : orderLineIds) written += books::exec(sql, {number, draft.operatorName(), id});
-  });
-  return written;
+  return documents::importSelectedLines(draft, purchaseOrderRules(), kReceiptLineCopy, orderLineIds, quantities);
 }
 
 std::optional<OrderHeaderForReceipt> orderHeaderForReceipt(const QString& orderNumber) {
@@ -116,9 +54,6 @@ std::optional<OrderHeaderForReceipt> orderHeaderForReceipt(const QString& orderN
                                .note = r.str(0, 6), .settlement = static_cast<int>(r.integer(0, 7))};
 }
 
-QString orderOfLine(qlonglong orderLineId) {
-  books::StatementScope scope;
-  return books::scalar(QStringLiteral("select gl_djh from jxc_cgsp where id=?"), {orderLineId});
-}
+QString orderOfLine(qlonglong orderLineId) { return documents::orderOfLine(purchaseOrderRules(), orderLineId); }
 
 }  // namespace purchasing

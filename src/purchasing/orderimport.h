@@ -7,6 +7,7 @@
 #include "documents/dateranges.h"
 #include "documents/draftlines.h"
 #include "documents/orderimportbase.h"
+#include "purchasing/orders.h"
 
 // Order lines into the purchase receipt being entered ("导入订单"): the lists of checked
 // orders with what is still to be received, and the copy of a whole order or of selected
@@ -16,23 +17,14 @@
 // Void orders are never offered, in any view, with or without the completed ones.
 namespace purchasing {
 
-struct OrderImportFilter {
-  documents::DateRange range;
-  QString warehouse;            // a warehouse code, or "-1" for every warehouse
-  QString key = {};             // number, supplier (line view: also goods code, name, initials)
-  bool showCompleted = false;   // "显示已完成单据": also orders and lines received in full
-};
-// Document view: checked, non-void orders of the range (open ones only unless completed are
-// shown), newest number first, with ghs_name, ck_name and u_name.
+using documents::ImportQuantities;
+using documents::OrderImportFilter;
+using documents::wholeOrderQuestion;
+
+// The lists of documents/orderimportbase.h for purchase orders.
 Statement importableOrders(const OrderImportFilter& filter);
-// Every line of one order with dsl = jh_sl − jh_rksl, in entry order.
-Statement importOrderLines(const QString& orderNumber);
-// Line view: the lines of those orders (open ones only unless completed are shown), newest
-// number first.
 Statement importableLines(const OrderImportFilter& filter);
 
-using documents::ImportQuantities;
-using documents::wholeOrderQuestion;
 // Replaces the operator's lines of the receipt with the order's (open) lines, in one
 // transaction through the draft.  Answers the lines written.
 int importWholeOrder(documents::DraftLines& draft, const QString& orderNumber, ImportQuantities quantities);

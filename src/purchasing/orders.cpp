@@ -43,7 +43,8 @@ const documents::OrderRules& purchaseOrderRules() {
                                            .filledLines = "jxc_jhsp",
                                            .filledNumber = "gl_djh2",
                                            .progressRefusal = "该订单已有进货记录，不能取消审核！",
-                                           .voidQuestion = "单据作废后不能继续导入到采购进货，确认吗？"};
+                                           .voidQuestion = "单据作废后不能继续导入到采购进货，确认吗？",
+                                           .importOrderBy = "a.gl_djh desc,a.id desc"};
   return rules;
 }
 

@@ -41,14 +41,16 @@ QString goodsWithoutStockRow(const documents::DraftLines& draft, const QString& 
   return r.empty() ? QString() : r.str(0, 0);
 }
 
-// The receipt's whole-return mark: "" free, else the refusal of a second whole return.
-QString returnedRefusal(const QString& receipt) {
-  const books::Rows r =
-      books::select(QStringLiteral("select coalesce(j_th,0) from jxc_jhd where gl_djh=? and j_status=1 order by id limit 1"),
-                    {receipt});
-  if (r.empty()) return QStringLiteral("单据") + receipt + QStringLiteral("不存在或未审核！");
-  if (r.integer(0, 0) == 1) return docs::DocumentKind::text(receiptKind().texts.alreadyReturned);
-  return {};
+// The receipt returned in full: its lines copied with gl_djh2 the receipt and idck the
+// receipt line's stable key.
+const documents::WholeReturnRules& wholeReceipt() {
+  static const documents::WholeReturnRules rules{
+    .source = &receiptKind(),
+    .linkColumn = "j_dhdid",
+    .lineCopy = "insert into jxc_thsp (gl_djh,a_name,g_sn,th_dj,th_sl,th_zje,th_je,th_tax,th_taxdj,th_taxje,th_zsl,dw_name,"
+                "g_sptm,th_dzl,th_bz,id2,gl_djh2,idck) select ?,?,g_sn,jh_dj,jh_sl,jh_zje,jh_je,jh_tax,jh_taxdj,jh_taxje,"
+                "jh_zsl,dw_name,g_sptm,jh_dzl,jh_bz,0,gl_djh,coalesce(id2,0) from jxc_jhsp where gl_djh=? order by id"};
+  return rules;
 }
 
 }  // namespace
@@ -87,11 +89,7 @@ SaveResult runReturnSave(documents::DraftLines& draft, const ReceiptEntry& e, co
   books::StatementScope scope;
   Transaction tx(books::conn());
   const QString number = draft.ownNumber();
-  if (!answers.wholeReturnOf.isEmpty()) {
-    // Two returns of one receipt in full: the second one is refused whichever route it took.
-    if (const QString refusal = returnedRefusal(answers.wholeReturnOf); !refusal.isEmpty()) throw CoreError(refusal);
-    exec(QStringLiteral("update jxc_jhd set j_th=1,j_dhdid=? where gl_djh=?"), {number, answers.wholeReturnOf});
-  }
+  if (!answers.wholeReturnOf.isEmpty()) documents::markWholeReturn(wholeReceipt(), answers.wholeReturnOf, number);
   exec(QStringLiteral("insert into jxc_thd (gl_djh,ghs_sn,ck_sn,th_thrq,th_yfje,th_sfje,th_hkje,u_sn,th_note,th_status,"
                       "th_checker,th_chkrq,th_jsfs,th_kmmc,th_fpno,th_fpje,a_name,th_qk) "
                       "values (?,?,?,?,?,?,0,?,?,0,'','',1,?,?,?,?,0)"),
@@ -107,48 +105,19 @@ SaveResult runReturnSave(documents::DraftLines& draft, const ReceiptEntry& e, co
 }
 
 WholeReturnSource receiveWholeReturn(documents::DraftLines& draft, const QString& receipt) {
-  WholeReturnSource w;
-  w.receipt = receipt;
-  w.refusal = returnedRefusal(receipt);
-  w.found = exists(QStringLiteral("select id from jxc_jhd where gl_djh=? and j_status=1 limit 1"), {receipt});
-  if (!w.found) w.refusal.clear();
-  if (!w.found || !w.refusal.isEmpty()) return w;
-  const books::Rows h = books::select(
-      QStringLiteral("select a.ghs_sn,coalesce(b.ghs_name,''),a.ck_sn,coalesce(c.ck_name,''),a.u_sn,coalesce(d.u_name,''),"
-                     "coalesce(a.j_note,''),a.j_yfje,a.j_sfje from jxc_jhd a left join jxc_ghsxx b on a.ghs_sn=b.ghs_sn "
-                     "left join jxc_ckxx c on a.ck_sn=c.ck_sn left join jxc_user d on a.u_sn=d.u_sn "
-                     "where a.gl_djh=? and a.j_status=1 order by a.id limit 1"),
-      {receipt});
-  w.supplierSn = h.str(0, 0);
-  w.supplierName = h.str(0, 1);
-  w.warehouseSn = h.str(0, 2);
-  w.warehouseName = h.str(0, 3);
-  w.handlerSn = h.str(0, 4);
-  w.handlerName = h.str(0, 5);
-  w.note = h.str(0, 6);
-  w.payable = h.num(0, 7);
-  w.paid = h.num(0, 8);
-  draft.store([&](const QString& number) {
-    exec(QStringLiteral("insert into jxc_thsp (gl_djh,a_name,g_sn,th_dj,th_sl,th_zje,th_je,th_tax,th_taxdj,th_taxje,"
-                        "th_zsl,dw_name,g_sptm,th_dzl,th_bz,id2,gl_djh2,idck) "
-                        "select ?,?,g_sn,jh_dj,jh_sl,jh_zje,jh_je,jh_tax,jh_taxdj,jh_taxje,jh_zsl,dw_name,g_sptm,jh_dzl,"
-                        "jh_bz,0,gl_djh,coalesce(id2,0) from jxc_jhsp where gl_djh=? order by id"),
-         {number, draft.operatorName(), receipt});
-  });
-  return w;
+  const documents::WholeReturnSource w = documents::receiveWholeReturn(draft, wholeReceipt(), receipt);
+  return {w, w.partnerSn};
 }
 
 bool deletePendingReturn(const QString& number) {
-  return documents::deletePendingDocument(returnKind(), number, [&] {
-    exec(QStringLiteral("update jxc_jhd set j_th=0,j_dhdid='' where j_dhdid=?"), {number});
-  });
+  return documents::deletePendingDocument(returnKind(), number,
+                                         [&] { documents::clearWholeReturnMark(wholeReceipt(), number); });
 }
 
 LineDeletion deletePendingReturnLine(const QString& number, qlonglong lineId) {
   // The header went with its last line: a whole return it was is one no longer.
-  return deletePendingLine(returnKind(), number, lineId, [&] {
-    exec(QStringLiteral("update jxc_jhd set j_th=0,j_dhdid='' where j_dhdid=?"), {number});
-  });
+  return deletePendingLine(returnKind(), number, lineId,
+                           [&] { documents::clearWholeReturnMark(wholeReceipt(), number); });
 }
 
 }  // namespace purchasing

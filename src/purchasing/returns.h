@@ -3,6 +3,7 @@
 
 #include "core/docactions.h"
 #include "documents/draftlines.h"
+#include "documents/wholereturn.h"
 #include "purchasing/receipts.h"
 
 // The purchase return (采购退货单, prefix CT): goods sent back to a supplier.  Its amounts are
@@ -42,19 +43,14 @@ struct ReturnSaveAnswers {
 // "增加未审核采购退货单…" when no check was tried.  The draft follows the number afterwards.
 SaveResult runReturnSave(documents::DraftLines& draft, const ReceiptEntry& entry, const ReturnSaveAnswers& answers);
 
-// The header values of a receipt returned in full, as the entry tab shows them.
-struct WholeReturnSource {
-  bool found = false;  // a checked receipt of the number exists (else nothing is done or said)
-  QString refusal;     // the receipt was already returned in full
-  QString receipt;
-  QString supplierSn, supplierName, warehouseSn, warehouseName, handlerSn, handlerName, note;
-  double payable = 0, paid = 0;
+// The receipt returned in full (documents/wholereturn.h); supplierSn is its partnerSn.
+struct WholeReturnSource : documents::WholeReturnSource {
+  QString supplierSn;
 };
 // Reads the receipt, and unless refused copies every one of its lines in full into the
 // return being entered (one transaction through the draft): gl_djh2 the receipt, idck the
 // receipt line's stable key, id2 0.  The lines stay editable until the save.
 WholeReturnSource receiveWholeReturn(documents::DraftLines& draft, const QString& receipt);
-
 // Deletes a pending return with every line under its number (whoever entered them), logs
 // it and clears the whole-return mark of the receipt it named, in one transaction; false
 // when no unchecked header of the number exists (nothing done).

@@ -4,16 +4,11 @@
 #include "core/bookssql.h"
 #include "core/lookups.h"
 #include "core/rounding.h"
-#include "documents/listfilters.h"
 #include "documents/openlots.h"
 
 namespace sales {
 
 namespace {
-
-// Orders that may be delivered: checked and not void.
-const QString kXsimpDeliverableOrder = QStringLiteral("a.ls_status=1 and coalesce(a.ls_qk,0)=0 and a.ls_xsrq>=? and a.ls_xsrq<=?");
-const QString kXsimpOpenLine = QStringLiteral("e.ls_sl>coalesce(e.ls_cksl,0)");
 
 // The delivery line of order line `e` for the quantity taken: the order's prices, the amounts
 // for that quantity, the base quantity scaled, the links back to the order.
@@ -31,10 +26,7 @@ QString xsimpInsertLines(documents::ImportQuantities quantities, const QString& 
          r8(QStringLiteral("coalesce(e.g_zhxs,1)*") + q) +
          QStringLiteral(",e.dw_name,e.g_sptm,e.ls_cbj,e.ls_zcb,e.ls_cbj2,coalesce(e.g_zhxs,1),e.ls_bz,e.gl_djh,e.id2,'','',0 "
                         "from jxc_xssp e where ") +
-         where +
-         QStringLiteral(" and exists (select 1 from jxc_xsd a where a.gl_djh=e.gl_djh and a.ls_status=1 and "
-                        "coalesce(a.ls_qk,0)=0)") +
-         (quantities.original ? QString() : QStringLiteral(" and ") + kXsimpOpenLine);
+         where;
 }
 
 QString xsimpOrderWarehouse(const QString& orderNumber) {
@@ -42,48 +34,26 @@ QString xsimpOrderWarehouse(const QString& orderNumber) {
                        {orderNumber});
 }
 
+// The delivery's copy: the lines, then every goods of the operator's lines costed for the
+// order's warehouse on the delivery's date.
+documents::OrderLineCopy deliveryLineCopy(const documents::DraftLines& delivery) {
+  return {.insert = &xsimpInsertLines, .afterCopy = [&delivery](const QString& number, const QString& orderNumber) {
+            costDeliveryGoods(number, delivery.operatorName(), xsimpOrderWarehouse(orderNumber), delivery.date());
+          }};
+}
+
 }  // namespace
 
 Statement importableSalesOrders(const SalesOrderImportFilter& f) {
-  Statement st;
-  st.sql = QStringLiteral(
-               "select a.*,b.kh_name,b.kh_jm,c.ck_name,d.u_name from jxc_xsd a join jxc_khxx b on a.kh_sn=b.kh_sn "
-               "join jxc_ckxx c on a.ck_sn=c.ck_sn join jxc_user d on a.u_sn=d.u_sn where ") +
-           kXsimpDeliverableOrder;
-  st.params << f.range.fromText() << f.range.toText();
-  if (!f.showCompleted)
-    st.sql += QStringLiteral(" and exists (select 1 from jxc_xssp e where e.gl_djh=a.gl_djh and ") + kXsimpOpenLine +
-              QLatin1Char(')');
-  documents::containsAny({QStringLiteral("a.gl_djh"), QStringLiteral("b.kh_name"), QStringLiteral("b.kh_jm"),
-                          QStringLiteral("b.kh_sn")},
-                         f.key, st.sql, st.params);
-  st.sql += QStringLiteral(" order by a.id desc");
-  return st;
+  return documents::importableOrders(salesOrderRules(), f);
 }
 
 Statement salesOrderImportLines(const QString& orderNumber) {
-  return {QStringLiteral("select e.*,g.g_name,g.gg_name,g.color_name,e.ls_sl-coalesce(e.ls_cksl,0) as dsl "
-                         "from jxc_xssp e join jxc_goods g on e.g_sn=g.g_sn where e.gl_djh=? order by e.id"),
-          {orderNumber}};
+  return documents::importOrderLines(salesOrderRules(), orderNumber);
 }
 
 Statement importableSalesOrderLines(const SalesOrderImportFilter& f) {
-  Statement st;
-  st.sql = QStringLiteral(
-               "select e.id,e.gl_djh,a.ls_xsrq,e.g_sn,g.g_name,e.dw_name,g.gg_name,g.color_name,e.ls_cksl,e.ls_sl,"
-               "e.ls_sl-coalesce(e.ls_cksl,0) as dsl,e.ls_dj,e.ls_dzl,e.ls_zje,b.kh_name,c.ck_name,d.u_name "
-               "from jxc_xssp e join jxc_xsd a on e.gl_djh=a.gl_djh join jxc_khxx b on a.kh_sn=b.kh_sn "
-               "join jxc_ckxx c on a.ck_sn=c.ck_sn join jxc_user d on a.u_sn=d.u_sn join jxc_goods g on e.g_sn=g.g_sn "
-               "where ") +
-           kXsimpDeliverableOrder;
-  st.params << f.range.fromText() << f.range.toText();
-  if (!f.showCompleted) st.sql += QStringLiteral(" and ") + kXsimpOpenLine;
-  documents::containsAny({QStringLiteral("e.gl_djh"), QStringLiteral("b.kh_name"), QStringLiteral("b.kh_jm"),
-                          QStringLiteral("b.kh_sn"), QStringLiteral("e.g_sn"), QStringLiteral("g.g_name"),
-                          QStringLiteral("g.g_jm")},
-                         f.key, st.sql, st.params);
-  st.sql += QStringLiteral(" order by e.gl_djh desc,e.id desc");
-  return st;
+  return documents::importableOrderLines(salesOrderRules(), f);
 }
 
 void costDeliveryGoods(const QString& number, const QString& op, const QString& warehouse, const QString& date) {
@@ -107,37 +77,15 @@ void costDeliveryGoods(const QString& number, const QString& op, const QString& 
 
 int importWholeSalesOrder(documents::DraftLines& delivery, const QString& orderNumber,
                           documents::ImportQuantities quantities) {
-  int written = 0;
-  books::StatementScope scope;
-  const QString sql = xsimpInsertLines(quantities, QStringLiteral("e.gl_djh=?")) + QStringLiteral(" order by e.id");
-  const QString op = delivery.operatorName();
-  delivery.store([&](const QString& number) {
-    // Only the operator's own lines give way to the order.
-    books::exec(QStringLiteral("delete from jxc_lsxssp where gl_djh=? and a_name=?"), {number, op});
-    written = books::exec(sql, {number, op, orderNumber});
-    costDeliveryGoods(number, op, xsimpOrderWarehouse(orderNumber), delivery.date());
-  });
-  return written;
+  return documents::importWholeOrder(delivery, salesOrderRules(), deliveryLineCopy(delivery), orderNumber, quantities);
 }
 
 int importSelectedSalesOrderLines(documents::DraftLines& delivery, const QList<qlonglong>& orderLineIds,
                                   documents::ImportQuantities quantities) {
-  int written = 0;
-  if (orderLineIds.isEmpty()) return 0;
-  books::StatementScope scope;
-  const QString sql = xsimpInsertLines(quantities, QStringLiteral("e.id=?"));
-  const QString op = delivery.operatorName();
-  const QString warehouse = xsimpOrderWarehouse(salesOrderOfLine(orderLineIds.first()));
-  delivery.store([&](const QString& number) {
-    for (const qlonglong id : orderLineIds) written += books::exec(sql, {number, op, id});
-    costDeliveryGoods(number, op, warehouse, delivery.date());
-  });
-  return written;
+  return documents::importSelectedLines(delivery, salesOrderRules(), deliveryLineCopy(delivery), orderLineIds,
+                                        quantities);
 }
 
-QString salesOrderOfLine(qlonglong orderLineId) {
-  books::StatementScope scope;
-  return books::scalar(QStringLiteral("select gl_djh from jxc_xssp where id=?"), {orderLineId});
-}
+QString salesOrderOfLine(qlonglong orderLineId) { return documents::orderOfLine(salesOrderRules(), orderLineId); }
 
 }  // namespace sales

@@ -18,18 +18,10 @@
 // Void orders are never offered, in any view, with or without the completed ones.
 namespace sales {
 
-struct SalesOrderImportFilter {
-  documents::DateRange range;
-  QString key = {};            // number, customer (line view: also goods code, name, initials)
-  bool showCompleted = false;  // "显示已完成单据": also orders and lines delivered in full
-};
-// Document view: checked, non-void orders of the range (open ones only unless completed are
-// shown), newest first, with kh_name, ck_name and u_name.
+using SalesOrderImportFilter = documents::OrderImportFilter;
+// The lists of documents/orderimportbase.h for sales orders (no warehouse filter).
 Statement importableSalesOrders(const SalesOrderImportFilter& filter);
-// Every line of one order with dsl = ls_sl − ls_cksl, in entry order.
 Statement salesOrderImportLines(const QString& orderNumber);
-// Line view: the lines of those orders (open ones only unless completed are shown), newest
-// number first.
 Statement importableSalesOrderLines(const SalesOrderImportFilter& filter);
 
 // Replaces the operator's lines of the delivery with the order's (open) lines and costs them,

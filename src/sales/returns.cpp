@@ -30,9 +30,16 @@ const docs::DocumentKind& returnKind() { return docs::kind("XT"); }
 
 namespace {
 
-// Clears the whole-return mark the return `number` left on its sale.
-void clearWholeReturnMark(const QString& number) {
-  exec(QStringLiteral("update jxc_lsxsd set ls_th=0,ls_fdmc='' where ls_fdmc=?"), {number});
+// The sale returned in full: its lines copied with gl_djh2 the sale and idck the sale line's.
+const documents::WholeReturnRules& wholeSale() {
+  static const documents::WholeReturnRules rules{
+    .source = &deliveryKind(),
+    .linkColumn = "ls_fdmc",
+    .lineCopy = "insert into jxc_xsthsp (gl_djh,a_name,g_sn,th_dj,th_sl,th_dzl,th_zje,th_je,th_tax,th_taxdj,th_taxje,"
+                "th_zsl,th_lsj,th_cbj,th_zcb,th_bz,dw_name,g_sptm,g_zhxs,id2,gl_djh2,idck) select ?,?,g_sn,ls_dj,ls_sl,"
+                "ls_dzl,ls_zje,ls_je,ls_tax,ls_taxdj,ls_taxje,ls_zsl,ls_lsj,ls_cbj,ls_zcb,ls_bz,dw_name,g_sptm,g_zhxs,0,"
+                "gl_djh,coalesce(idck,0) from jxc_lsxssp where gl_djh=? order by id"};
+  return rules;
 }
 
 }  // namespace
@@ -46,13 +53,7 @@ ReturnSavePrepared prepareReturnSave(const documents::DraftLines& draft, const D
   return p;
 }
 
-QString wholeReturnRefusal(const QString& sale) {
-  const books::Rows r = books::select(
-      QStringLiteral("select coalesce(ls_th,0) from jxc_lsxsd where gl_djh=? and ls_status=1 order by id limit 1"), {sale});
-  if (r.empty()) return QStringLiteral("单据") + sale + QStringLiteral("不存在或未审核！");
-  if (r.integer(0, 0) == 1) return docs::DocumentKind::text(deliveryKind().texts.alreadyReturned);
-  return {};
-}
+QString wholeReturnRefusal(const QString& sale) { return documents::wholeReturnRefusal(wholeSale(), sale); }
 
 DeliverySaveResult runReturnSave(documents::DraftLines& draft, const DeliveryEntry& e, const QString& wholeReturnOf) {
   const docs::DocumentKind& k = returnKind();
@@ -63,11 +64,7 @@ DeliverySaveResult runReturnSave(documents::DraftLines& draft, const DeliveryEnt
   books::StatementScope scope;
   Transaction tx(books::conn());
   const QString number = draft.ownNumber();
-  if (!wholeReturnOf.isEmpty()) {
-    // Two whole returns of one sale: the second is refused whichever route it took.
-    if (const QString refusal = wholeReturnRefusal(wholeReturnOf); !refusal.isEmpty()) throw CoreError(refusal);
-    exec(QStringLiteral("update jxc_lsxsd set ls_th=1,ls_fdmc=? where gl_djh=?"), {number, wholeReturnOf});
-  }
+  if (!wholeReturnOf.isEmpty()) documents::markWholeReturn(wholeSale(), wholeReturnOf, number);
   exec(QStringLiteral("insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,th_xsrq,th_yfje,th_sfje,u_sn,th_note,a_name,th_status,"
                       "th_checker,th_chkrq,th_fpno,th_fpje,th_jsfs,th_hkje,th_kmmc,th_qk) "
                       "values (?,?,?,?,?,?,?,?,?,0,'','',?,?,1,0,?,0)"),
@@ -83,44 +80,19 @@ DeliverySaveResult runReturnSave(documents::DraftLines& draft, const DeliveryEnt
 }
 
 WholeReturnSource receiveWholeReturn(documents::DraftLines& draft, const docs::DocTarget& target) {
-  WholeReturnSource w;
-  w.sale = target.number;
-  const books::Rows h = books::select(
-      QStringLiteral("select a.kh_sn,b.kh_name,a.ck_sn,c.ck_name,a.u_sn,d.u_name,coalesce(a.ls_note,''),a.ls_yfje,"
-                     "a.ls_sfje from jxc_lsxsd a,jxc_khxx b,jxc_ckxx c,jxc_user d where a.kh_sn=b.kh_sn and "
-                     "a.ck_sn=c.ck_sn and a.u_sn=d.u_sn and a.gl_djh=? and a.ls_status=1 order by a.id limit 1"),
-      {w.sale});
-  w.found = !h.empty();
-  if (!w.found) return w;
-  w.refusal = wholeReturnRefusal(w.sale);
-  if (!w.refusal.isEmpty()) return w;
-  w.customerSn = h.str(0, 0);
-  w.customerName = h.str(0, 1);
-  w.warehouseSn = h.str(0, 2);
-  w.warehouseName = h.str(0, 3);
-  w.handlerSn = h.str(0, 4);
-  w.handlerName = h.str(0, 5);
-  w.note = h.str(0, 6);
-  w.payable = h.num(0, 7);
-  w.paid = h.num(0, 8);
-  draft.store([&](const QString& number) {
-    exec(QStringLiteral("insert into jxc_xsthsp (gl_djh,a_name,g_sn,th_dj,th_sl,th_dzl,th_zje,th_je,th_tax,th_taxdj,"
-                        "th_taxje,th_zsl,th_lsj,th_cbj,th_zcb,th_bz,dw_name,g_sptm,g_zhxs,id2,gl_djh2,idck) "
-                        "select ?,?,g_sn,ls_dj,ls_sl,ls_dzl,ls_zje,ls_je,ls_tax,ls_taxdj,ls_taxje,ls_zsl,ls_lsj,ls_cbj,"
-                        "ls_zcb,ls_bz,dw_name,g_sptm,g_zhxs,0,gl_djh,coalesce(idck,0) from jxc_lsxssp where gl_djh=? "
-                        "order by id"),
-         {number, draft.operatorName(), w.sale});
-  });
-  return w;
+  const documents::WholeReturnSource w = documents::receiveWholeReturn(draft, wholeSale(), target.number);
+  return {w, w.partnerSn};
 }
 
 bool deletePendingReturn(const QString& number) {
-  return documents::deletePendingDocument(returnKind(), number, [&] { clearWholeReturnMark(number); });
+  return documents::deletePendingDocument(returnKind(), number,
+                                         [&] { documents::clearWholeReturnMark(wholeSale(), number); });
 }
 
 documents::LineDeletion deletePendingReturnLine(const QString& number, qlonglong lineId) {
   // The header went with its last line: a whole return it was is one no longer.
-  return documents::deletePendingLine(returnKind(), number, lineId, [&] { clearWholeReturnMark(number); });
+  return documents::deletePendingLine(returnKind(), number, lineId,
+                                      [&] { documents::clearWholeReturnMark(wholeSale(), number); });
 }
 
 void updatePendingReturnAmounts(const QString& number) {

@@ -8,6 +8,7 @@
 #include "documents/dateranges.h"
 #include "documents/draftlines.h"
 #include "documents/pendingdocs.h"
+#include "documents/wholereturn.h"
 #include "sales/deliveries.h"
 #include "sales/deliveryqueries.h"
 
@@ -55,18 +56,14 @@ DeliverySaveResult runReturnSave(documents::DraftLines& draft, const DeliveryEnt
 // the refusal of a second whole return when it is, "单据…不存在或未审核！" when it is missing.
 QString wholeReturnRefusal(const QString& sale);
 
-// The header values of a sale returned in full, as the entry tab shows them.
-struct WholeReturnSource {
-  bool found = false;  // a checked sale of the number exists (else nothing is done or said)
-  QString refusal;     // the sale was already returned in full
-  QString sale;
-  QString customerSn, customerName, warehouseSn, warehouseName, handlerSn, handlerName, note;
-  double payable = 0, paid = 0;  // the sale's, positive
+// The sale returned in full (documents/wholereturn.h); customerSn is its partnerSn.
+struct WholeReturnSource : documents::WholeReturnSource {
+  QString customerSn;
 };
 // Reads the sale (`target.number`), and unless refused copies every one of its lines in full
-// into the return being entered (one INSERT … SELECT through the draft, in line order):
-// gl_djh2 the sale, idck the sale line's idck (the key its FIFO consumption rows carry), id2 0.
-// The sale's invoice is not taken over.
+// into the return being entered (one transaction through the draft): gl_djh2 the sale, idck
+// the sale line's idck (the key its FIFO consumption rows carry), id2 0.  The sale's invoice
+// is not taken over.
 WholeReturnSource receiveWholeReturn(documents::DraftLines& draft, const docs::DocTarget& target);
 
 // Deletes a pending return with every line under its number, logs it and clears the

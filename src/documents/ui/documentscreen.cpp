@@ -776,6 +776,16 @@ QDate DocumentScreen::queryTo() const { return tdate2->date(); }
 
 QPushButton* DocumentScreen::button(DocAction action) const { return buttons_.value(int(action)); }
 
+DocumentScreen::HeaderFields DocumentScreen::headerFields() const {
+  return {.settlement = comJsfs->currentIndex() == 1 ? 1 : 0,
+          .sourceNumber = tsn2->text(),
+          .invoiceNo = tfpno->text(),
+          .invoice = tfpje->value(),
+          .freight = tyf->value(),
+          .packing = tbzf->value(),
+          .wePayFreight = chkYf->isChecked()};
+}
+
 docs::DocTarget DocumentScreen::entryTarget() const {
   docs::DocTarget t;
   t.kind = desc_.kind;

@@ -223,6 +223,25 @@ class DocumentScreen : public QDialog {
   QDate queryTo() const;
   // The document on the entry tab, as the shared dialogs want it.
   virtual docs::DocTarget entryTarget() const;
+  // The entry tab's settlement ("余款记入…" = 1), source number, invoice and freight fields,
+  // taken into a purchase or sales entry by takeHeaderFields.
+  struct HeaderFields {
+    int settlement = 0;
+    QString sourceNumber, invoiceNo;
+    double invoice = 0, freight = 0, packing = 0;
+    bool wePayFreight = true;
+  };
+  HeaderFields headerFields() const;
+  template <class Entry>
+  static void takeHeaderFields(Entry& e, const HeaderFields& h) {
+    e.settlement = h.settlement;
+    e.sourceNumber = h.sourceNumber;
+    e.invoiceNo = h.invoiceNo;
+    e.invoice = h.invoice;
+    e.freight = h.freight;
+    e.packing = h.packing;
+    e.wePayFreight = h.wePayFreight;
+  }
 
   // The button of an action (nullptr when the screen has none).
   QPushButton* button(DocAction action) const;

@@ -54,25 +54,27 @@ OrderQueryFilters buildOrderQueryFilters(DocumentScreen* screen, const QString& 
   return f;
 }
 
-DocumentScreen::SaveOutcome saveOrderAsked(QWidget* parent, const QString& refusal, const QString& question,
-                                           const std::function<QString()>& run, const char* printOnSave,
-                                           const std::function<bool(platform::report::Report&, const QString&)>& prepareStored) {
+DocumentScreen::SaveOutcome saveAsked(QWidget* parent, const QString& refusal, const QStringList& questions,
+                                      const std::function<SavedDocument()>& run, const char* printOnSave,
+                                      const std::function<bool(platform::report::Report&, const QString&)>& prepareStored) {
   if (!refusal.isEmpty()) {
     platform::info(refusal);
     return DocumentScreen::SaveOutcome::Refused;
   }
-  if (!platform::ask(question)) return DocumentScreen::SaveOutcome::Refused;
-  QString number;
+  for (const QString& q : questions)
+    if (!platform::ask(q)) return DocumentScreen::SaveOutcome::Refused;
+  SavedDocument saved;
   try {
-    number = run();
+    saved = run();
   } catch (const std::exception& e) {
     // Rolled back: the lines are where they were and the operator may save again.
     platform::info(QString::fromUtf8(e.what()));
     return DocumentScreen::SaveOutcome::Failed;
   }
-  if (books::settingOn(QString::fromLatin1(printOnSave))) {
+  if (!saved.message.isEmpty()) platform::info(saved.message);
+  if (*printOnSave && books::settingOn(QString::fromLatin1(printOnSave))) {
     platform::report::Report report;
-    if (prepareStored(report, number)) sendReport(report, PrintWay::Direct, parent);
+    if (prepareStored(report, saved.number)) sendReport(report, PrintWay::Direct, parent);
   }
   return DocumentScreen::SaveOutcome::Saved;
 }

@@ -35,13 +35,18 @@ struct OrderQueryFilters {
 OrderQueryFilters buildOrderQueryFilters(DocumentScreen* screen, const QString& keyCaption, const QString& voidField,
                                          std::function<bool()> mayVoid, std::function<void()> toggle);
 
-// An order's save as its screen runs it: the refusal told, or the question asked; then `run`
-// (answering the saved number; a failure is told and the lines stay where they were); then,
-// when the setting `printOnSave` is on, the saved order straight to the printer through
-// `prepareStored`.
-DocumentScreen::SaveOutcome saveOrderAsked(QWidget* parent, const QString& refusal, const QString& question,
-                                           const std::function<QString()>& run, const char* printOnSave,
-                                           const std::function<bool(platform::report::Report&, const QString&)>& prepareStored);
+// A document's save as its screen runs it (orders, receipts, deliveries, returns): the
+// refusal told, else each question asked (a "No" stops); then `run` (a failure is told and
+// the lines stay where they were) and its message told; then, when the setting `printOnSave`
+// is on, the saved document straight to the printer through `prepareStored`.
+struct SavedDocument {
+  QString number;
+  QString message = {};
+};
+DocumentScreen::SaveOutcome saveAsked(
+    QWidget* parent, const QString& refusal, const QStringList& questions, const std::function<SavedDocument()>& run,
+    const char* printOnSave = "",
+    const std::function<bool(platform::report::Report&, const QString&)>& prepareStored = {});
 
 // What the order screens ask before they run the order rules and show after.  Each answers
 // true when the list it came from should be searched again.

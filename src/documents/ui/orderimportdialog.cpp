@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/bookslinks.h"
+#include "core/documentkinds.h"
 #include "core/ui/combos.h"
 #include "documents/ui/datepresetmenu.h"
 #include "documents/ui/screenfill.h"
@@ -44,8 +46,9 @@ QPushButton* orderImportButton(const QString& name, const QString& caption, QWid
 
 }  // namespace
 
-OrderImportDialog::OrderImportDialog(const OrderImportLayout& layout, DraftLines& draft, QWidget* parent)
-    : QDialog(parent), draft_(draft) {
+OrderImportDialog::OrderImportDialog(const OrderImportLayout& layout, const OrderRules& rules, DraftLines& draft,
+                                     QWidget* parent)
+    : QDialog(parent), draft_(draft), rules_(rules), orderLabelField_(layout.orderLabelField) {
   setObjectName(layout.objectName);
   setWindowTitle(layout.caption);
   auto* page = new QVBoxLayout(this);
@@ -161,7 +164,20 @@ void OrderImportDialog::setLineView(bool lines) {
   search();
 }
 
-OrderImportFilterValues OrderImportDialog::filter() const {
+void OrderImportDialog::showPrices(bool prices) {
+  const docs::DocumentKind& k = *rules_.kind;
+  ordersGrid_->setColumnVisible(docs::DocumentKind::col(k.head.payable), prices);
+  ordersGrid_->setColumnVisible(QStringLiteral("gl_djh2"), books::settingOn(QStringLiteral("cs_ysdh")));
+  const bool discounts = prices && books::settingOn(QStringLiteral("cs_jhzk"));
+  for (platform::grid::DataGrid* g : {orderLinesGrid_, linesGrid_}) {
+    g->setColumnVisible(docs::DocumentKind::col(k.line.price), prices);
+    g->setColumnVisible(docs::DocumentKind::col(k.line.total), prices);
+    g->setColumnVisible(docs::DocumentKind::col(k.line.discount), discounts);
+  }
+  setLineView(false);
+}
+
+OrderImportFilter OrderImportDialog::filter() const {
   return {.range = {fromDate_->date(), toDate_->date()},
           .warehouse = warehouseCombo_ ? comboKey(warehouseCombo_, warehouseCombo_->currentIndex()) : QString(),
           .key = keyEdit_->text(),
@@ -170,10 +186,10 @@ OrderImportFilterValues OrderImportDialog::filter() const {
 
 void OrderImportDialog::search() {
   if (lineView()) {
-    fillGrid(linesGrid_, linesStatement(filter()));
+    fillGrid(linesGrid_, importableOrderLines(rules_, filter()));
     return;
   }
-  fillGrid(ordersGrid_, ordersStatement(filter()));
+  fillGrid(ordersGrid_, importableOrders(rules_, filter()));
   loadOrderLines();
 }
 
@@ -183,8 +199,9 @@ void OrderImportDialog::loadOrderLines() {
     orderLabel_->clear();
     return;
   }
-  orderLabel_->setText(orderLabel());
-  fillGrid(orderLinesGrid_, orderLinesStatement(ordersGrid_->currentStr(QStringLiteral("gl_djh"))));
+  orderLabel_->setText(ordersGrid_->currentStr(QStringLiteral("gl_djh")) + QLatin1Char(' ') +
+                       ordersGrid_->currentStr(orderLabelField_));
+  fillGrid(orderLinesGrid_, importOrderLines(rules_, ordersGrid_->currentStr(QStringLiteral("gl_djh"))));
 }
 
 void OrderImportDialog::confirm() {

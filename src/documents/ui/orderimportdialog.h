@@ -26,8 +26,9 @@ class DataGrid;
 // view (checked orders with the lines of the current one) and a line view (multi-select, with
 // "添加选中商品(&Z)"), the period, a key and "显示已完成单据"; "确定" takes the current order
 // whole (after asking when the document already has lines) or the chosen lines, with
-// "导入单据的原始数量" taking the ordered quantities.  A kind gives its names, columns,
-// statements and the two imports; the lines go into the document through its draft.
+// "导入单据的原始数量" taking the ordered quantities.  A kind gives its names, columns, its
+// order rules (which the lists read) and the two imports; the lines go into the document
+// through its draft.
 namespace documents::ui {
 
 class DatePresetMenu;
@@ -42,16 +43,10 @@ struct OrderImportLayout {
   // buttons, the three grids and the current order's label.
   QString keyName, fromName, toName, menuName, searchName, okName, exportName, exitName;
   QString ordersGridName, orderLinesGridName, linesGridName, orderLabelName;
+  QString orderLabelField = {};  // shown after the current order's number ("ck_name")
   QList<platform::grid::GridColumn> orderColumns, orderLineColumns, lineColumns;  // each with a hidden "id" where needed
 };
 
-// What the lists are filtered by.
-struct OrderImportFilterValues {
-  DateRange range;
-  QString warehouse;  // a warehouse code, "-1" for every one, "" without a warehouse filter
-  QString key;
-  bool showCompleted = false;
-};
 
 class OrderImportDialog : public QDialog {
   Q_OBJECT
@@ -75,18 +70,17 @@ class OrderImportDialog : public QDialog {
   QCheckBox* chkDr = nullptr;  // "显示已完成单据"
 
  protected:
-  OrderImportDialog(const OrderImportLayout& layout, DraftLines& draft, QWidget* parent);
+  // The lists are the order import's of `rules` (documents/orderimportbase.h).
+  OrderImportDialog(const OrderImportLayout& layout, const OrderRules& rules, DraftLines& draft, QWidget* parent);
 
-  virtual Statement ordersStatement(const OrderImportFilterValues& filter) const = 0;
-  virtual Statement orderLinesStatement(const QString& orderNumber) const = 0;
-  virtual Statement linesStatement(const OrderImportFilterValues& filter) const = 0;
-  // The label over the current order's lines.
-  virtual QString orderLabel() const = 0;
   // The imports, each in one transaction through the draft.
   virtual void importOrder(const QString& orderNumber, ImportQuantities quantities) = 0;
   virtual void importLines(const QList<qlonglong>& orderLineIds, ImportQuantities quantities) = 0;
 
   void keyPressEvent(QKeyEvent* event) override;
+  // The amounts, prices and discounts shown by the operator's price right `prices` (the
+  // discount also by cs_jhzk), the source number by cs_ysdh; then the document view.
+  void showPrices(bool prices);
 
   DraftLines& draft_;
   QComboBox* warehouseCombo_ = nullptr;  // only with a warehouse label
@@ -101,8 +95,10 @@ class OrderImportDialog : public QDialog {
  private:
   void loadOrderLines();
   void importCurrentOrder();
-  OrderImportFilterValues filter() const;
+  OrderImportFilter filter() const;
 
+  const OrderRules& rules_;
+  QString orderLabelField_;
   QStackedWidget* views_ = nullptr;
   QToolButton* btnMenu_ = nullptr;
   DatePresetMenu* dateMenu_ = nullptr;

@@ -55,6 +55,22 @@ class OrderScreen : public Base {
     if (action == DocAction::CancelCheck) cancelCurrent();
   }
 
+  // What every order screen's entry and query tabs are: the document list shows the current
+  // order's lines (the frame opens it on Enter or a double click); an order has neither invoice nor
+  // freight, and its remark has no phrase picker; then the query filters (buildOrderFilters).
+  void setUpOrderScreen(const QString& keyCaption, const QString& voidField) {
+    if (platform::grid::DataGrid* g = this->queryGrid(QueryView::Documents))
+      QObject::connect(g, &platform::grid::DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
+    for (QWidget* w : std::initializer_list<QWidget*>{this->tfpno, this->tfpje, this->tyf, this->tbzf, this->chkYf})
+      w->hide();
+    for (QLabel* l : this->cxTab1->template findChildren<QLabel*>())
+      if (l->text() == QStringLiteral("发票号：") || l->text().startsWith(QStringLiteral("运 ")) ||
+          l->text() == QStringLiteral("包装费："))
+        l->hide();
+    this->btnDjbz->setEnabled(false);
+    buildOrderFilters(keyCaption, voidField);
+  }
+
   // The filters: `keyCaption` for the key, `voidField` the list's void column.
   void buildOrderFilters(const QString& keyCaption, const QString& voidField) {
     const OrderQueryFilters f = buildOrderQueryFilters(

@@ -57,15 +57,6 @@ documents::ui::ScreenRights cgdActionRights(const docs::DocumentKind& k) {
 TF_Cgd::TF_Cgd(QWidget* parent) : OrderScreen(purchasing::ui::orderScreenDescriptor(), parent) {
   setActionRights(cgdActionRights(*descriptor().kind));
   setObjectName(QStringLiteral("TF_Cgd"));
-  if (DataGrid* g = queryGrid(QueryView::Documents))
-    connect(g, &DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
-  // An order has neither invoice nor freight, and its remark has no phrase picker.
-  for (QWidget* w : std::initializer_list<QWidget*>{tfpno, tfpje, tyf, tbzf, chkYf}) w->hide();
-  for (QLabel* l : cxTab1->findChildren<QLabel*>())
-    if (l->text() == QStringLiteral("发票号：") || l->text().startsWith(QStringLiteral("运 ")) ||
-        l->text() == QStringLiteral("包装费："))
-      l->hide();
-  btnDjbz->setEnabled(false);
   // The pending list's pop-up as the order screen has always labelled it.
   const QHash<QString, QString> pendingItems{{QStringLiteral("单据审核(&W)"), QStringLiteral("单据审核(&V)")},
                                              {QStringLiteral("查看单据(&X)"), QStringLiteral("查看单据(&W)")},
@@ -73,7 +64,7 @@ TF_Cgd::TF_Cgd(QWidget* parent) : OrderScreen(purchasing::ui::orderScreenDescrip
                                              {QStringLiteral("更改日期(&Z)"), QStringLiteral("更改日期(&Y)")}};
   for (QAction* a : pendingMenu->actions()) a->setText(pendingItems.value(a->text(), a->text()));
   // The query filters on the receiving warehouse and a key instead of the supplier.
-  buildOrderFilters(QStringLiteral("单据号/备注/供货商："), QStringLiteral("j_qk"));
+  setUpOrderScreen(QStringLiteral("单据号/备注/供货商："), QStringLiteral("j_qk"));
 }
 
 TF_Cgd::~TF_Cgd() = default;
@@ -132,8 +123,9 @@ purchasing::ReceiptEntry TF_Cgd::entryValues() const {
 documents::ui::DocumentScreen::SaveOutcome TF_Cgd::saveDocument() {
   const purchasing::ReceiptEntry entry = entryValues();
   const purchasing::SavePrepared p = purchasing::prepareOrderSave(*draft_, entry);
-  return documents::ui::saveOrderAsked(
-      this, p.refusal, p.question, [&] { return purchasing::runOrderSave(*draft_, entry).number; },
+  return documents::ui::saveAsked(
+      this, p.refusal, {p.question},
+      [&] { return documents::ui::SavedDocument{purchasing::runOrderSave(*draft_, entry).number}; },
       purchasing::orderKind().settings.printOnSave, &purchasing::prepareOrderStoredPrint);
 }
 

@@ -19,6 +19,7 @@
 #include "documents/linemath.h"
 #include "documents/ui/barcodepanel.h"
 #include "documents/ui/dialoghooks.h"
+#include "documents/ui/orderactions.h"
 #include "documents/ui/prinsele.h"
 #include "documents/ui/printsink.h"
 #include "documents/ui/screenfill.h"
@@ -140,38 +141,20 @@ void TF_Cgjh::applyDisplayRules() {
 
 purchasing::ReceiptEntry TF_Cgjh::entryValues() const {
   purchasing::ReceiptEntry e = sharedEntryValues();
-  e.settlement = comJsfs->currentIndex() == 1 ? 1 : 0;
-  e.sourceNumber = tsn2->text();
-  e.invoiceNo = tfpno->text();
-  e.invoice = tfpje->value();
-  e.freight = tyf->value();
-  e.packing = tbzf->value();
-  e.wePayFreight = chkYf->isChecked();
+  takeHeaderFields(e, headerFields());
   return e;
 }
 
 documents::ui::DocumentScreen::SaveOutcome TF_Cgjh::saveDocument() {
   const purchasing::ReceiptEntry entry = entryValues();
   const purchasing::SavePrepared p = purchasing::prepareSave(*draft_, entry);
-  if (!p.refusal.isEmpty()) {
-    platform::info(p.refusal);
-    return SaveOutcome::Refused;
-  }
-  if (!platform::ask(p.question)) return SaveOutcome::Refused;
-  purchasing::SaveResult r;
-  try {
-    r = purchasing::runSave(*draft_, entry);
-  } catch (const std::exception& e) {
-    // Rolled back: the lines are where they were and the operator may try again.
-    platform::info(QString::fromUtf8(e.what()));
-    return SaveOutcome::Failed;
-  }
-  if (!r.message.isEmpty()) platform::info(r.message);
-  if (settingOn(purchasing::receiptKind().settings.printOnSave)) {
-    platform::report::Report report;
-    if (purchasing::prepareStoredPrint(report, r.number)) documents::ui::sendReport(report, PrintWay::Direct, this);
-  }
-  return SaveOutcome::Saved;
+  return documents::ui::saveAsked(
+      this, p.refusal, {p.question},
+      [&] {
+        const purchasing::SaveResult r = purchasing::runSave(*draft_, entry);
+        return documents::ui::SavedDocument{r.number, r.message};
+      },
+      purchasing::receiptKind().settings.printOnSave, &purchasing::prepareStoredPrint);
 }
 
 void TF_Cgjh::lineCellEdited(DocTab page, const QVariant& lineKey, const QString& field, const QString& text) {

@@ -60,6 +60,7 @@ documents::ui::OrderImportLayout cgjhImportLayout() {
           .orderLinesGridName = QStringLiteral("cxGrid2View"),
           .linesGridName = QStringLiteral("cxGrid3View"),
           .orderLabelName = QStringLiteral("lblOrder"),
+          .orderLabelField = QStringLiteral("ck_name"),
           .orderColumns = orderColumns(),
           .orderLineColumns = orderLineColumns(),
           .lineColumns = lineViewColumns()};
@@ -68,7 +69,7 @@ documents::ui::OrderImportLayout cgjhImportLayout() {
 }  // namespace
 
 TF_Cgjh_ImportDD::TF_Cgjh_ImportDD(documents::DraftLines& receipt, QWidget* parent)
-    : OrderImportDialog(cgjhImportLayout(), receipt, parent) {
+    : OrderImportDialog(cgjhImportLayout(), purchasing::purchaseOrderRules(), receipt, parent) {
   comCk3 = warehouseCombo_;
   comCk3->setObjectName(QStringLiteral("comCk3"));
   tKey3 = keyEdit_;
@@ -81,32 +82,7 @@ TF_Cgjh_ImportDD::TF_Cgjh_ImportDD(documents::DraftLines& receipt, QWidget* pare
 
   // Activation: warehouses by the operator's binding, the prices by the cost right.
   documents::ui::fillWarehouseFilter(comCk3);
-  const bool prices = loginState().canSeeCostPrice;
-  cxGrid1View->setColumnVisible(QStringLiteral("j_yfje"), prices);
-  cxGrid1View->setColumnVisible(QStringLiteral("gl_djh2"), books::settingOn(QStringLiteral("cs_ysdh")));
-  for (DataGrid* g : {cxGrid2View, cxGrid3View}) {
-    g->setColumnVisible(QStringLiteral("jh_dj"), prices);
-    g->setColumnVisible(QStringLiteral("jh_zje"), prices);
-    g->setColumnVisible(QStringLiteral("jh_dzl"), prices && books::settingOn(QStringLiteral("cs_jhzk")));
-  }
-  setLineView(false);
-}
-
-Statement TF_Cgjh_ImportDD::ordersStatement(const documents::ui::OrderImportFilterValues& f) const {
-  return purchasing::importableOrders({f.range, f.warehouse, f.key, f.showCompleted});
-}
-
-Statement TF_Cgjh_ImportDD::orderLinesStatement(const QString& orderNumber) const {
-  return purchasing::importOrderLines(orderNumber);
-}
-
-Statement TF_Cgjh_ImportDD::linesStatement(const documents::ui::OrderImportFilterValues& f) const {
-  return purchasing::importableLines({f.range, f.warehouse, f.key, f.showCompleted});
-}
-
-QString TF_Cgjh_ImportDD::orderLabel() const {
-  return cxGrid1View->currentStr(QStringLiteral("gl_djh")) + QLatin1Char(' ') +
-         cxGrid1View->currentStr(QStringLiteral("ck_name"));
+  showPrices(loginState().canSeeCostPrice);
 }
 
 void TF_Cgjh_ImportDD::importOrder(const QString& orderNumber, documents::ImportQuantities quantities) {

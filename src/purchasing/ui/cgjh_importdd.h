@@ -27,10 +27,6 @@ class TF_Cgjh_ImportDD : public documents::ui::OrderImportDialog {
   QLabel* lblOrder = nullptr;
 
  protected:
-  Statement ordersStatement(const documents::ui::OrderImportFilterValues& filter) const override;
-  Statement orderLinesStatement(const QString& orderNumber) const override;
-  Statement linesStatement(const documents::ui::OrderImportFilterValues& filter) const override;
-  QString orderLabel() const override;
   void importOrder(const QString& orderNumber, documents::ImportQuantities quantities) override;
   void importLines(const QList<qlonglong>& orderLineIds, documents::ImportQuantities quantities) override;
 

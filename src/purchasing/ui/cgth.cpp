@@ -21,6 +21,7 @@
 #include "documents/batchactions.h"
 #include "documents/linemath.h"
 #include "documents/ui/dialoghooks.h"
+#include "documents/ui/orderactions.h"
 #include "documents/ui/printsink.h"
 #include "documents/ui/screenfill.h"
 #include "platform/clock.h"
@@ -131,10 +132,10 @@ void TF_Cgth::takeWholeReturn(const QString& receipt) {
     return;
   }
   if (!w.found) return;
-  wholeReturnOf_ = w.receipt;
+  wholeReturnOf_ = w.source;
   jsn->setText(draft_->number());
   supplierSn_ = w.supplierSn;
-  tghs->setText(w.supplierName);
+  tghs->setText(w.partnerName);
   comCk->setCurrentIndex(std::max(0, comCk->findText(w.warehouseName)));
   if (const int u = comUser->findText(w.handlerName); u >= 0) comUser->setCurrentIndex(u);
   tnote->setText(w.note);
@@ -199,23 +200,11 @@ purchasing::ReceiptEntry TF_Cgth::entryValues() const {
 documents::ui::DocumentScreen::SaveOutcome TF_Cgth::saveDocument() {
   const purchasing::ReceiptEntry entry = entryValues();
   const docs::Prepared p = purchasing::prepareReturnSave(*draft_, entry);
-  for (const QString& q : p.questions)
-    if (!platform::ask(q)) return SaveOutcome::Refused;
-  if (p.refused()) {
-    platform::info(p.refusal);
-    return SaveOutcome::Refused;
-  }
-  purchasing::SaveResult r;
-  try {
-    r = purchasing::runReturnSave(*draft_, entry, {p.questions, wholeReturnOf_});
-  } catch (const std::exception& e) {
-    // Rolled back: the lines are where they were and the operator may try again.
-    platform::info(QString::fromUtf8(e.what()));
-    return SaveOutcome::Failed;
-  }
-  wholeReturnOf_.clear();
-  if (!r.message.isEmpty()) platform::info(r.message);
-  return SaveOutcome::Saved;
+  return documents::ui::saveAsked(this, p.refusal, p.questions, [&] {
+    const purchasing::SaveResult r = purchasing::runReturnSave(*draft_, entry, {p.questions, wholeReturnOf_});
+    wholeReturnOf_.clear();
+    return documents::ui::SavedDocument{r.number, r.message};
+  });
 }
 
 void TF_Cgth::addGoods() {

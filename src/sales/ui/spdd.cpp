@@ -61,16 +61,7 @@ documents::ui::ScreenRights spddActionRights(const docs::DocumentKind& k) {
 
 TF_Spdd::TF_Spdd(QWidget* parent) : OrderScreen(sales::ui::salesOrderScreenDescriptor(), parent) {
   setActionRights(spddActionRights(*descriptor().kind));
-  if (DataGrid* g = queryGrid(QueryView::Documents))
-    connect(g, &DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
-  // An order has neither invoice nor freight, and its remark has no phrase picker.
-  for (QWidget* w : std::initializer_list<QWidget*>{tfpno, tfpje, tyf, tbzf, chkYf}) w->hide();
-  for (QLabel* l : cxTab1->findChildren<QLabel*>())
-    if (l->text() == QStringLiteral("发票号：") || l->text().startsWith(QStringLiteral("运 ")) ||
-        l->text() == QStringLiteral("包装费："))
-      l->hide();
-  btnDjbz->setEnabled(false);
-  buildOrderFilters(QStringLiteral("单号/备注/客户信息："), QStringLiteral("ls_qk"));
+  setUpOrderScreen(QStringLiteral("单号/备注/客户信息："), QStringLiteral("ls_qk"));
 }
 
 TF_Spdd::~TF_Spdd() = default;
@@ -156,8 +147,9 @@ sales::DeliveryEntry TF_Spdd::entryValues() const {
 documents::ui::DocumentScreen::SaveOutcome TF_Spdd::saveDocument() {
   const sales::DeliveryEntry entry = entryValues();
   const sales::SalesOrderSavePrepared p = sales::prepareSalesOrderSave(*draft_, entry);
-  return documents::ui::saveOrderAsked(
-      this, p.refusal, p.question, [&] { return sales::runSalesOrderSave(*draft_, entry).number; },
+  return documents::ui::saveAsked(
+      this, p.refusal, {p.question},
+      [&] { return documents::ui::SavedDocument{sales::runSalesOrderSave(*draft_, entry).number}; },
       sales::salesOrderKind().settings.printOnSave, &sales::prepareSalesOrderStoredPrint);
 }
 

@@ -21,6 +21,7 @@
 #include "db/datamodule.h"
 #include "documents/batchactions.h"
 #include "documents/ui/dialoghooks.h"
+#include "documents/ui/orderactions.h"
 #include "documents/ui/prinsele.h"
 #include "documents/ui/printsink.h"
 #include "documents/ui/screenfill.h"
@@ -227,13 +228,7 @@ docs::DocTarget TF_Spxs::entryTarget() const {
 sales::DeliveryEntry TF_Spxs::entryValues() const {
   // No contract is handed over to this screen yet.
   sales::DeliveryEntry e = customerEntry();
-  e.settlement = comJsfs->currentIndex() == 1 ? 1 : 0;
-  e.sourceNumber = tsn2->text();
-  e.invoiceNo = tfpno->text();
-  e.invoice = tfpje->value();
-  e.freight = tyf->value();
-  e.packing = tbzf->value();
-  e.wePayFreight = chkYf->isChecked();
+  takeHeaderFields(e, headerFields());
   e.discount = tdzl->value();
   return e;
 }
@@ -241,27 +236,14 @@ sales::DeliveryEntry TF_Spxs::entryValues() const {
 documents::ui::DocumentScreen::SaveOutcome TF_Spxs::saveDocument() {
   const sales::DeliveryEntry entry = entryValues();
   const sales::DeliverySavePrepared p = sales::prepareDeliverySave(*draft_, entry);
-  if (!p.refusal.isEmpty()) {
-    platform::info(p.refusal);
-    return SaveOutcome::Refused;
-  }
-  for (const QString& q : p.questions)
-    if (!platform::ask(q)) return SaveOutcome::Refused;
-  sales::DeliverySaveResult r;
-  try {
-    r = sales::runDeliverySave(*draft_, entry, p.questions);
-  } catch (const std::exception& e) {
-    // Rolled back: the lines are where they were and the operator may save again.
-    platform::info(QString::fromUtf8(e.what()));
-    return SaveOutcome::Failed;
-  }
-  jsn->setText(draft_->number());
-  if (!r.message.isEmpty()) platform::info(r.message);
-  if (spxsSetting(sales::deliveryKind().settings.printOnSave)) {
-    platform::report::Report report;
-    if (sales::prepareStoredPrint(report, r.number)) documents::ui::sendReport(report, PrintWay::Direct, this);
-  }
-  return SaveOutcome::Saved;
+  return documents::ui::saveAsked(
+      this, p.refusal, p.questions,
+      [&] {
+        const sales::DeliverySaveResult r = sales::runDeliverySave(*draft_, entry, p.questions);
+        jsn->setText(draft_->number());
+        return documents::ui::SavedDocument{r.number, r.message};
+      },
+      sales::deliveryKind().settings.printOnSave, &sales::prepareStoredPrint);
 }
 
 void TF_Spxs::lineCellEdited(DocTab page, const QVariant& lineKey, const QString& field, const QString& text) {

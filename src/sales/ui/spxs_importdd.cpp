@@ -55,19 +55,16 @@ documents::ui::OrderImportLayout spxsImportLayout() {
           .orderLinesGridName = QStringLiteral("cxGrid11View"),
           .linesGridName = QStringLiteral("cxGrid21View"),
           .orderLabelName = QStringLiteral("ghsname"),
+          .orderLabelField = QStringLiteral("kh_name"),
           .orderColumns = spxsImportOrderColumns(),
           .orderLineColumns = spxsImportOrderLineColumns(),
           .lineColumns = spxsImportLineColumns()};
 }
 
-sales::SalesOrderImportFilter spxsImportFilter(const documents::ui::OrderImportFilterValues& f) {
-  return {.range = f.range, .key = f.key, .showCompleted = f.showCompleted};
-}
-
 }  // namespace
 
 TF_Spxs_ImportDD::TF_Spxs_ImportDD(documents::DraftLines& delivery, QWidget* parent)
-    : OrderImportDialog(spxsImportLayout(), delivery, parent) {
+    : OrderImportDialog(spxsImportLayout(), sales::salesOrderRules(), delivery, parent) {
   tchkKey = keyEdit_;
   tdate11 = fromDate_;
   tdate12 = toDate_;
@@ -77,32 +74,7 @@ TF_Spxs_ImportDD::TF_Spxs_ImportDD(documents::DraftLines& delivery, QWidget* par
   ghsname = orderLabel_;
 
   // Activation: the sale prices by the sale-price right, the discount also by cs_jhzk.
-  const bool prices = loginState().canSeeSalePrice;
-  cxGrid1View->setColumnVisible(QStringLiteral("ls_yfje"), prices);
-  cxGrid1View->setColumnVisible(QStringLiteral("gl_djh2"), books::settingOn(QStringLiteral("cs_ysdh")));
-  for (DataGrid* g : {cxGrid11View, cxGrid21View}) {
-    g->setColumnVisible(QStringLiteral("ls_dj"), prices);
-    g->setColumnVisible(QStringLiteral("ls_zje"), prices);
-    g->setColumnVisible(QStringLiteral("ls_dzl"), prices && books::settingOn(QStringLiteral("cs_jhzk")));
-  }
-  setLineView(false);
-}
-
-Statement TF_Spxs_ImportDD::ordersStatement(const documents::ui::OrderImportFilterValues& f) const {
-  return sales::importableSalesOrders(spxsImportFilter(f));
-}
-
-Statement TF_Spxs_ImportDD::orderLinesStatement(const QString& orderNumber) const {
-  return sales::salesOrderImportLines(orderNumber);
-}
-
-Statement TF_Spxs_ImportDD::linesStatement(const documents::ui::OrderImportFilterValues& f) const {
-  return sales::importableSalesOrderLines(spxsImportFilter(f));
-}
-
-QString TF_Spxs_ImportDD::orderLabel() const {
-  return cxGrid1View->currentStr(QStringLiteral("gl_djh")) + QLatin1Char(' ') +
-         cxGrid1View->currentStr(QStringLiteral("kh_name"));
+  showPrices(loginState().canSeeSalePrice);
 }
 
 void TF_Spxs_ImportDD::importOrder(const QString& orderNumber, documents::ImportQuantities quantities) {

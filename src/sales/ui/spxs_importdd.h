@@ -29,10 +29,6 @@ class TF_Spxs_ImportDD : public documents::ui::OrderImportDialog {
   QLabel* ghsname = nullptr;
 
  protected:
-  Statement ordersStatement(const documents::ui::OrderImportFilterValues& filter) const override;
-  Statement orderLinesStatement(const QString& orderNumber) const override;
-  Statement linesStatement(const documents::ui::OrderImportFilterValues& filter) const override;
-  QString orderLabel() const override;
   void importOrder(const QString& orderNumber, documents::ImportQuantities quantities) override;
   void importLines(const QList<qlonglong>& orderLineIds, documents::ImportQuantities quantities) override;
 

@@ -22,6 +22,7 @@
 #include "documents/ui/barcodepanel.h"
 #include "documents/ui/dialoghooks.h"
 #include "documents/ui/gridprint.h"
+#include "documents/ui/orderactions.h"
 #include "documents/ui/partnerpanel.h"
 #include "documents/ui/screenfill.h"
 #include "platform/messages.h"
@@ -137,9 +138,9 @@ void TF_Xsth::takeWholeReturn(const docs::DocTarget& sale) {
   }
   // A sale that no longer exists only leaves the fresh number.
   if (!w.found) return;
-  wholeReturnOf_ = w.sale;
+  wholeReturnOf_ = w.source;
   jsn->setText(draft_->number());
-  tghs->setText(w.customerName);
+  tghs->setText(w.partnerName);
   entryPartnerChosen(w.customerSn);
   // The goods go back into the warehouse they left, handled by the sale's handler, even when
   // the lists of this entry do not offer them.
@@ -177,23 +178,12 @@ sales::DeliveryEntry TF_Xsth::entryValues() const {
 documents::ui::DocumentScreen::SaveOutcome TF_Xsth::saveDocument() {
   const sales::DeliveryEntry entry = entryValues();
   const sales::ReturnSavePrepared p = sales::prepareReturnSave(*draft_, entry);
-  if (!p.refusal.isEmpty()) {
-    platform::info(p.refusal);
-    return SaveOutcome::Refused;
-  }
-  if (!platform::ask(p.question)) return SaveOutcome::Refused;
-  sales::DeliverySaveResult r;
-  try {
-    r = sales::runReturnSave(*draft_, entry, wholeReturnOf_);
-  } catch (const std::exception& e) {
-    // Rolled back: the lines are where they were and the operator may save again.
-    platform::info(QString::fromUtf8(e.what()));
-    return SaveOutcome::Failed;
-  }
-  wholeReturnOf_.clear();
-  jsn->setText(draft_->number());
-  if (!r.message.isEmpty()) platform::info(r.message);
-  return SaveOutcome::Saved;
+  return documents::ui::saveAsked(this, p.refusal, {p.question}, [&] {
+    const sales::DeliverySaveResult r = sales::runReturnSave(*draft_, entry, wholeReturnOf_);
+    wholeReturnOf_.clear();
+    jsn->setText(draft_->number());
+    return documents::ui::SavedDocument{r.number, r.message};
+  });
 }
 
 // ---------------------------------------------------------------------------
