@@ -30,8 +30,13 @@ QString errorText(const QSqlError& e) {
 constexpr int kWriterLockKey = 0x56524E54;
 
 void bindAll(QSqlQuery& q, const QVariantList& params) {
+  checkStorableValues(params);
   for (int i = 0; i < params.size(); ++i) q.bindValue(i, params.at(i));
 }
+
+// More kept statements than this and the connection lets the idle ones go (the texts come
+// from code, so this is a safety net).
+constexpr size_t kMaxKeptQueries = 512;
 
 }  // namespace
 
@@ -59,7 +64,42 @@ struct Connection::PreparedStatements {
     size_t operator()(const QString& s) const noexcept { return qHash(s); }
   };
   std::unordered_map<QString, std::unique_ptr<SqliteStatement>, Hash> bySql;
+  struct Kept {
+    std::unique_ptr<QSqlQuery> query;
+    bool busy = false;
+  };
+  std::unordered_map<QString, Kept, Hash> pg;
 };
+
+QSqlQuery* Connection::takeKeptQuery(const QString& sql) {
+  if (isSqlite() || !isOpen()) return nullptr;
+  auto it = prepared_->pg.find(sql);
+  if (it != prepared_->pg.end()) {
+    if (it->second.busy) return nullptr;
+    it->second.busy = true;
+    return it->second.query.get();
+  }
+  if (prepared_->pg.size() >= kMaxKeptQueries)
+    for (auto k = prepared_->pg.begin(); k != prepared_->pg.end();) k = k->second.busy ? std::next(k) : prepared_->pg.erase(k);
+  auto q = std::make_unique<QSqlQuery>(db());
+  q->setForwardOnly(true);
+  noteStatementsSent();
+  if (!q->prepare(sql)) throw sqlFailure(q->lastError(), sql);
+  PreparedStatements::Kept& kept = prepared_->pg[sql];
+  kept.query = std::move(q);
+  kept.busy = true;
+  return kept.query.get();
+}
+
+void Connection::releaseKeptQuery(QSqlQuery* query) {
+  if (!query) return;
+  query->finish();
+  for (auto& [sql, kept] : prepared_->pg)
+    if (kept.query.get() == query) {
+      kept.busy = false;
+      return;
+    }
+}
 
 Connection::Connection(QString connectionName)
     : name_(std::move(connectionName)), prepared_(std::make_unique<PreparedStatements>()) {}
@@ -70,7 +110,10 @@ SqliteStatement& Connection::preparedStatement(const QString& sql) {
   return *it->second;
 }
 
-void Connection::dropPreparedStatements() { prepared_->bySql.clear(); }
+void Connection::dropPreparedStatements() {
+  prepared_->bySql.clear();
+  prepared_->pg.clear();
+}
 
 int Connection::preparedStatementCount() const { return int(prepared_->bySql.size()); }
 
@@ -180,26 +223,66 @@ void Connection::open(const QString& pathOrLocator, bool createIfMissing) {
 }
 
 // Runs the statement on q (bound when there are parameters); false on failure.
-static bool runStatement(QSqlQuery& q, const QString& sql, const QVariantList& params) {
+static bool runStatement(Connection& c, QSqlQuery& q, const QString& sql, const QVariantList& params) {
+  // A bound statement on PostgreSQL is prepared, executed and deallocated: three round trips.
+  c.noteStatementsSent(params.isEmpty() || c.isSqlite() ? 1 : 3);
   if (params.isEmpty()) return q.exec(sql);
   if (!q.prepare(sql)) return false;
   bindAll(q, params);
   return q.exec();
 }
 
-void Connection::exec(const QString& sql, const QVariantList& params) {
-  QSqlDatabase d = db();
-  if (!d.isOpen()) throw SqlError(QStringLiteral("数据库未连接"), sql);
-  QSqlQuery q(d);
-  if (!runStatement(q, sql, params)) throw sqlFailure(q.lastError(), sql);
-}
+namespace {
+
+// A bound statement run on a kept query of the connection when it has one, else on its own.
+class KeptRun {
+ public:
+  KeptRun(Connection& c, const QString& sql, const QVariantList& params) : c_(c) {
+    QSqlDatabase d = c.db();
+    if (!d.isOpen()) throw SqlError(QStringLiteral("数据库未连接"), sql);
+    if (!params.isEmpty()) {
+      checkStorableValues(params);  // before the kept query is taken: a refusal leaves it free
+      q_ = c.takeKeptQuery(sql);
+    }
+    if (q_) {
+      kept_ = true;
+      bindAll(*q_, params);
+      c.noteStatementsSent();
+      if (!q_->exec()) fail(sql);
+      return;
+    }
+    own_ = std::make_unique<QSqlQuery>(d);
+    own_->setForwardOnly(true);
+    q_ = own_.get();
+    if (!runStatement(c, *q_, sql, params)) fail(sql);
+  }
+  ~KeptRun() {
+    if (kept_) c_.releaseKeptQuery(q_);
+  }
+  QSqlQuery& query() { return *q_; }
+
+ private:
+  [[noreturn]] void fail(const QString& sql) {
+    const SqlError error = sqlFailure(q_->lastError(), sql);
+    if (kept_)
+      c_.releaseKeptQuery(q_);  // the constructor throws: no destructor will
+    else
+      q_->finish();
+    throw error;
+  }
+  Connection& c_;
+  QSqlQuery* q_ = nullptr;
+  std::unique_ptr<QSqlQuery> own_;
+  bool kept_ = false;
+};
+
+}  // namespace
+
+void Connection::exec(const QString& sql, const QVariantList& params) { KeptRun run(*this, sql, params); }
 
 QString Connection::scalar(const QString& sql, const QVariantList& params) {
-  QSqlDatabase d = db();
-  if (!d.isOpen()) throw SqlError(QStringLiteral("数据库未连接"), sql);
-  QSqlQuery q(d);
-  q.setForwardOnly(true);
-  if (!runStatement(q, sql, params)) throw sqlFailure(q.lastError(), sql);
+  KeptRun run(*this, sql, params);
+  QSqlQuery& q = run.query();
   QString result;
   if (q.next()) {
     const QVariant v = q.value(0);
@@ -335,7 +418,7 @@ void Query::prepareAndRun(bool forSelect) {
   if (!conn_ || !conn_->isOpen()) throw SqlError(QStringLiteral("数据库未连接"), sql());
   q_ = std::make_unique<QSqlQuery>(conn_->db());
   q_->setForwardOnly(true);
-  if (!runStatement(*q_, sql(), params_)) {
+  if (!runStatement(*conn_, *q_, sql(), params_)) {
     const SqlError error = sqlFailure(q_->lastError(), sql());
     q_.reset();
     throw error;
@@ -393,6 +476,28 @@ bool Query::isNull(const QString& field) const { return value(field).isNull(); }
 int Query::rowsAffected() const { return q_ ? q_->numRowsAffected() : 0; }
 
 // ---------------------------------------------------------------------------
+QString unstorableTextMessage() { return QStringLiteral("数据不能包含控制字符或无效字符！"); }
+
+void checkStorableText(const QString& text) {
+  const QChar* p = text.constData();
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = p[i].unicode();
+    if (c == 0) throw SqlError(unstorableTextMessage());
+    if (c < 0xD800 || c > 0xDFFF) continue;
+    if (c <= 0xDBFF && i + 1 < n && p[i + 1].isLowSurrogate()) {
+      ++i;
+      continue;
+    }
+    throw SqlError(unstorableTextMessage());
+  }
+}
+
+void checkStorableValues(const QVariantList& params) {
+  for (const QVariant& v : params)
+    if (v.metaType().id() == QMetaType::QString) checkStorableText(v.toString());
+}
+
 QString sqlQuote(const QString& text) {
   QString t = text;
   t.replace(QLatin1Char('\''), QStringLiteral("''"));

@@ -46,6 +46,7 @@ void SqliteStatement::bind(int index, const QString& value) {
     bindNull(index);
     return;
   }
+  checkStorableText(value);
   const QByteArray text = value.toUtf8();
   const int rc = sqlite3_bind_text(stmt_, index + 1, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
   if (rc != SQLITE_OK) fail(rc);
