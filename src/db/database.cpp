@@ -29,6 +29,9 @@ QString errorText(const QSqlError& e) {
 // schemas of one database do not wait for each other).
 constexpr int kWriterLockKey = 0x56524E54;
 
+// How long a SQLite writer waits for the lock before it gives up.
+constexpr int kBusyTimeoutMs = 15000;
+
 void bindAll(QSqlQuery& q, const QVariantList& params) {
   checkStorableValues(params);
   for (int i = 0; i < params.size(); ++i) q.bindValue(i, params.at(i));
@@ -148,7 +151,7 @@ void Connection::openSqliteFile(const QString& path, bool createIfMissing) {
   {
     QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     d.setDatabaseName(path);
-    d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=") + QString::number(kBusyTimeoutMs));
     if (!d.open()) {
       const QString msg = errorText(d.lastError());
       throw SqlError(QStringLiteral("无法打开数据库文件 ") + path + QStringLiteral("：") + msg);
@@ -156,6 +159,7 @@ void Connection::openSqliteFile(const QString& path, bool createIfMissing) {
   }
   engine_ = Engine::SQLite;
   target_ = path;
+  installPromptBusyWait(*this, kBusyTimeoutMs);
   try {
     // A file that is not a database fails here, on its first read.
     const QString mode = scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
