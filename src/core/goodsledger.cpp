@@ -161,6 +161,9 @@ class RowRules {
   std::deque<std::pair<QByteArray, RowRule>> seen_;  // a deque: the rules handed out stay put
 };
 
+// Walks of at most this many rows write them one by one.
+constexpr size_t kRowByRowWalk = 4;
+
 struct WalkRow {
   qlonglong id;
   const RowRule* code;
@@ -234,19 +237,26 @@ void recalcMovingAverageFrom(const QString& goods, const QString& warehouse, con
     });
   }
 
-  // Every rewritten row in one statement, whatever the number of later rows: the new values
-  // go as one bound text (arrays on PostgreSQL, a JSON list on SQLite) that the UPDATE joins
-  // by id.
+  // The rewritten rows: a walk of a few rows (a document of today, appended after its date's
+  // last row) updates them one by one with a statement kept prepared; a longer one (a back-
+  // dated document before many later rows) sends every row in one statement, whatever their
+  // number: the new values as one bound text (arrays on PostgreSQL, a JSON list on SQLite)
+  // that the UPDATE joins by id.  Either way the statements of a walk stay within a bound
+  // that does not grow with the later rows.
   const Method method = methodOf(ws);
   thread_local QByteArray ids, values[5];
   ids.clear();
   for (QByteArray& v : values) v.clear();
   const bool json = direct;
+  const bool oneByOne = rows.size() <= kRowByRowWalk;
   for (const WalkRow& r : rows) {
     const double sqsl = round8(st.q), sqje = round8(st.v);
     step(st, *r.code, method, r.sl, r.je, r.dj, r.zcb, ws);
     const double row[5] = {sqsl, sqje, round8(st.p), round8(st.q), round8(st.v)};
-    if (json) {
+    if (oneByOne) {
+      exec(QStringLiteral("update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_pjjj=?,gl_kc=?,gl_kczje=? where id=?"),
+           {row[0], row[1], row[2], row[3], row[4], r.id});
+    } else if (json) {
       ids += ids.isEmpty() ? "[[" : ",[";
       ids += QByteArray::number(r.id);
       for (double v : row) {
@@ -263,7 +273,7 @@ void recalcMovingAverageFrom(const QString& goods, const QString& warehouse, con
       }
     }
   }
-  if (!rows.empty()) {
+  if (!oneByOne) {
     if (json) {
       ids += ']';
       exec(QStringLiteral("update jxc_goodslist set gl_sqsl=v.a,gl_sqje=v.b,gl_pjjj=v.c,gl_kc=v.d,gl_kczje=v.e from "

@@ -170,6 +170,9 @@ void Connection::openSqliteFile(const QString& path, bool createIfMissing) {
     // for every document made its cost grow with the history.  Taken only as pages are read.
     exec(QStringLiteral("PRAGMA cache_size=-32768"));
     exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    // Statement journals and the rows a set-based update gathers first stay in memory: as
+    // files they cost an open and a delete for every such statement.
+    exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
   } catch (const SqlError& e) {
     close();
     throw SqlError(QStringLiteral("无法打开数据库文件 ") + path + QStringLiteral("：") + e.message());
