@@ -75,7 +75,7 @@ class Statement {
   Statement(const QString& sql, const QVariantList& params, bool forSelect) {
     Q_UNUSED(forSelect);
     countStatement(sql);
-    checkStorableValues(params);
+    checkBoundValues(sql, params);
     if (activeCache && activeCache->sqlite) {
       d_ = &conn().preparedStatement(sql);
       conn().noteStatementsSent();

@@ -281,12 +281,16 @@ void recalcMovingAverageFrom(const QString& goods, const QString& warehouse, con
                           "value->>5 as e from json_each(?)) v where jxc_goodslist.id=v.id"),
            {QString::fromLatin1(ids)});
     } else {
+      // The goods and warehouse narrow the rows the server joins to the walk's own through
+      // the walk's index, however many rows other goods have.
       ids += '}';
       QVariantList params{QString::fromLatin1(ids)};
       for (QByteArray& v : values) params << QString::fromLatin1(v + '}');
+      params << goods << warehouse;
       exec(QStringLiteral("update jxc_goodslist set gl_sqsl=v.a,gl_sqje=v.b,gl_pjjj=v.c,gl_kc=v.d,gl_kczje=v.e from "
                           "unnest(cast(? as bigint[]),cast(? as numeric[]),cast(? as numeric[]),cast(? as numeric[]),"
-                          "cast(? as numeric[]),cast(? as numeric[])) as v(id,a,b,c,d,e) where jxc_goodslist.id=v.id"),
+                          "cast(? as numeric[]),cast(? as numeric[])) as v(id,a,b,c,d,e) where jxc_goodslist.id=v.id "
+                          "and jxc_goodslist.g_sn=? and jxc_goodslist.ck_sn=?"),
            params);
     }
   }

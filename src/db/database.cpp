@@ -8,10 +8,13 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <QUuid>
+#include <QHash>
+#include <QRegularExpression>
 #include <cmath>
 #include <unordered_map>
 
 #include "db/sqlitedirect.h"
+#include "db/schema.h"
 
 #include "db/pgserver.h"
 
@@ -232,8 +235,12 @@ void Connection::open(const QString& pathOrLocator, bool createIfMissing) {
 // Runs the statement on q (bound when there are parameters); false on failure.
 static bool runStatement(Connection& c, QSqlQuery& q, const QString& sql, const QVariantList& params) {
   // A bound statement on PostgreSQL is prepared, executed and deallocated: three round trips.
-  c.noteStatementsSent(params.isEmpty() || c.isSqlite() ? 1 : 3);
-  if (params.isEmpty()) return q.exec(sql);
+  if (params.isEmpty()) {
+    c.noteStatementsSent();
+    return q.exec(sql);
+  }
+  checkBoundValues(sql, params);
+  c.noteStatementsSent(c.isSqlite() ? 1 : 3);
   if (!q.prepare(sql)) return false;
   bindAll(q, params);
   return q.exec();
@@ -248,7 +255,7 @@ class KeptRun {
     QSqlDatabase d = c.db();
     if (!d.isOpen()) throw SqlError(QStringLiteral("数据库未连接"), sql);
     if (!params.isEmpty()) {
-      checkStorableValues(params);  // before the kept query is taken: a refusal leaves it free
+      checkBoundValues(sql, params);  // before the kept query is taken: a refusal leaves it free
       q_ = c.takeKeptQuery(sql);
     }
     if (q_) {
@@ -503,6 +510,113 @@ void checkStorableText(const QString& text) {
 void checkStorableValues(const QVariantList& params) {
   for (const QVariant& v : params)
     if (v.metaType().id() == QMetaType::QString) checkStorableText(v.toString());
+}
+
+QString columnTooLongMessage(const QString& column, int length) {
+  return QStringLiteral("字段") + column + QStringLiteral("的内容不能超过") + QString::number(length) + QStringLiteral("个字符！");
+}
+
+namespace {
+
+// A bound value that lands in a varchar(n) column: the parameter's position, the column.
+struct LengthLimit {
+  int param;
+  QString column;
+  int length;
+};
+
+// The parts of `list` separated by commas outside brackets and quotes.
+QStringList topLevelParts(QStringView list) {
+  QStringList parts;
+  int depth = 0;
+  bool quoted = false;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < list.size(); ++i) {
+    const QChar c = list[i];
+    if (c == QLatin1Char('\'')) quoted = !quoted;
+    if (quoted) continue;
+    if (c == QLatin1Char('(')) ++depth;
+    if (c == QLatin1Char(')')) --depth;
+    if (c == QLatin1Char(',') && depth == 0) {
+      parts << list.mid(start, i - start).trimmed().toString();
+      start = i + 1;
+    }
+  }
+  parts << list.mid(start).trimmed().toString();
+  return parts;
+}
+
+// The placeholders in a piece of SQL text, quotes left out.
+int placeholders(const QString& text) {
+  int n = 0;
+  bool quoted = false;
+  for (const QChar c : text) {
+    if (c == QLatin1Char('\'')) quoted = !quoted;
+    if (!quoted && c == QLatin1Char('?')) ++n;
+  }
+  return n;
+}
+
+// The limits of a statement: "insert into t (a,b) values (?,?)" and "update t set a=?,b=? ...".
+std::vector<LengthLimit> lengthLimitsOf(const QString& sql) {
+  std::vector<LengthLimit> limits;
+  static const QRegularExpression insert(
+      QStringLiteral("^\\s*insert\\s+into\\s+(\\w+)\\s*\\(([^)]*)\\)\\s*values\\s*\\((.*)\\)\\s*$"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression update(QStringLiteral("^\\s*update\\s+(\\w+)\\s+set\\s+(.*?)(\\s+where\\s+.*)?$"),
+                                         QRegularExpression::CaseInsensitiveOption |
+                                             QRegularExpression::DotMatchesEverythingOption);
+  QString table;
+  std::vector<std::pair<QString, QString>> assignments;  // column, value text
+  if (const auto m = insert.match(sql); m.hasMatch()) {
+    table = m.captured(1);
+    const QStringList columns = topLevelParts(m.capturedView(2));
+    const QStringList values = topLevelParts(m.capturedView(3));
+    if (columns.size() != values.size()) return limits;
+    for (qsizetype i = 0; i < columns.size(); ++i) assignments.emplace_back(columns[i], values[i]);
+  } else if (const auto u = update.match(sql); u.hasMatch()) {
+    table = u.captured(1);
+    for (const QString& part : topLevelParts(u.capturedView(2))) {
+      const qsizetype eq = part.indexOf(QLatin1Char('='));
+      if (eq < 0) return {};
+      assignments.emplace_back(part.left(eq).trimmed(), part.mid(eq + 1).trimmed());
+    }
+  } else {
+    return limits;
+  }
+  const schema::TableDef* def = schema::findTable(table.toLower());
+  if (!def) return limits;
+  int param = 0;
+  for (const auto& [column, value] : assignments) {
+    if (value == QLatin1String("?")) {
+      const schema::ColumnDef* c = def->column(column.toLower());
+      if (c && (c->type == schema::ColType::Varchar || c->type == schema::ColType::NVarchar))
+        limits.push_back({param, column.toLower(), c->length});
+    }
+    param += placeholders(value);
+  }
+  return limits;
+}
+
+}  // namespace
+
+void checkBoundValues(const QString& sql, const QVariantList& params) {
+  checkStorableValues(params);
+  if (params.isEmpty()) return;
+  // The statements come from code: a few hundred texts, each read once.
+  thread_local QHash<QString, std::vector<LengthLimit>> known;
+  auto it = known.constFind(sql);
+  if (it == known.constEnd()) {
+    if (known.size() > 4096) known.clear();
+    it = known.insert(sql, lengthLimitsOf(sql));
+  }
+  for (const LengthLimit& l : *it) {
+    if (l.param >= params.size()) continue;
+    const QVariant& v = params.at(l.param);
+    if (v.metaType().id() != QMetaType::QString) continue;
+    const QString text = v.toString();
+    if (text.size() > l.length && text.toUcs4().size() > l.length) throw SqlError(columnTooLongMessage(l.column, l.length), sql);
+  }
 }
 
 QString sqlQuote(const QString& text) {

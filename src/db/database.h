@@ -218,6 +218,12 @@ void checkStorableText(const QString& text);
 void checkStorableValues(const QVariantList& params);
 // The refusal's message.
 QString unstorableTextMessage();
+// Every check of the values bound to a statement: the texts as above, and a text bound to a
+// varchar(n) column of the schema by an INSERT's value list or an UPDATE's assignments is
+// refused when it is longer than n characters (columnTooLongMessage), on both engines alike
+// (PostgreSQL would refuse it in its own words, SQLite would keep it).
+void checkBoundValues(const QString& sql, const QVariantList& params);
+QString columnTooLongMessage(const QString& column, int length);
 
 // SQL text helpers for the places where SQL is composed as text.
 // A text literal with its quotes doubled ('O''Brien').

@@ -5,6 +5,9 @@
 #include "db/database.h"
 #include "support/testsupport.h"
 
+#include <functional>
+#include <string>
+
 using namespace testing_support;
 
 namespace {
@@ -70,6 +73,48 @@ TEST_P(StorableText, AWholeSurrogatePairIsStoredAsTyped) {
   const QString typed = QStringLiteral("备注") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("😀x");
   dm().ADOConn.exec(QStringLiteral("insert into t_notes (id,a_name,note) values (1,'a',?)"), {typed});
   EXPECT_EQ(dm().ADOConn.scalar(QStringLiteral("select note from t_notes where note=?"), {typed}), typed);
+}
+
+// Texts written to a varchar(n) column of the schema: one refusal on both engines before the
+// statement runs, counted in characters.
+class ColumnLengths : public AccountSetTest {
+ protected:
+  static int rows() { return dm().ADOConn.scalar(QStringLiteral("select count(*) from jxc_xjyh")).toInt(); }
+};
+VERINTO_ENGINES(ColumnLengths);
+
+TEST_P(ColumnLengths, OverLongTextIsRefusedAlikeAndAFullOneIsStored) {
+  Connection& c = dm().ADOConn;
+  const QString full = QString(32, QChar(0x73B0));  // 32 characters: xj_kmmc is varchar(32)
+  const QString wide = QString::fromUcs4(std::u32string(32, U'\U0001F600').c_str(), 32);  // 32 characters, 64 UTF-16 units
+  const QString over = full + QStringLiteral("金");
+  const QString expected = columnTooLongMessage(QStringLiteral("xj_kmmc"), 32);
+  const int seeded = rows();
+  auto refusal = [&](const std::function<void()>& run) -> QString {
+    try {
+      run();
+    } catch (const SqlError& e) {
+      return e.message();
+    }
+    return {};
+  };
+  EXPECT_EQ(refusal([&] {
+              c.exec(QStringLiteral("insert into jxc_xjyh (xj_rq,xj_kmmc,xj_je) values (?,?,round(?+0.000000001,2))"),
+                     {QStringLiteral("2023-05-06"), over, 1.5});
+            }),
+            expected);
+  EXPECT_EQ(rows(), seeded);
+  c.exec(QStringLiteral("insert into jxc_xjyh (xj_rq,xj_kmmc,xj_je) values (?,?,?)"), {QStringLiteral("2023-05-06"), full, 1.5});
+  c.exec(QStringLiteral("insert into jxc_xjyh (xj_rq,xj_kmmc,xj_je) values (?,?,?)"), {QStringLiteral("2023-05-06"), wide, 2.5});
+  EXPECT_EQ(rows(), seeded + 2);
+  EXPECT_EQ(refusal([&] {
+              Transaction tx(c);
+              c.exec(QStringLiteral("update jxc_xjyh set xj_je=?, xj_kmmc=? where xj_kmmc=?"), {3.0, over, full});
+              tx.commit();
+            }),
+            expected);
+  EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from jxc_xjyh where xj_kmmc=?"), {full}), QStringLiteral("1"));
+  EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from jxc_xjyh where xj_kmmc=?"), {wide}), QStringLiteral("1"));
 }
 
 }  // namespace
