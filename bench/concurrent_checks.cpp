@@ -2,11 +2,17 @@
 // each save and check documents on the same five goods, the same cash account and the same
 // handler, alternating receipts and sales.  4 processes x 200 checks against 1 process x
 // 800, in the same run, on SQLite and (when VERINTO_TEST_PG names a server) PostgreSQL:
-// checks per second over the whole run, p95 latency of one check, errors (any failure that
-// is not a refusal; the target is none).
+// checks per second over the whole run, median, p95, p99 and max latency of one check,
+// statements sent per check (the connection's counter), errors (any failure that is not a
+// refusal; the target is none).
+// Back-dated history, one operator: receipts and sales of 1-4 lines dated at random inside
+// the year of the books, so that every check lands before many later rows of the goods,
+// cash and partner ledgers; the median check and the statements per check over documents
+// 151-200 against 751-800.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -32,6 +38,34 @@ constexpr int kTotalChecks = 800;
 
 // ---- The worker ------------------------------------------------------------------------
 
+// One timed check: stores a receipt (or a sale) of `lines` goods dated `date` and checks it;
+// the check's milliseconds and the statements it sent.
+struct TimedCheck {
+  double ms = 0;
+  double statements = 0;
+};
+
+TimedCheck storeAndCheck(bool receipt, const QString& date, int lines) {
+  QString n;
+  {
+    Transaction tx(dm().ADOConn);
+    n = nextDocNumberForDate(receipt ? QStringLiteral("jxc_jhsp") : QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"),
+                             receipt ? QStringLiteral("CJ") : QStringLiteral("XS"), date);
+    if (receipt)
+      insertBenchReceipt(n, date, lines, 2);
+    else
+      insertBenchSale(n, date, lines);
+    tx.commit();
+  }
+  QElapsedTimer t;
+  t.start();
+  const qint64 sent = dm().ADOConn.statementsSent();
+  const docs::ActionResult r = receipt ? checkPurchaseReceipt(n) : checkSale(n, true);
+  const TimedCheck c{t.nsecsElapsed() / 1e6, double(dm().ADOConn.statementsSent() - sent)};
+  if (!r.posted()) std::fprintf(stderr, "refused %s: %s\n", qPrintable(n), qPrintable(r.message));
+  return c;
+}
+
 // Saves and checks `checks` documents as operator `name`; prints each check's latency in
 // milliseconds and the failures.  Returns the number of failures.
 int runWorker(const QString& target, const QString& name, int checks) {
@@ -43,32 +77,19 @@ int runWorker(const QString& target, const QString& name, int checks) {
   loadSystemSettings();
   const QString date = QStringLiteral("2023-05-06");
   int errors = 0;
-  QString latencies;
+  QString latencies, statements;
   for (int i = 0; i < checks; ++i) {
     const bool receipt = i % 2 == 0;
     try {
-      QString n;
-      {
-        Transaction tx(dm().ADOConn);
-        n = nextDocNumberForDate(receipt ? QStringLiteral("jxc_jhsp") : QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"),
-                                 receipt ? QStringLiteral("CJ") : QStringLiteral("XS"), date);
-        if (receipt)
-          insertBenchReceipt(n, date, kGoods, 2);
-        else
-          insertBenchSale(n, date, kGoods);
-        tx.commit();
-      }
-      QElapsedTimer t;
-      t.start();
-      const docs::ActionResult r = receipt ? checkPurchaseReceipt(n) : checkSale(n, true);
-      latencies += QString::number(t.nsecsElapsed() / 1e6, 'f', 3) + QLatin1Char(' ');
-      if (!r.posted()) std::fprintf(stderr, "refused %s: %s\n", qPrintable(n), qPrintable(r.message));
+      const TimedCheck c = storeAndCheck(receipt, date, kGoods);
+      latencies += QString::number(c.ms, 'f', 3) + QLatin1Char(' ');
+      statements += QString::number(c.statements) + QLatin1Char(' ');
     } catch (const SqlError& e) {
       ++errors;
       std::fprintf(stderr, "error %s: %s\n", qPrintable(e.code()), qPrintable(e.message()));
     }
   }
-  std::printf("LATENCIES %s\nERRORS %d\n", qPrintable(latencies), errors);
+  std::printf("LATENCIES %s\nSTATEMENTS %s\nERRORS %d\n", qPrintable(latencies), qPrintable(statements), errors);
   dm().ADOConn.close();
   return errors;
 }
@@ -151,13 +172,15 @@ void concurrentChecks(benchmark::State& state, bool postgres) {
                {QStringLiteral("--worker"), books.target(), QStringLiteral("操作员%1").arg(w + 1), QString::number(perProcess)});
       workers.push_back(std::move(p));
     }
-    std::vector<double> latencies;
+    std::vector<double> latencies, statements;
     int errors = 0;
     for (auto& p : workers) {
       p->waitForFinished(-1);
       for (const QString& line : QString::fromUtf8(p->readAllStandardOutput()).split(QLatin1Char('\n'))) {
         if (line.startsWith(QStringLiteral("LATENCIES ")))
           for (const QString& ms : line.mid(10).split(QLatin1Char(' '), Qt::SkipEmptyParts)) latencies.push_back(ms.toDouble());
+        if (line.startsWith(QStringLiteral("STATEMENTS ")))
+          for (const QString& n : line.mid(11).split(QLatin1Char(' '), Qt::SkipEmptyParts)) statements.push_back(n.toDouble());
         if (line.startsWith(QStringLiteral("ERRORS "))) errors += line.mid(7).toInt();
       }
       const QByteArray err = p->readAllStandardError();
@@ -167,11 +190,69 @@ void concurrentChecks(benchmark::State& state, bool postgres) {
     state.counters["checks"] = double(latencies.size());
     state.counters["checks_per_second"] = seconds > 0 ? latencies.size() / seconds : 0;
     state.counters["p95_ms"] = percentile(latencies, 0.95);
+    state.counters["p99_ms"] = percentile(latencies, 0.99);
+    state.counters["max_ms"] = percentile(latencies, 1.0);
     state.counters["median_ms"] = percentile(latencies, 0.5);
+    state.counters["statements_per_check"] = percentile(statements, 0.5);
     state.counters["errors"] = errors;
     state.counters["total_s"] = seconds;
   }
 }
+
+// One operator checks `kHistoryDocs` documents dated at random after the opening stock.
+constexpr int kHistoryDocs = 800;
+
+void backdatedHistory(benchmark::State& state, bool postgres) {
+  if (postgres && qEnvironmentVariable("VERINTO_TEST_PG").isEmpty()) {
+    state.SkipWithError("VERINTO_TEST_PG is not set");
+    return;
+  }
+  for (auto _ : state) {
+    SharedBooks books(postgres);
+    resetLoginState();
+    loginState().operatorName = QStringLiteral("操作员1");
+    loginState().operatorSn = QStringLiteral("100001");
+    loginState().roleSn = QStringLiteral("100001");
+    loadSystemSettings();
+    unsigned seed = 53;
+    auto next = [&seed](unsigned n) {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 16) % n;
+    };
+    std::vector<double> ms, statements;
+    int errors = 0;
+    for (int i = 0; i < kHistoryDocs; ++i) {
+      const bool receipt = next(2) == 0;
+      const int lines = 1 + int(next(4));
+      const QString date = QDate(2023, 5, 2).addDays(int(next(240))).toString(QStringLiteral("yyyy-MM-dd"));
+      try {
+        const TimedCheck c = storeAndCheck(receipt, date, lines);
+        ms.push_back(c.ms);
+        statements.push_back(c.statements);
+      } catch (const SqlError& e) {
+        ++errors;
+        ms.push_back(0);
+        statements.push_back(0);
+        std::fprintf(stderr, "error %s: %s\n", qPrintable(e.code()), qPrintable(e.message()));
+      }
+    }
+    auto window = [](const std::vector<double>& v, int from, int to) {
+      return std::vector<double>(v.begin() + from, v.begin() + to);
+    };
+    const double m200 = percentile(window(ms, 150, 200), 0.5), m800 = percentile(window(ms, 750, 800), 0.5);
+    state.counters["median_ms_200"] = m200;
+    state.counters["median_ms_800"] = m800;
+    state.counters["ratio_800_200"] = m200 > 0 ? m800 / m200 : 0;
+    state.counters["statements_200"] = percentile(window(statements, 150, 200), 0.5);
+    state.counters["statements_800"] = percentile(window(statements, 750, 800), 0.5);
+    state.counters["errors"] = errors;
+  }
+}
+
+void BM_BackdatedHistorySQLite(benchmark::State& state) { backdatedHistory(state, false); }
+void BM_BackdatedHistoryPostgres(benchmark::State& state) { backdatedHistory(state, true); }
+BENCHMARK(BM_BackdatedHistorySQLite)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_BackdatedHistoryPostgres)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 void BM_ConcurrentChecksSQLite(benchmark::State& state) { concurrentChecks(state, false); }
 void BM_ConcurrentChecksPostgres(benchmark::State& state) { concurrentChecks(state, true); }

@@ -67,6 +67,9 @@ QString latestBalance(const Ledger& l, const QVariantList& key) {
 
 // Rewrites the balances of the sequence from `from` on; returns the last balance (the
 // balance before the date when no row follows it).  Runs inside the caller's transaction.
+// Set-based whatever the number of later rows: the balance before the start, one UPDATE of
+// every later row from the running sum of the amounts (a window over the sequence), and the
+// last balance - three statements, each prepared once on the connection.
 double recalc(const Ledger& l, const QVariantList& key, const QString& from, qint64 fromId) {
   QVariantList before = key;
   before << from;
@@ -74,45 +77,32 @@ double recalc(const Ledger& l, const QVariantList& key, const QString& from, qin
   // From a row: the rows of the date before it keep their balances.
   const QString position = fromId > 0 ? QStringLiteral("(") + l.dateColumn + QStringLiteral(",id)") : l.dateColumn;
   const QString bound = fromId > 0 ? QStringLiteral("(?,?)") : QStringLiteral("?");
-  double balance = toNumber(books::scalar(QStringLiteral("select ") + l.balanceColumn + QStringLiteral(" from ") + l.table +
-                                              where(l) + QStringLiteral(" and ") + position + QStringLiteral("<") +
-                                              bound + QStringLiteral(" order by ") + l.dateColumn +
-                                              QStringLiteral(" desc,id desc limit 1"),
-                                          before));
+  const double opening = toNumber(books::scalar(QStringLiteral("select ") + l.balanceColumn + QStringLiteral(" from ") + l.table +
+                                                    where(l) + QStringLiteral(" and ") + position + QStringLiteral("<") +
+                                                    bound + QStringLiteral(" order by ") + l.dateColumn +
+                                                    QStringLiteral(" desc,id desc limit 1"),
+                                                before));
 
-  // Load the rows first, then write.
-  struct Row {
-    qint64 id;
-    double change;
-  };
-  std::vector<Row> rows;
-  {
-    QString columns = QStringLiteral("id");
-    for (const QString& c : l.plus) columns += QLatin1Char(',') + c;
-    for (const QString& c : l.minus) columns += QLatin1Char(',') + c;
-    // Amounts read as the SQL module gives them: NULL, or text that is no number, counts as 0.
-    auto amount = [](const books::RowView& r, int i) {
-      const QVariant v = r.value(i);
-      return v.isNull() ? 0.0 : v.toDouble();
-    };
-    books::scan(QStringLiteral("select ") + columns + QStringLiteral(" from ") + l.table + where(l) +
-                    QStringLiteral(" and ") + position + QStringLiteral(">=") + bound + QStringLiteral(" order by ") + l.dateColumn +
-                    QStringLiteral(",id"),
-                before, [&](const books::RowView& r) {
-                  double change = 0;  // a missing amount counts as 0
-                  int i = 1;
-                  for (int n = 0; n < l.plus.size(); ++n) change += amount(r, i++);
-                  for (int n = 0; n < l.minus.size(); ++n) change -= amount(r, i++);
-                  rows.push_back({r.value(0).toLongLong(), change});
-                });
-  }
-  const QString update =
-      QStringLiteral("update ") + l.table + QStringLiteral(" set ") + l.balanceColumn + QStringLiteral("=? where id=?");
-  for (const Row& r : rows) {
-    balance = round8(balance + r.change);
-    books::exec(update, {balance, r.id});
-  }
-  return balance;
+  // A row's change: its amounts added and subtracted, a missing amount counting as 0.  Every
+  // amount is kept to 8 decimals, so the running sum rounded once per row is the balance the
+  // row-by-row walk reaches.
+  QString change;
+  for (const QString& c : l.plus) change += (change.isEmpty() ? QString() : QStringLiteral("+")) + QStringLiteral("coalesce(") + c + QStringLiteral(",0)");
+  for (const QString& c : l.minus) change += QStringLiteral("-coalesce(") + c + QStringLiteral(",0)");
+  QVariantList params{opening};
+  params << key;
+  params << from;
+  if (fromId > 0) params << fromId;
+  books::exec(QStringLiteral("update ") + l.table + QStringLiteral(" set ") + l.balanceColumn +
+                  QStringLiteral("=w.b from (select id,") +
+                  books::sqlRound(QStringLiteral("?+sum(") + change + QStringLiteral(") over (order by ") + l.dateColumn +
+                                      QStringLiteral(",id rows between unbounded preceding and current row)"),
+                                  8) +
+                  QStringLiteral(" as b from ") + l.table + where(l) + QStringLiteral(" and ") + position +
+                  QStringLiteral(">=") + bound + QStringLiteral(") w where ") + l.table + QStringLiteral(".id=w.id"),
+              params);
+  const QString last = latestBalance(l, key);
+  return last.isEmpty() ? round8(opening) : round8(toNumber(last));
 }
 
 }  // namespace

@@ -75,16 +75,26 @@ class Statement {
   Statement(const QString& sql, const QVariantList& params, bool forSelect) {
     Q_UNUSED(forSelect);
     countStatement(sql);
+    checkBoundValues(sql, params);
     if (activeCache && activeCache->sqlite) {
       d_ = &conn().preparedStatement(sql);
+      conn().noteStatementsSent();
       for (int i = 0; i < params.size(); ++i) bindDirect(*d_, i, params.at(i));
       pending_ = d_->step();
       return;
     }
-    own_ = std::make_unique<QSqlQuery>(openDatabase(sql));
-    own_->setForwardOnly(true);
-    q_ = own_.get();
-    if (!params.isEmpty() && !q_->prepare(sql)) throw sqlFailure(q_->lastError(), sql);
+    // On PostgreSQL a bound statement stays prepared on the connection.
+    if (!params.isEmpty()) kept_ = conn().takeKeptQuery(sql);
+    if (kept_) {
+      q_ = kept_;
+      conn().noteStatementsSent();
+    } else {
+      own_ = std::make_unique<QSqlQuery>(openDatabase(sql));
+      own_->setForwardOnly(true);
+      q_ = own_.get();
+      conn().noteStatementsSent(params.isEmpty() || conn().isSqlite() ? 1 : 3);
+      if (!params.isEmpty() && !q_->prepare(sql)) throw sqlFailure(q_->lastError(), sql);
+    }
     bool ok;
     if (params.isEmpty()) {
       ok = q_->exec(sql);
@@ -94,13 +104,13 @@ class Statement {
     }
     if (!ok) {
       const SqlError error = sqlFailure(q_->lastError(), sql);
-      q_->finish();
+      release();
       throw error;
     }
   }
   ~Statement() {
     if (d_) d_->reset();
-    if (q_) q_->finish();
+    release();
   }
 
   bool next() {
@@ -144,8 +154,18 @@ class Statement {
   };
 
  private:
+  void release() {
+    if (kept_)
+      conn().releaseKeptQuery(kept_);
+    else if (q_)
+      q_->finish();
+    kept_ = nullptr;
+    q_ = nullptr;
+  }
+
   std::unique_ptr<QSqlQuery> own_;
   QSqlQuery* q_ = nullptr;
+  QSqlQuery* kept_ = nullptr;
   SqliteStatement* d_ = nullptr;
   bool pending_ = false;
   bool first_ = true;
@@ -228,14 +248,19 @@ RepeatedStatement::RepeatedStatement(const QString& sql) : sql_(sql) {
   q_ = std::make_unique<QSqlQuery>(openDatabase(sql));
   q_->setForwardOnly(true);
   if (!q_->prepare(sql)) throw sqlFailure(q_->lastError(), sql);
+  if (!conn().isSqlite()) conn().noteStatementsSent(2);  // PREPARE and DEALLOCATE
 }
 
 RepeatedStatement::~RepeatedStatement() = default;
 
-void RepeatedStatement::bind(int index, const QVariant& value) { q_->bindValue(index, value); }
+void RepeatedStatement::bind(int index, const QVariant& value) {
+  checkStorableValues({value});
+  q_->bindValue(index, value);
+}
 
 int RepeatedStatement::exec() {
   countStatement(sql_);
+  conn().noteStatementsSent();
   if (!q_->exec()) {
     const SqlError error = sqlFailure(q_->lastError(), sql_);
     q_->finish();
@@ -259,7 +284,10 @@ DirectStatement::~DirectStatement() {
   if (stmt_) stmt_->reset();
 }
 
-void DirectStatement::noteRun() { countStatement(sql_); }
+void DirectStatement::noteRun() {
+  countStatement(sql_);
+  conn().noteStatementsSent();
+}
 
 StatementScope::StatementScope() {
   if (activeCache) return;

@@ -161,6 +161,9 @@ class RowRules {
   std::deque<std::pair<QByteArray, RowRule>> seen_;  // a deque: the rules handed out stay put
 };
 
+// Walks of at most this many rows write them one by one.
+constexpr size_t kRowByRowWalk = 4;
+
 struct WalkRow {
   qlonglong id;
   const RowRule* code;
@@ -234,28 +237,66 @@ void recalcMovingAverageFrom(const QString& goods, const QString& warehouse, con
     });
   }
 
-  const QString updateSql =
-      QStringLiteral("update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_pjjj=?,gl_kc=?,gl_kczje=? where id=?");
-  std::unique_ptr<DirectStatement> fast;
-  std::unique_ptr<RepeatedStatement> slow;
+  // The rewritten rows: a walk of a few rows (a document of today, appended after its date's
+  // last row) updates them one by one with a statement kept prepared; a longer one (a back-
+  // dated document before many later rows) sends every row in one statement, whatever their
+  // number: the new values as one bound text (arrays on PostgreSQL, a JSON list on SQLite)
+  // that the UPDATE joins by id.  Either way the statements of a walk stay within a bound
+  // that does not grow with the later rows.
   const Method method = methodOf(ws);
+  thread_local QByteArray ids, values[5];
+  ids.clear();
+  for (QByteArray& v : values) v.clear();
+  const bool json = direct;
+  const bool oneByOne = rows.size() <= kRowByRowWalk;
   for (const WalkRow& r : rows) {
     const double sqsl = round8(st.q), sqje = round8(st.v);
     step(st, *r.code, method, r.sl, r.je, r.dj, r.zcb, ws);
-    const double values[5] = {sqsl, sqje, round8(st.p), round8(st.q), round8(st.v)};
-    if (direct) {
-      if (!fast) fast = std::make_unique<DirectStatement>(updateSql);
-      fast->noteRun();
-      for (int i = 0; i < 5; ++i) (*fast)->bind(i, values[i]);
-      (*fast)->bind(5, static_cast<qint64>(r.id));
-      (*fast)->step();
-      (*fast)->reset();
+    const double row[5] = {sqsl, sqje, round8(st.p), round8(st.q), round8(st.v)};
+    if (oneByOne) {
+      exec(QStringLiteral("update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_pjjj=?,gl_kc=?,gl_kczje=? where id=?"),
+           {row[0], row[1], row[2], row[3], row[4], r.id});
+    } else if (json) {
+      ids += ids.isEmpty() ? "[[" : ",[";
+      ids += QByteArray::number(r.id);
+      for (double v : row) {
+        ids += ',';
+        ids += sqlNum(v).toLatin1();
+      }
+      ids += ']';
     } else {
-      if (!slow) slow = std::make_unique<RepeatedStatement>(updateSql);
-      for (int i = 0; i < 5; ++i) slow->bind(i, values[i]);
-      slow->bind(5, r.id);
-      slow->exec();
+      ids += ids.isEmpty() ? "{" : ",";
+      ids += QByteArray::number(r.id);
+      for (int i = 0; i < 5; ++i) {
+        values[i] += values[i].isEmpty() ? "{" : ",";
+        values[i] += sqlNum(row[i]).toLatin1();
+      }
     }
+  }
+  if (!oneByOne) {
+    if (json) {
+      ids += ']';
+      exec(QStringLiteral("update jxc_goodslist set gl_sqsl=v.a,gl_sqje=v.b,gl_pjjj=v.c,gl_kc=v.d,gl_kczje=v.e from "
+                          "(select value->>0 as id,value->>1 as a,value->>2 as b,value->>3 as c,value->>4 as d,"
+                          "value->>5 as e from json_each(?)) v where jxc_goodslist.id=v.id"),
+           {QString::fromLatin1(ids)});
+    } else {
+      // The goods and warehouse narrow the rows the server joins to the walk's own through
+      // the walk's index, however many rows other goods have.
+      ids += '}';
+      QVariantList params{QString::fromLatin1(ids)};
+      for (QByteArray& v : values) params << QString::fromLatin1(v + '}');
+      params << goods << warehouse;
+      exec(QStringLiteral("update jxc_goodslist set gl_sqsl=v.a,gl_sqje=v.b,gl_pjjj=v.c,gl_kc=v.d,gl_kczje=v.e from "
+                          "unnest(cast(? as bigint[]),cast(? as numeric[]),cast(? as numeric[]),cast(? as numeric[]),"
+                          "cast(? as numeric[]),cast(? as numeric[])) as v(id,a,b,c,d,e) where jxc_goodslist.id=v.id "
+                          "and jxc_goodslist.g_sn=? and jxc_goodslist.ck_sn=?"),
+           params);
+    }
+  }
+  if (ids.capacity() > (1 << 24)) {
+    ids = {};
+    for (QByteArray& v : values) v = {};
   }
 
   if (rows.capacity() > (size_t(1) << 20)) rows = {};  // a walk of millions of rows gives its room back

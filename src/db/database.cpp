@@ -8,10 +8,13 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <QUuid>
+#include <QHash>
+#include <QRegularExpression>
 #include <cmath>
 #include <unordered_map>
 
 #include "db/sqlitedirect.h"
+#include "db/schema.h"
 
 #include "db/pgserver.h"
 
@@ -29,9 +32,17 @@ QString errorText(const QSqlError& e) {
 // schemas of one database do not wait for each other).
 constexpr int kWriterLockKey = 0x56524E54;
 
+// How long a SQLite writer waits for the lock before it gives up.
+constexpr int kBusyTimeoutMs = 15000;
+
 void bindAll(QSqlQuery& q, const QVariantList& params) {
+  checkStorableValues(params);
   for (int i = 0; i < params.size(); ++i) q.bindValue(i, params.at(i));
 }
+
+// More kept statements than this and the connection lets the idle ones go (the texts come
+// from code, so this is a safety net).
+constexpr size_t kMaxKeptQueries = 512;
 
 }  // namespace
 
@@ -59,7 +70,42 @@ struct Connection::PreparedStatements {
     size_t operator()(const QString& s) const noexcept { return qHash(s); }
   };
   std::unordered_map<QString, std::unique_ptr<SqliteStatement>, Hash> bySql;
+  struct Kept {
+    std::unique_ptr<QSqlQuery> query;
+    bool busy = false;
+  };
+  std::unordered_map<QString, Kept, Hash> pg;
 };
+
+QSqlQuery* Connection::takeKeptQuery(const QString& sql) {
+  if (isSqlite() || !isOpen()) return nullptr;
+  auto it = prepared_->pg.find(sql);
+  if (it != prepared_->pg.end()) {
+    if (it->second.busy) return nullptr;
+    it->second.busy = true;
+    return it->second.query.get();
+  }
+  if (prepared_->pg.size() >= kMaxKeptQueries)
+    for (auto k = prepared_->pg.begin(); k != prepared_->pg.end();) k = k->second.busy ? std::next(k) : prepared_->pg.erase(k);
+  auto q = std::make_unique<QSqlQuery>(db());
+  q->setForwardOnly(true);
+  noteStatementsSent();
+  if (!q->prepare(sql)) throw sqlFailure(q->lastError(), sql);
+  PreparedStatements::Kept& kept = prepared_->pg[sql];
+  kept.query = std::move(q);
+  kept.busy = true;
+  return kept.query.get();
+}
+
+void Connection::releaseKeptQuery(QSqlQuery* query) {
+  if (!query) return;
+  query->finish();
+  for (auto& [sql, kept] : prepared_->pg)
+    if (kept.query.get() == query) {
+      kept.busy = false;
+      return;
+    }
+}
 
 Connection::Connection(QString connectionName)
     : name_(std::move(connectionName)), prepared_(std::make_unique<PreparedStatements>()) {}
@@ -70,7 +116,10 @@ SqliteStatement& Connection::preparedStatement(const QString& sql) {
   return *it->second;
 }
 
-void Connection::dropPreparedStatements() { prepared_->bySql.clear(); }
+void Connection::dropPreparedStatements() {
+  prepared_->bySql.clear();
+  prepared_->pg.clear();
+}
 
 int Connection::preparedStatementCount() const { return int(prepared_->bySql.size()); }
 
@@ -105,7 +154,7 @@ void Connection::openSqliteFile(const QString& path, bool createIfMissing) {
   {
     QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     d.setDatabaseName(path);
-    d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=") + QString::number(kBusyTimeoutMs));
     if (!d.open()) {
       const QString msg = errorText(d.lastError());
       throw SqlError(QStringLiteral("无法打开数据库文件 ") + path + QStringLiteral("：") + msg);
@@ -113,6 +162,7 @@ void Connection::openSqliteFile(const QString& path, bool createIfMissing) {
   }
   engine_ = Engine::SQLite;
   target_ = path;
+  installPromptBusyWait(*this, kBusyTimeoutMs);
   try {
     // A file that is not a database fails here, on its first read.
     const QString mode = scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
@@ -123,6 +173,9 @@ void Connection::openSqliteFile(const QString& path, bool createIfMissing) {
     // for every document made its cost grow with the history.  Taken only as pages are read.
     exec(QStringLiteral("PRAGMA cache_size=-32768"));
     exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    // Statement journals and the rows a set-based update gathers first stay in memory: as
+    // files they cost an open and a delete for every such statement.
+    exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
   } catch (const SqlError& e) {
     close();
     throw SqlError(QStringLiteral("无法打开数据库文件 ") + path + QStringLiteral("：") + e.message());
@@ -180,26 +233,70 @@ void Connection::open(const QString& pathOrLocator, bool createIfMissing) {
 }
 
 // Runs the statement on q (bound when there are parameters); false on failure.
-static bool runStatement(QSqlQuery& q, const QString& sql, const QVariantList& params) {
-  if (params.isEmpty()) return q.exec(sql);
+static bool runStatement(Connection& c, QSqlQuery& q, const QString& sql, const QVariantList& params) {
+  // A bound statement on PostgreSQL is prepared, executed and deallocated: three round trips.
+  if (params.isEmpty()) {
+    c.noteStatementsSent();
+    return q.exec(sql);
+  }
+  checkBoundValues(sql, params);
+  c.noteStatementsSent(c.isSqlite() ? 1 : 3);
   if (!q.prepare(sql)) return false;
   bindAll(q, params);
   return q.exec();
 }
 
-void Connection::exec(const QString& sql, const QVariantList& params) {
-  QSqlDatabase d = db();
-  if (!d.isOpen()) throw SqlError(QStringLiteral("数据库未连接"), sql);
-  QSqlQuery q(d);
-  if (!runStatement(q, sql, params)) throw sqlFailure(q.lastError(), sql);
-}
+namespace {
+
+// A bound statement run on a kept query of the connection when it has one, else on its own.
+class KeptRun {
+ public:
+  KeptRun(Connection& c, const QString& sql, const QVariantList& params) : c_(c) {
+    QSqlDatabase d = c.db();
+    if (!d.isOpen()) throw SqlError(QStringLiteral("数据库未连接"), sql);
+    if (!params.isEmpty()) {
+      checkBoundValues(sql, params);  // before the kept query is taken: a refusal leaves it free
+      q_ = c.takeKeptQuery(sql);
+    }
+    if (q_) {
+      kept_ = true;
+      bindAll(*q_, params);
+      c.noteStatementsSent();
+      if (!q_->exec()) fail(sql);
+      return;
+    }
+    own_ = std::make_unique<QSqlQuery>(d);
+    own_->setForwardOnly(true);
+    q_ = own_.get();
+    if (!runStatement(c, *q_, sql, params)) fail(sql);
+  }
+  ~KeptRun() {
+    if (kept_) c_.releaseKeptQuery(q_);
+  }
+  QSqlQuery& query() { return *q_; }
+
+ private:
+  [[noreturn]] void fail(const QString& sql) {
+    const SqlError error = sqlFailure(q_->lastError(), sql);
+    if (kept_)
+      c_.releaseKeptQuery(q_);  // the constructor throws: no destructor will
+    else
+      q_->finish();
+    throw error;
+  }
+  Connection& c_;
+  QSqlQuery* q_ = nullptr;
+  std::unique_ptr<QSqlQuery> own_;
+  bool kept_ = false;
+};
+
+}  // namespace
+
+void Connection::exec(const QString& sql, const QVariantList& params) { KeptRun run(*this, sql, params); }
 
 QString Connection::scalar(const QString& sql, const QVariantList& params) {
-  QSqlDatabase d = db();
-  if (!d.isOpen()) throw SqlError(QStringLiteral("数据库未连接"), sql);
-  QSqlQuery q(d);
-  q.setForwardOnly(true);
-  if (!runStatement(q, sql, params)) throw sqlFailure(q.lastError(), sql);
+  KeptRun run(*this, sql, params);
+  QSqlQuery& q = run.query();
   QString result;
   if (q.next()) {
     const QVariant v = q.value(0);
@@ -335,7 +432,7 @@ void Query::prepareAndRun(bool forSelect) {
   if (!conn_ || !conn_->isOpen()) throw SqlError(QStringLiteral("数据库未连接"), sql());
   q_ = std::make_unique<QSqlQuery>(conn_->db());
   q_->setForwardOnly(true);
-  if (!runStatement(*q_, sql(), params_)) {
+  if (!runStatement(*conn_, *q_, sql(), params_)) {
     const SqlError error = sqlFailure(q_->lastError(), sql());
     q_.reset();
     throw error;
@@ -393,6 +490,135 @@ bool Query::isNull(const QString& field) const { return value(field).isNull(); }
 int Query::rowsAffected() const { return q_ ? q_->numRowsAffected() : 0; }
 
 // ---------------------------------------------------------------------------
+QString unstorableTextMessage() { return QStringLiteral("数据不能包含控制字符或无效字符！"); }
+
+void checkStorableText(const QString& text) {
+  const QChar* p = text.constData();
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = p[i].unicode();
+    if (c == 0) throw SqlError(unstorableTextMessage());
+    if (c < 0xD800 || c > 0xDFFF) continue;
+    if (c <= 0xDBFF && i + 1 < n && p[i + 1].isLowSurrogate()) {
+      ++i;
+      continue;
+    }
+    throw SqlError(unstorableTextMessage());
+  }
+}
+
+void checkStorableValues(const QVariantList& params) {
+  for (const QVariant& v : params)
+    if (v.metaType().id() == QMetaType::QString) checkStorableText(v.toString());
+}
+
+QString columnTooLongMessage(const QString& column, int length) {
+  return QStringLiteral("字段") + column + QStringLiteral("的内容不能超过") + QString::number(length) + QStringLiteral("个字符！");
+}
+
+namespace {
+
+// A bound value that lands in a varchar(n) column: the parameter's position, the column.
+struct LengthLimit {
+  int param;
+  QString column;
+  int length;
+};
+
+// The parts of `list` separated by commas outside brackets and quotes.
+QStringList topLevelParts(QStringView list) {
+  QStringList parts;
+  int depth = 0;
+  bool quoted = false;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < list.size(); ++i) {
+    const QChar c = list[i];
+    if (c == QLatin1Char('\'')) quoted = !quoted;
+    if (quoted) continue;
+    if (c == QLatin1Char('(')) ++depth;
+    if (c == QLatin1Char(')')) --depth;
+    if (c == QLatin1Char(',') && depth == 0) {
+      parts << list.mid(start, i - start).trimmed().toString();
+      start = i + 1;
+    }
+  }
+  parts << list.mid(start).trimmed().toString();
+  return parts;
+}
+
+// The placeholders in a piece of SQL text, quotes left out.
+int placeholders(const QString& text) {
+  int n = 0;
+  bool quoted = false;
+  for (const QChar c : text) {
+    if (c == QLatin1Char('\'')) quoted = !quoted;
+    if (!quoted && c == QLatin1Char('?')) ++n;
+  }
+  return n;
+}
+
+// The limits of a statement: "insert into t (a,b) values (?,?)" and "update t set a=?,b=? ...".
+std::vector<LengthLimit> lengthLimitsOf(const QString& sql) {
+  std::vector<LengthLimit> limits;
+  static const QRegularExpression insert(
+      QStringLiteral("^\\s*insert\\s+into\\s+(\\w+)\\s*\\(([^)]*)\\)\\s*values\\s*\\((.*)\\)\\s*$"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression update(QStringLiteral("^\\s*update\\s+(\\w+)\\s+set\\s+(.*?)(\\s+where\\s+.*)?$"),
+                                         QRegularExpression::CaseInsensitiveOption |
+                                             QRegularExpression::DotMatchesEverythingOption);
+  QString table;
+  std::vector<std::pair<QString, QString>> assignments;  // column, value text
+  if (const auto m = insert.match(sql); m.hasMatch()) {
+    table = m.captured(1);
+    const QStringList columns = topLevelParts(m.capturedView(2));
+    const QStringList values = topLevelParts(m.capturedView(3));
+    if (columns.size() != values.size()) return limits;
+    for (qsizetype i = 0; i < columns.size(); ++i) assignments.emplace_back(columns[i], values[i]);
+  } else if (const auto u = update.match(sql); u.hasMatch()) {
+    table = u.captured(1);
+    for (const QString& part : topLevelParts(u.capturedView(2))) {
+      const qsizetype eq = part.indexOf(QLatin1Char('='));
+      if (eq < 0) return {};
+      assignments.emplace_back(part.left(eq).trimmed(), part.mid(eq + 1).trimmed());
+    }
+  } else {
+    return limits;
+  }
+  const schema::TableDef* def = schema::findTable(table.toLower());
+  if (!def) return limits;
+  int param = 0;
+  for (const auto& [column, value] : assignments) {
+    if (value == QLatin1String("?")) {
+      const schema::ColumnDef* c = def->column(column.toLower());
+      if (c && (c->type == schema::ColType::Varchar || c->type == schema::ColType::NVarchar))
+        limits.push_back({param, column.toLower(), c->length});
+    }
+    param += placeholders(value);
+  }
+  return limits;
+}
+
+}  // namespace
+
+void checkBoundValues(const QString& sql, const QVariantList& params) {
+  checkStorableValues(params);
+  if (params.isEmpty()) return;
+  // The statements come from code: a few hundred texts, each read once.
+  thread_local QHash<QString, std::vector<LengthLimit>> known;
+  auto it = known.constFind(sql);
+  if (it == known.constEnd()) {
+    if (known.size() > 4096) known.clear();
+    it = known.insert(sql, lengthLimitsOf(sql));
+  }
+  for (const LengthLimit& l : *it) {
+    if (l.param >= params.size()) continue;
+    const QVariant& v = params.at(l.param);
+    if (v.metaType().id() != QMetaType::QString) continue;
+    const QString text = v.toString();
+    if (text.size() > l.length && text.toUcs4().size() > l.length) throw SqlError(columnTooLongMessage(l.column, l.length), sql);
+  }
+}
+
 QString sqlQuote(const QString& text) {
   QString t = text;
   t.replace(QLatin1Char('\''), QStringLiteral("''"));

@@ -82,6 +82,12 @@ class Connection {
 
   int transactionDepth() const { return depth_; }
 
+  // Statements sent to the engine on this connection since it opened (on PostgreSQL each one
+  // a round trip to the server: a PREPARE, an EXECUTE, a DEALLOCATE or a plain statement);
+  // the benchmarks read it to show how many a unit of work costs.
+  qint64 statementsSent() const { return sent_; }
+  void noteStatementsSent(int n = 1) { sent_ += n; }
+
   // A statement of this SQLite connection, prepared at its first use and kept until the
   // connection closes: a posting runs the same few dozen statements for every document, and
   // preparing them anew each time costs as much as running them.  The caller resets it after
@@ -90,6 +96,14 @@ class Connection {
   // Finalizes the kept statements (closing does it too).  Only while none of them is running.
   void dropPreparedStatements();
   int preparedStatementCount() const;
+
+  // A bound statement of this PostgreSQL connection, prepared on the server at its first use
+  // and kept until the connection closes: each run is then one round trip (EXECUTE) instead of
+  // three (PREPARE, EXECUTE, DEALLOCATE).  Null on SQLite, and while the same text is still
+  // running for another caller (who reads its rows and runs it again meanwhile); the caller
+  // then prepares its own.  Give it back with releaseKeptQuery() once its rows are read.
+  QSqlQuery* takeKeptQuery(const QString& sql);
+  void releaseKeptQuery(QSqlQuery* query);
 
  private:
   friend class Transaction;
@@ -101,6 +115,7 @@ class Connection {
   QString target_;
   Engine engine_ = Engine::SQLite;
   int depth_ = 0;
+  qint64 sent_ = 0;
   struct PreparedStatements;
   std::unique_ptr<PreparedStatements> prepared_;
 };
@@ -195,6 +210,20 @@ struct Statement {
   QString sql;
   QVariantList params;
 };
+
+// The one check of every text bound to a statement, on both engines: a text holding NUL
+// (U+0000) or half of a surrogate pair is refused (SqlError, one message) before the database
+// sees it (PostgreSQL cannot take NUL at all, and SQLite would keep either as given).
+void checkStorableText(const QString& text);
+void checkStorableValues(const QVariantList& params);
+// The refusal's message.
+QString unstorableTextMessage();
+// Every check of the values bound to a statement: the texts as above, and a text bound to a
+// varchar(n) column of the schema by an INSERT's value list or an UPDATE's assignments is
+// refused when it is longer than n characters (columnTooLongMessage), on both engines alike
+// (PostgreSQL would refuse it in its own words, SQLite would keep it).
+void checkBoundValues(const QString& sql, const QVariantList& params);
+QString columnTooLongMessage(const QString& column, int length);
 
 // SQL text helpers for the places where SQL is composed as text.
 // A text literal with its quotes doubled ('O''Brien').

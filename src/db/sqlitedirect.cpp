@@ -3,6 +3,9 @@
 #include <QSqlDriver>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <cstdint>
+
 #include "db/database.h"
 
 SqliteStatement::SqliteStatement(Connection& connection, const QString& sql) : sql_(sql) {
@@ -46,6 +49,7 @@ void SqliteStatement::bind(int index, const QString& value) {
     bindNull(index);
     return;
   }
+  checkStorableText(value);
   const QByteArray text = value.toUtf8();
   const int rc = sqlite3_bind_text(stmt_, index + 1, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
   if (rc != SQLITE_OK) fail(rc);
@@ -94,3 +98,25 @@ int SqliteStatement::columnCount() const { return sqlite3_column_count(stmt_); }
 QString SqliteStatement::columnName(int column) const { return QString::fromUtf8(sqlite3_column_name(stmt_, column)); }
 
 int SqliteStatement::changes() const { return sqlite3_changes(db_); }
+
+namespace {
+
+// The busy handler: `arg` carries the timeout in milliseconds; a wait starts at attempt 0.
+int promptBusyWait(void* arg, int attempt) {
+  thread_local std::chrono::steady_clock::time_point started;
+  const auto now = std::chrono::steady_clock::now();
+  if (attempt == 0) started = now;
+  const auto timeout = std::chrono::milliseconds(reinterpret_cast<intptr_t>(arg));
+  if (now - started >= timeout) return 0;
+  sqlite3_sleep(1);
+  return 1;
+}
+
+}  // namespace
+
+void installPromptBusyWait(Connection& connection, int timeoutMs) {
+  const QVariant handle = connection.db().driver()->handle();
+  if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return;
+  sqlite3* db = *static_cast<sqlite3* const*>(handle.data());
+  if (db) sqlite3_busy_handler(db, &promptBusyWait, reinterpret_cast<void*>(static_cast<intptr_t>(timeoutMs)));
+}

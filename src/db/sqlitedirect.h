@@ -47,3 +47,9 @@ class SqliteStatement {
   sqlite3_stmt* stmt_ = nullptr;
   QString sql_;
 };
+
+// Replaces SQLite's busy wait on the connection by one that tries again every millisecond
+// until `timeoutMs` have passed.  SQLite's own wait backs off to 100 ms between tries, so
+// with several writers a waiting one kept missing the moments the lock was free and could
+// stall for seconds behind writers that came after it; this one takes the lock at its turn.
+void installPromptBusyWait(Connection& connection, int timeoutMs);
