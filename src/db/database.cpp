@@ -629,7 +629,19 @@ QString likeContaining(const QString& text) {
   QString t;
   t.reserve(text.size() + 2);
   t += QLatin1Char('%');
-  for (const QChar c : text) {
+  // NUL and unpaired surrogate halves are never stored (checkStorableText), so a key holding
+  // one searches for the rest of it instead of being refused.
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = text.at(i);
+    if (c.unicode() == 0) continue;
+    if (c.isSurrogate()) {
+      if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+        t += c;
+        t += text.at(++i);
+      }
+      continue;
+    }
     if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\')) t += QLatin1Char('\\');
     t += c;
   }

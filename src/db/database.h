@@ -229,7 +229,8 @@ QString columnTooLongMessage(const QString& column, int length);
 // A text literal with its quotes doubled ('O''Brien').
 QString sqlQuote(const QString& text);
 // The LIKE pattern that finds `text` anywhere, its own % _ and \ taken literally, so that
-// "A_1" finds "A_1" only.  Use it with the escape clause: "col like ? escape '\'".
+// "A_1" finds "A_1" only; NUL and unpaired surrogate halves are left out (they are never
+// stored).  Use it with the escape clause: "col like ? escape '\'".
 QString likeContaining(const QString& text);
 // An identifier in double quotes with its double quotes doubled ("my""schema").
 QString sqlIdentifier(const QString& name);

@@ -155,6 +155,9 @@ TEST_P(TransactionTest, LikeKeysFindTheirWildcardsLiterally) {
   EXPECT_EQ(found(QStringLiteral("%")), QStringList{QStringLiteral("A%1")});
   EXPECT_EQ(found(QStringLiteral("\\")), QStringList{QStringLiteral("A\\1")});
   EXPECT_EQ(found(QString()).size(), 5);
+  // A NUL or an unpaired surrogate half in a typed key is left out, never refused by the engine.
+  EXPECT_EQ(found(QStringLiteral("A") + QChar(0) + QStringLiteral("_1")), QStringList{QStringLiteral("A_1")});
+  EXPECT_EQ(found(QStringLiteral("AB") + QChar(0xD800) + QStringLiteral("1")), QStringList{QStringLiteral("AB1")});
 }
 
 }  // namespace
