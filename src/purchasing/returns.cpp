@@ -115,7 +115,8 @@ WholeReturnSource receiveWholeReturn(documents::DraftLines& draft, const QString
   if (!w.found || !w.refusal.isEmpty()) return w;
   const books::Rows h = books::select(
       QStringLiteral("select a.ghs_sn,coalesce(b.ghs_name,''),a.ck_sn,coalesce(c.ck_name,''),a.u_sn,coalesce(d.u_name,''),"
-                     "coalesce(a.j_note,''),a.j_yfje,a.j_sfje from jxc_jhd a left join jxc_ghsxx b on a.ghs_sn=b.ghs_sn "
+                     "coalesce(a.j_note,''),a.j_yfje,a.j_sfje,coalesce(a.j_fpno,''),coalesce(a.j_fpje,0) from jxc_jhd a "
+                     "left join jxc_ghsxx b on a.ghs_sn=b.ghs_sn "
                      "left join jxc_ckxx c on a.ck_sn=c.ck_sn left join jxc_user d on a.u_sn=d.u_sn "
                      "where a.gl_djh=? and a.j_status=1 order by a.id limit 1"),
       {receipt});
@@ -128,6 +129,8 @@ WholeReturnSource receiveWholeReturn(documents::DraftLines& draft, const QString
   w.note = h.str(0, 6);
   w.payable = h.num(0, 7);
   w.paid = h.num(0, 8);
+  w.invoiceNo = h.str(0, 9);
+  w.invoice = h.num(0, 10);
   draft.store([&](const QString& number) {
     exec(QStringLiteral("insert into jxc_thsp (gl_djh,a_name,g_sn,th_dj,th_sl,th_zje,th_je,th_tax,th_taxdj,th_taxje,"
                         "th_zsl,dw_name,g_sptm,th_dzl,th_bz,id2,gl_djh2,idck) "

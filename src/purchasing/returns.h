@@ -49,6 +49,10 @@ struct WholeReturnSource {
   QString receipt;
   QString supplierSn, supplierName, warehouseSn, warehouseName, handlerSn, handlerName, note;
   double payable = 0, paid = 0;
+  // The receipt's invoice (j_fpno, j_fpje): the receipt and return query's whole return takes
+  // it, so the return posts its reversal; the receipt screen's hand-over does not.
+  QString invoiceNo;
+  double invoice = 0;
 };
 // Reads the receipt, and unless refused copies every one of its lines in full into the
 // return being entered (one transaction through the draft): gl_djh2 the receipt, idck the

@@ -296,6 +296,14 @@ void DraftScreen::printStored(const QString& number, bool preview) {
     sendReport(report, preview ? PrintWay::Preview : PrintWay::Dialog, this);
 }
 
+void DraftScreen::printSaved(const QString& number) {
+  const char* setting = descriptor().kind->settings.printOnSave;
+  if (number.isEmpty() || !*setting || !books::settingOn(QString::fromLatin1(setting))) return;
+  beforeDocumentPrint();
+  platform::report::Report report;
+  if (prepareStoredReport(report, number)) sendReport(report, PrintWay::Direct, this);
+}
+
 void DraftScreen::printEachDirect(const QStringList& numbers, const QString& question) {
   if (numbers.isEmpty() || !platform::ask(question)) return;
   continuousPrinting_ = true;

@@ -169,10 +169,7 @@ documents::ui::DocumentScreen::SaveOutcome TF_Cgjh::saveDocument() {
     return SaveOutcome::Failed;
   }
   if (!r.message.isEmpty()) platform::info(r.message);
-  if (settingOn(purchasing::receiptKind().settings.printOnSave)) {
-    platform::report::Report report;
-    if (purchasing::prepareStoredPrint(report, r.number)) documents::ui::sendReport(report, PrintWay::Direct, this);
-  }
+  printSaved(r.number);
   return SaveOutcome::Saved;
 }
 
@@ -227,6 +224,8 @@ void TF_Cgjh::receiveKit() {
 
 bool TF_Cgjh::isActionVisible(DocAction action) const {
   if (action == DocAction::ImportOrder) return settingOn("cs_cs007");
+  // "新商品添加(F9)" also needs "新商品添加" (cggl 17); cggl 1 enables it.
+  if (action == DocAction::AddNew) return purchasing::ui::purchaseRight(17);
   return true;
 }
 

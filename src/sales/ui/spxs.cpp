@@ -257,10 +257,7 @@ documents::ui::DocumentScreen::SaveOutcome TF_Spxs::saveDocument() {
   }
   jsn->setText(draft_->number());
   if (!r.message.isEmpty()) platform::info(r.message);
-  if (spxsSetting(sales::deliveryKind().settings.printOnSave)) {
-    platform::report::Report report;
-    if (sales::prepareStoredPrint(report, r.number)) documents::ui::sendReport(report, PrintWay::Direct, this);
-  }
+  printSaved(r.number);
   return SaveOutcome::Saved;
 }
 
