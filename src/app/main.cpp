@@ -25,9 +25,10 @@ int main(int argc, char** argv) {
   app.setQuitOnLastWindowClosed(false);
   platform::installWidgetMessageBackend();
   platform::installQtTranslations();
-  // A data root of its own (VERINTO_HOME) gets the print templates that ship with the
-  // program; templates edited there are kept.
+  // A data root of its own (VERINTO_HOME) gets the print and import templates that ship
+  // with the program; templates edited there are kept.
   platform::paths::installShippedFolder(QStringLiteral("report"));
+  platform::paths::installShippedFolder(QStringLiteral("模板文件"));
   installGridNumberFormats();
   masterdata::installDocumentDialogs();
   purchasing::installDocumentDialogs();

@@ -4,12 +4,7 @@
 #include "core/errors.h"
 #include "core/smallroutines.h"
 #include "db/database.h"
-#include "platform/excel/tableexport.h"
 #include "platform/excel/workbooktable.h"
-#include "platform/paths.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 namespace masterdata::imports {
 
@@ -17,13 +12,6 @@ namespace {
 
 constexpr int kStagedTextLength = 128;  // id_exceldata
 constexpr int kStatusLength = 64;       // id_status
-
-// A template has its title row only.
-class TitleRowOnly : public platform::excel::ExportRows {
- public:
-  int rowCount() const override { return 0; }
-  QVariant value(int, int) const override { return {}; }
-};
 
 }  // namespace
 
@@ -214,20 +202,6 @@ ImportCounts walkStagedRows(const QString& op, std::vector<StagedRow>& rows,
       },
       chunkStart, rowsPerCommit);
   return counts;
-}
-
-QString templateFile(const QString& fileName, const QStringList& titles) {
-  const QString path = platform::paths::templateDir() + QLatin1Char('/') + fileName;
-  if (QFileInfo::exists(path)) return path;
-  QDir().mkpath(platform::paths::templateDir());
-  QList<platform::excel::ExportColumn> columns;
-  for (const QString& t : titles) columns.append({t, {}, false, 100});
-  try {
-    platform::excel::exportXlsx(path, columns, TitleRowOnly());
-  } catch (const platform::excel::ExportError&) {
-    // A folder that cannot be written: the link opens nothing.
-  }
-  return path;
 }
 
 QString fullWidthQuotes(const QString& text) {

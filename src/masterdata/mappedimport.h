@@ -116,10 +116,6 @@ ImportCounts walkStagedRows(const QString& op, std::vector<StagedRow>& rows,
                             const std::function<RowOutcome(const StagedRow&)>& importRow,
                             const std::function<void()>& chunkStart = {}, int rowsPerCommit = kRowsPerCommit);
 
-// The import template under 模板文件: written with the titles as its first row when it is
-// missing, so the template link always opens a workbook to fill.  Its path.
-QString templateFile(const QString& fileName, const QStringList& titles);
-
 // Apostrophes as the imports store them: the full-width "‘".
 QString fullWidthQuotes(const QString& text);
 

@@ -30,6 +30,11 @@ QString shippedFile(const QString& relative);
 // replaced.  Returns how many were copied.
 int installShippedFolder(const QString& relative);
 
+// An Excel import template of 模板文件 ("采购进货单模板.xlsx"), as the import dialogs' link opens
+// it: the data root's copy, else the one shipped beside the program; the data root's path when
+// neither exists.  Nothing is written.
+QString importTemplate(const QString& fileName);
+
 // Creates the folder (and its parents) when it is missing; true when it exists afterwards.
 bool ensureDir(const QString& folder);
 

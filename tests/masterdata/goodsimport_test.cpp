@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include "db/database.h"
 #include "masterdata/goodsimport.h"
 #include "importfixture.h"
 #include "platform/clock.h"
+#include "platform/paths.h"
 #include "support/books.h"
 
 namespace {
@@ -230,16 +233,23 @@ TEST_P(GoodsImportTest, ListsAndCodesCarryAcrossChunks) {
   EXPECT_EQ(booksViolations(), QStringList());
 }
 
-// A missing template is written with the catalogue's captions; one the operator changed stays.
-TEST_P(GoodsImportTest, MissingTemplatesAreWrittenWithTheCaptions) {
+// The template shipped beside the program carries the catalogue's captions; a copy the operator
+// changed in the data root's 模板文件 is the one the link opens.  Nothing is written.
+TEST_P(GoodsImportTest, TheShippedTemplateHoldsTheCaptionsAndTheOperatorsCopyWins) {
   QStringList captions;
   for (const im::FieldCaption& f : im::fieldCaptions(gi::kTable)) captions << f.caption;
   ASSERT_EQ(captions.size(), 21);
   const QString name = QStringLiteral("商品信息模板.xlsx");
-  const QString path = im::templateFile(name, captions);
-  EXPECT_EQ(im::readTitles(path), captions);
-  mdtest::writeImportWorkbook(path, {QStringLiteral("自定义")}, {});
-  EXPECT_EQ(im::readTitles(im::templateFile(name, captions)), QStringList{QStringLiteral("自定义")});
+  const QString own = platform::paths::templateDir() + QLatin1Char('/') + name;
+  ASSERT_FALSE(QFileInfo::exists(own));
+  const QString shipped = platform::paths::importTemplate(name);
+  EXPECT_NE(shipped, own);
+  EXPECT_EQ(im::readTitles(shipped), captions);
+  EXPECT_FALSE(QFileInfo::exists(own));
+  ASSERT_TRUE(platform::paths::ensureDir(platform::paths::templateDir()));
+  mdtest::writeImportWorkbook(own, {QStringLiteral("自定义")}, {});
+  EXPECT_EQ(platform::paths::importTemplate(name), own);
+  EXPECT_EQ(im::readTitles(platform::paths::importTemplate(name)), QStringList{QStringLiteral("自定义")});
 }
 
 VERINTO_ENGINES(GoodsImportTest);

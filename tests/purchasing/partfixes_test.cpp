@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "core/doccheck.h"
+#include "core/loginstate.h"
 #include "core/ui/numberedit.h"
 #include "db/datamodule.h"
 #include "documents/docfixture.h"
@@ -240,6 +241,44 @@ TEST_P(PurchasePartFixes, TheAutomaticPrintAfterASaveOffersTheChooser) {
   EXPECT_EQ(prints_.printed[0].way, PrintWay::Direct);
   EXPECT_EQ(prints_.printed[0].number, number);
   EXPECT_TRUE(prints_.printed[0].templateFile.contains(QStringLiteral("cgjh2"))) << prints_.printed[0].templateFile.toStdString();
+}
+
+// Another operator's check gives the number to his receipt and moves the lines this operator
+// was entering under it: the next line he adds joins them under the new number, which the
+// screen opens with a message.
+TEST_P(PurchasePartFixes, AnEntryRenumberedByAnotherOperatorsCheckFollowsItsLines) {
+  const QString other = QStringLiteral("其他人");
+  TF_Cgjh s;
+  showFromMenu(s, [&] {
+    scan(s);
+    const QString number = s.jsn->text();
+    testing_support::DocHeader h;
+    h.number = number;
+    h.enteredBy = other;
+    testing_support::DocLine line(QStringLiteral("G2"), 1, 4);
+    line.enteredBy = other;
+    testing_support::storePurchaseReceipt(h, {line});
+    loginState().operatorName = other;
+    EXPECT_TRUE(checkPurchaseReceipt(number).posted());
+    loginState().operatorName = kMe;
+    const QString moved =
+        text(QStringLiteral("select gl_newdjh from jxc_djh_moves where gl_djh=? and a_name=?"), {number, kMe});
+    ASSERT_FALSE(moved.isEmpty());
+    ASSERT_NE(moved, number);
+
+    ScriptedMessages msgs;
+    msgs.expectInfo(QStringLiteral("单据") + number + QStringLiteral("已被重新编号为") + moved);
+    scan(s);
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(s.jsn->text(), moved);
+    EXPECT_EQ(s.lineGrid()->rowCount(), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp where gl_djh=? and a_name=?"), {moved, kMe}), 2);
+    save(s);
+  });
+  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp where a_name=? and gl_djh not in "
+                                 "(select gl_djh from jxc_jhd)"),
+                  {kMe}),
+            0);
 }
 
 }  // namespace

@@ -44,6 +44,12 @@ docs::DocTarget DraftScreen::pendingTarget(const QString& number) const {
 
 void DraftScreen::reloadLines() {
   if (!draft_) return;
+  // Another operator's check renumbered the document being entered: the screen opens it
+  // under its new number and says so.
+  draft_->followMove();
+  if (const QString left = draft_->takeRenumbering(); !left.isEmpty())
+    platform::info(QStringLiteral("单据") + left + QStringLiteral("已被重新编号为") + draft_->number() +
+                   QStringLiteral("，请按新单号继续！"));
   jsn->setText(draft_->number());
   const QVariant current = cxGridView->currentValue(QStringLiteral("id"));
   fillGrid(cxGridView, entryLineRows(draft_->number(), draft_->operatorName()));

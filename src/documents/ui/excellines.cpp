@@ -45,8 +45,7 @@ ExcelLinesDialog::ExcelLinesDialog(const ExcelLinesVariant& variant, const Goods
   auto* link = new QLabel(QStringLiteral("<a href=\"template\">软件提供的Excel模板</a>"), first);
   link->setObjectName(QStringLiteral("templateLink"));
   connect(link, &QLabel::linkActivated, this, [this] {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(platform::paths::templateDir() + QLatin1Char('/') +
-                                                  variant_.templateFile));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(platform::paths::importTemplate(variant_.templateFile)));
   });
   firstLayout->addWidget(link);
   auto* firstButtons = new QHBoxLayout;

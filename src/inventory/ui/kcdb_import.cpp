@@ -47,7 +47,7 @@ TF_Kcdb_Import::TF_Kcdb_Import(documents::DraftLines* draft, const inventory::Tr
   link->setTextFormat(Qt::RichText);
   connect(link, &QLabel::linkActivated, this, [] {
     QDesktopServices::openUrl(
-        QUrl::fromLocalFile(platform::paths::templateDir() + QStringLiteral("/库存调拨单模板.xlsx")));
+        QUrl::fromLocalFile(platform::paths::importTemplate(QStringLiteral("库存调拨单模板.xlsx"))));
   });
   box1->addWidget(link);
   auto* row1 = new QHBoxLayout;

@@ -17,6 +17,7 @@
 #include "documents/excellines.h"
 #include "platform/excel/workbook.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 
 namespace masterdata {
 
@@ -145,9 +146,7 @@ QWidget* MappedImportWizard::templateLink(QWidget* parent) {
   auto* link = new QLabel(QStringLiteral("<a href=\"template\">软件提供的Excel模板</a>"), parent);
   link->setObjectName(QStringLiteral("templateLink"));
   connect(link, &QLabel::linkActivated, this, [this] {
-    QStringList titles;
-    for (const imports::FieldCaption& f : captions_) titles << f.caption;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(imports::templateFile(texts_.templateFile, titles)));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(platform::paths::importTemplate(texts_.templateFile)));
   });
   return link;
 }

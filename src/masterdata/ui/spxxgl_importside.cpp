@@ -17,6 +17,7 @@
 #include "core/smallroutines.h"
 #include "platform/excel/workbook.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "masterdata/mappedimport.h"
 
 namespace masterdata {
@@ -39,7 +40,7 @@ QString sideMark(const QString& status) {
 }  // namespace
 
 SideImportDialog::SideImportDialog(const QString& className, const QString& caption, const QString& templateFile,
-                                   const QStringList& templateTitles, const QStringList& columns, const QStringList& legend, QWidget* parent)
+                                   const QStringList& columns, const QStringList& legend, QWidget* parent)
     : QDialog(parent) {
   setObjectName(className);
   setWindowTitle(caption);
@@ -53,8 +54,8 @@ SideImportDialog::SideImportDialog(const QString& className, const QString& capt
   o->addWidget(new QLabel(QStringLiteral("请按模板的列顺序准备Excel工作簿，第一行为标题。"), one));
   auto* link = new QLabel(QStringLiteral("<a href=\"template\">软件提供的Excel模板</a>"), one);
   link->setObjectName(QStringLiteral("templateLink"));
-  connect(link, &QLabel::linkActivated, this, [templateFile, templateTitles] {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(imports::templateFile(templateFile, templateTitles)));
+  connect(link, &QLabel::linkActivated, this, [templateFile] {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(platform::paths::importTemplate(templateFile)));
   });
   o->addWidget(link);
   pageOneButtons = new QVBoxLayout;
@@ -150,7 +151,6 @@ bool SideImportDialog::showWalk(const std::function<sideimport::WalkResult()>& w
 
 TF_Spxxgl_ImportDj::TF_Spxxgl_ImportDj(QWidget* parent)
     : SideImportDialog(QStringLiteral("TF_Spxxgl_ImportDj"), QStringLiteral("商品单价信息导入"), QStringLiteral("商品单价模板.xlsx"),
-                       {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单价")},
                        {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单价"), QStringLiteral("提示信息")},
                        {QStringLiteral("表示数据正确"), QStringLiteral("表示不可导入")}, parent) {
   auto* row = new QHBoxLayout;
@@ -172,7 +172,6 @@ bool TF_Spxxgl_ImportDj::importFile(const QString& path) {
 TF_Spxxgl_ImportKw::TF_Spxxgl_ImportKw(QWidget* parent)
     : SideImportDialog(QStringLiteral("TF_Spxxgl_ImportKw"), QStringLiteral("商品库位信息导入"),
                        QStringLiteral("商品库位信息模板.xlsx"),
-                       {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("库位名称")},
                        {QStringLiteral("商品编号"), QStringLiteral("库位名称"), QStringLiteral("提示信息")},
                        {QStringLiteral("表示数据正确"), QStringLiteral("表示不可导入")}, parent) {}
 
@@ -187,8 +186,6 @@ bool TF_Spxxgl_ImportKw::importFile(const QString& path) {
 TF_Spxxgl_ImportFzdw::TF_Spxxgl_ImportFzdw(QWidget* parent)
     : SideImportDialog(QStringLiteral("TF_Spxxgl_ImportFzdw"), QStringLiteral("商品辅助单位数据导入"),
                        QStringLiteral("商品辅助单位模板.xlsx"),
-                       {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位"), QStringLiteral("转换系数"),
-                        QStringLiteral("条码")},
                        {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位"), QStringLiteral("转换系数"),
                         QStringLiteral("提示信息")},
                        {QStringLiteral("表示数据正确"), QStringLiteral("表示数据存在问题，但可导入"), QStringLiteral("表示不可导入")},

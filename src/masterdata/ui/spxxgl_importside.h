@@ -22,7 +22,7 @@ class SideImportDialog : public QDialog {
 
  protected:
   SideImportDialog(const QString& className, const QString& caption, const QString& templateFile,
-                   const QStringList& templateTitles, const QStringList& columns, const QStringList& legend, QWidget* parent);
+                   const QStringList& columns, const QStringList& legend, QWidget* parent);
   void keyPressEvent(QKeyEvent* event) override;
   // F5 and the page-two button ("打开并导入(F5)": a workbook picked, then importFile); F2
   // (auxiliary units) opens a workbook.
