@@ -77,7 +77,7 @@ std::vector<DocumentKind> buildKinds() {
        .line = kPurchaseReturnLines,
        .head = {.payable = "th_yfje", .paid = "th_sfje", .paidLater = "th_hkje", .settlement = "th_jsfs",
                 .account = "th_kmmc", .note = "th_note", .invoiceNo = "th_fpno", .invoice = "th_fpje"},
-       .amountSign = -1,
+       .amountSign = -1, .pendingPayableWithBalancing = true,
        .settings = {.checkOnSave = "cs_shdj", .paidDefault = "cs_cgje", .priceProposal = "cs_cgdj"},
        .texts = {.entryTab = "采购退货", .pendingTab = "待审核退货单", .queryTab = "退货查询",
                  .savedLog = "增加未审核采购退货单", .deletedLog = "删除采购退货单："},

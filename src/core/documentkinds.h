@@ -179,7 +179,7 @@ struct DocumentKind {
   // +1, or -1 where the header stores amounts negated (purchase returns).
   int amountSign = 1;
   // A pending document's header totals count the balancing goods in the payable too (the
-  // sales return rewrites both amounts from every line).
+  // purchase and sales returns rewrite both amounts from every line).
   bool pendingPayableWithBalancing = false;
   ScreenSettings settings = {};
   ScreenTexts texts = {};

@@ -62,6 +62,7 @@ QString DraftLines::ownNumber() const {
 void DraftLines::store(const std::function<void(const QString& number)>& write) {
   books::StatementScope scope;
   Transaction tx(books::conn());
+  followMove();
   const QString number = ownNumber();
   write(number);
   tx.commit();
@@ -96,6 +97,34 @@ bool DraftLines::removeLine(qlonglong lineId) {
                                    {lineId, number_, operator_}) > 0;
   tx.commit();
   return removed;
+}
+
+QString DraftLines::movedTo() const {
+  if (lineCount() > 0) return {};
+  // A move may have been followed by further moves of the same lines.
+  QString at = number_;
+  for (int hop = 0; hop < 10; ++hop) {
+    const QString next =
+        books::scalar(QStringLiteral("select gl_newdjh from jxc_djh_moves where gl_djh=? and ") + kSameOperator +
+                          QStringLiteral(" order by id desc limit 1"),
+                      {at, operator_});
+    if (next.isEmpty() || next == number_) break;
+    at = next;
+  }
+  if (at == number_) return {};
+  const bool saved =
+      exists(QStringLiteral("select id from ") + kind_->header() + QStringLiteral(" where gl_djh=? limit 1"), {at});
+  const bool linesThere = exists(QStringLiteral("select id from ") + kind_->lines() +
+                                     QStringLiteral(" where gl_djh=? and ") + kSameOperator + QStringLiteral(" limit 1"),
+                                 {at, operator_});
+  return !saved && linesThere ? at : QString();
+}
+
+void DraftLines::followMove() {
+  const QString moved = movedTo();
+  if (moved.isEmpty()) return;
+  if (renumberedFrom_.isEmpty()) renumberedFrom_ = number_;
+  number_ = moved;
 }
 
 int DraftLines::lineCount() const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <functional>
+#include <utility>
 
 #include "core/documentkinds.h"
 
@@ -59,6 +60,17 @@ class DraftLines {
   // Number of this operator's lines under the number.
   int lineCount() const;
 
+  // Another operator's check gave the number to his document and moved this operator's lines
+  // to a fresh number (recorded in jxc_djh_moves): the number they went to, while none of his
+  // lines are left under the current one and no header has taken the new one; "" otherwise.
+  QString movedTo() const;
+  // Follows such a move: the document is under the new number from now on, and the number it
+  // left is kept for takeRenumbering.  Storing lines follows it first, so new lines join the
+  // moved ones.
+  void followMove();
+  // The number the document left by the last move followed, once ("" when none since).
+  QString takeRenumbering() { return std::exchange(renumberedFrom_, QString()); }
+
   // A number of the date that neither the kind's header nor its line table holds.
   static QString freeNumber(const docs::DocumentKind& kind, const QString& date);
 
@@ -70,6 +82,7 @@ class DraftLines {
   QString operator_;
   QString date_;
   QString number_;
+  QString renumberedFrom_;
 };
 
 // True when a saved header or another operator's lines hold the number.

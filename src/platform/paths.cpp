@@ -47,6 +47,11 @@ QString shippedFile(const QString& relative) {
   return {};
 }
 
+QString importTemplate(const QString& fileName) {
+  const QString shipped = shippedFile(QStringLiteral("模板文件/") + fileName);
+  return shipped.isEmpty() ? templateDir() + QLatin1Char('/') + fileName : shipped;
+}
+
 int installShippedFolder(const QString& relative) {
   const QDir from(programDir() + QLatin1Char('/') + relative);
   const QString to = file(relative);

@@ -33,6 +33,11 @@ int installShippedFolder(const QString& relative);
 // import templates (模板文件).  Returns how many files were copied.
 int installShippedFiles();
 
+// An Excel import template of 模板文件 ("采购进货单模板.xlsx"), as the import dialogs' link opens
+// it: the data root's copy, else the one shipped beside the program; the data root's path when
+// neither exists.  Nothing is written.
+QString importTemplate(const QString& fileName);
+
 // Creates the folder (and its parents) when it is missing; true when it exists afterwards.
 bool ensureDir(const QString& folder);
 

@@ -106,7 +106,17 @@ SaveResult runReturnSave(documents::DraftLines& draft, const ReceiptEntry& e, co
 
 WholeReturnSource receiveWholeReturn(documents::DraftLines& draft, const QString& receipt) {
   const documents::WholeReturnSource w = documents::receiveWholeReturn(draft, wholeReceipt(), receipt);
-  return {w, w.partnerSn};
+  WholeReturnSource out{w, w.partnerSn};
+  if (!w.found || !w.refusal.isEmpty()) return out;
+  const books::Rows h = books::select(
+      QStringLiteral("select coalesce(j_fpno,''),coalesce(j_fpje,0) from jxc_jhd where gl_djh=? and j_status=1 "
+                     "order by id limit 1"),
+      {receipt});
+  if (!h.empty()) {
+    out.invoiceNo = h.str(0, 0);
+    out.invoice = h.num(0, 1);
+  }
+  return out;
 }
 
 bool deletePendingReturn(const QString& number) {

@@ -46,6 +46,10 @@ SaveResult runReturnSave(documents::DraftLines& draft, const ReceiptEntry& entry
 // The receipt returned in full (documents/wholereturn.h); supplierSn is its partnerSn.
 struct WholeReturnSource : documents::WholeReturnSource {
   QString supplierSn;
+  // The receipt's invoice (j_fpno, j_fpje): the receipt and return query's whole return takes
+  // it, so the return posts its reversal; the receipt screen's hand-over does not.
+  QString invoiceNo = {};
+  double invoice = 0;
 };
 // Reads the receipt, and unless refused copies every one of its lines in full into the
 // return being entered (one transaction through the draft): gl_djh2 the receipt, idck the

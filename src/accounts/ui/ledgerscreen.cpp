@@ -15,8 +15,10 @@
 #include <QVBoxLayout>
 
 #include "accounts/ui/moneyscreen.h"
+#include "core/documentkinds.h"
 #include "core/gridlayout.h"
 #include "core/loginstate.h"
+#include "core/printforms.h"
 #include "core/rights.h"
 #include "core/ui/combos.h"
 #include "core/ui/gridmsg.h"
@@ -61,7 +63,9 @@ const LedgerScreenDescriptor kReceivablesScreen{
     .chooserSetting = "cs_cs010",
     .chooserKind = "spxs",
     .previewPrefixes = {"XS", "XT", "XH"},
-    .previewTemplates = {"", "xsth", "xshh"},
+    .previewTemplates = {"", "", "xshh"},
+    .returnPrefix = "XT",
+    .returnTemplate = &PrintTemplateNames::salesReturn,
     .documentsTemplate = "yskmxb",
     .summaryTemplate = "yskglhzb",
     .detailTemplate = "yskglmxb",
@@ -90,7 +94,9 @@ const LedgerScreenDescriptor kPayablesScreen{
     .chooserSetting = "cs_cs011",
     .chooserKind = "cgjh",
     .previewPrefixes = {"CJ", "CT"},
-    .previewTemplates = {"", "cgth"},
+    .previewTemplates = {"", ""},
+    .returnPrefix = "CT",
+    .returnTemplate = &PrintTemplateNames::purchaseReturn,
     .documentsTemplate = "yfkmxb",
     .summaryTemplate = "yfkglhzb",
     .detailTemplate = "yfkglmxb",
@@ -342,18 +348,26 @@ void LedgerScreen::moneyAgainstDocument() {
 void LedgerScreen::viewDocument() {
   if (view() != LedgerView::Documents || cxGrid->rowCount() == 0 || cxGrid->currentRow() < 0) return;
   const QString number = cxGrid->currentStr(QStringLiteral("gl_djh"));
+  const QString templ = viewTemplate(number);
+  if (!templ.isEmpty()) printDocument(templ, number, PrintMode::Preview, this);
+}
+
+QString LedgerScreen::viewTemplate(const QString& number) {
   const int kind = desc_.previewPrefixes.indexOf(number.left(2));
-  if (number.isEmpty() || kind < 0) return;
-  QString templ = desc_.previewTemplates.value(kind);
-  if (templ.isEmpty()) {
-    // The sale's or receipt's own template, chosen first when the setting asks for it.
-    if (isTrue(loginState().setting(desc_.chooserSetting))) {
-      TF_PrinSele chooser(desc_.chooserKind, this);
-      platform::showModal(&chooser);
-    }
-    templ = documents::chosenTemplate(desc_.chooserKind);
+  if (number.isEmpty() || kind < 0) return {};
+  if (number.left(2) == desc_.returnPrefix) {
+    const QString chosen = loginState().printTemplateNames.*desc_.returnTemplate;
+    if (!chosen.isEmpty()) return printTemplateBaseName(chosen);
+    return QString::fromLatin1(docs::kindByPrefix(desc_.returnPrefix)->templates.document);
   }
-  printDocument(templ, number, PrintMode::Preview, this);
+  const QString templ = desc_.previewTemplates.value(kind);
+  if (!templ.isEmpty()) return templ;
+  // The sale's or receipt's own template, chosen first when the setting asks for it.
+  if (isTrue(loginState().setting(desc_.chooserSetting))) {
+    TF_PrinSele chooser(desc_.chooserKind, this);
+    platform::showModal(&chooser);
+  }
+  return documents::chosenTemplate(desc_.chooserKind);
 }
 
 void LedgerScreen::recalc() {

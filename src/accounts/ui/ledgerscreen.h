@@ -10,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QRadioButton;
+struct PrintTemplateNames;
 
 // The receivables and payables ledgers: document, summary and detail views of one period,
 // the receipt or payment against the focused document, its preview, the recomputation, the
@@ -42,7 +43,11 @@ struct LedgerScreenDescriptor {
   QString chooserSetting;        // "cs_cs010"
   QString chooserKind;           // "spxs"
   QStringList previewPrefixes;   // XS, XT, XH
-  QStringList previewTemplates;  // "" = the chooser's template; "xsth", "xshh"
+  QStringList previewTemplates;  // "" = the chooser's template; "xshh"
+  // The return's prefix ("XT"), shown on the return template the operator may see, as the
+  // return screens choose it (the login's name: without the price right "xsth4" / "cgth2").
+  QString returnPrefix;
+  QString PrintTemplateNames::*returnTemplate;
   QString documentsTemplate;     // "yskmxb"
   QString summaryTemplate;       // "yskglhzb"
   QString detailTemplate;        // "yskglmxb"
@@ -79,6 +84,9 @@ class LedgerScreen : public PartnerFrame {
   void moneyAgainstDocument();
   // Previews the document behind the focused row.
   void viewDocument();
+  // The template "查看单据" shows the listed document `number` on ("" none); the sale's or
+  // receipt's chooser is offered first when the setting asks for it.
+  QString viewTemplate(const QString& number);
   void recalc();
   void printView();
   void exportView();

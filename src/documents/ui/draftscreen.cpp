@@ -41,6 +41,12 @@ docs::DocTarget DraftScreen::pendingTarget(const QString& number) const {
 
 void DraftScreen::reloadLines() {
   if (!draft_) return;
+  // Another operator's check renumbered the document being entered: the screen opens it
+  // under its new number and says so.
+  draft_->followMove();
+  if (const QString left = draft_->takeRenumbering(); !left.isEmpty())
+    platform::info(QStringLiteral("单据") + left + QStringLiteral("已被重新编号为") + draft_->number() +
+                   QStringLiteral("，请按新单号继续！"));
   jsn->setText(draft_->number());
   const QVariant current = cxGridView->currentValue(QStringLiteral("id"));
   fillGrid(cxGridView, entryLineRows(draft_->number(), draft_->operatorName()));
@@ -293,6 +299,14 @@ void DraftScreen::printStored(const QString& number, bool preview) {
   platform::report::Report report;
   if (prepareStoredReport(report, number))
     sendReport(report, preview ? PrintWay::Preview : PrintWay::Dialog, this);
+}
+
+void DraftScreen::printSaved(const QString& number) {
+  const char* setting = descriptor().kind->settings.printOnSave;
+  if (number.isEmpty() || !*setting || !books::settingOn(QString::fromLatin1(setting))) return;
+  beforeDocumentPrint();
+  platform::report::Report report;
+  if (prepareStoredReport(report, number)) sendReport(report, PrintWay::Direct, this);
 }
 
 void DraftScreen::printEachDirect(const QStringList& numbers, const QString& question) {

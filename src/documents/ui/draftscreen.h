@@ -52,6 +52,9 @@ class DraftScreen : public DocumentScreen {
   // Printing the document being entered (print dialog or preview) and a stored one.
   void printEntry(bool preview);
   void printStored(const QString& number, bool preview);
+  // After a save: when the kind's setting prints on saving, the saved document straight to the
+  // printer, after the template chooser as every other print offers it.
+  void printSaved(const QString& number);
   // "连续打印": after `question`, each listed document straight to the printer on its stored
   // template; the run stops at the first that cannot be prepared.  No template chooser during
   // the run (continuousPrinting() is true): every document goes out on the one chosen before.

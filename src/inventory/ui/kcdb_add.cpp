@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "core/bookslinks.h"
 #include "core/loginstate.h"
 #include "documents/stagingarea.h"
 #include "documents/ui/gridcolumns.h"
@@ -24,6 +25,8 @@ inventory::ui::StockPickerLayout kcdbPickerLayout() {
   l.objectName = QStringLiteral("TF_Kcdb_Add");
   l.caption = QStringLiteral("增加商品(库存调拨)");
   l.defaultQuantity = true;
+  l.enterSearches = books::settingOn(QStringLiteral("cs_hcj"));
+  if (l.enterSearches) l.searchCaption = QStringLiteral("输入商品编号或名称,回车查询：");
   GridColumn cost = number("kc_cbj", "单价", M), bought = number("g_jj", "单价", M), sold = number("g_sj", "售价", M);
   cost.visible = !salePrices && !purchasePrices && s.canSeeCostPrice;
   bought.visible = purchasePrices && s.canSeeCostPrice;
@@ -45,8 +48,14 @@ inventory::ui::StockPickerLayout kcdbPickerLayout() {
 
 TF_Kcdb_Add::TF_Kcdb_Add(const TransferPickTarget& target, QWidget* parent)
     : StockGoodsPicker(kcdbPickerLayout(), parent), target_(target) {
+  // "选择商品时，双击商品可以自动选择" (cs_tmzdsc): a double click stages the goods at once.
   for (DataGrid* g : {cxGridView, cxGridGoods2View})
-    connect(g, &DataGrid::rowActivated, this, [this] { pickSelected(); });
+    connect(g, &DataGrid::rowActivated, this, [this] {
+      if (books::settingOn(QStringLiteral("cs_tmzdsc")))
+        autoAdd();
+      else
+        pickSelected();
+    });
   start();
 }
 
@@ -79,14 +88,30 @@ void TF_Kcdb_Add::pickSelected() {
                         this);
     platform::showModal(&editor);
   } else {
-    QList<inventory::GoodsStock> goods;
-    for (int r : rows) goods.append({list->str(r, QStringLiteral("g_sn")), list->num(r, QStringLiteral("kc_sl"))});
-    inventory::stageTransferGoods(goods, defaultQty(), target_.source, loginState().operatorName,
-                                  [](const QString& m) { platform::info(m); },
-                                  [](const QString& q) { return platform::ask(q); });
+    stageWithDefaultQty(rows);
   }
   reloadStaged();
   tkey->setFocus();
+}
+
+void TF_Kcdb_Add::autoAdd() {
+  DataGrid* list = activeList();
+  if (list->rowCount() == 0 || list->currentRow() < 0) return;
+  if (const std::optional<QString> refusal = documents::pickRefusal(1, defaultQty(), true)) {
+    platform::info(*refusal);
+    return;
+  }
+  stageWithDefaultQty({list->currentRow()});
+  reloadStaged();
+}
+
+void TF_Kcdb_Add::stageWithDefaultQty(const QList<int>& rows) {
+  DataGrid* list = activeList();
+  QList<inventory::GoodsStock> goods;
+  for (int r : rows) goods.append({list->str(r, QStringLiteral("g_sn")), list->num(r, QStringLiteral("kc_sl"))});
+  inventory::stageTransferGoods(goods, defaultQty(), target_.source, loginState().operatorName,
+                                [](const QString& m) { platform::info(m); },
+                                [](const QString& q) { return platform::ask(q); });
 }
 
 void TF_Kcdb_Add::editStaged() {

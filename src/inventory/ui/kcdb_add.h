@@ -23,6 +23,9 @@ class TF_Kcdb_Add : public inventory::ui::StockGoodsPicker {
   TF_Kcdb_Add(const TransferPickTarget& target, QWidget* parent = nullptr);
 
   void pickSelected() override;  // "加入所选商品"
+  // A double click with "选择商品时，双击商品可以自动选择" on: the focused goods staged at once
+  // with the default quantity.
+  void autoAdd();
   bool confirm() override;       // "确定(F5)"
   void editStaged() override;
   bool copied() const { return copied_; }
@@ -34,6 +37,8 @@ class TF_Kcdb_Add : public inventory::ui::StockGoodsPicker {
 
  private:
   double defaultQty() const;
+  // The goods of the visible list's `rows` staged with the default quantity.
+  void stageWithDefaultQty(const QList<int>& rows);
 
   TransferPickTarget target_;
   bool copied_ = false;

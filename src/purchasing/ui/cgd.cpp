@@ -146,8 +146,6 @@ bool TF_Cgd::isActionVisible(DocAction action) const {
   }
 }
 
-bool TF_Cgd::mayEditPartners() const { return hasPermission(QStringLiteral("qtcz"), 2); }
-
 // ---------------------------------------------------------------------------
 // Pending tab
 

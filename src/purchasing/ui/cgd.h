@@ -34,5 +34,4 @@ class TF_Cgd : public documents::ui::OrderScreen<purchasing::ui::PurchaseScreen>
   Statement orderQuery(const documents::OrderQuery& query) const override;
   SaveOutcome saveDocument() override;
   bool isActionVisible(documents::ui::DocAction action) const override;
-  bool mayEditPartners() const override;
 };

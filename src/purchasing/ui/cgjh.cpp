@@ -148,13 +148,15 @@ purchasing::ReceiptEntry TF_Cgjh::entryValues() const {
 documents::ui::DocumentScreen::SaveOutcome TF_Cgjh::saveDocument() {
   const purchasing::ReceiptEntry entry = entryValues();
   const purchasing::SavePrepared p = purchasing::prepareSave(*draft_, entry);
-  return documents::ui::saveAsked(
-      this, p.refusal, {p.question},
-      [&] {
-        const purchasing::SaveResult r = purchasing::runSave(*draft_, entry);
-        return documents::ui::SavedDocument{r.number, r.message};
-      },
-      purchasing::receiptKind().settings.printOnSave, &purchasing::prepareStoredPrint);
+  QString saved;
+  const SaveOutcome outcome = documents::ui::saveAsked(this, p.refusal, {p.question}, [&] {
+    const purchasing::SaveResult r = purchasing::runSave(*draft_, entry);
+    saved = r.number;
+    return documents::ui::SavedDocument{r.number, r.message};
+  });
+  // The automatic print after a save offers the template chooser as every other print does.
+  if (outcome == SaveOutcome::Saved) printSaved(saved);
+  return outcome;
 }
 
 void TF_Cgjh::lineCellEdited(DocTab page, const QVariant& lineKey, const QString& field, const QString& text) {
@@ -208,6 +210,8 @@ void TF_Cgjh::receiveKit() {
 
 bool TF_Cgjh::isActionVisible(DocAction action) const {
   if (action == DocAction::ImportOrder) return settingOn("cs_cs007");
+  // "新商品添加(F9)" also needs "新商品添加" (cggl 17); cggl 1 enables it.
+  if (action == DocAction::AddNew) return purchasing::ui::purchaseRight(17);
   return true;
 }
 

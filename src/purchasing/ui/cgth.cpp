@@ -97,7 +97,7 @@ Statement TF_Cgth::entryLineRows(const QString& number, const QString& operatorN
   return purchasing::entryReturnLines(number, operatorName);
 }
 
-void TF_Cgth::receiveHandOver(const docs::DocTarget& target) { takeWholeReturn(target.number); }
+void TF_Cgth::receiveHandOver(const docs::DocTarget& target) { takeWholeReturn(target.number, false); }
 
 void TF_Cgth::pickWholeReturn() {
   QString refusal;
@@ -121,11 +121,11 @@ void TF_Cgth::pickWholeReturn() {
     draft_->changeDate(today.toString(platform::kDateFormat));
     setDocumentDate(today);
   }
-  takeWholeReturn(picked->number);
+  takeWholeReturn(picked->number, true);
   if (comYhzh->count() > 0) comYhzh->setCurrentIndex(0);
 }
 
-void TF_Cgth::takeWholeReturn(const QString& receipt) {
+void TF_Cgth::takeWholeReturn(const QString& receipt, bool withInvoice) {
   const purchasing::WholeReturnSource w = purchasing::receiveWholeReturn(*draft_, receipt);
   if (!w.refusal.isEmpty()) {
     platform::info(w.refusal);
@@ -139,6 +139,10 @@ void TF_Cgth::takeWholeReturn(const QString& receipt) {
   comCk->setCurrentIndex(std::max(0, comCk->findText(w.warehouseName)));
   if (const int u = comUser->findText(w.handlerName); u >= 0) comUser->setCurrentIndex(u);
   tnote->setText(w.note);
+  if (withInvoice) {
+    tfpno->setText(w.invoiceNo);
+    tfpje->setValue(w.invoice);
+  }
   reloadLines();
   // The receipt's amounts stand until the lines change.
   tyfje->setValue(w.payable);
@@ -219,8 +223,6 @@ void TF_Cgth::addGoods() {
 
 // ---------------------------------------------------------------------------
 // Rights and settings
-
-bool TF_Cgth::mayEditPartners() const { return hasPermission(QStringLiteral("qtcz"), 2); }
 
 bool TF_Cgth::isActionVisible(DocAction action) const {
   switch (action) {

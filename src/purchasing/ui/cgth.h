@@ -51,12 +51,14 @@ class TF_Cgth : public purchasing::ui::PurchaseScreen {
   void onAction(documents::ui::DocAction action) override;
   bool isActionVisible(documents::ui::DocAction action) const override;
   bool offersBarcodePanel() const override { return false; }
-  bool mayEditPartners() const override;
+  // A return always starts on today.
+  bool startsOnToday() const override { return true; }
 
  private:
   void addGoods();
-  // Takes a receipt over in full: its supplier, warehouse, handler, note and every line.
-  void takeWholeReturn(const QString& receipt);
+  // Takes a receipt over in full: its supplier, warehouse, handler, note and every line, and
+  // `withInvoice` its invoice number and amount.
+  void takeWholeReturn(const QString& receipt, bool withInvoice);
 
   QString wholeReturnOf_;
 };

@@ -21,6 +21,7 @@
 #include "documents/ui/dialoghooks.h"
 #include "documents/ui/printsink.h"
 #include "documents/ui/screenfill.h"
+#include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
@@ -47,6 +48,8 @@ PurchaseScreen::~PurchaseScreen() = default;
 
 void PurchaseScreen::startNewDocument() {
   const LoginState& s = loginState();
+  // One back-dated document must not silently back-date the next.
+  if (startsOnToday()) setDocumentDate(platform::clock::today());
   tsn2->clear();
   tsfje->setValue(0);
   fillCombos();
@@ -65,6 +68,12 @@ void PurchaseScreen::startNewDocument() {
   applyDisplayRules();
   reloadLines();
 }
+
+bool PurchaseScreen::startsOnToday() const {
+  return loginState().setting(QStringLiteral("cs_djrq")) == QLatin1String("0");
+}
+
+bool PurchaseScreen::mayEditPartners() const { return hasPermission(QStringLiteral("qtcz"), 2); }
 
 void PurchaseScreen::fillCombos() {
   fillEmployeeCombo(comUser, QStringLiteral("u_cg"));

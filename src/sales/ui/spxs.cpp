@@ -236,14 +236,16 @@ sales::DeliveryEntry TF_Spxs::entryValues() const {
 documents::ui::DocumentScreen::SaveOutcome TF_Spxs::saveDocument() {
   const sales::DeliveryEntry entry = entryValues();
   const sales::DeliverySavePrepared p = sales::prepareDeliverySave(*draft_, entry);
-  return documents::ui::saveAsked(
-      this, p.refusal, p.questions,
-      [&] {
-        const sales::DeliverySaveResult r = sales::runDeliverySave(*draft_, entry, p.questions);
-        jsn->setText(draft_->number());
-        return documents::ui::SavedDocument{r.number, r.message};
-      },
-      sales::deliveryKind().settings.printOnSave, &sales::prepareStoredPrint);
+  QString saved;
+  const SaveOutcome outcome = documents::ui::saveAsked(this, p.refusal, p.questions, [&] {
+    const sales::DeliverySaveResult r = sales::runDeliverySave(*draft_, entry, p.questions);
+    jsn->setText(draft_->number());
+    saved = r.number;
+    return documents::ui::SavedDocument{r.number, r.message};
+  });
+  // The automatic print after a save offers the template chooser as every other print does.
+  if (outcome == SaveOutcome::Saved) printSaved(saved);
+  return outcome;
 }
 
 void TF_Spxs::lineCellEdited(DocTab page, const QVariant& lineKey, const QString& field, const QString& text) {
