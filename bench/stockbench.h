@@ -20,8 +20,11 @@ class StockBenchSet {
  public:
   explicit StockBenchSet(int goods) {
     openBenchAccountSet(dir_.path(), QDateTime(QDate(2025, 6, 30), QTime(9, 0)), goods);
-    dm().execSql(QStringLiteral("insert into jxc_ckxx (ck_sn,ck_name,ck_jm,ck_default,ck_pos) values "
-                                "('100002','分仓库','FCK',0,0)"));
+    // The seeded set may already hold it: a second row of one code would double every row
+    // a posting joins to its warehouse.
+    dm().execSql(QStringLiteral("insert into jxc_ckxx (ck_sn,ck_name,ck_jm,ck_default,ck_pos) select "
+                                "'100002','分仓库','FCK',0,0 where not exists (select 1 from jxc_ckxx where "
+                                "ck_sn='100002')"));
     {
       Transaction tx(dm().ADOConn);
       insertBenchReceipt(QStringLiteral("CJ25010110001"), QStringLiteral("2025-01-01 08:00"), goods, 1000000);

@@ -7,6 +7,7 @@
 #include "core/goodsledger.h"
 #include "core/postingrows.h"
 #include "core/rounding.h"
+#include "platform/clock.h"
 
 namespace books::stock {
 
@@ -33,6 +34,18 @@ qlonglong writeLedgerRow(const Movement& m) {
        {m.flag, m.number, m.date, m.goods, m.warehouse, round8(m.cost), round8(sign * m.quantity),
         round8(sign * m.value), round8(sign * m.value), m.partner, m.partnerName, m.link, m.link});
   return scalar(QStringLiteral("select max(id) from jxc_goodslist where gl_djh=?"), {m.number}).toLongLong();
+}
+
+void writeLedgerRows(const QString& flag, const QString& columns, const QString& values, const QVariantList& params) {
+  QVariantList bound{flag, operatorName(), platform::clock::todayText()};
+  bound << params;
+  exec(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_checker,gl_chkrq,gl_djh,g_sn,a_name,u_name,ck_name,g_jm,"
+                      "dw_name,gg_name,color_name,gl_pjjj,gl_kc,gl_kczje,gl_sqsl,gl_sqje,gl_dqkc,") +
+           columns +
+           QStringLiteral(") select ?,?,?,b.gl_djh,b.g_sn,b.a_name,e.u_name,f.ck_name,d.g_jm,d.dw_name,d.gg_name,"
+                          "d.color_name,d.g_pjjj,0,0,0,0,0,") +
+           values,
+       bound);
 }
 
 std::vector<Movement> movementsOf(const Rows& rows, const Movement& like, int sign) {
@@ -107,6 +120,12 @@ void Step::post(const Movement& m) {
     cancel::addMonthSummary(m.date.left(7), m.warehouse, m.quantity, m.value);
 }
 
+std::vector<Movement> Step::postRows(const Rows& rows, const Movement& like, int sign) {
+  std::vector<Movement> moved = movementsOf(rows, like, sign);
+  for (const Movement& m : moved) post(m);
+  return moved;
+}
+
 void Step::takeBack(const Movement& m) {
   cancel::addStock(m.goods, m.warehouse, -m.stockAtHand(), -m.quantity, -m.sold);
   walks_.note(m.goods, m.warehouse, m.date, m.flag);
@@ -118,6 +137,27 @@ void Step::takeBack(const Movement& m) {
                                                     (m.counterStep < 0 ? QStringLiteral(",0)+1") : QStringLiteral(",0)-1")));
   if (m.refreshAverage) averages_.note(m.goods, m.cost);
   if (m.monthSummary) cancel::addMonthSummary(m.date.left(7), m.warehouse, -m.quantity, -m.value);
+}
+
+std::vector<Movement> Step::takeBackRows(const Rows& rows, const Movement& like, int sign,
+                                        const std::function<void(Movement&)>& adjust) {
+  std::vector<Movement> moved = movementsOf(rows, like, sign);
+  for (Movement& m : moved) {
+    if (adjust) adjust(m);
+    takeBack(m);
+  }
+  return moved;
+}
+
+std::vector<Movement> Step::takeBackLedger(const QString& number, const Movement& like, int sign,
+                                          const std::function<void(Movement&)>& adjust, bool skipBalancing,
+                                          const QString& valueColumn) {
+  const Rows rows = select(QStringLiteral("select id,g_sn,ck_sn,gl_sl,") + valueColumn +
+                               QStringLiteral(" as gl_zje,gl_dj,gl_kdrq,gl_flag,id2 from jxc_goodslist where ") +
+                               (skipBalancing ? QStringLiteral("g_sn<>'00000000' and ") : QString()) +
+                               QStringLiteral("gl_djh=? order by id"),
+                           {number});
+  return takeBackRows(rows, like, sign, adjust);
 }
 
 void Step::finish(const QString& number) {
