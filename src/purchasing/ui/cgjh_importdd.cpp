@@ -73,13 +73,9 @@ TF_Cgjh_ImportDD::TF_Cgjh_ImportDD(documents::DraftLines& receipt, QWidget* pare
     : OrderImportDialog(cgjhImportLayout(), purchasing::receiptOrderImport(), receipt, parent) {
   comCk3 = warehouseCombo_;
   comCk3->setObjectName(QStringLiteral("comCk3"));
-  tKey3 = keyEdit_;
-  tdate31 = fromDate_;
-  tdate32 = toDate_;
   cxGrid1View = ordersGrid_;
   cxGrid2View = orderLinesGrid_;
   cxGrid3View = linesGrid_;
-  lblOrder = orderLabel_;
 
   // Activation: warehouses by the operator's binding, the prices by the cost right.
   documents::ui::fillWarehouseFilter(comCk3);

@@ -13,11 +13,7 @@ class TF_Cgjh_ImportDD : public documents::ui::OrderImportDialog {
   explicit TF_Cgjh_ImportDD(documents::DraftLines& receipt, QWidget* parent = nullptr);
 
   QComboBox* comCk3 = nullptr;
-  QLineEdit* tKey3 = nullptr;
-  QDateEdit* tdate31 = nullptr;
-  QDateEdit* tdate32 = nullptr;
   platform::grid::DataGrid* cxGrid1View = nullptr;  // orders
   platform::grid::DataGrid* cxGrid2View = nullptr;  // the selected order's lines
   platform::grid::DataGrid* cxGrid3View = nullptr;  // line view
-  QLabel* lblOrder = nullptr;
 };

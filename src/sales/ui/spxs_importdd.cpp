@@ -66,9 +66,6 @@ documents::ui::OrderImportLayout spxsImportLayout() {
 
 TF_Spxs_ImportDD::TF_Spxs_ImportDD(documents::DraftLines& delivery, QWidget* parent)
     : OrderImportDialog(spxsImportLayout(), sales::deliveryOrderImport(), delivery, parent) {
-  tchkKey = keyEdit_;
-  tdate11 = fromDate_;
-  tdate12 = toDate_;
   cxGrid1View = ordersGrid_;
   cxGrid11View = orderLinesGrid_;
   cxGrid21View = linesGrid_;

@@ -15,9 +15,6 @@ class TF_Spxs_ImportDD : public documents::ui::OrderImportDialog {
  public:
   explicit TF_Spxs_ImportDD(documents::DraftLines& delivery, QWidget* parent = nullptr);
 
-  QLineEdit* tchkKey = nullptr;
-  QDateEdit* tdate11 = nullptr;
-  QDateEdit* tdate12 = nullptr;
   platform::grid::DataGrid* cxGrid1View = nullptr;   // orders
   platform::grid::DataGrid* cxGrid11View = nullptr;  // the current order's lines
   platform::grid::DataGrid* cxGrid21View = nullptr;  // line view

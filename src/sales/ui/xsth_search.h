@@ -1,15 +1,5 @@
 #pragma once
-#include <optional>
-
 #include "documents/ui/querysearch.h"
-
-namespace sales::ui {
-
-// What the advanced search of the sales document query hands back (the customer text is its
-// partnerText).
-using SalesSearchCriteria = documents::ui::QuerySearchCriteria;
-
-}  // namespace sales::ui
 
 // "选择客户": the active customers the operator may see, filtered as typed in tkey.
 class TF_Xsth_Search_KhSele : public documents::ui::PartnerSearchPicker {
@@ -20,8 +10,8 @@ class TF_Xsth_Search_KhSele : public documents::ui::PartnerSearchPicker {
   platform::grid::DataGrid* cxGridKhView = nullptr;
 };
 
-// "高级查询" of the sales document query (the shared search fed by the sales return kind),
-// with the customer edit under its own name.
+// "高级查询" of the sales document query: the shared search fed by the sales return kind, with
+// the customer edit under its own name.  Shown by documents::ui::askQueryCriteria.
 class TF_Xsth_Search : public documents::ui::QuerySearchWith<TF_Xsth_Search_KhSele> {
   Q_OBJECT
  public:
@@ -29,12 +19,3 @@ class TF_Xsth_Search : public documents::ui::QuerySearchWith<TF_Xsth_Search_KhSe
 
   QLineEdit* tkh = nullptr;  // the customer edit
 };
-
-namespace sales::ui {
-
-// Shows the advanced search; the criteria when the operator searched, nullopt when he left.
-inline std::optional<SalesSearchCriteria> askSalesQueryCriteria(QWidget* parent) {
-  return documents::ui::askQueryCriteria<TF_Xsth_Search>(parent);
-}
-
-}  // namespace sales::ui
