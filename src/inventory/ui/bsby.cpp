@@ -107,8 +107,6 @@ const inventory::ui::StockDocumentRules kBsbyRules{.pendingRows = inventory::pen
                                                    .pendingNoteField = "dnote"};
 
 TF_Bsby::TF_Bsby(QWidget* parent) : StockDocumentScreen(bsbyDescriptor(), kBsbyRules, parent) {
-  setActionRights(inventory::ui::stockActionRights(*descriptor().kind, false));
-  setObjectName(QStringLiteral("TF_Bsby"));
   // The document type before the warehouse.
   comDjlx = addHeaderCombo(QStringLiteral("comDjlx"), QStringLiteral("单据类型："), true);
   comDjlx->addItems({QStringLiteral("商品报损"), QStringLiteral("商品报溢")});

@@ -107,11 +107,10 @@ const inventory::ui::StockDocumentRules kKcdbRules{.pendingRows = inventory::pen
                                                    .changePendingDate = inventory::changePendingTransferDate,
                                                    .documentTemplate = inventory::transferTemplate,
                                                    .pendingDateField = "db_dbrq",
-                                                   .pendingNoteField = "db_note"};
+                                                   .pendingNoteField = "db_note",
+                                                   .pendingListNeedsCost = true};
 
 TF_Kcdb::TF_Kcdb(QWidget* parent) : StockDocumentScreen(kcdbDescriptor(), kKcdbRules, parent) {
-  setActionRights(inventory::ui::stockActionRights(*descriptor().kind, true));
-  setObjectName(QStringLiteral("TF_Kcdb"));
   // The receiving warehouse beside the sending one.
   comCk2 = addHeaderCombo(QStringLiteral("comCk2"), QStringLiteral("调入仓库："), false);
   // The advanced search beside the query's search button.

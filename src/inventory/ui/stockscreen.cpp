@@ -78,6 +78,7 @@ StockDocumentScreen::StockDocumentScreen(documents::ui::DocumentScreenDescriptor
 
   for (auto view : {QueryView::Documents, QueryView::Summary})
     if (DataGrid* g = queryGrid(view)) connect(g, &DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
+  setActionRights(stockActionRights(*descriptor().kind, rules_.pendingListNeedsCost));
 }
 
 void StockDocumentScreen::applyColumnRule(const std::function<std::optional<bool>(const QString& field)>& visible) {

@@ -33,6 +33,8 @@ struct StockDocumentRules {
   QString (*documentTemplate)() = nullptr;
   const char* pendingDateField = "";
   const char* pendingNoteField = "";
+  // The pending list's print shows costs (it needs the cost right as the query's does).
+  bool pendingListNeedsCost = false;
 };
 
 class StockDocumentScreen : public documents::ui::DraftScreen {
