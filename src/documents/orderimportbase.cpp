@@ -151,4 +151,22 @@ int importSelectedLines(DraftLines& draft, const OrderRules& rules, const OrderL
   return written;
 }
 
+std::optional<OrderHeader> orderHeader(const OrderRules& o, const QString& orderNumber) {
+  const docs::DocumentKind& k = *o.kind;
+  const ImportNames n = namesOf(o);
+  books::StatementScope scope;
+  const books::Rows r = books::select(
+      QStringLiteral("select a.gl_djh,a.%1,b.%2,c.ck_name,d.u_name,a.%3,a.%4,a.%5 from %6 a "
+                     "left join %7 b on a.%1=b.%1 left join jxc_ckxx c on a.ck_sn=c.ck_sn "
+                     "left join jxc_user d on a.u_sn=d.u_sn where a.gl_djh=? order by a.%8 desc,a.id limit 1")
+          .arg(n.partnerSn, n.partnerName, docs::DocumentKind::col(k.head.account),
+               docs::DocumentKind::col(k.head.note), docs::DocumentKind::col(k.head.settlement), n.header,
+               n.partnerTable, k.status()),
+      {orderNumber});
+  if (r.empty()) return std::nullopt;
+  return OrderHeader{.number = r.str(0, 0), .partnerSn = r.str(0, 1), .partnerName = r.str(0, 2),
+                     .warehouseName = r.str(0, 3), .handlerName = r.str(0, 4), .account = r.str(0, 5),
+                     .note = r.str(0, 6), .settlement = static_cast<int>(r.integer(0, 7))};
+}
+
 }  // namespace documents

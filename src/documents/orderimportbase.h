@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "db/database.h"
 #include "documents/dateranges.h"
@@ -45,6 +46,19 @@ Statement importableOrderLines(const OrderRules& rules, const OrderImportFilter&
 // The order of an order line (the header of selected lines follows the first one).
 QString orderOfLine(const OrderRules& rules, qlonglong orderLineId);
 
+// What the filled document's header takes from an order: its number, partner, warehouse and
+// handler names, account, remark and settlement.
+struct OrderHeader {
+  QString number;
+  QString partnerSn, partnerName;
+  QString warehouseName, handlerName;
+  QString account;
+  QString note;
+  int settlement = 0;
+};
+// The header of an order by number, a checked row before an unchecked namesake.
+std::optional<OrderHeader> orderHeader(const OrderRules& rules, const QString& orderNumber);
+
 // How the filled kind copies order lines `e` into its line table: `insert(quantities, where)`
 // is the INSERT … SELECT from the order's line table `e` restricted by `where` (the chosen
 // lines of a checked, non-void order, open ones unless the original quantities are taken),
@@ -65,5 +79,12 @@ int importWholeOrder(DraftLines& draft, const OrderRules& rules, const OrderLine
 // gets the order of the first line.
 int importSelectedLines(DraftLines& draft, const OrderRules& rules, const OrderLineCopy& copy,
                         const QList<qlonglong>& orderLineIds, ImportQuantities quantities);
+
+// The order import of one filled kind: the order's rules and how its lines are copied into
+// the document entered through a draft.
+struct OrderImport {
+  const OrderRules* rules = nullptr;
+  std::function<OrderLineCopy(const DraftLines& draft)> copy;
+};
 
 }  // namespace documents

@@ -29,6 +29,12 @@ const documents::OrderLineCopy kReceiptLineCopy{.insert = &insertLines};
 
 }  // namespace
 
+const documents::OrderImport& receiptOrderImport() {
+  static const documents::OrderImport import{.rules = &purchaseOrderRules(),
+                                             .copy = [](const documents::DraftLines&) { return kReceiptLineCopy; }};
+  return import;
+}
+
 Statement importableOrders(const OrderImportFilter& f) { return documents::importableOrders(purchaseOrderRules(), f); }
 
 Statement importableLines(const OrderImportFilter& f) { return documents::importableOrderLines(purchaseOrderRules(), f); }
@@ -42,16 +48,11 @@ int importSelectedLines(documents::DraftLines& draft, const QList<qlonglong>& or
 }
 
 std::optional<OrderHeaderForReceipt> orderHeaderForReceipt(const QString& orderNumber) {
-  books::StatementScope scope;
-  const books::Rows r = books::select(
-      QStringLiteral("select a.gl_djh,a.ghs_sn,b.ghs_name,c.ck_name,d.u_name,a.j_kmmc,a.j_note,a.j_jsfs from jxc_cgd a "
-                     "left join jxc_ghsxx b on a.ghs_sn=b.ghs_sn left join jxc_ckxx c on a.ck_sn=c.ck_sn "
-                     "left join jxc_user d on a.u_sn=d.u_sn where a.gl_djh=? order by a.j_status desc,a.id limit 1"),
-      {orderNumber});
-  if (r.empty()) return std::nullopt;
-  return OrderHeaderForReceipt{.number = r.str(0, 0), .supplierSn = r.str(0, 1), .supplierName = r.str(0, 2),
-                               .warehouseName = r.str(0, 3), .handlerName = r.str(0, 4), .account = r.str(0, 5),
-                               .note = r.str(0, 6), .settlement = static_cast<int>(r.integer(0, 7))};
+  const std::optional<documents::OrderHeader> h = documents::orderHeader(purchaseOrderRules(), orderNumber);
+  if (!h) return std::nullopt;
+  return OrderHeaderForReceipt{.number = h->number, .supplierSn = h->partnerSn, .supplierName = h->partnerName,
+                               .warehouseName = h->warehouseName, .handlerName = h->handlerName,
+                               .account = h->account, .note = h->note, .settlement = h->settlement};
 }
 
 QString orderOfLine(qlonglong orderLineId) { return documents::orderOfLine(purchaseOrderRules(), orderLineId); }

@@ -32,7 +32,11 @@ int importWholeOrder(documents::DraftLines& draft, const QString& orderNumber, I
 // a line received in full meanwhile is left out unless the original quantity is taken.
 int importSelectedLines(documents::DraftLines& draft, const QList<qlonglong>& orderLineIds, ImportQuantities quantities);
 
-// What the receipt's header takes from an order.
+// The receipt's order import (the purchase order's rules, the receipt lines' copy).
+const documents::OrderImport& receiptOrderImport();
+
+// What the receipt's header takes from an order (documents::orderHeader under the supplier's
+// names).
 struct OrderHeaderForReceipt {
   QString number;
   QString supplierSn, supplierName;

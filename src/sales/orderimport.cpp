@@ -44,6 +44,11 @@ documents::OrderLineCopy deliveryLineCopy(const documents::DraftLines& delivery)
 
 }  // namespace
 
+const documents::OrderImport& deliveryOrderImport() {
+  static const documents::OrderImport import{.rules = &salesOrderRules(), .copy = &deliveryLineCopy};
+  return import;
+}
+
 Statement importableSalesOrders(const SalesOrderImportFilter& f) {
   return documents::importableOrders(salesOrderRules(), f);
 }

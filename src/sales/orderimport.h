@@ -24,6 +24,9 @@ Statement importableSalesOrders(const SalesOrderImportFilter& filter);
 Statement salesOrderImportLines(const QString& orderNumber);
 Statement importableSalesOrderLines(const SalesOrderImportFilter& filter);
 
+// The delivery's order import (the sales order's rules, the delivery lines' copy and costing).
+const documents::OrderImport& deliveryOrderImport();
+
 // Replaces the operator's lines of the delivery with the order's (open) lines and costs them,
 // in one transaction through the draft (the caller asked documents::wholeOrderQuestion
 // first).  Answers the lines written.

@@ -301,6 +301,27 @@ void DraftScreen::printStored(const QString& number, bool preview) {
     sendReport(report, preview ? PrintWay::Preview : PrintWay::Dialog, this);
 }
 
+DocumentScreen::SaveOutcome DraftScreen::saveAsked(const QString& refusal, const QStringList& questions,
+                                                   const std::function<SavedDocument()>& run) {
+  if (!refusal.isEmpty()) {
+    platform::info(refusal);
+    return SaveOutcome::Refused;
+  }
+  for (const QString& q : questions)
+    if (!platform::ask(q)) return SaveOutcome::Refused;
+  SavedDocument saved;
+  try {
+    saved = run();
+  } catch (const std::exception& e) {
+    // Rolled back: the lines are where they were and the operator may save again.
+    platform::info(QString::fromUtf8(e.what()));
+    return SaveOutcome::Failed;
+  }
+  if (!saved.message.isEmpty()) platform::info(saved.message);
+  printSaved(saved.number);
+  return SaveOutcome::Saved;
+}
+
 void DraftScreen::printSaved(const QString& number) {
   const char* setting = descriptor().kind->settings.printOnSave;
   if (number.isEmpty() || !*setting || !books::settingOn(QString::fromLatin1(setting))) return;

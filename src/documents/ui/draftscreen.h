@@ -52,9 +52,17 @@ class DraftScreen : public DocumentScreen {
   // Printing the document being entered (print dialog or preview) and a stored one.
   void printEntry(bool preview);
   void printStored(const QString& number, bool preview);
-  // After a save: when the kind's setting prints on saving, the saved document straight to the
-  // printer, after the template chooser as every other print offers it.
-  void printSaved(const QString& number);
+  // A document's save as every draft screen runs it (orders, receipts, deliveries, returns):
+  // the refusal told, else each question asked (a "No" stops); then `run` (a failure is told
+  // and the lines stay where they were) and its message told; then, when the kind's setting
+  // prints on saving, the saved document straight to the printer, after the template chooser
+  // where the kind offers it as every other print does.
+  struct SavedDocument {
+    QString number;
+    QString message = {};
+  };
+  SaveOutcome saveAsked(const QString& refusal, const QStringList& questions,
+                        const std::function<SavedDocument()>& run);
   // "连续打印": after `question`, each listed document straight to the printer on its stored
   // template; the run stops at the first that cannot be prepared.  No template chooser during
   // the run (continuousPrinting() is true): every document goes out on the one chosen before.
@@ -137,6 +145,7 @@ class DraftScreen : public DocumentScreen {
 
  private:
   bool continuousPrinting_ = false;
+  void printSaved(const QString& number);
   void deleteLine();
   void addGoodsThenLine();
   void editCurrentLine();

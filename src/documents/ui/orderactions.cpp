@@ -10,10 +10,7 @@
 #include <QToolButton>
 
 #include "documents/ui/documentscreen.h"
-#include "core/bookslinks.h"
-#include "documents/ui/printsink.h"
 #include "platform/messages.h"
-#include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
 
 namespace documents::ui {
@@ -52,31 +49,6 @@ OrderQueryFilters buildOrderQueryFilters(DocumentScreen* screen, const QString& 
     voidAction->setEnabled(g->rowCount() > 0 && mayVoid());
   });
   return f;
-}
-
-DocumentScreen::SaveOutcome saveAsked(QWidget* parent, const QString& refusal, const QStringList& questions,
-                                      const std::function<SavedDocument()>& run, const char* printOnSave,
-                                      const std::function<bool(platform::report::Report&, const QString&)>& prepareStored) {
-  if (!refusal.isEmpty()) {
-    platform::info(refusal);
-    return DocumentScreen::SaveOutcome::Refused;
-  }
-  for (const QString& q : questions)
-    if (!platform::ask(q)) return DocumentScreen::SaveOutcome::Refused;
-  SavedDocument saved;
-  try {
-    saved = run();
-  } catch (const std::exception& e) {
-    // Rolled back: the lines are where they were and the operator may save again.
-    platform::info(QString::fromUtf8(e.what()));
-    return DocumentScreen::SaveOutcome::Failed;
-  }
-  if (!saved.message.isEmpty()) platform::info(saved.message);
-  if (*printOnSave && books::settingOn(QString::fromLatin1(printOnSave))) {
-    platform::report::Report report;
-    if (prepareStored(report, saved.number)) sendReport(report, PrintWay::Direct, parent);
-  }
-  return DocumentScreen::SaveOutcome::Saved;
 }
 
 bool checkOrderAsked(const documents::OrderRules& rules, const QString& number, const QString& question) {

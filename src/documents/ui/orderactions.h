@@ -6,10 +6,6 @@
 #include "documents/orderrules.h"
 #include "documents/ui/documentscreen.h"
 
-namespace platform::report {
-class Report;
-}
-
 class QAction;
 class QWidget;
 class QCheckBox;
@@ -34,19 +30,6 @@ struct OrderQueryFilters {
 // void column ("j_qk"); `mayVoid` tells whether the shown view offers the item; `toggle` runs it.
 OrderQueryFilters buildOrderQueryFilters(DocumentScreen* screen, const QString& keyCaption, const QString& voidField,
                                          std::function<bool()> mayVoid, std::function<void()> toggle);
-
-// A document's save as its screen runs it (orders, receipts, deliveries, returns): the
-// refusal told, else each question asked (a "No" stops); then `run` (a failure is told and
-// the lines stay where they were) and its message told; then, when the setting `printOnSave`
-// is on, the saved document straight to the printer through `prepareStored`.
-struct SavedDocument {
-  QString number;
-  QString message = {};
-};
-DocumentScreen::SaveOutcome saveAsked(
-    QWidget* parent, const QString& refusal, const QStringList& questions, const std::function<SavedDocument()>& run,
-    const char* printOnSave = "",
-    const std::function<bool(platform::report::Report&, const QString&)>& prepareStored = {});
 
 // What the order screens ask before they run the order rules and show after.  Each answers
 // true when the list it came from should be searched again.

@@ -46,9 +46,13 @@ QPushButton* orderImportButton(const QString& name, const QString& caption, QWid
 
 }  // namespace
 
-OrderImportDialog::OrderImportDialog(const OrderImportLayout& layout, const OrderRules& rules, DraftLines& draft,
+OrderImportDialog::OrderImportDialog(const OrderImportLayout& layout, const OrderImport& import, DraftLines& draft,
                                      QWidget* parent)
-    : QDialog(parent), draft_(draft), rules_(rules), orderLabelField_(layout.orderLabelField) {
+    : QDialog(parent),
+      draft_(draft),
+      rules_(*import.rules),
+      import_(import),
+      orderLabelField_(layout.orderLabelField) {
   setObjectName(layout.objectName);
   setWindowTitle(layout.caption);
   auto* page = new QVBoxLayout(this);
@@ -218,7 +222,8 @@ void OrderImportDialog::importCurrentOrder() {
   // The lines already on the document are replaced only when the operator agrees.
   const QString question = wholeOrderQuestion(draft_);
   if (!question.isEmpty() && !platform::ask(question)) return;
-  importOrder(order, {.original = chkYs->isChecked()});
+  importWholeOrder(draft_, rules_, import_.copy(draft_), order, {.original = chkYs->isChecked()});
+  header_ = orderHeader(rules_, order);
   whole_ = true;
   accept();
 }
@@ -228,7 +233,8 @@ void OrderImportDialog::addSelectedLines() {
   if (linesGrid_->rowCount() == 0 || rows.isEmpty()) return;
   QList<qlonglong> ids;
   for (int r : rows) ids << linesGrid_->value(r, QStringLiteral("id")).toLongLong();
-  importLines(ids, {.original = chkYs->isChecked()});
+  importSelectedLines(draft_, rules_, import_.copy(draft_), ids, {.original = chkYs->isChecked()});
+  header_ = orderHeader(rules_, orderOfLine(rules_, ids.first()));
   whole_ = false;
   accept();
 }

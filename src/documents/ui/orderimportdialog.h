@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QList>
+#include <optional>
 
 #include "db/database.h"
 #include "documents/dateranges.h"
@@ -26,9 +27,10 @@ class DataGrid;
 // view (checked orders with the lines of the current one) and a line view (multi-select, with
 // "添加选中商品(&Z)"), the period, a key and "显示已完成单据"; "确定" takes the current order
 // whole (after asking when the document already has lines) or the chosen lines, with
-// "导入单据的原始数量" taking the ordered quantities.  A kind gives its names, columns, its
-// order rules (which the lists read) and the two imports; the lines go into the document
-// through its draft.
+// "导入单据的原始数量" taking the ordered quantities.  A kind gives its names, columns and its
+// order import (the order rules, which the lists read, and the copy of the lines); the lines
+// go into the document through its draft, and the document then takes the order's header
+// (header()).
 namespace documents::ui {
 
 class DatePresetMenu;
@@ -63,6 +65,9 @@ class OrderImportDialog : public QDialog {
   void setLineView(bool lines);
   // After an import: true when a whole order was taken.
   bool wholeOrder() const { return whole_; }
+  // Set when lines were imported: the order's header (after selected lines, the order of the
+  // first chosen line).
+  const std::optional<OrderHeader>& header() const { return header_; }
 
   QRadioButton* rDjb = nullptr;
   QRadioButton* rMxb = nullptr;
@@ -70,12 +75,8 @@ class OrderImportDialog : public QDialog {
   QCheckBox* chkDr = nullptr;  // "显示已完成单据"
 
  protected:
-  // The lists are the order import's of `rules` (documents/orderimportbase.h).
-  OrderImportDialog(const OrderImportLayout& layout, const OrderRules& rules, DraftLines& draft, QWidget* parent);
-
-  // The imports, each in one transaction through the draft.
-  virtual void importOrder(const QString& orderNumber, ImportQuantities quantities) = 0;
-  virtual void importLines(const QList<qlonglong>& orderLineIds, ImportQuantities quantities) = 0;
+  // The lists are those of the import's rules (documents/orderimportbase.h).
+  OrderImportDialog(const OrderImportLayout& layout, const OrderImport& import, DraftLines& draft, QWidget* parent);
 
   void keyPressEvent(QKeyEvent* event) override;
   // The amounts, prices and discounts shown by the operator's price right `prices` (the
@@ -98,6 +99,8 @@ class OrderImportDialog : public QDialog {
   OrderImportFilter filter() const;
 
   const OrderRules& rules_;
+  const OrderImport& import_;
+  std::optional<OrderHeader> header_;
   QString orderLabelField_;
   QStackedWidget* views_ = nullptr;
   QToolButton* btnMenu_ = nullptr;

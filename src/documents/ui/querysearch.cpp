@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "core/documentkinds.h"
 #include "core/formats.h"
@@ -20,7 +23,9 @@
 #include "core/ui/adminui.h"
 #include "core/ui/combos.h"
 #include "db/datamodule.h"
+#include "documents/listfilters.h"
 #include "documents/stagingarea.h"
+#include "documents/ui/gridcolumns.h"
 #include "documents/ui/classtree.h"
 #include "documents/ui/dialoghooks.h"
 #include "documents/ui/screenfill.h"
@@ -41,13 +46,84 @@ QPushButton* querySearchButton(const char* name, const char* caption, QWidget* p
   return b;
 }
 
+// What a query's search takes from the kind it lists: its screens' names and its partner.
+struct QuerySearchFacts {
+  const char* prefix = "";
+  QuerySearchShape search;
+  PartnerPickerShape picker;
+};
+
+const std::vector<QuerySearchFacts>& querySearchFacts() {
+  using namespace columns;
+  static const std::vector<QuerySearchFacts> facts{
+      {.prefix = "CT",
+       .search = {.objectName = "TF_Cgth_Zdth_Search",
+                  .partnerLabel = "供  货  商：",
+                  .partnerEdit = "tghs",
+                  .classOk = "btnClassOK",
+                  .classExit = "btnClassExit"},
+       .picker = {.objectName = "TF_Cgth_Zdth_Search_GhsSele",
+                  .title = "选择供货商",
+                  .searchLabel = "查找供货商(F2)：",
+                  .gridName = "cxGridGhsView",
+                  .okButton = "btnOK",
+                  .modifyButton = "btnModi",
+                  .exitButton = "btnCancel",
+                  .columns = {text("ghs_sn", "编号", 70), text("ghs_name", "供货商名称", 160),
+                              text("ghs_lxr", "联系人", 70), text("ghs_tele", "联系电话", 100),
+                              text("ghs_address", "联系地址", 160)},
+                  .searchFields = {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn"),
+                                   QStringLiteral("ghs_tele"), QStringLiteral("ghs_address")},
+                  .nameField = QStringLiteral("ghs_name"),
+                  .codeField = QStringLiteral("ghs_sn"),
+                  .openList = [] { openSupplierListForOperator(QStringLiteral("0")); },
+                  .listQuery = QStringLiteral("Q_Ghsxx")}},
+      {.prefix = "XT",
+       .search = {.objectName = "TF_Xsth_Search",
+                  .partnerLabel = "客户名称：",
+                  .partnerEdit = "tkh",
+                  .classOk = "btnOk2",
+                  .classExit = "btnExit2"},
+       .picker = {.objectName = "TF_Xsth_Search_KhSele",
+                  .title = "选择客户",
+                  .searchLabel = "查找客户(F2)：",
+                  .gridName = "cxGridKhView",
+                  .okButton = "btnKhOK",
+                  .modifyButton = "btnKhModi",
+                  .exitButton = "btnKhExit",
+                  .columns = {counted(text("kh_sn", "客户编号", 70)), text("kh_name", "客户名称", 160),
+                              text("kh_lxr", "联系人", 70), text("kh_tele", "联系电话", 100),
+                              text("kh_address", "联系地址", 160), hidden("ktname", "客户类型")},
+                  .searchFields = {QStringLiteral("kh_name"), QStringLiteral("kh_jm"), QStringLiteral("kh_sn"),
+                                   QStringLiteral("kh_tele"), QStringLiteral("kh_lxr"),
+                                   QStringLiteral("kh_address")},
+                  .nameField = QStringLiteral("kh_name"),
+                  .codeField = QStringLiteral("kh_sn"),
+                  .openList = [] { openCustomerListForOperator(QStringLiteral("0")); },
+                  .listQuery = QStringLiteral("Q_Khxx")}},
+  };
+  return facts;
+}
+
+const QuerySearchFacts& factsOf(const docs::DocumentKind& kind) {
+  for (const QuerySearchFacts& f : querySearchFacts())
+    if (qstrcmp(f.prefix, kind.prefix) == 0) return f;
+  throw std::logic_error(std::string("no query search for the kind ") + kind.prefix);
+}
+
+PartnerPickerShape pickerShapeOf(const docs::DocumentKind& kind) {
+  PartnerPickerShape shape = factsOf(kind).picker;
+  shape.kindPrefix = kind.prefix;
+  return shape;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // The advanced search
 
-QuerySearchDialog::QuerySearchDialog(const QuerySearchShape& shape, const Statement& warehouses, QWidget* parent)
-    : QDialog(parent) {
+QuerySearchDialog::QuerySearchDialog(const docs::DocumentKind& kind, QWidget* parent) : QDialog(parent) {
+  const QuerySearchShape& shape = factsOf(kind).search;
   setObjectName(QString::fromLatin1(shape.objectName));
   setWindowTitle(QStringLiteral("高级查询"));
   adminui::applyFontSize(this);
@@ -126,7 +202,7 @@ QuerySearchDialog::QuerySearchDialog(const QuerySearchShape& shape, const Statem
   const QDate today = platform::clock::today();
   tdate1->setDate(QDate(today.year(), today.month(), 1).addMonths(-1));
   tdate2->setDate(today);
-  fillCombo(comCk, warehouses);
+  fillCombo(comCk, visibleWarehouses());
   const LoginState& s = loginState();
   if (s.setting(QStringLiteral("cs_cgyh")) != QLatin1String("1") || s.roleSn == kAdministratorRole)
     comCk->insertItem(0, QStringLiteral("所有仓库"), QStringLiteral("-1"));
@@ -140,6 +216,12 @@ QuerySearchDialog::QuerySearchDialog(const QuerySearchShape& shape, const Statem
 }
 
 QuerySearchDialog::~QuerySearchDialog() = default;
+
+void QuerySearchDialog::takePartner(PartnerSearchPicker& picker) {
+  picker.move(mapToGlobal(QPoint(-80, 45)));
+  platform::showModal(&picker);
+  if (picker.chosenName()) partnerEdit->setText(*picker.chosenName());
+}
 
 QuerySearchCriteria QuerySearchDialog::criteria() const {
   const QString warehouse = comboKey(comCk, comCk->currentIndex());
@@ -175,8 +257,8 @@ void QuerySearchDialog::keyPressEvent(QKeyEvent* event) {
 // ---------------------------------------------------------------------------
 // The partner picker
 
-PartnerSearchPicker::PartnerSearchPicker(PartnerPickerShape shape, QWidget* parent)
-    : QDialog(parent), shape_(std::move(shape)) {
+PartnerSearchPicker::PartnerSearchPicker(const docs::DocumentKind& kind, QWidget* parent)
+    : QDialog(parent), shape_(pickerShapeOf(kind)) {
   setObjectName(QString::fromLatin1(shape_.objectName));
   setWindowTitle(QString::fromUtf8(shape_.title));
   adminui::applyFontSize(this);

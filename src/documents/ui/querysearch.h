@@ -7,6 +7,7 @@
 
 #include "db/database.h"
 #include "platform/ui/grid/gridcolumn.h"
+#include "platform/ui/modalhost.h"
 
 class QComboBox;
 class QDateEdit;
@@ -19,9 +20,15 @@ namespace platform::grid {
 class DataGrid;
 }
 
+namespace docs {
+struct DocumentKind;
+}
+
 // The advanced search ("高级查询") of the document queries and its partner picker: a partner
-// (typed or picked), a date range, a warehouse, an operator and a goods class.  The purchase
-// and the sales queries each show it with their own partner and control names.
+// (typed or picked), a date range, a warehouse, an operator and a goods class.  One dialog
+// fed by the kind the query lists (the purchase query by its return kind "CT", the sales
+// query by "XT"): the kind gives the partner, its picker's columns and list, the captions and
+// the control names of its query's screens.
 namespace documents::ui {
 
 class ClassTreeView;
@@ -44,13 +51,16 @@ struct QuerySearchShape {
   const char* classExit = "";        // and its "退出"
 };
 
+class PartnerSearchPicker;
+
 // "查询(F5)" closes with the criteria, "退出(Esc)" without.  The warehouses are those the
-// statement lists, after "所有仓库" (key "-1") unless the operator is bound to his
-// warehouses.  The subclass opens its partner picker (pickPartner).
+// operator may see, after "所有仓库" (key "-1") unless he is bound to his warehouses.  The
+// partner button opens the query's picker (QuerySearchWith).
 class QuerySearchDialog : public QDialog {
   Q_OBJECT
  public:
-  QuerySearchDialog(const QuerySearchShape& shape, const Statement& warehouses, QWidget* parent);
+  // `kind` is one of the kinds a query lists (CT, XT); a kind without a search throws.
+  QuerySearchDialog(const docs::DocumentKind& kind, QWidget* parent);
   ~QuerySearchDialog() override;
 
   QuerySearchCriteria criteria() const;
@@ -69,10 +79,12 @@ class QuerySearchDialog : public QDialog {
 
   // The class panel's "确定": the current class becomes the filter.
   void takeCurrentClass();
-  // The partner button: the subclass's picker, its choice into partnerEdit.
+  // The partner button: the query's picker, its choice into partnerEdit.
   virtual void pickPartner() = 0;
 
  protected:
+  // Shows `picker` 80 pixels left of and 45 below the dialog; its choice goes into partnerEdit.
+  void takePartner(PartnerSearchPicker& picker);
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -104,7 +116,8 @@ struct PartnerPickerShape {
 class PartnerSearchPicker : public QDialog {
   Q_OBJECT
  public:
-  PartnerSearchPicker(PartnerPickerShape shape, QWidget* parent);
+  // The partners of `kind` (suppliers for CT, customers for XT) with its query's names.
+  PartnerSearchPicker(const docs::DocumentKind& kind, QWidget* parent);
 
   // The partner's name confirmed; nullopt when none.
   const std::optional<QString>& chosenName() const { return chosen_; }
@@ -126,5 +139,24 @@ class PartnerSearchPicker : public QDialog {
   PartnerPickerShape shape_;
   std::optional<QString> chosen_;
 };
+
+// The search of a query whose partner picker is the query's own picker class.
+template <class Picker>
+class QuerySearchWith : public QuerySearchDialog {
+ public:
+  using QuerySearchDialog::QuerySearchDialog;
+  void pickPartner() override {
+    Picker picker(this);
+    takePartner(picker);
+  }
+};
+
+// Shows a query's search; the criteria when the operator searched, nullopt when he left.
+template <class Search>
+std::optional<QuerySearchCriteria> askQueryCriteria(QWidget* parent) {
+  Search dialog(parent);
+  if (platform::showModal(&dialog) != QDialog::Accepted) return std::nullopt;
+  return dialog.criteria();
+}
 
 }  // namespace documents::ui

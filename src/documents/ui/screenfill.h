@@ -27,4 +27,12 @@ void fillWarehouseFilter(QComboBox* combo);
 // A grid's column, first row to last.
 QStringList columnValues(const platform::grid::DataGrid* grid, const QString& field);
 
+// A new widget on `parent` carrying the screen's control name ("gsn").
+template <class Widget>
+Widget* named(const char* name, QWidget* parent) {
+  auto* w = new Widget(parent);
+  w->setObjectName(QString::fromLatin1(name));
+  return w;
+}
+
 }  // namespace documents::ui

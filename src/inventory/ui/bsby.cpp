@@ -107,18 +107,10 @@ const inventory::ui::StockDocumentRules kBsbyRules{.pendingRows = inventory::pen
                                                    .pendingNoteField = "dnote"};
 
 TF_Bsby::TF_Bsby(QWidget* parent) : StockDocumentScreen(bsbyDescriptor(), kBsbyRules, parent) {
-  setActionRights(inventory::ui::stockActionRights(*descriptor().kind, false));
-  setObjectName(QStringLiteral("TF_Bsby"));
   // The document type before the warehouse.
-  comDjlx = new QComboBox(cxTab1);
-  comDjlx->setObjectName(QStringLiteral("comDjlx"));
+  comDjlx = addHeaderCombo(QStringLiteral("comDjlx"), QStringLiteral("单据类型："), true);
   comDjlx->addItems({QStringLiteral("商品报损"), QStringLiteral("商品报溢")});
   comDjlx->setCurrentIndex(-1);
-  if (auto* header = qobject_cast<QBoxLayout*>(cxTab1->layout()->itemAt(0)->layout())) {
-    const int at = std::max(0, header->indexOf(comCk) - 1);
-    header->insertWidget(at, comDjlx);
-    header->insertWidget(at, new QLabel(QStringLiteral("单据类型："), cxTab1));
-  }
   connect(comDjlx, &QComboBox::currentIndexChanged, this, [this] { typeChanged(); });
   // The query's kind and advanced search beside its search button.
   comType = new QComboBox(cxTab3);

@@ -26,6 +26,8 @@
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/modalhost.h"
 
+using documents::ui::named;
+
 namespace {
 
 QString bsbyKindWord(bool loss) { return loss ? QStringLiteral("商品报损") : QStringLiteral("商品报溢"); }
@@ -73,25 +75,15 @@ TF_Bsby_Sele::TF_Bsby_Sele(bool loss, const QString& warehouse, const inventory:
   auto* page = new QVBoxLayout(this);
   auto* form = new QFormLayout;
   page->addLayout(form);
-  const auto label = [this](const char* name) {
-    auto* l = new QLabel(this);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-  };
-  const auto edit = [this](const char* name) {
-    auto* e = new QLineEdit(this);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-  };
-  gsn = label("gsn");
-  gname = label("gname");
-  gkc = label("gkc");
-  pcdjh = label("pcdjh");
-  tsl = edit("tsl");
-  tnote = edit("tnote");
+  gsn = named<QLabel>("gsn", this);
+  gname = named<QLabel>("gname", this);
+  gkc = named<QLabel>("gkc", this);
+  pcdjh = named<QLabel>("pcdjh", this);
+  tsl = named<QLineEdit>("tsl", this);
+  tnote = named<QLineEdit>("tnote", this);
   tnote->setMaxLength(64);
-  tcbj = edit("tcbj");
-  tsysl = edit("tsysl");
+  tcbj = named<QLineEdit>("tcbj", this);
+  tsysl = named<QLineEdit>("tsysl", this);
   tsysl->setReadOnly(true);
   form->addRow(QStringLiteral("商品编号："), gsn);
   form->addRow(QStringLiteral("商品名称："), gname);

@@ -2,7 +2,6 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -108,19 +107,12 @@ const inventory::ui::StockDocumentRules kKcdbRules{.pendingRows = inventory::pen
                                                    .changePendingDate = inventory::changePendingTransferDate,
                                                    .documentTemplate = inventory::transferTemplate,
                                                    .pendingDateField = "db_dbrq",
-                                                   .pendingNoteField = "db_note"};
+                                                   .pendingNoteField = "db_note",
+                                                   .pendingListNeedsCost = true};
 
 TF_Kcdb::TF_Kcdb(QWidget* parent) : StockDocumentScreen(kcdbDescriptor(), kKcdbRules, parent) {
-  setActionRights(inventory::ui::stockActionRights(*descriptor().kind, true));
-  setObjectName(QStringLiteral("TF_Kcdb"));
   // The receiving warehouse beside the sending one.
-  comCk2 = new QComboBox(cxTab1);
-  comCk2->setObjectName(QStringLiteral("comCk2"));
-  if (auto* header = qobject_cast<QBoxLayout*>(cxTab1->layout()->itemAt(0)->layout())) {
-    const int at = header->indexOf(comCk) + 1;
-    header->insertWidget(at, comCk2);
-    header->insertWidget(at, new QLabel(QStringLiteral("调入仓库："), cxTab1));
-  }
+  comCk2 = addHeaderCombo(QStringLiteral("comCk2"), QStringLiteral("调入仓库："), false);
   // The advanced search beside the query's search button.
   btn_Cx = new QPushButton(QStringLiteral("高级查询"), cxTab3);
   btn_Cx->setObjectName(QStringLiteral("btn_Cx"));

@@ -18,9 +18,11 @@
 #include "core/rounding.h"
 #include "core/ui/combos.h"
 #include "documents/lineeditor.h"
+#include "documents/ui/screenfill.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 
+using documents::ui::named;
 using inventory::TransferLine;
 
 TF_Kcdb_Sele::TF_Kcdb_Sele(const TransferEditRequest& request, QWidget* parent) : QDialog(parent), request_(request) {
@@ -76,21 +78,11 @@ TF_Kcdb_Sele::TF_Kcdb_Sele(const TransferEditRequest& request, QWidget* parent) 
 void TF_Kcdb_Sele::build() {
   auto* page = new QVBoxLayout(this);
   auto* form = new QFormLayout;
-  const auto label = [this](const char* name) {
-    auto* l = new QLabel(this);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-  };
-  const auto edit = [this](const char* name) {
-    auto* e = new QLineEdit(this);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-  };
-  gsn = label("gsn");
-  gname = label("gname");
-  ggname = label("ggname");
-  dwname = label("dwname");
-  gkc = label("gkc");
+  gsn = named<QLabel>("gsn", this);
+  gname = named<QLabel>("gname", this);
+  ggname = named<QLabel>("ggname", this);
+  dwname = named<QLabel>("dwname", this);
+  gkc = named<QLabel>("gkc", this);
   form->addRow(QStringLiteral("商品编号："), gsn);
   form->addRow(QStringLiteral("商品名称："), gname);
   form->addRow(QStringLiteral("规格型号："), ggname);
@@ -99,15 +91,15 @@ void TF_Kcdb_Sele::build() {
   comDw = new QComboBox(this);
   comDw->setObjectName(QStringLiteral("comDw"));
   form->addRow(QStringLiteral("单位："), comDw);
-  tgpjjj = edit("tgpjjj");
-  tgsj = edit("tgsj");
+  tgpjjj = named<QLineEdit>("tgpjjj", this);
+  tgsj = named<QLineEdit>("tgsj", this);
   tgsj->setEnabled(false);
-  tsl = edit("tsl");
+  tsl = named<QLineEdit>("tsl", this);
   form->addRow(QStringLiteral("单价："), tgpjjj);
   form->addRow(QStringLiteral("售价："), tgsj);
   form->addRow(QStringLiteral("数量："), tsl);
-  pcdjh = label("pcdjh");
-  tsysl = label("tsysl");
+  pcdjh = named<QLabel>("pcdjh", this);
+  tsysl = named<QLabel>("tsysl", this);
   form->addRow(QStringLiteral("批次单号："), pcdjh);
   form->addRow(QStringLiteral("可用数量："), tsysl);
   page->addLayout(form);

@@ -1,6 +1,7 @@
 #include "inventory/ui/stockscreen.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
 
 #include "core/bookslinks.h"
 #include "core/oplog.h"
@@ -76,6 +78,7 @@ StockDocumentScreen::StockDocumentScreen(documents::ui::DocumentScreenDescriptor
 
   for (auto view : {QueryView::Documents, QueryView::Summary})
     if (DataGrid* g = queryGrid(view)) connect(g, &DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
+  setActionRights(stockActionRights(*descriptor().kind, rules_.pendingListNeedsCost));
 }
 
 void StockDocumentScreen::applyColumnRule(const std::function<std::optional<bool>(const QString& field)>& visible) {
@@ -220,6 +223,17 @@ void StockDocumentScreen::cancelCheck() {
   const QString number = currentQueryNumber();
   if (number.isEmpty()) return;
   if (docs::cancelAsking(kindOf(number), number).cancelled()) searchQuery();
+}
+
+QComboBox* StockDocumentScreen::addHeaderCombo(const QString& name, const QString& caption, bool beforeWarehouse) {
+  auto* combo = new QComboBox(cxTab1);
+  combo->setObjectName(name);
+  if (auto* header = qobject_cast<QBoxLayout*>(cxTab1->layout()->itemAt(0)->layout())) {
+    const int at = beforeWarehouse ? std::max(0, header->indexOf(comCk) - 1) : header->indexOf(comCk) + 1;
+    header->insertWidget(at, combo);
+    header->insertWidget(at, new QLabel(caption, cxTab1));
+  }
+  return combo;
 }
 
 QHash<QString, QString> StockDocumentScreen::queryListVariables(const QString& viewName) const {

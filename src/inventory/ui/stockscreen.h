@@ -33,6 +33,8 @@ struct StockDocumentRules {
   QString (*documentTemplate)() = nullptr;
   const char* pendingDateField = "";
   const char* pendingNoteField = "";
+  // The pending list's print shows costs (it needs the cost right as the query's does).
+  bool pendingListNeedsCost = false;
 };
 
 class StockDocumentScreen : public documents::ui::DraftScreen {
@@ -56,6 +58,9 @@ class StockDocumentScreen : public documents::ui::DraftScreen {
   virtual Statement documentsOfGoods(const QString& goods) const = 0;
   // The variables of a query list print ("单据表", "汇总表", "明细表").
   virtual QHash<QString, QString> queryListVariables(const QString& viewName) const;
+  // A combo `name` after its caption in the entry tab's header row, before the warehouse's
+  // caption or right after the warehouse.
+  QComboBox* addHeaderCombo(const QString& name, const QString& caption, bool beforeWarehouse);
 
   // The save's rounds: a refusal without questions is shown; each question is asked ("否"
   // refuses); a refusal after the questions is shown; then `run` with the accepted questions

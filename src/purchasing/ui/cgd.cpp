@@ -123,10 +123,8 @@ purchasing::ReceiptEntry TF_Cgd::entryValues() const {
 documents::ui::DocumentScreen::SaveOutcome TF_Cgd::saveDocument() {
   const purchasing::ReceiptEntry entry = entryValues();
   const purchasing::SavePrepared p = purchasing::prepareOrderSave(*draft_, entry);
-  return documents::ui::saveAsked(
-      this, p.refusal, {p.question},
-      [&] { return documents::ui::SavedDocument{purchasing::runOrderSave(*draft_, entry).number}; },
-      purchasing::orderKind().settings.printOnSave, &purchasing::prepareOrderStoredPrint);
+  return saveAsked(p.refusal, {p.question},
+                   [&] { return SavedDocument{purchasing::runOrderSave(*draft_, entry).number}; });
 }
 
 // ---------------------------------------------------------------------------

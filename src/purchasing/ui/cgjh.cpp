@@ -19,7 +19,6 @@
 #include "documents/linemath.h"
 #include "documents/ui/barcodepanel.h"
 #include "documents/ui/dialoghooks.h"
-#include "documents/ui/orderactions.h"
 #include "documents/ui/prinsele.h"
 #include "documents/ui/printsink.h"
 #include "documents/ui/screenfill.h"
@@ -148,15 +147,10 @@ purchasing::ReceiptEntry TF_Cgjh::entryValues() const {
 documents::ui::DocumentScreen::SaveOutcome TF_Cgjh::saveDocument() {
   const purchasing::ReceiptEntry entry = entryValues();
   const purchasing::SavePrepared p = purchasing::prepareSave(*draft_, entry);
-  QString saved;
-  const SaveOutcome outcome = documents::ui::saveAsked(this, p.refusal, {p.question}, [&] {
+  return saveAsked(p.refusal, {p.question}, [&] {
     const purchasing::SaveResult r = purchasing::runSave(*draft_, entry);
-    saved = r.number;
-    return documents::ui::SavedDocument{r.number, r.message};
+    return SavedDocument{r.number, r.message};
   });
-  // The automatic print after a save offers the template chooser as every other print does.
-  if (outcome == SaveOutcome::Saved) printSaved(saved);
-  return outcome;
 }
 
 void TF_Cgjh::lineCellEdited(DocTab page, const QVariant& lineKey, const QString& field, const QString& text) {
@@ -175,10 +169,10 @@ void TF_Cgjh::lineCellEdited(DocTab page, const QVariant& lineKey, const QString
   }
 }
 
-void TF_Cgjh::takeOrderHeader(const purchasing::OrderHeaderForReceipt& h, bool wholeOrder) {
+void TF_Cgjh::takeOrderHeader(const documents::OrderHeader& h, bool wholeOrder) {
   tnote->setText(h.note);
-  tghs->setText(h.supplierName);
-  supplierSn_ = h.supplierSn;
+  tghs->setText(h.partnerName);
+  supplierSn_ = h.partnerSn;
   comJsfs->setCurrentIndex(h.settlement);
   comCk->setCurrentIndex(comCk->findText(h.warehouseName));
   comUser->setCurrentIndex(comUser->findText(h.handlerName));

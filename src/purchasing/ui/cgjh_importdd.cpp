@@ -7,6 +7,7 @@
 #include "documents/ui/gridcolumns.h"
 #include "documents/ui/screenfill.h"
 #include "platform/ui/grid/datagrid.h"
+#include "purchasing/orderimport.h"
 
 using platform::grid::DataGrid;
 using platform::grid::GridColumn;
@@ -69,28 +70,14 @@ documents::ui::OrderImportLayout cgjhImportLayout() {
 }  // namespace
 
 TF_Cgjh_ImportDD::TF_Cgjh_ImportDD(documents::DraftLines& receipt, QWidget* parent)
-    : OrderImportDialog(cgjhImportLayout(), purchasing::purchaseOrderRules(), receipt, parent) {
+    : OrderImportDialog(cgjhImportLayout(), purchasing::receiptOrderImport(), receipt, parent) {
   comCk3 = warehouseCombo_;
   comCk3->setObjectName(QStringLiteral("comCk3"));
-  tKey3 = keyEdit_;
-  tdate31 = fromDate_;
-  tdate32 = toDate_;
   cxGrid1View = ordersGrid_;
   cxGrid2View = orderLinesGrid_;
   cxGrid3View = linesGrid_;
-  lblOrder = orderLabel_;
 
   // Activation: warehouses by the operator's binding, the prices by the cost right.
   documents::ui::fillWarehouseFilter(comCk3);
   showPrices(loginState().canSeeCostPrice);
-}
-
-void TF_Cgjh_ImportDD::importOrder(const QString& orderNumber, documents::ImportQuantities quantities) {
-  purchasing::importWholeOrder(draft_, orderNumber, quantities);
-  header_ = purchasing::orderHeaderForReceipt(orderNumber);
-}
-
-void TF_Cgjh_ImportDD::importLines(const QList<qlonglong>& orderLineIds, documents::ImportQuantities quantities) {
-  purchasing::importSelectedLines(draft_, orderLineIds, quantities);
-  header_ = purchasing::orderHeaderForReceipt(purchasing::orderOfLine(orderLineIds.first()));
 }

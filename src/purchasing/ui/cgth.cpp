@@ -21,7 +21,6 @@
 #include "documents/batchactions.h"
 #include "documents/linemath.h"
 #include "documents/ui/dialoghooks.h"
-#include "documents/ui/orderactions.h"
 #include "documents/ui/printsink.h"
 #include "documents/ui/screenfill.h"
 #include "platform/clock.h"
@@ -204,10 +203,10 @@ purchasing::ReceiptEntry TF_Cgth::entryValues() const {
 documents::ui::DocumentScreen::SaveOutcome TF_Cgth::saveDocument() {
   const purchasing::ReceiptEntry entry = entryValues();
   const docs::Prepared p = purchasing::prepareReturnSave(*draft_, entry);
-  return documents::ui::saveAsked(this, p.refusal, p.questions, [&] {
+  return saveAsked(p.refusal, p.questions, [&] {
     const purchasing::SaveResult r = purchasing::runReturnSave(*draft_, entry, {p.questions, wholeReturnOf_});
     wholeReturnOf_.clear();
-    return documents::ui::SavedDocument{r.number, r.message};
+    return SavedDocument{r.number, r.message};
   });
 }
 

@@ -147,10 +147,8 @@ sales::DeliveryEntry TF_Spdd::entryValues() const {
 documents::ui::DocumentScreen::SaveOutcome TF_Spdd::saveDocument() {
   const sales::DeliveryEntry entry = entryValues();
   const sales::SalesOrderSavePrepared p = sales::prepareSalesOrderSave(*draft_, entry);
-  return documents::ui::saveAsked(
-      this, p.refusal, {p.question},
-      [&] { return documents::ui::SavedDocument{sales::runSalesOrderSave(*draft_, entry).number}; },
-      sales::salesOrderKind().settings.printOnSave, &sales::prepareSalesOrderStoredPrint);
+  return saveAsked(p.refusal, {p.question},
+                   [&] { return SavedDocument{sales::runSalesOrderSave(*draft_, entry).number}; });
 }
 
 void TF_Spdd::barcodeEntered(const QString& code) {

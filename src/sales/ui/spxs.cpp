@@ -21,7 +21,6 @@
 #include "db/datamodule.h"
 #include "documents/batchactions.h"
 #include "documents/ui/dialoghooks.h"
-#include "documents/ui/orderactions.h"
 #include "documents/ui/prinsele.h"
 #include "documents/ui/printsink.h"
 #include "documents/ui/screenfill.h"
@@ -129,10 +128,10 @@ void TF_Spxs::startNewDocument() {
   startSalesDraft();
 }
 
-void TF_Spxs::takeOrderHeader(const sales::SalesOrderHeader& h, bool wholeOrder) {
+void TF_Spxs::takeOrderHeader(const documents::OrderHeader& h, bool wholeOrder) {
   tnote->setText(h.note);
-  tghs->setText(h.customerName);
-  entryPartnerChosen(h.customerSn);
+  tghs->setText(h.partnerName);
+  entryPartnerChosen(h.partnerSn);
   comJsfs->setCurrentIndex(h.settlement);
   comCk->setCurrentIndex(comCk->findText(h.warehouseName));
   comUser->setCurrentIndex(comUser->findText(h.handlerName));
@@ -236,16 +235,11 @@ sales::DeliveryEntry TF_Spxs::entryValues() const {
 documents::ui::DocumentScreen::SaveOutcome TF_Spxs::saveDocument() {
   const sales::DeliveryEntry entry = entryValues();
   const sales::DeliverySavePrepared p = sales::prepareDeliverySave(*draft_, entry);
-  QString saved;
-  const SaveOutcome outcome = documents::ui::saveAsked(this, p.refusal, p.questions, [&] {
+  return saveAsked(p.refusal, p.questions, [&] {
     const sales::DeliverySaveResult r = sales::runDeliverySave(*draft_, entry, p.questions);
     jsn->setText(draft_->number());
-    saved = r.number;
-    return documents::ui::SavedDocument{r.number, r.message};
+    return SavedDocument{r.number, r.message};
   });
-  // The automatic print after a save offers the template chooser as every other print does.
-  if (outcome == SaveOutcome::Saved) printSaved(saved);
-  return outcome;
 }
 
 void TF_Spxs::lineCellEdited(DocTab page, const QVariant& lineKey, const QString& field, const QString& text) {

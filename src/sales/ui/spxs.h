@@ -62,7 +62,7 @@ class TF_Spxs : public sales::ui::SalesDraftScreen {
   void applyDisplayRules() override;
   void applyDocumentDiscount();
   // The header an imported sales order gives; its number as source number after a whole order.
-  void takeOrderHeader(const sales::SalesOrderHeader& header, bool wholeOrder);
+  void takeOrderHeader(const documents::OrderHeader& header, bool wholeOrder);
   // query tab
   sales::DeliveryQuery queryOf(documents::ui::QueryView view) const;
   Statement queryLedgerRows(const QString& number) const override;

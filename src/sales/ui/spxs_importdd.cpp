@@ -4,6 +4,7 @@
 #include "core/loginstate.h"
 #include "documents/ui/gridcolumns.h"
 #include "platform/ui/grid/datagrid.h"
+#include "sales/orderimport.h"
 
 using platform::grid::DataGrid;
 using platform::grid::GridColumn;
@@ -64,10 +65,7 @@ documents::ui::OrderImportLayout spxsImportLayout() {
 }  // namespace
 
 TF_Spxs_ImportDD::TF_Spxs_ImportDD(documents::DraftLines& delivery, QWidget* parent)
-    : OrderImportDialog(spxsImportLayout(), sales::salesOrderRules(), delivery, parent) {
-  tchkKey = keyEdit_;
-  tdate11 = fromDate_;
-  tdate12 = toDate_;
+    : OrderImportDialog(spxsImportLayout(), sales::deliveryOrderImport(), delivery, parent) {
   cxGrid1View = ordersGrid_;
   cxGrid11View = orderLinesGrid_;
   cxGrid21View = linesGrid_;
@@ -75,14 +73,4 @@ TF_Spxs_ImportDD::TF_Spxs_ImportDD(documents::DraftLines& delivery, QWidget* par
 
   // Activation: the sale prices by the sale-price right, the discount also by cs_jhzk.
   showPrices(loginState().canSeeSalePrice);
-}
-
-void TF_Spxs_ImportDD::importOrder(const QString& orderNumber, documents::ImportQuantities quantities) {
-  sales::importWholeSalesOrder(draft_, orderNumber, quantities);
-  header_ = sales::salesOrderHeader(orderNumber);
-}
-
-void TF_Spxs_ImportDD::importLines(const QList<qlonglong>& orderLineIds, documents::ImportQuantities quantities) {
-  sales::importSelectedSalesOrderLines(draft_, orderLineIds, quantities);
-  header_ = sales::salesOrderHeader(sales::salesOrderOfLine(orderLineIds.first()));
 }

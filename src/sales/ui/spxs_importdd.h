@@ -1,15 +1,13 @@
 #pragma once
-#include <optional>
-
 #include "documents/draftlines.h"
 #include "documents/ui/orderimportdialog.h"
-#include "sales/orderimport.h"
 
 // "导入销售订单": checked sales orders, or all their lines, with what is still to be delivered; a
 // whole order or the chosen lines go into the delivery being entered, through its draft, and
 // are costed there.  Afterwards the delivery takes the header the order gives (header(), the
 // order of the first chosen line for selected lines); after a whole order also its number as
-// source number (wholeOrder()).
+// source number (wholeOrder()).  The shared order import, with the delivery's names and the
+// sales order's rules.
 //
 // Opened as: TF_Spxs_ImportDD importer(deliveryDraft, parent); platform::showModal(&importer);
 class TF_Spxs_ImportDD : public documents::ui::OrderImportDialog {
@@ -17,21 +15,8 @@ class TF_Spxs_ImportDD : public documents::ui::OrderImportDialog {
  public:
   explicit TF_Spxs_ImportDD(documents::DraftLines& delivery, QWidget* parent = nullptr);
 
-  // Set when lines were imported.
-  const std::optional<sales::SalesOrderHeader>& header() const { return header_; }
-
-  QLineEdit* tchkKey = nullptr;
-  QDateEdit* tdate11 = nullptr;
-  QDateEdit* tdate12 = nullptr;
   platform::grid::DataGrid* cxGrid1View = nullptr;   // orders
   platform::grid::DataGrid* cxGrid11View = nullptr;  // the current order's lines
   platform::grid::DataGrid* cxGrid21View = nullptr;  // line view
   QLabel* ghsname = nullptr;
-
- protected:
-  void importOrder(const QString& orderNumber, documents::ImportQuantities quantities) override;
-  void importLines(const QList<qlonglong>& orderLineIds, documents::ImportQuantities quantities) override;
-
- private:
-  std::optional<sales::SalesOrderHeader> header_;
 };

@@ -300,7 +300,7 @@ void TF_Xsdjcx::showOther() {
 
 void TF_Xsdjcx::advancedSearch() {
   if (view() == SalesQueryView::Chart) return;
-  applyCriteria(sales::ui::askSalesQueryCriteria(this));
+  applyCriteria(documents::ui::askQueryCriteria<TF_Xsth_Search>(this));
 }
 
 bool TF_Xsdjcx::returnedInFull(int row) const {

@@ -22,7 +22,6 @@
 #include "documents/ui/barcodepanel.h"
 #include "documents/ui/dialoghooks.h"
 #include "documents/ui/gridprint.h"
-#include "documents/ui/orderactions.h"
 #include "documents/ui/partnerpanel.h"
 #include "documents/ui/screenfill.h"
 #include "platform/messages.h"
@@ -178,11 +177,11 @@ sales::DeliveryEntry TF_Xsth::entryValues() const {
 documents::ui::DocumentScreen::SaveOutcome TF_Xsth::saveDocument() {
   const sales::DeliveryEntry entry = entryValues();
   const sales::ReturnSavePrepared p = sales::prepareReturnSave(*draft_, entry);
-  return documents::ui::saveAsked(this, p.refusal, {p.question}, [&] {
+  return saveAsked(p.refusal, {p.question}, [&] {
     const sales::DeliverySaveResult r = sales::runReturnSave(*draft_, entry, wholeReturnOf_);
     wholeReturnOf_.clear();
     jsn->setText(draft_->number());
-    return documents::ui::SavedDocument{r.number, r.message};
+    return SavedDocument{r.number, r.message};
   });
 }
 
