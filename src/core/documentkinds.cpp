@@ -188,7 +188,7 @@ std::vector<DocumentKind> buildKinds() {
        .printKind = "LY", .printPrefix = "LY", .logCancel = "取消审核部门领用单", .checkTestsStock = true,
        .post = &postDeptIssue, .cancel = &unpostDeptIssue,
        .line = {.price = "ly_dj", .qty = "ly_sl", .baseQty = "ly_zsl", .total = "ly_zje", .remark = "t_ph",
-                .lotNumber = "gl_djh2", .lotKey = "idck", .scanMark = ""},
+                .lotNumber = "gl_djh2", .lotKey = "idck"},
        .head = {.note = "ly_note"},
        .settings = {.checkOnSave = "cs_shdj", .ownTotalDecimals = "cs_zjews"},
        .texts = {.entryTab = "部门领用单", .pendingTab = "待审核领用单", .queryTab = "部门领用查询",

@@ -97,7 +97,7 @@ documents::ui::DocumentScreenDescriptor bsbyDescriptor() {
 
 }  // namespace
 
-const inventory::ui::StockDocumentRules kBsbyRules{.pendingRows = inventory::pendingLosses,
+const documents::ui::StockDocumentRules kBsbyRules{.pendingRows = inventory::pendingLosses,
                                                    .linesOf = inventory::lossLinesOf,
                                                    .deletePending = inventory::deletePendingLoss,
                                                    .deletePendingLine = inventory::deletePendingLossLine,
@@ -107,7 +107,7 @@ const inventory::ui::StockDocumentRules kBsbyRules{.pendingRows = inventory::pen
                                                    .pendingNoteField = "dnote"};
 
 TF_Bsby::TF_Bsby(QWidget* parent) : StockDocumentScreen(bsbyDescriptor(), kBsbyRules, parent) {
-  setActionRights(inventory::ui::stockActionRights(*descriptor().kind, false));
+  setActionRights(documents::ui::stockActionRights(*descriptor().kind, false));
   setObjectName(QStringLiteral("TF_Bsby"));
   // The document type before the warehouse.
   comDjlx = new QComboBox(cxTab1);

@@ -101,7 +101,7 @@ const QString kKcdbDay = QStringLiteral("yyyy-MM-dd");
 
 }  // namespace
 
-const inventory::ui::StockDocumentRules kKcdbRules{.pendingRows = inventory::pendingTransfers,
+const documents::ui::StockDocumentRules kKcdbRules{.pendingRows = inventory::pendingTransfers,
                                                    .linesOf = inventory::transferLinesOf,
                                                    .deletePending = inventory::deletePendingTransfer,
                                                    .deletePendingLine = inventory::deletePendingTransferLine,
@@ -111,7 +111,7 @@ const inventory::ui::StockDocumentRules kKcdbRules{.pendingRows = inventory::pen
                                                    .pendingNoteField = "db_note"};
 
 TF_Kcdb::TF_Kcdb(QWidget* parent) : StockDocumentScreen(kcdbDescriptor(), kKcdbRules, parent) {
-  setActionRights(inventory::ui::stockActionRights(*descriptor().kind, true));
+  setActionRights(documents::ui::stockActionRights(*descriptor().kind, true));
   setObjectName(QStringLiteral("TF_Kcdb"));
   // The receiving warehouse beside the sending one.
   comCk2 = new QComboBox(cxTab1);

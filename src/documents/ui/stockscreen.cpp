@@ -1,4 +1,4 @@
-#include "inventory/ui/stockscreen.h"
+#include "documents/ui/stockscreen.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,7 +29,7 @@ using documents::ui::DocAction;
 using documents::ui::QueryView;
 using platform::grid::DataGrid;
 
-namespace inventory::ui {
+namespace documents::ui {
 
 namespace {
 const QString kStockScreenDay = QStringLiteral("yyyy-MM-dd");
@@ -301,4 +301,4 @@ bool StockDocumentScreen::isActionVisible(DocAction action) const {
   }
 }
 
-}  // namespace inventory::ui
+}  // namespace documents::ui

@@ -16,7 +16,7 @@
 // through TF_ModiDate (the entry keeps its number and lines); the query tab's three views with
 // the lower list of the current row, the cancel of a check on the document list and the list
 // prints.  A client gives its statements and dialogs.
-namespace inventory::ui {
+namespace documents::ui {
 
 // A stock document kind's rules as the screen calls them: its pending list (by the key typed),
 // the lines of a stored document, the deletes of a pending document and of one of its lines,
@@ -99,4 +99,4 @@ class StockDocumentScreen : public documents::ui::DraftScreen {
 // prints need cost prices; the change of date needs the right to change document dates.
 documents::ui::ScreenRights stockActionRights(const docs::DocumentKind& kind, bool pendingListNeedsCost);
 
-}  // namespace inventory::ui
+}  // namespace documents::ui
