@@ -12,6 +12,7 @@
 #include "documents/listfilters.h"
 #include "documents/openlots.h"
 #include "documents/stagingarea.h"
+#include "platform/numbers.h"
 #include "processing/bom.h"
 #include "purchasing/receiptlines.h"
 #include "purchasing/receiptprint.h"
@@ -206,6 +207,21 @@ int copyStagedIntoPendingIssue(const QString& number, const QString& operatorNam
   return copied;
 }
 
+bool rewriteIssueLine(qlonglong lineId, double qty, double price, const QString& remark) {
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  const QString number = books::scalar(QStringLiteral("select gl_djh from jxc_bmlysp where id=?"), {lineId});
+  if (number.isEmpty()) return false;
+  exec(QStringLiteral("update jxc_bmlysp set ly_sl=?,ly_zsl=") + books::sqlRound(QStringLiteral("?*coalesce(g_zhxs,1)"), 8) +
+           QStringLiteral(",ly_dj=?,ly_zje=?,t_ph=? where id=?"),
+       {round8(qty), round8(qty), round8(price), lineTotal(qty, price), issueRemark(remark), lineId});
+  rewriteIssueTotal(number);
+  tx.commit();
+  return true;
+}
+
+Statement departments() { return {QStringLiteral("select de_name,de_sn from jxc_dept order by id"), {}}; }
+
 QString issueRemark(const QString& typed) {
   QString r = typed.trimmed();
   const int cut = r.indexOf(QStringLiteral("，"));
@@ -277,6 +293,18 @@ QStringList billShortages(const QString& product, double qty, const QString& war
   return out;
 }
 
+docs::Prepared prepareBillLines(const QString& product, double qty, const QString& warehouse) {
+  docs::Prepared p;
+  const QStringList shortages = billShortages(product, qty, warehouse);
+  if (shortages.isEmpty()) return p;
+  const QString text = QStringLiteral("以下配料库存不足：\r\n\r\n") + shortages.join(QStringLiteral("\r\n"));
+  if (books::settingOn(QStringLiteral("cs_kc")))
+    p.questions << text + QStringLiteral("\r\n\r\n领用将会出现负库存，是否继续？");
+  else
+    p.refusal = text + QStringLiteral("\r\n\r\n不能领用！");
+  return p;
+}
+
 int addBillLines(documents::DraftLines& draft, const QString& product, double qty, const QString& warehouse) {
   const std::vector<processing::PreviewRow> rows = processing::previewBill(product, qty, processing::PriceColumn::AverageCost);
   draft.store([&](const QString& number) {
@@ -286,6 +314,54 @@ int addBillLines(documents::DraftLines& draft, const QString& product, double qt
     }
   });
   return static_cast<int>(rows.size());
+}
+
+std::vector<IssueSheetRow> readIssueSheet(const QString& path) {
+  std::vector<IssueSheetRow> out;
+  for (const QStringList& r : documents::readExcelRows(path, 4)) out.push_back({r.value(0), r.value(1), r.value(2), r.value(3)});
+  return out;
+}
+
+documents::LineVerdict judgeIssueRow(const IssueSheetRow& row) {
+  const Rows goods = select(QStringLiteral("select g_name from jxc_goods where g_sn=?"), {row.code});
+  double qty = 0;
+  if (goods.empty()) return {2, QStringLiteral("商品不存在")};
+  if (row.qty.isEmpty()) return {2, QStringLiteral("数量不能为空")};
+  if (!platform::readNumber(row.qty, &qty)) return {2, QStringLiteral("数量格式不正确")};
+  if (qty <= 0) return {2, QStringLiteral("数量不能为零或负数")};
+  if (goods.str(0, 0).trimmed() != row.name.trimmed()) return {1, QStringLiteral("商品名称和编号不一致")};
+  return {0, QStringLiteral("可顺利导入")};
+}
+
+documents::ExcelStaging stageIssueSheet(const QString& path, const QString& warehouse, const QString& operatorName) {
+  const std::vector<IssueSheetRow> rows = readIssueSheet(path);
+  documents::ExcelStaging staging;
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  documents::StagingArea(operatorName).clear();
+  for (const IssueSheetRow& r : rows) {
+    const documents::LineVerdict v = judgeIssueRow(r);
+    ++staging.read;
+    if (v.status == 2) ++staging.failures;
+    double qty = 0;
+    platform::readNumber(r.qty, &qty);
+    const IssueCost c = v.status == 2 ? IssueCost{} : proposeIssueCost(r.code, warehouse);
+    exec(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zsl,ts_zje,dw_name,g_sptm,a_name,gl_djh2,idck,"
+                        "ts_note,t_ph,ts_dzl) values (?,?,?,?,?,(select dw_name from jxc_goods where g_sn=?),(select "
+                        "g_sptm from jxc_goods where g_sn=?),?,?,?,?,?,?)"),
+         {r.code, round8(c.price), round8(qty), round8(qty), lineTotal(qty, c.price), r.code, r.code, operatorName,
+          c.lotNumber, c.lotKey, v.text, issueRemark(r.remark), v.status});
+  }
+  tx.commit();
+  return staging;
+}
+
+int importStagedIssueLines(documents::DraftLines& draft) {
+  return documents::copyStagedSelect(
+      draft, QStringLiteral("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,g_zhxs,ly_zsl,ly_dj,ly_zje,dw_name,g_sptm,t_ph,"
+                            "a_name,ly_flag,gl_djh2,idck,g_tmbz) select ?,g_sn,ts_sl,1,ts_zsl,ts_dj,ts_zje,dw_name,g_sptm,"
+                            "coalesce(t_ph,''),a_name,1,coalesce(gl_djh2,''),coalesce(idck,0),'' from jxc_tempspxf2 "
+                            "where a_name=? and ts_dzl in (0,1) order by id"));
 }
 
 IssueEntry issueWholeReceipt(documents::DraftLines& draft, const QString& receipt) {

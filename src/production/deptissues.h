@@ -8,6 +8,7 @@
 #include "core/docactions.h"
 #include "db/database.h"
 #include "documents/draftlines.h"
+#include "documents/excellines.h"
 #include "documents/pendingdocs.h"
 #include "purchasing/receipts.h"
 
@@ -70,6 +71,13 @@ int stageIssueGoods(const QStringList& goods, double qty, const QString& warehou
 int copyStagedIntoIssue(documents::DraftLines& draft);
 int copyStagedIntoPendingIssue(const QString& number, const QString& operatorName);
 
+// The line editor's change of one line: quantity in the line's unit, unit cost per line unit
+// and remark (cut as entered); a pending issue's total follows.  False when the line is gone.
+bool rewriteIssueLine(qlonglong lineId, double qty, double price, const QString& remark);
+
+// The departments (de_name, de_sn) in list order.
+Statement departments();
+
 // A line's remark as entered: cut at the first "，" and at 32 characters.
 QString issueRemark(const QString& typed);
 
@@ -96,7 +104,26 @@ IssueScan scanIssueBarcode(documents::DraftLines& draft, const QString& scanned,
 // the issue's warehouse at its proposed cost.  prepare: the shortage lines (materials the
 // warehouse does not hold enough of, each "配料编号：…，名称：…，"), to ask before adding.
 QStringList billShortages(const QString& product, double qty, const QString& warehouse);
+// The shortage of a bill's materials as the screen asks it (negative stock allowed) or shows
+// it as a refusal; no shortage: nothing to ask.
+docs::Prepared prepareBillLines(const QString& product, double qty, const QString& warehouse);
 int addBillLines(documents::DraftLines& draft, const QString& product, double qty, const QString& warehouse);
+
+// ---- Excel import (模板文件/部门领用单模板.xlsx: code, name, quantity, remark) ----
+struct IssueSheetRow {
+  QString code, name, qty, remark;  // trimmed cell texts
+};
+// The first sheet's rows below its heading row.  Throws platform::excel::WorkbookError.
+std::vector<IssueSheetRow> readIssueSheet(const QString& path);
+// The verdict of a row: 0 "可顺利导入", 1 "商品名称和编号不一致" (imported), 2 not imported:
+// "商品不存在", "数量不能为空", "数量格式不正确", "数量不能为零或负数".  The worst verdict wins; among
+// refusals the first in that order.
+documents::LineVerdict judgeIssueRow(const IssueSheetRow& row);
+// Stages the rows for the operator at the proposed cost in the warehouse (the operator's
+// staging rows are replaced), in one transaction.
+documents::ExcelStaging stageIssueSheet(const QString& path, const QString& warehouse, const QString& operatorName);
+// Copies the staged rows with status 0 or 1 into the issue being entered; how many.
+int importStagedIssueLines(documents::DraftLines& draft);
 
 // ---- Whole issue of a purchase receipt ----
 // Copies every line of the receipt into the issue being entered at the receipt's price and

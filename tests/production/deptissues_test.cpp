@@ -3,6 +3,10 @@
 // barcode, staging and a bill of materials, the whole issue of a receipt, the pending
 // documents and the query views.
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
+
+#include <QTemporaryDir>
+#include <array>
 
 #include "core/bookssql.h"
 #include "core/docactions.h"
@@ -18,6 +22,8 @@ using production::IssueEntry;
 using Status = purchasing::SaveResult::Status;
 
 namespace {
+
+using IssueRowCells = std::array<QString, 4>;
 
 const QString kScrew = QStringLiteral("40000001");
 const QString kPlate = QStringLiteral("40000002");
@@ -278,6 +284,51 @@ TEST_P(DeptIssues, WarehouseBinding) {
   EXPECT_EQ(books::select(s.sql, s.params).size(), 0);
   dm().execSql("update jxc_ckxx set ck_asn=?", {QString("," + loginState().operatorSn + ",")});
   EXPECT_EQ(books::select(s.sql, s.params).size(), 1);
+}
+
+// The import's verdicts: the worst wins, so an unknown code is "商品不存在" whatever its name
+// cell; a quantity that is not a number is refused.  5 rows, 2 refused: 5/3/2.
+TEST_P(DeptIssues, ImportVerdictsAndStaging) {
+  struct Case {
+    IssueRowCells cells;
+    int status;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {{kScrew, "螺丝", "2", "左侧，右侧"}, 0, "可顺利导入"},
+      {{kPlate, "别名", "1", ""}, 1, "商品名称和编号不一致"},
+      {{"NOPE", "别名", "1", ""}, 2, "商品不存在"},
+      {{kScrew, "螺丝", "两个", ""}, 2, "数量格式不正确"},
+      {{kPlate, "钢板", "3", ""}, 0, "可顺利导入"},
+  };
+  for (const Case& c : cases) {
+    const documents::LineVerdict v = production::judgeIssueRow({c.cells[0], c.cells[1], c.cells[2], c.cells[3]});
+    EXPECT_EQ(v.status, c.status) << c.cells[0].toStdString();
+    EXPECT_EQ(v.text.toStdString(), std::string(c.text));
+  }
+  EXPECT_EQ(production::judgeIssueRow({kScrew, "螺丝", "", ""}).text, "数量不能为空");
+  EXPECT_EQ(production::judgeIssueRow({kScrew, "螺丝", "0", ""}).text, "数量不能为零或负数");
+
+  receive(100, 3);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("领用.xlsx");
+  lxw_workbook* book = workbook_new(path.toLocal8Bit().constData());
+  lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+  const char* heads[] = {"商品编号", "商品名称", "领用数量", "备注"};
+  for (int col = 0; col < 4; ++col) worksheet_write_string(sheet, 0, col, heads[col], nullptr);
+  for (int r = 0; r < static_cast<int>(cases.size()); ++r)
+    for (int col = 0; col < 4; ++col)
+      worksheet_write_string(sheet, r + 1, col, cases[r].cells[col].toUtf8().constData(), nullptr);
+  ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+
+  const documents::ExcelStaging st = production::stageIssueSheet(path, kStore, loginState().operatorName);
+  EXPECT_EQ(documents::importSummary(st).toStdString(),
+            QString("导入完毕\r\n\r\n共5条记录\r\n\r\n成功导入3条\r\n\r\n失败2条").toStdString());
+  documents::DraftLines d = draft();
+  EXPECT_EQ(production::importStagedIssueLines(d), 3);
+  EXPECT_NEAR(num("select ly_dj from jxc_bmlysp where gl_djh=? and g_sn=?", {d.number(), kScrew}), 3, 1e-8);
+  EXPECT_EQ(text("select t_ph from jxc_bmlysp where gl_djh=? and g_sn=?", {d.number(), kScrew}), "左侧");
+  EXPECT_NEAR(num("select sum(ly_sl) from jxc_bmlysp where gl_djh=? and g_sn=?", {d.number(), kPlate}), 4, 1e-8);
 }
 
 VERINTO_ENGINES(DeptIssues);

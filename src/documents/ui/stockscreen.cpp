@@ -16,6 +16,7 @@
 #include "core/ui/asking.h"
 #include "core/ui/numberedit.h"
 #include "documents/batchactions.h"
+#include "documents/ui/barcodepanel.h"
 #include "documents/ui/batchreport.h"
 #include "documents/ui/modidate.h"
 #include "documents/ui/screenfill.h"
@@ -81,7 +82,7 @@ StockDocumentScreen::StockDocumentScreen(documents::ui::DocumentScreenDescriptor
 void StockDocumentScreen::applyColumnRule(const std::function<std::optional<bool>(const QString& field)>& visible) {
   const bool colour = books::settingOn(QStringLiteral("cs_cs026"));
   QList<DataGrid*> grids{cxGridView, cxGrid3View, cxGrid2View};
-  for (auto view : {QueryView::Documents, QueryView::Summary, QueryView::Detail})
+  for (auto view : {QueryView::Documents, QueryView::Summary, QueryView::Detail, QueryView::Departments})
     grids << queryGrid(view) << queryLowerGrid(view);
   for (DataGrid* g : grids) {
     if (!g) continue;
@@ -117,6 +118,17 @@ documents::ui::DocumentScreen::SaveOutcome StockDocumentScreen::runPreparedSave(
   }
   if (!r.message.isEmpty()) platform::info(r.message);
   return SaveOutcome::Saved;
+}
+
+void StockDocumentScreen::afterScan(const QString& message, bool lineAdded, qlonglong lineId) {
+  jsn->setText(draft_->number());
+  barcodePanel->edit()->clear();
+  if (!message.isEmpty()) platform::info(message);
+  if (!lineAdded) return;
+  reloadLines();
+  cxGridView->locate(QStringLiteral("id"), lineId);
+  if (barcodePanel->opensEditorAfterAdd()) editLine(false);
+  barcodePanel->edit()->setFocus();
 }
 
 bool StockDocumentScreen::prepareEntryPrint(platform::report::Report& report, const QString& templateFile,

@@ -62,6 +62,10 @@ class StockDocumentScreen : public documents::ui::DraftScreen {
   // in one transaction (a failure is shown and the lines stay).
   SaveOutcome runPreparedSave(const docs::Prepared& prepared,
                               const std::function<purchasing::SaveResult(const QStringList&)>& run);
+  // After a scan into the document being entered: its number shown, the scan's message when it
+  // has one, and for an added or merged line the grid reloaded on it (then the line editor when
+  // the barcode panel's option says so).
+  void afterScan(const QString& message, bool lineAdded, qlonglong lineId);
   // The entry's document print on its template with the entry's variables.
   bool prepareEntryPrint(platform::report::Report& report, const QString& templateFile,
                          const QHash<QString, QString>& variables, const QString& prefix);

@@ -302,6 +302,7 @@ Statement TF_Bsby::queryRows(QueryView view) {
       return inventory::checkedLosses(q);
     case QueryView::Summary:
       return inventory::lossSummary(q);
+    case QueryView::Departments:
     case QueryView::Detail:
       break;
   }

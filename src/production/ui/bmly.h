@@ -1,0 +1,48 @@
+#pragma once
+#include "documents/ui/stockscreen.h"
+#include "production/deptissues.h"
+
+class QComboBox;
+class QLabel;
+
+// TF_Bmly ("部门领用"): department material issues on the stock documents' frame.  The entry
+// tab holds the warehouse the goods leave (comCk), the receiving department (comBm), the
+// handler (purchasing staff) and the note, the total cost (tsfje); lines come from the goods
+// picker (TF_Bmly_Add), the line editor (TF_Bmly_Sele), the barcode panel, a bill of materials
+// ("材料套料领用") and a purchase receipt's whole issue.  The pending tab checks one or all
+// issues; the query tab lists checked issues as documents, a summary by goods, their lines or
+// per department, filtered by department, and cancels a check.  Rights: xsgl 7 entry, 8 check,
+// 9 cancel.
+class TF_Bmly : public documents::ui::StockDocumentScreen {
+  Q_OBJECT
+ public:
+  explicit TF_Bmly(QWidget* parent = nullptr);
+  ~TF_Bmly() override;
+
+  QComboBox* comBm = nullptr;   // the receiving department (key de_sn)
+  QComboBox* comBm3 = nullptr;  // the query's department filter ("所有部门" first)
+  QLabel* lzje = nullptr;       // "总成本："
+
+  void reloadLines() override;
+  production::IssueEntry entryValues() const;
+  production::IssueQuery currentQuery() const;
+
+ protected:
+  Statement entryLineRows(const QString& number, const QString& operatorName) const override;
+  bool prepareEntryReport(platform::report::Report& report) override;
+  void pickGoods(bool pending) override;
+  void editLine(bool pending) override;
+  Statement queryRows(documents::ui::QueryView view) override;
+  Statement documentsOfGoods(const QString& goods) const override;
+
+  void startNewDocument() override;
+  void receiveHandOver(const docs::DocTarget& target) override;
+  SaveOutcome saveDocument() override;
+  void onAction(documents::ui::DocAction action) override;
+  void barcodeEntered(const QString& code) override;
+
+ private:
+  void issueBillOfMaterials();
+  void importLines();
+  void selectKey(QComboBox* combo, const QString& key);
+};
