@@ -43,9 +43,9 @@ void insertLine(const QString& number, const QString& goods, double qty, double 
                 const QString& operatorName) {
   const double price = round8(basePrice * factor);
   exec(QStringLiteral("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,g_zhxs,ly_zsl,ly_dj,ly_zje,dw_name,g_sptm,t_ph,a_name,"
-                      "ly_flag,gl_djh2,idck,g_tmbz) select ?,g_sn,?,?,?,?,?,case when ?='' then dw_name else ? end,?,?,?,"
+                      "ly_flag,gl_djh2,idck,g_tmbz) select ?,g_sn,?,?,?,?,?,coalesce(nullif(?,''),dw_name),?,?,?,"
                       "1,?,?,'' from jxc_goods where g_sn=?"),
-       {number, round8(qty), factor, round8(qty * factor), price, lineTotal(qty, price), unit, unit, barcode, remark,
+       {number, round8(qty), factor, round8(qty * factor), price, lineTotal(qty, price), unit, barcode, remark,
         operatorName, cost.lotNumber, cost.lotKey, goods});
 }
 

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "core/bookssql.h"
@@ -78,6 +79,9 @@ TEST_P(BmlyUiTest, ScanPickSaveWithCheckViewAndCancel) {
     s.barcodePanel->edit()->setText("690111");
     QTest::keyClick(s.barcodePanel->edit(), Qt::Key_Return);
     ASSERT_EQ(s.lineGrid()->rowCount(), 1);
+    EXPECT_EQ(s.lineGrid()->str(0, "dw_name"), "个");
+    EXPECT_EQ(s.button(DocAction::AddOld)->text(), "领用商品添加(F2)");
+    EXPECT_TRUE(s.button(DocAction::KitReceipt)->isVisibleTo(&s));
     // The picker adds 2 nuts.
     ModalScript modal;
     modal.then([](QDialog* d) {

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "core/bookssql.h"
 #include "core/loginstate.h"
@@ -92,7 +93,7 @@ documents::ui::DocumentScreenDescriptor bmlyDescriptor() {
   s.dateCaption = QStringLiteral("开单日期：");
   s.addOldCaption = QStringLiteral("领用商品添加(F2)");
   s.importCaption = QStringLiteral("导入商品(&E)");
-  s.extraEntryButtons = {{DocAction::ImportExcel, QStringLiteral("btnImport"), QStringLiteral("导入商品")},
+  s.extraEntryButtons = {{DocAction::ImportExcel, QStringLiteral("btnDrsp"), QStringLiteral("导入商品")},
                          {DocAction::KitReceipt, QStringLiteral("btnTlly"), QStringLiteral("材料套料领用")}};
   s.lineColumns = bmlyLineColumns();
   s.pendingColumns = bmlyHeaderColumns(false);
@@ -129,6 +130,7 @@ const documents::ui::StockDocumentRules kBmlyRules{.pendingRows = production::pe
 TF_Bmly::TF_Bmly(QWidget* parent) : StockDocumentScreen(bmlyDescriptor(), kBmlyRules, parent) {
   setActionRights(bmlyRights());
   setObjectName(QStringLiteral("TF_Bmly"));
+  button(DocAction::AddOld)->setText(QStringLiteral("领用商品添加(F2)"));
   // The department after the warehouse, the total cost at the end of the header.
   comBm = new QComboBox(cxTab1);
   comBm->setObjectName(QStringLiteral("comBm"));
@@ -337,6 +339,10 @@ void TF_Bmly::importLines() {
   platform::showModal(&dialog);
   jsn->setText(draft_->number());
   reloadLines();
+}
+
+bool TF_Bmly::isActionVisible(DocAction action) const {
+  return action == DocAction::KitReceipt || StockDocumentScreen::isActionVisible(action);
 }
 
 void TF_Bmly::onAction(DocAction action) {

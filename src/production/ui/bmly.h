@@ -39,6 +39,7 @@ class TF_Bmly : public documents::ui::StockDocumentScreen {
   void receiveHandOver(const docs::DocTarget& target) override;
   SaveOutcome saveDocument() override;
   void onAction(documents::ui::DocAction action) override;
+  bool isActionVisible(documents::ui::DocAction action) const override;
   void barcodeEntered(const QString& code) override;
 
  private:
