@@ -3,8 +3,10 @@
 // opened by a receipt's whole issue; the line editor; the shell's factory.  Message boxes are
 // scripted and dialogs seen by the modal host.
 #include <QComboBox>
+#include <QFileInfo>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -15,6 +17,8 @@
 #include "core/ui/numberedit.h"
 #include "documents/docfixture.h"
 #include "documents/ui/barcodepanel.h"
+#include "documents/ui/printsink.h"
+#include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
 #include "production/ui/bmly.h"
 #include "production/ui/bmly_add.h"
@@ -125,6 +129,21 @@ TEST_P(BmlyUiTest, ScanPickSaveWithCheckViewAndCancel) {
     s.trigger(DocAction::SearchQuery);
     ASSERT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 1);
     EXPECT_EQ(s.queryLowerGrid(QueryView::Documents)->rowCount(), 2);
+    // "综合查询" of the month: 1 + 2 issued, nothing returned.
+    s.cxPage->setCurrentWidget(s.cxTab4);
+    s.btnCx4->click();
+    ASSERT_EQ(s.cxGrid8View->rowCount(), 2);
+    EXPECT_DOUBLE_EQ(s.cxGrid8View->num(rowOf(s.cxGrid8View, "G2"), "xhsl"), 2);
+    s.showTab(DocTab::Query);
+    // The cancel asked for off the document list.
+    s.setQueryView(QueryView::Summary);
+    {
+      ScriptedMessages msgs;
+      msgs.expectInfo("批量取消只能在单据表进行！");
+      s.trigger(DocAction::CancelCheck);
+      EXPECT_TRUE(msgs.allConsumed());
+    }
+    s.setQueryView(QueryView::Documents);
     // Filtered by another department it is not listed.
     s.comBm3->setCurrentIndex(s.comBm3->findText("生产部"));
     s.trigger(DocAction::SearchQuery);
@@ -190,6 +209,43 @@ TEST_P(BmlyUiTest, TheReceiptsWholeIssueOpensTheScreenWithItsLines) {
   s.openHandedOver();
   loginState().handOvers.clear();
   EXPECT_EQ(count("select count(*) from jxc_bmlysp"), 0);
+}
+
+// Every list of the screen prints on the issue's own template.
+TEST_P(BmlyUiTest, ListsPrintOnTheIssueTemplates) {
+  testing_support::installShippedReports({QStringLiteral("bmly*.vrt")});
+  QStringList printed;
+  documents::ui::printSink() = [&](const platform::report::Report& r, documents::ui::PrintWay, QWidget*) {
+    printed << QFileInfo(r.templateFile()).baseName();
+    return true;
+  };
+  testing_support::setSetting("cs_shdj", 0);
+  TF_Bmly s;
+  showFromMenu(s, [&] {
+    s.barcodePanel->edit()->setText("690111");
+    QTest::keyClick(s.barcodePanel->edit(), Qt::Key_Return);
+    {
+      ScriptedMessages msgs;
+      msgs.expectQuestion("单据保存后处于“未审核”状态，是否确认保存？", true);
+      s.trigger(DocAction::Save);
+      EXPECT_TRUE(msgs.allConsumed());
+    }
+    s.showTab(DocTab::Pending);
+    s.trigger(DocAction::SearchPending);
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
+    s.trigger(DocAction::ViewPending);
+    s.trigger(DocAction::PrintPendingList);
+    ASSERT_TRUE(docs::runCheck(docs::kind("LY"), s.cxGrid2View->currentStr("gl_djh")).posted());
+    s.showTab(DocTab::Query);
+    s.tdate1->setDate(QDate(2023, 5, 1));
+    for (auto view : {QueryView::Documents, QueryView::Summary, QueryView::Detail, QueryView::Departments}) {
+      s.setQueryView(view);
+      s.trigger(DocAction::SearchQuery);
+      s.trigger(DocAction::PrintQueryList);
+    }
+  });
+  documents::ui::resetPrintSink();
+  EXPECT_EQ(printed, QStringList({"bmlyd", "bmlydsh", "bmlydjb", "bmlyhzb", "bmlymxb", "bmlyhzbbm"}));
 }
 
 TEST_P(BmlyUiTest, TheShellOpensTheScreen) {

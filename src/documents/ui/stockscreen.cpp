@@ -226,7 +226,7 @@ QString StockDocumentScreen::currentQueryNumber() const {
 
 void StockDocumentScreen::cancelCheck() {
   if (queryView() != QueryView::Documents) {
-    platform::info(QStringLiteral("取消审核操作只能在“单据表”进行。"));
+    platform::info(cancelOffDocumentsMessage());
     return;
   }
   const QString number = currentQueryNumber();
@@ -245,10 +245,12 @@ void StockDocumentScreen::printList(bool pending) {
   const char* templ = pending                        ? t.pendingList
                       : view == QueryView::Documents ? t.documentList
                       : view == QueryView::Summary   ? t.summaryList
+                      : view == QueryView::Departments ? t.departmentList
                                                      : t.detailList;
-  const QString viewName = view == QueryView::Documents ? QStringLiteral("单据表")
-                           : view == QueryView::Summary ? QStringLiteral("汇总表")
-                                                        : QStringLiteral("明细表");
+  const QString viewName = view == QueryView::Documents     ? QStringLiteral("单据表")
+                           : view == QueryView::Summary     ? QStringLiteral("汇总表")
+                           : view == QueryView::Departments ? QStringLiteral("部门表")
+                                                            : QStringLiteral("明细表");
   documents::ui::printGridList(QString::fromLatin1(templ), pending ? cxGrid2View : queryGrid(view),
                                pending ? purchasing::listPrintVariables(queryFrom(), queryTo(), false)
                                        : queryListVariables(viewName),

@@ -54,6 +54,8 @@ class StockDocumentScreen : public documents::ui::DraftScreen {
   // The query tab's upper rows of a view, and the documents of a goods under the summary.
   virtual Statement queryRows(documents::ui::QueryView view) = 0;
   virtual Statement documentsOfGoods(const QString& goods) const = 0;
+  // What a cancel asked for off the document list says.
+  virtual QString cancelOffDocumentsMessage() const { return QStringLiteral("取消审核操作只能在“单据表”进行。"); }
   // The variables of a query list print ("单据表", "汇总表", "明细表").
   virtual QHash<QString, QString> queryListVariables(const QString& viewName) const;
 

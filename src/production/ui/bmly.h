@@ -3,7 +3,12 @@
 #include "production/deptissues.h"
 
 class QComboBox;
+class QDateEdit;
 class QLabel;
+class QPushButton;
+namespace platform::grid {
+class DataGrid;
+}
 
 // TF_Bmly ("部门领用"): department material issues on the stock documents' frame.  The entry
 // tab holds the warehouse the goods leave (comCk), the receiving department (comBm), the
@@ -22,6 +27,12 @@ class TF_Bmly : public documents::ui::StockDocumentScreen {
   QComboBox* comBm = nullptr;   // the receiving department (key de_sn)
   QComboBox* comBm3 = nullptr;  // the query's department filter ("所有部门" first)
   QLabel* lzje = nullptr;       // "总成本："
+  // "综合查询": issued, returned and consumed per goods in a range.
+  QWidget* cxTab4 = nullptr;
+  QDateEdit *tdate3 = nullptr, *tdate4 = nullptr;
+  QPushButton* btnCx4 = nullptr;
+  platform::grid::DataGrid* cxGrid8View = nullptr;
+  void searchOverview();
 
   void reloadLines() override;
   production::IssueEntry entryValues() const;
@@ -40,6 +51,7 @@ class TF_Bmly : public documents::ui::StockDocumentScreen {
   SaveOutcome saveDocument() override;
   void onAction(documents::ui::DocAction action) override;
   bool isActionVisible(documents::ui::DocAction action) const override;
+  QString cancelOffDocumentsMessage() const override { return QStringLiteral("批量取消只能在单据表进行！"); }
   void barcodeEntered(const QString& code) override;
 
  private:
