@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/cancelcheck.h"
+#include "core/deptposting.h"
 #include "core/lossposting.h"
 #include "core/purchaseposting.h"
 #include "core/salesposting.h"
@@ -184,8 +185,17 @@ std::vector<DocumentKind> buildKinds() {
        .partnerColumn = "de_sn", .partner = P::Department, .ledgerFlag = "ly", .stock = S::Out,
        .rights = {.module = "xsgl", .entry = 7, .check = 8, .cancel = 9, .checkerCancel = 9},
        .screenClass = "TF_Bmly", .screenCaption = "部门领用", .menuFunction = "部门领用！",
-       .printKind = "LY", .printPrefix = "LY", .logCancel = "取消审核部门领用单",
-       .cancel = &unpostDeptIssue, .line = stockLines("ly_sl", "ly_dj", "ly_zje", "ly_zsl")},
+       .printKind = "LY", .printPrefix = "LY", .logCancel = "取消审核部门领用单", .checkTestsStock = true,
+       .post = &postDeptIssue, .cancel = &unpostDeptIssue,
+       .line = {.price = "ly_dj", .qty = "ly_sl", .baseQty = "ly_zsl", .total = "ly_zje", .remark = "t_ph",
+                .lotNumber = "gl_djh2", .lotKey = "idck"},
+       .head = {.note = "ly_note"},
+       .settings = {.checkOnSave = "cs_shdj", .ownTotalDecimals = "cs_zjews"},
+       .texts = {.entryTab = "部门领用单", .pendingTab = "待审核领用单", .queryTab = "部门领用查询",
+                 .savedLog = "增加未审核部门领用单", .deletedLog = "删除部门领用单："},
+       .templates = {.document = "bmlyd", .documentNoPrices = "bmlyd2", .pendingList = "bmlydsh",
+                     .documentList = "bmlydjb", .summaryList = "bmlyhzb", .detailList = "bmlymxb",
+                     .departmentList = "bmlyhzbbm"}},
       {.prefix = "LT", .name = "部门退回单", .headerTable = "jxc_bmlyd", .lineTable = "jxc_bmlysp",
        .dateColumn = "ly_rq", .statusColumn = "ly_status", .checkerColumn = "ly_checker", .checkDateColumn = "ly_chkrq",
        .partnerColumn = "de_sn", .partner = P::Department, .ledgerFlag = "lt", .stock = S::In,

@@ -126,6 +126,7 @@ struct PrintTemplates {
   const char* documentList = "";      // "cgjhdjb"
   const char* summaryList = "";       // "cgjhhzb"
   const char* detailList = "";        // "cgjhmxb"
+  const char* departmentList = "";    // "bmlyhzbbm": the per-department view, where a kind has one
 };
 
 // A header field shown only while a setting is on (source number, freight, invoice …).

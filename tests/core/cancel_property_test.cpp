@@ -157,9 +157,9 @@ std::vector<Case> cases() {
        },
        &checkfix::checkProductionReturn, &docs::kind("ST"), {}, false},
       {"department issue",
-       {"jxc_bmlysp.id2", "jxc_bmlysp.ly_hhsl", "jxc_bmlysp.idck"},
+       {"jxc_bmlysp.id2", "jxc_bmlysp.ly_hhsl", "jxc_bmlysp.ly_qxsl", "jxc_bmlysp.idck"},
        [](const Baseline&) { return checkfix::storeDeptIssue(kDay, kMain, {{kA, 3, 5}, {kD, 2, 2}}); },
-       &checkfix::checkDeptIssue, &docs::kind("LY"), {}, false},
+       {}, &docs::kind("LY"), {}, false},
       {"department return", {},
        [](const Baseline& b) {
          checkfix::Line l{kA, 2, 5};

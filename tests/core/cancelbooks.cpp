@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/bookssql.h"
+#include "core/docactions.h"
 #include "core/cancelframe.h"
 #include "db/datamodule.h"
 
@@ -56,7 +57,7 @@ Baseline makeBaseline(int costMethod) {
   b.production = checkfix::storeProductionReceipt("2023-05-03", kMain, {{kE, 10, 20}});
   checkfix::checkProductionReceipt(b.production);
   b.issue = checkfix::storeDeptIssue("2023-05-04", kMain, {{kA, 10, 5}, {kB, 5, 3}});
-  checkfix::checkDeptIssue(b.issue);
+  expectPosted(docs::runCheck(docs::kind("LY"), b.issue));
   b.loan = checkfix::storeCustomerLoan("2023-05-04", kMain, {{kA, 6, 5}, {kB, 4, 3}});
   checkfix::checkCustomerLoan(b.loan);
   b.outsourcing = checkfix::storeOutsourcingOrder("2023-05-04", kMain, {kC, 10, 4}, {{kD, 20, 2}}, 5);

@@ -496,31 +496,6 @@ QString storeDeptIssue(const QString& date, const QString& warehouse, const std:
   return n;
 }
 
-void checkDeptIssue(const QString& number) {
-  inTransaction([&] {
-    Rows h = select(QStringLiteral("select ck_sn,ly_rq,ly_zje from jxc_bmlyd where gl_djh=?"), {number});
-    const QString warehouse = h.str(0, 0), date = h.str(0, 1);
-    markChecked(QStringLiteral("jxc_bmlyd"), QStringLiteral("ly_"), number);
-    exec(QStringLiteral("update jxc_bmlysp set id2=id,ly_hhsl=0 where gl_djh=?"), {number});
-    if (fifo())
-      exec(QStringLiteral("update jxc_bmlysp set idck=-1*id where (idck=0 or idck is null) and gl_djh=?"), {number});
-    Rows l = select(QStringLiteral("select id,g_sn,ly_zsl,ly_dj,ly_zje,idck,gl_djh2 from jxc_bmlysp where gl_djh=? "
-                                   "order by id"),
-                    {number});
-    for (int i = 0; i < l.size(); ++i) {
-      const QString goods = l.str(i, 1);
-      const double qty = l.num(i, 2), price = l.num(i, 3), zje = l.num(i, 4);
-      if (fifo())
-        consumeDeptIssueLots(number, goods, warehouse, date, l.str(i, 5), l.str(i, 6), l.str(i, 0), qty, price);
-      Ledger r{QStringLiteral("ly"), number, date, goods, warehouse, price, qty, zje, l.integer(i, 0)};
-      r.zcb = zje;
-      post(r, -qty, -qty);
-      goodsStock(goods, -qty);
-    }
-    costRow(number, date, -h.num(0, 2), QStringLiteral("领用单") + number + QStringLiteral("成本支出"));
-  });
-}
-
 QString storeDeptReturn(const QString& date, const QString& warehouse, const QString& issue,
                         const std::vector<Line>& lines, const QString& prefix) {
   const QString n = newNumber(QStringLiteral("jxc_bmlysp"), prefix, date);

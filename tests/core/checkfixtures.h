@@ -69,10 +69,9 @@ void checkProductionReceipt(const QString& number);
 QString storeProductionReturn(const QString& date, const QString& warehouse, const std::vector<Line>& lines);
 void checkProductionReturn(const QString& number);
 
-// Department issues (LY) and returns (LT, or scrap LF): a return line returns `qty` of the
-// issue line whose id is its link.
+// Department issues (LY, checked by their own check) and returns (LT, or scrap LF): a return
+// line returns `qty` of the issue line whose id is its link.
 QString storeDeptIssue(const QString& date, const QString& warehouse, const std::vector<Line>& lines);
-void checkDeptIssue(const QString& number);
 QString storeDeptReturn(const QString& date, const QString& warehouse, const QString& issue,
                         const std::vector<Line>& lines, const QString& prefix = QStringLiteral("LT"));
 void checkDeptReturn(const QString& number);

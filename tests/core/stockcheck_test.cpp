@@ -86,8 +86,9 @@ TEST_P(StockCheck, KindsChooseTheirLinesQuantityAndWord) {
       {"XT", "insert into jxc_xsthsp (gl_djh,g_sn,th_zsl) values ('D1','1001',6)", "”：不能出库！"},
       {"DB", "insert into jxc_dbsp (gl_djh,g_sn,db_zsl) values ('D1','1001',6)", "”：不能出库！"},
       {"BS", "insert into jxc_bssp (gl_djh,g_sn,bs_sl) values ('D1','1001',6)", "”：不能出库！"},
-      // Department and production documents compare with the quantity at hand (1).
-      {"LY", "insert into jxc_bmlysp (gl_djh,g_sn,ly_sl) values ('D1','1001',2)", "”：不能领用！"},
+      // Department and production documents compare with the quantity at hand (1); an issue
+      // compares its base quantity.
+      {"LY", "insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_zsl) values ('D1','1001',1,2)", "”：不能领用！"},
       {"ST", "insert into jxc_scrksp (gl_djh,g_sn,sc_sl) values ('D1','1001',2)", "”：不能退货！"},
   };
   for (const Case& c : cases) {

@@ -92,7 +92,7 @@ RepairLateReceipt repairLateReceipt() {
   r.sale = storeSale(s, {l});
   expectPosted(checkSale(r.sale));
   r.issue = checkfix::storeDeptIssue("2023-05-06", kMain, {{kA, 3, 5}});
-  checkfix::checkDeptIssue(r.issue);
+  expectPosted(docs::runCheck(docs::kind("LY"), r.issue));
   h.date = "2023-05-03";
   expectPosted(checkPurchaseReceipt(storePurchaseReceipt(h, {{kA, 10, 8}})));
   return r;

@@ -80,7 +80,7 @@ void cartonLineWithTax() {
   // A department issue of one carton.
   const QString issue = checkfix::storeDeptIssue("2023-05-07", kMain, {{kCarton, 1, 60}});
   dm().execSql("update jxc_bmlysp set g_zhxs=12,ly_zsl=12 where gl_djh=?", {issue});
-  checkfix::checkDeptIssue(issue);
+  expectPosted(docs::runCheck(docs::kind("LY"), issue));
   // A receipt dated the 3rd, entered later, lifts the cost before the sale to 6.5 a piece.
   h.date = "2023-05-03";
   expectPosted(checkPurchaseReceipt(storePurchaseReceipt(h, {{kCarton, 100, 8}})));

@@ -13,7 +13,7 @@
 
 #include "core/ui/combos.h"
 #include "documents/ui/modidate.h"
-#include "inventory/ui/stockscreen.h"
+#include "documents/ui/stockscreen.h"
 #include "platform/ui/grid/datagrid.h"
 #include "shell/screenhelpers.h"
 
@@ -32,7 +32,7 @@ inline void selectWarehouse(QComboBox* combo, const QString& code) {
 // Moves the current pending document to 2023-05-04 with the remark "改期" through TF_ModiDate,
 // which proposes `expectedNumber`; the pending list shows it current, and the entry tab keeps
 // its number and lines.
-inline void redatePendingKeepingEntry(inventory::ui::StockDocumentScreen& s, const QString& expectedNumber) {
+inline void redatePendingKeepingEntry(documents::ui::StockDocumentScreen& s, const QString& expectedNumber) {
   const QString entryNumber = s.jsn->text();
   const int entryLines = s.lineGrid()->rowCount();
   ModalScript modal;

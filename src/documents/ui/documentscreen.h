@@ -91,7 +91,8 @@ enum class DocAction {
   HandOffIssue,     // "整单领用"
 };
 
-enum class QueryView { Documents = 0, Summary = 1, Detail = 2 };
+// Departments: the fourth view of the screens that list per department (部门表).
+enum class QueryView { Documents = 0, Summary = 1, Detail = 2, Departments = 3 };
 
 // The rights of a screen's actions as data: each row names actions and what the operator must
 // hold for them; the base's isActionAllowed reads the table (a screen gives it once, in its

@@ -97,7 +97,7 @@ documents::ui::DocumentScreenDescriptor bsbyDescriptor() {
 
 }  // namespace
 
-const inventory::ui::StockDocumentRules kBsbyRules{.pendingRows = inventory::pendingLosses,
+const documents::ui::StockDocumentRules kBsbyRules{.pendingRows = inventory::pendingLosses,
                                                    .linesOf = inventory::lossLinesOf,
                                                    .deletePending = inventory::deletePendingLoss,
                                                    .deletePendingLine = inventory::deletePendingLossLine,
@@ -294,6 +294,7 @@ Statement TF_Bsby::queryRows(QueryView view) {
       return inventory::checkedLosses(q);
     case QueryView::Summary:
       return inventory::lossSummary(q);
+    case QueryView::Departments:
     case QueryView::Detail:
       break;
   }

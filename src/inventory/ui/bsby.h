@@ -1,6 +1,6 @@
 #pragma once
 #include "inventory/losses.h"
-#include "inventory/ui/stockscreen.h"
+#include "documents/ui/stockscreen.h"
 
 class QComboBox;
 class QLineEdit;
@@ -14,7 +14,7 @@ class QPushButton;
 // tab lists checked documents of the kind chosen in comType as documents, a summary by goods
 // or their lines, with the filters of TF_Bsby_Cx, and cancels a check.  Rights: kcgl 8 entry,
 // 9 check, 10 cancel.
-class TF_Bsby : public inventory::ui::StockDocumentScreen {
+class TF_Bsby : public documents::ui::StockDocumentScreen {
   Q_OBJECT
  public:
   explicit TF_Bsby(QWidget* parent = nullptr);

@@ -189,9 +189,9 @@ bool TF_Bsby_Sele::confirm() {
 
 namespace {
 
-inventory::ui::StockPickerLayout bsbyPickerLayout(bool loss) {
+documents::ui::StockPickerLayout bsbyPickerLayout(bool loss) {
   using namespace documents::ui::columns;
-  inventory::ui::StockPickerLayout l;
+  documents::ui::StockPickerLayout l;
   l.objectName = QStringLiteral("TF_Bsby_Add");
   l.caption = QStringLiteral("增加商品(") + bsbyKindWord(loss) + QLatin1Char(')');
   l.enterSearches = books::settingOn(QStringLiteral("cs_hcj"));

@@ -4,7 +4,7 @@
 
 #include "core/bookssql.h"
 #include "inventory/losses.h"
-#include "inventory/ui/stockpicker.h"
+#include "documents/ui/stockpicker.h"
 
 class QComboBox;
 class QLabel;
@@ -60,7 +60,7 @@ class TF_Bsby_Sele : public QDialog {
 // document's warehouse, all or by class; picked one by one through the line editor (or, with
 // automatic picking, at once) into the operator's staging rows, changed there through the
 // editor, copied into the document on "确定(F5)".
-class TF_Bsby_Add : public inventory::ui::StockGoodsPicker {
+class TF_Bsby_Add : public documents::ui::StockGoodsPicker {
   Q_OBJECT
  public:
   // draft: the document being entered; otherwise pendingNumber.

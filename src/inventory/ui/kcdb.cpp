@@ -100,7 +100,7 @@ const QString kKcdbDay = QStringLiteral("yyyy-MM-dd");
 
 }  // namespace
 
-const inventory::ui::StockDocumentRules kKcdbRules{.pendingRows = inventory::pendingTransfers,
+const documents::ui::StockDocumentRules kKcdbRules{.pendingRows = inventory::pendingTransfers,
                                                    .linesOf = inventory::transferLinesOf,
                                                    .deletePending = inventory::deletePendingTransfer,
                                                    .deletePendingLine = inventory::deletePendingTransferLine,
@@ -187,14 +187,9 @@ documents::ui::DocumentScreen::SaveOutcome TF_Kcdb::saveDocument() {
 void TF_Kcdb::barcodeEntered(const QString& code) {
   const inventory::TransferScan r = inventory::scanTransferBarcode(
       *draft_, code, entrySource(), {barcodePanel->refusesRepeats()}, [](const QString& q) { return platform::ask(q); });
-  jsn->setText(draft_->number());
-  barcodePanel->edit()->clear();
-  if (!r.message.isEmpty()) platform::info(r.message);
-  if (r.status != inventory::TransferScan::Status::Added && r.status != inventory::TransferScan::Status::Merged) return;
-  reloadLines();
-  cxGridView->locate(QStringLiteral("id"), r.lineId);
-  if (barcodePanel->opensEditorAfterAdd()) editLine(false);
-  barcodePanel->edit()->setFocus();
+  afterScan(r.message,
+            r.status == inventory::TransferScan::Status::Added || r.status == inventory::TransferScan::Status::Merged,
+            r.lineId);
 }
 
 void TF_Kcdb::editLine(bool pending) {
@@ -258,6 +253,7 @@ Statement TF_Kcdb::queryRows(QueryView view) {
       return inventory::checkedTransfers(q);
     case QueryView::Summary:
       return inventory::transferSummary(q);
+    case QueryView::Departments:
     case QueryView::Detail:
       break;
   }

@@ -1,6 +1,6 @@
 #pragma once
 #include "inventory/transfers.h"
-#include "inventory/ui/stockscreen.h"
+#include "documents/ui/stockscreen.h"
 
 class QComboBox;
 class QPushButton;
@@ -12,7 +12,7 @@ class QPushButton;
 // changes a transfer's date through TF_ModiDate; the query tab lists checked transfers as
 // documents, a summary by goods or their lines, with the filters of TF_Kcdb_Cx, and cancels a
 // check.  Rights: kcgl 2 entry, 3 check, 4 cancel.
-class TF_Kcdb : public inventory::ui::StockDocumentScreen {
+class TF_Kcdb : public documents::ui::StockDocumentScreen {
   Q_OBJECT
  public:
   explicit TF_Kcdb(QWidget* parent = nullptr);

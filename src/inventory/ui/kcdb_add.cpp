@@ -16,12 +16,12 @@ using platform::grid::DataGrid;
 
 namespace {
 
-inventory::ui::StockPickerLayout kcdbPickerLayout() {
+documents::ui::StockPickerLayout kcdbPickerLayout() {
   using namespace documents::ui::columns;
   const bool salePrices = inventory::transferPriceBasis() == inventory::TransferPrice::SalePrice;
   const bool purchasePrices = inventory::transferPriceBasis() == inventory::TransferPrice::PurchasePrice;
   const LoginState& s = loginState();
-  inventory::ui::StockPickerLayout l;
+  documents::ui::StockPickerLayout l;
   l.objectName = QStringLiteral("TF_Kcdb_Add");
   l.caption = QStringLiteral("增加商品(库存调拨)");
   l.defaultQuantity = true;

@@ -1,6 +1,6 @@
 #pragma once
 #include "inventory/transferlines.h"
-#include "inventory/ui/stockpicker.h"
+#include "documents/ui/stockpicker.h"
 
 namespace documents {
 class DraftLines;
@@ -17,7 +17,7 @@ struct TransferPickTarget {
 // TF_Kcdb_Add ("增加商品(库存调拨)"): the goods stocked in the sending warehouse, picked one by
 // one through the line editor or several with the default quantity into the operator's
 // staging rows, copied into the transfer on "确定(F5)".
-class TF_Kcdb_Add : public inventory::ui::StockGoodsPicker {
+class TF_Kcdb_Add : public documents::ui::StockGoodsPicker {
   Q_OBJECT
  public:
   TF_Kcdb_Add(const TransferPickTarget& target, QWidget* parent = nullptr);

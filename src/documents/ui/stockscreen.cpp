@@ -1,4 +1,4 @@
-#include "inventory/ui/stockscreen.h"
+#include "documents/ui/stockscreen.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -18,6 +18,7 @@
 #include "core/ui/asking.h"
 #include "core/ui/numberedit.h"
 #include "documents/batchactions.h"
+#include "documents/ui/barcodepanel.h"
 #include "documents/ui/batchreport.h"
 #include "documents/ui/modidate.h"
 #include "documents/ui/screenfill.h"
@@ -31,7 +32,7 @@ using documents::ui::DocAction;
 using documents::ui::QueryView;
 using platform::grid::DataGrid;
 
-namespace inventory::ui {
+namespace documents::ui {
 
 namespace {
 const QString kStockScreenDay = QStringLiteral("yyyy-MM-dd");
@@ -84,7 +85,7 @@ StockDocumentScreen::StockDocumentScreen(documents::ui::DocumentScreenDescriptor
 void StockDocumentScreen::applyColumnRule(const std::function<std::optional<bool>(const QString& field)>& visible) {
   const bool colour = books::settingOn(QStringLiteral("cs_cs026"));
   QList<DataGrid*> grids{cxGridView, cxGrid3View, cxGrid2View};
-  for (auto view : {QueryView::Documents, QueryView::Summary, QueryView::Detail})
+  for (auto view : {QueryView::Documents, QueryView::Summary, QueryView::Detail, QueryView::Departments})
     grids << queryGrid(view) << queryLowerGrid(view);
   for (DataGrid* g : grids) {
     if (!g) continue;
@@ -120,6 +121,17 @@ documents::ui::DocumentScreen::SaveOutcome StockDocumentScreen::runPreparedSave(
   }
   if (!r.message.isEmpty()) platform::info(r.message);
   return SaveOutcome::Saved;
+}
+
+void StockDocumentScreen::afterScan(const QString& message, bool lineAdded, qlonglong lineId) {
+  jsn->setText(draft_->number());
+  barcodePanel->edit()->clear();
+  if (!message.isEmpty()) platform::info(message);
+  if (!lineAdded) return;
+  reloadLines();
+  cxGridView->locate(QStringLiteral("id"), lineId);
+  if (barcodePanel->opensEditorAfterAdd()) editLine(false);
+  barcodePanel->edit()->setFocus();
 }
 
 bool StockDocumentScreen::prepareEntryPrint(platform::report::Report& report, const QString& templateFile,
@@ -217,7 +229,7 @@ QString StockDocumentScreen::currentQueryNumber() const {
 
 void StockDocumentScreen::cancelCheck() {
   if (queryView() != QueryView::Documents) {
-    platform::info(QStringLiteral("取消审核操作只能在“单据表”进行。"));
+    platform::info(cancelOffDocumentsMessage());
     return;
   }
   const QString number = currentQueryNumber();
@@ -247,10 +259,12 @@ void StockDocumentScreen::printList(bool pending) {
   const char* templ = pending                        ? t.pendingList
                       : view == QueryView::Documents ? t.documentList
                       : view == QueryView::Summary   ? t.summaryList
+                      : view == QueryView::Departments ? t.departmentList
                                                      : t.detailList;
-  const QString viewName = view == QueryView::Documents ? QStringLiteral("单据表")
-                           : view == QueryView::Summary ? QStringLiteral("汇总表")
-                                                        : QStringLiteral("明细表");
+  const QString viewName = view == QueryView::Documents     ? QStringLiteral("单据表")
+                           : view == QueryView::Summary     ? QStringLiteral("汇总表")
+                           : view == QueryView::Departments ? QStringLiteral("部门表")
+                                                            : QStringLiteral("明细表");
   documents::ui::printGridList(QString::fromLatin1(templ), pending ? cxGrid2View : queryGrid(view),
                                pending ? purchasing::listPrintVariables(queryFrom(), queryTo(), false)
                                        : queryListVariables(viewName),
@@ -315,4 +329,4 @@ bool StockDocumentScreen::isActionVisible(DocAction action) const {
   }
 }
 
-}  // namespace inventory::ui
+}  // namespace documents::ui

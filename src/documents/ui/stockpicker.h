@@ -20,7 +20,7 @@ class ClassTreeView;
 // operator's staged rows below with "修改(F9)", "删除(Del)", "确定(F5)" and "取消(Esc)".
 // Closing with staged rows asks "所选商品还未保存，是否保存？": Yes copies them, No drops them,
 // Cancel stays.  A client gives its lists as statements and its picks, edits and copy.
-namespace inventory::ui {
+namespace documents::ui {
 
 struct StockPickerLayout {
   QString objectName;
@@ -73,4 +73,4 @@ class StockGoodsPicker : public QDialog {
   void filterGoods();
 };
 
-}  // namespace inventory::ui
+}  // namespace documents::ui

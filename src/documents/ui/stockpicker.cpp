@@ -1,4 +1,4 @@
-#include "inventory/ui/stockpicker.h"
+#include "documents/ui/stockpicker.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -20,7 +20,7 @@
 
 using platform::grid::DataGrid;
 
-namespace inventory::ui {
+namespace documents::ui {
 
 StockGoodsPicker::StockGoodsPicker(const StockPickerLayout& layout, QWidget* parent) : QDialog(parent) {
   setObjectName(layout.objectName);
@@ -163,4 +163,4 @@ void StockGoodsPicker::keyPressEvent(QKeyEvent* event) {
   }
 }
 
-}  // namespace inventory::ui
+}  // namespace documents::ui

@@ -16,7 +16,7 @@
 // through TF_ModiDate (the entry keeps its number and lines); the query tab's three views with
 // the lower list of the current row, the cancel of a check on the document list and the list
 // prints.  A client gives its statements and dialogs.
-namespace inventory::ui {
+namespace documents::ui {
 
 // A stock document kind's rules as the screen calls them: its pending list (by the key typed),
 // the lines of a stored document, the deletes of a pending document and of one of its lines,
@@ -56,6 +56,8 @@ class StockDocumentScreen : public documents::ui::DraftScreen {
   // The query tab's upper rows of a view, and the documents of a goods under the summary.
   virtual Statement queryRows(documents::ui::QueryView view) = 0;
   virtual Statement documentsOfGoods(const QString& goods) const = 0;
+  // What a cancel asked for off the document list says.
+  virtual QString cancelOffDocumentsMessage() const { return QStringLiteral("取消审核操作只能在“单据表”进行。"); }
   // The variables of a query list print ("单据表", "汇总表", "明细表").
   virtual QHash<QString, QString> queryListVariables(const QString& viewName) const;
   // A combo `name` after its caption in the entry tab's header row, before the warehouse's
@@ -67,6 +69,10 @@ class StockDocumentScreen : public documents::ui::DraftScreen {
   // in one transaction (a failure is shown and the lines stay).
   SaveOutcome runPreparedSave(const docs::Prepared& prepared,
                               const std::function<purchasing::SaveResult(const QStringList&)>& run);
+  // After a scan into the document being entered: its number shown, the scan's message when it
+  // has one, and for an added or merged line the grid reloaded on it (then the line editor when
+  // the barcode panel's option says so).
+  void afterScan(const QString& message, bool lineAdded, qlonglong lineId);
   // The entry's document print on its template with the entry's variables.
   bool prepareEntryPrint(platform::report::Report& report, const QString& templateFile,
                          const QHash<QString, QString>& variables, const QString& prefix);
@@ -104,4 +110,4 @@ class StockDocumentScreen : public documents::ui::DraftScreen {
 // prints need cost prices; the change of date needs the right to change document dates.
 documents::ui::ScreenRights stockActionRights(const docs::DocumentKind& kind, bool pendingListNeedsCost);
 
-}  // namespace inventory::ui
+}  // namespace documents::ui

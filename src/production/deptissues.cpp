@@ -1,0 +1,512 @@
+#include "production/deptissues.h"
+
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/loginstate.h"
+#include "core/lookups.h"
+#include "core/numbering.h"
+#include "core/oplog.h"
+#include "core/rights.h"
+#include "core/rounding.h"
+#include "core/stockcheck.h"
+#include "documents/listfilters.h"
+#include "documents/openlots.h"
+#include "documents/stagingarea.h"
+#include "platform/numbers.h"
+#include "processing/bom.h"
+#include "purchasing/receiptlines.h"
+#include "purchasing/receiptprint.h"
+
+namespace production {
+
+using books::exec;
+using books::Rows;
+using books::select;
+
+namespace {
+
+const QString kDay = QStringLiteral("yyyy-MM-dd");
+
+QString issueShortage(const QString& number, const QString& warehouse) {
+  return books::fifoCosting() ? checkDocumentLots(number, warehouse, QStringLiteral("LY"))
+                              : checkDocumentStock(number, warehouse, QStringLiteral("LY"));
+}
+
+// A line's total cost: quantity × unit cost, to the total decimals when they are their own.
+double lineTotal(double qty, double price) {
+  const double total = qty * price;
+  return books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(total, books::totalDecimals()) : round8(total);
+}
+
+void insertLine(const QString& number, const QString& goods, double qty, double factor, double basePrice,
+                const QString& unit, const QString& barcode, const QString& remark, const IssueCost& cost,
+                const QString& operatorName) {
+  const double price = round8(basePrice * factor);
+  exec(QStringLiteral("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,g_zhxs,ly_zsl,ly_dj,ly_zje,dw_name,g_sptm,t_ph,a_name,"
+                      "ly_flag,gl_djh2,idck,g_tmbz) select ?,g_sn,?,?,?,?,?,coalesce(nullif(?,''),dw_name),?,?,?,"
+                      "1,?,?,'' from jxc_goods where g_sn=?"),
+       {number, round8(qty), factor, round8(qty * factor), price, lineTotal(qty, price), unit, barcode, remark,
+        operatorName, cost.lotNumber, cost.lotKey, goods});
+}
+
+// The warehouse binding of the lists: a non-administrator bound to warehouses sees theirs.
+void restrictIssueWarehouse(const QString& alias, QString& sql, QVariantList& params) {
+  documents::restrictWarehouses(alias, sql, params);
+}
+
+void issueRange(const QString& alias, const IssueQuery& q, QString& sql, QVariantList& params) {
+  sql += QStringLiteral(" and ") + alias + QStringLiteral(".ly_rq>=? and ") + alias + QStringLiteral(".ly_rq<=?");
+  params << q.from.toString(kDay) << QString(q.to.toString(kDay) + QStringLiteral(" 23:59:59"));
+  documents::equalsIfGiven(alias + QStringLiteral(".ck_sn"), q.warehouse, sql, params);
+  documents::equalsIfGiven(alias + QStringLiteral(".de_sn"), q.department, sql, params);
+}
+
+// Checked issues joined to their lines and names, in the range.
+Statement checkedIssueLines(const QString& columns, const IssueQuery& q) {
+  Statement st{QStringLiteral("select ") + columns +
+                   QStringLiteral(" from jxc_bmlyd a join jxc_bmlysp b on a.gl_djh=b.gl_djh left join jxc_goods f on "
+                                  "b.g_sn=f.g_sn left join jxc_ckxx c on a.ck_sn=c.ck_sn left join jxc_dept d on "
+                                  "a.de_sn=d.de_sn left join jxc_user e on a.u_sn=e.u_sn where a.ly_status=1 and "
+                                  "a.ly_flag=1"),
+               {}};
+  restrictIssueWarehouse(QStringLiteral("c"), st.sql, st.params);
+  issueRange(QStringLiteral("a"), q, st.sql, st.params);
+  return st;
+}
+
+// Base quantities and costs of the checked issues per `keys` (every key in the grouping).
+Statement groupedIssueLines(const QString& keys, const QString& sums, const QString& order, const IssueQuery& q) {
+  Statement st = checkedIssueLines(keys + QStringLiteral(",") + sums, q);
+  st.sql += QStringLiteral(" group by ") + keys + QStringLiteral(" order by ") + order;
+  return st;
+}
+
+const QString kStagedInsert = QStringLiteral(
+    "insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,g_zhxs,ly_zsl,ly_dj,ly_zje,dw_name,g_sptm,t_ph,a_name,ly_flag,gl_djh2,"
+    "idck,g_tmbz) select ?,g_sn,ts_sl,1,ts_zsl,ts_dj,ts_zje,dw_name,g_sptm,coalesce(ts_note,''),a_name,1,"
+    "coalesce(gl_djh2,''),coalesce(idck,0),'' from jxc_tempspxf2 where a_name=? order by id");
+
+}  // namespace
+
+const docs::DocumentKind& issueKind() { return docs::kind("LY"); }
+
+docs::Prepared prepareIssueSave(const documents::DraftLines& draft, const IssueEntry& e) {
+  docs::Prepared p;
+  if (draft.lineCount() == 0)
+    p.refusal = QStringLiteral("单据中没有业务发生，不能保存！");
+  else if (e.handlerText.trimmed().isEmpty() || e.handler.isEmpty())
+    p.refusal = QStringLiteral("请选择经办人！");
+  else if (e.warehouseText.trimmed().isEmpty() || e.warehouse.isEmpty())
+    p.refusal = QStringLiteral("请选择仓库！");
+  else if (e.departmentText.trimmed().isEmpty() || e.department.isEmpty())
+    p.refusal = QStringLiteral("请选择领用部门！");
+  if (p.refused()) return p;
+  const QString shortage = issueShortage(draft.number(), e.warehouse);
+  if (!shortage.isEmpty()) {
+    if (!books::settingOn(QStringLiteral("cs_kc"))) {
+      p.refusal = shortage;
+      return p;
+    }
+    p.questions << shortage;
+  }
+  p.questions << documents::saveQuestion(
+      purchasing::checkOnSave(), QStringLiteral("生产查询"),
+      QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的领用单，可以在“待审核领\r\n\r\n"
+                     "用单”面板中，进行修改及审核操作！"));
+  return p;
+}
+
+purchasing::SaveResult runIssueSave(documents::DraftLines& draft, const IssueEntry& e, const QStringList& accepted) {
+  const int lines = draft.lineCount();
+  purchasing::SaveResult result;
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  const QString number = draft.ownNumber();
+  // The total is the document's own lines', whoever else used the number meanwhile.
+  const double total = books::scalarNum(
+      QStringLiteral("select sum(ly_zje) from jxc_bmlysp where gl_djh=? and a_name=?"), {number, draft.operatorName()});
+  exec(QStringLiteral("insert into jxc_bmlyd (gl_djh,ck_sn,de_sn,u_sn,a_name,ly_rq,ly_zje,ly_note,ly_status,ly_flag,"
+                      "ly_checker,ly_chkrq) values (?,?,?,?,?,?,?,?,0,1,'','')"),
+       {number, e.warehouse, e.department, e.handler, draft.operatorName(), purchasing::savedAt(draft.date()),
+        round8(total), sanitizeName(e.note.trimmed()).left(100)});
+  purchasing::checkAfterSave(issueKind(), number, draft.date(), lines, accepted, result);
+  tx.commit();
+  draft.adopt(number);
+  result.number = number;
+  return result;
+}
+
+IssueCost proposeIssueCost(const QString& goods, const QString& warehouse) {
+  IssueCost c;
+  if (books::fifoCosting()) {
+    if (const std::optional<documents::OpenLot> lot = documents::oldestLot(goods, warehouse, 0.000000005)) {
+      c.price = lot->price;
+      c.lotNumber = lot->number;
+      c.lotKey = lot->key;
+      return c;
+    }
+  } else {
+    const Rows row = select(QStringLiteral("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=? order by id limit 1"),
+                            {goods, warehouse});
+    if (!row.empty()) {
+      c.price = row.num(0, 0);
+      return c;
+    }
+  }
+  c.price = books::scalarNum(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"), {goods});
+  return c;
+}
+
+qlonglong addIssueLine(documents::DraftLines& draft, const QString& goods, double qty, const QString& warehouse,
+                       const QString& unit, const QString& remark) {
+  qlonglong id = 0;
+  draft.store([&](const QString& number) {
+    const IssueCost cost = proposeIssueCost(goods, warehouse);
+    insertLine(number, goods, qty, unitFactor(goods, unit), cost.price, unit, QString(), issueRemark(remark), cost,
+               draft.operatorName());
+    id = books::scalar(QStringLiteral("select max(id) from jxc_bmlysp where gl_djh=?"), {number}).toLongLong();
+  });
+  return id;
+}
+
+Statement issueGoodsList(const QString& warehouse, const QString& classCode) {
+  Statement st{QStringLiteral("select a.g_sn,a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_sptm,a.g_jm,a.g_pjjj,"
+                              "coalesce(b.kc_sl,0) as kc_sl,coalesce(b.kc_cbj,a.g_pjjj) as kc_cbj from jxc_goods a left "
+                              "join jxc_kcsp b on a.g_sn=b.g_sn and b.ck_sn=? where a.g_sn<>'00000000'"),
+               {warehouse}};
+  documents::classPrefix(QStringLiteral("a"), classCode, st.sql, st.params);
+  st.sql += QStringLiteral(" order by a.g_sn");
+  return st;
+}
+
+Statement stagedIssueRows(const QString& operatorName) {
+  return {QStringLiteral("select a.id,a.g_sn,b.g_name,a.dw_name,b.gg_name,b.color_name,a.ts_dj,a.ts_sl,a.ts_zje,"
+                         "a.ts_note from jxc_tempspxf2 a left join jxc_goods b on a.g_sn=b.g_sn where a.a_name=? order "
+                         "by a.id desc"),
+          {operatorName}};
+}
+
+int stageIssueGoods(const QStringList& goods, double qty, const QString& warehouse, const QString& operatorName) {
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  for (const QString& g : goods) {
+    const IssueCost c = proposeIssueCost(g, warehouse);
+    exec(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zsl,ts_zje,dw_name,g_sptm,a_name,gl_djh2,idck,"
+                        "ts_note) select g_sn,?,?,?,?,dw_name,g_sptm,?,?,?,'' from jxc_goods where g_sn=?"),
+         {round8(c.price), round8(qty), round8(qty), lineTotal(qty, c.price), operatorName, c.lotNumber, c.lotKey, g});
+  }
+  tx.commit();
+  return static_cast<int>(goods.size());
+}
+
+int copyStagedIntoIssue(documents::DraftLines& draft) { return documents::copyStagedSelect(draft, kStagedInsert); }
+
+int copyStagedIntoPendingIssue(const QString& number, const QString& operatorName) {
+  const int copied = documents::copyStagedSelectPending(issueKind(), number, operatorName, kStagedInsert);
+  rewriteIssueTotal(number);
+  return copied;
+}
+
+bool rewriteIssueLine(qlonglong lineId, double qty, double price, const QString& remark) {
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  const QString number = books::scalar(QStringLiteral("select gl_djh from jxc_bmlysp where id=?"), {lineId});
+  if (number.isEmpty()) return false;
+  exec(QStringLiteral("update jxc_bmlysp set ly_sl=?,ly_zsl=") + books::sqlRound(QStringLiteral("?*coalesce(g_zhxs,1)"), 8) +
+           QStringLiteral(",ly_dj=?,ly_zje=?,t_ph=? where id=?"),
+       {round8(qty), round8(qty), round8(price), lineTotal(qty, price), issueRemark(remark), lineId});
+  rewriteIssueTotal(number);
+  tx.commit();
+  return true;
+}
+
+Statement departments() { return {QStringLiteral("select de_name,de_sn from jxc_dept order by id"), {}}; }
+
+QString issueRemark(const QString& typed) {
+  QString r = typed.trimmed();
+  const int cut = r.indexOf(QStringLiteral("，"));
+  if (cut >= 0) r = r.left(cut);
+  return sanitizeName(r).left(32);
+}
+
+IssueScan scanIssueBarcode(documents::DraftLines& draft, const QString& scanned, const QString& warehouse,
+                           const IssueScanOptions& options) {
+  IssueScan scan;
+  const QString code = purchasing::barcodeOfScan(scanned);
+  if (code.isEmpty()) return scan;
+  QString goods = books::scalar(QStringLiteral("select g_sn from jxc_goods where g_sptm=? order by g_sn limit 1"), {code});
+  QString unit;
+  if (goods.isEmpty() && books::settingOn(QStringLiteral("cs_fzdw"))) {
+    const Rows u = select(QStringLiteral("select g_sn,dw_name from jxc_goodsdw where g_sptm=? order by id limit 1"), {code});
+    if (!u.empty()) {
+      goods = u.str(0, 0);
+      unit = u.str(0, 1);
+    }
+    if (goods.isEmpty())
+      goods = books::scalar(QStringLiteral("select g_sn from jxc_goodstm where g_sptm=? order by id limit 1"), {code});
+  }
+  if (goods.isEmpty()) {
+    scan.status = IssueScan::Status::NotFound;
+    scan.message = QStringLiteral("没有找到与该条码匹配的商品，请检查！");
+    return scan;
+  }
+  scan.goods = goods;
+  if (options.refuseRepeatedGoods &&
+      books::exists(QStringLiteral("select id from jxc_bmlysp where g_sn=? and gl_djh=? limit 1"), {goods, draft.number()})) {
+    scan.status = IssueScan::Status::AlreadyAdded;
+    scan.message = QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！");
+    return scan;
+  }
+  const bool merge = books::settingOn(QStringLiteral("cs_possk"));
+  draft.store([&](const QString& number) {
+    const Rows mine = merge ? select(QStringLiteral("select id,ly_sl,ly_dj,g_zhxs from jxc_bmlysp where gl_djh=? and "
+                                                    "g_sn=? and g_sptm=? and a_name=? order by id limit 1"),
+                                     {number, goods, code, draft.operatorName()})
+                            : Rows();
+    if (!mine.empty()) {
+      const double qty = mine.num(0, 1) + 1;
+      exec(QStringLiteral("update jxc_bmlysp set ly_sl=?,ly_zsl=?,ly_zje=? where id=?"),
+           {round8(qty), round8(qty * mine.num(0, 3)), lineTotal(qty, mine.num(0, 2)), mine.integer(0, 0)});
+      scan.status = IssueScan::Status::Merged;
+      scan.lineId = mine.integer(0, 0);
+      return;
+    }
+    const IssueCost cost = proposeIssueCost(goods, warehouse);
+    insertLine(number, goods, 1, unitFactor(goods, unit), cost.price, unit, code, QString(), cost, draft.operatorName());
+    scan.status = IssueScan::Status::Added;
+    scan.lineId = books::scalar(QStringLiteral("select max(id) from jxc_bmlysp where gl_djh=?"), {number}).toLongLong();
+  });
+  return scan;
+}
+
+QStringList billShortages(const QString& product, double qty, const QString& warehouse) {
+  QStringList out;
+  const bool fifo = books::fifoCosting();
+  for (const processing::PreviewRow& r : processing::previewBill(product, qty, processing::PriceColumn::AverageCost)) {
+    const double held =
+        fifo ? books::scalarNum(QStringLiteral("select sum(gl_sysl) from jxc_rklist where g_sn=? and ck_sn=?"),
+                                {r.material, warehouse})
+             : books::scalarNum(QStringLiteral("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?"), {r.material, warehouse});
+    if (held + 0.000000005 < r.demand)
+      out << QStringLiteral("配料编号：") + r.material + QStringLiteral("，名称：") + r.name + QStringLiteral("，");
+  }
+  return out;
+}
+
+docs::Prepared prepareBillLines(const QString& product, double qty, const QString& warehouse) {
+  docs::Prepared p;
+  const QStringList shortages = billShortages(product, qty, warehouse);
+  if (shortages.isEmpty()) return p;
+  const QString text = QStringLiteral("以下配料库存不足：\r\n\r\n") + shortages.join(QStringLiteral("\r\n"));
+  if (books::settingOn(QStringLiteral("cs_kc")))
+    p.questions << text + QStringLiteral("\r\n\r\n领用将会出现负库存，是否继续？");
+  else
+    p.refusal = text + QStringLiteral("\r\n\r\n不能领用！");
+  return p;
+}
+
+int addBillLines(documents::DraftLines& draft, const QString& product, double qty, const QString& warehouse) {
+  const std::vector<processing::PreviewRow> rows = processing::previewBill(product, qty, processing::PriceColumn::AverageCost);
+  draft.store([&](const QString& number) {
+    for (const processing::PreviewRow& r : rows) {
+      const IssueCost cost = proposeIssueCost(r.material, warehouse);
+      insertLine(number, r.material, r.demand, 1, cost.price, QString(), QString(), QString(), cost, draft.operatorName());
+    }
+  });
+  return static_cast<int>(rows.size());
+}
+
+std::vector<IssueSheetRow> readIssueSheet(const QString& path) {
+  std::vector<IssueSheetRow> out;
+  for (const QStringList& r : documents::readExcelRows(path, 4)) out.push_back({r.value(0), r.value(1), r.value(2), r.value(3)});
+  return out;
+}
+
+documents::LineVerdict judgeIssueRow(const IssueSheetRow& row) {
+  const Rows goods = select(QStringLiteral("select g_name from jxc_goods where g_sn=?"), {row.code});
+  double qty = 0;
+  if (goods.empty()) return {2, QStringLiteral("商品不存在")};
+  if (row.qty.isEmpty()) return {2, QStringLiteral("数量不能为空")};
+  if (!platform::readNumber(row.qty, &qty)) return {2, QStringLiteral("数量格式不正确")};
+  if (qty <= 0) return {2, QStringLiteral("数量不能为零或负数")};
+  if (goods.str(0, 0).trimmed() != row.name.trimmed()) return {1, QStringLiteral("商品名称和编号不一致")};
+  return {0, QStringLiteral("可顺利导入")};
+}
+
+documents::ExcelStaging stageIssueSheet(const QString& path, const QString& warehouse, const QString& operatorName) {
+  const std::vector<IssueSheetRow> rows = readIssueSheet(path);
+  documents::ExcelStaging staging;
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  documents::StagingArea(operatorName).clear();
+  for (const IssueSheetRow& r : rows) {
+    const documents::LineVerdict v = judgeIssueRow(r);
+    ++staging.read;
+    if (v.status == 2) ++staging.failures;
+    double qty = 0;
+    platform::readNumber(r.qty, &qty);
+    const IssueCost c = v.status == 2 ? IssueCost{} : proposeIssueCost(r.code, warehouse);
+    exec(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zsl,ts_zje,dw_name,g_sptm,a_name,gl_djh2,idck,"
+                        "ts_note,t_ph,ts_dzl) values (?,?,?,?,?,(select dw_name from jxc_goods where g_sn=?),(select "
+                        "g_sptm from jxc_goods where g_sn=?),?,?,?,?,?,?)"),
+         {r.code, round8(c.price), round8(qty), round8(qty), lineTotal(qty, c.price), r.code, r.code, operatorName,
+          c.lotNumber, c.lotKey, v.text, issueRemark(r.remark), v.status});
+  }
+  tx.commit();
+  return staging;
+}
+
+int importStagedIssueLines(documents::DraftLines& draft) {
+  return documents::copyStagedSelect(
+      draft, QStringLiteral("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,g_zhxs,ly_zsl,ly_dj,ly_zje,dw_name,g_sptm,t_ph,"
+                            "a_name,ly_flag,gl_djh2,idck,g_tmbz) select ?,g_sn,ts_sl,1,ts_zsl,ts_dj,ts_zje,dw_name,g_sptm,"
+                            "coalesce(t_ph,''),a_name,1,coalesce(gl_djh2,''),coalesce(idck,0),'' from jxc_tempspxf2 "
+                            "where a_name=? and ts_dzl in (0,1) order by id"));
+}
+
+IssueEntry issueWholeReceipt(documents::DraftLines& draft, const QString& receipt) {
+  IssueEntry e;
+  const Rows h = select(QStringLiteral("select a.ck_sn,c.ck_name,a.u_sn,d.u_name,a.j_note from jxc_jhd a,jxc_ckxx c,"
+                                       "jxc_user d where a.ck_sn=c.ck_sn and a.u_sn=d.u_sn and a.gl_djh=? order by a.id "
+                                       "limit 1"),
+                        {receipt});
+  if (h.empty()) return e;
+  e = {.warehouse = h.str(0, 0), .warehouseText = h.str(0, 1), .handler = h.str(0, 2), .handlerText = h.str(0, 3),
+       .note = h.str(0, 4)};
+  draft.store([&](const QString& number) {
+    exec(QStringLiteral("insert into jxc_bmlysp (gl_djh,ly_sl,ly_dj,ly_zje,g_sn,a_name,ly_flag,t_ph,g_zhxs,ly_zsl,dw_name,"
+                        "g_sptm,gl_djh2,idck,g_tmbz) select ?,jh_sl,jh_dj,jh_je,g_sn,?,1,jh_bz,case when jh_sl=0 then 1 "
+                        "else jh_zsl*1.0/jh_sl end,jh_zsl,dw_name,g_sptm,gl_djh,id2,'' from jxc_jhsp where gl_djh=? order "
+                        "by id"),
+         {number, draft.operatorName(), receipt});
+  });
+  return e;
+}
+
+Statement entryIssueLines(const QString& number, const QString& operatorName) {
+  return {QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name from jxc_bmlysp a left join jxc_goods b on "
+                         "a.g_sn=b.g_sn where a.gl_djh=? and a.a_name=? order by a.id"),
+          {number, operatorName}};
+}
+
+Statement issueLinesOf(const QString& number) {
+  return {QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name from jxc_bmlysp a left join jxc_goods b on "
+                         "a.g_sn=b.g_sn where a.gl_djh=? order by a.id"),
+          {number}};
+}
+
+Statement pendingIssues(const QString& key) {
+  Statement st{QStringLiteral("select a.*,b.ck_name,c.de_name,d.u_name,e.zsl from jxc_bmlyd a left join jxc_ckxx b on "
+                              "a.ck_sn=b.ck_sn left join jxc_dept c on a.de_sn=c.de_sn left join jxc_user d on "
+                              "a.u_sn=d.u_sn left join (select gl_djh,sum(ly_sl) as zsl from jxc_bmlysp where ly_flag=1 "
+                              "group by gl_djh) e on a.gl_djh=e.gl_djh where a.ly_status=0 and a.ly_flag=1"),
+               {}};
+  restrictIssueWarehouse(QStringLiteral("b"), st.sql, st.params);
+  // A key must occur in both the number and the note.
+  const QString k = sanitizeInput(key.trimmed());
+  if (!k.isEmpty()) {
+    st.sql += QStringLiteral(" and a.gl_djh") + documents::kLike + QStringLiteral(" and a.ly_note") + documents::kLike;
+    st.params << likeContaining(k) << likeContaining(k);
+  }
+  st.sql += QStringLiteral(" order by a.gl_djh");
+  return st;
+}
+
+Statement checkedIssues(const IssueQuery& q) {
+  Statement st{QStringLiteral("select a.*,b.ck_name,c.de_name,d.u_name,e.zsl from jxc_bmlyd a left join jxc_ckxx b on "
+                              "a.ck_sn=b.ck_sn left join jxc_dept c on a.de_sn=c.de_sn left join jxc_user d on "
+                              "a.u_sn=d.u_sn left join (select gl_djh,sum(ly_zsl) as zsl from jxc_bmlysp group by gl_djh) "
+                              "e on a.gl_djh=e.gl_djh where a.ly_status=1 and a.ly_flag=1"),
+               {}};
+  restrictIssueWarehouse(QStringLiteral("b"), st.sql, st.params);
+  issueRange(QStringLiteral("a"), q, st.sql, st.params);
+  st.sql += QStringLiteral(" order by a.gl_djh desc");
+  return st;
+}
+
+Statement issueSummary(const IssueQuery& q) {
+  return groupedIssueLines(QStringLiteral("b.g_sn,f.g_name,f.gg_name,f.color_name,f.dw_name"),
+                           QStringLiteral("sum(b.ly_zsl) as sl,sum(b.ly_zje) as zje"), QStringLiteral("b.g_sn"), q);
+}
+
+Statement issuesOfGoods(const QString& goods, const IssueQuery& q) {
+  Statement st = checkedIssueLines(QStringLiteral("a.gl_djh,a.ly_rq,c.ck_name,d.de_name,b.ly_dj,b.ly_sl,b.dw_name,b.ly_zsl,"
+                                                  "b.ly_zje,e.u_name,a.ly_note"),
+                                   q);
+  st.sql += QStringLiteral(" and b.g_sn=? order by a.gl_djh desc");
+  st.params << goods;
+  return st;
+}
+
+Statement issueDetails(const IssueQuery& q) {
+  Statement st = checkedIssueLines(
+      QStringLiteral("a.gl_djh,a.ly_rq,b.g_sn,f.g_name,f.gg_name,b.dw_name,b.ly_dj,b.ly_sl,b.ly_zsl,b.ly_zje,b.ly_hhsl,"
+                     "b.ly_qxsl,c.ck_name,d.de_name,a.ly_checker,a.ly_chkrq,e.u_name,a.a_name,b.t_ph"),
+      q);
+  st.sql += QStringLiteral(" order by a.gl_djh desc,b.id");
+  return st;
+}
+
+Statement issueDepartments(const IssueQuery& q) {
+  return groupedIssueLines(QStringLiteral("a.de_sn,d.de_name,b.g_sn,f.g_name,f.gg_name,f.dw_name"),
+                           QStringLiteral("sum(b.ly_zsl) as sl,sum(b.ly_zje) as zje"), QStringLiteral("a.de_sn,b.g_sn"), q);
+}
+
+Statement issueOverview(const IssueQuery& q) {
+  // The returned quantity ly_hhsl is kept in the line's unit.
+  return groupedIssueLines(QStringLiteral("b.g_sn,f.g_name,f.gg_name,f.dw_name"),
+                           QStringLiteral("sum(b.ly_zsl) as sl,sum(coalesce(b.ly_hhsl,0)*b.g_zhxs) as thsl,"
+                                          "sum(b.ly_zsl-coalesce(b.ly_hhsl,0)*b.g_zhxs) as xhsl"),
+                           QStringLiteral("b.g_sn"), q);
+}
+
+bool deletePendingIssue(const QString& number) { return documents::deletePendingDocument(issueKind(), number); }
+
+documents::LineDeletion deletePendingIssueLine(const QString& number, qlonglong lineId) {
+  const documents::LineDeletion d = documents::deletePendingLine(issueKind(), number, lineId);
+  if (d.lineDeleted && !d.headerDeleted) rewriteIssueTotal(number);
+  return d;
+}
+
+void rewriteIssueTotal(const QString& number) {
+  books::StatementScope scope;
+  exec(QStringLiteral("update jxc_bmlyd set ly_zje=(select coalesce(sum(ly_zje),0) from jxc_bmlysp where gl_djh=?) "
+                      "where gl_djh=? and ly_status=0"),
+       {number, number});
+}
+
+QString changePendingIssueDate(const QString& number, const QString& proposedNumber, const QString& date,
+                               const QString& note) {
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  if (!books::exists(QStringLiteral("select id from jxc_bmlyd where gl_djh=? and ly_status=0 limit 1"), {number})) return {};
+  QString target = proposedNumber.isEmpty() ? number : proposedNumber;
+  if (target != number && (isDocNumberTaken(QStringLiteral("jxc_bmlysp"), QStringLiteral("gl_djh"), target) ||
+                           isDocNumberTaken(QStringLiteral("jxc_bmlyd"), QStringLiteral("gl_djh"), target)))
+    target = documents::DraftLines::freeNumber(issueKind(), date);
+  exec(QStringLiteral("update jxc_bmlyd set gl_djh=?,ly_rq=?,ly_note=? where gl_djh=? and ly_status=0"),
+       {target, purchasing::savedAt(date), sanitizeName(note.trimmed()).left(100), number});
+  exec(QStringLiteral("update jxc_bmlysp set gl_djh=? where gl_djh=?"), {target, number});
+  tx.commit();
+  return target;
+}
+
+QString issueTemplate() {
+  return QString::fromLatin1(loginState().canSeeCostPrice ? issueKind().templates.document
+                                                           : issueKind().templates.documentNoPrices);
+}
+
+QHash<QString, QString> entryIssuePrintVariables(const QString& date, const IssueEntry& e) {
+  QHash<QString, QString> v = purchasing::listPrintVariables(QDate(), QDate(), false);
+  v.remove(QStringLiteral("date1"));
+  v.remove(QStringLiteral("date2"));
+  v.insert(QStringLiteral("ckName"), e.warehouseText.trimmed());
+  v.insert(QStringLiteral("uName"), e.handlerText.trimmed());
+  v.insert(QStringLiteral("jhDate"), date.left(10));
+  v.insert(QStringLiteral("deName"), e.departmentText.trimmed());
+  for (const char* k : {"checker", "chkrq", "chker"}) v.insert(QString::fromLatin1(k), QString());
+  v.insert(QStringLiteral("Note"), e.note.trimmed());
+  return v;
+}
+
+}  // namespace production

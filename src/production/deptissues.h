@@ -1,0 +1,164 @@
+#pragma once
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "core/docactions.h"
+#include "db/database.h"
+#include "documents/draftlines.h"
+#include "documents/excellines.h"
+#include "documents/pendingdocs.h"
+#include "purchasing/receipts.h"
+
+// The department material issue (部门领用单, prefix LY) as its screen needs it, without
+// widgets: the lines (picked, scanned, from a bill of materials, a receipt's whole issue),
+// saving the issue being entered, the pending documents, the query views and the print
+// variables.  The check and its cancel go through the kind's description (docs::runCheck,
+// docs::prepareCancel/runCancel; posting in core/deptposting.h).
+//
+// A screen saves in two steps:
+//   docs::Prepared p = prepareIssueSave(draft, entry);
+//   for (q : p.questions) if (!ask(q)) return;   // the shortage question, the confirmation
+//   if (p.refused()) { show(p.refusal); return; }
+//   SaveResult r = runIssueSave(draft, entry, p.questions);
+//   if (!r.message.isEmpty()) show(r.message);  // a check that refused: the issue is pending
+namespace production {
+
+const docs::DocumentKind& issueKind();
+
+// What the entry tab shows.
+struct IssueEntry {
+  QString warehouse, warehouseText;    // comCk
+  QString department, departmentText;  // tBmmc (key selectedDeptSn)
+  QString handler, handlerText;        // comUser
+  QString note;                        // tnote
+};
+
+// The refusals in order ("单据中没有业务发生，不能保存！", "请选择经办人！", "请选择仓库！",
+// "请选择领用部门！"), then the warehouse's shortage (a question with negative stock allowed,
+// else a refusal) and the confirmation by the check-on-save setting.
+docs::Prepared prepareIssueSave(const documents::DraftLines& draft, const IssueEntry& entry);
+// In one transaction: the number re-check, the header (its total the sum of the document's own
+// lines), and, when saving means checking, the approval precheck and the check with the
+// questions `accepted` (a check that refuses leaves the issue saved and pending, with the
+// reason).  Without the check the log gets "增加未审核部门领用单…，共N种商品".
+purchasing::SaveResult runIssueSave(documents::DraftLines& draft, const IssueEntry& entry, const QStringList& accepted);
+
+// ---- Lines ----
+// The cost a new line of the goods takes in the warehouse, per base unit: under moving
+// average the stock row's average (the goods' average without one); under FIFO the oldest open
+// batch's cost, which the line then names (the goods' average and no batch without one).
+struct IssueCost {
+  double price = 0;
+  QString lotNumber;
+  qlonglong lotKey = 0;
+};
+IssueCost proposeIssueCost(const QString& goods, const QString& warehouse);
+
+// One line of `qty` units of `unit` ("" the base unit) at the proposed cost, through the draft;
+// answers its id.
+qlonglong addIssueLine(documents::DraftLines& draft, const QString& goods, double qty, const QString& warehouse,
+                       const QString& unit = {}, const QString& remark = {});
+
+// The goods picker: the goods of the warehouse (with their stock) by class, the operator's
+// staged rows (jxc_tempspxf2), staging `qty` of each goods at the proposed cost, and the copy
+// into the issue being entered or a pending issue (whose total follows).
+Statement issueGoodsList(const QString& warehouse, const QString& classCode);
+Statement stagedIssueRows(const QString& operatorName);
+int stageIssueGoods(const QStringList& goods, double qty, const QString& warehouse, const QString& operatorName);
+int copyStagedIntoIssue(documents::DraftLines& draft);
+int copyStagedIntoPendingIssue(const QString& number, const QString& operatorName);
+
+// The line editor's change of one line: quantity in the line's unit, unit cost per line unit
+// and remark (cut as entered); a pending issue's total follows.  False when the line is gone.
+bool rewriteIssueLine(qlonglong lineId, double qty, double price, const QString& remark);
+
+// The departments (de_name, de_sn) in list order.
+Statement departments();
+
+// A line's remark as entered: cut at the first "，" and at 32 characters.
+QString issueRemark(const QString& typed);
+
+// ---- Barcode entry ----
+struct IssueScanOptions {
+  bool refuseRepeatedGoods = false;  // "同一条码不能重复添加商品(&Y)"
+};
+struct IssueScan {
+  enum class Status { Empty, NotFound, AlreadyAdded, Added, Merged };
+  Status status = Status::Empty;
+  QString message;  // NotFound, AlreadyAdded: the text to show
+  QString goods;
+  qlonglong lineId = 0;
+};
+// One scan into the issue being entered: the goods by its barcode, or (auxiliary units on) by a
+// unit's barcode, which gives a line of one such unit (a carton of 12: ly_zsl 12, its cost 12 ×
+// the base cost).  With merged scans (cs_possk) the operator's line of the same goods and
+// barcode gains 1.
+IssueScan scanIssueBarcode(documents::DraftLines& draft, const QString& scanned, const QString& warehouse,
+                           const IssueScanOptions& options);
+
+// ---- Bill of materials ----
+// The materials of `qty` products by the product's bill, each needed quantity as one line in
+// the issue's warehouse at its proposed cost.  prepare: the shortage lines (materials the
+// warehouse does not hold enough of, each "配料编号：…，名称：…，"), to ask before adding.
+QStringList billShortages(const QString& product, double qty, const QString& warehouse);
+// The shortage of a bill's materials as the screen asks it (negative stock allowed) or shows
+// it as a refusal; no shortage: nothing to ask.
+docs::Prepared prepareBillLines(const QString& product, double qty, const QString& warehouse);
+int addBillLines(documents::DraftLines& draft, const QString& product, double qty, const QString& warehouse);
+
+// ---- Excel import (模板文件/部门领用单模板.xlsx: code, name, quantity, remark) ----
+struct IssueSheetRow {
+  QString code, name, qty, remark;  // trimmed cell texts
+};
+// The first sheet's rows below its heading row.  Throws platform::excel::WorkbookError.
+std::vector<IssueSheetRow> readIssueSheet(const QString& path);
+// The verdict of a row: 0 "可顺利导入", 1 "商品名称和编号不一致" (imported), 2 not imported:
+// "商品不存在", "数量不能为空", "数量格式不正确", "数量不能为零或负数".  The worst verdict wins; among
+// refusals the first in that order.
+documents::LineVerdict judgeIssueRow(const IssueSheetRow& row);
+// Stages the rows for the operator at the proposed cost in the warehouse (the operator's
+// staging rows are replaced), in one transaction.
+documents::ExcelStaging stageIssueSheet(const QString& path, const QString& warehouse, const QString& operatorName);
+// Copies the staged rows with status 0 or 1 into the issue being entered; how many.
+int importStagedIssueLines(documents::DraftLines& draft);
+
+// ---- Whole issue of a purchase receipt ----
+// Copies every line of the receipt into the issue being entered at the receipt's price and
+// amount, each naming the receipt's batch; answers the receipt's warehouse, handler and note
+// (the department stays as chosen).  Empty when the receipt is not found.
+IssueEntry issueWholeReceipt(documents::DraftLines& draft, const QString& receipt);
+
+// ---- Lists ----
+Statement entryIssueLines(const QString& number, const QString& operatorName);
+Statement issueLinesOf(const QString& number);
+// Pending issues whose number and note both contain the key, by number.
+Statement pendingIssues(const QString& key);
+
+struct IssueQuery {
+  QDate from, to;
+  QString warehouse = {}, department = {};  // "" every one
+};
+Statement checkedIssues(const IssueQuery& q);                        // 单据表
+Statement issueSummary(const IssueQuery& q);                         // 汇总表: base quantities per goods
+Statement issuesOfGoods(const QString& goods, const IssueQuery& q);  // the summary's lower list
+Statement issueDetails(const IssueQuery& q);                         // 明细表
+Statement issueDepartments(const IssueQuery& q);                     // 部门表: per department and goods
+// "综合查询": per goods of the checked issues in the range, issued, returned and consumed.
+Statement issueOverview(const IssueQuery& q);
+
+// ---- Pending documents ----
+bool deletePendingIssue(const QString& number);
+documents::LineDeletion deletePendingIssueLine(const QString& number, qlonglong lineId);
+// The header's total from the document's own lines.
+void rewriteIssueTotal(const QString& number);
+QString changePendingIssueDate(const QString& number, const QString& proposedNumber, const QString& date,
+                               const QString& note);
+
+// ---- Printing ----
+QString issueTemplate();  // "bmlyd", or "bmlyd2" without cost prices
+QHash<QString, QString> entryIssuePrintVariables(const QString& date, const IssueEntry& entry);
+
+}  // namespace production

@@ -1,0 +1,404 @@
+#include "production/ui/bmly.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QTabWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/bookssql.h"
+#include "core/loginstate.h"
+#include "core/lookups.h"
+#include "core/ui/combos.h"
+#include "core/ui/numberedit.h"
+#include "documents/listfilters.h"
+#include "documents/ui/barcodepanel.h"
+#include "documents/ui/excellines.h"
+#include "documents/ui/gridcolumns.h"
+#include "documents/ui/screenfill.h"
+#include "documents/ui/spxs_clsele.h"
+#include "platform/clock.h"
+#include "platform/messages.h"
+#include "platform/ui/grid/datagrid.h"
+#include "platform/ui/modalhost.h"
+#include "production/ui/bmly_add.h"
+#include "production/ui/bmly_sele.h"
+
+using documents::ui::DocAction;
+using documents::ui::fillCombo;
+using documents::ui::QueryView;
+using platform::grid::DataGrid;
+using platform::grid::GridColumn;
+
+namespace {
+
+using namespace documents::ui::columns;
+
+const QString kDay = QStringLiteral("yyyy-MM-dd");
+
+QList<GridColumn> bmlyLineColumns() {
+  QList<GridColumn> c{counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("dw_name", "单位", 50),
+                      text("gg_name", "规格型号"), text("color_name", "颜色", 60), number("ly_dj", "单价", M),
+                      number("ly_sl", "领用数量", Q, true), number("ly_zje", "总成本", M, true), text("t_ph", "备注", 120)};
+  for (const char* f : {"id", "gl_djh", "a_name", "ly_zsl", "g_zhxs", "g_sptm", "gl_djh2", "idck"}) c << hidden(f);
+  return c;
+}
+
+QList<GridColumn> bmlyHeaderColumns(bool checked) {
+  QList<GridColumn> c{counted(text("gl_djh", "单据号", 124)), text("ly_rq", "开单日期", 124), number("zsl", "数量", Q, true),
+                      number("ly_zje", "总成本", M, true), text("ck_name", "仓库"), text("de_name", "部门名称")};
+  if (checked) c << text("ly_checker", "审核人", 70) << text("ly_chkrq", "审核日期");
+  c << text("u_name", "经办人", 70) << text("a_name", "操作员", 70) << text("ly_note", "备注", 160);
+  for (const char* f : {"id", "ck_sn", "de_sn", "u_sn"}) c << hidden(f);
+  return c;
+}
+
+QList<GridColumn> bmlySummaryColumns() {
+  return {counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), number("sl", "领用数量", Q, true),
+          number("zje", "总成本", M, true), text("dw_name", "单位", 50), text("gg_name", "规格型号"),
+          text("color_name", "颜色", 60)};
+}
+
+QList<GridColumn> bmlyGoodsIssueColumns() {
+  return {counted(text("gl_djh", "单据号", 124)), text("ly_rq", "开单日期", 124), text("ck_name", "仓库"),
+          text("de_name", "部门名称"), number("ly_dj", "单价", M), number("ly_sl", "领用数量", Q, true),
+          text("dw_name", "单位", 50), number("ly_zje", "总成本", M, true), text("u_name", "经办人", 70),
+          text("ly_note", "备注", 120)};
+}
+
+QList<GridColumn> bmlyDetailColumns() {
+  return {counted(text("gl_djh", "领用单号", 124)), text("ly_rq", "开单日期", 124), text("g_sn", "商品编号", 90),
+          text("g_name", "商品名称", 160), text("gg_name", "规格型号"), text("dw_name", "单位", 50),
+          number("ly_dj", "单价", M), number("ly_sl", "领用数量", Q, true), number("ly_zje", "总成本", M, true),
+          number("ly_hhsl", "退回数量", Q, true), number("ly_qxsl", "核销数量", Q, true), text("ck_name", "仓库"),
+          text("de_name", "部门名称"), text("ly_checker", "审核人", 70), text("ly_chkrq", "审核日期"),
+          text("u_name", "经办人", 70), text("a_name", "操作员", 70), text("t_ph", "备注", 120)};
+}
+
+QList<GridColumn> bmlyDepartmentColumns() {
+  return {counted(text("de_name", "部门名称", 120)), text("g_sn", "商品编号", 90), text("g_name", "商品名称", 160),
+          text("gg_name", "规格型号"), text("dw_name", "单位", 50), number("sl", "领用数量", Q, true),
+          number("zje", "总成本", M, true), hidden("de_sn")};
+}
+
+documents::ui::DocumentScreenDescriptor bmlyDescriptor() {
+  documents::ui::DocumentScreenDescriptor s;
+  s.kind = &production::issueKind();
+  s.className = QStringLiteral("TF_Bmly");
+  s.caption = QStringLiteral("部门领用");
+  s.entryCaption = QStringLiteral("部门领用单");
+  s.pendingCaption = QStringLiteral("待审核领用单");
+  s.queryCaption = QStringLiteral("部门领用查询");
+  s.partnerCaption = QString();
+  s.warehouseCaption = QStringLiteral("仓库：");
+  s.dateCaption = QStringLiteral("开单日期：");
+  s.addOldCaption = QStringLiteral("领用商品添加(F2)");
+  s.importCaption = QStringLiteral("导入商品(&E)");
+  s.extraEntryButtons = {{DocAction::ImportExcel, QStringLiteral("btnDrsp"), QStringLiteral("导入商品")},
+                         {DocAction::KitReceipt, QStringLiteral("btnTlly"), QStringLiteral("材料套料领用")}};
+  s.lineColumns = bmlyLineColumns();
+  s.pendingColumns = bmlyHeaderColumns(false);
+  s.pendingLineColumns = bmlyLineColumns();
+  s.pendingNote = QStringLiteral("说明：“待审核”的部门领用单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。"
+                                 "“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
+  s.queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGridDjbView"),
+                   bmlyHeaderColumns(true), QStringLiteral("cxGridDjbLinesView"), bmlyLineColumns()},
+                  {QStringLiteral("rHzb"), QStringLiteral("汇总表"), QStringLiteral("cxGrid4View"), bmlySummaryColumns(),
+                   QStringLiteral("cxGrid5View"), bmlyGoodsIssueColumns()},
+                  {QStringLiteral("rMxb"), QStringLiteral("明细表"), QStringLiteral("cxGrid6View"), bmlyDetailColumns(), {}, {}},
+                  {QStringLiteral("rBmb"), QStringLiteral("部门表"), QStringLiteral("cxGrid7View"), bmlyDepartmentColumns(),
+                   {}, {}}};
+  return s;
+}
+
+// The rights table gates only the check and its cancel: the menu opened the screen.
+documents::ui::ScreenRights bmlyRights() {
+  documents::ui::ScreenRights r = documents::ui::stockActionRights(production::issueKind(), true);
+  return r;
+}
+
+}  // namespace
+
+const documents::ui::StockDocumentRules kBmlyRules{.pendingRows = production::pendingIssues,
+                                                   .linesOf = production::issueLinesOf,
+                                                   .deletePending = production::deletePendingIssue,
+                                                   .deletePendingLine = production::deletePendingIssueLine,
+                                                   .changePendingDate = production::changePendingIssueDate,
+                                                   .documentTemplate = production::issueTemplate,
+                                                   .pendingDateField = "ly_rq",
+                                                   .pendingNoteField = "ly_note"};
+
+TF_Bmly::TF_Bmly(QWidget* parent) : StockDocumentScreen(bmlyDescriptor(), kBmlyRules, parent) {
+  setActionRights(bmlyRights());
+  setObjectName(QStringLiteral("TF_Bmly"));
+  button(DocAction::AddOld)->setText(QStringLiteral("领用商品添加(F2)"));
+  // The department after the warehouse, the total cost at the end of the header.
+  comBm = new QComboBox(cxTab1);
+  comBm->setObjectName(QStringLiteral("comBm"));
+  lzje = new QLabel(QStringLiteral("总成本："), cxTab1);
+  if (auto* header = qobject_cast<QBoxLayout*>(cxTab1->layout()->itemAt(0)->layout())) {
+    const int at = header->indexOf(comCk) + 1;
+    header->insertWidget(at, comBm);
+    header->insertWidget(at, new QLabel(QStringLiteral("领用部门："), cxTab1));
+    header->addWidget(lzje);
+    header->addWidget(tsfje);
+  }
+  tsfje->show();
+  tsfje->setReadOnly(true);
+  // The query's department filter beside its search button.
+  comBm3 = new QComboBox(cxTab3);
+  comBm3->setObjectName(QStringLiteral("comBm3"));
+  if (auto* search = qobject_cast<QBoxLayout*>(cxTab3->layout()->itemAt(0)->layout())) {
+    search->addWidget(new QLabel(QStringLiteral("部门："), cxTab3));
+    search->addWidget(comBm3);
+  }
+  // "综合查询": the checked issues of a range per goods, of the query's department.
+  cxTab4 = new QWidget(cxPage);
+  cxTab4->setObjectName(QStringLiteral("cxTab4"));
+  tdate3 = new QDateEdit(cxTab4);
+  tdate3->setObjectName(QStringLiteral("tdate3"));
+  tdate4 = new QDateEdit(cxTab4);
+  tdate4->setObjectName(QStringLiteral("tdate4"));
+  for (QDateEdit* d : {tdate3, tdate4}) {
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(kDay);
+  }
+  btnCx4 = new QPushButton(QStringLiteral("查询(F2)"), cxTab4);
+  btnCx4->setObjectName(QStringLiteral("btnCx4"));
+  btnCx4->setAutoDefault(false);
+  cxGrid8View = new DataGrid(cxTab4);
+  cxGrid8View->setObjectName(QStringLiteral("cxGrid8View"));
+  {
+    using namespace documents::ui::columns;
+    cxGrid8View->setColumns({counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160),
+                             text("gg_name", "规格型号"), text("dw_name", "单位", 50), number("sl", "领用数量", Q, true),
+                             number("thsl", "退回数量", Q, true), number("xhsl", "消耗数量", Q, true)});
+  }
+  auto* top = new QHBoxLayout;
+  top->addWidget(new QLabel(QStringLiteral("查询时间："), cxTab4));
+  top->addWidget(tdate3);
+  top->addWidget(new QLabel(QStringLiteral("至"), cxTab4));
+  top->addWidget(tdate4);
+  top->addWidget(btnCx4);
+  top->addStretch();
+  auto* page = new QVBoxLayout(cxTab4);
+  page->addLayout(top);
+  page->addWidget(cxGrid8View);
+  cxPage->addTab(cxTab4, QStringLiteral("综合查询"));
+  connect(btnCx4, &QPushButton::clicked, this, [this] { searchOverview(); });
+}
+
+void TF_Bmly::searchOverview() {
+  documents::ui::fillGrid(cxGrid8View, production::issueOverview({tdate3->date(), tdate4->date(), {},
+                                                                  comBm3->currentData().toString()}));
+}
+
+TF_Bmly::~TF_Bmly() = default;
+
+// ---------------------------------------------------------------------------
+// Entry tab
+
+void TF_Bmly::startNewDocument() {
+  const LoginState& s = loginState();
+  const QString handler = comUser->currentText();
+  fillEmployeeCombo(comUser, QStringLiteral("u_cg"));
+  const int u = comUser->findText(handler);
+  comUser->setCurrentIndex(u >= 0 ? u : (comUser->count() > 0 ? 0 : -1));
+  fillCombo(comCk, documents::visibleWarehouses());
+  const int ck = comCk->findText(defaultWarehouseName());
+  comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
+  // The department last chosen stays; the first one on first use.
+  const QString dept = comboKey(comBm, comBm->currentIndex());
+  fillCombo(comBm, production::departments());
+  if (!dept.isEmpty()) selectKey(comBm, dept);
+  if (comBm->currentIndex() < 0 && comBm->count() > 0) comBm->setCurrentIndex(0);
+  comBm3->clear();
+  comBm3->addItem(QStringLiteral("所有部门"), QString());
+  const books::Rows depts = books::select(production::departments().sql);
+  for (int i = 0; i < depts.size(); ++i) comBm3->addItem(depts.str(i, 0), depts.str(i, 1));
+  tnote->clear();
+  const QDate today = platform::clock::today();
+  tdate3->setDate(QDate(today.year(), today.month(), 1));
+  tdate4->setDate(today);
+  cxGrid8View->clear();
+  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName, acceptedDate().toString(kDay));
+  jsn->setText(draft_->number());
+  const bool cost = s.canSeeCostPrice;
+  applyColumnRule([cost](const QString& field) -> std::optional<bool> {
+    if (field == QLatin1String("ly_dj") || field == QLatin1String("ly_zje") || field == QLatin1String("zje"))
+      return cost;
+    return std::nullopt;
+  });
+  tsfje->setVisible(cost);
+  lzje->setVisible(cost);
+  reloadLines();
+}
+
+void TF_Bmly::selectKey(QComboBox* combo, const QString& key) {
+  for (int i = 0; i < combo->count(); ++i)
+    if (comboKey(combo, i) == key) combo->setCurrentIndex(i);
+}
+
+void TF_Bmly::reloadLines() {
+  if (!draft_) return;
+  StockDocumentScreen::reloadLines();
+  // The warehouse is fixed once the issue has lines.
+  comCk->setEnabled(cxGridView->rowCount() == 0);
+  double total = 0;
+  for (int r = 0; r < cxGridView->rowCount(); ++r) total += cxGridView->num(r, QStringLiteral("ly_zje"));
+  tsfje->setValue(total);
+}
+
+Statement TF_Bmly::entryLineRows(const QString& number, const QString& operatorName) const {
+  return production::entryIssueLines(number, operatorName);
+}
+
+production::IssueEntry TF_Bmly::entryValues() const {
+  return {.warehouse = comboKey(comCk, comCk->currentIndex()), .warehouseText = comCk->currentText(),
+          .department = comboKey(comBm, comBm->currentIndex()), .departmentText = comBm->currentText(),
+          .handler = comboKey(comUser, comUser->currentIndex()), .handlerText = comUser->currentText(),
+          .note = tnote->text()};
+}
+
+documents::ui::DocumentScreen::SaveOutcome TF_Bmly::saveDocument() {
+  const production::IssueEntry entry = entryValues();
+  return runPreparedSave(production::prepareIssueSave(*draft_, entry), [&](const QStringList& accepted) {
+    return production::runIssueSave(*draft_, entry, accepted);
+  });
+}
+
+void TF_Bmly::receiveHandOver(const docs::DocTarget& target) {
+  // "整单领用" of a purchase receipt: its lines at its price, its warehouse, handler and note.
+  const production::IssueEntry e = production::issueWholeReceipt(*draft_, target.number);
+  jsn->setText(draft_->number());
+  if (e.warehouse.isEmpty()) return;
+  selectKey(comCk, e.warehouse);
+  const int u = comUser->findText(e.handlerText);
+  if (u >= 0) comUser->setCurrentIndex(u);
+  tnote->setText(e.note);
+  reloadLines();
+}
+
+void TF_Bmly::barcodeEntered(const QString& code) {
+  const production::IssueScan r = production::scanIssueBarcode(*draft_, code, comboKey(comCk, comCk->currentIndex()),
+                                                                {barcodePanel->refusesRepeats()});
+  afterScan(r.message,
+            r.status == production::IssueScan::Status::Added || r.status == production::IssueScan::Status::Merged,
+            r.lineId);
+}
+
+void TF_Bmly::editLine(bool pending) {
+  DataGrid* grid = pending ? cxGrid3View : cxGridView;
+  if (grid->rowCount() == 0) return;
+  const QVariant id = grid->currentValue(QStringLiteral("id"));
+  TF_Bmly_Sele dialog(id.toLongLong(), this);
+  platform::showModal(&dialog);
+  if (pending)
+    refreshPending(id);
+  else
+    reloadLines();
+}
+
+void TF_Bmly::pickGoods(bool pending) {
+  if (!pending && comCk->count() == 0) {
+    platform::info(QStringLiteral("请添加仓库信息！"));
+    return;
+  }
+  const QString warehouse = pending ? cxGrid2View->currentStr(QStringLiteral("ck_sn")) : comboKey(comCk, comCk->currentIndex());
+  TF_Bmly_Add dialog(warehouse, pending ? nullptr : draft_.get(), pending ? currentPendingNumber() : QString(), this);
+  platform::showModal(&dialog);
+  if (pending) {
+    refreshPending();
+  } else {
+    reloadLines();
+    if (cxGridView->rowCount() > 0) comUser->setFocus();
+  }
+}
+
+void TF_Bmly::issueBillOfMaterials() {
+  if (comCk->count() == 0) {
+    platform::info(QStringLiteral("请添加仓库信息！"));
+    return;
+  }
+  const std::optional<documents::KitChoice> kit = documents::ui::pickKit(documents::KitPickerCaller::DepartmentIssue, this);
+  if (!kit) return;
+  const QString warehouse = comboKey(comCk, comCk->currentIndex());
+  const docs::Prepared p = production::prepareBillLines(kit->productCode, kit->sets, warehouse);
+  for (const QString& q : p.questions)
+    if (!platform::ask(q)) return;
+  if (p.refused()) {
+    platform::info(p.refusal);
+    return;
+  }
+  production::addBillLines(*draft_, kit->productCode, kit->sets, warehouse);
+  jsn->setText(draft_->number());
+  reloadLines();
+}
+
+bool TF_Bmly::prepareEntryReport(platform::report::Report& report) {
+  return prepareEntryPrint(report, production::issueTemplate(),
+                           production::entryIssuePrintVariables(acceptedDate().toString(kDay), entryValues()),
+                           QStringLiteral("LY"));
+}
+
+// ---------------------------------------------------------------------------
+// Query tab
+
+production::IssueQuery TF_Bmly::currentQuery() const {
+  return {queryFrom(), queryTo(), {}, comBm3->currentData().toString()};
+}
+
+Statement TF_Bmly::queryRows(QueryView view) {
+  const production::IssueQuery q = currentQuery();
+  switch (view) {
+    case QueryView::Documents:
+      return production::checkedIssues(q);
+    case QueryView::Summary:
+      return production::issueSummary(q);
+    case QueryView::Departments:
+      return production::issueDepartments(q);
+    case QueryView::Detail:
+      break;
+  }
+  return production::issueDetails(q);
+}
+
+Statement TF_Bmly::documentsOfGoods(const QString& goods) const { return production::issuesOfGoods(goods, currentQuery()); }
+
+// ---------------------------------------------------------------------------
+// Actions
+
+void TF_Bmly::importLines() {
+  // TF_Bmly_Import: code, name, quantity and remark of each row, at the warehouse's cost.
+  const QString warehouse = comboKey(comCk, comCk->currentIndex());
+  const QString op = loginState().operatorName;
+  documents::ui::ExcelLinesVariant v{.caption = QStringLiteral("部门领用单导入"),
+                                     .templateFile = QStringLiteral("部门领用单模板.xlsx"),
+                                     .stage = [warehouse, op](const QString& path) {
+                                       return production::stageIssueSheet(path, warehouse, op);
+                                     },
+                                     .copy = [this] { production::importStagedIssueLines(*draft_); }};
+  documents::ui::ExcelLinesDialog dialog(v, {entryTarget(), draft_.get()}, this);
+  dialog.setObjectName(QStringLiteral("TF_Bmly_Import"));
+  platform::showModal(&dialog);
+  jsn->setText(draft_->number());
+  reloadLines();
+}
+
+bool TF_Bmly::isActionVisible(DocAction action) const {
+  return action == DocAction::KitReceipt || StockDocumentScreen::isActionVisible(action);
+}
+
+void TF_Bmly::onAction(DocAction action) {
+  if (action == DocAction::KitReceipt) {
+    issueBillOfMaterials();
+    return;
+  }
+  if (action == DocAction::ImportExcel) {
+    importLines();
+    return;
+  }
+  StockDocumentScreen::onAction(action);
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include "documents/ui/stockscreen.h"
+#include "production/deptissues.h"
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+namespace platform::grid {
+class DataGrid;
+}
+
+// TF_Bmly ("部门领用"): department material issues on the stock documents' frame.  The entry
+// tab holds the warehouse the goods leave (comCk), the receiving department (comBm), the
+// handler (purchasing staff) and the note, the total cost (tsfje); lines come from the goods
+// picker (TF_Bmly_Add), the line editor (TF_Bmly_Sele), the barcode panel, a bill of materials
+// ("材料套料领用") and a purchase receipt's whole issue.  The pending tab checks one or all
+// issues; the query tab lists checked issues as documents, a summary by goods, their lines or
+// per department, filtered by department, and cancels a check.  Rights: xsgl 7 entry, 8 check,
+// 9 cancel.
+class TF_Bmly : public documents::ui::StockDocumentScreen {
+  Q_OBJECT
+ public:
+  explicit TF_Bmly(QWidget* parent = nullptr);
+  ~TF_Bmly() override;
+
+  QComboBox* comBm = nullptr;   // the receiving department (key de_sn)
+  QComboBox* comBm3 = nullptr;  // the query's department filter ("所有部门" first)
+  QLabel* lzje = nullptr;       // "总成本："
+  // "综合查询": issued, returned and consumed per goods in a range.
+  QWidget* cxTab4 = nullptr;
+  QDateEdit *tdate3 = nullptr, *tdate4 = nullptr;
+  QPushButton* btnCx4 = nullptr;
+  platform::grid::DataGrid* cxGrid8View = nullptr;
+  void searchOverview();
+
+  void reloadLines() override;
+  production::IssueEntry entryValues() const;
+  production::IssueQuery currentQuery() const;
+
+ protected:
+  Statement entryLineRows(const QString& number, const QString& operatorName) const override;
+  bool prepareEntryReport(platform::report::Report& report) override;
+  void pickGoods(bool pending) override;
+  void editLine(bool pending) override;
+  Statement queryRows(documents::ui::QueryView view) override;
+  Statement documentsOfGoods(const QString& goods) const override;
+
+  void startNewDocument() override;
+  void receiveHandOver(const docs::DocTarget& target) override;
+  SaveOutcome saveDocument() override;
+  void onAction(documents::ui::DocAction action) override;
+  bool isActionVisible(documents::ui::DocAction action) const override;
+  QString cancelOffDocumentsMessage() const override { return QStringLiteral("批量取消只能在单据表进行！"); }
+  void barcodeEntered(const QString& code) override;
+
+ private:
+  void issueBillOfMaterials();
+  void importLines();
+  void selectKey(QComboBox* combo, const QString& key);
+};

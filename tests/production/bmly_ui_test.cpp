@@ -1,0 +1,259 @@
+// The department issue screen offscreen, as an operator uses it: a scan and a pick, the save
+// that checks, the issue in the query tab's views and the cancel of its check; the screen
+// opened by a receipt's whole issue; the line editor; the shell's factory.  Message boxes are
+// scripted and dialogs seen by the modal host.
+#include <QComboBox>
+#include <QFileInfo>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/bookssql.h"
+#include "core/doccheck.h"
+#include "core/loginstate.h"
+#include "core/ui/combos.h"
+#include "core/ui/numberedit.h"
+#include "documents/docfixture.h"
+#include "documents/ui/barcodepanel.h"
+#include "documents/ui/printsink.h"
+#include "platform/report/report.h"
+#include "platform/ui/grid/datagrid.h"
+#include "production/ui/bmly.h"
+#include "production/ui/bmly_add.h"
+#include "production/ui/bmly_sele.h"
+#include "production/ui/productionscreens.h"
+#include "purchasing/receipts.h"
+#include "shell/screenhelpers.h"
+
+using documents::ui::DocAction;
+using documents::ui::DocTab;
+using documents::ui::QueryView;
+using testing_support::count;
+using testing_support::num;
+using testing_support::ScriptedMessages;
+
+namespace {
+
+const QString kMain = QStringLiteral("100001");
+
+class BmlyUiTest : public DocumentsTest {
+ protected:
+  void SetUp() override {
+    DocumentsTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    testing_support::setSetting("cs_cs032", 0);
+    testing_support::setSetting("cs_kc", 0);
+    testing_support::setSetting("cs_shdj", 1);
+    books::exec("update jxc_goods set g_sptm='690111' where g_sn='G1'");
+    receipt_ = receive("G1", 20, 8);
+    receive("G2", 10, 4);
+  }
+
+  static QString receive(const QString& goods, double qty, double price) {
+    testing_support::DocHeader h;
+    h.date = "2023-05-01";
+    h.note = "来料";
+    const QString n = testing_support::storePurchaseReceipt(h, {{goods, qty, price}});
+    EXPECT_TRUE(checkPurchaseReceipt(n).posted());
+    return n;
+  }
+  static double stock(const QString& goods) {
+    return num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {goods, kMain});
+  }
+  static int rowOf(platform::grid::DataGrid* g, const QString& goods) {
+    for (int r = 0; r < g->rowCount(); ++r)
+      if (g->str(r, "g_sn") == goods) return r;
+    return -1;
+  }
+
+  QString receipt_;
+};
+VERINTO_ENGINES(BmlyUiTest);
+
+TEST_P(BmlyUiTest, ScanPickSaveWithCheckViewAndCancel) {
+  TF_Bmly s;
+  QString number;
+  showFromMenu(s, [&] {
+    for (int i = 0; i < s.comCk->count(); ++i)
+      if (comboKey(s.comCk, i) == kMain) s.comCk->setCurrentIndex(i);
+    EXPECT_EQ(s.comBm->currentText(), "默认部门");
+    // A scan adds one piece of the screws.
+    s.barcodePanel->edit()->setText("690111");
+    QTest::keyClick(s.barcodePanel->edit(), Qt::Key_Return);
+    ASSERT_EQ(s.lineGrid()->rowCount(), 1);
+    EXPECT_EQ(s.lineGrid()->str(0, "dw_name"), "个");
+    EXPECT_EQ(s.button(DocAction::AddOld)->text(), "领用商品添加(F2)");
+    EXPECT_TRUE(s.button(DocAction::KitReceipt)->isVisibleTo(&s));
+    // The picker adds 2 nuts.
+    ModalScript modal;
+    modal.then([](QDialog* d) {
+      auto* picker = qobject_cast<TF_Bmly_Add*>(d);
+      EXPECT_NE(picker, nullptr);
+      if (!picker) return QDialog::Rejected;
+      picker->tsl->setText("2");
+      const int row = rowOf(picker->cxGridView, "G2");
+      EXPECT_GE(row, 0);
+      picker->cxGridView->selectRows({row});
+      picker->pickSelected();
+      EXPECT_EQ(picker->cxGrid1View->rowCount(), 1);
+      picker->confirm();
+      return QDialog::Accepted;
+    });
+    s.trigger(DocAction::AddOld);
+    ASSERT_EQ(s.lineGrid()->rowCount(), 2);
+    EXPECT_FALSE(s.comCk->isEnabled());
+    EXPECT_DOUBLE_EQ(s.tsfje->value(), 8 + 8);
+    number = s.draft().number();
+    {
+      ScriptedMessages msgs;
+      msgs.expectQuestion("单据保存后将直接审核，是否确认保存？", true);
+      QTest::keyClick(&s, Qt::Key_F5);
+      EXPECT_TRUE(msgs.allConsumed());
+    }
+    EXPECT_EQ(s.lineGrid()->rowCount(), 0);
+    EXPECT_EQ(count("select count(*) from jxc_bmlyd where gl_djh=? and ly_status=1", {number}), 1);
+    EXPECT_DOUBLE_EQ(stock("G1"), 19);
+    EXPECT_DOUBLE_EQ(stock("G2"), 8);
+
+    // The query tab lists it in every view.
+    s.showTab(DocTab::Query);
+    s.tdate1->setDate(QDate(2023, 5, 1));
+    for (auto view : {QueryView::Summary, QueryView::Detail, QueryView::Departments}) {
+      s.setQueryView(view);
+      s.trigger(DocAction::SearchQuery);
+      EXPECT_EQ(s.queryGrid(view)->rowCount(), 2) << int(view);
+    }
+    s.setQueryView(QueryView::Documents);
+    s.trigger(DocAction::SearchQuery);
+    ASSERT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 1);
+    EXPECT_EQ(s.queryLowerGrid(QueryView::Documents)->rowCount(), 2);
+    // "综合查询" of the month: 1 + 2 issued, nothing returned.
+    s.cxPage->setCurrentWidget(s.cxTab4);
+    s.btnCx4->click();
+    ASSERT_EQ(s.cxGrid8View->rowCount(), 2);
+    EXPECT_DOUBLE_EQ(s.cxGrid8View->num(rowOf(s.cxGrid8View, "G2"), "xhsl"), 2);
+    s.showTab(DocTab::Query);
+    // The cancel asked for off the document list.
+    s.setQueryView(QueryView::Summary);
+    {
+      ScriptedMessages msgs;
+      msgs.expectInfo("批量取消只能在单据表进行！");
+      s.trigger(DocAction::CancelCheck);
+      EXPECT_TRUE(msgs.allConsumed());
+    }
+    s.setQueryView(QueryView::Documents);
+    // Filtered by another department it is not listed.
+    s.comBm3->setCurrentIndex(s.comBm3->findText("生产部"));
+    s.trigger(DocAction::SearchQuery);
+    EXPECT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 0);
+    s.comBm3->setCurrentIndex(0);
+    s.trigger(DocAction::SearchQuery);
+    // The cancel of its check.
+    ScriptedMessages msgs;
+    msgs.expectQuestion(number, true);
+    s.trigger(DocAction::CancelCheck);
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 0);
+  });
+  EXPECT_EQ(count("select count(*) from jxc_bmlyd where gl_djh=? and ly_status=0", {number}), 1);
+  EXPECT_DOUBLE_EQ(stock("G1"), 20);
+  EXPECT_DOUBLE_EQ(stock("G2"), 10);
+  EXPECT_EQ(count("select count(*) from jxc_yyfy where gl_djh=?", {number}), 0);
+  EXPECT_TRUE(testing_support::booksViolations().isEmpty());
+}
+
+TEST_P(BmlyUiTest, SavingWithoutLinesIsRefused) {
+  TF_Bmly s;
+  showFromMenu(s, [&] {
+    ScriptedMessages msgs;
+    msgs.expectInfo("单据中没有业务发生，不能保存！");
+    s.trigger(DocAction::Save);
+    EXPECT_TRUE(msgs.allConsumed());
+  });
+  EXPECT_EQ(count("select count(*) from jxc_bmlyd"), 0);
+}
+
+TEST_P(BmlyUiTest, TheReceiptsWholeIssueOpensTheScreenWithItsLines) {
+  docs::DocTarget target;
+  ASSERT_EQ(purchasing::wholeIssue(receipt_, &target), "");
+  loginState().handOvers = {target};
+  TF_Bmly s;
+  ModalScript modal;
+  modal.then([&](QDialog* d) {
+    EXPECT_EQ(d, &s);
+    EXPECT_EQ(s.lineGrid()->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(s.lineGrid()->num(0, "ly_sl"), 20);
+    EXPECT_DOUBLE_EQ(s.lineGrid()->num(0, "ly_dj"), 8);
+    EXPECT_EQ(s.tnote->text(), "来料");
+    // The line editor changes its quantity.
+    ModalScript editor;
+    editor.then([](QDialog* e) {
+      auto* sele = qobject_cast<TF_Bmly_Sele*>(e);
+      EXPECT_NE(sele, nullptr);
+      if (!sele) return QDialog::Rejected;
+      sele->tsl->setText("5");
+      EXPECT_TRUE(sele->confirm());
+      return QDialog::Accepted;
+    });
+    s.trigger(DocAction::ModifyLine);
+    EXPECT_DOUBLE_EQ(s.lineGrid()->num(0, "ly_sl"), 5);
+    EXPECT_DOUBLE_EQ(s.lineGrid()->num(0, "ly_zje"), 40);
+    // Closing without saving: "否" drops the lines.
+    ScriptedMessages msgs;
+    msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::No);
+    EXPECT_TRUE(s.requestClose());
+    return QDialog::Rejected;
+  });
+  s.openHandedOver();
+  loginState().handOvers.clear();
+  EXPECT_EQ(count("select count(*) from jxc_bmlysp"), 0);
+}
+
+// Every list of the screen prints on the issue's own template.
+TEST_P(BmlyUiTest, ListsPrintOnTheIssueTemplates) {
+  testing_support::installShippedReports({QStringLiteral("bmly*.vrt")});
+  QStringList printed;
+  documents::ui::printSink() = [&](const platform::report::Report& r, documents::ui::PrintWay, QWidget*) {
+    printed << QFileInfo(r.templateFile()).baseName();
+    return true;
+  };
+  testing_support::setSetting("cs_shdj", 0);
+  TF_Bmly s;
+  showFromMenu(s, [&] {
+    s.barcodePanel->edit()->setText("690111");
+    QTest::keyClick(s.barcodePanel->edit(), Qt::Key_Return);
+    {
+      ScriptedMessages msgs;
+      msgs.expectQuestion("单据保存后处于“未审核”状态，是否确认保存？", true);
+      s.trigger(DocAction::Save);
+      EXPECT_TRUE(msgs.allConsumed());
+    }
+    s.showTab(DocTab::Pending);
+    s.trigger(DocAction::SearchPending);
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
+    s.trigger(DocAction::ViewPending);
+    s.trigger(DocAction::PrintPendingList);
+    ASSERT_TRUE(docs::runCheck(docs::kind("LY"), s.cxGrid2View->currentStr("gl_djh")).posted());
+    s.showTab(DocTab::Query);
+    s.tdate1->setDate(QDate(2023, 5, 1));
+    for (auto view : {QueryView::Documents, QueryView::Summary, QueryView::Detail, QueryView::Departments}) {
+      s.setQueryView(view);
+      s.trigger(DocAction::SearchQuery);
+      s.trigger(DocAction::PrintQueryList);
+    }
+  });
+  documents::ui::resetPrintSink();
+  EXPECT_EQ(printed, QStringList({"bmlyd", "bmlydsh", "bmlydjb", "bmlyhzb", "bmlymxb", "bmlyhzbbm"}));
+}
+
+TEST_P(BmlyUiTest, TheShellOpensTheScreen) {
+  const auto screens = production::productionScreens();
+  ASSERT_TRUE(screens.contains("TF_Bmly"));
+  std::unique_ptr<QDialog> d(screens.value("TF_Bmly")(nullptr));
+  EXPECT_EQ(d->objectName(), "TF_Bmly");
+  EXPECT_EQ(d->windowTitle(), "部门领用");
+}
+
+}  // namespace

@@ -1,0 +1,336 @@
+// The department issue's rules without widgets, on both engines: the save (refusals, the
+// question by the check-on-save setting, the total from the document's own lines), lines by
+// barcode, staging and a bill of materials, the whole issue of a receipt, the pending
+// documents and the query views.
+#include <gtest/gtest.h>
+#include <xlsxwriter.h>
+
+#include <QTemporaryDir>
+#include <array>
+
+#include "core/bookssql.h"
+#include "core/docactions.h"
+#include "core/doccheck.h"
+#include "core/loginstate.h"
+#include "db/datamodule.h"
+#include "documents/stagingarea.h"
+#include "production/deptissues.h"
+#include "support/books.h"
+
+using namespace testing_support;
+using production::IssueEntry;
+using Status = purchasing::SaveResult::Status;
+
+namespace {
+
+using IssueRowCells = std::array<QString, 4>;
+
+const QString kScrew = QStringLiteral("40000001");
+const QString kPlate = QStringLiteral("40000002");
+const QString kFrame = QStringLiteral("40000003");  // the product of a bill
+const QString kNew = QStringLiteral("40000004");    // never received
+const QString kStore = QStringLiteral("100001");
+const QString kDay = QStringLiteral("2023-05-08");
+
+class DeptIssues : public BooksTest {
+ protected:
+  void SetUp() override {
+    BooksTest::SetUp();
+    if (IsSkipped()) return;
+    platform::clock::fix(QDateTime(QDate(2023, 5, 8), QTime(9, 30)));
+    addGoods(kScrew, QStringLiteral("螺丝"), 3, 3);
+    addGoods(kPlate, QStringLiteral("钢板"), 8, 8);
+    addGoods(kFrame, QStringLiteral("支架"), 30, 30);
+    addGoods(kNew, QStringLiteral("新料"), 7, 7);
+    dm().execSql("update jxc_goods set g_sptm='6901' where g_sn=?", {kScrew});
+    dm().execSql("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs,g_sptm) values (?,'箱',12,'6912')", {kScrew});
+    setSetting("cs_fzdw", 1);
+    setSetting("cs_kc", 0);
+    setSetting("cs_cs032", 0);
+  }
+  void TearDown() override {
+    platform::clock::release();
+    BooksTest::TearDown();
+  }
+
+  QString receive(double qty, double price, const QString& goods = kScrew) {
+    DocHeader h;
+    h.date = "2023-05-02";
+    h.note = "来料";
+    const QString n = storePurchaseReceipt(h, {{goods, qty, price}});
+    EXPECT_EQ(checkPurchaseReceipt(n).status, docs::ActionResult::Status::Posted);
+    return n;
+  }
+
+  documents::DraftLines draft() { return {production::issueKind(), loginState().operatorName, kDay}; }
+
+  static IssueEntry entry() {
+    return {.warehouse = kStore, .warehouseText = "主仓库", .department = "100002", .departmentText = "生产部",
+            .handler = "100001", .handlerText = "经办人", .note = "领料"};
+  }
+
+  // Saves as the screen does, answering every question Yes.
+  purchasing::SaveResult save(documents::DraftLines& d, const IssueEntry& e) {
+    const docs::Prepared p = production::prepareIssueSave(d, e);
+    EXPECT_FALSE(p.refused()) << p.refusal.toStdString();
+    return production::runIssueSave(d, e, p.questions);
+  }
+};
+
+TEST_P(DeptIssues, SaveRefusalsInOrder) {
+  receive(10, 3);
+  struct Case {
+    const char* name;
+    bool lines;
+    IssueEntry entry;
+    const char* refusal;
+  };
+  IssueEntry noHandler = entry(), noStore = entry(), noDept = entry();
+  noHandler.handler.clear();
+  noStore.warehouseText.clear();
+  noDept.department.clear();
+  for (const Case& c : std::vector<Case>{{"empty", false, entry(), "单据中没有业务发生，不能保存！"},
+                                         {"no handler", true, noHandler, "请选择经办人！"},
+                                         {"no warehouse", true, noStore, "请选择仓库！"},
+                                         {"no department", true, noDept, "请选择领用部门！"}}) {
+    SCOPED_TRACE(c.name);
+    documents::DraftLines d = draft();
+    if (c.lines) production::addIssueLine(d, kScrew, 2, kStore);
+    const QString before = booksSnapshot();
+    EXPECT_EQ(production::prepareIssueSave(d, c.entry).refusal, QString::fromUtf8(c.refusal));
+    EXPECT_EQ(count("select count(*) from jxc_bmlyd"), 0);
+    d.discard();
+  }
+}
+
+// Saving checks at once (cs_shdj on); the header's total is the document's own lines'.
+TEST_P(DeptIssues, SaveChecksAndTotalsTheOwnLines) {
+  receive(100, 3);
+  setSetting("cs_shdj", 1);
+  documents::DraftLines d = draft();
+  production::addIssueLine(d, kScrew, 10, kStore);
+  // Another operator's line under the same number is not this document's.
+  dm().execSql("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_zsl,g_zhxs,ly_dj,ly_zje,a_name,ly_flag) values "
+               "(?,?,1,1,1,3,3,'别人',1)",
+               {d.number(), kScrew});
+  const docs::Prepared p = production::prepareIssueSave(d, entry());
+  ASSERT_EQ(p.questions.size(), 1);
+  EXPECT_TRUE(p.questions.first().startsWith("单据保存后将直接审核，是否确认保存？"));
+  const purchasing::SaveResult r = production::runIssueSave(d, entry(), p.questions);
+  EXPECT_EQ(r.status, Status::Checked) << r.message.toStdString();
+  EXPECT_NEAR(num("select ly_zje from jxc_bmlyd where gl_djh=?", {r.number}), 30, 1e-8);
+  EXPECT_EQ(text("select ly_status||'/'||de_sn||'/'||ly_note from jxc_bmlyd where gl_djh=?", {r.number}), "1/100002/领料");
+  EXPECT_NEAR(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {kScrew, kStore}), 90, 1e-8);
+  EXPECT_NEAR(num("select fy_je from jxc_yyfy where gl_djh=?", {r.number}), -30, 1e-8);
+  EXPECT_TRUE(booksViolations().isEmpty());
+}
+
+TEST_P(DeptIssues, SaveUncheckedLogsAndStaysPending) {
+  receive(100, 3);
+  setSetting("cs_shdj", 0);
+  documents::DraftLines d = draft();
+  production::addIssueLine(d, kScrew, 2, kStore);
+  const docs::Prepared p = production::prepareIssueSave(d, entry());
+  EXPECT_TRUE(p.questions.last().startsWith("单据保存后处于“未审核”状态，是否确认保存？"));
+  const purchasing::SaveResult r = production::runIssueSave(d, entry(), p.questions);
+  EXPECT_EQ(r.status, Status::Saved);
+  EXPECT_EQ(count("select count(*) from jxc_log where log_note=?", {QString("增加未审核部门领用单" + r.number + "，共1种商品")}),
+            1);
+  books::Rows rows = books::select(production::pendingIssues({}).sql, production::pendingIssues({}).params);
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows.str(0, "gl_djh"), r.number);
+  EXPECT_EQ(rows.str(0, "de_name"), "生产部");
+  // A key must be in the number and in the note.
+  const Statement none = production::pendingIssues("领料X");
+  EXPECT_EQ(books::select(none.sql, none.params).size(), 0);
+}
+
+// A shortage under negative stock refused ends the save before anything is written.
+TEST_P(DeptIssues, SaveRefusesAShortage) {
+  receive(20, 3);
+  documents::DraftLines d = draft();
+  production::addIssueLine(d, kScrew, 2, kStore, "箱");
+  EXPECT_EQ(production::prepareIssueSave(d, entry()).refusal.toStdString(),
+            QString("该单据中至少一种商品库存不足，\r\n\r\n“" + kScrew + "”：不能领用！").toStdString());
+}
+
+TEST_P(DeptIssues, CartonBarcodeAddsOneCartonAtTwelveTimesTheCost) {
+  receive(100, 3);
+  documents::DraftLines d = draft();
+  const production::IssueScan s = production::scanIssueBarcode(d, "6912", kStore, {});
+  ASSERT_EQ(s.status, production::IssueScan::Status::Added);
+  EXPECT_EQ(text("select dw_name from jxc_bmlysp where id=?", {s.lineId}), "箱");
+  EXPECT_NEAR(num("select ly_sl from jxc_bmlysp where id=?", {s.lineId}), 1, 1e-8);
+  EXPECT_NEAR(num("select ly_zsl from jxc_bmlysp where id=?", {s.lineId}), 12, 1e-8);
+  EXPECT_NEAR(num("select ly_dj from jxc_bmlysp where id=?", {s.lineId}), 36, 1e-8);
+  EXPECT_EQ(production::scanIssueBarcode(d, "999", kStore, {}).status, production::IssueScan::Status::NotFound);
+  EXPECT_EQ(production::scanIssueBarcode(d, "6901", kStore, {true}).status,
+            production::IssueScan::Status::AlreadyAdded);
+}
+
+TEST_P(DeptIssues, RemarkIsCutAtTheChineseComma) {
+  EXPECT_EQ(production::issueRemark(" 左侧，右侧"), "左侧");
+  EXPECT_EQ(production::issueRemark(QString(40, 'x')).size(), 32);
+  // A pick of more than 300 goods at once is refused.
+  EXPECT_EQ(documents::pickRefusal(301, 1, false).value_or(""), "批量添加不能超过300行！");
+  EXPECT_FALSE(documents::pickRefusal(300, 1, false).has_value());
+}
+
+TEST_P(DeptIssues, StagedGoodsAreCopiedIntoTheIssueAndIntoAPendingOne) {
+  receive(100, 3);
+  const QString op = loginState().operatorName;
+  documents::DraftLines d = draft();
+  production::stageIssueGoods({kScrew, kPlate}, 2, kStore, op);
+  EXPECT_EQ(count("select count(*) from jxc_tempspxf2 where a_name=?", {op}), 2);
+  EXPECT_EQ(production::copyStagedIntoIssue(d), 2);
+  EXPECT_EQ(count("select count(*) from jxc_tempspxf2 where a_name=?", {op}), 0);
+  EXPECT_NEAR(num("select ly_dj from jxc_bmlysp where gl_djh=? and g_sn=?", {d.number(), kScrew}), 3, 1e-8);
+  EXPECT_NEAR(num("select ly_dj from jxc_bmlysp where gl_djh=? and g_sn=?", {d.number(), kPlate}), 8, 1e-8)
+      << "no stock row: the goods' average";
+  setSetting("cs_shdj", 0);
+  setSetting("cs_kc", 1);
+  const purchasing::SaveResult r = save(d, entry());
+  production::stageIssueGoods({kScrew}, 1, kStore, op);
+  production::copyStagedIntoPendingIssue(r.number, op);
+  EXPECT_NEAR(num("select ly_zje from jxc_bmlyd where gl_djh=?", {r.number}), 6 + 16 + 3, 1e-8);
+  // Deleting lines rewrites the total; the last one takes the header.
+  const qlonglong first = text("select min(id) from jxc_bmlysp where gl_djh=?", {r.number}).toLongLong();
+  production::deletePendingIssueLine(r.number, first);
+  EXPECT_NEAR(num("select ly_zje from jxc_bmlyd where gl_djh=?", {r.number}), 16 + 3, 1e-8);
+  for (const QString& id : {text("select min(id) from jxc_bmlysp where gl_djh=?", {r.number}),
+                            text("select max(id) from jxc_bmlysp where gl_djh=?", {r.number})})
+    production::deletePendingIssueLine(r.number, id.toLongLong());
+  EXPECT_EQ(count("select count(*) from jxc_bmlyd where gl_djh=?", {r.number}), 0);
+}
+
+// A bill of 2 screws and 1 new material a frame: 5 frames need 10 screws (priced in the
+// issue's warehouse under both costings) and 5 of the material no warehouse holds.
+TEST_P(DeptIssues, BillOfMaterialsAddsEveryMaterial) {
+  dm().execSql("insert into jxc_plxx (g_sn,pl_gsn,ck_sn,pl_sl) values (?,?,'100002',2)", {kFrame, kScrew});
+  dm().execSql("insert into jxc_plxx (g_sn,pl_gsn,ck_sn,pl_sl) values (?,?,'100002',1)", {kFrame, kNew});
+  for (int method : {0, 1}) {
+    SCOPED_TRACE(method);
+    setSetting("cs_cs032", method);
+    dm().execSql("delete from jxc_bmlysp");
+    if (method == 0) receive(8, 4);
+    if (method == 1) {
+      dm().execSql("delete from jxc_rklist");
+      dm().execSql("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,gl_sysl,gl_dqkc,ck_sn,id2) "
+                   "values ('qc','','2023-01-01',?,5,8,40,8,0,?,7)",
+                   {kScrew, kStore});
+    }
+    const QStringList shortages = production::billShortages(kFrame, 5, kStore);
+    EXPECT_EQ(shortages.size(), 2) << shortages.join("|").toStdString();
+    documents::DraftLines d = draft();
+    EXPECT_EQ(production::addBillLines(d, kFrame, 5, kStore), 2);
+    EXPECT_NEAR(num("select ly_sl from jxc_bmlysp where gl_djh=? and g_sn=?", {d.number(), kScrew}), 10, 1e-8);
+    EXPECT_NEAR(num("select ly_dj from jxc_bmlysp where gl_djh=? and g_sn=?", {d.number(), kScrew}), method ? 5 : 4,
+                1e-8);
+    EXPECT_NEAR(num("select ly_sl from jxc_bmlysp where gl_djh=? and g_sn=?", {d.number(), kNew}), 5, 1e-8);
+    EXPECT_NEAR(num("select ly_dj from jxc_bmlysp where gl_djh=? and g_sn=?", {d.number(), kNew}), 7, 1e-8)
+        << "an unstocked material at the goods' average";
+  }
+}
+
+TEST_P(DeptIssues, WholeIssueOfAReceipt) {
+  const QString receipt = receive(10, 3);
+  documents::DraftLines d = draft();
+  const IssueEntry e = production::issueWholeReceipt(d, receipt);
+  EXPECT_EQ(e.warehouse, kStore);
+  EXPECT_EQ(e.note, "来料");
+  EXPECT_EQ(e.department, "") << "the department stays as chosen";
+  EXPECT_NEAR(num("select ly_sl from jxc_bmlysp where gl_djh=?", {d.number()}), 10, 1e-8);
+  EXPECT_NEAR(num("select ly_zje from jxc_bmlysp where gl_djh=?", {d.number()}), 30, 1e-8);
+  EXPECT_EQ(text("select gl_djh2 from jxc_bmlysp where gl_djh=?", {d.number()}), receipt);
+  EXPECT_EQ(text("select idck from jxc_bmlysp where gl_djh=?", {d.number()}),
+            text("select id2 from jxc_jhsp where gl_djh=?", {receipt}));
+  EXPECT_TRUE(production::issueWholeReceipt(d, "CJ000").warehouse.isEmpty());
+}
+
+// The query views of a checked issue of 10 of which 4 came back: 6 consumed.
+TEST_P(DeptIssues, QueryViewsAndOverview) {
+  receive(100, 3);
+  setSetting("cs_shdj", 1);
+  documents::DraftLines d = draft();
+  production::addIssueLine(d, kScrew, 10, kStore);
+  const purchasing::SaveResult r = save(d, entry());
+  ASSERT_EQ(r.status, Status::Checked) << r.message.toStdString();
+  dm().execSql("update jxc_bmlysp set ly_hhsl=4 where gl_djh=?", {r.number});
+  const production::IssueQuery q{QDate(2023, 5, 1), QDate(2023, 5, 31)};
+  const auto rows = [](const Statement& s) { return books::select(s.sql, s.params); };
+  EXPECT_EQ(rows(production::checkedIssues(q)).str(0, "gl_djh"), r.number);
+  EXPECT_NEAR(rows(production::issueSummary(q)).num(0, "sl"), 10, 1e-8);
+  EXPECT_EQ(rows(production::issuesOfGoods(kScrew, q)).size(), 1);
+  EXPECT_EQ(rows(production::issueDetails(q)).str(0, "de_name"), "生产部");
+  EXPECT_NEAR(rows(production::issueDepartments(q)).num(0, "zje"), 30, 1e-8);
+  const books::Rows o = rows(production::issueOverview(q));
+  EXPECT_NEAR(o.num(0, "sl"), 10, 1e-8);
+  EXPECT_NEAR(o.num(0, "thsl"), 4, 1e-8);
+  EXPECT_NEAR(o.num(0, "xhsl"), 6, 1e-8);
+  EXPECT_EQ(rows(production::checkedIssues({QDate(2023, 5, 1), QDate(2023, 5, 31), {}, "100001"})).size(), 0);
+}
+
+// Operators bound to warehouses see only the issues of theirs.
+TEST_P(DeptIssues, WarehouseBinding) {
+  receive(100, 3);
+  setSetting("cs_shdj", 0);
+  documents::DraftLines d = draft();
+  production::addIssueLine(d, kScrew, 1, kStore);
+  save(d, entry());
+  setSetting("cs_cgyh", "1");
+  loginState().roleSn = "100009";
+  dm().execSql("update jxc_ckxx set ck_asn='999999'");
+  const Statement s = production::pendingIssues({});
+  EXPECT_EQ(books::select(s.sql, s.params).size(), 0);
+  dm().execSql("update jxc_ckxx set ck_asn=?", {QString("," + loginState().operatorSn + ",")});
+  EXPECT_EQ(books::select(s.sql, s.params).size(), 1);
+}
+
+// The import's verdicts: the worst wins, so an unknown code is "商品不存在" whatever its name
+// cell; a quantity that is not a number is refused.  5 rows, 2 refused: 5/3/2.
+TEST_P(DeptIssues, ImportVerdictsAndStaging) {
+  struct Case {
+    IssueRowCells cells;
+    int status;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {{kScrew, "螺丝", "2", "左侧，右侧"}, 0, "可顺利导入"},
+      {{kPlate, "别名", "1", ""}, 1, "商品名称和编号不一致"},
+      {{"NOPE", "别名", "1", ""}, 2, "商品不存在"},
+      {{kScrew, "螺丝", "两个", ""}, 2, "数量格式不正确"},
+      {{kPlate, "钢板", "3", ""}, 0, "可顺利导入"},
+  };
+  for (const Case& c : cases) {
+    const documents::LineVerdict v = production::judgeIssueRow({c.cells[0], c.cells[1], c.cells[2], c.cells[3]});
+    EXPECT_EQ(v.status, c.status) << c.cells[0].toStdString();
+    EXPECT_EQ(v.text.toStdString(), std::string(c.text));
+  }
+  EXPECT_EQ(production::judgeIssueRow({kScrew, "螺丝", "", ""}).text, "数量不能为空");
+  EXPECT_EQ(production::judgeIssueRow({kScrew, "螺丝", "0", ""}).text, "数量不能为零或负数");
+
+  receive(100, 3);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("领用.xlsx");
+  lxw_workbook* book = workbook_new(path.toLocal8Bit().constData());
+  lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+  const char* heads[] = {"商品编号", "商品名称", "领用数量", "备注"};
+  for (int col = 0; col < 4; ++col) worksheet_write_string(sheet, 0, col, heads[col], nullptr);
+  for (int r = 0; r < static_cast<int>(cases.size()); ++r)
+    for (int col = 0; col < 4; ++col)
+      worksheet_write_string(sheet, r + 1, col, cases[r].cells[col].toUtf8().constData(), nullptr);
+  ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+
+  const documents::ExcelStaging st = production::stageIssueSheet(path, kStore, loginState().operatorName);
+  EXPECT_EQ(documents::importSummary(st).toStdString(),
+            QString("导入完毕\r\n\r\n共5条记录\r\n\r\n成功导入3条\r\n\r\n失败2条").toStdString());
+  documents::DraftLines d = draft();
+  EXPECT_EQ(production::importStagedIssueLines(d), 3);
+  EXPECT_NEAR(num("select ly_dj from jxc_bmlysp where gl_djh=? and g_sn=?", {d.number(), kScrew}), 3, 1e-8);
+  EXPECT_EQ(text("select t_ph from jxc_bmlysp where gl_djh=? and g_sn=?", {d.number(), kScrew}), "左侧");
+  EXPECT_NEAR(num("select sum(ly_sl) from jxc_bmlysp where gl_djh=? and g_sn=?", {d.number(), kPlate}), 4, 1e-8);
+}
+
+VERINTO_ENGINES(DeptIssues);
+
+}  // namespace
