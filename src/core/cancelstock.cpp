@@ -9,6 +9,7 @@
 #include "core/oplog.h"
 #include "core/rounding.h"
 #include "core/stockstep.h"
+#include "core/stocktakeposting.h"
 
 using namespace books;
 using namespace books::cancel;
@@ -216,6 +217,7 @@ void unpostStocktake(Session& s) {
     deleteExpenses(number, {QStringLiteral("商品盘点单") + number + QStringLiteral("成本差额")});
     stock::takeBackBatches(number, {.made = true});
     if (fifoCosting()) putBackCountedLayers(number, take.warehouse);
+    else stock::dropEmptyStockRows(take.warehouse, stocktakeGoodsCountedFromNothing(number));
     s.writeCancelLog();
   });
 }

@@ -7,6 +7,7 @@
 #include "core/lossposting.h"
 #include "core/purchaseposting.h"
 #include "core/salesposting.h"
+#include "core/stocktakeposting.h"
 #include "core/transferposting.h"
 
 namespace docs {
@@ -258,7 +259,16 @@ std::vector<DocumentKind> buildKinds() {
        .rights = {.module = "kcgl", .entry = 5, .check = 6, .cancel = 7, .checkerCancel = 7},
        .screenClass = "TF_Kcpd", .screenCaption = "库存盘点", .menuFunction = "库存盘点！",
        .printKind = "kcpd", .printPrefix = "PD", .logCancel = "取消审核库存盘点单：",
-       .cancelQuestion = "您的操作将取消当前的单据，确认吗？", .cancel = &unpostStocktake, .line = stockLines("pd_sl", "pd_dj", "pd_zje")},
+       .cancelQuestion = "您的操作将取消当前的单据，确认吗？", .post = &postStocktake, .cancel = &unpostStocktake,
+       // The book quantities kc_sl and kc_zsl are the line's own (the stock row's when it was
+       // counted); the header sums pd_sl and kc_sl.
+       .line = stockLines("pd_sl", "pd_dj", "pd_zje"),
+       .head = {.note = "pd_note", .qtyTotal = "pd_sl", .bookQtyTotal = "kc_sl"},
+       .settings = {.checkOnSave = "cs_shdj", .ownTotalDecimals = "cs_zjews"},
+       .texts = {.entryTab = "库存盘点单", .pendingTab = "待审核盘点单", .queryTab = "库存盘点查询",
+                 .savedLog = "增加库存盘点单", .deletedLog = "删除库存盘点单："},
+       .templates = {.document = "kcpdd", .pendingList = "kcpddsh", .documentList = "kcpddjb",
+                     .detailList = "kcpdmxb"}},
       {.prefix = "CF", .name = "商品拆分单", .headerTable = "jxc_cfd", .lineTable = "jxc_cfsp",
        .dateColumn = "cf_cfrq", .statusColumn = "cf_status", .checkerColumn = "cf_checker", .checkDateColumn = "cf_chkrq",
        .ledgerFlag = "cf", .stock = S::Both, .rights = {.module = "kcgl", .cancel = 15, .checkerCancel = 15},

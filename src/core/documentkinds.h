@@ -89,6 +89,11 @@ struct HeaderColumns {
   const char* freightPayer = "";  // "j_yffs"
   const char* contract = "";      // "ht_sn"
   const char* returned = "";      // "j_th": 1 once returned in full
+  // Quantity totals of the lines a pending document's header keeps (stocktakes): the sum of
+  // the lines' quantity column, and the sum of the lines' column of the same name as the
+  // second ("pd_sl" and "kc_sl").
+  const char* qtyTotal = "";
+  const char* bookQtyTotal = "";
 };
 
 // The settings an entry screen of the kind reads (column names of jxc_xtcs).

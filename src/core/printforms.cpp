@@ -113,6 +113,9 @@ const QList<PrintForm>& printForms() {
       {"kcdbdjb", "库存调拨单据表", "", "", true},
       {"kcdbhzb", "库存调拨汇总表", "", "", true},
       {"kcdbmxb", "库存调拨明细表", "", "", true},
+      {"kcpddsh", "待审核盘点单", "", "", true},
+      {"kcpddjb", "库存盘点单据表", "", "", true},
+      {"kcpdmxb", "库存盘点明细表", "", "", true},
       {"bsbydsh", "报损报溢待审核表", "", "", true},
       {"bsbydjb", "报损报溢单据表", "", "", true},
       {"bsbyhzb", "报损报溢汇总表", "", "", true},
@@ -256,6 +259,11 @@ const QStringList* receiptListColumns(const QString& templateName) {
       {"kcdbdjb", {"gl_djh", "dcck", "drck", "db_dbrq", "db_checker", "db_chkrq", "u_name", "a_name", "db_note"}},
       {"kcdbhzb", {"g_sn", "g_name", "sl", "zje", "dw_name", "gg_name", "color_name", "g_bz"}},
       {"kcdbmxb", {"gl_djh", "db_dbrq", "g_sn", "g_name", "gg_name", "dcck", "drck", "db_dj", "db_sl", "db_zje", "u_name"}},
+      // The stocktake screen's lists.
+      {"kcpddsh", {"gl_djh", "pd_rq", "pd_sl", "kc_sl", "cysl", "ck_name", "a_name", "pd_note"}},
+      {"kcpddjb", {"gl_djh", "pd_rq", "pd_sl", "kc_sl", "cysl", "ck_name", "a_name", "pd_checker", "pd_chkrq", "pd_note"}},
+      {"kcpdmxb", {"gl_djh", "pd_rq", "g_sn", "g_name", "dw_name", "gg_name", "pd_sl", "kc_sl", "cysl", "pd_dj", "pd_zje",
+                   "ck_name", "pd_checker", "pd_chkrq"}},
       // The cash and bank journal's lists: the unchecked entries, the checked detail with its
       // running balance, the per-account summary.
       {"xjyhdsh", {"xj_rq", "gl_djh", "xj_dlx", "xj_je", "xj_kmmc", "ghs_name", "u_name", "a_name", "xj_note", "xj_ljje",
@@ -292,7 +300,7 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
     const QStringList company = {"comName", "comTele", "comLxr", "comNote", "comAddress"};
     QStringList vars = company;
     // The pending lists and the current stock have no date range.
-    static const QStringList pendingLists = {"cgjhdsh", "cgthdsh", "spxsdsh", "kcdbdsh", "xsthdsh", "kccx"};
+    static const QStringList pendingLists = {"cgjhdsh", "cgthdsh", "spxsdsh", "kcdbdsh", "xsthdsh", "kccx", "kcpddsh"};
     if (!pendingLists.contains(base)) vars << "date1" << "date2";
     if (base == "cgjhdjb" || base == "spxsdjb") vars << "bTitle";
     if (base == "jxctjmxb" || base == "kccx") vars << "ckName";

@@ -179,6 +179,16 @@ double followingPaid(const DocumentKind& k, double payable, double currentPaid) 
 }
 
 void rewritePendingTotals(const DocumentKind& k, const QString& number) {
+  // The quantity totals a kind's header keeps follow every operator's lines of the number.
+  if (!QLatin1String(k.head.qtyTotal).isEmpty()) {
+    const QString counted = DocumentKind::col(k.line.qty), book = DocumentKind::col(k.head.bookQtyTotal);
+    books::exec(QStringLiteral("update ") + k.header() + QStringLiteral(" set ") + DocumentKind::col(k.head.qtyTotal) +
+                    QStringLiteral("=(select coalesce(sum(") + counted + QStringLiteral("),0) from ") + k.lines() +
+                    QStringLiteral(" where gl_djh=?),") + book + QStringLiteral("=(select coalesce(sum(") + book +
+                    QStringLiteral("),0) from ") + k.lines() + QStringLiteral(" where gl_djh=?) where gl_djh=? and ") +
+                    k.status() + QStringLiteral("=0"),
+                {number, number, number});
+  }
   // A kind whose header keeps no amounts has none to follow its lines.
   if (QLatin1String(k.head.payable).isEmpty()) return;
   const double paid = linesTotal(k, number, true);

@@ -92,7 +92,8 @@ double followingPaid(const docs::DocumentKind& kind, double payable, double curr
 // transaction: payable without the balancing goods (with it where the kind says so), paid with
 // it; when the document leaves the rest payable (settlement 1) and the paid amount starts at 0
 // (paid-default setting on), only the payable is written.  Nothing for a kind whose header
-// names no payable column.
+// names no payable column.  A kind whose header keeps quantity totals (a stocktake's counted
+// and book quantities) has them rewritten as sums of the lines first.
 void rewritePendingTotals(const docs::DocumentKind& kind, const QString& number);
 
 }  // namespace documents

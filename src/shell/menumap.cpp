@@ -101,7 +101,7 @@ std::vector<MenuEntry> buildMap() {
   // 库存管理
   m.push_back(kindRow({b("btn_Menu3_Btn1", G::Stock)}, "DB", K, Availability::Built));
   m.push_back(kindRow({b("btn_Menu3_Btn3", G::Stock)}, "BS", K, Availability::Built));
-  m.push_back(withFifo(kindRow({b("btn_Menu3_Btn4", G::Stock)}, "PD", K),
+  m.push_back(withFifo(kindRow({b("btn_Menu3_Btn4", G::Stock)}, "PD", K, Availability::Built),
                        s("TF_KcpdXc", "库存盘点")));
   m.push_back(row({b("btn_Menu3_Btn6", G::Stock)}, "库存报警查询！", "kcgl", {11}, s("TF_Kcbj", "今日事件提醒", Availability::Built), U));
 

@@ -242,7 +242,9 @@ class CancelProperty : public BooksTest {
         number = c.store(b);
         before = checkfix::snapshotAll(c.derived, number);
       }
-      if (c.kind->checkable())
+      // A kind checked through its description; under FIFO a kind whose batch branch is not
+      // built yet (the stocktake) is checked by the fixtures' check.
+      if (c.kind->checkable() && !(costMethod == 1 && c.check))
         expectPosted(docs::runCheck(*c.kind, number));
       else if (c.check)
         c.check(number);

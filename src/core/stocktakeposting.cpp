@@ -1,0 +1,104 @@
+#include "core/stocktakeposting.h"
+
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/errors.h"
+#include "core/oplog.h"
+#include "core/postingrows.h"
+#include "core/rounding.h"
+#include "core/smallroutines.h"
+#include "core/stockstep.h"
+#include "platform/clock.h"
+
+using namespace books;
+
+namespace {
+
+// The line's book quantities as the stock row holds them now (0 without a stock row), and
+// its difference amount from them.
+void refreshBookQuantities(const QString& number, const QString& warehouse) {
+  Rows lines = select(QStringLiteral("select a.id,a.pd_sl,coalesce(a.pd_dj,0),coalesce(b.kc_sl,0),coalesce(b.kc_zsl,0) "
+                                     "from jxc_kcpdsp a left join jxc_kcsp b on b.g_sn=a.g_sn and b.ck_sn=? "
+                                     "where a.gl_djh=? order by a.id"),
+                      {warehouse, number});
+  for (int i = 0; i < lines.size(); ++i) {
+    const double counted = lines.num(i, 1), price = lines.num(i, 2), book = lines.num(i, 3);
+    exec(QStringLiteral("update jxc_kcpdsp set kc_sl=?,kc_zsl=?,pd_zje=?,id2=id where id=?"),
+         {round8(book), round8(lines.num(i, 4)), stocktakeDifferenceAmount(counted, book, price), lines.integer(i, 0)});
+  }
+}
+
+void insertStocktakeLedgerRows(const QString& number) {
+  exec(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gg_name,color_name,"
+                      "gl_dj,gl_sl,gl_zje,gl_je,gl_lr,gl_dzl,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gl_sysl,"
+                      "gl_fdmc,gl_dqkc,gl_kc,gl_kczje,gl_pjjj,gl_checker,gl_chkrq,gl_sqsl,gl_sqje,gl_note,gl_tax,"
+                      "gl_taxje,gl_lsj,gl_taxdj,id2,idck,gl_djh2) "
+                      "select 'pd',b.gl_djh,c.pd_rq,b.g_sn,d.g_name,d.g_jm,d.dw_name,d.gg_name,d.color_name,"
+                      "coalesce(b.pd_dj,0),b.pd_sl-b.kc_sl,coalesce(b.pd_zje,0),coalesce(b.pd_zje,0),0,1,e.u_name,"
+                      "b.a_name,f.ck_sn,f.ck_name,'','库存盘点',b.pd_sl,'',0,0,0,coalesce(b.pd_dj,0),?,?,0,0,"
+                      "c.pd_note,0,0,0,coalesce(b.pd_dj,0),b.id2,0,'' "
+                      "from jxc_kcpdsp b,jxc_kcpd c,jxc_goods d,jxc_user e,jxc_ckxx f where b.gl_djh=c.gl_djh and "
+                      "b.g_sn=d.g_sn and c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and c.pd_status=1 and b.gl_djh=? and "
+                      "abs(b.pd_sl-b.kc_sl)>0.000000005 order by b.id"),
+       {operatorName(), platform::clock::todayText(), number});
+}
+
+}  // namespace
+
+double stocktakeDifferenceAmount(double counted, double book, double price) {
+  const double x = (counted - book) * price;
+  return settingOn(QStringLiteral("cs_zjews")) ? roundTo(x, totalDecimals()) : round8(x);
+}
+
+QStringList stocktakeGoodsCountedFromNothing(const QString& number) {
+  QStringList goods;
+  Rows r = select(QStringLiteral("select distinct g_sn from jxc_kcpdsp where gl_djh=? and abs(coalesce(kc_sl,0))<0.000000005 "
+                                 "and abs(coalesce(kc_zsl,0))<0.000000005 order by g_sn"),
+                  {number});
+  for (int i = 0; i < r.size(); ++i) goods << r.str(i, 0);
+  return goods;
+}
+
+void postStocktake(const QString& number) {
+  StatementScope scope;
+  if (fifoCosting())
+    throw CoreError(QStringLiteral("先进先出成本核算方式下，库存盘点单") + number +
+                    QStringLiteral("只能在批次盘点中审核！"));
+  Rows h = readDocumentHeader(QStringLiteral("select a.ck_sn,a.pd_rq,a.u_sn from jxc_kcpd a,jxc_user b,jxc_ckxx c "
+                                             "where a.u_sn=b.u_sn and a.ck_sn=c.ck_sn and a.pd_status=1 and a.gl_djh=? "
+                                             "order by a.id desc limit 1"),
+                              number, QStringLiteral("经办人或仓库"));
+  refuseMissingGoods(QStringLiteral("jxc_kcpdsp"), number);
+  const QString warehouse = h.str(0, 0), date = h.str(0, 1), handler = h.str(0, 2);
+
+  refreshBookQuantities(number, warehouse);
+  insertStocktakeLedgerRows(number);
+  ensureDiscountGoodsStockRows(date.left(7));
+
+  // The stock at hand moves by the row's difference; the book stock becomes the count too,
+  // so it moves by the count less the book stock the line recorded.
+  Rows rows = select(QStringLiteral("select a.id,a.g_sn,a.gl_sl,a.gl_dj,a.gl_zje,a.gl_kdrq,a.gl_flag,b.pd_sl-b.kc_zsl "
+                                    "as book from jxc_goodslist a,jxc_kcpdsp b where a.gl_djh=b.gl_djh and "
+                                    "a.id2=b.id2 and a.gl_djh=? and a.gl_flag='pd' order by a.id"),
+                     {number});
+  stock::Step step;
+  double sum = 0;
+  int moved = 0;
+  for (stock::Movement& m : stock::movementsOf(rows, {.warehouse = warehouse})) {
+    m.atHand = m.quantity;
+    m.quantity = round8(rows.num(m.row, QStringLiteral("book")));
+    sum += m.value;
+    ++moved;
+    step.post(m);
+  }
+  writeLog(QStringLiteral("库存盘点单通过") + number + QStringLiteral("审核，共") + QString::number(moved) +
+           QStringLiteral("个商品"));
+
+  sum = round8(sum);
+  if (sum == 0) return;
+  const QString side = sum < 0 ? QStringLiteral("费用") : QStringLiteral("收入");
+  exec(QStringLiteral("insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc,fy_flag,de_sn,"
+                      "fy_kmmc,fy_chk) values (?,?,?,?,?,?,?,?,?,'100001','现金','1')"),
+       {number, date, side, sum, handler, QString(QStringLiteral("商品盘点单") + number + QStringLiteral("成本差额")),
+        operatorName(), side, sum < 0 ? QStringLiteral("1") : QStringLiteral("2")});
+}

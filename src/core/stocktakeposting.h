@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The stocktake (库存盘点单, PD) under moving-average costing: its posting, run by the kind's
+// check (docs::runCheck, core/docactions.h) inside the check's transaction once the header is
+// marked checked.
+//
+// The book quantities of every line are read again from the warehouse's stock row at this
+// moment and written onto the line (kc_sl, kc_zsl and the difference amount pd_zje), so the
+// ledger, the stock row and the goods' total agree even when stock moved between entry and
+// check.  Each line whose count differs from its book quantity gives one goods-ledger row
+// "pd" (signed difference, partner name "库存盘点", id2 = the line's id) through the core's
+// stock step: the stock row becomes the count (made at the line's cost when the goods had
+// none), the goods' total moves by the difference and the warehouse's ledger of the goods is
+// walked from the row.  The sum of the rows' amounts, when not 0, is one checked expense
+// (shortage) or income (surplus) "商品盘点单" + number + "成本差额"; the log says
+// "库存盘点单通过…审核，共N个商品".
+//
+// A header whose handler or warehouse is gone, or a line whose goods is gone, refuses the
+// check (CoreError).  Under FIFO costing the batch stocktake posts; this one refuses.
+void postStocktake(const QString& number);
+
+// The difference amount of a stocktake line: (counted − book) × cost price, rounded to the
+// total decimals when totals have their own decimals (cs_zjews), else kept to 8 places.
+double stocktakeDifferenceAmount(double counted, double book, double price);
+
+// The goods of a stocktake whose book quantities were 0 when it was checked: the stock rows
+// its check may have made, which its cancel drops again once they hold nothing.
+QStringList stocktakeGoodsCountedFromNothing(const QString& number);

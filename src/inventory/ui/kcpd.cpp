@@ -1,0 +1,362 @@
+#include "inventory/ui/kcpd.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+
+#include "core/bookslinks.h"
+#include "core/formats.h"
+#include "core/loginstate.h"
+#include "core/lookups.h"
+#include "core/ui/asking.h"
+#include "core/ui/combos.h"
+#include "documents/batchactions.h"
+#include "documents/listfilters.h"
+#include "documents/ui/barcodepanel.h"
+#include "documents/ui/gridcolumns.h"
+#include "documents/ui/screenfill.h"
+#include "inventory/ui/kcpd_dialogs.h"
+#include "platform/messages.h"
+#include "platform/ui/grid/datagrid.h"
+#include "platform/ui/modalhost.h"
+
+using documents::ui::DocAction;
+using documents::ui::QueryView;
+using documents::ui::fillCombo;
+using platform::grid::DataGrid;
+using platform::grid::GridColumn;
+
+namespace {
+
+using namespace documents::ui::columns;
+
+const QString kKcpdDay = QStringLiteral("yyyy-MM-dd");
+
+// The lines of a stocktake as the entry, pending and query grids show them.
+QList<GridColumn> kcpdLineColumns(bool withNumber) {
+  QList<GridColumn> c;
+  if (withNumber) c << counted(text("gl_djh", "单据号", 124));
+  c << (withNumber ? text("g_sn", "商品编号", 90) : counted(text("g_sn", "商品编号", 90))) << text("g_name", "商品名称", 160)
+    << text("gg_name", "规格型号") << text("color_name", "颜色", 60) << text("dw_name", "单位", 50)
+    << number("pd_sl", "盘点数量", Q, true) << number("kc_sl", "库存数量", Q, true) << number("cysl", "差异数量", Q, true)
+    << number("pd_dj", "核算单价", M) << number("pd_zje", "盈亏金额", M, true);
+  for (const char* f : {"id", "a_name", "kc_zsl"}) c << hidden(f);
+  return c;
+}
+
+QList<GridColumn> kcpdHeaderColumns(bool checked) {
+  QList<GridColumn> c{counted(text("gl_djh", "单据号", 124)), text("pd_rq", "盘点日期", 124),
+                      number("pd_sl", "盘点数量", Q, true), number("kc_sl", "库存数量", Q, true),
+                      number("cysl", "差异数量", Q, true), text("ck_name", "仓库名称"), text("a_name", "操作员", 70)};
+  if (checked) c << text("pd_checker", "审核人", 70) << text("pd_chkrq", "审核日期");
+  c << text("pd_note", "备注", 160);
+  for (const char* f : {"id", "ck_sn", "u_sn"}) c << hidden(f);
+  return c;
+}
+
+QList<GridColumn> kcpdDetailColumns() {
+  return {counted(text("gl_djh", "单据号", 124)), text("pd_rq", "盘点日期", 124), text("g_sn", "商品编号", 90),
+          text("g_name", "商品名称", 160), text("dw_name", "单位", 50), text("gg_name", "规格型号"),
+          text("color_name", "颜色", 60), number("pd_sl", "盘点数量", Q, true), number("kc_sl", "库存数量", Q, true),
+          number("cysl", "差异数量", Q, true), number("pd_dj", "核算单价", M), number("pd_zje", "盈亏金额", M, true),
+          text("ck_name", "仓库名称"), text("a_name", "操作员", 70), text("pd_checker", "审核人", 70),
+          text("pd_chkrq", "审核日期")};
+}
+
+documents::ui::DocumentScreenDescriptor kcpdDescriptor() {
+  documents::ui::DocumentScreenDescriptor s;
+  s.kind = &docs::kind("PD");
+  const docs::ScreenTexts& t = s.kind->texts;
+  s.className = QStringLiteral("TF_Kcpd");
+  s.caption = QStringLiteral("库存盘点");
+  s.entryCaption = QString::fromUtf8(t.entryTab);
+  s.pendingCaption = QString::fromUtf8(t.pendingTab);
+  s.queryCaption = QString::fromUtf8(t.queryTab);
+  s.partnerCaption = QString();
+  s.warehouseCaption = QStringLiteral("盘点仓库：");
+  s.dateCaption = QStringLiteral("盘点日期：");
+  s.addOldCaption = QStringLiteral("产品添加(F2)");
+  s.importCaption = QStringLiteral("盘点数据导入");
+  s.lineColumns = kcpdLineColumns(false);
+  s.pendingColumns = kcpdHeaderColumns(false);
+  s.pendingLineColumns = kcpdLineColumns(true);
+  s.pendingNote = QStringLiteral("说明：“待审核”的盘点单只有变成“已审核”状态后，才会使库存量发生变化。"
+                                 "“已审核”状态的单据不允许再修改，“待审核”的单据允许修改");
+  // The summary view is not offered: its radio is hidden.
+  s.queryViews = {{QStringLiteral("rDjb3"), QStringLiteral("单据表"), QStringLiteral("cxGrid4View"),
+                   kcpdHeaderColumns(true), QStringLiteral("cxGrid5View"), kcpdLineColumns(true)},
+                  {QStringLiteral("rHzb3"), QStringLiteral("汇总表"), QStringLiteral("cxGridHzView"), kcpdDetailColumns(),
+                   {}, {}},
+                  {QStringLiteral("rMxb3"), QStringLiteral("明细表"), QStringLiteral("cxGrid6View"), kcpdDetailColumns(),
+                   {}, {}}};
+  return s;
+}
+
+}  // namespace
+
+const inventory::ui::StockDocumentRules kKcpdRules{.pendingRows = inventory::pendingStocktakes,
+                                                   .linesOf = inventory::stocktakeLinesOf,
+                                                   .deletePending = inventory::deletePendingStocktake,
+                                                   .deletePendingLine = inventory::deletePendingStocktakeLine,
+                                                   .changePendingDate = inventory::changePendingStocktakeDate,
+                                                   .documentTemplate = [] {
+                                                     return QString::fromLatin1(docs::kind("PD").templates.document);
+                                                   },
+                                                   .pendingDateField = "pd_rq",
+                                                   .pendingNoteField = "pd_note"};
+
+TF_Kcpd::TF_Kcpd(QWidget* parent) : StockDocumentScreen(kcpdDescriptor(), kKcpdRules, parent) {
+  documents::ui::ScreenRights rights = inventory::ui::stockActionRights(*descriptor().kind, false);
+  rights.rows.push_back({.actions = {DocAction::CancelAll}, .anyOf = {descriptor().kind->rights.cancel}});
+  setActionRights(rights);
+  setObjectName(QStringLiteral("TF_Kcpd"));
+  button(DocAction::AddOld)->setText(descriptor().addOldCaption);
+  if (QPushButton* b = button(DocAction::CancelAll)) {
+    b->setText(QStringLiteral("取消盘点之后的全部单据"));
+    b->setObjectName(QStringLiteral("btnUnChkAll"));
+  }
+  if (QPushButton* b = button(DocAction::CancelCheck)) b->setObjectName(QStringLiteral("btn_UnChk"));
+  if (auto* r = findChild<QRadioButton*>(QStringLiteral("rHzb3"))) r->hide();
+  // The two totals of the operator's lines under the grid.
+  tkcsl = new QLineEdit(cxTab1);
+  tkcsl->setObjectName(QStringLiteral("tkcsl"));
+  tpdsl = new QLineEdit(cxTab1);
+  tpdsl->setObjectName(QStringLiteral("tpdsl"));
+  for (QLineEdit* e : {tkcsl, tpdsl}) {
+    e->setReadOnly(true);
+    e->setMaximumWidth(120);
+  }
+  auto* totals = new QHBoxLayout;
+  totals->addWidget(new QLabel(QStringLiteral("库存数量："), cxTab1));
+  totals->addWidget(tkcsl);
+  totals->addWidget(new QLabel(QStringLiteral("盘点数量："), cxTab1));
+  totals->addWidget(tpdsl);
+  totals->addStretch();
+  if (auto* page = qobject_cast<QBoxLayout*>(cxTab1->layout())) page->addLayout(totals);
+  // The query's key: the number on the document list, the goods on the line list.
+  tkey3 = new QLineEdit(cxTab3);
+  tkey3->setObjectName(QStringLiteral("tkey3"));
+  auto* LKey3 = new QLabel(QStringLiteral("单据编号信息："), cxTab3);
+  LKey3->setObjectName(QStringLiteral("LKey3"));
+  connect(queryPages, &QStackedWidget::currentChanged, LKey3, [LKey3](int page) {
+    LKey3->setText(page == 0 ? QStringLiteral("单据编号信息：") : QStringLiteral("商品名称编号："));
+  });
+  if (auto* search = qobject_cast<QBoxLayout*>(cxTab3->layout()->itemAt(0)->layout())) {
+    search->addWidget(LKey3);
+    search->addWidget(tkey3);
+  }
+  connect(tkey3, &QLineEdit::returnPressed, this, [this] { searchQuery(); });
+}
+
+TF_Kcpd::~TF_Kcpd() = default;
+
+// ---------------------------------------------------------------------------
+// Entry tab
+
+void TF_Kcpd::startNewDocument() {
+  const LoginState& s = loginState();
+  fillEmployeeCombo(comUser, QStringLiteral("u_kc"));
+  if (comUser->count() > 0) comUser->setCurrentIndex(0);
+  fillCombo(comCk, documents::visibleWarehouses());
+  const int ck = comCk->findText(defaultWarehouseName());
+  comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
+  tnote->clear();
+  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName, acceptedDate().toString(kKcpdDay));
+  jsn->setText(draft_->number());
+  const bool cost = s.canSeeCostPrice;
+  applyColumnRule([cost](const QString& field) -> std::optional<bool> {
+    if (field == QLatin1String("pd_dj") || field == QLatin1String("pd_zje")) return cost;
+    return std::nullopt;
+  });
+  reloadLines();
+}
+
+void TF_Kcpd::reloadLines() {
+  if (!draft_) return;
+  StockDocumentScreen::reloadLines();
+  comCk->setEnabled(cxGridView->rowCount() == 0);
+  updateBottomJe();
+}
+
+void TF_Kcpd::updateBottomJe() {
+  if (!draft_ || !tkcsl) return;
+  const inventory::StocktakeTotals t = inventory::entryStocktakeTotals(draft_->number(), draft_->operatorName());
+  const QString pattern = qtyColumnDisplayFormat(books::qtyDecimals());
+  tkcsl->setText(formatFloat(pattern, t.book));
+  tpdsl->setText(formatFloat(pattern, t.counted));
+}
+
+QString TF_Kcpd::entryWarehouse() const { return comboKey(comCk, comCk->currentIndex()); }
+
+Statement TF_Kcpd::entryLineRows(const QString& number, const QString& operatorName) const {
+  return inventory::entryStocktakeLines(number, operatorName);
+}
+
+inventory::StocktakeEntry TF_Kcpd::entryValues() const {
+  return {entryWarehouse(), comCk->currentText(), comboKey(comUser, comUser->currentIndex()), comUser->currentText(),
+          tnote->text()};
+}
+
+documents::ui::DocumentScreen::SaveOutcome TF_Kcpd::saveDocument() {
+  const inventory::StocktakeEntry entry = entryValues();
+  return runPreparedSave(inventory::prepareStocktakeSave(*draft_, entry), [&](const QStringList& accepted) {
+    return inventory::runStocktakeSave(*draft_, entry, accepted);
+  });
+}
+
+void TF_Kcpd::barcodeEntered(const QString& code) {
+  const inventory::StocktakeScan r = inventory::scanStocktakeBarcode(*draft_, code, entryWarehouse());
+  jsn->setText(draft_->number());
+  barcodePanel->edit()->clear();
+  if (!r.message.isEmpty()) {
+    // A code typed with a full-width comma keeps the part before it.
+    if (r.status == inventory::StocktakeScan::Status::NotFound) barcodePanel->edit()->setText(r.code);
+    platform::info(r.message);
+  }
+  if (r.status != inventory::StocktakeScan::Status::Added) return;
+  reloadLines();
+  cxGridView->locate(QStringLiteral("id"), r.lineId);
+  if (barcodePanel->opensEditorAfterAdd()) editLine(false);
+  barcodePanel->edit()->setFocus();
+}
+
+void TF_Kcpd::editLine(bool pending) {
+  DataGrid* grid = pending ? cxGrid3View : cxGridView;
+  if (grid->rowCount() == 0) return;
+  const QString warehouse = pending ? cxGrid2View->currentStr(QStringLiteral("ck_sn")) : entryWarehouse();
+  TF_Kcpd_Sele dialog({pending ? inventory::StocktakeEditMode::Pending : inventory::StocktakeEditMode::Entry,
+                       grid->currentStr(QStringLiteral("g_sn")), warehouse,
+                       grid->currentValue(QStringLiteral("id")).toLongLong()},
+                      this);
+  platform::showModal(&dialog);
+  if (!pending) reloadLines();
+}
+
+void TF_Kcpd::pickGoods(bool pending) {
+  if (!pending && comCk->count() == 0) {
+    platform::info(QStringLiteral("请添加仓库信息！"));
+    return;
+  }
+  if (pending) {
+    TF_Kcpd_Add dialog(cxGrid2View->currentStr(QStringLiteral("ck_sn")), nullptr, currentPendingNumber(), this);
+    platform::showModal(&dialog);
+    refreshPending();
+    return;
+  }
+  TF_Kcpd_Add dialog(entryWarehouse(), draft_.get(), QString(), this);
+  platform::showModal(&dialog);
+  jsn->setText(draft_->number());
+  reloadLines();
+}
+
+bool TF_Kcpd::prepareEntryReport(platform::report::Report& report) {
+  return prepareEntryPrint(report, QString::fromLatin1(descriptor().kind->templates.document),
+                           inventory::entryStocktakePrintVariables(acceptedDate().toString(kKcpdDay), entryValues()),
+                           QStringLiteral("PD"));
+}
+
+// ---------------------------------------------------------------------------
+// Pending tab
+
+void TF_Kcpd::checkCurrent() {
+  const QString number = currentPendingNumber();
+  if (number.isEmpty()) return;
+  if (!platform::ask(QStringLiteral("您确定要审核当前选中的单据吗！"))) return;
+  const QString refusal = inventory::stocktakeCheckRefusal(number, cxGrid2View->currentStr(QStringLiteral("pd_rq")),
+                                                           cxGrid2View->currentStr(QStringLiteral("ck_sn")));
+  if (!refusal.isEmpty()) {
+    platform::info(refusal);
+    return;
+  }
+  const docs::ActionResult r = docs::checkAsking(*descriptor().kind, number);
+  if (r.status == docs::ActionResult::Status::NoLines) platform::info(documents::vanishedHeaderMessage(number));
+  searchPending();
+}
+
+void TF_Kcpd::checkEveryPending() {
+  if (cxGrid2View->rowCount() == 0) return;
+  if (!platform::ask(QStringLiteral("您的操作将审核当前所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
+    return;
+  // In list order; the refusals of every document are shown together afterwards.
+  QString collected;
+  for (int row = 0; row < cxGrid2View->rowCount(); ++row) {
+    const QString number = cxGrid2View->str(row, QStringLiteral("gl_djh"));
+    QString refusal = inventory::stocktakeCheckRefusal(number, cxGrid2View->str(row, QStringLiteral("pd_rq")),
+                                                       cxGrid2View->str(row, QStringLiteral("ck_sn")));
+    if (refusal.isEmpty()) {
+      const docs::ActionResult r = docs::runCheck(*descriptor().kind, number);
+      if (r.status == docs::ActionResult::Status::Refused) refusal = r.message;
+    }
+    if (!refusal.isEmpty()) collected += (collected.isEmpty() ? QString() : QStringLiteral("\r\n\r\n")) + refusal;
+  }
+  searchPending();
+  if (!collected.isEmpty()) platform::info(collected);
+}
+
+// ---------------------------------------------------------------------------
+// Query tab
+
+Statement TF_Kcpd::queryRows(QueryView view) {
+  const inventory::StocktakeQuery q{queryFrom(), queryTo(), tkey3 ? tkey3->text() : QString()};
+  return view == QueryView::Documents ? inventory::checkedStocktakes(q) : inventory::stocktakeDetails(q);
+}
+
+Statement TF_Kcpd::documentsOfGoods(const QString& goods) const {
+  Q_UNUSED(goods);
+  return {};
+}
+
+QHash<QString, QString> TF_Kcpd::queryListVariables(const QString& viewName) const {
+  return StockDocumentScreen::queryListVariables(viewName);
+}
+
+void TF_Kcpd::cancelAfterLastStocktake() {
+  if (queryView() != QueryView::Documents) {
+    platform::info(QStringLiteral("取消审核操作只能在“单据表”进行。"));
+    return;
+  }
+  if (queryGrid(QueryView::Documents)->rowCount() == 0) return;
+  const inventory::LastStocktake last = inventory::lastCheckedStocktake();
+  if (!last.found()) return;
+  if (!platform::ask(inventory::cancelAfterLastStocktakeQuestion(last))) return;
+  inventory::BulkCancel done;
+  try {
+    done = inventory::cancelAfterLastStocktake(last);
+  } catch (const std::exception& e) {
+    platform::info(QString::fromUtf8(e.what()));
+    return;
+  }
+  searchQuery();
+  platform::info(done.refusal.isEmpty() ? done.summary() : done.refusal);
+}
+
+// ---------------------------------------------------------------------------
+// Actions
+
+void TF_Kcpd::onAction(DocAction action) {
+  switch (action) {
+    case DocAction::ImportExcel: {
+      if (comCk->count() == 0) return;
+      TF_Kcpd_Import dialog(draft_.get(), entryWarehouse(), comCk->currentText(), this);
+      platform::showModal(&dialog);
+      jsn->setText(draft_->number());
+      reloadLines();
+      return;
+    }
+    case DocAction::CancelAll:
+      cancelAfterLastStocktake();
+      return;
+    default:
+      StockDocumentScreen::onAction(action);
+      return;
+  }
+}
+
+bool TF_Kcpd::isActionVisible(DocAction action) const {
+  if (action == DocAction::CancelAll) return true;
+  return StockDocumentScreen::isActionVisible(action);
+}

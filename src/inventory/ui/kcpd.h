@@ -1,0 +1,50 @@
+#pragma once
+#include "inventory/stocktakes.h"
+#include "inventory/ui/stockscreen.h"
+
+class QLineEdit;
+
+// TF_Kcpd ("库存盘点"): the stocktake under moving-average costing on the document-screen frame.
+// The entry tab holds the counted warehouse (comCk, fixed while the stocktake has lines), the
+// handler, the remark and the totals "库存数量：" (tkcsl) and "盘点数量：" (tpdsl) of the
+// operator's lines; lines come from the barcode panel, the goods picker (TF_Kcpd_Add), the
+// Excel import (TF_Kcpd_Import) and the line editor (TF_Kcpd_Sele).  The pending tab checks
+// one or all stocktakes after the test of later business (the refusals of a check-all are
+// shown together in one box) and changes a stocktake's date through TF_ModiDate; the query tab
+// lists checked stocktakes as documents (单据表) or lines (明细表), cancels a check and cancels
+// every document posted after the last stocktake.  Rights: kcgl 5 entry, 6 check, 7 cancel.
+class TF_Kcpd : public inventory::ui::StockDocumentScreen {
+  Q_OBJECT
+ public:
+  explicit TF_Kcpd(QWidget* parent = nullptr);
+  ~TF_Kcpd() override;
+
+  QLineEdit* tkcsl = nullptr;  // 库存数量
+  QLineEdit* tpdsl = nullptr;  // 盘点数量
+  QLineEdit* tkey3 = nullptr;  // the query's key
+
+  void reloadLines() override;
+  void updateBottomJe() override;
+  inventory::StocktakeEntry entryValues() const;
+  QString entryWarehouse() const;
+
+ protected:
+  Statement entryLineRows(const QString& number, const QString& operatorName) const override;
+  bool prepareEntryReport(platform::report::Report& report) override;
+  void pickGoods(bool pending) override;
+  void editLine(bool pending) override;
+  Statement queryRows(documents::ui::QueryView view) override;
+  Statement documentsOfGoods(const QString& goods) const override;
+  QHash<QString, QString> queryListVariables(const QString& viewName) const override;
+
+  void startNewDocument() override;
+  SaveOutcome saveDocument() override;
+  void onAction(documents::ui::DocAction action) override;
+  bool isActionVisible(documents::ui::DocAction action) const override;
+  void barcodeEntered(const QString& code) override;
+  void checkCurrent() override;
+  void checkEveryPending() override;
+
+ private:
+  void cancelAfterLastStocktake();
+};
