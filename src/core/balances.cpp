@@ -118,7 +118,7 @@ QString partnerLatestBalance(const QString& partnerSn, const QString& kind) {
 }
 
 void recalcPartnerLedger(const QString& partnerSn, const QString& kind, const QString& fromDate, qint64 fromId) {
-  Transaction tx(dm().ADOConn);
+  JoinedTransaction tx(dm().ADOConn);
   const double balance = recalc(partnerLedger(), {kind, partnerSn}, fromDate, fromId);
   if (kind == QStringLiteral("kh"))
     books::exec(QStringLiteral("update jxc_khxx set kh_lwje=? where kh_sn=?"), {balance, partnerSn});
@@ -132,7 +132,7 @@ QString invoiceBalanceBefore(const QString& partnerSn, const QString& kind, cons
 }
 
 void recalcInvoiceLedger(const QString& partnerSn, const QString& kind, const QString& fromDate, qint64 fromId) {
-  Transaction tx(dm().ADOConn);
+  JoinedTransaction tx(dm().ADOConn);
   recalc(invoiceLedger(), {kind, partnerSn}, fromDate, fromId);
   tx.commit();
 }
@@ -143,7 +143,7 @@ QString accountLatestBalance(const QString& accountName) {
 }
 
 void recalcAccountBalance(const QString& accountName, const QString& fromDate, qint64 fromId) {
-  Transaction tx(dm().ADOConn);
+  JoinedTransaction tx(dm().ADOConn);
   recalc(cashLedger(), {accountName}, fromDate, fromId);
   tx.commit();
 }

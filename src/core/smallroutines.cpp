@@ -58,7 +58,7 @@ void clearOperatorTempRows() {
 }
 
 void ensureDiscountGoodsStockRows(const QString&) {
-  Transaction tx(dm().ADOConn);
+  JoinedTransaction tx(dm().ADOConn);
   const books::Rows warehouses = books::select(QStringLiteral(
       "select ck_sn from jxc_ckxx where ck_sn not in (select ck_sn from jxc_kcsp where g_sn='00000000' and ck_sn is not null)"));
   for (int i = 0; i < warehouses.size(); ++i)

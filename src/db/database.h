@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 // The connection layer.  An account set is one SQLite file (WAL, busy timeout) or a
@@ -139,6 +140,24 @@ class Transaction {
  private:
   Connection& conn_;
   bool open_ = true;
+};
+
+// A routine's unit of work that joins the caller's transaction when there is one (no
+// savepoint of its own: a failure goes up to the caller, whose rollback undoes it) and is a
+// Transaction of its own otherwise.  For the small steps every posting runs inside its
+// transaction, where a savepoint would cost two round trips to a server and undo nothing the
+// caller's rollback does not.
+class JoinedTransaction {
+ public:
+  explicit JoinedTransaction(Connection& connection) {
+    if (connection.transactionDepth() == 0) own_.emplace(connection);
+  }
+  void commit() {
+    if (own_) own_->commit();
+  }
+
+ private:
+  std::optional<Transaction> own_;
 };
 
 // Runs `action` (a whole unit of work that opens the outermost transaction itself) and runs

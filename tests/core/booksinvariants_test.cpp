@@ -111,7 +111,8 @@ class RandomBooks : public BooksInvariants {
     return h;
   }
 
-  void play(const PlayRun& run, int steps) {
+  // The invariants are checked every `every` steps and at the end.
+  void play(const PlayRun& run, int steps, int every = 10) {
     // VERINTO_RANDOM_STEPS and VERINTO_RANDOM_SEED make longer or other runs by hand.
     if (qEnvironmentVariableIntValue("VERINTO_RANDOM_STEPS") > 0) steps = qEnvironmentVariableIntValue("VERINTO_RANDOM_STEPS");
     rng.seed(run.seed + qEnvironmentVariableIntValue("VERINTO_RANDOM_SEED"));
@@ -219,7 +220,7 @@ class RandomBooks : public BooksInvariants {
       else
         ++refused;
       ASSERT_NE(r.status, Status::NoLines);
-      if (step % 10 == 9) {
+      if (step % every == every - 1) {
         const QStringList v = booksViolations();
         ASSERT_TRUE(v.isEmpty()) << "after step " << step << ":\n" << v.join("\n").toStdString();
       }
@@ -238,6 +239,14 @@ TEST_P(RandomBooks, MovingAverage) { play({0, 20230506}, 60); }
 TEST_P(RandomBooks, MovingAverageAnotherSeed) { play({0, 7}, 60); }
 TEST_P(RandomBooks, Fifo) { play({1, 20230506}, 60); }
 TEST_P(RandomBooks, FifoAnotherSeed) { play({1, 7}, 60); }
+
+// A long back-dated history on a server, where the running balances and goods walks are
+// rewritten set-based: a thousand receipts, returns, sales, sales returns and money
+// documents dated at random inside three weeks, each landing before many later rows.
+TEST_P(RandomBooks, ThousandBackdatedDocumentsOnServer) {
+  if (!isPostgres()) GTEST_SKIP() << "the shorter runs cover SQLite";
+  play({0, 1000}, 1000, 100);
+}
 
 VERINTO_ENGINES(BooksInvariants);
 VERINTO_ENGINES(RandomBooks);
