@@ -98,7 +98,7 @@ documents::ui::DocumentScreenDescriptor kcpdDescriptor() {
 
 }  // namespace
 
-const inventory::ui::StockDocumentRules kKcpdRules{.pendingRows = inventory::pendingStocktakes,
+const documents::ui::StockDocumentRules kKcpdRules{.pendingRows = inventory::pendingStocktakes,
                                                    .linesOf = inventory::stocktakeLinesOf,
                                                    .deletePending = inventory::deletePendingStocktake,
                                                    .deletePendingLine = inventory::deletePendingStocktakeLine,
@@ -110,7 +110,7 @@ const inventory::ui::StockDocumentRules kKcpdRules{.pendingRows = inventory::pen
                                                    .pendingNoteField = "pd_note"};
 
 TF_Kcpd::TF_Kcpd(QWidget* parent) : StockDocumentScreen(kcpdDescriptor(), kKcpdRules, parent) {
-  documents::ui::ScreenRights rights = inventory::ui::stockActionRights(*descriptor().kind, false);
+  documents::ui::ScreenRights rights = documents::ui::stockActionRights(*descriptor().kind, false);
   rights.rows.push_back({.actions = {DocAction::CancelAll}, .anyOf = {descriptor().kind->rights.cancel}});
   setActionRights(rights);
   setObjectName(QStringLiteral("TF_Kcpd"));

@@ -1,6 +1,6 @@
 #pragma once
 #include "inventory/stocktakes.h"
-#include "inventory/ui/stockscreen.h"
+#include "documents/ui/stockscreen.h"
 
 class QLineEdit;
 
@@ -13,7 +13,7 @@ class QLineEdit;
 // shown together in one box) and changes a stocktake's date through TF_ModiDate; the query tab
 // lists checked stocktakes as documents (单据表) or lines (明细表), cancels a check and cancels
 // every document posted after the last stocktake.  Rights: kcgl 5 entry, 6 check, 7 cancel.
-class TF_Kcpd : public inventory::ui::StockDocumentScreen {
+class TF_Kcpd : public documents::ui::StockDocumentScreen {
   Q_OBJECT
  public:
   explicit TF_Kcpd(QWidget* parent = nullptr);

@@ -2,7 +2,7 @@
 #include <QDialog>
 
 #include "inventory/stocktakes.h"
-#include "inventory/ui/stockpicker.h"
+#include "documents/ui/stockpicker.h"
 
 class QLabel;
 class QLineEdit;
@@ -38,7 +38,7 @@ class TF_Kcpd_Sele : public QDialog {
 // one goods is staged through the line editor, several (at most 300) at once at their book
 // quantity, a goods already staged or already on the document with one message per add; the
 // staged rows are copied onto the document on "确定(F5)" (goods it already has are skipped).
-class TF_Kcpd_Add : public inventory::ui::StockGoodsPicker {
+class TF_Kcpd_Add : public documents::ui::StockGoodsPicker {
   Q_OBJECT
  public:
   // draft: the stocktake being entered; otherwise the pending stocktake pendingNumber.
