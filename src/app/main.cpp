@@ -11,6 +11,7 @@
 #include "platform/ui/messageboxes.h"
 #include "platform/ui/modalhost.h"
 #include "platform/ui/translations.h"
+#include "processing/ui/processingscreens.h"
 #include "purchasing/ui/purchasedialogs.h"
 #include "purchasing/ui/purchasescreens.h"
 #include "sales/ui/salesdialogs.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
   shell::installScreens(sales::salesScreens());
   shell::installScreens(inventory::inventoryScreens());
   shell::installScreens(accounts::accountsScreens());
+  shell::installScreens(processing::processingScreens());
   {
     TF_Loading splash;
     platform::showModal(&splash);

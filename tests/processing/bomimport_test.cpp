@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -221,6 +222,13 @@ TEST_P(BomImportTest, TitleOnlyBadFileAndOtherOperatorsRows) {
   EXPECT_EQ(count("select count(*) from jxc_plxxtmp"), 1);
   EXPECT_EQ(text("select a_name from jxc_plxxtmp"), "别人");
   EXPECT_EQ(count("select count(*) from jxc_plxx where g_sn='W'"), 0);
+}
+
+TEST_P(BomImportTest, TheShippedTemplatesHoldTitlesOnly) {
+  const QDir templates(QCoreApplication::applicationDirPath() + QStringLiteral("/模板文件"));
+  EXPECT_TRUE(readBomSheet(templates.filePath(QStringLiteral("配料信息模板.xlsx")), BomImportKind::OneProduct).empty());
+  EXPECT_TRUE(readBomSheet(templates.filePath(QStringLiteral("产品配料信息模板.xlsx")), BomImportKind::ManyProducts).empty());
+  EXPECT_EQ(documents::readExcelRows(templates.filePath(QStringLiteral("产品配料信息模板.xlsx")), 8).size(), 0u);
 }
 
 VERINTO_ENGINES(BomImportTest);

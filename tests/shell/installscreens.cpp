@@ -1,6 +1,7 @@
 #include "accounts/ui/accountsscreens.h"
 #include "inventory/ui/inventoryscreens.h"
 #include "masterdata/ui/masterdatascreens.h"
+#include "processing/ui/processingscreens.h"
 #include "purchasing/ui/purchasescreens.h"
 #include "sales/ui/salesscreens.h"
 #include "shell/ui/screens.h"
@@ -15,6 +16,7 @@ const bool kScreensInstalled = [] {
   shell::installScreens(sales::salesScreens());
   shell::installScreens(inventory::inventoryScreens());
   shell::installScreens(accounts::accountsScreens());
+  shell::installScreens(processing::processingScreens());
   return true;
 }();
 
