@@ -74,6 +74,30 @@ StagedColumns stagedColumns(BomImportKind kind) {
                                            : StagedColumns{QStringLiteral("t.g_sn"), QStringLiteral("t.pl_gsn")};
 }
 
+// The staging rows go in by statements of many rows each: a sheet of thousands of rows is
+// staged in a few hundred statements.
+class StagingBatch {
+ public:
+  void add(QVariantList row) {
+    params_ += row;
+    if (++rows_ == kRowsPerStatement) flush();
+  }
+  void flush() {
+    if (rows_ == 0) return;
+    QString sql = QStringLiteral(
+        "insert into jxc_plxxtmp (g_sn,pl_gsn,pl_sl,ck_sn,ck_name,pl_note,pl_wh,pl_dzl,pl_msg,a_name,pl_flag) values ");
+    for (int i = 0; i < rows_; ++i) sql += (i ? QStringLiteral(",") : QString()) + QStringLiteral("(?,?,?,?,?,?,?,?,?,?,'')");
+    exec(sql, params_);
+    params_.clear();
+    rows_ = 0;
+  }
+
+ private:
+  static constexpr int kRowsPerStatement = 50;
+  QVariantList params_;
+  int rows_ = 0;
+};
+
 }  // namespace
 
 std::vector<BomSheetRow> readBomSheet(const QString& path, BomImportKind kind) {
@@ -98,6 +122,7 @@ documents::ExcelStaging stageBomRows(BomImportKind kind, const QString& product,
   Transaction tx(books::conn());
   exec(QStringLiteral("delete from jxc_plxxtmp where a_name=?"), {op});
   const Lookups look(kind, product);
+  StagingBatch batch;
   QSet<QString> seen;
   for (const BomSheetRow& row : rows) {
     const QString main = many ? row.product : product;
@@ -124,12 +149,11 @@ documents::ExcelStaging stageBomRows(BomImportKind kind, const QString& product,
     }
     if (v.status != 0) ++staging.failures;
 
-    exec(QStringLiteral("insert into jxc_plxxtmp (g_sn,pl_gsn,pl_sl,ck_sn,ck_name,pl_note,pl_wh,pl_dzl,pl_msg,pl_flag,a_name) "
-                        "values (?,?,?,?,?,?,?,?,?,'',?)"),
-         {cellFor(many ? row.product : row.material, 32), cellFor(many ? row.material : QString(), 32), round8(quantity),
-          warehouse, cellFor(row.warehouse, 64), sanitizeInput(row.note).left(200), sanitizeInput(row.position).left(255),
-          v.status, v.text, op});
+    batch.add({cellFor(many ? row.product : row.material, 32), cellFor(many ? row.material : QString(), 32),
+               round8(quantity), warehouse, cellFor(row.warehouse, 64), sanitizeInput(row.note).left(200),
+               sanitizeInput(row.position).left(255), v.status, v.text, op});
   }
+  batch.flush();
   tx.commit();
   return staging;
 }
