@@ -85,7 +85,7 @@ TF_Cppl_Add2::TF_Cppl_Add2(const QString& product, QWidget* parent) : QDialog(pa
   for (QLabel* l : {lspbh, lspmc, lggxh, ldw, lbz}) pl->addWidget(l);
   root->addWidget(productBox);
 
-  auto* split = new QSplitter(this);
+  auto* split = split_ = new QSplitter(this);
   root->addWidget(split, 1);
 
   // Material box with the candidate pages.
@@ -348,6 +348,12 @@ void TF_Cppl_Add2::importBill() {
 
 void TF_Cppl_Add2::exportBill() {
   if (cxGrid3->rowCount() > 0) cxGrid3->exportWithDialog();
+}
+
+void TF_Cppl_Add2::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  const int bill = width() <= 1300 ? 509 : width() / 2 - 100;
+  split_->setSizes({std::max(0, split_->width() - bill), bill});
 }
 
 void TF_Cppl_Add2::keyPressEvent(QKeyEvent* event) {

@@ -6,6 +6,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QSplitter;
 class QTabWidget;
 
 namespace platform::grid {
@@ -69,6 +70,7 @@ class TF_Cppl_Add2 : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   platform::grid::DataGrid* candidateGrid() const;
@@ -81,6 +83,7 @@ class TF_Cppl_Add2 : public QDialog {
   QString product_;
   QString productType_;
   BillDrag* drag_ = nullptr;
+  QSplitter* split_ = nullptr;
 };
 
 }  // namespace processing::ui
