@@ -40,6 +40,12 @@ ExcelLinesDialog::ExcelLinesDialog(const ExcelLinesVariant& variant, const Goods
   auto* first = new QWidget(panels);
   auto* firstLayout = new QVBoxLayout(first);
   firstLayout->addWidget(new QLabel(QStringLiteral("第一步：准备导入数据"), first));
+  if (!variant.notes.isEmpty()) {
+    auto* notes = new QLabel(variant.notes, first);
+    notes->setObjectName(QStringLiteral("notes"));
+    notes->setWordWrap(true);
+    firstLayout->addWidget(notes);
+  }
   auto* link = new QLabel(QStringLiteral("<a href=\"template\">软件提供的Excel模板</a>"), first);
   link->setObjectName(QStringLiteral("templateLink"));
   connect(link, &QLabel::linkActivated, this, [this] {

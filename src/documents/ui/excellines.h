@@ -29,6 +29,7 @@ struct ExcelLinesVariant {
   // then one value per title), and the run of "导入(F5)", which answers the counts the
   // summary names (it may refuse rows that passed at reading).  No document is needed.
   QString reviewTitle = {};
+  QString notes = {};  // the operating notes of the first panel
   QStringList reviewColumns = {};
   std::function<books::Rows()> review = {};
   std::function<ExcelStaging(const ExcelStaging& read)> importStaged = {};
