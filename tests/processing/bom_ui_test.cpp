@@ -283,6 +283,19 @@ TEST_P(BomUiTest, TheOrderPickersChangeQuantityAndWarehouseOnlyAndKeepAStoredWar
   EXPECT_EQ(bill("P"), (QStringList{"X×6@100001"}));
 }
 
+TEST_P(BomUiTest, ANewLineNeedsAWarehouseTheOperatorMayUse) {
+  setSetting("cs_cgyh", "1");
+  loginState().operatorSn = "100099";  // bound to no warehouse
+  loginState().roleSn = "100002";
+  TF_Cppl_Sele sele({.mode = LineDialogTarget::Mode::EditorAdd, .product = "P", .material = "X"});
+  EXPECT_EQ(sele.comCk->count(), 0);
+  ScriptedMessages msgs;
+  msgs.expectInfo("请选择仓库！");
+  EXPECT_FALSE(sele.confirm());
+  EXPECT_TRUE(msgs.allConsumed());
+  EXPECT_EQ(count("select count(*) from jxc_plxx where g_sn='P'"), 0);
+}
+
 TEST_P(BomUiTest, ImportAWorkbookIntoTheSelectedProduct) {
   addLine({.product = "P", .material = "X", .quantity = 2});
   QTemporaryDir dir;

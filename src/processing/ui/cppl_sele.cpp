@@ -160,6 +160,13 @@ bool TF_Cppl_Sele::confirm() {
     return false;
   }
   const QString warehouse = comCk->currentIndex() >= 0 ? comboKey(comCk, comCk->currentIndex()) : QString();
+  // A new line needs a warehouse the operator may use (a line without one would be listed
+  // nowhere and still block its material).
+  if (warehouse.isEmpty() && target_.mode == LineDialogTarget::Mode::EditorAdd) {
+    platform::info(QStringLiteral("请选择仓库！"));
+    comCk->setFocus();
+    return false;
+  }
   const LineChange change{.quantity = quantity, .warehouse = warehouse, .note = tnote->text(), .position = twh->text()};
   QString refusal;
   switch (target_.mode) {
