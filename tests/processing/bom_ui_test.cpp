@@ -345,6 +345,73 @@ TEST_P(BomUiTest, ImportAWorkbookIntoTheSelectedProduct) {
   EXPECT_EQ(s.cxGrid2->rowCount(), 3);
 }
 
+TEST_P(BomUiTest, ImportManyProductsFromTheTopButtonAndModifyInTheEditorByF9) {
+  QTemporaryDir dir;
+  const QString path = QDir(dir.path()).filePath("产品配料.xlsx");
+  const QString store = text("select ck_name from jxc_ckxx where ck_sn='100002'");
+  {
+    lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    for (int c = 0; c < 8; ++c) worksheet_write_string(sheet, 0, c, "标题", nullptr);
+    const char* rows[][2] = {{"P", "X"}, {"S", "X"}, {"X", "Z"}};  // X is no product
+    for (int r = 0; r < 3; ++r) {
+      worksheet_write_string(sheet, r + 1, 0, rows[r][0], nullptr);
+      worksheet_write_string(sheet, r + 1, 2, rows[r][1], nullptr);
+      worksheet_write_number(sheet, r + 1, 4, 2, nullptr);
+      worksheet_write_string(sheet, r + 1, 5, store.toUtf8().constData(), nullptr);
+    }
+    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+  }
+  TF_Cppl s;
+  ModalScript modal;
+  modal.then([&](QDialog* d) {
+    auto* dialog = qobject_cast<TF_Cppl_Import2*>(d);
+    EXPECT_NE(dialog, nullptr);
+    if (!dialog) return int(QDialog::Rejected);
+    EXPECT_TRUE(dialog->readWorkbook(path));
+    click(dialog, "btnNext");
+    auto* grid = child<QTableWidget>(dialog, "cxGridView");
+    EXPECT_EQ(grid->columnCount(), 8);
+    EXPECT_EQ(grid->item(2, 7)->text(), "产品不是成品或半成品");
+    ScriptedMessages msgs;
+    msgs.expectInfo("导入完毕\r\n\r\n共3条记录\r\n\r\n成功导入2条\r\n\r\n失败1条");
+    QTest::keyClick(dialog, Qt::Key_F5);
+    EXPECT_TRUE(msgs.allConsumed());
+    return dialog->result();
+  });
+  click(&s, "btn_Import");
+  EXPECT_EQ(bill("P"), (QStringList{"X×2@100002"}));
+  EXPECT_EQ(bill("S"), (QStringList{"X×2@100002"}));
+  EXPECT_EQ(text("select pl_flag from jxc_plxx where g_sn='S'"), "1");
+
+  // The editor changes the line by F9; the editor's change writes no log line.
+  selectProduct(s, "P");
+  const int logs = count("select count(*) from jxc_log");
+  modal.then([&](QDialog* d) {
+    auto* editor = qobject_cast<TF_Cppl_Add2*>(d);
+    EXPECT_NE(editor, nullptr);
+    if (!editor) return int(QDialog::Rejected);
+    editor->cxGrid3->setCurrentRow(0);
+    ModalScript lineDialog;
+    lineDialog.then([](QDialog* l) {
+      auto* sele = qobject_cast<TF_Cppl_Sele*>(l);
+      EXPECT_NE(sele, nullptr);
+      if (!sele) return int(QDialog::Rejected);
+      EXPECT_DOUBLE_EQ(sele->tsl->value(), 2);
+      sele->tsl->setValue(7);
+      QTest::keyClick(sele, Qt::Key_F5);
+      return sele->result();
+    });
+    QTest::keyClick(editor, Qt::Key_F9);
+    EXPECT_EQ(editor->cxGrid3->str(0, QStringLiteral("pl_sl")).toDouble(), 7);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    return editor->result();
+  });
+  s.addMaterials();
+  EXPECT_EQ(bill("P"), (QStringList{"X×7@100002"}));
+  EXPECT_EQ(count("select count(*) from jxc_log"), logs);
+}
+
 VERINTO_ENGINES(BomUiTest);
 
 }  // namespace bom_ui_tests
