@@ -11,6 +11,7 @@
 #include "platform/ui/messageboxes.h"
 #include "platform/ui/modalhost.h"
 #include "platform/ui/translations.h"
+#include "processing/ui/processingscreens.h"
 #include "production/ui/productionscreens.h"
 #include "purchasing/ui/purchasedialogs.h"
 #include "purchasing/ui/purchasescreens.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   shell::installScreens(inventory::inventoryScreens());
   shell::installScreens(accounts::accountsScreens());
   shell::installScreens(production::productionScreens());
+  shell::installScreens(processing::processingScreens());
   {
     TF_Loading splash;
     platform::showModal(&splash);

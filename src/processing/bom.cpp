@@ -138,6 +138,28 @@ Statement allBills() {
           {}};
 }
 
+Statement goodsRecord(const QString& code) {
+  return {QStringLiteral("select g_sn,g_name,dw_name,gg_name,g_sccs,color_name,g_bz,g_kc,g_lx from jxc_goods where g_sn=?"),
+          {code}};
+}
+
+std::optional<StoredLine> storedLine(qlonglong lineId) {
+  const books::Rows r = books::select(
+      QStringLiteral("select a.id,a.g_sn,a.pl_gsn,a.ck_sn,c.ck_name,a.pl_note,a.pl_wh,a.pl_flag,a.pl_sl from jxc_plxx a "
+                     "left outer join jxc_ckxx c on a.ck_sn=c.ck_sn where a.id=?"),
+      {lineId});
+  if (r.empty()) return std::nullopt;
+  return StoredLine{.id = r.integer(0, 0),
+                    .product = r.str(0, 1),
+                    .material = r.str(0, 2),
+                    .warehouse = r.str(0, 3),
+                    .warehouseName = r.str(0, 4),
+                    .note = r.str(0, 5),
+                    .position = r.str(0, 6),
+                    .flag = r.str(0, 7),
+                    .quantity = r.num(0, 8)};
+}
+
 Statement lineWarehouses() { return documents::visibleWarehouses(); }
 
 QString proposedLineWarehouse() {

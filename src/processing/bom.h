@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "db/database.h"
@@ -42,6 +43,19 @@ Statement productChooser(const QString& key);
 // Every line of every bill for "导出全部", in id order (g_sn, gname, pl_gsn, g_name, g_lx,
 // dw_name, gg_name, pl_sl, kc_sl, ck_name, hj_name, g_sccs, pl_note, pl_wh).
 Statement allBills();
+
+// One goods as the product box and the line dialog show it: g_sn, g_name, dw_name, gg_name,
+// g_sccs, color_name, g_bz, g_kc (total stock), g_lx.
+Statement goodsRecord(const QString& code);
+
+// A stored line as the modify dialogs fill from it; the warehouse's name is "" when its row
+// is gone.
+struct StoredLine {
+  qlonglong id = 0;
+  QString product, material, warehouse, warehouseName, note, position, flag;
+  double quantity = 0;
+};
+std::optional<StoredLine> storedLine(qlonglong lineId);
 
 // The line dialog's warehouses (ck_name, ck_sn) in list order: all, or under the operator's
 // binding to warehouses only his.

@@ -1,6 +1,7 @@
 #include "accounts/ui/accountsscreens.h"
 #include "inventory/ui/inventoryscreens.h"
 #include "masterdata/ui/masterdatascreens.h"
+#include "processing/ui/processingscreens.h"
 #include "production/ui/productionscreens.h"
 #include "purchasing/ui/purchasescreens.h"
 #include "sales/ui/salesscreens.h"
@@ -17,6 +18,7 @@ const bool kScreensInstalled = [] {
   shell::installScreens(inventory::inventoryScreens());
   shell::installScreens(accounts::accountsScreens());
   shell::installScreens(production::productionScreens());
+  shell::installScreens(processing::processingScreens());
   return true;
 }();
 

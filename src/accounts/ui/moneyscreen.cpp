@@ -151,14 +151,7 @@ QString moneyScreenText(const char* s) { return QString::fromUtf8(s); }
 
 const MoneyScreenDescriptor& moneyScreenDescriptor(MoneyKind kind) { return descriptorOf(kind); }
 
-QHash<QString, QString> companyVariables() {
-  const LoginState& s = loginState();
-  return {{QStringLiteral("comName"), s.companyName},
-          {QStringLiteral("comTele"), s.companyPhone},
-          {QStringLiteral("comLxr"), s.companyContact},
-          {QStringLiteral("comNote"), s.companyNote},
-          {QStringLiteral("comAddress"), s.companyAddress}};
-}
+QHash<QString, QString> companyVariables() { return documents::ui::companyVariables(); }
 
 // ---- the entry dialog
 

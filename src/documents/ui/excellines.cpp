@@ -40,6 +40,12 @@ ExcelLinesDialog::ExcelLinesDialog(const ExcelLinesVariant& variant, const Goods
   auto* first = new QWidget(panels);
   auto* firstLayout = new QVBoxLayout(first);
   firstLayout->addWidget(new QLabel(QStringLiteral("第一步：准备导入数据"), first));
+  if (!variant.notes.isEmpty()) {
+    auto* notes = new QLabel(variant.notes, first);
+    notes->setObjectName(QStringLiteral("notes"));
+    notes->setWordWrap(true);
+    firstLayout->addWidget(notes);
+  }
   auto* link = new QLabel(QStringLiteral("<a href=\"template\">软件提供的Excel模板</a>"), first);
   link->setObjectName(QStringLiteral("templateLink"));
   connect(link, &QLabel::linkActivated, this, [this] {
@@ -59,16 +65,20 @@ ExcelLinesDialog::ExcelLinesDialog(const ExcelLinesVariant& variant, const Goods
 
   auto* second = new QWidget(panels);
   auto* secondLayout = new QVBoxLayout(second);
-  secondLayout->addWidget(new QLabel(QStringLiteral("选择要导入的 商品"), second));
+  secondLayout->addWidget(
+      new QLabel(variant.reviewTitle.isEmpty() ? QStringLiteral("选择要导入的 商品") : variant.reviewTitle, second));
   secondLayout->addWidget(new QLabel(QStringLiteral("✔表示数据正确  ！表示数据存在问题，但可导入  ✘表示不可导入  "
                                                     "“提示信息”列有详细说明"),
                                      second));
-  grid = new QTableWidget(0, 8, second);
+  const QStringList titles = variant.reviewColumns.isEmpty()
+                                 ? QStringList{QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位"),
+                                               QStringLiteral("规格型号"), QStringLiteral("单价"), QStringLiteral("数量"),
+                                               QStringLiteral("提示信息")}
+                                 : variant.reviewColumns;
+  grid = new QTableWidget(0, titles.size() + 1, second);
   grid->setObjectName(QStringLiteral("cxGridView"));
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid->setHorizontalHeaderLabels({QString(), QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位"),
-                                   QStringLiteral("规格型号"), QStringLiteral("单价"), QStringLiteral("数量"),
-                                   QStringLiteral("提示信息")});
+  grid->setHorizontalHeaderLabels(QStringList{QString()} + titles);
   secondLayout->addWidget(grid);
   auto* secondButtons = new QHBoxLayout;
   auto* btnPrev = button("btnPrev", "上一步(&P)", second);
@@ -126,12 +136,13 @@ bool ExcelLinesDialog::readWorkbook(const QString& path) {
 }
 
 void ExcelLinesDialog::showReview() {
-  const books::Rows r = stagedReviewRows(loginState().operatorName, variant_.statusColumn);
+  const books::Rows r =
+      variant_.review ? variant_.review() : stagedReviewRows(loginState().operatorName, variant_.statusColumn);
   static const QString marks[] = {QStringLiteral("✔"), QStringLiteral("！"), QStringLiteral("✘")};
   grid->setRowCount(r.size());
   for (int i = 0; i < r.size(); ++i) {
     grid->setItem(i, 0, new QTableWidgetItem(marks[std::clamp<int>(static_cast<int>(r.integer(i, 0)), 0, 2)]));
-    for (int c = 1; c < 8; ++c) grid->setItem(i, c, new QTableWidgetItem(r.str(i, c)));
+    for (int c = 1; c < grid->columnCount(); ++c) grid->setItem(i, c, new QTableWidgetItem(r.str(i, c)));
   }
   panels->setCurrentIndex(1);
 }
@@ -141,14 +152,19 @@ bool ExcelLinesDialog::importLines() {
     platform::info(kNoRowsRead);
     return false;
   }
-  // A document being entered only: its draft keeps the number.
-  if (!request_.draft) return false;
-  if (variant_.copy)
-    variant_.copy();
-  else
-    importStagedLines(*request_.draft);
+  ExcelStaging done = staging_;
+  if (variant_.importStaged) {
+    done = variant_.importStaged(staging_);
+  } else {
+    // A document being entered only: its draft keeps the number.
+    if (!request_.draft) return false;
+    if (variant_.copy)
+      variant_.copy();
+    else
+      importStagedLines(*request_.draft);
+  }
   imported_ = true;
-  platform::info(importSummary(staging_));
+  platform::info(importSummary(done));
   staging_ = {};
   accept();
   return true;

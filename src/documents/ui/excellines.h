@@ -24,6 +24,15 @@ struct ExcelLinesVariant {
   std::function<ExcelStaging(const QString& path)> stage = {};
   std::function<void()> copy = {};
   QString statusColumn = QStringLiteral("ts_dzl");
+  // An import into a table of its own instead of a document's lines: the review's title and
+  // the titles of its columns after the status symbol, its staged rows (the status first,
+  // then one value per title), and the run of "导入(F5)", which answers the counts the
+  // summary names (it may refuse rows that passed at reading).  No document is needed.
+  QString reviewTitle = {};
+  QString notes = {};  // the operating notes of the first panel
+  QStringList reviewColumns = {};
+  std::function<books::Rows()> review = {};
+  std::function<ExcelStaging(const ExcelStaging& read)> importStaged = {};
 };
 
 class ExcelLinesDialog : public QDialog {

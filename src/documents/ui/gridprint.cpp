@@ -1,10 +1,20 @@
 #include "documents/ui/gridprint.h"
 
+#include "core/loginstate.h"
 #include "documents/ui/printsink.h"
 #include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
 
 namespace documents::ui {
+
+QHash<QString, QString> companyVariables() {
+  const LoginState& s = loginState();
+  return {{QStringLiteral("comName"), s.companyName},
+          {QStringLiteral("comTele"), s.companyPhone},
+          {QStringLiteral("comLxr"), s.companyContact},
+          {QStringLiteral("comNote"), s.companyNote},
+          {QStringLiteral("comAddress"), s.companyAddress}};
+}
 
 void printGridList(const QString& templ, const platform::grid::DataGrid* grid, const QHash<QString, QString>& variables,
                    QWidget* parent) {

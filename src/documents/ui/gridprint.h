@@ -12,6 +12,9 @@ namespace documents::ui {
 
 // Previews the grid's rows (every field, as the grid shows them) on a list template with the
 // given variables; nothing without rows or when the template does not load.
+// The company variables of list prints: comName, comTele, comLxr, comNote, comAddress.
+QHash<QString, QString> companyVariables();
+
 void printGridList(const QString& templ, const platform::grid::DataGrid* grid, const QHash<QString, QString>& variables,
                    QWidget* parent);
 
