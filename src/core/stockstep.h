@@ -81,6 +81,12 @@ class Step {
   // Posting: post() of each movement of the ledger rows (movementsOf with `like` and `sign`);
   // answers the movements.
   std::vector<Movement> postRows(const Rows& rows, const Movement& like, int sign = 0);
+  // Posting many movements, leaving what post() one after the other leaves, in statements
+  // that do not grow with the movements where they can: each goods ledger is walked once
+  // from the earliest row a movement starts it at, the walks' rows are written together, the
+  // stock rows of goods that move once take their quantities and costs in one statement, and
+  // the goods' own columns and the month's summary follow movement by movement.
+  void postAll(const std::vector<Movement>& moved);
   // Cancel: the movement as the posting made it is taken back from the stock row, the goods'
   // total and counter and the month's summary; the walk of its goods ledger from its date and
   // the average refresh are queued.  The ledger rows themselves go with finish().
@@ -102,6 +108,10 @@ class Step {
   void runQueued() const;
 
  private:
+  // post()'s last part: the goods' total, counter, average and last purchase, the month's summary.
+  void postGoods(const Movement& m);
+  // postGoods() of many movements: set-based where they move the goods' columns alike.
+  void postAllGoods(const std::vector<Movement>& moved);
   bool settledMonth(const QString& month);
   cancel::LedgerWalks walks_;
   cancel::AverageRefreshes averages_;
