@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
+#include <ctime>
 #include <functional>
 
 #include "benchdocs.h"
@@ -20,8 +21,11 @@ class StockBenchSet {
  public:
   explicit StockBenchSet(int goods) {
     openBenchAccountSet(dir_.path(), QDateTime(QDate(2025, 6, 30), QTime(9, 0)), goods);
-    dm().execSql(QStringLiteral("insert into jxc_ckxx (ck_sn,ck_name,ck_jm,ck_default,ck_pos) values "
-                                "('100002','分仓库','FCK',0,0)"));
+    // The seeded set may already hold it: a second row of one code would double every row
+    // a posting joins to its warehouse.
+    dm().execSql(QStringLiteral("insert into jxc_ckxx (ck_sn,ck_name,ck_jm,ck_default,ck_pos) select "
+                                "'100002','分仓库','FCK',0,0 where not exists (select 1 from jxc_ckxx where "
+                                "ck_sn='100002')"));
     {
       Transaction tx(dm().ADOConn);
       insertBenchReceipt(QStringLiteral("CJ25010110001"), QStringLiteral("2025-01-01 08:00"), goods, 1000000);
@@ -80,12 +84,21 @@ struct StockBenchKind {
   int ledgerRowsPerLine = 1;
 };
 
+// The CPU time of the calling thread so far, in milliseconds: steadier than the clock on a
+// machine that runs other work.
+inline double benchThreadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
 // Checking one saved document of `lines` lines per iteration: check_ms, the statements it
-// ran, and floor_ms (inserting its ledger rows in one transaction).
+// ran, and floor_ms (inserting its ledger rows in one transaction); the same two measured in
+// the thread's CPU time (check_cpu_ms, floor_cpu_ms, cpu_ratio_to_floor).
 inline void benchStockCheckOne(benchmark::State& state, const StockBenchKind& k, int lines) {
   StockBenchSet set(lines);
   if (!set.ok()) state.SkipWithError("receipt not checked");
-  std::vector<double> checks, floors;
+  std::vector<double> checks, floors, checkCpu, floorCpu;
   int n = 0;
   int statements = 0;
   for (auto _ : state) {
@@ -93,16 +106,23 @@ inline void benchStockCheckOne(benchmark::State& state, const StockBenchKind& k,
     k.store(number, lines);
     books::testhooks::resetStatementCount();
     const std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
+    double c0 = benchThreadCpuMs();
     if (!k.check(number).posted()) state.SkipWithError("not checked");
+    checkCpu.push_back(benchThreadCpuMs() - c0);
     checks.push_back(elapsedMs(t0));
     statements = books::testhooks::statementsRun();
+    c0 = benchThreadCpuMs();
     floors.push_back(benchLedgerFloor(lines * k.ledgerRowsPerLine));
+    floorCpu.push_back(benchThreadCpuMs() - c0);
   }
   state.SetLabel(k.prefix);
   state.counters["check_ms"] = medianOf(checks);
   state.counters["statements"] = statements;
   state.counters["floor_ms"] = medianOf(floors);
   state.counters["ratio_to_floor"] = medianOf(floors) > 0 ? medianOf(checks) / medianOf(floors) : 0;
+  state.counters["check_cpu_ms"] = medianOf(checkCpu);
+  state.counters["floor_cpu_ms"] = medianOf(floorCpu);
+  state.counters["cpu_ratio_to_floor"] = medianOf(floorCpu) > 0 ? medianOf(checkCpu) / medianOf(floorCpu) : 0;
 }
 
 // The pending tab's check of all `documents` saved five-line documents: check_all_ms against

@@ -14,6 +14,7 @@
 #include "core/rights.h"
 #include "core/rounding.h"
 #include "core/smallroutines.h"
+#include "core/stockstep.h"
 #include "db/database.h"
 
 namespace books::cancel {
@@ -98,6 +99,16 @@ CheckedHeader Session::confirmedHeader() {
   return h;
 }
 
+CheckedHeader Session::grantedHeader() {
+  if (!rightGranted()) return {};
+  return confirmedHeader();
+}
+
+CheckedHeader Session::hookedHeader() {
+  if (!rightGranted() || !hookAllows()) return {};
+  return readCheckedHeader();
+}
+
 bool Session::hookAllows() {
   const QString answer = unapprovalPrecheck(number_);
   if (answer == QLatin1String("ok")) return true;
@@ -139,6 +150,16 @@ void Session::commit(const std::function<void()>& body) {
     return;
   }
   committed_ = true;
+}
+
+void Session::commitCancel(const std::function<void()>& body, const std::function<void()>& guards) {
+  commit([&] {
+    requireChecked();
+    if (guards) guards();
+    deleteUncheckedNamesakes();
+    writeCancelLog();
+    body();
+  });
 }
 
 void Session::requireChecked() const {
@@ -198,6 +219,33 @@ bool firstTime(QSet<qlonglong>& seen, qlonglong id) {
   if (seen.contains(id)) return false;
   seen.insert(id);
   return true;
+}
+
+void reopenReturnedLine(stock::Movement& m, const ReturnedSource& source) {
+  if (m.link == 0) return;
+  exec(QStringLiteral("update ") + QLatin1String(source.lines) + QStringLiteral(" set ") +
+           QLatin1String(source.prefix) + QStringLiteral("qxsl=0 where id2=?"),
+       {m.link});
+  m.atHand = 0.0;
+}
+
+void reopenReturnedDocument(const QString& number, qlonglong lastLink, const ReturnedSource& source) {
+  if (lastLink == 0) return;
+  const QString lines = QLatin1String(source.lines), prefix = QLatin1String(source.prefix);
+  exec(QStringLiteral("update ") + QLatin1String(source.returnLines) + QStringLiteral(" set id2=0 where gl_djh=?"),
+       {number});
+  exec(QStringLiteral("update ") + QLatin1String(source.returnHeader) + QStringLiteral(" set th_note='' where gl_djh=?"),
+       {number});
+  const QString returned =
+      scalar(QStringLiteral("select gl_djh from ") + lines + QStringLiteral(" where id2=? order by id limit 1"), {lastLink});
+  if (!returned.isEmpty() &&
+      exists(QStringLiteral("select id from ") + lines + QStringLiteral(" where ") + prefix +
+                 QStringLiteral("sl>coalesce(") + QLatin1String(source.done) + QStringLiteral(",0)+coalesce(") + prefix +
+                 QStringLiteral("qxsl,0) and gl_djh=? order by id limit 1"),
+             {returned}))
+    exec(QStringLiteral("update ") + QLatin1String(source.header) + QStringLiteral(" set ") +
+             QLatin1String(source.openFlag) + QStringLiteral("=0 where gl_djh=?"),
+         {returned});
 }
 
 void takeBackUsage(const QString& column, const QString& staff) {
@@ -459,6 +507,7 @@ void requireCancel(const DocumentKind& kind) {
 
 Prepared prepareCancel(const DocumentKind& kind, const QString& number, bool batch) {
   requireCancel(kind);
+  books::StatementScope scope;
   books::cancel::Session s(kind, number, books::cancel::Session::Mode::Prepare, Answers{{}, batch});
   kind.cancel(s);
   return s.prepared();
@@ -466,6 +515,7 @@ Prepared prepareCancel(const DocumentKind& kind, const QString& number, bool bat
 
 ActionResult runCancel(const DocumentKind& kind, const QString& number, const Answers& answers) {
   requireCancel(kind);
+  books::StatementScope scope;
   books::cancel::Session s(kind, number, books::cancel::Session::Mode::Run, answers);
   kind.cancel(s);
   return s.result();

@@ -10,6 +10,10 @@
 
 // The steps every cancel routine is made of.  The dialog steps come first and only read;
 // the writing steps run inside the session's transaction.
+namespace books::stock {
+struct Movement;
+}
+
 namespace books::cancel {
 
 // The checked header of a document (status 1) with the values the cancels use.
@@ -19,7 +23,8 @@ struct CheckedHeader {
   Rows row;  // the whole header row
 };
 
-// One cancel of one document.  A cancel routine is written once against its session and
+// One cancel of one document (its statements kept prepared by docs::prepareCancel and
+// docs::runCancel for the whole routine).  A cancel routine is written once against its session and
 // runs twice: prepared, its dialog steps only read and note the refusal or the questions
 // (assuming "Yes"); run, they repeat with the operator's answers and the writing steps run
 // in commit's transaction.  No step shows anything.
@@ -44,6 +49,12 @@ class Session {
   CheckedHeader confirmedHeader();
   // The cancel hook; any answer other than "ok" refuses.
   bool hookAllows();
+  // The opening most cancels share: the cancel right, then confirmedHeader(); `found` is
+  // false when a step stopped.
+  CheckedHeader grantedHeader();
+  // The opening of the kinds that ask their hook first and confirm after their guards: the
+  // cancel right, the cancel hook, then readCheckedHeader().
+  CheckedHeader hookedHeader();
   // The kind's confirmation; left out of the stocktake screens' batch cancel.
   bool confirmed();
   // A shortage message: "" passes; with negative stock allowed (cs_kc) it is a question,
@@ -57,6 +68,10 @@ class Session {
   // inside rolls everything back and becomes the refusal; a database error rolls back and
   // reaches the caller.
   void commit(const std::function<void()>& body);
+  // commit() with the opening every cancel's transaction shares: the document is still
+  // checked (requireChecked), `guards` (when given) repeat the tests the dialog steps made,
+  // the unchecked namesakes go and the cancel is logged; then `body` writes.
+  void commitCancel(const std::function<void()>& body, const std::function<void()>& guards = {});
   // Inside the transaction: the document is still checked (another operator may have
   // cancelled it meanwhile); refuses the cancel otherwise.
   void requireChecked() const;
@@ -171,6 +186,25 @@ void deleteDocumentMoney(const QString& number, const QString& partner, const QS
 // partner-ledger rows, write-offs with their balancing ledger rows, cash rows and the
 // documents themselves; every balance they fed is recomputed.
 void removeMoneyDocumentsAgainst(const QString& number);
+
+// ---- Returns of purchases and sales ------------------------------------------------
+
+// What a purchase or sales return names of the document it returned.
+struct ReturnedSource {
+  const char* lines;         // the returned document's lines: jxc_jhsp / jxc_lsxssp
+  const char* prefix;        // their column prefix: jh_ / ls_
+  const char* done;          // their received or shipped quantity: jh_rksl / ls_cksl
+  const char* header;        // the returned document's header: jxc_jhd / jxc_lsxsd
+  const char* openFlag;      // its flag of lines still open: j_crk / ls_crk
+  const char* returnLines;   // the return's lines: jxc_thsp / jxc_xsthsp
+  const char* returnHeader;  // the return's header: jxc_thd / jxc_xsthd
+};
+// Before a return's ledger row is taken back: a row that names the line it returned (its
+// link) moved only the book quantity, and that line is no longer closed.
+void reopenReturnedLine(stock::Movement& m, const ReturnedSource& source);
+// After the rows: when the last of them named a line, the return's lines and note forget
+// the document they returned, and that document is open again when a line of it is.
+void reopenReturnedDocument(const QString& number, qlonglong lastLink, const ReturnedSource& source);
 
 // ---- FIFO layers --------------------------------------------------------------------
 

@@ -10,69 +10,41 @@
 using namespace books;
 using namespace books::cancel;
 
-namespace {
-
-// The steps both loan cancels ask before they write.
-bool loanDialogs(Session& s) {
-  if (!s.rightGranted()) return false;
-  return s.confirmedHeader().found;
-}
-
-}  // namespace
-
 void unpostCustomerLoan(Session& s) {
-  const QString& number = s.number();
-  StatementScope scope;
-  if (!loanDialogs(s)) return;
-  s.commit([&] {
-    s.requireChecked();
-    s.deleteUncheckedNamesakes();
-    s.writeCancelLog();
-
+  if (!s.grantedHeader().found) return;
+  s.commitCancel([&] {
     // Loan rows hold the lent quantity as a positive number (an issue): the goods come back
     // and the month's summary rises again.
-    Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_zje,ck_sn,gl_kdrq,gl_flag from jxc_goodslist where "
-                                      "gl_djh=? order by id"),
-                       {number});
     stock::Step step;
-    for (const stock::Movement& m : stock::movementsOf(rows, {.monthSummary = true}, -1)) step.takeBack(m);
+    step.takeBackLedger(s.number(), {.monthSummary = true}, -1);
     s.markUnchecked();
-    step.finish(number);
+    step.finish(s.number());
   });
 }
 
 void unpostCustomerLoanReturn(Session& s) {
   const QString& number = s.number();
-  StatementScope scope;
-  if (!loanDialogs(s)) return;
-  s.commit([&] {
-    s.requireChecked();
-    s.deleteUncheckedNamesakes();
-    s.writeCancelLog();
-
+  if (!s.grantedHeader().found) return;
+  s.commitCancel([&] {
     // Each row settled a loan line (its id2): goods given back ("hh") or kept ("xs").
     Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_zje,ck_sn,gl_kdrq,gl_flag,gl_fdmc,id2 from "
                                       "jxc_goodslist where gl_djh=? order by id"),
                        {number});
     stock::Step step;
-    const std::vector<stock::Movement> moved = stock::movementsOf(rows, {.monthSummary = true}, 1);
-    for (int i = 0; i < rows.size(); ++i) {
-      const double sl = rows.num(i, 2);
-      step.takeBack(moved[i]);
-      const QString kind = rows.str(i, 7);
+    step.takeBackRows(rows, {.monthSummary = true}, 1, [&](const stock::Movement& m) {
+      const QString kind = rows.str(m.row, 7);
       const QString column = kind == QLatin1String("hh")   ? QStringLiteral("jh_hhsl")
                              : kind == QLatin1String("xs") ? QStringLiteral("jh_xssl")
                                                            : QString();
-      if (column.isEmpty()) continue;
-      const qlonglong line = rows.integer(i, 8);
+      if (column.isEmpty()) return;
       exec(QStringLiteral("update jxc_khjhsp set ") + column + QLatin1Char('=') +
                sqlRound(QStringLiteral("coalesce(") + column + QStringLiteral(",0)-?"), 8) +
                QStringLiteral(" where id=?"),
-           {round8(sl), line});
+           {round8(rows.num(m.row, 2)), m.link});
       exec(QStringLiteral("update jxc_khjhsp set ") + column + QStringLiteral("=0 where ") + column +
                QStringLiteral("<0 and id=?"),
-           {line});
-    }
+           {m.link});
+    });
     // The loan return exists only as checked: it goes as a whole.
     step.finish(number);
     exec(QStringLiteral("delete from jxc_khjh where gl_djh=?"), {number});

@@ -133,7 +133,6 @@ void reverseReceiptRows(const Rows& rows, ReceiptClose& c, stock::Step& step,
 
 void unpostProcessingOrder(Session& s) {
   const QString& number = s.number();
-  StatementScope scope;
   if (!s.rightGranted()) return;
   if (!s.passes(scrapGuard(number))) return;
   if (!s.passes(processedReceiptGuard(number))) return;
@@ -143,38 +142,33 @@ void unpostProcessingOrder(Session& s) {
   if (!s.hookAllows()) return;
   if (!s.confirmed()) return;
 
-  s.commit([&] {
-    s.requireChecked();
-    repeatGuard(scrapGuard(number));
-    repeatGuard(processedReceiptGuard(number));
-    repeatGuard(productLayersInUse(number));
-    s.deleteUncheckedNamesakes();
-    s.writeCancelLog();
-
-    // Each ledger row once, in its own warehouse: products (positive) leave, materials
-    // (negative) come back.
-    Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_zje,gl_dj,ck_sn,gl_kdrq,gl_flag,id2 from "
-                                      "jxc_goodslist where gl_djh=? order by id"),
-                       {number});
-    stock::Step step;
-    for (stock::Movement& m : stock::movementsOf(rows, {.counter = QStringLiteral("g_cgpl"),
-                                                        .counterStep = 1,
-                                                        .monthSummary = true,
-                                                        .refreshAverage = true},
-                                                  1)) {
-      m.atHand = stockedOf(number, m.flag, m.goods, m.quantity, m.link);
-      step.takeBack(m);
-    }
-    step.finish(number);
-    deleteExpenses(number);
-    s.markUnchecked();
-    stock::takeBackBatches(number, {.consumed = true, .made = true});
-  });
+  s.commitCancel(
+      [&] {
+        // Each ledger row once, in its own warehouse: products (positive) leave, materials
+        // (negative) come back.
+        stock::Step step;
+        step.takeBackLedger(number,
+                            {.counter = QStringLiteral("g_cgpl"),
+                             .counterStep = 1,
+                             .monthSummary = true,
+                             .refreshAverage = true},
+                            1, [&number](stock::Movement& m) {
+                              m.atHand = stockedOf(number, m.flag, m.goods, m.quantity, m.link);
+                            });
+        step.finish(number);
+        deleteExpenses(number);
+        s.markUnchecked();
+        stock::takeBackBatches(number, {.consumed = true, .made = true});
+      },
+      [&] {
+        repeatGuard(scrapGuard(number));
+        repeatGuard(processedReceiptGuard(number));
+        repeatGuard(productLayersInUse(number));
+      });
 }
 
 void unpostOutsourcingOrder(Session& s) {
   const QString& number = s.number();
-  StatementScope scope;
   if (!s.rightGranted()) return;
   auto receivedGuard = [&number] {
     return exists(QStringLiteral("select id from jxc_wfshd where ws_status=1 and gl_djh2=? limit 1"), {number})
@@ -185,74 +179,66 @@ void unpostOutsourcingOrder(Session& s) {
   const CheckedHeader h = s.confirmedHeader();
   if (!h.found) return;
 
-  s.commit([&] {
-    s.requireChecked();
-    repeatGuard(receivedGuard());
-    s.deleteUncheckedNamesakes();
-    // The unchecked receipts entered against the order go with it.
-    exec(QStringLiteral("delete from jxc_wfshd where (ws_status is null or ws_status<>1) and gl_djh2=?"), {number});
-    s.writeCancelLog();
+  s.commitCancel(
+      [&] {
+        // The unchecked receipts entered against the order go with it.
+        exec(QStringLiteral("delete from jxc_wfshd where (ws_status is null or ws_status<>1) and gl_djh2=?"),
+             {number});
 
-    // The order's own rows and the rows of other documents that name it; the month of the
-    // first row is the month of every summary adjustment.
-    Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_zje,ck_sn,gl_kdrq,gl_flag,ghs_sn from jxc_goodslist "
-                                      "where gl_djh=? or gl_fdmc=? order by id"),
-                       {number, number});
-    QString date = h.date, supplier = h.partner;
-    if (!rows.empty()) {
-      date = rows.str(0, 5);
-      if (!rows.str(0, 7).isEmpty()) supplier = rows.str(0, 7);
-    }
-    const QString month = date.left(7);
-    stock::Step step;
-    for (const stock::Movement& m : stock::movementsOf(rows, {}, 1)) {
-      step.takeBack(m);
-      addMonthSummary(month, m.warehouse, -m.quantity, -m.value);
-    }
-    exec(QStringLiteral("delete from jxc_goodslist where gl_djh=? or gl_fdmc=?"), {number, number});
-    step.runQueued();
-    s.markUnchecked(QStringLiteral("wf_shsl=0,wf_thsl=0,wf_flag='0'"));
-    exec(QStringLiteral("delete from jxc_wfjgdpl where pl_note='-99' and gl_djh=?"), {number});
-    deleteCashRows(number);
-    deletePartnerRows(number, supplier, QStringLiteral("ghs"), date, false);
-    stock::takeBackBatches(number, {.consumed = true});
-  });
+        // The order's own rows and the rows of other documents that name it; the month of the
+        // first row is the month of every summary adjustment.
+        Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_zje,ck_sn,gl_kdrq,gl_flag,ghs_sn from "
+                                          "jxc_goodslist where gl_djh=? or gl_fdmc=? order by id"),
+                           {number, number});
+        QString date = h.date, supplier = h.partner;
+        if (!rows.empty()) {
+          date = rows.str(0, 5);
+          if (!rows.str(0, 7).isEmpty()) supplier = rows.str(0, 7);
+        }
+        const QString month = date.left(7);
+        stock::Step step;
+        for (const stock::Movement& m : step.takeBackRows(rows, {}, 1))
+          addMonthSummary(month, m.warehouse, -m.quantity, -m.value);
+        exec(QStringLiteral("delete from jxc_goodslist where gl_djh=? or gl_fdmc=?"), {number, number});
+        step.runQueued();
+        s.markUnchecked(QStringLiteral("wf_shsl=0,wf_thsl=0,wf_flag='0'"));
+        exec(QStringLiteral("delete from jxc_wfjgdpl where pl_note='-99' and gl_djh=?"), {number});
+        deleteCashRows(number);
+        deletePartnerRows(number, supplier, QStringLiteral("ghs"), date, false);
+        stock::takeBackBatches(number, {.consumed = true});
+      },
+      [&] { repeatGuard(receivedGuard()); });
 }
 
 void unpostOutsourcingReceipt(Session& s) {
   const QString& number = s.number();
-  StatementScope scope;
-  if (!s.rightGranted()) return;
-  if (!s.hookAllows()) return;
-  const CheckedHeader h = s.readCheckedHeader();
+  const CheckedHeader h = s.hookedHeader();
   if (!h.found) return;
   if (!s.passes(receiptLayersDrawn(number))) return;
   if (!s.confirmed()) return;
 
-  s.commit([&] {
-    s.requireChecked();
-    repeatGuard(receiptLayersDrawn(number));
-    s.deleteUncheckedNamesakes();
-    s.writeCancelLog();
-
-    if (scalar(QStringLiteral("select ws_shbz from jxc_wfshd where gl_djh=? order by id limit 1"), {number}) ==
-        QLatin1String("1")) {
-      unpostMultiOrderReceipt(number);
-      return;
-    }
-    // Each received row with the order line it names (order number in gl_fdmc, line key in
-    // id2) and the amount the receipt paid.
-    Rows rows = select(QStringLiteral("select a.*,b.ws_sfje from jxc_goodslist a,jxc_wfshd b where a.gl_djh=b.gl_djh "
-                                      "and a.g_sn=b.g_sn and a.gl_djh=? and a.gl_fdmc=b.gl_djh2 order by a.id"),
-                       {number});
-    ReceiptClose c = receiptHeader(number);
-    stock::Step step;
-    reverseReceiptRows(rows, c, step, [&](const stock::Movement& m) {
-      takeOffOrderLine(rows.str(m.row, QStringLiteral("gl_fdmc")), m.goods, m.link, m.quantity, QStringLiteral("?"),
-                       {round8(rows.num(m.row, QStringLiteral("ws_sfje")))});
-    });
-    closeReceipt(number, c, step);
-  });
+  s.commitCancel(
+      [&] {
+        if (scalar(QStringLiteral("select ws_shbz from jxc_wfshd where gl_djh=? order by id limit 1"), {number}) ==
+            QLatin1String("1")) {
+          unpostMultiOrderReceipt(number);
+          return;
+        }
+        // Each received row with the order line it names (order number in gl_fdmc, line key in
+        // id2) and the amount the receipt paid.
+        Rows rows = select(QStringLiteral("select a.*,b.ws_sfje from jxc_goodslist a,jxc_wfshd b where "
+                                          "a.gl_djh=b.gl_djh and a.g_sn=b.g_sn and a.gl_djh=? and "
+                                          "a.gl_fdmc=b.gl_djh2 order by a.id"),
+                           {number});
+        ReceiptClose c = receiptHeader(number);
+        stock::Step step;
+        reverseReceiptRows(rows, c, step, [&](const stock::Movement& m) {
+          takeOffOrderLine(rows.str(m.row, QStringLiteral("gl_fdmc")), m.goods, m.link, m.quantity,
+                           QStringLiteral("?"), {round8(rows.num(m.row, QStringLiteral("ws_sfje")))});
+        });
+        closeReceipt(number, c, step);
+      },
+      [&] { repeatGuard(receiptLayersDrawn(number)); });
 }
 
 void unpostMultiOrderReceipt(const QString& number) {

@@ -38,106 +38,80 @@ QString issueReturned(const QString& number) {
 
 void unpostProductionReceipt(Session& s) {
   const QString& number = s.number();
-  StatementScope scope;
-  if (!s.rightGranted()) return;
-  if (!s.hookAllows()) return;
-  const CheckedHeader h = s.readCheckedHeader();
+  const CheckedHeader h = s.hookedHeader();
   if (!h.found) return;
   if (!s.passes(inboundLayersInUse(number, QStringLiteral("sc"), 1))) return;
   const QString asked = inboundShortage(number, h.warehouse, QStringLiteral("SC"));
   if (!s.shortagePasses(asked)) return;
   if (!s.confirmed()) return;
 
-  s.commit([&] {
-    s.requireChecked();
-    repeatGuard(inboundLayersInUse(number, QStringLiteral("sc"), 1));
-    repeatShortage(asked, inboundShortage(number, h.warehouse, QStringLiteral("SC")));
-    s.deleteUncheckedNamesakes();
-    s.writeCancelLog();
-
-    Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_kdrq,gl_flag from jxc_goodslist where gl_djh=? "
-                                      "order by id"),
-                       {number});
-    stock::Step step;
-    for (const stock::Movement& m : stock::movementsOf(rows, {.warehouse = h.warehouse, .refreshAverage = true}, 1))
-      step.takeBack(m);
-    s.markUnchecked();
-    step.finish(number);
-    stock::takeBackBatches(number, {.made = true});
-    monthStep(h.date, h.warehouse);
-  });
+  s.commitCancel(
+      [&] {
+        stock::Step step;
+        step.takeBackLedger(number, {.warehouse = h.warehouse, .refreshAverage = true}, 1);
+        s.markUnchecked();
+        step.finish(number);
+        stock::takeBackBatches(number, {.made = true});
+        monthStep(h.date, h.warehouse);
+      },
+      [&] {
+        repeatGuard(inboundLayersInUse(number, QStringLiteral("sc"), 1));
+        repeatShortage(asked, inboundShortage(number, h.warehouse, QStringLiteral("SC")));
+      });
 }
+
+namespace {
+
+// The month step of a cancel for the date and warehouse of the last movement taken back
+// (the header's when there was none).
+void monthStepOfLast(const std::vector<stock::Movement>& moved, const CheckedHeader& h) {
+  if (moved.empty())
+    monthStep(h.date, h.warehouse);
+  else
+    monthStep(moved.back().date, moved.back().warehouse);
+}
+
+}  // namespace
 
 void unpostProductionReturn(Session& s) {
   const QString& number = s.number();
-  StatementScope scope;
-  if (!s.rightGranted()) return;
-  const CheckedHeader h = s.confirmedHeader();
+  const CheckedHeader h = s.grantedHeader();
   if (!h.found) return;
 
-  s.commit([&] {
-    s.requireChecked();
-    s.deleteUncheckedNamesakes();
-    s.writeCancelLog();
-
+  s.commitCancel([&] {
     // Return rows are negative: stock and totals rise again.
-    Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_kdrq,gl_flag,ck_sn from jxc_goodslist where "
-                                      "gl_djh=? order by id"),
-                       {number});
     stock::Step step;
-    QString lastDate = h.date, lastWarehouse = h.warehouse;
-    for (const stock::Movement& m : stock::movementsOf(rows, {.refreshAverage = true}, 1)) {
-      lastWarehouse = m.warehouse;
-      lastDate = m.date;
-      step.takeBack(m);
-    }
+    const std::vector<stock::Movement> moved = step.takeBackLedger(number, {.refreshAverage = true}, 1);
     s.markUnchecked();
     step.finish(number);
     stock::takeBackBatches(number, {.consumed = true});
-    monthStep(lastDate, lastWarehouse);
+    monthStepOfLast(moved, h);
   });
 }
 
 void unpostDeptIssue(Session& s) {
   const QString& number = s.number();
-  StatementScope scope;
-  if (!s.rightGranted()) return;
-  const CheckedHeader h = s.confirmedHeader();
+  const CheckedHeader h = s.grantedHeader();
   if (!h.found) return;
   if (!s.passes(issueReturned(number))) return;
 
-  s.commit([&] {
-    s.requireChecked();
-    repeatGuard(issueReturned(number));
-    s.deleteUncheckedNamesakes();
-    s.writeCancelLog();
-
-    // Issue rows hold the issued quantity as a positive number: the goods come back.  The
-    // average cost stays as the walk leaves it.
-    Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_kdrq,gl_flag,ck_sn from jxc_goodslist where gl_djh=? "
-                                      "order by id"),
-                       {number});
-    stock::Step step;
-    QString lastDate = h.date, lastWarehouse = h.warehouse;
-    for (const stock::Movement& m : stock::movementsOf(rows, {}, -1)) {
-      lastWarehouse = m.warehouse;
-      lastDate = m.date;
-      step.takeBack(m);
-    }
-    monthStep(lastDate, lastWarehouse);
-    s.markUnchecked();
-    step.finish(number);
-    deleteExpenses(number, {QStringLiteral("领用单") + number + QStringLiteral("成本支出")});
-    stock::takeBackBatches(number, {.consumed = true, .returned = true});
-  });
+  s.commitCancel(
+      [&] {
+        // Issue rows hold the issued quantity as a positive number: the goods come back.  The
+        // average cost stays as the walk leaves it.
+        stock::Step step;
+        monthStepOfLast(step.takeBackLedger(number, {}, -1), h);
+        s.markUnchecked();
+        step.finish(number);
+        deleteExpenses(number, {QStringLiteral("领用单") + number + QStringLiteral("成本支出")});
+        stock::takeBackBatches(number, {.consumed = true, .returned = true});
+      },
+      [&] { repeatGuard(issueReturned(number)); });
 }
 
 void unpostDeptReturn(Session& s) {
   const QString& number = s.number();
-  StatementScope scope;
-  if (!s.rightGranted()) return;
-  if (!s.hookAllows()) return;
-  const CheckedHeader h = s.readCheckedHeader();
+  const CheckedHeader h = s.hookedHeader();
   if (!h.found) return;
   if (!s.passes(inboundLayersInUse(number, QStringLiteral("lt"), -1))) return;
   const QString asked = inboundShortage(number, h.warehouse, QStringLiteral("LT"));
@@ -145,30 +119,24 @@ void unpostDeptReturn(Session& s) {
   if (!s.confirmed()) return;
   const bool scrap = number.startsWith(QStringLiteral("LF"), Qt::CaseInsensitive);
 
-  s.commit([&] {
-    s.requireChecked();
-    repeatGuard(inboundLayersInUse(number, QStringLiteral("lt"), -1));
-    repeatShortage(asked, inboundShortage(number, h.warehouse, QStringLiteral("LT")));
-    s.deleteUncheckedNamesakes();
-    s.writeCancelLog();
-
-    // Return rows hold the quantity taken back as a negative number: the goods leave
-    // again, and the issue line's returned quantity falls by it (not for scrap documents).
-    Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_kdrq,gl_flag,id2 from jxc_goodslist where gl_djh=? "
-                                      "order by id"),
-                       {number});
-    stock::Step step;
-    for (const stock::Movement& m : stock::movementsOf(rows, {.warehouse = h.warehouse}, -1)) {
-      step.takeBack(m);
-      if (!scrap)
-        exec(QStringLiteral("update jxc_bmlysp set ly_hhsl=") + sqlRound(QStringLiteral("coalesce(ly_hhsl,0)+?"), 8) +
-                 QStringLiteral(" where id=?"),
-             {round8(-m.quantity), m.link});
-    }
-    monthStep(h.date, h.warehouse);
-    s.markUnchecked();
-    step.finish(number);
-    deleteExpenses(number, {QStringLiteral("退回单") + number + QStringLiteral("成本收入")});
-    stock::takeBackBatches(number, {.returned = true});
-  });
+  s.commitCancel(
+      [&] {
+        // Return rows hold the quantity taken back as a negative number: the goods leave
+        // again, and the issue line's returned quantity falls by it (not for scrap documents).
+        stock::Step step;
+        for (const stock::Movement& m : step.takeBackLedger(number, {.warehouse = h.warehouse}, -1))
+          if (!scrap)
+            exec(QStringLiteral("update jxc_bmlysp set ly_hhsl=") +
+                     sqlRound(QStringLiteral("coalesce(ly_hhsl,0)+?"), 8) + QStringLiteral(" where id=?"),
+                 {round8(-m.quantity), m.link});
+        monthStep(h.date, h.warehouse);
+        s.markUnchecked();
+        step.finish(number);
+        deleteExpenses(number, {QStringLiteral("退回单") + number + QStringLiteral("成本收入")});
+        stock::takeBackBatches(number, {.returned = true});
+      },
+      [&] {
+        repeatGuard(inboundLayersInUse(number, QStringLiteral("lt"), -1));
+        repeatShortage(asked, inboundShortage(number, h.warehouse, QStringLiteral("LT")));
+      });
 }

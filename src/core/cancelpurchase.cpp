@@ -5,6 +5,7 @@
 #include "core/cancelframe.h"
 #include "core/fifo.h"
 #include "core/oplog.h"
+#include "core/postingrows.h"
 #include "core/rounding.h"
 #include "core/stockstep.h"
 
@@ -54,7 +55,6 @@ void restoreLastPurchase(const QStringList& goodsList) {
 
 void unpostPurchaseReceipt(Session& s) {
   const QString& number = s.number();
-  StatementScope scope;
   if (!s.rightGranted()) return;
   if (!s.passes(stockInGuard(number))) return;
   const CheckedHeader h = s.confirmedHeader();
@@ -63,101 +63,71 @@ void unpostPurchaseReceipt(Session& s) {
   const QString asked = receiptShortage(number, h.warehouse);
   if (!s.shortagePasses(asked)) return;
 
-  s.commit([&] {
-    s.requireChecked();
-    repeatGuard(stockInGuard(number));
-    repeatGuard(receiptLayersInUse(number));
-    repeatShortage(asked, receiptShortage(number, h.warehouse));
-    s.writeCancelLog();
-    s.deleteUncheckedNamesakes();
+  s.commitCancel(
+      [&] {
+        // Each ledger row with its line; a line not yet received into stock moved only the
+        // book quantity.
+        Rows rows = select(QStringLiteral("select a.id,a.g_sn,a.gl_sl,a.gl_dj,a.gl_kdrq,a.gl_flag,case when "
+                                          "b.jh_rksl=0 then b.jh_rksl else b.jh_zsl end as stocked from "
+                                          "jxc_goodslist a,jxc_jhsp b where a.gl_djh=b.gl_djh and a.id2=b.id2 and "
+                                          "a.g_sn=b.g_sn and a.g_sn<>'00000000' and a.gl_djh=? order by a.id"),
+                           {number});
+        stock::Step step;
+        QStringList goodsList;
+        for (const stock::Movement& m : step.takeBackRows(rows, {.warehouse = h.warehouse,
+                                                                 .counter = QStringLiteral("g_cgpl"),
+                                                                 .counterStep = 1,
+                                                                 .refreshAverage = true}))
+          if (!goodsList.contains(m.goods)) goodsList << m.goods;
 
-    // Each ledger row with its line; a line not yet received into stock moved only the book
-    // quantity.
-    Rows rows = select(QStringLiteral("select a.id,a.g_sn,a.gl_sl,a.gl_dj,a.gl_kdrq,a.gl_flag,case when b.jh_rksl=0 "
-                                      "then b.jh_rksl else b.jh_zsl end as stocked from jxc_goodslist a,jxc_jhsp b "
-                                      "where a.gl_djh=b.gl_djh and a.id2=b.id2 and a.g_sn=b.g_sn and "
-                                      "a.g_sn<>'00000000' and a.gl_djh=? order by a.id"),
-                       {number});
-    stock::Step step;
-    QStringList goodsList;
-    for (const stock::Movement& m : stock::movementsOf(rows, {.warehouse = h.warehouse,
-                                                              .counter = QStringLiteral("g_cgpl"),
-                                                              .counterStep = 1,
-                                                              .refreshAverage = true})) {
-      step.takeBack(m);
-      if (!goodsList.contains(m.goods)) goodsList << m.goods;
-    }
+        // The discount of a receipt settled at the amount paid is the check's: back to the saved 0.
+        s.markUnchecked(QStringLiteral("j_hkje=0,j_yhje=case when j_jsfs=0 then 0 else j_yhje end"));
+        step.finish(number);
+        restoreLastPurchase(goodsList);
 
-    // The discount of a receipt settled at the amount paid is the check's: back to the saved 0.
-    s.markUnchecked(QStringLiteral("j_hkje=0,j_yhje=case when j_jsfs=0 then 0 else j_yhje end"));
-    step.finish(number);
-    restoreLastPurchase(goodsList);
+        deleteDocumentMoney(number, h.partner, QStringLiteral("ghs"), h.date);
+        deleteExpenses(number, {QStringLiteral("采购单") + number + QStringLiteral("产生的运费"),
+                                QStringLiteral("采购单") + number + QStringLiteral("产生的包装费")});
 
-    deleteDocumentMoney(number, h.partner, QStringLiteral("ghs"), h.date);
-    deleteExpenses(number, {QStringLiteral("采购单") + number + QStringLiteral("产生的运费"),
-                            QStringLiteral("采购单") + number + QStringLiteral("产生的包装费")});
+        // The purchase orders the lines came from: received quantities fall, never below 0.
+        forEachOrderLine(number, false, [](qlonglong line, double quantity) {
+          exec(QStringLiteral("update jxc_cgsp set jh_rksl=") + sqlRound(QStringLiteral("coalesce(jh_rksl,0)-?"), 8) +
+                   QStringLiteral(",jh_qxsl=0 where id2=?"),
+               {quantity, line});
+          exec(QStringLiteral("update jxc_cgsp set jh_rksl=0 where jh_rksl<=0 and id=?"), {line});
+        });
 
-    // The purchase orders the lines came from: received quantities fall, never below 0.
-    if (settingOn(QStringLiteral("cs_cs007"))) {
-      Rows o = select(QStringLiteral("select a.id2,c.jh_sl from jxc_cgsp a,jxc_jhsp c where a.id2=c.id3 and c.id3<>0 "
-                                     "and a.g_sn=c.g_sn and c.gl_djh=? order by a.id"),
-                      {number});
-      for (int i = 0; i < o.size(); ++i) {
-        const qlonglong line = o.integer(i, 0);
-        exec(QStringLiteral("update jxc_cgsp set jh_rksl=") + sqlRound(QStringLiteral("coalesce(jh_rksl,0)-?"), 8) +
-                 QStringLiteral(",jh_qxsl=0 where id2=?"),
-             {round8(o.num(i, 1)), line});
-        exec(QStringLiteral("update jxc_cgsp set jh_rksl=0 where jh_rksl<=0 and id=?"), {line});
-      }
-    }
-
-    stock::takeBackBatches(number, {.made = true});
-    monthStep(h.date, h.warehouse);
-    takeBackUsage(QStringLiteral("u_cgpl"), h.handler);
-  });
+        stock::takeBackBatches(number, {.made = true});
+        monthStep(h.date, h.warehouse);
+        takeBackUsage(QStringLiteral("u_cgpl"), h.handler);
+      },
+      [&] {
+        repeatGuard(stockInGuard(number));
+        repeatGuard(receiptLayersInUse(number));
+        repeatShortage(asked, receiptShortage(number, h.warehouse));
+      });
 }
 
 void unpostPurchaseReturn(Session& s) {
   const QString& number = s.number();
-  StatementScope scope;
-  if (!s.rightGranted()) return;
-  const CheckedHeader h = s.confirmedHeader();
+  const CheckedHeader h = s.grantedHeader();
   if (!h.found) return;
 
-  s.commit([&] {
-    s.requireChecked();
-    s.writeCancelLog();
-    s.deleteUncheckedNamesakes();
-
+  s.commitCancel([&] {
     // Return rows hold the negative quantity taken out; the goods come back.  A row that
     // names the receipt line it returns moved only the book quantity.
-    Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_kdrq,gl_flag,id2 from jxc_goodslist where "
-                                      "g_sn<>'00000000' and gl_djh=? order by id"),
-                       {number});
+    static constexpr ReturnedSource kReceipt{"jxc_jhsp", "jh_", "jh_rksl", "jxc_jhd", "j_crk", "jxc_thsp", "jxc_thd"};
     stock::Step step;
     qlonglong lastLink = 0;
-    for (stock::Movement& m : stock::movementsOf(rows, {.warehouse = h.warehouse,
-                                                        .counter = QStringLiteral("g_cgpl"),
-                                                        .counterStep = -1,
-                                                        .refreshAverage = true})) {
-      lastLink = m.link;
-      if (lastLink != 0) {
-        exec(QStringLiteral("update jxc_jhsp set jh_qxsl=0 where id2=?"), {lastLink});
-        m.atHand = 0.0;
-      }
-      step.takeBack(m);
-    }
-    if (lastLink != 0) {
-      exec(QStringLiteral("update jxc_thsp set id2=0 where gl_djh=?"), {number});
-      exec(QStringLiteral("update jxc_thd set th_note='' where gl_djh=?"), {number});
-      const QString receipt = scalar(QStringLiteral("select gl_djh from jxc_jhsp where id2=? order by id limit 1"),
-                                     {lastLink});
-      if (!receipt.isEmpty() &&
-          exists(QStringLiteral("select id from jxc_jhsp where jh_sl>coalesce(jh_rksl,0)+coalesce(jh_qxsl,0) and "
-                                "gl_djh=? order by id limit 1"),
-                 {receipt}))
-        exec(QStringLiteral("update jxc_jhd set j_crk=0 where gl_djh=?"), {receipt});
-    }
+    step.takeBackLedger(
+        number,
+        {.warehouse = h.warehouse, .counter = QStringLiteral("g_cgpl"), .counterStep = -1, .refreshAverage = true}, 0,
+        [&](stock::Movement& m) {
+          lastLink = m.link;
+          reopenReturnedLine(m, kReceipt);
+        },
+        true);
+    reopenReturnedDocument(number, lastLink, kReceipt);
 
     s.markUnchecked(QStringLiteral("th_hkje=0"));
     step.finish(number);

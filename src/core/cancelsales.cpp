@@ -5,6 +5,7 @@
 #include "core/cancelframe.h"
 #include "core/fifo.h"
 #include "core/oplog.h"
+#include "core/postingrows.h"
 #include "core/rounding.h"
 #include "core/stockstep.h"
 
@@ -47,143 +48,107 @@ void deletePosCopies(const QString& number) {
 
 void unpostSale(Session& s) {
   const QString& number = s.number();
-  StatementScope scope;
   if (!s.rightGranted()) return;
   if (!s.passes(stockOutGuard(number))) return;
   const CheckedHeader h = s.confirmedHeader();
   if (!h.found) return;
   if (!s.passes(saleReturned(number))) return;
 
-  s.commit([&] {
-    s.requireChecked();
-    repeatGuard(stockOutGuard(number));
-    repeatGuard(saleReturned(number));
-    s.writeCancelLog();
-    s.deleteUncheckedNamesakes();
+  s.commitCancel(
+      [&] {
+        // Each ledger row once with its line; a line not shipped out moved only the book quantity.
+        Rows rows = select(QStringLiteral("select a.id,a.g_sn,a.gl_sl,a.gl_kdrq,a.gl_flag,case when b.ls_cksl=0 "
+                                          "then b.ls_cksl else b.ls_zsl end as stocked from jxc_goodslist a,"
+                                          "jxc_lsxssp b where a.gl_djh=b.gl_djh and a.id2=b.id2 and "
+                                          "a.g_sn<>'00000000' and a.g_sn=b.g_sn and a.gl_djh=? order by a.id"),
+                           {number});
+        stock::Step step;
+        step.takeBackRows(rows, {.warehouse = h.warehouse,
+                                 .counter = QStringLiteral("g_xspl"),
+                                 .counterStep = 1,
+                                 .sale = true});
+        exec(QStringLiteral("update jxc_lsxssp set ls_dhbz=0 where gl_djh=?"), {number});
+        if (exists(QStringLiteral("select gl_djh from jxc_lsxsd where ls_dhbz=1 and gl_djh=? limit 1"), {number}))
+          deletePosCopies(number);
+        s.markUnchecked(QStringLiteral("ls_dhbz=0,ls_hkje=0,ls_yhje=case when ls_jsfs=0 then 0 else ls_yhje end"));
 
-    // Each ledger row once with its line; a line not shipped out moved only the book quantity.
-    Rows rows = select(QStringLiteral("select a.id,a.g_sn,a.gl_sl,a.gl_kdrq,a.gl_flag,case when b.ls_cksl=0 then "
-                                      "b.ls_cksl else b.ls_zsl end as stocked from jxc_goodslist a,jxc_lsxssp b where "
-                                      "a.gl_djh=b.gl_djh and a.id2=b.id2 and a.g_sn<>'00000000' and a.g_sn=b.g_sn and "
-                                      "a.gl_djh=? order by a.id"),
-                       {number});
-    stock::Step step;
-    for (const stock::Movement& m : stock::movementsOf(rows, {.warehouse = h.warehouse,
-                                                              .counter = QStringLiteral("g_xspl"),
-                                                              .counterStep = 1,
-                                                              .sale = true}))
-      step.takeBack(m);
-    exec(QStringLiteral("update jxc_lsxssp set ls_dhbz=0 where gl_djh=?"), {number});
-    if (exists(QStringLiteral("select gl_djh from jxc_lsxsd where ls_dhbz=1 and gl_djh=? limit 1"), {number}))
-      deletePosCopies(number);
-    s.markUnchecked(QStringLiteral("ls_dhbz=0,ls_hkje=0,ls_yhje=case when ls_jsfs=0 then 0 else ls_yhje end"));
+        deleteExpenses(number, {QStringLiteral("销售单") + number + QStringLiteral("产生的运费"),
+                                QStringLiteral("销售单") + number + QStringLiteral("产生的包装费")});
+        step.finish(number);
+        deleteDocumentMoney(number, h.partner, QStringLiteral("kh"), h.date);
 
-    deleteExpenses(number, {QStringLiteral("销售单") + number + QStringLiteral("产生的运费"),
-                            QStringLiteral("销售单") + number + QStringLiteral("产生的包装费")});
-    step.finish(number);
-    deleteDocumentMoney(number, h.partner, QStringLiteral("kh"), h.date);
+        // The sales orders the lines came from: shipped quantities fall, never below 0.
+        forEachOrderLine(number, true, [](qlonglong line, double quantity) {
+          exec(QStringLiteral("update jxc_xssp set ls_cksl=") + sqlRound(QStringLiteral("coalesce(ls_cksl,0)-?"), 8) +
+                   QStringLiteral(",ls_dhbz=0 where id2=?"),
+               {quantity, line});
+          exec(QStringLiteral("update jxc_xssp set t_jhrq='',ls_cksl=0 where ls_cksl<=0 and id=?"), {line});
+        });
 
-    // The sales orders the lines came from: shipped quantities fall, never below 0.
-    if (settingOn(QStringLiteral("cs_cs008"))) {
-      Rows o = select(QStringLiteral("select a.id2,c.ls_sl from jxc_xssp a,jxc_lsxssp c where a.id2=c.id3 and c.id3<>0 "
-                                     "and a.g_sn=c.g_sn and c.gl_djh=? order by a.id"),
-                      {number});
-      for (int i = 0; i < o.size(); ++i) {
-        const qlonglong line = o.integer(i, 0);
-        exec(QStringLiteral("update jxc_xssp set ls_cksl=") + sqlRound(QStringLiteral("coalesce(ls_cksl,0)-?"), 8) +
-                 QStringLiteral(",ls_dhbz=0 where id2=?"),
-             {round8(o.num(i, 1)), line});
-        exec(QStringLiteral("update jxc_xssp set t_jhrq='',ls_cksl=0 where ls_cksl<=0 and id=?"), {line});
-      }
-    }
-
-    stock::takeBackBatches(number, {.consumed = true});
-    monthStep(h.date, h.warehouse);
-    takeBackUsage(QStringLiteral("u_xspl"), h.handler);
-  });
+        stock::takeBackBatches(number, {.consumed = true});
+        monthStep(h.date, h.warehouse);
+        takeBackUsage(QStringLiteral("u_xspl"), h.handler);
+      },
+      [&] {
+        repeatGuard(stockOutGuard(number));
+        repeatGuard(saleReturned(number));
+      });
 }
 
 void unpostSalesReturn(Session& s) {
   const QString& number = s.number();
-  StatementScope scope;
-  if (!s.rightGranted()) return;
-  const CheckedHeader h = s.confirmedHeader();
+  const CheckedHeader h = s.grantedHeader();
   if (!h.found) return;
   if (!s.passes(returnLayersInUse(number))) return;
   const QString asked = returnShortage(number, h.warehouse);
   if (!s.shortagePasses(asked)) return;
 
-  s.commit([&] {
-    s.requireChecked();
-    repeatGuard(returnLayersInUse(number));
-    repeatShortage(asked, returnShortage(number, h.warehouse));
-    s.writeCancelLog();
-    s.deleteUncheckedNamesakes();
+  s.commitCancel(
+      [&] {
+        // Return rows hold the quantity taken back as a negative number: the goods leave
+        // again and the sold quantity rises.  A row that names the sale line it returns moved
+        // only the book quantity.
+        static constexpr ReturnedSource kSale{"jxc_lsxssp", "ls_",        "ls_cksl", "jxc_lsxsd",
+                                              "ls_crk",     "jxc_xsthsp", "jxc_xsthd"};
+        stock::Step step;
+        qlonglong lastLink = 0;
+        step.takeBackLedger(
+            number, {.warehouse = h.warehouse, .counter = QStringLiteral("g_xspl"), .counterStep = 1, .sale = true},
+            0,
+            [&](stock::Movement& m) {
+              lastLink = m.link;
+              reopenReturnedLine(m, kSale);
+            },
+            true);
+        reopenReturnedDocument(number, lastLink, kSale);
+        if (exists(QStringLiteral("select gl_djh from jxc_xsthd where th_qk<>0 and th_qk is not null and gl_djh=? "
+                                  "limit 1"),
+                   {number}))
+          deletePosCopies(number);
+        s.markUnchecked(QStringLiteral("th_qk=0,th_hkje=0"));
 
-    // Return rows hold the quantity taken back as a negative number: the goods leave again
-    // and the sold quantity rises.  A row that names the sale line it returns moved only the
-    // book quantity.
-    Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_kdrq,gl_flag,id2 from jxc_goodslist where "
-                                      "g_sn<>'00000000' and gl_djh=? order by id"),
-                       {number});
-    stock::Step step;
-    qlonglong lastLink = 0;
-    for (stock::Movement& m : stock::movementsOf(rows, {.warehouse = h.warehouse,
-                                                        .counter = QStringLiteral("g_xspl"),
-                                                        .counterStep = 1,
-                                                        .sale = true})) {
-      lastLink = m.link;
-      if (lastLink != 0) {
-        exec(QStringLiteral("update jxc_lsxssp set ls_qxsl=0 where id2=?"), {lastLink});
-        m.atHand = 0.0;
-      }
-      step.takeBack(m);
-    }
-    if (lastLink != 0) {
-      exec(QStringLiteral("update jxc_xsthsp set id2=0 where gl_djh=?"), {number});
-      exec(QStringLiteral("update jxc_xsthd set th_note='' where gl_djh=?"), {number});
-      const QString sale = scalar(QStringLiteral("select gl_djh from jxc_lsxssp where id2=? order by id limit 1"),
-                                  {lastLink});
-      if (!sale.isEmpty() &&
-          exists(QStringLiteral("select id from jxc_lsxssp where ls_sl>coalesce(ls_cksl,0)+coalesce(ls_qxsl,0) and "
-                                "gl_djh=? order by id limit 1"),
-                 {sale}))
-        exec(QStringLiteral("update jxc_lsxsd set ls_crk=0 where gl_djh=?"), {sale});
-    }
-    if (exists(QStringLiteral("select gl_djh from jxc_xsthd where th_qk<>0 and th_qk is not null and gl_djh=? limit 1"),
-               {number}))
-      deletePosCopies(number);
-    s.markUnchecked(QStringLiteral("th_qk=0,th_hkje=0"));
+        step.finish(number);
+        deleteDocumentMoney(number, h.partner, QStringLiteral("kh"), h.date);
 
-    step.finish(number);
-    deleteDocumentMoney(number, h.partner, QStringLiteral("kh"), h.date);
-
-    stock::takeBackBatches(number, {.returned = true});
-    monthStep(h.date, h.warehouse);
-    takeBackUsage(QStringLiteral("u_xspl"), h.handler);
-  });
+        stock::takeBackBatches(number, {.returned = true});
+        monthStep(h.date, h.warehouse);
+        takeBackUsage(QStringLiteral("u_xspl"), h.handler);
+      },
+      [&] {
+        repeatGuard(returnLayersInUse(number));
+        repeatShortage(asked, returnShortage(number, h.warehouse));
+      });
 }
 
 void unpostSalesExchange(Session& s) {
   const QString& number = s.number();
-  StatementScope scope;
-  if (!s.rightGranted()) return;
-  const CheckedHeader h = s.confirmedHeader();
+  const CheckedHeader h = s.grantedHeader();
   if (!h.found) return;
 
-  s.commit([&] {
-    s.requireChecked();
-    s.writeCancelLog();
-    s.deleteUncheckedNamesakes();
-
+  s.commitCancel([&] {
     // Goods handed out (positive rows) come back; goods taken back (negative) leave again.
-    Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,ck_sn,gl_kdrq,gl_flag from jxc_goodslist where "
-                                      "g_sn<>'00000000' and gl_djh=? order by id"),
-                       {number});
     stock::Step step;
-    for (const stock::Movement& m :
-         stock::movementsOf(rows, {.counter = QStringLiteral("g_xspl"), .counterStep = 1, .sale = true}, -1))
-      step.takeBack(m);
+    step.takeBackLedger(number, {.counter = QStringLiteral("g_xspl"), .counterStep = 1, .sale = true}, -1, {}, true);
     s.markUnchecked();
 
     step.finish(number);

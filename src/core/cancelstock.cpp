@@ -105,27 +105,14 @@ void putBackCountedLayers(const QString& number, const QString& warehouse) {
 
 void unpostSplitOrBundle(Session& s, bool bundle) {
   const QString& number = s.number();
-  const QString prefix = bundle ? QStringLiteral("kb_") : QStringLiteral("cf_");
-  StatementScope scope;
-  if (!s.rightGranted()) return;
-  const CheckedHeader h = s.confirmedHeader();
-  if (!h.found) return;
+  if (!s.grantedHeader().found) return;
 
-  s.commit([&] {
-    s.requireChecked();
-    s.deleteUncheckedNamesakes();
-    s.writeCancelLog();
-
+  s.commitCancel([&] {
     // Goods that left come back; goods that arrived leave and get the refreshed average
     // (a bundle refreshes the average of every goods in it).
-    Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_zje,gl_dj,ck_sn,gl_kdrq,gl_flag from jxc_goodslist "
-                                      "where gl_djh=? order by id"),
-                       {number});
     stock::Step step;
-    for (stock::Movement& m : stock::movementsOf(rows, {.monthSummary = true}, 1)) {
-      m.refreshAverage = bundle || m.quantity > 0;
-      step.takeBack(m);
-    }
+    step.takeBackLedger(number, {.monthSummary = true}, 1,
+                        [bundle](stock::Movement& m) { m.refreshAverage = bundle || m.quantity > 0; });
     s.markUnchecked();
     step.finish(number);
     deleteExpenses(number);
@@ -144,74 +131,57 @@ QString overflowLayersInUse(const QString& number) {
 
 void unpostLossOrOverflow(Session& s, bool overflow) {
   const QString& number = s.number();
-  const QString table = s.kind().header();
-  const QString prefix = overflow ? QStringLiteral("by_") : QStringLiteral("bs_");
-  StatementScope scope;
-  if (!s.rightGranted()) return;
-  const CheckedHeader h = s.confirmedHeader();
-  if (!h.found) return;
+  if (!s.grantedHeader().found) return;
   if (overflow && !s.passes(overflowLayersInUse(number))) return;
 
-  s.commit([&] {
-    s.requireChecked();
-    if (overflow) repeatGuard(overflowLayersInUse(number));
-    s.deleteUncheckedNamesakes();
-    s.writeCancelLog();
-
-    Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_zje,ck_sn,gl_kdrq,gl_flag from jxc_goodslist where "
-                                      "gl_djh=? order by id"),
-                       {number});
-    stock::Step step;
-    for (const stock::Movement& m : stock::movementsOf(rows, {.monthSummary = true}, 1)) step.takeBack(m);
-    s.markUnchecked();
-    step.finish(number);
-    deleteExpenses(number, {(overflow ? QStringLiteral("报溢单") : QStringLiteral("报损单")) + number +
-                            QStringLiteral("成本差额")});
-    stock::takeBackBatches(number, {.consumed = !overflow, .made = overflow});
-  });
+  s.commitCancel(
+      [&] {
+        stock::Step step;
+        step.takeBackLedger(number, {.monthSummary = true}, 1);
+        s.markUnchecked();
+        step.finish(number);
+        deleteExpenses(number, {(overflow ? QStringLiteral("报溢单") : QStringLiteral("报损单")) + number +
+                                QStringLiteral("成本差额")});
+        stock::takeBackBatches(number, {.consumed = !overflow, .made = overflow});
+      },
+      [&] {
+        if (overflow) repeatGuard(overflowLayersInUse(number));
+      });
 }
 
 }  // namespace
 
 void unpostTransfer(Session& s) {
   const QString& number = s.number();
-  StatementScope scope;
-  if (!s.rightGranted()) return;
-  const CheckedHeader h = s.confirmedHeader();
+  const CheckedHeader h = s.grantedHeader();
   if (!h.found) return;
   const QString receiving = h.row.str(0, QStringLiteral("ck_in"));
   if (!s.passes(transferLayersInUse(number))) return;
   const QString asked = transferShortage(number, receiving);
   if (!s.shortagePasses(asked)) return;
 
-  s.commit([&] {
-    s.requireChecked();
-    repeatGuard(transferLayersInUse(number));
-    repeatShortage(asked, transferShortage(number, receiving));
-    s.writeCancelLog();
-    s.deleteUncheckedNamesakes();
-
-    // Both rows of every line, each in its own warehouse; the goods' totals do not move.
-    Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_je as gl_zje,ck_sn,gl_kdrq,gl_flag from jxc_goodslist "
-                                      "where gl_djh=? order by id"),
-                       {number});
-    stock::Step step;
-    QStringList arrived;
-    for (const stock::Movement& m : stock::movementsOf(rows, {.goodsTotal = false, .monthSummary = true}, 1)) {
-      step.takeBack(m);
-      if (m.warehouse == receiving && !arrived.contains(m.goods)) arrived << m.goods;
-    }
-    s.markUnchecked();
-    step.finish(number);
-    stock::takeBackBatches(number, {.consumed = true, .made = true});
-    // The receiving warehouse's stock row the check made goes when nothing else names it.
-    stock::dropEmptyStockRows(receiving, arrived);
-  });
+  s.commitCancel(
+      [&] {
+        // Both rows of every line, each in its own warehouse; the goods' totals do not move.
+        stock::Step step;
+        QStringList arrived;
+        for (const stock::Movement& m : step.takeBackLedger(number, {.goodsTotal = false, .monthSummary = true}, 1,
+                                                            {}, false, QStringLiteral("gl_je")))
+          if (m.warehouse == receiving && !arrived.contains(m.goods)) arrived << m.goods;
+        s.markUnchecked();
+        step.finish(number);
+        stock::takeBackBatches(number, {.consumed = true, .made = true});
+        // The receiving warehouse's stock row the check made goes when nothing else names it.
+        stock::dropEmptyStockRows(receiving, arrived);
+      },
+      [&] {
+        repeatGuard(transferLayersInUse(number));
+        repeatShortage(asked, transferShortage(number, receiving));
+      });
 }
 
 void unpostStocktake(Session& s) {
   const QString& number = s.number();
-  StatementScope scope;
   if (!s.rightGranted()) return;
   if (!s.confirmed()) return;
   const CheckedHeader h = s.readCheckedHeader();
@@ -237,11 +207,10 @@ void unpostStocktake(Session& s) {
                                       "order by a.id"),
                        {number});
     stock::Step step;
-    for (stock::Movement& m : stock::movementsOf(rows, {.warehouse = take.warehouse})) {
+    step.takeBackRows(rows, {.warehouse = take.warehouse}, 0, [&rows](stock::Movement& m) {
       m.atHand = m.quantity;
       if (!fifoCosting()) m.quantity = round8(rows.num(m.row, 5) - rows.num(m.row, 6));
-      step.takeBack(m);
-    }
+    });
     s.markUnchecked();
     step.finish(number);
     deleteExpenses(number, {QStringLiteral("商品盘点单") + number + QStringLiteral("成本差额")});

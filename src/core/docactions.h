@@ -57,6 +57,14 @@ struct ActionResult {
   QString movedTo;
   QStringList questions;  // Unanswered: the questions to ask
 
+  // Nothing written, for the reason `why`.
+  static ActionResult refused(const QString& why) {
+    ActionResult r;
+    r.status = Status::Refused;
+    r.message = why;
+    return r;
+  }
+
   bool posted() const { return status == Status::Posted; }
   bool cancelled() const { return status == Status::Cancelled; }
 };

@@ -297,9 +297,7 @@ docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool 
     r.status = docs::ActionResult::Status::Posted;
   } catch (const CoreError& e) {
     tx.rollback();
-    r.status = docs::ActionResult::Status::Refused;
-    r.message = e.message();
-    r.movedTo.clear();
+    r = docs::ActionResult::refused(e.message());
   }
   return r;
 }

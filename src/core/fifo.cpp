@@ -68,54 +68,50 @@ void insertPiece(const Call& c, double piece, double unitCost, double sysl, cons
   }
 }
 
-// The consumption step over layers: takes pieces until the quantity is covered.  With
-// `callerCost` every piece is valued at it instead of the layer's cost.
-void takeFromLayers(Call& c, const std::vector<Candidate>& layers, std::optional<double> callerCost, Id2 id2Mode,
-                    qlonglong ckidOverride = -1) {
-  for (const Candidate& l : layers) {
+// Takes pieces of the candidates, in their order, until the call's quantity is covered:
+// each piece lowers the candidate's remaining quantity in `table` and is valued at the
+// candidate's cost (or `callerCost`); `write` records it.
+template <class Write>
+void takePieces(Call& c, const std::vector<Candidate>& candidates, const char* table,
+                std::optional<double> callerCost, Write write) {
+  for (const Candidate& from : candidates) {
     if (isZero(c.q)) break;
     const double q = round8(c.q);
     double piece, rest;
-    if (l.sysl >= q) {
+    if (from.sysl >= q) {
       piece = q;
-      rest = round8(l.sysl - q);
+      rest = round8(from.sysl - q);
       c.q = 0;
     } else {
-      piece = l.sysl;
+      piece = from.sysl;
       rest = 0;
-      c.q = round8(q - l.sysl);
+      c.q = round8(q - from.sysl);
     }
-    const double cost = callerCost ? *callerCost : l.cost;
+    const double cost = callerCost ? *callerCost : from.cost;
     c.running = round8(c.running + piece * cost);
-    exec(QStringLiteral("update jxc_rklist set gl_sysl=? where id=?"), {rest, l.id});
-    Call shaped = c;
-    if (ckidOverride >= 0) shaped.ckid = ckidOverride;
-    insertPiece(shaped, piece, cost, piece, l.djh, l.id2, id2Mode, 0);
+    exec(QStringLiteral("update ") + QLatin1String(table) + QStringLiteral(" set gl_sysl=? where id=?"),
+         {rest, from.id});
+    write(from, piece, cost);
     if (c.q <= 0) break;
   }
 }
 
+// The consumption step over layers: takes pieces until the quantity is covered.  With
+// `callerCost` every piece is valued at it instead of the layer's cost.
+void takeFromLayers(Call& c, const std::vector<Candidate>& layers, std::optional<double> callerCost, Id2 id2Mode,
+                    qlonglong ckidOverride = -1) {
+  takePieces(c, layers, "jxc_rklist", callerCost, [&](const Candidate& l, double piece, double cost) {
+    Call shaped = c;
+    if (ckidOverride >= 0) shaped.ckid = ckidOverride;
+    insertPiece(shaped, piece, cost, piece, l.djh, l.id2, id2Mode, 0);
+  });
+}
+
 // The give-back step over consumption rows: each piece lowers the row's remaining part.
 void giveBackToPieces(Call& c, const std::vector<Candidate>& pieces, std::optional<double> callerCost) {
-  for (const Candidate& r : pieces) {
-    if (isZero(c.q)) break;
-    const double q = round8(c.q);
-    double piece, rest;
-    if (r.sysl >= q) {
-      piece = q;
-      rest = round8(r.sysl - q);
-      c.q = 0;
-    } else {
-      piece = r.sysl;
-      rest = 0;
-      c.q = round8(q - r.sysl);
-    }
-    const double cost = callerCost ? *callerCost : r.cost;
-    c.running = round8(c.running + piece * cost);
-    exec(QStringLiteral("update jxc_cklist set gl_sysl=? where id=?"), {rest, r.id});
+  takePieces(c, pieces, "jxc_cklist", callerCost, [&c](const Candidate& r, double piece, double cost) {
     insertPiece(c, piece, cost, 0, r.djh, 0, Id2::FromRow, r.id2);
-    if (c.q <= 0) break;
-  }
+  });
 }
 
 const char* kLayerColumns = "select id,gl_sysl,gl_dj,id2,gl_djh from jxc_rklist ";

@@ -1,6 +1,8 @@
 #include "core/goodsledger.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSqlQuery>
 #include <cmath>
 #include <deque>
@@ -176,9 +178,8 @@ void walkStep(WalkState& st, const QString& flag, double s, double je, double dj
   step(st, RowRule{&movementRule(flag), issueByCost(flag)}, methodOf(ws), s, je, dj, zcb, ws);
 }
 
-void recalcMovingAverageFrom(const QString& goods, const QString& warehouse, const QString& date,
-                             const QString& startFlag, qlonglong excludedId, qlonglong fromId) {
-  if (goods == kBalancingGoods) return;
+WalkEnd walkLedger(const QString& goods, const QString& warehouse, const QString& date, const QString& startFlag,
+                   qlonglong excludedId, qlonglong fromId, WalkWrites& writes) {
   WalkSettings ws;
   ws.costMethod = setting(QStringLiteral("cs_cs032"));
   ws.moneyDecimals = moneyDecimals();
@@ -203,8 +204,7 @@ void recalcMovingAverageFrom(const QString& goods, const QString& warehouse, con
     st.p = scalarNum(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"), {goods});
 
   // The rows from the date on, loaded before any of them is rewritten.  On SQLite the walk
-  // reads and writes through SQLite's own interface: a back-dated row can re-walk a long
-  // history.
+  // reads through SQLite's own interface: a back-dated row can re-walk a long history.
   const bool direct = conn().isSqlite();
   // The rows' room is kept from one walk to the next: growing it anew for a long history
   // would copy every row read so far several times over.
@@ -237,78 +237,180 @@ void recalcMovingAverageFrom(const QString& goods, const QString& warehouse, con
     });
   }
 
-  // The rewritten rows: a walk of a few rows (a document of today, appended after its date's
-  // last row) updates them one by one with a statement kept prepared; a longer one (a back-
-  // dated document before many later rows) sends every row in one statement, whatever their
-  // number: the new values as one bound text (arrays on PostgreSQL, a JSON list on SQLite)
-  // that the UPDATE joins by id.  Either way the statements of a walk stay within a bound
-  // that does not grow with the later rows.
   const Method method = methodOf(ws);
-  thread_local QByteArray ids, values[5];
-  ids.clear();
-  for (QByteArray& v : values) v.clear();
-  const bool json = direct;
-  const bool oneByOne = rows.size() <= kRowByRowWalk;
   for (const WalkRow& r : rows) {
     const double sqsl = round8(st.q), sqje = round8(st.v);
     step(st, *r.code, method, r.sl, r.je, r.dj, r.zcb, ws);
-    const double row[5] = {sqsl, sqje, round8(st.p), round8(st.q), round8(st.v)};
-    if (oneByOne) {
-      exec(QStringLiteral("update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_pjjj=?,gl_kc=?,gl_kczje=? where id=?"),
-           {row[0], row[1], row[2], row[3], row[4], r.id});
-    } else if (json) {
-      ids += ids.isEmpty() ? "[[" : ",[";
-      ids += QByteArray::number(r.id);
-      for (double v : row) {
-        ids += ',';
-        ids += sqlNum(v).toLatin1();
-      }
-      ids += ']';
-    } else {
-      ids += ids.isEmpty() ? "{" : ",";
-      ids += QByteArray::number(r.id);
-      for (int i = 0; i < 5; ++i) {
-        values[i] += values[i].isEmpty() ? "{" : ",";
-        values[i] += sqlNum(row[i]).toLatin1();
-      }
-    }
+    writes.add(r.id, {sqsl, sqje, round8(st.p), round8(st.q), round8(st.v)});
   }
-  if (!oneByOne) {
-    if (json) {
-      ids += ']';
-      exec(QStringLiteral("update jxc_goodslist set gl_sqsl=v.a,gl_sqje=v.b,gl_pjjj=v.c,gl_kc=v.d,gl_kczje=v.e from "
-                          "(select value->>0 as id,value->>1 as a,value->>2 as b,value->>3 as c,value->>4 as d,"
-                          "value->>5 as e from json_each(?)) v where jxc_goodslist.id=v.id"),
-           {QString::fromLatin1(ids)});
-    } else {
-      // The goods and warehouse narrow the rows the server joins to the walk's own through
-      // the walk's index, however many rows other goods have.
-      ids += '}';
-      QVariantList params{QString::fromLatin1(ids)};
-      for (QByteArray& v : values) params << QString::fromLatin1(v + '}');
-      params << goods << warehouse;
-      exec(QStringLiteral("update jxc_goodslist set gl_sqsl=v.a,gl_sqje=v.b,gl_pjjj=v.c,gl_kc=v.d,gl_kczje=v.e from "
-                          "unnest(cast(? as bigint[]),cast(? as numeric[]),cast(? as numeric[]),cast(? as numeric[]),"
-                          "cast(? as numeric[]),cast(? as numeric[])) as v(id,a,b,c,d,e) where jxc_goodslist.id=v.id "
-                          "and jxc_goodslist.g_sn=? and jxc_goodslist.ck_sn=?"),
-           params);
-    }
-  }
-  if (ids.capacity() > (1 << 24)) {
-    ids = {};
-    for (QByteArray& v : values) v = {};
-  }
-
   if (rows.capacity() > (size_t(1) << 20)) rows = {};  // a walk of millions of rows gives its room back
 
   // The stock row: total cost always, average cost when it is refreshed.
   const bool refreshAverage =
       ws.costMethod == QLatin1String("1") || (!settingOn(QStringLiteral("cs_cs009")) && movementRule(startFlag).costCode);
-  if (refreshAverage)
+  return WalkEnd{st, refreshAverage};
+}
+
+QString textArray(const QStringList& items) {
+  QString out = QStringLiteral("{");
+  for (const QString& item : items) {
+    if (out.size() > 1) out += QLatin1Char(',');
+    QString quoted = item;
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    out += QLatin1Char('"') + quoted + QLatin1Char('"');
+  }
+  return out + QLatin1Char('}');
+}
+
+
+std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrites& writes) {
+  WalkSettings ws;
+  ws.costMethod = setting(QStringLiteral("cs_cs032"));
+  ws.moneyDecimals = moneyDecimals();
+  ws.qtyDecimals = qtyDecimals();
+  ws.totalDecimals = totalDecimals();
+  const Method method = methodOf(ws);
+  const bool frozen = settingOn(QStringLiteral("cs_cs009"));
+
+  // The walks' starts bound as one list: goods, warehouse, date and the start row (0: the
+  // date's first row, which is where a start at row 0 of the date falls).
+  QString starts;
+  QVariantList params;
+  QString v;
+  if (conn().isSqlite()) {
+    QJsonArray list;
+    for (const LedgerWalk& w : walks) list.append(QJsonArray{w.goods, w.warehouse, w.date, w.fromId});
+    params << QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+    v = QStringLiteral("(select key as k,value->>0 as g,value->>1 as w,value->>2 as d,value->>3 as i from json_each(?)) v");
+  } else {
+    QStringList goods, warehouses, dates, ids;
+    for (const LedgerWalk& w : walks) {
+      goods << w.goods;
+      warehouses << w.warehouse;
+      dates << w.date;
+      ids << QString::number(w.fromId);
+    }
+    params << textArray(goods) << textArray(warehouses) << textArray(dates)
+           << QString(QLatin1Char('{') + ids.join(QLatin1Char(',')) + QLatin1Char('}'));
+    v = QStringLiteral("unnest(cast(? as text[]),cast(? as text[]),cast(? as text[]),cast(? as bigint[])) with "
+                       "ordinality as v(g,w,d,i,k)");
+  }
+
+  // Each walk's opening: the last row before its start, or the goods' average cost when there
+  // is none.
+  std::vector<WalkState> opening(walks.size());
+  {
+    int i = 0;
+    scan(QStringLiteral("select coalesce(a.id,0),a.gl_kc,a.gl_pjjj,a.gl_kczje,g.g_pjjj from ") + v +
+             QStringLiteral(" left join jxc_goodslist a on a.id=(select b.id from jxc_goodslist b where b.g_sn=v.g and "
+                            "b.ck_sn=v.w and (b.gl_kdrq,b.id)<(v.d,v.i) order by b.gl_kdrq desc,b.id desc limit 1) "
+                            "left join jxc_goods g on g.g_sn=v.g order by v.k"),
+         params, [&](const RowView& r) {
+           WalkState& st = opening[i++];
+           if (r.integer(0) > 0) {
+             st.q = r.number(1);
+             st.p = r.number(2);
+             st.v = r.number(3);
+           } else {
+             st.p = r.number(4);
+           }
+         });
+  }
+
+  // The rows of every walk from its start on, loaded before any of them is rewritten.
+  std::vector<std::vector<WalkRow>> rows(walks.size());
+  RowRules codes;
+  std::vector<qlonglong> position;  // the walk of each row: v.k counts from 0 or 1 by engine
+  scan(QStringLiteral("select v.k,a.id,a.gl_flag,a.gl_sl,a.gl_je,a.gl_dj,a.gl_zcb from ") + v +
+           QStringLiteral(" join jxc_goodslist a on a.g_sn=v.g and a.ck_sn=v.w and (a.gl_kdrq,a.id)>=(v.d,v.i) "
+                          "order by v.k,a.gl_kdrq,a.id"),
+       params, [&](const RowView& r) {
+         const qlonglong k = r.integer(0) - (conn().isSqlite() ? 0 : 1);
+         rows[static_cast<size_t>(k)].push_back(WalkRow{r.integer(1), &codes.of(r.text(2).toUtf8()), r.number(3),
+                                                        r.number(4), r.number(5), r.number(6)});
+       });
+
+  std::vector<WalkEnd> ends;
+  for (size_t w = 0; w < walks.size(); ++w) {
+    WalkState st = opening[w];
+    for (const WalkRow& r : rows[w]) {
+      const double sqsl = round8(st.q), sqje = round8(st.v);
+      step(st, *r.code, method, r.sl, r.je, r.dj, r.zcb, ws);
+      writes.add(r.id, {sqsl, sqje, round8(st.p), round8(st.q), round8(st.v)});
+    }
+    ends.push_back(WalkEnd{st, ws.costMethod == QLatin1String("1") || (!frozen && movementRule(walks[w].startFlag).costCode)});
+  }
+  return ends;
+}
+
+void WalkWrites::add(qlonglong id, const std::array<double, 5>& values) { rows_.push_back({id, values}); }
+
+// The rewritten rows: a few rows (a document of today, appended after its date's last row)
+// are updated one by one with a statement kept prepared; more (a back-dated document before
+// many later rows, or a posting's many walks) go in one statement, whatever their number:
+// the new values as one bound text (arrays on PostgreSQL, a JSON list on SQLite) that the
+// UPDATE joins by id.  Either way the statements stay within a bound that does not grow with
+// the rows.
+void WalkWrites::write(const QString& goods, const QString& warehouse) {
+  if (rows_.size() <= kRowByRowWalk) {
+    for (const auto& [id, row] : rows_)
+      exec(QStringLiteral("update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_pjjj=?,gl_kc=?,gl_kczje=? where id=?"),
+           {row[0], row[1], row[2], row[3], row[4], id});
+  } else if (conn().isSqlite()) {
+    QByteArray list;
+    list.reserve(static_cast<qsizetype>(rows_.size()) * 96);
+    for (const auto& [id, row] : rows_) {
+      list += list.isEmpty() ? "[[" : ",[";
+      list += QByteArray::number(id);
+      for (double v : row) {
+        list += ',';
+        list += sqlNum(v).toLatin1();
+      }
+      list += ']';
+    }
+    list += ']';
+    exec(QStringLiteral("update jxc_goodslist set gl_sqsl=v.a,gl_sqje=v.b,gl_pjjj=v.c,gl_kc=v.d,gl_kczje=v.e from "
+                        "(select value->>0 as id,value->>1 as a,value->>2 as b,value->>3 as c,value->>4 as d,"
+                        "value->>5 as e from json_each(?)) v where jxc_goodslist.id=v.id"),
+         {QString::fromLatin1(list)});
+  } else {
+    QByteArray ids, values[5];
+    for (const auto& [id, row] : rows_) {
+      ids += ids.isEmpty() ? "{" : ",";
+      ids += QByteArray::number(id);
+      for (int i = 0; i < 5; ++i) {
+        values[i] += values[i].isEmpty() ? "{" : ",";
+        values[i] += sqlNum(row[i]).toLatin1();
+      }
+    }
+    QVariantList params{QString::fromLatin1(ids + '}')};
+    for (QByteArray& v : values) params << QString::fromLatin1(v + '}');
+    // The goods and warehouse, when the rows are of one ledger, narrow the rows the server
+    // joins to the walk's own through the walk's index, however many rows other goods have.
+    const bool oneLedger = !goods.isEmpty();
+    if (oneLedger) params << goods << warehouse;
+    exec(QStringLiteral("update jxc_goodslist set gl_sqsl=v.a,gl_sqje=v.b,gl_pjjj=v.c,gl_kc=v.d,gl_kczje=v.e from "
+                        "unnest(cast(? as bigint[]),cast(? as numeric[]),cast(? as numeric[]),cast(? as numeric[]),"
+                        "cast(? as numeric[]),cast(? as numeric[])) as v(id,a,b,c,d,e) where jxc_goodslist.id=v.id") +
+             (oneLedger ? QStringLiteral(" and jxc_goodslist.g_sn=? and jxc_goodslist.ck_sn=?") : QString()),
+         params);
+  }
+  rows_.clear();
+  if (rows_.capacity() > (size_t(1) << 20)) rows_ = {};
+}
+
+void recalcMovingAverageFrom(const QString& goods, const QString& warehouse, const QString& date,
+                             const QString& startFlag, qlonglong excludedId, qlonglong fromId) {
+  if (goods == kBalancingGoods) return;
+  WalkWrites writes;
+  const WalkEnd end = walkLedger(goods, warehouse, date, startFlag, excludedId, fromId, writes);
+  writes.write(goods, warehouse);
+  if (end.refreshAverage)
     exec(QStringLiteral("update jxc_kcsp set kc_cbj=?,kc_zcb=? where ck_sn=? and g_sn=?"),
-         {round8(st.p), round8(st.v), warehouse, goods});
+         {round8(end.state.p), round8(end.state.v), warehouse, goods});
   else
-    exec(QStringLiteral("update jxc_kcsp set kc_zcb=? where ck_sn=? and g_sn=?"), {round8(st.v), warehouse, goods});
+    exec(QStringLiteral("update jxc_kcsp set kc_zcb=? where ck_sn=? and g_sn=?"),
+         {round8(end.state.v), warehouse, goods});
 }
 
 }  // namespace books

@@ -1,5 +1,9 @@
 #pragma once
 #include <QString>
+#include <QStringList>
+#include <array>
+#include <utility>
+#include <vector>
 
 // The goods ledger jxc_goodslist: one row per posted document line, for one goods in one
 // warehouse, carrying the running quantity, value and average cost after it.
@@ -37,6 +41,44 @@ struct WalkSettings {
 // (excluding tax), unit price dj and cost zcb.
 void walkStep(WalkState& state, const QString& flag, double s, double je, double dj, double zcb,
               const WalkSettings& settings);
+
+// The rows a walk rewrote (running columns gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje by
+// row id), written together: several walks of one posting share one.
+class WalkWrites {
+ public:
+  void add(qlonglong id, const std::array<double, 5>& values);
+  bool empty() const { return rows_.empty(); }
+  // Writes the rows and forgets them.  `goods` and `warehouse`, when every row is of that one
+  // ledger, let the server narrow its join.
+  void write(const QString& goods = {}, const QString& warehouse = {});
+
+ private:
+  std::vector<std::pair<qlonglong, std::array<double, 5>>> rows_;
+};
+
+// Where a walk ended: the running state after its last row, and whether the stock row's
+// average cost follows it (FIFO, or a cost code while the average is not frozen, cs_cs009).
+struct WalkEnd {
+  WalkState state;
+  bool refreshAverage = false;
+};
+
+// The walk of recalcMovingAverageFrom (below) with its rewritten rows queued on `writes` and
+// the stock row left to the caller.
+WalkEnd walkLedger(const QString& goods, const QString& warehouse, const QString& date, const QString& startFlag,
+                   qlonglong excludedId, qlonglong fromId, WalkWrites& writes);
+
+// A PostgreSQL array literal of texts (each quoted), for a list bound as one parameter.
+QString textArray(const QStringList& items);
+
+// The walks of several goods ledgers at once (a posting's), each from its own start: the row
+// `fromId` of `date`, or the date's first row when it is 0.  As walkLedger with no row left
+// out, but read in two statements for all; answers where each ended, in their order.
+struct LedgerWalk {
+  QString goods, warehouse, date, startFlag;
+  qlonglong fromId = 0;
+};
+std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrites& writes);
 
 // The walk of recalcMovingAverage for a start row the caller has just read.  With `fromId`
 // the walk starts at that row of the date instead of the date's first row: a posting that

@@ -44,32 +44,29 @@ const LossOrOverflow& lossSide(bool loss) {
   return loss ? l : o;
 }
 
-void insertLossLedgerRows(const LossOrOverflow& k, const QString& number, const QString& op, const QString& today) {
+void insertLossLedgerRows(const LossOrOverflow& k, const QString& number) {
   const QString x = k.code;
   const QString sign = k.loss ? QStringLiteral("-") : QString();
+  const QString price = QStringLiteral("coalesce(b.") + x + QStringLiteral("_dj,0)");
   const QString amount = sign + QStringLiteral("coalesce(b.") + x + QStringLiteral("_zje,0)");
-  exec(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gg_name,color_name,"
-                      "gl_dj,gl_sl,gl_zje,gl_je,gl_taxdj,gl_lr,gl_tax,gl_taxje,gl_lsj,gl_dzl,u_name,a_name,ck_sn,"
-                      "ck_name,ghs_sn,ghs_name,gl_sysl,gl_fdmc,gl_dqkc,gl_kc,gl_kczje,gl_sqsl,gl_sqje,gl_pjjj,"
-                      "gl_checker,gl_chkrq,gl_bz,gl_note,gl_djh2,idck) select '") +
-           x + QStringLiteral("',b.gl_djh,c.") + k.dateCol +
-           QStringLiteral(",b.g_sn,d.g_name,d.g_jm,d.dw_name,d.gg_name,d.color_name,coalesce(b.") + x +
-           QStringLiteral("_dj,0),") + sign + QStringLiteral("coalesce(b.") + x + QStringLiteral("_sl,0),") + amount +
-           QStringLiteral(",") + amount + QStringLiteral(",coalesce(b.") + x +
-           QStringLiteral("_dj,0),0,0,0,0,1,e.u_name,b.a_name,f.ck_sn,f.ck_name,'',?,coalesce(b.") + x +
-           QStringLiteral("_sl,0),'',0,0,0,0,0,d.g_pjjj,?,?,b.") + x + QStringLiteral("_note,c.") + x +
-           QStringLiteral("_note,") +
-           (k.loss ? QStringLiteral("coalesce(b.gl_djh2,''),coalesce(b.idck,0)") : QStringLiteral("'',b.idck")) +
-           QStringLiteral(" from ") + k.lines + QStringLiteral(" b,") + k.header +
-           QStringLiteral(" c,jxc_goods d,jxc_user e,jxc_ckxx f where b.gl_djh=c.gl_djh and b.g_sn=d.g_sn and "
-                          "c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and c.") +
-           x + QStringLiteral("_status=1 and b.gl_djh=? order by b.id"),
-       {k.partner, op, today, number});
+  stock::writeLedgerRows(
+      x,
+      QStringLiteral("gl_kdrq,g_name,gl_dj,gl_sl,gl_zje,gl_je,gl_taxdj,gl_lr,gl_tax,gl_taxje,gl_lsj,gl_dzl,ck_sn,ghs_sn,"
+                     "ghs_name,gl_sysl,gl_fdmc,gl_bz,gl_note,gl_djh2,idck"),
+      QStringLiteral("c.") + k.dateCol + QStringLiteral(",d.g_name,") + price + QStringLiteral(",") + sign +
+          QStringLiteral("coalesce(b.") + x + QStringLiteral("_sl,0),") + amount + QStringLiteral(",") + amount +
+          QStringLiteral(",") + price + QStringLiteral(",0,0,0,0,1,f.ck_sn,'',?,coalesce(b.") + x +
+          QStringLiteral("_sl,0),'',b.") + x + QStringLiteral("_note,c.") + x + QStringLiteral("_note,") +
+          (k.loss ? QStringLiteral("coalesce(b.gl_djh2,''),coalesce(b.idck,0)") : QStringLiteral("'',b.idck")) +
+          QStringLiteral(" from ") + k.lines + QStringLiteral(" b,") + k.header +
+          QStringLiteral(" c,jxc_goods d,jxc_user e,jxc_ckxx f where b.gl_djh=c.gl_djh and b.g_sn=d.g_sn and "
+                         "c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and c.") +
+          x + QStringLiteral("_status=1 and b.gl_djh=? order by b.id"),
+      {k.partner, number});
 }
 
 void postLossOrOverflow(const LossOrOverflow& k, const QString& number) {
   StatementScope scope;
-  const QString today = platform::clock::todayText();
   const QString op = operatorName();
   const QString x = k.code;
 
@@ -84,7 +81,7 @@ void postLossOrOverflow(const LossOrOverflow& k, const QString& number) {
 
   // An overflow's lines name themselves before their rows are written: the rows carry it.
   if (!k.loss) exec(QStringLiteral("update jxc_bysp set idck=id where gl_djh=?"), {number});
-  insertLossLedgerRows(k, number, op, today);
+  insertLossLedgerRows(k, number);
   ensureDiscountGoodsStockRows(date.left(7));
 
   Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_zje,gl_kdrq,gl_flag from jxc_goodslist where "
@@ -92,10 +89,8 @@ void postLossOrOverflow(const LossOrOverflow& k, const QString& number) {
                      {number, x});
   stock::Step step;
   double sum = 0;
-  for (const stock::Movement& m : stock::movementsOf(rows, {.warehouse = warehouse, .monthSummary = true}, 1)) {
+  for (const stock::Movement& m : step.postRows(rows, {.warehouse = warehouse, .monthSummary = true}, 1))
     sum += m.value;
-    step.post(m);
-  }
   writeLog(QStringLiteral("增加已审核") + k.logWord + number + QStringLiteral("，共") + QString::number(rows.size()) +
            QStringLiteral("种商品"));
 

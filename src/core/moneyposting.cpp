@@ -150,12 +150,11 @@ docs::ActionResult checkMoney(const QString& number, const Side& side) {
     }
     postMoney(number, side);
     tx.commit();
-    r.status = docs::ActionResult::Status::Posted;
   } catch (const CoreError& e) {
     tx.rollback();
-    r.status = docs::ActionResult::Status::Refused;
-    r.message = e.message();
+    return docs::ActionResult::refused(e.message());
   }
+  r.status = docs::ActionResult::Status::Posted;
   return r;
 }
 

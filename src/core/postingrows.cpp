@@ -6,6 +6,7 @@
 #include "core/balances.h"
 #include "core/bookslinks.h"
 #include "core/rounding.h"
+#include "core/smallroutines.h"
 #include "db/database.h"
 
 namespace books {
@@ -78,7 +79,7 @@ void postDocumentMoney(const DocumentMoney& m) {
 
 namespace {
 
-// What the money block of a purchase or sales kind takes from the kind.
+// What the posting of a purchase or sales kind takes from the kind.
 struct MoneyKind {
   const char* docKind;
   const char* prefix;       // the header's column prefix
@@ -88,23 +89,64 @@ struct MoneyKind {
   const char* docWord;      // the freight and packing notes' word ("" when the kind pays none)
   double cashSign;          // the amount paid as the cash journal takes it
   bool isReturn;
+  const char* header;       // the header table
+  const char* lines;        // the line table
+  const char* date;         // the header's date column
+  const char* quantity;     // the lines' quantity in the entered unit (purchases; "" for sales)
+  bool invoiceOnDay;        // the invoice is checked on the document's day, without its time
 };
 
 constexpr MoneyKind kMoneyKinds[] = {
-    {"CJ", "j_", "ghs", "采购进货", "采购进货单", "采购单", -1, false},
-    {"CT", "th_", "ghs", "采购退货", "采购退货单", "", -1, true},
-    {"XS", "ls_", "kh", "商品销售", "商品销售单", "销售单", 1, false},
-    {"XT", "th_", "kh", "顾客退货", "销售退货单", "", 1, true},
+    {"CJ", "j_", "ghs", "采购进货", "采购进货单", "采购单", -1, false, "jxc_jhd", "jxc_jhsp", "j_jhrq", "jh_", false},
+    {"CT", "th_", "ghs", "采购退货", "采购退货单", "", -1, true, "jxc_thd", "jxc_thsp", "th_thrq", "th_", true},
+    {"XS", "ls_", "kh", "商品销售", "商品销售单", "销售单", 1, false, "jxc_lsxsd", "jxc_lsxssp", "ls_xsrq", "", true},
+    {"XT", "th_", "kh", "顾客退货", "销售退货单", "", 1, true, "jxc_xsthd", "jxc_xsthsp", "th_xsrq", "", false},
 };
+
+const MoneyKind& moneyKind(const QString& docKind) {
+  for (const MoneyKind& each : kMoneyKinds)
+    if (docKind == QLatin1String(each.docKind)) return each;
+  throw std::logic_error("no money block for this document kind");
+}
 
 }  // namespace
 
+TradingDocument openTradingDocument(const QString& docKind, const QString& number) {
+  const MoneyKind& k = moneyKind(docKind);
+  const QString partner = QString::fromLatin1(k.partnerKind), lines = QString::fromLatin1(k.lines);
+  const bool purchase = partner == QLatin1String("ghs");
+  TradingDocument d;
+  d.header = readDocumentHeader(
+      QStringLiteral("select a.*,b.u_name,c.") + partner + QStringLiteral("_name,d.ck_name from ") +
+          QLatin1String(k.header) + QStringLiteral(" a,jxc_user b,") +
+          (purchase ? QStringLiteral("jxc_ghsxx") : QStringLiteral("jxc_khxx")) +
+          QStringLiteral(" c,jxc_ckxx d where a.u_sn=b.u_sn and a.") + partner + QStringLiteral("_sn=c.") + partner +
+          QStringLiteral("_sn and a.ck_sn=d.ck_sn and a.gl_djh=? order by a.id"),
+      number, purchase ? QStringLiteral("经手人、供货商或仓库") : QStringLiteral("经手人、客户或仓库"));
+  if (purchase) {
+    const QString q = QString::fromLatin1(k.quantity);
+    refuseUnconvertibleLines(lines, q + QStringLiteral("sl"), q + QStringLiteral("zsl"), number);
+  } else {
+    refuseMissingGoods(lines, number);
+    refuseZeroFactor(lines, number);
+  }
+  d.warehouse = d.header.str(0, QStringLiteral("ck_sn"));
+  d.date = d.header.str(0, QString::fromLatin1(k.date));
+  d.money = headerMoney(d.header, docKind, number, d.date, k.invoiceOnDay ? d.date.left(10) : d.date);
+  return d;
+}
+
+void postTradingMoney(const TradingDocument& d) {
+  if (d.money.kind == QLatin1String("ghs"))
+    incrementPurchaseCount(d.money.handler);
+  else
+    incrementSaleCount(d.money.handler);
+  postDocumentMoney(d.money);
+}
+
 DocumentMoney headerMoney(const Rows& h, const QString& docKind, const QString& number, const QString& date,
                           const QString& invoiceCheckDate) {
-  const MoneyKind* k = nullptr;
-  for (const MoneyKind& each : kMoneyKinds)
-    if (docKind == QLatin1String(each.docKind)) k = &each;
-  if (!k) throw std::logic_error("no money block for this document kind");
+  const MoneyKind* k = &moneyKind(docKind);
   const QString prefix = QString::fromLatin1(k->prefix);
   auto text = [&](const char* column) {
     const QString name = prefix + QLatin1String(column);
@@ -288,5 +330,15 @@ QString priceInBaseUnitSql(const QString& price, const QString& qty, const QStri
 }
 
 QString amountText(double value) { return sqlNum(value); }
+
+void forEachOrderLine(const QString& number, bool sales, const std::function<void(qlonglong, double)>& each) {
+  if (!settingOn(sales ? QStringLiteral("cs_cs008") : QStringLiteral("cs_cs007"))) return;
+  Rows o = select(sales ? QStringLiteral("select a.id2,c.ls_sl from jxc_xssp a,jxc_lsxssp c where a.id2=c.id3 and "
+                                         "c.id3<>0 and a.g_sn=c.g_sn and c.gl_djh=? order by a.id")
+                        : QStringLiteral("select a.id2,c.jh_sl from jxc_cgsp a,jxc_jhsp c where a.id2=c.id3 and "
+                                         "c.id3<>0 and a.g_sn=c.g_sn and c.gl_djh=? order by a.id"),
+                  {number});
+  for (int i = 0; i < o.size(); ++i) each(o.integer(i, 0), round8(o.num(i, 1)));
+}
 
 }  // namespace books

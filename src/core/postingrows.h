@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "core/bookssql.h"
@@ -60,6 +61,21 @@ void postDocumentMoney(const DocumentMoney& m);
 DocumentMoney headerMoney(const Rows& header, const QString& docKind, const QString& number, const QString& date,
                           const QString& invoiceCheckDate);
 
+// A purchase or sales document of kind `docKind` ("CJ", "CT", "XS", "XT") opened for its
+// posting: its header joined to its handler, partner and warehouse names, its warehouse, its
+// date and its money block (headerMoney; the invoice is checked on the document's day for
+// purchase returns and sales).  Refused, before anything is written, when the handler, the
+// partner or the warehouse no longer exists or when a line cannot be posted (its goods gone,
+// a price that cannot be brought to the base unit).
+struct TradingDocument {
+  Rows header;
+  QString warehouse, date;
+  DocumentMoney money;
+};
+TradingDocument openTradingDocument(const QString& docKind, const QString& number);
+// The handler's usage count (purchases or sales) and the document's money (postDocumentMoney).
+void postTradingMoney(const TradingDocument& document);
+
 // Freight or packing paid by us: the expense row and its money row.
 void insertPaidExpense(const QString& number, const QString& date, const QString& expenseKind, double amount,
                        const QString& handler, const QString& handlerName, const QString& note,
@@ -105,6 +121,11 @@ void refuseUnconvertibleLines(const QString& lineTable, const QString& qty, cons
 // The SQL expression of a line's price per base unit over the line alias "b": the price
 // itself when both quantities agree, else price × qty / baseQty rounded to 8 decimals.
 QString priceInBaseUnitSql(const QString& price, const QString& qty, const QString& baseQty);
+
+// The lines of the orders a receipt's (a sale's) lines came from, each with the quantity of
+// the document's line (rounded to 8 places), when the setting that ties them (cs_cs007,
+// cs_cs008) is on.  Both the check and its cancel move the orders' progress by them.
+void forEachOrderLine(const QString& number, bool sales, const std::function<void(qlonglong, double)>& each);
 
 // Text of a stored number as the log lines show it (no trailing zeros).
 QString amountText(double value);

@@ -26,38 +26,55 @@ QString perBaseUnit(const QString& column) {
 // A return's walk starts at the first row of its day.
 void postSalesStock(const Rows& rows, const QString& warehouse, bool isReturn) {
   stock::Step step;
-  for (const stock::Movement& m : stock::movementsOf(rows, {.warehouse = warehouse,
-                                                            .counter = QStringLiteral("g_xspl"),
-                                                            .counterStep = 1,
-                                                            .sale = true,
-                                                            .walkWholeDay = isReturn}))
-    step.post(m);
+  step.postRows(rows, {.warehouse = warehouse,
+                       .counter = QStringLiteral("g_xspl"),
+                       .counterStep = 1,
+                       .sale = true,
+                       .walkWholeDay = isReturn});
+}
+
+// One ledger row per line of a sale, or of a sales return with its quantity, amounts and
+// cost negative.  A sale's row names the goods with the line's barcode note and gift mark,
+// carries the document's source, the line's link (id2), order number and closed flag.
+void writeSalesLedgerRows(const QString& number, bool isReturn) {
+  const QString x = isReturn ? QStringLiteral("th_") : QStringLiteral("ls_");
+  const QString negative = isReturn ? QStringLiteral("-1*") : QString();
+  auto column = [&](const char* name) -> QString { return QStringLiteral("b.") + x + QLatin1String(name); };
+  auto perUnit = [&](const char* name) { return perBaseUnit(x + QLatin1String(name)); };
+  stock::writeLedgerRows(
+      isReturn ? QStringLiteral("xt") : QStringLiteral("xs"),
+      QStringLiteral("gl_kdrq,g_name,gl_dj,gl_sl,gl_zje,gl_lr,gl_dzl,ck_sn,ghs_sn,ghs_name,gl_sysl,gl_fdmc,g_xlh,t_ph,"
+                     "gl_bz,gl_note,gl_tax,gl_taxdj,gl_taxje,gl_je,gl_lsj,gl_cbj,gl_zcb,gl_djh2,idck") +
+          (isReturn ? QString() : QStringLiteral(",id2,t_ddh,gl_qxsl")),
+      (isReturn ? QStringLiteral("c.th_xsrq,d.g_name,")
+                : QStringLiteral("c.ls_xsrq,substr(coalesce(d.g_name,'')||coalesce(b.g_tmbz,'')||coalesce(b.t_zp,''),"
+                                 "1,128),")) +
+          perUnit("dj") + QLatin1Char(',') + negative + column("zsl") + QLatin1Char(',') + negative + column("zje") +
+          (isReturn ? QStringLiteral(",coalesce(b.th_zcb,0)-coalesce(b.th_je,0),")
+                    : QStringLiteral(",coalesce(b.ls_je,0)-coalesce(b.ls_zcb,0),")) +
+          column("dzl") + QStringLiteral(",c.ck_sn,c.kh_sn,g.kh_name,") + column("sl") +
+          (isReturn ? QStringLiteral(",'',") : QStringLiteral(",c.ls_fdmc,")) + QStringLiteral("b.g_xlh,b.t_ph,") +
+          column("bz") + (isReturn ? QStringLiteral(",c.th_note,") : QStringLiteral(",c.ls_note,")) + column("tax") +
+          QLatin1Char(',') + perUnit("taxdj") + QLatin1Char(',') + negative + column("taxje") + QLatin1Char(',') +
+          negative + column("je") + QLatin1Char(',') + perUnit("lsj") + QLatin1Char(',') + perUnit("cbj") +
+          QLatin1Char(',') + negative + column("zcb") +
+          (isReturn ? QStringLiteral(",b.gl_djh2,b.idck") : QStringLiteral(",c.gl_djh2,b.idck,b.id2,b.t_ddh,b.ls_qxsl")) +
+          QStringLiteral(" from ") +
+          (isReturn ? QStringLiteral("jxc_xsthsp b,jxc_xsthd c") : QStringLiteral("jxc_lsxssp b,jxc_lsxsd c")) +
+          QStringLiteral(",jxc_goods d,jxc_user e,jxc_ckxx f,jxc_khxx g where b.gl_djh=c.gl_djh and b.g_sn=d.g_sn and "
+                         "c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and c.kh_sn=g.kh_sn and b.gl_djh=? order by b.id"),
+      {number});
 }
 
 }  // namespace
 
 void postSale(const QString& number) {
   StatementScope scope;
-  const QString today = platform::clock::todayText();
-  const QString op = operatorName();
+  const TradingDocument d = openTradingDocument(QStringLiteral("XS"), number);
 
-  Rows h = readDocumentHeader(
-      QStringLiteral("select a.*,b.u_name,c.kh_name,d.ck_name from jxc_lsxsd a,jxc_user b,jxc_khxx c,jxc_ckxx d where "
-                     "a.u_sn=b.u_sn and a.kh_sn=c.kh_sn and a.ck_sn=d.ck_sn and a.gl_djh=? order by a.id"),
-      number, QStringLiteral("经手人、客户或仓库"));
-  refuseMissingGoods(QStringLiteral("jxc_lsxssp"), number);
-  refuseZeroFactor(QStringLiteral("jxc_lsxssp"), number);
-
-  const QString warehouse = h.str(0, QStringLiteral("ck_sn"));
-  const QString date = h.str(0, QStringLiteral("ls_xsrq"));
-  const DocumentMoney money = headerMoney(h, QStringLiteral("XS"), number, date, date.left(10));
-
-  // 2.
-  incrementSaleCount(money.handler);
-
-  // 3-6. The money received (always), the receivable, the invoice, the freight and packing
-  // paid by us.
-  postDocumentMoney(money);
+  // 2-6. The handler's count, the money received (always), the receivable, the invoice, the
+  // freight and packing paid by us.
+  postTradingMoney(d);
 
   // 7.
   exec(QStringLiteral("update jxc_lsxssp set id2=id,ls_dhbz=0,ls_qxsl=0 where gl_djh=?"), {number});
@@ -73,7 +90,7 @@ void postSale(const QString& number) {
     for (int i = 0; i < lines.size(); ++i) {
       const double qty = lines.num(i, 3);
       if (isZero(qty) || lines.str(i, 2) == kBalancingGoods) continue;
-      consumeSaleLots(number, lines.str(i, 2), warehouse, date.left(10), lines.str(i, 1), lines.str(i, 4),
+      consumeSaleLots(number, lines.str(i, 2), d.warehouse, d.date.left(10), lines.str(i, 1), lines.str(i, 4),
                       lines.str(i, 0), qty);
     }
     exec(QStringLiteral("update jxc_cklist set id2=id where gl_djh=?"), {number});
@@ -85,24 +102,7 @@ void postSale(const QString& number) {
   exec(QStringLiteral("update jxc_lsxsd set ls_lr=? where gl_djh=?"), {round8(profit), number});
 
   // 10. One ledger row per line.
-  exec(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,gl_sl,gl_zje,"
-                      "gl_lr,gl_dzl,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gg_name,color_name,gl_sysl,gl_fdmc,"
-                      "gl_dqkc,g_xlh,t_ph,gl_kc,gl_pjjj,gl_kczje,gl_checker,gl_chkrq,gl_sqsl,gl_sqje,gl_bz,gl_note,"
-                      "gl_tax,gl_taxdj,gl_taxje,gl_je,gl_lsj,gl_cbj,gl_zcb,id2,gl_djh2,t_ddh,gl_qxsl,idck) "
-                      "select 'xs',b.gl_djh,c.ls_xsrq,b.g_sn,substr(coalesce(d.g_name,'')||coalesce(b.g_tmbz,'')||"
-                      "coalesce(b.t_zp,''),1,128),d.g_jm,d.dw_name,") +
-       perBaseUnit(QStringLiteral("ls_dj")) +
-       QStringLiteral(",b.ls_zsl,b.ls_zje,coalesce(b.ls_je,0)-coalesce(b.ls_zcb,0),b.ls_dzl,e.u_name,b.a_name,c.ck_sn,"
-                      "f.ck_name,c.kh_sn,g.kh_name,d.gg_name,d.color_name,b.ls_sl,c.ls_fdmc,0,b.g_xlh,b.t_ph,0,"
-                      "d.g_pjjj,0,") +
-       QStringLiteral("?,?") +
-       QStringLiteral(",0,0,b.ls_bz,c.ls_note,b.ls_tax,") + perBaseUnit(QStringLiteral("ls_taxdj")) +
-       QStringLiteral(",b.ls_taxje,b.ls_je,") + perBaseUnit(QStringLiteral("ls_lsj")) + QLatin1Char(',') +
-       perBaseUnit(QStringLiteral("ls_cbj")) +
-       QStringLiteral(",b.ls_zcb,b.id2,c.gl_djh2,b.t_ddh,b.ls_qxsl,b.idck from jxc_lsxssp b,jxc_lsxsd c,jxc_goods d,"
-                      "jxc_user e,jxc_ckxx f,jxc_khxx g where b.gl_djh=c.gl_djh and b.g_sn=d.g_sn and c.u_sn=e.u_sn "
-                      "and c.ck_sn=f.ck_sn and c.kh_sn=g.kh_sn and b.gl_djh=? order by b.id"),
-       {op, today, number});
+  writeSalesLedgerRows(number, false);
 
   // 11. The balancing row's profit is its amount, so a discount lowers the profit.
   exec(QStringLiteral("update jxc_goodslist set gl_lr=gl_je where g_sn='00000000' and gl_djh=?"), {number});
@@ -113,30 +113,25 @@ void postSale(const QString& number) {
                                     "jxc_lsxssp c where c.id=a.id2 and a.gl_djh=c.gl_djh and a.id2=c.id2 and "
                                     "a.g_sn<>'00000000' and a.g_sn=c.g_sn and a.gl_flag='xs' and a.gl_djh=? order by a.id"),
                      {number});
-  postSalesStock(rows, warehouse, false);
+  postSalesStock(rows, d.warehouse, false);
 
   // 13.
   writeLog(QStringLiteral("销售单") + number + QStringLiteral("通过审核，共") + QString::number(rows.size()) +
            QStringLiteral("种商品"));
 
   // 14.
-  const QString month = date.left(7);
+  const QString month = d.date.left(7);
   ensureDiscountGoodsStockRows(month);
-  monthStockHook(warehouse, month);
+  monthStockHook(d.warehouse, month);
 
   // 15. Progress of the sales orders the lines came from.
-  if (settingOn(QStringLiteral("cs_cs008"))) {
-    Rows o = select(QStringLiteral("select a.id2,c.ls_sl from jxc_xssp a,jxc_lsxssp c where a.id2=c.id3 and c.id3<>0 "
-                                   "and a.g_sn=c.g_sn and c.gl_djh=? order by a.id"),
-                    {number});
-    for (int i = 0; i < o.size(); ++i) {
-      const qlonglong line = o.integer(i, 0);
-      exec(QStringLiteral("update jxc_xssp set ls_cksl=") + sqlRound(QStringLiteral("coalesce(ls_cksl,0)+?"), 8) +
-               QStringLiteral(",t_jhrq=? where id2=?"),
-           {round8(o.num(i, 1)), today, line});
-      exec(QStringLiteral("update jxc_xssp set ls_dhbz=1 where ls_cksl>=ls_sl and id2=?"), {line});
-    }
-  }
+  const QString today = platform::clock::todayText();
+  forEachOrderLine(number, true, [&today](qlonglong line, double quantity) {
+    exec(QStringLiteral("update jxc_xssp set ls_cksl=") + sqlRound(QStringLiteral("coalesce(ls_cksl,0)+?"), 8) +
+             QStringLiteral(",t_jhrq=? where id2=?"),
+         {quantity, today, line});
+    exec(QStringLiteral("update jxc_xssp set ls_dhbz=1 where ls_cksl>=ls_sl and id2=?"), {line});
+  });
 }
 
 void settleSaleDiscount(const QString& number, double received, double receivable) {
@@ -203,25 +198,11 @@ void settleSaleDiscount(const QString& number, double received, double receivabl
 
 void postSalesReturn(const QString& number) {
   StatementScope scope;
-  const QString today = platform::clock::todayText();
-  const QString op = operatorName();
+  const TradingDocument d = openTradingDocument(QStringLiteral("XT"), number);
 
-  Rows h = readDocumentHeader(
-      QStringLiteral("select a.*,b.u_name,c.kh_name,d.ck_name from jxc_xsthd a,jxc_user b,jxc_khxx c,jxc_ckxx d where "
-                     "a.u_sn=b.u_sn and a.kh_sn=c.kh_sn and a.ck_sn=d.ck_sn and a.gl_djh=? order by a.id"),
-      number, QStringLiteral("经手人、客户或仓库"));
-  refuseMissingGoods(QStringLiteral("jxc_xsthsp"), number);
-  refuseZeroFactor(QStringLiteral("jxc_xsthsp"), number);
-
-  const QString warehouse = h.str(0, QStringLiteral("ck_sn"));
-  const QString date = h.str(0, QStringLiteral("th_xsrq"));
-  const DocumentMoney money = headerMoney(h, QStringLiteral("XT"), number, date, date);
-
-  // 2.
-  incrementSaleCount(money.handler);
-
-  // 3-5. The money paid back (a negative amount), the receivable falls, the invoice.
-  postDocumentMoney(money);
+  // 2-5. The handler's count, the money paid back (a negative amount), the receivable falls,
+  // the invoice.
+  postTradingMoney(d);
 
   // 6. FIFO: the goods come back to the sale pieces they left, and make a layer of their own.
   if (fifoCosting()) {
@@ -244,7 +225,7 @@ void postSalesReturn(const QString& number) {
       const qlonglong idck = lines.integer(i, 3);
       const bool named = idck != 0 && !lines.str(i, 4).isEmpty();
       const QString link = QString::number(idck != 0 ? idck : lines.integer(i, 0));
-      returnSaleLots(number, goods, warehouse, date.left(10), link, lines.str(i, 4), lines.str(i, 0), lines.num(i, 2),
+      returnSaleLots(number, goods, d.warehouse, d.date.left(10), link, lines.str(i, 4), lines.str(i, 0), lines.num(i, 2),
                      named);
     }
   }
@@ -255,36 +236,20 @@ void postSalesReturn(const QString& number) {
   exec(QStringLiteral("update jxc_xsthd set th_lr=? where gl_djh=?"), {round8(profit), number});
 
   // 8. One ledger row per line, quantity, amounts and cost negative.
-  exec(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,gl_sl,gl_zje,"
-                      "gl_lr,gl_dzl,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gg_name,color_name,gl_sysl,gl_fdmc,"
-                      "gl_dqkc,g_xlh,t_ph,gl_kc,gl_pjjj,gl_kczje,gl_checker,gl_chkrq,gl_sqsl,gl_sqje,gl_bz,gl_note,"
-                      "gl_tax,gl_taxdj,gl_taxje,gl_je,gl_lsj,gl_cbj,gl_zcb,gl_djh2,idck) "
-                      "select 'xt',b.gl_djh,c.th_xsrq,b.g_sn,d.g_name,d.g_jm,d.dw_name,") +
-       perBaseUnit(QStringLiteral("th_dj")) +
-       QStringLiteral(",-1*b.th_zsl,-1*b.th_zje,coalesce(b.th_zcb,0)-coalesce(b.th_je,0),b.th_dzl,e.u_name,b.a_name,"
-                      "c.ck_sn,f.ck_name,c.kh_sn,g.kh_name,d.gg_name,d.color_name,b.th_sl,'',0,b.g_xlh,b.t_ph,0,"
-                      "d.g_pjjj,0,") +
-       QStringLiteral("?,?") +
-       QStringLiteral(",0,0,b.th_bz,c.th_note,b.th_tax,") + perBaseUnit(QStringLiteral("th_taxdj")) +
-       QStringLiteral(",-1*b.th_taxje,-1*b.th_je,") + perBaseUnit(QStringLiteral("th_lsj")) + QLatin1Char(',') +
-       perBaseUnit(QStringLiteral("th_cbj")) +
-       QStringLiteral(",-1*b.th_zcb,b.gl_djh2,b.idck from jxc_xsthsp b,jxc_xsthd c,jxc_goods d,jxc_user e,jxc_ckxx f,"
-                      "jxc_khxx g where b.gl_djh=c.gl_djh and b.g_sn=d.g_sn and c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and "
-                      "c.kh_sn=g.kh_sn and b.gl_djh=? order by b.id"),
-       {op, today, number});
+  writeSalesLedgerRows(number, true);
 
   // 9. Stock; the balancing goods is neither stock nor counted as goods.
   Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_cbj as gl_dj,gl_kdrq,gl_flag from jxc_goodslist where "
                                     "gl_djh=? and gl_flag='xt' and g_sn<>'00000000' order by id"),
                      {number});
-  postSalesStock(rows, warehouse, true);
+  postSalesStock(rows, d.warehouse, true);
 
   // 10.
   writeLog(QStringLiteral("审核销售退货单") + number + QStringLiteral("，共") + QString::number(rows.size()) +
            QStringLiteral("种商品"));
 
   // 11.
-  const QString month = date.left(7);
+  const QString month = d.date.left(7);
   ensureDiscountGoodsStockRows(month);
-  monthStockHook(warehouse, month);
+  monthStockHook(d.warehouse, month);
 }

@@ -1,12 +1,17 @@
 #include "core/stockstep.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
+#include <algorithm>
 
 #include "core/bookslinks.h"
 #include "core/fifo.h"
 #include "core/goodsledger.h"
 #include "core/postingrows.h"
 #include "core/rounding.h"
+#include "db/database.h"
+#include "platform/clock.h"
 
 namespace books::stock {
 
@@ -15,11 +20,12 @@ namespace {
 bool has(const Rows& rows, const char* column) { return rows.names.contains(QLatin1String(column)); }
 
 // The goods' average cost over all warehouses weighted by book quantity, as an expression
-// for its update; the movement's cost (bound first) when the book quantity totals 0.
-QString goodsAverageCostExpr() {
+// for its update of the goods `goods`; `fallback` when the book quantity totals 0.
+QString goodsAverageCostExpr(const QString& fallback, const QString& goods) {
   return QStringLiteral("(select case when abs(sum(kc_zsl))>0.000000005 then abs(") +
          sqlRound(QStringLiteral("sum(kc_cbj*kc_zsl)*1.0/sum(kc_zsl)"), moneyDecimals()) +
-         QStringLiteral(") else ? end from jxc_kcsp where g_sn=?)");
+         QStringLiteral(") else ") + fallback + QStringLiteral(" end from jxc_kcsp where g_sn=") + goods +
+         QStringLiteral(")");
 }
 
 }  // namespace
@@ -33,6 +39,18 @@ qlonglong writeLedgerRow(const Movement& m) {
        {m.flag, m.number, m.date, m.goods, m.warehouse, round8(m.cost), round8(sign * m.quantity),
         round8(sign * m.value), round8(sign * m.value), m.partner, m.partnerName, m.link, m.link});
   return scalar(QStringLiteral("select max(id) from jxc_goodslist where gl_djh=?"), {m.number}).toLongLong();
+}
+
+void writeLedgerRows(const QString& flag, const QString& columns, const QString& values, const QVariantList& params) {
+  QVariantList bound{flag, operatorName(), platform::clock::todayText()};
+  bound << params;
+  exec(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_checker,gl_chkrq,gl_djh,g_sn,a_name,u_name,ck_name,g_jm,"
+                      "dw_name,gg_name,color_name,gl_pjjj,gl_kc,gl_kczje,gl_sqsl,gl_sqje,gl_dqkc,") +
+           columns +
+           QStringLiteral(") select ?,?,?,b.gl_djh,b.g_sn,b.a_name,e.u_name,f.ck_name,d.g_jm,d.dw_name,d.gg_name,"
+                          "d.color_name,d.g_pjjj,0,0,0,0,0,") +
+           values,
+       bound);
 }
 
 std::vector<Movement> movementsOf(const Rows& rows, const Movement& like, int sign) {
@@ -67,6 +85,177 @@ std::vector<Movement> movementsOf(const Rows& rows, const Movement& like, int si
   return out;
 }
 
+namespace {
+
+// A goods ledger that a posting's movements walk: from the earliest start among them.
+struct LedgerStart {
+  QString goods, warehouse, date, flag;
+  qlonglong fromId = 0;  // 0: from the date's first row
+  int movements = 0;
+  WalkEnd end = {};
+};
+
+bool before(const QString& date, qlonglong id, const LedgerStart& l) {
+  return date < l.date || (date == l.date && id < l.fromId);
+}
+
+// Rows of values bound as one parameter and read back as the table v: a JSON list on SQLite
+// (v.k its position, v.g, v.w and the numbers after them by `names`), arrays on PostgreSQL.
+struct BoundRows {
+  QStringList goods, warehouses;
+  std::vector<std::vector<double>> numbers;  // one list per row
+
+  QString table(const QStringList& names, QVariantList& params) const {
+    if (conn().isSqlite()) {
+      QJsonArray list;
+      for (int i = 0; i < goods.size(); ++i) {
+        QJsonArray row{goods[i], warehouses[i]};
+        for (double n : numbers[i]) row.append(n);
+        list.append(row);
+      }
+      params << QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+      QString columns = QStringLiteral("key as k,value->>0 as g,value->>1 as w");
+      for (int c = 0; c < names.size(); ++c)
+        columns += QStringLiteral(",value->>") + QString::number(c + 2) + QStringLiteral(" as ") + names[c];
+      return QStringLiteral("(select ") + columns + QStringLiteral(" from json_each(?)) v");
+    }
+    params << textArray(goods) << textArray(warehouses);
+    QString casts = QStringLiteral("cast(? as text[]),cast(? as text[])");
+    for (int c = 0; c < names.size(); ++c) {
+      QString array = QStringLiteral("{");
+      for (size_t i = 0; i < numbers.size(); ++i)
+        array += (i == 0 ? QString() : QStringLiteral(",")) + sqlNum(numbers[i][c]);
+      params << QString(array + QLatin1Char('}'));
+      casts += QStringLiteral(",cast(? as numeric[])");
+    }
+    return QStringLiteral("unnest(") + casts + QStringLiteral(") with ordinality as v(g,w,") + names.join(',') +
+           QStringLiteral(",k)");
+  }
+};
+
+// The stock rows the movements lack are made, in the order the movements name them, empty
+// with the first movement's cost as their average (what addToStockRow makes, before the
+// quantity is added).
+void makeMissingStockRows(const std::vector<const Movement*>& first) {
+  BoundRows rows;
+  for (const Movement* m : first) {
+    rows.goods << m->goods;
+    rows.warehouses << m->warehouse;
+    rows.numbers.push_back({round8(m->cost)});
+  }
+  QVariantList params;
+  const QString v = rows.table({QStringLiteral("c")}, params);
+  exec(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn,kc_zsl) select 0,v.c,0,v.g,v.w,0 from ") +
+           v + QStringLiteral(" where not exists (select 1 from jxc_kcsp k where k.ck_sn=v.w and k.g_sn=v.g) order by v.k"),
+       params);
+}
+
+// The stock rows of goods that move once in their warehouse take the movement's quantities,
+// the walk's total cost and, when the walk refreshes it, its average cost, in one statement.
+// A goods without a walk (the balancing goods, `ends` null) keeps its costs.
+void addToStockRows(const std::vector<const Movement*>& moved, const std::vector<const WalkEnd*>& ends) {
+  BoundRows rows;
+  for (size_t i = 0; i < moved.size(); ++i) {
+    const Movement& m = *moved[i];
+    const WalkEnd* e = ends[i];
+    rows.goods << m.goods;
+    rows.warehouses << m.warehouse;
+    rows.numbers.push_back({round8(m.stockAtHand()), round8(m.quantity), round8(m.sold), e ? round8(e->state.p) : 0.0,
+                            e ? round8(e->state.v) : 0.0, e ? (e->refreshAverage ? 1.0 : 0.0) : -1.0});
+  }
+  QVariantList params;
+  const QString v = rows.table({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("s"), QStringLiteral("p"),
+                                QStringLiteral("z"), QStringLiteral("r")},
+                               params);
+  exec(QStringLiteral("update jxc_kcsp set kc_sl=") + sqlRound(QStringLiteral("coalesce(kc_sl,0)+v.a"), 8) +
+           QStringLiteral(",kc_zsl=") + sqlRound(QStringLiteral("coalesce(kc_zsl,0)+v.b"), 8) +
+           QStringLiteral(",kc_xssl=") + sqlRound(QStringLiteral("coalesce(kc_xssl,0)+v.s"), 8) +
+           QStringLiteral(",kc_cbj=case when v.r=1 then v.p else kc_cbj end,kc_zcb=case when v.r>=0 then v.z else "
+                          "kc_zcb end from ") +
+           v + QStringLiteral(" where jxc_kcsp.ck_sn=v.w and jxc_kcsp.g_sn=v.g"),
+       params);
+}
+
+}  // namespace
+
+void Step::postAll(const std::vector<Movement>& moved) {
+  if (moved.size() < 2) {
+    for (const Movement& m : moved) post(m);
+    return;
+  }
+  // 1. The ledgers and where their walks start.
+  std::vector<LedgerStart> ledgers;
+  std::vector<int> ledgerOf;
+  for (const Movement& m : moved) {
+    const qlonglong from = m.walkWholeDay ? 0 : m.ledgerId;
+    int found = -1;
+    for (size_t l = 0; l < ledgers.size() && found < 0; ++l)
+      if (ledgers[l].goods == m.goods && ledgers[l].warehouse == m.warehouse) found = static_cast<int>(l);
+    if (found < 0) {
+      ledgers.push_back(LedgerStart{m.goods, m.warehouse, m.date, m.flag, from});
+      found = static_cast<int>(ledgers.size()) - 1;
+    } else if (before(m.date, from, ledgers[found])) {
+      ledgers[found].date = m.date;
+      ledgers[found].fromId = from;
+    }
+    LedgerStart& l = ledgers[found];
+    // The stock row's average follows the walk when any of the movements' codes asks for it.
+    if (!movementRule(l.flag).costCode && movementRule(m.flag).costCode) l.flag = m.flag;
+    ++l.movements;
+    ledgerOf.push_back(found);
+  }
+
+  // 2. The walks, read together and their rows written together.
+  std::vector<LedgerWalk> walks;
+  for (const LedgerStart& l : ledgers)
+    if (l.goods != kBalancingGoods) walks.push_back(LedgerWalk{l.goods, l.warehouse, l.date, l.flag, l.fromId});
+  WalkWrites writes;
+  if (!walks.empty()) {
+    const std::vector<WalkEnd> ends = walkLedgers(walks, writes);
+    size_t w = 0;
+    for (LedgerStart& l : ledgers)
+      if (l.goods != kBalancingGoods) l.end = ends[w++];
+  }
+  writes.write();
+
+  // 3. The stock rows: those missing made first, then set-based for the goods that move once
+  // in their warehouse, movement by movement (then their walk's costs) for the others.
+  std::vector<const Movement*> first;
+  for (size_t i = 0; i < moved.size(); ++i) {
+    bool seen = false;
+    for (size_t j = 0; j < i && !seen; ++j) seen = ledgerOf[j] == ledgerOf[i];
+    if (!seen) first.push_back(&moved[i]);
+  }
+  makeMissingStockRows(first);
+  std::vector<const Movement*> once;
+  std::vector<const WalkEnd*> onceEnds;
+  for (size_t i = 0; i < moved.size(); ++i) {
+    const LedgerStart& l = ledgers[ledgerOf[i]];
+    if (l.movements != 1) continue;
+    once.push_back(&moved[i]);
+    onceEnds.push_back(l.goods == kBalancingGoods ? nullptr : &l.end);
+  }
+  if (!once.empty()) addToStockRows(once, onceEnds);
+  for (size_t i = 0; i < moved.size(); ++i) {
+    const LedgerStart& l = ledgers[ledgerOf[i]];
+    if (l.movements == 1) continue;
+    const Movement& m = moved[i];
+    addToStockRow(m.goods, m.warehouse, m.stockAtHand(), m.quantity, m.sold, m.cost);
+  }
+  for (const LedgerStart& l : ledgers) {
+    if (l.movements == 1 || l.goods == kBalancingGoods) continue;
+    if (l.end.refreshAverage)
+      exec(QStringLiteral("update jxc_kcsp set kc_cbj=?,kc_zcb=? where ck_sn=? and g_sn=?"),
+           {round8(l.end.state.p), round8(l.end.state.v), l.warehouse, l.goods});
+    else
+      exec(QStringLiteral("update jxc_kcsp set kc_zcb=? where ck_sn=? and g_sn=?"),
+           {round8(l.end.state.v), l.warehouse, l.goods});
+  }
+
+  // 4. The goods' own columns and the month's summary.
+  postAllGoods(moved);
+}
+
 bool Step::settledMonth(const QString& month) {
   if (month != month_ || month_.isEmpty()) {
     month_ = month;
@@ -78,33 +267,103 @@ bool Step::settledMonth(const QString& month) {
 void Step::post(const Movement& m) {
   addToStockRow(m.goods, m.warehouse, m.stockAtHand(), m.quantity, m.sold, m.cost);
   recalcMovingAverageFrom(m.goods, m.warehouse, m.date, m.flag, 0, m.walkWholeDay ? 0 : m.ledgerId);
+  postGoods(m);
+}
 
-  // The goods' own columns in one update.
+namespace {
+
+// The assignments of the goods' own columns a movement moves, over the values `amount`
+// (the stock at hand it adds) and `cost` (its unit cost), with the goods' code `goods`:
+// bound parameters ("?") for one movement, columns of the bound rows for many.  `params`
+// takes what the assignments bind themselves.
+QString goodsAssignments(const Movement& m, const QString& amount, const QString& cost, const QString& goods,
+                         QVariantList& params, const std::function<void()>& bindAmount,
+                         const std::function<void()>& bindCost) {
   QString set;
-  QVariantList params;
   auto assign = [&](const QString& part) { set += (set.isEmpty() ? QString() : QStringLiteral(",")) + part; };
   if (m.goodsTotal) {
-    assign(QStringLiteral("g_kc=") + sqlRound(QStringLiteral("coalesce(g_kc,0)+?"), 8));
-    params << round8(m.stockAtHand());
+    assign(QStringLiteral("g_kc=") + sqlRound(QStringLiteral("coalesce(g_kc,0)+") + amount, 8));
+    bindAmount();
   }
   if (!m.counter.isEmpty())
     assign(m.counter + QStringLiteral("=coalesce(") + m.counter + (m.counterStep < 0 ? QStringLiteral(",0)-1") : QStringLiteral(",0)+1")));
   if (m.lastPurchase) {
     // The screens propose this last price and supplier; a cancel takes them back from the
     // latest receipt that remains.
-    assign(QStringLiteral("g_scjj=?,ghs_sn=?"));
-    params << round8(m.cost) << m.partner;
+    assign(QStringLiteral("g_scjj=") + cost + QStringLiteral(",ghs_sn=?"));
+    bindCost();
+    params << m.partner;
   }
   if (m.refreshAverage) {
-    assign(QStringLiteral("g_pjjj=") + goodsAverageCostExpr());
-    params << round8(m.cost) << m.goods;
+    assign(QStringLiteral("g_pjjj=") + goodsAverageCostExpr(cost, goods));
+    bindCost();
+    if (goods == QLatin1String("?")) params << m.goods;
   }
+  return set;
+}
+
+// Two movements move the goods' own columns alike.
+bool alike(const Movement& a, const Movement& b) {
+  return a.goodsTotal == b.goodsTotal && a.counter == b.counter && a.counterStep == b.counterStep &&
+         a.lastPurchase == b.lastPurchase && a.refreshAverage == b.refreshAverage && a.partner == b.partner;
+}
+
+}  // namespace
+
+void Step::postGoods(const Movement& m) {
+  // The goods' own columns in one update.
+  QVariantList params;
+  const QString q = QStringLiteral("?");
+  const QString set = goodsAssignments(
+      m, q, q, q, params, [&] { params << round8(m.stockAtHand()); }, [&] { params << round8(m.cost); });
   if (!set.isEmpty()) {
     params << m.goods;
     exec(QStringLiteral("update jxc_goods set ") + set + QStringLiteral(" where g_sn=?"), params);
   }
   if (m.monthSummary && settledMonth(m.date.left(7)))
     cancel::addMonthSummary(m.date.left(7), m.warehouse, m.quantity, m.value);
+}
+
+void Step::postAllGoods(const std::vector<Movement>& moved) {
+  // The goods that move once, alike, in one statement; the others movement by movement.
+  std::vector<const Movement*> once;
+  for (size_t i = 0; i < moved.size(); ++i) {
+    int times = 0;
+    for (const Movement& other : moved) times += other.goods == moved[i].goods ? 1 : 0;
+    if (times == 1 && alike(moved[i], moved.front())) once.push_back(&moved[i]);
+  }
+  if (once.size() < 2) once.clear();
+  if (!once.empty()) {
+    BoundRows rows;
+    for (const Movement* m : once) {
+      rows.goods << m->goods;
+      rows.warehouses << m->warehouse;
+      rows.numbers.push_back({round8(m->stockAtHand()), round8(m->cost)});
+    }
+    QVariantList params;
+    const QString set = goodsAssignments(*once.front(), QStringLiteral("v.a"), QStringLiteral("v.c"),
+                                         QStringLiteral("jxc_goods.g_sn"), params, [] {}, [] {});
+    if (!set.isEmpty()) {
+      const QString v = rows.table({QStringLiteral("a"), QStringLiteral("c")}, params);
+      exec(QStringLiteral("update jxc_goods set ") + set + QStringLiteral(" from ") + v +
+               QStringLiteral(" where jxc_goods.g_sn=v.g"),
+           params);
+    }
+  }
+  for (const Movement& m : moved) {
+    const bool done = std::find(once.begin(), once.end(), &m) != once.end();
+    if (!done) {
+      postGoods(m);
+    } else if (m.monthSummary && settledMonth(m.date.left(7))) {
+      cancel::addMonthSummary(m.date.left(7), m.warehouse, m.quantity, m.value);
+    }
+  }
+}
+
+std::vector<Movement> Step::postRows(const Rows& rows, const Movement& like, int sign) {
+  std::vector<Movement> moved = movementsOf(rows, like, sign);
+  postAll(moved);
+  return moved;
 }
 
 void Step::takeBack(const Movement& m) {
@@ -118,6 +377,27 @@ void Step::takeBack(const Movement& m) {
                                                     (m.counterStep < 0 ? QStringLiteral(",0)+1") : QStringLiteral(",0)-1")));
   if (m.refreshAverage) averages_.note(m.goods, m.cost);
   if (m.monthSummary) cancel::addMonthSummary(m.date.left(7), m.warehouse, -m.quantity, -m.value);
+}
+
+std::vector<Movement> Step::takeBackRows(const Rows& rows, const Movement& like, int sign,
+                                        const std::function<void(Movement&)>& adjust) {
+  std::vector<Movement> moved = movementsOf(rows, like, sign);
+  for (Movement& m : moved) {
+    if (adjust) adjust(m);
+    takeBack(m);
+  }
+  return moved;
+}
+
+std::vector<Movement> Step::takeBackLedger(const QString& number, const Movement& like, int sign,
+                                          const std::function<void(Movement&)>& adjust, bool skipBalancing,
+                                          const QString& valueColumn) {
+  const Rows rows = select(QStringLiteral("select id,g_sn,ck_sn,gl_sl,") + valueColumn +
+                               QStringLiteral(" as gl_zje,gl_dj,gl_kdrq,gl_flag,id2 from jxc_goodslist where ") +
+                               (skipBalancing ? QStringLiteral("g_sn<>'00000000' and ") : QString()) +
+                               QStringLiteral("gl_djh=? order by id"),
+                           {number});
+  return takeBackRows(rows, like, sign, adjust);
 }
 
 void Step::finish(const QString& number) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -51,6 +52,17 @@ struct Movement {
 // rows in one statement and build their movements from them.
 qlonglong writeLedgerRow(const Movement& m);
 
+// The goods-ledger rows of a document's lines in one statement, for the postings whose rows
+// carry the line's own columns (names, prices, taxes, notes).  `columns` names the ledger
+// columns the kind fills and `values` is the select of their values over its lines joined as
+// b, the goods as d, the handler as e and the warehouse as f; `params` binds it.  The step
+// fills what every such row holds alike: the flag, the number (b.gl_djh), the goods (b.g_sn),
+// the operator who entered the line (b.a_name), the handler's and warehouse's names, the
+// goods' code, spec, unit, colour and average cost from d, the checker and the check date (the
+// operator, today), and 0 in the running columns the walk then writes.  The rows' movements
+// are read back with movementsOf.
+void writeLedgerRows(const QString& flag, const QString& columns, const QString& values, const QVariantList& params);
+
 // The movements of ledger rows read by a select naming the columns id, g_sn, gl_sl, gl_kdrq
 // and gl_flag, and where present ck_sn, gl_zje, gl_dj, id2, gl_djh, ghs_sn and `stocked` (the
 // stock at hand a line moved, when it differs from gl_sl).  Each row is read once even when a
@@ -66,16 +78,40 @@ class Step {
   // walk of the goods ledger from the movement's ledger row, the goods' total, counter,
   // average and last purchase in one update, and the month's summary where it exists.
   void post(const Movement& m);
+  // Posting: post() of each movement of the ledger rows (movementsOf with `like` and `sign`);
+  // answers the movements.
+  std::vector<Movement> postRows(const Rows& rows, const Movement& like, int sign = 0);
+  // Posting many movements, leaving what post() one after the other leaves, in statements
+  // that do not grow with the movements where they can: each goods ledger is walked once
+  // from the earliest row a movement starts it at, the walks' rows are written together, the
+  // stock rows of goods that move once take their quantities and costs in one statement, and
+  // the goods' own columns and the month's summary follow movement by movement.
+  void postAll(const std::vector<Movement>& moved);
   // Cancel: the movement as the posting made it is taken back from the stock row, the goods'
   // total and counter and the month's summary; the walk of its goods ledger from its date and
   // the average refresh are queued.  The ledger rows themselves go with finish().
   void takeBack(const Movement& m);
+  // Cancel: takeBack() of each movement of the ledger rows (movementsOf with `like` and
+  // `sign`), after `adjust`, when given, has set what differs for it; answers the movements.
+  std::vector<Movement> takeBackRows(const Rows& rows, const Movement& like, int sign = 0,
+                                     const std::function<void(Movement&)>& adjust = {});
+  // Cancel: takeBackRows() over the number's own ledger rows in entry order, those of the
+  // balancing goods left out when `skipBalancing`.  Each movement carries its warehouse (unless
+  // `like` names one), value, unit cost and line link; `valueColumn` is the column the
+  // month's summary took as its value.
+  std::vector<Movement> takeBackLedger(const QString& number, const Movement& like, int sign = 0,
+                                       const std::function<void(Movement&)>& adjust = {}, bool skipBalancing = false,
+                                       const QString& valueColumn = QStringLiteral("gl_zje"));
   // Cancel: deletes the number's ledger rows, then runs the queued walks and refreshes.
   void finish(const QString& number);
   // Cancel: runs the queued walks and refreshes (after the caller deleted the rows).
   void runQueued() const;
 
  private:
+  // post()'s last part: the goods' total, counter, average and last purchase, the month's summary.
+  void postGoods(const Movement& m);
+  // postGoods() of many movements: set-based where they move the goods' columns alike.
+  void postAllGoods(const std::vector<Movement>& moved);
   bool settledMonth(const QString& month);
   cancel::LedgerWalks walks_;
   cancel::AverageRefreshes averages_;

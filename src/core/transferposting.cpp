@@ -20,32 +20,29 @@ namespace {
 // The ledger rows of one side of every line: `arriving` writes the rows of the receiving
 // warehouse (positive, named by the line's id), otherwise those of the sending warehouse
 // (negative, naming the line's chosen batch).
-void insertTransferRows(const QString& number, bool arriving, const QString& op, const QString& today) {
+void insertTransferRows(const QString& number, bool arriving) {
   const QString sign = arriving ? QString() : QStringLiteral("-");
   const QString value = sign + sqlRound(QStringLiteral("b.db_dj*b.db_sl"), 8);
-  exec(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,gl_sl,gl_zje,"
-                      "gl_lr,gl_dzl,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gg_name,color_name,gl_sysl,gl_fdmc,"
-                      "gl_dqkc,gl_kc,gl_kczje,gl_pjjj,gl_checker,gl_chkrq,gl_sqsl,gl_sqje,gl_note,gl_tax,gl_taxje,"
-                      "gl_lsj,gl_taxdj,gl_je,gl_djh2,idck) select 'db',b.gl_djh,c.db_dbrq,b.g_sn,d.g_name,d.g_jm,"
-                      "d.dw_name,") +
-           priceInBaseUnitSql(QStringLiteral("db_dj"), QStringLiteral("db_sl"), QStringLiteral("db_zsl")) +
-           QStringLiteral(",") + sign + QStringLiteral("coalesce(b.db_zsl,0),") + value +
-           QStringLiteral(",0,1,e.u_name,b.a_name,f.ck_sn,f.ck_name,'',?,d.gg_name,d.color_name,b.db_sl,'',0,0,0,"
-                          "d.g_pjjj,?,?,0,0,c.db_note,0,0,0,b.db_dj,") +
-           value + (arriving ? QStringLiteral(",'',b.id") : QStringLiteral(",coalesce(b.gl_djh2,''),coalesce(b.idck,0)")) +
-           QStringLiteral(" from jxc_dbsp b,jxc_kcdbd c,jxc_goods d,jxc_user e,jxc_ckxx f where b.gl_djh=c.gl_djh and "
-                          "b.g_sn=d.g_sn and c.u_sn=e.u_sn and f.ck_sn=c.") +
-           (arriving ? QStringLiteral("ck_in") : QStringLiteral("ck_out")) +
-           QStringLiteral(" and c.db_status=1 and b.gl_djh=? order by b.id"),
-       {arriving ? QStringLiteral("调拨入库") : QStringLiteral("调拨出库"), op, today, number});
+  stock::writeLedgerRows(
+      QStringLiteral("db"),
+      QStringLiteral("gl_kdrq,g_name,gl_dj,gl_sl,gl_zje,gl_lr,gl_dzl,ck_sn,ghs_sn,ghs_name,gl_sysl,gl_fdmc,gl_note,"
+                     "gl_tax,gl_taxje,gl_lsj,gl_taxdj,gl_je,gl_djh2,idck"),
+      QStringLiteral("c.db_dbrq,d.g_name,") +
+          priceInBaseUnitSql(QStringLiteral("db_dj"), QStringLiteral("db_sl"), QStringLiteral("db_zsl")) +
+          QStringLiteral(",") + sign + QStringLiteral("coalesce(b.db_zsl,0),") + value +
+          QStringLiteral(",0,1,f.ck_sn,'',?,b.db_sl,'',c.db_note,0,0,0,b.db_dj,") + value +
+          (arriving ? QStringLiteral(",'',b.id") : QStringLiteral(",coalesce(b.gl_djh2,''),coalesce(b.idck,0)")) +
+          QStringLiteral(" from jxc_dbsp b,jxc_kcdbd c,jxc_goods d,jxc_user e,jxc_ckxx f where b.gl_djh=c.gl_djh and "
+                         "b.g_sn=d.g_sn and c.u_sn=e.u_sn and f.ck_sn=c.") +
+          (arriving ? QStringLiteral("ck_in") : QStringLiteral("ck_out")) +
+          QStringLiteral(" and c.db_status=1 and b.gl_djh=? order by b.id"),
+      {arriving ? QStringLiteral("调拨入库") : QStringLiteral("调拨出库"), number});
 }
 
 }  // namespace
 
 void postTransfer(const QString& number) {
   StatementScope scope;
-  const QString today = platform::clock::todayText();
-  const QString op = operatorName();
 
   Rows h = readDocumentHeader(
       QStringLiteral("select a.ck_out,a.db_dbrq from jxc_kcdbd a,jxc_user b,jxc_ckxx c,jxc_ckxx d where "
@@ -58,8 +55,8 @@ void postTransfer(const QString& number) {
   const QString day = date.left(10);
 
   // The arriving rows of every line, then the leaving rows.
-  insertTransferRows(number, true, op, today);
-  insertTransferRows(number, false, op, today);
+  insertTransferRows(number, true);
+  insertTransferRows(number, false);
   ensureDiscountGoodsStockRows(date.left(7));
 
   // Stock and running costs, row by row.
@@ -68,7 +65,7 @@ void postTransfer(const QString& number) {
                      {number});
   // The goods' totals do not move; the month's stock summary moves once the month was settled.
   stock::Step step;
-  for (const stock::Movement& m : stock::movementsOf(rows, {.goodsTotal = false, .monthSummary = true}, 1)) step.post(m);
+  step.postRows(rows, {.goodsTotal = false, .monthSummary = true}, 1);
   writeLog(QStringLiteral("增加已审核库存调拨单") + number + QStringLiteral("，共") + QString::number(rows.size() / 2) +
            QStringLiteral("种商品"));
 

@@ -9,6 +9,7 @@
 #include "core/cancelframe.h"
 #include "core/comm.h"
 #include "core/stockstep.h"
+#include "db/database.h"
 #include "db/datamodule.h"
 #include "support/books.h"
 
@@ -190,6 +191,75 @@ TEST_P(StockStep, MovementsAndTheirTakeBack) {
     if (!QString::fromLatin1(c.name).startsWith("shortfall")) {
       EXPECT_EQ(booksViolations().join("\n").toStdString(), "");
     }
+  }
+}
+
+// What one posting's movements leave on the stock rows, the goods and the ledger's running
+// columns, without the ids (the sequences of PostgreSQL do not roll back).
+QString postedBooks() {
+  QString out;
+  for (const char* sql : {"select g_sn,ck_sn,kc_sl,kc_zsl,kc_xssl,kc_cbj,kc_zcb from jxc_kcsp order by id",
+                          "select g_sn,g_kc,g_pjjj,g_cgpl,g_scjj,ghs_sn from jxc_goods order by g_sn",
+                          "select g_sn,ck_sn,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje from jxc_goodslist order by id"}) {
+    const books::Rows r = books::select(QString::fromLatin1(sql));
+    for (int i = 0; i < r.size(); ++i) {
+      for (int c = 0; c < r.names.size(); ++c) out += QString::number(r.num(i, c), 'f', 8) + r.str(i, c) + '|';
+      out += '\n';
+    }
+  }
+  return out;
+}
+
+// Many movements posted at once (postAll: walks read and written together, stock rows and
+// goods set-based where a goods moves once) leave exactly what post() leaves one by one: a
+// goods twice in one warehouse, goods once, a warehouse without its stock row yet, a walk
+// over earlier rows of the day and a return walked from the day's first row.
+TEST_P(StockStep, PostingManyMovementsAtOnceLeavesWhatOneByOneLeaves) {
+  for (int costMethod : {0, 1}) {
+    SCOPED_TRACE(costMethod);
+    setSetting("cs_cs032", costMethod);
+    dm().execSql("delete from jxc_goodslist");
+    dm().execSql("delete from jxc_kcsp");
+    dm().execSql("delete from jxc_rklist");
+    for (const char* g : {"20000002", "20000003"})
+      if (count("select count(*) from jxc_goods where g_sn=?", {QString::fromLatin1(g)}) == 0)
+        addGoods(QString::fromLatin1(g), QStringLiteral("垫片"), 3);
+    dm().execSql("update jxc_goods set g_kc=0,g_pjjj=0,g_cgpl=0,g_scjj=0,ghs_sn=''");
+    in("CJ1", "2023-05-01 08:00", 5, 10, 1);
+    std::vector<Movement> moved;
+    {
+      books::StatementScope scope;
+      auto add = [&](const char* goods, const char* warehouse, const char* date, double qty, double cost,
+                     const char* flag, bool wholeDay) {
+        Movement m{.goods = QString::fromLatin1(goods), .warehouse = QString::fromLatin1(warehouse), .quantity = qty,
+                   .value = qty * cost, .cost = cost, .flag = QString::fromLatin1(flag),
+                   .number = QStringLiteral("CJ2"), .date = QString::fromLatin1(date),
+                   .link = static_cast<qlonglong>(moved.size() + 10), .partner = QStringLiteral("100001"),
+                   .counter = QStringLiteral("g_cgpl"), .counterStep = 1, .refreshAverage = true,
+                   .lastPurchase = true, .walkWholeDay = wholeDay};
+        m.ledgerId = books::stock::writeLedgerRow(m);
+        moved.push_back(m);
+      };
+      add("20000001", "100001", "2023-05-01 09:00", 4, 12, "cj", false);
+      add("20000002", "100001", "2023-05-02 09:00", 3, 5, "cj", false);
+      add("20000001", "100001", "2023-05-01 07:00", 2, 20, "cj", false);
+      add("20000003", "100002", "2023-05-02 09:00", 6, 7, "cj", false);
+      add("20000001", "100002", "2023-05-02 09:00", -1, 9, "ct", true);
+    }
+    auto posted = [&](bool atOnce) {
+      books::StatementScope scope;
+      Transaction tx(dm().ADOConn);
+      books::stock::Step step;
+      if (atOnce) {
+        step.postAll(moved);
+      } else {
+        for (const Movement& m : moved) step.post(m);
+      }
+      return postedBooks();
+    };
+    const QString oneByOne = posted(false);
+    EXPECT_EQ(posted(true).toStdString(), oneByOne.toStdString());
+    EXPECT_NE(oneByOne, postedBooks());  // the postings wrote, and were rolled back
   }
 }
 
