@@ -13,6 +13,7 @@
 #include "platform/ui/translations.h"
 #include "purchasing/ui/purchasedialogs.h"
 #include "purchasing/ui/purchasescreens.h"
+#include "reports/ui/reportsscreens.h"
 #include "sales/ui/salesdialogs.h"
 #include "sales/ui/salesscreens.h"
 #include "shell/instancelock.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
   shell::installScreens(sales::salesScreens());
   shell::installScreens(inventory::inventoryScreens());
   shell::installScreens(accounts::accountsScreens());
+  shell::installScreens(reports::reportsScreens());
   {
     TF_Loading splash;
     platform::showModal(&splash);

@@ -13,6 +13,12 @@ namespace books {
 struct LastLedgerFilter {
   QString warehouse;  // ck_sn; "" or "-1" for every warehouse
   QString goods = {};  // g_sn exactly; "" for every goods
+  bool before = false;  // rows strictly before the moment (an opening balance) instead of up to it
+  QString from = {};    // when given, only rows dated from it on count (a pair without one is left out)
+  // A further condition every counted row meets, written against the alias "%1"
+  // ("%1.g_name like ?"), with its parameters: the key of a report, a warehouse binding.
+  QString rowCondition = {};
+  QVariantList rowParams = {};
 };
 
 struct LastLedgerRow {

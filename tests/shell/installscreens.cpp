@@ -2,6 +2,7 @@
 #include "inventory/ui/inventoryscreens.h"
 #include "masterdata/ui/masterdatascreens.h"
 #include "purchasing/ui/purchasescreens.h"
+#include "reports/ui/reportsscreens.h"
 #include "sales/ui/salesscreens.h"
 #include "shell/ui/screens.h"
 
@@ -15,6 +16,7 @@ const bool kScreensInstalled = [] {
   shell::installScreens(sales::salesScreens());
   shell::installScreens(inventory::inventoryScreens());
   shell::installScreens(accounts::accountsScreens());
+  shell::installScreens(reports::reportsScreens());
   return true;
 }();
 
