@@ -20,29 +20,34 @@ Statement lastLedgerRowsStatement(const QString& moment, const LastLedgerFilter&
     conditions += QStringLiteral(" and g_sn=?");
     params << filter.goods;
   }
-  if (!filter.from.isEmpty()) {
-    conditions += QStringLiteral(" and gl_kdrq>=?");
-    params << filter.from;
-  }
-  // A row condition holds for the row found, not only for its date: it is tested again on
-  // the rows of the latest date.
-  QString rowTest;
-  if (!filter.rowCondition.isEmpty()) {
-    conditions += QStringLiteral(" and ") + filter.rowCondition.arg(QStringLiteral("t"));
-    params << filter.rowParams;
-    rowTest = QStringLiteral(" where ") + filter.rowCondition.arg(QStringLiteral("x"));
-    params << filter.rowParams;
-  }
   Statement s;
   s.sql = QStringLiteral(
               "select r.id,r.g_sn,r.ck_sn,r.gl_kc,r.gl_kczje,r.gl_pjjj,r.ck_name from jxc_goodslist r inner join "
               "(select max(x.id) as lid from jxc_goodslist x inner join "
-              "(select g_sn,ck_sn,max(gl_kdrq) as kdrq from jxc_goodslist t where gl_kdrq") +
-          (filter.before ? QStringLiteral("<?") : QStringLiteral("<=?")) + conditions +
+              "(select g_sn,ck_sn,max(gl_kdrq) as kdrq from jxc_goodslist where gl_kdrq<=?") +
+          conditions +
           QStringLiteral(
-              " group by g_sn,ck_sn) y on x.g_sn=y.g_sn and x.ck_sn=y.ck_sn and x.gl_kdrq=y.kdrq") +
-          rowTest + QStringLiteral(" group by x.g_sn,x.ck_sn) m on r.id=m.lid");
+              " group by g_sn,ck_sn) y on x.g_sn=y.g_sn and x.ck_sn=y.ck_sn and x.gl_kdrq=y.kdrq "
+              "group by x.g_sn,x.ck_sn) m on r.id=m.lid");
   s.params = params;
+  return s;
+}
+
+Statement lastLedgerIdProbe(const LastLedgerProbe& p) {
+  Statement s;
+  s.sql = QStringLiteral("(select x.id from jxc_goodslist x where x.g_sn=") + p.goodsColumn +
+          QStringLiteral(" and x.ck_sn=") + p.warehouseColumn +
+          (p.before ? QStringLiteral(" and x.gl_kdrq<?") : QStringLiteral(" and x.gl_kdrq<=?"));
+  s.params << p.moment;
+  if (!p.from.isEmpty()) {
+    s.sql += QStringLiteral(" and x.gl_kdrq>=?");
+    s.params << p.from;
+  }
+  if (!p.rowCondition.isEmpty()) {
+    s.sql += QStringLiteral(" and ") + p.rowCondition;
+    s.params << p.rowParams;
+  }
+  s.sql += QStringLiteral(" order by x.gl_kdrq desc,x.id desc limit 1)");
   return s;
 }
 

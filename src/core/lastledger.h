@@ -13,12 +13,6 @@ namespace books {
 struct LastLedgerFilter {
   QString warehouse;  // ck_sn; "" or "-1" for every warehouse
   QString goods = {};  // g_sn exactly; "" for every goods
-  bool before = false;  // rows strictly before the moment (an opening balance) instead of up to it
-  QString from = {};    // when given, only rows dated from it on count (a pair without one is left out)
-  // A further condition every counted row meets, written against the alias "%1"
-  // ("%1.g_name like ?"), with its parameters: the key of a report, a warehouse binding.
-  QString rowCondition = {};
-  QVariantList rowParams = {};
 };
 
 struct LastLedgerRow {
@@ -37,6 +31,23 @@ QString endOfDay(const QString& date);
 // derived table: "(" + sql + ") d".  A goods and warehouse without a ledger row up to the
 // moment is not in it.  `moment` is compared as text ("yyyy-MM-dd HH:mm:ss" or shorter).
 Statement lastLedgerRowsStatement(const QString& moment, const LastLedgerFilter& filter = {});
+
+// The id of the row that stood last for one goods and warehouse, as a scalar subquery over
+// the ledger (alias x) for a select that names the pair in its own columns: one probe of the
+// index (g_sn, ck_sn, gl_kdrq, id), read backwards from the moment.  Where the pairs are
+// known (a report over goods and warehouses), a probe per pair costs far less than the
+// grouped walk of the whole index above.  NULL when the pair has no such row.
+struct LastLedgerProbe {
+  QString goodsColumn;      // "p.g_sn"
+  QString warehouseColumn;  // "p.ck_sn"
+  QString moment;           // compared as text, as above
+  bool before = false;      // rows strictly before the moment (an opening balance)
+  QString from = {};        // when given, only rows dated from it on count
+  // A further condition on the row (alias x) with its parameters, such as a report's key.
+  QString rowCondition = {};
+  QVariantList rowParams = {};
+};
+Statement lastLedgerIdProbe(const LastLedgerProbe& probe);
 
 // The rows themselves, ordered by goods and warehouse.
 std::vector<LastLedgerRow> lastLedgerRows(const QString& moment, const LastLedgerFilter& filter = {});

@@ -30,13 +30,33 @@ QString keyCondition(const SummarySearch& s, QVariantList& params) {
   return QStringLiteral("(") + terms.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 
-// The warehouses a row may lie in when none is chosen and the operator is bound to his
-// warehouses (alias "%1"); empty otherwise.
-QString bindingCondition(const SummarySearch& s, QVariantList& params) {
-  const bool chosen = !s.warehouse.isEmpty() && s.warehouse != QLatin1String("-1");
-  if (chosen || !inventory::warehouseBound()) return {};
+bool warehouseChosen(const SummarySearch& s) { return !s.warehouse.isEmpty() && s.warehouse != QLatin1String("-1"); }
+
+// The warehouses the search reads (alias "%1" of the warehouse master): the chosen one, or
+// under the operator binding his own; empty for every warehouse.
+QString warehouseCondition(const SummarySearch& s, QVariantList& params) {
+  if (warehouseChosen(s)) {
+    params << s.warehouse;
+    return QStringLiteral("%1.ck_sn=?");
+  }
+  if (!inventory::warehouseBound()) return {};
   params << operatorWarehousePattern();
-  return QStringLiteral("%1.ck_sn in (select ck_sn from jxc_ckxx where ck_asn") + kLike + QLatin1Char(')');
+  return QStringLiteral("%1.ck_asn") + kLike;
+}
+
+// The goods of the chosen class and its sub-classes (alias "%1" of the goods master), whose
+// codes are prefixes of their sub-classes' codes; empty without a class.
+QString classCondition(const SummarySearch& s, QVariantList& params) {
+  if (s.classCode.isEmpty()) return {};
+  params << likeContaining(s.classCode).mid(1);
+  return QStringLiteral("%1.gc_sn") + kLike;
+}
+
+QString joinedConditions(const QStringList& conditions, const QString& alias) {
+  QString sql;
+  for (const QString& c : conditions)
+    if (!c.isEmpty()) sql += QStringLiteral(" and ") + c.arg(alias);
+  return sql;
 }
 
 bool ruleApplies(const SummaryRule& r, bool atCost) {
@@ -63,68 +83,113 @@ QString ruleCondition(const SummaryRule& r, QVariantList& params) {
   return sql;
 }
 
-// sum(case …) of one movement column: the quantity or the amount of one side.
-QString movementSum(Side side, bool amount, bool atCost, QVariantList& params) {
-  QString sql = QStringLiteral("sum(case");
+// The rules of the mode with their numbers (1 …): a row's number is that of the rule it
+// matches, 0 for none.
+std::vector<std::pair<int, const SummaryRule*>> modeRules(bool atCost) {
+  std::vector<std::pair<int, const SummaryRule*>> out;
+  int n = 0;
   for (const SummaryRule& r : summaryRules()) {
-    if (r.side != side || !ruleApplies(r, atCost)) continue;
-    if (!amount && r.quantity == Qty::None) continue;
-    QString expr;
+    ++n;
+    if (ruleApplies(r, atCost)) out.emplace_back(n, &r);
+  }
+  return out;
+}
+
+// sum(case …) of one movement column over the rows grouped by rule: the quantity or the
+// amount of one side.  The group's sums are aq/sq (abs and signed gl_sl), aj/sj (gl_je) and
+// az/sz (gl_zcb).
+QString movementSum(Side side, bool amount, bool atCost) {
+  QString sql = QStringLiteral("sum(case z.k");
+  for (const auto& [n, r] : modeRules(atCost)) {
+    if (r->side != side || (!amount && r->quantity == Qty::None)) continue;
+    QString column;
     if (amount)
-      expr = r.absoluteAmount ? QString(QStringLiteral("abs(x.") + QLatin1String(r.amount) + QLatin1Char(')'))
-                              : QString(QStringLiteral("x.") + QLatin1String(r.amount));
+      column = QLatin1String(r->absoluteAmount ? "a" : "s") + QLatin1String(qstrcmp(r->amount, "gl_zcb") == 0 ? "z" : "j");
     else
-      expr = r.quantity == Qty::Absolute ? QStringLiteral("abs(x.gl_sl)") : QStringLiteral("x.gl_sl");
-    sql += QStringLiteral(" when ") + ruleCondition(r, params) + QStringLiteral(" then ") + expr;
+      column = r->quantity == Qty::Absolute ? QStringLiteral("aq") : QStringLiteral("sq");
+    sql += QStringLiteral(" when ") + QString::number(n) + QStringLiteral(" then z.") + column;
   }
   return sql + QStringLiteral(" else 0 end)");
 }
 
-// The period's movements per goods and warehouse: one grouped pass over the rows of the
-// period whose code some rule names.
+// The period's movements per goods: one pass over the period's rows, each numbered by the
+// rule it matches and summed per goods and rule; then the rules' sides and columns pick
+// from those sums.  One CASE a row rather than one a column keeps the pass near a plain
+// grouped read.
 Statement movements(const SummarySearch& s) {
   Statement st;
-  st.sql = QStringLiteral("select x.g_sn,x.ck_sn,");
+  QString rule = QStringLiteral("case");
+  for (const auto& [n, r] : modeRules(s.atCost))
+    rule += QStringLiteral(" when ") + ruleCondition(*r, st.params) + QStringLiteral(" then ") + QString::number(n);
+  rule += QStringLiteral(" else 0 end");
+  st.sql = QStringLiteral("select x.g_sn,") + rule +
+           QStringLiteral(
+               " as k,sum(abs(x.gl_sl)) as aq,sum(x.gl_sl) as sq,sum(abs(x.gl_je)) as aj,sum(x.gl_je) as sj,"
+               "sum(abs(x.gl_zcb)) as az,sum(x.gl_zcb) as sz from jxc_goodslist x where x.gl_kdrq>=? and x.gl_kdrq<=?");
+  st.params << s.range.fromText() << s.range.toText();
+  // Rows of warehouses and goods the masters no longer hold are not counted, as the closing
+  // and opening figures, read per goods and warehouse of the masters, do not count them.
+  if (warehouseChosen(s)) {
+    st.sql += QStringLiteral(" and x.ck_sn=?");
+    st.params << s.warehouse;
+  } else {
+    QVariantList params;
+    const QString bound = warehouseCondition(s, params);
+    st.sql += QStringLiteral(" and x.ck_sn in (select w.ck_sn from jxc_ckxx w where 1=1") +
+              joinedConditions({bound}, QStringLiteral("w")) + QLatin1Char(')');
+    st.params << params;
+  }
+  st.sql += joinedConditions({keyCondition(s, st.params)}, QStringLiteral("x"));
+  if (!s.classCode.isEmpty()) {
+    QVariantList params;
+    const QString inClass = classCondition(s, params);
+    st.sql += QStringLiteral(" and x.g_sn in (select g.g_sn from jxc_goods g where ") + inClass.arg(QStringLiteral("g")) +
+              QLatin1Char(')');
+    st.params << params;
+  }
+  // Per goods (the result sums the warehouses) and rule; the rule first, so that the engine
+  // reads the period in table order rather than through the goods' index.
+  st.sql += QStringLiteral(" group by k,x.g_sn");
+  QStringList sums;
   const struct {
     Side side;
     bool amount;
     const char* name;
   } columns[] = {{Side::In, false, "rksl"}, {Side::In, true, "rkzje"}, {Side::Out, false, "cksl"}, {Side::Out, true, "ckzje"}};
-  QStringList sums;
-  for (const auto& c : columns)
-    sums << movementSum(c.side, c.amount, s.atCost, st.params) + QStringLiteral(" as ") + QLatin1String(c.name);
-  st.sql += sums.join(QLatin1Char(','));
-  QStringList flags;
-  for (const SummaryRule& r : summaryRules())
-    if (ruleApplies(r, s.atCost))
-      for (const QString& f : ruleFlags(r))
-        if (!flags.contains(f)) flags << f;
-  st.sql += QStringLiteral(" from jxc_goodslist x where x.gl_kdrq>=? and x.gl_kdrq<=? and x.gl_flag in (") +
-            QStringList(flags.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
-  st.params << s.range.fromText() << s.range.toText();
-  for (const QString& f : flags) st.params << f;
-  if (!s.warehouse.isEmpty() && s.warehouse != QLatin1String("-1")) {
-    st.sql += QStringLiteral(" and x.ck_sn=?");
-    st.params << s.warehouse;
-  }
-  for (const QString& c : {keyCondition(s, st.params), bindingCondition(s, st.params)})
-    if (!c.isEmpty()) st.sql += QStringLiteral(" and ") + c.arg(QStringLiteral("x"));
-  st.sql += QStringLiteral(" group by x.g_sn,x.ck_sn");
+  for (const auto& c : columns) sums << movementSum(c.side, c.amount, s.atCost) + QStringLiteral(" as ") + QLatin1String(c.name);
+  st.sql = QStringLiteral("select z.g_sn,") + sums.join(QLatin1Char(',')) + QStringLiteral(" from (") + st.sql +
+           QStringLiteral(") z where z.k>0 group by z.g_sn");
   return st;
 }
 
-// The last row of each goods and warehouse (the balancing goods left out) up to the end of
-// the period, or before its start.
-Statement lastRows(const SummarySearch& s, bool opening) {
-  books::LastLedgerFilter f{.warehouse = s.warehouse};
-  f.before = opening;
-  if (s.periodOnly && !opening) f.from = s.range.fromText();
-  QStringList conditions{QStringLiteral("%1.g_sn<>?")};
-  f.rowParams << kBalancingGoods;
-  for (const QString& c : {keyCondition(s, f.rowParams), bindingCondition(s, f.rowParams)})
-    if (!c.isEmpty()) conditions << c;
-  f.rowCondition = conditions.join(QStringLiteral(" and "));
-  return books::lastLedgerRowsStatement(opening ? s.range.fromText() : s.range.toText(), f);
+// Per goods and warehouse of the masters (the balancing goods left out) the ids of its
+// closing row (the last up to the end of the period, or within it for 统计本期) and of its
+// opening row (the last before the period): columns g_sn, cid, oid; a pair without a
+// closing row has no figures, so 统计本期 drops the opening of pairs without rows in the period.
+Statement lastRowIds(const SummarySearch& s) {
+  Statement st;
+  QVariantList rowParams;
+  QString rowKey = keyCondition(s, rowParams);
+  if (!rowKey.isEmpty()) rowKey = rowKey.arg(QStringLiteral("x"));
+  books::LastLedgerProbe closing{.goodsColumn = QStringLiteral("p.g_sn"),
+                                 .warehouseColumn = QStringLiteral("p.ck_sn"),
+                                 .moment = s.range.toText(),
+                                 .rowCondition = rowKey,
+                                 .rowParams = rowParams};
+  if (s.periodOnly) closing.from = s.range.fromText();
+  books::LastLedgerProbe opening = closing;
+  opening.moment = s.range.fromText();
+  opening.before = true;
+  opening.from.clear();
+  const Statement c = books::lastLedgerIdProbe(closing);
+  const Statement o = books::lastLedgerIdProbe(opening);
+  st.sql = QStringLiteral("select p.g_sn,") + c.sql + QStringLiteral(" as cid,") + o.sql +
+           QStringLiteral(" as oid from (select g.g_sn,w.ck_sn from jxc_goods g cross join jxc_ckxx w where g.g_sn<>?");
+  st.params << c.params << o.params << kBalancingGoods;
+  st.sql += joinedConditions({warehouseCondition(s, st.params)}, QStringLiteral("w"));
+  st.sql += joinedConditions({keyCondition(s, st.params), classCondition(s, st.params)}, QStringLiteral("g"));
+  st.sql += QStringLiteral(") p");
+  return st;
 }
 
 }  // namespace
@@ -153,18 +218,11 @@ const std::vector<SummaryRule>& summaryRules() {
 }
 
 Statement purchaseSalesStockSummaryStatement(const SummarySearch& s) {
-  const Statement closing = lastRows(s, false);
-  const Statement opening = lastRows(s, true);
+  const Statement last = lastRowIds(s);
   const Statement moved = movements(s);
   Statement st;
-  // 统计本期 keeps the opening of the pairs that have rows in the period, which are exactly
-  // the pairs with a closing row of the period.
-  st.sql = QStringLiteral("with cl as (") + closing.sql + QStringLiteral("), op as (") + opening.sql +
-           QStringLiteral("), mv as (") + moved.sql + QStringLiteral(") ");
-  st.params << closing.params << opening.params << moved.params;
-  const QString openingRows =
-      s.periodOnly ? QStringLiteral("select o.g_sn,o.gl_kc,o.gl_kczje from op o inner join cl c on o.g_sn=c.g_sn and o.ck_sn=c.ck_sn")
-                   : QStringLiteral("select g_sn,gl_kc,gl_kczje from op");
+  st.sql = QStringLiteral("with l as (") + last.sql + QStringLiteral("), mv as (") + moved.sql + QStringLiteral(") ");
+  st.params << last.params << moved.params;
   st.sql += QStringLiteral(
                 "select s.g_sn,s.gl_kc,s.gl_kczje,s.rksl,s.rkzje,s.cksl,s.ckzje,s.glkc,s.glkczje,") +
             (s.atCost ? QStringLiteral("s.gl_kc+s.rksl-s.cksl-s.glkc as cesl,s.gl_kczje+s.rkzje-s.ckzje-s.glkczje as ceje,")
@@ -174,18 +232,11 @@ Statement purchaseSalesStockSummaryStatement(const SummarySearch& s) {
                 "(select u.g_sn,sum(u.kc) as gl_kc,sum(u.kcje) as gl_kczje,sum(u.rksl) as rksl,sum(u.rkzje) as rkzje,"
                 "sum(u.cksl) as cksl,sum(u.ckzje) as ckzje,sum(u.glkc) as glkc,sum(u.glkcje) as glkczje from "
                 "(select g_sn,0 as kc,0 as kcje,rksl,rkzje,cksl,ckzje,0 as glkc,0 as glkcje from mv "
-                "union all select g_sn,0,0,0,0,0,0,gl_kc,gl_kczje from cl "
-                "union all select z.g_sn,z.gl_kc,z.gl_kczje,0,0,0,0,0,0 from (") +
-            openingRows +
-            QStringLiteral(
-                ") z) u group by u.g_sn) s inner join jxc_goods g on g.g_sn=s.g_sn "
+                "union all select l.g_sn,coalesce(op.gl_kc,0),coalesce(op.gl_kczje,0),0,0,0,0,cl.gl_kc,cl.gl_kczje from l "
+                "inner join jxc_goodslist cl on cl.id=l.cid left join jxc_goodslist op on op.id=l.oid) u "
+                "group by u.g_sn) s inner join jxc_goods g on g.g_sn=s.g_sn "
                 "left join jxc_goodsclass c on c.gc_sn=g.gc_sn where 1=1");
-  if (const QString key = keyCondition(s, st.params); !key.isEmpty()) st.sql += QStringLiteral(" and ") + key.arg(QStringLiteral("g"));
-  if (!s.classCode.isEmpty()) {
-    // Class codes are prefixes of their sub-classes' codes.
-    st.sql += QStringLiteral(" and g.gc_sn") + kLike;
-    st.params << likeContaining(s.classCode).mid(1);
-  }
+  st.sql += joinedConditions({keyCondition(s, st.params), classCondition(s, st.params)}, QStringLiteral("g"));
   st.sql += QStringLiteral(" order by s.g_sn");
   return st;
 }

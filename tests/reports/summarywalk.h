@@ -90,13 +90,6 @@ inline bool rowMovement(const LedgerRow& r, bool atCost, bool* inbound, double* 
   return false;
 }
 
-// The codes whose rows of the period make a goods and warehouse appear.
-inline bool namedCode(const QString& f) {
-  static const QStringList codes = {"cj", "xt", "lt", "sc", "jg", "ws", "by", "hh", "db", "cf", "kb", "xs", "pd",
-                                    "qc", "ct", "ly", "st", "pl", "wp", "bs", "wt", "dh", "bf", "jh"};
-  return codes.contains(f);
-}
-
 // The summary per goods, in code order.
 inline std::map<QString, WalkFigures> walkSummary(const std::vector<LedgerRow>& rows, const QMap<QString, GoodsInfo>& goods,
                                                   const WalkSearch& s) {
@@ -111,14 +104,12 @@ inline std::map<QString, WalkFigures> walkSummary(const std::vector<LedgerRow>& 
     if (s.warehouse.isEmpty() && !s.allowed.isEmpty() && !s.allowed.contains(r.warehouse)) continue;
     if (!keyMatches(s.key, s.exact, {r.goods, r.jm, r.name, r.spec})) continue;
     const Pair p{r.goods, r.warehouse};
-    if (r.date >= s.from && r.date <= s.to && namedCode(r.flag)) {
+    bool inbound = false;
+    double q = 0, a = 0;
+    if (r.date >= s.from && r.date <= s.to && rowMovement(r, s.atCost, &inbound, &q, &a)) {
       WalkFigures& w = pairs[p];
-      bool inbound = false;
-      double q = 0, a = 0;
-      if (rowMovement(r, s.atCost, &inbound, &q, &a)) {
-        (inbound ? w.inQty : w.outQty) += q;
-        (inbound ? w.inValue : w.outValue) += a;
-      }
+      (inbound ? w.inQty : w.outQty) += q;
+      (inbound ? w.inValue : w.outValue) += a;
     }
     if (r.goods == reports::kBalancingGoods) continue;
     if (r.date <= s.to && (!s.periodOnly || r.date >= s.from) && later(closing[p], r)) closing[p] = &r;
