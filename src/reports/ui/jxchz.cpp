@@ -12,12 +12,8 @@
 #include "core/loginstate.h"
 #include "core/ui/combos.h"
 #include "db/datamodule.h"
-#include "documents/ui/classpanel.h"
-#include "documents/ui/datepresetmenu.h"
 #include "documents/ui/gridprint.h"
-#include "platform/clock.h"
 #include "platform/ui/grid/datagrid.h"
-#include "platform/ui/keyfilter.h"
 
 using platform::grid::ColumnKind;
 using platform::grid::DataGrid;
@@ -59,15 +55,9 @@ QList<GridColumn> jxchzColumns() {
   return out;
 }
 
-QCheckBox* jxchzCheck(const char* caption, const char* name, QWidget* parent) {
-  auto* c = new QCheckBox(QString::fromUtf8(caption), parent);
-  c->setObjectName(QString::fromLatin1(name));
-  return c;
-}
-
 }  // namespace
 
-TF_Jxchz::TF_Jxchz(QWidget* parent) : AdminDialog(parent) { build(); }
+TF_Jxchz::TF_Jxchz(QWidget* parent) : ReportScreen(parent) { build(); }
 
 void TF_Jxchz::build() {
   setObjectName(QStringLiteral("TF_Jxchz"));
@@ -88,9 +78,9 @@ void TF_Jxchz::build() {
   connect(btn_Prin, &QPushButton::clicked, this, &TF_Jxchz::printList);
   connect(btn_Export, &QPushButton::clicked, this, [this] { exportList(); });
   connect(btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
-  chkBq = jxchzCheck("统计本期", "chkBq", this);
-  chkJq = jxchzCheck("精确查询", "chkJq", this);
-  chkCbj = jxchzCheck("按成本价统计", "chkCbj", this);
+  chkBq = checkBox("统计本期", "chkBq");
+  chkJq = checkBox("精确查询", "chkJq");
+  chkCbj = checkBox("按成本价统计", "chkCbj");
   for (QCheckBox* c : {chkBq, chkJq, chkCbj}) bar->addWidget(c);
   // The period and the mode change what the list means: they search at once.
   connect(chkBq, &QCheckBox::toggled, this, &TF_Jxchz::search);
@@ -99,54 +89,12 @@ void TF_Jxchz::build() {
   box->addLayout(bar);
 
   auto* filters = new QHBoxLayout;
-  filters->addWidget(new QLabel(QStringLiteral("查询日期："), this));
-  tdate1 = new QDateEdit(this);
-  tdate1->setObjectName(QStringLiteral("tdate1"));
-  tdate2 = new QDateEdit(this);
-  tdate2->setObjectName(QStringLiteral("tdate2"));
-  for (QDateEdit* d : {tdate1, tdate2}) {
-    d->setDisplayFormat(platform::kDateFormat);
-    d->setCalendarPopup(true);
-  }
-  filters->addWidget(tdate1);
-  filters->addWidget(new QLabel(QStringLiteral("至"), this));
-  filters->addWidget(tdate2);
-  btnMenu = adminui::button(QStringLiteral("▼"), QStringLiteral("btnMenu"), this);
-  PopupMenu_Date = new documents::ui::DatePresetMenu(this);
-  PopupMenu_Date->setObjectName(QStringLiteral("PopupMenu_Date"));
-  PopupMenu_Date->attach(tdate1, tdate2);
-  connect(btnMenu, &QPushButton::clicked, this, [this] { PopupMenu_Date->popupBelow(btnMenu); });
-  connect(PopupMenu_Date, &documents::ui::DatePresetMenu::rangeChosen, this, &TF_Jxchz::search);
-  filters->addWidget(btnMenu);
-  filters->addWidget(new QLabel(QStringLiteral("商品类别："), this));
-  tsplb = new QLineEdit(this);
-  tsplb->setObjectName(QStringLiteral("tsplb"));
-  tsplb->setReadOnly(true);
-  platform::installKeyCharFilter(tsplb);
-  filters->addWidget(tsplb);
-  filters->addWidget(new QLabel(QStringLiteral("仓库："), this));
-  comCk = new QComboBox(this);
-  comCk->setObjectName(QStringLiteral("comCk"));
-  filters->addWidget(comCk);
-  filters->addWidget(new QLabel(QStringLiteral("商品相关信息："), this));
-  tkey = new QLineEdit(this);
-  tkey->setObjectName(QStringLiteral("tkey"));
-  platform::installKeyCharFilter(tkey);
-  filters->addWidget(tkey);
+  box->addLayout(filters);
+  buildFilters(filters, box);
   btnSearch1 = adminui::button(QStringLiteral("查询(F2)"), QStringLiteral("btnSearch1"), this);
   connect(btnSearch1, &QPushButton::clicked, this, &TF_Jxchz::search);
   filters->addWidget(btnSearch1);
   filters->addStretch();
-  box->addLayout(filters);
-
-  // The class panel, shown by a click into the class field.
-  RzPanel_GClass = new documents::ui::ClassPanel(this);
-  DBTreeView = RzPanel_GClass->DBTreeView;
-  btnOk2 = RzPanel_GClass->btnOk2;
-  btnExit2 = RzPanel_GClass->btnExit2;
-  RzPanel_GClass->openOnClick(tsplb);
-  connect(RzPanel_GClass, &documents::ui::ClassPanel::classChosen, this, &TF_Jxchz::chooseClass);
-  box->addWidget(RzPanel_GClass);
 
   cxGrid1View = new DataGrid(this);
   cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
@@ -157,34 +105,14 @@ void TF_Jxchz::build() {
   box->addWidget(cxGrid1View, 1);
 }
 
-bool TF_Jxchz::onKey(int key) {
-  if (key == Qt::Key_F2) {
-    search();
-    return true;
-  }
-  return false;
-}
-
-void TF_Jxchz::showEvent(QShowEvent* event) {
-  AdminDialog::showEvent(event);
-  activate();
-}
-
 void TF_Jxchz::activate() {
   guard_ = true;
-  tsplb->clear();
-  tkey->clear();
+  resetFilters(reports::summaryClassNodes());
   chkJq->setChecked(false);
-  const documents::DateRange month = documents::monthToDate(platform::clock::today());
-  tdate1->setDate(month.from);
-  tdate2->setDate(month.to);
   for (const QString& f : kDifferenceFields) cxGrid1View->setColumnVisible(f, false);
   comCk->clear();
   for (const reports::ChoiceItem& i : reports::summaryWarehouses()) addKeyedItem(comCk, i.text, i.key);
   comCk->setCurrentIndex(comCk->count() > 0 ? 0 : -1);
-  // The root class "所有类别" (no class filter) starts selected.
-  RzPanel_GClass->load(reports::summaryClassNodes());
-  classCode_.clear();
   chkBq->setChecked(false);
   applyRightsAndSettings();
   guard_ = false;
@@ -203,18 +131,12 @@ void TF_Jxchz::applyRightsAndSettings() {
   btn_Prin->setEnabled(s.canSeeCostPrice && s.canSeeSalePrice);
 }
 
-void TF_Jxchz::chooseClass(const QString& code, const QString& name) {
-  classCode_ = code;
-  tsplb->setText(name);
-  search();
-}
-
 reports::SummarySearch TF_Jxchz::currentSearch() const {
   reports::SummarySearch s;
   s.range = {tdate1->date(), tdate2->date()};
   s.keyword = tkey->text();
   s.exact = chkJq->isChecked();
-  s.classCode = classCode_;
+  s.classCode = classCode();
   s.warehouse = comboKey(comCk, comCk->currentIndex());
   s.periodOnly = chkBq->isChecked();
   s.atCost = chkCbj->isChecked();
@@ -237,17 +159,8 @@ void TF_Jxchz::search() {
 void TF_Jxchz::printList() {
   if (cxGrid1View->rowCount() == 0 || !btn_Prin->isEnabled()) return;
   cxGrid1View->fetchAll();
-  const LoginState& s = loginState();
-  const QHash<QString, QString> variables = {
-      {QStringLiteral("ckName"), comCk->currentText()},
-      {QStringLiteral("date1"), tdate1->date().toString(platform::kDateFormat)},
-      {QStringLiteral("date2"), tdate2->date().toString(platform::kDateFormat)},
-      {QStringLiteral("comName"), s.companyName},
-      {QStringLiteral("comTele"), s.companyPhone},
-      {QStringLiteral("comLxr"), s.companyContact},
-      {QStringLiteral("comAddress"), s.companyAddress},
-  };
-  documents::ui::printGridList(QStringLiteral("jxctjhzb"), cxGrid1View, variables, this);
+  documents::ui::printGridList(QStringLiteral("jxctjhzb"), cxGrid1View, printVariables(),
+                               this);
 }
 
 bool TF_Jxchz::exportList() {
