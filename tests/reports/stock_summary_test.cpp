@@ -66,8 +66,9 @@ class StockSummary : public BooksTest {
     return out;
   }
 
-  // The report's figures equal the walk's, goods by goods.
-  void expectWalk(const reports::SummarySearch& s, const QStringList& allowed = {}) {
+  // The report's figures equal the walk's, goods by goods; `allowed` the warehouses the
+  // operator may see (all those of the master by default).
+  void expectWalk(const reports::SummarySearch& s, const QStringList& allowed = {"100001", "100002"}) {
     WalkSearch w{.from = s.range.fromText(), .to = s.range.toText(), .key = s.keyword, .exact = s.exact,
                  .classCode = s.classCode, .warehouse = s.warehouse == "-1" ? QString() : s.warehouse,
                  .allowed = allowed, .periodOnly = s.periodOnly, .atCost = s.atCost};
@@ -255,6 +256,14 @@ TEST_P(StockSummary, EdgeCases) {
     bool absent = false;
   };
   const QDate may1(2023, 5, 1), may31(2023, 5, 31);
+  // A receipt of 10, a sale of 4 (value 48, cost 20), a return (cost 5) and a sale taken
+  // back (cost 5).
+  const auto salesAndReturns = [](StockSummary& t) {
+    t.add("cj", "3001", "100001", "2023-05-02", 10, 50, 0, 10, 50);
+    t.add("xs", "3001", "100001", "2023-05-03", 4, 48, 20, 6, 30);
+    t.add("xt", "3001", "100001", "2023-05-04", -1, -12, -5, 7, 35);
+    t.add("xs", "3001", "100001", "2023-05-05", -1, -12, 5, 8, 40);
+  };
   const Case cases[] = {
       {"rows only before the period",
        [](StockSummary& t) { t.add("cj", "3001", "100001", "2023-04-10", 5, 25, 0, 5, 25); }, [](auto&) {}, "3001",
@@ -301,21 +310,14 @@ TEST_P(StockSummary, EdgeCases) {
        [](auto& s) { s.atCost = true; }, "3001",
        {.inQty = 12, .inValue = 60, .outQty = 6, .outValue = 30, .closingQty = 6, .closingValue = 30}},
       {"sales at their value by default",
-       [](StockSummary& t) {
-         t.add("cj", "3001", "100001", "2023-05-02", 10, 50, 0, 10, 50);
-         t.add("xs", "3001", "100001", "2023-05-03", 4, 48, 20, 6, 30);
-         t.add("xt", "3001", "100001", "2023-05-04", -1, -12, -5, 7, 35);
-         t.add("xs", "3001", "100001", "2023-05-05", -1, -12, 5, 8, 40);
-       },
+       salesAndReturns,
        [](auto&) {}, "3001", {.inQty = 12, .inValue = 74, .outQty = 4, .outValue = 48, .closingQty = 8, .closingValue = 40}},
       {"sales at their cost in the cost mode",
-       [](StockSummary& t) {
-         t.add("cj", "3001", "100001", "2023-05-02", 10, 50, 0, 10, 50);
-         t.add("xs", "3001", "100001", "2023-05-03", 4, 48, 20, 6, 30);
-         t.add("xt", "3001", "100001", "2023-05-04", -1, -12, -5, 7, 35);
-         t.add("xs", "3001", "100001", "2023-05-05", -1, -12, 5, 8, 40);
-       },
+       salesAndReturns,
        [](auto& s) { s.atCost = true; }, "3001", {.inQty = 12, .inValue = 60, .outQty = 4, .outValue = 20, .closingQty = 8, .closingValue = 40}},
+      {"rows of a warehouse no longer in the master count nowhere",
+       [](StockSummary& t) { t.add("cj", "3001", "100009", "2023-05-02", 10, 50, 0, 10, 50); }, [](auto&) {}, "3001",
+       {}, true},
       {"a key with % is taken literally",
        [](StockSummary& t) { t.add("cj", "3001", "100001", "2023-05-02", 10, 50, 0, 10, 50); },
        [](auto& s) { s.keyword = "螺_"; }, "3001", {}, true},
@@ -330,6 +332,7 @@ TEST_P(StockSummary, EdgeCases) {
     const auto got = summary(s);
     if (c.absent) {
       EXPECT_FALSE(got.count(c.goods));
+      expectWalk(s);
       continue;
     }
     ASSERT_TRUE(got.count(c.goods));

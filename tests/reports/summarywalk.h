@@ -46,7 +46,7 @@ struct WalkSearch {
   bool exact = false;
   QString classCode;
   QString warehouse;        // "" every one
-  QStringList allowed;      // under the operator binding, the warehouses he may see ("" list: all)
+  QStringList allowed;      // the warehouses of the master the operator may see
   bool periodOnly = false, atCost = false;
 };
 
@@ -101,7 +101,7 @@ inline std::map<QString, WalkFigures> walkSummary(const std::vector<LedgerRow>& 
   };
   for (const LedgerRow& r : rows) {
     if (!s.warehouse.isEmpty() && r.warehouse != s.warehouse) continue;
-    if (s.warehouse.isEmpty() && !s.allowed.isEmpty() && !s.allowed.contains(r.warehouse)) continue;
+    if (s.warehouse.isEmpty() && !s.allowed.contains(r.warehouse)) continue;
     if (!keyMatches(s.key, s.exact, {r.goods, r.jm, r.name, r.spec})) continue;
     const Pair p{r.goods, r.warehouse};
     bool inbound = false;
