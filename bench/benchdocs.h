@@ -43,6 +43,22 @@ inline int readRows(const Statement& st, int limit) {
   return n;
 }
 
+// Milliseconds to open the statement and read every column of every row; `rows` gets the
+// rows read.
+inline double readAllMs(const Statement& st, int* rows = nullptr) {
+  const auto start = std::chrono::steady_clock::now();
+  Query q(&dm().ADOConn);
+  q.setSql(st.sql, st.params);
+  q.open();
+  int n = 0;
+  while (q.next()) {
+    ++n;
+    for (int c = 0, k = q.fieldCount(); c < k; ++c) benchmark::DoNotOptimize(q.value(c));
+  }
+  if (rows) *rows = n;
+  return elapsedMs(start);
+}
+
 inline QString benchGoods(int i) { return QStringLiteral("2%1").arg(i, 7, 10, QLatin1Char('0')); }
 
 // Milliseconds to run the insert `sql` `rows` times in one transaction that is rolled back,

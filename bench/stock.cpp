@@ -57,19 +57,7 @@ class StockBooks {
   QTemporaryDir dir_;
 };
 
-double stockReadAll(const Statement& st, int* rows = nullptr) {
-  const auto start = std::chrono::steady_clock::now();
-  Query q(&dm().ADOConn);
-  q.setSql(st.sql, st.params);
-  q.open();
-  int n = 0;
-  while (q.next()) {
-    ++n;
-    for (int c = 0, k = q.fieldCount(); c < k; ++c) benchmark::DoNotOptimize(q.value(c));
-  }
-  if (rows) *rows = n;
-  return elapsedMs(start);
-}
+double stockReadAll(const Statement& st, int* rows = nullptr) { return readAllMs(st, rows); }
 
 const QString kStockDate = QStringLiteral("2023-07-01");
 

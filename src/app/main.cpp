@@ -15,6 +15,7 @@
 #include "production/ui/productionscreens.h"
 #include "purchasing/ui/purchasedialogs.h"
 #include "purchasing/ui/purchasescreens.h"
+#include "reports/ui/reportsscreens.h"
 #include "sales/ui/salesdialogs.h"
 #include "sales/ui/salesscreens.h"
 #include "shell/instancelock.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   shell::installScreens(accounts::accountsScreens());
   shell::installScreens(production::productionScreens());
   shell::installScreens(processing::processingScreens());
+  shell::installScreens(reports::reportsScreens());
   {
     TF_Loading splash;
     platform::showModal(&splash);

@@ -33,6 +33,24 @@ Statement lastLedgerRowsStatement(const QString& moment, const LastLedgerFilter&
   return s;
 }
 
+Statement lastLedgerIdProbe(const LastLedgerProbe& p) {
+  Statement s;
+  s.sql = QStringLiteral("(select x.id from jxc_goodslist x where x.g_sn=") + p.goodsColumn +
+          QStringLiteral(" and x.ck_sn=") + p.warehouseColumn +
+          (p.before ? QStringLiteral(" and x.gl_kdrq<?") : QStringLiteral(" and x.gl_kdrq<=?"));
+  s.params << p.moment;
+  if (!p.from.isEmpty()) {
+    s.sql += QStringLiteral(" and x.gl_kdrq>=?");
+    s.params << p.from;
+  }
+  if (!p.rowCondition.isEmpty()) {
+    s.sql += QStringLiteral(" and ") + p.rowCondition;
+    s.params << p.rowParams;
+  }
+  s.sql += QStringLiteral(" order by x.gl_kdrq desc,x.id desc limit 1)");
+  return s;
+}
+
 std::vector<LastLedgerRow> lastLedgerRows(const QString& moment, const LastLedgerFilter& filter) {
   const Statement s = lastLedgerRowsStatement(moment, filter);
   std::vector<LastLedgerRow> rows;

@@ -32,6 +32,23 @@ QString endOfDay(const QString& date);
 // moment is not in it.  `moment` is compared as text ("yyyy-MM-dd HH:mm:ss" or shorter).
 Statement lastLedgerRowsStatement(const QString& moment, const LastLedgerFilter& filter = {});
 
+// The id of the row that stood last for one goods and warehouse, as a scalar subquery over
+// the ledger (alias x) for a select that names the pair in its own columns: one probe of the
+// index (g_sn, ck_sn, gl_kdrq, id), read backwards from the moment.  Where the pairs are
+// known (a report over goods and warehouses), a probe per pair costs far less than the
+// grouped walk of the whole index above.  NULL when the pair has no such row.
+struct LastLedgerProbe {
+  QString goodsColumn;      // "p.g_sn"
+  QString warehouseColumn;  // "p.ck_sn"
+  QString moment;           // compared as text, as above
+  bool before = false;      // rows strictly before the moment (an opening balance)
+  QString from = {};        // when given, only rows dated from it on count
+  // A further condition on the row (alias x) with its parameters, such as a report's key.
+  QString rowCondition = {};
+  QVariantList rowParams = {};
+};
+Statement lastLedgerIdProbe(const LastLedgerProbe& probe);
+
 // The rows themselves, ordered by goods and warehouse.
 std::vector<LastLedgerRow> lastLedgerRows(const QString& moment, const LastLedgerFilter& filter = {});
 

@@ -105,6 +105,7 @@ const QList<PrintForm>& printForms() {
       {"spxshzb", "商品销售汇总表", "", "", true},
       {"spxsmxb", "商品销售明细表", "", "", true},
       {"jxctjmxb", "进销存统计明细表", "", "", true},
+      {"jxctjhzb", "进销存统计汇总表", "", "", true},
       {"kccx", "当前库存查询", "", "", true},
       // The sales document query's lists (its line list prints on the sales return's "xsthmxb").
       {"xsdjcxdjb", "销售退货单据表", "", "", true},
@@ -236,6 +237,9 @@ const QStringList* receiptListColumns(const QString& templateName) {
       {"jxctjmxb", {"gl_djh", "gl_kdrq", "ghs_name", "g_sn", "g_name", "gc_name", "dw_name", "gg_name", "color_name",
                     "dnote", "ck_name", "gl_sqsl", "gl_sqje", "rksl", "rkdj", "rkje", "cksl", "ckdj", "ckje", "gl_kc",
                     "gl_pjjj", "gl_kczje", "gl_chkrq", "a_name", "gl_checker", "gl_note", "g_sccs"}},
+      // The purchase-sales-stock summary's list.
+      {"jxctjhzb", {"g_sn", "gl_kc", "gl_kczje", "rksl", "rkzje", "cksl", "ckzje", "glkc", "glkczje", "cesl", "ceje",
+                    "gc_name", "g_name", "dw_name", "gg_name", "color_name", "g_sccs"}},
       // The stock query's first page.
       {"kccx", {"g_sn", "g_name", "gc_name", "dw_name", "gg_name", "color_name", "kcsl", "dw_name2", "fzkc", "g_zhxs",
                 "kczsl", "xssl", "g_scjj", "cbjj", "kczje", "g_sj", "xszje", "g_zdkc", "hj_name", "g_sccs"}},
@@ -303,7 +307,7 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
     static const QStringList pendingLists = {"cgjhdsh", "cgthdsh", "spxsdsh", "kcdbdsh", "xsthdsh", "kccx", "kcpddsh"};
     if (!pendingLists.contains(base)) vars << "date1" << "date2";
     if (base == "cgjhdjb" || base == "spxsdjb") vars << "bTitle";
-    if (base == "jxctjmxb" || base == "kccx") vars << "ckName";
+    if (base == "jxctjmxb" || base == "jxctjhzb" || base == "kccx") vars << "ckName";
     if (base.startsWith(QLatin1String("bsby")) && base != QLatin1String("bsbydsh")) vars << "bTitle";
     if (base.startsWith(QLatin1String("ysyf"))) vars << "ysyfje" << "yf";
     if (base.endsWith(QLatin1String("glmxb"))) vars << "kh";

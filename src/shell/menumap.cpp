@@ -112,7 +112,7 @@ std::vector<MenuEntry> buildMap() {
 
   // 统计报表
   m.push_back(row({b("btn_Menu4_Btn1", G::Reports)}, "进销存明细！", "tjgl", {1}, s("TF_Jxcmx", "进销存明细", Availability::Built), K));
-  m.push_back(row({b("btn_Menu4_Btn2", G::Reports)}, "进销存汇总！", "tjgl", {2}, s("TF_Jxchz", "进销存汇总"), K));
+  m.push_back(row({b("btn_Menu4_Btn2", G::Reports)}, "进销存汇总！", "tjgl", {2}, s("TF_Jxchz", "进销存汇总", Availability::Built), K));
   m.push_back(row({b("btn_Menu4_Btn4", G::Reports)}, "发货对账单！", "tjgl", {3}, s("TF_Fhdzd", "发货对帐单"), K));
   m.push_back(row({b("btn_Menu4_Btn3", G::Reports)}, "收货对账单！", "tjgl", {4}, s("TF_Shdzd", "收货对帐单"), K));
   m.push_back(row({b("btn_Menu4_Btn5", G::Reports)}, "发货成本！", "tjgl", {5}, s("TF_Fhcb", "发货成本统计"), K));

@@ -4,6 +4,7 @@
 #include "processing/ui/processingscreens.h"
 #include "production/ui/productionscreens.h"
 #include "purchasing/ui/purchasescreens.h"
+#include "reports/ui/reportsscreens.h"
 #include "sales/ui/salesscreens.h"
 #include "shell/ui/screens.h"
 
@@ -19,6 +20,7 @@ const bool kScreensInstalled = [] {
   shell::installScreens(accounts::accountsScreens());
   shell::installScreens(production::productionScreens());
   shell::installScreens(processing::processingScreens());
+  shell::installScreens(reports::reportsScreens());
   return true;
 }();
 

@@ -26,7 +26,6 @@
 #include "platform/clock.h"
 #include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
-#include "platform/ui/keyfilter.h"
 #include "platform/ui/modalhost.h"
 
 using platform::grid::ColumnKind;
@@ -80,17 +79,11 @@ QList<GridColumn> jxcmxColumns() {
   return out;
 }
 
-QCheckBox* jxcmxCheck(const char* caption, const char* name, QWidget* parent) {
-  auto* c = new QCheckBox(QString::fromUtf8(caption), parent);
-  c->setObjectName(QString::fromLatin1(name));
-  return c;
-}
-
 }  // namespace
 
-TF_Jxcmx::TF_Jxcmx(QWidget* parent) : AdminDialog(parent) { build(); }
+TF_Jxcmx::TF_Jxcmx(QWidget* parent) : ReportScreen(parent) { build(); }
 
-TF_Jxcmx::TF_Jxcmx(const GoodsEntry& goods, QWidget* parent) : AdminDialog(parent), pending_(goods) {
+TF_Jxcmx::TF_Jxcmx(const GoodsEntry& goods, QWidget* parent) : ReportScreen(parent), pending_(goods) {
   build();
   setWindowTitle(QStringLiteral("商品库存明细表(") + goods.name + QLatin1Char(')'));
 }
@@ -129,42 +122,12 @@ void TF_Jxcmx::build() {
   box->addLayout(bar);
 
   auto* filters = new QHBoxLayout;
-  filters->addWidget(new QLabel(QStringLiteral("查询日期："), this));
-  tdate1 = new QDateEdit(this);
-  tdate1->setObjectName(QStringLiteral("tdate1"));
-  tdate2 = new QDateEdit(this);
-  tdate2->setObjectName(QStringLiteral("tdate2"));
-  for (QDateEdit* d : {tdate1, tdate2}) {
-    d->setDisplayFormat(platform::kDateFormat);
-    d->setCalendarPopup(true);
-  }
-  filters->addWidget(tdate1);
-  filters->addWidget(new QLabel(QStringLiteral("至"), this));
-  filters->addWidget(tdate2);
-  btnMenu = adminui::button(QStringLiteral("▼"), QStringLiteral("btnMenu"), this);
-  PopupMenu_Date = new documents::ui::DatePresetMenu(this);
-  PopupMenu_Date->attach(tdate1, tdate2);
-  connect(btnMenu, &QPushButton::clicked, this, [this] { PopupMenu_Date->popupBelow(btnMenu); });
-  connect(PopupMenu_Date, &documents::ui::DatePresetMenu::rangeChosen, this, &TF_Jxcmx::search);
-  filters->addWidget(btnMenu);
-  filters->addWidget(new QLabel(QStringLiteral("商品类别："), this));
-  tsplb = new QLineEdit(this);
-  tsplb->setObjectName(QStringLiteral("tsplb"));
-  tsplb->setReadOnly(true);
-  filters->addWidget(tsplb);
-  filters->addWidget(new QLabel(QStringLiteral("仓库："), this));
-  comCk = new QComboBox(this);
-  comCk->setObjectName(QStringLiteral("comCk"));
-  filters->addWidget(comCk);
-  filters->addWidget(new QLabel(QStringLiteral("商品相关信息："), this));
-  tkey = new QLineEdit(this);
-  tkey->setObjectName(QStringLiteral("tkey"));
-  platform::installKeyCharFilter(tkey);
-  filters->addWidget(tkey);
-  chkJq = jxcmxCheck("精确查询", "chkJq", this);
-  chkQcjz = jxcmxCheck("查看期初建账信息", "chkQcjz", this);
-  chkZero = jxcmxCheck("数量为0不显示", "chkZero", this);
-  chkCbj = jxcmxCheck("按成本价统计", "chkCbj", this);
+  box->addLayout(filters);
+  buildFilters(filters, box);
+  chkJq = checkBox("精确查询", "chkJq");
+  chkQcjz = checkBox("查看期初建账信息", "chkQcjz");
+  chkZero = checkBox("数量为0不显示", "chkZero");
+  chkCbj = checkBox("按成本价统计", "chkCbj");
   for (QCheckBox* c : {chkJq, chkQcjz, chkZero, chkCbj}) filters->addWidget(c);
   connect(chkQcjz, &QCheckBox::toggled, this, [this](bool on) {
     chkZero->setVisible(on);
@@ -172,16 +135,6 @@ void TF_Jxcmx::build() {
   });
   connect(chkZero, &QCheckBox::toggled, this, &TF_Jxcmx::search);
   filters->addStretch();
-  box->addLayout(filters);
-
-  // The class panel, shown by a click into the class field.
-  RzPanel_GClass = new documents::ui::ClassPanel(this);
-  DBTreeView = RzPanel_GClass->DBTreeView;
-  btnOk2 = RzPanel_GClass->btnOk2;
-  btnExit2 = RzPanel_GClass->btnExit2;
-  RzPanel_GClass->openOnClick(tsplb);
-  connect(RzPanel_GClass, &documents::ui::ClassPanel::classChosen, this, &TF_Jxcmx::chooseClass);
-  box->addWidget(RzPanel_GClass);
 
   cxGrid1View = new DataGrid(this);
   cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
@@ -194,23 +147,9 @@ void TF_Jxcmx::build() {
   box->addWidget(cxGrid1View, 1);
 }
 
-bool TF_Jxcmx::onKey(int key) {
-  if (key == Qt::Key_F2) {
-    search();
-    return true;
-  }
-  return false;
-}
-
-void TF_Jxcmx::showEvent(QShowEvent* event) {
-  AdminDialog::showEvent(event);
-  activate();
-}
-
 void TF_Jxcmx::activate() {
   guard_ = true;
-  tsplb->clear();
-  tkey->clear();
+  resetFilters(inventory::ledgerClassNodes());
   chkZero->hide();
   chkQcjz->setChecked(false);
   chkJq->setChecked(false);
@@ -221,15 +160,9 @@ void TF_Jxcmx::activate() {
   } else {
     setWindowTitle(QStringLiteral("进销存明细"));
   }
-  const documents::DateRange month = documents::monthToDate(platform::clock::today());
-  tdate1->setDate(month.from);
-  tdate2->setDate(month.to);
   chkCbj->hide();
   chkCbj->setChecked(true);
   inventory::fillWarehouseChoice(comCk, inventory::warehouseChoice(false));
-  // The root class "所有类别" (no class filter) starts selected.
-  RzPanel_GClass->load(inventory::ledgerClassNodes());
-  classCode_.clear();
   applyRightsAndSettings();
   guard_ = false;
   search();
@@ -249,18 +182,12 @@ void TF_Jxcmx::applyRightsAndSettings() {
   cxGrid1View->setColumnCaption(QStringLiteral("gl_kczje"), fifo ? QStringLiteral("成本额") : QStringLiteral("金额"));
 }
 
-void TF_Jxcmx::chooseClass(const QString& code, const QString& name) {
-  classCode_ = code;
-  tsplb->setText(name);
-  search();
-}
-
 inventory::LedgerSearch TF_Jxcmx::currentSearch() const {
   inventory::LedgerSearch s;
   s.range = {tdate1->date(), tdate2->date()};
   s.keyword = tkey->text();
   s.exact = chkJq->isChecked();
-  s.classCode = classCode_;
+  s.classCode = classCode();
   s.warehouse = comboKey(comCk, comCk->currentIndex());
   s.opening = chkQcjz->isChecked();
   s.hideZero = chkZero->isChecked();
@@ -315,17 +242,8 @@ void TF_Jxcmx::openCostSync() {
 void TF_Jxcmx::printList() {
   if (cxGrid1View->rowCount() == 0 || !btn_Prin->isEnabled()) return;
   cxGrid1View->fetchAll();
-  const LoginState& s = loginState();
-  const QHash<QString, QString> variables = {
-      {QStringLiteral("ckName"), comCk->currentText()},
-      {QStringLiteral("date1"), tdate1->date().toString(platform::kDateFormat)},
-      {QStringLiteral("date2"), tdate2->date().toString(platform::kDateFormat)},
-      {QStringLiteral("comName"), s.companyName},
-      {QStringLiteral("comTele"), s.companyPhone},
-      {QStringLiteral("comLxr"), s.companyContact},
-      {QStringLiteral("comAddress"), s.companyAddress},
-  };
-  documents::ui::printGridList(QStringLiteral("jxctjmxb"), cxGrid1View, variables, this);
+  documents::ui::printGridList(QStringLiteral("jxctjmxb"), cxGrid1View, printVariables(),
+                               this);
   activate();
 }
 

@@ -1,30 +1,21 @@
 #pragma once
 #include <QString>
 
-#include "core/ui/adminui.h"
+#include "documents/ui/reportscreen.h"
 #include "inventory/ledger.h"
 
 class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QFrame;
-class QLineEdit;
 class QPushButton;
 
 namespace platform::grid {
 class DataGrid;
 }
-namespace documents::ui {
-class ClassPanel;
-class ClassTreeView;
-class DatePresetMenu;
-}  // namespace documents::ui
 
 // "进销存明细": every posted movement of the goods in a period, with the stock before and
 // after it; previews and cancels the document of a row, prints and exports the list, and
 // opens the outbound cost sync.  Opened from the statistics menu (kept for the run, reset at
 // each showing) or for one goods from the stock query (openForGoods).
-class TF_Jxcmx : public adminui::AdminDialog {
+class TF_Jxcmx : public documents::ui::ReportScreen {
   Q_OBJECT
  public:
   // The goods the stock query's "查看明细" asks for: its first search is an exact match on
@@ -41,9 +32,8 @@ class TF_Jxcmx : public adminui::AdminDialog {
 
   // Resets the filters to their defaults and searches (each time the screen is shown, and
   // when the operator comes back from a preview or the cost sync).
-  void activate();
-  // 查询(F2); nothing while the activation resets the controls.
-  void search();
+  void activate() override;
+  void search() override;
   void preview();        // 查看单据
   void cancelCheck();    // 取消审核
   void openCostSync();   // 价格核对
@@ -52,17 +42,6 @@ class TF_Jxcmx : public adminui::AdminDialog {
 
   inventory::LedgerSearch currentSearch() const;
 
-  QDateEdit* tdate1 = nullptr;
-  QDateEdit* tdate2 = nullptr;
-  QPushButton* btnMenu = nullptr;
-  documents::ui::DatePresetMenu* PopupMenu_Date = nullptr;
-  QLineEdit* tsplb = nullptr;
-  documents::ui::ClassPanel* RzPanel_GClass = nullptr;
-  documents::ui::ClassTreeView* DBTreeView = nullptr;
-  QPushButton* btnOk2 = nullptr;
-  QPushButton* btnExit2 = nullptr;
-  QComboBox* comCk = nullptr;
-  QLineEdit* tkey = nullptr;
   QCheckBox* chkJq = nullptr;
   QCheckBox* chkQcjz = nullptr;
   QCheckBox* chkZero = nullptr;
@@ -76,18 +55,11 @@ class TF_Jxcmx : public adminui::AdminDialog {
   QPushButton* btn_Exit = nullptr;
   platform::grid::DataGrid* cxGrid1View = nullptr;
 
- protected:
-  void showEvent(QShowEvent* event) override;
-  bool onKey(int key) override;
-
  private:
   void build();
   void applyRightsAndSettings();
-  void chooseClass(const QString& code, const QString& name);
   void reopen();
 
   GoodsEntry pending_;       // the goods of the stock query's entry, until the first activation
-  bool guard_ = false;       // true while activation resets the controls
-  QString classCode_;        // gc_sn of the chosen class
   Statement shown_;          // the statement of the list shown
 };

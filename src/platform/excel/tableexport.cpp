@@ -28,6 +28,12 @@ constexpr int kProgressStep = 500;
 constexpr int kMaxCellText = 32767;
 constexpr int kMaxRows = 1048576;
 
+bool anyBand(const QList<ExportColumn>& columns) {
+  for (const ExportColumn& c : columns)
+    if (!c.band.isEmpty()) return true;
+  return false;
+}
+
 QString plainNumber(double d) {
   if (d == std::floor(d) && std::fabs(d) < 1e15) return QString::number(qint64(d));
   return platform::grid::generalNumberText(d);
@@ -69,7 +75,7 @@ ExportFormat exportFormatFor(const QString& path) {
 bool exportXlsx(const QString& path, const QList<ExportColumn>& columns, const ExportRows& rows,
                 const ExportProgress& progress, const QString& sheetName) {
   const int total = rows.rowCount();
-  if (total + 1 > kMaxRows)
+  if (total + (anyBand(columns) ? 2 : 1) > kMaxRows)
     throw ExportError(QStringLiteral("导出的记录太多（超过") + QString::number(kMaxRows - 1) +
                       QStringLiteral("条），请先过滤后再导出！"));
   const QString temp = siblingTempName(path);
@@ -101,9 +107,26 @@ bool exportXlsx(const QString& path, const QList<ExportColumn>& columns, const E
     const double chars = std::clamp(col.widthPixels / 7.0, 4.0, 100.0);
     worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), chars, nullptr);
   }
+  // Bands first: one merged cell over each run of columns under the same band.
+  const lxw_row_t headRows = anyBand(columns) ? 2 : 1;
+  if (headRows == 2) {
+    lxw_format* band = workbook_add_format(wb);
+    format_set_bold(band);
+    format_set_align(band, LXW_ALIGN_CENTER);
+    for (int c = 0; c < columns.size();) {
+      int last = c;
+      while (last + 1 < columns.size() && columns.at(last + 1).band == columns.at(c).band) ++last;
+      const QByteArray text = columns.at(c).band.toUtf8();
+      if (last > c)
+        worksheet_merge_range(ws, 0, lxw_col_t(c), 0, lxw_col_t(last), text.constData(), band);
+      else
+        worksheet_write_string(ws, 0, lxw_col_t(c), text.constData(), band);
+      c = last + 1;
+    }
+  }
   for (int c = 0; c < columns.size(); ++c)
-    worksheet_write_string(ws, 0, lxw_col_t(c), columns.at(c).caption.toUtf8().constData(), head);
-  worksheet_freeze_panes(ws, 1, 0);
+    worksheet_write_string(ws, headRows - 1, lxw_col_t(c), columns.at(c).caption.toUtf8().constData(), head);
+  worksheet_freeze_panes(ws, headRows, 0);
 
   bool cancelled = false;
   for (int r = 0; r < total && !cancelled; ++r) {
@@ -111,7 +134,7 @@ bool exportXlsx(const QString& path, const QList<ExportColumn>& columns, const E
       const QVariant v = rows.value(r, c);
       if (v.isNull()) continue;
       double d = 0;
-      const lxw_row_t row = lxw_row_t(r + 1);
+      const lxw_row_t row = lxw_row_t(r) + headRows;
       if (v.typeId() == QMetaType::Bool) {
         worksheet_write_boolean(ws, row, lxw_col_t(c), v.toBool() ? 1 : 0, nullptr);
       } else if (numericValue(v, columns.at(c).numeric, &d)) {
@@ -153,7 +176,7 @@ bool exportCsv(const QString& path, const QList<ExportColumn>& columns, const Ex
   };
   QByteArray out("\xEF\xBB\xBF");
   QStringList line;
-  for (const ExportColumn& c : columns) line << field(c.caption);
+  for (const ExportColumn& c : columns) line << field(c.band.isEmpty() ? c.caption : c.band + QLatin1Char(' ') + c.caption);
   out += line.join(QLatin1Char(',')).toUtf8() + "\r\n";
   const int total = rows.rowCount();
   for (int r = 0; r < total; ++r) {

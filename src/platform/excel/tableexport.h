@@ -7,7 +7,9 @@
 
 // Writing a table (a grid's visible rows and columns) to an .xlsx workbook or a .csv file.
 // Numbers are written as numbers with the column's number format, texts (dates included,
-// as they are stored) as texts, and the captions form the first row.  The file appears only
+// as they are stored) as texts, and the captions form the first row.  Columns of a banded
+// grid carry their band's caption: the workbook shows the bands as a first row of merged
+// cells above the captions, the .csv heads each column "band caption".  The file appears only
 // when it was written completely: a failure or a cancelled export leaves any earlier file
 // with that name untouched.
 namespace platform::excel {
@@ -28,6 +30,7 @@ struct ExportColumn {
   QString displayFormat = {};
   bool numeric = false;  // numeric texts are written as numbers
   int widthPixels = 80;
+  QString band = {};  // the caption of the band above the column ("" none)
 };
 
 class ExportRows {

@@ -574,6 +574,7 @@ QList<excel::ExportColumn> DataGrid::exportColumns() const {
     c.displayFormat = model_->displayPattern(i);
     c.numeric = isNumericKind(cols.at(i).kind);
     c.widthPixels = header_->sectionSize(i);
+    if (banded_) c.band = cols.at(i).band;
     out << c;
   }
   return out;

@@ -1,0 +1,114 @@
+#include "documents/ui/reportscreen.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/loginstate.h"
+#include "documents/dateranges.h"
+#include "documents/ui/classpanel.h"
+#include "documents/ui/datepresetmenu.h"
+#include "platform/clock.h"
+#include "platform/ui/keyfilter.h"
+
+namespace documents::ui {
+
+ReportScreen::ReportScreen(QWidget* parent) : AdminDialog(parent) {}
+
+void ReportScreen::buildFilters(QHBoxLayout* line, QBoxLayout* box) {
+  line->addWidget(new QLabel(QStringLiteral("查询日期："), this));
+  tdate1 = new QDateEdit(this);
+  tdate1->setObjectName(QStringLiteral("tdate1"));
+  tdate2 = new QDateEdit(this);
+  tdate2->setObjectName(QStringLiteral("tdate2"));
+  for (QDateEdit* d : {tdate1, tdate2}) {
+    d->setDisplayFormat(platform::kDateFormat);
+    d->setCalendarPopup(true);
+  }
+  line->addWidget(tdate1);
+  line->addWidget(new QLabel(QStringLiteral("至"), this));
+  line->addWidget(tdate2);
+  btnMenu = adminui::button(QStringLiteral("▼"), QStringLiteral("btnMenu"), this);
+  PopupMenu_Date = new DatePresetMenu(this);
+  PopupMenu_Date->setObjectName(QStringLiteral("PopupMenu_Date"));
+  PopupMenu_Date->attach(tdate1, tdate2);
+  connect(btnMenu, &QPushButton::clicked, this, [this] { PopupMenu_Date->popupBelow(btnMenu); });
+  connect(PopupMenu_Date, &DatePresetMenu::rangeChosen, this, [this] { search(); });
+  line->addWidget(btnMenu);
+  line->addWidget(new QLabel(QStringLiteral("商品类别："), this));
+  tsplb = new QLineEdit(this);
+  tsplb->setObjectName(QStringLiteral("tsplb"));
+  tsplb->setReadOnly(true);
+  platform::installKeyCharFilter(tsplb);
+  line->addWidget(tsplb);
+  line->addWidget(new QLabel(QStringLiteral("仓库："), this));
+  comCk = new QComboBox(this);
+  comCk->setObjectName(QStringLiteral("comCk"));
+  line->addWidget(comCk);
+  line->addWidget(new QLabel(QStringLiteral("商品相关信息："), this));
+  tkey = new QLineEdit(this);
+  tkey->setObjectName(QStringLiteral("tkey"));
+  platform::installKeyCharFilter(tkey);
+  line->addWidget(tkey);
+  RzPanel_GClass = new ClassPanel(this);
+  DBTreeView = RzPanel_GClass->DBTreeView;
+  btnOk2 = RzPanel_GClass->btnOk2;
+  btnExit2 = RzPanel_GClass->btnExit2;
+  RzPanel_GClass->openOnClick(tsplb);
+  connect(RzPanel_GClass, &ClassPanel::classChosen, this, &ReportScreen::chooseClass);
+  box->addWidget(RzPanel_GClass);
+}
+
+QCheckBox* ReportScreen::checkBox(const char* caption, const char* name) {
+  auto* c = new QCheckBox(QString::fromUtf8(caption), this);
+  c->setObjectName(QString::fromLatin1(name));
+  return c;
+}
+
+void ReportScreen::resetFilters(const QList<GoodsClassNode>& classes) {
+  tsplb->clear();
+  tkey->clear();
+  const DateRange month = monthToDate(platform::clock::today());
+  tdate1->setDate(month.from);
+  tdate2->setDate(month.to);
+  RzPanel_GClass->load(classes);
+  classCode_.clear();
+}
+
+QHash<QString, QString> ReportScreen::printVariables() const {
+  const LoginState& s = loginState();
+  return {
+      {QStringLiteral("ckName"), comCk->currentText()},
+      {QStringLiteral("date1"), tdate1->date().toString(platform::kDateFormat)},
+      {QStringLiteral("date2"), tdate2->date().toString(platform::kDateFormat)},
+      {QStringLiteral("comName"), s.companyName},
+      {QStringLiteral("comTele"), s.companyPhone},
+      {QStringLiteral("comLxr"), s.companyContact},
+      {QStringLiteral("comAddress"), s.companyAddress},
+  };
+}
+
+void ReportScreen::showEvent(QShowEvent* event) {
+  AdminDialog::showEvent(event);
+  activate();
+}
+
+bool ReportScreen::onKey(int key) {
+  if (key == Qt::Key_F2) {
+    search();
+    return true;
+  }
+  return false;
+}
+
+void ReportScreen::chooseClass(const QString& code, const QString& name) {
+  classCode_ = code;
+  tsplb->setText(name);
+  search();
+}
+
+}  // namespace documents::ui

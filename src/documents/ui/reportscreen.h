@@ -1,0 +1,76 @@
+#pragma once
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include "core/ui/adminui.h"
+#include "documents/stagingarea.h"
+
+class QBoxLayout;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+
+namespace documents::ui {
+
+class ClassPanel;
+class ClassTreeView;
+class DatePresetMenu;
+
+// The frame of the statistics screens over the goods ledger: the filters they share, left
+// to right "查询日期：" tdate1 "至" tdate2 with the date menu beside them, "商品类别：" tsplb
+// (read only; a click shows the class panel), "仓库：" comCk and "商品相关信息：" tkey (the
+// characters a search swallows are swallowed as typed).  A date preset or a chosen class
+// searches at once, F2 searches, and every showing runs the screen's activation.  The
+// screen adds its own buttons, check boxes and grid, fills the warehouses and searches.
+class ReportScreen : public adminui::AdminDialog {
+  Q_OBJECT
+ public:
+  explicit ReportScreen(QWidget* parent = nullptr);
+
+  // Resets the filters to their defaults and searches (each time the screen is shown).
+  virtual void activate() = 0;
+  // 查询(F2); nothing while the activation resets the controls.
+  virtual void search() = 0;
+
+  QDateEdit* tdate1 = nullptr;
+  QDateEdit* tdate2 = nullptr;
+  QPushButton* btnMenu = nullptr;
+  DatePresetMenu* PopupMenu_Date = nullptr;
+  QLineEdit* tsplb = nullptr;
+  ClassPanel* RzPanel_GClass = nullptr;
+  ClassTreeView* DBTreeView = nullptr;
+  QPushButton* btnOk2 = nullptr;
+  QPushButton* btnExit2 = nullptr;
+  QComboBox* comCk = nullptr;
+  QLineEdit* tkey = nullptr;
+
+ protected:
+  // Adds the filters to `line` and the class panel to `box`.
+  void buildFilters(QHBoxLayout* line, QBoxLayout* box);
+  // The class field and the key emptied, the first day of the month to today, the classes
+  // reloaded with the root "所有类别" (no class filter) chosen.
+  void resetFilters(const QList<GoodsClassNode>& classes);
+  // A check box of the screen's filters, named for the tests.
+  QCheckBox* checkBox(const char* caption, const char* name);
+  // gc_sn of the chosen class ("" for all).
+  const QString& classCode() const { return classCode_; }
+  // The variables of a list print: the warehouse's text as "ckName", the two dates as
+  // "date1" and "date2", and the company's "comName", "comTele", "comLxr", "comAddress".
+  QHash<QString, QString> printVariables() const;
+
+  void showEvent(QShowEvent* event) override;
+  bool onKey(int key) override;
+
+  bool guard_ = false;  // true while activation resets the controls
+
+ private:
+  void chooseClass(const QString& code, const QString& name);
+
+  QString classCode_;
+};
+
+}  // namespace documents::ui

@@ -1,0 +1,288 @@
+#include "reports/stocksummary.h"
+
+#include "core/lastledger.h"
+#include "core/oplog.h"
+#include "core/rights.h"
+#include "db/datamodule.h"
+#include "inventory/ledger.h"
+
+namespace reports {
+
+namespace {
+
+using Side = SummaryRule::Side;
+using Qty = SummaryRule::Quantity;
+using Goods = SummaryRule::Goods;
+using Mode = SummaryRule::Mode;
+
+const QString kLike = QStringLiteral(" like ? escape '\\'");
+
+// The key typed into "商品相关信息：" against a row's goods columns (alias "%1"): equal with
+// 精确查询, contained otherwise.  Empty when no key is given.
+QString keyCondition(const SummarySearch& s, QVariantList& params) {
+  const QString key = sanitizeInput(s.keyword.trimmed());
+  if (key.isEmpty()) return {};
+  QStringList terms;
+  for (const char* c : {"g_sn", "g_jm", "g_name", "gg_name"}) {
+    terms << QStringLiteral("%1.") + QLatin1String(c) + (s.exact ? QStringLiteral("=?") : kLike);
+    params << (s.exact ? key : likeContaining(key));
+  }
+  return QStringLiteral("(") + terms.join(QStringLiteral(" or ")) + QLatin1Char(')');
+}
+
+bool warehouseChosen(const SummarySearch& s) { return !s.warehouse.isEmpty() && s.warehouse != QLatin1String("-1"); }
+
+// The warehouses the search reads (alias "%1" of the warehouse master): the chosen one, or
+// under the operator binding his own; empty for every warehouse.
+QString warehouseCondition(const SummarySearch& s, QVariantList& params) {
+  if (warehouseChosen(s)) {
+    params << s.warehouse;
+    return QStringLiteral("%1.ck_sn=?");
+  }
+  if (!inventory::warehouseBound()) return {};
+  params << operatorWarehousePattern();
+  return QStringLiteral("%1.ck_asn") + kLike;
+}
+
+// The goods of the chosen class and its sub-classes (alias "%1" of the goods master), whose
+// codes are prefixes of their sub-classes' codes; empty without a class.
+QString classCondition(const SummarySearch& s, QVariantList& params) {
+  if (s.classCode.isEmpty()) return {};
+  params << likeContaining(s.classCode).mid(1);
+  return QStringLiteral("%1.gc_sn") + kLike;
+}
+
+QString joinedConditions(const QStringList& conditions, const QString& alias) {
+  QString sql;
+  for (const QString& c : conditions)
+    if (!c.isEmpty()) sql += QStringLiteral(" and ") + c.arg(alias);
+  return sql;
+}
+
+bool ruleApplies(const SummaryRule& r, bool atCost) {
+  return r.mode == Mode::Both || (atCost ? r.mode == Mode::CostOnly : r.mode == Mode::DefaultOnly);
+}
+
+QStringList ruleFlags(const SummaryRule& r) {
+  return QString::fromLatin1(r.flags).split(QLatin1Char(','));
+}
+
+// The test of a rule on the ledger row x; its codes are bound.
+QString ruleCondition(const SummaryRule& r, QVariantList& params) {
+  const QStringList flags = ruleFlags(r);
+  QString sql = flags.size() == 1 ? QStringLiteral("x.gl_flag=?")
+                                  : QStringLiteral("x.gl_flag in (") +
+                                        QStringList(flags.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+                                        QLatin1Char(')');
+  for (const QString& f : flags) params << f;
+  if (r.sign > 0) sql += QStringLiteral(" and x.gl_sl>0");
+  if (r.sign < 0) sql += QStringLiteral(" and x.gl_sl<0");
+  if (r.goods == Goods::BalancingOnly) sql += QStringLiteral(" and x.g_sn=?");
+  if (r.goods == Goods::NotBalancing) sql += QStringLiteral(" and x.g_sn<>?");
+  if (r.goods != Goods::Any) params << kBalancingGoods;
+  return sql;
+}
+
+// The rules of the mode with their numbers (1 …): a row's number is that of the rule it
+// matches, 0 for none.
+std::vector<std::pair<int, const SummaryRule*>> modeRules(bool atCost) {
+  std::vector<std::pair<int, const SummaryRule*>> out;
+  int n = 0;
+  for (const SummaryRule& r : summaryRules()) {
+    ++n;
+    if (ruleApplies(r, atCost)) out.emplace_back(n, &r);
+  }
+  return out;
+}
+
+// sum(case …) of one movement column over the rows grouped by rule: the quantity or the
+// amount of one side.  The group's sums are aq/sq (abs and signed gl_sl), aj/sj (gl_je) and
+// az/sz (gl_zcb).
+QString movementSum(Side side, bool amount, bool atCost) {
+  QString sql = QStringLiteral("sum(case z.k");
+  for (const auto& [n, r] : modeRules(atCost)) {
+    if (r->side != side || (!amount && r->quantity == Qty::None)) continue;
+    QString column;
+    if (amount)
+      column = QLatin1String(r->absoluteAmount ? "a" : "s") + QLatin1String(qstrcmp(r->amount, "gl_zcb") == 0 ? "z" : "j");
+    else
+      column = r->quantity == Qty::Absolute ? QStringLiteral("aq") : QStringLiteral("sq");
+    sql += QStringLiteral(" when ") + QString::number(n) + QStringLiteral(" then z.") + column;
+  }
+  return sql + QStringLiteral(" else 0 end)");
+}
+
+// The period's movements per goods: one pass over the period's rows, each numbered by the
+// rule it matches and summed per goods and rule; then the rules' sides and columns pick
+// from those sums.  One CASE a row rather than one a column keeps the pass near a plain
+// grouped read.
+Statement movements(const SummarySearch& s) {
+  Statement st;
+  QString rule = QStringLiteral("case");
+  for (const auto& [n, r] : modeRules(s.atCost))
+    rule += QStringLiteral(" when ") + ruleCondition(*r, st.params) + QStringLiteral(" then ") + QString::number(n);
+  rule += QStringLiteral(" else 0 end");
+  st.sql = QStringLiteral("select x.g_sn,") + rule +
+           QStringLiteral(
+               " as k,sum(abs(x.gl_sl)) as aq,sum(x.gl_sl) as sq,sum(abs(x.gl_je)) as aj,sum(x.gl_je) as sj,"
+               "sum(abs(x.gl_zcb)) as az,sum(x.gl_zcb) as sz from jxc_goodslist x where x.gl_kdrq>=? and x.gl_kdrq<=?");
+  st.params << s.range.fromText() << s.range.toText();
+  // Rows of warehouses and goods the masters no longer hold are not counted, as the closing
+  // and opening figures, read per goods and warehouse of the masters, do not count them.
+  if (warehouseChosen(s)) {
+    st.sql += QStringLiteral(" and x.ck_sn=?");
+    st.params << s.warehouse;
+  } else {
+    QVariantList params;
+    const QString bound = warehouseCondition(s, params);
+    st.sql += QStringLiteral(" and x.ck_sn in (select w.ck_sn from jxc_ckxx w where 1=1") +
+              joinedConditions({bound}, QStringLiteral("w")) + QLatin1Char(')');
+    st.params << params;
+  }
+  st.sql += joinedConditions({keyCondition(s, st.params)}, QStringLiteral("x"));
+  if (!s.classCode.isEmpty()) {
+    QVariantList params;
+    const QString inClass = classCondition(s, params);
+    st.sql += QStringLiteral(" and x.g_sn in (select g.g_sn from jxc_goods g where ") + inClass.arg(QStringLiteral("g")) +
+              QLatin1Char(')');
+    st.params << params;
+  }
+  // Per goods (the result sums the warehouses) and rule; the rule first, so that the engine
+  // reads the period in table order rather than through the goods' index.
+  st.sql += QStringLiteral(" group by k,x.g_sn");
+  QStringList sums;
+  const struct {
+    Side side;
+    bool amount;
+    const char* name;
+  } columns[] = {{Side::In, false, "rksl"}, {Side::In, true, "rkzje"}, {Side::Out, false, "cksl"}, {Side::Out, true, "ckzje"}};
+  for (const auto& c : columns) sums << movementSum(c.side, c.amount, s.atCost) + QStringLiteral(" as ") + QLatin1String(c.name);
+  st.sql = QStringLiteral("select z.g_sn,") + sums.join(QLatin1Char(',')) + QStringLiteral(" from (") + st.sql +
+           QStringLiteral(") z where z.k>0 group by z.g_sn");
+  return st;
+}
+
+// Per goods and warehouse of the masters (the balancing goods left out) the ids of its
+// closing row (the last up to the end of the period, or within it for 统计本期) and of its
+// opening row (the last before the period): columns g_sn, cid, oid; a pair without a
+// closing row has no figures, so 统计本期 drops the opening of pairs without rows in the period.
+Statement lastRowIds(const SummarySearch& s) {
+  Statement st;
+  QVariantList rowParams;
+  QString rowKey = keyCondition(s, rowParams);
+  if (!rowKey.isEmpty()) rowKey = rowKey.arg(QStringLiteral("x"));
+  books::LastLedgerProbe closing{.goodsColumn = QStringLiteral("p.g_sn"),
+                                 .warehouseColumn = QStringLiteral("p.ck_sn"),
+                                 .moment = s.range.toText(),
+                                 .rowCondition = rowKey,
+                                 .rowParams = rowParams};
+  if (s.periodOnly) closing.from = s.range.fromText();
+  books::LastLedgerProbe opening = closing;
+  opening.moment = s.range.fromText();
+  opening.before = true;
+  opening.from.clear();
+  const Statement c = books::lastLedgerIdProbe(closing);
+  const Statement o = books::lastLedgerIdProbe(opening);
+  st.sql = QStringLiteral("select p.g_sn,") + c.sql + QStringLiteral(" as cid,") + o.sql +
+           QStringLiteral(" as oid from (select g.g_sn,w.ck_sn from jxc_goods g cross join jxc_ckxx w where g.g_sn<>?");
+  st.params << c.params << o.params << kBalancingGoods;
+  st.sql += joinedConditions({warehouseCondition(s, st.params)}, QStringLiteral("w"));
+  st.sql += joinedConditions({keyCondition(s, st.params), classCondition(s, st.params)}, QStringLiteral("g"));
+  st.sql += QStringLiteral(") p");
+  return st;
+}
+
+}  // namespace
+
+const std::vector<SummaryRule>& summaryRules() {
+  // Sales (xs) store the issued quantity as a positive number, a sale taken back as a
+  // negative one; every other code stores the signed change of stock.  Outsourcing
+  // material rows (wp) count by their sign as transfers, splits and bundles do: a return of
+  // materials is inbound.  The balancing goods counts only through its discounts.
+  static const std::vector<SummaryRule> rules = {
+      {"cj", 0, Goods::BalancingOnly, Side::In, Qty::None, "gl_je", false, Mode::Both},
+      {"xs", 0, Goods::BalancingOnly, Side::Out, Qty::None, "gl_je", false, Mode::Both},
+      {"cj,lt,sc,jg,ws,by,hh", 0, Goods::NotBalancing, Side::In, Qty::Absolute, "gl_je", true, Mode::Both},
+      {"db,cf,kb,wp", 1, Goods::NotBalancing, Side::In, Qty::Absolute, "gl_je", true, Mode::Both},
+      {"xt", 0, Goods::NotBalancing, Side::In, Qty::Absolute, "gl_je", true, Mode::DefaultOnly},
+      {"xs", -1, Goods::NotBalancing, Side::In, Qty::Absolute, "gl_je", true, Mode::DefaultOnly},
+      {"xt", 0, Goods::NotBalancing, Side::In, Qty::Absolute, "gl_zcb", true, Mode::CostOnly},
+      {"xs", -1, Goods::NotBalancing, Side::In, Qty::Absolute, "gl_zcb", true, Mode::CostOnly},
+      {"pd,qc", 0, Goods::NotBalancing, Side::In, Qty::Signed, "gl_je", false, Mode::Both},
+      {"ct,ly,st,pl,bs,wt,dh,bf,jh", 0, Goods::NotBalancing, Side::Out, Qty::Absolute, "gl_je", true, Mode::Both},
+      {"db,cf,kb,wp", -1, Goods::NotBalancing, Side::Out, Qty::Absolute, "gl_je", true, Mode::Both},
+      {"xs", 1, Goods::NotBalancing, Side::Out, Qty::Absolute, "gl_je", true, Mode::DefaultOnly},
+      {"xs", 1, Goods::NotBalancing, Side::Out, Qty::Absolute, "gl_zcb", true, Mode::CostOnly},
+  };
+  return rules;
+}
+
+Statement purchaseSalesStockSummaryStatement(const SummarySearch& s) {
+  const Statement last = lastRowIds(s);
+  const Statement moved = movements(s);
+  Statement st;
+  st.sql = QStringLiteral("with l as (") + last.sql + QStringLiteral("), mv as (") + moved.sql + QStringLiteral(") ");
+  st.params << last.params << moved.params;
+  st.sql += QStringLiteral(
+                "select s.g_sn,s.gl_kc,s.gl_kczje,s.rksl,s.rkzje,s.cksl,s.ckzje,s.glkc,s.glkczje,") +
+            (s.atCost ? QStringLiteral("s.gl_kc+s.rksl-s.cksl-s.glkc as cesl,s.gl_kczje+s.rkzje-s.ckzje-s.glkczje as ceje,")
+                      : QString()) +
+            QStringLiteral(
+                "c.gc_name,g.g_name,g.dw_name,g.gg_name,g.color_name,g.g_sccs from "
+                "(select u.g_sn,sum(u.kc) as gl_kc,sum(u.kcje) as gl_kczje,sum(u.rksl) as rksl,sum(u.rkzje) as rkzje,"
+                "sum(u.cksl) as cksl,sum(u.ckzje) as ckzje,sum(u.glkc) as glkc,sum(u.glkcje) as glkczje from "
+                "(select g_sn,0 as kc,0 as kcje,rksl,rkzje,cksl,ckzje,0 as glkc,0 as glkcje from mv "
+                "union all select l.g_sn,coalesce(op.gl_kc,0),coalesce(op.gl_kczje,0),0,0,0,0,cl.gl_kc,cl.gl_kczje from l "
+                "inner join jxc_goodslist cl on cl.id=l.cid left join jxc_goodslist op on op.id=l.oid) u "
+                "group by u.g_sn) s inner join jxc_goods g on g.g_sn=s.g_sn "
+                "left join jxc_goodsclass c on c.gc_sn=g.gc_sn where 1=1");
+  st.sql += joinedConditions({keyCondition(s, st.params), classCondition(s, st.params)}, QStringLiteral("g"));
+  st.sql += QStringLiteral(" order by s.g_sn");
+  return st;
+}
+
+std::vector<SummaryRow> purchaseSalesStockSummary(const SummarySearch& search) {
+  const Statement st = purchaseSalesStockSummaryStatement(search);
+  Query q(&dm().ADOConn);
+  q.setSql(st.sql, st.params);
+  q.open();
+  std::vector<SummaryRow> rows;
+  while (q.next()) {
+    SummaryRow r{.goods = q.str("g_sn"),
+                 .openingQty = q.num("gl_kc"),
+                 .openingValue = q.num("gl_kczje"),
+                 .inQty = q.num("rksl"),
+                 .inValue = q.num("rkzje"),
+                 .outQty = q.num("cksl"),
+                 .outValue = q.num("ckzje"),
+                 .closingQty = q.num("glkc"),
+                 .closingValue = q.num("glkczje"),
+                 .className = q.str("gc_name"),
+                 .name = q.str("g_name"),
+                 .unit = q.str("dw_name"),
+                 .spec = q.str("gg_name"),
+                 .color = q.str("color_name"),
+                 .maker = q.str("g_sccs")};
+    if (search.atCost) {
+      r.diffQty = q.num("cesl");
+      r.diffValue = q.num("ceje");
+    }
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+QList<ChoiceItem> summaryWarehouses() {
+  const inventory::WarehouseChoice choice = inventory::warehouseChoice(false);
+  QList<ChoiceItem> items;
+  if (choice.offersAll) items.append({QStringLiteral("所有仓库"), QStringLiteral("-1")});
+  Query q(&dm().ADOConn);
+  q.setSql(choice.warehouses.sql, choice.warehouses.params);
+  q.open();
+  while (q.next()) items.append({q.str(0), q.str(1)});
+  return items;
+}
+
+QList<documents::GoodsClassNode> summaryClassNodes() { return inventory::ledgerClassNodes(); }
+
+}  // namespace reports

@@ -1,0 +1,170 @@
+#include "reports/ui/jxchz.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/loginstate.h"
+#include "core/ui/combos.h"
+#include "db/datamodule.h"
+#include "documents/ui/gridprint.h"
+#include "platform/ui/grid/datagrid.h"
+
+using platform::grid::ColumnKind;
+using platform::grid::DataGrid;
+using platform::grid::GridColumn;
+using platform::grid::SummaryKind;
+
+namespace {
+
+// The difference band, shown in the cost mode when the settings ask for it.
+const QStringList kDifferenceFields = {QStringLiteral("cesl"), QStringLiteral("ceje")};
+
+QList<GridColumn> jxchzColumns() {
+  struct Col {
+    const char* field;
+    const char* caption;
+    int width;
+    ColumnKind kind;
+    const char* band;
+  };
+  constexpr ColumnKind T = ColumnKind::Text, Q = ColumnKind::Quantity, M = ColumnKind::Money;
+  static const Col cols[] = {
+      {"g_sn", "商品编号", 90, T, "商品信息"},   {"g_name", "商品名称", 140, T, "商品信息"},
+      {"dw_name", "单位", 50, T, "商品信息"},    {"gg_name", "规格型号", 90, T, "商品信息"},
+      {"color_name", "颜色", 60, T, "商品信息"}, {"gc_name", "类别名称", 90, T, "商品信息"},
+      {"gl_kc", "数量", 70, Q, "上期结存"},      {"gl_kczje", "金额", 80, M, "上期结存"},
+      {"rksl", "数量", 70, Q, "本期入库"},       {"rkzje", "金额", 80, M, "本期入库"},
+      {"cksl", "数量", 70, Q, "本期出库"},       {"ckzje", "金额", 80, M, "本期出库"},
+      {"glkc", "数量", 70, Q, "期末存量"},       {"glkczje", "金额", 80, M, "期末存量"},
+      {"cesl", "数量", 70, Q, "差额"},           {"ceje", "金额", 80, M, "差额"},
+  };
+  QList<GridColumn> out;
+  for (const Col& c : cols) {
+    GridColumn g(QString::fromLatin1(c.field), QString::fromUtf8(c.caption), c.width, c.kind);
+    g.band = QString::fromUtf8(c.band);
+    if (c.kind != T) g.summary = SummaryKind::Sum;
+    if (g.field == QLatin1String("g_name")) g.summary = SummaryKind::Count;
+    out << g;
+  }
+  return out;
+}
+
+}  // namespace
+
+TF_Jxchz::TF_Jxchz(QWidget* parent) : ReportScreen(parent) { build(); }
+
+void TF_Jxchz::build() {
+  setObjectName(QStringLiteral("TF_Jxchz"));
+  setWindowTitle(QStringLiteral("进销存汇总"));
+  enterMovesFocus_ = false;
+  adminui::applyFormBounds(this);
+  adminui::applyFontSize(this);
+  auto* box = new QVBoxLayout(this);
+
+  auto* bar = new QHBoxLayout;
+  auto add = [&](QPushButton*& b, const char* caption, const char* name) {
+    b = adminui::button(QString::fromUtf8(caption), QString::fromLatin1(name), this);
+    bar->addWidget(b);
+  };
+  add(btn_Prin, "打印", "btn_Prin");
+  add(btn_Export, "导出", "btn_Export");
+  add(btn_Exit, "退出", "btn_Exit");
+  connect(btn_Prin, &QPushButton::clicked, this, &TF_Jxchz::printList);
+  connect(btn_Export, &QPushButton::clicked, this, [this] { exportList(); });
+  connect(btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
+  chkBq = checkBox("统计本期", "chkBq");
+  chkJq = checkBox("精确查询", "chkJq");
+  chkCbj = checkBox("按成本价统计", "chkCbj");
+  for (QCheckBox* c : {chkBq, chkJq, chkCbj}) bar->addWidget(c);
+  // The period and the mode change what the list means: they search at once.
+  connect(chkBq, &QCheckBox::toggled, this, &TF_Jxchz::search);
+  connect(chkCbj, &QCheckBox::toggled, this, &TF_Jxchz::search);
+  bar->addStretch();
+  box->addLayout(bar);
+
+  auto* filters = new QHBoxLayout;
+  box->addLayout(filters);
+  buildFilters(filters, box);
+  btnSearch1 = adminui::button(QStringLiteral("查询(F2)"), QStringLiteral("btnSearch1"), this);
+  connect(btnSearch1, &QPushButton::clicked, this, &TF_Jxchz::search);
+  filters->addWidget(btnSearch1);
+  filters->addStretch();
+
+  cxGrid1View = new DataGrid(this);
+  cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
+  cxGrid1View->setColumns(jxchzColumns());
+  cxGrid1View->setBanded(true);
+  cxGrid1View->setFooterVisible(true);
+  cxGrid1View->setFooterText(QStringLiteral("g_sn"), QStringLiteral("记录数："));
+  box->addWidget(cxGrid1View, 1);
+}
+
+void TF_Jxchz::activate() {
+  guard_ = true;
+  resetFilters(reports::summaryClassNodes());
+  chkJq->setChecked(false);
+  for (const QString& f : kDifferenceFields) cxGrid1View->setColumnVisible(f, false);
+  comCk->clear();
+  for (const reports::ChoiceItem& i : reports::summaryWarehouses()) addKeyedItem(comCk, i.text, i.key);
+  comCk->setCurrentIndex(comCk->count() > 0 ? 0 : -1);
+  chkBq->setChecked(false);
+  applyRightsAndSettings();
+  guard_ = false;
+  search();
+}
+
+void TF_Jxchz::applyRightsAndSettings() {
+  const LoginState& s = loginState();
+  const bool fifo = s.setting(QStringLiteral("cs_cs032")) == QLatin1String("1");
+  cxGrid1View->setColumnCaption(QStringLiteral("glkczje"), fifo ? QStringLiteral("成本额") : QStringLiteral("金额"));
+  for (const char* f : {"gl_kczje", "rkzje", "glkczje"}) cxGrid1View->setColumnVisible(QString::fromLatin1(f), s.canSeeCostPrice);
+  cxGrid1View->setColumnVisible(QStringLiteral("ckzje"), s.canSeeSalePrice);
+  // An operator who may see costs starts in the cost mode.
+  chkCbj->setVisible(s.canSeeCostPrice);
+  chkCbj->setChecked(s.canSeeCostPrice);
+  btn_Prin->setEnabled(s.canSeeCostPrice && s.canSeeSalePrice);
+}
+
+reports::SummarySearch TF_Jxchz::currentSearch() const {
+  reports::SummarySearch s;
+  s.range = {tdate1->date(), tdate2->date()};
+  s.keyword = tkey->text();
+  s.exact = chkJq->isChecked();
+  s.classCode = classCode();
+  s.warehouse = comboKey(comCk, comCk->currentIndex());
+  s.periodOnly = chkBq->isChecked();
+  s.atCost = chkCbj->isChecked();
+  return s;
+}
+
+void TF_Jxchz::search() {
+  if (guard_) return;
+  const reports::SummarySearch s = currentSearch();
+  // The difference band belongs to the cost mode, and there to the setting "进销存汇总表显示差额".
+  const bool differences = s.atCost && isTrue(loginState().setting(QStringLiteral("cs_cs023")));
+  for (const QString& f : kDifferenceFields) cxGrid1View->setColumnVisible(f, differences);
+  const Statement st = reports::purchaseSalesStockSummaryStatement(s);
+  auto q = std::make_unique<Query>(&dm().ADOConn);
+  q->setSql(st.sql, st.params);
+  q->open();
+  cxGrid1View->adoptQuery(std::move(q));
+}
+
+void TF_Jxchz::printList() {
+  if (cxGrid1View->rowCount() == 0 || !btn_Prin->isEnabled()) return;
+  cxGrid1View->fetchAll();
+  documents::ui::printGridList(QStringLiteral("jxctjhzb"), cxGrid1View, printVariables(),
+                               this);
+}
+
+bool TF_Jxchz::exportList() {
+  if (cxGrid1View->rowCount() == 0) return false;
+  cxGrid1View->fetchAll();
+  return cxGrid1View->exportWithDialog(windowTitle());
+}

@@ -1,0 +1,13 @@
+#include "reports/ui/reportsscreens.h"
+
+#include "reports/ui/jxchz.h"
+
+namespace reports {
+
+QHash<QString, ScreenFactory> reportsScreens() {
+  return {
+      {QStringLiteral("TF_Jxchz"), [](QWidget* parent) -> QDialog* { return new TF_Jxchz(parent); }},
+  };
+}
+
+}  // namespace reports
