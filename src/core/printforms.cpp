@@ -117,6 +117,11 @@ const QList<PrintForm>& printForms() {
       {"bsbydjb", "报损报溢单据表", "", "", true},
       {"bsbyhzb", "报损报溢汇总表", "", "", true},
       {"bsbymxb", "报损报溢明细表", "", "", true},
+      {"bmlydsh", "待审核领用单", "", "", true},
+      {"bmlydjb", "部门领用单据表", "", "", true},
+      {"bmlyhzb", "部门领用汇总表", "", "", true},
+      {"bmlymxb", "部门领用明细表", "", "", true},
+      {"bmlyhzbbm", "部门领用部门汇总表", "", "", true},
       {"ghsgl", "供货商信息", "", ""},
       {"khgl", "客户信息", "", ""},
       {"spxxgl", "商品信息", "", ""},
@@ -256,6 +261,13 @@ const QStringList* receiptListColumns(const QString& templateName) {
       {"kcdbdjb", {"gl_djh", "dcck", "drck", "db_dbrq", "db_checker", "db_chkrq", "u_name", "a_name", "db_note"}},
       {"kcdbhzb", {"g_sn", "g_name", "sl", "zje", "dw_name", "gg_name", "color_name", "g_bz"}},
       {"kcdbmxb", {"gl_djh", "db_dbrq", "g_sn", "g_name", "gg_name", "dcck", "drck", "db_dj", "db_sl", "db_zje", "u_name"}},
+      // The department issue screen's lists.
+      {"bmlydsh", {"gl_djh", "ly_rq", "zsl", "ly_zje", "ck_name", "de_name", "u_name", "a_name", "ly_note"}},
+      {"bmlydjb", {"gl_djh", "ly_rq", "zsl", "ly_zje", "ck_name", "de_name", "u_name", "a_name", "ly_checker",
+                   "ly_chkrq", "ly_note"}},
+      {"bmlyhzb", {"g_sn", "g_name", "gg_name", "dw_name", "sl", "zje"}},
+      {"bmlymxb", {"gl_djh", "ly_rq", "g_sn", "g_name", "dw_name", "ly_dj", "ly_sl", "ly_zje", "de_name", "u_name"}},
+      {"bmlyhzbbm", {"de_name", "g_sn", "g_name", "gg_name", "dw_name", "sl", "zje"}},
       // The cash and bank journal's lists: the unchecked entries, the checked detail with its
       // running balance, the per-account summary.
       {"xjyhdsh", {"xj_rq", "gl_djh", "xj_dlx", "xj_je", "xj_kmmc", "ghs_name", "u_name", "a_name", "xj_note", "xj_ljje",
@@ -292,7 +304,8 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
     const QStringList company = {"comName", "comTele", "comLxr", "comNote", "comAddress"};
     QStringList vars = company;
     // The pending lists and the current stock have no date range.
-    static const QStringList pendingLists = {"cgjhdsh", "cgthdsh", "spxsdsh", "kcdbdsh", "xsthdsh", "kccx"};
+    static const QStringList pendingLists = {"cgjhdsh", "cgthdsh", "spxsdsh", "kcdbdsh", "xsthdsh", "kccx",
+                                             "bmlydsh"};
     if (!pendingLists.contains(base)) vars << "date1" << "date2";
     if (base == "cgjhdjb" || base == "spxsdjb") vars << "bTitle";
     if (base == "jxctjmxb" || base == "kccx") vars << "ckName";
