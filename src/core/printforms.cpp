@@ -121,6 +121,11 @@ const QList<PrintForm>& printForms() {
       {"bsbydjb", "报损报溢单据表", "", "", true},
       {"bsbyhzb", "报损报溢汇总表", "", "", true},
       {"bsbymxb", "报损报溢明细表", "", "", true},
+      {"bmlydsh", "待审核领用单", "", "", true},
+      {"bmlydjb", "部门领用单据表", "", "", true},
+      {"bmlyhzb", "部门领用汇总表", "", "", true},
+      {"bmlymxb", "部门领用明细表", "", "", true},
+      {"bmlyhzbbm", "部门领用部门汇总表", "", "", true},
       {"ghsgl", "供货商信息", "", ""},
       {"khgl", "客户信息", "", ""},
       {"spxxgl", "商品信息", "", ""},
@@ -268,6 +273,13 @@ const QStringList* receiptListColumns(const QString& templateName) {
       {"kcpddjb", {"gl_djh", "pd_rq", "pd_sl", "kc_sl", "cysl", "ck_name", "a_name", "pd_checker", "pd_chkrq", "pd_note"}},
       {"kcpdmxb", {"gl_djh", "pd_rq", "g_sn", "g_name", "dw_name", "gg_name", "pd_sl", "kc_sl", "cysl", "pd_dj", "pd_zje",
                    "ck_name", "pd_checker", "pd_chkrq"}},
+      // The department issue screen's lists.
+      {"bmlydsh", {"gl_djh", "ly_rq", "zsl", "ly_zje", "ck_name", "de_name", "u_name", "a_name", "ly_note"}},
+      {"bmlydjb", {"gl_djh", "ly_rq", "zsl", "ly_zje", "ck_name", "de_name", "u_name", "a_name", "ly_checker",
+                   "ly_chkrq", "ly_note"}},
+      {"bmlyhzb", {"g_sn", "g_name", "gg_name", "dw_name", "sl", "zje"}},
+      {"bmlymxb", {"gl_djh", "ly_rq", "g_sn", "g_name", "dw_name", "ly_dj", "ly_sl", "ly_zje", "de_name", "u_name"}},
+      {"bmlyhzbbm", {"de_name", "g_sn", "g_name", "gg_name", "dw_name", "sl", "zje"}},
       // The cash and bank journal's lists: the unchecked entries, the checked detail with its
       // running balance, the per-account summary.
       {"xjyhdsh", {"xj_rq", "gl_djh", "xj_dlx", "xj_je", "xj_kmmc", "ghs_name", "u_name", "a_name", "xj_note", "xj_ljje",
@@ -304,7 +316,8 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
     const QStringList company = {"comName", "comTele", "comLxr", "comNote", "comAddress"};
     QStringList vars = company;
     // The pending lists and the current stock have no date range.
-    static const QStringList pendingLists = {"cgjhdsh", "cgthdsh", "spxsdsh", "kcdbdsh", "xsthdsh", "kccx", "kcpddsh"};
+    static const QStringList pendingLists = {"cgjhdsh", "cgthdsh", "spxsdsh", "kcdbdsh", "xsthdsh", "kccx",
+                                             "kcpddsh", "bmlydsh"};
     if (!pendingLists.contains(base)) vars << "date1" << "date2";
     if (base == "cgjhdjb" || base == "spxsdjb") vars << "bTitle";
     if (base == "jxctjmxb" || base == "jxctjhzb" || base == "kccx") vars << "ckName";

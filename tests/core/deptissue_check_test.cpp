@@ -256,6 +256,24 @@ TEST_P(DeptIssueCheck, CheckTwiceThenCancelLeavesTheBooksAsTheyWere) {
   }
 }
 
+// A header whose handler or warehouse is gone is refused, and nothing is written.
+TEST_P(DeptIssueCheck, AHeaderWhoseHandlerOrWarehouseIsGoneIsRefused) {
+  // Negative stock allowed and the shortage accepted: a warehouse that is gone holds nothing.
+  costing(0, true);
+  receive("2023-05-02", 50, 10);
+  for (const char* gone : {"update jxc_bmlyd set u_sn='999999' where gl_djh=?",
+                           "update jxc_bmlyd set ck_sn='999999' where gl_djh=?"}) {
+    SCOPED_TRACE(gone);
+    const QString n = storeIssue({{kScrew, 3, 10}});
+    dm().execSql(QString::fromUtf8(gone), {n});
+    const QString books = booksSnapshot();
+    const docs::ActionResult r = check(n, true);
+    EXPECT_EQ(r.status, Status::Refused);
+    EXPECT_EQ(r.message.toStdString(), QString("单据" + n + "的经办人或仓库不存在，不能审核！").toStdString());
+    EXPECT_EQ(booksSnapshot(), books);
+  }
+}
+
 VERINTO_ENGINES(DeptIssueCheck);
 
 }  // namespace
