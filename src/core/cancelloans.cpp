@@ -12,10 +12,18 @@ using namespace books::cancel;
 
 namespace {
 
+// A loan whose goods-ledger rows a data settlement collapsed has nothing left to take
+// back: un-checking it would leave the goods with the customer on the books.
+QString settledLoanRefusal(const QString& number) {
+  if (exists(QStringLiteral("select 1 from jxc_goodslist where gl_djh=?"), {number})) return {};
+  return QStringLiteral("单据") + number + QStringLiteral("的库存账已经数据结算结转，不能取消审核！");
+}
+
 // The steps both loan cancels ask before they write.
 bool loanDialogs(Session& s) {
   if (!s.rightGranted()) return false;
-  return s.confirmedHeader().found;
+  if (!s.confirmedHeader().found) return false;
+  return s.passes(settledLoanRefusal(s.number()));
 }
 
 }  // namespace
@@ -26,6 +34,7 @@ void unpostCustomerLoan(Session& s) {
   if (!loanDialogs(s)) return;
   s.commit([&] {
     s.requireChecked();
+    repeatGuard(settledLoanRefusal(number));
     s.deleteUncheckedNamesakes();
     s.writeCancelLog();
 
@@ -47,6 +56,7 @@ void unpostCustomerLoanReturn(Session& s) {
   if (!loanDialogs(s)) return;
   s.commit([&] {
     s.requireChecked();
+    repeatGuard(settledLoanRefusal(number));
     s.deleteUncheckedNamesakes();
     s.writeCancelLog();
 

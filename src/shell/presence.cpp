@@ -71,8 +71,14 @@ bool signedIn() { return !ownKey().isEmpty(); }
 
 QStringList othersPresent(const QDateTime& at) {
   QStringList names;
-  books::scan(QStringLiteral("select a_name,on_machine from jxc_online where on_key<>? and on_beat>? order by id"),
-              {ownKey(), stamp(at.addSecs(-kStaleSeconds))},
+  // Without a row of its own every fresh row is another's (an empty key would bind as NULL).
+  QString sql = QStringLiteral("select a_name,on_machine from jxc_online where on_beat>?");
+  QVariantList params{stamp(at.addSecs(-kStaleSeconds))};
+  if (!ownKey().isEmpty()) {
+    sql += QStringLiteral(" and coalesce(on_key,'')<>?");
+    params << ownKey();
+  }
+  books::scan(sql + QStringLiteral(" order by id"), params,
               [&](const books::RowView& r) { names << r.text(0) + QStringLiteral("(") + r.text(1) + QStringLiteral(")"); });
   return names;
 }
