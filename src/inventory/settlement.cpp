@@ -3,6 +3,7 @@
 #include "core/bookssql.h"
 #include "core/lastledger.h"
 #include "core/rounding.h"
+#include "db/database.h"
 
 namespace inventory::settlement {
 namespace {
@@ -297,6 +298,27 @@ std::vector<UnfinishedKind> unfinishedWork(const QString& date) {
     if (n > 0) out.push_back({.kind = QString::fromUtf8(s.kind), .count = n, .firstNumber = r.str(0, 1)});
   }
   return out;
+}
+
+std::vector<RecordedRow> recordedRows() {
+  std::vector<RecordedRow> rows;
+  books::scan(QStringLiteral("select id,nj_jsrq,nj_year,nj_xm,nj_ds,nj_sl,nj_je from jxc_nj order by nj_year desc,id"), {},
+              [&](const books::RowView& r) {
+                rows.push_back({.id = r.integer(0),
+                                .runDay = r.text(1),
+                                .date = r.text(2),
+                                .item = r.text(3),
+                                .documents = r.integer(4),
+                                .quantity = r.number(5),
+                                .amount = r.number(6)});
+              });
+  return rows;
+}
+
+void deleteRecordedRow(qlonglong id) {
+  Transaction tx(books::conn());
+  exec(QStringLiteral("delete from jxc_nj where id=?"), {id});
+  tx.commit();
 }
 
 void settle(const QString& date, const QString& runDay) {

@@ -69,6 +69,20 @@ struct UnfinishedKind {
 };
 std::vector<UnfinishedKind> unfinishedWork(const QString& date);
 
+// The recorded runs, as the settlement screen lists them (latest settlement date first).
+struct RecordedRow {
+  qlonglong id = 0;
+  QString runDay;  // nj_jsrq
+  QString date;    // nj_year
+  QString item;    // nj_xm
+  qlonglong documents = 0;
+  double quantity = 0;
+  double amount = 0;
+};
+std::vector<RecordedRow> recordedRows();
+// Deletes one recorded row, in one transaction.
+void deleteRecordedRow(qlonglong id);
+
 // Closes the books up to `date` ("yyyy-MM-dd") inside the caller's transaction; `runDay`
 // is the day the run is recorded under (nj_jsrq).  Raises the database's error.
 void settle(const QString& date, const QString& runDay);
