@@ -162,13 +162,14 @@ const std::vector<SummaryItem>& summaryItems() {
       {.item = "返厂维修单", .header = "jxc_fcwxd", .dateColumn = "wx_rq", .quantity = {"", "h.wx_sl"}},
       // The batch rows as they are deleted: pieces and batches later documents still need stay.
       {.item = "出库批次表", .header = "jxc_cklist", .dateColumn = "gl_kdrq",
-       .filter = "not exists (select 1 from jxc_cklist g where g.gl_kdrq>? and coalesce(g.rkid,0)=0 and "
-                 "g.gl_djh2=h.gl_djh and g.id2=h.id2)",
+       .filter = "coalesce(h.gl_djh,'')||'/'||coalesce(h.id2,0) not in (select g.gl_djh2||'/'||g.id2 from jxc_cklist g "
+                 "where g.gl_kdrq>? and coalesce(g.rkid,0)=0 and g.gl_djh2 is not null and g.id2 is not null)",
        .quantity = {"", "h.gl_sl"}, .amount = {"", "h.gl_zcb"}},
       {.item = "入库批次表", .header = "jxc_rklist", .dateColumn = "gl_kdrq",
-       .filter = "h.gl_sysl<=0 and not exists (select 1 from jxc_cklist k where k.rkid=h.id2 and "
-                 "coalesce(k.gl_djh2,'')=coalesce(h.gl_djh,'') and (k.gl_kdrq>? or exists (select 1 from jxc_cklist g "
-                 "where g.gl_kdrq>? and coalesce(g.rkid,0)=0 and g.gl_djh2=k.gl_djh and g.id2=k.id2)))",
+       .filter = "h.gl_sysl<=0 and coalesce(h.gl_djh,'')||'/'||coalesce(h.id2,0) not in (select "
+                 "coalesce(k.gl_djh2,'')||'/'||coalesce(k.rkid,0) from jxc_cklist k where k.gl_kdrq>? or "
+                 "coalesce(k.gl_djh,'')||'/'||coalesce(k.id2,0) in (select g.gl_djh2||'/'||g.id2 from jxc_cklist g "
+                 "where g.gl_kdrq>? and coalesce(g.rkid,0)=0 and g.gl_djh2 is not null and g.id2 is not null))",
        .quantity = {"", "h.gl_sysl"}, .amount = {"", "h.gl_dj*h.gl_sysl"}},
   };
   return items;
@@ -209,14 +210,16 @@ const std::vector<DocumentDeletion>& documentDeletions() {
       {"jxc_crk", "crk_rq"},
       {"jxc_kdd", "kd_rq"},
       {"jxc_planpd", "plan_yqrq"},
-      // FIFO: a piece stays while a later return's give-back names it; a spent batch stays
-      // while a piece that stays names it (evaluated after the pieces went).
+      // FIFO: a piece stays while a later return's give-back names it (by its number and
+      // id2); a spent batch stays while a piece that stays names it (by the batch's number
+      // and id2), evaluated after the pieces went.  The keys are compared as one text so
+      // that each test is one lookup in a set built once.
       {"jxc_cklist", "gl_kdrq", {},
-       "not exists (select 1 from jxc_cklist g where g.gl_kdrq>? and coalesce(g.rkid,0)=0 and "
-       "g.gl_djh2=jxc_cklist.gl_djh and g.id2=jxc_cklist.id2)"},
+       "coalesce(gl_djh,'')||'/'||coalesce(id2,0) not in (select g.gl_djh2||'/'||g.id2 from jxc_cklist g "
+       "where g.gl_kdrq>? and coalesce(g.rkid,0)=0 and g.gl_djh2 is not null and g.id2 is not null)"},
       {"jxc_rklist", "gl_kdrq", {},
-       "gl_sysl<=0 and not exists (select 1 from jxc_cklist k where k.rkid=jxc_rklist.id2 and "
-       "coalesce(k.gl_djh2,'')=coalesce(jxc_rklist.gl_djh,''))"},
+       "gl_sysl<=0 and coalesce(gl_djh,'')||'/'||coalesce(id2,0) not in (select "
+       "coalesce(k.gl_djh2,'')||'/'||coalesce(k.rkid,0) from jxc_cklist k)"},
   };
   return deletions;
 }
