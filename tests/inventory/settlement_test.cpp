@@ -399,6 +399,30 @@ TEST_P(Settlement, EdgesOfTheDate) {
   EXPECT_EQ(items, (QStringList{"采购进货单", "商品销售单", "出库批次表"}));
 }
 
+TEST_P(Settlement, UnfinishedWorkIsListedByKindWithCountAndFirstNumber) {
+  const char* rows[] = {
+      "insert into jxc_jhd (gl_djh,j_jhrq,j_status) values ('CJ2','2023-05-02',0)",
+      "insert into jxc_jhd (gl_djh,j_jhrq,j_status) values ('CJ1','2023-05-01 09:00',0)",
+      "insert into jxc_jhd (gl_djh,j_jhrq,j_status) values ('CJ3','2024-01-01',0)",  // after the date
+      "insert into jxc_jhd (gl_djh,j_jhrq,j_status) values ('CJ4','2023-05-01',1)",  // checked
+      "insert into jxc_xjyh (gl_djh,xj_rq,xj_chk,xj_kmmc) values ('SK1','2023-06-01','0','现金')",
+      "insert into jxc_fpdjb (gl_djh,fp_rq,fp_check) values ('FP1','2023-06-01',0)",
+      // a checked purchase order with a line still to receive, a checked sales order delivered
+      "insert into jxc_cgd (gl_djh,j_jhrq,j_status) values ('CD1','2023-07-01',1)",
+      "insert into jxc_cgsp (gl_djh,g_sn,jh_sl,jh_rksl) values ('CD1','20000001',10,4)",
+      "insert into jxc_xsd (gl_djh,ls_xsrq,ls_status) values ('XD1','2023-07-01',1)",
+      "insert into jxc_xssp (gl_djh,g_sn,ls_sl,ls_cksl) values ('XD1','20000001',10,10)",
+      "insert into jxc_wfjgd (gl_djh,wf_fdrq,wf_status,wf_sl,wf_shsl) values ('WF1','2023-08-01',1,10,0)",
+  };
+  for (const char* sql : rows) dm().execSql(sql);
+  QStringList got;
+  for (const rules::UnfinishedKind& k : rules::unfinishedWork(kEnd))
+    got << k.kind + "|" + QString::number(k.count) + "|" + k.firstNumber;
+  EXPECT_EQ(got, (QStringList{"采购进货单（未审核）|2|CJ1", "现金银行日记账（未审核）|1|SK1", "发票登记（未审核）|1|FP1",
+                              "采购订单（未完成）|1|CD1", "外发加工单（未完成）|1|WF1"}));
+  EXPECT_TRUE(rules::unfinishedWork("2023-04-30").empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Settlement, ::testing::ValuesIn(testEngines()), EngineName());
 
 }  // namespace settlement_tests
