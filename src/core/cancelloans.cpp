@@ -10,8 +10,22 @@
 using namespace books;
 using namespace books::cancel;
 
+namespace {
+
+// A loan whose goods-ledger rows a data settlement collapsed has nothing left to take
+// back: un-checking it would leave the goods with the customer on the books.
+QString settledLoanRefusal(const QString& number) {
+  if (exists(QStringLiteral("select 1 from jxc_goodslist where gl_djh=?"), {number})) return {};
+  return QStringLiteral("单据") + number + QStringLiteral("的库存账已经数据结算结转，不能取消审核！");
+}
+
+// The opening both loan cancels share: the right, the header, and the settled-loan refusal.
+bool loanDialogs(Session& s) { return s.grantedHeader().found && s.passes(settledLoanRefusal(s.number())); }
+
+}  // namespace
+
 void unpostCustomerLoan(Session& s) {
-  if (!s.grantedHeader().found) return;
+  if (!loanDialogs(s)) return;
   s.commitCancel([&] {
     // Loan rows hold the lent quantity as a positive number (an issue): the goods come back
     // and the month's summary rises again.
@@ -19,12 +33,12 @@ void unpostCustomerLoan(Session& s) {
     step.takeBackLedger(s.number(), {.monthSummary = true}, -1);
     s.markUnchecked();
     step.finish(s.number());
-  });
+  }, [&] { repeatGuard(settledLoanRefusal(s.number())); });
 }
 
 void unpostCustomerLoanReturn(Session& s) {
   const QString& number = s.number();
-  if (!s.grantedHeader().found) return;
+  if (!loanDialogs(s)) return;
   s.commitCancel([&] {
     // Each row settled a loan line (its id2): goods given back ("hh") or kept ("xs").
     Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_zje,ck_sn,gl_kdrq,gl_flag,gl_fdmc,id2 from "
@@ -50,5 +64,5 @@ void unpostCustomerLoanReturn(Session& s) {
     exec(QStringLiteral("delete from jxc_khjh where gl_djh=?"), {number});
     exec(QStringLiteral("delete from jxc_khjhsp where gl_djh=?"), {number});
     exec(QStringLiteral("delete from jxc_yyfy where gl_djh=?"), {number});
-  });
+  }, [&] { repeatGuard(settledLoanRefusal(s.number())); });
 }

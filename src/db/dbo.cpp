@@ -89,6 +89,8 @@ const QStringList& keptTables() {
       QStringLiteral("jxc_hyjbxx"),   QStringLiteral("jxc_posprint"),   QStringLiteral("jxc_gnb"),
       QStringLiteral("jxc_posfont"),  QStringLiteral("jxc_role"),       QStringLiteral("jxc_mryt"),
       QStringLiteral("jxc_xtcs"),     QStringLiteral("jxc_plxx"),
+      // the operators signed in stay signed in
+      QStringLiteral("jxc_online"),
   };
   return kept;
 }
@@ -195,6 +197,10 @@ void upgradeSchema() {
     // and the consumption rows by goods and warehouse, which a sales return looks up newest first.
     for (const char* table : {"jxc_xsd", "jxc_xssp", "jxc_lsxssp", "jxc_cklist"})
       ensureBookIndexes(data.ADOConn, QString::fromLatin1(table));
+  }
+  if (stamp.compare(QStringLiteral("2023-05-14")) < 0) {
+    // Who is signed in to the set (made whole when missing).
+    addColumnIfMissing(QStringLiteral("jxc_online"), QStringLiteral("on_key"));
   }
   // The level is written last: a failure above leaves the old stamp, to be tried again.
   data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});

@@ -42,6 +42,11 @@ const std::vector<TableDef>& adminTables() {
       // backup settings: one row when set; no seed row
       {"jxc_backup", {Bit("back_auto"), Int("back_sj"), Int("back_days"), NVar("back_path", 200),
         Bit("back_exit")}},
+      // who is signed in to the set: one row per sign-in of a program, written at sign-in,
+      // its heartbeat refreshed while the program runs, removed at sign-out; on_key tells the
+      // program its own row
+      {"jxc_online", {NVar("a_name", 32), NVar("on_machine", 64), Var("on_login", 32), Var("on_beat", 32),
+        Var("on_key", 40)}},
       // operation log: one row per logged action
       {"jxc_log", {Var("log_time", 32), NVar("a_name", 32), NVar("log_note", 200)}},
       // skin per operator

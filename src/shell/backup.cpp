@@ -221,6 +221,8 @@ int purgeBackups(const QString& folder, int days, const QDate& today, const QStr
   const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
   for (const QFileInfo& info : files) {
     if (!isBackupFileName(info.fileName())) continue;
+    // The copy made before a data settlement holds what the settlement deleted for good.
+    if (info.fileName().contains(kSettlementCopyMark)) continue;
     if (!keep.isEmpty() && info.absoluteFilePath() == keep) continue;
     const double ageDays = static_cast<double>(info.lastModified().msecsTo(midnight)) / 86400000.0;
     if (ageDays > days && QFile::remove(info.absoluteFilePath())) ++deleted;

@@ -82,8 +82,12 @@ BackupResult backupDatabase(const BackupContext& context, const QDateTime& at);
 // row; 0 or no row keeps everything), never `keepFile`.  Returns how many were deleted.
 int deleteBackupFiles(const QString& folder, const QString& keepFile = {});
 
+// The mark in the name of the copy made before a data settlement ("…(数据结算)yy_MM_dd….DAT").
+inline const QString kSettlementCopyMark = QStringLiteral("(数据结算)");
+
 // The purge itself: a backup is deleted when today's midnight minus its last-write time
-// is more than `days` days.  Only files named like our backups are considered.
+// is more than `days` days.  Only files named like our backups are considered, never the
+// copies made before a data settlement.
 int purgeBackups(const QString& folder, int days, const QDate& today, const QString& keepFile = {});
 
 }  // namespace shell

@@ -171,6 +171,8 @@ std::vector<MenuEntry> buildMap() {
   // Opened by the main window itself, once after the first login, each when its setting is on.
   m.push_back(noTest({}, s("TF_Mryt", "每日一贴", Availability::Built), U));
   m.push_back(noTest({}, s("TF_Sjtx", "今日事件提醒", Availability::Built), U));
+  // Opened from the system maintenance, by the administrator role alone.
+  m.push_back(noTest({}, s("TF_Nzjs", "数据结算", Availability::Built), U));
   return m;
 }
 

@@ -76,7 +76,8 @@ struct MenuEntry {
 };
 
 // The whole map, one row per handler.  Rows without buttons are screens the main window
-// opens by itself (hand-over targets, the tip of the day, the reminders).
+// opens by itself (hand-over targets, the tip of the day, the reminders) or another screen
+// opens (the data settlement, from the system maintenance).
 const std::vector<MenuEntry>& menuMap();
 
 // The row of a button (by objectName), or nullptr.

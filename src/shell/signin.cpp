@@ -13,6 +13,8 @@
 #include "db/pgserver.h"
 #include "platform/paths.h"
 #include "core/memberbonus.h"
+#include "platform/clock.h"
+#include "shell/presence.h"
 
 namespace shell {
 
@@ -160,6 +162,12 @@ bool LoginSession::passwordMatches(const QString& operatorName, const QString& t
 void LoginSession::signIn(const QString& accountSetName, const QString& dbName, const QString& operatorName) {
   const LoginState previous = loginState();
   const QString previousSet = currentProgramSet();
+  // This program leaves the set it worked in (its presence row goes with it).
+  try {
+    presence::signOut();
+  } catch (...) {
+    // A set that cannot be written to keeps a row that turns stale by itself.
+  }
   try {
     connectProgram(dbName);
     LoginState& state = loginState();
@@ -183,6 +191,7 @@ void LoginSession::signIn(const QString& accountSetName, const QString& dbName, 
     }
     DBO::upgradeSchema();
     creditScheduledMemberBonus();
+    presence::signIn(state.operatorName, platform::clock::now());
   } catch (...) {
     // Back to the operator and the set that were signed in before (none at the first login).
     loginState() = previous;
@@ -190,7 +199,10 @@ void LoginSession::signIn(const QString& accountSetName, const QString& dbName, 
     try {
       if (!back.isEmpty()) {
         connectProgram(back);
-        if (!previous.accountSetDbFile.isEmpty()) loadSystemSettings();
+        if (!previous.accountSetDbFile.isEmpty()) {
+          loadSystemSettings();
+          presence::signIn(previous.operatorName, platform::clock::now());
+        }
       }
     } catch (...) {
     }

@@ -69,7 +69,8 @@ class LoginSession {
   // Signs in, in this order: switches the program's connection to the set, stores the
   // login state (address, operator, code, role, set), writes "登录系统" to the log, loads
   // the settings snapshot (its errors are ignored), runs the dated schema upgrade and
-  // credits the scheduled member bonuses.  The password must have been checked.
+  // credits the scheduled member bonuses and writes the sign-in's presence row (the row of
+  // the set left behind is removed first).  The password must have been checked.
   // When a step fails the login state and the connection are put back as they were
   // before, and the error is raised.
   void signIn(const QString& accountSetName, const QString& dbName, const QString& operatorName);

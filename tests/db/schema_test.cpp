@@ -32,12 +32,12 @@ QString kindOf(const schema::ColumnDef& c) {
 
 TEST(SchemaDescription, HasEveryTableOnceInCreationOrder) {
   const auto& tables = schema::schemaTables();
-  ASSERT_EQ(tables.size(), 205u);
-  EXPECT_EQ(schema::tableNames().size(), 205);
+  ASSERT_EQ(tables.size(), 206u);
+  EXPECT_EQ(schema::tableNames().size(), 206);
   EXPECT_EQ(QString::fromLatin1(tables.front()->name), "jxc_skin");
   EXPECT_EQ(QString::fromLatin1(tables[41]->name), "jxc_bbgl");
   EXPECT_EQ(QString::fromLatin1(tables[106]->name), "jxc_xtcs");
-  EXPECT_EQ(QString::fromLatin1(tables.back()->name), "jxc_wxd");
+  EXPECT_EQ(QString::fromLatin1(tables.back()->name), "jxc_online");
   QSet<QString> seen;
   for (const schema::TableDef* t : tables) {
     const QString name = QString::fromLatin1(t->name);
@@ -69,8 +69,9 @@ TEST(SchemaDescription, ColumnCountsPerDeclaredType) {
   EXPECT_EQ(counts.value("bit"), 147);
   EXPECT_EQ(counts.value("numeric(28,8)"), 715);
   // with the record of renumbered documents (jxc_djh_moves: three varchar, one nvarchar)
-  EXPECT_EQ(counts.value("varchar"), 888);
-  EXPECT_EQ(counts.value("nvarchar"), 587);
+  // and the sign-in presence rows (jxc_online: three varchar, two nvarchar)
+  EXPECT_EQ(counts.value("varchar"), 891);
+  EXPECT_EQ(counts.value("nvarchar"), 589);
   EXPECT_EQ(counts.value("text"), 38);
 }
 
@@ -213,7 +214,7 @@ TEST(SchemaEngines, ColumnNamesAndTypesAgree) {
     ++i;
   }
   ASSERT_EQ(perEngine[0].keys(), perEngine[1].keys());
-  EXPECT_EQ(perEngine[0].size(), 205);
+  EXPECT_EQ(perEngine[0].size(), 206);
   for (const QString& t : perEngine[0].keys()) {
     const auto& a = perEngine[0][t];
     const auto& b = perEngine[1][t];

@@ -214,6 +214,7 @@ TEST_F(BackupTest, PurgeByAgeKeepsForeignFilesAndTheNewBackup) {
       {"notes.DAT", QDateTime(QDate(2020, 1, 1), QTime(8, 0)), true},
       {"readme.txt", QDateTime(QDate(2020, 1, 1), QTime(8, 0)), true},
       {"D20_01_01_00_00_00.DAT", QDateTime(QDate(2020, 1, 1), QTime(8, 0)), true},    // the file just written
+      {"默认帐套(数据结算)23_01_01_08_00_00.DAT", QDateTime(QDate(2023, 1, 1), QTime(8, 0)), true},  // before a settlement
   };
   for (const Case& c : cases) touch(folder + QLatin1Char('/') + QString::fromUtf8(c.name), c.modified);
   EXPECT_EQ(purgeBackups(folder, 0, today), 0);

@@ -12,7 +12,9 @@
 #include "db/accountsets.h"
 #include "db/datamodule.h"
 #include "db/dbo.h"
+#include "platform/clock.h"
 #include "platform/paths.h"
+#include "shell/presence.h"
 #include "shell/signin.h"
 #include "shell/ui/login.h"
 #include "shellfixture.h"
@@ -44,6 +46,28 @@ class SignInEngines : public ::testing::TestWithParam<std::string> {
   std::unique_ptr<Connection> second_;
   QString secondDb_;
 };
+
+// Who is signed in: presence rows as "operator|machine|sign-in|heartbeat;…", the clock fixed
+// at kAt and this program signed out at the end.
+const QDateTime kAt(QDate(2024, 3, 5), QTime(14, 7, 9));
+struct PresenceScope {
+  PresenceScope() { platform::clock::fix(kAt); }
+  ~PresenceScope() {
+    try {
+      presence::signOut();
+    } catch (...) {
+    }
+    platform::clock::release();
+  }
+};
+QString presenceRows(Connection& c) {
+  QStringList out;
+  Query q(&c);
+  q.setSql(QStringLiteral("select a_name,on_machine,on_login,on_beat from jxc_online order by id"));
+  q.open();
+  while (q.next()) out << QStringList{q.str(0), q.str(1), q.str(2), q.str(3)}.join(QLatin1Char('|'));
+  return out.join(QLatin1Char(';'));
+}
 
 }  // namespace
 
@@ -127,6 +151,59 @@ TEST_P(SignInEngines, DisabledSetIsNotListed) {
   const auto sets = session.accountSets();
   ASSERT_EQ(sets.size(), 1u);
   EXPECT_EQ(sets[0].dbName, QStringLiteral("jxc.mdb"));
+}
+
+TEST_P(SignInEngines, PresenceSignInWritesTheRowReloginMovesItHeartbeatKeepsItSignOutRemovesIt) {
+  PresenceScope scope;
+  Connection first(QStringLiteral("first_set"));
+  first.open(platform::paths::data(QStringLiteral("jxc.mdb")));
+  const QString machine = presence::machineName();
+  ASSERT_FALSE(machine.isEmpty());
+  LoginSession session;
+  session.signIn(QStringLiteral("默认帐套"), QStringLiteral("jxc.mdb"), QStringLiteral("admin"));
+  EXPECT_TRUE(presence::signedIn());
+  EXPECT_EQ(presenceRows(first), "admin|" + machine + "|2024-03-05 14:07:09|2024-03-05 14:07:09");
+
+  // Into the second set: the first set's row goes, the second set gets one.
+  platform::clock::fix(kAt.addSecs(30));
+  session.signIn(QStringLiteral("分公司帐套"), secondDb_, QStringLiteral("admin"));
+  EXPECT_EQ(presenceRows(first), "");
+  EXPECT_EQ(presenceRows(*second_), "admin|" + machine + "|2024-03-05 14:07:39|2024-03-05 14:07:39");
+
+  presence::heartbeat(kAt.addSecs(90));
+  EXPECT_EQ(presenceRows(*second_), "admin|" + machine + "|2024-03-05 14:07:39|2024-03-05 14:08:39");
+  // A clearing or a restore took the row away: the next beat writes it again.
+  second_->exec(QStringLiteral("delete from jxc_online"));
+  presence::heartbeat(kAt.addSecs(150));
+  EXPECT_EQ(presenceRows(*second_), "admin|" + machine + "|2024-03-05 14:09:39|2024-03-05 14:09:39");
+  // Its own row never counts as another sign-in.
+  EXPECT_TRUE(presence::othersPresent(kAt.addSecs(150)).isEmpty());
+
+  presence::signOut();
+  EXPECT_FALSE(presence::signedIn());
+  EXPECT_EQ(presenceRows(*second_), "");
+  presence::heartbeat(kAt.addSecs(210));  // signed out: nothing is written
+  EXPECT_EQ(presenceRows(*second_), "");
+}
+
+TEST_P(SignInEngines, PresenceAnotherSignInCountsForThreeHeartbeats) {
+  PresenceScope scope;
+  LoginSession session;
+  session.signIn(QStringLiteral("分公司帐套"), secondDb_, QStringLiteral("admin"));
+  struct Case {
+    int ageSeconds;  // of the other row's heartbeat
+    bool present;
+  };
+  for (const Case& c : {Case{0, true}, Case{60, true}, Case{179, true}, Case{180, false}, Case{181, false},
+                        Case{86400, false}, Case{-30, true}}) {
+    SCOPED_TRACE(c.ageSeconds);
+    second_->exec(QStringLiteral("delete from jxc_online where a_name='小王'"));
+    second_->exec(QStringLiteral("insert into jxc_online (a_name,on_machine,on_login,on_beat,on_key) values ('小王','前台',?,?,'k2')"),
+                  {QStringLiteral("2024-03-05 08:00:00"),
+                   kAt.addSecs(-c.ageSeconds).toString(platform::kDateTimeFormat)});
+    const QStringList others = presence::othersPresent(kAt);
+    EXPECT_EQ(others, c.present ? QStringList{QStringLiteral("小王(前台)")} : QStringList{});
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SignInEngines, ::testing::ValuesIn(testing_support::testEngines()),

@@ -545,6 +545,21 @@ TEST_F(MainFormTest, TimedBackupRunsOnItsTimerAndLeavingThenMakesNone) {
   EXPECT_FALSE(QFileInfo::exists(platform::paths::backupDir()));
 }
 
+TEST_F(MainFormTest, PresenceRowLivesFromSignInToExit) {
+  TF_MainForm& form = start();
+  const auto beat = [] { return dm().queryScalar(QStringLiteral("select a_name||'|'||on_beat from jxc_online")); };
+  EXPECT_EQ(beat(), QStringLiteral("admin|2024-03-05 14:07:09"));
+  EXPECT_TRUE(form.timerPresence()->isActive());
+  EXPECT_EQ(form.timerPresence()->interval(), 60000);
+  platform::clock::fix(kSignInMoment.addSecs(60));
+  form.TimerPresenceTimer();
+  EXPECT_EQ(beat(), QStringLiteral("admin|2024-03-05 14:08:09"));
+  messages_.expectQuestion(QStringLiteral("是否要退出系统？"), true);
+  form.close();
+  EXPECT_TRUE(form.applicationEnded());
+  EXPECT_EQ(dm().queryScalar(QStringLiteral("select count(*) from jxc_online")), QStringLiteral("0"));
+}
+
 TEST_F(MainFormTest, BothBackupsOnMakeExactlyOneOnExit) {
   const QString folder = env_->root() + QStringLiteral("/both");
   QDir().mkpath(folder);

@@ -69,7 +69,7 @@ std::vector<std::string> testEngines();
 QString openFreshDatabase(Connection& conn, const std::string& engine, const QString& folder);
 
 // Opens dm().ADOConn on a fresh database of the engine that holds a ready account set:
-// every table with its seed rows, as the schema builder makes it.  Building one takes 205
+// every table with its seed rows, as the schema builder makes it.  Building one takes 206
 // tables; copying is a fraction of that, so the set is built once per run as a template
 // (a SQLite file in the temporary folder, a template database on the PostgreSQL server) and
 // copied for each test.  Test programs running side by side share the template: the first to

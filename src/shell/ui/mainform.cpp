@@ -28,6 +28,7 @@
 #include "platform/ui/launcher.h"
 #include "platform/ui/modalhost.h"
 #include "shell/mainrules.h"
+#include "shell/presence.h"
 #include "shell/signin.h"
 #include "shell/ui/login.h"
 #include "shell/ui/screens.h"
@@ -207,6 +208,11 @@ TF_MainForm::TF_MainForm(QWidget* parent) : QMainWindow(parent) {
   TimerBackUp_ = new QTimer(this);
   TimerBackUp_->setObjectName(QStringLiteral("TimerBackUp"));
   connect(TimerBackUp_, &QTimer::timeout, this, &TF_MainForm::TimerBackUpTimer);
+  TimerPresence_ = new QTimer(this);
+  TimerPresence_->setObjectName(QStringLiteral("TimerPresence"));
+  TimerPresence_->setInterval(shell::presence::kHeartbeatSeconds * 1000);
+  connect(TimerPresence_, &QTimer::timeout, this, &TF_MainForm::TimerPresenceTimer);
+  TimerPresence_->start();
 
   resize(1024, 700);
   showGroup(MenuGroup::Inbound);
@@ -520,6 +526,14 @@ void TF_MainForm::Timer1Timer() {
 
 void TF_MainForm::TimerBackUpTimer() { backupDatabase(); }
 
+void TF_MainForm::TimerPresenceTimer() {
+  try {
+    shell::presence::heartbeat(platform::clock::now());
+  } catch (const SqlError&) {
+    // A busy or unreachable set: the next beat tries again, well before the row turns stale.
+  }
+}
+
 shell::BackupResult TF_MainForm::backupDatabase() {
   const LoginState& state = loginState();
   shell::BackupContext context{state.accountSetName, state.accountSetDbFile, state.autoBackupOn, state.backupOnExit};
@@ -654,6 +668,11 @@ void TF_MainForm::closeEvent(QCloseEvent* event) {
     writeLog(shell::signOutLogText());
   } catch (...) {
     // Leaving goes on without its log line.
+  }
+  try {
+    shell::presence::signOut();
+  } catch (...) {
+    // The row left behind turns stale after three heartbeats.
   }
   const LoginState& state = loginState();
   if (shell::exitNeedsBackup(state.autoBackupOn, state.backupOnExit)) backupDatabase();

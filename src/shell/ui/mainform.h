@@ -42,6 +42,8 @@ class TF_MainForm : public QMainWindow {
   void Timer1Timer();
   // Every configured number of hours while the timed backup is on.
   void TimerBackUpTimer();
+  // Every minute: this program's presence row in the set in use is refreshed.
+  void TimerPresenceTimer();
 
   // The click of a button of the map (by its objectName).
   void dispatch(const QString& buttonName);
@@ -62,6 +64,7 @@ class TF_MainForm : public QMainWindow {
   shell::MenuGroup currentGroup() const { return currentGroup_; }
   QTimer* timer1() const { return Timer1_; }
   QTimer* timerBackUp() const { return TimerBackUp_; }
+  QTimer* timerPresence() const { return TimerPresence_; }
   TF_Skin* skin() const { return skin_; }
   // True once the program was told to end (login left, or exit confirmed).
   bool applicationEnded() const { return appEnded_; }
@@ -107,6 +110,7 @@ class TF_MainForm : public QMainWindow {
   TF_Skin* skin_ = nullptr;
   QTimer* Timer1_ = nullptr;
   QTimer* TimerBackUp_ = nullptr;
+  QTimer* TimerPresence_ = nullptr;
   QLabel* paneRj_ = nullptr;
   QLabel* paneAdmin_ = nullptr;
   QLabel* paneLoginTime_ = nullptr;

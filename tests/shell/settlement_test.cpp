@@ -1,0 +1,160 @@
+// The data settlement's run with the signed-in set: its questions, the presence test, the
+// verified copy first, one transaction, and nothing written when any of them says no.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/loginstate.h"
+#include "db/datamodule.h"
+#include "maintfixture.h"
+#include "platform/paths.h"
+#include "shell/pgdump.h"
+#include "shell/presence.h"
+#include "shell/restore.h"
+#include "shell/settlement.h"
+#include "support/books.h"
+
+using namespace admintest;
+using namespace testing_support;
+namespace stl = shell::settlement;
+
+namespace {
+
+const QString kEnd = QStringLiteral("2023-12-31");
+
+class SettlementRun : public AdminEngineTest {
+ protected:
+  void SetUp() override {
+    AdminEngineTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    if (isPostgres() && shell::pgDumpProgram().isEmpty()) GTEST_SKIP() << "pg_dump is not installed";
+    // A checked sale in each year, with its ledger row.
+    dm().execSql("insert into jxc_goods (g_sn,g_name,g_kc) values ('000101','螺丝',7)");
+    dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_zcb) values ('000101','100001',7,7,35)");
+    dm().execSql("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_kc,gl_kczje,gl_pjjj) values "
+                 "('cj','CJ1','2023-05-01','000101','100001',10,10,50,5)");
+    dm().execSql("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_kc,gl_kczje,gl_pjjj) values "
+                 "('xs','XS1','2023-06-01 10:00','000101','100001',2,8,40,5)");
+    dm().execSql("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_kc,gl_kczje,gl_pjjj) values "
+                 "('xs','XS2','2024-02-01 10:00','000101','100001',1,7,35,5)");
+    dm().execSql("insert into jxc_lsxsd (gl_djh,ls_xsrq,ls_status,ls_yfje) values ('XS1','2023-06-01 10:00',1,18)");
+    dm().execSql("insert into jxc_lsxsd (gl_djh,ls_xsrq,ls_status,ls_yfje) values ('XS2','2024-02-01 10:00',1,9)");
+    dm().execSql("insert into jxc_lsxssp (gl_djh,g_sn,ls_sl) values ('XS1','000101',2)");
+    dm().execSql("insert into jxc_lsxssp (gl_djh,g_sn,ls_sl) values ('XS2','000101',1)");
+  }
+  QString copyPath() const { return platform::paths::root() + "/测试帐套(数据结算)24_03_05_14_07_09.DAT"; }
+  static int rows(const char* sql) { return count(QString::fromUtf8(sql)); }
+  void otherSignIn(int ageSeconds) {
+    dm().execSql("insert into jxc_online (a_name,on_machine,on_login,on_beat,on_key) values ('小王','前台',?,?,'other')",
+                 {"2024-03-05 08:00:00", at_.addSecs(-ageSeconds).toString("yyyy-MM-dd HH:mm:ss")});
+  }
+};
+
+}  // namespace
+
+TEST_P(SettlementRun, SettlesAfterTheVerifiedCopyAndAsksBeforeSettlingAgain) {
+  ScriptedMessages boxes;
+  boxes.expectQuestion(stl::settleQuestion(kEnd), true)
+      .expectInfo("备份成功！备份文件保存在：")
+      .expectInfo(stl::doneText());
+  const stl::RunResult r = stl::runSettlement(kEnd, at_);
+  ASSERT_EQ(r.outcome, stl::Outcome::Settled) << r.error.toStdString();
+  EXPECT_TRUE(boxes.allConsumed());
+  EXPECT_TRUE(boxes.shown()[0].defaultNo);
+  EXPECT_EQ(r.copyFile, copyPath());
+  EXPECT_TRUE(QFileInfo::exists(r.copyFile));
+  EXPECT_EQ(boxes.shown()[1].text, "备份成功！备份文件保存在：" + QDir::toNativeSeparators(copyPath()));
+  EXPECT_EQ(rows("select count(*) from jxc_lsxsd"), 1);
+  EXPECT_EQ(rows("select count(*) from jxc_goodslist where gl_kdrq<='2023-12-31 23:59:59' and gl_flag='qc' and gl_sl=8"), 1);
+  EXPECT_EQ(rows("select count(*) from jxc_nj where nj_xm='商品销售单' and nj_ds=1 and nj_sl=2 and nj_je=18 and "
+                 "nj_jsrq='2024-03-05' and nj_year='2023-12-31'"),
+            1);
+
+  // Again for the same date: asked first; No ends it before anything else.
+  ScriptedMessages again;
+  again.expectQuestion(stl::resettleQuestion(kEnd), false);
+  EXPECT_EQ(stl::runSettlement(kEnd, at_).outcome, stl::Outcome::Declined);
+  EXPECT_TRUE(again.allConsumed());
+}
+
+TEST_P(SettlementRun, UnfinishedWorkIsListedAndNoSettlesNothing) {
+  dm().execSql("insert into jxc_lsxsd (gl_djh,ls_xsrq,ls_status) values ('XS9','2023-07-01',0)");
+  dm().execSql("insert into jxc_lsxsd (gl_djh,ls_xsrq,ls_status) values ('XS8','2023-07-02',0)");
+  const QString before = booksSnapshot();
+  ScriptedMessages boxes;
+  boxes.expectQuestion(stl::settleQuestion(kEnd), true)
+      .expectQuestion("商品销售单（未审核）：2笔，第一笔：XS8", false);
+  EXPECT_EQ(stl::runSettlement(kEnd, at_).outcome, stl::Outcome::Declined);
+  EXPECT_TRUE(boxes.allConsumed());
+  EXPECT_FALSE(QFileInfo::exists(copyPath()));
+  EXPECT_EQ(booksSnapshot(), before);
+  EXPECT_EQ(rows("select count(*) from jxc_lsxsd"), 4);
+}
+
+TEST_P(SettlementRun, AnotherFreshSignInRefusesAStaleOneDoesNot) {
+  struct Case {
+    int ageSeconds;
+    stl::Outcome outcome;
+  };
+  for (const Case& c : {Case{60, stl::Outcome::InUse}, Case{179, stl::Outcome::InUse}, Case{600, stl::Outcome::Settled}}) {
+    SCOPED_TRACE(c.ageSeconds);
+    dm().execSql("delete from jxc_online");
+    otherSignIn(c.ageSeconds);
+    const QString before = booksSnapshot();
+    ScriptedMessages boxes;
+    boxes.expectQuestion(stl::settleQuestion(kEnd), true);
+    if (c.outcome == stl::Outcome::InUse) {
+      boxes.expectInfo(shell::setInUseText() + "\r\n\r\n小王(前台)");
+    } else {
+      boxes.expectInfo("备份成功！").expectInfo(stl::doneText());
+    }
+    const stl::RunResult r = stl::runSettlement(kEnd, at_);
+    EXPECT_EQ(r.outcome, c.outcome);
+    EXPECT_TRUE(boxes.allConsumed());
+    if (c.outcome == stl::Outcome::InUse) {
+      EXPECT_FALSE(QFileInfo::exists(copyPath()));
+      EXPECT_EQ(booksSnapshot(), before);
+    }
+  }
+  // Someone who signed in after the questions is found inside the transaction.
+  dm().execSql("delete from jxc_online");
+  otherSignIn(0);
+  const QString before = booksSnapshot();
+  EXPECT_THROW(stl::settleInOneTransaction("2024-12-31", "2025-01-01", at_), SqlError);
+  EXPECT_EQ(booksSnapshot(), before);
+}
+
+TEST_P(SettlementRun, AFailedCopyOrAFailureInsideLeavesTheSetAsItWas) {
+  const QString before = booksSnapshot();
+  const int summary = rows("select count(*) from jxc_nj");
+  // A folder where the copy should be written: the copy fails, nothing is settled.
+  ASSERT_TRUE(QDir().mkpath(copyPath()));
+  {
+    ScriptedMessages boxes;
+    boxes.expectQuestion(stl::settleQuestion(kEnd), true).expectInfo("备份失败！数据未做结算。");
+    const stl::RunResult r = stl::runSettlement(kEnd, at_);
+    EXPECT_EQ(r.outcome, stl::Outcome::BackupFailed);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_TRUE(boxes.allConsumed());
+  }
+  EXPECT_EQ(booksSnapshot(), before);
+  ASSERT_TRUE(QDir(copyPath()).removeRecursively());
+  // A failing table: rolled back entirely, the copy stays.
+  injectTableFailure("jxc_goodslist");
+  {
+    ScriptedMessages boxes;
+    boxes.expectQuestion(stl::settleQuestion(kEnd), true)
+        .expectInfo("备份成功！")
+        .expectInfo("数据结算失败，帐套数据未做任何改动。");
+    EXPECT_EQ(stl::runSettlement(kEnd, at_).outcome, stl::Outcome::Failed);
+    EXPECT_TRUE(boxes.allConsumed());
+  }
+  removeTableFailure("jxc_goodslist");
+  EXPECT_EQ(booksSnapshot(), before);
+  EXPECT_EQ(rows("select count(*) from jxc_nj"), summary);
+  EXPECT_EQ(rows("select count(*) from jxc_lsxsd"), 2);
+  EXPECT_TRUE(QFileInfo::exists(copyPath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SettlementRun, ::testing::ValuesIn(testEngines()), EngineName());
