@@ -267,20 +267,13 @@ bool TF_Spxs::isActionVisible(DocAction action) const {
 // ---------------------------------------------------------------------------
 // Pending tab
 
-Statement TF_Spxs::entryLineRows(const QString& number, const QString& operatorName) const {
-  return sales::entryLines(number, operatorName);
-}
-
-Statement TF_Spxs::pendingRows() const {
-  return sales::pendingDeliveries({tGhsName->text(), tchkKey->text(), comSort->currentIndex() == 1});
-}
-
-Statement TF_Spxs::pendingLineRows(const QString& number) const { return sales::pendingDeliveryLines(number); }
-
-bool TF_Spxs::deletePendingDocument(const QString& number) { return sales::deletePendingDelivery(number); }
-
-documents::LineDeletion TF_Spxs::deletePendingDocumentLine(const QString& number, qlonglong lineId) {
-  return sales::deletePendingDeliveryLine(number, lineId);
+const sales::ui::SalesDraftLists& TF_Spxs::lists() const {
+  static const sales::ui::SalesDraftLists l{.entryLines = &sales::entryLines,
+                                            .pending = &sales::pendingDeliveries,
+                                            .pendingLines = &sales::pendingDeliveryLines,
+                                            .deletePending = &sales::deletePendingDelivery,
+                                            .deletePendingLine = &sales::deletePendingDeliveryLine};
+  return l;
 }
 
 void TF_Spxs::checkCurrent() {

@@ -246,20 +246,13 @@ void TF_Xsth::applyDisplayRules() {
 // ---------------------------------------------------------------------------
 // Pending tab
 
-Statement TF_Xsth::entryLineRows(const QString& number, const QString& operatorName) const {
-  return sales::entryReturnLines(number, operatorName);
-}
-
-Statement TF_Xsth::pendingRows() const {
-  return sales::pendingReturns({tGhsName->text(), tchkKey->text(), comSort->currentIndex() == 1});
-}
-
-Statement TF_Xsth::pendingLineRows(const QString& number) const { return sales::pendingReturnLines(number); }
-
-bool TF_Xsth::deletePendingDocument(const QString& number) { return sales::deletePendingReturn(number); }
-
-documents::LineDeletion TF_Xsth::deletePendingDocumentLine(const QString& number, qlonglong lineId) {
-  return sales::deletePendingReturnLine(number, lineId);
+const sales::ui::SalesDraftLists& TF_Xsth::lists() const {
+  static const sales::ui::SalesDraftLists l{.entryLines = &sales::entryReturnLines,
+                                            .pending = &sales::pendingReturns,
+                                            .pendingLines = &sales::pendingReturnLines,
+                                            .deletePending = &sales::deletePendingReturn,
+                                            .deletePendingLine = &sales::deletePendingReturnLine};
+  return l;
 }
 
 // ---------------------------------------------------------------------------
