@@ -58,7 +58,7 @@ class TF_Spxs : public sales::ui::SalesDraftScreen {
   void applyDisplayRules() override;
   void applyDocumentDiscount();
   // The header an imported sales order gives; its number as source number after a whole order.
-  void takeOrderHeader(const documents::OrderHeader& header, bool wholeOrder);
+  void takeOrderHeader(const documents::OrderHeader& header, bool wholeOrder) override;
   // query tab
   sales::DeliveryQuery queryOf(documents::ui::QueryView view) const;
   Statement queryLedgerRows(const QString& number) const override;

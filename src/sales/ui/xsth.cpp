@@ -162,15 +162,12 @@ void TF_Xsth::updateBottomJe() {
   btnSeleGhs->setEnabled(!lines);
   if (!lines) wholeReturnOf_.clear();
   const double payable = sales::entryReturnPayable(*draft_);
-  tyfje->setValue(payable);
-  tsfje->setValue(documents::followingPaid(sales::returnKind(), payable, tsfje->value()));
+  showPayable(payable);
 }
 
 sales::DeliveryEntry TF_Xsth::entryValues() const {
   sales::DeliveryEntry e = customerEntry();
-  e.settlement = 1;  // what is not refunded now stays on the customer's account
-  e.invoiceNo = tfpno->text();
-  e.invoice = tfpje->value();
+  takeReturnFields(e);
   return e;
 }
 
