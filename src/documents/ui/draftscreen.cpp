@@ -17,12 +17,14 @@
 #include "documents/ui/batchreport.h"
 #include "documents/ui/dialoghooks.h"
 #include "documents/ui/gridprint.h"
+#include "documents/ui/orderimportdialog.h"
 #include "documents/ui/prinsele.h"
 #include "documents/ui/printsink.h"
 #include "documents/ui/screenfill.h"
 #include "platform/messages.h"
 #include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
+#include "platform/ui/modalhost.h"
 
 using platform::grid::DataGrid;
 
@@ -55,11 +57,11 @@ void DraftScreen::reloadLines() {
   updateBottomJe();
 }
 
-void DraftScreen::updateBottomJe() {
-  const docs::DocumentKind& kind = *descriptor().kind;
-  const double payable = documents::payableTotal(kind, jsn->text());
+void DraftScreen::updateBottomJe() { showPayable(documents::payableTotal(*descriptor().kind, jsn->text())); }
+
+void DraftScreen::showPayable(double payable) {
   tyfje->setValue(payable);
-  tsfje->setValue(documents::followingPaid(kind, payable, tsfje->value()));
+  tsfje->setValue(documents::followingPaid(*descriptor().kind, payable, tsfje->value()));
 }
 
 void DraftScreen::discardDraft() {
@@ -253,6 +255,30 @@ void DraftScreen::cancelEveryQueried(const QString& numberField) {
   searchQuery();
   showBatchReport(summary);
   platform::info(documents::cancelAllMessage(summary));
+}
+
+bool DraftScreen::runQueriedAction(DocAction action, const QString& numberField,
+                                   const std::function<QString(const QString&, docs::DocTarget*)>& wholeReturn) {
+  switch (action) {
+    case DocAction::CancelCheck:
+      cancelQueried();
+      return true;
+    case DocAction::CancelAll:
+      cancelEveryQueried(numberField);
+      return true;
+    case DocAction::HandOffReturn:
+      handOffQueried(action, wholeReturn);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void DraftScreen::importOrder(OrderImportDialog& importer) {
+  platform::showModal(&importer);
+  jsn->setText(draft_->number());
+  if (importer.header()) takeOrderHeader(*importer.header(), importer.wholeOrder());
+  reloadLines();
 }
 
 void DraftScreen::printListOnTemplate(const QHash<QString, QString>& variables) {

@@ -1,9 +1,12 @@
 #pragma once
+#include <QLineEdit>
 #include <functional>
 #include <memory>
 
+#include "core/ui/numberedit.h"
 #include "db/database.h"
 #include "documents/draftlines.h"
+#include "documents/orderimportbase.h"
 #include "documents/pendingdocs.h"
 #include "documents/ui/documentscreen.h"
 
@@ -19,6 +22,8 @@ class Report;
 // statements, its reports and its pending deletes, and handles the actions that are its own
 // (save, query, list prints).
 namespace documents::ui {
+
+class OrderImportDialog;
 
 class DraftScreen : public DocumentScreen {
   Q_OBJECT
@@ -112,10 +117,33 @@ class DraftScreen : public DocumentScreen {
   // "整单退货" / "整单领用": `handOver` gives the refusal, or "" with the target set; the screen
   // then closes handing the target over (the main window opens its screen next).
   void handOffQueried(DocAction action, const std::function<QString(const QString&, docs::DocTarget*)>& handOver);
+  // The query tab's document actions of a screen that lists its own kind there: "取消审核",
+  // "全部取消" over the document list's `numberField` and "整单退货" by `wholeReturn`; false for
+  // any other action.
+  bool runQueriedAction(DocAction action, const QString& numberField,
+                        const std::function<QString(const QString&, docs::DocTarget*)>& wholeReturn);
+  // "导入订单": the order import shown, then the entry follows the draft's number, takes the
+  // imported order's header (takeOrderHeader) and shows its lines.
+  void importOrder(OrderImportDialog& importer);
+  // The header fields an imported order gives the entry (after a whole order also its number).
+  virtual void takeOrderHeader(const documents::OrderHeader& header, bool wholeOrder) {
+    Q_UNUSED(header);
+    Q_UNUSED(wholeOrder);
+  }
 
   // Deleting a pending document and one line of it.
   virtual bool deletePendingDocument(const QString& number) = 0;
   virtual LineDeletion deletePendingDocumentLine(const QString& number, qlonglong lineId) = 0;
+  // The payable shown and the paid amount following it by the kind's setting.
+  void showPayable(double payable);
+  // What a return's entry adds to the shared values: what is not refunded now stays on the
+  // partner's account (settlement 1), and the invoice number and amount.
+  template <class Entry>
+  void takeReturnFields(Entry& entry) const {
+    entry.settlement = 1;
+    entry.invoiceNo = tfpno->text();
+    entry.invoice = tfpje->value();
+  }
   // After a scan on the barcode panel: the shown number follows the draft, the edit keeps
   // `keepText` (or is emptied), `message` is shown; a line written (`lineId` > 0) is shown and
   // current, and the line editor opens on it when `openEditor`.

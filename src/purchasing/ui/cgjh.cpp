@@ -254,15 +254,12 @@ bool TF_Cgjh::prepareStoredReport(platform::report::Report& report, const QStrin
 void TF_Cgjh::onAction(DocAction action) {
   // The receipts' summary and line views open no document.
   if (action == DocAction::ViewQueried && queryView() != documents::ui::QueryView::Documents) return;
-  if (runSharedAction(action)) return;
+  if (runSharedAction(action) || runQueriedAction(action, QStringLiteral("djh"), &purchasing::wholeReturn)) return;
   const docs::DocumentKind& kind = purchasing::receiptKind();
   switch (action) {
     case DocAction::ImportOrder: {
       TF_Cgjh_ImportDD importer(*draft_, this);
-      platform::showModal(&importer);
-      jsn->setText(draft_->number());
-      if (importer.header()) takeOrderHeader(*importer.header(), importer.wholeOrder());
-      reloadLines();
+      importOrder(importer);
       return;
     }
     case DocAction::KitReceipt:
@@ -286,15 +283,6 @@ void TF_Cgjh::onAction(DocAction action) {
                                     this);
       return;
     }
-    case DocAction::CancelCheck:
-      cancelQueried();
-      return;
-    case DocAction::CancelAll:
-      cancelEveryQueried(QStringLiteral("djh"));
-      return;
-    case DocAction::HandOffReturn:
-      handOffQueried(action, &purchasing::wholeReturn);
-      return;
     case DocAction::HandOffIssue:
       handOffQueried(action, &purchasing::wholeIssue);
       return;

@@ -38,7 +38,7 @@ class TF_Cgjh : public purchasing::ui::PurchaseScreen {
   // entry tab
   void receiveKit();
   // The header fields an imported order gives (after a whole order also its number).
-  void takeOrderHeader(const documents::OrderHeader& header, bool wholeOrder);
+  void takeOrderHeader(const documents::OrderHeader& header, bool wholeOrder) override;
   // query tab: the document actions only on the document list
   QString queryActionRefusal(documents::ui::DocAction action) const override;
 };

@@ -188,15 +188,12 @@ void TF_Cgth::reloadLines() {
 void TF_Cgth::updateBottomJe() {
   if (!draft_) return;
   const double payable = documents::draftTotal(purchasing::returnKind(), draft_->number(), draft_->operatorName());
-  tyfje->setValue(payable);
-  tsfje->setValue(documents::followingPaid(purchasing::returnKind(), payable, tsfje->value()));
+  showPayable(payable);
 }
 
 purchasing::ReceiptEntry TF_Cgth::entryValues() const {
   purchasing::ReceiptEntry e = sharedEntryValues();
-  e.settlement = 1;  // what is not refunded now stays on the supplier's account
-  e.invoiceNo = tfpno->text();
-  e.invoice = tfpje->value();
+  takeReturnFields(e);
   return e;
 }
 

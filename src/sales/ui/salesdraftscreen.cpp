@@ -87,4 +87,20 @@ void SalesDraftScreen::onPartnerAdd() {
 
 bool SalesDraftScreen::mayEditPartners() const { return hasPermission(QStringLiteral("qtcz"), 3); }
 
+Statement SalesDraftScreen::entryLineRows(const QString& number, const QString& operatorName) const {
+  return lists().entryLines(number, operatorName);
+}
+
+Statement SalesDraftScreen::pendingRows() const {
+  return lists().pending({tGhsName->text(), tchkKey->text(), comSort->currentIndex() == 1});
+}
+
+Statement SalesDraftScreen::pendingLineRows(const QString& number) const { return lists().pendingLines(number); }
+
+bool SalesDraftScreen::deletePendingDocument(const QString& number) { return lists().deletePending(number); }
+
+documents::LineDeletion SalesDraftScreen::deletePendingDocumentLine(const QString& number, qlonglong lineId) {
+  return lists().deletePendingLine(number, lineId);
+}
+
 }  // namespace sales::ui

@@ -183,20 +183,13 @@ bool TF_Spdd::isActionVisible(DocAction action) const {
 // ---------------------------------------------------------------------------
 // Pending tab
 
-Statement TF_Spdd::entryLineRows(const QString& number, const QString& operatorName) const {
-  return sales::orderEntryLines(number, operatorName);
-}
-
-Statement TF_Spdd::pendingRows() const {
-  return sales::pendingSalesOrders({tGhsName->text(), tchkKey->text(), comSort->currentIndex() == 1});
-}
-
-Statement TF_Spdd::pendingLineRows(const QString& number) const { return sales::salesOrderLines(number); }
-
-bool TF_Spdd::deletePendingDocument(const QString& number) { return sales::deletePendingSalesOrder(number); }
-
-documents::LineDeletion TF_Spdd::deletePendingDocumentLine(const QString& number, qlonglong lineId) {
-  return sales::deletePendingSalesOrderLine(number, lineId);
+const sales::ui::SalesDraftLists& TF_Spdd::lists() const {
+  static const sales::ui::SalesDraftLists l{.entryLines = &sales::orderEntryLines,
+                                            .pending = &sales::pendingSalesOrders,
+                                            .pendingLines = &sales::salesOrderLines,
+                                            .deletePending = &sales::deletePendingSalesOrder,
+                                            .deletePendingLine = &sales::deletePendingSalesOrderLine};
+  return l;
 }
 
 const documents::OrderRules& TF_Spdd::rules() const { return sales::salesOrderRules(); }

@@ -31,17 +31,13 @@ class TF_Spdd : public documents::ui::OrderScreen<sales::ui::SalesDraftScreen> {
   void updateBottomJe() override;
 
  protected:
-  Statement entryLineRows(const QString& number, const QString& operatorName) const override;
-  Statement pendingRows() const override;
-  Statement pendingLineRows(const QString& number) const override;
+  const sales::ui::SalesDraftLists& lists() const override;
   bool prepareEntryReport(platform::report::Report& report) override;
   bool prepareStoredReport(platform::report::Report& report, const QString& number) override;
   const documents::OrderRules& rules() const override;
   QString checkQuestion() const override;
   QString partnerNameField() const override;
   Statement orderQuery(const documents::OrderQuery& query) const override;
-  bool deletePendingDocument(const QString& number) override;
-  documents::LineDeletion deletePendingDocumentLine(const QString& number, qlonglong lineId) override;
   void startNewDocument() override;
   SaveOutcome saveDocument() override;
   void onAction(documents::ui::DocAction action) override;

@@ -267,20 +267,13 @@ bool TF_Spxs::isActionVisible(DocAction action) const {
 // ---------------------------------------------------------------------------
 // Pending tab
 
-Statement TF_Spxs::entryLineRows(const QString& number, const QString& operatorName) const {
-  return sales::entryLines(number, operatorName);
-}
-
-Statement TF_Spxs::pendingRows() const {
-  return sales::pendingDeliveries({tGhsName->text(), tchkKey->text(), comSort->currentIndex() == 1});
-}
-
-Statement TF_Spxs::pendingLineRows(const QString& number) const { return sales::pendingDeliveryLines(number); }
-
-bool TF_Spxs::deletePendingDocument(const QString& number) { return sales::deletePendingDelivery(number); }
-
-documents::LineDeletion TF_Spxs::deletePendingDocumentLine(const QString& number, qlonglong lineId) {
-  return sales::deletePendingDeliveryLine(number, lineId);
+const sales::ui::SalesDraftLists& TF_Spxs::lists() const {
+  static const sales::ui::SalesDraftLists l{.entryLines = &sales::entryLines,
+                                            .pending = &sales::pendingDeliveries,
+                                            .pendingLines = &sales::pendingDeliveryLines,
+                                            .deletePending = &sales::deletePendingDelivery,
+                                            .deletePendingLine = &sales::deletePendingDeliveryLine};
+  return l;
 }
 
 void TF_Spxs::checkCurrent() {
@@ -387,14 +380,11 @@ void TF_Spxs::onAction(DocAction action) {
   if ((action == DocAction::AddOld || action == DocAction::KitReceipt || action == DocAction::AddGift) &&
       !hasWarehouse())
     return;
-  if (runSharedAction(action)) return;
+  if (runSharedAction(action) || runQueriedAction(action, QStringLiteral("gl_djh"), &sales::wholeReturn)) return;
   switch (action) {
     case DocAction::ImportOrder: {
       TF_Spxs_ImportDD importer(*draft_, this);
-      platform::showModal(&importer);
-      jsn->setText(draft_->number());
-      if (importer.header()) takeOrderHeader(*importer.header(), importer.wholeOrder());
-      reloadLines();
+      importOrder(importer);
       return;
     }
     case DocAction::KitReceipt:
@@ -428,15 +418,6 @@ void TF_Spxs::onAction(DocAction action) {
                       QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？"));
       return;
     }
-    case DocAction::CancelCheck:
-      cancelQueried();
-      return;
-    case DocAction::CancelAll:
-      cancelEveryQueried(QStringLiteral("gl_djh"));
-      return;
-    case DocAction::HandOffReturn:
-      handOffQueried(action, &sales::wholeReturn);
-      return;
     default:
       return;
   }

@@ -37,16 +37,12 @@ class TF_Spxs : public sales::ui::SalesDraftScreen {
   NumberEdit* tdzl = nullptr;  // the whole-document discount
 
  protected:
-  Statement entryLineRows(const QString& number, const QString& operatorName) const override;
-  Statement pendingRows() const override;
-  Statement pendingLineRows(const QString& number) const override;
+  const sales::ui::SalesDraftLists& lists() const override;
   bool prepareEntryReport(platform::report::Report& report) override;
   bool prepareStoredReport(platform::report::Report& report, const QString& number) override;
   // The check asks the prepayment question too.
   void checkCurrent() override;
   QStringList batchCheckQuestions(const QString& number) const override;
-  bool deletePendingDocument(const QString& number) override;
-  documents::LineDeletion deletePendingDocumentLine(const QString& number, qlonglong lineId) override;
   void startNewDocument() override;
   SaveOutcome saveDocument() override;
   void onAction(documents::ui::DocAction action) override;
@@ -62,7 +58,7 @@ class TF_Spxs : public sales::ui::SalesDraftScreen {
   void applyDisplayRules() override;
   void applyDocumentDiscount();
   // The header an imported sales order gives; its number as source number after a whole order.
-  void takeOrderHeader(const documents::OrderHeader& header, bool wholeOrder);
+  void takeOrderHeader(const documents::OrderHeader& header, bool wholeOrder) override;
   // query tab
   sales::DeliveryQuery queryOf(documents::ui::QueryView view) const;
   Statement queryLedgerRows(const QString& number) const override;

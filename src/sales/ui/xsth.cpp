@@ -162,15 +162,12 @@ void TF_Xsth::updateBottomJe() {
   btnSeleGhs->setEnabled(!lines);
   if (!lines) wholeReturnOf_.clear();
   const double payable = sales::entryReturnPayable(*draft_);
-  tyfje->setValue(payable);
-  tsfje->setValue(documents::followingPaid(sales::returnKind(), payable, tsfje->value()));
+  showPayable(payable);
 }
 
 sales::DeliveryEntry TF_Xsth::entryValues() const {
   sales::DeliveryEntry e = customerEntry();
-  e.settlement = 1;  // what is not refunded now stays on the customer's account
-  e.invoiceNo = tfpno->text();
-  e.invoice = tfpje->value();
+  takeReturnFields(e);
   return e;
 }
 
@@ -246,20 +243,13 @@ void TF_Xsth::applyDisplayRules() {
 // ---------------------------------------------------------------------------
 // Pending tab
 
-Statement TF_Xsth::entryLineRows(const QString& number, const QString& operatorName) const {
-  return sales::entryReturnLines(number, operatorName);
-}
-
-Statement TF_Xsth::pendingRows() const {
-  return sales::pendingReturns({tGhsName->text(), tchkKey->text(), comSort->currentIndex() == 1});
-}
-
-Statement TF_Xsth::pendingLineRows(const QString& number) const { return sales::pendingReturnLines(number); }
-
-bool TF_Xsth::deletePendingDocument(const QString& number) { return sales::deletePendingReturn(number); }
-
-documents::LineDeletion TF_Xsth::deletePendingDocumentLine(const QString& number, qlonglong lineId) {
-  return sales::deletePendingReturnLine(number, lineId);
+const sales::ui::SalesDraftLists& TF_Xsth::lists() const {
+  static const sales::ui::SalesDraftLists l{.entryLines = &sales::entryReturnLines,
+                                            .pending = &sales::pendingReturns,
+                                            .pendingLines = &sales::pendingReturnLines,
+                                            .deletePending = &sales::deletePendingReturn,
+                                            .deletePendingLine = &sales::deletePendingReturnLine};
+  return l;
 }
 
 // ---------------------------------------------------------------------------

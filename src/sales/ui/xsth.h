@@ -41,13 +41,9 @@ class TF_Xsth : public sales::ui::SalesDraftScreen {
   void searchQuery() override;
 
  protected:
-  Statement entryLineRows(const QString& number, const QString& operatorName) const override;
-  Statement pendingRows() const override;
-  Statement pendingLineRows(const QString& number) const override;
+  const sales::ui::SalesDraftLists& lists() const override;
   bool prepareEntryReport(platform::report::Report& report) override;
   bool prepareStoredReport(platform::report::Report& report, const QString& number) override;
-  bool deletePendingDocument(const QString& number) override;
-  documents::LineDeletion deletePendingDocumentLine(const QString& number, qlonglong lineId) override;
   QString queryActionRefusal(documents::ui::DocAction action) const override;
   Statement queryLedgerRows(const QString& number) const override;
   Statement queryGoodsRows(const QString& goodsSn) const override;
