@@ -292,6 +292,21 @@ TEST_P(StocktakeCheck, PendingLineChangesRewriteTheHeaderTotals) {
   EXPECT_EQ(count("select count(*) from jxc_kcpd where gl_djh=?", {n}), 0);
 }
 
+TEST_P(StocktakeCheck, PickedGoodsJoinAPendingStocktakeOncePerGoods) {
+  receive("G1", 10, 2.5);
+  receive("G2", 4, 4);
+  const QString n = storeStocktake({{"G1", 9}});
+  EXPECT_EQ(inventory::stocktakeStagingRefusal("G1", n, kMe), "该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！");
+  const inventory::StocktakeStaging s = inventory::stageStocktakeGoods({"G1", "G2"}, kMain, n, kMe);
+  EXPECT_EQ(s.staged, 1);
+  EXPECT_FALSE(s.message.isEmpty());
+  EXPECT_EQ(inventory::copyStagedStocktake(nullptr, n, kMe), 1);
+  EXPECT_EQ(count("select count(*) from jxc_kcpdsp where gl_djh=?", {n}), 2);
+  EXPECT_DOUBLE_EQ(num("select pd_sl from jxc_kcpd where gl_djh=?", {n}), 13);
+  EXPECT_DOUBLE_EQ(num("select kc_sl from jxc_kcpd where gl_djh=?", {n}), 14);
+  EXPECT_EQ(count("select count(*) from jxc_tempspxf"), 0);
+}
+
 TEST_P(StocktakeCheck, PendingDateChangeAndDelete) {
   receive("G1", 10, 2.5);
   const QString n = storeStocktake({{"G1", 9}});
