@@ -15,17 +15,14 @@ using namespace books;
 namespace {
 
 // The line's book quantities as the stock row holds them now (0 without a stock row), and
-// its difference amount from them.
+// its difference amount from them, in two statements (the amount reads the new quantities).
 void refreshBookQuantities(const QString& number, const QString& warehouse) {
-  Rows lines = select(QStringLiteral("select a.id,a.pd_sl,coalesce(a.pd_dj,0),coalesce(b.kc_sl,0),coalesce(b.kc_zsl,0) "
-                                     "from jxc_kcpdsp a left join jxc_kcsp b on b.g_sn=a.g_sn and b.ck_sn=? "
-                                     "where a.gl_djh=? order by a.id"),
-                      {warehouse, number});
-  for (int i = 0; i < lines.size(); ++i) {
-    const double counted = lines.num(i, 1), price = lines.num(i, 2), book = lines.num(i, 3);
-    exec(QStringLiteral("update jxc_kcpdsp set kc_sl=?,kc_zsl=?,pd_zje=?,id2=id where id=?"),
-         {round8(book), round8(lines.num(i, 4)), stocktakeDifferenceAmount(counted, book, price), lines.integer(i, 0)});
-  }
+  exec(QStringLiteral("update jxc_kcpdsp set kc_sl=coalesce((select max(b.kc_sl) from jxc_kcsp b where "
+                      "b.g_sn=jxc_kcpdsp.g_sn and b.ck_sn=?),0),kc_zsl=coalesce((select max(b.kc_zsl) from jxc_kcsp b "
+                      "where b.g_sn=jxc_kcpdsp.g_sn and b.ck_sn=?),0),id2=id where gl_djh=?"),
+       {warehouse, warehouse, number});
+  exec(QStringLiteral("update jxc_kcpdsp set pd_zje=") + stocktakeDifferenceSql() + QStringLiteral(" where gl_djh=?"),
+       {number});
 }
 
 void insertStocktakeLedgerRows(const QString& number) {
@@ -48,6 +45,11 @@ void insertStocktakeLedgerRows(const QString& number) {
 double stocktakeDifferenceAmount(double counted, double book, double price) {
   const double x = (counted - book) * price;
   return settingOn(QStringLiteral("cs_zjews")) ? roundTo(x, totalDecimals()) : round8(x);
+}
+
+QString stocktakeDifferenceSql() {
+  return sqlRound(QStringLiteral("(coalesce(pd_sl,0)-coalesce(kc_sl,0))*coalesce(pd_dj,0)"),
+                  settingOn(QStringLiteral("cs_zjews")) ? totalDecimals() : 8);
 }
 
 QStringList stocktakeGoodsCountedFromNothing(const QString& number) {

@@ -24,6 +24,8 @@ void postStocktake(const QString& number);
 // The difference amount of a stocktake line: (counted − book) × cost price, rounded to the
 // total decimals when totals have their own decimals (cs_zjews), else kept to 8 places.
 double stocktakeDifferenceAmount(double counted, double book, double price);
+// The same rule over a line of jxc_kcpdsp (pd_sl, kc_sl, pd_dj) as an SQL expression.
+QString stocktakeDifferenceSql();
 
 // The goods of a stocktake whose book quantities were 0 when it was checked: the stock rows
 // its check may have made, which its cancel drops again once they hold nothing.

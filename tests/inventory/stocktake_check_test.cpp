@@ -292,6 +292,41 @@ TEST_P(StocktakeCheck, PendingLineChangesRewriteTheHeaderTotals) {
   EXPECT_EQ(count("select count(*) from jxc_kcpd where gl_djh=?", {n}), 0);
 }
 
+TEST_P(StocktakeCheck, PickedGoodsJoinAPendingStocktakeOncePerGoods) {
+  receive("G1", 10, 2.5);
+  receive("G2", 4, 4);
+  const QString n = storeStocktake({{"G1", 9}});
+  EXPECT_EQ(inventory::stocktakeStagingRefusal("G1", n, kMe), "该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！");
+  const inventory::StocktakeStaging s = inventory::stageStocktakeGoods({"G1", "G2"}, kMain, n, kMe);
+  EXPECT_EQ(s.staged, 1);
+  EXPECT_FALSE(s.message.isEmpty());
+  EXPECT_EQ(inventory::copyStagedStocktake(nullptr, n, kMe), 1);
+  EXPECT_EQ(count("select count(*) from jxc_kcpdsp where gl_djh=?", {n}), 2);
+  EXPECT_DOUBLE_EQ(num("select pd_sl from jxc_kcpd where gl_djh=?", {n}), 13);
+  EXPECT_DOUBLE_EQ(num("select kc_sl from jxc_kcpd where gl_djh=?", {n}), 14);
+  EXPECT_EQ(count("select count(*) from jxc_tempspxf"), 0);
+}
+
+TEST_P(StocktakeCheck, PendingDateChangeAndDelete) {
+  receive("G1", 10, 2.5);
+  const QString n = storeStocktake({{"G1", 9}});
+  // Another operator's lines hold the proposed number: the stocktake takes a free one.
+  const QString held = documents::DraftLines::freeNumber(inventory::stocktakeKind(), "2023-05-04");
+  books::exec("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl,a_name) values (?,'G2',1,1,'别人')", {held});
+  const QString moved = inventory::changePendingStocktakeDate(n, held, "2023-05-04", " 改期 ");
+  ASSERT_FALSE(moved.isEmpty());
+  EXPECT_NE(moved, held);
+  EXPECT_EQ(text("select pd_rq from jxc_kcpd where gl_djh=?", {moved}).toStdString(), "2023-05-04 10:00");
+  EXPECT_EQ(text("select pd_note from jxc_kcpd where gl_djh=?", {moved}).toStdString(), "改期");
+  EXPECT_EQ(count("select count(*) from jxc_kcpdsp where gl_djh=?", {moved}), 1);
+  // Listed by a range ending on that day.
+  const Statement pending = inventory::pendingStocktakes(moved.right(5));
+  EXPECT_EQ(count(QString("select count(*) from (") + pending.sql + ") x", pending.params), 1);
+  EXPECT_TRUE(inventory::deletePendingStocktake(moved));
+  EXPECT_EQ(lastLog(), "删除库存盘点单：" + moved);
+  EXPECT_EQ(count("select count(*) from jxc_kcpdsp where gl_djh=?", {moved}), 0);
+}
+
 TEST_P(StocktakeCheck, BulkCancelWalksNewestFirstAndKeepsOtherPrefixes) {
   receive("G1", 10, 2.5);
   const QString pd = storeStocktake({{"G1", 9}}, kMain, "2023-05-02");
