@@ -10,6 +10,7 @@
 #include "checkfixtures.h"
 #include "core/bookssql.h"
 #include "core/cancelframe.h"
+#include "core/docactions.h"
 #include "core/doccheck.h"
 #include "core/documentkinds.h"
 #include "core/lastledger.h"
@@ -86,7 +87,7 @@ TwoYears makeTwoYears(int costMethod) {
   t.production = checkfix::storeProductionReceipt("2023-06-02", kMain, {{kE, 5, 20}});
   checkfix::checkProductionReceipt(t.production);
   t.issue = checkfix::storeDeptIssue("2023-07-01", kMain, {{kA, 5, 5}});
-  checkfix::checkDeptIssue(t.issue);
+  expectPosted(docs::runCheck(docs::kind("LY"), t.issue));
   t.outsourcing = checkfix::storeOutsourcingOrder("2023-07-02", kMain, {kE, 10, 4}, {{kD, 20, 2}}, 5);
   checkfix::checkOutsourcingOrder(t.outsourcing);
   t.outsourcingReceipt = checkfix::storeOutsourcingReceipt("2023-08-01", t.outsourcing, 10, 0);

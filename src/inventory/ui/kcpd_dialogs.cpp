@@ -105,9 +105,9 @@ bool TF_Kcpd_Sele::confirm() {
 
 namespace {
 
-inventory::ui::StockPickerLayout kcpdPickerLayout() {
+documents::ui::StockPickerLayout kcpdPickerLayout() {
   using namespace documents::ui::columns;
-  inventory::ui::StockPickerLayout l;
+  documents::ui::StockPickerLayout l;
   l.objectName = QStringLiteral("TF_Kcpd_Add");
   l.caption = QStringLiteral("盘点商品添加");
   l.enterSearches = books::settingOn(QStringLiteral("cs_hcj"));
