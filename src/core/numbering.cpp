@@ -2,7 +2,6 @@
 
 #include <QDate>
 
-#include "core/bookssql.h"
 #include "core/corehelpers.h"
 #include "core/errors.h"
 #include "core/loginstate.h"
@@ -43,14 +42,14 @@ QString masterCodeAfter(int largest, const QString& table) {
 // column, -1 when none.  Only numbers of the full shape (13 characters, digits after the
 // prefix and date) count.
 int largestSerial(const QString& table, const QString& column, const QString& dayPrefix) {
-  // Kept prepared on the connection: every save of a document asks it once or more.
-  const books::Rows numbers =
-      books::select(QStringLiteral("select distinct ") + column + QStringLiteral(" from ") + table + QStringLiteral(" where ") +
-                        column + QStringLiteral(" like ? and length(") + column + QStringLiteral(")=13 order by ") + column +
-                        QStringLiteral(" desc"),
-                    {QString(dayPrefix + QStringLiteral("%"))});
-  for (int i = 0; i < numbers.size(); ++i) {
-    const QString number = numbers.str(i, 0);
+  Query q(&dm().ADOConn);
+  q.setSql(QStringLiteral("select distinct ") + column + QStringLiteral(" from ") + table + QStringLiteral(" where ") + column +
+               QStringLiteral(" like ? and length(") + column + QStringLiteral(")=13 order by ") + column +
+               QStringLiteral(" desc"),
+           {QString(dayPrefix + QStringLiteral("%"))});
+  q.open();
+  while (q.next()) {
+    const QString number = q.str(0);
     if (!number.startsWith(dayPrefix)) continue;  // LIKE ignores letter case on SQLite
     const QString serial = number.mid(8, 5);
     if (isDigits(serial)) return serial.toInt();
