@@ -126,6 +126,7 @@ const QList<PrintForm>& printForms() {
       {"bmlyhzb", "部门领用汇总表", "", "", true},
       {"bmlymxb", "部门领用明细表", "", "", true},
       {"bmlyhzbbm", "部门领用部门汇总表", "", "", true},
+      {"cppl", "产品配料报表", "", "", true},
       {"ghsgl", "供货商信息", "", ""},
       {"khgl", "客户信息", "", ""},
       {"spxxgl", "商品信息", "", ""},
@@ -280,6 +281,8 @@ const QStringList* receiptListColumns(const QString& templateName) {
       {"bmlyhzb", {"g_sn", "g_name", "gg_name", "dw_name", "sl", "zje"}},
       {"bmlymxb", {"gl_djh", "ly_rq", "g_sn", "g_name", "dw_name", "ly_dj", "ly_sl", "ly_zje", "de_name", "u_name"}},
       {"bmlyhzbbm", {"de_name", "g_sn", "g_name", "gg_name", "dw_name", "sl", "zje"}},
+      // The bill of materials list: the chosen product's materials.
+      {"cppl", {"pl_gsn", "g_name", "pl_sl", "g_lx", "ck_name"}},
       // The cash and bank journal's lists: the unchecked entries, the checked detail with its
       // running balance, the per-account summary.
       {"xjyhdsh", {"xj_rq", "gl_djh", "xj_dlx", "xj_je", "xj_kmmc", "ghs_name", "u_name", "a_name", "xj_note", "xj_ljje",
@@ -317,13 +320,14 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
     QStringList vars = company;
     // The pending lists and the current stock have no date range.
     static const QStringList pendingLists = {"cgjhdsh", "cgthdsh", "spxsdsh", "kcdbdsh", "xsthdsh", "kccx",
-                                             "kcpddsh", "bmlydsh"};
+                                             "kcpddsh", "bmlydsh", "cppl"};
     if (!pendingLists.contains(base)) vars << "date1" << "date2";
     if (base == "cgjhdjb" || base == "spxsdjb") vars << "bTitle";
     if (base == "jxctjmxb" || base == "jxctjhzb" || base == "kccx") vars << "ckName";
     if (base.startsWith(QLatin1String("bsby")) && base != QLatin1String("bsbydsh")) vars << "bTitle";
     if (base.startsWith(QLatin1String("ysyf"))) vars << "ysyfje" << "yf";
     if (base.endsWith(QLatin1String("glmxb"))) vars << "kh";
+    if (base == "cppl") vars << "spbh" << "spmc" << "ggxh";
     if (variables) *variables = vars;
     if (columns) *columns = *listColumns;
     return true;
