@@ -207,6 +207,12 @@ int copyStagedIntoPendingIssue(const QString& number, const QString& operatorNam
   return copied;
 }
 
+std::optional<IssueLineFields> issueLineFields(qlonglong lineId) {
+  const books::Rows line = books::select(QStringLiteral("select ly_sl,ly_dj,t_ph from jxc_bmlysp where id=?"), {lineId});
+  if (line.empty()) return std::nullopt;
+  return IssueLineFields{.qty = line.num(0, 0), .price = line.num(0, 1), .remark = line.str(0, 2)};
+}
+
 bool rewriteIssueLine(qlonglong lineId, double qty, double price, const QString& remark) {
   books::StatementScope scope;
   Transaction tx(books::conn());

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "core/docactions.h"
 #include "db/database.h"
@@ -74,6 +75,13 @@ int copyStagedIntoPendingIssue(const QString& number, const QString& operatorNam
 // The line editor's change of one line: quantity in the line's unit, unit cost per line unit
 // and remark (cut as entered); a pending issue's total follows.  False when the line is gone.
 bool rewriteIssueLine(qlonglong lineId, double qty, double price, const QString& remark);
+
+// What the line editor shows of one line: quantity, unit cost and remark; none when the line is gone.
+struct IssueLineFields {
+  double qty = 0, price = 0;
+  QString remark;
+};
+std::optional<IssueLineFields> issueLineFields(qlonglong lineId);
 
 // The departments (de_name, de_sn) in list order.
 Statement departments();

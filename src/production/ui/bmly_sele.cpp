@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/bookssql.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "production/deptissues.h"
@@ -15,8 +14,7 @@
 TF_Bmly_Sele::TF_Bmly_Sele(qlonglong lineId, QWidget* parent) : QDialog(parent), lineId_(lineId) {
   setObjectName(QStringLiteral("TF_Bmly_Sele"));
   setWindowTitle(QStringLiteral("修改领用商品"));
-  const books::Rows line =
-      books::select(QStringLiteral("select ly_sl,ly_dj,t_ph from jxc_bmlysp where id=?"), {lineId});
+  const std::optional<production::IssueLineFields> line = production::issueLineFields(lineId);
   tsl = new QLineEdit(this);
   tsl->setObjectName(QStringLiteral("tsl"));
   tdj = new QLineEdit(this);
@@ -24,10 +22,10 @@ TF_Bmly_Sele::TF_Bmly_Sele(qlonglong lineId, QWidget* parent) : QDialog(parent),
   tbz = new QLineEdit(this);
   tbz->setObjectName(QStringLiteral("tbz"));
   tbz->setMaxLength(32);
-  if (!line.empty()) {
-    tsl->setText(platform::shownNumber(line.num(0, 0)));
-    tdj->setText(platform::shownNumber(line.num(0, 1)));
-    tbz->setText(line.str(0, 2));
+  if (line) {
+    tsl->setText(platform::shownNumber(line->qty));
+    tdj->setText(platform::shownNumber(line->price));
+    tbz->setText(line->remark);
   }
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("领用数量："), tsl);
