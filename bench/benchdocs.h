@@ -11,6 +11,8 @@
 #include <vector>
 
 #include <QDateTime>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include "core/bookssql.h"
 #include "core/documentkinds.h"
@@ -111,11 +113,12 @@ inline QList<qlonglong> lastBenchIds(const QString& table, int n) {
   return ids;
 }
 
-// A fresh account set in `folder` with the clock at `now`, "测试员" signed in with the
-// administrator role, and `goods` goods benchGoods(0…) at a purchase price of 5.
-inline void openBenchAccountSet(const QString& folder, const QDateTime& now, int goods) {
+// A fresh account set at `target` (a SQLite file or a postgresql:// locator), the data root
+// in `folder`, with the clock at `now`, "测试员" signed in with the administrator role, and
+// `goods` goods benchGoods(0…) at a purchase price of 5.
+inline void openBenchAccountSetAt(const QString& folder, const QString& target, const QDateTime& now, int goods) {
   platform::paths::setRoot(folder);
-  dm().ADOConn.openSqliteFile(folder + QStringLiteral("/books.sqlite"), true);
+  dm().ADOConn.open(target, /*createIfMissing=*/true);
   DBO::createAllTables();
   resetLoginState();
   loginState().operatorName = QStringLiteral("测试员");
@@ -129,6 +132,26 @@ inline void openBenchAccountSet(const QString& folder, const QDateTime& now, int
                                 "gg_name,color_name,g_zhxs) values (?,?,?,5,0,0,0,0,'个','','',1)"),
                  {benchGoods(i), QStringLiteral("商品%1").arg(i), benchGoods(i)});
   tx.commit();
+}
+
+// The locator of the set kept in `schema` on the PostgreSQL server VERINTO_TEST_PG names.
+inline QString benchPostgresLocator(const QString& schema) {
+  QUrl url(qEnvironmentVariable("VERINTO_TEST_PG"));
+  QUrlQuery query;
+  query.addQueryItem(QStringLiteral("schema"), schema);
+  url.setQuery(query);
+  return url.toString();
+}
+
+// Drops the PostgreSQL schema of the open bench set (before it is closed).
+inline void dropBenchPostgresSchema(const QString& schema) {
+  dm().ADOConn.exec(QStringLiteral("set search_path to public"));
+  dm().ADOConn.exec(QStringLiteral("drop schema ") + sqlIdentifier(schema) + QStringLiteral(" cascade"));
+}
+
+// The same in the SQLite file books.sqlite of `folder`.
+inline void openBenchAccountSet(const QString& folder, const QDateTime& now, int goods) {
+  openBenchAccountSetAt(folder, folder + QStringLiteral("/books.sqlite"), now, goods);
 }
 
 // Milliseconds since t0.
