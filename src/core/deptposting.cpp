@@ -8,7 +8,6 @@
 #include "core/postingrows.h"
 #include "core/rounding.h"
 #include "core/stockstep.h"
-#include "platform/clock.h"
 
 using namespace books;
 
@@ -29,29 +28,25 @@ void consumeIssueLines(const QString& number, const QString& warehouse, const QS
   }
 }
 
-void insertIssueLedgerRows(const QString& number, const QString& departmentName, const QString& op,
-                           const QString& today) {
+void insertIssueLedgerRows(const QString& number, const QString& departmentName) {
   const QString perBase = sqlRound(QStringLiteral("coalesce(b.ly_dj,0)*1.0/b.g_zhxs"), 8);
-  exec(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gg_name,color_name,"
-                      "gl_dj,gl_taxdj,gl_cbj,gl_sl,gl_sysl,gl_zje,gl_je,gl_zcb,gl_lr,gl_dqkc,gl_kc,gl_kczje,gl_sqsl,"
-                      "gl_sqje,gl_tax,gl_taxje,gl_lsj,gl_dzl,gl_fdmc,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,"
-                      "gl_pjjj,gl_checker,gl_chkrq,gl_bz,gl_note,id2,idck,gl_djh2) select 'ly',b.gl_djh,c.ly_rq,b.g_sn,"
-                      "d.g_name,d.g_jm,d.dw_name,d.gg_name,d.color_name,") +
-           perBase + QStringLiteral(",") + perBase + QStringLiteral(",") + perBase +
-           QStringLiteral(",coalesce(b.ly_zsl,0),coalesce(b.ly_zsl,0),coalesce(b.ly_zje,0),coalesce(b.ly_zje,0),"
-                          "coalesce(b.ly_zje,0),0,0,0,0,0,0,0,0,0,1,'',e.u_name,b.a_name,f.ck_sn,f.ck_name,c.de_sn,?,"
-                          "d.g_pjjj,?,?,b.t_ph,c.ly_note,b.id2,coalesce(b.idck,0),coalesce(b.gl_djh2,'') from "
-                          "jxc_bmlysp b,jxc_bmlyd c,jxc_goods d,jxc_user e,jxc_ckxx f where b.gl_djh=c.gl_djh and "
-                          "b.g_sn=d.g_sn and c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and c.ly_status=1 and b.gl_djh=? "
-                          "order by b.id"),
-       {departmentName, op, today, number});
+  stock::writeLedgerRows(
+      QStringLiteral("ly"),
+      QStringLiteral("gl_kdrq,g_name,gl_dj,gl_taxdj,gl_cbj,gl_sl,gl_sysl,gl_zje,gl_je,gl_zcb,gl_lr,gl_tax,gl_taxje,"
+                     "gl_lsj,gl_dzl,gl_fdmc,ck_sn,ghs_sn,ghs_name,gl_bz,gl_note,id2,idck,gl_djh2"),
+      QStringLiteral("c.ly_rq,d.g_name,") + perBase + QStringLiteral(",") + perBase + QStringLiteral(",") + perBase +
+          QStringLiteral(",coalesce(b.ly_zsl,0),coalesce(b.ly_zsl,0),coalesce(b.ly_zje,0),coalesce(b.ly_zje,0),"
+                         "coalesce(b.ly_zje,0),0,0,0,0,1,'',f.ck_sn,c.de_sn,?,b.t_ph,c.ly_note,b.id2,coalesce(b.idck,0),"
+                         "coalesce(b.gl_djh2,'') from jxc_bmlysp b,jxc_bmlyd c,jxc_goods d,jxc_user e,jxc_ckxx f where "
+                         "b.gl_djh=c.gl_djh and b.g_sn=d.g_sn and c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and c.ly_status=1 "
+                         "and b.gl_djh=? order by b.id"),
+      {departmentName, number});
 }
 
 }  // namespace
 
 void postDeptIssue(const QString& number) {
   StatementScope scope;
-  const QString today = platform::clock::todayText();
   const QString op = operatorName();
 
   Rows h = readDocumentHeader(QStringLiteral("select a.ck_sn,a.ly_rq,a.u_sn,a.de_sn,a.ly_zje from jxc_bmlyd a,"
@@ -70,13 +65,13 @@ void postDeptIssue(const QString& number) {
   const QString departmentName =
       scalar(QStringLiteral("select de_name from jxc_dept where de_sn=? order by id limit 1"), {department});
   exec(QStringLiteral("update jxc_bmlysp set id2=id,ly_qxsl=0,ly_hhsl=0 where gl_djh=?"), {number});
-  insertIssueLedgerRows(number, departmentName, op, today);
+  insertIssueLedgerRows(number, departmentName);
 
   Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_zje,gl_kdrq,gl_flag from jxc_goodslist where "
                                     "gl_djh=? and gl_flag='ly' order by id"),
                      {number});
   stock::Step step;
-  for (const stock::Movement& m : stock::movementsOf(rows, {.warehouse = warehouse})) step.post(m);
+  step.postRows(rows, {.warehouse = warehouse});
   writeLog(QStringLiteral("增加已审核部门领用单") + number + QStringLiteral("，共") + QString::number(rows.size()) +
            QStringLiteral("种商品"));
   cancel::monthStep(date, warehouse);

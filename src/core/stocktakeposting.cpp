@@ -83,17 +83,16 @@ void postStocktake(const QString& number) {
                                     "as book from jxc_goodslist a,jxc_kcpdsp b where a.gl_djh=b.gl_djh and "
                                     "a.id2=b.id2 and a.gl_djh=? and a.gl_flag='pd' order by a.id"),
                      {number});
-  stock::Step step;
+  std::vector<stock::Movement> moved = stock::movementsOf(rows, {.warehouse = warehouse});
   double sum = 0;
-  int moved = 0;
-  for (stock::Movement& m : stock::movementsOf(rows, {.warehouse = warehouse})) {
+  for (stock::Movement& m : moved) {
     m.atHand = m.quantity;
     m.quantity = round8(rows.num(m.row, QStringLiteral("book")));
     sum += m.value;
-    ++moved;
-    step.post(m);
   }
-  writeLog(QStringLiteral("库存盘点单通过") + number + QStringLiteral("审核，共") + QString::number(moved) +
+  stock::Step step;
+  step.postAll(moved);
+  writeLog(QStringLiteral("库存盘点单通过") + number + QStringLiteral("审核，共") + QString::number(moved.size()) +
            QStringLiteral("个商品"));
 
   sum = round8(sum);
