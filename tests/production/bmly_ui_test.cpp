@@ -78,7 +78,7 @@ TEST_P(BmlyUiTest, ScanPickSaveWithCheckViewAndCancel) {
   showFromMenu(s, [&] {
     for (int i = 0; i < s.comCk->count(); ++i)
       if (comboKey(s.comCk, i) == kMain) s.comCk->setCurrentIndex(i);
-    EXPECT_EQ(s.comBm->currentText(), "默认部门");
+    EXPECT_EQ(s.tBmmc->text(), "默认部门");
     // A scan adds one piece of the screws.
     s.barcodePanel->edit()->setText("690111");
     QTest::keyClick(s.barcodePanel->edit(), Qt::Key_Return);
