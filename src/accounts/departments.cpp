@@ -20,13 +20,6 @@ const char* const kDeptUsers[] = {"jxc_yyfy", "jxc_bmlyd",  "jxc_scrkd", "jxc_sc
 
 }  // namespace
 
-Statement departmentList(const QString& key) {
-  const QString like = likeContaining(sanitizeInput(key.trimmed()));
-  return Statement{QStringLiteral("select id,de_sn,de_name from jxc_dept where (de_name like ? escape '\\'"
-                                  " or de_sn like ? escape '\\') order by id"),
-                   {like, like}};
-}
-
 Statement departmentChoices() { return Statement{QStringLiteral("select de_name,de_sn from jxc_dept order by id"), {}}; }
 
 QString departmentName(const QString& code) {

@@ -3,6 +3,7 @@
 
 #include "accounts/moneydocs.h"
 #include "db/database.h"
+#include "documents/departments.h"
 
 // The departments jxc_dept: six-digit codes, "100001" built in; names need not be unique.
 // Expense rows and the headers of issues, returns, production, processing, outsourcing and
@@ -13,7 +14,7 @@ namespace accounts {
 inline constexpr const char* kBuiltInDepartment = "100001";
 
 // id, de_sn, de_name of the departments whose name or code contains the key, in id order.
-Statement departmentList(const QString& key);
+using documents::departmentList;
 // de_name, de_sn in id order (the combos of the dialogs and document screens).
 Statement departmentChoices();
 // The department's name; "" when gone.

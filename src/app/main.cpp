@@ -1,6 +1,7 @@
 #include <QTimer>
 
 #include "accounts/ui/accountsscreens.h"
+#include "accounts/ui/deptpanel.h"
 #include "core/gridformats.h"
 #include "db/accountsets.h"
 #include "db/datamodule.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   platform::paths::installShippedFiles();
   installGridNumberFormats();
   masterdata::installDocumentDialogs();
+  accounts::ui::installDepartmentDialogs();
   purchasing::installDocumentDialogs();
   sales::installLineDialogs();
   // The screens the main window opens from its menu map, subsystem by subsystem.

@@ -100,11 +100,18 @@ void unpostDeptIssue(Session& s) {
         // Issue rows hold the issued quantity as a positive number: the goods come back.  The
         // average cost stays as the walk leaves it.
         stock::Step step;
-        monthStepOfLast(step.takeBackLedger(number, {}, -1), h);
+        const std::vector<stock::Movement> moved = step.takeBackLedger(number, {}, -1);
+        monthStepOfLast(moved, h);
+        QStringList issued;
+        for (const stock::Movement& m : moved)
+          if (!issued.contains(m.goods)) issued << m.goods;
         s.markUnchecked();
         step.finish(number);
         deleteExpenses(number, {QStringLiteral("领用单") + number + QStringLiteral("成本支出")});
         stock::takeBackBatches(number, {.consumed = true, .returned = true});
+        // The stock row the check made for goods the warehouse never held goes when nothing
+        // else names it.
+        stock::dropEmptyStockRows(h.warehouse, issued);
       },
       [&] { repeatGuard(issueReturned(number)); });
 }

@@ -2,7 +2,8 @@
 // the lines' cost per base unit, the stock it lowers (a missing stock row made negative), the
 // expense of its total cost, the stock guard in base quantities, FIFO batches (the line's own
 // first, then the oldest, every piece at the line's cost per base unit), a second check that
-// does nothing, and check then cancel leaving the books as they were.
+// does nothing, and check then cancel leaving the books as they were (the stock row the check
+// made for unstocked goods removed).
 #include <gtest/gtest.h>
 
 #include "cancelbooks.h"
@@ -252,6 +253,26 @@ TEST_P(DeptIssueCheck, CheckTwiceThenCancelLeavesTheBooksAsTheyWere) {
     EXPECT_EQ(checkfix::describeDifferences(checked, checkfix::snapshotAll()).toStdString(), "");
     EXPECT_TRUE(cancelbooks::cancelConfirmed(docs::kind("LY"), n));
     EXPECT_EQ(checkfix::describeDifferences(before, checkfix::snapshotAll()).toStdString(), "");
+    expectSoundBooks();
+  }
+}
+
+// The check of goods the warehouse never held makes its stock row; the cancel takes that row
+// away again, on both cost methods.
+TEST_P(DeptIssueCheck, CancelRemovesTheStockRowTheCheckMade) {
+  for (int method : {0, 1}) {
+    SCOPED_TRACE(method);
+    clearBooks();
+    costing(method, true);
+    receive("2023-05-02", 50, 10);
+    const QString n = storeIssue({{kNew, 2, 7}, {kScrew, 3, 10}});
+    ASSERT_EQ(count("select count(*) from jxc_kcsp where g_sn=?", {kNew}), 0);
+    ASSERT_EQ(check(n, true).status, Status::Posted);
+    EXPECT_NEAR(stockOf(kNew), -2, 1e-8);
+    EXPECT_TRUE(cancelbooks::cancelConfirmed(docs::kind("LY"), n));
+    EXPECT_EQ(count("select count(*) from jxc_kcsp where g_sn=?", {kNew}), 0);
+    EXPECT_EQ(count("select count(*) from jxc_kcsp where g_sn=? and ck_sn=?", {kScrew, kStore}), 1);
+    EXPECT_NEAR(stockOf(kScrew), 50, 1e-8);
     expectSoundBooks();
   }
 }

@@ -17,6 +17,7 @@
 #include "core/ui/numberedit.h"
 #include "documents/docfixture.h"
 #include "documents/ui/barcodepanel.h"
+#include "documents/ui/deptpanel.h"
 #include "documents/ui/printsink.h"
 #include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
@@ -78,7 +79,7 @@ TEST_P(BmlyUiTest, ScanPickSaveWithCheckViewAndCancel) {
   showFromMenu(s, [&] {
     for (int i = 0; i < s.comCk->count(); ++i)
       if (comboKey(s.comCk, i) == kMain) s.comCk->setCurrentIndex(i);
-    EXPECT_EQ(s.comBm->currentText(), "默认部门");
+    EXPECT_EQ(s.tBmmc->text(), "默认部门");
     // A scan adds one piece of the screws.
     s.barcodePanel->edit()->setText("690111");
     QTest::keyClick(s.barcodePanel->edit(), Qt::Key_Return);
@@ -173,6 +174,26 @@ TEST_P(BmlyUiTest, SavingWithoutLinesIsRefused) {
     EXPECT_TRUE(msgs.allConsumed());
   });
   EXPECT_EQ(count("select count(*) from jxc_bmlyd"), 0);
+}
+
+// The department button shows the panel with "添加(F8)"; a filtered choice becomes the issue's
+// department.
+TEST_P(BmlyUiTest, TheDepartmentPanelChoosesTheDepartment) {
+  books::exec("insert into jxc_dept (de_sn,de_name) values ('100002','总装车间')");
+  TF_Bmly s;
+  showFromMenu(s, [&] {
+    EXPECT_EQ(s.selectedDeptSn, "100001");
+    ASSERT_TRUE(s.btnBm->isVisibleTo(&s));
+    s.btnBm->click();
+    ASSERT_TRUE(s.deptPanel->isVisibleTo(&s));
+    EXPECT_TRUE(s.deptPanel->btnAdd->isVisibleTo(s.deptPanel));
+    s.deptPanel->tbmkey->setText("总装");
+    ASSERT_EQ(s.deptPanel->cxGridDept->rowCount(), 1);
+    s.deptPanel->btnOk->click();
+    EXPECT_FALSE(s.deptPanel->isVisibleTo(&s));
+    EXPECT_EQ(s.tBmmc->text(), "总装车间");
+    EXPECT_EQ(s.entryValues().department, "100002");
+  });
 }
 
 TEST_P(BmlyUiTest, TheReceiptsWholeIssueOpensTheScreenWithItsLines) {

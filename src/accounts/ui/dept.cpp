@@ -11,8 +11,10 @@
 
 #include "accounts/departments.h"
 #include "accounts/expenses.h"
+#include "accounts/ui/deptpanel.h"
 #include "accounts/ui/xjyhentry.h"
 #include "core/ui/combos.h"
+#include "documents/ui/dialoghooks.h"
 #include "documents/ui/screenfill.h"
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
@@ -173,5 +175,13 @@ void fillDepartmentCombo(QComboBox* combo, bool withAddItem, const QString& code
       return;
     }
 }
+
+void refreshDepartmentCombo(QComboBox* combo, const DeptPickResult& result) {
+  if (!result.confirmed) return;
+  QSignalBlocker block(combo);
+  fillDepartmentCombo(combo, true, result.code);
+}
+
+void installDepartmentDialogs() { documents::ui::dialogHooks().pickDepartment = &TF_Dept::pick; }
 
 }  // namespace accounts::ui

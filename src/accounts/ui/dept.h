@@ -2,6 +2,7 @@
 #include <QString>
 
 #include "core/ui/adminui.h"
+#include "documents/ui/deptpanel.h"
 
 class QComboBox;
 class QLineEdit;
@@ -11,17 +12,11 @@ class DataGrid;
 }
 
 // The department list (administration screen and picker) and its add/modify dialog.
-// Instead of a shared caller tag, the list hands its caller a typed result: the department
-// that was current at "确定" and whether the list of departments changed, and each caller
-// refreshes its own list or combo from that.
+// Instead of a shared caller tag, the list hands its caller a typed result
+// (documents::ui::DeptPickResult), and each caller refreshes its own list or combo from that.
 namespace accounts::ui {
 
-struct DeptPickResult {
-  bool confirmed = false;    // closed with "确定"
-  QString code = {};         // the department current at "确定", else the one last saved
-  QString name = {};
-  bool listChanged = false;  // a department was added, renamed or deleted meanwhile
-};
+using DeptPickResult = documents::ui::DeptPickResult;
 
 class TF_Dept : public adminui::AdminDialog {
   Q_OBJECT

@@ -33,6 +33,7 @@ DialogHooks defaults() {
   h.importExcelLines = notBuilt<bool, const GoodsPickRequest&>("TF_Cgjh_Import", "从Excel导入");
   h.changeHeader = notBuilt<bool, const docs::DocTarget&>("TF_ModiDateJh", "更改单据");
   h.manageWarehouses = [](QWidget* parent) { showPlaceholder(parent, "TF_Ckgl", "仓库管理"); };
+  h.pickDepartment = notBuilt<DeptPickResult>("TF_Dept", "部门管理");
   return h;
 }
 

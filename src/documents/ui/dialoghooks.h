@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/doctarget.h"
+#include "documents/ui/deptpanel.h"
 
 class QWidget;
 namespace documents {
@@ -88,6 +89,8 @@ struct DialogHooks {
   std::function<bool(QWidget*, const docs::DocTarget&)> changeHeader;
   // Opens the warehouse list, where the first warehouse is added (a screen that needs one).
   std::function<void(QWidget*)> manageWarehouses;
+  // Opens the department list (the department panel's "添加(F8)").
+  std::function<DeptPickResult(QWidget*)> pickDepartment;
 };
 
 // The registry of the running program.

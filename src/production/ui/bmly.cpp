@@ -15,6 +15,7 @@
 #include "core/ui/numberedit.h"
 #include "documents/listfilters.h"
 #include "documents/ui/barcodepanel.h"
+#include "documents/ui/deptpanel.h"
 #include "documents/ui/excellines.h"
 #include "documents/ui/gridcolumns.h"
 #include "documents/ui/screenfill.h"
@@ -135,18 +136,30 @@ TF_Bmly::TF_Bmly(QWidget* parent) : StockDocumentScreen(bmlyDescriptor(), kBmlyR
   setObjectName(QStringLiteral("TF_Bmly"));
   button(DocAction::AddOld)->setText(QStringLiteral("领用商品添加(F2)"));
   // The department after the warehouse, the total cost at the end of the header.
-  comBm = new QComboBox(cxTab1);
-  comBm->setObjectName(QStringLiteral("comBm"));
+  tBmmc = new QLineEdit(cxTab1);
+  tBmmc->setObjectName(QStringLiteral("tBmmc"));
+  tBmmc->setReadOnly(true);
+  tBmmc->setMaxLength(16);
+  btnBm = new QPushButton(QStringLiteral("..."), cxTab1);
+  btnBm->setObjectName(QStringLiteral("btnBm"));
   lzje = new QLabel(QStringLiteral("总成本："), cxTab1);
   if (auto* header = qobject_cast<QBoxLayout*>(cxTab1->layout()->itemAt(0)->layout())) {
     const int at = header->indexOf(comCk) + 1;
-    header->insertWidget(at, comBm);
+    header->insertWidget(at, btnBm);
+    header->insertWidget(at, tBmmc);
     header->insertWidget(at, new QLabel(QStringLiteral("领用部门："), cxTab1));
     header->addWidget(lzje);
     header->addWidget(tsfje);
   }
   tsfje->show();
   tsfje->setReadOnly(true);
+  // The department panel over the tabs; "添加(F8)" only from the entry tab.
+  deptPanel = new documents::ui::DeptPanel(this);
+  connect(btnBm, &QPushButton::clicked, this, [this] { deptPanel->open(true); });
+  connect(deptPanel, &documents::ui::DeptPanel::chosen, this, [this](const QString& code, const QString& name) {
+    selectedDeptSn = code;
+    tBmmc->setText(name);
+  });
   // The query's department filter beside its search button.
   comBm3 = new QComboBox(cxTab3);
   comBm3->setObjectName(QStringLiteral("comBm3"));
@@ -210,13 +223,16 @@ void TF_Bmly::startNewDocument() {
   const int ck = comCk->findText(defaultWarehouseName());
   comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
   // The department last chosen stays; the first one on first use.
-  const QString dept = comboKey(comBm, comBm->currentIndex());
-  fillCombo(comBm, production::departments());
-  if (!dept.isEmpty()) selectKey(comBm, dept);
-  if (comBm->currentIndex() < 0 && comBm->count() > 0) comBm->setCurrentIndex(0);
+  deptPanel->hide();
+  const books::Rows depts = books::select(production::departments().sql);
+  int dept = -1;
+  for (int i = 0; i < depts.size(); ++i)
+    if (depts.str(i, 1) == selectedDeptSn) dept = i;
+  if (dept < 0 && depts.size() > 0) dept = 0;
+  selectedDeptSn = dept < 0 ? QString() : depts.str(dept, 1);
+  tBmmc->setText(dept < 0 ? QString() : depts.str(dept, 0));
   comBm3->clear();
   comBm3->addItem(QStringLiteral("所有部门"), QString());
-  const books::Rows depts = books::select(production::departments().sql);
   for (int i = 0; i < depts.size(); ++i) comBm3->addItem(depts.str(i, 0), depts.str(i, 1));
   tnote->clear();
   const QDate today = platform::clock::today();
@@ -257,7 +273,7 @@ Statement TF_Bmly::entryLineRows(const QString& number, const QString& operatorN
 
 production::IssueEntry TF_Bmly::entryValues() const {
   return {.warehouse = comboKey(comCk, comCk->currentIndex()), .warehouseText = comCk->currentText(),
-          .department = comboKey(comBm, comBm->currentIndex()), .departmentText = comBm->currentText(),
+          .department = selectedDeptSn, .departmentText = tBmmc->text(),
           .handler = comboKey(comUser, comUser->currentIndex()), .handlerText = comUser->currentText(),
           .note = tnote->text()};
 }

@@ -5,13 +5,17 @@
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QLineEdit;
 class QPushButton;
+namespace documents::ui {
+class DeptPanel;
+}
 namespace platform::grid {
 class DataGrid;
 }
 
 // TF_Bmly ("部门领用"): department material issues on the stock documents' frame.  The entry
-// tab holds the warehouse the goods leave (comCk), the receiving department (comBm), the
+// tab holds the warehouse the goods leave (comCk), the receiving department (tBmmc, chosen on the department panel), the
 // handler (purchasing staff) and the note, the total cost (tsfje); lines come from the goods
 // picker (TF_Bmly_Add), the line editor (TF_Bmly_Sele), the barcode panel, a bill of materials
 // ("材料套料领用") and a purchase receipt's whole issue.  The pending tab checks one or all
@@ -24,7 +28,12 @@ class TF_Bmly : public documents::ui::StockDocumentScreen {
   explicit TF_Bmly(QWidget* parent = nullptr);
   ~TF_Bmly() override;
 
-  QComboBox* comBm = nullptr;   // the receiving department (key de_sn)
+  // The receiving department: its name (read-only), the button that shows the department
+  // panel, and its code.
+  QLineEdit* tBmmc = nullptr;
+  QPushButton* btnBm = nullptr;
+  documents::ui::DeptPanel* deptPanel = nullptr;
+  QString selectedDeptSn;
   QComboBox* comBm3 = nullptr;  // the query's department filter ("所有部门" first)
   QLabel* lzje = nullptr;       // "总成本："
   // "综合查询": issued, returned and consumed per goods in a range.

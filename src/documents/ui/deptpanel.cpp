@@ -1,6 +1,5 @@
-#include "accounts/ui/deptpanel.h"
+#include "documents/ui/deptpanel.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,16 +7,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "accounts/departments.h"
 #include "core/ui/adminui.h"
+#include "documents/departments.h"
+#include "documents/ui/dialoghooks.h"
 #include "documents/ui/screenfill.h"
 #include "platform/ui/grid/datagrid.h"
 
 using platform::grid::GridColumn;
 
-namespace accounts::ui {
+namespace documents::ui {
 
-DeptPanel::DeptPanel(QWidget* parent) : QFrame(parent) {
+DeptPanel::DeptPanel(QWidget* parent, std::function<DeptPickResult(QWidget*)> openList)
+    : QFrame(parent), openList_(std::move(openList)) {
   setObjectName(QStringLiteral("cxPanelDept"));
   setFrameShape(QFrame::StyledPanel);
   setAutoFillBackground(true);
@@ -65,7 +66,7 @@ void DeptPanel::open(bool allowAdd) {
 void DeptPanel::reload() { applyFilter(); }
 
 void DeptPanel::applyFilter() {
-  documents::ui::fillGrid(cxGridDept, departmentList(tbmkey->text()));
+  fillGrid(cxGridDept, documents::departmentList(tbmkey->text()));
   if (cxGridDept->rowCount() > 0) cxGridDept->setCurrentRow(0);
 }
 
@@ -108,15 +109,9 @@ void DeptPanel::confirm() {
 
 void DeptPanel::addDepartment() {
   if (!btnAdd->isVisible()) return;
-  const DeptPickResult result = TF_Dept::pick(window());
+  const DeptPickResult result = openList_ ? openList_(window()) : dialogHooks().pickDepartment(window());
   if (result.listChanged) reload();
   emit listClosed(result);
 }
 
-void refreshDepartmentCombo(QComboBox* combo, const DeptPickResult& result) {
-  if (!result.confirmed) return;
-  QSignalBlocker block(combo);
-  fillDepartmentCombo(combo, true, result.code);
-}
-
-}  // namespace accounts::ui
+}  // namespace documents::ui

@@ -1,0 +1,12 @@
+#pragma once
+#include <QString>
+
+#include "db/database.h"
+
+// The departments as the shared department panel and the department list read them.
+namespace documents {
+
+// id, de_sn, de_name of the departments whose name or code contains the key, in id order.
+Statement departmentList(const QString& key);
+
+}  // namespace documents
