@@ -4,6 +4,15 @@ namespace documents {
 
 const QString kOwesSomething = QStringLiteral(">0.000000005");
 
+QString owedAmount(const QString& prefix, bool withDiscount) {
+  const auto column = [&prefix](const char* name) -> QString {
+    return QStringLiteral("coalesce(a.") + prefix + QLatin1String(name) + QStringLiteral(",0)");
+  };
+  QString owed = QLatin1Char('(') + column("yfje") + QLatin1Char('-') + column("sfje");
+  if (withDiscount) owed += QLatin1Char('-') + column("yhje");
+  return owed + QLatin1Char('-') + column("hkje") + QLatin1Char(')');
+}
+
 Statement listTotalsOf(Statement list, const QStringList& summed) {
   QString columns = QStringLiteral("select count(*) as n");
   for (const QString& f : summed) columns += QStringLiteral(",sum(t.%1) as %1").arg(f);

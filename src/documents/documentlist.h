@@ -44,6 +44,26 @@ struct DocumentListFilter {
   AdvancedFilter advanced = {};
 };
 
+// A side with the query's kind filter that leaves it out ("returns only" leaves the receipts out).
+template <class KindFilter>
+struct FilteredListSide {
+  KindFilter only;
+  DocumentListSide side;
+};
+
+// The sides a query's kind filter keeps.
+template <class KindFilter, std::size_t N>
+std::vector<const DocumentListSide*> sidesKept(const FilteredListSide<KindFilter> (&sides)[N], KindFilter kind) {
+  std::vector<const DocumentListSide*> kept;
+  for (const FilteredListSide<KindFilter>& s : sides)
+    if (kind != s.only) kept.push_back(&s.side);
+  return kept;
+}
+
+// What a header still owes, from its columns named `prefix` ("j_"): payable − paid − the
+// discount where the kind keeps one − what was paid later.
+QString owedAmount(const QString& prefix, bool withDiscount);
+
 Statement documentList(const std::vector<const DocumentListSide*>& sides, const DocumentListShape& shape,
                        const DocumentListFilter& filter, bool ordered);
 

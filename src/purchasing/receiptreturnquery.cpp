@@ -15,18 +15,12 @@ using documents::equalsIfGiven;
 namespace {
 
 // What a receipt and a return still owe (a return's is negative while the supplier owes us).
-const QString kReceiptOwed =
-    QStringLiteral("(coalesce(a.j_yfje,0)-coalesce(a.j_sfje,0)-coalesce(a.j_yhje,0)-coalesce(a.j_hkje,0))");
-const QString kReturnOwed = QStringLiteral("(coalesce(a.th_yfje,0)-coalesce(a.th_sfje,0)-coalesce(a.th_hkje,0))");
+const QString kReceiptOwed = documents::owedAmount(QStringLiteral("j_"), true);
+const QString kReturnOwed = documents::owedAmount(QStringLiteral("th_"), false);
 const QString& kOwing = documents::kOwesSomething;
 
-// One side of the document list: a kind's columns where the two differ.
-struct DocumentSide {
-  KindFilter only;  // the filter that leaves this side out
-  documents::DocumentListSide side;
-};
-
-const DocumentSide kDocumentSides[] = {
+// The document list's sides: a kind's columns where the two differ.
+const documents::FilteredListSide<KindFilter> kDocumentSides[] = {
     {KindFilter::Returns,
      {"select a.gl_djh as djh,a.j_jhrq as rq,a.j_yfje as yfje,a.j_sfje as sfje,%1 as wfje,a.j_yhje as yhje,"
       "cast(? as varchar(16)) as gtype,a.j_note as dnote,a.gl_djh2,a.j_th,cast(? as varchar(4)) as dsort,a.ht_sn,"
@@ -42,11 +36,8 @@ const DocumentSide kDocumentSides[] = {
 
 // Checked receipts and returns with the list's columns and every filter, ordered as one list.
 Statement receiptReturnDocumentList(const ReceiptReturnQuery& q, bool ordered = true) {
-  std::vector<const documents::DocumentListSide*> sides;
-  for (const DocumentSide& s : kDocumentSides)
-    if (q.kind != s.only) sides.push_back(&s.side);
   return documents::documentList(
-      sides,
+      documents::sidesKept(kDocumentSides, q.kind),
       {.sharedColumns = "a.ghs_sn,a.ck_sn,a.u_sn,a.a_name,b.ghs_name,b.ghs_jm,c.u_name,d.ck_name",
        .partnerJoin = " left join jxc_ghsxx b on a.ghs_sn=b.ghs_sn",
        .partnerText = {QStringLiteral("a.ghs_sn"), QStringLiteral("b.ghs_name"), QStringLiteral("b.ghs_jm")},

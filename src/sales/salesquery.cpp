@@ -17,18 +17,12 @@ using documents::restrictWarehouses;
 namespace {
 
 // What a sale and a return still owe (a return's is negative while we owe the customer).
-const QString kSaleOpen =
-    QStringLiteral("(coalesce(a.ls_yfje,0)-coalesce(a.ls_sfje,0)-coalesce(a.ls_yhje,0)-coalesce(a.ls_hkje,0))");
-const QString kReturnOpen = QStringLiteral("(coalesce(a.th_yfje,0)-coalesce(a.th_sfje,0)-coalesce(a.th_hkje,0))");
+const QString kSaleOpen = documents::owedAmount(QStringLiteral("ls_"), true);
+const QString kReturnOpen = documents::owedAmount(QStringLiteral("th_"), false);
 const QString& kOpen = documents::kOwesSomething;
 
-// One side of the document list: a kind's columns where the two differ.
-struct SalesDocSide {
-  SalesKindFilter only;  // the filter that leaves this side out
-  documents::DocumentListSide side;
-};
-
-const SalesDocSide kSalesDocSides[] = {
+// The document list's sides: a kind's columns where the two differ.
+const documents::FilteredListSide<SalesKindFilter> kSalesDocSides[] = {
     {SalesKindFilter::Returns,
      {"select a.gl_djh,a.ls_fdmc,a.ls_xsrq as rq,a.ls_yfje as yfje,a.ls_sfje as sfje,%1 as wfje,a.ls_yhje as yhje,"
       "cast(? as varchar(16)) as gtype,a.ls_note as dnote,a.gl_djh2,a.ls_lr,a.ls_th,cast(? as varchar(4)) as dsort,"
@@ -46,11 +40,8 @@ const SalesDocSide kSalesDocSides[] = {
 
 // Checked sales and returns with the list's columns and every filter, ordered as one list.
 Statement salesDocumentList(const SalesDocQuery& q, bool ordered = true) {
-  std::vector<const documents::DocumentListSide*> sides;
-  for (const SalesDocSide& s : kSalesDocSides)
-    if (q.kind != s.only) sides.push_back(&s.side);
   return documents::documentList(
-      sides,
+      documents::sidesKept(kSalesDocSides, q.kind),
       {.sharedColumns = "a.kh_sn,a.ck_sn,a.u_sn,a.a_name,b.kh_name,b.kh_jm,b.kh_tele,c.u_name,d.ck_name",
        .partnerJoin = " left join jxc_khxx b on a.kh_sn=b.kh_sn",
        .partnerText = {QStringLiteral("a.kh_sn"), QStringLiteral("b.kh_name"), QStringLiteral("b.kh_jm"),

@@ -78,6 +78,26 @@ void HeaderChangeDialog::preselect(QComboBox* combo, const QString& storedKey, c
   combo->setCurrentIndex(index);
 }
 
+std::tuple<QComboBox*, QComboBox*, QComboBox*> HeaderChangeDialog::tradeCombos(const StoredHeader& stored) {
+  const bool purchase = kind_.partner == docs::PartnerKind::Supplier;
+  const auto make = [this](const char* name) {
+    auto* c = new QComboBox(this);
+    c->setObjectName(QLatin1String(name));
+    return c;
+  };
+  QComboBox* handler = make("comUser");
+  fillEmployeeCombo(handler, purchase ? QStringLiteral("u_cg") : QStringLiteral("u_xs"));
+  QComboBox* settlement = make("comJsfs");
+  fillSettlementCombo(settlement, purchase ? QStringLiteral("cg") : QStringLiteral("xs"));
+  QComboBox* account = make("comYhzh");
+  fillKeyedCombo(account, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), {}, QStringLiteral("yh_sn"),
+                 QStringLiteral("yh_sn"));
+  preselect(handler, stored.handlerSn, stored.handlerName);
+  settlement->setCurrentIndex(stored.settlement);
+  account->setCurrentIndex(account->findText(stored.account));
+  return {handler, settlement, account};
+}
+
 void HeaderChangeDialog::save() {
   if (!saveHeader()) return;
   saved_ = true;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <tuple>
 
 #include "core/documentkinds.h"
 
@@ -7,6 +8,10 @@ class QComboBox;
 class QDateEdit;
 class QFormLayout;
 class QLabel;
+
+namespace documents {
+struct StoredHeader;
+}
 
 // The header-change dialog every pending document kind configures: its number and date
 // (a new date shows a free number of that date, the stored date its stored number), the
@@ -33,6 +38,10 @@ class HeaderChangeDialog : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
   // Selects the stored value in a filled keyed combo (appending it when missing).
   static void preselect(QComboBox* combo, const QString& storedKey, const QString& storedName);
+  // The handler, settlement and cash-or-bank account combos of a purchase or sales header
+  // ("comUser", "comJsfs", "comYhzh"): the kind's partner says whose handlers and which
+  // settlement texts; each shows the stored value.
+  std::tuple<QComboBox*, QComboBox*, QComboBox*> tradeCombos(const StoredHeader& stored);
   QFormLayout* form = nullptr;
   const docs::DocumentKind& kind_;
 

@@ -41,18 +41,9 @@ PurchaseHeaderDialog::PurchaseHeaderDialog(const docs::DocumentKind& kind, const
   comGhs = combo("comGhs", this);
   fillKeyedComboWhere(comGhs, QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_name"), {},
                       QStringLiteral("where ghs_forbid=0"), QStringLiteral("ghs_sn"), QStringLiteral("ghs_sn"));
-  comUser = combo("comUser", this);
-  fillEmployeeCombo(comUser, QStringLiteral("u_cg"));
-  comJsfs = combo("comJsfs", this);
-  fillSettlementCombo(comJsfs, QStringLiteral("cg"));
-  comYhzh = combo("comYhzh", this);
-  fillKeyedCombo(comYhzh, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), {}, QStringLiteral("yh_sn"),
-                 QStringLiteral("yh_sn"));
+  std::tie(comUser, comJsfs, comYhzh) = tradeCombos(h);
   preselect(comCk2, h.warehouseSn, h.warehouseName);
   preselect(comGhs, h.partnerSn, h.partnerName);
-  preselect(comUser, h.handlerSn, h.handlerName);
-  comJsfs->setCurrentIndex(h.settlement);
-  comYhzh->setCurrentIndex(comYhzh->findText(h.account));
   tnote = edit("tnote", h.note, 200, this);
   tyfje = edit("tyfje", amount(h.payable), 0, this);
   tyfje->setReadOnly(true);

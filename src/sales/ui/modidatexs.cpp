@@ -37,18 +37,9 @@ TF_ModiDateXs::TF_ModiDateXs(const documents::StoredHeader& h, QWidget* parent)
                       QStringLiteral("kh_sn"), QStringLiteral("kh_sn"));
   comCk2 = makeCombo("comCk2");
   documents::ui::fillCombo(comCk2, sales::deliveryWarehouses());
-  comUser = makeCombo("comUser");
-  fillEmployeeCombo(comUser, QStringLiteral("u_xs"));
-  comJsfs = makeCombo("comJsfs");
-  fillSettlementCombo(comJsfs, QStringLiteral("xs"));
-  comYhzh = makeCombo("comYhzh");
-  fillKeyedCombo(comYhzh, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), {}, QStringLiteral("yh_sn"),
-                 QStringLiteral("yh_sn"));
+  std::tie(comUser, comJsfs, comYhzh) = tradeCombos(h);
   preselect(comKh, h.partnerSn, h.partnerName);
   preselect(comCk2, h.warehouseSn, h.warehouseName);
-  preselect(comUser, h.handlerSn, h.handlerName);
-  comJsfs->setCurrentIndex(h.settlement);
-  comYhzh->setCurrentIndex(comYhzh->findText(h.account));
   tfpno = makeEdit("tfpno", h.invoiceNo, false);
   tfpno->setMaxLength(32);
   tfpje = makeEdit("tfpje", amount(h.invoice), true);
