@@ -1,5 +1,9 @@
 #include "reports/stocksummary.h"
 
+#include <QSet>
+#include <algorithm>
+#include <array>
+
 #include "core/lastledger.h"
 #include "core/oplog.h"
 #include "core/rights.h"
@@ -67,22 +71,6 @@ QStringList ruleFlags(const SummaryRule& r) {
   return QString::fromLatin1(r.flags).split(QLatin1Char(','));
 }
 
-// The test of a rule on the ledger row x; its codes are bound.
-QString ruleCondition(const SummaryRule& r, QVariantList& params) {
-  const QStringList flags = ruleFlags(r);
-  QString sql = flags.size() == 1 ? QStringLiteral("x.gl_flag=?")
-                                  : QStringLiteral("x.gl_flag in (") +
-                                        QStringList(flags.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
-                                        QLatin1Char(')');
-  for (const QString& f : flags) params << f;
-  if (r.sign > 0) sql += QStringLiteral(" and x.gl_sl>0");
-  if (r.sign < 0) sql += QStringLiteral(" and x.gl_sl<0");
-  if (r.goods == Goods::BalancingOnly) sql += QStringLiteral(" and x.g_sn=?");
-  if (r.goods == Goods::NotBalancing) sql += QStringLiteral(" and x.g_sn<>?");
-  if (r.goods != Goods::Any) params << kBalancingGoods;
-  return sql;
-}
-
 // The rules of the mode with their numbers (1 …): a row's number is that of the rule it
 // matches, 0 for none.
 std::vector<std::pair<int, const SummaryRule*>> modeRules(bool atCost) {
@@ -95,21 +83,65 @@ std::vector<std::pair<int, const SummaryRule*>> modeRules(bool atCost) {
   return out;
 }
 
-// sum(case …) of one movement column over the rows grouped by rule: the quantity or the
-// amount of one side.  The group's sums are aq/sq (abs and signed gl_sl), aj/sj (gl_je) and
+// The group column a rule's side sums: aq/sq (abs and signed gl_sl), aj/sj (gl_je) and
 // az/sz (gl_zcb).
-QString movementSum(Side side, bool amount, bool atCost) {
+QString groupColumn(const SummaryRule& r, bool amount) {
+  if (!amount) return r.quantity == Qty::Absolute ? QStringLiteral("aq") : QStringLiteral("sq");
+  return QLatin1String(r.absoluteAmount ? "a" : "s") + QLatin1String(qstrcmp(r.amount, "gl_zcb") == 0 ? "z" : "j");
+}
+
+// sum(case …) of one movement column over the rows grouped by rule: the quantity or the
+// amount of one side.
+QString movementSum(Side side, bool amount, bool atCost, QSet<QString>& used) {
   QString sql = QStringLiteral("sum(case z.k");
   for (const auto& [n, r] : modeRules(atCost)) {
     if (r->side != side || (!amount && r->quantity == Qty::None)) continue;
-    QString column;
-    if (amount)
-      column = QLatin1String(r->absoluteAmount ? "a" : "s") + QLatin1String(qstrcmp(r->amount, "gl_zcb") == 0 ? "z" : "j");
-    else
-      column = r->quantity == Qty::Absolute ? QStringLiteral("aq") : QStringLiteral("sq");
+    const QString column = groupColumn(*r, amount);
+    used.insert(column);
     sql += QStringLiteral(" when ") + QString::number(n) + QStringLiteral(" then z.") + column;
   }
   return sql + QStringLiteral(" else 0 end)");
+}
+
+// The number of the first rule of the mode a ledger row x matches, 0 for none: a CASE on
+// the balancing goods, then on the code, then (for codes whose rules differ by it) on the
+// sign of gl_sl; the codes are bound.  Rules are tried in order, so each code and sign takes
+// the first rule naming it.
+QString ruleNumber(bool atCost, QVariantList& params) {
+  const auto numbers = [&](bool balancing) {
+    // code -> rule number for gl_sl > 0, < 0 and = 0, in the order codes first appear
+    std::vector<std::pair<QString, std::array<int, 3>>> codes;
+    for (const auto& [n, r] : modeRules(atCost)) {
+      if (r->goods != Goods::Any && (r->goods == Goods::BalancingOnly) != balancing) continue;
+      for (const QString& f : ruleFlags(*r)) {
+        auto it = std::find_if(codes.begin(), codes.end(), [&](const auto& c) { return c.first == f; });
+        if (it == codes.end()) it = codes.insert(codes.end(), {f, {0, 0, 0}});
+        const int signs[3] = {1, -1, 0};
+        for (int i = 0; i < 3; ++i)
+          if ((r->sign == 0 || r->sign == signs[i]) && it->second[i] == 0) it->second[i] = n;
+      }
+    }
+    return codes;
+  };
+  const auto byCode = [&](bool balancing) -> QString {
+    QString sql = QStringLiteral("case x.gl_flag");
+    for (const auto& [code, n] : numbers(balancing)) {
+      params << code;
+      sql += QStringLiteral(" when ? then ");
+      if (n[0] == n[1] && n[1] == n[2])
+        sql += QString::number(n[0]);
+      else
+        sql += QStringLiteral("case when x.gl_sl>0 then %1 when x.gl_sl<0 then %2 else %3 end")
+                   .arg(n[0])
+                   .arg(n[1])
+                   .arg(n[2]);
+    }
+    return sql + QStringLiteral(" else 0 end");
+  };
+  params << kBalancingGoods;
+  QString sql = QStringLiteral("case when x.g_sn=? then ") + byCode(true);
+  sql += QStringLiteral(" else ") + byCode(false) + QStringLiteral(" end");
+  return sql;
 }
 
 // The period's movements per goods: one pass over the period's rows, each numbered by the
@@ -117,15 +149,25 @@ QString movementSum(Side side, bool amount, bool atCost) {
 // from those sums.  One CASE a row rather than one a column keeps the pass near a plain
 // grouped read.
 Statement movements(const SummarySearch& s) {
+  // The outer sums first: they name the group columns the inner pass has to sum.
+  QStringList sums;
+  QSet<QString> used;
+  const struct {
+    Side side;
+    bool amount;
+    const char* name;
+  } columns[] = {{Side::In, false, "rksl"}, {Side::In, true, "rkzje"}, {Side::Out, false, "cksl"}, {Side::Out, true, "ckzje"}};
+  for (const auto& c : columns)
+    sums << movementSum(c.side, c.amount, s.atCost, used) + QStringLiteral(" as ") + QLatin1String(c.name);
+  QString groupSums;
+  for (const auto& [name, sum] : {std::pair{"aq", "sum(abs(x.gl_sl))"}, std::pair{"sq", "sum(x.gl_sl)"},
+                                  std::pair{"aj", "sum(abs(x.gl_je))"}, std::pair{"sj", "sum(x.gl_je)"},
+                                  std::pair{"az", "sum(abs(x.gl_zcb))"}, std::pair{"sz", "sum(x.gl_zcb)"}})
+    if (used.contains(QLatin1String(name)))
+      groupSums += QLatin1Char(',') + QLatin1String(sum) + QStringLiteral(" as ") + QLatin1String(name);
   Statement st;
-  QString rule = QStringLiteral("case");
-  for (const auto& [n, r] : modeRules(s.atCost))
-    rule += QStringLiteral(" when ") + ruleCondition(*r, st.params) + QStringLiteral(" then ") + QString::number(n);
-  rule += QStringLiteral(" else 0 end");
-  st.sql = QStringLiteral("select x.g_sn,") + rule +
-           QStringLiteral(
-               " as k,sum(abs(x.gl_sl)) as aq,sum(x.gl_sl) as sq,sum(abs(x.gl_je)) as aj,sum(x.gl_je) as sj,"
-               "sum(abs(x.gl_zcb)) as az,sum(x.gl_zcb) as sz from jxc_goodslist x where x.gl_kdrq>=? and x.gl_kdrq<=?");
+  st.sql = QStringLiteral("select x.g_sn,") + ruleNumber(s.atCost, st.params) + QStringLiteral(" as k") + groupSums +
+           QStringLiteral(" from jxc_goodslist x where x.gl_kdrq>=? and x.gl_kdrq<=?");
   st.params << s.range.fromText() << s.range.toText();
   // Rows of warehouses and goods the masters no longer hold are not counted, as the closing
   // and opening figures, read per goods and warehouse of the masters, do not count them.
@@ -150,13 +192,6 @@ Statement movements(const SummarySearch& s) {
   // Per goods (the result sums the warehouses) and rule; the rule first, so that the engine
   // reads the period in table order rather than through the goods' index.
   st.sql += QStringLiteral(" group by k,x.g_sn");
-  QStringList sums;
-  const struct {
-    Side side;
-    bool amount;
-    const char* name;
-  } columns[] = {{Side::In, false, "rksl"}, {Side::In, true, "rkzje"}, {Side::Out, false, "cksl"}, {Side::Out, true, "ckzje"}};
-  for (const auto& c : columns) sums << movementSum(c.side, c.amount, s.atCost) + QStringLiteral(" as ") + QLatin1String(c.name);
   st.sql = QStringLiteral("select z.g_sn,") + sums.join(QLatin1Char(',')) + QStringLiteral(" from (") + st.sql +
            QStringLiteral(") z where z.k>0 group by z.g_sn");
   return st;
