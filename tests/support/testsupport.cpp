@@ -238,7 +238,13 @@ QString openFreshAccountSet(const std::string& engine, const QString& folder) {
     if (!postgresConfigured()) return openFreshDatabase(conn, engine, folder);  // skips or fails alike
     const QString from = postgresTemplate();
     const QString name = uniqueName(QStringLiteral("verinto_t"));
-    postgresAdmin().exec(QStringLiteral("CREATE DATABASE ") + quoted(name) + QStringLiteral(" TEMPLATE ") + quoted(from));
+    // A server from 15 on copies the template block by block through its write-ahead log
+    // unless told to copy its files: the file copy takes about a third of the time.
+    static const bool fileCopy =
+        postgresAdmin().scalar(QStringLiteral("select current_setting('server_version_num')::int >= 150000")) ==
+        QLatin1String("true");
+    postgresAdmin().exec(QStringLiteral("CREATE DATABASE ") + quoted(name) + QStringLiteral(" TEMPLATE ") + quoted(from) +
+                         (fileCopy ? QStringLiteral(" STRATEGY FILE_COPY") : QString()));
     madeDatabases() << name;
     const QString locator = postgresLocatorOf(name);
     conn.openPostgres(locator);
