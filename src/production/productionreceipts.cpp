@@ -309,6 +309,17 @@ Statement pendingReceipts(const QString& key) {
   return st;
 }
 
+Statement checkedReceipts(const QDate& from, const QDate& to) {
+  Statement st{QStringLiteral("select a.*,b.ck_name,c.u_name,e.de_name from jxc_scrkd a left join jxc_ckxx b on "
+                              "a.ck_sn=b.ck_sn left join jxc_user c on a.u_sn=c.u_sn left join jxc_dept e on "
+                              "a.de_sn=e.de_sn where a.sc_status=1 and a.sc_flag=1 and a.sc_rq>=? and a.sc_rq<=?"),
+               {from.toString(QStringLiteral("yyyy-MM-dd")), QString(to.toString(QStringLiteral("yyyy-MM-dd")) +
+                                                                      QStringLiteral(" 23:59:59"))}};
+  documents::restrictWarehouses(QStringLiteral("b"), st.sql, st.params);
+  st.sql += QStringLiteral(" order by a.gl_djh");
+  return st;
+}
+
 bool deletePendingReceipt(const QString& number) { return documents::deletePendingDocument(receiptKind(), number); }
 
 documents::LineDeletion deletePendingReceiptLine(const QString& number, qlonglong lineId) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -128,6 +129,9 @@ Statement receiptLinesOf(const QString& number);
 // Pending receipts whose number, warehouse name or code, or note contains the key, by number;
 // those whose warehouse, handler or department row is gone are listed too.
 Statement pendingReceipts(const QString& key);
+// Checked receipts saved in the date range, by number (the document list whose checks are
+// cancelled).
+Statement checkedReceipts(const QDate& from, const QDate& to);
 
 // ---- Pending documents ----
 bool deletePendingReceipt(const QString& number);

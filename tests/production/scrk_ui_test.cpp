@@ -1,0 +1,259 @@
+// The production receipt screen offscreen, as an operator uses it: a scan and a pick, the
+// save that checks, the query tab's cancel; a pending receipt re-dated through TF_ModiDateLy
+// and checked; a scan that opens the line editor on the scanned line; the rights of the
+// check and its cancel; the shell's factory.  Message boxes are scripted and dialogs seen by
+// the modal host.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/bookssql.h"
+#include "core/doccheck.h"
+#include "core/loginstate.h"
+#include "core/ui/combos.h"
+#include "core/ui/numberedit.h"
+#include "documents/docfixture.h"
+#include "documents/ui/barcodepanel.h"
+#include "documents/ui/dialoghooks.h"
+#include "platform/ui/grid/datagrid.h"
+#include "production/ui/modidately.h"
+#include "production/ui/productionscreens.h"
+#include "production/ui/scrk.h"
+#include "production/ui/scrk_add.h"
+#include "production/ui/scrk_sele.h"
+#include "shell/screenhelpers.h"
+
+using documents::ui::DocAction;
+using documents::ui::DocTab;
+using documents::ui::QueryView;
+using testing_support::count;
+using testing_support::num;
+using testing_support::ScriptedMessages;
+
+namespace scrk_ui_test {
+
+const QString kMain = QStringLiteral("100001");
+
+class ScrkUiTest : public DocumentsTest {
+ protected:
+  void SetUp() override {
+    DocumentsTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    testing_support::setSetting("cs_cs032", 0);
+    testing_support::setSetting("cs_kc", 0);
+    testing_support::setSetting("cs_shdj", 1);
+    books::exec("update jxc_goods set g_sptm='690111' where g_sn='G1'");
+    documents::ui::resetDialogHooks();
+    production::installProductionDialogs();
+  }
+  void TearDown() override {
+    documents::ui::resetDialogHooks();
+    DocumentsTest::TearDown();
+  }
+  static double stock(const QString& goods) {
+    return num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {goods, kMain});
+  }
+  static int rowOf(platform::grid::DataGrid* g, const QString& goods) {
+    for (int r = 0; r < g->rowCount(); ++r)
+      if (g->str(r, "g_sn") == goods) return r;
+    return -1;
+  }
+  static void scan(TF_Scrk& s, const QString& code) {
+    s.barcodePanel->edit()->setText(code);
+    QTest::keyClick(s.barcodePanel->edit(), Qt::Key_Return);
+  }
+  // Sets the role's right at a position of cggl on or off.
+  static void setRight(int position, bool on) {
+    books::exec(QStringLiteral("update jxc_role set cggl=substr(cggl,1,cast(? as integer))||?||substr(cggl,cast(? as "
+                               "integer)) where r_sn='100001'"),
+                {position - 1, QString(on ? QStringLiteral("1") : QStringLiteral("0")), position + 1});
+  }
+};
+VERINTO_ENGINES(ScrkUiTest);
+
+TEST_P(ScrkUiTest, ScanPickSaveWithCheckAndCancel) {
+  TF_Scrk s;
+  QString number;
+  showFromMenu(s, [&] {
+    EXPECT_EQ(s.tBmmc->text(), "默认部门");
+    EXPECT_EQ(s.button(DocAction::AddOld)->text(), "产品添加(F2)");
+    // A scan adds one of the screws at their average cost.
+    scan(s, "690111，批次");
+    ASSERT_EQ(s.lineGrid()->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(s.lineGrid()->num(0, "sc_dj"), 10);
+    // The picker stages two goods at once with quantity 1.
+    ModalScript modal;
+    modal.then([](QDialog* d) {
+      auto* picker = qobject_cast<TF_Scrk_Add*>(d);
+      EXPECT_NE(picker, nullptr);
+      if (!picker) return QDialog::Rejected;
+      picker->cxGridView->selectRows({rowOf(picker->cxGridView, "G1"), rowOf(picker->cxGridView, "G2")});
+      picker->pickSelected();
+      EXPECT_EQ(picker->cxGrid1View->rowCount(), 2);
+      picker->confirm();
+      return QDialog::Accepted;
+    });
+    s.trigger(DocAction::AddOld);
+    ASSERT_EQ(s.lineGrid()->rowCount(), 3);
+    EXPECT_DOUBLE_EQ(s.tsfje->value(), 10 + 10 + 4);
+    number = s.draft().number();
+    {
+      ScriptedMessages msgs;
+      msgs.expectQuestion("单据保存后将直接审核，是否确认保存？", true);
+      QTest::keyClick(&s, Qt::Key_F5);
+      EXPECT_TRUE(msgs.allConsumed());
+    }
+    EXPECT_EQ(s.lineGrid()->rowCount(), 0);
+    EXPECT_EQ(count("select count(*) from jxc_scrkd where gl_djh=? and sc_status=1", {number}), 1);
+    EXPECT_DOUBLE_EQ(stock("G1"), 2);
+    EXPECT_DOUBLE_EQ(stock("G2"), 1);
+
+    // The query tab lists it and cancels its check.
+    s.showTab(DocTab::Query);
+    s.tdate1->setDate(QDate(2023, 5, 1));
+    s.trigger(DocAction::SearchQuery);
+    ASSERT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 1);
+    ScriptedMessages msgs;
+    msgs.expectQuestion(number, true);
+    s.trigger(DocAction::CancelCheck);
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 0);
+  });
+  EXPECT_EQ(count("select count(*) from jxc_scrkd where gl_djh=? and sc_status=0", {number}), 1);
+  EXPECT_EQ(count("select count(*) from jxc_kcsp where g_sn='G1' and kc_sl<>0"), 0);
+  EXPECT_TRUE(testing_support::booksViolations().isEmpty());
+}
+
+// A pending receipt re-dated on TF_ModiDateLy: the list shows it under its new number, the
+// entry keeps its own; then checked from the list.
+TEST_P(ScrkUiTest, PendingReceiptIsRedatedAndChecked) {
+  testing_support::setSetting("cs_shdj", 0);
+  TF_Scrk s;
+  showFromMenu(s, [&] {
+    scan(s, "690111");
+    {
+      ScriptedMessages msgs;
+      msgs.expectQuestion("单据保存后处于“未审核”状态，是否确认保存？", true);
+      s.trigger(DocAction::Save);
+      EXPECT_TRUE(msgs.allConsumed());
+    }
+    scan(s, "690111");
+    const QString entry = s.draft().number();
+    s.showTab(DocTab::Pending);
+    s.trigger(DocAction::SearchPending);
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
+    const QString old = s.cxGrid2View->currentStr("gl_djh");
+    ModalScript modal;
+    modal.then([](QDialog* d) {
+      auto* m = qobject_cast<TF_ModiDateLy*>(d);
+      EXPECT_NE(m, nullptr);
+      if (!m) return QDialog::Rejected;
+      EXPECT_EQ(m->comBm->currentText(), "默认部门");
+      m->comBm->setCurrentIndex(m->comBm->findText("生产部"));
+      m->findChild<QDateEdit*>()->setDate(QDate(2023, 5, 4));
+      EXPECT_TRUE(m->shownNumber().startsWith("SC230504"));
+      m->tnote->setText("改期");
+      m->save();
+      EXPECT_TRUE(m->saved());
+      return QDialog::Accepted;
+    });
+    s.trigger(DocAction::ChangeHeader);
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
+    const QString moved = s.cxGrid2View->currentStr("gl_djh");
+    EXPECT_TRUE(moved.startsWith("SC230504")) << moved.toStdString();
+    EXPECT_EQ(s.cxGrid2View->currentStr("de_name"), "生产部");
+    EXPECT_EQ(s.cxGrid2View->currentStr("sc_rq"), "2023-05-04 10:00");
+    EXPECT_EQ(s.cxGrid3View->rowCount(), 1);
+    EXPECT_EQ(count("select count(*) from jxc_scrksp where gl_djh=?", {old}), 0);
+    EXPECT_EQ(s.draft().number(), entry) << "the entry keeps its document";
+    EXPECT_EQ(s.lineGrid()->rowCount(), 1);
+    // Checked from the list.
+    ScriptedMessages msgs;
+    msgs.expectQuestion("您确定要审核当前选中的单据吗！", true);
+    s.trigger(DocAction::CheckPending);
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(count("select count(*) from jxc_scrkd where gl_djh=? and sc_status=1", {moved}), 1);
+    // Closing with the entry's line: "否" drops it.
+    ScriptedMessages close;
+    close.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::No);
+    EXPECT_TRUE(s.requestClose());
+  });
+  EXPECT_DOUBLE_EQ(stock("G1"), 1);
+  EXPECT_EQ(count("select count(*) from jxc_scrksp where a_name=? and gl_djh not in (select gl_djh from jxc_scrkd)",
+                  {kMe}),
+            0);
+}
+
+// With "添加完商品后打开修改窗口" a scan opens the line editor on the line it added.
+TEST_P(ScrkUiTest, AScanOpensTheEditorOnTheScannedLine) {
+  books::exec("update jxc_goods set g_sptm='690222' where g_sn='G2'");
+  TF_Scrk s;
+  showFromMenu(s, [&] {
+    scan(s, "690111");
+    for (QAction* a : s.barcodePanel->findChildren<QAction*>())
+      if (a->objectName() == "btnPanelModi") a->setChecked(true);
+    ModalScript modal;
+    modal.then([](QDialog* d) {
+      auto* e = qobject_cast<TF_Scrk_Sele*>(d);
+      EXPECT_NE(e, nullptr);
+      if (!e) return QDialog::Rejected;
+      EXPECT_EQ(e->gsn->text(), "G2");
+      EXPECT_EQ(e->windowTitle(), "生产入库商品设置");
+      EXPECT_FALSE(e->batchPart->isVisibleTo(e));
+      e->tsl->setText("0");
+      {
+        ScriptedMessages msgs;
+        msgs.expectInfo("数量不能为0或负数，重新输入！");
+        EXPECT_FALSE(e->confirm());
+        EXPECT_TRUE(msgs.allConsumed());
+      }
+      e->tsl->setText("3");
+      e->tgpjjj->setText("5");
+      EXPECT_TRUE(e->confirm());
+      return QDialog::Accepted;
+    });
+    scan(s, "690222");
+    ASSERT_EQ(s.lineGrid()->rowCount(), 2);
+    const int g2 = rowOf(s.lineGrid(), "G2");
+    EXPECT_DOUBLE_EQ(s.lineGrid()->num(g2, "sc_sl"), 3);
+    EXPECT_DOUBLE_EQ(s.lineGrid()->num(g2, "sc_zje"), 15);
+    EXPECT_DOUBLE_EQ(s.lineGrid()->num(rowOf(s.lineGrid(), "G1"), "sc_sl"), 1);
+    ScriptedMessages close;
+    close.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::No);
+    EXPECT_TRUE(s.requestClose());
+  });
+}
+
+// Only cggl 8 checks and only cggl 9 cancels; the pending edits need no right.
+TEST_P(ScrkUiTest, RightsGateTheCheckAndItsCancel) {
+  struct Case {
+    int removed;
+    bool check, cancel;
+  };
+  for (const Case& c : {Case{7, true, true}, Case{8, false, true}, Case{9, true, false}}) {
+    SCOPED_TRACE(c.removed);
+    for (int p : {7, 8, 9}) setRight(p, p != c.removed);
+    TF_Scrk s;
+    showFromMenu(s, [&] {
+      for (DocAction a : {DocAction::CheckAll, DocAction::CancelCheck, DocAction::AddOld, DocAction::DeletePending})
+        ASSERT_NE(s.button(a), nullptr) << int(a);
+      EXPECT_EQ(s.button(DocAction::CheckAll)->isEnabled(), c.check);
+      EXPECT_EQ(s.button(DocAction::CancelCheck)->isEnabled(), c.cancel);
+      EXPECT_TRUE(s.button(DocAction::AddOld)->isEnabled());
+      EXPECT_TRUE(s.button(DocAction::DeletePending)->isEnabled());
+    });
+  }
+}
+
+TEST_P(ScrkUiTest, TheShellOpensTheScreen) {
+  const auto screens = production::productionScreens();
+  ASSERT_TRUE(screens.contains("TF_Scrk"));
+  std::unique_ptr<QDialog> d(screens.value("TF_Scrk")(nullptr));
+  EXPECT_EQ(d->objectName(), "TF_Scrk");
+  EXPECT_EQ(d->windowTitle(), "生产入库");
+}
+
+}  // namespace scrk_ui_test
