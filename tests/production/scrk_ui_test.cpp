@@ -4,6 +4,7 @@
 // check and its cancel; the shell's factory.  Message boxes are scripted and dialogs seen by
 // the modal host.
 #include <QComboBox>
+#include <QFileInfo>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,8 @@
 #include "documents/docfixture.h"
 #include "documents/ui/barcodepanel.h"
 #include "documents/ui/dialoghooks.h"
+#include "documents/ui/printsink.h"
+#include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
 #include "production/ui/modidately.h"
 #include "production/ui/productionscreens.h"
@@ -246,6 +249,39 @@ TEST_P(ScrkUiTest, RightsGateTheCheckAndItsCancel) {
       EXPECT_TRUE(s.button(DocAction::DeletePending)->isEnabled());
     });
   }
+}
+
+// The entry's print, the stored receipt's and the pending list's print on the receipt's own
+// templates; without the right to see cost prices the receipt prints on scrkd2.
+TEST_P(ScrkUiTest, PrintsOnTheReceiptTemplates) {
+  testing_support::installShippedReports({QStringLiteral("scrk*.vrt")});
+  QStringList printed;
+  documents::ui::printSink() = [&](const platform::report::Report& r, documents::ui::PrintWay, QWidget*) {
+    printed << QFileInfo(r.templateFile()).baseName();
+    return true;
+  };
+  testing_support::setSetting("cs_shdj", 0);
+  TF_Scrk s;
+  showFromMenu(s, [&] {
+    scan(s, "690111");
+    s.trigger(DocAction::PreviewDocument);
+    {
+      ScriptedMessages msgs;
+      msgs.expectQuestion("单据保存后处于“未审核”状态，是否确认保存？", true);
+      s.trigger(DocAction::Save);
+      EXPECT_TRUE(msgs.allConsumed());
+    }
+    s.showTab(DocTab::Pending);
+    s.trigger(DocAction::SearchPending);
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
+    s.trigger(DocAction::ViewPending);
+    s.trigger(DocAction::PrintPendingList);
+  });
+  documents::ui::resetPrintSink();
+  EXPECT_EQ(printed, QStringList({"scrkd", "scrkd", "scrkdsh"}));
+  loginState().canSeeCostPrice = false;
+  EXPECT_EQ(production::receiptTemplate(), "scrkd2");
+  loginState().canSeeCostPrice = true;
 }
 
 TEST_P(ScrkUiTest, TheShellOpensTheScreen) {

@@ -14,12 +14,12 @@
 #include "documents/listfilters.h"
 #include "documents/ui/barcodepanel.h"
 #include "documents/ui/deptpanel.h"
-#include "documents/ui/dialoghooks.h"
 #include "documents/ui/gridcolumns.h"
 #include "documents/ui/screenfill.h"
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/modalhost.h"
+#include "production/ui/deptfield.h"
 #include "production/ui/scrk_add.h"
 #include "production/ui/scrk_sele.h"
 
@@ -104,12 +104,10 @@ TF_Scrk::TF_Scrk(QWidget* parent) : StockDocumentScreen(scrkDescriptor(), kScrkR
   button(DocAction::AddOld)->setText(QStringLiteral("产品添加(F2)"));
   button(DocAction::ChangeHeader)->setText(QStringLiteral("更改"));
   // The department first, the total cost at the end of the header.
-  tBmmc = new QLineEdit(cxTab1);
-  tBmmc->setObjectName(QStringLiteral("tBmmc"));
-  tBmmc->setReadOnly(true);
-  btnBm = new QPushButton(QStringLiteral("..."), cxTab1);
-  btnBm->setObjectName(QStringLiteral("btnBm"));
-  btnBm->setAutoDefault(false);
+  dept_ = production::ui::makeDeptField(this, cxTab1, [this](const QString& code, const QString&) { currentDeptSn = code; });
+  tBmmc = dept_.name;
+  btnBm = dept_.button;
+  deptPanel = dept_.panel;
   lzje = new QLabel(QStringLiteral("总金额："), cxTab1);
   if (auto* header = qobject_cast<QBoxLayout*>(cxTab1->layout()->itemAt(0)->layout())) {
     header->insertWidget(0, btnBm);
@@ -120,12 +118,6 @@ TF_Scrk::TF_Scrk(QWidget* parent) : StockDocumentScreen(scrkDescriptor(), kScrkR
   }
   tsfje->show();
   tsfje->setReadOnly(true);
-  deptPanel = new documents::ui::DeptPanel(this);
-  connect(btnBm, &QPushButton::clicked, this, [this] { deptPanel->open(true); });
-  connect(deptPanel, &documents::ui::DeptPanel::chosen, this, [this](const QString& code, const QString& name) {
-    currentDeptSn = code;
-    tBmmc->setText(name);
-  });
 }
 
 TF_Scrk::~TF_Scrk() = default;
@@ -142,15 +134,7 @@ void TF_Scrk::startNewDocument() {
   fillCombo(comCk, documents::visibleWarehouses());
   const int ck = comCk->findText(defaultWarehouseName());
   comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
-  // The department last chosen stays; the first one on first use.
-  deptPanel->hide();
-  const books::Rows depts = books::select(production::departments().sql);
-  int dept = -1;
-  for (int i = 0; i < depts.size(); ++i)
-    if (depts.str(i, 1) == currentDeptSn) dept = i;
-  if (dept < 0 && depts.size() > 0) dept = 0;
-  currentDeptSn = dept < 0 ? QString() : depts.str(dept, 1);
-  tBmmc->setText(dept < 0 ? QString() : depts.str(dept, 0));
+  currentDeptSn = production::ui::startDepartment(dept_, currentDeptSn);
   tnote->clear();
   draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName, acceptedDate().toString(kScrkDay));
   jsn->setText(draft_->number());
@@ -245,25 +229,3 @@ Statement TF_Scrk::queryRows(QueryView) { return production::checkedReceipts(que
 
 Statement TF_Scrk::documentsOfGoods(const QString&) const { return production::checkedReceipts(queryFrom(), queryTo()); }
 
-// ---------------------------------------------------------------------------
-// Actions
-
-bool TF_Scrk::isActionVisible(DocAction action) const {
-  if (action == DocAction::ImportExcel || action == DocAction::KitReceipt) return false;
-  return StockDocumentScreen::isActionVisible(action);
-}
-
-void TF_Scrk::onAction(DocAction action) {
-  if (action == DocAction::ChangeHeader) {
-    // The pending receipt's date, number, warehouse, department, handler and note; the entry
-    // tab keeps its document.
-    const QString number = currentPendingNumber();
-    if (number.isEmpty()) return;
-    if (documents::ui::dialogHooks().changeHeader(this, pendingTarget(number))) {
-      searchPending();
-      loadPendingLines();
-    }
-    return;
-  }
-  StockDocumentScreen::onAction(action);
-}

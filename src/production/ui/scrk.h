@@ -1,6 +1,7 @@
 #pragma once
 #include "documents/ui/stockscreen.h"
 #include "production/productionreceipts.h"
+#include "production/ui/deptfield.h"
 
 class QLabel;
 class QLineEdit;
@@ -42,10 +43,9 @@ class TF_Scrk : public documents::ui::StockDocumentScreen {
 
   void startNewDocument() override;
   SaveOutcome saveDocument() override;
-  void onAction(documents::ui::DocAction action) override;
-  bool isActionVisible(documents::ui::DocAction action) const override;
   void barcodeEntered(const QString& code) override;
 
  private:
   production::ProductionTarget target(bool pending) const;
+  production::ui::DeptField dept_;
 };
