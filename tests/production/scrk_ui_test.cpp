@@ -22,6 +22,8 @@
 #include "documents/ui/printsink.h"
 #include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
+#include "production/redate.h"
+#include "production/ui/bmly.h"
 #include "production/ui/modidately.h"
 #include "production/ui/productionscreens.h"
 #include "production/ui/scrk.h"
@@ -188,6 +190,55 @@ TEST_P(ScrkUiTest, PendingReceiptIsRedatedAndChecked) {
   EXPECT_EQ(count("select count(*) from jxc_scrksp where a_name=? and gl_djh not in (select gl_djh from jxc_scrkd)",
                   {kMe}),
             0);
+}
+
+// The department issue screen's "更改" opens the same dialog: its handler, missing from the
+// sales staff the dialog lists, is kept; a processing order is re-dated to the date alone.
+TEST_P(ScrkUiTest, TheDialogKeepsAStoredHandlerAndServesEveryProductionKind) {
+  books::exec("insert into jxc_user (u_sn,u_name,u_jy,u_xs,u_cg) values ('100009','采购员',0,0,1)");
+  books::exec("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_zsl,g_zhxs,ly_dj,ly_zje,ly_flag,a_name) values "
+              "('LY23050500001','G1',1,1,1,10,10,1,?)",
+              {kMe});
+  books::exec("insert into jxc_bmlyd (gl_djh,ck_sn,de_sn,u_sn,a_name,ly_rq,ly_zje,ly_note,ly_status,ly_flag) values "
+              "('LY23050500001','100001','100002','100009',?,'2023-05-05 08:00',10,'',0,1)",
+              {kMe});
+  books::exec("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj,kc_zcb,kc_xssl) values ('G1','100001',5,5,10,50,0)");
+  TF_Bmly s;
+  showFromMenu(s, [&] {
+    s.showTab(DocTab::Pending);
+    s.trigger(DocAction::SearchPending);
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
+    ModalScript modal;
+    modal.then([](QDialog* d) {
+      auto* m = qobject_cast<TF_ModiDateLy*>(d);
+      EXPECT_NE(m, nullptr);
+      if (!m) return QDialog::Rejected;
+      EXPECT_EQ(m->comUser->currentText(), "采购员") << "kept although not among the sales staff";
+      EXPECT_EQ(m->comBm->currentText(), "生产部");
+      m->tnote->setText("换备注");
+      m->save();
+      EXPECT_TRUE(m->saved());
+      return QDialog::Accepted;
+    });
+    s.trigger(DocAction::ChangeHeader);
+    EXPECT_EQ(s.cxGrid2View->currentStr("ly_note"), "换备注");
+  });
+  EXPECT_EQ(testing_support::text("select u_sn||'/'||ly_rq from jxc_bmlyd where gl_djh='LY23050500001'"),
+            "100009/2023-05-05 08:00");
+
+  books::exec("insert into jxc_scjgdlb (gl_djh,g_sn,jg_sl,a_name) values ('JG23050500001','G1',1,?)", {kMe});
+  books::exec("insert into jxc_scjgd (gl_djh,ck_sn,de_sn,u_sn,a_name,jg_scrq,jg_status,jg_note) values "
+              "('JG23050500001','100001','100002','100001',?,'2023-05-05',0,'')",
+              {kMe});
+  const std::optional<documents::StoredHeader> h = production::redateHeader("JG23050500001");
+  ASSERT_TRUE(h.has_value());
+  TF_ModiDateLy m(*h);
+  m.findChild<QDateEdit*>()->setDate(QDate(2023, 5, 3));
+  m.save();
+  ASSERT_TRUE(m.saved());
+  EXPECT_TRUE(m.savedNumber().startsWith("JG230503"));
+  EXPECT_EQ(testing_support::text("select jg_scrq from jxc_scjgd where gl_djh=?", {m.savedNumber()}), "2023-05-03");
+  EXPECT_EQ(count("select count(*) from jxc_scjgdlb where gl_djh=?", {m.savedNumber()}), 1);
 }
 
 // With "添加完商品后打开修改窗口" a scan opens the line editor on the line it added.

@@ -127,7 +127,6 @@ const documents::ui::StockDocumentRules kBmlyRules{.pendingRows = production::pe
                                                    .linesOf = production::issueLinesOf,
                                                    .deletePending = production::deletePendingIssue,
                                                    .deletePendingLine = production::deletePendingIssueLine,
-                                                   .changePendingDate = production::changePendingIssueDate,
                                                    .documentTemplate = production::issueTemplate,
                                                    .pendingDateField = "ly_rq",
                                                    .pendingNoteField = "ly_note"};
