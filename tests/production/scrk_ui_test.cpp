@@ -281,6 +281,26 @@ TEST_P(ScrkUiTest, AScanOpensTheEditorOnTheScannedLine) {
   });
 }
 
+// "是" to the closing question with a save that is refused keeps the screen open and the lines.
+TEST_P(ScrkUiTest, ARefusedSaveOnClosingKeepsTheScreenOpen) {
+  TF_Scrk s;
+  showFromMenu(s, [&] {
+    scan(s, "690111");
+    s.comUser->setCurrentIndex(-1);
+    ScriptedMessages msgs;
+    msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::Yes);
+    msgs.expectInfo("请选择经办人！");
+    EXPECT_FALSE(s.requestClose());
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(s.lineGrid()->rowCount(), 1);
+    ScriptedMessages close;
+    close.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::No);
+    EXPECT_TRUE(s.requestClose());
+  });
+  EXPECT_EQ(count("select count(*) from jxc_scrkd"), 0);
+  EXPECT_EQ(count("select count(*) from jxc_scrksp"), 0);
+}
+
 // Only cggl 8 checks and only cggl 9 cancels; the pending edits need no right.
 TEST_P(ScrkUiTest, RightsGateTheCheckAndItsCancel) {
   struct Case {
