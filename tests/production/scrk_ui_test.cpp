@@ -233,6 +233,11 @@ TEST_P(ScrkUiTest, TheDialogKeepsAStoredHandlerAndServesEveryProductionKind) {
   const std::optional<documents::StoredHeader> h = production::redateHeader("JG23050500001");
   ASSERT_TRUE(h.has_value());
   TF_ModiDateLy m(*h);
+  // Another date shows a number of that date; back on the stored date the stored number.
+  m.findChild<QDateEdit*>()->setDate(QDate(2023, 5, 4));
+  EXPECT_TRUE(m.shownNumber().startsWith("JG230504"));
+  m.findChild<QDateEdit*>()->setDate(QDate(2023, 5, 5));
+  EXPECT_EQ(m.shownNumber(), "JG23050500001");
   m.findChild<QDateEdit*>()->setDate(QDate(2023, 5, 3));
   m.save();
   ASSERT_TRUE(m.saved());
