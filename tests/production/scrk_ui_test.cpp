@@ -306,6 +306,38 @@ TEST_P(ScrkUiTest, ARefusedSaveOnClosingKeepsTheScreenOpen) {
   EXPECT_EQ(count("select count(*) from jxc_scrksp"), 0);
 }
 
+// For a return under FIFO the editor offers the receipt batches with anything open and
+// takes the chosen one's cost; a receipt's editor shows no batches.
+TEST_P(ScrkUiTest, TheEditorOfAFifoReturnChoosesAReceiptBatch) {
+  testing_support::setSetting("cs_cs032", 1);
+  for (const char* n : {"SC23050100001", "SC23050200001"}) {
+    const bool first = QString::fromLatin1(n).endsWith("100001");
+    books::exec("insert into jxc_scrksp (gl_djh,g_sn,sc_sl,sc_dj,sc_zje,sc_flag,a_name) values (?,'G1',?,?,?,1,?)",
+                {QString::fromLatin1(n), first ? 0.5 : 3, first ? 6 : 8, first ? 3 : 24, kMe});
+    books::exec("insert into jxc_scrkd (gl_djh,ghs_sn,ck_sn,de_sn,u_sn,a_name,sc_rq,sc_flag,sc_yfje,sc_sfje,sc_status) "
+                "values (?,'','100001','100002','100001',?,?,1,0,0,0)",
+                {QString::fromLatin1(n), kMe, first ? QStringLiteral("2023-05-01 09:00") : QStringLiteral("2023-05-02 09:00")});
+    ASSERT_TRUE(docs::runCheck(docs::kind("SC"), QString::fromLatin1(n)).posted());
+  }
+  documents::DraftLines ret(docs::kind("ST"), kMe, "2023-05-06");
+  TF_Scrk_Sele e({.isReturn = true, .draft = &ret, .warehouse = kMain}, production::LineSource::NewStaged, "G1", 0);
+  EXPECT_EQ(e.windowTitle(), "生产退库商品设置");
+  EXPECT_TRUE(e.batchPart->isVisibleTo(&e));
+  ASSERT_EQ(e.cxGridLots->rowCount(), 2) << "the 0.5 batch is offered here";
+  EXPECT_EQ(e.pcdjh->text(), "SC23050100001");
+  EXPECT_EQ(e.tgpjjj->text(), "6");
+  e.cxGridLots->setCurrentRow(1);
+  EXPECT_EQ(e.pcdjh->text(), "SC23050200001");
+  EXPECT_EQ(e.tgpjjj->text(), "8");
+  e.tsl->setText("2");
+  ASSERT_TRUE(e.confirm());
+  EXPECT_EQ(testing_support::text("select gl_djh2 from jxc_tempspxf2 where a_name=?", {kMe}), "SC23050200001");
+  EXPECT_EQ(testing_support::text("select idck from jxc_tempspxf2 where a_name=?", {kMe}).toLongLong(),
+            testing_support::text("select id from jxc_goodslist where gl_djh='SC23050200001'").toLongLong());
+  TF_Scrk_Sele receipt({.warehouse = kMain}, production::LineSource::NewStaged, "G1", 0);
+  EXPECT_FALSE(receipt.batchPart->isVisibleTo(&receipt));
+}
+
 // Only cggl 8 checks and only cggl 9 cancels; the pending edits need no right.
 TEST_P(ScrkUiTest, RightsGateTheCheckAndItsCancel) {
   struct Case {
