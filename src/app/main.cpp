@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
   accounts::ui::installDepartmentDialogs();
   purchasing::installDocumentDialogs();
   sales::installLineDialogs();
+  production::installProductionDialogs();
   // The screens the main window opens from its menu map, subsystem by subsystem.
   shell::installScreens(purchasing::purchaseScreens());
   shell::installScreens(masterdata::masterDataScreens());

@@ -5,6 +5,7 @@
 #include "core/cancelcheck.h"
 #include "core/deptposting.h"
 #include "core/lossposting.h"
+#include "core/productionposting.h"
 #include "core/purchaseposting.h"
 #include "core/salesposting.h"
 #include "core/stocktakeposting.h"
@@ -106,7 +107,13 @@ std::vector<DocumentKind> buildKinds() {
        .rights = {.module = "cggl", .entry = 7, .check = 8, .cancel = 9, .checkerCancel = 9},
        .screenClass = "TF_Scrk", .screenCaption = "生产入库", .menuFunction = "生产入库！",
        .printKind = "SC", .printPrefix = "SC", .logCancel = "取消审核生产入库单",
-       .cancel = &unpostProductionReceipt, .line = stockLines("sc_sl", "sc_dj", "sc_zje", "", "sc_bz")},
+       .post = &postProductionReceipt, .cancel = &unpostProductionReceipt,
+       .line = stockLines("sc_sl", "sc_dj", "sc_zje", "", "sc_bz"),
+       .head = {.payable = "sc_yfje", .paid = "sc_sfje", .note = "sc_note"},
+       .settings = {.checkOnSave = "cs_shdj", .ownTotalDecimals = "cs_zjews"},
+       .texts = {.entryTab = "生产入库单", .pendingTab = "待审核入库单", .queryTab = "生产入库查询",
+                 .savedLog = "增加未审核生产入库单", .deletedLog = "删除生产入库单："},
+       .templates = {.document = "scrkd", .documentNoPrices = "scrkd2", .pendingList = "scrkdsh"}},
       {.prefix = "ST", .name = "生产退库单", .headerTable = "jxc_scrkd", .lineTable = "jxc_scrksp",
        .dateColumn = "sc_rq", .statusColumn = "sc_status", .checkerColumn = "sc_checker", .checkDateColumn = "sc_chkrq",
        .partnerColumn = "de_sn", .partner = P::Department, .ledgerFlag = "st", .stock = S::Out,

@@ -425,13 +425,13 @@ LotTake consumeBatches(const Movement& m, const QString& batchNumber, bool named
 }
 
 void makeBatchesFromLedger(const QString& number, const QString& flag, const QString& day, const QString& valueColumn,
-                           bool anySign) {
+                           bool anySign, const QString& linkColumn) {
   exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
   exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,id2) "
                       "select gl_flag,gl_djh,?,g_sn,gl_dj,gl_sl,") +
-           valueColumn +
-           (anySign ? QStringLiteral(",ck_sn,gl_sl,0,idck from jxc_goodslist where gl_sl<>0 and g_sn<>'00000000' and ")
-                    : QStringLiteral(",ck_sn,gl_sl,0,idck from jxc_goodslist where gl_sl>0 and ")) +
+           valueColumn + QStringLiteral(",ck_sn,gl_sl,0,") + linkColumn +
+           (anySign ? QStringLiteral(" from jxc_goodslist where gl_sl<>0 and g_sn<>'00000000' and ")
+                    : QStringLiteral(" from jxc_goodslist where gl_sl>0 and ")) +
            QStringLiteral("gl_flag=? and gl_djh=? order by id"),
        {day, flag, number});
 }

@@ -137,9 +137,11 @@ void takeBackBatches(const QString& number, const BatchRule& rule);
 LotTake consumeBatches(const Movement& m, const QString& batchNumber, bool named);
 
 // Makes one batch per ledger row of the number with a positive quantity (or any quantity
-// other than 0 with `anySign`) and this flag, named by the row's idck, dated `day`.
+// other than 0 with `anySign`) and this flag, named by the row's `linkColumn` (its idck, or
+// its own id), dated `day`.
 void makeBatchesFromLedger(const QString& number, const QString& flag, const QString& day,
-                           const QString& valueColumn, bool anySign = false);
+                           const QString& valueColumn, bool anySign = false,
+                           const QString& linkColumn = QStringLiteral("idck"));
 
 // A stock row of the goods in the warehouse that holds nothing (no quantity, no value) and
 // that no ledger row names any more is deleted: the row a posting made goes with its cancel.

@@ -13,18 +13,31 @@ OpenLot openLotAt(const books::Rows& r, int i) {
   return {r.str(i, 0).left(10), r.str(i, 1), r.num(i, 2), r.num(i, 3), r.integer(i, 4)};
 }
 
+// " and gl_flag=? " with the code bound, when one is given.
+QString flagCondition(const QString& flag, QVariantList& params) {
+  if (flag.isEmpty()) return {};
+  params << flag;
+  return QStringLiteral("gl_flag=? and ");
+}
+
 }  // namespace
 
-QList<OpenLot> openLots(const QString& goods, const QString& warehouse) {
-  const books::Rows r = books::select(kOpenLotColumns + QStringLiteral("gl_sysl>0 order by gl_kdrq,id limit 20"), {goods, warehouse});
+QList<OpenLot> openLots(const QString& goods, const QString& warehouse, const QString& flag) {
+  QVariantList params{goods, warehouse};
+  const QString condition = flagCondition(flag, params);
+  const books::Rows r =
+      books::select(kOpenLotColumns + condition + QStringLiteral("gl_sysl>0 order by gl_kdrq,id limit 20"), params);
   QList<OpenLot> out;
   for (int i = 0; i < r.size(); ++i) out << openLotAt(r, i);
   return out;
 }
 
-std::optional<OpenLot> oldestLot(const QString& goods, const QString& warehouse, double atLeast) {
+std::optional<OpenLot> oldestLot(const QString& goods, const QString& warehouse, double atLeast, const QString& flag) {
+  QVariantList params{goods, warehouse};
+  const QString condition = flagCondition(flag, params);
+  params << atLeast;
   const books::Rows r =
-      books::select(kOpenLotColumns + QStringLiteral("gl_sysl>=? order by gl_kdrq,id limit 1"), {goods, warehouse, atLeast});
+      books::select(kOpenLotColumns + condition + QStringLiteral("gl_sysl>=? order by gl_kdrq,id limit 1"), params);
   if (r.empty()) return std::nullopt;
   return openLotAt(r, 0);
 }

@@ -111,8 +111,7 @@ docs::Prepared prepareIssueSave(const documents::DraftLines& draft, const IssueE
   }
   p.questions << documents::saveQuestion(
       purchasing::checkOnSave(), QStringLiteral("生产查询"),
-      QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的领用单，可以在“待审核领\r\n\r\n"
-                     "用单”面板中，进行修改及审核操作！"));
+      QStringLiteral("领用单，可以在“待审核领\r\n\r\n用单"));
   return p;
 }
 

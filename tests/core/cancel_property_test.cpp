@@ -144,15 +144,15 @@ std::vector<Case> cases() {
        {"jxc_bysp.idck"},
        [](const Baseline&) { return checkfix::storeOverflow(kDay, kMain, {{kA, 3, 5}}); }, &checkfix::checkOverflow,
        &docs::kind("BY"), {}, false},
-      {"production receipt",
-       {"jxc_scrksp.idck"},
+      {"production receipt", {},
        [](const Baseline&) { return checkfix::storeProductionReceipt(kDay, kMain, {{kE, 4, 19}}); },
-       &checkfix::checkProductionReceipt, &docs::kind("SC"), {}, false},
+       {}, &docs::kind("SC"), {}, false},
       {"production return",
        {"jxc_scrksp.idck"},
        [](const Baseline& b) {
+         // A return line names the receipt's batch by the receipt's ledger row.
          checkfix::Line l{kE, 2, 19, b.production};
-         l.link = text("select idck from jxc_scrksp where gl_djh=?", {b.production}).toLongLong();
+         l.link = text("select id from jxc_goodslist where gl_djh=? and gl_flag='sc'", {b.production}).toLongLong();
          return checkfix::storeProductionReturn(kDay, kMain, {l});
        },
        &checkfix::checkProductionReturn, &docs::kind("ST"), {}, false},

@@ -122,7 +122,7 @@ std::vector<LayerCase> layerCases() {
       {"production receipt",
        [](const Baseline&) {
          const QString n = checkfix::storeProductionReceipt(kDay, kMain, {{kA, 4, 5}});
-         checkfix::checkProductionReceipt(n);
+         cancelbooks::expectPosted(docs::runCheck(docs::kind("SC"), n));
          return n;
        },
        &docs::kind("SC"), false},

@@ -55,7 +55,7 @@ Baseline makeBaseline(int costMethod) {
   expectPosted(checkSale(b.laterSale));
 
   b.production = checkfix::storeProductionReceipt("2023-05-03", kMain, {{kE, 10, 20}});
-  checkfix::checkProductionReceipt(b.production);
+  expectPosted(docs::runCheck(docs::kind("SC"), b.production));
   b.issue = checkfix::storeDeptIssue("2023-05-04", kMain, {{kA, 10, 5}, {kB, 5, 3}});
   expectPosted(docs::runCheck(docs::kind("LY"), b.issue));
   b.loan = checkfix::storeCustomerLoan("2023-05-04", kMain, {{kA, 6, 5}, {kB, 4, 3}});

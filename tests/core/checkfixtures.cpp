@@ -473,7 +473,6 @@ void checkProduction(int sign, const QString& number) {
 QString storeProductionReceipt(const QString& date, const QString& warehouse, const std::vector<Line>& lines) {
   return storeProduction(1, date, warehouse, lines);
 }
-void checkProductionReceipt(const QString& number) { checkProduction(1, number); }
 QString storeProductionReturn(const QString& date, const QString& warehouse, const std::vector<Line>& lines) {
   return storeProduction(-1, date, warehouse, lines);
 }

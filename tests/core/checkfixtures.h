@@ -65,7 +65,6 @@ void checkOverflow(const QString& number);
 // Production receipts (SC) and returns (ST; a line's layerDoc names the receipt, link the
 // receipt line's link).
 QString storeProductionReceipt(const QString& date, const QString& warehouse, const std::vector<Line>& lines);
-void checkProductionReceipt(const QString& number);
 QString storeProductionReturn(const QString& date, const QString& warehouse, const std::vector<Line>& lines);
 void checkProductionReturn(const QString& number);
 

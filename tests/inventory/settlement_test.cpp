@@ -85,7 +85,7 @@ TwoYears makeTwoYears(int costMethod) {
   t.loss = checkfix::storeLoss("2023-06-01", kMain, {{kB, 2, 3}});
   checkfix::checkLoss(t.loss);
   t.production = checkfix::storeProductionReceipt("2023-06-02", kMain, {{kE, 5, 20}});
-  checkfix::checkProductionReceipt(t.production);
+  expectPosted(docs::runCheck(docs::kind("SC"), t.production));
   t.issue = checkfix::storeDeptIssue("2023-07-01", kMain, {{kA, 5, 5}});
   expectPosted(docs::runCheck(docs::kind("LY"), t.issue));
   t.outsourcing = checkfix::storeOutsourcingOrder("2023-07-02", kMain, {kE, 10, 4}, {{kD, 20, 2}}, 5);

@@ -131,7 +131,9 @@ TEST_P(DeptIssues, SaveUncheckedLogsAndStaysPending) {
   documents::DraftLines d = draft();
   production::addIssueLine(d, kScrew, 2, kStore);
   const docs::Prepared p = production::prepareIssueSave(d, entry());
-  EXPECT_TRUE(p.questions.last().startsWith("单据保存后处于“未审核”状态，是否确认保存？"));
+  EXPECT_EQ(p.questions.last(),
+            "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的领用单，可以在“待审核领\r\n\r\n用单”面板中，"
+            "进行修改及审核操作！");
   const purchasing::SaveResult r = production::runIssueSave(d, entry(), p.questions);
   EXPECT_EQ(r.status, Status::Saved);
   EXPECT_EQ(count("select count(*) from jxc_log where log_note=?", {QString("增加未审核部门领用单" + r.number + "，共1种商品")}),

@@ -20,6 +20,7 @@
 #include "documents/batchactions.h"
 #include "documents/ui/barcodepanel.h"
 #include "documents/ui/batchreport.h"
+#include "documents/ui/dialoghooks.h"
 #include "documents/ui/modidate.h"
 #include "documents/ui/screenfill.h"
 #include "platform/messages.h"
@@ -180,6 +181,14 @@ void StockDocumentScreen::checkEveryPending() {
 void StockDocumentScreen::changePendingDate() {
   const QString number = currentPendingNumber();
   if (number.isEmpty()) return;
+  if (!rules_.changePendingDate) {
+    // The kind's own header change from the registry saves itself; the entry tab is kept.
+    if (documents::ui::dialogHooks().changeHeader(this, pendingTarget(number))) {
+      searchPending();
+      loadPendingLines();
+    }
+    return;
+  }
   const QString date = cxGrid2View->currentStr(QString::fromLatin1(rules_.pendingDateField));
   TF_ModiDate dialog(number, QDate::fromString(date.left(10), kStockScreenDay),
                      cxGrid2View->currentStr(QString::fromLatin1(rules_.pendingNoteField)), this);

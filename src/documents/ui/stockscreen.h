@@ -21,8 +21,9 @@ namespace documents::ui {
 // A stock document kind's rules as the screen calls them: its pending list (by the key typed),
 // the lines of a stored document, the deletes of a pending document and of one of its lines,
 // the move of a pending document to a new number, date and remark in one transaction (the
-// number it took), the stored document's print template, and the pending list's date and
-// remark columns.
+// number it took; without it the registry's header change of the kind changes the pending
+// document), the stored document's print template, and the pending list's date and remark
+// columns.
 struct StockDocumentRules {
   Statement (*pendingRows)(const QString& key) = nullptr;
   Statement (*linesOf)(const QString& number) = nullptr;

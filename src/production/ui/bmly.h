@@ -1,6 +1,7 @@
 #pragma once
 #include "documents/ui/stockscreen.h"
 #include "production/deptissues.h"
+#include "production/ui/deptfield.h"
 
 class QComboBox;
 class QDateEdit;
@@ -64,6 +65,7 @@ class TF_Bmly : public documents::ui::StockDocumentScreen {
   void barcodeEntered(const QString& code) override;
 
  private:
+  production::ui::DeptField dept_;
   void issueBillOfMaterials();
   void importLines();
   void selectKey(QComboBox* combo, const QString& key);

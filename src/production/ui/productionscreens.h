@@ -11,4 +11,9 @@ namespace production {
 using ScreenFactory = std::function<QDialog*(QWidget* parent)>;
 QHash<QString, ScreenFactory> productionScreens();
 
+// Installs the production dialogs into the document screens' registry: TF_ModiDateLy as the
+// header change of the LY, LT, SC, ST and JG documents (the entry before it keeps the other
+// kinds).
+void installProductionDialogs();
+
 }  // namespace production

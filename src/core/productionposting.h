@@ -1,0 +1,24 @@
+#pragma once
+#include <QString>
+
+// The posting of a production receipt (SC), run by its check (docs::runCheck with the kind
+// "SC", core/docactions.h) inside the check's transaction once the header is marked checked
+// and the number's other unchecked headers are gone.  A receipt moves no money and tests no
+// stock: it only brings the made goods in at the lines' own cost.
+//
+// In this order:
+//  - one "sc" goods-ledger row per line in line order: the line's quantity, unit cost and total
+//    cost, the producing department as partner, the goods' average cost before the check;
+//  - each row adds to the warehouse's stock row (made at the row's cost when missing) and the
+//    goods' total through the stock step, which walks the warehouse's ledger of the goods and
+//    refreshes the goods' average over all warehouses (the row's cost when no warehouse holds
+//    a book quantity);
+//  - the log line "增加生产加入库商品…，共n种商品";
+//  - under FIFO one "sc" batch per ledger row, the whole quantity open, keyed by the ledger
+//    row's id (a return line names it); batches left under the number go first;
+//  - the month step (the balancing goods' stock rows of the month).
+//
+// Writes inside the caller's transaction and shows nothing.  A header whose handler,
+// warehouse or department is gone, or a line whose goods is gone, refuses the whole check
+// (CoreError).
+void postProductionReceipt(const QString& number);

@@ -1,0 +1,231 @@
+#include "production/ui/scrk.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/bookssql.h"
+#include "core/loginstate.h"
+#include "core/lookups.h"
+#include "core/ui/combos.h"
+#include "core/ui/numberedit.h"
+#include "documents/listfilters.h"
+#include "documents/ui/barcodepanel.h"
+#include "documents/ui/deptpanel.h"
+#include "documents/ui/gridcolumns.h"
+#include "documents/ui/screenfill.h"
+#include "platform/messages.h"
+#include "platform/ui/grid/datagrid.h"
+#include "platform/ui/modalhost.h"
+#include "production/ui/deptfield.h"
+#include "production/ui/scrk_add.h"
+#include "production/ui/scrk_sele.h"
+
+using documents::ui::DocAction;
+using documents::ui::fillCombo;
+using documents::ui::QueryView;
+using platform::grid::DataGrid;
+using platform::grid::GridColumn;
+
+namespace {
+
+using namespace documents::ui::columns;
+
+const QString kScrkDay = QStringLiteral("yyyy-MM-dd");
+
+QList<GridColumn> scrkLineColumns(bool pending) {
+  QList<GridColumn> c;
+  if (pending) c << text("gl_djh", "单据号", 124);
+  c << counted(text("g_sn", "商品编号", 90)) << text("g_name", "商品名称", 160);
+  if (pending) c << text("gg_name", "规格型号") << text("color_name", "颜色", 60) << text("dw_name", "单位", 50);
+  else c << text("dw_name", "单位", 50) << text("gg_name", "规格型号") << text("color_name", "颜色", 60);
+  c << number("sc_dj", "单价", M) << number("sc_sl", pending ? "生产数量" : "数量", Q, true)
+    << number("sc_zje", "总成本", M, true) << text("sc_bz", "备注", 120);
+  for (const char* f : {"id", "a_name", "gl_djh2", "idck"}) c << hidden(f);
+  if (!pending) c << hidden("gl_djh");
+  return c;
+}
+
+QList<GridColumn> scrkHeaderColumns(bool checked) {
+  QList<GridColumn> c{counted(text("gl_djh", "单据号", 124)), text("sc_rq", "生产日期", 124),
+                      number("sc_yfje", "生产成本", M, true), text("ck_name", "仓库名称"), text("de_name", "生产部门")};
+  if (checked) c << text("sc_checker", "审核人", 70) << text("sc_chkrq", "审核日期");
+  c << text("u_name", "经办人", 70) << text("a_name", "操作员", 70) << text("sc_note", "备注", 160);
+  for (const char* f : {"id", "ck_sn", "de_sn", "u_sn"}) c << hidden(f);
+  return c;
+}
+
+documents::ui::DocumentScreenDescriptor scrkDescriptor() {
+  documents::ui::DocumentScreenDescriptor s;
+  s.kind = &production::receiptKind();
+  s.className = QStringLiteral("TF_Scrk");
+  s.caption = QStringLiteral("生产入库");
+  s.entryCaption = QStringLiteral("生产入库单");
+  s.pendingCaption = QStringLiteral("待审核入库单");
+  s.queryCaption = QStringLiteral("生产入库查询");
+  s.partnerCaption = QString();
+  s.warehouseCaption = QStringLiteral("收货仓库：");
+  s.dateCaption = QStringLiteral("开单日期：");
+  s.addOldCaption = QStringLiteral("产品添加(F2)");
+  s.lineColumns = scrkLineColumns(false);
+  s.pendingColumns = scrkHeaderColumns(false);
+  s.pendingLineColumns = scrkLineColumns(true);
+  s.pendingNote = QStringLiteral("说明：“待审核”的入库单只有变成“已审核”状态后，才会使库存量、帐务等信息发生变化。"
+                                 "“已审核”状态的单据不允许再修改，“待审核”的单据允许修改");
+  s.queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGridDjbView"),
+                   scrkHeaderColumns(true), QStringLiteral("cxGridDjbLinesView"), scrkLineColumns(true)}};
+  return s;
+}
+
+// The rights gate the check and its cancel only: the menu opened the screen for the kind's
+// positions, and a pending receipt's lines, delete and print need no right of their own.
+documents::ui::ScreenRights scrkRights() {
+  documents::ui::ScreenRights r = documents::ui::stockActionRights(production::receiptKind(), true);
+  r.rows.erase(r.rows.begin());
+  return r;
+}
+
+}  // namespace
+
+const documents::ui::StockDocumentRules kScrkRules{.pendingRows = production::pendingReceipts,
+                                                   .linesOf = production::receiptLinesOf,
+                                                   .deletePending = production::deletePendingReceipt,
+                                                   .deletePendingLine = production::deletePendingReceiptLine,
+                                                   .documentTemplate = production::receiptTemplate,
+                                                   .pendingDateField = "sc_rq",
+                                                   .pendingNoteField = "sc_note",
+                                                   .pendingListNeedsCost = true};
+
+TF_Scrk::TF_Scrk(QWidget* parent) : StockDocumentScreen(scrkDescriptor(), kScrkRules, parent) {
+  setActionRights(scrkRights());
+  setObjectName(QStringLiteral("TF_Scrk"));
+  button(DocAction::AddOld)->setText(QStringLiteral("产品添加(F2)"));
+  button(DocAction::ChangeHeader)->setText(QStringLiteral("更改"));
+  // The department first, the total cost at the end of the header.
+  dept_ = production::ui::makeDeptField(this, cxTab1, [this](const QString& code, const QString&) { currentDeptSn = code; });
+  tBmmc = dept_.name;
+  btnBm = dept_.button;
+  deptPanel = dept_.panel;
+  lzje = new QLabel(QStringLiteral("总金额："), cxTab1);
+  if (auto* header = qobject_cast<QBoxLayout*>(cxTab1->layout()->itemAt(0)->layout())) {
+    header->insertWidget(0, btnBm);
+    header->insertWidget(0, tBmmc);
+    header->insertWidget(0, new QLabel(QStringLiteral("生产部门："), cxTab1));
+    header->addWidget(lzje);
+    header->addWidget(tsfje);
+  }
+  tsfje->show();
+  tsfje->setReadOnly(true);
+}
+
+TF_Scrk::~TF_Scrk() = default;
+
+// ---------------------------------------------------------------------------
+// Entry tab
+
+void TF_Scrk::startNewDocument() {
+  const LoginState& s = loginState();
+  const QString handler = comUser->currentText();
+  fillEmployeeCombo(comUser, QStringLiteral("u_cg"));
+  const int u = handler.isEmpty() ? (comUser->count() > 0 ? 0 : -1) : comUser->findText(handler);
+  comUser->setCurrentIndex(u);
+  fillCombo(comCk, documents::visibleWarehouses());
+  const int ck = comCk->findText(defaultWarehouseName());
+  comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
+  currentDeptSn = production::ui::startDepartment(dept_, currentDeptSn);
+  tnote->clear();
+  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName, acceptedDate().toString(kScrkDay));
+  jsn->setText(draft_->number());
+  const bool cost = s.canSeeCostPrice;
+  applyColumnRule([cost](const QString& field) -> std::optional<bool> {
+    if (field == QLatin1String("sc_dj") || field == QLatin1String("sc_zje") || field == QLatin1String("sc_yfje"))
+      return cost;
+    return std::nullopt;
+  });
+  tsfje->setVisible(cost);
+  lzje->setVisible(cost);
+  reloadLines();
+}
+
+void TF_Scrk::reloadLines() {
+  if (!draft_) return;
+  StockDocumentScreen::reloadLines();
+  double total = 0;
+  for (int r = 0; r < cxGridView->rowCount(); ++r) total += cxGridView->num(r, QStringLiteral("sc_zje"));
+  tsfje->setValue(total);
+}
+
+Statement TF_Scrk::entryLineRows(const QString& number, const QString& operatorName) const {
+  return production::entryReceiptLines(number, operatorName);
+}
+
+production::ProductionEntry TF_Scrk::entryValues() const {
+  return {.warehouse = comboKey(comCk, comCk->currentIndex()), .warehouseText = comCk->currentText(),
+          .department = currentDeptSn, .departmentText = tBmmc->text(),
+          .handler = comboKey(comUser, comUser->currentIndex()), .handlerText = comUser->currentText(),
+          .note = tnote->text()};
+}
+
+documents::ui::DocumentScreen::SaveOutcome TF_Scrk::saveDocument() {
+  const production::ProductionEntry entry = entryValues();
+  return runPreparedSave(production::prepareReceiptSave(*draft_, entry), [&](const QStringList& accepted) {
+    return production::runReceiptSave(*draft_, entry, accepted);
+  });
+}
+
+void TF_Scrk::barcodeEntered(const QString& code) {
+  const production::ReceiptScan r =
+      production::scanReceiptBarcode(*draft_, code, {.refuseRepeatedGoods = barcodePanel->refusesRepeats()});
+  afterScan(r.message, r.status == production::ReceiptScan::Status::Added, r.lineId);
+}
+
+production::ProductionTarget TF_Scrk::target(bool pending) const {
+  if (pending)
+    return {.pendingNumber = currentPendingNumber(), .warehouse = cxGrid2View->currentStr(QStringLiteral("ck_sn"))};
+  return {.draft = draft_.get(), .warehouse = comboKey(comCk, comCk->currentIndex())};
+}
+
+void TF_Scrk::editLine(bool pending) {
+  DataGrid* grid = pending ? cxGrid3View : cxGridView;
+  if (grid->rowCount() == 0) return;
+  const QVariant id = grid->currentValue(QStringLiteral("id"));
+  TF_Scrk_Sele dialog(target(pending), pending ? production::LineSource::PendingLine : production::LineSource::EntryLine,
+                      grid->currentStr(QStringLiteral("g_sn")), id.toLongLong(), this);
+  platform::showModal(&dialog);
+  if (pending)
+    refreshPending(id);
+  else
+    reloadLines();
+}
+
+void TF_Scrk::pickGoods(bool pending) {
+  if (!pending && comCk->count() == 0) {
+    platform::info(QStringLiteral("请添加仓库信息！"));
+    return;
+  }
+  TF_Scrk_Add dialog(target(pending), this);
+  platform::showModal(&dialog);
+  if (pending) {
+    refreshPending();
+  } else {
+    jsn->setText(draft_->number());
+    reloadLines();
+    if (cxGridView->rowCount() > 0) comUser->setFocus();
+  }
+}
+
+bool TF_Scrk::prepareEntryReport(platform::report::Report& report) {
+  return prepareEntryPrint(report, production::receiptTemplate(),
+                           production::entryIssuePrintVariables(acceptedDate().toString(kScrkDay), entryValues()),
+                           QStringLiteral("SC"));
+}
+
+// ---------------------------------------------------------------------------
+// Query tab
+
+Statement TF_Scrk::queryRows(QueryView) { return production::checkedReceipts(queryFrom(), queryTo()); }
+
+Statement TF_Scrk::documentsOfGoods(const QString&) const { return production::checkedReceipts(queryFrom(), queryTo()); }
+

@@ -1,0 +1,51 @@
+#pragma once
+#include "documents/ui/stockscreen.h"
+#include "production/productionreceipts.h"
+#include "production/ui/deptfield.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+namespace documents::ui {
+class DeptPanel;
+}
+
+// TF_Scrk ("生产入库"): production receipts on the stock documents' frame.  The entry tab holds
+// the producing department (tBmmc, chosen on the department panel, whose "添加(F8)" shows on
+// this tab only), the receiving warehouse (comCk, bound to the operator's warehouses by
+// cs_cgyh), the date, the handler (purchasing staff), the note and the total cost (tsfje, the
+// lines' sum); lines come from the goods picker (TF_Scrk_Add), the line editor (TF_Scrk_Sele)
+// and the barcode panel.  The pending tab edits, deletes, re-dates (TF_ModiDateLy) and checks
+// one or all receipts; the query tab lists the checked ones and cancels a check.  Rights:
+// cggl 8 check, 9 cancel (the menu opened the screen for 7, 8 or 9).
+class TF_Scrk : public documents::ui::StockDocumentScreen {
+  Q_OBJECT
+ public:
+  explicit TF_Scrk(QWidget* parent = nullptr);
+  ~TF_Scrk() override;
+
+  QLineEdit* tBmmc = nullptr;
+  QPushButton* btnBm = nullptr;
+  documents::ui::DeptPanel* deptPanel = nullptr;
+  QString currentDeptSn;
+  QLabel* lzje = nullptr;  // "总金额："
+
+  void reloadLines() override;
+  production::ProductionEntry entryValues() const;
+
+ protected:
+  Statement entryLineRows(const QString& number, const QString& operatorName) const override;
+  bool prepareEntryReport(platform::report::Report& report) override;
+  void pickGoods(bool pending) override;
+  void editLine(bool pending) override;
+  Statement queryRows(documents::ui::QueryView view) override;
+  Statement documentsOfGoods(const QString& goods) const override;
+
+  void startNewDocument() override;
+  SaveOutcome saveDocument() override;
+  void barcodeEntered(const QString& code) override;
+
+ private:
+  production::ProductionTarget target(bool pending) const;
+  production::ui::DeptField dept_;
+};

@@ -1,0 +1,91 @@
+#include "production/ui/scrk_add.h"
+
+#include <QLineEdit>
+
+#include "core/bookslinks.h"
+#include "core/loginstate.h"
+#include "documents/stagingarea.h"
+#include "documents/ui/gridcolumns.h"
+#include "platform/messages.h"
+#include "platform/ui/grid/datagrid.h"
+#include "platform/ui/modalhost.h"
+#include "production/ui/scrk_sele.h"
+
+using platform::grid::DataGrid;
+
+namespace {
+
+documents::ui::StockPickerLayout scrkPickerLayout() {
+  using namespace documents::ui::columns;
+  const bool cost = loginState().canSeeCostPrice;
+  documents::ui::StockPickerLayout l;
+  l.objectName = QStringLiteral("TF_Scrk_Add");
+  l.caption = QStringLiteral("添加商品");
+  l.enterSearches = books::settingOn(QStringLiteral("cs_hcj"));
+  if (l.enterSearches) l.searchCaption = QStringLiteral("输入商品编号或名称,回车查询：");
+  GridColumn price = number("kc_cbj", "成本价", M);
+  price.visible = cost && !books::fifoCosting();
+  l.goodsColumns = {counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("dw_name", "单位", 50),
+                    text("gg_name", "规格型号"), text("color_name", "颜色", 60), price, number("kc_sl", "库存数", Q)};
+  for (const char* f : {"g_sptm", "g_jm"}) l.goodsColumns << hidden(f);
+  GridColumn staged = number("ts_dj", "成本价", M), amount = number("ts_zje", "总金额", M, true);
+  staged.visible = cost;
+  amount.visible = cost;
+  l.stagedColumns = {counted(text("g_name", "商品名称", 160)), text("dw_name", "单位", 50), staged,
+                     number("ts_sl", "数量", Q, true), amount, hidden("id"), hidden("g_sn")};
+  return l;
+}
+
+}  // namespace
+
+TF_Scrk_Add::TF_Scrk_Add(production::ProductionTarget target, QWidget* parent)
+    : StockGoodsPicker(scrkPickerLayout(), parent), target_(std::move(target)) {
+  for (DataGrid* g : {cxGridView, cxGridGoods2View}) connect(g, &DataGrid::rowActivated, this, [this] { pickSelected(); });
+  connect(cxGrid1View, &DataGrid::rowActivated, this, [this] { editStaged(); });
+  start();
+}
+
+Statement TF_Scrk_Add::goodsRows(const QString& classCode) const {
+  return production::productionGoodsList(target_, classCode);
+}
+
+Statement TF_Scrk_Add::stagedRows() const { return production::stagedProductionRows(loginState().operatorName); }
+
+void TF_Scrk_Add::removeStaged(qlonglong id) { documents::StagingArea(loginState().operatorName).remove(id); }
+
+void TF_Scrk_Add::pickSelected() {
+  DataGrid* list = activeList();
+  QList<int> rows = list->selectedRows();
+  if (rows.isEmpty() && list->currentRow() >= 0) rows << list->currentRow();
+  if (rows.isEmpty()) return;
+  if (rows.size() == 1) {
+    // One goods: the line editor stages it.
+    TF_Scrk_Sele editor(target_, production::LineSource::NewStaged, list->str(rows.first(), QStringLiteral("g_sn")), 0,
+                        this);
+    platform::showModal(&editor);
+  } else {
+    QStringList goods;
+    for (int r : rows) goods << list->str(r, QStringLiteral("g_sn"));
+    if (const std::optional<QString> refusal =
+            production::stageProductionGoods(target_, goods, loginState().operatorName)) {
+      platform::info(*refusal);
+      return;
+    }
+  }
+  reloadStaged();
+  tkey->setFocus();
+}
+
+void TF_Scrk_Add::editStaged() {
+  if (cxGrid1View->rowCount() == 0) return;
+  TF_Scrk_Sele editor(target_, production::LineSource::StagedRow, cxGrid1View->currentStr(QStringLiteral("g_sn")),
+                      cxGrid1View->currentValue(QStringLiteral("id")).toLongLong(), this);
+  platform::showModal(&editor);
+  reloadStaged();
+}
+
+bool TF_Scrk_Add::confirm() {
+  copied_ = production::copyStagedIntoProduction(target_, loginState().operatorName) > 0 || copied_;
+  QDialog::accept();
+  return true;
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include "documents/ui/stockpicker.h"
+#include "production/productionreceipts.h"
+
+// TF_Scrk_Add ("添加商品"): the goods a production receipt may take (every goods in use) or a
+// production return may give back (the goods checked receipts brought into its warehouse),
+// staged at their default cost and copied into the target document on "确定(F5)".  One goods
+// picked opens the line editor on it; several are staged at once with quantity 1 (at most
+// 300).  The same picker serves the receipt and the return, the entry and the pending tab:
+// the target says which.
+class TF_Scrk_Add : public documents::ui::StockGoodsPicker {
+  Q_OBJECT
+ public:
+  TF_Scrk_Add(production::ProductionTarget target, QWidget* parent = nullptr);
+
+  void pickSelected() override;  // "加入所选商品"
+  bool confirm() override;       // "确定(F5)"
+  void editStaged() override;    // "修改(F9)"
+  // Lines were copied into the document.
+  bool copied() const { return copied_; }
+
+ protected:
+  Statement goodsRows(const QString& classCode) const override;
+  Statement stagedRows() const override;
+  void removeStaged(qlonglong id) override;
+
+ private:
+  production::ProductionTarget target_;
+  bool copied_ = false;
+};

@@ -1,0 +1,158 @@
+#include "production/ui/scrk_sele.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/bookslinks.h"
+#include "core/loginstate.h"
+#include "documents/ui/gridcolumns.h"
+#include "platform/messages.h"
+#include "platform/numbers.h"
+#include "platform/ui/grid/datagrid.h"
+
+using platform::grid::DataGrid;
+
+TF_Scrk_Sele::TF_Scrk_Sele(production::ProductionTarget target, production::LineSource source, QString goods,
+                           qlonglong id, QWidget* parent)
+    : QDialog(parent), target_(std::move(target)), source_(source), goods_(std::move(goods)), id_(id) {
+  setObjectName(QStringLiteral("TF_Scrk_Sele"));
+  setWindowTitle(target_.isReturn ? QStringLiteral("生产退库商品设置") : QStringLiteral("生产入库商品设置"));
+  fields_ = production::productionLineFields(target_, source_, goods_, id_).value_or(production::ProductionLineFields{});
+  if (fields_.goods.isEmpty()) fields_.goods = goods_;
+  const auto label = [this](const char* name, const QString& text) {
+    auto* l = new QLabel(text, this);
+    l->setObjectName(QLatin1String(name));
+    return l;
+  };
+  const auto edit = [this](const char* name, const QString& text) {
+    auto* e = new QLineEdit(text, this);
+    e->setObjectName(QLatin1String(name));
+    return e;
+  };
+  gsn = label("gsn", fields_.goods);
+  gname = label("gname", fields_.name);
+  dwname = label("dwname", fields_.unit);
+  colorname = label("colorname", fields_.colour);
+  ggname = label("ggname", fields_.spec);
+  gsccs = label("gsccs", fields_.maker);
+  gkc = label("gkc", platform::shownNumber(fields_.stock));
+  gbz = label("gbz", fields_.goodsNote);
+  tgpjjj = edit("tgpjjj", platform::shownNumber(fields_.price));
+  tsl = edit("tsl", platform::shownNumber(fields_.qty));
+  tnote = edit("tnote", fields_.remark);
+  tnote->setMaxLength(64);
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("商品编号："), gsn);
+  form->addRow(QStringLiteral("商品名称："), gname);
+  form->addRow(QStringLiteral("单        位："), dwname);
+  form->addRow(QStringLiteral("颜        色："), colorname);
+  form->addRow(QStringLiteral("规格型号："), ggname);
+  form->addRow(QStringLiteral("生产厂商："), gsccs);
+  form->addRow(QStringLiteral("当前库存："), gkc);
+  form->addRow(QStringLiteral("备        注："), gbz);
+  form->addRow(QStringLiteral("成本价："), tgpjjj);
+  form->addRow(QStringLiteral("数量："), tsl);
+  form->addRow(QStringLiteral("备注："), tnote);
+  form->setRowVisible(colorname, books::settingOn(QStringLiteral("cs_cs026")));
+  form->setRowVisible(tgpjjj, loginState().canSeeCostPrice);
+
+  // The receipt batches of a return under FIFO.
+  batchPart = new QWidget(this);
+  batchPart->setObjectName(QStringLiteral("batchPart"));
+  pcdjh = edit("pcdjh", fields_.lot.number);
+  pcdjh->setReadOnly(true);
+  tsysl = edit("tsysl", platform::shownNumber(fields_.lot.remaining));
+  tsysl->setReadOnly(true);
+  cxGridLots = new DataGrid(batchPart);
+  cxGridLots->setObjectName(QStringLiteral("cxGridLots"));
+  {
+    using namespace documents::ui::columns;
+    platform::grid::GridColumn price = number("gl_dj", "单价", M);
+    price.visible = loginState().canSeeCostPrice;
+    cxGridLots->setColumns({text("gl_kdrq", "日期", 90), text("gl_djh", "单据号", 124), price,
+                            number("gl_sysl", "当前数量", Q), hidden("id2")});
+  }
+  auto* batchForm = new QFormLayout;
+  batchForm->addRow(QStringLiteral("批次单号："), pcdjh);
+  batchForm->addRow(QStringLiteral("可用数量："), tsysl);
+  auto* batchLayout = new QVBoxLayout(batchPart);
+  batchLayout->addLayout(batchForm);
+  batchLayout->addWidget(new QLabel(QStringLiteral("库存批次选择"), batchPart));
+  batchLayout->addWidget(cxGridLots);
+  const bool lots = target_.isReturn && books::fifoCosting();
+  batchPart->setVisible(lots);
+  if (lots) {
+    QList<QVariantList> rows;
+    for (const documents::OpenLot& l : production::productionLots(fields_.goods, target_.warehouse))
+      rows << QVariantList{l.date, l.number, l.price, l.remaining, l.key};
+    cxGridLots->setRows({QStringLiteral("gl_kdrq"), QStringLiteral("gl_djh"), QStringLiteral("gl_dj"),
+                         QStringLiteral("gl_sysl"), QStringLiteral("id2")},
+                        rows);
+    connect(cxGridLots, &DataGrid::currentRowChanged, this, [this](int row) { takeLot(row); });
+  }
+
+  btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
+  btnOK->setObjectName(QStringLiteral("btnOK"));
+  btnCancel = new QPushButton(QStringLiteral("退出(Esc)"), this);
+  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  for (QPushButton* b : {btnOK, btnCancel}) b->setAutoDefault(false);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(btnOK);
+  buttons->addWidget(btnCancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(batchPart);
+  layout->addLayout(buttons);
+  connect(btnOK, &QPushButton::clicked, this, [this] { confirm(); });
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  tsl->setFocus();
+}
+
+void TF_Scrk_Sele::takeLot(int row) {
+  if (row < 0 || row >= cxGridLots->rowCount()) return;
+  fields_.lot = {.date = cxGridLots->str(row, QStringLiteral("gl_kdrq")),
+                 .number = cxGridLots->str(row, QStringLiteral("gl_djh")),
+                 .price = cxGridLots->num(row, QStringLiteral("gl_dj")),
+                 .remaining = cxGridLots->num(row, QStringLiteral("gl_sysl")),
+                 .key = cxGridLots->value(row, QStringLiteral("id2")).toLongLong()};
+  tgpjjj->setText(platform::shownNumber(fields_.lot.price));
+  pcdjh->setText(fields_.lot.number);
+  tsysl->setText(platform::shownNumber(fields_.lot.remaining));
+}
+
+bool TF_Scrk_Sele::confirm() {
+  double qty = 0, price = 0;
+  platform::readNumber(tsl->text(), &qty);
+  platform::readNumber(tgpjjj->text(), &price);
+  if (const std::optional<QString> refusal = production::productionQtyRefusal(qty)) {
+    platform::info(*refusal);
+    return false;
+  }
+  production::ProductionLineFields v = fields_;
+  v.qty = qty;
+  v.price = price;
+  v.remark = tnote->text();
+  production::writeProductionLine(target_, source_, fields_.goods, id_, v, loginState().operatorName);
+  accept();
+  return true;
+}
+
+void TF_Scrk_Sele::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_F5:
+      confirm();
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      focusNextChild();
+      return;
+    default:
+      QDialog::keyPressEvent(event);
+  }
+}
