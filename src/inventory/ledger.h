@@ -66,17 +66,8 @@ QList<documents::GoodsClassNode> ledgerClassNodes();
 // The active suppliers the stock query filter offers (ghs_sn, ghs_name, ghs_jm), by id.
 Statement activeSuppliers();
 
-// The print form that previews the document of a row.  `chooserKind` is set when the
-// template chooser is to be shown first (its choice then names the template).  Empty for
-// numbers without a preview (JG, WF, WS, documents without a number).
-struct LedgerPreview {
-  QString templateName;  // "cgjh"
-  QString chooserKind;   // "spxs" / "cgjh" when the chooser is offered
-  QString printKind;     // header variables
-  QString linePrefix;    // line dataset
-  bool isEmpty() const { return templateName.isEmpty(); }
-};
-LedgerPreview ledgerPreview(const QString& number, bool canSeeCostPrice);
+// The print form that previews the document of a row: documents::documentView
+// (documents/documentview.h) with its default options.
 
 // The kind whose cancel the list runs for a document number; nullptr for the numbers it
 // leaves alone (JG, WF, WS, LF, rows without a number).

@@ -160,7 +160,7 @@ std::vector<MenuEntry> buildMap() {
   m.push_back(noTest({b("btn_Menu6_BtnD", G::Settings)}, s("TF_Xtwh", "系统维护", Availability::Built), U));
 
   // Top bar.
-  m.push_back(row({b("btn_Djcx", G::TopBar)}, "单据查询！", "tjgl", {8}, s("TF_Djcx", "单据查询"), K));
+  m.push_back(row({b("btn_Djcx", G::TopBar)}, "单据查询！", "tjgl", {8}, s("TF_Djcx", "单据查询", Availability::Built), K));
   m.push_back(noTest({b("btn_Bqjl", G::TopBar)}, s("TF_Bqjl", "便签记录", Availability::Built), K));
   m.push_back(noTest({b("btn_ModiPwd", G::TopBar)}, s("TF_PwdModi", "修改密码", Availability::Built), K));
   m.push_back(noTest({b("btn_Login", G::TopBar)}, s("TF_Login", "操作员登录", Availability::Built), K, Action::Relogin));

@@ -51,6 +51,9 @@ class ReportScreen : public adminui::AdminDialog {
  protected:
   // Adds the filters to `line` and the class panel to `box`.
   void buildFilters(QHBoxLayout* line, QBoxLayout* box);
+  // Adds the dates alone ("查询日期：" tdate1 "至" tdate2 and the date menu) to `line`: the
+  // screens without goods filters.
+  void buildDates(QHBoxLayout* line);
   // The class field and the key emptied, the first day of the month to today, the classes
   // reloaded with the root "所有类别" (no class filter) chosen.
   void resetFilters(const QList<GoodsClassNode>& classes);

@@ -1,5 +1,6 @@
 #include "reports/ui/reportsscreens.h"
 
+#include "reports/ui/djcx.h"
 #include "reports/ui/jxchz.h"
 
 namespace reports {
@@ -7,6 +8,7 @@ namespace reports {
 QHash<QString, ScreenFactory> reportsScreens() {
   return {
       {QStringLiteral("TF_Jxchz"), [](QWidget* parent) -> QDialog* { return new TF_Jxchz(parent); }},
+      {QStringLiteral("TF_Djcx"), [](QWidget* parent) -> QDialog* { return new TF_Djcx(parent); }},
   };
 }
 
