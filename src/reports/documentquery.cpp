@@ -7,7 +7,8 @@
 
 namespace reports {
 
-namespace {
+// The pieces of the statements, apart from the other reports' (the library builds as one unit).
+namespace documentquerysources {
 
 enum class Party { None, Supplier, Customer, Department };
 
@@ -157,9 +158,10 @@ const LineSource kLines[] = {
     {"DH", "jxc_dhzp", "dh_sl", false},
 };
 
-}  // namespace
+}  // namespace documentquerysources
 
 Statement documentQuery(const documents::DateRange& range, const QString& key) {
+  using namespace documentquerysources;
   Statement st;
   QStringList parts;
   for (const QuerySource& s : kSources) parts << selection(s, range, key, st.params);
@@ -169,6 +171,7 @@ Statement documentQuery(const documents::DateRange& range, const QString& key) {
 }
 
 Statement documentLines(const QString& number) {
+  using namespace documentquerysources;
   const QString prefix = number.left(2).toUpper();
   for (const LineSource& l : kLines) {
     if (prefix != QLatin1String(l.prefix)) continue;
