@@ -41,12 +41,12 @@ DocumentView documentView(const QString& number, bool canSeeCostPrice, const Doc
     v.templateName = QStringLiteral("posxsd");
   } else if (sale) {
     v.templateName = orDefault(names.sales, "spxs");
-    if (isTrue(state.setting(QStringLiteral("cs_cs010")))) v.chooserKind = QStringLiteral("spxs");
+    if (options.offerChooser && isTrue(state.setting(QStringLiteral("cs_cs010")))) v.chooserKind = QStringLiteral("spxs");
   } else if (prefix == QLatin1String("XT")) {
     v.templateName = orDefault(names.salesReturn, "xsth");
   } else if (prefix == QLatin1String("CJ")) {
     v.templateName = orDefault(names.purchaseReceipt, "cgjh");
-    if (isTrue(state.setting(QStringLiteral("cs_cs011")))) v.chooserKind = QStringLiteral("cgjh");
+    if (options.offerChooser && isTrue(state.setting(QStringLiteral("cs_cs011")))) v.chooserKind = QStringLiteral("cgjh");
   } else if (prefix == QLatin1String("DB")) {
     v.templateName = orDefault(names.transfer, "kcdbd");
   } else if (prefix == QLatin1String("CT") && options.returnFromSettings) {

@@ -12,6 +12,7 @@ struct DocumentViewOptions {
   bool posTicket = false;            // a sale or return held in jxc_posxsd prints on the ticket
   bool returnFromSettings = false;   // CT takes the purchase-return template of the settings
   bool costPicksForm = true;         // the cost right chooses between a form and its "…2"
+  bool offerChooser = true;          // the template chooser before a sale or receipt, by setting
 };
 
 struct DocumentView {

@@ -31,14 +31,7 @@ void restrict(const CommissionSearch& s, const QString& warehouse, Selection& se
     sel.from += QStringLiteral(" and u.u_sn=?");
     sel.params << s.salesperson;
   }
-  if (warehouse.isEmpty()) return;
-  QString bound;
-  QVariantList params;
-  documents::restrictWarehouses(QStringLiteral("d"), bound, params);
-  if (bound.isEmpty()) return;
-  sel.from += QStringLiteral(" and ") + warehouse + QStringLiteral(" in (select d.ck_sn from jxc_ckxx d where 1=1") + bound +
-              QLatin1Char(')');
-  sel.params += params;
+  if (!warehouse.isEmpty()) documents::restrictWarehouseColumn(warehouse, sel.from, sel.params);
 }
 
 void inRange(const QString& column, const documents::DateRange& range, Selection& sel) {

@@ -16,6 +16,7 @@
 #include "purchasing/printrecorder.h"
 #include "reports/ui/djcx.h"
 #include "reports/ui/reportsscreens.h"
+#include "screenfixture.h"
 #include "support/books.h"
 
 namespace djcx_screen_tests {
@@ -23,31 +24,21 @@ namespace djcx_screen_tests {
 using namespace testing_support;
 using namespace documentbooks;
 
-class DjcxScreen : public BooksTest {
+class DjcxScreen : public reportscreens::ReportScreenTest {
  protected:
   void SetUp() override {
-    BooksTest::SetUp();
+    ReportScreenTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    platform::clock::fix(QDateTime(QDate(2023, 5, 20), QTime(9, 0)));
-    loginState().canSeeCostPrice = true;
-    previous_ = platform::setModalHook([](QDialog*) { return int(QDialog::Rejected); });
     addDocumentMasters();
     for (const KindCase& k : kindCases()) addDocuments(k);
     insertRow("jxc_lsxssp", {{"gl_djh", "XS23051000001"}, {"g_sn", "900001"}, {"ls_sl", 5}, {"dw_name", "箱"}});
     insertRow("jxc_bmlysp", {{"gl_djh", "LF23051000001"}, {"g_sn", "900001"}, {"ly_sl", 2}});
   }
-  void TearDown() override {
-    platform::setModalHook(previous_);
-    platform::clock::release();
-    BooksTest::TearDown();
-  }
   std::unique_ptr<TF_Djcx> shown() {
-    auto s = std::make_unique<TF_Djcx>();
-    s->show();
+    auto s = showScreen<TF_Djcx>();
     s->cxGrid1View->fetchAll();
     return s;
   }
-  platform::ModalHook previous_;
 };
 
 TEST_P(DjcxScreen, SearchesShowsLinesAndViewsThreeKinds) {

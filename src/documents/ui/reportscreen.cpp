@@ -19,6 +19,24 @@ namespace documents::ui {
 
 ReportScreen::ReportScreen(QWidget* parent) : AdminDialog(parent) {}
 
+QVBoxLayout* ReportScreen::setUpScreen(const char* name, const char* caption, QHBoxLayout** bar) {
+  setObjectName(QString::fromLatin1(name));
+  setWindowTitle(QString::fromUtf8(caption));
+  enterMovesFocus_ = false;
+  adminui::applyFormBounds(this);
+  adminui::applyFontSize(this);
+  auto* box = new QVBoxLayout(this);
+  *bar = new QHBoxLayout;
+  box->addLayout(*bar);
+  return box;
+}
+
+QPushButton* ReportScreen::barButton(QHBoxLayout* bar, const char* caption, const char* name) {
+  QPushButton* b = adminui::button(QString::fromUtf8(caption), QString::fromLatin1(name), this);
+  bar->addWidget(b);
+  return b;
+}
+
 void ReportScreen::buildFilters(QHBoxLayout* line, QBoxLayout* box) {
   buildDates(line);
   line->addWidget(new QLabel(QStringLiteral("商品类别："), this));

@@ -13,6 +13,7 @@ class QDateEdit;
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace documents::ui {
 
@@ -49,6 +50,11 @@ class ReportScreen : public adminui::AdminDialog {
   QLineEdit* tkey = nullptr;
 
  protected:
+  // Names the screen, sets its caption, the standard bounds and font size, and returns its
+  // column layout with the button bar (`bar`) on top, Enter not moving the focus.
+  QVBoxLayout* setUpScreen(const char* name, const char* caption, QHBoxLayout** bar);
+  // A button of the bar, named for the tests.
+  QPushButton* barButton(QHBoxLayout* bar, const char* caption, const char* name);
   // Adds the filters to `line` and the class panel to `box`.
   void buildFilters(QHBoxLayout* line, QBoxLayout* box);
   // Adds the dates alone ("查询日期：" tdate1 "至" tdate2 and the date menu) to `line`: the

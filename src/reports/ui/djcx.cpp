@@ -8,9 +8,9 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-#include "db/datamodule.h"
 #include "documents/dateranges.h"
 #include "documents/ui/gridcolumns.h"
+#include "documents/ui/screenfill.h"
 #include "documents/ui/viewdocument.h"
 #include "platform/clock.h"
 #include "platform/ui/grid/datagrid.h"
@@ -49,27 +49,18 @@ QList<GridColumn> lineColumns() {
 
 // The document query's own form options: the processing forms and the ticket, the cost
 // right picking the form without purchase prices.
-const documents::DocumentViewOptions kViewOptions{.processingForms = true, .posTicket = true};
+const documents::DocumentViewOptions kQueryViewOptions{.processingForms = true, .posTicket = true};
 
 }  // namespace
 
 TF_Djcx::TF_Djcx(QWidget* parent) : ReportScreen(parent) { build(); }
 
 void TF_Djcx::build() {
-  setObjectName(QStringLiteral("TF_Djcx"));
-  setWindowTitle(QStringLiteral("单据查询"));
-  enterMovesFocus_ = false;
-  adminui::applyFormBounds(this);
-  adminui::applyFontSize(this);
-  auto* box = new QVBoxLayout(this);
-
-  auto* bar = new QHBoxLayout;
-  btnChakan2 = adminui::button(QStringLiteral("查看单据"), QStringLiteral("btnChakan2"), this);
-  btn_Exit = adminui::button(QStringLiteral("退出"), QStringLiteral("btn_Exit"), this);
-  bar->addWidget(btnChakan2);
-  bar->addWidget(btn_Exit);
+  QHBoxLayout* bar = nullptr;
+  QVBoxLayout* box = setUpScreen("TF_Djcx", "单据查询", &bar);
+  btnChakan2 = barButton(bar, "查看单据", "btnChakan2");
+  btn_Exit = barButton(bar, "退出", "btn_Exit");
   bar->addStretch();
-  box->addLayout(bar);
   connect(btnChakan2, &QPushButton::clicked, this, &TF_Djcx::viewCurrent);
   connect(btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -124,11 +115,7 @@ void TF_Djcx::activate() {
 
 void TF_Djcx::search() {
   if (guard_) return;
-  const Statement st = reports::documentQuery({tdate1->date(), tdate2->date()}, tname->text());
-  auto q = std::make_unique<Query>(&dm().ADOConn);
-  q->setSql(st.sql, st.params);
-  q->open();
-  cxGrid1View->adoptQuery(std::move(q));
+  documents::ui::streamGrid(cxGrid1View, reports::documentQuery({tdate1->date(), tdate2->date()}, tname->text()));
   showLines();
   cxGrid1View->setFocus();
 }
@@ -148,17 +135,14 @@ void TF_Djcx::showLines() {
   }
   // The list's rows are read in full before the lines use the same connection.
   cxGrid1View->fetchAll();
-  auto q = std::make_unique<Query>(&dm().ADOConn);
-  q->setSql(st.sql, st.params);
-  q->open();
-  cxGrid2View->adoptQuery(std::move(q));
+  documents::ui::streamGrid(cxGrid2View, st);
 }
 
 void TF_Djcx::viewCurrent() {
   if (cxGrid1View->rowCount() == 0) return;
   cxGrid1View->fetchAll();
   cxGrid2View->fetchAll();
-  documents::ui::viewDocument(cxGrid1View->currentStr(QStringLiteral("djh")), kViewOptions, this);
+  documents::ui::viewDocument(cxGrid1View->currentStr(QStringLiteral("djh")), kQueryViewOptions, this);
 }
 
 void TF_Djcx::resizeEvent(QResizeEvent* event) {
