@@ -155,11 +155,11 @@ const QList<PrintForm>& printForms() {
       {"fyjsrmxb", "费用及收入明细表", "", "", true},
       {"fyjsrhzb", "费用及收入汇总表", "", "", true},
       // The salesperson statistics' lists: the three of the sales page, the commission's two.
-      {"ywyxsdjb", "业务员销售明细单据表", "", "", true},
-      {"ywyxshzb", "业务员商品销售汇总表", "", "", true},
-      {"ywyxsmxb", "业务员商品销售明细表", "", "", true},
-      {"ywyxstc", "业务员业绩统计汇总表", "", "", true},
-      {"ywylrtc", "业务员业绩统计明细表", "", "", true},
+      {"ywyxsdjb", "业务员销售单据表", "", "", true},
+      {"ywyxshzb", "业务员销售汇总表", "", "", true},
+      {"ywyxsmxb", "业务员销售明细表", "", "", true},
+      {"ywyxstc", "业务员提成汇总表", "", "", true},
+      {"ywylrtc", "业务员提成明细表", "", "", true},
   };
   return forms;
 }

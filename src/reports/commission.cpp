@@ -67,13 +67,13 @@ const SideTables& tables(Side side) {
 
 QString t(const char* name) { return QString::fromLatin1(name); }
 
-// 1a/1b: the customer ledger rows (k) of checked sales or returns, matched on number and
-// customer, of salespeople paid on sales.
+// 1a/1b: the customer ledger rows (k) of checked sales or returns, matched on number, of
+// salespeople paid on sales.
 Selection documentMoney(const CommissionSearch& s, Side side) {
   const SideTables& st = tables(side);
   Selection sel;
   sel.from = QStringLiteral(" from jxc_ysyfk k,") + t(st.header) +
-             QStringLiteral(" h,jxc_user u where k.k_type=? and k.gl_djh=h.gl_djh and k.k_ghskh=h.kh_sn and h.") +
+             QStringLiteral(" h,jxc_user u where k.k_type=? and k.gl_djh=h.gl_djh and h.") +
              t(st.status) + QStringLiteral("=1 and u.u_sn=k.u_sn") + kOnSales;
   sel.params << QStringLiteral("kh");
   inRange(QStringLiteral("k.k_rq"), s.range, sel);
