@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 
 #include "core/loginstate.h"
 #include "db/datamodule.h"
@@ -148,6 +150,44 @@ TEST_P(YwyxstjScreen, CommissionPageSummaryAndDetailEachPrinted) {
   s->btnChakan->click();
   EXPECT_EQ(s->RzPageControl1->currentIndex(), 0);
   EXPECT_EQ(s->RzPageControl2->currentIndex(), 0);
+}
+
+// The query dialog: typing filters the customer list, the list's choice names the customer,
+// a name typed without choosing filters nothing; the warehouse and the type come back typed.
+TEST_P(YwyxstjScreen, QueryDialogHandsBackTheChosenFilters) {
+  addCustomer("850002", "戊商行");
+  TF_Ywyxstj_Cx dialog;
+  dialog.show();
+  EXPECT_TRUE(dialog.cxGridKhView->isHidden());
+  QTest::keyClicks(dialog.tKh, "850002");
+  EXPECT_FALSE(dialog.cxGridKhView->isHidden());
+  ASSERT_EQ(dialog.cxGridKhView->rowCount(), 1);
+  dialog.btnKhOk->click();
+  EXPECT_TRUE(dialog.cxGridKhView->isHidden());
+  EXPECT_EQ(dialog.tKh->text(), "戊商行");
+  dialog.comCk->setCurrentIndex(dialog.comCk->findText("一号仓"));
+  dialog.comDj->setCurrentIndex(1);
+  reports::SalesStatsFilter f = dialog.result();
+  EXPECT_EQ(f.customerSn, "850002");
+  EXPECT_EQ(f.warehouseName, "一号仓");
+  EXPECT_EQ(f.documentType, reports::SalesDocumentType::Sales);
+  dialog.tKh->clear();
+  dialog.comCk->setCurrentIndex(0);
+  f = dialog.result();
+  EXPECT_TRUE(f.customerSn.isEmpty());
+  EXPECT_TRUE(f.warehouseName.isEmpty()) << dialog.comCk->currentText().toStdString();
+}
+
+// Without the cost right the cost and profit columns go, and the first page does not print.
+TEST_P(YwyxstjScreen, RightsHideCostsAndProfit) {
+  loginState().canSeeCostPrice = false;
+  auto s = shown();
+  EXPECT_FALSE(s->cxGrid2View->isColumnVisible("cbj"));
+  EXPECT_FALSE(s->cxGrid1View->isColumnVisible("lr"));
+  EXPECT_TRUE(s->cxGrid1View->isColumnVisible("yfje"));
+  EXPECT_FALSE(s->cxGrid2View->isColumnVisible("je")) << "the tax columns need the tax setting";
+  EXPECT_FALSE(s->btn_Prin->isEnabled());
+  EXPECT_FALSE(s->cxGrid7View->isColumnVisible("gl_lr"));
 }
 
 VERINTO_ENGINES(YwyxstjScreen);
