@@ -53,6 +53,11 @@ class ReportScreen : public adminui::AdminDialog {
   // Names the screen, sets its caption, the standard bounds and font size, and returns its
   // column layout with the button bar (`bar`) on top, Enter not moving the focus.
   QVBoxLayout* setUpScreen(const char* name, const char* caption, QHBoxLayout** bar);
+  // The height of a screen's lower panel: 245 pixels on a window at most 650 pixels high,
+  // else half of what 260 pixels leave, less `less`; its grid is 36 pixels lower.
+  static int lowerPanelHeight(int windowHeight, int less = 0) {
+    return windowHeight <= 650 ? 245 : (windowHeight - 260) / 2 - less;
+  }
   // A button of the bar, named for the tests.
   QPushButton* barButton(QHBoxLayout* bar, const char* caption, const char* name);
   // Adds the filters to `line` and the class panel to `box`.

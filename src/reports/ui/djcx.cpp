@@ -147,7 +147,5 @@ void TF_Djcx::viewCurrent() {
 
 void TF_Djcx::resizeEvent(QResizeEvent* event) {
   ReportScreen::resizeEvent(event);
-  const int h = event->size().height();
-  const int panel = h <= 650 ? 245 : (h - 260) / 2;
-  cxGrid2View->setFixedHeight(panel - 36);
+  cxGrid2View->setFixedHeight(lowerPanelHeight(event->size().height()) - 36);
 }

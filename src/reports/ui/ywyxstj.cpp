@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -572,6 +573,12 @@ void TF_Ywyxstj::exportMenu(DataGrid* grid, const QPoint& at) {
   QAction* action = menu.addAction(QStringLiteral("导出为Excel(&E)"));
   connect(action, &QAction::triggered, this, [grid, this] { grid->exportWithDialog(windowTitle()); });
   menu.exec(grid->mapToGlobal(at));
+}
+
+void TF_Ywyxstj::resizeEvent(QResizeEvent* event) {
+  ReportScreen::resizeEvent(event);
+  const int grid = lowerPanelHeight(event->size().height(), 30) - 36;
+  for (DataGrid* g : {cxGrid2View, cxGrid4View}) g->setFixedHeight(grid);
 }
 
 bool TF_Ywyxstj::onKey(int key) {

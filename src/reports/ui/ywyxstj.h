@@ -102,6 +102,7 @@ class TF_Ywyxstj : public documents::ui::ReportScreen {
 
  protected:
   bool onKey(int key) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void build();
