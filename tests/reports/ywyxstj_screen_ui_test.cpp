@@ -9,11 +9,13 @@
 #include <QRadioButton>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/loginstate.h"
 #include "db/datamodule.h"
 #include "platform/clock.h"
+#include "platform/excel/workbook.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/modalhost.h"
 #include "purchasing/printrecorder.h"
@@ -176,6 +178,23 @@ TEST_P(YwyxstjScreen, QueryDialogHandsBackTheChosenFilters) {
   f = dialog.result();
   EXPECT_TRUE(f.customerSn.isEmpty());
   EXPECT_TRUE(f.warehouseName.isEmpty()) << dialog.comCk->currentText().toStdString();
+}
+
+// 导出 writes the commission summary shown, as .xlsx.
+TEST_P(YwyxstjScreen, ExportsTheCommissionSummary) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("业务员销售统计.xlsx");
+  auto old = platform::grid::DataGrid::setSaveFileChooser([&](QWidget*, const QString&) { return path; });
+  auto s = shown();
+  s->RzPageControl1->setCurrentIndex(1);
+  EXPECT_TRUE(s->exportShown());
+  auto book = platform::excel::Workbook::open(path);
+  ASSERT_TRUE(book);
+  auto sheet = book->sheet(0);
+  EXPECT_EQ(platform::excel::cellText(sheet->cell(0, 0)), "业务员编号");
+  EXPECT_EQ(platform::excel::cellText(sheet->cell(1, 0)), "850001");
+  EXPECT_EQ(platform::excel::cellText(sheet->cell(1, 2)), "业务员按销售额提成");
+  platform::grid::DataGrid::setSaveFileChooser(old);
 }
 
 // Without the cost right the cost and profit columns go, and the first page does not print.
