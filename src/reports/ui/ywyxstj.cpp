@@ -515,7 +515,7 @@ DataGrid* TF_Ywyxstj::shownGrid() const {
     case 0:
       return cxGrid1View;
     case 1:
-      return cxGrid4View;
+      return cxGrid3View;
     default:
       return cxGrid5View;
   }
@@ -527,7 +527,8 @@ void TF_Ywyxstj::viewCurrent() {
     RzPageControl2->setCurrentIndex(0);
     return;
   }
-  DataGrid* grid = shownGrid();
+  // Under the goods summary the number is the current sold line's.
+  DataGrid* grid = RzPageControl2->currentIndex() == 1 ? cxGrid4View : shownGrid();
   if (grid->rowCount() == 0) return;
   const QString number = grid->currentStr(grid == cxGrid1View ? QStringLiteral("djh") : QStringLiteral("gl_djh"));
   static const QStringList viewed = {QStringLiteral("XS"), QStringLiteral("XT"), QStringLiteral("XH")};
@@ -552,8 +553,6 @@ void TF_Ywyxstj::printShown() {
     const int sub = RzPageControl2->currentIndex();
     templ = QString::fromLatin1(templates[sub]);
     vars.insert(QStringLiteral("title"), comUser->currentText() + QString::fromUtf8(titles[sub]));
-    // The goods summary page prints its goods, not the lines under them.
-    if (sub == 1) grid = cxGrid3View;
     if (sub == 0) grid->sortBy(QStringLiteral("uname"));
   }
   grid->fetchAll();
@@ -562,7 +561,6 @@ void TF_Ywyxstj::printShown() {
 
 bool TF_Ywyxstj::exportShown() {
   DataGrid* grid = shownGrid();
-  if (RzPageControl1->currentIndex() == 0 && RzPageControl2->currentIndex() == 1) grid = cxGrid3View;
   grid->fetchAll();
   return grid->exportWithDialog(windowTitle());
 }

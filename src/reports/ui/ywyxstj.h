@@ -64,7 +64,7 @@ class TF_Ywyxstj : public documents::ui::ReportScreen {
   void viewCurrent();            // 查看单据
   void printShown();             // 打印
   bool exportShown();            // 导出
-  // The grid whose rows the buttons act on.
+  // The grid that 打印 and 导出 take: the sub-page's upper grid, or the commission grid shown.
   platform::grid::DataGrid* shownGrid() const;
 
   reports::SalesStatsSearch currentSearch() const;
