@@ -1,9 +1,13 @@
 #pragma once
 // The books the report benchmarks read: 2,000 goods in 20 classes, 5 warehouses and three
 // years (2022–2024) of goods-ledger rows, 100,000 a year, of the common movement codes with
-// both signs where a code takes them, several rows on one date and time.  Built once per
-// engine and program run (SQLite in a temporary folder, PostgreSQL in a schema of its own
-// on the server VERINTO_TEST_PG names), with the same SQL on both.
+// both signs where a code takes them, several rows on one date and time.  Every four rows of
+// a code make one document (25,000 a year), whose checked header the document tables hold
+// for the codes of the stock documents; the rows carry one of 20 salespeople, and the sales
+// and returns have their customer ledger rows and receipts (about 20,000 a year) and the
+// sales their lines.  Built once per engine and program run (SQLite in a temporary folder,
+// PostgreSQL in a schema of its own on the server VERINTO_TEST_PG names), with the same SQL
+// on both.
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -20,6 +24,7 @@ class ReportBenchBooks {
   static constexpr int kWarehouses = 5;
   static constexpr int kRowsPerYear = 100000;
   static constexpr int kYears = 3;
+  static constexpr int kSalespeople = 20;
 
   // The books of the engine, built at the first call; a call for the other engine closes
   // these and builds those.  Null when PostgreSQL is asked for and no server is named.
@@ -121,20 +126,69 @@ class ReportBenchBooks {
       dm().execSql(QStringLiteral("insert into bench_flag (n,flag,sgn) values (?,?,?)"),
                    {f, QString::fromLatin1(flags[f].first), flags[f].second});
     const int rows = kRowsPerYear * kYears;
+    // Four rows of one code in a block of 80 make a document: its number is the code's prefix
+    // and the document's serial; its salesperson is one of the 20 by the block.
     dm().execSql(QStringLiteral(
                      "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_jm,g_name,gg_name,ck_sn,ck_name,gl_dj,gl_sl,"
-                     "gl_je,gl_zje,gl_cbj,gl_zcb,gl_kc,gl_pjjj,gl_kczje,a_name,ghs_name) "
+                     "gl_je,gl_zje,gl_cbj,gl_zcb,gl_kc,gl_pjjj,gl_kczje,a_name,ghs_name,ghs_sn,u_name,gl_lr,gl_dzl) "
                      "with recursive n(i) as (select 0 union all select i+1 from n where i<?) "
-                     "select f.flag,'BENCH',s.kdrq,g.g_sn,g.g_sn,g.g_name,'',w.ck_sn,'仓库',5,f.sgn*(1+n.i%9),"
-                     "(1+n.i%9)*5.5,(1+n.i%9)*5.5,5,(1+n.i%9)*5,n.i%97,5,(n.i%97)*5,'测试员','' from n "
+                     "select f.flag,upper(f.flag)||cast(10000000+(n.i/80)*20+n.i%20 as varchar(12)),s.kdrq,g.g_sn,g.g_sn,"
+                     "g.g_name,'',w.ck_sn,'仓库',5,f.sgn*(1+n.i%9),"
+                     "(1+n.i%9)*5.5,(1+n.i%9)*5.5,5,(1+n.i%9)*5,n.i%97,5,(n.i%97)*5,'测试员','','100001',"
+                     "'业务员'||cast((n.i/80)%? as varchar(4)),f.sgn*(1+n.i%9)*0.5,1 from n "
                      "inner join bench_slot s on s.n=n.i*?/? inner join bench_goods g on g.n=(n.i*997)%? "
                      "inner join bench_wh w on w.n=(n.i/7)%? inner join bench_flag f on f.n=n.i%20"),
-                 {rows - 1, slotCount, rows, kGoods, kWarehouses});
+                 {rows - 1, kSalespeople, slotCount, rows, kGoods, kWarehouses});
+    addDocuments();
     for (const char* t : {"bench_slot", "bench_goods", "bench_wh", "bench_flag"})
       dm().execSql(QStringLiteral("drop table ") + QLatin1String(t));
     tx.commit();
     // A PostgreSQL server in use has its statistics from autovacuum; a fresh bulk load not yet.
     if (postgres_) dm().execSql(QStringLiteral("analyze"));
+  }
+
+  // The salespeople, the goods' own commission, the documents' headers, the sales lines and
+  // the customer ledger behind the ledger rows.
+  void addDocuments() {
+    for (int i = 0; i < kSalespeople; ++i)
+      dm().execSql(QStringLiteral("insert into jxc_user (u_sn,u_name,u_xs,u_jy,u_tcfs,u_tc,u_zdlr) values (?,?,1,0,?,3,?)"),
+                   {QStringLiteral("B%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("业务员%1").arg(i), i % 2,
+                    i % 4 == 1 ? 1 : 0});
+    dm().execSql(QStringLiteral("update jxc_goods set g_tclb=cast(substr(g_sn,length(g_sn),1) as integer)%4,g_tc=2"));
+    struct Header {
+      const char* flag;
+      const char* table;
+      const char* values;  // after gl_djh, the date, the status, the warehouse, u_sn and a_name
+    };
+    static const Header headers[] = {
+        {"cj", "jxc_jhd (gl_djh,j_jhrq,j_status,ck_sn,u_sn,a_name,ghs_sn,j_yfje,j_sfje)", "'100001',sum(x.gl_zje),sum(x.gl_zje)"},
+        {"ct", "jxc_thd (gl_djh,th_thrq,th_status,ck_sn,u_sn,a_name,ghs_sn,th_yfje,th_sfje)", "'100001',sum(x.gl_zje),sum(x.gl_zje)"},
+        {"xs", "jxc_lsxsd (gl_djh,ls_xsrq,ls_status,ck_sn,u_sn,a_name,kh_sn,ls_yfje,ls_sfje,ls_lr)",
+         "'100001',sum(x.gl_zje),sum(x.gl_zje),sum(x.gl_lr)"},
+        {"xt", "jxc_xsthd (gl_djh,th_xsrq,th_status,ck_sn,u_sn,a_name,kh_sn,th_yfje,th_sfje,th_lr)",
+         "'100001',sum(x.gl_zje),sum(x.gl_zje),sum(x.gl_lr)"},
+        {"db", "jxc_kcdbd (gl_djh,db_dbrq,db_status,ck_out,u_sn,a_name,ck_in)", "'100001'"},
+        {"bs", "jxc_bsd (gl_djh,bs_bsrq,bs_status,ck_sn,u_sn,a_name)", ""},
+        {"by", "jxc_byd (gl_djh,by_byrq,by_status,ck_sn,u_sn,a_name)", ""},
+        {"ly", "jxc_bmlyd (gl_djh,ly_rq,ly_status,ck_sn,u_sn,a_name,de_sn,ly_flag)", "'100001',1"},
+    };
+    for (const Header& h : headers) {
+      const QString extra = *h.values ? QStringLiteral(",") + QString::fromLatin1(h.values) : QString();
+      dm().execSql(QStringLiteral("insert into ") + QString::fromLatin1(h.table) +
+                       QStringLiteral(" select x.gl_djh,min(x.gl_kdrq),1,min(x.ck_sn),min(u.u_sn),'测试员'") + extra +
+                       QStringLiteral(" from jxc_goodslist x,jxc_user u where u.u_name=x.u_name and x.gl_flag=? group by x.gl_djh"),
+                   {QString::fromLatin1(h.flag)});
+    }
+    dm().execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_sl,ls_zje,ls_dj,t_zp,a_name) "
+                                "select gl_djh,g_sn,gl_sl,gl_zje,gl_dj,'','测试员' from jxc_goodslist where gl_flag='xs'"));
+    // The sales and returns' customer rows, four fifths paid, and a receipt for every other sale row.
+    dm().execSql(QStringLiteral("insert into jxc_ysyfk (gl_djh,k_rq,k_yfje,k_sfje,k_type,k_djlx,u_sn,k_ghskh) "
+                                "select gl_djh,ls_xsrq,ls_yfje,ls_yfje*0.8,'kh','XS',u_sn,kh_sn from jxc_lsxsd"));
+    dm().execSql(QStringLiteral("insert into jxc_ysyfk (gl_djh,k_rq,k_yfje,k_sfje,k_type,k_djlx,u_sn,k_ghskh) "
+                                "select gl_djh,th_xsrq,th_yfje,th_yfje,'kh','XT',u_sn,kh_sn from jxc_xsthd"));
+    dm().execSql(QStringLiteral("insert into jxc_ysyfk (gl_djh,k_rq,k_yfje,k_sfje,k_type,k_djlx,u_sn,k_ghskh) "
+                                "select 'SK'||cast(x.id as varchar(12)),x.gl_kdrq,0,x.gl_zje*0.2,'kh','SK',u.u_sn,'100001' "
+                                "from jxc_goodslist x,jxc_user u where u.u_name=x.u_name and x.gl_flag='xs' and x.id%2=0"));
   }
 
   static std::unique_ptr<ReportBenchBooks>& current() {

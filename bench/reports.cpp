@@ -8,6 +8,8 @@
 #include <chrono>
 
 #include "reportbooks.h"
+#include "reports/commission.h"
+#include "reports/documentquery.h"
 #include "reports/stocksummary.h"
 
 namespace {
@@ -55,6 +57,100 @@ BENCHMARK(BM_SummaryOfAYearOneClass_Sqlite)->Iterations(5)->Unit(benchmark::kMil
 BENCHMARK(BM_SummaryOfAYearAllWarehousesAtCost_Postgres)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SummaryOfAYearOneWarehouse_Postgres)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SummaryOfAYearOneClass_Postgres)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The document query against the floor of reading the headers it lists, each header table
+// filtered by the same dates, without joins.
+enum class QueryScope { OneMonth, AllTimeWithKey };
+
+void documentQuery(benchmark::State& state, bool postgres, QueryScope scope) {
+  ReportBenchBooks* books = ReportBenchBooks::open(postgres);
+  if (!books) {
+    state.SkipWithError("VERINTO_TEST_PG is not set");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  const documents::DateRange range = scope == QueryScope::OneMonth
+                                         ? documents::DateRange{QDate(2023, 3, 1), QDate(2023, 3, 31)}
+                                         : documents::DateRange{QDate(2000, 1, 1), QDate(9999, 12, 31)};
+  const QString key = scope == QueryScope::OneMonth ? QString() : QStringLiteral("1000012");
+  const Statement query = reports::documentQuery(range, key);
+  QStringList parts;
+  Statement floor;
+  const std::pair<const char*, const char*> headers[] = {{"jxc_jhd", "j_jhrq"},   {"jxc_thd", "th_thrq"},
+                                                         {"jxc_lsxsd", "ls_xsrq"}, {"jxc_xsthd", "th_xsrq"},
+                                                         {"jxc_kcdbd", "db_dbrq"}, {"jxc_bsd", "bs_bsrq"},
+                                                         {"jxc_byd", "by_byrq"},   {"jxc_bmlyd", "ly_rq"}};
+  for (const auto& [table, date] : headers) {
+    parts << QStringLiteral("select gl_djh,%2,a_name from %1 where %2>=? and %2<=?").arg(QLatin1String(table), QLatin1String(date));
+    floor.params << range.fromText() << range.toText();
+  }
+  floor.sql = parts.join(QStringLiteral(" union all "));
+  std::vector<double> runs, floors;
+  int rows = 0;
+  readAllMs(query);
+  for (auto _ : state) {
+    runs.push_back(readAllMs(query, &rows));
+    floors.push_back(readAllMs(floor));
+  }
+  state.SetLabel(postgres ? "postgresql" : "sqlite");
+  state.counters["documents"] = rows;
+  setFloorCounters(state, "query_ms", runs, floors);
+}
+
+void BM_DocumentQueryOneMonth_Sqlite(benchmark::State& s) { documentQuery(s, false, QueryScope::OneMonth); }
+void BM_DocumentQueryAllTimeWithKey_Sqlite(benchmark::State& s) { documentQuery(s, false, QueryScope::AllTimeWithKey); }
+void BM_DocumentQueryOneMonth_Postgres(benchmark::State& s) { documentQuery(s, true, QueryScope::OneMonth); }
+void BM_DocumentQueryAllTimeWithKey_Postgres(benchmark::State& s) { documentQuery(s, true, QueryScope::AllTimeWithKey); }
+
+BENCHMARK(BM_DocumentQueryOneMonth_Sqlite)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DocumentQueryAllTimeWithKey_Sqlite)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DocumentQueryOneMonth_Postgres)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DocumentQueryAllTimeWithKey_Postgres)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The commission of a year, summary and detail, against the floor of reading the year's sale
+// and return rows of the goods ledger and the customer ledger's rows.
+void commission(benchmark::State& state, bool postgres, bool detail) {
+  ReportBenchBooks* books = ReportBenchBooks::open(postgres);
+  if (!books) {
+    state.SkipWithError("VERINTO_TEST_PG is not set");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  reports::CommissionSearch s;
+  s.range = ReportBenchBooks::year();
+  const Statement floor{QStringLiteral("select gl_djh,gl_kdrq,g_sn,gl_sl,gl_zje,gl_lr,u_name from jxc_goodslist "
+                                       "where gl_kdrq>=? and gl_kdrq<=? union all select gl_djh,k_rq,k_ghskh,k_yfje,"
+                                       "k_sfje,k_qcje,u_sn from jxc_ysyfk where k_rq>=? and k_rq<=?"),
+                        {s.range.fromText(), s.range.toText(), s.range.fromText(), s.range.toText()}};
+  std::vector<double> runs, floors;
+  int rows = 0;
+  auto run = [&] {
+    if (detail) return readAllMs(reports::salespersonCommissionDetail(s), &rows);
+    const auto start = std::chrono::steady_clock::now();
+    rows = int(reports::salespersonCommission(s).size());
+    return elapsedMs(start);
+  };
+  run();
+  for (auto _ : state) {
+    runs.push_back(run());
+    floors.push_back(readAllMs(floor));
+  }
+  state.SetLabel(postgres ? "postgresql" : "sqlite");
+  state.counters["rows"] = rows;
+  setFloorCounters(state, detail ? "detail_ms" : "summary_ms", runs, floors);
+}
+
+void BM_CommissionSummaryOfAYear_Sqlite(benchmark::State& s) { commission(s, false, false); }
+void BM_CommissionDetailOfAYear_Sqlite(benchmark::State& s) { commission(s, false, true); }
+void BM_CommissionSummaryOfAYear_Postgres(benchmark::State& s) { commission(s, true, false); }
+void BM_CommissionDetailOfAYear_Postgres(benchmark::State& s) { commission(s, true, true); }
+
+BENCHMARK(BM_CommissionSummaryOfAYear_Sqlite)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CommissionDetailOfAYear_Sqlite)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CommissionSummaryOfAYear_Postgres)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CommissionDetailOfAYear_Postgres)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -155,6 +155,12 @@ const QList<PrintForm>& printForms() {
       {"fyjsrdsh", "费用及收入待审核表", "", "", true},
       {"fyjsrmxb", "费用及收入明细表", "", "", true},
       {"fyjsrhzb", "费用及收入汇总表", "", "", true},
+      // The salesperson statistics' lists: the three of the sales page, the commission's two.
+      {"ywyxsdjb", "业务员销售单据表", "", "", true},
+      {"ywyxshzb", "业务员销售汇总表", "", "", true},
+      {"ywyxsmxb", "业务员销售明细表", "", "", true},
+      {"ywyxstc", "业务员提成汇总表", "", "", true},
+      {"ywylrtc", "业务员提成明细表", "", "", true},
   };
   return forms;
 }
@@ -299,6 +305,17 @@ const QStringList* receiptListColumns(const QString& templateName) {
       {"fyjsrmxb", {"gl_djh", "fy_rq", "fy_je", "de_name", "fy_kmmc", "fy_lx", "a_name", "u_name", "fy_note", "id", "u_sn",
                     "fy_sc", "fy_flag", "fy_chk"}},
       {"fyjsrhzb", {"de_name", "fy_lx", "fyje", "fy_note", "fysc"}},
+      // The salesperson statistics: the documents, the goods summary, the sold lines, and
+      // the commission summary and detail.
+      {"ywyxsdjb", {"djh", "rq", "uname", "ckname", "fktype", "yfje", "sfje", "lr", "lrl", "aname", "khname", "dnote"}},
+      {"ywyxshzb", {"g_sn", "g_name", "u_name", "dw_name", "sl", "je", "taxje", "zje", "lr", "g_kc", "gg_name",
+                    "color_name", "g_bz"}},
+      {"ywyxsmxb", {"gl_djh", "gl_kdrq", "g_sn", "g_name", "dw_name", "gl_cbj", "gl_dj", "gl_sl", "gl_zcb", "gl_je",
+                    "gl_taxje", "gl_zje", "gl_lr", "lrl", "gg_name", "color_name", "u_name", "ghs_name"}},
+      {"ywyxstc", {"g_sn", "hz_txt1", "hz_txt2", "hz_kc", "hz_kczje", "hz_rksl", "hz_rkzje", "hz_cksl", "hz_ckzje",
+                   "hz_glkc", "hz_glkczje"}},
+      {"ywylrtc", {"u_sn", "u_name", "tcfs", "gl_kdrq", "gl_djh", "gl_sl", "gl_zje", "gl_lr", "u_tc", "u_zdlr", "tcje",
+                   "g_sn", "g_name", "dw_name", "gg_name", "ghs_name"}},
   };
   const auto it = lists.constFind(templateName);
   return it == lists.constEnd() ? nullptr : &*it;
@@ -331,6 +348,7 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
     if (base.startsWith(QLatin1String("ysyf"))) vars << "ysyfje" << "yf";
     if (base.endsWith(QLatin1String("glmxb"))) vars << "kh";
     if (base == "cppl") vars << "spbh" << "spmc" << "ggxh";
+    if (base == "ywyxsdjb" || base == "ywyxshzb" || base == "ywyxsmxb") vars << "title";
     if (variables) *variables = vars;
     if (columns) *columns = *listColumns;
     return true;

@@ -16,6 +16,16 @@ void restrictWarehouses(const QString& alias, QString& sql, QVariantList& params
   params << likeContaining(s.operatorSn);
 }
 
+void restrictWarehouseColumn(const QString& column, QString& sql, QVariantList& params) {
+  QString bound;
+  QVariantList values;
+  restrictWarehouses(QStringLiteral("w"), bound, values);
+  if (bound.isEmpty()) return;
+  sql += QStringLiteral(" and ") + column + QStringLiteral(" in (select w.ck_sn from jxc_ckxx w where 1=1") + bound +
+         QLatin1Char(')');
+  params += values;
+}
+
 Statement visibleWarehouses() {
   Statement st;
   st.sql = QStringLiteral("select c.ck_name,c.ck_sn from jxc_ckxx c where 1=1");

@@ -16,6 +16,9 @@ extern const QString kLike;
 // With operators bound to warehouses (cs_cgyh "1") an operator other than the administrator
 // sees only rows of the warehouses whose operator list names him: " and <alias>.ck_asn like ?".
 void restrictWarehouses(const QString& alias, QString& sql, QVariantList& params);
+// The same on a warehouse code column of rows that are not joined with the warehouses
+// (ledger rows, document headers): " and <column> in (the operator's warehouses)".
+void restrictWarehouseColumn(const QString& column, QString& sql, QVariantList& params);
 
 // The warehouses the operator may see (ck_name, ck_sn), in list order: all of them, or under
 // the binding only those whose operator list names him.

@@ -3,7 +3,6 @@
 #include "core/documentkinds.h"
 #include "core/loginstate.h"
 #include "core/oplog.h"
-#include "core/printforms.h"
 #include "core/rights.h"
 #include "db/datamodule.h"
 
@@ -183,51 +182,6 @@ QList<documents::GoodsClassNode> ledgerClassNodes() {
 
 Statement activeSuppliers() {
   return {QStringLiteral("select ghs_sn,ghs_name,ghs_jm from jxc_ghsxx where ghs_forbid=0 order by id"), {}};
-}
-
-LedgerPreview ledgerPreview(const QString& number, bool canSeeCostPrice) {
-  const QString prefix = number.left(2).toUpper();
-  const PrintTemplateNames& names = loginState().printTemplateNames;
-  struct Entry {
-    const char* prefix;
-    const char* withCost;     // the template for operators who may see cost prices
-    const char* withoutCost;  // for the others ("" = the same)
-  };
-  // The documents whose template comes from the settings are handled below.
-  static const Entry fixed[] = {
-      {"XH", "xshh", ""},    {"CT", "cgth", "cgth2"},   {"BS", "bsby", "bsby2"}, {"BY", "bsby", "bsby2"},
-      {"CF", "cfd", "cfd2"}, {"KB", "kbd", "kbd2"},     {"PD", "kcpdd", ""},     {"JH", "khjh", ""},
-      {"HH", "khjh", ""},    {"SC", "scrkd", "scrkd2"}, {"ST", "sctkd", "sctkd2"}, {"LY", "bmlyd", "bmlyd2"},
-      {"LT", "bmthd", "bmthd2"}, {"LF", "bmbfd", "bmbfd2"},
-  };
-  LedgerPreview p;
-  auto orDefault = [](const QString& name, const char* fallback) {
-    return name.isEmpty() ? QString::fromLatin1(fallback) : name;
-  };
-  if (prefix == QLatin1String("XS")) {
-    p.templateName = orDefault(names.sales, "spxs");
-    if (isTrue(loginState().setting(QStringLiteral("cs_cs010")))) p.chooserKind = QStringLiteral("spxs");
-  } else if (prefix == QLatin1String("XT")) {
-    p.templateName = orDefault(names.salesReturn, "xsth");
-  } else if (prefix == QLatin1String("CJ")) {
-    p.templateName = orDefault(names.purchaseReceipt, "cgjh");
-    if (isTrue(loginState().setting(QStringLiteral("cs_cs011")))) p.chooserKind = QStringLiteral("cgjh");
-  } else if (prefix == QLatin1String("DB")) {
-    p.templateName = orDefault(names.transfer, "kcdbd");
-  } else {
-    for (const Entry& e : fixed) {
-      if (prefix != QLatin1String(e.prefix)) continue;
-      p.templateName = QString::fromLatin1(canSeeCostPrice || !*e.withoutCost ? e.withCost : e.withoutCost);
-      break;
-    }
-  }
-  if (p.templateName.isEmpty()) return {};
-  p.templateName = printTemplateBaseName(p.templateName);
-  PrintForm form;
-  if (!findPrintForm(p.templateName, number, &form)) return {};
-  p.printKind = form.printKind;
-  p.linePrefix = form.linePrefix;
-  return p;
 }
 
 const docs::DocumentKind* ledgerCancelKind(const QString& number) {

@@ -12,8 +12,9 @@ struct DocumentKind;
 }
 
 // The in/out detail ledger ("进销存明细"): the goods-ledger rows of a period as movements
-// (stock before, in, out, stock after), the opening-stock rows, and which print form and
-// which cancel routine serve the document of a row.  Statements only; the screen runs them.
+// (stock before, in, out, stock after), the opening-stock rows, and which cancel routine
+// serves the document of a row (its preview is documents::documentView with the default
+// options).  Statements only; the screen runs them.
 namespace inventory {
 
 // One kind of movement of the list: the ledger rows it takes, its label (单据类型), its side
@@ -65,18 +66,6 @@ QList<documents::GoodsClassNode> ledgerClassNodes();
 
 // The active suppliers the stock query filter offers (ghs_sn, ghs_name, ghs_jm), by id.
 Statement activeSuppliers();
-
-// The print form that previews the document of a row.  `chooserKind` is set when the
-// template chooser is to be shown first (its choice then names the template).  Empty for
-// numbers without a preview (JG, WF, WS, documents without a number).
-struct LedgerPreview {
-  QString templateName;  // "cgjh"
-  QString chooserKind;   // "spxs" / "cgjh" when the chooser is offered
-  QString printKind;     // header variables
-  QString linePrefix;    // line dataset
-  bool isEmpty() const { return templateName.isEmpty(); }
-};
-LedgerPreview ledgerPreview(const QString& number, bool canSeeCostPrice);
 
 // The kind whose cancel the list runs for a document number; nullptr for the numbers it
 // leaves alone (JG, WF, WS, LF, rows without a number).

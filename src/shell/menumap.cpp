@@ -117,7 +117,7 @@ std::vector<MenuEntry> buildMap() {
   m.push_back(row({b("btn_Menu4_Btn3", G::Reports)}, "收货对账单！", "tjgl", {4}, s("TF_Shdzd", "收货对帐单"), K));
   m.push_back(row({b("btn_Menu4_Btn5", G::Reports)}, "发货成本！", "tjgl", {5}, s("TF_Fhcb", "发货成本统计"), K));
   m.push_back(row({b("btn_Menu4_Btn6", G::Reports)}, "销售毛利！", "tjgl", {6}, s("TF_Xsmltj", "销售毛利统计表"), K));
-  m.push_back(row({b("btn_Menu4_Btn7", G::Reports)}, "业务员销售统计！", "tjgl", {7}, s("TF_Ywyxstj", "业务员销售统计"), K));
+  m.push_back(row({b("btn_Menu4_Btn7", G::Reports)}, "业务员销售统计！", "tjgl", {7}, s("TF_Ywyxstj", "业务员销售统计", Availability::Built), K));
 
   // 往来账款: cash and bank and expenses and income need the function and its check right.
   m.push_back(row({b("btn_Menu8_Btn1", G::Accounts)}, "应收登记！", "wlzk", {1}, s("TF_Yskdj", "应收款登记", Availability::Built), K));
@@ -160,7 +160,7 @@ std::vector<MenuEntry> buildMap() {
   m.push_back(noTest({b("btn_Menu6_BtnD", G::Settings)}, s("TF_Xtwh", "系统维护", Availability::Built), U));
 
   // Top bar.
-  m.push_back(row({b("btn_Djcx", G::TopBar)}, "单据查询！", "tjgl", {8}, s("TF_Djcx", "单据查询"), K));
+  m.push_back(row({b("btn_Djcx", G::TopBar)}, "单据查询！", "tjgl", {8}, s("TF_Djcx", "单据查询", Availability::Built), K));
   m.push_back(noTest({b("btn_Bqjl", G::TopBar)}, s("TF_Bqjl", "便签记录", Availability::Built), K));
   m.push_back(noTest({b("btn_ModiPwd", G::TopBar)}, s("TF_PwdModi", "修改密码", Availability::Built), K));
   m.push_back(noTest({b("btn_Login", G::TopBar)}, s("TF_Login", "操作员登录", Availability::Built), K, Action::Relogin));

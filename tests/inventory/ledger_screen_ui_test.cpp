@@ -12,6 +12,7 @@
 
 #include "core/cancelframe.h"
 #include "core/documentkinds.h"
+#include "documents/documentview.h"
 #include "core/loginstate.h"
 #include "documents/ui/classtree.h"
 #include "documents/ui/datepresetmenu.h"
@@ -51,7 +52,7 @@ TEST(LedgerDispatch, PreviewByPrefix) {
       {"", true, "", "", ""},
   };
   for (const Case& c : cases) {
-    const inventory::LedgerPreview p = inventory::ledgerPreview(QString::fromLatin1(c.number), c.cost);
+    const documents::DocumentView p = documents::documentView(QString::fromLatin1(c.number), c.cost);
     SCOPED_TRACE(c.number);
     EXPECT_EQ(p.templateName, QString::fromLatin1(c.templ));
     EXPECT_EQ(p.printKind, QString::fromLatin1(c.printKind));
@@ -61,12 +62,12 @@ TEST(LedgerDispatch, PreviewByPrefix) {
   // The settings that offer the template chooser first.
   loginState().systemSettings.insert("cs_cs010", "True");
   loginState().systemSettings.insert("cs_cs011", "True");
-  EXPECT_EQ(inventory::ledgerPreview("XS23050100001", true).chooserKind, "spxs");
-  EXPECT_EQ(inventory::ledgerPreview("CJ23050100001", true).chooserKind, "cgjh");
-  EXPECT_TRUE(inventory::ledgerPreview("XT23050100001", true).chooserKind.isEmpty());
+  EXPECT_EQ(documents::documentView("XS23050100001", true).chooserKind, "spxs");
+  EXPECT_EQ(documents::documentView("CJ23050100001", true).chooserKind, "cgjh");
+  EXPECT_TRUE(documents::documentView("XT23050100001", true).chooserKind.isEmpty());
   // The sales template of the settings.
   loginState().printTemplateNames.sales = "spxs4.fr3";
-  EXPECT_EQ(inventory::ledgerPreview("XS23050100001", true).templateName, "spxs4");
+  EXPECT_EQ(documents::documentView("XS23050100001", true).templateName, "spxs4");
   resetLoginState();
 }
 

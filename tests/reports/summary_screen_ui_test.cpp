@@ -22,6 +22,7 @@
 #include "reports/ui/jxchz.h"
 #include "reports/ui/reportsscreens.h"
 #include "summarywalk.h"
+#include "screenfixture.h"
 #include "support/books.h"
 #include "support/workbookfixtures.h"
 
@@ -30,15 +31,11 @@ namespace summary_screen_tests {
 using namespace testing_support;
 using platform::grid::DataGrid;
 
-class SummaryScreen : public BooksTest {
+class SummaryScreen : public reportscreens::ReportScreenTest {
  protected:
   void SetUp() override {
-    BooksTest::SetUp();
+    ReportScreenTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    platform::clock::fix(QDateTime(QDate(2023, 5, 20), QTime(9, 0)));
-    loginState().canSeeCostPrice = true;
-    loginState().canSeeSalePrice = true;
-    previous_ = platform::setModalHook([](QDialog*) { return int(QDialog::Rejected); });
     dm().execSql("insert into jxc_goodsclass (gc_sn,gc_name,gc_key,gc_pid,gc_cid) values ('91','五金',90,1,1),"
                  "('9101','紧固件',91,90,1)");
     addGoods("3001", "螺丝");
@@ -52,19 +49,13 @@ class SummaryScreen : public BooksTest {
     row("bh", "3001", "100001", "2023-05-05", -1, -5, 0, 3, 15);
     row("cj", "3002", "100001", "2023-04-10", 2, 8, 0, 2, 8);
   }
-  void TearDown() override {
-    platform::setModalHook(previous_);
-    platform::clock::release();
-    BooksTest::TearDown();
-  }
   static void row(const char* flag, const char* goods, const char* wh, const char* date, double qty, double amount,
                   double cost, double stock, double value) {
     summarywalk::insertLedgerRow({.flag = flag, .goods = goods, .warehouse = wh, .date = date, .qty = qty,
                                   .amount = amount, .cost = cost, .stock = stock, .value = value});
   }
   std::unique_ptr<TF_Jxchz> shown() {
-    auto s = std::make_unique<TF_Jxchz>();
-    s->show();
+    auto s = showScreen<TF_Jxchz>();
     s->cxGrid1View->fetchAll();
     return s;
   }
@@ -74,7 +65,6 @@ class SummaryScreen : public BooksTest {
       if (s.cxGrid1View->str(r, "g_sn") == goods) return r;
     return -1;
   }
-  platform::ModalHook previous_;
 };
 
 TEST_P(SummaryScreen, OpensInTheCostModeAndSwitchesModesAtOnce) {

@@ -19,26 +19,26 @@ namespace documents::ui {
 
 ReportScreen::ReportScreen(QWidget* parent) : AdminDialog(parent) {}
 
+QVBoxLayout* ReportScreen::setUpScreen(const char* name, const char* caption, QHBoxLayout** bar) {
+  setObjectName(QString::fromLatin1(name));
+  setWindowTitle(QString::fromUtf8(caption));
+  enterMovesFocus_ = false;
+  adminui::applyFormBounds(this);
+  adminui::applyFontSize(this);
+  auto* box = new QVBoxLayout(this);
+  *bar = new QHBoxLayout;
+  box->addLayout(*bar);
+  return box;
+}
+
+QPushButton* ReportScreen::barButton(QHBoxLayout* bar, const char* caption, const char* name) {
+  QPushButton* b = adminui::button(QString::fromUtf8(caption), QString::fromLatin1(name), this);
+  bar->addWidget(b);
+  return b;
+}
+
 void ReportScreen::buildFilters(QHBoxLayout* line, QBoxLayout* box) {
-  line->addWidget(new QLabel(QStringLiteral("查询日期："), this));
-  tdate1 = new QDateEdit(this);
-  tdate1->setObjectName(QStringLiteral("tdate1"));
-  tdate2 = new QDateEdit(this);
-  tdate2->setObjectName(QStringLiteral("tdate2"));
-  for (QDateEdit* d : {tdate1, tdate2}) {
-    d->setDisplayFormat(platform::kDateFormat);
-    d->setCalendarPopup(true);
-  }
-  line->addWidget(tdate1);
-  line->addWidget(new QLabel(QStringLiteral("至"), this));
-  line->addWidget(tdate2);
-  btnMenu = adminui::button(QStringLiteral("▼"), QStringLiteral("btnMenu"), this);
-  PopupMenu_Date = new DatePresetMenu(this);
-  PopupMenu_Date->setObjectName(QStringLiteral("PopupMenu_Date"));
-  PopupMenu_Date->attach(tdate1, tdate2);
-  connect(btnMenu, &QPushButton::clicked, this, [this] { PopupMenu_Date->popupBelow(btnMenu); });
-  connect(PopupMenu_Date, &DatePresetMenu::rangeChosen, this, [this] { search(); });
-  line->addWidget(btnMenu);
+  buildDates(line);
   line->addWidget(new QLabel(QStringLiteral("商品类别："), this));
   tsplb = new QLineEdit(this);
   tsplb->setObjectName(QStringLiteral("tsplb"));
@@ -61,6 +61,28 @@ void ReportScreen::buildFilters(QHBoxLayout* line, QBoxLayout* box) {
   RzPanel_GClass->openOnClick(tsplb);
   connect(RzPanel_GClass, &ClassPanel::classChosen, this, &ReportScreen::chooseClass);
   box->addWidget(RzPanel_GClass);
+}
+
+void ReportScreen::buildDates(QHBoxLayout* line) {
+  line->addWidget(new QLabel(QStringLiteral("查询日期："), this));
+  tdate1 = new QDateEdit(this);
+  tdate1->setObjectName(QStringLiteral("tdate1"));
+  tdate2 = new QDateEdit(this);
+  tdate2->setObjectName(QStringLiteral("tdate2"));
+  for (QDateEdit* d : {tdate1, tdate2}) {
+    d->setDisplayFormat(platform::kDateFormat);
+    d->setCalendarPopup(true);
+  }
+  line->addWidget(tdate1);
+  line->addWidget(new QLabel(QStringLiteral("至"), this));
+  line->addWidget(tdate2);
+  btnMenu = adminui::button(QStringLiteral("▼"), QStringLiteral("btnMenu"), this);
+  PopupMenu_Date = new DatePresetMenu(this);
+  PopupMenu_Date->setObjectName(QStringLiteral("PopupMenu_Date"));
+  PopupMenu_Date->attach(tdate1, tdate2);
+  connect(btnMenu, &QPushButton::clicked, this, [this] { PopupMenu_Date->popupBelow(btnMenu); });
+  connect(PopupMenu_Date, &DatePresetMenu::rangeChosen, this, [this] { search(); });
+  line->addWidget(btnMenu);
 }
 
 QCheckBox* ReportScreen::checkBox(const char* caption, const char* name) {

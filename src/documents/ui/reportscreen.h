@@ -13,6 +13,7 @@ class QDateEdit;
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace documents::ui {
 
@@ -49,8 +50,21 @@ class ReportScreen : public adminui::AdminDialog {
   QLineEdit* tkey = nullptr;
 
  protected:
+  // Names the screen, sets its caption, the standard bounds and font size, and returns its
+  // column layout with the button bar (`bar`) on top, Enter not moving the focus.
+  QVBoxLayout* setUpScreen(const char* name, const char* caption, QHBoxLayout** bar);
+  // The height of a screen's lower panel: 245 pixels on a window at most 650 pixels high,
+  // else half of what 260 pixels leave, less `less`; its grid is 36 pixels lower.
+  static int lowerPanelHeight(int windowHeight, int less = 0) {
+    return windowHeight <= 650 ? 245 : (windowHeight - 260) / 2 - less;
+  }
+  // A button of the bar, named for the tests.
+  QPushButton* barButton(QHBoxLayout* bar, const char* caption, const char* name);
   // Adds the filters to `line` and the class panel to `box`.
   void buildFilters(QHBoxLayout* line, QBoxLayout* box);
+  // Adds the dates alone ("查询日期：" tdate1 "至" tdate2 and the date menu) to `line`: the
+  // screens without goods filters.
+  void buildDates(QHBoxLayout* line);
   // The class field and the key emptied, the first day of the month to today, the classes
   // reloaded with the root "所有类别" (no class filter) chosen.
   void resetFilters(const QList<GoodsClassNode>& classes);

@@ -22,6 +22,7 @@
 #include "documents/ui/gridprint.h"
 #include "documents/ui/prinsele.h"
 #include "documents/ui/printsink.h"
+#include "documents/ui/viewdocument.h"
 #include "inventory/ui/repairdialogs.h"
 #include "platform/clock.h"
 #include "platform/report/report.h"
@@ -209,16 +210,7 @@ void TF_Jxcmx::reopen() {
 
 void TF_Jxcmx::preview() {
   if (cxGrid1View->rowCount() == 0 || !btnChakan2->isEnabled()) return;
-  const QString number = cxGrid1View->currentStr(QStringLiteral("gl_djh"));
-  inventory::LedgerPreview p = inventory::ledgerPreview(number, loginState().canSeeCostPrice);
-  if (p.isEmpty()) return;
-  if (!p.chooserKind.isEmpty()) {
-    p.templateName = printTemplateBaseName(documents::ui::choosePrintTemplate(p.chooserKind, this));
-    if (p.templateName.isEmpty()) return;
-  }
-  platform::report::Report report;
-  if (!prepareDocumentPrint(report, p.templateName, number)) return;
-  documents::ui::sendReport(report, documents::ui::PrintWay::Preview, this);
+  if (!documents::ui::viewDocument(cxGrid1View->currentStr(QStringLiteral("gl_djh")), {}, this)) return;
   activate();
 }
 

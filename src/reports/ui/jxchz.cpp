@@ -60,21 +60,11 @@ QList<GridColumn> jxchzColumns() {
 TF_Jxchz::TF_Jxchz(QWidget* parent) : ReportScreen(parent) { build(); }
 
 void TF_Jxchz::build() {
-  setObjectName(QStringLiteral("TF_Jxchz"));
-  setWindowTitle(QStringLiteral("进销存汇总"));
-  enterMovesFocus_ = false;
-  adminui::applyFormBounds(this);
-  adminui::applyFontSize(this);
-  auto* box = new QVBoxLayout(this);
-
-  auto* bar = new QHBoxLayout;
-  auto add = [&](QPushButton*& b, const char* caption, const char* name) {
-    b = adminui::button(QString::fromUtf8(caption), QString::fromLatin1(name), this);
-    bar->addWidget(b);
-  };
-  add(btn_Prin, "打印", "btn_Prin");
-  add(btn_Export, "导出", "btn_Export");
-  add(btn_Exit, "退出", "btn_Exit");
+  QHBoxLayout* bar = nullptr;
+  QVBoxLayout* box = setUpScreen("TF_Jxchz", "进销存汇总", &bar);
+  btn_Prin = barButton(bar, "打印", "btn_Prin");
+  btn_Export = barButton(bar, "导出", "btn_Export");
+  btn_Exit = barButton(bar, "退出", "btn_Exit");
   connect(btn_Prin, &QPushButton::clicked, this, &TF_Jxchz::printList);
   connect(btn_Export, &QPushButton::clicked, this, [this] { exportList(); });
   connect(btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
@@ -86,7 +76,6 @@ void TF_Jxchz::build() {
   connect(chkBq, &QCheckBox::toggled, this, &TF_Jxchz::search);
   connect(chkCbj, &QCheckBox::toggled, this, &TF_Jxchz::search);
   bar->addStretch();
-  box->addLayout(bar);
 
   auto* filters = new QHBoxLayout;
   box->addLayout(filters);
