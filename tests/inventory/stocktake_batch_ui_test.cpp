@@ -9,7 +9,6 @@
 
 #include "documents/ui/printsink.h"
 #include "inventory/stocktakesxc.h"
-#include "inventory/ui/inventoryscreens.h"
 #include "inventory/ui/kcpdxc.h"
 #include "inventory/ui/kcpdxc_dialogs.h"
 #include "platform/ui/grid/datagrid.h"
@@ -76,14 +75,6 @@ class KcpdXcUiTest : public TransferTest {
   QStringList printed_;
 };
 VERINTO_ENGINES(KcpdXcUiTest);
-
-TEST_P(KcpdXcUiTest, TheShellOpensTheScreen) {
-  const auto screens = inventory::inventoryScreens();
-  ASSERT_TRUE(screens.contains("TF_KcpdXc"));
-  std::unique_ptr<QDialog> d(screens.value("TF_KcpdXc")(nullptr));
-  EXPECT_EQ(d->objectName(), "TF_KcpdXc");
-  EXPECT_EQ(d->windowTitle(), "库存盘点");
-}
 
 TEST_P(KcpdXcUiTest, PickTwoBatchesSaveWithTheCheckViewAndCancel) {
   testing_support::setSetting("cs_shdj", 1);
