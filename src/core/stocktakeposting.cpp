@@ -41,9 +41,9 @@ void insertStocktakeLedgerRows(const QString& number) {
 }
 
 // The batch a line of a batch stocktake counted: goods, document number and id2 in the
-// warehouse.
+// warehouse (opening-stock batches have the number '').
 const QString kCountedBatch = QStringLiteral(
-    "from jxc_rklist r where r.g_sn=jxc_kcpdsp.g_sn and coalesce(r.gl_djh,'')=coalesce(jxc_kcpdsp.gl_djh2,'') and "
+    "from jxc_rklist r where r.g_sn=jxc_kcpdsp.g_sn and r.gl_djh=coalesce(jxc_kcpdsp.gl_djh2,'') and "
     "r.id2=coalesce(jxc_kcpdsp.idck,0) and r.ck_sn=?");
 
 // Under FIFO each line counts one batch, whose open quantity now is the line's book quantity:
@@ -62,10 +62,8 @@ void refreshBatchBookQuantities(const QString& number, const QString& warehouse)
 // The counted batches are closed (their open quantity goes to the stocktake's own batches)
 // and each line makes one "pd" batch of its count at its price, dated as the batch it counted.
 void replaceCountedBatches(const QString& number, const QString& warehouse) {
-  exec(QStringLiteral("update jxc_rklist set gl_sysl=0 where ck_sn=? and exists (select 1 from jxc_kcpdsp k where "
-                      "k.gl_djh=? and k.g_sn=jxc_rklist.g_sn and coalesce(k.gl_djh2,'')=coalesce(jxc_rklist.gl_djh,'') "
-                      "and coalesce(k.idck,0)=jxc_rklist.id2)"),
-       {warehouse, number});
+  exec(QStringLiteral("update jxc_rklist set gl_sysl=0 where id in (") + countedBatchIdsSql() + QStringLiteral(")"),
+       {number, warehouse});
   exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
   exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,id2) "
                       "select 'pd',gl_djh,pd_rkrq,g_sn,coalesce(pd_dj,0),pd_sl,") +
@@ -86,19 +84,24 @@ QString stocktakeDifferenceSql() {
                   settingOn(QStringLiteral("cs_zjews")) ? totalDecimals() : 8);
 }
 
+QString countedBatchIdsSql() {
+  return QStringLiteral("select r.id from jxc_kcpdsp k,jxc_rklist r where k.gl_djh=? and r.ck_sn=? and r.g_sn=k.g_sn and "
+                        "r.gl_djh=coalesce(k.gl_djh2,'') and r.id2=coalesce(k.idck,0)");
+}
+
 QString countedBatchRefusal(const QString& number, const QString& warehouse) {
   StatementScope scope;
-  Rows lines = select(QStringLiteral("select coalesce(gl_djh2,''),(select count(*) ") + kCountedBatch +
-                          QStringLiteral("),(select count(*) from jxc_kcpdsp k where k.gl_djh=jxc_kcpdsp.gl_djh and "
-                                         "k.g_sn=jxc_kcpdsp.g_sn and coalesce(k.gl_djh2,'')=coalesce(jxc_kcpdsp.gl_djh2,'') "
-                                         "and coalesce(k.idck,0)=coalesce(jxc_kcpdsp.idck,0)),g_sn from jxc_kcpdsp where "
-                                         "gl_djh=? order by id"),
-                      {warehouse, number});
-  for (int i = 0; i < lines.size(); ++i) {
-    const QString batch = QStringLiteral("盘点的批次【") + lines.str(i, 3) + QStringLiteral(" ") + lines.str(i, 0);
-    if (lines.integer(i, 1) != 1) return batch + QStringLiteral("】已经不存在，");
-    if (lines.integer(i, 2) != 1) return batch + QStringLiteral("】重复盘点，");
-  }
+  const auto named = [](const Rows& r) -> QString { return r.str(0, 0) + QStringLiteral(" ") + r.str(0, 1); };
+  const Rows gone = select(QStringLiteral("select g_sn,coalesce(gl_djh2,'') from jxc_kcpdsp where gl_djh=? and (select "
+                                          "count(*) ") +
+                               kCountedBatch + QStringLiteral(")<>1 order by id limit 1"),
+                           {number, warehouse});
+  if (!gone.empty()) return QStringLiteral("盘点的批次【") + named(gone) + QStringLiteral("】已经不存在，");
+  const Rows twice = select(QStringLiteral("select g_sn,coalesce(gl_djh2,''),coalesce(idck,0) from jxc_kcpdsp where "
+                                           "gl_djh=? group by g_sn,coalesce(gl_djh2,''),coalesce(idck,0) having "
+                                           "count(*)>1 order by g_sn limit 1"),
+                            {number});
+  if (!twice.empty()) return QStringLiteral("盘点的批次【") + named(twice) + QStringLiteral("】重复盘点，");
   return {};
 }
 

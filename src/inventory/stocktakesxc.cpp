@@ -22,7 +22,7 @@ const QString kAlreadyStaged = QStringLiteral("该商品已加入，不能重复
 Rows batchRow(const CountedBatch& b, const QString& warehouse) {
   return select(QStringLiteral("select r.gl_sysl,r.gl_dj,r.gl_kdrq,coalesce(r.gl_djh,''),r.id2,g.g_name,g.gg_name,"
                                "g.dw_name,g.color_name,g.g_sccs,g.g_bz from jxc_rklist r,jxc_goods g where "
-                               "r.g_sn=g.g_sn and r.ck_sn=? and r.g_sn=? and coalesce(r.gl_djh,'')=? and r.id2=? "
+                               "r.g_sn=g.g_sn and r.ck_sn=? and r.g_sn=? and r.gl_djh=? and r.id2=? "
                                "order by r.id limit 1"),
                 {warehouse, b.goods, b.number, b.link});
 }
