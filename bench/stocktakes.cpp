@@ -34,6 +34,20 @@ void storeBenchStocktake(const QString& number, int lines, double counted) {
   tx.commit();
 }
 
+// Earlier business of the goods: `rows` ledger rows of the months before, spread over `goods`.
+void insertEarlierRows(int rows, int goods) {
+  books::StatementScope scope;
+  Transaction tx(dm().ADOConn);
+  books::RepeatedStatement insert(QStringLiteral(
+      "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_dj,gl_sl,gl_zje,gl_je) values "
+      "('zz','EARLIER','2024-12-31 09:00',?,'100001',5,0,0,0)"));
+  for (int i = 0; i < rows; ++i) {
+    insert.bind(0, benchGoods(i % goods));
+    insert.exec();
+  }
+  tx.commit();
+}
+
 void BM_StocktakeCheck2000LinesOver100kRows(benchmark::State& state) {
   const int lines = 2000, earlier = 100000;
   StockBenchSet set(lines);
@@ -41,19 +55,7 @@ void BM_StocktakeCheck2000LinesOver100kRows(benchmark::State& state) {
   // The moving-average stocktake.
   dm().execSql(QStringLiteral("update jxc_xtcs set cs_cs032=0"));
   loadSystemSettings();
-  {
-    // Earlier business of the goods: ledger rows of the months before, 50 a goods.
-    books::StatementScope scope;
-    Transaction tx(dm().ADOConn);
-    books::RepeatedStatement insert(QStringLiteral(
-        "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_dj,gl_sl,gl_zje,gl_je) values "
-        "('zz','EARLIER','2024-12-31 09:00',?,'100001',5,0,0,0)"));
-    for (int i = 0; i < earlier; ++i) {
-      insert.bind(0, benchGoods(i % lines));
-      insert.exec();
-    }
-    tx.commit();
-  }
+  insertEarlierRows(earlier, lines);  // 50 a goods
   std::vector<double> checks, floors;
   int n = 0;
   for (auto _ : state) {
@@ -71,20 +73,6 @@ void BM_StocktakeCheck2000LinesOver100kRows(benchmark::State& state) {
   setFloorCounters(state, "check_ms", checks, floors);
 }
 BENCHMARK(BM_StocktakeCheck2000LinesOver100kRows)->Iterations(3)->Unit(benchmark::kMillisecond);
-
-// Earlier business of the goods: `rows` ledger rows of the months before, spread over `goods`.
-void insertEarlierRows(int rows, int goods) {
-  books::StatementScope scope;
-  Transaction tx(dm().ADOConn);
-  books::RepeatedStatement insert(QStringLiteral(
-      "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_dj,gl_sl,gl_zje,gl_je) values "
-      "('zz','EARLIER','2024-12-31 09:00',?,'100001',5,0,0,0)"));
-  for (int i = 0; i < rows; ++i) {
-    insert.bind(0, benchGoods(i % goods));
-    insert.exec();
-  }
-  tx.commit();
-}
 
 // Open batches of the main warehouse: `perGoods` of each goods, 10 open in each.
 void insertOpenBatches(int goods, int perGoods) {
