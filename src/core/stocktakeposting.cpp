@@ -130,10 +130,11 @@ void postStocktake(const QString& number) {
   ensureDiscountGoodsStockRows(date.left(7));
 
   // The stock at hand moves by the row's difference; the book stock becomes the count too,
-  // so it moves by the count less the book stock the line recorded.
+  // so it moves by the count less the book stock the line recorded.  Each row names its line
+  // by the line's id (id2 = id since the refresh), which finds it without a scan.
   Rows rows = select(QStringLiteral("select a.id,a.g_sn,a.gl_sl,a.gl_dj,a.gl_zje,a.gl_kdrq,a.gl_flag,b.pd_sl-b.kc_zsl "
                                     "as book from jxc_goodslist a,jxc_kcpdsp b where a.gl_djh=b.gl_djh and "
-                                    "a.id2=b.id2 and a.gl_djh=? and a.gl_flag='pd' order by a.id"),
+                                    "a.id2=b.id and a.gl_djh=? and a.gl_flag='pd' order by a.id"),
                      {number});
   std::vector<stock::Movement> moved = stock::movementsOf(rows, {.warehouse = warehouse});
   double sum = 0;
