@@ -194,7 +194,7 @@ TEST_P(StocktakeBatches, LaterBusinessRefusesFromTheStocktakesMinute) {
   Q_UNUSED(sameMinute);
 }
 
-TEST_P(StocktakeBatches, ABatchGoneOrNamedTwiceRefusesCheckAndCancel) {
+TEST_P(StocktakeBatches, ABatchGoneNamedTwiceOrWithoutHandlerRefusesCheckAndCancel) {
   receive("G1", 10, 2.5);
   receive("G2", 4, 4);
   const struct {
@@ -210,6 +210,9 @@ TEST_P(StocktakeBatches, ABatchGoneOrNamedTwiceRefusesCheckAndCancel) {
                      {n, n, n});
        },
        "】重复盘点，不能审核！"},
+      // The header's handler is gone: nothing is posted and no batch is replaced.
+      {"handler gone", [](const QString& n) { books::exec("update jxc_kcpd set u_sn='999999' where gl_djh=?", {n}); },
+       "经办人或仓库不存在"},
       {"batch gone", [](const QString&) { books::exec("delete from jxc_rklist where g_sn='G2'"); },
        "盘点的批次【G2 "},
   };
