@@ -153,11 +153,11 @@ void applyBatchCount(const BatchCountRequest& request, double count, double pric
 void deleteEntryStocktakeGoods(documents::DraftLines& draft, qlonglong lineId) {
   books::StatementScope scope;
   Transaction tx(books::conn());
-  const QString goods = books::scalar(QStringLiteral("select g_sn from jxc_kcpdsp where id=? and gl_djh=?"),
-                                      {lineId, draft.number()});
-  exec(QStringLiteral("delete from jxc_kcpdsp where id=?"), {lineId});
+  const QString goods = books::scalar(QStringLiteral("select g_sn from jxc_kcpdsp where id=? and gl_djh=? and a_name=?"),
+                                      {lineId, draft.number(), draft.operatorName()});
   if (!goods.isEmpty())
-    exec(QStringLiteral("delete from jxc_kcpdsp where gl_djh=? and g_sn=?"), {draft.number(), goods});
+    exec(QStringLiteral("delete from jxc_kcpdsp where gl_djh=? and g_sn=? and a_name=?"),
+         {draft.number(), goods, draft.operatorName()});
   tx.commit();
 }
 

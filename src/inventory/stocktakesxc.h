@@ -65,8 +65,8 @@ BatchCountStart batchCountStart(const BatchCountRequest& request);
 void applyBatchCount(const BatchCountRequest& request, double count, double price, const QString& operatorName);
 
 // ---- Entry and pending documents ----
-// "删除" on the entry tab: the line and every other line of its goods under the number (all
-// its batches).  One transaction.
+// "删除" on the entry tab: the operator's line and every other line of its goods he has under
+// the number (all its batches); another operator's lines of the number stay.  One transaction.
 void deleteEntryStocktakeGoods(documents::DraftLines& draft, qlonglong lineId);
 // Why a saved batch stocktake may not be checked: the first ledger row of the warehouse, with
 // a number, for a counted goods, dated after the stocktake's minute as stored ("" when none).

@@ -292,10 +292,14 @@ TEST_P(StocktakeBatches, PickerStagesBatchesAndCopiesThemOncePerGoods) {
   EXPECT_EQ(inventory::stageStocktakeBatch(second, kMain, kMe), "该商品已加入，不能重复加入！");
   EXPECT_NEAR(num("select ts_sl from jxc_tempspxf where a_name=?", {kMe}), 10, 1e-8);
   EXPECT_EQ(inventory::copyStagedStocktake(&draft, {}, kMe, true), 0);
-  // "删除" takes all the goods' batches.
+  // "删除" takes all the operator's batches of the goods; another operator's line stays.
+  books::exec("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl,kc_zsl,pd_dj,pd_zje,a_name,gl_djh2,idck) values "
+              "(?,'G1',1,1,1,1,0,'别人','',0)",
+              {draft.number()});
   inventory::deleteEntryStocktakeGoods(
-      draft, static_cast<qlonglong>(num("select max(id) from jxc_kcpdsp where gl_djh=?", {draft.number()})));
-  EXPECT_EQ(count("select count(*) from jxc_kcpdsp where gl_djh=?", {draft.number()}), 0);
+      draft, static_cast<qlonglong>(num("select min(id) from jxc_kcpdsp where gl_djh=?", {draft.number()})));
+  EXPECT_EQ(count("select count(*) from jxc_kcpdsp where gl_djh=?", {draft.number()}), 1);
+  EXPECT_EQ(text("select a_name from jxc_kcpdsp where gl_djh=?", {draft.number()}), "别人");
 }
 
 TEST_P(StocktakeBatches, NegativeOpenBatchesAreListedAndCounted) {
