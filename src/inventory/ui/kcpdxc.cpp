@@ -58,6 +58,6 @@ void TF_KcpdXc::onAction(DocAction action) {
 }
 
 bool TF_KcpdXc::isActionVisible(DocAction action) const {
-  if (action == DocAction::CancelAll || action == DocAction::ImportExcel) return false;
+  if (action == DocAction::CancelAll) return false;
   return TF_Kcpd::isActionVisible(action);
 }
