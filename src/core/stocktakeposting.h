@@ -19,7 +19,8 @@
 //
 // Under FIFO costing each line counts one open batch of the warehouse (jxc_rklist named by
 // the line's goods, gl_djh2 and idck): its book quantity is that batch's open quantity at
-// this moment, the ledger rows and stock move as above, and then the counted batch is closed
+// this moment, the ledger rows are written as above, the stock row and the goods' total move
+// by each line's difference (the count less the batch), and then the counted batch is closed
 // (open quantity 0; never deleted, since consumption rows of earlier documents may name it)
 // and each line makes one "pd" batch under the stocktake's number holding the count at the
 // line's price, dated as the counted batch and keyed by the line's id2.  A line whose batch
