@@ -1,10 +1,8 @@
 #include "inventory/ui/kcpdxc.h"
 
-#include "core/bookslinks.h"
 #include "inventory/ui/kcpdxc_dialogs.h"
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
-#include "platform/ui/modalhost.h"
 
 using documents::ui::DocAction;
 using platform::grid::DataGrid;
