@@ -343,6 +343,22 @@ TEST_P(StocktakeBatches, PendingDateChangeStoresTheDateOnly) {
   EXPECT_EQ(text("select pd_note from jxc_kcpd where gl_djh=?", {moved}), "改");
 }
 
+// On a pending stocktake a line goes alone (the goods' other batch stays); the last one takes
+// the header with it.
+TEST_P(StocktakeBatches, PendingLinesAreDeletedOneBatchAtATime) {
+  receive("G1", 10, 2.5);
+  receive("G1", 5, 3);
+  const QString n = storeBatchStocktake({{"G1", 0, 9, 2.5}, {"G1", 1, 4, 3}});
+  const books::Rows lines = books::select("select id from jxc_kcpdsp where gl_djh=? order by id", {n});
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_TRUE(inventory::deletePendingStocktakeBatch(n, lines.integer(0, 0)).lineDeleted);
+  EXPECT_EQ(count("select count(*) from jxc_kcpdsp where gl_djh=?", {n}), 1);
+  EXPECT_NEAR(num("select pd_sl from jxc_kcpd where gl_djh=?", {n}), 4, 1e-8);
+  EXPECT_NEAR(num("select kc_sl from jxc_kcpd where gl_djh=?", {n}), 5, 1e-8);
+  EXPECT_TRUE(inventory::deletePendingStocktakeBatch(n, lines.integer(1, 0)).headerDeleted);
+  EXPECT_EQ(count("select count(*) from jxc_kcpd where gl_djh=?", {n}), 0);
+}
+
 VERINTO_ENGINES(StocktakeBatches);
 
 }  // namespace stocktake_batch_tests
