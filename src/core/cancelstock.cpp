@@ -64,43 +64,20 @@ QString stocktakeLayersInUse(const QString& number, const Stocktake& s) {
   return layersInUse(number, expected);
 }
 
-// The movement code of a layer, by the prefix of the document that made it.
-QString layerCode(const QString& document) {
-  if (document.isEmpty()) return QStringLiteral("qc");
-  static const char* codes[][2] = {{"CJ", "cj"}, {"XT", "xt"}, {"DB", "db"}, {"BY", "by"}, {"SC", "sc"},
-                                   {"LT", "lt"}, {"LF", "lt"}, {"JG", "jg"}, {"WS", "ws"}, {"PD", "pd"}};
-  const QString prefix = document.left(2).toUpper();
-  for (const auto& c : codes)
-    if (prefix == QLatin1String(c[0])) return QString::fromLatin1(c[1]);
-  return QStringLiteral("pd");
+// Reopens the batches the stocktake closed: each counted batch regains the book quantity its
+// line took from it.  A batch that is gone or that two lines name refuses, as a restore that
+// cannot find exactly its batch does.
+void reopenCountedBatches(const QString& number, const QString& warehouse) {
+  const QString refusal = countedBatchRefusal(number, warehouse);
+  if (!refusal.isEmpty()) throw CoreError(refusal + QStringLiteral("不能取消审核！"));
+  exec(QStringLiteral("update jxc_rklist set gl_sysl=") +
+           sqlRound(QStringLiteral("gl_sysl+(select coalesce(max(k.kc_sl),0) from jxc_kcpdsp k where k.gl_djh=? and "
+                                   "k.g_sn=jxc_rklist.g_sn and coalesce(k.gl_djh2,'')=jxc_rklist.gl_djh and "
+                                   "coalesce(k.idck,0)=jxc_rklist.id2)"),
+                    8) +
+           QStringLiteral(" where id in (") + countedBatchIdsSql() + QStringLiteral(")"),
+       {number, number, warehouse});
 }
-
-// Puts back the layers the stocktake counted, under their own names, with the remaining
-// quantity they had when counted.  A layer keeps the movement code of the document that
-// made it and the quantity it was made with: the pieces later documents still hold of it
-// are added back to its remaining quantity, so that their cancels can return them.
-void putBackCountedLayers(const QString& number, const QString& warehouse) {
-  Rows lines = select(QStringLiteral("select g_sn,gl_djh2,pd_rkrq,pd_dj,kc_sl,idck from jxc_kcpdsp where gl_djh=? "
-                                     "order by id"),
-                      {number});
-  for (int i = 0; i < lines.size(); ++i) {
-    const QString goods = lines.str(i, 0), document = lines.str(i, 1);
-    const qlonglong link = lines.integer(i, 5);
-    const double remaining = round8(lines.num(i, 4)), price = lines.num(i, 3);
-    if (exists(QStringLiteral("select id from jxc_rklist where coalesce(gl_djh,'')=? and id2=? limit 1"),
-               {document, link}))
-      throw CoreError(QStringLiteral("盘点的批次【") + document + QStringLiteral("】已经存在，不能取消审核！"));
-    const double held = scalarNum(QStringLiteral("select sum(gl_sl) from jxc_cklist where coalesce(gl_djh2,'')=? and "
-                                                 "rkid=? and rkid<>0 and g_sn=?"),
-                                  {document, link, goods});
-    const double made = round8(remaining + held);
-    exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,"
-                        "id2) values (?,?,?,?,?,?,?,?,?,0,?)"),
-         {layerCode(document), document, lines.str(i, 2), goods, round8(price), made, round8(price * made), warehouse,
-          remaining, link});
-  }
-}
-
 
 // ---- Splits and bundles -------------------------------------------------------------
 
@@ -216,8 +193,8 @@ void unpostStocktake(Session& s) {
     step.finish(number);
     deleteExpenses(number, {QStringLiteral("商品盘点单") + number + QStringLiteral("成本差额")});
     stock::takeBackBatches(number, {.made = true});
-    if (fifoCosting()) putBackCountedLayers(number, take.warehouse);
-    else stock::dropEmptyStockRows(take.warehouse, stocktakeGoodsCountedFromNothing(number));
+    if (fifoCosting()) reopenCountedBatches(number, take.warehouse);
+    stock::dropEmptyStockRows(take.warehouse, stocktakeGoodsCountedFromNothing(number));
     s.writeCancelLog();
   });
 }

@@ -41,15 +41,16 @@ qlonglong writeLedgerRow(const Movement& m) {
   return scalar(QStringLiteral("select max(id) from jxc_goodslist where gl_djh=?"), {m.number}).toLongLong();
 }
 
-void writeLedgerRows(const QString& flag, const QString& columns, const QString& values, const QVariantList& params) {
+void writeLedgerRows(const QString& flag, const QString& columns, const QString& values, const QVariantList& params,
+                     const QString& averageCost) {
   QVariantList bound{flag, operatorName(), platform::clock::todayText()};
   bound << params;
   exec(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_checker,gl_chkrq,gl_djh,g_sn,a_name,u_name,ck_name,g_jm,"
                       "dw_name,gg_name,color_name,gl_pjjj,gl_kc,gl_kczje,gl_sqsl,gl_sqje,gl_dqkc,") +
            columns +
            QStringLiteral(") select ?,?,?,b.gl_djh,b.g_sn,b.a_name,e.u_name,f.ck_name,d.g_jm,d.dw_name,d.gg_name,"
-                          "d.color_name,d.g_pjjj,0,0,0,0,0,") +
-           values,
+                          "d.color_name,") +
+           averageCost + QStringLiteral(",0,0,0,0,0,") + values,
        bound);
 }
 

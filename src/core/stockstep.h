@@ -59,9 +59,11 @@ qlonglong writeLedgerRow(const Movement& m);
 // fills what every such row holds alike: the flag, the number (b.gl_djh), the goods (b.g_sn),
 // the operator who entered the line (b.a_name), the handler's and warehouse's names, the
 // goods' code, spec, unit, colour and average cost from d, the checker and the check date (the
-// operator, today), and 0 in the running columns the walk then writes.  The rows' movements
-// are read back with movementsOf.
-void writeLedgerRows(const QString& flag, const QString& columns, const QString& values, const QVariantList& params);
+// operator, today), and 0 in the running columns the walk then writes.  The average cost
+// gl_pjjj is the goods' g_pjjj unless the kind gives its own expression (`averageCost`, over
+// the same aliases).  The rows' movements are read back with movementsOf.
+void writeLedgerRows(const QString& flag, const QString& columns, const QString& values, const QVariantList& params,
+                     const QString& averageCost = QStringLiteral("d.g_pjjj"));
 
 // The movements of ledger rows read by a select naming the columns id, g_sn, gl_sl, gl_kdrq
 // and gl_flag, and where present ck_sn, gl_zje, gl_dj, id2, gl_djh, ghs_sn and `stocked` (the

@@ -25,19 +25,51 @@ void refreshBookQuantities(const QString& number, const QString& warehouse) {
        {number});
 }
 
+// One "pd" row per line whose count differs from its book quantity, through the stock step's
+// writer; the rows carry the line's price as their average cost.
 void insertStocktakeLedgerRows(const QString& number) {
-  exec(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gg_name,color_name,"
-                      "gl_dj,gl_sl,gl_zje,gl_je,gl_lr,gl_dzl,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gl_sysl,"
-                      "gl_fdmc,gl_dqkc,gl_kc,gl_kczje,gl_pjjj,gl_checker,gl_chkrq,gl_sqsl,gl_sqje,gl_note,gl_tax,"
-                      "gl_taxje,gl_lsj,gl_taxdj,id2,idck,gl_djh2) "
-                      "select 'pd',b.gl_djh,c.pd_rq,b.g_sn,d.g_name,d.g_jm,d.dw_name,d.gg_name,d.color_name,"
-                      "coalesce(b.pd_dj,0),b.pd_sl-b.kc_sl,coalesce(b.pd_zje,0),coalesce(b.pd_zje,0),0,1,e.u_name,"
-                      "b.a_name,f.ck_sn,f.ck_name,'','库存盘点',b.pd_sl,'',0,0,0,coalesce(b.pd_dj,0),?,?,0,0,"
-                      "c.pd_note,0,0,0,coalesce(b.pd_dj,0),b.id2,0,'' "
-                      "from jxc_kcpdsp b,jxc_kcpd c,jxc_goods d,jxc_user e,jxc_ckxx f where b.gl_djh=c.gl_djh and "
-                      "b.g_sn=d.g_sn and c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and c.pd_status=1 and b.gl_djh=? and "
-                      "abs(b.pd_sl-b.kc_sl)>0.000000005 order by b.id"),
-       {operatorName(), platform::clock::todayText(), number});
+  stock::writeLedgerRows(
+      QStringLiteral("pd"),
+      QStringLiteral("gl_kdrq,g_name,gl_dj,gl_sl,gl_zje,gl_je,gl_lr,gl_dzl,ck_sn,ghs_sn,ghs_name,gl_sysl,gl_fdmc,"
+                     "gl_note,gl_tax,gl_taxje,gl_lsj,gl_taxdj,id2,idck,gl_djh2"),
+      QStringLiteral("c.pd_rq,d.g_name,coalesce(b.pd_dj,0),b.pd_sl-b.kc_sl,coalesce(b.pd_zje,0),coalesce(b.pd_zje,0),0,1,"
+                     "f.ck_sn,'','库存盘点',b.pd_sl,'',c.pd_note,0,0,0,coalesce(b.pd_dj,0),b.id2,0,'' "
+                     "from jxc_kcpdsp b,jxc_kcpd c,jxc_goods d,jxc_user e,jxc_ckxx f where b.gl_djh=c.gl_djh and "
+                     "b.g_sn=d.g_sn and c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and c.pd_status=1 and b.gl_djh=? and "
+                     "abs(b.pd_sl-b.kc_sl)>0.000000005 order by b.id"),
+      {number}, QStringLiteral("coalesce(b.pd_dj,0)"));
+}
+
+// The batch a line of a batch stocktake counted: goods, document number and id2 in the
+// warehouse (opening-stock batches have the number '').
+const QString kCountedBatch = QStringLiteral(
+    "from jxc_rklist r where r.g_sn=jxc_kcpdsp.g_sn and r.gl_djh=coalesce(jxc_kcpdsp.gl_djh2,'') and "
+    "r.id2=coalesce(jxc_kcpdsp.idck,0) and r.ck_sn=?");
+
+// Under FIFO each line counts one batch, whose open quantity now is the line's book quantity:
+// a batch that is gone or that two lines name refuses the check.
+void refreshBatchBookQuantities(const QString& number, const QString& warehouse) {
+  const QString refusal = countedBatchRefusal(number, warehouse);
+  if (!refusal.isEmpty()) throw CoreError(refusal + QStringLiteral("不能审核！"));
+  const QString open = QStringLiteral("(select max(r.gl_sysl) ") + kCountedBatch + QStringLiteral(")");
+  exec(QStringLiteral("update jxc_kcpdsp set kc_sl=") + open + QStringLiteral(",kc_zsl=") + open +
+           QStringLiteral(",id2=id where gl_djh=?"),
+       {warehouse, warehouse, number});
+  exec(QStringLiteral("update jxc_kcpdsp set pd_zje=") + stocktakeDifferenceSql() + QStringLiteral(" where gl_djh=?"),
+       {number});
+}
+
+// The counted batches are closed (their open quantity goes to the stocktake's own batches)
+// and each line makes one "pd" batch of its count at its price, dated as the batch it counted.
+void replaceCountedBatches(const QString& number, const QString& warehouse) {
+  exec(QStringLiteral("update jxc_rklist set gl_sysl=0 where id in (") + countedBatchIdsSql() + QStringLiteral(")"),
+       {number, warehouse});
+  exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
+  exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,id2) "
+                      "select 'pd',gl_djh,pd_rkrq,g_sn,coalesce(pd_dj,0),pd_sl,") +
+           sqlRound(QStringLiteral("coalesce(pd_dj,0)*pd_sl"), 8) +
+           QStringLiteral(",?,pd_sl,0,id2 from jxc_kcpdsp where gl_djh=? order by id"),
+       {warehouse, number});
 }
 
 }  // namespace
@@ -52,6 +84,27 @@ QString stocktakeDifferenceSql() {
                   settingOn(QStringLiteral("cs_zjews")) ? totalDecimals() : 8);
 }
 
+QString countedBatchIdsSql() {
+  return QStringLiteral("select r.id from jxc_kcpdsp k,jxc_rklist r where k.gl_djh=? and r.ck_sn=? and r.g_sn=k.g_sn and "
+                        "r.gl_djh=coalesce(k.gl_djh2,'') and r.id2=coalesce(k.idck,0)");
+}
+
+QString countedBatchRefusal(const QString& number, const QString& warehouse) {
+  StatementScope scope;
+  const auto named = [](const Rows& r) -> QString { return r.str(0, 0) + QStringLiteral(" ") + r.str(0, 1); };
+  const Rows gone = select(QStringLiteral("select g_sn,coalesce(gl_djh2,'') from jxc_kcpdsp where gl_djh=? and (select "
+                                          "count(*) ") +
+                               kCountedBatch + QStringLiteral(")<>1 order by id limit 1"),
+                           {number, warehouse});
+  if (!gone.empty()) return QStringLiteral("盘点的批次【") + named(gone) + QStringLiteral("】已经不存在，");
+  const Rows twice = select(QStringLiteral("select g_sn,coalesce(gl_djh2,''),coalesce(idck,0) from jxc_kcpdsp where "
+                                           "gl_djh=? group by g_sn,coalesce(gl_djh2,''),coalesce(idck,0) having "
+                                           "count(*)>1 order by g_sn limit 1"),
+                            {number});
+  if (!twice.empty()) return QStringLiteral("盘点的批次【") + named(twice) + QStringLiteral("】重复盘点，");
+  return {};
+}
+
 QStringList stocktakeGoodsCountedFromNothing(const QString& number) {
   QStringList goods;
   Rows r = select(QStringLiteral("select distinct g_sn from jxc_kcpdsp where gl_djh=? and abs(coalesce(kc_sl,0))<0.000000005 "
@@ -63,9 +116,7 @@ QStringList stocktakeGoodsCountedFromNothing(const QString& number) {
 
 void postStocktake(const QString& number) {
   StatementScope scope;
-  if (fifoCosting())
-    throw CoreError(QStringLiteral("先进先出成本核算方式下，库存盘点单") + number +
-                    QStringLiteral("只能在批次盘点中审核！"));
+  const bool batches = fifoCosting();
   Rows h = readDocumentHeader(QStringLiteral("select a.ck_sn,a.pd_rq,a.u_sn from jxc_kcpd a,jxc_user b,jxc_ckxx c "
                                              "where a.u_sn=b.u_sn and a.ck_sn=c.ck_sn and a.pd_status=1 and a.gl_djh=? "
                                              "order by a.id desc limit 1"),
@@ -73,15 +124,17 @@ void postStocktake(const QString& number) {
   refuseMissingGoods(QStringLiteral("jxc_kcpdsp"), number);
   const QString warehouse = h.str(0, 0), date = h.str(0, 1), handler = h.str(0, 2);
 
-  refreshBookQuantities(number, warehouse);
+  if (batches) refreshBatchBookQuantities(number, warehouse);
+  else refreshBookQuantities(number, warehouse);
   insertStocktakeLedgerRows(number);
   ensureDiscountGoodsStockRows(date.left(7));
 
   // The stock at hand moves by the row's difference; the book stock becomes the count too,
-  // so it moves by the count less the book stock the line recorded.
+  // so it moves by the count less the book stock the line recorded.  Each row names its line
+  // by the line's id (id2 = id since the refresh), which finds it without a scan.
   Rows rows = select(QStringLiteral("select a.id,a.g_sn,a.gl_sl,a.gl_dj,a.gl_zje,a.gl_kdrq,a.gl_flag,b.pd_sl-b.kc_zsl "
                                     "as book from jxc_goodslist a,jxc_kcpdsp b where a.gl_djh=b.gl_djh and "
-                                    "a.id2=b.id2 and a.gl_djh=? and a.gl_flag='pd' order by a.id"),
+                                    "a.id2=b.id and a.gl_djh=? and a.gl_flag='pd' order by a.id"),
                      {number});
   std::vector<stock::Movement> moved = stock::movementsOf(rows, {.warehouse = warehouse});
   double sum = 0;
@@ -94,6 +147,7 @@ void postStocktake(const QString& number) {
   step.postAll(moved);
   writeLog(QStringLiteral("库存盘点单通过") + number + QStringLiteral("审核，共") + QString::number(moved.size()) +
            QStringLiteral("个商品"));
+  if (batches) replaceCountedBatches(number, warehouse);
 
   sum = round8(sum);
   if (sum == 0) return;

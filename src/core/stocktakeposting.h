@@ -2,7 +2,7 @@
 #include <QString>
 #include <QStringList>
 
-// The stocktake (库存盘点单, PD) under moving-average costing: its posting, run by the kind's
+// The stocktake (库存盘点单, PD): its posting, run by the kind's
 // check (docs::runCheck, core/docactions.h) inside the check's transaction once the header is
 // marked checked.
 //
@@ -17,9 +17,25 @@
 // (shortage) or income (surplus) "商品盘点单" + number + "成本差额"; the log says
 // "库存盘点单通过…审核，共N个商品".
 //
+// Under FIFO costing each line counts one open batch of the warehouse (jxc_rklist named by
+// the line's goods, gl_djh2 and idck): its book quantity is that batch's open quantity at
+// this moment, the ledger rows are written as above, the stock row and the goods' total move
+// by each line's difference (the count less the batch), and then the counted batch is closed
+// (open quantity 0; never deleted, since consumption rows of earlier documents may name it)
+// and each line makes one "pd" batch under the stocktake's number holding the count at the
+// line's price, dated as the counted batch and keyed by the line's id2.  A line whose batch
+// is gone, or two lines naming one batch, refuse the check.
+//
 // A header whose handler or warehouse is gone, or a line whose goods is gone, refuses the
-// check (CoreError).  Under FIFO costing the batch stocktake posts; this one refuses.
+// check (CoreError).
 void postStocktake(const QString& number);
+
+// Under FIFO: why the lines of the stocktake cannot name their batches in the warehouse
+// ("盘点的批次【goods number】已经不存在，" or "…重复盘点，"; "" when each line names one
+// batch of its own).
+QString countedBatchRefusal(const QString& number, const QString& warehouse);
+// The ids of the batches the lines of a stocktake count, binding the number and the warehouse.
+QString countedBatchIdsSql();
 
 // The difference amount of a stocktake line: (counted − book) × cost price, rounded to the
 // total decimals when totals have their own decimals (cs_zjews), else kept to 8 places.

@@ -49,14 +49,14 @@ bool onDocument(const QString& goods, const QString& number) {
 QString endOfDay(const QString& date) { return date.left(10) + QStringLiteral(" 23:59:59"); }
 
 // The first ledger row of a counted goods in the warehouse dated after the document's day.
-QString laterLedgerNumber(const QString& number, const QString& date, const QString& warehouse) {
+QString laterLedgerNumber(const QString& number, const QString& after, const QString& warehouse) {
   return scalar(QStringLiteral("select gl_djh from jxc_goodslist where gl_djh<>'' and ck_sn=? and gl_kdrq>? and g_sn in "
                                "(select distinct g_sn from jxc_kcpdsp where gl_djh=?) order by id limit 1"),
-                {warehouse, endOfDay(date), number});
+                {warehouse, after, number});
 }
 
 const QString kLineNames = QStringLiteral(
-    "select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,a.pd_sl-a.kc_sl as cysl from jxc_kcpdsp a left join "
+    "select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sccs,a.pd_sl-a.kc_sl as cysl from jxc_kcpdsp a left join "
     "jxc_goods b on a.g_sn=b.g_sn where a.gl_djh=?");
 
 void insertLine(const QString& number, const QString& goods, double counted, const StockRow& s, double amount,
@@ -108,7 +108,7 @@ docs::Prepared prepareStocktakeSave(const documents::DraftLines& draft, const St
 }
 
 purchasing::SaveResult runStocktakeSave(documents::DraftLines& draft, const StocktakeEntry& e,
-                                        const QStringList& accepted) {
+                                        const QStringList& accepted, bool keepTime) {
   const int lines = draft.lineCount();
   purchasing::SaveResult result;
   books::StatementScope scope;
@@ -117,7 +117,8 @@ purchasing::SaveResult runStocktakeSave(documents::DraftLines& draft, const Stoc
   const StocktakeTotals t = entryStocktakeTotals(number, draft.operatorName());
   exec(QStringLiteral("insert into jxc_kcpd (gl_djh,pd_sl,kc_sl,pd_status,pd_rq,pd_note,pd_checker,pd_chkrq,ck_sn,u_sn,"
                       "a_name) values (?,?,?,0,?,?,'','',?,?,?)"),
-       {number, t.counted, t.book, draft.date().left(10), sanitizeInput(e.note.trimmed()).left(200), e.warehouse,
+       {number, t.counted, t.book, keepTime ? purchasing::savedAt(draft.date().left(10)) : draft.date().left(10),
+        sanitizeInput(e.note.trimmed()).left(200), e.warehouse,
         e.handler, draft.operatorName()});
   purchasing::checkAfterSave(stocktakeKind(), number, draft.date().left(10), lines, accepted, result);
   tx.commit();
@@ -126,9 +127,10 @@ purchasing::SaveResult runStocktakeSave(documents::DraftLines& draft, const Stoc
   return result;
 }
 
-QString stocktakeCheckRefusal(const QString& number, const QString& date, const QString& warehouse) {
+QString stocktakeCheckRefusal(const QString& number, const QString& date, const QString& warehouse, bool fromMinute) {
   books::StatementScope scope;
-  const QString found = laterLedgerNumber(number, date, warehouse);
+  const QString found =
+      laterLedgerNumber(number, fromMinute ? date + QStringLiteral(" 23:59:59") : endOfDay(date), warehouse);
   if (found.isEmpty()) return {};
   return QStringLiteral("在【") + date + QStringLiteral("】日期之后盘点的商品已发生业务，，") + QStringLiteral("\r\n\r\n") +
          QStringLiteral("单号为：【") + found + QStringLiteral("】，") + QStringLiteral("\r\n\r\n") +
@@ -281,13 +283,17 @@ void deleteStagedStocktakeRow(qlonglong id) {
   exec(QStringLiteral("delete from jxc_tempspxf where id=?"), {id});
 }
 
-int copyStagedStocktake(documents::DraftLines* draft, const QString& pendingNumber, const QString& operatorName) {
+int copyStagedStocktake(documents::DraftLines* draft, const QString& pendingNumber, const QString& operatorName,
+                        bool batches) {
   int copied = 0;
   const auto copy = [&](const QString& number) {
+    // A batch line names its batch; the batch stocktake skips the goods this operator has.
     copied = exec(QStringLiteral("insert into jxc_kcpdsp (gl_djh,pd_sl,kc_sl,g_sn,a_name,pd_dj,pd_zje,kc_zsl,gl_djh2,"
-                                 "pd_rkrq,idck) select ?,ts_sl,ts_dj,g_sn,a_name,ts_dzl,ts_zje,ts_je,'','',0 from "
-                                 "jxc_tempspxf t where a_name=? and not exists (select 1 from jxc_kcpdsp k where "
-                                 "k.gl_djh=? and k.g_sn=t.g_sn) order by id"),
+                                 "pd_rkrq,idck) select ?,ts_sl,ts_dj,g_sn,a_name,ts_dzl,ts_zje,ts_je,") +
+                      (batches ? QStringLiteral("gl_djh2,substr(t_jhrq,1,16),idck") : QStringLiteral("'','',0")) +
+                      QStringLiteral(" from jxc_tempspxf t where a_name=? and not exists (select 1 from jxc_kcpdsp k "
+                                     "where k.gl_djh=? and k.g_sn=t.g_sn") +
+                      (batches ? QStringLiteral(" and k.a_name=t.a_name") : QString()) + QStringLiteral(") order by id"),
                   {number, operatorName, number});
     exec(QStringLiteral("delete from jxc_tempspxf where a_name=?"), {operatorName});
   };
@@ -420,7 +426,7 @@ Statement checkedStocktakes(const StocktakeQuery& q) {
 }
 
 Statement stocktakeDetails(const StocktakeQuery& q) {
-  Statement st{QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,a.pd_sl-a.kc_sl as cysl,c.pd_rq,"
+  Statement st{QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.hj_name,a.pd_sl-a.kc_sl as cysl,c.pd_rq,"
                               "c.pd_checker,c.pd_chkrq,d.ck_name from jxc_kcpdsp a,jxc_goods b,jxc_kcpd c,jxc_ckxx d "
                               "where a.gl_djh=c.gl_djh and a.g_sn=b.g_sn and c.ck_sn=d.ck_sn and c.pd_status=1"),
                {}};

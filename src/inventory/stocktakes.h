@@ -50,15 +50,17 @@ StocktakeTotals entryStocktakeTotals(const QString& number, const QString& opera
 // then the confirmation by the check-on-save setting (cs_shdj; empty counts as on).
 docs::Prepared prepareStocktakeSave(const documents::DraftLines& draft, const StocktakeEntry& entry);
 // In one transaction: the number re-check, the header (totals of the operator's lines, the date
-// "yyyy-MM-dd"), and, when saving means checking, the check (a refusal leaves the stocktake
-// saved and pending, with the reason).  Without the check the log gets
-// "增加库存盘点单…，共N种商品".  The draft follows the number.
+// "yyyy-MM-dd", with the time of saving " HH:mm" when `keepTime`), and, when saving means
+// checking, the check (a refusal leaves the stocktake saved and pending, with the reason).
+// Without the check the log gets "增加库存盘点单…，共N种商品".  The draft follows the number.
 purchasing::SaveResult runStocktakeSave(documents::DraftLines& draft, const StocktakeEntry& entry,
-                                        const QStringList& accepted);
+                                        const QStringList& accepted, bool keepTime = false);
 
 // Why a saved stocktake may not be checked: the first ledger row of the warehouse, with a
-// number, for a counted goods, dated after the document's day ("" when none).
-QString stocktakeCheckRefusal(const QString& number, const QString& date, const QString& warehouse);
+// number, for a counted goods, dated after the document's day ("" when none); after the
+// stored date's minute with `fromMinute`.
+QString stocktakeCheckRefusal(const QString& number, const QString& date, const QString& warehouse,
+                              bool fromMinute = false);
 // The refusal above for a pending stocktake by its number, read from its header.
 QString stocktakeCheckRefusal(const QString& number);
 
@@ -123,8 +125,10 @@ StocktakeStaging stageStocktakeGoods(const QStringList& goods, const QString& wa
 void deleteStagedStocktakeRow(qlonglong id);
 // Copies the operator's staged rows onto the stocktake being entered (draft) or a pending one
 // (pendingNumber), oldest first, skipping goods the document already has (whoever added
-// them), and empties the staging; one transaction; how many lines.
-int copyStagedStocktake(documents::DraftLines* draft, const QString& pendingNumber, const QString& operatorName);
+// them; with `batches` the goods the operator has on it, whatever the batch, and each line
+// names its staged batch), and empties the staging; one transaction; how many lines.
+int copyStagedStocktake(documents::DraftLines* draft, const QString& pendingNumber, const QString& operatorName,
+                        bool batches = false);
 
 // ---- Excel import (TF_Kcpd_Import) ----
 // A row of the first sheet: counted quantity, goods code; trimmed.
@@ -153,7 +157,7 @@ int importStagedStocktake(documents::DraftLines& draft);
 
 // ---- Lists ----
 // The operator's lines of the stocktake being entered, and the lines of a saved stocktake
-// (newest first), with the goods' names and cysl = pd_sl − kc_sl.
+// (newest first), with the goods' names, maker and cysl = pd_sl − kc_sl.
 Statement entryStocktakeLines(const QString& number, const QString& operatorName);
 Statement stocktakeLinesOf(const QString& number);
 // The pending stocktakes whose number contains the typed key, by number, with cysl and ck_name.

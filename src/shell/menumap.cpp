@@ -102,7 +102,7 @@ std::vector<MenuEntry> buildMap() {
   m.push_back(kindRow({b("btn_Menu3_Btn1", G::Stock)}, "DB", K, Availability::Built));
   m.push_back(kindRow({b("btn_Menu3_Btn3", G::Stock)}, "BS", K, Availability::Built));
   m.push_back(withFifo(kindRow({b("btn_Menu3_Btn4", G::Stock)}, "PD", K, Availability::Built),
-                       s("TF_KcpdXc", "库存盘点")));
+                       s("TF_KcpdXc", "库存盘点", Availability::Built)));
   m.push_back(row({b("btn_Menu3_Btn6", G::Stock)}, "库存报警查询！", "kcgl", {11}, s("TF_Kcbj", "今日事件提醒", Availability::Built), U));
 
   // The stock query sits in the middle of every group but 系统设置.

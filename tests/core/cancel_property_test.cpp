@@ -114,22 +114,22 @@ std::vector<Case> cases() {
        },
        {}, &docs::kind("DB"), {}, false},
       {"stocktake",
-       {"jxc_kcpdsp.id2", "jxc_kcpdsp.idck", "*jxc_rklist.id"},
+       {"jxc_kcpdsp.id2"},
        [](const Baseline&) {
          const double a = num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {kA, kMain});
          const double b = num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {kB, kMain});
          return checkfix::storeStocktake(kDay, kMain, {{kA, a - 2, 5}, {kB, b + 1, 3}});
        },
-       &checkfix::checkStocktake, &docs::kind("PD"), QStringLiteral("您的操作将取消当前的单据，确认吗？"), false},
+       {}, &docs::kind("PD"), QStringLiteral("您的操作将取消当前的单据，确认吗？"), false},
       {"stocktake counted while stock at hand and book stock differ",
-       {"jxc_kcpdsp.id2", "jxc_kcpdsp.idck", "*jxc_rklist.id"},
+       {"jxc_kcpdsp.id2"},
        [](const Baseline&) {
          // Goods received on the books but not yet into the warehouse: the book stock is 3 above.
          dm().execSql("update jxc_kcsp set kc_zsl=kc_zsl+3 where g_sn=? and ck_sn=?", {kA, kMain});
          const double a = num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {kA, kMain});
          return checkfix::storeStocktake(kDay, kMain, {{kA, a + 1, 5}});
        },
-       &checkfix::checkStocktake, &docs::kind("PD"), QStringLiteral("您的操作将取消当前的单据，确认吗？"), false},
+       {}, &docs::kind("PD"), QStringLiteral("您的操作将取消当前的单据，确认吗？"), false},
       {"split", {},
        [](const Baseline&) { return checkfix::storeSplit(kDay, kMain, {kE, 1, 20}, {{kA, 2, 5.5}, {kB, 2, 4}}); },
        &checkfix::checkSplit, &docs::kind("CF"), {}, false},

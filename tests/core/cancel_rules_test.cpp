@@ -115,7 +115,7 @@ std::vector<LayerCase> layerCases() {
       {"stocktake",
        [](const Baseline&) {
          const QString n = checkfix::storeStocktake(kDay, kMain, {{kA, 50, 5}});
-         checkfix::checkStocktake(n);
+         expectPosted(docs::runCheck(docs::kind("PD"), n));
          return n;
        },
        &docs::kind("PD"), false},
@@ -329,7 +329,7 @@ std::vector<CancelAtomicCase> cancelAtomicCases() {
       {"stocktake, FIFO", 1,
        [](const Baseline&) {
          const QString n = checkfix::storeStocktake(kDay, kMain, {{kA, 50, 5}, {kB, 95, 3}});
-         checkfix::checkStocktake(n);
+         expectPosted(docs::runCheck(docs::kind("PD"), n));
          return n;
        },
        &docs::kind("PD"), "jxc_kcpd", "pd_status"},
@@ -526,7 +526,7 @@ TEST_P(CancelRules, MovingAverageStocktakeCancelSubtractsTheCountedDifference) {
   const double book = num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {kA, kMain});
   const double total = num("select g_kc from jxc_goods where g_sn=?", {kA});
   const QString n = checkfix::storeStocktake(kDay, kMain, {{kA, book - 3, 5}});
-  checkfix::checkStocktake(n);
+  expectPosted(docs::runCheck(docs::kind("PD"), n));
   EXPECT_DOUBLE_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {kA, kMain}), book - 3);
   DocHeader h;
   h.date = kDay;
@@ -544,7 +544,7 @@ TEST_P(CancelRules, LaterBusinessKeepsTheStocktakeChecked) {
   makeBaseline(0);
   ASSERT_FALSE(HasFatalFailure());
   const QString n = checkfix::storeStocktake(kDay, kMain, {{kA, 60, 5}});
-  checkfix::checkStocktake(n);
+  expectPosted(docs::runCheck(docs::kind("PD"), n));
   DocHeader h;
   h.date = "2023-05-09";
   const QString sale = storeSale(h, {{kA, 1, 9}});
@@ -556,10 +556,10 @@ TEST_P(CancelRules, LaterBusinessKeepsTheStocktakeChecked) {
   EXPECT_TRUE(cancelInBatch(docs::kind("PD"), n));
 }
 
-// Under FIFO the counted layers come back under their own names, with the code of the
-// document that made them and the quantity they were made with, so that the documents that
-// drew on them before the count can still be cancelled.
-TEST_P(CancelRules, FifoStocktakeCancelPutsTheCountedLayersBackWhole) {
+// Under FIFO the check closes the counted layers (nothing open, the same row) and the cancel
+// reopens them with what they had open, so that the documents that drew on them before the
+// count can still be cancelled.
+TEST_P(CancelRules, FifoStocktakeClosesAndReopensTheCountedLayers) {
   const Baseline b = makeBaseline(1);
   ASSERT_FALSE(HasFatalFailure());
   const books::Rows layer = books::select("select id2,gl_sl,gl_sysl,gl_zje from jxc_rklist where gl_djh=? and g_sn=?",
@@ -567,8 +567,12 @@ TEST_P(CancelRules, FifoStocktakeCancelPutsTheCountedLayersBackWhole) {
   ASSERT_EQ(layer.size(), 1);
   ASSERT_LT(layer.num(0, 2), layer.num(0, 1));  // drawn on by the sale and the issue
   const QString n = checkfix::storeStocktake(kDay, kMain, {{kA, 70, 5}});
-  checkfix::checkStocktake(n);
-  EXPECT_EQ(count("select count(*) from jxc_rklist where gl_djh=? and g_sn=?", {b.receiptMain, kA}), 0);
+  expectPosted(docs::runCheck(docs::kind("PD"), n));
+  const books::Rows closed = books::select("select id2,gl_sysl from jxc_rklist where gl_djh=? and g_sn=?",
+                                           {b.receiptMain, kA});
+  ASSERT_EQ(closed.size(), 1);
+  EXPECT_EQ(closed.integer(0, 0), layer.integer(0, 0));
+  EXPECT_DOUBLE_EQ(closed.num(0, 1), 0);
   EXPECT_TRUE(cancelInBatch(docs::kind("PD"), n));
   const books::Rows back = books::select("select gl_flag,id2,gl_sl,gl_sysl,gl_zje from jxc_rklist where gl_djh=? and g_sn=?",
                                          {b.receiptMain, kA});

@@ -254,48 +254,6 @@ QString storeStocktake(const QString& date, const QString& warehouse, const std:
   return n;
 }
 
-void checkStocktake(const QString& number) {
-  inTransaction([&] {
-    Rows h = select(QStringLiteral("select pd_rq,ck_sn from jxc_kcpd where gl_djh=?"), {number});
-    const QString date = h.str(0, 0), warehouse = h.str(0, 1);
-    markChecked(QStringLiteral("jxc_kcpd"), QStringLiteral("pd_"), number);
-    exec(QStringLiteral("update jxc_kcpdsp set id2=id where gl_djh=?"), {number});
-    Rows lines = select(QStringLiteral("select id2,g_sn,pd_sl,kc_sl,pd_dj,pd_zje from jxc_kcpdsp where gl_djh=? and "
-                                       "pd_sl<>kc_sl order by id"),
-                        {number});
-    double total = 0;
-    for (int i = 0; i < lines.size(); ++i) {
-      const QString goods = lines.str(i, 1);
-      const double counted = lines.num(i, 2), diff = round8(counted - lines.num(i, 3)), zje = lines.num(i, 5);
-      const long long id = insertLedger({QStringLiteral("pd"), number, date, goods, warehouse, lines.num(i, 4), diff,
-                                         zje, lines.integer(i, 0)});
-      if (fifo())
-        books::addToStockRow(goods, warehouse, diff, diff, 0, lines.num(i, 4));
-      else
-        exec(QStringLiteral("update jxc_kcsp set kc_sl=?,kc_zsl=? where g_sn=? and ck_sn=?"),
-             {round8(counted), round8(counted), goods, warehouse});
-      goodsStock(goods, diff);
-      recalcMovingAverage(QString::number(id), QStringLiteral("0"));
-      total += zje;
-    }
-    if (!books::isZero(total))
-      costRow(number, date, total, QStringLiteral("商品盘点单") + number + QStringLiteral("成本差额"));
-    if (fifo()) {
-      exec(QStringLiteral("update jxc_kcpdsp set idck=id where (idck=0 or idck is null) and gl_djh=?"), {number});
-      Rows all = select(QStringLiteral("select g_sn,gl_djh2,idck,pd_rkrq,pd_dj,pd_sl,id2 from jxc_kcpdsp where gl_djh=? "
-                                       "order by id"),
-                        {number});
-      for (int i = 0; i < all.size(); ++i)
-        exec(QStringLiteral("delete from jxc_rklist where g_sn=? and coalesce(gl_djh,'')=? and id2=?"),
-             {all.str(i, 0), all.str(i, 1), all.integer(i, 2)});
-      exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
-      for (int i = 0; i < all.size(); ++i)
-        makeLayer(QStringLiteral("pd"), number, all.str(i, 3), all.str(i, 0), all.num(i, 4), all.num(i, 5),
-                  all.num(i, 4) * all.num(i, 5), warehouse, all.integer(i, 6));
-    }
-  });
-}
-
 // ---------------------------------------------------------------------------
 // Splits and bundles.
 namespace {

@@ -47,7 +47,6 @@ void checkTransfer(const QString& number);
 // in the warehouse, oldest first, counted `qty` for the first layer and as booked for the
 // others.
 QString storeStocktake(const QString& date, const QString& warehouse, const std::vector<Line>& counts);
-void checkStocktake(const QString& number);
 
 // Splits (CF): `source` goods leaves (qty at price), the lines arrive.  Bundles (KB): the
 // lines leave, `source` (the bundle) arrives.

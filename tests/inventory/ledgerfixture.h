@@ -81,7 +81,7 @@ inline EveryKind makeEveryKind() {
   k.transfer = checkfix::storeTransfer("2023-05-06", kMain, kSecond, {{kB, 3, 3}});
   checkfix::checkTransfer(k.transfer);
   k.stocktake = checkfix::storeStocktake("2023-05-07", kMain, {{kC, 45, 8}});
-  checkfix::checkStocktake(k.stocktake);
+  expectPosted(docs::runCheck(docs::kind("PD"), k.stocktake));
   k.loss = checkfix::storeLoss("2023-05-07", kMain, {{kD, 1, 2}});
   checkfix::checkLoss(k.loss);
   k.overflow = checkfix::storeOverflow("2023-05-07", kMain, {{kD, 2, 2}});

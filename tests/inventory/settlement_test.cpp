@@ -93,7 +93,7 @@ TwoYears makeTwoYears(int costMethod) {
   t.outsourcingReceipt = checkfix::storeOutsourcingReceipt("2023-08-01", t.outsourcing, 10, 0);
   checkfix::checkOutsourcingReceipt(t.outsourcingReceipt);
   t.stocktake = checkfix::storeStocktake("2023-09-01", kMain, {{kD, 70, 2}});
-  checkfix::checkStocktake(t.stocktake);
+  expectPosted(docs::runCheck(docs::kind("PD"), t.stocktake));
   s.date = "2023-11-01";
   t.returnedSale = storeSale(s, {{kB, 5, 4}});
   expectPosted(checkSale(t.returnedSale));

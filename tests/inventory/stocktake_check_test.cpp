@@ -187,12 +187,13 @@ TEST_P(StocktakeCheck, RefusedWithoutHandlerUnderFifoAndWithMissingGoods) {
     const char* message;
   } cases[] = {
       {"handler gone", [] { return storeStocktake({{"G1", 9}}, kMain, "2023-05-06", "999999"); }, "经办人或仓库不存在"},
-      {"fifo",
+      // Under FIFO every line must name an open batch of the warehouse; these name none.
+      {"fifo lines without a batch",
        [] {
          costMethod(1);
          return storeStocktake({{"G1", 9}});
        },
-       "只能在批次盘点中审核"},
+       "】已经不存在，不能审核！"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -68,12 +68,15 @@ class KcpdUiTest : public TransferTest {
 };
 VERINTO_ENGINES(KcpdUiTest);
 
-TEST_P(KcpdUiTest, TheShellOpensTheScreen) {
+TEST_P(KcpdUiTest, TheShellOpensTheScreens) {
   const auto screens = inventory::inventoryScreens();
-  ASSERT_TRUE(screens.contains("TF_Kcpd"));
-  std::unique_ptr<QDialog> d(screens.value("TF_Kcpd")(nullptr));
-  EXPECT_EQ(d->objectName(), "TF_Kcpd");
-  EXPECT_EQ(d->windowTitle(), "库存盘点");
+  for (const char* name : {"TF_Kcpd", "TF_KcpdXc"}) {  // moving average, FIFO batches
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(screens.contains(name));
+    std::unique_ptr<QDialog> d(screens.value(name)(nullptr));
+    EXPECT_EQ(d->objectName(), name);
+    EXPECT_EQ(d->windowTitle(), "库存盘点");
+  }
 }
 
 TEST_P(KcpdUiTest, ScanPickAndSaveWithTheCheck) {

@@ -22,7 +22,8 @@ using platform::grid::DataGrid;
 
 namespace documents::ui {
 
-StockGoodsPicker::StockGoodsPicker(const StockPickerLayout& layout, QWidget* parent) : QDialog(parent) {
+StockGoodsPicker::StockGoodsPicker(const StockPickerLayout& layout, QWidget* parent)
+    : QDialog(parent), searchColumns_(layout.searchColumns) {
   setObjectName(layout.objectName);
   setWindowTitle(layout.caption);
   auto* page = new QVBoxLayout(this);
@@ -113,9 +114,7 @@ void StockGoodsPicker::start() {
 void StockGoodsPicker::clearStaged() { clearOperatorTempRows(); }
 
 void StockGoodsPicker::filterGoods() {
-  activeList()->filterContains({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"),
-                                QStringLiteral("gg_name"), QStringLiteral("g_sptm")},
-                               tkey->text().trimmed().toUpper());
+  activeList()->filterContains(searchColumns_, tkey->text().trimmed().toUpper());
 }
 
 void StockGoodsPicker::reloadStaged() { documents::ui::fillGrid(cxGrid1View, stagedRows()); }

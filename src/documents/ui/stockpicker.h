@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+#include <QStringList>
+
 #include "db/database.h"
 #include "platform/ui/grid/gridcolumn.h"
 
@@ -30,6 +32,9 @@ struct StockPickerLayout {
   QList<platform::grid::GridColumn> stagedColumns;
   bool defaultQuantity = false;  // "默认添加数量：" and picking several goods at once
   bool enterSearches = false;    // the search runs on Enter only (otherwise as typed)
+  // The columns of the goods lists the search looks in.
+  QStringList searchColumns = {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"),
+                               QStringLiteral("gg_name"), QStringLiteral("g_sptm")};
 };
 
 class StockGoodsPicker : public QDialog {
@@ -71,6 +76,7 @@ class StockGoodsPicker : public QDialog {
 
  private:
   void filterGoods();
+  QStringList searchColumns_;
 };
 
 }  // namespace documents::ui

@@ -37,14 +37,20 @@ using namespace documents::ui::columns;
 const QString kKcpdDay = QStringLiteral("yyyy-MM-dd");
 
 // The lines of a stocktake as the entry, pending and query grids show them.
-QList<GridColumn> kcpdLineColumns(bool withNumber) {
+// The batch stocktake's lines also name their batch (receipt date and document), and on the
+// entry tab the goods' maker.
+QList<GridColumn> kcpdLineColumns(bool withNumber, bool batches) {
   QList<GridColumn> c;
   if (withNumber) c << counted(text("gl_djh", "单据号", 124));
   c << (withNumber ? text("g_sn", "商品编号", 90) : counted(text("g_sn", "商品编号", 90))) << text("g_name", "商品名称", 160)
     << text("gg_name", "规格型号") << text("color_name", "颜色", 60) << text("dw_name", "单位", 50)
     << number("pd_sl", "盘点数量", Q, true) << number("kc_sl", "库存数量", Q, true) << number("cysl", "差异数量", Q, true)
     << number("pd_dj", "核算单价", M) << number("pd_zje", "盈亏金额", M, true);
-  for (const char* f : {"id", "a_name", "kc_zsl"}) c << hidden(f);
+  if (batches) {
+    c << text("pd_rkrq", "入库日期", 124) << text("gl_djh2", "入库单号", 124);
+    if (!withNumber) c << text("g_sccs", "生产厂商", 120);
+  }
+  for (const char* f : {"id", "a_name", "kc_zsl", "idck"}) c << hidden(f);
   return c;
 }
 
@@ -58,20 +64,24 @@ QList<GridColumn> kcpdHeaderColumns(bool checked) {
   return c;
 }
 
-QList<GridColumn> kcpdDetailColumns() {
-  return {counted(text("gl_djh", "单据号", 124)), text("pd_rq", "盘点日期", 124), text("g_sn", "商品编号", 90),
+QList<GridColumn> kcpdDetailColumns(bool batches) {
+  QList<GridColumn> c{counted(text("gl_djh", "单据号", 124)), text("pd_rq", "盘点日期", 124), text("g_sn", "商品编号", 90),
           text("g_name", "商品名称", 160), text("dw_name", "单位", 50), text("gg_name", "规格型号"),
           text("color_name", "颜色", 60), number("pd_sl", "盘点数量", Q, true), number("kc_sl", "库存数量", Q, true),
           number("cysl", "差异数量", Q, true), number("pd_dj", "核算单价", M), number("pd_zje", "盈亏金额", M, true),
           text("ck_name", "仓库名称"), text("a_name", "操作员", 70), text("pd_checker", "审核人", 70),
           text("pd_chkrq", "审核日期")};
+  if (batches) c.insert(c.size() - 4, text("hj_name", "库位", 70));
+  return c;
 }
 
-documents::ui::DocumentScreenDescriptor kcpdDescriptor() {
+}  // namespace
+
+documents::ui::DocumentScreenDescriptor kcpdDescriptor(bool batches) {
   documents::ui::DocumentScreenDescriptor s;
   s.kind = &docs::kind("PD");
   const docs::ScreenTexts& t = s.kind->texts;
-  s.className = QStringLiteral("TF_Kcpd");
+  s.className = batches ? QStringLiteral("TF_KcpdXc") : QStringLiteral("TF_Kcpd");
   s.caption = QStringLiteral("库存盘点");
   s.entryCaption = QString::fromUtf8(t.entryTab);
   s.pendingCaption = QString::fromUtf8(t.pendingTab);
@@ -80,23 +90,22 @@ documents::ui::DocumentScreenDescriptor kcpdDescriptor() {
   s.warehouseCaption = QStringLiteral("盘点仓库：");
   s.dateCaption = QStringLiteral("盘点日期：");
   s.addOldCaption = QStringLiteral("产品添加(F2)");
-  s.importCaption = QStringLiteral("盘点数据导入");
-  s.lineColumns = kcpdLineColumns(false);
+  // The batch stocktake has no import.
+  s.importCaption = batches ? QString() : QStringLiteral("盘点数据导入");
+  s.lineColumns = kcpdLineColumns(false, batches);
   s.pendingColumns = kcpdHeaderColumns(false);
-  s.pendingLineColumns = kcpdLineColumns(true);
+  s.pendingLineColumns = kcpdLineColumns(true, batches);
   s.pendingNote = QStringLiteral("说明：“待审核”的盘点单只有变成“已审核”状态后，才会使库存量发生变化。"
                                  "“已审核”状态的单据不允许再修改，“待审核”的单据允许修改");
   // The summary view is not offered: its radio is hidden.
   s.queryViews = {{QStringLiteral("rDjb3"), QStringLiteral("单据表"), QStringLiteral("cxGrid4View"),
-                   kcpdHeaderColumns(true), QStringLiteral("cxGrid5View"), kcpdLineColumns(true)},
-                  {QStringLiteral("rHzb3"), QStringLiteral("汇总表"), QStringLiteral("cxGridHzView"), kcpdDetailColumns(),
-                   {}, {}},
-                  {QStringLiteral("rMxb3"), QStringLiteral("明细表"), QStringLiteral("cxGrid6View"), kcpdDetailColumns(),
-                   {}, {}}};
+                   kcpdHeaderColumns(true), QStringLiteral("cxGrid5View"), kcpdLineColumns(true, batches)},
+                  {QStringLiteral("rHzb3"), QStringLiteral("汇总表"), QStringLiteral("cxGridHzView"),
+                   kcpdDetailColumns(batches), {}, {}},
+                  {QStringLiteral("rMxb3"), QStringLiteral("明细表"), QStringLiteral("cxGrid6View"),
+                   kcpdDetailColumns(batches), {}, {}}};
   return s;
 }
-
-}  // namespace
 
 const documents::ui::StockDocumentRules kKcpdRules{.pendingRows = inventory::pendingStocktakes,
                                                    .linesOf = inventory::stocktakeLinesOf,
@@ -109,11 +118,15 @@ const documents::ui::StockDocumentRules kKcpdRules{.pendingRows = inventory::pen
                                                    .pendingDateField = "pd_rq",
                                                    .pendingNoteField = "pd_note"};
 
-TF_Kcpd::TF_Kcpd(QWidget* parent) : StockDocumentScreen(kcpdDescriptor(), kKcpdRules, parent) {
+TF_Kcpd::TF_Kcpd(QWidget* parent) : TF_Kcpd(kcpdDescriptor(false), kKcpdRules, parent) {}
+
+TF_Kcpd::TF_Kcpd(documents::ui::DocumentScreenDescriptor desc, const documents::ui::StockDocumentRules& rules,
+                 QWidget* parent)
+    : StockDocumentScreen(std::move(desc), rules, parent) {
   documents::ui::ScreenRights rights = documents::ui::stockActionRights(*descriptor().kind, false);
   rights.rows.push_back({.actions = {DocAction::CancelAll}, .anyOf = {descriptor().kind->rights.cancel}});
   setActionRights(rights);
-  setObjectName(QStringLiteral("TF_Kcpd"));
+  setObjectName(descriptor().className);
   button(DocAction::AddOld)->setText(descriptor().addOldCaption);
   if (QPushButton* b = button(DocAction::CancelAll)) {
     b->setText(QStringLiteral("取消盘点之后的全部单据"));
@@ -204,7 +217,7 @@ inventory::StocktakeEntry TF_Kcpd::entryValues() const {
 documents::ui::DocumentScreen::SaveOutcome TF_Kcpd::saveDocument() {
   const inventory::StocktakeEntry entry = entryValues();
   return runPreparedSave(inventory::prepareStocktakeSave(*draft_, entry), [&](const QStringList& accepted) {
-    return inventory::runStocktakeSave(*draft_, entry, accepted);
+    return inventory::runStocktakeSave(*draft_, entry, accepted, savesTime());
   });
 }
 
@@ -224,15 +237,25 @@ void TF_Kcpd::barcodeEntered(const QString& code) {
   barcodePanel->edit()->setFocus();
 }
 
+std::unique_ptr<QDialog> TF_Kcpd::makeLineEditor(bool pending, DataGrid* grid, const QString& warehouse) {
+  return std::make_unique<TF_Kcpd_Sele>(
+      inventory::StocktakeEditRequest{pending ? inventory::StocktakeEditMode::Pending : inventory::StocktakeEditMode::Entry,
+                                      grid->currentStr(QStringLiteral("g_sn")), warehouse,
+                                      grid->currentValue(QStringLiteral("id")).toLongLong()},
+      this);
+}
+
+std::unique_ptr<QDialog> TF_Kcpd::makePicker(const QString& warehouse, documents::DraftLines* draft,
+                                             const QString& pendingNumber) {
+  return std::make_unique<TF_Kcpd_Add>(warehouse, draft, pendingNumber, this);
+}
+
 void TF_Kcpd::editLine(bool pending) {
   DataGrid* grid = pending ? cxGrid3View : cxGridView;
   if (grid->rowCount() == 0) return;
   const QString warehouse = pending ? cxGrid2View->currentStr(QStringLiteral("ck_sn")) : entryWarehouse();
-  TF_Kcpd_Sele dialog({pending ? inventory::StocktakeEditMode::Pending : inventory::StocktakeEditMode::Entry,
-                       grid->currentStr(QStringLiteral("g_sn")), warehouse,
-                       grid->currentValue(QStringLiteral("id")).toLongLong()},
-                      this);
-  platform::showModal(&dialog);
+  const std::unique_ptr<QDialog> dialog = makeLineEditor(pending, grid, warehouse);
+  platform::showModal(dialog.get());
   if (!pending) reloadLines();
 }
 
@@ -242,13 +265,14 @@ void TF_Kcpd::pickGoods(bool pending) {
     return;
   }
   if (pending) {
-    TF_Kcpd_Add dialog(cxGrid2View->currentStr(QStringLiteral("ck_sn")), nullptr, currentPendingNumber(), this);
-    platform::showModal(&dialog);
+    const std::unique_ptr<QDialog> dialog =
+        makePicker(cxGrid2View->currentStr(QStringLiteral("ck_sn")), nullptr, currentPendingNumber());
+    platform::showModal(dialog.get());
     refreshPending();
     return;
   }
-  TF_Kcpd_Add dialog(entryWarehouse(), draft_.get(), QString(), this);
-  platform::showModal(&dialog);
+  const std::unique_ptr<QDialog> dialog = makePicker(entryWarehouse(), draft_.get(), QString());
+  platform::showModal(dialog.get());
   jsn->setText(draft_->number());
   reloadLines();
 }
@@ -262,12 +286,16 @@ bool TF_Kcpd::prepareEntryReport(platform::report::Report& report) {
 // ---------------------------------------------------------------------------
 // Pending tab
 
+QString TF_Kcpd::checkRefusal(const QString& number, const QString& date, const QString& warehouse) const {
+  return inventory::stocktakeCheckRefusal(number, date, warehouse);
+}
+
 void TF_Kcpd::checkCurrent() {
   const QString number = currentPendingNumber();
   if (number.isEmpty()) return;
   if (!platform::ask(QStringLiteral("您确定要审核当前选中的单据吗！"))) return;
-  const QString refusal = inventory::stocktakeCheckRefusal(number, cxGrid2View->currentStr(QStringLiteral("pd_rq")),
-                                                           cxGrid2View->currentStr(QStringLiteral("ck_sn")));
+  const QString refusal = checkRefusal(number, cxGrid2View->currentStr(QStringLiteral("pd_rq")),
+                                      cxGrid2View->currentStr(QStringLiteral("ck_sn")));
   if (!refusal.isEmpty()) {
     platform::info(refusal);
     return;
@@ -285,8 +313,8 @@ void TF_Kcpd::checkEveryPending() {
   QString collected;
   for (int row = 0; row < cxGrid2View->rowCount(); ++row) {
     const QString number = cxGrid2View->str(row, QStringLiteral("gl_djh"));
-    QString refusal = inventory::stocktakeCheckRefusal(number, cxGrid2View->str(row, QStringLiteral("pd_rq")),
-                                                       cxGrid2View->str(row, QStringLiteral("ck_sn")));
+    QString refusal = checkRefusal(number, cxGrid2View->str(row, QStringLiteral("pd_rq")),
+                                   cxGrid2View->str(row, QStringLiteral("ck_sn")));
     if (refusal.isEmpty()) {
       const docs::ActionResult r = docs::runCheck(*descriptor().kind, number);
       if (r.status == docs::ActionResult::Status::Refused) refusal = r.message;

@@ -2,7 +2,15 @@
 #include "inventory/stocktakes.h"
 #include "documents/ui/stockscreen.h"
 
+#include <memory>
+
 class QLineEdit;
+namespace platform::grid {
+class DataGrid;
+}
+
+// The screen descriptions of the two stocktakes (the batch one under FIFO when `batches`).
+documents::ui::DocumentScreenDescriptor kcpdDescriptor(bool batches);
 
 // TF_Kcpd ("库存盘点"): the stocktake under moving-average costing on the document-screen frame.
 // The entry tab holds the counted warehouse (comCk, fixed while the stocktake has lines), the
@@ -29,6 +37,20 @@ class TF_Kcpd : public documents::ui::StockDocumentScreen {
   QString entryWarehouse() const;
 
  protected:
+  // For the batch stocktake: its own description and rules.
+  TF_Kcpd(documents::ui::DocumentScreenDescriptor desc, const documents::ui::StockDocumentRules& rules,
+          QWidget* parent);
+  // Why a pending stocktake may not be checked ("" when it may).
+  virtual QString checkRefusal(const QString& number, const QString& date, const QString& warehouse) const;
+  // The save stores the time of saving with the date.
+  virtual bool savesTime() const { return false; }
+  // The line editor on the current line of `grid` (an entry or pending line) and the goods
+  // picker into the document being entered (draft) or a pending one.
+  virtual std::unique_ptr<QDialog> makeLineEditor(bool pending, platform::grid::DataGrid* grid,
+                                                  const QString& warehouse);
+  virtual std::unique_ptr<QDialog> makePicker(const QString& warehouse, documents::DraftLines* draft,
+                                              const QString& pendingNumber);
+
   Statement entryLineRows(const QString& number, const QString& operatorName) const override;
   bool prepareEntryReport(platform::report::Report& report) override;
   void pickGoods(bool pending) override;

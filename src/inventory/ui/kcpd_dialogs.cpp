@@ -28,34 +28,31 @@
 using inventory::StocktakeEditMode;
 
 // ---------------------------------------------------------------------------
-// TF_Kcpd_Sele
+// The line editors
 
-TF_Kcpd_Sele::TF_Kcpd_Sele(const inventory::StocktakeEditRequest& request, QWidget* parent)
-    : QDialog(parent), request_(request) {
-  setObjectName(QStringLiteral("TF_Kcpd_Sele"));
+StocktakeCountDialog::StocktakeCountDialog(const QString& objectName, const QString& colourCaption, QWidget* parent)
+    : QDialog(parent) {
+  setObjectName(objectName);
   setWindowTitle(QStringLiteral("盘点商品设置"));
   auto* page = new QVBoxLayout(this);
-  auto* form = new QFormLayout;
+  form = new QFormLayout;
   page->addLayout(form);
-  const auto label = [this, form](QLabel*& l, const char* name, const char* caption) {
+  const auto label = [this](QLabel*& l, const char* name, const QString& caption) {
     l = new QLabel(this);
     l->setObjectName(QString::fromLatin1(name));
-    form->addRow(QString::fromUtf8(caption), l);
+    form->addRow(caption, l);
   };
-  label(gsn, "gsn", "商品编号：");
-  label(gname, "gname", "商品名称：");
-  label(ggname, "ggname", "规格型号：");
-  label(dwname, "dwname", "单位：");
-  label(colorname, "colorname", "颜色：");
-  label(gsccs, "gsccs", "生产厂商：");
-  label(gbz, "gbz", "备注：");
-  label(gkc, "gkc", "当前库存：");
+  label(gsn, "gsn", QStringLiteral("商品编号："));
+  label(gname, "gname", QStringLiteral("商品名称："));
+  label(ggname, "ggname", QStringLiteral("规格型号："));
+  label(dwname, "dwname", QStringLiteral("单位："));
+  label(colorname, "colorname", colourCaption);
+  label(gsccs, "gsccs", QStringLiteral("生产厂商："));
+  label(gbz, "gbz", QStringLiteral("备注："));
+  label(gkc, "gkc", QStringLiteral("当前库存："));
   tsl = new QLineEdit(this);
   tsl->setObjectName(QStringLiteral("tsl"));
   form->addRow(QStringLiteral("盘点数量："), tsl);
-  const bool colour = books::settingOn(QStringLiteral("cs_cs026"));
-  colorname->setVisible(colour);
-  form->labelForField(colorname)->setVisible(colour);
   auto* row = new QHBoxLayout;
   row->addWidget(btnOK = adminui::button(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), this));
   row->addWidget(btnCancel = adminui::button(QStringLiteral("退出(Esc)"), QStringLiteral("btnCancel"), this));
@@ -66,7 +63,16 @@ TF_Kcpd_Sele::TF_Kcpd_Sele(const inventory::StocktakeEditRequest& request, QWidg
   });
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(tsl, &QLineEdit::returnPressed, btnOK, [this] { btnOK->setFocus(); });
+}
 
+// ---------------------------------------------------------------------------
+// TF_Kcpd_Sele
+
+TF_Kcpd_Sele::TF_Kcpd_Sele(const inventory::StocktakeEditRequest& request, QWidget* parent)
+    : StocktakeCountDialog(QStringLiteral("TF_Kcpd_Sele"), QStringLiteral("颜色："), parent), request_(request) {
+  const bool colour = books::settingOn(QStringLiteral("cs_cs026"));
+  colorname->setVisible(colour);
+  form->labelForField(colorname)->setVisible(colour);
   const Statement st = inventory::stocktakeGoodsOf(request.goods, request.warehouse);
   const books::Rows g = books::select(st.sql, st.params);
   gsn->setText(request.goods);
@@ -103,15 +109,20 @@ bool TF_Kcpd_Sele::confirm() {
 // ---------------------------------------------------------------------------
 // TF_Kcpd_Add
 
+documents::ui::StockPickerLayout stocktakePickerLayout(const QString& objectName) {
+  documents::ui::StockPickerLayout l;
+  l.objectName = objectName;
+  l.caption = QStringLiteral("盘点商品添加");
+  l.enterSearches = books::settingOn(QStringLiteral("cs_hcj"));
+  if (l.enterSearches) l.searchCaption = QStringLiteral("输入商品编号或名称,回车查询：");
+  return l;
+}
+
 namespace {
 
 documents::ui::StockPickerLayout kcpdPickerLayout() {
   using namespace documents::ui::columns;
-  documents::ui::StockPickerLayout l;
-  l.objectName = QStringLiteral("TF_Kcpd_Add");
-  l.caption = QStringLiteral("盘点商品添加");
-  l.enterSearches = books::settingOn(QStringLiteral("cs_hcj"));
-  if (l.enterSearches) l.searchCaption = QStringLiteral("输入商品编号或名称,回车查询：");
+  documents::ui::StockPickerLayout l = stocktakePickerLayout(QStringLiteral("TF_Kcpd_Add"));
   const bool colour = books::settingOn(QStringLiteral("cs_cs026"));
   GridColumn goodsColour = text("color_name", "颜色", 60), stagedColour = goodsColour;
   goodsColour.visible = stagedColour.visible = colour;

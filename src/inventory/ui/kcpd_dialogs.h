@@ -4,6 +4,7 @@
 #include "inventory/stocktakes.h"
 #include "documents/ui/stockpicker.h"
 
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -12,27 +13,43 @@ namespace platform::grid {
 class DataGrid;
 }
 
-// TF_Kcpd_Sele ("盘点商品设置"): the counted quantity of one goods, for a line of the stocktake
-// being entered, a new or a staged row of the picker, or a line of a pending stocktake (the
-// request's mode).  It shows the goods with its stock in the warehouse ("当前库存：") and
-// writes the count at the warehouse's cost on "确定(F5)"; a negative count is refused.
-class TF_Kcpd_Sele : public QDialog {
+// What the stocktakes' line editors share: the goods (code, name, spec, unit, colour under
+// `colourCaption`, maker, remark), "当前库存：", "盘点数量：" (tsl) and "确定(F5)" / "退出(Esc)";
+// "确定(F5)" closes the dialog when confirm() wrote the count.
+class StocktakeCountDialog : public QDialog {
   Q_OBJECT
  public:
-  TF_Kcpd_Sele(const inventory::StocktakeEditRequest& request, QWidget* parent = nullptr);
   // "确定(F5)": true when the count was written.
-  bool confirm();
-  bool written() const { return written_; }
+  virtual bool confirm() = 0;
 
   QLabel *gsn = nullptr, *gname = nullptr, *ggname = nullptr, *dwname = nullptr, *colorname = nullptr,
          *gsccs = nullptr, *gbz = nullptr, *gkc = nullptr;
   QLineEdit* tsl = nullptr;
   QPushButton *btnOK = nullptr, *btnCancel = nullptr;
 
+ protected:
+  StocktakeCountDialog(const QString& objectName, const QString& colourCaption, QWidget* parent);
+  QFormLayout* form = nullptr;
+};
+
+// TF_Kcpd_Sele ("盘点商品设置"): the counted quantity of one goods, for a line of the stocktake
+// being entered, a new or a staged row of the picker, or a line of a pending stocktake (the
+// request's mode).  It shows the goods with its stock in the warehouse ("当前库存：") and
+// writes the count at the warehouse's cost on "确定(F5)"; a negative count is refused.
+class TF_Kcpd_Sele : public StocktakeCountDialog {
+  Q_OBJECT
+ public:
+  TF_Kcpd_Sele(const inventory::StocktakeEditRequest& request, QWidget* parent = nullptr);
+  bool confirm() override;
+  bool written() const { return written_; }
+
  private:
   inventory::StocktakeEditRequest request_;
   bool written_ = false;
 };
+
+// The pickers of the stocktakes: caption "盘点商品添加", the search on Enter by cs_hcj.
+documents::ui::StockPickerLayout stocktakePickerLayout(const QString& objectName);
 
 // TF_Kcpd_Add ("盘点商品添加"): the goods with a stock row in the warehouse, all or by class;
 // one goods is staged through the line editor, several (at most 300) at once at their book
