@@ -266,9 +266,10 @@ Statement returnLinesOf(const QString& number) { return issueLinesOf(number); }
 Statement pendingReturns(const QString& key) { return pendingDeptDocuments(returnKind(), key); }
 
 Statement checkedReturns(const ReturnQuery& q) {
-  Statement st{QStringLiteral("select a.*,c.de_name,a.ly_zje as zje,e.ck_name,f.u_name from jxc_bmlyd a left join "
+  Statement st{QStringLiteral("select a.*,c.de_name,a.ly_zje as zje,e.ck_name,f.u_name,g.zsl from jxc_bmlyd a left join "
                               "jxc_dept c on a.de_sn=c.de_sn left join jxc_ckxx e on a.ck_sn=e.ck_sn left join jxc_user f "
-                              "on a.u_sn=f.u_sn where a.ly_status=1 and a.ly_flag=-1"),
+                              "on a.u_sn=f.u_sn left join (select gl_djh,sum(ly_zsl) as zsl from jxc_bmlysp group by "
+                              "gl_djh) g on a.gl_djh=g.gl_djh where a.ly_status=1 and a.ly_flag=-1"),
                {}};
   documents::restrictWarehouses(QStringLiteral("e"), st.sql, st.params);
   returnRange(QStringLiteral("a.ly_rq"), q, st.sql, st.params);
