@@ -170,6 +170,29 @@ Statement stagedReturnRows(const QString& operatorName) {
           {operatorName}};
 }
 
+std::optional<IssueLineFields> stagedReturnFields(qlonglong rowId) {
+  const Rows r = select(QStringLiteral("select ts_sl,ts_dj,t_ph from jxc_tempspxf2 where id=?"), {rowId});
+  if (r.empty()) return std::nullopt;
+  return IssueLineFields{.qty = r.num(0, 0), .price = r.num(0, 1), .remark = r.str(0, 2)};
+}
+
+qlonglong issueLineOfStaged(qlonglong rowId) {
+  return books::scalar(QStringLiteral("select ghs_sn from jxc_tempspxf2 where id=?"), {rowId}).toLongLong();
+}
+
+qlonglong issueLineOfReturn(qlonglong lineId) {
+  return books::scalar(QStringLiteral("select id2 from jxc_bmlysp where id=?"), {lineId}).toLongLong();
+}
+
+std::optional<IssueLineInfo> issueLineInfo(qlonglong issueLine) {
+  const Rows r = select(QStringLiteral("select b.g_sn,a.g_name,b.gl_djh,b.ly_sl,coalesce(b.ly_hhsl,0) from jxc_bmlysp b "
+                                       "left join jxc_goods a on a.g_sn=b.g_sn where b.id=?"),
+                        {issueLine});
+  if (r.empty()) return std::nullopt;
+  return IssueLineInfo{.goods = r.str(0, 0), .name = r.str(0, 1), .issue = r.str(0, 2), .issued = r.num(0, 3),
+                       .returned = r.num(0, 4)};
+}
+
 void rewriteStagedReturnRow(qlonglong rowId, double qty, double price, const QString& remark) {
   books::StatementScope scope;
   exec(QStringLiteral("update jxc_tempspxf2 set ts_sl=?,ts_dj=?,ts_zje=?,t_ph=?,ts_zsl=") +

@@ -69,6 +69,17 @@ void stageReturnLine(qlonglong issueLine, double qty, double price, const QStrin
 Statement stagedReturnRows(const QString& operatorName);
 // The line editor's change of a staged row or of a return line (entry or pending; a pending
 // return's total follows).
+// What the line editor shows of a staged row (quantity, cost, remark) and its issue line; none when gone.
+std::optional<IssueLineFields> stagedReturnFields(qlonglong rowId);
+qlonglong issueLineOfStaged(qlonglong rowId);
+// The issue line a return line returns (0 when none).
+qlonglong issueLineOfReturn(qlonglong lineId);
+// What the editor shows of the source issue line: "商品编号", "商品名称", "领用单号", "领用数量", "已退回数".
+struct IssueLineInfo {
+  QString goods, name, issue;
+  double issued = 0, returned = 0;
+};
+std::optional<IssueLineInfo> issueLineInfo(qlonglong issueLine);
 void rewriteStagedReturnRow(qlonglong rowId, double qty, double price, const QString& remark);
 void rewriteReturnLine(qlonglong lineId, double qty, double price, const QString& remark);
 int copyStagedIntoReturn(documents::DraftLines& draft);

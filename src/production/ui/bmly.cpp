@@ -26,6 +26,7 @@
 #include "platform/ui/modalhost.h"
 #include "production/ui/bmly_add.h"
 #include "production/ui/bmly_sele.h"
+#include "production/ui/deptfield.h"
 
 using documents::ui::DocAction;
 using documents::ui::fillCombo;
@@ -136,30 +137,15 @@ TF_Bmly::TF_Bmly(QWidget* parent) : StockDocumentScreen(bmlyDescriptor(), kBmlyR
   setObjectName(QStringLiteral("TF_Bmly"));
   button(DocAction::AddOld)->setText(QStringLiteral("领用商品添加(F2)"));
   // The department after the warehouse, the total cost at the end of the header.
-  tBmmc = new QLineEdit(cxTab1);
-  tBmmc->setObjectName(QStringLiteral("tBmmc"));
-  tBmmc->setReadOnly(true);
-  tBmmc->setMaxLength(16);
-  btnBm = new QPushButton(QStringLiteral("..."), cxTab1);
-  btnBm->setObjectName(QStringLiteral("btnBm"));
-  lzje = new QLabel(QStringLiteral("总成本："), cxTab1);
-  if (auto* header = qobject_cast<QBoxLayout*>(cxTab1->layout()->itemAt(0)->layout())) {
-    const int at = header->indexOf(comCk) + 1;
-    header->insertWidget(at, btnBm);
-    header->insertWidget(at, tBmmc);
-    header->insertWidget(at, new QLabel(QStringLiteral("领用部门："), cxTab1));
-    header->addWidget(lzje);
-    header->addWidget(tsfje);
-  }
+  const production::ui::DeptField dept = production::ui::installDeptField(
+      this, cxTab1, qobject_cast<QBoxLayout*>(cxTab1->layout()->itemAt(0)->layout()), comCk, tsfje,
+      QStringLiteral("领用部门："), &selectedDeptSn);
+  tBmmc = dept.name;
+  btnBm = dept.button;
+  deptPanel = dept.panel;
+  lzje = dept.totalCaption;
   tsfje->show();
   tsfje->setReadOnly(true);
-  // The department panel over the tabs; "添加(F8)" only from the entry tab.
-  deptPanel = new documents::ui::DeptPanel(this);
-  connect(btnBm, &QPushButton::clicked, this, [this] { deptPanel->open(true); });
-  connect(deptPanel, &documents::ui::DeptPanel::chosen, this, [this](const QString& code, const QString& name) {
-    selectedDeptSn = code;
-    tBmmc->setText(name);
-  });
   // The query's department filter beside its search button.
   comBm3 = new QComboBox(cxTab3);
   comBm3->setObjectName(QStringLiteral("comBm3"));
@@ -224,13 +210,8 @@ void TF_Bmly::startNewDocument() {
   comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
   // The department last chosen stays; the first one on first use.
   deptPanel->hide();
+  production::ui::keepDepartment(tBmmc, selectedDeptSn);
   const books::Rows depts = books::select(production::departments().sql);
-  int dept = -1;
-  for (int i = 0; i < depts.size(); ++i)
-    if (depts.str(i, 1) == selectedDeptSn) dept = i;
-  if (dept < 0 && depts.size() > 0) dept = 0;
-  selectedDeptSn = dept < 0 ? QString() : depts.str(dept, 1);
-  tBmmc->setText(dept < 0 ? QString() : depts.str(dept, 0));
   comBm3->clear();
   comBm3->addItem(QStringLiteral("所有部门"), QString());
   for (int i = 0; i < depts.size(); ++i) comBm3->addItem(depts.str(i, 0), depts.str(i, 1));

@@ -1,12 +1,14 @@
 #include "production/ui/productionscreens.h"
 
 #include "production/ui/bmly.h"
+#include "production/ui/bmth.h"
 
 namespace production {
 
 QHash<QString, ScreenFactory> productionScreens() {
   return {
       {QStringLiteral("TF_Bmly"), [](QWidget* parent) -> QDialog* { return new TF_Bmly(parent); }},
+      {QStringLiteral("TF_Bmth"), [](QWidget* parent) -> QDialog* { return new TF_Bmth(parent); }},
   };
 }
 

@@ -1,0 +1,71 @@
+#pragma once
+#include "documents/ui/stockscreen.h"
+#include "production/deptreturns.h"
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+namespace documents::ui {
+class DeptPanel;
+}
+namespace platform::grid {
+class DataGrid;
+}
+
+// TF_Bmth ("部门退回"): department returns (LT) and scrap documents (LF) on the stock
+// documents' frame, as the issue screen is.  The entry tab holds the warehouse that takes the
+// goods back, the returning department (tBmmc, chosen on the department panel), the handler and
+// the note, the total cost; lines come from the return picker (TF_Bmth_Add) and the line editor
+// (TF_Bmth_Sele).  The pending tab checks returns and scrap documents by their prefix and
+// changes a header through the registry's header dialog.  The query tab lists checked ones as
+// documents, a summary per department and goods, or the ledger detail, and cancels a check.
+// "待退回单据查询" lists the checked issues with outstanding lines: "整单退回" takes one into the
+// entry tab, "取消退回" writes its rest off.  Rights: xsgl 11 check, 12 cancel.
+class TF_Bmth : public documents::ui::StockDocumentScreen {
+  Q_OBJECT
+ public:
+  explicit TF_Bmth(QWidget* parent = nullptr);
+  ~TF_Bmth() override;
+
+  QLineEdit* tBmmc = nullptr;
+  QPushButton* btnBm = nullptr;
+  documents::ui::DeptPanel* deptPanel = nullptr;
+  QString selectedDeptSn;
+  QLabel* lzje = nullptr;
+  QLineEdit* tBmmc3 = nullptr;  // the query's department name
+  // "待退回单据查询"
+  QWidget* cxTab4 = nullptr;
+  QDateEdit *tdate3 = nullptr, *tdate4 = nullptr;
+  QLineEdit* tkey4 = nullptr;
+  QLineEdit* tBmmc4 = nullptr;
+  QPushButton *btnCx4 = nullptr, *btnZdth = nullptr, *btnQxth = nullptr;
+  platform::grid::DataGrid* cxGrid8View = nullptr;  // the issues
+  platform::grid::DataGrid* cxGrid9View = nullptr;  // their outstanding lines
+
+  void searchOutstanding();
+  void returnWholeIssue();  // "整单退回"
+  void writeOffIssue();     // "取消退回"
+
+  void reloadLines() override;
+  production::IssueEntry entryValues() const;
+
+ protected:
+  const docs::DocumentKind& kindOf(const QString& number) const override;
+  Statement entryLineRows(const QString& number, const QString& operatorName) const override;
+  bool prepareEntryReport(platform::report::Report& report) override;
+  bool prepareStoredReport(platform::report::Report& report, const QString& number) override;
+  void pickGoods(bool pending) override;
+  void editLine(bool pending) override;
+  Statement queryRows(documents::ui::QueryView view) override;
+  Statement documentsOfGoods(const QString& goods) const override;
+
+  void startNewDocument() override;
+  SaveOutcome saveDocument() override;
+  void onAction(documents::ui::DocAction action) override;
+  QString cancelOffDocumentsMessage() const override { return QStringLiteral("批量取消只能在单据表进行！"); }
+
+ private:
+  production::ReturnQuery currentQuery() const;
+  void selectText(QComboBox* combo, const QString& text);
+};
