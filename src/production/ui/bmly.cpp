@@ -26,7 +26,6 @@
 #include "platform/ui/modalhost.h"
 #include "production/ui/bmly_add.h"
 #include "production/ui/bmly_sele.h"
-#include "production/ui/deptfield.h"
 
 using documents::ui::DocAction;
 using documents::ui::fillCombo;
@@ -132,20 +131,11 @@ const documents::ui::StockDocumentRules kBmlyRules{.pendingRows = production::pe
                                                    .pendingDateField = "ly_rq",
                                                    .pendingNoteField = "ly_note"};
 
-TF_Bmly::TF_Bmly(QWidget* parent) : StockDocumentScreen(bmlyDescriptor(), kBmlyRules, parent) {
+TF_Bmly::TF_Bmly(QWidget* parent)
+    : DeptDocumentScreen(bmlyDescriptor(), kBmlyRules, QStringLiteral("领用部门："), parent) {
   setActionRights(bmlyRights());
   setObjectName(QStringLiteral("TF_Bmly"));
   button(DocAction::AddOld)->setText(QStringLiteral("领用商品添加(F2)"));
-  // The department after the warehouse, the total cost at the end of the header.
-  const production::ui::DeptField dept = production::ui::installDeptField(
-      this, cxTab1, qobject_cast<QBoxLayout*>(cxTab1->layout()->itemAt(0)->layout()), comCk, tsfje,
-      QStringLiteral("领用部门："), &selectedDeptSn);
-  tBmmc = dept.name;
-  btnBm = dept.button;
-  deptPanel = dept.panel;
-  lzje = dept.totalCaption;
-  tsfje->show();
-  tsfje->setReadOnly(true);
   // The query's department filter beside its search button.
   comBm3 = new QComboBox(cxTab3);
   comBm3->setObjectName(QStringLiteral("comBm3"));
@@ -200,37 +190,15 @@ TF_Bmly::~TF_Bmly() = default;
 // Entry tab
 
 void TF_Bmly::startNewDocument() {
-  const LoginState& s = loginState();
-  const QString handler = comUser->currentText();
-  fillEmployeeCombo(comUser, QStringLiteral("u_cg"));
-  const int u = comUser->findText(handler);
-  comUser->setCurrentIndex(u >= 0 ? u : (comUser->count() > 0 ? 0 : -1));
-  fillCombo(comCk, documents::visibleWarehouses());
-  const int ck = comCk->findText(defaultWarehouseName());
-  comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
-  // The department last chosen stays; the first one on first use.
-  deptPanel->hide();
-  production::ui::keepDepartment(tBmmc, selectedDeptSn);
+  DeptDocumentScreen::startNewDocument();
   const books::Rows depts = books::select(production::departments().sql);
   comBm3->clear();
   comBm3->addItem(QStringLiteral("所有部门"), QString());
   for (int i = 0; i < depts.size(); ++i) comBm3->addItem(depts.str(i, 0), depts.str(i, 1));
-  tnote->clear();
   const QDate today = platform::clock::today();
   tdate3->setDate(QDate(today.year(), today.month(), 1));
   tdate4->setDate(today);
   cxGrid8View->clear();
-  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName, acceptedDate().toString(kDay));
-  jsn->setText(draft_->number());
-  const bool cost = s.canSeeCostPrice;
-  applyColumnRule([cost](const QString& field) -> std::optional<bool> {
-    if (field == QLatin1String("ly_dj") || field == QLatin1String("ly_zje") || field == QLatin1String("zje"))
-      return cost;
-    return std::nullopt;
-  });
-  tsfje->setVisible(cost);
-  lzje->setVisible(cost);
-  reloadLines();
 }
 
 void TF_Bmly::selectKey(QComboBox* combo, const QString& key) {
@@ -238,25 +206,8 @@ void TF_Bmly::selectKey(QComboBox* combo, const QString& key) {
     if (comboKey(combo, i) == key) combo->setCurrentIndex(i);
 }
 
-void TF_Bmly::reloadLines() {
-  if (!draft_) return;
-  StockDocumentScreen::reloadLines();
-  // The warehouse is fixed once the issue has lines.
-  comCk->setEnabled(cxGridView->rowCount() == 0);
-  double total = 0;
-  for (int r = 0; r < cxGridView->rowCount(); ++r) total += cxGridView->num(r, QStringLiteral("ly_zje"));
-  tsfje->setValue(total);
-}
-
 Statement TF_Bmly::entryLineRows(const QString& number, const QString& operatorName) const {
   return production::entryIssueLines(number, operatorName);
-}
-
-production::IssueEntry TF_Bmly::entryValues() const {
-  return {.warehouse = comboKey(comCk, comCk->currentIndex()), .warehouseText = comCk->currentText(),
-          .department = selectedDeptSn, .departmentText = tBmmc->text(),
-          .handler = comboKey(comUser, comUser->currentIndex()), .handlerText = comUser->currentText(),
-          .note = tnote->text()};
 }
 
 documents::ui::DocumentScreen::SaveOutcome TF_Bmly::saveDocument() {

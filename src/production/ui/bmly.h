@@ -1,6 +1,6 @@
 #pragma once
-#include "documents/ui/stockscreen.h"
 #include "production/deptissues.h"
+#include "production/ui/deptscreen.h"
 
 class QComboBox;
 class QDateEdit;
@@ -22,20 +22,13 @@ class DataGrid;
 // issues; the query tab lists checked issues as documents, a summary by goods, their lines or
 // per department, filtered by department, and cancels a check.  Rights: xsgl 7 entry, 8 check,
 // 9 cancel.
-class TF_Bmly : public documents::ui::StockDocumentScreen {
+class TF_Bmly : public production::ui::DeptDocumentScreen {
   Q_OBJECT
  public:
   explicit TF_Bmly(QWidget* parent = nullptr);
   ~TF_Bmly() override;
 
-  // The receiving department: its name (read-only), the button that shows the department
-  // panel, and its code.
-  QLineEdit* tBmmc = nullptr;
-  QPushButton* btnBm = nullptr;
-  documents::ui::DeptPanel* deptPanel = nullptr;
-  QString selectedDeptSn;
   QComboBox* comBm3 = nullptr;  // the query's department filter ("所有部门" first)
-  QLabel* lzje = nullptr;       // "总成本："
   // "综合查询": issued, returned and consumed per goods in a range.
   QWidget* cxTab4 = nullptr;
   QDateEdit *tdate3 = nullptr, *tdate4 = nullptr;
@@ -43,8 +36,6 @@ class TF_Bmly : public documents::ui::StockDocumentScreen {
   platform::grid::DataGrid* cxGrid8View = nullptr;
   void searchOverview();
 
-  void reloadLines() override;
-  production::IssueEntry entryValues() const;
   production::IssueQuery currentQuery() const;
 
  protected:

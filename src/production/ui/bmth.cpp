@@ -24,7 +24,6 @@
 #include "platform/ui/modalhost.h"
 #include "production/ui/bmth_add.h"
 #include "production/ui/bmth_sele.h"
-#include "production/ui/deptfield.h"
 
 using documents::ui::DocAction;
 using documents::ui::fillCombo;
@@ -120,20 +119,12 @@ const documents::ui::StockDocumentRules kBmthRules{.pendingRows = production::pe
                                                    .pendingDateField = "ly_rq",
                                                    .pendingNoteField = "ly_note"};
 
-TF_Bmth::TF_Bmth(QWidget* parent) : StockDocumentScreen(bmthDescriptor(), kBmthRules, parent) {
+TF_Bmth::TF_Bmth(QWidget* parent)
+    : DeptDocumentScreen(bmthDescriptor(), kBmthRules, QStringLiteral("退回部门："), parent) {
   // The rights table gates only the check and its cancel: the menu opened the screen.
   setActionRights(documents::ui::stockActionRights(production::returnKind(), true));
   setObjectName(QStringLiteral("TF_Bmth"));
   button(DocAction::AddOld)->setText(QStringLiteral("商品添加(F2)"));
-  const production::ui::DeptField dept = production::ui::installDeptField(
-      this, cxTab1, qobject_cast<QBoxLayout*>(cxTab1->layout()->itemAt(0)->layout()), comCk, tsfje,
-      QStringLiteral("退回部门："), &selectedDeptSn);
-  tBmmc = dept.name;
-  btnBm = dept.button;
-  deptPanel = dept.panel;
-  lzje = dept.totalCaption;
-  tsfje->show();
-  tsfje->setReadOnly(true);
   // The query's department beside its search button.
   tBmmc3 = new QLineEdit(cxTab3);
   tBmmc3->setObjectName(QStringLiteral("tBmmc3"));
@@ -224,55 +215,14 @@ const docs::DocumentKind& TF_Bmth::kindOf(const QString& number) const {
 // Entry tab
 
 void TF_Bmth::startNewDocument() {
-  const LoginState& s = loginState();
-  const QString handler = comUser->currentText();
-  fillEmployeeCombo(comUser, QStringLiteral("u_cg"));
-  const int u = comUser->findText(handler);
-  comUser->setCurrentIndex(u >= 0 ? u : (comUser->count() > 0 ? 0 : -1));
-  fillCombo(comCk, documents::visibleWarehouses());
-  const int ck = comCk->findText(defaultWarehouseName());
-  comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
-  deptPanel->hide();
-  production::ui::keepDepartment(tBmmc, selectedDeptSn);
-  tnote->clear();
+  DeptDocumentScreen::startNewDocument();
   const QDate today = platform::clock::today();
   tdate3->setDate(QDate(today.year(), today.month(), 1));
   tdate4->setDate(today);
-  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName, acceptedDate().toString(kReturnDay));
-  jsn->setText(draft_->number());
-  const bool cost = s.canSeeCostPrice;
-  applyColumnRule([cost](const QString& field) -> std::optional<bool> {
-    if (field == QLatin1String("ly_dj") || field == QLatin1String("ly_zje") || field == QLatin1String("zje") ||
-        field == QLatin1String("gl_dj") || field == QLatin1String("gl_zje"))
-      return cost;
-    return std::nullopt;
-  });
-  tsfje->setVisible(cost);
-  lzje->setVisible(cost);
-  reloadLines();
-}
-
-void TF_Bmth::reloadLines() {
-  if (!draft_) return;
-  StockDocumentScreen::reloadLines();
-  // The warehouse and department are fixed once the return has lines: they are its issues'.
-  const bool empty = cxGridView->rowCount() == 0;
-  comCk->setEnabled(empty);
-  btnBm->setEnabled(empty);
-  double total = 0;
-  for (int r = 0; r < cxGridView->rowCount(); ++r) total += cxGridView->num(r, QStringLiteral("ly_zje"));
-  tsfje->setValue(total);
 }
 
 Statement TF_Bmth::entryLineRows(const QString& number, const QString& operatorName) const {
   return production::entryReturnLines(number, operatorName);
-}
-
-production::IssueEntry TF_Bmth::entryValues() const {
-  return {.warehouse = comboKey(comCk, comCk->currentIndex()), .warehouseText = comCk->currentText(),
-          .department = selectedDeptSn, .departmentText = tBmmc->text(),
-          .handler = comboKey(comUser, comUser->currentIndex()), .handlerText = comUser->currentText(),
-          .note = tnote->text()};
 }
 
 documents::ui::DocumentScreen::SaveOutcome TF_Bmth::saveDocument() {

@@ -1,6 +1,6 @@
 #pragma once
-#include "documents/ui/stockscreen.h"
 #include "production/deptreturns.h"
+#include "production/ui/deptscreen.h"
 
 class QDateEdit;
 class QLabel;
@@ -22,17 +22,12 @@ class DataGrid;
 // documents, a summary per department and goods, or the ledger detail, and cancels a check.
 // "待退回单据查询" lists the checked issues with outstanding lines: "整单退回" takes one into the
 // entry tab, "取消退回" writes its rest off.  Rights: xsgl 11 check, 12 cancel.
-class TF_Bmth : public documents::ui::StockDocumentScreen {
+class TF_Bmth : public production::ui::DeptDocumentScreen {
   Q_OBJECT
  public:
   explicit TF_Bmth(QWidget* parent = nullptr);
   ~TF_Bmth() override;
 
-  QLineEdit* tBmmc = nullptr;
-  QPushButton* btnBm = nullptr;
-  documents::ui::DeptPanel* deptPanel = nullptr;
-  QString selectedDeptSn;
-  QLabel* lzje = nullptr;
   QLineEdit* tBmmc3 = nullptr;  // the query's department name
   // "待退回单据查询"
   QWidget* cxTab4 = nullptr;
@@ -46,9 +41,6 @@ class TF_Bmth : public documents::ui::StockDocumentScreen {
   void searchOutstanding();
   void returnWholeIssue();  // "整单退回"
   void writeOffIssue();     // "取消退回"
-
-  void reloadLines() override;
-  production::IssueEntry entryValues() const;
 
  protected:
   const docs::DocumentKind& kindOf(const QString& number) const override;

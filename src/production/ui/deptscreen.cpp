@@ -1,0 +1,101 @@
+#include "production/ui/deptscreen.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/bookssql.h"
+#include "core/loginstate.h"
+#include "core/lookups.h"
+#include "core/ui/combos.h"
+#include "core/ui/numberedit.h"
+#include "documents/listfilters.h"
+#include "documents/ui/deptpanel.h"
+#include "documents/ui/screenfill.h"
+#include "platform/ui/grid/datagrid.h"
+
+namespace production::ui {
+
+DeptDocumentScreen::DeptDocumentScreen(documents::ui::DocumentScreenDescriptor desc,
+                                       const documents::ui::StockDocumentRules& rules, const QString& deptCaption,
+                                       QWidget* parent)
+    : StockDocumentScreen(std::move(desc), rules, parent) {
+  tBmmc = new QLineEdit(cxTab1);
+  tBmmc->setObjectName(QStringLiteral("tBmmc"));
+  tBmmc->setReadOnly(true);
+  tBmmc->setMaxLength(16);
+  btnBm = new QPushButton(QStringLiteral("..."), cxTab1);
+  btnBm->setObjectName(QStringLiteral("btnBm"));
+  lzje = new QLabel(QStringLiteral("总成本："), cxTab1);
+  // The department after the warehouse, the total cost at the end of the header.
+  if (auto* header = qobject_cast<QBoxLayout*>(cxTab1->layout()->itemAt(0)->layout())) {
+    const int at = header->indexOf(comCk) + 1;
+    header->insertWidget(at, btnBm);
+    header->insertWidget(at, tBmmc);
+    header->insertWidget(at, new QLabel(deptCaption, cxTab1));
+    header->addWidget(lzje);
+    header->addWidget(tsfje);
+  }
+  tsfje->show();
+  tsfje->setReadOnly(true);
+  // The department panel over the tabs; "添加(F8)" only from the entry tab.
+  deptPanel = new documents::ui::DeptPanel(this);
+  connect(btnBm, &QPushButton::clicked, this, [this] { deptPanel->open(true); });
+  connect(deptPanel, &documents::ui::DeptPanel::chosen, this, [this](const QString& code, const QString& name) {
+    selectedDeptSn = code;
+    tBmmc->setText(name);
+  });
+}
+
+void DeptDocumentScreen::startNewDocument() {
+  const LoginState& s = loginState();
+  const QString handler = comUser->currentText();
+  fillEmployeeCombo(comUser, QStringLiteral("u_cg"));
+  const int u = comUser->findText(handler);
+  comUser->setCurrentIndex(u >= 0 ? u : (comUser->count() > 0 ? 0 : -1));
+  documents::ui::fillCombo(comCk, documents::visibleWarehouses());
+  const int ck = comCk->findText(defaultWarehouseName());
+  comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
+  // The department last chosen stays; the first one on first use.
+  deptPanel->hide();
+  const books::Rows depts = books::select(production::departments().sql);
+  int dept = -1;
+  for (int i = 0; i < depts.size(); ++i)
+    if (depts.str(i, 1) == selectedDeptSn) dept = i;
+  if (dept < 0 && depts.size() > 0) dept = 0;
+  selectedDeptSn = dept < 0 ? QString() : depts.str(dept, 1);
+  tBmmc->setText(dept < 0 ? QString() : depts.str(dept, 0));
+  tnote->clear();
+  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName,
+                                                   acceptedDate().toString(QStringLiteral("yyyy-MM-dd")));
+  jsn->setText(draft_->number());
+  const bool cost = s.canSeeCostPrice;
+  applyColumnRule([cost](const QString& field) -> std::optional<bool> {
+    for (const char* c : {"ly_dj", "ly_zje", "zje", "gl_dj", "gl_zje"})
+      if (field == QLatin1String(c)) return cost;
+    return std::nullopt;
+  });
+  tsfje->setVisible(cost);
+  lzje->setVisible(cost);
+  reloadLines();
+}
+
+void DeptDocumentScreen::reloadLines() {
+  if (!draft_) return;
+  StockDocumentScreen::reloadLines();
+  comCk->setEnabled(cxGridView->rowCount() == 0);
+  double total = 0;
+  for (int r = 0; r < cxGridView->rowCount(); ++r) total += cxGridView->num(r, QStringLiteral("ly_zje"));
+  tsfje->setValue(total);
+}
+
+production::IssueEntry DeptDocumentScreen::entryValues() const {
+  return {.warehouse = comboKey(comCk, comCk->currentIndex()), .warehouseText = comCk->currentText(),
+          .department = selectedDeptSn, .departmentText = tBmmc->text(),
+          .handler = comboKey(comUser, comUser->currentIndex()), .handlerText = comUser->currentText(),
+          .note = tnote->text()};
+}
+
+}  // namespace production::ui
