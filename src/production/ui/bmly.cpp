@@ -144,38 +144,13 @@ TF_Bmly::TF_Bmly(QWidget* parent)
     search->addWidget(comBm3);
   }
   // "综合查询": the checked issues of a range per goods, of the query's department.
-  cxTab4 = new QWidget(cxPage);
-  cxTab4->setObjectName(QStringLiteral("cxTab4"));
-  tdate3 = new QDateEdit(cxTab4);
-  tdate3->setObjectName(QStringLiteral("tdate3"));
-  tdate4 = new QDateEdit(cxTab4);
-  tdate4->setObjectName(QStringLiteral("tdate4"));
-  for (QDateEdit* d : {tdate3, tdate4}) {
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(kDay);
-  }
-  btnCx4 = new QPushButton(QStringLiteral("查询(F2)"), cxTab4);
-  btnCx4->setObjectName(QStringLiteral("btnCx4"));
-  btnCx4->setAutoDefault(false);
-  cxGrid8View = new DataGrid(cxTab4);
-  cxGrid8View->setObjectName(QStringLiteral("cxGrid8View"));
   {
     using namespace documents::ui::columns;
-    cxGrid8View->setColumns({counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160),
-                             text("gg_name", "规格型号"), text("dw_name", "单位", 50), number("sl", "领用数量", Q, true),
-                             number("thsl", "退回数量", Q, true), number("xhsl", "消耗数量", Q, true)});
+    addPeriodTab(QStringLiteral("综合查询"),
+                 {counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("gg_name", "规格型号"),
+                  text("dw_name", "单位", 50), number("sl", "领用数量", Q, true), number("thsl", "退回数量", Q, true),
+                  number("xhsl", "消耗数量", Q, true)});
   }
-  auto* top = new QHBoxLayout;
-  top->addWidget(new QLabel(QStringLiteral("查询时间："), cxTab4));
-  top->addWidget(tdate3);
-  top->addWidget(new QLabel(QStringLiteral("至"), cxTab4));
-  top->addWidget(tdate4);
-  top->addWidget(btnCx4);
-  top->addStretch();
-  auto* page = new QVBoxLayout(cxTab4);
-  page->addLayout(top);
-  page->addWidget(cxGrid8View);
-  cxPage->addTab(cxTab4, QStringLiteral("综合查询"));
   connect(btnCx4, &QPushButton::clicked, this, [this] { searchOverview(); });
 }
 
@@ -195,9 +170,6 @@ void TF_Bmly::startNewDocument() {
   comBm3->clear();
   comBm3->addItem(QStringLiteral("所有部门"), QString());
   for (int i = 0; i < depts.size(); ++i) comBm3->addItem(depts.str(i, 0), depts.str(i, 1));
-  const QDate today = platform::clock::today();
-  tdate3->setDate(QDate(today.year(), today.month(), 1));
-  tdate4->setDate(today);
   cxGrid8View->clear();
 }
 

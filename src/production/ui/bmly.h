@@ -29,11 +29,7 @@ class TF_Bmly : public production::ui::DeptDocumentScreen {
   ~TF_Bmly() override;
 
   QComboBox* comBm3 = nullptr;  // the query's department filter ("所有部门" first)
-  // "综合查询": issued, returned and consumed per goods in a range.
-  QWidget* cxTab4 = nullptr;
-  QDateEdit *tdate3 = nullptr, *tdate4 = nullptr;
-  QPushButton* btnCx4 = nullptr;
-  platform::grid::DataGrid* cxGrid8View = nullptr;
+  // "综合查询" (the fourth tab): issued, returned and consumed per goods in a range.
   void searchOverview();
 
   production::IssueQuery currentQuery() const;

@@ -135,37 +135,26 @@ TF_Bmth::TF_Bmth(QWidget* parent)
   }
 
   // "待退回单据查询": the checked issues with lines still to come back.
-  cxTab4 = new QWidget(cxPage);
-  cxTab4->setObjectName(QStringLiteral("cxTab4"));
-  tdate3 = new QDateEdit(cxTab4);
-  tdate3->setObjectName(QStringLiteral("tdate3"));
-  tdate4 = new QDateEdit(cxTab4);
-  tdate4->setObjectName(QStringLiteral("tdate4"));
-  for (QDateEdit* d : {tdate3, tdate4}) {
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(kReturnDay);
-  }
+  const PeriodTab tab = addPeriodTab(
+      QStringLiteral("待退回单据查询"),
+      {counted(text("gl_djh", "单据号", 124)), text("ly_rq", "领用日期", 124), number("zsl", "领用数量", Q, true),
+       number("hhsl", "已退回数量", Q, true), number("dtsl", "剩余数量", Q, true), text("ck_name", "仓库名称"),
+       text("de_name", "部门名称"), text("u_name", "经办人", 70), text("a_name", "操作员", 70),
+       text("ly_checker", "审核人", 70), text("ly_chkrq", "审核日期"), text("ly_note", "备注", 160)});
   tkey4 = new QLineEdit(cxTab4);
   tkey4->setObjectName(QStringLiteral("tkey4"));
   tBmmc4 = new QLineEdit(cxTab4);
   tBmmc4->setObjectName(QStringLiteral("tBmmc4"));
   tBmmc4->setMaxLength(16);
-  auto makeButton = [this](const QString& name, const QString& caption) {
-    auto* b = new QPushButton(caption, cxTab4);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-  };
-  btnCx4 = makeButton(QStringLiteral("btnCx4"), QStringLiteral("查询(F2)"));
-  btnZdth = makeButton(QStringLiteral("btnZdth"), QStringLiteral("整单退回"));
-  btnQxth = makeButton(QStringLiteral("btnQxth"), QStringLiteral("取消退回"));
-  cxGrid8View = new DataGrid(cxTab4);
-  cxGrid8View->setObjectName(QStringLiteral("cxGrid8View"));
-  cxGrid8View->setColumns({counted(text("gl_djh", "单据号", 124)), text("ly_rq", "领用日期", 124),
-                           number("zsl", "领用数量", Q, true), number("hhsl", "已退回数量", Q, true),
-                           number("dtsl", "剩余数量", Q, true), text("ck_name", "仓库名称"), text("de_name", "部门名称"),
-                           text("u_name", "经办人", 70), text("a_name", "操作员", 70), text("ly_checker", "审核人", 70),
-                           text("ly_chkrq", "审核日期"), text("ly_note", "备注", 160)});
+  btnZdth = addTabButton(QStringLiteral("btnZdth"), QStringLiteral("整单退回"));
+  btnQxth = addTabButton(QStringLiteral("btnQxth"), QStringLiteral("取消退回"));
+  const int at = tab.top->indexOf(btnCx4);
+  tab.top->insertWidget(at, tBmmc4);
+  tab.top->insertWidget(at, new QLabel(QStringLiteral("部门："), cxTab4));
+  tab.top->insertWidget(at, tkey4);
+  tab.top->insertWidget(at, new QLabel(QStringLiteral("单据号/单据备注查询："), cxTab4));
+  tab.top->insertWidget(tab.top->indexOf(btnCx4) + 1, btnQxth);
+  tab.top->insertWidget(tab.top->indexOf(btnCx4) + 1, btnZdth);
   cxGrid9View = new DataGrid(cxTab4);
   cxGrid9View->setObjectName(QStringLiteral("cxGrid9View"));
   cxGrid9View->setColumns({counted(text("gl_djh", "单据号", 124)), text("g_sn", "商品编号", 90),
@@ -173,22 +162,7 @@ TF_Bmth::TF_Bmth(QWidget* parent)
                            text("color_name", "颜色", 60), number("ly_sl", "领用数量", Q, true),
                            number("ly_hhsl", "退回数量", Q, true), number("ly_dj", "单价", M),
                            number("ly_zje", "总金额", M, true), text("t_ph", "备注", 120)});
-  auto* top = new QHBoxLayout;
-  top->addWidget(new QLabel(QStringLiteral("查询时间："), cxTab4));
-  top->addWidget(tdate3);
-  top->addWidget(new QLabel(QStringLiteral("至"), cxTab4));
-  top->addWidget(tdate4);
-  top->addWidget(new QLabel(QStringLiteral("单据号/单据备注查询："), cxTab4));
-  top->addWidget(tkey4);
-  top->addWidget(new QLabel(QStringLiteral("部门："), cxTab4));
-  top->addWidget(tBmmc4);
-  for (QPushButton* b : {btnCx4, btnZdth, btnQxth}) top->addWidget(b);
-  top->addStretch();
-  auto* page = new QVBoxLayout(cxTab4);
-  page->addLayout(top);
-  page->addWidget(cxGrid8View, 2);
-  page->addWidget(cxGrid9View, 1);
-  cxPage->addTab(cxTab4, QStringLiteral("待退回单据查询"));
+  tab.page->addWidget(cxGrid9View, 1);
   connect(btnCx4, &QPushButton::clicked, this, [this] { searchOutstanding(); });
   connect(btnZdth, &QPushButton::clicked, this, [this] { returnWholeIssue(); });
   connect(btnQxth, &QPushButton::clicked, this, [this] { writeOffIssue(); });
@@ -213,13 +187,6 @@ const docs::DocumentKind& TF_Bmth::kindOf(const QString& number) const {
 
 // ---------------------------------------------------------------------------
 // Entry tab
-
-void TF_Bmth::startNewDocument() {
-  DeptDocumentScreen::startNewDocument();
-  const QDate today = platform::clock::today();
-  tdate3->setDate(QDate(today.year(), today.month(), 1));
-  tdate4->setDate(today);
-}
 
 Statement TF_Bmth::entryLineRows(const QString& number, const QString& operatorName) const {
   return production::entryReturnLines(number, operatorName);

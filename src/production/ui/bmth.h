@@ -29,14 +29,11 @@ class TF_Bmth : public production::ui::DeptDocumentScreen {
   ~TF_Bmth() override;
 
   QLineEdit* tBmmc3 = nullptr;  // the query's department name
-  // "待退回单据查询"
-  QWidget* cxTab4 = nullptr;
-  QDateEdit *tdate3 = nullptr, *tdate4 = nullptr;
+  // "待退回单据查询" (the fourth tab): the issues in cxGrid8View, their outstanding lines below.
   QLineEdit* tkey4 = nullptr;
   QLineEdit* tBmmc4 = nullptr;
-  QPushButton *btnCx4 = nullptr, *btnZdth = nullptr, *btnQxth = nullptr;
-  platform::grid::DataGrid* cxGrid8View = nullptr;  // the issues
-  platform::grid::DataGrid* cxGrid9View = nullptr;  // their outstanding lines
+  QPushButton *btnZdth = nullptr, *btnQxth = nullptr;
+  platform::grid::DataGrid* cxGrid9View = nullptr;
 
   void searchOutstanding();
   void returnWholeIssue();  // "整单退回"
@@ -52,7 +49,6 @@ class TF_Bmth : public production::ui::DeptDocumentScreen {
   Statement queryRows(documents::ui::QueryView view) override;
   Statement documentsOfGoods(const QString& goods) const override;
 
-  void startNewDocument() override;
   SaveOutcome saveDocument() override;
   void onAction(documents::ui::DocAction action) override;
   QString cancelOffDocumentsMessage() const override { return QStringLiteral("批量取消只能在单据表进行！"); }

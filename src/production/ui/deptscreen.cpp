@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include "documents/listfilters.h"
 #include "documents/ui/deptpanel.h"
 #include "documents/ui/screenfill.h"
+#include "platform/clock.h"
 #include "platform/ui/grid/datagrid.h"
 
 namespace production::ui {
@@ -49,6 +51,44 @@ DeptDocumentScreen::DeptDocumentScreen(documents::ui::DocumentScreenDescriptor d
   });
 }
 
+QPushButton* DeptDocumentScreen::addTabButton(const QString& name, const QString& caption) {
+  auto* b = new QPushButton(caption, cxTab4);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  return b;
+}
+
+DeptDocumentScreen::PeriodTab DeptDocumentScreen::addPeriodTab(const QString& caption,
+                                                               const QList<platform::grid::GridColumn>& columns) {
+  cxTab4 = new QWidget(cxPage);
+  cxTab4->setObjectName(QStringLiteral("cxTab4"));
+  tdate3 = new QDateEdit(cxTab4);
+  tdate3->setObjectName(QStringLiteral("tdate3"));
+  tdate4 = new QDateEdit(cxTab4);
+  tdate4->setObjectName(QStringLiteral("tdate4"));
+  for (QDateEdit* d : {tdate3, tdate4}) {
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  }
+  btnCx4 = addTabButton(QStringLiteral("btnCx4"), QStringLiteral("查询(F2)"));
+  cxGrid8View = new platform::grid::DataGrid(cxTab4);
+  cxGrid8View->setObjectName(QStringLiteral("cxGrid8View"));
+  cxGrid8View->setColumns(columns);
+  PeriodTab t;
+  t.top = new QHBoxLayout;
+  t.top->addWidget(new QLabel(QStringLiteral("查询时间："), cxTab4));
+  t.top->addWidget(tdate3);
+  t.top->addWidget(new QLabel(QStringLiteral("至"), cxTab4));
+  t.top->addWidget(tdate4);
+  t.top->addWidget(btnCx4);
+  t.top->addStretch();
+  t.page = new QVBoxLayout(cxTab4);
+  t.page->addLayout(t.top);
+  t.page->addWidget(cxGrid8View, 2);
+  cxPage->addTab(cxTab4, caption);
+  return t;
+}
+
 void DeptDocumentScreen::startNewDocument() {
   const LoginState& s = loginState();
   const QString handler = comUser->currentText();
@@ -68,6 +108,11 @@ void DeptDocumentScreen::startNewDocument() {
   selectedDeptSn = dept < 0 ? QString() : depts.str(dept, 1);
   tBmmc->setText(dept < 0 ? QString() : depts.str(dept, 0));
   tnote->clear();
+  if (tdate3) {
+    const QDate today = platform::clock::today();
+    tdate3->setDate(QDate(today.year(), today.month(), 1));
+    tdate4->setDate(today);
+  }
   draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName,
                                                    acceptedDate().toString(QStringLiteral("yyyy-MM-dd")));
   jsn->setText(draft_->number());

@@ -1,12 +1,19 @@
 #pragma once
 #include "documents/ui/stockscreen.h"
+#include "platform/ui/grid/gridcolumn.h"
 #include "production/deptissues.h"
 
+class QDateEdit;
+class QHBoxLayout;
 class QLabel;
+class QVBoxLayout;
 class QLineEdit;
 class QPushButton;
 namespace documents::ui {
 class DeptPanel;
+}
+namespace platform::grid {
+class DataGrid;
 }
 
 // What the department issue and return screens share on the stock documents' frame: the
@@ -28,6 +35,12 @@ class DeptDocumentScreen : public documents::ui::StockDocumentScreen {
   documents::ui::DeptPanel* deptPanel = nullptr;
   QString selectedDeptSn;
   QLabel* lzje = nullptr;  // "总成本："
+  // The fourth tab: a period (from the month's first day to today on each new document) and
+  // "查询(F2)" in its top row, its upper grid cxGrid8View below.
+  QWidget* cxTab4 = nullptr;
+  QDateEdit *tdate3 = nullptr, *tdate4 = nullptr;
+  QPushButton* btnCx4 = nullptr;
+  platform::grid::DataGrid* cxGrid8View = nullptr;
 
   // The warehouse is fixed once the document has lines; the total follows them.
   void reloadLines() override;
@@ -35,6 +48,14 @@ class DeptDocumentScreen : public documents::ui::StockDocumentScreen {
 
  protected:
   void startNewDocument() override;
+  // Lays out the fourth tab `caption` with the grid's columns; answers the top row (the screen
+  // adds its controls before "查询(F2)"'s stretch) and the page (for further grids).
+  struct PeriodTab {
+    QHBoxLayout* top = nullptr;
+    QVBoxLayout* page = nullptr;
+  };
+  PeriodTab addPeriodTab(const QString& caption, const QList<platform::grid::GridColumn>& columns);
+  QPushButton* addTabButton(const QString& name, const QString& caption);
 };
 
 }  // namespace production::ui
