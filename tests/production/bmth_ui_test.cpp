@@ -189,6 +189,52 @@ TEST_P(BmthUiTest, WriteOffAndWholeReturnFromTheOutstandingIssues) {
   EXPECT_TRUE(testing_support::booksViolations().isEmpty());
 }
 
+// A pending return takes a further line from the picker; its total follows its own lines, and
+// checking it from the pending tab posts it.
+TEST_P(BmthUiTest, APendingReturnGainsALineAndIsChecked) {
+  const QString is = issue("G1", 10);
+  const QString other = issue("G2", 5);
+  testing_support::setSetting("cs_shdj", 0);
+  documents::DraftLines d{production::returnKind(), loginState().operatorName,
+                          platform::clock::today().toString("yyyy-MM-dd")};
+  production::stageReturnLine(books::scalar("select id from jxc_bmlysp where gl_djh=?", {is}).toLongLong(), 2, 8, "",
+                              loginState().operatorName);
+  production::copyStagedIntoReturn(d);
+  const production::IssueEntry e{.warehouse = kMain, .warehouseText = "主仓库", .department = "100001",
+                                 .departmentText = "默认部门", .handler = "100001", .handlerText = "经办人"};
+  const purchasing::SaveResult saved = production::runReturnSave(d, e, production::prepareReturnSave(d, e).questions);
+  ASSERT_EQ(saved.status, purchasing::SaveResult::Status::Saved);
+  TF_Bmth s;
+  showFromMenu(s, [&] {
+    s.showTab(DocTab::Pending);
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
+    ModalScript modal;
+    modal.then([&](QDialog* dlg) {
+      auto* picker = qobject_cast<TF_Bmth_Add*>(dlg);
+      EXPECT_NE(picker, nullptr);
+      if (!picker) return QDialog::Rejected;
+      EXPECT_EQ(picker->windowTitle(), "退回商品添加");
+      picker->cxGridView->selectRows({0, 1});
+      picker->pickSelected();
+      EXPECT_EQ(picker->cxGrid1View->rowCount(), 2);
+      picker->confirm();
+      return QDialog::Accepted;
+    });
+    s.trigger(DocAction::PendingAddLine);
+    EXPECT_EQ(s.cxGrid3View->rowCount(), 3);
+    ScriptedMessages msgs;
+    msgs.expectQuestion("您确定要审核当前选中的单据吗！", true);
+    msgs.expectInfo("的退回数量超过领用单【" + is + "】的剩余数量，不能审核！");
+    s.trigger(DocAction::CheckPending);
+    EXPECT_TRUE(msgs.allConsumed());
+  });
+  // 2 + 10 + 5 staged whole would exceed the first issue line: the check refuses, nothing posts.
+  EXPECT_EQ(count("select count(*) from jxc_bmlyd where gl_djh=? and ly_status=0", {saved.number}), 1);
+  EXPECT_DOUBLE_EQ(num("select ly_zje from jxc_bmlyd where gl_djh=?", {saved.number}), -(2 * 8 + 10 * 8 + 5 * 4));
+  EXPECT_DOUBLE_EQ(num("select ly_hhsl from jxc_bmlysp where gl_djh=?", {other}), 0);
+  EXPECT_TRUE(testing_support::booksViolations().isEmpty());
+}
+
 TEST_P(BmthUiTest, TheShellOpensTheScreen) {
   const auto screens = production::productionScreens();
   ASSERT_TRUE(screens.contains("TF_Bmth"));

@@ -208,7 +208,7 @@ void TF_Bmth::pickGoods(bool pending) {
   const QString warehouse = pending ? cxGrid2View->currentStr(QStringLiteral("ck_sn")) : comboKey(comCk, comCk->currentIndex());
   const QString department = pending ? cxGrid2View->currentStr(QStringLiteral("de_sn")) : selectedDeptSn;
   const QString date = pending ? cxGrid2View->currentStr(QStringLiteral("ly_rq")).left(10) : draft_->date();
-  TF_Bmth_Add dialog(warehouse, department, date, pending ? nullptr : draft_.get(), number, this);
+  TF_Bmth_Add dialog(warehouse, department, date, draft_.get(), number, this);
   platform::showModal(&dialog);
   // A whole return from the picker always fills the return being entered.
   jsn->setText(draft_->number());

@@ -96,10 +96,10 @@ void TF_Bmth_Add::editStaged() {
 }
 
 bool TF_Bmth_Add::confirm() {
-  if (draft_)
-    production::copyStagedIntoReturn(*draft_);
-  else if (!pendingNumber_.isEmpty())
+  if (!pendingNumber_.isEmpty())
     production::copyStagedIntoPendingReturn(pendingNumber_, loginState().operatorName);
+  else if (draft_)
+    production::copyStagedIntoReturn(*draft_);
   QDialog::accept();
   return true;
 }

@@ -11,8 +11,9 @@ class DraftLines;
 // TF_Bmth_Add ("退回商品添加"): the outstanding lines of checked issues of the warehouse and
 // department, by goods class; a pick of several stages each with its whole rest (at most 300),
 // one goods goes through the line editor; "整单退回" takes every outstanding line of the
-// selected issue into the return being entered; "确定(F5)" copies the staged rows into the
-// return being entered (its draft) or into a pending return.
+// selected issue into the return being entered (its draft), also when the picker serves a
+// pending return; "确定(F5)" copies the staged rows into the pending return it serves, else into
+// the return being entered.
 class TF_Bmth_Add : public documents::ui::StockGoodsPicker {
   Q_OBJECT
  public:
