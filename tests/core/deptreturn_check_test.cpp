@@ -205,12 +205,13 @@ TEST_P(DeptReturnCheck, AReturnOfACancelledIssueIsRefused) {
   expectSoundBooks();
 }
 
-// A return whose handler or warehouse is gone is refused whole.
-TEST_P(DeptReturnCheck, AReturnWhoseHandlerOrWarehouseIsGoneIsRefused) {
+// A return whose handler, warehouse or line goods is gone is refused whole.
+TEST_P(DeptReturnCheck, AReturnWhoseHandlerWarehouseOrGoodsIsGoneIsRefused) {
   startBooks(0);
   const qlonglong line = lineOf(issue(10, 2));
   for (const char* gone : {"update jxc_bmlyd set u_sn='999999' where gl_djh=?",
-                           "update jxc_bmlyd set ck_sn='999999' where gl_djh=?"}) {
+                           "update jxc_bmlyd set ck_sn='999999' where gl_djh=?",
+                           "update jxc_bmlysp set g_sn='99999999' where gl_djh=?"}) {
     SCOPED_TRACE(gone);
     const QString n = storeReturn({{line, 3, 2}});
     dm().execSql(QString::fromUtf8(gone), {n});
