@@ -219,6 +219,15 @@ int copyStagedIntoPendingReturn(const QString& number, const QString& operatorNa
   return copied;
 }
 
+int removeEntryGoods(const documents::DraftLines& draft, const QString& goods) {
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  const int n = exec(QStringLiteral("delete from jxc_bmlysp where gl_djh=? and a_name=? and g_sn=? and ly_flag=-1"),
+                     {draft.number(), draft.operatorName(), goods});
+  tx.commit();
+  return n;
+}
+
 // ---------------------------------------------------------------------------
 // Whole return and write-off
 

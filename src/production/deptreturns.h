@@ -85,6 +85,10 @@ void rewriteReturnLine(qlonglong lineId, double qty, double price, const QString
 int copyStagedIntoReturn(documents::DraftLines& draft);
 int copyStagedIntoPendingReturn(const QString& number, const QString& operatorName);
 
+// "删除" on the entry tab: every line of the goods the operator entered under the return's
+// number goes (another operator's lines under it stay), in one transaction; how many.
+int removeEntryGoods(const documents::DraftLines& draft, const QString& goods);
+
 // ---- Whole return of one issue ----
 // Adds every outstanding line of the checked issue to the return being entered with its
 // returnable quantity at the issue's cost, or under moving average at the warehouse's cost

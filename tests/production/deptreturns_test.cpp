@@ -195,6 +195,10 @@ TEST_P(DeptReturns, WholeReturnFromTheTabAndFromThePicker) {
     EXPECT_NEAR(num("select min(ly_dj) from jxc_bmlysp where gl_djh=? and g_sn=? and a_name=?",
                     {d.number(), kScrew, loginState().operatorName}),
                 2.5, 1e-8);
+    // "删除" of a goods takes every own line of it, not the other operator's.
+    EXPECT_EQ(production::removeEntryGoods(d, kScrew), 2);
+    EXPECT_EQ(count(mine, {d.number(), loginState().operatorName}), 1);
+    EXPECT_EQ(count("select count(*) from jxc_bmlysp where gl_djh=? and a_name='别人'", {shared}), 1);
     // From the tab: the operator's lines make way, the other operator's line stays.
     e = production::wholeReturn(d, issue, kStore, true);
     EXPECT_EQ(count(mine, {d.number(), loginState().operatorName}), 2);

@@ -307,6 +307,14 @@ void TF_Bmth::writeOffIssue() {
 // Actions
 
 void TF_Bmth::onAction(DocAction action) {
+  if (action == DocAction::DeleteLine) {
+    // Every line of the goods the operator entered goes with it.
+    if (cxGridView->rowCount() == 0) return;
+    if (!platform::ask(QStringLiteral("您确定要删除当前选中的产品吗！"))) return;
+    production::removeEntryGoods(*draft_, cxGridView->currentStr(QStringLiteral("g_sn")));
+    reloadLines();
+    return;
+  }
   if (action == DocAction::ChangeHeader) {
     // "更改": number, date, warehouse, department, handler and note through the registry's dialog.
     const QString number = currentPendingNumber();
