@@ -5,6 +5,7 @@
 // document, and the check-all walk), each against its ledger floor measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include <QDate>
 #include <QTemporaryDir>
 #include <ctime>
 #include <functional>
@@ -77,6 +78,35 @@ inline void storeBenchLoss(const QString& number, int lines, const QString& date
 
 // How a stock document kind is measured: its prefix, its writer of a saved document of n
 // lines, its check, and the ledger rows one line of it writes when checked (the floor's size).
+// A saved issue from the main warehouse to the built-in department of `lines` goods, 1 of each
+// at 5.
+inline void storeBenchIssue(const QString& number, int lines, const QString& date) {
+  for (int i = 0; i < lines; ++i)
+    dm().execSql(QStringLiteral("insert into jxc_bmlysp (gl_djh,g_sn,a_name,ly_sl,g_zhxs,ly_zsl,ly_dj,ly_zje,dw_name,"
+                                "ly_flag,gl_djh2,idck,t_ph) values (?,?,'测试员',1,1,1,5,5,'个',1,'',0,'')"),
+                 {number, benchGoods(i)});
+  dm().execSql(QStringLiteral("insert into jxc_bmlyd (gl_djh,ck_sn,de_sn,ly_rq,ly_zje,ly_status,ly_flag,u_sn,ly_note,"
+                              "ly_checker,ly_chkrq,a_name) values (?,'100001','100001',?,?,0,1,'100001','','','',"
+                              "'测试员')"),
+               {number, date, 5.0 * lines});
+}
+
+// `rows` receipt ledger rows of the goods after the issue's day, spread over the months to the
+// end of June (their running columns as a walk leaves them is what the check re-walks).
+inline void insertLaterLedgerRows(int goods, int rows) {
+  Transaction tx(dm().ADOConn);
+  for (int r = 0; r < rows; ++r) {
+    const QString day = QDate(2025, 1, 10).addDays(r % 170).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 10:00");
+    dm().execSql(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_dj,gl_sl,gl_zje,gl_je,"
+                                "gl_sqsl,gl_sqje,gl_kc,gl_kczje,gl_pjjj,id2,idck,gl_djh2,gl_fdmc) values "
+                                "('cj','CJ25011099999',?,?,'100001',5,1,5,5,0,0,0,0,5,0,0,'','')"),
+                 {day, benchGoods(r % goods)});
+  }
+  dm().execSql(QStringLiteral("update jxc_kcsp set kc_sl=kc_sl+?,kc_zsl=kc_zsl+? where ck_sn='100001'"),
+               {rows / goods, rows / goods});
+  tx.commit();
+}
+
 struct StockBenchKind {
   const char* prefix = "";
   std::function<void(const QString& number, int lines)> store = {};

@@ -451,7 +451,7 @@ QString stockShortage(const QString& number, const QString& warehouse, const QSt
   } sources[] = {
       {"CJ", "jxc_jhsp", "jh_zsl", "kc_zsl"},   {"XT", "jxc_xsthsp", "th_zsl", "kc_zsl"},
       {"DB", "jxc_dbsp", "db_zsl", "kc_zsl"},   {"SC", "jxc_scrksp", "sc_sl", "kc_sl"},
-      {"LT", "jxc_bmlysp", "ly_sl", "kc_sl"},
+      {"LT", "jxc_bmlysp", "ly_zsl", "kc_sl"},
   };
   for (const auto& s : sources) {
     if (kind != QLatin1String(s.kind)) continue;

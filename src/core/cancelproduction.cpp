@@ -129,13 +129,17 @@ void unpostDeptReturn(Session& s) {
   s.commitCancel(
       [&] {
         // Return rows hold the quantity taken back as a negative number: the goods leave
-        // again, and the issue line's returned quantity falls by it (not for scrap documents).
+        // again, and the issue line's returned quantity, kept in its own unit, falls by what
+        // the check added (not for scrap documents).
         stock::Step step;
         for (const stock::Movement& m : step.takeBackLedger(number, {.warehouse = h.warehouse}, -1))
           if (!scrap)
             exec(QStringLiteral("update jxc_bmlysp set ly_hhsl=") +
-                     sqlRound(QStringLiteral("coalesce(ly_hhsl,0)+?"), 8) + QStringLiteral(" where id=?"),
-                 {round8(-m.quantity), m.link});
+                     sqlRound(QStringLiteral("coalesce(ly_hhsl,0)-?*1.0/(case when coalesce(g_zhxs,0)=0 then 1 else "
+                                             "g_zhxs end)"),
+                              8) +
+                     QStringLiteral(" where id=?"),
+                 {round8(m.quantity), m.link});
         monthStep(h.date, h.warehouse);
         s.markUnchecked();
         step.finish(number);

@@ -1,8 +1,11 @@
 #include "core/deptposting.h"
 
+#include <functional>
+
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/cancelframe.h"
+#include "core/errors.h"
 #include "core/fifo.h"
 #include "core/oplog.h"
 #include "core/postingrows.h"
@@ -13,72 +16,167 @@ using namespace books;
 
 namespace {
 
-// The lines take the batches of the issue's warehouse, each piece at the line's cost per
-// base unit.
-void consumeIssueLines(const QString& number, const QString& warehouse, const QString& day) {
-  exec(QStringLiteral("update jxc_bmlysp set idck=-1*id where (idck=0 or idck is null) and gl_djh=?"), {number});
-  exec(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
+// Each line of the number in entry order (id, idck, g_sn, base quantity, gl_djh2, ly_dj,
+// g_zhxs) with its cost per base unit, for the batch walks.
+void forEachLineBatch(const QString& number, const std::function<void(const Rows&, int, double)>& fn) {
   Rows lines = select(QStringLiteral("select id,idck,g_sn,coalesce(ly_zsl,0),coalesce(gl_djh2,''),coalesce(ly_dj,0),"
                                      "g_zhxs from jxc_bmlysp where gl_djh=? order by id"),
                       {number});
   for (int i = 0; i < lines.size(); ++i) {
     const double factor = lines.num(i, 6) == 0 ? 1.0 : lines.num(i, 6);
-    consumeDeptIssueLots(number, lines.str(i, 2), warehouse, day, lines.str(i, 1), lines.str(i, 4), lines.str(i, 0),
-                         lines.num(i, 3), round8(lines.num(i, 5) / factor));
+    fn(lines, i, round8(lines.num(i, 5) / factor));
   }
 }
 
-void insertIssueLedgerRows(const QString& number, const QString& departmentName) {
+// The lines take the batches of the issue's warehouse, each piece at the line's cost per
+// base unit.
+void consumeIssueLines(const QString& number, const QString& warehouse, const QString& day) {
+  exec(QStringLiteral("update jxc_bmlysp set idck=-1*id where (idck=0 or idck is null) and gl_djh=?"), {number});
+  exec(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
+  forEachLineBatch(number, [&](const Rows& lines, int i, double perBase) {
+    consumeDeptIssueLots(number, lines.str(i, 2), warehouse, day, lines.str(i, 1), lines.str(i, 4), lines.str(i, 0),
+                         lines.num(i, 3), perBase);
+  });
+}
+
+// One goods-ledger row per line of the number, in line order: the base quantity and the
+// line's total cost with `sign` (+1 an issue, -1 a return), the cost per base unit, the
+// department as partner.
+void insertDeptLedgerRows(const QString& flag, int sign, const QString& number, const QString& departmentName) {
   const QString perBase = sqlRound(QStringLiteral("coalesce(b.ly_dj,0)*1.0/b.g_zhxs"), 8);
+  const QString s = sign < 0 ? QStringLiteral("-1*") : QString();
+  const QString qty = s + QStringLiteral("coalesce(b.ly_zsl,0)"), total = s + QStringLiteral("coalesce(b.ly_zje,0)");
   stock::writeLedgerRows(
-      QStringLiteral("ly"),
+      flag,
       QStringLiteral("gl_kdrq,g_name,gl_dj,gl_taxdj,gl_cbj,gl_sl,gl_sysl,gl_zje,gl_je,gl_zcb,gl_lr,gl_tax,gl_taxje,"
                      "gl_lsj,gl_dzl,gl_fdmc,ck_sn,ghs_sn,ghs_name,gl_bz,gl_note,id2,idck,gl_djh2"),
       QStringLiteral("c.ly_rq,d.g_name,") + perBase + QStringLiteral(",") + perBase + QStringLiteral(",") + perBase +
-          QStringLiteral(",coalesce(b.ly_zsl,0),coalesce(b.ly_zsl,0),coalesce(b.ly_zje,0),coalesce(b.ly_zje,0),"
-                         "coalesce(b.ly_zje,0),0,0,0,0,1,'',f.ck_sn,c.de_sn,?,b.t_ph,c.ly_note,b.id2,coalesce(b.idck,0),"
+          QStringLiteral(",") + qty + QStringLiteral(",coalesce(b.ly_zsl,0),") + total + QStringLiteral(",") + total +
+          QStringLiteral(",") + total +
+          QStringLiteral(",0,0,0,0,1,'',f.ck_sn,c.de_sn,?,b.t_ph,c.ly_note,b.id2,coalesce(b.idck,0),"
                          "coalesce(b.gl_djh2,'') from jxc_bmlysp b,jxc_bmlyd c,jxc_goods d,jxc_user e,jxc_ckxx f where "
                          "b.gl_djh=c.gl_djh and b.g_sn=d.g_sn and c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and c.ly_status=1 "
                          "and b.gl_djh=? order by b.id"),
       {departmentName, number});
 }
 
-}  // namespace
-
-void postDeptIssue(const QString& number) {
-  StatementScope scope;
-  const QString op = operatorName();
-
+// The header of a checked issue or return with its handler and warehouse (refused when
+// either is gone), its lines' goods and unit factors tested.
+struct DeptHeader {
+  QString warehouse, date, handler, department, departmentName;
+  bool hasTotal = false;
+  double total = 0;
+};
+DeptHeader readDeptHeader(const QString& number) {
   Rows h = readDocumentHeader(QStringLiteral("select a.ck_sn,a.ly_rq,a.u_sn,a.de_sn,a.ly_zje from jxc_bmlyd a,"
                                              "jxc_user b,jxc_ckxx c where a.u_sn=b.u_sn and a.ck_sn=c.ck_sn and "
                                              "a.ly_status=1 and a.gl_djh=? order by a.id desc limit 1"),
                               number, QStringLiteral("经办人或仓库"));
   refuseMissingGoods(QStringLiteral("jxc_bmlysp"), number);
   refuseZeroFactor(QStringLiteral("jxc_bmlysp"), number);
-  const QString warehouse = h.str(0, 0), date = h.str(0, 1), handler = h.str(0, 2), department = h.str(0, 3);
-  const bool hasTotal = !h.value(0, 4).isNull();
-  const double total = h.num(0, 4);
+  DeptHeader d{.warehouse = h.str(0, 0), .date = h.str(0, 1), .handler = h.str(0, 2), .department = h.str(0, 3),
+               .hasTotal = !h.value(0, 4).isNull(), .total = h.num(0, 4)};
+  d.departmentName =
+      scalar(QStringLiteral("select de_name from jxc_dept where de_sn=? order by id limit 1"), {d.department});
+  return d;
+}
+
+// The ledger rows of the number move the header's warehouse through one stock step; the log
+// line and the month step follow.
+void postDeptRows(const QString& number, const QString& flag, const DeptHeader& h, const QString& log) {
+  Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_zje,gl_kdrq,gl_flag from jxc_goodslist where "
+                                    "gl_djh=? and gl_flag=? order by id"),
+                     {number, flag});
+  stock::Step step;
+  step.postRows(rows, {.warehouse = h.warehouse});
+  writeLog(log + number + QStringLiteral("，共") + QString::number(rows.size()) + QStringLiteral("种商品"));
+  cancel::monthStep(h.date, h.warehouse);
+}
+
+// The department's cost row: an issue's expense, a return's income.
+void bookDeptCost(const QString& number, const DeptHeader& h, double amount, const QString& type, const QString& flag,
+                  const QString& note) {
+  exec(QStringLiteral("insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc,fy_flag,de_sn,"
+                      "fy_kmmc,fy_chk) values (?,?,?,?,?,?,?,?,?,?,'现金','1')"),
+       {number, h.date, type, round8(amount), h.handler, note, operatorName(), type, flag, h.department});
+}
+
+// What each return line gives back of its issue line, in the issue line's unit, once every
+// line of the return is counted: refused when the issue line is not part of a checked issue
+// any more or would get back more than it issued.  Answers (issue line id, quantity).
+std::vector<std::pair<qlonglong, double>> returnedPerIssueLine(const QString& number) {
+  std::vector<std::pair<qlonglong, double>> out;
+  const Rows lines = select(QStringLiteral("select coalesce(id2,0),g_sn,coalesce(gl_djh2,''),sum(coalesce(ly_zsl,0)) from "
+                                           "jxc_bmlysp where gl_djh=? group by id2,g_sn,gl_djh2 order by min(id)"),
+                            {number});
+  for (int i = 0; i < lines.size(); ++i) {
+    const Rows issued = select(QStringLiteral("select i.ly_sl,coalesce(i.ly_hhsl,0),i.g_zhxs,i.gl_djh from jxc_bmlysp i,"
+                                              "jxc_bmlyd h where i.gl_djh=h.gl_djh and i.id=? and i.g_sn=? and "
+                                              "i.ly_flag=1 and h.ly_flag=1 and h.ly_status=1 limit 1"),
+                               {lines.integer(i, 0), lines.str(i, 1)});
+    if (issued.empty())
+      throw CoreError(QStringLiteral("商品【") + lines.str(i, 1) + QStringLiteral("】的领用单【") + lines.str(i, 2) +
+                      QStringLiteral("】不存在或未审核，不能审核退回单！"));
+    const double factor = issued.num(0, 2) == 0 ? 1.0 : issued.num(0, 2);
+    const double back = round8(lines.num(i, 3) / factor);
+    if (issued.num(0, 1) + back > issued.num(0, 0) + 0.000000005)
+      throw CoreError(QStringLiteral("商品【") + lines.str(i, 1) + QStringLiteral("】的退回数量超过领用单【") +
+                      issued.str(0, 3) + QStringLiteral("】的剩余数量，不能审核！"));
+    out.emplace_back(lines.integer(i, 0), back);
+  }
+  return out;
+}
+
+// Under FIFO each return line gives its base quantity back to the pieces its issue line took
+// (a line naming none takes its issue line's key) and becomes a batch of its own, every
+// piece at the line's cost per base unit.
+void returnLinesToBatches(const QString& number, const QString& warehouse, const QString& day) {
+  exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
+  exec(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
+  exec(QStringLiteral("update jxc_bmlysp set idck=coalesce((select i.idck from jxc_bmlysp i where i.id=jxc_bmlysp.id2),0) "
+                      "where (idck=0 or idck is null) and gl_djh=?"),
+       {number});
+  forEachLineBatch(number, [&](const Rows& lines, int i, double perBase) {
+    returnDeptIssueLots(number, lines.str(i, 2), warehouse, day, lines.str(i, 1), lines.str(i, 4), lines.str(i, 0),
+                        lines.num(i, 3), perBase);
+  });
+}
+
+}  // namespace
+
+void postDeptIssue(const QString& number) {
+  StatementScope scope;
+  const DeptHeader h = readDeptHeader(number);
 
   // The batches are drawn before the ledger rows exist.
-  if (fifoCosting()) consumeIssueLines(number, warehouse, date.left(10));
+  if (fifoCosting()) consumeIssueLines(number, h.warehouse, h.date.left(10));
 
-  const QString departmentName =
-      scalar(QStringLiteral("select de_name from jxc_dept where de_sn=? order by id limit 1"), {department});
   exec(QStringLiteral("update jxc_bmlysp set id2=id,ly_qxsl=0,ly_hhsl=0 where gl_djh=?"), {number});
-  insertIssueLedgerRows(number, departmentName);
+  insertDeptLedgerRows(QStringLiteral("ly"), 1, number, h.departmentName);
+  postDeptRows(number, QStringLiteral("ly"), h, QStringLiteral("增加已审核部门领用单"));
+  if (h.hasTotal)
+    bookDeptCost(number, h, -h.total, QStringLiteral("费用"), QStringLiteral("1"),
+                 QStringLiteral("领用单") + number + QStringLiteral("成本支出"));
+}
 
-  Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_zje,gl_kdrq,gl_flag from jxc_goodslist where "
-                                    "gl_djh=? and gl_flag='ly' order by id"),
-                     {number});
-  stock::Step step;
-  step.postRows(rows, {.warehouse = warehouse});
-  writeLog(QStringLiteral("增加已审核部门领用单") + number + QStringLiteral("，共") + QString::number(rows.size()) +
-           QStringLiteral("种商品"));
-  cancel::monthStep(date, warehouse);
+void postDeptReturn(const QString& number) {
+  // A scrap document is only marked checked.
+  if (number.startsWith(QStringLiteral("LF"), Qt::CaseInsensitive)) return;
+  StatementScope scope;
+  const DeptHeader h = readDeptHeader(number);
+  const std::vector<std::pair<qlonglong, double>> back = returnedPerIssueLine(number);
 
-  if (hasTotal)
-    exec(QStringLiteral("insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc,fy_flag,de_sn,"
-                        "fy_kmmc,fy_chk) values (?,?,'费用',?,?,?,?,'费用','1',?,'现金','1')"),
-         {number, date, round8(-total), handler, QString(QStringLiteral("领用单") + number + QStringLiteral("成本支出")),
-          op, department});
+  if (fifoCosting()) returnLinesToBatches(number, h.warehouse, h.date.left(10));
+  insertDeptLedgerRows(QStringLiteral("lt"), -1, number, h.departmentName);
+  for (const auto& [line, qty] : back)
+    exec(QStringLiteral("update jxc_bmlysp set ly_hhsl=") + sqlRound(QStringLiteral("coalesce(ly_hhsl,0)+?"), 8) +
+             QStringLiteral(" where id=?"),
+         {qty, line});
+  postDeptRows(number, QStringLiteral("lt"), h, QStringLiteral("增加已审核部门退回单"));
+  // The returned cost is the department's income: the document's own lines.
+  if (h.hasTotal)
+    bookDeptCost(number, h,
+                 scalarNum(QStringLiteral("select sum(ly_zje) from jxc_bmlysp where gl_djh=?"), {number}),
+                 QStringLiteral("收入"), QStringLiteral("2"),
+                 QStringLiteral("退回单") + number + QStringLiteral("成本收入"));
 }

@@ -210,7 +210,15 @@ std::vector<DocumentKind> buildKinds() {
        .rights = {.module = "xsgl", .entry = 10, .check = 11, .cancel = 12, .checkerCancel = 12},
        .screenClass = "TF_Bmth", .screenCaption = "部门退回", .menuFunction = "部门退回！",
        .printKind = "LY", .printPrefix = "LT", .logCancel = "取消审核部门退回单",
-       .cancel = &unpostDeptReturn, .line = stockLines("ly_sl", "ly_dj", "ly_zje", "ly_zsl")},
+       .post = &postDeptReturn, .cancel = &unpostDeptReturn,
+       .line = {.price = "ly_dj", .qty = "ly_sl", .baseQty = "ly_zsl", .total = "ly_zje", .remark = "t_ph",
+                .lotNumber = "gl_djh2", .lotKey = "idck"},
+       .head = {.note = "ly_note"}, .amountSign = -1,
+       .settings = {.checkOnSave = "cs_shdj", .ownTotalDecimals = "cs_zjews"},
+       .texts = {.entryTab = "部门退回单", .pendingTab = "待审核退回单", .queryTab = "部门退回查询",
+                 .savedLog = "增加未审核部门领用单", .deletedLog = "删除部门退回单："},
+       .templates = {.document = "bmthd", .documentNoPrices = "bmthd2", .pendingList = "bmthdsh",
+                     .documentList = "bmthdjb", .summaryList = "bmthhzb", .detailList = "bmthmxb"}},
 
       // ---- Stock ----
       {.prefix = "DB", .name = "库存调拨单", .headerTable = "jxc_kcdbd", .lineTable = "jxc_dbsp",

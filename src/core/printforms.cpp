@@ -127,6 +127,10 @@ const QList<PrintForm>& printForms() {
       {"bmlyhzb", "部门领用汇总表", "", "", true},
       {"bmlymxb", "部门领用明细表", "", "", true},
       {"bmlyhzbbm", "部门领用部门汇总表", "", "", true},
+      {"bmthdsh", "待审核退回单", "", "", true},
+      {"bmthdjb", "部门退回单据表", "", "", true},
+      {"bmthhzb", "部门退回汇总表", "", "", true},
+      {"bmthmxb", "部门退回明细表", "", "", true},
       {"cppl", "产品配料报表", "", "", true},
       {"ghsgl", "供货商信息", "", ""},
       {"khgl", "客户信息", "", ""},
@@ -290,6 +294,12 @@ const QStringList* receiptListColumns(const QString& templateName) {
       {"bmlyhzbbm", {"de_name", "g_sn", "g_name", "gg_name", "dw_name", "sl", "zje"}},
       // The production receipt screen's pending list.
       {"scrkdsh", {"gl_djh", "sc_rq", "sc_yfje", "ck_name", "de_name", "u_name", "a_name", "sc_note"}},
+      // The department return screen's lists.
+      {"bmthdsh", {"gl_djh", "ly_rq", "zsl", "ly_zje", "ck_name", "de_name", "u_name", "a_name", "ly_note"}},
+      {"bmthdjb", {"gl_djh", "ly_rq", "zsl", "ly_zje", "ck_name", "de_name", "u_name", "a_name", "ly_checker",
+                   "ly_chkrq", "ly_note"}},
+      {"bmthhzb", {"g_sn", "g_name", "gg_name", "dw_name", "zsl", "zje"}},
+      {"bmthmxb", {"gl_djh", "gl_kdrq", "g_sn", "g_name", "dw_name", "gl_dj", "gl_sl", "gl_zje", "ghs_name", "u_name"}},
       // The bill of materials list: the chosen product's materials.
       {"cppl", {"pl_gsn", "g_name", "pl_sl", "g_lx", "ck_name"}},
       // The cash and bank journal's lists: the unchecked entries, the checked detail with its
@@ -340,7 +350,7 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
     QStringList vars = company;
     // The pending lists and the current stock have no date range.
     static const QStringList pendingLists = {"cgjhdsh", "cgthdsh", "spxsdsh", "kcdbdsh", "xsthdsh", "kccx",
-                                             "kcpddsh", "bmlydsh", "scrkdsh", "cppl"};
+                                             "kcpddsh", "bmlydsh", "scrkdsh", "bmthdsh", "cppl"};
     if (!pendingLists.contains(base)) vars << "date1" << "date2";
     if (base == "cgjhdjb" || base == "spxsdjb") vars << "bTitle";
     if (base == "jxctjmxb" || base == "jxctjhzb" || base == "kccx") vars << "ckName";

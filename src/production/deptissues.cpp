@@ -32,12 +32,6 @@ QString issueShortage(const QString& number, const QString& warehouse) {
                               : checkDocumentStock(number, warehouse, QStringLiteral("LY"));
 }
 
-// A line's total cost: quantity × unit cost, to the total decimals when they are their own.
-double lineTotal(double qty, double price) {
-  const double total = qty * price;
-  return books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(total, books::totalDecimals()) : round8(total);
-}
-
 void insertLine(const QString& number, const QString& goods, double qty, double factor, double basePrice,
                 const QString& unit, const QString& barcode, const QString& remark, const IssueCost& cost,
                 const QString& operatorName) {
@@ -45,7 +39,7 @@ void insertLine(const QString& number, const QString& goods, double qty, double 
   exec(QStringLiteral("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,g_zhxs,ly_zsl,ly_dj,ly_zje,dw_name,g_sptm,t_ph,a_name,"
                       "ly_flag,gl_djh2,idck,g_tmbz) select ?,g_sn,?,?,?,?,?,coalesce(nullif(?,''),dw_name),?,?,?,"
                       "1,?,?,'' from jxc_goods where g_sn=?"),
-       {number, round8(qty), factor, round8(qty * factor), price, lineTotal(qty, price), unit, barcode, remark,
+       {number, round8(qty), factor, round8(qty * factor), price, deptLineTotal(qty, price), unit, barcode, remark,
         operatorName, cost.lotNumber, cost.lotKey, goods});
 }
 
@@ -92,14 +86,7 @@ const docs::DocumentKind& issueKind() { return docs::kind("LY"); }
 
 docs::Prepared prepareIssueSave(const documents::DraftLines& draft, const IssueEntry& e) {
   docs::Prepared p;
-  if (draft.lineCount() == 0)
-    p.refusal = QStringLiteral("单据中没有业务发生，不能保存！");
-  else if (e.handlerText.trimmed().isEmpty() || e.handler.isEmpty())
-    p.refusal = QStringLiteral("请选择经办人！");
-  else if (e.warehouseText.trimmed().isEmpty() || e.warehouse.isEmpty())
-    p.refusal = QStringLiteral("请选择仓库！");
-  else if (e.departmentText.trimmed().isEmpty() || e.department.isEmpty())
-    p.refusal = QStringLiteral("请选择领用部门！");
+  p.refusal = deptSaveRefusal(draft, e);
   if (p.refused()) return p;
   const QString shortage = issueShortage(draft.number(), e.warehouse);
   if (!shortage.isEmpty()) {
@@ -116,6 +103,19 @@ docs::Prepared prepareIssueSave(const documents::DraftLines& draft, const IssueE
 }
 
 purchasing::SaveResult runIssueSave(documents::DraftLines& draft, const IssueEntry& e, const QStringList& accepted) {
+  return runDeptSave(issueKind(), draft, e, accepted);
+}
+
+QString deptSaveRefusal(const documents::DraftLines& draft, const IssueEntry& e) {
+  if (draft.lineCount() == 0) return QStringLiteral("单据中没有业务发生，不能保存！");
+  if (e.handlerText.trimmed().isEmpty() || e.handler.isEmpty()) return QStringLiteral("请选择经办人！");
+  if (e.warehouseText.trimmed().isEmpty() || e.warehouse.isEmpty()) return QStringLiteral("请选择仓库！");
+  if (e.departmentText.trimmed().isEmpty() || e.department.isEmpty()) return QStringLiteral("请选择领用部门！");
+  return {};
+}
+
+purchasing::SaveResult runDeptSave(const docs::DocumentKind& kind, documents::DraftLines& draft, const IssueEntry& e,
+                                   const QStringList& accepted) {
   const int lines = draft.lineCount();
   purchasing::SaveResult result;
   books::StatementScope scope;
@@ -125,14 +125,19 @@ purchasing::SaveResult runIssueSave(documents::DraftLines& draft, const IssueEnt
   const double total = books::scalarNum(
       QStringLiteral("select sum(ly_zje) from jxc_bmlysp where gl_djh=? and a_name=?"), {number, draft.operatorName()});
   exec(QStringLiteral("insert into jxc_bmlyd (gl_djh,ck_sn,de_sn,u_sn,a_name,ly_rq,ly_zje,ly_note,ly_status,ly_flag,"
-                      "ly_checker,ly_chkrq) values (?,?,?,?,?,?,?,?,0,1,'','')"),
+                      "ly_checker,ly_chkrq) values (?,?,?,?,?,?,?,?,0,?,'','')"),
        {number, e.warehouse, e.department, e.handler, draft.operatorName(), purchasing::savedAt(draft.date()),
-        round8(total), sanitizeName(e.note.trimmed()).left(100)});
-  purchasing::checkAfterSave(issueKind(), number, draft.date(), lines, accepted, result);
+        round8(kind.amountSign * total), sanitizeName(e.note.trimmed()).left(100), kind.amountSign});
+  purchasing::checkAfterSave(kind, number, draft.date(), lines, accepted, result);
   tx.commit();
   draft.adopt(number);
   result.number = number;
   return result;
+}
+
+double deptLineTotal(double qty, double price) {
+  const double total = qty * price;
+  return books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(total, books::totalDecimals()) : round8(total);
 }
 
 IssueCost proposeIssueCost(const QString& goods, const QString& warehouse) {
@@ -192,7 +197,7 @@ int stageIssueGoods(const QStringList& goods, double qty, const QString& warehou
     const IssueCost c = proposeIssueCost(g, warehouse);
     exec(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zsl,ts_zje,dw_name,g_sptm,a_name,gl_djh2,idck,"
                         "ts_note) select g_sn,?,?,?,?,dw_name,g_sptm,?,?,?,'' from jxc_goods where g_sn=?"),
-         {round8(c.price), round8(qty), round8(qty), lineTotal(qty, c.price), operatorName, c.lotNumber, c.lotKey, g});
+         {round8(c.price), round8(qty), round8(qty), deptLineTotal(qty, c.price), operatorName, c.lotNumber, c.lotKey, g});
   }
   tx.commit();
   return static_cast<int>(goods.size());
@@ -219,7 +224,7 @@ bool rewriteIssueLine(qlonglong lineId, double qty, double price, const QString&
   if (number.isEmpty()) return false;
   exec(QStringLiteral("update jxc_bmlysp set ly_sl=?,ly_zsl=") + books::sqlRound(QStringLiteral("?*coalesce(g_zhxs,1)"), 8) +
            QStringLiteral(",ly_dj=?,ly_zje=?,t_ph=? where id=?"),
-       {round8(qty), round8(qty), round8(price), lineTotal(qty, price), issueRemark(remark), lineId});
+       {round8(qty), round8(qty), round8(price), deptLineTotal(qty, price), issueRemark(remark), lineId});
   rewriteIssueTotal(number);
   tx.commit();
   return true;
@@ -271,7 +276,7 @@ IssueScan scanIssueBarcode(documents::DraftLines& draft, const QString& scanned,
     if (!mine.empty()) {
       const double qty = mine.num(0, 1) + 1;
       exec(QStringLiteral("update jxc_bmlysp set ly_sl=?,ly_zsl=?,ly_zje=? where id=?"),
-           {round8(qty), round8(qty * mine.num(0, 3)), lineTotal(qty, mine.num(0, 2)), mine.integer(0, 0)});
+           {round8(qty), round8(qty * mine.num(0, 3)), deptLineTotal(qty, mine.num(0, 2)), mine.integer(0, 0)});
       scan.status = IssueScan::Status::Merged;
       scan.lineId = mine.integer(0, 0);
       return;
@@ -354,7 +359,7 @@ documents::ExcelStaging stageIssueSheet(const QString& path, const QString& ware
     exec(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zsl,ts_zje,dw_name,g_sptm,a_name,gl_djh2,idck,"
                         "ts_note,t_ph,ts_dzl) values (?,?,?,?,?,(select dw_name from jxc_goods where g_sn=?),(select "
                         "g_sptm from jxc_goods where g_sn=?),?,?,?,?,?,?)"),
-         {r.code, round8(c.price), round8(qty), round8(qty), lineTotal(qty, c.price), r.code, r.code, operatorName,
+         {r.code, round8(c.price), round8(qty), round8(qty), deptLineTotal(qty, c.price), r.code, r.code, operatorName,
           c.lotNumber, c.lotKey, v.text, issueRemark(r.remark), v.status});
   }
   tx.commit();
@@ -400,12 +405,14 @@ Statement issueLinesOf(const QString& number) {
           {number}};
 }
 
-Statement pendingIssues(const QString& key) {
+Statement pendingIssues(const QString& key) { return pendingDeptDocuments(issueKind(), key); }
+
+Statement pendingDeptDocuments(const docs::DocumentKind& kind, const QString& key) {
   Statement st{QStringLiteral("select a.*,b.ck_name,c.de_name,d.u_name,e.zsl from jxc_bmlyd a left join jxc_ckxx b on "
                               "a.ck_sn=b.ck_sn left join jxc_dept c on a.de_sn=c.de_sn left join jxc_user d on "
-                              "a.u_sn=d.u_sn left join (select gl_djh,sum(ly_sl) as zsl from jxc_bmlysp where ly_flag=1 "
-                              "group by gl_djh) e on a.gl_djh=e.gl_djh where a.ly_status=0 and a.ly_flag=1"),
-               {}};
+                              "a.u_sn=d.u_sn left join (select gl_djh,sum(ly_sl) as zsl from jxc_bmlysp where ly_flag=? "
+                              "group by gl_djh) e on a.gl_djh=e.gl_djh where a.ly_status=0 and a.ly_flag=?"),
+               {kind.amountSign, kind.amountSign}};
   restrictIssueWarehouse(QStringLiteral("b"), st.sql, st.params);
   // A key must occur in both the number and the note.
   const QString k = sanitizeInput(key.trimmed());
@@ -473,27 +480,13 @@ documents::LineDeletion deletePendingIssueLine(const QString& number, qlonglong 
   return d;
 }
 
-void rewriteIssueTotal(const QString& number) {
-  books::StatementScope scope;
-  exec(QStringLiteral("update jxc_bmlyd set ly_zje=(select coalesce(sum(ly_zje),0) from jxc_bmlysp where gl_djh=?) "
-                      "where gl_djh=? and ly_status=0"),
-       {number, number});
-}
+void rewriteIssueTotal(const QString& number) { rewriteDeptTotal(issueKind(), number); }
 
-QString changePendingIssueDate(const QString& number, const QString& proposedNumber, const QString& date,
-                               const QString& note) {
+void rewriteDeptTotal(const docs::DocumentKind& kind, const QString& number) {
   books::StatementScope scope;
-  Transaction tx(books::conn());
-  if (!books::exists(QStringLiteral("select id from jxc_bmlyd where gl_djh=? and ly_status=0 limit 1"), {number})) return {};
-  QString target = proposedNumber.isEmpty() ? number : proposedNumber;
-  if (target != number && (isDocNumberTaken(QStringLiteral("jxc_bmlysp"), QStringLiteral("gl_djh"), target) ||
-                           isDocNumberTaken(QStringLiteral("jxc_bmlyd"), QStringLiteral("gl_djh"), target)))
-    target = documents::DraftLines::freeNumber(issueKind(), date);
-  exec(QStringLiteral("update jxc_bmlyd set gl_djh=?,ly_rq=?,ly_note=? where gl_djh=? and ly_status=0"),
-       {target, purchasing::savedAt(date), sanitizeName(note.trimmed()).left(100), number});
-  exec(QStringLiteral("update jxc_bmlysp set gl_djh=? where gl_djh=?"), {target, number});
-  tx.commit();
-  return target;
+  exec(QStringLiteral("update jxc_bmlyd set ly_zje=(select ") + books::sqlRound(QStringLiteral("?*coalesce(sum(ly_zje),0)"), 8) +
+           QStringLiteral(" from jxc_bmlysp where gl_djh=?) where gl_djh=? and ly_status=0"),
+       {kind.amountSign, number, number});
 }
 
 QString issueTemplate() {

@@ -162,8 +162,20 @@ bool deletePendingIssue(const QString& number);
 documents::LineDeletion deletePendingIssueLine(const QString& number, qlonglong lineId);
 // The header's total from the document's own lines.
 void rewriteIssueTotal(const QString& number);
-QString changePendingIssueDate(const QString& number, const QString& proposedNumber, const QString& date,
-                               const QString& note);
+
+// ---- Shared with the department return (same tables, ly_flag and the sign of the total by kind) ----
+// The save's refusals in order; "" when none.
+QString deptSaveRefusal(const documents::DraftLines& draft, const IssueEntry& entry);
+// The save in one transaction: the header of the kind (ly_flag and total signed by its
+// amountSign, the total from the operator's own lines), then the check when saving checks.
+purchasing::SaveResult runDeptSave(const docs::DocumentKind& kind, documents::DraftLines& draft, const IssueEntry& entry,
+                                   const QStringList& accepted);
+// A pending document's header total from its own lines, signed by the kind.
+void rewriteDeptTotal(const docs::DocumentKind& kind, const QString& number);
+// A line's total cost: quantity × unit cost, to the total decimals when they are their own.
+double deptLineTotal(double qty, double price);
+// The pending documents of the kind (ly_flag by its sign) whose number and note both contain the key.
+Statement pendingDeptDocuments(const docs::DocumentKind& kind, const QString& key);
 
 // ---- Printing ----
 QString issueTemplate();  // "bmlyd", or "bmlyd2" without cost prices

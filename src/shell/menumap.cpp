@@ -94,7 +94,7 @@ std::vector<MenuEntry> buildMap() {
                       "XT", K, Availability::Built));
   m.push_back(kindRow({b("btn_Menu2_Btn3", G::Outbound, "cs_cs008", true)}, "XD", K, Availability::Built));
   m.push_back(kindRow({b("btn_Menu2_Btn5", G::Outbound)}, "LY", K, Availability::Built));
-  m.push_back(kindRow({b("btn_Menu2_Btn2", G::Outbound)}, "LT", K));
+  m.push_back(kindRow({b("btn_Menu2_Btn2", G::Outbound)}, "LT", K, Availability::Built));
   m.push_back(row({b("btn_Menu2_Btn6", G::Outbound)}, "出库统计！", "xsgl", {13}, s("TF_Cktj", "出库统计表"), K));
   m.push_back(row({b("btn_Menu2_Btn7", G::Outbound)}, "退库统计！", "xsgl", {14}, s("TF_Cktktj", "退库统计表"), K));
 

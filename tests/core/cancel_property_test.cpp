@@ -166,14 +166,14 @@ std::vector<Case> cases() {
          l.link = checkfix::lineId("jxc_bmlysp", b.issue, kA);
          return checkfix::storeDeptReturn(kDay, kMain, b.issue, {l});
        },
-       &checkfix::checkDeptReturn, &docs::kind("LT"), {}, false},
+       {}, &docs::kind("LT"), {}, false},
       {"scrap", {},
        [](const Baseline& b) {
          checkfix::Line l{kB, 1, 3};
          l.link = checkfix::lineId("jxc_bmlysp", b.issue, kB);
          return checkfix::storeDeptReturn(kDay, kMain, b.issue, {l}, QStringLiteral("LF"));
        },
-       &checkfix::checkDeptReturn, &docs::kind("LT"), {}, false},
+       {}, &docs::kind("LT"), {}, false},
       {"processing order",
        {"jxc_scjgdlb.jg_rksl"},
        [](const Baseline&) {
@@ -256,7 +256,9 @@ class CancelProperty : public BooksTest {
       if (QString::fromLatin1(c.name) == QLatin1String("sale")) {
         EXPECT_DOUBLE_EQ(num("select ls_cksl from jxc_xssp where id=?", {b.salesOrderLine}), 4);
       }
-      EXPECT_GT(count("select count(*) from jxc_goodslist where gl_djh=?", {number}), 0);
+      // A scrap document's check only marks it checked: it writes no ledger rows.
+      if (!number.startsWith(QLatin1String("LF")))
+        EXPECT_GT(count("select count(*) from jxc_goodslist where gl_djh=?", {number}), 0);
       EXPECT_NE(checkfix::describeDifferences(before, checkfix::snapshotAll(c.derived, number)), "");
 
       const QString question = c.question.contains(QLatin1String("%1")) ? c.question.arg(number) : c.question;

@@ -131,7 +131,7 @@ std::vector<LayerCase> layerCases() {
          checkfix::Line l{kA, 2, 5};
          l.link = checkfix::lineId("jxc_bmlysp", b.issue, kA);
          const QString n = checkfix::storeDeptReturn(kDay, kMain, b.issue, {l});
-         checkfix::checkDeptReturn(n);
+         cancelbooks::expectPosted(docs::runCheck(docs::kind("LT"), n));
          return n;
        },
        &docs::kind("LT"), false},
@@ -214,7 +214,7 @@ TEST_P(CancelRules, AStandingReturnKeepsTheSaleAndTheIssueChecked) {
     checkfix::Line back{kA, 3, 5};
     back.link = checkfix::lineId("jxc_bmlysp", b.issue, kA);
     const QString deptReturn = checkfix::storeDeptReturn(kDay, kMain, b.issue, {back});
-    checkfix::checkDeptReturn(deptReturn);
+    cancelbooks::expectPosted(docs::runCheck(docs::kind("LT"), deptReturn));
     expectRefusedInBatch(docs::kind("LY"), b.issue,
                          QStringLiteral("单据") + b.issue + QStringLiteral("的商品已由退货单【") + deptReturn +
                              QStringLiteral("】退回，不能取消审核！\r\n\r\n请先取消审核该退货单，然后再取消审核！"));
@@ -338,7 +338,7 @@ std::vector<CancelAtomicCase> cancelAtomicCases() {
          checkfix::Line l{kA, 2, 5};
          l.link = checkfix::lineId("jxc_bmlysp", b.issue, kA);
          const QString n = checkfix::storeDeptReturn(kDay, kMain, b.issue, {l});
-         checkfix::checkDeptReturn(n);
+         cancelbooks::expectPosted(docs::runCheck(docs::kind("LT"), n));
          return n;
        },
        &docs::kind("LT"), "jxc_bmlyd", "ly_status"},

@@ -470,33 +470,6 @@ QString storeDeptReturn(const QString& date, const QString& warehouse, const QSt
   return n;
 }
 
-void checkDeptReturn(const QString& number) {
-  const bool scrap = number.startsWith(QStringLiteral("LF"));
-  inTransaction([&] {
-    Rows h = select(QStringLiteral("select ck_sn,ly_rq,ly_zje from jxc_bmlyd where gl_djh=?"), {number});
-    const QString warehouse = h.str(0, 0), date = h.str(0, 1);
-    markChecked(QStringLiteral("jxc_bmlyd"), QStringLiteral("ly_"), number);
-    Rows l = select(QStringLiteral("select id,g_sn,ly_zsl,ly_dj,ly_zje,idck,gl_djh2,id2 from jxc_bmlysp where gl_djh=? "
-                                   "order by id"),
-                    {number});
-    for (int i = 0; i < l.size(); ++i) {
-      const QString goods = l.str(i, 1);
-      const double qty = l.num(i, 2), price = l.num(i, 3), zje = l.num(i, 4);
-      if (fifo())
-        returnDeptIssueLots(number, goods, warehouse, date, l.str(i, 5), l.str(i, 6), l.str(i, 0), qty, price);
-      Ledger r{QStringLiteral("lt"), number, date, goods, warehouse, price, -qty, -zje, l.integer(i, 7)};
-      r.zcb = -zje;
-      post(r, qty, qty);
-      goodsStock(goods, qty);
-      if (!scrap)
-        exec(QStringLiteral("update jxc_bmlysp set ly_hhsl=") + books::sqlRound(QStringLiteral("coalesce(ly_hhsl,0)+?"), 8) +
-                 QStringLiteral(" where id=?"),
-             {round8(qty), l.integer(i, 7)});
-    }
-    costRow(number, date, h.num(0, 2), QStringLiteral("退回单") + number + QStringLiteral("成本收入"));
-  });
-}
-
 // ---------------------------------------------------------------------------
 // Processing orders.
 QString storeProcessingOrder(const QString& date, const QString& warehouse, const std::vector<Line>& products,

@@ -67,12 +67,11 @@ QString storeProductionReceipt(const QString& date, const QString& warehouse, co
 QString storeProductionReturn(const QString& date, const QString& warehouse, const std::vector<Line>& lines);
 void checkProductionReturn(const QString& number);
 
-// Department issues (LY, checked by their own check) and returns (LT, or scrap LF): a return
-// line returns `qty` of the issue line whose id is its link.
+// Department issues (LY) and returns (LT, or scrap LF), both checked through their kind's
+// check: a return line returns `qty` of the issue line whose id is its link.
 QString storeDeptIssue(const QString& date, const QString& warehouse, const std::vector<Line>& lines);
 QString storeDeptReturn(const QString& date, const QString& warehouse, const QString& issue,
                         const std::vector<Line>& lines, const QString& prefix = QStringLiteral("LT"));
-void checkDeptReturn(const QString& number);
 
 // Processing orders (JG): products and their materials (a material line's layerDoc holds the
 // product it is for).

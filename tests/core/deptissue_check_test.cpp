@@ -6,7 +6,7 @@
 // made for unstocked goods removed).
 #include <gtest/gtest.h>
 
-#include "cancelbooks.h"
+#include "deptbooks.h"
 #include "core/docactions.h"
 #include "core/doccheck.h"
 #include "core/documentkinds.h"
@@ -31,41 +31,17 @@ struct IssueLine {
   qlonglong batchKey = 0;
 };
 
-class DeptIssueCheck : public BooksTest {
+class DeptIssueCheck : public deptbooks::DeptBooksTest {
  protected:
   void SetUp() override {
-    BooksTest::SetUp();
+    DeptBooksTest::SetUp();
     if (IsSkipped()) return;
-    platform::clock::fix(QDateTime(QDate(2023, 5, 12), QTime(9, 0)));
     addGoods(kScrew, QStringLiteral("螺丝"), 10);
     addGoods(kNew, QStringLiteral("新料"), 7);
   }
-  void TearDown() override {
-    platform::clock::release();
-    BooksTest::TearDown();
-  }
-
-  // Every case of a table starts from empty books.
-  void clearBooks() {
-    for (const char* t : {"jxc_goodslist", "jxc_kcsp", "jxc_rklist", "jxc_cklist", "jxc_jhd", "jxc_jhsp", "jxc_yyfy",
-                          "jxc_bmlyd", "jxc_bmlysp", "jxc_ysyfk", "jxc_xjyh", "jxc_fpdjb"})
-      dm().execSql(QStringLiteral("delete from ") + QLatin1String(t));
-    dm().execSql("update jxc_goods set g_kc=0");
-  }
-
-  void costing(int method, bool negativeAllowed) {
-    setSetting("cs_cs032", method);
-    setSetting("cs_kc", negativeAllowed ? 1 : 0);
-  }
 
   // A checked purchase receipt of the screws: `qty` at `price`.
-  QString receive(const QString& date, double qty, double price) {
-    DocHeader h;
-    h.date = date;
-    const QString n = storePurchaseReceipt(h, {{kScrew, qty, price}});
-    cancelbooks::expectPosted(checkPurchaseReceipt(n));
-    return n;
-  }
+  QString receive(const QString& date, double qty, double price) { return receiveGoods(kScrew, date, qty, price); }
 
   // An issue saved unchecked as the issue screen saves it.
   QString storeIssue(const std::vector<IssueLine>& lines, const QString& date = QStringLiteral("2023-05-08 10:00")) {
@@ -87,11 +63,6 @@ class DeptIssueCheck : public BooksTest {
     const docs::DocumentKind& k = docs::kind("LY");
     const docs::Prepared p = docs::prepareCheck(k, number);
     return docs::runCheck(k, number, {acceptShortage ? p.questions : QStringList{}});
-  }
-
-  void expectSoundBooks() {
-    const QStringList v = booksViolations();
-    EXPECT_TRUE(v.isEmpty()) << v.join("\n").toStdString();
   }
 
   double stockOf(const QString& goods, const char* column = "kc_sl") {
@@ -245,15 +216,7 @@ TEST_P(DeptIssueCheck, CheckTwiceThenCancelLeavesTheBooksAsTheyWere) {
     dm().execSql("update jxc_bmlysp set id2=id,ly_hhsl=0,ly_qxsl=0,idck=case when ? = 1 then -1*id else 0 end "
                  "where gl_djh=?",
                  {method, n});
-    const checkfix::Snapshot before = checkfix::snapshotAll();
-    ASSERT_EQ(check(n).status, Status::Posted);
-    expectSoundBooks();
-    const checkfix::Snapshot checked = checkfix::snapshotAll();
-    EXPECT_EQ(check(n).status, Status::AlreadyChecked);
-    EXPECT_EQ(checkfix::describeDifferences(checked, checkfix::snapshotAll()).toStdString(), "");
-    EXPECT_TRUE(cancelbooks::cancelConfirmed(docs::kind("LY"), n));
-    EXPECT_EQ(checkfix::describeDifferences(before, checkfix::snapshotAll()).toStdString(), "");
-    expectSoundBooks();
+    expectCheckTwiceThenCancel(docs::kind("LY"), n);
   }
 }
 

@@ -100,7 +100,7 @@ inline EveryKind makeEveryKind() {
     checkfix::Line l{kA, 2, 5};
     l.link = checkfix::lineId("jxc_bmlysp", b.issue, kA);
     k.deptReturn = checkfix::storeDeptReturn("2023-05-09", kMain, b.issue, {l});
-    checkfix::checkDeptReturn(k.deptReturn);
+    cancelbooks::expectPosted(docs::runCheck(docs::kind("LT"), k.deptReturn));
   }
   {
     checkfix::Line a{kA, 2, 5, kE};

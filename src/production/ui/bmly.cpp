@@ -25,7 +25,6 @@
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/modalhost.h"
 #include "production/ui/bmly_add.h"
-#include "production/ui/deptfield.h"
 #include "production/ui/bmly_sele.h"
 
 using documents::ui::DocAction;
@@ -131,26 +130,11 @@ const documents::ui::StockDocumentRules kBmlyRules{.pendingRows = production::pe
                                                    .pendingDateField = "ly_rq",
                                                    .pendingNoteField = "ly_note"};
 
-TF_Bmly::TF_Bmly(QWidget* parent) : StockDocumentScreen(bmlyDescriptor(), kBmlyRules, parent) {
+TF_Bmly::TF_Bmly(QWidget* parent)
+    : DeptDocumentScreen(bmlyDescriptor(), kBmlyRules, QStringLiteral("领用部门："), parent) {
   setActionRights(bmlyRights());
   setObjectName(QStringLiteral("TF_Bmly"));
   button(DocAction::AddOld)->setText(QStringLiteral("领用商品添加(F2)"));
-  // The department after the warehouse, the total cost at the end of the header.
-  dept_ = production::ui::makeDeptField(this, cxTab1, [this](const QString& code, const QString&) { selectedDeptSn = code; });
-  tBmmc = dept_.name;
-  btnBm = dept_.button;
-  deptPanel = dept_.panel;
-  lzje = new QLabel(QStringLiteral("总成本："), cxTab1);
-  if (auto* header = qobject_cast<QBoxLayout*>(cxTab1->layout()->itemAt(0)->layout())) {
-    const int at = header->indexOf(comCk) + 1;
-    header->insertWidget(at, btnBm);
-    header->insertWidget(at, tBmmc);
-    header->insertWidget(at, new QLabel(QStringLiteral("领用部门："), cxTab1));
-    header->addWidget(lzje);
-    header->addWidget(tsfje);
-  }
-  tsfje->show();
-  tsfje->setReadOnly(true);
   // The query's department filter beside its search button.
   comBm3 = new QComboBox(cxTab3);
   comBm3->setObjectName(QStringLiteral("comBm3"));
@@ -159,38 +143,13 @@ TF_Bmly::TF_Bmly(QWidget* parent) : StockDocumentScreen(bmlyDescriptor(), kBmlyR
     search->addWidget(comBm3);
   }
   // "综合查询": the checked issues of a range per goods, of the query's department.
-  cxTab4 = new QWidget(cxPage);
-  cxTab4->setObjectName(QStringLiteral("cxTab4"));
-  tdate3 = new QDateEdit(cxTab4);
-  tdate3->setObjectName(QStringLiteral("tdate3"));
-  tdate4 = new QDateEdit(cxTab4);
-  tdate4->setObjectName(QStringLiteral("tdate4"));
-  for (QDateEdit* d : {tdate3, tdate4}) {
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(kDay);
-  }
-  btnCx4 = new QPushButton(QStringLiteral("查询(F2)"), cxTab4);
-  btnCx4->setObjectName(QStringLiteral("btnCx4"));
-  btnCx4->setAutoDefault(false);
-  cxGrid8View = new DataGrid(cxTab4);
-  cxGrid8View->setObjectName(QStringLiteral("cxGrid8View"));
   {
     using namespace documents::ui::columns;
-    cxGrid8View->setColumns({counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160),
-                             text("gg_name", "规格型号"), text("dw_name", "单位", 50), number("sl", "领用数量", Q, true),
-                             number("thsl", "退回数量", Q, true), number("xhsl", "消耗数量", Q, true)});
+    addPeriodTab(QStringLiteral("综合查询"),
+                 {counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("gg_name", "规格型号"),
+                  text("dw_name", "单位", 50), number("sl", "领用数量", Q, true), number("thsl", "退回数量", Q, true),
+                  number("xhsl", "消耗数量", Q, true)});
   }
-  auto* top = new QHBoxLayout;
-  top->addWidget(new QLabel(QStringLiteral("查询时间："), cxTab4));
-  top->addWidget(tdate3);
-  top->addWidget(new QLabel(QStringLiteral("至"), cxTab4));
-  top->addWidget(tdate4);
-  top->addWidget(btnCx4);
-  top->addStretch();
-  auto* page = new QVBoxLayout(cxTab4);
-  page->addLayout(top);
-  page->addWidget(cxGrid8View);
-  cxPage->addTab(cxTab4, QStringLiteral("综合查询"));
   connect(btnCx4, &QPushButton::clicked, this, [this] { searchOverview(); });
 }
 
@@ -205,35 +164,12 @@ TF_Bmly::~TF_Bmly() = default;
 // Entry tab
 
 void TF_Bmly::startNewDocument() {
-  const LoginState& s = loginState();
-  const QString handler = comUser->currentText();
-  fillEmployeeCombo(comUser, QStringLiteral("u_cg"));
-  const int u = comUser->findText(handler);
-  comUser->setCurrentIndex(u >= 0 ? u : (comUser->count() > 0 ? 0 : -1));
-  fillCombo(comCk, documents::visibleWarehouses());
-  const int ck = comCk->findText(defaultWarehouseName());
-  comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
-  selectedDeptSn = production::ui::startDepartment(dept_, selectedDeptSn);
+  DeptDocumentScreen::startNewDocument();
   const books::Rows depts = books::select(production::departments().sql);
   comBm3->clear();
   comBm3->addItem(QStringLiteral("所有部门"), QString());
   for (int i = 0; i < depts.size(); ++i) comBm3->addItem(depts.str(i, 0), depts.str(i, 1));
-  tnote->clear();
-  const QDate today = platform::clock::today();
-  tdate3->setDate(QDate(today.year(), today.month(), 1));
-  tdate4->setDate(today);
   cxGrid8View->clear();
-  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName, acceptedDate().toString(kDay));
-  jsn->setText(draft_->number());
-  const bool cost = s.canSeeCostPrice;
-  applyColumnRule([cost](const QString& field) -> std::optional<bool> {
-    if (field == QLatin1String("ly_dj") || field == QLatin1String("ly_zje") || field == QLatin1String("zje"))
-      return cost;
-    return std::nullopt;
-  });
-  tsfje->setVisible(cost);
-  lzje->setVisible(cost);
-  reloadLines();
 }
 
 void TF_Bmly::selectKey(QComboBox* combo, const QString& key) {
@@ -241,25 +177,8 @@ void TF_Bmly::selectKey(QComboBox* combo, const QString& key) {
     if (comboKey(combo, i) == key) combo->setCurrentIndex(i);
 }
 
-void TF_Bmly::reloadLines() {
-  if (!draft_) return;
-  StockDocumentScreen::reloadLines();
-  // The warehouse is fixed once the issue has lines.
-  comCk->setEnabled(cxGridView->rowCount() == 0);
-  double total = 0;
-  for (int r = 0; r < cxGridView->rowCount(); ++r) total += cxGridView->num(r, QStringLiteral("ly_zje"));
-  tsfje->setValue(total);
-}
-
 Statement TF_Bmly::entryLineRows(const QString& number, const QString& operatorName) const {
   return production::entryIssueLines(number, operatorName);
-}
-
-production::IssueEntry TF_Bmly::entryValues() const {
-  return {.warehouse = comboKey(comCk, comCk->currentIndex()), .warehouseText = comCk->currentText(),
-          .department = selectedDeptSn, .departmentText = tBmmc->text(),
-          .handler = comboKey(comUser, comUser->currentIndex()), .handlerText = comUser->currentText(),
-          .note = tnote->text()};
 }
 
 documents::ui::DocumentScreen::SaveOutcome TF_Bmly::saveDocument() {

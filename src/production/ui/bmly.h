@@ -1,7 +1,6 @@
 #pragma once
-#include "documents/ui/stockscreen.h"
 #include "production/deptissues.h"
-#include "production/ui/deptfield.h"
+#include "production/ui/deptscreen.h"
 
 class QComboBox;
 class QDateEdit;
@@ -23,29 +22,16 @@ class DataGrid;
 // issues; the query tab lists checked issues as documents, a summary by goods, their lines or
 // per department, filtered by department, and cancels a check.  Rights: xsgl 7 entry, 8 check,
 // 9 cancel.
-class TF_Bmly : public documents::ui::StockDocumentScreen {
+class TF_Bmly : public production::ui::DeptDocumentScreen {
   Q_OBJECT
  public:
   explicit TF_Bmly(QWidget* parent = nullptr);
   ~TF_Bmly() override;
 
-  // The receiving department: its name (read-only), the button that shows the department
-  // panel, and its code.
-  QLineEdit* tBmmc = nullptr;
-  QPushButton* btnBm = nullptr;
-  documents::ui::DeptPanel* deptPanel = nullptr;
-  QString selectedDeptSn;
   QComboBox* comBm3 = nullptr;  // the query's department filter ("所有部门" first)
-  QLabel* lzje = nullptr;       // "总成本："
-  // "综合查询": issued, returned and consumed per goods in a range.
-  QWidget* cxTab4 = nullptr;
-  QDateEdit *tdate3 = nullptr, *tdate4 = nullptr;
-  QPushButton* btnCx4 = nullptr;
-  platform::grid::DataGrid* cxGrid8View = nullptr;
+  // "综合查询" (the fourth tab): issued, returned and consumed per goods in a range.
   void searchOverview();
 
-  void reloadLines() override;
-  production::IssueEntry entryValues() const;
   production::IssueQuery currentQuery() const;
 
  protected:
@@ -65,7 +51,6 @@ class TF_Bmly : public documents::ui::StockDocumentScreen {
   void barcodeEntered(const QString& code) override;
 
  private:
-  production::ui::DeptField dept_;
   void issueBillOfMaterials();
   void importLines();
   void selectKey(QComboBox* combo, const QString& key);

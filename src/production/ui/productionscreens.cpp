@@ -2,6 +2,7 @@
 
 #include "production/ui/bmly.h"
 #include "production/ui/scrk.h"
+#include "production/ui/bmth.h"
 
 namespace production {
 
@@ -9,6 +10,7 @@ QHash<QString, ScreenFactory> productionScreens() {
   return {
       {QStringLiteral("TF_Bmly"), [](QWidget* parent) -> QDialog* { return new TF_Bmly(parent); }},
       {QStringLiteral("TF_Scrk"), [](QWidget* parent) -> QDialog* { return new TF_Scrk(parent); }},
+      {QStringLiteral("TF_Bmth"), [](QWidget* parent) -> QDialog* { return new TF_Bmth(parent); }},
   };
 }
 

@@ -1,0 +1,331 @@
+#include "production/ui/bmth.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "core/loginstate.h"
+#include "core/lookups.h"
+#include "core/printforms.h"
+#include "core/ui/combos.h"
+#include "core/ui/numberedit.h"
+#include "documents/listfilters.h"
+#include "documents/ui/deptpanel.h"
+#include "documents/ui/dialoghooks.h"
+#include "documents/ui/gridcolumns.h"
+#include "documents/ui/screenfill.h"
+#include "platform/clock.h"
+#include "platform/messages.h"
+#include "platform/ui/grid/datagrid.h"
+#include "platform/ui/modalhost.h"
+#include "production/ui/bmth_add.h"
+#include "production/ui/bmth_sele.h"
+
+using documents::ui::DocAction;
+using documents::ui::fillCombo;
+using documents::ui::QueryView;
+using platform::grid::DataGrid;
+using platform::grid::GridColumn;
+
+namespace {
+
+using namespace documents::ui::columns;
+
+const QString kReturnDay = QStringLiteral("yyyy-MM-dd");
+
+QList<GridColumn> bmthLineColumns() {
+  QList<GridColumn> c{counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("gg_name", "规格型号"),
+                      text("color_name", "颜色", 60),      text("dw_name", "单位", 50),        number("ly_dj", "单价", M),
+                      number("ly_sl", "退回数量", Q, true), number("ly_zje", "总成本", M, true), text("gl_djh2", "领用单号", 124),
+                      text("t_ph", "备注", 120)};
+  for (const char* f : {"id", "gl_djh", "a_name", "ly_zsl", "g_zhxs", "id2", "idck"}) c << hidden(f);
+  return c;
+}
+
+QList<GridColumn> bmthHeaderColumns(bool checked) {
+  QList<GridColumn> c{counted(text("gl_djh", "单据号", 124)), text("ly_rq", "退回日期", 124)};
+  if (checked)
+    c << number("zje", "总成本", M, true);
+  else
+    c << number("zsl", "数量", Q, true) << number("ly_zje", "总成本", M, true);
+  c << text("de_name", "生产部门") << text("ck_name", "仓库名称") << text("u_name", "经办人", 70)
+    << text("a_name", "操作员", 70) << text("ly_note", "备注", 160);
+  if (checked) c << text("ly_checker", "审核人", 70) << text("ly_chkrq", "审核日期");
+  for (const char* f : {"id", "ck_sn", "de_sn", "u_sn"}) c << hidden(f);
+  return c;
+}
+
+QList<GridColumn> bmthSummaryColumns() {
+  return {counted(text("de_name", "退回单位", 100)), text("g_sn", "商品编号", 90), text("g_name", "商品名称", 160),
+          text("dw_name", "单位", 50), text("gg_name", "规格型号"), text("color_name", "颜色", 60),
+          number("zsl", "总数量", Q, true), number("zje", "总成本", M, true), hidden("de_sn")};
+}
+
+QList<GridColumn> bmthGoodsReturnColumns() {
+  return {counted(text("gl_djh", "单据号", 124)), text("ly_rq", "退回日期", 124), text("de_name", "退回部门"),
+          number("ly_sl", "退回数量", Q, true), number("ly_dj", "单价", M), number("ly_zje", "总成本", M, true),
+          text("ck_name", "仓库"), text("u_name", "经办人", 70), text("a_name", "操作员", 70),
+          text("ly_checker", "审核人", 70), text("ly_chkrq", "审核日期"), text("t_ph", "备注", 120)};
+}
+
+QList<GridColumn> bmthLedgerColumns() {
+  return {counted(text("gl_djh", "单据号", 124)), text("gl_kdrq", "退回日期", 124), text("g_sn", "商品编号", 90),
+          text("g_name", "商品名称", 160), text("dw_name", "单位", 50), text("gg_name", "规格型号"),
+          text("color_name", "颜色", 60), number("gl_dj", "单价", M), number("gl_sl", "数量", Q, true),
+          number("gl_zje", "总成本", M, true), text("ghs_name", "退回部门"), text("ck_name", "仓库"),
+          text("u_name", "经办人", 70), text("a_name", "操作员", 70), text("gl_checker", "审核人", 70),
+          text("gl_chkrq", "审核日期"), text("gl_bz", "备注", 120)};
+}
+
+documents::ui::DocumentScreenDescriptor bmthDescriptor() {
+  documents::ui::DocumentScreenDescriptor s;
+  s.kind = &production::returnKind();
+  s.className = QStringLiteral("TF_Bmth");
+  s.caption = QStringLiteral("部门退回");
+  s.entryCaption = QStringLiteral("部门退回单");
+  s.pendingCaption = QStringLiteral("待审核退回单");
+  s.queryCaption = QStringLiteral("部门退回查询");
+  s.partnerCaption = QString();
+  s.warehouseCaption = QStringLiteral("仓库：");
+  s.dateCaption = QStringLiteral("退回日期：");
+  s.addOldCaption = QStringLiteral("商品添加(F2)");
+  s.lineColumns = bmthLineColumns();
+  s.pendingColumns = bmthHeaderColumns(false);
+  s.pendingLineColumns = bmthLineColumns();
+  s.pendingNote = QStringLiteral("说明：“待审核”的部门退回单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。"
+                                 "“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
+  s.queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGridDjbView"),
+                   bmthHeaderColumns(true), QStringLiteral("cxGridDjbLinesView"), bmthLineColumns()},
+                  {QStringLiteral("rHzb"), QStringLiteral("汇总表"), QStringLiteral("cxGrid4View"), bmthSummaryColumns(),
+                   QStringLiteral("cxGrid5View"), bmthGoodsReturnColumns()},
+                  {QStringLiteral("rMxb"), QStringLiteral("明细表"), QStringLiteral("cxGrid6View"), bmthLedgerColumns(), {}, {}}};
+  return s;
+}
+
+QString entryReturnTemplate() { return production::entryReturnTemplate(); }
+
+}  // namespace
+
+const documents::ui::StockDocumentRules kBmthRules{.pendingRows = production::pendingReturns,
+                                                   .linesOf = production::returnLinesOf,
+                                                   .deletePending = production::deletePendingReturn,
+                                                   .deletePendingLine = production::deletePendingReturnLine,
+                                                   .documentTemplate = entryReturnTemplate,
+                                                   .pendingDateField = "ly_rq",
+                                                   .pendingNoteField = "ly_note"};
+
+TF_Bmth::TF_Bmth(QWidget* parent)
+    : DeptDocumentScreen(bmthDescriptor(), kBmthRules, QStringLiteral("退回部门："), parent) {
+  // The rights table gates only the check and its cancel: the menu opened the screen.
+  setActionRights(documents::ui::stockActionRights(production::returnKind(), true));
+  setObjectName(QStringLiteral("TF_Bmth"));
+  button(DocAction::AddOld)->setText(QStringLiteral("商品添加(F2)"));
+  // The query's department beside its search button.
+  tBmmc3 = new QLineEdit(cxTab3);
+  tBmmc3->setObjectName(QStringLiteral("tBmmc3"));
+  tBmmc3->setMaxLength(16);
+  if (auto* search = qobject_cast<QBoxLayout*>(cxTab3->layout()->itemAt(0)->layout())) {
+    search->addWidget(new QLabel(QStringLiteral("部门："), cxTab3));
+    search->addWidget(tBmmc3);
+  }
+
+  // "待退回单据查询": the checked issues with lines still to come back.
+  const PeriodTab tab = addPeriodTab(
+      QStringLiteral("待退回单据查询"),
+      {counted(text("gl_djh", "单据号", 124)), text("ly_rq", "领用日期", 124), number("zsl", "领用数量", Q, true),
+       number("hhsl", "已退回数量", Q, true), number("dtsl", "剩余数量", Q, true), text("ck_name", "仓库名称"),
+       text("de_name", "部门名称"), text("u_name", "经办人", 70), text("a_name", "操作员", 70),
+       text("ly_checker", "审核人", 70), text("ly_chkrq", "审核日期"), text("ly_note", "备注", 160)});
+  tkey4 = new QLineEdit(cxTab4);
+  tkey4->setObjectName(QStringLiteral("tkey4"));
+  tBmmc4 = new QLineEdit(cxTab4);
+  tBmmc4->setObjectName(QStringLiteral("tBmmc4"));
+  tBmmc4->setMaxLength(16);
+  btnZdth = addTabButton(QStringLiteral("btnZdth"), QStringLiteral("整单退回"));
+  btnQxth = addTabButton(QStringLiteral("btnQxth"), QStringLiteral("取消退回"));
+  const int at = tab.top->indexOf(btnCx4);
+  tab.top->insertWidget(at, tBmmc4);
+  tab.top->insertWidget(at, new QLabel(QStringLiteral("部门："), cxTab4));
+  tab.top->insertWidget(at, tkey4);
+  tab.top->insertWidget(at, new QLabel(QStringLiteral("单据号/单据备注查询："), cxTab4));
+  tab.top->insertWidget(tab.top->indexOf(btnCx4) + 1, btnQxth);
+  tab.top->insertWidget(tab.top->indexOf(btnCx4) + 1, btnZdth);
+  cxGrid9View = new DataGrid(cxTab4);
+  cxGrid9View->setObjectName(QStringLiteral("cxGrid9View"));
+  cxGrid9View->setColumns({counted(text("gl_djh", "单据号", 124)), text("g_sn", "商品编号", 90),
+                           text("g_name", "商品名称", 160), text("dw_name", "单位", 50), text("gg_name", "规格型号"),
+                           text("color_name", "颜色", 60), number("ly_sl", "领用数量", Q, true),
+                           number("ly_hhsl", "退回数量", Q, true), number("ly_dj", "单价", M),
+                           number("ly_zje", "总金额", M, true), text("t_ph", "备注", 120)});
+  tab.page->addWidget(cxGrid9View, 1);
+  connect(btnCx4, &QPushButton::clicked, this, [this] { searchOutstanding(); });
+  connect(btnZdth, &QPushButton::clicked, this, [this] { returnWholeIssue(); });
+  connect(btnQxth, &QPushButton::clicked, this, [this] { writeOffIssue(); });
+  connect(cxGrid8View, &DataGrid::currentRowChanged, this, [this] {
+    if (cxGrid8View->rowCount() == 0)
+      cxGrid9View->clear();
+    else
+      documents::ui::fillGrid(cxGrid9View, production::outstandingLinesOf(cxGrid8View->currentStr(QStringLiteral("gl_djh"))));
+  });
+  connect(cxPage, &QTabWidget::currentChanged, this, [this](int) {
+    if (cxPage->currentWidget() == cxTab4) searchOutstanding();
+  });
+}
+
+TF_Bmth::~TF_Bmth() = default;
+
+const docs::DocumentKind& TF_Bmth::kindOf(const QString& number) const {
+  // Scrap numbers are checked and cancelled as returns: the posting tells them by prefix.
+  const docs::DocumentKind* k = docs::kindOfNumber(number);
+  return k ? *k : production::returnKind();
+}
+
+// ---------------------------------------------------------------------------
+// Entry tab
+
+Statement TF_Bmth::entryLineRows(const QString& number, const QString& operatorName) const {
+  return production::entryReturnLines(number, operatorName);
+}
+
+documents::ui::DocumentScreen::SaveOutcome TF_Bmth::saveDocument() {
+  const production::IssueEntry entry = entryValues();
+  return runPreparedSave(production::prepareReturnSave(*draft_, entry), [&](const QStringList& accepted) {
+    return production::runReturnSave(*draft_, entry, accepted);
+  });
+}
+
+void TF_Bmth::pickGoods(bool pending) {
+  if (!pending && comCk->count() == 0) {
+    platform::info(QStringLiteral("请添加仓库信息！"));
+    return;
+  }
+  const QString number = pending ? currentPendingNumber() : QString();
+  const QString warehouse = pending ? cxGrid2View->currentStr(QStringLiteral("ck_sn")) : comboKey(comCk, comCk->currentIndex());
+  const QString department = pending ? cxGrid2View->currentStr(QStringLiteral("de_sn")) : selectedDeptSn;
+  const QString date = pending ? cxGrid2View->currentStr(QStringLiteral("ly_rq")).left(10) : draft_->date();
+  TF_Bmth_Add dialog(warehouse, department, date, draft_.get(), number, this);
+  platform::showModal(&dialog);
+  // A whole return from the picker always fills the return being entered.
+  jsn->setText(draft_->number());
+  reloadLines();
+  if (pending) refreshPending();
+}
+
+void TF_Bmth::editLine(bool pending) {
+  DataGrid* grid = pending ? cxGrid3View : cxGridView;
+  if (grid->rowCount() == 0) return;
+  const QVariant id = grid->currentValue(QStringLiteral("id"));
+  TF_Bmth_Sele dialog(TF_Bmth_Sele::Mode::Line, id.toLongLong(), 0,
+                      grid->currentStr(QStringLiteral("gl_djh")).startsWith(QStringLiteral("LF")), this);
+  platform::showModal(&dialog);
+  if (pending)
+    refreshPending(id);
+  else
+    reloadLines();
+}
+
+bool TF_Bmth::prepareEntryReport(platform::report::Report& report) {
+  return prepareEntryPrint(report, production::entryReturnTemplate(),
+                           production::entryIssuePrintVariables(acceptedDate().toString(kReturnDay), entryValues()),
+                           QStringLiteral("LT"));
+}
+
+bool TF_Bmth::prepareStoredReport(platform::report::Report& report, const QString& number) {
+  return prepareDocumentPrint(report, production::returnTemplate(number), number);
+}
+
+// ---------------------------------------------------------------------------
+// Query tab
+
+production::ReturnQuery TF_Bmth::currentQuery() const {
+  return {queryFrom(), queryTo(), {}, tBmmc3->text()};
+}
+
+Statement TF_Bmth::queryRows(QueryView view) {
+  const production::ReturnQuery q = currentQuery();
+  switch (view) {
+    case QueryView::Documents:
+      return production::checkedReturns(q);
+    case QueryView::Summary:
+      return production::returnSummary(q);
+    case QueryView::Departments:
+    case QueryView::Detail:
+      break;
+  }
+  return production::returnDetails(q);
+}
+
+Statement TF_Bmth::documentsOfGoods(const QString& goods) const {
+  DataGrid* summary = queryGrid(QueryView::Summary);
+  return production::returnsOfGoods(goods, summary->currentStr(QStringLiteral("de_sn")), currentQuery());
+}
+
+// ---------------------------------------------------------------------------
+// "待退回单据查询"
+
+void TF_Bmth::searchOutstanding() {
+  documents::ui::fillGrid(cxGrid8View,
+                          production::outstandingIssues({tdate3->date(), tdate4->date(), tkey4->text(), tBmmc4->text()}));
+  if (cxGrid8View->rowCount() == 0)
+    cxGrid9View->clear();
+  else
+    documents::ui::fillGrid(cxGrid9View, production::outstandingLinesOf(cxGrid8View->currentStr(QStringLiteral("gl_djh"))));
+}
+
+void TF_Bmth::selectText(QComboBox* combo, const QString& text) { combo->setCurrentIndex(combo->findText(text)); }
+
+void TF_Bmth::returnWholeIssue() {
+  if (cxGrid8View->rowCount() == 0) return;
+  const QString issue = cxGrid8View->currentStr(QStringLiteral("gl_djh"));
+  const production::IssueEntry e =
+      production::wholeReturn(*draft_, issue, cxGrid8View->currentStr(QStringLiteral("ck_sn")), true);
+  jsn->setText(draft_->number());
+  if (!e.department.isEmpty()) {
+    selectedDeptSn = e.department;
+    tBmmc->setText(e.departmentText);
+    // An issue whose warehouse or handler is not offered leaves that combo without a choice.
+    selectText(comCk, e.warehouseText);
+    selectText(comUser, e.handlerText);
+  }
+  reloadLines();
+  cxPage->setCurrentWidget(cxTab1);
+}
+
+void TF_Bmth::writeOffIssue() {
+  if (cxGrid8View->rowCount() == 0) return;
+  if (!platform::ask(production::kWriteOffQuestion)) return;
+  production::writeOffIssue(cxGrid8View->currentStr(QStringLiteral("gl_djh")));
+  searchOutstanding();
+}
+
+// ---------------------------------------------------------------------------
+// Actions
+
+void TF_Bmth::onAction(DocAction action) {
+  if (action == DocAction::DeleteLine) {
+    // Every line of the goods the operator entered goes with it.
+    if (cxGridView->rowCount() == 0) return;
+    if (!platform::ask(QStringLiteral("您确定要删除当前选中的产品吗！"))) return;
+    production::removeEntryGoods(*draft_, cxGridView->currentStr(QStringLiteral("g_sn")));
+    reloadLines();
+    return;
+  }
+  if (action == DocAction::ChangeHeader) {
+    // "更改": number, date, warehouse, department, handler and note through the registry's dialog.
+    const QString number = currentPendingNumber();
+    if (number.isEmpty()) return;
+    docs::DocTarget target;
+    target.kind = &production::returnKind();
+    target.number = number;
+    target.warehouse = cxGrid2View->currentStr(QStringLiteral("ck_sn"));
+    target.page = docs::DocTarget::Page::Pending;
+    if (documents::ui::dialogHooks().changeHeader && documents::ui::dialogHooks().changeHeader(this, target))
+      refreshPending();
+    return;
+  }
+  StockDocumentScreen::onAction(action);
+}

@@ -1,0 +1,114 @@
+#include "production/ui/bmth_add.h"
+
+#include <QBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/loginstate.h"
+#include "documents/stagingarea.h"
+#include "documents/ui/gridcolumns.h"
+#include "platform/messages.h"
+#include "platform/ui/grid/datagrid.h"
+#include "platform/ui/modalhost.h"
+#include "production/deptreturns.h"
+#include "production/ui/bmth_sele.h"
+
+using platform::grid::DataGrid;
+
+namespace {
+
+documents::ui::StockPickerLayout bmthPickerLayout(bool scrap) {
+  using namespace documents::ui::columns;
+  const bool cost = loginState().canSeeCostPrice;
+  documents::ui::StockPickerLayout l;
+  l.objectName = QStringLiteral("TF_Bmth_Add");
+  l.caption = scrap ? QStringLiteral("报废商品添加") : QStringLiteral("退回商品添加");
+  l.enterSearches = books::settingOn(QStringLiteral("cs_hcj"));
+  if (l.enterSearches) l.searchCaption = QStringLiteral("输入商品编号或名称,回车查询：");
+  l.goodsColumns = {counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("u_name", "经办人", 70),
+                    text("dw_name", "单位", 50),          text("gg_name", "规格型号"),       number("ly_sl", "领用数", Q),
+                    number("ly_hhsl", "退回数", Q),       text("gl_djh", "单据号", 124),     text("color_name", "颜色", 60)};
+  for (const char* f : {"id", "g_sptm", "g_jm"}) l.goodsColumns << hidden(f);
+  GridColumn staged = number("ts_dj", "成本价", M), amount = number("ts_zje", "总金额", M, true);
+  staged.visible = cost;
+  amount.visible = cost;
+  l.stagedColumns = {counted(text("g_name", "商品名称", 160)), text("dw_name", "单位", 50), staged,
+                     number("ts_sl", "数量", Q, true), amount, text("t_ph", "备注", 120), hidden("id"), hidden("g_sn")};
+  return l;
+}
+
+}  // namespace
+
+TF_Bmth_Add::TF_Bmth_Add(QString warehouse, QString department, QString date, documents::DraftLines* draft,
+                         QString pendingNumber, QWidget* parent)
+    : StockGoodsPicker(bmthPickerLayout(pendingNumber.startsWith(QStringLiteral("LF"))), parent),
+      warehouse_(std::move(warehouse)),
+      department_(std::move(department)),
+      date_(std::move(date)),
+      draft_(draft),
+      pendingNumber_(std::move(pendingNumber)) {
+  for (DataGrid* g : {cxGridView, cxGridGoods2View}) connect(g, &DataGrid::rowActivated, this, [this] { pickSelected(); });
+  btnZdth = new QPushButton(QStringLiteral("整单退回"), this);
+  btnZdth->setObjectName(QStringLiteral("btnZdth"));
+  btnZdth->setAutoDefault(false);
+  if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->insertWidget(0, btnZdth, 0, Qt::AlignLeft);
+  connect(btnZdth, &QPushButton::clicked, this, [this] { returnWholeIssue(); });
+  start();
+}
+
+Statement TF_Bmth_Add::goodsRows(const QString& classCode) const {
+  return production::returnCandidates(warehouse_, department_, classCode);
+}
+
+Statement TF_Bmth_Add::stagedRows() const { return production::stagedReturnRows(loginState().operatorName); }
+
+void TF_Bmth_Add::removeStaged(qlonglong id) { documents::StagingArea(loginState().operatorName).remove(id); }
+
+void TF_Bmth_Add::pickSelected() {
+  DataGrid* list = activeList();
+  QList<int> rows = list->selectedRows();
+  if (rows.isEmpty() && list->currentRow() >= 0) rows << list->currentRow();
+  if (rows.isEmpty()) return;
+  if (rows.size() == 1) {
+    // One line through the editor, at the cost the costing proposes.
+    const qlonglong line = list->value(rows.first(), QStringLiteral("id")).toLongLong();
+    TF_Bmth_Sele editor(TF_Bmth_Sele::Mode::Candidate, line,
+                        production::proposeReturnCost(line, warehouse_, date_).price,
+                        pendingNumber_.startsWith(QStringLiteral("LF")), this);
+    platform::showModal(&editor);
+  } else {
+    QList<qlonglong> lines;
+    for (int r : rows) lines << list->value(r, QStringLiteral("id")).toLongLong();
+    const production::StageResult staged =
+        production::stageReturnLines(lines, warehouse_, date_, loginState().operatorName);
+    if (!staged.refusal.isEmpty()) platform::info(staged.refusal);
+  }
+  reloadStaged();
+  tkey->setFocus();
+}
+
+void TF_Bmth_Add::editStaged() {
+  if (cxGrid1View->rowCount() == 0) return;
+  TF_Bmth_Sele editor(TF_Bmth_Sele::Mode::Staged, cxGrid1View->currentValue(QStringLiteral("id")).toLongLong(), 0,
+                      pendingNumber_.startsWith(QStringLiteral("LF")), this);
+  platform::showModal(&editor);
+  reloadStaged();
+}
+
+bool TF_Bmth_Add::confirm() {
+  if (!pendingNumber_.isEmpty())
+    production::copyStagedIntoPendingReturn(pendingNumber_, loginState().operatorName);
+  else if (draft_)
+    production::copyStagedIntoReturn(*draft_);
+  QDialog::accept();
+  return true;
+}
+
+void TF_Bmth_Add::returnWholeIssue() {
+  DataGrid* list = activeList();
+  if (list->rowCount() == 0 || list->currentRow() < 0) return;
+  // The lines always go to the return being entered.
+  if (!draft_) return;
+  production::wholeReturn(*draft_, list->currentStr(QStringLiteral("gl_djh")), warehouse_, false);
+  QDialog::accept();
+}

@@ -1,0 +1,130 @@
+#include "production/ui/deptscreen.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/bookssql.h"
+#include "core/loginstate.h"
+#include "core/lookups.h"
+#include "core/ui/combos.h"
+#include "core/ui/numberedit.h"
+#include "documents/listfilters.h"
+#include "documents/ui/deptpanel.h"
+#include "documents/ui/screenfill.h"
+#include "platform/clock.h"
+#include "platform/ui/grid/datagrid.h"
+
+namespace production::ui {
+
+DeptDocumentScreen::DeptDocumentScreen(documents::ui::DocumentScreenDescriptor desc,
+                                       const documents::ui::StockDocumentRules& rules, const QString& deptCaption,
+                                       QWidget* parent)
+    : StockDocumentScreen(std::move(desc), rules, parent) {
+  dept_ = makeDeptField(this, cxTab1, [this](const QString& code, const QString&) { selectedDeptSn = code; });
+  tBmmc = dept_.name;
+  btnBm = dept_.button;
+  deptPanel = dept_.panel;
+  lzje = new QLabel(QStringLiteral("总成本："), cxTab1);
+  // The department after the warehouse, the total cost at the end of the header.
+  if (auto* header = qobject_cast<QBoxLayout*>(cxTab1->layout()->itemAt(0)->layout())) {
+    const int at = header->indexOf(comCk) + 1;
+    header->insertWidget(at, btnBm);
+    header->insertWidget(at, tBmmc);
+    header->insertWidget(at, new QLabel(deptCaption, cxTab1));
+    header->addWidget(lzje);
+    header->addWidget(tsfje);
+  }
+  tsfje->show();
+  tsfje->setReadOnly(true);
+}
+
+QPushButton* DeptDocumentScreen::addTabButton(const QString& name, const QString& caption) {
+  auto* b = new QPushButton(caption, cxTab4);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  return b;
+}
+
+DeptDocumentScreen::PeriodTab DeptDocumentScreen::addPeriodTab(const QString& caption,
+                                                               const QList<platform::grid::GridColumn>& columns) {
+  cxTab4 = new QWidget(cxPage);
+  cxTab4->setObjectName(QStringLiteral("cxTab4"));
+  tdate3 = new QDateEdit(cxTab4);
+  tdate3->setObjectName(QStringLiteral("tdate3"));
+  tdate4 = new QDateEdit(cxTab4);
+  tdate4->setObjectName(QStringLiteral("tdate4"));
+  for (QDateEdit* d : {tdate3, tdate4}) {
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  }
+  btnCx4 = addTabButton(QStringLiteral("btnCx4"), QStringLiteral("查询(F2)"));
+  cxGrid8View = new platform::grid::DataGrid(cxTab4);
+  cxGrid8View->setObjectName(QStringLiteral("cxGrid8View"));
+  cxGrid8View->setColumns(columns);
+  PeriodTab t;
+  t.top = new QHBoxLayout;
+  t.top->addWidget(new QLabel(QStringLiteral("查询时间："), cxTab4));
+  t.top->addWidget(tdate3);
+  t.top->addWidget(new QLabel(QStringLiteral("至"), cxTab4));
+  t.top->addWidget(tdate4);
+  t.top->addWidget(btnCx4);
+  t.top->addStretch();
+  t.page = new QVBoxLayout(cxTab4);
+  t.page->addLayout(t.top);
+  t.page->addWidget(cxGrid8View, 2);
+  cxPage->addTab(cxTab4, caption);
+  return t;
+}
+
+void DeptDocumentScreen::startNewDocument() {
+  const LoginState& s = loginState();
+  const QString handler = comUser->currentText();
+  fillEmployeeCombo(comUser, QStringLiteral("u_cg"));
+  const int u = comUser->findText(handler);
+  comUser->setCurrentIndex(u >= 0 ? u : (comUser->count() > 0 ? 0 : -1));
+  documents::ui::fillCombo(comCk, documents::visibleWarehouses());
+  const int ck = comCk->findText(defaultWarehouseName());
+  comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
+  // The department last chosen stays; the first one on first use.
+  selectedDeptSn = startDepartment(dept_, selectedDeptSn);
+  tnote->clear();
+  if (tdate3) {
+    const QDate today = platform::clock::today();
+    tdate3->setDate(QDate(today.year(), today.month(), 1));
+    tdate4->setDate(today);
+  }
+  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName,
+                                                   acceptedDate().toString(QStringLiteral("yyyy-MM-dd")));
+  jsn->setText(draft_->number());
+  const bool cost = s.canSeeCostPrice;
+  applyColumnRule([cost](const QString& field) -> std::optional<bool> {
+    for (const char* c : {"ly_dj", "ly_zje", "zje", "gl_dj", "gl_zje"})
+      if (field == QLatin1String(c)) return cost;
+    return std::nullopt;
+  });
+  tsfje->setVisible(cost);
+  lzje->setVisible(cost);
+  reloadLines();
+}
+
+void DeptDocumentScreen::reloadLines() {
+  if (!draft_) return;
+  StockDocumentScreen::reloadLines();
+  comCk->setEnabled(cxGridView->rowCount() == 0);
+  double total = 0;
+  for (int r = 0; r < cxGridView->rowCount(); ++r) total += cxGridView->num(r, QStringLiteral("ly_zje"));
+  tsfje->setValue(total);
+}
+
+production::IssueEntry DeptDocumentScreen::entryValues() const {
+  return {.warehouse = comboKey(comCk, comCk->currentIndex()), .warehouseText = comCk->currentText(),
+          .department = selectedDeptSn, .departmentText = tBmmc->text(),
+          .handler = comboKey(comUser, comUser->currentIndex()), .handlerText = comUser->currentText(),
+          .note = tnote->text()};
+}
+
+}  // namespace production::ui

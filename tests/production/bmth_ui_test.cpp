@@ -1,0 +1,246 @@
+// The department return screen offscreen, as an operator uses it: a line picked from a checked
+// issue through the line editor (its limit refused first), the save that checks, the return in
+// the query tab and the cancel of its check; an issue written off and one returned whole from
+// "待退回单据查询"; the shell's factory.  Message boxes are scripted and dialogs seen by the
+// modal host.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "core/bookssql.h"
+#include "core/doccheck.h"
+#include "core/loginstate.h"
+#include "core/ui/combos.h"
+#include "core/ui/numberedit.h"
+#include "documents/docfixture.h"
+#include "platform/ui/grid/datagrid.h"
+#include "production/deptreturns.h"
+#include "production/ui/bmth.h"
+#include "production/ui/bmth_add.h"
+#include "production/ui/bmth_sele.h"
+#include "production/ui/productionscreens.h"
+#include "shell/screenhelpers.h"
+
+using documents::ui::DocAction;
+using documents::ui::DocTab;
+using documents::ui::QueryView;
+using testing_support::count;
+using testing_support::num;
+using testing_support::ScriptedMessages;
+
+namespace bmth_ui {
+namespace {
+
+const QString kMain = QStringLiteral("100001");
+
+class BmthUiTest : public DocumentsTest {
+ protected:
+  void SetUp() override {
+    DocumentsTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    testing_support::setSetting("cs_cs032", 0);
+    testing_support::setSetting("cs_kc", 0);
+    testing_support::setSetting("cs_shdj", 1);
+    testing_support::DocHeader h;
+    h.date = "2023-05-01";
+    const QString r = testing_support::storePurchaseReceipt(h, {{"G1", 20, 8}, {"G2", 10, 4}});
+    EXPECT_TRUE(checkPurchaseReceipt(r).posted());
+  }
+
+  // A checked issue of the goods to the default department.
+  static QString issue(const QString& goods, double qty) {
+    documents::DraftLines d{production::issueKind(), loginState().operatorName,
+                            platform::clock::today().toString("yyyy-MM-dd")};
+    production::addIssueLine(d, goods, qty, kMain);
+    const production::IssueEntry e{.warehouse = kMain, .warehouseText = "主仓库", .department = "100001",
+                                   .departmentText = "默认部门", .handler = "100001", .handlerText = "经办人"};
+    const docs::Prepared p = production::prepareIssueSave(d, e);
+    const purchasing::SaveResult s = production::runIssueSave(d, e, p.questions);
+    EXPECT_EQ(s.status, purchasing::SaveResult::Status::Checked) << s.message.toStdString();
+    return s.number;
+  }
+  static double stock(const QString& goods) {
+    return num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {goods, kMain});
+  }
+  static void chooseMain(TF_Bmth& s) {
+    for (int i = 0; i < s.comCk->count(); ++i)
+      if (comboKey(s.comCk, i) == kMain) s.comCk->setCurrentIndex(i);
+  }
+};
+VERINTO_ENGINES(BmthUiTest);
+
+TEST_P(BmthUiTest, PickFromAnIssueSaveWithCheckViewAndCancel) {
+  const QString is = issue("G1", 10);
+  TF_Bmth s;
+  QString number;
+  showFromMenu(s, [&] {
+    chooseMain(s);
+    EXPECT_EQ(s.tBmmc->text(), "默认部门");
+    EXPECT_EQ(s.button(DocAction::AddOld)->text(), "商品添加(F2)");
+    ModalScript modal;
+    modal.then([&](QDialog* d) {
+      auto* picker = qobject_cast<TF_Bmth_Add*>(d);
+      EXPECT_NE(picker, nullptr);
+      if (!picker) return QDialog::Rejected;
+      EXPECT_EQ(picker->cxGridView->rowCount(), 1);
+      EXPECT_EQ(picker->cxGridView->str(0, "gl_djh"), is);
+      picker->cxGridView->selectRows({0});
+      picker->pickSelected();
+      EXPECT_EQ(picker->cxGrid1View->rowCount(), 1);
+      picker->confirm();
+      return QDialog::Accepted;
+    });
+    modal.then([](QDialog* d) {
+      auto* editor = qobject_cast<TF_Bmth_Sele*>(d);
+      EXPECT_NE(editor, nullptr);
+      if (!editor) return QDialog::Rejected;
+      EXPECT_EQ(editor->tsl->text(), "10");
+      editor->tsl->setText("11");
+      {
+        ScriptedMessages msgs;
+        msgs.expectInfo("退回数量不能大于剩余数量！");
+        EXPECT_FALSE(editor->confirm());
+        EXPECT_TRUE(msgs.allConsumed());
+      }
+      editor->tsl->setText("3");
+      EXPECT_TRUE(editor->confirm());
+      return QDialog::Accepted;
+    });
+    s.trigger(DocAction::AddOld);
+    ASSERT_EQ(s.lineGrid()->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(s.lineGrid()->num(0, "ly_sl"), 3);
+    EXPECT_DOUBLE_EQ(s.tsfje->value(), 24);
+    number = s.draft().number();
+    EXPECT_TRUE(number.startsWith("LT"));
+    {
+      ScriptedMessages msgs;
+      msgs.expectQuestion("单据保存后将直接审核，是否确认保存？", true);
+      QTest::keyClick(&s, Qt::Key_F5);
+      EXPECT_TRUE(msgs.allConsumed());
+    }
+    EXPECT_EQ(s.lineGrid()->rowCount(), 0);
+    EXPECT_EQ(count("select count(*) from jxc_bmlyd where gl_djh=? and ly_status=1 and ly_flag=-1", {number}), 1);
+    EXPECT_DOUBLE_EQ(stock("G1"), 13);
+    EXPECT_DOUBLE_EQ(num("select ly_hhsl from jxc_bmlysp where gl_djh=?", {is}), 3);
+
+    // The query tab lists it; a cancel off the document list is refused.
+    s.showTab(DocTab::Query);
+    s.tdate1->setDate(QDate(2023, 5, 1));
+    for (auto view : {QueryView::Summary, QueryView::Detail}) {
+      s.setQueryView(view);
+      s.trigger(DocAction::SearchQuery);
+      EXPECT_EQ(s.queryGrid(view)->rowCount(), 1) << int(view);
+    }
+    {
+      ScriptedMessages msgs;
+      msgs.expectInfo("批量取消只能在单据表进行！");
+      s.trigger(DocAction::CancelCheck);
+      EXPECT_TRUE(msgs.allConsumed());
+    }
+    s.setQueryView(QueryView::Documents);
+    s.trigger(DocAction::SearchQuery);
+    ASSERT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 1);
+    EXPECT_EQ(s.queryLowerGrid(QueryView::Documents)->rowCount(), 1);
+    ScriptedMessages msgs;
+    msgs.expectQuestion(number, true);
+    s.trigger(DocAction::CancelCheck);
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 0);
+  });
+  EXPECT_EQ(count("select count(*) from jxc_bmlyd where gl_djh=? and ly_status=0", {number}), 1);
+  EXPECT_DOUBLE_EQ(stock("G1"), 10);
+  EXPECT_DOUBLE_EQ(num("select ly_hhsl from jxc_bmlysp where gl_djh=?", {is}), 0);
+  EXPECT_TRUE(testing_support::booksViolations().isEmpty());
+}
+
+// "待退回单据查询": one issue written off after its question, the other returned whole into the
+// entry tab with its department.
+TEST_P(BmthUiTest, WriteOffAndWholeReturnFromTheOutstandingIssues) {
+  const QString first = issue("G1", 4);
+  const QString second = issue("G2", 2);
+  TF_Bmth s;
+  ScriptedMessages msgs;
+  msgs.expectQuestion("您的操作将取消当前单据所有未退回的商品", true);
+  showFromMenu(s, [&] {
+    chooseMain(s);
+    s.cxPage->setCurrentWidget(s.cxTab4);
+    s.tdate3->setDate(QDate(2000, 1, 1));
+    s.btnCx4->click();
+    ASSERT_EQ(s.cxGrid8View->rowCount(), 2);
+    s.cxGrid8View->locate("gl_djh", first);
+    s.btnQxth->click();
+    ASSERT_EQ(s.cxGrid8View->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(num("select ly_qxsl from jxc_bmlysp where gl_djh=?", {first}), 4);
+    EXPECT_DOUBLE_EQ(stock("G1"), 16);
+    EXPECT_EQ(s.cxGrid8View->str(0, "gl_djh"), second);
+    EXPECT_EQ(s.cxGrid9View->rowCount(), 1);
+    s.btnZdth->click();
+    EXPECT_EQ(s.cxPage->currentWidget(), s.cxTab1);
+    ASSERT_EQ(s.lineGrid()->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(s.lineGrid()->num(0, "ly_sl"), 2);
+    EXPECT_EQ(s.selectedDeptSn, "100001");
+  });
+  EXPECT_TRUE(msgs.allConsumed());
+  // The whole return stands as the operator's entry lines, naming the issue line.
+  EXPECT_EQ(count("select count(*) from jxc_bmlysp where ly_flag=-1 and gl_djh2=? and ly_sl=2", {second}), 1);
+  EXPECT_TRUE(testing_support::booksViolations().isEmpty());
+}
+
+// A pending return takes a further line from the picker; its total follows its own lines, and
+// checking it from the pending tab posts it.
+TEST_P(BmthUiTest, APendingReturnGainsALineAndIsChecked) {
+  const QString is = issue("G1", 10);
+  const QString other = issue("G2", 5);
+  testing_support::setSetting("cs_shdj", 0);
+  documents::DraftLines d{production::returnKind(), loginState().operatorName,
+                          platform::clock::today().toString("yyyy-MM-dd")};
+  production::stageReturnLine(books::scalar("select id from jxc_bmlysp where gl_djh=?", {is}).toLongLong(), 2, 8, "",
+                              loginState().operatorName);
+  production::copyStagedIntoReturn(d);
+  const production::IssueEntry e{.warehouse = kMain, .warehouseText = "主仓库", .department = "100001",
+                                 .departmentText = "默认部门", .handler = "100001", .handlerText = "经办人"};
+  const purchasing::SaveResult saved = production::runReturnSave(d, e, production::prepareReturnSave(d, e).questions);
+  ASSERT_EQ(saved.status, purchasing::SaveResult::Status::Saved);
+  TF_Bmth s;
+  showFromMenu(s, [&] {
+    s.showTab(DocTab::Pending);
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
+    ModalScript modal;
+    modal.then([&](QDialog* dlg) {
+      auto* picker = qobject_cast<TF_Bmth_Add*>(dlg);
+      EXPECT_NE(picker, nullptr);
+      if (!picker) return QDialog::Rejected;
+      EXPECT_EQ(picker->windowTitle(), "退回商品添加");
+      picker->cxGridView->selectRows({0, 1});
+      picker->pickSelected();
+      EXPECT_EQ(picker->cxGrid1View->rowCount(), 2);
+      picker->confirm();
+      return QDialog::Accepted;
+    });
+    s.trigger(DocAction::PendingAddLine);
+    EXPECT_EQ(s.cxGrid3View->rowCount(), 3);
+    ScriptedMessages msgs;
+    msgs.expectQuestion("您确定要审核当前选中的单据吗！", true);
+    msgs.expectInfo("的退回数量超过领用单【" + is + "】的剩余数量，不能审核！");
+    s.trigger(DocAction::CheckPending);
+    EXPECT_TRUE(msgs.allConsumed());
+  });
+  // 2 + 10 + 5 staged whole would exceed the first issue line: the check refuses, nothing posts.
+  EXPECT_EQ(count("select count(*) from jxc_bmlyd where gl_djh=? and ly_status=0", {saved.number}), 1);
+  EXPECT_DOUBLE_EQ(num("select ly_zje from jxc_bmlyd where gl_djh=?", {saved.number}), -(2 * 8 + 10 * 8 + 5 * 4));
+  EXPECT_DOUBLE_EQ(num("select ly_hhsl from jxc_bmlysp where gl_djh=?", {other}), 0);
+  EXPECT_TRUE(testing_support::booksViolations().isEmpty());
+}
+
+TEST_P(BmthUiTest, TheShellOpensTheScreen) {
+  const auto screens = production::productionScreens();
+  ASSERT_TRUE(screens.contains("TF_Bmth"));
+  std::unique_ptr<QDialog> d(screens.value("TF_Bmth")(nullptr));
+  EXPECT_EQ(d->objectName(), "TF_Bmth");
+}
+
+}  // namespace
+}  // namespace bmth_ui
