@@ -54,7 +54,12 @@ documents::ui::ScreenRights cgdActionRights(const docs::DocumentKind& k) {
 
 }  // namespace
 
-TF_Cgd::TF_Cgd(QWidget* parent) : OrderScreen(purchasing::ui::orderScreenDescriptor(), parent) {
+TF_Cgd::TF_Cgd(QWidget* parent)
+    : OrderScreen(purchasing::ui::orderScreenDescriptor(),
+                  {.rules = &purchasing::purchaseOrderRules(),
+                   .query = &purchasing::orderQuery,
+                   .checkQuestion = QStringLiteral("您确认审核当前单据吗？")},
+                  parent) {
   setActionRights(cgdActionRights(*descriptor().kind));
   setObjectName(QStringLiteral("TF_Cgd"));
   // The pending list's pop-up as the order screen has always labelled it.
@@ -146,15 +151,6 @@ bool TF_Cgd::isActionVisible(DocAction action) const {
 
 // ---------------------------------------------------------------------------
 // Pending tab
-
-const documents::OrderRules& TF_Cgd::rules() const { return purchasing::purchaseOrderRules(); }
-QString TF_Cgd::checkQuestion() const { return QStringLiteral("您确认审核当前单据吗？"); }
-QString TF_Cgd::partnerNameField() const { return QStringLiteral("ghs_name"); }
-
-// ---------------------------------------------------------------------------
-// Query tab
-
-Statement TF_Cgd::orderQuery(const documents::OrderQuery& query) const { return purchasing::orderQuery(query); }
 
 // ---------------------------------------------------------------------------
 // Printing
