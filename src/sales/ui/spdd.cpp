@@ -30,12 +30,8 @@
 #include "sales/ui/salesentry.h"
 #include "sales/ui/spdd_descriptor.h"
 
-using documents::ui::columnValues;
 using documents::ui::DocAction;
-using documents::ui::DocTab;
 using documents::ui::fillCombo;
-using documents::ui::fillGrid;
-using documents::ui::PrintWay;
 using documents::ui::QueryView;
 using platform::grid::DataGrid;
 
