@@ -55,6 +55,13 @@ void containsAny(const QStringList& columns, const QString& typed, QString& sql,
   sql += QStringLiteral(" and (") + terms.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 
+void finishList(Statement& st, const QString& warehouseAlias, const QStringList& keyColumns, const QString& typed,
+                const QString& rest) {
+  restrictWarehouses(warehouseAlias, st.sql, st.params);
+  containsAny(keyColumns, typed, st.sql, st.params);
+  st.sql += rest;
+}
+
 void equalsIfGiven(const QString& column, const QString& value, QString& sql, QVariantList& params) {
   if (value.isEmpty()) return;
   sql += QStringLiteral(" and ") + column + QStringLiteral("=?");

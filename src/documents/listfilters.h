@@ -38,6 +38,11 @@ WarehouseFilter warehouseFilter();
 // " and (c1 like ? or c2 like ? …)" for a non-empty typed text; nothing for an empty one.
 void containsAny(const QStringList& columns, const QString& typed, QString& sql, QVariantList& params);
 
+// The end of a list's statement: the warehouse binding on `warehouseAlias`, the typed text
+// matched against `keyColumns`, then `rest` (its grouping and order).
+void finishList(Statement& st, const QString& warehouseAlias, const QStringList& keyColumns, const QString& typed,
+                const QString& rest);
+
 // The advanced search of the document queries; an empty member filters nothing.
 struct AdvancedFilter {
   QString warehouseSn = {};   // ck_sn

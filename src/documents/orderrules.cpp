@@ -9,6 +9,15 @@
 
 namespace documents {
 
+SavePrepared prepareOrderSave(const OrderRules& rules, const QString& refusal) {
+  if (!refusal.isEmpty()) return {refusal, {}};
+  const docs::DocumentKind& k = *rules.kind;
+  const QString caption = docs::DocumentKind::text(k.screenCaption);
+  return {{},
+          saveQuestion(checksOnSave(k), docs::DocumentKind::text(k.texts.queryTab),
+                       caption + QStringLiteral("，可以在“待审核\r\n\r\n") + caption)};
+}
+
 using books::exec;
 
 docs::ActionResult checkOrderIn(const OrderRules& o, const QString& number) {

@@ -4,6 +4,7 @@
 
 #include "core/docactions.h"
 #include "documents/dateranges.h"
+#include "documents/pendingdocs.h"
 
 // The life of an order (purchase and sales orders), whatever its kind: the check, which
 // posts nothing but freezes the order and makes its lines ready to count what the documents
@@ -41,6 +42,16 @@ struct OrderRules {
   const char* voidQuestion = "";
   // The order of the import's document view ("a.gl_djh desc,a.id desc").
   const char* importOrderBy = "a.id desc";
+};
+
+// An order's save: the refusal given (the refusals of the documents filled from it), else the
+// confirmation: checked at once by the kind's setting (its query screen named), or waiting on
+// its pending list.
+SavePrepared prepareOrderSave(const OrderRules& rules, const QString& refusal);
+
+struct OrderSaveResult {
+  QString number = {};   // the number the order was saved under
+  bool checked = false;  // saving meant checking (cs_shdj)
 };
 
 inline const QString kOrderCancelQuestion = QStringLiteral("您的操作将取消审核当前的单据，确认吗？");

@@ -1,5 +1,6 @@
 #include "documents/pendingdocs.h"
 
+#include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/oplog.h"
 #include "db/database.h"
@@ -12,6 +13,11 @@ QString saveQuestion(bool checks, const QString& query, const QString& waits) {
                       QStringLiteral("”功能中取消审核！")
                 : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的") + waits +
                       QStringLiteral("”面板中，进行修改及审核操作！");
+}
+
+bool checksOnSave(const docs::DocumentKind& kind) {
+  const QString value = books::setting(QString::fromLatin1(kind.settings.checkOnSave));
+  return value != QLatin1String("0") && value != QLatin1String("False");
 }
 
 using books::exec;

@@ -11,6 +11,15 @@ namespace documents {
 // can be cancelled (`query`, the query screen); else where it waits unchecked (`waits`, the
 // document and its panel with the line break the message has always had).
 QString saveQuestion(bool checks, const QString& query, const QString& waits);
+// Whether a saved document of the kind is checked at once, by its setting; unlike the other
+// switches an empty value means on (a set that never stored it checks at save, as it always did).
+bool checksOnSave(const docs::DocumentKind& kind);
+
+// What a screen asks before a save: the first refusal ("" when none), else the confirmation.
+struct SavePrepared {
+  QString refusal;
+  QString question;
+};
 
 struct LineDeletion {
   bool lineDeleted = false;

@@ -27,12 +27,7 @@ using books::scalar;
 const docs::DocumentKind& orderKind() { return docs::kind("CD"); }
 
 SavePrepared prepareOrderSave(const documents::DraftLines& draft, const ReceiptEntry& entry) {
-  SavePrepared p;
-  p.refusal = saveRefusal(draft, entry);
-  if (!p.refusal.isEmpty()) return p;
-  p.question = documents::saveQuestion(checkOnSave(), QStringLiteral("采购订单查询"),
-                                       QStringLiteral("采购订单，可以在“待审核\r\n\r\n采购订单"));
-  return p;
+  return documents::prepareOrderSave(purchaseOrderRules(), saveRefusal(draft, entry));
 }
 
 const documents::OrderRules& purchaseOrderRules() {

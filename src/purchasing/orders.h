@@ -28,10 +28,7 @@ const documents::OrderRules& purchaseOrderRules();
 // The four refusals of the receipt's save, then the order's question (by checkOnSave()).
 SavePrepared prepareOrderSave(const documents::DraftLines& draft, const ReceiptEntry& entry);
 
-struct OrderSaveResult {
-  QString number = {};   // the number the order was saved under
-  bool checked = false;  // saving meant checking (cs_shdj)
-};
+using OrderSaveResult = documents::OrderSaveResult;
 // In one transaction: the number re-check (another operator's lines or a saved header under
 // it: all of this operator's lines move to a free number of the date), the header (payable
 // = paid when settled at the amount paid with the spread rule, cs_xsjgts "0"), and the check

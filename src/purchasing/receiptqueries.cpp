@@ -66,10 +66,9 @@ Statement receiptQuery(const ReceiptQuery& q) {
           "left join jxc_user c on a.u_sn=c.u_sn left join jxc_ckxx d on a.ck_sn=d.ck_sn "
           "where a.j_status=1 and a.j_jhrq>=? and a.j_jhrq<=?");
       st.params << QStringLiteral("采购进货") << QStringLiteral("1") << from << to;
-      restrictWarehouses(QStringLiteral("d"), st.sql, st.params);
-      containsAny({QStringLiteral("b.ghs_sn"), QStringLiteral("b.ghs_name"), QStringLiteral("b.ghs_jm")}, supplier, st.sql,
-                  st.params);
-      st.sql += QStringLiteral(" order by a.j_jhrq desc,a.gl_djh desc");
+      finishList(st, QStringLiteral("d"),
+                 {QStringLiteral("b.ghs_sn"), QStringLiteral("b.ghs_name"), QStringLiteral("b.ghs_jm")}, supplier,
+                 QStringLiteral(" order by a.j_jhrq desc,a.gl_djh desc"));
       return st;
     case QueryView::Summary:
       st.sql = QStringLiteral(
@@ -78,12 +77,10 @@ Statement receiptQuery(const ReceiptQuery& q) {
           "sum(c.gl_taxje) as taxje from jxc_goodslist c left join jxc_ghsxx d on c.ghs_sn=d.ghs_sn "
           "left join jxc_ckxx e on c.ck_sn=e.ck_sn where c.gl_flag='cj' and c.gl_kdrq>=? and c.gl_kdrq<=?");
       st.params << from << to;
-      restrictWarehouses(QStringLiteral("e"), st.sql, st.params);
-      containsAny({QStringLiteral("d.ghs_sn"), QStringLiteral("d.ghs_name"), QStringLiteral("d.ghs_jm")}, supplier, st.sql,
-                  st.params);
-      st.sql += QStringLiteral(
-          " group by c.g_sn) s join jxc_goods g on g.g_sn=s.g_sn left join jxc_goodsclass k on g.gc_sn=k.gc_sn "
-          "order by g.id");
+      finishList(st, QStringLiteral("e"),
+                 {QStringLiteral("d.ghs_sn"), QStringLiteral("d.ghs_name"), QStringLiteral("d.ghs_jm")}, supplier,
+                 QStringLiteral(" group by c.g_sn) s join jxc_goods g on g.g_sn=s.g_sn "
+                                "left join jxc_goodsclass k on g.gc_sn=k.gc_sn order by g.id"));
       return st;
     case QueryView::Detail:
       st.sql = QStringLiteral(
@@ -91,9 +88,8 @@ Statement receiptQuery(const ReceiptQuery& q) {
           "left join jxc_goodsclass k on g.gc_sn=k.gc_sn left join jxc_ckxx e on c.ck_sn=e.ck_sn "
           "where c.gl_flag='cj' and c.gl_kdrq>=? and c.gl_kdrq<=? and c.gl_djh<>''");
       st.params << from << to;
-      restrictWarehouses(QStringLiteral("e"), st.sql, st.params);
-      containsAny({QStringLiteral("c.ghs_sn"), QStringLiteral("c.ghs_name")}, supplier, st.sql, st.params);
-      st.sql += QStringLiteral(" order by c.gl_kdrq,c.gl_djh,c.id");
+      finishList(st, QStringLiteral("e"), {QStringLiteral("c.ghs_sn"), QStringLiteral("c.ghs_name")}, supplier,
+                 QStringLiteral(" order by c.gl_kdrq,c.gl_djh,c.id"));
       return st;
   }
   return st;
@@ -109,9 +105,9 @@ Statement goodsReceiptRows(const QString& goodsSn, const ReceiptQuery& q) {
       "select c.* from jxc_goodslist c left join jxc_ckxx e on c.ck_sn=e.ck_sn "
       "where c.gl_flag='cj' and c.g_sn=? and c.gl_kdrq>=? and c.gl_kdrq<=?");
   st.params << goodsSn << q.range.fromText() << q.range.toText();
-  restrictWarehouses(QStringLiteral("e"), st.sql, st.params);
-  containsAny({QStringLiteral("c.ghs_sn"), QStringLiteral("c.ghs_name")}, supplierOf(q.supplier), st.sql, st.params);
-  st.sql += QStringLiteral(" order by c.id");
+  finishList(st, QStringLiteral("e"),
+             {QStringLiteral("c.ghs_sn"), QStringLiteral("c.ghs_name")}, supplierOf(q.supplier),
+             QStringLiteral(" order by c.id"));
   return st;
 }
 

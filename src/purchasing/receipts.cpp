@@ -21,12 +21,7 @@ using books::scalar;
 
 const docs::DocumentKind& receiptKind() { return docs::kind("CJ"); }
 
-bool checkOnSave() {
-  // Unlike the other switches, an empty value means on: a set that never stored the setting
-  // checks at save, as it always did.
-  const QString value = books::setting(QString::fromLatin1(receiptKind().settings.checkOnSave));
-  return value != QLatin1String("0") && value != QLatin1String("False");
-}
+bool checkOnSave() { return documents::checksOnSave(receiptKind()); }
 
 QString saveRefusal(const documents::DraftLines& draft, const ReceiptEntry& e) {
   if (draft.lineCount() == 0) return QStringLiteral("单据中没有业务发生，不能保存！");

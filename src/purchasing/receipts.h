@@ -51,10 +51,8 @@ struct ReceiptEntry {
   QString contractSn = {};   // a contract handed over for this document ("" none)
 };
 
-struct SavePrepared {
-  QString refusal;   // the first of the four refusals, "" when none
-  QString question;  // the confirmation to ask (by checkOnSave)
-};
+// The first of the four refusals, "" when none; the confirmation to ask (by checkOnSave).
+using SavePrepared = documents::SavePrepared;
 SavePrepared prepareSave(const documents::DraftLines& draft, const ReceiptEntry& entry);
 // The four refusals of prepareSave ("" when none); purchase orders refuse alike.
 QString saveRefusal(const documents::DraftLines& draft, const ReceiptEntry& entry);

@@ -23,10 +23,7 @@ using books::scalar;
 
 const docs::DocumentKind& deliveryKind() { return docs::kind("XS"); }
 
-bool checkOnSave() {
-  const QString value = books::setting(QString::fromLatin1(deliveryKind().settings.checkOnSave));
-  return value != QLatin1String("0") && value != QLatin1String("False");
-}
+bool checkOnSave() { return documents::checksOnSave(deliveryKind()); }
 
 QString freightPayer(const DeliveryEntry& e) {
   if (e.freight <= 0 && e.packing <= 0) return {};

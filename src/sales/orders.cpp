@@ -33,12 +33,7 @@ using books::scalar;
 const docs::DocumentKind& salesOrderKind() { return docs::kind("XD"); }
 
 SalesOrderSavePrepared prepareSalesOrderSave(const documents::DraftLines& draft, const DeliveryEntry& entry) {
-  SalesOrderSavePrepared p;
-  p.refusal = entryRefusal(draft, entry);
-  if (!p.refusal.isEmpty()) return p;
-  p.question = documents::saveQuestion(checkOnSave(), QStringLiteral("销售订单查询"),
-                                       QStringLiteral("销售订单，可以在“待审核\r\n\r\n销售订单"));
-  return p;
+  return documents::prepareOrderSave(salesOrderRules(), entryRefusal(draft, entry));
 }
 
 const documents::OrderRules& salesOrderRules() {

@@ -30,16 +30,11 @@ const docs::DocumentKind& salesOrderKind();
 // The order's check, cancel and void rules (documents/orderrules.h) for sales orders.
 const documents::OrderRules& salesOrderRules();
 
-struct SalesOrderSavePrepared {
-  QString refusal;   // the delivery's four refusals
-  QString question;  // the confirmation by cs_shdj
-};
+// The delivery's four refusals, else the confirmation by cs_shdj.
+using SalesOrderSavePrepared = documents::SavePrepared;
 SalesOrderSavePrepared prepareSalesOrderSave(const documents::DraftLines& draft, const DeliveryEntry& entry);
 
-struct SalesOrderSaveResult {
-  QString number = {};   // the number the order was saved under
-  bool checked = false;  // saving meant checking (cs_shdj)
-};
+using SalesOrderSaveResult = documents::OrderSaveResult;
 // In one transaction: the number re-check (another operator's lines or a saved header under
 // it: all of this operator's lines move to a free number of the date), the header (receivable
 // = received when settled at the amount received with the spread rule, cs_xsjgts "0"), and

@@ -23,8 +23,7 @@
 namespace sales {
 
 using books::exec;
-using documents::containsAny;
-using documents::restrictWarehouses;
+using documents::finishList;
 
 const docs::DocumentKind& returnKind() { return docs::kind("XT"); }
 
@@ -147,10 +146,9 @@ Statement returnQuery(const ReturnQuery& q) {
           "from jxc_xsthd a,jxc_khxx b,jxc_user c,jxc_ckxx d where a.kh_sn=b.kh_sn and a.u_sn=c.u_sn and "
           "a.ck_sn=d.ck_sn and a.th_status=1 and a.th_xsrq>=? and a.th_xsrq<=?");
       st.params << QStringLiteral("顾客退货") << QString() << QString() << QStringLiteral("2") << QString() << from << to;
-      restrictWarehouses(QStringLiteral("d"), st.sql, st.params);
-      containsAny({QStringLiteral("b.kh_sn"), QStringLiteral("b.kh_name"), QStringLiteral("b.kh_jm")}, q.key, st.sql,
-                  st.params);
-      st.sql += QStringLiteral(" order by a.th_xsrq desc,a.gl_djh desc");
+      finishList(st, QStringLiteral("d"),
+                 {QStringLiteral("b.kh_sn"), QStringLiteral("b.kh_name"), QStringLiteral("b.kh_jm")}, q.key,
+                 QStringLiteral(" order by a.th_xsrq desc,a.gl_djh desc"));
       return st;
     case DeliveryView::Summary:
       return customerGoodsSummary(QStringLiteral("xt"), q.range, q.key);
@@ -160,9 +158,8 @@ Statement returnQuery(const ReturnQuery& q) {
           "from jxc_goodslist a,jxc_ckxx b where a.gl_flag='xt' and a.ck_sn=b.ck_sn and a.gl_kdrq>=? and "
           "a.gl_kdrq<=?");
       st.params << from << to;
-      containsAny({QStringLiteral("a.gl_djh"), QStringLiteral("a.ghs_name")}, q.key, st.sql, st.params);
-      restrictWarehouses(QStringLiteral("b"), st.sql, st.params);
-      st.sql += QStringLiteral(" order by a.gl_kdrq,a.id");
+      finishList(st, QStringLiteral("b"), {QStringLiteral("a.gl_djh"), QStringLiteral("a.ghs_name")}, q.key,
+                 QStringLiteral(" order by a.gl_kdrq,a.id"));
       return st;
   }
   return st;
@@ -177,10 +174,9 @@ Statement goodsReturnRows(const QString& goodsSn, const ReturnQuery& q) {
       "left join jxc_goodsclass d on c.gc_sn=d.gc_sn,jxc_khxx b,jxc_ckxx e "
       "where a.ghs_sn=b.kh_sn and a.ck_sn=e.ck_sn and a.gl_flag='xt' and a.g_sn=? and a.gl_kdrq>=? and a.gl_kdrq<=?");
   st.params << goodsSn << q.range.fromText() << q.range.toText();
-  restrictWarehouses(QStringLiteral("e"), st.sql, st.params);
-  containsAny({QStringLiteral("b.kh_name"), QStringLiteral("b.kh_jm"), QStringLiteral("b.kh_sn")}, q.key, st.sql,
-              st.params);
-  st.sql += QStringLiteral(" order by a.gl_djh,a.id");
+  finishList(st, QStringLiteral("e"),
+             {QStringLiteral("b.kh_name"), QStringLiteral("b.kh_jm"), QStringLiteral("b.kh_sn")}, q.key,
+             QStringLiteral(" order by a.gl_djh,a.id"));
   return st;
 }
 

@@ -82,6 +82,17 @@ DataGrid* grid(const QString& name, const QList<platform::grid::GridColumn>& col
 
 }  // namespace
 
+DocumentScreenDescriptor kindScreenDescriptor(const docs::DocumentKind& kind, const QString& className) {
+  DocumentScreenDescriptor s;
+  s.kind = &kind;
+  s.className = className;
+  s.caption = docs::DocumentKind::text(kind.screenCaption);
+  s.entryCaption = docs::DocumentKind::text(kind.texts.entryTab);
+  s.pendingCaption = docs::DocumentKind::text(kind.texts.pendingTab);
+  s.queryCaption = docs::DocumentKind::text(kind.texts.queryTab);
+  return s;
+}
+
 DocumentScreen::DocumentScreen(DocumentScreenDescriptor desc, QWidget* parent) : QDialog(parent), desc_(std::move(desc)) {
   setObjectName(desc_.className);
   setWindowTitle(desc_.caption);

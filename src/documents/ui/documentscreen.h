@@ -175,6 +175,10 @@ struct DocumentScreenDescriptor {
   QList<ActionButton> handOffButtons;  // "整单退货", "整单领用"
 };
 
+// A screen's description as its kind names it: the kind, the class name (objectName), the window
+// title and the three tabs' captions from the kind's texts; the rest is the screen's own.
+DocumentScreenDescriptor kindScreenDescriptor(const docs::DocumentKind& kind, const QString& className);
+
 class DocumentScreen : public QDialog {
   Q_OBJECT
  public:

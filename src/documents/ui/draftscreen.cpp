@@ -1,6 +1,8 @@
 #include "documents/ui/draftscreen.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHash>
 #include <QLabel>
 #include <QMenu>
@@ -29,6 +31,18 @@
 using platform::grid::DataGrid;
 
 namespace documents::ui {
+
+ScreenRights returnActionRights(const docs::DocumentKind& k, bool pendingListNeedsSalePrice) {
+  using A = DocAction;
+  return {.module = QString::fromLatin1(k.rights.module),
+          .rows = {{.actions = {A::AddOld, A::ModifyLine, A::DeleteLine, A::HandOffReturn, A::PendingAddLine,
+                                A::PendingModifyLine, A::PendingDeleteLine, A::DeletePending},
+                    .anyOf = {k.rights.entry}},
+                   {.actions = {A::CheckPending, A::CheckAll}, .anyOf = {k.rights.check}},
+                   {.actions = {A::CancelCheck}, .anyOf = {k.rights.cancel}},
+                   {.actions = {A::PrintPendingList}, .costPrice = true, .salePrice = pendingListNeedsSalePrice},
+                   {.actions = {A::ChangeHeader}, .docDate = true}}};
+}
 
 DraftScreen::DraftScreen(DocumentScreenDescriptor desc, QWidget* parent) : DocumentScreen(std::move(desc), parent) {
   connect(cxGrid2View, &DataGrid::currentRowChanged, this, [this] { loadPendingLines(); });
@@ -185,7 +199,9 @@ void DraftScreen::checkEveryPending() {
   showBatchReport(summary);
 }
 
-void DraftScreen::useReturnMenuCaptions() {
+void DraftScreen::setUpReturnScreen() {
+  returnScreen_ = true;
+  button(DocAction::ChangeHeader)->setText(QStringLiteral("更改"));
   for (QAction* a : pendingMenu->actions())
     if (a->text() == QStringLiteral("单据审核(&W)")) a->setText(QStringLiteral("审核单据(&W)"));
   const QHash<QString, QString> lineItems{{QStringLiteral("新增商品(&V)"), QStringLiteral("增加商品(&W)")},
@@ -196,6 +212,50 @@ void DraftScreen::useReturnMenuCaptions() {
     if (lineItems.contains(a->text())) a->setText(lineItems.value(a->text()));
   // The print sub-menu now holds 'Z': the panel toggle takes 'T', as on the transfer screen.
   barcodePanel->setToggleAccelerator(QLatin1Char('T'));
+  // What a return does not have: settlement, source number, freight.
+  for (QWidget* w : {static_cast<QWidget*>(comJsfs), static_cast<QWidget*>(tsn2), static_cast<QWidget*>(tyf),
+                     static_cast<QWidget*>(tbzf), static_cast<QWidget*>(chkYf)})
+    w->hide();
+  if (auto* inOut = findChild<QWidget*>(QStringLiteral("btnInOut"))) inOut->hide();
+  for (QLabel* l : cxTab1->findChildren<QLabel*>())
+    if (l->text() == QStringLiteral("原始单号：") || l->text().startsWith(QStringLiteral("运")) ||
+        l->text() == QStringLiteral("包装费："))
+      l->hide();
+  for (QueryView view : {QueryView::Documents, QueryView::Summary})
+    if (DataGrid* g = queryGrid(view)) connect(g, &DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
+}
+
+QString DraftScreen::queryActionRefusal(DocAction action) const {
+  if (returnScreen_ && action == DocAction::CancelCheck && queryView() != QueryView::Documents)
+    return QStringLiteral("批量取消只能在单据表进行！\r\n\r\n（如需取消审核某个单据，请按右键！）");
+  return {};
+}
+
+bool DraftScreen::adoptWholeReturn(const documents::WholeReturnSource& source) {
+  if (!source.refusal.isEmpty()) {
+    platform::info(source.refusal);
+    return false;
+  }
+  if (!source.found) return false;
+  wholeReturnOf_ = source.source;
+  jsn->setText(draft_->number());
+  return true;
+}
+
+void DraftScreen::showReturnEntryColumns(const ReturnEntryColumns& shown) {
+  for (DataGrid* g : {cxGridView, cxGrid3View}) {
+    for (const char* f : {"th_dj", "th_zje"}) g->setColumnVisible(QString::fromLatin1(f), shown.prices);
+    for (const char* f : {"th_je", "th_tax", "th_taxdj", "th_taxje"})
+      g->setColumnVisible(QString::fromLatin1(f), shown.tax);
+    g->setColumnVisible(QStringLiteral("th_dzl"), shown.discount);
+    g->setColumnVisible(QStringLiteral("color_name"), shown.colour);
+  }
+  for (const char* f : {"th_yfje", "th_sfje"}) cxGrid2View->setColumnVisible(QString::fromLatin1(f), shown.prices);
+  tyfje->setVisible(shown.prices);
+  tsfje->setVisible(shown.prices);
+  const bool invoice = books::settingOn(QStringLiteral("cs_kp"));
+  tfpno->setVisible(invoice);
+  tfpje->setVisible(invoice);
 }
 
 void DraftScreen::beforeDocumentPrint() {

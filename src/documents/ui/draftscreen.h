@@ -8,6 +8,7 @@
 #include "documents/draftlines.h"
 #include "documents/orderimportbase.h"
 #include "documents/pendingdocs.h"
+#include "documents/wholereturn.h"
 #include "documents/ui/documentscreen.h"
 
 namespace platform::report {
@@ -25,6 +26,12 @@ namespace documents::ui {
 
 class OrderImportDialog;
 
+// A return screen's rights by its kind: lines, the whole return and the pending deletes by the
+// kind's entry right, check and cancel by its own; the pending list prints for who may see cost
+// prices (and `pendingListNeedsSalePrice` sale prices too); the header change with the right
+// to change document dates.
+ScreenRights returnActionRights(const docs::DocumentKind& kind, bool pendingListNeedsSalePrice);
+
 class DraftScreen : public DocumentScreen {
   Q_OBJECT
  public:
@@ -40,6 +47,8 @@ class DraftScreen : public DocumentScreen {
   virtual void updateBottomJe();
   // The pending list as its search button runs it.
   void searchPending();
+  // The document this return entry returns in full ("" none).
+  const QString& wholeReturnOf() const { return wholeReturnOf_; }
 
  protected:
   // ---- for the client
@@ -101,11 +110,9 @@ class DraftScreen : public DocumentScreen {
   // list's "gl_djh", the summary's lower list's.
   virtual QString currentQueryNumber() const;
   // Why a document action of the query tab (cancel, cancel all, whole return) is refused on the
-  // current view; "" when allowed.
-  virtual QString queryActionRefusal(DocAction action) const {
-    Q_UNUSED(action);
-    return {};
-  }
+  // current view; "" when allowed.  A return screen (setUpReturnScreen) cancels on the document
+  // list only.
+  virtual QString queryActionRefusal(DocAction action) const;
   // "取消审核" of the current document (the kind's cancel with its own question), then the
   // search again; "全部取消" of every listed document (`numberField` of the document list)
   // after the question, with the summary of what was and was not cancelled.
@@ -139,19 +146,36 @@ class DraftScreen : public DocumentScreen {
   // What a return's entry adds to the shared values: what is not refunded now stays on the
   // partner's account (settlement 1), and the invoice number and amount.
   template <class Entry>
-  void takeReturnFields(Entry& entry) const {
+  Entry withReturnFields(Entry entry) const {
     entry.settlement = 1;
     entry.invoiceNo = tfpno->text();
     entry.invoice = tfpje->value();
+    return entry;
   }
   // After a scan on the barcode panel: the shown number follows the draft, the edit keeps
   // `keepText` (or is emptied), `message` is shown; a line written (`lineId` > 0) is shown and
   // current, and the line editor opens on it when `openEditor`.
   void showScanOutcome(const QString& keepText, const QString& message, qlonglong lineId, const QString& goodsSn,
                        bool openEditor);
-  // The return screens' pop-up captions: "审核单据(&W)" on the pending list, "增加商品(&W)" first
-  // on the line grid and the others one letter further on.
-  void useReturnMenuCaptions();
+  // What every return screen is on the frame: "更改" for the header change, the pop-up captions
+  // ("审核单据(&W)" on the pending list, "增加商品(&W)" first on the line grid and the others one
+  // letter further on), no settlement, source number or freight, the query's lower list
+  // following the document and summary lists, and the cancel on the document list only.
+  void setUpReturnScreen();
+  // The whole return's source taken over: its refusal is told (false), a source that no
+  // longer exists leaves the entry as it is (false); otherwise the entry returns it in full
+  // and shows the draft's number.
+  bool adoptWholeReturn(const documents::WholeReturnSource& source);
+  // The columns and fields a return's entry shows by rights and settings: the prices (line
+  // prices and amounts, the pending list's amounts, payable and paid), the tax columns, the
+  // discount and the colour of the entry and pending lines; the invoice by "cs_kp".
+  struct ReturnEntryColumns {
+    bool prices = false;
+    bool tax = false;
+    bool discount = false;
+    bool colour = false;
+  };
+  void showReturnEntryColumns(const ReturnEntryColumns& shown);
   // Handles the shared actions (the query's search and the preview of its current document
   // among them); false for an action that is the client's.
   bool runSharedAction(DocAction action);
@@ -170,8 +194,11 @@ class DraftScreen : public DocumentScreen {
   void loadPendingLines();
 
   std::unique_ptr<documents::DraftLines> draft_;
+  // The document a return entry returns in full ("" none).
+  QString wholeReturnOf_;
 
  private:
+  bool returnScreen_ = false;
   bool continuousPrinting_ = false;
   void printSaved(const QString& number);
   void deleteLine();

@@ -2,13 +2,16 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/bookslinks.h"
 #include "core/loginstate.h"
 #include "core/ui/combos.h"
 #include "documents/headerchange.h"
@@ -110,6 +113,33 @@ void HeaderChangeDialog::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+void TradeHeaderDialog::makeTradeEdits(const QString& note, double payable, double paid, int payableMaxLength) {
+  const auto edit = [this](const char* name, const QString& text, int maxLength) {
+    auto* e = new QLineEdit(text, this);
+    e->setObjectName(QLatin1String(name));
+    if (maxLength > 0) e->setMaxLength(maxLength);
+    return e;
+  };
+  tnote = edit("tnote", note, 200);
+  tyfje = edit("tyfje", QString::number(payable, 'f', 2), payableMaxLength);
+  tyfje->setReadOnly(true);
+  tsfje = edit("tsfje", QString::number(paid, 'f', 2), 9);
+  tsfje->setValidator(new QDoubleValidator(tsfje));
+}
+
+void TradeHeaderDialog::addTradeRows(const QString& accountCaption, const QString& payableCaption,
+                                     const QString& paidCaption) {
+  form->addRow(QStringLiteral("经办人："), comUser);
+  form->addRow(QStringLiteral("单据备注："), tnote);
+  form->addRow(QStringLiteral("结算方式："), comJsfs);
+  form->addRow(accountCaption, comYhzh);
+  form->addRow(payableCaption, tyfje);
+  form->addRow(paidCaption, tsfje);
+  form->setRowVisible(comYhzh, books::settingOn(QStringLiteral("cs_xjyh")));
+  form->setRowVisible(tyfje, loginState().canSeeCostPrice);
+  form->setRowVisible(tsfje, loginState().canSeeCostPrice);
 }
 
 }  // namespace documents::ui

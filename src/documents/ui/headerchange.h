@@ -8,6 +8,7 @@ class QComboBox;
 class QDateEdit;
 class QFormLayout;
 class QLabel;
+class QLineEdit;
 
 namespace documents {
 struct StoredHeader;
@@ -52,6 +53,29 @@ class HeaderChangeDialog : public QDialog {
   QLabel* gldjh = nullptr;
   QDateEdit* dateCg = nullptr;
   bool saved_ = false;
+};
+
+// The header change of a trade document (purchase and sales documents): what every such kind
+// shows after its partner and warehouse.
+class TradeHeaderDialog : public HeaderChangeDialog {
+  Q_OBJECT
+ public:
+  using HeaderChangeDialog::HeaderChangeDialog;
+
+ protected:
+  // The remark (200 characters), the payable (read-only; `payableMaxLength` 0 for no limit)
+  // and the paid amount (9 characters, a number), with the stored values.
+  void makeTradeEdits(const QString& note, double payable, double paid, int payableMaxLength);
+  // The rows of handler, remark, settlement, account (`accountCaption`), payable and paid; the
+  // account shows by "cs_xjyh", the amounts for who may see cost prices.
+  void addTradeRows(const QString& accountCaption, const QString& payableCaption, const QString& paidCaption);
+
+  QComboBox* comUser = nullptr;
+  QComboBox* comJsfs = nullptr;
+  QComboBox* comYhzh = nullptr;
+  QLineEdit* tnote = nullptr;
+  QLineEdit* tyfje = nullptr;
+  QLineEdit* tsfje = nullptr;
 };
 
 }  // namespace documents::ui

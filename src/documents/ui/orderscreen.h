@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <utility>
 
 #include "documents/orderrules.h"
 #include "documents/ui/orderactions.h"
@@ -11,13 +12,24 @@
 
 namespace documents::ui {
 
+// An order kind as its screen reads it beyond its description.
+struct OrderScreenFacts {
+  const OrderRules* rules = nullptr;
+  // The query tab's statement for the filters.
+  Statement (*query)(const OrderQuery& query) = nullptr;
+  // The pending check's question.
+  QString checkQuestion;
+};
+
 // What an order screen (purchase and sales orders) adds to its frame `Base` (a DraftScreen):
 // the query of checked orders with its own filters, the current order's lines under the
-// document list, the check, the cancel and the void through the order rules.
+// document list (the partner's name over them, by the partner panel's name column), the
+// check, the cancel and the void through the order rules.
 template <class Base>
 class OrderScreen : public Base {
  public:
-  using Base::Base;
+  OrderScreen(DocumentScreenDescriptor desc, OrderScreenFacts facts, QWidget* parent)
+      : Base(std::move(desc), parent), facts_(std::move(facts)) {}
 
   // the query tab's own filters
   QComboBox* comCk3 = nullptr;
@@ -37,18 +49,12 @@ class OrderScreen : public Base {
                        .warehouse = comboKey(comCk3, comCk3->currentIndex()),
                        .key = tKey3->text(),
                        .showVoid = chkZf->isChecked()};
-    fillGrid(this->queryGrid(this->queryView()), orderQuery(q));
+    fillGrid(this->queryGrid(this->queryView()), facts_.query(q));
     loadQueryLower();
   }
 
  protected:
-  // The order's rules, the pending check's question and the document list's partner name
-  // shown over the lines (the order's lines, listed as on the pending tab).
-  virtual const OrderRules& rules() const = 0;
-  virtual QString checkQuestion() const = 0;
-  virtual QString partnerNameField() const = 0;
-  // The query tab's statement for the filters.
-  virtual Statement orderQuery(const OrderQuery& query) const = 0;
+  const OrderRules& rules() const { return *facts_.rules; }
 
   void onAction(DocAction action) override {
     if (this->runSharedAction(action)) return;
@@ -96,12 +102,12 @@ class OrderScreen : public Base {
       this->ldjmsg->clear();
       return;
     }
-    this->ldjmsg->setText(upper->currentStr(partnerNameField()));
+    this->ldjmsg->setText(upper->currentStr(this->descriptor().partnerPanel.nameField));
     fillGrid(lower, this->pendingLineRows(upper->currentStr(QStringLiteral("gl_djh"))));
   }
 
   void checkCurrent() override {
-    if (checkOrderAsked(rules(), this->currentPendingNumber(), checkQuestion())) this->searchPending();
+    if (checkOrderAsked(rules(), this->currentPendingNumber(), facts_.checkQuestion)) this->searchPending();
   }
 
   void checkEveryPending() override {
@@ -111,6 +117,9 @@ class OrderScreen : public Base {
   void cancelCurrent() {
     if (cancelOrderAsked(rules(), !detailView(), currentQueryNumber())) this->searchQuery();
   }
+
+ private:
+  OrderScreenFacts facts_;
 };
 
 }  // namespace documents::ui

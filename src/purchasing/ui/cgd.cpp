@@ -28,14 +28,8 @@
 #include "purchasing/ui/orderdescriptor.h"
 
 using documents::ui::DocAction;
-using documents::ui::DocTab;
-using documents::ui::PrintWay;
 using documents::ui::QueryView;
 using platform::grid::DataGrid;
-using purchasing::ui::purchaseRight;
-using purchasing::ui::settingOn;
-using documents::ui::columnValues;
-using documents::ui::fillGrid;
 
 namespace {
 
@@ -54,7 +48,12 @@ documents::ui::ScreenRights cgdActionRights(const docs::DocumentKind& k) {
 
 }  // namespace
 
-TF_Cgd::TF_Cgd(QWidget* parent) : OrderScreen(purchasing::ui::orderScreenDescriptor(), parent) {
+TF_Cgd::TF_Cgd(QWidget* parent)
+    : OrderScreen(purchasing::ui::orderScreenDescriptor(),
+                  {.rules = &purchasing::purchaseOrderRules(),
+                   .query = &purchasing::orderQuery,
+                   .checkQuestion = QStringLiteral("您确认审核当前单据吗？")},
+                  parent) {
   setActionRights(cgdActionRights(*descriptor().kind));
   setObjectName(QStringLiteral("TF_Cgd"));
   // The pending list's pop-up as the order screen has always labelled it.
@@ -75,7 +74,7 @@ TF_Cgd::~TF_Cgd() = default;
 void TF_Cgd::resetEntryFields() {
   documents::ui::fillWarehouseFilter(comCk3);
   chkZf->setChecked(false);
-  RzGroupBox_Btns->setEnabled(purchaseRight(18));
+  RzGroupBox_Btns->setEnabled(purchasing::ui::purchaseRight(18));
 }
 
 Statement TF_Cgd::entryLineRows(const QString& number, const QString& operatorName) const {
@@ -92,9 +91,9 @@ void TF_Cgd::applyDisplayRules() {
   const LoginState& s = loginState();
   const bool prices = s.canSeeCostPrice;
   const bool tax = isPriceFeatureOn(s.setting(QStringLiteral("cs_hs")), QStringLiteral("cj"));
-  const bool discount = settingOn("cs_jhzk") && prices;
-  const bool colour = settingOn("cs_cs026");
-  const bool source = settingOn("cs_ysdh");
+  const bool discount = purchasing::ui::settingOn("cs_jhzk") && prices;
+  const bool colour = purchasing::ui::settingOn("cs_cs026");
+  const bool source = purchasing::ui::settingOn("cs_ysdh");
   QList<DataGrid*> lineGrids{cxGridView, cxGrid3View, queryLowerGrid(QueryView::Documents), queryGrid(QueryView::Summary)};
   for (DataGrid* g : lineGrids) {
     if (!g) continue;
@@ -133,7 +132,7 @@ documents::ui::DocumentScreen::SaveOutcome TF_Cgd::saveDocument() {
 bool TF_Cgd::isActionVisible(DocAction action) const {
   switch (action) {
     case DocAction::AddNew:
-      return hasPermission(QStringLiteral("qtcz"), 1) && purchaseRight(18);
+      return hasPermission(QStringLiteral("qtcz"), 1) && purchasing::ui::purchaseRight(18);
     case DocAction::PrintPendingList:
     case DocAction::ContinuousPrint:
     case DocAction::PrintQueryList:
@@ -146,15 +145,6 @@ bool TF_Cgd::isActionVisible(DocAction action) const {
 
 // ---------------------------------------------------------------------------
 // Pending tab
-
-const documents::OrderRules& TF_Cgd::rules() const { return purchasing::purchaseOrderRules(); }
-QString TF_Cgd::checkQuestion() const { return QStringLiteral("您确认审核当前单据吗？"); }
-QString TF_Cgd::partnerNameField() const { return QStringLiteral("ghs_name"); }
-
-// ---------------------------------------------------------------------------
-// Query tab
-
-Statement TF_Cgd::orderQuery(const documents::OrderQuery& query) const { return purchasing::orderQuery(query); }
 
 // ---------------------------------------------------------------------------
 // Printing

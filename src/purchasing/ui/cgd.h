@@ -28,10 +28,6 @@ class TF_Cgd : public documents::ui::OrderScreen<purchasing::ui::PurchaseScreen>
   void resetEntryFields() override;
   bool prepareEntryReport(platform::report::Report& report) override;
   bool prepareStoredReport(platform::report::Report& report, const QString& number) override;
-  const documents::OrderRules& rules() const override;
-  QString checkQuestion() const override;
-  QString partnerNameField() const override;
-  Statement orderQuery(const documents::OrderQuery& query) const override;
   SaveOutcome saveDocument() override;
   bool isActionVisible(documents::ui::DocAction action) const override;
 };

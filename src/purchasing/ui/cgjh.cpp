@@ -37,12 +37,10 @@
 
 using documents::ui::DocAction;
 using documents::ui::DocTab;
-using documents::ui::PrintWay;
 using platform::grid::DataGrid;
 using purchasing::ui::settingOn;
 using documents::ui::columnValues;
 using documents::ui::fillCombo;
-using documents::ui::fillGrid;
 
 namespace {
 

@@ -36,49 +36,19 @@
 #include "purchasing/ui/returndescriptor.h"
 
 using documents::ui::DocAction;
-using documents::ui::DocTab;
-using documents::ui::PrintWay;
 using documents::ui::QueryView;
 using platform::grid::DataGrid;
 using purchasing::ui::settingOn;
-using documents::ui::fillGrid;
-
-namespace {
-
-// Lines (the whole return enters lines), check and cancel by the kind's rights; what the screen hides
-// is never allowed.
-documents::ui::ScreenRights cgthActionRights(const docs::DocumentKind& k) {
-  using A = DocAction;
-  return {.module = QString::fromLatin1(k.rights.module),
-          .rows = {{.actions = {A::AddOld, A::ModifyLine, A::DeleteLine, A::PendingAddLine, A::PendingModifyLine,
-                                A::PendingDeleteLine, A::DeletePending, A::HandOffReturn},
-                    .anyOf = {k.rights.entry}},
-                   {.actions = {A::CheckPending, A::CheckAll}, .anyOf = {k.rights.check}},
-                   {.actions = {A::CancelCheck}, .anyOf = {k.rights.cancel}},
-                   {.actions = {A::PrintPendingList}, .costPrice = true},
-                   {.actions = {A::ChangeHeader}, .docDate = true}},
-          .hiddenDenied = true};
-}
-
-}  // namespace
 
 TF_Cgth::TF_Cgth(QWidget* parent) : PurchaseScreen(purchasing::ui::returnScreenDescriptor(), parent) {
-  setActionRights(cgthActionRights(*descriptor().kind));
+  // What the screen hides is never allowed.
+  documents::ui::ScreenRights rights = documents::ui::returnActionRights(*descriptor().kind, false);
+  rights.hiddenDenied = true;
+  setActionRights(rights);
   setObjectName(QStringLiteral("TF_Cgth"));
   button(DocAction::AddOld)->setText(QStringLiteral("添加商品(F2)"));
-  button(DocAction::ChangeHeader)->setText(QStringLiteral("更改"));
-  useReturnMenuCaptions();
-  // What a return does not have: new goods, workbook lines, settlement, source number, freight.
-  const QList<QWidget*> unused{comJsfs, tsn2, tyf, tbzf, chkYf, findChild<QWidget*>(QStringLiteral("btnInOut"))};
-  for (QWidget* w : unused)
-    if (w) w->hide();
-  for (QLabel* l : cxTab1->findChildren<QLabel*>())
-    if (l->text() == QStringLiteral("原始单号：") || l->text().startsWith(QStringLiteral("运")) ||
-        l->text() == QStringLiteral("包装费："))
-      l->hide();
+  setUpReturnScreen();
   if (auto* account = RzPanel_Yhzh->findChild<QLabel*>()) account->setText(QStringLiteral("同时选择收款账户："));
-  for (auto view : {QueryView::Documents, QueryView::Summary})
-    if (DataGrid* g = queryGrid(view)) connect(g, &DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
 }
 
 TF_Cgth::~TF_Cgth() = default;
@@ -126,13 +96,7 @@ void TF_Cgth::pickWholeReturn() {
 
 void TF_Cgth::takeWholeReturn(const QString& receipt, bool withInvoice) {
   const purchasing::WholeReturnSource w = purchasing::receiveWholeReturn(*draft_, receipt);
-  if (!w.refusal.isEmpty()) {
-    platform::info(w.refusal);
-    return;
-  }
-  if (!w.found) return;
-  wholeReturnOf_ = w.source;
-  jsn->setText(draft_->number());
+  if (!adoptWholeReturn(w)) return;
   supplierSn_ = w.supplierSn;
   tghs->setText(w.partnerName);
   comCk->setCurrentIndex(std::max(0, comCk->findText(w.warehouseName)));
@@ -154,13 +118,7 @@ void TF_Cgth::applyDisplayRules() {
   const bool tax = isPriceFeatureOn(s.setting(QStringLiteral("cs_hs")), QStringLiteral("cj"));
   const bool discount = settingOn("cs_jhzk") && prices;
   const bool colour = settingOn("cs_cs026");
-  for (DataGrid* g : {cxGridView, cxGrid3View}) {
-    for (const char* f : {"th_dj", "th_zje"}) g->setColumnVisible(QString::fromLatin1(f), prices);
-    for (const char* f : {"th_je", "th_tax", "th_taxdj", "th_taxje"}) g->setColumnVisible(QString::fromLatin1(f), tax);
-    g->setColumnVisible(QStringLiteral("th_dzl"), discount);
-    g->setColumnVisible(QStringLiteral("color_name"), colour);
-  }
-  for (const char* f : {"th_yfje", "th_sfje"}) cxGrid2View->setColumnVisible(QString::fromLatin1(f), prices);
+  showReturnEntryColumns({.prices = prices, .tax = tax, .discount = discount, .colour = colour});
   for (auto view : {QueryView::Documents, QueryView::Summary, QueryView::Detail})
     for (DataGrid* g : {queryGrid(view), queryLowerGrid(view)}) {
       if (!g) continue;
@@ -170,10 +128,6 @@ void TF_Cgth::applyDisplayRules() {
         if (!prices && c.kind == platform::grid::ColumnKind::Money) g->setColumnVisible(c.field, false);
       }
     }
-  tyfje->setVisible(prices);
-  tsfje->setVisible(prices);
-  tfpno->setVisible(settingOn("cs_kp"));
-  tfpje->setVisible(settingOn("cs_kp"));
 }
 
 void TF_Cgth::reloadLines() {
@@ -187,14 +141,11 @@ void TF_Cgth::reloadLines() {
 
 void TF_Cgth::updateBottomJe() {
   if (!draft_) return;
-  const double payable = documents::draftTotal(purchasing::returnKind(), draft_->number(), draft_->operatorName());
-  showPayable(payable);
+  showPayable(documents::draftTotal(purchasing::returnKind(), draft_->number(), draft_->operatorName()));
 }
 
 purchasing::ReceiptEntry TF_Cgth::entryValues() const {
-  purchasing::ReceiptEntry e = sharedEntryValues();
-  takeReturnFields(e);
-  return e;
+  return withReturnFields(sharedEntryValues());
 }
 
 documents::ui::DocumentScreen::SaveOutcome TF_Cgth::saveDocument() {
@@ -264,12 +215,6 @@ QString TF_Cgth::currentQueryNumber() const {
   }
   DataGrid* g = view == QueryView::Summary ? queryLowerGrid(view) : queryGrid(view);
   return g && g->rowCount() > 0 ? g->currentStr(QStringLiteral("gl_djh")) : QString();
-}
-
-QString TF_Cgth::queryActionRefusal(DocAction action) const {
-  if (action == DocAction::CancelCheck && queryView() != QueryView::Documents)
-    return QStringLiteral("批量取消只能在单据表进行！\r\n\r\n（如需取消审核某个单据，请按右键！）");
-  return {};
 }
 
 // ---------------------------------------------------------------------------

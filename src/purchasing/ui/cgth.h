@@ -19,8 +19,6 @@ class TF_Cgth : public purchasing::ui::PurchaseScreen {
   // warehouse or a handler; otherwise the receipt and return query picks the receipt whose
   // lines the entry takes over.
   void pickWholeReturn();
-  // The receipt this entry returns in full ("" none).
-  const QString& wholeReturnOf() const { return wholeReturnOf_; }
 
   // Supplier and warehouse stay as they are while the return has lines; a return that lost
   // all its lines returns no receipt in full any more.
@@ -43,8 +41,6 @@ class TF_Cgth : public purchasing::ui::PurchaseScreen {
   Statement goodsRowsOf(const QString& goodsSn, const purchasing::ReceiptQuery& query) const override;
   // The number of the current row of any view (the summary's lower list).
   QString currentQueryNumber() const override;
-  // The cancel only on the document list.
-  QString queryActionRefusal(documents::ui::DocAction action) const override;
 
   void receiveHandOver(const docs::DocTarget& target) override;
   SaveOutcome saveDocument() override;
@@ -59,6 +55,4 @@ class TF_Cgth : public purchasing::ui::PurchaseScreen {
   // Takes a receipt over in full: its supplier, warehouse, handler, note and every line, and
   // `withInvoice` its invoice number and amount.
   void takeWholeReturn(const QString& receipt, bool withInvoice);
-
-  QString wholeReturnOf_;
 };

@@ -35,7 +35,7 @@ namespace purchasing::ui {
 
 PurchaseHeaderDialog::PurchaseHeaderDialog(const docs::DocumentKind& kind, const documents::StoredHeader& h,
                                            QWidget* parent)
-    : HeaderChangeDialog(kind, h.number, h.dateTime, parent), stored_(h) {
+    : TradeHeaderDialog(kind, h.number, h.dateTime, parent), stored_(h) {
   comCk2 = combo("comCk2", this);
   for (const documents::KeyedItem& w : purchasing::headerWarehouses()) addKeyedItem(comCk2, w.text, w.key);
   comGhs = combo("comGhs", this);
@@ -44,23 +44,11 @@ PurchaseHeaderDialog::PurchaseHeaderDialog(const docs::DocumentKind& kind, const
   std::tie(comUser, comJsfs, comYhzh) = tradeCombos(h);
   preselect(comCk2, h.warehouseSn, h.warehouseName);
   preselect(comGhs, h.partnerSn, h.partnerName);
-  tnote = edit("tnote", h.note, 200, this);
-  tyfje = edit("tyfje", amount(h.payable), 0, this);
-  tyfje->setReadOnly(true);
-  tsfje = edit("tsfje", amount(h.paid), 9, this);
-  tsfje->setValidator(new QDoubleValidator(tsfje));
+  makeTradeEdits(h.note, h.payable, h.paid, 0);
 
   form->addRow(QStringLiteral("进货仓库："), comCk2);
   form->addRow(QStringLiteral("供货商名称："), comGhs);
-  form->addRow(QStringLiteral("经办人："), comUser);
-  form->addRow(QStringLiteral("单据备注："), tnote);
-  form->addRow(QStringLiteral("结算方式："), comJsfs);
-  form->addRow(QStringLiteral("付款账户："), comYhzh);
-  form->addRow(QStringLiteral("应付金额："), tyfje);
-  form->addRow(QStringLiteral("实付金额："), tsfje);
-  form->setRowVisible(comYhzh, books::settingOn(QStringLiteral("cs_xjyh")));
-  form->setRowVisible(tyfje, loginState().canSeeCostPrice);
-  form->setRowVisible(tsfje, loginState().canSeeCostPrice);
+  addTradeRows(QStringLiteral("付款账户："), QStringLiteral("应付金额："), QStringLiteral("实付金额："));
 }
 
 purchasing::ReceiptEntry PurchaseHeaderDialog::shownValues() const {

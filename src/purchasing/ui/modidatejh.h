@@ -12,7 +12,7 @@ namespace purchasing::ui {
 // the lines follow), warehouse, supplier, handler, remark, settlement, payment account, payable
 // and paid amount, each preselected from the stored header (a stored value missing from its
 // list is kept).  A client adds its own fields and its save.
-class PurchaseHeaderDialog : public documents::ui::HeaderChangeDialog {
+class PurchaseHeaderDialog : public documents::ui::TradeHeaderDialog {
   Q_OBJECT
  protected:
   PurchaseHeaderDialog(const docs::DocumentKind& kind, const documents::StoredHeader& header, QWidget* parent);
@@ -22,12 +22,6 @@ class PurchaseHeaderDialog : public documents::ui::HeaderChangeDialog {
   documents::StoredHeader stored_;
   QComboBox* comCk2 = nullptr;
   QComboBox* comGhs = nullptr;
-  QComboBox* comUser = nullptr;
-  QComboBox* comJsfs = nullptr;
-  QComboBox* comYhzh = nullptr;
-  QLineEdit* tnote = nullptr;
-  QLineEdit* tyfje = nullptr;
-  QLineEdit* tsfje = nullptr;
 };
 
 }  // namespace purchasing::ui

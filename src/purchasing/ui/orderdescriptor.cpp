@@ -2,6 +2,8 @@
 
 #include "core/documentkinds.h"
 #include "documents/ui/gridcolumns.h"
+#include "documents/ui/ordercolumns.h"
+#include "purchasing/orders.h"
 
 using documents::ui::DocumentScreenDescriptor;
 using platform::grid::GridColumn;
@@ -16,10 +18,7 @@ using namespace columns;
 QList<GridColumn> prices() {
   return {number("jh_dj", "单价", M), number("jh_dzl", "折扣", N, false, 50), number("dj", "折后价", M)};
 }
-QList<GridColumn> amounts(const char* taxCaption) {
-  return {number("jh_je", "金额", M, true), number("jh_tax", "税率", N, false, 50), number("jh_taxdj", "含税单价", M),
-          number("jh_taxje", taxCaption, M, true), number("jh_zje", "总金额", M, true)};
-}
+QList<GridColumn> amounts(const char* taxCaption) { return documents::ui::orderAmountColumns(docs::kind("CD"), taxCaption); }
 
 QList<GridColumn> entryLines() {
   QList<GridColumn> c{text("g_sn", "商品编号", 90), text("g_name", "商品名称", 160), text("dw_name", "单位", 50),
@@ -60,31 +59,10 @@ QList<GridColumn> checkedOrders() {
   return c;
 }
 
-QList<GridColumn> detailLines() {
-  QList<GridColumn> c{counted(text("j_jhrq", "开单日期", 138)), text("gl_djh", "单据号", 124), text("g_sn", "商品编号", 90),
-                      text("g_name", "商品名称", 160), number("jh_dj", "单价", M), number("jh_dzl", "折扣", N, false, 50),
-                      number("jh_tax", "税率", N, false, 50), number("jh_taxdj", "含税单价", M), number("jh_je", "金额", M, true),
-                      number("jh_taxje", "税额", M, true), number("jh_rksl", "采购数量", Q, true),
-                      number("jh_sl", "订单数量", Q, true), number("dsl", "剩余数量", Q, true),
-                      number("jh_zje", "总金额", M, true), number("j_qk", "作废", N, false, 40), text("dw_name", "单位", 50),
-                      text("gg_name", "规格型号"), text("ghs_name", "供货商名称", 160), text("ck_name", "仓库名称"),
-                      text("u_name", "经办人", 70), text("j_checker", "审核人", 70), text("j_chkrq", "审核日期"),
-                      text("jh_bz", "备注", 120)};
-  c << hidden("color_name", "颜色") << hidden("id");
-  return c;
-}
-
 }  // namespace
 
 DocumentScreenDescriptor orderScreenDescriptor() {
-  const docs::DocumentKind& k = docs::kind("CD");
-  DocumentScreenDescriptor s;
-  s.kind = &k;
-  s.className = QStringLiteral("TF_Cgd");
-  s.caption = QStringLiteral("采购订单");
-  s.entryCaption = docs::DocumentKind::text(k.texts.entryTab);
-  s.pendingCaption = docs::DocumentKind::text(k.texts.pendingTab);
-  s.queryCaption = docs::DocumentKind::text(k.texts.queryTab);
+  DocumentScreenDescriptor s = documents::ui::kindScreenDescriptor(docs::kind("CD"), QStringLiteral("TF_Cgd"));
   s.dateCaption = QStringLiteral("订购日期：");
   s.importCaption = QStringLiteral("从Excel导入采购进货单(&E)");
   s.exportCaption = QStringLiteral("导出采购进货单到Excel(&X)");
@@ -93,9 +71,11 @@ DocumentScreenDescriptor orderScreenDescriptor() {
   s.partnerPicker = documents::ui::supplierPickerDescriptor();
   s.pendingColumns = pendingOrders();
   s.pendingLineColumns = storedLines(false);
-  s.queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGrid31View"), checkedOrders(),
-                   QStringLiteral("cxGrid32View"), storedLines(true)},
-                  {QStringLiteral("rMxb"), QStringLiteral("明细表"), QStringLiteral("cxGrid33View"), detailLines(), {}, {}}};
+  s.queryViews = documents::ui::orderQueryViews(
+      checkedOrders(), storedLines(true),
+      documents::ui::orderDetailColumns(purchasing::purchaseOrderRules(), {.partnerName = "ghs_name",
+                                                                           .partnerCaption = "供货商名称",
+                                                                           .progressCaption = "采购数量"}));
   return s;
 }
 

@@ -54,14 +54,7 @@ QList<GridColumn> documentsView() {
 }  // namespace
 
 DocumentScreenDescriptor returnScreenDescriptor() {
-  const docs::DocumentKind& k = docs::kind("CT");
-  DocumentScreenDescriptor s;
-  s.kind = &k;
-  s.className = QStringLiteral("TF_Cgth");
-  s.caption = QString::fromUtf8(k.screenCaption);
-  s.entryCaption = QString::fromUtf8(k.texts.entryTab);
-  s.pendingCaption = QString::fromUtf8(k.texts.pendingTab);
-  s.queryCaption = QString::fromUtf8(k.texts.queryTab);
+  DocumentScreenDescriptor s = documents::ui::kindScreenDescriptor(docs::kind("CT"), QStringLiteral("TF_Cgth"));
   s.warehouseCaption = QStringLiteral("出货仓库：");
   s.dateCaption = QStringLiteral("退货日期：");
   s.payableCaption = QStringLiteral("应收金额：");

@@ -137,13 +137,7 @@ QList<GridColumn> salesSummaryColumns() {
 }
 
 DocumentScreenDescriptor salesScreenBase(const docs::DocumentKind& kind, const QString& className) {
-  DocumentScreenDescriptor s;
-  s.kind = &kind;
-  s.className = className;
-  s.caption = QString::fromUtf8(kind.screenCaption);
-  s.entryCaption = docs::DocumentKind::text(kind.texts.entryTab);
-  s.pendingCaption = docs::DocumentKind::text(kind.texts.pendingTab);
-  s.queryCaption = docs::DocumentKind::text(kind.texts.queryTab);
+  DocumentScreenDescriptor s = documents::ui::kindScreenDescriptor(kind, className);
   sales::ui::describeCustomerSide(s);
   s.partnerHint = QStringLiteral("输入编号,名称,拼音简码,联系电话,联系人,联系地址进行查询");
   return s;

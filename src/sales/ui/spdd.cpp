@@ -30,12 +30,8 @@
 #include "sales/ui/salesentry.h"
 #include "sales/ui/spdd_descriptor.h"
 
-using documents::ui::columnValues;
 using documents::ui::DocAction;
-using documents::ui::DocTab;
 using documents::ui::fillCombo;
-using documents::ui::fillGrid;
-using documents::ui::PrintWay;
 using documents::ui::QueryView;
 using platform::grid::DataGrid;
 
@@ -59,7 +55,12 @@ documents::ui::ScreenRights spddActionRights(const docs::DocumentKind& k) {
 
 }  // namespace
 
-TF_Spdd::TF_Spdd(QWidget* parent) : OrderScreen(sales::ui::salesOrderScreenDescriptor(), parent) {
+TF_Spdd::TF_Spdd(QWidget* parent)
+    : OrderScreen(sales::ui::salesOrderScreenDescriptor(),
+                  {.rules = &sales::salesOrderRules(),
+                   .query = &sales::salesOrderQuery,
+                   .checkQuestion = QStringLiteral("您确定审核选中的单据吗？")},
+                  parent) {
   setActionRights(spddActionRights(*descriptor().kind));
   setUpOrderScreen(QStringLiteral("单号/备注/客户信息："), QStringLiteral("ls_qk"));
 }
@@ -191,15 +192,6 @@ const sales::ui::SalesDraftLists& TF_Spdd::lists() const {
                                             .deletePendingLine = &sales::deletePendingSalesOrderLine};
   return l;
 }
-
-const documents::OrderRules& TF_Spdd::rules() const { return sales::salesOrderRules(); }
-QString TF_Spdd::checkQuestion() const { return QStringLiteral("您确定审核选中的单据吗？"); }
-QString TF_Spdd::partnerNameField() const { return QStringLiteral("kh_name"); }
-
-// ---------------------------------------------------------------------------
-// Query tab
-
-Statement TF_Spdd::orderQuery(const documents::OrderQuery& query) const { return sales::salesOrderQuery(query); }
 
 // ---------------------------------------------------------------------------
 // Printing

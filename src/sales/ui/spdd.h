@@ -34,10 +34,6 @@ class TF_Spdd : public documents::ui::OrderScreen<sales::ui::SalesDraftScreen> {
   const sales::ui::SalesDraftLists& lists() const override;
   bool prepareEntryReport(platform::report::Report& report) override;
   bool prepareStoredReport(platform::report::Report& report, const QString& number) override;
-  const documents::OrderRules& rules() const override;
-  QString checkQuestion() const override;
-  QString partnerNameField() const override;
-  Statement orderQuery(const documents::OrderQuery& query) const override;
   void startNewDocument() override;
   SaveOutcome saveDocument() override;
   void onAction(documents::ui::DocAction action) override;

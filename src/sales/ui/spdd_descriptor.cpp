@@ -2,6 +2,8 @@
 
 #include "core/documentkinds.h"
 #include "documents/ui/gridcolumns.h"
+#include "documents/ui/ordercolumns.h"
+#include "sales/orders.h"
 #include "sales/ui/salesentry.h"
 
 using documents::ui::DocumentScreenDescriptor;
@@ -17,8 +19,7 @@ QList<GridColumn> spddPrices() {
   return {number("ls_dj", "单价", M), number("ls_dzl", "折扣", N, false, 50), number("sj", "折后价", M)};
 }
 QList<GridColumn> spddAmounts(const char* taxCaption) {
-  return {number("ls_je", "金额", M, true), number("ls_tax", "税率", N, false, 50), number("ls_taxdj", "含税单价", M),
-          number("ls_taxje", taxCaption, M, true), number("ls_zje", "总金额", M, true)};
+  return documents::ui::orderAmountColumns(docs::kind("XD"), taxCaption);
 }
 
 QList<GridColumn> spddEntryLines() {
@@ -63,39 +64,20 @@ QList<GridColumn> spddCheckedOrders() {
   return c;
 }
 
-QList<GridColumn> spddDetailLines() {
-  QList<GridColumn> c{counted(text("ls_xsrq", "开单日期", 138)), text("gl_djh", "单据号", 124), text("g_sn", "商品编号", 90),
-                      text("g_name", "商品名称", 160), number("ls_dj", "单价", M), number("ls_dzl", "折扣", N, false, 50),
-                      number("ls_tax", "税率", N, false, 50), number("ls_taxdj", "含税单价", M), number("ls_je", "金额", M, true),
-                      number("ls_taxje", "税额", M, true), number("ls_cksl", "销售数量", Q, true),
-                      number("ls_sl", "订单数量", Q, true), number("dsl", "剩余数量", Q, true),
-                      number("ls_zje", "总金额", M, true), number("ls_qk", "作废", N, false, 40), text("dw_name", "单位", 50),
-                      text("gg_name", "规格型号"), text("kh_name", "客户名称", 160), text("ck_name", "仓库名称"),
-                      text("u_name", "经办人", 70), text("ls_checker", "审核人", 70), text("ls_chkrq", "审核日期"),
-                      text("ls_bz", "备注", 120)};
-  c << hidden("color_name", "颜色") << hidden("id");
-  return c;
-}
-
 }  // namespace
 
 DocumentScreenDescriptor salesOrderScreenDescriptor() {
-  const docs::DocumentKind& k = docs::kind("XD");
-  DocumentScreenDescriptor s;
-  s.kind = &k;
-  s.className = QStringLiteral("TF_Spdd");
-  s.caption = QString::fromUtf8(k.screenCaption);
-  s.entryCaption = docs::DocumentKind::text(k.texts.entryTab);
-  s.pendingCaption = docs::DocumentKind::text(k.texts.pendingTab);
-  s.queryCaption = docs::DocumentKind::text(k.texts.queryTab);
+  DocumentScreenDescriptor s = documents::ui::kindScreenDescriptor(docs::kind("XD"), QStringLiteral("TF_Spdd"));
   sales::ui::describeCustomerSide(s);
   s.dateCaption = QStringLiteral("订货日期：");
   s.lineColumns = spddEntryLines();
   s.pendingColumns = spddPendingOrders();
   s.pendingLineColumns = spddStoredLines(false);
-  s.queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGrid31View"), spddCheckedOrders(),
-                   QStringLiteral("cxGrid32View"), spddStoredLines(true)},
-                  {QStringLiteral("rMxb"), QStringLiteral("明细表"), QStringLiteral("cxGrid33View"), spddDetailLines(), {}, {}}};
+  s.queryViews = documents::ui::orderQueryViews(
+      spddCheckedOrders(), spddStoredLines(true),
+      documents::ui::orderDetailColumns(sales::salesOrderRules(), {.partnerName = "kh_name",
+                                                                   .partnerCaption = "客户名称",
+                                                                   .progressCaption = "销售数量"}));
   return s;
 }
 

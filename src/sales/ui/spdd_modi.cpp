@@ -21,17 +21,10 @@ QComboBox* spddModiCombo(const char* name, QWidget* parent) {
   return c;
 }
 
-QLineEdit* spddModiEdit(const char* name, double value, int maxLength, QWidget* parent) {
-  auto* e = new QLineEdit(QString::number(value, 'f', 2), parent);
-  e->setObjectName(QLatin1String(name));
-  if (maxLength > 0) e->setMaxLength(maxLength);
-  return e;
-}
-
 }  // namespace
 
 TF_Spdd_Modi::TF_Spdd_Modi(const sales::SalesOrderHeader& h, QWidget* parent)
-    : HeaderChangeDialog(sales::salesOrderKind(), h.number, h.dateTime, parent), stored_(h) {
+    : TradeHeaderDialog(sales::salesOrderKind(), h.number, h.dateTime, parent), stored_(h) {
   setObjectName(QStringLiteral("TF_Spdd_Modi"));
   setWindowTitle(QStringLiteral("修改开单日期"));
   comKh = spddModiCombo("comKh", this);
@@ -50,25 +43,11 @@ TF_Spdd_Modi::TF_Spdd_Modi(const sales::SalesOrderHeader& h, QWidget* parent)
   preselect(comUser, h.handlerSn, h.handlerName);
   comJsfs->setCurrentIndex(h.settlement);
   comYhzh->setCurrentIndex(comYhzh->findText(h.account));
-  tnote = new QLineEdit(h.note, this);
-  tnote->setObjectName(QStringLiteral("tnote"));
-  tnote->setMaxLength(200);
-  tyfje = spddModiEdit("tyfje", h.receivable, 10, this);
-  tyfje->setReadOnly(true);
-  tsfje = spddModiEdit("tsfje", h.received, 9, this);
-  tsfje->setValidator(new QDoubleValidator(tsfje));
+  makeTradeEdits(h.note, h.receivable, h.received, 10);
 
   form->addRow(QStringLiteral("客户名称："), comKh);
   form->addRow(QStringLiteral("出货仓库："), comCk2);
-  form->addRow(QStringLiteral("经办人："), comUser);
-  form->addRow(QStringLiteral("单据备注："), tnote);
-  form->addRow(QStringLiteral("结算方式："), comJsfs);
-  form->addRow(QStringLiteral("收款账户："), comYhzh);
-  form->addRow(QStringLiteral("应收金额："), tyfje);
-  form->addRow(QStringLiteral("实收金额："), tsfje);
-  form->setRowVisible(comYhzh, books::settingOn(QStringLiteral("cs_xjyh")));
-  form->setRowVisible(tyfje, loginState().canSeeCostPrice);
-  form->setRowVisible(tsfje, loginState().canSeeCostPrice);
+  addTradeRows(QStringLiteral("收款账户："), QStringLiteral("应收金额："), QStringLiteral("实收金额："));
 }
 
 bool TF_Spdd_Modi::saveHeader() {

@@ -10,7 +10,7 @@ class QLineEdit;
 // no stock row there), handler, remark, settlement, receiving account and received amount.  A
 // stored value missing from its list is kept; an order checked meanwhile is refused.  The
 // order screen's entry tab keeps its own number and draft lines.
-class TF_Spdd_Modi : public documents::ui::HeaderChangeDialog {
+class TF_Spdd_Modi : public documents::ui::TradeHeaderDialog {
   Q_OBJECT
  public:
   TF_Spdd_Modi(const sales::SalesOrderHeader& header, QWidget* parent = nullptr);
@@ -26,10 +26,4 @@ class TF_Spdd_Modi : public documents::ui::HeaderChangeDialog {
   QString savedNumber_;
   QComboBox* comKh = nullptr;
   QComboBox* comCk2 = nullptr;
-  QComboBox* comUser = nullptr;
-  QComboBox* comJsfs = nullptr;
-  QComboBox* comYhzh = nullptr;
-  QLineEdit* tnote = nullptr;
-  QLineEdit* tyfje = nullptr;
-  QLineEdit* tsfje = nullptr;
 };

@@ -44,9 +44,7 @@
 using documents::ui::columnValues;
 using documents::ui::DocAction;
 using documents::ui::DocTab;
-using documents::ui::fillCombo;
 using documents::ui::fillGrid;
-using documents::ui::PrintWay;
 using documents::ui::QueryView;
 using platform::grid::DataGrid;
 

@@ -37,7 +37,6 @@
 
 using documents::ui::DocAction;
 using documents::ui::DocTab;
-using documents::ui::fillCombo;
 using documents::ui::fillGrid;
 using documents::ui::QueryView;
 using platform::grid::DataGrid;
@@ -61,40 +60,18 @@ namespace {
 
 bool xsthSetting(const char* column) { return books::settingOn(QString::fromLatin1(column)); }
 
-// Lines and the whole return, check and cancel by the kind's rights; the pending list prints for who may
-// see both prices; what a return does not have is never run.
-documents::ui::ScreenRights xsthActionRights(const docs::DocumentKind& k) {
-  using A = DocAction;
-  return {.module = QString::fromLatin1(k.rights.module),
-          .rows = {{.actions = {A::AddOld, A::ModifyLine, A::DeleteLine, A::HandOffReturn, A::PendingAddLine,
-                                A::PendingModifyLine, A::PendingDeleteLine, A::DeletePending},
-                    .anyOf = {k.rights.entry}},
-                   {.actions = {A::CheckPending, A::CheckAll}, .anyOf = {k.rights.check}},
-                   {.actions = {A::CancelCheck}, .anyOf = {k.rights.cancel}},
-                   {.actions = {A::PrintPendingList}, .costPrice = true, .salePrice = true},
-                   {.actions = {A::ChangeHeader}, .docDate = true},
-                   {.actions = {A::AddNew, A::ImportExcel, A::ImportOrder, A::KitReceipt, A::ContinuousPrint,
-                                A::CancelAll},
-                    .never = true}}};
-}
-
 }  // namespace
 
 TF_Xsth::TF_Xsth(QWidget* parent) : SalesDraftScreen(sales::ui::salesReturnScreenDescriptor(), parent) {
-  setActionRights(xsthActionRights(*descriptor().kind));
-  button(DocAction::ChangeHeader)->setText(QStringLiteral("更改"));
-  useReturnMenuCaptions();
-  // What a return does not have: settlement, source number, freight.
-  for (QWidget* w : {static_cast<QWidget*>(comJsfs), static_cast<QWidget*>(tsn2), static_cast<QWidget*>(tyf),
-                     static_cast<QWidget*>(tbzf), static_cast<QWidget*>(chkYf)})
-    w->hide();
-  if (auto* inOut = findChild<QWidget*>(QStringLiteral("btnInOut"))) inOut->hide();
-  for (QLabel* l : cxTab1->findChildren<QLabel*>())
-    if (l->text() == QStringLiteral("原始单号：") || l->text().startsWith(QStringLiteral("运")) ||
-        l->text() == QStringLiteral("包装费："))
-      l->hide();
-  for (QueryView view : {QueryView::Documents, QueryView::Summary})
-    if (DataGrid* g = queryGrid(view)) connect(g, &DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
+  // The pending list prints for who may see both prices; what a return does not have is never
+  // run ("整单退货(F7)" is hidden but runs by its key).
+  documents::ui::ScreenRights rights = documents::ui::returnActionRights(*descriptor().kind, true);
+  using A = DocAction;
+  rights.rows.push_back({.actions = {A::AddNew, A::ImportExcel, A::ImportOrder, A::KitReceipt, A::ContinuousPrint,
+                                     A::CancelAll},
+                         .never = true});
+  setActionRights(rights);
+  setUpReturnScreen();
 }
 
 TF_Xsth::~TF_Xsth() = default;
@@ -131,14 +108,8 @@ void TF_Xsth::pickWholeReturn() {
 
 void TF_Xsth::takeWholeReturn(const docs::DocTarget& sale) {
   const sales::WholeReturnSource w = sales::receiveWholeReturn(*draft_, sale);
-  if (!w.refusal.isEmpty()) {
-    platform::info(w.refusal);
-    return;
-  }
   // A sale that no longer exists only leaves the fresh number.
-  if (!w.found) return;
-  wholeReturnOf_ = w.source;
-  jsn->setText(draft_->number());
+  if (!adoptWholeReturn(w)) return;
   tghs->setText(w.partnerName);
   entryPartnerChosen(w.customerSn);
   // The goods go back into the warehouse they left, handled by the sale's handler, even when
@@ -161,14 +132,11 @@ void TF_Xsth::updateBottomJe() {
   comCk->setEnabled(!lines);
   btnSeleGhs->setEnabled(!lines);
   if (!lines) wholeReturnOf_.clear();
-  const double payable = sales::entryReturnPayable(*draft_);
-  showPayable(payable);
+  showPayable(sales::entryReturnPayable(*draft_));
 }
 
 sales::DeliveryEntry TF_Xsth::entryValues() const {
-  sales::DeliveryEntry e = customerEntry();
-  takeReturnFields(e);
-  return e;
+  return withReturnFields(customerEntry());
 }
 
 documents::ui::DocumentScreen::SaveOutcome TF_Xsth::saveDocument() {
@@ -208,15 +176,12 @@ void TF_Xsth::applyDisplayRules() {
   const bool discount = isPriceFeatureOn(s.setting(QStringLiteral("cs_jhzk")), QStringLiteral("xs"));
   const bool colour = xsthSetting("cs_cs026");
   const bool freight = xsthSetting("cs_kddy");
+  showReturnEntryColumns({.prices = prices, .tax = tax, .discount = discount, .colour = colour});
   for (DataGrid* g : {cxGridView, cxGrid3View}) {
-    for (const char* f : {"th_dj", "th_zje"}) g->setColumnVisible(QString::fromLatin1(f), prices);
-    for (const char* f : {"th_je", "th_tax", "th_taxdj", "th_taxje"}) g->setColumnVisible(QString::fromLatin1(f), tax);
     for (const char* f : {"th_cbj", "th_zcb"}) g->setColumnVisible(QString::fromLatin1(f), cost);
-    g->setColumnVisible(QStringLiteral("th_dzl"), discount);
     g->setColumnVisible(QStringLiteral("th_lsj"), xsthSetting("cs_lsj"));
-    g->setColumnVisible(QStringLiteral("color_name"), colour);
   }
-  for (const char* f : {"th_yfje", "th_sfje", "wfje"}) cxGrid2View->setColumnVisible(QString::fromLatin1(f), prices);
+  cxGrid2View->setColumnVisible(QStringLiteral("wfje"), prices);
   for (QueryView view : {QueryView::Documents, QueryView::Summary, QueryView::Detail}) {
     for (DataGrid* g : {queryGrid(view), queryLowerGrid(view)}) {
       if (!g) continue;
@@ -234,10 +199,6 @@ void TF_Xsth::applyDisplayRules() {
       }
     }
   }
-  tyfje->setVisible(prices);
-  tsfje->setVisible(prices);
-  tfpno->setVisible(xsthSetting("cs_kp"));
-  tfpje->setVisible(xsthSetting("cs_kp"));
 }
 
 // ---------------------------------------------------------------------------
@@ -271,12 +232,6 @@ Statement TF_Xsth::queryLedgerRows(const QString& number) const { return sales::
 
 Statement TF_Xsth::queryGoodsRows(const QString& goodsSn) const {
   return sales::goodsReturnRows(goodsSn, queryOf(QueryView::Summary));
-}
-
-QString TF_Xsth::queryActionRefusal(DocAction action) const {
-  if (action == DocAction::CancelCheck && queryView() != QueryView::Documents)
-    return QStringLiteral("批量取消只能在单据表进行！\r\n\r\n（如需取消审核某个单据，请按右键！）");
-  return {};
 }
 
 // ---------------------------------------------------------------------------

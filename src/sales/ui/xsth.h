@@ -24,8 +24,6 @@ class TF_Xsth : public sales::ui::SalesDraftScreen {
   explicit TF_Xsth(QWidget* parent = nullptr);
   ~TF_Xsth() override;
 
-  // The sale this entry returns in full ("" none).
-  const QString& wholeReturnOf() const { return wholeReturnOf_; }
   // The entry tab's values as the save and the entry print read them (amounts positive).
   sales::DeliveryEntry entryValues() const;
   // "整单退货(F7)": refused without a warehouse, while the entry has lines or without a
@@ -44,7 +42,6 @@ class TF_Xsth : public sales::ui::SalesDraftScreen {
   const sales::ui::SalesDraftLists& lists() const override;
   bool prepareEntryReport(platform::report::Report& report) override;
   bool prepareStoredReport(platform::report::Report& report, const QString& number) override;
-  QString queryActionRefusal(documents::ui::DocAction action) const override;
   Statement queryLedgerRows(const QString& number) const override;
   Statement queryGoodsRows(const QString& goodsSn) const override;
 
@@ -62,8 +59,6 @@ class TF_Xsth : public sales::ui::SalesDraftScreen {
   void applyDisplayRules() override;
   sales::ReturnQuery queryOf(documents::ui::QueryView view) const;
   void printList();
-
-  QString wholeReturnOf_;
 };
 
 namespace sales::ui {
