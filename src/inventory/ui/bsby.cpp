@@ -71,13 +71,7 @@ QList<GridColumn> bsbyLineListColumns(bool withName) {
 }
 
 documents::ui::DocumentScreenDescriptor bsbyDescriptor() {
-  documents::ui::DocumentScreenDescriptor s;
-  s.kind = &docs::kind("BS");
-  s.className = QStringLiteral("TF_Bsby");
-  s.caption = QStringLiteral("商品报损/报溢");
-  s.entryCaption = QStringLiteral("报损/报溢");
-  s.pendingCaption = QStringLiteral("报损/报溢审核");
-  s.queryCaption = QStringLiteral("报损/报溢查询");
+  documents::ui::DocumentScreenDescriptor s = documents::ui::kindScreenDescriptor(docs::kind("BS"), QStringLiteral("TF_Bsby"));
   s.partnerCaption = QString();
   s.warehouseCaption = QStringLiteral("仓库：");
   s.dateCaption = QStringLiteral("报损日期：");

@@ -71,13 +71,7 @@ QList<GridColumn> kcdbDetailColumns() {
 }
 
 documents::ui::DocumentScreenDescriptor kcdbDescriptor() {
-  documents::ui::DocumentScreenDescriptor s;
-  s.kind = &docs::kind("DB");
-  s.className = QStringLiteral("TF_Kcdb");
-  s.caption = QStringLiteral("库存调拨");
-  s.entryCaption = QStringLiteral("库存调拨单");
-  s.pendingCaption = QStringLiteral("待审核调拨单");
-  s.queryCaption = QStringLiteral("库存调拨查询");
+  documents::ui::DocumentScreenDescriptor s = documents::ui::kindScreenDescriptor(docs::kind("DB"), QStringLiteral("TF_Kcdb"));
   s.partnerCaption = QString();
   s.warehouseCaption = QStringLiteral("调出仓库：");
   s.dateCaption = QStringLiteral("调拨日期：");

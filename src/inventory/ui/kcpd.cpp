@@ -78,14 +78,8 @@ QList<GridColumn> kcpdDetailColumns(bool batches) {
 }  // namespace
 
 documents::ui::DocumentScreenDescriptor kcpdDescriptor(bool batches) {
-  documents::ui::DocumentScreenDescriptor s;
-  s.kind = &docs::kind("PD");
-  const docs::ScreenTexts& t = s.kind->texts;
-  s.className = batches ? QStringLiteral("TF_KcpdXc") : QStringLiteral("TF_Kcpd");
-  s.caption = QStringLiteral("库存盘点");
-  s.entryCaption = QString::fromUtf8(t.entryTab);
-  s.pendingCaption = QString::fromUtf8(t.pendingTab);
-  s.queryCaption = QString::fromUtf8(t.queryTab);
+  documents::ui::DocumentScreenDescriptor s = documents::ui::kindScreenDescriptor(
+      docs::kind("PD"), batches ? QStringLiteral("TF_KcpdXc") : QStringLiteral("TF_Kcpd"));
   s.partnerCaption = QString();
   s.warehouseCaption = QStringLiteral("盘点仓库：");
   s.dateCaption = QStringLiteral("盘点日期：");

@@ -85,13 +85,7 @@ QList<GridColumn> bmlyDepartmentColumns() {
 }
 
 documents::ui::DocumentScreenDescriptor bmlyDescriptor() {
-  documents::ui::DocumentScreenDescriptor s;
-  s.kind = &production::issueKind();
-  s.className = QStringLiteral("TF_Bmly");
-  s.caption = QStringLiteral("部门领用");
-  s.entryCaption = QStringLiteral("部门领用单");
-  s.pendingCaption = QStringLiteral("待审核领用单");
-  s.queryCaption = QStringLiteral("部门领用查询");
+  documents::ui::DocumentScreenDescriptor s = documents::ui::kindScreenDescriptor(production::issueKind(), QStringLiteral("TF_Bmly"));
   s.partnerCaption = QString();
   s.warehouseCaption = QStringLiteral("仓库：");
   s.dateCaption = QStringLiteral("开单日期：");

@@ -82,13 +82,7 @@ QList<GridColumn> bmthLedgerColumns() {
 }
 
 documents::ui::DocumentScreenDescriptor bmthDescriptor() {
-  documents::ui::DocumentScreenDescriptor s;
-  s.kind = &production::returnKind();
-  s.className = QStringLiteral("TF_Bmth");
-  s.caption = QStringLiteral("部门退回");
-  s.entryCaption = QStringLiteral("部门退回单");
-  s.pendingCaption = QStringLiteral("待审核退回单");
-  s.queryCaption = QStringLiteral("部门退回查询");
+  documents::ui::DocumentScreenDescriptor s = documents::ui::kindScreenDescriptor(production::returnKind(), QStringLiteral("TF_Bmth"));
   s.partnerCaption = QString();
   s.warehouseCaption = QStringLiteral("仓库：");
   s.dateCaption = QStringLiteral("退回日期：");

@@ -58,13 +58,7 @@ QList<GridColumn> scrkHeaderColumns(bool checked) {
 }
 
 documents::ui::DocumentScreenDescriptor scrkDescriptor() {
-  documents::ui::DocumentScreenDescriptor s;
-  s.kind = &production::receiptKind();
-  s.className = QStringLiteral("TF_Scrk");
-  s.caption = QStringLiteral("生产入库");
-  s.entryCaption = QStringLiteral("生产入库单");
-  s.pendingCaption = QStringLiteral("待审核入库单");
-  s.queryCaption = QStringLiteral("生产入库查询");
+  documents::ui::DocumentScreenDescriptor s = documents::ui::kindScreenDescriptor(production::receiptKind(), QStringLiteral("TF_Scrk"));
   s.partnerCaption = QString();
   s.warehouseCaption = QStringLiteral("收货仓库：");
   s.dateCaption = QStringLiteral("开单日期：");
