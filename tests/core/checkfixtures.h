@@ -66,7 +66,6 @@ void checkOverflow(const QString& number);
 // receipt line's link).
 QString storeProductionReceipt(const QString& date, const QString& warehouse, const std::vector<Line>& lines);
 QString storeProductionReturn(const QString& date, const QString& warehouse, const std::vector<Line>& lines);
-void checkProductionReturn(const QString& number);
 
 // Department issues (LY, checked by their own check) and returns (LT, or scrap LF): a return
 // line returns `qty` of the issue line whose id is its link.
