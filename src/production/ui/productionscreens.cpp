@@ -9,6 +9,7 @@ QHash<QString, ScreenFactory> productionScreens() {
   return {
       {QStringLiteral("TF_Bmly"), [](QWidget* parent) -> QDialog* { return new TF_Bmly(parent); }},
       {QStringLiteral("TF_Scrk"), [](QWidget* parent) -> QDialog* { return new TF_Scrk(parent); }},
+      {QStringLiteral("TF_Sctk"), [](QWidget* parent) -> QDialog* { return new TF_Sctk(parent); }},
   };
 }
 
