@@ -61,6 +61,15 @@ class ProductionReceipts : public BooksTest {
     EXPECT_FALSE(p.refused()) << p.refusal.toStdString();
     return production::runReceiptSave(d, entry(), p.questions);
   }
+  // A return's line of bolts picked and set to `qty` at 6: its id.
+  qlonglong enterReturnLine(documents::DraftLines& d, double qty) {
+    const ProductionTarget t{.isReturn = true, .draft = &d, .warehouse = kStore};
+    EXPECT_FALSE(production::stageProductionGoods(t, {kBolt}, op()).has_value());
+    production::copyStagedIntoProduction(t, op());
+    const qlonglong line = text("select id from jxc_scrksp where gl_djh=?", {d.number()}).toLongLong();
+    EXPECT_TRUE(production::writeProductionLine(t, LineSource::EntryLine, kBolt, line, {.price = 6, .qty = qty}, op()));
+    return line;
+  }
   // A checked receipt of the goods: `qty` at `price` into the warehouse.
   QString produce(const QString& goods, double qty, double price, const QString& warehouse = kStore) {
     setSetting("cs_shdj", 1);
@@ -313,11 +322,7 @@ TEST_P(ProductionReceipts, ReturnSaveStoresNegativeTotals) {
   produce(kBolt, 4, 6);
   setSetting("cs_shdj", 0);
   documents::DraftLines d(production::productionReturnKind(), op(), kDay);
-  const ProductionTarget t{.isReturn = true, .draft = &d, .warehouse = kStore};
-  ASSERT_FALSE(production::stageProductionGoods(t, {kBolt}, op()).has_value());
-  production::copyStagedIntoProduction(t, op());
-  const qlonglong line = text("select id from jxc_scrksp where gl_djh=?", {d.number()}).toLongLong();
-  ASSERT_TRUE(production::writeProductionLine(t, LineSource::EntryLine, kBolt, line, {.price = 6, .qty = 3}, op()));
+  const qlonglong line = enterReturnLine(d, 3);
   docs::Prepared p = production::prepareReceiptSave(d, entry());
   ASSERT_EQ(p.questions.size(), 1);
   EXPECT_EQ(p.questions.first(),
@@ -344,11 +349,7 @@ TEST_P(ProductionReceipts, ReturnSaveStoresNegativeTotals) {
   setSetting("cs_shdj", 1);
   setSetting("cs_kc", 1);
   documents::DraftLines c(production::productionReturnKind(), op(), kDay);
-  const ProductionTarget ct{.isReturn = true, .draft = &c, .warehouse = kStore};
-  ASSERT_FALSE(production::stageProductionGoods(ct, {kBolt}, op()).has_value());
-  production::copyStagedIntoProduction(ct, op());
-  const qlonglong cline = text("select id from jxc_scrksp where gl_djh=?", {c.number()}).toLongLong();
-  ASSERT_TRUE(production::writeProductionLine(ct, LineSource::EntryLine, kBolt, cline, {.price = 6, .qty = 5}, op()));
+  enterReturnLine(c, 5);
   p = production::prepareReceiptSave(c, entry());
   ASSERT_EQ(p.questions.size(), 2);
   EXPECT_TRUE(p.questions.first().startsWith("单据保存后将直接审核，是否确认保存？"));
