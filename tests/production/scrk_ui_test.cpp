@@ -368,36 +368,46 @@ TEST_P(ScrkUiTest, RightsGateTheCheckAndItsCancel) {
   }
 }
 
-// The entry's print, the stored receipt's and the pending list's print on the receipt's own
-// templates; without the right to see cost prices the receipt prints on scrkd2.
-TEST_P(ScrkUiTest, PrintsOnTheReceiptTemplates) {
-  testing_support::installShippedReports({QStringLiteral("scrk*.vrt")});
-  QStringList printed;
-  documents::ui::printSink() = [&](const platform::report::Report& r, documents::ui::PrintWay, QWidget*) {
-    printed << QFileInfo(r.templateFile()).baseName();
-    return true;
-  };
+// The entry's print, the stored document's and the pending list's print on the kind's own
+// templates (a return's pending list shows its negative cost); without the right to see cost
+// prices a receipt prints on scrkd2, a return on sctkd2.
+TEST_P(ScrkUiTest, PrintsOnTheKindsTemplates) {
+  testing_support::installShippedReports({QStringLiteral("scrk*.vrt"), QStringLiteral("sctk*.vrt")});
   testing_support::setSetting("cs_shdj", 0);
-  TF_Scrk s;
-  showFromMenu(s, [&] {
-    scan(s, "690111");
-    s.trigger(DocAction::PreviewDocument);
-    {
-      ScriptedMessages msgs;
-      msgs.expectQuestion("单据保存后处于“未审核”状态，是否确认保存？", true);
-      s.trigger(DocAction::Save);
-      EXPECT_TRUE(msgs.allConsumed());
-    }
-    s.showTab(DocTab::Pending);
-    s.trigger(DocAction::SearchPending);
-    ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
-    s.trigger(DocAction::ViewPending);
-    s.trigger(DocAction::PrintPendingList);
-  });
-  documents::ui::resetPrintSink();
-  EXPECT_EQ(printed, QStringList({"scrkd", "scrkd", "scrkdsh"}));
+  for (const bool isReturn : {false, true}) {
+    SCOPED_TRACE(isReturn);
+    QStringList printed;
+    documents::ui::printSink() = [&](const platform::report::Report& r, documents::ui::PrintWay, QWidget*) {
+      printed << QFileInfo(r.templateFile()).baseName();
+      return true;
+    };
+    std::unique_ptr<TF_Scrk> s(isReturn ? new TF_Sctk : new TF_Scrk);
+    showFromMenu(*s, [&] {
+      books::exec("insert into jxc_scrksp (gl_djh,g_sn,sc_sl,sc_dj,sc_zje,sc_flag,a_name) values (?,'G1',1,8,8,?,?)",
+                  {s->draft().number(), isReturn ? -1 : 1, kMe});
+      s->reloadLines();
+      ASSERT_EQ(s->lineGrid()->rowCount(), 1);
+      s->trigger(DocAction::PreviewDocument);
+      {
+        ScriptedMessages msgs;
+        msgs.expectQuestion("单据保存后处于“未审核”状态，是否确认保存？", true);
+        s->trigger(DocAction::Save);
+        EXPECT_TRUE(msgs.allConsumed());
+      }
+      s->showTab(DocTab::Pending);
+      s->trigger(DocAction::SearchPending);
+      ASSERT_EQ(s->cxGrid2View->rowCount(), 1);
+      EXPECT_DOUBLE_EQ(s->cxGrid2View->num(0, "sc_yfje"), isReturn ? -8 : 8);
+      s->trigger(DocAction::ViewPending);
+      s->trigger(DocAction::PrintPendingList);
+    });
+    documents::ui::resetPrintSink();
+    const QString t = isReturn ? QStringLiteral("sctkd") : QStringLiteral("scrkd");
+    EXPECT_EQ(printed, QStringList({t, t, t + "sh"}));
+  }
   loginState().canSeeCostPrice = false;
   EXPECT_EQ(production::receiptTemplate(), "scrkd2");
+  EXPECT_EQ(production::returnTemplate(), "sctkd2");
   loginState().canSeeCostPrice = true;
 }
 
