@@ -119,8 +119,16 @@ std::vector<DocumentKind> buildKinds() {
        .partnerColumn = "de_sn", .partner = P::Department, .ledgerFlag = "st", .stock = S::Out,
        .rights = {.module = "cggl", .entry = 10, .check = 11, .cancel = 12, .checkerCancel = 12},
        .screenClass = "TF_Sctk", .screenCaption = "生产退库", .menuFunction = "生产退库！",
-       .printKind = "SC", .printPrefix = "ST", .logCancel = "取消审核生产退库单",
-       .cancel = &unpostProductionReturn, .line = stockLines("sc_sl", "sc_dj", "sc_zje", "", "sc_bz")},
+       .printKind = "SC", .printPrefix = "ST", .logCancel = "取消审核生产退库单", .checkTestsStock = true,
+       .post = &postProductionReturn, .cancel = &unpostProductionReturn,
+       .line = {.price = "sc_dj", .qty = "sc_sl", .total = "sc_zje", .remark = "sc_bz", .lotNumber = "gl_djh2",
+                .lotKey = "idck"},
+       .head = {.payable = "sc_yfje", .paid = "sc_sfje", .note = "sc_note"},
+       .amountSign = -1,
+       .settings = {.checkOnSave = "cs_shdj", .ownTotalDecimals = "cs_zjews"},
+       .texts = {.entryTab = "生产退库单", .pendingTab = "待审核退库单", .queryTab = "次品返工查询",
+                 .savedLog = "增加未审核生产退库单", .deletedLog = "删除生产退库单："},
+       .templates = {.document = "sctkd", .documentNoPrices = "sctkd2", .pendingList = "sctkdsh"}},
 
       // ---- Sales ----
       {.prefix = "XS", .name = "商品销售单", .headerTable = "jxc_lsxsd", .lineTable = "jxc_lsxssp",

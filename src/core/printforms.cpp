@@ -123,6 +123,7 @@ const QList<PrintForm>& printForms() {
       {"bsbymxb", "报损报溢明细表", "", "", true},
       {"bmlydsh", "待审核领用单", "", "", true},
       {"scrkdsh", "待审核入库单", "", "", true},
+      {"sctkdsh", "待审核退库单", "", "", true},
       {"bmlydjb", "部门领用单据表", "", "", true},
       {"bmlyhzb", "部门领用汇总表", "", "", true},
       {"bmlymxb", "部门领用明细表", "", "", true},
@@ -292,7 +293,7 @@ const QStringList* receiptListColumns(const QString& templateName) {
       {"bmlyhzb", {"g_sn", "g_name", "gg_name", "dw_name", "sl", "zje"}},
       {"bmlymxb", {"gl_djh", "ly_rq", "g_sn", "g_name", "dw_name", "ly_dj", "ly_sl", "ly_zje", "de_name", "u_name"}},
       {"bmlyhzbbm", {"de_name", "g_sn", "g_name", "gg_name", "dw_name", "sl", "zje"}},
-      // The production receipt screen's pending list.
+      // The production receipt and return screens' pending lists.
       {"scrkdsh", {"gl_djh", "sc_rq", "sc_yfje", "ck_name", "de_name", "u_name", "a_name", "sc_note"}},
       // The department return screen's lists.
       {"bmthdsh", {"gl_djh", "ly_rq", "zsl", "ly_zje", "ck_name", "de_name", "u_name", "a_name", "ly_note"}},
@@ -300,6 +301,7 @@ const QStringList* receiptListColumns(const QString& templateName) {
                    "ly_chkrq", "ly_note"}},
       {"bmthhzb", {"g_sn", "g_name", "gg_name", "dw_name", "zsl", "zje"}},
       {"bmthmxb", {"gl_djh", "gl_kdrq", "g_sn", "g_name", "dw_name", "gl_dj", "gl_sl", "gl_zje", "ghs_name", "u_name"}},
+      {"sctkdsh", {"gl_djh", "sc_rq", "sc_yfje", "ck_name", "de_name", "u_name", "a_name", "sc_note"}},
       // The bill of materials list: the chosen product's materials.
       {"cppl", {"pl_gsn", "g_name", "pl_sl", "g_lx", "ck_name"}},
       // The cash and bank journal's lists: the unchecked entries, the checked detail with its
@@ -350,7 +352,7 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
     QStringList vars = company;
     // The pending lists and the current stock have no date range.
     static const QStringList pendingLists = {"cgjhdsh", "cgthdsh", "spxsdsh", "kcdbdsh", "xsthdsh", "kccx",
-                                             "kcpddsh", "bmlydsh", "scrkdsh", "bmthdsh", "cppl"};
+                                             "kcpddsh", "bmlydsh", "scrkdsh", "bmthdsh", "sctkdsh", "cppl"};
     if (!pendingLists.contains(base)) vars << "date1" << "date2";
     if (base == "cgjhdjb" || base == "spxsdjb") vars << "bTitle";
     if (base == "jxctjmxb" || base == "jxctjhzb" || base == "kccx") vars << "ckName";

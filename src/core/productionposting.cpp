@@ -10,35 +10,79 @@
 
 using namespace books;
 
-void postProductionReceipt(const QString& number) {
-  StatementScope scope;
+namespace {
+
+// The checked header of a production document: warehouse, date and department name.  Gone
+// master rows refuse the check.
+Rows productionHeader(const QString& number) {
   Rows h = readDocumentHeader(QStringLiteral("select a.ck_sn,a.sc_rq,d.de_name from jxc_scrkd a,jxc_user b,jxc_ckxx c,"
                                              "jxc_dept d where a.u_sn=b.u_sn and a.ck_sn=c.ck_sn and a.de_sn=d.de_sn "
                                              "and a.sc_status=1 and a.gl_djh=? order by a.id desc limit 1"),
                               number, QStringLiteral("经办人、仓库或生产部门"));
   refuseMissingGoods(QStringLiteral("jxc_scrksp"), number);
-  const QString warehouse = h.str(0, 0), date = h.str(0, 1), departmentName = h.str(0, 2);
+  return h;
+}
 
+// One ledger row per line, quantities and values times `sign`; gl_sysl keeps the quantity.
+void writeProductionLedger(const QString& flag, const QString& number, const QString& departmentName, int sign) {
+  const QString s = sign < 0 ? QStringLiteral("-1*") : QString();
   stock::writeLedgerRows(
-      QStringLiteral("sc"),
+      flag,
       QStringLiteral("gl_kdrq,g_name,gl_dj,gl_taxdj,gl_sl,gl_sysl,gl_zje,gl_je,gl_lr,gl_tax,gl_taxje,gl_lsj,gl_dzl,"
                      "gl_fdmc,ck_sn,ghs_sn,ghs_name,gl_bz,gl_note"),
-      QStringLiteral("c.sc_rq,d.g_name,coalesce(b.sc_dj,0),coalesce(b.sc_dj,0),coalesce(b.sc_sl,0),coalesce(b.sc_sl,0),"
-                     "coalesce(b.sc_zje,0),coalesce(b.sc_zje,0),0,0,0,0,1,'',f.ck_sn,c.de_sn,?,b.sc_bz,c.sc_note from "
-                     "jxc_scrksp b,jxc_scrkd c,jxc_goods d,jxc_user e,jxc_ckxx f where b.gl_djh=c.gl_djh and "
-                     "b.g_sn=d.g_sn and c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and c.sc_status=1 and b.gl_djh=? order by "
-                     "b.id"),
+      QStringLiteral("c.sc_rq,d.g_name,coalesce(b.sc_dj,0),coalesce(b.sc_dj,0),") + s +
+          QStringLiteral("coalesce(b.sc_sl,0),coalesce(b.sc_sl,0),") + s + QStringLiteral("coalesce(b.sc_zje,0),") + s +
+          QStringLiteral("coalesce(b.sc_zje,0),0,0,0,0,1,'',f.ck_sn,c.de_sn,?,b.sc_bz,c.sc_note from "
+                         "jxc_scrksp b,jxc_scrkd c,jxc_goods d,jxc_user e,jxc_ckxx f where b.gl_djh=c.gl_djh and "
+                         "b.g_sn=d.g_sn and c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and c.sc_status=1 and b.gl_djh=? order by "
+                         "b.id"),
       {departmentName, number});
+}
 
+// The stock step over the number's rows of the flag; answers how many rows moved.
+int postProductionRows(const QString& flag, const QString& number, const QString& warehouse) {
   Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_zje,gl_kdrq,gl_flag from jxc_goodslist where "
-                                    "gl_djh=? and gl_flag='sc' order by id"),
-                     {number});
+                                    "gl_djh=? and gl_flag=? order by id"),
+                     {number, flag});
   stock::Step step;
   step.postRows(rows, {.warehouse = warehouse, .refreshAverage = true}, 1);
-  writeLog(QStringLiteral("增加生产加入库商品") + number + QStringLiteral("，共") + QString::number(rows.size()) +
+  return rows.size();
+}
+
+}  // namespace
+
+void postProductionReceipt(const QString& number) {
+  StatementScope scope;
+  Rows h = productionHeader(number);
+  const QString warehouse = h.str(0, 0), date = h.str(0, 1), departmentName = h.str(0, 2);
+
+  writeProductionLedger(QStringLiteral("sc"), number, departmentName, 1);
+  const int moved = postProductionRows(QStringLiteral("sc"), number, warehouse);
+  writeLog(QStringLiteral("增加生产加入库商品") + number + QStringLiteral("，共") + QString::number(moved) +
            QStringLiteral("种商品"));
   if (fifoCosting())
     stock::makeBatchesFromLedger(number, QStringLiteral("sc"), date.left(10), QStringLiteral("gl_zje"), false,
                                  QStringLiteral("id"));
+  cancel::monthStep(date, warehouse);
+}
+
+void postProductionReturn(const QString& number) {
+  StatementScope scope;
+  Rows h = productionHeader(number);
+  const QString warehouse = h.str(0, 0), date = h.str(0, 1), departmentName = h.str(0, 2);
+
+  writeProductionLedger(QStringLiteral("st"), number, departmentName, -1);
+  const int moved = postProductionRows(QStringLiteral("st"), number, warehouse);
+  writeLog(QStringLiteral("增加生产退库单") + number + QStringLiteral("，共") + QString::number(moved) +
+           QStringLiteral("种商品"));
+  if (fifoCosting()) {
+    exec(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
+    Rows lines = select(QStringLiteral("select g_sn,coalesce(sc_sl,0),coalesce(idck,0),coalesce(gl_djh2,'') from "
+                                       "jxc_scrksp where gl_djh=? order by id"),
+                        {number});
+    for (int i = 0; i < lines.size(); ++i)
+      consumeProductionLots(number, lines.str(i, 0), warehouse, date.left(10), lines.str(i, 2), lines.str(i, 3),
+                            QStringLiteral("st"), lines.num(i, 1));
+  }
   cancel::monthStep(date, warehouse);
 }

@@ -22,3 +22,21 @@
 // warehouse or department is gone, or a line whose goods is gone, refuses the whole check
 // (CoreError).
 void postProductionReceipt(const QString& number);
+
+// The posting of a production return (ST), run by its check (docs::runCheck with the kind
+// "ST") inside the check's transaction, after the framework repeated the shortage test
+// (a goods the warehouse holds no stock row or, under FIFO, no batch of counts as 0).  The
+// made goods leave the warehouse for the department at the lines' own cost:
+//  - one "st" goods-ledger row per line in line order: minus the quantity and the total cost,
+//    the quantity itself as gl_sysl, the department as partner;
+//  - each row lowers the warehouse's stock row and the goods' total through the stock step,
+//    which refreshes the goods' average (the row's cost when no warehouse holds a book
+//    quantity any more);
+//  - the log line "增加生产退库单…，共n种商品";
+//  - under FIFO the number's consumptions are written afresh: each line takes from the "sc"
+//    batch it names (gl_djh2, idck), then from the oldest "sc" batches of the warehouse, then
+//    from any;
+//  - the month step.
+// A header whose handler, warehouse or department is gone, or a line whose goods is gone,
+// refuses the whole check (CoreError).
+void postProductionReturn(const QString& number);

@@ -6,6 +6,7 @@
 #include "core/lookups.h"
 #include "core/oplog.h"
 #include "core/rounding.h"
+#include "core/stockcheck.h"
 #include "documents/linemath.h"
 #include "documents/listfilters.h"
 #include "documents/stagingarea.h"
@@ -44,7 +45,47 @@ QString lineRemark(const QString& typed) { return sanitizeInput(typed.trimmed())
 const docs::DocumentKind& receiptKind() { return docs::kind("SC"); }
 const docs::DocumentKind& productionReturnKind() { return docs::kind("ST"); }
 
+namespace {
+
+bool isReturnKind(const docs::DocumentKind& k) { return &k == &productionReturnKind(); }
+
+// What a return would take below the warehouse's stock (or its batches under FIFO).
+QString returnShortage(const QString& number, const QString& warehouse) {
+  return books::fifoCosting() ? checkDocumentLots(number, warehouse, QStringLiteral("ST"))
+                              : checkDocumentStock(number, warehouse, QStringLiteral("ST"));
+}
+
+// The checked or pending headers of the kind, with the names of their warehouse, handler and
+// department (those whose rows are gone are kept).
+QString productionHeaders(const docs::DocumentKind& k, int status) {
+  return QStringLiteral("select a.*,b.ck_name,c.u_name,e.de_name from jxc_scrkd a left join jxc_ckxx b on "
+                        "a.ck_sn=b.ck_sn left join jxc_user c on a.u_sn=c.u_sn left join jxc_dept e on "
+                        "a.de_sn=e.de_sn where a.sc_status=") +
+         QString::number(status) + QStringLiteral(" and a.sc_flag=") + QString::number(k.amountSign);
+}
+
+Statement pendingProduction(const docs::DocumentKind& kind, const QString& key) {
+  Statement st{productionHeaders(kind, 0), {}};
+  documents::restrictWarehouses(QStringLiteral("b"), st.sql, st.params);
+  const QString k = sanitizeInput(key.trimmed());
+  if (!k.isEmpty()) {
+    st.sql += QStringLiteral(" and (a.gl_djh") + documents::kLike + QStringLiteral(" or b.ck_name") + documents::kLike +
+              QStringLiteral(" or b.ck_sn") + documents::kLike + QStringLiteral(" or a.sc_note") + documents::kLike +
+              QStringLiteral(")");
+    for (int i = 0; i < 4; ++i) st.params << likeContaining(k);
+  }
+  st.sql += QStringLiteral(" order by a.gl_djh");
+  return st;
+}
+
+QString productionTemplate(const docs::DocumentKind& k) {
+  return QString::fromLatin1(loginState().canSeeCostPrice ? k.templates.document : k.templates.documentNoPrices);
+}
+
+}  // namespace
+
 docs::Prepared prepareReceiptSave(const documents::DraftLines& draft, const ProductionEntry& e) {
+  const bool isReturn = isReturnKind(draft.kind());
   docs::Prepared p;
   if (draft.lineCount() == 0)
     p.refusal = QStringLiteral("单据中没有业务发生，不能保存！");
@@ -55,9 +96,15 @@ docs::Prepared prepareReceiptSave(const documents::DraftLines& draft, const Prod
   else if (e.departmentText.trimmed().isEmpty() || e.department.isEmpty())
     p.refusal = QStringLiteral("请选择生产部门！");
   if (p.refused()) return p;
-  p.questions << documents::saveQuestion(
-      purchasing::checkOnSave(), QStringLiteral("生产查询"),
-      QStringLiteral("入库单，可以在“待审核入\r\n\r\n库单"));
+  p.questions << documents::saveQuestion(purchasing::checkOnSave(), QStringLiteral("生产查询"),
+                                         isReturn ? QStringLiteral("退库单，可以在“待审核退\r\n\r\n库单")
+                                                  : QStringLiteral("入库单，可以在“待审核入\r\n\r\n库单"));
+  // A return checked on saving asks its shortage with the confirmation; refused, it stays
+  // pending with the reason.
+  if (isReturn && purchasing::checkOnSave() && books::settingOn(QStringLiteral("cs_kc"))) {
+    const QString shortage = returnShortage(draft.number(), e.warehouse);
+    if (!shortage.isEmpty()) p.questions << shortage;
+  }
   return p;
 }
 
@@ -69,12 +116,14 @@ purchasing::SaveResult runReceiptSave(documents::DraftLines& draft, const Produc
   Transaction tx(books::conn());
   const QString number = draft.ownNumber();
   // The total is the document's own lines', whoever else used the number meanwhile.
-  const double total = documents::draftTotal(receiptKind(), number, draft.operatorName());
+  const docs::DocumentKind& kind = draft.kind();
+  // A return's header stores minus the total.
+  const double total = kind.amountSign * documents::draftTotal(kind, number, draft.operatorName());
   exec(QStringLiteral("insert into jxc_scrkd (gl_djh,ghs_sn,ck_sn,de_sn,u_sn,a_name,sc_flag,sc_rq,sc_note,sc_yfje,"
-                      "sc_sfje,sc_status,sc_checker,sc_chkrq) values (?,'',?,?,?,?,1,?,?,?,?,0,'','')"),
-       {number, e.warehouse, e.department, e.handler, draft.operatorName(), purchasing::savedAt(draft.date()),
-        sanitizeInput(e.note.trimmed()).left(100), total, total});
-  purchasing::checkAfterSave(receiptKind(), number, draft.date(), lines, accepted, result);
+                      "sc_sfje,sc_status,sc_checker,sc_chkrq) values (?,'',?,?,?,?,?,?,?,?,?,0,'','')"),
+       {number, e.warehouse, e.department, e.handler, draft.operatorName(), kind.amountSign,
+        purchasing::savedAt(draft.date()), sanitizeInput(e.note.trimmed()).left(100), total, total});
+  purchasing::checkAfterSave(kind, number, draft.date(), lines, accepted, result);
   tx.commit();
   draft.adopt(number);
   result.number = number;
@@ -292,43 +341,32 @@ Statement receiptLinesOf(const QString& number) {
           {number}};
 }
 
-Statement pendingReceipts(const QString& key) {
-  Statement st{QStringLiteral("select a.*,b.ck_name,c.u_name,e.de_name from jxc_scrkd a left join jxc_ckxx b on "
-                              "a.ck_sn=b.ck_sn left join jxc_user c on a.u_sn=c.u_sn left join jxc_dept e on "
-                              "a.de_sn=e.de_sn where a.sc_status=0 and a.sc_flag=1"),
-               {}};
-  documents::restrictWarehouses(QStringLiteral("b"), st.sql, st.params);
-  const QString k = sanitizeInput(key.trimmed());
-  if (!k.isEmpty()) {
-    st.sql += QStringLiteral(" and (a.gl_djh") + documents::kLike + QStringLiteral(" or b.ck_name") + documents::kLike +
-              QStringLiteral(" or b.ck_sn") + documents::kLike + QStringLiteral(" or a.sc_note") + documents::kLike +
-              QStringLiteral(")");
-    for (int i = 0; i < 4; ++i) st.params << likeContaining(k);
-  }
-  st.sql += QStringLiteral(" order by a.gl_djh");
-  return st;
-}
+Statement pendingReceipts(const QString& key) { return pendingProduction(receiptKind(), key); }
+Statement pendingProductionReturns(const QString& key) { return pendingProduction(productionReturnKind(), key); }
 
-Statement checkedReceipts(const QDate& from, const QDate& to) {
-  Statement st{QStringLiteral("select a.*,b.ck_name,c.u_name,e.de_name from jxc_scrkd a left join jxc_ckxx b on "
-                              "a.ck_sn=b.ck_sn left join jxc_user c on a.u_sn=c.u_sn left join jxc_dept e on "
-                              "a.de_sn=e.de_sn where a.sc_status=1 and a.sc_flag=1 and a.sc_rq>=? and a.sc_rq<=?"),
+Statement checkedProduction(const docs::DocumentKind& kind, const QDate& from, const QDate& to) {
+  Statement st{productionHeaders(kind, 1) + QStringLiteral(" and a.sc_rq>=? and a.sc_rq<=?"),
                {from.toString(QStringLiteral("yyyy-MM-dd")), QString(to.toString(QStringLiteral("yyyy-MM-dd")) +
                                                                       QStringLiteral(" 23:59:59"))}};
   documents::restrictWarehouses(QStringLiteral("b"), st.sql, st.params);
   st.sql += QStringLiteral(" order by a.gl_djh");
   return st;
 }
+Statement checkedReceipts(const QDate& from, const QDate& to) { return checkedProduction(receiptKind(), from, to); }
 
 bool deletePendingReceipt(const QString& number) { return documents::deletePendingDocument(receiptKind(), number); }
+bool deletePendingProductionReturn(const QString& number) {
+  return documents::deletePendingDocument(productionReturnKind(), number);
+}
 
 documents::LineDeletion deletePendingReceiptLine(const QString& number, qlonglong lineId) {
   return documents::deletePendingLine(receiptKind(), number, lineId);
 }
-
-QString receiptTemplate() {
-  return QString::fromLatin1(loginState().canSeeCostPrice ? receiptKind().templates.document
-                                                           : receiptKind().templates.documentNoPrices);
+documents::LineDeletion deletePendingProductionReturnLine(const QString& number, qlonglong lineId) {
+  return documents::deletePendingLine(productionReturnKind(), number, lineId);
 }
+
+QString receiptTemplate() { return productionTemplate(receiptKind()); }
+QString productionReturnTemplate() { return productionTemplate(productionReturnKind()); }
 
 }  // namespace production

@@ -37,10 +37,13 @@ const docs::DocumentKind& productionReturnKind();
 using ProductionEntry = IssueEntry;
 
 // The refusals in order ("单据中没有业务发生，不能保存！", "请选择经办人！", "请选择仓库！",
-// "请选择生产部门！"), then the confirmation by the check-on-save setting.
+// "请选择生产部门！"), then the confirmation by the check-on-save setting; a return checked on
+// saving with negative stock allowed asks its shortage after it.  The draft's kind tells a
+// receipt from a return.
 docs::Prepared prepareReceiptSave(const documents::DraftLines& draft, const ProductionEntry& entry);
 // In one transaction: the number re-check (a number another operator holds moves all this
-// operator's lines), the header (both totals the sum of the document's own lines), and, when
+// operator's lines), the header (both totals the sum of the document's own lines, negative for
+// a return), and, when
 // saving means checking, the approval precheck and the check (a check that refuses leaves the
 // receipt saved and pending, with the reason).  Without the check the log gets
 // "增加未审核生产入库单…，共N种商品".
@@ -126,18 +129,23 @@ ReceiptScan scanReceiptBarcode(documents::DraftLines& draft, const QString& scan
 // ---- Lists ----
 Statement entryReceiptLines(const QString& number, const QString& operatorName);
 Statement receiptLinesOf(const QString& number);
-// Pending receipts whose number, warehouse name or code, or note contains the key, by number;
-// those whose warehouse, handler or department row is gone are listed too.
+// Pending receipts (returns) whose number, warehouse name or code, or note contains the key,
+// by number; those whose warehouse, handler or department row is gone are listed too.
 Statement pendingReceipts(const QString& key);
-// Checked receipts saved in the date range, by number (the document list whose checks are
-// cancelled).
+Statement pendingProductionReturns(const QString& key);
+// Checked receipts or returns (by the kind) saved in the date range, by number (the document
+// list whose checks are cancelled).
+Statement checkedProduction(const docs::DocumentKind& kind, const QDate& from, const QDate& to);
 Statement checkedReceipts(const QDate& from, const QDate& to);
 
 // ---- Pending documents ----
 bool deletePendingReceipt(const QString& number);
+bool deletePendingProductionReturn(const QString& number);
 documents::LineDeletion deletePendingReceiptLine(const QString& number, qlonglong lineId);
+documents::LineDeletion deletePendingProductionReturnLine(const QString& number, qlonglong lineId);
 
 // ---- Printing ----
 QString receiptTemplate();  // "scrkd", or "scrkd2" without cost prices
+QString productionReturnTemplate();   // "sctkd", or "sctkd2"
 
 }  // namespace production

@@ -82,7 +82,7 @@ std::vector<MenuEntry> buildMap() {
                       "CT", K, Availability::Built));
   m.push_back(kindRow({b("btn_Menu1_Btn7", G::Inbound, "cs_cs007", true)}, "CD", K, Availability::Built));
   m.push_back(kindRow({b("btn_Menu1_Btn5", G::Inbound)}, "SC", K, Availability::Built));
-  m.push_back(kindRow({b("btn_Menu1_Btn4", G::Inbound)}, "ST", K));
+  m.push_back(kindRow({b("btn_Menu1_Btn4", G::Inbound)}, "ST", K, Availability::Built));
   m.push_back(row({b("btn_Menu1_Btn3", G::Inbound)}, "入库统计！", "cggl", {13}, s("TF_Rktj", "入库统计表"), K));
   m.push_back(row({b("btn_Menu1_Btn6", G::Inbound)}, "退货统计！", "cggl", {14}, s("TF_Rkthtj", "退货统计表"), K));
 

@@ -155,7 +155,7 @@ std::vector<Case> cases() {
          l.link = text("select id from jxc_goodslist where gl_djh=? and gl_flag='sc'", {b.production}).toLongLong();
          return checkfix::storeProductionReturn(kDay, kMain, {l});
        },
-       &checkfix::checkProductionReturn, &docs::kind("ST"), {}, false},
+       {}, &docs::kind("ST"), {}, false},
       {"department issue",
        {"jxc_bmlysp.id2", "jxc_bmlysp.ly_hhsl", "jxc_bmlysp.ly_qxsl", "jxc_bmlysp.idck"},
        [](const Baseline&) { return checkfix::storeDeptIssue(kDay, kMain, {{kA, 3, 5}, {kD, 2, 2}}); },

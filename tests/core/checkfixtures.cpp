@@ -403,29 +403,6 @@ QString storeProduction(int flag, const QString& date, const QString& warehouse,
   return n;
 }
 
-void checkProduction(int sign, const QString& number) {
-  inTransaction([&] {
-    Rows h = select(QStringLiteral("select ck_sn,sc_rq from jxc_scrkd where gl_djh=?"), {number});
-    const QString warehouse = h.str(0, 0), date = h.str(0, 1);
-    markChecked(QStringLiteral("jxc_scrkd"), QStringLiteral("sc_"), number);
-    exec(QStringLiteral("update jxc_scrksp set idck=id where (idck=0 or idck is null) and gl_djh=?"), {number});
-    Rows l = select(QStringLiteral("select g_sn,sc_sl,sc_dj,sc_zje,idck,gl_djh2 from jxc_scrksp where gl_djh=? order by id"),
-                    {number});
-    for (int i = 0; i < l.size(); ++i) {
-      const QString goods = l.str(i, 0);
-      const double qty = l.num(i, 1), price = l.num(i, 2), zje = l.num(i, 3);
-      if (fifo() && sign < 0)
-        consumeProductionLots(number, goods, warehouse, date, l.str(i, 4), l.str(i, 5), QStringLiteral("st"), qty);
-      const double sl = sign * qty;
-      post({sign > 0 ? QStringLiteral("sc") : QStringLiteral("st"), number, date, goods, warehouse, price, sl, sign * zje},
-           sl, sl);
-      goodsStock(goods, sl);
-      average(goods, price);
-      if (fifo() && sign > 0)
-        makeLayer(QStringLiteral("sc"), number, date, goods, price, qty, zje, warehouse, l.integer(i, 4));
-    }
-  });
-}
 }  // namespace
 
 QString storeProductionReceipt(const QString& date, const QString& warehouse, const std::vector<Line>& lines) {
@@ -434,7 +411,6 @@ QString storeProductionReceipt(const QString& date, const QString& warehouse, co
 QString storeProductionReturn(const QString& date, const QString& warehouse, const std::vector<Line>& lines) {
   return storeProduction(-1, date, warehouse, lines);
 }
-void checkProductionReturn(const QString& number) { checkProduction(-1, number); }
 
 // ---------------------------------------------------------------------------
 // Department issues and returns.

@@ -65,7 +65,6 @@ void checkOverflow(const QString& number);
 // receipt line's link).
 QString storeProductionReceipt(const QString& date, const QString& warehouse, const std::vector<Line>& lines);
 QString storeProductionReturn(const QString& date, const QString& warehouse, const std::vector<Line>& lines);
-void checkProductionReturn(const QString& number);
 
 // Department issues (LY) and returns (LT, or scrap LF), both checked through their kind's
 // check: a return line returns `qty` of the issue line whose id is its link.

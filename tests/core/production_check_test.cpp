@@ -1,8 +1,10 @@
-// The check of a production receipt on both engines and both cost methods: one "sc" ledger
-// row per line with the department as partner, the stock it raises (a missing stock row made
-// at the unit cost), the goods' average over all warehouses, FIFO batches keyed by the ledger
-// rows, the log line, the refusal of a document whose master rows are gone, a failure at any
-// statement leaving nothing, and check then cancel leaving the books as they were.
+// The check of a production receipt and of a production return on both engines and both
+// cost methods: one "sc" (or negative "st") ledger row per line with the department as
+// partner, the stock it raises or lowers (a missing stock row made at the unit cost), the
+// goods' average over all warehouses, FIFO batches keyed by the ledger rows and a return's
+// consumptions of them, the return's shortage test, the log line, the refusal of a document
+// whose master rows are gone, a failure at any statement leaving nothing, and check then
+// cancel leaving the books as they were.
 #include <gtest/gtest.h>
 
 #include "cancelbooks.h"
@@ -61,22 +63,34 @@ class ProductionCheck : public BooksTest {
   }
 
   // A receipt saved unchecked as the production receipt screen saves it.
-  QString storeReceipt(const std::vector<ReceiptLine>& lines, const QString& date = QStringLiteral("2023-05-08 10:00")) {
-    const QString n = QStringLiteral("SC2305080000") + QString::number(++serial_);
+  // With `flag` -1 a return, its lines naming the receipt batch `batchNumber`/`batchKey`.
+  QString storeReceipt(const std::vector<ReceiptLine>& lines, const QString& date = QStringLiteral("2023-05-08 10:00"),
+                       int flag = 1, const QString& batchNumber = {}, qlonglong batchKey = 0) {
+    const QString n = QString(flag > 0 ? "SC" : "ST") + QStringLiteral("2305080000") + QString::number(++serial_);
     double total = 0;
     for (const ReceiptLine& l : lines) {
-      dm().execSql("insert into jxc_scrksp (gl_djh,g_sn,sc_sl,sc_dj,sc_zje,sc_flag,sc_bz,a_name) values "
-                   "(?,?,?,?,?,1,'批次A','测试员')",
-                   {n, l.goods, l.qty, l.price, l.qty * l.price});
+      dm().execSql("insert into jxc_scrksp (gl_djh,g_sn,sc_sl,sc_dj,sc_zje,sc_flag,sc_bz,a_name,gl_djh2,idck) values "
+                   "(?,?,?,?,?,?,'批次A','测试员',?,?)",
+                   {n, l.goods, l.qty, l.price, l.qty * l.price, flag, batchNumber, batchKey});
       total += l.qty * l.price;
     }
+    // A return's header stores minus its total.
     dm().execSql("insert into jxc_scrkd (gl_djh,ghs_sn,de_sn,ck_sn,sc_rq,sc_flag,sc_yfje,sc_sfje,sc_status,sc_checker,"
-                 "sc_chkrq,u_sn,sc_note,a_name) values (?,'',?,?,?,1,?,?,0,'','','100001','成品',?)",
-                 {n, kDept, kStore, date, total, total, QStringLiteral("测试员")});
+                 "sc_chkrq,u_sn,sc_note,a_name) values (?,'',?,?,?,?,?,?,0,'','','100001','成品',?)",
+                 {n, kDept, kStore, date, flag, flag * total, flag * total, QStringLiteral("测试员")});
+    return n;
+  }
+  QString storeReturn(const std::vector<ReceiptLine>& lines, const QString& batchNumber = {}, qlonglong batchKey = 0) {
+    return storeReceipt(lines, QStringLiteral("2023-05-10 11:00"), -1, batchNumber, batchKey);
+  }
+  // A receipt of bolts, checked.
+  QString made(double qty, double price, const QString& date = QStringLiteral("2023-05-08 10:00")) {
+    const QString n = storeReceipt({{kBolt, qty, price}}, date);
+    cancelbooks::expectPosted(check(n));
     return n;
   }
 
-  docs::ActionResult check(const QString& number) { return docs::runCheck(docs::kind("SC"), number); }
+  docs::ActionResult check(const QString& number) { return docs::runCheck(*docs::kindByPrefix(number.left(2)), number); }
 
   void expectSoundBooks() {
     const QStringList v = booksViolations();
@@ -216,8 +230,8 @@ TEST_P(ProductionCheck, CheckTwiceCancelAndCheckAgain) {
   }
 }
 
-// A header whose handler, warehouse or department is gone, or a line whose goods is gone, is
-// refused, and nothing is written.
+// A receipt or return whose handler, warehouse or department is gone, or a line whose goods is
+// gone, is refused, and nothing is written.
 TEST_P(ProductionCheck, MissingMasterRowsRefuseTheCheck) {
   struct Gone {
     const char* sql;
@@ -227,46 +241,179 @@ TEST_P(ProductionCheck, MissingMasterRowsRefuseTheCheck) {
                         Gone{"update jxc_scrkd set ck_sn='999999' where gl_djh=?", "的经办人、仓库或生产部门不存在，不能审核！"},
                         Gone{"update jxc_scrkd set de_sn='999999' where gl_djh=?", "的经办人、仓库或生产部门不存在，不能审核！"},
                         Gone{"update jxc_scrksp set g_sn='99999999' where gl_djh=?", ""}}) {
-    SCOPED_TRACE(g.sql);
-    const QString n = storeReceipt({{kBolt, 3, 12}});
-    dm().execSql(QString::fromUtf8(g.sql), {n});
-    const QString books = booksSnapshot();
-    const docs::ActionResult r = check(n);
-    EXPECT_EQ(r.status, Status::Refused);
-    if (*g.message) EXPECT_EQ(r.message.toStdString(), QString("单据" + n + g.message).toStdString());
-    EXPECT_FALSE(r.message.isEmpty());
-    EXPECT_EQ(booksSnapshot(), books);
-    EXPECT_EQ(text("select sc_status from jxc_scrkd where gl_djh=?", {n}), "0");
+    for (int flag : {1, -1}) {
+      SCOPED_TRACE(QString(QString::fromUtf8(g.sql) + QString::number(flag)).toStdString());
+      if (flag < 0) made(5, 12);
+      const QString n = storeReceipt({{kBolt, 3, 12}}, QStringLiteral("2023-05-10 11:00"), flag);
+      dm().execSql(QString::fromUtf8(g.sql), {n});
+      const QString books = booksSnapshot();
+      const docs::ActionResult r = check(n);
+      EXPECT_EQ(r.status, Status::Refused);
+      // A return moved to a warehouse that is gone holds nothing there: its shortage comes first.
+      const bool shortFirst = flag < 0 && QString::fromUtf8(g.sql).contains("ck_sn");
+      if (*g.message && !shortFirst) {
+        EXPECT_EQ(r.message.toStdString(), QString("单据" + n + g.message).toStdString());
+      }
+      EXPECT_FALSE(r.message.isEmpty());
+      EXPECT_EQ(booksSnapshot(), books);
+      EXPECT_EQ(text("select sc_status from jxc_scrkd where gl_djh=?", {n}), "0");
+    }
   }
 }
 
 TEST_P(ProductionCheck, AFailureAtAnyStatementLeavesNothing) {
   for (int method : {0, 1}) {
+    for (int flag : {1, -1}) {
+      SCOPED_TRACE(QString(QString::number(method) + " " + QString::number(flag)).toStdString());
+      clearBooks();
+      setSetting("cs_cs032", method);
+      receive("2023-05-02", 10, 10);
+      if (flag < 0) made(4, 11);
+      const QString n = flag > 0 ? storeReceipt({{kBolt, 3, 12}, {kNew, 2, 9}})
+                                 : storeReturn({{kBolt, 3, 12}, {kBolt, 2, 9}});
+      const checkfix::Snapshot before = checkfix::snapshotAll();
+      int statements = 0;
+      {
+        Transaction outer(books::conn());
+        books::testhooks::resetStatementCount();
+        cancelbooks::expectPosted(check(n));
+        statements = books::testhooks::statementsRun();
+        outer.rollback();
+      }
+      ASSERT_EQ(checkfix::describeDifferences(before, checkfix::snapshotAll()).toStdString(), "");
+      ASSERT_GT(statements, 5);
+      for (int k = 1; k <= statements; ++k) {
+        books::testhooks::failAtStatement(k);
+        EXPECT_ANY_THROW(check(n)) << "statement " << k;
+        books::testhooks::failAtStatement(0);
+        ASSERT_EQ(checkfix::describeDifferences(before, checkfix::snapshotAll()).toStdString(), "")
+            << "after a failure at statement " << k;
+      }
+      cancelbooks::expectPosted(check(n));
+      expectSoundBooks();
+    }
+  }
+}
+
+// Returns: each case starts from empty books, makes what it says, checks one return.
+struct ReturnCase {
+  const char* name;
+  int method;
+  double made;          // the bolts received at 10 before
+  double qty, price;    // the return line
+  double stock;         // the bolts' stock row afterwards
+  double goodsAverage;  // the goods' average over all warehouses
+};
+
+TEST_P(ProductionCheck, ReturnLinesLeaveAtTheirOwnCost) {
+  const std::vector<ReturnCase> cases{
+      {"3 at 10", 0, 10, 3, 10, 7, 10},
+      {"3 at 10, FIFO", 1, 10, 3, 10, 7, 10},
+      {"stock summing to 0: the unit cost", 0, 3, 3, 12, 0, 12},
+      {"stock summing to 0, FIFO", 1, 3, 3, 12, 0, 12},
+  };
+  for (const ReturnCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearBooks();
+    setSetting("cs_cs032", c.method);
+    made(c.made, 10);
+    const double goodsStockBefore = num("select g_kc from jxc_goods where g_sn=?", {kBolt});
+    const QString n = storeReturn({{kBolt, c.qty, c.price}});
+    ASSERT_EQ(check(n).status, Status::Posted);
+
+    const books::Rows rows = books::select(
+        QStringLiteral("select gl_sl,gl_zje,gl_sysl,gl_dj,ghs_sn,ghs_name,gl_bz,gl_note,gl_flag from jxc_goodslist "
+                       "where gl_djh=? order by id"),
+        {n});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_NEAR(rows.num(0, 0), -c.qty, 1e-8);
+    EXPECT_NEAR(rows.num(0, 1), -c.qty * c.price, 1e-8);
+    EXPECT_NEAR(rows.num(0, 2), c.qty, 1e-8);
+    EXPECT_NEAR(rows.num(0, 3), c.price, 1e-8);
+    EXPECT_EQ(rows.str(0, 4) + "/" + rows.str(0, 5) + "/" + rows.str(0, 6) + "/" + rows.str(0, 7) + "/" +
+                  rows.str(0, 8),
+              QString(kDept + "/生产部/批次A/成品/st"));
+    EXPECT_NEAR(stockOf(kBolt), c.stock, 1e-8);
+    EXPECT_NEAR(stockOf(kBolt, "kc_zsl"), c.stock, 1e-8);
+    EXPECT_NEAR(num("select g_kc from jxc_goods where g_sn=?", {kBolt}), goodsStockBefore - c.qty, 1e-8);
+    EXPECT_NEAR(average(kBolt), c.goodsAverage, 0.006);
+    EXPECT_EQ(text("select sc_checker||'/'||sc_chkrq||'/'||sc_status from jxc_scrkd where gl_djh=?", {n}),
+              "测试员/2023-05-12/1");
+    EXPECT_NEAR(num("select sc_yfje from jxc_scrkd where gl_djh=?", {n}), -c.qty * c.price, 1e-8);
+    EXPECT_NEAR(num("select sc_sfje from jxc_scrkd where gl_djh=?", {n}), -c.qty * c.price, 1e-8);
+    EXPECT_EQ(count("select count(*) from jxc_log where log_note=?", {QString("增加生产退库单" + n + "，共1种商品")}), 1);
+    EXPECT_NEAR(num("select coalesce(sum(gl_sl),0) from jxc_cklist where gl_djh=?", {n}), c.method == 1 ? c.qty : 0,
+                1e-8);
+    expectSoundBooks();
+  }
+}
+
+// Beyond the warehouse's stock (or its batches): refused without negative stock, asked with
+// it; a goods without a stock row or batch holds nothing.
+TEST_P(ProductionCheck, ReturnBeyondStockIsRefusedOrAsked) {
+  for (int method : {0, 1}) {
+    for (const QString& goods : {kBolt, kNew}) {
+      SCOPED_TRACE(QString(QString::number(method) + " " + goods).toStdString());
+      clearBooks();
+      setSetting("cs_cs032", method);
+      made(2, 10);
+      const QString n = storeReturn({{goods, 3, 10}});
+      const QString head = method == 1 ? QStringLiteral("该单据中至少一种商品库存批次不足，\r\n\r\n“")
+                                       : QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“");
+      setSetting("cs_kc", 0);
+      const QString books = booksSnapshot();
+      docs::Prepared p = docs::prepareCheck(docs::kind("ST"), n);
+      EXPECT_EQ(p.refusal.toStdString(), QString(head + goods + "”：不能退货！").toStdString());
+      docs::ActionResult r = check(n);
+      EXPECT_EQ(r.status, Status::Refused);
+      EXPECT_EQ(r.message, p.refusal);
+      EXPECT_EQ(booksSnapshot(), books);
+
+      setSetting("cs_kc", 1);
+      p = docs::prepareCheck(docs::kind("ST"), n);
+      ASSERT_EQ(p.questions.size(), 1);
+      EXPECT_EQ(p.questions.front().toStdString(),
+                QString(head + goods + "”：退货将会出现负库存，是否继续？").toStdString());
+      EXPECT_EQ(check(n).status, Status::Refused) << "not answered";
+      EXPECT_EQ(booksSnapshot(), books);
+      ASSERT_EQ(docs::runCheck(docs::kind("ST"), n, {.accepted = p.questions}).status, Status::Posted);
+      EXPECT_NEAR(stockOf(goods), goods == kBolt ? -1 : -3, 1e-8);
+      setSetting("cs_kc", 0);
+    }
+  }
+}
+
+// Under FIFO a line takes first from the receipt batch it names, then from the oldest.
+TEST_P(ProductionCheck, ReturnTakesTheNamedBatchThenTheOldest) {
+  clearBooks();
+  setSetting("cs_cs032", 1);
+  const QString first = made(5, 10, QStringLiteral("2023-05-02 08:00"));
+  const QString second = made(5, 14, QStringLiteral("2023-05-04 08:00"));
+  const QString third = made(5, 16, QStringLiteral("2023-05-06 08:00"));
+  const qlonglong key = text("select id from jxc_goodslist where gl_djh=?", {second}).toLongLong();
+  const QString n = storeReturn({{kBolt, 7, 14}}, second, key);
+  ASSERT_EQ(check(n).status, Status::Posted);
+  EXPECT_NEAR(num("select gl_sysl from jxc_rklist where gl_djh=?", {second}), 0, 1e-8);
+  EXPECT_NEAR(num("select gl_sysl from jxc_rklist where gl_djh=?", {first}), 3, 1e-8);
+  EXPECT_NEAR(num("select gl_sysl from jxc_rklist where gl_djh=?", {third}), 5, 1e-8);
+  expectSoundBooks();
+}
+
+// Check then cancel leaves every table as it was, under both methods.
+TEST_P(ProductionCheck, ReturnCheckThenCancelLeavesTheBooks) {
+  for (int method : {0, 1}) {
     SCOPED_TRACE(method);
     clearBooks();
     setSetting("cs_cs032", method);
-    receive("2023-05-02", 10, 10);
-    const QString n = storeReceipt({{kBolt, 3, 12}, {kNew, 2, 9}});
+    const QString receipt = made(10, 10);
+    const qlonglong key = text("select id from jxc_goodslist where gl_djh=?", {receipt}).toLongLong();
+    const QString n = storeReturn({{kBolt, 3, 10}, {kBolt, 2, 10}}, receipt, key);
     const checkfix::Snapshot before = checkfix::snapshotAll();
-    int statements = 0;
-    {
-      Transaction outer(books::conn());
-      books::testhooks::resetStatementCount();
-      cancelbooks::expectPosted(check(n));
-      statements = books::testhooks::statementsRun();
-      outer.rollback();
-    }
-    ASSERT_EQ(checkfix::describeDifferences(before, checkfix::snapshotAll()).toStdString(), "");
-    ASSERT_GT(statements, 5);
-    for (int k = 1; k <= statements; ++k) {
-      books::testhooks::failAtStatement(k);
-      EXPECT_ANY_THROW(check(n)) << "statement " << k;
-      books::testhooks::failAtStatement(0);
-      ASSERT_EQ(checkfix::describeDifferences(before, checkfix::snapshotAll()).toStdString(), "")
-          << "after a failure at statement " << k;
-    }
-    cancelbooks::expectPosted(check(n));
+    ASSERT_EQ(check(n).status, Status::Posted);
     expectSoundBooks();
+    EXPECT_EQ(check(n).status, Status::AlreadyChecked);
+    EXPECT_TRUE(cancelbooks::cancelConfirmed(docs::kind("ST"), n));
+    EXPECT_EQ(checkfix::describeDifferences(before, checkfix::snapshotAll()).toStdString(), "");
   }
 }
 

@@ -8,7 +8,9 @@
 
 #include "cancelbooks.h"
 #include "checkfixtures.h"
+#include "core/docactions.h"
 #include "core/doccheck.h"
+#include "core/documentkinds.h"
 #include "db/datamodule.h"
 #include "inventory/ledger.h"
 #include "platform/clock.h"
@@ -92,9 +94,11 @@ inline EveryKind makeEveryKind() {
   checkfix::checkBundle(k.bundle);
   {
     checkfix::Line l{kE, 2, 20, b.production};
-    l.link = testing_support::text("select idck from jxc_scrksp where gl_djh=?", {b.production}).toLongLong();
+    // The return names the receipt's batch by the receipt's ledger row.
+    l.link = testing_support::text("select id from jxc_goodslist where gl_djh=? and gl_flag='sc'", {b.production})
+                 .toLongLong();
     k.productionReturn = checkfix::storeProductionReturn("2023-05-09", kMain, {l});
-    checkfix::checkProductionReturn(k.productionReturn);
+    cancelbooks::expectPosted(docs::runCheck(docs::kind("ST"), k.productionReturn));
   }
   {
     checkfix::Line l{kA, 2, 5};

@@ -2,7 +2,8 @@
 // question by the check-on-save setting, the total from the document's own lines, a number
 // another operator holds), the picker and line editor for receipts and returns (the 300 limit,
 // the default cost by cost method, the goods a return may give back, the receipt batches a
-// return takes), barcode entry and the pending documents.
+// return takes), barcode entry and the pending documents; a return's save (its question and
+// shortage, negative totals), pending lines and list.
 #include <gtest/gtest.h>
 
 #include "core/bookssql.h"
@@ -59,6 +60,15 @@ class ProductionReceipts : public BooksTest {
     const docs::Prepared p = production::prepareReceiptSave(d, entry());
     EXPECT_FALSE(p.refused()) << p.refusal.toStdString();
     return production::runReceiptSave(d, entry(), p.questions);
+  }
+  // A return's line of bolts picked and set to `qty` at 6: its id.
+  qlonglong enterReturnLine(documents::DraftLines& d, double qty) {
+    const ProductionTarget t{.isReturn = true, .draft = &d, .warehouse = kStore};
+    EXPECT_FALSE(production::stageProductionGoods(t, {kBolt}, op()).has_value());
+    production::copyStagedIntoProduction(t, op());
+    const qlonglong line = text("select id from jxc_scrksp where gl_djh=?", {d.number()}).toLongLong();
+    EXPECT_TRUE(production::writeProductionLine(t, LineSource::EntryLine, kBolt, line, {.price = 6, .qty = qty}, op()));
+    return line;
   }
   // A checked receipt of the goods: `qty` at `price` into the warehouse.
   QString produce(const QString& goods, double qty, double price, const QString& warehouse = kStore) {
@@ -302,6 +312,55 @@ TEST_P(ProductionReceipts, DeletePendingReceiptLogs) {
   EXPECT_EQ(count("select count(*) from jxc_scrksp where gl_djh=?", {r.number}), 0);
   EXPECT_EQ(count("select count(*) from jxc_log where log_note=?", {QString("删除生产入库单：" + r.number)}), 1);
   EXPECT_FALSE(production::deletePendingReceipt(r.number));
+}
+
+// A return saved unchecked: its own question, sc_flag -1, both totals minus the lines' sum
+// (also after a pending line changes), its log lines, its pending list.  Checked on saving
+// with negative stock allowed, the shortage is asked after the confirmation; without the
+// answer it stays pending with the shortage as the reason.
+TEST_P(ProductionReceipts, ReturnSaveStoresNegativeTotals) {
+  produce(kBolt, 4, 6);
+  setSetting("cs_shdj", 0);
+  documents::DraftLines d(production::productionReturnKind(), op(), kDay);
+  const qlonglong line = enterReturnLine(d, 3);
+  docs::Prepared p = production::prepareReceiptSave(d, entry());
+  ASSERT_EQ(p.questions.size(), 1);
+  EXPECT_EQ(p.questions.first(),
+            "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的退库单，可以在“待审核退\r\n\r\n库单”面板中，"
+            "进行修改及审核操作！");
+  const purchasing::SaveResult r = production::runReceiptSave(d, entry(), p.questions);
+  EXPECT_EQ(r.status, Status::Saved);
+  EXPECT_TRUE(r.number.startsWith("ST")) << r.number.toStdString();
+  EXPECT_EQ(text("select sc_status||'/'||sc_flag from jxc_scrkd where gl_djh=?", {r.number}), "0/-1");
+  EXPECT_NEAR(num("select sc_yfje from jxc_scrkd where gl_djh=?", {r.number}), -18, 1e-8);
+  EXPECT_NEAR(num("select sc_sfje from jxc_scrkd where gl_djh=?", {r.number}), -18, 1e-8);
+  EXPECT_EQ(count("select count(*) from jxc_log where log_note=?", {QString("增加未审核生产退库单" + r.number + "，共1种商品")}),
+            1);
+  EXPECT_EQ(count(QString("select count(*) from (%1) x").arg(production::pendingProductionReturns({}).sql)), 1);
+  EXPECT_EQ(count(QString("select count(*) from (%1) x").arg(production::pendingReceipts({}).sql)), 0);
+  const ProductionTarget pending{.isReturn = true, .pendingNumber = r.number, .warehouse = kStore};
+  ASSERT_TRUE(production::writeProductionLine(pending, LineSource::PendingLine, kBolt, line, {.price = 6, .qty = 2}, op()));
+  EXPECT_NEAR(num("select sc_yfje from jxc_scrkd where gl_djh=?", {r.number}), -12, 1e-8);
+  EXPECT_NEAR(num("select sc_sfje from jxc_scrkd where gl_djh=?", {r.number}), -12, 1e-8);
+  EXPECT_TRUE(production::deletePendingProductionReturn(r.number));
+  EXPECT_EQ(count("select count(*) from jxc_log where log_note=?", {QString("删除生产退库单：" + r.number)}), 1);
+
+  // Checked on saving: 5 beyond the 4 in stock.
+  setSetting("cs_shdj", 1);
+  setSetting("cs_kc", 1);
+  documents::DraftLines c(production::productionReturnKind(), op(), kDay);
+  enterReturnLine(c, 5);
+  p = production::prepareReceiptSave(c, entry());
+  ASSERT_EQ(p.questions.size(), 2);
+  EXPECT_TRUE(p.questions.first().startsWith("单据保存后将直接审核，是否确认保存？"));
+  EXPECT_EQ(p.questions.last(), "该单据中至少一种商品库存不足，\r\n\r\n“" + kBolt + "”：退货将会出现负库存，是否继续？");
+  const purchasing::SaveResult unanswered = production::runReceiptSave(c, entry(), {p.questions.first()});
+  EXPECT_EQ(unanswered.status, Status::CheckRefused);
+  EXPECT_EQ(unanswered.message, p.questions.last());
+  EXPECT_EQ(text("select sc_status from jxc_scrkd where gl_djh=?", {unanswered.number}), "0");
+  ASSERT_TRUE(docs::runCheck(production::productionReturnKind(), unanswered.number, {.accepted = {p.questions.last()}})
+                  .posted());
+  EXPECT_NEAR(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {kBolt, kStore}), -1, 1e-8);
 }
 
 VERINTO_ENGINES(ProductionReceipts);

@@ -1,7 +1,8 @@
 // The production receipt screen offscreen, as an operator uses it: a scan and a pick, the
 // save that checks, the query tab's cancel; a pending receipt re-dated through TF_ModiDateLy
 // and checked; a scan that opens the line editor on the scanned line; the rights of the
-// check and its cancel; the shell's factory.  Message boxes are scripted and dialogs seen by
+// check and its cancel; the shell's factory.  The production return on the same screen: a
+// pick from a receipt batch, the save that checks, "次品返工查询" and its cancel.  Message boxes are scripted and dialogs seen by
 // the modal host.
 #include <QComboBox>
 #include <QFileInfo>
@@ -70,6 +71,19 @@ class ScrkUiTest : public DocumentsTest {
     s.barcodePanel->edit()->setText(code);
     QTest::keyClick(s.barcodePanel->edit(), Qt::Key_Return);
   }
+  // The query tab lists the one checked document from May 1st and cancels its check.
+  static void cancelFromQuery(TF_Scrk& s, const QString& number) {
+    s.showTab(DocTab::Query);
+    s.tdate1->setDate(QDate(2023, 5, 1));
+    s.trigger(DocAction::SearchQuery);
+    ASSERT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 1);
+    EXPECT_EQ(s.queryGrid(QueryView::Documents)->str(0, "gl_djh"), number);
+    ScriptedMessages msgs;
+    msgs.expectQuestion(number, true);
+    s.trigger(DocAction::CancelCheck);
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 0);
+  }
   // Sets the role's right at a position of cggl on or off.
   static void setRight(int position, bool on) {
     books::exec(QStringLiteral("update jxc_role set cggl=substr(cggl,1,cast(? as integer))||?||substr(cggl,cast(? as "
@@ -117,15 +131,7 @@ TEST_P(ScrkUiTest, ScanPickSaveWithCheckAndCancel) {
     EXPECT_DOUBLE_EQ(stock("G2"), 1);
 
     // The query tab lists it and cancels its check.
-    s.showTab(DocTab::Query);
-    s.tdate1->setDate(QDate(2023, 5, 1));
-    s.trigger(DocAction::SearchQuery);
-    ASSERT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 1);
-    ScriptedMessages msgs;
-    msgs.expectQuestion(number, true);
-    s.trigger(DocAction::CancelCheck);
-    EXPECT_TRUE(msgs.allConsumed());
-    EXPECT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 0);
+    cancelFromQuery(s, number);
   });
   EXPECT_EQ(count("select count(*) from jxc_scrkd where gl_djh=? and sc_status=0", {number}), 1);
   EXPECT_EQ(count("select count(*) from jxc_kcsp where g_sn='G1' and kc_sl<>0"), 0);
@@ -338,66 +344,146 @@ TEST_P(ScrkUiTest, TheEditorOfAFifoReturnChoosesAReceiptBatch) {
   EXPECT_FALSE(receipt.batchPart->isVisibleTo(&receipt));
 }
 
-// Only cggl 8 checks and only cggl 9 cancels; the pending edits need no right.
+// Only cggl 8 checks and only cggl 9 cancels a receipt, only 11 and 12 a return; the pending
+// edits need no right.
 TEST_P(ScrkUiTest, RightsGateTheCheckAndItsCancel) {
   struct Case {
-    int removed;
+    int removed;  // after the kind's first position
     bool check, cancel;
   };
-  for (const Case& c : {Case{7, true, true}, Case{8, false, true}, Case{9, true, false}}) {
-    SCOPED_TRACE(c.removed);
-    for (int p : {7, 8, 9}) setRight(p, p != c.removed);
-    TF_Scrk s;
-    showFromMenu(s, [&] {
-      for (DocAction a : {DocAction::CheckAll, DocAction::CancelCheck, DocAction::AddOld, DocAction::DeletePending})
-        ASSERT_NE(s.button(a), nullptr) << int(a);
-      EXPECT_EQ(s.button(DocAction::CheckAll)->isEnabled(), c.check);
-      EXPECT_EQ(s.button(DocAction::CancelCheck)->isEnabled(), c.cancel);
-      EXPECT_TRUE(s.button(DocAction::AddOld)->isEnabled());
-      EXPECT_TRUE(s.button(DocAction::DeletePending)->isEnabled());
-    });
+  for (int first : {7, 10}) {
+    for (const Case& c : {Case{0, true, true}, Case{1, false, true}, Case{2, true, false}}) {
+      SCOPED_TRACE(first + c.removed);
+      for (int p = 0; p < 3; ++p) setRight(first + p, p != c.removed);
+      std::unique_ptr<TF_Scrk> s(first == 7 ? new TF_Scrk : new TF_Sctk);
+      showFromMenu(*s, [&] {
+        for (DocAction a : {DocAction::CheckAll, DocAction::CancelCheck, DocAction::AddOld, DocAction::DeletePending})
+          ASSERT_NE(s->button(a), nullptr) << int(a);
+        EXPECT_EQ(s->button(DocAction::CheckAll)->isEnabled(), c.check);
+        EXPECT_EQ(s->button(DocAction::CancelCheck)->isEnabled(), c.cancel);
+        EXPECT_TRUE(s->button(DocAction::AddOld)->isEnabled());
+        EXPECT_TRUE(s->button(DocAction::DeletePending)->isEnabled());
+      });
+    }
   }
 }
 
-// The entry's print, the stored receipt's and the pending list's print on the receipt's own
-// templates; without the right to see cost prices the receipt prints on scrkd2.
-TEST_P(ScrkUiTest, PrintsOnTheReceiptTemplates) {
-  testing_support::installShippedReports({QStringLiteral("scrk*.vrt")});
-  QStringList printed;
-  documents::ui::printSink() = [&](const platform::report::Report& r, documents::ui::PrintWay, QWidget*) {
-    printed << QFileInfo(r.templateFile()).baseName();
-    return true;
-  };
+// The entry's print, the stored document's and the pending list's print on the kind's own
+// templates (a return's pending list shows its negative cost); without the right to see cost
+// prices a receipt prints on scrkd2, a return on sctkd2.
+TEST_P(ScrkUiTest, PrintsOnTheKindsTemplates) {
+  testing_support::installShippedReports({QStringLiteral("scrk*.vrt"), QStringLiteral("sctk*.vrt")});
   testing_support::setSetting("cs_shdj", 0);
-  TF_Scrk s;
-  showFromMenu(s, [&] {
-    scan(s, "690111");
-    s.trigger(DocAction::PreviewDocument);
-    {
-      ScriptedMessages msgs;
-      msgs.expectQuestion("单据保存后处于“未审核”状态，是否确认保存？", true);
-      s.trigger(DocAction::Save);
-      EXPECT_TRUE(msgs.allConsumed());
-    }
-    s.showTab(DocTab::Pending);
-    s.trigger(DocAction::SearchPending);
-    ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
-    s.trigger(DocAction::ViewPending);
-    s.trigger(DocAction::PrintPendingList);
-  });
-  documents::ui::resetPrintSink();
-  EXPECT_EQ(printed, QStringList({"scrkd", "scrkd", "scrkdsh"}));
+  for (const bool isReturn : {false, true}) {
+    SCOPED_TRACE(isReturn);
+    QStringList printed;
+    documents::ui::printSink() = [&](const platform::report::Report& r, documents::ui::PrintWay, QWidget*) {
+      printed << QFileInfo(r.templateFile()).baseName();
+      return true;
+    };
+    std::unique_ptr<TF_Scrk> s(isReturn ? new TF_Sctk : new TF_Scrk);
+    showFromMenu(*s, [&] {
+      books::exec("insert into jxc_scrksp (gl_djh,g_sn,sc_sl,sc_dj,sc_zje,sc_flag,a_name) values (?,'G1',1,8,8,?,?)",
+                  {s->draft().number(), isReturn ? -1 : 1, kMe});
+      s->reloadLines();
+      ASSERT_EQ(s->lineGrid()->rowCount(), 1);
+      s->trigger(DocAction::PreviewDocument);
+      {
+        ScriptedMessages msgs;
+        msgs.expectQuestion("单据保存后处于“未审核”状态，是否确认保存？", true);
+        s->trigger(DocAction::Save);
+        EXPECT_TRUE(msgs.allConsumed());
+      }
+      s->showTab(DocTab::Pending);
+      s->trigger(DocAction::SearchPending);
+      ASSERT_EQ(s->cxGrid2View->rowCount(), 1);
+      EXPECT_DOUBLE_EQ(s->cxGrid2View->num(0, "sc_yfje"), isReturn ? -8 : 8);
+      s->trigger(DocAction::ViewPending);
+      s->trigger(DocAction::PrintPendingList);
+    });
+    documents::ui::resetPrintSink();
+    const QString t = isReturn ? QStringLiteral("sctkd") : QStringLiteral("scrkd");
+    EXPECT_EQ(printed, QStringList({t, t, t + "sh"}));
+  }
   loginState().canSeeCostPrice = false;
   EXPECT_EQ(production::receiptTemplate(), "scrkd2");
+  EXPECT_EQ(production::productionReturnTemplate(), "sctkd2");
   loginState().canSeeCostPrice = true;
 }
 
 TEST_P(ScrkUiTest, TheShellOpensTheScreen) {
   const auto screens = production::productionScreens();
-  ASSERT_TRUE(screens.contains("TF_Scrk"));
-  std::unique_ptr<QDialog> d(screens.value("TF_Scrk")(nullptr));
-  EXPECT_EQ(d->objectName(), "TF_Scrk");
-  EXPECT_EQ(d->windowTitle(), "生产入库");
+  for (const auto& [name, caption] : {std::pair{"TF_Scrk", "生产入库"}, std::pair{"TF_Sctk", "生产退库"}}) {
+    ASSERT_TRUE(screens.contains(name));
+    std::unique_ptr<QDialog> d(screens.value(name)(nullptr));
+    EXPECT_EQ(d->objectName(), name);
+    EXPECT_EQ(d->windowTitle(), caption);
+  }
+}
+
+// Under FIFO a return picks a goods the receipts brought in at its receipt batch's cost, is
+// saved with its check (stock and the batch fall, the header holds minus the total), shows in
+// "次品返工查询" and has its check cancelled there.
+TEST_P(ScrkUiTest, ReturnPickSaveWithCheckFindAndCancel) {
+  testing_support::setSetting("cs_cs032", 1);
+  const QString receipt = QStringLiteral("SC23050200001");
+  books::exec("insert into jxc_scrksp (gl_djh,g_sn,sc_sl,sc_dj,sc_zje,sc_flag,a_name) values (?,'G1',5,8,40,1,?)",
+              {receipt, kMe});
+  books::exec("insert into jxc_scrkd (gl_djh,ghs_sn,ck_sn,de_sn,u_sn,a_name,sc_rq,sc_flag,sc_yfje,sc_sfje,sc_status) "
+              "values (?,'','100001','100002','100001',?,'2023-05-02 09:00',1,40,40,0)",
+              {receipt, kMe});
+  ASSERT_TRUE(docs::runCheck(docs::kind("SC"), receipt).posted());
+  TF_Sctk s;
+  QString number;
+  showFromMenu(s, [&] {
+    EXPECT_FALSE(s.barcodePanel && s.barcodePanel->isVisibleTo(&s)) << "a return has no barcode entry";
+    ModalScript modal;
+    modal.then([](QDialog* d) {
+      auto* picker = qobject_cast<TF_Scrk_Add*>(d);
+      EXPECT_NE(picker, nullptr);
+      if (!picker) return QDialog::Rejected;
+      EXPECT_EQ(picker->cxGridView->rowCount(), 1) << "the goods the receipts brought in";
+      picker->cxGridView->selectRows({rowOf(picker->cxGridView, "G1")});
+      picker->pickSelected();
+      picker->confirm();
+      return QDialog::Accepted;
+    });
+    // One goods picked: the line editor offers the receipt's batch and takes its cost.
+    modal.then([&receipt](QDialog* d) {
+      auto* e = qobject_cast<TF_Scrk_Sele*>(d);
+      EXPECT_NE(e, nullptr);
+      if (!e) return QDialog::Rejected;
+      EXPECT_EQ(e->windowTitle(), "生产退库商品设置");
+      EXPECT_EQ(e->cxGridLots->rowCount(), 1);
+      EXPECT_EQ(e->pcdjh->text(), receipt);
+      e->tsl->setText("1");
+      EXPECT_TRUE(e->confirm());
+      return QDialog::Accepted;
+    });
+    s.trigger(DocAction::AddOld);
+    ASSERT_EQ(s.lineGrid()->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(s.lineGrid()->num(0, "sc_dj"), 8);
+    EXPECT_EQ(s.lineGrid()->str(0, "gl_djh2"), receipt);
+    number = s.draft().number();
+    EXPECT_TRUE(number.startsWith("ST")) << number.toStdString();
+    {
+      ScriptedMessages msgs;
+      msgs.expectQuestion("单据保存后将直接审核，是否确认保存？", true);
+      QTest::keyClick(&s, Qt::Key_F5);
+      EXPECT_TRUE(msgs.allConsumed());
+    }
+    EXPECT_EQ(count("select count(*) from jxc_scrkd where gl_djh=? and sc_status=1 and sc_flag=-1 and sc_yfje=-8",
+                    {number}),
+              1);
+    EXPECT_DOUBLE_EQ(stock("G1"), 4);
+    EXPECT_DOUBLE_EQ(num("select gl_sysl from jxc_rklist where gl_djh=?", {receipt}), 4);
+
+    cancelFromQuery(s, number);
+  });
+  EXPECT_EQ(count("select count(*) from jxc_scrkd where gl_djh=? and sc_status=0", {number}), 1);
+  EXPECT_DOUBLE_EQ(stock("G1"), 5);
+  EXPECT_DOUBLE_EQ(num("select gl_sysl from jxc_rklist where gl_djh=?", {receipt}), 5);
+  EXPECT_TRUE(testing_support::booksViolations().isEmpty());
 }
 
 }  // namespace scrk_ui_test

@@ -11,6 +11,7 @@ QHash<QString, ScreenFactory> productionScreens() {
       {QStringLiteral("TF_Bmly"), [](QWidget* parent) -> QDialog* { return new TF_Bmly(parent); }},
       {QStringLiteral("TF_Scrk"), [](QWidget* parent) -> QDialog* { return new TF_Scrk(parent); }},
       {QStringLiteral("TF_Bmth"), [](QWidget* parent) -> QDialog* { return new TF_Bmth(parent); }},
+      {QStringLiteral("TF_Sctk"), [](QWidget* parent) -> QDialog* { return new TF_Sctk(parent); }},
   };
 }
 

@@ -35,53 +35,55 @@ using namespace documents::ui::columns;
 
 const QString kScrkDay = QStringLiteral("yyyy-MM-dd");
 
-QList<GridColumn> scrkLineColumns(bool pending) {
+QList<GridColumn> scrkLineColumns(bool pending, bool isReturn) {
   QList<GridColumn> c;
   if (pending) c << text("gl_djh", "单据号", 124);
   c << counted(text("g_sn", "商品编号", 90)) << text("g_name", "商品名称", 160);
   if (pending) c << text("gg_name", "规格型号") << text("color_name", "颜色", 60) << text("dw_name", "单位", 50);
   else c << text("dw_name", "单位", 50) << text("gg_name", "规格型号") << text("color_name", "颜色", 60);
-  c << number("sc_dj", "单价", M) << number("sc_sl", pending ? "生产数量" : "数量", Q, true)
+  c << number("sc_dj", "单价", M) << number("sc_sl", !pending ? "数量" : isReturn ? "退库数量" : "生产数量", Q, true)
     << number("sc_zje", "总成本", M, true) << text("sc_bz", "备注", 120);
   for (const char* f : {"id", "a_name", "gl_djh2", "idck"}) c << hidden(f);
   if (!pending) c << hidden("gl_djh");
   return c;
 }
 
-QList<GridColumn> scrkHeaderColumns(bool checked) {
-  QList<GridColumn> c{counted(text("gl_djh", "单据号", 124)), text("sc_rq", "生产日期", 124),
-                      number("sc_yfje", "生产成本", M, true), text("ck_name", "仓库名称"), text("de_name", "生产部门")};
+QList<GridColumn> scrkHeaderColumns(bool checked, bool isReturn) {
+  QList<GridColumn> c{counted(text("gl_djh", "单据号", 124)), text("sc_rq", isReturn ? "退库日期" : "生产日期", 124),
+                      number("sc_yfje", isReturn ? "退库成本" : "生产成本", M, true), text("ck_name", "仓库名称"),
+                      text("de_name", "生产部门")};
   if (checked) c << text("sc_checker", "审核人", 70) << text("sc_chkrq", "审核日期");
   c << text("u_name", "经办人", 70) << text("a_name", "操作员", 70) << text("sc_note", "备注", 160);
   for (const char* f : {"id", "ck_sn", "de_sn", "u_sn"}) c << hidden(f);
   return c;
 }
 
-documents::ui::DocumentScreenDescriptor scrkDescriptor() {
-  documents::ui::DocumentScreenDescriptor s = documents::ui::kindScreenDescriptor(production::receiptKind(), QStringLiteral("TF_Scrk"));
+documents::ui::DocumentScreenDescriptor scrkDescriptor(bool isReturn) {
+  const docs::DocumentKind& k = isReturn ? production::productionReturnKind() : production::receiptKind();
+  documents::ui::DocumentScreenDescriptor s = documents::ui::kindScreenDescriptor(k, QString::fromLatin1(k.screenClass));
   s.partnerCaption = QString();
-  s.warehouseCaption = QStringLiteral("收货仓库：");
+  s.warehouseCaption = isReturn ? QStringLiteral("退货仓库：") : QStringLiteral("收货仓库：");
   s.dateCaption = QStringLiteral("开单日期：");
   s.addOldCaption = QStringLiteral("产品添加(F2)");
-  s.lineColumns = scrkLineColumns(false);
-  s.pendingColumns = scrkHeaderColumns(false);
-  s.pendingLineColumns = scrkLineColumns(true);
-  s.pendingNote = QStringLiteral("说明：“待审核”的入库单只有变成“已审核”状态后，才会使库存量、帐务等信息发生变化。"
+  s.lineColumns = scrkLineColumns(false, isReturn);
+  s.pendingColumns = scrkHeaderColumns(false, isReturn);
+  s.pendingLineColumns = scrkLineColumns(true, isReturn);
+  s.pendingNote = QStringLiteral("说明：“待审核”的") + (isReturn ? QStringLiteral("退库单") : QStringLiteral("入库单")) +
+                  QStringLiteral("只有变成“已审核”状态后，才会使库存量、帐务等信息发生变化。"
                                  "“已审核”状态的单据不允许再修改，“待审核”的单据允许修改");
   s.queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGridDjbView"),
-                   scrkHeaderColumns(true), QStringLiteral("cxGridDjbLinesView"), scrkLineColumns(true)}};
+                   scrkHeaderColumns(true, isReturn), QStringLiteral("cxGridDjbLinesView"),
+                   scrkLineColumns(true, isReturn)}};
   return s;
 }
 
 // The rights gate the check and its cancel only: the menu opened the screen for the kind's
-// positions, and a pending receipt's lines, delete and print need no right of their own.
-documents::ui::ScreenRights scrkRights() {
-  documents::ui::ScreenRights r = documents::ui::stockActionRights(production::receiptKind(), true);
+// positions, and a pending document's lines, delete and print need no right of their own.
+documents::ui::ScreenRights scrkRights(const docs::DocumentKind& kind) {
+  documents::ui::ScreenRights r = documents::ui::stockActionRights(kind, true);
   r.rows.erase(r.rows.begin());
   return r;
 }
-
-}  // namespace
 
 const documents::ui::StockDocumentRules kScrkRules{.pendingRows = production::pendingReceipts,
                                                    .linesOf = production::receiptLinesOf,
@@ -91,10 +93,23 @@ const documents::ui::StockDocumentRules kScrkRules{.pendingRows = production::pe
                                                    .pendingDateField = "sc_rq",
                                                    .pendingNoteField = "sc_note",
                                                    .pendingListNeedsCost = true};
+const documents::ui::StockDocumentRules kSctkRules{.pendingRows = production::pendingProductionReturns,
+                                                   .linesOf = production::receiptLinesOf,
+                                                   .deletePending = production::deletePendingProductionReturn,
+                                                   .deletePendingLine = production::deletePendingProductionReturnLine,
+                                                   .documentTemplate = production::productionReturnTemplate,
+                                                   .pendingDateField = "sc_rq",
+                                                   .pendingNoteField = "sc_note",
+                                                   .pendingListNeedsCost = true};
 
-TF_Scrk::TF_Scrk(QWidget* parent) : StockDocumentScreen(scrkDescriptor(), kScrkRules, parent) {
-  setActionRights(scrkRights());
-  setObjectName(QStringLiteral("TF_Scrk"));
+}  // namespace
+
+TF_Scrk::TF_Scrk(QWidget* parent) : TF_Scrk(false, parent) {}
+
+TF_Scrk::TF_Scrk(bool isReturn, QWidget* parent)
+    : StockDocumentScreen(scrkDescriptor(isReturn), isReturn ? kSctkRules : kScrkRules, parent), isReturn_(isReturn) {
+  setActionRights(scrkRights(*descriptor().kind));
+  setObjectName(descriptor().className);
   button(DocAction::AddOld)->setText(QStringLiteral("产品添加(F2)"));
   button(DocAction::ChangeHeader)->setText(QStringLiteral("更改"));
   // The department first, the total cost at the end of the header.
@@ -169,6 +184,9 @@ documents::ui::DocumentScreen::SaveOutcome TF_Scrk::saveDocument() {
   });
 }
 
+// A return's lines come from the picker and the editor only.
+bool TF_Scrk::offersBarcodePanel() const { return !isReturn_ && StockDocumentScreen::offersBarcodePanel(); }
+
 void TF_Scrk::barcodeEntered(const QString& code) {
   const production::ReceiptScan r =
       production::scanReceiptBarcode(*draft_, code, {.refuseRepeatedGoods = barcodePanel->refusesRepeats()});
@@ -177,8 +195,10 @@ void TF_Scrk::barcodeEntered(const QString& code) {
 
 production::ProductionTarget TF_Scrk::target(bool pending) const {
   if (pending)
-    return {.pendingNumber = currentPendingNumber(), .warehouse = cxGrid2View->currentStr(QStringLiteral("ck_sn"))};
-  return {.draft = draft_.get(), .warehouse = comboKey(comCk, comCk->currentIndex())};
+    return {.isReturn = isReturn_,
+            .pendingNumber = currentPendingNumber(),
+            .warehouse = cxGrid2View->currentStr(QStringLiteral("ck_sn"))};
+  return {.isReturn = isReturn_, .draft = draft_.get(), .warehouse = comboKey(comCk, comCk->currentIndex())};
 }
 
 void TF_Scrk::editLine(bool pending) {
@@ -211,7 +231,7 @@ void TF_Scrk::pickGoods(bool pending) {
 }
 
 bool TF_Scrk::prepareEntryReport(platform::report::Report& report) {
-  return prepareEntryPrint(report, production::receiptTemplate(),
+  return prepareEntryPrint(report, isReturn_ ? production::productionReturnTemplate() : production::receiptTemplate(),
                            production::entryIssuePrintVariables(acceptedDate().toString(kScrkDay), entryValues()),
                            QStringLiteral("SC"));
 }
@@ -219,7 +239,11 @@ bool TF_Scrk::prepareEntryReport(platform::report::Report& report) {
 // ---------------------------------------------------------------------------
 // Query tab
 
-Statement TF_Scrk::queryRows(QueryView) { return production::checkedReceipts(queryFrom(), queryTo()); }
+Statement TF_Scrk::queryRows(QueryView) {
+  return production::checkedProduction(*descriptor().kind, queryFrom(), queryTo());
+}
 
-Statement TF_Scrk::documentsOfGoods(const QString&) const { return production::checkedReceipts(queryFrom(), queryTo()); }
+Statement TF_Scrk::documentsOfGoods(const QString&) const {
+  return production::checkedProduction(*descriptor().kind, queryFrom(), queryTo());
+}
 

@@ -34,6 +34,9 @@ class TF_Scrk : public documents::ui::StockDocumentScreen {
   production::ProductionEntry entryValues() const;
 
  protected:
+  // The production return's screen (TF_Sctk) with `isReturn`.
+  TF_Scrk(bool isReturn, QWidget* parent);
+
   Statement entryLineRows(const QString& number, const QString& operatorName) const override;
   bool prepareEntryReport(platform::report::Report& report) override;
   void pickGoods(bool pending) override;
@@ -44,8 +47,21 @@ class TF_Scrk : public documents::ui::StockDocumentScreen {
   void startNewDocument() override;
   SaveOutcome saveDocument() override;
   void barcodeEntered(const QString& code) override;
+  bool offersBarcodePanel() const override;
 
  private:
+  const bool isReturn_;
   production::ProductionTarget target(bool pending) const;
   production::ui::DeptField dept_;
+};
+
+// TF_Sctk ("生产退库"): production returns on the receipt's screen.  The goods leave the
+// chosen warehouse for the department; the picker and the line editor serve the return (under
+// FIFO each line names the receipt batch it gives back); no barcode panel; the pending tab's
+// "退库成本" and the header's totals are negative.  Rights: cggl 11 check, 12 cancel (the menu
+// opened the screen for 10, 11 or 12).
+class TF_Sctk : public TF_Scrk {
+  Q_OBJECT
+ public:
+  explicit TF_Sctk(QWidget* parent = nullptr) : TF_Scrk(true, parent) {}
 };
