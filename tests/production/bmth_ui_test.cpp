@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/bookssql.h"
@@ -16,6 +18,8 @@
 #include "core/ui/combos.h"
 #include "core/ui/numberedit.h"
 #include "documents/docfixture.h"
+#include "documents/ui/datepresetmenu.h"
+#include "platform/clock.h"
 #include "platform/ui/grid/datagrid.h"
 #include "production/deptreturns.h"
 #include "production/ui/bmth.h"
@@ -240,6 +244,35 @@ TEST_P(BmthUiTest, TheShellOpensTheScreen) {
   ASSERT_TRUE(screens.contains("TF_Bmth"));
   std::unique_ptr<QDialog> d(screens.value("TF_Bmth")(nullptr));
   EXPECT_EQ(d->objectName(), "TF_Bmth");
+}
+
+// The outstanding issues' tab searches on F2 and from its date menu, and exports its list.
+TEST_P(BmthUiTest, TheOutstandingTabSearchesOnF2AndByItsDateMenuAndExports) {
+  issue("G1", 4);
+  TF_Bmth s;
+  QTemporaryDir dir;
+  const QString out = dir.path() + "/issues.xlsx";
+  const auto previous = platform::grid::DataGrid::setSaveFileChooser([&](QWidget*, const QString&) { return out; });
+  showFromMenu(s, [&] {
+    s.cxPage->setCurrentWidget(s.cxTab4);
+    const auto emptyRange = [&] {
+      s.tdate3->setDate(QDate(2000, 1, 1));
+      s.tdate4->setDate(QDate(2000, 1, 2));
+      s.btnCx4->click();
+      ASSERT_EQ(s.cxGrid8View->rowCount(), 0);
+    };
+    emptyRange();
+    s.dateMenu4->choose(documents::DatePreset::AllTime);
+    EXPECT_EQ(s.cxGrid8View->rowCount(), 1);
+    emptyRange();
+    s.tdate3->setDate(QDate(2000, 1, 1));
+    s.tdate4->setDate(platform::clock::today());
+    QTest::keyClick(s.tkey4, Qt::Key_F2);
+    EXPECT_EQ(s.cxGrid8View->rowCount(), 1);
+    s.btnDc4->click();
+  });
+  platform::grid::DataGrid::setSaveFileChooser(previous);
+  EXPECT_TRUE(QFileInfo(out).size() > 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -14,6 +15,7 @@
 #include "core/ui/combos.h"
 #include "core/ui/numberedit.h"
 #include "documents/listfilters.h"
+#include "documents/ui/datepresetmenu.h"
 #include "documents/ui/deptpanel.h"
 #include "documents/ui/dialoghooks.h"
 #include "documents/ui/gridcolumns.h"
@@ -148,6 +150,18 @@ TF_Bmth::TF_Bmth(QWidget* parent)
   tab.top->insertWidget(at, new QLabel(QStringLiteral("单据号/单据备注查询："), cxTab4));
   tab.top->insertWidget(tab.top->indexOf(btnCx4) + 1, btnQxth);
   tab.top->insertWidget(tab.top->indexOf(btnCx4) + 1, btnZdth);
+  // The date menu after the period; the export after the tab's actions.
+  btnMenu4 = addTabButton(QStringLiteral("btnMenu4"), QStringLiteral("▼"));
+  tab.top->insertWidget(tab.top->indexOf(tdate4) + 1, btnMenu4);
+  btnDc4 = addTabButton(QStringLiteral("btnDc4"), QStringLiteral("导出"));
+  tab.top->insertWidget(tab.top->indexOf(btnQxth) + 1, btnDc4);
+  dateMenu4 = new documents::ui::DatePresetMenu(this);
+  dateMenu4->attach(tdate3, tdate4);
+  connect(btnMenu4, &QPushButton::clicked, this, [this] { dateMenu4->popupBelow(btnMenu4); });
+  connect(dateMenu4, &documents::ui::DatePresetMenu::rangeChosen, this, [this] { searchOutstanding(); });
+  connect(btnDc4, &QPushButton::clicked, this, [this] {
+    if (cxGrid8View->rowCount() > 0) cxGrid8View->exportWithDialog();
+  });
   cxGrid9View = new DataGrid(cxTab4);
   cxGrid9View->setObjectName(QStringLiteral("cxGrid9View"));
   cxGrid9View->setColumns({counted(text("gl_djh", "单据号", 124)), text("g_sn", "商品编号", 90),
@@ -171,6 +185,16 @@ TF_Bmth::TF_Bmth(QWidget* parent)
 }
 
 TF_Bmth::~TF_Bmth() = default;
+
+void TF_Bmth::keyPressEvent(QKeyEvent* event) {
+  // F2 searches on the outstanding issues' tab too; the frame's keys serve the other three.
+  if (event->key() == Qt::Key_F2 && cxPage->currentWidget() == cxTab4) {
+    searchOutstanding();
+    event->accept();
+    return;
+  }
+  DeptDocumentScreen::keyPressEvent(event);
+}
 
 const docs::DocumentKind& TF_Bmth::kindOf(const QString& number) const {
   // Scrap numbers are checked and cancelled as returns: the posting tells them by prefix.

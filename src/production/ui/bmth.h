@@ -7,6 +7,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 namespace documents::ui {
+class DatePresetMenu;
 class DeptPanel;
 }
 namespace platform::grid {
@@ -33,6 +34,9 @@ class TF_Bmth : public production::ui::DeptDocumentScreen {
   QLineEdit* tkey4 = nullptr;
   QLineEdit* tBmmc4 = nullptr;
   QPushButton *btnZdth = nullptr, *btnQxth = nullptr;
+  // The fourth tab's date menu ("▼" beside the period) and its export of the issue list.
+  QPushButton *btnMenu4 = nullptr, *btnDc4 = nullptr;
+  documents::ui::DatePresetMenu* dateMenu4 = nullptr;
   platform::grid::DataGrid* cxGrid9View = nullptr;
 
   void searchOutstanding();
@@ -51,6 +55,7 @@ class TF_Bmth : public production::ui::DeptDocumentScreen {
 
   SaveOutcome saveDocument() override;
   void onAction(documents::ui::DocAction action) override;
+  void keyPressEvent(QKeyEvent* event) override;
   QString cancelOffDocumentsMessage() const override { return QStringLiteral("批量取消只能在单据表进行！"); }
 
  private:
