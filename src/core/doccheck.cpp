@@ -19,8 +19,8 @@ using docs::DocumentKind;
 namespace {
 
 // A number of the prefix for the date that neither the header nor the line table holds.
-QString freeNumber(const DocumentKind& k, const QString& date) {
-  QString candidate = nextDocNumberForDate(k.lines(), QStringLiteral("gl_djh"), k.prefixText(), date);
+QString freeNumber(const DocumentKind& k, const QString& date, const QString& prefix) {
+  QString candidate = nextDocNumberForDate(k.lines(), QStringLiteral("gl_djh"), prefix, date);
   for (;;) {
     const bool taken =
         exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? limit 1"), {candidate}) ||
@@ -77,7 +77,10 @@ QString moveTarget(const DocumentKind& k, const QString& number, const QString& 
                   sameOperator(QStringLiteral("a_name")) + QStringLiteral(" limit 1"),
               {earlier, who}))
     return earlier;
-  return freeNumber(k, date);
+  // A document of a prefix the kind serves beside its own (a scrap document LF… under the
+  // department return) keeps its prefix.
+  const QString own = number.left(k.prefixText().size()).toUpper();
+  return freeNumber(k, date, own != k.prefixText() && docs::kindByPrefix(own) == &k ? own : k.prefixText());
 }
 
 // Moves the operator's lines under `number` (only those after line `afterLine` when it is

@@ -259,6 +259,26 @@ TEST_P(DeptReturnCheck, AScrapDocumentIsOnlyMarkedChecked) {
   }
 }
 
+// Two operators' scrap documents under one number: the check moves one of them to a fresh
+// scrap number, never to a return number.
+TEST_P(DeptReturnCheck, AScrapNamesakeMovesToAScrapNumber) {
+  startBooks(0);
+  const qlonglong line = lineOf(issue(10, 2));
+  const QString n = storeReturn({{line, 3, 2}}, QStringLiteral("LF"));
+  dm().execSql("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,g_zhxs,ly_zsl,ly_dj,ly_zje,dw_name,a_name,ly_flag,gl_djh2,id2,"
+               "idck,ly_hhsl,ly_qxsl,t_ph) select gl_djh,g_sn,ly_sl,g_zhxs,ly_zsl,ly_dj,ly_zje,dw_name,'乙',ly_flag,"
+               "gl_djh2,id2,idck,0,0,t_ph from jxc_bmlysp where gl_djh=?",
+               {n});
+  dm().execSql("insert into jxc_bmlyd (gl_djh,ck_sn,de_sn,u_sn,a_name,ly_rq,ly_zje,ly_note,ly_status,ly_flag,ly_checker,"
+               "ly_chkrq) select gl_djh,ck_sn,de_sn,u_sn,'乙',ly_rq,ly_zje,ly_note,0,ly_flag,'','' from jxc_bmlyd where "
+               "gl_djh=?",
+               {n});
+  check(n);
+  EXPECT_EQ(count("select count(*) from jxc_bmlyd where gl_djh like 'LT%'"), 0);
+  EXPECT_EQ(count("select count(*) from jxc_bmlysp where gl_djh like 'LT%'"), 0);
+  EXPECT_EQ(count("select count(distinct gl_djh) from jxc_bmlyd where gl_djh like 'LF%'"), 2);
+}
+
 // A second check does nothing; check then cancel leaves every table as it was.
 TEST_P(DeptReturnCheck, CheckTwiceThenCancelLeavesTheBooksAsTheyWere) {
   for (int method : {0, 1}) {
