@@ -273,6 +273,7 @@ TEST_P(BmthUiTest, TheOutstandingTabSearchesOnF2AndByItsDateMenuAndExports) {
   });
   platform::grid::DataGrid::setSaveFileChooser(previous);
   EXPECT_TRUE(QFileInfo(out).size() > 0);
+  EXPECT_TRUE(s.barcodePanel == nullptr || s.barcodePanel->isHidden());  // no barcode entry on a return
 }
 
 }  // namespace

@@ -141,6 +141,8 @@ TF_Bmth::TF_Bmth(QWidget* parent)
   tBmmc4 = new QLineEdit(cxTab4);
   tBmmc4->setObjectName(QStringLiteral("tBmmc4"));
   tBmmc4->setMaxLength(16);
+  tkey4->setMinimumWidth(120);
+  tBmmc4->setMinimumWidth(90);
   btnZdth = addTabButton(QStringLiteral("btnZdth"), QStringLiteral("整单退回"));
   btnQxth = addTabButton(QStringLiteral("btnQxth"), QStringLiteral("取消退回"));
   const int at = tab.top->indexOf(btnCx4);

@@ -56,6 +56,8 @@ class TF_Bmth : public production::ui::DeptDocumentScreen {
   SaveOutcome saveDocument() override;
   void onAction(documents::ui::DocAction action) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // The return is entered from the outstanding issue lines: no barcode entry.
+  bool offersBarcodePanel() const override { return false; }
   QString cancelOffDocumentsMessage() const override { return QStringLiteral("批量取消只能在单据表进行！"); }
 
  private:
