@@ -344,16 +344,6 @@ Statement receiptLinesOf(const QString& number) {
 Statement pendingReceipts(const QString& key) { return pendingProduction(receiptKind(), key); }
 Statement pendingProductionReturns(const QString& key) { return pendingProduction(productionReturnKind(), key); }
 
-Statement checkedProduction(const docs::DocumentKind& kind, const QDate& from, const QDate& to) {
-  Statement st{productionHeaders(kind, 1) + QStringLiteral(" and a.sc_rq>=? and a.sc_rq<=?"),
-               {from.toString(QStringLiteral("yyyy-MM-dd")), QString(to.toString(QStringLiteral("yyyy-MM-dd")) +
-                                                                      QStringLiteral(" 23:59:59"))}};
-  documents::restrictWarehouses(QStringLiteral("b"), st.sql, st.params);
-  st.sql += QStringLiteral(" order by a.gl_djh");
-  return st;
-}
-Statement checkedReceipts(const QDate& from, const QDate& to) { return checkedProduction(receiptKind(), from, to); }
-
 bool deletePendingReceipt(const QString& number) { return documents::deletePendingDocument(receiptKind(), number); }
 bool deletePendingProductionReturn(const QString& number) {
   return documents::deletePendingDocument(productionReturnKind(), number);

@@ -133,10 +133,7 @@ Statement receiptLinesOf(const QString& number);
 // by number; those whose warehouse, handler or department row is gone are listed too.
 Statement pendingReceipts(const QString& key);
 Statement pendingProductionReturns(const QString& key);
-// Checked receipts or returns (by the kind) saved in the date range, by number (the document
-// list whose checks are cancelled).
-Statement checkedProduction(const docs::DocumentKind& kind, const QDate& from, const QDate& to);
-Statement checkedReceipts(const QDate& from, const QDate& to);
+// The checked documents' views: production/productionqueries.h.
 
 // ---- Pending documents ----
 bool deletePendingReceipt(const QString& number);
