@@ -329,6 +329,13 @@ ReceiptScan scanReceiptBarcode(documents::DraftLines& draft, const QString& scan
   return scan;
 }
 
+int importStagedReceiptLines(documents::DraftLines& draft) {
+  return documents::copyStagedSelect(
+      draft, QStringLiteral("insert into jxc_scrksp (gl_djh,sc_dj,sc_sl,sc_zje,g_sn,a_name,sc_flag,sc_bz) select ?,ts_dj,"
+                            "ts_sl,ts_zje,g_sn,a_name,1,coalesce(t_ph,'') from jxc_tempspxf2 where a_name=? and ts_dzl "
+                            "in (0,1) order by id"));
+}
+
 Statement entryReceiptLines(const QString& number, const QString& operatorName) {
   return {QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name from jxc_scrksp a left join jxc_goods b "
                          "on a.g_sn=b.g_sn where a.gl_djh=? and a.a_name=? order by a.id"),

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/bookssql.h"
@@ -32,7 +33,9 @@
 #include "production/ui/productionscreens.h"
 #include "production/ui/scrk.h"
 #include "production/ui/scrk_add.h"
+#include "production/ui/scrk_import.h"
 #include "production/ui/scrk_sele.h"
+#include "receiptworkbook.h"
 #include "shell/screenhelpers.h"
 
 using documents::ui::DocAction;
@@ -584,6 +587,42 @@ TEST_P(ScrkUiTest, QueryViewsSearchPrintAndCancelOnlyFromTheDocumentList) {
     });
   }
   loginState().canSeeCostPrice = true;
+}
+
+// "单据导入" on the receipt's entry tab: a workbook of three rows, one unknown, becomes two
+// lines of the receipt being entered with the batch as their remark; the return has no import.
+TEST_P(ScrkUiTest, ImportAReceiptWorkbook) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("scrk.xlsx");
+  ASSERT_TRUE(production_tests::writeReceiptWorkbook(
+      path, {{"G1", "螺丝", "8", "3", "B01"}, {"G2", "别名", "5", "2", ""}, {"G404", "无", "1", "1", ""}}));
+  TF_Scrk s;
+  showFromMenu(s, [&] {
+    ModalScript modal;
+    modal.then([&path](QDialog* d) {
+      auto* import = qobject_cast<TF_Scrk_Import*>(d);
+      EXPECT_NE(import, nullptr);
+      if (!import) return QDialog::Rejected;
+      EXPECT_EQ(import->windowTitle(), "采购单据导入");
+      EXPECT_TRUE(import->readWorkbook(path));
+      ScriptedMessages msgs;
+      msgs.expectInfo("导入完毕\r\n\r\n共3条记录\r\n\r\n成功导入2条\r\n\r\n失败1条");
+      EXPECT_TRUE(import->importLines());
+      EXPECT_TRUE(msgs.allConsumed());
+      return QDialog::Accepted;
+    });
+    s.findChild<QPushButton*>("btnDrsp")->click();
+    ASSERT_EQ(s.lineGrid()->rowCount(), 2);
+    EXPECT_EQ(s.lineGrid()->str(0, "sc_bz"), "B01");
+    EXPECT_DOUBLE_EQ(s.lineGrid()->num(0, "sc_zje"), 24);
+    EXPECT_DOUBLE_EQ(s.tsfje->value(), 34);
+    EXPECT_EQ(count("select count(*) from jxc_scrksp where gl_djh=? and sc_flag=1", {s.draft().number()}), 2);
+  });
+  TF_Sctk r;
+  showFromMenu(r, [&] {
+    const auto* button = r.findChild<QPushButton*>("btnDrsp");
+    EXPECT_TRUE(button == nullptr || !button->isVisibleTo(&r));
+  });
 }
 
 }  // namespace scrk_ui_test

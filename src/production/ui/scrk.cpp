@@ -21,6 +21,7 @@
 #include "platform/ui/modalhost.h"
 #include "production/ui/deptfield.h"
 #include "production/ui/scrk_add.h"
+#include "production/ui/scrk_import.h"
 #include "production/ui/scrk_sele.h"
 
 using documents::ui::DocAction;
@@ -108,6 +109,10 @@ documents::ui::DocumentScreenDescriptor scrkDescriptor(bool isReturn) {
   s.warehouseCaption = isReturn ? QStringLiteral("退货仓库：") : QStringLiteral("收货仓库：");
   s.dateCaption = QStringLiteral("开单日期：");
   s.addOldCaption = QStringLiteral("产品添加(F2)");
+  if (!isReturn) {
+    s.importCaption = QStringLiteral("单据导入(&E)");
+    s.extraEntryButtons = {{DocAction::ImportExcel, QStringLiteral("btnDrsp"), QStringLiteral("单据导入")}};
+  }
   s.lineColumns = scrkLineColumns(false, isReturn);
   s.pendingColumns = scrkHeaderColumns(false, isReturn);
   s.pendingLineColumns = scrkLineColumns(true, isReturn);
@@ -314,6 +319,17 @@ void TF_Scrk::pickGoods(bool pending) {
     reloadLines();
     if (cxGridView->rowCount() > 0) comUser->setFocus();
   }
+}
+
+void TF_Scrk::onAction(DocAction action) {
+  if (action != DocAction::ImportExcel) {
+    StockDocumentScreen::onAction(action);
+    return;
+  }
+  TF_Scrk_Import dialog({entryTarget(), draft_.get()}, this);
+  platform::showModal(&dialog);
+  jsn->setText(draft_->number());
+  reloadLines();
 }
 
 bool TF_Scrk::prepareEntryReport(platform::report::Report& report) {

@@ -16,8 +16,8 @@ class DeptPanel;
 // this tab only), the receiving warehouse (comCk, bound to the operator's warehouses by
 // cs_cgyh), the date, the handler (purchasing staff), the note and the total cost (tsfje, the
 // lines' sum); lines come from the goods picker (TF_Scrk_Add), the line editor (TF_Scrk_Sele)
-// and the barcode panel.  The pending tab edits, deletes, re-dates (TF_ModiDateLy) and checks
-// one or all receipts; the query tab ("生产入库查询") shows the checked ones as documents, a
+// and the barcode panel, or from a workbook (TF_Scrk_Import).  The pending tab edits,
+// deletes, re-dates (TF_ModiDateLy) and checks one or all receipts; the query tab ("生产入库查询") shows the checked ones as documents, a
 // summary per department and goods, and ledger rows, by number or goods key and department
 // text (typed, or picked on the department panel without touching the entry's department),
 // and cancels a check from the document list.  Rights:
@@ -60,6 +60,8 @@ class TF_Scrk : public documents::ui::StockDocumentScreen {
   SaveOutcome saveDocument() override;
   void barcodeEntered(const QString& code) override;
   bool offersBarcodePanel() const override;
+  // "单据导入": TF_Scrk_Import into the receipt being entered.
+  void onAction(documents::ui::DocAction action) override;
 
  private:
   const bool isReturn_;
