@@ -18,21 +18,21 @@
 
 namespace {
 
-// A saved receipt into the main warehouse from the built-in department of `lines` goods, 2 of
-// each at 6.
-void storeBenchReceipt(const QString& number, int lines) {
+// A saved receipt (sign 1) into the main warehouse, or return (sign -1) from it, by the
+// built-in department of `lines` goods, 2 of each at 6.
+void storeBenchProduction(const QString& number, int lines, int sign) {
   for (int i = 0; i < lines; ++i)
-    dm().execSql(QStringLiteral("insert into jxc_scrksp (gl_djh,g_sn,a_name,sc_sl,sc_dj,sc_zje,sc_flag,sc_bz) values "
-                                "(?,?,'测试员',2,6,12,1,'')"),
-                 {number, benchGoods(i)});
+    dm().execSql(QStringLiteral("insert into jxc_scrksp (gl_djh,g_sn,a_name,sc_sl,sc_dj,sc_zje,sc_flag,sc_bz,gl_djh2,"
+                                "idck) values (?,?,'测试员',2,6,12,?,'','',0)"),
+                 {number, benchGoods(i), sign});
   dm().execSql(QStringLiteral("insert into jxc_scrkd (gl_djh,ghs_sn,ck_sn,de_sn,sc_rq,sc_yfje,sc_sfje,sc_status,sc_flag,"
                               "u_sn,sc_note,sc_checker,sc_chkrq,a_name) values (?,'','100001','100001',"
-                              "'2025-06-30 09:00',?,?,0,1,'100001','','','','测试员')"),
-               {number, 12.0 * lines, 12.0 * lines});
+                              "'2025-06-30 09:00',?,?,0,?,'100001','','','','测试员')"),
+               {number, 12.0 * lines * sign, 12.0 * lines * sign, sign});
 }
 
 const StockBenchKind kReceiptBench{.prefix = "SC",
-                                   .store = storeBenchReceipt,
+                                   .store = [](const QString& n, int lines) { storeBenchProduction(n, lines, 1); },
                                    .check = [](const QString& n) { return docs::runCheck(docs::kind("SC"), n); }};
 
 void BM_ProductionReceiptCheck50Lines(benchmark::State& state) { benchStockCheckOne(state, kReceiptBench, 50); }
@@ -43,20 +43,8 @@ void BM_ProductionReceiptCheckAll(benchmark::State& state) {
 }
 BENCHMARK(BM_ProductionReceiptCheckAll)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// A saved production return from the main warehouse of `lines` goods, 1 of each at 5.
-void storeBenchReturn(const QString& number, int lines) {
-  for (int i = 0; i < lines; ++i)
-    dm().execSql(QStringLiteral("insert into jxc_scrksp (gl_djh,g_sn,a_name,sc_sl,sc_dj,sc_zje,sc_flag,sc_bz,gl_djh2,"
-                                "idck) values (?,?,'测试员',1,5,5,-1,'','',0)"),
-                 {number, benchGoods(i)});
-  dm().execSql(QStringLiteral("insert into jxc_scrkd (gl_djh,ghs_sn,ck_sn,de_sn,sc_rq,sc_yfje,sc_sfje,sc_status,sc_flag,"
-                              "u_sn,sc_note,sc_checker,sc_chkrq,a_name) values (?,'','100001','100001',"
-                              "'2025-06-30 09:00',?,?,0,-1,'100001','','','','测试员')"),
-               {number, -5.0 * lines, -5.0 * lines});
-}
-
 const StockBenchKind kReturnBench{.prefix = "ST",
-                                  .store = storeBenchReturn,
+                                  .store = [](const QString& n, int lines) { storeBenchProduction(n, lines, -1); },
                                   .check = [](const QString& n) { return docs::runCheck(docs::kind("ST"), n); }};
 
 void BM_ProductionReturnCheck50Lines(benchmark::State& state) { benchStockCheckOne(state, kReturnBench, 50); }
