@@ -1,7 +1,10 @@
 // Production receipts on SQLite (WAL), each with a floor measured in the same run:
 // - checking a 50-line receipt (floor: inserting its 50 ledger rows in one transaction; to
 //   stay within 3 times);
-// - checking all of 1,000 five-line receipts (to stay within 3 seconds).
+// - checking all of 1,000 five-line receipts (to stay within 3 seconds);
+// - checking a 50-line production return (floor as for the receipt; to stay within 3 times);
+// - the query's summary per department and goods over a year of 10,000 checked receipts of
+//   five lines (to stay within 0.5 s, and within 5 times a plain scan of the lines).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -11,24 +14,25 @@
 #include "core/bookssql.h"
 #include "core/docactions.h"
 #include "core/documentkinds.h"
+#include "production/productionqueries.h"
 
 namespace {
 
-// A saved receipt into the main warehouse from the built-in department of `lines` goods, 2 of
-// each at 6.
-void storeBenchReceipt(const QString& number, int lines) {
+// A saved receipt (sign 1) into the main warehouse, or return (sign -1) from it, by the
+// built-in department of `lines` goods, 2 of each at 6.
+void storeBenchProduction(const QString& number, int lines, int sign) {
   for (int i = 0; i < lines; ++i)
-    dm().execSql(QStringLiteral("insert into jxc_scrksp (gl_djh,g_sn,a_name,sc_sl,sc_dj,sc_zje,sc_flag,sc_bz) values "
-                                "(?,?,'测试员',2,6,12,1,'')"),
-                 {number, benchGoods(i)});
+    dm().execSql(QStringLiteral("insert into jxc_scrksp (gl_djh,g_sn,a_name,sc_sl,sc_dj,sc_zje,sc_flag,sc_bz,gl_djh2,"
+                                "idck) values (?,?,'测试员',2,6,12,?,'','',0)"),
+                 {number, benchGoods(i), sign});
   dm().execSql(QStringLiteral("insert into jxc_scrkd (gl_djh,ghs_sn,ck_sn,de_sn,sc_rq,sc_yfje,sc_sfje,sc_status,sc_flag,"
                               "u_sn,sc_note,sc_checker,sc_chkrq,a_name) values (?,'','100001','100001',"
-                              "'2025-06-30 09:00',?,?,0,1,'100001','','','','测试员')"),
-               {number, 12.0 * lines, 12.0 * lines});
+                              "'2025-06-30 09:00',?,?,0,?,'100001','','','','测试员')"),
+               {number, 12.0 * lines * sign, 12.0 * lines * sign, sign});
 }
 
 const StockBenchKind kReceiptBench{.prefix = "SC",
-                                   .store = storeBenchReceipt,
+                                   .store = [](const QString& n, int lines) { storeBenchProduction(n, lines, 1); },
                                    .check = [](const QString& n) { return docs::runCheck(docs::kind("SC"), n); }};
 
 void BM_ProductionReceiptCheck50Lines(benchmark::State& state) { benchStockCheckOne(state, kReceiptBench, 50); }
@@ -38,6 +42,61 @@ void BM_ProductionReceiptCheckAll(benchmark::State& state) {
   benchStockCheckAll(state, kReceiptBench, static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_ProductionReceiptCheckAll)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+const StockBenchKind kReturnBench{.prefix = "ST",
+                                  .store = [](const QString& n, int lines) { storeBenchProduction(n, lines, -1); },
+                                  .check = [](const QString& n) { return docs::runCheck(docs::kind("ST"), n); }};
+
+void BM_ProductionReturnCheck50Lines(benchmark::State& state) { benchStockCheckOne(state, kReturnBench, 50); }
+BENCHMARK(BM_ProductionReturnCheck50Lines)->Iterations(21)->Unit(benchmark::kMillisecond);
+
+// A year of checked receipts as the check leaves their headers and lines: `receipts` of five
+// lines over 2024, from five departments, of 200 goods.
+void fillYearOfReceipts(int receipts) {
+  books::StatementScope scope;
+  Transaction tx(dm().ADOConn);
+  books::RepeatedStatement header(QStringLiteral(
+      "insert into jxc_scrkd (gl_djh,ghs_sn,ck_sn,de_sn,sc_rq,sc_yfje,sc_sfje,sc_status,sc_flag,u_sn,sc_note,sc_checker,"
+      "sc_chkrq,a_name) values (?,'','100001',?,?,60,60,1,1,'100001','','测试员',?,'测试员')"));
+  books::RepeatedStatement line(
+      QStringLiteral("insert into jxc_scrksp (gl_djh,g_sn,a_name,sc_sl,sc_dj,sc_zje,sc_flag,sc_bz) values "
+                     "(?,?,'测试员',2,6,12,1,'')"));
+  for (int r = 0; r < receipts; ++r) {
+    const QString number = QStringLiteral("SC%1").arg(r, 11, 10, QLatin1Char('0'));
+    const QString day = QDate(2024, 1, 1).addDays(r % 366).toString(QStringLiteral("yyyy-MM-dd"));
+    header.bind(0, number);
+    header.bind(1, QStringLiteral("10000%1").arg(1 + (r / 40) % 5));
+    header.bind(2, QString(day + QStringLiteral(" 09:00")));
+    header.bind(3, day);
+    header.exec();
+    for (int i = 0; i < 5; ++i) {
+      line.bind(0, number);
+      line.bind(1, benchGoods((r * 5 + i) % 200));
+      line.exec();
+    }
+  }
+  tx.commit();
+}
+
+void BM_ProductionSummaryOfAYear(benchmark::State& state) {
+  StockBenchSet set(200);
+  if (!set.ok()) state.SkipWithError("receipt not checked");
+  fillYearOfReceipts(10000);
+  const production::ProductionQuery year{.from = QDate(2024, 1, 1), .to = QDate(2024, 12, 31)};
+  std::vector<double> summary, scan;
+  for (auto _ : state) {
+    int rows = 0;
+    summary.push_back(readAllMs(production::productionSummary(docs::kind("SC"), year), &rows));
+    if (rows != 1000) state.SkipWithError("summary rows wrong");  // 200 goods × 5 departments
+    int lines = 0;
+    scan.push_back(readAllMs({QStringLiteral("select g_sn,sc_flag,sc_sl,sc_zje from jxc_scrksp"), {}}, &lines));
+    if (lines != 50000) state.SkipWithError("scan short");
+  }
+  state.counters["summary_ms"] = medianOf(summary);
+  state.counters["scan_ms"] = medianOf(scan);
+  state.counters["ratio_to_scan"] = medianOf(scan) > 0 ? medianOf(summary) / medianOf(scan) : 0;
+}
+BENCHMARK(BM_ProductionSummaryOfAYear)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

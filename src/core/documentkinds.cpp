@@ -113,7 +113,8 @@ std::vector<DocumentKind> buildKinds() {
        .settings = {.checkOnSave = "cs_shdj", .ownTotalDecimals = "cs_zjews"},
        .texts = {.entryTab = "生产入库单", .pendingTab = "待审核入库单", .queryTab = "生产入库查询",
                  .savedLog = "增加未审核生产入库单", .deletedLog = "删除生产入库单："},
-       .templates = {.document = "scrkd", .documentNoPrices = "scrkd2", .pendingList = "scrkdsh"}},
+       .templates = {.document = "scrkd", .documentNoPrices = "scrkd2", .pendingList = "scrkdsh",
+                     .documentList = "scrkdjb", .summaryList = "scrkhzb", .detailList = "scrkmxb"}},
       {.prefix = "ST", .name = "生产退库单", .headerTable = "jxc_scrkd", .lineTable = "jxc_scrksp",
        .dateColumn = "sc_rq", .statusColumn = "sc_status", .checkerColumn = "sc_checker", .checkDateColumn = "sc_chkrq",
        .partnerColumn = "de_sn", .partner = P::Department, .ledgerFlag = "st", .stock = S::Out,
@@ -128,7 +129,8 @@ std::vector<DocumentKind> buildKinds() {
        .settings = {.checkOnSave = "cs_shdj", .ownTotalDecimals = "cs_zjews"},
        .texts = {.entryTab = "生产退库单", .pendingTab = "待审核退库单", .queryTab = "次品返工查询",
                  .savedLog = "增加未审核生产退库单", .deletedLog = "删除生产退库单："},
-       .templates = {.document = "sctkd", .documentNoPrices = "sctkd2", .pendingList = "sctkdsh"}},
+       .templates = {.document = "sctkd", .documentNoPrices = "sctkd2", .pendingList = "sctkdsh",
+                     .documentList = "sctkdjb", .summaryList = "sctkhzb", .detailList = "sctkmxb"}},
 
       // ---- Sales ----
       {.prefix = "XS", .name = "商品销售单", .headerTable = "jxc_lsxsd", .lineTable = "jxc_lsxssp",

@@ -123,7 +123,13 @@ const QList<PrintForm>& printForms() {
       {"bsbymxb", "报损报溢明细表", "", "", true},
       {"bmlydsh", "待审核领用单", "", "", true},
       {"scrkdsh", "待审核入库单", "", "", true},
+      {"scrkdjb", "生产入库单据表", "", "", true},
+      {"scrkhzb", "生产入库汇总表", "", "", true},
+      {"scrkmxb", "生产入库明细表", "", "", true},
       {"sctkdsh", "待审核退库单", "", "", true},
+      {"sctkdjb", "生产退库单据表", "", "", true},
+      {"sctkhzb", "生产退库汇总表", "", "", true},
+      {"sctkmxb", "生产退库明细表", "", "", true},
       {"bmlydjb", "部门领用单据表", "", "", true},
       {"bmlyhzb", "部门领用汇总表", "", "", true},
       {"bmlymxb", "部门领用明细表", "", "", true},
@@ -203,6 +209,15 @@ const QStringList kLedgerSummaryColumns = {"k_ghskh", "partner_name", "qcje", "y
 const QStringList kLedgerDetailColumns = {"k_ghskh", "partner_name", "k_rq", "gl_djh", "djlx", "g_sn", "g_name",
                                           "gg_name", "color_name", "dw_name", "gl_sl", "gl_dj", "gl_je", "gl_zje",
                                           "u_name", "a_name", "gl_bz"};
+// The production receipt and return query's lists: its documents, goods per department and
+// ledger rows.
+const QStringList kProductionDocumentList = {"gl_djh", "sc_rq", "zsl", "zje", "sc_sfje", "scnote", "de_name", "ck_name",
+                                             "u_name", "a_name", "sc_checker", "sc_chkrq", "sc_note"};
+const QStringList kProductionSummaryList = {"de_name", "g_sn", "g_name", "gg_name", "dw_name", "color_name", "zsl",
+                                            "zje"};
+const QStringList kProductionDetailList = {"gl_djh", "gl_kdrq", "g_sn", "g_name", "gg_name", "dw_name", "color_name",
+                                           "gl_dj", "gl_sl", "gl_zje", "ghs_name", "ck_name", "u_name", "a_name",
+                                           "gl_checker", "gl_chkrq", "gl_bz", "scnote"};
 
 // The columns the purchase receipt and return screens' list prints take from their grids.
 const QStringList* receiptListColumns(const QString& templateName) {
@@ -302,6 +317,13 @@ const QStringList* receiptListColumns(const QString& templateName) {
       {"bmthhzb", {"g_sn", "g_name", "gg_name", "dw_name", "zsl", "zje"}},
       {"bmthmxb", {"gl_djh", "gl_kdrq", "g_sn", "g_name", "dw_name", "gl_dj", "gl_sl", "gl_zje", "ghs_name", "u_name"}},
       {"sctkdsh", {"gl_djh", "sc_rq", "sc_yfje", "ck_name", "de_name", "u_name", "a_name", "sc_note"}},
+      // The production receipt and return screens' query lists.
+      {"scrkdjb", kProductionDocumentList},
+      {"scrkhzb", kProductionSummaryList},
+      {"scrkmxb", kProductionDetailList},
+      {"sctkdjb", kProductionDocumentList},
+      {"sctkhzb", kProductionSummaryList},
+      {"sctkmxb", kProductionDetailList},
       // The bill of materials list: the chosen product's materials.
       {"cppl", {"pl_gsn", "g_name", "pl_sl", "g_lx", "ck_name"}},
       // The cash and bank journal's lists: the unchecked entries, the checked detail with its

@@ -329,6 +329,13 @@ ReceiptScan scanReceiptBarcode(documents::DraftLines& draft, const QString& scan
   return scan;
 }
 
+int importStagedReceiptLines(documents::DraftLines& draft) {
+  return documents::copyStagedSelect(
+      draft, QStringLiteral("insert into jxc_scrksp (gl_djh,sc_dj,sc_sl,sc_zje,g_sn,a_name,sc_flag,sc_bz) select ?,ts_dj,"
+                            "ts_sl,ts_zje,g_sn,a_name,1,coalesce(t_ph,'') from jxc_tempspxf2 where a_name=? and ts_dzl "
+                            "in (0,1) order by id"));
+}
+
 Statement entryReceiptLines(const QString& number, const QString& operatorName) {
   return {QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name from jxc_scrksp a left join jxc_goods b "
                          "on a.g_sn=b.g_sn where a.gl_djh=? and a.a_name=? order by a.id"),
@@ -343,16 +350,6 @@ Statement receiptLinesOf(const QString& number) {
 
 Statement pendingReceipts(const QString& key) { return pendingProduction(receiptKind(), key); }
 Statement pendingProductionReturns(const QString& key) { return pendingProduction(productionReturnKind(), key); }
-
-Statement checkedProduction(const docs::DocumentKind& kind, const QDate& from, const QDate& to) {
-  Statement st{productionHeaders(kind, 1) + QStringLiteral(" and a.sc_rq>=? and a.sc_rq<=?"),
-               {from.toString(QStringLiteral("yyyy-MM-dd")), QString(to.toString(QStringLiteral("yyyy-MM-dd")) +
-                                                                      QStringLiteral(" 23:59:59"))}};
-  documents::restrictWarehouses(QStringLiteral("b"), st.sql, st.params);
-  st.sql += QStringLiteral(" order by a.gl_djh");
-  return st;
-}
-Statement checkedReceipts(const QDate& from, const QDate& to) { return checkedProduction(receiptKind(), from, to); }
 
 bool deletePendingReceipt(const QString& number) { return documents::deletePendingDocument(receiptKind(), number); }
 bool deletePendingProductionReturn(const QString& number) {

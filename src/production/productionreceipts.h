@@ -126,6 +126,12 @@ struct ReceiptScan {
 // one unit at its default cost.
 ReceiptScan scanReceiptBarcode(documents::DraftLines& draft, const QString& scanned, const ReceiptScanOptions& options);
 
+// ---- Excel import (模板文件/采购进货单模板.xlsx: code, name, unit cost, quantity, batch) ----
+// The workbook's rows are staged by documents::stageExcelLines; this copies those with status 0
+// or 1 into the receipt being entered, in sheet order, the batch number as the line's remark
+// (sc_bz), and empties the staging rows.  How many lines were added.
+int importStagedReceiptLines(documents::DraftLines& draft);
+
 // ---- Lists ----
 Statement entryReceiptLines(const QString& number, const QString& operatorName);
 Statement receiptLinesOf(const QString& number);
@@ -133,10 +139,7 @@ Statement receiptLinesOf(const QString& number);
 // by number; those whose warehouse, handler or department row is gone are listed too.
 Statement pendingReceipts(const QString& key);
 Statement pendingProductionReturns(const QString& key);
-// Checked receipts or returns (by the kind) saved in the date range, by number (the document
-// list whose checks are cancelled).
-Statement checkedProduction(const docs::DocumentKind& kind, const QDate& from, const QDate& to);
-Statement checkedReceipts(const QDate& from, const QDate& to);
+// The checked documents' views: production/productionqueries.h.
 
 // ---- Pending documents ----
 bool deletePendingReceipt(const QString& number);

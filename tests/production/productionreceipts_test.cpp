@@ -6,12 +6,16 @@
 // shortage, negative totals), pending lines and list.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include "core/bookssql.h"
 #include "core/docactions.h"
 #include "core/doccheck.h"
 #include "core/loginstate.h"
 #include "db/datamodule.h"
+#include "documents/excellines.h"
 #include "production/productionreceipts.h"
+#include "receiptworkbook.h"
 #include "support/books.h"
 
 using namespace testing_support;
@@ -361,6 +365,73 @@ TEST_P(ProductionReceipts, ReturnSaveStoresNegativeTotals) {
   ASSERT_TRUE(docs::runCheck(production::productionReturnKind(), unanswered.number, {.accepted = {p.questions.last()}})
                   .posted());
   EXPECT_NEAR(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {kBolt, kStore}), -1, 1e-8);
+}
+
+// The workbook import: each row's verdict (a name that differs is imported with its warning;
+// an unknown code, an empty, zero or negative quantity and a text where a number belongs are
+// not), ten rows with three failures counted 10/7/3, the batch number as the line's remark,
+// and a second import appended after the first.
+TEST_P(ProductionReceipts, WorkbookImportVerdictsCountsAndAppends) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("scrk.xlsx");
+  struct Case {
+    QStringList row;
+    int status;
+    const char* text;
+  };
+  const std::vector<Case> cases{
+      {{kBolt, "螺栓", "6", "2", "P001"}, 0, "可顺利导入"},
+      {{kNut, "六角螺母", "1.5", "4", ""}, 1, "商品名称和编号不一致"},
+      {{"49999999", "无此商品", "1", "1", ""}, 2, "商品不存在"},
+      {{"49999999", "无此商品", "1", "", ""}, 2, "数量不能为空"},
+      {{kBolt, "螺栓", "6", "0", ""}, 2, "数量不能为零或负数"},
+      {{kBolt, "螺栓", "6", "-1", ""}, 2, "数量不能为零或负数"},
+      {{kBolt, "螺栓", "六元", "1", ""}, 2, "单价或数量格式不正确"},
+      {{kBolt, "螺栓", "", "3", "P002"}, 0, "可顺利导入"},
+  };
+  QList<QStringList> rows;
+  for (const Case& c : cases) rows << c.row;
+  ASSERT_TRUE(production_tests::writeReceiptWorkbook(path, rows));
+  const documents::ExcelStaging staged = documents::stageExcelLines(op(), documents::readExcelLines(path), false);
+  EXPECT_EQ(staged.read, 8);
+  EXPECT_EQ(staged.failures, 5);
+  const books::Rows review = documents::stagedReviewRows(op(), QStringLiteral("ts_dzl"));
+  ASSERT_EQ(review.size(), static_cast<int>(cases.size()));
+  for (int i = 0; i < review.size(); ++i) {
+    SCOPED_TRACE(cases[i].text);
+    EXPECT_EQ(review.num(i, 0), cases[i].status);
+    EXPECT_EQ(review.str(i, "ts_note"), QString::fromUtf8(cases[i].text));
+  }
+  documents::DraftLines d = draft();
+  EXPECT_EQ(production::importStagedReceiptLines(d), 3);
+  const books::Rows lines = books::select("select g_sn,sc_dj,sc_sl,sc_zje,sc_flag,sc_bz,a_name from jxc_scrksp where "
+                                          "gl_djh=? order by id",
+                                          {d.number()});
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_EQ(lines.str(0, "sc_bz"), "P001");
+  EXPECT_DOUBLE_EQ(lines.num(0, "sc_zje"), 12);
+  EXPECT_EQ(lines.str(1, "g_sn"), kNut);
+  EXPECT_DOUBLE_EQ(lines.num(1, "sc_zje"), 6);
+  EXPECT_DOUBLE_EQ(lines.num(2, "sc_dj"), 0) << "an empty unit cost is imported as 0";
+  EXPECT_EQ(lines.str(2, "sc_bz"), "P002");
+  for (int i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines.num(i, "sc_flag"), 1);
+    EXPECT_EQ(lines.str(i, "a_name"), op());
+  }
+  EXPECT_EQ(count("select count(*) from jxc_tempspxf2 where a_name=?", {op()}), 0);
+
+  // Ten rows, three failing: 10 read, 7 imported, 3 failed; appended after the first import.
+  rows.clear();
+  for (int i = 0; i < 7; ++i) rows << QStringList{kNut, "螺母", "2", QString::number(i + 1), {}};
+  for (int i = 0; i < 3; ++i) rows << QStringList{"48888888", "无", "2", "1", {}};
+  ASSERT_TRUE(production_tests::writeReceiptWorkbook(path, rows));
+  const documents::ExcelStaging ten = documents::stageExcelLines(op(), documents::readExcelLines(path), false);
+  EXPECT_EQ(documents::importSummary(ten), "导入完毕\r\n\r\n共10条记录\r\n\r\n成功导入7条\r\n\r\n失败3条");
+  EXPECT_EQ(production::importStagedReceiptLines(d), 7);
+  EXPECT_EQ(count("select count(*) from jxc_scrksp where gl_djh=?", {d.number()}), 10);
+  EXPECT_EQ(text("select g_sn from jxc_scrksp where gl_djh=? order by id limit 1", {d.number()}), kBolt);
+  EXPECT_DOUBLE_EQ(num("select sc_sl from jxc_scrksp where gl_djh=? order by id desc limit 1", {d.number()}), 7);
+  d.discard();
 }
 
 VERINTO_ENGINES(ProductionReceipts);

@@ -2,14 +2,18 @@
 // save that checks, the query tab's cancel; a pending receipt re-dated through TF_ModiDateLy
 // and checked; a scan that opens the line editor on the scanned line; the rights of the
 // check and its cancel; the shell's factory.  The production return on the same screen: a
-// pick from a receipt batch, the save that checks, "次品返工查询" and its cancel.  Message boxes are scripted and dialogs seen by
-// the modal host.
+// pick from a receipt batch, the save that checks, "次品返工查询" and its cancel.  Both query
+// tabs searched in each view, by key and by the department picked on the panel, printed on
+// their list templates, with the cancel refused off the document list.  Message boxes are
+// scripted and dialogs seen by the modal host.
 #include <QComboBox>
 #include <QFileInfo>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/bookssql.h"
@@ -29,7 +33,9 @@
 #include "production/ui/productionscreens.h"
 #include "production/ui/scrk.h"
 #include "production/ui/scrk_add.h"
+#include "production/ui/scrk_import.h"
 #include "production/ui/scrk_sele.h"
+#include "receiptworkbook.h"
 #include "shell/screenhelpers.h"
 
 using documents::ui::DocAction;
@@ -83,6 +89,13 @@ class ScrkUiTest : public DocumentsTest {
     s.trigger(DocAction::CancelCheck);
     EXPECT_TRUE(msgs.allConsumed());
     EXPECT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 0);
+  }
+  // Every print goes to `printed` by its template's name instead of the preview.
+  static void recordPrints(QStringList& printed) {
+    documents::ui::printSink() = [&printed](const platform::report::Report& r, documents::ui::PrintWay, QWidget*) {
+      printed << QFileInfo(r.templateFile()).baseName();
+      return true;
+    };
   }
   // Sets the role's right at a position of cggl on or off.
   static void setRight(int position, bool on) {
@@ -377,10 +390,7 @@ TEST_P(ScrkUiTest, PrintsOnTheKindsTemplates) {
   for (const bool isReturn : {false, true}) {
     SCOPED_TRACE(isReturn);
     QStringList printed;
-    documents::ui::printSink() = [&](const platform::report::Report& r, documents::ui::PrintWay, QWidget*) {
-      printed << QFileInfo(r.templateFile()).baseName();
-      return true;
-    };
+    recordPrints(printed);
     std::unique_ptr<TF_Scrk> s(isReturn ? new TF_Sctk : new TF_Scrk);
     showFromMenu(*s, [&] {
       books::exec("insert into jxc_scrksp (gl_djh,g_sn,sc_sl,sc_dj,sc_zje,sc_flag,a_name) values (?,'G1',1,8,8,?,?)",
@@ -484,6 +494,135 @@ TEST_P(ScrkUiTest, ReturnPickSaveWithCheckFindAndCancel) {
   EXPECT_DOUBLE_EQ(stock("G1"), 5);
   EXPECT_DOUBLE_EQ(num("select gl_sysl from jxc_rklist where gl_djh=?", {receipt}), 5);
   EXPECT_TRUE(testing_support::booksViolations().isEmpty());
+}
+
+// The query tab of both kinds over a checked receipt and a checked return of G1 by 生产部:
+// each view searched (the return's figures negative), its list printed on the kind's
+// template, the summary's lower list, the key and the department text (picked on the panel
+// without touching the entry's department), costs hidden without the right, and the cancel
+// refused off the document list.
+TEST_P(ScrkUiTest, QueryViewsSearchPrintAndCancelOnlyFromTheDocumentList) {
+  testing_support::installShippedReports({QStringLiteral("scrk*.vrt"), QStringLiteral("sctk*.vrt")});
+  for (const auto& [number, sign] : {std::pair{"SC23050200001", 1}, std::pair{"ST23050300001", -1}}) {
+    books::exec("insert into jxc_scrksp (gl_djh,g_sn,sc_sl,sc_dj,sc_zje,sc_flag,a_name) values (?,'G1',2,8,16,?,?)",
+                {number, sign, kMe});
+    books::exec("insert into jxc_scrkd (gl_djh,ghs_sn,ck_sn,de_sn,u_sn,a_name,sc_rq,sc_flag,sc_yfje,sc_sfje,sc_status) "
+                "values (?,'','100001','100002','100001',?,?,?,?,?,0)",
+                {number, kMe, sign > 0 ? "2023-05-02 09:00" : "2023-05-03 09:00", sign, 16 * sign, 16 * sign});
+    ASSERT_TRUE(docs::runCheck(docs::kind(sign > 0 ? "SC" : "ST"), number).posted());
+  }
+  for (const bool isReturn : {false, true}) {
+    SCOPED_TRACE(isReturn);
+    const double sign = isReturn ? -1 : 1;
+    const QString prefix = isReturn ? QStringLiteral("sctk") : QStringLiteral("scrk");
+    QStringList printed;
+    recordPrints(printed);
+    std::unique_ptr<TF_Scrk> s(isReturn ? new TF_Sctk : new TF_Scrk);
+    showFromMenu(*s, [&] {
+      const QString entryDept = s->tBmmc->text();
+      const QString entryDeptSn = s->currentDeptSn;
+      s->showTab(DocTab::Query);
+      s->tdate1->setDate(QDate(2023, 5, 1));
+      s->trigger(DocAction::SearchQuery);
+      EXPECT_EQ(s->lKey3->text(), "单据编号信息：");
+      platform::grid::DataGrid* docsGrid = s->queryGrid(QueryView::Documents);
+      ASSERT_EQ(docsGrid->rowCount(), 1);
+      EXPECT_DOUBLE_EQ(docsGrid->num(0, "zsl"), 2 * sign);
+      EXPECT_DOUBLE_EQ(docsGrid->num(0, "sc_sfje"), 16 * sign);
+      EXPECT_EQ(s->queryLowerGrid(QueryView::Documents)->rowCount(), 1);
+      s->trigger(DocAction::PrintQueryList);
+
+      s->findChild<QRadioButton*>("rHzb")->click();
+      EXPECT_EQ(s->lKey3->text(), "商品名称编号：");
+      platform::grid::DataGrid* summary = s->queryGrid(QueryView::Summary);
+      ASSERT_EQ(summary->rowCount(), 1);
+      EXPECT_EQ(summary->str(0, "de_sn"), "100002");
+      EXPECT_DOUBLE_EQ(summary->num(0, "zje"), 16 * sign);
+      ASSERT_EQ(s->queryLowerGrid(QueryView::Summary)->rowCount(), 1);
+      EXPECT_DOUBLE_EQ(s->queryLowerGrid(QueryView::Summary)->num(0, "scsl"), 2 * sign);
+      s->trigger(DocAction::PrintQueryList);
+      {
+        ScriptedMessages msgs;
+        msgs.expectInfo("批量取消只能在单据表进行！");
+        s->trigger(DocAction::CancelCheck);
+        EXPECT_TRUE(msgs.allConsumed());
+      }
+      s->tkey3->setText("nothing-like-it");
+      s->trigger(DocAction::SearchQuery);
+      EXPECT_EQ(summary->rowCount(), 0);
+      s->tkey3->setText("G1");
+
+      s->findChild<QRadioButton*>("rMxb")->click();
+      platform::grid::DataGrid* detail = s->queryGrid(QueryView::Detail);
+      ASSERT_EQ(detail->rowCount(), 1);
+      EXPECT_DOUBLE_EQ(detail->num(0, "gl_sl"), 2 * sign);
+      s->trigger(DocAction::PrintQueryList);
+
+      // The department picked on the panel fills the query's text only.
+      s->btnBm3->click();
+      emit s->deptPanel->chosen(QStringLiteral("100003"), QStringLiteral("设备部"));
+      EXPECT_EQ(s->tBmmc3->text(), "设备部");
+      EXPECT_EQ(s->tBmmc->text(), entryDept);
+      EXPECT_EQ(s->currentDeptSn, entryDeptSn);
+      s->trigger(DocAction::SearchQuery);
+      EXPECT_EQ(detail->rowCount(), 0);
+      s->tBmmc3->setText("生产");
+      s->trigger(DocAction::SearchQuery);
+      EXPECT_EQ(detail->rowCount(), 1);
+    });
+    documents::ui::resetPrintSink();
+    EXPECT_EQ(printed, QStringList({prefix + "djb", prefix + "hzb", prefix + "mxb"}));
+  }
+  // Without the cost right the document list's cost and the lines' prices are hidden; the
+  // summary's total and the ledger's figures stay.
+  loginState().canSeeCostPrice = false;
+  {
+    TF_Scrk s;
+    showFromMenu(s, [&] {
+      EXPECT_FALSE(s.queryGrid(QueryView::Documents)->isColumnVisible("sc_sfje"));
+      EXPECT_FALSE(s.queryLowerGrid(QueryView::Documents)->isColumnVisible("sc_dj"));
+      EXPECT_FALSE(s.queryLowerGrid(QueryView::Summary)->isColumnVisible("sczje"));
+      EXPECT_TRUE(s.queryGrid(QueryView::Summary)->isColumnVisible("zje"));
+      EXPECT_TRUE(s.queryGrid(QueryView::Detail)->isColumnVisible("gl_zje"));
+    });
+  }
+  loginState().canSeeCostPrice = true;
+}
+
+// "单据导入" on the receipt's entry tab: a workbook of three rows, one unknown, becomes two
+// lines of the receipt being entered with the batch as their remark; the return has no import.
+TEST_P(ScrkUiTest, ImportAReceiptWorkbook) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("scrk.xlsx");
+  ASSERT_TRUE(production_tests::writeReceiptWorkbook(
+      path, {{"G1", "螺丝", "8", "3", "B01"}, {"G2", "别名", "5", "2", ""}, {"G404", "无", "1", "1", ""}}));
+  TF_Scrk s;
+  showFromMenu(s, [&] {
+    ModalScript modal;
+    modal.then([&path](QDialog* d) {
+      auto* import = qobject_cast<TF_Scrk_Import*>(d);
+      EXPECT_NE(import, nullptr);
+      if (!import) return QDialog::Rejected;
+      EXPECT_EQ(import->windowTitle(), "采购单据导入");
+      EXPECT_TRUE(import->readWorkbook(path));
+      ScriptedMessages msgs;
+      msgs.expectInfo("导入完毕\r\n\r\n共3条记录\r\n\r\n成功导入2条\r\n\r\n失败1条");
+      EXPECT_TRUE(import->importLines());
+      EXPECT_TRUE(msgs.allConsumed());
+      return QDialog::Accepted;
+    });
+    s.findChild<QPushButton*>("btnDrsp")->click();
+    ASSERT_EQ(s.lineGrid()->rowCount(), 2);
+    EXPECT_EQ(s.lineGrid()->str(0, "sc_bz"), "B01");
+    EXPECT_DOUBLE_EQ(s.lineGrid()->num(0, "sc_zje"), 24);
+    EXPECT_DOUBLE_EQ(s.tsfje->value(), 34);
+    EXPECT_EQ(count("select count(*) from jxc_scrksp where gl_djh=? and sc_flag=1", {s.draft().number()}), 2);
+  });
+  TF_Sctk r;
+  showFromMenu(r, [&] {
+    const auto* button = r.findChild<QPushButton*>("btnDrsp");
+    EXPECT_TRUE(button == nullptr || !button->isVisibleTo(&r));
+  });
 }
 
 }  // namespace scrk_ui_test

@@ -21,6 +21,7 @@
 #include "platform/ui/modalhost.h"
 #include "production/ui/deptfield.h"
 #include "production/ui/scrk_add.h"
+#include "production/ui/scrk_import.h"
 #include "production/ui/scrk_sele.h"
 
 using documents::ui::DocAction;
@@ -58,6 +59,49 @@ QList<GridColumn> scrkHeaderColumns(bool checked, bool isReturn) {
   return c;
 }
 
+// The query tab's views; a return's captions speak of rework.
+QList<GridColumn> scrkQueryDocumentColumns(bool isReturn) {
+  QList<GridColumn> c{counted(text("gl_djh", "单据号", 124)), text("sc_rq", isReturn ? "返工日期" : "生产日期", 124)};
+  if (isReturn) c << text("scnote", "单据类型", 70);
+  c << number("zsl", isReturn ? "返工数量" : "生产数量", Q, true)
+    << number("sc_sfje", "生产成本", M, true) << text("de_name", isReturn ? "返工部门" : "生产部门")
+    << text("ck_name", "仓库名称") << text("u_name", "经办人", 70) << text("a_name", "操作员", 70)
+    << text("sc_note", "备注", 160) << text("sc_checker", "审核人", 70) << text("sc_chkrq", "审核日期");
+  for (const char* f : {"id", "ck_sn", "de_sn", "u_sn"}) c << hidden(f);
+  return c;
+}
+
+QList<GridColumn> scrkQueryLineColumns(bool isReturn) {
+  return {counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("gg_name", "规格型号"),
+          text("dw_name", "单位", 50), number("sc_dj", "单价", M),
+          number("sc_sl", isReturn ? "返工数量" : "生产数量", Q, true),
+          number("sc_zje", isReturn ? "返工成本" : "生产成本", M, true), text("sc_bz", "备注", 120),
+          hidden("id"), hidden("gl_djh")};
+}
+
+QList<GridColumn> scrkSummaryColumns(bool isReturn) {
+  return {counted(text("de_name", "生产部门", 100)), text("g_sn", "商品编号", 90), text("g_name", "商品名称", 160),
+          text("dw_name", "单位", 50), text("gg_name", "规格型号"), text("color_name", "颜色", 60),
+          number("zsl", isReturn ? "返工数量" : "生产数量", Q, true), number("zje", "总成本", M, true), hidden("de_sn")};
+}
+
+QList<GridColumn> scrkSummaryLineColumns(bool isReturn) {
+  return {counted(text("gl_djh", "单据号", 124)), text("sc_rq", isReturn ? "返工日期" : "生产日期", 124),
+          number("sc_dj", "单价", M), number("scsl", isReturn ? "返工数量" : "生产数量", Q, true),
+          number("sczje", "生产成本", M, true), text("de_name", "部门名称"), text("ck_name", "仓库名称"),
+          text("u_name", "经办人", 70), text("a_name", "操作员", 70), text("color_name", "颜色", 60),
+          text("sc_checker", "审核人", 70), text("sc_chkrq", "审核日期"), text("sc_bz", "备注", 120), hidden("id")};
+}
+
+QList<GridColumn> scrkLedgerColumns(bool isReturn) {
+  return {counted(text("gl_djh", "单据号", 124)), text("gl_kdrq", "开单日期", 124), text("g_sn", "商品编号", 90),
+          text("g_name", "商品名称", 160), text("dw_name", "单位", 50), text("gg_name", "规格型号"),
+          text("color_name", "颜色", 60), number("gl_dj", "单价", M), number("gl_sl", "数量", Q, true),
+          number("gl_zje", "总成本", M, true), text("ghs_name", isReturn ? "返工部门" : "生产部门"),
+          text("ck_name", "仓库名称"), text("u_name", "经办人", 70), text("a_name", "操作员", 70),
+          text("gl_checker", "审核人", 70), text("gl_chkrq", "审核日期"), text("gl_bz", "备注", 120), hidden("id")};
+}
+
 documents::ui::DocumentScreenDescriptor scrkDescriptor(bool isReturn) {
   const docs::DocumentKind& k = isReturn ? production::productionReturnKind() : production::receiptKind();
   documents::ui::DocumentScreenDescriptor s = documents::ui::kindScreenDescriptor(k, QString::fromLatin1(k.screenClass));
@@ -65,6 +109,10 @@ documents::ui::DocumentScreenDescriptor scrkDescriptor(bool isReturn) {
   s.warehouseCaption = isReturn ? QStringLiteral("退货仓库：") : QStringLiteral("收货仓库：");
   s.dateCaption = QStringLiteral("开单日期：");
   s.addOldCaption = QStringLiteral("产品添加(F2)");
+  if (!isReturn) {
+    s.importCaption = QStringLiteral("单据导入(&E)");
+    s.extraEntryButtons = {{DocAction::ImportExcel, QStringLiteral("btnDrsp"), QStringLiteral("单据导入")}};
+  }
   s.lineColumns = scrkLineColumns(false, isReturn);
   s.pendingColumns = scrkHeaderColumns(false, isReturn);
   s.pendingLineColumns = scrkLineColumns(true, isReturn);
@@ -72,8 +120,12 @@ documents::ui::DocumentScreenDescriptor scrkDescriptor(bool isReturn) {
                   QStringLiteral("只有变成“已审核”状态后，才会使库存量、帐务等信息发生变化。"
                                  "“已审核”状态的单据不允许再修改，“待审核”的单据允许修改");
   s.queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGridDjbView"),
-                   scrkHeaderColumns(true, isReturn), QStringLiteral("cxGridDjbLinesView"),
-                   scrkLineColumns(true, isReturn)}};
+                   scrkQueryDocumentColumns(isReturn), QStringLiteral("cxGridDjbLinesView"),
+                   scrkQueryLineColumns(isReturn)},
+                  {QStringLiteral("rHzb"), QStringLiteral("汇总表"), QStringLiteral("cxGrid4View"),
+                   scrkSummaryColumns(isReturn), QStringLiteral("cxGrid5View"), scrkSummaryLineColumns(isReturn)},
+                  {QStringLiteral("rMxb"), QStringLiteral("明细表"), QStringLiteral("cxGrid6View"),
+                   scrkLedgerColumns(isReturn), {}, {}}};
   return s;
 }
 
@@ -113,7 +165,15 @@ TF_Scrk::TF_Scrk(bool isReturn, QWidget* parent)
   button(DocAction::AddOld)->setText(QStringLiteral("产品添加(F2)"));
   button(DocAction::ChangeHeader)->setText(QStringLiteral("更改"));
   // The department first, the total cost at the end of the header.
-  dept_ = production::ui::makeDeptField(this, cxTab1, [this](const QString& code, const QString&) { currentDeptSn = code; });
+  dept_ = production::ui::makeDeptField(this, cxTab1, [this](const QString& code, const QString& name) {
+    if (!panelForQuery_) {
+      currentDeptSn = code;
+      return;
+    }
+    panelForQuery_ = false;
+    tBmmc->setText(entryDeptName_);
+    tBmmc3->setText(name);
+  });
   tBmmc = dept_.name;
   btnBm = dept_.button;
   deptPanel = dept_.panel;
@@ -127,6 +187,36 @@ TF_Scrk::TF_Scrk(bool isReturn, QWidget* parent)
   }
   tsfje->show();
   tsfje->setReadOnly(true);
+
+  // The query's key and department beside its search button.
+  lKey3 = new QLabel(QStringLiteral("单据编号信息："), cxTab3);
+  tkey3 = new QLineEdit(cxTab3);
+  tkey3->setObjectName(QStringLiteral("tkey3"));
+  tBmmc3 = new QLineEdit(cxTab3);
+  tBmmc3->setObjectName(QStringLiteral("tBmmc3"));
+  tBmmc3->setMaxLength(16);
+  btnBm3 = new QPushButton(QStringLiteral("..."), cxTab3);
+  btnBm3->setObjectName(QStringLiteral("btnBm3"));
+  btnBm3->setAutoDefault(false);
+  if (auto* search = qobject_cast<QBoxLayout*>(cxTab3->layout()->itemAt(0)->layout())) {
+    int at = search->indexOf(button(DocAction::SearchQuery));
+    for (QWidget* w : QList<QWidget*>{lKey3, tkey3, new QLabel(QStringLiteral("部门："), cxTab3), tBmmc3, btnBm3})
+      search->insertWidget(at < 0 ? search->count() : at++, w);
+  }
+  connect(btnBm, &QPushButton::clicked, this, [this] { panelForQuery_ = false; });
+  connect(btnBm3, &QPushButton::clicked, this, [this] {
+    panelForQuery_ = true;
+    entryDeptName_ = tBmmc->text();
+    deptPanel->open(false);
+  });
+  for (QLineEdit* e : {tkey3, tBmmc3})
+    connect(e, &QLineEdit::returnPressed, this, [this] { trigger(DocAction::SearchQuery); });
+  // Showing the query tab starts from an empty key.
+  connect(cxPage, &QTabWidget::currentChanged, this, [this](int index) {
+    if (index != int(documents::ui::DocTab::Query) || tkey3->text().isEmpty()) return;
+    tkey3->clear();
+    trigger(DocAction::SearchQuery);
+  });
 }
 
 TF_Scrk::~TF_Scrk() = default;
@@ -149,7 +239,8 @@ void TF_Scrk::startNewDocument() {
   jsn->setText(draft_->number());
   const bool cost = s.canSeeCostPrice;
   applyColumnRule([cost](const QString& field) -> std::optional<bool> {
-    if (field == QLatin1String("sc_dj") || field == QLatin1String("sc_zje") || field == QLatin1String("sc_yfje"))
+    if (field == QLatin1String("sc_dj") || field == QLatin1String("sc_zje") || field == QLatin1String("sc_yfje") ||
+        field == QLatin1String("sc_sfje") || field == QLatin1String("sczje"))
       return cost;
     return std::nullopt;
   });
@@ -230,6 +321,17 @@ void TF_Scrk::pickGoods(bool pending) {
   }
 }
 
+void TF_Scrk::onAction(DocAction action) {
+  if (action != DocAction::ImportExcel) {
+    StockDocumentScreen::onAction(action);
+    return;
+  }
+  TF_Scrk_Import dialog({entryTarget(), draft_.get()}, this);
+  platform::showModal(&dialog);
+  jsn->setText(draft_->number());
+  reloadLines();
+}
+
 bool TF_Scrk::prepareEntryReport(platform::report::Report& report) {
   return prepareEntryPrint(report, isReturn_ ? production::productionReturnTemplate() : production::receiptTemplate(),
                            production::entryIssuePrintVariables(acceptedDate().toString(kScrkDay), entryValues()),
@@ -239,11 +341,31 @@ bool TF_Scrk::prepareEntryReport(platform::report::Report& report) {
 // ---------------------------------------------------------------------------
 // Query tab
 
-Statement TF_Scrk::queryRows(QueryView) {
-  return production::checkedProduction(*descriptor().kind, queryFrom(), queryTo());
+production::ProductionQuery TF_Scrk::currentQuery() const {
+  return {.from = queryFrom(), .to = queryTo(), .key = tkey3->text(), .departmentName = tBmmc3->text()};
 }
 
-Statement TF_Scrk::documentsOfGoods(const QString&) const {
-  return production::checkedProduction(*descriptor().kind, queryFrom(), queryTo());
+Statement TF_Scrk::queryRows(QueryView view) {
+  const docs::DocumentKind& k = *descriptor().kind;
+  lKey3->setText(view == QueryView::Documents ? QStringLiteral("单据编号信息：") : QStringLiteral("商品名称编号："));
+  switch (view) {
+    case QueryView::Documents:
+      return production::productionDocuments(k, currentQuery());
+    case QueryView::Summary:
+      return production::productionSummary(k, currentQuery());
+    case QueryView::Detail:
+    case QueryView::Departments:
+      break;
+  }
+  return production::productionDetails(k, currentQuery());
 }
 
+Statement TF_Scrk::documentsOfGoods(const QString& goods) const {
+  return production::productionLinesOfGoods(*descriptor().kind, goods,
+                                            queryGrid(QueryView::Summary)->currentStr(QStringLiteral("de_sn")),
+                                            currentQuery());
+}
+
+QString TF_Scrk::cancelOffDocumentsMessage() const {
+  return QStringLiteral("批量取消只能在单据表进行！\r\n\r\n（如需取消审核某个单据，请按右键！）");
+}
