@@ -159,10 +159,9 @@ TF_Bmly::~TF_Bmly() = default;
 
 void TF_Bmly::startNewDocument() {
   DeptDocumentScreen::startNewDocument();
-  const books::Rows depts = books::select(production::departments().sql);
   comBm3->clear();
   comBm3->addItem(QStringLiteral("所有部门"), QString());
-  for (int i = 0; i < depts.size(); ++i) comBm3->addItem(depts.str(i, 0), depts.str(i, 1));
+  for (const production::DepartmentRow& d : production::departmentRows()) comBm3->addItem(d.name, d.code);
   cxGrid8View->clear();
 }
 

@@ -7,13 +7,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 #include "core/bookslinks.h"
 #include "core/loginstate.h"
 #include "core/ui/combos.h"
 #include "documents/ui/goodspicture.h"
-#include "documents/ui/gridcolumns.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/ui/grid/datagrid.h"
@@ -81,42 +79,16 @@ TF_Bmly_Sele::TF_Bmly_Sele(production::IssueTarget target, production::IssueLine
   form->setRowVisible(tdj, cost);
 
   // The batches the line may draw on, under FIFO costing.
-  batchPart = new QWidget(this);
-  batchPart->setObjectName(QStringLiteral("batchPart"));
-  pcdjh = new QLineEdit(values_.lot.number, batchPart);
-  pcdjh->setObjectName(QStringLiteral("pcdjh"));
-  tsysl = new QLineEdit(platform::shownNumber(values_.lot.remaining), batchPart);
-  tsysl->setObjectName(QStringLiteral("tsysl"));
-  for (QLineEdit* e : {pcdjh, tsysl}) e->setReadOnly(true);
-  cxGridLots = new DataGrid(batchPart);
-  cxGridLots->setObjectName(QStringLiteral("cxGridLots"));
-  {
-    using namespace documents::ui::columns;
-    platform::grid::GridColumn price = number("gl_dj", "单价", M);
-    price.visible = cost;
-    cxGridLots->setColumns({text("gl_kdrq", "日期", 90), text("gl_djh", "单据号", 124), price,
-                            number("gl_sysl", "当前数量", Q), hidden("id2")});
-  }
-  auto* batchForm = new QFormLayout;
-  batchForm->addRow(QStringLiteral("批次单号："), pcdjh);
-  batchForm->addRow(QStringLiteral("可用数量："), tsysl);
-  auto* batchLayout = new QVBoxLayout(batchPart);
-  batchLayout->setContentsMargins(0, 0, 0, 0);
-  batchLayout->addLayout(batchForm);
-  batchLayout->addWidget(new QLabel(QStringLiteral("库存批次选择"), batchPart));
-  batchLayout->addWidget(cxGridLots);
+  lots_ = production::ui::makeLotPart(this, values_.lot);
+  batchPart = lots_.widget;
+  pcdjh = lots_.pcdjh;
+  tsysl = lots_.tsysl;
+  cxGridLots = lots_.grid;
   const bool fifo = books::fifoCosting();
   batchPart->setVisible(fifo);
-  if (fifo) {
-    QList<QVariantList> rows;
-    for (const documents::OpenLot& l : production::issueLots(values_.goods, target_.warehouse))
-      rows << QVariantList{l.date, l.number, l.price, l.remaining, l.key};
-    cxGridLots->setRows({QStringLiteral("gl_kdrq"), QStringLiteral("gl_djh"), QStringLiteral("gl_dj"),
-                         QStringLiteral("gl_sysl"), QStringLiteral("id2")},
-                        rows);
-    for (auto signal : {&DataGrid::currentRowChanged, &DataGrid::rowActivated})
-      connect(cxGridLots, signal, this, [this](int row) { setXjxc(row); });
-  }
+  if (fifo)
+    production::ui::fillLotPart(lots_, production::issueLots(values_.goods, target_.warehouse), this,
+                                [this](int row) { setXjxc(row); });
   production::ui::finishLineForm(this, parts, batchPart, [this] { confirm(); });
   connect(comDw, &QComboBox::currentIndexChanged, this, [this] { unitChanged(); });
   connect(btnPic, &QPushButton::clicked, this, [this] { showPicture(); });
@@ -130,21 +102,16 @@ void TF_Bmly_Sele::unitChanged() {
 }
 
 void TF_Bmly_Sele::setXjxc(int row) {
-  if (row < 0 || row >= cxGridLots->rowCount()) return;
+  const std::optional<documents::OpenLot> lot = production::ui::takeLotRow(lots_, row);
+  if (!lot) return;
   {
     // A batch is priced in the base unit.
     const QSignalBlocker block(comDw);
     if (comDw->count() > 0) comDw->setCurrentIndex(0);
   }
   values_.unit = comDw->count() > 0 ? comDw->currentText() : values_.baseUnit;
-  values_.lot = {.date = cxGridLots->str(row, QStringLiteral("gl_kdrq")),
-                 .number = cxGridLots->str(row, QStringLiteral("gl_djh")),
-                 .price = cxGridLots->num(row, QStringLiteral("gl_dj")),
-                 .remaining = cxGridLots->num(row, QStringLiteral("gl_sysl")),
-                 .key = cxGridLots->value(row, QStringLiteral("id2")).toLongLong()};
-  tdj->setText(platform::shownNumber(values_.lot.price));
-  pcdjh->setText(values_.lot.number);
-  tsysl->setText(platform::shownNumber(values_.lot.remaining));
+  values_.lot = *lot;
+  tdj->setText(platform::shownNumber(lot->price));
 }
 
 void TF_Bmly_Sele::showPicture() { documents::ui::showPictureDialog(values_.goods + QStringLiteral(".jpg"), this); }
@@ -170,18 +137,10 @@ bool TF_Bmly_Sele::confirm() {
 }
 
 void TF_Bmly_Sele::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_F5:
-      confirm();
-      return;
-    case Qt::Key_F4:
-      showPicture();
-      return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      focusNextChild();
-      return;
-    default:
-      QDialog::keyPressEvent(event);
+  if (event->key() == Qt::Key_F4) {
+    showPicture();
+    return;
   }
+  if (!production::ui::lineEditorKey(event, [this] { confirm(); }, [this] { focusNextChild(); }))
+    QDialog::keyPressEvent(event);
 }

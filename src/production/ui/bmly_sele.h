@@ -2,6 +2,7 @@
 #include <QDialog>
 
 #include "production/issuelines.h"
+#include "production/ui/lineform.h"
 
 class QComboBox;
 class QLabel;
@@ -55,4 +56,5 @@ class TF_Bmly_Sele : public QDialog {
   production::IssueLineSource source_;
   qlonglong id_;
   production::IssueLineValues values_;
+  production::ui::LotPart lots_;
 };
