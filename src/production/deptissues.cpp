@@ -77,7 +77,7 @@ Statement groupedIssueLines(const QString& keys, const QString& sums, const QStr
 
 const QString kStagedInsert = QStringLiteral(
     "insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,g_zhxs,ly_zsl,ly_dj,ly_zje,dw_name,g_sptm,t_ph,a_name,ly_flag,gl_djh2,"
-    "idck,g_tmbz) select ?,g_sn,ts_sl,1,ts_zsl,ts_dj,ts_zje,dw_name,g_sptm,coalesce(ts_note,''),a_name,1,"
+    "idck,g_tmbz) select ?,g_sn,ts_sl,coalesce(ts_zhdj,1),ts_zsl,ts_dj,ts_zje,dw_name,g_sptm,coalesce(ts_note,''),a_name,1,"
     "coalesce(gl_djh2,''),coalesce(idck,0),'' from jxc_tempspxf2 where a_name=? order by id");
 
 }  // namespace
@@ -231,6 +231,15 @@ bool rewriteIssueLine(qlonglong lineId, double qty, double price, const QString&
 }
 
 Statement departments() { return {QStringLiteral("select de_name,de_sn from jxc_dept order by id"), {}}; }
+
+std::vector<DepartmentRow> departmentRows() {
+  const Statement st = departments();
+  const Rows rows = select(st.sql, st.params);
+  std::vector<DepartmentRow> out;
+  out.reserve(rows.size());
+  for (int i = 0; i < rows.size(); ++i) out.push_back({.code = rows.str(i, 1), .name = rows.str(i, 0)});
+  return out;
+}
 
 QString issueRemark(const QString& typed) {
   QString r = typed.trimmed();

@@ -4,6 +4,7 @@
 // scripted and dialogs seen by the modal host.
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -267,6 +268,119 @@ TEST_P(BmlyUiTest, ListsPrintOnTheIssueTemplates) {
   });
   documents::ui::resetPrintSink();
   EXPECT_EQ(printed, QStringList({"bmlyd", "bmlydsh", "bmlydjb", "bmlyhzb", "bmlymxb", "bmlyhzbbm"}));
+}
+
+// The picker: two goods without stock picked at once are refused once (the second skipped
+// without a word); "修改(F9)" opens the line editor on the staged row, which
+// changes its quantity.
+TEST_P(BmlyUiTest, ThePickerRefusesTheFirstShortageOnceAndEditsAStagedRowOnF9) {
+  TF_Bmly s;
+  showFromMenu(s, [&] {
+    ModalScript modal;
+    modal.then([](QDialog* d) {
+      auto* picker = qobject_cast<TF_Bmly_Add*>(d);
+      EXPECT_NE(picker, nullptr);
+      if (!picker) return QDialog::Rejected;
+      picker->cxGridView->selectRows({rowOf(picker->cxGridView, "G1"), rowOf(picker->cxGridView, "G2")});
+      {
+        ScriptedMessages msgs;
+        msgs.expectInfo("领用数量不能大于库存数量，重新输入！");
+        picker->pickSelected();
+        EXPECT_TRUE(msgs.allConsumed());
+      }
+      EXPECT_EQ(picker->cxGrid1View->rowCount(), 0);
+      // With negative stock allowed the first answer Yes lets both in; each add asks afresh.
+      testing_support::setSetting("cs_kc", 1);
+      {
+        ScriptedMessages msgs;
+        msgs.expectQuestion("领用数量不能大于库存数量，领用后将产生负库存，继续领用吗?", true);
+        picker->pickSelected();
+        EXPECT_TRUE(msgs.allConsumed());
+      }
+      EXPECT_EQ(picker->cxGrid1View->rowCount(), 2);
+      picker->cxGrid1View->setCurrentRow(rowOf(picker->cxGrid1View, "G2"));
+      ModalScript editor;
+      editor.then([](QDialog* e) {
+        auto* sele = qobject_cast<TF_Bmly_Sele*>(e);
+        EXPECT_NE(sele, nullptr);
+        if (!sele) return QDialog::Rejected;
+        EXPECT_EQ(sele->windowTitle(), "领用商品设置");
+        EXPECT_EQ(sele->gsn->text(), "G2");
+        sele->tsl->setText("3");
+        ScriptedMessages msgs;
+        msgs.expectQuestion("领用数量不能大于库存数量，领用后将产生负库存，继续领用吗?", true);
+        QTest::keyClick(sele, Qt::Key_F5);
+        EXPECT_TRUE(msgs.allConsumed());
+        return QDialog::Accepted;
+      });
+      QTest::keyClick(picker, Qt::Key_F9);
+      EXPECT_DOUBLE_EQ(picker->cxGrid1View->num(rowOf(picker->cxGrid1View, "G2"), "ts_sl"), 3);
+      picker->confirm();
+      return QDialog::Accepted;
+    });
+    books::exec("update jxc_kcsp set kc_sl=0 where g_sn in ('G1','G2')");
+    s.trigger(DocAction::AddOld);
+    ASSERT_EQ(s.lineGrid()->rowCount(), 2);
+    EXPECT_DOUBLE_EQ(s.lineGrid()->num(rowOf(s.lineGrid(), "G2"), "ly_sl"), 3);
+    ScriptedMessages msgs;
+    msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::No);
+    EXPECT_TRUE(s.requestClose());
+  });
+}
+
+// Under FIFO the editor lists the goods' open batches; a click takes a batch at its cost and
+// more pieces than it holds are refused; F4 looks for the goods' picture.
+TEST_P(BmlyUiTest, TheEditorTakesABatchUnderFifo) {
+  testing_support::setSetting("cs_cs032", 1);
+  const QString older = receive("G1", 3, 7);
+  receive("G1", 5, 9);
+  TF_Bmly s;
+  showFromMenu(s, [&] {
+    s.barcodePanel->edit()->setText("690111");
+    QTest::keyClick(s.barcodePanel->edit(), Qt::Key_Return);
+    ASSERT_EQ(s.lineGrid()->rowCount(), 1);
+    ModalScript modal;
+    modal.then([&](QDialog* e) {
+      auto* sele = qobject_cast<TF_Bmly_Sele*>(e);
+      EXPECT_NE(sele, nullptr);
+      if (!sele) return QDialog::Rejected;
+      EXPECT_FALSE(sele->batchPart->isHidden());
+      EXPECT_EQ(sele->cxGridLots->rowCount(), 2);
+      const int row = sele->cxGridLots->str(0, "gl_djh") == older ? 0 : 1;
+      sele->setXjxc(row);
+      EXPECT_EQ(sele->pcdjh->text(), older);
+      EXPECT_EQ(sele->tdj->text(), "7");
+      sele->tsl->setText("5");
+      {
+        ScriptedMessages msgs;
+        msgs.expectInfo("当前批次可用数量小于出库数量，重新输入！");
+        EXPECT_FALSE(sele->confirm());
+        EXPECT_TRUE(msgs.allConsumed());
+      }
+      {
+        // The viewer opens and says the goods has no picture file.
+        ScriptedMessages msgs;
+        msgs.expectInfo("图片不存在！");
+        ModalScript picture;
+        picture.then([](QDialog* p) {
+          EXPECT_EQ(p->objectName(), "TF_Spxxgl_Pic2");
+          return QDialog::Rejected;
+        });
+        QTest::keyClick(sele, Qt::Key_F4);
+        EXPECT_TRUE(msgs.allConsumed());
+      }
+      sele->tsl->setText("2");
+      EXPECT_TRUE(sele->confirm());
+      return QDialog::Accepted;
+    });
+    s.trigger(DocAction::ModifyLine);
+    EXPECT_DOUBLE_EQ(s.lineGrid()->num(0, "ly_sl"), 2);
+    EXPECT_DOUBLE_EQ(s.lineGrid()->num(0, "ly_dj"), 7);
+    EXPECT_EQ(s.lineGrid()->str(0, "gl_djh2"), older);
+    ScriptedMessages msgs;
+    msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::No);
+    EXPECT_TRUE(s.requestClose());
+  });
 }
 
 TEST_P(BmlyUiTest, TheShellOpensTheScreen) {

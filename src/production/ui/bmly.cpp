@@ -159,10 +159,9 @@ TF_Bmly::~TF_Bmly() = default;
 
 void TF_Bmly::startNewDocument() {
   DeptDocumentScreen::startNewDocument();
-  const books::Rows depts = books::select(production::departments().sql);
   comBm3->clear();
   comBm3->addItem(QStringLiteral("所有部门"), QString());
-  for (int i = 0; i < depts.size(); ++i) comBm3->addItem(depts.str(i, 0), depts.str(i, 1));
+  for (const production::DepartmentRow& d : production::departmentRows()) comBm3->addItem(d.name, d.code);
   cxGrid8View->clear();
 }
 
@@ -202,11 +201,19 @@ void TF_Bmly::barcodeEntered(const QString& code) {
             r.lineId);
 }
 
+production::IssueTarget TF_Bmly::issueTarget(bool pending) const {
+  if (pending) return production::pendingIssueTarget(currentPendingNumber());
+  return {.draft = draft_.get(), .warehouse = comboKey(comCk, comCk->currentIndex()),
+          .date = acceptedDate().toString(kDay)};
+}
+
 void TF_Bmly::editLine(bool pending) {
   DataGrid* grid = pending ? cxGrid3View : cxGridView;
-  if (grid->rowCount() == 0) return;
+  if (grid->rowCount() == 0 || grid->currentRow() < 0) return;
   const QVariant id = grid->currentValue(QStringLiteral("id"));
-  TF_Bmly_Sele dialog(id.toLongLong(), this);
+  TF_Bmly_Sele dialog(issueTarget(pending),
+                      pending ? production::IssueLineSource::PendingLine : production::IssueLineSource::EntryLine,
+                      grid->currentStr(QStringLiteral("g_sn")), id.toLongLong(), this);
   platform::showModal(&dialog);
   if (pending)
     refreshPending(id);
@@ -219,8 +226,7 @@ void TF_Bmly::pickGoods(bool pending) {
     platform::info(QStringLiteral("请添加仓库信息！"));
     return;
   }
-  const QString warehouse = pending ? cxGrid2View->currentStr(QStringLiteral("ck_sn")) : comboKey(comCk, comCk->currentIndex());
-  TF_Bmly_Add dialog(warehouse, pending ? nullptr : draft_.get(), pending ? currentPendingNumber() : QString(), this);
+  TF_Bmly_Add dialog(issueTarget(pending), this);
   platform::showModal(&dialog);
   if (pending) {
     refreshPending();

@@ -1,5 +1,6 @@
 #pragma once
 #include "production/deptissues.h"
+#include "production/issuelines.h"
 #include "production/ui/deptscreen.h"
 
 class QComboBox;
@@ -51,6 +52,8 @@ class TF_Bmly : public production::ui::DeptDocumentScreen {
   void barcodeEntered(const QString& code) override;
 
  private:
+  // Whom the picker and the line editor serve: the issue being entered or the selected pending one.
+  production::IssueTarget issueTarget(bool pending) const;
   void issueBillOfMaterials();
   void importLines();
   void selectKey(QComboBox* combo, const QString& key);

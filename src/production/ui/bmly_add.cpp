@@ -10,6 +10,8 @@
 #include "platform/numbers.h"
 #include "platform/ui/grid/datagrid.h"
 #include "production/deptissues.h"
+#include "production/ui/bmly_sele.h"
+#include "platform/ui/modalhost.h"
 
 using platform::grid::DataGrid;
 
@@ -40,11 +42,8 @@ documents::ui::StockPickerLayout bmlyPickerLayout() {
 
 }  // namespace
 
-TF_Bmly_Add::TF_Bmly_Add(QString warehouse, documents::DraftLines* draft, QString pendingNumber, QWidget* parent)
-    : StockGoodsPicker(bmlyPickerLayout(), parent),
-      warehouse_(std::move(warehouse)),
-      draft_(draft),
-      pendingNumber_(std::move(pendingNumber)) {
+TF_Bmly_Add::TF_Bmly_Add(production::IssueTarget target, QWidget* parent)
+    : StockGoodsPicker(bmlyPickerLayout(), parent), target_(std::move(target)) {
   for (DataGrid* g : {cxGridView, cxGridGoods2View}) connect(g, &DataGrid::rowActivated, this, [this] { pickSelected(); });
   // The quantity the operator gave last stays for the next pick.
   tsl->setText(QStringLiteral("1"));
@@ -52,7 +51,7 @@ TF_Bmly_Add::TF_Bmly_Add(QString warehouse, documents::DraftLines* draft, QStrin
 }
 
 Statement TF_Bmly_Add::goodsRows(const QString& classCode) const {
-  return production::issueGoodsList(warehouse_, classCode);
+  return production::issueGoodsList(target_.warehouse, classCode);
 }
 
 Statement TF_Bmly_Add::stagedRows() const { return production::stagedIssueRows(loginState().operatorName); }
@@ -70,20 +69,37 @@ void TF_Bmly_Add::pickSelected() {
     platform::info(*refusal);
     return;
   }
+  // The first short goods is refused or asked about; its answer stands for the others.
+  production::ShortageMemory memory = production::ShortageMemory::None;
   QStringList goods;
-  for (int r : rows) goods << list->str(r, QStringLiteral("g_sn"));
-  production::stageIssueGoods(goods, qty, warehouse_, loginState().operatorName);
+  for (int r : rows) {
+    const QString code = list->str(r, QStringLiteral("g_sn"));
+    const production::QuickAddStep step =
+        production::quickAddStep(code, list->num(r, QStringLiteral("kc_sl")), target_.warehouse, memory);
+    bool yes = false;
+    if (step.kind == production::QuickAddStep::Kind::Refuse) platform::info(step.message);
+    if (step.kind == production::QuickAddStep::Kind::Ask) yes = platform::ask(step.message);
+    memory = production::afterQuickAdd(step, yes, memory);
+    if (production::quickAddStages(step, yes)) goods << code;
+  }
+  if (!goods.isEmpty()) production::stageIssueGoods(goods, qty, target_.warehouse, loginState().operatorName);
   reloadStaged();
   tkey->setFocus();
 }
 
-void TF_Bmly_Add::editStaged() {}
+void TF_Bmly_Add::editStaged() {
+  if (cxGrid1View->rowCount() == 0 || cxGrid1View->currentRow() < 0) return;
+  TF_Bmly_Sele editor(target_, production::IssueLineSource::StagedRow, cxGrid1View->currentStr(QStringLiteral("g_sn")),
+                      cxGrid1View->currentValue(QStringLiteral("id")).toLongLong(), this);
+  platform::showModal(&editor);
+  reloadStaged();
+}
 
 bool TF_Bmly_Add::confirm() {
-  if (draft_)
-    production::copyStagedIntoIssue(*draft_);
-  else if (!pendingNumber_.isEmpty())
-    production::copyStagedIntoPendingIssue(pendingNumber_, loginState().operatorName);
+  if (target_.draft)
+    production::copyStagedIntoIssue(*target_.draft);
+  else if (!target_.pendingNumber.isEmpty())
+    production::copyStagedIntoPendingIssue(target_.pendingNumber, loginState().operatorName);
   QDialog::accept();
   return true;
 }

@@ -1,62 +1,146 @@
 #include "production/ui/bmly_sele.h"
 
+#include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QSignalBlocker>
 
+#include "core/bookslinks.h"
+#include "core/loginstate.h"
+#include "core/ui/combos.h"
+#include "documents/ui/goodspicture.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
-#include "production/deptissues.h"
+#include "platform/ui/grid/datagrid.h"
+#include "production/ui/lineform.h"
 
-TF_Bmly_Sele::TF_Bmly_Sele(qlonglong lineId, QWidget* parent) : QDialog(parent), lineId_(lineId) {
+using platform::grid::DataGrid;
+
+TF_Bmly_Sele::TF_Bmly_Sele(production::IssueTarget target, production::IssueLineSource source, QString goods,
+                           qlonglong id, QWidget* parent)
+    : QDialog(parent), target_(std::move(target)), source_(source), id_(id) {
   setObjectName(QStringLiteral("TF_Bmly_Sele"));
-  setWindowTitle(QStringLiteral("修改领用商品"));
-  const std::optional<production::IssueLineFields> line = production::issueLineFields(lineId);
-  tsl = new QLineEdit(this);
-  tsl->setObjectName(QStringLiteral("tsl"));
-  tdj = new QLineEdit(this);
-  tdj->setObjectName(QStringLiteral("tdj"));
-  tbz = new QLineEdit(this);
-  tbz->setObjectName(QStringLiteral("tbz"));
-  tbz->setMaxLength(32);
-  if (line) {
-    tsl->setText(platform::shownNumber(line->qty));
-    tdj->setText(platform::shownNumber(line->price));
-    tbz->setText(line->remark);
+  setWindowTitle(QStringLiteral("领用商品设置"));
+  values_ = production::issueLineValues(target_, source_, goods, id_).value_or(production::IssueLineValues{});
+  if (values_.goods.isEmpty()) values_.goods = goods;
+  const bool cost = loginState().canSeeCostPrice;
+  const auto label = [this](const char* name, const QString& text) {
+    auto* l = new QLabel(text, this);
+    l->setObjectName(QLatin1String(name));
+    return l;
+  };
+  gsn = label("gsn", values_.goods);
+  gname = label("gname", values_.name);
+  ggname = label("ggname", values_.spec);
+  dwname = label("dwname", values_.baseUnit);
+  gsccs = label("gsccs", values_.maker);
+  colorname = label("colorname", values_.colour);
+  gbz = label("gbz", values_.goodsNote);
+  gkc = label("gkc", platform::shownNumber(values_.stock));
+  const production::ui::LineForm parts = production::ui::makeLineForm(this, 32, QStringLiteral("退出(Esc)"));
+  tsl = parts.tsl;
+  tdj = parts.tdj;
+  tbz = parts.tbz;
+  btnOK = parts.btnOK;
+  btnCancel = parts.btnCancel;
+  comDw = new QComboBox(this);
+  comDw->setObjectName(QStringLiteral("comDw"));
+  fillUnitCombo(comDw, values_.goods);
+  {
+    const int unit = comDw->findText(values_.unit);
+    comDw->setCurrentIndex(unit >= 0 ? unit : (comDw->count() > 0 ? 0 : -1));
   }
-  auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("领用数量："), tsl);
-  form->addRow(QStringLiteral("单价："), tdj);
+  tsl->setText(platform::shownNumber(values_.qty));
+  tdj->setText(platform::shownNumber(values_.price));
+  tbz->setText(values_.remark);
+  btnPic = new QPushButton(QStringLiteral("查看图片(F4)"), this);
+  btnPic->setObjectName(QStringLiteral("btnPic"));
+  for (QPushButton* b : {btnPic, btnOK, btnCancel}) b->setAutoDefault(false);
+
+  QFormLayout* form = parts.form;
+  form->addRow(QStringLiteral("商品编号："), gsn);
+  form->addRow(QStringLiteral("商品名称："), gname);
+  form->addRow(QStringLiteral("规格型号："), ggname);
+  form->addRow(QStringLiteral("基本单位："), dwname);
+  form->addRow(QStringLiteral("生产厂商："), gsccs);
+  form->addRow(QStringLiteral("颜        色："), colorname);
+  form->addRow(QStringLiteral("商品备注："), gbz);
+  form->addRow(QStringLiteral("当前库存："), gkc);
+  form->addRow(QStringLiteral("单位："), comDw);
+  form->addRow(QStringLiteral("数量："), tsl);
+  form->addRow(QStringLiteral("成本价："), tdj);
   form->addRow(QStringLiteral("备注："), tbz);
-  btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnCancel = new QPushButton(QStringLiteral("取消(Esc)"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
-  layout->addLayout(buttons);
-  connect(btnOK, &QPushButton::clicked, this, [this] { confirm(); });
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  form->addRow(QString(), btnPic);
+  form->setRowVisible(colorname, books::settingOn(QStringLiteral("cs_cs026")));
+  form->setRowVisible(comDw, books::settingOn(QStringLiteral("cs_fzdw")));
+  form->setRowVisible(tdj, cost);
+
+  // The batches the line may draw on, under FIFO costing.
+  lots_ = production::ui::makeLotPart(this, values_.lot);
+  batchPart = lots_.widget;
+  pcdjh = lots_.pcdjh;
+  tsysl = lots_.tsysl;
+  cxGridLots = lots_.grid;
+  const bool fifo = books::fifoCosting();
+  batchPart->setVisible(fifo);
+  if (fifo)
+    production::ui::fillLotPart(lots_, production::issueLots(values_.goods, target_.warehouse), this,
+                                [this](int row) { setXjxc(row); });
+  production::ui::finishLineForm(this, parts, batchPart, [this] { confirm(); });
+  connect(comDw, &QComboBox::currentIndexChanged, this, [this] { unitChanged(); });
+  connect(btnPic, &QPushButton::clicked, this, [this] { showPicture(); });
+  tsl->setFocus();
+  tsl->selectAll();
 }
 
+void TF_Bmly_Sele::unitChanged() {
+  values_.unit = comDw->currentText();
+  tdj->setText(platform::shownNumber(production::issueUnitCost(target_, values_.goods, values_.unit)));
+}
+
+void TF_Bmly_Sele::setXjxc(int row) {
+  const std::optional<documents::OpenLot> lot = production::ui::takeLotRow(lots_, row);
+  if (!lot) return;
+  {
+    // A batch is priced in the base unit.
+    const QSignalBlocker block(comDw);
+    if (comDw->count() > 0) comDw->setCurrentIndex(0);
+  }
+  values_.unit = comDw->count() > 0 ? comDw->currentText() : values_.baseUnit;
+  values_.lot = *lot;
+  tdj->setText(platform::shownNumber(lot->price));
+}
+
+void TF_Bmly_Sele::showPicture() { documents::ui::showPictureDialog(values_.goods + QStringLiteral(".jpg"), this); }
+
 bool TF_Bmly_Sele::confirm() {
-  double qty = 0, price = 0;
-  if (!platform::readNumber(tsl->text(), &qty) || qty <= 0) {
-    platform::info(QStringLiteral("领用数量必须大于0！"));
+  production::IssueLineValues v = values_;
+  v.qty = 0;
+  v.price = 0;
+  platform::readNumber(tsl->text(), &v.qty);
+  platform::readNumber(tdj->text(), &v.price);
+  v.remark = tbz->text();
+  if (comDw->count() > 0) v.unit = comDw->currentText();
+  const docs::Prepared p = production::prepareIssueLineWrite(v);
+  if (p.refused()) {
+    platform::info(p.refusal);
     return false;
   }
-  if (!platform::readNumber(tdj->text(), &price) || price < 0) {
-    platform::info(QStringLiteral("单价不能小于0！"));
-    return false;
-  }
-  production::rewriteIssueLine(lineId_, qty, price, tbz->text());
+  for (const QString& q : p.questions)
+    if (!platform::ask(q)) return false;
+  production::writeIssueLineValues(target_, source_, id_, v, loginState().operatorName);
   accept();
   return true;
+}
+
+void TF_Bmly_Sele::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F4) {
+    showPicture();
+    return;
+  }
+  if (!production::ui::lineEditorKey(event, [this] { confirm(); }, [this] { focusNextChild(); }))
+    QDialog::keyPressEvent(event);
 }

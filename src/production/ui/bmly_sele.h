@@ -1,26 +1,60 @@
 #pragma once
 #include <QDialog>
 
+#include "production/issuelines.h"
+#include "production/ui/lineform.h"
+
+class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
+class QWidget;
+namespace platform::grid {
+class DataGrid;
+}
 
-// TF_Bmly_Sele ("修改领用商品"): quantity, unit cost and remark of one issue line, entry or
-// pending; a pending issue's total follows its lines.
+// TF_Bmly_Sele ("领用商品设置"): quantity, unit, unit cost and remark of one goods of a
+// department issue, for a goods about to be staged, a staged row of the picker, a line of the
+// issue being entered or of a pending issue (whose total follows).  The goods' fields and its
+// stock in the issue's warehouse are shown; under FIFO costing the batch list ("库存批次选择")
+// chooses the batch the line draws on.  "查看图片(F4)" shows the goods' picture.
 class TF_Bmly_Sele : public QDialog {
   Q_OBJECT
  public:
-  explicit TF_Bmly_Sele(qlonglong lineId, QWidget* parent = nullptr);
+  TF_Bmly_Sele(production::IssueTarget target, production::IssueLineSource source, QString goods, qlonglong id,
+               QWidget* parent = nullptr);
 
-  QLineEdit* tsl = nullptr;
-  QLineEdit* tdj = nullptr;
-  QLineEdit* tbz = nullptr;
+  QLabel *gsn = nullptr, *gname = nullptr, *ggname = nullptr, *dwname = nullptr, *gsccs = nullptr,
+         *colorname = nullptr, *gbz = nullptr, *gkc = nullptr;
+  QComboBox* comDw = nullptr;  // the line's unit (shown with auxiliary units on)
+  QLineEdit* tsl = nullptr;    // quantity
+  QLineEdit* tdj = nullptr;    // 成本价 per line unit
+  QLineEdit* tbz = nullptr;    // remark
+  QWidget* batchPart = nullptr;  // under FIFO costing
+  QLineEdit* pcdjh = nullptr;    // 批次单号
+  QLineEdit* tsysl = nullptr;    // 可用数量
+  platform::grid::DataGrid* cxGridLots = nullptr;
+  QPushButton* btnPic = nullptr;
   QPushButton* btnOK = nullptr;
   QPushButton* btnCancel = nullptr;
 
-  // "确定(F5)": writes the line; false (with the message shown) when the quantity is not a
-  // number above 0.
+  // "确定(F5)": the refusal shown (false), or the questions asked (No: false), then the line
+  // written.
   bool confirm();
+  // Takes the batch of a row of the batch list: its cost in the base unit.
+  void setXjxc(int row);
+  // "查看图片(F4)".
+  void showPicture();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  qlonglong lineId_;
+  void unitChanged();
+
+  production::IssueTarget target_;
+  production::IssueLineSource source_;
+  qlonglong id_;
+  production::IssueLineValues values_;
+  production::ui::LotPart lots_;
 };

@@ -1,16 +1,14 @@
 #include "production/ui/bmth_sele.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/loginstate.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "production/deptreturns.h"
+#include "production/ui/lineform.h"
 
 TF_Bmth_Sele::TF_Bmth_Sele(Mode mode, qlonglong id, double price, bool scrap, QWidget* parent)
     : QDialog(parent), mode_(mode), id_(id) {
@@ -30,19 +28,18 @@ TF_Bmth_Sele::TF_Bmth_Sele(Mode mode, qlonglong id, double price, bool scrap, QW
   lIssued->setObjectName(QStringLiteral("lLysl"));
   lReturned = new QLabel(info ? platform::shownNumber(info->returned) : QString(), this);
   lReturned->setObjectName(QStringLiteral("lThsl"));
-  tsl = new QLineEdit(this);
-  tsl->setObjectName(QStringLiteral("tsl"));
-  tdj = new QLineEdit(this);
-  tdj->setObjectName(QStringLiteral("tdj"));
-  tbz = new QLineEdit(this);
-  tbz->setObjectName(QStringLiteral("tbz"));
-  tbz->setMaxLength(60);
+  const production::ui::LineForm parts = production::ui::makeLineForm(this, 60, QStringLiteral("退出(Esc)"));
+  tsl = parts.tsl;
+  tdj = parts.tdj;
+  tbz = parts.tbz;
+  btnOK = parts.btnOK;
+  btnCancel = parts.btnCancel;
   if (fields) {
     tsl->setText(platform::shownNumber(fields->qty));
     tdj->setText(platform::shownNumber(fields->price));
     tbz->setText(fields->remark);
   }
-  auto* form = new QFormLayout;
+  QFormLayout* form = parts.form;
   form->addRow(QStringLiteral("商品编号："), new QLabel(info ? info->goods : QString(), this));
   form->addRow(QStringLiteral("商品名称："), new QLabel(info ? info->name : QString(), this));
   form->addRow(QStringLiteral("领用单号："), new QLabel(info ? info->issue : QString(), this));
@@ -52,19 +49,7 @@ TF_Bmth_Sele::TF_Bmth_Sele(Mode mode, qlonglong id, double price, bool scrap, QW
   form->addRow(QStringLiteral("成本价："), tdj);
   form->addRow(QStringLiteral("备注："), tbz);
   tdj->setVisible(loginState().canSeeCostPrice);
-  btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnCancel = new QPushButton(QStringLiteral("退出(Esc)"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
-  layout->addLayout(buttons);
-  connect(btnOK, &QPushButton::clicked, this, [this] { confirm(); });
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  production::ui::finishLineForm(this, parts, nullptr, [this] { confirm(); });
   tsl->setFocus();
 }
 

@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/bookssql.h"
 #include "documents/ui/deptpanel.h"
 #include "production/deptissues.h"
 
@@ -31,14 +30,12 @@ DeptField makeDeptField(QWidget* host, QWidget* tab, const std::function<void(co
 
 QString startDepartment(const DeptField& f, const QString& lastCode) {
   f.panel->hide();
-  const Statement st = production::departments();
-  const books::Rows depts = books::select(st.sql, st.params);
-  int dept = -1;
-  for (int i = 0; i < depts.size(); ++i)
-    if (depts.str(i, 1) == lastCode) dept = i;
-  if (dept < 0 && depts.size() > 0) dept = 0;
-  f.name->setText(dept < 0 ? QString() : depts.str(dept, 0));
-  return dept < 0 ? QString() : depts.str(dept, 1);
+  const std::vector<production::DepartmentRow> depts = production::departmentRows();
+  const production::DepartmentRow* dept = depts.empty() ? nullptr : &depts.front();
+  for (const production::DepartmentRow& d : depts)
+    if (d.code == lastCode) dept = &d;
+  f.name->setText(dept ? dept->name : QString());
+  return dept ? dept->code : QString();
 }
 
 }  // namespace production::ui

@@ -10,7 +10,7 @@
 
 #include "core/bookslinks.h"
 #include "core/loginstate.h"
-#include "documents/ui/gridcolumns.h"
+#include "production/ui/lineform.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/ui/grid/datagrid.h"
@@ -62,39 +62,16 @@ TF_Scrk_Sele::TF_Scrk_Sele(production::ProductionTarget target, production::Line
   form->setRowVisible(tgpjjj, loginState().canSeeCostPrice);
 
   // The receipt batches of a return under FIFO.
-  batchPart = new QWidget(this);
-  batchPart->setObjectName(QStringLiteral("batchPart"));
-  pcdjh = edit("pcdjh", fields_.lot.number);
-  pcdjh->setReadOnly(true);
-  tsysl = edit("tsysl", platform::shownNumber(fields_.lot.remaining));
-  tsysl->setReadOnly(true);
-  cxGridLots = new DataGrid(batchPart);
-  cxGridLots->setObjectName(QStringLiteral("cxGridLots"));
-  {
-    using namespace documents::ui::columns;
-    platform::grid::GridColumn price = number("gl_dj", "单价", M);
-    price.visible = loginState().canSeeCostPrice;
-    cxGridLots->setColumns({text("gl_kdrq", "日期", 90), text("gl_djh", "单据号", 124), price,
-                            number("gl_sysl", "当前数量", Q), hidden("id2")});
-  }
-  auto* batchForm = new QFormLayout;
-  batchForm->addRow(QStringLiteral("批次单号："), pcdjh);
-  batchForm->addRow(QStringLiteral("可用数量："), tsysl);
-  auto* batchLayout = new QVBoxLayout(batchPart);
-  batchLayout->addLayout(batchForm);
-  batchLayout->addWidget(new QLabel(QStringLiteral("库存批次选择"), batchPart));
-  batchLayout->addWidget(cxGridLots);
+  lots_ = production::ui::makeLotPart(this, fields_.lot);
+  batchPart = lots_.widget;
+  pcdjh = lots_.pcdjh;
+  tsysl = lots_.tsysl;
+  cxGridLots = lots_.grid;
   const bool lots = target_.isReturn && books::fifoCosting();
   batchPart->setVisible(lots);
-  if (lots) {
-    QList<QVariantList> rows;
-    for (const documents::OpenLot& l : production::productionLots(fields_.goods, target_.warehouse))
-      rows << QVariantList{l.date, l.number, l.price, l.remaining, l.key};
-    cxGridLots->setRows({QStringLiteral("gl_kdrq"), QStringLiteral("gl_djh"), QStringLiteral("gl_dj"),
-                         QStringLiteral("gl_sysl"), QStringLiteral("id2")},
-                        rows);
-    connect(cxGridLots, &DataGrid::currentRowChanged, this, [this](int row) { takeLot(row); });
-  }
+  if (lots)
+    production::ui::fillLotPart(lots_, production::productionLots(fields_.goods, target_.warehouse), this,
+                                [this](int row) { takeLot(row); });
 
   btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
   btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -115,15 +92,10 @@ TF_Scrk_Sele::TF_Scrk_Sele(production::ProductionTarget target, production::Line
 }
 
 void TF_Scrk_Sele::takeLot(int row) {
-  if (row < 0 || row >= cxGridLots->rowCount()) return;
-  fields_.lot = {.date = cxGridLots->str(row, QStringLiteral("gl_kdrq")),
-                 .number = cxGridLots->str(row, QStringLiteral("gl_djh")),
-                 .price = cxGridLots->num(row, QStringLiteral("gl_dj")),
-                 .remaining = cxGridLots->num(row, QStringLiteral("gl_sysl")),
-                 .key = cxGridLots->value(row, QStringLiteral("id2")).toLongLong()};
-  tgpjjj->setText(platform::shownNumber(fields_.lot.price));
-  pcdjh->setText(fields_.lot.number);
-  tsysl->setText(platform::shownNumber(fields_.lot.remaining));
+  const std::optional<documents::OpenLot> lot = production::ui::takeLotRow(lots_, row);
+  if (!lot) return;
+  fields_.lot = *lot;
+  tgpjjj->setText(platform::shownNumber(lot->price));
 }
 
 bool TF_Scrk_Sele::confirm() {
@@ -144,15 +116,6 @@ bool TF_Scrk_Sele::confirm() {
 }
 
 void TF_Scrk_Sele::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_F5:
-      confirm();
-      return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      focusNextChild();
-      return;
-    default:
-      QDialog::keyPressEvent(event);
-  }
+  if (!production::ui::lineEditorKey(event, [this] { confirm(); }, [this] { focusNextChild(); }))
+    QDialog::keyPressEvent(event);
 }

@@ -2,6 +2,7 @@
 #include <QDialog>
 
 #include "production/productionreceipts.h"
+#include "production/ui/lineform.h"
 
 class QLabel;
 class QLineEdit;
@@ -49,4 +50,5 @@ class TF_Scrk_Sele : public QDialog {
   QString goods_;
   qlonglong id_;
   production::ProductionLineFields fields_;
+  production::ui::LotPart lots_;
 };

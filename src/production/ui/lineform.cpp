@@ -1,0 +1,116 @@
+#include "production/ui/lineform.h"
+
+#include <QDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/loginstate.h"
+#include "documents/ui/gridcolumns.h"
+#include "platform/numbers.h"
+#include "platform/ui/grid/datagrid.h"
+
+namespace production::ui {
+
+LineForm makeLineForm(QDialog* dialog, int remarkLength, const QString& cancelCaption) {
+  LineForm f;
+  const auto edit = [dialog](const char* name) {
+    auto* e = new QLineEdit(dialog);
+    e->setObjectName(QLatin1String(name));
+    return e;
+  };
+  f.tsl = edit("tsl");
+  f.tdj = edit("tdj");
+  f.tbz = edit("tbz");
+  f.tbz->setMaxLength(remarkLength);
+  f.form = new QFormLayout;
+  f.btnOK = new QPushButton(QStringLiteral("确定(F5)"), dialog);
+  f.btnOK->setObjectName(QStringLiteral("btnOK"));
+  f.btnCancel = new QPushButton(cancelCaption, dialog);
+  f.btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  return f;
+}
+
+void finishLineForm(QDialog* dialog, const LineForm& parts, QWidget* below, const std::function<void()>& confirm) {
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(parts.btnOK);
+  buttons->addWidget(parts.btnCancel);
+  auto* layout = new QVBoxLayout(dialog);
+  layout->addLayout(parts.form);
+  if (below) layout->addWidget(below);
+  layout->addLayout(buttons);
+  QObject::connect(parts.btnOK, &QPushButton::clicked, dialog, confirm);
+  QObject::connect(parts.btnCancel, &QPushButton::clicked, dialog, &QDialog::reject);
+}
+
+LotPart makeLotPart(QWidget* parent, const documents::OpenLot& shown) {
+  LotPart p;
+  p.widget = new QWidget(parent);
+  p.widget->setObjectName(QStringLiteral("batchPart"));
+  p.pcdjh = new QLineEdit(shown.number, p.widget);
+  p.pcdjh->setObjectName(QStringLiteral("pcdjh"));
+  p.tsysl = new QLineEdit(platform::shownNumber(shown.remaining), p.widget);
+  p.tsysl->setObjectName(QStringLiteral("tsysl"));
+  for (QLineEdit* e : {p.pcdjh, p.tsysl}) e->setReadOnly(true);
+  p.grid = new platform::grid::DataGrid(p.widget);
+  p.grid->setObjectName(QStringLiteral("cxGridLots"));
+  {
+    using namespace documents::ui::columns;
+    platform::grid::GridColumn price = number("gl_dj", "单价", M);
+    price.visible = loginState().canSeeCostPrice;
+    p.grid->setColumns({text("gl_kdrq", "日期", 90), text("gl_djh", "单据号", 124), price,
+                        number("gl_sysl", "当前数量", Q), hidden("id2")});
+  }
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("批次单号："), p.pcdjh);
+  form->addRow(QStringLiteral("可用数量："), p.tsysl);
+  auto* layout = new QVBoxLayout(p.widget);
+  layout->addLayout(form);
+  layout->addWidget(new QLabel(QStringLiteral("库存批次选择"), p.widget));
+  layout->addWidget(p.grid);
+  return p;
+}
+
+void fillLotPart(const LotPart& part, const QList<documents::OpenLot>& lots, QWidget* receiver,
+                 const std::function<void(int)>& taken) {
+  QList<QVariantList> rows;
+  for (const documents::OpenLot& l : lots) rows << QVariantList{l.date, l.number, l.price, l.remaining, l.key};
+  part.grid->setRows({QStringLiteral("gl_kdrq"), QStringLiteral("gl_djh"), QStringLiteral("gl_dj"),
+                      QStringLiteral("gl_sysl"), QStringLiteral("id2")},
+                     rows);
+  for (auto signal : {&platform::grid::DataGrid::currentRowChanged, &platform::grid::DataGrid::rowActivated})
+    QObject::connect(part.grid, signal, receiver, taken);
+}
+
+std::optional<documents::OpenLot> takeLotRow(const LotPart& part, int row) {
+  if (row < 0 || row >= part.grid->rowCount()) return std::nullopt;
+  const documents::OpenLot lot{.date = part.grid->str(row, QStringLiteral("gl_kdrq")),
+                               .number = part.grid->str(row, QStringLiteral("gl_djh")),
+                               .price = part.grid->num(row, QStringLiteral("gl_dj")),
+                               .remaining = part.grid->num(row, QStringLiteral("gl_sysl")),
+                               .key = part.grid->value(row, QStringLiteral("id2")).toLongLong()};
+  part.pcdjh->setText(lot.number);
+  part.tsysl->setText(platform::shownNumber(lot.remaining));
+  return lot;
+}
+
+bool lineEditorKey(QKeyEvent* event, const std::function<void()>& confirm, const std::function<void()>& next) {
+  switch (event->key()) {
+    case Qt::Key_F5:
+      confirm();
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      next();
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace production::ui

@@ -1,0 +1,60 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "documents/openlots.h"
+
+class QDialog;
+class QKeyEvent;
+class QFormLayout;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+namespace platform::grid {
+class DataGrid;
+}
+
+// What the department issue's and return's line editors start with: the quantity ("tsl"),
+// cost per line unit ("tdj") and remark ("tbz") edits, the form the dialog lays its rows in,
+// and "确定(F5)" ("btnOK") with the closing button ("btnCancel") in a row below.
+namespace production::ui {
+
+struct LineForm {
+  QFormLayout* form = nullptr;
+  QLineEdit* tsl = nullptr;
+  QLineEdit* tdj = nullptr;
+  QLineEdit* tbz = nullptr;
+  QPushButton* btnOK = nullptr;
+  QPushButton* btnCancel = nullptr;
+};
+
+// The edits and buttons of a line editor on `dialog`; the remark takes `remarkLength` characters.
+LineForm makeLineForm(QDialog* dialog, int remarkLength, const QString& cancelCaption);
+// Lays the form, then `below` (may be null), then the buttons on the dialog; "确定(F5)" runs
+// `confirm`, the closing button rejects.
+void finishLineForm(QDialog* dialog, const LineForm& parts, QWidget* below, const std::function<void()>& confirm);
+
+// The batch part of an editor under FIFO costing: "批次单号：" ("pcdjh") and "可用数量："
+// ("tsysl"), read-only, over "库存批次选择" and the batch grid ("cxGridLots": date, document,
+// cost (with the cost right), what is left, key).
+struct LotPart {
+  QWidget* widget = nullptr;  // "batchPart"
+  QLineEdit* pcdjh = nullptr;
+  QLineEdit* tsysl = nullptr;
+  platform::grid::DataGrid* grid = nullptr;
+};
+// The part showing the batch `shown`.
+LotPart makeLotPart(QWidget* parent, const documents::OpenLot& shown);
+// Fills the grid with the batches; each change of row or activation goes to `taken` (the row).
+void fillLotPart(const LotPart& part, const QList<documents::OpenLot>& lots, QWidget* receiver,
+                 const std::function<void(int)>& taken);
+// The batch of a grid row, shown in the two fields; nullopt for no row.
+std::optional<documents::OpenLot> takeLotRow(const LotPart& part, int row);
+
+// The keys of a line editor: F5 runs `confirm`, Enter `next` (the move to the next field).
+// False for any other key.
+bool lineEditorKey(QKeyEvent* event, const std::function<void()>& confirm, const std::function<void()>& next);
+
+}  // namespace production::ui
