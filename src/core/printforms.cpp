@@ -172,6 +172,18 @@ const QList<PrintForm>& printForms() {
       {"ywyxsmxb", "业务员销售明细表", "", "", true},
       {"ywyxstc", "业务员提成汇总表", "", "", true},
       {"ywylrtc", "业务员提成明细表", "", "", true},
+      // The ledger-line reports: delivery cost, gross profit, the two statements and the four
+      // statistics of one direction of movement.
+      {"fhcbdjb", "发货成本单据表", "", "", true},
+      {"fhcbhzb", "发货成本汇总表", "", "", true},
+      {"xsmldjb", "销售毛利单据表", "", "", true},
+      {"xsmlhzb", "销售毛利汇总表", "", "", true},
+      {"fhdzd", "发货对帐单", "", "", true},
+      {"shdzd", "收货对帐单", "", "", true},
+      {"rktjb", "入库统计表", "", "", true},
+      {"thtjb", "退货统计表", "", "", true},
+      {"cktjb", "出库统计表", "", "", true},
+      {"tktjb", "退库统计表", "", "", true},
   };
   return forms;
 }
@@ -350,6 +362,25 @@ const QStringList* receiptListColumns(const QString& templateName) {
                    "hz_glkc", "hz_glkczje"}},
       {"ywylrtc", {"u_sn", "u_name", "tcfs", "gl_kdrq", "gl_djh", "gl_sl", "gl_zje", "gl_lr", "u_tc", "u_zdlr", "tcje",
                    "g_sn", "g_name", "dw_name", "gg_name", "ghs_name"}},
+      // The ledger-line reports: the rows of the last search.
+      {"fhcbdjb", {"gl_djh", "gl_kdrq", "ghs_name", "g_sn", "g_name", "gc_name", "gl_dj", "gl_cbj", "gl_sl", "gl_zje",
+                   "zje", "dw_name", "ck_name"}},
+      {"fhcbhzb", {"ghs_name", "g_sn", "g_name", "gc_name", "dw_name", "gg_name", "zsl", "zje"}},
+      {"xsmldjb", {"gl_djh", "gl_kdrq", "ghs_name", "g_sn", "g_name", "gl_sl", "gl_dj", "gl_zje", "gl_cbj", "glcbj",
+                   "xslr", "lrl", "ck_name"}},
+      {"xsmlhzb", {"kh_name", "g_sn", "g_name", "dw_name", "gg_name", "zsl", "zje", "glzcb", "zlr", "lrl"}},
+      {"fhdzd", {"gl_djh", "gl_kdrq", "ghs_name", "g_sn", "g_name", "gc_name", "gl_dj", "gl_sl", "gl_zje", "dw_name",
+                 "gg_name", "ck_name"}},
+      {"shdzd", {"gl_djh", "gl_kdrq", "ghs_name", "g_sn", "g_name", "gc_name", "gl_dj", "gl_sl", "gl_zje", "dw_name",
+                 "gg_name", "ck_name"}},
+      {"rktjb", {"gl_djh", "gl_kdrq", "ghs_name", "g_sn", "g_name", "gl_dj", "gl_sl", "gl_zje", "dw_name", "gg_name",
+                 "ck_name", "gl_note"}},
+      {"thtjb", {"gl_djh", "gl_kdrq", "ghs_name", "g_sn", "g_name", "gl_dj", "gl_sl", "gl_zje", "dw_name", "gg_name",
+                 "ck_name", "gl_note"}},
+      {"cktjb", {"gl_djh", "gl_kdrq", "ghs_name", "g_sn", "g_name", "gl_dj", "gl_sl", "gl_zje", "dw_name", "u_name",
+                 "ck_name", "gl_note"}},
+      {"tktjb", {"gl_djh", "gl_kdrq", "ghs_name", "g_sn", "g_name", "gl_dj", "gl_sl", "gl_zje", "dw_name", "gg_name",
+                 "ck_name", "gl_note"}},
   };
   const auto it = lists.constFind(templateName);
   return it == lists.constEnd() ? nullptr : &*it;
@@ -383,6 +414,7 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
     if (base.endsWith(QLatin1String("glmxb"))) vars << "kh";
     if (base == "cppl") vars << "spbh" << "spmc" << "ggxh";
     if (base == "ywyxsdjb" || base == "ywyxshzb" || base == "ywyxsmxb") vars << "title";
+    if (base == "fhcbdjb" || base == "fhdzd") vars << "title";
     if (variables) *variables = vars;
     if (columns) *columns = *listColumns;
     return true;

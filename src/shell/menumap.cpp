@@ -83,8 +83,8 @@ std::vector<MenuEntry> buildMap() {
   m.push_back(kindRow({b("btn_Menu1_Btn7", G::Inbound, "cs_cs007", true)}, "CD", K, Availability::Built));
   m.push_back(kindRow({b("btn_Menu1_Btn5", G::Inbound)}, "SC", K, Availability::Built));
   m.push_back(kindRow({b("btn_Menu1_Btn4", G::Inbound)}, "ST", K, Availability::Built));
-  m.push_back(row({b("btn_Menu1_Btn3", G::Inbound)}, "入库统计！", "cggl", {13}, s("TF_Rktj", "入库统计表"), K));
-  m.push_back(row({b("btn_Menu1_Btn6", G::Inbound)}, "退货统计！", "cggl", {14}, s("TF_Rkthtj", "退货统计表"), K));
+  m.push_back(row({b("btn_Menu1_Btn3", G::Inbound)}, "入库统计！", "cggl", {13}, s("TF_Rktj", "入库统计表", Availability::Built), K));
+  m.push_back(row({b("btn_Menu1_Btn6", G::Inbound)}, "退货统计！", "cggl", {14}, s("TF_Rkthtj", "退货统计表", Availability::Built), K));
 
   // 出库管理: with sales orders on, the order layout (Btn3, Btn8, Btn9) replaces the plain one.
   m.push_back(withHandOver(kindRow({b("btn_Menu2_Btn1", G::Outbound, "cs_cs008", false), b("btn_Menu2_Btn8", G::Outbound, "cs_cs008", true)},
@@ -95,8 +95,8 @@ std::vector<MenuEntry> buildMap() {
   m.push_back(kindRow({b("btn_Menu2_Btn3", G::Outbound, "cs_cs008", true)}, "XD", K, Availability::Built));
   m.push_back(kindRow({b("btn_Menu2_Btn5", G::Outbound)}, "LY", K, Availability::Built));
   m.push_back(kindRow({b("btn_Menu2_Btn2", G::Outbound)}, "LT", K, Availability::Built));
-  m.push_back(row({b("btn_Menu2_Btn6", G::Outbound)}, "出库统计！", "xsgl", {13}, s("TF_Cktj", "出库统计表"), K));
-  m.push_back(row({b("btn_Menu2_Btn7", G::Outbound)}, "退库统计！", "xsgl", {14}, s("TF_Cktktj", "退库统计表"), K));
+  m.push_back(row({b("btn_Menu2_Btn6", G::Outbound)}, "出库统计！", "xsgl", {13}, s("TF_Cktj", "出库统计表", Availability::Built), K));
+  m.push_back(row({b("btn_Menu2_Btn7", G::Outbound)}, "退库统计！", "xsgl", {14}, s("TF_Cktktj", "退库统计表", Availability::Built), K));
 
   // 库存管理
   m.push_back(kindRow({b("btn_Menu3_Btn1", G::Stock)}, "DB", K, Availability::Built));
@@ -113,10 +113,10 @@ std::vector<MenuEntry> buildMap() {
   // 统计报表
   m.push_back(row({b("btn_Menu4_Btn1", G::Reports)}, "进销存明细！", "tjgl", {1}, s("TF_Jxcmx", "进销存明细", Availability::Built), K));
   m.push_back(row({b("btn_Menu4_Btn2", G::Reports)}, "进销存汇总！", "tjgl", {2}, s("TF_Jxchz", "进销存汇总", Availability::Built), K));
-  m.push_back(row({b("btn_Menu4_Btn4", G::Reports)}, "发货对账单！", "tjgl", {3}, s("TF_Fhdzd", "发货对帐单"), K));
-  m.push_back(row({b("btn_Menu4_Btn3", G::Reports)}, "收货对账单！", "tjgl", {4}, s("TF_Shdzd", "收货对帐单"), K));
-  m.push_back(row({b("btn_Menu4_Btn5", G::Reports)}, "发货成本！", "tjgl", {5}, s("TF_Fhcb", "发货成本统计"), K));
-  m.push_back(row({b("btn_Menu4_Btn6", G::Reports)}, "销售毛利！", "tjgl", {6}, s("TF_Xsmltj", "销售毛利统计表"), K));
+  m.push_back(row({b("btn_Menu4_Btn4", G::Reports)}, "发货对账单！", "tjgl", {3}, s("TF_Fhdzd", "发货对帐单", Availability::Built), K));
+  m.push_back(row({b("btn_Menu4_Btn3", G::Reports)}, "收货对账单！", "tjgl", {4}, s("TF_Shdzd", "收货对帐单", Availability::Built), K));
+  m.push_back(row({b("btn_Menu4_Btn5", G::Reports)}, "发货成本！", "tjgl", {5}, s("TF_Fhcb", "发货成本统计", Availability::Built), K));
+  m.push_back(row({b("btn_Menu4_Btn6", G::Reports)}, "销售毛利！", "tjgl", {6}, s("TF_Xsmltj", "销售毛利统计表", Availability::Built), K));
   m.push_back(row({b("btn_Menu4_Btn7", G::Reports)}, "业务员销售统计！", "tjgl", {7}, s("TF_Ywyxstj", "业务员销售统计", Availability::Built), K));
 
   // 往来账款: cash and bank and expenses and income need the function and its check right.
