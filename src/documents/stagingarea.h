@@ -103,6 +103,7 @@ struct GoodsListQuery {
   QString goodsClass = {};      // gc_sn of the class tab, "" on the plain list
   QString sortColumn = {};      // a listed column; anything else keeps the standard order
   bool descending = false;
+  int choice = 0;               // the picker's list choice (a bill picker's goods types)
 };
 // The " order by …" of a goods list: the listed column the operator sorted by (the stock
 // column kc_sl as `stockColumn`, the price column g_jj as `priceColumn`), then the code; any

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QButtonGroup>
+#include <QRadioButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -194,6 +196,39 @@ void GoodsPickerDialog::build() {
   classPage->addWidget(cxGridGoods2View);
   goodsPages->addTab(classPage, QStringLiteral("商品列表"));
   left->addWidget(goodsPages);
+  if (!variant_.listChoices.isEmpty()) {
+    // A bill picker: the goods types instead of the limits and the default quantity.
+    for (QWidget* w : {static_cast<QWidget*>(chkCk), static_cast<QWidget*>(chkGhs), static_cast<QWidget*>(tsl),
+                       static_cast<QWidget*>(qtyLabel), static_cast<QWidget*>(btnAdd)})
+      w->hide();
+    auto* choices = new QButtonGroup(this);
+    for (int i = 0; i < variant_.listChoices.size(); ++i) {
+      auto* radio = new QRadioButton(variant_.listChoices[i], this);
+      radio->setObjectName(QStringLiteral("rChoice%1").arg(i));
+      radio->setChecked(i == 0);
+      choices->addButton(radio, i);
+      optionRow->addWidget(radio);
+    }
+    optionRow->addStretch();
+    connect(choices, &QButtonGroup::idClicked, this, [this](int id) {
+      query_.choice = id;
+      reloadGoods();
+    });
+    for (DataGrid* list : {cxGridView, cxGridGoods2View}) list->setColumnVisible(priceField(), false);
+  }
+  if (variant_.previewRows) {
+    auto* caption = new QLabel(variant_.previewCaption, this);
+    previewGrid = new DataGrid(this);
+    previewGrid->setObjectName(QStringLiteral("cxGridPlView"));
+    previewGrid->setColumns(variant_.previewColumns);
+    left->addWidget(caption);
+    left->addWidget(previewGrid);
+    caption->setVisible(variant_.previewShown);
+    previewGrid->setVisible(variant_.previewShown);
+    for (DataGrid* list : {cxGridView, cxGridGoods2View})
+      connect(list, &DataGrid::currentRowChanged, this, &GoodsPickerDialog::reloadPreview);
+    connect(goodsPages, &QTabWidget::currentChanged, this, &GoodsPickerDialog::reloadPreview);
+  }
   root->addLayout(left, 1);
 
   auto* right = new QVBoxLayout;
@@ -326,6 +361,17 @@ void GoodsPickerDialog::reloadGoods() {
   // The first rows show at once; the grid reads the rest while the operator looks (the search
   // in force applies to the new rows).
   streamGrid(classTab ? cxGridGoods2View : cxGridView, s);
+  reloadPreview();
+}
+
+void GoodsPickerDialog::reloadPreview() {
+  if (!previewGrid) return;
+  DataGrid* list = activeGrid();
+  if (list->rowCount() == 0 || list->currentRow() < 0) {
+    previewGrid->clear();
+    return;
+  }
+  fillGrid(previewGrid, variant_.previewRows(list->currentStr(QStringLiteral("g_sn"))));
 }
 
 void GoodsPickerDialog::finishLists() {
@@ -427,6 +473,8 @@ void GoodsPickerDialog::pickSelected() {
   if (area_.isDuplicate(kind, targetNumber(), goods.first()) && !platform::ask(kDuplicateQuestion)) return;
   openEditor(editorRequest(LineEditMode::StageAdd, goods.first(), 0));
   reloadStaging();
+  // A bill picker's candidates leave out what is staged.
+  if (!variant_.listChoices.isEmpty()) reloadGoods();
   tkey->setFocus();
 }
 
@@ -467,8 +515,11 @@ void GoodsPickerDialog::deleteStaged() {
   if (row < 0) return;
   if (!platform::ask(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
   finishLists();
-  area_.remove(cxGrid1View->value(row, QStringLiteral("id")).toLongLong());
+  const qlonglong id = cxGrid1View->value(row, QStringLiteral("id")).toLongLong();
+  if (variant_.removeStaged) variant_.removeStaged(id);
+  else area_.remove(id);
   reloadStaging();
+  if (!variant_.listChoices.isEmpty()) reloadGoods();
 }
 
 void GoodsPickerDialog::deleteAllStaged() {

@@ -6,6 +6,7 @@
 #include "documents/linemath.h"
 #include "documents/stagingarea.h"
 #include "documents/ui/dialoghooks.h"
+#include "platform/ui/grid/gridcolumn.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -88,6 +89,18 @@ struct GoodsPickerVariant {
   bool statementSort = true;
   // The default quantity is drawn red and bold (the sales delivery's picker).
   bool emphasisedDefaultQty = false;
+  // A picker of products with a bill of materials: radio buttons of `listChoices` above the
+  // lists (the first chosen; the goods list reads GoodsListQuery::choice) in place of the
+  // warehouse, supplier and default-quantity options, no new goods and no price column; under
+  // the lists, after `previewCaption`, the rows `previewRows` gives for the goods under the
+  // cursor (shown when `previewShown`).
+  QStringList listChoices = {};
+  std::function<Statement(const QString& goods)> previewRows = {};
+  QList<platform::grid::GridColumn> previewColumns = {};
+  QString previewCaption = {};
+  bool previewShown = true;
+  // A kind's removal of a staged row with what it staged beside it (its material lines).
+  std::function<void(qlonglong rowId)> removeStaged = {};
 };
 
 class GoodsPickerDialog : public QDialog {
@@ -146,6 +159,8 @@ class GoodsPickerDialog : public QDialog {
   platform::grid::DataGrid* cxGridGoods2View = nullptr;
   class ClassTreeView* tree = nullptr;
   platform::grid::DataGrid* cxGrid1View = nullptr;
+  platform::grid::DataGrid* previewGrid = nullptr;
+  void reloadPreview();
 };
 
 }  // namespace documents::ui

@@ -1,12 +1,14 @@
 #include "processing/ui/processingscreens.h"
 
 #include "processing/ui/cppl.h"
+#include "processing/ui/cpjg.h"
 
 namespace processing {
 
 QHash<QString, ScreenFactory> processingScreens() {
   return {
       {QStringLiteral("TF_Cppl"), [](QWidget* parent) -> QDialog* { return new ui::TF_Cppl(parent); }},
+      {QStringLiteral("TF_Cpjg"), [](QWidget* parent) -> QDialog* { return new ui::TF_Cpjg(parent); }},
   };
 }
 

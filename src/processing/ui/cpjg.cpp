@@ -1,0 +1,280 @@
+#include "processing/ui/cpjg.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/loginstate.h"
+#include "core/lookups.h"
+#include "core/ui/combos.h"
+#include "documents/departments.h"
+#include "documents/listfilters.h"
+#include "documents/ui/deptpanel.h"
+#include "documents/ui/gridcolumns.h"
+#include "documents/ui/screenfill.h"
+#include "platform/messages.h"
+#include "platform/ui/grid/datagrid.h"
+#include "platform/ui/modalhost.h"
+#include "processing/ui/cpjg_add.h"
+#include "processing/ui/cpjg_sele.h"
+
+namespace processing::ui {
+
+using documents::ui::DocAction;
+using platform::grid::DataGrid;
+using platform::grid::GridColumn;
+
+namespace {
+
+using namespace documents::ui::columns;
+
+const QString kCpjgDay = QStringLiteral("yyyy-MM-dd");
+
+QList<GridColumn> entryColumns() {
+  return {counted(text("g_sn", "产品编号", 90)), text("g_name", "产品名称", 160), text("dw_name", "单位", 50),
+          text("gg_name", "规格型号"), number("jg_sl", "生产数量", Q, true), number("jg_cb", "生产成本", M, true),
+          number("jg_zcb", "产品总成本", M, true), number("jg_rgf", "人工费", M), number("jg_zrgf", "总人工费", M, true),
+          text("jg_zzdh", "制造单号", 100), text("jg_bz", "备注", 120), hidden("id"), hidden("a_name"),
+          hidden("gl_djh")};
+}
+
+QList<GridColumn> pendingLineColumns() {
+  return {counted(text("gl_djh", "单据号", 124)), text("g_sn", "商品编号", 90), text("g_name", "商品名称", 160),
+          text("gg_name", "规格型号"), text("color_name", "颜色", 60), text("dw_name", "单位", 50),
+          number("jg_cb", "单价", M), number("jg_sl", "数量", Q, true), number("jg_zcb", "总成本", M, true),
+          number("jg_rgf", "人工费", M), number("jg_zrgf", "总人工费", M, true), text("jg_zzdh", "制造单号", 100),
+          text("jg_bz", "备注", 120), hidden("id"), hidden("a_name")};
+}
+
+QList<GridColumn> pendingColumns() {
+  return {counted(text("gl_djh", "单据号", 124)), text("jg_scrq", "开单日期", 124), text("ck_name", "仓库名称"),
+          text("de_name", "生产部门"), number("zsl", "总数量", Q, true), number("zcb", "总成本", M, true),
+          text("u_name", "经办人", 70), text("a_name", "操作员", 70), text("jg_note", "备注", 160), hidden("id"),
+          hidden("ck_sn"), hidden("de_sn"), hidden("u_sn")};
+}
+
+documents::ui::DocumentScreenDescriptor cpjgDescriptor() {
+  const docs::DocumentKind& k = processingKind();
+  documents::ui::DocumentScreenDescriptor s = documents::ui::kindScreenDescriptor(k, QStringLiteral("TF_Cpjg"));
+  s.caption = QStringLiteral("产品加工");
+  s.entryCaption = QStringLiteral("产品生产单");
+  s.pendingCaption = QStringLiteral("待审核生产单");
+  s.partnerCaption = QString();
+  s.warehouseCaption = QStringLiteral("收货仓库：");
+  s.dateCaption = QStringLiteral("开单日期：");
+  s.addOldCaption = QStringLiteral("加工产品添加(F2)");
+  s.extraEntryButtons = {{DocAction::ImportOrder, QStringLiteral("btnImport"), QStringLiteral("导入生产计划单")}};
+  s.lineColumns = entryColumns();
+  s.pendingColumns = pendingColumns();
+  s.pendingLineColumns = pendingLineColumns();
+  s.pendingNote = QStringLiteral("说明：“待审核”的加工单只有变成“已审核”状态后，才会使库存量、帐务等信息发生变化。"
+                                 "“已审核”状态的单据不允许再修改，“待审核”的单据允许修改");
+  s.queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGridDjbView"), pendingColumns(),
+                   QStringLiteral("cxGridDjbLinesView"), pendingLineColumns()}};
+  return s;
+}
+
+// The entry's products by the kind's entry right, the check by its check right; viewing a
+// stored order and the list print need cost prices, re-dating the document date right; the
+// pending orders' lines and deletes need no right of their own.
+documents::ui::ScreenRights cpjgRights() {
+  const docs::DocumentKind& k = processingKind();
+  using A = DocAction;
+  return {.module = QString::fromLatin1(k.rights.module),
+          .rows = {{.actions = {A::AddOld, A::ModifyLine, A::DeleteLine, A::ImportOrder}, .anyOf = {k.rights.entry}},
+                   {.actions = {A::CheckPending, A::CheckAll}, .anyOf = {k.rights.check}},
+                   {.actions = {A::ViewPending, A::PrintPendingList}, .costPrice = true},
+                   {.actions = {A::ChangeHeader}, .docDate = true}},
+          .hiddenDenied = false};
+}
+
+const documents::ui::StockDocumentRules kCpjgRules{.pendingRows = pendingOrders,
+                                                   .linesOf = orderLinesOf,
+                                                   .deletePending = deletePendingOrder,
+                                                   .deletePendingLine = deletePendingOrderLine,
+                                                   .documentTemplate = orderTemplate,
+                                                   .pendingDateField = "jg_scrq",
+                                                   .pendingNoteField = "jg_note",
+                                                   .pendingListNeedsCost = true};
+
+}  // namespace
+
+std::function<void(TF_Cpjg*)>& TF_Cpjg::planImport() {
+  static std::function<void(TF_Cpjg*)> hook;
+  return hook;
+}
+
+TF_Cpjg::TF_Cpjg(QWidget* parent) : StockDocumentScreen(cpjgDescriptor(), kCpjgRules, parent) {
+  setActionRights(cpjgRights());
+  setObjectName(QStringLiteral("TF_Cpjg"));
+  button(DocAction::AddOld)->setText(QStringLiteral("加工产品添加(F2)"));
+  button(DocAction::ChangeHeader)->setText(QStringLiteral("更改"));
+  // Entry and pending tabs only.
+  cxPage->removeTab(int(documents::ui::DocTab::Query));
+  tBmmc = new QLineEdit(cxTab1);
+  tBmmc->setObjectName(QStringLiteral("tBmmc"));
+  tBmmc->setReadOnly(true);
+  tBmmc->setMaxLength(16);
+  btnBm = new QPushButton(QStringLiteral("..."), cxTab1);
+  btnBm->setObjectName(QStringLiteral("btnBm"));
+  btnBm->setAutoDefault(false);
+  deptPanel = new documents::ui::DeptPanel(this);
+  connect(btnBm, &QPushButton::clicked, deptPanel, [this] { deptPanel->open(currentTab() == documents::ui::DocTab::Entry); });
+  connect(deptPanel, &documents::ui::DeptPanel::chosen, this, [this](const QString& code, const QString& name) {
+    currentDeptSn = code;
+    tBmmc->setText(name);
+  });
+  if (auto* header = qobject_cast<QBoxLayout*>(cxTab1->layout()->itemAt(0)->layout())) {
+    header->insertWidget(0, btnBm);
+    header->insertWidget(0, tBmmc);
+    header->insertWidget(0, new QLabel(QStringLiteral("生产部门："), cxTab1));
+  }
+}
+
+TF_Cpjg::~TF_Cpjg() = default;
+
+// ---------------------------------------------------------------------------
+// Entry tab
+
+void TF_Cpjg::startNewDocument() {
+  const LoginState& s = loginState();
+  fillEmployeeCombo(comUser, QStringLiteral("u_cg"));
+  comUser->setCurrentIndex(-1);
+  documents::ui::fillCombo(comCk, documents::visibleWarehouses());
+  const int ck = comCk->findText(defaultWarehouseName());
+  comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
+  comCk->setEnabled(true);
+  // The department chosen last while it exists, else the first.
+  deptPanel->hide();
+  const Statement depts = documents::departmentList(QString());
+  const books::Rows rows = books::select(depts.sql, depts.params);
+  int dept = -1;
+  for (int i = 0; i < rows.size(); ++i)
+    if (rows.str(i, QStringLiteral("de_sn")) == currentDeptSn) dept = i;
+  if (dept < 0 && rows.size() > 0) dept = 0;
+  currentDeptSn = dept < 0 ? QString() : rows.str(dept, QStringLiteral("de_sn"));
+  tBmmc->setText(dept < 0 ? QString() : rows.str(dept, QStringLiteral("de_name")));
+  tnote->clear();
+  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName, acceptedDate().toString(kCpjgDay));
+  // A fresh order starts empty: what the operator left under its number goes.
+  dropLeftoverLines(draft_->number(), s.operatorName);
+  jsn->setText(draft_->number());
+  const bool cost = s.canSeeCostPrice;
+  const bool labour = books::settingOn(QStringLiteral("cs_rgf"));
+  applyColumnRule([cost, labour](const QString& field) -> std::optional<bool> {
+    if (field == QLatin1String("jg_cb") || field == QLatin1String("jg_zcb") || field == QLatin1String("zcb"))
+      return cost;
+    if (field == QLatin1String("jg_rgf") || field == QLatin1String("jg_zrgf")) return labour;
+    return std::nullopt;
+  });
+  reloadLines();
+}
+
+Statement TF_Cpjg::entryLineRows(const QString& number, const QString& operatorName) const {
+  return entryOrderLines(number, operatorName);
+}
+
+ProcessingEntry TF_Cpjg::entryValues() const {
+  return {.warehouse = comboKey(comCk, comCk->currentIndex()), .warehouseText = comCk->currentText(),
+          .department = currentDeptSn, .departmentText = tBmmc->text(),
+          .handler = comboKey(comUser, comUser->currentIndex()), .handlerText = comUser->currentText(),
+          .note = tnote->text()};
+}
+
+documents::ui::DocumentScreen::SaveOutcome TF_Cpjg::saveDocument() {
+  const ProcessingEntry entry = entryValues();
+  return runPreparedSave(prepareOrderSave(*draft_, entry),
+                         [&](const QStringList& accepted) { return runOrderSave(*draft_, entry, accepted); });
+}
+
+void TF_Cpjg::discardDraft() {
+  const QString number = draft_ ? draft_->number() : QString();
+  StockDocumentScreen::discardDraft();
+  if (!number.isEmpty()) dropLeftoverLines(number, loginState().operatorName);
+}
+
+void TF_Cpjg::deleteEntryLine() {
+  if (cxGridView->rowCount() == 0) return;
+  if (!platform::ask(QStringLiteral("您确定要删除当前选中的产品吗！"))) return;
+  removeEntryLine(draft_->number(), cxGridView->currentValue(QStringLiteral("id")).toLongLong(),
+                  loginState().operatorName);
+  reloadLines();
+}
+
+void TF_Cpjg::onAction(DocAction action) {
+  switch (action) {
+    case DocAction::DeleteLine:
+      deleteEntryLine();
+      return;
+    case DocAction::ImportOrder:
+      if (planImport()) planImport()(this);
+      return;
+    default:
+      StockDocumentScreen::onAction(action);
+  }
+}
+
+bool TF_Cpjg::isActionVisible(DocAction action) const {
+  if (action == DocAction::ImportOrder) return books::settingOn(QStringLiteral("cs_scjh"));
+  return StockDocumentScreen::isActionVisible(action);
+}
+
+void TF_Cpjg::editLine(bool pending) {
+  DataGrid* grid = pending ? cxGrid3View : cxGridView;
+  if (grid->rowCount() == 0) return;
+  const QVariant id = grid->currentValue(QStringLiteral("id"));
+  ProductLineTarget t{.mode = pending ? ExpansionMode::PendingLine : ExpansionMode::EntryLine, .id = id.toLongLong()};
+  if (pending) {
+    t.number = currentPendingNumber();
+    t.warehouse = cxGrid2View->currentStr(QStringLiteral("ck_sn"));
+    t.date = cxGrid2View->currentStr(QStringLiteral("jg_scrq")).left(10);
+  } else {
+    t.number = draft_->number();
+    t.warehouse = comboKey(comCk, comCk->currentIndex());
+    t.date = acceptedDate().toString(kCpjgDay);
+  }
+  TF_Cpjg_Sele dialog(t, grid->currentStr(QStringLiteral("g_sn")), this);
+  platform::showModal(&dialog);
+  if (pending)
+    refreshPending(id);
+  else
+    reloadLines();
+}
+
+void TF_Cpjg::pickGoods(bool pending) {
+  ProcessingTarget t;
+  if (pending) {
+    t.pendingNumber = currentPendingNumber();
+    t.warehouse = cxGrid2View->currentStr(QStringLiteral("ck_sn"));
+    t.date = cxGrid2View->currentStr(QStringLiteral("jg_scrq")).left(10);
+  } else {
+    t.draft = draft_.get();
+    t.warehouse = comboKey(comCk, comCk->currentIndex());
+    t.date = acceptedDate().toString(kCpjgDay);
+  }
+  TF_Cpjg_Add dialog(t, this);
+  platform::showModal(&dialog);
+  if (pending) {
+    refreshPending();
+  } else {
+    jsn->setText(draft_->number());
+    reloadLines();
+  }
+}
+
+bool TF_Cpjg::prepareEntryReport(platform::report::Report& report) {
+  const QString date = acceptedDate().toString(kCpjgDay);
+  return prepareEntryPrint(report, orderTemplate(), entryOrderPrintVariables(draft_->number(), date, entryValues()),
+                           QStringLiteral("JG"));
+}
+
+// No query tab: the processing query lists the checked orders.
+Statement TF_Cpjg::queryRows(documents::ui::QueryView) { return orderLinesOf(QString()); }
+
+Statement TF_Cpjg::documentsOfGoods(const QString&) const { return orderLinesOf(QString()); }
+
+}  // namespace processing::ui

@@ -1,0 +1,60 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+#include "documents/ui/stockscreen.h"
+#include "processing/processingorders.h"
+
+class QLineEdit;
+class QPushButton;
+namespace documents::ui {
+class DeptPanel;
+}
+
+// TF_Cpjg ("产品加工"): processing orders on the stock documents' frame, the entry and the
+// pending tab.  The entry tab holds the producing department (tBmmc, chosen on the department
+// panel, whose "添加(F8)" shows on this tab only), the receiving warehouse (comCk, bound to the
+// operator's warehouses by cs_cgyh), the date, the handler (purchasing staff, none chosen), the
+// note; products come from the bill picker (TF_Cpjg_Add) and are changed in the expansion
+// dialog (TF_Cpjg_Sele), each with its material lines.  A fresh entry drops the operator's
+// lines left under its number.  The pending tab edits, deletes, re-dates (TF_ModiDateLy),
+// prints and checks one or all orders.  Rights: scjg 2 the entry's products, 3 the check; cost
+// prices the view and the list print; the document date right the re-dating.
+namespace processing::ui {
+
+class TF_Cpjg : public documents::ui::StockDocumentScreen {
+  Q_OBJECT
+ public:
+  explicit TF_Cpjg(QWidget* parent = nullptr);
+  ~TF_Cpjg() override;
+
+  QLineEdit* tBmmc = nullptr;
+  QPushButton* btnBm = nullptr;
+  documents::ui::DeptPanel* deptPanel = nullptr;
+  QString currentDeptSn;
+
+  ProcessingEntry entryValues() const;
+
+  // "导入生产计划单" (shown with cs_scjh): the plan import, filled in by the plans' screens.
+  static std::function<void(TF_Cpjg*)>& planImport();
+
+ protected:
+  Statement entryLineRows(const QString& number, const QString& operatorName) const override;
+  bool prepareEntryReport(platform::report::Report& report) override;
+  void pickGoods(bool pending) override;
+  void editLine(bool pending) override;
+  Statement queryRows(documents::ui::QueryView view) override;
+  Statement documentsOfGoods(const QString& goods) const override;
+
+  void startNewDocument() override;
+  SaveOutcome saveDocument() override;
+  void discardDraft() override;
+  void onAction(documents::ui::DocAction action) override;
+  bool isActionVisible(documents::ui::DocAction action) const override;
+  bool offersBarcodePanel() const override { return false; }
+
+ private:
+  void deleteEntryLine();
+};
+
+}  // namespace processing::ui

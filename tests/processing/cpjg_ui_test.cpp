@@ -1,0 +1,222 @@
+// The processing order screen offscreen, as an operator uses it: two products picked through
+// the bill picker and the expansion dialog, the entry printed and saved pending, the pending
+// order re-dated on TF_ModiDateLy (its product and material lines move with it) and printed;
+// the closing question whose "是" meets a refused save keeps the screen open.  Message boxes
+// are scripted and dialogs seen by the modal host.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/bookssql.h"
+#include "core/loginstate.h"
+#include "documents/docfixture.h"
+#include "documents/ui/dialoghooks.h"
+#include "documents/ui/printsink.h"
+#include "platform/report/report.h"
+#include "platform/ui/grid/datagrid.h"
+#include "processing/bom.h"
+#include "processing/ui/cpjg.h"
+#include "processing/ui/cpjg_add.h"
+#include "processing/ui/cpjg_sele.h"
+#include "processing/ui/processingscreens.h"
+#include "production/ui/modidately.h"
+#include "production/ui/productionscreens.h"
+#include "shell/screenhelpers.h"
+
+using documents::ui::DocAction;
+using documents::ui::DocTab;
+using processing::ui::TF_Cpjg;
+using processing::ui::TF_Cpjg_Add;
+using processing::ui::TF_Cpjg_Sele;
+using testing_support::count;
+using testing_support::num;
+using testing_support::ScriptedMessages;
+
+namespace cpjg_ui_test {
+
+class CpjgUiTest : public DocumentsTest {
+ protected:
+  void SetUp() override {
+    DocumentsTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    testing_support::setSetting("cs_cs032", 0);
+    testing_support::setSetting("cs_kc", 0);
+    testing_support::setSetting("cs_shdj", 0);
+    testing_support::setSetting("cs_rgf", 1);
+    for (const auto& [code, type] : {std::pair{"P", "成品"}, std::pair{"S", "半成品"}, std::pair{"X", "原材料"},
+                                     std::pair{"Y", "原材料"}}) {
+      testing_support::addGoods(code, QString::fromUtf8(code) + QStringLiteral("名"), 1, 1);
+      books::exec("update jxc_goods set g_lx=? where g_sn=?", {QString::fromUtf8(type), QString::fromUtf8(code)});
+    }
+    processing::addLine({.product = "P", .material = "X", .warehouse = "100002", .quantity = 1});
+    processing::addLine({.product = "P", .material = "Y", .warehouse = "100002", .quantity = 2});
+    processing::addLine({.product = "S", .material = "Y", .warehouse = "100002", .quantity = 1});
+    books::exec("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) values ('X','100002',10,4),('Y','100002',100,2)");
+    documents::ui::resetDialogHooks();
+    production::installProductionDialogs();
+  }
+  void TearDown() override {
+    documents::ui::resetDialogHooks();
+    documents::ui::resetPrintSink();
+    DocumentsTest::TearDown();
+  }
+  static int rowOf(platform::grid::DataGrid* g, const QString& goods) {
+    g->fetchAll();
+    for (int r = 0; r < g->rowCount(); ++r)
+      if (g->str(r, "g_sn") == goods) return r;
+    return -1;
+  }
+  // The expansion dialog with a quantity, confirmed.
+  static ModalScript::Handler expand(const QString& product, const QString& qty) {
+    return [product, qty](QDialog* d) {
+      auto* sele = qobject_cast<TF_Cpjg_Sele*>(d);
+      EXPECT_NE(sele, nullptr);
+      if (!sele) return int(QDialog::Rejected);
+      EXPECT_EQ(sele->lgsn->text(), product);
+      sele->tsl->setText(qty);
+      sele->reloadBill();
+      EXPECT_GT(sele->cxGridPl->rowCount(), 0);
+      return sele->confirm() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+  }
+};
+VERINTO_ENGINES(CpjgUiTest);
+
+TEST_P(CpjgUiTest, PickTwoSavePendingRedateAndPrint) {
+  testing_support::installShippedReports({QStringLiteral("cpjg*.vrt")});
+  QStringList printed;
+  QHash<QString, QString> entryVariables;
+  documents::ui::printSink() = [&](const platform::report::Report& r, documents::ui::PrintWay, QWidget*) {
+    printed << QFileInfo(r.templateFile()).baseName();
+    if (printed.size() == 1) entryVariables = r.variables();
+    return true;
+  };
+  TF_Cpjg s;
+  QString saved;
+  showFromMenu(s, [&] {
+    EXPECT_EQ(s.windowTitle(), "产品加工");
+    EXPECT_EQ(s.comUser->currentIndex(), -1) << "no handler is chosen";
+    EXPECT_EQ(s.tBmmc->text(), "默认部门");
+    EXPECT_EQ(s.button(DocAction::AddOld)->text(), "加工产品添加(F2)");
+    {
+      ModalScript modal;
+      modal
+          .then([&](QDialog* d) {
+            auto* picker = qobject_cast<TF_Cpjg_Add*>(d);
+            EXPECT_NE(picker, nullptr);
+            if (!picker) return int(QDialog::Rejected);
+            platform::grid::DataGrid* list = picker->activeGrid();
+            list->setCurrentRow(rowOf(list, "P"));
+            picker->pickSelected();
+            // A staged product leaves the candidates.
+            EXPECT_EQ(rowOf(picker->activeGrid(), "P"), -1);
+            list = picker->activeGrid();
+            list->setCurrentRow(rowOf(list, "S"));
+            picker->pickSelected();
+            picker->confirm();
+            return int(QDialog::Accepted);
+          })
+          .then(expand("P", "2"))
+          .then(expand("S", "3"));
+      s.trigger(DocAction::AddOld);
+    }
+    ASSERT_EQ(s.lineGrid()->rowCount(), 2);
+    // P: X 1 × 4 + Y 2 × 2 per unit; S: Y 1 × 2.
+    EXPECT_NEAR(s.lineGrid()->num(0, "jg_cb"), 8, 1e-8);
+    EXPECT_NEAR(s.lineGrid()->num(0, "jg_zcb"), 16, 1e-8);
+    EXPECT_NEAR(s.lineGrid()->num(1, "jg_zcb"), 6, 1e-8);
+    EXPECT_EQ(count("select count(*) from jxc_scjgdpl where gl_djh=? and a_name=?", {s.draft().number(), kMe}), 3);
+    s.trigger(DocAction::PreviewDocument);
+    s.comUser->setCurrentIndex(0);
+    {
+      ScriptedMessages msgs;
+      msgs.expectQuestion("单据保存后处于“未审核”状态，是否确认保存？", true);
+      saved = s.draft().number();
+      s.trigger(DocAction::Save);
+      EXPECT_TRUE(msgs.allConsumed());
+    }
+    EXPECT_EQ(s.lineGrid()->rowCount(), 0);
+    EXPECT_NE(s.draft().number(), saved);
+    s.showTab(DocTab::Pending);
+    s.trigger(DocAction::SearchPending);
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
+    EXPECT_EQ(s.cxGrid2View->currentStr("gl_djh"), saved);
+    EXPECT_NEAR(s.cxGrid2View->num(0, "zsl"), 5, 1e-8);
+    EXPECT_NEAR(s.cxGrid2View->num(0, "zcb"), 22, 1e-8);
+    EXPECT_EQ(s.cxGrid3View->rowCount(), 2);
+    {
+      ModalScript modal;
+      modal.then([](QDialog* d) {
+        auto* m = qobject_cast<TF_ModiDateLy*>(d);
+        EXPECT_NE(m, nullptr);
+        if (!m) return int(QDialog::Rejected);
+        m->findChild<QDateEdit*>()->setDate(QDate(2023, 5, 4));
+        m->save();
+        EXPECT_TRUE(m->saved());
+        return int(QDialog::Accepted);
+      });
+      s.trigger(DocAction::ChangeHeader);
+    }
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
+    const QString moved = s.cxGrid2View->currentStr("gl_djh");
+    EXPECT_TRUE(moved.startsWith("JG230504")) << moved.toStdString();
+    EXPECT_EQ(s.cxGrid2View->currentStr("jg_scrq"), "2023-05-04") << "the date alone";
+    EXPECT_EQ(s.cxGrid3View->rowCount(), 2);
+    EXPECT_EQ(count("select count(*) from jxc_scjgdlb where gl_djh=?", {moved}), 2);
+    EXPECT_EQ(count("select count(*) from jxc_scjgdpl where gl_djh=?", {moved}), 3);
+    EXPECT_EQ(count("select count(*) from jxc_scjgdlb where gl_djh=?", {saved}), 0);
+    EXPECT_EQ(count("select count(*) from jxc_scjgdpl where gl_djh=?", {saved}), 0);
+    s.trigger(DocAction::ViewPending);
+  });
+  ASSERT_GE(printed.size(), 2);
+  EXPECT_EQ(printed.mid(0, 2), QStringList({"cpjgd", "cpjgd"}));
+  const auto value = [&](const char* name) { return entryVariables.value(name).remove('\'').toDouble(); };
+  EXPECT_NEAR(value("zsl"), 5, 1e-8);
+  EXPECT_NEAR(value("zcb"), 22, 1e-8);
+  EXPECT_NEAR(value("bfsl"), 0, 1e-8);
+  loginState().canSeeCostPrice = false;
+  EXPECT_EQ(processing::orderTemplate(), "cpjgd2");
+  loginState().canSeeCostPrice = true;
+}
+
+// "是" to the closing question, but the save is refused (no handler): the screen stays open
+// with its lines; "否" then drops them and closes.
+TEST_P(CpjgUiTest, CloseYesWithRefusedSaveKeepsTheScreenOpen) {
+  TF_Cpjg s;
+  showFromMenu(s, [&] {
+    books::exec("insert into jxc_scjgdlb (gl_djh,g_sn,jg_sl,jg_rksl,jg_bfsl,jg_cb,jg_zcb,jg_rgf,jg_zrgf,pl_flag,a_name) "
+                "values (?,'P',1,1,0,8,8,0,0,'1',?)",
+                {s.draft().number(), kMe});
+    books::exec("insert into jxc_scjgdpl (gl_djh,g_sn,pl_gsn,pl_sl,pl_dj,pl_cb,pl_zsl,pl_zcb,ck_sn,pl_flag,a_name) "
+                "values (?,'P','X',1,4,4,1,4,'100002','1',?)",
+                {s.draft().number(), kMe});
+    s.reloadLines();
+    ASSERT_EQ(s.lineGrid()->rowCount(), 1);
+    {
+      ScriptedMessages msgs;
+      msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::Yes);
+      msgs.expectInfo("请选择经办人！");
+      EXPECT_FALSE(s.requestClose());
+      EXPECT_TRUE(msgs.allConsumed());
+    }
+    EXPECT_EQ(s.lineGrid()->rowCount(), 1);
+    ScriptedMessages msgs;
+    msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::No);
+    EXPECT_TRUE(s.requestClose());
+  });
+  EXPECT_EQ(count("select count(*) from jxc_scjgdlb where a_name=?", {kMe}), 0);
+  EXPECT_EQ(count("select count(*) from jxc_scjgdpl where a_name=?", {kMe}), 0);
+}
+
+TEST_P(CpjgUiTest, TheShellOpensTheScreen) {
+  const auto screens = processing::processingScreens();
+  ASSERT_TRUE(screens.contains("TF_Cpjg"));
+  std::unique_ptr<QDialog> d(screens.value("TF_Cpjg")(nullptr));
+  EXPECT_EQ(d->objectName(), "TF_Cpjg");
+  EXPECT_EQ(d->windowTitle(), "产品加工");
+}
+
+}  // namespace cpjg_ui_test

@@ -1,0 +1,251 @@
+// Processing orders without widgets: the stock test of a product's materials (tolerance,
+// missing stock rows and batches, by cost method and cs_kc), the expansion's costs (the
+// operator's own staged rows; a product without bill lines by cost method; labour), the copy
+// of the staging into the order being entered, and the deletes that keep other operators'
+// product and material lines.
+#include <gtest/gtest.h>
+
+#include "core/bookssql.h"
+#include "core/fifo.h"
+#include "core/loginstate.h"
+#include "core/lookups.h"
+#include "core/rounding.h"
+#include "core/bookslinks.h"
+#include "documents/draftlines.h"
+#include "processing/billpicker.h"
+#include "processing/bom.h"
+#include "processing/processingorders.h"
+#include "support/books.h"
+
+namespace processingorders_tests {
+
+using namespace testing_support;
+using namespace processing;
+
+const QString kMain = QStringLiteral("100001");
+const QString kStore = QStringLiteral("100002");
+const QString kMe = QStringLiteral("测试员");
+const QString kOther = QStringLiteral("李四");
+
+class ProcessingOrderTest : public BooksTest {
+ protected:
+  void SetUp() override {
+    BooksTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    platform::clock::fix(QDateTime(QDate(2023, 5, 6), QTime(10, 0)));
+    setSetting("cs_cs032", 0);
+    setSetting("cs_kc", 0);
+    goods("P", "成品", 0, 0);
+    goods("S", "半成品", 0, 0);
+    goods("N", "成品", 9, 7);  // no bill
+    goods("X", "原材料", 5, 4);
+    goods("Y", "原材料", 2, 2);
+    addLine({.product = "P", .material = "X", .warehouse = kStore, .quantity = 1});
+    addLine({.product = "P", .material = "Y", .warehouse = kStore, .quantity = 2});
+    addLine({.product = "S", .material = "Y", .warehouse = kStore, .quantity = 1});
+    books::exec(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) values ('X','100002',10,4),"
+                               "('Y','100002',100,2),('N','100001',3,7)"));
+    // X's one batch of 10 at 4, Y's of 100 at 2.
+    books::exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,gl_sysl,gl_dqkc,"
+                               "ck_sn,id2) values ('cg','CG1','2023-05-01','X',4,10,40,10,0,'100002',1),"
+                               "('cg','CG2','2023-05-01','Y',2,100,200,100,0,'100002',2)"));
+  }
+  void TearDown() override {
+    platform::clock::release();
+    BooksTest::TearDown();
+  }
+  static void goods(const QString& code, const QString& type, double purchasePrice, double averageCost) {
+    addGoods(code, code + QStringLiteral("名"), purchasePrice, averageCost);
+    books::exec(QStringLiteral("update jxc_goods set g_lx=? where g_sn=?"), {type, code});
+  }
+  static ProductLineTarget staged(const QString& number = QStringLiteral("JG230506000001")) {
+    return {.mode = ExpansionMode::StageAdd, .number = number, .warehouse = kMain, .date = "2023-05-06"};
+  }
+  // A product line and its material line entered by `op` under the number.
+  static qlonglong entryLine(const QString& number, const QString& op, const QString& product) {
+    books::exec(QStringLiteral("insert into jxc_scjgdlb (gl_djh,g_sn,jg_sl,jg_rksl,jg_bfsl,jg_cb,jg_zcb,jg_rgf,jg_zrgf,"
+                               "pl_flag,a_name) values (?,?,1,1,0,0,0,0,0,'1',?)"),
+                {number, product, op});
+    books::exec(QStringLiteral("insert into jxc_scjgdpl (gl_djh,g_sn,pl_gsn,pl_sl,pl_dj,pl_cb,pl_zsl,pl_zcb,ck_sn,"
+                               "pl_flag,a_name) values (?,?,'X',1,4,4,1,4,'100002','1',?)"),
+                {number, product, op});
+    return static_cast<qlonglong>(num("select max(id) from jxc_scjgdlb"));
+  }
+};
+VERINTO_ENGINES(ProcessingOrderTest);
+
+// The materials' stock test: 10 of X in stock; a demand within 0.000005 passes.
+TEST_P(ProcessingOrderTest, StockTestToleranceByMethodAndNegativeStock) {
+  struct Case {
+    const char* name;
+    bool fifo;
+    bool negativeAllowed;
+    double qty;
+    const char* refusal;
+    const char* question;
+  };
+  const Case cases[] = {
+      {"average 10", false, false, 10, "", ""},
+      {"average 10.000004", false, false, 10.000004, "", ""},
+      {"average 10.00001 refused", false, false, 10.00001, "此产品配料库存不足或没有库存，不能添加生产！", ""},
+      {"average 10.00001 asked", false, true, 10.00001, "", "此产品配料库存不足或没有库存，继续生产吗?"},
+      {"fifo 10.000004", true, false, 10.000004, "", ""},
+      {"fifo 10.00001", true, false, 10.00001, "此产品配料 X 不足或没有库存，不能添加生产！", ""},
+      // No override under FIFO, whatever cs_kc says.
+      {"fifo 10.00001 negative allowed", true, true, 10.00001, "此产品配料 X 不足或没有库存，不能添加生产！", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setSetting("cs_cs032", c.fifo ? 1 : 0);
+    setSetting("cs_kc", c.negativeAllowed ? 1 : 0);
+    const docs::Prepared p = prepareExpansion("P", c.qty);
+    EXPECT_EQ(p.refusal, QString::fromUtf8(c.refusal));
+    EXPECT_EQ(p.questions.join("|"), QString::fromUtf8(c.question));
+  }
+  EXPECT_EQ(expansionQtyRefusal(0).value_or(QString()), "数量必须大于0，重新输入！");
+  EXPECT_EQ(expansionQtyRefusal(-1).value_or(QString()), "数量必须大于0，重新输入！");
+  EXPECT_FALSE(expansionQtyRefusal(0.5).has_value());
+}
+
+TEST_P(ProcessingOrderTest, MaterialWithoutStockRowOrBatchIsRefused) {
+  books::exec(QStringLiteral("delete from jxc_kcsp where g_sn='X'"));
+  for (int fifo : {0, 1}) {
+    SCOPED_TRACE(fifo);
+    setSetting("cs_cs032", fifo);
+    setSetting("cs_kc", 1);
+    EXPECT_EQ(prepareExpansion("P", 1).refusal, "此产品配料 X 没有库存，不能添加生产！");
+  }
+  // Under FIFO a stock row without any batch holds nothing.
+  books::exec(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) values ('X','100002',10,4)"));
+  books::exec(QStringLiteral("delete from jxc_rklist where g_sn='X'"));
+  setSetting("cs_cs032", 1);
+  EXPECT_EQ(prepareExpansion("P", 1).refusal, "此产品配料 X 不足或没有库存，不能添加生产！");
+}
+
+// Staging a product: the material lines at the average cost, the unit cost their sum, labour by
+// rate; another operator's staged rows of the same product and number stay as they were.
+TEST_P(ProcessingOrderTest, StagedCostSumsOwnRowsOnlyAndLeavesOthersUntouched) {
+  books::exec(QStringLiteral("insert into jxc_scjgdpltmp (gl_djh,g_sn,pl_gsn,pl_sl,pl_dj,pl_cb,pl_zsl,pl_zcb,ck_sn,"
+                             "pl_flag,a_name) values ('JG230506000001','P','X',1,1000,1000,3,3000,'100002','1',?)"),
+              {kOther});
+  setSetting("cs_zjews", 0);
+  const ExpansionCost c = writeExpansion(staged(), "P", {.qty = 3, .labourRate = 1.5, .orderNo = "MO1", .remark = " 备 "});
+  // X 1 × 4 + Y 2 × 2 per unit.
+  EXPECT_NEAR(c.unitCost, 8, 1e-8);
+  EXPECT_NEAR(c.totalCost, 24, 1e-8);
+  EXPECT_NEAR(c.labour, 4.5, 1e-8);
+  const books::Rows row = books::select(
+      "select g_sn,ts_sl,ts_dj,ts_zje,ts_tax,ts_je,t_ddh,ts_note,ghs_sn from jxc_tempspxf2 where a_name=?", {kMe});
+  ASSERT_EQ(row.size(), 1);
+  EXPECT_NEAR(row.num(0, "ts_dj"), 8, 1e-8);
+  EXPECT_NEAR(row.num(0, "ts_zje"), 24, 1e-8);
+  EXPECT_NEAR(row.num(0, "ts_tax"), 1.5, 1e-8);
+  EXPECT_NEAR(row.num(0, "ts_je"), 4.5, 1e-8);
+  EXPECT_EQ(row.str(0, "t_ddh"), "MO1");
+  EXPECT_EQ(row.str(0, "ts_note"), "备");
+  EXPECT_EQ(row.str(0, "ghs_sn"), "1");
+  EXPECT_EQ(count("select count(*) from jxc_scjgdpltmp where a_name=?", {kMe}), 2);
+  EXPECT_EQ(count("select count(*) from jxc_scjgdpltmp where a_name=? and pl_zcb=3000 and pl_cb=1000", {kOther}), 1);
+  // Changing the staged row expands again for the new quantity.
+  const auto id = static_cast<qlonglong>(num("select id from jxc_tempspxf2 where a_name=?", {kMe}));
+  const std::optional<ExpansionValues> start =
+      expansionStart({.mode = ExpansionMode::StageModify, .number = "JG230506000001", .id = id}, "P");
+  ASSERT_TRUE(start.has_value());
+  EXPECT_NEAR(start->qty, 3, 1e-8);
+  EXPECT_EQ(start->orderNo, "MO1");
+  writeExpansion({.mode = ExpansionMode::StageModify, .number = "JG230506000001", .id = id}, "P", {.qty = 2});
+  EXPECT_NEAR(num("select ts_zje from jxc_tempspxf2 where id=?", {id}), 16, 1e-8);
+  EXPECT_NEAR(num("select sum(pl_zsl) from jxc_scjgdpltmp where a_name=?", {kMe}), 2 + 4, 1e-8);
+  EXPECT_EQ(count("select count(*) from jxc_scjgdpltmp where a_name=?", {kOther}), 1);
+  // With its own total decimals the labour total is rounded to them.
+  setSetting("cs_zjews", 1);
+  const ExpansionCost rounded = writeExpansion({.mode = ExpansionMode::StageModify, .number = "JG230506000001", .id = id},
+                                               "P", {.qty = 3, .labourRate = 1.5});
+  EXPECT_NEAR(rounded.labour, roundTo(4.5, books::totalDecimals()), 1e-8);
+}
+
+// A product without bill lines changed on the order: its cost at the order's date (moving
+// average) or its reference purchase price (FIFO), total = quantity × unit cost.
+TEST_P(ProcessingOrderTest, ProductWithoutBillPricedByMethod) {
+  const qlonglong id = entryLine("JG230506000001", kMe, "N");
+  books::exec(QStringLiteral("delete from jxc_scjgdpl"));
+  for (int fifo : {0, 1}) {
+    SCOPED_TRACE(fifo);
+    setSetting("cs_cs032", fifo);
+    const double expected = fifo ? goodsPurchasePrice("N") : costPriceAtDate("N", kMain, "2023-05-06");
+    EXPECT_NEAR(expected, fifo ? 9 : 7, 1e-8);
+    const ExpansionCost c = writeExpansion(
+        {.mode = ExpansionMode::EntryLine, .number = "JG230506000001", .id = id, .warehouse = kMain, .date = "2023-05-06"},
+        "N", {.qty = 4});
+    EXPECT_NEAR(c.unitCost, expected, 1e-8);
+    EXPECT_NEAR(c.totalCost, 4 * expected, 1e-8);
+    EXPECT_NEAR(num("select jg_cb from jxc_scjgdlb where id=?", {id}), expected, 1e-8);
+    EXPECT_NEAR(num("select jg_zcb from jxc_scjgdlb where id=?", {id}), 4 * expected, 1e-8);
+    EXPECT_NEAR(num("select jg_rksl from jxc_scjgdlb where id=?", {id}), 4, 1e-8);
+    EXPECT_EQ(count("select count(*) from jxc_scjgdpl"), 0);
+  }
+}
+
+// "删除" on the entry tab takes the operator's product line and its materials only.
+TEST_P(ProcessingOrderTest, EntryDeleteKeepsOtherOperatorsLines) {
+  const QString number = QStringLiteral("JG230506000001");
+  const qlonglong mine = entryLine(number, kMe, "P");
+  const qlonglong theirs = entryLine(number, kOther, "P");
+  EXPECT_FALSE(removeEntryLine(number, theirs, kMe));
+  EXPECT_TRUE(removeEntryLine(number, mine, kMe));
+  EXPECT_EQ(count("select count(*) from jxc_scjgdlb where gl_djh=? and a_name=?", {number, kOther}), 1);
+  EXPECT_EQ(count("select count(*) from jxc_scjgdpl where gl_djh=? and a_name=?", {number, kOther}), 1);
+  EXPECT_EQ(count("select count(*) from jxc_scjgdlb where a_name=?", {kMe}), 0);
+  EXPECT_EQ(count("select count(*) from jxc_scjgdpl where a_name=?", {kMe}), 0);
+  // A fresh entry drops what the operator left under its number, never another's.
+  entryLine(number, kMe, "S");
+  dropLeftoverLines(number, kMe);
+  EXPECT_EQ(count("select count(*) from jxc_scjgdlb where gl_djh=?", {number}), 1);
+  EXPECT_EQ(count("select count(*) from jxc_scjgdpl where gl_djh=?", {number}), 1);
+}
+
+// The candidates: active products of the type with a bill, not staged, not on the order.
+TEST_P(ProcessingOrderTest, CandidatesLeaveOutStagedAndOrderedProducts) {
+  const auto codes = [](const Statement& st) {
+    const books::Rows r = books::select(st.sql, st.params);
+    QStringList out;
+    for (int i = 0; i < r.size(); ++i) out << r.str(i, "g_sn");
+    return out;
+  };
+  const QString number = QStringLiteral("JG230506000001");
+  EXPECT_EQ(codes(billCandidates(ProductType::FinishedAndSemi, {}, "jxc_scjgdlb", number, kMe)), (QStringList{"P", "S"}));
+  EXPECT_EQ(codes(billCandidates(ProductType::Finished, {}, "jxc_scjgdlb", number, kMe)), QStringList{"P"});
+  EXPECT_EQ(codes(billCandidates(ProductType::SemiFinished, {}, "jxc_scjgdlb", number, kMe)), QStringList{"S"});
+  writeExpansion(staged(number), "P", {.qty = 1});
+  EXPECT_EQ(codes(billCandidates(ProductType::FinishedAndSemi, {}, "jxc_scjgdlb", number, kMe)), QStringList{"S"});
+  entryLine(number, kOther, "S");
+  EXPECT_TRUE(codes(billCandidates(ProductType::FinishedAndSemi, {}, "jxc_scjgdlb", number, kMe)).isEmpty());
+  // Removing the staged product takes its material lines.
+  removeStagedProduct(static_cast<qlonglong>(num("select id from jxc_tempspxf2 where a_name=?", {kMe})), kMe);
+  EXPECT_EQ(count("select count(*) from jxc_scjgdpltmp where a_name=?", {kMe}), 0);
+}
+
+// The copy into the order being entered: the number another operator holds is given up, and
+// the product and material lines both go under the new one; the staging is emptied.
+TEST_P(ProcessingOrderTest, CopyIntoDraftMovesOffANumberAnotherOperatorHolds) {
+  documents::DraftLines draft(processingKind(), kMe, "2023-05-06");
+  const QString shown = draft.number();
+  entryLine(shown, kOther, "S");
+  writeExpansion(staged(shown), "P", {.qty = 2});
+  EXPECT_EQ(copyStagedProducts(&draft, {}, kMe), 1);
+  EXPECT_NE(draft.number(), shown);
+  EXPECT_TRUE(draft.number().startsWith("JG230506"));
+  EXPECT_EQ(count("select count(*) from jxc_scjgdlb where gl_djh=? and a_name=? and g_sn='P' and jg_sl=2 and "
+                  "jg_rksl=2 and pl_flag='1'",
+                  {draft.number(), kMe}),
+            1);
+  EXPECT_EQ(count("select count(*) from jxc_scjgdpl where gl_djh=? and a_name=? and g_sn='P' and jg_rksl=pl_zsl",
+                  {draft.number(), kMe}),
+            2);
+  EXPECT_EQ(count("select count(*) from jxc_scjgdlb where gl_djh=?", {shown}), 1);
+  EXPECT_EQ(count("select count(*) from jxc_scjgdpl where gl_djh=?", {shown}), 1);
+  EXPECT_EQ(count("select count(*) from jxc_tempspxf2 where a_name=?", {kMe}), 0);
+  EXPECT_EQ(count("select count(*) from jxc_scjgdpltmp where a_name=?", {kMe}), 0);
+}
+
+}  // namespace processingorders_tests
