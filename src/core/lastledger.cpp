@@ -35,7 +35,7 @@ Statement lastLedgerRowsStatement(const QString& moment, const LastLedgerFilter&
 
 Statement lastLedgerIdProbe(const LastLedgerProbe& p) {
   Statement s;
-  s.sql = QStringLiteral("(select x.id from jxc_goodslist x where x.g_sn=") + p.goodsColumn +
+  s.sql = QStringLiteral("(select ") + p.columns + QStringLiteral(" from jxc_goodslist x where x.g_sn=") + p.goodsColumn +
           QStringLiteral(" and x.ck_sn=") + p.warehouseColumn +
           (p.before ? QStringLiteral(" and x.gl_kdrq<?") : QStringLiteral(" and x.gl_kdrq<=?"));
   s.params << p.moment;

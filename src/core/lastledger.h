@@ -46,6 +46,10 @@ struct LastLedgerProbe {
   // A further condition on the row (alias x) with its parameters, such as a report's key.
   QString rowCondition = {};
   QVariantList rowParams = {};
+  // The columns the probe answers: its id as a scalar; several (such as "x.gl_kc,x.gl_kczje")
+  // make it a derived table for a LATERAL join on PostgreSQL, which reads the row's figures in
+  // the probe itself instead of joining the ledger again by id.
+  QString columns = QStringLiteral("x.id");
 };
 Statement lastLedgerIdProbe(const LastLedgerProbe& probe);
 

@@ -197,12 +197,16 @@ Statement movements(const SummarySearch& s) {
   return st;
 }
 
-// Per goods and warehouse of the masters (the balancing goods left out) the ids of its
+// Per goods and warehouse of the masters (the balancing goods left out) the figures of its
 // closing row (the last up to the end of the period, or within it for 统计本期) and of its
-// opening row (the last before the period): columns g_sn, cid, oid; a pair without a
-// closing row has no figures, so 统计本期 drops the opening of pairs without rows in the period.
-Statement lastRowIds(const SummarySearch& s) {
-  Statement st;
+// opening row (the last before the period): columns g_sn, ckc, cje (closing quantity and
+// value), okc, oje (opening, NULL without a row); a pair without a closing row has no
+// figures, so 统计本期 drops the opening of pairs without rows in the period.
+//
+// SQLite probes the ids per pair and joins the rows by id.  PostgreSQL reads the figures
+// in the probes themselves (LATERAL): given the ids, its planner misjudges the probes, runs
+// each of them twice and hashes the whole ledger twice to join them.
+Statement lastRows(const SummarySearch& s) {
   QVariantList rowParams;
   QString rowKey = keyCondition(s, rowParams);
   if (!rowKey.isEmpty()) rowKey = rowKey.arg(QStringLiteral("x"));
@@ -216,14 +220,32 @@ Statement lastRowIds(const SummarySearch& s) {
   opening.moment = s.range.fromText();
   opening.before = true;
   opening.from.clear();
-  const Statement c = books::lastLedgerIdProbe(closing);
-  const Statement o = books::lastLedgerIdProbe(opening);
-  st.sql = QStringLiteral("select p.g_sn,") + c.sql + QStringLiteral(" as cid,") + o.sql +
-           QStringLiteral(" as oid from (select g.g_sn,w.ck_sn from jxc_goods g cross join jxc_ckxx w where g.g_sn<>?");
-  st.params << c.params << o.params << kBalancingGoods;
-  st.sql += joinedConditions({warehouseCondition(s, st.params)}, QStringLiteral("w"));
-  st.sql += joinedConditions({keyCondition(s, st.params), classCondition(s, st.params)}, QStringLiteral("g"));
-  st.sql += QStringLiteral(") p");
+
+  Statement pairs;
+  pairs.sql = QStringLiteral("(select g.g_sn,w.ck_sn from jxc_goods g cross join jxc_ckxx w where g.g_sn<>?");
+  pairs.params << kBalancingGoods;
+  pairs.sql += joinedConditions({warehouseCondition(s, pairs.params)}, QStringLiteral("w"));
+  pairs.sql += joinedConditions({keyCondition(s, pairs.params), classCondition(s, pairs.params)}, QStringLiteral("g"));
+  pairs.sql += QStringLiteral(") p");
+
+  Statement st;
+  if (dm().ADOConn.isSqlite()) {
+    const Statement c = books::lastLedgerIdProbe(closing);
+    const Statement o = books::lastLedgerIdProbe(opening);
+    st.sql = QStringLiteral("select i.g_sn,cl.gl_kc as ckc,cl.gl_kczje as cje,op.gl_kc as okc,op.gl_kczje as oje from "
+                            "(select p.g_sn,") +
+             c.sql + QStringLiteral(" as cid,") + o.sql + QStringLiteral(" as oid from ") + pairs.sql +
+             QStringLiteral(") i inner join jxc_goodslist cl on cl.id=i.cid left join jxc_goodslist op on op.id=i.oid");
+    st.params << c.params << o.params << pairs.params;
+  } else {
+    closing.columns = opening.columns = QStringLiteral("x.gl_kc,x.gl_kczje");
+    const Statement c = books::lastLedgerIdProbe(closing);
+    const Statement o = books::lastLedgerIdProbe(opening);
+    st.sql = QStringLiteral("select p.g_sn,cl.gl_kc as ckc,cl.gl_kczje as cje,op.gl_kc as okc,op.gl_kczje as oje from ") +
+             pairs.sql + QStringLiteral(" cross join lateral ") + c.sql + QStringLiteral(" cl left join lateral ") + o.sql +
+             QStringLiteral(" op on 1=1");
+    st.params << pairs.params << c.params << o.params;
+  }
   return st;
 }
 
@@ -253,7 +275,7 @@ const std::vector<SummaryRule>& summaryRules() {
 }
 
 Statement purchaseSalesStockSummaryStatement(const SummarySearch& s) {
-  const Statement last = lastRowIds(s);
+  const Statement last = lastRows(s);
   const Statement moved = movements(s);
   Statement st;
   st.sql = QStringLiteral("with l as (") + last.sql + QStringLiteral("), mv as (") + moved.sql + QStringLiteral(") ");
@@ -267,8 +289,7 @@ Statement purchaseSalesStockSummaryStatement(const SummarySearch& s) {
                 "(select u.g_sn,sum(u.kc) as gl_kc,sum(u.kcje) as gl_kczje,sum(u.rksl) as rksl,sum(u.rkzje) as rkzje,"
                 "sum(u.cksl) as cksl,sum(u.ckzje) as ckzje,sum(u.glkc) as glkc,sum(u.glkcje) as glkczje from "
                 "(select g_sn,0 as kc,0 as kcje,rksl,rkzje,cksl,ckzje,0 as glkc,0 as glkcje from mv "
-                "union all select l.g_sn,coalesce(op.gl_kc,0),coalesce(op.gl_kczje,0),0,0,0,0,cl.gl_kc,cl.gl_kczje from l "
-                "inner join jxc_goodslist cl on cl.id=l.cid left join jxc_goodslist op on op.id=l.oid) u "
+                "union all select l.g_sn,coalesce(l.okc,0),coalesce(l.oje,0),0,0,0,0,l.ckc,l.cje from l) u "
                 "group by u.g_sn) s inner join jxc_goods g on g.g_sn=s.g_sn "
                 "left join jxc_goodsclass c on c.gc_sn=g.gc_sn where 1=1");
   st.sql += joinedConditions({keyCondition(s, st.params), classCondition(s, st.params)}, QStringLiteral("g"));
