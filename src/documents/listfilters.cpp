@@ -62,6 +62,19 @@ void finishList(Statement& st, const QString& warehouseAlias, const QStringList&
   st.sql += rest;
 }
 
+Statement linesWithGoods(const docs::DocumentKind& kind, const QString& goodsColumns, const QString& number,
+                         const QString& operatorName) {
+  Statement st{QStringLiteral("select a.*,") + goodsColumns + QStringLiteral(" from ") + kind.lines() +
+                   QStringLiteral(" a left join jxc_goods b on a.g_sn=b.g_sn where a.gl_djh=?"),
+               {number}};
+  if (!operatorName.isEmpty()) {
+    st.sql += QStringLiteral(" and a.a_name=?");
+    st.params << operatorName;
+  }
+  st.sql += QStringLiteral(" order by a.id");
+  return st;
+}
+
 void equalsIfGiven(const QString& column, const QString& value, QString& sql, QVariantList& params) {
   if (value.isEmpty()) return;
   sql += QStringLiteral(" and ") + column + QStringLiteral("=?");

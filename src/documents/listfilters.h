@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "core/documentkinds.h"
 #include "db/database.h"
 
 // The filters the document lists share.  Typed texts are trimmed, cleaned (sanitizeInput,
@@ -42,6 +43,12 @@ void containsAny(const QStringList& columns, const QString& typed, QString& sql,
 // matched against `keyColumns`, then `rest` (its grouping and order).
 void finishList(Statement& st, const QString& warehouseAlias, const QStringList& keyColumns, const QString& typed,
                 const QString& rest);
+
+// A document's lines in line order, each with the goods' columns `goodsColumns` (on alias b:
+// "b.g_name,b.gg_name"; a line whose goods row is gone keeps its own columns); with an
+// operator, only the lines he entered (the entry tab's own).  The kind gives the line table.
+Statement linesWithGoods(const docs::DocumentKind& kind, const QString& goodsColumns, const QString& number,
+                         const QString& operatorName = {});
 
 // The advanced search of the document queries; an empty member filters nothing.
 struct AdvancedFilter {

@@ -403,15 +403,11 @@ IssueEntry issueWholeReceipt(documents::DraftLines& draft, const QString& receip
 }
 
 Statement entryIssueLines(const QString& number, const QString& operatorName) {
-  return {QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name from jxc_bmlysp a left join jxc_goods b on "
-                         "a.g_sn=b.g_sn where a.gl_djh=? and a.a_name=? order by a.id"),
-          {number, operatorName}};
+  return documents::linesWithGoods(issueKind(), QStringLiteral("b.g_name,b.gg_name,b.color_name"), number, operatorName);
 }
 
 Statement issueLinesOf(const QString& number) {
-  return {QStringLiteral("select a.*,b.g_name,b.gg_name,b.color_name from jxc_bmlysp a left join jxc_goods b on "
-                         "a.g_sn=b.g_sn where a.gl_djh=? order by a.id"),
-          {number}};
+  return documents::linesWithGoods(issueKind(), QStringLiteral("b.g_name,b.gg_name,b.color_name"), number);
 }
 
 Statement pendingIssues(const QString& key) { return pendingDeptDocuments(issueKind(), key); }

@@ -336,16 +336,15 @@ int importStagedReceiptLines(documents::DraftLines& draft) {
                             "in (0,1) order by id"));
 }
 
+// A receipt's and a return's lines share their table.
+const QString kReceiptGoodsColumns = QStringLiteral("b.g_name,b.dw_name,b.gg_name,b.color_name");
+
 Statement entryReceiptLines(const QString& number, const QString& operatorName) {
-  return {QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name from jxc_scrksp a left join jxc_goods b "
-                         "on a.g_sn=b.g_sn where a.gl_djh=? and a.a_name=? order by a.id"),
-          {number, operatorName}};
+  return documents::linesWithGoods(receiptKind(), kReceiptGoodsColumns, number, operatorName);
 }
 
 Statement receiptLinesOf(const QString& number) {
-  return {QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name from jxc_scrksp a left join jxc_goods b "
-                         "on a.g_sn=b.g_sn where a.gl_djh=? order by a.id"),
-          {number}};
+  return documents::linesWithGoods(receiptKind(), kReceiptGoodsColumns, number);
 }
 
 Statement pendingReceipts(const QString& key) { return pendingProduction(receiptKind(), key); }

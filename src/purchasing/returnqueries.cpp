@@ -26,10 +26,7 @@ Statement ledgerRows(const ReceiptQuery& q, const QString& select, const QString
 }  // namespace
 
 Statement entryReturnLines(const QString& number, const QString& operatorName) {
-  return {QStringLiteral("select a.*,") + kGoodsColumns +
-              QStringLiteral(" from jxc_thsp a left join jxc_goods b on a.g_sn=b.g_sn where a.gl_djh=? and a.a_name=? "
-                             "order by a.id"),
-          {number, operatorName}};
+  return documents::linesWithGoods(docs::kind("CT"), kGoodsColumns, number, operatorName);
 }
 
 Statement pendingReturns(const PendingSearch& search) {
@@ -48,9 +45,7 @@ Statement pendingReturns(const PendingSearch& search) {
 }
 
 Statement pendingReturnLines(const QString& number) {
-  return {QStringLiteral("select a.*,") + kGoodsColumns +
-              QStringLiteral(" from jxc_thsp a left join jxc_goods b on a.g_sn=b.g_sn where a.gl_djh=? order by a.id"),
-          {number}};
+  return documents::linesWithGoods(docs::kind("CT"), kGoodsColumns, number);
 }
 
 Statement returnQuery(const ReceiptQuery& q) {

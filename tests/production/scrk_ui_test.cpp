@@ -540,6 +540,7 @@ TEST_P(ScrkUiTest, QueryViewsSearchPrintAndCancelOnlyFromTheDocumentList) {
       EXPECT_DOUBLE_EQ(summary->num(0, "zje"), 16 * sign);
       ASSERT_EQ(s->queryLowerGrid(QueryView::Summary)->rowCount(), 1);
       EXPECT_DOUBLE_EQ(s->queryLowerGrid(QueryView::Summary)->num(0, "scsl"), 2 * sign);
+      EXPECT_EQ(s->findChild<QLabel*>("gname")->text(), "生产部--螺丝");
       s->trigger(DocAction::PrintQueryList);
       {
         ScriptedMessages msgs;

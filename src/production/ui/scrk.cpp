@@ -352,6 +352,7 @@ Statement TF_Scrk::queryRows(QueryView view) {
     case QueryView::Documents:
       return production::productionDocuments(k, currentQuery());
     case QueryView::Summary:
+      if (auto* label = cxTab3->findChild<QLabel*>(QStringLiteral("gname"))) label->clear();
       return production::productionSummary(k, currentQuery());
     case QueryView::Detail:
     case QueryView::Departments:
@@ -361,8 +362,12 @@ Statement TF_Scrk::queryRows(QueryView view) {
 }
 
 Statement TF_Scrk::documentsOfGoods(const QString& goods) const {
-  return production::productionLinesOfGoods(*descriptor().kind, goods,
-                                            queryGrid(QueryView::Summary)->currentStr(QStringLiteral("de_sn")),
+  // The lines' title names the summary row: department "--" goods.
+  const DataGrid* summary = queryGrid(QueryView::Summary);
+  if (auto* label = cxTab3->findChild<QLabel*>(QStringLiteral("gname")))
+    label->setText(summary->currentStr(QStringLiteral("de_name")) + QStringLiteral("--") +
+                   summary->currentStr(QStringLiteral("g_name")));
+  return production::productionLinesOfGoods(*descriptor().kind, goods, summary->currentStr(QStringLiteral("de_sn")),
                                             currentQuery());
 }
 
