@@ -53,6 +53,12 @@ void issueRange(const QString& alias, const IssueQuery& q, QString& sql, QVarian
   params << q.from.toString(kDay) << QString(q.to.toString(kDay) + QStringLiteral(" 23:59:59"));
   documents::equalsIfGiven(alias + QStringLiteral(".ck_sn"), q.warehouse, sql, params);
   documents::equalsIfGiven(alias + QStringLiteral(".de_sn"), q.department, sql, params);
+  const QString name = sanitizeInput(q.departmentName.trimmed());
+  if (!name.isEmpty()) {
+    sql += QStringLiteral(" and ") + alias + QStringLiteral(".de_sn in (select de_sn from jxc_dept where de_name") +
+           documents::kLike + QStringLiteral(")");
+    params << likeContaining(name);
+  }
 }
 
 // Checked issues joined to their lines and names, in the range.
@@ -475,10 +481,16 @@ Statement issueDepartments(const IssueQuery& q) {
 
 Statement issueOverview(const IssueQuery& q) {
   // The returned quantity ly_hhsl is kept in the line's unit.
-  return groupedIssueLines(QStringLiteral("b.g_sn,f.g_name,f.gg_name,f.dw_name"),
-                           QStringLiteral("sum(b.ly_zsl) as sl,sum(coalesce(b.ly_hhsl,0)*b.g_zhxs) as thsl,"
-                                          "sum(b.ly_zsl-coalesce(b.ly_hhsl,0)*b.g_zhxs) as xhsl"),
-                           QStringLiteral("b.g_sn"), q);
+  Statement st = checkedIssueLines(
+      QStringLiteral("a.gl_djh,a.ly_rq,b.g_sn,f.g_name,b.dw_name,f.gg_name,f.color_name,b.ly_dj,b.ly_sl as sl,"
+                     "coalesce(b.ly_hhsl,0) as thsl,b.ly_sl-coalesce(b.ly_hhsl,0) as xhsl,b.ly_zje,e.u_name,d.de_name,"
+                     "c.ck_name,b.t_ph,b.gl_djh2,b.a_name,a.ly_checker,a.ly_chkrq,a.ly_note,b.id"),
+      q);
+  documents::containsAny({QStringLiteral("a.gl_djh"), QStringLiteral("a.ly_note"), QStringLiteral("f.g_sn"),
+                          QStringLiteral("f.g_jm"), QStringLiteral("f.g_name")},
+                         q.key, st.sql, st.params);
+  st.sql += QStringLiteral(" order by a.ly_rq desc,a.gl_djh desc,b.id");
+  return st;
 }
 
 bool deletePendingIssue(const QString& number) { return documents::deletePendingDocument(issueKind(), number); }

@@ -153,13 +153,16 @@ Statement pendingIssues(const QString& key);
 struct IssueQuery {
   QDate from, to;
   QString warehouse = {}, department = {};  // "" every one
+  QString departmentName = {};              // contained in the department's name ("" any)
+  QString key = {};                         // "综合查询": in the number, note, goods code, pinyin or name
 };
 Statement checkedIssues(const IssueQuery& q);                        // 单据表
 Statement issueSummary(const IssueQuery& q);                         // 汇总表: base quantities per goods
 Statement issuesOfGoods(const QString& goods, const IssueQuery& q);  // the summary's lower list
 Statement issueDetails(const IssueQuery& q);                         // 明细表
 Statement issueDepartments(const IssueQuery& q);                     // 部门表: per department and goods
-// "综合查询": per goods of the checked issues in the range, issued, returned and consumed.
+// "综合查询": each line of the checked issues in the range, issued (sl), returned (thsl) and
+// consumed (xhsl) in the line's unit, newest issue first.
 Statement issueOverview(const IssueQuery& q);
 
 // ---- Pending documents ----
