@@ -270,9 +270,14 @@ IssueScan scanIssueBarcode(documents::DraftLines& draft, const QString& scanned,
     if (goods.isEmpty())
       goods = books::scalar(QStringLiteral("select g_sn from jxc_goodstm where g_sptm=? order by id limit 1"), {code});
   }
-  if (goods.isEmpty()) {
+  const bool negativeAllowed = books::settingOn(QStringLiteral("cs_kc"));
+  const Rows stock = goods.isEmpty() ? Rows()
+                                     : select(QStringLiteral("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=? order "
+                                                             "by id limit 1"),
+                                              {goods, warehouse});
+  if (stock.empty() || (!negativeAllowed && stock.num(0, 0) <= 0)) {
     scan.status = IssueScan::Status::NotFound;
-    scan.message = QStringLiteral("没有找到与该条码匹配的商品，请检查！");
+    scan.message = QStringLiteral("当前仓库中没有找到与该条码匹配的商品，请检查！");
     return scan;
   }
   scan.goods = goods;
@@ -280,6 +285,18 @@ IssueScan scanIssueBarcode(documents::DraftLines& draft, const QString& scanned,
       books::exists(QStringLiteral("select id from jxc_bmlysp where g_sn=? and gl_djh=? limit 1"), {goods, draft.number()})) {
     scan.status = IssueScan::Status::AlreadyAdded;
     scan.message = QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！");
+    return scan;
+  }
+  if (books::fifoCosting()) {
+    if (!documents::oldestLot(goods, warehouse, 1)) {
+      scan.status = IssueScan::Status::Short;
+      scan.message = QStringLiteral("该商品批次可用数量小于领用数量，不能领用！");
+      return scan;
+    }
+  } else if (!options.shortageAccepted && stock.num(0, 0) + 0.000000005 < unitFactor(goods, unit)) {
+    scan.status = negativeAllowed ? IssueScan::Status::Ask : IssueScan::Status::Short;
+    scan.message = negativeAllowed ? QStringLiteral("库存数量小于领用数量，销售后将产生负库存，继续领用吗?")
+                                   : QStringLiteral("库存数量小于领用数量，不能出库！");
     return scan;
   }
   const bool merge = books::settingOn(QStringLiteral("cs_possk"));

@@ -222,8 +222,17 @@ void TF_Bmly::receiveHandOver(const docs::DocTarget& target) {
 }
 
 void TF_Bmly::barcodeEntered(const QString& code) {
-  const production::IssueScan r = production::scanIssueBarcode(*draft_, code, comboKey(comCk, comCk->currentIndex()),
-                                                                {barcodePanel->refusesRepeats()});
+  const QString warehouse = comboKey(comCk, comCk->currentIndex());
+  production::IssueScanOptions options{.refuseRepeatedGoods = barcodePanel->refusesRepeats()};
+  production::IssueScan r = production::scanIssueBarcode(*draft_, code, warehouse, options);
+  if (r.status == production::IssueScan::Status::Ask) {
+    if (!platform::ask(r.message)) {
+      afterScan(QString(), false, 0);
+      return;
+    }
+    options.shortageAccepted = true;
+    r = production::scanIssueBarcode(*draft_, code, warehouse, options);
+  }
   afterScan(r.message,
             r.status == production::IssueScan::Status::Added || r.status == production::IssueScan::Status::Merged,
             r.lineId);
