@@ -77,6 +77,7 @@ DeptDocumentScreen::PeriodTab DeptDocumentScreen::addPeriodTab(const QString& ca
   tBmmc4->setMaxLength(16);
   tBmmc4->setMinimumWidth(90);
   btnMenu4 = addTabButton(QStringLiteral("btnMenu4"), QStringLiteral("▼"));
+  btnMenu4->setMaximumWidth(28);
   btnDc4 = addTabButton(QStringLiteral("btnDc4"), QStringLiteral("导出"));
   dateMenu4 = new documents::ui::DatePresetMenu(this);
   dateMenu4->attach(tdate3, tdate4);
