@@ -134,6 +134,7 @@ const QList<PrintForm>& printForms() {
       {"bmlyhzb", "部门领用汇总表", "", "", true},
       {"bmlymxb", "部门领用明细表", "", "", true},
       {"bmlyhzbbm", "部门领用部门汇总表", "", "", true},
+      {"bmlycx", "部门领用综合查询", "", "", true},
       {"bmthdsh", "待审核退回单", "", "", true},
       {"bmthdjb", "部门退回单据表", "", "", true},
       {"bmthhzb", "部门退回汇总表", "", "", true},
@@ -320,6 +321,10 @@ const QStringList* receiptListColumns(const QString& templateName) {
       {"bmlyhzb", {"g_sn", "g_name", "gg_name", "dw_name", "sl", "zje"}},
       {"bmlymxb", {"gl_djh", "ly_rq", "g_sn", "g_name", "dw_name", "ly_dj", "ly_sl", "ly_zje", "de_name", "u_name"}},
       {"bmlyhzbbm", {"de_name", "g_sn", "g_name", "gg_name", "dw_name", "sl", "zje"}},
+      // "综合查询": each checked line with what came back and what was used.
+      {"bmlycx", {"gl_djh", "ly_rq", "g_sn", "g_name", "dw_name", "gg_name", "color_name", "ly_dj", "sl", "thsl", "xhsl",
+                  "ly_zje", "u_name", "de_name", "ck_name", "t_ph", "gl_djh2", "a_name", "ly_checker", "ly_chkrq",
+                  "ly_note"}},
       // The production receipt and return screens' pending lists.
       {"scrkdsh", {"gl_djh", "sc_rq", "sc_yfje", "ck_name", "de_name", "u_name", "a_name", "sc_note"}},
       // The department return screen's lists.

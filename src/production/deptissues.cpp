@@ -53,6 +53,12 @@ void issueRange(const QString& alias, const IssueQuery& q, QString& sql, QVarian
   params << q.from.toString(kDay) << QString(q.to.toString(kDay) + QStringLiteral(" 23:59:59"));
   documents::equalsIfGiven(alias + QStringLiteral(".ck_sn"), q.warehouse, sql, params);
   documents::equalsIfGiven(alias + QStringLiteral(".de_sn"), q.department, sql, params);
+  const QString name = sanitizeInput(q.departmentName.trimmed());
+  if (!name.isEmpty()) {
+    sql += QStringLiteral(" and ") + alias + QStringLiteral(".de_sn in (select de_sn from jxc_dept where de_name") +
+           documents::kLike + QStringLiteral(")");
+    params << likeContaining(name);
+  }
 }
 
 // Checked issues joined to their lines and names, in the range.
@@ -264,9 +270,14 @@ IssueScan scanIssueBarcode(documents::DraftLines& draft, const QString& scanned,
     if (goods.isEmpty())
       goods = books::scalar(QStringLiteral("select g_sn from jxc_goodstm where g_sptm=? order by id limit 1"), {code});
   }
-  if (goods.isEmpty()) {
+  const bool negativeAllowed = books::settingOn(QStringLiteral("cs_kc"));
+  const Rows stock = goods.isEmpty() ? Rows()
+                                     : select(QStringLiteral("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=? order "
+                                                             "by id limit 1"),
+                                              {goods, warehouse});
+  if (stock.empty() || (!negativeAllowed && stock.num(0, 0) <= 0)) {
     scan.status = IssueScan::Status::NotFound;
-    scan.message = QStringLiteral("没有找到与该条码匹配的商品，请检查！");
+    scan.message = QStringLiteral("当前仓库中没有找到与该条码匹配的商品，请检查！");
     return scan;
   }
   scan.goods = goods;
@@ -274,6 +285,18 @@ IssueScan scanIssueBarcode(documents::DraftLines& draft, const QString& scanned,
       books::exists(QStringLiteral("select id from jxc_bmlysp where g_sn=? and gl_djh=? limit 1"), {goods, draft.number()})) {
     scan.status = IssueScan::Status::AlreadyAdded;
     scan.message = QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！");
+    return scan;
+  }
+  if (books::fifoCosting()) {
+    if (!documents::oldestLot(goods, warehouse, 1)) {
+      scan.status = IssueScan::Status::Short;
+      scan.message = QStringLiteral("该商品批次可用数量小于领用数量，不能领用！");
+      return scan;
+    }
+  } else if (!options.shortageAccepted && stock.num(0, 0) + 0.000000005 < unitFactor(goods, unit)) {
+    scan.status = negativeAllowed ? IssueScan::Status::Ask : IssueScan::Status::Short;
+    scan.message = negativeAllowed ? QStringLiteral("库存数量小于领用数量，销售后将产生负库存，继续领用吗?")
+                                   : QStringLiteral("库存数量小于领用数量，不能出库！");
     return scan;
   }
   const bool merge = books::settingOn(QStringLiteral("cs_possk"));
@@ -471,10 +494,16 @@ Statement issueDepartments(const IssueQuery& q) {
 
 Statement issueOverview(const IssueQuery& q) {
   // The returned quantity ly_hhsl is kept in the line's unit.
-  return groupedIssueLines(QStringLiteral("b.g_sn,f.g_name,f.gg_name,f.dw_name"),
-                           QStringLiteral("sum(b.ly_zsl) as sl,sum(coalesce(b.ly_hhsl,0)*b.g_zhxs) as thsl,"
-                                          "sum(b.ly_zsl-coalesce(b.ly_hhsl,0)*b.g_zhxs) as xhsl"),
-                           QStringLiteral("b.g_sn"), q);
+  Statement st = checkedIssueLines(
+      QStringLiteral("a.gl_djh,a.ly_rq,b.g_sn,f.g_name,b.dw_name,f.gg_name,f.color_name,b.ly_dj,b.ly_sl as sl,"
+                     "coalesce(b.ly_hhsl,0) as thsl,b.ly_sl-coalesce(b.ly_hhsl,0) as xhsl,b.ly_zje,e.u_name,d.de_name,"
+                     "c.ck_name,b.t_ph,b.gl_djh2,b.a_name,a.ly_checker,a.ly_chkrq,a.ly_note,b.id"),
+      q);
+  documents::containsAny({QStringLiteral("a.gl_djh"), QStringLiteral("a.ly_note"), QStringLiteral("f.g_sn"),
+                          QStringLiteral("f.g_jm"), QStringLiteral("f.g_name")},
+                         q.key, st.sql, st.params);
+  st.sql += QStringLiteral(" order by a.ly_rq desc,a.gl_djh desc,b.id");
+  return st;
 }
 
 bool deletePendingIssue(const QString& number) { return documents::deletePendingDocument(issueKind(), number); }

@@ -97,9 +97,12 @@ QString issueRemark(const QString& typed);
 // ---- Barcode entry ----
 struct IssueScanOptions {
   bool refuseRepeatedGoods = false;  // "同一条码不能重复添加商品(&Y)"
+  bool shortageAccepted = false;     // the shortage question was answered Yes
 };
 struct IssueScan {
-  enum class Status { Empty, NotFound, AlreadyAdded, Added, Merged };
+  // Short: refused (message); Ask: the shortage question (message), scanned again with
+  // shortageAccepted on Yes.
+  enum class Status { Empty, NotFound, AlreadyAdded, Short, Ask, Added, Merged };
   Status status = Status::Empty;
   QString message;  // NotFound, AlreadyAdded: the text to show
   QString goods;
@@ -107,8 +110,11 @@ struct IssueScan {
 };
 // One scan into the issue being entered: the goods by its barcode, or (auxiliary units on) by a
 // unit's barcode, which gives a line of one such unit (a carton of 12: ly_zsl 12, its cost 12 ×
-// the base cost).  With merged scans (cs_possk) the operator's line of the same goods and
-// barcode gains 1.
+// the base cost); only a goods the warehouse holds a stock row of (with stock, negative stock
+// not allowed).  Under moving average a stock below the unit's quantity is refused, or asked
+// about with negative stock allowed; under FIFO a goods without a batch of at least 1 is
+// refused.  With merged scans (cs_possk) the operator's line of the same goods and barcode
+// gains 1.
 IssueScan scanIssueBarcode(documents::DraftLines& draft, const QString& scanned, const QString& warehouse,
                            const IssueScanOptions& options);
 
@@ -153,13 +159,16 @@ Statement pendingIssues(const QString& key);
 struct IssueQuery {
   QDate from, to;
   QString warehouse = {}, department = {};  // "" every one
+  QString departmentName = {};              // contained in the department's name ("" any)
+  QString key = {};                         // "综合查询": in the number, note, goods code, pinyin or name
 };
 Statement checkedIssues(const IssueQuery& q);                        // 单据表
 Statement issueSummary(const IssueQuery& q);                         // 汇总表: base quantities per goods
 Statement issuesOfGoods(const QString& goods, const IssueQuery& q);  // the summary's lower list
 Statement issueDetails(const IssueQuery& q);                         // 明细表
 Statement issueDepartments(const IssueQuery& q);                     // 部门表: per department and goods
-// "综合查询": per goods of the checked issues in the range, issued, returned and consumed.
+// "综合查询": each line of the checked issues in the range, issued (sl), returned (thsl) and
+// consumed (xhsl) in the line's unit, newest issue first.
 Statement issueOverview(const IssueQuery& q);
 
 // ---- Pending documents ----

@@ -64,6 +64,15 @@ class BmlyUiTest : public DocumentsTest {
   static double stock(const QString& goods) {
     return num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {goods, kMain});
   }
+  // One scan of the screws, saved with the save's question answered Yes.
+  static void scanAndSave(TF_Bmly& s, const QString& question) {
+    s.barcodePanel->edit()->setText("690111");
+    QTest::keyClick(s.barcodePanel->edit(), Qt::Key_Return);
+    ScriptedMessages msgs;
+    msgs.expectQuestion(question, true);
+    s.trigger(DocAction::Save);
+    EXPECT_TRUE(msgs.allConsumed());
+  }
   static int rowOf(platform::grid::DataGrid* g, const QString& goods) {
     for (int r = 0; r < g->rowCount(); ++r)
       if (g->str(r, "g_sn") == goods) return r;
@@ -244,14 +253,7 @@ TEST_P(BmlyUiTest, ListsPrintOnTheIssueTemplates) {
   testing_support::setSetting("cs_shdj", 0);
   TF_Bmly s;
   showFromMenu(s, [&] {
-    s.barcodePanel->edit()->setText("690111");
-    QTest::keyClick(s.barcodePanel->edit(), Qt::Key_Return);
-    {
-      ScriptedMessages msgs;
-      msgs.expectQuestion("单据保存后处于“未审核”状态，是否确认保存？", true);
-      s.trigger(DocAction::Save);
-      EXPECT_TRUE(msgs.allConsumed());
-    }
+    scanAndSave(s, "单据保存后处于“未审核”状态，是否确认保存？");
     s.showTab(DocTab::Pending);
     s.trigger(DocAction::SearchPending);
     ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
@@ -265,9 +267,16 @@ TEST_P(BmlyUiTest, ListsPrintOnTheIssueTemplates) {
       s.trigger(DocAction::SearchQuery);
       s.trigger(DocAction::PrintQueryList);
     }
+    // "综合查询" prints its list, and its "查看单据" the line's issue.
+    s.cxPage->setCurrentWidget(s.cxTab4);
+    s.tdate3->setDate(QDate(2023, 5, 1));
+    s.btnCx4->click();
+    ASSERT_EQ(s.cxGrid8View->rowCount(), 1);
+    s.btnDy4->click();
+    s.btnCkdj4->click();
   });
   documents::ui::resetPrintSink();
-  EXPECT_EQ(printed, QStringList({"bmlyd", "bmlydsh", "bmlydjb", "bmlyhzb", "bmlymxb", "bmlyhzbbm"}));
+  EXPECT_EQ(printed, QStringList({"bmlyd", "bmlydsh", "bmlydjb", "bmlyhzb", "bmlymxb", "bmlyhzbbm", "bmlycx", "bmlyd"}));
 }
 
 // The picker: two goods without stock picked at once are refused once (the second skipped
@@ -380,6 +389,54 @@ TEST_P(BmlyUiTest, TheEditorTakesABatchUnderFifo) {
     ScriptedMessages msgs;
     msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::No);
     EXPECT_TRUE(s.requestClose());
+  });
+}
+
+// The query's department is matched by a part of its name, chosen or typed; "综合查询" has its
+// own key and department, lists each line with what came back and what was used, and F2 on
+// the tab searches.
+TEST_P(BmlyUiTest, TheQueriesMatchATypedDepartmentAndKey) {
+  TF_Bmly s;
+  showFromMenu(s, [&] {
+    scanAndSave(s, "单据保存后将直接审核，是否确认保存？");
+    const QString number = books::scalar("select max(gl_djh) from jxc_bmlyd where ly_status=1");
+    books::exec("update jxc_bmlysp set ly_hhsl=0.25 where gl_djh=?", {number});
+    s.showTab(DocTab::Query);
+    s.tdate1->setDate(QDate(2023, 5, 1));
+    struct Case {
+      const char* department;
+      int rows;
+    };
+    for (const Case& c : {Case{"默认", 1}, Case{"生产", 0}, Case{"", 1}}) {
+      s.comBm3->setEditText(c.department);
+      for (auto view : {QueryView::Documents, QueryView::Summary, QueryView::Detail, QueryView::Departments}) {
+        s.setQueryView(view);
+        s.trigger(DocAction::SearchQuery);
+        EXPECT_EQ(s.queryGrid(view)->rowCount(), c.rows) << c.department << " " << int(view);
+      }
+    }
+    s.cxPage->setCurrentWidget(s.cxTab4);
+    s.tdate3->setDate(QDate(2023, 5, 1));
+    struct OverviewCase {
+      QString key, department;
+      int rows;
+    };
+    const std::vector<OverviewCase> overviewCases = {
+        {"", "", 1}, {"G1", "默认", 1}, {number, "", 1}, {"G2", "", 0}, {"", "生产", 0}};
+    for (const OverviewCase& c : overviewCases) {
+      s.tkey4->setText(c.key);
+      s.tBmmc4->setText(c.department);
+      QTest::keyClick(s.tkey4, Qt::Key_F2);
+      EXPECT_EQ(s.cxGrid8View->rowCount(), c.rows) << c.key.toStdString() << " " << c.department.toStdString();
+    }
+    s.tkey4->clear();
+    s.tBmmc4->clear();
+    s.btnCx4->click();
+    ASSERT_EQ(s.cxGrid8View->rowCount(), 1);
+    EXPECT_EQ(s.cxGrid8View->str(0, "gl_djh"), number);
+    EXPECT_DOUBLE_EQ(s.cxGrid8View->num(0, "sl"), 1);
+    EXPECT_DOUBLE_EQ(s.cxGrid8View->num(0, "thsl"), 0.25);
+    EXPECT_DOUBLE_EQ(s.cxGrid8View->num(0, "xhsl"), 0.75);
   });
 }
 

@@ -170,6 +170,43 @@ TEST_P(DeptIssues, CartonBarcodeAddsOneCartonAtTwelveTimesTheCost) {
             production::IssueScan::Status::AlreadyAdded);
 }
 
+// A scan finds only goods the warehouse holds; a carton of 12 against 5 in stock is refused, or
+// asked about with negative stock allowed (Yes adds it); under FIFO a goods without a batch of
+// at least 1 is refused.
+TEST_P(DeptIssues, ScanTestsTheWarehouseStock) {
+  receive(5, 3);
+  dm().execSql("update jxc_goods set g_sptm='6902' where g_sn=?", {kPlate});
+  using S = production::IssueScan::Status;
+  struct Case {
+    const char* code;
+    const char* costing;
+    int negative;
+    bool accepted;
+    S status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"6902", "0", 1, false, S::NotFound, "当前仓库中没有找到与该条码匹配的商品，请检查！"},
+      {"6912", "0", 0, false, S::Short, "库存数量小于领用数量，不能出库！"},
+      {"6912", "0", 1, false, S::Ask, "库存数量小于领用数量，销售后将产生负库存，继续领用吗?"},
+      {"6912", "0", 1, true, S::Added, ""},
+      {"6901", "0", 0, false, S::Added, ""},
+      {"6901", "1", 0, false, S::Short, "该商品批次可用数量小于领用数量，不能领用！"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code + std::string("/") + c.costing + "/" + std::to_string(c.negative));
+    setSetting("cs_cs032", c.costing);
+    setSetting("cs_kc", c.negative);
+    documents::DraftLines d = draft();
+    const production::IssueScan s =
+        production::scanIssueBarcode(d, c.code, kStore, {.shortageAccepted = c.accepted});
+    EXPECT_EQ(s.status, c.status);
+    EXPECT_EQ(s.message, c.message);
+    EXPECT_EQ(count("select count(*) from jxc_bmlysp where gl_djh=?", {d.number()}), c.status == S::Added ? 1 : 0);
+    dm().execSql("delete from jxc_bmlysp");
+  }
+}
+
 TEST_P(DeptIssues, RemarkIsCutAtTheChineseComma) {
   EXPECT_EQ(production::issueRemark(" 左侧，右侧"), "左侧");
   EXPECT_EQ(production::issueRemark(QString(40, 'x')).size(), 32);

@@ -18,6 +18,7 @@
 #include "documents/ui/deptpanel.h"
 #include "documents/ui/excellines.h"
 #include "documents/ui/gridcolumns.h"
+#include "documents/ui/gridprint.h"
 #include "documents/ui/screenfill.h"
 #include "documents/ui/spxs_clsele.h"
 #include "platform/clock.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/modalhost.h"
 #include "production/ui/bmly_add.h"
 #include "production/ui/bmly_sele.h"
+#include "purchasing/receiptprint.h"
 
 using documents::ui::DocAction;
 using documents::ui::fillCombo;
@@ -129,27 +131,53 @@ TF_Bmly::TF_Bmly(QWidget* parent)
   setActionRights(bmlyRights());
   setObjectName(QStringLiteral("TF_Bmly"));
   button(DocAction::AddOld)->setText(QStringLiteral("领用商品添加(F2)"));
-  // The query's department filter beside its search button.
+  // The query's department beside its search button: one of the list or a part of a name typed.
   comBm3 = new QComboBox(cxTab3);
   comBm3->setObjectName(QStringLiteral("comBm3"));
+  comBm3->setEditable(true);
+  comBm3->setInsertPolicy(QComboBox::NoInsert);
+  comBm3->setMinimumWidth(110);
   if (auto* search = qobject_cast<QBoxLayout*>(cxTab3->layout()->itemAt(0)->layout())) {
     search->addWidget(new QLabel(QStringLiteral("部门："), cxTab3));
     search->addWidget(comBm3);
   }
-  // "综合查询": the checked issues of a range per goods, of the query's department.
+  // "综合查询": each line of the checked issues of a range with what came back and what was used.
   {
     using namespace documents::ui::columns;
-    addPeriodTab(QStringLiteral("综合查询"),
-                 {counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("gg_name", "规格型号"),
-                  text("dw_name", "单位", 50), number("sl", "领用数量", Q, true), number("thsl", "退回数量", Q, true),
-                  number("xhsl", "消耗数量", Q, true)});
+    const PeriodTab tab = addPeriodTab(
+        QStringLiteral("综合查询"),
+        {counted(text("gl_djh", "单据号", 124)), text("ly_rq", "领用日期", 124), text("g_sn", "商品编号", 90),
+         text("g_name", "商品名称", 160), text("dw_name", "单位", 50), text("gg_name", "规格型号"),
+         number("ly_dj", "单价", M), number("sl", "领用数量", Q, true), number("thsl", "退回数量", Q, true),
+         number("xhsl", "消耗数量", Q, true), number("ly_zje", "总金额", M, true), text("u_name", "经办人", 70),
+         text("de_name", "领用部门"), text("ck_name", "仓库名称"), text("color_name", "颜色", 60),
+         text("t_ph", "说明", 120), text("gl_djh2", "领用单号", 124), text("a_name", "操作员", 70),
+         text("ly_checker", "审核人", 70), text("ly_chkrq", "审核日期"), text("ly_note", "单据备注", 160), hidden("id")},
+        QStringLiteral("单号/商品信息："));
+    btnCkdj4 = addTabButton(QStringLiteral("btnCkdj4"), QStringLiteral("查看单据"));
+    btnDy4 = addTabButton(QStringLiteral("btnDy4"), QStringLiteral("打印"));
+    tab.top->insertWidget(tab.top->indexOf(btnCx4) + 1, btnDy4);
+    tab.top->insertWidget(tab.top->indexOf(btnCx4) + 1, btnCkdj4);
   }
-  connect(btnCx4, &QPushButton::clicked, this, [this] { searchOverview(); });
+  connect(btnCkdj4, &QPushButton::clicked, this, [this] { viewOverviewDocument(); });
+  connect(cxGrid8View, &DataGrid::rowActivated, this, [this] { viewOverviewDocument(); });
+  connect(btnDy4, &QPushButton::clicked, this, [this] { printOverview(); });
 }
 
 void TF_Bmly::searchOverview() {
-  documents::ui::fillGrid(cxGrid8View, production::issueOverview({tdate3->date(), tdate4->date(), {},
-                                                                  comBm3->currentData().toString()}));
+  documents::ui::fillGrid(cxGrid8View, production::issueOverview({.from = tdate3->date(), .to = tdate4->date(),
+                                                                  .departmentName = tBmmc4->text(),
+                                                                  .key = tkey4->text()}));
+}
+
+void TF_Bmly::viewOverviewDocument() {
+  if (cxGrid8View->rowCount() == 0 || cxGrid8View->currentRow() < 0) return;
+  printStored(cxGrid8View->currentStr(QStringLiteral("gl_djh")), true);
+}
+
+void TF_Bmly::printOverview() {
+  documents::ui::printGridList(QStringLiteral("bmlycx"), cxGrid8View,
+                               purchasing::listPrintVariables(tdate3->date(), tdate4->date(), false), this);
 }
 
 TF_Bmly::~TF_Bmly() = default;
@@ -194,8 +222,17 @@ void TF_Bmly::receiveHandOver(const docs::DocTarget& target) {
 }
 
 void TF_Bmly::barcodeEntered(const QString& code) {
-  const production::IssueScan r = production::scanIssueBarcode(*draft_, code, comboKey(comCk, comCk->currentIndex()),
-                                                                {barcodePanel->refusesRepeats()});
+  const QString warehouse = comboKey(comCk, comCk->currentIndex());
+  production::IssueScanOptions options{.refuseRepeatedGoods = barcodePanel->refusesRepeats()};
+  production::IssueScan r = production::scanIssueBarcode(*draft_, code, warehouse, options);
+  if (r.status == production::IssueScan::Status::Ask) {
+    if (!platform::ask(r.message)) {
+      afterScan(QString(), false, 0);
+      return;
+    }
+    options.shortageAccepted = true;
+    r = production::scanIssueBarcode(*draft_, code, warehouse, options);
+  }
   afterScan(r.message,
             r.status == production::IssueScan::Status::Added || r.status == production::IssueScan::Status::Merged,
             r.lineId);
@@ -266,7 +303,10 @@ bool TF_Bmly::prepareEntryReport(platform::report::Report& report) {
 // Query tab
 
 production::IssueQuery TF_Bmly::currentQuery() const {
-  return {queryFrom(), queryTo(), {}, comBm3->currentData().toString()};
+  // "所有部门" (the first entry) is no filter.
+  const QString typed = comBm3->currentText().trimmed();
+  return {.from = queryFrom(), .to = queryTo(),
+          .departmentName = comBm3->currentIndex() == 0 && typed == comBm3->itemText(0) ? QString() : typed};
 }
 
 Statement TF_Bmly::queryRows(QueryView view) {

@@ -29,9 +29,14 @@ class TF_Bmly : public production::ui::DeptDocumentScreen {
   explicit TF_Bmly(QWidget* parent = nullptr);
   ~TF_Bmly() override;
 
-  QComboBox* comBm3 = nullptr;  // the query's department filter ("所有部门" first)
-  // "综合查询" (the fourth tab): issued, returned and consumed per goods in a range.
+  QComboBox* comBm3 = nullptr;  // the query's department: a name or part of one ("所有部门" first)
+  // "综合查询" (the fourth tab): each checked line in a range with its returned and consumed
+  // quantities, by key and department name; "查看单据" previews the line's issue, "打印" prints
+  // the list on "bmlycx".
+  QPushButton *btnCkdj4 = nullptr, *btnDy4 = nullptr;
   void searchOverview();
+  void viewOverviewDocument();
+  void printOverview();
 
   production::IssueQuery currentQuery() const;
 
@@ -50,6 +55,7 @@ class TF_Bmly : public production::ui::DeptDocumentScreen {
   bool isActionVisible(documents::ui::DocAction action) const override;
   QString cancelOffDocumentsMessage() const override { return QStringLiteral("批量取消只能在单据表进行！"); }
   void barcodeEntered(const QString& code) override;
+  void searchPeriodTab() override { searchOverview(); }
 
  private:
   // Whom the picker and the line editor serve: the issue being entered or the selected pending one.

@@ -135,35 +135,12 @@ TF_Bmth::TF_Bmth(QWidget* parent)
       {counted(text("gl_djh", "单据号", 124)), text("ly_rq", "领用日期", 124), number("zsl", "领用数量", Q, true),
        number("hhsl", "已退回数量", Q, true), number("dtsl", "剩余数量", Q, true), text("ck_name", "仓库名称"),
        text("de_name", "部门名称"), text("u_name", "经办人", 70), text("a_name", "操作员", 70),
-       text("ly_checker", "审核人", 70), text("ly_chkrq", "审核日期"), text("ly_note", "备注", 160)});
-  tkey4 = new QLineEdit(cxTab4);
-  tkey4->setObjectName(QStringLiteral("tkey4"));
-  tBmmc4 = new QLineEdit(cxTab4);
-  tBmmc4->setObjectName(QStringLiteral("tBmmc4"));
-  tBmmc4->setMaxLength(16);
-  tkey4->setMinimumWidth(120);
-  tBmmc4->setMinimumWidth(90);
+       text("ly_checker", "审核人", 70), text("ly_chkrq", "审核日期"), text("ly_note", "备注", 160)},
+      QStringLiteral("单据号/单据备注查询："));
   btnZdth = addTabButton(QStringLiteral("btnZdth"), QStringLiteral("整单退回"));
   btnQxth = addTabButton(QStringLiteral("btnQxth"), QStringLiteral("取消退回"));
-  const int at = tab.top->indexOf(btnCx4);
-  tab.top->insertWidget(at, tBmmc4);
-  tab.top->insertWidget(at, new QLabel(QStringLiteral("部门："), cxTab4));
-  tab.top->insertWidget(at, tkey4);
-  tab.top->insertWidget(at, new QLabel(QStringLiteral("单据号/单据备注查询："), cxTab4));
   tab.top->insertWidget(tab.top->indexOf(btnCx4) + 1, btnQxth);
   tab.top->insertWidget(tab.top->indexOf(btnCx4) + 1, btnZdth);
-  // The date menu after the period; the export after the tab's actions.
-  btnMenu4 = addTabButton(QStringLiteral("btnMenu4"), QStringLiteral("▼"));
-  tab.top->insertWidget(tab.top->indexOf(tdate4) + 1, btnMenu4);
-  btnDc4 = addTabButton(QStringLiteral("btnDc4"), QStringLiteral("导出"));
-  tab.top->insertWidget(tab.top->indexOf(btnQxth) + 1, btnDc4);
-  dateMenu4 = new documents::ui::DatePresetMenu(this);
-  dateMenu4->attach(tdate3, tdate4);
-  connect(btnMenu4, &QPushButton::clicked, this, [this] { dateMenu4->popupBelow(btnMenu4); });
-  connect(dateMenu4, &documents::ui::DatePresetMenu::rangeChosen, this, [this] { searchOutstanding(); });
-  connect(btnDc4, &QPushButton::clicked, this, [this] {
-    if (cxGrid8View->rowCount() > 0) cxGrid8View->exportWithDialog();
-  });
   cxGrid9View = new DataGrid(cxTab4);
   cxGrid9View->setObjectName(QStringLiteral("cxGrid9View"));
   cxGrid9View->setColumns({counted(text("gl_djh", "单据号", 124)), text("g_sn", "商品编号", 90),
@@ -172,7 +149,6 @@ TF_Bmth::TF_Bmth(QWidget* parent)
                            number("ly_hhsl", "退回数量", Q, true), number("ly_dj", "单价", M),
                            number("ly_zje", "总金额", M, true), text("t_ph", "备注", 120)});
   tab.page->addWidget(cxGrid9View, 1);
-  connect(btnCx4, &QPushButton::clicked, this, [this] { searchOutstanding(); });
   connect(btnZdth, &QPushButton::clicked, this, [this] { returnWholeIssue(); });
   connect(btnQxth, &QPushButton::clicked, this, [this] { writeOffIssue(); });
   connect(cxGrid8View, &DataGrid::currentRowChanged, this, [this] {
@@ -181,22 +157,10 @@ TF_Bmth::TF_Bmth(QWidget* parent)
     else
       documents::ui::fillGrid(cxGrid9View, production::outstandingLinesOf(cxGrid8View->currentStr(QStringLiteral("gl_djh"))));
   });
-  connect(cxPage, &QTabWidget::currentChanged, this, [this](int) {
-    if (cxPage->currentWidget() == cxTab4) searchOutstanding();
-  });
 }
 
 TF_Bmth::~TF_Bmth() = default;
 
-void TF_Bmth::keyPressEvent(QKeyEvent* event) {
-  // F2 searches on the outstanding issues' tab too; the frame's keys serve the other three.
-  if (event->key() == Qt::Key_F2 && cxPage->currentWidget() == cxTab4) {
-    searchOutstanding();
-    event->accept();
-    return;
-  }
-  DeptDocumentScreen::keyPressEvent(event);
-}
 
 const docs::DocumentKind& TF_Bmth::kindOf(const QString& number) const {
   // Scrap numbers are checked and cancelled as returns: the posting tells them by prefix.

@@ -31,12 +31,7 @@ class TF_Bmth : public production::ui::DeptDocumentScreen {
 
   QLineEdit* tBmmc3 = nullptr;  // the query's department name
   // "待退回单据查询" (the fourth tab): the issues in cxGrid8View, their outstanding lines below.
-  QLineEdit* tkey4 = nullptr;
-  QLineEdit* tBmmc4 = nullptr;
   QPushButton *btnZdth = nullptr, *btnQxth = nullptr;
-  // The fourth tab's date menu ("▼" beside the period) and its export of the issue list.
-  QPushButton *btnMenu4 = nullptr, *btnDc4 = nullptr;
-  documents::ui::DatePresetMenu* dateMenu4 = nullptr;
   platform::grid::DataGrid* cxGrid9View = nullptr;
 
   void searchOutstanding();
@@ -55,7 +50,7 @@ class TF_Bmth : public production::ui::DeptDocumentScreen {
 
   SaveOutcome saveDocument() override;
   void onAction(documents::ui::DocAction action) override;
-  void keyPressEvent(QKeyEvent* event) override;
+  void searchPeriodTab() override { searchOutstanding(); }
   // The return is entered from the outstanding issue lines: no barcode entry.
   bool offersBarcodePanel() const override { return false; }
   QString cancelOffDocumentsMessage() const override { return QStringLiteral("批量取消只能在单据表进行！"); }

@@ -3,6 +3,8 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
+#include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 #include "core/ui/combos.h"
 #include "core/ui/numberedit.h"
 #include "documents/listfilters.h"
+#include "documents/ui/datepresetmenu.h"
 #include "documents/ui/deptpanel.h"
 #include "documents/ui/screenfill.h"
 #include "platform/clock.h"
@@ -50,7 +53,8 @@ QPushButton* DeptDocumentScreen::addTabButton(const QString& name, const QString
 }
 
 DeptDocumentScreen::PeriodTab DeptDocumentScreen::addPeriodTab(const QString& caption,
-                                                               const QList<platform::grid::GridColumn>& columns) {
+                                                               const QList<platform::grid::GridColumn>& columns,
+                                                               const QString& keyCaption) {
   cxTab4 = new QWidget(cxPage);
   cxTab4->setObjectName(QStringLiteral("cxTab4"));
   tdate3 = new QDateEdit(cxTab4);
@@ -65,19 +69,56 @@ DeptDocumentScreen::PeriodTab DeptDocumentScreen::addPeriodTab(const QString& ca
   cxGrid8View = new platform::grid::DataGrid(cxTab4);
   cxGrid8View->setObjectName(QStringLiteral("cxGrid8View"));
   cxGrid8View->setColumns(columns);
+  tkey4 = new QLineEdit(cxTab4);
+  tkey4->setObjectName(QStringLiteral("tkey4"));
+  tkey4->setMinimumWidth(120);
+  tBmmc4 = new QLineEdit(cxTab4);
+  tBmmc4->setObjectName(QStringLiteral("tBmmc4"));
+  tBmmc4->setMaxLength(16);
+  tBmmc4->setMinimumWidth(90);
+  btnMenu4 = addTabButton(QStringLiteral("btnMenu4"), QStringLiteral("▼"));
+  btnMenu4->setMaximumWidth(28);
+  btnDc4 = addTabButton(QStringLiteral("btnDc4"), QStringLiteral("导出"));
+  dateMenu4 = new documents::ui::DatePresetMenu(this);
+  dateMenu4->attach(tdate3, tdate4);
   PeriodTab t;
   t.top = new QHBoxLayout;
   t.top->addWidget(new QLabel(QStringLiteral("查询时间："), cxTab4));
   t.top->addWidget(tdate3);
   t.top->addWidget(new QLabel(QStringLiteral("至"), cxTab4));
   t.top->addWidget(tdate4);
+  t.top->addWidget(btnMenu4);
+  t.top->addWidget(new QLabel(keyCaption, cxTab4));
+  t.top->addWidget(tkey4);
+  t.top->addWidget(new QLabel(QStringLiteral("部门："), cxTab4));
+  t.top->addWidget(tBmmc4);
   t.top->addWidget(btnCx4);
+  t.top->addWidget(btnDc4);
   t.top->addStretch();
   t.page = new QVBoxLayout(cxTab4);
   t.page->addLayout(t.top);
   t.page->addWidget(cxGrid8View, 2);
   cxPage->addTab(cxTab4, caption);
+  connect(btnMenu4, &QPushButton::clicked, this, [this] { dateMenu4->popupBelow(btnMenu4); });
+  connect(dateMenu4, &documents::ui::DatePresetMenu::rangeChosen, this, [this] { searchPeriodTab(); });
+  connect(btnDc4, &QPushButton::clicked, this, [this] {
+    if (cxGrid8View->rowCount() > 0) cxGrid8View->exportWithDialog();
+  });
+  connect(btnCx4, &QPushButton::clicked, this, [this] { searchPeriodTab(); });
+  connect(cxPage, &QTabWidget::currentChanged, this, [this](int) {
+    if (cxPage->currentWidget() == cxTab4) searchPeriodTab();
+  });
   return t;
+}
+
+void DeptDocumentScreen::keyPressEvent(QKeyEvent* event) {
+  // F2 searches on the fourth tab too; the frame's keys serve the other three.
+  if (event->key() == Qt::Key_F2 && cxTab4 && cxPage->currentWidget() == cxTab4) {
+    searchPeriodTab();
+    event->accept();
+    return;
+  }
+  StockDocumentScreen::keyPressEvent(event);
 }
 
 void DeptDocumentScreen::startNewDocument() {

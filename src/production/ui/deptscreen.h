@@ -12,6 +12,7 @@ class QLineEdit;
 class QPushButton;
 namespace documents::ui {
 class DeptPanel;
+class DatePresetMenu;
 }
 namespace platform::grid {
 class DataGrid;
@@ -36,11 +37,17 @@ class DeptDocumentScreen : public documents::ui::StockDocumentScreen {
   documents::ui::DeptPanel* deptPanel = nullptr;
   QString selectedDeptSn;
   QLabel* lzje = nullptr;  // "总成本："
-  // The fourth tab: a period (from the month's first day to today on each new document) and
-  // "查询(F2)" in its top row, its upper grid cxGrid8View below.
+  // The fourth tab: a period (from the month's first day to today on each new document) with
+  // its date menu ("▼"), a key and a department name, "查询(F2)" and "导出" (the upper grid) in
+  // its top row, its upper grid cxGrid8View below.  Showing the tab, "查询(F2)", F2 on the tab
+  // and a range from the menu search it.
   QWidget* cxTab4 = nullptr;
   QDateEdit *tdate3 = nullptr, *tdate4 = nullptr;
+  QLineEdit* tkey4 = nullptr;
+  QLineEdit* tBmmc4 = nullptr;
   QPushButton* btnCx4 = nullptr;
+  QPushButton *btnMenu4 = nullptr, *btnDc4 = nullptr;
+  documents::ui::DatePresetMenu* dateMenu4 = nullptr;
   platform::grid::DataGrid* cxGrid8View = nullptr;
 
   // The warehouse is fixed once the document has lines; the total follows them.
@@ -55,7 +62,11 @@ class DeptDocumentScreen : public documents::ui::StockDocumentScreen {
     QHBoxLayout* top = nullptr;
     QVBoxLayout* page = nullptr;
   };
-  PeriodTab addPeriodTab(const QString& caption, const QList<platform::grid::GridColumn>& columns);
+  PeriodTab addPeriodTab(const QString& caption, const QList<platform::grid::GridColumn>& columns,
+                         const QString& keyCaption);
+  // The fourth tab's search.
+  virtual void searchPeriodTab() {}
+  void keyPressEvent(QKeyEvent* event) override;
   QPushButton* addTabButton(const QString& name, const QString& caption);
 
  private:
