@@ -1,7 +1,8 @@
-// The purchase-sales-stock summary over a year of the report books (reportbooks.h), on
-// SQLite and (when VERINTO_TEST_PG names a server) PostgreSQL: the whole summary read, for
-// all warehouses in the cost mode, for one warehouse and for one class, against the floor
-// measured in the same run: summing the quantity and value of the year's ledger rows.
+// The report books (reportbooks.h) over a year, on SQLite and (when VERINTO_TEST_PG names a
+// server) PostgreSQL, each against a floor measured in the same run: the purchase-sales-stock
+// summary (for all warehouses in the cost mode, for one warehouse and for one class) against
+// summing the quantity and value of the year's ledger rows; the document query, the
+// commission and the ledger-line reports against plain reads of what they list.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include "reportbooks.h"
 #include "reports/commission.h"
 #include "reports/documentquery.h"
+#include "reports/ledgerlines.h"
 #include "reports/stocksummary.h"
 
 namespace {
@@ -151,6 +153,55 @@ BENCHMARK(BM_CommissionSummaryOfAYear_Sqlite)->Iterations(5)->Unit(benchmark::kM
 BENCHMARK(BM_CommissionDetailOfAYear_Sqlite)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CommissionSummaryOfAYear_Postgres)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CommissionDetailOfAYear_Postgres)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Each ledger-line report over a year, no party chosen: the first 100 rows (what the grid
+// shows at once) and every row, against the floor of reading the same ledger rows (the
+// report's codes and dates, no joins, no order) in the same run.
+void ledgerReport(benchmark::State& state, bool postgres, const char* className, int view) {
+  ReportBenchBooks* books = ReportBenchBooks::open(postgres);
+  if (!books) {
+    state.SkipWithError("VERINTO_TEST_PG is not set");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  const reports::LedgerReport& report = *reports::ledgerReport(QString::fromLatin1(className));
+  reports::LedgerSearch s;
+  s.range = ReportBenchBooks::year();
+  const Statement st = reports::ledgerStatement(report, view, s);
+  const Statement floor = reports::plainLedgerRead(report, s.range);
+  std::vector<double> firsts, alls, floors;
+  int rows = 0;
+  readAllMs(st);
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    readRows(st, 100);
+    firsts.push_back(elapsedMs(start));
+    alls.push_back(readAllMs(st, &rows));
+    floors.push_back(readAllMs(floor));
+  }
+  state.SetLabel(postgres ? "postgresql" : "sqlite");
+  state.counters["rows"] = rows;
+  state.counters["first_rows_ms"] = medianOf(firsts);
+  setFloorCounters(state, "all_rows_ms", alls, floors);
+}
+
+#define LEDGER_REPORT_BENCH(Name, className, view)                                                                \
+  void BM_##Name##_Sqlite(benchmark::State& s) { ledgerReport(s, false, className, view); }                       \
+  void BM_##Name##_Postgres(benchmark::State& s) { ledgerReport(s, true, className, view); }                      \
+  BENCHMARK(BM_##Name##_Sqlite)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();                    \
+  BENCHMARK(BM_##Name##_Postgres)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+LEDGER_REPORT_BENCH(DeliveryCostLinesOfAYear, "TF_Fhcb", 0)
+LEDGER_REPORT_BENCH(DeliveryCostSummaryOfAYear, "TF_Fhcb", 1)
+LEDGER_REPORT_BENCH(GrossProfitLinesOfAYear, "TF_Xsmltj", 0)
+LEDGER_REPORT_BENCH(GrossProfitSummaryOfAYear, "TF_Xsmltj", 1)
+LEDGER_REPORT_BENCH(DeliveryStatementOfAYear, "TF_Fhdzd", 0)
+LEDGER_REPORT_BENCH(ReceivingStatementOfAYear, "TF_Shdzd", 0)
+LEDGER_REPORT_BENCH(InboundOfAYear, "TF_Rktj", 0)
+LEDGER_REPORT_BENCH(SupplierReturnsOfAYear, "TF_Rkthtj", 0)
+LEDGER_REPORT_BENCH(OutboundOfAYear, "TF_Cktj", 0)
+LEDGER_REPORT_BENCH(CustomerReturnsOfAYear, "TF_Cktktj", 0)
 
 }  // namespace
 

@@ -176,6 +176,7 @@ std::vector<LedgerReport> buildReports() {
         .caption = caption,
         .partySide = side,
         .partyLabel = side == PartySide::Customers ? "客户/部门：" : "供货商/部门：",
+        .partyInTopBar = false,
         .partner = {{firstCode}, {"a.g_sn", "a.g_name", "a.g_jm", "a.gg_name", "a.gl_djh"}},
         .department = {{secondCode}, {"a.g_sn", "a.g_name", "a.g_jm", "a.gg_name", "a.gl_djh"}},
         .goodsJoin = false,
@@ -222,6 +223,7 @@ std::vector<LedgerReport> buildReports() {
   outbound.goodsJoin = true;
   outbound.classMatch = ClassMatch::WithSubclasses;
   outbound.handlerFilter = true;
+  outbound.partyInTopBar = true;
   outbound.partner.keyColumns = {"a.g_sn", "a.g_name", "a.g_jm", "a.gl_note", "a.gl_bz", "a.gg_name", "a.gl_djh"};
   outbound.department.keyColumns = {"a.g_sn", "a.g_name", "a.g_jm", "a.gl_note", "a.gl_bz", "a.gg_name"};
   {

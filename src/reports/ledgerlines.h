@@ -74,6 +74,7 @@ struct LedgerReport {
   const char* caption;
   PartySide partySide = PartySide::Customers;
   const char* partyLabel = "客户/部门：";
+  bool partyInTopBar = true;  // else in the filter bar, after the dates
   LedgerSide partner;
   LedgerSide department;  // no codes: the party list holds no departments
   bool goodsJoin = true;  // joined with the goods and their class (inner)

@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -224,6 +226,16 @@ TEST_P(LedgerScreen, TheSummaryViewSearchesAtOnceAndPrintsItsOwnList) {
   s->btn_Prin->click();
   EXPECT_TRUE(printed_.templateFile.endsWith("xsmlhzb.vrt"));
   EXPECT_TRUE(printed_.title.isEmpty());
+  // The row filter belongs to the line view: in the summary it does nothing.
+  filterEntry(*s, "顾客退货单(&Z)")->trigger();
+  EXPECT_EQ(s->grids[1]->rowCount(), 4);
+  // "复制单据号" copies the line view's current number.
+  s->viewButtons[0]->click();
+  s->grids[0]->fetchAll();
+  s->grids[0]->setCurrentRow(1);
+  s->PopupMenu_Copy->actions().first()->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), s->grids[0]->str(1, "gl_djh"));
+  EXPECT_EQ(s->PopupMenu_Copy->actions().first()->text(), "复制单据号(&Z)");
 }
 
 TEST_P(LedgerScreen, RightsHideTheAmountsAndThePrint) {

@@ -71,12 +71,14 @@ LedgerLineScreen::LedgerLineScreen(const reports::LedgerReport& report, QWidget*
 void LedgerLineScreen::build() {
   QHBoxLayout* bar = nullptr;
   QVBoxLayout* box = setUpScreen(report_.className, report_.caption, &bar);
-  bar->addWidget(new QLabel(QString::fromUtf8(report_.partyLabel), this));
+  auto* party = new QHBoxLayout;
+  party->addWidget(new QLabel(QString::fromUtf8(report_.partyLabel), this));
   tGhsName = documents::ui::named<QLineEdit>("tGhsName", this);
   platform::installKeyCharFilter(tGhsName);
-  bar->addWidget(tGhsName);
+  party->addWidget(tGhsName);
   btnGhs = adminui::button(QStringLiteral("..."), QStringLiteral("btnGhs"), this);
-  bar->addWidget(btnGhs);
+  party->addWidget(btnGhs);
+  if (report_.partyInTopBar) bar->addLayout(party);
   if (report_.handlerFilter) {
     bar->addWidget(new QLabel(QStringLiteral("经办人："), this));
     comUser = documents::ui::named<QComboBox>("comUser", this);
@@ -117,6 +119,7 @@ void LedgerLineScreen::build() {
   box->addLayout(filters);
   buildDates(filters);
   filters->itemAt(0)->widget()->setProperty("text", QStringLiteral("查询时间："));
+  if (!report_.partyInTopBar) filters->addLayout(party);
   filters->addWidget(new QLabel(QString::fromUtf8(report_.keyLabel), this));
   tkey = documents::ui::named<QLineEdit>("tKey", this);
   platform::installKeyCharFilter(tkey);
