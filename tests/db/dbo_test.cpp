@@ -340,6 +340,28 @@ TEST_P(DboTest, UpgradeAddsTheReceiptQueryIndexes) {
     EXPECT_EQ(dm().queryScalar(probe, {QString::fromLatin1(name)}), "1") << name;
 }
 
+// The running-balance ledgers keep room on their pages on PostgreSQL, so that a back-dated
+// posting's rewrite of later rows stays on each row's page; the other tables fill them.
+TEST_P(DboTest, RunningBalanceLedgersKeepRoomOnTheirPages) {
+  const struct {
+    const char* table;
+    const char* fill;
+  } cases[] = {{"jxc_goodslist", "50"}, {"jxc_xjyh", "50"}, {"jxc_ysyfk", "50"}, {"jxc_fpdjb", "50"}, {"jxc_jhd", ""}};
+  for (const auto& c : cases) {
+    const QString statement = schema::createStatement(*schema::findTable(QLatin1String(c.table)), dm().ADOConn.engine());
+    if (!isPostgres()) {
+      EXPECT_FALSE(statement.contains(QLatin1String("fillfactor"))) << c.table;
+      continue;
+    }
+    EXPECT_EQ(dm().queryScalar(QStringLiteral("select coalesce(substr(array_to_string(c.reloptions,','),12),'') from "
+                                              "pg_class c join pg_namespace n on n.oid=c.relnamespace where "
+                                              "n.nspname=current_schema() and c.relname=?"),
+                               {QLatin1String(c.table)}),
+              QLatin1String(c.fill))
+        << c.table;
+  }
+}
+
 // The detail ledger's index comes to a set of the level before it.
 TEST_P(DboTest, UpgradeAddsTheLedgerIndex) {
   const QString probe = isPostgres()
