@@ -5,6 +5,7 @@
 // document, and the check-all walk), each against its ledger floor measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QTemporaryDir>
 #include <ctime>
@@ -17,11 +18,18 @@
 #include "documents/batchactions.h"
 
 // A fresh set with `goods` goods received into the main warehouse on 2025-01-01 (1,000,000 of
-// each) and a second warehouse 100002.
+// each) and a second warehouse 100002: a SQLite file, or with `postgres` a new schema of the
+// server VERINTO_TEST_PG names (dropped again when the set closes).
 class StockBenchSet {
  public:
-  explicit StockBenchSet(int goods) {
-    openBenchAccountSet(dir_.path(), QDateTime(QDate(2025, 6, 30), QTime(9, 0)), goods);
+  explicit StockBenchSet(int goods, bool postgres = false) : postgres_(postgres) {
+    const QDateTime now(QDate(2025, 6, 30), QTime(9, 0));
+    if (postgres) {
+      schema_ = QStringLiteral("stockbench_%1").arg(QCoreApplication::applicationPid());
+      openBenchAccountSetAt(dir_.path(), benchPostgresLocator(schema_), now, goods);
+    } else {
+      openBenchAccountSet(dir_.path(), now, goods);
+    }
     // The seeded set may already hold it: a second row of one code would double every row
     // a posting joins to its warehouse.
     dm().execSql(QStringLiteral("insert into jxc_ckxx (ck_sn,ck_name,ck_jm,ck_default,ck_pos) select "
@@ -34,7 +42,10 @@ class StockBenchSet {
     }
     ok_ = checkPurchaseReceipt(QStringLiteral("CJ25010110001")).posted();
   }
-  ~StockBenchSet() { closeBenchAccountSet(); }
+  ~StockBenchSet() {
+    if (postgres_) dropBenchPostgresSchema(schema_);
+    closeBenchAccountSet();
+  }
   StockBenchSet(const StockBenchSet&) = delete;
   StockBenchSet& operator=(const StockBenchSet&) = delete;
   bool ok() const { return ok_; }
@@ -43,6 +54,8 @@ class StockBenchSet {
  private:
   QTemporaryDir dir_;
   bool ok_ = true;
+  bool postgres_ = false;
+  QString schema_;
 };
 
 // A saved transfer from the main warehouse to the second one of `lines` goods, 1 of each at 5.
@@ -124,9 +137,16 @@ inline double benchThreadCpuMs() {
 
 // Checking one saved document of `lines` lines per iteration: check_ms, the statements it
 // ran, and floor_ms (inserting its ledger rows in one transaction); the same two measured in
-// the thread's CPU time (check_cpu_ms, floor_cpu_ms, cpu_ratio_to_floor).
-inline void benchStockCheckOne(benchmark::State& state, const StockBenchKind& k, int lines) {
-  StockBenchSet set(lines);
+// the thread's CPU time (check_cpu_ms, floor_cpu_ms, cpu_ratio_to_floor).  With `postgres`, on
+// the server VERINTO_TEST_PG names (skipped without it).
+inline void benchStockCheckOne(benchmark::State& state, const StockBenchKind& k, int lines, bool postgres = false) {
+  if (postgres && qEnvironmentVariable("VERINTO_TEST_PG").isEmpty()) {
+    state.SkipWithError("VERINTO_TEST_PG is not set");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  StockBenchSet set(lines, postgres);
   if (!set.ok()) state.SkipWithError("receipt not checked");
   std::vector<double> checks, floors, checkCpu, floorCpu;
   int n = 0;

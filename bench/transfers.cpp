@@ -28,6 +28,10 @@ const StockBenchKind kTransferBench{.prefix = "DB",
 void BM_TransferCheck50Lines(benchmark::State& state) { benchStockCheckOne(state, kTransferBench, 50); }
 BENCHMARK(BM_TransferCheck50Lines)->Iterations(21)->Unit(benchmark::kMillisecond);
 
+// The same on PostgreSQL, where every statement is a round trip to the server.
+void BM_TransferCheck50LinesPostgres(benchmark::State& state) { benchStockCheckOne(state, kTransferBench, 50, true); }
+BENCHMARK(BM_TransferCheck50LinesPostgres)->Iterations(21)->Unit(benchmark::kMillisecond);
+
 void BM_TransferCheckAll(benchmark::State& state) {
   benchStockCheckAll(state, kTransferBench, static_cast<int>(state.range(0)));
 }

@@ -1,10 +1,17 @@
 #include "core/fifo.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
 #include <optional>
+#include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/goodsledger.h"
 #include "core/rounding.h"
 
 using namespace books;
@@ -22,6 +29,7 @@ struct Call {
   qlonglong ckid = 0; // the consuming line's link
   double q = 0;       // quantity still needed
   double running = 0; // cost taken by this call so far
+  LotRun::State* run = nullptr; // takes from a run's layers in memory, writing nothing yet
 };
 
 // What a piece row carries in id2.
@@ -52,10 +60,20 @@ std::vector<Candidate> loadCandidates(const QString& sql, const QVariantList& pa
   return out;
 }
 
+void keepPiece(LotRun::State& run, QVariantList piece);
+void keepRemaining(LotRun::State& run, qlonglong layer, double remaining);
+std::vector<Candidate> runLayers(const LotRun::State& run, const QString& goods, const QString* warehouse,
+                                 const QString* layerNumber, qlonglong link);
+
 void insertPiece(const Call& c, double piece, double unitCost, double sysl, const QString& djh2, qlonglong rkid,
                  Id2 id2Mode, qlonglong id2) {
   QVariantList p{c.code, c.number, c.date, c.goods, round8(piece), round8(unitCost), round8(c.running), round8(sysl),
                  djh2, c.warehouse, rkid, c.ckid};
+  if (c.run) {
+    if (id2Mode != Id2::Zero) throw std::logic_error("a run of consumptions writes pieces with id2 0 only");
+    keepPiece(*c.run, std::move(p));
+    return;
+  }
   if (id2Mode == Id2::Empty) {
     exec(QStringLiteral("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,"
                         "ck_sn,rkid,ckid) values (?,?,?,?,?,?,?,?,?,?,?,?)"),
@@ -89,8 +107,11 @@ void takePieces(Call& c, const std::vector<Candidate>& candidates, const char* t
     }
     const double cost = callerCost ? *callerCost : from.cost;
     c.running = round8(c.running + piece * cost);
-    exec(QStringLiteral("update ") + QLatin1String(table) + QStringLiteral(" set gl_sysl=? where id=?"),
-         {rest, from.id});
+    if (c.run)
+      keepRemaining(*c.run, from.id, rest);
+    else
+      exec(QStringLiteral("update ") + QLatin1String(table) + QStringLiteral(" set gl_sysl=? where id=?"),
+           {rest, from.id});
     write(from, piece, cost);
     if (c.q <= 0) break;
   }
@@ -117,18 +138,32 @@ void giveBackToPieces(Call& c, const std::vector<Candidate>& pieces, std::option
 const char* kLayerColumns = "select id,gl_sysl,gl_dj,id2,gl_djh from jxc_rklist ";
 const char* kPieceColumns = "select id,gl_sysl,gl_cbj,id2,gl_djh from jxc_cklist ";
 
-std::vector<Candidate> layersNamed(const QString& goods, const QString& layerNumber, qlonglong link) {
+// The open layers of the call's goods named by the layer number and the link, in any warehouse.
+std::vector<Candidate> layersNamed(const Call& c, const QString& layerNumber, qlonglong link) {
   if (link <= 0) return {};
+  if (c.run) return runLayers(*c.run, c.goods, nullptr, &layerNumber, link);
   return loadCandidates(QString::fromLatin1(kLayerColumns) +
                             QStringLiteral("where gl_sysl>0 and g_sn=? and coalesce(gl_djh,'')=? and id2=? "
                                            "order by gl_kdrq,id"),
-                        {goods, layerNumber, link});
+                        {c.goods, layerNumber, link});
 }
 
-std::vector<Candidate> openLayers(const QString& goods, const QString& warehouse) {
+// The open opening-stock layer of the call's goods in its warehouse named by the link.
+std::vector<Candidate> openingLayerNamed(const Call& c, qlonglong link) {
+  const QString opening;
+  if (c.run) return runLayers(*c.run, c.goods, &c.warehouse, &opening, link);
+  return loadCandidates(QString::fromLatin1(kLayerColumns) +
+                            QStringLiteral("where gl_sysl>0 and g_sn=? and coalesce(gl_djh,'')='' and id2=? "
+                                           "and ck_sn=? order by gl_kdrq,id"),
+                        {c.goods, link, c.warehouse});
+}
+
+// Every open layer of the call's goods in its warehouse.
+std::vector<Candidate> openLayers(const Call& c) {
+  if (c.run) return runLayers(*c.run, c.goods, &c.warehouse, nullptr, 0);
   return loadCandidates(QString::fromLatin1(kLayerColumns) +
                             QStringLiteral("where gl_sysl>0 and g_sn=? and ck_sn=? order by gl_kdrq,id"),
-                        {goods, warehouse});
+                        {c.goods, c.warehouse});
 }
 
 // A quantity the layers could not cover: refused when negative stock is not allowed,
@@ -153,23 +188,19 @@ LotTake consumeLotsCall(Call& c, qlonglong link, bool namesLayer, Id2 id2Mode) {
   // Layers carry positive links; a line whose link is 0 or negative names none.
   if (namesLayer && link > 0) {
     // Pass 1: the opening-stock layer the line names.
-    takeFromLayers(c,
-                   loadCandidates(QString::fromLatin1(kLayerColumns) +
-                                      QStringLiteral("where gl_sysl>0 and g_sn=? and coalesce(gl_djh,'')='' and id2=? "
-                                                     "and ck_sn=? order by gl_kdrq,id"),
-                                  {c.goods, link, c.warehouse}),
-                   std::nullopt, id2Mode);
+    takeFromLayers(c, openingLayerNamed(c, link), std::nullopt, id2Mode);
   }
   // Pass 2: every open layer of the goods in the warehouse, oldest first.
-  if (c.q > 0) takeFromLayers(c, openLayers(c.goods, c.warehouse), std::nullopt, id2Mode);
+  if (c.q > 0) takeFromLayers(c, openLayers(c), std::nullopt, id2Mode);
   const double uncovered = c.q > 0 ? round8(c.q) : 0.0;
   if (uncovered > 0) settleShortfall(c, goodsPurchasePrice(c.goods), id2Mode, kindOfCode(c.code));
   return LotTake{c.running, uncovered};
 }
 
 Call makeCall(const QString& number, const QString& goods, const QString& warehouse, const QString& date,
-              const QString& code, qlonglong ckid, double quantity) {
+              const QString& code, qlonglong ckid, double quantity, LotRun::State* run = nullptr) {
   Call c;
+  c.run = run;
   c.number = number;
   c.goods = goods;
   c.warehouse = warehouse;
@@ -200,24 +231,24 @@ QString lotShortageMessage(const QString& goods, const QString& kind) {
 }  // namespace books
 
 LotTake consumeLots(const QString& number, const QString& goods, const QString& warehouse, const QString& date,
-                    const QString& link, const QString& code, double quantity, bool namesLayer) {
+                    const QString& link, const QString& code, double quantity, bool namesLayer, LotRun* run) {
   if (isZero(quantity)) return {};
   bool ok = true;
   const qlonglong l = linkValue(link, &ok);
-  Call c = makeCall(number, goods, warehouse, date, code, l, quantity);
+  Call c = makeCall(number, goods, warehouse, date, code, l, quantity, LotRun::stateOf(run, warehouse));
   return consumeLotsCall(c, l, namesLayer && ok, Id2::Zero);
 }
 
 LotTake consumeSourceLot(const QString& number, const QString& goods, const QString& warehouse,
                          const QString& date, const QString& link, const QString& sourceNumber,
-                         const QString& code, double quantity, bool namesLayer) {
+                         const QString& code, double quantity, bool namesLayer, LotRun* run) {
   if (isZero(quantity)) return {};
   const qlonglong l = linkValue(link);
-  Call c = makeCall(number, goods, warehouse, date, code, l, quantity);
-  if (namesLayer) takeFromLayers(c, layersNamed(goods, sourceNumber, l), std::nullopt, Id2::Zero);
+  Call c = makeCall(number, goods, warehouse, date, code, l, quantity, LotRun::stateOf(run, warehouse));
+  if (namesLayer) takeFromLayers(c, layersNamed(c, sourceNumber, l), std::nullopt, Id2::Zero);
   LotTake take{c.running, 0};
   if (c.q > 0) {
-    Call rest = makeCall(number, goods, warehouse, date, code, l, c.q);
+    Call rest = makeCall(number, goods, warehouse, date, code, l, c.q, c.run);
     const LotTake more = consumeLotsCall(rest, l, namesLayer, Id2::Zero);
     take.cost = round8(take.cost + more.cost);
     take.uncovered = more.uncovered;
@@ -231,7 +262,7 @@ void consumeSaleLots(const QString& saleNumber, const QString& goods, const QStr
   if (isZero(quantity)) return;
   const qlonglong l = linkValue(link);
   Call c = makeCall(saleNumber, goods, warehouse, date, QStringLiteral("xs"), l, quantity);
-  takeFromLayers(c, layersNamed(goods, layerNumber, l), std::nullopt, Id2::Empty);
+  takeFromLayers(c, layersNamed(c, layerNumber, l), std::nullopt, Id2::Empty);
   double total = c.running;
   if (c.q > 0) {
     Call rest = makeCall(saleNumber, goods, warehouse, date, QStringLiteral("xs"), l, c.q);
@@ -312,8 +343,8 @@ void consumeDeptIssueLots(const QString& issueNumber, const QString& goods, cons
   if (isZero(quantity)) return;
   const qlonglong l = linkValue(link);
   Call c = makeCall(issueNumber, goods, warehouse, date, QStringLiteral("ly"), l, quantity);
-  takeFromLayers(c, layersNamed(goods, layerNumber, l), unitCost, Id2::Zero);
-  if (c.q > 0) takeFromLayers(c, openLayers(goods, warehouse), unitCost, Id2::Zero);
+  takeFromLayers(c, layersNamed(c, layerNumber, l), unitCost, Id2::Zero);
+  if (c.q > 0) takeFromLayers(c, openLayers(c), unitCost, Id2::Zero);
   settleShortfall(c, unitCost, Id2::Zero, QStringLiteral("LY"));
   exec(QStringLiteral("update jxc_cklist set id2=id where gl_djh=?"), {issueNumber});
 }
@@ -352,7 +383,7 @@ void consumeMaterialLots(const QString& orderNumber, const QString& product, con
   const bool consume = mode == QLatin1String("1");
   Call c = makeCall(orderNumber, material, warehouse, date, QStringLiteral("pl"), 0, quantity);
   if (!isZero(quantity)) {
-    const auto layers = openLayers(material, warehouse);
+    const auto layers = openLayers(c);
     if (consume) {
       takeFromLayers(c, layers, std::nullopt, Id2::Zero);
     } else {
@@ -394,6 +425,160 @@ void consumeScrapLots(const QString& orderNumber, const QString& goods, const QS
                                 {goods, warehouse, l}),
                  std::nullopt, Id2::Zero);
   if (c.q > 0) consumeLots(orderNumber, goods, warehouse, date, link, QStringLiteral("bf"), c.q);
+}
+
+
+// A run's layers: those open when it began, in the order gl_kdrq, id, with what remains of
+// each as the run took from it; the pieces it took, in the order they were taken.
+struct LotRun::State {
+  struct Layer {
+    qlonglong id = 0;
+    double remaining = 0;  // gl_sysl as stored (the open test reads it unrounded, as the select does)
+    double cost = 0;
+    qlonglong id2 = 0;
+    QString number, goods, warehouse;
+    bool hasWarehouse = false;
+    bool taken = false;    // taken from by the run, to be written
+  };
+  QString warehouse;
+  std::vector<Layer> layers;
+  std::unordered_map<qlonglong, size_t> byId;
+  std::vector<qlonglong> changed;  // layers taken from, in the order first taken
+  std::vector<QVariantList> pieces;
+};
+
+namespace {
+
+void keepPiece(LotRun::State& run, QVariantList piece) { run.pieces.push_back(std::move(piece)); }
+
+void keepRemaining(LotRun::State& run, qlonglong layer, double remaining) {
+  LotRun::State::Layer& l = run.layers[run.byId.at(layer)];
+  l.remaining = remaining;
+  if (!l.taken) run.changed.push_back(layer);
+  l.taken = true;
+}
+
+// The run's open layers of the goods, as the selects above find them: in the warehouse when
+// given, named by the layer number (coalesce(gl_djh,'')) and the link when given.
+std::vector<Candidate> runLayers(const LotRun::State& run, const QString& goods, const QString* warehouse,
+                                 const QString* layerNumber, qlonglong link) {
+  std::vector<Candidate> out;
+  for (const LotRun::State::Layer& l : run.layers) {
+    if (!(l.remaining > 0) || l.goods != goods) continue;
+    if (warehouse && !(l.hasWarehouse && l.warehouse == *warehouse)) continue;
+    if (layerNumber && !(l.number == *layerNumber && l.id2 == link)) continue;
+    out.push_back(Candidate{l.id, round8(l.remaining), l.cost, l.id2, l.number});
+  }
+  return out;
+}
+
+}  // namespace
+
+LotRun::LotRun(const QString& lineTable, const QString& number, const QString& warehouse)
+    : state_(std::make_unique<State>()) {
+  state_->warehouse = warehouse;
+  // The open layers of the lines' goods in the warehouse, and those of the source documents
+  // the lines name in any warehouse: each part read along its index.
+  const QString goods = QStringLiteral("g_sn in (select g_sn from ") + lineTable + QStringLiteral(" where gl_djh=?)");
+  const QString columns = QStringLiteral("select id,gl_sysl,gl_dj,id2,gl_djh,g_sn,ck_sn,gl_kdrq from jxc_rklist where "
+                                         "gl_sysl>0 and ");
+  Rows r = select(columns + QStringLiteral("ck_sn=? and ") + goods + QStringLiteral(" union ") + columns +
+                      QStringLiteral("gl_djh in (select gl_djh2 from ") + lineTable +
+                      QStringLiteral(" where gl_djh=? and gl_djh2<>'') and ") + goods +
+                      QStringLiteral(" order by gl_kdrq,id"),
+                  {warehouse, number, number, number});
+  state_->layers.reserve(r.size());
+  for (int i = 0; i < r.size(); ++i) {
+    state_->byId[r.integer(i, 0)] = state_->layers.size();
+    state_->layers.push_back(State::Layer{.id = r.integer(i, 0),
+                                          .remaining = r.num(i, 1),
+                                          .cost = r.num(i, 2),
+                                          .id2 = r.integer(i, 3),
+                                          .number = r.str(i, 4),
+                                          .goods = r.str(i, 5),
+                                          .warehouse = r.str(i, 6),
+                                          .hasWarehouse = !r.value(i, 6).isNull()});
+  }
+}
+
+LotRun::~LotRun() = default;
+
+LotRun::State* LotRun::stateOf(LotRun* run, const QString& warehouse) {
+  if (!run) return nullptr;
+  if (warehouse != run->state_->warehouse) throw std::logic_error("a run of consumptions serves one warehouse");
+  return run->state_.get();
+}
+
+namespace {
+
+// Columns of values bound as one parameter each and read back as the table v with columns
+// `names` and k, their position: a JSON list of rows on SQLite, one array per column on
+// PostgreSQL (`types`: its element type, text, numeric or bigint).
+QString boundColumns(const std::vector<QVariantList>& rows, const QStringList& names, const QStringList& types,
+                     QVariantList& params) {
+  if (conn().isSqlite()) {
+    QJsonArray list;
+    for (const QVariantList& row : rows) list.append(QJsonArray::fromVariantList(row));
+    params << QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+    QString columns = QStringLiteral("key as k");
+    for (int c = 0; c < names.size(); ++c)
+      columns += QStringLiteral(",value->>") + QString::number(c) + QStringLiteral(" as ") + names[c];
+    return QStringLiteral("(select ") + columns + QStringLiteral(" from json_each(?)) v");
+  }
+  QString casts;
+  for (int c = 0; c < names.size(); ++c) {
+    if (types[c] == QLatin1String("text")) {
+      QStringList items;
+      for (const QVariantList& row : rows) items << row[c].toString();
+      params << textArray(items);
+    } else {
+      QString array = QStringLiteral("{");
+      for (size_t i = 0; i < rows.size(); ++i)
+        array += (i == 0 ? QString() : QStringLiteral(",")) +
+                 (types[c] == QLatin1String("bigint") ? QString::number(rows[i][c].toLongLong())
+                                                      : sqlNum(rows[i][c].toDouble()));
+      params << QString(array + QLatin1Char('}'));
+    }
+    casts += (c == 0 ? QString() : QStringLiteral(",")) + QStringLiteral("cast(? as ") + types[c] +
+             QStringLiteral("[])");
+  }
+  return QStringLiteral("unnest(") + casts + QStringLiteral(") with ordinality as v(") + names.join(',') +
+         QStringLiteral(",k)");
+}
+
+}  // namespace
+
+void LotRun::write() {
+  State& s = *state_;
+  if (!s.changed.empty()) {
+    std::vector<QVariantList> rows;
+    for (qlonglong id : s.changed) rows.push_back({id, s.layers[s.byId.at(id)].remaining});
+    QVariantList params;
+    const QString v = boundColumns(rows, {QStringLiteral("i"), QStringLiteral("s")},
+                                   {QStringLiteral("bigint"), QStringLiteral("numeric")}, params);
+    exec(QStringLiteral("update jxc_rklist set gl_sysl=v.s from ") + v + QStringLiteral(" where jxc_rklist.id=v.i"),
+         params);
+  }
+  if (!s.pieces.empty()) {
+    // In the order they were taken: their ids keep that order.
+    QVariantList params;
+    const QString v = boundColumns(
+        s.pieces,
+        {QStringLiteral("f"), QStringLiteral("n"), QStringLiteral("d"), QStringLiteral("g"), QStringLiteral("q"),
+         QStringLiteral("c"), QStringLiteral("z"), QStringLiteral("r"), QStringLiteral("l"), QStringLiteral("w"),
+         QStringLiteral("rk"), QStringLiteral("ck")},
+        {QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"),
+         QStringLiteral("numeric"), QStringLiteral("numeric"), QStringLiteral("numeric"), QStringLiteral("numeric"),
+         QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("bigint"), QStringLiteral("bigint")},
+        params);
+    exec(QStringLiteral("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,ck_sn,"
+                        "rkid,ckid,id2) select v.f,v.n,v.d,v.g,v.q,v.c,v.z,v.r,v.l,v.w,v.rk,v.ck,0 from ") +
+             v + QStringLiteral(" order by v.k"),
+         params);
+  }
+  for (qlonglong id : s.changed) s.layers[s.byId.at(id)].taken = false;
+  s.changed.clear();
+  s.pieces.clear();
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <memory>
 
 // First-in first-out layers.  Every inbound event leaves a layer (a row of jxc_rklist) with
 // its unit cost and remaining quantity gl_sysl; every outbound event takes pieces from the
@@ -20,16 +21,42 @@ struct LotTake {
   double uncovered = 0;
 };
 
+// The consumptions of one document's lines from one warehouse taken together: the layers
+// they can take from are read in one statement when the run begins, each consumption given
+// the run takes its pieces in memory exactly as it would alone (same layers, order, pieces
+// and costs), and write() stores the layers' remaining quantities and the pieces in a
+// statement or two.  Until write() nothing is stored; a shortage refused throws as it does
+// alone, and the caller's transaction takes the rest back.  While a run is open, nothing else
+// may take from or give back to the layers of its goods.
+class LotRun {
+ public:
+  // The open layers of the goods of the lines (lineTable, gl_djh = number) in the warehouse,
+  // and the open layers of the source documents the lines name (gl_djh2) in any warehouse.
+  LotRun(const QString& lineTable, const QString& number, const QString& warehouse);
+  ~LotRun();
+  LotRun(const LotRun&) = delete;
+  LotRun& operator=(const LotRun&) = delete;
+  void write();
+
+  struct State;
+  static State* stateOf(LotRun* run, const QString& warehouse);
+
+ private:
+  std::unique_ptr<State> state_;
+};
+
 // Takes `quantity` of the goods in the warehouse: first from the opening-stock layer the
 // line names by `link` (only when `namesLayer`), then from every open layer, oldest first.
+// With a run, in the run's memory (see LotRun).
 LotTake consumeLots(const QString& number, const QString& goods, const QString& warehouse, const QString& date,
-                    const QString& link, const QString& code, double quantity, bool namesLayer = true);
+                    const QString& link, const QString& code, double quantity, bool namesLayer = true,
+                    LotRun* run = nullptr);
 
 // Takes first from the named layer (source document, link) in any warehouse, the rest as
 // consumeLots.
 LotTake consumeSourceLot(const QString& number, const QString& goods, const QString& warehouse,
                          const QString& date, const QString& link, const QString& sourceNumber,
-                         const QString& code, double quantity, bool namesLayer = true);
+                         const QString& code, double quantity, bool namesLayer = true, LotRun* run = nullptr);
 
 // The cost of a sales line: named layer first, then the oldest; a shortfall is valued at the
 // goods' reference purchase price.  Writes ls_cbj, ls_cbj2 and ls_zcb of the line.

@@ -15,6 +15,8 @@ void consumeDocumentLines(const QString& number, const QString& lineTable, const
   exec(QStringLiteral("update ") + lineTable + QStringLiteral(" set idck=id where (idck=0 or idck is null) and gl_djh=?"),
        {number});
   exec(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
+  // Every line's pieces are taken in memory and written together.
+  LotRun run(lineTable, number, warehouse);
   for (int i = 0; i < lines.size(); ++i) {
     const QString goods = lines.str(i, 1), source = lines.str(i, 4);
     const qlonglong chosen = lines.integer(i, 3);
@@ -26,6 +28,7 @@ void consumeDocumentLines(const QString& number, const QString& lineTable, const
                                           .number = number,
                                           .date = day,
                                           .link = chosen != 0 ? chosen : lines.integer(i, 0)},
-                          source, chosen != 0 || (!source.isEmpty() && !unchosenTakesOldest));
+                          source, chosen != 0 || (!source.isEmpty() && !unchosenTakesOldest), &run);
   }
+  run.write();
 }

@@ -418,11 +418,12 @@ void takeBackBatches(const QString& number, const BatchRule& rule) {
   if (rule.made) exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
 }
 
-LotTake consumeBatches(const Movement& m, const QString& batchNumber, bool named) {
+LotTake consumeBatches(const Movement& m, const QString& batchNumber, bool named, LotRun* run) {
   const QString link = QString::number(m.link);
   if (batchNumber.isEmpty())
-    return consumeLots(m.number, m.goods, m.warehouse, m.date, link, m.flag, -m.quantity, named);
-  return consumeSourceLot(m.number, m.goods, m.warehouse, m.date, link, batchNumber, m.flag, -m.quantity, named);
+    return consumeLots(m.number, m.goods, m.warehouse, m.date, link, m.flag, -m.quantity, named, run);
+  return consumeSourceLot(m.number, m.goods, m.warehouse, m.date, link, batchNumber, m.flag, -m.quantity, named,
+                          run);
 }
 
 void makeBatchesFromLedger(const QString& number, const QString& flag, const QString& day, const QString& valueColumn,

@@ -135,8 +135,9 @@ void takeBackBatches(const QString& number, const BatchRule& rule);
 // Under FIFO, an outgoing movement (negative quantity) takes its quantity from the batches:
 // first from the batch named by `batchNumber` and the movement's link when `named` (in any
 // warehouse when a batch number is given, else the opening-stock batch of the warehouse),
-// then from the oldest open batches; what none covers is a shortfall.
-LotTake consumeBatches(const Movement& m, const QString& batchNumber, bool named);
+// then from the oldest open batches; what none covers is a shortfall.  With a run, the
+// pieces are taken in the run's memory and stored by its write().
+LotTake consumeBatches(const Movement& m, const QString& batchNumber, bool named, LotRun* run = nullptr);
 
 // Makes one batch per ledger row of the number with a positive quantity (or any quantity
 // other than 0 with `anySign`) and this flag, named by the row's `linkColumn` (its idck, or

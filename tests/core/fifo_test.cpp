@@ -279,6 +279,77 @@ TEST_P(Fifo, OpeningStockRowAndReferencePrice) {
   EXPECT_DOUBLE_EQ(goodsPurchasePrice("20000001"), 7.46);
 }
 
+// A run of consumptions (one document's lines taken together) leaves every layer and every
+// piece exactly as the same calls one by one: named opening layer, source layer in another
+// warehouse, oldest first, two lines of one goods, a layer left at a fraction, a shortfall.
+TEST_P(Fifo, RunTakesWhatTheCallsTakeOneByOne) {
+  addGoods("20000002", "垫圈", 4.25);
+  layer("CJ1", "2023-05-01", 10, 2, 1);
+  layer("CJ2", "2023-05-01", 20, 0.3, 2);
+  layer("CJ3", "2023-05-02", 30, 3, 3, "100003");
+  const qlonglong opening = layer("", "2023-04-01", 5, 1, 0, "100001", "qc");
+  dm().execSql("update jxc_rklist set id2=id where id=?", {opening});
+  dm().execSql("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,gl_sysl,gl_dqkc,ck_sn,id2) "
+               "values ('cj','CJ4','2023-04-15','20000002',3,1,3,1,0,'100001',4)");
+  const QString link = QString::number(opening);
+  struct Take {
+    const char* goods;
+    QString link;
+    const char* source;  // empty: consumeLots
+    double quantity;
+    bool named;
+  };
+  const std::vector<Take> takes{{"20000001", link, "", 1.5, true},   {"20000002", "0", "", 2, false},
+                                {"20000001", "3", "CJ3", 2, true},   {"20000001", "0", "", 0.2, false},
+                                {"20000001", "0", "", 0, false},     {"20000001", "3", "CJ3", 4, true},
+                                {"20000001", link, "", 0.5, true}};
+  // Lines naming the goods and the source document, as the run reads its layers by them.
+  for (const Take& t : takes)
+    dm().execSql("insert into jxc_dbsp (gl_djh,g_sn,db_sl,db_zsl,gl_djh2,idck) values ('DB9',?,?,?,?,0)",
+                 {QString(t.goods), t.quantity, t.quantity, QString(t.source)});
+  auto takeAll = [&](LotRun* run) {
+    std::vector<double> costs;
+    for (const Take& t : takes) {
+      const LotTake r =
+          QString(t.source).isEmpty()
+              ? consumeLots("DB9", t.goods, "100001", "2023-05-08 10:00", t.link, "db", t.quantity, t.named, run)
+              : consumeSourceLot("DB9", t.goods, "100001", "2023-05-08 10:00", t.link, t.source, "db", t.quantity,
+                                 t.named, run);
+      costs.push_back(r.cost);
+      costs.push_back(r.uncovered);
+    }
+    if (run) run->write();
+    return costs;
+  };
+  auto state = [&] {
+    QStringList rows;
+    books::Rows l = books::select("select gl_djh,id2,gl_sysl from jxc_rklist order by id");
+    for (int i = 0; i < l.size(); ++i)
+      rows << QString("%1/%2 %3").arg(l.str(i, 0)).arg(l.integer(i, 1)).arg(l.num(i, 2), 0, 'f', 8);
+    books::Rows p = books::select("select gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,ck_sn,rkid,ckid,"
+                                  "id2 from jxc_cklist order by id");
+    for (int i = 0; i < p.size(); ++i) {
+      QString row;
+      for (int c = 0; c < 13; ++c)
+        row += (c >= 4 && c <= 7 ? QString::number(p.num(i, c), 'f', 8) : p.str(i, c)) + QLatin1Char('|');
+      rows << row;
+    }
+    return rows;
+  };
+  const std::vector<double> alone = takeAll(nullptr);
+  const QStringList afterAlone = state();
+  ASSERT_GE(afterAlone.size(), 12);
+  dm().execSql("delete from jxc_cklist");
+  dm().execSql("update jxc_rklist set gl_sysl=gl_sl");
+  std::vector<double> together;
+  {
+    LotRun run("jxc_dbsp", "DB9", "100001");
+    together = takeAll(&run);
+  }
+  EXPECT_EQ(together, alone);
+  EXPECT_EQ(state(), afterAlone);
+}
+
 VERINTO_ENGINES(Fifo);
 
 }  // namespace
