@@ -111,6 +111,12 @@ TEST_P(CpjgUiTest, PickTwoSavePendingRedateAndPrint) {
             EXPECT_NE(picker, nullptr);
             if (!picker) return int(QDialog::Rejected);
             platform::grid::DataGrid* list = picker->activeGrid();
+            // The candidates by type, without prices, new goods or a default quantity.
+            EXPECT_EQ(picker->windowTitle(), "添加加工产品");
+            EXPECT_FALSE(list->isColumnVisible("g_jj"));
+            EXPECT_FALSE(picker->findChild<QPushButton*>("btnAdd")->isVisibleTo(picker));
+            EXPECT_FALSE(picker->findChild<QLineEdit*>("tsl")->isVisibleTo(picker));
+            EXPECT_TRUE(picker->findChild<platform::grid::DataGrid*>("cxGridPlView")->isVisibleTo(picker));
             list->setCurrentRow(rowOf(list, "P"));
             picker->pickSelected();
             // A staged product leaves the candidates.
