@@ -147,18 +147,22 @@ void unpostProcessingOrder(Session& s) {
         // Each ledger row once, in its own warehouse: products (positive) leave, materials
         // (negative) come back.
         stock::Step step;
-        step.takeBackLedger(number,
-                            {.counter = QStringLiteral("g_cgpl"),
-                             .counterStep = 1,
-                             .monthSummary = true,
-                             .refreshAverage = true},
-                            1, [&number](stock::Movement& m) {
-                              m.atHand = stockedOf(number, m.flag, m.goods, m.quantity, m.link);
-                            });
+        const std::vector<stock::Movement> moved =
+            step.takeBackLedger(number,
+                                {.counter = QStringLiteral("g_cgpl"),
+                                 .counterStep = 1,
+                                 .monthSummary = true,
+                                 .refreshAverage = true},
+                                1, [&number](stock::Movement& m) {
+                                  m.atHand = stockedOf(number, m.flag, m.goods, m.quantity, m.link);
+                                });
         step.finish(number);
         deleteExpenses(number);
         s.markUnchecked();
         stock::takeBackBatches(number, {.consumed = true, .made = true});
+        // The stock rows the check made for goods a warehouse never held go when nothing else
+        // names them.
+        for (const stock::Movement& m : moved) stock::dropEmptyStockRows(m.warehouse, {m.goods});
       },
       [&] {
         repeatGuard(scrapGuard(number));

@@ -22,9 +22,11 @@ namespace {
 QString freeNumber(const DocumentKind& k, const QString& date, const QString& prefix) {
   QString candidate = nextDocNumberForDate(k.lines(), QStringLiteral("gl_djh"), prefix, date);
   for (;;) {
-    const bool taken =
-        exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? limit 1"), {candidate}) ||
-        exists(QStringLiteral("select id from ") + k.lines() + QStringLiteral(" where gl_djh=? limit 1"), {candidate});
+    bool taken =
+        exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? limit 1"), {candidate});
+    for (const QString& table : k.lineTables())
+      taken = taken ||
+              exists(QStringLiteral("select id from ") + table + QStringLiteral(" where gl_djh=? limit 1"), {candidate});
     if (!taken) return candidate;
     const int serial = candidate.mid(8, 5).toInt();
     if (candidate.size() != 13 || serial >= 99999)
@@ -71,11 +73,17 @@ QString lastMoveOf(const QString& number, const QString& who) {
 // fresh number of `date`.
 QString moveTarget(const DocumentKind& k, const QString& number, const QString& who, const QString& date) {
   const QString earlier = lastMoveOf(number, who);
+  const auto othersThere = [&] {
+    for (const QString& table : k.lineTables())
+      if (exists(QStringLiteral("select id from ") + table + QStringLiteral(" where gl_djh=? and not ") +
+                     sameOperator(QStringLiteral("a_name")) + QStringLiteral(" limit 1"),
+                 {earlier, who}))
+        return true;
+    return false;
+  };
   if (!earlier.isEmpty() &&
       !exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? limit 1"), {earlier}) &&
-      !exists(QStringLiteral("select id from ") + k.lines() + QStringLiteral(" where gl_djh=? and not ") +
-                  sameOperator(QStringLiteral("a_name")) + QStringLiteral(" limit 1"),
-              {earlier, who}))
+      !othersThere())
     return earlier;
   // A document of a prefix the kind serves beside its own (a scrap document LF… under the
   // department return) keeps its prefix.
@@ -85,7 +93,9 @@ QString moveTarget(const DocumentKind& k, const QString& number, const QString& 
 
 // Moves the operator's lines under `number` (only those after line `afterLine` when it is
 // not 0), and his header `headerId` when he has one (his other unchecked headers of the
-// number are deleted), to a new number; records the move and answers the new number.
+// number are deleted), to a new number; records the move and answers the new number.  His
+// material lines go with them (after a posted line: those of the moved products that the
+// check has not marked posted).
 QString moveOperator(const DocumentKind& k, const QString& number, const QString& who, qlonglong headerId,
                      const QString& date, qlonglong afterLine = 0) {
   const QString fresh = moveTarget(k, number, who, date);
@@ -99,6 +109,16 @@ QString moveOperator(const DocumentKind& k, const QString& number, const QString
   exec(QStringLiteral("update ") + k.lines() + QStringLiteral(" set gl_djh=? where gl_djh=? and id>? and ") +
            sameOperator(QStringLiteral("a_name")),
        {fresh, number, afterLine, who});
+  if (*k.materialTable) {
+    QString which = QStringLiteral(" where gl_djh=? and ") + sameOperator(QStringLiteral("a_name"));
+    QVariantList params{fresh, number, who};
+    if (afterLine > 0) {
+      which += QStringLiteral(" and coalesce(id2,0)=0 and g_sn in (select g_sn from ") + k.lines() +
+               QStringLiteral(" where gl_djh=?)");
+      params << fresh;
+    }
+    exec(QStringLiteral("update ") + k.materials() + QStringLiteral(" set gl_djh=?") + which, params);
+  }
   exec(QStringLiteral("insert into jxc_djh_moves (gl_djh,gl_newdjh,a_name,m_rq) values (?,?,?,?)"),
        {number, fresh, who, platform::clock::todayText()});
   return fresh;
@@ -197,11 +217,19 @@ QHash<QString, QString> resolveDuplicates(const QString& number, const DocumentK
                           QStringLiteral(" where gl_djh=? order by ") + s + QStringLiteral(" desc,id limit 1"),
                       {number});
   if (owner.empty() || owner.str(0, 0).isEmpty()) return moved;
-  Rows strays = select(QStringLiteral("select min(a_name) from ") + k.lines() +
-                           QStringLiteral(" where gl_djh=? and coalesce(a_name,'')<>'' and not ") +
-                           sameOperator(QStringLiteral("a_name")) +
-                           QStringLiteral(" group by lower(a_name) order by 1"),
-                       {number, owner.str(0, 0)});
+  // Another operator's material lines without a product line of his are his loose lines too.
+  QString loose = QStringLiteral("select a_name from ") + k.lines() +
+                  QStringLiteral(" where gl_djh=? and coalesce(a_name,'')<>'' and not ") +
+                  sameOperator(QStringLiteral("a_name"));
+  QVariantList looseParams{number, owner.str(0, 0)};
+  if (*k.materialTable) {
+    loose += QStringLiteral(" union all select a_name from ") + k.materials() +
+             QStringLiteral(" where gl_djh=? and coalesce(a_name,'')<>'' and not ") + sameOperator(QStringLiteral("a_name"));
+    looseParams << number << owner.str(0, 0);
+  }
+  Rows strays = select(QStringLiteral("select min(a_name) from (") + loose +
+                           QStringLiteral(") loose group by lower(a_name) order by 1"),
+                       looseParams);
   const QString date = dateOfNumber(k, number, owner.str(0, 1).left(10));
   for (int i = 0; i < strays.size(); ++i)
     moved.insert(strays.str(i, 0).toLower(), moveOperator(k, number, strays.str(i, 0), 0, date));

@@ -5,6 +5,7 @@
 #include "core/cancelcheck.h"
 #include "core/deptposting.h"
 #include "core/lossposting.h"
+#include "core/processingposting.h"
 #include "core/productionposting.h"
 #include "core/purchaseposting.h"
 #include "core/salesposting.h"
@@ -303,12 +304,20 @@ std::vector<DocumentKind> buildKinds() {
 
       // ---- Processing and outsourcing ----
       {.prefix = "JG", .name = "产品加工单", .headerTable = "jxc_scjgd", .lineTable = "jxc_scjgdlb",
+       .materialTable = "jxc_scjgdpl",
        .dateColumn = "jg_scrq", .statusColumn = "jg_status", .checkerColumn = "jg_checker", .checkDateColumn = "jg_chkrq",
        .partnerColumn = "de_sn", .partner = P::Department, .ledgerFlag = "jg", .stock = S::Both,
        .rights = {.module = "scjg", .entry = 2, .check = 3, .cancel = 4, .checkerCancel = 4},
        .screenClass = "TF_Cpjg", .screenCaption = "产品加工", .menuFunction = "产品加工！",
-       .printKind = "JG", .printPrefix = "JG", .logCancel = "取消审核生产加工单",
-       .cancel = &unpostProcessingOrder},
+       .printKind = "JG", .printPrefix = "JG", .logCancel = "取消审核生产加工单", .checkTestsStock = true,
+       .post = &postProcessingOrder, .cancel = &unpostProcessingOrder,
+       .line = {.qty = "jg_sl", .received = "jg_rksl", .remark = "jg_bz", .cost = "jg_cb", .totalCost = "jg_zcb",
+                .scanMark = ""},
+       .head = {.note = "jg_note"},
+       .settings = {.checkOnSave = "cs_shdj", .ownTotalDecimals = "cs_zjews"},
+       .texts = {.entryTab = "产品生产单", .pendingTab = "待审核生产单", .queryTab = "生产查询",
+                 .savedLog = "增加未审核生产加工单", .deletedLog = "删除产品加工单："},
+       .templates = {.document = "cpjgd", .documentNoPrices = "cpjgd2", .pendingList = "cpjgdsh"}},
       {.prefix = "WF", .name = "外发加工单", .headerTable = "jxc_wfjgd", .lineTable = "jxc_wfjgd",
        .dateColumn = "wf_fdrq", .statusColumn = "wf_status", .checkerColumn = "wf_checker", .checkDateColumn = "wf_chkrq",
        .partnerColumn = "ghs_sn", .partner = P::Supplier, .stock = S::Out,
@@ -351,6 +360,12 @@ std::vector<DocumentKind> buildKinds() {
 }
 
 }  // namespace
+
+QStringList DocumentKind::lineTables() const {
+  QStringList tables{lines()};
+  if (*materialTable) tables << materials();
+  return tables;
+}
 
 QString DocumentKind::partnerLedgerKind() const {
   if (partner == PartnerKind::Supplier) return QStringLiteral("ghs");

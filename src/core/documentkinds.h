@@ -145,6 +145,10 @@ struct DocumentKind {
   const char* name = "";         // "采购进货单": the kind in messages and log lines
   const char* headerTable = "";  // "jxc_jhd"
   const char* lineTable = "";    // "jxc_jhsp"
+  // A second line table tied to the first by number and product (the materials of a product
+  // line, "jxc_scjgdpl"); "" where the kind has none.  Whatever moves, renumbers or deletes
+  // lines moves, renumbers or deletes these with them.
+  const char* materialTable = "";
   const char* dateColumn = "";   // "j_jhrq"
   const char* statusColumn = ""; // "j_status": 0 unchecked, 1 checked
   const char* checkerColumn = "";    // "j_checker"
@@ -196,6 +200,9 @@ struct DocumentKind {
   QString nameText() const { return QString::fromUtf8(name); }
   QString header() const { return QString::fromLatin1(headerTable); }
   QString lines() const { return QString::fromLatin1(lineTable); }
+  QString materials() const { return QString::fromLatin1(materialTable); }
+  // The line table, then the material table where the kind has one.
+  QStringList lineTables() const;
   QString date() const { return QString::fromLatin1(dateColumn); }
   QString status() const { return QString::fromLatin1(statusColumn); }
   QString checker() const { return QString::fromLatin1(checkerColumn); }

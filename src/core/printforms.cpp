@@ -124,6 +124,7 @@ const QList<PrintForm>& printForms() {
       {"bmlydsh", "待审核领用单", "", "", true},
       {"scrkdsh", "待审核入库单", "", "", true},
       {"sctkdsh", "待审核退库单", "", "", true},
+      {"cpjgdsh", "待审核生产单", "", "", true},
       {"bmlydjb", "部门领用单据表", "", "", true},
       {"bmlyhzb", "部门领用汇总表", "", "", true},
       {"bmlymxb", "部门领用明细表", "", "", true},
@@ -295,6 +296,8 @@ const QStringList* receiptListColumns(const QString& templateName) {
       {"bmlyhzbbm", {"de_name", "g_sn", "g_name", "gg_name", "dw_name", "sl", "zje"}},
       // The production receipt and return screens' pending lists.
       {"scrkdsh", {"gl_djh", "sc_rq", "sc_yfje", "ck_name", "de_name", "u_name", "a_name", "sc_note"}},
+      // The processing order screen's pending list.
+      {"cpjgdsh", {"gl_djh", "jg_scrq", "ck_name", "de_name", "zsl", "zcb", "u_name", "a_name", "jg_note"}},
       // The department return screen's lists.
       {"bmthdsh", {"gl_djh", "ly_rq", "zsl", "ly_zje", "ck_name", "de_name", "u_name", "a_name", "ly_note"}},
       {"bmthdjb", {"gl_djh", "ly_rq", "zsl", "ly_zje", "ck_name", "de_name", "u_name", "a_name", "ly_checker",
@@ -352,7 +355,8 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
     QStringList vars = company;
     // The pending lists and the current stock have no date range.
     static const QStringList pendingLists = {"cgjhdsh", "cgthdsh", "spxsdsh", "kcdbdsh", "xsthdsh", "kccx",
-                                             "kcpddsh", "bmlydsh", "scrkdsh", "bmthdsh", "sctkdsh", "cppl"};
+                                             "kcpddsh", "bmlydsh", "scrkdsh", "bmthdsh", "sctkdsh", "cpjgdsh",
+                                             "cppl"};
     if (!pendingLists.contains(base)) vars << "date1" << "date2";
     if (base == "cgjhdjb" || base == "spxsdjb") vars << "bTitle";
     if (base == "jxctjmxb" || base == "jxctjhzb" || base == "kccx") vars << "ckName";

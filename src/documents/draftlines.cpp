@@ -14,17 +14,24 @@ using books::exists;
 const QString kSameOperator = QStringLiteral("lower(coalesce(a_name,''))=lower(?)");
 
 bool numberStored(const docs::DocumentKind& k, const QString& number) {
-  return exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? limit 1"), {number}) ||
-         exists(QStringLiteral("select id from ") + k.lines() + QStringLiteral(" where gl_djh=? limit 1"), {number});
+  if (exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? limit 1"), {number}))
+    return true;
+  for (const QString& table : k.lineTables())
+    if (exists(QStringLiteral("select id from ") + table + QStringLiteral(" where gl_djh=? limit 1"), {number})) return true;
+  return false;
 }
 
 }  // namespace
 
 bool numberHeldByOthers(const docs::DocumentKind& k, const QString& number, const QString& operatorName) {
-  return exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? limit 1"), {number}) ||
-         exists(QStringLiteral("select id from ") + k.lines() + QStringLiteral(" where gl_djh=? and not ") +
-                    kSameOperator + QStringLiteral(" limit 1"),
-                {number, operatorName});
+  if (exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? limit 1"), {number}))
+    return true;
+  for (const QString& table : k.lineTables())
+    if (exists(QStringLiteral("select id from ") + table + QStringLiteral(" where gl_djh=? and not ") + kSameOperator +
+                   QStringLiteral(" limit 1"),
+               {number, operatorName}))
+      return true;
+  return false;
 }
 
 DraftLines::DraftLines(const docs::DocumentKind& kind, QString operatorName, QString date)
@@ -47,9 +54,9 @@ QString DraftLines::freeNumber(const docs::DocumentKind& k, const QString& date)
 }
 
 void DraftLines::moveLines(const QString& from, const QString& to) const {
-  books::exec(QStringLiteral("update ") + kind_->lines() + QStringLiteral(" set gl_djh=? where gl_djh=? and ") +
-                  kSameOperator,
-              {to, from, operator_});
+  for (const QString& table : kind_->lineTables())
+    books::exec(QStringLiteral("update ") + table + QStringLiteral(" set gl_djh=? where gl_djh=? and ") + kSameOperator,
+                {to, from, operator_});
 }
 
 QString DraftLines::ownNumber() const {
@@ -84,17 +91,29 @@ void DraftLines::changeDate(const QString& newDate) {
 void DraftLines::discard() {
   books::StatementScope scope;
   Transaction tx(books::conn());
-  books::exec(QStringLiteral("delete from ") + kind_->lines() + QStringLiteral(" where gl_djh=? and ") + kSameOperator,
-              {number_, operator_});
+  for (const QString& table : kind_->lineTables())
+    books::exec(QStringLiteral("delete from ") + table + QStringLiteral(" where gl_djh=? and ") + kSameOperator,
+                {number_, operator_});
   tx.commit();
 }
 
 bool DraftLines::removeLine(qlonglong lineId) {
   books::StatementScope scope;
   Transaction tx(books::conn());
+  // A product line takes its material lines: the operator's of the number and the product.
+  const QString product =
+      *kind_->materialTable
+          ? books::scalar(QStringLiteral("select g_sn from ") + kind_->lines() +
+                              QStringLiteral(" where id=? and gl_djh=? and ") + kSameOperator,
+                          {lineId, number_, operator_})
+          : QString();
   const bool removed = books::exec(QStringLiteral("delete from ") + kind_->lines() +
                                        QStringLiteral(" where id=? and gl_djh=? and ") + kSameOperator,
                                    {lineId, number_, operator_}) > 0;
+  if (removed && *kind_->materialTable)
+    books::exec(QStringLiteral("delete from ") + kind_->materials() + QStringLiteral(" where gl_djh=? and g_sn=? and ") +
+                    kSameOperator,
+                {number_, product, operator_});
   tx.commit();
   return removed;
 }

@@ -30,8 +30,18 @@ LineDeletion deletePendingLine(const docs::DocumentKind& k, const QString& numbe
   Transaction tx(books::conn());
   const QString pending = QStringLiteral(" where gl_djh=? and ") + k.status() + QStringLiteral("=0");
   if (!exists(QStringLiteral("select id from ") + k.header() + pending + QStringLiteral(" limit 1"), {number})) return d;
+  // A product line takes its material lines: same number, product and operator.
+  const books::Rows line =
+      *k.materialTable ? books::select(QStringLiteral("select g_sn,coalesce(a_name,'') from ") + k.lines() +
+                                           QStringLiteral(" where id=? and gl_djh=?"),
+                                       {lineId, number})
+                       : books::Rows();
   d.lineDeleted = exec(QStringLiteral("delete from ") + k.lines() + QStringLiteral(" where id=? and gl_djh=?"), {lineId, number}) > 0;
   if (!d.lineDeleted) return d;
+  if (!line.empty())
+    exec(QStringLiteral("delete from ") + k.materials() +
+             QStringLiteral(" where gl_djh=? and g_sn=? and lower(coalesce(a_name,''))=lower(?)"),
+         {number, line.str(0, 0), line.str(0, 1)});
   if (exists(QStringLiteral("select id from ") + k.lines() + QStringLiteral(" where gl_djh=? limit 1"), {number})) {
     rewritePendingTotals(k, number);
   } else {
@@ -51,7 +61,8 @@ bool deletePendingDocument(const docs::DocumentKind& k, const QString& number, c
   exec(QStringLiteral("delete from ") + k.header() + pending, {number});
   // The lines belong to the pending document only while no checked namesake holds the number.
   if (!exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? limit 1"), {number}))
-    exec(QStringLiteral("delete from ") + k.lines() + QStringLiteral(" where gl_djh=?"), {number});
+    for (const QString& table : k.lineTables())
+      exec(QStringLiteral("delete from ") + table + QStringLiteral(" where gl_djh=?"), {number});
   writeLog(docs::DocumentKind::text(k.texts.deletedLog) + number);
   if (also) also();
   tx.commit();

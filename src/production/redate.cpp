@@ -19,18 +19,17 @@ namespace {
 struct RedateTables {
   const char* prefix;
   const char* noteColumn;
-  QStringList lineTables;  // the first is the kind's own, on which numbers are drawn
   bool outgoing;           // goods leave the warehouse: the warehouse guard applies
   bool dateOnly;           // the date column takes the date without a time
 };
 
 const RedateTables* tablesOf(const QString& number) {
   static const RedateTables tables[] = {
-      {"LY", "ly_note", {QStringLiteral("jxc_bmlysp")}, true, false},
-      {"LT", "ly_note", {QStringLiteral("jxc_bmlysp")}, false, false},
-      {"SC", "sc_note", {QStringLiteral("jxc_scrksp")}, false, false},
-      {"ST", "sc_note", {QStringLiteral("jxc_scrksp")}, true, false},
-      {"JG", "jg_note", {QStringLiteral("jxc_scjgdlb"), QStringLiteral("jxc_scjgdpl")}, false, true},
+      {"LY", "ly_note", true, false},
+      {"LT", "ly_note", false, false},
+      {"SC", "sc_note", false, false},
+      {"ST", "sc_note", true, false},
+      {"JG", "jg_note", false, true},
   };
   for (const RedateTables& t : tables)
     if (number.startsWith(QLatin1String(t.prefix), Qt::CaseInsensitive)) return &t;
@@ -57,7 +56,7 @@ std::optional<StoredState> storedState(const RedateTables& t, const QString& num
 // then its shortage there.
 QString missingGoods(const RedateTables& t, const QString& number, const QString& warehouse) {
   if (!t.outgoing) return {};
-  const QString goods = books::scalar(QStringLiteral("select g_sn from ") + t.lineTables.first() +
+  const QString goods = books::scalar(QStringLiteral("select g_sn from ") + redateKind(t).lines() +
                                           QStringLiteral(" where gl_djh=? and g_sn not in (select g_sn from jxc_kcsp "
                                                          "where ck_sn=?) order by id limit 1"),
                                       {number, warehouse});
@@ -139,7 +138,7 @@ QString redateProductionDocument(const QString& number, const RedateChange& c, c
   if (c.date != storedDay) {
     target = c.number.isEmpty() ? number : c.number;
     const auto taken = [&](const QString& n) {
-      return n == number || isDocNumberTaken(t->lineTables.first(), QStringLiteral("gl_djh"), n) ||
+      return n == number || isDocNumberTaken(k.lines(), QStringLiteral("gl_djh"), n) ||
              isDocNumberTaken(k.header(), QStringLiteral("gl_djh"), n);
     };
     if (taken(target)) target = documents::DraftLines::freeNumber(k, c.date);
@@ -157,11 +156,12 @@ QString redateProductionDocument(const QString& number, const RedateChange& c, c
                   QStringLiteral("=? where gl_djh=? and ") + k.status() + QStringLiteral("=0"),
               {target, c.warehouse, c.department, c.handler, sanitizeInput(c.note.trimmed()).left(100), dateText,
                number});
-  for (const QString& lines : t->lineTables)
+  // The line table and the material lines tied to it move together.
+  for (const QString& lines : k.lineTables())
     books::exec(QStringLiteral("update ") + lines + QStringLiteral(" set gl_djh=? where gl_djh=?"), {target, number});
   // Batches belong to their warehouse: lines moved elsewhere take the new warehouse's at the check.
   if (t->outgoing && books::fifoCosting() && previousWarehouse != c.warehouse)
-    books::exec(QStringLiteral("update ") + t->lineTables.first() +
+    books::exec(QStringLiteral("update ") + k.lines() +
                     QStringLiteral(" set gl_djh2='',idck=0 where gl_djh=?"),
                 {target});
   tx.commit();

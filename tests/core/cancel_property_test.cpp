@@ -175,14 +175,17 @@ std::vector<Case> cases() {
        },
        {}, &docs::kind("LT"), {}, false},
       {"processing order",
-       {"jxc_scjgdlb.jg_rksl"},
+       // The check marks the lines, re-costs the products from the batches under FIFO, and
+       // leaves each goods' last production price.
+       {"jxc_scjgdlb.jg_rksl", "jxc_scjgdlb.id2", "jxc_scjgdlb.jg_cb", "jxc_scjgdlb.jg_zcb", "jxc_scjgdpl.id2",
+        "jxc_scjgdpl.jg_rksl", "*jxc_goods.g_scjj"},
        [](const Baseline&) {
          checkfix::Line a{kA, 2, 5, kE};
          checkfix::Line d{kD, 4, 2, kE};
          d.warehouse = kSecond;
          return checkfix::storeProcessingOrder(kDay, kMain, {{kE, 2, 15}}, {a, d});
        },
-       &checkfix::checkProcessingOrder, &docs::kind("JG"), {}, false},
+       {}, &docs::kind("JG"), {}, false},
       {"outsourcing order",
        {"jxc_wfjgd.id2"},
        [](const Baseline&) { return checkfix::storeOutsourcingOrder(kDay, kMain, {kC, 5, 4}, {{kD, 10, 2}}, 6); },

@@ -138,7 +138,7 @@ std::vector<LayerCase> layerCases() {
       {"processing order",
        [](const Baseline&) {
          const QString n = checkfix::storeProcessingOrder(kDay, kMain, {{kA, 2, 5}}, {{kD, 4, 2, kA}});
-         checkfix::checkProcessingOrder(n);
+         cancelbooks::expectPosted(docs::runCheck(docs::kind("JG"), n));
          return n;
        },
        &docs::kind("JG"), false},
@@ -681,7 +681,7 @@ TEST_P(CancelRules, RightsCheckerRuleAndGuards) {
                                           "\r\n\r\n然后再取消审核！"));
 
   const QString order = checkfix::storeProcessingOrder(kDay, kMain, {{kE, 2, 15}}, {{kA, 2, 5, kE}});
-  checkfix::checkProcessingOrder(order);
+  cancelbooks::expectPosted(docs::runCheck(docs::kind("JG"), order));
   dm().execSql("update jxc_scjgdlb set jg_bfsl=1 where gl_djh=?", {order});
   expectRefusedInBatch(docs::kind("JG"), order, QStringLiteral("该单据已经出现报废信息，不能取消审核！"));
   dm().execSql("update jxc_scjgdlb set jg_bfsl=0 where gl_djh=?", {order});

@@ -85,4 +85,26 @@ bool cancelInBatch(const docs::DocumentKind& kind, const QString& number) {
   return docs::cancelAsking(kind, number, /*batch=*/true).cancelled();
 }
 
+void expectEveryFailedStatementLeavesNothing(const docs::DocumentKind& kind, const QString& number) {
+  const checkfix::Snapshot before = checkfix::snapshotAll();
+  int statements = 0;
+  {
+    Transaction outer(books::conn());
+    books::testhooks::resetStatementCount();
+    expectPosted(docs::runCheck(kind, number));
+    statements = books::testhooks::statementsRun();
+    outer.rollback();
+  }
+  ASSERT_EQ(checkfix::describeDifferences(before, checkfix::snapshotAll()).toStdString(), "");
+  ASSERT_GT(statements, 5);
+  for (int k = 1; k <= statements; ++k) {
+    books::testhooks::failAtStatement(k);
+    EXPECT_ANY_THROW(docs::runCheck(kind, number)) << "statement " << k;
+    books::testhooks::failAtStatement(0);
+    ASSERT_EQ(checkfix::describeDifferences(before, checkfix::snapshotAll()).toStdString(), "")
+        << "after a failure at statement " << k;
+  }
+  expectPosted(docs::runCheck(kind, number));
+}
+
 }  // namespace cancelbooks

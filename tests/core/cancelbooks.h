@@ -51,4 +51,8 @@ bool cancelConfirmed(const docs::DocumentKind& kind, const QString& number, cons
 // Cancels it in the stocktake screens' batch cancel (no question).
 bool cancelInBatch(const docs::DocumentKind& kind, const QString& number);
 
+// The check of the number posts, and a failure injected at any one of the statements it runs
+// leaves every table as it was (the check is run once per statement); afterwards it posts.
+void expectEveryFailedStatementLeavesNothing(const docs::DocumentKind& kind, const QString& number);
+
 }  // namespace cancelbooks

@@ -468,45 +468,6 @@ QString storeProcessingOrder(const QString& date, const QString& warehouse, cons
   return n;
 }
 
-void checkProcessingOrder(const QString& number) {
-  inTransaction([&] {
-    Rows h = select(QStringLiteral("select ck_sn,jg_scrq from jxc_scjgd where gl_djh=?"), {number});
-    const QString warehouse = h.str(0, 0), date = h.str(0, 1);
-    markChecked(QStringLiteral("jxc_scjgd"), QStringLiteral("jg_"), number);
-    exec(QStringLiteral("update jxc_scjgdlb set jg_rksl=jg_sl where pl_flag='1' and gl_djh=?"), {number});
-    Rows p = select(QStringLiteral("select id,g_sn,jg_sl,jg_rksl,jg_cb,jg_zcb from jxc_scjgdlb where gl_djh=? order by id"),
-                    {number});
-    for (int i = 0; i < p.size(); ++i) {
-      const QString goods = p.str(i, 1);
-      const double qty = p.num(i, 2), stocked = p.num(i, 3), price = p.num(i, 4), zje = p.num(i, 5);
-      post({QStringLiteral("jg"), number, date, goods, warehouse, price, qty, zje, p.integer(i, 0)}, stocked, qty);
-      goodsStock(goods, stocked, QStringLiteral(",g_cgpl=coalesce(g_cgpl,0)+1"));
-      average(goods, price);
-      month(date, warehouse, qty, zje);
-      if (fifo()) makeLayer(QStringLiteral("jg"), number, date, goods, price, qty, zje, warehouse, p.integer(i, 0));
-      const double wage = books::scalarNum(QStringLiteral("select g_rgf from jxc_goods where g_sn=?"), {goods});
-      if (wage > 0)
-        costRow(number, date, -qty * wage, QStringLiteral("产品加工单") + number + QStringLiteral("产生的人工费"),
-                QStringLiteral("应付工资"));
-    }
-    Rows m = select(QStringLiteral("select g_sn,pl_gsn,pl_sl,pl_zsl,pl_cb,pl_zcb,ck_sn from jxc_scjgdpl where gl_djh=? "
-                                   "order by id"),
-                    {number});
-    for (int i = 0; i < m.size(); ++i) {
-      const QString material = m.str(i, 1), wh = m.str(i, 6);
-      const double qty = m.num(i, 3), price = m.num(i, 4), zje = m.num(i, 5);
-      if (fifo()) {
-        consumeMaterialLots(number, m.str(i, 0), material, wh, date, QStringLiteral("1"), m.num(i, 2), qty);
-        exec(QStringLiteral("delete from jxc_scjgdwshpl where a_name=?"), {op()});
-      }
-      post({QStringLiteral("pl"), number, date, material, wh, price, -qty, -zje}, -qty, -qty);
-      goodsStock(material, -qty, QStringLiteral(",g_cgpl=coalesce(g_cgpl,0)+1"));
-      average(material, price);
-      month(date, wh, -qty, -zje);
-    }
-  });
-}
-
 // ---------------------------------------------------------------------------
 // Outsourcing.
 QString storeOutsourcingOrder(const QString& date, const QString& warehouse, const Line& product,

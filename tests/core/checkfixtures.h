@@ -76,7 +76,6 @@ QString storeDeptReturn(const QString& date, const QString& warehouse, const QSt
 // product it is for).
 QString storeProcessingOrder(const QString& date, const QString& warehouse, const std::vector<Line>& products,
                              const std::vector<Line>& materials);
-void checkProcessingOrder(const QString& number);
 
 // Outsourcing orders (WF): one product line, its materials; `paid` paid at once.
 QString storeOutsourcingOrder(const QString& date, const QString& warehouse, const Line& product,

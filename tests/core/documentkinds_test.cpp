@@ -23,6 +23,13 @@ TEST_P(DocumentKinds, NameTablesAndColumnsOfTheSchema) {
     if (!k.partnerCol().isEmpty()) headerColumns << k.partnerCol();
     EXPECT_NO_THROW(dm().queryScalar("select " + headerColumns.join(',') + " from " + k.header() + " where 1=0"));
     EXPECT_NO_THROW(dm().queryScalar("select gl_djh from " + k.lines() + " where 1=0"));
+    // Material lines are tied to their product line by number and product, per operator.
+    if (*k.materialTable) {
+      EXPECT_NO_THROW(dm().queryScalar("select gl_djh,g_sn,a_name,id2 from " + k.materials() + " where 1=0"));
+      EXPECT_EQ(k.lineTables(), QStringList({k.lines(), k.materials()}));
+    } else {
+      EXPECT_EQ(k.lineTables(), QStringList{k.lines()});
+    }
   }
 }
 

@@ -271,25 +271,7 @@ TEST_P(ProductionCheck, AFailureAtAnyStatementLeavesNothing) {
       if (flag < 0) made(4, 11);
       const QString n = flag > 0 ? storeReceipt({{kBolt, 3, 12}, {kNew, 2, 9}})
                                  : storeReturn({{kBolt, 3, 12}, {kBolt, 2, 9}});
-      const checkfix::Snapshot before = checkfix::snapshotAll();
-      int statements = 0;
-      {
-        Transaction outer(books::conn());
-        books::testhooks::resetStatementCount();
-        cancelbooks::expectPosted(check(n));
-        statements = books::testhooks::statementsRun();
-        outer.rollback();
-      }
-      ASSERT_EQ(checkfix::describeDifferences(before, checkfix::snapshotAll()).toStdString(), "");
-      ASSERT_GT(statements, 5);
-      for (int k = 1; k <= statements; ++k) {
-        books::testhooks::failAtStatement(k);
-        EXPECT_ANY_THROW(check(n)) << "statement " << k;
-        books::testhooks::failAtStatement(0);
-        ASSERT_EQ(checkfix::describeDifferences(before, checkfix::snapshotAll()).toStdString(), "")
-            << "after a failure at statement " << k;
-      }
-      cancelbooks::expectPosted(check(n));
+      cancelbooks::expectEveryFailedStatementLeavesNothing(*docs::kindByPrefix(n.left(2)), n);
       expectSoundBooks();
     }
   }

@@ -142,8 +142,10 @@ TEST_P(StockCheck, MaterialsOfProcessingAndOutsourcingOrders) {
   setSetting("cs_kc", 0);
   dm().execSql("insert into jxc_scjgdpl (gl_djh,pl_gsn,ck_sn,pl_zsl) values ('JG1','1001','100001',3)");
   dm().execSql("insert into jxc_wfjgdpl (gl_djh,pl_gsn,ck_sn,pl_zsl) values ('WF1','1001','100001',3)");
-  // No layer at all: a processing order passes, an outsourcing order is short.
-  EXPECT_EQ(checkDocumentLots("JG1", "", "JG"), "");
+  // No layer at all: both are short (a processing order's material holds nothing there).
+  EXPECT_EQ(checkDocumentLots("JG1", "", "JG"), "该单据中至少一种配料库存批次不足，\r\n\r\n“1001”：不能出库！");
+  // No stock row either: short under moving average too.
+  EXPECT_EQ(checkDocumentStock("JG1", "", "JG"), "该单据中至少一种配料库存不足，\r\n\r\n“1001”：不能出库！");
   EXPECT_EQ(checkDocumentLots("WF1", "", "WF"), "该单据中至少一种配料库存批次不足，\r\n\r\n“1001”：不能出库！");
   layer("CJ1", "1001", 2, 2);
   EXPECT_EQ(checkDocumentLots("JG1", "", "JG"), "该单据中至少一种配料库存批次不足，\r\n\r\n“1001”：不能出库！");

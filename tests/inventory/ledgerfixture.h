@@ -109,7 +109,7 @@ inline EveryKind makeEveryKind() {
   {
     checkfix::Line a{kA, 2, 5, kE};
     k.processing = checkfix::storeProcessingOrder("2023-05-09", kMain, {{kE, 2, 15}}, {a});
-    checkfix::checkProcessingOrder(k.processing);
+    cancelbooks::expectPosted(docs::runCheck(docs::kind("JG"), k.processing));
   }
   k.outsourcingReceipt = checkfix::storeOutsourcingReceipt("2023-05-09", b.outsourcing, 4, 10);
   checkfix::checkOutsourcingReceipt(k.outsourcingReceipt);

@@ -1,0 +1,429 @@
+// The check of a processing order on both engines and both cost methods: "jg" rows of the
+// products into the receiving warehouse at the material cost (with labour when it counts),
+// "pl" rows of the materials out of their own warehouses, the wages expense at the goods'
+// rate, the lines' marks, stock rows (a missing one made at the row's cost), the goods'
+// totals and averages, the month's summary, FIFO consumption with the products re-costed
+// from it and a batch per product; the shortage test (a material without stock row or batch
+// holds nothing), gone master rows refusing, a failure at any statement leaving nothing, and
+// check then cancel leaving the books as they were.
+#include <gtest/gtest.h>
+
+#include "cancelbooks.h"
+#include "checkfixtures.h"
+#include "core/bookssql.h"
+#include "core/docactions.h"
+#include "core/doccheck.h"
+#include "core/documentkinds.h"
+#include "core/loginstate.h"
+#include "core/rights.h"
+#include "db/database.h"
+#include "db/datamodule.h"
+
+using namespace testing_support;
+namespace processing_check {
+
+using Status = docs::ActionResult::Status;
+
+const QString kFrame = QStringLiteral("51000001");  // product, labour rate 5
+const QString kStand = QStringLiteral("51000002");  // product, no labour rate
+const QString kSteel = QStringLiteral("51000011");  // material, reference price 7
+const QString kPaint = QStringLiteral("51000012");  // material, reference price 3
+const QString kStore = QStringLiteral("100001");
+const QString kOther = QStringLiteral("100002");
+const QString kDept = QStringLiteral("100002");  // 生产部
+const QString kTime = QStringLiteral("2023-05-08 10:00");
+
+struct Product {
+  QString goods;
+  double qty = 0;
+  double rate = 0;  // the line's own labour rate jg_rgf
+};
+struct Material {
+  QString product, goods;
+  double perUnit = 0, price = 0;
+  QString warehouse = kStore;
+};
+
+class ProcessingCheck : public BooksTest {
+ public:
+  void SetUp() override {
+    BooksTest::SetUp();
+    if (IsSkipped()) return;
+    platform::clock::fix(QDateTime(QDate(2023, 5, 12), QTime(9, 0)));
+    addGoods(kFrame, QStringLiteral("支架"), 30, 0);
+    addGoods(kStand, QStringLiteral("底座"), 20, 0);
+    addGoods(kSteel, QStringLiteral("钢材"), 7, 4);
+    addGoods(kPaint, QStringLiteral("油漆"), 3, 3);
+    dm().execSql("update jxc_goods set g_rgf=5 where g_sn=?", {kFrame});
+    dm().execSql("update jxc_goods set g_rgf=0 where g_sn=?", {kStand});
+    setSetting("cs_kc", 0);
+    setSetting("cs_cs024", 0);
+  }
+  void TearDown() override {
+    platform::clock::release();
+    BooksTest::TearDown();
+  }
+
+  void clearBooks() {
+    for (const char* t : {"jxc_goodslist", "jxc_kcsp", "jxc_rklist", "jxc_cklist", "jxc_jhd", "jxc_jhsp", "jxc_scjgd",
+                          "jxc_scjgdlb", "jxc_scjgdpl", "jxc_scjgdwshpl", "jxc_yyfy", "jxc_kcjs", "jxc_ysyfk",
+                          "jxc_xjyh", "jxc_fpdjb", "jxc_log"})
+      dm().execSql(QStringLiteral("delete from ") + QLatin1String(t));
+    dm().execSql("update jxc_goods set g_kc=0,g_cgpl=0,g_pjjj=0 where g_sn in (?,?,?,?)", {kFrame, kStand, kSteel, kPaint});
+  }
+
+  void receive(const QString& goods, double qty, double price, const QString& warehouse = kStore,
+               const QString& date = QStringLiteral("2023-05-02")) {
+    DocHeader h;
+    h.date = date;
+    h.warehouse = warehouse;
+    cancelbooks::expectPosted(checkPurchaseReceipt(storePurchaseReceipt(h, {{goods, qty, price}})));
+  }
+
+  // An order saved unchecked as the processing screen saves it: each product line costs
+  // what its materials cost at their entered prices.
+  QString storeOrder(const std::vector<Product>& products, const std::vector<Material>& materials,
+                     const QString& warehouse = kStore, const QString& who = QStringLiteral("测试员")) {
+    const QString n = QStringLiteral("JG2305080000") + QString::number(++serial_);
+    for (const Product& p : products) {
+      double cost = 0;
+      for (const Material& m : materials)
+        if (m.product == p.goods) cost += m.perUnit * m.price;
+      dm().execSql("insert into jxc_scjgdlb (gl_djh,g_sn,jg_sl,jg_rksl,jg_bfsl,jg_cb,jg_zcb,jg_rgf,jg_zrgf,pl_flag,"
+                   "a_name) values (?,?,?,?,0,?,?,?,?,'1',?)",
+                   {n, p.goods, p.qty, p.qty, cost, cost * p.qty, p.rate, p.rate * p.qty, who});
+    }
+    for (const Material& m : materials) {
+      double qty = 0;
+      for (const Product& p : products)
+        if (p.goods == m.product) qty = p.qty;
+      dm().execSql("insert into jxc_scjgdpl (gl_djh,g_sn,pl_gsn,pl_sl,pl_dj,pl_cb,pl_zsl,pl_zcb,jg_rksl,ck_sn,pl_flag,"
+                   "a_name) values (?,?,?,?,?,?,?,?,?,?,'1',?)",
+                   {n, m.product, m.goods, m.perUnit, m.price, m.perUnit * m.price, m.perUnit * qty,
+                    m.perUnit * qty * m.price, m.perUnit * qty, m.warehouse, who});
+    }
+    dm().execSql("insert into jxc_scjgd (gl_djh,ck_sn,de_sn,jg_scrq,jg_note,jg_status,jg_checker,jg_chkrq,u_sn,a_name) "
+                 "values (?,?,?,?,'夜班',0,'','','100001',?)",
+                 {n, warehouse, kDept, kTime, who});
+    return n;
+  }
+
+  // 10 frames of 1 steel (store) and 0.5 paint (other warehouse) each, 2 stands of 1 steel.
+  QString usualOrder() {
+    return storeOrder({{kFrame, 10, 2}, {kStand, 2, 0}},
+                      {{kFrame, kSteel, 1, 4}, {kFrame, kPaint, 0.5, 3, kOther}, {kStand, kSteel, 1, 4}});
+  }
+  void stockUp() {
+    receive(kSteel, 20, 4);
+    receive(kPaint, 10, 3, kOther);
+  }
+
+  docs::ActionResult check(const QString& n, const QStringList& accepted = {}) {
+    return docs::runCheck(docs::kind("JG"), n, {.accepted = accepted});
+  }
+  double stockOf(const QString& goods, const QString& warehouse = kStore, const char* column = "kc_sl") {
+    return num(QStringLiteral("select %1 from jxc_kcsp where g_sn=? and ck_sn=?").arg(QLatin1String(column)),
+               {goods, warehouse});
+  }
+  void expectSoundBooks() {
+    const QStringList v = booksViolations();
+    EXPECT_TRUE(v.isEmpty()) << v.join("\n").toStdString();
+  }
+  // What the check derives onto the order's own lines and the goods' last price; the cancel
+  // leaves them.
+  static QStringList derived() {
+    return {"jxc_scjgdlb.id2",    "jxc_scjgdlb.jg_cb",  "jxc_scjgdlb.jg_zcb", "jxc_scjgdlb.jg_rksl",
+            "jxc_scjgdpl.id2",    "jxc_scjgdpl.jg_rksl", "*jxc_goods.g_scjj"};
+  }
+
+  int serial_ = 0;
+};
+
+struct PostCase {
+  int method;
+  bool labourInCost;
+};
+
+TEST_P(ProcessingCheck, PostsProductsMaterialsWagesAndStock) {
+  for (const PostCase c : {PostCase{0, false}, PostCase{0, true}, PostCase{1, false}, PostCase{1, true}}) {
+    SCOPED_TRACE(QString("method %1 labour %2").arg(c.method).arg(c.labourInCost).toStdString());
+    clearBooks();
+    setSetting("cs_cs032", c.method);
+    setSetting("cs_cs024", c.labourInCost ? 1 : 0);
+    stockUp();
+    const QString n = usualOrder();
+    ASSERT_EQ(check(n).status, Status::Posted);
+
+    // Products first, in line order, at the material cost (5.5 a frame, 4 a stand).
+    const books::Rows p = books::select(
+        "select g_sn,gl_sl,gl_dj,gl_zje,ck_sn,ghs_sn,ghs_name,a_name,gl_note,gl_kdrq,gl_checker,gl_chkrq,gl_sysl,u_name "
+        "from jxc_goodslist where gl_djh=? and gl_flag='jg' order by id",
+        {n});
+    ASSERT_EQ(p.size(), 2);
+    const double labour = c.labourInCost ? 2 : 0;
+    EXPECT_EQ(p.str(0, 0), kFrame);
+    EXPECT_NEAR(p.num(0, 1), 10, 1e-8);
+    EXPECT_NEAR(p.num(0, 2), 5.5 + labour, 1e-8);
+    EXPECT_NEAR(p.num(0, 3), 55 + 10 * labour, 1e-8);
+    EXPECT_NEAR(p.num(0, 12), 10, 1e-8);
+    EXPECT_EQ(p.str(1, 0), kStand);
+    EXPECT_NEAR(p.num(1, 3), 8, 1e-8);
+    for (int i = 0; i < p.size(); ++i) {
+      EXPECT_EQ(p.str(i, 4) + "/" + p.str(i, 5) + "/" + p.str(i, 6) + "/" + p.str(i, 7) + "/" + p.str(i, 8),
+                QString(kStore + "/" + kDept + "/生产部/测试员/夜班"));
+      EXPECT_EQ(p.str(i, 9) + "/" + p.str(i, 10) + "/" + p.str(i, 11), QString(kTime + "/测试员/2023-05-12"));
+    }
+    // Materials out of their own warehouses at their entered cost.
+    const books::Rows m = books::select(
+        "select g_sn,gl_sl,gl_dj,gl_zje,ck_sn,ghs_sn,gl_sysl from jxc_goodslist where gl_djh=? and gl_flag='pl' "
+        "order by id",
+        {n});
+    ASSERT_EQ(m.size(), 3);
+    EXPECT_EQ(m.str(0, 0) + "/" + m.str(1, 0) + "/" + m.str(2, 0), kSteel + "/" + kPaint + "/" + kSteel);
+    EXPECT_NEAR(m.num(0, 1), -10, 1e-8);
+    EXPECT_NEAR(m.num(0, 3), -40, 1e-8);
+    EXPECT_NEAR(m.num(0, 6), 10, 1e-8);
+    EXPECT_NEAR(m.num(1, 1), -5, 1e-8);
+    EXPECT_NEAR(m.num(1, 2), 3, 1e-8);
+    EXPECT_EQ(m.str(1, 4), kOther);
+    EXPECT_EQ(m.str(2, 5), kDept);
+
+    // Stock: the products' rows made at the row's cost; the materials' rows lowered.
+    EXPECT_NEAR(stockOf(kFrame), 10, 1e-8);
+    EXPECT_NEAR(stockOf(kFrame, kStore, "kc_zsl"), 10, 1e-8);
+    EXPECT_NEAR(stockOf(kFrame, kStore, "kc_cbj"), 5.5 + labour, 1e-6);
+    EXPECT_NEAR(stockOf(kSteel), 8, 1e-8);
+    EXPECT_NEAR(stockOf(kPaint, kOther), 5, 1e-8);
+    EXPECT_NEAR(num("select g_kc from jxc_goods where g_sn=?", {kFrame}), 10, 1e-8);
+    EXPECT_NEAR(num("select g_kc from jxc_goods where g_sn=?", {kSteel}), 8, 1e-8);
+    EXPECT_NEAR(num("select g_pjjj from jxc_goods where g_sn=?", {kFrame}), 5.5 + labour, 0.006);
+    EXPECT_NEAR(num("select g_scjj from jxc_goods where g_sn=?", {kFrame}), 5.5 + labour, 1e-8);
+    EXPECT_NEAR(num("select g_cgpl from jxc_goods where g_sn=?", {kFrame}), 1, 1e-8);
+
+    // Wages at the goods' rate: 10 frames × 5; the stand has no rate.
+    const books::Rows w = books::select(
+        "select fy_je,fy_lx,fy_note,de_sn,u_sn,fy_kmmc,fy_sc,fy_flag,fy_chk,fy_rq,a_name from jxc_yyfy where gl_djh=?",
+        {n});
+    ASSERT_EQ(w.size(), 1);
+    EXPECT_NEAR(w.num(0, 0), -50, 1e-8);
+    EXPECT_EQ(w.str(0, 1) + "/" + w.str(0, 2) + "/" + w.str(0, 3) + "/" + w.str(0, 4) + "/" + w.str(0, 5) + "/" +
+                  w.str(0, 6) + "/" + w.str(0, 7) + "/" + w.str(0, 8) + "/" + w.str(0, 9) + "/" + w.str(0, 10),
+              QString("应付工资/产品加工单" + n + "产生的人工费/" + kDept + "/100001/现金/费用/1/1/" + kTime + "/测试员"));
+
+    // The lines' marks and the header.
+    EXPECT_EQ(count("select count(*) from jxc_scjgdlb where gl_djh=? and id2=id and jg_rksl=jg_sl", {n}), 2);
+    EXPECT_EQ(count("select count(*) from jxc_scjgdpl where gl_djh=? and id2=id and jg_rksl=0", {n}), 3);
+    EXPECT_EQ(text("select jg_status||'/'||jg_checker||'/'||jg_chkrq from jxc_scjgd where gl_djh=?", {n}),
+              "1/测试员/2023-05-12");
+    EXPECT_EQ(count("select count(*) from jxc_log where log_note=?", {QString("增加已审核生产加工单" + n)}), 1);
+
+    if (c.method == 1) {
+      // Consumed 12 steel and 5 paint; a batch per product at the material cost, labour apart.
+      EXPECT_NEAR(num("select sum(gl_sl) from jxc_cklist where gl_djh=? and gl_flag='pl'", {n}), 17, 1e-8);
+      const books::Rows b = books::select(
+          "select a.g_sn,a.gl_dj,a.gl_sl,a.gl_zje,a.gl_sysl,a.ck_sn,a.gl_kdrq from jxc_rklist a join jxc_scjgdlb l on "
+          "l.gl_djh=a.gl_djh and l.id2=a.id2 and l.g_sn=a.g_sn where a.gl_djh=? and a.gl_flag='jg' order by a.id",
+          {n});
+      ASSERT_EQ(b.size(), 2);
+      EXPECT_NEAR(b.num(0, 1), 5.5, 1e-8);
+      EXPECT_NEAR(b.num(0, 3), 55, 1e-8);
+      EXPECT_NEAR(b.num(0, 4), 10, 1e-8);
+      EXPECT_EQ(b.str(0, 5) + "/" + b.str(0, 6), kStore + "/2023-05-08");
+      EXPECT_EQ(count("select count(*) from jxc_scjgdwshpl"), 0) << "the scratch served the pricing only";
+    } else {
+      EXPECT_EQ(count("select count(*) from jxc_rklist where gl_djh=?", {n}), 0);
+    }
+    expectSoundBooks();
+  }
+}
+
+// Under FIFO the products take what their materials consumed: the oldest batches first, the
+// need beyond them at the material's reference price, whatever the order was entered at.
+TEST_P(ProcessingCheck, FifoProductsCostWhatTheirMaterialsConsumed) {
+  setSetting("cs_cs032", 1);
+  setSetting("cs_kc", 1);
+  receive(kSteel, 6, 4, kStore, "2023-05-01");
+  receive(kSteel, 10, 5, kStore, "2023-05-02");
+  const QString n = storeOrder({{kFrame, 10, 0}}, {{kFrame, kSteel, 2, 4}});
+  const docs::Prepared p = docs::prepareCheck(docs::kind("JG"), n);
+  ASSERT_EQ(p.questions.size(), 1);
+  ASSERT_EQ(check(n, p.questions).status, Status::Posted);
+  // 6 × 4 + 10 × 5 + 4 × 7 = 102 for 20 steel: 10.2 a frame.
+  EXPECT_NEAR(num("select jg_zcb from jxc_scjgdlb where gl_djh=?", {n}), 102, 1e-8);
+  EXPECT_NEAR(num("select jg_cb from jxc_scjgdlb where gl_djh=?", {n}), 10.2, 1e-8);
+  EXPECT_NEAR(num("select gl_zje from jxc_goodslist where gl_djh=? and gl_flag='jg'", {n}), 102, 1e-8);
+  EXPECT_NEAR(num("select gl_zje from jxc_rklist where gl_djh=? and gl_flag='jg'", {n}), 102, 1e-8);
+  // The material lines keep the cost they were entered with.
+  EXPECT_NEAR(num("select pl_zcb from jxc_scjgdpl where gl_djh=?", {n}), 80, 1e-8);
+  EXPECT_NEAR(num("select coalesce(sum(gl_sysl),0) from jxc_rklist where g_sn=?", {kSteel}), 0, 1e-8);
+  EXPECT_NEAR(stockOf(kSteel), -4, 1e-8);
+}
+
+// A material beyond its warehouse's stock: refused without negative stock, asked with it; a
+// material its warehouse never held (no stock row, no batch) holds nothing there; two
+// products' needs of one material add up.
+TEST_P(ProcessingCheck, ShortMaterialsAreRefusedOrAsked) {
+  struct ShortCase {
+    const char* name;
+    std::function<QString(ProcessingCheck&)> order;
+    QString goods;
+  };
+  const std::vector<ShortCase> cases{
+      {"beyond the stock", [](ProcessingCheck& t) { return t.storeOrder({{kFrame, 30, 0}}, {{kFrame, kSteel, 1, 4}}); },
+       kSteel},
+      {"no stock row or batch",
+       [](ProcessingCheck& t) { return t.storeOrder({{kFrame, 2, 0}}, {{kFrame, kPaint, 1, 3}}); }, kPaint},
+      {"two products sharing a material",
+       [](ProcessingCheck& t) {
+         return t.storeOrder({{kFrame, 12, 0}, {kStand, 10, 0}}, {{kFrame, kSteel, 1, 4}, {kStand, kSteel, 1, 4}});
+       },
+       kSteel},
+  };
+  for (int method : {0, 1}) {
+    for (const ShortCase& c : cases) {
+      SCOPED_TRACE(QString("%1 %2").arg(method).arg(c.name).toStdString());
+      clearBooks();
+      setSetting("cs_cs032", method);
+      receive(kSteel, 20, 4);
+      const QString n = c.order(*this);
+      const QString head = method == 1 ? QStringLiteral("该单据中至少一种配料库存批次不足，\r\n\r\n“")
+                                       : QStringLiteral("该单据中至少一种配料库存不足，\r\n\r\n“");
+      setSetting("cs_kc", 0);
+      const QString books = booksSnapshot();
+      docs::Prepared p = docs::prepareCheck(docs::kind("JG"), n);
+      EXPECT_EQ(p.refusal.toStdString(), QString(head + c.goods + "”：不能出库！").toStdString());
+      docs::ActionResult r = check(n);
+      EXPECT_EQ(r.status, Status::Refused);
+      EXPECT_EQ(r.message, p.refusal);
+      EXPECT_EQ(booksSnapshot(), books);
+
+      setSetting("cs_kc", 1);
+      p = docs::prepareCheck(docs::kind("JG"), n);
+      ASSERT_EQ(p.questions.size(), 1);
+      const QString question = method == 1 ? QString(head + c.goods + "”：出库将会出现负库存，是否继续？")
+                                            : QString(head + c.goods + "”：配料将会出现负库存，是否继续？");
+      EXPECT_EQ(p.questions.front().toStdString(), question.toStdString());
+      EXPECT_EQ(check(n).status, Status::Refused) << "not answered";
+      EXPECT_EQ(booksSnapshot(), books);
+      ASSERT_EQ(check(n, p.questions).status, Status::Posted);
+      EXPECT_LT(stockOf(c.goods), 0);
+      EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=? and gl_flag='pl'", {n}),
+                count("select count(*) from jxc_scjgdpl where gl_djh=?", {n}));
+      setSetting("cs_kc", 0);
+    }
+  }
+}
+
+// The month's summary of each warehouse follows the order's rows where the month is settled.
+TEST_P(ProcessingCheck, MonthSummaryFollowsEachWarehouse) {
+  setSetting("cs_cs032", 0);
+  stockUp();
+  for (const QString& w : {kStore, kOther})
+    dm().execSql("insert into jxc_kcjs (js_rq,ck_sn,js_sl,js_zje) values ('2023-05',?,100,1000)", {w});
+  const QString n = usualOrder();
+  ASSERT_EQ(check(n).status, Status::Posted);
+  // Store: +10 frames (55) +2 stands (8) −12 steel (48); other: −5 paint (15).
+  EXPECT_NEAR(num("select js_sl from jxc_kcjs where ck_sn=?", {kStore}), 100, 1e-8);
+  EXPECT_NEAR(num("select js_zje from jxc_kcjs where ck_sn=?", {kStore}), 1015, 1e-8);
+  EXPECT_NEAR(num("select js_sl from jxc_kcjs where ck_sn=?", {kOther}), 95, 1e-8);
+  EXPECT_NEAR(num("select js_zje from jxc_kcjs where ck_sn=?", {kOther}), 985, 1e-8);
+}
+
+// A second check does nothing; check then cancel leaves every table as it was; checked again
+// the order posts afresh.
+TEST_P(ProcessingCheck, CheckTwiceCancelAndCheckAgain) {
+  for (int method : {0, 1}) {
+    for (int labour : {0, 1}) {
+      SCOPED_TRACE(QString("%1 %2").arg(method).arg(labour).toStdString());
+      clearBooks();
+      setSetting("cs_cs032", method);
+      setSetting("cs_cs024", labour);
+      stockUp();
+      // The frames were held before; the stands never were (their stock row goes with the cancel).
+      receive(kFrame, 1, 6);
+      const QString n = usualOrder();
+      const checkfix::Snapshot before = checkfix::snapshotAll(derived(), n);
+      ASSERT_EQ(check(n).status, Status::Posted);
+      expectSoundBooks();
+      const checkfix::Snapshot checked = checkfix::snapshotAll();
+      EXPECT_EQ(check(n).status, Status::AlreadyChecked);
+      EXPECT_EQ(checkfix::describeDifferences(checked, checkfix::snapshotAll()).toStdString(), "");
+      EXPECT_TRUE(cancelbooks::cancelConfirmed(docs::kind("JG"), n));
+      // The average of a goods nobody holds any more stays as the check left it (the stands'
+      // 4); everything else is as before.
+      EXPECT_NEAR(num("select g_pjjj from jxc_goods where g_sn=?", {kStand}), 4, 1e-8);
+      dm().execSql("update jxc_goods set g_pjjj=0 where g_sn=?", {kStand});
+      EXPECT_EQ(count("select count(*) from jxc_kcsp where g_sn=?", {kStand}), 0);
+      EXPECT_EQ(checkfix::describeDifferences(before, checkfix::snapshotAll(derived(), n)).toStdString(), "");
+      ASSERT_EQ(check(n).status, Status::Posted);
+      EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=?", {n}), 5);
+      expectSoundBooks();
+    }
+  }
+}
+
+// A header whose handler, warehouse or department is gone, or a line whose product, material
+// or material warehouse is gone, refuses the check and writes nothing.
+TEST_P(ProcessingCheck, MissingMasterRowsRefuseTheCheck) {
+  struct Gone {
+    const char* sql;
+    const char* message;
+  };
+  for (const Gone& g :
+       {Gone{"update jxc_scjgd set u_sn='999999' where gl_djh=?", "单据%1的经办人、仓库或生产部门不存在，不能审核！"},
+        Gone{"update jxc_scjgd set ck_sn='999999' where gl_djh=?", "单据%1的经办人、仓库或生产部门不存在，不能审核！"},
+        Gone{"update jxc_scjgd set de_sn='999999' where gl_djh=?", "单据%1的经办人、仓库或生产部门不存在，不能审核！"},
+        Gone{"update jxc_scjgdlb set g_sn='99999999' where gl_djh=?", "单据中的商品“99999999”不存在，不能审核！"},
+        Gone{"update jxc_scjgdpl set pl_gsn='99999999' where gl_djh=?", ""},
+        Gone{"update jxc_scjgdpl set ck_sn='999999' where gl_djh=?", ""}}) {
+    SCOPED_TRACE(g.sql);
+    setSetting("cs_kc", 1);  // the shortage a gone row may cause is accepted
+    receive(kSteel, 20, 4);
+    const QString n = storeOrder({{kFrame, 2, 0}}, {{kFrame, kSteel, 1, 4}});
+    dm().execSql(QString::fromUtf8(g.sql), {n});
+    const QString books = booksSnapshot();
+    const docs::Prepared p = docs::prepareCheck(docs::kind("JG"), n);
+    const docs::ActionResult r = check(n, p.questions);
+    EXPECT_EQ(r.status, Status::Refused);
+    if (*g.message) {
+      EXPECT_EQ(r.message.toStdString(), QString::fromUtf8(g.message).arg(n).toStdString());
+    }
+    EXPECT_FALSE(r.message.isEmpty());
+    EXPECT_EQ(booksSnapshot(), books);
+    EXPECT_EQ(text("select jg_status from jxc_scjgd where gl_djh=?", {n}), "0");
+    clearBooks();
+  }
+}
+
+TEST_P(ProcessingCheck, AFailureAtAnyStatementLeavesNothing) {
+  for (int method : {0, 1}) {
+    SCOPED_TRACE(method);
+    clearBooks();
+    setSetting("cs_cs032", method);
+    stockUp();
+    for (const QString& w : {kStore, kOther})
+      dm().execSql("insert into jxc_kcjs (js_rq,ck_sn,js_sl,js_zje) values ('2023-05',?,0,0)", {w});
+    cancelbooks::expectEveryFailedStatementLeavesNothing(docs::kind("JG"), usualOrder());
+    expectSoundBooks();
+  }
+}
+
+// The order's rights: entry 2, check 3, cancel 4 of scjg; a role holding only 3 may check
+// and nothing else.
+TEST_P(ProcessingCheck, OnlyTheCheckRightChecks) {
+  const docs::KindRights& r = docs::kind("JG").rights;
+  EXPECT_EQ(QString::fromLatin1(r.module), "scjg");
+  EXPECT_EQ(r.entry, 2);
+  EXPECT_EQ(r.check, 3);
+  EXPECT_EQ(r.cancel, 4);
+  dm().execSql("update jxc_role set scjg='0010000000000000' where r_sn=?", {loginState().roleSn});
+  EXPECT_TRUE(hasPermission("scjg", r.check));
+  EXPECT_FALSE(hasPermission("scjg", r.entry));
+  EXPECT_FALSE(hasPermission("scjg", r.cancel));
+  dm().execSql("update jxc_role set scjg='0101000000000000' where r_sn=?", {loginState().roleSn});
+  EXPECT_FALSE(hasPermission("scjg", r.check));
+}
+
+VERINTO_ENGINES(ProcessingCheck);
+
+}  // namespace processing_check
