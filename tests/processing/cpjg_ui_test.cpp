@@ -3,6 +3,7 @@
 // order re-dated on TF_ModiDateLy (its product and material lines move with it) and printed;
 // the closing question whose "是" meets a refused save keeps the screen open.  Message boxes
 // are scripted and dialogs seen by the modal host.
+#include <QColor>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include "documents/ui/printsink.h"
 #include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
+#include "platform/ui/grid/gridmodel.h"
 #include "processing/bom.h"
 #include "processing/ui/cpjg.h"
 #include "processing/ui/cpjg_add.h"
@@ -109,6 +111,12 @@ TEST_P(CpjgUiTest, PickTwoSavePendingRedateAndPrint) {
             EXPECT_NE(picker, nullptr);
             if (!picker) return int(QDialog::Rejected);
             platform::grid::DataGrid* list = picker->activeGrid();
+            // The candidates by type, without prices, new goods or a default quantity.
+            EXPECT_EQ(picker->windowTitle(), "添加加工产品");
+            EXPECT_FALSE(list->isColumnVisible("g_jj"));
+            EXPECT_FALSE(picker->findChild<QPushButton*>("btnAdd")->isVisibleTo(picker));
+            EXPECT_FALSE(picker->findChild<QLineEdit*>("tsl")->isVisibleTo(picker));
+            EXPECT_TRUE(picker->findChild<platform::grid::DataGrid*>("cxGridPlView")->isVisibleTo(picker));
             list->setCurrentRow(rowOf(list, "P"));
             picker->pickSelected();
             // A staged product leaves the candidates.
@@ -209,6 +217,97 @@ TEST_P(CpjgUiTest, CloseYesWithRefusedSaveKeepsTheScreenOpen) {
   });
   EXPECT_EQ(count("select count(*) from jxc_scjgdlb where a_name=?", {kMe}), 0);
   EXPECT_EQ(count("select count(*) from jxc_scjgdpl where a_name=?", {kMe}), 0);
+}
+
+// The expansion dialog: a quantity not above 0 is told as it is typed and on "确定(F5)"; a
+// material short by more than the tolerance is refused under moving average, or asked with
+// negative stock allowed; the short bill row is drawn red.
+TEST_P(CpjgUiTest, ExpansionDialogRefusesAndAsks) {
+  const processing::ProductLineTarget staged{.mode = processing::ExpansionMode::StageAdd, .number = "JG230506000001",
+                                            .warehouse = "100001", .date = "2023-05-06"};
+  TF_Cpjg_Sele d(staged, "P");
+  EXPECT_EQ(d.tsl->text(), "1");
+  {
+    ScriptedMessages msgs;
+    msgs.expectInfo("数量必须大于0，重新输入！");
+    d.tsl->clear();
+    QTest::keyClicks(d.tsl, "-1");
+    EXPECT_TRUE(msgs.allConsumed());
+    msgs.expectInfo("数量必须大于0，重新输入！");
+    EXPECT_FALSE(d.confirm());
+    EXPECT_TRUE(msgs.allConsumed());
+  }
+  d.tsl->setText("10.000004");
+  d.reloadBill();
+  ASSERT_EQ(d.cxGridPl->rowCount(), 2);
+  const auto colourOf = [&](int row) {
+    return d.cxGridPl->model()->data(d.cxGridPl->model()->index(row, 0), Qt::ForegroundRole).value<QColor>();
+  };
+  EXPECT_EQ(colourOf(0), QColor(Qt::red)) << "10.000004 of X above the 10 in stock";
+  EXPECT_NE(colourOf(1), QColor(Qt::red));
+  d.tsl->setText("10.00001");
+  {
+    ScriptedMessages msgs;
+    msgs.expectInfo("此产品配料库存不足或没有库存，不能添加生产！");
+    EXPECT_FALSE(d.confirm());
+    EXPECT_TRUE(msgs.allConsumed());
+  }
+  testing_support::setSetting("cs_kc", 1);
+  {
+    ScriptedMessages msgs;
+    msgs.expectQuestion("此产品配料库存不足或没有库存，继续生产吗?", false);
+    EXPECT_FALSE(d.confirm());
+    EXPECT_TRUE(msgs.allConsumed());
+  }
+  EXPECT_EQ(count("select count(*) from jxc_tempspxf2 where a_name=?", {kMe}), 0);
+  EXPECT_EQ(count("select count(*) from jxc_scjgdpltmp where a_name=?", {kMe}), 0);
+  {
+    ScriptedMessages msgs;
+    msgs.expectQuestion("此产品配料库存不足或没有库存，继续生产吗?", true);
+    EXPECT_TRUE(d.confirm());
+    EXPECT_TRUE(msgs.allConsumed());
+  }
+  EXPECT_EQ(count("select count(*) from jxc_tempspxf2 where a_name=? and g_sn='P'", {kMe}), 1);
+  EXPECT_EQ(count("select count(*) from jxc_scjgdpltmp where a_name=? and g_sn='P'", {kMe}), 2);
+}
+
+// Rights of the screen: scjg 2 the entry's products, 3 the check of one and all; the view and
+// the list print need cost prices; the pending order's lines and deletes need nothing.
+TEST_P(CpjgUiTest, RightsGateEntryCheckViewAndRedate) {
+  struct Case {
+    const char* name;
+    int removed;  // a position of scjg taken away (0: none)
+    bool cost, docDate;
+    bool entry, check, view, redate;
+  };
+  const Case cases[] = {
+      {"all", 0, true, true, true, true, true, true},
+      {"no entry", 2, true, true, false, true, true, true},
+      {"no check", 3, true, true, true, false, true, true},
+      {"no cost prices", 0, false, true, true, true, false, true},
+      {"no date change", 0, true, false, true, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int p = 2; p <= 4; ++p)
+      books::exec(QStringLiteral("update jxc_role set scjg=substr(scjg,1,cast(? as integer))||?||substr(scjg,cast(? as "
+                                 "integer)) where r_sn='100001'"),
+                  {p - 1, QString(p == c.removed ? QStringLiteral("0") : QStringLiteral("1")), p + 1});
+    loginState().canSeeCostPrice = c.cost;
+    loginState().canChangeDocDate = c.docDate;
+    TF_Cpjg s;
+    showFromMenu(s, [&] {
+      EXPECT_EQ(s.button(DocAction::AddOld)->isEnabled(), c.entry);
+      EXPECT_EQ(s.button(DocAction::CheckAll)->isEnabled(), c.check);
+      EXPECT_EQ(s.button(DocAction::ViewPending)->isEnabled(), c.view);
+      EXPECT_EQ(s.button(DocAction::PrintPendingList)->isEnabled(), c.view);
+      EXPECT_EQ(s.button(DocAction::ChangeHeader)->isEnabled(), c.redate);
+      EXPECT_TRUE(s.button(DocAction::DeletePending)->isEnabled());
+      EXPECT_TRUE(s.button(DocAction::PendingAddLine)->isEnabled());
+    });
+  }
+  loginState().canSeeCostPrice = true;
+  loginState().canChangeDocDate = true;
 }
 
 TEST_P(CpjgUiTest, TheShellOpensTheScreen) {

@@ -199,7 +199,7 @@ void GoodsPickerDialog::build() {
   if (!variant_.listChoices.isEmpty()) {
     // A bill picker: the goods types instead of the limits and the default quantity.
     for (QWidget* w : {static_cast<QWidget*>(chkCk), static_cast<QWidget*>(chkGhs), static_cast<QWidget*>(tsl),
-                       static_cast<QWidget*>(qtyLabel), static_cast<QWidget*>(btnAdd)})
+                       static_cast<QWidget*>(qtyLabel)})
       w->hide();
     auto* choices = new QButtonGroup(this);
     for (int i = 0; i < variant_.listChoices.size(); ++i) {
@@ -214,7 +214,6 @@ void GoodsPickerDialog::build() {
       query_.choice = id;
       reloadGoods();
     });
-    for (DataGrid* list : {cxGridView, cxGridGoods2View}) list->setColumnVisible(priceField(), false);
   }
   if (variant_.previewRows) {
     auto* caption = new QLabel(variant_.previewCaption, this);
@@ -272,7 +271,7 @@ void GoodsPickerDialog::build() {
     reloadGoods();
     reloadStaging();
   });
-  btnAdd->setVisible(hasPermission(QStringLiteral("qtcz"), 1));
+  btnAdd->setVisible(hasPermission(QStringLiteral("qtcz"), 1) && variant_.listChoices.isEmpty());
   connect(chkCk, &QCheckBox::clicked, this, &GoodsPickerDialog::reloadGoods);
   connect(chkGhs, &QCheckBox::clicked, this, &GoodsPickerDialog::reloadGoods);
   connect(goodsPages, &QTabWidget::currentChanged, this, &GoodsPickerDialog::reloadGoods);
@@ -321,7 +320,7 @@ void GoodsPickerDialog::applyColumnVisibility() {
   // The lists show the purchase price (a cost) or the preset sale price.
   const bool listPrices = priceField() == QLatin1String("g_jj") ? login.canSeeCostPrice : login.canSeeSalePrice;
   for (DataGrid* list : {cxGridView, cxGridGoods2View}) {
-    list->setColumnVisible(priceField(), listPrices);
+    list->setColumnVisible(priceField(), listPrices && variant_.listChoices.isEmpty());
     list->setColumnVisible(QStringLiteral("color_name"), colour);
   }
   const std::pair<const char*, bool> staged[] = {
