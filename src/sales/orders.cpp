@@ -105,17 +105,7 @@ QString salesOrderVoidQuestion(bool currentlyVoid) {
 
 void setSalesOrderVoid(const QString& number, bool isVoid) { documents::setOrderVoid(salesOrderRules(), number, isVoid); }
 
-bool deletePendingSalesOrder(const QString& number) {
-  books::StatementScope scope;
-  Transaction tx(books::conn());
-  if (exec(QStringLiteral("delete from jxc_xsd where gl_djh=? and ls_status=0"), {number}) == 0) return false;
-  // The lines belong to the pending order only while no checked namesake holds the number.
-  if (!books::exists(QStringLiteral("select id from jxc_xsd where gl_djh=? limit 1"), {number}))
-    exec(QStringLiteral("delete from jxc_xssp where gl_djh=?"), {number});
-  writeLog(docs::DocumentKind::text(salesOrderKind().texts.deletedLog) + number);
-  tx.commit();
-  return true;
-}
+bool deletePendingSalesOrder(const QString& number) { return documents::deletePendingDocument(salesOrderKind(), number); }
 
 documents::LineDeletion deletePendingSalesOrderLine(const QString& number, qlonglong lineId) {
   return documents::deletePendingLine(salesOrderKind(), number, lineId);
