@@ -1,8 +1,5 @@
 #include "core/fifo.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
@@ -511,20 +508,11 @@ LotRun::State* LotRun::stateOf(LotRun* run, const QString& warehouse) {
 
 namespace {
 
-// Columns of values bound as one parameter each and read back as the table v with columns
-// `names` and k, their position: a JSON list of rows on SQLite, one array per column on
-// PostgreSQL (`types`: its element type, text, numeric or bigint).
+// Columns of values bound as one PostgreSQL array parameter each (`types`: the element type,
+// text, numeric or bigint) and read back as the table v with columns `names` and k, their
+// position.
 QString boundColumns(const std::vector<QVariantList>& rows, const QStringList& names, const QStringList& types,
                      QVariantList& params) {
-  if (conn().isSqlite()) {
-    QJsonArray list;
-    for (const QVariantList& row : rows) list.append(QJsonArray::fromVariantList(row));
-    params << QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
-    QString columns = QStringLiteral("key as k");
-    for (int c = 0; c < names.size(); ++c)
-      columns += QStringLiteral(",value->>") + QString::number(c) + QStringLiteral(" as ") + names[c];
-    return QStringLiteral("(select ") + columns + QStringLiteral(" from json_each(?)) v");
-  }
   QString casts;
   for (int c = 0; c < names.size(); ++c) {
     if (types[c] == QLatin1String("text")) {
@@ -549,6 +537,26 @@ QString boundColumns(const std::vector<QVariantList>& rows, const QStringList& n
 }  // namespace
 
 void LotRun::write() {
+  State& s = *state_;
+  if (conn().isSqlite()) {
+    // A prepared statement runs inside the process: a row at a time costs less than building
+    // and reading back a bound list.  On PostgreSQL every statement is a round trip: one for
+    // all the rows.
+    for (qlonglong id : s.changed)
+      exec(QStringLiteral("update jxc_rklist set gl_sysl=? where id=?"), {s.layers[s.byId.at(id)].remaining, id});
+    for (const QVariantList& piece : s.pieces)
+      exec(QStringLiteral("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,"
+                          "ck_sn,rkid,ckid,id2) values (?,?,?,?,?,?,?,?,?,?,?,?,0)"),
+           piece);
+  } else {
+    writeBound();
+  }
+  for (qlonglong id : s.changed) s.layers[s.byId.at(id)].taken = false;
+  s.changed.clear();
+  s.pieces.clear();
+}
+
+void LotRun::writeBound() {
   State& s = *state_;
   if (!s.changed.empty()) {
     std::vector<QVariantList> rows;
@@ -576,9 +584,6 @@ void LotRun::write() {
              v + QStringLiteral(" order by v.k"),
          params);
   }
-  for (qlonglong id : s.changed) s.layers[s.byId.at(id)].taken = false;
-  s.changed.clear();
-  s.pieces.clear();
 }
 
 namespace {

@@ -24,10 +24,11 @@ struct LotTake {
 // The consumptions of one document's lines from one warehouse taken together: the layers
 // they can take from are read in one statement when the run begins, each consumption given
 // the run takes its pieces in memory exactly as it would alone (same layers, order, pieces
-// and costs), and write() stores the layers' remaining quantities and the pieces in a
-// statement or two.  Until write() nothing is stored; a shortage refused throws as it does
-// alone, and the caller's transaction takes the rest back.  While a run is open, nothing else
-// may take from or give back to the layers of its goods.
+// and costs), and write() stores the layers' remaining quantities and the pieces (on
+// PostgreSQL in a statement each, on SQLite a prepared statement a row).  Until write()
+// nothing is stored; a shortage refused throws as it does alone, and the caller's transaction
+// takes the rest back.  While a run is open, nothing else may take from or give back to the
+// layers of its goods.
 class LotRun {
  public:
   // The open layers of the goods of the lines (lineTable, gl_djh = number) in the warehouse,
@@ -42,6 +43,8 @@ class LotRun {
   static State* stateOf(LotRun* run, const QString& warehouse);
 
  private:
+  // write() on PostgreSQL: the remaining quantities in one bound statement, the pieces in another.
+  void writeBound();
   std::unique_ptr<State> state_;
 };
 

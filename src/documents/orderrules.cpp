@@ -3,9 +3,17 @@
 #include "core/bookssql.h"
 #include "core/doccheck.h"
 #include "core/documentkinds.h"
+#include "core/errors.h"
+#include "core/oplog.h"
+#include "core/printforms.h"
+#include "core/printlines.h"
+#include "core/rounding.h"
 #include "db/database.h"
 #include "documents/batchactions.h"
+#include "documents/draftlines.h"
+#include "documents/headerchange.h"
 #include "platform/clock.h"
+#include "platform/report/report.h"
 
 namespace documents {
 
@@ -130,6 +138,87 @@ void setOrderVoid(const OrderRules& o, const QString& number, bool isVoid) {
   exec(QStringLiteral("update %1 set %2=? where gl_djh=?").arg(o.kind->header(), QString::fromLatin1(o.voidColumn)),
        {isVoid ? 1 : 0, number});
   tx.commit();
+}
+
+OrderSaveResult runOrderSave(const OrderRules& o, DraftLines& draft, const OrderHeaderValues& h) {
+  const docs::DocumentKind& k = *o.kind;
+  const int lines = draft.lineCount();
+  OrderSaveResult result{.checked = checksOnSave(k)};
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  result.number = draft.ownNumber();
+  const QString zeros = QString::fromLatin1(o.zeroColumns);
+  const int zeroCount = zeros.isEmpty() ? 0 : int(zeros.count(QLatin1Char(',')) + 1);
+  exec(QStringLiteral("insert into ") + k.header() + QStringLiteral(" (gl_djh,") + k.partnerCol() + QLatin1Char(',') +
+           k.col(k.warehouseColumn) + QLatin1Char(',') + k.date() + QLatin1Char(',') + k.col(k.head.payable) +
+           QLatin1Char(',') + k.col(k.head.paid) + QStringLiteral(",u_sn,") + k.col(k.head.note) +
+           QStringLiteral(",a_name,gl_djh2,") + k.col(k.head.settlement) + QLatin1Char(',') + k.col(k.head.account) +
+           QLatin1Char(',') + k.col(o.voidColumn) + QLatin1Char(',') + k.status() + QLatin1Char(',') + k.checker() +
+           QLatin1Char(',') + k.checkDate() + (zeros.isEmpty() ? QString() : QLatin1Char(',') + zeros) +
+           QStringLiteral(") values (?,?,?,?,?,?,?,?,?,?,?,?,0,0,'',''") + QStringLiteral(",0").repeated(zeroCount) +
+           QLatin1Char(')'),
+       {result.number, h.partner, h.warehouse, h.savedAt, round8(h.due), h.paid, h.handler, h.note,
+        draft.operatorName(), h.sourceNumber, h.settlement, h.account});
+  if (result.checked)
+    checkOrderIn(o, result.number);
+  else
+    writeLog(docs::DocumentKind::text(k.texts.savedLog) + result.number + QStringLiteral("，共") +
+             QString::number(lines) + QStringLiteral("种商品"));
+  tx.commit();
+  draft.adopt(result.number);
+  return result;
+}
+
+QString changeOrderHeader(const OrderRules& o, const QString& number, const OrderHeaderValues& h, const QString& numberDay,
+                          const std::function<QString()>& refusal,
+                          const std::function<QString(const QString& day)>& movedAt) {
+  const docs::DocumentKind& k = *o.kind;
+  if (h.handler.isEmpty()) throw CoreError(kChooseHandler);
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  const books::Rows head = books::select(QStringLiteral("select id,") + k.status() + QLatin1Char(',') + k.date() +
+                                             QStringLiteral(" from ") + k.header() + QStringLiteral(" where gl_djh=? order by ") +
+                                             k.status() + QStringLiteral(" desc,id"),
+                                         {number});
+  if (head.empty() || head.integer(0, 1) != 0) throw CoreError(kAlreadyChecked);
+  if (refusal)
+    if (const QString refused = refusal(); !refused.isEmpty()) throw CoreError(refused);
+  const QString storedAt = head.str(0, 2);
+  QString target = number;
+  QString savedAt = storedAt;
+  if (numberDay.left(10) != storedAt.left(10)) {
+    target = DraftLines::freeNumber(k, numberDay);
+    savedAt = movedAt(numberDay.left(10));
+  }
+  exec(QStringLiteral("update ") + k.header() + QStringLiteral(" set gl_djh=?,") + k.partnerCol() + QStringLiteral("=?,") +
+           k.col(k.warehouseColumn) + QStringLiteral("=?,u_sn=?,") + k.date() + QStringLiteral("=?,") + k.col(k.head.note) +
+           QStringLiteral("=?,") + k.col(k.head.payable) + QStringLiteral("=?,") + k.col(k.head.paid) +
+           QStringLiteral("=?,") + k.col(k.head.settlement) + QStringLiteral("=?,") + k.col(k.head.account) +
+           QStringLiteral("=? where id=?"),
+       {target, h.partner, h.warehouse, h.handler, savedAt, sanitizeName(h.note.trimmed()).left(200), round8(h.due),
+        h.paid, h.settlement, h.account, head.integer(0, 0)});
+  if (target != number)
+    exec(QStringLiteral("update ") + k.lines() + QStringLiteral(" set gl_djh=? where gl_djh=?"), {target, number});
+  tx.commit();
+  return target;
+}
+
+QString orderTemplate(const OrderRules& o, bool canSeePrices) {
+  const docs::DocumentKind& k = *o.kind;
+  return QString::fromLatin1(canSeePrices ? k.templates.document : k.templates.documentNoPrices);
+}
+
+bool prepareOrderEntryPrint(const OrderRules& o, platform::report::Report& report, bool canSeePrices,
+                            const QString& number, const QHash<QString, QString>& variables) {
+  if (!report.load(orderTemplate(o, canSeePrices))) return false;
+  for (auto it = variables.begin(); it != variables.end(); ++it) report.setVariable(it.key(), it.value());
+  report.setLines(printLines(number, QString::fromLatin1(o.kind->printPrefix)));
+  return true;
+}
+
+bool prepareOrderStoredPrint(const OrderRules& o, platform::report::Report& report, bool canSeePrices,
+                             const QString& number) {
+  return prepareDocumentPrint(report, orderTemplate(o, canSeePrices), number);
 }
 
 }  // namespace documents

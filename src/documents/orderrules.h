@@ -2,6 +2,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <QHash>
+#include <functional>
+
 #include "core/docactions.h"
 #include "documents/dateranges.h"
 #include "documents/pendingdocs.h"
@@ -16,7 +19,13 @@
 // quantity and stays allowed.
 //
 // Every write is one transaction; a failure rolls back and is thrown.
+namespace platform::report {
+class Report;
+}
+
 namespace documents {
+
+class DraftLines;
 
 // The query tab of an order screen: checked orders of the range, or their lines.
 struct OrderQuery {
@@ -42,6 +51,21 @@ struct OrderRules {
   const char* voidQuestion = "";
   // The order of the import's document view ("a.gl_djh desc,a.id desc").
   const char* importOrderBy = "a.id desc";
+  // The header columns a saved order starts at 0 besides its void flag ("j_yhje,j_hkje,j_th").
+  const char* zeroColumns = "";
+};
+
+// An order's header as its module's rule makes it from the entry screen: the codes of the
+// partner (the kind's partner column), warehouse and handler, the stored date, the amounts due
+// and paid, and the texts.
+struct OrderHeaderValues {
+  QString partner = {}, warehouse = {}, handler = {};
+  QString savedAt = {};  // the header's date as stored (a time of day may follow)
+  double due = 0, paid = 0;
+  QString note = {};     // saving stores it as given; the header change cleans and cuts it
+  QString account = {};
+  QString sourceNumber = {};
+  int settlement = 0;
 };
 
 // An order's save: the refusal given (the refusals of the documents filled from it), else the
@@ -53,6 +77,33 @@ struct OrderSaveResult {
   QString number = {};   // the number the order was saved under
   bool checked = false;  // saving meant checking (cs_shdj)
 };
+
+// In one transaction: the header under the draft's own number (another operator's lines or a
+// saved header under it: this operator's lines move to a free number of the date first), void
+// and pending, with the columns of zeroColumns at 0; then the check when saving means checking
+// (checkOrderIn), else the kind's log line "…，共N种商品".  The draft follows the number
+// afterwards.
+OrderSaveResult runOrderSave(const OrderRules& rules, DraftLines& draft, const OrderHeaderValues& header);
+
+// The header change of a pending order, in one transaction: refused (CoreError, nothing
+// changed) without a handler, when checked meanwhile, or by `refusal` (the module's own
+// test, run after those; "" allows).  When `day` differs from the stored date's, header and
+// every line of the number move to a free number of `number day` (freeNumber) and the header
+// takes `movedAt(day)` as its date; else the stored date and time stay.  Partner, warehouse,
+// handler, amounts, settlement and account are written as given, the note cleaned
+// (sanitizeName) and cut to 200 characters.  Returns the number afterwards.
+QString changeOrderHeader(const OrderRules& rules, const QString& number, const OrderHeaderValues& header,
+                          const QString& numberDay, const std::function<QString()>& refusal,
+                          const std::function<QString(const QString& day)>& movedAt);
+
+// Printing an order: the kind's template, or its variant without prices for an operator who
+// may not see them; the order being entered with the variables its module gives, or a
+// stored order.
+QString orderTemplate(const OrderRules& rules, bool canSeePrices);
+bool prepareOrderEntryPrint(const OrderRules& rules, platform::report::Report& report, bool canSeePrices,
+                            const QString& number, const QHash<QString, QString>& variables);
+bool prepareOrderStoredPrint(const OrderRules& rules, platform::report::Report& report, bool canSeePrices,
+                             const QString& number);
 
 inline const QString kOrderCancelQuestion = QStringLiteral("您的操作将取消审核当前的单据，确认吗？");
 

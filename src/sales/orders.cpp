@@ -10,18 +10,14 @@
 #include "core/loginstate.h"
 #include "core/lookups.h"
 #include "core/oplog.h"
-#include "core/printforms.h"
-#include "core/printlines.h"
 #include "core/rounding.h"
 #include "db/database.h"
 #include "documents/batchactions.h"
-#include "documents/headerchange.h"
 #include "documents/linemath.h"
 #include "documents/orderrules.h"
 #include "documents/pendingdocs.h"
 #include "documents/stagingarea.h"
 #include "platform/clock.h"
-#include "platform/report/report.h"
 #include "sales/deliveryprint.h"
 #include "sales/lineconfirm.h"
 
@@ -43,7 +39,8 @@ const documents::OrderRules& salesOrderRules() {
                                            .lineReset = "ls_cksl=0,ls_dhbz=0,ls_qxsl=0",
                                            .filledLines = "jxc_lsxssp",
                                            .progressRefusal = "该订单已有销售记录，不能取消审核！",
-                                           .voidQuestion = "单据作废后不能继续导入到商品销售单，确认吗？"};
+                                           .voidQuestion = "单据作废后不能继续导入到商品销售单，确认吗？",
+                                           .zeroColumns = "ls_th,ls_dhbz,ls_yhje,ls_hkje"};
   return rules;
 }
 
@@ -55,30 +52,37 @@ double orderAmount(double x) {
 
 }  // namespace
 
+namespace {
+
+// The order's header as the delivery's rules make it from the entry.
+documents::OrderHeaderValues orderHeaderOf(const DeliveryEntry& e, double receivable, double received) {
+  return {.partner = e.customerSn,
+          .warehouse = e.warehouseSn,
+          .handler = e.handlerSn,
+          .due = receivable,
+          .paid = received,
+          .note = e.note,
+          .account = e.account,
+          .sourceNumber = e.sourceNumber.trimmed(),
+          .settlement = e.settlement};
+}
+
+// A date of the order as stored: the day and now's time of day.
+QString orderSavedAt(const QString& day) {
+  return day + QLatin1Char(' ') + platform::clock::now().toString(QStringLiteral("HH:mm"));
+}
+
+}  // namespace
+
 SalesOrderSaveResult runSalesOrderSave(documents::DraftLines& draft, const DeliveryEntry& e) {
-  const int lines = draft.lineCount();
+  // Receivable = received when settled at the amount received with the spread rule.
   const double received = orderAmount(e.received);
   const bool receivableIsReceived =
       e.settlement == 0 && books::setting(QStringLiteral("cs_xsjgts")) == QLatin1String("0");
-  SalesOrderSaveResult result{.checked = checkOnSave()};
-  books::StatementScope scope;
-  Transaction tx(books::conn());
-  result.number = draft.ownNumber();
-  exec(QStringLiteral("insert into jxc_xsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,gl_djh2,"
-                      "ls_jsfs,ls_kmmc,ls_qk,ls_status,ls_checker,ls_chkrq,ls_th,ls_dhbz,ls_yhje,ls_hkje) "
-                      "values (?,?,?,?,?,?,?,?,?,?,?,?,0,0,'','',0,0,0,0)"),
-       {result.number, e.customerSn, e.warehouseSn,
-        QString(draft.date() + QLatin1Char(' ') + platform::clock::now().toString(QStringLiteral("HH:mm"))),
-        round8(receivableIsReceived ? received : e.receivable), received, e.handlerSn, e.note.trimmed().left(200),
-        draft.operatorName(), e.sourceNumber.trimmed(), e.settlement, e.account});
-  if (result.checked)
-    documents::checkOrderIn(salesOrderRules(), result.number);
-  else
-    writeLog(docs::DocumentKind::text(salesOrderKind().texts.savedLog) + result.number + QStringLiteral("，共") +
-             QString::number(lines) + QStringLiteral("种商品"));
-  tx.commit();
-  draft.adopt(result.number);
-  return result;
+  documents::OrderHeaderValues h = orderHeaderOf(e, receivableIsReceived ? received : e.receivable, received);
+  h.savedAt = orderSavedAt(draft.date());
+  h.note = e.note.trimmed().left(200);
+  return documents::runOrderSave(salesOrderRules(), draft, h);
 }
 
 docs::ActionResult checkSalesOrder(const QString& number) { return documents::checkOrder(salesOrderRules(), number); }
@@ -101,17 +105,7 @@ QString salesOrderVoidQuestion(bool currentlyVoid) {
 
 void setSalesOrderVoid(const QString& number, bool isVoid) { documents::setOrderVoid(salesOrderRules(), number, isVoid); }
 
-bool deletePendingSalesOrder(const QString& number) {
-  books::StatementScope scope;
-  Transaction tx(books::conn());
-  if (exec(QStringLiteral("delete from jxc_xsd where gl_djh=? and ls_status=0"), {number}) == 0) return false;
-  // The lines belong to the pending order only while no checked namesake holds the number.
-  if (!books::exists(QStringLiteral("select id from jxc_xsd where gl_djh=? limit 1"), {number}))
-    exec(QStringLiteral("delete from jxc_xssp where gl_djh=?"), {number});
-  writeLog(docs::DocumentKind::text(salesOrderKind().texts.deletedLog) + number);
-  tx.commit();
-  return true;
-}
+bool deletePendingSalesOrder(const QString& number) { return documents::deletePendingDocument(salesOrderKind(), number); }
 
 documents::LineDeletion deletePendingSalesOrderLine(const QString& number, qlonglong lineId) {
   return documents::deletePendingLine(salesOrderKind(), number, lineId);
@@ -168,28 +162,9 @@ QString warehouseChangeRefusal(const QString& number, const QString& warehouseSn
 }
 
 QString changeSalesOrderHeader(const QString& number, const DeliveryEntry& e) {
-  if (e.handlerSn.isEmpty()) throw CoreError(documents::kChooseHandler);
-  books::StatementScope scope;
-  Transaction tx(books::conn());
-  const books::Rows head = books::select(
-      QStringLiteral("select id,ls_status,ls_xsrq from jxc_xsd where gl_djh=? order by ls_status desc,id"), {number});
-  if (head.empty() || head.integer(0, 1) != 0) throw CoreError(documents::kAlreadyChecked);
-  if (const QString refusal = warehouseChangeRefusal(number, e.warehouseSn); !refusal.isEmpty()) throw CoreError(refusal);
-  const QString storedAt = head.str(0, 2);
-  QString target = number;
-  QString savedAt = storedAt;
-  const QString date = e.date.left(10);
-  if (date != storedAt.left(10)) {
-    target = documents::DraftLines::freeNumber(salesOrderKind(), date);
-    savedAt = date + QLatin1Char(' ') + platform::clock::now().toString(QStringLiteral("HH:mm"));
-  }
-  exec(QStringLiteral("update jxc_xsd set gl_djh=?,kh_sn=?,ck_sn=?,u_sn=?,ls_xsrq=?,ls_note=?,ls_yfje=?,ls_sfje=?,"
-                      "ls_jsfs=?,ls_kmmc=? where id=?"),
-       {target, e.customerSn, e.warehouseSn, e.handlerSn, savedAt, sanitizeName(e.note.trimmed()).left(200),
-        round8(e.receivable), round8(e.received), e.settlement, e.account, head.integer(0, 0)});
-  if (target != number) exec(QStringLiteral("update jxc_xssp set gl_djh=? where gl_djh=?"), {target, number});
-  tx.commit();
-  return target;
+  return documents::changeOrderHeader(
+      salesOrderRules(), number, orderHeaderOf(e, e.receivable, round8(e.received)), e.date.left(10),
+      [&] { return warehouseChangeRefusal(number, e.warehouseSn); }, orderSavedAt);
 }
 
 SaleScanResult scanOrderBarcode(documents::DraftLines& draft, const ProposalContext& context, const QString& scanned,
@@ -280,25 +255,19 @@ OrderLineVerdict checkOrderLine(const OrderLineCheck& l) {
   return {v.refusal, v.questions};
 }
 
-QString salesOrderTemplate() {
-  const docs::DocumentKind& k = salesOrderKind();
-  return QString::fromLatin1(loginState().canSeeSalePrice ? k.templates.document : k.templates.documentNoPrices);
-}
+QString salesOrderTemplate() { return documents::orderTemplate(salesOrderRules(), loginState().canSeeSalePrice); }
 
 bool prepareSalesOrderEntryPrint(platform::report::Report& report, const QString& number, const DeliveryEntry& entry) {
-  if (!report.load(salesOrderTemplate())) return false;
   QHash<QString, QString> vars = entryPrintVariables(number, entry);
   // The customer's balance as it stands: an order owes nothing yet.
   const QString balance = vars.value(QStringLiteral("khqk"));
   vars.insert(QStringLiteral("ljqkje"), balance);
   vars.remove(QStringLiteral("yf2"));
-  for (auto it = vars.begin(); it != vars.end(); ++it) report.setVariable(it.key(), it.value());
-  report.setLines(printLines(number, QString::fromLatin1(salesOrderKind().printPrefix)));
-  return true;
+  return documents::prepareOrderEntryPrint(salesOrderRules(), report, loginState().canSeeSalePrice, number, vars);
 }
 
 bool prepareSalesOrderStoredPrint(platform::report::Report& report, const QString& number) {
-  return prepareDocumentPrint(report, salesOrderTemplate(), number);
+  return documents::prepareOrderStoredPrint(salesOrderRules(), report, loginState().canSeeSalePrice, number);
 }
 
 }  // namespace sales

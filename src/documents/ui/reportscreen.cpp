@@ -9,10 +9,14 @@
 #include <QPushButton>
 
 #include "core/loginstate.h"
+#include "core/ui/combos.h"
+#include "db/database.h"
+#include "db/datamodule.h"
 #include "documents/dateranges.h"
 #include "documents/ui/classpanel.h"
 #include "documents/ui/datepresetmenu.h"
 #include "platform/clock.h"
+#include "platform/ui/grid/datagrid.h"
 #include "platform/ui/keyfilter.h"
 
 namespace documents::ui {
@@ -131,6 +135,19 @@ void ReportScreen::chooseClass(const QString& code, const QString& name) {
   classCode_ = code;
   tsplb->setText(name);
   search();
+}
+
+DateRange ReportScreen::dateRange() const { return {tdate1->date(), tdate2->date()}; }
+
+QString ReportScreen::keyText() const { return tkey->text(); }
+
+QString ReportScreen::warehouseKey() const { return comboKey(comCk, comCk->currentIndex()); }
+
+void ReportScreen::showRows(platform::grid::DataGrid* grid, const Statement& statement) {
+  auto q = std::make_unique<Query>(&dm().ADOConn);
+  q->setSql(statement.sql, statement.params);
+  q->open();
+  grid->adoptQuery(std::move(q));
 }
 
 }  // namespace documents::ui

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "core/ui/adminui.h"
+#include "documents/dateranges.h"
 #include "documents/stagingarea.h"
 
 class QBoxLayout;
@@ -14,6 +15,11 @@ class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
+struct Statement;
+
+namespace platform::grid {
+class DataGrid;
+}
 
 namespace documents::ui {
 
@@ -72,6 +78,18 @@ class ReportScreen : public adminui::AdminDialog {
   QCheckBox* checkBox(const char* caption, const char* name);
   // gc_sn of the chosen class ("" for all).
   const QString& classCode() const { return classCode_; }
+  // What a search over the goods ledger reads of the filters: the dates, the key (matched
+  // exactly when `exact`), the class and the warehouse's key.
+  template <class Search>
+  void readFilters(Search& search, bool exact) const {
+    search.range = dateRange();
+    search.keyword = keyText();
+    search.exact = exact;
+    search.classCode = classCode();
+    search.warehouse = warehouseKey();
+  }
+  // The grid shows the rows of the statement (a new search or the same one again).
+  static void showRows(platform::grid::DataGrid* grid, const Statement& statement);
   // The variables of a list print: the warehouse's text as "ckName", the two dates as
   // "date1" and "date2", and the company's "comName", "comTele", "comLxr", "comAddress".
   QHash<QString, QString> printVariables() const;
@@ -83,6 +101,9 @@ class ReportScreen : public adminui::AdminDialog {
 
  private:
   void chooseClass(const QString& code, const QString& name);
+  DateRange dateRange() const;
+  QString keyText() const;
+  QString warehouseKey() const;
 
   QString classCode_;
 };

@@ -185,11 +185,7 @@ void TF_Jxcmx::applyRightsAndSettings() {
 
 inventory::LedgerSearch TF_Jxcmx::currentSearch() const {
   inventory::LedgerSearch s;
-  s.range = {tdate1->date(), tdate2->date()};
-  s.keyword = tkey->text();
-  s.exact = chkJq->isChecked();
-  s.classCode = classCode();
-  s.warehouse = comboKey(comCk, comCk->currentIndex());
+  readFilters(s, chkJq->isChecked());
   s.opening = chkQcjz->isChecked();
   s.hideZero = chkZero->isChecked();
   return s;
@@ -201,12 +197,7 @@ void TF_Jxcmx::search() {
   reopen();
 }
 
-void TF_Jxcmx::reopen() {
-  auto q = std::make_unique<Query>(&dm().ADOConn);
-  q->setSql(shown_.sql, shown_.params);
-  q->open();
-  cxGrid1View->adoptQuery(std::move(q));
-}
+void TF_Jxcmx::reopen() { showRows(cxGrid1View, shown_); }
 
 void TF_Jxcmx::preview() {
   if (cxGrid1View->rowCount() == 0 || !btnChakan2->isEnabled()) return;

@@ -122,11 +122,7 @@ void TF_Jxchz::applyRightsAndSettings() {
 
 reports::SummarySearch TF_Jxchz::currentSearch() const {
   reports::SummarySearch s;
-  s.range = {tdate1->date(), tdate2->date()};
-  s.keyword = tkey->text();
-  s.exact = chkJq->isChecked();
-  s.classCode = classCode();
-  s.warehouse = comboKey(comCk, comCk->currentIndex());
+  readFilters(s, chkJq->isChecked());
   s.periodOnly = chkBq->isChecked();
   s.atCost = chkCbj->isChecked();
   return s;
@@ -138,11 +134,7 @@ void TF_Jxchz::search() {
   // The difference band belongs to the cost mode, and there to the setting "进销存汇总表显示差额".
   const bool differences = s.atCost && isTrue(loginState().setting(QStringLiteral("cs_cs023")));
   for (const QString& f : kDifferenceFields) cxGrid1View->setColumnVisible(f, differences);
-  const Statement st = reports::purchaseSalesStockSummaryStatement(s);
-  auto q = std::make_unique<Query>(&dm().ADOConn);
-  q->setSql(st.sql, st.params);
-  q->open();
-  cxGrid1View->adoptQuery(std::move(q));
+  showRows(cxGrid1View, reports::purchaseSalesStockSummaryStatement(s));
 }
 
 void TF_Jxchz::printList() {
