@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "core/bookssql.h"
 #include "core/doccheck.h"
@@ -525,6 +526,7 @@ TEST_P(ScrkUiTest, QueryViewsSearchPrintAndCancelOnlyFromTheDocumentList) {
       s->tdate1->setDate(QDate(2023, 5, 1));
       s->trigger(DocAction::SearchQuery);
       EXPECT_EQ(s->lKey3->text(), "单据编号信息：");
+      EXPECT_FALSE(s->cxTab3->findChild<QToolButton*>("btnGhsSele")->isVisibleTo(s.get())) << "no partner to pick";
       platform::grid::DataGrid* docsGrid = s->queryGrid(QueryView::Documents);
       ASSERT_EQ(docsGrid->rowCount(), 1);
       EXPECT_DOUBLE_EQ(docsGrid->num(0, "zsl"), 2 * sign);

@@ -70,6 +70,7 @@ StockDocumentScreen::StockDocumentScreen(documents::ui::DocumentScreenDescriptor
                                comSort, tGhsname3, ghsname};
   for (QWidget* w : unused)
     if (w) w->hide();
+  if (auto* pickPartner = cxTab3->findChild<QToolButton*>(QStringLiteral("btnGhsSele"))) pickPartner->hide();
   const QStringList unusedCaptions{QStringLiteral("应付金额："), QStringLiteral("实付金额："), QStringLiteral("原始单号："),
                                    QStringLiteral("发票号："),   QStringLiteral("运         费："), QStringLiteral("包装费："),
                                    QStringLiteral("供货商名称："), QStringLiteral("日期排列：")};
