@@ -103,10 +103,20 @@ TEST_P(BmlyUiTest, ScanPickSaveWithCheckViewAndCancel) {
       auto* picker = qobject_cast<TF_Bmly_Add*>(d);
       EXPECT_NE(picker, nullptr);
       if (!picker) return QDialog::Rejected;
-      picker->tsl->setText("2");
       const int row = rowOf(picker->cxGridView, "G2");
       EXPECT_GE(row, 0);
       picker->cxGridView->selectRows({row});
+      // One goods goes through the line editor, which stages it.
+      ModalScript editor;
+      editor.then([](QDialog* e) {
+        auto* sele = qobject_cast<TF_Bmly_Sele*>(e);
+        EXPECT_NE(sele, nullptr);
+        if (!sele) return QDialog::Rejected;
+        EXPECT_EQ(sele->tsl->text(), "1");
+        sele->tsl->setText("2");
+        EXPECT_TRUE(sele->confirm());
+        return QDialog::Accepted;
+      });
       picker->pickSelected();
       EXPECT_EQ(picker->cxGrid1View->rowCount(), 1);
       picker->confirm();
