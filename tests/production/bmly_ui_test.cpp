@@ -347,6 +347,34 @@ TEST_P(BmlyUiTest, ThePickerRefusesTheFirstShortageOnceAndEditsAStagedRowOnF9) {
   });
 }
 
+// With immediate staging on (cs_tmzdsc) a double click stages the goods at once, without the
+// line editor.
+TEST_P(BmlyUiTest, ADoubleClickStagesAtOnceWithImmediateStaging) {
+  testing_support::setSetting("cs_tmzdsc", 1);
+  TF_Bmly s;
+  showFromMenu(s, [&] {
+    ModalScript modal;
+    modal.then([](QDialog* d) {
+      auto* picker = qobject_cast<TF_Bmly_Add*>(d);
+      EXPECT_NE(picker, nullptr);
+      if (!picker) return QDialog::Rejected;
+      const int row = rowOf(picker->cxGridView, "G2");
+      picker->cxGridView->setCurrentRow(row);
+      emit picker->cxGridView->rowActivated(row);
+      EXPECT_EQ(picker->cxGrid1View->rowCount(), 1);
+      EXPECT_EQ(picker->cxGrid1View->str(0, "g_sn"), "G2");
+      picker->confirm();
+      return QDialog::Accepted;
+    });
+    s.trigger(DocAction::AddOld);
+    ASSERT_EQ(s.lineGrid()->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(s.lineGrid()->num(0, "ly_sl"), 1);
+    ScriptedMessages msgs;
+    msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::No);
+    EXPECT_TRUE(s.requestClose());
+  });
+}
+
 // Under FIFO the editor lists the goods' open batches; a click takes a batch at its cost and
 // more pieces than it holds are refused; F4 looks for the goods' picture.
 TEST_P(BmlyUiTest, TheEditorTakesABatchUnderFifo) {
