@@ -73,6 +73,25 @@ class BmlyUiTest : public DocumentsTest {
     s.trigger(DocAction::Save);
     EXPECT_TRUE(msgs.allConsumed());
   }
+  // "领用商品添加(F2)" with the picker driven by `drive`, then confirmed.
+  static void pickInto(TF_Bmly& s, const std::function<void(TF_Bmly_Add*)>& drive) {
+    ModalScript modal;
+    modal.then([&](QDialog* d) {
+      auto* picker = qobject_cast<TF_Bmly_Add*>(d);
+      EXPECT_NE(picker, nullptr);
+      if (!picker) return QDialog::Rejected;
+      drive(picker);
+      picker->confirm();
+      return QDialog::Accepted;
+    });
+    s.trigger(DocAction::AddOld);
+  }
+  // Closing the screen with "否": the entry lines are dropped.
+  static void dropUnsaved(TF_Bmly& s) {
+    ScriptedMessages msgs;
+    msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::No);
+    EXPECT_TRUE(s.requestClose());
+  }
   static int rowOf(platform::grid::DataGrid* g, const QString& goods) {
     for (int r = 0; r < g->rowCount(); ++r)
       if (g->str(r, "g_sn") == goods) return r;
@@ -103,10 +122,20 @@ TEST_P(BmlyUiTest, ScanPickSaveWithCheckViewAndCancel) {
       auto* picker = qobject_cast<TF_Bmly_Add*>(d);
       EXPECT_NE(picker, nullptr);
       if (!picker) return QDialog::Rejected;
-      picker->tsl->setText("2");
       const int row = rowOf(picker->cxGridView, "G2");
       EXPECT_GE(row, 0);
       picker->cxGridView->selectRows({row});
+      // One goods goes through the line editor, which stages it.
+      ModalScript editor;
+      editor.then([](QDialog* e) {
+        auto* sele = qobject_cast<TF_Bmly_Sele*>(e);
+        EXPECT_NE(sele, nullptr);
+        if (!sele) return QDialog::Rejected;
+        EXPECT_EQ(sele->tsl->text(), "1");
+        sele->tsl->setText("2");
+        EXPECT_TRUE(sele->confirm());
+        return QDialog::Accepted;
+      });
       picker->pickSelected();
       EXPECT_EQ(picker->cxGrid1View->rowCount(), 1);
       picker->confirm();
@@ -285,11 +314,8 @@ TEST_P(BmlyUiTest, ListsPrintOnTheIssueTemplates) {
 TEST_P(BmlyUiTest, ThePickerRefusesTheFirstShortageOnceAndEditsAStagedRowOnF9) {
   TF_Bmly s;
   showFromMenu(s, [&] {
-    ModalScript modal;
-    modal.then([](QDialog* d) {
-      auto* picker = qobject_cast<TF_Bmly_Add*>(d);
-      EXPECT_NE(picker, nullptr);
-      if (!picker) return QDialog::Rejected;
+    books::exec("update jxc_kcsp set kc_sl=0 where g_sn in ('G1','G2')");
+    pickInto(s, [](TF_Bmly_Add* picker) {
       picker->cxGridView->selectRows({rowOf(picker->cxGridView, "G1"), rowOf(picker->cxGridView, "G2")});
       {
         ScriptedMessages msgs;
@@ -324,16 +350,29 @@ TEST_P(BmlyUiTest, ThePickerRefusesTheFirstShortageOnceAndEditsAStagedRowOnF9) {
       });
       QTest::keyClick(picker, Qt::Key_F9);
       EXPECT_DOUBLE_EQ(picker->cxGrid1View->num(rowOf(picker->cxGrid1View, "G2"), "ts_sl"), 3);
-      picker->confirm();
-      return QDialog::Accepted;
     });
-    books::exec("update jxc_kcsp set kc_sl=0 where g_sn in ('G1','G2')");
-    s.trigger(DocAction::AddOld);
     ASSERT_EQ(s.lineGrid()->rowCount(), 2);
     EXPECT_DOUBLE_EQ(s.lineGrid()->num(rowOf(s.lineGrid(), "G2"), "ly_sl"), 3);
-    ScriptedMessages msgs;
-    msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::No);
-    EXPECT_TRUE(s.requestClose());
+    dropUnsaved(s);
+  });
+}
+
+// With immediate staging on (cs_tmzdsc) a double click stages the goods at once, without the
+// line editor.
+TEST_P(BmlyUiTest, ADoubleClickStagesAtOnceWithImmediateStaging) {
+  testing_support::setSetting("cs_tmzdsc", 1);
+  TF_Bmly s;
+  showFromMenu(s, [&] {
+    pickInto(s, [](TF_Bmly_Add* picker) {
+      const int row = rowOf(picker->cxGridView, "G2");
+      picker->cxGridView->setCurrentRow(row);
+      emit picker->cxGridView->rowActivated(row);
+      EXPECT_EQ(picker->cxGrid1View->rowCount(), 1);
+      EXPECT_EQ(picker->cxGrid1View->str(0, "g_sn"), "G2");
+    });
+    ASSERT_EQ(s.lineGrid()->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(s.lineGrid()->num(0, "ly_sl"), 1);
+    dropUnsaved(s);
   });
 }
 
@@ -386,9 +425,7 @@ TEST_P(BmlyUiTest, TheEditorTakesABatchUnderFifo) {
     EXPECT_DOUBLE_EQ(s.lineGrid()->num(0, "ly_sl"), 2);
     EXPECT_DOUBLE_EQ(s.lineGrid()->num(0, "ly_dj"), 7);
     EXPECT_EQ(s.lineGrid()->str(0, "gl_djh2"), older);
-    ScriptedMessages msgs;
-    msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::No);
-    EXPECT_TRUE(s.requestClose());
+    dropUnsaved(s);
   });
 }
 

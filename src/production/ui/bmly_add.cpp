@@ -44,7 +44,14 @@ documents::ui::StockPickerLayout bmlyPickerLayout() {
 
 TF_Bmly_Add::TF_Bmly_Add(production::IssueTarget target, QWidget* parent)
     : StockGoodsPicker(bmlyPickerLayout(), parent), target_(std::move(target)) {
-  for (DataGrid* g : {cxGridView, cxGridGoods2View}) connect(g, &DataGrid::rowActivated, this, [this] { pickSelected(); });
+  // A double click stages the goods at once when the setting says so, else as "加入所选商品".
+  for (DataGrid* g : {cxGridView, cxGridGoods2View})
+    connect(g, &DataGrid::rowActivated, this, [this] {
+      if (books::settingOn(QStringLiteral("cs_tmzdsc")))
+        autoSelect();
+      else
+        pickSelected();
+    });
   // The quantity the operator gave last stays for the next pick.
   tsl->setText(QStringLiteral("1"));
   start();
@@ -63,6 +70,25 @@ void TF_Bmly_Add::pickSelected() {
   QList<int> rows = list->selectedRows();
   if (rows.isEmpty() && list->currentRow() >= 0) rows << list->currentRow();
   if (rows.isEmpty()) return;
+  if (rows.size() == 1) {
+    // One goods goes through the line editor.
+    TF_Bmly_Sele editor(target_, production::IssueLineSource::NewStaged, list->str(rows.first(), QStringLiteral("g_sn")),
+                        0, this);
+    platform::showModal(&editor);
+    reloadStaged();
+    tkey->setFocus();
+    return;
+  }
+  quickAdd(rows);
+}
+
+void TF_Bmly_Add::autoSelect() {
+  DataGrid* list = activeList();
+  if (list->currentRow() >= 0) quickAdd({list->currentRow()});
+}
+
+void TF_Bmly_Add::quickAdd(const QList<int>& rows) {
+  DataGrid* list = activeList();
   double qty = 0;
   platform::readNumber(tsl->text(), &qty);
   if (const std::optional<QString> refusal = documents::pickRefusal(static_cast<int>(rows.size()), qty, true)) {

@@ -4,7 +4,8 @@
 
 // TF_Bmly_Add ("增加商品(部门领用)"): the goods with their stock in the issue's warehouse,
 // staged with the default quantity at the proposed cost and copied into the issue being
-// entered (through its draft) or into a pending issue on "确定(F5)".  A short goods of an add
+// entered (through its draft) or into a pending issue on "确定(F5)"; one goods picked goes
+// through the line editor.  A short goods of an add of several
 // is refused or asked about once: the answer stands for the other short goods of that add.
 // "修改(F9)" opens the line editor on the staged row.
 class TF_Bmly_Add : public documents::ui::StockGoodsPicker {
@@ -12,7 +13,10 @@ class TF_Bmly_Add : public documents::ui::StockGoodsPicker {
  public:
   explicit TF_Bmly_Add(production::IssueTarget target, QWidget* parent = nullptr);
 
-  void pickSelected() override;  // "加入所选商品"
+  // "加入所选商品": one goods through the line editor, several at once with the default quantity.
+  void pickSelected() override;
+  // A double click with immediate staging on (cs_tmzdsc): the goods at once, as several are.
+  void autoSelect();
   bool confirm() override;       // "确定(F5)"
   void editStaged() override;
 
@@ -22,5 +26,7 @@ class TF_Bmly_Add : public documents::ui::StockGoodsPicker {
   void removeStaged(qlonglong id) override;
 
  private:
+  void quickAdd(const QList<int>& rows);
+
   production::IssueTarget target_;
 };
