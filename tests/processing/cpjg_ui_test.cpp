@@ -148,6 +148,8 @@ TEST_P(CpjgUiTest, PickTwoSavePendingRedateAndPrint) {
     }
     EXPECT_EQ(s.lineGrid()->rowCount(), 0);
     EXPECT_NE(s.draft().number(), saved);
+    const QString logged = QStringLiteral("增加未审核生产加工单") + saved + QStringLiteral("，共2种商品");
+    EXPECT_EQ(count("select count(*) from jxc_log where log_note=?", {logged}), 1);
     s.showTab(DocTab::Pending);
     s.trigger(DocAction::SearchPending);
     ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
@@ -188,6 +190,56 @@ TEST_P(CpjgUiTest, PickTwoSavePendingRedateAndPrint) {
   loginState().canSeeCostPrice = false;
   EXPECT_EQ(processing::orderTemplate(), "cpjgd2");
   loginState().canSeeCostPrice = true;
+}
+
+// Saving checks the order: the materials leave their warehouse, the products come into the
+// receiving one, the order is checked.
+TEST_P(CpjgUiTest, PickAndSaveWithCheck) {
+  testing_support::setSetting("cs_shdj", 1);
+  TF_Cpjg s;
+  QString number;
+  showFromMenu(s, [&] {
+    {
+      ModalScript modal;
+      modal
+          .then([&](QDialog* d) {
+            auto* picker = qobject_cast<TF_Cpjg_Add*>(d);
+            EXPECT_NE(picker, nullptr);
+            if (!picker) return int(QDialog::Rejected);
+            platform::grid::DataGrid* list = picker->activeGrid();
+            list->setCurrentRow(rowOf(list, "P"));
+            picker->pickSelected();
+            list = picker->activeGrid();
+            list->setCurrentRow(rowOf(list, "S"));
+            picker->pickSelected();
+            picker->confirm();
+            return int(QDialog::Accepted);
+          })
+          .then(expand("P", "2"))
+          .then(expand("S", "3"));
+      s.trigger(DocAction::AddOld);
+    }
+    ASSERT_EQ(s.lineGrid()->rowCount(), 2);
+    s.comUser->setCurrentIndex(0);
+    number = s.draft().number();
+    ScriptedMessages msgs;
+    msgs.expectQuestion("单据保存后将直接审核，是否确认保存？", true);
+    s.trigger(DocAction::Save);
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(s.lineGrid()->rowCount(), 0);
+  });
+  EXPECT_EQ(count("select count(*) from jxc_scjgd where gl_djh=? and jg_status=1", {number}), 1);
+  const auto stock = [](const char* goods, const char* warehouse) {
+    return num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {goods, warehouse});
+  };
+  // P: 2 × (X 1 + Y 2); S: 3 × Y 1.
+  EXPECT_NEAR(stock("X", "100002"), 10 - 2, 1e-8);
+  EXPECT_NEAR(stock("Y", "100002"), 100 - 4 - 3, 1e-8);
+  const QString receiving = testing_support::text("select ck_sn from jxc_scjgd where gl_djh=?", {number});
+  EXPECT_NEAR(num("select kc_sl from jxc_kcsp where g_sn='P' and ck_sn=?", {receiving}), 2, 1e-8);
+  EXPECT_NEAR(num("select kc_sl from jxc_kcsp where g_sn='S' and ck_sn=?", {receiving}), 3, 1e-8);
+  EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=? and gl_flag='pl'", {number}), 3);
+  EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=? and gl_flag='jg'", {number}), 2);
 }
 
 // "是" to the closing question, but the save is refused (no handler): the screen stays open
