@@ -23,6 +23,8 @@
 #include "processing/ui/cpjg.h"
 #include "processing/ui/cpjg_add.h"
 #include "processing/ui/cpjg_sele.h"
+#include "processing/ui/cppl_sele.h"
+#include "core/ui/numberedit.h"
 #include "processing/ui/processingscreens.h"
 #include "production/ui/modidately.h"
 #include "production/ui/productionscreens.h"
@@ -180,9 +182,9 @@ TEST_P(CpjgUiTest, PickTwoSavePendingRedateAndPrint) {
     EXPECT_EQ(count("select count(*) from jxc_scjgdlb where gl_djh=?", {saved}), 0);
     EXPECT_EQ(count("select count(*) from jxc_scjgdpl where gl_djh=?", {saved}), 0);
     s.trigger(DocAction::ViewPending);
+    s.trigger(DocAction::PrintPendingList);
   });
-  ASSERT_GE(printed.size(), 2);
-  EXPECT_EQ(printed.mid(0, 2), QStringList({"cpjgd", "cpjgd"}));
+  EXPECT_EQ(printed, QStringList({"cpjgd", "cpjgd", "cpjgdsh"}));
   const auto value = [&](const char* name) { return entryVariables.value(name).remove('\'').toDouble(); };
   EXPECT_NEAR(value("zsl"), 5, 1e-8);
   EXPECT_NEAR(value("zcb"), 22, 1e-8);
@@ -321,6 +323,21 @@ TEST_P(CpjgUiTest, ExpansionDialogRefusesAndAsks) {
   }
   EXPECT_EQ(count("select count(*) from jxc_tempspxf2 where a_name=? and g_sn='P'", {kMe}), 1);
   EXPECT_EQ(count("select count(*) from jxc_scjgdpltmp where a_name=? and g_sn='P'", {kMe}), 2);
+  // A double click on a bill row changes the product's bill itself; the demand follows.
+  d.tsl->setText("1");
+  d.reloadBill();
+  d.cxGridPl->setCurrentRow(0);
+  ModalScript modal;
+  modal.then([](QDialog* dialog) {
+    auto* line = qobject_cast<processing::ui::TF_Cppl_Sele*>(dialog);
+    EXPECT_NE(line, nullptr);
+    if (!line) return int(QDialog::Rejected);
+    line->tsl->setValue(3);
+    return line->confirm() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+  });
+  d.editBillRow();
+  EXPECT_NEAR(num("select pl_sl from jxc_plxx where g_sn='P' and pl_gsn='X'"), 3, 1e-8);
+  EXPECT_NEAR(d.cxGridPl->num(0, "sl"), 3, 1e-8);
 }
 
 // Rights of the screen: scjg 2 the entry's products, 3 the check of one and all; the view and
