@@ -2,6 +2,10 @@
 // - checking a 50-line receipt (floor: inserting its 50 ledger rows in one transaction; to
 //   stay within 3 times);
 // - checking all of 1,000 five-line receipts (to stay within 3 seconds).
+// The processing order's check, with the same floor:
+// - 20 products of 10 materials each (200 material lines, 220 ledger rows) over 100,000
+//   earlier ledger rows under moving average, and under FIFO over 40,000 open batches too (to
+//   stay within 5 times).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -38,6 +42,59 @@ void BM_ProductionReceiptCheckAll(benchmark::State& state) {
   benchStockCheckAll(state, kReceiptBench, static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_ProductionReceiptCheckAll)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A saved processing order of `products` products (the first goods), each 2 of 10 materials
+// (the goods after them, one each per product), all in the main warehouse.
+void storeBenchProcessingOrder(const QString& number, int products) {
+  Transaction tx(dm().ADOConn);
+  for (int p = 0; p < products; ++p) {
+    dm().execSql(QStringLiteral("insert into jxc_scjgdlb (gl_djh,g_sn,jg_sl,jg_rksl,jg_bfsl,jg_cb,jg_zcb,jg_rgf,jg_zrgf,"
+                                "pl_flag,a_name) values (?,?,2,2,0,50,100,0,0,'1','测试员')"),
+                 {number, benchGoods(p)});
+    for (int m = 0; m < 10; ++m)
+      dm().execSql(QStringLiteral("insert into jxc_scjgdpl (gl_djh,g_sn,pl_gsn,pl_sl,pl_dj,pl_cb,pl_zsl,pl_zcb,jg_rksl,"
+                                  "ck_sn,pl_flag,a_name) values (?,?,?,1,5,5,2,10,2,'100001','1','测试员')"),
+                   {number, benchGoods(p), benchGoods(products + p * 10 + m)});
+  }
+  dm().execSql(QStringLiteral("insert into jxc_scjgd (gl_djh,ck_sn,de_sn,jg_scrq,jg_note,jg_status,jg_checker,jg_chkrq,"
+                              "u_sn,a_name) values (?,'100001','100001','2025-06-30 09:00','',0,'','','100001','测试员')"),
+               {number});
+  tx.commit();
+}
+
+// Checking one order per iteration over 100,000 earlier ledger rows (and, under FIFO, 40,000
+// open batches) against inserting its 220 ledger rows.
+void benchProcessingOrderCheck(benchmark::State& state, int costMethod) {
+  const int products = 20, goods = products * 11;
+  StockBenchSet set(goods);
+  if (!set.ok()) state.SkipWithError("receipt not checked");
+  dm().execSql(QStringLiteral("update jxc_xtcs set cs_cs032=?,cs_kc=1"), {costMethod});
+  loadSystemSettings();
+  insertEarlierRows(100000, goods);
+  if (costMethod == 1) insertOpenBatches(goods, 40000 / goods + 1);
+  std::vector<double> checks, floors;
+  int n = 0;
+  for (auto _ : state) {
+    const QString number = QStringLiteral("JG250630%1").arg(10001 + n++);
+    storeBenchProcessingOrder(number, products);
+    const std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
+    const docs::ActionResult r = docs::runCheck(docs::kind("JG"), number);
+    checks.push_back(elapsedMs(t0));
+    if (!r.posted()) state.SkipWithError(("not checked: " + r.message.toStdString()).c_str());
+    if (books::scalar(QStringLiteral("select count(*) from jxc_goodslist where gl_djh=?"), {number}).toInt() !=
+        goods)
+      state.SkipWithError("a line posted no row");
+    floors.push_back(benchLedgerFloor(goods));
+  }
+  state.SetLabel(costMethod == 1 ? "FIFO" : "moving average");
+  setFloorCounters(state, "check_ms", checks, floors);
+}
+
+void BM_ProcessingOrderCheck20ProductsOver100kRows(benchmark::State& state) { benchProcessingOrderCheck(state, 0); }
+BENCHMARK(BM_ProcessingOrderCheck20ProductsOver100kRows)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_ProcessingOrderCheck20ProductsOver40kBatches(benchmark::State& state) { benchProcessingOrderCheck(state, 1); }
+BENCHMARK(BM_ProcessingOrderCheck20ProductsOver40kBatches)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -34,20 +34,6 @@ void storeBenchStocktake(const QString& number, int lines, double counted) {
   tx.commit();
 }
 
-// Earlier business of the goods: `rows` ledger rows of the months before, spread over `goods`.
-void insertEarlierRows(int rows, int goods) {
-  books::StatementScope scope;
-  Transaction tx(dm().ADOConn);
-  books::RepeatedStatement insert(QStringLiteral(
-      "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_dj,gl_sl,gl_zje,gl_je) values "
-      "('zz','EARLIER','2024-12-31 09:00',?,'100001',5,0,0,0)"));
-  for (int i = 0; i < rows; ++i) {
-    insert.bind(0, benchGoods(i % goods));
-    insert.exec();
-  }
-  tx.commit();
-}
-
 void BM_StocktakeCheck2000LinesOver100kRows(benchmark::State& state) {
   const int lines = 2000, earlier = 100000;
   StockBenchSet set(lines);
@@ -73,21 +59,6 @@ void BM_StocktakeCheck2000LinesOver100kRows(benchmark::State& state) {
   setFloorCounters(state, "check_ms", checks, floors);
 }
 BENCHMARK(BM_StocktakeCheck2000LinesOver100kRows)->Iterations(3)->Unit(benchmark::kMillisecond);
-
-// Open batches of the main warehouse: `perGoods` of each goods, 10 open in each.
-void insertOpenBatches(int goods, int perGoods) {
-  books::StatementScope scope;
-  Transaction tx(dm().ADOConn);
-  books::RepeatedStatement insert(QStringLiteral(
-      "insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,id2) values "
-      "('cj','CJ25020110001','2025-02-01 08:00',?,5,10,50,'100001',10,0,?)"));
-  for (int i = 0; i < goods * perGoods; ++i) {
-    insert.bind(0, benchGoods(i % goods));
-    insert.bind(1, 100000 + i);
-    insert.exec();
-  }
-  tx.commit();
-}
 
 // A saved batch stocktake counting the `round`-th batch of each of `lines` goods one below its
 // open quantity (each round counts batches no earlier round closed).

@@ -12,6 +12,8 @@
 #include <cstdio>
 
 #include "core/comm.h"
+#include "core/docactions.h"
+#include "core/documentkinds.h"
 #include "db/datamodule.h"
 #include "support/books.h"
 
@@ -126,6 +128,22 @@ TEST(ConcurrentCheckWorker, DISABLED_Run) {
   dm().ADOConn.close();
 }
 
+// A worker that checks one processing order; run only by ConcurrentChecks.
+TEST(ConcurrentCheckWorker, DISABLED_CheckOne) {
+  const QStringList parts = qEnvironmentVariable(kOrderVariable).split(QLatin1Char('|'));
+  ASSERT_EQ(parts.size(), 3) << "started without an order";
+  dm().ADOConn.open(parts[0]);
+  signIn(parts[1]);
+  try {
+    const docs::ActionResult r = docs::runCheck(docs::kind("JG"), parts[2]);
+    report(QStringLiteral("JG ") + parts[2] + QLatin1Char(' ') + statusText(r.status) + QLatin1Char(' ') +
+           r.message.simplified());
+  } catch (const std::exception& e) {
+    report(QStringLiteral("ERROR ") + QString::fromUtf8(e.what()).simplified());
+  }
+  dm().ADOConn.close();
+}
+
 namespace {
 
 class ConcurrentChecks : public BooksTest {
@@ -166,7 +184,8 @@ class ConcurrentChecks : public BooksTest {
       p->setProcessEnvironment(env);
       p->setProcessChannelMode(QProcess::MergedChannels);
       p->start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=ConcurrentCheckWorker.*")});
+               {QStringLiteral("--gtest_also_run_disabled_tests"),
+                QStringLiteral("--gtest_filter=ConcurrentCheckWorker.DISABLED_Run")});
       workers.push_back(std::move(p));
     }
     QStringList lines;
@@ -177,6 +196,30 @@ class ConcurrentChecks : public BooksTest {
       EXPECT_EQ(p.exitCode(), 0) << out.toStdString();
       for (const QString& l : out.split(QLatin1Char('\n')))
         if (l.startsWith(QStringLiteral("@@ "))) lines << operatorOf(w) + QLatin1Char(' ') + l.mid(3).trimmed() + QLatin1Char(' ');
+    }
+    return lines;
+  }
+
+  // Starts `workers` workers that check the same processing order at once; answers what
+  // they reported.
+  QStringList checkAtOnce(const QString& number, int workers) {
+    std::vector<std::unique_ptr<QProcess>> started;
+    for (int w = 0; w < workers; ++w) {
+      auto p = std::make_unique<QProcess>();
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert(QString::fromLatin1(kOrderVariable), QStringList{target_, operatorOf(w), number}.join(QLatin1Char('|')));
+      p->setProcessEnvironment(env);
+      p->setProcessChannelMode(QProcess::MergedChannels);
+      p->start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_also_run_disabled_tests"),
+                QStringLiteral("--gtest_filter=ConcurrentCheckWorker.DISABLED_CheckOne")});
+      started.push_back(std::move(p));
+    }
+    QStringList lines;
+    for (auto& p : started) {
+      EXPECT_TRUE(p->waitForFinished(120000));
+      for (const QString& l : QString::fromUtf8(p->readAll()).split(QLatin1Char('\n')))
+        if (l.startsWith(QStringLiteral("@@ "))) lines << l.mid(3).trimmed() + QLatin1Char(' ');
     }
     return lines;
   }
@@ -244,6 +287,36 @@ TEST_P(ConcurrentChecks, NumberClashesNeverMergeOrLoseADocument) {
   expectPostedOnce("jxc_lsxsd", "ls_status", "jxc_lsxssp", "xs", 1);
   EXPECT_EQ(count("select count(*) from jxc_jhd"), kWorkers * kRounds + 1);
   EXPECT_EQ(count("select count(*) from jxc_lsxsd"), kWorkers * kRounds);
+  expectBooksHold();
+}
+
+// Several operators check one processing order at the same moment: it is posted once, the
+// others are told it is checked already.
+TEST_P(ConcurrentChecks, OneProcessingOrderCheckedAtOnceIsPostedOnce) {
+  const QString product = QStringLiteral("20000009");
+  addGoods(product, "支架", 9);
+  const QString n = QStringLiteral("JG23050600001");
+  dm().execSql("insert into jxc_scjgdlb (gl_djh,g_sn,jg_sl,jg_rksl,jg_bfsl,jg_cb,jg_zcb,pl_flag,a_name) values "
+               "(?,?,2,2,0,8,16,'1','测试员')",
+               {n, product});
+  dm().execSql("insert into jxc_scjgdpl (gl_djh,g_sn,pl_gsn,pl_sl,pl_dj,pl_cb,pl_zsl,pl_zcb,jg_rksl,ck_sn,pl_flag,a_name) "
+               "values (?,?,?,2,4,8,4,16,4,'100001','1','测试员')",
+               {n, product, kGoodsA});
+  dm().execSql("insert into jxc_scjgd (gl_djh,ck_sn,de_sn,jg_scrq,jg_note,jg_status,jg_checker,jg_chkrq,u_sn,a_name) "
+               "values (?,'100001','100002','2023-05-06 09:00','',0,'','','100001','测试员')",
+               {n});
+  const QStringList lines = checkAtOnce(n, kWorkers);
+  ASSERT_EQ(lines.size(), kWorkers) << lines.join("\n").toStdString();
+  int posted = 0;
+  for (const QString& l : lines) {
+    EXPECT_FALSE(l.contains(QStringLiteral("ERROR "))) << l.toStdString();
+    if (l.contains(QStringLiteral(" POSTED "))) ++posted;
+    else EXPECT_TRUE(l.contains(QStringLiteral(" ALREADY "))) << l.toStdString();
+  }
+  EXPECT_EQ(posted, 1);
+  EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=?", {n}), 2);
+  EXPECT_NEAR(num("select g_kc from jxc_goods where g_sn=?", {product}), 2, 1e-8);
+  EXPECT_NEAR(num("select g_kc from jxc_goods where g_sn=?", {kGoodsA}), kOpeningStock - 4, 1e-8);
   expectBooksHold();
 }
 

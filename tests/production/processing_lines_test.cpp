@@ -37,10 +37,7 @@ class ProcessingLines : public BooksTest {
     BooksTest::SetUp();
     if (IsSkipped()) return;
     platform::clock::fix(QDateTime(QDate(2023, 5, 12), QTime(9, 0)));
-    addGoods(kFrame, QStringLiteral("支架"), 30, 0);
-    addGoods(kStand, QStringLiteral("底座"), 20, 0);
-    addGoods(kSteel, QStringLiteral("钢材"), 4, 4);
-    addGoods(kPaint, QStringLiteral("油漆"), 3, 3);
+    for (const QString& goods : {kFrame, kStand, kSteel, kPaint}) addGoods(goods, goods, 4, 4);
     setSetting("cs_cs032", 0);
     setSetting("cs_kc", 1);
   }
