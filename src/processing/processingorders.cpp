@@ -118,22 +118,11 @@ Statement pendingOrders(const QString& key) {
 }
 
 bool deletePendingOrder(const QString& number) {
-  return documents::deletePendingDocument(processingKind(), number, [&] {
-    if (!books::exists(QStringLiteral("select 1 from jxc_scjgd where gl_djh=?"), {number}))
-      exec(QStringLiteral("delete from jxc_scjgdpl where gl_djh=?"), {number});
-  });
+  return documents::deletePendingDocument(processingKind(), number);
 }
 
 documents::LineDeletion deletePendingOrderLine(const QString& number, qlonglong lineId) {
-  books::StatementScope scope;
-  Transaction tx(books::conn());
-  const QString product =
-      books::scalar(QStringLiteral("select g_sn from jxc_scjgdlb where id=? and gl_djh=?"), {lineId, number});
-  const documents::LineDeletion d = documents::deletePendingLine(processingKind(), number, lineId);
-  if (d.lineDeleted)
-    exec(QStringLiteral("delete from jxc_scjgdpl where gl_djh=? and g_sn=?"), {number, product});
-  tx.commit();
-  return d;
+  return documents::deletePendingLine(processingKind(), number, lineId);
 }
 
 QString orderTemplate() {

@@ -23,6 +23,8 @@
 #include "processing/ui/cpjg.h"
 #include "processing/ui/cpjg_add.h"
 #include "processing/ui/cpjg_sele.h"
+#include "processing/ui/cppl_sele.h"
+#include "core/ui/numberedit.h"
 #include "processing/ui/processingscreens.h"
 #include "production/ui/modidately.h"
 #include "production/ui/productionscreens.h"
@@ -148,6 +150,8 @@ TEST_P(CpjgUiTest, PickTwoSavePendingRedateAndPrint) {
     }
     EXPECT_EQ(s.lineGrid()->rowCount(), 0);
     EXPECT_NE(s.draft().number(), saved);
+    const QString logged = QStringLiteral("增加未审核生产加工单") + saved + QStringLiteral("，共2种商品");
+    EXPECT_EQ(count("select count(*) from jxc_log where log_note=?", {logged}), 1);
     s.showTab(DocTab::Pending);
     s.trigger(DocAction::SearchPending);
     ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
@@ -178,9 +182,9 @@ TEST_P(CpjgUiTest, PickTwoSavePendingRedateAndPrint) {
     EXPECT_EQ(count("select count(*) from jxc_scjgdlb where gl_djh=?", {saved}), 0);
     EXPECT_EQ(count("select count(*) from jxc_scjgdpl where gl_djh=?", {saved}), 0);
     s.trigger(DocAction::ViewPending);
+    s.trigger(DocAction::PrintPendingList);
   });
-  ASSERT_GE(printed.size(), 2);
-  EXPECT_EQ(printed.mid(0, 2), QStringList({"cpjgd", "cpjgd"}));
+  EXPECT_EQ(printed, QStringList({"cpjgd", "cpjgd", "cpjgdsh"}));
   const auto value = [&](const char* name) { return entryVariables.value(name).remove('\'').toDouble(); };
   EXPECT_NEAR(value("zsl"), 5, 1e-8);
   EXPECT_NEAR(value("zcb"), 22, 1e-8);
@@ -188,6 +192,56 @@ TEST_P(CpjgUiTest, PickTwoSavePendingRedateAndPrint) {
   loginState().canSeeCostPrice = false;
   EXPECT_EQ(processing::orderTemplate(), "cpjgd2");
   loginState().canSeeCostPrice = true;
+}
+
+// Saving checks the order: the materials leave their warehouse, the products come into the
+// receiving one, the order is checked.
+TEST_P(CpjgUiTest, PickAndSaveWithCheck) {
+  testing_support::setSetting("cs_shdj", 1);
+  TF_Cpjg s;
+  QString number;
+  showFromMenu(s, [&] {
+    {
+      ModalScript modal;
+      modal
+          .then([&](QDialog* d) {
+            auto* picker = qobject_cast<TF_Cpjg_Add*>(d);
+            EXPECT_NE(picker, nullptr);
+            if (!picker) return int(QDialog::Rejected);
+            platform::grid::DataGrid* list = picker->activeGrid();
+            list->setCurrentRow(rowOf(list, "P"));
+            picker->pickSelected();
+            list = picker->activeGrid();
+            list->setCurrentRow(rowOf(list, "S"));
+            picker->pickSelected();
+            picker->confirm();
+            return int(QDialog::Accepted);
+          })
+          .then(expand("P", "2"))
+          .then(expand("S", "3"));
+      s.trigger(DocAction::AddOld);
+    }
+    ASSERT_EQ(s.lineGrid()->rowCount(), 2);
+    s.comUser->setCurrentIndex(0);
+    number = s.draft().number();
+    ScriptedMessages msgs;
+    msgs.expectQuestion("单据保存后将直接审核，是否确认保存？", true);
+    s.trigger(DocAction::Save);
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(s.lineGrid()->rowCount(), 0);
+  });
+  EXPECT_EQ(count("select count(*) from jxc_scjgd where gl_djh=? and jg_status=1", {number}), 1);
+  const auto stock = [](const char* goods, const char* warehouse) {
+    return num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {goods, warehouse});
+  };
+  // P: 2 × (X 1 + Y 2); S: 3 × Y 1.
+  EXPECT_NEAR(stock("X", "100002"), 10 - 2, 1e-8);
+  EXPECT_NEAR(stock("Y", "100002"), 100 - 4 - 3, 1e-8);
+  const QString receiving = testing_support::text("select ck_sn from jxc_scjgd where gl_djh=?", {number});
+  EXPECT_NEAR(num("select kc_sl from jxc_kcsp where g_sn='P' and ck_sn=?", {receiving}), 2, 1e-8);
+  EXPECT_NEAR(num("select kc_sl from jxc_kcsp where g_sn='S' and ck_sn=?", {receiving}), 3, 1e-8);
+  EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=? and gl_flag='pl'", {number}), 3);
+  EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=? and gl_flag='jg'", {number}), 2);
 }
 
 // "是" to the closing question, but the save is refused (no handler): the screen stays open
@@ -269,6 +323,21 @@ TEST_P(CpjgUiTest, ExpansionDialogRefusesAndAsks) {
   }
   EXPECT_EQ(count("select count(*) from jxc_tempspxf2 where a_name=? and g_sn='P'", {kMe}), 1);
   EXPECT_EQ(count("select count(*) from jxc_scjgdpltmp where a_name=? and g_sn='P'", {kMe}), 2);
+  // A double click on a bill row changes the product's bill itself; the demand follows.
+  d.tsl->setText("1");
+  d.reloadBill();
+  d.cxGridPl->setCurrentRow(0);
+  ModalScript modal;
+  modal.then([](QDialog* dialog) {
+    auto* line = qobject_cast<processing::ui::TF_Cppl_Sele*>(dialog);
+    EXPECT_NE(line, nullptr);
+    if (!line) return int(QDialog::Rejected);
+    line->tsl->setValue(3);
+    return line->confirm() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+  });
+  d.editBillRow();
+  EXPECT_NEAR(num("select pl_sl from jxc_plxx where g_sn='P' and pl_gsn='X'"), 3, 1e-8);
+  EXPECT_NEAR(d.cxGridPl->num(0, "sl"), 3, 1e-8);
 }
 
 // Rights of the screen: scjg 2 the entry's products, 3 the check of one and all; the view and

@@ -191,12 +191,6 @@ documents::ui::DocumentScreen::SaveOutcome TF_Cpjg::saveDocument() {
                          [&](const QStringList& accepted) { return runOrderSave(*draft_, entry, accepted); });
 }
 
-void TF_Cpjg::discardDraft() {
-  const QString number = draft_ ? draft_->number() : QString();
-  StockDocumentScreen::discardDraft();
-  if (!number.isEmpty()) dropLeftoverLines(number, loginState().operatorName);
-}
-
 void TF_Cpjg::deleteEntryLine() {
   if (cxGridView->rowCount() == 0) return;
   if (!platform::ask(QStringLiteral("您确定要删除当前选中的产品吗！"))) return;

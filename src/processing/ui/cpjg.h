@@ -48,7 +48,6 @@ class TF_Cpjg : public documents::ui::StockDocumentScreen {
 
   void startNewDocument() override;
   SaveOutcome saveDocument() override;
-  void discardDraft() override;
   void onAction(documents::ui::DocAction action) override;
   bool isActionVisible(documents::ui::DocAction action) const override;
   bool offersBarcodePanel() const override { return false; }
