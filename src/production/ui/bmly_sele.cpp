@@ -28,9 +28,7 @@ TF_Bmly_Sele::TF_Bmly_Sele(production::IssueTarget target, production::IssueLine
   if (values_.goods.isEmpty()) values_.goods = goods;
   const bool cost = loginState().canSeeCostPrice;
   const auto label = [this](const char* name, const QString& text) {
-    auto* l = new QLabel(text, this);
-    l->setObjectName(QLatin1String(name));
-    return l;
+    return production::ui::fieldLabel(this, name, text);
   };
   gsn = label("gsn", values_.goods);
   gname = label("gname", values_.name);

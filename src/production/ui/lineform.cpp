@@ -48,6 +48,12 @@ void finishLineForm(QDialog* dialog, const LineForm& parts, QWidget* below, cons
   QObject::connect(parts.btnCancel, &QPushButton::clicked, dialog, &QDialog::reject);
 }
 
+QLabel* fieldLabel(QWidget* parent, const char* name, const QString& text) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(QLatin1String(name));
+  return l;
+}
+
 LotPart makeLotPart(QWidget* parent, const documents::OpenLot& shown) {
   LotPart p;
   p.widget = new QWidget(parent);

@@ -8,6 +8,7 @@
 
 class QDialog;
 class QKeyEvent;
+class QLabel;
 class QFormLayout;
 class QLineEdit;
 class QPushButton;
@@ -35,6 +36,9 @@ LineForm makeLineForm(QDialog* dialog, int remarkLength, const QString& cancelCa
 // Lays the form, then `below` (may be null), then the buttons on the dialog; "确定(F5)" runs
 // `confirm`, the closing button rejects.
 void finishLineForm(QDialog* dialog, const LineForm& parts, QWidget* below, const std::function<void()>& confirm);
+
+// A read-only field of the goods an editor shows: a label named `name` on `parent`.
+QLabel* fieldLabel(QWidget* parent, const char* name, const QString& text);
 
 // The batch part of an editor under FIFO costing: "批次单号：" ("pcdjh") and "可用数量："
 // ("tsysl"), read-only, over "库存批次选择" and the batch grid ("cxGridLots": date, document,

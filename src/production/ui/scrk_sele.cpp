@@ -25,9 +25,7 @@ TF_Scrk_Sele::TF_Scrk_Sele(production::ProductionTarget target, production::Line
   fields_ = production::productionLineFields(target_, source_, goods_, id_).value_or(production::ProductionLineFields{});
   if (fields_.goods.isEmpty()) fields_.goods = goods_;
   const auto label = [this](const char* name, const QString& text) {
-    auto* l = new QLabel(text, this);
-    l->setObjectName(QLatin1String(name));
-    return l;
+    return production::ui::fieldLabel(this, name, text);
   };
   const auto edit = [this](const char* name, const QString& text) {
     auto* e = new QLineEdit(text, this);
