@@ -123,6 +123,7 @@ const QList<PrintForm>& printForms() {
       {"bsbymxb", "报损报溢明细表", "", "", true},
       {"bmlydsh", "待审核领用单", "", "", true},
       {"scrkdsh", "待审核入库单", "", "", true},
+      {"plandsh", "生产计划待审核表", "", "", true},
       {"sctkdsh", "待审核退库单", "", "", true},
       {"cpjgdsh", "待审核生产单", "", "", true},
       {"bmlydjb", "部门领用单据表", "", "", true},
@@ -298,6 +299,8 @@ const QStringList* receiptListColumns(const QString& templateName) {
       {"scrkdsh", {"gl_djh", "sc_rq", "sc_yfje", "ck_name", "de_name", "u_name", "a_name", "sc_note"}},
       // The processing order screen's pending list.
       {"cpjgdsh", {"gl_djh", "jg_scrq", "ck_name", "de_name", "zsl", "zcb", "u_name", "a_name", "jg_note"}},
+      // The plan screen's pending list, one row per product line.
+      {"plandsh", {"gl_djh", "jg_ddh", "jg_rq", "g_sn", "g_name", "jg_sl", "jg_jhrq", "de_name", "u_name", "a_name"}},
       // The department return screen's lists.
       {"bmthdsh", {"gl_djh", "ly_rq", "zsl", "ly_zje", "ck_name", "de_name", "u_name", "a_name", "ly_note"}},
       {"bmthdjb", {"gl_djh", "ly_rq", "zsl", "ly_zje", "ck_name", "de_name", "u_name", "a_name", "ly_checker",
@@ -356,6 +359,7 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
     // The pending lists and the current stock have no date range.
     static const QStringList pendingLists = {"cgjhdsh", "cgthdsh", "spxsdsh", "kcdbdsh", "xsthdsh", "kccx",
                                              "kcpddsh", "bmlydsh", "scrkdsh", "bmthdsh", "sctkdsh", "cpjgdsh",
+                                             "plandsh",
                                              "cppl"};
     if (!pendingLists.contains(base)) vars << "date1" << "date2";
     if (base == "cgjhdjb" || base == "spxsdjb") vars << "bTitle";
