@@ -509,6 +509,32 @@ TEST_P(Plans, ImportTotalTakesTheTotalDecimals) {
   EXPECT_NEAR(num("select ts_zje from jxc_tempspxf where a_name=?", {op()}), 1.01, 1e-8);
 }
 
+// The line dialog's requirement grid: demand at the reference price, the stock of the bill
+// warehouse; short or without a stock row is drawn red.  The entry print's sums.
+TEST_P(Plans, RequirementGridAndEntryPrintVariables) {
+  dm().execSql("delete from jxc_kcsp where g_sn in (?,?)", {kX, kY});
+  dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj,kc_zcb,kc_xssl) values (?,?,5,5,4,20,0)", {kX, kW});
+  const std::vector<processing::PreviewRow> rows = production::planRequirement(kProduct, 3);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].material, kX);
+  EXPECT_DOUBLE_EQ(rows[0].demand, 6);
+  EXPECT_DOUBLE_EQ(rows[0].demandCost, 18);  // at g_jj 3
+  EXPECT_DOUBLE_EQ(rows[0].stock, 5);
+  EXPECT_TRUE(production::requirementShort(rows[0]));  // 6 needed, 5 in stock
+  EXPECT_TRUE(production::requirementShort(rows[1]));  // no stock row
+  EXPECT_FALSE(production::requirementShort(production::planRequirement(kProduct, 2)[0]));
+
+  documents::DraftLines d = draft();
+  collect(d, {{kProduct, 3}, {kOther, 1}});
+  const QHash<QString, QString> v = production::entryPlanPrintVariables(d.number(), kDay, entry());
+  EXPECT_EQ(v.value("tDdh"), "DD-1");
+  EXPECT_EQ(v.value("jhDate"), kDay);
+  EXPECT_EQ(v.value("tJhrq"), "2023-05-18");
+  EXPECT_EQ(v.value("uName"), "经办人");
+  EXPECT_DOUBLE_EQ(v.value("zsl").toDouble(), 4);
+  EXPECT_DOUBLE_EQ(v.value("zcb").toDouble(), 49);  // 3 × 13 + 1 × 10
+}
+
 VERINTO_ENGINES(Plans);
 
 }  // namespace plans_test
