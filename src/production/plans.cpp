@@ -349,14 +349,13 @@ PlanCopy copyStagedPlanProducts(documents::DraftLines* draft, const QString& pen
 // ---------------------------------------------------------------------------
 // Workbook import
 
-documents::LineVerdict judgePlanRow(const PlanSheetRow& row, bool duplicate) {
+namespace {
+
+// The verdict of a row whose goods, when it has a bill, is named `nameWithBill`.
+documents::LineVerdict verdictOf(const PlanSheetRow& row, const std::optional<QString>& nameWithBill, bool duplicate) {
   documents::LineVerdict v{0, QStringLiteral("可顺利导入")};
-  const Rows goods = select(QStringLiteral("select a.g_name from jxc_goods a where a.g_sn=? and exists (select 1 from "
-                                           "jxc_plxx b where b.g_sn=a.g_sn)"),
-                            {row.code});
-  if (!goods.empty() && goods.str(0, 0).trimmed() != row.name.trimmed())
-    v = {1, QStringLiteral("商品名称和编号不一致")};
-  if (goods.empty()) v = {2, QStringLiteral("商品配料不存在")};
+  if (nameWithBill && nameWithBill->trimmed() != row.name.trimmed()) v = {1, QStringLiteral("商品名称和编号不一致")};
+  if (!nameWithBill) v = {2, QStringLiteral("商品配料不存在")};
   double qty = 0;
   if (row.qty.isEmpty())
     v = {2, QStringLiteral("数量不能为空")};
@@ -368,6 +367,15 @@ documents::LineVerdict judgePlanRow(const PlanSheetRow& row, bool duplicate) {
   return v;
 }
 
+}  // namespace
+
+documents::LineVerdict judgePlanRow(const PlanSheetRow& row, bool duplicate) {
+  const Rows goods = select(QStringLiteral("select a.g_name from jxc_goods a where a.g_sn=? and exists (select 1 from "
+                                           "jxc_plxx b where b.g_sn=a.g_sn)"),
+                            {row.code});
+  return verdictOf(row, goods.empty() ? std::nullopt : std::optional<QString>(goods.str(0, 0)), duplicate);
+}
+
 documents::ExcelStaging stagePlanRows(const std::vector<PlanSheetRow>& rows, const QString& number,
                                       const QString& operatorName) {
   documents::ExcelStaging staging;
@@ -377,8 +385,17 @@ documents::ExcelStaging stagePlanRows(const std::vector<PlanSheetRow>& rows, con
   QSet<QString> taken;
   const Rows onPlan = select(QStringLiteral("select distinct g_sn from jxc_planlb where gl_djh=?"), {number});
   for (int i = 0; i < onPlan.size(); ++i) taken.insert(onPlan.str(i, 0));
+  // Every goods with a bill: its name and its unit cost Σ g_pjjj × pl_sl, read once.
+  QHash<QString, std::pair<QString, double>> withBill;
+  const Rows bills = select(QStringLiteral(
+      "select a.g_sn,min(g.g_name),sum(coalesce(b.g_pjjj,0)*a.pl_sl) from jxc_plxx a join jxc_goods g on a.g_sn=g.g_sn "
+      "left join jxc_goods b on a.pl_gsn=b.g_sn group by a.g_sn"));
+  for (int i = 0; i < bills.size(); ++i) withBill.insert(bills.str(i, 0), {bills.str(i, 1), round8(bills.num(i, 2))});
   for (const PlanSheetRow& row : rows) {
-    const documents::LineVerdict v = judgePlanRow(row, taken.contains(row.code));
+    const auto bill = withBill.constFind(row.code);
+    const bool hasBill = bill != withBill.constEnd();
+    const documents::LineVerdict v =
+        verdictOf(row, hasBill ? std::optional<QString>(bill->first) : std::nullopt, taken.contains(row.code));
     ++staging.read;
     if (v.status == 2) {
       ++staging.failures;
@@ -387,7 +404,7 @@ documents::ExcelStaging stagePlanRows(const std::vector<PlanSheetRow>& rows, con
     }
     double qty = 0;
     if (!platform::readNumber(row.qty, &qty)) qty = 0;
-    const double cost = processing::billUnitCost(row.code);
+    const double cost = hasBill ? bill->second : 0;
     exec(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,a_name,t_ph) values "
                         "(?,?,?,?,?,?,?,'')"),
          {row.code, cost, round8(qty), totalOf(cost, qty), v.status, v.text, operatorName});
@@ -406,20 +423,23 @@ int importStagedPlanLines(documents::DraftLines& draft) {
   int written = 0;
   const QString who = draft.operatorName();
   draft.store([&](const QString& number) {
-    const Rows staged = select(QStringLiteral("select g_sn,ts_sl,ts_dj,ts_zje from jxc_tempspxf where a_name=? and "
-                                              "ts_dzl in (0,1) order by id"),
-                               {who});
-    for (int i = 0; i < staged.size(); ++i) {
-      const QString product = staged.str(i, 0);
-      // A product that reached the plan since the reading keeps its own lines.
-      if (exists(QStringLiteral("select id from jxc_planlb where gl_djh=? and g_sn=? limit 1"), {number, product}))
-        continue;
-      exec(QStringLiteral("insert into jxc_planlb (gl_djh,g_sn,jg_sl,jg_cb,jg_zcb,a_name) values (?,?,?,?,?,?)"),
-           {number, product, staged.num(i, 1), staged.num(i, 2), staged.num(i, 3), who});
-      processing::expandBill(product, staged.num(i, 1), processing::CostRule::GoodsAverage,
-                             {.table = processing::MaterialTable::Plan, .number = number});
-      ++written;
-    }
+    // The staged rows to import: verdict 0 or 1, and a product that reached the plan since the
+    // reading keeps its own lines.
+    const QString importable = QStringLiteral(
+        " where t.a_name=? and t.ts_dzl in (0,1) and not exists (select 1 from jxc_planlb l where l.gl_djh=? and "
+        "l.g_sn=t.g_sn)");
+    // Each product's bill expanded at the materials' average cost, in bill order.
+    exec(QStringLiteral("insert into jxc_planpl (gl_djh,g_sn,pl_gsn,pl_sl,pl_dj,pl_cb,pl_zsl,pl_zcb,pl_note,ck_sn,a_name) "
+                        "select ?,t.g_sn,a.pl_gsn,a.pl_sl,coalesce(b.g_pjjj,0),round(a.pl_sl*coalesce(b.g_pjjj,0)+"
+                        "0.000000001,8),round(a.pl_sl*t.ts_sl+0.000000001,8),round(a.pl_sl*coalesce(b.g_pjjj,0)*t.ts_sl+"
+                        "0.000000001,8),a.pl_note,a.ck_sn,? from jxc_tempspxf t join jxc_plxx a on a.g_sn=t.g_sn left "
+                        "join jxc_goods b on a.pl_gsn=b.g_sn") +
+             importable + QStringLiteral(" order by t.id,a.id"),
+         {number, who, who, number});
+    written = exec(QStringLiteral("insert into jxc_planlb (gl_djh,g_sn,jg_sl,jg_cb,jg_zcb,a_name) select ?,t.g_sn,t.ts_sl,"
+                                  "t.ts_dj,t.ts_zje,? from jxc_tempspxf t") +
+                       importable + QStringLiteral(" order by t.id"),
+                   {number, who, who, number});
     documents::StagingArea(who).clear();
   });
   return written;
