@@ -283,7 +283,9 @@ docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool 
       return r;
     }
 
-    Rows head = select(QStringLiteral("select id,") + s + QStringLiteral(",") + DocumentKind::col(k.warehouseColumn) +
+    // A kind without a warehouse (plans) reads an empty one.
+    const QString warehouse = *k.warehouseColumn ? DocumentKind::col(k.warehouseColumn) : QStringLiteral("''");
+    Rows head = select(QStringLiteral("select id,") + s + QStringLiteral(",") + warehouse +
                            QStringLiteral(",coalesce(a_name,'') from ") + h +
                            QStringLiteral(" where gl_djh=? order by ") + s + QStringLiteral(" desc,id limit 1"),
                        {number});

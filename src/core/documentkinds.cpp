@@ -5,6 +5,7 @@
 #include "core/cancelcheck.h"
 #include "core/deptposting.h"
 #include "core/lossposting.h"
+#include "core/planposting.h"
 #include "core/processingposting.h"
 #include "core/productionposting.h"
 #include "core/purchaseposting.h"
@@ -340,10 +341,18 @@ std::vector<DocumentKind> buildKinds() {
        .partnerColumn = "ghs_sn", .partner = P::Supplier, .stock = S::Both,
        .printKind = "WT", .printPrefix = "WT"},
       {.prefix = "PL", .name = "生产计划单", .headerTable = "jxc_plan", .lineTable = "jxc_planlb",
+       .materialTable = "jxc_planpl",
        .dateColumn = "jg_rq", .statusColumn = "jg_status", .checkerColumn = "jg_checker", .checkDateColumn = "jg_chkrq",
        .warehouseColumn = "", .rights = {.module = "scjg", .entry = 13, .check = 14, .cancel = 15, .checkerCancel = 15},
        .screenClass = "TF_Plan", .screenCaption = "计划制定", .menuFunction = "生产计划！",
-       .printKind = "plan", .printPrefix = "PL"},
+       .printKind = "plan", .printPrefix = "PL", .logCancel = "取消审核生产计划单",
+       .cancelQuestion = "您的操作将取消该单据的审核，确定取消吗？",
+       .post = &postProductionPlan, .cancel = &unpostProductionPlan,
+       .line = {.qty = "jg_sl", .cost = "jg_cb", .totalCost = "jg_zcb", .scanMark = ""},
+       .head = {.note = "jg_note"},
+       .texts = {.entryTab = "生产计划单", .pendingTab = "待审核计划单", .savedLog = "增加生产计划单",
+                 .deletedLog = "删除生产计划单"},
+       .templates = {.document = "plan", .pendingList = "plandsh"}},
 
       // ---- Customer loans ----
       {.prefix = "JH", .name = "客户借货单", .headerTable = "jxc_khjh", .lineTable = "jxc_khjhsp",

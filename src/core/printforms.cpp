@@ -126,6 +126,7 @@ const QList<PrintForm>& printForms() {
       {"scrkdjb", "生产入库单据表", "", "", true},
       {"scrkhzb", "生产入库汇总表", "", "", true},
       {"scrkmxb", "生产入库明细表", "", "", true},
+      {"plandsh", "生产计划待审核表", "", "", true},
       {"sctkdsh", "待审核退库单", "", "", true},
       {"sctkdjb", "生产退库单据表", "", "", true},
       {"sctkhzb", "生产退库汇总表", "", "", true},
@@ -330,6 +331,8 @@ const QStringList* receiptListColumns(const QString& templateName) {
       {"scrkdsh", {"gl_djh", "sc_rq", "sc_yfje", "ck_name", "de_name", "u_name", "a_name", "sc_note"}},
       // The processing order screen's pending list.
       {"cpjgdsh", {"gl_djh", "jg_scrq", "ck_name", "de_name", "zsl", "zcb", "u_name", "a_name", "jg_note"}},
+      // The plan screen's pending list, one row per product line.
+      {"plandsh", {"gl_djh", "jg_ddh", "jg_rq", "g_sn", "g_name", "jg_sl", "jg_jhrq", "de_name", "u_name", "a_name"}},
       // The department return screen's lists.
       {"bmthdsh", {"gl_djh", "ly_rq", "zsl", "ly_zje", "ck_name", "de_name", "u_name", "a_name", "ly_note"}},
       {"bmthdjb", {"gl_djh", "ly_rq", "zsl", "ly_zje", "ck_name", "de_name", "u_name", "a_name", "ly_checker",
@@ -414,6 +417,7 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
     // The pending lists and the current stock have no date range.
     static const QStringList pendingLists = {"cgjhdsh", "cgthdsh", "spxsdsh", "kcdbdsh", "xsthdsh", "kccx",
                                              "kcpddsh", "bmlydsh", "scrkdsh", "bmthdsh", "sctkdsh", "cpjgdsh",
+                                             "plandsh",
                                              "cppl"};
     if (!pendingLists.contains(base)) vars << "date1" << "date2";
     if (base == "cgjhdjb" || base == "spxsdjb") vars << "bTitle";

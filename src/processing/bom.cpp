@@ -310,6 +310,7 @@ QString tableName(MaterialTable t) {
     case MaterialTable::Staging: return QStringLiteral("jxc_scjgdpltmp");
     case MaterialTable::Processing: return QStringLiteral("jxc_scjgdpl");
     case MaterialTable::Outsourcing: return QStringLiteral("jxc_wfjgdpl");
+    case MaterialTable::Plan: return QStringLiteral("jxc_planpl");
   }
   return {};
 }
@@ -373,11 +374,17 @@ Expansion expandBill(const QString& product, double quantity, CostRule rule, con
       m.unitCostPerProduct = round8(m.perUnit * price);
       m.cost = round8(m.perUnit * price * quantity);
     }
-    QString columns = QStringLiteral("gl_djh,g_sn,pl_gsn,pl_sl,pl_dj,pl_cb,pl_zsl,pl_zcb,pl_note,ck_sn,a_name,pl_wh");
-    QString marks = QStringLiteral("?,?,?,?,?,?,?,?,?,?,?,?");
-    QVariantList values{target.number, product,  m.material, round8(m.perUnit), m.unitCost, m.unitCostPerProduct,
-                        m.quantity,    m.cost,   m.note,     m.warehouse,       who,        m.position};
-    if (target.table != MaterialTable::Outsourcing) {  // the outsourcing material lines have no kind
+    QString columns = QStringLiteral("gl_djh,g_sn,pl_gsn,pl_sl,pl_dj,pl_cb,pl_zsl,pl_zcb,pl_note,ck_sn,a_name");
+    QString marks = QStringLiteral("?,?,?,?,?,?,?,?,?,?,?");
+    QVariantList values{target.number, product, m.material, round8(m.perUnit), m.unitCost, m.unitCostPerProduct,
+                        m.quantity,    m.cost,  m.note,     m.warehouse,       who};
+    if (target.table != MaterialTable::Plan) {  // the plan's material lines have no position
+      columns += QStringLiteral(",pl_wh");
+      marks += QStringLiteral(",?");
+      values << m.position;
+    }
+    // The outsourcing and plan material lines have no kind.
+    if (target.table != MaterialTable::Outsourcing && target.table != MaterialTable::Plan) {
       columns += QStringLiteral(",pl_flag");
       marks += QStringLiteral(",?");
       values << m.flag;

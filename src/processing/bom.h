@@ -147,6 +147,7 @@ enum class MaterialTable {
   Staging,     // the operator's jxc_scjgdpltmp rows
   Processing,  // jxc_scjgdpl
   Outsourcing, // jxc_wfjgdpl
+  Plan,        // jxc_planpl (no position, no line kind)
 };
 struct ExpansionTarget {
   MaterialTable table = MaterialTable::Staging;

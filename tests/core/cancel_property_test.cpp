@@ -8,6 +8,7 @@
 
 #include "cancelbooks.h"
 #include "checkfixtures.h"
+#include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/cancelframe.h"
 #include "core/comm.h"
@@ -186,6 +187,22 @@ std::vector<Case> cases() {
          return checkfix::storeProcessingOrder(kDay, kMain, {{kE, 2, 15}}, {a, d});
        },
        {}, &docs::kind("JG"), {}, false},
+      {"production plan",
+       // The check marks the lines; the cancel leaves the marks until the next check.
+       {"jxc_planlb.id2", "jxc_planlb.jg_scsl", "jxc_planpl.pl_jgzsl"},
+       [](const Baseline&) {
+         const QString n = QStringLiteral("PL23050800001");
+         dm().execSql("insert into jxc_plan (gl_djh,jg_ddh,kh_sn,de_sn,u_sn,a_name,jg_jhrq,jg_rq,jg_note,jg_status,"
+                      "jg_checker,jg_chkrq) values (?,'DD-1','','100002','100001',?,?,?,'',0,'','')",
+                      {n, books::operatorName(), kDay, kDay});
+         dm().execSql("insert into jxc_planlb (gl_djh,g_sn,jg_sl,jg_cb,jg_zcb,a_name) values (?,?,2,10,20,?)",
+                      {n, kE, books::operatorName()});
+         dm().execSql("insert into jxc_planpl (gl_djh,g_sn,pl_gsn,pl_sl,pl_dj,pl_cb,pl_zsl,pl_zcb,pl_note,ck_sn,a_name) "
+                      "values (?,?,?,2,5,10,4,20,'',?,?)",
+                      {n, kE, kA, kMain, books::operatorName()});
+         return n;
+       },
+       {}, &docs::kind("PL"), QStringLiteral("您的操作将取消该单据的审核，确定取消吗？"), false},
       {"outsourcing order",
        {"jxc_wfjgd.id2"},
        [](const Baseline&) { return checkfix::storeOutsourcingOrder(kDay, kMain, {kC, 5, 4}, {{kD, 10, 2}}, 6); },
@@ -259,8 +276,8 @@ class CancelProperty : public BooksTest {
       if (QString::fromLatin1(c.name) == QLatin1String("sale")) {
         EXPECT_DOUBLE_EQ(num("select ls_cksl from jxc_xssp where id=?", {b.salesOrderLine}), 4);
       }
-      // A scrap document's check only marks it checked: it writes no ledger rows.
-      if (!number.startsWith(QLatin1String("LF")))
+      // A scrap document's check and a plan's only mark them checked: they write no ledger rows.
+      if (!number.startsWith(QLatin1String("LF")) && !number.startsWith(QLatin1String("PL")))
         EXPECT_GT(count("select count(*) from jxc_goodslist where gl_djh=?", {number}), 0);
       EXPECT_NE(checkfix::describeDifferences(before, checkfix::snapshotAll(c.derived, number)), "");
 

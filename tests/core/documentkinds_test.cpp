@@ -25,7 +25,9 @@ TEST_P(DocumentKinds, NameTablesAndColumnsOfTheSchema) {
     EXPECT_NO_THROW(dm().queryScalar("select gl_djh from " + k.lines() + " where 1=0"));
     // Material lines are tied to their product line by number and product, per operator.
     if (*k.materialTable) {
-      EXPECT_NO_THROW(dm().queryScalar("select gl_djh,g_sn,a_name,id2 from " + k.materials() + " where 1=0"));
+      // Kinds whose check posts ledger rows mark their posted material lines by id2.
+      const QString columns = *k.ledgerFlag ? QStringLiteral("gl_djh,g_sn,a_name,id2") : QStringLiteral("gl_djh,g_sn,a_name");
+      EXPECT_NO_THROW(dm().queryScalar("select " + columns + " from " + k.materials() + " where 1=0"));
       EXPECT_EQ(k.lineTables(), QStringList({k.lines(), k.materials()}));
     } else {
       EXPECT_EQ(k.lineTables(), QStringList{k.lines()});
