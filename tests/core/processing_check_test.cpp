@@ -669,6 +669,52 @@ TEST_P(ProcessingScrap, TwoLinesOfOneProductStayApart) {
   }
 }
 
+// Under FIFO a scrap beyond what is left of the line's own batch takes the rest from the
+// oldest other batch, and the reversal gives each piece back to its own batch.
+TEST_P(ProcessingScrap, OwnBatchFirstThenTheOldest) {
+  const QString n = checkedOrder(1);
+  const QString stands = storeOrder({{kStand, 4, 0}}, {{kStand, kFrame, 1, 5.5}});
+  ASSERT_EQ(check(stands).status, Status::Posted);
+  const qlonglong line = lineOf(n, kFrame);
+  const QMap<QString, QString> before = books();
+  ASSERT_EQ(scrap(n, line, 8).status, Status::Posted);
+  EXPECT_NEAR(num("select gl_sysl from jxc_rklist where gl_djh=? and id2=?", {n, line}), 0, 1e-8);
+  EXPECT_NEAR(num("select gl_sysl from jxc_rklist where g_sn=? and gl_flag='cj'", {kFrame}), 1, 1e-8);
+  EXPECT_EQ(count("select count(*) from jxc_cklist where gl_djh=? and gl_flag='bf' and ckid=?", {n, line}), 2);
+  expectSoundBooks();
+  ASSERT_EQ(reverse(n, line).status, Status::Cancelled);
+  expectSameBooks(before);
+  expectSoundBooks();
+}
+
+// A database failure in the middle of a scrap or of its reversal leaves nothing of it.
+TEST_P(ProcessingScrap, AFailureLeavesNothing) {
+  for (int method : {0, 1}) {
+    for (const char* table : {"jxc_kcsp", "jxc_goods", "jxc_log", "jxc_cklist"}) {
+      if (method == 0 && QLatin1String(table) == QLatin1String("jxc_cklist")) continue;
+      SCOPED_TRACE(QString("%1 %2").arg(method).arg(table).toStdString());
+      const QString n = checkedOrder(method);
+      const qlonglong line = lineOf(n, kFrame);
+      const QString all = booksSnapshot();
+      injectTableFailure(table);
+      EXPECT_ANY_THROW(scrap(n, line, 2));
+      removeTableFailure(table);
+      EXPECT_EQ(booksSnapshot(), all);
+      EXPECT_EQ(num("select jg_bfsl from jxc_scjgdlb where id=?", {line}), 0);
+
+      ASSERT_EQ(scrap(n, line, 2).status, Status::Posted);
+      const QString scrapped = booksSnapshot();
+      injectTableFailure(table);
+      EXPECT_ANY_THROW(reverse(n, line));
+      removeTableFailure(table);
+      EXPECT_EQ(booksSnapshot(), scrapped);
+      EXPECT_EQ(num("select jg_bfsl from jxc_scjgdlb where id=?", {line}), 2);
+      ASSERT_EQ(reverse(n, line).status, Status::Cancelled);
+      expectSoundBooks();
+    }
+  }
+}
+
 VERINTO_ENGINES(ProcessingScrap);
 
 }  // namespace processing_check
