@@ -414,14 +414,15 @@ void consumeScrapLots(const QString& orderNumber, const QString& goods, const QS
                       const QString& date, const QString& link, double quantity) {
   if (isZero(quantity)) return;
   const qlonglong l = linkValue(link);
-  Call c = makeCall(orderNumber, goods, warehouse, date, QStringLiteral("bf"), 0, quantity);
+  // Every piece carries the scrapped line's link (ckid), by which its reversal finds them.
+  Call c = makeCall(orderNumber, goods, warehouse, date, QStringLiteral("bf"), l, quantity);
   takeFromLayers(c,
                  loadCandidates(QString::fromLatin1(kLayerColumns) +
-                                    QStringLiteral("where gl_sysl>0 and g_sn=? and ck_sn=? and id2=? "
+                                    QStringLiteral("where gl_sysl>0 and g_sn=? and ck_sn=? and gl_djh=? and id2=? "
                                                    "order by gl_kdrq,id"),
-                                {goods, warehouse, l}),
+                                {goods, warehouse, orderNumber, l}),
                  std::nullopt, Id2::Zero);
-  if (c.q > 0) consumeLots(orderNumber, goods, warehouse, date, link, QStringLiteral("bf"), c.q);
+  if (c.q > 0) consumeLotsCall(c, l, false, Id2::Zero);
 }
 
 
@@ -600,8 +601,13 @@ QString missingPieceMessage(const QString& piece, int touched) {
 }
 }  // namespace
 
-void restoreConsumedLots(const QString& number) {
-  Rows r = select(QStringLiteral("select gl_djh2,gl_sl,rkid from jxc_cklist where gl_djh=? order by id"), {number});
+namespace {
+// The consumption rows chosen by `where` (over jxc_cklist, bound by `params`) back to their
+// layers, then deleted.
+void restorePieces(const QString& where, const QVariantList& params) {
+  Rows r = select(QStringLiteral("select gl_djh2,gl_sl,rkid from jxc_cklist where ") + where +
+                      QStringLiteral(" order by id"),
+                  params);
   for (int i = 0; i < r.size(); ++i) {
     const qlonglong rkid = r.integer(i, 2);
     if (rkid == 0) continue;  // a shortfall piece came from no layer
@@ -618,7 +624,15 @@ void restoreConsumedLots(const QString& number) {
     exec(QStringLiteral("update jxc_rklist set gl_sysl=gl_sl where gl_sysl>gl_sl and coalesce(gl_djh,'')=? and id2=?"),
          {layer, rkid});
   }
-  exec(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
+  exec(QStringLiteral("delete from jxc_cklist where ") + where, params);
+}
+}  // namespace
+
+void restoreConsumedLots(const QString& number) { restorePieces(QStringLiteral("gl_djh=?"), {number}); }
+
+void restoreScrapLots(const QString& orderNumber, const QString& goods, const QString& link) {
+  restorePieces(QStringLiteral("gl_flag='bf' and gl_djh=? and g_sn=? and ckid=?"),
+                {orderNumber, goods, linkValue(link)});
 }
 
 void restoreReturnedLots(const QString& number) {

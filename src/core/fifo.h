@@ -96,8 +96,13 @@ void consumeMaterialLots(const QString& orderNumber, const QString& product, con
                          const QString& warehouse, const QString& date, const QString& mode, double perUnit,
                          double quantity);
 
+// Scrap of a processed product line: first from the batch the order's check made for the
+// line (the order's number and the line's link), then the oldest.  Every piece carries the
+// line's link as its ckid.
 void consumeScrapLots(const QString& orderNumber, const QString& goods, const QString& warehouse,
                       const QString& date, const QString& link, double quantity);
+// Its reversal: the scrap pieces of that line go back to their layers and are deleted.
+void restoreScrapLots(const QString& orderNumber, const QString& goods, const QString& link);
 
 // Cancelling: consumption rows give their whole quantity back to their layers (never above
 // what a layer was made with) and are deleted.  Each piece goes back to exactly the layer it

@@ -1,5 +1,7 @@
 #include "core/processingposting.h"
 
+#include <functional>
+
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/cancelframe.h"
@@ -7,7 +9,12 @@
 #include "core/fifo.h"
 #include "core/oplog.h"
 #include "core/postingrows.h"
+#include "core/rights.h"
+#include "core/rounding.h"
+#include "core/smallroutines.h"
 #include "core/stockstep.h"
+#include "db/database.h"
+#include "platform/clock.h"
 
 using namespace books;
 
@@ -146,4 +153,205 @@ void postProcessingOrder(const QString& number) {
   moveStock(number);
   if (fifo) makeProductBatches(number, h);
   writeLog(QStringLiteral("增加已审核生产加工单") + number);
+}
+
+namespace {
+
+using Status = docs::ActionResult::Status;
+
+const QString kAlreadyScrapped = QStringLiteral("该产品已经报废，请先删除报废信息！");
+const QString kNoScrap = QStringLiteral("该产品没有报废信息！");
+
+// A product line of a checked order with what its scrap reads.
+struct ScrapLine {
+  bool found = false;
+  QString goods, flag, warehouse, date, link;
+  double processed = 0, scrapped = 0, unitCost = 0;
+};
+
+ScrapLine scrapLine(const QString& order, qlonglong lineId) {
+  Rows r = select(QStringLiteral("select l.g_sn,coalesce(l.pl_flag,''),coalesce(l.jg_sl,0),coalesce(l.jg_bfsl,0),"
+                                 "coalesce(l.jg_cb,0),coalesce(l.id2,0),h.ck_sn,h.jg_scrq from jxc_scjgdlb l,"
+                                 "jxc_scjgd h where h.gl_djh=l.gl_djh and h.jg_status=1 and l.gl_djh=? and l.id=? "
+                                 "order by h.id desc limit 1"),
+                  {order, lineId});
+  if (r.empty()) return {};
+  const qlonglong link = r.integer(0, 5);
+  return {.found = true,
+          .goods = r.str(0, 0),
+          .flag = r.str(0, 1),
+          .warehouse = r.str(0, 6),
+          .date = r.str(0, 7),
+          .link = QString::number(link > 0 ? link : lineId),
+          .processed = round8(r.num(0, 2)),
+          .scrapped = round8(r.num(0, 3)),
+          .unitCost = r.num(0, 4)};
+}
+
+// What stands in the way of an action: a refusal, or the questions to accept.
+struct Guard {
+  QString refusal;
+  QStringList questions;
+};
+
+// A line of a checked order the operator may scrap or take back; "" when it is one.
+QString lineRefusal(const ScrapLine& l, const QString& order, const QString& right) {
+  if (!hasPermission(QStringLiteral("scjg"), 4)) return QStringLiteral("您没有") + right + QStringLiteral("的权限！");
+  if (!l.found) return QStringLiteral("单据") + order + QStringLiteral("未审核或已不存在，不能") + right + QStringLiteral("！");
+  if (l.flag != QLatin1String("1")) return QStringLiteral("只有加工产品才能") + right + QStringLiteral("！");
+  return {};
+}
+
+Guard scrapGuard(const QString& order, qlonglong lineId, double quantity) {
+  const ScrapLine l = scrapLine(order, lineId);
+  const QString refusal = lineRefusal(l, order, QStringLiteral("报废产品"));
+  if (!refusal.isEmpty()) return {refusal};
+  const double q = round8(quantity);
+  // A negative quantity is no scrap either.
+  if (q <= 0) return {QStringLiteral("报废数量不能为0！")};
+  if (l.scrapped > 0) return {kAlreadyScrapped};
+  if (q > l.processed) return {QStringLiteral("报废数量不能大于加工数量！")};
+  if (fifoCosting()) {
+    if (q > round8(scalarNum(QStringLiteral("select sum(gl_sysl) from jxc_rklist where g_sn=? and ck_sn=?"),
+                             {l.goods, l.warehouse})))
+      return {QStringLiteral("报废数量不能大于库存批次的数量！")};
+    return {};
+  }
+  const double held =
+      round8(scalarNum(QStringLiteral("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?"), {l.goods, l.warehouse}));
+  if (q <= held) return {};
+  const QString head = QStringLiteral("商品“") + l.goods + QStringLiteral("”库存不足，");
+  if (settingOn(QStringLiteral("cs_kc"))) return {{}, {head + QStringLiteral("报废将会出现负库存，是否继续？")}};
+  return {head + QStringLiteral("不能报废！")};
+}
+
+Guard reversalGuard(const QString& order, qlonglong lineId) {
+  const ScrapLine l = scrapLine(order, lineId);
+  const QString refusal = lineRefusal(l, order, QStringLiteral("删除报废"));
+  if (!refusal.isEmpty()) return {refusal};
+  if (l.scrapped <= 0) return {kNoScrap};
+  const QString precheck = unapprovalPrecheck(order);
+  return {precheck == QLatin1String("ok") ? QString() : precheck, {scrapReversalQuestion(order)}};
+}
+
+docs::Prepared prepared(const Guard& g) { return {.questions = g.questions, .refusal = g.refusal}; }
+
+// The guards again inside one transaction, then the body; a refusal or a question not
+// accepted writes nothing.
+docs::ActionResult runGuarded(const std::function<Guard()>& guard, const docs::Answers& answers, Status done,
+                              const std::function<void()>& body) {
+  docs::ActionResult r;
+  StatementScope scope;
+  try {
+    retryTransient(conn(), [&] {
+      Transaction tx(conn());
+      r = {};
+      const Guard g = guard();
+      if (!g.refusal.isEmpty()) {
+        r = docs::ActionResult::refused(g.refusal);
+        return;
+      }
+      for (const QString& q : g.questions)
+        if (!answers.accepted.contains(q)) {
+          r.status = Status::Unanswered;
+          r.questions = g.questions;
+          return;
+        }
+      body();
+      tx.commit();
+      r.status = done;
+    });
+  } catch (const CoreError& e) {
+    return docs::ActionResult::refused(e.message());
+  }
+  return r;
+}
+
+void writeScrap(const QString& order, qlonglong lineId, double quantity) {
+  const ScrapLine l = scrapLine(order, lineId);
+  const double q = round8(quantity);
+  const QDateTime now = platform::clock::now();
+  // The line is taken first: of two operators scrapping it at once one finds it taken.
+  if (exec(QStringLiteral("update jxc_scjgdlb set jg_bfsl=? where id=? and coalesce(jg_bfsl,0)=0"), {q, lineId}) != 1)
+    throw CoreError(kAlreadyScrapped);
+  Rows h = select(QStringLiteral("select a.u_sn,a.de_sn,coalesce(d.de_name,''),coalesce(a.jg_note,'') from jxc_scjgd a "
+                                 "left join jxc_dept d on d.de_sn=a.de_sn where a.jg_status=1 and a.gl_djh=? "
+                                 "order by a.id desc limit 1"),
+                  {order});
+  const double value = -round8(l.unitCost * q);
+  stock::writeLedgerRows(
+      QStringLiteral("bf"),
+      QStringLiteral("gl_kdrq,g_name,gl_dj,gl_taxdj,gl_sl,gl_sysl,gl_zje,gl_je,gl_lr,gl_tax,gl_taxje,gl_lsj,gl_fdmc,"
+                     "ck_sn,ghs_sn,ghs_name,gl_note,id2"),
+      QStringLiteral("?,d.g_name,coalesce(d.g_pjjj,0),coalesce(b.jg_cb,0),?,?,?,?,0,0,0,0,'',f.ck_sn,?,?,?,? from "
+                     "jxc_scjgdlb b,jxc_goods d,jxc_user e,jxc_ckxx f where b.g_sn=d.g_sn and e.u_sn=? and f.ck_sn=? "
+                     "and b.id=?"),
+      {l.date, -q, q, value, value, h.str(0, 1), h.str(0, 2), h.str(0, 3), l.link.toLongLong(), h.str(0, 0),
+       l.warehouse, lineId},
+      QStringLiteral("coalesce(b.jg_cb,0)"));
+  Rows row = select(QStringLiteral("select id,gl_dj from jxc_goodslist where gl_flag='bf' and gl_djh=? and id2=? "
+                                   "order by id desc limit 1"),
+                    {order, l.link.toLongLong()});
+  if (row.empty())
+    throw CoreError(QStringLiteral("单据") + order + QStringLiteral("的经办人、仓库或产品不存在，不能产品报废！"));
+  exec(QStringLiteral("update jxc_goodslist set gl_chkrq=? where id=?"),
+       {now.toString(platform::kDateMinuteFormat), row.integer(0, 0)});
+  stock::Step step;
+  step.post({.goods = l.goods,
+             .warehouse = l.warehouse,
+             .quantity = -q,
+             .value = value,
+             .cost = row.num(0, 1),
+             .flag = QStringLiteral("bf"),
+             .number = order,
+             .date = l.date,
+             .link = l.link.toLongLong(),
+             .ledgerId = row.integer(0, 0)});
+  writeLog(QStringLiteral("增加报废产品") + order + QLatin1Char('(') + l.goods + QLatin1Char(')'));
+  if (fifoCosting())
+    consumeScrapLots(order, l.goods, l.warehouse, now.toString(platform::kDateTimeFormat), l.link, q);
+  ensureDiscountGoodsStockRows(now.toString(QStringLiteral("yyyy-MM")));
+}
+
+void takeScrapBack(const QString& order, qlonglong lineId) {
+  const ScrapLine l = scrapLine(order, lineId);
+  if (exec(QStringLiteral("update jxc_scjgdlb set jg_bfsl=0 where id=? and jg_bfsl>0"), {lineId}) != 1)
+    throw CoreError(kNoScrap);
+  ensureDiscountGoodsStockRows(platform::clock::now().toString(QStringLiteral("yyyy-MM")));
+  // Exactly the line's own scrap rows, by its id2.
+  const Rows rows = select(QStringLiteral("select id,g_sn,ck_sn,gl_sl,gl_zje,gl_dj,gl_kdrq,gl_flag,id2 from "
+                                          "jxc_goodslist where gl_flag='bf' and gl_djh=? and id2=? order by id"),
+                           {order, l.link.toLongLong()});
+  stock::Step step;
+  step.takeBackRows(rows, {}, 1);
+  for (int i = 0; i < rows.size(); ++i)
+    exec(QStringLiteral("delete from jxc_goodslist where id=?"), {rows.integer(i, QStringLiteral("id"))});
+  step.runQueued();
+  writeLog(QStringLiteral("删除报废产品") + order + QLatin1Char('(') + l.goods + QLatin1Char(')'));
+  if (fifoCosting()) restoreScrapLots(order, l.goods, l.link);
+}
+
+}  // namespace
+
+docs::Prepared prepareScrap(const QString& order, qlonglong lineId, double quantity) {
+  return prepared(scrapGuard(order, lineId, quantity));
+}
+
+docs::ActionResult scrapProcessedLine(const QString& order, qlonglong lineId, double quantity,
+                                      const docs::Answers& answers) {
+  return runGuarded([&] { return scrapGuard(order, lineId, quantity); }, answers, Status::Posted,
+                    [&] { writeScrap(order, lineId, quantity); });
+}
+
+QString scrapReversalQuestion(const QString& order) {
+  return QStringLiteral("您的操作将删除当前选中商品的报废信息：") + order + QStringLiteral("，确认吗？");
+}
+
+docs::Prepared prepareScrapReversal(const QString& order, qlonglong lineId) {
+  return prepared(reversalGuard(order, lineId));
+}
+
+docs::ActionResult reverseScrap(const QString& order, qlonglong lineId, const docs::Answers& answers) {
+  return runGuarded([&] { return reversalGuard(order, lineId); }, answers, Status::Cancelled,
+                    [&] { takeScrapBack(order, lineId); });
 }

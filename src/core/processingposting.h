@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include "core/docactions.h"
+
 // The posting of a processing order (JG), run by its check (docs::runCheck with the kind
 // "JG", core/docactions.h) inside the check's transaction once the header is marked checked
 // and the number's other unchecked headers are gone; the framework has repeated the material
@@ -29,3 +31,32 @@
 // warehouse or department is gone, or a product or material line whose goods is gone, or a
 // material line whose warehouse is gone, refuses the whole check (CoreError).
 void postProcessingOrder(const QString& number);
+
+// Scrap of a checked order's product line and its reversal, each in two steps that never
+// show a dialog (as docs::prepareCheck / docs::runCheck, core/docactions.h): the prepare
+// answers the refusal or the questions; the run repeats every guard inside one transaction
+// and answers Posted (the scrap), Cancelled (the reversal), Refused or Unanswered.
+//
+// The scrap of `quantity` of the line `lineId` (a line flagged "1" of the checked order,
+// right scjg 4, holding no scrap yet; a quantity above 0 and not above the processed one;
+// under FIFO not above the product's batches in the order's warehouse, under moving average
+// beyond that warehouse's stock only where negative stock is allowed, asked then):
+//  - the line's jg_bfsl;
+//  - one "bf" ledger row of the product, dated with the order's production date, at the
+//    goods' average cost, valued at minus the line's unit cost times the quantity, checked
+//    at the time of the scrap and carrying the line's id2;
+//  - the stock step: stock row, goods' total and the walk from that row;
+//  - the log line "增加报废产品…(…)";
+//  - under FIFO the batches: the line's own first, then the oldest, each piece keyed by the
+//    line's id2; the balancing goods' stock rows.
+docs::Prepared prepareScrap(const QString& order, qlonglong lineId, double quantity);
+docs::ActionResult scrapProcessedLine(const QString& order, qlonglong lineId, double quantity,
+                                      const docs::Answers& answers = {});
+
+// The reversal of the line's scrap: the confirmation, the cancel's pre-check, then exactly
+// the scrap's rows (found by the line's id2) taken back: stock, total and the walk without
+// the row, the log line "删除报废产品…(…)", jg_bfsl 0, the row deleted, the pieces given back
+// to their batches and deleted.
+QString scrapReversalQuestion(const QString& order);
+docs::Prepared prepareScrapReversal(const QString& order, qlonglong lineId);
+docs::ActionResult reverseScrap(const QString& order, qlonglong lineId, const docs::Answers& answers = {});

@@ -15,6 +15,7 @@
 #include "core/doccheck.h"
 #include "core/documentkinds.h"
 #include "core/loginstate.h"
+#include "core/processingposting.h"
 #include "core/rights.h"
 #include "db/database.h"
 #include "db/datamodule.h"
@@ -425,5 +426,295 @@ TEST_P(ProcessingCheck, OnlyTheCheckRightChecks) {
 }
 
 VERINTO_ENGINES(ProcessingCheck);
+
+// Scrap of a checked order's product line and its reversal.
+class ProcessingScrap : public ProcessingCheck {
+ public:
+  // A checked order of 10 frames and 2 stands; frames received later (05-10) so that the
+  // scrap's walk reaches rows after it.
+  QString checkedOrder(int method) {
+    clearBooks();
+    setSetting("cs_cs032", method);
+    setSetting("cs_kc", 0);
+    stockUp();
+    const QString n = usualOrder();
+    EXPECT_EQ(check(n).status, Status::Posted);
+    receive(kFrame, 3, 6, kStore, "2023-05-10");
+    return n;
+  }
+  qlonglong lineOf(const QString& n, const QString& goods, int nth = 0) {
+    const books::Rows r =
+        books::select("select id from jxc_scjgdlb where gl_djh=? and g_sn=? order by id", {n, goods});
+    return r.integer(nth, 0);
+  }
+  docs::ActionResult scrap(const QString& n, qlonglong line, double q, const QStringList& accepted = {}) {
+    return scrapProcessedLine(n, line, q, {.accepted = accepted});
+  }
+  docs::ActionResult reverse(const QString& n, qlonglong line) {
+    return reverseScrap(n, line, {.accepted = {scrapReversalQuestion(n)}});
+  }
+  // The books without the log, which keeps both lines.
+  static QMap<QString, QString> books() {
+    QMap<QString, QString> t = booksTables();
+    t.remove("jxc_log");
+    return t;
+  }
+  void expectSameBooks(const QMap<QString, QString>& before) {
+    const QMap<QString, QString> now = books();
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it)
+      EXPECT_EQ(now.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
+  }
+};
+
+// Refusals and the question, each writing nothing: a quantity of 0 or below, without right
+// scjg 4, a line not flagged "1", above the processed quantity, above the batches (FIFO),
+// above the warehouse's stock under moving average (refused without negative stock, asked
+// with it).  4 of the 10 frames went into stands, so with the 3 received later 9 are left.
+TEST_P(ProcessingScrap, RefusalsAndTheStockQuestion) {
+  struct RefusalCase {
+    const char* name;
+    int method;  // -1 both
+    double qty;
+    const char* refusal;
+    std::function<void(ProcessingScrap&, const QString&)> before = {};
+  };
+  const QString role = text("select scjg from jxc_role where r_sn=?", {loginState().roleSn});
+  const std::vector<RefusalCase> cases{
+      {"zero", -1, 0, "报废数量不能为0！"},
+      {"negative", -1, -2, "报废数量不能为0！"},
+      {"no right", -1, 1, "您没有报废产品的权限！",
+       [](ProcessingScrap&, const QString&) {
+         dm().execSql("update jxc_role set scjg='0010000000000000' where r_sn=?", {loginState().roleSn});
+       }},
+      {"not a product line", -1, 1, "只有加工产品才能报废产品！",
+       [](ProcessingScrap&, const QString& n) {
+         dm().execSql("update jxc_scjgdlb set pl_flag='2' where gl_djh=? and g_sn=?", {n, kFrame});
+       }},
+      {"above the processed quantity", -1, 10.5, "报废数量不能大于加工数量！"},
+      {"above the batches", 1, 10, "报废数量不能大于库存批次的数量！"},
+      {"above the stock", 0, 10, "商品“51000001”库存不足，不能报废！"},
+  };
+  for (int method : {0, 1}) {
+    for (const RefusalCase& c : cases) {
+      if (c.method >= 0 && c.method != method) continue;
+      SCOPED_TRACE(QString("%1 %2").arg(method).arg(c.name).toStdString());
+      const QString n = checkedOrder(method);
+      const QString stands = storeOrder({{kStand, 4, 0}}, {{kStand, kFrame, 1, 5.5}});
+      ASSERT_EQ(check(stands).status, Status::Posted);
+      if (c.before) c.before(*this, n);
+      const QString all = booksSnapshot();
+      const qlonglong line = lineOf(n, kFrame);
+      const docs::Prepared p = prepareScrap(n, line, c.qty);
+      EXPECT_EQ(p.refusal.toStdString(), std::string(c.refusal));
+      EXPECT_TRUE(p.questions.isEmpty());
+      const docs::ActionResult r = scrap(n, line, c.qty);
+      EXPECT_EQ(r.status, Status::Refused);
+      EXPECT_EQ(r.message, p.refusal);
+      EXPECT_EQ(booksSnapshot(), all);
+      EXPECT_EQ(num("select jg_bfsl from jxc_scjgdlb where id=?", {line}), 0);
+      dm().execSql("update jxc_role set scjg=? where r_sn=?", {role, loginState().roleSn});
+    }
+  }
+}
+
+TEST_P(ProcessingScrap, BeyondTheStockIsAskedWhereNegativeStockIsAllowed) {
+  const QString n = checkedOrder(0);
+  const QString stands = storeOrder({{kStand, 4, 0}}, {{kStand, kFrame, 1, 5.5}});
+  ASSERT_EQ(check(stands).status, Status::Posted);
+  setSetting("cs_kc", 1);
+  const qlonglong line = lineOf(n, kFrame);
+  // 9 frames held: 10 goes below zero.
+  const docs::Prepared p = prepareScrap(n, line, 10);
+  EXPECT_TRUE(p.refusal.isEmpty());
+  ASSERT_EQ(p.questions, QStringList{"商品“51000001”库存不足，报废将会出现负库存，是否继续？"});
+  const QString all = booksSnapshot();
+  EXPECT_EQ(scrap(n, line, 10).status, Status::Unanswered);
+  EXPECT_EQ(booksSnapshot(), all);
+  ASSERT_EQ(scrap(n, line, 10, p.questions).status, Status::Posted);
+  EXPECT_NEAR(stockOf(kFrame), -1, 1e-8);
+  EXPECT_NEAR(num("select g_kc from jxc_goods where g_sn=?", {kFrame}), -1, 1e-8);
+  expectSoundBooks();
+}
+
+// The scrap's row, stock, total, the walk of the later rows and (FIFO) the line's own batch;
+// its reversal leaves every book as before.  The full processed quantity is allowed too.
+TEST_P(ProcessingScrap, ScrapAndReversalLeaveTheBooksAsBefore) {
+  for (int method : {0, 1}) {
+    for (double q : {3.0, 10.0}) {
+      SCOPED_TRACE(QString("%1 %2").arg(method).arg(q).toStdString());
+      const QString n = checkedOrder(method);
+      const qlonglong line = lineOf(n, kFrame);
+      const QMap<QString, QString> before = books();
+      ASSERT_TRUE(prepareScrap(n, line, q).questions.isEmpty());
+      platform::clock::fix(QDateTime(QDate(2023, 6, 3), QTime(16, 45, 12)));
+      ASSERT_EQ(scrap(n, line, q).status, Status::Posted);
+
+      const books::Rows r = books::select(
+          "select gl_kdrq,gl_dj,gl_sl,gl_zje,gl_je,gl_sysl,gl_taxdj,ck_sn,ghs_sn,ghs_name,gl_checker,gl_chkrq,gl_note,"
+          "a_name,id2,g_name,ck_name,u_name from jxc_goodslist where gl_djh=? and gl_flag='bf'",
+          {n});
+      ASSERT_EQ(r.size(), 1);
+      EXPECT_EQ(r.str(0, 0), kTime);
+      EXPECT_NEAR(r.num(0, 1), num("select g_pjjj from jxc_goods where g_sn=?", {kFrame}), 1e-8);
+      EXPECT_NEAR(r.num(0, 2), -q, 1e-8);
+      EXPECT_NEAR(r.num(0, 3), -5.5 * q, 1e-8);
+      EXPECT_NEAR(r.num(0, 4), -5.5 * q, 1e-8);
+      EXPECT_NEAR(r.num(0, 5), q, 1e-8);
+      EXPECT_NEAR(r.num(0, 6), 5.5, 1e-8);
+      EXPECT_EQ(r.str(0, 7) + "/" + r.str(0, 8) + "/" + r.str(0, 9) + "/" + r.str(0, 10) + "/" + r.str(0, 11) + "/" +
+                    r.str(0, 12) + "/" + r.str(0, 13) + "/" + r.str(0, 15) + "/" + r.str(0, 16),
+                QString(kStore + "/" + kDept + "/生产部/测试员/2023-06-03 16:45/夜班/测试员/支架/" +
+                        text("select ck_name from jxc_ckxx where ck_sn=?", {kStore})));
+      EXPECT_EQ(r.integer(0, 14), line);
+      EXPECT_EQ(num("select jg_bfsl from jxc_scjgdlb where id=?", {line}), q);
+      EXPECT_NEAR(stockOf(kFrame), 13 - q, 1e-8);
+      EXPECT_NEAR(stockOf(kFrame, kStore, "kc_zsl"), 13 - q, 1e-8);
+      EXPECT_NEAR(num("select g_kc from jxc_goods where g_sn=?", {kFrame}), 13 - q, 1e-8);
+      // The later receipt's running stock follows the scrap dated before it.
+      EXPECT_NEAR(num("select gl_kc from jxc_goodslist where g_sn=? and gl_flag='cj'", {kFrame}), 13 - q, 1e-8);
+      EXPECT_EQ(count("select count(*) from jxc_log where log_note=?", {QString("增加报废产品" + n + "(" + kFrame + ")")}),
+                1);
+      if (method == 1) {
+        // From the line's own batch.
+        EXPECT_NEAR(num("select sum(gl_sl) from jxc_cklist where gl_djh=? and gl_flag='bf' and ckid=? and rkid=?",
+                        {n, line, line}),
+                    q, 1e-8);
+        EXPECT_NEAR(num("select gl_sysl from jxc_rklist where gl_djh=? and id2=?", {n, line}), 10 - q, 1e-8);
+        EXPECT_NEAR(num("select gl_sysl from jxc_rklist where g_sn=? and gl_djh<>?", {kFrame, n}), 3, 1e-8);
+      }
+      expectSoundBooks();
+
+      // The reversal asks first; unanswered it writes nothing.
+      const docs::Prepared p = prepareScrapReversal(n, line);
+      EXPECT_TRUE(p.refusal.isEmpty());
+      ASSERT_EQ(p.questions, QStringList{"您的操作将删除当前选中商品的报废信息：" + n + "，确认吗？"});
+      const QString scrapped = booksSnapshot();
+      EXPECT_EQ(reverseScrap(n, line).status, Status::Unanswered);
+      EXPECT_EQ(booksSnapshot(), scrapped);
+      ASSERT_EQ(reverse(n, line).status, Status::Cancelled);
+      expectSameBooks(before);
+      EXPECT_EQ(num("select jg_bfsl from jxc_scjgdlb where id=?", {line}), 0);
+      EXPECT_EQ(count("select count(*) from jxc_log where log_note=?", {QString("删除报废产品" + n + "(" + kFrame + ")")}),
+                1);
+      expectSoundBooks();
+      platform::clock::fix(QDateTime(QDate(2023, 5, 12), QTime(9, 0)));
+    }
+  }
+}
+
+// A line holding a scrap refuses a second one and the order's cancel until it is reversed;
+// the reversal's right, and a reversal of nothing, are refused.
+TEST_P(ProcessingScrap, ASecondScrapAndTheCancelWaitForTheReversal) {
+  for (int method : {0, 1}) {
+    SCOPED_TRACE(method);
+    const QString n = checkedOrder(method);
+    const qlonglong line = lineOf(n, kFrame);
+    EXPECT_EQ(prepareScrapReversal(n, line).refusal, "该产品没有报废信息！");
+    ASSERT_EQ(scrap(n, line, 2).status, Status::Posted);
+    const QString all = booksSnapshot();
+    const docs::ActionResult second = scrap(n, line, 1);
+    EXPECT_EQ(second.status, Status::Refused);
+    EXPECT_EQ(second.message, "该产品已经报废，请先删除报废信息！");
+    const docs::Prepared cancel = docs::prepareCancel(docs::kind("JG"), n);
+    EXPECT_EQ(cancel.refusal, "该单据已经出现报废信息，不能取消审核！");
+    const docs::ActionResult refusedCancel = docs::runCancel(docs::kind("JG"), n, {});
+    EXPECT_EQ(refusedCancel.status, Status::Refused);
+    EXPECT_EQ(refusedCancel.message, cancel.refusal);
+    EXPECT_EQ(booksSnapshot(), all);
+
+    const QString role = text("select scjg from jxc_role where r_sn=?", {loginState().roleSn});
+    dm().execSql("update jxc_role set scjg='0010000000000000' where r_sn=?", {loginState().roleSn});
+    EXPECT_EQ(reverse(n, line).message, "您没有删除报废的权限！");
+    dm().execSql("update jxc_role set scjg=? where r_sn=?", {role, loginState().roleSn});
+    EXPECT_EQ(booksSnapshot(), all);
+
+    ASSERT_EQ(reverse(n, line).status, Status::Cancelled);
+    EXPECT_EQ(reverse(n, line).message, "该产品没有报废信息！");
+    EXPECT_TRUE(cancelbooks::cancelConfirmed(docs::kind("JG"), n));
+    EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=?", {n}), 0);
+    expectSoundBooks();
+  }
+}
+
+// Two lines of one product keep their scraps apart: each row carries its line's id2 and
+// each consumption its line's key, and a reversal takes back its own line only.
+TEST_P(ProcessingScrap, TwoLinesOfOneProductStayApart) {
+  for (int method : {0, 1}) {
+    SCOPED_TRACE(method);
+    clearBooks();
+    setSetting("cs_cs032", method);
+    stockUp();
+    const QString n = storeOrder({{kFrame, 4, 0}, {kFrame, 6, 0}}, {{kFrame, kSteel, 1, 4}});
+    ASSERT_EQ(check(n).status, Status::Posted);
+    const qlonglong a = lineOf(n, kFrame, 0), b = lineOf(n, kFrame, 1);
+    const QMap<QString, QString> before = books();
+    ASSERT_EQ(scrap(n, a, 2).status, Status::Posted);
+    const QMap<QString, QString> afterA = books();
+    ASSERT_EQ(scrap(n, b, 5).status, Status::Posted) << "the other line is scrapped on its own";
+    EXPECT_NEAR(stockOf(kFrame), 3, 1e-8);
+    EXPECT_NEAR(num("select gl_sl from jxc_goodslist where gl_flag='bf' and id2=?", {a}), -2, 1e-8);
+    EXPECT_NEAR(num("select gl_sl from jxc_goodslist where gl_flag='bf' and id2=?", {b}), -5, 1e-8);
+    if (method == 1) {
+      // Line b's batch holds 6; its 5 come from it, line a's 2 from a's batch.
+      EXPECT_NEAR(num("select sum(gl_sl) from jxc_cklist where gl_flag='bf' and ckid=? and rkid=?", {b, b}), 5, 1e-8);
+      EXPECT_NEAR(num("select sum(gl_sl) from jxc_cklist where gl_flag='bf' and ckid=? and rkid=?", {a, a}), 2, 1e-8);
+    }
+    expectSoundBooks();
+    ASSERT_EQ(reverse(n, b).status, Status::Cancelled);
+    expectSameBooks(afterA);
+    EXPECT_NEAR(num("select jg_bfsl from jxc_scjgdlb where id=?", {a}), 2, 1e-8);
+    ASSERT_EQ(reverse(n, a).status, Status::Cancelled);
+    expectSameBooks(before);
+    expectSoundBooks();
+  }
+}
+
+// Under FIFO a scrap beyond what is left of the line's own batch takes the rest from the
+// oldest other batch, and the reversal gives each piece back to its own batch.
+TEST_P(ProcessingScrap, OwnBatchFirstThenTheOldest) {
+  const QString n = checkedOrder(1);
+  const QString stands = storeOrder({{kStand, 4, 0}}, {{kStand, kFrame, 1, 5.5}});
+  ASSERT_EQ(check(stands).status, Status::Posted);
+  const qlonglong line = lineOf(n, kFrame);
+  const QMap<QString, QString> before = books();
+  ASSERT_EQ(scrap(n, line, 8).status, Status::Posted);
+  EXPECT_NEAR(num("select gl_sysl from jxc_rklist where gl_djh=? and id2=?", {n, line}), 0, 1e-8);
+  EXPECT_NEAR(num("select gl_sysl from jxc_rklist where g_sn=? and gl_flag='cj'", {kFrame}), 1, 1e-8);
+  EXPECT_EQ(count("select count(*) from jxc_cklist where gl_djh=? and gl_flag='bf' and ckid=?", {n, line}), 2);
+  expectSoundBooks();
+  ASSERT_EQ(reverse(n, line).status, Status::Cancelled);
+  expectSameBooks(before);
+  expectSoundBooks();
+}
+
+// A database failure in the middle of a scrap or of its reversal leaves nothing of it.
+TEST_P(ProcessingScrap, AFailureLeavesNothing) {
+  for (int method : {0, 1}) {
+    for (const char* table : {"jxc_kcsp", "jxc_goods", "jxc_log", "jxc_cklist"}) {
+      if (method == 0 && QLatin1String(table) == QLatin1String("jxc_cklist")) continue;
+      SCOPED_TRACE(QString("%1 %2").arg(method).arg(table).toStdString());
+      const QString n = checkedOrder(method);
+      const qlonglong line = lineOf(n, kFrame);
+      const QString all = booksSnapshot();
+      injectTableFailure(table);
+      EXPECT_ANY_THROW(scrap(n, line, 2));
+      removeTableFailure(table);
+      EXPECT_EQ(booksSnapshot(), all);
+      EXPECT_EQ(num("select jg_bfsl from jxc_scjgdlb where id=?", {line}), 0);
+
+      ASSERT_EQ(scrap(n, line, 2).status, Status::Posted);
+      const QString scrapped = booksSnapshot();
+      injectTableFailure(table);
+      EXPECT_ANY_THROW(reverse(n, line));
+      removeTableFailure(table);
+      EXPECT_EQ(booksSnapshot(), scrapped);
+      EXPECT_EQ(num("select jg_bfsl from jxc_scjgdlb where id=?", {line}), 2);
+      ASSERT_EQ(reverse(n, line).status, Status::Cancelled);
+      expectSoundBooks();
+    }
+  }
+}
+
+VERINTO_ENGINES(ProcessingScrap);
 
 }  // namespace processing_check
