@@ -417,8 +417,7 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
     // The pending lists and the current stock have no date range.
     static const QStringList pendingLists = {"cgjhdsh", "cgthdsh", "spxsdsh", "kcdbdsh", "xsthdsh", "kccx",
                                              "kcpddsh", "bmlydsh", "scrkdsh", "bmthdsh", "sctkdsh", "cpjgdsh",
-                                             "plandsh",
-                                             "cppl"};
+                                             "plandsh", "cppl"};
     if (!pendingLists.contains(base)) vars << "date1" << "date2";
     if (base == "cgjhdjb" || base == "spxsdjb") vars << "bTitle";
     if (base == "jxctjmxb" || base == "jxctjhzb" || base == "kccx") vars << "ckName";
