@@ -15,6 +15,14 @@ QString saveQuestion(bool checks, const QString& query, const QString& waits) {
                       QStringLiteral("”面板中，进行修改及审核操作！");
 }
 
+QString departmentEntryRefusal(int lines, const DepartmentEntry& e, const QString& departmentRefusal) {
+  if (lines == 0) return QStringLiteral("单据中没有业务发生，不能保存！");
+  if (e.handlerText.trimmed().isEmpty() || e.handler.isEmpty()) return QStringLiteral("请选择经办人！");
+  if (e.warehouseText.trimmed().isEmpty() || e.warehouse.isEmpty()) return QStringLiteral("请选择仓库！");
+  if (e.departmentText.trimmed().isEmpty() || e.department.isEmpty()) return departmentRefusal;
+  return {};
+}
+
 bool checksOnSave(const docs::DocumentKind& kind) {
   const QString value = books::setting(QString::fromLatin1(kind.settings.checkOnSave));
   return value != QLatin1String("0") && value != QLatin1String("False");

@@ -11,6 +11,17 @@ namespace documents {
 // can be cancelled (`query`, the query screen); else where it waits unchecked (`waits`, the
 // document and its panel with the line break the message has always had).
 QString saveQuestion(bool checks, const QString& query, const QString& waits);
+// The header fields of a stock document kept for a department (issues, returns, production
+// receipts, processing orders): the codes chosen and the texts the fields show.
+struct DepartmentEntry {
+  QString warehouse, warehouseText;    // comCk
+  QString department, departmentText;  // tBmmc
+  QString handler, handlerText;        // comUser
+  QString note;                        // tnote
+};
+// Its save's refusals in order: no line, no handler, no warehouse, no department (the
+// screen's own `departmentRefusal`); "" when none.
+QString departmentEntryRefusal(int lines, const DepartmentEntry& e, const QString& departmentRefusal);
 // Whether a saved document of the kind is checked at once, by its setting; unlike the other
 // switches an empty value means on (a set that never stored it checks at save, as it always did).
 bool checksOnSave(const docs::DocumentKind& kind);

@@ -64,12 +64,13 @@ Statement billPreviewRows(const QString& product) {
           {product}};
 }
 
-void removeStagedProduct(qlonglong rowId, const QString& operatorName) {
+void removeStagedProduct(qlonglong rowId, const QString& operatorName, const QString& stagingTable) {
   books::StatementScope scope;
   Transaction tx(books::conn());
-  const QString product =
-      books::scalar(QStringLiteral("select g_sn from jxc_tempspxf2 where id=? and a_name=?"), {rowId, operatorName});
-  exec(QStringLiteral("delete from jxc_tempspxf2 where id=? and a_name=?"), {rowId, operatorName});
+  const QString product = books::scalar(QStringLiteral("select g_sn from ") + stagingTable +
+                                            QStringLiteral(" where id=? and a_name=?"),
+                                        {rowId, operatorName});
+  exec(QStringLiteral("delete from ") + stagingTable + QStringLiteral(" where id=? and a_name=?"), {rowId, operatorName});
   exec(QStringLiteral("delete from jxc_scjgdpltmp where a_name=? and g_sn=?"), {operatorName, product});
   tx.commit();
 }

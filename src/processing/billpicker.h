@@ -24,8 +24,10 @@ Statement billPreviewRows(const QString& product);
 
 // The processing order's products staged by the operator, in the staging (jxc_tempspxf2) and
 // their material lines (jxc_scjgdpltmp).
-// Removes one staged product with the operator's material lines of it.
-void removeStagedProduct(qlonglong rowId, const QString& operatorName);
+// Removes one staged product with the operator's material lines of it (the plan's picker
+// stages its products in jxc_tempspxf).
+void removeStagedProduct(qlonglong rowId, const QString& operatorName,
+                         const QString& stagingTable = QStringLiteral("jxc_tempspxf2"));
 // Copies the operator's staged products and their material lines into the order being entered
 // (through the draft: a number another operator holds moves the order with all its lines) or
 // into the pending order `pendingNumber`, then empties the operator's staging; one

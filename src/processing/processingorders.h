@@ -27,12 +27,7 @@ namespace processing {
 const docs::DocumentKind& processingKind();
 
 // What the entry tab holds: warehouse, department, handler and note.
-struct ProcessingEntry {
-  QString warehouse, warehouseText;    // comCk
-  QString department, departmentText;  // tBmmc (key currentDeptSn)
-  QString handler, handlerText;        // comUser
-  QString note;                        // tnote
-};
+using ProcessingEntry = documents::DepartmentEntry;  // the department: key currentDeptSn
 
 // ---- The order being entered ----
 // A fresh entry starts empty: the operator's product and material lines left under its number

@@ -113,11 +113,7 @@ purchasing::SaveResult runIssueSave(documents::DraftLines& draft, const IssueEnt
 }
 
 QString deptSaveRefusal(const documents::DraftLines& draft, const IssueEntry& e) {
-  if (draft.lineCount() == 0) return QStringLiteral("单据中没有业务发生，不能保存！");
-  if (e.handlerText.trimmed().isEmpty() || e.handler.isEmpty()) return QStringLiteral("请选择经办人！");
-  if (e.warehouseText.trimmed().isEmpty() || e.warehouse.isEmpty()) return QStringLiteral("请选择仓库！");
-  if (e.departmentText.trimmed().isEmpty() || e.department.isEmpty()) return QStringLiteral("请选择领用部门！");
-  return {};
+  return documents::departmentEntryRefusal(draft.lineCount(), e, QStringLiteral("请选择领用部门！"));
 }
 
 purchasing::SaveResult runDeptSave(const docs::DocumentKind& kind, documents::DraftLines& draft, const IssueEntry& e,

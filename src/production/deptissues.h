@@ -30,12 +30,7 @@ namespace production {
 const docs::DocumentKind& issueKind();
 
 // What the entry tab shows.
-struct IssueEntry {
-  QString warehouse, warehouseText;    // comCk
-  QString department, departmentText;  // tBmmc (key selectedDeptSn)
-  QString handler, handlerText;        // comUser
-  QString note;                        // tnote
-};
+using IssueEntry = documents::DepartmentEntry;  // the department: key selectedDeptSn
 
 // The refusals in order ("单据中没有业务发生，不能保存！", "请选择经办人！", "请选择仓库！",
 // "请选择领用部门！"), then the warehouse's shortage (a question with negative stock allowed,

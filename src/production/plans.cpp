@@ -10,6 +10,7 @@
 #include "core/rounding.h"
 #include "documents/headerchange.h"
 #include "documents/listfilters.h"
+#include "processing/billpicker.h"
 #include "documents/pendingdocs.h"
 #include "documents/stagingarea.h"
 #include "platform/clock.h"
@@ -248,13 +249,7 @@ Statement stagedPlanProducts(const QString& operatorName) {
 }
 
 void removeStagedPlanProduct(qlonglong rowId, const QString& operatorName) {
-  books::StatementScope scope;
-  Transaction tx(books::conn());
-  const QString product =
-      books::scalar(QStringLiteral("select g_sn from jxc_tempspxf where id=? and a_name=?"), {rowId, operatorName});
-  exec(QStringLiteral("delete from jxc_tempspxf where id=? and a_name=?"), {rowId, operatorName});
-  exec(QStringLiteral("delete from jxc_scjgdpltmp where a_name=? and g_sn=?"), {operatorName, product});
-  tx.commit();
+  processing::removeStagedProduct(rowId, operatorName, QStringLiteral("jxc_tempspxf"));
 }
 
 std::optional<double> planLineStart(const PlanLineTarget& t, const QString& operatorName) {

@@ -87,14 +87,7 @@ QString productionTemplate(const docs::DocumentKind& k) {
 docs::Prepared prepareReceiptSave(const documents::DraftLines& draft, const ProductionEntry& e) {
   const bool isReturn = isReturnKind(draft.kind());
   docs::Prepared p;
-  if (draft.lineCount() == 0)
-    p.refusal = QStringLiteral("单据中没有业务发生，不能保存！");
-  else if (e.handlerText.trimmed().isEmpty() || e.handler.isEmpty())
-    p.refusal = QStringLiteral("请选择经办人！");
-  else if (e.warehouseText.trimmed().isEmpty() || e.warehouse.isEmpty())
-    p.refusal = QStringLiteral("请选择仓库！");
-  else if (e.departmentText.trimmed().isEmpty() || e.department.isEmpty())
-    p.refusal = QStringLiteral("请选择生产部门！");
+  p.refusal = documents::departmentEntryRefusal(draft.lineCount(), e, QStringLiteral("请选择生产部门！"));
   if (p.refused()) return p;
   p.questions << documents::saveQuestion(purchasing::checkOnSave(), QStringLiteral("生产查询"),
                                          isReturn ? QStringLiteral("退库单，可以在“待审核退\r\n\r\n库单")
