@@ -95,6 +95,15 @@ const QList<IndexDef>& indexes() {
     index("ix_kcdbd_djh", "jxc_kcdbd", "gl_djh");
     index("ix_kcdbd_status_date", "jxc_kcdbd", "db_status,db_dbrq");
     index("ix_dbsp_djh", "jxc_dbsp", "gl_djh,g_sn");
+    // The department and production documents' headers and lines by number: every check,
+    // save and pending edit finds them so.
+    index("ix_bmlyd_djh", "jxc_bmlyd", "gl_djh");
+    index("ix_bmlysp_djh", "jxc_bmlysp", "gl_djh,g_sn");
+    index("ix_scrkd_djh", "jxc_scrkd", "gl_djh");
+    index("ix_scrksp_djh", "jxc_scrksp", "gl_djh,g_sn");
+    index("ix_scjgd_djh", "jxc_scjgd", "gl_djh");
+    index("ix_scjgdlb_djh", "jxc_scjgdlb", "gl_djh,g_sn");
+    index("ix_scjgdpl_djh", "jxc_scjgdpl", "gl_djh,g_sn");
     // A scanned barcode finds its goods by the goods', a unit's or an extra barcode.
     index("ix_goods_sptm", "jxc_goods", "g_sptm");
     index("ix_goodsdw_sptm", "jxc_goodsdw", "g_sptm");

@@ -202,6 +202,13 @@ void upgradeSchema() {
     // Who is signed in to the set (made whole when missing).
     addColumnIfMissing(QStringLiteral("jxc_online"), QStringLiteral("on_key"));
   }
+  if (stamp.compare(QStringLiteral("2023-05-15")) < 0) {
+    // The department issues' and returns', production receipts' and returns' and processing
+    // orders' headers and lines by number.
+    for (const char* table : {"jxc_bmlyd", "jxc_bmlysp", "jxc_scrkd", "jxc_scrksp", "jxc_scjgd", "jxc_scjgdlb",
+                              "jxc_scjgdpl"})
+      ensureBookIndexes(data.ADOConn, QString::fromLatin1(table));
+  }
   // The level is written last: a failure above leaves the old stamp, to be tried again.
   data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});
   tx.commit();

@@ -40,8 +40,9 @@ const QStringList& clearedTables();
 // stock transfers' lookup indexes and the detail ledger's index; "2023-05-12" the goods'
 // barcode indexes (goods, auxiliary units, extra barcodes); "2023-05-13" the sales orders'
 // lookup indexes, the delivery lines' order-line index and the consumption rows by goods;
-// "2023-05-14" the sign-in presence table jxc_online.
-inline constexpr const char* kSchemaLevel = "2023-05-14";
+// "2023-05-14" the sign-in presence table jxc_online; "2023-05-15" the department and
+// production documents' indexes by number.
+inline constexpr const char* kSchemaLevel = "2023-05-15";
 
 // Brings an account set made by an earlier release up to the current level: adds the
 // columns it lacks, re-creates the staging tables that lack them, and writes the level

@@ -273,14 +273,15 @@ TEST_P(DboTest, UpgradeAddsWhatTheStampCallsFor) {
     const char* stampAfter;
   };
   const Case cases[] = {
-      {"", true, true, true, true, "2023-05-14"},           {"1900-01-01", true, true, true, true, "2023-05-14"},
-      {"2023-04-29", true, true, true, true, "2023-05-14"}, {"2023-04-30", false, true, true, true, "2023-05-14"},
-      {"2023-05-04", false, true, true, true, "2023-05-14"}, {"2023-05-05", false, false, true, true, "2023-05-14"},
-      {"2023-05-07", false, false, false, true, "2023-05-14"}, {"2023-05-08", false, false, false, true, "2023-05-14"},
-      {"2023-05-09", false, false, false, true, "2023-05-14"}, {"2023-05-10", false, false, false, true, "2023-05-14"},
-      {"2023-05-11", false, false, false, true, "2023-05-14"}, {"2023-05-12", false, false, false, true, "2023-05-14"},
-      {"2023-05-13", false, false, false, true, "2023-05-14"},
-      {"2023-05-14", false, false, false, false, "2023-05-14"},
+      {"", true, true, true, true, "2023-05-15"},           {"1900-01-01", true, true, true, true, "2023-05-15"},
+      {"2023-04-29", true, true, true, true, "2023-05-15"}, {"2023-04-30", false, true, true, true, "2023-05-15"},
+      {"2023-05-04", false, true, true, true, "2023-05-15"}, {"2023-05-05", false, false, true, true, "2023-05-15"},
+      {"2023-05-07", false, false, false, true, "2023-05-15"}, {"2023-05-08", false, false, false, true, "2023-05-15"},
+      {"2023-05-09", false, false, false, true, "2023-05-15"}, {"2023-05-10", false, false, false, true, "2023-05-15"},
+      {"2023-05-11", false, false, false, true, "2023-05-15"}, {"2023-05-12", false, false, false, true, "2023-05-15"},
+      {"2023-05-13", false, false, false, true, "2023-05-15"},
+      {"2023-05-14", false, false, false, false, "2023-05-15"},
+      {"2023-05-15", false, false, false, false, "2023-05-15"},
       {"2024-01-01", false, false, false, false, "2024-01-01"},
   };
   for (const Case& c : cases) {
@@ -407,7 +408,7 @@ TEST_P(DboTest, UpgradeIndexesTransfersByNumber) {
 }
 
 // A set of an earlier level gets the indexes of the levels after it: the barcode indexes,
-// the sales orders' lookups.
+// the sales orders' lookups, the department and production documents' by number.
 TEST_P(DboTest, UpgradeIndexesBarcodesAndSalesOrders) {
   const QString probe = isPostgres()
                             ? QStringLiteral("select count(*) from pg_indexes where schemaname=current_schema() and indexname=?")
@@ -417,7 +418,9 @@ TEST_P(DboTest, UpgradeIndexesBarcodesAndSalesOrders) {
     std::vector<const char*> names;
   };
   const Case cases[] = {{"2023-05-11", {"ix_goods_sptm", "ix_goodsdw_sptm", "ix_goodstm_sptm"}},
-                        {"2023-05-12", {"ix_xsd_djh", "ix_xssp_djh", "ix_lsxssp_id3", "ix_cklist_goods"}}};
+                        {"2023-05-12", {"ix_xsd_djh", "ix_xssp_djh", "ix_lsxssp_id3", "ix_cklist_goods"}},
+                        {"2023-05-14", {"ix_bmlyd_djh", "ix_bmlysp_djh", "ix_scrkd_djh", "ix_scrksp_djh", "ix_scjgd_djh",
+                                        "ix_scjgdlb_djh", "ix_scjgdpl_djh"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stamp);
     for (const char* name : c.names) dm().execSql(QStringLiteral("drop index ") + QLatin1String(name));
