@@ -14,4 +14,12 @@ Statement departmentList(const QString& key) {
                    {like, like}};
 }
 
+std::vector<DepartmentRow> departmentRows() {
+  const Rows rows = select(QStringLiteral("select de_sn,de_name from jxc_dept order by id"));
+  std::vector<DepartmentRow> out;
+  out.reserve(rows.size());
+  for (int i = 0; i < rows.size(); ++i) out.push_back({.code = rows.str(i, 0), .name = rows.str(i, 1)});
+  return out;
+}
+
 }  // namespace documents

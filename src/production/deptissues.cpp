@@ -234,15 +234,6 @@ bool rewriteIssueLine(qlonglong lineId, double qty, double price, const QString&
 
 Statement departments() { return {QStringLiteral("select de_name,de_sn from jxc_dept order by id"), {}}; }
 
-std::vector<DepartmentRow> departmentRows() {
-  const Statement st = departments();
-  const Rows rows = select(st.sql, st.params);
-  std::vector<DepartmentRow> out;
-  out.reserve(rows.size());
-  for (int i = 0; i < rows.size(); ++i) out.push_back({.code = rows.str(i, 1), .name = rows.str(i, 0)});
-  return out;
-}
-
 QString issueRemark(const QString& typed) {
   QString r = typed.trimmed();
   const int cut = r.indexOf(QStringLiteral("，"));

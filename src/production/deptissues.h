@@ -8,6 +8,7 @@
 
 #include "core/docactions.h"
 #include "db/database.h"
+#include "documents/departments.h"
 #include "documents/draftlines.h"
 #include "documents/excellines.h"
 #include "documents/pendingdocs.h"
@@ -80,11 +81,9 @@ std::optional<IssueLineFields> issueLineFields(qlonglong lineId);
 
 // The departments (de_name, de_sn) in list order.
 Statement departments();
-struct DepartmentRow {
-  QString code, name;  // de_sn, de_name
-};
 // The same, read: what a screen fills its department choices from.
-std::vector<DepartmentRow> departmentRows();
+using documents::DepartmentRow;
+using documents::departmentRows;
 
 // A line's remark as entered: cut at the first "，" and at 32 characters.
 QString issueRemark(const QString& typed);

@@ -150,14 +150,12 @@ void TF_Cpjg::startNewDocument() {
   comCk->setEnabled(true);
   // The department chosen last while it exists, else the first.
   deptPanel->hide();
-  const Statement depts = documents::departmentList(QString());
-  const books::Rows rows = books::select(depts.sql, depts.params);
-  int dept = -1;
-  for (int i = 0; i < rows.size(); ++i)
-    if (rows.str(i, QStringLiteral("de_sn")) == currentDeptSn) dept = i;
-  if (dept < 0 && rows.size() > 0) dept = 0;
-  currentDeptSn = dept < 0 ? QString() : rows.str(dept, QStringLiteral("de_sn"));
-  tBmmc->setText(dept < 0 ? QString() : rows.str(dept, QStringLiteral("de_name")));
+  const std::vector<documents::DepartmentRow> depts = documents::departmentRows();
+  const documents::DepartmentRow* dept = depts.empty() ? nullptr : &depts.front();
+  for (const documents::DepartmentRow& d : depts)
+    if (d.code == currentDeptSn) dept = &d;
+  currentDeptSn = dept ? dept->code : QString();
+  tBmmc->setText(dept ? dept->name : QString());
   tnote->clear();
   draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName, acceptedDate().toString(kCpjgDay));
   // A fresh order starts empty: what the operator left under its number goes.
