@@ -209,6 +209,10 @@ void upgradeSchema() {
                               "jxc_scjgdpl"})
       ensureBookIndexes(data.ADOConn, QString::fromLatin1(table));
   }
+  if (stamp.compare(QStringLiteral("2023-05-16")) < 0) {
+    // The running-balance ledgers keep room on the pages written from now on, as a new set's do.
+    for (const QString& sql : schema::ledgerPageRoomStatements(data.ADOConn.engine())) data.execSql(sql);
+  }
   // The level is written last: a failure above leaves the old stamp, to be tried again.
   data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});
   tx.commit();

@@ -176,4 +176,12 @@ QString addColumnStatement(const TableDef& table, const ColumnDef& column, Engin
          columnDefinition(column, engine);
 }
 
+QStringList ledgerPageRoomStatements(Engine engine) {
+  QStringList statements;
+  if (engine == Engine::SQLite) return statements;
+  for (const char* t : kRewrittenLedgers)
+    statements << QStringLiteral("alter table %1 set (fillfactor=%2)").arg(QLatin1String(t)).arg(kRewrittenLedgerFill);
+  return statements;
+}
+
 }  // namespace schema

@@ -55,4 +55,8 @@ QString createStatement(const TableDef& table, Engine engine);
 // The statement that adds one column of the description to an existing table.
 QString addColumnStatement(const TableDef& table, const ColumnDef& column, Engine engine);
 
+// What gives a set made before the running-balance ledgers kept room on their pages that room
+// for the pages written from now on (PostgreSQL; nothing on SQLite).
+QStringList ledgerPageRoomStatements(Engine engine);
+
 }  // namespace schema

@@ -273,15 +273,16 @@ TEST_P(DboTest, UpgradeAddsWhatTheStampCallsFor) {
     const char* stampAfter;
   };
   const Case cases[] = {
-      {"", true, true, true, true, "2023-05-15"},           {"1900-01-01", true, true, true, true, "2023-05-15"},
-      {"2023-04-29", true, true, true, true, "2023-05-15"}, {"2023-04-30", false, true, true, true, "2023-05-15"},
-      {"2023-05-04", false, true, true, true, "2023-05-15"}, {"2023-05-05", false, false, true, true, "2023-05-15"},
-      {"2023-05-07", false, false, false, true, "2023-05-15"}, {"2023-05-08", false, false, false, true, "2023-05-15"},
-      {"2023-05-09", false, false, false, true, "2023-05-15"}, {"2023-05-10", false, false, false, true, "2023-05-15"},
-      {"2023-05-11", false, false, false, true, "2023-05-15"}, {"2023-05-12", false, false, false, true, "2023-05-15"},
-      {"2023-05-13", false, false, false, true, "2023-05-15"},
-      {"2023-05-14", false, false, false, false, "2023-05-15"},
-      {"2023-05-15", false, false, false, false, "2023-05-15"},
+      {"", true, true, true, true, "2023-05-16"},           {"1900-01-01", true, true, true, true, "2023-05-16"},
+      {"2023-04-29", true, true, true, true, "2023-05-16"}, {"2023-04-30", false, true, true, true, "2023-05-16"},
+      {"2023-05-04", false, true, true, true, "2023-05-16"}, {"2023-05-05", false, false, true, true, "2023-05-16"},
+      {"2023-05-07", false, false, false, true, "2023-05-16"}, {"2023-05-08", false, false, false, true, "2023-05-16"},
+      {"2023-05-09", false, false, false, true, "2023-05-16"}, {"2023-05-10", false, false, false, true, "2023-05-16"},
+      {"2023-05-11", false, false, false, true, "2023-05-16"}, {"2023-05-12", false, false, false, true, "2023-05-16"},
+      {"2023-05-13", false, false, false, true, "2023-05-16"},
+      {"2023-05-14", false, false, false, false, "2023-05-16"},
+      {"2023-05-15", false, false, false, false, "2023-05-16"},
+      {"2023-05-16", false, false, false, false, "2023-05-16"},
       {"2024-01-01", false, false, false, false, "2024-01-01"},
   };
   for (const Case& c : cases) {
@@ -361,6 +362,25 @@ TEST_P(DboTest, RunningBalanceLedgersKeepRoomOnTheirPages) {
               QLatin1String(c.fill))
         << c.table;
   }
+}
+
+// A PostgreSQL set made before the ledgers kept room on their pages gets that room on its upgrade.
+TEST_P(DboTest, UpgradeGivesOlderLedgersRoomOnTheirPages) {
+  if (!isPostgres()) {
+    EXPECT_TRUE(schema::ledgerPageRoomStatements(dm().ADOConn.engine()).isEmpty());
+    return;
+  }
+  const QString fill = QStringLiteral(
+      "select coalesce(array_to_string(c.reloptions,','),'') from pg_class c join pg_namespace n on "
+      "n.oid=c.relnamespace where n.nspname=current_schema() and c.relname=?");
+  for (const char* table : {"jxc_goodslist", "jxc_xjyh", "jxc_ysyfk", "jxc_fpdjb"})
+    dm().execSql(QStringLiteral("alter table %1 reset (fillfactor)").arg(QLatin1String(table)));
+  setStamp("2023-05-15");
+  DBO::upgradeSchema();
+  EXPECT_EQ(stamp(), QString::fromLatin1(DBO::kSchemaLevel));
+  for (const char* table : {"jxc_goodslist", "jxc_xjyh", "jxc_ysyfk", "jxc_fpdjb"})
+    EXPECT_EQ(dm().queryScalar(fill, {QLatin1String(table)}), "fillfactor=50") << table;
+  EXPECT_EQ(dm().queryScalar(fill, {QStringLiteral("jxc_jhd")}), "");
 }
 
 // The detail ledger's index comes to a set of the level before it.
