@@ -385,6 +385,8 @@ TEST_P(CpjgUiTest, TheShellOpensTheScreen) {
   std::unique_ptr<QDialog> d(screens.value("TF_Cpjg")(nullptr));
   EXPECT_EQ(d->objectName(), "TF_Cpjg");
   EXPECT_EQ(d->windowTitle(), "产品加工");
+  // The order neither imports nor exports workbooks from its entry tab.
+  EXPECT_EQ(d->findChild<QPushButton*>("btnInOut"), nullptr);
 }
 
 }  // namespace cpjg_ui_test

@@ -211,14 +211,20 @@ void DocumentScreen::buildEntryTab() {
   auto* buttons = new QHBoxLayout(RzGroupBox_Btns);
   addButton(RzGroupBox_Btns, buttons, {DocAction::AddOld, QStringLiteral("btnAddOld"), desc_.addOldCaption});
   addButton(RzGroupBox_Btns, buttons, {DocAction::AddNew, QStringLiteral("btnAddNew"), desc_.addNewCaption});
-  auto* inOut = new QPushButton(QStringLiteral("导入、导出"), RzGroupBox_Btns);
-  inOut->setObjectName(QStringLiteral("btnInOut"));
-  inOut->setAutoDefault(false);
-  auto* inOutMenu = new QMenu(inOut);
-  addMenuAction(inOutMenu, DocAction::ImportExcel, desc_.importCaption)->setObjectName(QStringLiteral("btnImport"));
-  addMenuAction(inOutMenu, DocAction::ExportLines, desc_.exportCaption)->setObjectName(QStringLiteral("btnExport"));
-  inOut->setMenu(inOutMenu);
-  buttons->addWidget(inOut);
+  // The workbook drop-down holds what the screen imports and exports; a screen with neither
+  // has none.
+  if (!desc_.importCaption.isEmpty() || !desc_.exportCaption.isEmpty()) {
+    auto* inOut = new QPushButton(QStringLiteral("导入、导出"), RzGroupBox_Btns);
+    inOut->setObjectName(QStringLiteral("btnInOut"));
+    inOut->setAutoDefault(false);
+    auto* inOutMenu = new QMenu(inOut);
+    if (!desc_.importCaption.isEmpty())
+      addMenuAction(inOutMenu, DocAction::ImportExcel, desc_.importCaption)->setObjectName(QStringLiteral("btnImport"));
+    if (!desc_.exportCaption.isEmpty())
+      addMenuAction(inOutMenu, DocAction::ExportLines, desc_.exportCaption)->setObjectName(QStringLiteral("btnExport"));
+    inOut->setMenu(inOutMenu);
+    buttons->addWidget(inOut);
+  }
   addButton(RzGroupBox_Btns, buttons, {DocAction::ModifyLine, QStringLiteral("btnModi"), QStringLiteral("修改")});
   addButton(RzGroupBox_Btns, buttons, {DocAction::DeleteLine, QStringLiteral("btnDel"), QStringLiteral("删除")});
   QPushButton* print = addButton(RzGroupBox_Btns, buttons,
