@@ -7,6 +7,7 @@
 #include "core/cancelframe.h"
 #include "core/errors.h"
 #include "core/fifo.h"
+#include "core/guardedaction.h"
 #include "core/oplog.h"
 #include "core/postingrows.h"
 #include "core/rights.h"
@@ -232,31 +233,7 @@ docs::Prepared prepared(const Guard& g) { return {.questions = g.questions, .ref
 // accepted writes nothing.
 docs::ActionResult runGuarded(const std::function<Guard()>& guard, const docs::Answers& answers, Status done,
                               const std::function<void()>& body) {
-  docs::ActionResult r;
-  StatementScope scope;
-  try {
-    retryTransient(conn(), [&] {
-      Transaction tx(conn());
-      r = {};
-      const Guard g = guard();
-      if (!g.refusal.isEmpty()) {
-        r = docs::ActionResult::refused(g.refusal);
-        return;
-      }
-      for (const QString& q : g.questions)
-        if (!answers.accepted.contains(q)) {
-          r.status = Status::Unanswered;
-          r.questions = g.questions;
-          return;
-        }
-      body();
-      tx.commit();
-      r.status = done;
-    });
-  } catch (const CoreError& e) {
-    return docs::ActionResult::refused(e.message());
-  }
-  return r;
+  return docs::runGuarded([&] { return prepared(guard()); }, answers, done, body);
 }
 
 void writeScrap(const QString& order, qlonglong lineId, double quantity) {
