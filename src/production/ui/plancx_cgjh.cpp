@@ -1,0 +1,7 @@
+#include "production/ui/plancx_cgjh.h"
+
+namespace production::ui {
+
+void openPlanMaterialsToPurchase(QWidget*, const QString&) {}
+
+}  // namespace production::ui

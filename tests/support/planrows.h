@@ -1,0 +1,57 @@
+#pragma once
+#include <QString>
+#include <vector>
+
+#include "db/datamodule.h"
+#include "support/testsupport.h"
+
+// A stored production plan written row by row, as the plan screen leaves it after its save
+// (and check): the header, its product lines and their material lines.
+namespace testing_support {
+
+struct PlanProduct {
+  QString product;
+  double qty = 0;     // jg_sl
+  double done = 0;    // jg_scsl
+  double unitCost = 0;  // jg_cb
+};
+struct PlanMaterial {
+  QString product, material, warehouse;
+  double perUnit = 0;   // pl_sl
+  double unitCost = 0;  // pl_dj
+  QString note = {};
+};
+struct PlanRows {
+  QString number;
+  QString orderNo = QStringLiteral("DD-1");
+  QString date = QStringLiteral("2023-05-08 09:00");
+  QString delivery = QStringLiteral("2023-05-20");
+  QString department = QStringLiteral("100001");
+  QString handler = QStringLiteral("100001");
+  QString note = QStringLiteral("计划备注");
+  QString enteredBy = QStringLiteral("测试员");
+  int status = 1;
+  std::vector<PlanProduct> products;
+  std::vector<PlanMaterial> materials;  // pl_zsl = pl_sl x the product's jg_sl
+};
+
+inline void storePlanRows(const PlanRows& p) {
+  dm().execSql(QStringLiteral("insert into jxc_plan (gl_djh,jg_ddh,kh_sn,de_sn,u_sn,a_name,jg_jhrq,jg_rq,jg_note,"
+                              "jg_status,jg_checker,jg_chkrq) values (?,?,'',?,?,?,?,?,?,?,'','')"),
+               {p.number, p.orderNo, p.department, p.handler, p.enteredBy, p.delivery, p.date, p.note, p.status});
+  for (const PlanProduct& l : p.products)
+    dm().execSql(QStringLiteral("insert into jxc_planlb (gl_djh,g_sn,jg_sl,jg_scsl,jg_cb,jg_zcb,id2,a_name) "
+                                "values (?,?,?,?,?,?,0,?)"),
+                 {p.number, l.product, l.qty, l.done, l.unitCost, l.unitCost * l.qty, p.enteredBy});
+  for (const PlanMaterial& m : p.materials) {
+    double qty = 0;
+    for (const PlanProduct& l : p.products)
+      if (l.product == m.product) qty = l.qty;
+    dm().execSql(QStringLiteral("insert into jxc_planpl (gl_djh,g_sn,pl_gsn,pl_sl,pl_dj,pl_cb,pl_zsl,pl_zcb,pl_jgzsl,"
+                                "pl_note,ck_sn,a_name) values (?,?,?,?,?,?,?,?,0,?,?,?)"),
+                 {p.number, m.product, m.material, m.perUnit, m.unitCost, m.unitCost * m.perUnit, m.perUnit * qty,
+                  m.unitCost * m.perUnit * qty, m.note, m.warehouse, p.enteredBy});
+  }
+}
+
+}  // namespace testing_support
