@@ -38,13 +38,6 @@ QList<platform::grid::GridColumn> stagedColumns() {
           hidden("gl_djh")};
 }
 
-QPushButton* button(const char* name, const char* caption, QWidget* parent) {
-  auto* b = documents::ui::named<QPushButton>(name, parent);
-  b->setText(QString::fromUtf8(caption));
-  b->setAutoDefault(false);
-  return b;
-}
-
 }  // namespace
 
 void openPlanMaterialsToPurchase(QWidget* parent, const QString& planNumber) {
@@ -68,15 +61,15 @@ TF_Plancx_Cgjh::TF_Plancx_Cgjh(QWidget* parent) : QDialog(parent) {
   tkey = documents::ui::named<QLineEdit>("tkey", this);
   tkey->setPlaceholderText(QStringLiteral("回车键开始查询"));
   bar->addWidget(tkey, 1);
-  btnGhs = button("btnGhs", "...", this);
+  btnGhs = documents::ui::namedButton("btnGhs", "...", this);
   bar->addWidget(btnGhs);
   chkAll = documents::ui::named<QCheckBox>("chkAll", this);
   chkAll->setText(QStringLiteral("全选"));
   bar->addWidget(chkAll);
-  btnExit = button("btnExit", "退出", this);
-  btnExport = button("btnExport", "导出", this);
-  btnDel = button("btnDel", "删除", this);
-  btn_Import = button("btn_Import", "转采购单", this);
+  btnExit = documents::ui::namedButton("btnExit", "退出", this);
+  btnExport = documents::ui::namedButton("btnExport", "导出", this);
+  btnDel = documents::ui::namedButton("btnDel", "删除", this);
+  btn_Import = documents::ui::namedButton("btn_Import", "转采购单", this);
   for (QPushButton* b : {btn_Import, btnDel, btnExport, btnExit}) bar->addWidget(b);
   layout->addLayout(bar);
 
