@@ -85,6 +85,7 @@ TF_Plancx_Cgjh::TF_Plancx_Cgjh(QWidget* parent) : QDialog(parent) {
 
   connect(btnGhs, &QPushButton::clicked, this, [this] { supplierPanel->showFiltered(QString()); });
   connect(tkey, &QLineEdit::textEdited, this, [this](const QString& t) { supplierPanel->showFiltered(t.trimmed()); });
+  connect(tkey, &QLineEdit::returnPressed, this, [this] { supplierPanel->showFiltered(tkey->text().trimmed()); });
   connect(supplierPanel, &documents::ui::PartnerPanel::confirmed, this, [this](const QString& code, const QString& name) {
     tkey->setText(name);
     supplier_ = code;
