@@ -34,6 +34,7 @@ class CpjgImportUiTest : public DocumentsTest {
     if (IsSkipped() || HasFatalFailure()) return;
     testing_support::setSetting("cs_scjh", 1);
     testing_support::setSetting("cs_shdj", 0);
+    books::exec("update jxc_user set u_cg=1 where u_sn='100001'");  // the plan's handler buys
     testing_support::addGoods("P", "成品P");
     testing_support::addGoods("S", "成品S");
     // Delivered later this month, dated the 20th: listed from the opening range to the month's end.
@@ -84,7 +85,7 @@ TEST_P(CpjgImportUiTest, ImportsAPlanIntoTheOrderBeingEntered) {
     }
     EXPECT_EQ(s.tBmmc->text(), "生产部");
     EXPECT_EQ(s.currentDeptSn, "100002");
-    EXPECT_EQ(s.comUser->currentIndex(), s.comUser->findText("默认员工"));
+    EXPECT_EQ(s.comUser->currentText(), "默认员工");
     EXPECT_EQ(s.tnote->text(), "加急");
     ASSERT_EQ(s.lineGrid()->rowCount(), 2);
     EXPECT_EQ(s.lineGrid()->str(0, "g_sn"), "P");

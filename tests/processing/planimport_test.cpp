@@ -200,6 +200,13 @@ TEST_P(PlanImport, ListsOpenLinesOfCheckedPlans) {
   const books::Rows gone = rows(processing::importablePlanLines("2023-05-31", "2023-05-31", ""));
   ASSERT_EQ(gone.size(), 1);
   EXPECT_EQ(gone.str(0, "de_name"), QString());
+  EXPECT_EQ(gone.str(0, "u_name"), QString());
+  const std::optional<processing::PlanImportHeader> header = processing::planImportHeader("PL230531001");
+  ASSERT_TRUE(header.has_value());
+  EXPECT_EQ(header->department, QStringLiteral("100099"));
+  EXPECT_EQ(header->departmentName, QString());
+  EXPECT_EQ(header->handlerName, QString());  // the order's handler: none chosen
+  EXPECT_FALSE(processing::planImportHeader("PL000000000").has_value());
   EXPECT_NEAR(gone.num(0, "sysl"), 2, 1e-8);
 
   // The materials of a line: no stock row yet, listed with an empty stock; then with the stock.

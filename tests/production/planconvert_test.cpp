@@ -10,6 +10,7 @@
 #include "core/lookups.h"
 #include "documents/draftlines.h"
 #include "production/planconvert.h"
+#include "purchasing/receiptqueries.h"
 #include "purchasing/receipts.h"
 #include "support/books.h"
 #include "support/planrows.h"
@@ -260,6 +261,14 @@ TEST_P(PlanConvert, TheReceiptsCheckLikeAnyOther) {
   production::stagePlanMaterials(kPlan);
   const production::PlanConversion c = production::convertPlanMaterials(kPlan, kSupplier);
   ASSERT_EQ(c.receipts.size(), 2);
+  // Listed among the purchase receipt screen's pending receipts, with their supplier and total.
+  const Statement pending = purchasing::pendingReceipts({});
+  const books::Rows listed = books::select(pending.sql, pending.params);
+  ASSERT_EQ(listed.size(), 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(c.receipts.contains(listed.str(i, "gl_djh")));
+    EXPECT_EQ(listed.str(i, "ghs_sn"), kSupplier);
+  }
   for (const QString& number : c.receipts) {
     const docs::ActionResult r = docs::runCheck(purchasing::receiptKind(), number);
     EXPECT_TRUE(r.posted()) << r.message.toStdString();
