@@ -16,25 +16,13 @@ using namespace testing_support;
 
 namespace planimport_test {
 
-const QString kPlan = QStringLiteral("PL230508001");
-const QString kP1 = QStringLiteral("51000001");
-const QString kP2 = QStringLiteral("51000002");
-const QString kX = QStringLiteral("52000001");
-const QString kY = QStringLiteral("52000002");
-const QString kMain = QStringLiteral("100001");
-const QString kW = QStringLiteral("100002");
 const QString kDay = QStringLiteral("2023-05-08");
 
-class PlanImport : public BooksTest {
+class PlanImport : public PlanBooksTest {
  public:
   void SetUp() override {
-    BooksTest::SetUp();
-    if (IsSkipped()) return;
-    platform::clock::fix(QDateTime(QDate(2023, 5, 8), QTime(9, 30)));
-    addGoods(kP1, QStringLiteral("成品甲"));
-    addGoods(kP2, QStringLiteral("成品乙"));
-    addGoods(kX, QStringLiteral("材料X"), 3, 4);
-    addGoods(kY, QStringLiteral("材料Y"), 8, 10);
+    PlanBooksTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     books::exec(QStringLiteral("update jxc_goods set g_rgf=2 where g_sn=?"), {kP1});
     // P1: 10 planned, 3 done (7 remain); P2: 4 planned.
     storePlanRows({.number = kPlan,
@@ -42,10 +30,6 @@ class PlanImport : public BooksTest {
                    .products = {{kP1, 10, 3, 50}, {kP2, 4, 0, 10}},
                    .materials = {{kP1, kX, kW, 2, 3, QStringLiteral("主料")}, {kP1, kY, kMain, 0.5, 8},
                                  {kP2, kY, kMain, 1, 8}}});
-  }
-  void TearDown() override {
-    platform::clock::release();
-    BooksTest::TearDown();
   }
   QString op() const { return loginState().operatorName; }
   documents::DraftLines draft() { return {processing::processingKind(), op(), kDay}; }
