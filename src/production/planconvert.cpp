@@ -18,6 +18,10 @@ namespace {
 // Operators' names are compared as everywhere else: regardless of letter case.
 const QString kOwnRows = QStringLiteral("lower(coalesce(a_name,''))=lower(?)");
 
+// A staged line whose material's goods row is gone makes no receipt line: it stays staged, and
+// makes no receipt header of its own.
+const QString kGoodsKnown = QStringLiteral(" and pl_gsn in (select g_sn from jxc_goods)");
+
 QString me() { return books::operatorName(); }
 
 // The goods column that prices the receipt lines.
@@ -108,7 +112,7 @@ PlanConversion convertPlanMaterials(const QString& plan, const QString& supplier
   Transaction tx(books::conn());
   const books::Rows warehouses =
       select(QStringLiteral("select distinct ck_sn from jxc_planpltmp where pl_sele<>0 and gl_djh=? and ") + kOwnRows +
-                 QStringLiteral(" order by ck_sn"),
+                 kGoodsKnown + QStringLiteral(" order by ck_sn"),
              {plan, op});
   if (warehouses.empty()) {
     r.refusal = kChooseMaterials;
@@ -128,7 +132,8 @@ PlanConversion convertPlanMaterials(const QString& plan, const QString& supplier
          {number, supplier, warehouse, at, total, total, handler, note, plan, op, at});
     r.receipts << number;
   }
-  exec(QStringLiteral("delete from jxc_planpltmp where pl_sele<>0 and gl_djh=? and ") + kOwnRows, {plan, op});
+  exec(QStringLiteral("delete from jxc_planpltmp where pl_sele<>0 and gl_djh=? and ") + kOwnRows + kGoodsKnown,
+       {plan, op});
   r.leftStaged = stagedCount();
   tx.commit();
   r.message = QStringLiteral("单据导入成功，共导入 ") + QString::number(r.receipts.size()) +

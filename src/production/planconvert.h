@@ -61,7 +61,8 @@ struct PlanConversion {
 // line in staging order (the material's price by cs_cgdj: "1" last purchase price g_scjj, "2"
 // reference price g_jj, else average cost g_pjjj, 0 when missing; received quantity 0 under
 // separate stock-in documents cs_sprk, else the full quantity), the header unchecked, payable
-// and paid the lines' total, handler defaultUserSn; then the converted staging rows deleted.
+// and paid the lines' total, handler defaultUserSn; then the converted staging rows deleted
+// (a line whose material's goods row is gone is not converted and stays staged).
 // A failure rolls everything back: no receipt stays and the staging is as it was.
 PlanConversion convertPlanMaterials(const QString& plan, const QString& supplier);
 

@@ -194,6 +194,17 @@ TEST_P(PlanConvert, UnchosenLinesStayStagedAndChoicesAreTheOperatorsOwn) {
   EXPECT_EQ(production::stagedCount(), 0);
 }
 
+TEST_P(PlanConvert, ALineWhoseMaterialIsGoneStaysStaged) {
+  production::stagePlanMaterials(kPlan);
+  dm().execSql(QStringLiteral("delete from jxc_goods where g_sn=?"), {kY});
+  EXPECT_EQ(staged().size(), 3);  // listed, without its names
+  const production::PlanConversion c = production::convertPlanMaterials(kPlan, kSupplier);
+  ASSERT_EQ(c.receipts.size(), 1);  // no header without lines for the main warehouse
+  EXPECT_EQ(text("select ck_sn from jxc_jhd where gl_djh=?", {c.receipts[0]}), kW);
+  EXPECT_EQ(c.leftStaged, 2);
+  EXPECT_EQ(count("select count(*) from jxc_planpltmp where pl_gsn=?", {kY}), 2);
+}
+
 TEST_P(PlanConvert, AFailureAfterTheFirstReceiptLeavesNothing) {
   production::stagePlanMaterials(kPlan);
   const QString first = documents::DraftLines::freeNumber(purchasing::receiptKind(), QStringLiteral("2023-05-08"));
