@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "core/bookssql.h"
 #include "core/loginstate.h"
@@ -228,6 +229,29 @@ TEST_P(PlanCxUiTest, BothPlansShortTogetherAndTheFactoryBuildsTheScreen) {
   ASSERT_EQ(s->cxGridNeeds->rowCount(), 1);
   EXPECT_EQ(s->cxGridNeeds->str(0, "pl_gsn"), "M1");
   s->close();
+}
+
+TEST_P(PlanCxUiTest, CancelNeedsItsRightAndTheKeysSearchAndHideThePanel) {
+  books::exec("update jxc_role set scjg=substr(scjg,1,14)||'0'||substr(scjg,16) where r_sn='100001'");
+  TF_PlanCx s;
+  s.show();
+  EXPECT_FALSE(s.btn_UnChk->isEnabled());
+  books::exec("update jxc_role set scjg=substr(scjg,1,14)||'1'||substr(scjg,16) where r_sn='100001'");
+  s.hide();
+  s.show();  // the right is read at each showing
+  EXPECT_TRUE(s.btn_UnChk->isEnabled());
+  // F2 searches the active tab; with the department panel shown Esc hides the panel only.
+  books::exec("update jxc_plan set jg_status=0 where gl_djh=?", {kFirst});
+  EXPECT_EQ(s.cxGridDjb->rowCount(), 2);
+  QTest::keyClick(&s, Qt::Key_F2);
+  EXPECT_EQ(s.cxGridDjb->rowCount(), 1);
+  s.openDepartments();
+  ASSERT_TRUE(s.deptPanel->isVisible());
+  QTest::keyClick(&s, Qt::Key_Escape);
+  EXPECT_FALSE(s.deptPanel->isVisible());
+  EXPECT_TRUE(s.isVisible());
+  QTest::keyClick(&s, Qt::Key_Escape);
+  EXPECT_FALSE(s.isVisible());
 }
 
 }  // namespace plancx_ui_test
