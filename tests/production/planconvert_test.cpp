@@ -10,6 +10,7 @@
 #include "core/lookups.h"
 #include "documents/draftlines.h"
 #include "production/planconvert.h"
+#include "purchasing/receiptqueries.h"
 #include "purchasing/receipts.h"
 #include "support/books.h"
 #include "support/planrows.h"
@@ -18,35 +19,19 @@ using namespace testing_support;
 
 namespace planconvert_test {
 
-const QString kPlan = QStringLiteral("PL230508001");
-const QString kP1 = QStringLiteral("51000001");
-const QString kP2 = QStringLiteral("51000002");
-const QString kX = QStringLiteral("52000001");
-const QString kY = QStringLiteral("52000002");
-const QString kMain = QStringLiteral("100001");
-const QString kW = QStringLiteral("100002");
 const QString kSupplier = QStringLiteral("100001");
 const QString kNote = QStringLiteral("生产计划单PL230508001导入");
 
-class PlanConvert : public BooksTest {
+class PlanConvert : public PlanBooksTest {
  public:
   void SetUp() override {
-    BooksTest::SetUp();
-    if (IsSkipped()) return;
-    platform::clock::fix(QDateTime(QDate(2023, 5, 8), QTime(9, 30)));
-    addGoods(kP1, QStringLiteral("成品甲"));
-    addGoods(kP2, QStringLiteral("成品乙"));
-    addGoods(kX, QStringLiteral("材料X"), 3, 4);   // reference price 3, average cost 4
-    addGoods(kY, QStringLiteral("材料Y"), 8, 10);  // reference price 8, average cost 10
+    PlanBooksTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     dm().execSql(QStringLiteral("update jxc_goods set g_scjj=5,g_sptm='6900001' where g_sn=?"), {kX});  // Y: no last price
     // P1 x 10 needs X 20 in W and Y 5 in the main warehouse; P2 x 4 needs Y 4 there too.
     storePlanRows({.number = kPlan,
                    .products = {{kP1, 10, 0, 50}, {kP2, 4, 0, 10}},
                    .materials = {{kP1, kX, kW, 2, 3}, {kP1, kY, kMain, 0.5, 8}, {kP2, kY, kMain, 1, 8}}});
-  }
-  void TearDown() override {
-    platform::clock::release();
-    BooksTest::TearDown();
   }
   static books::Rows staged() {
     const Statement s = production::stagedPlanMaterials();
@@ -260,6 +245,14 @@ TEST_P(PlanConvert, TheReceiptsCheckLikeAnyOther) {
   production::stagePlanMaterials(kPlan);
   const production::PlanConversion c = production::convertPlanMaterials(kPlan, kSupplier);
   ASSERT_EQ(c.receipts.size(), 2);
+  // Listed among the purchase receipt screen's pending receipts, with their supplier and total.
+  const Statement pending = purchasing::pendingReceipts({});
+  const books::Rows listed = books::select(pending.sql, pending.params);
+  ASSERT_EQ(listed.size(), 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(c.receipts.contains(listed.str(i, "gl_djh")));
+    EXPECT_EQ(listed.str(i, "ghs_sn"), kSupplier);
+  }
   for (const QString& number : c.receipts) {
     const docs::ActionResult r = docs::runCheck(purchasing::receiptKind(), number);
     EXPECT_TRUE(r.posted()) << r.message.toStdString();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "db/datamodule.h"
+#include "support/books.h"
 #include "support/testsupport.h"
 
 // A stored production plan written row by row, as the plan screen leaves it after its save
@@ -53,5 +54,34 @@ inline void storePlanRows(const PlanRows& p) {
                   m.unitCost * m.perUnit * qty, m.note, m.warehouse, p.enteredBy});
   }
 }
+
+// The books of a plan's tests on both engines: two products and two materials (X: reference
+// price 3, average cost 4; Y: 8 and 10), the clock at 2023-05-08 09:30.  The plan is the
+// test's own (storePlanRows).
+class PlanBooksTest : public BooksTest {
+ public:
+  static inline const QString kPlan = QStringLiteral("PL230508001");
+  static inline const QString kP1 = QStringLiteral("51000001");
+  static inline const QString kP2 = QStringLiteral("51000002");
+  static inline const QString kX = QStringLiteral("52000001");
+  static inline const QString kY = QStringLiteral("52000002");
+  static inline const QString kMain = QStringLiteral("100001");
+  static inline const QString kW = QStringLiteral("100002");
+
+ protected:
+  void SetUp() override {
+    BooksTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    platform::clock::fix(QDateTime(QDate(2023, 5, 8), QTime(9, 30)));
+    addGoods(kP1, QStringLiteral("成品甲"));
+    addGoods(kP2, QStringLiteral("成品乙"));
+    addGoods(kX, QStringLiteral("材料X"), 3, 4);
+    addGoods(kY, QStringLiteral("材料Y"), 8, 10);
+  }
+  void TearDown() override {
+    platform::clock::release();
+    BooksTest::TearDown();
+  }
+};
 
 }  // namespace testing_support
