@@ -23,9 +23,11 @@
 #include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
 #include "production/ui/plancx.h"
+#include "production/ui/plancx_cgjh.h"
 #include "production/ui/productionscreens.h"
 #include "support/books.h"
 #include "support/planrows.h"
+#include "shell/screenhelpers.h"
 
 using testing_support::count;
 using testing_support::ScriptedMessages;
@@ -252,6 +254,36 @@ TEST_P(PlanCxUiTest, CancelNeedsItsRightAndTheKeysSearchAndHideThePanel) {
   EXPECT_TRUE(s.isVisible());
   QTest::keyClick(&s, Qt::Key_Escape);
   EXPECT_FALSE(s.isVisible());
+}
+
+TEST_P(PlanCxUiTest, TheFocusedPlansMaterialsGoToTheConversionAfterItsQuestion) {
+  TF_PlanCx s;
+  s.show();
+  ASSERT_EQ(s.cxGridDjb->rowCount(), 2);
+  s.cxGridDjb->setCurrentRow(1);  // the first plan, with its two materials
+  ASSERT_EQ(s.cxGridDjbPl->rowCount(), 2);
+  {
+    ScriptedMessages msgs;
+    msgs.expectQuestion(kFirst, false);  // No: nothing staged, no dialog
+    s.btnImport->click();
+    EXPECT_TRUE(msgs.allConsumed());
+  }
+  int staged = -1;
+  {
+    ScriptedMessages msgs;
+    msgs.expectQuestion(kFirst, true);
+    ModalScript modal;
+    modal.then([&staged](QDialog* d) {
+      auto* dialog = qobject_cast<production::ui::TF_Plancx_Cgjh*>(d);
+      EXPECT_NE(dialog, nullptr);
+      if (dialog) staged = dialog->cxGridView->rowCount();
+      return QDialog::Rejected;
+    });
+    s.btnImport->click();
+    EXPECT_TRUE(msgs.allConsumed());
+  }
+  EXPECT_EQ(staged, 2);
+  s.close();
 }
 
 }  // namespace plancx_ui_test
