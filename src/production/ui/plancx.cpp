@@ -331,6 +331,12 @@ void TF_PlanCx::showEvent(QShowEvent* event) {
   opening();
 }
 
+void TF_PlanCx::resizeEvent(QResizeEvent* event) {
+  AdminDialog::resizeEvent(event);
+  const int panel = height() <= 650 ? 245 : (height() - 260) / 2;
+  for (DataGrid* g : {cxGridDjbPl, cxGridHzbPl}) g->setFixedHeight(panel - 36);
+}
+
 void TF_PlanCx::opening() {
   activating_ = true;
   PageControl1->setCurrentIndex(0);

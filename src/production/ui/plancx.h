@@ -103,6 +103,9 @@ class TF_PlanCx : public adminui::AdminDialog {
  protected:
   bool onKey(int key) override;
   void showEvent(QShowEvent* event) override;
+  // The material grids under the lists are 209 pixels high on a screen up to 650 pixels
+  // high, else they take half of what the filters and buttons leave.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void buildPlanTab();
