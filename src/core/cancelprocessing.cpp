@@ -174,21 +174,32 @@ void unpostProcessingOrder(Session& s) {
 void unpostOutsourcingOrder(Session& s) {
   const QString& number = s.number();
   if (!s.rightGranted()) return;
+  // Every receipt that names the order stands in the way, checked, saved or still being
+  // entered: the cancel does not delete what other operators entered.
   auto receivedGuard = [&number] {
-    return exists(QStringLiteral("select id from jxc_wfshd where ws_status=1 and gl_djh2=? limit 1"), {number})
-               ? QStringLiteral("该单据已经收货，不能取消审核！")
-               : QString();
+    if (exists(QStringLiteral("select id from jxc_wfshd where ws_status=1 and gl_djh2=? limit 1"), {number}) ||
+        exists(QStringLiteral("select id from jxc_wfshlist where gl_djh2=? limit 1"), {number}))
+      return QStringLiteral("该单据已经收货，不能取消审核！");
+    if (exists(QStringLiteral("select id from jxc_wfshd where gl_djh2=? limit 1"), {number}))
+      return QStringLiteral("该单据已有外发收货单，不能取消审核！");
+    return QString();
+  };
+  // The batches of its material returns go with the cancel: refused once another document
+  // drew on them.
+  auto returnLayersGuard = [&number] {
+    if (!fifoCosting()) return QString();
+    return layersInUse(number, expectedLayers(QStringLiteral("select g_sn,ck_sn,sum(gl_sl) from jxc_goodslist where "
+                                                             "gl_djh=? and gl_flag='wp' and gl_sl>0 and "
+                                                             "g_sn<>'00000000' group by g_sn,ck_sn order by g_sn,ck_sn"),
+                                              {number}));
   };
   if (!s.passes(receivedGuard())) return;
+  if (!s.passes(returnLayersGuard())) return;
   const CheckedHeader h = s.confirmedHeader();
   if (!h.found) return;
 
   s.commitCancel(
       [&] {
-        // The unchecked receipts entered against the order go with it.
-        exec(QStringLiteral("delete from jxc_wfshd where (ws_status is null or ws_status<>1) and gl_djh2=?"),
-             {number});
-
         // The order's own rows and the rows of other documents that name it; the month of the
         // first row is the month of every summary adjustment.
         Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_zje,ck_sn,gl_kdrq,gl_flag,ghs_sn from "
@@ -209,9 +220,12 @@ void unpostOutsourcingOrder(Session& s) {
         exec(QStringLiteral("delete from jxc_wfjgdpl where pl_note='-99' and gl_djh=?"), {number});
         deleteCashRows(number);
         deletePartnerRows(number, supplier, QStringLiteral("ghs"), date, false);
-        stock::takeBackBatches(number, {.consumed = true});
+        stock::takeBackBatches(number, {.consumed = true, .made = true});
       },
-      [&] { repeatGuard(receivedGuard()); });
+      [&] {
+        repeatGuard(receivedGuard());
+        repeatGuard(returnLayersGuard());
+      });
 }
 
 void unpostOutsourcingReceipt(Session& s) {

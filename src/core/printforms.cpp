@@ -127,11 +127,16 @@ const QList<PrintForm>& printForms() {
       {"scrkhzb", "生产入库汇总表", "", "", true},
       {"scrkmxb", "生产入库明细表", "", "", true},
       {"plandsh", "生产计划待审核表", "", "", true},
+      {"plandjb", "生产计划单据表", "", "", true},
+      {"planhzb", "生产计划汇总表", "", "", true},
+      {"planpldjb", "生产计划配料明细表", "", "", true},
+      {"planplhzb", "生产计划配料汇总表", "", "", true},
       {"sctkdsh", "待审核退库单", "", "", true},
       {"sctkdjb", "生产退库单据表", "", "", true},
       {"sctkhzb", "生产退库汇总表", "", "", true},
       {"sctkmxb", "生产退库明细表", "", "", true},
       {"cpjgdsh", "待审核生产单", "", "", true},
+      {"wfjgdsh", "外发加工待审核表", "", "", true},
       {"bmlydjb", "部门领用单据表", "", "", true},
       {"bmlyhzb", "部门领用汇总表", "", "", true},
       {"bmlymxb", "部门领用明细表", "", "", true},
@@ -331,8 +336,19 @@ const QStringList* receiptListColumns(const QString& templateName) {
       {"scrkdsh", {"gl_djh", "sc_rq", "sc_yfje", "ck_name", "de_name", "u_name", "a_name", "sc_note"}},
       // The processing order screen's pending list.
       {"cpjgdsh", {"gl_djh", "jg_scrq", "ck_name", "de_name", "zsl", "zcb", "u_name", "a_name", "jg_note"}},
+      // The outsourcing order screen's pending list, one row per product row.
+      {"wfjgdsh", {"gl_djh", "wf_fdrq", "g_sn", "g_name", "gg_name", "dw_name", "wf_dj", "wf_sl", "wf_yfje", "de_name",
+                   "ghs_name", "u_name", "a_name", "wf_note"}},
       // The plan screen's pending list, one row per product line.
       {"plandsh", {"gl_djh", "jg_ddh", "jg_rq", "g_sn", "g_name", "jg_sl", "jg_jhrq", "de_name", "u_name", "a_name"}},
+      // The plan query's lists: the plan lines, the products, the material lines and needs.
+      {"plandjb", {"gl_djh", "jg_ddh", "g_sn", "g_name", "dw_name", "gg_name", "jg_sl", "jg_scsl", "sysl", "jg_jhrq",
+                   "jg_rq", "de_name", "u_name", "a_name", "jg_note"}},
+      {"planhzb", {"g_sn", "g_name", "jgsl", "jhsl", "wjsl", "dw_name", "gg_name", "color_name", "g_sccs", "g_kc"}},
+      {"planpldjb", {"gl_djh", "jg_ddh", "jg_rq", "jg_jhrq", "gname", "pl_gsn", "g_name", "gc_name", "ck_name", "pl_sl",
+                     "pl_zsl", "pl_jgzsl", "wjsl", "de_name", "u_name", "a_name", "pl_note", "jg_note"}},
+      {"planplhzb", {"pl_gsn", "g_name", "gg_name", "gc_name", "dw_name", "plsl", "zsl", "zcb", "jhsl", "wjsl", "g_kc",
+                     "g_sccs", "g_bz"}},
       // The department return screen's lists.
       {"bmthdsh", {"gl_djh", "ly_rq", "zsl", "ly_zje", "ck_name", "de_name", "u_name", "a_name", "ly_note"}},
       {"bmthdjb", {"gl_djh", "ly_rq", "zsl", "ly_zje", "ck_name", "de_name", "u_name", "a_name", "ly_checker",
@@ -417,7 +433,7 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
     // The pending lists and the current stock have no date range.
     static const QStringList pendingLists = {"cgjhdsh", "cgthdsh", "spxsdsh", "kcdbdsh", "xsthdsh", "kccx",
                                              "kcpddsh", "bmlydsh", "scrkdsh", "bmthdsh", "sctkdsh", "cpjgdsh",
-                                             "plandsh", "cppl"};
+                                             "plandsh", "cppl", "wfjgdsh"};
     if (!pendingLists.contains(base)) vars << "date1" << "date2";
     if (base == "cgjhdjb" || base == "spxsdjb") vars << "bTitle";
     if (base == "jxctjmxb" || base == "jxctjhzb" || base == "kccx") vars << "ckName";

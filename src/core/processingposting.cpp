@@ -7,6 +7,7 @@
 #include "core/cancelframe.h"
 #include "core/errors.h"
 #include "core/fifo.h"
+#include "core/guardedaction.h"
 #include "core/oplog.h"
 #include "core/postingrows.h"
 #include "core/rights.h"
@@ -60,22 +61,14 @@ void bookWages(const QString& number, const OrderHeader& h) {
 
 // FIFO: the materials consume their batches; each product line takes what its materials cost.
 void consumeMaterials(const QString& number, const OrderHeader& h) {
-  exec(QStringLiteral("delete from jxc_scjgdwshpl where a_name=?"), {operatorName()});
   exec(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
-  Rows m = select(QStringLiteral("select g_sn,pl_gsn,coalesce(pl_zsl,0),coalesce(pl_sl,0),ck_sn from jxc_scjgdpl where "
-                                 "gl_djh=? order by id"),
-                  {number});
-  for (int i = 0; i < m.size(); ++i)
-    consumeMaterialLots(number, m.str(i, 0), m.str(i, 1), m.str(i, 4), h.time, QStringLiteral("1"), m.num(i, 3),
-                        m.num(i, 2));
-  Rows cost = select(QStringLiteral("select g_sn,coalesce(sum(pl_cb),0),coalesce(sum(pl_zcb),0) from jxc_scjgdwshpl "
-                                    "where a_name=? group by g_sn order by g_sn"),
-                     {operatorName()});
-  for (int i = 0; i < cost.size(); ++i)
+  for (const ProductMaterialCost& c :
+       consumeOrderMaterials(number,
+                             QStringLiteral("select g_sn,pl_gsn,ck_sn,coalesce(pl_sl,0),coalesce(pl_zsl,0) from "
+                                            "jxc_scjgdpl where gl_djh=? order by id"),
+                             h.time))
     exec(QStringLiteral("update jxc_scjgdlb set jg_cb=?,jg_zcb=? where gl_djh=? and g_sn=?"),
-         {cost.num(i, 1), cost.num(i, 2), number, cost.str(i, 0)});
-  // The scratch served this pricing only.
-  exec(QStringLiteral("delete from jxc_scjgdwshpl where a_name=?"), {operatorName()});
+         {c.unit, c.total, number, c.product});
 }
 
 // The ledger rows: products in at the material cost (with labour when it counts), then the
@@ -240,31 +233,7 @@ docs::Prepared prepared(const Guard& g) { return {.questions = g.questions, .ref
 // accepted writes nothing.
 docs::ActionResult runGuarded(const std::function<Guard()>& guard, const docs::Answers& answers, Status done,
                               const std::function<void()>& body) {
-  docs::ActionResult r;
-  StatementScope scope;
-  try {
-    retryTransient(conn(), [&] {
-      Transaction tx(conn());
-      r = {};
-      const Guard g = guard();
-      if (!g.refusal.isEmpty()) {
-        r = docs::ActionResult::refused(g.refusal);
-        return;
-      }
-      for (const QString& q : g.questions)
-        if (!answers.accepted.contains(q)) {
-          r.status = Status::Unanswered;
-          r.questions = g.questions;
-          return;
-        }
-      body();
-      tx.commit();
-      r.status = done;
-    });
-  } catch (const CoreError& e) {
-    return docs::ActionResult::refused(e.message());
-  }
-  return r;
+  return docs::runGuarded([&] { return prepared(guard()); }, answers, done, body);
 }
 
 void writeScrap(const QString& order, qlonglong lineId, double quantity) {

@@ -426,16 +426,29 @@ LotTake consumeBatches(const Movement& m, const QString& batchNumber, bool named
                           run);
 }
 
-void makeBatchesFromLedger(const QString& number, const QString& flag, const QString& day, const QString& valueColumn,
-                           bool anySign, const QString& linkColumn) {
-  exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
+namespace {
+// One batch per ledger row of the number with this flag (a positive quantity, or any but 0
+// with `anySign`) whose id is above `afterId`.
+void insertBatchesFromLedger(const QString& number, const QString& flag, const QString& day, const QString& valueColumn,
+                             bool anySign, const QString& linkColumn, qlonglong afterId) {
   exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,id2) "
                       "select gl_flag,gl_djh,?,g_sn,gl_dj,gl_sl,") +
            valueColumn + QStringLiteral(",ck_sn,gl_sl,0,") + linkColumn +
            (anySign ? QStringLiteral(" from jxc_goodslist where gl_sl<>0 and g_sn<>'00000000' and ")
                     : QStringLiteral(" from jxc_goodslist where gl_sl>0 and ")) +
-           QStringLiteral("gl_flag=? and gl_djh=? order by id"),
-       {day, flag, number});
+           QStringLiteral("gl_flag=? and gl_djh=? and id>? order by id"),
+       {day, flag, number, afterId});
+}
+}  // namespace
+
+void makeBatchesFromLedger(const QString& number, const QString& flag, const QString& day, const QString& valueColumn,
+                           bool anySign, const QString& linkColumn) {
+  exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
+  insertBatchesFromLedger(number, flag, day, valueColumn, anySign, linkColumn, 0);
+}
+
+void makeBatchesFromNewRows(const QString& number, const QString& flag, qlonglong afterId, const QString& day) {
+  insertBatchesFromLedger(number, flag, day, QStringLiteral("gl_zje"), false, QStringLiteral("id2"), afterId);
 }
 
 void dropEmptyStockRows(const QString& warehouse, const QStringList& goods) {

@@ -145,6 +145,10 @@ LotTake consumeBatches(const Movement& m, const QString& batchNumber, bool named
 void makeBatchesFromLedger(const QString& number, const QString& flag, const QString& day,
                            const QString& valueColumn, bool anySign = false,
                            const QString& linkColumn = QStringLiteral("idck"));
+// Makes one batch per ledger row of the number with this flag and a positive quantity that
+// was written after the row `afterId`, named by the row's id2 and dated `day`: the batches a
+// later posting under the same number adds beside its earlier ones, which stay as they are.
+void makeBatchesFromNewRows(const QString& number, const QString& flag, qlonglong afterId, const QString& day);
 
 // A stock row of the goods in the warehouse that holds nothing (no quantity, no value) and
 // that no ledger row names any more is deleted: the row a posting made goes with its cancel.

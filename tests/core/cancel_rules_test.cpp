@@ -690,17 +690,19 @@ TEST_P(CancelRules, RightsCheckerRuleAndGuards) {
                        QStringLiteral("该单据已有入库信息，不能取消审核！请在生产入库单\r\n\r\n中删除该单据的所有信息，"
                                       "然后再取消审核！"));
 
-  // An outsourcing order with a checked receipt stays; with only an unchecked one it goes,
-  // and takes that receipt with it.
+  // An outsourcing order with a checked receipt stays, and so does one with an unchecked
+  // receipt, which the cancel leaves to whoever entered it; once it is deleted the order goes.
   const QString received = checkfix::storeOutsourcingReceipt(kDay, b.outsourcing, 2, 0);
   checkfix::checkOutsourcingReceipt(received);
   expectRefusedInBatch(docs::kind("WF"), b.outsourcing, QStringLiteral("该单据已经收货，不能取消审核！"));
   EXPECT_TRUE(cancelInBatch(docs::kind("WS"), received));
   EXPECT_EQ(count("select count(*) from jxc_wfshd where gl_djh=?", {received}), 1);
+  expectRefusedInBatch(docs::kind("WF"), b.outsourcing, QStringLiteral("该单据已有外发收货单，不能取消审核！"));
+  EXPECT_EQ(count("select count(*) from jxc_wfshd where gl_djh=?", {received}), 1);
+  dm().execSql("delete from jxc_wfshd where gl_djh=?", {received});
   EXPECT_TRUE(cancelConfirmed(docs::kind("WF"), b.outsourcing,
                               QStringLiteral("您的操作将取消该单据及\r\n\r\n物料调整信息与本单据有关的信息，\r\n\r\n"
                                              "确定取消审核吗？")));
-  EXPECT_EQ(count("select count(*) from jxc_wfshd where gl_djh=?", {received}), 0);
 
   // A document that is not checked.
   expectRefusedInBatch(docs::kind("WF"), b.outsourcing,

@@ -473,16 +473,22 @@ QString storeProcessingOrder(const QString& date, const QString& warehouse, cons
 QString storeOutsourcingOrder(const QString& date, const QString& warehouse, const Line& product,
                               const std::vector<Line>& materials, double paid) {
   const QString n = newNumber(QStringLiteral("jxc_wfjgd"), QStringLiteral("WF"), date);
+  addOutsourcingProduct(n, date, warehouse, product, materials, paid);
+  return n;
+}
+
+void addOutsourcingProduct(const QString& number, const QString& date, const QString& warehouse, const Line& product,
+                           const std::vector<Line>& materials, double paid) {
   exec(QStringLiteral("insert into jxc_wfjgd (gl_djh,g_sn,ghs_sn,de_sn,ck_sn,wf_fdrq,wf_sl,wf_dj,wf_yfje,wf_sfje,"
                       "wf_shsl,wf_thsl,wf_status,wf_flag,u_sn,a_name) values (?,?,'100001','100001',?,?,?,?,?,?,0,0,0,"
                       "'0','100001',?)"),
-       {n, product.goods, warehouse, date, product.qty, product.price, round8(product.qty * product.price), paid, op()});
+       {number, product.goods, warehouse, date, product.qty, product.price, round8(product.qty * product.price), paid,
+        op()});
   for (const Line& m : materials)
     exec(QStringLiteral("insert into jxc_wfjgdpl (gl_djh,g_sn,pl_gsn,pl_sl,pl_dj,pl_cb,pl_zsl,pl_zcb,ck_sn,pl_note,"
                         "a_name) values (?,?,?,?,?,?,?,?,?,'',?)"),
-         {n, product.goods, m.goods, round8(m.qty / product.qty), m.price, m.price, m.qty, round8(m.qty * m.price),
+         {number, product.goods, m.goods, round8(m.qty / product.qty), m.price, m.price, m.qty, round8(m.qty * m.price),
           warehouseOf(m, warehouse), op()});
-  return n;
 }
 
 void checkOutsourcingOrder(const QString& number) {

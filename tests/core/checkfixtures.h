@@ -80,6 +80,9 @@ QString storeProcessingOrder(const QString& date, const QString& warehouse, cons
 // Outsourcing orders (WF): one product line, its materials; `paid` paid at once.
 QString storeOutsourcingOrder(const QString& date, const QString& warehouse, const Line& product,
                               const std::vector<Line>& materials, double paid = 0);
+// A further product row of the order with its materials.
+void addOutsourcingProduct(const QString& number, const QString& date, const QString& warehouse, const Line& product,
+                           const std::vector<Line>& materials, double paid = 0);
 void checkOutsourcingOrder(const QString& number);
 // Outsourcing receipts (WS) against the order's line; `multi` stores a receipt of kind 1
 // that lists the order line.

@@ -616,6 +616,25 @@ TEST(DatePresets, TheMenuOffersTheEightItemsInOrder) {
   platform::clock::release();
 }
 
+TEST(DatePresets, ThisMonthCanRunToTheMonthsLastDay) {
+  platform::clock::fix(QDateTime(QDate(2024, 2, 10), QTime(9, 0)));
+  DatePresetMenu menu;
+  QDateEdit from, to;
+  menu.attach(&from, &to);
+  menu.choose(DatePreset::ThisMonth);
+  EXPECT_EQ(to.date(), QDate(2024, 2, 10));  // the usual menu: up to today
+  menu.setThisMonthToMonthEnd(true);
+  QSignalSpy chosen(&menu, &DatePresetMenu::rangeChosen);
+  menu.choose(DatePreset::ThisMonth);
+  EXPECT_EQ(from.date(), QDate(2024, 2, 1));
+  EXPECT_EQ(to.date(), QDate(2024, 2, 29));
+  ASSERT_EQ(chosen.size(), 1);
+  EXPECT_EQ(chosen.at(0).at(0).value<DateRange>().toText(), QString("2024-02-29 23:59:59"));
+  menu.choose(DatePreset::Today);  // the other items keep their ranges
+  EXPECT_EQ(to.date(), QDate(2024, 2, 10));
+  platform::clock::release();
+}
+
 // ---------------------------------------------------------------------------
 
 TEST(BarcodePanelTest, EnterHandsOverTheTrimmedCode) {

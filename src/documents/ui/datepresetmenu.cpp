@@ -33,6 +33,7 @@ void DatePresetMenu::popupBelow(QWidget* button) { popup(button->mapToGlobal(QPo
 void DatePresetMenu::choose(DatePreset preset) {
   DateRange range = presetRange(preset, platform::clock::today());
   if (preset == DatePreset::AllTime && allTimeFrom_.isValid()) range.from = allTimeFrom_;
+  if (preset == DatePreset::ThisMonth && thisMonthToMonthEnd_) range.to = range.from.addMonths(1).addDays(-1);
   // An edit's own range (Qt's default ends at 7999-12-31) must hold "所有时间".
   for (QDateEdit* edit : {from_, to_})
     if (edit) edit->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));

@@ -27,6 +27,9 @@ class DatePresetMenu : public QMenu {
   // Where "所有时间" starts on this menu when not the usual 2000-01-01 (the sales order import
   // lists from 2010-01-01).
   void setAllTimeFrom(const QDate& from) { allTimeFrom_ = from; }
+  // "本月" runs to the month's last day instead of today (the plan query lists plans whose
+  // dates lie later in the month).
+  void setThisMonthToMonthEnd(bool on) { thisMonthToMonthEnd_ = on; }
 
  signals:
   // The range was set; the query tab searches.
@@ -37,6 +40,7 @@ class DatePresetMenu : public QMenu {
   QDateEdit* to_ = nullptr;
   QList<QAction*> actions_;
   QDate allTimeFrom_;
+  bool thisMonthToMonthEnd_ = false;
 };
 
 }  // namespace documents::ui

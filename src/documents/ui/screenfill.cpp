@@ -1,5 +1,7 @@
 #include "documents/ui/screenfill.h"
 
+#include <QPushButton>
+
 #include "db/datamodule.h"
 #include "documents/listfilters.h"
 #include "platform/ui/grid/rowsource.h"
@@ -42,6 +44,13 @@ QStringList columnValues(const platform::grid::DataGrid* grid, const QString& fi
   QStringList out;
   for (int r = 0; r < grid->rowCount(); ++r) out << grid->str(r, field);
   return out;
+}
+
+QPushButton* namedButton(const char* name, const char* caption, QWidget* parent) {
+  auto* b = named<QPushButton>(name, parent);
+  b->setText(QString::fromUtf8(caption));
+  b->setAutoDefault(false);
+  return b;
 }
 
 }  // namespace documents::ui

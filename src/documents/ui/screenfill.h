@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QStringList>
 
+class QPushButton;
+
 #include "core/ui/combos.h"
 #include "db/database.h"
 #include "documents/ui/gridprint.h"
@@ -34,5 +36,8 @@ Widget* named(const char* name, QWidget* parent) {
   w->setObjectName(QString::fromLatin1(name));
   return w;
 }
+
+// A push button on `parent` with the screen's control name and caption, not taking Enter.
+QPushButton* namedButton(const char* name, const char* caption, QWidget* parent);
 
 }  // namespace documents::ui

@@ -19,7 +19,9 @@
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/modalhost.h"
+#include "processing/planimport.h"
 #include "processing/ui/cpjg_add.h"
+#include "processing/ui/cpjg_import.h"
 #include "processing/ui/cpjg_sele.h"
 
 namespace processing::ui {
@@ -104,8 +106,23 @@ const documents::ui::StockDocumentRules kCpjgRules{.pendingRows = pendingOrders,
 }  // namespace
 
 std::function<void(TF_Cpjg*)>& TF_Cpjg::planImport() {
-  static std::function<void(TF_Cpjg*)> hook;
+  static std::function<void(TF_Cpjg*)> hook = [](TF_Cpjg* screen) {
+    TF_Cpjg_Import dialog(screen);
+    platform::showModal(&dialog);
+  };
   return hook;
+}
+
+void TF_Cpjg::importPlan(const QString& plan) {
+  const std::optional<PlanImportHeader> header = planImportHeader(plan);
+  if (!header) return;
+  importPlanIntoOrder(*draft_, plan);
+  currentDeptSn = header->department;
+  tBmmc->setText(header->departmentName);
+  comUser->setCurrentIndex(header->handlerName.isEmpty() ? -1 : comUser->findText(header->handlerName));
+  tnote->setText(header->note);
+  jsn->setText(draft_->number());
+  reloadLines();
 }
 
 TF_Cpjg::TF_Cpjg(QWidget* parent) : StockDocumentScreen(cpjgDescriptor(), kCpjgRules, parent) {

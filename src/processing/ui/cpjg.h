@@ -35,8 +35,11 @@ class TF_Cpjg : public documents::ui::StockDocumentScreen {
 
   ProcessingEntry entryValues() const;
 
-  // "导入生产计划单" (shown with cs_scjh): the plan import, filled in by the plans' screens.
+  // "导入生产计划单" (shown with cs_scjh): the plan import (TF_Cpjg_Import unless replaced).
   static std::function<void(TF_Cpjg*)>& planImport();
+  // Imports a checked plan into the order being entered (processing/planimport.h) and takes
+  // the plan's department, handler (none chosen when he is not listed) and note.
+  void importPlan(const QString& plan);
 
  protected:
   Statement entryLineRows(const QString& number, const QString& operatorName) const override;

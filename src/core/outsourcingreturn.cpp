@@ -1,0 +1,134 @@
+#include "core/outsourcingreturn.h"
+
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/corehelpers.h"
+#include "core/errors.h"
+#include "core/guardedaction.h"
+#include "core/oplog.h"
+#include "core/rights.h"
+#include "core/rounding.h"
+#include "core/smallroutines.h"
+#include "core/stockstep.h"
+#include "db/database.h"
+
+using namespace books;
+
+namespace {
+
+const QString kReceived = QStringLiteral("该单据收货已完成，不能退回配料。");
+
+// The product row of a checked order, with what the return reads of it.
+struct OpenRow {
+  bool found = false;
+  double ordered = 0, open = 0;
+  QString date, handler, processor, processorName;
+};
+
+OpenRow openRow(const QString& order, const QString& product, qlonglong link) {
+  Rows r = select(QStringLiteral("select coalesce(a.wf_sl,0),coalesce(a.wf_shsl,0),coalesce(a.wf_thsl,0),a.wf_fdrq,"
+                                 "a.u_sn,a.ghs_sn,coalesce(c.ghs_name,'') from jxc_wfjgd a left join jxc_ghsxx c on "
+                                 "c.ghs_sn=a.ghs_sn where a.wf_status=1 and a.gl_djh=? and a.g_sn=? and a.id2=? "
+                                 "order by a.id limit 1"),
+                  {order, product, link});
+  if (r.empty()) return {};
+  return {.found = true,
+          .ordered = round8(r.num(0, 0)),
+          .open = round8(r.num(0, 0) - r.num(0, 1) - r.num(0, 2)),
+          .date = r.str(0, 3),
+          .handler = r.str(0, 4),
+          .processor = r.str(0, 5),
+          .processorName = r.str(0, 6)};
+}
+
+QString question(const QString& order, const QString& product, double open) {
+  return QStringLiteral("您的操作将会退回单据：") + order + QStringLiteral("，产品编号：") + product +
+         QStringLiteral(" \r\n\r\n剩余未收货的外发产品的配料，未收货的商品数量：") + core_detail::numberText(open) +
+         QStringLiteral("，\r\n\r\n该产品数量对应的配料将退回。确认吗？");
+}
+
+docs::Prepared guard(const QString& order, const QString& product, qlonglong link) {
+  if (!hasPermission(QStringLiteral("scjg"), 8)) return {.refusal = QStringLiteral("您没有退回配料的权限！")};
+  const OpenRow r = openRow(order, product, link);
+  if (!r.found)
+    return {.refusal = QStringLiteral("单据") + order + QStringLiteral("未审核或已不存在，不能退回配料！")};
+  if (r.open <= 0) return {.refusal = kReceived};
+  if (exists(QStringLiteral("select id from jxc_wfshd where gl_djh2=? and g_sn=? and id2=? and (ws_status is null or "
+                            "ws_status<>1) limit 1"),
+             {order, product, link}))
+    return {.refusal = QStringLiteral("该产品有未审核的外发收货单，请先审核或删除该收货单，然后再退回配料！")};
+  return {.questions = {question(order, product, r.open)}};
+}
+
+void writeReturn(const QString& order, const QString& product, qlonglong link) {
+  const OpenRow r = openRow(order, product, link);
+  // The open quantity is taken first: of two operators returning it at once one finds it gone.
+  if (exec(QStringLiteral("update jxc_wfjgd set wf_thsl=") + sqlRound(QStringLiteral("coalesce(wf_thsl,0)+?"), 8) +
+               QStringLiteral(" where wf_status=1 and gl_djh=? and g_sn=? and id2=? and abs(coalesce(wf_sl,0)-"
+                              "coalesce(wf_shsl,0)-coalesce(wf_thsl,0)-?)<0.000000005"),
+           {r.open, order, product, link, r.open}) != 1)
+    throw CoreError(kReceived);
+  const qlonglong lastLine =
+      scalar(QStringLiteral("select coalesce(max(id),0) from jxc_wfjgdpl where gl_djh=?"), {order}).toLongLong();
+  const qlonglong lastRow =
+      scalar(QStringLiteral("select coalesce(max(id),0) from jxc_goodslist where gl_djh=?"), {order}).toLongLong();
+
+  // What the order issued for the product, scaled to the open quantity.
+  const Rows issued = select(QStringLiteral("select pl_gsn,coalesce(pl_sl,0),coalesce(pl_dj,0),coalesce(pl_zsl,0),ck_sn "
+                                            "from jxc_wfjgdpl where gl_djh=? and g_sn=? and coalesce(pl_note,'')<>'-99' "
+                                            "order by id"),
+                             {order, product});
+  for (int i = 0; i < issued.size(); ++i) {
+    const double perUnit = issued.num(i, 1), cost = issued.num(i, 2);
+    const double qty = round8(issued.num(i, 3) * r.open / r.ordered);
+    if (qty == 0) continue;
+    exec(QStringLiteral("insert into jxc_wfjgdpl (gl_djh,g_sn,pl_gsn,pl_sl,pl_dj,pl_cb,pl_zsl,pl_zcb,pl_note,ck_sn,"
+                        "a_name) values (?,?,?,?,?,?,?,?,'-99',?,?)"),
+         {order, product, issued.str(i, 0), perUnit, cost, -round8(perUnit * cost), -qty, -round8(qty * cost),
+          issued.str(i, 4), operatorName()});
+  }
+  exec(QStringLiteral("update jxc_wfjgdpl set idck=id where gl_djh=? and g_sn=? and pl_note='-99' and id>?"),
+       {order, product, lastLine});
+
+  // One "wp" row per return line, the material coming back.
+  stock::writeLedgerRows(
+      QStringLiteral("wp"),
+      QStringLiteral("gl_kdrq,g_name,gl_dj,gl_taxdj,gl_sl,gl_sysl,gl_zje,gl_je,gl_lr,gl_tax,gl_taxje,gl_lsj,gl_dzl,"
+                     "gl_fdmc,g_xlh,ck_sn,ghs_sn,ghs_name,gl_note,id2"),
+      QStringLiteral("?,d.g_name,b.pl_dj,b.pl_dj,-1*b.pl_zsl,b.pl_sl,-1*b.pl_zcb,-1*b.pl_zcb,0,0,0,0,1,'','',f.ck_sn,"
+                     "?,?,'外发单据退回配料',b.id from (select id,gl_djh,pl_gsn as g_sn,ck_sn,coalesce(pl_sl,0) as pl_sl,"
+                     "coalesce(pl_dj,0) as pl_dj,coalesce(pl_zsl,0) as pl_zsl,coalesce(pl_zcb,0) as pl_zcb,a_name from "
+                     "jxc_wfjgdpl where gl_djh=? and g_sn=? and pl_note='-99' and id>?) b join jxc_goods d on "
+                     "d.g_sn=b.g_sn join jxc_ckxx f on f.ck_sn=b.ck_sn left join jxc_user e on e.u_sn=? order by b.id"),
+      {r.date, r.processor, r.processorName, order, product, lastLine, r.handler});
+  const Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_zje,gl_kdrq,gl_flag,ck_sn,id2 from "
+                                          "jxc_goodslist where gl_djh=? and gl_flag='wp' and id>? order by id"),
+                           {order, lastRow});
+  const qlonglong lines = scalar(QStringLiteral("select count(*) from jxc_wfjgdpl where gl_djh=? and g_sn=? and "
+                                                "pl_note='-99' and id>?"),
+                                 {order, product, lastLine})
+                              .toLongLong();
+  // A material or warehouse gone since the order was checked: its stock would come back
+  // without a ledger row.
+  if (rows.size() != lines)
+    throw CoreError(QStringLiteral("单据") + order + QStringLiteral("的配料或其仓库不存在，不能退回配料！"));
+
+  ensureDiscountGoodsStockRows(r.date.left(7));
+  stock::Step step;
+  step.postAll(stock::movementsOf(rows, {.monthSummary = true, .refreshAverage = true}, 1));
+  writeLog(QStringLiteral("外发加工单退回剩余数量：") + order + QStringLiteral("，共") + core_detail::numberText(r.open) +
+           QStringLiteral("个产品的对应配料数量"));
+  if (fifoCosting()) stock::makeBatchesFromNewRows(order, QStringLiteral("wp"), lastRow, r.date.left(10));
+}
+
+}  // namespace
+
+docs::Prepared prepareMaterialReturn(const QString& order, const QString& product, qlonglong link) {
+  return guard(order, product, link);
+}
+
+docs::ActionResult returnUnreceivedMaterials(const QString& order, const QString& product, qlonglong link,
+                                             const docs::Answers& answers) {
+  return docs::runGuarded([&] { return guard(order, product, link); }, answers, docs::ActionResult::Status::Posted,
+                          [&] { writeReturn(order, product, link); });
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+
+#include "core/docactions.h"
+
+// The return of an outsourcing order's unreceived materials: part of a product row of a
+// checked order will not come back, so its open quantity (ordered less received less already
+// returned) is written off and the materials the order issued for it come back into stock.
+// In two steps that never show a dialog (as docs::prepareCheck / docs::runCheck): the prepare
+// answers the refusal or the question; the run repeats every guard inside one transaction.
+//
+// Refused: without right scjg 8, a row that is not a checked order's, an open quantity of 0
+// ("该单据收货已完成，不能退回配料。"), and while an unchecked receipt line names the row (that
+// receipt would later bring in units whose materials went back).
+//
+// What comes back is what the order issued for that product: each of its own material lines
+// (lines added by hand and changed quantities included, earlier returns left out) scaled by
+// the open quantity over the ordered one, at the line's own cost:
+//  - one return line per material line ("-99", negative quantities, idck its own id);
+//  - one "wp" ledger row per return line with the positive quantity, dated with the order's
+//    date, the row's handler and the processor, carrying the return line's id as id2;
+//  - the stock step: stock row (made when missing), goods' total, walk and average, the
+//    month's summary of the order's month;
+//  - the row's written-off quantity wf_thsl, the log line;
+//  - under FIFO one batch per ledger row, named by its id2; earlier returns' batches stay.
+// The order's cancel takes all of it back.
+docs::Prepared prepareMaterialReturn(const QString& order, const QString& product, qlonglong link);
+docs::ActionResult returnUnreceivedMaterials(const QString& order, const QString& product, qlonglong link,
+                                             const docs::Answers& answers = {});
