@@ -16,7 +16,9 @@
 #include "core/documentkinds.h"
 #include "core/loginstate.h"
 #include "core/ui/numberedit.h"
+#include "documents/dateranges.h"
 #include "documents/docfixture.h"
+#include "documents/ui/datepresetmenu.h"
 #include "documents/ui/printsink.h"
 #include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
@@ -163,9 +165,17 @@ TEST_P(CpjgcxUiTest, ViewsScrapReversalCancelAndPrint) {
   EXPECT_EQ(variables.value("date2"), "2023-05-06");
 
   // The other pages: materials, departments with a department picked and cleared, wages.
+  s->tKey2->setText("钢材");
+  s->tKey21->setText("无此产品");
   s->choosePage(TF_Cpjgcx::Materials);
   EXPECT_EQ(s->viewGrid()->objectName(), "cxGrid4View");
-  EXPECT_EQ(s->viewGrid()->rowCount(), 1);
+  EXPECT_TRUE(s->tKey2->text().isEmpty()) << "the material key is emptied";
+  EXPECT_EQ(s->tKey21->text(), "无此产品") << "the product key is kept";
+  EXPECT_EQ(s->viewGrid()->rowCount(), 0);
+  s->tKey21->clear();
+  s->page(TF_Cpjgcx::Materials).dates->choose(documents::DatePreset::AllTime);
+  EXPECT_EQ(s->page(TF_Cpjgcx::Materials).date1->date(), QDate(2000, 1, 1));
+  EXPECT_EQ(s->viewGrid()->rowCount(), 1) << "a preset searches";
   s->choosePage(TF_Cpjgcx::Departments);
   EXPECT_EQ(s->viewGrid()->rowCount(), 2) << "the product and its material";
   emit s->deptPanel->chosen("100003", "设备部");
@@ -213,6 +223,17 @@ TEST_P(CpjgcxUiTest, RightsAndSettingsShapeTheScreen) {
   EXPECT_FALSE(s.btnUnChk->isEnabled());
   EXPECT_FALSE(s.btnBf->isEnabled());
   EXPECT_FALSE(s.RzPageControl1->isTabVisible(TF_Cpjgcx::Wages));
+
+  // A double click on a document row still views the order, on the form without costs.
+  testing_support::installShippedReports({QStringLiteral("cpjg*.vrt")});
+  QStringList printed;
+  documents::ui::printSink() = [&](const platform::report::Report& r, documents::ui::PrintWay, QWidget*) {
+    printed << QFileInfo(r.templateFile()).baseName();
+    return true;
+  };
+  ASSERT_EQ(s.viewGrid()->rowCount(), 1);
+  emit s.viewGrid()->rowActivated(0);
+  EXPECT_EQ(printed, QStringList{"cpjgd2"});
 }
 
 }  // namespace cpjgcx_ui_test
