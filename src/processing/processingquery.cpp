@@ -193,9 +193,10 @@ Statement materialSummary(const ProcessingQuery& q) {
 }
 
 namespace {
+// The columns the material views show: the line's, its order's and the two goods' names.
 const QString kMaterialLineColumns = QStringLiteral(
-    "select p.*,") + kOrderColumns +
-    QStringLiteral(",m.g_name as pl_name,g.g_name,'配料消耗' as plnote");
+    "select p.id,p.gl_djh,p.g_sn,p.pl_gsn,p.pl_sl,p.pl_dj,p.pl_zsl,p.pl_zcb,p.pl_note,p.ck_sn,h.jg_scrq,h.de_sn,"
+    "h.a_name as jg_czy,c.ck_name,d.de_name,u.u_name,m.g_name as pl_name,g.g_name,'配料消耗' as plnote");
 }  // namespace
 
 Statement materialSummaryLines(const ProcessingQuery& q, const QString& material, const QString& product,
