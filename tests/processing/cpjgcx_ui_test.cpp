@@ -19,6 +19,7 @@
 #include "documents/dateranges.h"
 #include "documents/docfixture.h"
 #include "documents/ui/datepresetmenu.h"
+#include "documents/ui/deptpanel.h"
 #include "documents/ui/printsink.h"
 #include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
@@ -178,7 +179,11 @@ TEST_P(CpjgcxUiTest, ViewsScrapReversalCancelAndPrint) {
   EXPECT_EQ(s->viewGrid()->rowCount(), 1) << "a preset searches";
   s->choosePage(TF_Cpjgcx::Departments);
   EXPECT_EQ(s->viewGrid()->rowCount(), 2) << "the product and its material";
-  emit s->deptPanel->chosen("100003", "设备部");
+  s->findChild<QPushButton*>("btnBm3")->click();
+  ASSERT_TRUE(s->deptPanel->isVisibleTo(s));
+  ASSERT_GE(s->deptPanel->cxGridDept->locate("de_sn", "100003"), 0);
+  s->deptPanel->confirm();
+  EXPECT_FALSE(s->deptPanel->isVisibleTo(s));
   EXPECT_EQ(s->tBmmc3->text(), "设备部");
   s->search();
   EXPECT_EQ(s->viewGrid()->rowCount(), 0);
