@@ -4,7 +4,9 @@
 // refused while the scrap stands and run after its reversal, a list printed through the
 // recording sink, and the columns and buttons that follow the rights and settings.
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -198,6 +200,15 @@ TEST_P(CpjgcxUiTest, ViewsScrapReversalCancelAndPrint) {
   ASSERT_EQ(printed.size(), 2);
   EXPECT_EQ(printed.back(), "cpjggzmxb");
   EXPECT_FALSE(variables.contains("comNote"));
+  QTemporaryDir dir;
+  QStringList asked;
+  const auto chooser = platform::grid::DataGrid::setSaveFileChooser([&](QWidget*, const QString& suggested) {
+    asked << suggested;
+    return dir.filePath("wages.xlsx");
+  });
+  s->exportView();
+  EXPECT_EQ(asked, QStringList{"计件工资统计.xlsx"});
+  EXPECT_TRUE(QFile::exists(dir.filePath("wages.xlsx")));
 
   // The cancel from the document view once the scrap is gone.
   s->choosePage(TF_Cpjgcx::Products);
@@ -210,6 +221,9 @@ TEST_P(CpjgcxUiTest, ViewsScrapReversalCancelAndPrint) {
   }
   EXPECT_EQ(s->viewGrid()->rowCount(), 0);
   EXPECT_EQ(testing_support::text("select jg_status from jxc_scjgd where gl_djh=?", {order_}), "0");
+  s->exportView();
+  EXPECT_EQ(asked.size(), 1) << "an empty products view exports nothing";
+  platform::grid::DataGrid::setSaveFileChooser(chooser);
 }
 
 // Without cost prices the cost columns hide and the prints and "查看单据" disable; without

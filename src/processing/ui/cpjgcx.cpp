@@ -634,7 +634,7 @@ void TF_Cpjgcx::printView() {
 void TF_Cpjgcx::exportView() {
   DataGrid* g = viewGrid();
   if (shownPage() != Departments && g->rowCount() == 0) return;
-  g->exportWithDialog(RzPageControl1->tabText(RzPageControl1->currentIndex()));
+  g->exportWithDialog(RzPageControl1->tabText(RzPageControl1->currentIndex()) + QStringLiteral(".xlsx"));
 }
 
 void TF_Cpjgcx::keyPressEvent(QKeyEvent* event) {
