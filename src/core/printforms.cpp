@@ -137,6 +137,15 @@ const QList<PrintForm>& printForms() {
       {"sctkmxb", "生产退库明细表", "", "", true},
       {"cpjgdsh", "待审核生产单", "", "", true},
       {"wfjgdsh", "外发加工待审核表", "", "", true},
+      {"cpjghzb", "生产加工产品汇总表", "", "", true},
+      {"cpjgdjb", "生产加工单据表", "", "", true},
+      {"cpjgplhz", "生产配料汇总表", "", "", true},
+      {"cpjgplmx", "生产配料明细表", "", "", true},
+      {"cpjgbmsc", "部门生产统计表", "", "", true},
+      {"cpjgbmcp", "部门产品统计表", "", "", true},
+      {"cpjgbmcl", "部门材料统计表", "", "", true},
+      {"cpjggzmxb", "计件工资明细表", "", "", true},
+      {"cpjggzhzb", "计件工资汇总表", "", "", true},
       {"bmlydjb", "部门领用单据表", "", "", true},
       {"bmlyhzb", "部门领用汇总表", "", "", true},
       {"bmlymxb", "部门领用明细表", "", "", true},
@@ -363,6 +372,21 @@ const QStringList* receiptListColumns(const QString& templateName) {
       {"sctkdjb", kProductionDocumentList},
       {"sctkhzb", kProductionSummaryList},
       {"sctkmxb", kProductionDetailList},
+      // The processing query's lists: the rows of the view shown.
+      {"cpjghzb", {"g_sn", "g_name", "kcsl", "jgsl", "jg_cb", "zcb", "zrgf", "dw_name", "gg_name", "color_name", "g_sccs"}},
+      {"cpjgdjb", {"jg_scrq", "gl_djh", "g_sn", "g_name", "de_name", "jg_sl", "jg_bfsl", "jg_cb", "jg_zcb", "jg_rgf",
+                   "jg_zrgf", "ck_name", "jg_zzdh", "u_name", "jg_checker", "jg_chkrq", "jg_note", "id", "ck_sn",
+                   "de_sn", "gg_name", "dw_name", "color_name"}},
+      {"cpjgplhz", {"g_name", "dw_name", "gg_name", "color_name", "kc_sl", "pl_gsn", "pl_dj", "zsl", "zcb", "cp_name",
+                    "g_sn", "ck_sn"}},
+      {"cpjgplmx", {"jg_scrq", "gl_djh", "g_sn", "g_name", "pl_gsn", "pl_name", "de_name", "plnote", "pl_sl", "pl_dj",
+                    "pl_zsl", "pl_zcb", "ck_name", "u_name", "jg_czy", "pl_note"}},
+      {"cpjgbmsc", {"de_name", "g_sn", "g_name", "g_lx", "plflag", "gg_name", "dw_name", "zsl", "zcb", "bfsl", "ljsl"}},
+      {"cpjgbmcp", {"de_name", "g_sn", "g_name", "gg_name", "dw_name", "color_name", "zsl", "bfsl", "zcb", "de_sn"}},
+      {"cpjgbmcl", {"de_name", "g_sn", "g_name", "gg_name", "dw_name", "color_name", "zsl", "zcb", "de_sn"}},
+      {"cpjggzmxb", {"gl_djh", "jg_scrq", "g_sn", "g_name", "gg_name", "jg_rgf", "jg_sl", "jg_zrgf", "de_name", "u_name",
+                     "jg_czy"}},
+      {"cpjggzhzb", {"g_sn", "g_name", "gg_name", "zsl", "zfy", "de_name", "dw_name", "g_rgf"}},
       // The bill of materials list: the chosen product's materials.
       {"cppl", {"pl_gsn", "g_name", "pl_sl", "g_lx", "ck_name"}},
       // The cash and bank journal's lists: the unchecked entries, the checked detail with its
@@ -441,6 +465,7 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
     if (base.startsWith(QLatin1String("ysyf"))) vars << "ysyfje" << "yf";
     if (base.endsWith(QLatin1String("glmxb"))) vars << "kh";
     if (base == "cppl") vars << "spbh" << "spmc" << "ggxh";
+    if (base.startsWith(QLatin1String("cpjggz"))) vars.removeAll("comNote");
     if (base == "ywyxsdjb" || base == "ywyxshzb" || base == "ywyxsmxb") vars << "title";
     if (base == "fhcbdjb" || base == "fhdzd") vars << "title";
     if (variables) *variables = vars;
