@@ -3,6 +3,7 @@
 #include "production/ui/bmly.h"
 #include "production/ui/scrk.h"
 #include "production/ui/bmth.h"
+#include "production/ui/plan.h"
 
 namespace production {
 
@@ -12,6 +13,7 @@ QHash<QString, ScreenFactory> productionScreens() {
       {QStringLiteral("TF_Scrk"), [](QWidget* parent) -> QDialog* { return new TF_Scrk(parent); }},
       {QStringLiteral("TF_Bmth"), [](QWidget* parent) -> QDialog* { return new TF_Bmth(parent); }},
       {QStringLiteral("TF_Sctk"), [](QWidget* parent) -> QDialog* { return new TF_Sctk(parent); }},
+      {QStringLiteral("TF_Plan"), [](QWidget* parent) -> QDialog* { return new ui::TF_Plan(parent); }},
   };
 }
 
