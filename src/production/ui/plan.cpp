@@ -1,5 +1,6 @@
 #include "production/ui/plan.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
@@ -64,6 +65,8 @@ documents::ui::DocumentScreenDescriptor planDescriptor() {
   s.dateCaption = QStringLiteral("制定日期：");
   s.addOldCaption = QStringLiteral("产品添加(F2)");
   s.importCaption = QStringLiteral("导入Excel");
+  // "审核" checks the current plan, beside "审核全部".
+  s.extraPendingButtons = {{DocAction::CheckPending, QStringLiteral("btn_CheckOne"), QStringLiteral("审核")}};
   s.lineColumns = entryColumns();
   s.pendingColumns = pendingColumns();
   s.pendingLineColumns = materialColumns();
@@ -103,7 +106,11 @@ TF_Plan::TF_Plan(QWidget* parent) : StockDocumentScreen(planDescriptor(), kPlanR
   setObjectName(QStringLiteral("TF_Plan"));
   button(DocAction::AddOld)->setText(QStringLiteral("产品添加(F2)"));
   button(DocAction::ChangeHeader)->setText(QStringLiteral("更改"));
-  if (QPushButton* b = button(DocAction::CheckPending)) b->setText(QStringLiteral("审核"));
+  // The list's menu as the plan names it.
+  for (QAction* a : pendingMenu->actions()) {
+    if (a->text() == QStringLiteral("审核单据(&Y)")) a->setText(QStringLiteral("审核单据(&Z)"));
+    if (a->text() == QStringLiteral("删除单据(&Z)")) a->setText(QStringLiteral("删除单据(&Y)"));
+  }
   // Entry and pending tabs only: the plan query lists the checked plans.
   cxPage->removeTab(int(documents::ui::DocTab::Query));
   comCk->hide();
