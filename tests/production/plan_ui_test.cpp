@@ -253,6 +253,65 @@ TEST_P(PlanUiTest, CollectSaveChangeRedatePrintAndCheck) {
   EXPECT_EQ(count("select count(*) from jxc_planlb where a_name=? and gl_djh<>?", {kMe, saved}), 0);
 }
 
+// The entry tab: "修改" 3 → 4 rebuilds the product's materials from the old unit cost; a later
+// plan date is asked, and a new date carries the lines to its number; "删除" takes a product
+// with its materials; "是" to the closing question with a refused save keeps the screen open.
+TEST_P(PlanUiTest, EntryLinesDateAndClosing) {
+  TF_Plan s;
+  showFromMenu(s, [&] {
+    collect(s, {{"P", "3"}, {"S", "1"}});
+    books::exec("update jxc_goods set g_pjjj=100 where g_sn='X'");
+    s.lineGrid()->setCurrentRow(rowOf(s.lineGrid(), "P"));
+    {
+      ModalScript modal;
+      modal.then(plan("P", "4"));
+      s.trigger(DocAction::ModifyLine);
+    }
+    const int p = rowOf(s.lineGrid(), "P");
+    EXPECT_NEAR(s.lineGrid()->num(p, "jg_sl"), 4, 1e-8);
+    EXPECT_NEAR(s.lineGrid()->num(p, "jg_zcb"), 52, 1e-8) << "4 × the unit cost taken when collected";
+    EXPECT_NEAR(num("select pl_dj from jxc_planpl where gl_djh=? and g_sn='P' and pl_gsn='X'", {s.draft().number()}),
+                100, 1e-8) << "the materials are priced again";
+    EXPECT_NEAR(num("select pl_zsl from jxc_planpl where gl_djh=? and g_sn='P' and pl_gsn='X'", {s.draft().number()}), 8,
+                1e-8);
+    {
+      ScriptedMessages msgs;
+      msgs.expectQuestion("您选择的日期：2023-05-07，\r\n\r\n大于计算机的当前日期：2023-05-06，\r\n\r\n确认继续吗？", false);
+      s.dateCg->setDate(QDate(2023, 5, 7));
+      EXPECT_EQ(s.dateCg->date(), QDate(2023, 5, 6));
+      s.dateCg->setDate(QDate(2023, 5, 2));
+      EXPECT_TRUE(msgs.allConsumed());
+    }
+    const QString moved = s.draft().number();
+    EXPECT_TRUE(moved.startsWith("PL230502")) << moved.toStdString();
+    EXPECT_EQ(count("select count(*) from jxc_planlb where gl_djh=? and a_name=?", {moved, kMe}), 2);
+    EXPECT_EQ(count("select count(*) from jxc_planpl where gl_djh=? and a_name=?", {moved, kMe}), 3);
+    ASSERT_EQ(s.lineGrid()->rowCount(), 2);
+    s.lineGrid()->setCurrentRow(rowOf(s.lineGrid(), "P"));
+    {
+      ScriptedMessages msgs;
+      msgs.expectQuestion("您确定要删除当前选中的产品吗！", true);
+      s.trigger(DocAction::DeleteLine);
+      EXPECT_TRUE(msgs.allConsumed());
+    }
+    ASSERT_EQ(s.lineGrid()->rowCount(), 1);
+    EXPECT_EQ(count("select count(*) from jxc_planpl where gl_djh=? and g_sn='P'", {moved}), 0);
+    {
+      ScriptedMessages msgs;
+      msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::Yes);
+      msgs.expectInfo("订单号必须输入！");
+      EXPECT_FALSE(s.requestClose());
+      EXPECT_TRUE(msgs.allConsumed());
+    }
+    EXPECT_EQ(s.lineGrid()->rowCount(), 1);
+    ScriptedMessages msgs;
+    msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::No);
+    EXPECT_TRUE(s.requestClose());
+  });
+  EXPECT_EQ(count("select count(*) from jxc_planlb where a_name=?", {kMe}), 0);
+  EXPECT_EQ(count("select count(*) from jxc_planpl where a_name=?", {kMe}), 0);
+}
+
 // The line dialog: a quantity not above 0 is told as it is typed and on "确定(F5)"; a material
 // short of its requirement, or without a stock row, is drawn red.
 TEST_P(PlanUiTest, LineDialogRefusesAndShowsShortMaterials) {

@@ -283,6 +283,11 @@ void TF_Plan::onAction(DocAction action) {
     case DocAction::ImportExcel:
       importWorkbook();
       return;
+    case DocAction::DeleteLine:
+      if (cxGridView->rowCount() == 0 || !platform::ask(QStringLiteral("您确定要删除当前选中的产品吗！"))) return;
+      draft_->removeLine(cxGridView->currentValue(QStringLiteral("id")).toLongLong());
+      reloadLines();
+      return;
     case DocAction::PendingModifyLine:
       if (!currentPendingNumber().isEmpty()) editLine(true);
       return;
