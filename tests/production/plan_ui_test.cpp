@@ -375,8 +375,33 @@ TEST_P(PlanUiTest, PendingProductsAndPlansAreDeleted) {
     EXPECT_EQ(count("select count(*) from jxc_plan where gl_djh=?", {first}), 0) << "the last product took the plan";
     ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
     EXPECT_EQ(s.cxGrid2View->currentStr("gl_djh"), second);
-    // Checked meanwhile by another operator: the delete is refused and nothing changes.
-    books::exec("update jxc_plan set jg_status=1 where gl_djh=?", {second});
+    // Checked meanwhile by another operator: the change and the delete are refused, nothing
+    // changes, and the list no longer shows the plan.
+    const auto checkedMeanwhile = [&](bool checked) {
+      books::exec("update jxc_plan set jg_status=? where gl_djh=?", {checked ? 1 : 0, second});
+      if (!checked) s.trigger(DocAction::SearchPending);
+    };
+    checkedMeanwhile(true);
+    {
+      ModalScript modal;
+      modal.then([](QDialog* d) {
+        auto* sele = qobject_cast<TF_Plan_Sele*>(d);
+        EXPECT_NE(sele, nullptr);
+        if (!sele) return int(QDialog::Rejected);
+        sele->tsl->setText("5");
+        ScriptedMessages msgs;
+        msgs.expectInfo("该单据已审核，不能修改！");
+        EXPECT_FALSE(sele->confirm());
+        EXPECT_TRUE(msgs.allConsumed());
+        return int(QDialog::Rejected);
+      });
+      s.trigger(DocAction::PendingModifyLine);
+    }
+    EXPECT_NEAR(num("select jg_sl from jxc_planlb where gl_djh=?", {second}), 2, 1e-8);
+    EXPECT_EQ(s.cxGrid2View->rowCount(), 0);
+    checkedMeanwhile(false);
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
+    checkedMeanwhile(true);
     {
       ScriptedMessages msgs;
       msgs.expectQuestion("您确定要删除该“待审核”单据吗！", true);
@@ -385,8 +410,7 @@ TEST_P(PlanUiTest, PendingProductsAndPlansAreDeleted) {
       EXPECT_TRUE(msgs.allConsumed());
     }
     EXPECT_EQ(count("select count(*) from jxc_planlb where gl_djh=?", {second}), 1);
-    books::exec("update jxc_plan set jg_status=0 where gl_djh=?", {second});
-    s.trigger(DocAction::SearchPending);
+    checkedMeanwhile(false);
     {
       ScriptedMessages msgs;
       msgs.expectQuestion("您确定要删除该“待审核”单据吗！", true);

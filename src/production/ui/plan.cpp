@@ -114,6 +114,10 @@ TF_Plan::TF_Plan(QWidget* parent) : StockDocumentScreen(planDescriptor(), kPlanR
   // Entry and pending tabs only: the plan query lists the checked plans.
   cxPage->removeTab(int(documents::ui::DocTab::Query));
   comCk->hide();
+  for (QLabel* l : cxTab1->findChildren<QLabel*>())
+    if (l->text() == QStringLiteral("单号")) l->setText(QStringLiteral("计划单号："));
+  // No partner on a plan: the pending tab's partner picker goes too.
+  if (auto* pickPartner = cxTab2->findChild<QWidget*>(QStringLiteral("btnSearchGhs"))) pickPartner->hide();
   tnote->setMaxLength(100);
   dept_ = makeDeptField(this, cxTab1, [this](const QString& code, const QString&) { currentDeptSn = code; });
   tBmmc = dept_.name;
