@@ -460,6 +460,28 @@ TEST_P(PlanUiTest, ImportAPlanWorkbook) {
   EXPECT_EQ(count("select count(*) from jxc_planlb where a_name=?", {kMe}), 0);
 }
 
+// "审核全部" checks every listed plan once, though a plan of two products is listed twice.
+TEST_P(PlanUiTest, CheckAllChecksEachPlanOnce) {
+  TF_Plan s;
+  QString first, second;
+  showFromMenu(s, [&] {
+    collect(s, {{"P", "1"}, {"S", "1"}});
+    first = save(s, "DD-A");
+    collect(s, {{"S", "2"}});
+    second = save(s, "DD-B");
+    s.showTab(DocTab::Pending);
+    s.trigger(DocAction::SearchPending);
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 3);
+    ScriptedMessages msgs;
+    msgs.expectQuestion("您的操作将审核当前列表中所有未审核的单据", true);
+    s.trigger(DocAction::CheckAll);
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(s.cxGrid2View->rowCount(), 0);
+  });
+  EXPECT_EQ(count("select count(*) from jxc_plan where gl_djh in (?,?) and jg_status=1", {first, second}), 2);
+  EXPECT_EQ(count("select count(*) from jxc_planlb where gl_djh in (?,?) and id2=id", {first, second}), 3);
+}
+
 // Only the check is gated on the screen (scjg 14); the rest is open to whoever the menu let in.
 TEST_P(PlanUiTest, TheCheckNeedsItsRight) {
   for (const bool allowed : {true, false}) {

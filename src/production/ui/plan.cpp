@@ -83,7 +83,9 @@ documents::ui::ScreenRights planRights() {
 
 Statement planMaterialsOf(const QString& number) { return planMaterials(number, QString()); }
 
-// The re-dating through TF_ModiDate: a refusal reaches the frame as an error it shows.
+// The re-dating through TF_ModiDate, which proposes the plan's own number (a PL number is
+// kept): the rules decide whether another operator's lines make it move.  A refusal reaches
+// the frame as an error it shows.
 QString redate(const QString& number, const QString&, const QString& date, const QString& note) {
   const PlanRedate r = redatePlan(number, date, note);
   if (!r.refusal.isEmpty()) throw std::runtime_error(r.refusal.toStdString());
