@@ -449,7 +449,11 @@ TEST_P(PlanUiTest, ImportAPlanWorkbook) {
       EXPECT_TRUE(msgs.allConsumed());
       return int(QDialog::Accepted);
     });
-    s.trigger(DocAction::ImportExcel);
+    auto* importButton = s.findChild<QPushButton*>("btnDrsp");
+    ASSERT_NE(importButton, nullptr);
+    EXPECT_EQ(importButton->text(), "导入Excel");
+    EXPECT_FALSE(s.findChild<QWidget*>("btnInOut")->isVisibleTo(&s));
+    importButton->click();
     ASSERT_EQ(s.lineGrid()->rowCount(), 2);
     EXPECT_NEAR(s.lineGrid()->num(rowOf(s.lineGrid(), "P"), "jg_zcb"), 39, 1e-8);
     EXPECT_EQ(count("select count(*) from jxc_planpl where gl_djh=? and a_name=?", {s.draft().number(), kMe}), 3);

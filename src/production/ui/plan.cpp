@@ -65,6 +65,7 @@ documents::ui::DocumentScreenDescriptor planDescriptor() {
   s.dateCaption = QStringLiteral("制定日期：");
   s.addOldCaption = QStringLiteral("产品添加(F2)");
   s.importCaption = QStringLiteral("导入Excel");
+  s.extraEntryButtons = {{DocAction::ImportExcel, QStringLiteral("btnDrsp"), QStringLiteral("导入Excel")}};
   // "审核" checks the current plan, beside "审核全部".
   s.extraPendingButtons = {{DocAction::CheckPending, QStringLiteral("btn_CheckOne"), QStringLiteral("审核")}};
   s.lineColumns = entryColumns();
@@ -116,6 +117,8 @@ TF_Plan::TF_Plan(QWidget* parent) : StockDocumentScreen(planDescriptor(), kPlanR
   // Entry and pending tabs only: the plan query lists the checked plans.
   cxPage->removeTab(int(documents::ui::DocTab::Query));
   comCk->hide();
+  // The entry's import is a button of its own; a plan's lines are not exported from here.
+  if (auto* inOut = cxTab1->findChild<QWidget*>(QStringLiteral("btnInOut"))) inOut->hide();
   for (QLabel* l : cxTab1->findChildren<QLabel*>())
     if (l->text() == QStringLiteral("单号")) l->setText(QStringLiteral("计划单号："));
   // No partner on a plan: the pending tab's partner picker goes too.
