@@ -37,10 +37,13 @@ const QString kStagedValues = QStringLiteral("t.ts_dj,t.ts_sl,t.ts_tax,t.ts_taxd
 }  // namespace
 
 QList<StagingArea::Row> StagingArea::rows() const {
+  const bool ownUnits = table_ == kStaging;
+  QString values = kStagedValues;
+  if (!ownUnits) values.replace(QStringLiteral("t.ts_zsl"), QStringLiteral("t.ts_sl"));
   const books::Rows r = books::select(
-      QStringLiteral("select t.id,t.g_sn,g.g_name,g.gg_name,g.color_name,t.dw_name,") + kStagedValues +
-          QStringLiteral(" from jxc_tempspxf2 t left join jxc_goods g on g.g_sn=t.g_sn where t.a_name=? "
-                         "order by t.id desc"),
+      QStringLiteral("select t.id,t.g_sn,g.g_name,g.gg_name,g.color_name,") +
+          (ownUnits ? QStringLiteral("t.dw_name,") : QStringLiteral("g.dw_name,")) + values + QStringLiteral(" from ") +
+          table_ + QStringLiteral(" t left join jxc_goods g on g.g_sn=t.g_sn where t.a_name=? order by t.id desc"),
       {operator_});
   QList<Row> rows;
   for (int i = 0; i < r.size(); ++i)
@@ -49,19 +52,19 @@ QList<StagingArea::Row> StagingArea::rows() const {
 }
 
 int StagingArea::rowCount() const {
-  return books::select(QStringLiteral("select count(*) from jxc_tempspxf2 where a_name=?"), {operator_}).integer(0, 0);
+  return books::select(QStringLiteral("select count(*) from ") + table_ + QStringLiteral(" where a_name=?"), {operator_}).integer(0, 0);
 }
 
 void StagingArea::clear() const { clearOperatorTempRows(); }
 
 void StagingArea::remove(qlonglong rowId) const {
-  books::exec(QStringLiteral("delete from jxc_tempspxf2 where id=? and a_name=?"), {rowId, operator_});
+  books::exec(QStringLiteral("delete from ") + table_ + QStringLiteral(" where id=? and a_name=?"), {rowId, operator_});
 }
 
 bool StagingArea::isDuplicate(const DocumentKind& k, const QString& number, const QString& goodsCode) const {
   const books::Rows r = books::select(
-      QStringLiteral("select (select count(*) from jxc_tempspxf2 where a_name=? and g_sn=?)+"
-                     "(select count(*) from ") +
+      QStringLiteral("select (select count(*) from ") + table_ +
+          QStringLiteral(" where a_name=? and g_sn=?)+(select count(*) from ") +
           k.lines() + QStringLiteral(" where gl_djh=? and g_sn=?)"),
       {operator_, goodsCode, number, goodsCode});
   return r.integer(0, 0) > 0;

@@ -18,7 +18,11 @@ class DraftLines;
 // question counts and the confirmation copies: none is hidden (a row with discount 0 too).
 class StagingArea {
  public:
-  explicit StagingArea(QString operatorName) : operator_(std::move(operatorName)) {}
+  // `table` the scratch table the rows live in: jxc_tempspxf2 when empty; the plan's picker
+  // stages its products in jxc_tempspxf (no unit or base quantity of their own there: the
+  // goods' unit and the quantity are shown).
+  explicit StagingArea(QString operatorName, QString table = {})
+      : operator_(std::move(operatorName)), table_(table.isEmpty() ? QStringLiteral("jxc_tempspxf2") : std::move(table)) {}
 
   struct Row {
     qlonglong id = 0;
@@ -60,6 +64,7 @@ class StagingArea {
  private:
   void insertDefault(const QString& goodsCode, double qty) const;
   QString operator_;
+  QString table_;
 };
 
 // Where staged rows come from: the picker's picks (every row, as staged) or a workbook's

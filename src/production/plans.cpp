@@ -440,6 +440,12 @@ int importStagedPlanLines(documents::DraftLines& draft) {
   return written;
 }
 
+Statement stagedPlanReview(const QString& operatorName) {
+  return {QStringLiteral("select a.ts_dzl,a.g_sn,b.g_name,b.dw_name,b.gg_name,a.ts_dj,a.ts_sl,a.ts_note from "
+                         "jxc_tempspxf a left join jxc_goods b on a.g_sn=b.g_sn where a.a_name=? order by a.id"),
+          {operatorName}};
+}
+
 QString planImportSummary(const documents::ExcelStaging& staging) {
   return documents::importSummary(staging) + QStringLiteral("\r\n\r\n重复的商品不能导入！");
 }

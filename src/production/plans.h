@@ -163,6 +163,9 @@ documents::ExcelStaging stagePlanSheet(const QString& path, const QString& numbe
 int importStagedPlanLines(documents::DraftLines& draft);
 // The import's closing message.
 QString planImportSummary(const documents::ExcelStaging& staging);
+// The operator's staged rows as the import's review lists them: verdict, code, name, unit,
+// spec, unit cost, quantity, verdict text; in sheet order.
+Statement stagedPlanReview(const QString& operatorName);
 
 // ---- Printing ----
 // The variables of the plan being entered (setPrinPara "1"): the company's, uName, jhDate,

@@ -412,6 +412,7 @@ void DocumentScreen::buildPendingTab() {
   addButton(cxTab2, row, {DocAction::ViewPending, QStringLiteral("btn_ChaKan"), QStringLiteral("查看单据")});
   addButton(cxTab2, row, {DocAction::DeletePending, QStringLiteral("btn_Dele"), QStringLiteral("删除单据")});
   addButton(cxTab2, row, {DocAction::PrintPendingList, QStringLiteral("btn_Prin"), QStringLiteral("打印")});
+  for (const ActionButton& b : desc_.extraPendingButtons) addButton(cxTab2, row, b);
   addButton(cxTab2, row, {DocAction::CheckAll, QStringLiteral("btn_Check"), QStringLiteral("审核全部")});
   addButton(cxTab2, row, {DocAction::ExportPending, QStringLiteral("btn_Export"), QStringLiteral("导出")});
   addButton(cxTab2, row, {DocAction::ChangeHeader, QStringLiteral("btn_Date"), QStringLiteral("修改")});

@@ -153,6 +153,7 @@ struct DocumentScreenDescriptor {
   QString exportCaption;   // "导出采购进货单到Excel(&X)"
   QList<ActionButton> extraEntryButtons;  // "导入订单", "材料套料入库"
   QList<ActionButton> extraPendingLineButtons;  // after "删除商品" ("添加赠品")
+  QList<ActionButton> extraPendingButtons;      // before "审核全部" ("审核" of the current one)
   QList<platform::grid::GridColumn> lineColumns;
   QStringList editableLineFields;  // the columns typed into in the grid
   QString lineKeyField = QStringLiteral("id");

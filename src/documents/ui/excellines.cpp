@@ -164,7 +164,7 @@ bool ExcelLinesDialog::importLines() {
       importStagedLines(*request_.draft);
   }
   imported_ = true;
-  platform::info(importSummary(done));
+  platform::info(variant_.summary ? variant_.summary(done) : importSummary(done));
   staging_ = {};
   accept();
   return true;

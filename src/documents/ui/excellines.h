@@ -33,6 +33,9 @@ struct ExcelLinesVariant {
   QStringList reviewColumns = {};
   std::function<books::Rows()> review = {};
   std::function<ExcelStaging(const ExcelStaging& read)> importStaged = {};
+  // The closing message of a kind that says more than the counts (documents::importSummary
+  // when empty).
+  std::function<QString(const ExcelStaging&)> summary = {};
 };
 
 class ExcelLinesDialog : public QDialog {

@@ -93,7 +93,7 @@ const QList<StagedColumn> kReceiptStaged{StagedColumn::Name,     StagedColumn::U
 }  // namespace
 
 GoodsPickerDialog::GoodsPickerDialog(const GoodsPickerVariant& variant, const GoodsPickRequest& request, QWidget* parent)
-    : QDialog(parent), variant_(variant), request_(request), area_(loginState().operatorName) {
+    : QDialog(parent), variant_(variant), request_(request), area_(loginState().operatorName, variant.stagingTable) {
   setWindowTitle(variant.caption);
   QFont f = font();
   f.setPointSize(loginState().fontSize);

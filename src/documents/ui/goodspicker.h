@@ -101,6 +101,8 @@ struct GoodsPickerVariant {
   bool previewShown = true;
   // A kind's removal of a staged row with what it staged beside it (its material lines).
   std::function<void(qlonglong rowId)> removeStaged = {};
+  // The scratch table the staged rows live in (jxc_tempspxf2 when empty).
+  QString stagingTable = {};
 };
 
 class GoodsPickerDialog : public QDialog {

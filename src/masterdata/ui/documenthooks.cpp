@@ -35,6 +35,7 @@ QString callerTagOfKind(const QString& prefix) {
       {QStringLiteral("DB"), QStringLiteral("kcdb")}, {QStringLiteral("BS"), QStringLiteral("bsby")},
       {QStringLiteral("BY"), QStringLiteral("bsby")}, {QStringLiteral("PD"), QStringLiteral("kcpd")},
       {QStringLiteral("LY"), QStringLiteral("bmly")}, {QStringLiteral("LT"), QStringLiteral("bmth")},
+      {QStringLiteral("PL"), QStringLiteral("plan")},
   };
   return tags.value(prefix);
 }

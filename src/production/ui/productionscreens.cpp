@@ -4,6 +4,7 @@
 #include "production/ui/plancx.h"
 #include "production/ui/scrk.h"
 #include "production/ui/bmth.h"
+#include "production/ui/plan.h"
 
 namespace production {
 
@@ -14,6 +15,7 @@ QHash<QString, ScreenFactory> productionScreens() {
       {QStringLiteral("TF_Bmth"), [](QWidget* parent) -> QDialog* { return new TF_Bmth(parent); }},
       {QStringLiteral("TF_Sctk"), [](QWidget* parent) -> QDialog* { return new TF_Sctk(parent); }},
       {QStringLiteral("TF_PlanCx"), [](QWidget* parent) -> QDialog* { return new TF_PlanCx(parent); }},
+      {QStringLiteral("TF_Plan"), [](QWidget* parent) -> QDialog* { return new ui::TF_Plan(parent); }},
   };
 }
 
