@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <memory>
 
 #include "processing/processingorders.h"
 
@@ -19,10 +20,13 @@ class DataGrid;
 // click on a bill row changes that bill line (TF_Cppl_Sele); "导出配料" exports the bill.
 namespace processing::ui {
 
+class BillPreview;
+
 class TF_Cpjg_Sele : public QDialog {
   Q_OBJECT
  public:
   TF_Cpjg_Sele(ProductLineTarget target, QString product, QWidget* parent = nullptr);
+  ~TF_Cpjg_Sele() override;
 
   // "确定(F5)": false (after saying why) when refused or a question was answered "否".
   bool confirm();
@@ -45,6 +49,7 @@ class TF_Cpjg_Sele : public QDialog {
  private:
   double quantity() const;
   ProductLineTarget target_;
+  std::unique_ptr<BillPreview> preview_;
   QString product_;
 };
 

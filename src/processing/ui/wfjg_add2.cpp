@@ -17,7 +17,7 @@
 #include "documents/ui/screenfill.h"
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
-#include "processing/bom.h"
+#include "processing/ui/billpreview.h"
 #include "processing/outsourcingorders.h"
 
 namespace processing::ui {
@@ -26,14 +26,8 @@ using platform::grid::DataGrid;
 
 TF_Wfjg_Add2::TF_Wfjg_Add2(QString orderNumber, QString product, QWidget* parent)
     : QDialog(parent), number_(std::move(orderNumber)), product_(std::move(product)) {
-  setObjectName(QStringLiteral("TF_Wfjg_Add2"));
-  setWindowTitle(QStringLiteral("添加配料信息"));
-  QFont f = font();
-  f.setPointSize(loginState().fontSize);
-  setFont(f);
-  const Statement g = goodsRecord(product_);
-  const books::Rows goods = books::select(g.sql, g.params);
-  const auto field = [&](const char* name) { return goods.empty() ? QString() : goods.str(0, QLatin1String(name)); };
+  const DialogParts parts(this, QStringLiteral("TF_Wfjg_Add2"), QStringLiteral("添加配料信息"), product_);
+  const auto field = [&](const char* name) { return parts.field(name); };
   auto* head = new QFormLayout;
   head->addRow(QStringLiteral("产品编号："), new QLabel(product_, this));
   head->addRow(QStringLiteral("产品名称："), new QLabel(field("g_name"), this));

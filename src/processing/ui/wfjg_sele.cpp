@@ -21,7 +21,7 @@
 #include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/modalhost.h"
 #include "processing/bom.h"
-#include "processing/ui/cppl_sele.h"
+#include "processing/ui/billpreview.h"
 
 namespace processing::ui {
 
@@ -49,28 +49,13 @@ TF_Wfjg_Sele::TF_Wfjg_Sele(LineEditMode mode, QString orderNumber, qlonglong row
     : QDialog(parent),
       target_{.mode = expansionModeOf(mode), .number = std::move(orderNumber), .id = rowId},
       product_(std::move(product)) {
-  setObjectName(QStringLiteral("TF_Wfjg_Sele"));
-  setWindowTitle(QStringLiteral("添加产品"));
-  QFont f = font();
-  f.setPointSize(loginState().fontSize);
-  setFont(f);
-  const Statement g = goodsRecord(product_);
-  const books::Rows goods = books::select(g.sql, g.params);
-  const auto field = [&](const char* name) { return goods.empty() ? QString() : goods.str(0, QLatin1String(name)); };
-  const auto label = [this](const char* name, const QString& text) {
-    auto* l = new QLabel(text, this);
-    l->setObjectName(QLatin1String(name));
-    return l;
-  };
-  const auto edit = [this](const char* name, int length) {
-    auto* e = new QLineEdit(this);
-    e->setObjectName(QLatin1String(name));
-    e->setMaxLength(length);
-    return e;
-  };
+  const DialogParts parts(this, QStringLiteral("TF_Wfjg_Sele"), QStringLiteral("添加产品"), product_);
+  const auto field = [&](const char* name) { return parts.field(name); };
+  const auto label = [&](const char* name, const QString& text) { return parts.label(name, text); };
+  const auto edit = [&](const char* name, int length) { return parts.edit(name, length); };
   const bool cost = loginState().canSeeCostPrice;
   lgsn = label("lgsn", product_);
-  lkc = label("lkc", platform::shownNumber(goods.empty() ? 0 : goods.num(0, QStringLiteral("g_kc"))));
+  lkc = label("lkc", platform::shownNumber(parts.number("g_kc")));
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("商品编号："), lgsn);
   form->addRow(QStringLiteral("商品名称："), label("lgname", field("g_name")));
@@ -98,51 +83,14 @@ TF_Wfjg_Sele::TF_Wfjg_Sele(LineEditMode mode, QString orderNumber, qlonglong row
   form->addRow(QStringLiteral("制造单号："), tzzdh);
   form->addRow(QStringLiteral("备注："), tbz);
 
-  using namespace documents::ui::columns;
-  cxGridPl = new DataGrid(this);
-  cxGridPl->setObjectName(QStringLiteral("cxGridPl"));
-  GridColumn price = number("g_jj", "成本", M), demandCost = number("zje", "需求成本", M, true);
-  price.visible = cost;
-  demandCost.visible = cost;
-  cxGridPl->setColumns({counted(text("pl_gsn", "配料编号", 90)), text("g_name", "配料名称", 140), price,
-                        number("pl_sl", "配料数量", Q, true), number("sl", "需求量", Q, true), demandCost,
-                        number("kc_sl", "库存量", Q, true), text("ck_name", "仓库"), hidden("ck_sn")});
-  cxGridPl->setFooterText(QStringLiteral("pl_gsn"), QStringLiteral("数量："));
-  cxGridPl->model()->setRowTextColour([](const platform::grid::GridModel& m, int row) {
-    return m.fieldValue(row, QStringLiteral("sl")).toDouble() > m.fieldValue(row, QStringLiteral("kc_sl")).toDouble()
-               ? QColor(Qt::red)
-               : QColor();
-  });
-  auto* billCaption = new QLabel(QStringLiteral("该产品包含的配料信息(双击修改配料数量)"), this);
-  const bool billShown = hasPermission(QStringLiteral("qtcz"), 16);
-  billCaption->setVisible(billShown);
-  cxGridPl->setVisible(billShown);
+  preview_ = std::make_unique<BillPreview>(this, product_, PriceColumn::AverageCost);
+  cxGridPl = preview_->grid();
   connect(cxGridPl, &DataGrid::rowActivated, this, &TF_Wfjg_Sele::editBillRow);
-
-  auto* buttons = new QHBoxLayout;
-  auto* btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  auto* btnCancel = new QPushButton(QStringLiteral("退出(Esc)"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  auto* btnExport = new QPushButton(QStringLiteral("导出配料"), this);
-  btnExport->setObjectName(QStringLiteral("btnExport"));
-  for (QPushButton* b : {btnOK, btnCancel, btnExport}) {
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-  }
-  connect(btnOK, &QPushButton::clicked, this, [this] {
-    if (confirm()) accept();
-  });
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(btnExport, &QPushButton::clicked, this, [this] {
-    if (cxGridPl->rowCount() > 0) cxGridPl->exportWithDialog(QStringLiteral("配料信息.xlsx"));
-  });
 
   auto* root = new QVBoxLayout(this);
   root->addLayout(form);
-  root->addWidget(billCaption);
-  root->addWidget(cxGridPl, 1);
-  root->addLayout(buttons);
+  preview_->addTo(root);
+  root->addLayout(preview_->buttons(this, [this] { return confirm(); }, QStringLiteral("btnOK"), QStringLiteral("btnCancel")));
   resize(760, 600);
 
   const OutsourcingValues start = outsourcingStart(target_, product_).value_or(OutsourcingValues{});
@@ -168,30 +116,11 @@ OutsourcingValues TF_Wfjg_Sele::values() const {
           .completionDate = twcrq->date().toString(kSeleDay), .orderNo = tzzdh->text(), .remark = tbz->text()};
 }
 
-void TF_Wfjg_Sele::reloadBill() {
-  const double q = values().qty;
-  if (q <= 0) return;
-  QList<QVariantList> rows;
-  for (const PreviewRow& r : previewBill(product_, q, PriceColumn::AverageCost)) {
-    const double price = r.demand != 0 ? r.demandCost / r.demand : 0;
-    rows.append({r.material, r.name, price, r.perUnit, r.demand, r.demandCost, r.stock, r.warehouseName, r.warehouse});
-  }
-  cxGridPl->setRows({QStringLiteral("pl_gsn"), QStringLiteral("g_name"), QStringLiteral("g_jj"), QStringLiteral("pl_sl"),
-                     QStringLiteral("sl"), QStringLiteral("zje"), QStringLiteral("kc_sl"), QStringLiteral("ck_name"),
-                     QStringLiteral("ck_sn")},
-                    rows);
-}
+TF_Wfjg_Sele::~TF_Wfjg_Sele() = default;
 
-void TF_Wfjg_Sele::editBillRow() {
-  if (cxGridPl->currentRow() < 0) return;
-  const std::optional<qlonglong> line = billLineOf(product_, cxGridPl->currentStr(QStringLiteral("pl_gsn")));
-  if (!line) return;
-  TF_Cppl_Sele dialog({.mode = LineDialogTarget::Mode::PickerModify, .product = product_,
-                       .material = cxGridPl->currentStr(QStringLiteral("pl_gsn")), .lineId = *line},
-                      this);
-  platform::showModal(&dialog);
-  reloadBill();
-}
+void TF_Wfjg_Sele::reloadBill() { preview_->reload(values().qty); }
+
+void TF_Wfjg_Sele::editBillRow() { preview_->editCurrentLine(values().qty); }
 
 bool TF_Wfjg_Sele::confirm() {
   const OutsourcingValues v = values();

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <memory>
 
 #include "documents/ui/dialoghooks.h"
 #include "processing/outsourcingorders.h"
@@ -23,11 +24,14 @@ class DataGrid;
 // on a bill row changes that bill line (TF_Cppl_Sele); "导出配料" exports the bill (.xlsx).
 namespace processing::ui {
 
+class BillPreview;
+
 class TF_Wfjg_Sele : public QDialog {
   Q_OBJECT
  public:
   TF_Wfjg_Sele(documents::ui::LineEditMode mode, QString number, qlonglong rowId, QString product,
                QWidget* parent = nullptr);
+  ~TF_Wfjg_Sele() override;
 
   // "确定(F5)": false (after saying why) when refused or a question was answered "否".
   bool confirm();
@@ -51,6 +55,7 @@ class TF_Wfjg_Sele : public QDialog {
   OutsourcingValues values() const;
   OutsourcingLineTarget target_;
   QString product_;
+  std::unique_ptr<BillPreview> preview_;
 };
 
 }  // namespace processing::ui
