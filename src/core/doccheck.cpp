@@ -260,12 +260,50 @@ QString shortageOf(const DocumentKind& k, const QString& number, const QString& 
                        : checkDocumentStock(number, warehouse, k.prefixText());
 }
 
+// A kind whose rows carry the header: every saved row of the number is the one document,
+// whoever entered it, so nobody's rows move or go.  A number with a checked row is checked
+// (the order's later rows wait for nothing: they are left alone); rows not yet saved
+// (status empty) are another screen's draft and take no part.
+docs::ActionResult checkRows(const DocumentKind& k, const QString& number, bool shortageAccepted) {
+  docs::ActionResult r;
+  const QString h = k.header(), s = k.status();
+  if (!exists(QStringLiteral("select id from ") + h + QStringLiteral(" where gl_djh=? limit 1"), {number})) {
+    r.status = docs::ActionResult::Status::NoLines;
+    return r;
+  }
+  if (exists(QStringLiteral("select id from ") + h + QStringLiteral(" where gl_djh=? and ") + s +
+                 QStringLiteral("=1 limit 1"),
+             {number})) {
+    r.status = docs::ActionResult::Status::AlreadyChecked;
+    return r;
+  }
+  if (!exists(QStringLiteral("select id from ") + h + QStringLiteral(" where gl_djh=? and ") + s +
+                  QStringLiteral("=0 limit 1"),
+              {number}))
+    throw CoreError(QStringLiteral("单据") + number + QStringLiteral("还未保存，不能审核！"));
+  if (k.checkTestsStock) {
+    const QString shortage = shortageOf(k, number, QString());
+    if (!shortage.isEmpty() && (!settingOn(QStringLiteral("cs_kc")) || !shortageAccepted)) throw CoreError(shortage);
+  }
+  exec(QStringLiteral("update ") + h + QStringLiteral(" set ") + s + QStringLiteral("=1,") + k.checker() +
+           QStringLiteral("=?,") + k.checkDate() + QStringLiteral("=? where gl_djh=? and ") + s + QStringLiteral("=0"),
+       {operatorName(), platform::clock::todayText(), number});
+  k.post(number);
+  r.status = docs::ActionResult::Status::Posted;
+  return r;
+}
+
 docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool shortageAccepted) {
   docs::ActionResult r;
   StatementScope scope;
   Transaction tx(conn());
   const QString h = k.header(), s = k.status();
   try {
+    if (k.rowsCarryHeader) {
+      r = checkRows(k, number, shortageAccepted);
+      if (r.status == docs::ActionResult::Status::Posted) tx.commit();
+      return r;
+    }
     if (!exists(QStringLiteral("select id from ") + k.lines() + QStringLiteral(" where gl_djh=? limit 1"), {number})) {
       const QString target = movedAwayFrom(number);
       if (target.isEmpty())
@@ -358,6 +396,8 @@ QString documentShortage(const QString& kind, const QString& number) {
   const DocumentKind* k = docs::kindByPrefix(kind);
   if (!k || !k->checkTestsStock) return {};
   StatementScope scope;
+  // Rows that carry the header name no warehouse of the document: each line names its own.
+  if (k->rowsCarryHeader) return shortageOf(*k, number, QString());
   const QString warehouse = scalar(QStringLiteral("select ") + DocumentKind::col(k->warehouseColumn) +
                                        QStringLiteral(" from ") + k->header() +
                                        QStringLiteral(" where gl_djh=? order by id limit 1"),
@@ -372,7 +412,8 @@ void resolveDuplicateDocNumbers(const QString& number, const QString& prefix) {
 }
 
 QString resolveNamesakes(const DocumentKind& kind, const QString& number) {
-  if (!*kind.headerTable || !*kind.lineTable || QLatin1String(kind.headerTable) == QLatin1String(kind.lineTable))
+  if (!*kind.headerTable || !*kind.lineTable || kind.rowsCarryHeader ||
+      QLatin1String(kind.headerTable) == QLatin1String(kind.lineTable))
     return {};
   StatementScope scope;
   return resolveDuplicates(number, kind).value(operatorName().toLower());

@@ -5,6 +5,7 @@
 #include "core/cancelcheck.h"
 #include "core/deptposting.h"
 #include "core/lossposting.h"
+#include "core/outsourcingposting.h"
 #include "core/planposting.h"
 #include "core/processingposting.h"
 #include "core/productionposting.h"
@@ -321,15 +322,25 @@ std::vector<DocumentKind> buildKinds() {
        .texts = {.entryTab = "产品生产单", .pendingTab = "待审核生产单", .queryTab = "生产查询",
                  .savedLog = "增加未审核生产加工单", .deletedLog = "删除产品加工单："},
        .templates = {.document = "cpjgd", .documentNoPrices = "cpjgd2", .pendingList = "cpjgdsh"}},
+      // One row per product, the header fields on every row; the materials are issued from
+      // each material line's own warehouse (ck_sn of the product rows stays empty).
       {.prefix = "WF", .name = "外发加工单", .headerTable = "jxc_wfjgd", .lineTable = "jxc_wfjgd",
+       .materialTable = "jxc_wfjgdpl", .rowsCarryHeader = true,
        .dateColumn = "wf_fdrq", .statusColumn = "wf_status", .checkerColumn = "wf_checker", .checkDateColumn = "wf_chkrq",
-       .partnerColumn = "ghs_sn", .partner = P::Supplier, .stock = S::Out,
+       .partnerColumn = "ghs_sn", .partner = P::Supplier, .ledgerFlag = "wp", .stock = S::Out,
        .rights = {.module = "scjg", .entry = 6, .check = 7, .cancel = 8, .checkerCancel = 8},
        .screenClass = "TF_Wfjg", .screenCaption = "外发加工", .menuFunction = "外发加工！",
        .printKind = "WF", .printPrefix = "WF", .logCancel = "取消审核外发加工单",
        .cancelQuestion = "您的操作将取消该单据及\r\n\r\n物料调整信息与本单据有关的信息，\r\n\r\n确定取消审核吗？",
-       .cancel = &unpostOutsourcingOrder},
-      {.prefix = "WS", .name = "外发收货单", .headerTable = "jxc_wfshd", .lineTable = "jxc_wfshd",
+       .checkTestsStock = true, .post = &postOutsourcingOrder, .cancel = &unpostOutsourcingOrder,
+       .line = {.price = "wf_dj", .qty = "wf_sl", .total = "wf_yfje", .remark = "wf_bz",
+                .cost = "wf_cb", .totalCost = "wf_zcb", .scanMark = ""},
+       .head = {.note = "wf_note"},
+       .settings = {.checkOnSave = "cs_shdj"},
+       .texts = {.entryTab = "外发加工单", .pendingTab = "待审核外发加工单", .queryTab = "外发查询",
+                 .savedLog = "增加待审核外发加工单", .deletedLog = "删除外发加工单："},
+       .templates = {.document = "wfjgd", .documentNoPrices = "wfjgd2", .pendingList = "wfjgdsh"}},
+      {.prefix = "WS", .name = "外发收货单", .headerTable = "jxc_wfshd", .lineTable = "jxc_wfshd", .rowsCarryHeader = true,
        .dateColumn = "ws_shrq", .statusColumn = "ws_status", .checkerColumn = "ws_checker", .checkDateColumn = "ws_chkrq",
        .partnerColumn = "ghs_sn", .partner = P::Supplier, .ledgerFlag = "ws", .stock = S::In,
        .rights = {.module = "scjg", .entry = 9, .check = 10, .cancel = 11, .checkerCancel = 11},

@@ -149,6 +149,12 @@ struct DocumentKind {
   // line, "jxc_scjgdpl"); "" where the kind has none.  Whatever moves, renumbers or deletes
   // lines moves, renumbers or deletes these with them.
   const char* materialTable = "";
+  // No header table of its own (outsourcing orders and receipts): a document is the rows of
+  // its line table that share a number, each carrying the header fields (date, status,
+  // partner, note …), and `headerTable` names that same table.  Whatever acts on "the header"
+  // acts on every row of the number: a check marks them all, a deletion deletes them all, and
+  // an operator's rows not yet saved (status empty) are his draft, not a saved document.
+  bool rowsCarryHeader = false;
   const char* dateColumn = "";   // "j_jhrq"
   const char* statusColumn = ""; // "j_status": 0 unchecked, 1 checked
   const char* checkerColumn = "";    // "j_checker"

@@ -410,6 +410,23 @@ void consumeMaterialLots(const QString& orderNumber, const QString& product, con
        {product, material, round8(unit), round8(unit * perUnit), round8(total), round8(quantity), operatorName()});
 }
 
+std::vector<ProductMaterialCost> consumeOrderMaterials(const QString& number, const QString& lines,
+                                                       const QString& date) {
+  exec(QStringLiteral("delete from jxc_scjgdwshpl where a_name=?"), {operatorName()});
+  const Rows m = select(lines, {number});
+  for (int i = 0; i < m.size(); ++i)
+    consumeMaterialLots(number, m.str(i, 0), m.str(i, 1), m.str(i, 2), date, QStringLiteral("1"), m.num(i, 3),
+                        m.num(i, 4));
+  const Rows cost = select(QStringLiteral("select g_sn,coalesce(sum(pl_cb),0),coalesce(sum(pl_zcb),0) from "
+                                          "jxc_scjgdwshpl where a_name=? group by g_sn order by g_sn"),
+                           {operatorName()});
+  std::vector<ProductMaterialCost> out;
+  for (int i = 0; i < cost.size(); ++i) out.push_back({cost.str(i, 0), cost.num(i, 1), cost.num(i, 2)});
+  // The scratch served this pricing only.
+  exec(QStringLiteral("delete from jxc_scjgdwshpl where a_name=?"), {operatorName()});
+  return out;
+}
+
 void consumeScrapLots(const QString& orderNumber, const QString& goods, const QString& warehouse,
                       const QString& date, const QString& link, double quantity) {
   if (isZero(quantity)) return;

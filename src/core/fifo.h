@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <memory>
+#include <vector>
 
 // First-in first-out layers.  Every inbound event leaves a layer (a row of jxc_rklist) with
 // its unit cost and remaining quantity gl_sysl; every outbound event takes pieces from the
@@ -95,6 +96,19 @@ void returnDeptIssueLots(const QString& returnNumber, const QString& goods, cons
 void consumeMaterialLots(const QString& orderNumber, const QString& product, const QString& material,
                          const QString& warehouse, const QString& date, const QString& mode, double perUnit,
                          double quantity);
+
+// The materials of a processing or outsourcing order consumed in line order (mode "1" of
+// consumeMaterialLots) and what they cost per product: `lines` selects, for the bound number,
+// each material line's product, material, warehouse, quantity per product unit and quantity,
+// in that column order.  The sums come from the signed-in operator's own scratch rows
+// (jxc_scjgdwshpl), which are emptied before and after.
+struct ProductMaterialCost {
+  QString product;
+  double unit = 0;   // sum of the lines' cost per product unit
+  double total = 0;  // sum of the lines' total cost
+};
+std::vector<ProductMaterialCost> consumeOrderMaterials(const QString& number, const QString& lines,
+                                                       const QString& date);
 
 // Scrap of a processed product line: first from the batch the order's check made for the
 // line (the order's number and the line's link), then the oldest.  Every piece carries the

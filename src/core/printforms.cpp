@@ -132,6 +132,7 @@ const QList<PrintForm>& printForms() {
       {"sctkhzb", "生产退库汇总表", "", "", true},
       {"sctkmxb", "生产退库明细表", "", "", true},
       {"cpjgdsh", "待审核生产单", "", "", true},
+      {"wfjgdsh", "外发加工待审核表", "", "", true},
       {"bmlydjb", "部门领用单据表", "", "", true},
       {"bmlyhzb", "部门领用汇总表", "", "", true},
       {"bmlymxb", "部门领用明细表", "", "", true},
@@ -331,6 +332,9 @@ const QStringList* receiptListColumns(const QString& templateName) {
       {"scrkdsh", {"gl_djh", "sc_rq", "sc_yfje", "ck_name", "de_name", "u_name", "a_name", "sc_note"}},
       // The processing order screen's pending list.
       {"cpjgdsh", {"gl_djh", "jg_scrq", "ck_name", "de_name", "zsl", "zcb", "u_name", "a_name", "jg_note"}},
+      // The outsourcing order screen's pending list, one row per product row.
+      {"wfjgdsh", {"gl_djh", "wf_fdrq", "g_sn", "g_name", "gg_name", "dw_name", "wf_dj", "wf_sl", "wf_yfje", "de_name",
+                   "ghs_name", "u_name", "a_name", "wf_note"}},
       // The plan screen's pending list, one row per product line.
       {"plandsh", {"gl_djh", "jg_ddh", "jg_rq", "g_sn", "g_name", "jg_sl", "jg_jhrq", "de_name", "u_name", "a_name"}},
       // The department return screen's lists.
@@ -417,7 +421,7 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
     // The pending lists and the current stock have no date range.
     static const QStringList pendingLists = {"cgjhdsh", "cgthdsh", "spxsdsh", "kcdbdsh", "xsthdsh", "kccx",
                                              "kcpddsh", "bmlydsh", "scrkdsh", "bmthdsh", "sctkdsh", "cpjgdsh",
-                                             "plandsh", "cppl"};
+                                             "plandsh", "cppl", "wfjgdsh"};
     if (!pendingLists.contains(base)) vars << "date1" << "date2";
     if (base == "cgjhdjb" || base == "spxsdjb") vars << "bTitle";
     if (base == "jxctjmxb" || base == "jxctjhzb" || base == "kccx") vars << "ckName";

@@ -60,22 +60,14 @@ void bookWages(const QString& number, const OrderHeader& h) {
 
 // FIFO: the materials consume their batches; each product line takes what its materials cost.
 void consumeMaterials(const QString& number, const OrderHeader& h) {
-  exec(QStringLiteral("delete from jxc_scjgdwshpl where a_name=?"), {operatorName()});
   exec(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
-  Rows m = select(QStringLiteral("select g_sn,pl_gsn,coalesce(pl_zsl,0),coalesce(pl_sl,0),ck_sn from jxc_scjgdpl where "
-                                 "gl_djh=? order by id"),
-                  {number});
-  for (int i = 0; i < m.size(); ++i)
-    consumeMaterialLots(number, m.str(i, 0), m.str(i, 1), m.str(i, 4), h.time, QStringLiteral("1"), m.num(i, 3),
-                        m.num(i, 2));
-  Rows cost = select(QStringLiteral("select g_sn,coalesce(sum(pl_cb),0),coalesce(sum(pl_zcb),0) from jxc_scjgdwshpl "
-                                    "where a_name=? group by g_sn order by g_sn"),
-                     {operatorName()});
-  for (int i = 0; i < cost.size(); ++i)
+  for (const ProductMaterialCost& c :
+       consumeOrderMaterials(number,
+                             QStringLiteral("select g_sn,pl_gsn,ck_sn,coalesce(pl_sl,0),coalesce(pl_zsl,0) from "
+                                            "jxc_scjgdpl where gl_djh=? order by id"),
+                             h.time))
     exec(QStringLiteral("update jxc_scjgdlb set jg_cb=?,jg_zcb=? where gl_djh=? and g_sn=?"),
-         {cost.num(i, 1), cost.num(i, 2), number, cost.str(i, 0)});
-  // The scratch served this pricing only.
-  exec(QStringLiteral("delete from jxc_scjgdwshpl where a_name=?"), {operatorName()});
+         {c.unit, c.total, number, c.product});
 }
 
 // The ledger rows: products in at the material cost (with labour when it counts), then the

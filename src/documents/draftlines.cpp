@@ -24,7 +24,14 @@ bool numberStored(const docs::DocumentKind& k, const QString& number) {
 }  // namespace
 
 bool numberHeldByOthers(const docs::DocumentKind& k, const QString& number, const QString& operatorName) {
-  if (exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? limit 1"), {number}))
+  // Where the rows carry the header, the operator's own rows not yet saved are his draft; a
+  // saved row (anyone's) holds the number.
+  if (k.rowsCarryHeader) {
+    if (exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? and ") + k.status() +
+                   QStringLiteral(" is not null limit 1"),
+               {number}))
+      return true;
+  } else if (exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? limit 1"), {number}))
     return true;
   for (const QString& table : k.lineTables())
     if (exists(QStringLiteral("select id from ") + table + QStringLiteral(" where gl_djh=? and not ") + kSameOperator +

@@ -85,7 +85,9 @@ class DraftLines {
   QString renumberedFrom_;
 };
 
-// True when a saved header or another operator's lines hold the number.
+// True when a saved header or another operator's lines hold the number.  Where the rows carry
+// the header, any saved row holds it, while the operator's own unsaved rows (status empty)
+// are his draft and leave it free for him.
 bool numberHeldByOthers(const docs::DocumentKind& kind, const QString& number, const QString& operatorName);
 
 }  // namespace documents

@@ -46,7 +46,12 @@ LineDeletion deletePendingLine(const docs::DocumentKind& k, const QString& numbe
                        : books::Rows();
   d.lineDeleted = exec(QStringLiteral("delete from ") + k.lines() + QStringLiteral(" where id=? and gl_djh=?"), {lineId, number}) > 0;
   if (!d.lineDeleted) return d;
-  if (!line.empty())
+  // Rows that carry the header are one document whoever entered them: the product's
+  // material lines go with it, everyone's.
+  if (!line.empty() && k.rowsCarryHeader)
+    exec(QStringLiteral("delete from ") + k.materials() + QStringLiteral(" where gl_djh=? and g_sn=?"),
+         {number, line.str(0, 0)});
+  else if (!line.empty())
     exec(QStringLiteral("delete from ") + k.materials() +
              QStringLiteral(" where gl_djh=? and g_sn=? and lower(coalesce(a_name,''))=lower(?)"),
          {number, line.str(0, 0), line.str(0, 1)});
@@ -66,11 +71,22 @@ bool deletePendingDocument(const docs::DocumentKind& k, const QString& number, c
   Transaction tx(books::conn());
   const QString pending = QStringLiteral(" where gl_djh=? and ") + k.status() + QStringLiteral("=0");
   if (!exists(QStringLiteral("select id from ") + k.header() + pending + QStringLiteral(" limit 1"), {number})) return false;
-  exec(QStringLiteral("delete from ") + k.header() + pending, {number});
-  // The lines belong to the pending document only while no checked namesake holds the number.
-  if (!exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? limit 1"), {number}))
+  if (k.rowsCarryHeader) {
+    // Every row of the number is the document, whoever entered it; a row checked meanwhile
+    // makes it a checked document, which is not deleted.
+    if (exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? and ") + k.status() +
+                   QStringLiteral("=1 limit 1"),
+               {number}))
+      return false;
     for (const QString& table : k.lineTables())
       exec(QStringLiteral("delete from ") + table + QStringLiteral(" where gl_djh=?"), {number});
+  } else {
+    exec(QStringLiteral("delete from ") + k.header() + pending, {number});
+    // The lines belong to the pending document only while no checked namesake holds the number.
+    if (!exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? limit 1"), {number}))
+      for (const QString& table : k.lineTables())
+        exec(QStringLiteral("delete from ") + table + QStringLiteral(" where gl_djh=?"), {number});
+  }
   writeLog(docs::DocumentKind::text(k.texts.deletedLog) + number);
   if (also) also();
   tx.commit();

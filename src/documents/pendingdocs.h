@@ -47,7 +47,11 @@ LineDeletion deletePendingLine(const docs::DocumentKind& kind, const QString& nu
 // In one transaction: deletes the pending header of the number and, while no checked namesake
 // holds the number, every line under it (whoever entered them); logs the kind's deletion and
 // runs `also` (a return clears the whole-return mark of its source).  False when no unchecked
-// header of the number exists (nothing done).
+// header of the number exists (nothing done).  A kind whose rows carry the header loses every
+// row of the number and their material lines, unless a row of it is checked (false).
+//
+// deletePendingLine of such a kind deletes the product row and every operator's material lines
+// of that product.
 bool deletePendingDocument(const docs::DocumentKind& kind, const QString& number, const std::function<void()>& also = {});
 
 }  // namespace documents

@@ -25,8 +25,10 @@ TEST_P(DocumentKinds, NameTablesAndColumnsOfTheSchema) {
     EXPECT_NO_THROW(dm().queryScalar("select gl_djh from " + k.lines() + " where 1=0"));
     // Material lines are tied to their product line by number and product, per operator.
     if (*k.materialTable) {
-      // Kinds whose check posts ledger rows mark their posted material lines by id2.
-      const QString columns = *k.ledgerFlag ? QStringLiteral("gl_djh,g_sn,a_name,id2") : QStringLiteral("gl_djh,g_sn,a_name");
+      // Kinds whose check posts ledger rows mark their posted material lines by id2 (a check
+      // that moves namesakes leaves the posted ones); rows carrying the header never move.
+      const QString columns = *k.ledgerFlag && !k.rowsCarryHeader ? QStringLiteral("gl_djh,g_sn,a_name,id2")
+                                                                  : QStringLiteral("gl_djh,g_sn,a_name");
       EXPECT_NO_THROW(dm().queryScalar("select " + columns + " from " + k.materials() + " where 1=0"));
       EXPECT_EQ(k.lineTables(), QStringList({k.lines(), k.materials()}));
     } else {
