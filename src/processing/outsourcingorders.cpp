@@ -122,7 +122,7 @@ purchasing::SaveResult runOutsourcingSave(documents::DraftLines& draft, const Ou
 }
 
 Statement activeProcessors() {
-  return {QStringLiteral("select ghs_sn,ghs_name,ghs_lxr,ghs_tele,ghs_address,ghs_jm,ghs_type from jxc_ghsxx where "
+  return {QStringLiteral("select ghs_sn,ghs_name,ghs_lxr,ghs_tele,ghs_address,ghs_jm from jxc_ghsxx where "
                          "ghs_forbid=0 order by id"),
           {}};
 }

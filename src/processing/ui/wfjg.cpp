@@ -72,6 +72,8 @@ documents::ui::DocumentScreenDescriptor wfjgDescriptor() {
   s.pendingCaption = QStringLiteral("待审核外发加工单");
   s.partnerCaption = QStringLiteral("外发厂商：");
   s.partnerPanel = documents::ui::supplierPanelDescriptor();
+  // 编号, 供货商名称, 联系人, 联系电话, 联系地址: no supplier type.
+  s.partnerPanel.columns.removeIf([](const GridColumn& c) { return c.field == QLatin1String("ghs_type"); });
   s.partnerPicker = documents::ui::supplierPickerDescriptor();
   s.warehouseCaption = QStringLiteral("收货仓库：");
   s.dateCaption = QStringLiteral("开单日期：");
