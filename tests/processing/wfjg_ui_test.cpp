@@ -6,6 +6,8 @@
 // screen open.  Message boxes are scripted and dialogs seen by the modal host.
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -286,6 +288,52 @@ TEST_P(WfjgUiTest, CloseYesWithRefusedSaveKeepsTheScreenOpen) {
   });
   EXPECT_EQ(count("select count(*) from jxc_wfjgd where a_name=?", {kMe}), 0);
   EXPECT_EQ(count("select count(*) from jxc_wfjgdpl where a_name=?", {kMe}), 0);
+}
+
+// "添加新部门..." opens the department list: closed with "确定" the combo is filled again with
+// the department chosen there; closed otherwise no department is chosen.  Deleting the entry's
+// product takes its material lines.
+TEST_P(WfjgUiTest, AddDepartmentItemAndEntryDelete) {
+  documents::ui::DeptPickResult answer;
+  documents::ui::dialogHooks().pickDepartment = [&](QWidget*) { return answer; };
+  TF_Wfjg s;
+  showFromMenu(s, [&] {
+    books::exec("insert into jxc_dept (de_sn,de_name) values ('D9','外协部')");
+    answer = {.confirmed = true, .code = "D9", .name = "外协部", .listChanged = true};
+    emit s.comDept->activated(s.comDept->count() - 1);
+    EXPECT_EQ(s.comDept->currentText(), "外协部");
+    EXPECT_EQ(s.comDept->itemText(s.comDept->count() - 1), "添加新部门...");
+    answer = {};
+    emit s.comDept->activated(s.comDept->count() - 1);
+    EXPECT_EQ(s.comDept->currentIndex(), -1);
+    EXPECT_EQ(s.entryValues().department, "");
+
+    pickP(s);
+    ASSERT_EQ(s.lineGrid()->rowCount(), 1);
+    ScriptedMessages msgs;
+    msgs.expectQuestion("您确定要删除当前选中的产品吗！", true);
+    s.trigger(DocAction::DeleteLine);
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(s.lineGrid()->rowCount(), 0);
+    EXPECT_EQ(count("select count(*) from jxc_wfjgdpl where a_name=?", {kMe}), 0);
+  });
+}
+
+// "导出配料" writes the bill shown to an .xlsx workbook.
+TEST_P(WfjgUiTest, ExportMaterialsWritesAWorkbook) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("bill.xlsx");
+  const auto previous =
+      platform::grid::DataGrid::setSaveFileChooser([&](QWidget*, const QString&) { return path; });
+  TF_Wfjg_Sele d(LineEditMode::StageAdd, "WF23050610001", 0, "P");
+  d.tsl->setText("2");
+  d.reloadBill();
+  ASSERT_EQ(d.cxGridPl->rowCount(), 2);
+  d.findChild<QPushButton*>("btnExport")->click();
+  platform::grid::DataGrid::setSaveFileChooser(previous);
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.read(2), QByteArray("PK")) << "an .xlsx is a zip package";
 }
 
 TEST_P(WfjgUiTest, TheShellOpensTheScreen) {

@@ -274,6 +274,12 @@ void TF_Wfjg::onAction(DocAction action) {
     case DocAction::PendingDeleteLine:
       deleteMaterial();
       return;
+    case DocAction::DeleteLine:
+      // The product row with the operator's material lines of it.
+      if (cxGridView->rowCount() == 0 || !platform::ask(QStringLiteral("您确定要删除当前选中的产品吗！"))) return;
+      draft_->removeLine(cxGridView->currentValue(QStringLiteral("id")).toLongLong());
+      reloadLines();
+      return;
     case DocAction::DeletePending: {
       const QString number = currentPendingNumber();
       if (number.isEmpty()) return;
