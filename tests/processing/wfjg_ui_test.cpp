@@ -319,6 +319,51 @@ TEST_P(WfjgUiTest, AddDepartmentItemAndEntryDelete) {
   });
 }
 
+// "审核全部" checks an order of two products once (it is listed once per product), without a
+// refusal for its second row; the materials of both products leave their warehouse.
+TEST_P(WfjgUiTest, CheckAllChecksAnOrderOfTwoProductsOnce) {
+  TF_Wfjg s;
+  QString saved;
+  showFromMenu(s, [&] {
+    {
+      ModalScript modal;
+      modal
+          .then([&](QDialog* d) {
+            auto* picker = qobject_cast<TF_Wfjg_Add*>(d);
+            EXPECT_NE(picker, nullptr);
+            if (!picker) return int(QDialog::Rejected);
+            for (const char* code : {"P", "S"}) {
+              platform::grid::DataGrid* list = picker->activeGrid();
+              list->setCurrentRow(rowOf(list, "g_sn", code));
+              picker->pickSelected();
+            }
+            picker->confirm();
+            return int(QDialog::Accepted);
+          })
+          .then(product("P", "2", "5"))
+          .then(product("S", "3", "1"));
+      s.trigger(DocAction::AddOld);
+    }
+    ASSERT_EQ(s.lineGrid()->rowCount(), 2);
+    saved = s.draft().number();
+    {
+      ScriptedMessages msgs;
+      msgs.expectQuestion("单据保存后处于“未审核”状态", true);
+      s.trigger(DocAction::Save);
+    }
+    s.showTab(DocTab::Pending);
+    s.trigger(DocAction::SearchPending);
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 2);
+    ScriptedMessages msgs;
+    msgs.expectQuestion("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）", true);
+    s.trigger(DocAction::CheckAll);
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(s.cxGrid2View->rowCount(), 0);
+  });
+  EXPECT_EQ(count("select count(*) from jxc_wfjgd where gl_djh=? and wf_status=1", {saved}), 2);
+  EXPECT_NEAR(num("select kc_sl from jxc_kcsp where g_sn='Y' and ck_sn='100002'"), 100 - 4 - 3, 1e-8);
+}
+
 // "导出配料" writes the bill shown to an .xlsx workbook.
 TEST_P(WfjgUiTest, ExportMaterialsWritesAWorkbook) {
   QTemporaryDir dir;

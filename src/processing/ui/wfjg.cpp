@@ -12,7 +12,9 @@
 #include "core/loginstate.h"
 #include "core/lookups.h"
 #include "core/ui/combos.h"
+#include "documents/batchactions.h"
 #include "documents/departments.h"
+#include "documents/ui/batchreport.h"
 #include "documents/ui/dialoghooks.h"
 #include "documents/ui/gridcolumns.h"
 #include "documents/ui/partnerpanel.h"
@@ -297,6 +299,18 @@ bool TF_Wfjg::isActionVisible(DocAction action) const {
   // The processor is chosen on the supplier panel.
   if (action == DocAction::ChoosePartner) return true;
   return StockDocumentScreen::isActionVisible(action);
+}
+
+void TF_Wfjg::checkEveryPending() {
+  if (cxGrid2View->rowCount() == 0) return;
+  if (!platform::ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
+    return;
+  QStringList numbers = documents::ui::columnValues(cxGrid2View, QStringLiteral("gl_djh"));
+  numbers.removeDuplicates();
+  const documents::BatchSummary summary =
+      documents::checkAll(outsourcingKind(), numbers, [](const QString& q) { return platform::ask(q); });
+  searchPending();
+  documents::ui::showBatchReport(summary);
 }
 
 // ---------------------------------------------------------------------------
