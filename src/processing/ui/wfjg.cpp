@@ -134,6 +134,9 @@ TF_Wfjg::TF_Wfjg(QWidget* parent) : StockDocumentScreen(wfjgDescriptor(), kWfjgR
     if (l->text() == QStringLiteral("收货仓库：")) l->hide();
   comDept = addHeaderCombo(QStringLiteral("comDept"), QStringLiteral("外发部门："), false);
   connect(comDept, qOverload<int>(&QComboBox::activated), this, &TF_Wfjg::departmentActivated);
+  // The products' entries take W and X; the view moves to V.
+  for (QAction* a : pendingMenu->actions())
+    if (a->text() == QStringLiteral("查看单据(&X)")) a->setText(QStringLiteral("查看单据(&V)"));
   actModiProduct = pendingMenu->addAction(QStringLiteral("修改商品(&W)"), this, &TF_Wfjg::modifyPendingProduct);
   actDeleProduct = pendingMenu->addAction(QStringLiteral("删除商品(&X)"), this, &TF_Wfjg::deletePendingProductAsked);
 }
