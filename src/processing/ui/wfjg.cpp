@@ -130,6 +130,8 @@ TF_Wfjg::TF_Wfjg(QWidget* parent) : StockDocumentScreen(wfjgDescriptor(), kWfjgR
   tghs->show();
   btnSeleGhs->show();
   comCk->hide();
+  // The pending list is searched by goods, not by processor.
+  if (auto* pickPartner = cxTab2->findChild<QToolButton*>(QStringLiteral("btnSearchGhs"))) pickPartner->hide();
   for (QLabel* l : cxTab1->findChildren<QLabel*>())
     if (l->text() == QStringLiteral("收货仓库：")) l->hide();
   comDept = addHeaderCombo(QStringLiteral("comDept"), QStringLiteral("外发部门："), false);
