@@ -245,19 +245,7 @@ bool deletePendingOutsourcing(const QString& number) {
 
 QString redatePendingOutsourcing(const QString& number, const QString& proposedNumber, const QString& date,
                                  const QString& note) {
-  books::StatementScope scope;
-  Transaction tx(books::conn());
-  if (!orderPending(number)) throw CoreError(checkedOrderRefusal());
-  QString target = proposedNumber.isEmpty() ? number : proposedNumber;
-  if (target != number &&
-      (books::exists(QStringLiteral("select 1 from jxc_wfjgd where gl_djh=?"), {target}) ||
-       books::exists(QStringLiteral("select 1 from jxc_wfjgdpl where gl_djh=?"), {target})))
-    target = documents::DraftLines::freeNumber(outsourcingKind(), date);
-  exec(QStringLiteral("update jxc_wfjgd set gl_djh=?,wf_fdrq=?,wf_note=? where gl_djh=?"),
-       {target, date.left(10), cleanedText(note, 200), number});
-  exec(QStringLiteral("update jxc_wfjgdpl set gl_djh=? where gl_djh=?"), {target, number});
-  tx.commit();
-  return target;
+  return documents::redatePendingRows(outsourcingKind(), number, proposedNumber, date, note);
 }
 
 // ---------------------------------------------------------------------------

@@ -99,10 +99,10 @@ PendingChange deleteMaterialLine(qlonglong lineId);
 PendingChange deletePendingProduct(const QString& number, const QString& product);
 // The whole order with its material lines (logged); false when it is not pending.
 bool deletePendingOutsourcing(const QString& number);
-// The change of date of a pending order: every product row gets the number, the date
-// "yyyy-MM-dd" and the note, every material line the number; a proposed number another
-// order holds gives way to a free one of the date.  The number taken; throws the refusal of
-// an order checked meanwhile.
+// The change of date of a pending order (documents::redatePendingRows): every product row gets
+// the number, the date "yyyy-MM-dd" and the note, every material line the number; a proposed
+// number another order holds gives way to a free one of the date.  The number taken; throws
+// the refusal of an order checked meanwhile.
 QString redatePendingOutsourcing(const QString& number, const QString& proposedNumber, const QString& date,
                                  const QString& note);
 
