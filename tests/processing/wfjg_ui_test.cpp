@@ -364,6 +364,76 @@ TEST_P(WfjgUiTest, CheckAllChecksAnOrderOfTwoProductsOnce) {
   EXPECT_NEAR(num("select kc_sl from jxc_kcsp where g_sn='Y' and ck_sn='100002'"), 100 - 4 - 3, 1e-8);
 }
 
+// "修改商品(&W)" on a pending product replaces all its material lines, those added by hand
+// included, by a fresh expansion for the new quantity.
+TEST_P(WfjgUiTest, ModifyPendingProductExpandsAgain) {
+  TF_Wfjg s;
+  showFromMenu(s, [&] {
+    pickP(s);
+    const QString saved = s.draft().number();
+    {
+      ScriptedMessages msgs;
+      msgs.expectQuestion("单据保存后处于“未审核”状态", true);
+      s.trigger(DocAction::Save);
+    }
+    EXPECT_TRUE(processing::addExtraMaterial({.number = saved, .product = "P", .material = "W", .warehouse = "100002"})
+                    .done());
+    s.showTab(DocTab::Pending);
+    s.trigger(DocAction::SearchPending);
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
+    EXPECT_EQ(s.cxGrid3View->rowCount(), 3);
+    {
+      ModalScript modal;
+      modal.then(product("P", "3", "4"));
+      s.actModiProduct->trigger();
+    }
+    EXPECT_EQ(s.cxGrid3View->rowCount(), 2);
+    EXPECT_NEAR(num("select wf_sl from jxc_wfjgd where gl_djh=?", {saved}), 3, 1e-8);
+    EXPECT_NEAR(num("select wf_yfje from jxc_wfjgd where gl_djh=?", {saved}), 12, 1e-8);
+    EXPECT_NEAR(num("select wf_zcb from jxc_wfjgd where gl_djh=?", {saved}), 24, 1e-8);
+    EXPECT_NEAR(num("select pl_zsl from jxc_wfjgdpl where gl_djh=? and pl_gsn='Y'", {saved}), 6, 1e-8);
+    EXPECT_EQ(count("select count(*) from jxc_wfjgdpl where gl_djh=? and pl_gsn='W'", {saved}), 0);
+  });
+}
+
+// Rights: scjg 6 the entry's products, 7 the check of one and all; the pending list's print
+// needs cost prices, the re-date the document date right; the materials need nothing.
+TEST_P(WfjgUiTest, RightsGateEntryCheckPrintAndRedate) {
+  struct Case {
+    const char* name;
+    int removed;  // a position of scjg taken away (0: none)
+    bool cost, docDate;
+    bool entry, check, print, redate;
+  };
+  const Case cases[] = {
+      {"all", 0, true, true, true, true, true, true},
+      {"no entry", 6, true, true, false, true, true, true},
+      {"no check", 7, true, true, true, false, true, true},
+      {"no cost prices", 0, false, true, true, true, false, true},
+      {"no date change", 0, true, false, true, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int p = 6; p <= 8; ++p)
+      books::exec(QStringLiteral("update jxc_role set scjg=substr(scjg,1,cast(? as integer))||?||substr(scjg,cast(? as "
+                                 "integer)) where r_sn='100001'"),
+                  {p - 1, QString(p == c.removed ? QStringLiteral("0") : QStringLiteral("1")), p + 1});
+    loginState().canSeeCostPrice = c.cost;
+    loginState().canChangeDocDate = c.docDate;
+    TF_Wfjg s;
+    showFromMenu(s, [&] {
+      EXPECT_EQ(s.button(DocAction::AddOld)->isEnabled(), c.entry);
+      EXPECT_EQ(s.button(DocAction::CheckAll)->isEnabled(), c.check);
+      EXPECT_EQ(s.button(DocAction::PrintPendingList)->isEnabled(), c.print);
+      EXPECT_EQ(s.button(DocAction::ChangeHeader)->isEnabled(), c.redate);
+      EXPECT_TRUE(s.button(DocAction::DeletePending)->isEnabled());
+      EXPECT_EQ(s.lineGrid()->isColumnVisible("wf_zcb"), c.cost);
+    });
+  }
+  loginState().canSeeCostPrice = true;
+  loginState().canChangeDocDate = true;
+}
+
 // "导出配料" writes the bill shown to an .xlsx workbook.
 TEST_P(WfjgUiTest, ExportMaterialsWritesAWorkbook) {
   QTemporaryDir dir;
