@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QColor>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include "core/loginstate.h"
 #include "core/rights.h"
 #include "documents/ui/gridcolumns.h"
+#include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/modalhost.h"
@@ -19,6 +21,30 @@
 namespace processing::ui {
 
 using platform::grid::DataGrid;
+
+void ProductDialog::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_F5:
+      if (confirm()) accept();
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      focusNextChild();
+      return;
+    default:
+      QDialog::keyPressEvent(event);
+  }
+}
+
+bool ProductDialog::answered(const docs::Prepared& p) {
+  if (p.refused()) {
+    platform::info(p.refusal);
+    return false;
+  }
+  for (const QString& question : p.questions)
+    if (!platform::ask(question)) return false;
+  return true;
+}
 
 DialogParts::DialogParts(QDialog* dialog, const QString& objectName, const QString& title, const QString& goods)
     : dialog_(dialog) {

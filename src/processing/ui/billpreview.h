@@ -1,12 +1,13 @@
 #pragma once
+#include <QDialog>
 #include <QString>
 #include <functional>
 
 #include "core/bookssql.h"
+#include "core/docactions.h"
 #include "processing/bom.h"
 
 class QBoxLayout;
-class QDialog;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -22,6 +23,21 @@ class DataGrid;
 // click changes that bill line itself (TF_Cppl_Sele) and shows the bill again; "导出配料"
 // writes it to a workbook.
 namespace processing::ui {
+
+// The product dialogs' frame: F5 confirms ("确定(F5)", the dialog accepted when confirm()
+// says so), Enter moves to the next field.
+class ProductDialog : public QDialog {
+  Q_OBJECT
+ public:
+  using QDialog::QDialog;
+  // "确定(F5)": false (after saying why) when refused or a question was answered "否".
+  virtual bool confirm() = 0;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  // The refusal shown, else each question asked: true when the dialog may write.
+  static bool answered(const docs::Prepared& prepared);
+};
 
 // How the product dialogs start: named and titled, in the login's font size, with the goods
 // row of the product their labels show and the named labels and edits they lay out.

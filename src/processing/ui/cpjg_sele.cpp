@@ -26,7 +26,7 @@ namespace processing::ui {
 using platform::grid::DataGrid;
 
 TF_Cpjg_Sele::TF_Cpjg_Sele(ProductLineTarget target, QString product, QWidget* parent)
-    : QDialog(parent), target_(std::move(target)), product_(std::move(product)) {
+    : ProductDialog(parent), target_(std::move(target)), product_(std::move(product)) {
   const DialogParts parts(this, QStringLiteral("TF_Cpjg_Sele"), QStringLiteral("添加产品"), product_);
   const auto field = [&](const char* name) { return parts.field(name); };
   const auto label = [&](const char* name, const QString& text) { return parts.label(name, text); };
@@ -99,30 +99,11 @@ bool TF_Cpjg_Sele::confirm() {
     return false;
   }
   const docs::Prepared p = prepareExpansion(product_, q);
-  if (p.refused()) {
-    platform::info(p.refusal);
-    return false;
-  }
-  for (const QString& question : p.questions)
-    if (!platform::ask(question)) return false;
+  if (!answered(p)) return false;
   writeExpansion(target_, product_,
                  {.qty = q, .labourRate = trgf->text().trimmed().toDouble(), .orderNo = tzzdh->text(),
                   .remark = tbz->text()});
   return true;
-}
-
-void TF_Cpjg_Sele::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_F5:
-      if (confirm()) accept();
-      return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      focusNextChild();
-      return;
-    default:
-      QDialog::keyPressEvent(event);
-  }
 }
 
 }  // namespace processing::ui

@@ -46,7 +46,7 @@ ExpansionMode expansionModeOf(LineEditMode mode) {
 }  // namespace
 
 TF_Wfjg_Sele::TF_Wfjg_Sele(LineEditMode mode, QString orderNumber, qlonglong rowId, QString product, QWidget* parent)
-    : QDialog(parent),
+    : ProductDialog(parent),
       target_{.mode = expansionModeOf(mode), .number = std::move(orderNumber), .id = rowId},
       product_(std::move(product)) {
   const DialogParts parts(this, QStringLiteral("TF_Wfjg_Sele"), QStringLiteral("添加产品"), product_);
@@ -125,31 +125,12 @@ void TF_Wfjg_Sele::editBillRow() { preview_->editCurrentLine(values().qty); }
 bool TF_Wfjg_Sele::confirm() {
   const OutsourcingValues v = values();
   const docs::Prepared p = prepareOutsourcingLine(target_, product_, v);
-  if (p.refused()) {
-    platform::info(p.refusal);
-    return false;
-  }
-  for (const QString& question : p.questions)
-    if (!platform::ask(question)) return false;
+  if (!answered(p)) return false;
   if (!writeOutsourcingLine(target_, product_, v)) {
     platform::info(checkedOrderRefusal());
     return false;
   }
   return true;
-}
-
-void TF_Wfjg_Sele::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_F5:
-      if (confirm()) accept();
-      return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      focusNextChild();
-      return;
-    default:
-      QDialog::keyPressEvent(event);
-  }
 }
 
 }  // namespace processing::ui

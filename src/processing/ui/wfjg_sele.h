@@ -1,10 +1,10 @@
 #pragma once
-#include <QDialog>
 #include <QString>
 #include <memory>
 
 #include "documents/ui/dialoghooks.h"
 #include "processing/outsourcingorders.h"
+#include "processing/ui/billpreview.h"
 
 class QDateEdit;
 class QLabel;
@@ -24,9 +24,7 @@ class DataGrid;
 // on a bill row changes that bill line (TF_Cppl_Sele); "导出配料" exports the bill (.xlsx).
 namespace processing::ui {
 
-class BillPreview;
-
-class TF_Wfjg_Sele : public QDialog {
+class TF_Wfjg_Sele : public ProductDialog {
   Q_OBJECT
  public:
   TF_Wfjg_Sele(documents::ui::LineEditMode mode, QString number, qlonglong rowId, QString product,
@@ -34,7 +32,7 @@ class TF_Wfjg_Sele : public QDialog {
   ~TF_Wfjg_Sele() override;
 
   // "确定(F5)": false (after saying why) when refused or a question was answered "否".
-  bool confirm();
+  bool confirm() override;
   // The bill for the entered quantity (left as it is for a quantity not above 0).
   void reloadBill();
   void editBillRow();
@@ -48,8 +46,6 @@ class TF_Wfjg_Sele : public QDialog {
   QLineEdit* tbz = nullptr;
   platform::grid::DataGrid* cxGridPl = nullptr;
 
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   OutsourcingValues values() const;
