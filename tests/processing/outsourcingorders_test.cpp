@@ -14,6 +14,7 @@
 #include "documents/draftlines.h"
 #include "processing/bom.h"
 #include "processing/outsourcingorders.h"
+#include "processing/billfixture.h"
 #include "support/books.h"
 
 namespace outsourcingorders_tests {
@@ -33,28 +34,14 @@ class OutsourcingOrderTest : public BooksTest {
     platform::clock::fix(QDateTime(QDate(2023, 5, 6), QTime(10, 0)));
     setSetting("cs_cs032", 0);
     setSetting("cs_kc", 0);
-    goods("P", "成品", 0, 0);
-    goods("S", "半成品", 0, 0);
-    goods("N", "成品", 9, 7);  // no bill
-    goods("X", "原材料", 5, 4);
-    goods("Y", "原材料", 2, 2);
-    goods("W", "原材料", 3, 3);
-    addLine({.product = "P", .material = "X", .warehouse = kStore, .quantity = 1});
-    addLine({.product = "P", .material = "Y", .warehouse = kStore, .quantity = 2});
-    addLine({.product = "S", .material = "Y", .warehouse = kStore, .quantity = 1});
-    books::exec(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) values ('X','100002',10,4),"
-                               "('Y','100002',100,2),('W','100002',50,3)"));
-    books::exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,gl_sysl,gl_dqkc,"
-                               "ck_sn,id2) values ('cg','CG1','2023-05-01','X',4,10,40,10,0,'100002',1),"
-                               "('cg','CG2','2023-05-01','Y',2,100,200,100,0,'100002',2)"));
+    processing_fixture::seedBills();
+    // W, a raw material outside every bill: 50 at 3.
+    processing_fixture::goods("W", "原材料", 3, 3);
+    books::exec(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) values ('W','100002',50,3)"));
   }
   void TearDown() override {
     platform::clock::release();
     BooksTest::TearDown();
-  }
-  static void goods(const QString& code, const QString& type, double purchasePrice, double averageCost) {
-    addGoods(code, code + QStringLiteral("名"), purchasePrice, averageCost);
-    books::exec(QStringLiteral("update jxc_goods set g_lx=? where g_sn=?"), {type, code});
   }
   // A saved pending order of P × 2 with its two material lines (X 1 × 4, Y 2 × 2 per unit).
   static qlonglong pendingOrder(const QString& number = kOrder) {

@@ -26,6 +26,7 @@
 #include "processing/ui/wfjg_add2.h"
 #include "processing/ui/wfjg_modi.h"
 #include "processing/ui/wfjg_sele.h"
+#include "processing/rolepositions.h"
 #include "shell/screenhelpers.h"
 
 using documents::ui::DocAction;
@@ -414,10 +415,7 @@ TEST_P(WfjgUiTest, RightsGateEntryCheckPrintAndRedate) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (int p = 6; p <= 8; ++p)
-      books::exec(QStringLiteral("update jxc_role set scjg=substr(scjg,1,cast(? as integer))||?||substr(scjg,cast(? as "
-                                 "integer)) where r_sn='100001'"),
-                  {p - 1, QString(p == c.removed ? QStringLiteral("0") : QStringLiteral("1")), p + 1});
+    processing_fixture::grantProductionPositions(6, 8, c.removed);
     loginState().canSeeCostPrice = c.cost;
     loginState().canChangeDocDate = c.docDate;
     TF_Wfjg s;
