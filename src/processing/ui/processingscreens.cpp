@@ -3,6 +3,7 @@
 #include "processing/ui/cppl.h"
 #include "processing/ui/cpjg.h"
 #include "processing/ui/cpjgcx.h"
+#include "processing/ui/wfjg.h"
 
 namespace processing {
 
@@ -11,6 +12,7 @@ QHash<QString, ScreenFactory> processingScreens() {
       {QStringLiteral("TF_Cppl"), [](QWidget* parent) -> QDialog* { return new ui::TF_Cppl(parent); }},
       {QStringLiteral("TF_Cpjg"), [](QWidget* parent) -> QDialog* { return new ui::TF_Cpjg(parent); }},
       {QStringLiteral("TF_Cpjgcx"), [](QWidget* parent) -> QDialog* { return new ui::TF_Cpjgcx(parent); }},
+      {QStringLiteral("TF_Wfjg"), [](QWidget* parent) -> QDialog* { return new ui::TF_Wfjg(parent); }},
   };
 }
 
