@@ -2,15 +2,26 @@
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/docactions.h"
+#include "core/documentkinds.h"
 #include "core/numbering.h"
 #include "core/oplog.h"
 #include "core/rounding.h"
+#include "documents/pendingdocs.h"
+#include "platform/clock.h"
 
 namespace processing {
 
 namespace {
 
 const QString kCheckedMeanwhile = QStringLiteral("该单据已审核，不能修改！");
+
+// The operator's picked lines that no save gave a warehouse, under any number.
+int deleteUnsavedPicked(const QString& operatorName) {
+  return books::exec(QStringLiteral("delete from jxc_wfshd where (ck_sn is null or ck_sn='') and ws_status is null and "
+                                    "a_name=?"),
+                     {operatorName});
+}
 
 OrderRowFacts readOrderRow(const books::Rows& r) {
   return {.ordered = r.num(0, 0), .received = r.num(0, 1), .returned = r.num(0, 2), .price = r.num(0, 3)};
@@ -162,11 +173,47 @@ QString copyStagedReceiptLines(const QString& number, const QString& date) {
 int dropUnsavedPickedLines(const QString& operatorName) {
   books::StatementScope scope;
   Transaction tx(books::conn());
-  const int n = books::exec(QStringLiteral("delete from jxc_wfshd where (ck_sn is null or ck_sn='') and "
-                                           "ws_status is null and a_name=?"),
-                            {operatorName});
+  const int n = deleteUnsavedPicked(operatorName);
   tx.commit();
   return n;
+}
+
+ReceiptSavePrepared prepareReceiptSave(const QString& number, const ReceiptEntry& e) {
+  if (!books::exists(QStringLiteral("select id from jxc_wfshd where gl_djh=? and a_name=? limit 1"),
+                     {number, books::operatorName()}))
+    return {.refusal = QStringLiteral("单据中没有收货信息，不能保存！")};
+  if (e.warehouseText.trimmed().isEmpty() || e.warehouse.isEmpty()) return {.refusal = QStringLiteral("请选择仓库！")};
+  if (e.handlerText.trimmed().isEmpty() || e.handler.isEmpty()) return {.refusal = QStringLiteral("请选择经办人！")};
+  if (documents::checksOnSave(docs::kind("WS")))
+    return {.question = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“外发查询”功能中"
+                                       "取消审核！")};
+  return {.question = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的外发收货单，"
+                                     "可以在“待审核外发\r\n\r\n收货单”面板中，进行审核操作！")};
+}
+
+ReceiptSaveResult runReceiptSave(const QString& number, const ReceiptEntry& e) {
+  const docs::DocumentKind& k = docs::kind("WS");
+  const QString time = e.date.left(10) + QLatin1Char(' ') + platform::clock::now().toString(QStringLiteral("HH:mm"));
+  ReceiptSaveResult result;
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  books::exec(QStringLiteral("update jxc_wfshd set ws_bfsl=0,ws_note=?,ws_status=0,ws_shbz=0,ws_checker='',ws_chkrq='',"
+                             "ws_shrq=?,ws_kmmc=?,u_sn=?,ck_sn=? where gl_djh=? and (ws_status is null or ws_status=0)"),
+              {sanitizeInput(e.note.trimmed()), time, e.account, e.handler, e.warehouse, number});
+  deleteUnsavedPicked(books::operatorName());
+  if (!documents::checksOnSave(k)) {
+    writeLog(docs::DocumentKind::text(k.texts.savedLog) + number);
+  } else if (const QString precheck = approvalPrecheck(number, e.date.left(10)); precheck != QLatin1String("ok")) {
+    result = {.status = ReceiptSaveResult::Status::CheckRefused, .message = precheck};
+  } else {
+    // The check runs inside the save's transaction: a refusal rolls back only the check, so
+    // the receipt stays saved and pending; a failure rolls back the save too.
+    const docs::ActionResult r = docs::runCheck(k, number);
+    result = {.status = r.posted() ? ReceiptSaveResult::Status::Checked : ReceiptSaveResult::Status::CheckRefused,
+              .message = r.posted() ? QString() : r.message};
+  }
+  tx.commit();
+  return result;
 }
 
 }  // namespace processing

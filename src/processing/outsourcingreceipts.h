@@ -92,6 +92,34 @@ struct LineWrite {
 LineWrite writeReceiptLine(const ReceiptLineTarget& target, const ReceiptLineValues& values,
                            const QString& operatorName);
 
+// ---- The save of the receipt being entered ----
+// What the entry tab holds besides the lines.
+struct ReceiptEntry {
+  QString date = {};                                // dateCg "yyyy-MM-dd"
+  QString warehouse = {}, warehouseText = {};       // comCk
+  QString handler = {}, handlerText = {};           // comUser
+  QString account = {};                             // comYhzh: the paying account's name
+  QString note = {};                                // tnote
+};
+struct ReceiptSavePrepared {
+  QString refusal = {};   // "单据中没有收货信息，不能保存！", "请选择仓库！", "请选择经办人！"
+  QString question = {};  // the confirmation: checked at once (cs_shdj) or left pending
+};
+// The refusal of a save of the operator's picked lines under `number`, else its question.
+ReceiptSavePrepared prepareReceiptSave(const QString& number, const ReceiptEntry& entry);
+struct ReceiptSaveResult {
+  enum class Status { Saved, Checked, CheckRefused };
+  Status status = Status::Saved;
+  QString message = {};  // CheckRefused: why the check did not post (the receipt stays pending)
+};
+// In one transaction: every row of the number not yet checked takes the header fields (date
+// with the clock's time, warehouse, handler, paying account, the cleaned note) with scrap 0,
+// origin 0 and status 0; the operator's picked lines left under other numbers go (never
+// another operator's); then, when saving means checking, the approval precheck and the check
+// (a refusal leaves the receipt saved and pending with the reason), otherwise the log line
+// "增加未审核外发收货单…".
+ReceiptSaveResult runReceiptSave(const QString& number, const ReceiptEntry& entry);
+
 // ---- The picker's OK and the save's clean-up ----
 // In one transaction: the receipt number `number`, or when another operator's rows hold it the
 // next free number of the receipt's date (`date`, "yyyy-MM-dd"), takes the signed-in

@@ -7,7 +7,11 @@
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/documentkinds.h"
+#include "documents/pendingdocs.h"
 #include "processing/outsourcingreceipts.h"
+
+#include <tuple>
 #include "support/books.h"
 
 namespace outsourcingreceipts_tests {
@@ -180,6 +184,92 @@ TEST_P(OutsourcingReceiptRules, APendingLineChangesOnlyWhileUnchecked) {
   EXPECT_EQ(refused.refusal, "该单据已审核，不能修改！");
   EXPECT_EQ(booksSnapshot() + text("select a_name from jxc_wfshd where id=?", {id}), before);
   EXPECT_DOUBLE_EQ(num("select ws_sl from jxc_wfshd where id=?", {id}), 4);
+}
+
+// The pending page's actions on a receipt, every row of the number: deleting one line keeps
+// the other lines' own amounts; once a row was checked meanwhile, neither the deletion nor a
+// re-dating changes anything.
+TEST_P(OutsourcingReceiptRules, PendingActionsOnAReceiptCheckedMeanwhile) {
+  const docs::DocumentKind& k = docs::kind("WS");
+  const qlonglong p = orderRow("WF2305040001", "P", 10), q = orderRow("WF2305040001", "Q", 10);
+  for (const auto& [goods, row, amount] : {std::tuple{"P", p, 10.0}, std::tuple{"Q", q, 6.0}})
+    books::exec("insert into jxc_wfshd (gl_djh,g_sn,ck_sn,ws_shrq,ws_sl,ws_dj,ws_yfje,ws_sfje,ws_status,a_name,"
+                "gl_djh2,id2) values ('WS2305080001',?,'100001','2023-05-08 10:00',2,1,?,?,0,?,'WF2305040001',?)",
+                {QString(goods), amount, amount, kMe, row});
+  const qlonglong first = books::scalar("select min(id) from jxc_wfshd").toLongLong();
+  EXPECT_TRUE(documents::deletePendingLine(k, "WS2305080001", first).lineDeleted);
+  EXPECT_DOUBLE_EQ(num("select ws_yfje from jxc_wfshd where gl_djh='WS2305080001'"), 6);
+  EXPECT_DOUBLE_EQ(num("select ws_sfje from jxc_wfshd where gl_djh='WS2305080001'"), 6);
+
+  books::exec("update jxc_wfshd set ws_status=1 where gl_djh='WS2305080001'");
+  const QString before = booksSnapshot() + text("select gl_djh||ws_shrq from jxc_wfshd");
+  EXPECT_FALSE(documents::deletePendingDocument(k, "WS2305080001"));
+  EXPECT_ANY_THROW(documents::redatePendingRows(k, "WS2305080001", "WS2305070001", "2023-05-07", ""));
+  EXPECT_EQ(booksSnapshot() + text("select gl_djh||ws_shrq from jxc_wfshd"), before);
+  EXPECT_EQ(count("select count(*) from jxc_wfshd"), 1);
+}
+
+// The save: its refusals and question; the header fields on every row of the number; the
+// operator's own picked lines of other numbers go, another operator's stay; saved pending with
+// its log line, or checked at once, or left pending with the check's refusal.
+TEST_P(OutsourcingReceiptRules, SaveWritesTheHeaderOnEveryRowAndChecks) {
+  const ReceiptEntry entry{.date = "2023-05-08",
+                           .warehouse = "100001",
+                           .warehouseText = "总仓库",
+                           .handler = "100001",
+                           .handlerText = "张三",
+                           .account = "现金",
+                           .note = " 周一 "};
+  EXPECT_EQ(prepareReceiptSave("WS2305080001", entry).refusal, "单据中没有收货信息，不能保存！");
+  const qlonglong p = orderRow("WF2305040001", "P", 10, 0, 0, 5), q = orderRow("WF2305040001", "Q", 10, 0, 0, 2);
+  stage("WF2305040001", "P", p, 2);
+  stage("WF2305040001", "Q", q, 3, 2);
+  const QString n = copyStagedReceiptLines("WS2305080001", "2023-05-08");
+  ReceiptEntry noWarehouse = entry;
+  noWarehouse.warehouseText.clear();
+  EXPECT_EQ(prepareReceiptSave(n, noWarehouse).refusal, "请选择仓库！");
+  ReceiptEntry noHandler = entry;
+  noHandler.handler.clear();
+  EXPECT_EQ(prepareReceiptSave(n, noHandler).refusal, "请选择经办人！");
+  setSetting("cs_shdj", "0");
+  EXPECT_TRUE(prepareReceiptSave(n, entry).question.endsWith("收货单”面板中，进行审核操作！"));
+
+  // Leftovers: one of the operator's under another number, one of another operator's.
+  for (const QString& who : {kMe, kOther})
+    books::exec("insert into jxc_wfshd (gl_djh,g_sn,ws_sl,a_name,gl_djh2,id2) values (?,'P',1,?,'WF2305040001',?)",
+                {QString(who == kMe ? "WS2305070001" : "WS2305070002"), who, p});
+  const ReceiptSaveResult saved = runReceiptSave(n, entry);
+  EXPECT_EQ(saved.status, ReceiptSaveResult::Status::Saved);
+  const books::Rows rows = books::select("select ck_sn,ws_shrq,u_sn,ws_kmmc,ws_note,ws_bfsl,ws_shbz,ws_status,"
+                                         "ws_checker,ws_chkrq from jxc_wfshd where gl_djh=? order by id",
+                                         {n});
+  ASSERT_EQ(rows.size(), 2);
+  for (int i = 0; i < rows.size(); ++i) {
+    QStringList cells;
+    for (int c = 0; c < 10; ++c) cells << (c == 5 ? QString::number(rows.num(i, c)) : rows.str(i, c));
+    EXPECT_EQ(cells.join("|"), "100001|2023-05-08 10:00|100001|现金|周一|0|0|0||");
+  }
+  EXPECT_EQ(count("select count(*) from jxc_wfshd where gl_djh='WS2305070001'"), 0);
+  EXPECT_EQ(count("select count(*) from jxc_wfshd where gl_djh='WS2305070002'"), 1);
+  EXPECT_EQ(count("select count(*) from jxc_log where log_note=?", {QString("增加未审核外发收货单" + n)}), 1);
+
+  // Saving means checking: the receipt is checked at once.
+  setSetting("cs_shdj", "1");
+  EXPECT_TRUE(prepareReceiptSave(n, entry).question.startsWith("单据保存后将直接审核"));
+  const ReceiptSaveResult checked = runReceiptSave(n, entry);
+  EXPECT_EQ(checked.status, ReceiptSaveResult::Status::Checked) << checked.message.toStdString();
+  EXPECT_EQ(count("select count(*) from jxc_wfshd where gl_djh=? and ws_status=1", {n}), 2);
+  EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=? and gl_flag='ws'", {n}), 2);
+
+  // A check that refuses leaves the next receipt saved and pending, with the reason.
+  stage("WF2305040001", "P", p, 1);
+  const QString next = copyStagedReceiptLines("WS2305080002", "2023-05-08");
+  books::exec("update jxc_wfjgd set wf_status=0 where id=?", {p});
+  const ReceiptSaveResult refused = runReceiptSave(next, entry);
+  EXPECT_EQ(refused.status, ReceiptSaveResult::Status::CheckRefused);
+  EXPECT_EQ(refused.message, "单据中的外发加工单“WF2305040001”未审核，不能审核！");
+  EXPECT_EQ(text("select ws_status from jxc_wfshd where gl_djh=?", {next}), "0");
+  EXPECT_EQ(text("select ck_sn from jxc_wfshd where gl_djh=?", {next}), "100001");
 }
 
 VERINTO_ENGINES(OutsourcingReceiptRules);
