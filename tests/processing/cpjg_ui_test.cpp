@@ -28,6 +28,7 @@
 #include "processing/ui/processingscreens.h"
 #include "production/ui/modidately.h"
 #include "production/ui/productionscreens.h"
+#include "processing/rolepositions.h"
 #include "shell/screenhelpers.h"
 
 using documents::ui::DocAction;
@@ -358,10 +359,7 @@ TEST_P(CpjgUiTest, RightsGateEntryCheckViewAndRedate) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (int p = 2; p <= 4; ++p)
-      books::exec(QStringLiteral("update jxc_role set scjg=substr(scjg,1,cast(? as integer))||?||substr(scjg,cast(? as "
-                                 "integer)) where r_sn='100001'"),
-                  {p - 1, QString(p == c.removed ? QStringLiteral("0") : QStringLiteral("1")), p + 1});
+    processing_fixture::grantProductionPositions(2, 4, c.removed);
     loginState().canSeeCostPrice = c.cost;
     loginState().canChangeDocDate = c.docDate;
     TF_Cpjg s;

@@ -15,6 +15,7 @@
 #include "processing/billpicker.h"
 #include "processing/bom.h"
 #include "processing/processingorders.h"
+#include "processing/billfixture.h"
 #include "support/books.h"
 
 namespace processingorders_tests {
@@ -35,28 +36,13 @@ class ProcessingOrderTest : public BooksTest {
     platform::clock::fix(QDateTime(QDate(2023, 5, 6), QTime(10, 0)));
     setSetting("cs_cs032", 0);
     setSetting("cs_kc", 0);
-    goods("P", "成品", 0, 0);
-    goods("S", "半成品", 0, 0);
-    goods("N", "成品", 9, 7);  // no bill
-    goods("X", "原材料", 5, 4);
-    goods("Y", "原材料", 2, 2);
-    addLine({.product = "P", .material = "X", .warehouse = kStore, .quantity = 1});
-    addLine({.product = "P", .material = "Y", .warehouse = kStore, .quantity = 2});
-    addLine({.product = "S", .material = "Y", .warehouse = kStore, .quantity = 1});
-    books::exec(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) values ('X','100002',10,4),"
-                               "('Y','100002',100,2),('N','100001',3,7)"));
-    // X's one batch of 10 at 4, Y's of 100 at 2.
-    books::exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,gl_sysl,gl_dqkc,"
-                               "ck_sn,id2) values ('cg','CG1','2023-05-01','X',4,10,40,10,0,'100002',1),"
-                               "('cg','CG2','2023-05-01','Y',2,100,200,100,0,'100002',2)"));
+    // X's one batch of 10 at 4, Y's of 100 at 2; N (no bill) 3 at 7 in the main warehouse.
+    processing_fixture::seedBills();
+    books::exec(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) values ('N','100001',3,7)"));
   }
   void TearDown() override {
     platform::clock::release();
     BooksTest::TearDown();
-  }
-  static void goods(const QString& code, const QString& type, double purchasePrice, double averageCost) {
-    addGoods(code, code + QStringLiteral("名"), purchasePrice, averageCost);
-    books::exec(QStringLiteral("update jxc_goods set g_lx=? where g_sn=?"), {type, code});
   }
   static ProductLineTarget staged(const QString& number = QStringLiteral("JG230506000001")) {
     return {.mode = ExpansionMode::StageAdd, .number = number, .warehouse = kMain, .date = "2023-05-06"};

@@ -1,8 +1,9 @@
 #pragma once
-#include <QDialog>
 #include <QString>
+#include <memory>
 
 #include "processing/processingorders.h"
+#include "processing/ui/billpreview.h"
 
 class QLabel;
 class QLineEdit;
@@ -19,13 +20,14 @@ class DataGrid;
 // click on a bill row changes that bill line (TF_Cppl_Sele); "导出配料" exports the bill.
 namespace processing::ui {
 
-class TF_Cpjg_Sele : public QDialog {
+class TF_Cpjg_Sele : public ProductDialog {
   Q_OBJECT
  public:
   TF_Cpjg_Sele(ProductLineTarget target, QString product, QWidget* parent = nullptr);
+  ~TF_Cpjg_Sele() override;
 
   // "确定(F5)": false (after saying why) when refused or a question was answered "否".
-  bool confirm();
+  bool confirm() override;
   // The bill for the entered quantity (left as it is for a quantity not above 0).
   void reloadBill();
   // A double click on a bill row.
@@ -39,12 +41,11 @@ class TF_Cpjg_Sele : public QDialog {
   QLineEdit* tbz = nullptr;
   platform::grid::DataGrid* cxGridPl = nullptr;
 
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   double quantity() const;
   ProductLineTarget target_;
+  std::unique_ptr<BillPreview> preview_;
   QString product_;
 };
 

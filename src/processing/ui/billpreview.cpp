@@ -1,0 +1,161 @@
+#include "processing/ui/billpreview.h"
+
+#include <QBoxLayout>
+#include <QColor>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "core/loginstate.h"
+#include "core/rights.h"
+#include "documents/ui/gridcolumns.h"
+#include "platform/messages.h"
+#include "platform/ui/grid/datagrid.h"
+#include "platform/ui/grid/gridmodel.h"
+#include "platform/ui/modalhost.h"
+#include "processing/processingorders.h"
+#include "processing/ui/cppl_sele.h"
+
+namespace processing::ui {
+
+using platform::grid::DataGrid;
+
+void ProductDialog::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_F5:
+      if (confirm()) accept();
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      focusNextChild();
+      return;
+    default:
+      QDialog::keyPressEvent(event);
+  }
+}
+
+bool ProductDialog::answered(const docs::Prepared& p) {
+  if (p.refused()) {
+    platform::info(p.refusal);
+    return false;
+  }
+  for (const QString& question : p.questions)
+    if (!platform::ask(question)) return false;
+  return true;
+}
+
+DialogParts::DialogParts(QDialog* dialog, const QString& objectName, const QString& title, const QString& goods)
+    : dialog_(dialog) {
+  dialog->setObjectName(objectName);
+  dialog->setWindowTitle(title);
+  QFont f = dialog->font();
+  f.setPointSize(loginState().fontSize);
+  dialog->setFont(f);
+  const Statement g = goodsRecord(goods);
+  goods_ = books::select(g.sql, g.params);
+}
+
+QString DialogParts::field(const char* column) const {
+  return goods_.empty() ? QString() : goods_.str(0, QLatin1String(column));
+}
+
+double DialogParts::number(const char* column) const {
+  return goods_.empty() ? 0 : goods_.num(0, QLatin1String(column));
+}
+
+QLabel* DialogParts::label(const char* name, const QString& text) const {
+  auto* l = new QLabel(text, dialog_);
+  l->setObjectName(QLatin1String(name));
+  return l;
+}
+
+QLineEdit* DialogParts::edit(const char* name, int maxLength) const {
+  auto* e = new QLineEdit(dialog_);
+  e->setObjectName(QLatin1String(name));
+  e->setMaxLength(maxLength);
+  return e;
+}
+
+BillPreview::BillPreview(QWidget* parent, QString product, PriceColumn price)
+    : parent_(parent), product_(std::move(product)), price_(price) {
+  using namespace documents::ui::columns;
+  grid_ = new DataGrid(parent);
+  grid_->setObjectName(QStringLiteral("cxGridPl"));
+  const bool cost = loginState().canSeeCostPrice;
+  GridColumn unitPrice = number("g_jj", "成本", M), demandCost = number("zje", "需求成本", M, true);
+  unitPrice.visible = cost;
+  demandCost.visible = cost;
+  grid_->setColumns({counted(text("pl_gsn", "配料编号", 90)), text("g_name", "配料名称", 140), unitPrice,
+                     number("pl_sl", "配料数量", Q, true), number("sl", "需求量", Q, true), demandCost,
+                     number("kc_sl", "库存量", Q, true), text("ck_name", "仓库"), hidden("ck_sn")});
+  grid_->setFooterText(QStringLiteral("pl_gsn"), QStringLiteral("数量："));
+  // A material whose demand is above its stock is drawn red.
+  grid_->model()->setRowTextColour([](const platform::grid::GridModel& m, int row) {
+    return m.fieldValue(row, QStringLiteral("sl")).toDouble() > m.fieldValue(row, QStringLiteral("kc_sl")).toDouble()
+               ? QColor(Qt::red)
+               : QColor();
+  });
+  caption_ = new QLabel(QStringLiteral("该产品包含的配料信息(双击修改配料数量)"), parent);
+  const bool shown = hasPermission(QStringLiteral("qtcz"), 16);
+  caption_->setVisible(shown);
+  grid_->setVisible(shown);
+}
+
+void BillPreview::addTo(QBoxLayout* layout) {
+  layout->addWidget(caption_);
+  layout->addWidget(grid_, 1);
+}
+
+void BillPreview::reload(double qty) {
+  if (qty <= 0) return;
+  QList<QVariantList> rows;
+  for (const PreviewRow& r : previewBill(product_, qty, price_)) {
+    const double unit = r.demand != 0 ? r.demandCost / r.demand : 0;
+    rows.append({r.material, r.name, unit, r.perUnit, r.demand, r.demandCost, r.stock, r.warehouseName, r.warehouse});
+  }
+  grid_->setRows({QStringLiteral("pl_gsn"), QStringLiteral("g_name"), QStringLiteral("g_jj"), QStringLiteral("pl_sl"),
+                  QStringLiteral("sl"), QStringLiteral("zje"), QStringLiteral("kc_sl"), QStringLiteral("ck_name"),
+                  QStringLiteral("ck_sn")},
+                 rows);
+}
+
+void BillPreview::editCurrentLine(double qty) {
+  if (grid_->currentRow() < 0) return;
+  const QString material = grid_->currentStr(QStringLiteral("pl_gsn"));
+  const std::optional<qlonglong> line = billLineOf(product_, material);
+  if (!line) return;
+  TF_Cppl_Sele dialog(
+      {.mode = LineDialogTarget::Mode::PickerModify, .product = product_, .material = material, .lineId = *line},
+      parent_);
+  platform::showModal(&dialog);
+  reload(qty);
+}
+
+void BillPreview::exportRows() {
+  if (grid_->rowCount() > 0) grid_->exportWithDialog(QStringLiteral("配料信息.xlsx"));
+}
+
+QHBoxLayout* BillPreview::buttons(QDialog* dialog, const std::function<bool()>& confirm, const QString& okName,
+                                  const QString& exitName) {
+  auto* row = new QHBoxLayout;
+  auto* ok = new QPushButton(QStringLiteral("确定(F5)"), dialog);
+  ok->setObjectName(okName);
+  auto* exit = new QPushButton(QStringLiteral("退出(Esc)"), dialog);
+  exit->setObjectName(exitName);
+  auto* exportButton = new QPushButton(QStringLiteral("导出配料"), dialog);
+  exportButton->setObjectName(QStringLiteral("btnExport"));
+  for (QPushButton* b : {ok, exit, exportButton}) {
+    b->setAutoDefault(false);
+    row->addWidget(b);
+  }
+  QObject::connect(ok, &QPushButton::clicked, dialog, [dialog, confirm] {
+    if (confirm()) dialog->accept();
+  });
+  QObject::connect(exit, &QPushButton::clicked, dialog, &QDialog::reject);
+  QObject::connect(exportButton, &QPushButton::clicked, dialog, [this] { exportRows(); });
+  return row;
+}
+
+}  // namespace processing::ui

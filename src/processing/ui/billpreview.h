@@ -1,0 +1,83 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+#include "core/bookssql.h"
+#include "core/docactions.h"
+#include "processing/bom.h"
+
+class QBoxLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QWidget;
+namespace platform::grid {
+class DataGrid;
+}
+
+// What the product dialogs of the processing and outsourcing orders share: the bill of the
+// product for the quantity entered ("该产品包含的配料信息(双击修改配料数量)", shown with the
+// right qtcz 16): each material's price, quantity per unit, demand, demand cost (the costs
+// with cost prices only), stock and warehouse, a material short of stock drawn red; a double
+// click changes that bill line itself (TF_Cppl_Sele) and shows the bill again; "导出配料"
+// writes it to a workbook.
+namespace processing::ui {
+
+// The product dialogs' frame: F5 confirms ("确定(F5)", the dialog accepted when confirm()
+// says so), Enter moves to the next field.
+class ProductDialog : public QDialog {
+  Q_OBJECT
+ public:
+  using QDialog::QDialog;
+  // "确定(F5)": false (after saying why) when refused or a question was answered "否".
+  virtual bool confirm() = 0;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  // The refusal shown, else each question asked: true when the dialog may write.
+  static bool answered(const docs::Prepared& prepared);
+};
+
+// How the product dialogs start: named and titled, in the login's font size, with the goods
+// row of the product their labels show and the named labels and edits they lay out.
+class DialogParts {
+ public:
+  DialogParts(QDialog* dialog, const QString& objectName, const QString& title, const QString& goods);
+  QString field(const char* column) const;
+  double number(const char* column) const;
+  QLabel* label(const char* name, const QString& text) const;
+  QLineEdit* edit(const char* name, int maxLength) const;
+
+ private:
+  QDialog* dialog_;
+  books::Rows goods_;
+};
+
+class BillPreview {
+ public:
+  BillPreview(QWidget* parent, QString product, PriceColumn price);
+
+  platform::grid::DataGrid* grid() const { return grid_; }
+  // The caption and the grid into the dialog's layout.
+  void addTo(QBoxLayout* layout);
+  // The bill for `qty` (left as it is for a quantity not above 0).
+  void reload(double qty);
+  // The bill line of the current row changed through TF_Cppl_Sele, then shown for `qty`.
+  void editCurrentLine(double qty);
+  // "导出配料": the bill shown, to an .xlsx (or .csv) file.
+  void exportRows();
+  // The dialog's buttons: "确定(F5)" (`okName`, the dialog accepted when `confirm` says so),
+  // "退出(Esc)" (`exitName`) and "导出配料" (btnExport).
+  QHBoxLayout* buttons(QDialog* dialog, const std::function<bool()>& confirm, const QString& okName,
+                       const QString& exitName);
+
+ private:
+  QWidget* parent_;
+  QString product_;
+  PriceColumn price_;
+  QLabel* caption_ = nullptr;
+  platform::grid::DataGrid* grid_ = nullptr;
+};
+
+}  // namespace processing::ui

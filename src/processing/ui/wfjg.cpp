@@ -1,0 +1,339 @@
+#include "processing/ui/wfjg.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "core/bookslinks.h"
+#include "core/loginstate.h"
+#include "core/lookups.h"
+#include "core/ui/combos.h"
+#include "documents/batchactions.h"
+#include "documents/departments.h"
+#include "documents/ui/batchreport.h"
+#include "documents/ui/dialoghooks.h"
+#include "documents/ui/gridcolumns.h"
+#include "documents/ui/partnerpanel.h"
+#include "documents/ui/screenfill.h"
+#include "platform/messages.h"
+#include "platform/ui/grid/datagrid.h"
+#include "platform/ui/modalhost.h"
+#include "processing/ui/wfjg_add.h"
+#include "processing/ui/wfjg_add2.h"
+#include "processing/ui/wfjg_modi.h"
+#include "processing/ui/wfjg_sele.h"
+
+namespace processing::ui {
+
+using documents::ui::DocAction;
+using documents::ui::LineEditMode;
+using platform::grid::DataGrid;
+using platform::grid::GridColumn;
+
+namespace {
+
+using namespace documents::ui::columns;
+
+const QString kWfjgDay = QStringLiteral("yyyy-MM-dd");
+const QString kAddDepartment = QStringLiteral("添加新部门...");
+
+QList<GridColumn> wfjgEntryColumns() {
+  return {counted(text("g_sn", "产品编号", 90)), text("g_name", "产品名称", 160), text("dw_name", "单位", 50),
+          text("gg_name", "规格型号"), number("wf_sl", "加工数量", Q, true), number("wf_cb", "单位成本", M),
+          number("wf_zcb", "总成本", M, true), number("wf_dj", "加工单价", M), number("wf_yfje", "加工费", M, true),
+          text("wf_wcrq", "完成日期", 90), text("wf_zzdh", "制造单号", 100), text("wf_bz", "备注", 120), hidden("id"),
+          hidden("a_name"), hidden("gl_djh")};
+}
+
+QList<GridColumn> wfjgPendingColumns() {
+  return {counted(text("gl_djh", "单据号", 124)), text("wf_fdrq", "发单日期", 124), text("g_sn", "产品编号", 90),
+          text("g_name", "商品名称", 160), text("gg_name", "规格型号"), text("dw_name", "单位", 50),
+          text("color_name", "颜色", 60), number("wf_dj", "加工单价", M), number("wf_sl", "加工数量", Q, true),
+          number("wf_yfje", "应付金额", M, true), number("wf_sfje", "实付金额", M, true), text("de_name", "外发部门"),
+          text("wf_wcrq", "预计完工", 90), text("ghs_name", "加工厂商", 140), text("wf_zzdh", "制造单号", 100),
+          text("u_name", "经办人", 70), text("a_name", "操作员", 70), text("wf_bz", "产品备注", 120),
+          text("wf_note", "备注", 160), hidden("id"), hidden("ghs_sn"), hidden("de_sn"), hidden("u_sn")};
+}
+
+QList<GridColumn> wfjgMaterialColumns() {
+  return {counted(text("pl_gsn", "配料编号", 90)), text("g_name", "配料名称", 140), text("gg_name", "规格型号"),
+          text("dw_name", "单位", 50), text("color_name", "颜色", 60), number("pl_sl", "单位数量", Q),
+          number("pl_cb", "单位成本", M), number("pl_zsl", "需要数量", Q, true), number("pl_zcb", "总成本", M, true),
+          text("g_lx", "配料类型", 70), hidden("id"), hidden("g_sn"), hidden("ck_sn"), hidden("gl_djh")};
+}
+
+documents::ui::DocumentScreenDescriptor wfjgDescriptor() {
+  documents::ui::DocumentScreenDescriptor s =
+      documents::ui::kindScreenDescriptor(outsourcingKind(), QStringLiteral("TF_Wfjg"));
+  s.caption = QStringLiteral("外发加工");
+  s.entryCaption = QStringLiteral("外发加工单");
+  s.pendingCaption = QStringLiteral("待审核外发加工单");
+  s.partnerCaption = QStringLiteral("外发厂商：");
+  s.partnerPanel = documents::ui::supplierPanelDescriptor();
+  // 编号, 供货商名称, 联系人, 联系电话, 联系地址: no supplier type.
+  s.partnerPanel.columns.removeIf([](const GridColumn& c) { return c.field == QLatin1String("ghs_type"); });
+  s.partnerPicker = documents::ui::supplierPickerDescriptor();
+  s.warehouseCaption = QStringLiteral("收货仓库：");
+  s.dateCaption = QStringLiteral("开单日期：");
+  s.addOldCaption = QStringLiteral("加工产品添加(F2)");
+  s.lineColumns = wfjgEntryColumns();
+  s.pendingColumns = wfjgPendingColumns();
+  s.pendingLineColumns = wfjgMaterialColumns();
+  s.pendingNote = QStringLiteral("“待审核”的外发加工单只有变成“已审核”状态后，\n才能使库存量、账务等信息发生变化。“已审核”状态\n"
+                                 "的单据不允许再修改，“待审核”的允许修改。");
+  s.queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGridDjbView"), wfjgPendingColumns(),
+                   QString(), {}}};
+  return s;
+}
+
+// The entry by the kind's entry right, the check by its check right, the pending list's print
+// with cost prices, re-dating with the document date right; the pending orders' materials and
+// deletes need no right of their own.
+documents::ui::ScreenRights wfjgRights() {
+  const docs::DocumentKind& k = outsourcingKind();
+  using A = DocAction;
+  return {.module = QString::fromLatin1(k.rights.module),
+          .rows = {{.actions = {A::AddOld, A::ModifyLine, A::DeleteLine}, .anyOf = {k.rights.entry}},
+                   {.actions = {A::CheckPending, A::CheckAll}, .anyOf = {k.rights.check}},
+                   {.actions = {A::PrintPendingList}, .costPrice = true},
+                   {.actions = {A::ChangeHeader}, .docDate = true}},
+          .hiddenDenied = false};
+}
+
+const documents::ui::StockDocumentRules kWfjgRules{.pendingRows = pendingOutsourcingRows,
+                                                   .linesOf = outsourcingRowsOf,
+                                                   .deletePending = deletePendingOutsourcing,
+                                                   .deletePendingLine = nullptr,
+                                                   .changePendingDate = redatePendingOutsourcing,
+                                                   .documentTemplate = outsourcingTemplate,
+                                                   .pendingDateField = "wf_fdrq",
+                                                   .pendingNoteField = "wf_note",
+                                                   .pendingListNeedsCost = true};
+
+}  // namespace
+
+TF_Wfjg::TF_Wfjg(QWidget* parent) : StockDocumentScreen(wfjgDescriptor(), kWfjgRules, parent) {
+  setActionRights(wfjgRights());
+  setObjectName(QStringLiteral("TF_Wfjg"));
+  button(DocAction::AddOld)->setText(QStringLiteral("加工产品添加(F2)"));
+  for (auto [action, caption] : {std::pair{DocAction::PendingModifyLine, "修改配料"},
+                                 std::pair{DocAction::PendingAddLine, "新增配料"},
+                                 std::pair{DocAction::PendingDeleteLine, "删除配料"},
+                                 std::pair{DocAction::DeletePending, "删除商品"}})
+    if (QPushButton* b = button(action)) b->setText(QString::fromUtf8(caption));
+  cxPage->removeTab(int(documents::ui::DocTab::Query));
+  // The processor is the partner; no warehouse: every material line names its own.
+  tghs->show();
+  btnSeleGhs->show();
+  comCk->hide();
+  // The pending list is searched by goods, not by processor.
+  if (auto* pickPartner = cxTab2->findChild<QToolButton*>(QStringLiteral("btnSearchGhs"))) pickPartner->hide();
+  for (QLabel* l : cxTab1->findChildren<QLabel*>())
+    if (l->text() == QStringLiteral("收货仓库：")) l->hide();
+  comDept = addHeaderCombo(QStringLiteral("comDept"), QStringLiteral("外发部门："), false);
+  connect(comDept, qOverload<int>(&QComboBox::activated), this, &TF_Wfjg::departmentActivated);
+  // The products' entries take W and X; the view moves to V.
+  for (QAction* a : pendingMenu->actions())
+    if (a->text() == QStringLiteral("查看单据(&X)")) a->setText(QStringLiteral("查看单据(&V)"));
+  actModiProduct = pendingMenu->addAction(QStringLiteral("修改商品(&W)"), this, &TF_Wfjg::modifyPendingProduct);
+  actDeleProduct = pendingMenu->addAction(QStringLiteral("删除商品(&X)"), this, &TF_Wfjg::deletePendingProductAsked);
+}
+
+TF_Wfjg::~TF_Wfjg() = default;
+
+// ---------------------------------------------------------------------------
+// Entry tab
+
+void TF_Wfjg::fillDepartments(const QString& code) {
+  comDept->clear();
+  for (const documents::DepartmentRow& d : documents::departmentRows()) addKeyedItem(comDept, d.name, d.code);
+  addKeyedItem(comDept, kAddDepartment, QStringLiteral("-1"));
+  int at = comDept->count() > 1 ? 0 : -1;
+  for (int i = 0; i + 1 < comDept->count(); ++i)
+    if (!code.isEmpty() && comboKey(comDept, i) == code) at = i;
+  comDept->setCurrentIndex(at);
+}
+
+void TF_Wfjg::departmentActivated(int index) {
+  if (comboKey(comDept, index) != QLatin1String("-1")) return;
+  // Chosen from the department list; closed otherwise, no department is chosen.
+  comDept->setCurrentIndex(-1);
+  const auto& pick = documents::ui::dialogHooks().pickDepartment;
+  if (!pick) return;
+  const documents::ui::DeptPickResult r = pick(this);
+  if (r.confirmed) {
+    fillDepartments(r.code);
+    if (r.code.isEmpty()) comDept->setCurrentIndex(-1);
+  }
+}
+
+void TF_Wfjg::partnerOrderChanged(int) { documents::ui::fillGrid(partnerPanel->grid(), activeProcessors()); }
+
+void TF_Wfjg::startNewDocument() {
+  const LoginState& s = loginState();
+  fillEmployeeCombo(comUser, QStringLiteral("u_cg"));
+  comUser->setCurrentIndex(comUser->count() > 0 ? 0 : -1);
+  fillDepartments(QString());
+  tnote->clear();
+  partnerPanel->hide();
+  partnerOrderChanged(0);
+  currentSupplierSn = defaultSupplierSn();
+  tghs->setText(defaultSupplierName());
+  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName, acceptedDate().toString(kWfjgDay));
+  dropLeftoverRows(draft_->number(), s.operatorName);
+  jsn->setText(draft_->number());
+  const bool cost = s.canSeeCostPrice;
+  applyColumnRule([cost](const QString& field) -> std::optional<bool> {
+    static const QStringList costs{QStringLiteral("wf_cb"), QStringLiteral("wf_zcb"), QStringLiteral("wf_dj"),
+                                   QStringLiteral("wf_yfje"), QStringLiteral("wf_sfje"), QStringLiteral("pl_cb"),
+                                   QStringLiteral("pl_zcb")};
+    if (costs.contains(field)) return cost;
+    return std::nullopt;
+  });
+  reloadLines();
+}
+
+Statement TF_Wfjg::entryLineRows(const QString& number, const QString& operatorName) const {
+  return entryOrderRows(number, operatorName);
+}
+
+OutsourcingEntry TF_Wfjg::entryValues() const {
+  return {.processor = currentSupplierSn, .processorText = tghs->text(),
+          .department = comboKey(comDept, comDept->currentIndex()), .departmentText = comDept->currentText(),
+          .handler = comboKey(comUser, comUser->currentIndex()), .handlerText = comUser->currentText(),
+          .note = tnote->text()};
+}
+
+documents::ui::DocumentScreen::SaveOutcome TF_Wfjg::saveDocument() {
+  const OutsourcingEntry entry = entryValues();
+  return runPreparedSave(prepareOutsourcingSave(*draft_, entry),
+                         [&](const QStringList& accepted) { return runOutsourcingSave(*draft_, entry, accepted); });
+}
+
+void TF_Wfjg::pickGoods(bool pending) {
+  if (!pending) {
+    TF_Wfjg_Add dialog(draft_.get(), this);
+    platform::showModal(&dialog);
+    jsn->setText(draft_->number());
+    reloadLines();
+    return;
+  }
+  // "新增配料": beside a material line shown.
+  const QString number = currentPendingNumber();
+  if (number.isEmpty() || cxGrid3View->rowCount() == 0) return;
+  TF_Wfjg_Add2 dialog(number, cxGrid2View->currentStr(QStringLiteral("g_sn")), this);
+  platform::showModal(&dialog);
+  refreshPending();
+}
+
+void TF_Wfjg::editLine(bool pending) {
+  if (!pending) {
+    if (cxGridView->rowCount() == 0) return;
+    TF_Wfjg_Sele dialog(LineEditMode::Modify, draft_->number(), cxGridView->currentValue(QStringLiteral("id")).toLongLong(),
+                        cxGridView->currentStr(QStringLiteral("g_sn")), this);
+    platform::showModal(&dialog);
+    reloadLines();
+    return;
+  }
+  // "修改配料": the frame shows the same line again afterwards.
+  if (cxGrid3View->rowCount() == 0) return;
+  TF_Wfjg_Modi dialog(cxGrid3View->currentValue(QStringLiteral("id")).toLongLong(), this);
+  platform::showModal(&dialog);
+}
+
+void TF_Wfjg::modifyPendingProduct() {
+  const QString number = currentPendingNumber();
+  if (number.isEmpty()) return;
+  const QVariant row = cxGrid2View->currentValue(QStringLiteral("id"));
+  TF_Wfjg_Sele dialog(LineEditMode::PendingLine, number, row.toLongLong(), cxGrid2View->currentStr(QStringLiteral("g_sn")),
+                      this);
+  platform::showModal(&dialog);
+  refreshPending();
+}
+
+void TF_Wfjg::deletePendingProductAsked() {
+  const QString number = currentPendingNumber();
+  if (number.isEmpty()) return;
+  if (!platform::ask(QStringLiteral("您确定要删除选中的“外发商品”信息吗！"))) return;
+  afterPendingChange(deletePendingProduct(number, cxGrid2View->currentStr(QStringLiteral("g_sn"))), {});
+}
+
+void TF_Wfjg::deleteMaterial() {
+  if (currentPendingNumber().isEmpty() || cxGrid3View->rowCount() == 0) return;
+  if (!platform::ask(QStringLiteral("您确定要删除当前选中的配料吗！"))) return;
+  afterPendingChange(deleteMaterialLine(cxGrid3View->currentValue(QStringLiteral("id")).toLongLong()), {});
+}
+
+void TF_Wfjg::afterPendingChange(const PendingChange& c, const QVariant& lineKey) {
+  if (!c.done()) platform::info(c.refusal);
+  if (c.productDeleted || !c.done())
+    searchPending();
+  else
+    refreshPending(lineKey);
+}
+
+void TF_Wfjg::onAction(DocAction action) {
+  switch (action) {
+    case DocAction::PendingDeleteLine:
+      deleteMaterial();
+      return;
+    case DocAction::DeleteLine:
+      // The product row with the operator's material lines of it.
+      if (cxGridView->rowCount() == 0 || !platform::ask(QStringLiteral("您确定要删除当前选中的产品吗！"))) return;
+      draft_->removeLine(cxGridView->currentValue(QStringLiteral("id")).toLongLong());
+      reloadLines();
+      return;
+    case DocAction::DeletePending: {
+      const QString number = currentPendingNumber();
+      if (number.isEmpty()) return;
+      if (platform::ask(QStringLiteral("您确定要删除选中的“待审核”单据吗！")) && !deletePendingOutsourcing(number))
+        platform::info(checkedOrderRefusal());
+      searchPending();
+      return;
+    }
+    default:
+      StockDocumentScreen::onAction(action);
+  }
+}
+
+bool TF_Wfjg::isActionVisible(DocAction action) const {
+  // The processor is chosen on the supplier panel.
+  if (action == DocAction::ChoosePartner) return true;
+  return StockDocumentScreen::isActionVisible(action);
+}
+
+void TF_Wfjg::checkEveryPending() {
+  if (cxGrid2View->rowCount() == 0) return;
+  if (!platform::ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
+    return;
+  QStringList numbers = documents::ui::columnValues(cxGrid2View, QStringLiteral("gl_djh"));
+  numbers.removeDuplicates();
+  const documents::BatchSummary summary =
+      documents::checkAll(outsourcingKind(), numbers, [](const QString& q) { return platform::ask(q); });
+  searchPending();
+  documents::ui::showBatchReport(summary);
+}
+
+// ---------------------------------------------------------------------------
+// Pending tab: the materials of the current product row
+
+Statement TF_Wfjg::pendingLineRows(const QString& number) const {
+  return materialLinesOf(number, cxGrid2View->currentStr(QStringLiteral("g_sn")));
+}
+
+bool TF_Wfjg::prepareEntryReport(platform::report::Report& report) {
+  const QString date = acceptedDate().toString(kWfjgDay);
+  return prepareEntryPrint(report, outsourcingTemplate(),
+                           entryOutsourcingPrintVariables(draft_->number(), date, entryValues()), QStringLiteral("WF"));
+}
+
+// No query tab: the outsourcing query lists the checked orders.
+Statement TF_Wfjg::queryRows(documents::ui::QueryView) { return outsourcingRowsOf(QString()); }
+
+Statement TF_Wfjg::documentsOfGoods(const QString&) const { return outsourcingRowsOf(QString()); }
+
+}  // namespace processing::ui

@@ -1,0 +1,31 @@
+#pragma once
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+
+// TF_Wfjg_Modi ("材料信息"): the whole quantity of one material line of a pending outsourcing
+// order ("需要数量："), tested against the material's own stock in the line's warehouse and
+// refused when not above 0; the line's per-unit quantity and cost stay, the product's cost
+// follows.
+namespace processing::ui {
+
+class TF_Wfjg_Modi : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TF_Wfjg_Modi(qlonglong lineId, QWidget* parent = nullptr);
+
+  // "确定(F5)": false (after saying why) when refused.
+  bool confirm();
+
+  QLabel* lgsn = nullptr;
+  QLineEdit* tsl = nullptr;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  qlonglong lineId_;
+};
+
+}  // namespace processing::ui
