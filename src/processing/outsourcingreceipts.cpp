@@ -7,6 +7,7 @@
 #include "core/numbering.h"
 #include "core/oplog.h"
 #include "core/rounding.h"
+#include "documents/listfilters.h"
 #include "documents/pendingdocs.h"
 #include "platform/clock.h"
 
@@ -55,6 +56,51 @@ Statement stagedReceiptLines(const QString& operatorName) {
                          "coalesce(t.ts_note,'') as ts_note from jxc_tempspxf t join jxc_goods d on d.g_sn=t.g_sn "
                          "where t.a_name=? order by t.id desc"),
           {operatorName}};
+}
+
+Statement entryReceiptLines(const QString& number, const QString& operatorName) {
+  return {QStringLiteral("select a.*,d.g_name,d.dw_name,d.gg_name,d.color_name,o.wf_sl,o.wf_dj from jxc_wfshd a join "
+                         "jxc_goods d on d.g_sn=a.g_sn left join jxc_wfjgd o on o.gl_djh=a.gl_djh2 and o.g_sn=a.g_sn and "
+                         "o.id2=a.id2 where a.gl_djh=? and a.a_name=? order by a.id"),
+          {number, operatorName}};
+}
+
+Statement pendingReceiptLines(const QString& key) {
+  Statement st{QStringLiteral(
+                   "select a.*,o.wf_sl,o.wf_dj,g.ghs_name,b.ck_name,c.u_name,d.g_name,d.dw_name,d.gg_name,"
+                   "d.color_name from jxc_wfshd a join jxc_wfjgd o on o.gl_djh=a.gl_djh2 and o.g_sn=a.g_sn and "
+                   "o.id2=a.id2 join jxc_ghsxx g on g.ghs_sn=o.ghs_sn join jxc_ckxx b on b.ck_sn=a.ck_sn join "
+                   "jxc_user c on c.u_sn=a.u_sn join jxc_goods d on d.g_sn=a.g_sn where a.ws_status=0 and "
+                   "a.ws_shbz=0"),
+               {}};
+  documents::restrictWarehouses(QStringLiteral("b"), st.sql, st.params);
+  const QString k = sanitizeInput(key.trimmed());
+  if (!k.isEmpty()) {
+    st.sql += QStringLiteral(" and (d.g_name") + documents::kLike + QStringLiteral(" or d.g_jm") + documents::kLike +
+              QStringLiteral(" or d.g_sn") + documents::kLike + QStringLiteral(" or d.gg_name") + documents::kLike +
+              QStringLiteral(")");
+    for (int i = 0; i < 4; ++i) st.params << likeContaining(k);
+  }
+  st.sql += QStringLiteral(" order by a.gl_djh,a.id");
+  return st;
+}
+
+Statement orderMaterialLines(const QString& order, const QString& goods) {
+  return {QStringLiteral("select m.*,d.g_name,d.dw_name,d.gg_name,d.color_name from jxc_wfjgdpl m join jxc_goods d on "
+                         "d.g_sn=m.pl_gsn where m.gl_djh=? and m.g_sn=? order by m.id"),
+          {order, goods}};
+}
+
+bool deletePendingReceiptProduct(const QString& number, const QString& goods) {
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  if (books::exists(QStringLiteral("select id from jxc_wfshd where gl_djh=? and ws_status=1 limit 1"), {number}))
+    return false;
+  if (books::exec(QStringLiteral("delete from jxc_wfshd where gl_djh=? and g_sn=? and ws_status=0"), {number, goods}) == 0)
+    return false;
+  writeLog(QStringLiteral("删除外发收货单商品信息：") + number + QLatin1Char(',') + goods);
+  tx.commit();
+  return true;
 }
 
 double OrderRowFacts::open() const { return round8(ordered - received - returned); }

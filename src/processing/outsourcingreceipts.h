@@ -35,6 +35,22 @@ Statement openOrderRows(const QString& processor, const QString& number, const Q
 // The operator's staged lines with their goods' names, newest first.
 Statement stagedReceiptLines(const QString& operatorName);
 
+// ---- The receipt screen's lists ----
+// The entry grid: the operator's lines of the number with their goods and their order row's
+// wf_sl and wf_dj, in entry order.
+Statement entryReceiptLines(const QString& number, const QString& operatorName);
+// The pending page: every saved, unchecked line (ws_status 0, origin ws_shbz 0) with its
+// order row, processor, warehouse, handler and goods, whose goods name, initials, code or
+// specification contains the key; bound to the operator's warehouses by cs_cgyh; by number.
+// A line whose order row, goods, processor, warehouse or handler is gone is not listed.
+Statement pendingReceiptLines(const QString& key);
+// The material lines of an order's product (the pending page's lower grid), in entry order.
+Statement orderMaterialLines(const QString& order, const QString& goods);
+// "删除商品(&X)": in one transaction the rows of the pending receipt's product, with the log
+// line "删除外发收货单商品信息：number,product"; false (nothing done) once a row of the receipt
+// is checked or when no such row exists.
+bool deletePendingReceiptProduct(const QString& number, const QString& goods);
+
 // ---- The line dialog (TF_Wfsh_Sele) ----
 enum class LineEditMode {
   StageAdd,     // a new staged line of the picker ("cpjg_add")

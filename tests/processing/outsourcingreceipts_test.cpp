@@ -272,6 +272,39 @@ TEST_P(OutsourcingReceiptRules, SaveWritesTheHeaderOnEveryRowAndChecks) {
   EXPECT_EQ(text("select ck_sn from jxc_wfshd where gl_djh=?", {next}), "100001");
 }
 
+// The pending page lists saved unchecked lines by key, and not a line whose order row is gone;
+// "删除商品" deletes the product's rows of a receipt only while none of its rows is checked.
+TEST_P(OutsourcingReceiptRules, PendingListAndProductDeletion) {
+  const qlonglong p = orderRow("WF2305040001", "P", 10), q = orderRow("WF2305040001", "Q", 10);
+  books::exec("insert into jxc_wfjgdpl (gl_djh,g_sn,pl_gsn,pl_sl,pl_zsl,ck_sn) values ('WF2305040001','P','Q',2,20,"
+              "'100001')");
+  for (const auto& [goods, row] : {std::pair{"P", p}, std::pair{"Q", q}})
+    books::exec("insert into jxc_wfshd (gl_djh,g_sn,ck_sn,ws_shrq,ws_sl,ws_dj,ws_yfje,ws_sfje,ws_status,ws_shbz,u_sn,"
+                "a_name,gl_djh2,id2) values ('WS2305080001',?,'100001','2023-05-08 10:00',2,1,2,2,0,0,'100001',?,"
+                "'WF2305040001',?)",
+                {QString(goods), kMe, row});
+  auto listed = [](const QString& key) {
+    const Statement st = pendingReceiptLines(key);
+    const books::Rows r = books::select(st.sql, st.params);
+    QStringList out;
+    for (int i = 0; i < r.size(); ++i)
+      out << r.str(i, "g_sn") + "/" + (r.str(i, "ghs_name").isEmpty() || r.str(i, "ck_name").isEmpty() ? "?" : "ok");
+    return out;
+  };
+  EXPECT_EQ(listed(""), (QStringList{"P/ok", "Q/ok"}));
+  EXPECT_EQ(listed("配件"), QStringList{"Q/ok"});
+  const Statement m = orderMaterialLines("WF2305040001", "P");
+  EXPECT_EQ(books::select(m.sql, m.params).size(), 1);
+  books::exec("update jxc_wfjgd set id2=99 where id=?", {q});
+  EXPECT_EQ(listed(""), QStringList{"P/ok"});
+
+  EXPECT_TRUE(deletePendingReceiptProduct("WS2305080001", "Q"));
+  EXPECT_EQ(count("select count(*) from jxc_log where log_note='删除外发收货单商品信息：WS2305080001,Q'"), 1);
+  books::exec("update jxc_wfshd set ws_status=1 where gl_djh='WS2305080001'");
+  EXPECT_FALSE(deletePendingReceiptProduct("WS2305080001", "P"));
+  EXPECT_EQ(count("select count(*) from jxc_wfshd where gl_djh='WS2305080001'"), 1);
+}
+
 VERINTO_ENGINES(OutsourcingReceiptRules);
 
 }  // namespace outsourcingreceipts_tests
