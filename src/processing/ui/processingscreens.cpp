@@ -3,6 +3,7 @@
 #include "processing/ui/cppl.h"
 #include "processing/ui/cpjg.h"
 #include "processing/ui/wfjg.h"
+#include "processing/ui/wfsh.h"
 
 namespace processing {
 
@@ -11,6 +12,7 @@ QHash<QString, ScreenFactory> processingScreens() {
       {QStringLiteral("TF_Cppl"), [](QWidget* parent) -> QDialog* { return new ui::TF_Cppl(parent); }},
       {QStringLiteral("TF_Cpjg"), [](QWidget* parent) -> QDialog* { return new ui::TF_Cpjg(parent); }},
       {QStringLiteral("TF_Wfjg"), [](QWidget* parent) -> QDialog* { return new ui::TF_Wfjg(parent); }},
+      {QStringLiteral("TF_Wfsh"), [](QWidget* parent) -> QDialog* { return new ui::TF_Wfsh(parent); }},
   };
 }
 
