@@ -2,6 +2,8 @@
 // order rows picked through the picker and the line dialog (a picked row not offered again),
 // the receipt saved and checked at once; a receipt saved pending, re-dated on TF_ModiDate and
 // deleted.  Message boxes are scripted and dialogs seen by the modal host.
+#include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -208,6 +210,89 @@ TEST_P(WfshUiTest, RedateAndDeleteAPendingReceipt) {
     EXPECT_EQ(s.cxGrid2View->rowCount(), 0);
     EXPECT_EQ(count("select count(*) from jxc_wfshd where gl_djh=?", {moved}), 0);
   });
+}
+
+// A pending line changed in the line dialog (over the order row's open quantity only after
+// "是") and deleted with the pending menu; the materials of the current line's order product
+// are shown below.
+TEST_P(WfshUiTest, ChangeAndDeleteAPendingLine) {
+  books::exec("insert into jxc_wfjgdpl (gl_djh,g_sn,pl_gsn,pl_sl,pl_zsl,pl_cb,pl_zcb,a_name) values "
+              "('WF2305040001','G1','G2',2,20,1,20,'下单员')");
+  TF_Wfsh s;
+  showFromMenu(s, [&] {
+    pick(s, true);
+    const QString saved = s.draft().number();
+    {
+      ScriptedMessages msgs;
+      msgs.expectQuestion(kPendingSave, true);
+      s.trigger(DocAction::Save);
+      EXPECT_TRUE(msgs.allConsumed());
+    }
+    s.showTab(DocTab::Pending);
+    s.trigger(DocAction::SearchPending);
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 2);
+    s.cxGrid2View->setCurrentRow(rowOf(s.cxGrid2View, "g_sn", "G1"));
+    s.trigger(DocAction::SearchPending);
+    s.cxGrid2View->setCurrentRow(rowOf(s.cxGrid2View, "g_sn", "G1"));
+    EXPECT_EQ(s.cxGrid3View->rowCount(), 1) << "the order product's material";
+    {
+      ModalScript modal;
+      modal.then([](QDialog* d) {
+        auto* sele = qobject_cast<TF_Wfsh_Sele*>(d);
+        EXPECT_NE(sele, nullptr);
+        if (!sele) return int(QDialog::Rejected);
+        EXPECT_NEAR(sele->tsl->text().toDouble(), 4, 1e-8) << "the line's own quantity";
+        sele->tsl->setText("11");
+        sele->proposePaid();
+        {
+          ScriptedMessages msgs;
+          msgs.expectQuestion("收货数量与已收数量之和大于加工数量！，继续吗？", false);
+          EXPECT_FALSE(sele->confirm());
+          EXPECT_TRUE(msgs.allConsumed());
+        }
+        sele->tsl->setText("5");
+        sele->proposePaid();
+        return sele->confirm() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+      });
+      s.actModiProduct->trigger();
+    }
+    EXPECT_NEAR(num("select ws_sl from jxc_wfshd where gl_djh=? and g_sn='G1'", {saved}), 5, 1e-8);
+    EXPECT_NEAR(num("select ws_yfje from jxc_wfshd where gl_djh=? and g_sn='G1'", {saved}), 25, 1e-8);
+    EXPECT_NEAR(num("select ws_sfje from jxc_wfshd where gl_djh=? and g_sn='G1'", {saved}), 25, 1e-8);
+    s.cxGrid2View->setCurrentRow(rowOf(s.cxGrid2View, "g_sn", "G2"));
+    {
+      ScriptedMessages msgs;
+      msgs.expectQuestion("您确定要删除选中的“待收货商品”信息吗！", true);
+      s.actDeleProduct->trigger();
+      EXPECT_TRUE(msgs.allConsumed());
+    }
+    EXPECT_EQ(s.cxGrid2View->rowCount(), 1);
+    EXPECT_EQ(count("select count(*) from jxc_wfshd where gl_djh=? and g_sn='G2'", {saved}), 0);
+    EXPECT_EQ(count("select count(*) from jxc_wfshd where gl_djh=? and g_sn='G1'", {saved}), 1);
+  });
+}
+
+// "是" to the closing question, but the save is refused (no warehouse): the screen stays open
+// with its lines; "否" then drops them and closes.
+TEST_P(WfshUiTest, CloseYesWithRefusedSaveKeepsTheScreenOpen) {
+  TF_Wfsh s;
+  showFromMenu(s, [&] {
+    pick(s, false);
+    ASSERT_EQ(s.lineGrid()->rowCount(), 1);
+    s.comCk->setCurrentIndex(-1);
+    {
+      ScriptedMessages msgs;
+      msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::Yes);
+      msgs.expectInfo("请选择仓库！");
+      EXPECT_FALSE(s.requestClose());
+      EXPECT_TRUE(msgs.allConsumed());
+    }
+    EXPECT_EQ(s.lineGrid()->rowCount(), 1);
+    ScriptedMessages msgs;
+    msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::No);
+    EXPECT_TRUE(s.requestClose());
+  });
+  EXPECT_EQ(count("select count(*) from jxc_wfshd where a_name=?", {kMe}), 0);
 }
 
 }  // namespace wfsh_ui_test

@@ -24,6 +24,7 @@
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/modalhost.h"
 #include "processing/outsourcingorders.h"
+#include "processing/ui/processorscreen.h"
 #include "processing/ui/wfsh_add.h"
 #include "processing/ui/wfsh_sele.h"
 #include "purchasing/receiptprint.h"
@@ -67,25 +68,9 @@ QList<GridColumn> wfshMaterialColumns() {
 }
 
 documents::ui::DocumentScreenDescriptor wfshDescriptor() {
-  documents::ui::DocumentScreenDescriptor s = documents::ui::kindScreenDescriptor(receiptKind(), QStringLiteral("TF_Wfsh"));
-  s.caption = QStringLiteral("外发收货");
-  s.entryCaption = QStringLiteral("外发收货单");
-  s.pendingCaption = QStringLiteral("待审核外发收货单");
-  s.partnerCaption = QStringLiteral("外发厂商：");
-  s.partnerPanel = documents::ui::supplierPanelDescriptor();
-  s.partnerPanel.columns.removeIf([](const GridColumn& c) { return c.field == QLatin1String("ghs_type"); });
-  s.partnerPicker = documents::ui::supplierPickerDescriptor();
-  s.warehouseCaption = QStringLiteral("收货仓库：");
-  s.dateCaption = QStringLiteral("开单日期：");
-  s.addOldCaption = QStringLiteral("选择外发加工单(F2)");
-  s.lineColumns = wfshEntryColumns();
-  s.pendingColumns = wfshPendingColumns();
-  s.pendingLineColumns = wfshMaterialColumns();
-  s.pendingNote = QStringLiteral("“待审核”的外发收货单只有变成“已审核”状态后，\n才能使库存量、账务等信息发生变化。“已审核”状态\n"
-                                 "的单据不允许再修改，“待审核”的允许修改。");
-  s.queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGridDjbView"), wfshPendingColumns(),
-                   QString(), {}}};
-  return s;
+  return processorScreenDescriptor(receiptKind(), QStringLiteral("TF_Wfsh"), QStringLiteral("外发收货"),
+                                   QStringLiteral("选择外发加工单(F2)"), wfshEntryColumns(), wfshPendingColumns(),
+                                   wfshMaterialColumns());
 }
 
 documents::ui::ScreenRights wfshRights() {
@@ -319,15 +304,7 @@ bool TF_Wfsh::isActionVisible(DocAction action) const {
 }
 
 void TF_Wfsh::checkEveryPending() {
-  if (cxGrid2View->rowCount() == 0) return;
-  if (!platform::ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
-    return;
-  QStringList numbers = documents::ui::columnValues(cxGrid2View, QStringLiteral("gl_djh"));
-  numbers.removeDuplicates();
-  const documents::BatchSummary summary =
-      documents::checkAll(receiptKind(), numbers, [](const QString& q) { return platform::ask(q); });
-  searchPending();
-  documents::ui::showBatchReport(summary);
+  if (checkListedOnce(cxGrid2View, receiptKind())) searchPending();
 }
 
 bool TF_Wfsh::prepareEntryReport(platform::report::Report& report) {
