@@ -19,6 +19,7 @@
 #include "processing/ui/wfsh.h"
 #include "processing/ui/wfsh_add.h"
 #include "processing/ui/wfsh_sele.h"
+#include "processing/closequestion.h"
 #include "processing/rolepositions.h"
 #include "shell/screenhelpers.h"
 
@@ -280,19 +281,79 @@ TEST_P(WfshUiTest, CloseYesWithRefusedSaveKeepsTheScreenOpen) {
     pick(s, false);
     ASSERT_EQ(s.lineGrid()->rowCount(), 1);
     s.comCk->setCurrentIndex(-1);
-    {
-      ScriptedMessages msgs;
-      msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::Yes);
-      msgs.expectInfo("请选择仓库！");
-      EXPECT_FALSE(s.requestClose());
-      EXPECT_TRUE(msgs.allConsumed());
-    }
-    EXPECT_EQ(s.lineGrid()->rowCount(), 1);
-    ScriptedMessages msgs;
-    msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::No);
-    EXPECT_TRUE(s.requestClose());
+    expectRefusedSaveKeepsTheScreen(s, QStringLiteral("请选择仓库！"));
   });
   EXPECT_EQ(count("select count(*) from jxc_wfshd where a_name=?", {kMe}), 0);
+}
+
+// "审核全部" over a receipt listed once per line checks it once: each order row counts its
+// quantity once.
+TEST_P(WfshUiTest, CheckAllChecksAReceiptOfTwoLinesOnce) {
+  TF_Wfsh s;
+  QString saved;
+  showFromMenu(s, [&] {
+    pick(s, true);
+    saved = s.draft().number();
+    {
+      ScriptedMessages msgs;
+      msgs.expectQuestion(kPendingSave, true);
+      s.trigger(DocAction::Save);
+    }
+    s.showTab(DocTab::Pending);
+    s.trigger(DocAction::SearchPending);
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 2);
+    ScriptedMessages msgs;
+    msgs.expectQuestion("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）", true);
+    s.trigger(DocAction::CheckAll);
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(s.cxGrid2View->rowCount(), 0);
+  });
+  EXPECT_EQ(count("select count(*) from jxc_wfshd where gl_djh=? and ws_status=1", {saved}), 2);
+  EXPECT_NEAR(num("select wf_shsl from jxc_wfjgd where gl_djh='WF2305040001'"), 4, 1e-8);
+  EXPECT_NEAR(num("select wf_shsl from jxc_wfjgd where gl_djh='WF2305040002'"), 6, 1e-8);
+}
+
+// The rights: scjg 9 the picker, 10 the check; cost prices the prices and the list print; the
+// document date right the re-dating.
+TEST_P(WfshUiTest, RightsGateEntryCheckPrintAndRedate) {
+  struct Case {
+    const char* name;
+    int removed;  // a position of scjg taken away (0: none)
+    bool cost, docDate;
+    bool entry, check, print, redate;
+  };
+  const Case cases[] = {
+      {"all", 0, true, true, true, true, true, true},
+      {"no entry", 9, true, true, false, true, true, true},
+      {"no check", 10, true, true, true, false, true, true},
+      {"no cost prices", 0, false, true, true, true, false, true},
+      {"no date change", 0, true, false, true, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    processing_fixture::grantProductionPositions(9, 11, c.removed);
+    loginState().canSeeCostPrice = c.cost;
+    loginState().canChangeDocDate = c.docDate;
+    TF_Wfsh s;
+    showFromMenu(s, [&] {
+      EXPECT_EQ(s.button(DocAction::AddOld)->isEnabled(), c.entry);
+      EXPECT_EQ(s.button(DocAction::CheckAll)->isEnabled(), c.check);
+      EXPECT_EQ(s.button(DocAction::PrintPendingList)->isEnabled(), c.print);
+      EXPECT_EQ(s.button(DocAction::ChangeHeader)->isEnabled(), c.redate);
+      EXPECT_EQ(s.lineGrid()->isColumnVisible("ws_sfje"), c.cost);
+      EXPECT_EQ(!s.tsfje->isHidden(), c.cost);
+    });
+  }
+  loginState().canSeeCostPrice = true;
+  loginState().canChangeDocDate = true;
+}
+
+TEST_P(WfshUiTest, TheShellOpensTheScreen) {
+  const auto screens = processing::processingScreens();
+  ASSERT_TRUE(screens.contains("TF_Wfsh"));
+  std::unique_ptr<QDialog> d(screens.value("TF_Wfsh")(nullptr));
+  EXPECT_EQ(d->objectName(), "TF_Wfsh");
+  EXPECT_EQ(d->windowTitle(), "外发收货");
 }
 
 }  // namespace wfsh_ui_test
