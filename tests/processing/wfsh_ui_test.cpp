@@ -80,7 +80,7 @@ class WfshUiTest : public DocumentsTest {
       EXPECT_EQ(sele->lgsn->text(), goods);
       EXPECT_NEAR(sele->tsl->text().toDouble(), proposed, 1e-8);
       sele->tsl->setText(qty);
-      sele->proposePaid();
+      emit sele->tsl->textEdited(sele->tsl->text());
       EXPECT_NEAR(sele->tyfje->text().toDouble(), paid, 1e-8);
       return sele->confirm() ? int(QDialog::Accepted) : int(QDialog::Rejected);
     };
@@ -244,7 +244,7 @@ TEST_P(WfshUiTest, ChangeAndDeleteAPendingLine) {
         if (!sele) return int(QDialog::Rejected);
         EXPECT_NEAR(sele->tsl->text().toDouble(), 4, 1e-8) << "the line's own quantity";
         sele->tsl->setText("11");
-        sele->proposePaid();
+        emit sele->tsl->textEdited(sele->tsl->text());
         {
           ScriptedMessages msgs;
           msgs.expectQuestion("收货数量与已收数量之和大于加工数量！，继续吗？", false);
@@ -252,7 +252,7 @@ TEST_P(WfshUiTest, ChangeAndDeleteAPendingLine) {
           EXPECT_TRUE(msgs.allConsumed());
         }
         sele->tsl->setText("5");
-        sele->proposePaid();
+        emit sele->tsl->textEdited(sele->tsl->text());
         return sele->confirm() ? int(QDialog::Accepted) : int(QDialog::Rejected);
       });
       s.actModiProduct->trigger();

@@ -1,31 +1,28 @@
 #pragma once
+#include <QDialog>
 #include <QString>
+#include <optional>
 
 #include "processing/outsourcingreceipts.h"
-#include "processing/ui/billpreview.h"
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
-// TF_Wfsh_Sele ("添加产品"): one line of an outsourcing receipt, against the order row it
-// receives: the quantity received, the processing price, the amount paid and a remark, beside
-// the row's outsourced and already received quantities.  Four modes: a new or a staged line of
-// the picker (StageAdd, StageModify), a line of the receipt being entered (Modify) and a line
-// of a pending receipt (PendingLine).  Typing the quantity or the price proposes the paid
-// amount again; "确定(F5)" refuses a quantity not above 0 and asks before receiving more than
-// the row still has open.
+// TF_Wfsh_Sele ("添加产品"): one line of an outsourcing receipt, for the order row it receives:
+// the quantity received, the processing price, the amount paid and a remark, beside the row's
+// outsourced and received quantities.  Typing the quantity or the price sets the paid amount
+// to quantity × price.  "确定(F5)" refuses a quantity not above 0, asks before receiving more
+// than the row's open quantity (what was returned counts as closed), and writes the line the
+// target names (a staged line, a line of the receipt being entered, or a pending line).
 namespace processing::ui {
 
-class TF_Wfsh_Sele : public ProductDialog {
+class TF_Wfsh_Sele : public QDialog {
   Q_OBJECT
  public:
-  TF_Wfsh_Sele(ReceiptLineTarget target, QWidget* parent = nullptr);
+  explicit TF_Wfsh_Sele(ReceiptLineTarget target, QWidget* parent = nullptr);
 
-  // "确定(F5)": false (after saying why) when refused, answered "否" or the line is gone.
-  bool confirm() override;
-  // The paid amount proposed from the quantity and the price typed.
-  void proposePaid();
+  // "确定(F5)": false (after saying why) when refused or the question was answered "否".
+  bool confirm();
 
   QLabel* lgsn = nullptr;
   QLineEdit* tsl = nullptr;
@@ -35,10 +32,13 @@ class TF_Wfsh_Sele : public ProductDialog {
   QLineEdit* tshsl = nullptr;
   QLineEdit* twfsl = nullptr;
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
-  ReceiptLineValues values() const;
+  void proposePaid();
   ReceiptLineTarget target_;
-  OrderRowFacts row_;
+  std::optional<ReceiptLineStart> start_;
 };
 
 }  // namespace processing::ui
