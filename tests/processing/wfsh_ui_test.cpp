@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "core/bookssql.h"
 #include "core/loginstate.h"
@@ -354,6 +355,41 @@ TEST_P(WfshUiTest, TheShellOpensTheScreen) {
   std::unique_ptr<QDialog> d(screens.value("TF_Wfsh")(nullptr));
   EXPECT_EQ(d->objectName(), "TF_Wfsh");
   EXPECT_EQ(d->windowTitle(), "外发收货");
+}
+
+// The entry's line changed in the line dialog (the totals follow) and deleted: without lines
+// the processor can be chosen again.
+TEST_P(WfshUiTest, ChangeAndDeleteAnEntryLine) {
+  TF_Wfsh s;
+  showFromMenu(s, [&] {
+    pick(s, false);
+    ASSERT_EQ(s.lineGrid()->rowCount(), 1);
+    EXPECT_FALSE(s.btnSeleGhs->isEnabled());
+    {
+      ModalScript modal;
+      modal.then([](QDialog* d) {
+        auto* sele = qobject_cast<TF_Wfsh_Sele*>(d);
+        EXPECT_NE(sele, nullptr);
+        if (!sele) return int(QDialog::Rejected);
+        EXPECT_NEAR(sele->tsl->text().toDouble(), 4, 1e-8);
+        sele->tsl->setText("3");
+        emit sele->tsl->textEdited(sele->tsl->text());
+        return sele->confirm() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+      });
+      s.trigger(DocAction::ModifyLine);
+    }
+    EXPECT_NEAR(s.lineGrid()->num(0, "ws_sl"), 3, 1e-8);
+    EXPECT_NEAR(s.tyfje->value(), 15, 1e-8);
+    EXPECT_NEAR(s.tsfje->value(), 15, 1e-8);
+    ScriptedMessages msgs;
+    msgs.expectQuestion("您确定要删除当前选中的产品吗！", true);
+    s.trigger(DocAction::DeleteLine);
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(s.lineGrid()->rowCount(), 0);
+    EXPECT_TRUE(s.btnSeleGhs->isEnabled());
+    EXPECT_TRUE(s.tghs->isEnabled());
+  });
+  EXPECT_EQ(count("select count(*) from jxc_wfshd"), 0);
 }
 
 }  // namespace wfsh_ui_test
