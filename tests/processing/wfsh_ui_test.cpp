@@ -3,6 +3,7 @@
 // the receipt saved and checked at once; a receipt saved pending, re-dated on TF_ModiDate and
 // deleted.  Message boxes are scripted and dialogs seen by the modal host.
 #include <QAction>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "documents/docfixture.h"
 #include "documents/ui/dialoghooks.h"
 #include "documents/ui/modidate.h"
+#include "documents/ui/printsink.h"
 #include "platform/ui/grid/datagrid.h"
 #include "processing/ui/processingscreens.h"
 #include "processing/ui/wfsh.h"
@@ -390,6 +392,30 @@ TEST_P(WfshUiTest, ChangeAndDeleteAnEntryLine) {
     EXPECT_TRUE(s.tghs->isEnabled());
   });
   EXPECT_EQ(count("select count(*) from jxc_wfshd"), 0);
+}
+
+// The entry's preview: the receipt's template with the processor's and the warehouse's
+// variables.
+TEST_P(WfshUiTest, PreviewTheReceiptBeingEntered) {
+  testing_support::installShippedReports({QStringLiteral("wfsh*.vrt")});
+  QStringList printed;
+  QHash<QString, QString> variables;
+  documents::ui::printSink() = [&](const platform::report::Report& r, documents::ui::PrintWay, QWidget*) {
+    printed << QFileInfo(r.templateFile()).baseName();
+    variables = r.variables();
+    return true;
+  };
+  TF_Wfsh s;
+  showFromMenu(s, [&] {
+    pick(s, false);
+    s.trigger(DocAction::PreviewDocument);
+    EXPECT_EQ(variables.value("gldjh"), s.draft().number());
+  });
+  documents::ui::resetPrintSink();
+  EXPECT_EQ(printed, QStringList{"wfshd"});
+  EXPECT_EQ(variables.value("ghsName"), defaultSupplierName());
+  EXPECT_EQ(variables.value("ckName"), defaultWarehouseName());
+  EXPECT_FALSE(variables.contains("de_name"));
 }
 
 }  // namespace wfsh_ui_test

@@ -27,7 +27,6 @@
 #include "processing/ui/processorscreen.h"
 #include "processing/ui/wfsh_add.h"
 #include "processing/ui/wfsh_sele.h"
-#include "purchasing/receiptprint.h"
 
 namespace processing::ui {
 
@@ -308,15 +307,15 @@ void TF_Wfsh::checkEveryPending() {
 }
 
 bool TF_Wfsh::prepareEntryReport(platform::report::Report& report) {
-  QHash<QString, QString> v = purchasing::listPrintVariables(QDate(), QDate(), false);
-  v.remove(QStringLiteral("date1"));
-  v.remove(QStringLiteral("date2"));
+  // The company's and the processor's variables as the order's entry print has them.
+  const QString date = acceptedDate().toString(kWfshDay);
+  QHash<QString, QString> v = entryOutsourcingPrintVariables(
+      QString(), date,
+      {.processor = currentSupplierSn, .processorText = tghs->text(), .department = {}, .departmentText = {},
+       .handler = comboKey(comUser, comUser->currentIndex()), .handlerText = comUser->currentText(), .note = tnote->text()});
+  for (const char* own : {"zsl", "zfy", "de_name"}) v.remove(QLatin1String(own));
   v.insert(QStringLiteral("gldjh"), draft_->number());
-  v.insert(QStringLiteral("uName"), comUser->currentText().trimmed());
-  v.insert(QStringLiteral("jhDate"), acceptedDate().toString(kWfshDay));
   v.insert(QStringLiteral("ckName"), comCk->currentText().trimmed());
-  v.insert(QStringLiteral("Note"), tnote->text().trimmed());
-  v.insert(QStringLiteral("ghsName"), tghs->text().trimmed());
   return prepareEntryPrint(report, receiptTemplate(), v, QStringLiteral("WS"));
 }
 
