@@ -48,8 +48,9 @@ OutsourcingHeader outsourcingHeader(const QString& number) {
     const char* after;
   };
   static const Missing kMissing[] = {
-      {"m.pl_gsn", "select 1 from jxc_wfjgd p where p.gl_djh=m.gl_djh and p.g_sn=m.g_sn and p.wf_status=1",
-       "单据中配料“", "”的加工产品不存在，不能审核！"},
+      // (A line of a product row still being entered elsewhere, status empty, waits for it.)
+      {"m.pl_gsn", "select 1 from jxc_wfjgd p where p.gl_djh=m.gl_djh and p.g_sn=m.g_sn", "单据中配料“",
+       "”的加工产品不存在，不能审核！"},
       {"m.pl_gsn", "select 1 from jxc_goods d where d.g_sn=m.pl_gsn", "单据中的配料“", "”不存在，不能审核！"},
       {"coalesce(m.ck_sn,'')", "select 1 from jxc_ckxx f where f.ck_sn=m.ck_sn", "单据中配料的仓库“",
        "”不存在，不能审核！"},

@@ -23,7 +23,8 @@
 //    the walk and average and the month's summary where the month has one, through the stock step;
 //  - the log line "增加已审核外发加工单…，共N种配料".
 //
-// Writes inside the caller's transaction and shows nothing.  Nothing earlier is deleted (no
+// Rows not yet saved (status empty, another screen's draft) and their material lines take no
+// part.  Writes inside the caller's transaction and shows nothing.  Nothing earlier is deleted (no
 // consumption of the number's is dropped).  A processor or handler that is gone, or a material
 // line whose product row, material or warehouse is gone, refuses the whole check (CoreError):
 // such a line would otherwise consume batches without a ledger row.

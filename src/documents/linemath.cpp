@@ -189,8 +189,9 @@ void rewritePendingTotals(const DocumentKind& k, const QString& number) {
                     k.status() + QStringLiteral("=0"),
                 {number, number, number});
   }
-  // A kind whose header keeps no amounts has none to follow its lines.
-  if (QLatin1String(k.head.payable).isEmpty()) return;
+  // A kind whose header keeps no amounts has none to follow its lines; rows that carry the
+  // header keep each its own line's amounts (an outsourcing receipt's payable and paid).
+  if (QLatin1String(k.head.payable).isEmpty() || k.rowsCarryHeader) return;
   const double paid = linesTotal(k, number, true);
   const double payable = k.pendingPayableWithBalancing ? paid : linesTotal(k, number, false);
   const auto& h = k.head;

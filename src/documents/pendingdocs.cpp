@@ -34,6 +34,17 @@ bool checksOnSave(const docs::DocumentKind& kind) {
 using books::exec;
 using books::exists;
 
+namespace {
+
+// Where rows carry the header, one checked row makes the whole number a checked document.
+bool checkedRow(const docs::DocumentKind& k, const QString& number) {
+  return exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? and ") + k.status() +
+                    QStringLiteral("=1 limit 1"),
+                {number});
+}
+
+}  // namespace
+
 LineDeletion deletePendingLine(const docs::DocumentKind& k, const QString& number, qlonglong lineId,
                                const std::function<void()>& headerGone) {
   LineDeletion d;
@@ -41,6 +52,7 @@ LineDeletion deletePendingLine(const docs::DocumentKind& k, const QString& numbe
   Transaction tx(books::conn());
   const QString pending = QStringLiteral(" where gl_djh=? and ") + k.status() + QStringLiteral("=0");
   if (!exists(QStringLiteral("select id from ") + k.header() + pending + QStringLiteral(" limit 1"), {number})) return d;
+  if (k.rowsCarryHeader && checkedRow(k, number)) return d;
   // A product line takes its material lines: same number, product and operator.
   const books::Rows line =
       *k.materialTable ? books::select(QStringLiteral("select g_sn,coalesce(a_name,'') from ") + k.lines() +
@@ -77,10 +89,7 @@ bool deletePendingDocument(const docs::DocumentKind& k, const QString& number, c
   if (k.rowsCarryHeader) {
     // Every row of the number is the document, whoever entered it; a row checked meanwhile
     // makes it a checked document, which is not deleted.
-    if (exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? and ") + k.status() +
-                   QStringLiteral("=1 limit 1"),
-               {number}))
-      return false;
+    if (checkedRow(k, number)) return false;
     for (const QString& table : k.lineTables())
       exec(QStringLiteral("delete from ") + table + QStringLiteral(" where gl_djh=?"), {number});
   } else {
@@ -100,10 +109,11 @@ QString redatePendingRows(const docs::DocumentKind& k, const QString& number, co
                           const QString& date, const QString& note) {
   books::StatementScope scope;
   Transaction tx(books::conn());
-  const QString rows = QStringLiteral(" where gl_djh=? and ") + k.status();
-  if (exists(QStringLiteral("select id from ") + k.header() + rows + QStringLiteral("=1 limit 1"), {number}))
-    throw CoreError(QStringLiteral("该单据已审核，不能修改！"));
-  if (!exists(QStringLiteral("select id from ") + k.header() + rows + QStringLiteral("=0 limit 1"), {number})) return {};
+  if (checkedRow(k, number)) throw CoreError(QStringLiteral("该单据已审核，不能修改！"));
+  if (!exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? and ") + k.status() +
+                  QStringLiteral("=0 limit 1"),
+              {number}))
+    return {};
   const QString day = date.left(10);
   QString target = proposed.isEmpty() ? number : proposed;
   if (target != number && (isDocNumberTaken(k.header(), QStringLiteral("gl_djh"), target) ||

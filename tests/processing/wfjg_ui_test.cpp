@@ -26,6 +26,7 @@
 #include "processing/ui/wfjg_add2.h"
 #include "processing/ui/wfjg_modi.h"
 #include "processing/ui/wfjg_sele.h"
+#include "processing/closequestion.h"
 #include "processing/rolepositions.h"
 #include "shell/screenhelpers.h"
 
@@ -275,17 +276,7 @@ TEST_P(WfjgUiTest, CloseYesWithRefusedSaveKeepsTheScreenOpen) {
     pickP(s);
     ASSERT_EQ(s.lineGrid()->rowCount(), 1);
     s.comDept->setCurrentIndex(-1);
-    {
-      ScriptedMessages msgs;
-      msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::Yes);
-      msgs.expectInfo("请选择外发部门！");
-      EXPECT_FALSE(s.requestClose());
-      EXPECT_TRUE(msgs.allConsumed());
-    }
-    EXPECT_EQ(s.lineGrid()->rowCount(), 1);
-    ScriptedMessages msgs;
-    msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::No);
-    EXPECT_TRUE(s.requestClose());
+    expectRefusedSaveKeepsTheScreen(s, QStringLiteral("请选择外发部门！"));
   });
   EXPECT_EQ(count("select count(*) from jxc_wfjgd where a_name=?", {kMe}), 0);
   EXPECT_EQ(count("select count(*) from jxc_wfjgdpl where a_name=?", {kMe}), 0);

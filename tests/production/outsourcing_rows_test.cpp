@@ -153,9 +153,14 @@ TEST_P(OutsourcingRows, RowsOfTwoOperatorsAreCheckedAsOneOrder) {
   ASSERT_EQ(checkPurchaseReceipt(storePurchaseReceipt(h, {{kSteel, 50, 4}, {kPaint, 50, 4}})).status, Status::Posted);
   writeProduct(kNumber, kFirst, kFrame, 2, {kSteel, kPaint}, true);
   writeProduct(kNumber, kSecond, kStand, 3, {kSteel}, true);
+  // A third screen's product still being entered under the number.
+  writeProduct(kNumber, QStringLiteral("丙"), kPaint, 1, {kSteel}, false);
 
   signIn(kSecond);
   ASSERT_EQ(docs::runCheck(order(), kNumber).status, Status::Posted);
+  EXPECT_EQ(count("select count(*) from jxc_wfjgd where gl_djh=? and wf_status is null", {kNumber}), 1);
+  dm().execSql("delete from jxc_wfjgd where wf_status is null");
+  dm().execSql("delete from jxc_wfjgdpl where a_name='丙'");
   EXPECT_EQ(count("select count(*) from jxc_wfjgd where gl_djh=? and wf_status=1 and wf_checker=? and id2=id",
                   {kNumber, kSecond}),
             2);
@@ -207,6 +212,9 @@ TEST_P(OutsourcingRows, PendingDeletesTakeEveryOperatorsRows) {
   writeProduct(kNumber, kSecond, kStand, 1, {kSteel}, true);
   dm().execSql("update jxc_wfjgd set wf_status=1 where g_sn=?", {kStand});
   EXPECT_FALSE(documents::deletePendingDocument(order(), kNumber));
+  const qlonglong stillPending =
+      text("select id from jxc_wfjgd where gl_djh=? and g_sn=?", {kNumber, kFrame}).toLongLong();
+  EXPECT_FALSE(documents::deletePendingLine(order(), kNumber, stillPending).lineDeleted);
   EXPECT_EQ(rowsOf(kNumber), 4);
 }
 

@@ -100,13 +100,13 @@ TEST(ScreenFactories, MapMarksExactlyTheScreensThatExist) {
 }
 
 TEST(ScreenFactories, PlaceholderCarriesTheClassAndCaption) {
-  shell::ScreenRef ref{QStringLiteral("TF_Wfsh"), QStringLiteral("外发收货"), shell::Availability::Placeholder};
+  shell::ScreenRef ref{QStringLiteral("TF_Wfcx"), QStringLiteral("外发加工查询"), shell::Availability::Placeholder};
   std::unique_ptr<QDialog> screen(shell::createScreen(ref, nullptr));
-  EXPECT_EQ(screen->objectName(), QStringLiteral("TF_Wfsh"));
-  EXPECT_EQ(screen->windowTitle(), QStringLiteral("外发收货"));
+  EXPECT_EQ(screen->objectName(), QStringLiteral("TF_Wfcx"));
+  EXPECT_EQ(screen->windowTitle(), QStringLiteral("外发加工查询"));
   EXPECT_TRUE(screen->property("placeholder").toBool());
   auto* notice = screen->findChild<QLabel*>(QStringLiteral("lNotice"));
   ASSERT_NE(notice, nullptr);
-  EXPECT_TRUE(notice->text().contains(QStringLiteral("外发收货")));
+  EXPECT_TRUE(notice->text().contains(QStringLiteral("外发加工查询")));
   EXPECT_TRUE(notice->text().contains(QStringLiteral("暂未提供")));
 }

@@ -4,6 +4,7 @@
 #include "processing/ui/cpjg.h"
 #include "processing/ui/cpjgcx.h"
 #include "processing/ui/wfjg.h"
+#include "processing/ui/wfsh.h"
 
 namespace processing {
 
@@ -13,6 +14,7 @@ QHash<QString, ScreenFactory> processingScreens() {
       {QStringLiteral("TF_Cpjg"), [](QWidget* parent) -> QDialog* { return new ui::TF_Cpjg(parent); }},
       {QStringLiteral("TF_Cpjgcx"), [](QWidget* parent) -> QDialog* { return new ui::TF_Cpjgcx(parent); }},
       {QStringLiteral("TF_Wfjg"), [](QWidget* parent) -> QDialog* { return new ui::TF_Wfjg(parent); }},
+      {QStringLiteral("TF_Wfsh"), [](QWidget* parent) -> QDialog* { return new ui::TF_Wfsh(parent); }},
   };
 }
 

@@ -22,6 +22,7 @@
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/modalhost.h"
+#include "processing/ui/processorscreen.h"
 #include "processing/ui/wfjg_add.h"
 #include "processing/ui/wfjg_add2.h"
 #include "processing/ui/wfjg_modi.h"
@@ -67,27 +68,9 @@ QList<GridColumn> wfjgMaterialColumns() {
 }
 
 documents::ui::DocumentScreenDescriptor wfjgDescriptor() {
-  documents::ui::DocumentScreenDescriptor s =
-      documents::ui::kindScreenDescriptor(outsourcingKind(), QStringLiteral("TF_Wfjg"));
-  s.caption = QStringLiteral("外发加工");
-  s.entryCaption = QStringLiteral("外发加工单");
-  s.pendingCaption = QStringLiteral("待审核外发加工单");
-  s.partnerCaption = QStringLiteral("外发厂商：");
-  s.partnerPanel = documents::ui::supplierPanelDescriptor();
-  // 编号, 供货商名称, 联系人, 联系电话, 联系地址: no supplier type.
-  s.partnerPanel.columns.removeIf([](const GridColumn& c) { return c.field == QLatin1String("ghs_type"); });
-  s.partnerPicker = documents::ui::supplierPickerDescriptor();
-  s.warehouseCaption = QStringLiteral("收货仓库：");
-  s.dateCaption = QStringLiteral("开单日期：");
-  s.addOldCaption = QStringLiteral("加工产品添加(F2)");
-  s.lineColumns = wfjgEntryColumns();
-  s.pendingColumns = wfjgPendingColumns();
-  s.pendingLineColumns = wfjgMaterialColumns();
-  s.pendingNote = QStringLiteral("“待审核”的外发加工单只有变成“已审核”状态后，\n才能使库存量、账务等信息发生变化。“已审核”状态\n"
-                                 "的单据不允许再修改，“待审核”的允许修改。");
-  s.queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGridDjbView"), wfjgPendingColumns(),
-                   QString(), {}}};
-  return s;
+  return processorScreenDescriptor(outsourcingKind(), QStringLiteral("TF_Wfjg"), QStringLiteral("外发加工"),
+                                   QStringLiteral("加工产品添加(F2)"), wfjgEntryColumns(), wfjgPendingColumns(),
+                                   wfjgMaterialColumns());
 }
 
 // The entry by the kind's entry right, the check by its check right, the pending list's print
@@ -307,15 +290,7 @@ bool TF_Wfjg::isActionVisible(DocAction action) const {
 }
 
 void TF_Wfjg::checkEveryPending() {
-  if (cxGrid2View->rowCount() == 0) return;
-  if (!platform::ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
-    return;
-  QStringList numbers = documents::ui::columnValues(cxGrid2View, QStringLiteral("gl_djh"));
-  numbers.removeDuplicates();
-  const documents::BatchSummary summary =
-      documents::checkAll(outsourcingKind(), numbers, [](const QString& q) { return platform::ask(q); });
-  searchPending();
-  documents::ui::showBatchReport(summary);
+  if (checkListedOnce(cxGrid2View, outsourcingKind())) searchPending();
 }
 
 // ---------------------------------------------------------------------------

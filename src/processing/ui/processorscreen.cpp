@@ -1,0 +1,55 @@
+#include "processing/ui/processorscreen.h"
+
+#include "documents/batchactions.h"
+#include "documents/ui/batchreport.h"
+#include "documents/ui/partnerpanel.h"
+#include "documents/ui/screenfill.h"
+#include "platform/messages.h"
+#include "platform/ui/grid/datagrid.h"
+
+namespace processing::ui {
+
+using platform::grid::GridColumn;
+
+documents::ui::DocumentScreenDescriptor processorScreenDescriptor(const docs::DocumentKind& kind, const QString& className,
+                                                                  const QString& caption, const QString& addOldCaption,
+                                                                  const QList<GridColumn>& lineColumns,
+                                                                  const QList<GridColumn>& pendingColumns,
+                                                                  const QList<GridColumn>& lowerColumns) {
+  const QString name = QString::fromUtf8(kind.name);
+  documents::ui::DocumentScreenDescriptor s = documents::ui::kindScreenDescriptor(kind, className);
+  s.caption = caption;
+  s.entryCaption = name;
+  s.pendingCaption = QStringLiteral("待审核") + name;
+  s.partnerCaption = QStringLiteral("外发厂商：");
+  s.partnerPanel = documents::ui::supplierPanelDescriptor();
+  // 编号, 供货商名称, 联系人, 联系电话, 联系地址: no supplier type.
+  s.partnerPanel.columns.removeIf([](const GridColumn& c) { return c.field == QLatin1String("ghs_type"); });
+  s.partnerPicker = documents::ui::supplierPickerDescriptor();
+  s.warehouseCaption = QStringLiteral("收货仓库：");
+  s.dateCaption = QStringLiteral("开单日期：");
+  s.addOldCaption = addOldCaption;
+  s.lineColumns = lineColumns;
+  s.pendingColumns = pendingColumns;
+  s.pendingLineColumns = lowerColumns;
+  s.pendingNote = QStringLiteral("“待审核”的") + name +
+                  QStringLiteral("只有变成“已审核”状态后，\n才能使库存量、账务等信息发生变化。“已审核”状态\n"
+                                 "的单据不允许再修改，“待审核”的允许修改。");
+  s.queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGridDjbView"), pendingColumns,
+                   QString(), {}}};
+  return s;
+}
+
+bool checkListedOnce(platform::grid::DataGrid* list, const docs::DocumentKind& kind) {
+  if (list->rowCount() == 0) return false;
+  if (!platform::ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
+    return false;
+  QStringList numbers = documents::ui::columnValues(list, QStringLiteral("gl_djh"));
+  numbers.removeDuplicates();
+  const documents::BatchSummary summary =
+      documents::checkAll(kind, numbers, [](const QString& q) { return platform::ask(q); });
+  documents::ui::showBatchReport(summary);
+  return true;
+}
+
+}  // namespace processing::ui

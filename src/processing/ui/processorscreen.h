@@ -1,0 +1,31 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+#include "core/documentkinds.h"
+#include "documents/ui/documentscreen.h"
+#include "platform/ui/grid/gridcolumn.h"
+
+namespace platform::grid {
+class DataGrid;
+}
+
+// What the outsourcing screens (orders and receipts) share on the stock documents' frame: the
+// processor chosen on the supplier panel, the tabs named after the kind's document, the pending
+// note, and "审核全部" over a pending list that shows a document once per row.
+namespace processing::ui {
+
+// The screen of the kind: caption, the entry and pending tabs after the kind's name, the
+// processor ("外发厂商：") on the supplier panel without the supplier type, the date's caption
+// "开单日期：", the picker button's caption, the entry, pending and lower pending columns (the
+// pending list also serves the document table view).
+documents::ui::DocumentScreenDescriptor processorScreenDescriptor(
+    const docs::DocumentKind& kind, const QString& className, const QString& caption, const QString& addOldCaption,
+    const QList<platform::grid::GridColumn>& lineColumns, const QList<platform::grid::GridColumn>& pendingColumns,
+    const QList<platform::grid::GridColumn>& lowerColumns);
+
+// "审核全部": asks, then checks each listed number once, in list order, and shows the batch's
+// report.  False when the list is empty or the question was answered "否" (nothing checked).
+bool checkListedOnce(platform::grid::DataGrid* list, const docs::DocumentKind& kind);
+
+}  // namespace processing::ui

@@ -1,0 +1,327 @@
+#include "processing/ui/wfsh.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "core/bookslinks.h"
+#include "core/loginstate.h"
+#include "core/lookups.h"
+#include "core/ui/combos.h"
+#include "core/ui/numberedit.h"
+#include "documents/batchactions.h"
+#include "documents/listfilters.h"
+#include "documents/pendingdocs.h"
+#include "documents/ui/batchreport.h"
+#include "documents/ui/gridcolumns.h"
+#include "documents/ui/partnerpanel.h"
+#include "documents/ui/screenfill.h"
+#include "platform/messages.h"
+#include "platform/ui/grid/datagrid.h"
+#include "platform/ui/modalhost.h"
+#include "processing/outsourcingorders.h"
+#include "processing/ui/processorscreen.h"
+#include "processing/ui/wfsh_add.h"
+#include "processing/ui/wfsh_sele.h"
+
+namespace processing::ui {
+
+using documents::ui::DocAction;
+using platform::grid::DataGrid;
+using platform::grid::GridColumn;
+
+namespace {
+
+using namespace documents::ui::columns;
+
+const QString kWfshDay = QStringLiteral("yyyy-MM-dd");
+
+const docs::DocumentKind& receiptKind() { return docs::kind("WS"); }
+
+QList<GridColumn> wfshEntryColumns() {
+  return {counted(text("g_sn", "产品编号", 90)), text("g_name", "产品名称", 160), text("dw_name", "单位", 50),
+          text("gg_name", "规格型号"), text("color_name", "颜色", 60), number("wf_sl", "外发数量", Q, true),
+          number("ws_dj", "加工单价", M), number("ws_sl", "收货数量", Q, true), number("ws_yfje", "应付金额", M, true),
+          number("ws_sfje", "实付金额", M, true), text("gl_djh2", "外发单号", 124), text("ws_bz", "备注", 120),
+          hidden("id"), hidden("id2"), hidden("a_name"), hidden("gl_djh")};
+}
+
+QList<GridColumn> wfshPendingColumns() {
+  return {counted(text("gl_djh", "收货单号", 124)), text("ws_shrq", "收货日期", 124), text("g_sn", "产品编号", 90),
+          text("g_name", "产品名称", 160), number("ws_sl", "收货数量", Q, true), number("ws_dj", "加工单价", M),
+          number("ws_yfje", "应付金额", M, true), number("ws_sfje", "实付金额", M, true), text("ghs_name", "厂商名称", 140),
+          text("gl_djh2", "加工单号", 124), text("ck_name", "收货仓库"), text("a_name", "操作员", 70),
+          text("u_name", "经办人", 70), text("ws_bz", "产品备注", 120), text("ws_note", "备注", 160), hidden("id"),
+          hidden("id2"), hidden("ck_sn"), hidden("u_sn")};
+}
+
+QList<GridColumn> wfshMaterialColumns() {
+  return {counted(text("pl_gsn", "配料编号", 90)), text("g_name", "配料名称", 140), text("gg_name", "规格型号"),
+          text("dw_name", "单位", 50), text("color_name", "颜色", 60), number("pl_sl", "单位数量", Q),
+          number("pl_cb", "单位成本", M), number("pl_zcb", "总成本", M, true), number("pl_zsl", "需要数量", Q, true),
+          text("g_lx", "配料类型", 70), hidden("id"), hidden("g_sn"), hidden("gl_djh")};
+}
+
+documents::ui::DocumentScreenDescriptor wfshDescriptor() {
+  return processorScreenDescriptor(receiptKind(), QStringLiteral("TF_Wfsh"), QStringLiteral("外发收货"),
+                                   QStringLiteral("选择外发加工单(F2)"), wfshEntryColumns(), wfshPendingColumns(),
+                                   wfshMaterialColumns());
+}
+
+documents::ui::ScreenRights wfshRights() {
+  const docs::DocumentKind& k = receiptKind();
+  using A = DocAction;
+  return {.module = QString::fromLatin1(k.rights.module),
+          .rows = {{.actions = {A::AddOld}, .anyOf = {k.rights.entry}},
+                   {.actions = {A::CheckPending, A::CheckAll}, .anyOf = {k.rights.check}},
+                   {.actions = {A::PrintPendingList}, .costPrice = true},
+                   {.actions = {A::ChangeHeader}, .docDate = true}},
+          .hiddenDenied = false};
+}
+
+Statement pendingReceiptRows(const QString& key) { return pendingReceiptLines(key); }
+Statement receiptRowsOf(const QString&) { return pendingReceiptLines(QString()); }
+bool deletePendingReceipt(const QString& number) { return documents::deletePendingDocument(receiptKind(), number); }
+QString redatePendingReceipt(const QString& number, const QString& proposed, const QString& date, const QString& note) {
+  return documents::redatePendingRows(receiptKind(), number, proposed, date, note);
+}
+QString receiptTemplate() { return loginState().canSeeCostPrice ? QStringLiteral("wfshd") : QStringLiteral("wfshd2"); }
+
+const documents::ui::StockDocumentRules kWfshRules{.pendingRows = pendingReceiptRows,
+                                                   .linesOf = receiptRowsOf,
+                                                   .deletePending = deletePendingReceipt,
+                                                   .deletePendingLine = nullptr,
+                                                   .changePendingDate = redatePendingReceipt,
+                                                   .documentTemplate = receiptTemplate,
+                                                   .pendingDateField = "ws_shrq",
+                                                   .pendingNoteField = "ws_note",
+                                                   .pendingListNeedsCost = true};
+
+double columnSum(DataGrid* g, const QString& field) {
+  g->fetchAll();
+  double sum = 0;
+  for (int r = 0; r < g->rowCount(); ++r) sum += g->num(r, field);
+  return sum;
+}
+
+}  // namespace
+
+TF_Wfsh::TF_Wfsh(QWidget* parent) : StockDocumentScreen(wfshDescriptor(), kWfshRules, parent) {
+  setActionRights(wfshRights());
+  setObjectName(QStringLiteral("TF_Wfsh"));
+  button(DocAction::AddOld)->setText(QStringLiteral("选择外发加工单(F2)"));
+  if (QPushButton* b = button(DocAction::DeletePending)) b->setText(QStringLiteral("删除单据"));
+  cxPage->removeTab(int(documents::ui::DocTab::Query));
+  // The processor is the partner; the totals and the paying account are back.
+  tghs->show();
+  btnSeleGhs->show();
+  tghs->setMaxLength(32);
+  tnote->setMaxLength(100);
+  for (NumberEdit* e : {tyfje, tsfje}) {
+    e->show();
+    e->setReadOnly(true);
+  }
+  for (QLabel* l : cxTab1->findChildren<QLabel*>())
+    if (l->text() == QStringLiteral("应付金额：") || l->text() == QStringLiteral("实付金额：")) l->show();
+  if (auto* pickPartner = cxTab2->findChild<QToolButton*>(QStringLiteral("btnSearchGhs"))) pickPartner->hide();
+  for (QAction* a : pendingMenu->actions())
+    if (a->text() == QStringLiteral("查看单据(&X)")) a->setText(QStringLiteral("查看单据(&V)"));
+  actModiProduct = pendingMenu->addAction(QStringLiteral("修改商品(&W)"), this, &TF_Wfsh::modifyPendingProduct);
+  actDeleProduct = pendingMenu->addAction(QStringLiteral("删除商品(&X)"), this, &TF_Wfsh::deletePendingProductAsked);
+}
+
+TF_Wfsh::~TF_Wfsh() = default;
+
+// ---------------------------------------------------------------------------
+// Entry tab
+
+void TF_Wfsh::partnerOrderChanged(int) { documents::ui::fillGrid(partnerPanel->grid(), activeProcessors()); }
+
+void TF_Wfsh::startNewDocument() {
+  const LoginState& s = loginState();
+  fillEmployeeCombo(comUser, QStringLiteral("u_cg"));
+  comUser->setCurrentIndex(comUser->count() > 0 ? 0 : -1);
+  documents::ui::fillCombo(comCk, documents::visibleWarehouses());
+  comCk->setCurrentIndex(comCk->count() > 0 ? 0 : -1);
+  fillKeyedCombo(comYhzh, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), {}, QStringLiteral("id"),
+                 QStringLiteral("yh_sn"));
+  comYhzh->setCurrentIndex(comYhzh->count() > 0 ? 0 : -1);
+  RzPanel_Yhzh->hide();
+  tnote->clear();
+  partnerPanel->hide();
+  partnerOrderChanged(0);
+  currentSupplierSn = defaultSupplierSn();
+  tghs->setText(defaultSupplierName());
+  draft_ = std::make_unique<documents::DraftLines>(receiptKind(), s.operatorName, acceptedDate().toString(kWfshDay));
+  jsn->setText(draft_->number());
+  const bool cost = s.canSeeCostPrice;
+  applyColumnRule([cost](const QString& field) -> std::optional<bool> {
+    static const QStringList costs{QStringLiteral("ws_dj"), QStringLiteral("ws_yfje"), QStringLiteral("ws_sfje"),
+                                   QStringLiteral("pl_cb"), QStringLiteral("pl_zcb")};
+    if (costs.contains(field)) return cost;
+    return std::nullopt;
+  });
+  for (NumberEdit* e : {tyfje, tsfje}) e->setVisible(cost);
+  reloadLines();
+}
+
+void TF_Wfsh::reloadLines() {
+  StockDocumentScreen::reloadLines();
+  // The processor decides which order rows may be received: fixed while lines exist.
+  const bool empty = cxGridView->rowCount() == 0;
+  tghs->setEnabled(empty);
+  btnSeleGhs->setEnabled(empty);
+}
+
+void TF_Wfsh::updateBottomJe() {
+  tyfje->setValue(columnSum(cxGridView, QStringLiteral("ws_yfje")));
+  tsfje->setValue(columnSum(cxGridView, QStringLiteral("ws_sfje")));
+}
+
+Statement TF_Wfsh::entryLineRows(const QString& number, const QString& operatorName) const {
+  return entryReceiptLines(number, operatorName);
+}
+
+ReceiptEntry TF_Wfsh::entryValues() const {
+  return {.date = acceptedDate().toString(kWfshDay),
+          .warehouse = comboKey(comCk, comCk->currentIndex()), .warehouseText = comCk->currentText(),
+          .handler = comboKey(comUser, comUser->currentIndex()), .handlerText = comUser->currentText(),
+          .account = comYhzh->currentIndex() >= 0 ? comYhzh->currentText() : QString(), .note = tnote->text()};
+}
+
+documents::ui::DocumentScreen::SaveOutcome TF_Wfsh::saveDocument() {
+  const QString number = draft_->number();
+  const ReceiptEntry entry = entryValues();
+  const ReceiptSavePrepared prepared = prepareReceiptSave(number, entry);
+  if (!prepared.refusal.isEmpty()) {
+    platform::info(prepared.refusal);
+    return SaveOutcome::Refused;
+  }
+  if (!prepared.question.isEmpty() && !platform::ask(prepared.question)) return SaveOutcome::Refused;
+  ReceiptSaveResult r;
+  try {
+    r = runReceiptSave(number, entry);
+  } catch (const std::exception& e) {
+    // Rolled back: the lines stay under the number and the operator may save again.
+    platform::info(QString::fromUtf8(e.what()));
+    return SaveOutcome::Failed;
+  }
+  if (r.status == ReceiptSaveResult::Status::CheckRefused && !r.message.isEmpty()) platform::info(r.message);
+  return SaveOutcome::Saved;
+}
+
+void TF_Wfsh::pickGoods(bool pending) {
+  if (pending) return;
+  TF_Wfsh_Add dialog(currentSupplierSn, draft_->number(), acceptedDate().toString(kWfshDay), this);
+  platform::showModal(&dialog);
+  // The picker may have moved the lines to a free number of the date.
+  if (!dialog.number().isEmpty() && dialog.number() != draft_->number()) draft_->adopt(dialog.number());
+  reloadLines();
+}
+
+void TF_Wfsh::editLine(bool pending) {
+  if (pending) {
+    modifyPendingProduct();
+    return;
+  }
+  if (cxGridView->rowCount() == 0) return;
+  TF_Wfsh_Sele dialog({.mode = processing::LineEditMode::Modify, .order = cxGridView->currentStr(QStringLiteral("gl_djh2")),
+                       .goods = cxGridView->currentStr(QStringLiteral("g_sn")),
+                       .orderRow = cxGridView->currentValue(QStringLiteral("id2")).toLongLong(),
+                       .id = cxGridView->currentValue(QStringLiteral("id")).toLongLong(), .number = draft_->number()},
+                      this);
+  platform::showModal(&dialog);
+  reloadLines();
+}
+
+// ---------------------------------------------------------------------------
+// Pending tab
+
+Statement TF_Wfsh::pendingLineRows(const QString&) const {
+  return orderMaterialLines(cxGrid2View->currentStr(QStringLiteral("gl_djh2")),
+                            cxGrid2View->currentStr(QStringLiteral("g_sn")));
+}
+
+void TF_Wfsh::modifyPendingProduct() {
+  const QString number = currentPendingNumber();
+  if (number.isEmpty()) return;
+  TF_Wfsh_Sele dialog({.mode = processing::LineEditMode::PendingLine, .order = cxGrid2View->currentStr(QStringLiteral("gl_djh2")),
+                       .goods = cxGrid2View->currentStr(QStringLiteral("g_sn")),
+                       .orderRow = cxGrid2View->currentValue(QStringLiteral("id2")).toLongLong(),
+                       .id = cxGrid2View->currentValue(QStringLiteral("id")).toLongLong(), .number = number},
+                      this);
+  platform::showModal(&dialog);
+  refreshPending(cxGrid2View->currentValue(QStringLiteral("id")));
+}
+
+void TF_Wfsh::deletePendingProductAsked() {
+  const QString number = currentPendingNumber();
+  if (number.isEmpty()) return;
+  if (!platform::ask(QStringLiteral("您确定要删除选中的“待收货商品”信息吗！"))) return;
+  if (!deletePendingReceiptProduct(number, cxGrid2View->currentStr(QStringLiteral("g_sn"))))
+    platform::info(checkedOrderRefusal());
+  searchPending();
+}
+
+void TF_Wfsh::onAction(DocAction action) {
+  switch (action) {
+    case DocAction::DeleteLine:
+      if (cxGridView->rowCount() == 0 || !platform::ask(QStringLiteral("您确定要删除当前选中的产品吗！"))) return;
+      draft_->removeLine(cxGridView->currentValue(QStringLiteral("id")).toLongLong());
+      reloadLines();
+      return;
+    case DocAction::DeletePending: {
+      const QString number = currentPendingNumber();
+      if (number.isEmpty()) return;
+      if (platform::ask(QStringLiteral("您确定要删除“待审核”单据吗！")) && !deletePendingReceipt(number))
+        platform::info(checkedOrderRefusal());
+      searchPending();
+      return;
+    }
+    default:
+      StockDocumentScreen::onAction(action);
+  }
+}
+
+bool TF_Wfsh::isActionVisible(DocAction action) const {
+  switch (action) {
+    // The processor is chosen on the supplier panel.
+    case DocAction::ChoosePartner:
+      return true;
+    // The lower grid of the pending tab shows the order's materials only.
+    case DocAction::PendingAddLine:
+    case DocAction::PendingModifyLine:
+    case DocAction::PendingDeleteLine:
+      return false;
+    default:
+      return StockDocumentScreen::isActionVisible(action);
+  }
+}
+
+void TF_Wfsh::checkEveryPending() {
+  if (checkListedOnce(cxGrid2View, receiptKind())) searchPending();
+}
+
+bool TF_Wfsh::prepareEntryReport(platform::report::Report& report) {
+  // The company's and the processor's variables as the order's entry print has them.
+  const QString date = acceptedDate().toString(kWfshDay);
+  QHash<QString, QString> v = entryOutsourcingPrintVariables(
+      QString(), date,
+      {.processor = currentSupplierSn, .processorText = tghs->text(), .department = {}, .departmentText = {},
+       .handler = comboKey(comUser, comUser->currentIndex()), .handlerText = comUser->currentText(), .note = tnote->text()});
+  for (const char* own : {"zsl", "zfy", "de_name"}) v.remove(QLatin1String(own));
+  v.insert(QStringLiteral("gldjh"), draft_->number());
+  v.insert(QStringLiteral("ckName"), comCk->currentText().trimmed());
+  return prepareEntryPrint(report, receiptTemplate(), v, QStringLiteral("WS"));
+}
+
+// No query tab: the outsourcing query lists the checked receipts.
+Statement TF_Wfsh::queryRows(documents::ui::QueryView) { return pendingReceiptLines(QString()); }
+
+Statement TF_Wfsh::documentsOfGoods(const QString&) const { return pendingReceiptLines(QString()); }
+
+}  // namespace processing::ui

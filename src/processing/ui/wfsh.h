@@ -1,0 +1,61 @@
+#pragma once
+#include <QString>
+
+#include "documents/ui/stockscreen.h"
+#include "processing/outsourcingreceipts.h"
+
+class QAction;
+
+// TF_Wfsh ("外发收货"): outsourcing receipts on the stock documents' frame, the entry and the
+// pending tab.  The entry tab holds the processor (tghs over the supplier panel, fixed once
+// the receipt has lines), the receiving warehouse (by the operator's warehouse binding), the
+// date, the handler (purchasing staff), the note and the paying account beside the payable and
+// paid totals; lines are the open product rows of the processor's checked outsourcing orders,
+// picked in TF_Wfsh_Add and changed in TF_Wfsh_Sele.  Saving writes the header fields into
+// every row of the number and, when saving checks, runs the approval precheck and the check.
+// The pending tab lists every pending receipt line with the materials of its order's product
+// below; its menu checks, deletes and changes a line or a receipt.  Rights: scjg 9 the entry,
+// 10 the check; cost prices the prices and the list print; the document date right re-dating.
+namespace processing::ui {
+
+class TF_Wfsh : public documents::ui::StockDocumentScreen {
+  Q_OBJECT
+ public:
+  explicit TF_Wfsh(QWidget* parent = nullptr);
+  ~TF_Wfsh() override;
+
+  QString currentSupplierSn;
+  QAction* actModiProduct = nullptr;  // "修改商品(&W)"
+  QAction* actDeleProduct = nullptr;  // "删除商品(&X)"
+
+  ReceiptEntry entryValues() const;
+  // "修改商品(&W)" and "删除商品(&X)" of the pending list.
+  void modifyPendingProduct();
+  void deletePendingProductAsked();
+
+ protected:
+  Statement entryLineRows(const QString& number, const QString& operatorName) const override;
+  Statement pendingLineRows(const QString& number) const override;
+  bool prepareEntryReport(platform::report::Report& report) override;
+  void pickGoods(bool pending) override;
+  void editLine(bool pending) override;
+  Statement queryRows(documents::ui::QueryView view) override;
+  Statement documentsOfGoods(const QString& goods) const override;
+
+  void startNewDocument() override;
+  void reloadLines() override;
+  SaveOutcome saveDocument() override;
+  void onAction(documents::ui::DocAction action) override;
+  void entryPartnerChosen(const QString& code) override { currentSupplierSn = code; }
+  void partnerOrderChanged(int order) override;
+  bool offersBarcodePanel() const override { return false; }
+  bool isActionVisible(documents::ui::DocAction action) const override;
+  // The cash-and-bank setting decides, as on the purchase receipt.
+  bool offersPaymentAccount() const override { return DraftScreen::offersPaymentAccount(); }
+  // The payable and paid totals: the sums of the lines shown.
+  void updateBottomJe() override;
+  // "审核全部": each receipt once, though it is listed once per line.
+  void checkEveryPending() override;
+};
+
+}  // namespace processing::ui

@@ -1,0 +1,148 @@
+#include "processing/ui/wfsh_sele.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/loginstate.h"
+#include "platform/messages.h"
+#include "platform/numbers.h"
+#include "processing/bom.h"
+
+namespace processing::ui {
+
+TF_Wfsh_Sele::TF_Wfsh_Sele(ReceiptLineTarget target, QWidget* parent)
+    : QDialog(parent), target_(std::move(target)), start_(receiptLineStart(target_)) {
+  setObjectName(QStringLiteral("TF_Wfsh_Sele"));
+  setWindowTitle(QStringLiteral("添加产品"));
+  QFont f = font();
+  f.setPointSize(loginState().fontSize);
+  setFont(f);
+  const Statement g = goodsRecord(target_.goods);
+  const books::Rows goods = books::select(g.sql, g.params);
+  const auto field = [&](const char* name) { return goods.empty() ? QString() : goods.str(0, QLatin1String(name)); };
+  const auto label = [this](const char* name, const QString& text) {
+    auto* l = new QLabel(text, this);
+    l->setObjectName(QLatin1String(name));
+    return l;
+  };
+  const auto edit = [this](const char* name, int length) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QLatin1String(name));
+    e->setMaxLength(length);
+    return e;
+  };
+  lgsn = label("lgsn", target_.goods);
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("商品编号："), lgsn);
+  form->addRow(QStringLiteral("商品名称："), label("lgname", field("g_name")));
+  form->addRow(QStringLiteral("规格型号："), label("lgg", field("gg_name")));
+  form->addRow(QStringLiteral("单        位："), label("ldw", field("dw_name")));
+  form->addRow(QStringLiteral("生产厂商："), label("lsccs", field("g_sccs")));
+  if (books::settingOn(QStringLiteral("cs_cs026")))
+    form->addRow(QStringLiteral("颜        色："), label("lcolor", field("color_name")));
+  form->addRow(QStringLiteral("当前库存："),
+               label("lkc", platform::shownNumber(goods.empty() ? 0 : goods.num(0, QStringLiteral("g_kc")))));
+  form->addRow(QStringLiteral("备        注："), label("lgbz", field("g_bz")));
+  tsl = edit("tsl", 12);
+  tdj = edit("tdj", 12);
+  tyfje = edit("tyfje", 12);
+  tbz = edit("tbz", 64);
+  tshsl = edit("tshsl", 12);
+  twfsl = edit("twfsl", 12);
+  tshsl->setEnabled(false);
+  twfsl->setEnabled(false);
+  form->addRow(QStringLiteral("收货数量："), tsl);
+  auto* priceCaption = new QLabel(QStringLiteral("加工单价："), this);
+  auto* paidCaption = new QLabel(QStringLiteral("实付金额："), this);
+  form->addRow(priceCaption, tdj);
+  form->addRow(paidCaption, tyfje);
+  form->addRow(QStringLiteral("已收数量："), tshsl);
+  form->addRow(QStringLiteral("外发数量："), twfsl);
+  form->addRow(QStringLiteral("备注："), tbz);
+  // Prices and amounts are for operators who may see cost prices.
+  const bool prices = loginState().canSeeCostPrice;
+  for (QWidget* w : std::initializer_list<QWidget*>{priceCaption, paidCaption, tdj, tyfje}) w->setVisible(prices);
+
+  auto* buttons = new QHBoxLayout;
+  auto* btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
+  btnOK->setObjectName(QStringLiteral("btnOK"));
+  auto* btnCancel = new QPushButton(QStringLiteral("退出(Esc)"), this);
+  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  for (QPushButton* b : {btnOK, btnCancel}) {
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+  }
+  connect(btnOK, &QPushButton::clicked, this, [this] {
+    if (confirm()) accept();
+  });
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  auto* root = new QVBoxLayout(this);
+  root->addLayout(form);
+  root->addLayout(buttons);
+
+  if (start_) {
+    tsl->setText(platform::shownNumber(start_->values.qty));
+    tdj->setText(platform::shownNumber(start_->values.price));
+    tyfje->setText(platform::shownNumber(start_->values.paid));
+    tbz->setText(start_->values.remark);
+    tshsl->setText(platform::shownNumber(start_->row.received));
+    twfsl->setText(platform::shownNumber(start_->row.ordered));
+  }
+  // Typing the quantity or the price replaces a paid amount typed before.
+  connect(tsl, &QLineEdit::textEdited, this, &TF_Wfsh_Sele::proposePaid);
+  connect(tdj, &QLineEdit::textEdited, this, &TF_Wfsh_Sele::proposePaid);
+  tsl->setFocus();
+  tsl->selectAll();
+}
+
+void TF_Wfsh_Sele::proposePaid() {
+  tyfje->setText(platform::shownNumber(lineAmount(tsl->text().trimmed().toDouble(), tdj->text().trimmed().toDouble())));
+}
+
+bool TF_Wfsh_Sele::confirm() {
+  if (!start_) {
+    platform::info(QStringLiteral("该商品已不存在！"));
+    return false;
+  }
+  const double qty = tsl->text().trimmed().toDouble();
+  if (const std::optional<QString> refusal = receiptQtyRefusal(qty)) {
+    platform::info(*refusal);
+    return false;
+  }
+  for (const QString& question : overReceiptQuestions(start_->row, qty))
+    if (!platform::ask(question)) return false;
+  const LineWrite w = writeReceiptLine(target_,
+                                       {.qty = qty,
+                                        .price = tdj->text().trimmed().toDouble(),
+                                        .paid = tyfje->text().trimmed().toDouble(),
+                                        .remark = tbz->text()},
+                                       books::operatorName());
+  if (!w.written) {
+    platform::info(w.refusal);
+    return false;
+  }
+  return true;
+}
+
+void TF_Wfsh_Sele::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_F5:
+      if (confirm()) accept();
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      focusNextChild();
+      return;
+    default:
+      QDialog::keyPressEvent(event);
+  }
+}
+
+}  // namespace processing::ui
