@@ -527,7 +527,8 @@ QString boundColumns(const std::vector<QVariantList>& rows, const QStringList& n
     if (types[c] == QLatin1String("text")) {
       QStringList items;
       for (const QVariantList& row : rows) items << row[c].toString();
-      params << textArray(items);
+      // A piece of no layer keeps its missing number, as the same piece written alone does.
+      params << textArray(items, true);
     } else {
       QString array = QStringLiteral("{");
       for (size_t i = 0; i < rows.size(); ++i)

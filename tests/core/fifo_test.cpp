@@ -36,8 +36,9 @@ class Fifo : public BooksTest {
     books::Rows l = books::select("select gl_djh,id2,gl_sysl from jxc_rklist order by id");
     for (int i = 0; i < l.size(); ++i)
       rows << QString("%1/%2 %3").arg(l.str(i, 0)).arg(l.integer(i, 1)).arg(l.num(i, 2), 0, 'f', 8);
-    books::Rows p = books::select("select gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,ck_sn,rkid,ckid,"
-                                  "id2 from jxc_cklist order by id");
+    // A piece of no layer names none: an empty number and a missing one are told apart.
+    books::Rows p = books::select("select gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,"
+                                  "coalesce(gl_djh2,'(none)'),ck_sn,rkid,ckid,id2 from jxc_cklist order by id");
     for (int i = 0; i < p.size(); ++i) {
       QString row;
       for (int c = 0; c < 13; ++c)
