@@ -3,7 +3,7 @@
 //   rows of its goods (each to stay within a second), against the floor of inserting its 50
 //   ledger rows;
 // - checking 1,000 five-line issues one after the other: the last hundred against the first
-//   hundred, in the same run (to stay within 1.5 times).
+//   hundred, in the same run (to stay within 1.5 times), by the clock and in CPU time.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -49,7 +49,7 @@ void BM_DeptIssueCheckAllDrift(benchmark::State& state) {
   StockBenchSet set(5);
   if (!set.ok()) state.SkipWithError("receipt not checked");
   const docs::DocumentKind& k = docs::kind("LY");
-  double first = 0, last = 0;
+  double first = 0, last = 0, firstCpu = 0, lastCpu = 0;
   for (auto _ : state) {
     QStringList numbers;
     {
@@ -62,15 +62,27 @@ void BM_DeptIssueCheckAllDrift(benchmark::State& state) {
     }
     for (int d = 0; d < documents; ++d) {
       const Clock::time_point t0 = Clock::now();
+      const double c0 = benchThreadCpuMs();
       if (!docs::runCheck(k, numbers.at(d)).posted()) state.SkipWithError("not checked");
-      const double ms = elapsedMs(t0);
-      if (d < 100) first += ms;
-      if (d >= documents - 100) last += ms;
+      const double ms = elapsedMs(t0), cpu = benchThreadCpuMs() - c0;
+      if (d < 100) {
+        first += ms;
+        firstCpu += cpu;
+      }
+      if (d >= documents - 100) {
+        last += ms;
+        lastCpu += cpu;
+      }
     }
   }
   state.counters["first100_ms"] = first;
   state.counters["last100_ms"] = last;
   state.counters["last_to_first"] = first > 0 ? last / first : 0;
+  // The same in the thread's CPU time: the clock also counts the waits for the disk at each
+  // commit, which other work on the machine lengthens.
+  state.counters["first100_cpu_ms"] = firstCpu;
+  state.counters["last100_cpu_ms"] = lastCpu;
+  state.counters["cpu_last_to_first"] = firstCpu > 0 ? lastCpu / firstCpu : 0;
 }
 BENCHMARK(BM_DeptIssueCheckAllDrift)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

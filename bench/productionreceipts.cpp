@@ -2,7 +2,8 @@
 // - checking a 50-line receipt (floor: inserting its 50 ledger rows in one transaction; to
 //   stay within 3 times);
 // - checking all of 1,000 five-line receipts (to stay within 3 seconds);
-// - checking a 50-line production return (floor as for the receipt; to stay within 3 times);
+// - checking a 50-line production return (floor as for the receipt; to stay within 3 times),
+//   under FIFO and under the moving average;
 // - the query's summary per department and goods over a year of 10,000 checked receipts of
 //   five lines (to stay within 0.5 s, and within 5 times a plain scan of the lines).
 // The processing order's check, with the same floor:
@@ -59,6 +60,23 @@ const StockBenchKind kReturnBench{.prefix = "ST",
 
 void BM_ProductionReturnCheck50Lines(benchmark::State& state) { benchStockCheckOne(state, kReturnBench, 50); }
 BENCHMARK(BM_ProductionReturnCheck50Lines)->Iterations(21)->Unit(benchmark::kMillisecond);
+
+// The same return under the moving average (the set's default is FIFO): the costing is set
+// before each return is stored, outside the measure.
+const StockBenchKind kReturnBenchMovingAverage{
+    .prefix = "ST",
+    .store =
+        [](const QString& n, int lines) {
+          dm().execSql(QStringLiteral("update jxc_xtcs set cs_cs032=0"));
+          loadSystemSettings();
+          storeBenchProduction(n, lines, -1);
+        },
+    .check = [](const QString& n) { return docs::runCheck(docs::kind("ST"), n); }};
+
+void BM_ProductionReturnCheck50LinesMovingAverage(benchmark::State& state) {
+  benchStockCheckOne(state, kReturnBenchMovingAverage, 50);
+}
+BENCHMARK(BM_ProductionReturnCheck50LinesMovingAverage)->Iterations(21)->Unit(benchmark::kMillisecond);
 
 // A year of checked receipts as the check leaves their headers and lines: `receipts` of five
 // lines over 2024, from five departments, of 200 goods.

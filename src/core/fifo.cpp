@@ -60,7 +60,7 @@ std::vector<Candidate> loadCandidates(const QString& sql, const QVariantList& pa
 void keepPiece(LotRun::State& run, QVariantList piece);
 void keepRemaining(LotRun::State& run, qlonglong layer, double remaining);
 std::vector<Candidate> runLayers(const LotRun::State& run, const QString& goods, const QString* warehouse,
-                                 const QString* layerNumber, qlonglong link);
+                                 const QString* layerNumber, qlonglong link, const char* flag = nullptr);
 
 void insertPiece(const Call& c, double piece, double unitCost, double sysl, const QString& djh2, qlonglong rkid,
                  Id2 id2Mode, qlonglong id2) {
@@ -310,25 +310,29 @@ void returnSaleLots(const QString& returnNumber, const QString& goods, const QSt
 
 void consumeProductionLots(const QString& number, const QString& goods, const QString& warehouse,
                            const QString& date, const QString& link, const QString& sourceNumber,
-                           const QString& code, double quantity) {
+                           const QString& code, double quantity, LotRun* run) {
   if (isZero(quantity)) return;
   const qlonglong l = linkValue(link);
-  Call c = makeCall(number, goods, warehouse, date, code, l, quantity);
+  Call c = makeCall(number, goods, warehouse, date, code, l, quantity, LotRun::stateOf(run, warehouse));
+  // The production batch the line names, in any warehouse.
   takeFromLayers(c,
-                 loadCandidates(QString::fromLatin1(kLayerColumns) +
-                                    QStringLiteral("where gl_flag='sc' and gl_sysl>0 and gl_djh=? and id2=? and g_sn=? "
-                                                   "order by gl_kdrq,id"),
-                                {sourceNumber, l, goods}),
+                 c.run ? runLayers(*c.run, goods, nullptr, &sourceNumber, l, "sc")
+                       : loadCandidates(QString::fromLatin1(kLayerColumns) +
+                                            QStringLiteral("where gl_flag='sc' and gl_sysl>0 and gl_djh=? and id2=? and "
+                                                           "g_sn=? order by gl_kdrq,id"),
+                                        {sourceNumber, l, goods}),
                  std::nullopt, Id2::Zero);
+  // Then the oldest production batches of the warehouse.
   if (c.q > 0)
     takeFromLayers(c,
-                   loadCandidates(QString::fromLatin1(kLayerColumns) +
-                                      QStringLiteral("where gl_flag='sc' and gl_sysl>0 and g_sn=? and ck_sn=? "
-                                                     "order by gl_kdrq,id"),
-                                  {goods, warehouse}),
+                   c.run ? runLayers(*c.run, goods, &warehouse, nullptr, 0, "sc")
+                         : loadCandidates(QString::fromLatin1(kLayerColumns) +
+                                              QStringLiteral("where gl_flag='sc' and gl_sysl>0 and g_sn=? and ck_sn=? "
+                                                             "order by gl_kdrq,id"),
+                                          {goods, warehouse}),
                    std::nullopt, Id2::Zero);
   if (c.q > 0) {
-    Call rest = makeCall(number, goods, warehouse, date, code, l, c.q);
+    Call rest = makeCall(number, goods, warehouse, date, code, l, c.q, c.run);
     consumeLotsCall(rest, l, true, Id2::Zero);
   }
 }
@@ -451,7 +455,7 @@ struct LotRun::State {
     double remaining = 0;  // gl_sysl as stored (the open test reads it unrounded, as the select does)
     double cost = 0;
     qlonglong id2 = 0;
-    QString number, goods, warehouse;
+    QString number, goods, warehouse, flag;
     bool hasWarehouse = false;
     bool taken = false;    // taken from by the run, to be written
   };
@@ -474,12 +478,14 @@ void keepRemaining(LotRun::State& run, qlonglong layer, double remaining) {
 }
 
 // The run's open layers of the goods, as the selects above find them: in the warehouse when
-// given, named by the layer number (coalesce(gl_djh,'')) and the link when given.
+// given, named by the layer number (coalesce(gl_djh,'')) and the link when given, of the
+// movement code gl_flag when given.
 std::vector<Candidate> runLayers(const LotRun::State& run, const QString& goods, const QString* warehouse,
-                                 const QString* layerNumber, qlonglong link) {
+                                 const QString* layerNumber, qlonglong link, const char* flag) {
   std::vector<Candidate> out;
   for (const LotRun::State::Layer& l : run.layers) {
     if (!(l.remaining > 0) || l.goods != goods) continue;
+    if (flag && l.flag != QLatin1String(flag)) continue;
     if (warehouse && !(l.hasWarehouse && l.warehouse == *warehouse)) continue;
     if (layerNumber && !(l.number == *layerNumber && l.id2 == link)) continue;
     out.push_back(Candidate{l.id, round8(l.remaining), l.cost, l.id2, l.number});
@@ -495,7 +501,8 @@ LotRun::LotRun(const QString& lineTable, const QString& number, const QString& w
   // The open layers of the lines' goods in the warehouse, and those of the source documents
   // the lines name in any warehouse: each part read along its index.
   const QString goods = QStringLiteral("g_sn in (select g_sn from ") + lineTable + QStringLiteral(" where gl_djh=?)");
-  const QString columns = QStringLiteral("select id,gl_sysl,gl_dj,id2,gl_djh,g_sn,ck_sn,gl_kdrq from jxc_rklist where "
+  const QString columns = QStringLiteral("select id,gl_sysl,gl_dj,id2,gl_djh,g_sn,ck_sn,gl_kdrq,gl_flag from jxc_rklist "
+                                         "where "
                                          "gl_sysl>0 and ");
   Rows r = select(columns + QStringLiteral("ck_sn=? and ") + goods + QStringLiteral(" union ") + columns +
                       QStringLiteral("gl_djh in (select gl_djh2 from ") + lineTable +
@@ -512,6 +519,7 @@ LotRun::LotRun(const QString& lineTable, const QString& number, const QString& w
                                           .number = r.str(i, 4),
                                           .goods = r.str(i, 5),
                                           .warehouse = r.str(i, 6),
+                                          .flag = r.str(i, 8),
                                           .hasWarehouse = !r.value(i, 6).isNull()});
   }
 }
@@ -536,7 +544,8 @@ QString boundColumns(const std::vector<QVariantList>& rows, const QStringList& n
     if (types[c] == QLatin1String("text")) {
       QStringList items;
       for (const QVariantList& row : rows) items << row[c].toString();
-      params << textArray(items);
+      // A piece of no layer keeps its missing number, as the same piece written alone does.
+      params << textArray(items, true);
     } else {
       QString array = QStringLiteral("{");
       for (size_t i = 0; i < rows.size(); ++i)

@@ -77,9 +77,12 @@ void returnSaleLots(const QString& returnNumber, const QString& goods, const QSt
                     const QString& date, const QString& link, const QString& saleNumber, const QString& lineId,
                     double quantity, bool namesPiece = true);
 
+// A production return's line: first from the production ("sc") batch it names (the receipt's
+// number and the batch's link) in any warehouse, then from the oldest production batches of
+// the warehouse, then as consumeLots.  With a run, in the run's memory (see LotRun).
 void consumeProductionLots(const QString& number, const QString& goods, const QString& warehouse,
                            const QString& date, const QString& link, const QString& sourceNumber,
-                           const QString& code, double quantity);
+                           const QString& code, double quantity, LotRun* run = nullptr);
 
 // Department issues: every piece valued at the caller's unit cost.
 void consumeDeptIssueLots(const QString& issueNumber, const QString& goods, const QString& warehouse,

@@ -210,20 +210,31 @@ WalkEnd walkLedger(const QString& goods, const QString& warehouse, const QString
   // would copy every row read so far several times over.
   thread_local std::vector<WalkRow> rows;
   rows.clear();
-  const QString walkSql =
-      QStringLiteral("select id,gl_flag,gl_sl,gl_je,gl_dj,gl_zcb from jxc_goodslist where g_sn=? and ck_sn=? and ") +
-      (fromId > 0 ? QStringLiteral("(gl_kdrq,id)>=(?,?) ") : QStringLiteral("gl_kdrq>=? ")) +
-      (excludedId != 0 ? QStringLiteral("and id<>? order by gl_kdrq,id") : QStringLiteral("order by gl_kdrq,id"));
+  const QString walkRows =
+      QStringLiteral("select id,gl_flag,gl_sl,gl_je,gl_dj,gl_zcb,gl_kdrq from jxc_goodslist where g_sn=? and ck_sn=? and ");
+  const QString excluded = excludedId != 0 ? QStringLiteral(" and id<>?") : QString();
+  QString walkSql;
+  if (fromId > 0 && direct)
+    // As in walkLedgers: the start date's rows from the start row on, then the later dates,
+    // each one seek of the index rather than every row of the start date.
+    walkSql = walkRows + QStringLiteral("gl_kdrq=? and id>=?") + excluded + QStringLiteral(" union all ") + walkRows +
+              QStringLiteral("gl_kdrq>?") + excluded + QStringLiteral(" order by 7,1");
+  else
+    walkSql = walkRows + (fromId > 0 ? QStringLiteral("(gl_kdrq,id)>=(?,?)") : QStringLiteral("gl_kdrq>=?")) + excluded +
+              QStringLiteral(" order by gl_kdrq,id");
   RowRules codes;
   if (direct) {
     DirectStatement sel(walkSql);
     sel.noteRun();
-    sel->bind(0, goods);
-    sel->bind(1, warehouse);
-    sel->bind(2, date);
-    int next = 3;
-    if (fromId > 0) sel->bind(next++, static_cast<qint64>(fromId));
-    if (excludedId != 0) sel->bind(next, static_cast<qint64>(excludedId));
+    // The ledger's part (goods, warehouse, date and the start row), once per select of the union.
+    int next = 0;
+    for (int part = 0; part < (fromId > 0 ? 2 : 1); ++part) {
+      sel->bind(next++, goods);
+      sel->bind(next++, warehouse);
+      sel->bind(next++, date);
+      if (fromId > 0 && part == 0) sel->bind(next++, static_cast<qint64>(fromId));
+      if (excludedId != 0) sel->bind(next++, static_cast<qint64>(excludedId));
+    }
     while (sel->step())
       rows.push_back(WalkRow{sel->integer(0), &codes.of(sel->bytes(1)), sel->number(2), sel->number(3),
                              sel->number(4), sel->number(5)});
@@ -251,10 +262,14 @@ WalkEnd walkLedger(const QString& goods, const QString& warehouse, const QString
   return WalkEnd{st, refreshAverage};
 }
 
-QString textArray(const QStringList& items) {
+QString textArray(const QStringList& items, bool keepNulls) {
   QString out = QStringLiteral("{");
   for (const QString& item : items) {
     if (out.size() > 1) out += QLatin1Char(',');
+    if (keepNulls && item.isNull()) {
+      out += QStringLiteral("NULL");
+      continue;
+    }
     QString quoted = item;
     quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
     out += QLatin1Char('"') + quoted + QLatin1Char('"');
@@ -321,10 +336,22 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
   std::vector<std::vector<WalkRow>> rows(walks.size());
   RowRules codes;
   std::vector<qlonglong> position;  // the walk of each row: v.k counts from 0 or 1 by engine
-  scan(QStringLiteral("select v.k,a.id,a.gl_flag,a.gl_sl,a.gl_je,a.gl_dj,a.gl_zcb from ") + v +
-           QStringLiteral(" join jxc_goodslist a on a.g_sn=v.g and a.ck_sn=v.w and (a.gl_kdrq,a.id)>=(v.d,v.i) "
-                          "order by v.k,a.gl_kdrq,a.id"),
-       params, [&](const RowView& r) {
+  const QString walkRows = QStringLiteral("select v.k,a.id,a.gl_flag,a.gl_sl,a.gl_je,a.gl_dj,a.gl_zcb,a.gl_kdrq from ") +
+                           v + QStringLiteral(" join jxc_goodslist a on a.g_sn=v.g and a.ck_sn=v.w and ");
+  QString rowsSql;
+  QVariantList rowParams = params;
+  if (conn().isSqlite()) {
+    // SQLite seeks the index by the date of a row-value bound only, then reads every row of
+    // that date before the start row: a day of many rows would be read again by each posting
+    // that appends to it.  The start date's rows from the start row on, and the later dates,
+    // are each one seek.
+    rowsSql = walkRows + QStringLiteral("a.gl_kdrq=v.d and a.id>=v.i union all ") + walkRows +
+              QStringLiteral("a.gl_kdrq>v.d order by 1,8,2");
+    rowParams << params;
+  } else {
+    rowsSql = walkRows + QStringLiteral("(a.gl_kdrq,a.id)>=(v.d,v.i) order by v.k,a.gl_kdrq,a.id");
+  }
+  scan(rowsSql, rowParams, [&](const RowView& r) {
          const qlonglong k = r.integer(0) - (conn().isSqlite() ? 0 : 1);
          rows[static_cast<size_t>(k)].push_back(WalkRow{r.integer(1), &codes.of(r.text(2).toUtf8()), r.number(3),
                                                         r.number(4), r.number(5), r.number(6)});

@@ -80,9 +80,12 @@ void postProductionReturn(const QString& number) {
     Rows lines = select(QStringLiteral("select g_sn,coalesce(sc_sl,0),coalesce(idck,0),coalesce(gl_djh2,'') from "
                                        "jxc_scrksp where gl_djh=? order by id"),
                         {number});
+    // The lines' batches read once and taken in memory, line by line as they would be alone.
+    LotRun run(QStringLiteral("jxc_scrksp"), number, warehouse);
     for (int i = 0; i < lines.size(); ++i)
       consumeProductionLots(number, lines.str(i, 0), warehouse, date.left(10), lines.str(i, 2), lines.str(i, 3),
-                            QStringLiteral("st"), lines.num(i, 1));
+                            QStringLiteral("st"), lines.num(i, 1), &run);
+    run.write();
   }
   cancel::monthStep(date, warehouse);
 }

@@ -30,6 +30,23 @@ class Fifo : public BooksTest {
     return text("select max(id) from jxc_rklist").toLongLong();
   }
   double left(qlonglong layerId) { return num("select gl_sysl from jxc_rklist where id=?", {layerId}); }
+  // Every layer's remaining quantity and every piece, in id order.
+  QStringList lotBook() {
+    QStringList rows;
+    books::Rows l = books::select("select gl_djh,id2,gl_sysl from jxc_rklist order by id");
+    for (int i = 0; i < l.size(); ++i)
+      rows << QString("%1/%2 %3").arg(l.str(i, 0)).arg(l.integer(i, 1)).arg(l.num(i, 2), 0, 'f', 8);
+    // A piece of no layer names none: an empty number and a missing one are told apart.
+    books::Rows p = books::select("select gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,"
+                                  "coalesce(gl_djh2,'(none)'),ck_sn,rkid,ckid,id2 from jxc_cklist order by id");
+    for (int i = 0; i < p.size(); ++i) {
+      QString row;
+      for (int c = 0; c < 13; ++c)
+        row += (c >= 4 && c <= 7 ? QString::number(p.num(i, c), 'f', 8) : p.str(i, c)) + QLatin1Char('|');
+      rows << row;
+    }
+    return rows;
+  }
   books::Rows pieces(const QString& doc) {
     return books::select("select gl_flag,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,rkid,ckid,ck_sn,id2 from jxc_cklist "
                          "where gl_djh=? order by id",
@@ -321,23 +338,8 @@ TEST_P(Fifo, RunTakesWhatTheCallsTakeOneByOne) {
     if (run) run->write();
     return costs;
   };
-  auto state = [&] {
-    QStringList rows;
-    books::Rows l = books::select("select gl_djh,id2,gl_sysl from jxc_rklist order by id");
-    for (int i = 0; i < l.size(); ++i)
-      rows << QString("%1/%2 %3").arg(l.str(i, 0)).arg(l.integer(i, 1)).arg(l.num(i, 2), 0, 'f', 8);
-    books::Rows p = books::select("select gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,ck_sn,rkid,ckid,"
-                                  "id2 from jxc_cklist order by id");
-    for (int i = 0; i < p.size(); ++i) {
-      QString row;
-      for (int c = 0; c < 13; ++c)
-        row += (c >= 4 && c <= 7 ? QString::number(p.num(i, c), 'f', 8) : p.str(i, c)) + QLatin1Char('|');
-      rows << row;
-    }
-    return rows;
-  };
   const std::vector<double> alone = takeAll(nullptr);
-  const QStringList afterAlone = state();
+  const QStringList afterAlone = lotBook();
   ASSERT_GE(afterAlone.size(), 12);
   dm().execSql("delete from jxc_cklist");
   dm().execSql("update jxc_rklist set gl_sysl=gl_sl");
@@ -347,7 +349,58 @@ TEST_P(Fifo, RunTakesWhatTheCallsTakeOneByOne) {
     together = takeAll(&run);
   }
   EXPECT_EQ(together, alone);
-  EXPECT_EQ(state(), afterAlone);
+  EXPECT_EQ(lotBook(), afterAlone);
+}
+
+// A production return's lines taken in one run leave every layer and piece as the same lines
+// one by one: the named production batch in another warehouse, then the warehouse's oldest
+// production batches (an older purchase layer waits), then the named opening layer and any
+// layer, a batch a previous line emptied, a zero line, shortfalls at the purchase price.
+TEST_P(Fifo, ProductionReturnRunTakesWhatTheLinesTakeOneByOne) {
+  addGoods("20000002", "垫圈", 4.25);
+  layer("CJ1", "2023-05-01", 10, 2, 1);
+  layer("SC1", "2023-05-02", 6, 1.5, 11, "100001", "sc");
+  layer("SC2", "2023-05-03", 7, 2, 12, "100003", "sc");
+  layer("SC3", "2023-05-04", 8, 0.3, 13, "100001", "sc");
+  const qlonglong opening = layer("", "2023-04-01", 5, 1, 0, "100001", "qc");
+  dm().execSql("update jxc_rklist set id2=id where id=?", {opening});
+  for (const auto& [number, date, cost, id2] :
+       std::vector<std::tuple<const char*, const char*, double, int>>{{"CJ4", "2023-04-15", 2, 4}, {"SC4", "2023-05-05", 3, 14}})
+    dm().execSql("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,gl_sysl,gl_dqkc,ck_sn,id2) "
+                 "values (?,?,?,'20000002',?,1,?,1,0,'100001',?)",
+                 {QString(number).startsWith("SC") ? "sc" : "cj", QString(number), QString(date), cost, cost, id2});
+  const QString link = QString::number(opening);
+  struct Line {
+    const char* goods;
+    QString link;
+    const char* source;
+    double quantity;
+  };
+  const std::vector<Line> lines{{"20000001", "12", "SC2", 1.5}, {"20000002", "0", "", 1.5},
+                                {"20000001", "12", "SC2", 1},   {"20000001", link, "", 1.5},
+                                {"20000001", "0", "", 0},       {"20000001", "13", "SC3", 5},
+                                {"20000001", "11", "SC1", 0.5}};
+  for (const Line& l : lines)
+    dm().execSql("insert into jxc_scrksp (gl_djh,g_sn,sc_sl,gl_djh2,idck) values ('ST9',?,?,?,?)",
+                 {QString(l.goods), l.quantity, QString(l.source), l.link.toLongLong()});
+  auto takeAll = [&](LotRun* run) {
+    for (const Line& l : lines)
+      consumeProductionLots("ST9", l.goods, "100001", "2023-05-08 10:00", l.link, l.source, "st", l.quantity, run);
+    if (run) run->write();
+  };
+  takeAll(nullptr);
+  const QStringList alone = lotBook();
+  // 7 layers, and the lines' pieces: SC2; SC4, CJ4; SC2, SC1; SC1, SC3, the opening layer;
+  // none; the opening layer, CJ1, a shortfall; a shortfall.
+  ASSERT_EQ(alone.size(), 7 + 12);
+  EXPECT_TRUE(alone.last().startsWith("st|ST9|2023-05-08|20000001|0.50000000|7.50000000|3.75000000|")) << alone.last().toStdString();
+  dm().execSql("delete from jxc_cklist");
+  dm().execSql("update jxc_rklist set gl_sysl=gl_sl");
+  {
+    LotRun run("jxc_scrksp", "ST9", "100001");
+    takeAll(&run);
+  }
+  EXPECT_EQ(lotBook(), alone);
 }
 
 VERINTO_ENGINES(Fifo);

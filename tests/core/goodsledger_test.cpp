@@ -169,4 +169,73 @@ TEST_P(GoodsLedger, FirstRowStartsFromTheGoodsAverage) {
   EXPECT_NEAR(col(ids[0], "gl_kczje"), -6, 1e-8);
 }
 
+// A posting's walks start at its own rows in the middle of a day of several rows (an earlier
+// time of the day entered later, rows after it at the same time, a later day): every walk,
+// several at once or one alone, rewrites from its start row on what a walk of the whole
+// ledger writes, reads its opening from the row before, and leaves the rows before it alone.
+TEST_P(GoodsLedger, WalksFromARowAmongSameDayRowsMatchTheWholeWalk) {
+  setSetting("cs_cs032", 0);
+  addGoods("20000002", "垫圈", 4, 0);
+  dm().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn,kc_zsl,kc_zcb) values (0,0,0,'20000002','100001',0,0)");
+  const QString day = "2023-05-02 09:00";
+  QStringList ids;
+  for (const auto& [row, goods] : std::vector<std::pair<Row, QString>>{
+           {{"cj", "2023-05-01", 10, 50, 5}, "20000001"},  {{"cj", day, 10, 70, 7}, "20000001"},
+           {{"cj", day, 5, 20, 4}, "20000002"},            {{"xs", day, 4, 40, 10}, "20000001"},
+           {{"cj", day, 5, 30, 6}, "20000002"},            {{"cj", day, 6, 54, 9}, "20000001"},
+           {{"cj", "2023-05-03", 2, 12, 6}, "20000001"},   {{"xs", "2023-05-04", 3, 30, 10}, "20000002"},
+           {{"cj", "2023-05-02 08:00", 4, 32, 8}, "20000001"}}) {
+    ids << insert(row, goods);
+    recalcMovingAverage(ids.last(), "0");
+  }
+  auto ledger = [] {
+    QStringList out;
+    books::Rows r = books::select("select id,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje from jxc_goodslist order by id");
+    for (int i = 0; i < r.size(); ++i)
+      out << QString("%1: %2 %3 %4 %5 %6")
+                 .arg(r.integer(i, 0))
+                 .arg(r.num(i, 1), 0, 'f', 6)
+                 .arg(r.num(i, 2), 0, 'f', 6)
+                 .arg(r.num(i, 3), 0, 'f', 6)
+                 .arg(r.num(i, 4), 0, 'f', 6)
+                 .arg(r.num(i, 5), 0, 'f', 6);
+    return out;
+  };
+  const QStringList whole = ledger();
+  // The running quantity before the sale of 20000001: the 08:00 row counts, being earlier.
+  EXPECT_NEAR(col(ids[3], "gl_sqsl"), 24, 1e-8);
+  EXPECT_NEAR(col(ids[6], "gl_kc"), 28, 1e-8);
+  // The rows from each start on spoilt, and the opening columns of the rows before it that a
+  // walk must not rewrite.
+  const qlonglong start1 = ids[3].toLongLong(), start2 = ids[4].toLongLong();
+  auto spoil = [&] {
+    dm().execSql("update jxc_goodslist set gl_sqsl=-1,gl_sqje=-1,gl_pjjj=-1,gl_kc=-1,gl_kczje=-1 where "
+                 "gl_kdrq>? or (gl_kdrq=? and id>=?) and g_sn='20000001' or (gl_kdrq=? and id>=?) and g_sn='20000002'",
+                 {day, day, start1, day, start2});
+    dm().execSql("update jxc_goodslist set gl_sqsl=-2,gl_sqje=-2 where id in (?,?,?)",
+                 {ids[1].toLongLong(), ids[2].toLongLong(), ids[8].toLongLong()});
+  };
+  auto unspoilt = [&](QStringList rows) {
+    for (int i : {1, 2, 8}) rows[i] = whole[i];
+    return rows;
+  };
+  spoil();
+  books::WalkWrites writes;
+  const std::vector<books::WalkEnd> ends =
+      books::walkLedgers({{"20000001", "100001", day, "cj", start1}, {"20000002", "100001", day, "cj", start2}}, writes);
+  writes.write();
+  ASSERT_EQ(ends.size(), 2u);
+  EXPECT_NEAR(ends[0].state.q, 28, 1e-8);
+  EXPECT_NEAR(ends[1].state.q, 7, 1e-8);
+  EXPECT_NEAR(col(ids[1], "gl_sqsl"), -2, 1e-8);
+  EXPECT_NEAR(col(ids[2], "gl_sqsl"), -2, 1e-8);
+  EXPECT_NEAR(col(ids[8], "gl_sqsl"), -2, 1e-8);
+  EXPECT_EQ(unspoilt(ledger()), whole);
+  spoil();
+  books::recalcMovingAverageFrom("20000001", "100001", day, "cj", 0, start1);
+  books::recalcMovingAverageFrom("20000002", "100001", day, "cj", 0, start2);
+  EXPECT_NEAR(col(ids[8], "gl_sqsl"), -2, 1e-8);
+  EXPECT_EQ(unspoilt(ledger()), whole);
+}
+
 VERINTO_ENGINES(GoodsLedger);
