@@ -58,6 +58,10 @@ Statement stagedReceiptLines(const QString& operatorName) {
           {operatorName}};
 }
 
+void removeStagedReceiptLine(qlonglong id, const QString& operatorName) {
+  books::exec(QStringLiteral("delete from jxc_tempspxf where id=? and a_name=?"), {id, operatorName});
+}
+
 Statement entryReceiptLines(const QString& number, const QString& operatorName) {
   return {QStringLiteral("select a.*,d.g_name,d.dw_name,d.gg_name,d.color_name,o.wf_sl,o.wf_dj from jxc_wfshd a join "
                          "jxc_goods d on d.g_sn=a.g_sn left join jxc_wfjgd o on o.gl_djh=a.gl_djh2 and o.g_sn=a.g_sn and "

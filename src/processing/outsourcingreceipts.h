@@ -34,6 +34,8 @@ Statement openOrderRows(const QString& processor, const QString& number, const Q
                         const QString& goodsClass = {});
 // The operator's staged lines with their goods' names, newest first.
 Statement stagedReceiptLines(const QString& operatorName);
+// Removes one of the operator's staged lines, and nothing else he has staged.
+void removeStagedReceiptLine(qlonglong id, const QString& operatorName);
 
 // ---- The receipt screen's lists ----
 // The entry grid: the operator's lines of the number with their goods and their order row's

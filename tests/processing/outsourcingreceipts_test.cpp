@@ -127,6 +127,22 @@ TEST_P(OutsourcingReceiptRules, OneLinePerProductAndOrder) {
   EXPECT_EQ(line.integer(0, 4), first);
 }
 
+// Removing a staged line takes that line only: the operator's other staged lines and what he
+// staged for a processing order of the same product stay.
+TEST_P(OutsourcingReceiptRules, RemovingAStagedLineTakesThatLineOnly) {
+  const qlonglong p = orderRow("WF2305040001", "P", 10);
+  const qlonglong q = orderRow("WF2305040001", "Q", 5);
+  stage("WF2305040001", "P", p, 4);
+  stage("WF2305040001", "Q", q, 2);
+  books::exec("insert into jxc_scjgdpltmp (g_sn,pl_gsn,a_name) values ('P','M',?)", {books::operatorName()});
+  const qlonglong staged = books::scalar("select id from jxc_tempspxf where g_sn='P'").toLongLong();
+  removeStagedReceiptLine(staged, QStringLiteral("别人"));
+  EXPECT_EQ(books::scalar("select count(*) from jxc_tempspxf"), "2");
+  removeStagedReceiptLine(staged, books::operatorName());
+  EXPECT_EQ(books::scalar("select g_sn from jxc_tempspxf"), "Q");
+  EXPECT_EQ(books::scalar("select count(*) from jxc_scjgdpltmp where g_sn='P'"), "1");
+}
+
 // Two operators picking under one number shown on both screens: the second one's lines go to
 // the next free number of the receipt's date; the save's clean-up of one operator leaves the
 // other's picked lines.

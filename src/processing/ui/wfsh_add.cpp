@@ -57,7 +57,7 @@ Statement TF_Wfsh_Add::goodsRows(const QString& classCode) const {
 Statement TF_Wfsh_Add::stagedRows() const { return stagedReceiptLines(loginState().operatorName); }
 
 void TF_Wfsh_Add::removeStaged(qlonglong id) {
-  removeStagedProduct(id, loginState().operatorName, QStringLiteral("jxc_tempspxf"));
+  removeStagedReceiptLine(id, loginState().operatorName);
 }
 
 void TF_Wfsh_Add::pickSelected() {
