@@ -9,6 +9,9 @@
 // - 20 products of 10 materials each (200 material lines, 220 ledger rows) over 100,000
 //   earlier ledger rows under moving average, and under FIFO over 40,000 open batches too (to
 //   stay within 5 times).
+// The outsourcing order's check, with the same floor: 20 products of 10 materials each (200
+// material lines, 200 ledger rows) over the same earlier rows and batches (to stay within
+// 100 ms and within 5 times).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -120,9 +123,34 @@ void storeBenchProcessingOrder(const QString& number, int products) {
   tx.commit();
 }
 
+// A saved outsourcing order of `products` product rows (the first goods), each 2 of 10
+// materials (the goods after them, one each per product), all from the main warehouse.
+void storeBenchOutsourcingOrder(const QString& number, int products) {
+  Transaction tx(dm().ADOConn);
+  for (int p = 0; p < products; ++p) {
+    dm().execSql(QStringLiteral("insert into jxc_wfjgd (gl_djh,g_sn,ghs_sn,de_sn,ck_sn,wf_fdrq,wf_sl,wf_cb,wf_zcb,wf_dj,"
+                                "wf_yfje,wf_sfje,wf_shsl,wf_thsl,wf_status,wf_flag,u_sn,wf_note,wf_pl,a_name) values "
+                                "(?,?,'100001','100001','','2025-06-30 09:00',2,50,100,1,2,0,0,0,0,'0','100001','','0',"
+                                "'测试员')"),
+                 {number, benchGoods(p)});
+    for (int m = 0; m < 10; ++m)
+      dm().execSql(QStringLiteral("insert into jxc_wfjgdpl (gl_djh,g_sn,pl_gsn,pl_sl,pl_dj,pl_cb,pl_zsl,pl_zcb,ck_sn,"
+                                  "pl_note,a_name) values (?,?,?,1,5,5,2,10,'100001','','测试员')"),
+                   {number, benchGoods(p), benchGoods(products + p * 10 + m)});
+  }
+  tx.commit();
+}
+
+// An order kind's bench: its prefix, how an order is stored and how many ledger rows it posts.
+struct OrderBench {
+  const char* prefix;
+  void (*store)(const QString& number, int products);
+  int ledgerRowsPerProduct;
+};
+
 // Checking one order per iteration over 100,000 earlier ledger rows (and, under FIFO, 40,000
-// open batches) against inserting its 220 ledger rows.
-void benchProcessingOrderCheck(benchmark::State& state, int costMethod) {
+// open batches) against inserting its ledger rows.
+void benchOrderCheck(benchmark::State& state, const OrderBench& kind, int costMethod) {
   const int products = 20, goods = products * 11;
   StockBenchSet set(goods);
   if (!set.ok()) state.SkipWithError("receipt not checked");
@@ -133,26 +161,43 @@ void benchProcessingOrderCheck(benchmark::State& state, int costMethod) {
   std::vector<double> checks, floors;
   int n = 0;
   for (auto _ : state) {
-    const QString number = QStringLiteral("JG250630%1").arg(10001 + n++);
-    storeBenchProcessingOrder(number, products);
+    const QString number = QString::fromLatin1(kind.prefix) + QStringLiteral("250630%1").arg(10001 + n++);
+    kind.store(number, products);
     const std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
-    const docs::ActionResult r = docs::runCheck(docs::kind("JG"), number);
+    const docs::ActionResult r = docs::runCheck(docs::kind(kind.prefix), number);
     checks.push_back(elapsedMs(t0));
     if (!r.posted()) state.SkipWithError(("not checked: " + r.message.toStdString()).c_str());
-    if (books::scalar(QStringLiteral("select count(*) from jxc_goodslist where gl_djh=?"), {number}).toInt() !=
-        goods)
+    const int rows = products * kind.ledgerRowsPerProduct;
+    if (books::scalar(QStringLiteral("select count(*) from jxc_goodslist where gl_djh=?"), {number}).toInt() != rows)
       state.SkipWithError("a line posted no row");
-    floors.push_back(benchLedgerFloor(goods));
+    floors.push_back(benchLedgerFloor(rows));
   }
   state.SetLabel(costMethod == 1 ? "FIFO" : "moving average");
   setFloorCounters(state, "check_ms", checks, floors);
 }
 
-void BM_ProcessingOrderCheck20ProductsOver100kRows(benchmark::State& state) { benchProcessingOrderCheck(state, 0); }
+const OrderBench kProcessing{"JG", &storeBenchProcessingOrder, 11};
+const OrderBench kOutsourcing{"WF", &storeBenchOutsourcingOrder, 10};
+
+void BM_ProcessingOrderCheck20ProductsOver100kRows(benchmark::State& state) {
+  benchOrderCheck(state, kProcessing, 0);
+}
 BENCHMARK(BM_ProcessingOrderCheck20ProductsOver100kRows)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-void BM_ProcessingOrderCheck20ProductsOver40kBatches(benchmark::State& state) { benchProcessingOrderCheck(state, 1); }
+void BM_ProcessingOrderCheck20ProductsOver40kBatches(benchmark::State& state) {
+  benchOrderCheck(state, kProcessing, 1);
+}
 BENCHMARK(BM_ProcessingOrderCheck20ProductsOver40kBatches)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_OutsourcingOrderCheck200MaterialsOver100kRows(benchmark::State& state) {
+  benchOrderCheck(state, kOutsourcing, 0);
+}
+BENCHMARK(BM_OutsourcingOrderCheck200MaterialsOver100kRows)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_OutsourcingOrderCheck200MaterialsOver40kBatches(benchmark::State& state) {
+  benchOrderCheck(state, kOutsourcing, 1);
+}
+BENCHMARK(BM_OutsourcingOrderCheck200MaterialsOver40kBatches)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

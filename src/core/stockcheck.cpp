@@ -76,19 +76,15 @@ const QString kMaterialLotHead = QStringLiteral("该单据中至少一种配料�
 
 QString checkDocumentStock(const QString& number, const QString& warehouse, const QString& kind) {
   if (kind == QLatin1String("JG") || kind == QLatin1String("WF")) {
-    const bool processing = kind == QLatin1String("JG");
-    const QString lines = processing ? QStringLiteral("jxc_scjgdpl") : QStringLiteral("jxc_wfjgdpl");
+    const QString lines = kind == QLatin1String("JG") ? QStringLiteral("jxc_scjgdpl") : QStringLiteral("jxc_wfjgdpl");
     const QString needs = QStringLiteral("select a.pl_gsn from (select pl_gsn,ck_sn,sum(pl_zsl) as sl from ") + lines +
                           QStringLiteral(" where gl_djh=? group by pl_gsn,ck_sn) a");
-    // A processing order's material without a stock row in its warehouse holds nothing there.
+    // A material without a stock row in its warehouse holds nothing there.
     const QString g =
-        processing ? scalar(needs + QStringLiteral(" left join jxc_kcsp b on a.pl_gsn=b.g_sn and a.ck_sn=b.ck_sn where "
-                                                   "a.sl>coalesce(b.kc_sl,0)") +
-                                kToleranceSql + QStringLiteral(" order by a.pl_gsn limit 1"),
-                            {number})
-                   : scalar(needs + QStringLiteral(",jxc_kcsp b where a.pl_gsn=b.g_sn and a.sl>b.kc_sl") + kToleranceSql +
-                                QStringLiteral(" and a.ck_sn=b.ck_sn order by a.pl_gsn limit 1"),
-                            {number});
+        scalar(needs + QStringLiteral(" left join jxc_kcsp b on a.pl_gsn=b.g_sn and a.ck_sn=b.ck_sn where "
+                                      "a.sl>coalesce(b.kc_sl,0)") +
+                   kToleranceSql + QStringLiteral(" order by a.pl_gsn limit 1"),
+               {number});
     return g.isEmpty() ? QString() : kMaterialHead + g + tail(QStringLiteral("配料"));
   }
   LineSource s;
@@ -138,8 +134,8 @@ QString checkDocumentLots(const QString& number, const QString& warehouse, const
     for (int i = 0; i < m.size(); ++i) {
       const QString left = scalar(QStringLiteral("select sum(gl_sysl)-(?) as zsl from jxc_rklist where ck_sn=? and g_sn=?"),
                                   {m.num(i, 2), m.str(i, 1), m.str(i, 0)});
-      // Without any batch in the warehouse a processing order's material holds nothing there.
-      const double v = left.isEmpty() ? (kind == QLatin1String("JG") ? -m.num(i, 2) : -1.0) : left.toDouble();
+      // Without any batch in the warehouse a material holds nothing there.
+      const double v = left.isEmpty() ? -m.num(i, 2) : left.toDouble();
       if (v < -0.000000005) return kMaterialLotHead + m.str(i, 0) + tail(QStringLiteral("出库"));
     }
     return {};

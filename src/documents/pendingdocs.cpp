@@ -3,7 +3,10 @@
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/oplog.h"
+#include "core/errors.h"
+#include "core/numbering.h"
 #include "db/database.h"
+#include "documents/draftlines.h"
 #include "documents/linemath.h"
 
 namespace documents {
@@ -91,6 +94,33 @@ bool deletePendingDocument(const docs::DocumentKind& k, const QString& number, c
   if (also) also();
   tx.commit();
   return true;
+}
+
+QString redatePendingRows(const docs::DocumentKind& k, const QString& number, const QString& proposed,
+                          const QString& date, const QString& note) {
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  const QString rows = QStringLiteral(" where gl_djh=? and ") + k.status();
+  if (exists(QStringLiteral("select id from ") + k.header() + rows + QStringLiteral("=1 limit 1"), {number}))
+    throw CoreError(QStringLiteral("该单据已审核，不能修改！"));
+  if (!exists(QStringLiteral("select id from ") + k.header() + rows + QStringLiteral("=0 limit 1"), {number})) return {};
+  const QString day = date.left(10);
+  QString target = proposed.isEmpty() ? number : proposed;
+  if (target != number && (isDocNumberTaken(k.header(), QStringLiteral("gl_djh"), target) ||
+                           numberHeldByOthers(k, target, books::operatorName())))
+    target = DraftLines::freeNumber(k, day);
+  QString set = QStringLiteral("gl_djh=?,") + k.date() + QStringLiteral("=?");
+  QVariantList params{target, day};
+  if (*k.head.note) {
+    set += QStringLiteral(",") + docs::DocumentKind::col(k.head.note) + QStringLiteral("=?");
+    params << sanitizeName(note.trimmed()).left(200);
+  }
+  params << number;
+  exec(QStringLiteral("update ") + k.header() + QStringLiteral(" set ") + set + QStringLiteral(" where gl_djh=?"), params);
+  if (*k.materialTable)
+    exec(QStringLiteral("update ") + k.materials() + QStringLiteral(" set gl_djh=? where gl_djh=?"), {target, number});
+  tx.commit();
+  return target;
 }
 
 }  // namespace documents

@@ -54,4 +54,14 @@ LineDeletion deletePendingLine(const docs::DocumentKind& kind, const QString& nu
 // of that product.
 bool deletePendingDocument(const docs::DocumentKind& kind, const QString& number, const std::function<void()>& also = {});
 
+// Re-dating a pending document whose rows carry the header (TF_ModiDate's answer): in one
+// transaction every row of `number` takes `proposed` (or, when another operator's rows hold
+// that number, a free number of the date), the date "yyyy-MM-dd" and, where the kind keeps a
+// note, `note` (trimmed, cleaned, at most 200 characters); its material lines take the number
+// too.  Answers the number the document now has; refused (CoreError, nothing changed) with
+// "该单据已审核，不能修改！" when a row of it was checked meanwhile, and "" when no pending
+// row of the number exists.
+QString redatePendingRows(const docs::DocumentKind& kind, const QString& number, const QString& proposed,
+                          const QString& date, const QString& note);
+
 }  // namespace documents

@@ -204,9 +204,10 @@ std::vector<Case> cases() {
        },
        {}, &docs::kind("PL"), QStringLiteral("您的操作将取消该单据的审核，确定取消吗？"), false},
       {"outsourcing order",
-       {"jxc_wfjgd.id2"},
+       // The check keys the product rows and, under FIFO, re-costs them from the batches.
+       {"jxc_wfjgd.id2", "jxc_wfjgd.wf_cb", "jxc_wfjgd.wf_zcb"},
        [](const Baseline&) { return checkfix::storeOutsourcingOrder(kDay, kMain, {kC, 5, 4}, {{kD, 10, 2}}, 6); },
-       &checkfix::checkOutsourcingOrder, &docs::kind("WF"),
+       {}, &docs::kind("WF"),
        QStringLiteral("您的操作将取消该单据及\r\n\r\n物料调整信息与本单据有关的信息，\r\n\r\n确定取消审核吗？"), false},
       {"outsourcing receipt", {},
        [](const Baseline& b) { return checkfix::storeOutsourcingReceipt(kDay, b.outsourcing, 4, 10); },

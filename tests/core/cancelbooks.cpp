@@ -61,7 +61,7 @@ Baseline makeBaseline(int costMethod) {
   b.loan = checkfix::storeCustomerLoan("2023-05-04", kMain, {{kA, 6, 5}, {kB, 4, 3}});
   checkfix::checkCustomerLoan(b.loan);
   b.outsourcing = checkfix::storeOutsourcingOrder("2023-05-04", kMain, {kC, 10, 4}, {{kD, 20, 2}}, 5);
-  checkfix::checkOutsourcingOrder(b.outsourcing);
+  expectPosted(docs::runCheck(docs::kind("WF"), b.outsourcing));
   dm().execSql("insert into jxc_cgsp (gl_djh,g_sn,jh_sl,jh_rksl,jh_qxsl) values ('CD23050100001',?,20,0,0)", {kA});
   dm().execSql("update jxc_cgsp set id2=id");
   b.purchaseOrderLine = num("select max(id) from jxc_cgsp");

@@ -1,11 +1,14 @@
 #include "checkfixtures.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "core/balances.h"
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/cancelframe.h"
+#include "core/docactions.h"
+#include "core/documentkinds.h"
 #include "core/fifo.h"
 #include "core/goodsledger.h"
 #include "core/loginstate.h"
@@ -492,57 +495,9 @@ void addOutsourcingProduct(const QString& number, const QString& date, const QSt
 }
 
 void checkOutsourcingOrder(const QString& number) {
-  inTransaction([&] {
-    Rows h = select(QStringLiteral("select g_sn,ck_sn,wf_fdrq,wf_yfje,wf_sfje,ghs_sn from jxc_wfjgd where gl_djh=? "
-                                   "order by id"),
-                    {number});
-    const QString product = h.str(0, 0), date = h.str(0, 2), processor = h.str(0, 5);
-    exec(QStringLiteral("update jxc_wfjgd set wf_status=1,wf_checker=?,wf_chkrq=?,wf_shsl=0,wf_thsl=0,wf_flag='0',"
-                        "id2=id where gl_djh=?"),
-         {op(), today(), number});
-    Rows m = select(QStringLiteral("select pl_gsn,pl_sl,pl_zsl,pl_cb,pl_zcb,ck_sn from jxc_wfjgdpl where gl_djh=? "
-                                   "order by id"),
-                    {number});
-    for (int i = 0; i < m.size(); ++i) {
-      const QString material = m.str(i, 0), wh = m.str(i, 5);
-      const double qty = m.num(i, 2), zje = m.num(i, 4);
-      if (fifo()) {
-        consumeMaterialLots(number, product, material, wh, date, QStringLiteral("1"), m.num(i, 1), qty);
-        exec(QStringLiteral("delete from jxc_scjgdwshpl where a_name=?"), {op()});
-      }
-      Ledger r{QStringLiteral("wp"), number, date, material, wh, m.num(i, 3), -qty, -zje};
-      r.partner = processor;
-      post(r, -qty, -qty);
-      goodsStock(material, -qty);
-      month(date, wh, -qty, -zje);
-    }
-    // The material adjustment the check records for the order.
-    if (!m.empty())
-      exec(QStringLiteral("insert into jxc_wfjgdpl (gl_djh,g_sn,pl_gsn,pl_sl,pl_zsl,pl_cb,pl_zcb,ck_sn,pl_note,a_name) "
-                          "values (?,?,?,0,0,0,0,?,'-99',?)"),
-           {number, product, m.str(0, 0), m.str(0, 5), op()});
-    const double paid = h.num(0, 4);
-    if (paid > 0) {
-      books::insertCashRow(books::CashRow{date, number, QStringLiteral("外发加工"), -paid, QStringLiteral("张三"),
-                                          QStringLiteral("供货商"), processor, QString(), QStringLiteral("现金"),
-                                          QString(), op()});
-      recalcAccountBalance(QStringLiteral("现金"), date);
-      books::PartnerRow pr;
-      pr.partner = processor;
-      pr.operatorName = op();
-      pr.handler = QStringLiteral("100001");
-      pr.account = QStringLiteral("现金");
-      pr.paid = paid;
-      pr.due = h.num(0, 3);
-      pr.kind = QStringLiteral("ghs");
-      pr.docKind = QStringLiteral("WF");
-      pr.docText = QStringLiteral("外发加工单");
-      pr.date = date;
-      pr.number = number;
-      books::insertPartnerRow(pr);
-      recalcPartnerLedger(processor, QStringLiteral("ghs"), date);
-    }
-  });
+  const docs::ActionResult r = docs::runCheck(docs::kind("WF"), number);
+  if (r.status != docs::ActionResult::Status::Posted)
+    throw std::runtime_error("the outsourcing order was not checked: " + r.message.toStdString());
 }
 
 QString storeOutsourcingReceipt(const QString& date, const QString& order, double qty, double paid, bool multi) {

@@ -83,6 +83,7 @@ QString storeOutsourcingOrder(const QString& date, const QString& warehouse, con
 // A further product row of the order with its materials.
 void addOutsourcingProduct(const QString& number, const QString& date, const QString& warehouse, const Line& product,
                            const std::vector<Line>& materials, double paid = 0);
+// Checked through the kind's own check (docs::runCheck); throws when it is not posted.
 void checkOutsourcingOrder(const QString& number);
 // Outsourcing receipts (WS) against the order's line; `multi` stores a receipt of kind 1
 // that lists the order line.

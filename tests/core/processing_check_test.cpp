@@ -10,6 +10,7 @@
 
 #include "cancelbooks.h"
 #include "checkfixtures.h"
+#include "materialshortage.h"
 #include "core/bookssql.h"
 #include "core/docactions.h"
 #include "core/doccheck.h"
@@ -264,55 +265,24 @@ TEST_P(ProcessingCheck, FifoProductsCostWhatTheirMaterialsConsumed) {
 // material its warehouse never held (no stock row, no batch) holds nothing there; two
 // products' needs of one material add up.
 TEST_P(ProcessingCheck, ShortMaterialsAreRefusedOrAsked) {
-  struct ShortCase {
-    const char* name;
-    std::function<QString(ProcessingCheck&)> order;
-    QString goods;
-  };
-  const std::vector<ShortCase> cases{
-      {"beyond the stock", [](ProcessingCheck& t) { return t.storeOrder({{kFrame, 30, 0}}, {{kFrame, kSteel, 1, 4}}); },
+  const std::vector<materialshortage::Case> cases{
+      {"beyond the stock", [this] { return storeOrder({{kFrame, 30, 0}}, {{kFrame, kSteel, 1, 4}}); },
        kSteel},
       {"no stock row or batch",
-       [](ProcessingCheck& t) { return t.storeOrder({{kFrame, 2, 0}}, {{kFrame, kPaint, 1, 3}}); }, kPaint},
+       [this] { return storeOrder({{kFrame, 2, 0}}, {{kFrame, kPaint, 1, 3}}); }, kPaint},
       {"two products sharing a material",
-       [](ProcessingCheck& t) {
-         return t.storeOrder({{kFrame, 12, 0}, {kStand, 10, 0}}, {{kFrame, kSteel, 1, 4}, {kStand, kSteel, 1, 4}});
+       [this] {
+         return storeOrder({{kFrame, 12, 0}, {kStand, 10, 0}}, {{kFrame, kSteel, 1, 4}, {kStand, kSteel, 1, 4}});
        },
        kSteel},
   };
-  for (int method : {0, 1}) {
-    for (const ShortCase& c : cases) {
-      SCOPED_TRACE(QString("%1 %2").arg(method).arg(c.name).toStdString());
-      clearBooks();
-      setSetting("cs_cs032", method);
-      receive(kSteel, 20, 4);
-      const QString n = c.order(*this);
-      const QString head = method == 1 ? QStringLiteral("该单据中至少一种配料库存批次不足，\r\n\r\n“")
-                                       : QStringLiteral("该单据中至少一种配料库存不足，\r\n\r\n“");
-      setSetting("cs_kc", 0);
-      const QString books = booksSnapshot();
-      docs::Prepared p = docs::prepareCheck(docs::kind("JG"), n);
-      EXPECT_EQ(p.refusal.toStdString(), QString(head + c.goods + "”：不能出库！").toStdString());
-      docs::ActionResult r = check(n);
-      EXPECT_EQ(r.status, Status::Refused);
-      EXPECT_EQ(r.message, p.refusal);
-      EXPECT_EQ(booksSnapshot(), books);
-
-      setSetting("cs_kc", 1);
-      p = docs::prepareCheck(docs::kind("JG"), n);
-      ASSERT_EQ(p.questions.size(), 1);
-      const QString question = method == 1 ? QString(head + c.goods + "”：出库将会出现负库存，是否继续？")
-                                            : QString(head + c.goods + "”：配料将会出现负库存，是否继续？");
-      EXPECT_EQ(p.questions.front().toStdString(), question.toStdString());
-      EXPECT_EQ(check(n).status, Status::Refused) << "not answered";
-      EXPECT_EQ(booksSnapshot(), books);
-      ASSERT_EQ(check(n, p.questions).status, Status::Posted);
-      EXPECT_LT(stockOf(c.goods), 0);
-      EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=? and gl_flag='pl'", {n}),
-                count("select count(*) from jxc_scjgdpl where gl_djh=?", {n}));
-      setSetting("cs_kc", 0);
-    }
-  }
+  materialshortage::expectRefusedOrAsked(
+      docs::kind("JG"), "pl", kStore, cases,
+      [this](int method) {
+        clearBooks();
+        setSetting("cs_cs032", method);
+        receive(kSteel, 20, 4);
+      });
 }
 
 // The month's summary of each warehouse follows the order's rows where the month is settled.

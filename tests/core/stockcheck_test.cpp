@@ -149,9 +149,12 @@ TEST_P(StockCheck, MaterialsOfProcessingAndOutsourcingOrders) {
   EXPECT_EQ(checkDocumentLots("WF1", "", "WF"), "该单据中至少一种配料库存批次不足，\r\n\r\n“1001”：不能出库！");
   layer("CJ1", "1001", 2, 2);
   EXPECT_EQ(checkDocumentLots("JG1", "", "JG"), "该单据中至少一种配料库存批次不足，\r\n\r\n“1001”：不能出库！");
+  // An outsourcing order's material without a stock row holds nothing either.
+  EXPECT_EQ(checkDocumentStock("WF1", "", "WF"), "该单据中至少一种配料库存不足，\r\n\r\n“1001”：不能出库！");
   stock("1001", 2);
   setSetting("cs_kc", 1);
   EXPECT_EQ(checkDocumentStock("JG1", "", "JG"), "该单据中至少一种配料库存不足，\r\n\r\n“1001”：配料将会出现负库存，是否继续？");
+  EXPECT_EQ(checkDocumentStock("WF1", "", "WF"), "该单据中至少一种配料库存不足，\r\n\r\n“1001”：配料将会出现负库存，是否继续？");
 }
 
 TEST_P(StockCheck, MaterialShortageLine) {

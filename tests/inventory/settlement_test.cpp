@@ -89,7 +89,7 @@ TwoYears makeTwoYears(int costMethod) {
   t.issue = checkfix::storeDeptIssue("2023-07-01", kMain, {{kA, 5, 5}});
   expectPosted(docs::runCheck(docs::kind("LY"), t.issue));
   t.outsourcing = checkfix::storeOutsourcingOrder("2023-07-02", kMain, {kE, 10, 4}, {{kD, 20, 2}}, 5);
-  checkfix::checkOutsourcingOrder(t.outsourcing);
+  expectPosted(docs::runCheck(docs::kind("WF"), t.outsourcing));
   t.outsourcingReceipt = checkfix::storeOutsourcingReceipt("2023-08-01", t.outsourcing, 10, 0);
   checkfix::checkOutsourcingReceipt(t.outsourcingReceipt);
   t.stocktake = checkfix::storeStocktake("2023-09-01", kMain, {{kD, 70, 2}});
