@@ -12,6 +12,10 @@
 // The outsourcing order's check, with the same floor: 20 products of 10 materials each (200
 // material lines, 200 ledger rows) over the same earlier rows and batches (to stay within
 // 100 ms and within 5 times).
+
+// The outsourcing receipt's check of 50 lines over 100,000 earlier ledger rows, 20,000 rows of
+// the processor's ledger and 10,000 rows of the paying account (to stay within 50 ms, and
+// within 1.5 times the same check over a tenth of that history).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -198,6 +202,95 @@ void BM_OutsourcingOrderCheck200MaterialsOver40kBatches(benchmark::State& state)
   benchOrderCheck(state, kOutsourcing, 1);
 }
 BENCHMARK(BM_OutsourcingOrderCheck200MaterialsOver40kBatches)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// A checked outsourcing order of the first `lines` goods as its check leaves it: one product
+// row each, processor 100001, material cost 5 a unit, more ordered than any run receives.
+void storeCheckedOutsourcingOrder(const QString& number, int lines) {
+  Transaction tx(dm().ADOConn);
+  for (int i = 0; i < lines; ++i)
+    dm().execSql(QStringLiteral("insert into jxc_wfjgd (gl_djh,g_sn,ghs_sn,de_sn,ck_sn,wf_fdrq,wf_sl,wf_cb,wf_zcb,wf_dj,"
+                                "wf_yfje,wf_sfje,wf_shsl,wf_thsl,wf_status,wf_flag,u_sn,a_name) values (?,?,'100001',"
+                                "'100001','100001','2025-06-01 09:00',1000000,5,5000000,2,2000000,0,0,0,1,'0','100001',"
+                                "'测试员')"),
+                 {number, benchGoods(i)});
+  dm().execSql(QStringLiteral("update jxc_wfjgd set id2=id where gl_djh=?"), {number});
+  tx.commit();
+}
+
+// A saved receipt of 2 of every product row of the order, at 2 a unit, 3 of the 4 paid.
+void storeBenchOutsourcingReceipt(const QString& number, const QString& order) {
+  dm().execSql(QStringLiteral("insert into jxc_wfshd (gl_djh,g_sn,ck_sn,ws_shrq,ws_sl,ws_dj,ws_bfsl,ws_yfje,ws_sfje,ws_bz,"
+                              "ws_note,ws_status,ws_checker,ws_chkrq,ws_kmmc,ws_shbz,id2,u_sn,a_name,gl_djh2) select ?,"
+                              "g_sn,'100001','2025-06-30 09:00',2,2,0,4,3,'','',0,'','',"
+                              "(select min(yh_name) from jxc_yhzh),0,id2,'100001','测试员',gl_djh from jxc_wfjgd where "
+                              "gl_djh=? order by id"),
+               {number, order});
+}
+
+// Earlier money of the processor and of the paying account: `partnerRows` rows of its partner
+// ledger and `journalRows` checked rows of the account, over the first half of 2025.
+void insertEarlierMoney(int partnerRows, int journalRows) {
+  books::StatementScope scope;
+  Transaction tx(dm().ADOConn);
+  books::RepeatedStatement partner(QStringLiteral(
+      "insert into jxc_ysyfk (k_ghskh,a_name,u_sn,k_fkfs,k_sfje,k_yhje,k_qcje,k_ljje,k_yfje,k_type,k_djlx,k_djtxt,"
+      "k_note,k_flag,k_rq,gl_djh) values ('100001','测试员','100001','',0,0,0,?,1,'ghs','CJ','采购进货单','',1,?,"
+      "'CJ25010199999')"));
+  for (int r = 0; r < partnerRows; ++r) {
+    partner.bind(0, r + 1);
+    partner.bind(1, QString(QDate(2025, 1, 1).addDays(r % 180).toString(QStringLiteral("yyyy-MM-dd")) +
+                            QStringLiteral(" 08:00")));
+    partner.exec();
+  }
+  books::RepeatedStatement journal(QStringLiteral(
+      "insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,xj_kmmc,xj_note,a_name,xj_chk,"
+      "xj_ljje) values (?,'CJ25010199999','采购进货',-1,'','','100001','',(select min(yh_name) from jxc_yhzh),'',"
+      "'测试员','1',?)"));
+  for (int r = 0; r < journalRows; ++r) {
+    journal.bind(0, QString(QDate(2025, 1, 1).addDays(r % 180).toString(QStringLiteral("yyyy-MM-dd")) +
+                            QStringLiteral(" 08:00")));
+    journal.bind(1, -(r + 1));
+    journal.exec();
+  }
+  tx.commit();
+}
+
+// Checking 50-line outsourcing receipts over `percent` of a history of 100,000 ledger rows,
+// 20,000 rows of the processor's ledger and 10,000 rows of the paying account; answers the
+// checks' milliseconds.
+std::vector<double> outsourcingReceiptChecks(benchmark::State& state, int percent, int receipts) {
+  const int lines = 50;
+  StockBenchSet set(lines);
+  if (!set.ok()) state.SkipWithError("receipt not checked");
+  insertEarlierRows(100000 * percent / 100, lines);
+  insertEarlierMoney(20000 * percent / 100, 10000 * percent / 100);
+  storeCheckedOutsourcingOrder(QStringLiteral("WF25060110001"), lines);
+  std::vector<double> checks;
+  for (int n = 0; n < receipts; ++n) {
+    const QString number = QStringLiteral("WS250630%1").arg(10001 + n);
+    storeBenchOutsourcingReceipt(number, QStringLiteral("WF25060110001"));
+    const std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
+    const docs::ActionResult r = docs::runCheck(docs::kind("WS"), number);
+    checks.push_back(elapsedMs(t0));
+    if (!r.posted()) state.SkipWithError(("not checked: " + r.message.toStdString()).c_str());
+    if (books::scalar(QStringLiteral("select count(*) from jxc_goodslist where gl_djh=?"), {number}).toInt() != lines)
+      state.SkipWithError("a line posted no row");
+  }
+  return checks;
+}
+
+// The outsourcing receipt's check over the whole history (check_ms, to stay within 50 ms) and
+// over a tenth of it in the same run (ratio_to_tenth, to stay within 1.5).
+void BM_OutsourcingReceiptCheck50LinesOverHistory(benchmark::State& state) {
+  for (auto _ : state) {
+    const std::vector<double> tenth = outsourcingReceiptChecks(state, 10, 15);
+    const std::vector<double> whole = outsourcingReceiptChecks(state, 100, 15);
+    state.counters["check_ms"] = medianOf(whole);
+    state.counters["tenth_ms"] = medianOf(tenth);
+    state.counters["ratio_to_tenth"] = medianOf(tenth) > 0 ? medianOf(whole) / medianOf(tenth) : 0;
+  }
+}
+BENCHMARK(BM_OutsourcingReceiptCheck50LinesOverHistory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -250,11 +250,16 @@ void unpostOutsourcingReceipt(Session& s) {
                            {number});
         ReceiptClose c = receiptHeader(number);
         stock::Step step;
+        std::vector<stock::Movement> moved;
         reverseReceiptRows(rows, c, step, [&](const stock::Movement& m) {
           takeOffOrderLine(rows.str(m.row, QStringLiteral("gl_fdmc")), m.goods, m.link, m.quantity,
                            QStringLiteral("?"), {round8(rows.num(m.row, QStringLiteral("ws_sfje")))});
+          moved.push_back(m);
         });
         closeReceipt(number, c, step);
+        // The stock rows the check made for goods a warehouse never held go when nothing else
+        // names them.
+        for (const stock::Movement& m : moved) stock::dropEmptyStockRows(m.warehouse, {m.goods});
       },
       [&] { repeatGuard(receiptLayersDrawn(number)); });
 }

@@ -6,6 +6,7 @@
 #include "core/deptposting.h"
 #include "core/lossposting.h"
 #include "core/outsourcingposting.h"
+#include "core/outsourcingreceipt.h"
 #include "core/planposting.h"
 #include "core/processingposting.h"
 #include "core/productionposting.h"
@@ -346,7 +347,12 @@ std::vector<DocumentKind> buildKinds() {
        .rights = {.module = "scjg", .entry = 9, .check = 10, .cancel = 11, .checkerCancel = 11},
        .screenClass = "TF_Wfsh", .screenCaption = "外发收货", .menuFunction = "外发收货！",
        .printKind = "WS", .printPrefix = "WS", .logCancel = "取消审核外发收货单",
-       .cancel = &unpostOutsourcingReceipt},
+       .post = &postOutsourcingReceipt, .cancel = &unpostOutsourcingReceipt,
+       .head = {.payable = "ws_yfje", .paid = "ws_sfje", .account = "ws_kmmc", .note = "ws_note"},
+       .settings = {.checkOnSave = "cs_shdj", .ownTotalDecimals = "cs_zjews"},
+       .texts = {.entryTab = "外发收货单", .pendingTab = "待审核外发收货单", .savedLog = "增加未审核外发收货单",
+                 .deletedLog = "删除外发收货单："},
+       .templates = {.document = "wfshd", .documentNoPrices = "wfshd2", .pendingList = "wfshdsh"}},
       {.prefix = "WT", .name = "外发物料调整单", .headerTable = "jxc_wftzd", .lineTable = "jxc_wftzdpl",
        .dateColumn = "wt_rq", .statusColumn = "wt_status", .checkerColumn = "wt_checker", .checkDateColumn = "wt_chkrq",
        .partnerColumn = "ghs_sn", .partner = P::Supplier, .stock = S::Both,

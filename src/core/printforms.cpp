@@ -133,6 +133,7 @@ const QList<PrintForm>& printForms() {
       {"sctkmxb", "生产退库明细表", "", "", true},
       {"cpjgdsh", "待审核生产单", "", "", true},
       {"wfjgdsh", "外发加工待审核表", "", "", true},
+      {"wfshdsh", "外发收货待审核表", "", "", true},
       {"bmlydjb", "部门领用单据表", "", "", true},
       {"bmlyhzb", "部门领用汇总表", "", "", true},
       {"bmlymxb", "部门领用明细表", "", "", true},
@@ -335,6 +336,9 @@ const QStringList* receiptListColumns(const QString& templateName) {
       // The outsourcing order screen's pending list, one row per product row.
       {"wfjgdsh", {"gl_djh", "wf_fdrq", "g_sn", "g_name", "gg_name", "dw_name", "wf_dj", "wf_sl", "wf_yfje", "de_name",
                    "ghs_name", "u_name", "a_name", "wf_note"}},
+      // The outsourcing receipt screen's pending list, one row per received line.
+      {"wfshdsh", {"gl_djh", "ws_shrq", "g_sn", "g_name", "ws_sl", "ws_dj", "ws_yfje", "ws_sfje", "ghs_name", "gl_djh2",
+                   "ck_name", "a_name", "u_name", "ws_bz", "ws_note"}},
       // The plan screen's pending list, one row per product line.
       {"plandsh", {"gl_djh", "jg_ddh", "jg_rq", "g_sn", "g_name", "jg_sl", "jg_jhrq", "de_name", "u_name", "a_name"}},
       // The department return screen's lists.
@@ -421,7 +425,7 @@ bool printFormProvides(const QString& templateName, QStringList* variables, QStr
     // The pending lists and the current stock have no date range.
     static const QStringList pendingLists = {"cgjhdsh", "cgthdsh", "spxsdsh", "kcdbdsh", "xsthdsh", "kccx",
                                              "kcpddsh", "bmlydsh", "scrkdsh", "bmthdsh", "sctkdsh", "cpjgdsh",
-                                             "plandsh", "cppl", "wfjgdsh"};
+                                             "plandsh", "cppl", "wfjgdsh", "wfshdsh"};
     if (!pendingLists.contains(base)) vars << "date1" << "date2";
     if (base == "cgjhdjb" || base == "spxsdjb") vars << "bTitle";
     if (base == "jxctjmxb" || base == "jxctjhzb" || base == "kccx") vars << "ckName";

@@ -34,6 +34,9 @@ struct Case {
   const docs::DocumentKind* kind;
   QString question;          // "" = the standard confirmation
   bool createdByCheck = false;  // the check creates the document (loan returns): compare from before it
+  // A variant of a checkable kind that only the fixtures' check posts (a receipt of several
+  // outsourcing orders, which no screen here enters).
+  bool fixtureOnly = false;
 };
 
 // The link of the sale's first line of the goods, which its consumption rows carry.
@@ -210,14 +213,18 @@ std::vector<Case> cases() {
        {}, &docs::kind("WF"),
        QStringLiteral("您的操作将取消该单据及\r\n\r\n物料调整信息与本单据有关的信息，\r\n\r\n确定取消审核吗？"), false},
       {"outsourcing receipt", {},
-       [](const Baseline& b) { return checkfix::storeOutsourcingReceipt(kDay, b.outsourcing, 4, 10); },
-       &checkfix::checkOutsourcingReceipt, &docs::kind("WS"), {}, false},
+       [](const Baseline& b) {
+         // The order row's material cost, which the receipt's products take.
+         dm().execSql("update jxc_wfjgd set wf_cb=4.5 where gl_djh=?", {b.outsourcing});
+         return checkfix::storeOutsourcingReceipt(kDay, b.outsourcing, 4, 10);
+       },
+       {}, &docs::kind("WS"), {}, false},
       {"outsourcing receipt of several orders", {},
        [](const Baseline& b) { return checkfix::storeOutsourcingReceipt(kDay, b.outsourcing, 3, 0, true); },
-       &checkfix::checkOutsourcingReceipt, &docs::kind("WS"), {}, false},
+       &checkfix::checkOutsourcingReceipt, &docs::kind("WS"), {}, false, true},
       {"outsourcing receipt of several orders, partly paid", {},
        [](const Baseline& b) { return checkfix::storeOutsourcingReceipt(kDay, b.outsourcing, 3, 30, true); },
-       &checkfix::checkOutsourcingReceipt, &docs::kind("WS"), {}, false},
+       &checkfix::checkOutsourcingReceipt, &docs::kind("WS"), {}, false, true},
       {"customer loan", {},
        [](const Baseline&) { return checkfix::storeCustomerLoan(kDay, kMain, {{kA, 2, 5}, {kC, 1, 8}}); },
        &checkfix::checkCustomerLoan, &docs::kind("JH"), {}, false},
@@ -265,7 +272,7 @@ class CancelProperty : public BooksTest {
       }
       // A kind checked through its description; under FIFO a kind whose batch branch is not
       // built yet (the stocktake) is checked by the fixtures' check.
-      if (c.kind->checkable() && !(costMethod == 1 && c.check))
+      if (c.kind->checkable() && !c.fixtureOnly && !(costMethod == 1 && c.check))
         expectPosted(docs::runCheck(*c.kind, number));
       else if (c.check)
         c.check(number);

@@ -107,4 +107,15 @@ void expectEveryFailedStatementLeavesNothing(const docs::DocumentKind& kind, con
   expectPosted(docs::runCheck(kind, number));
 }
 
+void expectCheckTwiceCancelAndCheckAgain(const docs::DocumentKind& kind, const QString& number) {
+  const checkfix::Snapshot before = checkfix::snapshotAll();
+  expectPosted(docs::runCheck(kind, number));
+  const checkfix::Snapshot checked = checkfix::snapshotAll();
+  EXPECT_EQ(docs::runCheck(kind, number).status, docs::ActionResult::Status::AlreadyChecked);
+  EXPECT_EQ(checkfix::describeDifferences(checked, checkfix::snapshotAll()).toStdString(), "");
+  ASSERT_TRUE(cancelConfirmed(kind, number));
+  EXPECT_EQ(checkfix::describeDifferences(before, checkfix::snapshotAll()).toStdString(), "");
+  expectPosted(docs::runCheck(kind, number));
+}
+
 }  // namespace cancelbooks

@@ -55,4 +55,8 @@ bool cancelInBatch(const docs::DocumentKind& kind, const QString& number);
 // leaves every table as it was (the check is run once per statement); afterwards it posts.
 void expectEveryFailedStatementLeavesNothing(const docs::DocumentKind& kind, const QString& number);
 
+// The check of the number posts; a second check answers AlreadyChecked and writes nothing;
+// the confirmed cancel leaves every table as before the check; the number then posts again.
+void expectCheckTwiceCancelAndCheckAgain(const docs::DocumentKind& kind, const QString& number);
+
 }  // namespace cancelbooks

@@ -112,7 +112,7 @@ inline EveryKind makeEveryKind() {
     cancelbooks::expectPosted(docs::runCheck(docs::kind("JG"), k.processing));
   }
   k.outsourcingReceipt = checkfix::storeOutsourcingReceipt("2023-05-09", b.outsourcing, 4, 10);
-  checkfix::checkOutsourcingReceipt(k.outsourcingReceipt);
+  cancelbooks::expectPosted(docs::runCheck(docs::kind("WS"), k.outsourcingReceipt));
   {
     checkfix::Line given{kA, 2, 5};
     given.link = checkfix::lineId("jxc_khjhsp", b.loan, kA);

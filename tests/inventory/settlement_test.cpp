@@ -91,7 +91,7 @@ TwoYears makeTwoYears(int costMethod) {
   t.outsourcing = checkfix::storeOutsourcingOrder("2023-07-02", kMain, {kE, 10, 4}, {{kD, 20, 2}}, 5);
   expectPosted(docs::runCheck(docs::kind("WF"), t.outsourcing));
   t.outsourcingReceipt = checkfix::storeOutsourcingReceipt("2023-08-01", t.outsourcing, 10, 0);
-  checkfix::checkOutsourcingReceipt(t.outsourcingReceipt);
+  expectPosted(docs::runCheck(docs::kind("WS"), t.outsourcingReceipt));
   t.stocktake = checkfix::storeStocktake("2023-09-01", kMain, {{kD, 70, 2}});
   expectPosted(docs::runCheck(docs::kind("PD"), t.stocktake));
   s.date = "2023-11-01";

@@ -1,0 +1,105 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "db/database.h"
+
+// The outsourcing receipt (外发收货单, prefix WS) as its line picker and line dialog need it,
+// without widgets.  A receipt has no header table: its lines are rows of jxc_wfshd under the
+// receipt's number, each naming the outsourcing order row it receives (gl_djh2, g_sn, id2).
+// Lines are staged per operator in jxc_tempspxf (t_ph the order number, id3 the order row's
+// id2), copied under the receipt's number by the picker's OK (picked: no warehouse, no
+// status), then saved and checked by the receipt's screen (docs::runCheck with the kind "WS").
+//
+// The line dialog, as a screen runs it:
+//   std::optional<ReceiptLineStart> s = receiptLineStart(target);       // nullopt: row gone
+//   ... the operator types; proposedPaid() follows quantity and price ...
+//   if (auto r = receiptQtyRefusal(values.qty)) { show(*r); return; }
+//   for (q : overReceiptQuestions(s->row, values.qty)) if (!ask(q)) return;
+//   LineWrite w = writeReceiptLine(target, values, operatorName);      // one transaction
+//   if (!w.refusal.isEmpty()) show(w.refusal);
+namespace processing {
+
+// ---- The picker's candidates ----
+// The open product rows of the processor's checked outsourcing orders: rows of orders whose
+// check was cancelled (or never run) are not offered, their materials not being issued; a
+// row's open quantity is wf_sl − wf_shsl − wf_thsl and must be above 0; a row whose product
+// and order the operator has staged, or which is already a line of the receipt `number`, is
+// left out (one line per product and order on a receipt).  With a goods class `goodsClass`
+// only its goods.  Columns: id, gl_djh, g_sn, id2, wf_sl, wf_shsl, wf_thsl, dssl (the open
+// quantity), wf_dj, g_name, g_jm, gg_name, dw_name, color_name, g_kc, ghs_name; newest order
+// row first.
+Statement openOrderRows(const QString& processor, const QString& number, const QString& operatorName,
+                        const QString& goodsClass = {});
+// The operator's staged lines with their goods' names, newest first.
+Statement stagedReceiptLines(const QString& operatorName);
+
+// ---- The line dialog (TF_Wfsh_Sele) ----
+enum class LineEditMode {
+  StageAdd,     // a new staged line of the picker ("cpjg_add")
+  StageModify,  // a staged line of the picker ("cpjg_modi")
+  Modify,       // a line of the receipt being entered ("cpjg")
+  PendingLine,  // a line of a saved, unchecked receipt ("cpjg_modi2")
+};
+struct ReceiptLineTarget {
+  LineEditMode mode = LineEditMode::StageAdd;
+  QString order = {};      // the outsourcing order number (formMode)
+  QString goods = {};      // the product (handoverText)
+  qlonglong orderRow = 0;  // the order row's id2 (handoverText2)
+  qlonglong id = 0;   // the staged line or the receipt line (not for StageAdd)
+  QString number = {};     // the receipt (Modify, PendingLine)
+};
+// The order row the line receives.
+struct OrderRowFacts {
+  double ordered = 0;   // wf_sl (外发数量)
+  double received = 0;  // wf_shsl (已收数量)
+  double returned = 0;  // wf_thsl: materials returned for this quantity
+  double price = 0;     // wf_dj (加工单价)
+  double open() const;  // 待收数量: ordered − received − returned
+};
+struct ReceiptLineValues {
+  double qty = 0;
+  double price = 0;
+  double paid = 0;    // 实付金额
+  QString remark = {};     // 备注 (at most 64 characters)
+};
+struct ReceiptLineStart {
+  OrderRowFacts row = {};
+  ReceiptLineValues values = {};
+};
+// The order row and the values the dialog opens with: a new line proposes the open quantity
+// at the order row's price, paid in full; the other modes read their line.  nullopt when the
+// order row (or the line) is gone.
+std::optional<ReceiptLineStart> receiptLineStart(const ReceiptLineTarget& target);
+// quantity × price, rounded to the totals' decimals when cs_zjews is on (else to 8 places):
+// the payable of a line, and the paid amount proposed whenever quantity or price is typed.
+double lineAmount(double qty, double price);
+// "数量必须大于0，重新输入！" for a quantity not above 0.
+std::optional<QString> receiptQtyRefusal(double qty);
+// The over-receipt question when the quantity exceeds the order row's open quantity (what is
+// received and what was returned both count).
+QStringList overReceiptQuestions(const OrderRowFacts& row, double qty);
+
+struct LineWrite {
+  bool written = false;
+  QString refusal = {};  // the pending receipt was checked meanwhile, or the line is gone
+};
+// In one transaction: StageAdd appends a staged line of the operator; StageModify changes
+// the operator's staged line; Modify changes the entered line (payable and paid recomputed);
+// PendingLine changes the pending line and puts the operator's name on it, re-testing inside
+// the transaction that the receipt is still unchecked ("该单据已审核，不能修改！").
+LineWrite writeReceiptLine(const ReceiptLineTarget& target, const ReceiptLineValues& values,
+                           const QString& operatorName);
+
+// ---- The picker's OK and the save's clean-up ----
+// In one transaction: the receipt number `number`, or when another operator's rows hold it the
+// next free number of the receipt's date (`date`, "yyyy-MM-dd"), takes the signed-in
+// operator's staged lines in entry order as picked lines (payable quantity × price, paid the
+// staged amount); his staging is emptied.  Answers the number the lines went to.
+QString copyStagedReceiptLines(const QString& number, const QString& date);
+// The picked lines of the operator that never got saved (no warehouse), under any number;
+// another operator's picked lines are his own and stay.  Answers the rows deleted.
+int dropUnsavedPickedLines(const QString& operatorName);
+
+}  // namespace processing

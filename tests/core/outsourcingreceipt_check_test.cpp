@@ -1,0 +1,348 @@
+// The check of an outsourcing receipt on both engines and both cost methods: the cash row of
+// the amount paid (also 0), the processor's partner-ledger row, one "ws" ledger row per line
+// at the order row's material cost (with the processing price when it counts), the stock row
+// made at that cost, the goods' total and average, the order rows' progress, FIFO batches
+// dated with the receipt's day, the log line; a second check posting nothing, check then
+// cancel leaving every table as it was, a failure at any statement leaving nothing, and the
+// refusals of a line whose order is not checked or whose master rows are gone.
+#include <gtest/gtest.h>
+
+#include "cancelbooks.h"
+#include "checkfixtures.h"
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
+#include "core/docactions.h"
+#include "core/doccheck.h"
+#include "core/documentkinds.h"
+#include "core/loginstate.h"
+#include "db/datamodule.h"
+
+using namespace testing_support;
+namespace outsourcing_receipt_check {
+
+using Status = docs::ActionResult::Status;
+
+const QString kProduct = QStringLiteral("52000001");   // the processed product
+const QString kFitting = QStringLiteral("52000002");   // a second product
+const QString kMaterial = QStringLiteral("52000011");  // the material issued
+const QString kStore = QStringLiteral("100001");
+const QString kOther = QStringLiteral("100002");
+const QString kProcessor = QStringLiteral("100001");
+const QString kTime = QStringLiteral("2023-05-08 10:00");
+
+struct ReceiptLine {
+  QString order, goods;
+  double qty = 0, price = 0, paid = 0;
+};
+
+class OutsourcingReceiptCheck : public BooksTest {
+ public:
+  void SetUp() override {
+    BooksTest::SetUp();
+    if (IsSkipped()) return;
+    platform::clock::fix(QDateTime(QDate(2023, 5, 12), QTime(9, 0)));
+    addGoods(kProduct, QStringLiteral("外壳"), 30, 0);
+    addGoods(kFitting, QStringLiteral("配件"), 10, 0);
+    addGoods(kMaterial, QStringLiteral("板材"), 2, 0);
+    setSetting("cs_cs024", 0);
+    setSetting("cs_kc", 1);
+  }
+  void TearDown() override {
+    platform::clock::release();
+    BooksTest::TearDown();
+  }
+
+  // Each case of a table on books of its own.
+  void clearBooks() {
+    for (const char* t : {"jxc_goodslist", "jxc_kcsp", "jxc_rklist", "jxc_cklist", "jxc_jhd", "jxc_jhsp", "jxc_lsxsd",
+                          "jxc_lsxssp", "jxc_wfjgd", "jxc_wfjgdpl", "jxc_wfshd", "jxc_scjgdwshpl", "jxc_kcjs",
+                          "jxc_ysyfk", "jxc_xjyh", "jxc_fpdjb", "jxc_log"})
+      dm().execSql(QStringLiteral("delete from ") + QLatin1String(t));
+    dm().execSql("update jxc_goods set g_kc=0,g_pjjj=0");
+    dm().execSql("update jxc_ghsxx set ghs_lwje=0");
+    dm().execSql("update jxc_khxx set kh_lwje=0");
+  }
+
+  // Material in stock, and a checked outsourcing order of `qty` of the goods whose row costs
+  // `materialCost` a unit, entered by another operator.
+  QString checkedOrder(const QString& goods, double qty, double materialCost) {
+    DocHeader h;
+    h.date = QStringLiteral("2023-05-02");
+    cancelbooks::expectPosted(checkPurchaseReceipt(storePurchaseReceipt(h, {{kMaterial, qty * 2, 2}})));
+    const QString n = checkfix::storeOutsourcingOrder("2023-05-04", kStore, {goods, qty, 5}, {{kMaterial, qty * 2, 2}}, 0);
+    checkfix::checkOutsourcingOrder(n);
+    dm().execSql("update jxc_wfjgd set wf_cb=?,a_name='下单员' where gl_djh=?", {materialCost, n});
+    return n;
+  }
+
+  // A receipt saved as its screen saves it: the header fields on every row.
+  QString storeReceipt(const std::vector<ReceiptLine>& lines, const QString& account = QStringLiteral("现金")) {
+    const QString n = QStringLiteral("WS2305080000") + QString::number(++serial_);
+    for (const ReceiptLine& l : lines)
+      dm().execSql("insert into jxc_wfshd (gl_djh,g_sn,ck_sn,ws_shrq,ws_sl,ws_dj,ws_bfsl,ws_yfje,ws_sfje,ws_bz,ws_note,"
+                   "ws_status,ws_checker,ws_chkrq,ws_kmmc,ws_shbz,id2,u_sn,a_name,gl_djh2) values (?,?,?,?,?,?,0,?,?,"
+                   "'',?,0,'','',?,0,(select id2 from jxc_wfjgd where gl_djh=? and g_sn=?),'100001',?,?)",
+                   {n, l.goods, kStore, kTime, l.qty, l.price, l.qty * l.price, l.paid, QStringLiteral("按时"), account,
+                    l.order, l.goods, books::operatorName(), l.order});
+    return n;
+  }
+
+  docs::ActionResult check(const QString& n) { return docs::runCheck(docs::kind("WS"), n); }
+  double stockOf(const QString& goods, const char* column = "kc_sl", const QString& warehouse = kStore) {
+    return num(QStringLiteral("select %1 from jxc_kcsp where g_sn=? and ck_sn=?").arg(QLatin1String(column)),
+               {goods, warehouse});
+  }
+  void expectSoundBooks() {
+    const QStringList v = booksViolations();
+    EXPECT_TRUE(v.isEmpty()) << v.join("\n").toStdString();
+  }
+
+  int serial_ = 0;
+};
+
+struct PostCase {
+  int method;
+  bool feeInCost;
+  double paid;
+  double unitCost;
+};
+
+// 10 units at a processing price of 5 from an order row costing 12 a unit.
+TEST_P(OutsourcingReceiptCheck, PostsMoneyLedgerStockOrderAndBatches) {
+  for (const PostCase c : {PostCase{0, false, 30, 12}, PostCase{0, true, 30, 17}, PostCase{1, false, 30, 12},
+                           PostCase{1, true, 30, 17}, PostCase{0, false, 0, 12}, PostCase{1, true, 0, 17}}) {
+    SCOPED_TRACE(QString("method %1 fee %2 paid %3").arg(c.method).arg(c.feeInCost).arg(c.paid).toStdString());
+    clearBooks();
+    setSetting("cs_cs032", c.method);
+    setSetting("cs_cs024", c.feeInCost ? 1 : 0);
+    const QString order = checkedOrder(kProduct, 100, 12);
+    const double balanceBefore = num("select ghs_lwje from jxc_ghsxx where ghs_sn=?", {kProcessor});
+    const double cashBefore = num("select coalesce(sum(xj_je),0) from jxc_xjyh where xj_kmmc='现金'");
+    const QString n = storeReceipt({{order, kProduct, 10, 5, c.paid}});
+    const docs::ActionResult posted = check(n);
+    ASSERT_EQ(posted.status, Status::Posted) << posted.message.toStdString();
+
+    // Every row checked.
+    const books::Rows rows = books::select("select ws_status,ws_checker,ws_chkrq from jxc_wfshd where gl_djh=?", {n});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.str(0, 0) + "/" + rows.str(0, 1) + "/" + rows.str(0, 2), "1/测试员/2023-05-12");
+
+    // The ledger row at the material cost, the order's operator and number on it.
+    const books::Rows l = books::select(
+        "select gl_flag,g_sn,gl_sl,gl_dj,gl_zje,gl_taxdj,gl_je,gl_sysl,gl_kdrq,ck_sn,ghs_sn,a_name,gl_fdmc,id2,u_name,"
+        "gl_checker,gl_chkrq,gl_note,gl_dzl,gl_kc,gl_pjjj from jxc_goodslist where gl_djh=? order by id",
+        {n});
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l.str(0, 0) + "/" + l.str(0, 1), "ws/" + kProduct);
+    EXPECT_NEAR(l.num(0, 2), 10, 1e-8);
+    EXPECT_NEAR(l.num(0, 3), c.unitCost, 1e-8);
+    EXPECT_NEAR(l.num(0, 4), 10 * c.unitCost, 1e-8);
+    EXPECT_NEAR(l.num(0, 5), c.unitCost, 1e-8);
+    EXPECT_NEAR(l.num(0, 6), 10 * c.unitCost, 1e-8);
+    EXPECT_NEAR(l.num(0, 7), 10, 1e-8);
+    EXPECT_EQ(l.str(0, 8) + "/" + l.str(0, 9) + "/" + l.str(0, 10) + "/" + l.str(0, 11) + "/" + l.str(0, 12),
+              kTime + "/" + kStore + "/" + kProcessor + "/下单员/" + order);
+    EXPECT_EQ(l.integer(0, 13), num("select id2 from jxc_wfjgd where gl_djh=?", {order}));
+    EXPECT_EQ(l.str(0, 15) + "/" + l.str(0, 16) + "/" + l.str(0, 17), "测试员/2023-05-12/按时");
+    EXPECT_NEAR(l.num(0, 19), 10, 1e-8);
+    EXPECT_NEAR(l.num(0, 20), c.unitCost, 1e-6);
+
+    // Money: minus the paid amount on the account (a row also for 0), the payable and the
+    // paid amount on the processor.
+    const books::Rows cash =
+        books::select("select xj_je,xj_dlx,xj_kmmc,ghs_sn,ck_name,xj_rq,xj_chk from jxc_xjyh where gl_djh=?", {n});
+    ASSERT_EQ(cash.size(), 1);
+    EXPECT_NEAR(cash.num(0, 0), -c.paid, 1e-8);
+    EXPECT_EQ(cash.str(0, 1) + "/" + cash.str(0, 2) + "/" + cash.str(0, 3) + "/" + cash.str(0, 5) + "/" + cash.str(0, 6),
+              "外发加工收货/现金/" + kProcessor + "/" + kTime + "/1");
+    EXPECT_NEAR(num("select coalesce(sum(xj_je),0) from jxc_xjyh where xj_kmmc='现金'"), cashBefore - c.paid, 1e-8);
+    const books::Rows p = books::select(
+        "select k_yfje,k_sfje,k_ljje,k_type,k_djlx,k_djtxt,k_fkfs,k_rq,a_name,u_sn from jxc_ysyfk where gl_djh=?", {n});
+    ASSERT_EQ(p.size(), 1);
+    EXPECT_NEAR(p.num(0, 0), 50, 1e-8);
+    EXPECT_NEAR(p.num(0, 1), c.paid, 1e-8);
+    EXPECT_NEAR(p.num(0, 2), balanceBefore + 50 - c.paid, 1e-8);
+    EXPECT_EQ(p.str(0, 3) + "/" + p.str(0, 4) + "/" + p.str(0, 5) + "/" + p.str(0, 6) + "/" + p.str(0, 7) + "/" +
+                  p.str(0, 8) + "/" + p.str(0, 9),
+              "ghs/CJ/外发收货单/现金/" + kTime + "/测试员/100001");
+    EXPECT_NEAR(num("select ghs_lwje from jxc_ghsxx where ghs_sn=?", {kProcessor}), balanceBefore + 50 - c.paid, 1e-8);
+
+    // Stock: a row made at the unit cost; the goods' total and average.
+    EXPECT_NEAR(stockOf(kProduct), 10, 1e-8);
+    EXPECT_NEAR(stockOf(kProduct, "kc_zsl"), 10, 1e-8);
+    EXPECT_NEAR(stockOf(kProduct, "kc_cbj"), c.unitCost, 1e-6);
+    EXPECT_NEAR(num("select g_kc from jxc_goods where g_sn=?", {kProduct}), 10, 1e-8);
+    EXPECT_NEAR(num("select g_pjjj from jxc_goods where g_sn=?", {kProduct}), c.unitCost, 1e-6);
+
+    // The order row's progress.
+    EXPECT_EQ(text("select wf_flag from jxc_wfjgd where gl_djh=?", {order}), "1");
+    EXPECT_NEAR(num("select wf_shsl from jxc_wfjgd where gl_djh=?", {order}), 10, 1e-8);
+    EXPECT_NEAR(num("select wf_sfje from jxc_wfjgd where gl_djh=?", {order}), c.paid, 1e-8);
+
+    // FIFO: one batch of the whole quantity, dated with the day of the receipt.
+    const books::Rows b = books::select("select gl_flag,gl_kdrq,gl_sl,gl_sysl,gl_dj,gl_zje,ck_sn,id2 from jxc_rklist "
+                                        "where gl_djh=?",
+                                        {n});
+    if (c.method == 1) {
+      ASSERT_EQ(b.size(), 1);
+      EXPECT_EQ(b.str(0, 0) + "/" + b.str(0, 1) + "/" + b.str(0, 6), "ws/2023-05-08/" + kStore);
+      EXPECT_NEAR(b.num(0, 2), 10, 1e-8);
+      EXPECT_NEAR(b.num(0, 3), 10, 1e-8);
+      EXPECT_NEAR(b.num(0, 4), c.unitCost, 1e-8);
+      EXPECT_NEAR(b.num(0, 5), 10 * c.unitCost, 1e-8);
+      EXPECT_EQ(b.integer(0, 7), l.integer(0, 13));
+    } else {
+      EXPECT_EQ(b.size(), 0);
+    }
+    EXPECT_EQ(count("select count(*) from jxc_log where log_note=?",
+                    {QString("增加已审核外发收货单" + n + "，共1种配料")}),
+              1);
+    expectSoundBooks();
+    // The cancel takes the stock row the check made with it.
+    ASSERT_TRUE(cancelbooks::cancelConfirmed(docs::kind("WS"), n));
+    EXPECT_EQ(count("select count(*) from jxc_kcsp where g_sn=?", {kProduct}), 0);
+    expectSoundBooks();
+  }
+}
+
+// Two lines of two orders: one row each, both orders move, the log counts 2; the stock-
+// weighted average of goods held before, the unit cost where the stock sums to 0.
+TEST_P(OutsourcingReceiptCheck, SeveralLinesAndTheGoodsAverage) {
+  setSetting("cs_cs032", 0);
+  const QString first = checkedOrder(kProduct, 50, 12);
+  const QString second = checkedOrder(kFitting, 20, 3);
+  // 10 held at 20 in the store: (200 + 120) / 20.
+  DocHeader h;
+  h.date = QStringLiteral("2023-05-03");
+  cancelbooks::expectPosted(checkPurchaseReceipt(storePurchaseReceipt(h, {{kProduct, 10, 20}})));
+  // 4 fittings short in the other warehouse: with these 4 the stock sums to 0.
+  DocHeader s;
+  s.date = QStringLiteral("2023-05-03");
+  s.warehouse = kOther;
+  cancelbooks::expectPosted(checkSale(storeSale(s, {{kFitting, 4, 9}}), true));
+  dm().execSql("update jxc_goods set g_pjjj=99 where g_sn=?", {kFitting});
+
+  const QString n = storeReceipt({{first, kProduct, 10, 5, 20}, {second, kFitting, 4, 1, 4}});
+  ASSERT_EQ(check(n).status, Status::Posted);
+  EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=? and gl_flag='ws'", {n}), 2);
+  EXPECT_NEAR(num("select g_pjjj from jxc_goods where g_sn=?", {kProduct}), 16, 1e-6);
+  EXPECT_NEAR(num("select g_pjjj from jxc_goods where g_sn=?", {kFitting}), 3, 1e-6);
+  EXPECT_NEAR(num("select g_kc from jxc_goods where g_sn=?", {kFitting}), 0, 1e-8);
+  EXPECT_NEAR(num("select wf_shsl from jxc_wfjgd where gl_djh=?", {first}), 10, 1e-8);
+  EXPECT_NEAR(num("select wf_shsl from jxc_wfjgd where gl_djh=?", {second}), 4, 1e-8);
+  EXPECT_NEAR(num("select wf_sfje from jxc_wfjgd where gl_djh=?", {second}), 4, 1e-8);
+  EXPECT_NEAR(num("select k_yfje from jxc_ysyfk where gl_djh=?", {n}), 54, 1e-8);
+  EXPECT_NEAR(num("select k_sfje from jxc_ysyfk where gl_djh=?", {n}), 24, 1e-8);
+  EXPECT_NEAR(num("select xj_je from jxc_xjyh where gl_djh=?", {n}), -24, 1e-8);
+  EXPECT_EQ(count("select count(*) from jxc_log where log_note=?", {QString("增加已审核外发收货单" + n + "，共2种配料")}), 1);
+  expectSoundBooks();
+}
+
+// Rows another operator is still picking under the number (no status, no warehouse) take no
+// part in the check and stay as they were.
+TEST_P(OutsourcingReceiptCheck, PickedRowsTakeNoPart) {
+  setSetting("cs_cs032", 1);
+  const QString order = checkedOrder(kProduct, 100, 12);
+  const QString second = checkedOrder(kFitting, 20, 3);
+  const QString n = storeReceipt({{order, kProduct, 10, 5, 30}});
+  dm().execSql("insert into jxc_wfshd (gl_djh,g_sn,ws_sl,ws_dj,ws_yfje,ws_sfje,id2,a_name,gl_djh2) values "
+               "(?,?,2,1,2,2,(select id2 from jxc_wfjgd where gl_djh=?),'另一员',?)",
+               {n, kFitting, second, second});
+  ASSERT_EQ(check(n).status, Status::Posted);
+  EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=?", {n}), 1);
+  EXPECT_NEAR(num("select k_yfje from jxc_ysyfk where gl_djh=?", {n}), 50, 1e-8);
+  EXPECT_NEAR(num("select wf_shsl from jxc_wfjgd where gl_djh=?", {second}), 0, 1e-8);
+  EXPECT_EQ(count("select count(*) from jxc_wfshd where gl_djh=? and ws_status is null and a_name='另一员'", {n}), 1);
+  expectSoundBooks();
+}
+
+// A second check posts nothing; the cancel leaves every table as before the check, and the
+// receipt posts again.
+TEST_P(OutsourcingReceiptCheck, CheckTwiceCancelAndCheckAgain) {
+  for (int method : {0, 1}) {
+    for (int fee : {0, 1}) {
+      SCOPED_TRACE(QString("%1 %2").arg(method).arg(fee).toStdString());
+      clearBooks();
+      setSetting("cs_cs032", method);
+      setSetting("cs_cs024", fee);
+      const QString order = checkedOrder(kProduct, 100, 12);
+      const QString second = checkedOrder(kFitting, 20, 3);
+      // Both held before: their averages come back with the cancel.
+      DocHeader h;
+      h.date = QStringLiteral("2023-05-03");
+      cancelbooks::expectPosted(checkPurchaseReceipt(storePurchaseReceipt(h, {{kProduct, 1, 20}, {kFitting, 1, 4}})));
+      const QString n = storeReceipt({{order, kProduct, 10, 5, 30}, {second, kFitting, 2, 1, 0}});
+      cancelbooks::expectCheckTwiceCancelAndCheckAgain(docs::kind("WS"), n);
+      EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=?", {n}), 2);
+      expectSoundBooks();
+    }
+  }
+}
+
+TEST_P(OutsourcingReceiptCheck, AFailureAtAnyStatementLeavesNothing) {
+  for (int method : {0, 1}) {
+    SCOPED_TRACE(method);
+    clearBooks();
+    setSetting("cs_cs032", method);
+    const QString order = checkedOrder(kProduct, 100, 12);
+    const QString second = checkedOrder(kFitting, 20, 3);
+    dm().execSql("insert into jxc_kcjs (js_rq,ck_sn,js_sl,js_zje) values ('2023-05',?,0,0)", {kStore});
+    cancelbooks::expectEveryFailedStatementLeavesNothing(
+        docs::kind("WS"), storeReceipt({{order, kProduct, 10, 5, 30}, {second, kFitting, 2, 1, 2}}));
+    expectSoundBooks();
+  }
+}
+
+// Refused inside the check's transaction, writing nothing: a line whose order's check was
+// cancelled (its materials are not issued), a gone paying account, handler, warehouse, goods,
+// order row or processor.
+TEST_P(OutsourcingReceiptCheck, RefusalsWriteNothing) {
+  struct Refusal {
+    const char* change;  // over the receipt's number (?1) and its order (?2)
+    const char* message; // %1 the receipt, %2 the order
+  };
+  for (const Refusal& r :
+       {Refusal{"update jxc_wfjgd set wf_status=0 where gl_djh=?2", "单据中的外发加工单“%2”未审核，不能审核！"},
+        Refusal{"update jxc_wfshd set ws_kmmc='旧账户' where gl_djh=?1", "单据%1的经办人、仓库或付款账户不存在，不能审核！"},
+        Refusal{"update jxc_wfshd set u_sn='999999' where gl_djh=?1", "单据%1的经办人、仓库或付款账户不存在，不能审核！"},
+        Refusal{"update jxc_wfshd set ck_sn='999999' where gl_djh=?1", "单据%1的经办人、仓库或付款账户不存在，不能审核！"},
+        Refusal{"update jxc_wfshd set g_sn='99999999' where gl_djh=?1", "单据中的商品“99999999”不存在，不能审核！"},
+        Refusal{"update jxc_wfshd set gl_djh2='WF23050400999' where gl_djh=?1",
+                "单据中的外发加工单“WF23050400999”没有产品“52000001”，不能审核！"},
+        Refusal{"update jxc_wfjgd set ghs_sn='999999' where gl_djh=?2", "外发加工单“%2”的外发厂商不存在，不能审核！"}}) {
+    SCOPED_TRACE(r.change);
+    clearBooks();
+    setSetting("cs_cs032", 0);
+    const QString order = checkedOrder(kProduct, 100, 12);
+    const QString n = storeReceipt({{order, kProduct, 10, 5, 30}});
+    QString change = QString::fromUtf8(r.change);
+    const QString which = change.contains("?1") ? n : order;
+    dm().execSql(change.replace("?1", "?").replace("?2", "?"), {which});
+    const checkfix::Snapshot before = checkfix::snapshotAll();
+    const docs::ActionResult result = check(n);
+    EXPECT_EQ(result.status, Status::Refused);
+    EXPECT_EQ(result.message.toStdString(),
+              QString::fromUtf8(r.message).replace("%1", n).replace("%2", order).toStdString());
+    EXPECT_EQ(checkfix::describeDifferences(before, checkfix::snapshotAll()).toStdString(), "");
+    EXPECT_EQ(text("select ws_status from jxc_wfshd where gl_djh=? order by id limit 1", {n}), "0");
+  }
+}
+
+// The receipt's rights: entry 9, check 10, cancel 11 of scjg.
+TEST_P(OutsourcingReceiptCheck, KindFacts) {
+  const docs::DocumentKind& k = docs::kind("WS");
+  EXPECT_EQ(QString::fromLatin1(k.rights.module), "scjg");
+  EXPECT_EQ(k.rights.entry, 9);
+  EXPECT_EQ(k.rights.check, 10);
+  EXPECT_EQ(k.rights.cancel, 11);
+  EXPECT_TRUE(k.checkable());
+  EXPECT_EQ(QString::fromLatin1(k.head.payable) + "/" + k.head.paid + "/" + k.head.account + "/" + k.head.note,
+            "ws_yfje/ws_sfje/ws_kmmc/ws_note");
+  EXPECT_EQ(QString::fromLatin1(k.templates.document) + "/" + k.templates.documentNoPrices + "/" + k.templates.pendingList,
+            "wfshd/wfshd2/wfshdsh");
+  EXPECT_EQ(QString::fromUtf8(k.texts.pendingTab), "待审核外发收货单");
+}
+
+VERINTO_ENGINES(OutsourcingReceiptCheck);
+
+}  // namespace outsourcing_receipt_check
