@@ -41,8 +41,9 @@ const QStringList& clearedTables();
 // barcode indexes (goods, auxiliary units, extra barcodes); "2023-05-13" the sales orders'
 // lookup indexes, the delivery lines' order-line index and the consumption rows by goods;
 // "2023-05-14" the sign-in presence table jxc_online; "2023-05-15" the department and
-// production documents' indexes by number.
-inline constexpr const char* kSchemaLevel = "2023-05-15";
+// production documents' indexes by number; "2023-05-17" the outsourcing orders', their
+// material lines' and receipts' indexes by date and by order.
+inline constexpr const char* kSchemaLevel = "2023-05-17";
 
 // Brings an account set made by an earlier release up to the current level: adds the
 // columns it lacks, re-creates the staging tables that lack them, and writes the level
