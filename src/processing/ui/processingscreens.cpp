@@ -2,6 +2,7 @@
 
 #include "processing/ui/cppl.h"
 #include "processing/ui/cpjg.h"
+#include "processing/ui/wfcx.h"
 
 namespace processing {
 
@@ -9,6 +10,7 @@ QHash<QString, ScreenFactory> processingScreens() {
   return {
       {QStringLiteral("TF_Cppl"), [](QWidget* parent) -> QDialog* { return new ui::TF_Cppl(parent); }},
       {QStringLiteral("TF_Cpjg"), [](QWidget* parent) -> QDialog* { return new ui::TF_Cpjg(parent); }},
+      {QStringLiteral("TF_Wfcx"), [](QWidget* parent) -> QDialog* { return new ui::TF_Wfcx(parent); }},
   };
 }
 
