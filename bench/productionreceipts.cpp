@@ -219,6 +219,7 @@ void BM_OutsourcingOrderCheck200MaterialsOver40kBatches(benchmark::State& state)
   benchOrderCheck(state, kOutsourcing, 1);
 }
 BENCHMARK(BM_OutsourcingOrderCheck200MaterialsOver40kBatches)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 // A checked outsourcing order of the first `lines` goods as its check leaves it: one product
 // row each, processor 100001, material cost 5 a unit, more ordered than any run receives.
 void storeCheckedOutsourcingOrder(const QString& number, int lines) {

@@ -104,6 +104,12 @@ const QList<IndexDef>& indexes() {
     index("ix_scjgd_djh", "jxc_scjgd", "gl_djh");
     index("ix_scjgdlb_djh", "jxc_scjgdlb", "gl_djh,g_sn");
     index("ix_scjgdpl_djh", "jxc_scjgdpl", "gl_djh,g_sn");
+    // The outsourcing query reads checked orders and receipts by date, an order's materials
+    // by number and product, and the receipts that name an order.
+    index("ix_wfjgd_status_date", "jxc_wfjgd", "wf_status,wf_fdrq");
+    index("ix_wfjgdpl_djh", "jxc_wfjgdpl", "gl_djh,g_sn");
+    index("ix_wfshd_order", "jxc_wfshd", "gl_djh2");
+    index("ix_wfshd_status_date", "jxc_wfshd", "ws_status,ws_shrq");
     // A scanned barcode finds its goods by the goods', a unit's or an extra barcode.
     index("ix_goods_sptm", "jxc_goods", "g_sptm");
     index("ix_goodsdw_sptm", "jxc_goodsdw", "g_sptm");

@@ -213,6 +213,11 @@ void upgradeSchema() {
     // The running-balance ledgers keep room on the pages written from now on, as a new set's do.
     for (const QString& sql : schema::ledgerPageRoomStatements(data.ADOConn.engine())) data.execSql(sql);
   }
+  if (stamp.compare(QStringLiteral("2023-05-17")) < 0) {
+    // The outsourcing orders, their material lines and receipts by date and by order.
+    for (const char* table : {"jxc_wfjgd", "jxc_wfjgdpl", "jxc_wfshd"})
+      ensureBookIndexes(data.ADOConn, QString::fromLatin1(table));
+  }
   // The level is written last: a failure above leaves the old stamp, to be tried again.
   data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});
   tx.commit();

@@ -42,8 +42,9 @@ const QStringList& clearedTables();
 // lookup indexes, the delivery lines' order-line index and the consumption rows by goods;
 // "2023-05-14" the sign-in presence table jxc_online; "2023-05-15" the department and
 // production documents' indexes by number; "2023-05-16" room on the running-balance ledgers'
-// pages (PostgreSQL).
-inline constexpr const char* kSchemaLevel = "2023-05-16";
+// pages (PostgreSQL); "2023-05-17" the outsourcing orders', their material lines' and
+// receipts' indexes by date and by order.
+inline constexpr const char* kSchemaLevel = "2023-05-17";
 
 // Brings an account set made by an earlier release up to the current level: adds the
 // columns it lacks, re-creates the staging tables that lack them, and writes the level

@@ -135,7 +135,7 @@ std::vector<MenuEntry> buildMap() {
   m.push_back(row({b("btn_Menu7_Btn3", G::Production)}, "生产查询！", "scjg", {5}, s("TF_Cpjgcx", "生产加工查询", Availability::Built), K));
   m.push_back(kindRow({b("btn_Menu7_Btn4", G::Production)}, "WF", K, Availability::Built));
   m.push_back(kindRow({b("btn_Menu7_Btn5", G::Production)}, "WS", K, Availability::Built));
-  m.push_back(row({b("btn_Menu7_Btn6", G::Production)}, "外发查询！", "scjg", {12}, s("TF_Wfcx", "外发加工查询"), K));
+  m.push_back(row({b("btn_Menu7_Btn6", G::Production)}, "外发查询！", "scjg", {12}, s("TF_Wfcx", "外发加工查询", Availability::Built), K));
   m.push_back(kindRow({b("btn_Menu7_Btn7", G::Production, "cs_scjh", true)}, "PL", K, Availability::Built));
   m.push_back(row({b("btn_Menu7_Btn8", G::Production, "cs_scjh", true)}, "计划查询！", "scjg", {16}, s("TF_PlanCx", "生产计划查询", Availability::Built), K));
 

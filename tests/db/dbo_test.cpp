@@ -273,16 +273,17 @@ TEST_P(DboTest, UpgradeAddsWhatTheStampCallsFor) {
     const char* stampAfter;
   };
   const Case cases[] = {
-      {"", true, true, true, true, "2023-05-16"},           {"1900-01-01", true, true, true, true, "2023-05-16"},
-      {"2023-04-29", true, true, true, true, "2023-05-16"}, {"2023-04-30", false, true, true, true, "2023-05-16"},
-      {"2023-05-04", false, true, true, true, "2023-05-16"}, {"2023-05-05", false, false, true, true, "2023-05-16"},
-      {"2023-05-07", false, false, false, true, "2023-05-16"}, {"2023-05-08", false, false, false, true, "2023-05-16"},
-      {"2023-05-09", false, false, false, true, "2023-05-16"}, {"2023-05-10", false, false, false, true, "2023-05-16"},
-      {"2023-05-11", false, false, false, true, "2023-05-16"}, {"2023-05-12", false, false, false, true, "2023-05-16"},
-      {"2023-05-13", false, false, false, true, "2023-05-16"},
-      {"2023-05-14", false, false, false, false, "2023-05-16"},
-      {"2023-05-15", false, false, false, false, "2023-05-16"},
-      {"2023-05-16", false, false, false, false, "2023-05-16"},
+      {"", true, true, true, true, "2023-05-17"},           {"1900-01-01", true, true, true, true, "2023-05-17"},
+      {"2023-04-29", true, true, true, true, "2023-05-17"}, {"2023-04-30", false, true, true, true, "2023-05-17"},
+      {"2023-05-04", false, true, true, true, "2023-05-17"}, {"2023-05-05", false, false, true, true, "2023-05-17"},
+      {"2023-05-07", false, false, false, true, "2023-05-17"}, {"2023-05-08", false, false, false, true, "2023-05-17"},
+      {"2023-05-09", false, false, false, true, "2023-05-17"}, {"2023-05-10", false, false, false, true, "2023-05-17"},
+      {"2023-05-11", false, false, false, true, "2023-05-17"}, {"2023-05-12", false, false, false, true, "2023-05-17"},
+      {"2023-05-13", false, false, false, true, "2023-05-17"},
+      {"2023-05-14", false, false, false, false, "2023-05-17"},
+      {"2023-05-15", false, false, false, false, "2023-05-17"},
+      {"2023-05-16", false, false, false, false, "2023-05-17"},
+      {"2023-05-17", false, false, false, false, "2023-05-17"},
       {"2024-01-01", false, false, false, false, "2024-01-01"},
   };
   for (const Case& c : cases) {
@@ -440,7 +441,8 @@ TEST_P(DboTest, UpgradeIndexesBarcodesAndSalesOrders) {
   const Case cases[] = {{"2023-05-11", {"ix_goods_sptm", "ix_goodsdw_sptm", "ix_goodstm_sptm"}},
                         {"2023-05-12", {"ix_xsd_djh", "ix_xssp_djh", "ix_lsxssp_id3", "ix_cklist_goods"}},
                         {"2023-05-14", {"ix_bmlyd_djh", "ix_bmlysp_djh", "ix_scrkd_djh", "ix_scrksp_djh", "ix_scjgd_djh",
-                                        "ix_scjgdlb_djh", "ix_scjgdpl_djh"}}};
+                                        "ix_scjgdlb_djh", "ix_scjgdpl_djh"}},
+                        {"2023-05-15", {"ix_wfjgd_status_date", "ix_wfjgdpl_djh", "ix_wfshd_order", "ix_wfshd_status_date"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stamp);
     for (const char* name : c.names) dm().execSql(QStringLiteral("drop index ") + QLatin1String(name));

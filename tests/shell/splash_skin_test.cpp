@@ -100,13 +100,16 @@ TEST(ScreenFactories, MapMarksExactlyTheScreensThatExist) {
 }
 
 TEST(ScreenFactories, PlaceholderCarriesTheClassAndCaption) {
-  shell::ScreenRef ref{QStringLiteral("TF_Wfcx"), QStringLiteral("外发加工查询"), shell::Availability::Placeholder};
+  // Every screen of the menu is built; a class the screen table does not hold still opens the
+  // notice rather than nothing.
+  shell::ScreenRef ref{QStringLiteral("TF_Unbuilt"), QStringLiteral("未提供的屏幕"), shell::Availability::Placeholder};
+  ASSERT_FALSE(shell::screenFactories().contains(ref.className));
   std::unique_ptr<QDialog> screen(shell::createScreen(ref, nullptr));
-  EXPECT_EQ(screen->objectName(), QStringLiteral("TF_Wfcx"));
-  EXPECT_EQ(screen->windowTitle(), QStringLiteral("外发加工查询"));
+  EXPECT_EQ(screen->objectName(), QStringLiteral("TF_Unbuilt"));
+  EXPECT_EQ(screen->windowTitle(), QStringLiteral("未提供的屏幕"));
   EXPECT_TRUE(screen->property("placeholder").toBool());
   auto* notice = screen->findChild<QLabel*>(QStringLiteral("lNotice"));
   ASSERT_NE(notice, nullptr);
-  EXPECT_TRUE(notice->text().contains(QStringLiteral("外发加工查询")));
+  EXPECT_TRUE(notice->text().contains(QStringLiteral("未提供的屏幕")));
   EXPECT_TRUE(notice->text().contains(QStringLiteral("暂未提供")));
 }

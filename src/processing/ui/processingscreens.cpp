@@ -5,6 +5,7 @@
 #include "processing/ui/cpjgcx.h"
 #include "processing/ui/wfjg.h"
 #include "processing/ui/wfsh.h"
+#include "processing/ui/wfcx.h"
 
 namespace processing {
 
@@ -15,6 +16,7 @@ QHash<QString, ScreenFactory> processingScreens() {
       {QStringLiteral("TF_Cpjgcx"), [](QWidget* parent) -> QDialog* { return new ui::TF_Cpjgcx(parent); }},
       {QStringLiteral("TF_Wfjg"), [](QWidget* parent) -> QDialog* { return new ui::TF_Wfjg(parent); }},
       {QStringLiteral("TF_Wfsh"), [](QWidget* parent) -> QDialog* { return new ui::TF_Wfsh(parent); }},
+      {QStringLiteral("TF_Wfcx"), [](QWidget* parent) -> QDialog* { return new ui::TF_Wfcx(parent); }},
   };
 }
 
