@@ -335,8 +335,4 @@ Statement materialStatisticLines(const OutsourcingQuery& q, OutsourcingGroup by,
   return st;
 }
 
-Statement activeProcessors() {
-  return {QStringLiteral("select * from jxc_ghsxx where ghs_forbid=0 order by id"), {}};
-}
-
 }  // namespace processing

@@ -84,7 +84,4 @@ Statement materialStatistics(const OutsourcingQuery& q, OutsourcingGroup by);
 Statement materialStatisticLines(const OutsourcingQuery& q, OutsourcingGroup by, const QString& group,
                                  const QString& material);
 
-// The processors the supplier panel offers: active suppliers (ghs_forbid 0) in list order.
-Statement activeProcessors();
-
 }  // namespace processing

@@ -1,5 +1,7 @@
 #include "processing/ui/wfcx.h"
 
+#include "processing/outsourcingorders.h"
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -80,7 +82,7 @@ QList<GridColumn> orderRowColumns() {
           hidden("ghs_sn"), hidden("de_sn")};
 }
 
-QList<GridColumn> materialColumns() {
+QList<GridColumn> rowMaterialColumns() {
   return {counted(text("pl_gsn", "配料编号", 90)), text("g_name", "配料名称", 160), text("gg_name", "规格型号"),
           text("dw_name", "单位", 50), text("color_name", "颜色", 60), number("pl_sl", "配料数量", Q),
           number("pl_cb", "配料成本", M), number("pl_zsl", "总数量", Q, true), number("pl_zcb", "总成本", M, true),
@@ -108,7 +110,7 @@ Statement materialsOfRow(const OutsourcingQuery&, const DataGrid* g) {
 std::vector<TF_Wfcx::ViewSpec> orderViews() {
   return {
       {"rDjb", "单据表", "cxGrid1View", orderRowColumns(), outsourcedRows, "wfjgdjb", true, "cxGrid11View",
-       materialColumns(), materialsOfRow, productTitle},
+       rowMaterialColumns(), materialsOfRow, productTitle},
       {"rHzb", "汇总表", "cxGrid2View",
        {counted(text("g_sn", "材料编号", 90)), text("g_name", "材料名称", 160), text("gg_name", "规格型号"),
         text("dw_name", "单位", 50), text("color_name", "颜色", 60), number("zsl", "总数量", Q, true),
@@ -142,7 +144,7 @@ std::vector<TF_Wfcx::ViewSpec> receiptViews() {
         text("ghs_name", "加工厂商", 120), text("de_name", "外发部门"), text("ck_name", "收货仓库"),
         text("u_name", "经办人", 70), text("ws_checker", "审核人", 70), text("ws_chkrq", "审核日期"),
         text("a_name", "操作员", 70), text("ws_bz", "产品备注", 120), text("ws_note", "备注", 160)},
-       receivedLines, "wfshdjb", true, "cxGrid41View", materialColumns(),
+       receivedLines, "wfshdjb", true, "cxGrid41View", rowMaterialColumns(),
        [](const OutsourcingQuery&, const DataGrid* g) { return rowMaterials(str(g, "gl_djh2"), str(g, "g_sn")); },
        [](const DataGrid* g) -> QString { return QStringLiteral("配料信息：") + str(g, "gl_djh2") + QLatin1Char(' ') + str(g, "g_name"); }},
       {"rDshz", "待收汇总", "cxGrid5View",
