@@ -263,7 +263,7 @@ TF_Wfcx::TF_Wfcx(QWidget* parent) : QDialog(parent) {
     auto* b = new QPushButton(QString::fromUtf8(caption), this);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
-    pages_[p].bar->insertWidget(pages_[p].bar->count() - 1, b);
+    pages_[p].bar->insertWidget(pages_[p].bar->count() - 2, b);
     return b;
   };
   btnView1 = button("btnView1", "查看单据", Orders);
@@ -351,6 +351,7 @@ void TF_Wfcx::buildPage(Page p, const QString& caption, QWidget* filters, const 
   auto* pick = new QPushButton(QStringLiteral("..."), w.page);
   pick->setObjectName(QStringLiteral("btnGhs") + n);
   pick->setAutoDefault(false);
+  pick->setFixedWidth(pick->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
   connect(pick, &QPushButton::clicked, this, [this, &w] {
     ghsPanel->showFiltered(w.supplier->text());
     ghsPanel->raise();
@@ -370,12 +371,16 @@ void TF_Wfcx::buildPage(Page p, const QString& caption, QWidget* filters, const 
   line->addWidget(filters);
   line->addStretch();
 
+  // The views sit at the end of the button bar, so that the filter line fits the window; the
+  // page's own buttons go before the bar's stretch.
+  auto* viewBox = new QHBoxLayout;
+  w.bar->addLayout(viewBox);
   w.stack = new QStackedWidget(w.page);
   for (int v = 0; v < int(views.size()); ++v) {
     const ViewSpec& s = views[v];
     auto* r = new QRadioButton(QString::fromUtf8(s.caption), w.page);
     r->setObjectName(QString::fromLatin1(s.radio));
-    line->insertWidget(line->count() - 1, r);
+    viewBox->addWidget(r);
     w.radios << r;
     connect(r, &QRadioButton::toggled, this, [this, v](bool on) {
       if (on && !resetting_) chooseView(v);
