@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -171,6 +172,13 @@ TEST_P(WfjgUiTest, AddAMaterialToAPendingOrderAndRedateIt) {
     EXPECT_EQ(s.cxGrid2View->currentStr("gl_djh"), saved);
     ASSERT_EQ(s.cxGrid3View->rowCount(), 2) << "the materials of the current product";
     EXPECT_EQ(s.button(DocAction::PendingAddLine)->text(), "新增配料");
+    // The material grid's caption, then the focused order's number and product.
+    QStringList captions;
+    for (QLabel* l : s.cxTab2->findChildren<QLabel*>())
+      if (l->isVisibleTo(s.cxTab2)) captions << l->text();
+    EXPECT_TRUE(captions.contains("单据的配料信息：")) << captions.join('|').toStdString();
+    EXPECT_FALSE(captions.contains("外发厂商：")) << "no processor caption over the materials";
+    EXPECT_EQ(s.ghsname->text(), saved + " " + s.cxGrid2View->currentStr("g_name"));
     {
       ModalScript modal;
       modal.then([](QDialog* d) {
