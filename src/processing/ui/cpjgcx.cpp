@@ -8,10 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QStackedWidget>
 #include <QTabWidget>
-#include <QToolButton>
 #include <functional>
 
 #include "core/bookssql.h"
@@ -20,7 +17,6 @@
 #include "core/rights.h"
 #include "core/ui/asking.h"
 #include "core/ui/combos.h"
-#include "documents/ui/datepresetmenu.h"
 #include "documents/ui/deptpanel.h"
 #include "documents/ui/gridcolumns.h"
 #include "documents/ui/screenfill.h"
@@ -28,33 +24,15 @@
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
-#include "platform/ui/keyfilter.h"
 #include "platform/ui/modalhost.h"
 #include "processing/processingorders.h"
 #include "processing/ui/cpjg_bf.h"
-#include "purchasing/receiptprint.h"
 
 namespace processing::ui {
 
 using platform::grid::DataGrid;
 using platform::grid::GridColumn;
 using namespace documents::ui::columns;
-
-// One view of a page: its radio button, its grid and statement, and the rows behind its
-// current row (a detail with its title) where it has them; the list template it prints on.
-struct TF_Cpjgcx::ViewSpec {
-  const char* radio;
-  const char* caption;
-  const char* grid;
-  QList<GridColumn> columns;
-  std::function<Statement(const ProcessingQuery&)> rows;
-  const char* template_;
-  bool printNeedsRows = false;
-  const char* detailGrid = nullptr;
-  QList<GridColumn> detailColumns = {};
-  std::function<Statement(const ProcessingQuery&, const DataGrid*)> detail = {};
-  std::function<QString(const DataGrid*)> detailTitle = {};
-};
 
 namespace {
 
@@ -120,7 +98,7 @@ std::vector<TF_Cpjgcx::ViewSpec> materialViews() {
         text("color_name", "颜色", 60), number("kc_sl", "当前库存", Q), text("pl_gsn", "配料编号", 90),
         number("pl_dj", "配料成本", M), number("zsl", "配料总数", Q, true), number("zcb", "成本合计", M, true),
         text("cp_name", "产品名称", 160), text("g_sn", "产品编号", 90), hidden("ck_sn")},
-       materialSummary, "cpjgplhz", false, "cxGrid41View",
+       materialSummary, "cpjgplhz", true, "cxGrid41View",
        {text("jg_scrq", "开单日期", 124), counted(text("gl_djh", "单据号", 124)), text("g_sn", "所属产品", 90),
         text("g_name", "所属产品名称", 160), text("de_name", "生产部门"), text("plnote", "说明"),
         number("pl_sl", "配料数", Q), number("pl_zsl", "配料总数", Q, true), number("pl_dj", "配料成本", M),
@@ -165,7 +143,7 @@ std::vector<TF_Cpjgcx::ViewSpec> departmentViews() {
         text("gg_name", "规格型号"), text("dw_name", "单位", 50), text("color_name", "颜色", 60),
         number("zsl", "生产总量", Q, true), number("bfsl", "报废数量", Q, true), number("zcb", "生产成本", M, true),
         hidden("de_sn")},
-       departmentProducts, "cpjgbmcp", false, "cxGrid71View",
+       departmentProducts, "cpjgbmcp", true, "cxGrid71View",
        {counted(text("gl_djh", "单据号", 124)), text("jg_scrq", "生产日期", 124), text("g_sn", "产品编号", 90),
         number("jg_sl", "生产数量", Q, true), number("jg_bfsl", "报废数量", Q, true), number("jg_zcb", "成本", M, true),
         text("ck_name", "仓库名称"), text("u_name", "经办人", 70), text("jg_czy", "操作员", 70),
@@ -178,7 +156,7 @@ std::vector<TF_Cpjgcx::ViewSpec> departmentViews() {
        {counted(text("de_name", "部门名称", 100)), text("g_sn", "材料编号", 90), text("g_name", "材料名称", 160),
         text("gg_name", "规格型号"), text("dw_name", "单位", 50), text("color_name", "颜色", 60),
         number("zsl", "材料数量", Q, true), number("zcb", "材料总成本", M, true), hidden("de_sn")},
-       departmentMaterials, "cpjgbmcl", false, "cxGrid81View",
+       departmentMaterials, "cpjgbmcl", true, "cxGrid81View",
        {counted(text("gl_djh", "单据号", 124)), text("jg_scrq", "生产日期", 124), text("cp_sn", "产品编号", 90),
         text("cp_name", "产品名称", 160), text("cp_gg", "产品规格"), text("dw_name", "单位", 50),
         number("clsl", "材料数量", Q, true), number("clcb", "材料成本", M, true), text("ck_name", "仓库名称"),
@@ -201,32 +179,20 @@ std::vector<TF_Cpjgcx::ViewSpec> wageViews(const QComboBox* scope) {
         text("g_name", "产品名称", 160), text("gg_name", "规格型号"), number("jg_rgf", "加工单价", M),
         number("jg_sl", "加工数量", Q, true), number("jg_zrgf", "加工费", M, true), text("de_name", "部门名称"),
         text("u_name", "业务员", 70), text("jg_czy", "操作员", 70)},
-       [scope](const ProcessingQuery& q) { return wageLines(q, scopeOf(scope->currentIndex())); }, "cpjggzmxb", true},
+       [scope](const ProcessingQuery& q) { return wageLines(q, scopeOf(scope->currentIndex())); }, "cpjggzmxb", false},
       {"rHzb6", "汇总表", "cxGrid10View",
        {counted(text("g_sn", "产品编号", 90)), text("g_name", "产品名称", 160), text("gg_name", "规格型号"),
         number("zsl", "总数量", Q, true), number("zfy", "总费用", M, true), text("de_name", "部门名称"),
         hidden("dw_name"), hidden("g_rgf")},
-       [scope](const ProcessingQuery& q) { return wageSummary(q, scopeOf(scope->currentIndex())); }, "cpjggzhzb", true},
+       [scope](const ProcessingQuery& q) { return wageSummary(q, scopeOf(scope->currentIndex())); }, "cpjggzhzb", false},
   };
-}
-
-QLineEdit* keyEdit(const char* name, QWidget* parent) {
-  auto* e = documents::ui::named<QLineEdit>(name, parent);
-  platform::installKeyCharFilter(e);
-  return e;
 }
 
 }  // namespace
 
-TF_Cpjgcx::TF_Cpjgcx(QWidget* parent) : QDialog(parent) {
+TF_Cpjgcx::TF_Cpjgcx(QWidget* parent) : PagedQueryScreen(parent, 4) {
   setObjectName(QStringLiteral("TF_Cpjgcx"));
   setWindowTitle(QStringLiteral("生产加工查询"));
-  resize(1000, 650);
-  auto* box = new QVBoxLayout(this);
-  RzPageControl1 = documents::ui::named<QTabWidget>("RzPageControl1", this);
-  box->addWidget(RzPageControl1);
-  pages_.resize(4);
-  views_.resize(4);
   deptPanel = new documents::ui::DeptPanel(this);
   deptPanel->hide();
 
@@ -234,25 +200,25 @@ TF_Cpjgcx::TF_Cpjgcx(QWidget* parent) : QDialog(parent) {
   auto* f1 = new QWidget(this);
   auto* l1 = new QHBoxLayout(f1);
   l1->setContentsMargins(0, 0, 0, 0);
-  tKey = keyEdit("tKey", f1);
+  tKey = documents::ui::queryKeyEdit(QStringLiteral("tKey"), f1);
   comUser = documents::ui::named<QComboBox>("comUser", f1);
   l1->addWidget(new QLabel(QStringLiteral("商品编号或名称："), f1));
   l1->addWidget(tKey);
   l1->addWidget(new QLabel(QStringLiteral("经办人："), f1));
   l1->addWidget(comUser);
-  buildPage(Products, QStringLiteral("生产产品查询"), f1, productViews());
+  addPage(Products, QStringLiteral("生产产品查询"), f1, productViews());
 
   // Materials: the material and the product keys.
   auto* f2 = new QWidget(this);
   auto* l2 = new QHBoxLayout(f2);
   l2->setContentsMargins(0, 0, 0, 0);
-  tKey2 = keyEdit("tKey2", f2);
-  tKey21 = keyEdit("tKey21", f2);
+  tKey2 = documents::ui::queryKeyEdit(QStringLiteral("tKey2"), f2);
+  tKey21 = documents::ui::queryKeyEdit(QStringLiteral("tKey21"), f2);
   l2->addWidget(new QLabel(QStringLiteral("配料编号或名称："), f2));
   l2->addWidget(tKey2);
   l2->addWidget(new QLabel(QStringLiteral("产品编号或名称："), f2));
   l2->addWidget(tKey21);
-  buildPage(Materials, QStringLiteral("配料信息查询"), f2, materialViews());
+  addPage(Materials, QStringLiteral("配料信息查询"), f2, materialViews());
 
   // Departments and wages: the department from the list.
   const auto deptBox = [this](const char* name, const char* button, QWidget* parent, QHBoxLayout* line) {
@@ -271,21 +237,21 @@ TF_Cpjgcx::TF_Cpjgcx(QWidget* parent) : QDialog(parent) {
   l3->setContentsMargins(0, 0, 0, 0);
   l3->addWidget(new QLabel(QStringLiteral("生产部门："), f3));
   tBmmc3 = deptBox("tBmmc3", "btnBm3", f3, l3);
-  buildPage(Departments, QStringLiteral("部门加工统计"), f3, departmentViews());
+  addPage(Departments, QStringLiteral("部门加工统计"), f3, departmentViews());
 
   auto* f4 = new QWidget(this);
   auto* l4 = new QHBoxLayout(f4);
   l4->setContentsMargins(0, 0, 0, 0);
   l4->addWidget(new QLabel(QStringLiteral("部门："), f4));
   tBmmc6 = deptBox("tBmmc6", "btnBm6", f4, l4);
-  tkey6 = keyEdit("tkey6", f4);
+  tkey6 = documents::ui::queryKeyEdit(QStringLiteral("tkey6"), f4);
   comJjdj = documents::ui::named<QComboBox>("comJjdj", f4);
   comJjdj->addItems({QStringLiteral("有计件单价"), QStringLiteral("无计件单价"), QStringLiteral("所有加工产品")});
   l4->addWidget(new QLabel(QStringLiteral("产品名称或编号："), f4));
   l4->addWidget(tkey6);
   l4->addWidget(new QLabel(QStringLiteral("统计范围："), f4));
   l4->addWidget(comJjdj);
-  buildPage(Wages, QStringLiteral("计件工资统计"), f4, wageViews(comJjdj));
+  addPage(Wages, QStringLiteral("计件工资统计"), f4, wageViews(comJjdj));
 
   connect(deptPanel, &documents::ui::DeptPanel::chosen, this, [this](const QString& code, const QString& name) {
     deptSn_ = code;
@@ -294,7 +260,7 @@ TF_Cpjgcx::TF_Cpjgcx(QWidget* parent) : QDialog(parent) {
   });
 
   // The products page's own buttons and the document grids' pop-up.
-  QBoxLayout* bar = qobject_cast<QBoxLayout*>(pages_[Products].page->layout()->itemAt(0)->layout());
+  QHBoxLayout* bar = page(Products).bar;
   btnBf = documents::ui::named<QPushButton>("btnBf", this);
   btnBf->setText(QStringLiteral("产品报废"));
   btnView = documents::ui::named<QPushButton>("btnView", this);
@@ -323,7 +289,7 @@ TF_Cpjgcx::TF_Cpjgcx(QWidget* parent) : QDialog(parent) {
   offer();
   connect(popDocuments, &QMenu::aboutToShow, this, offer);
   for (int v = 1; v <= 2; ++v) {
-    DataGrid* g = pages_[Products].grids[v];
+    DataGrid* g = page(Products).grids[v];
     g->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(g, &QWidget::customContextMenuRequested, this, [this, g](const QPoint& at) {
       popDocuments->popup(g->mapToGlobal(at));
@@ -336,10 +302,7 @@ TF_Cpjgcx::TF_Cpjgcx(QWidget* parent) : QDialog(parent) {
     if (p == Materials) tKey2->clear();
     if (p != Products) {
       resetDates(p);
-      resetting_ = true;
-      pages_[p].radios.front()->setChecked(true);
-      pages_[p].stack->setCurrentIndex(0);
-      resetting_ = false;
+      resetView(p, 0);
     }
     search();
   });
@@ -347,92 +310,16 @@ TF_Cpjgcx::TF_Cpjgcx(QWidget* parent) : QDialog(parent) {
 
 TF_Cpjgcx::~TF_Cpjgcx() = default;
 
-void TF_Cpjgcx::buildPage(Page p, const QString& caption, QWidget* filters, const std::vector<ViewSpec>& views) {
-  PageWidgets& w = pages_[p];
-  views_[p] = views;
-  w.page = new QWidget(RzPageControl1);
-  auto* box = new QVBoxLayout(w.page);
-  auto* bar = new QHBoxLayout;
-  box->addLayout(bar);
+void TF_Cpjgcx::addPage(Page p, const QString& caption, QWidget* filters, const std::vector<ViewSpec>& views) {
   const QString n = QString::number(int(p) + 1);
-  w.print = documents::ui::named<QPushButton>("btnPrint", w.page);
-  w.print->setObjectName(QStringLiteral("btnPrint") + n);
-  w.print->setText(QStringLiteral("打印"));
-  w.exportButton = documents::ui::named<QPushButton>("btnExport", w.page);
-  w.exportButton->setObjectName(QStringLiteral("btnExport") + n);
-  w.exportButton->setText(QStringLiteral("导出"));
-  auto* exit = new QPushButton(QStringLiteral("退出"), w.page);
-  for (QPushButton* b : {exit, w.print, w.exportButton}) {
-    b->setAutoDefault(false);
-    bar->addWidget(b);
-  }
-  connect(exit, &QPushButton::clicked, this, &QDialog::close);
-  connect(w.print, &QPushButton::clicked, this, &TF_Cpjgcx::printView);
-  connect(w.exportButton, &QPushButton::clicked, this, &TF_Cpjgcx::exportView);
-  bar->addStretch();
-
-  auto* line = new QHBoxLayout;
-  box->addLayout(line);
-  w.date1 = new QDateEdit(w.page);
-  w.date1->setObjectName(QStringLiteral("tdate%1").arg(2 * int(p) + 1));
-  w.date2 = new QDateEdit(w.page);
-  w.date2->setObjectName(QStringLiteral("tdate%1").arg(2 * int(p) + 2));
-  for (QDateEdit* d : {w.date1, w.date2}) {
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-  }
-  w.menuButton = new QToolButton(w.page);
-  w.menuButton->setObjectName(QStringLiteral("btnMenu") + n);
-  w.menuButton->setArrowType(Qt::DownArrow);
-  w.dates = new documents::ui::DatePresetMenu(this);
-  w.dates->attach(w.date1, w.date2);
-  connect(w.menuButton, &QToolButton::clicked, this, [&w] { w.dates->popupBelow(w.menuButton); });
-  connect(w.dates, &documents::ui::DatePresetMenu::rangeChosen, this, [this] { search(); });
-  line->addWidget(new QLabel(QStringLiteral("日期："), w.page));
-  line->addWidget(w.date1);
-  line->addWidget(new QLabel(QStringLiteral("至"), w.page));
-  line->addWidget(w.date2);
-  line->addWidget(w.menuButton);
-  line->addWidget(filters);
-  auto* find = new QPushButton(QStringLiteral("查询(F2)"), w.page);
-  find->setAutoDefault(false);
-  connect(find, &QPushButton::clicked, this, &TF_Cpjgcx::search);
-  line->addWidget(find);
-  line->addStretch();
-
-  w.stack = new QStackedWidget(w.page);
-  for (int v = 0; v < int(views.size()); ++v) {
-    const ViewSpec& s = views[v];
-    auto* r = new QRadioButton(QString::fromUtf8(s.caption), w.page);
-    r->setObjectName(QString::fromLatin1(s.radio));
-    line->insertWidget(line->count() - 1, r);
-    w.radios << r;
-    connect(r, &QRadioButton::toggled, this, [this, v](bool on) {
-      if (on && !resetting_) chooseView(v);
-    });
-    auto* view = new QWidget(w.stack);
-    auto* vb = new QVBoxLayout(view);
-    vb->setContentsMargins(0, 0, 0, 0);
-    DataGrid* g = documents::ui::named<DataGrid>(s.grid, view);
-    g->setColumns(s.columns);
-    vb->addWidget(g, 2);
-    w.grids << g;
-    DataGrid* d = nullptr;
-    QLabel* title = nullptr;
-    if (s.detailGrid) {
-      title = new QLabel(view);
-      vb->addWidget(title);
-      d = documents::ui::named<DataGrid>(s.detailGrid, view);
-      d->setColumns(s.detailColumns);
-      vb->addWidget(d, 1);
-      connect(g, &DataGrid::currentRowChanged, this, [this] { loadDetail(); });
-    }
-    w.details << d;
-    w.detailTitles << title;
-    w.stack->addWidget(view);
-  }
-  box->addWidget(w.stack);
-  RzPageControl1->addTab(w.page, caption);
+  buildPage(p, std::make_unique<PageWidgets>(),
+            {.number = n,
+             .from = QStringLiteral("tdate%1").arg(2 * int(p) + 1),
+             .to = QStringLiteral("tdate%1").arg(2 * int(p) + 2),
+             .searchOnFilterLine = true,
+             .listStretch = 2,
+             .exportsEmpty = p == Departments},
+            caption, filters, views, [this] { return pageQuery(); });
 }
 
 void TF_Cpjgcx::showEvent(QShowEvent* event) {
@@ -440,11 +327,7 @@ void TF_Cpjgcx::showEvent(QShowEvent* event) {
   activate();
 }
 
-void TF_Cpjgcx::resetDates(Page p) {
-  const documents::DateRange r = documents::monthToDate(platform::clock::today());
-  pages_[p].date1->setDate(r.from);
-  pages_[p].date2->setDate(r.to);
-}
+documents::DateRange TF_Cpjgcx::openingRange() const { return documents::monthToDate(platform::clock::today()); }
 
 void TF_Cpjgcx::activate() {
   resetting_ = true;
@@ -456,10 +339,8 @@ void TF_Cpjgcx::activate() {
   comUser->setCurrentIndex(0);
   deptPanel->hide();
   for (int p = 0; p < 4; ++p) {
-    resetDates(Page(p));
-    const int first = p == Products ? 1 : 0;
-    pages_[p].radios[first]->setChecked(true);
-    pages_[p].stack->setCurrentIndex(first);
+    resetDates(p);
+    resetView(p, p == Products ? 1 : 0);
   }
   RzPageControl1->setTabVisible(Wages, books::settingOn(QStringLiteral("cs_rgf")));
   RzPageControl1->setCurrentIndex(Products);
@@ -473,53 +354,26 @@ void TF_Cpjgcx::applyVisibility() {
   const bool cost = s.canSeeCostPrice;
   const bool labour = books::settingOn(QStringLiteral("cs_rgf"));
   const bool colour = books::settingOn(QStringLiteral("cs_cs026"));
-  for (int p = 0; p < 4; ++p) {
-    for (int v = 0; v < int(views_[p].size()); ++v) {
-      const ViewSpec& spec = views_[p][v];
-      const auto apply = [&](DataGrid* g, const QList<GridColumn>& columns) {
-        if (!g) return;
-        for (const GridColumn& c : columns) {
-          if (!c.visible) continue;
-          bool shown = true;
-          if (kCostCaptions.contains(c.caption)) shown = cost;
-          if (kLabourCaptions.contains(c.caption)) shown = labour;
-          if (c.caption == QLatin1String("颜色")) shown = colour;
-          g->setColumnVisible(c.field, shown);
-        }
-      };
-      apply(pages_[p].grids[v], spec.columns);
-      apply(pages_[p].details[v], spec.detailColumns);
-    }
-    pages_[p].print->setEnabled(cost);
-  }
+  showColumns([&](const QString& caption) -> std::optional<bool> {
+    if (kCostCaptions.contains(caption)) return cost;
+    if (kLabourCaptions.contains(caption)) return labour;
+    if (caption == QLatin1String("颜色")) return colour;
+    return true;
+  });
+  setPrintEnabled(cost);
   btnView->setEnabled(cost);
   const bool cancel = hasPermission("scjg", 4);
   btnUnChk->setEnabled(cancel);
   btnBf->setEnabled(cancel);
 }
 
-TF_Cpjgcx::Page TF_Cpjgcx::shownPage() const { return Page(RzPageControl1->currentIndex()); }
-
-int TF_Cpjgcx::currentView() const { return pages_[shownPage()].stack->currentIndex(); }
-
-DataGrid* TF_Cpjgcx::viewGrid() const { return pages_[shownPage()].grids[currentView()]; }
-
-DataGrid* TF_Cpjgcx::detailGrid() const { return pages_[shownPage()].details[currentView()]; }
+TF_Cpjgcx::Page TF_Cpjgcx::shownPage() const { return Page(PagedQueryScreen::shownPage()); }
 
 void TF_Cpjgcx::choosePage(Page p) { RzPageControl1->setCurrentIndex(p); }
 
-void TF_Cpjgcx::chooseView(int view) {
-  PageWidgets& w = pages_[shownPage()];
-  resetting_ = true;
-  w.radios[view]->setChecked(true);
-  resetting_ = false;
-  w.stack->setCurrentIndex(view);
-  search();
-}
-
 ProcessingQuery TF_Cpjgcx::pageQuery() const {
   const Page p = shownPage();
-  ProcessingQuery q{.range = {pages_[p].date1->date(), pages_[p].date2->date()}};
+  ProcessingQuery q{.range = {page(p).date1->date(), page(p).date2->date()}};
   switch (p) {
     case Products:
       q.key = tKey->text();
@@ -538,32 +392,6 @@ ProcessingQuery TF_Cpjgcx::pageQuery() const {
       break;
   }
   return q;
-}
-
-void TF_Cpjgcx::search() {
-  const Page p = shownPage();
-  const ViewSpec& spec = views_[p][currentView()];
-  DataGrid* g = viewGrid();
-  documents::ui::fillGrid(g, spec.rows(pageQuery()));
-  if (g->rowCount() > 0) g->setCurrentRow(0);
-  loadDetail();
-  if (isVisible()) g->setFocus();
-}
-
-void TF_Cpjgcx::loadDetail() {
-  const Page p = shownPage();
-  const int v = currentView();
-  const ViewSpec& spec = views_[p][v];
-  DataGrid* d = pages_[p].details[v];
-  if (!d) return;
-  const DataGrid* g = pages_[p].grids[v];
-  if (g->rowCount() == 0 || g->currentRow() < 0) {
-    d->clear();
-    pages_[p].detailTitles[v]->clear();
-    return;
-  }
-  documents::ui::fillGrid(d, spec.detail(pageQuery(), g));
-  pages_[p].detailTitles[v]->setText(spec.detailTitle(g));
 }
 
 bool TF_Cpjgcx::documentView() const { return shownPage() == Products && currentView() > 0; }
@@ -619,22 +447,6 @@ void TF_Cpjgcx::viewCurrentDocument() {
   DataGrid* g = viewGrid();
   if (g->rowCount() == 0 || g->currentRow() < 0) return;
   documents::ui::viewDocument(g->currentStr(QStringLiteral("gl_djh")), {.processingForms = true}, this);
-}
-
-void TF_Cpjgcx::printView() {
-  const Page p = shownPage();
-  const ViewSpec& spec = views_[p][currentView()];
-  DataGrid* g = viewGrid();
-  if (spec.printNeedsRows && g->rowCount() == 0) return;
-  QHash<QString, QString> vars = purchasing::listPrintVariables(pages_[p].date1->date(), pages_[p].date2->date(), false);
-  if (p == Wages) vars.remove(QStringLiteral("comNote"));
-  documents::ui::printGridList(QString::fromLatin1(spec.template_), g, vars, this);
-}
-
-void TF_Cpjgcx::exportView() {
-  DataGrid* g = viewGrid();
-  if (shownPage() != Departments && g->rowCount() == 0) return;
-  g->exportWithDialog(RzPageControl1->tabText(RzPageControl1->currentIndex()) + QStringLiteral(".xlsx"));
 }
 
 void TF_Cpjgcx::keyPressEvent(QKeyEvent* event) {

@@ -1,27 +1,15 @@
 #pragma once
-#include <QDialog>
-#include <QList>
 #include <QString>
-#include <vector>
 
+#include "documents/ui/pagedquery.h"
 #include "processing/processingquery.h"
 
 class QComboBox;
-class QDateEdit;
-class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QRadioButton;
-class QStackedWidget;
-class QTabWidget;
-class QToolButton;
 namespace documents::ui {
-class DatePresetMenu;
 class DeptPanel;
-}  // namespace documents::ui
-namespace platform::grid {
-class DataGrid;
 }
 
 // TF_Cpjgcx ("生产加工查询"): checked processing orders on four pages, each with its dates and
@@ -35,7 +23,7 @@ class DataGrid;
 // reversal and cancel, each of which tests its right itself.
 namespace processing::ui {
 
-class TF_Cpjgcx : public QDialog {
+class TF_Cpjgcx : public documents::ui::PagedQueryScreen {
   Q_OBJECT
  public:
   explicit TF_Cpjgcx(QWidget* parent = nullptr);
@@ -45,28 +33,17 @@ class TF_Cpjgcx : public QDialog {
 
   // Resets the filters, the views and the dates and searches the products page (each showing).
   void activate();
-  // 查询(F2) of the page shown: the view chosen, its first row's detail.
-  void search();
   void choosePage(Page page);
-  // Chooses a view of the page shown by its index and searches.
-  void chooseView(int view);
-  int currentView() const;
 
   // The actions of the products page.
   void scrapCurrent();          // 产品报废
   void reverseCurrentScrap();   // 删除报废
   void cancelCurrentCheck();    // 取消审核
   void viewCurrentDocument();   // 查看单据
-  void printView();             // 打印 of the page shown
-  void exportView();            // 导出 of the page shown
 
-  // The grid of the view shown and its detail (nullptr when the view has none).
-  platform::grid::DataGrid* viewGrid() const;
-  platform::grid::DataGrid* detailGrid() const;
   // The statement the view shown was searched with.
   ProcessingQuery pageQuery() const;
 
-  QTabWidget* RzPageControl1 = nullptr;
   QLineEdit* tKey = nullptr;
   QComboBox* comUser = nullptr;
   QLineEdit* tKey2 = nullptr;
@@ -81,38 +58,22 @@ class TF_Cpjgcx : public QDialog {
   QMenu* popDocuments = nullptr;
   documents::ui::DeptPanel* deptPanel = nullptr;
 
-  struct ViewSpec;
-  struct PageWidgets {
-    QWidget* page = nullptr;
-    QDateEdit* date1 = nullptr;
-    QDateEdit* date2 = nullptr;
-    QToolButton* menuButton = nullptr;
-    documents::ui::DatePresetMenu* dates = nullptr;
-    QStackedWidget* stack = nullptr;
-    QList<QRadioButton*> radios;
-    QList<platform::grid::DataGrid*> grids, details;
-    QList<QLabel*> detailTitles;
-    QPushButton* print = nullptr;
-    QPushButton* exportButton = nullptr;
-  };
-  const PageWidgets& page(Page p) const { return pages_[p]; }
+  using ViewSpec = documents::ui::QueryPageView<ProcessingQuery>;
+  using PageWidgets = documents::ui::QueryPageWidgets;
+  const PageWidgets& page(Page p) const { return queryPage(p); }
 
  protected:
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  documents::DateRange openingRange() const override;
 
  private:
-  void buildPage(Page p, const QString& caption, QWidget* filters, const std::vector<ViewSpec>& views);
-  void loadDetail();
-  void resetDates(Page p);
+  void addPage(Page p, const QString& caption, QWidget* filters, const std::vector<ViewSpec>& views);
   void applyVisibility();
   bool documentView() const;  // 单据表 or 报废表 shown
   Page shownPage() const;
 
-  std::vector<PageWidgets> pages_;
-  std::vector<std::vector<ViewSpec>> views_;
   QString deptSn_;  // the department picked from the list; "" all
-  bool resetting_ = false;
 };
 
 }  // namespace processing::ui

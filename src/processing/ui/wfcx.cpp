@@ -13,10 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QStackedWidget>
 #include <QTabWidget>
-#include <QToolButton>
 #include <functional>
 
 #include "core/documentkinds.h"
@@ -26,38 +23,18 @@
 #include "core/ui/asking.h"
 #include "core/ui/combos.h"
 #include "core/ui/printdocument.h"
-#include "documents/ui/datepresetmenu.h"
 #include "documents/ui/gridcolumns.h"
-#include "documents/ui/gridprint.h"
 #include "documents/ui/partnerpanel.h"
 #include "documents/ui/screenfill.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
-#include "platform/ui/keyfilter.h"
-#include "purchasing/receiptprint.h"
 
 namespace processing::ui {
 
 using platform::grid::DataGrid;
 using platform::grid::GridColumn;
 using namespace documents::ui::columns;
-
-// One view of a page: its radio button, grid and statement, the rows behind its current row
-// where it has them, and the list template it prints on with the company variables it takes.
-struct TF_Wfcx::ViewSpec {
-  const char* radio;
-  const char* caption;
-  const char* grid;
-  QList<GridColumn> columns;
-  std::function<Statement(const OutsourcingQuery&)> rows;
-  const char* template_;
-  bool withNote = true;  // comNote among the company variables
-  const char* detailGrid = nullptr;
-  QList<GridColumn> detailColumns = {};
-  std::function<Statement(const OutsourcingQuery&, const DataGrid*)> detail = {};
-  std::function<QString(const DataGrid*)> detailTitle = {};
-};
 
 namespace {
 
@@ -202,25 +179,11 @@ std::vector<TF_Wfcx::ViewSpec> statisticViews(OutsourcingGroup by) {
   };
 }
 
-QLineEdit* keyEdit(const QString& name, QWidget* parent) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(name);
-  platform::installKeyCharFilter(e);
-  return e;
-}
-
 }  // namespace
 
-TF_Wfcx::TF_Wfcx(QWidget* parent) : QDialog(parent) {
+TF_Wfcx::TF_Wfcx(QWidget* parent) : PagedQueryScreen(parent, 4) {
   setObjectName(QStringLiteral("TF_Wfcx"));
   setWindowTitle(QStringLiteral("外发加工查询"));
-  resize(1000, 650);
-  auto* box = new QVBoxLayout(this);
-  RzPageControl1 = new QTabWidget(this);
-  RzPageControl1->setObjectName(QStringLiteral("RzPageControl1"));
-  box->addWidget(RzPageControl1);
-  pages_.resize(4);
-  views_.resize(4);
   documents::ui::PartnerPanelDescriptor desc = documents::ui::supplierPanelDescriptor();
   desc.filterFields = {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm")};
   ghsPanel = new documents::ui::PartnerPanel(desc, this);
@@ -235,8 +198,8 @@ TF_Wfcx::TF_Wfcx(QWidget* parent) : QDialog(parent) {
     auto* f = new QWidget(this);
     auto* l = new QHBoxLayout(f);
     l->setContentsMargins(0, 0, 0, 0);
-    key = keyEdit(QStringLiteral("tKey") + QLatin1String(n), f);
-    number = keyEdit(QStringLiteral("tDjh") + QLatin1String(n), f);
+    key = documents::ui::queryKeyEdit(QStringLiteral("tKey") + QLatin1String(n), f);
+    number = documents::ui::queryKeyEdit(QStringLiteral("tDjh") + QLatin1String(n), f);
     dept = new QComboBox(f);
     dept->setObjectName(QStringLiteral("comBm") + QLatin1String(n));
     l->addWidget(new QLabel(QStringLiteral("商品信息："), f));
@@ -247,7 +210,7 @@ TF_Wfcx::TF_Wfcx(QWidget* parent) : QDialog(parent) {
     l->addWidget(dept);
     return f;
   };
-  buildPage(Orders, QStringLiteral("外发加工情况"), docFilters(tKey1, tDjh1, comBm1, "1"), orderViews());
+  addPage(Orders, QStringLiteral("外发加工情况"), docFilters(tKey1, tDjh1, comBm1, "1"), orderViews());
   QWidget* f2 = docFilters(tKey2, tDjh2, comBm2, "2");
   chkAllWf = new QCheckBox(QStringLiteral("显示全部外发信息"), f2);
   chkAllWf->setObjectName(QStringLiteral("chkAllWf"));
@@ -255,15 +218,15 @@ TF_Wfcx::TF_Wfcx(QWidget* parent) : QDialog(parent) {
   connect(chkAllWf, &QCheckBox::toggled, this, [this] {
     if (!resetting_) search();
   });
-  buildPage(Receipts, QStringLiteral("外发收货情况"), f2, receiptViews());
-  buildPage(Departments, QStringLiteral("部门加工统计"), new QWidget(this), statisticViews(OutsourcingGroup::Department));
-  buildPage(Processors, QStringLiteral("外发厂商统计"), new QWidget(this), statisticViews(OutsourcingGroup::Processor));
+  addPage(Receipts, QStringLiteral("外发收货情况"), f2, receiptViews());
+  addPage(Departments, QStringLiteral("部门加工统计"), new QWidget(this), statisticViews(OutsourcingGroup::Department));
+  addPage(Processors, QStringLiteral("外发厂商统计"), new QWidget(this), statisticViews(OutsourcingGroup::Processor));
 
   const auto button = [this](const char* name, const char* caption, Page p) {
     auto* b = new QPushButton(QString::fromUtf8(caption), this);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
-    pages_[p].bar->insertWidget(pages_[p].bar->count() - 2, b);
+    page(p).bar->insertWidget(page(p).bar->count() - 2, b);
     return b;
   };
   btnView1 = button("btnView1", "查看单据", Orders);
@@ -281,14 +244,13 @@ TF_Wfcx::TF_Wfcx(QWidget* parent) : QDialog(parent) {
   popCopy->setObjectName(QStringLiteral("popCopy"));
   popCopy->addAction(QStringLiteral("复制产品编号(&Y)"), this, &TF_Wfcx::copyProductCode);
   popCopy->addAction(QStringLiteral("复制外发加工单号(&Z)"), this, &TF_Wfcx::copyOrderNumber);
-  for (DataGrid* g : {pages_[Orders].grids[0], pages_[Orders].grids[2], pages_[Receipts].grids[0],
-                      pages_[Receipts].grids[2]}) {
+  for (DataGrid* g : {page(Orders).grids[0], page(Orders).grids[2], page(Receipts).grids[0], page(Receipts).grids[2]}) {
     g->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(g, &QWidget::customContextMenuRequested, this, [this, g](const QPoint& at) { popCopy->popup(g->mapToGlobal(at)); });
   }
   for (Page p : {Orders, Receipts}) {
-    for (DataGrid* g : pages_[p].grids) connect(g, &DataGrid::rowActivated, this, &TF_Wfcx::viewCurrentDocument);
-    for (DataGrid* d : pages_[p].details)
+    for (DataGrid* g : page(p).grids) connect(g, &DataGrid::rowActivated, this, &TF_Wfcx::viewCurrentDocument);
+    for (DataGrid* d : page(p).details)
       if (d) connect(d, &DataGrid::rowActivated, this, &TF_Wfcx::viewCurrentDocument);
   }
   connect(RzPageControl1, &QTabWidget::currentChanged, this, [this] {
@@ -305,111 +267,38 @@ TF_Wfcx::TF_Wfcx(QWidget* parent) : QDialog(parent) {
 
 TF_Wfcx::~TF_Wfcx() = default;
 
-void TF_Wfcx::buildPage(Page p, const QString& caption, QWidget* filters, const std::vector<ViewSpec>& views) {
-  PageWidgets& w = pages_[p];
-  views_[p] = views;
-  w.page = new QWidget(RzPageControl1);
-  w.page->setObjectName(QStringLiteral("cxTab%1").arg(p == Orders ? 1 : p == Receipts ? 2 : p == Departments ? 4 : 5));
-  auto* box = new QVBoxLayout(w.page);
-  w.bar = new QHBoxLayout;
-  box->addLayout(w.bar);
+// Each page's filters follow the processor: its field opens the supplier panel as it is typed
+// in, the button beside it with the field's text.
+void TF_Wfcx::addPage(Page p, const QString& caption, QWidget* filters, const std::vector<ViewSpec>& views) {
   const QString n = QString::number(p == Orders ? 1 : p == Receipts ? 2 : p == Departments ? 4 : 5);
-  auto* find = new QPushButton(QStringLiteral("查询(F2)"), w.page);
-  w.print = new QPushButton(QStringLiteral("打印"), w.page);
-  w.print->setObjectName(QStringLiteral("btnPrint") + n);
-  w.exportButton = new QPushButton(QStringLiteral("导出"), w.page);
-  w.exportButton->setObjectName(QStringLiteral("btnExport") + n);
-  auto* exit = new QPushButton(QStringLiteral("退出"), w.page);
-  for (QPushButton* b : {find, w.print, w.exportButton, exit}) {
-    b->setAutoDefault(false);
-    w.bar->addWidget(b);
-  }
-  w.bar->addStretch();
-  connect(find, &QPushButton::clicked, this, &TF_Wfcx::search);
-  connect(exit, &QPushButton::clicked, this, &QDialog::close);
-  connect(w.print, &QPushButton::clicked, this, &TF_Wfcx::printView);
-  connect(w.exportButton, &QPushButton::clicked, this, &TF_Wfcx::exportView);
-
-  auto* line = new QHBoxLayout;
-  box->addLayout(line);
-  w.date1 = new QDateEdit(w.page);
-  w.date1->setObjectName(QStringLiteral("tdate") + n + QLatin1Char('1'));
-  w.date2 = new QDateEdit(w.page);
-  w.date2->setObjectName(QStringLiteral("tdate") + n + QLatin1Char('2'));
-  for (QDateEdit* d : {w.date1, w.date2}) {
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-  }
-  w.menuButton = new QToolButton(w.page);
-  w.menuButton->setObjectName(QStringLiteral("btnMenu") + n);
-  w.menuButton->setArrowType(Qt::DownArrow);
-  w.dates = new documents::ui::DatePresetMenu(this);
-  w.dates->attach(w.date1, w.date2);
-  connect(w.menuButton, &QToolButton::clicked, this, [&w] { w.dates->popupBelow(w.menuButton); });
-  connect(w.dates, &documents::ui::DatePresetMenu::rangeChosen, this, [this] { search(); });
-  w.supplier = keyEdit(QStringLiteral("tGhs") + n, w.page);
-  auto* pick = new QPushButton(QStringLiteral("..."), w.page);
+  auto widgets = std::make_unique<PageWidgets>();
+  auto* line = new QWidget(this);
+  auto* l = new QHBoxLayout(line);
+  l->setContentsMargins(0, 0, 0, 0);
+  QLineEdit* supplier = widgets->supplier = documents::ui::queryKeyEdit(QStringLiteral("tGhs") + n, line);
+  auto* pick = new QPushButton(QStringLiteral("..."), line);
   pick->setObjectName(QStringLiteral("btnGhs") + n);
   pick->setAutoDefault(false);
   pick->setFixedWidth(pick->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
-  connect(pick, &QPushButton::clicked, this, [this, &w] {
-    ghsPanel->showFiltered(w.supplier->text());
+  connect(pick, &QPushButton::clicked, this, [this, supplier] {
+    ghsPanel->showFiltered(supplier->text());
     ghsPanel->raise();
   });
-  connect(w.supplier, &QLineEdit::textEdited, this, [this](const QString& text) {
+  connect(supplier, &QLineEdit::textEdited, this, [this](const QString& text) {
     ghsPanel->showFiltered(text);
     ghsPanel->raise();
   });
-  line->addWidget(new QLabel(QStringLiteral("日期："), w.page));
-  line->addWidget(w.date1);
-  line->addWidget(new QLabel(QStringLiteral("至"), w.page));
-  line->addWidget(w.date2);
-  line->addWidget(w.menuButton);
-  line->addWidget(new QLabel(QStringLiteral("加工厂商："), w.page));
-  line->addWidget(w.supplier);
-  line->addWidget(pick);
-  line->addWidget(filters);
-  line->addStretch();
-
-  // The views sit at the end of the button bar, so that the filter line fits the window; the
-  // page's own buttons go before the bar's stretch.
-  auto* viewBox = new QHBoxLayout;
-  w.bar->addLayout(viewBox);
-  w.stack = new QStackedWidget(w.page);
-  for (int v = 0; v < int(views.size()); ++v) {
-    const ViewSpec& s = views[v];
-    auto* r = new QRadioButton(QString::fromUtf8(s.caption), w.page);
-    r->setObjectName(QString::fromLatin1(s.radio));
-    viewBox->addWidget(r);
-    w.radios << r;
-    connect(r, &QRadioButton::toggled, this, [this, v](bool on) {
-      if (on && !resetting_) chooseView(v);
-    });
-    auto* view = new QWidget(w.stack);
-    auto* vb = new QVBoxLayout(view);
-    vb->setContentsMargins(0, 0, 0, 0);
-    auto* g = new DataGrid(view);
-    g->setObjectName(QString::fromLatin1(s.grid));
-    g->setColumns(s.columns);
-    vb->addWidget(g, 1);
-    w.grids << g;
-    DataGrid* d = nullptr;
-    QLabel* title = nullptr;
-    if (s.detailGrid) {
-      title = new QLabel(view);
-      vb->addWidget(title);
-      d = new DataGrid(view);
-      d->setObjectName(QString::fromLatin1(s.detailGrid));
-      d->setColumns(s.detailColumns);
-      vb->addWidget(d, 1);
-      connect(g, &DataGrid::currentRowChanged, this, [this] { loadDetail(); });
-    }
-    w.details << d;
-    w.detailTitles << title;
-    w.stack->addWidget(view);
-  }
-  box->addWidget(w.stack);
-  RzPageControl1->addTab(w.page, caption);
+  l->addWidget(new QLabel(QStringLiteral("加工厂商："), line));
+  l->addWidget(supplier);
+  l->addWidget(pick);
+  l->addWidget(filters);
+  buildPage(p, std::move(widgets),
+            {.number = n,
+             .from = QStringLiteral("tdate") + n + QLatin1Char('1'),
+             .to = QStringLiteral("tdate") + n + QLatin1Char('2'),
+             .objectName = QStringLiteral("cxTab") + n,
+             .exportsEmpty = p != Receipts},
+            caption, line, views, [this] { return pageQuery(); });
 }
 
 void TF_Wfcx::showEvent(QShowEvent* event) {
@@ -417,18 +306,15 @@ void TF_Wfcx::showEvent(QShowEvent* event) {
   activate();
 }
 
-void TF_Wfcx::resetDates(Page p) {
-  const documents::DateRange r =
-      documents::presetRange(documents::DatePreset::LastMonth, platform::clock::today());
-  pages_[p].date1->setDate(r.from);
-  pages_[p].date2->setDate(r.to);
+documents::DateRange TF_Wfcx::openingRange() const {
+  return documents::presetRange(documents::DatePreset::LastMonth, platform::clock::today());
 }
 
 void TF_Wfcx::activate() {
   resetting_ = true;
   supplierSn_.clear();
   for (QLineEdit* e : {tKey1, tDjh1, tKey2, tDjh2}) e->clear();
-  for (const PageWidgets& w : pages_) w.supplier->clear();
+  for (Page p : {Orders, Receipts, Departments, Processors}) page(p).supplier->clear();
   chkAllWf->setChecked(false);
   chkAllWf->hide();
   for (QComboBox* c : {comBm1, comBm2}) {
@@ -439,9 +325,8 @@ void TF_Wfcx::activate() {
   documents::ui::fillGrid(ghsPanel->grid(), activeProcessors());
   ghsPanel->hide();
   for (int p = 0; p < 4; ++p) {
-    resetDates(Page(p));
-    pages_[p].radios[0]->setChecked(true);
-    pages_[p].stack->setCurrentIndex(0);
+    resetDates(p);
+    resetView(p, 0);
   }
   RzPageControl1->setCurrentIndex(Orders);
   resetting_ = false;
@@ -451,59 +336,39 @@ void TF_Wfcx::activate() {
 
 void TF_Wfcx::applyRights() {
   const bool cost = loginState().canSeeCostPrice;
-  for (int p = 0; p < 4; ++p) {
-    for (int v = 0; v < int(views_[p].size()); ++v) {
-      const ViewSpec& spec = views_[p][v];
-      const auto apply = [cost](DataGrid* g, const QList<GridColumn>& columns) {
-        if (!g) return;
-        for (const GridColumn& c : columns)
-          if (c.visible && kMoneyCaptions.contains(c.caption)) g->setColumnVisible(c.field, cost);
-      };
-      apply(pages_[p].grids[v], spec.columns);
-      apply(pages_[p].details[v], spec.detailColumns);
-    }
-    pages_[p].print->setEnabled(cost);
-  }
+  showColumns([cost](const QString& caption) -> std::optional<bool> {
+    if (kMoneyCaptions.contains(caption)) return cost;
+    return std::nullopt;
+  });
+  setPrintEnabled(cost);
   btnUnChk1->setEnabled(hasPermission(QStringLiteral("scjg"), 8));
   btnThpl->setEnabled(hasPermission(QStringLiteral("scjg"), 8));
   btnUnChk2->setEnabled(hasPermission(QStringLiteral("scjg"), 11));
 }
 
-TF_Wfcx::Page TF_Wfcx::shownPage() const { return Page(RzPageControl1->currentIndex()); }
-
-int TF_Wfcx::currentView() const { return pages_[shownPage()].stack->currentIndex(); }
-
-DataGrid* TF_Wfcx::viewGrid() const { return pages_[shownPage()].grids[currentView()]; }
-
-DataGrid* TF_Wfcx::detailGrid() const { return pages_[shownPage()].details[currentView()]; }
+TF_Wfcx::Page TF_Wfcx::shownPage() const { return Page(PagedQueryScreen::shownPage()); }
 
 void TF_Wfcx::choosePage(Page p) { RzPageControl1->setCurrentIndex(p); }
 
-void TF_Wfcx::chooseView(int view) {
-  PageWidgets& w = pages_[shownPage()];
-  resetting_ = true;
-  w.radios[view]->setChecked(true);
-  if (shownPage() == Receipts) {
-    chkAllWf->setVisible(view != 0);
-    if (view == 0) chkAllWf->setChecked(false);
-  }
-  resetting_ = false;
-  w.stack->setCurrentIndex(view);
-  search();
+// "显示全部外发信息" is offered on the receipts' summaries only.
+void TF_Wfcx::viewChosen(int view) {
+  if (shownPage() != Receipts) return;
+  chkAllWf->setVisible(view != 0);
+  if (view == 0) chkAllWf->setChecked(false);
 }
 
 void TF_Wfcx::chooseProcessor(const QString& code, const QString& name) {
   supplierSn_ = code;
-  pages_[shownPage()].supplier->setText(name);
+  page(shownPage()).supplier->setText(name);
   ghsPanel->hide();
   search();
 }
 
 OutsourcingQuery TF_Wfcx::pageQuery() const {
   const Page p = shownPage();
-  OutsourcingQuery q{.range = {pages_[p].date1->date(), pages_[p].date2->date()}};
+  OutsourcingQuery q{.range = {page(p).date1->date(), page(p).date2->date()}};
   // Page 2 filters by the processor only while its field holds one.
-  if (p != Receipts || !pages_[p].supplier->text().isEmpty()) q.processor = supplierSn_;
+  if (p != Receipts || !page(p).supplier->text().isEmpty()) q.processor = supplierSn_;
   if (p == Orders) {
     q.key = tKey1->text();
     q.number = tDjh1->text();
@@ -515,32 +380,6 @@ OutsourcingQuery TF_Wfcx::pageQuery() const {
     q.allOpen = chkAllWf->isChecked();
   }
   return q;
-}
-
-void TF_Wfcx::search() {
-  const ViewSpec& spec = views_[shownPage()][currentView()];
-  DataGrid* g = viewGrid();
-  documents::ui::fillGrid(g, spec.rows(pageQuery()));
-  if (g->rowCount() > 0) g->setCurrentRow(0);
-  loadDetail();
-  if (isVisible()) g->setFocus();
-}
-
-void TF_Wfcx::loadDetail() {
-  const Page p = shownPage();
-  const int v = currentView();
-  const ViewSpec& spec = views_[p][v];
-  DataGrid* d = pages_[p].details[v];
-  if (!d) return;
-  const DataGrid* g = pages_[p].grids[v];
-  if (g->rowCount() == 0 || g->currentRow() < 0) {
-    d->clear();
-    pages_[p].detailTitles[v]->clear();
-    return;
-  }
-  documents::ui::fillGrid(d, spec.detail(pageQuery(), g));
-  if (d->rowCount() > 0) d->setCurrentRow(0);
-  pages_[p].detailTitles[v]->setText(spec.detailTitle(g));
 }
 
 void TF_Wfcx::cancelCurrentCheck() {
@@ -612,22 +451,6 @@ void TF_Wfcx::copyOrderNumber() {
   if (g->rowCount() == 0 || g->currentRow() < 0) return;
   const bool receipts = shownPage() == Receipts && currentView() == 0;
   QApplication::clipboard()->setText(str(g, receipts ? "gl_djh2" : "gl_djh"));
-}
-
-void TF_Wfcx::printView() {
-  const Page p = shownPage();
-  const ViewSpec& spec = views_[p][currentView()];
-  DataGrid* g = viewGrid();
-  if (p == Receipts && g->rowCount() == 0) return;
-  QHash<QString, QString> vars = purchasing::listPrintVariables(pages_[p].date1->date(), pages_[p].date2->date(), false);
-  if (!spec.withNote) vars.remove(QStringLiteral("comNote"));
-  documents::ui::printGridList(QString::fromLatin1(spec.template_), g, vars, this);
-}
-
-void TF_Wfcx::exportView() {
-  DataGrid* g = viewGrid();
-  if (shownPage() == Receipts && g->rowCount() == 0) return;
-  g->exportWithDialog(RzPageControl1->tabText(RzPageControl1->currentIndex()) + QStringLiteral(".xlsx"));
 }
 
 void TF_Wfcx::keyPressEvent(QKeyEvent* event) {

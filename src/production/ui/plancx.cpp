@@ -19,6 +19,7 @@
 #include "documents/ui/datepresetmenu.h"
 #include "documents/ui/deptpanel.h"
 #include "documents/ui/gridcolumns.h"
+#include "documents/ui/pagedquery.h"
 #include "documents/ui/printsink.h"
 #include "documents/ui/screenfill.h"
 #include "platform/clock.h"
@@ -35,9 +36,7 @@ namespace col = documents::ui::columns;
 namespace {
 
 QDateEdit* planDateEdit(const char* name, QWidget* parent) {
-  auto* e = documents::ui::named<QDateEdit>(name, parent);
-  e->setDisplayFormat(platform::kDateFormat);
-  e->setCalendarPopup(true);
+  QDateEdit* e = documents::ui::queryDateEdit(QString::fromLatin1(name), parent);
   e->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
   return e;
 }
@@ -105,9 +104,8 @@ void TF_PlanCx::buildPlanTab() {
   filters->addWidget(tdate2);
   btnMenu1 = adminui::button(QStringLiteral("…"), QStringLiteral("btnMenu1"), tab);
   filters->addWidget(btnMenu1);
-  dateMenu1 = new documents::ui::DatePresetMenu(this);
+  dateMenu1 = documents::ui::attachDateMenu(btnMenu1, tdate1, tdate2, this, [this] { searchPlans(); });
   dateMenu1->setThisMonthToMonthEnd(true);
-  dateMenu1->attach(tdate1, tdate2);
   filters->addWidget(new QLabel(QStringLiteral("单号或产品信息："), tab));
   tKey = documents::ui::named<QLineEdit>("tKey", tab);
   adminui::dropSymbolKeys(tKey);
@@ -207,8 +205,6 @@ void TF_PlanCx::buildPlanTab() {
   v->addLayout(buttons);
   PageControl1->addTab(tab, QStringLiteral("生产计划查询"));
 
-  connect(btnMenu1, &QPushButton::clicked, this, [this] { dateMenu1->popupBelow(btnMenu1); });
-  connect(dateMenu1, &documents::ui::DatePresetMenu::rangeChosen, this, [this] { searchPlans(); });
   connect(btnSearch1, &QPushButton::clicked, this, &TF_PlanCx::searchPlans);
   connect(tKey, &QLineEdit::returnPressed, this, &TF_PlanCx::searchPlans);
   connect(btnBm, &QPushButton::clicked, this, &TF_PlanCx::openDepartments);
@@ -243,10 +239,9 @@ void TF_PlanCx::buildMaterialTab() {
   filters->addWidget(tdate4);
   btnMenu2 = adminui::button(QStringLiteral("…"), QStringLiteral("btnMenu2"), tab);
   filters->addWidget(btnMenu2);
-  dateMenu2 = new documents::ui::DatePresetMenu(this);
+  dateMenu2 = documents::ui::attachDateMenu(btnMenu2, tdate3, tdate4, this, [this] { searchMaterials(); });
   dateMenu2->setObjectName(QStringLiteral("PopupMenu_Date2"));
   dateMenu2->setThisMonthToMonthEnd(true);
-  dateMenu2->attach(tdate3, tdate4);
   comCxlx = documents::ui::named<QComboBox>("comCxlx", tab);
   comCxlx->addItems({QStringLiteral("单号或配料信息"), QStringLiteral("配料类型")});
   filters->addWidget(comCxlx);
@@ -309,8 +304,6 @@ void TF_PlanCx::buildMaterialTab() {
   v->addLayout(buttons);
   PageControl1->addTab(tab, QStringLiteral("配料信息查询"));
 
-  connect(btnMenu2, &QPushButton::clicked, this, [this] { dateMenu2->popupBelow(btnMenu2); });
-  connect(dateMenu2, &documents::ui::DatePresetMenu::rangeChosen, this, [this] { searchMaterials(); });
   connect(btnSearch2, &QPushButton::clicked, this, &TF_PlanCx::searchMaterials);
   connect(tKey2, &QLineEdit::returnPressed, this, &TF_PlanCx::searchMaterials);
   connect(btnBm2, &QPushButton::clicked, this, &TF_PlanCx::openDepartments);
@@ -428,25 +421,20 @@ void TF_PlanCx::searchPlans() {
 }
 
 void TF_PlanCx::followPlanLine() {
-  if (cxGridDjb->currentRow() < 0) {
-    cxGridDjbPl->clear();
-    lDjbProduct->clear();
-    return;
-  }
-  documents::ui::fillGrid(cxGridDjbPl, production::planLineMaterials(cxGridDjb->currentStr(QStringLiteral("gl_djh")),
-                                                                     cxGridDjb->currentStr(QStringLiteral("g_sn"))));
-  lDjbProduct->setText(cxGridDjb->currentStr(QStringLiteral("g_name")));
+  documents::ui::followCurrentRow(
+      cxGridDjb, cxGridDjbPl, lDjbProduct,
+      [this] {
+        return production::planLineMaterials(cxGridDjb->currentStr(QStringLiteral("gl_djh")),
+                                             cxGridDjb->currentStr(QStringLiteral("g_sn")));
+      },
+      [this] { return cxGridDjb->currentStr(QStringLiteral("g_name")); });
 }
 
 void TF_PlanCx::followProduct() {
-  if (cxGridHzb->currentRow() < 0) {
-    cxGridHzbPl->clear();
-    lHzbProduct->clear();
-    return;
-  }
-  documents::ui::fillGrid(cxGridHzbPl,
-                          production::planProductMaterials(cxGridHzb->currentStr(QStringLiteral("g_sn")), planQuery()));
-  lHzbProduct->setText(cxGridHzb->currentStr(QStringLiteral("g_name")));
+  documents::ui::followCurrentRow(
+      cxGridHzb, cxGridHzbPl, lHzbProduct,
+      [this] { return production::planProductMaterials(cxGridHzb->currentStr(QStringLiteral("g_sn")), planQuery()); },
+      [this] { return cxGridHzb->currentStr(QStringLiteral("g_name")); });
 }
 
 void TF_PlanCx::searchMaterials() {
@@ -493,9 +481,8 @@ void TF_PlanCx::printList() {
     templ = rDjb->isChecked() ? QStringLiteral("plandjb") : QStringLiteral("planhzb");
   else
     templ = rHzb2->isChecked() ? QStringLiteral("planplhzb") : QStringLiteral("planpldjb");
-  QHash<QString, QString> vars = documents::ui::companyVariables();
-  vars.insert(QStringLiteral("date1"), (first ? tdate1 : tdate3)->date().toString(platform::kDateFormat));
-  vars.insert(QStringLiteral("date2"), (first ? tdate2 : tdate4)->date().toString(platform::kDateFormat));
+  const QHash<QString, QString> vars =
+      documents::ui::listVariables((first ? tdate1 : tdate3)->date(), (first ? tdate2 : tdate4)->date());
   documents::ui::printGridList(templ, activeGrid(), vars, this);
 }
 
