@@ -3,7 +3,7 @@
 #include <QBoxLayout>
 #include <QColor>
 #include <QDialog>
-#include <QKeyEvent>
+#include <QFormLayout>
 #include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,18 +22,10 @@ namespace processing::ui {
 
 using platform::grid::DataGrid;
 
-void ProductDialog::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_F5:
-      if (confirm()) accept();
-      return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      focusNextChild();
-      return;
-    default:
-      QDialog::keyPressEvent(event);
-  }
+ProductDialog::ProductDialog(QWidget* parent) : AdminDialog(parent) {
+  setConfirmKey([this] {
+    if (confirm()) accept();
+  });
 }
 
 bool ProductDialog::answered(const docs::Prepared& p) {
@@ -137,8 +129,10 @@ void BillPreview::exportRows() {
   if (grid_->rowCount() > 0) grid_->exportWithDialog(QStringLiteral("配料信息.xlsx"));
 }
 
-QHBoxLayout* BillPreview::buttons(QDialog* dialog, const std::function<bool()>& confirm, const QString& okName,
-                                  const QString& exitName) {
+void BillPreview::layOut(ProductDialog* dialog, QFormLayout* form, const QString& okName, const QString& exitName) {
+  auto* root = new QVBoxLayout(dialog);
+  root->addLayout(form);
+  addTo(root);
   auto* row = new QHBoxLayout;
   auto* ok = new QPushButton(QStringLiteral("确定(F5)"), dialog);
   ok->setObjectName(okName);
@@ -150,12 +144,24 @@ QHBoxLayout* BillPreview::buttons(QDialog* dialog, const std::function<bool()>& 
     b->setAutoDefault(false);
     row->addWidget(b);
   }
-  QObject::connect(ok, &QPushButton::clicked, dialog, [dialog, confirm] {
-    if (confirm()) dialog->accept();
+  QObject::connect(ok, &QPushButton::clicked, dialog, [dialog] {
+    if (dialog->confirm()) dialog->accept();
   });
   QObject::connect(exit, &QPushButton::clicked, dialog, &QDialog::reject);
   QObject::connect(exportButton, &QPushButton::clicked, dialog, [this] { exportRows(); });
-  return row;
+  root->addLayout(row);
+}
+
+void BillPreview::followQuantity(QLineEdit* qty) {
+  reload(qty->text().trimmed().toDouble());
+  QObject::connect(qty, &QLineEdit::textEdited, parent_, [this](const QString& text) {
+    bool ok = false;
+    const double q = text.trimmed().toDouble(&ok);
+    if (ok && q <= 0 && text.trimmed() != QLatin1String("0")) platform::info(*expansionQtyRefusal(q));
+    reload(text.trimmed().toDouble());
+  });
+  qty->setFocus();
+  qty->selectAll();
 }
 
 }  // namespace processing::ui

@@ -5,9 +5,11 @@
 
 #include "core/bookssql.h"
 #include "core/docactions.h"
+#include "core/ui/adminui.h"
 #include "processing/bom.h"
 
 class QBoxLayout;
+class QFormLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -25,16 +27,15 @@ class DataGrid;
 namespace processing::ui {
 
 // The product dialogs' frame: F5 confirms ("确定(F5)", the dialog accepted when confirm()
-// says so), Enter moves to the next field.
-class ProductDialog : public QDialog {
+// says so), Enter moves to the next field, as on every dialog of the administration base.
+class ProductDialog : public adminui::AdminDialog {
   Q_OBJECT
  public:
-  using QDialog::QDialog;
+  explicit ProductDialog(QWidget* parent = nullptr);
   // "确定(F5)": false (after saying why) when refused or a question was answered "否".
   virtual bool confirm() = 0;
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
   // The refusal shown, else each question asked: true when the dialog may write.
   static bool answered(const docs::Prepared& prepared);
 };
@@ -67,10 +68,12 @@ class BillPreview {
   void editCurrentLine(double qty);
   // "导出配料": the bill shown, to an .xlsx (or .csv) file.
   void exportRows();
-  // The dialog's buttons: "确定(F5)" (`okName`, the dialog accepted when `confirm` says so),
-  // "退出(Esc)" (`exitName`) and "导出配料" (btnExport).
-  QHBoxLayout* buttons(QDialog* dialog, const std::function<bool()>& confirm, const QString& okName,
-                       const QString& exitName);
+  // The dialog laid out: its `form`, the bill, and the buttons "确定(F5)" (`okName`, the
+  // dialog accepted when it confirms), "退出(Esc)" (`exitName`) and "导出配料" (btnExport).
+  void layOut(ProductDialog* dialog, QFormLayout* form, const QString& okName, const QString& exitName);
+  // The bill shown for the quantity in `qty` and again as it is typed (a quantity not above 0
+  // is told at once, though a "0" may still become "0.5"); the field takes the focus.
+  void followQuantity(QLineEdit* qty);
 
  private:
   QWidget* parent_;

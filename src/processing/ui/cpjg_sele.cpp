@@ -2,11 +2,9 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
@@ -61,10 +59,7 @@ TF_Cpjg_Sele::TF_Cpjg_Sele(ProductLineTarget target, QString product, QWidget* p
   cxGridPl = preview_->grid();
   connect(cxGridPl, &DataGrid::rowActivated, this, &TF_Cpjg_Sele::editBillRow);
 
-  auto* root = new QVBoxLayout(this);
-  root->addLayout(form);
-  preview_->addTo(root);
-  root->addLayout(preview_->buttons(this, [this] { return confirm(); }, QStringLiteral("btnOk"), QStringLiteral("btnExit")));
+  preview_->layOut(this, form, QStringLiteral("btnOk"), QStringLiteral("btnExit"));
   resize(760, 560);
 
   const ExpansionValues start = expansionStart(target_, product_).value_or(ExpansionValues{});
@@ -72,16 +67,7 @@ TF_Cpjg_Sele::TF_Cpjg_Sele(ProductLineTarget target, QString product, QWidget* p
   trgf->setText(platform::shownNumber(start.labourRate));
   tzzdh->setText(start.orderNo);
   tbz->setText(start.remark);
-  reloadBill();
-  connect(tsl, &QLineEdit::textEdited, this, [this](const QString& text) {
-    bool ok = false;
-    const double q = text.trimmed().toDouble(&ok);
-    // A quantity not above 0 is told at once (a "0" may still become "0.5").
-    if (ok && q <= 0 && text.trimmed() != QLatin1String("0")) platform::info(*expansionQtyRefusal(q));
-    reloadBill();
-  });
-  tsl->setFocus();
-  tsl->selectAll();
+  preview_->followQuantity(tsl);
 }
 
 double TF_Cpjg_Sele::quantity() const { return tsl->text().trimmed().toDouble(); }

@@ -3,11 +3,9 @@
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
@@ -87,10 +85,7 @@ TF_Wfjg_Sele::TF_Wfjg_Sele(LineEditMode mode, QString orderNumber, qlonglong row
   cxGridPl = preview_->grid();
   connect(cxGridPl, &DataGrid::rowActivated, this, &TF_Wfjg_Sele::editBillRow);
 
-  auto* root = new QVBoxLayout(this);
-  root->addLayout(form);
-  preview_->addTo(root);
-  root->addLayout(preview_->buttons(this, [this] { return confirm(); }, QStringLiteral("btnOK"), QStringLiteral("btnCancel")));
+  preview_->layOut(this, form, QStringLiteral("btnOK"), QStringLiteral("btnCancel"));
   resize(760, 600);
 
   const OutsourcingValues start = outsourcingStart(target_, product_).value_or(OutsourcingValues{});
@@ -100,15 +95,7 @@ TF_Wfjg_Sele::TF_Wfjg_Sele(LineEditMode mode, QString orderNumber, qlonglong row
   twcrq->setDate(done.isValid() ? done : platform::clock::today().addDays(30));
   tzzdh->setText(start.orderNo);
   tbz->setText(start.remark);
-  reloadBill();
-  connect(tsl, &QLineEdit::textEdited, this, [this](const QString& text) {
-    bool ok = false;
-    const double q = text.trimmed().toDouble(&ok);
-    if (ok && q <= 0 && text.trimmed() != QLatin1String("0")) platform::info(*expansionQtyRefusal(q));
-    reloadBill();
-  });
-  tsl->setFocus();
-  tsl->selectAll();
+  preview_->followQuantity(tsl);
 }
 
 OutsourcingValues TF_Wfjg_Sele::values() const {
