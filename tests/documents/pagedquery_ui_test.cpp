@@ -1,5 +1,5 @@
 // The paged query frame on a screen of two pages over the goods: the pages built from their
-// description (names, the search button's place), the search of the view shown with its first
+// description (names, the search button's place, the Tab order), the search of the view shown with its first
 // row's detail, the detail following the current row and cleared with the list, the views
 // chosen by radio with the screen told, a date preset searching, and the columns shown by
 // caption.
@@ -39,8 +39,8 @@ class GoodsQueryScreen : public documents::ui::PagedQueryScreen {
     };
     const auto goods = [](const GoodsQuery& q) {
       queried << q;
-      return Statement{QStringLiteral("select g_sn,g_name,g_jj from jxc_goods where g_sn in ('G1','G2') and g_name like ? "
-                                      "order by g_sn"),
+      return Statement{QStringLiteral("select g_sn,g_name,g_jj from jxc_goods "
+                                      "where g_sn in ('G1','G2') and g_name like ? order by g_sn"),
                        {QString(QStringLiteral("%") + q.key + QStringLiteral("%"))}};
     };
     const std::vector<QueryPageView<GoodsQuery>> first{
@@ -55,9 +55,14 @@ class GoodsQueryScreen : public documents::ui::PagedQueryScreen {
     buildPage(0, std::make_unique<QueryPageWidgets>(),
               {.number = "1", .from = "tdate1", .to = "tdate2", .searchOnFilterLine = true, .exportsEmpty = false},
               QStringLiteral("商品"), key, first, query);
+    const auto lead = [this](QWidget* page, QHBoxLayout* line) {
+      lead2 = new QLineEdit(page);
+      lead2->setObjectName("tLead2");
+      line->addWidget(lead2);
+    };
     buildPage(1, std::make_unique<QueryPageWidgets>(),
-              {.number = "2", .from = "tdate3", .to = "tdate4", .objectName = "cxTab2"}, QStringLiteral("其他"),
-              new QWidget(this), std::vector<QueryPageView<GoodsQuery>>{first[1]}, query);
+              {.number = "2", .from = "tdate3", .to = "tdate4", .objectName = "cxTab2", .leadingFields = lead},
+              QStringLiteral("其他"), new QWidget(this), std::vector<QueryPageView<GoodsQuery>>{first[1]}, query);
     for (int p = 0; p < 2; ++p) {
       resetDates(p);
       resetView(p, 0);
@@ -68,6 +73,7 @@ class GoodsQueryScreen : public documents::ui::PagedQueryScreen {
   using PagedQueryScreen::showColumns;
 
   QLineEdit* key = nullptr;
+  QLineEdit* lead2 = nullptr;
   QList<int> chosen;
   static inline QList<GoodsQuery> queried;
 
@@ -110,6 +116,17 @@ TEST_P(PagedQueryTest, PagesAreBuiltFromTheirDescription) {
   };
   EXPECT_FALSE(onBar(first));
   EXPECT_TRUE(onBar(s.queryPage(1)));
+  // Tab goes the way the controls are shown: the bar, the dates and the menu, the page's own
+  // fields, then the search button where it stands on the filter line.
+  QStringList chain;
+  for (QWidget* w = s.nextInFocusChain(); w != &s; w = w->nextInFocusChain()) {
+    if (auto* b = qobject_cast<QPushButton*>(w)) chain << (b->objectName().isEmpty() ? b->text() : b->objectName());
+    else if (qobject_cast<QDateEdit*>(w) || w->objectName().startsWith("btnMenu") || w == s.lead2)
+      chain << w->objectName();
+  }
+  EXPECT_EQ(chain.join('|'), "btnPrint1|btnExport1|退出|tdate1|tdate2|btnMenu1|查询(F2)|"
+                             "查询(F2)|btnPrint2|btnExport2|退出|tdate3|tdate4|btnMenu2|tLead2");
+  EXPECT_EQ(s.lead2->parentWidget(), s.queryPage(1).page);
 }
 
 TEST_P(PagedQueryTest, TheDetailFollowsTheCurrentRowAndIsClearedWithTheList) {

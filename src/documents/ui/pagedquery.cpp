@@ -82,18 +82,26 @@ QueryPageWidgets& PagedQueryScreen::buildPageWidgets(int p, std::unique_ptr<Quer
   auto* box = new QVBoxLayout(w.page);
   w.bar = new QHBoxLayout;
   box->addLayout(w.bar);
-  auto* find = new QPushButton(QStringLiteral("查询(F2)"), w.page);
+  // Each button is made where it stands, so that Tab visits them in the order they are shown.
+  const auto searchButton = [this, &w] {
+    auto* find = new QPushButton(QStringLiteral("查询(F2)"), w.page);
+    find->setAutoDefault(false);
+    connect(find, &QPushButton::clicked, this, &PagedQueryScreen::search);
+    return find;
+  };
+  if (!shape.searchOnFilterLine) w.bar->addWidget(searchButton());
   w.print = new QPushButton(QStringLiteral("打印"), w.page);
   w.print->setObjectName(QStringLiteral("btnPrint") + shape.number);
   w.exportButton = new QPushButton(QStringLiteral("导出"), w.page);
   w.exportButton->setObjectName(QStringLiteral("btnExport") + shape.number);
   auto* exit = new QPushButton(QStringLiteral("退出"), w.page);
   const QList<QPushButton*> barButtons = shape.searchOnFilterLine ? QList<QPushButton*>{exit, w.print, w.exportButton}
-                                                                  : QList<QPushButton*>{find, w.print, w.exportButton, exit};
-  for (QPushButton* b : barButtons) w.bar->addWidget(b);
-  for (QPushButton* b : {find, w.print, w.exportButton, exit}) b->setAutoDefault(false);
+                                                                  : QList<QPushButton*>{w.print, w.exportButton, exit};
+  for (QPushButton* b : barButtons) {
+    b->setAutoDefault(false);
+    w.bar->addWidget(b);
+  }
   w.bar->addStretch();
-  connect(find, &QPushButton::clicked, this, &PagedQueryScreen::search);
   connect(exit, &QPushButton::clicked, this, &QDialog::close);
   connect(w.print, &QPushButton::clicked, this, &PagedQueryScreen::printView);
   connect(w.exportButton, &QPushButton::clicked, this, &PagedQueryScreen::exportView);
@@ -111,10 +119,11 @@ QueryPageWidgets& PagedQueryScreen::buildPageWidgets(int p, std::unique_ptr<Quer
   line->addWidget(new QLabel(QStringLiteral("至"), w.page));
   line->addWidget(w.date2);
   line->addWidget(w.menuButton);
+  if (shape.leadingFields) shape.leadingFields(w.page, line);
   line->addWidget(filters);
   auto* viewBox = new QHBoxLayout;
   if (shape.searchOnFilterLine) {
-    line->addWidget(find);
+    line->addWidget(searchButton());
     line->addLayout(viewBox);
     line->addStretch();
   } else {
@@ -227,7 +236,8 @@ void PagedQueryScreen::loadDetail() {
   DataGrid* d = pages_[p]->details[v];
   if (!d) return;
   const DataGrid* g = pages_[p]->grids[v];
-  followCurrentRow(g, d, pages_[p]->detailTitles[v], [&] { return spec.detail(g); }, [&] { return spec.detailTitle(g); });
+  followCurrentRow(
+      g, d, pages_[p]->detailTitles[v], [&] { return spec.detail(g); }, [&] { return spec.detailTitle(g); });
 }
 
 void PagedQueryScreen::printView() {

@@ -83,6 +83,9 @@ struct QueryPageShape {
   bool searchOnFilterLine = false;
   int listStretch = 1;        // the list's share of the height against the detail's 1
   bool exportsEmpty = true;   // an empty list is exported too
+  // Fields of the page's own between the date menu and the filters, made there (the page and
+  // its filter line given), so that Tab reaches them in the order they are shown.
+  std::function<void(QWidget* page, QHBoxLayout* line)> leadingFields = {};
 };
 
 class PagedQueryScreen : public QDialog {

@@ -272,33 +272,32 @@ TF_Wfcx::~TF_Wfcx() = default;
 void TF_Wfcx::addPage(Page p, const QString& caption, QWidget* filters, const std::vector<ViewSpec>& views) {
   const QString n = QString::number(p == Orders ? 1 : p == Receipts ? 2 : p == Departments ? 4 : 5);
   auto widgets = std::make_unique<PageWidgets>();
-  auto* line = new QWidget(this);
-  auto* l = new QHBoxLayout(line);
-  l->setContentsMargins(0, 0, 0, 0);
-  QLineEdit* supplier = widgets->supplier = documents::ui::queryKeyEdit(QStringLiteral("tGhs") + n, line);
-  auto* pick = new QPushButton(QStringLiteral("..."), line);
-  pick->setObjectName(QStringLiteral("btnGhs") + n);
-  pick->setAutoDefault(false);
-  pick->setFixedWidth(pick->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
-  connect(pick, &QPushButton::clicked, this, [this, supplier] {
-    ghsPanel->showFiltered(supplier->text());
-    ghsPanel->raise();
-  });
-  connect(supplier, &QLineEdit::textEdited, this, [this](const QString& text) {
-    ghsPanel->showFiltered(text);
-    ghsPanel->raise();
-  });
-  l->addWidget(new QLabel(QStringLiteral("加工厂商："), line));
-  l->addWidget(supplier);
-  l->addWidget(pick);
-  l->addWidget(filters);
+  const auto processor = [this, n, w = widgets.get()](QWidget* page, QHBoxLayout* line) {
+    QLineEdit* supplier = w->supplier = documents::ui::queryKeyEdit(QStringLiteral("tGhs") + n, page);
+    auto* pick = new QPushButton(QStringLiteral("..."), page);
+    pick->setObjectName(QStringLiteral("btnGhs") + n);
+    pick->setAutoDefault(false);
+    pick->setFixedWidth(pick->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
+    connect(pick, &QPushButton::clicked, this, [this, supplier] {
+      ghsPanel->showFiltered(supplier->text());
+      ghsPanel->raise();
+    });
+    connect(supplier, &QLineEdit::textEdited, this, [this](const QString& text) {
+      ghsPanel->showFiltered(text);
+      ghsPanel->raise();
+    });
+    line->addWidget(new QLabel(QStringLiteral("加工厂商："), page));
+    line->addWidget(supplier);
+    line->addWidget(pick);
+  };
   buildPage(p, std::move(widgets),
             {.number = n,
              .from = QStringLiteral("tdate") + n + QLatin1Char('1'),
              .to = QStringLiteral("tdate") + n + QLatin1Char('2'),
              .objectName = QStringLiteral("cxTab") + n,
-             .exportsEmpty = p != Receipts},
-            caption, line, views, [this] { return pageQuery(); });
+             .exportsEmpty = p != Receipts,
+             .leadingFields = processor},
+            caption, filters, views, [this] { return pageQuery(); });
 }
 
 void TF_Wfcx::showEvent(QShowEvent* event) {
