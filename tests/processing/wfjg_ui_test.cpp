@@ -178,7 +178,9 @@ TEST_P(WfjgUiTest, AddAMaterialToAPendingOrderAndRedateIt) {
       if (l->isVisibleTo(s.cxTab2)) captions << l->text();
     EXPECT_TRUE(captions.contains("单据的配料信息：")) << captions.join('|').toStdString();
     EXPECT_FALSE(captions.contains("外发厂商：")) << "no processor caption over the materials";
-    EXPECT_EQ(s.ghsname->text(), saved + " " + s.cxGrid2View->currentStr("g_name"));
+    const auto* labelDjh = s.cxTab2->findChild<QLabel*>("LabelDjh");
+    ASSERT_NE(labelDjh, nullptr);
+    EXPECT_EQ(labelDjh->text(), saved + " " + s.cxGrid2View->currentStr("g_name"));
     {
       ModalScript modal;
       modal.then([](QDialog* d) {

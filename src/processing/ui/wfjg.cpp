@@ -122,6 +122,7 @@ TF_Wfjg::TF_Wfjg(QWidget* parent) : StockDocumentScreen(wfjgDescriptor(), kWfjgR
   // follow every reload of the material grid.
   for (QLabel* l : cxTab2->findChildren<QLabel*>())
     if (l->text() == QStringLiteral("外发厂商：")) l->setText(QStringLiteral("单据的配料信息："));
+  ghsname->setObjectName(QStringLiteral("LabelDjh"));
   ghsname->show();
   connect(cxGrid3View->model(), &QAbstractItemModel::modelReset, this, [this] {
     ghsname->setText(cxGrid2View->currentRow() < 0 ? QString()
