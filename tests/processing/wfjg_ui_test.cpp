@@ -260,7 +260,7 @@ TEST_P(WfjgUiTest, AddAMaterialToAPendingOrderAndRedateIt) {
 }
 
 // The product dialog opened from the picker: the price of the newest order row when the
-// goods' processing price is 0; a quantity of 0 refused.
+// goods' processing price is 0; a quantity of 0 refused, by F5 as by its button.
 TEST_P(WfjgUiTest, ProductDialogPriceAndQuantity) {
   books::exec("insert into jxc_wfjgd (gl_djh,g_sn,wf_dj,wf_status,a_name) values ('WF23050100001','P',3,1,?),"
               "('WF23050200001','P',6.5,1,?)",
@@ -276,6 +276,21 @@ TEST_P(WfjgUiTest, ProductDialogPriceAndQuantity) {
   EXPECT_FALSE(d.confirm());
   EXPECT_TRUE(msgs.allConsumed());
   EXPECT_EQ(count("select count(*) from jxc_tempspxf2"), 0);
+  // F5 confirms as "确定(F5)" does: refused, the dialog stays; Enter moves to the next field.
+  msgs.expectInfo("数量必须大于0，重新输入！");
+  QTest::keyClick(&d, Qt::Key_F5);
+  EXPECT_TRUE(msgs.allConsumed());
+  EXPECT_NE(d.result(), int(QDialog::Accepted));
+  d.show();
+  d.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  d.tsl->setFocus();
+  QTest::keyClick(d.tsl, Qt::Key_Return);
+  EXPECT_FALSE(d.tsl->hasFocus());
+  d.tsl->setText("1");
+  QTest::keyClick(&d, Qt::Key_F5);
+  EXPECT_EQ(d.result(), int(QDialog::Accepted));
+  EXPECT_EQ(count("select count(*) from jxc_tempspxf2 where g_sn='P'"), 1);
 }
 
 // "是" to the closing question, but the save is refused (no department): the screen stays
