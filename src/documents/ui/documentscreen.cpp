@@ -390,7 +390,8 @@ void DocumentScreen::buildPendingTab() {
   page->addWidget(cxGrid2View, 3);
 
   auto* lower = new QHBoxLayout;
-  lower->addWidget(caption(desc_.partnerCaption, cxTab2));
+  lower->addWidget(
+      caption(desc_.pendingLinesCaption.isEmpty() ? desc_.partnerCaption : desc_.pendingLinesCaption, cxTab2));
   ghsname = new QLabel(cxTab2);
   ghsname->setObjectName(QStringLiteral("ghsname"));
   lower->addWidget(ghsname, 1);

@@ -169,6 +169,7 @@ struct DocumentScreenDescriptor {
   // pending tab
   QList<platform::grid::GridColumn> pendingColumns;
   QList<platform::grid::GridColumn> pendingLineColumns;
+  QString pendingLinesCaption = {};  // over the lower list, when not the partner's caption
   QString pendingNote;     // the explanation under the buttons
 
   // query tab

@@ -1,11 +1,14 @@
 #include "processing/ui/processorscreen.h"
 
+#include <QLabel>
+
 #include "documents/batchactions.h"
 #include "documents/ui/batchreport.h"
 #include "documents/ui/partnerpanel.h"
 #include "documents/ui/screenfill.h"
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
+#include "platform/ui/grid/gridmodel.h"
 
 namespace processing::ui {
 
@@ -32,12 +35,23 @@ documents::ui::DocumentScreenDescriptor processorScreenDescriptor(const docs::Do
   s.lineColumns = lineColumns;
   s.pendingColumns = pendingColumns;
   s.pendingLineColumns = lowerColumns;
+  s.pendingLinesCaption = QStringLiteral("单据的配料信息：");
   s.pendingNote = QStringLiteral("“待审核”的") + name +
                   QStringLiteral("只有变成“已审核”状态后，\n才能使库存量、账务等信息发生变化。“已审核”状态\n"
                                  "的单据不允许再修改，“待审核”的允许修改。");
   s.queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGridDjbView"), pendingColumns,
                    QString(), {}}};
   return s;
+}
+
+void followPendingProduct(QLabel* label, platform::grid::DataGrid* pending, platform::grid::DataGrid* materials) {
+  label->setObjectName(QStringLiteral("LabelDjh"));
+  label->show();
+  QObject::connect(materials->model(), &QAbstractItemModel::modelReset, label, [label, pending] {
+    label->setText(pending->currentRow() < 0 ? QString()
+                                             : pending->currentStr(QStringLiteral("gl_djh")) + QLatin1Char(' ') +
+                                                   pending->currentStr(QStringLiteral("g_name")));
+  });
 }
 
 bool checkListedOnce(platform::grid::DataGrid* list, const docs::DocumentKind& kind) {

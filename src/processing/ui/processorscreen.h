@@ -6,6 +6,7 @@
 #include "documents/ui/documentscreen.h"
 #include "platform/ui/grid/gridcolumn.h"
 
+class QLabel;
 namespace platform::grid {
 class DataGrid;
 }
@@ -23,6 +24,10 @@ documents::ui::DocumentScreenDescriptor processorScreenDescriptor(
     const docs::DocumentKind& kind, const QString& className, const QString& caption, const QString& addOldCaption,
     const QList<platform::grid::GridColumn>& lineColumns, const QList<platform::grid::GridColumn>& pendingColumns,
     const QList<platform::grid::GridColumn>& lowerColumns);
+
+// The label beside "单据的配料信息：" (named LabelDjh): the focused pending row's number and
+// product, following every reload of the material list below it.
+void followPendingProduct(QLabel* label, platform::grid::DataGrid* pending, platform::grid::DataGrid* materials);
 
 // "审核全部": asks, then checks each listed number once, in list order, and shows the batch's
 // report.  False when the list is empty or the question was answered "否" (nothing checked).

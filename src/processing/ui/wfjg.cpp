@@ -21,7 +21,6 @@
 #include "documents/ui/screenfill.h"
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
-#include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/modalhost.h"
 #include "processing/ui/processorscreen.h"
 #include "processing/ui/wfjg_add.h"
@@ -118,17 +117,7 @@ TF_Wfjg::TF_Wfjg(QWidget* parent) : StockDocumentScreen(wfjgDescriptor(), kWfjgR
   if (auto* pickPartner = cxTab2->findChild<QToolButton*>(QStringLiteral("btnSearchGhs"))) pickPartner->hide();
   for (QLabel* l : cxTab1->findChildren<QLabel*>())
     if (l->text() == QStringLiteral("收货仓库：")) l->hide();
-  // Below the pending list: "单据的配料信息：" and the focused order's number and product, which
-  // follow every reload of the material grid.
-  for (QLabel* l : cxTab2->findChildren<QLabel*>())
-    if (l->text() == QStringLiteral("外发厂商：")) l->setText(QStringLiteral("单据的配料信息："));
-  ghsname->setObjectName(QStringLiteral("LabelDjh"));
-  ghsname->show();
-  connect(cxGrid3View->model(), &QAbstractItemModel::modelReset, this, [this] {
-    ghsname->setText(cxGrid2View->currentRow() < 0 ? QString()
-                                                   : cxGrid2View->currentStr(QStringLiteral("gl_djh")) + QLatin1Char(' ') +
-                                                         cxGrid2View->currentStr(QStringLiteral("g_name")));
-  });
+  followPendingProduct(ghsname, cxGrid2View, cxGrid3View);
   comDept = addHeaderCombo(QStringLiteral("comDept"), QStringLiteral("外发部门："), false);
   connect(comDept, qOverload<int>(&QComboBox::activated), this, &TF_Wfjg::departmentActivated);
   // The products' entries take W and X; the view moves to V.

@@ -128,6 +128,7 @@ TF_Wfsh::TF_Wfsh(QWidget* parent) : StockDocumentScreen(wfshDescriptor(), kWfshR
   for (QLabel* l : cxTab1->findChildren<QLabel*>())
     if (l->text() == QStringLiteral("应付金额：") || l->text() == QStringLiteral("实付金额：")) l->show();
   if (auto* pickPartner = cxTab2->findChild<QToolButton*>(QStringLiteral("btnSearchGhs"))) pickPartner->hide();
+  followPendingProduct(ghsname, cxGrid2View, cxGrid3View);
   for (QAction* a : pendingMenu->actions())
     if (a->text() == QStringLiteral("查看单据(&X)")) a->setText(QStringLiteral("查看单据(&V)"));
   actModiProduct = pendingMenu->addAction(QStringLiteral("修改商品(&W)"), this, &TF_Wfsh::modifyPendingProduct);
