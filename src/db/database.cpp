@@ -349,10 +349,15 @@ void Connection::begin() {
   if (depth_ == 0 && isSqlite()) {
     exec(QStringLiteral("BEGIN IMMEDIATE"));
   } else if (depth_ == 0) {
-    exec(QStringLiteral("BEGIN"));
+    // The lock and the transaction in one round trip: the other writers wait for every
+    // round trip made while the lock is held, and this one is made waiting for it.  The lock
+    // comes first, so that its failure is the answer the driver reports; it is taken in the
+    // string's implicit transaction, which the BEGIN after it turns into the open one.
+    static const QString beginLocked = QStringLiteral("select pg_advisory_xact_lock(") +
+                                       QString::number(kWriterLockKey) +
+                                       QStringLiteral(",hashtext(coalesce(current_schema(),'')));BEGIN");
     try {
-      exec(QStringLiteral("select pg_advisory_xact_lock(") + QString::number(kWriterLockKey) +
-           QStringLiteral(",hashtext(coalesce(current_schema(),'')))"));
+      exec(beginLocked);
     } catch (...) {
       QSqlQuery(db()).exec(QStringLiteral("ROLLBACK"));
       throw;
