@@ -77,8 +77,9 @@ void postSale(const QString& number) {
   postTradingMoney(d);
 
   // 7.
-  exec(QStringLiteral("update jxc_lsxssp set id2=id,ls_dhbz=0,ls_qxsl=0 where gl_djh=?"), {number});
-  exec(QStringLiteral("update jxc_lsxssp set ls_dhbz=1 where ls_cksl=ls_sl and gl_djh=?"), {number});
+  exec(QStringLiteral("update jxc_lsxssp set id2=id,ls_dhbz=case when ls_cksl=ls_sl then 1 else 0 end,ls_qxsl=0 "
+                      "where gl_djh=?"),
+       {number});
 
   // 8. FIFO: the cost of every line from the layers it takes.
   if (fifoCosting()) {
@@ -97,9 +98,12 @@ void postSale(const QString& number) {
   }
 
   // 9. Profit.
-  const double profit = scalarNum(
-      QStringLiteral("select sum(coalesce(ls_je,0)-coalesce(ls_zcb,0)) from jxc_lsxssp where gl_djh=?"), {number});
-  exec(QStringLiteral("update jxc_lsxsd set ls_lr=? where gl_djh=?"), {round8(profit), number});
+  exec(QStringLiteral("update jxc_lsxsd set ls_lr=") +
+           sqlRound(QStringLiteral("coalesce((select sum(coalesce(ls_je,0)-coalesce(ls_zcb,0)) from jxc_lsxssp where "
+                                   "gl_djh=?),0)"),
+                    8) +
+           QStringLiteral(" where gl_djh=?"),
+       {number, number});
 
   // 10. One ledger row per line.
   writeSalesLedgerRows(number, false);

@@ -562,11 +562,13 @@ int placeholders(const QString& text) {
   return n;
 }
 
-// The limits of a statement: "insert into t (a,b) values (?,?)" and "update t set a=?,b=? ...".
+// The limits of a statement: "insert into t (a,b) values (?,?)" (with or without "returning
+// id") and "update t set a=?,b=? ...".
 std::vector<LengthLimit> lengthLimitsOf(const QString& sql) {
   std::vector<LengthLimit> limits;
   static const QRegularExpression insert(
-      QStringLiteral("^\\s*insert\\s+into\\s+(\\w+)\\s*\\(([^)]*)\\)\\s*values\\s*\\((.*)\\)\\s*$"),
+      QStringLiteral("^\\s*insert\\s+into\\s+(\\w+)\\s*\\(([^)]*)\\)\\s*values\\s*\\((.*)\\)\\s*"
+                     "(?:returning\\s+\\w+(?:\\s*,\\s*\\w+)*\\s*)?$"),
       QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
   static const QRegularExpression update(QStringLiteral("^\\s*update\\s+(\\w+)\\s+set\\s+(.*?)(\\s+where\\s+.*)?$"),
                                          QRegularExpression::CaseInsensitiveOption |
