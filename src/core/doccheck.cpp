@@ -148,7 +148,8 @@ QString dateOfNumber(const DocumentKind& k, const QString& number, const QString
 }
 
 // The headers of a number as a check finds them: how many, and the first of them (checked
-// ones first, then by id) - the header that keeps the number when it is the only one.
+// ones first, then by id) - the header that keeps the number when it is the only one - and
+// whether lines of another operator than that header's lie under the number.
 struct NumberHeaders {
   int count = 0;
   qlonglong id = 0;
@@ -156,7 +157,19 @@ struct NumberHeaders {
   QString warehouse;
   QString operatorName;
   QString date;
+  bool looseLines = false;
 };
+
+// The operators' names of the lines under a number (gl_djh bound) entered by another
+// operator than `owner` (a bound value or a column); material lines without a product line of
+// their operator are his loose lines too.
+QString looseLinesSql(const DocumentKind& k, const QString& owner) {
+  const QString other = QStringLiteral(" where gl_djh=? and coalesce(a_name,'')<>'' and not lower(coalesce(a_name,''))=lower(") +
+                        owner + QStringLiteral(")");
+  QString loose = QStringLiteral("select a_name from ") + k.lines() + other;
+  if (*k.materialTable) loose += QStringLiteral(" union all select a_name from ") + k.materials() + other;
+  return loose;
+}
 
 // Resolves the number's unchecked namesakes and other operators' loose lines (see above);
 // answers the new number of every operator whose document was moved.  `known`: the headers
@@ -238,17 +251,10 @@ QHash<QString, QString> resolveDuplicates(const QString& number, const DocumentK
                    {number});
   }
   if (owner.empty() || owner.str(0, 0).isEmpty()) return moved;
-  // Another operator's material lines without a product line of his are his loose lines too.
-  QString loose = QStringLiteral("select a_name from ") + k.lines() +
-                  QStringLiteral(" where gl_djh=? and coalesce(a_name,'')<>'' and not ") +
-                  sameOperator(QStringLiteral("a_name"));
+  if (known && count < 2 && !known->looseLines) return moved;
   QVariantList looseParams{number, owner.str(0, 0)};
-  if (*k.materialTable) {
-    loose += QStringLiteral(" union all select a_name from ") + k.materials() +
-             QStringLiteral(" where gl_djh=? and coalesce(a_name,'')<>'' and not ") + sameOperator(QStringLiteral("a_name"));
-    looseParams << number << owner.str(0, 0);
-  }
-  Rows strays = select(QStringLiteral("select min(a_name) from (") + loose +
+  if (*k.materialTable) looseParams << number << owner.str(0, 0);
+  Rows strays = select(QStringLiteral("select min(a_name) from (") + looseLinesSql(k, QStringLiteral("?")) +
                            QStringLiteral(") loose group by lower(a_name) order by 1"),
                        looseParams);
   const QString date = dateOfNumber(k, number, owner.str(0, 1).left(10));
@@ -328,15 +334,19 @@ docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool 
     // A kind without a warehouse (plans) reads an empty one.
     const QString warehouse = *k.warehouseColumn ? DocumentKind::col(k.warehouseColumn) : QStringLiteral("''");
     const QString firstHeader = QStringLiteral("select id,") + s + QStringLiteral(",") + warehouse +
-                                QStringLiteral(",coalesce(a_name,''),") + k.date() + QStringLiteral(" from ") + h +
+                                QStringLiteral(",coalesce(a_name,'') as owner,") + k.date() + QStringLiteral(" from ") + h +
                                 QStringLiteral(" where gl_djh=? order by ") + s + QStringLiteral(" desc,id limit 1");
-    // What the number holds, in one statement: whether it has a line, its headers and the
-    // first of them.
+    // What the number holds, in one statement: whether it has a line, its headers, the first
+    // of them and whether another operator's lines lie under it.
+    QVariantList foundParams{number, number, number};
+    if (*k.materialTable) foundParams << number;
+    foundParams << number;
     const Rows found = select(QStringLiteral("select (select id from ") + k.lines() +
                                   QStringLiteral(" where gl_djh=? limit 1),(select count(*) from ") + h +
-                                  QStringLiteral(" where gl_djh=?),f.* from (select 1 as one) x left join (") +
-                                  firstHeader + QStringLiteral(") f on 1=1"),
-                              {number, number, number});
+                                  QStringLiteral(" where gl_djh=?),f.*,exists(") + looseLinesSql(k, QStringLiteral("f.owner")) +
+                                  QStringLiteral(") from (select 1 as one) x left join (") + firstHeader +
+                                  QStringLiteral(") f on 1=1"),
+                              foundParams);
     if (found.value(0, 0).isNull()) {
       const QString target = movedAwayFrom(number);
       if (target.isEmpty())
@@ -350,7 +360,8 @@ docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool 
                                 .status = int(found.integer(0, 3)),
                                 .warehouse = found.str(0, 4),
                                 .operatorName = found.str(0, 5),
-                                .date = found.str(0, 6)};
+                                .date = found.str(0, 6),
+                                .looseLines = found.value(0, 7).toBool()};
     // An operator whose own document had to give the number up is told where it went;
     // nothing of his is posted under a number that is not his.
     const QString mine = resolveDuplicates(number, k, &headers).value(operatorName().toLower());
