@@ -59,29 +59,28 @@ QString balanceBefore(const Ledger& l, const QVariantList& key, const QString& r
   return v.isEmpty() ? QStringLiteral("0") : numberText(toNumber(v));
 }
 
-QString latestBalance(const Ledger& l, const QVariantList& key) {
-  return books::scalar(QStringLiteral("select ") + l.balanceColumn + QStringLiteral(" from ") + l.table + where(l) +
-                           QStringLiteral(" order by ") + l.dateColumn + QStringLiteral(" desc,id desc limit 1"),
-                       key);
+// The select of the last balance of a sequence (bound to its key).
+QString latestBalanceSql(const Ledger& l) {
+  return QStringLiteral("select ") + l.balanceColumn + QStringLiteral(" from ") + l.table + where(l) +
+         QStringLiteral(" order by ") + l.dateColumn + QStringLiteral(" desc,id desc limit 1");
 }
 
-// Rewrites the balances of the sequence from `from` on; returns the last balance (the
-// balance before the date when no row follows it).  Runs inside the caller's transaction.
-// Set-based whatever the number of later rows: the balance before the start, one UPDATE of
-// every later row from the running sum of the amounts (a window over the sequence), and the
-// last balance - three statements, each prepared once on the connection.
-double recalc(const Ledger& l, const QVariantList& key, const QString& from, qint64 fromId) {
-  QVariantList before = key;
-  before << from;
-  if (fromId > 0) before << fromId;
+QString latestBalance(const Ledger& l, const QVariantList& key) { return books::scalar(latestBalanceSql(l), key); }
+
+// Rewrites the balances of the sequence from `from` on.  Runs inside the caller's
+// transaction.  Set-based whatever the number of later rows: one UPDATE of every later row
+// from the balance before the start plus the running sum of the amounts (a window over the
+// sequence), prepared once on the connection.
+void recalc(const Ledger& l, const QVariantList& key, const QString& from, qint64 fromId) {
+  QVariantList start = key;
+  start << from;
+  if (fromId > 0) start << fromId;
   // From a row: the rows of the date before it keep their balances.
   const QString position = fromId > 0 ? QStringLiteral("(") + l.dateColumn + QStringLiteral(",id)") : l.dateColumn;
   const QString bound = fromId > 0 ? QStringLiteral("(?,?)") : QStringLiteral("?");
-  const double opening = toNumber(books::scalar(QStringLiteral("select ") + l.balanceColumn + QStringLiteral(" from ") + l.table +
-                                                    where(l) + QStringLiteral(" and ") + position + QStringLiteral("<") +
-                                                    bound + QStringLiteral(" order by ") + l.dateColumn +
-                                                    QStringLiteral(" desc,id desc limit 1"),
-                                                before));
+  const QString opening = QStringLiteral("coalesce((select ") + l.balanceColumn + QStringLiteral(" from ") + l.table +
+                          where(l) + QStringLiteral(" and ") + position + QStringLiteral("<") + bound +
+                          QStringLiteral(" order by ") + l.dateColumn + QStringLiteral(" desc,id desc limit 1),0)");
 
   // A row's change: its amounts added and subtracted, a missing amount counting as 0.  Every
   // amount is kept to 8 decimals, so the running sum rounded once per row is the balance the
@@ -89,20 +88,14 @@ double recalc(const Ledger& l, const QVariantList& key, const QString& from, qin
   QString change;
   for (const QString& c : l.plus) change += (change.isEmpty() ? QString() : QStringLiteral("+")) + QStringLiteral("coalesce(") + c + QStringLiteral(",0)");
   for (const QString& c : l.minus) change += QStringLiteral("-coalesce(") + c + QStringLiteral(",0)");
-  QVariantList params{opening};
-  params << key;
-  params << from;
-  if (fromId > 0) params << fromId;
   books::exec(QStringLiteral("update ") + l.table + QStringLiteral(" set ") + l.balanceColumn +
                   QStringLiteral("=w.b from (select id,") +
-                  books::sqlRound(QStringLiteral("?+sum(") + change + QStringLiteral(") over (order by ") + l.dateColumn +
-                                      QStringLiteral(",id rows between unbounded preceding and current row)"),
+                  books::sqlRound(opening + QStringLiteral("+sum(") + change + QStringLiteral(") over (order by ") +
+                                      l.dateColumn + QStringLiteral(",id rows between unbounded preceding and current row)"),
                                   8) +
                   QStringLiteral(" as b from ") + l.table + where(l) + QStringLiteral(" and ") + position +
                   QStringLiteral(">=") + bound + QStringLiteral(") w where ") + l.table + QStringLiteral(".id=w.id"),
-              params);
-  const QString last = latestBalance(l, key);
-  return last.isEmpty() ? round8(opening) : round8(toNumber(last));
+              start + start);
 }
 
 }  // namespace
@@ -119,11 +112,15 @@ QString partnerLatestBalance(const QString& partnerSn, const QString& kind) {
 
 void recalcPartnerLedger(const QString& partnerSn, const QString& kind, const QString& fromDate, qint64 fromId) {
   JoinedTransaction tx(dm().ADOConn);
-  const double balance = recalc(partnerLedger(), {kind, partnerSn}, fromDate, fromId);
+  recalc(partnerLedger(), {kind, partnerSn}, fromDate, fromId);
+  // The partner's balance is the last one of the sequence (0 when it has no row).
+  const QString last = QStringLiteral("coalesce((") + latestBalanceSql(partnerLedger()) + QStringLiteral("),0)");
   if (kind == QStringLiteral("kh"))
-    books::exec(QStringLiteral("update jxc_khxx set kh_lwje=? where kh_sn=?"), {balance, partnerSn});
+    books::exec(QStringLiteral("update jxc_khxx set kh_lwje=") + last + QStringLiteral(" where kh_sn=?"),
+                {kind, partnerSn, partnerSn});
   else if (kind == QStringLiteral("ghs"))
-    books::exec(QStringLiteral("update jxc_ghsxx set ghs_lwje=? where ghs_sn=?"), {balance, partnerSn});
+    books::exec(QStringLiteral("update jxc_ghsxx set ghs_lwje=") + last + QStringLiteral(" where ghs_sn=?"),
+                {kind, partnerSn, partnerSn});
   tx.commit();
 }
 

@@ -147,12 +147,40 @@ QString dateOfNumber(const DocumentKind& k, const QString& number, const QString
   return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : fallback;
 }
 
+// The headers of a number as a check finds them: how many, and the first of them (checked
+// ones first, then by id) - the header that keeps the number when it is the only one - and
+// whether lines of another operator than that header's lie under the number.
+struct NumberHeaders {
+  int count = 0;
+  qlonglong id = 0;
+  int status = 0;
+  QString warehouse;
+  QString operatorName;
+  QString date;
+  bool looseLines = false;
+};
+
+// The operators' names of the lines under a number (gl_djh bound) entered by another
+// operator than `owner` (a bound value or a column); material lines without a product line of
+// their operator are his loose lines too.
+QString looseLinesSql(const DocumentKind& k, const QString& owner) {
+  const QString other = QStringLiteral(" where gl_djh=? and coalesce(a_name,'')<>'' and not lower(coalesce(a_name,''))=lower(") +
+                        owner + QStringLiteral(")");
+  QString loose = QStringLiteral("select a_name from ") + k.lines() + other;
+  if (*k.materialTable) loose += QStringLiteral(" union all select a_name from ") + k.materials() + other;
+  return loose;
+}
+
 // Resolves the number's unchecked namesakes and other operators' loose lines (see above);
-// answers the new number of every operator whose document was moved.
-QHash<QString, QString> resolveDuplicates(const QString& number, const DocumentKind& k) {
+// answers the new number of every operator whose document was moved.  `known`: the headers
+// the caller has just read in the same transaction.
+QHash<QString, QString> resolveDuplicates(const QString& number, const DocumentKind& k,
+                                          const NumberHeaders* known = nullptr) {
   QHash<QString, QString> moved;
   const QString h = k.header(), s = k.status();
-  const int count = scalar(QStringLiteral("select count(*) from ") + h + QStringLiteral(" where gl_djh=?"), {number}).toInt();
+  const int count =
+      known ? known->count
+            : scalar(QStringLiteral("select count(*) from ") + h + QStringLiteral(" where gl_djh=?"), {number}).toInt();
   if (count == 0) return moved;
   const QString checkedBy = count < 2 ? QString()
                                       : scalar(QStringLiteral("select a_name from ") + h + QStringLiteral(" where ") + s +
@@ -212,22 +240,21 @@ QHash<QString, QString> resolveDuplicates(const QString& number, const DocumentK
     moved.insert(who.toLower(), moveOperator(k, number, who, rid, date));
   }
 
-  // The header left under the number owns it; other operators' loose lines leave.
-  Rows owner = select(QStringLiteral("select coalesce(a_name,''),") + k.date() + QStringLiteral(" from ") + h +
-                          QStringLiteral(" where gl_djh=? order by ") + s + QStringLiteral(" desc,id limit 1"),
-                      {number});
-  if (owner.empty() || owner.str(0, 0).isEmpty()) return moved;
-  // Another operator's material lines without a product line of his are his loose lines too.
-  QString loose = QStringLiteral("select a_name from ") + k.lines() +
-                  QStringLiteral(" where gl_djh=? and coalesce(a_name,'')<>'' and not ") +
-                  sameOperator(QStringLiteral("a_name"));
-  QVariantList looseParams{number, owner.str(0, 0)};
-  if (*k.materialTable) {
-    loose += QStringLiteral(" union all select a_name from ") + k.materials() +
-             QStringLiteral(" where gl_djh=? and coalesce(a_name,'')<>'' and not ") + sameOperator(QStringLiteral("a_name"));
-    looseParams << number << owner.str(0, 0);
+  // The header left under the number owns it; other operators' loose lines leave.  A lone
+  // header was not moved: it is the one the caller read.
+  Rows owner;
+  if (known && count < 2) {
+    owner.data_.push_back({known->operatorName, known->date});
+  } else {
+    owner = select(QStringLiteral("select coalesce(a_name,''),") + k.date() + QStringLiteral(" from ") + h +
+                       QStringLiteral(" where gl_djh=? order by ") + s + QStringLiteral(" desc,id limit 1"),
+                   {number});
   }
-  Rows strays = select(QStringLiteral("select min(a_name) from (") + loose +
+  if (owner.empty() || owner.str(0, 0).isEmpty()) return moved;
+  if (known && count < 2 && !known->looseLines) return moved;
+  QVariantList looseParams{number, owner.str(0, 0)};
+  if (*k.materialTable) looseParams << number << owner.str(0, 0);
+  Rows strays = select(QStringLiteral("select min(a_name) from (") + looseLinesSql(k, QStringLiteral("?")) +
                            QStringLiteral(") loose group by lower(a_name) order by 1"),
                        looseParams);
   const QString date = dateOfNumber(k, number, owner.str(0, 1).left(10));
@@ -304,7 +331,23 @@ docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool 
       if (r.status == docs::ActionResult::Status::Posted) tx.commit();
       return r;
     }
-    if (!exists(QStringLiteral("select id from ") + k.lines() + QStringLiteral(" where gl_djh=? limit 1"), {number})) {
+    // A kind without a warehouse (plans) reads an empty one.
+    const QString warehouse = *k.warehouseColumn ? DocumentKind::col(k.warehouseColumn) : QStringLiteral("''");
+    const QString firstHeader = QStringLiteral("select id,") + s + QStringLiteral(",") + warehouse +
+                                QStringLiteral(",coalesce(a_name,'') as owner,") + k.date() + QStringLiteral(" from ") + h +
+                                QStringLiteral(" where gl_djh=? order by ") + s + QStringLiteral(" desc,id limit 1");
+    // What the number holds, in one statement: whether it has a line, its headers, the first
+    // of them and whether another operator's lines lie under it.
+    QVariantList foundParams{number, number, number};
+    if (*k.materialTable) foundParams << number;
+    foundParams << number;
+    const Rows found = select(QStringLiteral("select (select id from ") + k.lines() +
+                                  QStringLiteral(" where gl_djh=? limit 1),(select count(*) from ") + h +
+                                  QStringLiteral(" where gl_djh=?),f.*,exists(") + looseLinesSql(k, QStringLiteral("f.owner")) +
+                                  QStringLiteral(") from (select 1 as one) x left join (") + firstHeader +
+                                  QStringLiteral(") f on 1=1"),
+                              foundParams);
+    if (found.value(0, 0).isNull()) {
       const QString target = movedAwayFrom(number);
       if (target.isEmpty())
         r.status = docs::ActionResult::Status::NoLines;
@@ -312,21 +355,28 @@ docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool 
         renumbered(r, number, target);
       return r;
     }
+    const NumberHeaders headers{.count = int(found.integer(0, 1)),
+                                .id = found.integer(0, 2),
+                                .status = int(found.integer(0, 3)),
+                                .warehouse = found.str(0, 4),
+                                .operatorName = found.str(0, 5),
+                                .date = found.str(0, 6),
+                                .looseLines = found.value(0, 7).toBool()};
     // An operator whose own document had to give the number up is told where it went;
     // nothing of his is posted under a number that is not his.
-    const QString mine = resolveDuplicates(number, k).value(operatorName().toLower());
+    const QString mine = resolveDuplicates(number, k, &headers).value(operatorName().toLower());
     if (!mine.isEmpty()) {
       tx.commit();
       renumbered(r, number, mine);
       return r;
     }
 
-    // A kind without a warehouse (plans) reads an empty one.
-    const QString warehouse = *k.warehouseColumn ? DocumentKind::col(k.warehouseColumn) : QStringLiteral("''");
-    Rows head = select(QStringLiteral("select id,") + s + QStringLiteral(",") + warehouse +
-                           QStringLiteral(",coalesce(a_name,'') from ") + h +
-                           QStringLiteral(" where gl_djh=? order by ") + s + QStringLiteral(" desc,id limit 1"),
-                       {number});
+    // A lone header stayed where it was; namesakes may have moved or gone.
+    Rows head;
+    if (headers.count == 1)
+      head.data_.push_back({headers.id, headers.status, headers.warehouse, headers.operatorName});
+    else if (headers.count > 1)
+      head = select(firstHeader, {number});
     if (head.empty()) throw CoreError(QStringLiteral("单据") + number + QStringLiteral("还未保存，不能审核！"));
     if (head.integer(0, 1) == 1) {
       exec(QStringLiteral("delete from ") + h + QStringLiteral(" where ") + s + QStringLiteral("=0 and gl_djh=?"),
@@ -352,17 +402,21 @@ docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool 
       if (!shortage.isEmpty() && (!settingOn(QStringLiteral("cs_kc")) || !shortageAccepted))
         throw CoreError(shortage);
     }
-    exec(QStringLiteral("update ") + h + QStringLiteral(" set ") + s + QStringLiteral("=1,") + k.checker() +
-             QStringLiteral("=?,") + k.checkDate() + QStringLiteral("=? where id=?"),
-         {operatorName(), platform::clock::todayText(), head.integer(0, 0)});
     // Settled at the amount paid: what was not paid of the payable is the discount.
-    if (!QLatin1String(k.head.discount).isEmpty() && !QLatin1String(k.head.settlement).isEmpty())
-      exec(QStringLiteral("update ") + h + QStringLiteral(" set ") + DocumentKind::col(k.head.discount) +
-               QStringLiteral("=") + DocumentKind::col(k.head.payable) + QStringLiteral("-") +
-               DocumentKind::col(k.head.paid) + QStringLiteral(" where id=? and ") + DocumentKind::col(k.head.settlement) +
-               QStringLiteral("=0"),
-           {head.integer(0, 0)});
-    exec(QStringLiteral("delete from ") + h + QStringLiteral(" where ") + s + QStringLiteral("=0 and gl_djh=?"), {number});
+    QString discount;
+    if (!QLatin1String(k.head.discount).isEmpty() && !QLatin1String(k.head.settlement).isEmpty()) {
+      const QString column = DocumentKind::col(k.head.discount);
+      discount = QStringLiteral(",") + column + QStringLiteral("=case when ") + DocumentKind::col(k.head.settlement) +
+                 QStringLiteral("=0 then ") + DocumentKind::col(k.head.payable) + QStringLiteral("-") +
+                 DocumentKind::col(k.head.paid) + QStringLiteral(" else ") + column + QStringLiteral(" end");
+    }
+    exec(QStringLiteral("update ") + h + QStringLiteral(" set ") + s + QStringLiteral("=1,") + k.checker() +
+             QStringLiteral("=?,") + k.checkDate() + QStringLiteral("=?") + discount + QStringLiteral(" where id=?"),
+         {operatorName(), platform::clock::todayText(), head.integer(0, 0)});
+    // The number's other unchecked headers go (a lone header is the one just checked).
+    if (headers.count > 1)
+      exec(QStringLiteral("delete from ") + h + QStringLiteral(" where ") + s + QStringLiteral("=0 and gl_djh=?"),
+           {number});
     k.post(number);
     tx.commit();
     r.status = docs::ActionResult::Status::Posted;

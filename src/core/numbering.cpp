@@ -1,6 +1,8 @@
 #include "core/numbering.h"
 
 #include <QDate>
+#include <utility>
+#include <vector>
 
 #include "core/corehelpers.h"
 #include "core/errors.h"
@@ -57,10 +59,28 @@ int largestSerial(const QString& table, const QString& column, const QString& da
   return -1;
 }
 
+// The largest number of the day `dayPrefix` in every (table, column), its serial when it has
+// the full shape; -2 when it does not (then each table's numbers are read one by one), -1
+// when the day has none.  One statement: a document is saved while the writer lock is held.
+int largestSerialOf(const std::vector<std::pair<QString, QString>>& columns, const QString& dayPrefix) {
+  QString sql;
+  QVariantList params;
+  for (const auto& [table, column] : columns) {
+    sql += (sql.isEmpty() ? QStringLiteral("select max(n) from (") : QStringLiteral(" union all ")) +
+           QStringLiteral("select max(") + column + QStringLiteral(") as n from ") + table + QStringLiteral(" where ") +
+           column + QStringLiteral(" like ? and length(") + column + QStringLiteral(")=13 and substr(") + column +
+           QStringLiteral(",1,8)=?");
+    params << QString(dayPrefix + QStringLiteral("%")) << dayPrefix;
+  }
+  const QString largest = dm().queryScalar(sql + QStringLiteral(") numbers"), params);
+  if (largest.isEmpty()) return -1;
+  const QString serial = largest.mid(8, 5);
+  return isDigits(serial) ? serial.toInt() : -2;
+}
+
 QString docNumberForDay(const QString& table, const QString& column, const QString& prefix, const QDate& day,
                         bool includePosReturns) {
   const QString p = prefix + day.toString(QStringLiteral("yyMMdd"));
-  int serial = largestSerial(table, column, p);
   QStringList extra;
   if (prefix == QStringLiteral("XS")) {
     extra << QStringLiteral("jxc_posxssp") << QStringLiteral("jxc_lsxssptemp");
@@ -70,7 +90,13 @@ QString docNumberForDay(const QString& table, const QString& column, const QStri
              prefix == QStringLiteral("SK")) {
     extra << QStringLiteral("jxc_ysyfk_dj");
   }
-  for (const QString& t : extra) serial = std::max(serial, largestSerial(t, QStringLiteral("gl_djh"), p));
+  std::vector<std::pair<QString, QString>> columns{{table, column}};
+  for (const QString& t : extra) columns.emplace_back(t, QStringLiteral("gl_djh"));
+  int serial = p.size() == 8 ? largestSerialOf(columns, p) : -2;
+  if (serial == -2) {
+    serial = -1;
+    for (const auto& [t, c] : columns) serial = std::max(serial, largestSerial(t, c, p));
+  }
   if (serial < 0) return p + QStringLiteral("10001");
   if (serial < 10000) serial = 10000;
   if (serial >= kLastSerial)

@@ -13,40 +13,36 @@ namespace books {
 
 namespace {
 
-// The id of the row just inserted into a table (ids only grow; the writer lock is held).
-qint64 lastRowId(const QString& table) {
-  return scalar(QStringLiteral("select max(id) from ") + table).toLongLong();
+// Runs an insert and answers the id of the row it wrote, in the same round trip.
+qint64 insertReturningId(const QString& sql, const QVariantList& params) {
+  return scalar(sql + QStringLiteral(" returning id"), params).toLongLong();
 }
 
 }  // namespace
 
-void insertCashRow(const CashRow& r) {
-  exec(QStringLiteral("insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,xj_kmmc,xj_note,"
-                      "a_name,xj_chk,xj_ljje) values (?,?,?,?,?,?,?,?,?,?,?,'1',0)"),
-       {r.date, r.number, r.kind, round8(r.amount), r.handlerName, r.partnerName, r.partnerSn, r.warehouseName,
-        r.account, r.note, r.operatorName});
+qint64 insertCashRow(const CashRow& r) {
+  return insertReturningId(
+      QStringLiteral("insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,xj_kmmc,xj_note,"
+                     "a_name,xj_chk,xj_ljje) values (?,?,?,?,?,?,?,?,?,?,?,'1',0)"),
+      {r.date, r.number, r.kind, round8(r.amount), r.handlerName, r.partnerName, r.partnerSn, r.warehouseName,
+       r.account, r.note, r.operatorName});
 }
 
 void postDocumentMoney(const DocumentMoney& m) {
-  insertCashRow(CashRow{m.date, m.number, m.cashKind, m.cashAmount, m.handlerName, m.partnerName, m.partner,
-                        m.warehouseName, m.account, m.note, m.operatorName});
-  // Each row is the newest of its table: its sequence is recomputed from it on.
-  recalcAccountBalance(m.account, m.date, lastRowId(QStringLiteral("jxc_xjyh")));
+  // Each row is the newest of its table: its sequence is recomputed from it on, its own
+  // running balance included.
+  const qint64 cashRow = insertCashRow(CashRow{m.date, m.number, m.cashKind, m.cashAmount, m.handlerName, m.partnerName,
+                                               m.partner, m.warehouseName, m.account, m.note, m.operatorName});
+  recalcAccountBalance(m.account, m.date, cashRow);
 
   // Settled by payment (mode 0): the payable or receivable is taken as the amount paid.
-  double due = m.due;
-  double balance = partnerBalanceBefore(m.partner, m.kind, QStringLiteral("0"), m.date).toDouble();
-  if (m.isReturn || m.unpaidStays)
-    balance = balance + due - m.paid;
-  else
-    due = m.paid;
+  const double due = m.isReturn || m.unpaidStays ? m.due : m.paid;
   PartnerRow pr;
   pr.partner = m.partner;
   pr.operatorName = m.operatorName;
   pr.handler = m.handler;
   pr.account = m.account;
   pr.paid = m.paid;
-  pr.balance = balance;
   pr.due = due;
   pr.kind = m.kind;
   pr.docKind = m.docKind;
@@ -54,16 +50,16 @@ void postDocumentMoney(const DocumentMoney& m) {
   pr.note = m.note;
   pr.date = m.date;
   pr.number = m.number;
-  insertPartnerRow(pr);
-  recalcPartnerLedger(m.partner, m.kind, m.date, lastRowId(QStringLiteral("jxc_ysyfk")));
+  recalcPartnerLedger(m.partner, m.kind, m.date, insertPartnerRow(pr));
 
   if (settingOn(QStringLiteral("cs_kp"))) {
     double ib = invoiceBalanceBefore(m.partner, m.kind, QStringLiteral("0"), m.date).toDouble();
     if (m.unpaidStays) ib = ib + due - m.invoiced;
-    insertInvoiceRow(InvoiceRow{m.partner, m.operatorName, m.handler, m.paid, 0, ib, due, m.invoiced, m.invoiceNo,
-                                m.kind, m.docKind, m.docText, m.note, m.date, m.number, m.operatorName,
-                                m.invoiceCheckDate});
-    recalcInvoiceLedger(m.partner, m.kind, m.date, lastRowId(QStringLiteral("jxc_fpdjb")));
+    const qint64 invoiceRow =
+        insertInvoiceRow(InvoiceRow{m.partner, m.operatorName, m.handler, m.paid, 0, ib, due, m.invoiced, m.invoiceNo,
+                                    m.kind, m.docKind, m.docText, m.note, m.date, m.number, m.operatorName,
+                                    m.invoiceCheckDate});
+    recalcInvoiceLedger(m.partner, m.kind, m.date, invoiceRow);
   }
 
   if (m.freightPayer == QStringLiteral("我方付运费")) {
@@ -127,8 +123,7 @@ TradingDocument openTradingDocument(const QString& docKind, const QString& numbe
     const QString q = QString::fromLatin1(k.quantity);
     refuseUnconvertibleLines(lines, q + QStringLiteral("sl"), q + QStringLiteral("zsl"), number);
   } else {
-    refuseMissingGoods(lines, number);
-    refuseZeroFactor(lines, number);
+    refuseMissingGoodsOrZeroFactor(lines, number);
   }
   d.warehouse = d.header.str(0, QStringLiteral("ck_sn"));
   d.date = d.header.str(0, QString::fromLatin1(k.date));
@@ -189,16 +184,16 @@ DocumentMoney headerMoney(const Rows& h, const QString& docKind, const QString& 
   return m;
 }
 
-void insertPartnerRow(const PartnerRow& r) {
-  exec(QStringLiteral("insert into jxc_ysyfk (k_ghskh,a_name,u_sn,k_fkfs,k_sfje,k_yhje,k_qcje,k_ljje,k_yfje,k_type,"
+qint64 insertPartnerRow(const PartnerRow& r) {
+  return insertReturningId(QStringLiteral("insert into jxc_ysyfk (k_ghskh,a_name,u_sn,k_fkfs,k_sfje,k_yhje,k_qcje,k_ljje,k_yfje,k_type,"
                       "k_djlx,k_djtxt,k_note,k_flag,k_rq,gl_djh,gl_djh2) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
        {r.partner, r.operatorName, r.handler, r.account, round8(r.paid), round8(r.discount), round8(r.opening),
         round8(r.balance), round8(r.due), r.kind, r.docKind, r.docText, r.note, r.flag, r.date, r.number,
         r.related.isNull() ? QVariant() : QVariant(r.related)});
 }
 
-void insertInvoiceRow(const InvoiceRow& r) {
-  exec(QStringLiteral("insert into jxc_fpdjb (fp_ghskh,a_name,u_sn,fp_sfje,fp_qcje,fp_ljje,fp_yfje,fp_kpje,fp_no,"
+qint64 insertInvoiceRow(const InvoiceRow& r) {
+  return insertReturningId(QStringLiteral("insert into jxc_fpdjb (fp_ghskh,a_name,u_sn,fp_sfje,fp_qcje,fp_ljje,fp_yfje,fp_kpje,fp_no,"
                       "fp_type,fp_djlx,fp_djtxt,fp_note,fp_flag,fp_rq,gl_djh,fp_check,fp_checker,fp_chkrq) values "
                       "(?,?,?,?,?,?,?,?,?,?,?,?,?,1,?,?,1,?,?)"),
        {r.partner, r.operatorName, r.handler, round8(r.paid), round8(r.opening), round8(r.balance), round8(r.due),
@@ -292,34 +287,57 @@ SpreadResult spreadDifference(std::vector<SpreadLine>& lines, double otherLines,
   return result;
 }
 
+namespace {
+
+QString missingGoodsMessage(const QString& goods) {
+  return QStringLiteral("单据中的商品“") + goods + QStringLiteral("”不存在，不能审核！");
+}
+
+// Refuses the first line whose goods no longer exist, else the first line that meets
+// `condition` ("商品“goods" and `reason`): one statement.
+void refuseMissingGoodsOr(const QString& lineTable, const QString& number, const QString& condition,
+                          const QString& reason) {
+  Rows refused = select(QStringLiteral("select w,g_sn from (select 1 as w,b.id,b.g_sn from ") + lineTable +
+                            QStringLiteral(" b where b.gl_djh=? and not exists (select 1 from jxc_goods d where "
+                                           "d.g_sn=b.g_sn) union all select 2,id,g_sn from ") +
+                            lineTable + QStringLiteral(" where gl_djh=? and ") + condition +
+                            QStringLiteral(") refused order by w,id limit 1"),
+                        {number, number});
+  if (refused.empty()) return;
+  if (refused.integer(0, 0) == 1) throw CoreError(missingGoodsMessage(refused.str(0, 1)));
+  throw CoreError(QStringLiteral("商品“") + refused.str(0, 1) + reason);
+}
+
+const QString kZeroFactorReason = QStringLiteral("”的单位换算系数为0，无法换算基本单位单价，不能审核！");
+
+}  // namespace
+
 void refuseMissingGoods(const QString& lineTable, const QString& number) {
   Rows missing = select(QStringLiteral("select b.g_sn from ") + lineTable +
                             QStringLiteral(" b where b.gl_djh=? and not exists (select 1 from jxc_goods d "
                                            "where d.g_sn=b.g_sn) order by b.id limit 1"),
                         {number});
-  if (!missing.empty())
-    throw CoreError(QStringLiteral("单据中的商品“") + missing.str(0, 0) + QStringLiteral("”不存在，不能审核！"));
+  if (!missing.empty()) throw CoreError(missingGoodsMessage(missing.str(0, 0)));
 }
 
 void refuseZeroFactor(const QString& lineTable, const QString& number) {
   Rows zero = select(QStringLiteral("select g_sn from ") + lineTable +
                          QStringLiteral(" where gl_djh=? and coalesce(g_zhxs,0)=0 order by id limit 1"),
                      {number});
-  if (!zero.empty())
-    throw CoreError(QStringLiteral("商品“") + zero.str(0, 0) +
-                         QStringLiteral("”的单位换算系数为0，无法换算基本单位单价，不能审核！"));
+  if (!zero.empty()) throw CoreError(QStringLiteral("商品“") + zero.str(0, 0) + kZeroFactorReason);
+}
+
+void refuseMissingGoodsOrZeroFactor(const QString& lineTable, const QString& number) {
+  refuseMissingGoodsOr(lineTable, number, QStringLiteral("coalesce(g_zhxs,0)=0"), kZeroFactorReason);
 }
 
 void refuseUnconvertibleLines(const QString& lineTable, const QString& qty, const QString& baseQty,
                               const QString& number) {
-  refuseMissingGoods(lineTable, number);
-  Rows zero = select(QStringLiteral("select g_sn from ") + lineTable + QStringLiteral(" where gl_djh=? and coalesce(") +
-                         qty + QStringLiteral(",0)<>coalesce(") + baseQty + QStringLiteral(",0) and (coalesce(") + qty +
-                         QStringLiteral(",0)=0 or coalesce(") + baseQty + QStringLiteral(",0)=0) order by id limit 1"),
-                     {number});
-  if (!zero.empty())
-    throw CoreError(QStringLiteral("商品“") + zero.str(0, 0) +
-                    QStringLiteral("”的数量或基本单位数量为0，无法换算基本单位单价，不能审核！"));
+  refuseMissingGoodsOr(lineTable, number,
+                       QStringLiteral("coalesce(") + qty + QStringLiteral(",0)<>coalesce(") + baseQty +
+                           QStringLiteral(",0) and (coalesce(") + qty + QStringLiteral(",0)=0 or coalesce(") + baseQty +
+                           QStringLiteral(",0)=0)"),
+                       QStringLiteral("”的数量或基本单位数量为0，无法换算基本单位单价，不能审核！"));
 }
 
 QString priceInBaseUnitSql(const QString& price, const QString& qty, const QString& baseQty) {

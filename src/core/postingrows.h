@@ -14,7 +14,8 @@ struct CashRow {
   double amount = 0;           // xj_je, signed
   QString handlerName, partnerName, partnerSn, warehouseName, account, note, operatorName;
 };
-void insertCashRow(const CashRow& row);
+// Each insert answers the id of the row it wrote.
+qint64 insertCashRow(const CashRow& row);
 
 struct PartnerRow {
   QString partner, operatorName, handler, account;  // k_ghskh, a_name, u_sn, k_fkfs
@@ -23,7 +24,7 @@ struct PartnerRow {
   int flag = 1;
   QString date, number, related;  // k_rq, gl_djh, gl_djh2
 };
-void insertPartnerRow(const PartnerRow& row);
+qint64 insertPartnerRow(const PartnerRow& row);
 
 struct InvoiceRow {
   QString partner, operatorName, handler;
@@ -31,7 +32,7 @@ struct InvoiceRow {
   QString invoiceNo, kind, docKind, docText, note;
   QString date, number, checker, checkDate;
 };
-void insertInvoiceRow(const InvoiceRow& row);
+qint64 insertInvoiceRow(const InvoiceRow& row);
 
 // The money effects of a purchase or sales document, in this order: the cash row of the
 // amount paid (and its account's balances), the partner-ledger row (and the partner's
@@ -112,6 +113,8 @@ void refuseMissingGoods(const QString& lineTable, const QString& number);
 // Refuses a document with a line whose conversion factor to the base unit is 0 (its prices
 // per base unit cannot be computed).
 void refuseZeroFactor(const QString& lineTable, const QString& number);
+// Both refusals in one statement, a missing goods first.
+void refuseMissingGoodsOrZeroFactor(const QString& lineTable, const QString& number);
 
 // Refuses lines whose goods no longer exist or whose unit price cannot be brought to the
 // base unit (a quantity of 0 on one side of the conversion only).  qty and baseQty: columns

@@ -50,8 +50,10 @@ void writeSalesLedgerRows(const QString& number, bool isReturn) {
                 : QStringLiteral("c.ls_xsrq,substr(coalesce(d.g_name,'')||coalesce(b.g_tmbz,'')||coalesce(b.t_zp,''),"
                                  "1,128),")) +
           perUnit("dj") + QLatin1Char(',') + negative + column("zsl") + QLatin1Char(',') + negative + column("zje") +
+          // A sale's balancing row: its profit is its amount, so a discount lowers the profit.
           (isReturn ? QStringLiteral(",coalesce(b.th_zcb,0)-coalesce(b.th_je,0),")
-                    : QStringLiteral(",coalesce(b.ls_je,0)-coalesce(b.ls_zcb,0),")) +
+                    : QStringLiteral(",case when b.g_sn='00000000' then b.ls_je else coalesce(b.ls_je,0)-coalesce(b.ls_zcb,0) "
+                                     "end,")) +
           column("dzl") + QStringLiteral(",c.ck_sn,c.kh_sn,g.kh_name,") + column("sl") +
           (isReturn ? QStringLiteral(",'',") : QStringLiteral(",c.ls_fdmc,")) + QStringLiteral("b.g_xlh,b.t_ph,") +
           column("bz") + (isReturn ? QStringLiteral(",c.th_note,") : QStringLiteral(",c.ls_note,")) + column("tax") +
@@ -77,8 +79,9 @@ void postSale(const QString& number) {
   postTradingMoney(d);
 
   // 7.
-  exec(QStringLiteral("update jxc_lsxssp set id2=id,ls_dhbz=0,ls_qxsl=0 where gl_djh=?"), {number});
-  exec(QStringLiteral("update jxc_lsxssp set ls_dhbz=1 where ls_cksl=ls_sl and gl_djh=?"), {number});
+  exec(QStringLiteral("update jxc_lsxssp set id2=id,ls_dhbz=case when ls_cksl=ls_sl then 1 else 0 end,ls_qxsl=0 "
+                      "where gl_djh=?"),
+       {number});
 
   // 8. FIFO: the cost of every line from the layers it takes.
   if (fifoCosting()) {
@@ -97,15 +100,15 @@ void postSale(const QString& number) {
   }
 
   // 9. Profit.
-  const double profit = scalarNum(
-      QStringLiteral("select sum(coalesce(ls_je,0)-coalesce(ls_zcb,0)) from jxc_lsxssp where gl_djh=?"), {number});
-  exec(QStringLiteral("update jxc_lsxsd set ls_lr=? where gl_djh=?"), {round8(profit), number});
+  exec(QStringLiteral("update jxc_lsxsd set ls_lr=") +
+           sqlRound(QStringLiteral("coalesce((select sum(coalesce(ls_je,0)-coalesce(ls_zcb,0)) from jxc_lsxssp where "
+                                   "gl_djh=?),0)"),
+                    8) +
+           QStringLiteral(" where gl_djh=?"),
+       {number, number});
 
-  // 10. One ledger row per line.
+  // 10-11. One ledger row per line; the balancing row's profit is its amount.
   writeSalesLedgerRows(number, false);
-
-  // 11. The balancing row's profit is its amount, so a discount lowers the profit.
-  exec(QStringLiteral("update jxc_goodslist set gl_lr=gl_je where g_sn='00000000' and gl_djh=?"), {number});
 
   // 12. Stock (the balancing goods moves nothing).
   Rows rows = select(QStringLiteral("select distinct a.id,a.g_sn,a.gl_sl,a.gl_cbj as gl_dj,a.gl_kdrq,a.gl_flag,case when "

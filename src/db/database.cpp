@@ -349,10 +349,15 @@ void Connection::begin() {
   if (depth_ == 0 && isSqlite()) {
     exec(QStringLiteral("BEGIN IMMEDIATE"));
   } else if (depth_ == 0) {
-    exec(QStringLiteral("BEGIN"));
+    // The lock and the transaction in one round trip: the other writers wait for every
+    // round trip made while the lock is held, and this one is made waiting for it.  The lock
+    // comes first, so that its failure is the answer the driver reports; it is taken in the
+    // string's implicit transaction, which the BEGIN after it turns into the open one.
+    static const QString beginLocked = QStringLiteral("select pg_advisory_xact_lock(") +
+                                       QString::number(kWriterLockKey) +
+                                       QStringLiteral(",hashtext(coalesce(current_schema(),'')));BEGIN");
     try {
-      exec(QStringLiteral("select pg_advisory_xact_lock(") + QString::number(kWriterLockKey) +
-           QStringLiteral(",hashtext(coalesce(current_schema(),'')))"));
+      exec(beginLocked);
     } catch (...) {
       QSqlQuery(db()).exec(QStringLiteral("ROLLBACK"));
       throw;
@@ -557,11 +562,13 @@ int placeholders(const QString& text) {
   return n;
 }
 
-// The limits of a statement: "insert into t (a,b) values (?,?)" and "update t set a=?,b=? ...".
+// The limits of a statement: "insert into t (a,b) values (?,?)" (with or without "returning
+// id") and "update t set a=?,b=? ...".
 std::vector<LengthLimit> lengthLimitsOf(const QString& sql) {
   std::vector<LengthLimit> limits;
   static const QRegularExpression insert(
-      QStringLiteral("^\\s*insert\\s+into\\s+(\\w+)\\s*\\(([^)]*)\\)\\s*values\\s*\\((.*)\\)\\s*$"),
+      QStringLiteral("^\\s*insert\\s+into\\s+(\\w+)\\s*\\(([^)]*)\\)\\s*values\\s*\\((.*)\\)\\s*"
+                     "(?:returning\\s+\\w+(?:\\s*,\\s*\\w+)*\\s*)?$"),
       QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
   static const QRegularExpression update(QStringLiteral("^\\s*update\\s+(\\w+)\\s+set\\s+(.*?)(\\s+where\\s+.*)?$"),
                                          QRegularExpression::CaseInsensitiveOption |

@@ -104,6 +104,13 @@ TEST_P(ColumnLengths, OverLongTextIsRefusedAlikeAndAFullOneIsStored) {
             }),
             expected);
   EXPECT_EQ(rows(), seeded);
+  // An insert that answers the id of its row is checked alike.
+  EXPECT_EQ(refusal([&] {
+              c.scalar(QStringLiteral("insert into jxc_xjyh (xj_rq,xj_kmmc,xj_je) values (?,?,?) returning id"),
+                       {QStringLiteral("2023-05-06"), over, 1.5});
+            }),
+            expected);
+  EXPECT_EQ(rows(), seeded);
   c.exec(QStringLiteral("insert into jxc_xjyh (xj_rq,xj_kmmc,xj_je) values (?,?,?)"), {QStringLiteral("2023-05-06"), full, 1.5});
   c.exec(QStringLiteral("insert into jxc_xjyh (xj_rq,xj_kmmc,xj_je) values (?,?,?)"), {QStringLiteral("2023-05-06"), wide, 2.5});
   EXPECT_EQ(rows(), seeded + 2);
