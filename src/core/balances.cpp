@@ -68,9 +68,13 @@ QString latestBalance(const Ledger& l, const QVariantList& key) {
 // Rewrites the balances of the sequence from `from` on; returns the last balance (the
 // balance before the date when no row follows it).  Runs inside the caller's transaction.
 // Set-based whatever the number of later rows: the balance before the start, one UPDATE of
-// every later row from the running sum of the amounts (a window over the sequence), and the
-// last balance - three statements, each prepared once on the connection.
+// the later rows from the running sum of the amounts (a window over the sequence, read in
+// the order of its index), and the last balance - three statements, each prepared once on
+// the connection.  Only the rows whose balance changes are written: a row rewritten with its
+// own value would still leave a dead copy behind on PostgreSQL, and a change that nets to
+// nothing (a document paid in full on its partner's ledger) touches no later row.
 double recalc(const Ledger& l, const QVariantList& key, const QString& from, qint64 fromId) {
+  books::noteLedgerRows(l.table);  // a recompute follows a row added or taken out
   QVariantList before = key;
   before << from;
   if (fromId > 0) before << fromId;
@@ -93,13 +97,15 @@ double recalc(const Ledger& l, const QVariantList& key, const QString& from, qin
   params << key;
   params << from;
   if (fromId > 0) params << fromId;
+  const QString running = QStringLiteral("select id,") + l.balanceColumn + QStringLiteral(" as o,") +
+                          books::sqlRound(QStringLiteral("?+sum(") + change + QStringLiteral(") over (order by ") +
+                                              l.dateColumn + QStringLiteral(",id rows between unbounded preceding and current row)"),
+                                          8) +
+                          QStringLiteral(" as b from ") + l.table + where(l) + QStringLiteral(" and ") + position +
+                          QStringLiteral(">=") + bound;
   books::exec(QStringLiteral("update ") + l.table + QStringLiteral(" set ") + l.balanceColumn +
-                  QStringLiteral("=w.b from (select id,") +
-                  books::sqlRound(QStringLiteral("?+sum(") + change + QStringLiteral(") over (order by ") + l.dateColumn +
-                                      QStringLiteral(",id rows between unbounded preceding and current row)"),
-                                  8) +
-                  QStringLiteral(" as b from ") + l.table + where(l) + QStringLiteral(" and ") + position +
-                  QStringLiteral(">=") + bound + QStringLiteral(") w where ") + l.table + QStringLiteral(".id=w.id"),
+                  QStringLiteral("=w.b from (select id,b from (") + running +
+                  QStringLiteral(") r where o is null or o<>b) w where ") + l.table + QStringLiteral(".id=w.id"),
               params);
   const QString last = latestBalance(l, key);
   return last.isEmpty() ? round8(opening) : round8(toNumber(last));
