@@ -68,10 +68,14 @@ QString latestBalanceSql(const Ledger& l) {
 QString latestBalance(const Ledger& l, const QVariantList& key) { return books::scalar(latestBalanceSql(l), key); }
 
 // Rewrites the balances of the sequence from `from` on.  Runs inside the caller's
-// transaction.  Set-based whatever the number of later rows: one UPDATE of every later row
+// transaction.  Set-based whatever the number of later rows: one UPDATE of the later rows
 // from the balance before the start plus the running sum of the amounts (a window over the
-// sequence), prepared once on the connection.
+// sequence, read in the order of its index), prepared once on the connection.  Only the rows
+// whose balance changes are written: a row rewritten with its own value would still leave a
+// dead copy behind on PostgreSQL, and a change that nets to nothing (a document paid in full
+// on its partner's ledger) touches no later row.
 void recalc(const Ledger& l, const QVariantList& key, const QString& from, qint64 fromId) {
+  books::noteLedgerRows(l.table);  // a recompute follows a row added or taken out
   QVariantList start = key;
   start << from;
   if (fromId > 0) start << fromId;
@@ -88,13 +92,15 @@ void recalc(const Ledger& l, const QVariantList& key, const QString& from, qint6
   QString change;
   for (const QString& c : l.plus) change += (change.isEmpty() ? QString() : QStringLiteral("+")) + QStringLiteral("coalesce(") + c + QStringLiteral(",0)");
   for (const QString& c : l.minus) change += QStringLiteral("-coalesce(") + c + QStringLiteral(",0)");
+  const QString running = QStringLiteral("select id,") + l.balanceColumn + QStringLiteral(" as o,") +
+                          books::sqlRound(opening + QStringLiteral("+sum(") + change + QStringLiteral(") over (order by ") +
+                                              l.dateColumn + QStringLiteral(",id rows between unbounded preceding and current row)"),
+                                          8) +
+                          QStringLiteral(" as b from ") + l.table + where(l) + QStringLiteral(" and ") + position +
+                          QStringLiteral(">=") + bound;
   books::exec(QStringLiteral("update ") + l.table + QStringLiteral(" set ") + l.balanceColumn +
-                  QStringLiteral("=w.b from (select id,") +
-                  books::sqlRound(opening + QStringLiteral("+sum(") + change + QStringLiteral(") over (order by ") +
-                                      l.dateColumn + QStringLiteral(",id rows between unbounded preceding and current row)"),
-                                  8) +
-                  QStringLiteral(" as b from ") + l.table + where(l) + QStringLiteral(" and ") + position +
-                  QStringLiteral(">=") + bound + QStringLiteral(") w where ") + l.table + QStringLiteral(".id=w.id"),
+                  QStringLiteral("=w.b from (select id,b from (") + running +
+                  QStringLiteral(") r where o is null or o<>b) w where ") + l.table + QStringLiteral(".id=w.id"),
               start + start);
 }
 

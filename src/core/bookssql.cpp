@@ -1,5 +1,6 @@
 #include "core/bookssql.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -302,6 +303,25 @@ StatementScope::~StatementScope() {
   if (!owner_) return;
   delete activeCache;
   activeCache = nullptr;
+}
+
+void noteLedgerRows(const QString& table, int rows) {
+  Connection& c = conn();
+  if (c.isSqlite() || rows <= 0) return;
+  constexpr int kLookEvery = 64;
+  // By the connection's target (a connection opened anew on another set starts again) and by
+  // thread, as connections are.
+  thread_local QHash<QString, int> noted;
+  int& n = noted[c.target() + QLatin1Char('\n') + table];
+  const int before = n / kLookEvery;
+  n += rows;
+  if (n / kLookEvery == before) return;
+  // The pages PostgreSQL last counted against the table's size now.
+  const QString grown = c.scalar(
+      QStringLiteral("select count(*) from pg_class where oid=cast(? as regclass) and pg_relation_size(oid)>="
+                     "2*cast(current_setting('block_size') as bigint)*greatest(relpages,1)"),
+      {table});
+  if (grown == QLatin1String("1")) c.exec(QStringLiteral("analyze ") + table);
 }
 
 QString sqlRound(const QString& expr, int decimals) {

@@ -118,6 +118,15 @@ class DirectStatement {
   std::unique_ptr<SqliteStatement> own_;
 };
 
+// Notes that a statement added (or removed) `rows` rows of a table whose rows the books find
+// through its indexes: the running-balance ledgers.  PostgreSQL plans by what it last learnt of
+// a table, and a ledger it last saw nearly empty (a new set, a server whose autovacuum has not
+// come round to it) is read whole, then sorted, where its index would give the few rows a
+// recompute needs.  Every 64 rows noted on a connection, the ledger is looked at: when it has
+// doubled since PostgreSQL last measured it, its statistics are refreshed (ANALYZE, inside the
+// caller's transaction; it holds no lock that a writer or a reader waits on).  Nothing on SQLite.
+void noteLedgerRows(const QString& table, int rows = 1);
+
 // SQL text helpers.
 // The rounding rule in SQL: round(expr+0.000000001,n).
 QString sqlRound(const QString& expr, int decimals);

@@ -279,6 +279,7 @@ QString textArray(const QStringList& items, bool keepNulls) {
 
 
 std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrites& writes) {
+  noteLedgerRows(QStringLiteral("jxc_goodslist"), static_cast<int>(walks.size()));  // each walk follows a row moved
   WalkSettings ws;
   ws.costMethod = setting(QStringLiteral("cs_cs032"));
   ws.moneyDecimals = moneyDecimals();
@@ -429,6 +430,7 @@ void WalkWrites::write(const QString& goods, const QString& warehouse) {
 void recalcMovingAverageFrom(const QString& goods, const QString& warehouse, const QString& date,
                              const QString& startFlag, qlonglong excludedId, qlonglong fromId) {
   if (goods == kBalancingGoods) return;
+  noteLedgerRows(QStringLiteral("jxc_goodslist"));
   WalkWrites writes;
   const WalkEnd end = walkLedger(goods, warehouse, date, startFlag, excludedId, fromId, writes);
   writes.write(goods, warehouse);

@@ -33,10 +33,12 @@ const QList<IndexDef>& indexes() {
     index("ix_cklist_djh", "jxc_cklist", "gl_djh,id2");
     // A sales return finds the newest consumption rows of a goods in a warehouse.
     index("ix_cklist_goods", "jxc_cklist", "g_sn,ck_sn,gl_kdrq,id");
-    index("ix_ysyfk_partner", "jxc_ysyfk", "k_ghskh,k_type,k_rq");
+    // The running-balance ledgers in their order (date, then id): a recompute reads the rows
+    // after a change, and the balance before or after a row is one step of the index.
+    index("ix_ysyfk_running", "jxc_ysyfk", "k_ghskh,k_type,k_rq,id");
     index("ix_ysyfk_djh", "jxc_ysyfk", "gl_djh");
-    index("ix_fpdjb_partner", "jxc_fpdjb", "fp_ghskh,fp_type,fp_rq");
-    index("ix_xjyh_account", "jxc_xjyh", "xj_kmmc,xj_rq");
+    index("ix_fpdjb_running", "jxc_fpdjb", "fp_ghskh,fp_type,fp_rq,id");
+    index("ix_xjyh_running", "jxc_xjyh", "xj_kmmc,xj_rq,id");
     index("ix_xjyh_djh", "jxc_xjyh", "gl_djh");
     index("ix_goods_sn", "jxc_goods", "g_sn");
     // A goods code names the goods in every document and ledger: two operators saving one

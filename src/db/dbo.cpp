@@ -218,6 +218,14 @@ void upgradeSchema() {
     for (const char* table : {"jxc_wfjgd", "jxc_wfjgdpl", "jxc_wfshd"})
       ensureBookIndexes(data.ADOConn, QString::fromLatin1(table));
   }
+  if (stamp.compare(QStringLiteral("2023-05-18")) < 0) {
+    // The cash, partner and invoice ledgers in the order a recompute reads them (account or
+    // partner, date, row); the indexes without the row go.
+    for (const char* table : {"jxc_xjyh", "jxc_ysyfk", "jxc_fpdjb"})
+      ensureBookIndexes(data.ADOConn, QString::fromLatin1(table));
+    for (const char* index : {"ix_xjyh_account", "ix_ysyfk_partner", "ix_fpdjb_partner"})
+      data.execSql(QStringLiteral("drop index if exists ") + QLatin1String(index));
+  }
   // The level is written last: a failure above leaves the old stamp, to be tried again.
   data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});
   tx.commit();

@@ -2,6 +2,7 @@
 #include <QFile>
 
 #include "core/balances.h"
+#include "core/bookssql.h"
 #include "coretest.h"
 #include "platform/paths.h"
 
@@ -109,6 +110,88 @@ TEST_P(BalancesTest, CashJournalCountsCheckedRowsOnly) {
   EXPECT_NEAR(balanceOf(u"jxc_xjyh"_s, u"xj_ljje"_s, unchecked), -1, 1e-8);
   EXPECT_NEAR(balanceOf(u"jxc_xjyh"_s, u"xj_ljje"_s, other), 70, 1e-8);
   EXPECT_EQ(accountLatestBalance(u"现金"_s), u"500"_s);
+}
+
+// A recompute writes only the rows whose balance it changes: a back-dated row that nets to
+// nothing (paid in full) leaves every later row as it was, one that moves the balance
+// rewrites each later row once.  The rows a statement rewrote are seen by their row version
+// on PostgreSQL and by a trigger on SQLite.
+TEST_P(BalancesTest, RecomputeWritesOnlyTheRowsWhoseBalanceChanges) {
+  constexpr int kLater = 40;
+  partnerRow("kh", "100001", "2023-05-01", 100, 0, 0);
+  for (int i = 0; i < kLater; ++i)
+    partnerRow("kh", "100001", i % 2 ? "2023-05-20" : "2023-05-21", 0, i % 3 ? 12.5 : 0, i % 3 ? 0 : 4.125);
+  partnerRow("kh", "100002", "2023-05-20", 0, 9, 0, 9);  // another customer's sequence
+  recalcPartnerLedger(u"100001"_s, u"kh"_s, u"2000-01-01"_s);
+  if (!isPostgres()) {
+    exec(u"create temp table rewrites (id integer)"_s);
+    exec(u"create temp trigger rewritten after update of k_ljje on jxc_ysyfk begin "
+         "insert into rewrites values (new.id); end"_s);
+  }
+  // Each row's version: rewriting a row changes it.
+  auto versions = [this] {
+    const QString sql = isPostgres()
+                            ? u"select id||':'||cast(xmin as text) from jxc_ysyfk order by id"_s
+                            : u"select id||':'||(select count(*) from rewrites r where r.id=y.id) from jxc_ysyfk y order by id"_s;
+    const books::Rows rows = books::select(sql);
+    QStringList out;
+    for (int i = 0; i < rows.size(); ++i) out << rows.str(i, 0);
+    return out;
+  };
+  auto rewritten = [](const QStringList& before, const QStringList& after) {
+    int n = 0;
+    for (qsizetype i = 0; i < std::min(before.size(), after.size()); ++i) n += before[i] != after[i];
+    return n;
+  };
+  auto expectWalked = [] {
+    const QString sql = u"select id,coalesce(k_qcje,0)+coalesce(k_yfje,0)-coalesce(k_sfje,0),k_ljje from jxc_ysyfk "
+                        "where k_type='kh' and k_ghskh='100001' order by k_rq,id"_s;
+    const books::Rows rows = books::select(sql);
+    double b = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+      b += rows.num(i, 1);
+      EXPECT_NEAR(rows.num(i, 2), b, 1e-8) << "row " << rows.str(i, 0).toStdString();
+    }
+  };
+  expectWalked();
+  const double latest = partnerLatestBalance(u"100001"_s, u"kh"_s).toDouble();
+
+  const QStringList before = versions();
+  const QString paidInFull = partnerRow("kh", "100001", "2023-05-10", 0, 30, 30);
+  recalcPartnerLedger(u"100001"_s, u"kh"_s, u"2023-05-10"_s, paidInFull.toLongLong());
+  QStringList after = versions();
+  EXPECT_EQ(rewritten(before, after), 0);  // the later rows and the other customer untouched
+  EXPECT_NEAR(balanceOf(u"jxc_ysyfk"_s, u"k_ljje"_s, paidInFull), 100, 1e-8);
+  EXPECT_NEAR(number(u"select kh_lwje from jxc_khxx where kh_sn='100001'"_s), latest, 1e-8);
+  expectWalked();
+
+  const QString owed = partnerRow("kh", "100001", "2023-05-11", 0, 7.25, 0);
+  recalcPartnerLedger(u"100001"_s, u"kh"_s, u"2023-05-11"_s, owed.toLongLong());
+  const QStringList moved = versions();
+  EXPECT_EQ(rewritten(after, moved), kLater);  // the new row itself was not there before
+  EXPECT_NEAR(balanceOf(u"jxc_ysyfk"_s, u"k_ljje"_s, owed), 107.25, 1e-8);
+  EXPECT_NEAR(number(u"select kh_lwje from jxc_khxx where kh_sn='100001'"_s), latest + 7.25, 1e-8);
+  EXPECT_NEAR(number(u"select k_ljje from jxc_ysyfk where k_ghskh='100002'"_s), 9, 1e-8);
+  expectWalked();
+}
+
+// PostgreSQL learns the size of a ledger that has grown since it last measured it (here one
+// it never measured): the recomputes refresh its statistics on their own, so that the
+// rewrites are planned by the ledger's index.  SQLite keeps no statistics of the books.
+TEST_P(BalancesTest, RecomputesKeepTheServersPictureOfAGrowingLedger) {
+  exec(u"delete from jxc_xjyh"_s);
+  for (int i = 0; i < 400; ++i)
+    exec(u"insert into jxc_xjyh (xj_kmmc,xj_rq,xj_chk,xj_je,xj_ljje) values ('现金',?,'1',?,0)"_s,
+         {QDate(2023, 5, 1).addDays(i % 200).toString(u"yyyy-MM-dd"_s), i % 2 ? 5.5 : -2.0});
+  for (int i = 0; i < 64; ++i) recalcAccountBalance(u"现金"_s, i == 0 ? u"2000-01-01"_s : u"2023-11-01"_s);
+  if (isPostgres()) {
+    EXPECT_GE(number(u"select reltuples from pg_class where oid=cast('jxc_xjyh' as regclass)"_s), 400);
+    EXPECT_NE(cell(u"select count(*) from pg_stats where schemaname=current_schema() and tablename='jxc_xjyh'"_s),
+              u"0"_s);
+  } else {
+    EXPECT_EQ(cell(u"select count(*) from sqlite_master where name like 'sqlite_stat%'"_s), u"0"_s);
+  }
+  EXPECT_NEAR(number(u"select xj_ljje from jxc_xjyh order by xj_rq desc,id desc limit 1"_s), 200 * 3.5, 1e-8);
 }
 
 TEST_P(BalancesTest, RecalculationIsAllOrNothing) {

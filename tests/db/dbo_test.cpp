@@ -273,17 +273,18 @@ TEST_P(DboTest, UpgradeAddsWhatTheStampCallsFor) {
     const char* stampAfter;
   };
   const Case cases[] = {
-      {"", true, true, true, true, "2023-05-17"},           {"1900-01-01", true, true, true, true, "2023-05-17"},
-      {"2023-04-29", true, true, true, true, "2023-05-17"}, {"2023-04-30", false, true, true, true, "2023-05-17"},
-      {"2023-05-04", false, true, true, true, "2023-05-17"}, {"2023-05-05", false, false, true, true, "2023-05-17"},
-      {"2023-05-07", false, false, false, true, "2023-05-17"}, {"2023-05-08", false, false, false, true, "2023-05-17"},
-      {"2023-05-09", false, false, false, true, "2023-05-17"}, {"2023-05-10", false, false, false, true, "2023-05-17"},
-      {"2023-05-11", false, false, false, true, "2023-05-17"}, {"2023-05-12", false, false, false, true, "2023-05-17"},
-      {"2023-05-13", false, false, false, true, "2023-05-17"},
-      {"2023-05-14", false, false, false, false, "2023-05-17"},
-      {"2023-05-15", false, false, false, false, "2023-05-17"},
-      {"2023-05-16", false, false, false, false, "2023-05-17"},
-      {"2023-05-17", false, false, false, false, "2023-05-17"},
+      {"", true, true, true, true, "2023-05-18"},           {"1900-01-01", true, true, true, true, "2023-05-18"},
+      {"2023-04-29", true, true, true, true, "2023-05-18"}, {"2023-04-30", false, true, true, true, "2023-05-18"},
+      {"2023-05-04", false, true, true, true, "2023-05-18"}, {"2023-05-05", false, false, true, true, "2023-05-18"},
+      {"2023-05-07", false, false, false, true, "2023-05-18"}, {"2023-05-08", false, false, false, true, "2023-05-18"},
+      {"2023-05-09", false, false, false, true, "2023-05-18"}, {"2023-05-10", false, false, false, true, "2023-05-18"},
+      {"2023-05-11", false, false, false, true, "2023-05-18"}, {"2023-05-12", false, false, false, true, "2023-05-18"},
+      {"2023-05-13", false, false, false, true, "2023-05-18"},
+      {"2023-05-14", false, false, false, false, "2023-05-18"},
+      {"2023-05-15", false, false, false, false, "2023-05-18"},
+      {"2023-05-16", false, false, false, false, "2023-05-18"},
+      {"2023-05-17", false, false, false, false, "2023-05-18"},
+      {"2023-05-18", false, false, false, false, "2023-05-18"},
       {"2024-01-01", false, false, false, false, "2024-01-01"},
   };
   for (const Case& c : cases) {
@@ -412,6 +413,25 @@ TEST_P(DboTest, UpgradeMakesPartnerCodesUniqueWhereTheyAre) {
   EXPECT_EQ(dm().queryScalar(probe, {QStringLiteral("ux_khxx_sn")}), "0");
   EXPECT_EQ(dm().queryScalar(probe, {QStringLiteral("ix_xjyh_partner")}), "1");
   EXPECT_THROW(dm().execSql("insert into jxc_ghsxx (ghs_sn, ghs_name) values ('100001', '重号')"), SqlError);
+}
+
+// The cash, partner and invoice ledgers get their indexes by date and row, in place of the
+// ones by date alone.
+TEST_P(DboTest, UpgradeIndexesRunningLedgersByDateAndRow) {
+  const QString probe = isPostgres()
+                            ? QStringLiteral("select count(*) from pg_indexes where schemaname=current_schema() and indexname=?")
+                            : QStringLiteral("select count(*) from sqlite_master where type='index' and name=?");
+  const char* running[] = {"ix_xjyh_running", "ix_ysyfk_running", "ix_fpdjb_running"};
+  const char* older[] = {"ix_xjyh_account", "ix_ysyfk_partner", "ix_fpdjb_partner"};
+  for (const char* name : running) dm().execSql(QStringLiteral("drop index ") + QLatin1String(name));
+  dm().execSql("create index ix_xjyh_account on jxc_xjyh (xj_kmmc,xj_rq)");
+  dm().execSql("create index ix_ysyfk_partner on jxc_ysyfk (k_ghskh,k_type,k_rq)");
+  dm().execSql("create index ix_fpdjb_partner on jxc_fpdjb (fp_ghskh,fp_type,fp_rq)");
+  setStamp("2023-05-17");
+  DBO::upgradeSchema();
+  EXPECT_EQ(stamp(), QString::fromLatin1(DBO::kSchemaLevel));
+  for (const char* name : running) EXPECT_EQ(dm().queryScalar(probe, {QString::fromLatin1(name)}), "1") << name;
+  for (const char* name : older) EXPECT_EQ(dm().queryScalar(probe, {QString::fromLatin1(name)}), "0") << name;
 }
 
 // The stock transfers' headers and lines get their lookup indexes.
