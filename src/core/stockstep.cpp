@@ -100,14 +100,26 @@ bool before(const QString& date, qlonglong id, const LedgerStart& l) {
   return date < l.date || (date == l.date && id < l.fromId);
 }
 
-// Rows of values bound as one parameter and read back as the table v: a JSON list on SQLite
-// (v.k its position, v.g, v.w and the numbers after them by `names`), arrays on PostgreSQL.
+// Rows of values bound and read back as the table v (v.k its position, v.g, v.w and the
+// numbers after them by `names`): a VALUES list on SQLite (a JSON list past its length), arrays
+// on PostgreSQL.
 struct BoundRows {
   QStringList goods, warehouses;
   std::vector<std::vector<double>> numbers;  // one list per row
 
   QString table(const QStringList& names, QVariantList& params) const {
     if (conn().isSqlite()) {
+      std::vector<QVariantList> values;
+      values.reserve(goods.size());
+      for (int i = 0; i < goods.size(); ++i) {
+        QVariantList row{goods[i], warehouses[i]};
+        for (double n : numbers[i]) row << n;
+        values.push_back(std::move(row));
+      }
+      QStringList named{QStringLiteral("g"), QStringLiteral("w")};
+      named << names;
+      const QString v = valuesTable(values, named, params);
+      if (!v.isEmpty()) return v;
       QJsonArray list;
       for (int i = 0; i < goods.size(); ++i) {
         QJsonArray row{goods[i], warehouses[i]};
