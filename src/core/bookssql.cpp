@@ -1,5 +1,6 @@
 #include "core/bookssql.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -315,19 +316,24 @@ QString valuesSelect(const std::vector<QVariantList>& rows, const QStringList& n
   int listRows = 4;
   while (listRows < n) listRows *= 2;
   const int width = static_cast<int>(names.size()) + 1;
-  QString row = QStringLiteral("(?");
-  for (int c = 1; c < width; ++c) row += QStringLiteral(",?");
-  row += QLatin1Char(')');
-  QString sql = QStringLiteral("select column1 as k");
-  for (int c = 1; c < width; ++c)
-    sql += QStringLiteral(",column") + QString::number(c + 1) + QStringLiteral(" as ") + names[c - 1];
-  sql += QStringLiteral(" from (values ");
-  sql.reserve(sql.size() + listRows * (row.size() + 1) + 40);
-  for (int i = 0; i < listRows; ++i) {
-    if (i > 0) sql += QLatin1Char(',');
-    sql += row;
+  // The texts come from code: a few lists of a few lengths.
+  thread_local QHash<QString, QString> texts;
+  const QString key = names.join(QLatin1Char(',')) + QLatin1Char(':') + QString::number(listRows);
+  QString& sql = texts[key];
+  if (sql.isEmpty()) {
+    QString row = QStringLiteral("(?");
+    for (int c = 1; c < width; ++c) row += QStringLiteral(",?");
+    row += QLatin1Char(')');
+    sql = QStringLiteral("select column1 as k");
+    for (int c = 1; c < width; ++c)
+      sql += QStringLiteral(",column") + QString::number(c + 1) + QStringLiteral(" as ") + names[c - 1];
+    sql += QStringLiteral(" from (values ");
+    for (int i = 0; i < listRows; ++i) {
+      if (i > 0) sql += QLatin1Char(',');
+      sql += row;
+    }
+    sql += QStringLiteral(") where column1 is not null");
   }
-  sql += QStringLiteral(") where column1 is not null");
   params.reserve(params.size() + listRows * width);
   for (int i = 0; i < n; ++i) {
     params << QVariant(static_cast<qlonglong>(i));

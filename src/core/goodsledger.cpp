@@ -306,7 +306,8 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
   };
   const QString openingRow = QStringLiteral(
       "left join jxc_goodslist a on a.id=(select b.id from jxc_goodslist b where b.g_sn=v.g and b.ck_sn=v.w and "
-      "(b.gl_kdrq,b.id)<(v.d,v.i) order by b.gl_kdrq desc,b.id desc limit 1) left join jxc_goods g on g.g_sn=v.g");
+      "(b.gl_kdrq,b.id)<(v.d,v.i) order by b.gl_kdrq desc,b.id desc limit 1)");
+  const QString goodsJoin = QStringLiteral(" left join jxc_goods g on g.g_sn=v.g");
   const QString rowColumns = QStringLiteral("a.id,a.gl_flag,a.gl_sl,a.gl_je,a.gl_dj,a.gl_zcb,a.gl_kdrq");
   const auto addRow = [&](std::vector<WalkRow>& walk, const RowView& r, int at) {
     walk.push_back(WalkRow{r.integer(at), &codes.of(r.text(at + 1).toUtf8()), r.number(at + 2), r.number(at + 3),
@@ -331,8 +332,10 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
     // are each one seek.
     const QString walkRows = QStringLiteral(" union all select v.k,1,") + rowColumns +
                              QStringLiteral(" from v join jxc_goodslist a on a.g_sn=v.g and a.ck_sn=v.w and ");
+    // The goods' average is read only for a walk without an opening row.
     scan(QStringLiteral("with v as materialized (") + v +
-             QStringLiteral(") select v.k,0,coalesce(a.id,0),a.gl_kc,a.gl_pjjj,a.gl_kczje,g.g_pjjj,null,null from v ") +
+             QStringLiteral(") select v.k,0,coalesce(a.id,0),a.gl_kc,a.gl_pjjj,a.gl_kczje,case when a.id is null then "
+                            "(select g.g_pjjj from jxc_goods g where g.g_sn=v.g) end,null,null from v ") +
              openingRow + walkRows + QStringLiteral("a.gl_kdrq=v.d and a.id>=v.i") + walkRows +
              QStringLiteral("a.gl_kdrq>v.d order by 1,2,9,3"),
          params, [&](const RowView& r) {
@@ -357,7 +360,7 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
         "ordinality as v(g,w,d,i,k)");
     int i = 0;
     scan(QStringLiteral("select coalesce(a.id,0),a.gl_kc,a.gl_pjjj,a.gl_kczje,g.g_pjjj from ") + v +
-             QLatin1Char(' ') + openingRow + QStringLiteral(" order by v.k"),
+             QLatin1Char(' ') + openingRow + goodsJoin + QStringLiteral(" order by v.k"),
          params, [&](const RowView& r) { open(opening[i++], r, 0); });
     // The rows of every walk from its start on, loaded before any of them is rewritten.
     scan(QStringLiteral("select v.k,") + rowColumns + QStringLiteral(" from ") + v +

@@ -17,8 +17,6 @@ namespace books::stock {
 
 namespace {
 
-bool has(const Rows& rows, const char* column) { return rows.names.contains(QLatin1String(column)); }
-
 // The goods' average cost over all warehouses weighted by book quantity, as an expression
 // for its update of the goods `goods`; `fallback` when the book quantity totals 0.
 QString goodsAverageCostExpr(const QString& fallback, const QString& goods) {
@@ -56,30 +54,38 @@ void writeLedgerRows(const QString& flag, const QString& columns, const QString&
 
 std::vector<Movement> movementsOf(const Rows& rows, const Movement& like, int sign) {
   std::vector<Movement> out;
+  if (rows.empty()) return out;
   QSet<qlonglong> seen;
-  const bool value = has(rows, "gl_zje"), cost = has(rows, "gl_dj"), link = has(rows, "id2"),
-             number = has(rows, "gl_djh"), partner = has(rows, "ghs_sn"), stocked = has(rows, "stocked");
+  // Each column looked up once, not on every row (-1: the select has none).
+  const auto at = [&](const char* column) { return static_cast<int>(rows.names.indexOf(QLatin1String(column))); };
+  const int id = rows.column(QStringLiteral("id")), flag = rows.column(QStringLiteral("gl_flag")),
+            goods = rows.column(QStringLiteral("g_sn")), quantity = rows.column(QStringLiteral("gl_sl")),
+            date = rows.column(QStringLiteral("gl_kdrq"));
+  const int warehouse = like.warehouse.isEmpty() ? rows.column(QStringLiteral("ck_sn")) : -1;
+  const int value = at("gl_zje"), cost = at("gl_dj"), link = at("id2"), number = at("gl_djh"), partner = at("ghs_sn"),
+            stocked = at("stocked");
+  out.reserve(rows.size());
   for (int i = 0; i < rows.size(); ++i) {
-    const qlonglong id = rows.integer(i, QStringLiteral("id"));
-    if (seen.contains(id)) continue;
-    seen.insert(id);
+    const qlonglong rowId = rows.integer(i, id);
+    if (seen.contains(rowId)) continue;
+    seen.insert(rowId);
     Movement m = like;
-    m.flag = rows.str(i, QStringLiteral("gl_flag"));
+    m.flag = rows.str(i, flag);
     const double s = sign != 0                                                           ? sign
                      : movementRule(m.flag).walk == MovementRule::Walk::Subtracts ? -1.0
                                                                                        : 1.0;
-    m.goods = rows.str(i, QStringLiteral("g_sn"));
-    if (like.warehouse.isEmpty()) m.warehouse = rows.str(i, QStringLiteral("ck_sn"));
-    m.quantity = s * rows.num(i, QStringLiteral("gl_sl"));
-    if (stocked) m.atHand = s * rows.num(i, QStringLiteral("stocked"));
+    m.goods = rows.str(i, goods);
+    if (warehouse >= 0) m.warehouse = rows.str(i, warehouse);
+    m.quantity = s * rows.num(i, quantity);
+    if (stocked >= 0) m.atHand = s * rows.num(i, stocked);
     if (like.sale) m.sold = -m.quantity;
-    if (value) m.value = s * rows.num(i, QStringLiteral("gl_zje"));
-    if (cost) m.cost = rows.num(i, QStringLiteral("gl_dj"));
-    if (number) m.number = rows.str(i, QStringLiteral("gl_djh"));
-    m.date = rows.str(i, QStringLiteral("gl_kdrq"));
-    if (link) m.link = rows.integer(i, QStringLiteral("id2"));
-    if (partner) m.partner = rows.str(i, QStringLiteral("ghs_sn"));
-    m.ledgerId = id;
+    if (value >= 0) m.value = s * rows.num(i, value);
+    if (cost >= 0) m.cost = rows.num(i, cost);
+    if (number >= 0) m.number = rows.str(i, number);
+    m.date = rows.str(i, date);
+    if (link >= 0) m.link = rows.integer(i, link);
+    if (partner >= 0) m.partner = rows.str(i, partner);
+    m.ledgerId = rowId;
     m.row = i;
     out.push_back(m);
   }
