@@ -1,7 +1,9 @@
 #include "core/stockstep.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPair>
 #include <QSet>
 #include <algorithm>
 
@@ -205,14 +207,15 @@ void Step::postAll(const std::vector<Movement>& moved) {
   // 1. The ledgers and where their walks start.
   std::vector<LedgerStart> ledgers;
   std::vector<int> ledgerOf;
+  QHash<QPair<QString, QString>, int> ledgerIndex;  // goods and warehouse -> its ledger
   for (const Movement& m : moved) {
     const qlonglong from = m.walkWholeDay ? 0 : m.ledgerId;
-    int found = -1;
-    for (size_t l = 0; l < ledgers.size() && found < 0; ++l)
-      if (ledgers[l].goods == m.goods && ledgers[l].warehouse == m.warehouse) found = static_cast<int>(l);
+    int& slot = ledgerIndex[qMakePair(m.goods, m.warehouse)];  // 0: not seen yet, else the ledger + 1
+    int found = slot - 1;
     if (found < 0) {
       ledgers.push_back(LedgerStart{m.goods, m.warehouse, m.date, m.flag, from});
       found = static_cast<int>(ledgers.size()) - 1;
+      slot = found + 1;
     } else if (before(m.date, from, ledgers[found])) {
       ledgers[found].date = m.date;
       ledgers[found].fromId = from;
@@ -240,10 +243,11 @@ void Step::postAll(const std::vector<Movement>& moved) {
   // 3. The stock rows: those missing made first, then set-based for the goods that move once
   // in their warehouse, movement by movement (then their walk's costs) for the others.
   std::vector<const Movement*> first;
+  std::vector<bool> made(ledgers.size(), false);
   for (size_t i = 0; i < moved.size(); ++i) {
-    bool seen = false;
-    for (size_t j = 0; j < i && !seen; ++j) seen = ledgerOf[j] == ledgerOf[i];
-    if (!seen) first.push_back(&moved[i]);
+    if (made[static_cast<size_t>(ledgerOf[i])]) continue;
+    made[static_cast<size_t>(ledgerOf[i])] = true;
+    first.push_back(&moved[i]);
   }
   makeMissingStockRows(first);
   std::vector<const Movement*> once;
@@ -346,11 +350,10 @@ void Step::postGoods(const Movement& m) {
 void Step::postAllGoods(const std::vector<Movement>& moved) {
   // The goods that move once, alike, in one statement; the others movement by movement.
   std::vector<const Movement*> once;
-  for (size_t i = 0; i < moved.size(); ++i) {
-    int times = 0;
-    for (const Movement& other : moved) times += other.goods == moved[i].goods ? 1 : 0;
-    if (times == 1 && alike(moved[i], moved.front())) once.push_back(&moved[i]);
-  }
+  QHash<QString, int> times;
+  for (const Movement& m : moved) ++times[m.goods];
+  for (size_t i = 0; i < moved.size(); ++i)
+    if (times.value(moved[i].goods) == 1 && alike(moved[i], moved.front())) once.push_back(&moved[i]);
   if (once.size() < 2) once.clear();
   if (!once.empty()) {
     BoundRows rows;
