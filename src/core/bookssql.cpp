@@ -324,6 +324,45 @@ void noteLedgerRows(const QString& table, int rows) {
   if (grown == QLatin1String("1")) c.exec(QStringLiteral("analyze ") + table);
 }
 
+QString valuesTable(const std::vector<QVariantList>& rows, const QStringList& names, QVariantList& params) {
+  const QString select = valuesSelect(rows, names, params);
+  return select.isEmpty() ? select : QLatin1Char('(') + select + QStringLiteral(") v");
+}
+
+QString valuesSelect(const std::vector<QVariantList>& rows, const QStringList& names, QVariantList& params) {
+  const int n = static_cast<int>(rows.size());
+  if (n > kMaxValueRows) return {};
+  int listRows = 4;
+  while (listRows < n) listRows *= 2;
+  const int width = static_cast<int>(names.size()) + 1;
+  // The texts come from code: a few lists of a few lengths.
+  thread_local QHash<QString, QString> texts;
+  const QString key = names.join(QLatin1Char(',')) + QLatin1Char(':') + QString::number(listRows);
+  QString& sql = texts[key];
+  if (sql.isEmpty()) {
+    QString row = QStringLiteral("(?");
+    for (int c = 1; c < width; ++c) row += QStringLiteral(",?");
+    row += QLatin1Char(')');
+    sql = QStringLiteral("select column1 as k");
+    for (int c = 1; c < width; ++c)
+      sql += QStringLiteral(",column") + QString::number(c + 1) + QStringLiteral(" as ") + names[c - 1];
+    sql += QStringLiteral(" from (values ");
+    for (int i = 0; i < listRows; ++i) {
+      if (i > 0) sql += QLatin1Char(',');
+      sql += row;
+    }
+    sql += QStringLiteral(") where column1 is not null");
+  }
+  params.reserve(params.size() + listRows * width);
+  for (int i = 0; i < n; ++i) {
+    params << QVariant(static_cast<qlonglong>(i));
+    const QVariantList& r = rows[static_cast<size_t>(i)];
+    for (int c = 1; c < width; ++c) params << r.value(c - 1);
+  }
+  for (int i = n * width; i < listRows * width; ++i) params << QVariant();
+  return sql;
+}
+
 QString sqlRound(const QString& expr, int decimals) {
   return QStringLiteral("round(") + expr + QStringLiteral("+0.000000001,") + QString::number(decimals) +
          QLatin1Char(')');

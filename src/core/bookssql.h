@@ -127,6 +127,18 @@ class DirectStatement {
 // caller's transaction; it holds no lock that a writer or a reader waits on).  Nothing on SQLite.
 void noteLedgerRows(const QString& table, int rows = 1);
 
+// Rows of values bound into one statement on SQLite and read back as the table v: the
+// column k (the row's position, from 0) and the columns `names`.  The values are bound one by
+// one in a VALUES list whose length is rounded up to a power of two (the table leaves the
+// filling rows out), so a few statement texts serve every count and stay prepared: cheaper
+// than a JSON list, whose every value is parsed again where the statement reads it.  Answers
+// "" when the rows are more than one list takes (kMaxValueRows): bind them otherwise.
+constexpr int kMaxValueRows = 256;
+QString valuesTable(const std::vector<QVariantList>& rows, const QStringList& names, QVariantList& params);
+// The select of valuesTable without its brackets and name (for a WITH clause that several
+// parts of one statement read).
+QString valuesSelect(const std::vector<QVariantList>& rows, const QStringList& names, QVariantList& params);
+
 // SQL text helpers.
 // The rounding rule in SQL: round(expr+0.000000001,n).
 QString sqlRound(const QString& expr, int decimals);

@@ -566,21 +566,46 @@ QString boundColumns(const std::vector<QVariantList>& rows, const QStringList& n
 void LotRun::write() {
   State& s = *state_;
   if (conn().isSqlite()) {
-    // A prepared statement runs inside the process: a row at a time costs less than building
-    // and reading back a bound list.  On PostgreSQL every statement is a round trip: one for
-    // all the rows.
-    for (qlonglong id : s.changed)
-      exec(QStringLiteral("update jxc_rklist set gl_sysl=? where id=?"), {s.layers[s.byId.at(id)].remaining, id});
-    for (const QVariantList& piece : s.pieces)
-      exec(QStringLiteral("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,"
-                          "ck_sn,rkid,ckid,id2) values (?,?,?,?,?,?,?,?,?,?,?,?,0)"),
-           piece);
+    // A prepared statement runs inside the process: the rows bound into a VALUES list, a few
+    // rows each on their own (cheaper than building and reading back a JSON list).  On
+    // PostgreSQL every statement is a round trip: one for all the rows.
+    writeValues();
   } else {
     writeBound();
   }
   for (qlonglong id : s.changed) s.layers[s.byId.at(id)].taken = false;
   s.changed.clear();
   s.pieces.clear();
+}
+
+void LotRun::writeValues() {
+  State& s = *state_;
+  if (s.changed.size() < 4 || s.changed.size() > static_cast<size_t>(kMaxValueRows)) {
+    for (qlonglong id : s.changed)
+      exec(QStringLiteral("update jxc_rklist set gl_sysl=? where id=?"), {s.layers[s.byId.at(id)].remaining, id});
+  } else {
+    std::vector<QVariantList> rows;
+    rows.reserve(s.changed.size());
+    for (qlonglong id : s.changed) rows.push_back({id, s.layers[s.byId.at(id)].remaining});
+    QVariantList params;
+    const QString v = valuesTable(rows, {QStringLiteral("i"), QStringLiteral("s")}, params);
+    exec(QStringLiteral("update jxc_rklist set gl_sysl=v.s from ") + v + QStringLiteral(" where jxc_rklist.id=v.i"),
+         params);
+  }
+  const QString columns = QStringLiteral("gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,ck_sn,rkid,ckid");
+  if (s.pieces.size() < 4 || s.pieces.size() > static_cast<size_t>(kMaxValueRows)) {
+    for (const QVariantList& piece : s.pieces)
+      exec(QStringLiteral("insert into jxc_cklist (") + columns +
+               QStringLiteral(",id2) values (?,?,?,?,?,?,?,?,?,?,?,?,0)"),
+           piece);
+  } else {
+    // In the order they were taken: their ids keep that order.
+    QVariantList params;
+    const QString v = valuesTable(s.pieces, columns.split(QLatin1Char(',')), params);
+    exec(QStringLiteral("insert into jxc_cklist (") + columns + QStringLiteral(",id2) select ") + columns +
+             QStringLiteral(",0 from ") + v + QStringLiteral(" order by v.k"),
+         params);
+  }
 }
 
 void LotRun::writeBound() {

@@ -46,6 +46,8 @@ class LotRun {
  private:
   // write() on PostgreSQL: the remaining quantities in one bound statement, the pieces in another.
   void writeBound();
+  // write() on SQLite: the same as VALUES lists.
+  void writeValues();
   std::unique_ptr<State> state_;
 };
 

@@ -290,14 +290,62 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
 
   // The walks' starts bound as one list: goods, warehouse, date and the start row (0: the
   // date's first row, which is where a start at row 0 of the date falls).
-  QString starts;
   QVariantList params;
-  QString v;
+  std::vector<WalkState> opening(walks.size());
+  std::vector<std::vector<WalkRow>> rows(walks.size());
+  RowRules codes;
+  // Each walk's opening: the last row before its start, or the goods' average cost when there
+  // is none.
+  const auto open = [&](WalkState& st, const RowView& r, int at) {
+    if (r.integer(at) > 0) {
+      st.q = r.number(at + 1);
+      st.p = r.number(at + 2);
+      st.v = r.number(at + 3);
+    } else {
+      st.p = r.number(at + 4);
+    }
+  };
+  const QString openingRow = QStringLiteral(
+      "left join jxc_goodslist a on a.id=(select b.id from jxc_goodslist b where b.g_sn=v.g and b.ck_sn=v.w and "
+      "(b.gl_kdrq,b.id)<(v.d,v.i) order by b.gl_kdrq desc,b.id desc limit 1)");
+  const QString goodsJoin = QStringLiteral(" left join jxc_goods g on g.g_sn=v.g");
+  const QString rowColumns = QStringLiteral("a.id,a.gl_flag,a.gl_sl,a.gl_je,a.gl_dj,a.gl_zcb,a.gl_kdrq");
+  const auto addRow = [&](std::vector<WalkRow>& walk, const RowView& r, int at) {
+    walk.push_back(WalkRow{r.integer(at), &codes.of(r.text(at + 1).toUtf8()), r.number(at + 2), r.number(at + 3),
+                           r.number(at + 4), r.number(at + 5)});
+  };
   if (conn().isSqlite()) {
-    QJsonArray list;
-    for (const LedgerWalk& w : walks) list.append(QJsonArray{w.goods, w.warehouse, w.date, w.fromId});
-    params << QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
-    v = QStringLiteral("(select key as k,value->>0 as g,value->>1 as w,value->>2 as d,value->>3 as i from json_each(?)) v");
+    std::vector<QVariantList> starts;
+    starts.reserve(walks.size());
+    for (const LedgerWalk& w : walks) starts.push_back({w.goods, w.warehouse, w.date, w.fromId});
+    QString v = valuesSelect(starts, {QStringLiteral("g"), QStringLiteral("w"), QStringLiteral("d"), QStringLiteral("i")},
+                             params);
+    if (v.isEmpty()) {
+      QJsonArray list;
+      for (const LedgerWalk& w : walks) list.append(QJsonArray{w.goods, w.warehouse, w.date, w.fromId});
+      params << QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+      v = QStringLiteral("select key as k,value->>0 as g,value->>1 as w,value->>2 as d,value->>3 as i from json_each(?)");
+    }
+    // The openings (part 0) and the rows (part 1) in one statement over the starts read once.
+    // SQLite seeks the index by the date of a row-value bound only, then reads every row of
+    // that date before the start row: a day of many rows would be read again by each posting
+    // that appends to it.  The start date's rows from the start row on, and the later dates,
+    // are each one seek.
+    const QString walkRows = QStringLiteral(" union all select v.k,1,") + rowColumns +
+                             QStringLiteral(" from v join jxc_goodslist a on a.g_sn=v.g and a.ck_sn=v.w and ");
+    // The goods' average is read only for a walk without an opening row.
+    scan(QStringLiteral("with v as materialized (") + v +
+             QStringLiteral(") select v.k,0,coalesce(a.id,0),a.gl_kc,a.gl_pjjj,a.gl_kczje,case when a.id is null then "
+                            "(select g.g_pjjj from jxc_goods g where g.g_sn=v.g) end,null,null from v ") +
+             openingRow + walkRows + QStringLiteral("a.gl_kdrq=v.d and a.id>=v.i") + walkRows +
+             QStringLiteral("a.gl_kdrq>v.d order by 1,2,9,3"),
+         params, [&](const RowView& r) {
+           const size_t k = static_cast<size_t>(r.integer(0));
+           if (r.integer(1) == 0)
+             open(opening[k], r, 2);
+           else
+             addRow(rows[k], r, 2);
+         });
   } else {
     QStringList goods, warehouses, dates, ids;
     for (const LedgerWalk& w : walks) {
@@ -308,55 +356,19 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
     }
     params << textArray(goods) << textArray(warehouses) << textArray(dates)
            << QString(QLatin1Char('{') + ids.join(QLatin1Char(',')) + QLatin1Char('}'));
-    v = QStringLiteral("unnest(cast(? as text[]),cast(? as text[]),cast(? as text[]),cast(? as bigint[])) with "
-                       "ordinality as v(g,w,d,i,k)");
-  }
-
-  // Each walk's opening: the last row before its start, or the goods' average cost when there
-  // is none.
-  std::vector<WalkState> opening(walks.size());
-  {
+    const QString v = QStringLiteral(
+        "unnest(cast(? as text[]),cast(? as text[]),cast(? as text[]),cast(? as bigint[])) with "
+        "ordinality as v(g,w,d,i,k)");
     int i = 0;
     scan(QStringLiteral("select coalesce(a.id,0),a.gl_kc,a.gl_pjjj,a.gl_kczje,g.g_pjjj from ") + v +
-             QStringLiteral(" left join jxc_goodslist a on a.id=(select b.id from jxc_goodslist b where b.g_sn=v.g and "
-                            "b.ck_sn=v.w and (b.gl_kdrq,b.id)<(v.d,v.i) order by b.gl_kdrq desc,b.id desc limit 1) "
-                            "left join jxc_goods g on g.g_sn=v.g order by v.k"),
-         params, [&](const RowView& r) {
-           WalkState& st = opening[i++];
-           if (r.integer(0) > 0) {
-             st.q = r.number(1);
-             st.p = r.number(2);
-             st.v = r.number(3);
-           } else {
-             st.p = r.number(4);
-           }
-         });
+             QLatin1Char(' ') + openingRow + goodsJoin + QStringLiteral(" order by v.k"),
+         params, [&](const RowView& r) { open(opening[i++], r, 0); });
+    // The rows of every walk from its start on, loaded before any of them is rewritten.
+    scan(QStringLiteral("select v.k,") + rowColumns + QStringLiteral(" from ") + v +
+             QStringLiteral(" join jxc_goodslist a on a.g_sn=v.g and a.ck_sn=v.w and (a.gl_kdrq,a.id)>=(v.d,v.i) order "
+                            "by v.k,a.gl_kdrq,a.id"),
+         params, [&](const RowView& r) { addRow(rows[static_cast<size_t>(r.integer(0) - 1)], r, 1); });
   }
-
-  // The rows of every walk from its start on, loaded before any of them is rewritten.
-  std::vector<std::vector<WalkRow>> rows(walks.size());
-  RowRules codes;
-  std::vector<qlonglong> position;  // the walk of each row: v.k counts from 0 or 1 by engine
-  const QString walkRows = QStringLiteral("select v.k,a.id,a.gl_flag,a.gl_sl,a.gl_je,a.gl_dj,a.gl_zcb,a.gl_kdrq from ") +
-                           v + QStringLiteral(" join jxc_goodslist a on a.g_sn=v.g and a.ck_sn=v.w and ");
-  QString rowsSql;
-  QVariantList rowParams = params;
-  if (conn().isSqlite()) {
-    // SQLite seeks the index by the date of a row-value bound only, then reads every row of
-    // that date before the start row: a day of many rows would be read again by each posting
-    // that appends to it.  The start date's rows from the start row on, and the later dates,
-    // are each one seek.
-    rowsSql = walkRows + QStringLiteral("a.gl_kdrq=v.d and a.id>=v.i union all ") + walkRows +
-              QStringLiteral("a.gl_kdrq>v.d order by 1,8,2");
-    rowParams << params;
-  } else {
-    rowsSql = walkRows + QStringLiteral("(a.gl_kdrq,a.id)>=(v.d,v.i) order by v.k,a.gl_kdrq,a.id");
-  }
-  scan(rowsSql, rowParams, [&](const RowView& r) {
-         const qlonglong k = r.integer(0) - (conn().isSqlite() ? 0 : 1);
-         rows[static_cast<size_t>(k)].push_back(WalkRow{r.integer(1), &codes.of(r.text(2).toUtf8()), r.number(3),
-                                                        r.number(4), r.number(5), r.number(6)});
-       });
 
   std::vector<WalkEnd> ends;
   for (size_t w = 0; w < walks.size(); ++w) {
@@ -376,14 +388,26 @@ void WalkWrites::add(qlonglong id, const std::array<double, 5>& values) { rows_.
 // The rewritten rows: a few rows (a document of today, appended after its date's last row)
 // are updated one by one with a statement kept prepared; more (a back-dated document before
 // many later rows, or a posting's many walks) go in one statement, whatever their number:
-// the new values as one bound text (arrays on PostgreSQL, a JSON list on SQLite) that the
-// UPDATE joins by id.  Either way the statements stay within a bound that does not grow with
-// the rows.
+// the new values bound as arrays on PostgreSQL, as a VALUES list on SQLite (one JSON text past
+// its length), that the UPDATE joins by id.  Either way the statements stay within a bound
+// that does not grow with the rows.
 void WalkWrites::write(const QString& goods, const QString& warehouse) {
   if (rows_.size() <= kRowByRowWalk) {
     for (const auto& [id, row] : rows_)
       exec(QStringLiteral("update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_pjjj=?,gl_kc=?,gl_kczje=? where id=?"),
            {row[0], row[1], row[2], row[3], row[4], id});
+  } else if (conn().isSqlite() && rows_.size() <= static_cast<size_t>(kMaxValueRows)) {
+    std::vector<QVariantList> rows;
+    rows.reserve(rows_.size());
+    for (const auto& [id, row] : rows_) rows.push_back({id, row[0], row[1], row[2], row[3], row[4]});
+    QVariantList params;
+    const QString v = valuesTable(rows,
+                                  {QStringLiteral("id"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                                   QStringLiteral("d"), QStringLiteral("e")},
+                                  params);
+    exec(QStringLiteral("update jxc_goodslist set gl_sqsl=v.a,gl_sqje=v.b,gl_pjjj=v.c,gl_kc=v.d,gl_kczje=v.e from ") + v +
+             QStringLiteral(" where jxc_goodslist.id=v.id"),
+         params);
   } else if (conn().isSqlite()) {
     QByteArray list;
     list.reserve(static_cast<qsizetype>(rows_.size()) * 96);

@@ -1,7 +1,9 @@
 #include "core/stockstep.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPair>
 #include <QSet>
 #include <algorithm>
 
@@ -16,8 +18,6 @@
 namespace books::stock {
 
 namespace {
-
-bool has(const Rows& rows, const char* column) { return rows.names.contains(QLatin1String(column)); }
 
 // The goods' average cost over all warehouses weighted by book quantity, as an expression
 // for its update of the goods `goods`; `fallback` when the book quantity totals 0.
@@ -56,30 +56,38 @@ void writeLedgerRows(const QString& flag, const QString& columns, const QString&
 
 std::vector<Movement> movementsOf(const Rows& rows, const Movement& like, int sign) {
   std::vector<Movement> out;
+  if (rows.empty()) return out;
   QSet<qlonglong> seen;
-  const bool value = has(rows, "gl_zje"), cost = has(rows, "gl_dj"), link = has(rows, "id2"),
-             number = has(rows, "gl_djh"), partner = has(rows, "ghs_sn"), stocked = has(rows, "stocked");
+  // Each column looked up once, not on every row (-1: the select has none).
+  const auto at = [&](const char* column) { return static_cast<int>(rows.names.indexOf(QLatin1String(column))); };
+  const int id = rows.column(QStringLiteral("id")), flag = rows.column(QStringLiteral("gl_flag")),
+            goods = rows.column(QStringLiteral("g_sn")), quantity = rows.column(QStringLiteral("gl_sl")),
+            date = rows.column(QStringLiteral("gl_kdrq"));
+  const int warehouse = like.warehouse.isEmpty() ? rows.column(QStringLiteral("ck_sn")) : -1;
+  const int value = at("gl_zje"), cost = at("gl_dj"), link = at("id2"), number = at("gl_djh"), partner = at("ghs_sn"),
+            stocked = at("stocked");
+  out.reserve(rows.size());
   for (int i = 0; i < rows.size(); ++i) {
-    const qlonglong id = rows.integer(i, QStringLiteral("id"));
-    if (seen.contains(id)) continue;
-    seen.insert(id);
+    const qlonglong rowId = rows.integer(i, id);
+    if (seen.contains(rowId)) continue;
+    seen.insert(rowId);
     Movement m = like;
-    m.flag = rows.str(i, QStringLiteral("gl_flag"));
+    m.flag = rows.str(i, flag);
     const double s = sign != 0                                                           ? sign
                      : movementRule(m.flag).walk == MovementRule::Walk::Subtracts ? -1.0
                                                                                        : 1.0;
-    m.goods = rows.str(i, QStringLiteral("g_sn"));
-    if (like.warehouse.isEmpty()) m.warehouse = rows.str(i, QStringLiteral("ck_sn"));
-    m.quantity = s * rows.num(i, QStringLiteral("gl_sl"));
-    if (stocked) m.atHand = s * rows.num(i, QStringLiteral("stocked"));
+    m.goods = rows.str(i, goods);
+    if (warehouse >= 0) m.warehouse = rows.str(i, warehouse);
+    m.quantity = s * rows.num(i, quantity);
+    if (stocked >= 0) m.atHand = s * rows.num(i, stocked);
     if (like.sale) m.sold = -m.quantity;
-    if (value) m.value = s * rows.num(i, QStringLiteral("gl_zje"));
-    if (cost) m.cost = rows.num(i, QStringLiteral("gl_dj"));
-    if (number) m.number = rows.str(i, QStringLiteral("gl_djh"));
-    m.date = rows.str(i, QStringLiteral("gl_kdrq"));
-    if (link) m.link = rows.integer(i, QStringLiteral("id2"));
-    if (partner) m.partner = rows.str(i, QStringLiteral("ghs_sn"));
-    m.ledgerId = id;
+    if (value >= 0) m.value = s * rows.num(i, value);
+    if (cost >= 0) m.cost = rows.num(i, cost);
+    if (number >= 0) m.number = rows.str(i, number);
+    m.date = rows.str(i, date);
+    if (link >= 0) m.link = rows.integer(i, link);
+    if (partner >= 0) m.partner = rows.str(i, partner);
+    m.ledgerId = rowId;
     m.row = i;
     out.push_back(m);
   }
@@ -100,14 +108,26 @@ bool before(const QString& date, qlonglong id, const LedgerStart& l) {
   return date < l.date || (date == l.date && id < l.fromId);
 }
 
-// Rows of values bound as one parameter and read back as the table v: a JSON list on SQLite
-// (v.k its position, v.g, v.w and the numbers after them by `names`), arrays on PostgreSQL.
+// Rows of values bound and read back as the table v (v.k its position, v.g, v.w and the
+// numbers after them by `names`): a VALUES list on SQLite (a JSON list past its length), arrays
+// on PostgreSQL.
 struct BoundRows {
   QStringList goods, warehouses;
   std::vector<std::vector<double>> numbers;  // one list per row
 
   QString table(const QStringList& names, QVariantList& params) const {
     if (conn().isSqlite()) {
+      std::vector<QVariantList> values;
+      values.reserve(goods.size());
+      for (int i = 0; i < goods.size(); ++i) {
+        QVariantList row{goods[i], warehouses[i]};
+        for (double n : numbers[i]) row << n;
+        values.push_back(std::move(row));
+      }
+      QStringList named{QStringLiteral("g"), QStringLiteral("w")};
+      named << names;
+      const QString v = valuesTable(values, named, params);
+      if (!v.isEmpty()) return v;
       QJsonArray list;
       for (int i = 0; i < goods.size(); ++i) {
         QJsonArray row{goods[i], warehouses[i]};
@@ -187,14 +207,15 @@ void Step::postAll(const std::vector<Movement>& moved) {
   // 1. The ledgers and where their walks start.
   std::vector<LedgerStart> ledgers;
   std::vector<int> ledgerOf;
+  QHash<QPair<QString, QString>, int> ledgerIndex;  // goods and warehouse -> its ledger
   for (const Movement& m : moved) {
     const qlonglong from = m.walkWholeDay ? 0 : m.ledgerId;
-    int found = -1;
-    for (size_t l = 0; l < ledgers.size() && found < 0; ++l)
-      if (ledgers[l].goods == m.goods && ledgers[l].warehouse == m.warehouse) found = static_cast<int>(l);
+    int& slot = ledgerIndex[qMakePair(m.goods, m.warehouse)];  // 0: not seen yet, else the ledger + 1
+    int found = slot - 1;
     if (found < 0) {
       ledgers.push_back(LedgerStart{m.goods, m.warehouse, m.date, m.flag, from});
       found = static_cast<int>(ledgers.size()) - 1;
+      slot = found + 1;
     } else if (before(m.date, from, ledgers[found])) {
       ledgers[found].date = m.date;
       ledgers[found].fromId = from;
@@ -222,10 +243,11 @@ void Step::postAll(const std::vector<Movement>& moved) {
   // 3. The stock rows: those missing made first, then set-based for the goods that move once
   // in their warehouse, movement by movement (then their walk's costs) for the others.
   std::vector<const Movement*> first;
+  std::vector<bool> made(ledgers.size(), false);
   for (size_t i = 0; i < moved.size(); ++i) {
-    bool seen = false;
-    for (size_t j = 0; j < i && !seen; ++j) seen = ledgerOf[j] == ledgerOf[i];
-    if (!seen) first.push_back(&moved[i]);
+    if (made[static_cast<size_t>(ledgerOf[i])]) continue;
+    made[static_cast<size_t>(ledgerOf[i])] = true;
+    first.push_back(&moved[i]);
   }
   makeMissingStockRows(first);
   std::vector<const Movement*> once;
@@ -328,11 +350,10 @@ void Step::postGoods(const Movement& m) {
 void Step::postAllGoods(const std::vector<Movement>& moved) {
   // The goods that move once, alike, in one statement; the others movement by movement.
   std::vector<const Movement*> once;
-  for (size_t i = 0; i < moved.size(); ++i) {
-    int times = 0;
-    for (const Movement& other : moved) times += other.goods == moved[i].goods ? 1 : 0;
-    if (times == 1 && alike(moved[i], moved.front())) once.push_back(&moved[i]);
-  }
+  QHash<QString, int> times;
+  for (const Movement& m : moved) ++times[m.goods];
+  for (size_t i = 0; i < moved.size(); ++i)
+    if (times.value(moved[i].goods) == 1 && alike(moved[i], moved.front())) once.push_back(&moved[i]);
   if (once.size() < 2) once.clear();
   if (!once.empty()) {
     BoundRows rows;

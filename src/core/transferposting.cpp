@@ -19,7 +19,9 @@ namespace {
 
 // The ledger rows of one side of every line: `arriving` writes the rows of the receiving
 // warehouse (positive, named by the line's id), otherwise those of the sending warehouse
-// (negative, naming the line's chosen batch).
+// (negative, naming the line's chosen batch).  The header is found by its number: the unary
+// "+" keeps SQLite from reaching it through the status index instead, which read every
+// checked transfer, each against the document's lines.
 void insertTransferRows(const QString& number, bool arriving) {
   const QString sign = arriving ? QString() : QStringLiteral("-");
   const QString value = sign + sqlRound(QStringLiteral("b.db_dj*b.db_sl"), 8);
@@ -35,7 +37,7 @@ void insertTransferRows(const QString& number, bool arriving) {
           QStringLiteral(" from jxc_dbsp b,jxc_kcdbd c,jxc_goods d,jxc_user e,jxc_ckxx f where b.gl_djh=c.gl_djh and "
                          "b.g_sn=d.g_sn and c.u_sn=e.u_sn and f.ck_sn=c.") +
           (arriving ? QStringLiteral("ck_in") : QStringLiteral("ck_out")) +
-          QStringLiteral(" and c.db_status=1 and b.gl_djh=? order by b.id"),
+          QStringLiteral(" and +c.db_status=1 and b.gl_djh=? order by b.id"),
       {arriving ? QStringLiteral("调拨入库") : QStringLiteral("调拨出库"), number});
 }
 
