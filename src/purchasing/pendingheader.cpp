@@ -10,7 +10,6 @@
 #include "db/database.h"
 #include "documents/draftlines.h"
 #include "documents/headerchange.h"
-#include "platform/clock.h"
 #include "purchasing/returns.h"
 
 namespace purchasing {
@@ -61,7 +60,7 @@ QString changeReturnHeader(const QString& number, const ReturnHeader& h) {
   QString savedAt = storedAt;
   if (h.date.left(10) != storedAt.left(10)) {
     target = documents::DraftLines::freeNumber(k, h.date);
-    savedAt = h.date.left(10) + QLatin1Char(' ') + platform::clock::now().toString(QStringLiteral("HH:mm"));
+    savedAt = documents::savedAt(h.date.left(10));
   }
   books::exec(QStringLiteral("update jxc_thd set gl_djh=?,ghs_sn=?,ck_sn=?,u_sn=?,th_thrq=?,th_fpno=?,th_fpje=?,"
                              "th_note=?,th_yfje=?,th_sfje=?,th_jsfs=?,th_kmmc=? where id=?"),
@@ -86,7 +85,7 @@ QList<documents::KeyedItem> headerWarehouses() {
   return items;
 }
 
-QString changeReceiptHeader(const QString& number, const ReceiptEntry& entry) {
+QString changeReceiptHeader(const QString& number, const documents::TradeEntry& entry) {
   if (entry.handlerSn.isEmpty()) throw CoreError(documents::kChooseHandler);
   books::StatementScope scope;
   Transaction tx(books::conn());

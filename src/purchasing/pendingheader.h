@@ -18,7 +18,7 @@ QList<documents::KeyedItem> headerWarehouses();
 // A receipt's header change: refused without a handler ("请选择经办人！") or when the receipt
 // was checked meanwhile ("该单据已审核，不能修改！"); else changePendingHeader, all in one
 // transaction.  Throws CoreError on a refusal, leaving the receipt unchanged.
-QString changeReceiptHeader(const QString& number, const ReceiptEntry& entry);
+QString changeReceiptHeader(const QString& number, const documents::TradeEntry& entry);
 
 struct ReturnHeader {
   QString supplierSn;

@@ -10,7 +10,6 @@
 #include "core/stockcheck.h"
 #include "db/database.h"
 #include "documents/draftlines.h"
-#include "platform/clock.h"
 #include "sales/deliveries.h"
 
 namespace sales {
@@ -74,7 +73,7 @@ QString changeSalesHeader(const QString& number, const SalesHeaderChange& c) {
   QString savedAt = storedAt;
   if (c.date.left(10) != storedAt.left(10)) {
     target = documents::DraftLines::freeNumber(k, c.date.left(10));
-    savedAt = c.date.left(10) + QLatin1Char(' ') + platform::clock::now().toString(QStringLiteral("HH:mm"));
+    savedAt = documents::savedAt(c.date.left(10));
   }
   const QString note = sanitizeName(c.note.trimmed()).left(200);
   if (isReturn) {
@@ -83,14 +82,11 @@ QString changeSalesHeader(const QString& number, const SalesHeaderChange& c) {
                 {target, c.customerSn, c.warehouseSn, c.handlerSn, savedAt, c.invoiceNo.trimmed(), round8(-c.invoice),
                  note, round8(-c.paid), c.account, head.integer(0, 0)});
   } else {
-    DeliveryEntry fees;
-    fees.freight = c.freight;
-    fees.packing = c.packing;
-    fees.wePayFreight = c.wePayFreight;
+    const documents::TradeEntry fees{.freight = c.freight, .packing = c.packing, .wePayFreight = c.wePayFreight};
     books::exec(QStringLiteral("update jxc_lsxsd set gl_djh=?,kh_sn=?,ck_sn=?,u_sn=?,ls_xsrq=?,ls_fpno=?,ls_fpje=?,"
                                "ls_yf=?,ls_bzf=?,ls_yffs=?,ls_note=?,ls_sfje=?,ls_jsfs=?,ls_kmmc=? where id=?"),
                 {target, c.customerSn, c.warehouseSn, c.handlerSn, savedAt, c.invoiceNo.trimmed(), round8(c.invoice),
-                 round8(c.freight), round8(c.packing), freightPayer(fees), note, round8(c.paid), c.settlement, c.account,
+                 round8(c.freight), round8(c.packing), documents::freightPayer(fees), note, round8(c.paid), c.settlement, c.account,
                  head.integer(0, 0)});
   }
   if (target != number)

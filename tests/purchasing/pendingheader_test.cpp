@@ -55,7 +55,7 @@ TEST_P(PendingHeaderTest, TheDateGivesANumberAndTheStoredDateItsNumberBack) {
 TEST_P(PendingHeaderTest, ReceiptDateChangeMovesEveryLineWhoeverEnteredIt) {
   const QString n = storePurchaseReceipt({}, {{"G1", 1, 10}});
   draftLine(n, QStringLiteral("别人"), QStringLiteral("G2"));
-  purchasing::ReceiptEntry e = entry(14, 14);
+  documents::TradeEntry e = entry(14, 14);
   e.date = QStringLiteral("2023-05-02");
   const QString moved = purchasing::changeReceiptHeader(n, e);
   EXPECT_EQ(moved, QStringLiteral("CJ23050210001"));
@@ -65,7 +65,7 @@ TEST_P(PendingHeaderTest, ReceiptDateChangeMovesEveryLineWhoeverEnteredIt) {
 
 TEST_P(PendingHeaderTest, ReceiptCheckedMeanwhileOrWithoutHandlerIsRefusedAndUnchanged) {
   const QString n = storePurchaseReceipt({}, {{"G1", 1, 10}});
-  purchasing::ReceiptEntry e = entry(10, 10);
+  documents::TradeEntry e = entry(10, 10);
   e.date = QStringLiteral("2023-05-02");
   e.handlerSn.clear();
   EXPECT_THROW(
