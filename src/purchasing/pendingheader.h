@@ -20,20 +20,6 @@ QList<documents::KeyedItem> headerWarehouses();
 // transaction.  Throws CoreError on a refusal, leaving the receipt unchanged.
 QString changeReceiptHeader(const QString& number, const documents::TradeEntry& entry);
 
-struct ReturnHeader {
-  QString supplierSn;
-  QString warehouseSn;
-  QString handlerSn;
-  QString date;          // "yyyy-MM-dd"
-  QString note;
-  QString invoiceNo;
-  double invoice = 0;
-  double payable = 0;    // as shown (positive)
-  double paid = 0;       // as shown (positive)
-  int settlement = 0;
-  QString account;
-};
-
 // What the dialog must say before the save: a refusal (no handler; the return checked
 // meanwhile; a returned goods without a stock row in the chosen warehouse) or, under
 // moving-average costing, the stock shortage: a question when negative stock is allowed,
@@ -42,12 +28,12 @@ struct ReturnHeaderCheck {
   QString refusal;
   QString question;
 };
-ReturnHeaderCheck prepareReturnHeaderChange(const QString& number, const ReturnHeader& header);
+ReturnHeaderCheck prepareReturnHeaderChange(const QString& number, const documents::TradeEntry& header);
 
 // In one transaction: the refusals again (not the question), the header with the amounts
 // negated, and, for a new date, header and every line of the number moved to a free number
 // of that date (its save time becomes now).  Throws CoreError on a refusal, leaving the
 // return unchanged.  Returns the number afterwards.
-QString changeReturnHeader(const QString& number, const ReturnHeader& header);
+QString changeReturnHeader(const QString& number, const documents::TradeEntry& header);
 
 }  // namespace purchasing

@@ -85,18 +85,10 @@ bool TF_ModiDateJh::saveHeader() {
   const documents::TradeEntry shown = shownValues();
   try {
     if (isReturn()) {
-      purchasing::ReturnHeader h;
-      h.supplierSn = shown.partnerSn;
-      h.warehouseSn = shown.warehouseSn;
-      h.handlerSn = shown.handlerSn;
-      h.date = shown.date;
-      h.note = shown.note;
+      documents::TradeEntry h = shown;
       h.invoiceNo = tfpno->text();
       h.invoice = tfpje->text().toDouble();
-      h.payable = shown.due;
-      h.paid = shown.settled;
       h.settlement = stored_.settlement;
-      h.account = shown.account;
       const purchasing::ReturnHeaderCheck check = purchasing::prepareReturnHeaderChange(stored_.number, h);
       if (!check.refusal.isEmpty()) {
         platform::info(check.refusal);
