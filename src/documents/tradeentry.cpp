@@ -77,6 +77,22 @@ void checkAfterSave(const docs::DocumentKind& k, const QString& number, const QS
   result.message = r.posted() ? QString() : r.message;
 }
 
+SaveResult saveTradeDocument(const docs::DocumentKind& k, DraftLines& draft,
+                             const std::function<void(const QString& number)>& write,
+                             const std::function<docs::ActionResult(const QString& number)>& check) {
+  const int lines = draft.lineCount();
+  SaveResult result;
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  const QString number = draft.ownNumber();
+  write(number);
+  checkAfterSave(k, number, draft.date(), lines, [&] { return check(number); }, result);
+  tx.commit();
+  draft.adopt(number);
+  result.number = number;
+  return result;
+}
+
 docs::ActionResult checkAnswered(const docs::DocumentKind& k, const QString& number, const QStringList& accepted) {
   const docs::Prepared p = docs::prepareCheck(k, number);
   if (p.refused()) return docs::ActionResult::refused(p.refusal);

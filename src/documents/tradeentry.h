@@ -79,6 +79,16 @@ struct SaveResult {
 void checkAfterSave(const docs::DocumentKind& kind, const QString& number, const QString& date, int lines,
                     const std::function<docs::ActionResult()>& check, SaveResult& result);
 
+// A trading document's save in one transaction: the number re-checks (the draft's own number:
+// a saved header or another operator's lines under it move the operator's lines to a free
+// number of the date), `write` with that number (the header and what goes with it), then the
+// end of the save (checkAfterSave with `check`).  The draft follows the number after the
+// commit.  Throws on a database failure: everything is rolled back, the lines stay under the
+// draft's number.
+SaveResult saveTradeDocument(const docs::DocumentKind& kind, DraftLines& draft,
+                             const std::function<void(const QString& number)>& write,
+                             const std::function<docs::ActionResult(const QString& number)>& check);
+
 // The kind's check with the questions `accepted`, refused (nothing written) with the
 // questions not among them, joined, or with the check's own refusal.
 docs::ActionResult checkAnswered(const docs::DocumentKind& kind, const QString& number, const QStringList& accepted);

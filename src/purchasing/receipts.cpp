@@ -49,29 +49,22 @@ void checkAfterSave(const docs::DocumentKind& k, const QString& number, const QS
 SaveResult runSave(documents::DraftLines& draft, const documents::TradeEntry& e) {
   const docs::DocumentKind& k = receiptKind();
   const double paid = documents::savedSettled(e.settled);
-  const int lines = draft.lineCount();
-  SaveResult result;
-  books::StatementScope scope;
-  Transaction tx(books::conn());
-  const QString number = draft.ownNumber();
-  const bool spread = documents::dueIsSettled(e);
-  exec(QStringLiteral("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,j_note,a_name,gl_djh2,j_yhje,"
-                      "j_hkje,j_th,j_crk,j_qk,j_fpno,j_fpje,j_yf,j_bzf,j_yffs,j_status,j_checker,j_chkrq,j_jsfs,j_kmmc,"
-                      "ht_sn) values (?,?,?,?,?,?,?,?,?,?,0,0,0,1,1,?,?,?,?,?,0,'','',?,?,?)"),
-       {number, e.partnerSn, e.warehouseSn,
-        savedAt(draft.date()), round8(spread ? paid : e.due), paid, e.handlerSn, e.note.trimmed(), draft.operatorName(),
-        e.sourceNumber.trimmed(), e.invoiceNo.trimmed(), round8(e.invoice), round8(e.freight), round8(e.packing),
-        freightPayer(e), e.settlement, e.account, e.contractSn});
-  if (!books::settingOn(QStringLiteral("cs_sprk")))
-    exec(QStringLiteral("update jxc_jhsp set jh_rksl=jh_sl,jh_qxsl=0 where gl_djh=?"), {number});
-  if (!e.contractSn.isEmpty()) linkContract(e.contractSn, e.partnerSn, number);
-  settle(number, e, paid);
-
-  checkAfterSave(k, number, draft.date(), lines, QStringList(), result);
-  tx.commit();
-  draft.adopt(number);
-  result.number = number;
-  return result;
+  const auto write = [&](const QString& number) {
+    const bool spread = documents::dueIsSettled(e);
+    exec(QStringLiteral("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,j_note,a_name,gl_djh2,j_yhje,"
+                        "j_hkje,j_th,j_crk,j_qk,j_fpno,j_fpje,j_yf,j_bzf,j_yffs,j_status,j_checker,j_chkrq,j_jsfs,j_kmmc,"
+                        "ht_sn) values (?,?,?,?,?,?,?,?,?,?,0,0,0,1,1,?,?,?,?,?,0,'','',?,?,?)"),
+         {number, e.partnerSn, e.warehouseSn,
+          savedAt(draft.date()), round8(spread ? paid : e.due), paid, e.handlerSn, e.note.trimmed(), draft.operatorName(),
+          e.sourceNumber.trimmed(), e.invoiceNo.trimmed(), round8(e.invoice), round8(e.freight), round8(e.packing),
+          freightPayer(e), e.settlement, e.account, e.contractSn});
+    if (!books::settingOn(QStringLiteral("cs_sprk")))
+      exec(QStringLiteral("update jxc_jhsp set jh_rksl=jh_sl,jh_qxsl=0 where gl_djh=?"), {number});
+    if (!e.contractSn.isEmpty()) linkContract(e.contractSn, e.partnerSn, number);
+    settle(number, e, paid);
+  };
+  return documents::saveTradeDocument(k, draft, write,
+                                      [&](const QString& number) { return documents::checkAnswered(k, number, {}); });
 }
 
 namespace {

@@ -83,24 +83,19 @@ docs::Prepared prepareReturnSave(const documents::DraftLines& draft, const docum
 SaveResult runReturnSave(documents::DraftLines& draft, const documents::TradeEntry& e, const ReturnSaveAnswers& answers) {
   const docs::DocumentKind& k = returnKind();
   const double paid = documents::savedSettled(e.settled);
-  const int lines = draft.lineCount();
-  SaveResult result;
-  books::StatementScope scope;
-  Transaction tx(books::conn());
-  const QString number = draft.ownNumber();
-  if (!answers.wholeReturnOf.isEmpty()) documents::markWholeReturn(wholeReceipt(), answers.wholeReturnOf, number);
-  exec(QStringLiteral("insert into jxc_thd (gl_djh,ghs_sn,ck_sn,th_thrq,th_yfje,th_sfje,th_hkje,u_sn,th_note,th_status,"
-                      "th_checker,th_chkrq,th_jsfs,th_kmmc,th_fpno,th_fpje,a_name,th_qk) "
-                      "values (?,?,?,?,?,?,0,?,?,0,'','',1,?,?,?,?,0)"),
-       {number, e.partnerSn, e.warehouseSn,
-        savedAt(draft.date()),
-        round8(-e.due), round8(-paid), e.handlerSn, sanitizeName(e.note.trimmed()).left(200), e.account,
-        e.invoiceNo.trimmed(), round8(-e.invoice), draft.operatorName()});
-  checkAfterSave(k, number, draft.date(), lines, answers.accepted, result);
-  tx.commit();
-  draft.adopt(number);
-  result.number = number;
-  return result;
+  const auto write = [&](const QString& number) {
+    if (!answers.wholeReturnOf.isEmpty()) documents::markWholeReturn(wholeReceipt(), answers.wholeReturnOf, number);
+    exec(QStringLiteral("insert into jxc_thd (gl_djh,ghs_sn,ck_sn,th_thrq,th_yfje,th_sfje,th_hkje,u_sn,th_note,th_status,"
+                        "th_checker,th_chkrq,th_jsfs,th_kmmc,th_fpno,th_fpje,a_name,th_qk) "
+                        "values (?,?,?,?,?,?,0,?,?,0,'','',1,?,?,?,?,0)"),
+         {number, e.partnerSn, e.warehouseSn,
+          savedAt(draft.date()),
+          round8(-e.due), round8(-paid), e.handlerSn, sanitizeName(e.note.trimmed()).left(200), e.account,
+          e.invoiceNo.trimmed(), round8(-e.invoice), draft.operatorName()});
+  };
+  return documents::saveTradeDocument(k, draft, write, [&](const QString& number) {
+    return documents::checkAnswered(k, number, answers.accepted);
+  });
 }
 
 WholeReturnSource receiveWholeReturn(documents::DraftLines& draft, const QString& receipt) {

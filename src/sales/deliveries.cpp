@@ -69,29 +69,22 @@ DeliverySavePrepared prepareDeliverySave(const documents::DraftLines& draft, con
 documents::SaveResult runDeliverySave(documents::DraftLines& draft, const documents::TradeEntry& e, const QStringList& accepted) {
   const docs::DocumentKind& k = deliveryKind();
   const double received = documents::savedSettled(e.settled);
-  const int lines = draft.lineCount();
-  documents::SaveResult result;
-  books::StatementScope scope;
-  Transaction tx(books::conn());
-  const QString number = draft.ownNumber();
-  exec(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,gl_djh2,"
-                      "ls_yhje,ls_fpno,ls_fpje,ls_yf,ls_bzf,ls_status,ls_checker,ls_chkrq,ls_crk,ls_jsfs,ls_kmmc,ls_th,"
-                      "ls_hkje,ls_dhbz,ls_qk,ls_yffs,ht_sn,ls_dzl) "
-                      "values (?,?,?,?,?,?,?,?,?,?,0,?,?,?,?,0,'','',1,?,?,0,0,0,1,?,?,?)"),
-       {number, e.partnerSn, e.warehouseSn,
-        documents::savedAt(draft.date()), round8(documents::dueIsSettled(e) ? received : e.due), received, e.handlerSn,
-        sanitizeName(e.note.trimmed()).left(200), draft.operatorName(), e.sourceNumber.trimmed(), e.invoiceNo.trimmed(),
-        round8(e.invoice), round8(e.freight), round8(e.packing), e.settlement, e.account, freightPayer(e), e.contractSn,
-        round8(e.discount)});
-  if (!e.contractSn.isEmpty()) linkContract(e.contractSn, e.partnerSn, number);
-  if (e.settlement == 0 && std::abs(e.due - received) >= 0.000001)
-    settleSaleDiscount(number, received, e.due);
-
-  documents::checkAfterSave(k, number, draft.date(), lines, [&] { return checkDelivery(number, accepted); }, result);
-  tx.commit();
-  draft.adopt(number);
-  result.number = number;
-  return result;
+  const auto write = [&](const QString& number) {
+    exec(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,gl_djh2,"
+                        "ls_yhje,ls_fpno,ls_fpje,ls_yf,ls_bzf,ls_status,ls_checker,ls_chkrq,ls_crk,ls_jsfs,ls_kmmc,ls_th,"
+                        "ls_hkje,ls_dhbz,ls_qk,ls_yffs,ht_sn,ls_dzl) "
+                        "values (?,?,?,?,?,?,?,?,?,?,0,?,?,?,?,0,'','',1,?,?,0,0,0,1,?,?,?)"),
+         {number, e.partnerSn, e.warehouseSn,
+          documents::savedAt(draft.date()), round8(documents::dueIsSettled(e) ? received : e.due), received, e.handlerSn,
+          sanitizeName(e.note.trimmed()).left(200), draft.operatorName(), e.sourceNumber.trimmed(), e.invoiceNo.trimmed(),
+          round8(e.invoice), round8(e.freight), round8(e.packing), e.settlement, e.account, freightPayer(e), e.contractSn,
+          round8(e.discount)});
+    if (!e.contractSn.isEmpty()) linkContract(e.contractSn, e.partnerSn, number);
+    if (e.settlement == 0 && std::abs(e.due - received) >= 0.000001)
+      settleSaleDiscount(number, received, e.due);
+  };
+  return documents::saveTradeDocument(k, draft, write,
+                                      [&](const QString& number) { return checkDelivery(number, accepted); });
 }
 
 QString storedPrepaymentQuestion(const QString& number) {

@@ -57,24 +57,18 @@ QString wholeReturnRefusal(const QString& sale) { return documents::wholeReturnR
 documents::SaveResult runReturnSave(documents::DraftLines& draft, const documents::TradeEntry& e, const QString& wholeReturnOf) {
   const docs::DocumentKind& k = returnKind();
   const double paid = documents::savedSettled(e.settled);
-  const int lines = draft.lineCount();
-  documents::SaveResult result;
-  books::StatementScope scope;
-  Transaction tx(books::conn());
-  const QString number = draft.ownNumber();
-  if (!wholeReturnOf.isEmpty()) documents::markWholeReturn(wholeSale(), wholeReturnOf, number);
-  exec(QStringLiteral("insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,th_xsrq,th_yfje,th_sfje,u_sn,th_note,a_name,th_status,"
-                      "th_checker,th_chkrq,th_fpno,th_fpje,th_jsfs,th_hkje,th_kmmc,th_qk) "
-                      "values (?,?,?,?,?,?,?,?,?,0,'','',?,?,1,0,?,0)"),
-       {number, e.partnerSn, e.warehouseSn,
-        documents::savedAt(draft.date()),
-        round8(-e.due), round8(-paid), e.handlerSn, sanitizeName(e.note.trimmed()).left(200),
-        draft.operatorName(), e.invoiceNo.trimmed(), round8(-e.invoice), e.account});
-  documents::checkAfterSave(k, number, draft.date(), lines, [&] { return docs::runCheck(k, number, {}); }, result);
-  tx.commit();
-  draft.adopt(number);
-  result.number = number;
-  return result;
+  const auto write = [&](const QString& number) {
+    if (!wholeReturnOf.isEmpty()) documents::markWholeReturn(wholeSale(), wholeReturnOf, number);
+    exec(QStringLiteral("insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,th_xsrq,th_yfje,th_sfje,u_sn,th_note,a_name,th_status,"
+                        "th_checker,th_chkrq,th_fpno,th_fpje,th_jsfs,th_hkje,th_kmmc,th_qk) "
+                        "values (?,?,?,?,?,?,?,?,?,0,'','',?,?,1,0,?,0)"),
+         {number, e.partnerSn, e.warehouseSn,
+          documents::savedAt(draft.date()),
+          round8(-e.due), round8(-paid), e.handlerSn, sanitizeName(e.note.trimmed()).left(200),
+          draft.operatorName(), e.invoiceNo.trimmed(), round8(-e.invoice), e.account});
+  };
+  return documents::saveTradeDocument(k, draft, write,
+                                      [&](const QString& number) { return docs::runCheck(k, number, {}); });
 }
 
 WholeReturnSource receiveWholeReturn(documents::DraftLines& draft, const docs::DocTarget& target) {
