@@ -14,8 +14,8 @@ using books::scalar;
 
 const docs::DocumentKind& orderKind() { return docs::kind("CD"); }
 
-SavePrepared prepareOrderSave(const documents::DraftLines& draft, const ReceiptEntry& entry) {
-  return documents::prepareOrderSave(purchaseOrderRules(), saveRefusal(draft, entry));
+SavePrepared prepareOrderSave(const documents::DraftLines& draft, const documents::TradeEntry& entry) {
+  return documents::prepareOrderSave(purchaseOrderRules(), documents::tradeEntryRefusal(orderKind(), draft, entry));
 }
 
 const documents::OrderRules& purchaseOrderRules() {
@@ -46,29 +46,8 @@ OrderCheck orderCheckOf(const docs::ActionResult& a) {
 
 }  // namespace
 
-namespace {
-
-// The order's header as the receipt's rules make it from the entry: payable = paid when
-// settled at the amount paid with the spread rule.
-documents::OrderHeaderValues orderHeaderOf(const ReceiptEntry& e, double payable) {
-  return {.partner = e.supplierSn,
-          .warehouse = e.warehouseSn,
-          .handler = e.handlerSn,
-          .due = payable,
-          .paid = savedPaid(e.paid),
-          .note = e.note,
-          .account = e.account,
-          .sourceNumber = e.sourceNumber.trimmed(),
-          .settlement = e.settlement};
-}
-
-}  // namespace
-
-OrderSaveResult runOrderSave(documents::DraftLines& draft, const ReceiptEntry& e) {
-  documents::OrderHeaderValues h = orderHeaderOf(e, payableIsPaid(e) ? savedPaid(e.paid) : e.payable);
-  h.savedAt = savedAt(draft.date());
-  h.note = e.note.trimmed();
-  return documents::runOrderSave(purchaseOrderRules(), draft, h);
+OrderSaveResult runOrderSave(documents::DraftLines& draft, const documents::TradeEntry& e) {
+  return documents::runOrderSave(purchaseOrderRules(), draft, documents::savedOrderHeader(e, draft.date()));
 }
 
 OrderCheck checkOrder(const QString& number) { return orderCheckOf(documents::checkOrder(purchaseOrderRules(), number)); }
@@ -89,16 +68,16 @@ QString voidQuestion(bool currentlyVoid) {
 
 void setOrderVoid(const QString& number, bool isVoid) { documents::setOrderVoid(purchaseOrderRules(), number, isVoid); }
 
-QString changeOrderHeader(const QString& number, const ReceiptEntry& e) {
-  return documents::changeOrderHeader(purchaseOrderRules(), number, orderHeaderOf(e, e.payable), e.date, {},
-                                      [](const QString& day) { return purchasing::savedAt(day); });
+QString changeOrderHeader(const QString& number, const documents::TradeEntry& e) {
+  return documents::changeOrderHeader(purchaseOrderRules(), number, documents::orderHeaderOf(e, e.due, documents::savedSettled(e.settled)), e.date, {},
+                                      documents::savedAt);
 }
 
 QString orderTemplate() { return documents::orderTemplate(purchaseOrderRules(), loginState().canSeeCostPrice); }
 
-bool prepareOrderEntryPrint(platform::report::Report& report, const QString& number, const ReceiptEntry& entry) {
+bool prepareOrderEntryPrint(platform::report::Report& report, const QString& number, const documents::TradeEntry& entry) {
   QHash<QString, QString> vars = entryPrintVariables(number, entry);
-  vars.insert(QStringLiteral("ghsBh"), entry.supplierSn);
+  vars.insert(QStringLiteral("ghsBh"), entry.partnerSn);
   vars.insert(QStringLiteral("uTele"),
               scalar(QStringLiteral("select u_tele from jxc_user where u_name=? order by id limit 1"), {entry.handlerText}));
   return documents::prepareOrderEntryPrint(purchaseOrderRules(), report, loginState().canSeeCostPrice, number, vars);

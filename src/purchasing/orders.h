@@ -26,7 +26,7 @@ const docs::DocumentKind& orderKind();
 const documents::OrderRules& purchaseOrderRules();
 
 // The four refusals of the receipt's save, then the order's question (by checkOnSave()).
-SavePrepared prepareOrderSave(const documents::DraftLines& draft, const ReceiptEntry& entry);
+SavePrepared prepareOrderSave(const documents::DraftLines& draft, const documents::TradeEntry& entry);
 
 using OrderSaveResult = documents::OrderSaveResult;
 // In one transaction: the number re-check (another operator's lines or a saved header under
@@ -34,7 +34,7 @@ using OrderSaveResult = documents::OrderSaveResult;
 // = paid when settled at the amount paid with the spread rule, cs_xsjgts "0"), and the check
 // when saving means checking; else the log line "增加未审核采购订单…，共N种商品".  The draft
 // follows the number afterwards.
-OrderSaveResult runOrderSave(documents::DraftLines& draft, const ReceiptEntry& entry);
+OrderSaveResult runOrderSave(documents::DraftLines& draft, const documents::TradeEntry& entry);
 
 // The check (checkDj), one transaction: the number's header (a checked one first) becomes
 // checked by the operator today, every other unchecked header of the number is deleted (its
@@ -74,12 +74,12 @@ void setOrderVoid(const QString& number, bool isVoid);
 // The header change of a pending order (refusals as the receipt's: no handler, checked
 // meanwhile).  A new date moves header and every line of the number to a free number of
 // that date.  Returns the number afterwards.
-QString changeOrderHeader(const QString& number, const ReceiptEntry& entry);
+QString changeOrderHeader(const QString& number, const documents::TradeEntry& entry);
 
 // Printing: the template by the right to see prices ("cgd" or "cgd2"); mode 1 the order
 // being entered with the entry's values, mode 2 a stored order.
 QString orderTemplate();
-bool prepareOrderEntryPrint(platform::report::Report& report, const QString& number, const ReceiptEntry& entry);
+bool prepareOrderEntryPrint(platform::report::Report& report, const QString& number, const documents::TradeEntry& entry);
 bool prepareOrderStoredPrint(platform::report::Report& report, const QString& number);
 
 }  // namespace purchasing

@@ -10,7 +10,6 @@
 #include "db/database.h"
 #include "documents/draftlines.h"
 #include "documents/headerchange.h"
-#include "platform/clock.h"
 #include "purchasing/returns.h"
 
 namespace purchasing {
@@ -18,7 +17,7 @@ namespace purchasing {
 namespace {
 
 // The refusal that holds whatever the operator answers; "" when none.
-QString refusalOf(const QString& number, const ReturnHeader& h) {
+QString refusalOf(const QString& number, const documents::TradeEntry& h) {
   if (h.handlerSn.isEmpty()) return documents::kChooseHandler;
   const books::Rows head = books::select(QStringLiteral("select th_status from jxc_thd where gl_djh=? order by id"), {number});
   if (head.empty() || head.integer(0, 0) != 0) return documents::kAlreadyChecked;
@@ -34,7 +33,7 @@ QString refusalOf(const QString& number, const ReturnHeader& h) {
 
 }  // namespace
 
-ReturnHeaderCheck prepareReturnHeaderChange(const QString& number, const ReturnHeader& h) {
+ReturnHeaderCheck prepareReturnHeaderChange(const QString& number, const documents::TradeEntry& h) {
   ReturnHeaderCheck check;
   check.refusal = refusalOf(number, h);
   if (!check.refusal.isEmpty() || books::fifoCosting()) return check;
@@ -44,7 +43,7 @@ ReturnHeaderCheck prepareReturnHeaderChange(const QString& number, const ReturnH
   return check;
 }
 
-QString changeReturnHeader(const QString& number, const ReturnHeader& h) {
+QString changeReturnHeader(const QString& number, const documents::TradeEntry& h) {
   const docs::DocumentKind& k = returnKind();
   books::StatementScope scope;
   Transaction tx(books::conn());
@@ -61,12 +60,12 @@ QString changeReturnHeader(const QString& number, const ReturnHeader& h) {
   QString savedAt = storedAt;
   if (h.date.left(10) != storedAt.left(10)) {
     target = documents::DraftLines::freeNumber(k, h.date);
-    savedAt = h.date.left(10) + QLatin1Char(' ') + platform::clock::now().toString(QStringLiteral("HH:mm"));
+    savedAt = documents::savedAt(h.date.left(10));
   }
   books::exec(QStringLiteral("update jxc_thd set gl_djh=?,ghs_sn=?,ck_sn=?,u_sn=?,th_thrq=?,th_fpno=?,th_fpje=?,"
                              "th_note=?,th_yfje=?,th_sfje=?,th_jsfs=?,th_kmmc=? where id=?"),
-              {target, h.supplierSn, h.warehouseSn, h.handlerSn, savedAt, h.invoiceNo.trimmed(), round8(h.invoice),
-               sanitizeName(h.note.trimmed()).left(200), round8(-h.payable), round8(-h.paid), h.settlement, h.account,
+              {target, h.partnerSn, h.warehouseSn, h.handlerSn, savedAt, h.invoiceNo.trimmed(), round8(h.invoice),
+               sanitizeName(h.note.trimmed()).left(200), round8(-h.due), round8(-h.settled), h.settlement, h.account,
                head.integer(0, 0)});
   if (target != number) books::exec(QStringLiteral("update jxc_thsp set gl_djh=? where gl_djh=?"), {target, number});
   tx.commit();
@@ -86,7 +85,7 @@ QList<documents::KeyedItem> headerWarehouses() {
   return items;
 }
 
-QString changeReceiptHeader(const QString& number, const ReceiptEntry& entry) {
+QString changeReceiptHeader(const QString& number, const documents::TradeEntry& entry) {
   if (entry.handlerSn.isEmpty()) throw CoreError(documents::kChooseHandler);
   books::StatementScope scope;
   Transaction tx(books::conn());

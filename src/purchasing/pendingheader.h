@@ -18,21 +18,7 @@ QList<documents::KeyedItem> headerWarehouses();
 // A receipt's header change: refused without a handler ("请选择经办人！") or when the receipt
 // was checked meanwhile ("该单据已审核，不能修改！"); else changePendingHeader, all in one
 // transaction.  Throws CoreError on a refusal, leaving the receipt unchanged.
-QString changeReceiptHeader(const QString& number, const ReceiptEntry& entry);
-
-struct ReturnHeader {
-  QString supplierSn;
-  QString warehouseSn;
-  QString handlerSn;
-  QString date;          // "yyyy-MM-dd"
-  QString note;
-  QString invoiceNo;
-  double invoice = 0;
-  double payable = 0;    // as shown (positive)
-  double paid = 0;       // as shown (positive)
-  int settlement = 0;
-  QString account;
-};
+QString changeReceiptHeader(const QString& number, const documents::TradeEntry& entry);
 
 // What the dialog must say before the save: a refusal (no handler; the return checked
 // meanwhile; a returned goods without a stock row in the chosen warehouse) or, under
@@ -42,12 +28,12 @@ struct ReturnHeaderCheck {
   QString refusal;
   QString question;
 };
-ReturnHeaderCheck prepareReturnHeaderChange(const QString& number, const ReturnHeader& header);
+ReturnHeaderCheck prepareReturnHeaderChange(const QString& number, const documents::TradeEntry& header);
 
 // In one transaction: the refusals again (not the question), the header with the amounts
 // negated, and, for a new date, header and every line of the number moved to a free number
 // of that date (its save time becomes now).  Throws CoreError on a refusal, leaving the
 // return unchanged.  Returns the number afterwards.
-QString changeReturnHeader(const QString& number, const ReturnHeader& header);
+QString changeReturnHeader(const QString& number, const documents::TradeEntry& header);
 
 }  // namespace purchasing

@@ -13,7 +13,7 @@ QString returnTemplate() {
   return printTemplateBaseName(chosen.isEmpty() ? QString::fromLatin1(returnKind().templates.document) : chosen);
 }
 
-bool prepareReturnEntryPrint(platform::report::Report& report, const QString& number, const ReceiptEntry& entry) {
+bool prepareReturnEntryPrint(platform::report::Report& report, const QString& number, const documents::TradeEntry& entry) {
   return prepareEntryPrint(report, returnTemplate(), returnKind(), number, entry);
 }
 

@@ -13,7 +13,7 @@ class Report;
 namespace purchasing {
 
 QString returnTemplate();
-bool prepareReturnEntryPrint(platform::report::Report& report, const QString& number, const ReceiptEntry& entry);
+bool prepareReturnEntryPrint(platform::report::Report& report, const QString& number, const documents::TradeEntry& entry);
 bool prepareStoredReturnPrint(platform::report::Report& report, const QString& number);
 
 }  // namespace purchasing

@@ -10,7 +10,6 @@
 #include "db/database.h"
 #include "documents/linemath.h"
 #include "documents/pendingdocs.h"
-#include "platform/clock.h"
 
 namespace purchasing {
 
@@ -55,7 +54,7 @@ const documents::WholeReturnRules& wholeReceipt() {
 
 }  // namespace
 
-docs::Prepared prepareReturnSave(const documents::DraftLines& draft, const ReceiptEntry& e) {
+docs::Prepared prepareReturnSave(const documents::DraftLines& draft, const documents::TradeEntry& e) {
   docs::Prepared p;
   // The four refusals are the receipt's.
   p.refusal = prepareSave(draft, e).refusal;
@@ -81,27 +80,22 @@ docs::Prepared prepareReturnSave(const documents::DraftLines& draft, const Recei
   return p;
 }
 
-SaveResult runReturnSave(documents::DraftLines& draft, const ReceiptEntry& e, const ReturnSaveAnswers& answers) {
+SaveResult runReturnSave(documents::DraftLines& draft, const documents::TradeEntry& e, const ReturnSaveAnswers& answers) {
   const docs::DocumentKind& k = returnKind();
-  const double paid = books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(e.paid, books::totalDecimals()) : round8(e.paid);
-  const int lines = draft.lineCount();
-  SaveResult result;
-  books::StatementScope scope;
-  Transaction tx(books::conn());
-  const QString number = draft.ownNumber();
-  if (!answers.wholeReturnOf.isEmpty()) documents::markWholeReturn(wholeReceipt(), answers.wholeReturnOf, number);
-  exec(QStringLiteral("insert into jxc_thd (gl_djh,ghs_sn,ck_sn,th_thrq,th_yfje,th_sfje,th_hkje,u_sn,th_note,th_status,"
-                      "th_checker,th_chkrq,th_jsfs,th_kmmc,th_fpno,th_fpje,a_name,th_qk) "
-                      "values (?,?,?,?,?,?,0,?,?,0,'','',1,?,?,?,?,0)"),
-       {number, e.supplierSn, e.warehouseSn,
-        QString(draft.date() + QLatin1Char(' ') + platform::clock::now().toString(QStringLiteral("HH:mm"))),
-        round8(-e.payable), round8(-paid), e.handlerSn, sanitizeName(e.note.trimmed()).left(200), e.account,
-        e.invoiceNo.trimmed(), round8(-e.invoice), draft.operatorName()});
-  checkAfterSave(k, number, draft.date(), lines, answers.accepted, result);
-  tx.commit();
-  draft.adopt(number);
-  result.number = number;
-  return result;
+  const double paid = documents::savedSettled(e.settled);
+  const auto write = [&](const QString& number) {
+    if (!answers.wholeReturnOf.isEmpty()) documents::markWholeReturn(wholeReceipt(), answers.wholeReturnOf, number);
+    exec(QStringLiteral("insert into jxc_thd (gl_djh,ghs_sn,ck_sn,th_thrq,th_yfje,th_sfje,th_hkje,u_sn,th_note,th_status,"
+                        "th_checker,th_chkrq,th_jsfs,th_kmmc,th_fpno,th_fpje,a_name,th_qk) "
+                        "values (?,?,?,?,?,?,0,?,?,0,'','',1,?,?,?,?,0)"),
+         {number, e.partnerSn, e.warehouseSn,
+          savedAt(draft.date()),
+          round8(-e.due), round8(-paid), e.handlerSn, sanitizeName(e.note.trimmed()).left(200), e.account,
+          e.invoiceNo.trimmed(), round8(-e.invoice), draft.operatorName()});
+  };
+  return documents::saveTradeDocument(k, draft, write, [&](const QString& number) {
+    return documents::checkAnswered(k, number, answers.accepted);
+  });
 }
 
 WholeReturnSource receiveWholeReturn(documents::DraftLines& draft, const QString& receipt) {

@@ -17,7 +17,7 @@
 //   for (const QString& q : p.questions) if (!ask(q)) return;   // stock row, shortage, confirmation
 //   if (p.refused()) { show(p.refusal); return; }
 //   ReturnSaved r = runReturnSave(draft, entry, {p.questions, wholeReturnOf});
-// The entry's values are those of the receipt (purchasing::ReceiptEntry), amounts positive as
+// The entry's values are those of the receipt (documents::TradeEntry), amounts positive as
 // the screen shows them; freight, packing, source number and settlement are not used.
 namespace purchasing {
 
@@ -27,7 +27,7 @@ const docs::DocumentKind& returnKind();
 // no stock row in the warehouse or a shortage), else the questions in the order they are
 // asked: a goods without stock row, the shortage (both only with negative stock allowed,
 // cs_kc), and the confirmation by checkOnSave().  The balancing goods needs no stock row.
-docs::Prepared prepareReturnSave(const documents::DraftLines& draft, const ReceiptEntry& entry);
+docs::Prepared prepareReturnSave(const documents::DraftLines& draft, const documents::TradeEntry& entry);
 
 struct ReturnSaveAnswers {
   QStringList accepted;   // the questions answered "Yes"
@@ -41,7 +41,7 @@ struct ReturnSaveAnswers {
 // and, when saving means checking, the approval precheck and the check with the shortage as
 // accepted.  A check that refuses leaves the return saved and pending; the log gets
 // "增加未审核采购退货单…" when no check was tried.  The draft follows the number afterwards.
-SaveResult runReturnSave(documents::DraftLines& draft, const ReceiptEntry& entry, const ReturnSaveAnswers& answers);
+SaveResult runReturnSave(documents::DraftLines& draft, const documents::TradeEntry& entry, const ReturnSaveAnswers& answers);
 
 // The receipt returned in full (documents/wholereturn.h); supplierSn is its partnerSn.
 struct WholeReturnSource : documents::WholeReturnSource {

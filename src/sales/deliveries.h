@@ -7,6 +7,7 @@
 #include "core/doctarget.h"
 #include "documents/draftlines.h"
 #include "documents/pendingdocs.h"
+#include "documents/tradeentry.h"
 
 // The sales delivery (商品销售单, prefix XS): saving the delivery being entered, checking a
 // saved one, deleting a pending delivery or one of its lines, and handing a checked delivery
@@ -16,7 +17,7 @@
 //   DeliverySavePrepared p = prepareDeliverySave(draft, entry);
 //   if (!p.refusal.isEmpty()) { show(p.refusal); return; }
 //   for (q : p.questions) if (!ask(q)) return;            // nothing changed
-//   DeliverySaveResult r = runDeliverySave(draft, entry, p.questions);   // one transaction
+//   documents::SaveResult r = runDeliverySave(draft, entry, p.questions);   // one transaction
 //   if (!r.message.isEmpty()) show(r.message);             // a check that did not post
 // runDeliverySave throws on a database failure: everything is rolled back, the lines stay
 // under the draft's number and the screen may save again.
@@ -27,63 +28,19 @@ const docs::DocumentKind& deliveryKind();
 // Whether a saved delivery is checked at once (cs_shdj): on unless "0" or "False".
 bool checkOnSave();
 
-// What the entry tab shows, as the save and the entry print read it.
-struct DeliveryEntry {
-  QString customerText;   // the customer edit as shown (tested for emptiness, printed)
-  QString customerSn;     // the customer last chosen (or the default customer)
-  QString warehouseSn;
-  QString warehouseText;
-  QString handlerSn;      // the salesman
-  QString handlerText;
-  QString date;           // "yyyy-MM-dd" (a time may follow)
-  double receivable = 0;  // 应收金额 (the lines' total)
-  double received = 0;    // 实收金额
-  int settlement = 0;     // 0 按实付款结算, 1 余款记入应收帐
-  QString account;        // receiving account text
-  QString note;
-  QString sourceNumber;   // 原始单号
-  QString invoiceNo;
-  double invoice = 0;
-  double freight = 0;
-  double packing = 0;
-  bool wePayFreight = true;  // "我方付费"
-  double discount = 1;       // the whole-document discount rate
-  QString contractSn;        // a contract handed over for this delivery ("" none)
-};
-
-// The save's four refusals (no line, customer, handler, warehouse), shared by the delivery, the
-// return and the sales order; "" when none.
-QString entryRefusal(const documents::DraftLines& draft, const DeliveryEntry& entry);
-
 struct DeliverySavePrepared {
   QString refusal;        // the first refusal, "" when none
   QStringList questions;  // in order: shortage, prepayment, the confirmation
 };
-DeliverySavePrepared prepareDeliverySave(const documents::DraftLines& draft, const DeliveryEntry& entry);
-
-struct DeliverySaveResult {
-  enum class Status { Saved, Checked, CheckRefused };
-  Status status = Status::Saved;
-  QString number;   // the number the delivery was saved under
-  QString message;  // CheckRefused: why the check did not post (the delivery stays pending)
-};
+DeliverySavePrepared prepareDeliverySave(const documents::DraftLines& draft, const documents::TradeEntry& entry);
 
 // In one transaction: the number re-checks (a saved header or another operator's lines
 // under it: a free number of the date takes all of the operator's lines), the header, the
 // contract link, the settled difference (settlement 0) and, when saving means checking, the
 // approval precheck and the check with the questions `accepted`.  The draft follows the
 // number afterwards.
-DeliverySaveResult runDeliverySave(documents::DraftLines& draft, const DeliveryEntry& entry,
+documents::SaveResult runDeliverySave(documents::DraftLines& draft, const documents::TradeEntry& entry,
                                    const QStringList& accepted);
-
-// Inside a save's transaction, after the header is written: the log line of a document left
-// unchecked, or (saving means checking) the approval precheck and `check`; a refusal of either
-// leaves the document saved and pending with the reason in `result`.
-void checkAfterSave(const docs::DocumentKind& kind, const QString& number, const QString& date, int lines,
-                    const std::function<docs::ActionResult()>& check, DeliverySaveResult& result);
-
-// "我方付运费" / "对方付运费" / "" as the header stores who pays freight and packing.
-QString freightPayer(const DeliveryEntry& entry);
 
 // The prepayment question when the customer's prepayment does not cover what stays open of
 // a delivery settled to receivables (cs_cs001 on); "" otherwise.

@@ -17,7 +17,6 @@
 #include "documents/orderrules.h"
 #include "documents/pendingdocs.h"
 #include "documents/stagingarea.h"
-#include "platform/clock.h"
 #include "sales/deliveryprint.h"
 #include "sales/lineconfirm.h"
 
@@ -28,8 +27,8 @@ using books::scalar;
 
 const docs::DocumentKind& salesOrderKind() { return docs::kind("XD"); }
 
-SalesOrderSavePrepared prepareSalesOrderSave(const documents::DraftLines& draft, const DeliveryEntry& entry) {
-  return documents::prepareOrderSave(salesOrderRules(), entryRefusal(draft, entry));
+SalesOrderSavePrepared prepareSalesOrderSave(const documents::DraftLines& draft, const documents::TradeEntry& entry) {
+  return documents::prepareOrderSave(salesOrderRules(), documents::tradeEntryRefusal(salesOrderKind(), draft, entry));
 }
 
 const documents::OrderRules& salesOrderRules() {
@@ -52,36 +51,9 @@ double orderAmount(double x) {
 
 }  // namespace
 
-namespace {
-
-// The order's header as the delivery's rules make it from the entry.
-documents::OrderHeaderValues orderHeaderOf(const DeliveryEntry& e, double receivable, double received) {
-  return {.partner = e.customerSn,
-          .warehouse = e.warehouseSn,
-          .handler = e.handlerSn,
-          .due = receivable,
-          .paid = received,
-          .note = e.note,
-          .account = e.account,
-          .sourceNumber = e.sourceNumber.trimmed(),
-          .settlement = e.settlement};
-}
-
-// A date of the order as stored: the day and now's time of day.
-QString orderSavedAt(const QString& day) {
-  return day + QLatin1Char(' ') + platform::clock::now().toString(QStringLiteral("HH:mm"));
-}
-
-}  // namespace
-
-SalesOrderSaveResult runSalesOrderSave(documents::DraftLines& draft, const DeliveryEntry& e) {
-  // Receivable = received when settled at the amount received with the spread rule.
-  const double received = orderAmount(e.received);
-  const bool receivableIsReceived =
-      e.settlement == 0 && books::setting(QStringLiteral("cs_xsjgts")) == QLatin1String("0");
-  documents::OrderHeaderValues h = orderHeaderOf(e, receivableIsReceived ? received : e.receivable, received);
-  h.savedAt = orderSavedAt(draft.date());
-  h.note = e.note.trimmed().left(200);
+SalesOrderSaveResult runSalesOrderSave(documents::DraftLines& draft, const documents::TradeEntry& e) {
+  documents::OrderHeaderValues h = documents::savedOrderHeader(e, draft.date());
+  h.note = h.note.left(200);  // a sales order keeps 200 characters of its note
   return documents::runOrderSave(salesOrderRules(), draft, h);
 }
 
@@ -161,10 +133,10 @@ QString warehouseChangeRefusal(const QString& number, const QString& warehouseSn
   return QStringLiteral("当前仓库中不存在商品：“") + goods + QStringLiteral("”，不能更换仓库！");
 }
 
-QString changeSalesOrderHeader(const QString& number, const DeliveryEntry& e) {
+QString changeSalesOrderHeader(const QString& number, const documents::TradeEntry& e) {
   return documents::changeOrderHeader(
-      salesOrderRules(), number, orderHeaderOf(e, e.receivable, round8(e.received)), e.date.left(10),
-      [&] { return warehouseChangeRefusal(number, e.warehouseSn); }, orderSavedAt);
+      salesOrderRules(), number, documents::orderHeaderOf(e, e.due, round8(e.settled)), e.date.left(10),
+      [&] { return warehouseChangeRefusal(number, e.warehouseSn); }, documents::savedAt);
 }
 
 SaleScanResult scanOrderBarcode(documents::DraftLines& draft, const ProposalContext& context, const QString& scanned,
@@ -257,7 +229,7 @@ OrderLineVerdict checkOrderLine(const OrderLineCheck& l) {
 
 QString salesOrderTemplate() { return documents::orderTemplate(salesOrderRules(), loginState().canSeeSalePrice); }
 
-bool prepareSalesOrderEntryPrint(platform::report::Report& report, const QString& number, const DeliveryEntry& entry) {
+bool prepareSalesOrderEntryPrint(platform::report::Report& report, const QString& number, const documents::TradeEntry& entry) {
   QHash<QString, QString> vars = entryPrintVariables(number, entry);
   // The customer's balance as it stands: an order owes nothing yet.
   const QString balance = vars.value(QStringLiteral("khqk"));

@@ -32,7 +32,7 @@ const documents::OrderRules& salesOrderRules();
 
 // The delivery's four refusals, else the confirmation by cs_shdj.
 using SalesOrderSavePrepared = documents::SavePrepared;
-SalesOrderSavePrepared prepareSalesOrderSave(const documents::DraftLines& draft, const DeliveryEntry& entry);
+SalesOrderSavePrepared prepareSalesOrderSave(const documents::DraftLines& draft, const documents::TradeEntry& entry);
 
 using SalesOrderSaveResult = documents::OrderSaveResult;
 // In one transaction: the number re-check (another operator's lines or a saved header under
@@ -40,7 +40,7 @@ using SalesOrderSaveResult = documents::OrderSaveResult;
 // = received when settled at the amount received with the spread rule, cs_xsjgts "0"), and
 // the check when saving means checking; else the log line "增加未审核销售订单…，共N种商品".
 // The draft follows the number afterwards.
-SalesOrderSaveResult runSalesOrderSave(documents::DraftLines& draft, const DeliveryEntry& entry);
+SalesOrderSaveResult runSalesOrderSave(documents::DraftLines& draft, const documents::TradeEntry& entry);
 
 // The check (checkDj), one transaction: the number's header (a checked one first) becomes
 // checked by the operator today, every other unchecked header of the number is deleted (its
@@ -95,7 +95,7 @@ QString warehouseChangeRefusal(const QString& number, const QString& warehouseSn
 // moves header and every line of the number to a free number of that date (the time of day
 // is now's); else the stored date and time stay.  The received amount is stored as typed.
 // Returns the number afterwards.
-QString changeSalesOrderHeader(const QString& number, const DeliveryEntry& entry);
+QString changeSalesOrderHeader(const QString& number, const documents::TradeEntry& entry);
 
 // A scanned barcode on the order being entered: one unit of the goods that carries it in the
 // warehouse, priced for the customer in the barcode's unit, costed at the date's cost price,
@@ -145,7 +145,7 @@ OrderLineVerdict checkOrderLine(const OrderLineCheck& line);
 // Printing: "xsd" with the right to see sale prices, else "xsd2"; mode 1 the order being
 // entered with the entry's values, mode 2 a stored order.
 QString salesOrderTemplate();
-bool prepareSalesOrderEntryPrint(platform::report::Report& report, const QString& number, const DeliveryEntry& entry);
+bool prepareSalesOrderEntryPrint(platform::report::Report& report, const QString& number, const documents::TradeEntry& entry);
 bool prepareSalesOrderStoredPrint(platform::report::Report& report, const QString& number);
 
 }  // namespace sales

@@ -10,7 +10,6 @@
 #include "core/stockcheck.h"
 #include "db/database.h"
 #include "documents/draftlines.h"
-#include "platform/clock.h"
 #include "sales/deliveries.h"
 
 namespace sales {
@@ -24,7 +23,7 @@ const docs::DocumentKind& headerKindOf(const QString& number) {
 }
 
 // The refusal that holds whatever the operator answers; "" when none.
-QString headerRefusal(const QString& number, const SalesHeaderChange& c) {
+QString headerRefusal(const QString& number, const documents::TradeEntry& c) {
   if (c.handlerSn.isEmpty()) return documents::kChooseHandler;
   const docs::DocumentKind& k = headerKindOf(number);
   const books::Rows head = books::select(QStringLiteral("select ") + k.status() + QStringLiteral(" from ") + k.header() +
@@ -44,7 +43,7 @@ QString headerRefusal(const QString& number, const SalesHeaderChange& c) {
 
 }  // namespace
 
-SalesHeaderCheck prepareSalesHeaderChange(const QString& number, const SalesHeaderChange& c) {
+SalesHeaderCheck prepareSalesHeaderChange(const QString& number, const documents::TradeEntry& c) {
   SalesHeaderCheck check;
   check.refusal = headerRefusal(number, c);
   if (!check.refusal.isEmpty() || isSalesReturnNumber(number) || books::fifoCosting()) return check;
@@ -54,7 +53,7 @@ SalesHeaderCheck prepareSalesHeaderChange(const QString& number, const SalesHead
   return check;
 }
 
-QString changeSalesHeader(const QString& number, const SalesHeaderChange& c) {
+QString changeSalesHeader(const QString& number, const documents::TradeEntry& c) {
   const docs::DocumentKind& k = headerKindOf(number);
   const bool isReturn = isSalesReturnNumber(number);
   books::StatementScope scope;
@@ -74,34 +73,30 @@ QString changeSalesHeader(const QString& number, const SalesHeaderChange& c) {
   QString savedAt = storedAt;
   if (c.date.left(10) != storedAt.left(10)) {
     target = documents::DraftLines::freeNumber(k, c.date.left(10));
-    savedAt = c.date.left(10) + QLatin1Char(' ') + platform::clock::now().toString(QStringLiteral("HH:mm"));
+    savedAt = documents::savedAt(c.date.left(10));
   }
   const QString note = sanitizeName(c.note.trimmed()).left(200);
   if (isReturn) {
     books::exec(QStringLiteral("update jxc_xsthd set gl_djh=?,kh_sn=?,ck_sn=?,u_sn=?,th_xsrq=?,th_fpno=?,th_fpje=?,"
                                "th_note=?,th_sfje=?,th_kmmc=? where id=?"),
-                {target, c.customerSn, c.warehouseSn, c.handlerSn, savedAt, c.invoiceNo.trimmed(), round8(-c.invoice),
-                 note, round8(-c.paid), c.account, head.integer(0, 0)});
+                {target, c.partnerSn, c.warehouseSn, c.handlerSn, savedAt, c.invoiceNo.trimmed(), round8(-c.invoice),
+                 note, round8(-c.settled), c.account, head.integer(0, 0)});
   } else {
-    DeliveryEntry fees;
-    fees.freight = c.freight;
-    fees.packing = c.packing;
-    fees.wePayFreight = c.wePayFreight;
     books::exec(QStringLiteral("update jxc_lsxsd set gl_djh=?,kh_sn=?,ck_sn=?,u_sn=?,ls_xsrq=?,ls_fpno=?,ls_fpje=?,"
                                "ls_yf=?,ls_bzf=?,ls_yffs=?,ls_note=?,ls_sfje=?,ls_jsfs=?,ls_kmmc=? where id=?"),
-                {target, c.customerSn, c.warehouseSn, c.handlerSn, savedAt, c.invoiceNo.trimmed(), round8(c.invoice),
-                 round8(c.freight), round8(c.packing), freightPayer(fees), note, round8(c.paid), c.settlement, c.account,
+                {target, c.partnerSn, c.warehouseSn, c.handlerSn, savedAt, c.invoiceNo.trimmed(), round8(c.invoice),
+                 round8(c.freight), round8(c.packing), documents::freightPayer(c), note, round8(c.settled), c.settlement, c.account,
                  head.integer(0, 0)});
   }
   if (target != number)
     books::exec(QStringLiteral("update ") + k.lines() + QStringLiteral(" set gl_djh=? where gl_djh=?"), {target, number});
   if (!isReturn) {
     const double payable = head.num(0, 2);
-    if (c.settlement == 0 && std::abs(payable - c.paid) >= 0.000001) settleSaleDiscount(target, round8(c.paid), payable);
+    if (c.settlement == 0 && std::abs(payable - c.settled) >= 0.000001) settleSaleDiscount(target, round8(c.settled), payable);
     const QString contract = books::scalar(QStringLiteral("select coalesce(ht_sn,'') from jxc_lsxsd where gl_djh=? "
                                                           "order by id limit 1"),
                                            {target});
-    if (!contract.isEmpty()) linkContract(contract, c.customerSn, target);
+    if (!contract.isEmpty()) linkContract(contract, c.partnerSn, target);
   }
   tx.commit();
   return target;

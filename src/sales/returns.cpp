@@ -17,7 +17,7 @@
 #include "documents/linemath.h"
 #include "documents/listfilters.h"
 #include "documents/pendingdocs.h"
-#include "platform/clock.h"
+#include "documents/tradeprint.h"
 #include "platform/report/report.h"
 
 namespace sales {
@@ -43,9 +43,9 @@ const documents::WholeReturnRules& wholeSale() {
 
 }  // namespace
 
-ReturnSavePrepared prepareReturnSave(const documents::DraftLines& draft, const DeliveryEntry& e) {
+ReturnSavePrepared prepareReturnSave(const documents::DraftLines& draft, const documents::TradeEntry& e) {
   ReturnSavePrepared p;
-  p.refusal = entryRefusal(draft, e);
+  p.refusal = documents::tradeEntryRefusal(returnKind(), draft, e);
   if (!p.refusal.isEmpty()) return p;
   p.question = documents::saveQuestion(checkOnSave(), QStringLiteral("销售退货查询"),
                                        QStringLiteral("退货单，可以在“待审核\r\n\r\n退货单"));
@@ -54,28 +54,21 @@ ReturnSavePrepared prepareReturnSave(const documents::DraftLines& draft, const D
 
 QString wholeReturnRefusal(const QString& sale) { return documents::wholeReturnRefusal(wholeSale(), sale); }
 
-DeliverySaveResult runReturnSave(documents::DraftLines& draft, const DeliveryEntry& e, const QString& wholeReturnOf) {
+documents::SaveResult runReturnSave(documents::DraftLines& draft, const documents::TradeEntry& e, const QString& wholeReturnOf) {
   const docs::DocumentKind& k = returnKind();
-  const double paid = books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(e.received, books::totalDecimals())
-                                                                    : round8(e.received);
-  const int lines = draft.lineCount();
-  DeliverySaveResult result;
-  books::StatementScope scope;
-  Transaction tx(books::conn());
-  const QString number = draft.ownNumber();
-  if (!wholeReturnOf.isEmpty()) documents::markWholeReturn(wholeSale(), wholeReturnOf, number);
-  exec(QStringLiteral("insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,th_xsrq,th_yfje,th_sfje,u_sn,th_note,a_name,th_status,"
-                      "th_checker,th_chkrq,th_fpno,th_fpje,th_jsfs,th_hkje,th_kmmc,th_qk) "
-                      "values (?,?,?,?,?,?,?,?,?,0,'','',?,?,1,0,?,0)"),
-       {number, e.customerSn, e.warehouseSn,
-        QString(draft.date() + QLatin1Char(' ') + platform::clock::now().toString(QStringLiteral("HH:mm"))),
-        round8(-e.receivable), round8(-paid), e.handlerSn, sanitizeName(e.note.trimmed()).left(200),
-        draft.operatorName(), e.invoiceNo.trimmed(), round8(-e.invoice), e.account});
-  checkAfterSave(k, number, draft.date(), lines, [&] { return docs::runCheck(k, number, {}); }, result);
-  tx.commit();
-  draft.adopt(number);
-  result.number = number;
-  return result;
+  const double paid = documents::savedSettled(e.settled);
+  const auto write = [&](const QString& number) {
+    if (!wholeReturnOf.isEmpty()) documents::markWholeReturn(wholeSale(), wholeReturnOf, number);
+    exec(QStringLiteral("insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,th_xsrq,th_yfje,th_sfje,u_sn,th_note,a_name,th_status,"
+                        "th_checker,th_chkrq,th_fpno,th_fpje,th_jsfs,th_hkje,th_kmmc,th_qk) "
+                        "values (?,?,?,?,?,?,?,?,?,0,'','',?,?,1,0,?,0)"),
+         {number, e.partnerSn, e.warehouseSn,
+          documents::savedAt(draft.date()),
+          round8(-e.due), round8(-paid), e.handlerSn, sanitizeName(e.note.trimmed()).left(200),
+          draft.operatorName(), e.invoiceNo.trimmed(), round8(-e.invoice), e.account});
+  };
+  return documents::saveTradeDocument(k, draft, write,
+                                      [&](const QString& number) { return docs::runCheck(k, number, {}); });
 }
 
 WholeReturnSource receiveWholeReturn(documents::DraftLines& draft, const docs::DocTarget& target) {
@@ -188,18 +181,15 @@ QString returnTemplate() {
   return printTemplateBaseName(chosen.isEmpty() ? QString::fromLatin1(returnKind().templates.document) : chosen);
 }
 
-QHash<QString, QString> returnEntryPrintVariables(const QString& number, const DeliveryEntry& e) {
+QHash<QString, QString> returnEntryPrintVariables(const QString& number, const documents::TradeEntry& e) {
   Q_UNUSED(number);
-  const LoginState& s = loginState();
-  QHash<QString, QString> v{{QStringLiteral("comName"), s.companyName},   {QStringLiteral("comTele"), s.companyPhone},
-                            {QStringLiteral("comLxr"), s.companyContact}, {QStringLiteral("comNote"), s.companyNote},
-                            {QStringLiteral("comAddress"), s.companyAddress}};
+  QHash<QString, QString> v = documents::companyPrintVariables();
   const books::Rows customer = books::select(
-      QStringLiteral("select kh_lxr,kh_tele,kh_address from jxc_khxx where kh_sn=? order by id limit 1"), {e.customerSn});
+      QStringLiteral("select kh_lxr,kh_tele,kh_address from jxc_khxx where kh_sn=? order by id limit 1"), {e.partnerSn});
   const auto field = [&](int c) { return customer.empty() ? QString() : customer.str(0, c); };
-  const double balance = core_detail::toNumber(partnerLatestBalance(e.customerSn, QStringLiteral("kh")));
+  const double balance = core_detail::toNumber(partnerLatestBalance(e.partnerSn, QStringLiteral("kh")));
   const auto capitals = [](double amount) { return amountInCapitals(QString::number(amount, 'f', 2)); };
-  v.insert(QStringLiteral("khName"), e.customerText.trimmed());
+  v.insert(QStringLiteral("khName"), e.partnerText.trimmed());
   v.insert(QStringLiteral("khLxr"), field(0));
   v.insert(QStringLiteral("khTele"), field(1));
   v.insert(QStringLiteral("khAddress"), field(2));
@@ -210,19 +200,16 @@ QHash<QString, QString> returnEntryPrintVariables(const QString& number, const D
   v.insert(QStringLiteral("Kmmc"), e.account);
   v.insert(QStringLiteral("checker"), QString());
   v.insert(QStringLiteral("chkrq"), QString());
-  v.insert(QStringLiteral("yf"), capitals(e.receivable));
-  v.insert(QStringLiteral("sf"), capitals(e.received));
+  v.insert(QStringLiteral("yf"), capitals(e.due));
+  v.insert(QStringLiteral("sf"), capitals(e.settled));
   v.insert(QStringLiteral("khqk"), core_detail::numberText(balance));
-  v.insert(QStringLiteral("ljqkje"), core_detail::numberText(balance - e.receivable + e.received));
+  v.insert(QStringLiteral("ljqkje"), core_detail::numberText(balance - e.due + e.settled));
   return v;
 }
 
-bool prepareReturnEntryPrint(platform::report::Report& report, const QString& number, const DeliveryEntry& entry) {
-  if (!report.load(returnTemplate())) return false;
-  const QHash<QString, QString> vars = returnEntryPrintVariables(number, entry);
-  for (auto it = vars.begin(); it != vars.end(); ++it) report.setVariable(it.key(), it.value());
-  report.setLines(printLines(number, QString::fromLatin1(returnKind().printPrefix)));
-  return true;
+bool prepareReturnEntryPrint(platform::report::Report& report, const QString& number, const documents::TradeEntry& entry) {
+  return documents::fillEntryReport(report, returnTemplate(), returnKind(), number,
+                                   returnEntryPrintVariables(number, entry));
 }
 
 bool prepareStoredReturnPrint(platform::report::Report& report, const QString& number) {

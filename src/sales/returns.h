@@ -22,13 +22,13 @@ class Report;
 // goes through the kind's description (docs::runCheck → postSalesReturn), cancelling through
 // docs::cancelAsking → unpostSalesReturn.
 //
-// A screen saves in two steps, like the delivery (the entry's values are a DeliveryEntry,
+// A screen saves in two steps, like the delivery (the entry's values are a documents::TradeEntry,
 // amounts positive as the screen shows them; freight, packing, source number, settlement and
 // discount are not used):
 //   ReturnSavePrepared p = prepareReturnSave(draft, entry);
 //   if (!p.refusal.isEmpty()) { show(p.refusal); return; }
 //   if (!ask(p.question)) return;
-//   DeliverySaveResult r = runReturnSave(draft, entry, wholeReturnOf);   // one transaction
+//   documents::SaveResult r = runReturnSave(draft, entry, wholeReturnOf);   // one transaction
 //
 // A sale is returned in full at most once: every whole-return route refuses a sale marked
 // ls_th 1, the return's save marks it (ls_th 1, ls_fdmc the return's number) in its
@@ -41,7 +41,7 @@ struct ReturnSavePrepared {
   QString refusal;   // the first refusal, "" when none
   QString question;  // the confirmation by checkOnSave()
 };
-ReturnSavePrepared prepareReturnSave(const documents::DraftLines& draft, const DeliveryEntry& entry);
+ReturnSavePrepared prepareReturnSave(const documents::DraftLines& draft, const documents::TradeEntry& entry);
 
 // In one transaction: the number re-check (another operator's lines or a saved header under
 // it move all of the operator's lines to a free number), the header with its amounts negated,
@@ -49,7 +49,7 @@ ReturnSavePrepared prepareReturnSave(const documents::DraftLines& draft, const D
 // when that sale was returned in full meanwhile), and, when saving means checking, the
 // approval precheck and the check.  A check that refuses leaves the return saved and pending;
 // the log gets "增加未审核销售退货单…" when no check was tried.  The draft follows the number.
-DeliverySaveResult runReturnSave(documents::DraftLines& draft, const DeliveryEntry& entry,
+documents::SaveResult runReturnSave(documents::DraftLines& draft, const documents::TradeEntry& entry,
                                  const QString& wholeReturnOf = {});
 
 // The refusal of returning a sale in full: "" when the checked sale exists and is not marked,
@@ -103,8 +103,8 @@ Statement goodsReturnRows(const QString& goodsSn, const ReturnQuery& query);
 // "xsth" / "xsth2" with retail prices / "xsth4" without sale prices, as the sign-in chose.
 QString returnTemplate();
 // Mode 1: the return being entered with the entry's values (amounts positive as shown).
-QHash<QString, QString> returnEntryPrintVariables(const QString& number, const DeliveryEntry& entry);
-bool prepareReturnEntryPrint(platform::report::Report& report, const QString& number, const DeliveryEntry& entry);
+QHash<QString, QString> returnEntryPrintVariables(const QString& number, const documents::TradeEntry& entry);
+bool prepareReturnEntryPrint(platform::report::Report& report, const QString& number, const documents::TradeEntry& entry);
 // Mode 2: a stored return.
 bool prepareStoredReturnPrint(platform::report::Report& report, const QString& number);
 

@@ -247,7 +247,7 @@ TEST_P(OrderRulesTest, PendingDeletesAndTheHeaderChange) {
   const QString number = purchasing::runOrderSave(*order_, entry(120, 120)).number;
   orderLine(number, QStringLiteral("其他人"), QStringLiteral("G2"), 1, 4);
   // A date change moves every line of the order, whoever entered it.
-  purchasing::ReceiptEntry e = entry(124, 124);
+  documents::TradeEntry e = entry(124, 124);
   e.date = QStringLiteral("2023-05-04");
   e.handlerSn.clear();
   EXPECT_THROW(purchasing::changeOrderHeader(number, e), CoreError);

@@ -15,16 +15,14 @@ namespace {
 
 class PendingHeaderTest : public ReceiptTest {
  protected:
-  static purchasing::ReturnHeader returnHeader(double payable, const QString& date = QStringLiteral("2023-05-06")) {
-    purchasing::ReturnHeader h;
-    h.supplierSn = QStringLiteral("100001");
-    h.warehouseSn = QStringLiteral("100001");
-    h.handlerSn = QStringLiteral("100001");
-    h.date = date;
-    h.payable = payable;
-    h.paid = payable;
-    h.account = QStringLiteral("现金");
-    return h;
+  static documents::TradeEntry returnHeader(double payable, const QString& date = QStringLiteral("2023-05-06")) {
+    return {.partnerSn = QStringLiteral("100001"),
+            .warehouseSn = QStringLiteral("100001"),
+            .handlerSn = QStringLiteral("100001"),
+            .date = date,
+            .due = payable,
+            .settled = payable,
+            .account = QStringLiteral("现金")};
   }
   static void stock(const QString& warehouse, const QString& goods, double qty) {
     dm().execSql(QStringLiteral("insert into jxc_kcsp (ck_sn,g_sn,kc_sl,kc_zsl,kc_cbj,kc_zcb) values (?,?,?,?,10,?)"),
@@ -55,7 +53,7 @@ TEST_P(PendingHeaderTest, TheDateGivesANumberAndTheStoredDateItsNumberBack) {
 TEST_P(PendingHeaderTest, ReceiptDateChangeMovesEveryLineWhoeverEnteredIt) {
   const QString n = storePurchaseReceipt({}, {{"G1", 1, 10}});
   draftLine(n, QStringLiteral("别人"), QStringLiteral("G2"));
-  purchasing::ReceiptEntry e = entry(14, 14);
+  documents::TradeEntry e = entry(14, 14);
   e.date = QStringLiteral("2023-05-02");
   const QString moved = purchasing::changeReceiptHeader(n, e);
   EXPECT_EQ(moved, QStringLiteral("CJ23050210001"));
@@ -65,7 +63,7 @@ TEST_P(PendingHeaderTest, ReceiptDateChangeMovesEveryLineWhoeverEnteredIt) {
 
 TEST_P(PendingHeaderTest, ReceiptCheckedMeanwhileOrWithoutHandlerIsRefusedAndUnchanged) {
   const QString n = storePurchaseReceipt({}, {{"G1", 1, 10}});
-  purchasing::ReceiptEntry e = entry(10, 10);
+  documents::TradeEntry e = entry(10, 10);
   e.date = QStringLiteral("2023-05-02");
   e.handlerSn.clear();
   EXPECT_THROW(
@@ -102,7 +100,7 @@ TEST_P(PendingHeaderTest, ReturnWarehouseAndStockTests) {
   testing_support::addWarehouse(QStringLiteral("100009"), QStringLiteral("北仓"));
   stock(QStringLiteral("100001"), QStringLiteral("G1"), 1);
   const QString n = storePurchaseReturn({}, {{"G1", 2, 10}});
-  purchasing::ReturnHeader h = returnHeader(20);
+  documents::TradeEntry h = returnHeader(20);
   h.warehouseSn = QStringLiteral("100009");
   EXPECT_EQ(purchasing::prepareReturnHeaderChange(n, h).refusal,
             QStringLiteral("当前仓库中不存在商品：“G1”，不能更换仓库！"));

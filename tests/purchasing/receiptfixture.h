@@ -4,6 +4,7 @@
 #include "documents/docfixture.h"
 #include "documents/draftlines.h"
 #include "purchasing/receipts.h"
+#include "support/tradeentries.h"
 
 class ReceiptTest : public DocumentsTest {
  protected:
@@ -22,20 +23,8 @@ class ReceiptTest : public DocumentsTest {
     loginState().systemSettings.insert(QStringLiteral("cs_shdj"), QString::fromLatin1(value));
   }
   // The entry tab as a save sees it: default supplier, warehouse and handler.
-  static purchasing::ReceiptEntry entry(double payable, double paid, int settlement = 1) {
-    purchasing::ReceiptEntry e;
-    e.supplierText = QStringLiteral("默认供货商");
-    e.supplierSn = QStringLiteral("100001");
-    e.warehouseSn = QStringLiteral("100001");
-    e.warehouseText = QStringLiteral("主仓库");
-    e.handlerSn = QStringLiteral("100001");
-    e.handlerText = QStringLiteral("默认员工");
-    e.date = QStringLiteral("2023-05-06");
-    e.payable = payable;
-    e.paid = paid;
-    e.settlement = settlement;
-    e.account = QStringLiteral("现金");
-    return e;
+  static documents::TradeEntry entry(double payable, double paid, int settlement = 1) {
+    return testing_support::tradeEntry(QStringLiteral("默认供货商"), payable, paid, settlement);
   }
   void addLine(const QString& goods = QStringLiteral("G1"), double qty = 100, double price = 10) {
     draft_->store([&](const QString& n) { draftLine(n, QStringLiteral("测试员"), goods, qty, price); });

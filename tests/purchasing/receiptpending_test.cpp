@@ -43,7 +43,7 @@ TEST_P(ReceiptPendingTest, DeletingTheLastLineDeletesTheHeaderOtherwiseTheTotals
 
 TEST_P(ReceiptPendingTest, AHeaderChangeToAnotherDateMovesTheReceiptWithItsLines) {
   const QString n = storePurchaseReceipt({}, {{"G1", 2, 10}});
-  purchasing::ReceiptEntry e = entry(20, 20);
+  documents::TradeEntry e = entry(20, 20);
   e.date = QStringLiteral("2023-05-01");
   e.note = QStringLiteral("改'日期");
   const QString moved = purchasing::changePendingHeader(n, e);
@@ -132,7 +132,7 @@ TEST_P(ReceiptPendingTest, AWholeReturnIsRefusedOnceTheReceiptWasReturnedInFull)
 
 TEST_P(ReceiptPendingTest, EntryPrintTakesTheScreenValues) {
   addLine(QStringLiteral("G1"), 2, 10);
-  purchasing::ReceiptEntry e = entry(20, 15);
+  documents::TradeEntry e = entry(20, 15);
   e.note = QStringLiteral("屏幕上的备注");
   const QHash<QString, QString> v = purchasing::entryPrintVariables(draft_->number(), e);
   EXPECT_EQ(v.value(QStringLiteral("ghsName")), QStringLiteral("默认供货商"));
@@ -145,8 +145,8 @@ TEST_P(ReceiptPendingTest, EntryPrintTakesTheScreenValues) {
   loginState().printTemplateNames.purchaseReceipt = QStringLiteral("cgjh2.fr3");
   EXPECT_EQ(purchasing::receiptTemplate(), QStringLiteral("cgjh2"));
   loginState().systemSettings.insert(QStringLiteral("cs_cs011"), QStringLiteral("1"));
-  EXPECT_TRUE(purchasing::templateChooserWanted(false));
-  EXPECT_FALSE(purchasing::templateChooserWanted(true));
+  EXPECT_TRUE(documents::templateChooserWanted(purchasing::receiptKind(), false));
+  EXPECT_FALSE(documents::templateChooserWanted(purchasing::receiptKind(), true));
 }
 
 VERINTO_ENGINES(ReceiptPendingTest);

@@ -15,14 +15,14 @@ class ReceiptSaveTest : public ReceiptTest {};
 // cs_shdj is read as text; an empty value counts as on.
 
 TEST_P(ReceiptSaveTest, TheFourRefusalsComeInOrderAndTheQuestionFollowsTheCheckSetting) {
-  purchasing::ReceiptEntry e = entry(1000, 1000);
-  e.supplierText = QStringLiteral("  ");
+  documents::TradeEntry e = entry(1000, 1000);
+  e.partnerText = QStringLiteral("  ");
   e.handlerText.clear();
   e.warehouseText.clear();
   EXPECT_EQ(purchasing::prepareSave(*draft_, e).refusal, QStringLiteral("单据中没有业务发生，不能保存！"));
   addLine();
   EXPECT_EQ(purchasing::prepareSave(*draft_, e).refusal, QStringLiteral("请选择供货商！"));
-  e.supplierText = QStringLiteral("默认供货商");
+  e.partnerText = QStringLiteral("默认供货商");
   EXPECT_EQ(purchasing::prepareSave(*draft_, e).refusal, QStringLiteral("请选择经办人！"));
   e.handlerText = QStringLiteral("默认员工");
   EXPECT_EQ(purchasing::prepareSave(*draft_, e).refusal, QStringLiteral("请选择仓库！"));
@@ -118,7 +118,7 @@ TEST_P(ReceiptSaveTest, ReceivedQuantitiesFollowTheStockInSetting) {
 TEST_P(ReceiptSaveTest, ARefusedCheckLeavesTheReceiptSavedAndPending) {
   addLine();
   setCheckOnSave("1");
-  purchasing::ReceiptEntry e = entry(1000, 1000);
+  documents::TradeEntry e = entry(1000, 1000);
   e.handlerSn = QStringLiteral("999999");  // the posting refuses a handler that does not exist
   const SaveResult r = purchasing::runSave(*draft_, e);
   EXPECT_EQ(r.status, SaveResult::Status::CheckRefused);

@@ -37,7 +37,7 @@ TEST_P(ReturnSaveTest, SaveChecksUnlessTheSettingSaysNoAndStoresTheAmountsNegate
     setCheckOnSave(c.setting);
     returnDraft_ = freshDraft();
     addReturnLine(QStringLiteral("G1"), 12, 10);
-    purchasing::ReceiptEntry e = entry(120, 50);
+    documents::TradeEntry e = entry(120, 50);
     e.invoice = 30;
     const docs::Prepared p = purchasing::prepareReturnSave(*returnDraft_, e);
     ASSERT_FALSE(p.refused());

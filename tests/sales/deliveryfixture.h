@@ -6,6 +6,7 @@
 #include "documents/docfixture.h"
 #include "documents/draftlines.h"
 #include "sales/deliveries.h"
+#include "support/tradeentries.h"
 
 class DeliveryTest : public DocumentsTest {
  protected:
@@ -41,20 +42,8 @@ class DeliveryTest : public DocumentsTest {
     return id;
   }
   // The entry tab as a save sees it: default customer, warehouse and salesman.
-  static sales::DeliveryEntry entry(double receivable, double received, int settlement = 1) {
-    sales::DeliveryEntry e;
-    e.customerText = QStringLiteral("默认客户");
-    e.customerSn = QStringLiteral("100001");
-    e.warehouseSn = QStringLiteral("100001");
-    e.warehouseText = QStringLiteral("主仓库");
-    e.handlerSn = QStringLiteral("100001");
-    e.handlerText = QStringLiteral("默认员工");
-    e.date = QStringLiteral("2023-05-06");
-    e.receivable = receivable;
-    e.received = received;
-    e.settlement = settlement;
-    e.account = QStringLiteral("现金");
-    return e;
+  static documents::TradeEntry entry(double receivable, double received, int settlement = 1) {
+    return testing_support::tradeEntry(QStringLiteral("默认客户"), receivable, received, settlement);
   }
   // Goods in stock in the main warehouse through a checked receipt.
   static void receive(const QString& goods, double qty, double price) {
@@ -64,7 +53,7 @@ class DeliveryTest : public DocumentsTest {
     ASSERT_EQ(r.status, docs::ActionResult::Status::Posted) << r.message.toStdString();
   }
   // Saves the draft answering every question "Yes".
-  sales::DeliverySaveResult save(const sales::DeliveryEntry& e) {
+  documents::SaveResult save(const documents::TradeEntry& e) {
     const sales::DeliverySavePrepared p = sales::prepareDeliverySave(*draft_, e);
     EXPECT_TRUE(p.refusal.isEmpty()) << p.refusal.toStdString();
     return sales::runDeliverySave(*draft_, e, p.questions);

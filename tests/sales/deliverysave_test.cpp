@@ -9,7 +9,7 @@
 using testing_support::count;
 using testing_support::num;
 using testing_support::setSetting;
-using SaveStatus = sales::DeliverySaveResult::Status;
+using SaveStatus = documents::SaveResult::Status;
 
 namespace {
 
@@ -17,10 +17,10 @@ class DeliverySave : public DeliveryTest {};
 VERINTO_ENGINES(DeliverySave);
 
 TEST_P(DeliverySave, Refusals) {
-  sales::DeliveryEntry e = entry(100, 100);
+  documents::TradeEntry e = entry(100, 100);
   EXPECT_EQ(sales::prepareDeliverySave(*draft_, e).refusal, QStringLiteral("单据中没有业务发生，不能保存！"));
   addLine();
-  e.customerText = QStringLiteral("  ");
+  e.partnerText = QStringLiteral("  ");
   EXPECT_EQ(sales::prepareDeliverySave(*draft_, e).refusal, QStringLiteral("请选择客户！"));
   e = entry(100, 100);
   e.handlerText.clear();
@@ -48,7 +48,7 @@ TEST_P(DeliverySave, HeaderBySettlementAndBalancing) {
     setSetting(QStringLiteral("cs_xsjgts"), c.balancingGoods);
     draft_ = std::make_unique<documents::DraftLines>(sale(), kMe, QStringLiteral("2023-05-06"));
     addLine(QStringLiteral("G1"), 10, 10);
-    const sales::DeliverySaveResult r = save(entry(100, 90, c.settlement));
+    const documents::SaveResult r = save(entry(100, 90, c.settlement));
     ASSERT_EQ(r.status, SaveStatus::Saved);
     const QString n = r.number;
     EXPECT_DOUBLE_EQ(headerNum("ls_yfje", n), c.yfje) << c.settlement << c.balancingGoods;
@@ -71,7 +71,7 @@ TEST_P(DeliverySave, FreightPayer) {
   for (const Case& c : cases) {
     draft_ = std::make_unique<documents::DraftLines>(sale(), kMe, QStringLiteral("2023-05-06"));
     addLine();
-    sales::DeliveryEntry e = entry(100, 100);
+    documents::TradeEntry e = entry(100, 100);
     e.freight = c.freight;
     e.packing = c.packing;
     e.wePayFreight = c.wePay;
@@ -98,7 +98,7 @@ TEST_P(DeliverySave, NumberSavedMeanwhileMovesTheLines) {
   testing_support::DocLine theirs(QStringLiteral("G1"), 1, 10);
   theirs.enteredBy = other.enteredBy;
   testing_support::storeSale(other, {theirs});
-  const sales::DeliverySaveResult r = save(entry(18, 18));
+  const documents::SaveResult r = save(entry(18, 18));
   EXPECT_NE(r.number, shown);
   EXPECT_EQ(draft_->number(), r.number);
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=? and a_name=?"), {r.number, kMe}), 2);
@@ -114,7 +114,7 @@ TEST_P(DeliverySave, TwoOperatorsRightReceivables) {
   EXPECT_DOUBLE_EQ(sales::entryReceivable(*draft_), 20);
   EXPECT_DOUBLE_EQ(sales::entryReceivable(theirs), 20);
   const QString mine = save(entry(sales::entryReceivable(*draft_), 20)).number;
-  const sales::DeliveryEntry e = entry(sales::entryReceivable(theirs), 0);
+  const documents::TradeEntry e = entry(sales::entryReceivable(theirs), 0);
   const QString other = sales::runDeliverySave(theirs, e, sales::prepareDeliverySave(theirs, e).questions).number;
   EXPECT_NE(mine, other);
   EXPECT_DOUBLE_EQ(headerNum("ls_yfje", mine), 20);
@@ -129,7 +129,7 @@ TEST_P(DeliverySave, InjectedFailureLeavesNoHeader) {
   setSetting(QStringLiteral("cs_xsjgts"), 1);
   addLine(QStringLiteral("G1"), 10, 10);
   const QString shown = draft_->number();
-  const sales::DeliveryEntry e = entry(100, 90, 0);
+  const documents::TradeEntry e = entry(100, 90, 0);
   const QStringList questions = sales::prepareDeliverySave(*draft_, e).questions;
   for (const char* table : {"jxc_lsxsd", "jxc_log"}) {
     testing_support::injectTableFailure(QString::fromLatin1(table));
@@ -149,13 +149,13 @@ TEST_P(DeliverySave, SaveIsCheck) {
   setSetting(QStringLiteral("cs_cs001"), 1);
   receive(QStringLiteral("G1"), 1, 4);
   addLine(QStringLiteral("G1"), 3, 10);  // short by 2: the shortage question
-  const sales::DeliveryEntry e = entry(30, 0, 1);
+  const documents::TradeEntry e = entry(30, 0, 1);
   const sales::DeliverySavePrepared p = sales::prepareDeliverySave(*draft_, e);
   ASSERT_EQ(p.questions.size(), 3);
   EXPECT_TRUE(p.questions.at(0).contains(QStringLiteral("销售将会出现负库存")));
   EXPECT_TRUE(p.questions.at(1).startsWith(QStringLiteral("该客户当前的预付款余额为：0，")));
   EXPECT_TRUE(p.questions.at(2).startsWith(QStringLiteral("单据保存后将直接审核")));
-  const sales::DeliverySaveResult r = sales::runDeliverySave(*draft_, e, p.questions);
+  const documents::SaveResult r = sales::runDeliverySave(*draft_, e, p.questions);
   EXPECT_EQ(r.status, SaveStatus::Checked) << r.message.toStdString();
   EXPECT_DOUBLE_EQ(headerNum("ls_status", r.number), 1);
   expectBooksHold();

@@ -149,7 +149,7 @@ TEST_P(FirstDayLines, ADeliveryLineOfOpeningStockCarriesTheCostOfItsCheck) {
     EXPECT_NEAR(num(QStringLiteral("select ls_cbj from jxc_lsxssp where gl_djh=? and g_sn=?"), {n, goods}), 6, 1e-8);
     EXPECT_NEAR(num(QStringLiteral("select ls_zcb from jxc_lsxssp where gl_djh=? and g_sn=?"), {n, goods}), 12, 1e-8);
     dm().execSql(QStringLiteral("delete from jxc_lsxssp where g_sn<>? and gl_djh=?"), {goods, n});
-    const sales::DeliverySaveResult saved = save(entry(40, 0));
+    const documents::SaveResult saved = save(entry(40, 0));
     ASSERT_EQ(saved.number, n);
     const docs::ActionResult checked = checkSale(n);
     ASSERT_EQ(checked.status, docs::ActionResult::Status::Posted) << checked.message.toStdString();

@@ -18,19 +18,17 @@ class SalesHeaderChange : public SalesReturnTest {
   static std::optional<documents::StoredHeader> storedHeader(const QString& number) {
     return documents::readStoredHeader(*docs::kindOfNumber(number), number);
   }
-  static sales::SalesHeaderChange unchanged(const documents::StoredHeader& h) {
-    sales::SalesHeaderChange c;
-    c.customerSn = h.partnerSn;
-    c.warehouseSn = h.warehouseSn;
-    c.handlerSn = h.handlerSn;
-    c.date = h.dateTime.left(10);
-    c.note = h.note;
-    c.invoiceNo = h.invoiceNo;
-    c.invoice = h.invoice;
-    c.paid = h.paid;
-    c.settlement = h.settlement;
-    c.account = h.account;
-    return c;
+  static documents::TradeEntry unchanged(const documents::StoredHeader& h) {
+    return {.partnerSn = h.partnerSn,
+            .warehouseSn = h.warehouseSn,
+            .handlerSn = h.handlerSn,
+            .date = h.dateTime.left(10),
+            .settled = h.paid,
+            .settlement = h.settlement,
+            .account = h.account,
+            .note = h.note,
+            .invoiceNo = h.invoiceNo,
+            .invoice = h.invoice};
   }
   static QString pendingSale() {
     testing_support::DocHeader h;
@@ -50,8 +48,8 @@ TEST_P(SalesHeaderChange, CustomerKeepsNumberDateMovesLines) {
   const QString n = pendingSale();
   const std::optional<documents::StoredHeader> h = storedHeader(n);
   ASSERT_TRUE(h);
-  sales::SalesHeaderChange c = unchanged(*h);
-  c.customerSn = QStringLiteral("100002");
+  documents::TradeEntry c = unchanged(*h);
+  c.partnerSn = QStringLiteral("100002");
   EXPECT_TRUE(sales::prepareSalesHeaderChange(n, c).refusal.isEmpty());
   EXPECT_EQ(sales::changeSalesHeader(n, c), n);
   EXPECT_EQ(headerText("kh_sn", n), QStringLiteral("100002"));
@@ -77,8 +75,8 @@ TEST_P(SalesHeaderChange, ReturnAmountsKeepTheirSign) {
   ASSERT_TRUE(h);
   EXPECT_DOUBLE_EQ(h->payable, 100);
   EXPECT_DOUBLE_EQ(h->paid, 100);
-  sales::SalesHeaderChange c = unchanged(*h);
-  c.paid = 60;
+  documents::TradeEntry c = unchanged(*h);
+  c.settled = 60;
   c.date = QStringLiteral("2023-05-05");
   const QString moved = sales::changeSalesHeader(n, c);
   EXPECT_TRUE(moved.startsWith(QStringLiteral("XT230505")));
@@ -94,18 +92,18 @@ TEST_P(SalesHeaderChange, Refusals) {
   receive(QStringLiteral("G2"), 10, 4);
   testing_support::addWarehouse(QStringLiteral("100002"), QStringLiteral("二号仓"));
   const QString n = pendingSale();
-  const sales::SalesHeaderChange base = unchanged(*storedHeader(n));
+  const documents::TradeEntry base = unchanged(*storedHeader(n));
   struct Case {
     const char* what;
-    std::function<void(sales::SalesHeaderChange&)> change;
+    std::function<void(documents::TradeEntry&)> change;
     QString refusal;
   };
   const std::vector<Case> cases = {
-      {"handler", [](sales::SalesHeaderChange& c) { c.handlerSn.clear(); }, QStringLiteral("请选择经办人！")},
-      {"warehouse", [](sales::SalesHeaderChange& c) { c.warehouseSn = QStringLiteral("100002"); },
+      {"handler", [](documents::TradeEntry& c) { c.handlerSn.clear(); }, QStringLiteral("请选择经办人！")},
+      {"warehouse", [](documents::TradeEntry& c) { c.warehouseSn = QStringLiteral("100002"); },
        QStringLiteral("当前仓库中不存在商品：“G1”，不能更换仓库！")}};
   for (const Case& k : cases) {
-    sales::SalesHeaderChange c = base;
+    documents::TradeEntry c = base;
     c.date = QStringLiteral("2023-05-03");
     k.change(c);
     EXPECT_EQ(sales::prepareSalesHeaderChange(n, c).refusal, k.refusal) << k.what;
@@ -116,7 +114,7 @@ TEST_P(SalesHeaderChange, Refusals) {
   // The return has no warehouse test.
   testing_support::DocHeader d;
   const QString r = testing_support::storeSalesReturn(d, {{QStringLiteral("G1"), 1, 10}});
-  sales::SalesHeaderChange rc = unchanged(*storedHeader(r));
+  documents::TradeEntry rc = unchanged(*storedHeader(r));
   rc.warehouseSn = QStringLiteral("100002");
   EXPECT_TRUE(sales::prepareSalesHeaderChange(r, rc).refusal.isEmpty());
   ASSERT_TRUE(docs::runCheck(DeliveryTest::sale(), n, {}).posted());
@@ -129,11 +127,11 @@ TEST_P(SalesHeaderChange, InjectedFailureChangesNothing) {
   receive(QStringLiteral("G2"), 10, 4);
   testing_support::addCustomer(QStringLiteral("100002"), QStringLiteral("客户二"));
   const QString n = pendingSale();
-  sales::SalesHeaderChange c = unchanged(*storedHeader(n));
-  c.customerSn = QStringLiteral("100002");
+  documents::TradeEntry c = unchanged(*storedHeader(n));
+  c.partnerSn = QStringLiteral("100002");
   c.date = QStringLiteral("2023-05-02");
   c.settlement = 0;
-  c.paid = 20;  // settled at 20 of 25: the difference is spread over the lines
+  c.settled = 20;  // settled at 20 of 25: the difference is spread over the lines
   books::testhooks::resetStatementCount();
   const QString moved = sales::changeSalesHeader(n, c);
   const int statements = books::testhooks::statementsRun();

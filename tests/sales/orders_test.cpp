@@ -200,7 +200,7 @@ TEST_P(SalesOrderTest, SaveWritesTheHeaderBySettlementAndCheckSetting) {
     EXPECT_DOUBLE_EQ(line("ls_cksl", r.number), c.checkOnSave ? 0 : 10);
   }
   EXPECT_EQ(sales::prepareSalesOrderSave(*freshOrder(), entry(0, 0)).refusal, QStringLiteral("单据中没有业务发生，不能保存！"));
-  sales::DeliveryEntry noHandler = entry(0, 0);
+  documents::TradeEntry noHandler = entry(0, 0);
   noHandler.handlerText.clear();
   order_ = freshOrder();
   addOrderLine();
@@ -305,7 +305,7 @@ TEST_P(SalesOrderTest, HeaderChangeMovesHeaderAndLinesTogether) {
     const QStringList r = QString::fromLatin1(row).split(QLatin1Char(','));
     dm().execSql(QStringLiteral("insert into jxc_kcsp (ck_sn,g_sn,kc_sl) values (?,?,0)"), {r[0], r[1]});
   }
-  sales::DeliveryEntry e = entry(100, 77);
+  documents::TradeEntry e = entry(100, 77);
   e.warehouseSn = QStringLiteral("100002");
   try {
     sales::changeSalesOrderHeader(n, e);
@@ -315,7 +315,7 @@ TEST_P(SalesOrderTest, HeaderChangeMovesHeaderAndLinesTogether) {
   }
   // Same date, other customer: number and stored time stay.
   e = entry(100, 77);
-  e.customerSn = QStringLiteral("100002");
+  e.partnerSn = QStringLiteral("100002");
   EXPECT_EQ(sales::changeSalesOrderHeader(n, e), n);
   EXPECT_EQ(head("ls_xsrq", n), QStringLiteral("2023-05-06 10:00"));
   EXPECT_EQ(head("kh_sn", n), QStringLiteral("100002"));

@@ -30,8 +30,8 @@ class SalesReturnTest : public DeliveryTest {
     return n;
   }
   // Saves the return being entered (as a whole return of `sale` when given).
-  sales::DeliverySaveResult saveReturn(double payable, double paid, const QString& sale = {}) {
-    const sales::DeliveryEntry e = entry(payable, paid);
+  documents::SaveResult saveReturn(double payable, double paid, const QString& sale = {}) {
+    const documents::TradeEntry e = entry(payable, paid);
     const sales::ReturnSavePrepared p = sales::prepareReturnSave(*returnDraft_, e);
     EXPECT_TRUE(p.refusal.isEmpty()) << p.refusal.toStdString();
     return sales::runReturnSave(*returnDraft_, e, sale);

@@ -50,7 +50,7 @@ TEST_P(SalesReturns, WholeReturnMarksAndRefusesASecond) {
   }
   EXPECT_DOUBLE_EQ(sales::entryReturnPayable(*returnDraft_), 44);
 
-  const sales::DeliverySaveResult saved = saveReturn(44, 30, sale);
+  const documents::SaveResult saved = saveReturn(44, 30, sale);
   EXPECT_DOUBLE_EQ(returnHeader("th_yfje", saved.number), -44);
   EXPECT_DOUBLE_EQ(returnHeader("th_sfje", saved.number), -30);
   EXPECT_DOUBLE_EQ(returnHeader("th_jsfs", saved.number), 1);
@@ -157,9 +157,9 @@ TEST_P(SalesReturns, SaveAndCheckAreOneTransaction) {
   const QString first = checkedSale({{QStringLiteral("G1"), 2, 10}});
   ASSERT_TRUE(sales::receiveWholeReturn(*returnDraft_, saleTarget(first)).found);
   books::testhooks::resetStatementCount();
-  const sales::DeliverySaveResult saved = saveReturn(20, 20, first);
+  const documents::SaveResult saved = saveReturn(20, 20, first);
   const int statements = books::testhooks::statementsRun();
-  ASSERT_EQ(saved.status, sales::DeliverySaveResult::Status::Checked) << saved.message.toStdString();
+  ASSERT_EQ(saved.status, documents::SaveResult::Status::Checked) << saved.message.toStdString();
   ASSERT_GT(statements, 10);  // header, mark, check and posting
 
   const QString second = checkedSale({{QStringLiteral("G1"), 3, 10}});
@@ -179,7 +179,7 @@ TEST_P(SalesReturns, SaveAndCheckAreOneTransaction) {
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist")), ledger) << k;
   }
   EXPECT_EQ(sales::runReturnSave(*returnDraft_, entry(30, 30), second).status,
-            sales::DeliverySaveResult::Status::Checked);
+            documents::SaveResult::Status::Checked);
   EXPECT_DOUBLE_EQ(headerNum("ls_th", second), 1);
   expectBooksHold();
 }

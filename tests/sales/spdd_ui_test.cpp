@@ -164,7 +164,7 @@ TEST_P(SpddUiTest, OrderCheckedDeliveredAndFollowedOnTheQuery) {
   setSetting(QStringLiteral("cs_shdj"), 1);
   const sales::DeliverySavePrepared p = sales::prepareDeliverySave(delivery, entry(10, 10));
   ASSERT_TRUE(p.refusal.isEmpty()) << p.refusal.toStdString();
-  ASSERT_EQ(sales::runDeliverySave(delivery, entry(10, 10), p.questions).status, sales::DeliverySaveResult::Status::Checked);
+  ASSERT_EQ(sales::runDeliverySave(delivery, entry(10, 10), p.questions).status, documents::SaveResult::Status::Checked);
   {
     TF_Spdd s;
     open(s, [&] {

@@ -165,7 +165,7 @@ TEST_P(SalesOrderImport, CheckedDeliveryAdvancesTheOrder) {
   const QString order = QStringLiteral("XD202305020001");
   writeOrder(order, {{.goods = "G1", .qty = 4}});
   ASSERT_EQ(sales::importWholeSalesOrder(*draft_, order, {}), 1);
-  const sales::DeliverySaveResult saved = save(entry(40, 0));
+  const documents::SaveResult saved = save(entry(40, 0));
   ASSERT_FALSE(saved.number.isEmpty());
   const docs::ActionResult r = checkSale(saved.number, true);
   ASSERT_EQ(r.status, docs::ActionResult::Status::Posted) << r.message.toStdString();

@@ -112,15 +112,15 @@ void TF_Cgd::applyDisplayRules() {
   tsn2->setVisible(source);
 }
 
-purchasing::ReceiptEntry TF_Cgd::entryValues() const {
-  purchasing::ReceiptEntry e = sharedEntryValues();
+documents::TradeEntry TF_Cgd::entryValues() const {
+  documents::TradeEntry e = sharedEntryValues();
   e.settlement = comJsfs->currentIndex() == 1 ? 1 : 0;
   e.sourceNumber = tsn2->text();
   return e;
 }
 
 documents::ui::DocumentScreen::SaveOutcome TF_Cgd::saveDocument() {
-  const purchasing::ReceiptEntry entry = entryValues();
+  const documents::TradeEntry entry = entryValues();
   const purchasing::SavePrepared p = purchasing::prepareOrderSave(*draft_, entry);
   return saveAsked(p.refusal, {p.question},
                    [&] { return SavedDocument{purchasing::runOrderSave(*draft_, entry).number}; });

@@ -18,7 +18,7 @@ class TF_Cgd : public documents::ui::OrderScreen<purchasing::ui::PurchaseScreen>
   explicit TF_Cgd(QWidget* parent = nullptr);
   ~TF_Cgd() override;
 
-  purchasing::ReceiptEntry entryValues() const;
+  documents::TradeEntry entryValues() const;
 
  protected:
   Statement entryLineRows(const QString& number, const QString& operatorName) const override;

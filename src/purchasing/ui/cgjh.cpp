@@ -136,14 +136,14 @@ void TF_Cgjh::applyDisplayRules() {
 }
 
 
-purchasing::ReceiptEntry TF_Cgjh::entryValues() const {
-  purchasing::ReceiptEntry e = sharedEntryValues();
+documents::TradeEntry TF_Cgjh::entryValues() const {
+  documents::TradeEntry e = sharedEntryValues();
   takeHeaderFields(e, headerFields());
   return e;
 }
 
 documents::ui::DocumentScreen::SaveOutcome TF_Cgjh::saveDocument() {
-  const purchasing::ReceiptEntry entry = entryValues();
+  const documents::TradeEntry entry = entryValues();
   const purchasing::SavePrepared p = purchasing::prepareSave(*draft_, entry);
   return saveAsked(p.refusal, {p.question}, [&] {
     const purchasing::SaveResult r = purchasing::runSave(*draft_, entry);

@@ -18,7 +18,7 @@ class TF_Cgjh : public purchasing::ui::PurchaseScreen {
   ~TF_Cgjh() override;
 
   // The entry tab's values as the save and the entry print read them.
-  purchasing::ReceiptEntry entryValues() const;
+  documents::TradeEntry entryValues() const;
 
  protected:
   Statement entryLineRows(const QString& number, const QString& operatorName) const override;

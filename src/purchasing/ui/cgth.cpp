@@ -144,12 +144,12 @@ void TF_Cgth::updateBottomJe() {
   showPayable(documents::draftTotal(purchasing::returnKind(), draft_->number(), draft_->operatorName()));
 }
 
-purchasing::ReceiptEntry TF_Cgth::entryValues() const {
+documents::TradeEntry TF_Cgth::entryValues() const {
   return withReturnFields(sharedEntryValues());
 }
 
 documents::ui::DocumentScreen::SaveOutcome TF_Cgth::saveDocument() {
-  const purchasing::ReceiptEntry entry = entryValues();
+  const documents::TradeEntry entry = entryValues();
   const docs::Prepared p = purchasing::prepareReturnSave(*draft_, entry);
   return saveAsked(p.refusal, p.questions, [&] {
     const purchasing::SaveResult r = purchasing::runReturnSave(*draft_, entry, {p.questions, wholeReturnOf_});

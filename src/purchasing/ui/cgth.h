@@ -14,7 +14,7 @@ class TF_Cgth : public purchasing::ui::PurchaseScreen {
   ~TF_Cgth() override;
 
   // The entry tab's values as the save and the entry print read them (amounts positive).
-  purchasing::ReceiptEntry entryValues() const;
+  documents::TradeEntry entryValues() const;
   // "整单退货" of the entry tab: refused while the entry has lines or lacks a supplier, a
   // warehouse or a handler; otherwise the receipt and return query picks the receipt whose
   // lines the entry takes over.

@@ -180,7 +180,7 @@ void TF_Jthcx::printDocument(const QString& number) {
   platform::report::Report report;
   bool ready = false;
   if (number.startsWith(QLatin1String("CJ"))) {
-    if (purchasing::templateChooserWanted(continuousPrinting_))
+    if (documents::templateChooserWanted(purchasing::receiptKind(), continuousPrinting_))
       documents::ui::choosePrintTemplate(QString::fromLatin1(purchasing::receiptKind().templates.chooserKind), this);
     ready = purchasing::prepareStoredPrint(report, number);
   } else {

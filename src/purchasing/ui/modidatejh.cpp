@@ -51,13 +51,13 @@ PurchaseHeaderDialog::PurchaseHeaderDialog(const docs::DocumentKind& kind, const
   addTradeRows(QStringLiteral("付款账户："), QStringLiteral("应付金额："), QStringLiteral("实付金额："));
 }
 
-purchasing::ReceiptEntry PurchaseHeaderDialog::shownValues() const {
-  return {.supplierSn = comboKey(comGhs, comGhs->currentIndex()),
+documents::TradeEntry PurchaseHeaderDialog::shownValues() const {
+  return {.partnerSn = comboKey(comGhs, comGhs->currentIndex()),
           .warehouseSn = comboKey(comCk2, comCk2->currentIndex()),
           .handlerSn = comboKey(comUser, comUser->currentIndex()),
           .date = chosenDate(),
-          .payable = tyfje->text().toDouble(),
-          .paid = tsfje->text().toDouble(),
+          .due = tyfje->text().toDouble(),
+          .settled = tsfje->text().toDouble(),
           .settlement = comJsfs->currentIndex(),
           .account = comYhzh->currentText(),
           .note = tnote->text()};
@@ -82,21 +82,13 @@ TF_ModiDateJh::TF_ModiDateJh(const documents::StoredHeader& h, QWidget* parent)
 bool TF_ModiDateJh::isReturn() const { return stored_.number.startsWith(QLatin1String("CT")); }
 
 bool TF_ModiDateJh::saveHeader() {
-  const purchasing::ReceiptEntry shown = shownValues();
+  const documents::TradeEntry shown = shownValues();
   try {
     if (isReturn()) {
-      purchasing::ReturnHeader h;
-      h.supplierSn = shown.supplierSn;
-      h.warehouseSn = shown.warehouseSn;
-      h.handlerSn = shown.handlerSn;
-      h.date = shown.date;
-      h.note = shown.note;
+      documents::TradeEntry h = shown;
       h.invoiceNo = tfpno->text();
       h.invoice = tfpje->text().toDouble();
-      h.payable = shown.payable;
-      h.paid = shown.paid;
       h.settlement = stored_.settlement;
-      h.account = shown.account;
       const purchasing::ReturnHeaderCheck check = purchasing::prepareReturnHeaderChange(stored_.number, h);
       if (!check.refusal.isEmpty()) {
         platform::info(check.refusal);
@@ -109,7 +101,7 @@ bool TF_ModiDateJh::saveHeader() {
       purchasing::changeReturnHeader(stored_.number, h);
       return true;
     }
-    purchasing::ReceiptEntry e = shown;
+    documents::TradeEntry e = shown;
     e.invoiceNo = tfpno->text();
     e.invoice = tfpje->text().toDouble();
     e.freight = stored_.freight;

@@ -17,7 +17,7 @@ class PurchaseHeaderDialog : public documents::ui::TradeHeaderDialog {
  protected:
   PurchaseHeaderDialog(const docs::DocumentKind& kind, const documents::StoredHeader& header, QWidget* parent);
   // The fields as a save takes them.
-  purchasing::ReceiptEntry shownValues() const;
+  documents::TradeEntry shownValues() const;
 
   documents::StoredHeader stored_;
   QComboBox* comCk2 = nullptr;

@@ -18,6 +18,7 @@
 #include "documents/linemath.h"
 #include "documents/listfilters.h"
 #include "documents/ui/barcodepanel.h"
+#include "documents/ui/tradeentryfields.h"
 #include "documents/ui/dialoghooks.h"
 #include "documents/ui/printsink.h"
 #include "documents/ui/screenfill.h"
@@ -102,18 +103,8 @@ docs::DocTarget PurchaseScreen::entryTarget() const {
   return t;
 }
 
-ReceiptEntry PurchaseScreen::sharedEntryValues() const {
-  return {.supplierText = tghs->text(),
-          .supplierSn = supplierSn_,
-          .warehouseSn = comboKey(comCk, comCk->currentIndex()),
-          .warehouseText = comCk->currentText(),
-          .handlerSn = comboKey(comUser, comUser->currentIndex()),
-          .handlerText = comUser->currentText(),
-          .date = acceptedDate().toString(QStringLiteral("yyyy-MM-dd")),
-          .payable = tyfje->value(),
-          .paid = tsfje->value(),
-          .account = comYhzh->currentText(),
-          .note = tnote->text()};
+documents::TradeEntry PurchaseScreen::sharedEntryValues() const {
+  return documents::ui::shownTradeEntry(*this, supplierSn_);
 }
 
 void PurchaseScreen::barcodeEntered(const QString& code) {

@@ -57,7 +57,7 @@ class PurchaseScreen : public documents::ui::DraftScreen {
   QString currentQueryNumber() const override;
   void loadQueryLower() override;
   // The entry's supplier, warehouse, handler, date, amounts, account and note.
-  ReceiptEntry sharedEntryValues() const;
+  documents::TradeEntry sharedEntryValues() const;
 
   void startNewDocument() override;
   // Whether a fresh entry starts on today: by "采购、销售单据日期默认为" (cs_djrq "0" today,

@@ -74,26 +74,24 @@ TF_ModiDateXs::TF_ModiDateXs(const documents::StoredHeader& h, QWidget* parent)
   form->setRowVisible(comJsfs, !isReturn_);
 }
 
-sales::SalesHeaderChange TF_ModiDateXs::shownValues() const {
-  sales::SalesHeaderChange c;
-  c.customerSn = comboKey(comKh, comKh->currentIndex());
-  c.warehouseSn = comboKey(comCk2, comCk2->currentIndex());
-  c.handlerSn = comboKey(comUser, comUser->currentIndex());
-  c.date = chosenDate();
-  c.note = tnote->text();
-  c.invoiceNo = tfpno->text();
-  c.invoice = tfpje->text().toDouble();
-  c.freight = tyf->text().toDouble();
-  c.packing = tbzf->text().toDouble();
-  c.paid = tsfje->text().toDouble();
-  c.settlement = isReturn_ ? stored_.settlement : comJsfs->currentIndex();
-  c.wePayFreight = stored_.freightPayer == QLatin1String("我方付运费");
-  c.account = comYhzh->currentText();
-  return c;
+documents::TradeEntry TF_ModiDateXs::shownValues() const {
+  return {.partnerSn = comboKey(comKh, comKh->currentIndex()),
+          .warehouseSn = comboKey(comCk2, comCk2->currentIndex()),
+          .handlerSn = comboKey(comUser, comUser->currentIndex()),
+          .date = chosenDate(),
+          .settled = tsfje->text().toDouble(),
+          .settlement = isReturn_ ? stored_.settlement : comJsfs->currentIndex(),
+          .account = comYhzh->currentText(),
+          .note = tnote->text(),
+          .invoiceNo = tfpno->text(),
+          .invoice = tfpje->text().toDouble(),
+          .freight = tyf->text().toDouble(),
+          .packing = tbzf->text().toDouble(),
+          .wePayFreight = stored_.freightPayer == QLatin1String("我方付运费")};
 }
 
 bool TF_ModiDateXs::saveHeader() {
-  const sales::SalesHeaderChange c = shownValues();
+  const documents::TradeEntry c = shownValues();
   const sales::SalesHeaderCheck check = sales::prepareSalesHeaderChange(stored_.number, c);
   if (!check.refusal.isEmpty()) {
     platform::info(check.refusal);

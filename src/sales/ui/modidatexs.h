@@ -17,7 +17,7 @@ class TF_ModiDateXs : public documents::ui::HeaderChangeDialog {
   TF_ModiDateXs(const documents::StoredHeader& header, QWidget* parent = nullptr);
 
   // The fields as the save takes them.
-  sales::SalesHeaderChange shownValues() const;
+  documents::TradeEntry shownValues() const;
 
   QComboBox* comKh = nullptr;
   QComboBox* comCk2 = nullptr;

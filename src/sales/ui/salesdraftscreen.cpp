@@ -12,6 +12,7 @@
 #include "documents/ui/dialoghooks.h"
 #include "documents/ui/partnerpanel.h"
 #include "documents/ui/screenfill.h"
+#include "documents/ui/tradeentryfields.h"
 #include "platform/messages.h"
 #include "sales/deliveryqueries.h"
 #include "sales/ui/salesentry.h"
@@ -45,20 +46,8 @@ void SalesDraftScreen::startSalesDraft() {
   reloadLines();
 }
 
-sales::DeliveryEntry SalesDraftScreen::customerEntry() const {
-  sales::DeliveryEntry e;
-  e.customerText = tghs->text();
-  e.customerSn = customerSn_;
-  e.warehouseSn = comboKey(comCk, comCk->currentIndex());
-  e.warehouseText = comCk->currentText();
-  e.handlerSn = comboKey(comUser, comUser->currentIndex());
-  e.handlerText = comUser->currentText();
-  e.date = acceptedDate().toString(QStringLiteral("yyyy-MM-dd"));
-  e.receivable = tyfje->value();
-  e.received = tsfje->value();
-  e.account = comYhzh->currentText();
-  e.note = tnote->text();
-  return e;
+documents::TradeEntry SalesDraftScreen::customerEntry() const {
+  return documents::ui::shownTradeEntry(*this, customerSn_);
 }
 
 bool SalesDraftScreen::hasWarehouse() const {

@@ -45,7 +45,7 @@ class SalesDraftScreen : public documents::ui::DraftScreen {
   void startSalesDraft();
   // The entry's customer, warehouse, salesman, date, amounts, account and note; the rest is
   // the kind's.
-  sales::DeliveryEntry customerEntry() const;
+  documents::TradeEntry customerEntry() const;
   // Refuses ("请添加仓库信息！") while there is no warehouse to enter goods into.
   bool hasWarehouse() const;
 

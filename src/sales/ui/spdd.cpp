@@ -137,16 +137,16 @@ void TF_Spdd::updateBottomJe() {
   }
 }
 
-sales::DeliveryEntry TF_Spdd::entryValues() const {
+documents::TradeEntry TF_Spdd::entryValues() const {
   // An order has neither invoice nor freight nor a whole-document discount.
-  sales::DeliveryEntry e = customerEntry();
+  documents::TradeEntry e = customerEntry();
   e.settlement = comJsfs->currentIndex() == 1 ? 1 : 0;
   e.sourceNumber = tsn2->text();
   return e;
 }
 
 documents::ui::DocumentScreen::SaveOutcome TF_Spdd::saveDocument() {
-  const sales::DeliveryEntry entry = entryValues();
+  const documents::TradeEntry entry = entryValues();
   const sales::SalesOrderSavePrepared p = sales::prepareSalesOrderSave(*draft_, entry);
   return saveAsked(p.refusal, {p.question},
                    [&] { return SavedDocument{sales::runSalesOrderSave(*draft_, entry).number}; });

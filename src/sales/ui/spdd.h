@@ -25,7 +25,7 @@ class TF_Spdd : public documents::ui::OrderScreen<sales::ui::SalesDraftScreen> {
   ~TF_Spdd() override;
 
   // The entry tab's values as the save and the entry print read them.
-  sales::DeliveryEntry entryValues() const;
+  documents::TradeEntry entryValues() const;
   // The receivable of every operator's lines of the number and, by setting, the received
   // amount; the warehouse is fixed while the order has lines.
   void updateBottomJe() override;

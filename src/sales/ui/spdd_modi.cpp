@@ -51,16 +51,15 @@ TF_Spdd_Modi::TF_Spdd_Modi(const sales::SalesOrderHeader& h, QWidget* parent)
 }
 
 bool TF_Spdd_Modi::saveHeader() {
-  sales::DeliveryEntry e;
-  e.customerSn = comboKey(comKh, comKh->currentIndex());
-  e.warehouseSn = comboKey(comCk2, comCk2->currentIndex());
-  e.handlerSn = comboKey(comUser, comUser->currentIndex());
-  e.date = chosenDate();
-  e.note = tnote->text();
-  e.receivable = stored_.receivable;
-  e.received = tsfje->text().toDouble();
-  e.settlement = comJsfs->currentIndex() == 1 ? 1 : 0;
-  e.account = comYhzh->currentText();
+  const documents::TradeEntry e{.partnerSn = comboKey(comKh, comKh->currentIndex()),
+                                .warehouseSn = comboKey(comCk2, comCk2->currentIndex()),
+                                .handlerSn = comboKey(comUser, comUser->currentIndex()),
+                                .date = chosenDate(),
+                                .due = stored_.receivable,
+                                .settled = tsfje->text().toDouble(),
+                                .settlement = comJsfs->currentIndex() == 1 ? 1 : 0,
+                                .account = comYhzh->currentText(),
+                                .note = tnote->text()};
   try {
     savedNumber_ = sales::changeSalesOrderHeader(stored_.number, e);
     return true;

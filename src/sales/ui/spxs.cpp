@@ -222,19 +222,19 @@ docs::DocTarget TF_Spxs::entryTarget() const {
   return t;
 }
 
-sales::DeliveryEntry TF_Spxs::entryValues() const {
+documents::TradeEntry TF_Spxs::entryValues() const {
   // No contract is handed over to this screen yet.
-  sales::DeliveryEntry e = customerEntry();
+  documents::TradeEntry e = customerEntry();
   takeHeaderFields(e, headerFields());
   e.discount = tdzl->value();
   return e;
 }
 
 documents::ui::DocumentScreen::SaveOutcome TF_Spxs::saveDocument() {
-  const sales::DeliveryEntry entry = entryValues();
+  const documents::TradeEntry entry = entryValues();
   const sales::DeliverySavePrepared p = sales::prepareDeliverySave(*draft_, entry);
   return saveAsked(p.refusal, p.questions, [&] {
-    const sales::DeliverySaveResult r = sales::runDeliverySave(*draft_, entry, p.questions);
+    const documents::SaveResult r = sales::runDeliverySave(*draft_, entry, p.questions);
     jsn->setText(draft_->number());
     return SavedDocument{r.number, r.message};
   });

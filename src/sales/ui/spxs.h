@@ -25,7 +25,7 @@ class TF_Spxs : public sales::ui::SalesDraftScreen {
   ~TF_Spxs() override;
 
   // The entry tab's values as the save and the entry print read them.
-  sales::DeliveryEntry entryValues() const;
+  documents::TradeEntry entryValues() const;
   // 应收金额 (the operator's own lines) and, by setting, 实收金额; the warehouse is fixed while
   // the delivery has lines.
   void updateBottomJe() override;

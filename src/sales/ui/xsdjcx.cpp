@@ -385,7 +385,7 @@ void TF_Xsdjcx::printDocument(const QString& number) {
   platform::report::Report report;
   bool ready = false;
   if (number.startsWith(QLatin1String("XS"))) {
-    if (sales::templateChooserWanted(continuousPrinting_))
+    if (documents::templateChooserWanted(sales::deliveryKind(), continuousPrinting_))
       documents::ui::choosePrintTemplate(QString::fromLatin1(sales::deliveryKind().templates.chooserKind), this);
     ready = sales::prepareStoredPrint(report, number);
   } else if (number.startsWith(QLatin1String("XT"))) {

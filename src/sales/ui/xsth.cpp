@@ -135,15 +135,15 @@ void TF_Xsth::updateBottomJe() {
   showPayable(sales::entryReturnPayable(*draft_));
 }
 
-sales::DeliveryEntry TF_Xsth::entryValues() const {
+documents::TradeEntry TF_Xsth::entryValues() const {
   return withReturnFields(customerEntry());
 }
 
 documents::ui::DocumentScreen::SaveOutcome TF_Xsth::saveDocument() {
-  const sales::DeliveryEntry entry = entryValues();
+  const documents::TradeEntry entry = entryValues();
   const sales::ReturnSavePrepared p = sales::prepareReturnSave(*draft_, entry);
   return saveAsked(p.refusal, {p.question}, [&] {
-    const sales::DeliverySaveResult r = sales::runReturnSave(*draft_, entry, wholeReturnOf_);
+    const documents::SaveResult r = sales::runReturnSave(*draft_, entry, wholeReturnOf_);
     wholeReturnOf_.clear();
     jsn->setText(draft_->number());
     return SavedDocument{r.number, r.message};

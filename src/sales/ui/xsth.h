@@ -25,7 +25,7 @@ class TF_Xsth : public sales::ui::SalesDraftScreen {
   ~TF_Xsth() override;
 
   // The entry tab's values as the save and the entry print read them (amounts positive).
-  sales::DeliveryEntry entryValues() const;
+  documents::TradeEntry entryValues() const;
   // "整单退货(F7)": refused without a warehouse, while the entry has lines or without a
   // customer; otherwise the sales document query picks the sale the entry takes over.
   void pickWholeReturn();

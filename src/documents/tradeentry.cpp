@@ -1,0 +1,141 @@
+#include "documents/tradeentry.h"
+
+#include "core/balances.h"
+#include "core/bookssql.h"
+#include "core/oplog.h"
+#include "core/rounding.h"
+#include "documents/draftlines.h"
+#include "documents/pendingdocs.h"
+#include "db/database.h"
+#include "platform/clock.h"
+
+namespace documents {
+
+QString tradeEntryRefusal(const docs::DocumentKind& kind, const DraftLines& draft, const TradeEntry& e) {
+  if (draft.lineCount() == 0) return QStringLiteral("单据中没有业务发生，不能保存！");
+  if (e.partnerText.trimmed().isEmpty())
+    return kind.partner == docs::PartnerKind::Customer ? QStringLiteral("请选择客户！") : QStringLiteral("请选择供货商！");
+  if (e.handlerText.isEmpty() || e.handlerSn.isEmpty()) return QStringLiteral("请选择经办人！");
+  if (e.warehouseText.isEmpty() || e.warehouseSn.isEmpty()) return QStringLiteral("请选择仓库！");
+  return {};
+}
+
+QString freightPayer(const TradeEntry& e) {
+  if (e.freight <= 0 && e.packing <= 0) return {};
+  return e.wePayFreight ? QStringLiteral("我方付运费") : QStringLiteral("对方付运费");
+}
+
+double savedSettled(double settled) {
+  return books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(settled, books::totalDecimals()) : round8(settled);
+}
+
+bool dueIsSettled(const TradeEntry& e) {
+  return e.settlement == 0 && books::setting(QStringLiteral("cs_xsjgts")) == QLatin1String("0");
+}
+
+QString savedAt(const QString& day) {
+  return day + QLatin1Char(' ') + platform::clock::now().toString(QStringLiteral("HH:mm"));
+}
+
+OrderHeaderValues orderHeaderOf(const TradeEntry& e, double due, double paid) {
+  return {.partner = e.partnerSn,
+          .warehouse = e.warehouseSn,
+          .handler = e.handlerSn,
+          .due = due,
+          .paid = paid,
+          .note = e.note,
+          .account = e.account,
+          .sourceNumber = e.sourceNumber.trimmed(),
+          .settlement = e.settlement};
+}
+
+OrderHeaderValues savedOrderHeader(const TradeEntry& e, const QString& day) {
+  const double paid = savedSettled(e.settled);
+  OrderHeaderValues h = orderHeaderOf(e, dueIsSettled(e) ? paid : e.due, paid);
+  h.savedAt = savedAt(day);
+  h.note = e.note.trimmed();
+  return h;
+}
+
+void checkAfterSave(const docs::DocumentKind& k, const QString& number, const QString& date, int lines,
+                    const std::function<docs::ActionResult()>& check, SaveResult& result) {
+  if (!checksOnSave(k)) {
+    writeLog(docs::DocumentKind::text(k.texts.savedLog) + number + QStringLiteral("，共") + QString::number(lines) +
+             QStringLiteral("种商品"));
+    return;
+  }
+  const QString precheck = approvalPrecheck(number, date);
+  if (precheck != QLatin1String("ok")) {
+    result.status = SaveResult::Status::CheckRefused;
+    result.message = precheck;
+    return;
+  }
+  // The check runs inside the save's transaction: a refusal rolls back only the check, so
+  // the document stays saved and pending; a failure rolls back the save too.
+  const docs::ActionResult r = check();
+  result.status = r.posted() ? SaveResult::Status::Checked : SaveResult::Status::CheckRefused;
+  result.message = r.posted() ? QString() : r.message;
+}
+
+SaveResult saveTradeDocument(const docs::DocumentKind& k, DraftLines& draft,
+                             const std::function<void(const QString& number)>& write,
+                             const std::function<docs::ActionResult(const QString& number)>& check) {
+  const int lines = draft.lineCount();
+  SaveResult result;
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  const QString number = draft.ownNumber();
+  write(number);
+  checkAfterSave(k, number, draft.date(), lines, [&] { return check(number); }, result);
+  tx.commit();
+  draft.adopt(number);
+  result.number = number;
+  return result;
+}
+
+docs::ActionResult checkAnswered(const docs::DocumentKind& k, const QString& number, const QStringList& accepted) {
+  const docs::Prepared p = docs::prepareCheck(k, number);
+  if (p.refused()) return docs::ActionResult::refused(p.refusal);
+  QStringList unanswered;
+  for (const QString& q : p.questions)
+    if (!accepted.contains(q)) unanswered << q;
+  if (!unanswered.isEmpty()) return docs::ActionResult::refused(unanswered.join(QStringLiteral("\r\n\r\n")));
+  return docs::runCheck(k, number, {accepted});
+}
+
+bool deletePendingTrade(const docs::DocumentKind& k, const QString& number) {
+  const QString h = k.header();
+  const QString pending = QStringLiteral(" where gl_djh=? and ") + k.status() + QStringLiteral("=0");
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  const books::Rows head = books::select(QStringLiteral("select coalesce(ht_sn,'') from ") + h + pending, {number});
+  if (head.empty()) return false;
+  books::exec(QStringLiteral("delete from ") + h + pending, {number});
+  // The lines belong to the pending document only while no checked namesake holds the number.
+  if (!books::exists(QStringLiteral("select id from ") + h + QStringLiteral(" where gl_djh=? limit 1"), {number}))
+    books::exec(QStringLiteral("delete from ") + k.lines() + QStringLiteral(" where gl_djh=?"), {number});
+  writeLog(docs::DocumentKind::text(k.texts.deletedLog) + number);
+  for (int i = 0; i < head.size(); ++i)
+    if (!head.str(i, 0).isEmpty()) deleteContract(head.str(i, 0));
+  tx.commit();
+  return true;
+}
+
+LineDeletion deletePendingTradeLine(const docs::DocumentKind& k, const QString& number, qlonglong lineId) {
+  return deletePendingLine(k, number, lineId, [&] {
+    if (*k.texts.deletedByLinesLog) writeLog(docs::DocumentKind::text(k.texts.deletedByLinesLog) + number);
+  });
+}
+
+QString handOverChecked(const docs::DocumentKind& k, const QString& number, const char* toPrefix,
+                        docs::DocTarget* target) {
+  const books::Rows head = books::select(QStringLiteral("select ck_sn,") + k.partnerCol() + QStringLiteral(" from ") +
+                                             k.header() + QStringLiteral(" where gl_djh=? and ") + k.status() +
+                                             QStringLiteral("=1 order by id limit 1"),
+                                         {number});
+  if (head.empty()) return QStringLiteral("单据") + number + QStringLiteral("不存在或未审核！");
+  *target = {&docs::kind(toPrefix), number, head.str(0, 0), head.str(0, 1), docs::DocTarget::Page::Entry};
+  return {};
+}
+
+}  // namespace documents
