@@ -112,6 +112,30 @@ const QList<IndexDef>& indexes() {
     index("ix_wfjgdpl_djh", "jxc_wfjgdpl", "gl_djh,g_sn");
     index("ix_wfshd_order", "jxc_wfshd", "gl_djh2");
     index("ix_wfshd_status_date", "jxc_wfshd", "ws_status,ws_shrq");
+    // The other documents' headers and lines by number: losses, overflows, stocktakes, splits
+    // and assemblies, loans, exchanges, plans, outsourcing orders and receipts, and their
+    // adjustments.  Every check, cancel and pending edit finds them so.
+    index("ix_bsd_djh", "jxc_bsd", "gl_djh");
+    index("ix_bssp_djh", "jxc_bssp", "gl_djh,g_sn");
+    index("ix_byd_djh", "jxc_byd", "gl_djh");
+    index("ix_bysp_djh", "jxc_bysp", "gl_djh,g_sn");
+    index("ix_kcpd_djh", "jxc_kcpd", "gl_djh");
+    index("ix_kcpdsp_djh", "jxc_kcpdsp", "gl_djh,g_sn");
+    index("ix_cfd_djh", "jxc_cfd", "gl_djh");
+    index("ix_cfsp_djh", "jxc_cfsp", "gl_djh,g_sn");
+    index("ix_kbd_djh", "jxc_kbd", "gl_djh");
+    index("ix_kbsp_djh", "jxc_kbsp", "gl_djh,g_sn");
+    index("ix_khjh_djh", "jxc_khjh", "gl_djh");
+    index("ix_khjhsp_djh", "jxc_khjhsp", "gl_djh,g_sn");
+    index("ix_xshhd_djh", "jxc_xshhd", "gl_djh");
+    index("ix_xshhsp_djh", "jxc_xshhsp", "gl_djh,g_sn");
+    index("ix_plan_djh", "jxc_plan", "gl_djh");
+    index("ix_planlb_djh", "jxc_planlb", "gl_djh,g_sn");
+    index("ix_planpl_djh", "jxc_planpl", "gl_djh,g_sn");
+    index("ix_wfjgd_djh", "jxc_wfjgd", "gl_djh");
+    index("ix_wfshd_djh", "jxc_wfshd", "gl_djh");
+    index("ix_wftzd_djh", "jxc_wftzd", "gl_djh");
+    index("ix_wftzdpl_djh", "jxc_wftzdpl", "gl_djh,g_sn");
     // A scanned barcode finds its goods by the goods', a unit's or an extra barcode.
     index("ix_goods_sptm", "jxc_goods", "g_sptm");
     index("ix_goodsdw_sptm", "jxc_goodsdw", "g_sptm");

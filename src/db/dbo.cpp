@@ -226,6 +226,14 @@ void upgradeSchema() {
     for (const char* index : {"ix_xjyh_account", "ix_ysyfk_partner", "ix_fpdjb_partner"})
       data.execSql(QStringLiteral("drop index if exists ") + QLatin1String(index));
   }
+  if (stamp.compare(QStringLiteral("2023-05-19")) < 0) {
+    // The other documents' headers and lines by number.
+    for (const char* table : {"jxc_bsd", "jxc_bssp", "jxc_byd", "jxc_bysp", "jxc_kcpd", "jxc_kcpdsp", "jxc_cfd",
+                              "jxc_cfsp", "jxc_kbd", "jxc_kbsp", "jxc_khjh", "jxc_khjhsp", "jxc_xshhd", "jxc_xshhsp",
+                              "jxc_plan", "jxc_planlb", "jxc_planpl", "jxc_wfjgd", "jxc_wfshd", "jxc_wftzd",
+                              "jxc_wftzdpl"})
+      ensureBookIndexes(data.ADOConn, QString::fromLatin1(table));
+  }
   // The level is written last: a failure above leaves the old stamp, to be tried again.
   data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});
   tx.commit();

@@ -273,18 +273,19 @@ TEST_P(DboTest, UpgradeAddsWhatTheStampCallsFor) {
     const char* stampAfter;
   };
   const Case cases[] = {
-      {"", true, true, true, true, "2023-05-18"},           {"1900-01-01", true, true, true, true, "2023-05-18"},
-      {"2023-04-29", true, true, true, true, "2023-05-18"}, {"2023-04-30", false, true, true, true, "2023-05-18"},
-      {"2023-05-04", false, true, true, true, "2023-05-18"}, {"2023-05-05", false, false, true, true, "2023-05-18"},
-      {"2023-05-07", false, false, false, true, "2023-05-18"}, {"2023-05-08", false, false, false, true, "2023-05-18"},
-      {"2023-05-09", false, false, false, true, "2023-05-18"}, {"2023-05-10", false, false, false, true, "2023-05-18"},
-      {"2023-05-11", false, false, false, true, "2023-05-18"}, {"2023-05-12", false, false, false, true, "2023-05-18"},
-      {"2023-05-13", false, false, false, true, "2023-05-18"},
-      {"2023-05-14", false, false, false, false, "2023-05-18"},
-      {"2023-05-15", false, false, false, false, "2023-05-18"},
-      {"2023-05-16", false, false, false, false, "2023-05-18"},
-      {"2023-05-17", false, false, false, false, "2023-05-18"},
-      {"2023-05-18", false, false, false, false, "2023-05-18"},
+      {"", true, true, true, true, "2023-05-19"},           {"1900-01-01", true, true, true, true, "2023-05-19"},
+      {"2023-04-29", true, true, true, true, "2023-05-19"}, {"2023-04-30", false, true, true, true, "2023-05-19"},
+      {"2023-05-04", false, true, true, true, "2023-05-19"}, {"2023-05-05", false, false, true, true, "2023-05-19"},
+      {"2023-05-07", false, false, false, true, "2023-05-19"}, {"2023-05-08", false, false, false, true, "2023-05-19"},
+      {"2023-05-09", false, false, false, true, "2023-05-19"}, {"2023-05-10", false, false, false, true, "2023-05-19"},
+      {"2023-05-11", false, false, false, true, "2023-05-19"}, {"2023-05-12", false, false, false, true, "2023-05-19"},
+      {"2023-05-13", false, false, false, true, "2023-05-19"},
+      {"2023-05-14", false, false, false, false, "2023-05-19"},
+      {"2023-05-15", false, false, false, false, "2023-05-19"},
+      {"2023-05-16", false, false, false, false, "2023-05-19"},
+      {"2023-05-17", false, false, false, false, "2023-05-19"},
+      {"2023-05-18", false, false, false, false, "2023-05-19"},
+      {"2023-05-19", false, false, false, false, "2023-05-19"},
       {"2024-01-01", false, false, false, false, "2024-01-01"},
   };
   for (const Case& c : cases) {
@@ -462,7 +463,12 @@ TEST_P(DboTest, UpgradeIndexesBarcodesAndSalesOrders) {
                         {"2023-05-12", {"ix_xsd_djh", "ix_xssp_djh", "ix_lsxssp_id3", "ix_cklist_goods"}},
                         {"2023-05-14", {"ix_bmlyd_djh", "ix_bmlysp_djh", "ix_scrkd_djh", "ix_scrksp_djh", "ix_scjgd_djh",
                                         "ix_scjgdlb_djh", "ix_scjgdpl_djh"}},
-                        {"2023-05-15", {"ix_wfjgd_status_date", "ix_wfjgdpl_djh", "ix_wfshd_order", "ix_wfshd_status_date"}}};
+                        {"2023-05-15", {"ix_wfjgd_status_date", "ix_wfjgdpl_djh", "ix_wfshd_order", "ix_wfshd_status_date"}},
+                        {"2023-05-18", {"ix_bsd_djh", "ix_bssp_djh", "ix_byd_djh", "ix_bysp_djh", "ix_kcpd_djh",
+                                        "ix_kcpdsp_djh", "ix_cfd_djh", "ix_cfsp_djh", "ix_kbd_djh", "ix_kbsp_djh",
+                                        "ix_khjh_djh", "ix_khjhsp_djh", "ix_xshhd_djh", "ix_xshhsp_djh", "ix_plan_djh",
+                                        "ix_planlb_djh", "ix_planpl_djh", "ix_wfjgd_djh", "ix_wfshd_djh", "ix_wftzd_djh",
+                                        "ix_wftzdpl_djh"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stamp);
     for (const char* name : c.names) dm().execSql(QStringLiteral("drop index ") + QLatin1String(name));
