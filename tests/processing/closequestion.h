@@ -1,8 +1,10 @@
 #pragma once
-// The closing question of a processing screen with one line entered: "是" meets a refused save
+// What the processing screens' tests share.  The closing question of a processing screen with one line entered: "是" meets a refused save
 // (`refusal` shown) and the screen stays open with its line; "否" then closes it (the line is
 // dropped).
+#include <QLabel>
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include "support/testsupport.h"
@@ -20,4 +22,18 @@ void expectRefusedSaveKeepsTheScreen(Screen& s, const QString& refusal) {
   testing_support::ScriptedMessages msgs;
   msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::No);
   EXPECT_TRUE(s.requestClose());
+}
+
+// The outsourcing screens' pending page: "单据的配料信息：" over the material list (no processor
+// caption there) and, in LabelDjh, the focused row's number and product.
+template <class Screen>
+void expectMaterialCaptionOf(Screen& s, const QString& number) {
+  QStringList captions;
+  for (QLabel* l : s.cxTab2->template findChildren<QLabel*>())
+    if (l->isVisibleTo(s.cxTab2)) captions << l->text();
+  EXPECT_TRUE(captions.contains("单据的配料信息：")) << captions.join('|').toStdString();
+  EXPECT_FALSE(captions.contains("外发厂商：")) << "no processor caption over the materials";
+  const auto* labelDjh = s.cxTab2->template findChild<QLabel*>("LabelDjh");
+  ASSERT_NE(labelDjh, nullptr);
+  EXPECT_EQ(labelDjh->text(), number + " " + s.cxGrid2View->currentStr("g_name"));
 }

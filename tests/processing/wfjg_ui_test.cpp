@@ -172,15 +172,7 @@ TEST_P(WfjgUiTest, AddAMaterialToAPendingOrderAndRedateIt) {
     EXPECT_EQ(s.cxGrid2View->currentStr("gl_djh"), saved);
     ASSERT_EQ(s.cxGrid3View->rowCount(), 2) << "the materials of the current product";
     EXPECT_EQ(s.button(DocAction::PendingAddLine)->text(), "新增配料");
-    // The material grid's caption, then the focused order's number and product.
-    QStringList captions;
-    for (QLabel* l : s.cxTab2->findChildren<QLabel*>())
-      if (l->isVisibleTo(s.cxTab2)) captions << l->text();
-    EXPECT_TRUE(captions.contains("单据的配料信息：")) << captions.join('|').toStdString();
-    EXPECT_FALSE(captions.contains("外发厂商：")) << "no processor caption over the materials";
-    const auto* labelDjh = s.cxTab2->findChild<QLabel*>("LabelDjh");
-    ASSERT_NE(labelDjh, nullptr);
-    EXPECT_EQ(labelDjh->text(), saved + " " + s.cxGrid2View->currentStr("g_name"));
+    expectMaterialCaptionOf(s, saved);
     {
       ModalScript modal;
       modal.then([](QDialog* d) {

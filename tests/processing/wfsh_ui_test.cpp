@@ -240,15 +240,7 @@ TEST_P(WfshUiTest, ChangeAndDeleteAPendingLine) {
     s.trigger(DocAction::SearchPending);
     s.cxGrid2View->setCurrentRow(rowOf(s.cxGrid2View, "g_sn", "G1"));
     EXPECT_EQ(s.cxGrid3View->rowCount(), 1) << "the order product's material";
-    // The material grid's caption, then the focused receipt's number and product.
-    QStringList captions;
-    for (QLabel* l : s.cxTab2->findChildren<QLabel*>())
-      if (l->isVisibleTo(s.cxTab2)) captions << l->text();
-    EXPECT_TRUE(captions.contains("单据的配料信息：")) << captions.join('|').toStdString();
-    EXPECT_FALSE(captions.contains("外发厂商：")) << "no processor caption over the materials";
-    const auto* labelDjh = s.cxTab2->findChild<QLabel*>("LabelDjh");
-    ASSERT_NE(labelDjh, nullptr);
-    EXPECT_EQ(labelDjh->text(), saved + " " + s.cxGrid2View->currentStr("g_name"));
+    expectMaterialCaptionOf(s, saved);
     {
       ModalScript modal;
       modal.then([](QDialog* d) {
