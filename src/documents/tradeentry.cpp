@@ -93,6 +93,11 @@ SaveResult saveTradeDocument(const docs::DocumentKind& k, DraftLines& draft,
   return result;
 }
 
+void checkAfterSave(const docs::DocumentKind& k, const QString& number, const QString& date, int lines,
+                    const QStringList& accepted, SaveResult& result) {
+  checkAfterSave(k, number, date, lines, [&] { return checkAnswered(k, number, accepted); }, result);
+}
+
 docs::ActionResult checkAnswered(const docs::DocumentKind& k, const QString& number, const QStringList& accepted) {
   const docs::Prepared p = docs::prepareCheck(k, number);
   if (p.refused()) return docs::ActionResult::refused(p.refusal);

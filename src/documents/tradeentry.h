@@ -78,6 +78,10 @@ struct SaveResult {
 // Otherwise the log's "…，共N种商品" line of the kind.
 void checkAfterSave(const docs::DocumentKind& kind, const QString& number, const QString& date, int lines,
                     const std::function<docs::ActionResult()>& check, SaveResult& result);
+// The same with the kind's check run with the questions `accepted` (checkAnswered): a
+// question not among them, or a refusal, leaves the document pending with the reason.
+void checkAfterSave(const docs::DocumentKind& kind, const QString& number, const QString& date, int lines,
+                    const QStringList& accepted, SaveResult& result);
 
 // A trading document's save in one transaction: the number re-checks (the draft's own number:
 // a saved header or another operator's lines under it move the operator's lines to a free

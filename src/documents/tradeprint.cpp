@@ -22,6 +22,13 @@ QHash<QString, QString> companyPrintVariables() {
           {QStringLiteral("comAddress"), s.companyAddress}};
 }
 
+QHash<QString, QString> listPrintVariables(const QDate& from, const QDate& to) {
+  QHash<QString, QString> v = companyPrintVariables();
+  v.insert(QStringLiteral("date1"), from.toString(QStringLiteral("yyyy-MM-dd")));
+  v.insert(QStringLiteral("date2"), to.toString(QStringLiteral("yyyy-MM-dd")));
+  return v;
+}
+
 bool templateChooserWanted(const docs::DocumentKind& kind, bool continuousPrint) {
   return !continuousPrint && books::settingOn(QString::fromLatin1(kind.settings.chooseTemplate));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QHash>
 #include <QString>
 
@@ -15,6 +16,9 @@ namespace documents {
 
 // The company's variables of every print (comName, comTele, comLxr, comNote, comAddress).
 QHash<QString, QString> companyPrintVariables();
+
+// A list's print variables: the company's and the listed period (date1, date2).
+QHash<QString, QString> listPrintVariables(const QDate& from, const QDate& to);
 
 // Whether a document print of the kind offers the template chooser first: by the kind's
 // setting, never during a continuous print.

@@ -76,20 +76,20 @@ docs::Prepared prepareLossSave(const documents::DraftLines& draft, const LossEnt
   return p;
 }
 
-purchasing::SaveResult runLossSave(documents::DraftLines& draft, const LossEntry& e, const QStringList& accepted) {
+documents::SaveResult runLossSave(documents::DraftLines& draft, const LossEntry& e, const QStringList& accepted) {
   const docs::DocumentKind& k = lossKind(e.loss);
   const QString x = px(e.loss);
   const int lines = draft.lineCount();
-  purchasing::SaveResult result;
+  documents::SaveResult result;
   books::StatementScope scope;
   Transaction tx(books::conn());
   const QString number = draft.ownNumber();
   exec(QStringLiteral("insert into ") + k.header() + QStringLiteral(" (gl_djh,ck_sn,") + k.date() +
            QStringLiteral(",") + k.status() + QStringLiteral(",") + k.checker() + QStringLiteral(",") + k.checkDate() +
            QStringLiteral(",u_sn,") + x + QStringLiteral("_note,a_name) values (?,?,?,0,'','',?,?,?)"),
-       {number, e.warehouse, purchasing::savedAt(draft.date()), e.handler, sanitizeName(e.note.trimmed()).left(200),
+       {number, e.warehouse, documents::savedAt(draft.date()), e.handler, sanitizeName(e.note.trimmed()).left(200),
         draft.operatorName()});
-  purchasing::checkAfterSave(k, number, draft.date(), lines, accepted, result);
+  documents::checkAfterSave(k, number, draft.date(), lines, accepted, result);
   tx.commit();
   draft.adopt(number);
   result.number = number;
@@ -426,7 +426,7 @@ QString changePendingLossDate(const QString& number, const QString& proposedNumb
     target = documents::DraftLines::freeNumber(k, date);
   exec(QStringLiteral("update ") + k.header() + QStringLiteral(" set gl_djh=?,") + k.date() + QStringLiteral("=?,") + x +
            QStringLiteral("_note=? where gl_djh=? and ") + k.status() + QStringLiteral("=0"),
-       {target, purchasing::savedAt(date), sanitizeName(note.trimmed()).left(200), number});
+       {target, documents::savedAt(date), sanitizeName(note.trimmed()).left(200), number});
   exec(QStringLiteral("update ") + k.lines() + QStringLiteral(" set gl_djh=? where gl_djh=?"), {target, number});
   tx.commit();
   return target;

@@ -44,7 +44,7 @@ docs::Prepared prepareLossSave(const documents::DraftLines& draft, const LossEnt
 // approval precheck and the check with the questions `accepted` (a check that refuses leaves
 // the document saved and pending, with the reason).  Without the check the log gets
 // "增加未审核商品报损单…，共N种商品" (报溢 for an overflow).  The draft follows the number.
-purchasing::SaveResult runLossSave(documents::DraftLines& draft, const LossEntry& entry, const QStringList& accepted);
+documents::SaveResult runLossSave(documents::DraftLines& draft, const LossEntry& entry, const QStringList& accepted);
 
 // ---- Lines ----
 // A loss or overflow line as the editor and the picker write it.

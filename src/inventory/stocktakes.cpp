@@ -107,20 +107,20 @@ docs::Prepared prepareStocktakeSave(const documents::DraftLines& draft, const St
   return p;
 }
 
-purchasing::SaveResult runStocktakeSave(documents::DraftLines& draft, const StocktakeEntry& e,
+documents::SaveResult runStocktakeSave(documents::DraftLines& draft, const StocktakeEntry& e,
                                         const QStringList& accepted, bool keepTime) {
   const int lines = draft.lineCount();
-  purchasing::SaveResult result;
+  documents::SaveResult result;
   books::StatementScope scope;
   Transaction tx(books::conn());
   const QString number = draft.ownNumber();
   const StocktakeTotals t = entryStocktakeTotals(number, draft.operatorName());
   exec(QStringLiteral("insert into jxc_kcpd (gl_djh,pd_sl,kc_sl,pd_status,pd_rq,pd_note,pd_checker,pd_chkrq,ck_sn,u_sn,"
                       "a_name) values (?,?,?,0,?,?,'','',?,?,?)"),
-       {number, t.counted, t.book, keepTime ? purchasing::savedAt(draft.date().left(10)) : draft.date().left(10),
+       {number, t.counted, t.book, keepTime ? documents::savedAt(draft.date().left(10)) : draft.date().left(10),
         sanitizeInput(e.note.trimmed()).left(200), e.warehouse,
         e.handler, draft.operatorName()});
-  purchasing::checkAfterSave(stocktakeKind(), number, draft.date().left(10), lines, accepted, result);
+  documents::checkAfterSave(stocktakeKind(), number, draft.date().left(10), lines, accepted, result);
   tx.commit();
   draft.adopt(number);
   result.number = number;
@@ -465,7 +465,7 @@ QString changePendingStocktakeDate(const QString& number, const QString& propose
                            isDocNumberTaken(QStringLiteral("jxc_kcpd"), QStringLiteral("gl_djh"), target)))
     target = documents::DraftLines::freeNumber(stocktakeKind(), date.left(10));
   exec(QStringLiteral("update jxc_kcpd set gl_djh=?,pd_rq=?,pd_note=? where gl_djh=? and pd_status=0"),
-       {target, purchasing::savedAt(date.left(10)), sanitizeName(note.trimmed()).left(200), number});
+       {target, documents::savedAt(date.left(10)), sanitizeName(note.trimmed()).left(200), number});
   exec(QStringLiteral("update jxc_kcpdsp set gl_djh=? where gl_djh=?"), {target, number});
   tx.commit();
   return target;

@@ -53,7 +53,7 @@ docs::Prepared prepareStocktakeSave(const documents::DraftLines& draft, const St
 // "yyyy-MM-dd", with the time of saving " HH:mm" when `keepTime`), and, when saving means
 // checking, the check (a refusal leaves the stocktake saved and pending, with the reason).
 // Without the check the log gets "增加库存盘点单…，共N种商品".  The draft follows the number.
-purchasing::SaveResult runStocktakeSave(documents::DraftLines& draft, const StocktakeEntry& entry,
+documents::SaveResult runStocktakeSave(documents::DraftLines& draft, const StocktakeEntry& entry,
                                         const QStringList& accepted, bool keepTime = false);
 
 // Why a saved stocktake may not be checked: the first ledger row of the warehouse, with a

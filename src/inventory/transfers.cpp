@@ -85,17 +85,17 @@ docs::Prepared prepareTransferSave(const documents::DraftLines& draft, const Tra
   return p;
 }
 
-purchasing::SaveResult runTransferSave(documents::DraftLines& draft, const TransferEntry& e, const QStringList& accepted) {
+documents::SaveResult runTransferSave(documents::DraftLines& draft, const TransferEntry& e, const QStringList& accepted) {
   const int lines = draft.lineCount();
-  purchasing::SaveResult result;
+  documents::SaveResult result;
   books::StatementScope scope;
   Transaction tx(books::conn());
   const QString number = draft.ownNumber();
   exec(QStringLiteral("insert into jxc_kcdbd (gl_djh,ck_out,ck_in,db_dbrq,db_status,db_checker,db_chkrq,u_sn,db_note,"
                       "a_name) values (?,?,?,?,0,'','',?,?,?)"),
-       {number, e.outWarehouse, e.inWarehouse, purchasing::savedAt(draft.date()), e.handler,
+       {number, e.outWarehouse, e.inWarehouse, documents::savedAt(draft.date()), e.handler,
         sanitizeName(e.note.trimmed()).left(200), draft.operatorName()});
-  purchasing::checkAfterSave(transferKind(), number, draft.date(), lines, accepted, result);
+  documents::checkAfterSave(transferKind(), number, draft.date(), lines, accepted, result);
   tx.commit();
   draft.adopt(number);
   result.number = number;
@@ -300,7 +300,7 @@ QString changePendingTransferDate(const QString& number, const QString& proposed
                            isDocNumberTaken(QStringLiteral("jxc_kcdbd"), QStringLiteral("gl_djh"), target)))
     target = documents::DraftLines::freeNumber(transferKind(), date);
   exec(QStringLiteral("update jxc_kcdbd set gl_djh=?,db_dbrq=?,db_note=? where gl_djh=? and db_status=0"),
-       {target, purchasing::savedAt(date), sanitizeName(note.trimmed()).left(200), number});
+       {target, documents::savedAt(date), sanitizeName(note.trimmed()).left(200), number});
   exec(QStringLiteral("update jxc_dbsp set gl_djh=? where gl_djh=?"), {target, number});
   tx.commit();
   return target;

@@ -42,7 +42,7 @@ docs::Prepared prepareTransferSave(const documents::DraftLines& draft, const Tra
 // saving means checking, the approval precheck and the check with the questions `accepted`
 // (a check that refuses leaves the transfer saved and pending, with the reason).  Without the
 // check the log gets "增加未审核库存调拨单…，共N种商品".  The draft follows the number.
-purchasing::SaveResult runTransferSave(documents::DraftLines& draft, const TransferEntry& entry,
+documents::SaveResult runTransferSave(documents::DraftLines& draft, const TransferEntry& entry,
                                        const QStringList& accepted);
 
 // ---- Barcode entry ----

@@ -97,10 +97,10 @@ docs::Prepared prepareOutsourcingSave(const documents::DraftLines& draft, const 
   return p;
 }
 
-purchasing::SaveResult runOutsourcingSave(documents::DraftLines& draft, const OutsourcingEntry& e,
+documents::SaveResult runOutsourcingSave(documents::DraftLines& draft, const OutsourcingEntry& e,
                                           const QStringList& accepted) {
   const int rows = draft.lineCount();
-  purchasing::SaveResult result;
+  documents::SaveResult result;
   books::StatementScope scope;
   Transaction tx(books::conn());
   const QString number = draft.ownNumber();
@@ -108,9 +108,9 @@ purchasing::SaveResult runOutsourcingSave(documents::DraftLines& draft, const Ou
   exec(QStringLiteral("update jxc_wfjgd set wf_note=?,u_sn=?,de_sn=?,ghs_sn=?,wf_fdrq=?,ck_sn='',wf_flag='0',"
                       "wf_status=0,wf_checker='',wf_chkrq='' where gl_djh=?"),
        {sanitizeInput(e.note.trimmed()).left(100), e.handler, e.department, e.processor,
-        purchasing::savedAt(draft.date()), number});
+        documents::savedAt(draft.date()), number});
   if (purchasing::checkOnSave()) {
-    purchasing::checkAfterSave(outsourcingKind(), number, draft.date(), rows, accepted, result);
+    documents::checkAfterSave(outsourcingKind(), number, draft.date(), rows, accepted, result);
   } else {
     writeLog(QStringLiteral("增加待审核外发加工单") + number + QStringLiteral("，共") + QString::number(rows) +
              QStringLiteral("种材料"));

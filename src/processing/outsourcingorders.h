@@ -48,7 +48,7 @@ docs::Prepared prepareOutsourcingSave(const documents::DraftLines& draft, const 
 // number, and, when saving means checking, the approval precheck and the check (a refused
 // check leaves the order saved and pending with the reason); else the log's
 // "增加待审核外发加工单…，共N种材料".
-purchasing::SaveResult runOutsourcingSave(documents::DraftLines& draft, const OutsourcingEntry& entry,
+documents::SaveResult runOutsourcingSave(documents::DraftLines& draft, const OutsourcingEntry& entry,
                                           const QStringList& accepted);
 
 // The suppliers a processor is chosen from: active ones in id order.

@@ -241,10 +241,10 @@ ReceiptSavePrepared prepareReceiptSave(const QString& number, const ReceiptEntry
                                      "可以在“待审核外发\r\n\r\n收货单”面板中，进行审核操作！")};
 }
 
-ReceiptSaveResult runReceiptSave(const QString& number, const ReceiptEntry& e) {
+documents::SaveResult runReceiptSave(const QString& number, const ReceiptEntry& e) {
   const docs::DocumentKind& k = docs::kind("WS");
   const QString time = e.date.left(10) + QLatin1Char(' ') + platform::clock::now().toString(QStringLiteral("HH:mm"));
-  ReceiptSaveResult result;
+  documents::SaveResult result{.number = number};
   books::StatementScope scope;
   Transaction tx(books::conn());
   books::exec(QStringLiteral("update jxc_wfshd set ws_bfsl=0,ws_note=?,ws_status=0,ws_shbz=0,ws_checker='',ws_chkrq='',"
@@ -254,13 +254,14 @@ ReceiptSaveResult runReceiptSave(const QString& number, const ReceiptEntry& e) {
   if (!documents::checksOnSave(k)) {
     writeLog(docs::DocumentKind::text(k.texts.savedLog) + number);
   } else if (const QString precheck = approvalPrecheck(number, e.date.left(10)); precheck != QLatin1String("ok")) {
-    result = {.status = ReceiptSaveResult::Status::CheckRefused, .message = precheck};
+    result.status = documents::SaveResult::Status::CheckRefused;
+    result.message = precheck;
   } else {
     // The check runs inside the save's transaction: a refusal rolls back only the check, so
     // the receipt stays saved and pending; a failure rolls back the save too.
     const docs::ActionResult r = docs::runCheck(k, number);
-    result = {.status = r.posted() ? ReceiptSaveResult::Status::Checked : ReceiptSaveResult::Status::CheckRefused,
-              .message = r.posted() ? QString() : r.message};
+    result.status = r.posted() ? documents::SaveResult::Status::Checked : documents::SaveResult::Status::CheckRefused;
+    if (!r.posted()) result.message = r.message;
   }
   tx.commit();
   return result;

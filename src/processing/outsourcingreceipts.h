@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "db/database.h"
+#include "documents/tradeentry.h"
 
 // The outsourcing receipt (外发收货单, prefix WS) as its line picker and line dialog need it,
 // without widgets.  A receipt has no header table: its lines are rows of jxc_wfshd under the
@@ -125,18 +126,13 @@ struct ReceiptSavePrepared {
 };
 // The refusal of a save of the operator's picked lines under `number`, else its question.
 ReceiptSavePrepared prepareReceiptSave(const QString& number, const ReceiptEntry& entry);
-struct ReceiptSaveResult {
-  enum class Status { Saved, Checked, CheckRefused };
-  Status status = Status::Saved;
-  QString message = {};  // CheckRefused: why the check did not post (the receipt stays pending)
-};
 // In one transaction: every row of the number not yet checked takes the header fields (date
 // with the clock's time, warehouse, handler, paying account, the cleaned note) with scrap 0,
 // origin 0 and status 0; the operator's picked lines left under other numbers go (never
 // another operator's); then, when saving means checking, the approval precheck and the check
 // (a refusal leaves the receipt saved and pending with the reason), otherwise the log line
 // "增加未审核外发收货单…".
-ReceiptSaveResult runReceiptSave(const QString& number, const ReceiptEntry& entry);
+documents::SaveResult runReceiptSave(const QString& number, const ReceiptEntry& entry);
 
 // ---- The picker's OK and the save's clean-up ----
 // In one transaction: the receipt number `number`, or when another operator's rows hold it the

@@ -67,18 +67,18 @@ docs::Prepared prepareOrderSave(const documents::DraftLines& draft, const Proces
   return p;
 }
 
-purchasing::SaveResult runOrderSave(documents::DraftLines& draft, const ProcessingEntry& e,
+documents::SaveResult runOrderSave(documents::DraftLines& draft, const ProcessingEntry& e,
                                     const QStringList& accepted) {
   const int lines = draft.lineCount();
-  purchasing::SaveResult result;
+  documents::SaveResult result;
   books::StatementScope scope;
   Transaction tx(books::conn());
   const QString number = draft.ownNumber();
   exec(QStringLiteral("insert into jxc_scjgd (gl_djh,ck_sn,de_sn,u_sn,a_name,jg_scrq,jg_note,jg_status,jg_checker,"
                       "jg_chkrq) values (?,?,?,?,?,?,?,0,'','')"),
-       {number, e.warehouse, e.department, e.handler, draft.operatorName(), purchasing::savedAt(draft.date()),
+       {number, e.warehouse, e.department, e.handler, draft.operatorName(), documents::savedAt(draft.date()),
         sanitizeInput(e.note.trimmed()).left(100)});
-  purchasing::checkAfterSave(processingKind(), number, draft.date(), lines, accepted, result);
+  documents::checkAfterSave(processingKind(), number, draft.date(), lines, accepted, result);
   tx.commit();
   draft.adopt(number);
   result.number = number;

@@ -45,7 +45,7 @@ docs::Prepared prepareOrderSave(const documents::DraftLines& draft, const Proces
 // operator's product and material lines), the header, and, when saving means checking, the
 // approval precheck and the check (a refused check leaves the order saved and pending with the
 // reason).  Without the check the log gets "增加未审核生产加工单…，共N种商品".
-purchasing::SaveResult runOrderSave(documents::DraftLines& draft, const ProcessingEntry& entry,
+documents::SaveResult runOrderSave(documents::DraftLines& draft, const ProcessingEntry& entry,
                                     const QStringList& accepted);
 
 // ---- Lists ----

@@ -108,7 +108,7 @@ docs::Prepared prepareIssueSave(const documents::DraftLines& draft, const IssueE
   return p;
 }
 
-purchasing::SaveResult runIssueSave(documents::DraftLines& draft, const IssueEntry& e, const QStringList& accepted) {
+documents::SaveResult runIssueSave(documents::DraftLines& draft, const IssueEntry& e, const QStringList& accepted) {
   return runDeptSave(issueKind(), draft, e, accepted);
 }
 
@@ -116,10 +116,10 @@ QString deptSaveRefusal(const documents::DraftLines& draft, const IssueEntry& e)
   return documents::departmentEntryRefusal(draft.lineCount(), e, QStringLiteral("请选择领用部门！"));
 }
 
-purchasing::SaveResult runDeptSave(const docs::DocumentKind& kind, documents::DraftLines& draft, const IssueEntry& e,
+documents::SaveResult runDeptSave(const docs::DocumentKind& kind, documents::DraftLines& draft, const IssueEntry& e,
                                    const QStringList& accepted) {
   const int lines = draft.lineCount();
-  purchasing::SaveResult result;
+  documents::SaveResult result;
   books::StatementScope scope;
   Transaction tx(books::conn());
   const QString number = draft.ownNumber();
@@ -128,9 +128,9 @@ purchasing::SaveResult runDeptSave(const docs::DocumentKind& kind, documents::Dr
       QStringLiteral("select sum(ly_zje) from jxc_bmlysp where gl_djh=? and a_name=?"), {number, draft.operatorName()});
   exec(QStringLiteral("insert into jxc_bmlyd (gl_djh,ck_sn,de_sn,u_sn,a_name,ly_rq,ly_zje,ly_note,ly_status,ly_flag,"
                       "ly_checker,ly_chkrq) values (?,?,?,?,?,?,?,?,0,?,'','')"),
-       {number, e.warehouse, e.department, e.handler, draft.operatorName(), purchasing::savedAt(draft.date()),
+       {number, e.warehouse, e.department, e.handler, draft.operatorName(), documents::savedAt(draft.date()),
         round8(kind.amountSign * total), sanitizeName(e.note.trimmed()).left(100), kind.amountSign});
-  purchasing::checkAfterSave(kind, number, draft.date(), lines, accepted, result);
+  documents::checkAfterSave(kind, number, draft.date(), lines, accepted, result);
   tx.commit();
   draft.adopt(number);
   result.number = number;

@@ -41,7 +41,7 @@ docs::Prepared prepareIssueSave(const documents::DraftLines& draft, const IssueE
 // lines), and, when saving means checking, the approval precheck and the check with the
 // questions `accepted` (a check that refuses leaves the issue saved and pending, with the
 // reason).  Without the check the log gets "增加未审核部门领用单…，共N种商品".
-purchasing::SaveResult runIssueSave(documents::DraftLines& draft, const IssueEntry& entry, const QStringList& accepted);
+documents::SaveResult runIssueSave(documents::DraftLines& draft, const IssueEntry& entry, const QStringList& accepted);
 
 // ---- Lines ----
 // The cost a new line of the goods takes in the warehouse, per base unit: under moving
@@ -176,7 +176,7 @@ void rewriteIssueTotal(const QString& number);
 QString deptSaveRefusal(const documents::DraftLines& draft, const IssueEntry& entry);
 // The save in one transaction: the header of the kind (ly_flag and total signed by its
 // amountSign, the total from the operator's own lines), then the check when saving checks.
-purchasing::SaveResult runDeptSave(const docs::DocumentKind& kind, documents::DraftLines& draft, const IssueEntry& entry,
+documents::SaveResult runDeptSave(const docs::DocumentKind& kind, documents::DraftLines& draft, const IssueEntry& entry,
                                    const QStringList& accepted);
 // A pending document's header total from its own lines, signed by the kind.
 void rewriteDeptTotal(const docs::DocumentKind& kind, const QString& number);

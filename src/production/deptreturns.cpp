@@ -65,7 +65,7 @@ docs::Prepared prepareReturnSave(const documents::DraftLines& draft, const Issue
   return p;
 }
 
-purchasing::SaveResult runReturnSave(documents::DraftLines& draft, const IssueEntry& e, const QStringList& accepted) {
+documents::SaveResult runReturnSave(documents::DraftLines& draft, const IssueEntry& e, const QStringList& accepted) {
   return runDeptSave(returnKind(), draft, e, accepted);
 }
 

@@ -31,7 +31,7 @@ const docs::DocumentKind& returnKind();
 docs::Prepared prepareReturnSave(const documents::DraftLines& draft, const IssueEntry& entry);
 // In one transaction: the number re-check, the header (ly_flag −1, its total minus the sum of
 // the document's own lines) and, when saving means checking, the check.
-purchasing::SaveResult runReturnSave(documents::DraftLines& draft, const IssueEntry& entry, const QStringList& accepted);
+documents::SaveResult runReturnSave(documents::DraftLines& draft, const IssueEntry& entry, const QStringList& accepted);
 
 // ---- Candidates (the picker) ----
 // Outstanding lines of checked issues of the warehouse and department whose goods is enabled,

@@ -101,10 +101,10 @@ docs::Prepared prepareReceiptSave(const documents::DraftLines& draft, const Prod
   return p;
 }
 
-purchasing::SaveResult runReceiptSave(documents::DraftLines& draft, const ProductionEntry& e,
+documents::SaveResult runReceiptSave(documents::DraftLines& draft, const ProductionEntry& e,
                                       const QStringList& accepted) {
   const int lines = draft.lineCount();
-  purchasing::SaveResult result;
+  documents::SaveResult result;
   books::StatementScope scope;
   Transaction tx(books::conn());
   const QString number = draft.ownNumber();
@@ -115,8 +115,8 @@ purchasing::SaveResult runReceiptSave(documents::DraftLines& draft, const Produc
   exec(QStringLiteral("insert into jxc_scrkd (gl_djh,ghs_sn,ck_sn,de_sn,u_sn,a_name,sc_flag,sc_rq,sc_note,sc_yfje,"
                       "sc_sfje,sc_status,sc_checker,sc_chkrq) values (?,'',?,?,?,?,?,?,?,?,?,0,'','')"),
        {number, e.warehouse, e.department, e.handler, draft.operatorName(), kind.amountSign,
-        purchasing::savedAt(draft.date()), sanitizeInput(e.note.trimmed()).left(100), total, total});
-  purchasing::checkAfterSave(kind, number, draft.date(), lines, accepted, result);
+        documents::savedAt(draft.date()), sanitizeInput(e.note.trimmed()).left(100), total, total});
+  documents::checkAfterSave(kind, number, draft.date(), lines, accepted, result);
   tx.commit();
   draft.adopt(number);
   result.number = number;

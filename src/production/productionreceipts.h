@@ -47,7 +47,7 @@ docs::Prepared prepareReceiptSave(const documents::DraftLines& draft, const Prod
 // saving means checking, the approval precheck and the check (a check that refuses leaves the
 // receipt saved and pending, with the reason).  Without the check the log gets
 // "增加未审核生产入库单…，共N种商品".
-purchasing::SaveResult runReceiptSave(documents::DraftLines& draft, const ProductionEntry& entry,
+documents::SaveResult runReceiptSave(documents::DraftLines& draft, const ProductionEntry& entry,
                                       const QStringList& accepted);
 
 // ---- Whom the picker and the line editor serve ----

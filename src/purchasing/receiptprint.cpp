@@ -20,9 +20,7 @@ QString receiptTemplate() {
 }
 
 QHash<QString, QString> listPrintVariables(const QDate& from, const QDate& to, bool withTitle) {
-  QHash<QString, QString> v = documents::companyPrintVariables();
-  v.insert(QStringLiteral("date1"), from.toString(QStringLiteral("yyyy-MM-dd")));
-  v.insert(QStringLiteral("date2"), to.toString(QStringLiteral("yyyy-MM-dd")));
+  QHash<QString, QString> v = documents::listPrintVariables(from, to);
   if (withTitle) v.insert(QStringLiteral("bTitle"), QStringLiteral("供货商采购业务单据表"));
   return v;
 }

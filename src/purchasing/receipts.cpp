@@ -40,13 +40,7 @@ void settle(const QString& number, const documents::TradeEntry& e, double paid) 
 
 }  // namespace
 
-void checkAfterSave(const docs::DocumentKind& k, const QString& number, const QString& date, int lines,
-                    const QStringList& accepted, SaveResult& result) {
-  documents::checkAfterSave(k, number, date, lines, [&] { return documents::checkAnswered(k, number, accepted); },
-                            result);
-}
-
-SaveResult runSave(documents::DraftLines& draft, const documents::TradeEntry& e) {
+documents::SaveResult runSave(documents::DraftLines& draft, const documents::TradeEntry& e) {
   const docs::DocumentKind& k = receiptKind();
   const double paid = documents::savedSettled(e.settled);
   const auto write = [&](const QString& number) {
@@ -55,7 +49,7 @@ SaveResult runSave(documents::DraftLines& draft, const documents::TradeEntry& e)
                         "j_hkje,j_th,j_crk,j_qk,j_fpno,j_fpje,j_yf,j_bzf,j_yffs,j_status,j_checker,j_chkrq,j_jsfs,j_kmmc,"
                         "ht_sn) values (?,?,?,?,?,?,?,?,?,?,0,0,0,1,1,?,?,?,?,?,0,'','',?,?,?)"),
          {number, e.partnerSn, e.warehouseSn,
-          savedAt(draft.date()), round8(spread ? paid : e.due), paid, e.handlerSn, e.note.trimmed(), draft.operatorName(),
+          documents::savedAt(draft.date()), round8(spread ? paid : e.due), paid, e.handlerSn, e.note.trimmed(), draft.operatorName(),
           e.sourceNumber.trimmed(), e.invoiceNo.trimmed(), round8(e.invoice), round8(e.freight), round8(e.packing),
           freightPayer(e), e.settlement, e.account, e.contractSn});
     if (!books::settingOn(QStringLiteral("cs_sprk")))
@@ -95,7 +89,7 @@ QString changePendingHeader(const QString& number, const documents::TradeEntry& 
   QString savedAt = storedAt;
   if (e.date.left(10) != storedAt.left(10)) {
     target = documents::DraftLines::freeNumber(k, e.date);
-    savedAt = purchasing::savedAt(e.date.left(10));
+    savedAt = documents::savedAt(e.date.left(10));
   }
   const double paid = documents::savedSettled(e.settled);
   exec(QStringLiteral("update jxc_jhd set gl_djh=?,ghs_sn=?,ck_sn=?,u_sn=?,j_jhrq=?,j_fpno=?,j_fpje=?,j_yf=?,j_bzf=?,"

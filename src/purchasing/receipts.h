@@ -17,7 +17,7 @@
 //   SavePrepared p = prepareSave(draft, entry);
 //   if (!p.refusal.isEmpty()) { show(p.refusal); return; }
 //   if (!ask(p.question)) return;             // nothing changed
-//   SaveResult r = runSave(draft, entry);     // one transaction
+//   documents::SaveResult r = runSave(draft, entry);  // one transaction
 //   if (!r.message.isEmpty()) show(r.message); // a check that refused: the receipt is pending
 // runSave throws on a database failure: everything is rolled back, the lines stay as they
 // were under the draft's number, and the screen enables "保存(F5)" again.
@@ -32,10 +32,6 @@ bool checkOnSave();
 // The first of the four refusals, "" when none; the confirmation to ask (by checkOnSave).
 using SavePrepared = documents::SavePrepared;
 SavePrepared prepareSave(const documents::DraftLines& draft, const documents::TradeEntry& entry);
-// The header's save time, as the stock documents store it too.
-using documents::savedAt;
-
-using documents::SaveResult;
 
 // In one transaction: the number re-checks (a saved header or another operator's lines
 // under it: a free number of the date takes all of the operator's lines), the header, the
@@ -43,13 +39,7 @@ using documents::SaveResult;
 // settled difference (settlement 0), and, when saving means checking, the approval precheck
 // and the check.  A check that refuses leaves the receipt saved and pending; the log gets
 // "增加未审核进货单…" when no check was tried.  The draft follows the number afterwards.
-SaveResult runSave(documents::DraftLines& draft, const documents::TradeEntry& entry);
-
-// The end of a purchase or stock document's save, inside its transaction
-// (documents::checkAfterSave): the check runs with the questions `accepted`; a question not
-// among them, or a refusal, leaves the document pending with the reason in `result`.
-void checkAfterSave(const docs::DocumentKind& kind, const QString& number, const QString& date, int lines,
-                    const QStringList& accepted, SaveResult& result);
+documents::SaveResult runSave(documents::DraftLines& draft, const documents::TradeEntry& entry);
 
 // Deletes a pending (unchecked) receipt, or purchase order (by its number's prefix), with its
 // lines, logs it and deletes its contract; false when no unchecked header of the number

@@ -80,7 +80,7 @@ docs::Prepared prepareReturnSave(const documents::DraftLines& draft, const docum
   return p;
 }
 
-SaveResult runReturnSave(documents::DraftLines& draft, const documents::TradeEntry& e, const ReturnSaveAnswers& answers) {
+documents::SaveResult runReturnSave(documents::DraftLines& draft, const documents::TradeEntry& e, const ReturnSaveAnswers& answers) {
   const docs::DocumentKind& k = returnKind();
   const double paid = documents::savedSettled(e.settled);
   const auto write = [&](const QString& number) {
@@ -89,7 +89,7 @@ SaveResult runReturnSave(documents::DraftLines& draft, const documents::TradeEnt
                         "th_checker,th_chkrq,th_jsfs,th_kmmc,th_fpno,th_fpje,a_name,th_qk) "
                         "values (?,?,?,?,?,?,0,?,?,0,'','',1,?,?,?,?,0)"),
          {number, e.partnerSn, e.warehouseSn,
-          savedAt(draft.date()),
+          documents::savedAt(draft.date()),
           round8(-e.due), round8(-paid), e.handlerSn, sanitizeName(e.note.trimmed()).left(200), e.account,
           e.invoiceNo.trimmed(), round8(-e.invoice), draft.operatorName()});
   };

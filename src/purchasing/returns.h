@@ -41,7 +41,7 @@ struct ReturnSaveAnswers {
 // and, when saving means checking, the approval precheck and the check with the shortage as
 // accepted.  A check that refuses leaves the return saved and pending; the log gets
 // "增加未审核采购退货单…" when no check was tried.  The draft follows the number afterwards.
-SaveResult runReturnSave(documents::DraftLines& draft, const documents::TradeEntry& entry, const ReturnSaveAnswers& answers);
+documents::SaveResult runReturnSave(documents::DraftLines& draft, const documents::TradeEntry& entry, const ReturnSaveAnswers& answers);
 
 // The receipt returned in full (documents/wholereturn.h); supplierSn is its partnerSn.
 struct WholeReturnSource : documents::WholeReturnSource {

@@ -11,7 +11,7 @@ using namespace testing_support;
 using namespace transfertest;
 using namespace losstest;
 using namespace inventory;
-using SaveStatus = purchasing::SaveResult::Status;
+using SaveStatus = documents::SaveResult::Status;
 
 class LossLists : public LossTest {
  protected:
@@ -110,7 +110,7 @@ TEST_P(LossLists, SavingChecksOrLeavesPendingByKind) {
       const docs::Prepared p = prepareLossSave(lossDraft(loss), lossEntry(loss));
       ASSERT_FALSE(p.refused()) << p.refusal.toStdString();
       EXPECT_TRUE(p.questions.last().startsWith(checks ? "单据保存后将直接审核" : "单据保存后处于“未审核”状态"));
-      const purchasing::SaveResult r = runLossSave(lossDraft(loss), lossEntry(loss), p.questions);
+      const documents::SaveResult r = runLossSave(lossDraft(loss), lossEntry(loss), p.questions);
       EXPECT_EQ(r.status, checks ? SaveStatus::Checked : SaveStatus::Saved) << r.message.toStdString();
       EXPECT_TRUE(r.number.startsWith(loss ? "BS" : "BY"));
       const docs::DocumentKind& k = lossKind(loss);
@@ -145,7 +145,7 @@ TEST_P(LossLists, TwoOperatorsOnOneNumberKeepTheirOwnLines) {
   addLossLine(lossDraft(false), false, {.goods = "G1", .qty = 1, .price = 2});
   const QString shown = lossDraft(false).number();
   books::exec("insert into jxc_bysp (gl_djh,g_sn,a_name,by_sl,by_dj,by_zje) values (?,'G2','别人',1,4,4)", {shown});
-  const purchasing::SaveResult r =
+  const documents::SaveResult r =
       runLossSave(lossDraft(false), lossEntry(false), prepareLossSave(lossDraft(false), lossEntry(false)).questions);
   EXPECT_NE(r.number, shown);
   EXPECT_EQ(count("select count(*) from jxc_bysp where gl_djh=? and a_name=?", {r.number, kMe}), 1);

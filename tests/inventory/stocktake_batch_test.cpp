@@ -50,8 +50,8 @@ class StocktakeBatches : public TransferTest {
                                  c.counted, c.price, kMe);
     inventory::copyStagedStocktake(&draft, {}, kMe, true);
     const inventory::StocktakeEntry entry{kMain, QStringLiteral("主仓库"), QStringLiteral("100001"), {}, QStringLiteral("月末")};
-    const purchasing::SaveResult r = inventory::runStocktakeSave(draft, entry, {}, true);
-    EXPECT_EQ(r.status, purchasing::SaveResult::Status::Saved) << r.message.toStdString();
+    const documents::SaveResult r = inventory::runStocktakeSave(draft, entry, {}, true);
+    EXPECT_EQ(r.status, documents::SaveResult::Status::Saved) << r.message.toStdString();
     return r.number;
   }
   static docs::ActionResult check(const QString& number) { return docs::runCheck(inventory::stocktakeKind(), number); }

@@ -252,8 +252,8 @@ TEST_P(StocktakeCheck, SaveRefusalsAndTheCheckOnSave) {
     EXPECT_EQ(inventory::prepareStocktakeSave(draft, entry).refusal, "在【2023-05-06】日期之后盘点的商品已发生业务，不能盘点！");
     tx.rollback();
   }
-  const purchasing::SaveResult r = inventory::runStocktakeSave(draft, entry, p.questions);
-  EXPECT_EQ(r.status, purchasing::SaveResult::Status::Checked) << r.message.toStdString();
+  const documents::SaveResult r = inventory::runStocktakeSave(draft, entry, p.questions);
+  EXPECT_EQ(r.status, documents::SaveResult::Status::Checked) << r.message.toStdString();
   EXPECT_EQ(text("select pd_rq||'/'||pd_note from jxc_kcpd where gl_djh=?", {r.number}).toStdString(),
             "2023-05-06/盘点");
   EXPECT_EQ(num("select pd_status from jxc_kcpd where gl_djh=?", {r.number}), 1);
@@ -270,8 +270,8 @@ TEST_P(StocktakeCheck, SaveRefusalsAndTheCheckOnSave) {
   EXPECT_EQ(inventory::prepareStocktakeSave(earlier, second).refusal, "");
   // Unchecked saves log the kind's line with the operator's line count.
   setSetting("cs_shdj", 0);
-  const purchasing::SaveResult u = inventory::runStocktakeSave(earlier, second, {});
-  EXPECT_EQ(u.status, purchasing::SaveResult::Status::Saved);
+  const documents::SaveResult u = inventory::runStocktakeSave(earlier, second, {});
+  EXPECT_EQ(u.status, documents::SaveResult::Status::Saved);
   EXPECT_EQ(lastLog(), "增加库存盘点单" + u.number + "，共1种商品");
 }
 

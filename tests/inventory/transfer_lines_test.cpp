@@ -257,8 +257,8 @@ TEST_P(TransferLines, ImportedLinesCheckWithTheirValues) {
   setSetting("cs_shdj", 1);
   const docs::Prepared p = prepareTransferSave(draft(), e);
   ASSERT_FALSE(p.refused()) << p.refusal.toStdString();
-  const purchasing::SaveResult r = runTransferSave(draft(), e, p.questions);
-  ASSERT_EQ(r.status, purchasing::SaveResult::Status::Checked) << r.message.toStdString();
+  const documents::SaveResult r = runTransferSave(draft(), e, p.questions);
+  ASSERT_EQ(r.status, documents::SaveResult::Status::Checked) << r.message.toStdString();
   EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=? and ck_sn=? and gl_sl=5 and gl_dj=8 and gl_zje=40",
                   {r.number, kSecond}),
             1);

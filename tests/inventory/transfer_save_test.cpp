@@ -50,8 +50,8 @@ TEST_P(TransferSave, SavingChecksOrLeavesPending) {
     const docs::Prepared p = prepareTransferSave(draft(), entry());
     ASSERT_FALSE(p.refused());
     EXPECT_TRUE(p.questions.last().startsWith(checks ? "单据保存后将直接审核" : "单据保存后处于“未审核”状态"));
-    const purchasing::SaveResult r = runTransferSave(draft(), entry(), p.questions);
-    EXPECT_EQ(r.status, checks ? purchasing::SaveResult::Status::Checked : purchasing::SaveResult::Status::Saved);
+    const documents::SaveResult r = runTransferSave(draft(), entry(), p.questions);
+    EXPECT_EQ(r.status, checks ? documents::SaveResult::Status::Checked : documents::SaveResult::Status::Saved);
     EXPECT_EQ(count("select count(*) from jxc_kcdbd where gl_djh=? and db_status=? and ck_out=? and ck_in=? and "
                     "u_sn='100001' and db_note='补货'",
                     {r.number, checks, kMain, kSecond}),
@@ -70,7 +70,7 @@ TEST_P(TransferSave, ANumberAnotherOperatorHoldsMovesTheLines) {
   addLine("G1", 1);
   const QString shown = draft().number();
   books::exec("insert into jxc_dbsp (gl_djh,g_sn,a_name,db_sl,db_zsl,db_dj) values (?,'G2','别人',1,1,4)", {shown});
-  const purchasing::SaveResult r = runTransferSave(draft(), entry(), prepareTransferSave(draft(), entry()).questions);
+  const documents::SaveResult r = runTransferSave(draft(), entry(), prepareTransferSave(draft(), entry()).questions);
   EXPECT_NE(r.number, shown);
   EXPECT_EQ(count("select count(*) from jxc_dbsp where gl_djh=? and a_name=?", {r.number, kMe}), 1);
   EXPECT_EQ(count("select count(*) from jxc_dbsp where gl_djh=? and a_name='别人'", {shown}), 1);

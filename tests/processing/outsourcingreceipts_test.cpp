@@ -254,8 +254,8 @@ TEST_P(OutsourcingReceiptRules, SaveWritesTheHeaderOnEveryRowAndChecks) {
   for (const QString& who : {kMe, kOther})
     books::exec("insert into jxc_wfshd (gl_djh,g_sn,ws_sl,a_name,gl_djh2,id2) values (?,'P',1,?,'WF2305040001',?)",
                 {QString(who == kMe ? "WS2305070001" : "WS2305070002"), who, p});
-  const ReceiptSaveResult saved = runReceiptSave(n, entry);
-  EXPECT_EQ(saved.status, ReceiptSaveResult::Status::Saved);
+  const documents::SaveResult saved = runReceiptSave(n, entry);
+  EXPECT_EQ(saved.status, documents::SaveResult::Status::Saved);
   const books::Rows rows = books::select("select ck_sn,ws_shrq,u_sn,ws_kmmc,ws_note,ws_bfsl,ws_shbz,ws_status,"
                                          "ws_checker,ws_chkrq from jxc_wfshd where gl_djh=? order by id",
                                          {n});
@@ -272,8 +272,8 @@ TEST_P(OutsourcingReceiptRules, SaveWritesTheHeaderOnEveryRowAndChecks) {
   // Saving means checking: the receipt is checked at once.
   setSetting("cs_shdj", "1");
   EXPECT_TRUE(prepareReceiptSave(n, entry).question.startsWith("单据保存后将直接审核"));
-  const ReceiptSaveResult checked = runReceiptSave(n, entry);
-  EXPECT_EQ(checked.status, ReceiptSaveResult::Status::Checked) << checked.message.toStdString();
+  const documents::SaveResult checked = runReceiptSave(n, entry);
+  EXPECT_EQ(checked.status, documents::SaveResult::Status::Checked) << checked.message.toStdString();
   EXPECT_EQ(count("select count(*) from jxc_wfshd where gl_djh=? and ws_status=1", {n}), 2);
   EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=? and gl_flag='ws'", {n}), 2);
 
@@ -281,8 +281,8 @@ TEST_P(OutsourcingReceiptRules, SaveWritesTheHeaderOnEveryRowAndChecks) {
   stage("WF2305040001", "P", p, 1);
   const QString next = copyStagedReceiptLines("WS2305080002", "2023-05-08");
   books::exec("update jxc_wfjgd set wf_status=0 where id=?", {p});
-  const ReceiptSaveResult refused = runReceiptSave(next, entry);
-  EXPECT_EQ(refused.status, ReceiptSaveResult::Status::CheckRefused);
+  const documents::SaveResult refused = runReceiptSave(next, entry);
+  EXPECT_EQ(refused.status, documents::SaveResult::Status::CheckRefused);
   EXPECT_EQ(refused.message, "单据中的外发加工单“WF2305040001”未审核，不能审核！");
   EXPECT_EQ(text("select ws_status from jxc_wfshd where gl_djh=?", {next}), "0");
   EXPECT_EQ(text("select ck_sn from jxc_wfshd where gl_djh=?", {next}), "100001");

@@ -62,8 +62,8 @@ class BmthUiTest : public DocumentsTest {
     const production::IssueEntry e{.warehouse = kMain, .warehouseText = "主仓库", .department = "100001",
                                    .departmentText = "默认部门", .handler = "100001", .handlerText = "经办人"};
     const docs::Prepared p = production::prepareIssueSave(d, e);
-    const purchasing::SaveResult s = production::runIssueSave(d, e, p.questions);
-    EXPECT_EQ(s.status, purchasing::SaveResult::Status::Checked) << s.message.toStdString();
+    const documents::SaveResult s = production::runIssueSave(d, e, p.questions);
+    EXPECT_EQ(s.status, documents::SaveResult::Status::Checked) << s.message.toStdString();
     return s.number;
   }
   static double stock(const QString& goods) {
@@ -206,8 +206,8 @@ TEST_P(BmthUiTest, APendingReturnGainsALineAndIsChecked) {
   production::copyStagedIntoReturn(d);
   const production::IssueEntry e{.warehouse = kMain, .warehouseText = "主仓库", .department = "100001",
                                  .departmentText = "默认部门", .handler = "100001", .handlerText = "经办人"};
-  const purchasing::SaveResult saved = production::runReturnSave(d, e, production::prepareReturnSave(d, e).questions);
-  ASSERT_EQ(saved.status, purchasing::SaveResult::Status::Saved);
+  const documents::SaveResult saved = production::runReturnSave(d, e, production::prepareReturnSave(d, e).questions);
+  ASSERT_EQ(saved.status, documents::SaveResult::Status::Saved);
   TF_Bmth s;
   showFromMenu(s, [&] {
     s.showTab(DocTab::Pending);

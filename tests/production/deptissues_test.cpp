@@ -19,7 +19,7 @@
 
 using namespace testing_support;
 using production::IssueEntry;
-using Status = purchasing::SaveResult::Status;
+using Status = documents::SaveResult::Status;
 
 namespace {
 
@@ -70,7 +70,7 @@ class DeptIssues : public BooksTest {
   }
 
   // Saves as the screen does, answering every question Yes.
-  purchasing::SaveResult save(documents::DraftLines& d, const IssueEntry& e) {
+  documents::SaveResult save(documents::DraftLines& d, const IssueEntry& e) {
     const docs::Prepared p = production::prepareIssueSave(d, e);
     EXPECT_FALSE(p.refused()) << p.refusal.toStdString();
     return production::runIssueSave(d, e, p.questions);
@@ -116,7 +116,7 @@ TEST_P(DeptIssues, SaveChecksAndTotalsTheOwnLines) {
   const docs::Prepared p = production::prepareIssueSave(d, entry());
   ASSERT_EQ(p.questions.size(), 1);
   EXPECT_TRUE(p.questions.first().startsWith("单据保存后将直接审核，是否确认保存？"));
-  const purchasing::SaveResult r = production::runIssueSave(d, entry(), p.questions);
+  const documents::SaveResult r = production::runIssueSave(d, entry(), p.questions);
   EXPECT_EQ(r.status, Status::Checked) << r.message.toStdString();
   EXPECT_NEAR(num("select ly_zje from jxc_bmlyd where gl_djh=?", {r.number}), 30, 1e-8);
   EXPECT_EQ(text("select ly_status||'/'||de_sn||'/'||ly_note from jxc_bmlyd where gl_djh=?", {r.number}), "1/100002/领料");
@@ -134,7 +134,7 @@ TEST_P(DeptIssues, SaveUncheckedLogsAndStaysPending) {
   EXPECT_EQ(p.questions.last(),
             "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的领用单，可以在“待审核领\r\n\r\n用单”面板中，"
             "进行修改及审核操作！");
-  const purchasing::SaveResult r = production::runIssueSave(d, entry(), p.questions);
+  const documents::SaveResult r = production::runIssueSave(d, entry(), p.questions);
   EXPECT_EQ(r.status, Status::Saved);
   EXPECT_EQ(count("select count(*) from jxc_log where log_note=?", {QString("增加未审核部门领用单" + r.number + "，共1种商品")}),
             1);
@@ -228,7 +228,7 @@ TEST_P(DeptIssues, StagedGoodsAreCopiedIntoTheIssueAndIntoAPendingOne) {
       << "no stock row: the goods' average";
   setSetting("cs_shdj", 0);
   setSetting("cs_kc", 1);
-  const purchasing::SaveResult r = save(d, entry());
+  const documents::SaveResult r = save(d, entry());
   production::stageIssueGoods({kScrew}, 1, kStore, op);
   production::copyStagedIntoPendingIssue(r.number, op);
   EXPECT_NEAR(num("select ly_zje from jxc_bmlyd where gl_djh=?", {r.number}), 6 + 16 + 3, 1e-8);
@@ -292,7 +292,7 @@ TEST_P(DeptIssues, QueryViewsAndOverview) {
   setSetting("cs_shdj", 1);
   documents::DraftLines d = draft();
   production::addIssueLine(d, kScrew, 10, kStore);
-  const purchasing::SaveResult r = save(d, entry());
+  const documents::SaveResult r = save(d, entry());
   ASSERT_EQ(r.status, Status::Checked) << r.message.toStdString();
   dm().execSql("update jxc_bmlysp set ly_hhsl=4 where gl_djh=?", {r.number});
   const production::IssueQuery q{QDate(2023, 5, 1), QDate(2023, 5, 31)};

@@ -13,7 +13,7 @@
 
 using namespace testing_support;
 using production::IssueEntry;
-using Status = purchasing::SaveResult::Status;
+using Status = documents::SaveResult::Status;
 
 namespace deptreturns_rules {
 namespace {
@@ -53,7 +53,7 @@ class DeptReturns : public BooksTest {
     production::addIssueLine(d, kScrew, 10, kStore);
     production::addIssueLine(d, kPlate, 5, kStore);
     const docs::Prepared p = production::prepareIssueSave(d, entry());
-    const purchasing::SaveResult s = production::runIssueSave(d, entry(), p.questions);
+    const documents::SaveResult s = production::runIssueSave(d, entry(), p.questions);
     EXPECT_EQ(s.status, Status::Checked) << s.message.toStdString();
     return s.number;
   }
@@ -75,14 +75,14 @@ class DeptReturns : public BooksTest {
     return text("select id from jxc_bmlysp where gl_djh=? and g_sn=?", {issue, goods}).toLongLong();
   }
 
-  purchasing::SaveResult save(documents::DraftLines& d, const IssueEntry& e = entry()) {
+  documents::SaveResult save(documents::DraftLines& d, const IssueEntry& e = entry()) {
     const docs::Prepared p = production::prepareReturnSave(d, e);
     EXPECT_FALSE(p.refused()) << p.refusal.toStdString();
     return production::runReturnSave(d, e, p.questions);
   }
 
   // Returns `qty` of the issue line through the editor's staging, saved and checked.
-  purchasing::SaveResult returnOf(qlonglong line, double qty, double price = 3) {
+  documents::SaveResult returnOf(qlonglong line, double qty, double price = 3) {
     documents::DraftLines d = draft();
     production::stageReturnLine(line, qty, price, QStringLiteral("回"), loginState().operatorName);
     production::copyStagedIntoReturn(d);
@@ -143,7 +143,7 @@ TEST_P(DeptReturns, StagedLinesTakeTheCostOfTheCosting) {
       EXPECT_EQ(text("select idck from jxc_tempspxf2 where ghs_sn=?", {QString::number(line)}),
                 text("select idck from jxc_bmlysp where id=?", {line}));
     EXPECT_EQ(production::copyStagedIntoReturn(d), 2);
-    const purchasing::SaveResult r = save(d);
+    const documents::SaveResult r = save(d);
     ASSERT_EQ(r.status, Status::Checked) << r.message.toStdString();
     EXPECT_EQ(text("select ly_flag||'/'||ly_status from jxc_bmlyd where gl_djh=?", {r.number}), "-1/1");
     EXPECT_NEAR(num("select ly_zje from jxc_bmlyd where gl_djh=?", {r.number}), -70, 1e-8);
@@ -209,7 +209,7 @@ TEST_P(DeptReturns, WholeReturnFromTheTabAndFromThePicker) {
     EXPECT_NEAR(num("select ly_dj from jxc_bmlysp where gl_djh=? and g_sn=? and a_name=?",
                     {d.number(), kScrew, loginState().operatorName}),
                 screwCost, 1e-6);
-    const purchasing::SaveResult r = save(d, e);
+    const documents::SaveResult r = save(d, e);
     ASSERT_EQ(r.status, Status::Checked) << r.message.toStdString();
     EXPECT_NEAR(num("select ly_hhsl from jxc_bmlysp where id=?", {lineOf(issue)}), 10, 1e-8);
     EXPECT_TRUE(booksViolations().isEmpty());
@@ -222,7 +222,7 @@ TEST_P(DeptReturns, WholeReturnFromTheTabAndFromThePicker) {
 TEST_P(DeptReturns, PendingAndQueryViews) {
   const QString issue = startBooks(0);
   setSetting("cs_shdj", 0);
-  const purchasing::SaveResult r = returnOf(lineOf(issue), 2);
+  const documents::SaveResult r = returnOf(lineOf(issue), 2);
   ASSERT_EQ(r.status, Status::Saved) << r.message.toStdString();
   EXPECT_NEAR(num("select ly_zje from jxc_bmlyd where gl_djh=?", {r.number}), -6, 1e-8);
   dm().execSql("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_zsl,g_zhxs,ly_dj,ly_zje,a_name,ly_flag,id2,gl_djh2) "

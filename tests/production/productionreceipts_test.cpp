@@ -22,7 +22,7 @@ using namespace testing_support;
 using production::LineSource;
 using production::ProductionEntry;
 using production::ProductionTarget;
-using Status = purchasing::SaveResult::Status;
+using Status = documents::SaveResult::Status;
 
 namespace productionreceipts_test {
 
@@ -60,7 +60,7 @@ class ProductionReceipts : public BooksTest {
     ASSERT_FALSE(production::stageProductionGoods({.draft = &d, .warehouse = kStore}, goods, op()).has_value());
     production::copyStagedIntoProduction({.draft = &d, .warehouse = kStore}, op());
   }
-  purchasing::SaveResult save(documents::DraftLines& d) {
+  documents::SaveResult save(documents::DraftLines& d) {
     const docs::Prepared p = production::prepareReceiptSave(d, entry());
     EXPECT_FALSE(p.refused()) << p.refusal.toStdString();
     return production::runReceiptSave(d, entry(), p.questions);
@@ -85,7 +85,7 @@ class ProductionReceipts : public BooksTest {
     ProductionEntry e = entry();
     e.warehouse = warehouse;
     const docs::Prepared p = production::prepareReceiptSave(d, e);
-    const purchasing::SaveResult r = production::runReceiptSave(d, e, p.questions);
+    const documents::SaveResult r = production::runReceiptSave(d, e, p.questions);
     EXPECT_EQ(r.status, Status::Checked) << r.message.toStdString();
     return r.number;
   }
@@ -129,7 +129,7 @@ TEST_P(ProductionReceipts, SaveUncheckedMovesOffANumberAnotherOperatorHolds) {
   EXPECT_EQ(p.questions.first(),
             "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的入库单，可以在“待审核入\r\n\r\n库单”面板中，"
             "进行修改及审核操作！");
-  const purchasing::SaveResult r = production::runReceiptSave(d, entry(), p.questions);
+  const documents::SaveResult r = production::runReceiptSave(d, entry(), p.questions);
   EXPECT_EQ(r.status, Status::Saved);
   EXPECT_NE(r.number, shown);
   EXPECT_EQ(count("select count(*) from jxc_scrksp where gl_djh=? and a_name=?", {r.number, op()}), 2);
@@ -157,7 +157,7 @@ TEST_P(ProductionReceipts, SaveChecksAtOnce) {
   const docs::Prepared p = production::prepareReceiptSave(d, entry());
   ASSERT_EQ(p.questions.size(), 1);
   EXPECT_EQ(p.questions.first(), "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“生产查询”功能中取消审核！");
-  const purchasing::SaveResult r = production::runReceiptSave(d, entry(), p.questions);
+  const documents::SaveResult r = production::runReceiptSave(d, entry(), p.questions);
   ASSERT_EQ(r.status, Status::Checked) << r.message.toStdString();
   EXPECT_NEAR(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {kBolt, kStore}), 1, 1e-8);
   EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=? and gl_flag='sc'", {r.number}), 1);
@@ -284,7 +284,7 @@ TEST_P(ProductionReceipts, PendingLinesAndTotals) {
   setSetting("cs_shdj", 0);
   documents::DraftLines d = draft();
   pick(d, {kBolt});
-  const purchasing::SaveResult r = save(d);
+  const documents::SaveResult r = save(d);
   const ProductionTarget t{.pendingNumber = r.number, .warehouse = kStore};
   ASSERT_FALSE(production::stageProductionGoods(t, {kNut}, op()).has_value());
   EXPECT_EQ(production::copyStagedIntoProduction(t, op()), 1);
@@ -311,7 +311,7 @@ TEST_P(ProductionReceipts, DeletePendingReceiptLogs) {
   setSetting("cs_shdj", 0);
   documents::DraftLines d = draft();
   pick(d, {kBolt});
-  const purchasing::SaveResult r = save(d);
+  const documents::SaveResult r = save(d);
   EXPECT_TRUE(production::deletePendingReceipt(r.number));
   EXPECT_EQ(count("select count(*) from jxc_scrksp where gl_djh=?", {r.number}), 0);
   EXPECT_EQ(count("select count(*) from jxc_log where log_note=?", {QString("删除生产入库单：" + r.number)}), 1);
@@ -332,7 +332,7 @@ TEST_P(ProductionReceipts, ReturnSaveStoresNegativeTotals) {
   EXPECT_EQ(p.questions.first(),
             "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的退库单，可以在“待审核退\r\n\r\n库单”面板中，"
             "进行修改及审核操作！");
-  const purchasing::SaveResult r = production::runReceiptSave(d, entry(), p.questions);
+  const documents::SaveResult r = production::runReceiptSave(d, entry(), p.questions);
   EXPECT_EQ(r.status, Status::Saved);
   EXPECT_TRUE(r.number.startsWith("ST")) << r.number.toStdString();
   EXPECT_EQ(text("select sc_status||'/'||sc_flag from jxc_scrkd where gl_djh=?", {r.number}), "0/-1");
@@ -358,7 +358,7 @@ TEST_P(ProductionReceipts, ReturnSaveStoresNegativeTotals) {
   ASSERT_EQ(p.questions.size(), 2);
   EXPECT_TRUE(p.questions.first().startsWith("单据保存后将直接审核，是否确认保存？"));
   EXPECT_EQ(p.questions.last(), "该单据中至少一种商品库存不足，\r\n\r\n“" + kBolt + "”：退货将会出现负库存，是否继续？");
-  const purchasing::SaveResult unanswered = production::runReceiptSave(c, entry(), {p.questions.first()});
+  const documents::SaveResult unanswered = production::runReceiptSave(c, entry(), {p.questions.first()});
   EXPECT_EQ(unanswered.status, Status::CheckRefused);
   EXPECT_EQ(unanswered.message, p.questions.last());
   EXPECT_EQ(text("select sc_status from jxc_scrkd where gl_djh=?", {unanswered.number}), "0");

@@ -3,7 +3,7 @@
 #include "core/loginstate.h"
 #include "receiptfixture.h"
 
-using purchasing::SaveResult;
+using documents::SaveResult;
 using testing_support::count;
 using testing_support::num;
 using testing_support::text;

@@ -41,7 +41,7 @@ class ReturnTest : public ReceiptTest {
     });
   }
   // Asks every question "Yes", then saves.
-  purchasing::SaveResult saveAccepting(const documents::TradeEntry& e, const QString& wholeReturnOf = {}) {
+  documents::SaveResult saveAccepting(const documents::TradeEntry& e, const QString& wholeReturnOf = {}) {
     const docs::Prepared p = purchasing::prepareReturnSave(*returnDraft_, e);
     EXPECT_FALSE(p.refused()) << p.refusal.toStdString();
     return purchasing::runReturnSave(*returnDraft_, e, {p.questions, wholeReturnOf});

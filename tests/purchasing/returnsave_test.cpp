@@ -6,7 +6,7 @@
 #include "documents/linemath.h"
 #include "returnfixture.h"
 
-using purchasing::SaveResult;
+using documents::SaveResult;
 using testing_support::count;
 using testing_support::num;
 using testing_support::setSetting;

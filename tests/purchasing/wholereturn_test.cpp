@@ -54,8 +54,8 @@ TEST_P(WholeReturnTest, EveryReceiptLineIsCopiedInFullWithItsBatchLink) {
 TEST_P(WholeReturnTest, TheSaveMarksTheReceiptAndASecondWholeReturnIsRefused) {
   const QString receipt = receiptWithBalancingLine();
   ASSERT_TRUE(purchasing::receiveWholeReturn(*returnDraft_, receipt).refusal.isEmpty());
-  const purchasing::SaveResult r = saveAccepting(entry(94, 94), receipt);
-  EXPECT_EQ(r.status, purchasing::SaveResult::Status::Checked);
+  const documents::SaveResult r = saveAccepting(entry(94, 94), receipt);
+  EXPECT_EQ(r.status, documents::SaveResult::Status::Checked);
   EXPECT_EQ(mark(receipt), QStringLiteral("1/") + r.number);
   const QString refusal = QStringLiteral("该单据已经进行过整单退货，不能重复退货！");
   // Every route refuses: the receipt query's hand-off and the return screen's copy.
@@ -109,8 +109,8 @@ TEST_P(WholeReturnTest, UnderFifoTheReturnTakesBackTheNamedBatch) {
   const QString older = receive({{QStringLiteral("G1"), 10, 10}}, QStringLiteral("2023-05-01"));
   const QString newer = receive({{QStringLiteral("G1"), 10, 12}});
   ASSERT_TRUE(purchasing::receiveWholeReturn(*returnDraft_, newer).refusal.isEmpty());
-  const purchasing::SaveResult r = saveAccepting(entry(120, 120), newer);
-  ASSERT_EQ(r.status, purchasing::SaveResult::Status::Checked) << r.message.toStdString();
+  const documents::SaveResult r = saveAccepting(entry(120, 120), newer);
+  ASSERT_EQ(r.status, documents::SaveResult::Status::Checked) << r.message.toStdString();
   const auto remaining = [](const QString& doc) {
     return num(QStringLiteral("select sum(gl_sysl) from jxc_rklist where gl_djh=?"), {doc});
   };
@@ -134,7 +134,7 @@ TEST_P(WholeReturnTest, AFailingSaveLeavesEverythingAsItWas) {
     books::testhooks::failAtStatement(0);
     documents::DraftLines probe(returnKind(), QStringLiteral("测试员"), QStringLiteral("2023-05-06"));
     EXPECT_EQ(purchasing::runReturnSave(probe, entry(114, 114), {p.questions, receipt}).status,
-              purchasing::SaveResult::Status::Checked);
+              documents::SaveResult::Status::Checked);
     statements = books::testhooks::statementsRun();
     outer.rollback();
   }
@@ -151,7 +151,7 @@ TEST_P(WholeReturnTest, AFailingSaveLeavesEverythingAsItWas) {
     ASSERT_EQ(returnDraft_->lineCount(), 3);
   }
   EXPECT_EQ(purchasing::runReturnSave(*returnDraft_, entry(114, 114), {p.questions, receipt}).status,
-            purchasing::SaveResult::Status::Checked);
+            documents::SaveResult::Status::Checked);
   EXPECT_TRUE(testing_support::booksViolations().isEmpty());
 }
 

@@ -18,6 +18,7 @@
 #include "core/ui/asking.h"
 #include "core/ui/numberedit.h"
 #include "documents/batchactions.h"
+#include "documents/tradeprint.h"
 #include "documents/ui/barcodepanel.h"
 #include "documents/ui/batchreport.h"
 #include "documents/ui/dialoghooks.h"
@@ -27,7 +28,6 @@
 #include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/modalhost.h"
-#include "purchasing/receiptprint.h"
 
 using documents::ui::DocAction;
 using documents::ui::QueryView;
@@ -102,7 +102,7 @@ void StockDocumentScreen::applyColumnRule(const std::function<std::optional<bool
 // Entry tab
 
 documents::ui::DocumentScreen::SaveOutcome StockDocumentScreen::runPreparedSave(
-    const docs::Prepared& p, const std::function<purchasing::SaveResult(const QStringList&)>& run) {
+    const docs::Prepared& p, const std::function<documents::SaveResult(const QStringList&)>& run) {
   if (p.refused() && p.questions.isEmpty()) {
     platform::info(p.refusal);
     return SaveOutcome::Refused;
@@ -113,7 +113,7 @@ documents::ui::DocumentScreen::SaveOutcome StockDocumentScreen::runPreparedSave(
     platform::info(p.refusal);
     return SaveOutcome::Refused;
   }
-  purchasing::SaveResult r;
+  documents::SaveResult r;
   try {
     r = run(p.questions);
   } catch (const std::exception& e) {
@@ -260,7 +260,7 @@ QComboBox* StockDocumentScreen::addHeaderCombo(const QString& name, const QStrin
 
 QHash<QString, QString> StockDocumentScreen::queryListVariables(const QString& viewName) const {
   Q_UNUSED(viewName);
-  return purchasing::listPrintVariables(queryFrom(), queryTo(), false);
+  return documents::listPrintVariables(queryFrom(), queryTo());
 }
 
 void StockDocumentScreen::printList(bool pending) {
@@ -276,7 +276,7 @@ void StockDocumentScreen::printList(bool pending) {
                            : view == QueryView::Departments ? QStringLiteral("部门表")
                                                             : QStringLiteral("明细表");
   documents::ui::printGridList(QString::fromLatin1(templ), pending ? cxGrid2View : queryGrid(view),
-                               pending ? purchasing::listPrintVariables(queryFrom(), queryTo(), false)
+                               pending ? documents::listPrintVariables(queryFrom(), queryTo())
                                        : queryListVariables(viewName),
                                this);
 }

@@ -6,8 +6,10 @@
 #include <optional>
 
 #include "core/docactions.h"
+#include "documents/draftlines.h"
+#include "documents/pendingdocs.h"
+#include "documents/tradeentry.h"
 #include "documents/ui/draftscreen.h"
-#include "purchasing/receipts.h"
 
 // What the screens of stock documents share on the draft-screen frame (transfers, losses and
 // overflows): no partner and no money; their own goods picker and line editor (the client
@@ -69,7 +71,7 @@ class StockDocumentScreen : public documents::ui::DraftScreen {
   // refuses); a refusal after the questions is shown; then `run` with the accepted questions
   // in one transaction (a failure is shown and the lines stay).
   SaveOutcome runPreparedSave(const docs::Prepared& prepared,
-                              const std::function<purchasing::SaveResult(const QStringList&)>& run);
+                              const std::function<documents::SaveResult(const QStringList&)>& run);
   // After a scan into the document being entered: its number shown, the scan's message when it
   // has one, and for an added or merged line the grid reloaded on it (then the line editor when
   // the barcode panel's option says so).

@@ -203,7 +203,7 @@ documents::ui::DocumentScreen::SaveOutcome TF_Wfsh::saveDocument() {
     return SaveOutcome::Refused;
   }
   if (!prepared.question.isEmpty() && !platform::ask(prepared.question)) return SaveOutcome::Refused;
-  ReceiptSaveResult r;
+  documents::SaveResult r;
   try {
     r = runReceiptSave(number, entry);
   } catch (const std::exception& e) {
@@ -211,7 +211,7 @@ documents::ui::DocumentScreen::SaveOutcome TF_Wfsh::saveDocument() {
     platform::info(QString::fromUtf8(e.what()));
     return SaveOutcome::Failed;
   }
-  if (r.status == ReceiptSaveResult::Status::CheckRefused && !r.message.isEmpty()) platform::info(r.message);
+  if (r.status == documents::SaveResult::Status::CheckRefused && !r.message.isEmpty()) platform::info(r.message);
   return SaveOutcome::Saved;
 }
 

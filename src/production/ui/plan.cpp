@@ -193,7 +193,7 @@ documents::ui::DocumentScreen::SaveOutcome TF_Plan::saveDocument() {
   return runPreparedSave(preparePlanSave(*draft_, entry), [&](const QStringList&) {
     const PlanSaveResult r = runPlanSave(*draft_, entry);
     if (!r.saved) throw std::runtime_error(r.refusal.toStdString());
-    return purchasing::SaveResult{.number = r.number};
+    return documents::SaveResult{.number = r.number};
   });
 }
 

@@ -146,7 +146,7 @@ documents::ui::DocumentScreen::SaveOutcome TF_Cgjh::saveDocument() {
   const documents::TradeEntry entry = entryValues();
   const purchasing::SavePrepared p = purchasing::prepareSave(*draft_, entry);
   return saveAsked(p.refusal, {p.question}, [&] {
-    const purchasing::SaveResult r = purchasing::runSave(*draft_, entry);
+    const documents::SaveResult r = purchasing::runSave(*draft_, entry);
     return SavedDocument{r.number, r.message};
   });
 }

@@ -152,7 +152,7 @@ documents::ui::DocumentScreen::SaveOutcome TF_Cgth::saveDocument() {
   const documents::TradeEntry entry = entryValues();
   const docs::Prepared p = purchasing::prepareReturnSave(*draft_, entry);
   return saveAsked(p.refusal, p.questions, [&] {
-    const purchasing::SaveResult r = purchasing::runReturnSave(*draft_, entry, {p.questions, wholeReturnOf_});
+    const documents::SaveResult r = purchasing::runReturnSave(*draft_, entry, {p.questions, wholeReturnOf_});
     wholeReturnOf_.clear();
     return SavedDocument{r.number, r.message};
   });
