@@ -24,6 +24,7 @@
 #include "core/ui/gridmsg.h"
 #include "core/ui/printdocument.h"
 #include "documents/printchooser.h"
+#include "documents/tradeprint.h"
 #include "documents/ui/screenfill.h"
 #include "documents/ui/prinsele.h"
 #include "platform/clock.h"
@@ -379,7 +380,7 @@ void LedgerScreen::recalc() {
 
 void LedgerScreen::printView() {
   if (cxGrid->rowCount() == 0) return;
-  QHash<QString, QString> vars = companyVariables();
+  QHash<QString, QString> vars = documents::companyPrintVariables();
   vars.insert(QStringLiteral("date1"), startText());
   vars.insert(QStringLiteral("date2"), endText());
   QString templ = desc_.documentsTemplate;

@@ -21,6 +21,7 @@
 #include "core/ui/combos.h"
 #include "core/ui/numberedit.h"
 #include "db/datamodule.h"
+#include "documents/tradeprint.h"
 #include "documents/ui/screenfill.h"
 #include "documents/ui/printsink.h"
 #include "platform/clock.h"
@@ -150,8 +151,6 @@ QString moneyScreenText(const char* s) { return QString::fromUtf8(s); }
 }  // namespace
 
 const MoneyScreenDescriptor& moneyScreenDescriptor(MoneyKind kind) { return descriptorOf(kind); }
-
-QHash<QString, QString> companyVariables() { return documents::ui::companyVariables(); }
 
 // ---- the entry dialog
 
@@ -464,7 +463,7 @@ void MoneyScreen::prinDj(const QString& number) {
 }
 
 void MoneyScreen::printList() {
-  QHash<QString, QString> vars = companyVariables();
+  QHash<QString, QString> vars = documents::companyPrintVariables();
   vars.insert(QStringLiteral("date1"), startText());
   vars.insert(QStringLiteral("date2"), endText());
   documents::ui::printGridList(desc_.listTemplate, cxGrid, vars, this);

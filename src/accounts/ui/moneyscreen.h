@@ -138,7 +138,4 @@ class TF_Yfkfk : public MoneyScreen {
   explicit TF_Yfkfk(QWidget* parent = nullptr);
 };
 
-// Fills the company variables of a list print.
-QHash<QString, QString> companyVariables();
-
 }  // namespace accounts::ui

@@ -18,6 +18,7 @@
 #include "core/rights.h"
 #include "core/ui/adminui.h"
 #include "core/ui/gridmsg.h"
+#include "documents/tradeprint.h"
 #include "documents/ui/datepresetmenu.h"
 #include "documents/ui/gridprint.h"
 #include "platform/clock.h"
@@ -274,7 +275,7 @@ void RegisterScreen::printList() {
   const RegisterSearchLine& l = activeLine();
   platform::grid::DataGrid* grid = first ? gridDj : (summaryShown() ? gridSummary : gridDetail);
   if (grid->rowCount() == 0) return;
-  QHash<QString, QString> vars = companyVariables();
+  QHash<QString, QString> vars = documents::companyPrintVariables();
   vars.insert(QStringLiteral("date1"), l.from->date().toString(platform::kDateFormat));
   vars.insert(QStringLiteral("date2"), l.to->date().toString(platform::kDateFormat));
   const char* name = first ? texts_.uncheckedPrint : (summaryShown() ? texts_.summaryPrint : texts_.detailPrint);

@@ -2,27 +2,10 @@
 
 #include "core/loginstate.h"
 #include "documents/ui/printsink.h"
-#include "platform/clock.h"
 #include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
 
 namespace documents::ui {
-
-QHash<QString, QString> companyVariables() {
-  const LoginState& s = loginState();
-  return {{QStringLiteral("comName"), s.companyName},
-          {QStringLiteral("comTele"), s.companyPhone},
-          {QStringLiteral("comLxr"), s.companyContact},
-          {QStringLiteral("comNote"), s.companyNote},
-          {QStringLiteral("comAddress"), s.companyAddress}};
-}
-
-QHash<QString, QString> listVariables(const QDate& from, const QDate& to) {
-  QHash<QString, QString> v = companyVariables();
-  v.insert(QStringLiteral("date1"), from.toString(platform::kDateFormat));
-  v.insert(QStringLiteral("date2"), to.toString(platform::kDateFormat));
-  return v;
-}
 
 void printGridList(const QString& templ, const platform::grid::DataGrid* grid, const QHash<QString, QString>& variables,
                    QWidget* parent) {

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "documents/tradeprint.h"
 #include "documents/ui/datepresetmenu.h"
 #include "documents/ui/gridprint.h"
 #include "documents/ui/screenfill.h"
@@ -243,7 +244,7 @@ void PagedQueryScreen::loadDetail() {
 void PagedQueryScreen::printView() {
   const QueryPageWidgets& w = *pages_[shownPage()];
   const View& spec = views_[shownPage()][currentView()];
-  QHash<QString, QString> vars = listVariables(w.date1->date(), w.date2->date());
+  QHash<QString, QString> vars = documents::listPrintVariables(w.date1->date(), w.date2->date());
   if (!spec.withNote) vars.remove(QStringLiteral("comNote"));
   printGridList(QString::fromLatin1(spec.listTemplate), viewGrid(), vars, this);
 }

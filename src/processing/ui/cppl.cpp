@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/ui/adminui.h"
+#include "documents/tradeprint.h"
 #include "documents/ui/gridcolumns.h"
 #include "documents/ui/screenfill.h"
 #include "platform/messages.h"
@@ -279,7 +280,7 @@ void TF_Cppl::pasteBill() {
 
 void TF_Cppl::print() {
   if (currentProduct().isEmpty()) return;
-  QHash<QString, QString> vars = documents::ui::companyVariables();
+  QHash<QString, QString> vars = documents::companyPrintVariables();
   vars.insert(QStringLiteral("spbh"), currentProduct());
   vars.insert(QStringLiteral("spmc"), cxGrid1->currentStr(QStringLiteral("g_name")));
   vars.insert(QStringLiteral("ggxh"), cxGrid1->currentStr(QStringLiteral("gg_name")));

@@ -16,6 +16,7 @@
 #include "core/printforms.h"
 #include "core/rights.h"
 #include "core/ui/asking.h"
+#include "documents/tradeprint.h"
 #include "documents/ui/datepresetmenu.h"
 #include "documents/ui/deptpanel.h"
 #include "documents/ui/gridcolumns.h"
@@ -482,7 +483,7 @@ void TF_PlanCx::printList() {
   else
     templ = rHzb2->isChecked() ? QStringLiteral("planplhzb") : QStringLiteral("planpldjb");
   const QHash<QString, QString> vars =
-      documents::ui::listVariables((first ? tdate1 : tdate3)->date(), (first ? tdate2 : tdate4)->date());
+      documents::listPrintVariables((first ? tdate1 : tdate3)->date(), (first ? tdate2 : tdate4)->date());
   documents::ui::printGridList(templ, activeGrid(), vars, this);
 }
 

@@ -18,6 +18,7 @@
 #include "db/datamodule.h"
 #include "documents/dateranges.h"
 #include "documents/documentview.h"
+#include "documents/tradeprint.h"
 #include "documents/ui/classpanel.h"
 #include "documents/ui/gridprint.h"
 #include "documents/ui/printsink.h"
@@ -348,7 +349,7 @@ void LedgerLineScreen::printList() {
   const reports::LedgerView& v = report_.views[lastView_];
   platform::report::Report report;
   if (!report.load(QString::fromLatin1(v.templateName))) return;
-  QHash<QString, QString> vars = documents::ui::companyVariables();
+  QHash<QString, QString> vars = documents::companyPrintVariables();
   vars.insert(QStringLiteral("date1"), tdate1->date().toString(platform::kDateFormat));
   vars.insert(QStringLiteral("date2"), tdate2->date().toString(platform::kDateFormat));
   if (v.titleVariable) vars.insert(QStringLiteral("title"), windowTitle());

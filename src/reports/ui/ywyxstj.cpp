@@ -16,6 +16,7 @@
 #include "core/loginstate.h"
 #include "core/ui/combos.h"
 #include "documents/dateranges.h"
+#include "documents/tradeprint.h"
 #include "documents/ui/datepresetmenu.h"
 #include "documents/ui/gridcolumns.h"
 #include "documents/ui/gridprint.h"
@@ -539,7 +540,7 @@ void TF_Ywyxstj::viewCurrent() {
 void TF_Ywyxstj::printShown() {
   DataGrid* grid = shownGrid();
   if (grid->rowCount() == 0) return;
-  QHash<QString, QString> vars = documents::ui::companyVariables();
+  QHash<QString, QString> vars = documents::companyPrintVariables();
   const bool second = RzPageControl1->currentIndex() == 1;
   vars.insert(QStringLiteral("date1"), (second ? tdate3 : tdate1)->date().toString(platform::kDateFormat));
   vars.insert(QStringLiteral("date2"), (second ? tdate4 : tdate2)->date().toString(platform::kDateFormat));
