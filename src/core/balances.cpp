@@ -98,10 +98,10 @@ void recalc(const Ledger& l, const QVariantList& key, const QString& from, qint6
                                           8) +
                           QStringLiteral(" as b from ") + l.table + where(l) + QStringLiteral(" and ") + position +
                           QStringLiteral(">=") + bound;
-  books::exec(QStringLiteral("update ") + l.table + QStringLiteral(" set ") + l.balanceColumn +
-                  QStringLiteral("=w.b from (select id,b from (") + running +
-                  QStringLiteral(") r where o is null or o<>b) w where ") + l.table + QStringLiteral(".id=w.id"),
-              start + start);
+  books::write(QStringLiteral("update ") + l.table + QStringLiteral(" set ") + l.balanceColumn +
+                   QStringLiteral("=w.b from (select id,b from (") + running +
+                   QStringLiteral(") r where o is null or o<>b) w where ") + l.table + QStringLiteral(".id=w.id"),
+               start + start);
 }
 
 }  // namespace
@@ -122,11 +122,11 @@ void recalcPartnerLedger(const QString& partnerSn, const QString& kind, const QS
   // The partner's balance is the last one of the sequence (0 when it has no row).
   const QString last = QStringLiteral("coalesce((") + latestBalanceSql(partnerLedger()) + QStringLiteral("),0)");
   if (kind == QStringLiteral("kh"))
-    books::exec(QStringLiteral("update jxc_khxx set kh_lwje=") + last + QStringLiteral(" where kh_sn=?"),
-                {kind, partnerSn, partnerSn});
+    books::write(QStringLiteral("update jxc_khxx set kh_lwje=") + last + QStringLiteral(" where kh_sn=?"),
+                 {kind, partnerSn, partnerSn});
   else if (kind == QStringLiteral("ghs"))
-    books::exec(QStringLiteral("update jxc_ghsxx set ghs_lwje=") + last + QStringLiteral(" where ghs_sn=?"),
-                {kind, partnerSn, partnerSn});
+    books::write(QStringLiteral("update jxc_ghsxx set ghs_lwje=") + last + QStringLiteral(" where ghs_sn=?"),
+                 {kind, partnerSn, partnerSn});
   tx.commit();
 }
 

@@ -76,6 +76,7 @@ class Statement {
   Statement(const QString& sql, const QVariantList& params, bool forSelect) {
     Q_UNUSED(forSelect);
     countStatement(sql);
+    conn().flushWrites();
     checkBoundValues(sql, params);
     if (activeCache && activeCache->sqlite) {
       d_ = &conn().preparedStatement(sql);
@@ -206,6 +207,15 @@ int exec(const QString& sql, const QVariantList& params) {
   return s.changes();
 }
 
+void write(const QString& sql, const QVariantList& params) {
+  if (conn().isSqlite() || conn().transactionDepth() == 0) {
+    exec(sql, params);
+    return;
+  }
+  countStatement(sql);
+  conn().execDeferred(sql, params);
+}
+
 QString scalar(const QString& sql, const QVariantList& params) {
   Statement s(sql, params, true);
   if (!s.next()) return {};
@@ -246,6 +256,7 @@ void scan(const QString& sql, const QVariantList& params, const std::function<vo
 }
 
 RepeatedStatement::RepeatedStatement(const QString& sql) : sql_(sql) {
+  conn().flushWrites();
   q_ = std::make_unique<QSqlQuery>(openDatabase(sql));
   q_->setForwardOnly(true);
   if (!q_->prepare(sql)) throw sqlFailure(q_->lastError(), sql);
@@ -261,6 +272,7 @@ void RepeatedStatement::bind(int index, const QVariant& value) {
 
 int RepeatedStatement::exec() {
   countStatement(sql_);
+  conn().flushWrites();
   conn().noteStatementsSent();
   if (!q_->exec()) {
     const SqlError error = sqlFailure(q_->lastError(), sql_);

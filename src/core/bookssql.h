@@ -47,6 +47,10 @@ Connection& conn();
 
 // Runs a statement without a result; answers the number of rows it changed.
 int exec(const QString& sql, const QVariantList& params = {});
+// Runs a write whose outcome the caller does not read.  On PostgreSQL inside a transaction it
+// goes to the server with the next statement or the commit (Connection::execDeferred), so a
+// failure surfaces there; on SQLite it runs at once.
+void write(const QString& sql, const QVariantList& params = {});
 // First field of the first row as text; "" when no row or NULL.
 QString scalar(const QString& sql, const QVariantList& params = {});
 // First field of the first row as a number; 0 when no row or NULL.

@@ -170,16 +170,16 @@ void Session::requireChecked() const {
 }
 
 void Session::deleteUncheckedNamesakes() const {
-  exec(QStringLiteral("delete from ") + kind_.header() + QStringLiteral(" where ") + kind_.status() +
-           QStringLiteral("=0 and gl_djh=?"),
-       {number_});
+  books::write(QStringLiteral("delete from ") + kind_.header() + QStringLiteral(" where ") + kind_.status() +
+                   QStringLiteral("=0 and gl_djh=?"),
+               {number_});
 }
 
 void Session::markUnchecked(const QString& extra) const {
-  exec(QStringLiteral("update ") + kind_.header() + QStringLiteral(" set ") + (extra.isEmpty() ? QString() : extra + ',') +
-           kind_.status() + QStringLiteral("=0,") + kind_.checkDate() + QStringLiteral("='',") + kind_.checker() +
-           QStringLiteral("='' where gl_djh=?"),
-       {number_});
+  books::write(QStringLiteral("update ") + kind_.header() + QStringLiteral(" set ") +
+                   (extra.isEmpty() ? QString() : extra + ',') + kind_.status() + QStringLiteral("=0,") +
+                   kind_.checkDate() + QStringLiteral("='',") + kind_.checker() + QStringLiteral("='' where gl_djh=?"),
+               {number_});
 }
 
 void Session::writeCancelLog() const { writeLog(QString::fromUtf8(kind_.logCancel) + number_); }
@@ -223,19 +223,21 @@ bool firstTime(QSet<qlonglong>& seen, qlonglong id) {
 
 void reopenReturnedLine(stock::Movement& m, const ReturnedSource& source) {
   if (m.link == 0) return;
-  exec(QStringLiteral("update ") + QLatin1String(source.lines) + QStringLiteral(" set ") +
-           QLatin1String(source.prefix) + QStringLiteral("qxsl=0 where id2=?"),
-       {m.link});
+  books::write(QStringLiteral("update ") + QLatin1String(source.lines) + QStringLiteral(" set ") +
+                   QLatin1String(source.prefix) + QStringLiteral("qxsl=0 where id2=?"),
+               {m.link});
   m.atHand = 0.0;
 }
 
 void reopenReturnedDocument(const QString& number, qlonglong lastLink, const ReturnedSource& source) {
   if (lastLink == 0) return;
   const QString lines = QLatin1String(source.lines), prefix = QLatin1String(source.prefix);
-  exec(QStringLiteral("update ") + QLatin1String(source.returnLines) + QStringLiteral(" set id2=0 where gl_djh=?"),
-       {number});
-  exec(QStringLiteral("update ") + QLatin1String(source.returnHeader) + QStringLiteral(" set th_note='' where gl_djh=?"),
-       {number});
+  books::write(
+      QStringLiteral("update ") + QLatin1String(source.returnLines) + QStringLiteral(" set id2=0 where gl_djh=?"),
+      {number});
+  books::write(
+      QStringLiteral("update ") + QLatin1String(source.returnHeader) + QStringLiteral(" set th_note='' where gl_djh=?"),
+      {number});
   const QString returned =
       scalar(QStringLiteral("select gl_djh from ") + lines + QStringLiteral(" where id2=? order by id limit 1"), {lastLink});
   if (!returned.isEmpty() &&
@@ -243,15 +245,15 @@ void reopenReturnedDocument(const QString& number, qlonglong lastLink, const Ret
                  QStringLiteral("sl>coalesce(") + QLatin1String(source.done) + QStringLiteral(",0)+coalesce(") + prefix +
                  QStringLiteral("qxsl,0) and gl_djh=? order by id limit 1"),
              {returned}))
-    exec(QStringLiteral("update ") + QLatin1String(source.header) + QStringLiteral(" set ") +
-             QLatin1String(source.openFlag) + QStringLiteral("=0 where gl_djh=?"),
-         {returned});
+    books::write(QStringLiteral("update ") + QLatin1String(source.header) + QStringLiteral(" set ") +
+                     QLatin1String(source.openFlag) + QStringLiteral("=0 where gl_djh=?"),
+                 {returned});
 }
 
 void takeBackUsage(const QString& column, const QString& staff) {
-  exec(QStringLiteral("update jxc_user set ") + column + QStringLiteral("=coalesce(") + column +
-           QStringLiteral(",0)-1 where u_sn=? and coalesce(") + column + QStringLiteral(",0)>0"),
-       {staff});
+  books::write(QStringLiteral("update jxc_user set ") + column + QStringLiteral("=coalesce(") + column +
+                   QStringLiteral(",0)-1 where u_sn=? and coalesce(") + column + QStringLiteral(",0)>0"),
+               {staff});
 }
 
 void addStock(const QString& goods, const QString& warehouse, double atHand, double book, double sold) {
@@ -260,16 +262,16 @@ void addStock(const QString& goods, const QString& warehouse, double atHand, dou
 }
 
 void addGoodsStock(const QString& goods, double quantity, const QString& extra) {
-  exec(QStringLiteral("update jxc_goods set g_kc=") + sqlRound(QStringLiteral("coalesce(g_kc,0)+?"), 8) + extra +
-           QStringLiteral(" where g_sn=?"),
-       {round8(quantity), goods});
+  books::write(QStringLiteral("update jxc_goods set g_kc=") + sqlRound(QStringLiteral("coalesce(g_kc,0)+?"), 8) +
+                   extra + QStringLiteral(" where g_sn=?"),
+               {round8(quantity), goods});
 }
 
 void addMonthSummary(const QString& month, const QString& warehouse, double quantity, double amount) {
-  exec(QStringLiteral("update jxc_kcjs set js_sl=") + sqlRound(QStringLiteral("coalesce(js_sl,0)+?"), 8) +
-           QStringLiteral(",js_zje=") + sqlRound(QStringLiteral("coalesce(js_zje,0)+?"), 8) +
-           QStringLiteral(" where js_rq=? and ck_sn=?"),
-       {round8(quantity), round8(amount), month, warehouse});
+  books::write(QStringLiteral("update jxc_kcjs set js_sl=") + sqlRound(QStringLiteral("coalesce(js_sl,0)+?"), 8) +
+                   QStringLiteral(",js_zje=") + sqlRound(QStringLiteral("coalesce(js_zje,0)+?"), 8) +
+                   QStringLiteral(" where js_rq=? and ck_sn=?"),
+               {round8(quantity), round8(amount), month, warehouse});
 }
 
 void refreshGoodsAverage(const QString& goods, double price) {
@@ -279,7 +281,7 @@ void refreshGoodsAverage(const QString& goods, double price) {
                            {goods});
   double avg = v.isEmpty() ? 0.0 : v.toDouble();
   if (avg < 0) avg = price;
-  exec(QStringLiteral("update jxc_goods set g_pjjj=? where g_sn=?"), {round8(avg), goods});
+  books::write(QStringLiteral("update jxc_goods set g_pjjj=? where g_sn=?"), {round8(avg), goods});
 }
 
 void LedgerWalks::note(const QString& goods, const QString& warehouse, const QString& date, const QString& flag) {
@@ -323,14 +325,14 @@ void deleteExpenses(const QString& number, const QStringList& notes) {
     sql += QStringLiteral(" or fy_note=?");
     params << n;
   }
-  exec(sql, params);
+  books::write(sql, params);
 }
 
 void deleteCashRows(const QString& number) {
   Rows accounts = select(QStringLiteral("select xj_kmmc,min(xj_rq) from jxc_xjyh where gl_djh=? group by xj_kmmc "
                                         "order by xj_kmmc"),
                          {number});
-  exec(QStringLiteral("delete from jxc_xjyh where gl_djh=?"), {number});
+  books::write(QStringLiteral("delete from jxc_xjyh where gl_djh=?"), {number});
   for (int i = 0; i < accounts.size(); ++i) recalcAccountBalance(accounts.str(i, 0), accounts.str(i, 1));
 }
 
@@ -361,7 +363,7 @@ void deletePartnerRows(const QString& number, const QString& partner, const QStr
   const QString where = alsoRelated ? QStringLiteral("gl_djh=? or gl_djh2=?") : QStringLiteral("gl_djh=?");
   const QVariantList params = alsoRelated ? QVariantList{number, number} : QVariantList{number};
   std::vector<PartnerFrom> partners = partnersOf(where, params);
-  exec(QStringLiteral("delete from jxc_ysyfk where ") + where, params);
+  books::write(QStringLiteral("delete from jxc_ysyfk where ") + where, params);
   bool documentPartner = false;
   for (PartnerFrom& p : partners) {
     if (p.partner == partner && p.kind == kind) {
@@ -374,7 +376,7 @@ void deletePartnerRows(const QString& number, const QString& partner, const QStr
 }
 
 void deleteInvoiceRows(const QString& number, const QString& partner, const QString& kind, const QString& date) {
-  exec(QStringLiteral("delete from jxc_fpdjb where gl_djh=?"), {number});
+  books::write(QStringLiteral("delete from jxc_fpdjb where gl_djh=?"), {number});
   recalcInvoiceLedger(partner, kind, date);
 }
 
@@ -389,16 +391,16 @@ void removeMoneyDocumentsAgainst(const QString& number) {
     Rows writeOffs = select(QStringLiteral("select distinct gl_djh from jxc_ysyfk where gl_djh2=? and gl_djh<>?"),
                             {money, money});
     for (int w = 0; w < writeOffs.size(); ++w)
-      exec(QStringLiteral("delete from jxc_goodslist where gl_djh=? and g_sn=?"),
-           {writeOffs.str(w, 0), kBalancingGoods});
+      books::write(QStringLiteral("delete from jxc_goodslist where gl_djh=? and g_sn=?"),
+                   {writeOffs.str(w, 0), kBalancingGoods});
     const std::vector<PartnerFrom> partners =
         partnersOf(QStringLiteral("gl_djh=? or gl_djh2=?"), {money, money});
-    exec(QStringLiteral("delete from jxc_ysyfk where gl_djh=? or gl_djh2=?"), {money, money});
+    books::write(QStringLiteral("delete from jxc_ysyfk where gl_djh=? or gl_djh2=?"), {money, money});
     deleteCashRows(money);
-    exec(QStringLiteral("delete from jxc_ysyfk_dj where gl_djh=?"), {money});
+    books::write(QStringLiteral("delete from jxc_ysyfk_dj where gl_djh=?"), {money});
     recalcPartners(partners);
   }
-  exec(QStringLiteral("delete from jxc_ysyfk_dj where gl_djh=?"), {number});
+  books::write(QStringLiteral("delete from jxc_ysyfk_dj where gl_djh=?"), {number});
 }
 
 void deleteDocumentMoney(const QString& number, const QString& partner, const QString& kind, const QString& date) {

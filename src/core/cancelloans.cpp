@@ -39,30 +39,32 @@ void unpostCustomerLoan(Session& s) {
 void unpostCustomerLoanReturn(Session& s) {
   const QString& number = s.number();
   if (!loanDialogs(s)) return;
-  s.commitCancel([&] {
-    // Each row settled a loan line (its id2): goods given back ("hh") or kept ("xs").
-    Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_zje,ck_sn,gl_kdrq,gl_flag,gl_fdmc,id2 from "
-                                      "jxc_goodslist where gl_djh=? order by id"),
-                       {number});
-    stock::Step step;
-    step.takeBackRows(rows, {.monthSummary = true}, 1, [&](const stock::Movement& m) {
-      const QString kind = rows.str(m.row, 7);
-      const QString column = kind == QLatin1String("hh")   ? QStringLiteral("jh_hhsl")
-                             : kind == QLatin1String("xs") ? QStringLiteral("jh_xssl")
-                                                           : QString();
-      if (column.isEmpty()) return;
-      exec(QStringLiteral("update jxc_khjhsp set ") + column + QLatin1Char('=') +
-               sqlRound(QStringLiteral("coalesce(") + column + QStringLiteral(",0)-?"), 8) +
-               QStringLiteral(" where id=?"),
-           {round8(rows.num(m.row, 2)), m.link});
-      exec(QStringLiteral("update jxc_khjhsp set ") + column + QStringLiteral("=0 where ") + column +
-               QStringLiteral("<0 and id=?"),
-           {m.link});
-    });
-    // The loan return exists only as checked: it goes as a whole.
-    step.finish(number);
-    exec(QStringLiteral("delete from jxc_khjh where gl_djh=?"), {number});
-    exec(QStringLiteral("delete from jxc_khjhsp where gl_djh=?"), {number});
-    exec(QStringLiteral("delete from jxc_yyfy where gl_djh=?"), {number});
-  }, [&] { repeatGuard(settledLoanRefusal(s.number())); });
+  s.commitCancel(
+      [&] {
+        // Each row settled a loan line (its id2): goods given back ("hh") or kept ("xs").
+        Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_zje,ck_sn,gl_kdrq,gl_flag,gl_fdmc,id2 from "
+                                          "jxc_goodslist where gl_djh=? order by id"),
+                           {number});
+        stock::Step step;
+        step.takeBackRows(rows, {.monthSummary = true}, 1, [&](const stock::Movement& m) {
+          const QString kind = rows.str(m.row, 7);
+          const QString column = kind == QLatin1String("hh")   ? QStringLiteral("jh_hhsl")
+                                 : kind == QLatin1String("xs") ? QStringLiteral("jh_xssl")
+                                                               : QString();
+          if (column.isEmpty()) return;
+          books::write(QStringLiteral("update jxc_khjhsp set ") + column + QLatin1Char('=') +
+                           sqlRound(QStringLiteral("coalesce(") + column + QStringLiteral(",0)-?"), 8) +
+                           QStringLiteral(" where id=?"),
+                       {round8(rows.num(m.row, 2)), m.link});
+          books::write(QStringLiteral("update jxc_khjhsp set ") + column + QStringLiteral("=0 where ") + column +
+                           QStringLiteral("<0 and id=?"),
+                       {m.link});
+        });
+        // The loan return exists only as checked: it goes as a whole.
+        step.finish(number);
+        books::write(QStringLiteral("delete from jxc_khjh where gl_djh=?"), {number});
+        books::write(QStringLiteral("delete from jxc_khjhsp where gl_djh=?"), {number});
+        books::write(QStringLiteral("delete from jxc_yyfy where gl_djh=?"), {number});
+      },
+      [&] { repeatGuard(settledLoanRefusal(s.number())); });
 }

@@ -76,13 +76,15 @@ void takeOffOrderLine(const QString& order, const QString& goods, qlonglong line
                       const QString& amountExpr, const QVariantList& amountParams) {
   QVariantList params{round8(quantity)};
   params << amountParams << order << goods << line;
-  exec(QStringLiteral("update jxc_wfjgd set wf_shsl=") + sqlRound(QStringLiteral("coalesce(wf_shsl,0)-?"), 8) +
-           QStringLiteral(",wf_sfje=") + sqlRound(QStringLiteral("coalesce(wf_sfje,0)-(") + amountExpr + QLatin1Char(')'), 8) +
-           QStringLiteral(" where gl_djh=? and g_sn=? and id2=?"),
-       params);
-  exec(QStringLiteral("update jxc_wfjgd set wf_shsl=0,wf_sfje=case when coalesce(wf_sfje,0)<0 then 0 else wf_sfje end,"
-                      "wf_flag='0' where wf_shsl<=0 and gl_djh=? and g_sn=? and id2=?"),
-       {order, goods, line});
+  books::write(QStringLiteral("update jxc_wfjgd set wf_shsl=") + sqlRound(QStringLiteral("coalesce(wf_shsl,0)-?"), 8) +
+                   QStringLiteral(",wf_sfje=") +
+                   sqlRound(QStringLiteral("coalesce(wf_sfje,0)-(") + amountExpr + QLatin1Char(')'), 8) +
+                   QStringLiteral(" where gl_djh=? and g_sn=? and id2=?"),
+               params);
+  books::write(
+      QStringLiteral("update jxc_wfjgd set wf_shsl=0,wf_sfje=case when coalesce(wf_sfje,0)<0 then 0 else wf_sfje end,"
+                     "wf_flag='0' where wf_shsl<=0 and gl_djh=? and g_sn=? and id2=?"),
+      {order, goods, line});
 }
 
 // What every outsourcing receipt cancel does last.
@@ -92,8 +94,8 @@ struct ReceiptClose {
 
 void closeReceipt(const QString& number, const ReceiptClose& c, const stock::Step& step) {
   monthStockHook(c.lastWarehouse, c.date.left(7));
-  exec(QStringLiteral("update jxc_wfshd set ws_status=0,ws_chkrq='',ws_checker='' where gl_djh=?"), {number});
-  exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
+  books::write(QStringLiteral("update jxc_wfshd set ws_status=0,ws_chkrq='',ws_checker='' where gl_djh=?"), {number});
+  books::write(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
   step.runQueued();
   deleteCashRows(number);
   deletePartnerRows(number, c.supplier, QStringLiteral("ghs"), c.date, false);
@@ -214,10 +216,10 @@ void unpostOutsourcingOrder(Session& s) {
         stock::Step step;
         for (const stock::Movement& m : step.takeBackRows(rows, {}, 1))
           addMonthSummary(month, m.warehouse, -m.quantity, -m.value);
-        exec(QStringLiteral("delete from jxc_goodslist where gl_djh=? or gl_fdmc=?"), {number, number});
+        books::write(QStringLiteral("delete from jxc_goodslist where gl_djh=? or gl_fdmc=?"), {number, number});
         step.runQueued();
         s.markUnchecked(QStringLiteral("wf_shsl=0,wf_thsl=0,wf_flag='0'"));
-        exec(QStringLiteral("delete from jxc_wfjgdpl where pl_note='-99' and gl_djh=?"), {number});
+        books::write(QStringLiteral("delete from jxc_wfjgdpl where pl_note='-99' and gl_djh=?"), {number});
         deleteCashRows(number);
         deletePartnerRows(number, supplier, QStringLiteral("ghs"), date, false);
         stock::takeBackBatches(number, {.consumed = true, .made = true});
@@ -280,6 +282,6 @@ void revertOutsourcingReceiptList(const QString& number) {
     const double quantity = round8(list.num(i, 4));
     takeOffOrderLine(list.str(i, 1), list.str(i, 2), list.integer(i, 3), quantity,
                      QStringLiteral("coalesce(wf_dj,0)*?"), {quantity});
-    exec(QStringLiteral("delete from jxc_wfshlist where id=?"), {list.integer(i, 0)});
+    books::write(QStringLiteral("delete from jxc_wfshlist where id=?"), {list.integer(i, 0)});
   }
 }

@@ -134,12 +134,13 @@ void unpostDeptReturn(Session& s) {
         stock::Step step;
         for (const stock::Movement& m : step.takeBackLedger(number, {.warehouse = h.warehouse}, -1))
           if (!scrap)
-            exec(QStringLiteral("update jxc_bmlysp set ly_hhsl=") +
-                     sqlRound(QStringLiteral("coalesce(ly_hhsl,0)-?*1.0/(case when coalesce(g_zhxs,0)=0 then 1 else "
-                                             "g_zhxs end)"),
-                              8) +
-                     QStringLiteral(" where id=?"),
-                 {round8(m.quantity), m.link});
+            books::write(
+                QStringLiteral("update jxc_bmlysp set ly_hhsl=") +
+                    sqlRound(QStringLiteral("coalesce(ly_hhsl,0)-?*1.0/(case when coalesce(g_zhxs,0)=0 then 1 else "
+                                            "g_zhxs end)"),
+                             8) +
+                    QStringLiteral(" where id=?"),
+                {round8(m.quantity), m.link});
         monthStep(h.date, h.warehouse);
         s.markUnchecked();
         step.finish(number);

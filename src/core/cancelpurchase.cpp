@@ -46,8 +46,8 @@ void restoreLastPurchase(const QStringList& goodsList) {
                                         "order by id desc limit 1"),
                          {goods});
     if (last.empty()) continue;
-    exec(QStringLiteral("update jxc_goods set g_scjj=?,ghs_sn=? where g_sn=?"),
-         {round8(last.num(0, 0)), last.str(0, 1), goods});
+    books::write(QStringLiteral("update jxc_goods set g_scjj=?,ghs_sn=? where g_sn=?"),
+                 {round8(last.num(0, 0)), last.str(0, 1), goods});
   }
 }
 
@@ -91,10 +91,11 @@ void unpostPurchaseReceipt(Session& s) {
 
         // The purchase orders the lines came from: received quantities fall, never below 0.
         forEachOrderLine(number, false, [](qlonglong line, double quantity) {
-          exec(QStringLiteral("update jxc_cgsp set jh_rksl=") + sqlRound(QStringLiteral("coalesce(jh_rksl,0)-?"), 8) +
-                   QStringLiteral(",jh_qxsl=0 where id2=?"),
-               {quantity, line});
-          exec(QStringLiteral("update jxc_cgsp set jh_rksl=0 where jh_rksl<=0 and id=?"), {line});
+          books::write(QStringLiteral("update jxc_cgsp set jh_rksl=") +
+                           sqlRound(QStringLiteral("coalesce(jh_rksl,0)-?"), 8) +
+                           QStringLiteral(",jh_qxsl=0 where id2=?"),
+                       {quantity, line});
+          books::write(QStringLiteral("update jxc_cgsp set jh_rksl=0 where jh_rksl<=0 and id=?"), {line});
         });
 
         stock::takeBackBatches(number, {.made = true});

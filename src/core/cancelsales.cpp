@@ -40,8 +40,8 @@ QString returnShortage(const QString& number, const QString& warehouse) {
 }
 
 void deletePosCopies(const QString& number) {
-  exec(QStringLiteral("delete from jxc_posxsd where gl_djh=?"), {number});
-  exec(QStringLiteral("delete from jxc_posxssp where gl_djh=?"), {number});
+  books::write(QStringLiteral("delete from jxc_posxsd where gl_djh=?"), {number});
+  books::write(QStringLiteral("delete from jxc_posxssp where gl_djh=?"), {number});
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ void unpostSale(Session& s) {
                                  .counter = QStringLiteral("g_xspl"),
                                  .counterStep = 1,
                                  .sale = true});
-        exec(QStringLiteral("update jxc_lsxssp set ls_dhbz=0 where gl_djh=?"), {number});
+        books::write(QStringLiteral("update jxc_lsxssp set ls_dhbz=0 where gl_djh=?"), {number});
         if (exists(QStringLiteral("select gl_djh from jxc_lsxsd where ls_dhbz=1 and gl_djh=? limit 1"), {number}))
           deletePosCopies(number);
         s.markUnchecked(QStringLiteral("ls_dhbz=0,ls_hkje=0,ls_yhje=case when ls_jsfs=0 then 0 else ls_yhje end"));
@@ -79,10 +79,11 @@ void unpostSale(Session& s) {
 
         // The sales orders the lines came from: shipped quantities fall, never below 0.
         forEachOrderLine(number, true, [](qlonglong line, double quantity) {
-          exec(QStringLiteral("update jxc_xssp set ls_cksl=") + sqlRound(QStringLiteral("coalesce(ls_cksl,0)-?"), 8) +
-                   QStringLiteral(",ls_dhbz=0 where id2=?"),
-               {quantity, line});
-          exec(QStringLiteral("update jxc_xssp set t_jhrq='',ls_cksl=0 where ls_cksl<=0 and id=?"), {line});
+          books::write(QStringLiteral("update jxc_xssp set ls_cksl=") +
+                           sqlRound(QStringLiteral("coalesce(ls_cksl,0)-?"), 8) +
+                           QStringLiteral(",ls_dhbz=0 where id2=?"),
+                       {quantity, line});
+          books::write(QStringLiteral("update jxc_xssp set t_jhrq='',ls_cksl=0 where ls_cksl<=0 and id=?"), {line});
         });
 
         stock::takeBackBatches(number, {.consumed = true});
@@ -153,8 +154,8 @@ void unpostSalesExchange(Session& s) {
 
     step.finish(number);
     // The sale the exchange wrote under its own number goes with it.
-    exec(QStringLiteral("delete from jxc_lsxsd where gl_djh=?"), {number});
-    exec(QStringLiteral("delete from jxc_lsxssp where gl_djh=?"), {number});
+    books::write(QStringLiteral("delete from jxc_lsxsd where gl_djh=?"), {number});
+    books::write(QStringLiteral("delete from jxc_lsxssp where gl_djh=?"), {number});
     deletePartnerRows(number, h.partner, QStringLiteral("kh"), h.date, false);
     deleteCashRows(number);
     monthStep(h.date, h.warehouse);

@@ -70,13 +70,14 @@ QString stocktakeLayersInUse(const QString& number, const Stocktake& s) {
 void reopenCountedBatches(const QString& number, const QString& warehouse) {
   const QString refusal = countedBatchRefusal(number, warehouse);
   if (!refusal.isEmpty()) throw CoreError(refusal + QStringLiteral("不能取消审核！"));
-  exec(QStringLiteral("update jxc_rklist set gl_sysl=") +
-           sqlRound(QStringLiteral("gl_sysl+(select coalesce(max(k.kc_sl),0) from jxc_kcpdsp k where k.gl_djh=? and "
-                                   "k.g_sn=jxc_rklist.g_sn and coalesce(k.gl_djh2,'')=jxc_rklist.gl_djh and "
-                                   "coalesce(k.idck,0)=jxc_rklist.id2)"),
-                    8) +
-           QStringLiteral(" where id in (") + countedBatchIdsSql() + QStringLiteral(")"),
-       {number, number, warehouse});
+  books::write(
+      QStringLiteral("update jxc_rklist set gl_sysl=") +
+          sqlRound(QStringLiteral("gl_sysl+(select coalesce(max(k.kc_sl),0) from jxc_kcpdsp k where k.gl_djh=? and "
+                                  "k.g_sn=jxc_rklist.g_sn and coalesce(k.gl_djh2,'')=jxc_rklist.gl_djh and "
+                                  "coalesce(k.idck,0)=jxc_rklist.id2)"),
+                   8) +
+          QStringLiteral(" where id in (") + countedBatchIdsSql() + QStringLiteral(")"),
+      {number, number, warehouse});
 }
 
 // ---- Splits and bundles -------------------------------------------------------------

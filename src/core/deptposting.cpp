@@ -31,8 +31,9 @@ void forEachLineBatch(const QString& number, const std::function<void(const Rows
 // The lines take the batches of the issue's warehouse, each piece at the line's cost per
 // base unit.
 void consumeIssueLines(const QString& number, const QString& warehouse, const QString& day) {
-  exec(QStringLiteral("update jxc_bmlysp set idck=-1*id where (idck=0 or idck is null) and gl_djh=?"), {number});
-  exec(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
+  books::write(QStringLiteral("update jxc_bmlysp set idck=-1*id where (idck=0 or idck is null) and gl_djh=?"),
+               {number});
+  books::write(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
   forEachLineBatch(number, [&](const Rows& lines, int i, double perBase) {
     consumeDeptIssueLots(number, lines.str(i, 2), warehouse, day, lines.str(i, 1), lines.str(i, 4), lines.str(i, 0),
                          lines.num(i, 3), perBase);
@@ -96,9 +97,9 @@ void postDeptRows(const QString& number, const QString& flag, const DeptHeader& 
 // The department's cost row: an issue's expense, a return's income.
 void bookDeptCost(const QString& number, const DeptHeader& h, double amount, const QString& type, const QString& flag,
                   const QString& note) {
-  exec(QStringLiteral("insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc,fy_flag,de_sn,"
-                      "fy_kmmc,fy_chk) values (?,?,?,?,?,?,?,?,?,?,'现金','1')"),
-       {number, h.date, type, round8(amount), h.handler, note, operatorName(), type, flag, h.department});
+  books::write(QStringLiteral("insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc,fy_flag,de_sn,"
+                              "fy_kmmc,fy_chk) values (?,?,?,?,?,?,?,?,?,?,'现金','1')"),
+               {number, h.date, type, round8(amount), h.handler, note, operatorName(), type, flag, h.department});
 }
 
 // What each return line gives back of its issue line, in the issue line's unit, once every
@@ -131,11 +132,12 @@ std::vector<std::pair<qlonglong, double>> returnedPerIssueLine(const QString& nu
 // (a line naming none takes its issue line's key) and becomes a batch of its own, every
 // piece at the line's cost per base unit.
 void returnLinesToBatches(const QString& number, const QString& warehouse, const QString& day) {
-  exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
-  exec(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
-  exec(QStringLiteral("update jxc_bmlysp set idck=coalesce((select i.idck from jxc_bmlysp i where i.id=jxc_bmlysp.id2),0) "
-                      "where (idck=0 or idck is null) and gl_djh=?"),
-       {number});
+  books::write(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
+  books::write(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
+  books::write(QStringLiteral(
+                   "update jxc_bmlysp set idck=coalesce((select i.idck from jxc_bmlysp i where i.id=jxc_bmlysp.id2),0) "
+                   "where (idck=0 or idck is null) and gl_djh=?"),
+               {number});
   forEachLineBatch(number, [&](const Rows& lines, int i, double perBase) {
     returnDeptIssueLots(number, lines.str(i, 2), warehouse, day, lines.str(i, 1), lines.str(i, 4), lines.str(i, 0),
                         lines.num(i, 3), perBase);
@@ -151,7 +153,7 @@ void postDeptIssue(const QString& number) {
   // The batches are drawn before the ledger rows exist.
   if (fifoCosting()) consumeIssueLines(number, h.warehouse, h.date.left(10));
 
-  exec(QStringLiteral("update jxc_bmlysp set id2=id,ly_qxsl=0,ly_hhsl=0 where gl_djh=?"), {number});
+  books::write(QStringLiteral("update jxc_bmlysp set id2=id,ly_qxsl=0,ly_hhsl=0 where gl_djh=?"), {number});
   insertDeptLedgerRows(QStringLiteral("ly"), 1, number, h.departmentName);
   postDeptRows(number, QStringLiteral("ly"), h, QStringLiteral("增加已审核部门领用单"));
   if (h.hasTotal)
@@ -169,9 +171,9 @@ void postDeptReturn(const QString& number) {
   if (fifoCosting()) returnLinesToBatches(number, h.warehouse, h.date.left(10));
   insertDeptLedgerRows(QStringLiteral("lt"), -1, number, h.departmentName);
   for (const auto& [line, qty] : back)
-    exec(QStringLiteral("update jxc_bmlysp set ly_hhsl=") + sqlRound(QStringLiteral("coalesce(ly_hhsl,0)+?"), 8) +
-             QStringLiteral(" where id=?"),
-         {qty, line});
+    books::write(QStringLiteral("update jxc_bmlysp set ly_hhsl=") +
+                     sqlRound(QStringLiteral("coalesce(ly_hhsl,0)+?"), 8) + QStringLiteral(" where id=?"),
+                 {qty, line});
   postDeptRows(number, QStringLiteral("lt"), h, QStringLiteral("增加已审核部门退回单"));
   // The returned cost is the department's income: the document's own lines.
   if (h.hasTotal)

@@ -101,14 +101,14 @@ QString moveOperator(const DocumentKind& k, const QString& number, const QString
   const QString fresh = moveTarget(k, number, who, date);
   const QString h = k.header();
   if (headerId > 0) {
-    exec(QStringLiteral("update ") + h + QStringLiteral(" set gl_djh=? where id=?"), {fresh, headerId});
-    exec(QStringLiteral("delete from ") + h + QStringLiteral(" where ") + k.status() +
-             QStringLiteral("=0 and gl_djh=? and id<>? and ") + sameOperator(QStringLiteral("a_name")),
-         {number, headerId, who});
+    books::write(QStringLiteral("update ") + h + QStringLiteral(" set gl_djh=? where id=?"), {fresh, headerId});
+    books::write(QStringLiteral("delete from ") + h + QStringLiteral(" where ") + k.status() +
+                     QStringLiteral("=0 and gl_djh=? and id<>? and ") + sameOperator(QStringLiteral("a_name")),
+                 {number, headerId, who});
   }
-  exec(QStringLiteral("update ") + k.lines() + QStringLiteral(" set gl_djh=? where gl_djh=? and id>? and ") +
-           sameOperator(QStringLiteral("a_name")),
-       {fresh, number, afterLine, who});
+  books::write(QStringLiteral("update ") + k.lines() + QStringLiteral(" set gl_djh=? where gl_djh=? and id>? and ") +
+                   sameOperator(QStringLiteral("a_name")),
+               {fresh, number, afterLine, who});
   if (*k.materialTable) {
     QString which = QStringLiteral(" where gl_djh=? and ") + sameOperator(QStringLiteral("a_name"));
     QVariantList params{fresh, number, who};
@@ -117,10 +117,10 @@ QString moveOperator(const DocumentKind& k, const QString& number, const QString
                QStringLiteral(" where gl_djh=?)");
       params << fresh;
     }
-    exec(QStringLiteral("update ") + k.materials() + QStringLiteral(" set gl_djh=?") + which, params);
+    books::write(QStringLiteral("update ") + k.materials() + QStringLiteral(" set gl_djh=?") + which, params);
   }
-  exec(QStringLiteral("insert into jxc_djh_moves (gl_djh,gl_newdjh,a_name,m_rq) values (?,?,?,?)"),
-       {number, fresh, who, platform::clock::todayText()});
+  books::write(QStringLiteral("insert into jxc_djh_moves (gl_djh,gl_newdjh,a_name,m_rq) values (?,?,?,?)"),
+               {number, fresh, who, platform::clock::todayText()});
   return fresh;
 }
 
@@ -208,9 +208,9 @@ QHash<QString, QString> resolveDuplicates(const QString& number, const DocumentK
                                .left(10);
       moved.insert(checkedBy.toLower(), moveOperator(k, number, checkedBy, newer, date, lastPosted));
     } else {
-      exec(QStringLiteral("delete from ") + h + QStringLiteral(" where ") + s + QStringLiteral("=0 and gl_djh=? and ") +
-               sameOperator(QStringLiteral("a_name")),
-           {number, checkedBy});
+      books::write(QStringLiteral("delete from ") + h + QStringLiteral(" where ") + s +
+                       QStringLiteral("=0 and gl_djh=? and ") + sameOperator(QStringLiteral("a_name")),
+                   {number, checkedBy});
     }
   }
   // A lone header is its own keeper (or, checked, keeps the number): nobody's header moves.
@@ -312,9 +312,10 @@ docs::ActionResult checkRows(const DocumentKind& k, const QString& number, bool 
     const QString shortage = shortageOf(k, number, QString());
     if (!shortage.isEmpty() && (!settingOn(QStringLiteral("cs_kc")) || !shortageAccepted)) throw CoreError(shortage);
   }
-  exec(QStringLiteral("update ") + h + QStringLiteral(" set ") + s + QStringLiteral("=1,") + k.checker() +
-           QStringLiteral("=?,") + k.checkDate() + QStringLiteral("=? where gl_djh=? and ") + s + QStringLiteral("=0"),
-       {operatorName(), platform::clock::todayText(), number});
+  books::write(QStringLiteral("update ") + h + QStringLiteral(" set ") + s + QStringLiteral("=1,") + k.checker() +
+                   QStringLiteral("=?,") + k.checkDate() + QStringLiteral("=? where gl_djh=? and ") + s +
+                   QStringLiteral("=0"),
+               {operatorName(), platform::clock::todayText(), number});
   k.post(number);
   r.status = docs::ActionResult::Status::Posted;
   return r;
@@ -379,8 +380,9 @@ docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool 
       head = select(firstHeader, {number});
     if (head.empty()) throw CoreError(QStringLiteral("单据") + number + QStringLiteral("还未保存，不能审核！"));
     if (head.integer(0, 1) == 1) {
-      exec(QStringLiteral("delete from ") + h + QStringLiteral(" where ") + s + QStringLiteral("=0 and gl_djh=?"),
-           {number});
+      books::write(
+          QStringLiteral("delete from ") + h + QStringLiteral(" where ") + s + QStringLiteral("=0 and gl_djh=?"),
+          {number});
       tx.commit();
       // The operator's own document was moved off the number by an earlier check: the
       // number is another's, or his own checked document's while the moved one still waits
@@ -410,13 +412,15 @@ docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool 
                  QStringLiteral("=0 then ") + DocumentKind::col(k.head.payable) + QStringLiteral("-") +
                  DocumentKind::col(k.head.paid) + QStringLiteral(" else ") + column + QStringLiteral(" end");
     }
-    exec(QStringLiteral("update ") + h + QStringLiteral(" set ") + s + QStringLiteral("=1,") + k.checker() +
-             QStringLiteral("=?,") + k.checkDate() + QStringLiteral("=?") + discount + QStringLiteral(" where id=?"),
-         {operatorName(), platform::clock::todayText(), head.integer(0, 0)});
+    books::write(QStringLiteral("update ") + h + QStringLiteral(" set ") + s + QStringLiteral("=1,") + k.checker() +
+                     QStringLiteral("=?,") + k.checkDate() + QStringLiteral("=?") + discount +
+                     QStringLiteral(" where id=?"),
+                 {operatorName(), platform::clock::todayText(), head.integer(0, 0)});
     // The number's other unchecked headers go (a lone header is the one just checked).
     if (headers.count > 1)
-      exec(QStringLiteral("delete from ") + h + QStringLiteral(" where ") + s + QStringLiteral("=0 and gl_djh=?"),
-           {number});
+      books::write(
+          QStringLiteral("delete from ") + h + QStringLiteral(" where ") + s + QStringLiteral("=0 and gl_djh=?"),
+          {number});
     k.post(number);
     tx.commit();
     r.status = docs::ActionResult::Status::Posted;

@@ -72,14 +72,16 @@ void insertPiece(const Call& c, double piece, double unitCost, double sysl, cons
     return;
   }
   if (id2Mode == Id2::Empty) {
-    exec(QStringLiteral("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,"
-                        "ck_sn,rkid,ckid) values (?,?,?,?,?,?,?,?,?,?,?,?)"),
-         p);
+    books::write(
+        QStringLiteral("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,"
+                       "ck_sn,rkid,ckid) values (?,?,?,?,?,?,?,?,?,?,?,?)"),
+        p);
   } else {
     p << (id2Mode == Id2::FromRow ? id2 : 0);
-    exec(QStringLiteral("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,"
-                        "ck_sn,rkid,ckid,id2) values (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-         p);
+    books::write(
+        QStringLiteral("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,"
+                       "ck_sn,rkid,ckid,id2) values (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+        p);
   }
 }
 
@@ -107,8 +109,8 @@ void takePieces(Call& c, const std::vector<Candidate>& candidates, const char* t
     if (c.run)
       keepRemaining(*c.run, from.id, rest);
     else
-      exec(QStringLiteral("update ") + QLatin1String(table) + QStringLiteral(" set gl_sysl=? where id=?"),
-           {rest, from.id});
+      books::write(QStringLiteral("update ") + QLatin1String(table) + QStringLiteral(" set gl_sysl=? where id=?"),
+                   {rest, from.id});
     write(from, piece, cost);
     if (c.q <= 0) break;
   }
@@ -269,9 +271,9 @@ void consumeSaleLots(const QString& saleNumber, const QString& goods, const QStr
   const double perBase = total / quantity;
   total = roundTo(total, totalDecimals());
   const QString unit = sqlRound(QStringLiteral("coalesce(g_zhxs,1)*?"), moneyDecimals());
-  exec(QStringLiteral("update jxc_lsxssp set ls_cbj=") + unit + QStringLiteral(",ls_cbj2=") + unit +
-           QStringLiteral(",ls_zcb=? where id=?"),
-       {perBase, perBase, total, lineId.toLongLong()});
+  books::write(QStringLiteral("update jxc_lsxssp set ls_cbj=") + unit + QStringLiteral(",ls_cbj2=") + unit +
+                   QStringLiteral(",ls_zcb=? where id=?"),
+               {perBase, perBase, total, lineId.toLongLong()});
 }
 
 void returnSaleLots(const QString& returnNumber, const QString& goods, const QString& warehouse,
@@ -279,7 +281,7 @@ void returnSaleLots(const QString& returnNumber, const QString& goods, const QSt
                     double quantity, bool namesPiece) {
   const qlonglong line = lineId.toLongLong();
   if (isZero(quantity)) {
-    exec(QStringLiteral("update jxc_xsthsp set th_cbj=0,th_zcb=0 where id=?"), {line});
+    books::write(QStringLiteral("update jxc_xsthsp set th_cbj=0,th_zcb=0 where id=?"), {line});
     return;
   }
   const qlonglong l = linkValue(link);
@@ -300,12 +302,13 @@ void returnSaleLots(const QString& returnNumber, const QString& goods, const QSt
   // The return's layer is named by the return line's own id, not by the link it carries:
   // two lines giving back the same sale piece still make two layers, and each is found
   // again exactly when the return is cancelled or a later document draws on it.
-  exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,gl_sysl,gl_dqkc,ck_sn,"
-                      "id2) values ('xt',?,?,?,?,?,?,?,0,?,?)"),
-       {returnNumber, day(date), goods, round8(unit), round8(quantity), total, round8(quantity), warehouse, line});
-  exec(QStringLiteral("update jxc_xsthsp set th_cbj=") + sqlRound(QStringLiteral("g_zhxs*?"), 8) +
-           QStringLiteral(",th_zcb=") + sqlRound(QStringLiteral("th_zsl*?"), 8) + QStringLiteral(" where id=?"),
-       {unit, unit, line});
+  books::write(
+      QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,gl_sysl,gl_dqkc,ck_sn,"
+                     "id2) values ('xt',?,?,?,?,?,?,?,0,?,?)"),
+      {returnNumber, day(date), goods, round8(unit), round8(quantity), total, round8(quantity), warehouse, line});
+  books::write(QStringLiteral("update jxc_xsthsp set th_cbj=") + sqlRound(QStringLiteral("g_zhxs*?"), 8) +
+                   QStringLiteral(",th_zcb=") + sqlRound(QStringLiteral("th_zsl*?"), 8) + QStringLiteral(" where id=?"),
+               {unit, unit, line});
 }
 
 void consumeProductionLots(const QString& number, const QString& goods, const QString& warehouse,
@@ -347,7 +350,7 @@ void consumeDeptIssueLots(const QString& issueNumber, const QString& goods, cons
   takeFromLayers(c, layersNamed(c, layerNumber, l), unitCost, Id2::Zero);
   if (c.q > 0) takeFromLayers(c, openLayers(c), unitCost, Id2::Zero);
   settleShortfall(c, unitCost, Id2::Zero, QStringLiteral("LY"));
-  exec(QStringLiteral("update jxc_cklist set id2=id where gl_djh=?"), {issueNumber});
+  books::write(QStringLiteral("update jxc_cklist set id2=id where gl_djh=?"), {issueNumber});
 }
 
 void returnDeptIssueLots(const QString& returnNumber, const QString& goods, const QString& warehouse,
@@ -372,10 +375,11 @@ void returnDeptIssueLots(const QString& returnNumber, const QString& goods, cons
   double total = c.running;
   if (c.q > 0) total += c.q * unitCost;
   // Named by the return line's id, as a sales return's layer is.
-  exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,gl_sysl,gl_dqkc,ck_sn,"
-                      "id2) values ('lt',?,?,?,?,?,?,?,0,?,?)"),
-       {returnNumber, day(date), goods, round8(unitCost), round8(quantity), round8(total), round8(quantity), warehouse,
-        lineId.toLongLong()});
+  books::write(
+      QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,gl_sysl,gl_dqkc,ck_sn,"
+                     "id2) values ('lt',?,?,?,?,?,?,?,0,?,?)"),
+      {returnNumber, day(date), goods, round8(unitCost), round8(quantity), round8(total), round8(quantity), warehouse,
+       lineId.toLongLong()});
 }
 
 void consumeMaterialLots(const QString& orderNumber, const QString& product, const QString& material,
@@ -409,14 +413,15 @@ void consumeMaterialLots(const QString& orderNumber, const QString& product, con
     }
   }
   const double unit = isZero(quantity) ? 0.0 : total / quantity;
-  exec(QStringLiteral("insert into jxc_scjgdwshpl (g_sn,pl_gsn,pl_dj,pl_cb,pl_zcb,pl_zsl,a_name) values "
-                      "(?,?,?,?,?,?,?)"),
-       {product, material, round8(unit), round8(unit * perUnit), round8(total), round8(quantity), operatorName()});
+  books::write(
+      QStringLiteral("insert into jxc_scjgdwshpl (g_sn,pl_gsn,pl_dj,pl_cb,pl_zcb,pl_zsl,a_name) values "
+                     "(?,?,?,?,?,?,?)"),
+      {product, material, round8(unit), round8(unit * perUnit), round8(total), round8(quantity), operatorName()});
 }
 
 std::vector<ProductMaterialCost> consumeOrderMaterials(const QString& number, const QString& lines,
                                                        const QString& date) {
-  exec(QStringLiteral("delete from jxc_scjgdwshpl where a_name=?"), {operatorName()});
+  books::write(QStringLiteral("delete from jxc_scjgdwshpl where a_name=?"), {operatorName()});
   const Rows m = select(lines, {number});
   for (int i = 0; i < m.size(); ++i)
     consumeMaterialLots(number, m.str(i, 0), m.str(i, 1), m.str(i, 2), date, QStringLiteral("1"), m.num(i, 3),
@@ -427,7 +432,7 @@ std::vector<ProductMaterialCost> consumeOrderMaterials(const QString& number, co
   std::vector<ProductMaterialCost> out;
   for (int i = 0; i < cost.size(); ++i) out.push_back({cost.str(i, 0), cost.num(i, 1), cost.num(i, 2)});
   // The scratch served this pricing only.
-  exec(QStringLiteral("delete from jxc_scjgdwshpl where a_name=?"), {operatorName()});
+  books::write(QStringLiteral("delete from jxc_scjgdwshpl where a_name=?"), {operatorName()});
   return out;
 }
 
@@ -582,29 +587,31 @@ void LotRun::writeValues() {
   State& s = *state_;
   if (s.changed.size() < 4 || s.changed.size() > static_cast<size_t>(kMaxValueRows)) {
     for (qlonglong id : s.changed)
-      exec(QStringLiteral("update jxc_rklist set gl_sysl=? where id=?"), {s.layers[s.byId.at(id)].remaining, id});
+      books::write(QStringLiteral("update jxc_rklist set gl_sysl=? where id=?"),
+                   {s.layers[s.byId.at(id)].remaining, id});
   } else {
     std::vector<QVariantList> rows;
     rows.reserve(s.changed.size());
     for (qlonglong id : s.changed) rows.push_back({id, s.layers[s.byId.at(id)].remaining});
     QVariantList params;
     const QString v = valuesTable(rows, {QStringLiteral("i"), QStringLiteral("s")}, params);
-    exec(QStringLiteral("update jxc_rklist set gl_sysl=v.s from ") + v + QStringLiteral(" where jxc_rklist.id=v.i"),
-         params);
+    books::write(
+        QStringLiteral("update jxc_rklist set gl_sysl=v.s from ") + v + QStringLiteral(" where jxc_rklist.id=v.i"),
+        params);
   }
   const QString columns = QStringLiteral("gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,ck_sn,rkid,ckid");
   if (s.pieces.size() < 4 || s.pieces.size() > static_cast<size_t>(kMaxValueRows)) {
     for (const QVariantList& piece : s.pieces)
-      exec(QStringLiteral("insert into jxc_cklist (") + columns +
-               QStringLiteral(",id2) values (?,?,?,?,?,?,?,?,?,?,?,?,0)"),
-           piece);
+      books::write(QStringLiteral("insert into jxc_cklist (") + columns +
+                       QStringLiteral(",id2) values (?,?,?,?,?,?,?,?,?,?,?,?,0)"),
+                   piece);
   } else {
     // In the order they were taken: their ids keep that order.
     QVariantList params;
     const QString v = valuesTable(s.pieces, columns.split(QLatin1Char(',')), params);
-    exec(QStringLiteral("insert into jxc_cklist (") + columns + QStringLiteral(",id2) select ") + columns +
-             QStringLiteral(",0 from ") + v + QStringLiteral(" order by v.k"),
-         params);
+    books::write(QStringLiteral("insert into jxc_cklist (") + columns + QStringLiteral(",id2) select ") + columns +
+                     QStringLiteral(",0 from ") + v + QStringLiteral(" order by v.k"),
+                 params);
   }
 }
 
@@ -616,8 +623,9 @@ void LotRun::writeBound() {
     QVariantList params;
     const QString v = boundColumns(rows, {QStringLiteral("i"), QStringLiteral("s")},
                                    {QStringLiteral("bigint"), QStringLiteral("numeric")}, params);
-    exec(QStringLiteral("update jxc_rklist set gl_sysl=v.s from ") + v + QStringLiteral(" where jxc_rklist.id=v.i"),
-         params);
+    books::write(
+        QStringLiteral("update jxc_rklist set gl_sysl=v.s from ") + v + QStringLiteral(" where jxc_rklist.id=v.i"),
+        params);
   }
   if (!s.pieces.empty()) {
     // In the order they were taken: their ids keep that order.
@@ -631,10 +639,11 @@ void LotRun::writeBound() {
          QStringLiteral("numeric"), QStringLiteral("numeric"), QStringLiteral("numeric"), QStringLiteral("numeric"),
          QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("bigint"), QStringLiteral("bigint")},
         params);
-    exec(QStringLiteral("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,ck_sn,"
-                        "rkid,ckid,id2) select v.f,v.n,v.d,v.g,v.q,v.c,v.z,v.r,v.l,v.w,v.rk,v.ck,0 from ") +
-             v + QStringLiteral(" order by v.k"),
-         params);
+    books::write(
+        QStringLiteral("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,ck_sn,"
+                       "rkid,ckid,id2) select v.f,v.n,v.d,v.g,v.q,v.c,v.z,v.r,v.l,v.w,v.rk,v.ck,0 from ") +
+            v + QStringLiteral(" order by v.k"),
+        params);
   }
 }
 
@@ -672,10 +681,11 @@ void restorePieces(const QString& where, const QVariantList& params) {
                  QStringLiteral(" where coalesce(gl_djh,'')=? and id2=?"),
              {layer, rkid});
     if (touched != 1) throw CoreError(missingLayerMessage(layer, touched));
-    exec(QStringLiteral("update jxc_rklist set gl_sysl=gl_sl where gl_sysl>gl_sl and coalesce(gl_djh,'')=? and id2=?"),
-         {layer, rkid});
+    books::write(
+        QStringLiteral("update jxc_rklist set gl_sysl=gl_sl where gl_sysl>gl_sl and coalesce(gl_djh,'')=? and id2=?"),
+        {layer, rkid});
   }
-  exec(QStringLiteral("delete from jxc_cklist where ") + where, params);
+  books::write(QStringLiteral("delete from jxc_cklist where ") + where, params);
 }
 }  // namespace
 
@@ -699,11 +709,11 @@ void restoreReturnedLots(const QString& number) {
                  QStringLiteral(" where gl_djh=? and id2=?"),
              {piece, id2});
     if (touched != 1) throw CoreError(missingPieceMessage(piece, touched));
-    exec(QStringLiteral("update jxc_cklist set gl_sysl=gl_sl where gl_sysl>gl_sl and gl_djh=? and id2=?"),
-         {piece, id2});
+    books::write(QStringLiteral("update jxc_cklist set gl_sysl=gl_sl where gl_sysl>gl_sl and gl_djh=? and id2=?"),
+                 {piece, id2});
   }
-  exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
-  exec(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
+  books::write(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
+  books::write(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
 }
 
 double inLotRemaining(const QString& layerNumber, const QString& goods, const QString& link) {
@@ -725,11 +735,11 @@ double outLotRemaining(const QString& number, const QString& goods, const QStrin
 }
 
 void rebuildOpeningStockRow(const QString& goods, const QString& warehouse) {
-  exec(QStringLiteral("delete from jxc_kcsp where g_sn=? and ck_sn=?"), {goods, warehouse});
-  exec(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,ck_sn,g_sn,kc_zsl,kc_zcb) "
-                      "select gl_sl,gl_dj,0,ck_sn,g_sn,gl_sl,gl_zje from jxc_goodslist "
-                      "where gl_flag='qc' and g_sn=? and ck_sn=? order by id limit 1"),
-       {goods, warehouse});
+  books::write(QStringLiteral("delete from jxc_kcsp where g_sn=? and ck_sn=?"), {goods, warehouse});
+  books::write(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,ck_sn,g_sn,kc_zsl,kc_zcb) "
+                              "select gl_sl,gl_dj,0,ck_sn,g_sn,gl_sl,gl_zje from jxc_goodslist "
+                              "where gl_flag='qc' and g_sn=? and ck_sn=? order by id limit 1"),
+               {goods, warehouse});
 }
 
 double goodsPurchasePrice(const QString& goods) {

@@ -308,7 +308,6 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
   const QString openingRow = QStringLiteral(
       "left join jxc_goodslist a on a.id=(select b.id from jxc_goodslist b where b.g_sn=v.g and b.ck_sn=v.w and "
       "(b.gl_kdrq,b.id)<(v.d,v.i) order by b.gl_kdrq desc,b.id desc limit 1)");
-  const QString goodsJoin = QStringLiteral(" left join jxc_goods g on g.g_sn=v.g");
   const QString rowColumns = QStringLiteral("a.id,a.gl_flag,a.gl_sl,a.gl_je,a.gl_dj,a.gl_zcb,a.gl_kdrq");
   const auto addRow = [&](std::vector<WalkRow>& walk, const RowView& r, int at) {
     walk.push_back(WalkRow{r.integer(at), &codes.of(r.text(at + 1).toUtf8()), r.number(at + 2), r.number(at + 3),
@@ -356,18 +355,28 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
     }
     params << textArray(goods) << textArray(warehouses) << textArray(dates)
            << QString(QLatin1Char('{') + ids.join(QLatin1Char(',')) + QLatin1Char('}'));
-    const QString v = QStringLiteral(
-        "unnest(cast(? as text[]),cast(? as text[]),cast(? as text[]),cast(? as bigint[])) with "
-        "ordinality as v(g,w,d,i,k)");
-    int i = 0;
-    scan(QStringLiteral("select coalesce(a.id,0),a.gl_kc,a.gl_pjjj,a.gl_kczje,g.g_pjjj from ") + v +
-             QLatin1Char(' ') + openingRow + goodsJoin + QStringLiteral(" order by v.k"),
-         params, [&](const RowView& r) { open(opening[i++], r, 0); });
-    // The rows of every walk from its start on, loaded before any of them is rewritten.
-    scan(QStringLiteral("select v.k,") + rowColumns + QStringLiteral(" from ") + v +
-             QStringLiteral(" join jxc_goodslist a on a.g_sn=v.g and a.ck_sn=v.w and (a.gl_kdrq,a.id)>=(v.d,v.i) order "
-                            "by v.k,a.gl_kdrq,a.id"),
-         params, [&](const RowView& r) { addRow(rows[static_cast<size_t>(r.integer(0) - 1)], r, 1); });
+    // The openings (part 0) and the rows (part 1) in one statement over the starts, as on
+    // SQLite.  The fourth column is text in both parts: a row's flag, an opening's quantity
+    // (read back as its number).  Each walk seeks its own rows through the walk's index (the
+    // order inside keeps the planner from joining the ledger as a whole: it hashed every row to
+    // keep the few after the starts).
+    scan(QStringLiteral(
+             "with v as materialized (select g,w,d,i,k from unnest(cast(? as text[]),cast(? as text[]),"
+             "cast(? as text[]),cast(? as bigint[])) with ordinality as u(g,w,d,i,k)) select v.k,0,"
+             "coalesce(a.id,0),cast(a.gl_kc as text),a.gl_pjjj,a.gl_kczje,case when a.id is null then (select "
+             "g.g_pjjj from jxc_goods g where g.g_sn=v.g) end,null,null from v ") +
+             openingRow + QStringLiteral(" union all select v.k,1,") + rowColumns +
+             QStringLiteral(
+                 " from v cross join lateral (select b.id,b.gl_flag,b.gl_sl,b.gl_je,b.gl_dj,b.gl_zcb,b.gl_kdrq "
+                 "from jxc_goodslist b where b.g_sn=v.g and b.ck_sn=v.w and (b.gl_kdrq,b.id)>=(v.d,v.i) order by "
+                 "b.gl_kdrq,b.id) a order by 1,2,9,3"),
+         params, [&](const RowView& r) {
+           const size_t k = static_cast<size_t>(r.integer(0) - 1);  // counted from 1
+           if (r.integer(1) == 0)
+             open(opening[k], r, 2);
+           else
+             addRow(rows[k], r, 2);
+         });
   }
 
   std::vector<WalkEnd> ends;
@@ -394,8 +403,9 @@ void WalkWrites::add(qlonglong id, const std::array<double, 5>& values) { rows_.
 void WalkWrites::write(const QString& goods, const QString& warehouse) {
   if (rows_.size() <= kRowByRowWalk) {
     for (const auto& [id, row] : rows_)
-      exec(QStringLiteral("update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_pjjj=?,gl_kc=?,gl_kczje=? where id=?"),
-           {row[0], row[1], row[2], row[3], row[4], id});
+      books::write(
+          QStringLiteral("update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_pjjj=?,gl_kc=?,gl_kczje=? where id=?"),
+          {row[0], row[1], row[2], row[3], row[4], id});
   } else if (conn().isSqlite() && rows_.size() <= static_cast<size_t>(kMaxValueRows)) {
     std::vector<QVariantList> rows;
     rows.reserve(rows_.size());
@@ -405,9 +415,10 @@ void WalkWrites::write(const QString& goods, const QString& warehouse) {
                                   {QStringLiteral("id"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
                                    QStringLiteral("d"), QStringLiteral("e")},
                                   params);
-    exec(QStringLiteral("update jxc_goodslist set gl_sqsl=v.a,gl_sqje=v.b,gl_pjjj=v.c,gl_kc=v.d,gl_kczje=v.e from ") + v +
-             QStringLiteral(" where jxc_goodslist.id=v.id"),
-         params);
+    books::write(
+        QStringLiteral("update jxc_goodslist set gl_sqsl=v.a,gl_sqje=v.b,gl_pjjj=v.c,gl_kc=v.d,gl_kczje=v.e from ") +
+            v + QStringLiteral(" where jxc_goodslist.id=v.id"),
+        params);
   } else if (conn().isSqlite()) {
     QByteArray list;
     list.reserve(static_cast<qsizetype>(rows_.size()) * 96);
@@ -421,10 +432,11 @@ void WalkWrites::write(const QString& goods, const QString& warehouse) {
       list += ']';
     }
     list += ']';
-    exec(QStringLiteral("update jxc_goodslist set gl_sqsl=v.a,gl_sqje=v.b,gl_pjjj=v.c,gl_kc=v.d,gl_kczje=v.e from "
-                        "(select value->>0 as id,value->>1 as a,value->>2 as b,value->>3 as c,value->>4 as d,"
-                        "value->>5 as e from json_each(?)) v where jxc_goodslist.id=v.id"),
-         {QString::fromLatin1(list)});
+    books::write(
+        QStringLiteral("update jxc_goodslist set gl_sqsl=v.a,gl_sqje=v.b,gl_pjjj=v.c,gl_kc=v.d,gl_kczje=v.e from "
+                       "(select value->>0 as id,value->>1 as a,value->>2 as b,value->>3 as c,value->>4 as d,"
+                       "value->>5 as e from json_each(?)) v where jxc_goodslist.id=v.id"),
+        {QString::fromLatin1(list)});
   } else {
     QByteArray ids, values[5];
     for (const auto& [id, row] : rows_) {
@@ -441,11 +453,12 @@ void WalkWrites::write(const QString& goods, const QString& warehouse) {
     // joins to the walk's own through the walk's index, however many rows other goods have.
     const bool oneLedger = !goods.isEmpty();
     if (oneLedger) params << goods << warehouse;
-    exec(QStringLiteral("update jxc_goodslist set gl_sqsl=v.a,gl_sqje=v.b,gl_pjjj=v.c,gl_kc=v.d,gl_kczje=v.e from "
-                        "unnest(cast(? as bigint[]),cast(? as numeric[]),cast(? as numeric[]),cast(? as numeric[]),"
-                        "cast(? as numeric[]),cast(? as numeric[])) as v(id,a,b,c,d,e) where jxc_goodslist.id=v.id") +
-             (oneLedger ? QStringLiteral(" and jxc_goodslist.g_sn=? and jxc_goodslist.ck_sn=?") : QString()),
-         params);
+    books::write(
+        QStringLiteral("update jxc_goodslist set gl_sqsl=v.a,gl_sqje=v.b,gl_pjjj=v.c,gl_kc=v.d,gl_kczje=v.e from "
+                       "unnest(cast(? as bigint[]),cast(? as numeric[]),cast(? as numeric[]),cast(? as numeric[]),"
+                       "cast(? as numeric[]),cast(? as numeric[])) as v(id,a,b,c,d,e) where jxc_goodslist.id=v.id") +
+            (oneLedger ? QStringLiteral(" and jxc_goodslist.g_sn=? and jxc_goodslist.ck_sn=?") : QString()),
+        params);
   }
   rows_.clear();
   if (rows_.capacity() > (size_t(1) << 20)) rows_ = {};
@@ -459,11 +472,11 @@ void recalcMovingAverageFrom(const QString& goods, const QString& warehouse, con
   const WalkEnd end = walkLedger(goods, warehouse, date, startFlag, excludedId, fromId, writes);
   writes.write(goods, warehouse);
   if (end.refreshAverage)
-    exec(QStringLiteral("update jxc_kcsp set kc_cbj=?,kc_zcb=? where ck_sn=? and g_sn=?"),
-         {round8(end.state.p), round8(end.state.v), warehouse, goods});
+    books::write(QStringLiteral("update jxc_kcsp set kc_cbj=?,kc_zcb=? where ck_sn=? and g_sn=?"),
+                 {round8(end.state.p), round8(end.state.v), warehouse, goods});
   else
-    exec(QStringLiteral("update jxc_kcsp set kc_zcb=? where ck_sn=? and g_sn=?"),
-         {round8(end.state.v), warehouse, goods});
+    books::write(QStringLiteral("update jxc_kcsp set kc_zcb=? where ck_sn=? and g_sn=?"),
+                 {round8(end.state.v), warehouse, goods});
 }
 
 }  // namespace books

@@ -80,7 +80,7 @@ void postLossOrOverflow(const LossOrOverflow& k, const QString& number) {
   const QString day = date.left(10);
 
   // An overflow's lines name themselves before their rows are written: the rows carry it.
-  if (!k.loss) exec(QStringLiteral("update jxc_bysp set idck=id where gl_djh=?"), {number});
+  if (!k.loss) books::write(QStringLiteral("update jxc_bysp set idck=id where gl_djh=?"), {number});
   insertLossLedgerRows(k, number);
   ensureDiscountGoodsStockRows(date.left(7));
 
@@ -96,10 +96,11 @@ void postLossOrOverflow(const LossOrOverflow& k, const QString& number) {
 
   sum = round8(sum);
   if (sum != 0)
-    exec(QStringLiteral("insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc,fy_flag,de_sn,"
-                        "fy_kmmc,fy_chk) values (?,?,?,?,?,?,?,?,?,'100001','现金','1')"),
-         {number, date, k.expense, sum, handler, QString(k.docWord + number + QStringLiteral("成本差额")), op,
-          k.expense, k.expenseFlag});
+    books::write(
+        QStringLiteral("insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc,fy_flag,de_sn,"
+                       "fy_kmmc,fy_chk) values (?,?,?,?,?,?,?,?,?,'100001','现金','1')"),
+        {number, date, k.expense, sum, handler, QString(k.docWord + number + QStringLiteral("成本差额")), op, k.expense,
+         k.expenseFlag});
 
   if (!fifoCosting()) return;
   if (k.loss) {

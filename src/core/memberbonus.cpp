@@ -61,14 +61,15 @@ qint64 credit(std::vector<Schedule>& all, int kind, const Periods& periods, cons
                                           QStringLiteral("个月")
                                     : QStringLiteral("该单据充值按天赠送，本次赠送：") + QString::number(k) +
                                           QStringLiteral("天"));
-      exec(QStringLiteral("insert into jxc_hyxf (gl_djh,hy_sn,xf_rq,xf_je,xf_yhje,xf_djq,xf_czk,xf_xj,xf_xyk,xf_wxje,"
-                          "xf_zfbje,xf_zlje,a_name,xf_note,xf_zt,xf_zsrq,hs_zsfs,hs_myje,hs_zsje) values "
-                          "(?,?,?,?,0,0,0,0,0,0,0,0,?,?,?,?,?,0,0)"),
-           {run, s.member, t, amount, operatorName(), note.left(200),
-            monthly ? QStringLiteral("按月到账") : QStringLiteral("按天到账"), t, monthly ? -1 : -3});
-      exec(QStringLiteral("update jxc_hyxx set hy_zhje=") + sqlRound(QStringLiteral("coalesce(hy_zhje,0)+?"), 8) +
-               QStringLiteral(" where hy_sn=?"),
-           {amount, s.member});
+      books::write(
+          QStringLiteral("insert into jxc_hyxf (gl_djh,hy_sn,xf_rq,xf_je,xf_yhje,xf_djq,xf_czk,xf_xj,xf_xyk,xf_wxje,"
+                         "xf_zfbje,xf_zlje,a_name,xf_note,xf_zt,xf_zsrq,hs_zsfs,hs_myje,hs_zsje) values "
+                         "(?,?,?,?,0,0,0,0,0,0,0,0,?,?,?,?,?,0,0)"),
+          {run, s.member, t, amount, operatorName(), note.left(200),
+           monthly ? QStringLiteral("按月到账") : QStringLiteral("按天到账"), t, monthly ? -1 : -3});
+      books::write(QStringLiteral("update jxc_hyxx set hy_zhje=") +
+                       sqlRound(QStringLiteral("coalesce(hy_zhje,0)+?"), 8) + QStringLiteral(" where hy_sn=?"),
+                   {amount, s.member});
     }
   }
   return most;
@@ -81,11 +82,11 @@ void runDown(std::vector<Schedule>& all, int kind, const Periods& periods, const
     if (s.kind != kind || !s.paidDate.isValid()) continue;
     const qint64 n = periods(s.paidDate, to);
     if (!covers(s.left, s.instalment) || n < 1) continue;
-    exec(QStringLiteral("update jxc_hyxf set xf_zsrq=?,hs_zsje=") + sqlRound(QStringLiteral("hs_zsje-?"), 8) +
-             QStringLiteral(" where id=? and xf_zsrq=? and hs_zsfs=?"),
-         {t, round8(s.instalment * n), s.id, s.paidUpTo, kind});
+    books::write(QStringLiteral("update jxc_hyxf set xf_zsrq=?,hs_zsje=") + sqlRound(QStringLiteral("hs_zsje-?"), 8) +
+                     QStringLiteral(" where id=? and xf_zsrq=? and hs_zsfs=?"),
+                 {t, round8(s.instalment * n), s.id, s.paidUpTo, kind});
   }
-  exec(QStringLiteral("update jxc_hyxf set hs_zsje=0 where hs_zsfs=? and hs_zsje<0"), {kind});
+  books::write(QStringLiteral("update jxc_hyxf set hs_zsje=0 where hs_zsfs=? and hs_zsje<0"), {kind});
 }
 
 }  // namespace

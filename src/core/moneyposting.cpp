@@ -103,25 +103,27 @@ void postMoney(const QString& number, const Side& side) {
     w.number = y;
     w.related = number;
     insertPartnerRow(w);
-    exec(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,gl_sl,gl_zje,"
-                        "gl_lr,gl_dzl,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gg_name,color_name,gl_sysl,gl_fdmc,"
-                        "gl_dqkc,gl_kc,gl_pjjj,gl_kczje,gl_checker,gl_chkrq,gl_sqsl,gl_sqje,gl_bz,gl_note,gl_tax,"
-                        "gl_taxdj,gl_taxje,gl_je,gl_lsj,gl_cbj,gl_zcb,id2,gl_djh2,gl_qxsl) select ") +
-             QStringLiteral("?,a.gl_djh,a.k_rq,'00000000','优惠商品','YHSP','',0,0,a.k_yfje,") +
-             (side.profitIsAmount ? QStringLiteral("a.k_yfje") : QStringLiteral("0")) +
-             QStringLiteral(",1,c.u_name,a.a_name,?,?,a.k_ghskh,b.") + u(side.partnerName) +
-             QStringLiteral(",'','',0,'',0,0,0,0,a.a_name,?,0,0,'',a.k_note,0,0,0,a.k_yfje,0,0,0,a.id,a.gl_djh2,0 from jxc_ysyfk a,") +
-             u(side.partnerTable) + QStringLiteral(" b,jxc_user c where a.u_sn=c.u_sn and a.k_ghskh=b.") +
-             u(side.partnerSn) + QStringLiteral(" and a.gl_djh=? and a.gl_djh2=?"),
-         {u(side.ledgerFlag), defaultWarehouseSn(), defaultWarehouseName(), today, y, number});
+    books::write(
+        QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,gl_sl,gl_zje,"
+                       "gl_lr,gl_dzl,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gg_name,color_name,gl_sysl,gl_fdmc,"
+                       "gl_dqkc,gl_kc,gl_pjjj,gl_kczje,gl_checker,gl_chkrq,gl_sqsl,gl_sqje,gl_bz,gl_note,gl_tax,"
+                       "gl_taxdj,gl_taxje,gl_je,gl_lsj,gl_cbj,gl_zcb,id2,gl_djh2,gl_qxsl) select ") +
+            QStringLiteral("?,a.gl_djh,a.k_rq,'00000000','优惠商品','YHSP','',0,0,a.k_yfje,") +
+            (side.profitIsAmount ? QStringLiteral("a.k_yfje") : QStringLiteral("0")) +
+            QStringLiteral(",1,c.u_name,a.a_name,?,?,a.k_ghskh,b.") + u(side.partnerName) +
+            QStringLiteral(",'','',0,'',0,0,0,0,a.a_name,?,0,0,'',a.k_note,0,0,0,a.k_yfje,0,0,0,a.id,a.gl_djh2,0 from "
+                           "jxc_ysyfk a,") +
+            u(side.partnerTable) + QStringLiteral(" b,jxc_user c where a.u_sn=c.u_sn and a.k_ghskh=b.") +
+            u(side.partnerSn) + QStringLiteral(" and a.gl_djh=? and a.gl_djh2=?"),
+        {u(side.ledgerFlag), defaultWarehouseSn(), defaultWarehouseName(), today, y, number});
   }
 
   // 5.
   recalcPartnerLedger(partner, kind, date);
 
   // 6.
-  exec(QStringLiteral("update jxc_ysyfk_dj set k_check=1,k_checker=?,k_chkrq=? where gl_djh=?"),
-       {operatorName(), today, number});
+  books::write(QStringLiteral("update jxc_ysyfk_dj set k_check=1,k_checker=?,k_chkrq=? where gl_djh=?"),
+               {operatorName(), today, number});
 
   // 7. The money on the account.  No warehouse: empty text like every other cash row (a null
   // QString would be stored as NULL).

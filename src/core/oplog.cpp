@@ -5,8 +5,8 @@
 #include "platform/clock.h"
 
 void writeLog(const QString& note) {
-  books::exec(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values (?,?,?)"),
-              {platform::clock::nowText(), loginState().operatorName, note.left(200)});
+  books::write(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values (?,?,?)"),
+               {platform::clock::nowText(), loginState().operatorName, note.left(200)});
 }
 
 namespace {

@@ -73,8 +73,8 @@ void consumeOrderBatches(const QString& number, const OutsourcingHeader& h) {
                              QStringLiteral("select product,g_sn,ck_sn,pl_sl,pl_zsl from (") + kMaterialLines +
                                  QStringLiteral(") m order by id"),
                              h.time))
-    exec(QStringLiteral("update jxc_wfjgd set wf_cb=?,wf_zcb=? where gl_djh=? and g_sn=? and wf_status=1"),
-         {c.unit, c.total, number, c.product});
+    books::write(QStringLiteral("update jxc_wfjgd set wf_cb=?,wf_zcb=? where gl_djh=? and g_sn=? and wf_status=1"),
+                 {c.unit, c.total, number, c.product});
 }
 
 // One "wp" row per material line, out of its own warehouse at its entered cost.
@@ -96,9 +96,10 @@ void writeOutsourcingLedger(const QString& number, const OutsourcingHeader& h) {
 void postOutsourcingOrder(const QString& number) {
   StatementScope scope;
   const OutsourcingHeader h = outsourcingHeader(number);
-  exec(QStringLiteral("update jxc_wfjgd set wf_shsl=0,wf_thsl=0,wf_flag='0',id2=id,wf_chkrq=?,wf_checker=? where "
-                      "gl_djh=? and wf_status=1"),
-       {platform::clock::todayText(), operatorName(), number});
+  books::write(
+      QStringLiteral("update jxc_wfjgd set wf_shsl=0,wf_thsl=0,wf_flag='0',id2=id,wf_chkrq=?,wf_checker=? where "
+                     "gl_djh=? and wf_status=1"),
+      {platform::clock::todayText(), operatorName(), number});
   if (fifoCosting()) consumeOrderBatches(number, h);
   writeOutsourcingLedger(number, h);
   ensureDiscountGoodsStockRows(h.time.left(7));

@@ -146,12 +146,12 @@ void writeReceiptLedger(const QString& number, const Receipt& r) {
 void raiseOrderProgress(const QString& number) {
   const QString lines = QStringLiteral(" from jxc_wfshd w where w.gl_djh=? and w.ws_status=1 and "
                                        "w.gl_djh2=jxc_wfjgd.gl_djh and w.g_sn=jxc_wfjgd.g_sn and w.id2=jxc_wfjgd.id2)");
-  exec(QStringLiteral("update jxc_wfjgd set wf_flag='1',wf_shsl=") +
-           sqlRound(QStringLiteral("coalesce(wf_shsl,0)+(select coalesce(sum(w.ws_sl),0)") + lines, 8) +
-           QStringLiteral(",wf_sfje=") +
-           sqlRound(QStringLiteral("coalesce(wf_sfje,0)+(select coalesce(sum(w.ws_sfje),0)") + lines, 8) +
-           QStringLiteral(" where exists (select 1") + lines,
-       {number, number, number});
+  books::write(QStringLiteral("update jxc_wfjgd set wf_flag='1',wf_shsl=") +
+                   sqlRound(QStringLiteral("coalesce(wf_shsl,0)+(select coalesce(sum(w.ws_sl),0)") + lines, 8) +
+                   QStringLiteral(",wf_sfje=") +
+                   sqlRound(QStringLiteral("coalesce(wf_sfje,0)+(select coalesce(sum(w.ws_sfje),0)") + lines, 8) +
+                   QStringLiteral(" where exists (select 1") + lines,
+               {number, number, number});
 }
 
 }  // namespace

@@ -82,13 +82,14 @@ void writeReturn(const QString& order, const QString& product, qlonglong link) {
     const double perUnit = issued.num(i, 1), cost = issued.num(i, 2);
     const double qty = round8(issued.num(i, 3) * r.open / r.ordered);
     if (qty == 0) continue;
-    exec(QStringLiteral("insert into jxc_wfjgdpl (gl_djh,g_sn,pl_gsn,pl_sl,pl_dj,pl_cb,pl_zsl,pl_zcb,pl_note,ck_sn,"
-                        "a_name) values (?,?,?,?,?,?,?,?,'-99',?,?)"),
-         {order, product, issued.str(i, 0), perUnit, cost, -round8(perUnit * cost), -qty, -round8(qty * cost),
-          issued.str(i, 4), operatorName()});
+    books::write(
+        QStringLiteral("insert into jxc_wfjgdpl (gl_djh,g_sn,pl_gsn,pl_sl,pl_dj,pl_cb,pl_zsl,pl_zcb,pl_note,ck_sn,"
+                       "a_name) values (?,?,?,?,?,?,?,?,'-99',?,?)"),
+        {order, product, issued.str(i, 0), perUnit, cost, -round8(perUnit * cost), -qty, -round8(qty * cost),
+         issued.str(i, 4), operatorName()});
   }
-  exec(QStringLiteral("update jxc_wfjgdpl set idck=id where gl_djh=? and g_sn=? and pl_note='-99' and id>?"),
-       {order, product, lastLine});
+  books::write(QStringLiteral("update jxc_wfjgdpl set idck=id where gl_djh=? and g_sn=? and pl_note='-99' and id>?"),
+               {order, product, lastLine});
 
   // One "wp" row per return line, the material coming back.
   stock::writeLedgerRows(

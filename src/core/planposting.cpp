@@ -4,8 +4,8 @@
 #include "core/cancelframe.h"
 
 void postProductionPlan(const QString& number) {
-  books::exec(QStringLiteral("update jxc_planlb set id2=id,jg_scsl=0 where gl_djh=?"), {number});
-  books::exec(QStringLiteral("update jxc_planpl set pl_jgzsl=0 where gl_djh=?"), {number});
+  books::write(QStringLiteral("update jxc_planlb set id2=id,jg_scsl=0 where gl_djh=?"), {number});
+  books::write(QStringLiteral("update jxc_planpl set pl_jgzsl=0 where gl_djh=?"), {number});
 }
 
 void unpostProductionPlan(books::cancel::Session& s) {

@@ -204,12 +204,14 @@ qint64 insertInvoiceRow(const InvoiceRow& r) {
 void insertPaidExpense(const QString& number, const QString& date, const QString& expenseKind, double amount,
                        const QString& handler, const QString& handlerName, const QString& note,
                        const QString& partnerSn, const QString& partnerName, const QString& account) {
-  exec(QStringLiteral("insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc,de_sn,fy_kmmc,fy_chk,"
-                      "fy_flag) values (?,?,?,?,?,?,?,'费用','100001','现金','1','1')"),
-       {number, date, expenseKind, round8(-amount), handler, note, operatorName()});
-  exec(QStringLiteral("insert into jxc_xjyh (gl_djh,ghs_sn,ghs_name,xj_rq,xj_dlx,u_name,xj_je,xj_kmmc,xj_note,a_name,"
-                      "xj_chk,xj_ljje) values (?,?,?,?,'费用付款',?,?,?,?,?,'1',0)"),
-       {number, partnerSn, partnerName, date, handlerName, round8(-amount), account, note, operatorName()});
+  books::write(
+      QStringLiteral("insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc,de_sn,fy_kmmc,fy_chk,"
+                     "fy_flag) values (?,?,?,?,?,?,?,'费用','100001','现金','1','1')"),
+      {number, date, expenseKind, round8(-amount), handler, note, operatorName()});
+  books::write(
+      QStringLiteral("insert into jxc_xjyh (gl_djh,ghs_sn,ghs_name,xj_rq,xj_dlx,u_name,xj_je,xj_kmmc,xj_note,a_name,"
+                     "xj_chk,xj_ljje) values (?,?,?,?,'费用付款',?,?,?,?,?,'1',0)"),
+      {number, partnerSn, partnerName, date, handlerName, round8(-amount), account, note, operatorName()});
 }
 
 void addToStockRow(const QString& goods, const QString& warehouse, double atHand, double book, double sold,
@@ -221,8 +223,8 @@ void addToStockRow(const QString& goods, const QString& warehouse, double atHand
                QStringLiteral(" where ck_sn=? and g_sn=?"),
            {round8(atHand), round8(book), round8(sold), warehouse, goods});
   if (changed > 0) return;
-  exec(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn,kc_zsl) values (?,?,?,?,?,?)"),
-       {round8(atHand), round8(cost), round8(sold), goods, warehouse, round8(book)});
+  books::write(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn,kc_zsl) values (?,?,?,?,?,?)"),
+               {round8(atHand), round8(cost), round8(sold), goods, warehouse, round8(book)});
 }
 
 Rows readDocumentHeader(const QString& sql, const QString& number, const QString& what) {

@@ -52,23 +52,24 @@ OrderHeader orderHeader(const QString& number) {
 
 // The labour of every product whose goods carries a rate, at the goods' current rate.
 void bookWages(const QString& number, const OrderHeader& h) {
-  exec(QStringLiteral("insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc,fy_flag,de_sn,fy_kmmc,"
-                      "fy_chk) select a.gl_djh,?,'应付工资',-1*coalesce(a.jg_sl,0)*b.g_rgf,?,?,?,'费用','1',?,'现金','1' "
-                      "from jxc_scjgdlb a,jxc_goods b where a.g_sn=b.g_sn and b.g_rgf>0 and a.gl_djh=? order by a.id"),
-       {h.time, h.handler, QString(QStringLiteral("产品加工单") + number + QStringLiteral("产生的人工费")), operatorName(),
-        h.department, number});
+  books::write(QStringLiteral(
+                   "insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc,fy_flag,de_sn,fy_kmmc,"
+                   "fy_chk) select a.gl_djh,?,'应付工资',-1*coalesce(a.jg_sl,0)*b.g_rgf,?,?,?,'费用','1',?,'现金','1' "
+                   "from jxc_scjgdlb a,jxc_goods b where a.g_sn=b.g_sn and b.g_rgf>0 and a.gl_djh=? order by a.id"),
+               {h.time, h.handler, QString(QStringLiteral("产品加工单") + number + QStringLiteral("产生的人工费")),
+                operatorName(), h.department, number});
 }
 
 // FIFO: the materials consume their batches; each product line takes what its materials cost.
 void consumeMaterials(const QString& number, const OrderHeader& h) {
-  exec(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
+  books::write(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
   for (const ProductMaterialCost& c :
        consumeOrderMaterials(number,
                              QStringLiteral("select g_sn,pl_gsn,ck_sn,coalesce(pl_sl,0),coalesce(pl_zsl,0) from "
                                             "jxc_scjgdpl where gl_djh=? order by id"),
                              h.time))
-    exec(QStringLiteral("update jxc_scjgdlb set jg_cb=?,jg_zcb=? where gl_djh=? and g_sn=?"),
-         {c.unit, c.total, number, c.product});
+    books::write(QStringLiteral("update jxc_scjgdlb set jg_cb=?,jg_zcb=? where gl_djh=? and g_sn=?"),
+                 {c.unit, c.total, number, c.product});
 }
 
 // The ledger rows: products in at the material cost (with labour when it counts), then the
@@ -115,19 +116,21 @@ void moveStock(const QString& number) {
                                    .refreshAverage = true},
                                   1));
   // Each goods' last production price: the cost of its last row.
-  exec(QStringLiteral("update jxc_goods set g_scjj=(select l.gl_dj from jxc_goodslist l where l.gl_djh=? and "
-                      "l.g_sn=jxc_goods.g_sn and l.gl_flag in ('jg','pl') order by l.id desc limit 1) where g_sn in "
-                      "(select g_sn from jxc_goodslist where gl_djh=? and gl_flag in ('jg','pl'))"),
-       {number, number});
+  books::write(
+      QStringLiteral("update jxc_goods set g_scjj=(select l.gl_dj from jxc_goodslist l where l.gl_djh=? and "
+                     "l.g_sn=jxc_goods.g_sn and l.gl_flag in ('jg','pl') order by l.id desc limit 1) where g_sn in "
+                     "(select g_sn from jxc_goodslist where gl_djh=? and gl_flag in ('jg','pl'))"),
+      {number, number});
 }
 
 // FIFO: one batch per product line at the material cost, keyed by the line's id2.
 void makeProductBatches(const QString& number, const OrderHeader& h) {
-  exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
-  exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,"
-                      "id2) select 'jg',gl_djh,?,g_sn,coalesce(jg_cb,0),coalesce(jg_sl,0),coalesce(jg_zcb,0),?,"
-                      "coalesce(jg_sl,0),0,id2 from jxc_scjgdlb where gl_djh=? order by id"),
-       {h.time.left(10), h.warehouse, number});
+  books::write(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
+  books::write(
+      QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,"
+                     "id2) select 'jg',gl_djh,?,g_sn,coalesce(jg_cb,0),coalesce(jg_sl,0),coalesce(jg_zcb,0),?,"
+                     "coalesce(jg_sl,0),0,id2 from jxc_scjgdlb where gl_djh=? order by id"),
+      {h.time.left(10), h.warehouse, number});
 }
 
 }  // namespace
@@ -137,12 +140,12 @@ void postProcessingOrder(const QString& number) {
   const OrderHeader h = orderHeader(number);
   cancel::monthStep(h.time, h.warehouse);
   bookWages(number, h);
-  exec(QStringLiteral("update jxc_scjgdlb set id2=id where gl_djh=?"), {number});
-  exec(QStringLiteral("update jxc_scjgdpl set id2=id,jg_rksl=0 where gl_djh=?"), {number});
+  books::write(QStringLiteral("update jxc_scjgdlb set id2=id where gl_djh=?"), {number});
+  books::write(QStringLiteral("update jxc_scjgdpl set id2=id,jg_rksl=0 where gl_djh=?"), {number});
   const bool fifo = fifoCosting();
   if (fifo) consumeMaterials(number, h);
   writeOrderLedger(number, h);
-  exec(QStringLiteral("update jxc_scjgdlb set jg_rksl=jg_sl where pl_flag='1' and gl_djh=?"), {number});
+  books::write(QStringLiteral("update jxc_scjgdlb set jg_rksl=jg_sl where pl_flag='1' and gl_djh=?"), {number});
   moveStock(number);
   if (fifo) makeProductBatches(number, h);
   writeLog(QStringLiteral("增加已审核生产加工单") + number);
@@ -263,8 +266,8 @@ void writeScrap(const QString& order, qlonglong lineId, double quantity) {
                     {order, l.link.toLongLong()});
   if (row.empty())
     throw CoreError(QStringLiteral("单据") + order + QStringLiteral("的经办人、仓库或产品不存在，不能产品报废！"));
-  exec(QStringLiteral("update jxc_goodslist set gl_chkrq=? where id=?"),
-       {now.toString(platform::kDateMinuteFormat), row.integer(0, 0)});
+  books::write(QStringLiteral("update jxc_goodslist set gl_chkrq=? where id=?"),
+               {now.toString(platform::kDateMinuteFormat), row.integer(0, 0)});
   stock::Step step;
   step.post({.goods = l.goods,
              .warehouse = l.warehouse,
@@ -294,7 +297,7 @@ void takeScrapBack(const QString& order, qlonglong lineId) {
   stock::Step step;
   step.takeBackRows(rows, {}, 1);
   for (int i = 0; i < rows.size(); ++i)
-    exec(QStringLiteral("delete from jxc_goodslist where id=?"), {rows.integer(i, QStringLiteral("id"))});
+    books::write(QStringLiteral("delete from jxc_goodslist where id=?"), {rows.integer(i, QStringLiteral("id"))});
   step.runQueued();
   writeLog(QStringLiteral("删除报废产品") + order + QLatin1Char('(') + l.goods + QLatin1Char(')'));
   if (fifoCosting()) restoreScrapLots(order, l.goods, l.link);

@@ -76,7 +76,7 @@ void postProductionReturn(const QString& number) {
   writeLog(QStringLiteral("增加生产退库单") + number + QStringLiteral("，共") + QString::number(moved) +
            QStringLiteral("种商品"));
   if (fifoCosting()) {
-    exec(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
+    books::write(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
     Rows lines = select(QStringLiteral("select g_sn,coalesce(sc_sl,0),coalesce(idck,0),coalesce(gl_djh2,'') from "
                                        "jxc_scrksp where gl_djh=? order by id"),
                         {number});

@@ -59,7 +59,7 @@ void postPurchaseReceipt(const QString& number) {
   postTradingMoney(d);
 
   // 6. The lines are linked to their ledger rows by their own id.
-  exec(QStringLiteral("update jxc_jhsp set id2=id,jh_qxsl=0 where gl_djh=?"), {number});
+  books::write(QStringLiteral("update jxc_jhsp set id2=id,jh_qxsl=0 where gl_djh=?"), {number});
 
   // 7. One ledger row per line.
   writePurchaseLedgerRows(number, false);
@@ -89,10 +89,10 @@ void postPurchaseReceipt(const QString& number) {
 
   // 11. Progress of the purchase orders the lines came from.
   forEachOrderLine(number, false, [](qlonglong line, double quantity) {
-    exec(QStringLiteral("update jxc_cgsp set jh_rksl=") + sqlRound(QStringLiteral("coalesce(jh_rksl,0)+?"), 8) +
-             QStringLiteral(" where id2=?"),
-         {quantity, line});
-    exec(QStringLiteral("update jxc_cgsp set jh_qxsl=1 where jh_rksl>=jh_sl and id2=?"), {line});
+    books::write(QStringLiteral("update jxc_cgsp set jh_rksl=") + sqlRound(QStringLiteral("coalesce(jh_rksl,0)+?"), 8) +
+                     QStringLiteral(" where id2=?"),
+                 {quantity, line});
+    books::write(QStringLiteral("update jxc_cgsp set jh_qxsl=1 where jh_rksl>=jh_sl and id2=?"), {line});
   });
 
   // 12. FIFO: one layer per ledger row with a quantity, named by the line's id.
@@ -106,12 +106,14 @@ void settleReceiptDiscount(const QString& number, double paid, double payable) {
   if (mode == QLatin1String("1")) {
     const double diff = round8(paid - payable);
     if (!exists(QStringLiteral("select g_sn from jxc_jhsp where g_sn='00000000' and gl_djh=?"), {number}))
-      exec(QStringLiteral("insert into jxc_jhsp (gl_djh,jh_dj,jh_sl,jh_zje,g_sn,a_name,jh_je,jh_tax,jh_taxdj,jh_taxje,"
-                          "jh_rksl,jh_zsl,jh_dzl,dw_name,g_sptm,g_tmbz) values (?,0,0,?,'00000000',?,?,0,0,0,0,0,1,'','','')"),
-           {number, diff, operatorName(), diff});
+      books::write(
+          QStringLiteral(
+              "insert into jxc_jhsp (gl_djh,jh_dj,jh_sl,jh_zje,g_sn,a_name,jh_je,jh_tax,jh_taxdj,jh_taxje,"
+              "jh_rksl,jh_zsl,jh_dzl,dw_name,g_sptm,g_tmbz) values (?,0,0,?,'00000000',?,?,0,0,0,0,0,1,'','','')"),
+          {number, diff, operatorName(), diff});
     else
-      exec(QStringLiteral("update jxc_jhsp set jh_zje=?,jh_je=? where g_sn='00000000' and gl_djh=?"),
-           {diff, diff, number});
+      books::write(QStringLiteral("update jxc_jhsp set jh_zje=?,jh_je=? where g_sn='00000000' and gl_djh=?"),
+                   {diff, diff, number});
     return;
   }
   if (mode != QLatin1String("0")) return;
@@ -140,11 +142,11 @@ void settleReceiptDiscount(const QString& number, double paid, double payable) {
       const double sl = r.num(i, 1), tax = r.num(i, 3), zje = lines[k].total;
       const double taxdj = roundTo(zje / sl, md);
       const double dj = roundTo(taxdj / (1 + tax / 100), md);
-      exec(QStringLiteral("update jxc_jhsp set jh_zje=?,jh_taxdj=?,jh_dj=?,jh_je=?,jh_taxje=? where id=?"),
-           {zje, round8(taxdj), round8(dj), round8(dj * sl), round8(zje - dj * sl), lines[k].id});
+      books::write(QStringLiteral("update jxc_jhsp set jh_zje=?,jh_taxdj=?,jh_dj=?,jh_je=?,jh_taxje=? where id=?"),
+                   {zje, round8(taxdj), round8(dj), round8(dj * sl), round8(zje - dj * sl), lines[k].id});
     }
   }
-  exec(QStringLiteral("update jxc_jhd set j_yfje=?,j_sfje=? where gl_djh=?"), {s.total, s.total, number});
+  books::write(QStringLiteral("update jxc_jhd set j_yfje=?,j_sfje=? where gl_djh=?"), {s.total, s.total, number});
 }
 
 void postPurchaseReturn(const QString& number) {

@@ -79,14 +79,16 @@ void postSale(const QString& number) {
   postTradingMoney(d);
 
   // 7.
-  exec(QStringLiteral("update jxc_lsxssp set id2=id,ls_dhbz=case when ls_cksl=ls_sl then 1 else 0 end,ls_qxsl=0 "
-                      "where gl_djh=?"),
-       {number});
+  books::write(
+      QStringLiteral("update jxc_lsxssp set id2=id,ls_dhbz=case when ls_cksl=ls_sl then 1 else 0 end,ls_qxsl=0 "
+                     "where gl_djh=?"),
+      {number});
 
   // 8. FIFO: the cost of every line from the layers it takes.
   if (fifoCosting()) {
-    exec(QStringLiteral("update jxc_lsxssp set idck=-1*id where (idck=0 or idck is null) and gl_djh=?"), {number});
-    exec(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
+    books::write(QStringLiteral("update jxc_lsxssp set idck=-1*id where (idck=0 or idck is null) and gl_djh=?"),
+                 {number});
+    books::write(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
     Rows lines = select(QStringLiteral("select id,idck,g_sn,ls_zsl,gl_djh3,ls_dj from jxc_lsxssp where gl_djh=? "
                                        "order by id"),
                         {number});
@@ -96,16 +98,17 @@ void postSale(const QString& number) {
       consumeSaleLots(number, lines.str(i, 2), d.warehouse, d.date.left(10), lines.str(i, 1), lines.str(i, 4),
                       lines.str(i, 0), qty);
     }
-    exec(QStringLiteral("update jxc_cklist set id2=id where gl_djh=?"), {number});
+    books::write(QStringLiteral("update jxc_cklist set id2=id where gl_djh=?"), {number});
   }
 
   // 9. Profit.
-  exec(QStringLiteral("update jxc_lsxsd set ls_lr=") +
-           sqlRound(QStringLiteral("coalesce((select sum(coalesce(ls_je,0)-coalesce(ls_zcb,0)) from jxc_lsxssp where "
-                                   "gl_djh=?),0)"),
-                    8) +
-           QStringLiteral(" where gl_djh=?"),
-       {number, number});
+  books::write(
+      QStringLiteral("update jxc_lsxsd set ls_lr=") +
+          sqlRound(QStringLiteral("coalesce((select sum(coalesce(ls_je,0)-coalesce(ls_zcb,0)) from jxc_lsxssp where "
+                                  "gl_djh=?),0)"),
+                   8) +
+          QStringLiteral(" where gl_djh=?"),
+      {number, number});
 
   // 10-11. One ledger row per line; the balancing row's profit is its amount.
   writeSalesLedgerRows(number, false);
@@ -130,10 +133,10 @@ void postSale(const QString& number) {
   // 15. Progress of the sales orders the lines came from.
   const QString today = platform::clock::todayText();
   forEachOrderLine(number, true, [&today](qlonglong line, double quantity) {
-    exec(QStringLiteral("update jxc_xssp set ls_cksl=") + sqlRound(QStringLiteral("coalesce(ls_cksl,0)+?"), 8) +
-             QStringLiteral(",t_jhrq=? where id2=?"),
-         {quantity, today, line});
-    exec(QStringLiteral("update jxc_xssp set ls_dhbz=1 where ls_cksl>=ls_sl and id2=?"), {line});
+    books::write(QStringLiteral("update jxc_xssp set ls_cksl=") + sqlRound(QStringLiteral("coalesce(ls_cksl,0)+?"), 8) +
+                     QStringLiteral(",t_jhrq=? where id2=?"),
+                 {quantity, today, line});
+    books::write(QStringLiteral("update jxc_xssp set ls_dhbz=1 where ls_cksl>=ls_sl and id2=?"), {line});
   });
 }
 
@@ -144,14 +147,15 @@ void settleSaleDiscount(const QString& number, double received, double receivabl
   if (mode == QLatin1String("1")) {
     const double diff = round8(received - receivable);
     if (!exists(QStringLiteral("select g_sn from jxc_lsxssp where g_sn='00000000' and gl_djh=?"), {number}))
-      exec(QStringLiteral("insert into jxc_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,ls_dzl,ls_zhje,t_zp,ghs_sn,t_ph,"
-                          "gl_djh2,ls_je,ls_tax,ls_taxdj,ls_taxje,ls_cksl,ls_lsj,ls_cbj,ls_zcb,ls_zsl,g_zhxs,dw_name,"
-                          "g_sptm,ls_cbj2,g_tmbz) values (?,0,0,?,'00000000',?,1,0,'',?,'','',?,0,0,0,0,0,0,0,0,1,'','',"
-                          "0,'')"),
-           {number, diff, operatorName(), defaultSupplierSn(), diff});
+      books::write(QStringLiteral(
+                       "insert into jxc_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,ls_dzl,ls_zhje,t_zp,ghs_sn,t_ph,"
+                       "gl_djh2,ls_je,ls_tax,ls_taxdj,ls_taxje,ls_cksl,ls_lsj,ls_cbj,ls_zcb,ls_zsl,g_zhxs,dw_name,"
+                       "g_sptm,ls_cbj2,g_tmbz) values (?,0,0,?,'00000000',?,1,0,'',?,'','',?,0,0,0,0,0,0,0,0,1,'','',"
+                       "0,'')"),
+                   {number, diff, operatorName(), defaultSupplierSn(), diff});
     else
-      exec(QStringLiteral("update jxc_lsxssp set ls_zje=?,ls_je=? where g_sn='00000000' and gl_djh=?"),
-           {diff, diff, number});
+      books::write(QStringLiteral("update jxc_lsxssp set ls_zje=?,ls_je=? where g_sn='00000000' and gl_djh=?"),
+                   {diff, diff, number});
     return;
   }
   if (mode != QLatin1String("0")) return;
@@ -188,15 +192,15 @@ void settleSaleDiscount(const QString& number, double received, double receivabl
       if (lines[i].charged) {
         const double taxdj = roundTo(zje / (r.num(i, 4) * sl), md);
         dj = roundTo(taxdj / (1 + r.num(i, 3) / 100), md);
-        exec(QStringLiteral("update jxc_lsxssp set ls_zje=?,ls_taxdj=?,ls_dj=?,ls_je=?,ls_taxje=? where id=?"),
-             {zje, round8(taxdj), round8(dj), round8(dj * sl), round8(zje - dj * sl), lines[i].id});
+        books::write(QStringLiteral("update jxc_lsxssp set ls_zje=?,ls_taxdj=?,ls_dj=?,ls_je=?,ls_taxje=? where id=?"),
+                     {zje, round8(taxdj), round8(dj), round8(dj * sl), round8(zje - dj * sl), lines[i].id});
       } else {
-        exec(QStringLiteral("update jxc_lsxssp set ls_je=?,ls_taxje=? where id=?"),
-             {round8(dj * sl), round8(zje - dj * sl), lines[i].id});
+        books::write(QStringLiteral("update jxc_lsxssp set ls_je=?,ls_taxje=? where id=?"),
+                     {round8(dj * sl), round8(zje - dj * sl), lines[i].id});
       }
     }
   }
-  exec(QStringLiteral("update jxc_lsxsd set ls_yfje=?,ls_sfje=? where gl_djh=?"), {s.total, s.total, number});
+  books::write(QStringLiteral("update jxc_lsxsd set ls_yfje=?,ls_sfje=? where gl_djh=?"), {s.total, s.total, number});
 }
 
 void postSalesReturn(const QString& number) {
@@ -209,7 +213,7 @@ void postSalesReturn(const QString& number) {
 
   // 6. FIFO: the goods come back to the sale pieces they left, and make a layer of their own.
   if (fifoCosting()) {
-    exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
+    books::write(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
     // A line tied to its sale line by id2 alone (the sales document query's whole return)
     // takes that line's link, so that it gives back what the line took like every other route.
     Rows byLine = select(QStringLiteral("select a.id,b.idck from jxc_xsthsp a,jxc_lsxssp b where a.gl_djh=? and "
@@ -217,11 +221,12 @@ void postSalesReturn(const QString& number) {
                                         "b.id2=a.id2 and b.g_sn=a.g_sn and b.idck<>0 order by a.id"),
                          {number});
     for (int i = 0; i < byLine.size(); ++i)
-      exec(QStringLiteral("update jxc_xsthsp set idck=? where id=?"), {byLine.integer(i, 1), byLine.integer(i, 0)});
+      books::write(QStringLiteral("update jxc_xsthsp set idck=? where id=?"),
+                   {byLine.integer(i, 1), byLine.integer(i, 0)});
     Rows lines = select(QStringLiteral("select id,g_sn,th_zsl,idck,gl_djh2 from jxc_xsthsp where gl_djh=? order by id"),
                         {number});
-    exec(QStringLiteral("update jxc_xsthsp set idck=id where (idck=0 or idck is null) and gl_djh=?"), {number});
-    exec(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
+    books::write(QStringLiteral("update jxc_xsthsp set idck=id where (idck=0 or idck is null) and gl_djh=?"), {number});
+    books::write(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
     for (int i = 0; i < lines.size(); ++i) {
       const QString goods = lines.str(i, 1);
       if (goods == kBalancingGoods) continue;
@@ -236,7 +241,7 @@ void postSalesReturn(const QString& number) {
   // 7. Profit effect: the line's cost minus its amount.
   const double profit = scalarNum(
       QStringLiteral("select sum(coalesce(th_zcb,0)-coalesce(th_je,0)) from jxc_xsthsp where gl_djh=?"), {number});
-  exec(QStringLiteral("update jxc_xsthd set th_lr=? where gl_djh=?"), {round8(profit), number});
+  books::write(QStringLiteral("update jxc_xsthd set th_lr=? where gl_djh=?"), {round8(profit), number});
 
   // 8. One ledger row per line, quantity, amounts and cost negative.
   writeSalesLedgerRows(number, true);

@@ -58,21 +58,21 @@ void clearOperatorTempRows() {
 }
 
 void ensureDiscountGoodsStockRows(const QString&) {
+  // One write that reads nothing back: a posting's check sends it with its commit.
   JoinedTransaction tx(dm().ADOConn);
-  const books::Rows warehouses = books::select(QStringLiteral(
-      "select ck_sn from jxc_ckxx where ck_sn not in (select ck_sn from jxc_kcsp where g_sn='00000000' and ck_sn is not null)"));
-  for (int i = 0; i < warehouses.size(); ++i)
-    books::exec(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,ck_sn,g_sn,kc_zsl) values (0,0,0,?,'00000000',0)"),
-                {warehouses.str(i, 0)});
+  books::write(
+      QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,ck_sn,g_sn,kc_zsl) select 0,0,0,ck_sn,'00000000',0 "
+                     "from jxc_ckxx where ck_sn not in (select ck_sn from jxc_kcsp where g_sn='00000000' and "
+                     "ck_sn is not null) order by id"));
   tx.commit();
 }
 
 void monthStockHook(const QString&, const QString&) {}
 
 void incrementPurchaseCount(const QString& staffSn) {
-  books::exec(QStringLiteral("update jxc_user set u_cgpl=coalesce(u_cgpl,0)+1 where u_sn=?"), {staffSn});
+  books::write(QStringLiteral("update jxc_user set u_cgpl=coalesce(u_cgpl,0)+1 where u_sn=?"), {staffSn});
 }
 
 void incrementSaleCount(const QString& staffSn) {
-  books::exec(QStringLiteral("update jxc_user set u_xspl=coalesce(u_xspl,0)+1 where u_sn=?"), {staffSn});
+  books::write(QStringLiteral("update jxc_user set u_xspl=coalesce(u_xspl,0)+1 where u_sn=?"), {staffSn});
 }

@@ -33,11 +33,12 @@ QString goodsAverageCostExpr(const QString& fallback, const QString& goods) {
 qlonglong writeLedgerRow(const Movement& m) {
   // The ledger keeps a sale's or an issue's quantity as a positive number.
   const double sign = movementRule(m.flag).walk == MovementRule::Walk::Subtracts ? -1.0 : 1.0;
-  exec(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_dj,gl_sl,gl_zje,gl_je,gl_sqsl,"
-                      "gl_sqje,gl_kc,gl_kczje,gl_pjjj,ghs_sn,ghs_name,id2,idck,gl_djh2,gl_fdmc) "
-                      "values (?,?,?,?,?,?,?,?,?,0,0,0,0,0,?,?,?,?,'','')"),
-       {m.flag, m.number, m.date, m.goods, m.warehouse, round8(m.cost), round8(sign * m.quantity),
-        round8(sign * m.value), round8(sign * m.value), m.partner, m.partnerName, m.link, m.link});
+  books::write(
+      QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_dj,gl_sl,gl_zje,gl_je,gl_sqsl,"
+                     "gl_sqje,gl_kc,gl_kczje,gl_pjjj,ghs_sn,ghs_name,id2,idck,gl_djh2,gl_fdmc) "
+                     "values (?,?,?,?,?,?,?,?,?,0,0,0,0,0,?,?,?,?,'','')"),
+      {m.flag, m.number, m.date, m.goods, m.warehouse, round8(m.cost), round8(sign * m.quantity),
+       round8(sign * m.value), round8(sign * m.value), m.partner, m.partnerName, m.link, m.link});
   return scalar(QStringLiteral("select max(id) from jxc_goodslist where gl_djh=?"), {m.number}).toLongLong();
 }
 
@@ -45,13 +46,14 @@ void writeLedgerRows(const QString& flag, const QString& columns, const QString&
                      const QString& averageCost) {
   QVariantList bound{flag, operatorName(), platform::clock::todayText()};
   bound << params;
-  exec(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_checker,gl_chkrq,gl_djh,g_sn,a_name,u_name,ck_name,g_jm,"
-                      "dw_name,gg_name,color_name,gl_pjjj,gl_kc,gl_kczje,gl_sqsl,gl_sqje,gl_dqkc,") +
-           columns +
-           QStringLiteral(") select ?,?,?,b.gl_djh,b.g_sn,b.a_name,e.u_name,f.ck_name,d.g_jm,d.dw_name,d.gg_name,"
-                          "d.color_name,") +
-           averageCost + QStringLiteral(",0,0,0,0,0,") + values,
-       bound);
+  books::write(
+      QStringLiteral("insert into jxc_goodslist (gl_flag,gl_checker,gl_chkrq,gl_djh,g_sn,a_name,u_name,ck_name,g_jm,"
+                     "dw_name,gg_name,color_name,gl_pjjj,gl_kc,gl_kczje,gl_sqsl,gl_sqje,gl_dqkc,") +
+          columns +
+          QStringLiteral(") select ?,?,?,b.gl_djh,b.g_sn,b.a_name,e.u_name,f.ck_name,d.g_jm,d.dw_name,d.gg_name,"
+                         "d.color_name,") +
+          averageCost + QStringLiteral(",0,0,0,0,0,") + values,
+      bound);
 }
 
 std::vector<Movement> movementsOf(const Rows& rows, const Movement& like, int sign) {
@@ -166,9 +168,11 @@ void makeMissingStockRows(const std::vector<const Movement*>& first) {
   }
   QVariantList params;
   const QString v = rows.table({QStringLiteral("c")}, params);
-  exec(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn,kc_zsl) select 0,v.c,0,v.g,v.w,0 from ") +
-           v + QStringLiteral(" where not exists (select 1 from jxc_kcsp k where k.ck_sn=v.w and k.g_sn=v.g) order by v.k"),
-       params);
+  books::write(
+      QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn,kc_zsl) select 0,v.c,0,v.g,v.w,0 from ") +
+          v +
+          QStringLiteral(" where not exists (select 1 from jxc_kcsp k where k.ck_sn=v.w and k.g_sn=v.g) order by v.k"),
+      params);
 }
 
 // The stock rows of goods that move once in their warehouse take the movement's quantities,
@@ -188,13 +192,14 @@ void addToStockRows(const std::vector<const Movement*>& moved, const std::vector
   const QString v = rows.table({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("s"), QStringLiteral("p"),
                                 QStringLiteral("z"), QStringLiteral("r")},
                                params);
-  exec(QStringLiteral("update jxc_kcsp set kc_sl=") + sqlRound(QStringLiteral("coalesce(kc_sl,0)+v.a"), 8) +
-           QStringLiteral(",kc_zsl=") + sqlRound(QStringLiteral("coalesce(kc_zsl,0)+v.b"), 8) +
-           QStringLiteral(",kc_xssl=") + sqlRound(QStringLiteral("coalesce(kc_xssl,0)+v.s"), 8) +
-           QStringLiteral(",kc_cbj=case when v.r=1 then v.p else kc_cbj end,kc_zcb=case when v.r>=0 then v.z else "
-                          "kc_zcb end from ") +
-           v + QStringLiteral(" where jxc_kcsp.ck_sn=v.w and jxc_kcsp.g_sn=v.g"),
-       params);
+  books::write(
+      QStringLiteral("update jxc_kcsp set kc_sl=") + sqlRound(QStringLiteral("coalesce(kc_sl,0)+v.a"), 8) +
+          QStringLiteral(",kc_zsl=") + sqlRound(QStringLiteral("coalesce(kc_zsl,0)+v.b"), 8) +
+          QStringLiteral(",kc_xssl=") + sqlRound(QStringLiteral("coalesce(kc_xssl,0)+v.s"), 8) +
+          QStringLiteral(",kc_cbj=case when v.r=1 then v.p else kc_cbj end,kc_zcb=case when v.r>=0 then v.z else "
+                         "kc_zcb end from ") +
+          v + QStringLiteral(" where jxc_kcsp.ck_sn=v.w and jxc_kcsp.g_sn=v.g"),
+      params);
 }
 
 }  // namespace
@@ -268,11 +273,11 @@ void Step::postAll(const std::vector<Movement>& moved) {
   for (const LedgerStart& l : ledgers) {
     if (l.movements == 1 || l.goods == kBalancingGoods) continue;
     if (l.end.refreshAverage)
-      exec(QStringLiteral("update jxc_kcsp set kc_cbj=?,kc_zcb=? where ck_sn=? and g_sn=?"),
-           {round8(l.end.state.p), round8(l.end.state.v), l.warehouse, l.goods});
+      books::write(QStringLiteral("update jxc_kcsp set kc_cbj=?,kc_zcb=? where ck_sn=? and g_sn=?"),
+                   {round8(l.end.state.p), round8(l.end.state.v), l.warehouse, l.goods});
     else
-      exec(QStringLiteral("update jxc_kcsp set kc_zcb=? where ck_sn=? and g_sn=?"),
-           {round8(l.end.state.v), l.warehouse, l.goods});
+      books::write(QStringLiteral("update jxc_kcsp set kc_zcb=? where ck_sn=? and g_sn=?"),
+                   {round8(l.end.state.v), l.warehouse, l.goods});
   }
 
   // 4. The goods' own columns and the month's summary.
@@ -341,7 +346,7 @@ void Step::postGoods(const Movement& m) {
       m, q, q, q, params, [&] { params << round8(m.stockAtHand()); }, [&] { params << round8(m.cost); });
   if (!set.isEmpty()) {
     params << m.goods;
-    exec(QStringLiteral("update jxc_goods set ") + set + QStringLiteral(" where g_sn=?"), params);
+    books::write(QStringLiteral("update jxc_goods set ") + set + QStringLiteral(" where g_sn=?"), params);
   }
   if (m.monthSummary && settledMonth(m.date.left(7)))
     cancel::addMonthSummary(m.date.left(7), m.warehouse, m.quantity, m.value);
@@ -367,9 +372,9 @@ void Step::postAllGoods(const std::vector<Movement>& moved) {
                                          QStringLiteral("jxc_goods.g_sn"), params, [] {}, [] {});
     if (!set.isEmpty()) {
       const QString v = rows.table({QStringLiteral("a"), QStringLiteral("c")}, params);
-      exec(QStringLiteral("update jxc_goods set ") + set + QStringLiteral(" from ") + v +
-               QStringLiteral(" where jxc_goods.g_sn=v.g"),
-           params);
+      books::write(QStringLiteral("update jxc_goods set ") + set + QStringLiteral(" from ") + v +
+                       QStringLiteral(" where jxc_goods.g_sn=v.g"),
+                   params);
     }
   }
   for (const Movement& m : moved) {
@@ -423,7 +428,7 @@ std::vector<Movement> Step::takeBackLedger(const QString& number, const Movement
 }
 
 void Step::finish(const QString& number) {
-  exec(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
+  books::write(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
   runQueued();
 }
 
@@ -436,7 +441,7 @@ void takeBackBatches(const QString& number, const BatchRule& rule) {
   if (!fifoCosting()) return;
   if (rule.consumed) restoreConsumedLots(number);
   if (rule.returned) restoreReturnedLots(number);
-  if (rule.made) exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
+  if (rule.made) books::write(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
 }
 
 LotTake consumeBatches(const Movement& m, const QString& batchNumber, bool named, LotRun* run) {
@@ -452,19 +457,20 @@ namespace {
 // with `anySign`) whose id is above `afterId`.
 void insertBatchesFromLedger(const QString& number, const QString& flag, const QString& day, const QString& valueColumn,
                              bool anySign, const QString& linkColumn, qlonglong afterId) {
-  exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,id2) "
-                      "select gl_flag,gl_djh,?,g_sn,gl_dj,gl_sl,") +
-           valueColumn + QStringLiteral(",ck_sn,gl_sl,0,") + linkColumn +
-           (anySign ? QStringLiteral(" from jxc_goodslist where gl_sl<>0 and g_sn<>'00000000' and ")
-                    : QStringLiteral(" from jxc_goodslist where gl_sl>0 and ")) +
-           QStringLiteral("gl_flag=? and gl_djh=? and id>? order by id"),
-       {day, flag, number, afterId});
+  books::write(QStringLiteral(
+                   "insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,id2) "
+                   "select gl_flag,gl_djh,?,g_sn,gl_dj,gl_sl,") +
+                   valueColumn + QStringLiteral(",ck_sn,gl_sl,0,") + linkColumn +
+                   (anySign ? QStringLiteral(" from jxc_goodslist where gl_sl<>0 and g_sn<>'00000000' and ")
+                            : QStringLiteral(" from jxc_goodslist where gl_sl>0 and ")) +
+                   QStringLiteral("gl_flag=? and gl_djh=? and id>? order by id"),
+               {day, flag, number, afterId});
 }
 }  // namespace
 
 void makeBatchesFromLedger(const QString& number, const QString& flag, const QString& day, const QString& valueColumn,
                            bool anySign, const QString& linkColumn) {
-  exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
+  books::write(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
   insertBatchesFromLedger(number, flag, day, valueColumn, anySign, linkColumn, 0);
 }
 
@@ -474,11 +480,12 @@ void makeBatchesFromNewRows(const QString& number, const QString& flag, qlonglon
 
 void dropEmptyStockRows(const QString& warehouse, const QStringList& goods) {
   for (const QString& g : goods)
-    exec(QStringLiteral("delete from jxc_kcsp where ck_sn=? and g_sn=? and abs(coalesce(kc_sl,0))<0.000000005 and "
-                        "abs(coalesce(kc_zsl,0))<0.000000005 and abs(coalesce(kc_xssl,0))<0.000000005 and "
-                        "abs(coalesce(kc_zcb,0))<0.000000005 and not exists (select 1 from jxc_goodslist a where "
-                        "a.ck_sn=? and a.g_sn=?)"),
-         {warehouse, g, warehouse, g});
+    books::write(
+        QStringLiteral("delete from jxc_kcsp where ck_sn=? and g_sn=? and abs(coalesce(kc_sl,0))<0.000000005 and "
+                       "abs(coalesce(kc_zsl,0))<0.000000005 and abs(coalesce(kc_xssl,0))<0.000000005 and "
+                       "abs(coalesce(kc_zcb,0))<0.000000005 and not exists (select 1 from jxc_goodslist a where "
+                       "a.ck_sn=? and a.g_sn=?)"),
+        {warehouse, g, warehouse, g});
 }
 
 }  // namespace books::stock

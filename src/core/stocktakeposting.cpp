@@ -17,12 +17,14 @@ namespace {
 // The line's book quantities as the stock row holds them now (0 without a stock row), and
 // its difference amount from them, in two statements (the amount reads the new quantities).
 void refreshBookQuantities(const QString& number, const QString& warehouse) {
-  exec(QStringLiteral("update jxc_kcpdsp set kc_sl=coalesce((select max(b.kc_sl) from jxc_kcsp b where "
-                      "b.g_sn=jxc_kcpdsp.g_sn and b.ck_sn=?),0),kc_zsl=coalesce((select max(b.kc_zsl) from jxc_kcsp b "
-                      "where b.g_sn=jxc_kcpdsp.g_sn and b.ck_sn=?),0),id2=id where gl_djh=?"),
-       {warehouse, warehouse, number});
-  exec(QStringLiteral("update jxc_kcpdsp set pd_zje=") + stocktakeDifferenceSql() + QStringLiteral(" where gl_djh=?"),
-       {number});
+  books::write(
+      QStringLiteral("update jxc_kcpdsp set kc_sl=coalesce((select max(b.kc_sl) from jxc_kcsp b where "
+                     "b.g_sn=jxc_kcpdsp.g_sn and b.ck_sn=?),0),kc_zsl=coalesce((select max(b.kc_zsl) from jxc_kcsp b "
+                     "where b.g_sn=jxc_kcpdsp.g_sn and b.ck_sn=?),0),id2=id where gl_djh=?"),
+      {warehouse, warehouse, number});
+  books::write(
+      QStringLiteral("update jxc_kcpdsp set pd_zje=") + stocktakeDifferenceSql() + QStringLiteral(" where gl_djh=?"),
+      {number});
 }
 
 // One "pd" row per line whose count differs from its book quantity, through the stock step's
@@ -52,24 +54,27 @@ void refreshBatchBookQuantities(const QString& number, const QString& warehouse)
   const QString refusal = countedBatchRefusal(number, warehouse);
   if (!refusal.isEmpty()) throw CoreError(refusal + QStringLiteral("不能审核！"));
   const QString open = QStringLiteral("(select max(r.gl_sysl) ") + kCountedBatch + QStringLiteral(")");
-  exec(QStringLiteral("update jxc_kcpdsp set kc_sl=") + open + QStringLiteral(",kc_zsl=") + open +
-           QStringLiteral(",id2=id where gl_djh=?"),
-       {warehouse, warehouse, number});
-  exec(QStringLiteral("update jxc_kcpdsp set pd_zje=") + stocktakeDifferenceSql() + QStringLiteral(" where gl_djh=?"),
-       {number});
+  books::write(QStringLiteral("update jxc_kcpdsp set kc_sl=") + open + QStringLiteral(",kc_zsl=") + open +
+                   QStringLiteral(",id2=id where gl_djh=?"),
+               {warehouse, warehouse, number});
+  books::write(
+      QStringLiteral("update jxc_kcpdsp set pd_zje=") + stocktakeDifferenceSql() + QStringLiteral(" where gl_djh=?"),
+      {number});
 }
 
 // The counted batches are closed (their open quantity goes to the stocktake's own batches)
 // and each line makes one "pd" batch of its count at its price, dated as the batch it counted.
 void replaceCountedBatches(const QString& number, const QString& warehouse) {
-  exec(QStringLiteral("update jxc_rklist set gl_sysl=0 where id in (") + countedBatchIdsSql() + QStringLiteral(")"),
-       {number, warehouse});
-  exec(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
-  exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,id2) "
-                      "select 'pd',gl_djh,pd_rkrq,g_sn,coalesce(pd_dj,0),pd_sl,") +
-           sqlRound(QStringLiteral("coalesce(pd_dj,0)*pd_sl"), 8) +
-           QStringLiteral(",?,pd_sl,0,id2 from jxc_kcpdsp where gl_djh=? order by id"),
-       {warehouse, number});
+  books::write(
+      QStringLiteral("update jxc_rklist set gl_sysl=0 where id in (") + countedBatchIdsSql() + QStringLiteral(")"),
+      {number, warehouse});
+  books::write(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
+  books::write(QStringLiteral(
+                   "insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,id2) "
+                   "select 'pd',gl_djh,pd_rkrq,g_sn,coalesce(pd_dj,0),pd_sl,") +
+                   sqlRound(QStringLiteral("coalesce(pd_dj,0)*pd_sl"), 8) +
+                   QStringLiteral(",?,pd_sl,0,id2 from jxc_kcpdsp where gl_djh=? order by id"),
+               {warehouse, number});
 }
 
 }  // namespace
@@ -152,8 +157,9 @@ void postStocktake(const QString& number) {
   sum = round8(sum);
   if (sum == 0) return;
   const QString side = sum < 0 ? QStringLiteral("费用") : QStringLiteral("收入");
-  exec(QStringLiteral("insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc,fy_flag,de_sn,"
-                      "fy_kmmc,fy_chk) values (?,?,?,?,?,?,?,?,?,'100001','现金','1')"),
-       {number, date, side, sum, handler, QString(QStringLiteral("商品盘点单") + number + QStringLiteral("成本差额")),
-        operatorName(), side, sum < 0 ? QStringLiteral("1") : QStringLiteral("2")});
+  books::write(
+      QStringLiteral("insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc,fy_flag,de_sn,"
+                     "fy_kmmc,fy_chk) values (?,?,?,?,?,?,?,?,?,'100001','现金','1')"),
+      {number, date, side, sum, handler, QString(QStringLiteral("商品盘点单") + number + QStringLiteral("成本差额")),
+       operatorName(), side, sum < 0 ? QStringLiteral("1") : QStringLiteral("2")});
 }

@@ -87,6 +87,7 @@ QSqlQuery* Connection::takeKeptQuery(const QString& sql) {
   }
   if (prepared_->pg.size() >= kMaxKeptQueries)
     for (auto k = prepared_->pg.begin(); k != prepared_->pg.end();) k = k->second.busy ? std::next(k) : prepared_->pg.erase(k);
+  flushWrites();
   auto q = std::make_unique<QSqlQuery>(db());
   q->setForwardOnly(true);
   noteStatementsSent();
@@ -134,6 +135,8 @@ QSqlDatabase Connection::db() const { return QSqlDatabase::database(name_, false
 bool Connection::isOpen() const { return QSqlDatabase::contains(name_) && db().isOpen(); }
 
 void Connection::close() {
+  deferred_.clear();
+  pipelinePrepared_.clear();
   dropPreparedStatements();  // SQLite closes no database that still has statements
   if (!QSqlDatabase::contains(name_)) return;
   {
@@ -234,6 +237,7 @@ void Connection::open(const QString& pathOrLocator, bool createIfMissing) {
 
 // Runs the statement on q (bound when there are parameters); false on failure.
 static bool runStatement(Connection& c, QSqlQuery& q, const QString& sql, const QVariantList& params) {
+  c.flushWrites();
   // A bound statement on PostgreSQL is prepared, executed and deallocated: three round trips.
   if (params.isEmpty()) {
     c.noteStatementsSent();
@@ -254,6 +258,7 @@ class KeptRun {
   KeptRun(Connection& c, const QString& sql, const QVariantList& params) : c_(c) {
     QSqlDatabase d = c.db();
     if (!d.isOpen()) throw SqlError(QStringLiteral("数据库未连接"), sql);
+    c.flushWrites();
     if (!params.isEmpty()) {
       checkBoundValues(sql, params);  // before the kept query is taken: a refusal leaves it free
       q_ = c.takeKeptQuery(sql);
@@ -307,6 +312,7 @@ QString Connection::scalar(const QString& sql, const QVariantList& params) {
 }
 
 bool Connection::probe(const QString& sql) {
+  flushWrites();
   const bool fenced = depth_ > 0;
   const QString sp = QStringLiteral("probe_") + QString::number(depth_);
   if (fenced) exec(QStringLiteral("SAVEPOINT ") + sp);
@@ -325,6 +331,7 @@ bool Connection::probe(const QString& sql) {
 }
 
 QStringList Connection::tables() {
+  flushWrites();
   QStringList result;
   QSqlQuery q(db());
   const QString sql =
@@ -338,6 +345,7 @@ QStringList Connection::tables() {
 }
 
 QStringList Connection::columns(const QString& table) {
+  flushWrites();
   QStringList result;
   const QSqlRecord rec = db().record(table);
   for (int i = 0; i < rec.count(); ++i) result << rec.fieldName(i).toLower();
@@ -370,7 +378,11 @@ void Connection::begin() {
 
 void Connection::commitLevel() {
   if (depth_ <= 0) return;
-  if (depth_ == 1) {
+  if (!deferred_.empty()) {
+    // The waiting writes and the commit (or the savepoint's release) in one round trip.
+    sendWrites(depth_ == 1 ? QStringLiteral("COMMIT")
+                           : QStringLiteral("RELEASE SAVEPOINT tx_") + QString::number(depth_ - 1));
+  } else if (depth_ == 1) {
     exec(QStringLiteral("COMMIT"));
   } else {
     exec(QStringLiteral("RELEASE SAVEPOINT tx_") + QString::number(depth_ - 1));
@@ -379,6 +391,8 @@ void Connection::commitLevel() {
 }
 
 void Connection::rollbackLevel() {
+  // What waits was written inside the level rolled back: a savepoint's start sent it all.
+  deferred_.clear();
   if (depth_ <= 0) return;
   --depth_;
   QSqlQuery q(db());

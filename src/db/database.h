@@ -7,6 +7,9 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 // The connection layer.  An account set is one SQLite file (WAL, busy timeout) or a
 // PostgreSQL database named by a "postgresql://" locator; both take the same SQL text.
@@ -83,6 +86,18 @@ class Connection {
 
   int transactionDepth() const { return depth_; }
 
+  // A write whose outcome nobody reads (no rows, no count of rows changed).  On PostgreSQL
+  // inside a transaction it waits on the connection and goes to the server with the next
+  // statement that is not such a write, or with the commit, in one round trip (the client
+  // library's pipeline); elsewhere it runs at once.  Its values are checked as every bound
+  // statement's are before it waits, and a failure of the server's surfaces as an SqlError
+  // at that next statement or commit, inside the same transaction.
+  void execDeferred(const QString& sql, const QVariantList& params = {});
+  // Sends the waiting writes, if any; every statement of the connection calls it first.
+  void flushWrites() {
+    if (!deferred_.empty()) sendWrites({});
+  }
+
   // Statements sent to the engine on this connection since it opened (on PostgreSQL each one
   // a round trip to the server: a PREPARE, an EXECUTE, a DEALLOCATE or a plain statement);
   // the benchmarks read it to show how many a unit of work costs.
@@ -111,7 +126,20 @@ class Connection {
   void begin();
   void commitLevel();
   void rollbackLevel();
+  // The waiting writes and then `tail` (a statement without values, "" for none) in one
+  // pipeline; raises the first failure.
+  void sendWrites(const QString& tail);
 
+  struct DeferredWrite {
+    QString sql;      // as written, for the error
+    QByteArray text;  // with $1, $2 … for the server
+    std::vector<QByteArray> values;
+    std::vector<bool> nulls;
+  };
+  std::vector<DeferredWrite> deferred_;
+  // The waiting writes' statements prepared on the server, by text: their names.
+  std::unordered_map<std::string, std::string> pipelinePrepared_;
+  int pipelineSerial_ = 0;
   QString name_;
   QString target_;
   Engine engine_ = Engine::SQLite;

@@ -90,6 +90,68 @@ TEST_P(TransactionTest, AFailedStatementCarriesTheEnginesErrorCode) {
   }
 }
 
+// Writes nobody reads back wait on a PostgreSQL connection and go with the next statement or
+// the commit; on both engines they keep their order and their values, and their failure
+// undoes the unit (or the savepoint) they belong to.
+TEST_P(TransactionTest, WaitingWritesKeepTheirOrderValuesAndFailures) {
+  Connection& conn = dm().ADOConn;
+  conn.exec(QStringLiteral("create table jxc_t (id integer primary key, v varchar(10), n numeric(18,8), t varchar(10))"));
+  {
+    Transaction tx(conn);
+    const qint64 sent = conn.statementsSent();
+    conn.execDeferred(QStringLiteral("insert into jxc_t (id,v,n,t) values (?,?,?,?)"),
+                      {1, QStringLiteral("甲"), 1.5, QVariant(QString())});
+    conn.execDeferred(QStringLiteral("insert into jxc_t (id,v,n) values (?,'x?',?)"), {2, 0.1});
+    if (isPostgres()) EXPECT_EQ(conn.statementsSent(), sent);  // nothing sent yet
+    // A read sees them.
+    EXPECT_EQ(conn.scalar(QStringLiteral("select v from jxc_t where id=1")), QStringLiteral("甲"));
+    EXPECT_EQ(conn.scalar(QStringLiteral("select v from jxc_t where id=2")), QStringLiteral("x?"));
+    conn.execDeferred(QStringLiteral("update jxc_t set n=n*2 where id=?"), {1});
+    tx.commit();
+  }
+  EXPECT_EQ(conn.scalar(QStringLiteral("select n*1 from jxc_t where id=1")).toDouble(), 3.0);
+  EXPECT_EQ(conn.scalar(QStringLiteral("select n*10 from jxc_t where id=2")).toDouble(), 1.0);
+  EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from jxc_t where id=1 and t is null")), QStringLiteral("1"));
+
+  // A failing write undoes the unit with the writes before it, on PostgreSQL at the commit.
+  EXPECT_THROW(
+      {
+        Transaction tx(conn);
+        conn.execDeferred(QStringLiteral("insert into jxc_t (id,v) values (?,?)"), {3, QStringLiteral("丙")});
+        conn.execDeferred(QStringLiteral("insert into jxc_t (id,v) values (?,?)"), {1, QStringLiteral("重")});
+        tx.commit();
+      },
+      SqlError);
+  EXPECT_EQ(conn.transactionDepth(), 0);
+  EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from jxc_t")), QStringLiteral("2"));
+
+  // Inside a savepoint the failure surfaces at the savepoint's end; the outer unit goes on.
+  {
+    Transaction outer(conn);
+    try {
+      Transaction inner(conn);
+      conn.execDeferred(QStringLiteral("insert into jxc_t (id,v) values (?,?)"), {2, QStringLiteral("重")});
+      inner.commit();
+      ADD_FAILURE() << "a duplicate key was taken";
+    } catch (const SqlError& e) {
+      if (isPostgres()) EXPECT_EQ(e.code(), QStringLiteral("23505"));
+    }
+    conn.execDeferred(QStringLiteral("insert into jxc_t (id,v) values (?,?)"), {4, QStringLiteral("丁")});
+    outer.commit();
+  }
+  EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from jxc_t")), QStringLiteral("3"));
+  EXPECT_EQ(conn.scalar(QStringLiteral("select v from jxc_t where id=4")), QStringLiteral("丁"));
+
+  // Values are checked before they wait: an unstorable text is refused at once.
+  {
+    Transaction tx(conn);
+    const QVariantList withNul{5, QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b"))};
+    EXPECT_THROW(conn.execDeferred(QStringLiteral("insert into jxc_t (id,v) values (?,?)"), withNul), SqlError);
+    tx.commit();
+  }
+  EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from jxc_t where id>4")), QStringLiteral("0"));
+}
+
 // On PostgreSQL a write transaction holds the account set's writer lock from its start to
 // its end: a second operator's transaction on the same set waits for it (here it gives up
 // at once instead), one on another set does not.
