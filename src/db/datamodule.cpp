@@ -61,7 +61,14 @@ QString TF_DataModule::queryScalarZt(const QString& sql, const QVariantList& par
   return ADOConnZT.scalar(sql, params);
 }
 
-void TF_DataModule::execSql(const QString& sql, const QVariantList& params) { ADOConn.exec(sql, params); }
+void TF_DataModule::execSql(const QString& sql, const QVariantList& params) {
+  // A bound write nobody reads back waits inside a PostgreSQL transaction (Connection::
+  // execDeferred); a text without values (a schema change, several statements) runs at once.
+  if (params.isEmpty())
+    ADOConn.exec(sql, params);
+  else
+    ADOConn.execDeferred(sql, params);
+}
 
 Query& TF_DataModule::openSelect(const QString& sql, const QVariantList& params) {
   Query& q = query(QStringLiteral("QuerySelect"));

@@ -52,6 +52,8 @@ class TF_DataModule {
   void setQuerySql(Query& query, const QString& sql);
   QString queryScalar(const QString& sql, const QVariantList& params = {});
   QString queryScalarZt(const QString& sql, const QVariantList& params = {});
+  // A statement without a result.  With values, inside a PostgreSQL transaction, it goes to
+  // the server with the next statement or the commit, where its failure surfaces.
   void execSql(const QString& sql, const QVariantList& params = {});
   Query& openSelect(const QString& sql, const QVariantList& params = {});
   void openQuery(Query& query, const QString& sql, const QVariantList& params = {});
