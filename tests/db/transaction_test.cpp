@@ -106,7 +106,10 @@ TEST_P(TransactionTest, WaitingWritesKeepTheirOrderValuesAndFailures) {
     // A read sees them.
     EXPECT_EQ(conn.scalar(QStringLiteral("select v from jxc_t where id=1")), QStringLiteral("甲"));
     EXPECT_EQ(conn.scalar(QStringLiteral("select v from jxc_t where id=2")), QStringLiteral("x?"));
-    conn.execDeferred(QStringLiteral("update jxc_t set n=n*2 where id=?"), {1});
+    // The data module's bound statements wait the same way.
+    const qint64 beforeUpdate = conn.statementsSent();
+    dm().execSql(QStringLiteral("update jxc_t set n=n*2 where id=?"), {1});
+    if (isPostgres()) EXPECT_EQ(conn.statementsSent(), beforeUpdate);
     tx.commit();
   }
   EXPECT_EQ(conn.scalar(QStringLiteral("select n*1 from jxc_t where id=1")).toDouble(), 3.0);
