@@ -406,7 +406,7 @@ bool deletePendingLoss(const QString& number) {
   return true;
 }
 
-purchasing::LineDeletion deletePendingLossLine(const QString& number, qlonglong lineId) {
+documents::LineDeletion deletePendingLossLine(const QString& number, qlonglong lineId) {
   return documents::deletePendingLine(lossKindOf(number), number, lineId);
 }
 

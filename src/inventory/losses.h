@@ -8,7 +8,8 @@
 #include "core/docactions.h"
 #include "db/database.h"
 #include "documents/draftlines.h"
-#include "purchasing/receipts.h"
+#include "documents/pendingdocs.h"
+#include "documents/tradeentry.h"
 
 // Losses (商品报损单, BS) and overflows (商品报溢单, BY) as their one screen needs them, without
 // widgets: saving the document being entered, the pending documents of both kinds (delete,
@@ -119,7 +120,7 @@ Statement lossDetails(const LossQuery& q);                          // 明细表
 // Deletes an unchecked document with its lines and logs it; false when none is pending.
 bool deletePendingLoss(const QString& number);
 // Deletes a line of a pending document; the last line takes the header with it.
-purchasing::LineDeletion deletePendingLossLine(const QString& number, qlonglong lineId);
+documents::LineDeletion deletePendingLossLine(const QString& number, qlonglong lineId);
 // The change-date dialog's result applied in one transaction: header (number, date with the
 // current time, remark) and lines.  A proposed number another document holds is replaced by
 // a free one of the date.  Answers the number the document has now; "" when it is no longer

@@ -9,7 +9,7 @@
 #include "db/database.h"
 #include "documents/draftlines.h"
 #include "documents/pendingdocs.h"
-#include "purchasing/receipts.h"
+#include "documents/tradeentry.h"
 
 // The stocktake under moving-average costing (库存盘点单, prefix PD) as its screen needs it,
 // without widgets: saving the stocktake being entered (with its check), the barcode entry, the

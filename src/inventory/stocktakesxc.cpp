@@ -5,7 +5,6 @@
 #include "core/rounding.h"
 #include "core/stocktakeposting.h"
 #include "documents/listfilters.h"
-#include "purchasing/receipts.h"
 
 namespace inventory {
 

@@ -274,8 +274,8 @@ bool deletePendingTransfer(const QString& number) {
   return true;
 }
 
-purchasing::LineDeletion deletePendingTransferLine(const QString& number, qlonglong lineId) {
-  purchasing::LineDeletion d;
+documents::LineDeletion deletePendingTransferLine(const QString& number, qlonglong lineId) {
+  documents::LineDeletion d;
   books::StatementScope scope;
   Transaction tx(books::conn());
   if (!books::exists(QStringLiteral("select id from jxc_kcdbd where gl_djh=? and db_status=0 limit 1"), {number})) return d;

@@ -8,8 +8,9 @@
 #include "core/docactions.h"
 #include "db/database.h"
 #include "documents/draftlines.h"
+#include "documents/pendingdocs.h"
+#include "documents/tradeentry.h"
 #include "inventory/transferlines.h"
-#include "purchasing/receipts.h"
 
 // The stock transfer (库存调拨单, prefix DB) as its screen needs it, without widgets: saving
 // the transfer being entered, the barcode entry, the pending documents (delete, delete a
@@ -88,7 +89,7 @@ Statement transferDetails(const TransferQuery& q);               // 明细表
 // Deletes an unchecked transfer with its lines and logs it; false when none is pending.
 bool deletePendingTransfer(const QString& number);
 // Deletes a line of a pending transfer; the last line takes the header with it.
-purchasing::LineDeletion deletePendingTransferLine(const QString& number, qlonglong lineId);
+documents::LineDeletion deletePendingTransferLine(const QString& number, qlonglong lineId);
 // The change-date dialog's result applied in one transaction: header (number, date with the
 // current time, note) and lines.  The proposed number is replaced by a free one of the date
 // when another document's lines hold it.  Answers the number the transfer has now; "" when it

@@ -6,8 +6,9 @@
 #include "core/docactions.h"
 #include "db/database.h"
 #include "documents/draftlines.h"
+#include "documents/pendingdocs.h"
+#include "documents/tradeentry.h"
 #include "processing/processingorders.h"
-#include "purchasing/receipts.h"
 
 // The outsourcing order (外发加工单, prefix WF) as its screen needs it, without widgets.  An
 // order has no header table: it is the product rows of jxc_wfjgd sharing one number, each

@@ -8,7 +8,7 @@
 #include "db/database.h"
 #include "documents/draftlines.h"
 #include "documents/pendingdocs.h"
-#include "purchasing/receipts.h"
+#include "documents/tradeentry.h"
 
 // The processing order (产品加工单, prefix JG) as its screen needs it, without widgets: the
 // product lines (jxc_scjgdlb) with their material lines (jxc_scjgdpl, tied by number and

@@ -12,7 +12,7 @@
 #include "documents/draftlines.h"
 #include "documents/excellines.h"
 #include "documents/pendingdocs.h"
-#include "purchasing/receipts.h"
+#include "documents/tradeentry.h"
 
 // The department material issue (部门领用单, prefix LY) as its screen needs it, without
 // widgets: the lines (picked, scanned, from a bill of materials, a receipt's whole issue),

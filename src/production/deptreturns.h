@@ -9,8 +9,8 @@
 #include "db/database.h"
 #include "documents/draftlines.h"
 #include "documents/pendingdocs.h"
+#include "documents/tradeentry.h"
 #include "production/deptissues.h"
-#include "purchasing/receipts.h"
 
 // The department return (部门退回单, prefix LT; the scrap documents LF share its tables and
 // screen) as its screen needs it, without widgets: the lines picked from the outstanding

@@ -11,8 +11,8 @@
 #include "documents/draftlines.h"
 #include "documents/openlots.h"
 #include "documents/pendingdocs.h"
+#include "documents/tradeentry.h"
 #include "production/deptissues.h"
-#include "purchasing/receipts.h"
 
 // The production receipt (生产入库单, prefix SC) as its screen needs it, without widgets: the
 // lines (picked, edited, scanned), saving the receipt being entered, the pending documents
