@@ -74,14 +74,24 @@ QString latestBalance(const Ledger& l, const QVariantList& key) { return books::
 // whose balance changes are written: a row rewritten with its own value would still leave a
 // dead copy behind on PostgreSQL, and a change that nets to nothing (a document paid in full
 // on its partner's ledger) touches no later row.
-void recalc(const Ledger& l, const QVariantList& key, const QString& from, qint64 fromId) {
+// The start row is `fromId`, or with `newestOf` the newest row of that document (the row a
+// posting has just appended, whose id it then need not read back).
+void recalc(const Ledger& l, const QVariantList& key, const QString& from, qint64 fromId,
+            const QString& newestOf = {}) {
   books::noteLedgerRows(l.table);  // a recompute follows a row added or taken out
   QVariantList start = key;
   start << from;
-  if (fromId > 0) start << fromId;
+  const bool fromRow = fromId > 0 || !newestOf.isEmpty();
+  if (fromId > 0)
+    start << fromId;
+  else if (fromRow)
+    start << newestOf;
   // From a row: the rows of the date before it keep their balances.
-  const QString position = fromId > 0 ? QStringLiteral("(") + l.dateColumn + QStringLiteral(",id)") : l.dateColumn;
-  const QString bound = fromId > 0 ? QStringLiteral("(?,?)") : QStringLiteral("?");
+  const QString position = fromRow ? QStringLiteral("(") + l.dateColumn + QStringLiteral(",id)") : l.dateColumn;
+  const QString bound = fromId > 0 ? QStringLiteral("(?,?)")
+                        : fromRow  ? QStringLiteral("(?,(select max(id) from ") + l.table +
+                                        QStringLiteral(" where gl_djh=?))")
+                                   : QStringLiteral("?");
   const QString opening = QStringLiteral("coalesce((select ") + l.balanceColumn + QStringLiteral(" from ") + l.table +
                           where(l) + QStringLiteral(" and ") + position + QStringLiteral("<") + bound +
                           QStringLiteral(" order by ") + l.dateColumn + QStringLiteral(" desc,id desc limit 1),0)");
@@ -116,9 +126,12 @@ QString partnerLatestBalance(const QString& partnerSn, const QString& kind) {
   return numberText(roundTo(toNumber(v), loginState().totalDecimals.toInt()));
 }
 
-void recalcPartnerLedger(const QString& partnerSn, const QString& kind, const QString& fromDate, qint64 fromId) {
+// The partner ledger from a row (fromId, or the newest row of the document newestOf), and
+// the partner's balance.
+static void recalcPartnerLedgerFrom(const QString& partnerSn, const QString& kind, const QString& fromDate, qint64 fromId,
+                             const QString& newestOf) {
   JoinedTransaction tx(dm().ADOConn);
-  recalc(partnerLedger(), {kind, partnerSn}, fromDate, fromId);
+  recalc(partnerLedger(), {kind, partnerSn}, fromDate, fromId, newestOf);
   // The partner's balance is the last one of the sequence (0 when it has no row).
   const QString last = QStringLiteral("coalesce((") + latestBalanceSql(partnerLedger()) + QStringLiteral("),0)");
   if (kind == QStringLiteral("kh"))
@@ -128,6 +141,15 @@ void recalcPartnerLedger(const QString& partnerSn, const QString& kind, const QS
     books::write(QStringLiteral("update jxc_ghsxx set ghs_lwje=") + last + QStringLiteral(" where ghs_sn=?"),
                  {kind, partnerSn, partnerSn});
   tx.commit();
+}
+
+void recalcPartnerLedger(const QString& partnerSn, const QString& kind, const QString& fromDate, qint64 fromId) {
+  recalcPartnerLedgerFrom(partnerSn, kind, fromDate, fromId, {});
+}
+
+void recalcPartnerLedgerFromNewest(const QString& partnerSn, const QString& kind, const QString& fromDate,
+                                   const QString& number) {
+  recalcPartnerLedgerFrom(partnerSn, kind, fromDate, 0, number);
 }
 
 QString invoiceBalanceBefore(const QString& partnerSn, const QString& kind, const QString& rowId, const QString& date) {
@@ -148,6 +170,12 @@ QString accountLatestBalance(const QString& accountName) {
 void recalcAccountBalance(const QString& accountName, const QString& fromDate, qint64 fromId) {
   JoinedTransaction tx(dm().ADOConn);
   recalc(cashLedger(), {accountName}, fromDate, fromId);
+  tx.commit();
+}
+
+void recalcAccountBalanceFromNewest(const QString& accountName, const QString& fromDate, const QString& number) {
+  JoinedTransaction tx(dm().ADOConn);
+  recalc(cashLedger(), {accountName}, fromDate, 0, number);
   tx.commit();
 }
 

@@ -15,6 +15,10 @@ QString partnerLatestBalance(const QString& partnerSn, const QString& kind);
 // balance on the partner (kh_lwje / ghs_lwje).  With `fromId` only the rows from that row of
 // the date on (a row just appended leaves the earlier rows of its date as they were).
 void recalcPartnerLedger(const QString& partnerSn, const QString& kind, const QString& fromDate, qint64 fromId = 0);
+// As recalcPartnerLedger from the newest row of the document `number` (the row a posting has
+// just written: its id need not be read back first).
+void recalcPartnerLedgerFromNewest(const QString& partnerSn, const QString& kind, const QString& fromDate,
+                                   const QString& number);
 
 // As partnerBalanceBefore over the checked invoice rows (fp_check on).
 QString invoiceBalanceBefore(const QString& partnerSn, const QString& kind, const QString& rowId, const QString& date);
@@ -25,6 +29,8 @@ void recalcInvoiceLedger(const QString& partnerSn, const QString& kind, const QS
 QString accountLatestBalance(const QString& accountName);
 // Recomputes xj_ljje of the account's checked rows (xj_chk "1") from the date on.
 void recalcAccountBalance(const QString& accountName, const QString& fromDate, qint64 fromId = 0);
+// As recalcAccountBalance from the newest row of the document `number`.
+void recalcAccountBalanceFromNewest(const QString& accountName, const QString& fromDate, const QString& number);
 
 // Contracts (jxc_htgl): deletes the row and its local attachment file (one kept on the
 // remote server, ht_path "远程FTP服务器", is left alone).

@@ -20,20 +20,40 @@ qint64 insertReturningId(const QString& sql, const QVariantList& params) {
 
 }  // namespace
 
+namespace {
+
+Statement cashRowInsert(const CashRow& r) {
+  return {QStringLiteral("insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,xj_kmmc,xj_note,"
+                         "a_name,xj_chk,xj_ljje) values (?,?,?,?,?,?,?,?,?,?,?,'1',0)"),
+          {r.date, r.number, r.kind, round8(r.amount), r.handlerName, r.partnerName, r.partnerSn, r.warehouseName,
+           r.account, r.note, r.operatorName}};
+}
+
+Statement partnerRowInsert(const PartnerRow& r) {
+  return {QStringLiteral("insert into jxc_ysyfk (k_ghskh,a_name,u_sn,k_fkfs,k_sfje,k_yhje,k_qcje,k_ljje,k_yfje,k_type,"
+                         "k_djlx,k_djtxt,k_note,k_flag,k_rq,gl_djh,gl_djh2) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+          {r.partner, r.operatorName, r.handler, r.account, round8(r.paid), round8(r.discount), round8(r.opening),
+           round8(r.balance), round8(r.due), r.kind, r.docKind, r.docText, r.note, r.flag, r.date, r.number,
+           r.related.isNull() ? QVariant() : QVariant(r.related)}};
+}
+
+}  // namespace
+
 qint64 insertCashRow(const CashRow& r) {
-  return insertReturningId(
-      QStringLiteral("insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,xj_kmmc,xj_note,"
-                     "a_name,xj_chk,xj_ljje) values (?,?,?,?,?,?,?,?,?,?,?,'1',0)"),
-      {r.date, r.number, r.kind, round8(r.amount), r.handlerName, r.partnerName, r.partnerSn, r.warehouseName,
-       r.account, r.note, r.operatorName});
+  const Statement st = cashRowInsert(r);
+  return insertReturningId(st.sql, st.params);
 }
 
 void postDocumentMoney(const DocumentMoney& m) {
   // Each row is the newest of its table: its sequence is recomputed from it on, its own
   // running balance included.
-  const qint64 cashRow = insertCashRow(CashRow{m.date, m.number, m.cashKind, m.cashAmount, m.handlerName, m.partnerName,
-                                               m.partner, m.warehouseName, m.account, m.note, m.operatorName});
-  recalcAccountBalance(m.account, m.date, cashRow);
+  // Written and recomputed from the document's newest row without reading its id back: on
+  // PostgreSQL all four statements wait for the posting's next read.
+  const Statement cash = cashRowInsert(CashRow{m.date, m.number, m.cashKind, m.cashAmount, m.handlerName,
+                                               m.partnerName, m.partner, m.warehouseName, m.account, m.note,
+                                               m.operatorName});
+  books::write(cash.sql, cash.params);
+  recalcAccountBalanceFromNewest(m.account, m.date, m.number);
 
   // Settled by payment (mode 0): the payable or receivable is taken as the amount paid.
   const double due = m.isReturn || m.unpaidStays ? m.due : m.paid;
@@ -50,7 +70,9 @@ void postDocumentMoney(const DocumentMoney& m) {
   pr.note = m.note;
   pr.date = m.date;
   pr.number = m.number;
-  recalcPartnerLedger(m.partner, m.kind, m.date, insertPartnerRow(pr));
+  const Statement partnerRow = partnerRowInsert(pr);
+  books::write(partnerRow.sql, partnerRow.params);
+  recalcPartnerLedgerFromNewest(m.partner, m.kind, m.date, m.number);
 
   if (settingOn(QStringLiteral("cs_kp"))) {
     double ib = invoiceBalanceBefore(m.partner, m.kind, QStringLiteral("0"), m.date).toDouble();
@@ -185,11 +207,8 @@ DocumentMoney headerMoney(const Rows& h, const QString& docKind, const QString& 
 }
 
 qint64 insertPartnerRow(const PartnerRow& r) {
-  return insertReturningId(QStringLiteral("insert into jxc_ysyfk (k_ghskh,a_name,u_sn,k_fkfs,k_sfje,k_yhje,k_qcje,k_ljje,k_yfje,k_type,"
-                      "k_djlx,k_djtxt,k_note,k_flag,k_rq,gl_djh,gl_djh2) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-       {r.partner, r.operatorName, r.handler, r.account, round8(r.paid), round8(r.discount), round8(r.opening),
-        round8(r.balance), round8(r.due), r.kind, r.docKind, r.docText, r.note, r.flag, r.date, r.number,
-        r.related.isNull() ? QVariant() : QVariant(r.related)});
+  const Statement st = partnerRowInsert(r);
+  return insertReturningId(st.sql, st.params);
 }
 
 qint64 insertInvoiceRow(const InvoiceRow& r) {
