@@ -145,6 +145,18 @@ TEST_P(TransactionTest, WaitingWritesKeepTheirOrderValuesAndFailures) {
   EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from jxc_t")), QStringLiteral("3"));
   EXPECT_EQ(conn.scalar(QStringLiteral("select v from jxc_t where id=4")), QStringLiteral("丁"));
 
+  // Many writes in one unit go in batches, in order.
+  {
+    Transaction tx(conn);
+    for (int i = 0; i < 600; ++i)
+      conn.execDeferred(QStringLiteral("insert into jxc_t (id,v,n) values (?,?,?)"), {100 + i, QStringLiteral("批"), i});
+    conn.execDeferred(QStringLiteral("update jxc_t set n=n+1 where id>=?"), {100});
+    tx.commit();
+  }
+  EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from jxc_t where id>=100")), QStringLiteral("600"));
+  EXPECT_EQ(conn.scalar(QStringLiteral("select sum(n) from jxc_t where id>=100")).toDouble(), 600.0 * 599 / 2 + 600);
+  conn.exec(QStringLiteral("delete from jxc_t where id>=100"));
+
   // Values are checked before they wait: an unstorable text is refused at once.
   {
     Transaction tx(conn);
