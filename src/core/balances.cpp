@@ -128,8 +128,8 @@ QString partnerLatestBalance(const QString& partnerSn, const QString& kind) {
 
 // The partner ledger from a row (fromId, or the newest row of the document newestOf), and
 // the partner's balance.
-static void recalcPartnerLedgerFrom(const QString& partnerSn, const QString& kind, const QString& fromDate, qint64 fromId,
-                             const QString& newestOf) {
+static void recalcPartnerLedgerFrom(const QString& partnerSn, const QString& kind, const QString& fromDate,
+                                    qint64 fromId, const QString& newestOf) {
   JoinedTransaction tx(dm().ADOConn);
   recalc(partnerLedger(), {kind, partnerSn}, fromDate, fromId, newestOf);
   // The partner's balance is the last one of the sequence (0 when it has no row).

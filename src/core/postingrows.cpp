@@ -17,11 +17,9 @@ namespace {
 qint64 insertReturningId(const QString& sql, const QVariantList& params) {
   return scalar(sql + QStringLiteral(" returning id"), params).toLongLong();
 }
+qint64 insertReturningId(const Statement& insert) { return insertReturningId(insert.sql, insert.params); }
 
-}  // namespace
-
-namespace {
-
+// The inserts of a cash row and of a partner row, run with or without their id read back.
 Statement cashRowInsert(const CashRow& r) {
   return {QStringLiteral("insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,xj_kmmc,xj_note,"
                          "a_name,xj_chk,xj_ljje) values (?,?,?,?,?,?,?,?,?,?,?,'1',0)"),
@@ -39,10 +37,7 @@ Statement partnerRowInsert(const PartnerRow& r) {
 
 }  // namespace
 
-qint64 insertCashRow(const CashRow& r) {
-  const Statement st = cashRowInsert(r);
-  return insertReturningId(st.sql, st.params);
-}
+qint64 insertCashRow(const CashRow& r) { return insertReturningId(cashRowInsert(r)); }
 
 void postDocumentMoney(const DocumentMoney& m) {
   // Each row is the newest of its table: its sequence is recomputed from it on, its own
@@ -206,10 +201,7 @@ DocumentMoney headerMoney(const Rows& h, const QString& docKind, const QString& 
   return m;
 }
 
-qint64 insertPartnerRow(const PartnerRow& r) {
-  const Statement st = partnerRowInsert(r);
-  return insertReturningId(st.sql, st.params);
-}
+qint64 insertPartnerRow(const PartnerRow& r) { return insertReturningId(partnerRowInsert(r)); }
 
 qint64 insertInvoiceRow(const InvoiceRow& r) {
   return insertReturningId(QStringLiteral("insert into jxc_fpdjb (fp_ghskh,a_name,u_sn,fp_sfje,fp_qcje,fp_ljje,fp_yfje,fp_kpje,fp_no,"
