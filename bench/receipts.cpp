@@ -4,7 +4,9 @@
 //   the document view (floor: the first 100 headers by id), and the summary view of one year;
 // - checking all of 1,000 and of 2,000 five-line receipts (floor: inserting their ledger rows
 //   in one transaction);
-// - a number switch that carries 500 draft lines of the operator (floor: one line insert).
+// - a number switch that carries 500 draft lines of the operator (floor: one line insert);
+// - the next receipt number with 1,000 and with 200,000 earlier receipt lines, on SQLite and
+//   (when VERINTO_TEST_PG names a server) PostgreSQL: the ratio of the two.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -16,9 +18,11 @@
 
 #include "benchdocs.h"
 #include "benchmain.h"
+#include "stockbench.h"
 #include "core/bookssql.h"
 #include "core/documentkinds.h"
 #include "core/loginstate.h"
+#include "core/numbering.h"
 #include "db/database.h"
 #include "db/datamodule.h"
 #include "db/dbo.h"
@@ -134,6 +138,61 @@ void BM_NumberSwitch500(benchmark::State& state) {
   setFloorCounters(state, "switch_ms", sw, floor);
 }
 BENCHMARK(BM_NumberSwitch500)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// The next receipt number of the newest day and of the oldest, with 1,000 and with 200,000
+// earlier receipt lines (40 a day, one per number): number_ms_1000 and number_ms_200000 (the
+// medians over both days), and their ratio.  A save takes its number while the writer lock is
+// held, so its cost must not grow with the books.
+void BM_NextNumberHistory(benchmark::State& state) {
+  const bool postgres = state.range(0) == 1;
+  if (postgres && qEnvironmentVariable("VERINTO_TEST_PG").isEmpty()) {
+    state.SkipWithError("VERINTO_TEST_PG is not set");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  StockBenchSet set(5, postgres);
+  const QDate newest(2025, 6, 29);
+  const int histories[2] = {1000, 200000};
+  std::vector<double> ms[2];
+  int stored = 0;
+  for (auto _ : state) {
+    for (int k = 0; k < 2; ++k) {
+      {
+        // Newest day first, going back: the 1,000 lines are the newest 25 days of the 200,000.
+        Transaction tx(dm().ADOConn);
+        constexpr int kBatch = 500;
+        while (stored < histories[k]) {
+          QString sql = QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,a_name,jh_sl,jh_dj) values ");
+          QVariantList params;
+          for (int i = 0; i < kBatch && stored < histories[k]; ++i, ++stored) {
+            const QDate day = newest.addDays(-(stored / 40));
+            sql += (i == 0 ? QString() : QStringLiteral(",")) + QStringLiteral("(?,?,'测试员',1,5)");
+            params << QString(QStringLiteral("CJ") + day.toString(QStringLiteral("yyMMdd")) +
+                              QString::number(10001 + stored % 40))
+                   << benchGoods(stored % 5);
+          }
+          dm().execSql(sql, params);
+        }
+        tx.commit();
+      }
+      if (postgres) dm().execSql(QStringLiteral("analyze jxc_jhsp"));
+      const QDate oldest = newest.addDays(-((stored - 1) / 40));
+      for (int i = 0; i < 40; ++i) {
+        const QDate day = i % 2 == 0 ? newest : oldest;
+        const auto t0 = Clock::now();
+        const QString n = nextDocNumberForDate(QStringLiteral("jxc_jhsp"), QStringLiteral("gl_djh"),
+                                               QStringLiteral("CJ"), day.toString(platform::kDateFormat));
+        ms[k].push_back(elapsedMs(t0));
+        if (!n.endsWith(QStringLiteral("10041"))) state.SkipWithError("unexpected number");
+      }
+    }
+  }
+  state.counters["number_ms_1000"] = medianOf(ms[0]);
+  state.counters["number_ms_200000"] = medianOf(ms[1]);
+  state.counters["ratio"] = medianOf(ms[0]) > 0 ? medianOf(ms[1]) / medianOf(ms[0]) : 0;
+}
+BENCHMARK(BM_NextNumberHistory)->ArgName("postgres")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

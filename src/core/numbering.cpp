@@ -62,20 +62,25 @@ int largestSerial(const QString& table, const QString& column, const QString& da
 // The largest number of the day `dayPrefix` in every (table, column), its serial when it has
 // the full shape; -2 when it does not (then each table's numbers are read one by one), -1
 // when the day has none.  One statement: a document is saved while the writer lock is held.
+// The day's numbers lie between the prefix and the prefix followed by 99999 in any collation:
+// the largest is the last entry of that stretch of the number's index, whatever the size of
+// the books.  (A LIKE is read along no index on PostgreSQL, nor on SQLite where it ignores
+// case, and tests of the number's length and parts hid the index from PostgreSQL's planner:
+// every save read the whole line table.)  A largest entry of any other shape sends the
+// caller to the full reading.
 int largestSerialOf(const std::vector<std::pair<QString, QString>>& columns, const QString& dayPrefix) {
   QString sql;
   QVariantList params;
   for (const auto& [table, column] : columns) {
     sql += (sql.isEmpty() ? QStringLiteral("select max(n) from (") : QStringLiteral(" union all ")) +
            QStringLiteral("select max(") + column + QStringLiteral(") as n from ") + table + QStringLiteral(" where ") +
-           column + QStringLiteral(" like ? and length(") + column + QStringLiteral(")=13 and substr(") + column +
-           QStringLiteral(",1,8)=?");
-    params << QString(dayPrefix + QStringLiteral("%")) << dayPrefix;
+           column + QStringLiteral(">=? and ") + column + QStringLiteral("<=?");
+    params << dayPrefix << QString(dayPrefix + QStringLiteral("99999"));
   }
   const QString largest = dm().queryScalar(sql + QStringLiteral(") numbers"), params);
   if (largest.isEmpty()) return -1;
   const QString serial = largest.mid(8, 5);
-  return isDigits(serial) ? serial.toInt() : -2;
+  return largest.size() == 13 && largest.startsWith(dayPrefix) && isDigits(serial) ? serial.toInt() : -2;
 }
 
 QString docNumberForDay(const QString& table, const QString& column, const QString& prefix, const QDate& day,
