@@ -192,8 +192,11 @@ TEST_P(TransactionTest, WritersOfOneSetTakeTurnsOnPostgres) {
     EXPECT_EQ(second.transactionDepth(), 0);
     Transaction elsewhere(otherSet);  // another set: no wait
     elsewhere.commit();
+    // Inside the unit a prepared statement keeps one plan whatever its values.
+    EXPECT_EQ(dm().queryScalar(QStringLiteral("show plan_cache_mode")), QStringLiteral("force_generic_plan"));
     tx.commit();
   }
+  EXPECT_EQ(dm().queryScalar(QStringLiteral("show plan_cache_mode")), QStringLiteral("auto"));  // ends with it
   Transaction after(second);  // the lock went with the commit
   after.commit();
 }
