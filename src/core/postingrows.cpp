@@ -246,6 +246,12 @@ Rows readDocumentHeader(const QString& sql, const QString& number, const QString
   return h;
 }
 
+Rows readDocumentHeader(const QString& sql, const QString& number, const QString& what, const QString& lineTable) {
+  Rows h = readDocumentHeader(sql, number, what);
+  refuseMissingGoods(lineTable, number);
+  return h;
+}
+
 SpreadResult spreadDifference(std::vector<SpreadLine>& lines, double otherLines, double paid, double payable,
                               int md) {
   SpreadResult result;

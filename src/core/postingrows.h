@@ -90,6 +90,8 @@ void addToStockRow(const QString& goods, const QString& warehouse, double atHand
 // The header of a document joined to its handler, partner and warehouse; refused when any
 // of them no longer exists.
 Rows readDocumentHeader(const QString& sql, const QString& number, const QString& what);
+// The same, and refused too when a line of `lineTable` names goods that no longer exist.
+Rows readDocumentHeader(const QString& sql, const QString& number, const QString& what, const QString& lineTable);
 
 // Spreading a settled difference over the lines of a document.  Each round takes an equal
 // share (rounded to the money decimals) from every charged line whose total reaches it,
