@@ -361,15 +361,17 @@ void Connection::begin() {
     // round trip made while the lock is held, and this one is made waiting for it.  The lock
     // comes first, so that its failure is the answer the driver reports; it is taken in the
     // string's implicit transaction, which the BEGIN after it turns into the open one.
-    // Inside the transaction a prepared statement keeps its generic plan: the server planned
-    // the postings' statements afresh for every run's values (a ledger walk took longer to
-    // plan than to run), all of it while the other writers wait.  The setting ends with the
-    // transaction.
-    static const QString beginLocked =
-        QStringLiteral("select pg_advisory_xact_lock(") + QString::number(kWriterLockKey) +
-        QStringLiteral(",hashtext(coalesce(current_schema(),'')));BEGIN;SET LOCAL plan_cache_mode=force_generic_plan");
+    // Inside the transaction a prepared statement keeps its generic plan (servers from 12 on):
+    // the server planned the postings' statements afresh for every run's values (a ledger
+    // walk took longer to plan than to run), all of it while the other writers wait.  The
+    // setting ends with the transaction.
+    static const QString beginLocked = QStringLiteral("select pg_advisory_xact_lock(") +
+                                       QString::number(kWriterLockKey) +
+                                       QStringLiteral(",hashtext(coalesce(current_schema(),'')));BEGIN");
+    static const QString beginLockedGeneric =
+        beginLocked + QStringLiteral(";SET LOCAL plan_cache_mode=force_generic_plan");
     try {
-      exec(beginLocked);
+      exec(pgServerVersion() >= 120000 ? beginLockedGeneric : beginLocked);
     } catch (...) {
       QSqlQuery(db()).exec(QStringLiteral("ROLLBACK"));
       throw;

@@ -129,6 +129,9 @@ class Connection {
   // The waiting writes and then `tail` (a statement without values, "" for none) in one
   // pipeline; raises the first failure.
   void sendWrites(const QString& tail);
+  // The PostgreSQL server's version number (150004 for 15.4), as the client library learnt it
+  // when connecting; 0 without a server connection.
+  int pgServerVersion();
 
   struct DeferredWrite {
     QString sql;      // as written, for the error

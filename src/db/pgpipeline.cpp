@@ -99,6 +99,11 @@ SqlError serverFailure(PGconn* pg, const PGresult* r, const QString& sql) {
 
 }  // namespace
 
+int Connection::pgServerVersion() {
+  PGconn* pg = isSqlite() ? nullptr : pgHandle(db());
+  return pg ? PQserverVersion(pg) : 0;
+}
+
 void Connection::execDeferred(const QString& sql, const QVariantList& params) {
   if (isSqlite() || depth_ == 0 || !pgHandle(db())) {
     exec(sql, params);
