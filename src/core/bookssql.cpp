@@ -125,8 +125,18 @@ class Statement {
     }
     return q_->next();
   }
-  int columnCount() const { return d_ ? d_->columnCount() : q_->record().count(); }
-  QString columnName(int i) const { return d_ ? d_->columnName(i) : q_->record().fieldName(i); }
+  // The result's column names, lower case (the driver builds its record anew for every call:
+  // read it once).
+  QStringList columnNames() const {
+    QStringList names;
+    if (d_) {
+      for (int i = 0, n = d_->columnCount(); i < n; ++i) names << d_->columnName(i).toLower();
+    } else {
+      const QSqlRecord record = q_->record();
+      for (int i = 0, n = record.count(); i < n; ++i) names << record.fieldName(i).toLower();
+    }
+    return names;
+  }
   QVariant value(int i) const { return d_ ? d_->value(i) : q_->value(i); }
   int changes() const { return d_ ? d_->changes() : q_->numRowsAffected(); }
 
@@ -238,8 +248,8 @@ bool exists(const QString& sql, const QVariantList& params) {
 Rows select(const QString& sql, const QVariantList& params) {
   Statement s(sql, params, true);
   Rows rows;
-  const int n = s.columnCount();
-  for (int i = 0; i < n; ++i) rows.names << s.columnName(i).toLower();
+  rows.names = s.columnNames();
+  const int n = static_cast<int>(rows.names.size());
   while (s.next()) {
     QVariantList row;
     row.reserve(n);

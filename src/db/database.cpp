@@ -477,12 +477,18 @@ bool Query::next() { return isOpen() && q_->next(); }
 void Query::close() {
   if (q_) q_->finish();
   q_.reset();
+  record_.reset();
   open_ = false;
 }
 
-int Query::fieldCount() const { return q_ ? q_->record().count() : 0; }
-QString Query::fieldName(int index) const { return q_ ? q_->record().fieldName(index) : QString(); }
-int Query::fieldIndex(const QString& field) const { return q_ ? q_->record().indexOf(field) : -1; }
+const QSqlRecord& Query::record() const {
+  if (!record_) record_ = q_->record();
+  return *record_;
+}
+
+int Query::fieldCount() const { return q_ ? record().count() : 0; }
+QString Query::fieldName(int index) const { return q_ ? record().fieldName(index) : QString(); }
+int Query::fieldIndex(const QString& field) const { return q_ ? record().indexOf(field) : -1; }
 
 QVariant Query::value(int index) const { return q_ ? q_->value(index) : QVariant(); }
 QVariant Query::value(const QString& field) const {

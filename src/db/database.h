@@ -1,6 +1,7 @@
 #pragma once
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -245,12 +246,16 @@ class Query {
 
  private:
   void prepareAndRun(bool forSelect);
+  // The result's columns, read from the driver once per run: the driver builds the whole
+  // record anew for every call, and a field read by name asked for it on every row.
+  const QSqlRecord& record() const;
 
   Connection* conn_;
   QString defaultSql_;
   QString sql_;
   QVariantList params_;
   std::unique_ptr<QSqlQuery> q_;
+  mutable std::optional<QSqlRecord> record_;
   bool open_ = false;
 };
 

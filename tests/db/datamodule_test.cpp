@@ -28,6 +28,27 @@ TEST_P(DataModuleTest, QueryScalarReadsFirstFieldOrEmpty) {
   for (const auto& c : cases) EXPECT_EQ(dm().queryScalar(c.sql).toStdString(), c.expected) << c.sql;
 }
 
+// A field read by name finds the columns of the statement run last, row after row.
+TEST_P(DataModuleTest, FieldsByNameFollowTheStatementRunLast) {
+  dm().execSql("create table jxc_t (id integer, t_name varchar(32))");
+  dm().execSql("insert into jxc_t (id, t_name) values (1, 'a')");
+  dm().execSql("insert into jxc_t (id, t_name) values (2, 'b')");
+  Query q(&dm().ADOConn);
+  q.setSql("select id, t_name from jxc_t order by id");
+  q.open();
+  QStringList names;
+  while (q.next()) names << q.str("t_name") + q.str("id");
+  EXPECT_EQ(names, QStringList({"a1", "b2"}));
+  EXPECT_EQ(q.fieldCount(), 2);
+  q.setSql("select t_name as other from jxc_t where id=?", {2});
+  q.open();
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.fieldCount(), 1);
+  EXPECT_EQ(q.str("other"), "b");
+  EXPECT_EQ(q.fieldIndex("t_name"), -1);
+  EXPECT_THROW(q.str("id"), SqlError);
+}
+
 TEST_P(DataModuleTest, BoundParametersCarryUserTextVerbatim) {
   dm().execSql("create table jxc_t (id integer, t_name varchar(64))");
   const QString nasty = QStringLiteral("O'Brien'); drop table jxc_t; --");
