@@ -75,7 +75,8 @@ void BM_SalesOrderCancelRefusal(benchmark::State& state) {
     // An order nothing was delivered from: every test runs.
     const QString number = salesOrderNumber(5 + 10 * (round++ % 1000));
     const auto t0 = Clock::now();
-    if (!sales::salesOrderCancelRefusal(number).isEmpty()) state.SkipWithError("refused an order never delivered");
+    if (!documents::orderCancelRefusal(sales::salesOrderRules(), number).isEmpty())
+      state.SkipWithError("refused an order never delivered");
     refusal.push_back(elapsedMs(t0));
     floor.push_back(
         timedReadMs(state, {QStringLiteral("select id from jxc_xssp where id2=?"), {qlonglong(55 + round)}}, 1));

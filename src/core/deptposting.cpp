@@ -64,7 +64,8 @@ void insertDeptLedgerRows(const QString& flag, int sign, const QString& number, 
 // The header of a checked issue or return with its handler and warehouse (refused when
 // either is gone), its lines' goods and unit factors tested.
 struct DeptHeader {
-  QString warehouse, date, handler, department, departmentName;
+  QString warehouse, date, handler, department;
+  QString departmentName = {};  // read after the header
   bool hasTotal = false;
   double total = 0;
 };

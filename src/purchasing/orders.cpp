@@ -52,22 +52,6 @@ OrderSaveResult runOrderSave(documents::DraftLines& draft, const documents::Trad
 
 OrderCheck checkOrder(const QString& number) { return orderCheckOf(documents::checkOrder(purchaseOrderRules(), number)); }
 
-QStringList checkOrders(const QStringList& numbers) { return documents::checkOrders(purchaseOrderRules(), numbers); }
-
-QString orderCancelRefusal(const QString& number) { return documents::orderCancelRefusal(purchaseOrderRules(), number); }
-
-docs::ActionResult cancelOrderCheck(const QString& number) {
-  return documents::cancelOrderCheck(purchaseOrderRules(), number);
-}
-
-bool isOrderVoid(const QString& number) { return documents::isOrderVoid(purchaseOrderRules(), number); }
-
-QString voidQuestion(bool currentlyVoid) {
-  return documents::orderVoidQuestion(purchaseOrderRules(), currentlyVoid);
-}
-
-void setOrderVoid(const QString& number, bool isVoid) { documents::setOrderVoid(purchaseOrderRules(), number, isVoid); }
-
 QString changeOrderHeader(const QString& number, const documents::TradeEntry& e) {
   return documents::changeOrderHeader(purchaseOrderRules(), number, documents::orderHeaderOf(e, e.due, documents::savedSettled(e.settled)), e.date, {},
                                       documents::savedAt);

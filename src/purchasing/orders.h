@@ -1,24 +1,12 @@
 #pragma once
-#include <QString>
-#include <QStringList>
-
-#include "core/docactions.h"
-#include "documents/draftlines.h"
 #include "documents/orderrules.h"
 #include "purchasing/receipts.h"
-
-namespace platform::report {
-class Report;
-}
 
 // The purchase order (采购订单, prefix CD): saving the order being entered, its check, the
 // cancel of the check, void and un-void, deleting a pending order or one of its lines, the
 // header change, and printing.  An order moves no stock, cost, ledger or money: its check
 // marks the header checked and makes its lines ready to be received; the receipts' posting
 // advances each line's received quantity (jh_rksl) and closes it (jh_qxsl).
-//
-// Every write is one transaction; a failure rolls back and is thrown.  The screen asks its
-// questions before and shows the typed result after.
 namespace purchasing {
 
 const docs::DocumentKind& orderKind();
@@ -47,25 +35,12 @@ struct OrderCheck {
   QString message;  // Vanished: "单据…已被删除，不能审核！"
 };
 OrderCheck checkOrder(const QString& number);
-// "审核全部": each number its own transaction; a vanished order is reported and the walk
-// goes on.  Answers the reports, in list order.
-QStringList checkOrders(const QStringList& numbers);
-
-// The cancel of a check is refused while a receipt line (saved or still being entered) is
-// linked to one of the order's lines, or a line has received anything: a later check would
-// reset that progress.  Voiding stays allowed.
+// The rest of the order's life is documents' (orderrules.h) over purchaseOrderRules():
+// "审核全部" (checkOrders), the cancel of a check (orderCancelRefusal, cancelOrderCheck: refused
+// with kOrderReceived while a receipt line, saved or still being entered, is linked to one of
+// the order's lines, or a line has received anything), void and un-void (isOrderVoid,
+// orderVoidQuestion, setOrderVoid: the flag j_qk, no quantity changes).
 inline const QString kOrderReceived = QStringLiteral("该订单已有进货记录，不能取消审核！");
-inline const QString kOrderCancelQuestion = QStringLiteral("您的操作将取消审核当前的单据，确认吗？");
-QString orderCancelRefusal(const QString& number);
-// One transaction: the refusal again, then the order back to pending (status 0, no checker,
-// no check date).  Cancelled, or Refused with the message.
-docs::ActionResult cancelOrderCheck(const QString& number);
-
-// Void and un-void of a checked order: the question for its current state, and the flag
-// (j_qk) written in one transaction.  No quantity changes.
-bool isOrderVoid(const QString& number);
-QString voidQuestion(bool currentlyVoid);
-void setOrderVoid(const QString& number, bool isVoid);
 
 // A pending order and its lines are deleted as a receipt's (deletePendingReceipt logs
 // "删除采购订单：" + number; deletePendingLine takes the order with its last line, without

@@ -59,24 +59,6 @@ SalesOrderSaveResult runSalesOrderSave(documents::DraftLines& draft, const docum
 
 docs::ActionResult checkSalesOrder(const QString& number) { return documents::checkOrder(salesOrderRules(), number); }
 
-QStringList checkSalesOrders(const QStringList& numbers) { return documents::checkOrders(salesOrderRules(), numbers); }
-
-QString salesOrderCancelRefusal(const QString& number) {
-  return documents::orderCancelRefusal(salesOrderRules(), number);
-}
-
-docs::ActionResult cancelSalesOrderCheck(const QString& number) {
-  return documents::cancelOrderCheck(salesOrderRules(), number);
-}
-
-bool isSalesOrderVoid(const QString& number) { return documents::isOrderVoid(salesOrderRules(), number); }
-
-QString salesOrderVoidQuestion(bool currentlyVoid) {
-  return documents::orderVoidQuestion(salesOrderRules(), currentlyVoid);
-}
-
-void setSalesOrderVoid(const QString& number, bool isVoid) { documents::setOrderVoid(salesOrderRules(), number, isVoid); }
-
 bool deletePendingSalesOrder(const QString& number) { return documents::deletePendingDocument(salesOrderKind(), number); }
 
 documents::LineDeletion deletePendingSalesOrderLine(const QString& number, qlonglong lineId) {

@@ -1,19 +1,10 @@
 #pragma once
-#include <QString>
-#include <QStringList>
-#include <functional>
 #include <optional>
 
-#include "core/docactions.h"
-#include "documents/draftlines.h"
 #include "documents/orderrules.h"
 #include "sales/deliveries.h"
 #include "sales/lineproposal.h"
 #include "sales/salescan.h"
-
-namespace platform::report {
-class Report;
-}
 
 // The sales order (销售订单, prefix XD): saving the order being entered, its check, the cancel
 // of the check, void and un-void, deleting a pending order, the header change, the barcode
@@ -21,9 +12,6 @@ class Report;
 // cost, ledger or money: its check marks the header checked and makes its lines ready to be
 // delivered (ls_cksl 0, id2 = id); the deliveries' posting advances each line's delivered
 // quantity (ls_cksl), completion mark (ls_dhbz) and last delivery date (t_jhrq).
-//
-// Every write is one transaction; a failure rolls back and is thrown.  The screen asks its
-// questions before and shows the typed result after.
 namespace sales {
 
 const docs::DocumentKind& salesOrderKind();
@@ -49,24 +37,12 @@ SalesOrderSaveResult runSalesOrderSave(documents::DraftLines& draft, const docum
 // the unchecked namesakes were deleted, the lines are left alone; NoLines: the header was
 // deleted meanwhile, nothing written, `message` says so.
 docs::ActionResult checkSalesOrder(const QString& number);
-// "审核全部": each number its own transaction; a vanished order is reported and the walk goes
-// on.  Answers the reports, in list order.
-QStringList checkSalesOrders(const QStringList& numbers);
-
-// The cancel of a check is refused while a delivery line (saved or still being entered) is
-// linked to one of the order's lines, or a line has delivered anything: a later check would
-// reset that progress.  Voiding stays allowed.
+// The rest of the order's life is documents' (orderrules.h) over salesOrderRules(): "审核全部"
+// (checkOrders), the cancel of a check (orderCancelRefusal, cancelOrderCheck: refused with
+// kSalesOrderDelivered while a delivery line, saved or still being entered, is linked to one
+// of the order's lines, or a line has delivered anything; the void flag is kept), void and
+// un-void (isOrderVoid, orderVoidQuestion, setOrderVoid: the flag ls_qk, no quantity changes).
 inline const QString kSalesOrderDelivered = QStringLiteral("该订单已有销售记录，不能取消审核！");
-QString salesOrderCancelRefusal(const QString& number);
-// One transaction: the refusal again, then the order back to pending (status 0, no checker,
-// no check date; the void flag kept).  Cancelled, or Refused with the message.
-docs::ActionResult cancelSalesOrderCheck(const QString& number);
-
-// Void and un-void of a checked order: the question for its current state, and the flag
-// (ls_qk) written in one transaction.  No quantity changes.
-bool isSalesOrderVoid(const QString& number);
-QString salesOrderVoidQuestion(bool currentlyVoid);
-void setSalesOrderVoid(const QString& number, bool isVoid);
 
 // Deletes a pending order with its lines and logs it ("删除商品销售单：" + number); false when
 // no unchecked header of the number exists.

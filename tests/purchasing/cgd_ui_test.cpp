@@ -174,7 +174,7 @@ TEST_P(CgdUiTest, OrderCheckImportReceiveAndFollowOnTheQuery) {
     msgs.expectInfo(QStringLiteral("取消审核操作只能在“单据表”进行。"));
     s.trigger(DocAction::CancelCheck);
   });
-  EXPECT_TRUE(purchasing::isOrderVoid(order));
+  EXPECT_TRUE(documents::isOrderVoid(purchasing::purchaseOrderRules(), order));
 }
 
 TEST_P(CgdUiTest, AWholeOrderOverLinesAsksAndNoKeepsThemSelectedLinesAreAdded) {

@@ -99,7 +99,8 @@ TEST_P(OrderRulesTest, CheckPreparesTheLinesAndMovesAnotherOperatorsNamesakeToAN
   dm().execSql(QStringLiteral("update jxc_cgsp set jh_rksl=1 where gl_djh=?"), {number});
   EXPECT_EQ(purchasing::checkOrder(number).status, OrderCheck::Status::AlreadyChecked);
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_cgsp where gl_djh=? and jh_rksl=1"), {number}), 1);
-  const QStringList reports = purchasing::checkOrders({QStringLiteral("CD23050699999"), number});
+  const QStringList reports =
+      documents::checkOrders(purchasing::purchaseOrderRules(), {QStringLiteral("CD23050699999"), number});
   EXPECT_EQ(reports, QStringList{QStringLiteral("单据CD23050699999已被删除，不能审核！")});
 }
 
@@ -108,11 +109,11 @@ TEST_P(OrderRulesTest, ReceiptsAdvanceTheOrderAndTheCancelIsRefusedOnceAnythingI
   receive(order, 4);
   EXPECT_NEAR(received(order), 4, 1e-8);
   EXPECT_EQ(text(QStringLiteral("select jh_qxsl from jxc_cgsp where gl_djh=?"), {order}).toDouble(), 0);
-  EXPECT_EQ(purchasing::orderCancelRefusal(order), purchasing::kOrderReceived);
+  EXPECT_EQ(documents::orderCancelRefusal(purchasing::purchaseOrderRules(), order), purchasing::kOrderReceived);
   receive(order, 6);
   EXPECT_NEAR(received(order), 10, 1e-8);
   EXPECT_EQ(text(QStringLiteral("select jh_qxsl from jxc_cgsp where gl_djh=?"), {order}).toDouble(), 1);
-  const docs::ActionResult r = purchasing::cancelOrderCheck(order);
+  const docs::ActionResult r = documents::cancelOrderCheck(purchasing::purchaseOrderRules(), order);
   EXPECT_EQ(r.status, docs::ActionResult::Status::Refused);
   EXPECT_EQ(r.message, purchasing::kOrderReceived);
   EXPECT_EQ(text(QStringLiteral("select j_status from jxc_cgd where gl_djh=?"), {order}).toInt(), 1);
@@ -123,10 +124,11 @@ TEST_P(OrderRulesTest, AReceiptStillBeingEnteredAlsoRefusesTheCancel) {
   const QString order = checkedOrder();
   documents::DraftLines receipt = receiptDraft();
   ASSERT_EQ(purchasing::importWholeOrder(receipt, order, {}), 1);
-  EXPECT_EQ(purchasing::cancelOrderCheck(order).status, docs::ActionResult::Status::Refused);
+  EXPECT_EQ(documents::cancelOrderCheck(purchasing::purchaseOrderRules(), order).status,
+            docs::ActionResult::Status::Refused);
   receipt.discard();
-  EXPECT_EQ(purchasing::orderCancelRefusal(order), QString());
-  EXPECT_TRUE(purchasing::cancelOrderCheck(order).cancelled());
+  EXPECT_EQ(documents::orderCancelRefusal(purchasing::purchaseOrderRules(), order), QString());
+  EXPECT_TRUE(documents::cancelOrderCheck(purchasing::purchaseOrderRules(), order).cancelled());
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_cgd where gl_djh=? and j_status=0 and coalesce(j_checker,'')='' "
                                   "and coalesce(j_chkrq,'')=''"),
                   {order}),
@@ -136,10 +138,11 @@ TEST_P(OrderRulesTest, AReceiptStillBeingEnteredAlsoRefusesTheCancel) {
 TEST_P(OrderRulesTest, AVoidOrderKeepsItsQuantitiesAndLeavesEveryImportView) {
   const QString order = checkedOrder({{QStringLiteral("G1"), 10}, {QStringLiteral("G2"), 5}});
   receive(order, 4);
-  ASSERT_FALSE(purchasing::isOrderVoid(order));
-  EXPECT_EQ(purchasing::voidQuestion(false), QStringLiteral("单据作废后不能继续导入到采购进货，确认吗？"));
-  purchasing::setOrderVoid(order, true);
-  EXPECT_TRUE(purchasing::isOrderVoid(order));
+  ASSERT_FALSE(documents::isOrderVoid(purchasing::purchaseOrderRules(), order));
+  EXPECT_EQ(documents::orderVoidQuestion(purchasing::purchaseOrderRules(), false),
+            QStringLiteral("单据作废后不能继续导入到采购进货，确认吗？"));
+  documents::setOrderVoid(purchasing::purchaseOrderRules(), order, true);
+  EXPECT_TRUE(documents::isOrderVoid(purchasing::purchaseOrderRules(), order));
   EXPECT_NEAR(received(order), 4, 1e-8);
   for (bool completed : {false, true}) {
     EXPECT_FALSE(column(purchasing::importableOrders(everything(completed)), QStringLiteral("gl_djh")).contains(order));
@@ -153,7 +156,7 @@ TEST_P(OrderRulesTest, AVoidOrderKeepsItsQuantitiesAndLeavesEveryImportView) {
   EXPECT_TRUE(column(purchasing::orderQuery(q), QStringLiteral("gl_djh")).contains(order));
   q.detail = true;
   EXPECT_EQ(column(purchasing::orderQuery(q), QStringLiteral("dsl")).size(), 2);
-  purchasing::setOrderVoid(order, false);
+  documents::setOrderVoid(purchasing::purchaseOrderRules(), order, false);
   EXPECT_TRUE(column(purchasing::importableOrders(everything()), QStringLiteral("gl_djh")).contains(order));
 }
 

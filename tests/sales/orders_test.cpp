@@ -103,12 +103,13 @@ TEST_P(SalesOrderTest, StatesAndTheirMoves) {
   const std::vector<Step> steps = {
       {"pending", [](const QString&) {}, 1, 0, 0, 2},
       {"checked", [](const QString& x) { EXPECT_EQ(sales::checkSalesOrder(x).status, Status::Posted); }, 1, 1, 0, 2},
-      {"voided", [](const QString& x) { sales::setSalesOrderVoid(x, true); }, 1, 1, 1, 2},
+      {"voided", [](const QString& x) { documents::setOrderVoid(sales::salesOrderRules(), x, true); }, 1, 1, 1, 2},
       {"cancelled keeps the void flag",
-       [](const QString& x) { EXPECT_EQ(sales::cancelSalesOrderCheck(x).status, Status::Cancelled); }, 1, 0, 1, 2},
+       [](const QString& x) { EXPECT_EQ(documents::cancelOrderCheck(sales::salesOrderRules(), x).status, Status::Cancelled); },
+       1, 0, 1, 2},
       {"checked again", [](const QString& x) { EXPECT_EQ(sales::checkSalesOrder(x).status, Status::Posted); }, 1, 1, 1, 2},
-      {"un-voided", [](const QString& x) { sales::setSalesOrderVoid(x, false); }, 1, 1, 0, 2},
-      {"back to pending", [](const QString& x) { sales::cancelSalesOrderCheck(x); }, 1, 0, 0, 2},
+      {"un-voided", [](const QString& x) { documents::setOrderVoid(sales::salesOrderRules(), x, false); }, 1, 1, 0, 2},
+      {"back to pending", [](const QString& x) { documents::cancelOrderCheck(sales::salesOrderRules(), x); }, 1, 0, 0, 2},
       {"one line deleted",
        [](const QString& x) { EXPECT_FALSE(sales::deletePendingSalesOrderLine(x, orderLineId(x, QStringLiteral("G2"))).headerDeleted); },
        1, 0, 0, 1},
@@ -172,7 +173,7 @@ TEST_P(SalesOrderTest, CheckPreparesLinesAndHandlesNamesakesAndVanishedOrders) {
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_xsd where gl_djh=?"), {gone}), 0);
   EXPECT_DOUBLE_EQ(line("ls_cksl", gone), 10);  // untouched
   // 审核全部 goes on past it.
-  const QStringList reports = sales::checkSalesOrders({gone, other});
+  const QStringList reports = documents::checkOrders(sales::salesOrderRules(), {gone, other});
   EXPECT_EQ(reports.size(), 1);
   EXPECT_EQ(head("ls_status", other).toInt(), 1);
 }
@@ -261,13 +262,14 @@ TEST_P(SalesOrderTest, CancelRefusedWhileDeliveriesHoldTheOrder) {
     dm().execSql(QStringLiteral("delete from jxc_lsxsd"));
     const QString n = savedOrder(true);
     c.link(n);
-    EXPECT_EQ(sales::salesOrderCancelRefusal(n), c.refused ? sales::kSalesOrderDelivered : QString());
-    const docs::ActionResult r = sales::cancelSalesOrderCheck(n);
+    EXPECT_EQ(documents::orderCancelRefusal(sales::salesOrderRules(), n),
+              c.refused ? sales::kSalesOrderDelivered : QString());
+    const docs::ActionResult r = documents::cancelOrderCheck(sales::salesOrderRules(), n);
     EXPECT_EQ(r.status, c.refused ? Status::Refused : Status::Cancelled);
     EXPECT_EQ(head("ls_status", n).toInt(), c.refused ? 1 : 0);
     // Voiding changes no quantity and is never refused.
     const double before = line("ls_cksl", n);
-    sales::setSalesOrderVoid(n, true);
+    documents::setOrderVoid(sales::salesOrderRules(), n, true);
     EXPECT_EQ(head("ls_qk", n).toInt(), 1);
     EXPECT_DOUBLE_EQ(line("ls_cksl", n), before);
   }
@@ -290,7 +292,7 @@ TEST_P(SalesOrderTest, DeliveredGoodsAreNeverOfferedAgain) {
   const QString n = savedOrder(true);
   const QString d = deliveryOf(n, 4);
   ASSERT_TRUE(docs::runCheck(deliveryKind(), d).posted());
-  EXPECT_EQ(sales::cancelSalesOrderCheck(n).status, Status::Refused);
+  EXPECT_EQ(documents::cancelOrderCheck(sales::salesOrderRules(), n).status, Status::Refused);
   EXPECT_EQ(sales::checkSalesOrder(n).status, Status::AlreadyChecked);
   EXPECT_DOUBLE_EQ(line("ls_cksl", n), 4);
 }
@@ -437,7 +439,7 @@ TEST_P(SalesOrderTest, QueryListsCheckedOrdersAndVoidOnesOnRequest) {
   const QString pending = savedOrder(false);
   const QString a = savedOrder(true);
   const QString b = savedOrder(true);
-  sales::setSalesOrderVoid(b, true);
+  documents::setOrderVoid(sales::salesOrderRules(), b, true);
   documents::OrderQuery q{.range = {QDate(2023, 5, 1), QDate(2023, 5, 31)}, .warehouse = QStringLiteral("-1")};
   const auto numbers = [](const Statement& st) {
     const books::Rows r = books::select(st.sql, st.params);

@@ -195,7 +195,7 @@ TEST_P(SpddUiTest, OrderCheckedDeliveredAndFollowedOnTheQuery) {
   EXPECT_DOUBLE_EQ(orderLine("ls_dhbz", order), 1);
   EXPECT_EQ(testing_support::text(QStringLiteral("select t_jhrq from jxc_xssp where gl_djh=? order by id"), {order}),
             QStringLiteral("2023-05-06"));
-  EXPECT_TRUE(sales::isSalesOrderVoid(order));
+  EXPECT_TRUE(documents::isOrderVoid(sales::salesOrderRules(), order));
   expectBooksHold();
 }
 
