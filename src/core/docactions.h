@@ -26,8 +26,8 @@
 namespace docs {
 
 struct Prepared {
-  QStringList questions;  // asked in order; "No" stops
-  QString refusal;        // shown after the questions were answered "Yes"; "" when none
+  QStringList questions = {};  // asked in order; "No" stops
+  QString refusal = {};        // shown after the questions were answered "Yes"; "" when none
   bool refused() const { return !refusal.isEmpty(); }
 };
 

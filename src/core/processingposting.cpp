@@ -185,8 +185,8 @@ ScrapLine scrapLine(const QString& order, qlonglong lineId) {
 
 // What stands in the way of an action: a refusal, or the questions to accept.
 struct Guard {
-  QString refusal;
-  QStringList questions;
+  QString refusal = {};
+  QStringList questions = {};
 };
 
 // A line of a checked order the operator may scrap or take back; "" when it is one.

@@ -263,7 +263,7 @@ class Query {
 // every value bound.
 struct Statement {
   QString sql;
-  QVariantList params;
+  QVariantList params = {};
 };
 
 // The one check of every text bound to a statement, on both engines: a text holding NUL

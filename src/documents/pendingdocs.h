@@ -14,10 +14,10 @@ QString saveQuestion(bool checks, const QString& query, const QString& waits);
 // The header fields of a stock document kept for a department (issues, returns, production
 // receipts, processing orders): the codes chosen and the texts the fields show.
 struct DepartmentEntry {
-  QString warehouse, warehouseText;    // comCk
-  QString department, departmentText;  // tBmmc
-  QString handler, handlerText;        // comUser
-  QString note;                        // tnote
+  QString warehouse = {}, warehouseText = {};    // comCk
+  QString department = {}, departmentText = {};  // tBmmc
+  QString handler = {}, handlerText = {};        // comUser
+  QString note = {};                             // tnote
 };
 // Its save's refusals in order: no line, no handler, no warehouse, no department (the
 // screen's own `departmentRefusal`); "" when none.

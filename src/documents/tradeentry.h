@@ -68,8 +68,8 @@ OrderHeaderValues savedOrderHeader(const TradeEntry& entry, const QString& day);
 struct SaveResult {
   enum class Status { Saved, Checked, CheckRefused };
   Status status = Status::Saved;
-  QString number;   // the number the document was saved under (after the re-checks)
-  QString message;  // CheckRefused: why the check did not post (the document stays pending)
+  QString number = {};   // the number the document was saved under (after the re-checks)
+  QString message = {};  // CheckRefused: why the check did not post (the document stays pending)
 };
 
 // The end of a document's save, inside its transaction: when saving means checking

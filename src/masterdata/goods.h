@@ -114,7 +114,8 @@ SaveResult addGoods(const GoodsEntry& entry, Opener opener);
 // rebuilt from it, the monthly summary and the balancing goods' stock rows.  Runs inside the
 // caller's transaction.
 struct OpeningStock {
-  QString code, name, shortCode, unit, spec, colour, remark;
+  QString code, name;
+  QString shortCode = {}, unit = {}, spec = {}, colour = {}, remark = {};
   QString warehouseSn, warehouseName;
   double price = 0;  // g_jj
   double qty = 0;

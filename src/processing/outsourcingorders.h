@@ -71,7 +71,7 @@ void updateJgcb(const QString& number, const QString& product);
 
 // The outcome of a pending action: the refusal ("" when done).
 struct PendingChange {
-  QString refusal;
+  QString refusal = {};
   bool productDeleted = false;  // the product row went with its last material line
   bool done() const { return refusal.isEmpty(); }
 };
@@ -86,7 +86,8 @@ Statement materialLineRecord(qlonglong lineId);
 // cost in the warehouse (FIFO: its reference purchase price).  Refused: a quantity not above
 // 0, the product itself or a material already on the order, an order checked meanwhile.
 struct ExtraMaterial {
-  QString number, product, material, warehouse, note;
+  QString number, product, material, warehouse;
+  QString note = {};
   double qty = 1;
 };
 PendingChange addExtraMaterial(const ExtraMaterial& m);
@@ -124,9 +125,9 @@ struct OutsourcingLineTarget {
 struct OutsourcingValues {
   double qty = 1;
   double price = 0;        // processing price wf_dj
-  QString completionDate;  // wf_wcrq "yyyy-MM-dd"
-  QString orderNo;         // wf_zzdh
-  QString remark;          // wf_bz
+  QString completionDate = {};  // wf_wcrq "yyyy-MM-dd"
+  QString orderNo = {};         // wf_zzdh
+  QString remark = {};          // wf_bz
 };
 // The values the dialog opens with: for a new row quantity 1, completion in 30 days and the
 // goods' processing price (g_rgf), or when that is 0 the price of the product's newest row on

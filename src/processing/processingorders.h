@@ -79,17 +79,17 @@ enum class ExpansionMode {
 };
 struct ProductLineTarget {
   ExpansionMode mode = ExpansionMode::StageAdd;
-  QString number;        // the order the material lines are written under
+  QString number = {};   // the order the material lines are written under
   qlonglong id = 0;      // the staging row or the line (not for StageAdd)
-  QString warehouse;     // the order's receiving warehouse (the cost of a product without bill)
-  QString date;          // the order's date "yyyy-MM-dd"
+  QString warehouse = {};  // the order's receiving warehouse (the cost of a product without bill)
+  QString date = {};       // the order's date "yyyy-MM-dd"
   bool staging() const { return mode == ExpansionMode::StageAdd || mode == ExpansionMode::StageModify; }
 };
 struct ExpansionValues {
   double qty = 1;
   double labourRate = 0;  // jg_rgf
-  QString orderNo;        // jg_zzdh
-  QString remark;         // jg_bz
+  QString orderNo = {};   // jg_zzdh
+  QString remark = {};    // jg_bz
 };
 // The values the dialog opens with: quantity 1 and the goods' labour rate for a new row, else
 // the row's or the line's; nullopt when the row or line is gone.

@@ -88,10 +88,10 @@ int copyStagedIntoProduction(const ProductionTarget& target, const QString& oper
 
 // ---- The line editor (TF_Scrk_Sele) ----
 struct ProductionLineFields {
-  QString goods, name, unit, colour, spec, maker, goodsNote;
+  QString goods = {}, name = {}, unit = {}, colour = {}, spec = {}, maker = {}, goodsNote = {};
   double stock = 0;  // in the target's warehouse
   double price = 0, qty = 1;
-  QString remark;
+  QString remark = {};
   documents::OpenLot lot = {};  // a return's receipt batch (number and key; remaining as open now)
 };
 enum class LineSource { EntryLine, PendingLine, NewStaged, StagedRow };

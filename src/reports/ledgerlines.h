@@ -76,15 +76,15 @@ struct LedgerReport {
   const char* partyLabel = "客户/部门：";
   bool partyInTopBar = true;  // else in the filter bar, after the dates
   LedgerSide partner;
-  LedgerSide department;  // no codes: the party list holds no departments
+  LedgerSide department = {};  // no codes: the party list holds no departments
   bool goodsJoin = true;  // joined with the goods and their class (inner)
   ClassMatch classMatch = ClassMatch::WithSubclasses;
   bool warehouseFilter = false;
   bool handlerFilter = false;
   const char* keyLabel = "商品名称或编码：";
   std::vector<LedgerView> views;
-  std::vector<RowFilterEntry> rowFilter;
-  QStringList viewedPrefixes;
+  std::vector<RowFilterEntry> rowFilter = {};
+  QStringList viewedPrefixes = {};
   Shown printShown = Shown::CostAndSale;
 };
 

@@ -285,8 +285,9 @@ class CancelProperty : public BooksTest {
         EXPECT_DOUBLE_EQ(num("select ls_cksl from jxc_xssp where id=?", {b.salesOrderLine}), 4);
       }
       // A scrap document's check and a plan's only mark them checked: they write no ledger rows.
-      if (!number.startsWith(QLatin1String("LF")) && !number.startsWith(QLatin1String("PL")))
+      if (!number.startsWith(QLatin1String("LF")) && !number.startsWith(QLatin1String("PL"))) {
         EXPECT_GT(count("select count(*) from jxc_goodslist where gl_djh=?", {number}), 0);
+      }
       EXPECT_NE(checkfix::describeDifferences(before, checkfix::snapshotAll(c.derived, number)), "");
 
       const QString question = c.question.contains(QLatin1String("%1")) ? c.question.arg(number) : c.question;

@@ -55,7 +55,9 @@ TEST_P(ComboRowsTest, SalesmenOfTheCustomerComeFirst) {
     const QList<combos::KeyedRow> rows =
         combos::customerSalesmen(QString::fromLatin1(c.customer), u"u_name"_s, u"u_sn"_s);
     EXPECT_EQ(keys(rows), c.expected) << c.label;
-    if (!rows.isEmpty() && rows.first().key == u"100003"_s) EXPECT_EQ(rows.first().text, u"王五"_s) << c.label;
+    if (!rows.isEmpty() && rows.first().key == u"100003"_s) {
+      EXPECT_EQ(rows.first().text, u"王五"_s) << c.label;
+    }
   }
 }
 

@@ -129,7 +129,9 @@ TEST_P(DeptReturnCheck, LinesTakeTheIssueBackAtTheirCostPerBaseUnit) {
     EXPECT_EQ(text("select id2 from jxc_goodslist where gl_djh=?", {n}).toLongLong(), line);
     EXPECT_NEAR(stockOf(wh), before + c.baseQty, 1e-8);
     EXPECT_NEAR(stockOf(wh, "kc_zsl"), before + c.baseQty, 1e-8);
-    if (!hadRow) EXPECT_NEAR(stockOf(wh, "kc_cbj"), 2, 1e-8);
+    if (!hadRow) {
+      EXPECT_NEAR(stockOf(wh, "kc_cbj"), 2, 1e-8);
+    }
     EXPECT_NEAR(num("select g_kc from jxc_goods where g_sn=?", {kScrew}), goodsBefore + c.baseQty, 1e-8);
     // The issue line records the return in its own unit.
     EXPECT_NEAR(returned(line), c.recorded, 1e-8);

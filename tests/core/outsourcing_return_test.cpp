@@ -183,7 +183,9 @@ TEST_P(OutsourcingReturn, PendingReceiptsRefuseAndCancelledOnesReopen) {
     EXPECT_EQ(count("select count(*) from jxc_wfjgdpl where gl_djh=? and g_sn=? and pl_note='-99'", {n, kFrame}), 4);
     EXPECT_DOUBLE_EQ(num("select wf_thsl from jxc_wfjgd where gl_djh=? and g_sn=?", {n, kFrame}), 10);
     EXPECT_DOUBLE_EQ(stockOf(kSteel, kStore), 20 - 12 + 10);
-    if (method == 1) EXPECT_EQ(count("select count(*) from jxc_rklist where gl_djh=?", {n}), 4);
+    if (method == 1) {
+      EXPECT_EQ(count("select count(*) from jxc_rklist where gl_djh=?", {n}), 4);
+    }
     expectSoundBooks();
   }
 }

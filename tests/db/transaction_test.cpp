@@ -102,14 +102,18 @@ TEST_P(TransactionTest, WaitingWritesKeepTheirOrderValuesAndFailures) {
     conn.execDeferred(QStringLiteral("insert into jxc_t (id,v,n,t) values (?,?,?,?)"),
                       {1, QStringLiteral("甲"), 1.5, QVariant(QString())});
     conn.execDeferred(QStringLiteral("insert into jxc_t (id,v,n) values (?,'x?',?)"), {2, 0.1});
-    if (isPostgres()) EXPECT_EQ(conn.statementsSent(), sent);  // nothing sent yet
+    if (isPostgres()) {
+      EXPECT_EQ(conn.statementsSent(), sent);  // nothing sent yet
+    }
     // A read sees them.
     EXPECT_EQ(conn.scalar(QStringLiteral("select v from jxc_t where id=1")), QStringLiteral("甲"));
     EXPECT_EQ(conn.scalar(QStringLiteral("select v from jxc_t where id=2")), QStringLiteral("x?"));
     // The data module's bound statements wait the same way.
     const qint64 beforeUpdate = conn.statementsSent();
     dm().execSql(QStringLiteral("update jxc_t set n=n*2 where id=?"), {1});
-    if (isPostgres()) EXPECT_EQ(conn.statementsSent(), beforeUpdate);
+    if (isPostgres()) {
+      EXPECT_EQ(conn.statementsSent(), beforeUpdate);
+    }
     tx.commit();
   }
   EXPECT_EQ(conn.scalar(QStringLiteral("select n*1 from jxc_t where id=1")).toDouble(), 3.0);
@@ -137,7 +141,9 @@ TEST_P(TransactionTest, WaitingWritesKeepTheirOrderValuesAndFailures) {
       inner.commit();
       ADD_FAILURE() << "a duplicate key was taken";
     } catch (const SqlError& e) {
-      if (isPostgres()) EXPECT_EQ(e.code(), QStringLiteral("23505"));
+      if (isPostgres()) {
+        EXPECT_EQ(e.code(), QStringLiteral("23505"));
+      }
     }
     conn.execDeferred(QStringLiteral("insert into jxc_t (id,v) values (?,?)"), {4, QStringLiteral("丁")});
     outer.commit();

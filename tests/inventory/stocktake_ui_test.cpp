@@ -216,9 +216,10 @@ TEST_P(KcpdUiTest, TheEditorAcceptsZeroAndRefusesNegativeCounts) {
       if (!c.accepted) msgs.expectInfo("数量不能为负数！");
       EXPECT_EQ(editor.confirm(), c.accepted);
       EXPECT_TRUE(msgs.allConsumed());
-      if (c.accepted)
+      if (c.accepted) {
         EXPECT_DOUBLE_EQ(num("select pd_zje from jxc_kcpdsp where id=?", {id}),
                          own && c.amount == 5.8625 ? 5.86 : c.amount);
+      }
       d.discard();
     }
   }

@@ -139,9 +139,10 @@ TEST_P(DeptReturns, StagedLinesTakeTheCostOfTheCosting) {
     EXPECT_EQ(staged.staged, 2);
     EXPECT_NEAR(num("select ts_sl from jxc_tempspxf2 where ghs_sn=?", {QString::number(line)}), 10, 1e-8);
     EXPECT_NEAR(num("select ts_dj from jxc_tempspxf2 where ghs_sn=?", {QString::number(line)}), 3, 1e-8);
-    if (method == 1)
+    if (method == 1) {
       EXPECT_EQ(text("select idck from jxc_tempspxf2 where ghs_sn=?", {QString::number(line)}),
                 text("select idck from jxc_bmlysp where id=?", {line}));
+    }
     EXPECT_EQ(production::copyStagedIntoReturn(d), 2);
     const documents::SaveResult r = save(d);
     ASSERT_EQ(r.status, Status::Checked) << r.message.toStdString();

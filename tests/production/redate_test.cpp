@@ -134,7 +134,9 @@ TEST_P(Redate, EveryPrefixMovesHeaderAndLines) {
     EXPECT_EQ(headerOf(p, moved, p.dateColumn), prefix == "JG" ? "2023-05-10" : "2023-05-10 14:25");
     EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(QLatin1String(p.lines)), {moved}), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(QLatin1String(p.lines)), {n}), 0);
-    if (prefix == "JG") EXPECT_EQ(count("select count(*) from jxc_scjgdpl where gl_djh=?", {moved}), 1);
+    if (prefix == "JG") {
+      EXPECT_EQ(count("select count(*) from jxc_scjgdpl where gl_djh=?", {moved}), 1);
+    }
     EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(QLatin1String(p.header)), {n}), 0);
     EXPECT_NE(moved, n);
 

@@ -122,7 +122,9 @@ TEST_P(DocumentQuery, KeySearchesTheNumberAndEachKindsColumns) {
     // Both points-for-gift documents carry the note: they have no status.
     const QStringList noted = *k.status ? QStringList({checkedNumber(k)}) : QStringList({checkedNumber(k), uncheckedNumber(k)});
     EXPECT_EQ(listed(QStringLiteral("注") + k.prefix), noted);
-    if (*k.searched) EXPECT_EQ(listed(QStringLiteral("YD") + k.prefix), QStringList({checkedNumber(k)}));
+    if (*k.searched) {
+      EXPECT_EQ(listed(QStringLiteral("YD") + k.prefix), QStringList({checkedNumber(k)}));
+    }
   }
   // The key is cleaned as names are stored: a quote searches its full-width form, and the
   // LIKE wildcards are taken literally.

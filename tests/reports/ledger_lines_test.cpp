@@ -81,7 +81,9 @@ class LedgerLines : public BooksTest {
     EXPECT_EQ(sorted.join(' ').toStdString(), want.join(' ').toStdString());
     EXPECT_NEAR(got.sums.count("gl_sl") ? got.sums.at("gl_sl") : 0, qty, 1e-8);
     EXPECT_NEAR(got.sums.count("gl_zje") ? got.sums.at("gl_zje") : 0, amount, 1e-8);
-    if (QByteArray(c.screen) == "TF_Fhcb") EXPECT_NEAR(got.sums.at("zje"), cost, 1e-8);
+    if (QByteArray(c.screen) == "TF_Fhcb") {
+      EXPECT_NEAR(got.sums.at("zje"), cost, 1e-8);
+    }
     if (QByteArray(c.screen) == "TF_Xsmltj") {
       EXPECT_NEAR(got.sums.at("glcbj"), cost, 1e-8);
       EXPECT_NEAR(got.sums.at("xslr"), profit, 1e-8);

@@ -155,9 +155,10 @@ TEST_P(FirstDayLines, ADeliveryLineOfOpeningStockCarriesTheCostOfItsCheck) {
     ASSERT_EQ(checked.status, docs::ActionResult::Status::Posted) << checked.message.toStdString();
     // What the check took out of stock is what the entry showed.
     EXPECT_NEAR(num(QStringLiteral("select ls_cbj from jxc_lsxssp where gl_djh=? and g_sn=?"), {n, goods}), 6, 1e-8);
-    if (fifo)
+    if (fifo) {
       EXPECT_NEAR(num(QStringLiteral("select sum(gl_sl*gl_cbj) from jxc_cklist where gl_djh=? and g_sn=?"), {n, goods}),
                   12, 1e-8);
+    }
     draft_ = std::make_unique<documents::DraftLines>(sale(), kMe, QStringLiteral("2023-05-06"));
   }
 }

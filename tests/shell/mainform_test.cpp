@@ -303,7 +303,9 @@ TEST_F(MainFormTest, SwitchedOffFeaturesAreNamedOnTheirPanels) {
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->isVisible(), !c.named.empty());
     for (const char* caption : c.named) EXPECT_TRUE(hint->text().contains(QString::fromUtf8(caption))) << caption;
-    if (!c.named.empty()) EXPECT_TRUE(hint->text().contains(QStringLiteral("系统参数")));
+    if (!c.named.empty()) {
+      EXPECT_TRUE(hint->text().contains(QStringLiteral("系统参数")));
+    }
     for (const QString& column : switches) setSetting(column, 1);
     click(QStringLiteral("menu3_btn"));
     click(groupButtonName(c.group));

@@ -33,7 +33,7 @@ struct PlanRows {
   QString enteredBy = QStringLiteral("测试员");
   int status = 1;
   std::vector<PlanProduct> products;
-  std::vector<PlanMaterial> materials;  // pl_zsl = pl_sl x the product's jg_sl
+  std::vector<PlanMaterial> materials = {};  // pl_zsl = pl_sl x the product's jg_sl
 };
 
 inline void storePlanRows(const PlanRows& p) {
