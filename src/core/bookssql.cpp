@@ -74,8 +74,12 @@ void bindDirect(SqliteStatement& st, int i, const QVariant& v) {
 class Statement {
  public:
   Statement(const QString& sql, const QVariantList& params, bool forSelect) {
-    Q_UNUSED(forSelect);
     countStatement(sql);
+    // A read after waiting writes goes to the server with them, in one round trip.
+    if (forSelect && !(activeCache && activeCache->sqlite) && conn().readAfterWrites(sql, params, read_)) {
+      inRead_ = true;
+      return;
+    }
     conn().flushWrites();
     checkBoundValues(sql, params);
     if (activeCache && activeCache->sqlite) {
@@ -116,6 +120,7 @@ class Statement {
   }
 
   bool next() {
+    if (inRead_) return ++at_ < read_.rows.size();
     if (d_) {
       if (first_) {
         first_ = false;
@@ -129,7 +134,9 @@ class Statement {
   // read it once).
   QStringList columnNames() const {
     QStringList names;
-    if (d_) {
+    if (inRead_) {
+      for (const QString& name : read_.names) names << name.toLower();
+    } else if (d_) {
       for (int i = 0, n = d_->columnCount(); i < n; ++i) names << d_->columnName(i).toLower();
     } else {
       const QSqlRecord record = q_->record();
@@ -137,8 +144,11 @@ class Statement {
     }
     return names;
   }
-  QVariant value(int i) const { return d_ ? d_->value(i) : q_->value(i); }
-  int changes() const { return d_ ? d_->changes() : q_->numRowsAffected(); }
+  QVariant value(int i) const {
+    if (inRead_) return read_.rows[at_].value(i);
+    return d_ ? d_->value(i) : q_->value(i);
+  }
+  int changes() const { return inRead_ ? 0 : d_ ? d_->changes() : q_->numRowsAffected(); }
 
   // The current row, for the callers of scan().
   class View : public RowView {
@@ -147,17 +157,17 @@ class Statement {
     QVariant value(int i) const override { return s_.value(i); }
     double number(int i) const override {
       if (s_.d_) return s_.d_->number(i);
-      const QVariant v = s_.q_->value(i);
+      const QVariant v = s_.value(i);
       return v.isNull() ? 0.0 : v.toDouble();
     }
     qlonglong integer(int i) const override {
       if (s_.d_) return s_.d_->integer(i);
-      const QVariant v = s_.q_->value(i);
+      const QVariant v = s_.value(i);
       return v.isNull() ? 0 : v.toLongLong();
     }
     QString text(int i) const override {
       if (s_.d_) return s_.d_->text(i);
-      const QVariant v = s_.q_->value(i);
+      const QVariant v = s_.value(i);
       return v.isNull() ? QString() : v.toString();
     }
 
@@ -179,6 +189,10 @@ class Statement {
   QSqlQuery* q_ = nullptr;
   QSqlQuery* kept_ = nullptr;
   SqliteStatement* d_ = nullptr;
+  // A read sent with the waiting writes: its rows, whole, and the current one.
+  Connection::ReadRows read_;
+  bool inRead_ = false;
+  size_t at_ = size_t(-1);
   bool pending_ = false;
   bool first_ = true;
 };

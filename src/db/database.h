@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
@@ -98,6 +99,18 @@ class Connection {
   void flushWrites() {
     if (!deferred_.empty()) sendWrites({});
   }
+  // A read's rows, whole: column names as the server gives them, and the values as the SQL
+  // module gives them (a number as a double, a whole number as an integer, a truth value as
+  // a bool, text as text).
+  struct ReadRows {
+    QStringList names;
+    std::vector<QVariantList> rows;
+  };
+  // A read of the posting's own statements while writes wait: it goes to the server after
+  // them, in the same round trip, and its rows come back whole into `out`.  False when no
+  // write waits (the caller runs the read as usual).  A failure of a write or of the read is
+  // raised as an SqlError, the first one.
+  bool readAfterWrites(const QString& sql, const QVariantList& params, ReadRows& out);
 
   // Statements sent to the engine on this connection since it opened (on PostgreSQL each one
   // a round trip to the server: a PREPARE, an EXECUTE, a DEALLOCATE or a plain statement);
@@ -127,9 +140,10 @@ class Connection {
   void begin();
   void commitLevel();
   void rollbackLevel();
-  // The waiting writes and then `tail` (a statement without values, "" for none) in one
-  // pipeline; raises the first failure.
-  void sendWrites(const QString& tail);
+  struct DeferredWrite;
+  // The waiting writes, then `read` (its rows into `out`) and `tail` (a statement without
+  // values, "" for none) in one pipeline; raises the first failure.
+  void sendWrites(const QString& tail, const DeferredWrite* read = nullptr, ReadRows* out = nullptr);
   // The PostgreSQL server's version number (150004 for 15.4), as the client library learnt it
   // when connecting; 0 without a server connection.
   int pgServerVersion();
@@ -140,6 +154,8 @@ class Connection {
     std::vector<QByteArray> values;
     std::vector<bool> nulls;
   };
+  // The statement with $1, $2 … and its values as text for the server.
+  static DeferredWrite deferredOf(const QString& sql, const QVariantList& params);
   std::vector<DeferredWrite> deferred_;
   // The waiting writes' statements prepared on the server, by text: their names.
   std::unordered_map<std::string, std::string> pipelinePrepared_;

@@ -97,6 +97,94 @@ SqlError serverFailure(PGconn* pg, const PGresult* r, const QString& sql) {
   return SqlError(message.trimmed(), sql, code);
 }
 
+// The server's type numbers of the columns a read converts (the server's fixed catalogue).
+enum : Oid {
+  kBool = 16,
+  kBytea = 17,
+  kInt8 = 20,
+  kInt2 = 21,
+  kInt4 = 23,
+  kRegproc = 24,
+  kOid = 26,
+  kXid = 28,
+  kCid = 29,
+  kFloat4 = 700,
+  kFloat8 = 701,
+  kDate = 1082,
+  kTime = 1083,
+  kTimestamp = 1114,
+  kTimestampTz = 1184,
+  kTimeTz = 1266,
+  kNumeric = 1700,
+};
+
+// A column's value as the SQL module's own driver gives it: a whole number as an int (or,
+// for a bigint, a signed or unsigned 64-bit integer by its sign), a number as a double, a
+// truth value as a bool, a date or time as such, anything else as text.  A null keeps its
+// column's type.
+QVariant valueOf(const PGresult* r, int row, int col) {
+  const bool null = PQgetisnull(r, row, col);
+  const QByteArray raw = QByteArray::fromRawData(PQgetvalue(r, row, col), PQgetlength(r, row, col));
+  const auto typed = [null](QMetaType::Type type, const auto& make) {
+    return null ? QVariant(QMetaType(type)) : QVariant(make());
+  };
+  const auto text = [&raw] { return QString::fromLatin1(raw); };
+  switch (PQftype(r, col)) {
+    case kBool:
+      return typed(QMetaType::Bool, [&raw] { return raw.startsWith('t'); });
+    case kInt2:
+    case kInt4:
+    case kRegproc:
+    case kOid:
+    case kXid:
+    case kCid:
+      return typed(QMetaType::Int, [&raw] { return raw.toInt(); });
+    case kInt8:
+      if (null) return QVariant(QMetaType(QMetaType::LongLong));
+      return raw.startsWith('-') ? QVariant(raw.toLongLong()) : QVariant(raw.toULongLong());
+    case kFloat4:
+    case kFloat8:
+    case kNumeric: {
+      if (null) return QVariant(QMetaType(QMetaType::Double));
+      bool ok = false;
+      const double d = raw.toDouble(&ok);
+      return ok ? QVariant(d) : QVariant();
+    }
+    case kDate:
+      return typed(QMetaType::QDate, [&text] { return QDate::fromString(text(), Qt::ISODate); });
+    case kTime:
+    case kTimeTz:
+      return typed(QMetaType::QTime, [&text] { return QTime::fromString(text(), Qt::ISODate); });
+    case kTimestamp:
+    case kTimestampTz:
+      return typed(QMetaType::QDateTime, [&text] { return QDateTime::fromString(text(), Qt::ISODate); });
+    case kBytea:
+      return typed(QMetaType::QByteArray, [&raw] {
+        size_t length = 0;
+        unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(raw.constData()), &length);
+        const QByteArray b(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(length));
+        PQfreemem(bytes);
+        return b;
+      });
+    default:
+      return typed(QMetaType::QString, [&raw] { return QString::fromUtf8(raw); });
+  }
+}
+
+void readRows(const PGresult* r, Connection::ReadRows& out) {
+  const int columns = PQnfields(r), rows = PQntuples(r);
+  out.names.clear();
+  out.rows.clear();
+  for (int c = 0; c < columns; ++c) out.names << QString::fromUtf8(PQfname(r, c));
+  out.rows.reserve(static_cast<size_t>(rows));
+  for (int i = 0; i < rows; ++i) {
+    QVariantList row;
+    row.reserve(columns);
+    for (int c = 0; c < columns; ++c) row << valueOf(r, i, c);
+    out.rows.push_back(std::move(row));
+  }
+}
+
 }  // namespace
 
 int Connection::pgServerVersion() {
@@ -104,12 +192,7 @@ int Connection::pgServerVersion() {
   return pg ? PQserverVersion(pg) : 0;
 }
 
-void Connection::execDeferred(const QString& sql, const QVariantList& params) {
-  if (isSqlite() || depth_ == 0 || !pgHandle(db())) {
-    exec(sql, params);
-    return;
-  }
-  checkBoundValues(sql, params);
+Connection::DeferredWrite Connection::deferredOf(const QString& sql, const QVariantList& params) {
   DeferredWrite w{.sql = sql, .text = numbered(sql), .values = {}, .nulls = {}};
   w.values.reserve(static_cast<size_t>(params.size()));
   w.nulls.reserve(static_cast<size_t>(params.size()));
@@ -118,18 +201,36 @@ void Connection::execDeferred(const QString& sql, const QVariantList& params) {
     w.nulls.push_back(null);
     w.values.push_back(null ? QByteArray() : valueText(v));
   }
-  deferred_.push_back(std::move(w));
+  return w;
+}
+
+void Connection::execDeferred(const QString& sql, const QVariantList& params) {
+  if (isSqlite() || depth_ == 0 || !pgHandle(db())) {
+    exec(sql, params);
+    return;
+  }
+  checkBoundValues(sql, params);
+  deferred_.push_back(deferredOf(sql, params));
   if (deferred_.size() >= kMaxWaitingWrites) sendWrites({});
 }
 
-void Connection::sendWrites(const QString& tail) {
+bool Connection::readAfterWrites(const QString& sql, const QVariantList& params, ReadRows& out) {
+  if (deferred_.empty()) return false;
+  checkBoundValues(sql, params);
+  const DeferredWrite read = deferredOf(sql, params);
+  sendWrites({}, &read, &out);
+  return true;
+}
+
+void Connection::sendWrites(const QString& tail, const DeferredWrite* read, ReadRows* out) {
   std::vector<DeferredWrite> writes;
   writes.swap(deferred_);
+  const QString& first = !writes.empty() ? writes.front().sql : read ? read->sql : tail;
   PGconn* pg = pgHandle(db());
-  if (!pg) throw SqlError(QStringLiteral("数据库未连接"), writes.empty() ? tail : writes.front().sql);
+  if (!pg) throw SqlError(QStringLiteral("数据库未连接"), first);
   // What a finished query of the SQL module may have left unread.
   while (PGresult* r = PQgetResult(pg)) PQclear(r);
-  if (PQenterPipelineMode(pg) != 1) throw serverFailure(pg, nullptr, writes.empty() ? tail : writes.front().sql);
+  if (PQenterPipelineMode(pg) != 1) throw serverFailure(pg, nullptr, first);
   const QByteArray tailText = tail.toUtf8();
   // Each text is prepared on the server at its first use, in the same pipeline, and run by
   // name from then on: parsing and planning it again for every posting would cost more than
@@ -137,12 +238,13 @@ void Connection::sendWrites(const QString& tail) {
   struct Sent {
     const QString* sql;
     std::string prepared;  // the name of a statement prepared by this pipeline
+    bool read = false;     // its rows are the read's
   };
   std::vector<Sent> sent;
-  sent.reserve(writes.size() * 2 + 1);
+  sent.reserve(writes.size() * 2 + 3);
   std::vector<const char*> values;
   bool ok = true;
-  for (const DeferredWrite& w : writes) {
+  const auto send = [&](const DeferredWrite& w, bool isRead) {
     values.clear();
     for (size_t i = 0; i < w.values.size(); ++i) values.push_back(w.nulls[i] ? nullptr : w.values[i].constData());
     const int n = static_cast<int>(values.size());
@@ -162,8 +264,10 @@ void Connection::sendWrites(const QString& tail) {
       ok = ok && PQsendQueryParams(pg, w.text.constData(), n, nullptr, values.data(), nullptr, nullptr, 0) == 1;
     else
       ok = ok && PQsendQueryPrepared(pg, name.c_str(), n, values.data(), nullptr, nullptr, 0) == 1;
-    sent.push_back(Sent{&w.sql, {}});
-  }
+    sent.push_back(Sent{&w.sql, {}, isRead});
+  };
+  for (const DeferredWrite& w : writes) send(w, false);
+  if (read) send(*read, true);
   if (!tail.isEmpty()) {
     ok = ok && PQsendQueryParams(pg, tailText.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
     sent.push_back(Sent{&tail, {}});
@@ -171,7 +275,7 @@ void Connection::sendWrites(const QString& tail) {
   ok = ok && PQpipelineSync(pg) == 1;
   noteStatementsSent();
   std::optional<SqlError> failure;
-  if (!ok) failure = serverFailure(pg, nullptr, writes.empty() ? tail : writes.front().sql);
+  if (!ok) failure = serverFailure(pg, nullptr, first);
   // One result and its end for each message sent, then the sync's; what follows a failure
   // answers "aborted".
   for (size_t i = 0; ok && i < sent.size(); ++i) {
@@ -180,6 +284,7 @@ void Connection::sendWrites(const QString& tail) {
       const ExecStatusType status = PQresultStatus(r);
       taken = taken || status == PGRES_COMMAND_OK;
       if (status == PGRES_FATAL_ERROR && !failure) failure = serverFailure(pg, r, *sent[i].sql);
+      if (status == PGRES_TUPLES_OK && sent[i].read && out && !failure) readRows(r, *out);
       PQclear(r);
     }
     if (!sent[i].prepared.empty() && !taken)

@@ -1,0 +1,83 @@
+// The postings' SQL module on both engines: a read sent behind waiting writes (on
+// PostgreSQL, in the same round trip) gives what the same read gives on its own.
+#include "core/bookssql.h"
+
+#include "db/datamodule.h"
+#include "support/testsupport.h"
+
+using namespace testing_support;
+
+namespace {
+
+class BooksSqlTest : public EngineDbTest {};
+VERINTO_ENGINES(BooksSqlTest);
+
+TEST_P(BooksSqlTest, AReadBehindWaitingWritesGivesTheRowsOfAReadOnItsOwn) {
+  Connection& conn = dm().ADOConn;
+  conn.exec(QStringLiteral("create table jxc_t (id integer primary key, v varchar(10), n numeric(18,8), big bigint)"));
+  conn.exec(QStringLiteral("insert into jxc_t (id,v,n,big) values (1,'甲',1.5,5000000000)"));
+  conn.exec(QStringLiteral("insert into jxc_t (id,v,n,big) values (2,null,null,-3)"));
+  // Whole and broken numbers, text, nulls of each, a count and a truth value.
+  const QString sql = QStringLiteral(
+      "select id,v,n,big,n*2 as d,(select count(*) from jxc_t) as c,exists(select 1 from jxc_t where id=?) as e "
+      "from jxc_t where id<=? order by id");
+  const books::Rows alone = books::select(sql, {1, 2});
+  ASSERT_EQ(alone.size(), 2);
+  {
+    Transaction tx(conn);
+    books::write(QStringLiteral("update jxc_t set v=v where id=?"), {1});
+    const qint64 sent = conn.statementsSent();
+    const books::Rows behind = books::select(sql, {1, 2});
+    if (isPostgres()) {
+      EXPECT_EQ(conn.statementsSent() - sent, 1);  // the write and the read in one round trip
+    }
+    EXPECT_EQ(behind.names, alone.names);
+    ASSERT_EQ(behind.size(), alone.size());
+    for (int r = 0; r < alone.size(); ++r)
+      for (int c = 0; c < alone.names.size(); ++c) {
+        SCOPED_TRACE(alone.names[c].toStdString() + " of row " + std::to_string(r));
+        EXPECT_EQ(behind.value(r, c).metaType(), alone.value(r, c).metaType());
+        EXPECT_EQ(behind.value(r, c).isNull(), alone.value(r, c).isNull());
+        EXPECT_EQ(behind.value(r, c), alone.value(r, c));
+        EXPECT_EQ(behind.str(r, c), alone.str(r, c));
+      }
+    EXPECT_EQ(behind.str(0, QStringLiteral("big")), QStringLiteral("5000000000"));
+    EXPECT_EQ(behind.num(0, QStringLiteral("d")), 3.0);
+
+    // The other reads see the waiting writes too.
+    books::write(QStringLiteral("insert into jxc_t (id,v) values (?,?)"), {3, QStringLiteral("丙")});
+    EXPECT_EQ(books::scalar(QStringLiteral("select v from jxc_t where id=?"), {3}), QStringLiteral("丙"));
+    books::write(QStringLiteral("delete from jxc_t where id=?"), {3});
+    EXPECT_FALSE(books::exists(QStringLiteral("select 1 from jxc_t where id=?"), {3}));
+    books::write(QStringLiteral("update jxc_t set n=? where id=?"), {2.25, 2});
+    double scanned = 0;
+    books::scan(QStringLiteral("select n from jxc_t where id=?"), {2},
+                [&scanned](const books::RowView& row) { scanned = row.number(0); });
+    EXPECT_EQ(scanned, 2.25);
+    tx.commit();
+  }
+  EXPECT_EQ(conn.scalar(QStringLiteral("select n*4 from jxc_t where id=2")).toDouble(), 9.0);
+
+  // A write that fails fails the read behind it, and the unit leaves nothing.
+  EXPECT_THROW(
+      {
+        Transaction tx(conn);
+        books::write(QStringLiteral("update jxc_t set v=? where id=?"), {QStringLiteral("乙"), 2});
+        books::write(QStringLiteral("insert into jxc_t (id,v) values (?,?)"), {1, QStringLiteral("重")});
+        books::select(QStringLiteral("select id from jxc_t where id=?"), {1});
+        tx.commit();
+      },
+      SqlError);
+  EXPECT_EQ(conn.transactionDepth(), 0);
+  EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from jxc_t where v='乙' or v='重'")), QStringLiteral("0"));
+
+  // So does a read the server refuses, with its own message.
+  {
+    Transaction tx(conn);
+    books::write(QStringLiteral("update jxc_t set v=v where id=?"), {1});
+    EXPECT_THROW(books::select(QStringLiteral("select no_such_column from jxc_t where id=?"), {1}), SqlError);
+  }
+  EXPECT_EQ(conn.transactionDepth(), 0);
+}
+
+}  // namespace
