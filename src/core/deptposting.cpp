@@ -73,8 +73,8 @@ DeptHeader readDeptHeader(const QString& number) {
   Rows h = readDocumentHeader(QStringLiteral("select a.ck_sn,a.ly_rq,a.u_sn,a.de_sn,a.ly_zje from jxc_bmlyd a,"
                                              "jxc_user b,jxc_ckxx c where a.u_sn=b.u_sn and a.ck_sn=c.ck_sn and "
                                              "a.ly_status=1 and a.gl_djh=? order by a.id desc limit 1"),
-                              number, QStringLiteral("经办人或仓库"), QStringLiteral("jxc_bmlysp"));
-  refuseZeroFactor(QStringLiteral("jxc_bmlysp"), number);
+                              number, QStringLiteral("经办人或仓库"),
+                              missingGoodsOrZeroFactor(QStringLiteral("jxc_bmlysp")));
   DeptHeader d{.warehouse = h.str(0, 0), .date = h.str(0, 1), .handler = h.str(0, 2), .department = h.str(0, 3),
                .hasTotal = !h.value(0, 4).isNull(), .total = h.num(0, 4)};
   d.departmentName =

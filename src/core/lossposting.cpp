@@ -74,7 +74,7 @@ void postLossOrOverflow(const LossOrOverflow& k, const QString& number) {
       readDocumentHeader(QStringLiteral("select a.ck_sn,a.") + k.dateCol + QStringLiteral(",a.u_sn from ") + k.header +
                              QStringLiteral(" a,jxc_user b,jxc_ckxx c where a.u_sn=b.u_sn and a.ck_sn=c.ck_sn and a.") +
                              x + QStringLiteral("_status=1 and a.gl_djh=? order by a.id desc limit 1"),
-                         number, QStringLiteral("经办人或仓库"), k.lines);
+                         number, QStringLiteral("经办人或仓库"), {.lineTable = k.lines});
   const QString warehouse = h.str(0, 0), date = h.str(0, 1), handler = h.str(0, 2);
   const QString day = date.left(10);
 

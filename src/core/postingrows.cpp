@@ -135,13 +135,10 @@ TradingDocument openTradingDocument(const QString& docKind, const QString& numbe
           (purchase ? QStringLiteral("jxc_ghsxx") : QStringLiteral("jxc_khxx")) +
           QStringLiteral(" c,jxc_ckxx d where a.u_sn=b.u_sn and a.") + partner + QStringLiteral("_sn=c.") + partner +
           QStringLiteral("_sn and a.ck_sn=d.ck_sn and a.gl_djh=? order by a.id"),
-      number, purchase ? QStringLiteral("经手人、供货商或仓库") : QStringLiteral("经手人、客户或仓库"));
-  if (purchase) {
-    const QString q = QString::fromLatin1(k.quantity);
-    refuseUnconvertibleLines(lines, q + QStringLiteral("sl"), q + QStringLiteral("zsl"), number);
-  } else {
-    refuseMissingGoodsOrZeroFactor(lines, number);
-  }
+      number, purchase ? QStringLiteral("经手人、供货商或仓库") : QStringLiteral("经手人、客户或仓库"),
+      purchase ? unconvertibleLines(lines, QString::fromLatin1(k.quantity) + QStringLiteral("sl"),
+                                    QString::fromLatin1(k.quantity) + QStringLiteral("zsl"))
+               : missingGoodsOrZeroFactor(lines));
   d.warehouse = d.header.str(0, QStringLiteral("ck_sn"));
   d.date = d.header.str(0, QString::fromLatin1(k.date));
   d.money = headerMoney(d.header, docKind, number, d.date, k.invoiceOnDay ? d.date.left(10) : d.date);
@@ -246,12 +243,6 @@ Rows readDocumentHeader(const QString& sql, const QString& number, const QString
   return h;
 }
 
-Rows readDocumentHeader(const QString& sql, const QString& number, const QString& what, const QString& lineTable) {
-  Rows h = readDocumentHeader(sql, number, what);
-  refuseMissingGoods(lineTable, number);
-  return h;
-}
-
 SpreadResult spreadDifference(std::vector<SpreadLine>& lines, double otherLines, double paid, double payable,
                               int md) {
   SpreadResult result;
@@ -312,51 +303,78 @@ QString missingGoodsMessage(const QString& goods) {
   return QStringLiteral("单据中的商品“") + goods + QStringLiteral("”不存在，不能审核！");
 }
 
-// Refuses the first line whose goods no longer exist, else the first line that meets
-// `condition` ("商品“goods" and `reason`): one statement.
-void refuseMissingGoodsOr(const QString& lineTable, const QString& number, const QString& condition,
-                          const QString& reason) {
-  Rows refused = select(QStringLiteral("select w,g_sn from (select 1 as w,b.id,b.g_sn from ") + lineTable +
-                            QStringLiteral(" b where b.gl_djh=? and not exists (select 1 from jxc_goods d where "
-                                           "d.g_sn=b.g_sn) union all select 2,id,g_sn from ") +
-                            lineTable + QStringLiteral(" where gl_djh=? and ") + condition +
-                            QStringLiteral(") refused order by w,id limit 1"),
-                        {number, number});
-  if (refused.empty()) return;
-  if (refused.integer(0, 0) == 1) throw CoreError(missingGoodsMessage(refused.str(0, 1)));
-  throw CoreError(QStringLiteral("商品“") + refused.str(0, 1) + reason);
+const QString kZeroFactorReason = QStringLiteral("”的单位换算系数为0，无法换算基本单位单价，不能审核！");
+
+// The refused lines (w: 1 for a missing goods, 2 for the condition; then the line and its
+// goods) with their values.
+QString refusedLines(const LineRefusal& r, QVariantList& params, const QString& number) {
+  QString sql = QStringLiteral("select 1 as w,b.id,b.g_sn from ") + r.lineTable +
+                QStringLiteral(" b where b.gl_djh=? and not exists (select 1 from jxc_goods d where d.g_sn=b.g_sn)");
+  params << number;
+  if (!r.condition.isEmpty()) {
+    sql += QStringLiteral(" union all select 2,id,g_sn from ") + r.lineTable + QStringLiteral(" where gl_djh=? and ") +
+           r.condition;
+    params << number;
+  }
+  return sql;
 }
 
-const QString kZeroFactorReason = QStringLiteral("”的单位换算系数为0，无法换算基本单位单价，不能审核！");
+// The refusal of the first refused line, `code` its w and its goods after it ("1G001").
+[[noreturn]] void refuseLine(const LineRefusal& r, const QString& code) {
+  const QString goods = code.mid(1);
+  if (code.startsWith(QLatin1Char('1'))) throw CoreError(missingGoodsMessage(goods));
+  throw CoreError(QStringLiteral("商品“") + goods + r.reason);
+}
 
 }  // namespace
 
-void refuseMissingGoods(const QString& lineTable, const QString& number) {
-  Rows missing = select(QStringLiteral("select b.g_sn from ") + lineTable +
-                            QStringLiteral(" b where b.gl_djh=? and not exists (select 1 from jxc_goods d "
-                                           "where d.g_sn=b.g_sn) order by b.id limit 1"),
-                        {number});
-  if (!missing.empty()) throw CoreError(missingGoodsMessage(missing.str(0, 0)));
+LineRefusal missingGoodsOrZeroFactor(const QString& lineTable) {
+  return {.lineTable = lineTable, .condition = QStringLiteral("coalesce(g_zhxs,0)=0"), .reason = kZeroFactorReason};
 }
 
-void refuseZeroFactor(const QString& lineTable, const QString& number) {
-  Rows zero = select(QStringLiteral("select g_sn from ") + lineTable +
-                         QStringLiteral(" where gl_djh=? and coalesce(g_zhxs,0)=0 order by id limit 1"),
-                     {number});
-  if (!zero.empty()) throw CoreError(QStringLiteral("商品“") + zero.str(0, 0) + kZeroFactorReason);
+LineRefusal unconvertibleLines(const QString& lineTable, const QString& qty, const QString& baseQty) {
+  return {.lineTable = lineTable,
+          .condition = QStringLiteral("coalesce(") + qty + QStringLiteral(",0)<>coalesce(") + baseQty +
+                       QStringLiteral(",0) and (coalesce(") + qty + QStringLiteral(",0)=0 or coalesce(") + baseQty +
+                       QStringLiteral(",0)=0)"),
+          .reason = QStringLiteral("”的数量或基本单位数量为0，无法换算基本单位单价，不能审核！")};
 }
 
-void refuseMissingGoodsOrZeroFactor(const QString& lineTable, const QString& number) {
-  refuseMissingGoodsOr(lineTable, number, QStringLiteral("coalesce(g_zhxs,0)=0"), kZeroFactorReason);
-}
-
-void refuseUnconvertibleLines(const QString& lineTable, const QString& qty, const QString& baseQty,
-                              const QString& number) {
-  refuseMissingGoodsOr(lineTable, number,
-                       QStringLiteral("coalesce(") + qty + QStringLiteral(",0)<>coalesce(") + baseQty +
-                           QStringLiteral(",0) and (coalesce(") + qty + QStringLiteral(",0)=0 or coalesce(") + baseQty +
-                           QStringLiteral(",0)=0)"),
-                       QStringLiteral("”的数量或基本单位数量为0，无法换算基本单位单价，不能审核！"));
+Rows readDocumentHeader(const QString& sql, const QString& number, const QString& what, const LineRefusal& lines) {
+  // The first refused line as one more column of the header's select, before its own FROM
+  // (the first one outside brackets and quotes).
+  qsizetype from = -1;
+  int depth = 0;
+  QChar quote;
+  for (qsizetype i = 0; i < sql.size() && from < 0; ++i) {
+    const QChar c = sql.at(i);
+    if (!quote.isNull())
+      quote = c == quote ? QChar() : quote;
+    else if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
+      quote = c;
+    else if (c == QLatin1Char('('))
+      ++depth;
+    else if (c == QLatin1Char(')'))
+      --depth;
+    else if (depth == 0 && sql.mid(i, 6) == QLatin1String(" from "))
+      from = i;
+  }
+  if (from < 0) throw CoreError(QStringLiteral("单据表头的查询无法附带商品行的检查：") + sql);
+  QVariantList params;
+  const QString refused = QStringLiteral(",(select cast(w as varchar(1))||coalesce(g_sn,'') from (") +
+                          refusedLines(lines, params, number) +
+                          QStringLiteral(") refused order by w,id limit 1) as refused_line");
+  params << number;
+  Rows h = select(sql.left(from) + refused + sql.mid(from), params);
+  if (h.empty())
+    throw CoreError(QStringLiteral("单据") + number + QStringLiteral("的") + what +
+                    QStringLiteral("不存在，不能审核！"));
+  const QString code = h.str(0, h.names.size() - 1);
+  if (!code.isEmpty()) refuseLine(lines, code);
+  // The header's own columns only, as the caller wrote them.
+  h.names.removeLast();
+  for (QVariantList& row : h.data_) row.removeLast();
+  return h;
 }
 
 QString priceInBaseUnitSql(const QString& price, const QString& qty, const QString& baseQty) {

@@ -90,8 +90,24 @@ void addToStockRow(const QString& goods, const QString& warehouse, double atHand
 // The header of a document joined to its handler, partner and warehouse; refused when any
 // of them no longer exists.
 Rows readDocumentHeader(const QString& sql, const QString& number, const QString& what);
-// The same, and refused too when a line of `lineTable` names goods that no longer exist.
-Rows readDocumentHeader(const QString& sql, const QString& number, const QString& what, const QString& lineTable);
+
+// What a check refuses in a document's lines: a line whose goods no longer exist (it would
+// get no ledger row), then, when `condition` is given, a line that meets it ("商品“goods"
+// and `reason`).
+struct LineRefusal {
+  QString lineTable;
+  QString condition = {};  // over the line table's columns; "" refuses missing goods only
+  QString reason = {};
+};
+// A line whose conversion factor to the base unit is 0 (its prices per base unit cannot be
+// computed).
+LineRefusal missingGoodsOrZeroFactor(const QString& lineTable);
+// A line whose unit price cannot be brought to the base unit: a quantity of 0 on one side of
+// the conversion only (qty and baseQty: columns of the line table).
+LineRefusal unconvertibleLines(const QString& lineTable, const QString& qty, const QString& baseQty);
+// The header as above, and the lines refused by `lines`, the header's refusal first: one
+// statement (the header's select takes one more column, past its own).
+Rows readDocumentHeader(const QString& sql, const QString& number, const QString& what, const LineRefusal& lines);
 
 // Spreading a settled difference over the lines of a document.  Each round takes an equal
 // share (rounded to the money decimals) from every charged line whose total reaches it,
@@ -110,19 +126,6 @@ struct SpreadResult {
 SpreadResult spreadDifference(std::vector<SpreadLine>& lines, double otherLines, double paid, double payable,
                               int moneyDecimals);
 
-// Refuses a document with a line whose goods no longer exist (it would get no ledger row).
-void refuseMissingGoods(const QString& lineTable, const QString& number);
-// Refuses a document with a line whose conversion factor to the base unit is 0 (its prices
-// per base unit cannot be computed).
-void refuseZeroFactor(const QString& lineTable, const QString& number);
-// Both refusals in one statement, a missing goods first.
-void refuseMissingGoodsOrZeroFactor(const QString& lineTable, const QString& number);
-
-// Refuses lines whose goods no longer exist or whose unit price cannot be brought to the
-// base unit (a quantity of 0 on one side of the conversion only).  qty and baseQty: columns
-// of the line table.
-void refuseUnconvertibleLines(const QString& lineTable, const QString& qty, const QString& baseQty,
-                              const QString& number);
 // The SQL expression of a line's price per base unit over the line alias "b": the price
 // itself when both quantities agree, else price × qty / baseQty rounded to 8 decimals.
 QString priceInBaseUnitSql(const QString& price, const QString& qty, const QString& baseQty);

@@ -32,7 +32,7 @@ OrderHeader orderHeader(const QString& number) {
                                              "jxc_scjgd a,jxc_user b,jxc_ckxx c,jxc_dept d where a.u_sn=b.u_sn and "
                                              "a.ck_sn=c.ck_sn and a.de_sn=d.de_sn and a.jg_status=1 and a.gl_djh=? "
                                              "order by a.id desc limit 1"),
-                              number, QStringLiteral("经办人、仓库或生产部门"), QStringLiteral("jxc_scjgdlb"));
+                              number, QStringLiteral("经办人、仓库或生产部门"), {QStringLiteral("jxc_scjgdlb")});
   const QString material = scalar(QStringLiteral("select m.pl_gsn from jxc_scjgdpl m where m.gl_djh=? and not exists "
                                                  "(select 1 from jxc_goods d where d.g_sn=m.pl_gsn) order by m.id limit 1"),
                                   {number});

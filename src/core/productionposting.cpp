@@ -18,7 +18,7 @@ Rows productionHeader(const QString& number) {
   Rows h = readDocumentHeader(QStringLiteral("select a.ck_sn,a.sc_rq,d.de_name from jxc_scrkd a,jxc_user b,jxc_ckxx c,"
                                              "jxc_dept d where a.u_sn=b.u_sn and a.ck_sn=c.ck_sn and a.de_sn=d.de_sn "
                                              "and a.sc_status=1 and a.gl_djh=? order by a.id desc limit 1"),
-                              number, QStringLiteral("经办人、仓库或生产部门"), QStringLiteral("jxc_scrksp"));
+                              number, QStringLiteral("经办人、仓库或生产部门"), {QStringLiteral("jxc_scrksp")});
   return h;
 }
 

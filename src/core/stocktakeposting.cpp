@@ -125,7 +125,7 @@ void postStocktake(const QString& number) {
   Rows h = readDocumentHeader(QStringLiteral("select a.ck_sn,a.pd_rq,a.u_sn from jxc_kcpd a,jxc_user b,jxc_ckxx c "
                                              "where a.u_sn=b.u_sn and a.ck_sn=c.ck_sn and a.pd_status=1 and a.gl_djh=? "
                                              "order by a.id desc limit 1"),
-                              number, QStringLiteral("经办人或仓库"), QStringLiteral("jxc_kcpdsp"));
+                              number, QStringLiteral("经办人或仓库"), {QStringLiteral("jxc_kcpdsp")});
   const QString warehouse = h.str(0, 0), date = h.str(0, 1), handler = h.str(0, 2);
 
   if (batches) refreshBatchBookQuantities(number, warehouse);

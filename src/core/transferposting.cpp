@@ -50,8 +50,8 @@ void postTransfer(const QString& number) {
       QStringLiteral("select a.ck_out,a.db_dbrq from jxc_kcdbd a,jxc_user b,jxc_ckxx c,jxc_ckxx d where "
                      "a.u_sn=b.u_sn and a.ck_out=c.ck_sn and a.ck_in=d.ck_sn and a.db_status=1 and a.gl_djh=? "
                      "order by a.id desc limit 1"),
-      number, QStringLiteral("经办人或仓库"));
-  refuseUnconvertibleLines(QStringLiteral("jxc_dbsp"), QStringLiteral("db_sl"), QStringLiteral("db_zsl"), number);
+      number, QStringLiteral("经办人或仓库"),
+      unconvertibleLines(QStringLiteral("jxc_dbsp"), QStringLiteral("db_sl"), QStringLiteral("db_zsl")));
   const QString sending = h.str(0, 0);
   const QString date = h.str(0, 1);
   const QString day = date.left(10);

@@ -258,6 +258,35 @@ TEST_P(DeptIssueCheck, AHeaderWhoseHandlerOrWarehouseIsGoneIsRefused) {
   }
 }
 
+// A line whose goods is gone, or whose unit has no factor, is refused after the header's
+// own refusal (all read in one statement), and nothing is written.
+TEST_P(DeptIssueCheck, ALineWhoseGoodsIsGoneOrHasNoFactorIsRefusedAfterTheHeader) {
+  costing(0, true);
+  receive("2023-05-02", 50, 10);
+  struct Case {
+    std::vector<const char*> changes;
+    QString message;  // %1: the issue's number
+  };
+  const QString noFactor =
+      QStringLiteral("商品“") + kScrew + QStringLiteral("”的单位换算系数为0，无法换算基本单位单价，不能审核！");
+  for (const Case& c :
+       {Case{{"update jxc_bmlysp set g_sn='99999999' where gl_djh=?"}, "单据中的商品“99999999”不存在，不能审核！"},
+        Case{{"update jxc_bmlysp set g_zhxs=0 where gl_djh=?"}, noFactor},
+        Case{{"update jxc_bmlysp set g_zhxs=0 where gl_djh=?", "update jxc_bmlysp set g_sn='99999999' where gl_djh=?"},
+             "单据中的商品“99999999”不存在，不能审核！"},
+        Case{{"update jxc_bmlysp set g_zhxs=0 where gl_djh=?", "update jxc_bmlyd set u_sn='999999' where gl_djh=?"},
+             "单据%1的经办人或仓库不存在，不能审核！"}}) {
+    SCOPED_TRACE(c.message.toStdString());
+    const QString n = storeIssue({{kScrew, 3, 10}});
+    for (const char* change : c.changes) dm().execSql(QString::fromUtf8(change), {n});
+    const QString books = booksSnapshot();
+    const docs::ActionResult r = check(n, true);
+    EXPECT_EQ(r.status, Status::Refused);
+    EXPECT_EQ(r.message, c.message.contains(QStringLiteral("%1")) ? c.message.arg(n) : c.message);
+    EXPECT_EQ(booksSnapshot(), books);
+  }
+}
+
 VERINTO_ENGINES(DeptIssueCheck);
 
 }  // namespace

@@ -155,6 +155,32 @@ TEST_P(TransferCheck, GoodsTheSendingWarehouseNeverHadAreShort) {
   }
 }
 
+// A line whose quantity cannot be brought to the base unit is refused after the header's own
+// refusal, and nothing is written.
+TEST_P(TransferCheck, ALineWithoutABaseQuantityIsRefusedAfterTheHeader) {
+  costMethod(0);
+  receive("G1", 10, 10);
+  struct Case {
+    std::vector<const char*> changes;
+    QString message;  // %1: the transfer's number
+  };
+  const QString unconvertible = QStringLiteral("商品“G1”的数量或基本单位数量为0，无法换算基本单位单价，不能审核！");
+  for (const Case& c :
+       {Case{{"update jxc_dbsp set db_zsl=0 where gl_djh=?"}, unconvertible},
+        Case{{"update jxc_dbsp set db_zsl=0 where gl_djh=?", "update jxc_kcdbd set ck_in='999999' where gl_djh=?"},
+             "单据%1的经办人或仓库不存在，不能审核！"}}) {
+    SCOPED_TRACE(c.message.toStdString());
+    const QString n = storeTransfer({{"G1", 2, 10}});
+    for (const char* change : c.changes) dm().execSql(QString::fromUtf8(change), {n});
+    const QString before = booksSnapshot();
+    const docs::ActionResult r = checkTransfer(n);
+    EXPECT_EQ(r.status, Status::Refused);
+    EXPECT_EQ(r.message.toStdString(),
+              (c.message.contains(QStringLiteral("%1")) ? c.message.arg(n) : c.message).toStdString());
+    EXPECT_EQ(booksSnapshot(), before);
+  }
+}
+
 VERINTO_ENGINES(TransferCheck);
 
 }  // namespace
