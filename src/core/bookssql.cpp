@@ -26,6 +26,10 @@ struct ScopeState {
 
 thread_local ScopeState* activeCache = nullptr;
 
+class Statement;
+// The read of the connection that is giving its rows one by one (PostgreSQL), if any.
+thread_local Statement* streaming = nullptr;
+
 // The connection keeps every statement it was given; a scope that starts with more than
 // this many kept lets them go first (the texts come from code, so this is a safety net).
 constexpr int kMaxKeptStatements = 512;
@@ -75,6 +79,9 @@ class Statement {
  public:
   Statement(const QString& sql, const QVariantList& params, bool forSelect) {
     countStatement(sql);
+    // The server answers one statement at a time: a read still giving its rows one by one
+    // (a scan whose callback runs this statement) takes the rest of them first.
+    if (streaming) streaming->takeTheRest();
     // A read after waiting writes goes to the server with them, in one round trip.
     if (forSelect && !(activeCache && activeCache->sqlite) && conn().readAfterWrites(sql, params, read_)) {
       inRead_ = true;
@@ -113,8 +120,10 @@ class Statement {
       release();
       throw error;
     }
+    if (forSelect && !conn().isSqlite()) streaming = this;
   }
   ~Statement() {
+    if (streaming == this) streaming = nullptr;
     if (d_) d_->reset();
     release();
   }
@@ -128,7 +137,9 @@ class Statement {
       }
       return pending_ && (pending_ = d_->step());
     }
-    return q_->next();
+    onRow_ = q_->next();
+    if (!onRow_ && streaming == this) streaming = nullptr;
+    return onRow_;
   }
   // The result's column names, lower case (the driver builds its record anew for every call:
   // read it once).
@@ -149,6 +160,25 @@ class Statement {
     return d_ ? d_->value(i) : q_->value(i);
   }
   int changes() const { return inRead_ ? 0 : d_ ? d_->changes() : q_->numRowsAffected(); }
+
+  // The row the read stands on and the rows after it, into memory; the read goes on from there.
+  void takeTheRest() {
+    streaming = nullptr;
+    if (inRead_ || d_ || !q_) return;
+    read_.names = columnNames();
+    const int n = static_cast<int>(read_.names.size());
+    const auto take = [this, n] {
+      QVariantList row;
+      row.reserve(n);
+      for (int i = 0; i < n; ++i) row << q_->value(i);
+      read_.rows.push_back(std::move(row));
+    };
+    if (onRow_) take();
+    while (q_->next()) take();
+    at_ = onRow_ ? 0 : size_t(-1);
+    inRead_ = true;
+    release();
+  }
 
   // The current row, for the callers of scan().
   class View : public RowView {
@@ -189,10 +219,12 @@ class Statement {
   QSqlQuery* q_ = nullptr;
   QSqlQuery* kept_ = nullptr;
   SqliteStatement* d_ = nullptr;
-  // A read sent with the waiting writes: its rows, whole, and the current one.
+  // A read sent with the waiting writes, or one that gave way to another statement: its rows,
+  // whole, and the current one.
   Connection::ReadRows read_;
   bool inRead_ = false;
   size_t at_ = size_t(-1);
+  bool onRow_ = false;  // the driver's read stands on a row
   bool pending_ = false;
   bool first_ = true;
 };

@@ -1,5 +1,6 @@
 // The postings' SQL module on both engines: a read sent behind waiting writes (on
-// PostgreSQL, in the same round trip) gives what the same read gives on its own.
+// PostgreSQL, in the same round trip) gives what the same read gives on its own, and a
+// statement run inside a running read leaves that read whole.
 #include "core/bookssql.h"
 
 #include "db/datamodule.h"
@@ -78,6 +79,32 @@ TEST_P(BooksSqlTest, AReadBehindWaitingWritesGivesTheRowsOfAReadOnItsOwn) {
     EXPECT_THROW(books::select(QStringLiteral("select no_such_column from jxc_t where id=?"), {1}), SqlError);
   }
   EXPECT_EQ(conn.transactionDepth(), 0);
+}
+
+// A statement run for each row of a running read (a scan's callback) leaves the read whole,
+// with or without writes waiting.
+TEST_P(BooksSqlTest, AStatementRunForEachRowOfAReadLeavesTheReadWhole) {
+  Connection& conn = dm().ADOConn;
+  conn.exec(QStringLiteral("create table jxc_t (id integer primary key, v varchar(10), n numeric(18,8))"));
+  for (int id = 10; id < 40; ++id) conn.exec(QStringLiteral("insert into jxc_t (id,v) values (?,'批')"), {id});
+  Transaction tx(conn);
+  int outer = 0, inner = 0;
+  books::scan(QStringLiteral("select id from jxc_t where id>=? order by id"), {10}, [&](const books::RowView& row) {
+    ++outer;
+    books::write(QStringLiteral("update jxc_t set n=? where id=?"), {row.integer(0), row.integer(0)});
+    inner += static_cast<int>(books::scalarNum(QStringLiteral("select n from jxc_t where id=?"), {row.integer(0)}));
+    EXPECT_EQ(row.integer(0), 9 + outer);  // the row read stays the current one
+  });
+  EXPECT_EQ(outer, 30);
+  EXPECT_EQ(inner, (10 + 39) * 30 / 2);
+  // The same with nothing waiting.
+  int again = 0;
+  books::scan(QStringLiteral("select id from jxc_t where id>=? order by id"), {10}, [&](const books::RowView& row) {
+    ++again;
+    EXPECT_EQ(books::scalarNum(QStringLiteral("select n from jxc_t where id=?"), {row.integer(0)}), 9.0 + again);
+  });
+  EXPECT_EQ(again, 30);
+  tx.commit();
 }
 
 }  // namespace
