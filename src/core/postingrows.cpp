@@ -235,11 +235,14 @@ void addToStockRow(const QString& goods, const QString& warehouse, double atHand
                {round8(atHand), round8(cost), round8(sold), goods, warehouse, round8(book)});
 }
 
+// "单据…的经办人或仓库不存在，不能审核！": the header's joins found no row.
+static QString missingHeaderMessage(const QString& number, const QString& what) {
+  return QStringLiteral("单据") + number + QStringLiteral("的") + what + QStringLiteral("不存在，不能审核！");
+}
+
 Rows readDocumentHeader(const QString& sql, const QString& number, const QString& what) {
   Rows h = select(sql, {number});
-  if (h.empty())
-    throw CoreError(QStringLiteral("单据") + number + QStringLiteral("的") + what +
-                         QStringLiteral("不存在，不能审核！"));
+  if (h.empty()) throw CoreError(missingHeaderMessage(number, what));
   return h;
 }
 
@@ -341,39 +344,22 @@ LineRefusal unconvertibleLines(const QString& lineTable, const QString& qty, con
 }
 
 Rows readDocumentHeader(const QString& sql, const QString& number, const QString& what, const LineRefusal& lines) {
-  // The first refused line as one more column of the header's select, before its own FROM
-  // (the first one outside brackets and quotes).
-  qsizetype from = -1;
-  int depth = 0;
-  QChar quote;
-  for (qsizetype i = 0; i < sql.size() && from < 0; ++i) {
-    const QChar c = sql.at(i);
-    if (!quote.isNull())
-      quote = c == quote ? QChar() : quote;
-    else if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
-      quote = c;
-    else if (c == QLatin1Char('('))
-      ++depth;
-    else if (c == QLatin1Char(')'))
-      --depth;
-    else if (depth == 0 && sql.mid(i, 6) == QLatin1String(" from "))
-      from = i;
-  }
-  if (from < 0) throw CoreError(QStringLiteral("单据表头的查询无法附带商品行的检查：") + sql);
+  // The first refused line as one more column of the header's select, its first: the header's
+  // own columns follow as the caller wrote them.
+  if (!sql.startsWith(QLatin1String("select ")))
+    throw CoreError(QStringLiteral("单据表头的查询无法附带商品行的检查：") + sql);
   QVariantList params;
-  const QString refused = QStringLiteral(",(select cast(w as varchar(1))||coalesce(g_sn,'') from (") +
+  const QString refused = QStringLiteral("select (select cast(w as varchar(1))||coalesce(g_sn,'') from (") +
                           refusedLines(lines, params, number) +
-                          QStringLiteral(") refused order by w,id limit 1) as refused_line");
+                          QStringLiteral(") refused order by w,id limit 1) as refused_line,");
   params << number;
-  Rows h = select(sql.left(from) + refused + sql.mid(from), params);
-  if (h.empty())
-    throw CoreError(QStringLiteral("单据") + number + QStringLiteral("的") + what +
-                    QStringLiteral("不存在，不能审核！"));
-  const QString code = h.str(0, h.names.size() - 1);
+  Rows h = select(refused + sql.mid(7), params);
+  if (h.empty()) throw CoreError(missingHeaderMessage(number, what));
+  const QString code = h.str(0, 0);
   if (!code.isEmpty()) refuseLine(lines, code);
-  // The header's own columns only, as the caller wrote them.
-  h.names.removeLast();
-  for (QVariantList& row : h.data_) row.removeLast();
+  // The header's own columns only.
+  h.names.removeFirst();
+  for (QVariantList& row : h.data_) row.removeFirst();
   return h;
 }
 

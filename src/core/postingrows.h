@@ -106,7 +106,8 @@ LineRefusal missingGoodsOrZeroFactor(const QString& lineTable);
 // the conversion only (qty and baseQty: columns of the line table).
 LineRefusal unconvertibleLines(const QString& lineTable, const QString& qty, const QString& baseQty);
 // The header as above, and the lines refused by `lines`, the header's refusal first: one
-// statement (the header's select takes one more column, past its own).
+// statement (`sql` starts "select "; the refusal is read as one more column before the
+// header's own).
 Rows readDocumentHeader(const QString& sql, const QString& number, const QString& what, const LineRefusal& lines);
 
 // Spreading a settled difference over the lines of a document.  Each round takes an equal
