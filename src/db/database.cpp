@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "db/sqlitedirect.h"
+#include "db/writerturns.h"
 #include "db/schema.h"
 
 #include "db/pgserver.h"
@@ -147,7 +148,14 @@ void Connection::close() {
     }
   }
   depth_ = 0;
+  giveTurn();
+  turns_.reset();
   QSqlDatabase::removeDatabase(name_);
+}
+
+void Connection::giveTurn() {
+  if (turnHeld_) turns_->give();
+  turnHeld_ = false;
 }
 
 void Connection::openSqliteFile(const QString& path, bool createIfMissing) {
@@ -166,6 +174,7 @@ void Connection::openSqliteFile(const QString& path, bool createIfMissing) {
   engine_ = Engine::SQLite;
   target_ = path;
   installPromptBusyWait(*this, kBusyTimeoutMs);
+  turns_ = WriterTurns::forFile(path);
   try {
     // A file that is not a database fails here, on its first read.
     const QString mode = scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
@@ -355,7 +364,15 @@ QStringList Connection::columns(const QString& table) {
 void Connection::begin() {
   if (!isOpen()) throw SqlError(QStringLiteral("数据库未连接"));
   if (depth_ == 0 && isSqlite()) {
-    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    // The writers of the file take the lock in the order they asked for it.
+    const BusyWaitSince since(std::chrono::steady_clock::now());
+    turnHeld_ = turns_ && turns_->take(kBusyTimeoutMs);
+    try {
+      exec(QStringLiteral("BEGIN IMMEDIATE"));
+    } catch (...) {
+      giveTurn();
+      throw;
+    }
   } else if (depth_ == 0) {
     // The lock and the transaction in one round trip: the other writers wait for every
     // round trip made while the lock is held, and this one is made waiting for it.  The lock
@@ -394,6 +411,7 @@ void Connection::commitLevel() {
     exec(QStringLiteral("RELEASE SAVEPOINT tx_") + QString::number(depth_ - 1));
   }
   --depth_;
+  if (depth_ == 0) giveTurn();
 }
 
 void Connection::rollbackLevel() {
@@ -404,6 +422,7 @@ void Connection::rollbackLevel() {
   QSqlQuery q(db());
   if (depth_ == 0) {
     q.exec(QStringLiteral("ROLLBACK"));
+    giveTurn();
   } else {
     q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT tx_") + QString::number(depth_));
     q.exec(QStringLiteral("RELEASE SAVEPOINT tx_") + QString::number(depth_));

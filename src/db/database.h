@@ -42,6 +42,7 @@ SqlError sqlFailure(const QSqlError& error, const QString& statement);
 enum class Engine { SQLite, PostgreSQL };
 
 class SqliteStatement;
+class WriterTurns;
 
 // True when the text names a PostgreSQL database ("postgresql://user:pw@host:port/db?schema=s").
 bool isPostgresLocator(const QString& nameOrLocator);
@@ -165,6 +166,10 @@ class Connection {
   Engine engine_ = Engine::SQLite;
   int depth_ = 0;
   qint64 sent_ = 0;
+  // SQLite: the writers' turns of the file, and whether this connection's transaction holds one.
+  std::shared_ptr<WriterTurns> turns_;
+  bool turnHeld_ = false;
+  void giveTurn();
   struct PreparedStatements;
   std::unique_ptr<PreparedStatements> prepared_;
 };

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include "db/database.h"
 
@@ -101,11 +102,14 @@ int SqliteStatement::changes() const { return sqlite3_changes(db_); }
 
 namespace {
 
+// Where the calling thread's next busy wait counts from, when not from its first try.
+thread_local std::optional<std::chrono::steady_clock::time_point> waitingSince;
+
 // The busy handler: `arg` carries the timeout in milliseconds; a wait starts at attempt 0.
 int promptBusyWait(void* arg, int attempt) {
   thread_local std::chrono::steady_clock::time_point started;
   const auto now = std::chrono::steady_clock::now();
-  if (attempt == 0) started = now;
+  if (attempt == 0) started = waitingSince.value_or(now);
   const auto timeout = std::chrono::milliseconds(reinterpret_cast<intptr_t>(arg));
   if (now - started >= timeout) return 0;
   sqlite3_sleep(1);
@@ -113,6 +117,9 @@ int promptBusyWait(void* arg, int attempt) {
 }
 
 }  // namespace
+
+BusyWaitSince::BusyWaitSince(std::chrono::steady_clock::time_point since) { waitingSince = since; }
+BusyWaitSince::~BusyWaitSince() { waitingSince.reset(); }
 
 void installPromptBusyWait(Connection& connection, int timeoutMs) {
   const QVariant handle = connection.db().driver()->handle();

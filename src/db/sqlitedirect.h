@@ -2,6 +2,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QVariant>
+#include <chrono>
 
 class Connection;
 struct sqlite3;
@@ -53,3 +54,14 @@ class SqliteStatement {
 // with several writers a waiting one kept missing the moments the lock was free and could
 // stall for seconds behind writers that came after it; this one takes the lock at its turn.
 void installPromptBusyWait(Connection& connection, int timeoutMs);
+
+// While it lives, the calling thread's busy waits count their timeout from `since` instead of
+// from their first try: a writer that has already waited for its turn waits for the lock only
+// for what is left of the timeout.
+class BusyWaitSince {
+ public:
+  explicit BusyWaitSince(std::chrono::steady_clock::time_point since);
+  ~BusyWaitSince();
+  BusyWaitSince(const BusyWaitSince&) = delete;
+  BusyWaitSince& operator=(const BusyWaitSince&) = delete;
+};
