@@ -2,9 +2,9 @@
 // each save and check documents on the same five goods, the same cash account and the same
 // handler, alternating receipts and sales.  4 processes x 200 checks against 1 process x
 // 800, in the same run, on SQLite and (when VERINTO_TEST_PG names a server) PostgreSQL:
-// checks per second over the whole run, median, p95, p99 and max latency of one check,
-// statements sent per check (the connection's counter), errors (any failure that is not a
-// refusal; the target is none).
+// checks per second over the whole run, median, p95, p99 and max latency of one check (and
+// max over p95), statements sent per check (the connection's counter), errors (any failure
+// that is not a refusal; the target is none).
 // Back-dated history, one operator: receipts and sales of 1-4 lines dated at random inside
 // the year of the books, so that every check lands before many later rows of the goods,
 // cash and partner ledgers; the median check and the statements per check over documents
@@ -192,6 +192,9 @@ void concurrentChecks(benchmark::State& state, bool postgres) {
     state.counters["p95_ms"] = percentile(latencies, 0.95);
     state.counters["p99_ms"] = percentile(latencies, 0.99);
     state.counters["max_ms"] = percentile(latencies, 1.0);
+    // How much longer the unluckiest check waited than nearly all others: writers of one
+    // SQLite file take turns, so none waits behind the others again and again.
+    state.counters["max_to_p95"] = percentile(latencies, 0.95) > 0 ? percentile(latencies, 1.0) / percentile(latencies, 0.95) : 0;
     state.counters["median_ms"] = percentile(latencies, 0.5);
     state.counters["statements_per_check"] = percentile(statements, 0.5);
     state.counters["errors"] = errors;
