@@ -6,7 +6,9 @@
 //   in one transaction);
 // - a number switch that carries 500 draft lines of the operator (floor: one line insert);
 // - the next receipt number with 1,000 and with 200,000 earlier receipt lines, on SQLite and
-//   (when VERINTO_TEST_PG names a server) PostgreSQL: the ratio of the two.
+//   (when VERINTO_TEST_PG names a server) PostgreSQL: the ratio of the two;
+// - the next receipt number of a busy day of a new set, after 100 and after 10,000 lines of
+//   that day, on both engines: the ratio of the two.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -193,6 +195,57 @@ void BM_NextNumberHistory(benchmark::State& state) {
   state.counters["ratio"] = medianOf(ms[0]) > 0 ? medianOf(ms[1]) / medianOf(ms[0]) : 0;
 }
 BENCHMARK(BM_NextNumberHistory)->ArgName("postgres")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A new set's busy first day: numbers taken inside the save's transaction, as a save takes
+// them, first with the day's lines table empty (the server keeps the plan it makes then),
+// then after 100 and after 10,000 lines of that day: number_ms_100, number_ms_10000 and their
+// ratio.  The number is the last entry of the day's stretch of the index, however long.
+void BM_NextNumberBusyDay(benchmark::State& state) {
+  const bool postgres = state.range(0) == 1;
+  if (postgres && qEnvironmentVariable("VERINTO_TEST_PG").isEmpty()) {
+    state.SkipWithError("VERINTO_TEST_PG is not set");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  StockBenchSet set(5, postgres);
+  const QString day = QStringLiteral("2025-06-30");
+  const auto numberMs = [&](std::vector<double>& ms, int times) {
+    for (int i = 0; i < times; ++i) {
+      Transaction tx(dm().ADOConn);
+      const auto t0 = Clock::now();
+      nextDocNumberForDate(QStringLiteral("jxc_jhsp"), QStringLiteral("gl_djh"), QStringLiteral("CJ"), day);
+      ms.push_back(elapsedMs(t0));
+      tx.commit();
+    }
+  };
+  std::vector<double> empty, few, many;
+  int stored = 0;
+  const auto storeUpTo = [&](int lines) {
+    Transaction tx(dm().ADOConn);
+    while (stored < lines) {
+      QString sql = QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,a_name,jh_sl,jh_dj) values ");
+      QVariantList params;
+      for (int i = 0; i < 500 && stored < lines; ++i, ++stored) {
+        sql += (i == 0 ? QString() : QStringLiteral(",")) + QStringLiteral("(?,?,'测试员',1,5)");
+        params << QStringLiteral("CJ250630%1").arg(10001 + stored / 5) << benchGoods(stored % 5);
+      }
+      dm().execSql(sql, params);
+    }
+    tx.commit();
+  };
+  for (auto _ : state) {
+    numberMs(empty, 10);
+    storeUpTo(100);
+    numberMs(few, 40);
+    storeUpTo(10000);
+    numberMs(many, 40);
+  }
+  state.counters["number_ms_100"] = medianOf(few);
+  state.counters["number_ms_10000"] = medianOf(many);
+  state.counters["ratio"] = medianOf(few) > 0 ? medianOf(many) / medianOf(few) : 0;
+}
+BENCHMARK(BM_NextNumberBusyDay)->ArgName("postgres")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

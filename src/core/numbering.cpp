@@ -66,15 +66,19 @@ int largestSerial(const QString& table, const QString& column, const QString& da
 // the largest is the last entry of that stretch of the number's index, whatever the size of
 // the books.  (A LIKE is read along no index on PostgreSQL, nor on SQLite where it ignores
 // case, and tests of the number's length and parts hid the index from PostgreSQL's planner:
-// every save read the whole line table.)  A largest entry of any other shape sends the
-// caller to the full reading.
+// every save read the whole line table.)  Each table's entry is asked for as the first one
+// of the stretch read backwards, not as its max(): PostgreSQL keeps the plan it made when
+// the table was nearly empty, and that plan summed up the whole stretch, every line of the
+// day, at every save; SQLite read the stretch too.  A largest entry of any other shape sends
+// the caller to the full reading.
 int largestSerialOf(const std::vector<std::pair<QString, QString>>& columns, const QString& dayPrefix) {
   QString sql;
   QVariantList params;
   for (const auto& [table, column] : columns) {
     sql += (sql.isEmpty() ? QStringLiteral("select max(n) from (") : QStringLiteral(" union all ")) +
-           QStringLiteral("select max(") + column + QStringLiteral(") as n from ") + table + QStringLiteral(" where ") +
-           column + QStringLiteral(">=? and ") + column + QStringLiteral("<=?");
+           QStringLiteral("select (select ") + column + QStringLiteral(" from ") + table + QStringLiteral(" where ") +
+           column + QStringLiteral(">=? and ") + column + QStringLiteral("<=? order by ") + column +
+           QStringLiteral(" desc limit 1) as n");
     params << dayPrefix << QString(dayPrefix + QStringLiteral("99999"));
   }
   const QString largest = dm().queryScalar(sql + QStringLiteral(") numbers"), params);
