@@ -154,6 +154,16 @@ inline void openBenchAccountSet(const QString& folder, const QDateTime& now, int
   openBenchAccountSetAt(folder, folder + QStringLiteral("/books.sqlite"), now, goods);
 }
 
+// False, with the run skipped, when a PostgreSQL case is asked for and VERINTO_TEST_PG names
+// no server.
+inline bool benchEngineAvailable(benchmark::State& state, bool postgres) {
+  if (!postgres || !qEnvironmentVariable("VERINTO_TEST_PG").isEmpty()) return true;
+  state.SkipWithError("VERINTO_TEST_PG is not set");
+  for (auto _ : state) {
+  }
+  return false;
+}
+
 // Milliseconds since t0.
 inline double msSinceStart(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();

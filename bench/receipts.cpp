@@ -147,12 +147,7 @@ BENCHMARK(BM_NumberSwitch500)->Iterations(30)->Unit(benchmark::kMillisecond);
 // held, so its cost must not grow with the books.
 void BM_NextNumberHistory(benchmark::State& state) {
   const bool postgres = state.range(0) == 1;
-  if (postgres && qEnvironmentVariable("VERINTO_TEST_PG").isEmpty()) {
-    state.SkipWithError("VERINTO_TEST_PG is not set");
-    for (auto _ : state) {
-    }
-    return;
-  }
+  if (!benchEngineAvailable(state, postgres)) return;
   StockBenchSet set(5, postgres);
   const QDate newest(2025, 6, 29);
   const int histories[2] = {1000, 200000};
@@ -202,12 +197,7 @@ BENCHMARK(BM_NextNumberHistory)->ArgName("postgres")->Arg(0)->Arg(1)->Iterations
 // ratio.  The number is the last entry of the day's stretch of the index, however long.
 void BM_NextNumberBusyDay(benchmark::State& state) {
   const bool postgres = state.range(0) == 1;
-  if (postgres && qEnvironmentVariable("VERINTO_TEST_PG").isEmpty()) {
-    state.SkipWithError("VERINTO_TEST_PG is not set");
-    for (auto _ : state) {
-    }
-    return;
-  }
+  if (!benchEngineAvailable(state, postgres)) return;
   StockBenchSet set(5, postgres);
   const QString day = QStringLiteral("2025-06-30");
   const auto numberMs = [&](std::vector<double>& ms, int times) {

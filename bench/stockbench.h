@@ -169,12 +169,7 @@ inline double benchThreadCpuMs() {
 // the thread's CPU time (check_cpu_ms, floor_cpu_ms, cpu_ratio_to_floor).  With `postgres`, on
 // the server VERINTO_TEST_PG names (skipped without it).
 inline void benchStockCheckOne(benchmark::State& state, const StockBenchKind& k, int lines, bool postgres = false) {
-  if (postgres && qEnvironmentVariable("VERINTO_TEST_PG").isEmpty()) {
-    state.SkipWithError("VERINTO_TEST_PG is not set");
-    for (auto _ : state) {
-    }
-    return;
-  }
+  if (!benchEngineAvailable(state, postgres)) return;
   StockBenchSet set(lines, postgres);
   if (!set.ok()) state.SkipWithError("receipt not checked");
   std::vector<double> checks, floors, checkCpu, floorCpu;
