@@ -108,10 +108,16 @@ void recalc(const Ledger& l, const QVariantList& key, const QString& from, qint6
                                           8) +
                           QStringLiteral(" as b from ") + l.table + where(l) + QStringLiteral(" and ") + position +
                           QStringLiteral(">=") + bound;
+  // The rows rewritten are found again through the sequence's index, from the start on: joined
+  // by id alone, PostgreSQL's plan (kept from when the ledger was small) read the whole ledger
+  // at every posting.
+  const QString own = fromRow ? QStringLiteral("(") + l.dateColumn + QStringLiteral(",") + l.table + QStringLiteral(".id)")
+                              : l.dateColumn;
   books::write(QStringLiteral("update ") + l.table + QStringLiteral(" set ") + l.balanceColumn +
                    QStringLiteral("=w.b from (select id,b from (") + running +
-                   QStringLiteral(") r where o is null or o<>b) w where ") + l.table + QStringLiteral(".id=w.id"),
-               start + start);
+                   QStringLiteral(") r where o is null or o<>b) w where ") + l.table + QStringLiteral(".id=w.id and ") +
+                   l.filter + l.keyColumns + QStringLiteral(" and ") + own + QStringLiteral(">=") + bound,
+               start + start + start);
 }
 
 }  // namespace
