@@ -32,6 +32,10 @@ constexpr auto kStall = std::chrono::milliseconds(20);
 // between drawing it and writing its slot.
 constexpr auto kUnmarked = std::chrono::seconds(1);
 
+int64_t nowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
+
 // A slot: the number in the upper half, the writer's process in the lower (0 once its writer
 // went on without the turn).
 uint64_t mark(uint32_t number, uint32_t pid) { return (uint64_t(number) << 32) | pid; }
@@ -39,10 +43,11 @@ uint64_t mark(uint32_t number, uint32_t pid) { return (uint64_t(number) << 32) |
 }  // namespace
 
 struct WriterTurns::Block {
-  std::atomic<uint32_t> serving;  // the number whose writer holds the turn; the wait word
-  std::atomic<uint32_t> next;     // the next number to draw
-  std::atomic<uint32_t> waiting;  // writers asleep on `serving`
-  std::atomic<uint32_t> users;    // processes with the block open
+  std::atomic<uint32_t> serving;     // the number whose writer holds the turn; the wait word
+  std::atomic<uint32_t> next;        // the next number to draw
+  std::atomic<uint32_t> waiting;     // writers asleep on `serving`
+  std::atomic<uint32_t> users;       // processes with the block open
+  std::atomic<int64_t> servedSince;  // when `serving` last moved (the machine's steady clock, ns)
   std::atomic<uint64_t> marks[kSlots];
 };
 
@@ -75,24 +80,28 @@ bool processGone(uint32_t pid) { return kill(static_cast<pid_t>(pid), 0) != 0 &&
 bool passOver(Block* b, uint32_t number) {
   uint32_t expected = number;
   if (!b->serving.compare_exchange_strong(expected, number + 1)) return false;
+  b->servedSince.store(nowNs());
   wakeAll(b);
   return true;
 }
 
-// The number served is passed over when its writer will not take the turn: it went on
-// without it (at once), its process is gone (once it stalled), or it never marked its slot.
-void passOverTheGone(Block* b, uint32_t served, Clock::duration stalled) {
+// The number served is passed over when its writer will not take the turn or give it back:
+// it went on without it (at once), its process is gone (once it stalled), it never marked its
+// slot, or it has held the turn for `stuck` (a process that reuses a gone one's id, a writer
+// that stopped taking part: SQLite's lock still keeps the file safe).
+bool passOverTheGone(Block* b, uint32_t served, std::chrono::nanoseconds stuck) {
+  const std::chrono::nanoseconds stalled(nowNs() - b->servedSince.load());
   const uint64_t slot = b->marks[served % kSlots].load();
   const bool marked = uint32_t(slot >> 32) == served;
   const uint32_t pid = uint32_t(slot);
-  bool gone = false;
+  bool gone = stalled >= stuck;
   if (marked && pid == 0)
     gone = true;
   else if (marked)
-    gone = stalled >= kStall && processGone(pid);
+    gone = gone || (stalled >= kStall && processGone(pid));
   else
-    gone = stalled >= kUnmarked;
-  if (gone) passOver(b, served);
+    gone = gone || stalled >= kUnmarked;
+  return gone && passOver(b, served);
 }
 
 std::mutex& registryMutex() {
@@ -140,33 +149,29 @@ std::shared_ptr<WriterTurns> WriterTurns::forFile(const QString& path) {
   return turns;
 }
 
-bool WriterTurns::take(int timeoutMs) {
+bool WriterTurns::take(int timeoutMs, int stuckMs) {
   const std::thread::id self = std::this_thread::get_id();
   if (holder_ == self) return false;
   Block* b = block_;
   const uint32_t mine = b->next.fetch_add(1);
   b->marks[mine % kSlots].store(mark(mine, static_cast<uint32_t>(getpid())));
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  uint32_t seen = b->serving.load();
-  Clock::time_point since = Clock::now();
+  const std::chrono::nanoseconds stuck = std::chrono::milliseconds(stuckMs);
   for (;;) {
     const uint32_t served = b->serving.load();
     if (served == mine) {
+      b->servedSince.store(nowNs());
       holder_ = self;
       ticket_ = mine;
       return true;
     }
     // Passed over meanwhile (taken for gone): go on without a turn.
     if (static_cast<int32_t>(mine - served) < 0) return false;
+    if (passOverTheGone(b, served, stuck)) continue;
     const Clock::time_point now = Clock::now();
-    if (served != seen) {
-      seen = served;
-      since = now;
-    }
-    passOverTheGone(b, served, now - since);
     if (now >= deadline) {
       b->marks[mine % kSlots].store(mark(mine, 0));
-      passOverTheGone(b, mine, {});  // in case it came up just now
+      passOverTheGone(b, mine, stuck);  // in case it came up just now
       return false;
     }
     sleepOn(b, served, std::min<Clock::duration>(deadline - now, kStall));
@@ -180,6 +185,7 @@ void WriterTurns::give() {
   uint32_t next = ticket_ + 1;
   uint32_t expected = ticket_;
   if (!b->serving.compare_exchange_strong(expected, next)) return;  // passed over while it held it
+  b->servedSince.store(nowNs());
   // Numbers whose writers went on without them are passed over here, not by their waiters.
   for (;;) {
     const uint64_t slot = b->marks[next % kSlots].load();

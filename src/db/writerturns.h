@@ -15,7 +15,8 @@
 //
 // The turns only put the writers in order: SQLite's own lock still guards the file, and a
 // writer that goes on without a turn is as safe as before.  So:
-// - a turn whose writer has ended (its process is gone) or gave up waiting is passed over;
+// - a turn whose writer has ended (its process is gone) or gave up waiting is passed over,
+//   and so is one held for half a minute (its process's id may have been taken by another);
 // - a writer that waits longer than its timeout goes on without a turn and takes its chance
 //   with SQLite's lock, which then answers busy as it always did;
 // - a thread that already holds the turn through another connection does not queue behind
@@ -34,8 +35,10 @@ class WriterTurns {
   WriterTurns& operator=(const WriterTurns&) = delete;
 
   // Waits for a turn for at most `timeoutMs`: true once the calling thread holds it, false
-  // when it goes on without one (timeout, or the thread already holds the turn).
-  bool take(int timeoutMs);
+  // when it goes on without one (timeout, or the thread already holds the turn).  A turn
+  // held for `stuckMs` is taken for abandoned and passed over.
+  static constexpr int kStuckMs = 30000;
+  bool take(int timeoutMs, int stuckMs = kStuckMs);
   // Gives the turn the calling thread holds to the next writer.
   void give();
 

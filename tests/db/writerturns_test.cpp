@@ -1,6 +1,7 @@
 // The writers of one SQLite file take its lock in the order they asked for it: each draws a
 // turn before its transaction and the commit hands the lock to the next.  A turn whose
-// writer is gone or gave up waiting is passed over; a thread never queues behind itself.
+// writer is gone, gave up waiting or held it far too long is passed over; a thread never
+// queues behind itself.
 #include "db/writerturns.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,20 @@ TEST_F(WriterTurnsTest, AWriterThatGaveUpWaitingDoesNotHoldUpTheOnesBehindIt) {
   turns_->give();
   patient.join();
   EXPECT_TRUE(behind);
+  EXPECT_EQ(turns_->queued(), 0);
+}
+
+TEST_F(WriterTurnsTest, ATurnHeldFarTooLongIsPassedOver) {
+  ASSERT_TRUE(turns_->take(1000));
+  bool took = false;
+  // Here "far too long" is 50 ms instead of half a minute.
+  std::thread next([&] {
+    took = turns_->take(60000, 50);
+    if (took) turns_->give();
+  });
+  next.join();
+  EXPECT_TRUE(took);
+  turns_->give();  // nothing to give: its turn was passed over
   EXPECT_EQ(turns_->queued(), 0);
 }
 
