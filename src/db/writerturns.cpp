@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -88,9 +89,12 @@ bool passOver(Block* b, uint32_t number) {
 // The number served is passed over when its writer will not take the turn or give it back:
 // it went on without it (at once), its process is gone (once it stalled), it never marked its
 // slot, or it has held the turn for `stuck` (a process that reuses a gone one's id, a writer
-// that stopped taking part: SQLite's lock still keeps the file safe).
-bool passOverTheGone(Block* b, uint32_t served, std::chrono::nanoseconds stuck) {
-  const std::chrono::nanoseconds stalled(nowNs() - b->servedSince.load());
+// that stopped taking part: SQLite's lock still keeps the file safe).  It stalled for as long
+// as it has been served and this writer, which started waiting at `waiting`, has waited: a
+// number served long ago that its writer takes just now is no stalled one.
+bool passOverTheGone(Block* b, uint32_t served, int64_t waiting, std::chrono::nanoseconds stuck) {
+  const int64_t now = nowNs();
+  const std::chrono::nanoseconds stalled(now - std::max(b->servedSince.load(), waiting));
   const uint64_t slot = b->marks[served % kSlots].load();
   const bool marked = uint32_t(slot >> 32) == served;
   const uint32_t pid = uint32_t(slot);
@@ -157,21 +161,22 @@ bool WriterTurns::take(int timeoutMs, int stuckMs) {
   b->marks[mine % kSlots].store(mark(mine, static_cast<uint32_t>(getpid())));
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   const std::chrono::nanoseconds stuck = std::chrono::milliseconds(stuckMs);
+  const int64_t waiting = nowNs();
   for (;;) {
     const uint32_t served = b->serving.load();
     if (served == mine) {
       b->servedSince.store(nowNs());
-      holder_ = self;
       ticket_ = mine;
+      holder_ = self;
       return true;
     }
     // Passed over meanwhile (taken for gone): go on without a turn.
     if (static_cast<int32_t>(mine - served) < 0) return false;
-    if (passOverTheGone(b, served, stuck)) continue;
+    if (passOverTheGone(b, served, waiting, stuck)) continue;
     const Clock::time_point now = Clock::now();
     if (now >= deadline) {
       b->marks[mine % kSlots].store(mark(mine, 0));
-      passOverTheGone(b, mine, stuck);  // in case it came up just now
+      passOverTheGone(b, mine, waiting, stuck);  // in case it came up just now
       return false;
     }
     sleepOn(b, served, std::min<Clock::duration>(deadline - now, kStall));
@@ -182,8 +187,8 @@ void WriterTurns::give() {
   if (holder_ != std::this_thread::get_id()) return;
   holder_.store(std::thread::id());
   Block* b = block_;
-  uint32_t next = ticket_ + 1;
   uint32_t expected = ticket_;
+  uint32_t next = expected + 1;
   if (!b->serving.compare_exchange_strong(expected, next)) return;  // passed over while it held it
   b->servedSince.store(nowNs());
   // Numbers whose writers went on without them are passed over here, not by their waiters.

@@ -16,7 +16,7 @@
 // The turns only put the writers in order: SQLite's own lock still guards the file, and a
 // writer that goes on without a turn is as safe as before.  So:
 // - a turn whose writer has ended (its process is gone) or gave up waiting is passed over,
-//   and so is one held for half a minute (its process's id may have been taken by another);
+//   and so is one held for ten seconds (its process's id may have been taken by another);
 // - a writer that waits longer than its timeout goes on without a turn and takes its chance
 //   with SQLite's lock, which then answers busy as it always did;
 // - a thread that already holds the turn through another connection does not queue behind
@@ -36,8 +36,9 @@ class WriterTurns {
 
   // Waits for a turn for at most `timeoutMs`: true once the calling thread holds it, false
   // when it goes on without one (timeout, or the thread already holds the turn).  A turn
-  // held for `stuckMs` is taken for abandoned and passed over.
-  static constexpr int kStuckMs = 30000;
+  // held for `stuckMs` while this writer waited as long is taken for abandoned and passed
+  // over: shorter than a writer's timeout, or no writer would wait that long.
+  static constexpr int kStuckMs = 10000;
   bool take(int timeoutMs, int stuckMs = kStuckMs);
   // Gives the turn the calling thread holds to the next writer.
   void give();
@@ -55,5 +56,5 @@ class WriterTurns {
   Block* block_ = nullptr;
   // The thread that holds the turn through this process, and its number.
   std::atomic<std::thread::id> holder_{};
-  uint32_t ticket_ = 0;
+  std::atomic<uint32_t> ticket_ = 0;
 };
