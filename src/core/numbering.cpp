@@ -69,8 +69,8 @@ int largestSerial(const QString& table, const QString& column, const QString& da
 // every save read the whole line table.)  Each table's entry is asked for as the first one
 // of the stretch read backwards, not as its max(): PostgreSQL keeps the plan it made when
 // the table was nearly empty, and that plan summed up the whole stretch, every line of the
-// day, at every save; SQLite read the stretch too.  A largest entry of any other shape sends
-// the caller to the full reading.
+// day, at every save.  A largest entry of any other shape sends the caller to the full
+// reading.
 int largestSerialOf(const std::vector<std::pair<QString, QString>>& columns, const QString& dayPrefix) {
   QString sql;
   QVariantList params;
