@@ -86,8 +86,10 @@ void recalc(const Ledger& l, const QVariantList& key, const QString& from, qint6
     start << fromId;
   else if (fromRow)
     start << newestOf;
-  // From a row: the rows of the date before it keep their balances.
-  const QString position = fromRow ? QStringLiteral("(") + l.dateColumn + QStringLiteral(",id)") : l.dateColumn;
+  // From a row: the rows of the date before it keep their balances.  The id is named with its
+  // table: the update below joins the rewritten rows, which also have one.
+  const QString position =
+      fromRow ? QStringLiteral("(") + l.dateColumn + QStringLiteral(",") + l.table + QStringLiteral(".id)") : l.dateColumn;
   const QString bound = fromId > 0 ? QStringLiteral("(?,?)")
                         : fromRow  ? QStringLiteral("(?,(select max(id) from ") + l.table +
                                         QStringLiteral(" where gl_djh=?))")
@@ -111,12 +113,10 @@ void recalc(const Ledger& l, const QVariantList& key, const QString& from, qint6
   // The rows rewritten are found again through the sequence's index, from the start on: joined
   // by id alone, PostgreSQL's plan (kept from when the ledger was small) read the whole ledger
   // at every posting.
-  const QString own = fromRow ? QStringLiteral("(") + l.dateColumn + QStringLiteral(",") + l.table + QStringLiteral(".id)")
-                              : l.dateColumn;
   books::write(QStringLiteral("update ") + l.table + QStringLiteral(" set ") + l.balanceColumn +
                    QStringLiteral("=w.b from (select id,b from (") + running +
                    QStringLiteral(") r where o is null or o<>b) w where ") + l.table + QStringLiteral(".id=w.id and ") +
-                   l.filter + l.keyColumns + QStringLiteral(" and ") + own + QStringLiteral(">=") + bound,
+                   l.filter + l.keyColumns + QStringLiteral(" and ") + position + QStringLiteral(">=") + bound,
                start + start + start);
 }
 
