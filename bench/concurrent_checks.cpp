@@ -8,7 +8,9 @@
 // Back-dated history, one operator: receipts and sales of 1-4 lines dated at random inside
 // the year of the books, so that every check lands before many later rows of the goods,
 // cash and partner ledgers; the median check and the statements per check over documents
-// 151-200 against 751-800.
+// 151-200 against 751-800.  Beside each of those checks, the floor: the later rows of its
+// goods and of the cash account rewritten by a bare UPDATE each (rolled back), the least any
+// posting that keeps a running balance on every row must do, and the rows it rewrote.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -205,6 +207,40 @@ void concurrentChecks(benchmark::State& state, bool postgres) {
 // One operator checks `kHistoryDocs` documents dated at random after the opening stock.
 constexpr int kHistoryDocs = 800;
 
+// The floor of a back-dated check of `lines` goods dated `date`: the running columns of the
+// goods ledger's later rows of those goods and of the cash journal's later rows written back
+// unchanged, one statement each, in a transaction rolled back.  The milliseconds of the two
+// statements and the rows they wrote.
+struct RewriteFloor {
+  double ms = 0;
+  double rows = 0;
+};
+
+RewriteFloor rewriteFloor(const QString& date, int lines) {
+  QStringList marks;
+  QVariantList params;
+  for (int i = 0; i < lines; ++i) {
+    marks << QStringLiteral("?");
+    params << benchGoods(i);
+  }
+  params << date;
+  Transaction tx(dm().ADOConn);
+  Query goodsRows(&dm().ADOConn), cashRows(&dm().ADOConn);
+  goodsRows.setSql(QStringLiteral("update jxc_goodslist set gl_sqsl=gl_sqsl,gl_sqje=gl_sqje,gl_pjjj=gl_pjjj,gl_kc=gl_kc,"
+                                  "gl_kczje=gl_kczje where g_sn in (") +
+                       marks.join(QLatin1Char(',')) + QStringLiteral(") and ck_sn='100001' and gl_kdrq>?"),
+                   params);
+  cashRows.setSql(QStringLiteral("update jxc_xjyh set xj_ljje=xj_ljje where xj_chk='1' and xj_kmmc='现金' and xj_rq>?"),
+                  {date});
+  QElapsedTimer t;
+  t.start();
+  goodsRows.exec();
+  cashRows.exec();
+  const RewriteFloor f{t.nsecsElapsed() / 1e6, double(goodsRows.rowsAffected() + cashRows.rowsAffected())};
+  tx.rollback();
+  return f;
+}
+
 void backdatedHistory(benchmark::State& state, bool postgres) {
   if (postgres && qEnvironmentVariable("VERINTO_TEST_PG").isEmpty()) {
     state.SkipWithError("VERINTO_TEST_PG is not set");
@@ -222,7 +258,7 @@ void backdatedHistory(benchmark::State& state, bool postgres) {
       seed = seed * 1103515245u + 12345u;
       return (seed >> 16) % n;
     };
-    std::vector<double> ms, statements;
+    std::vector<double> ms, statements, floorMs200, floorMs800, floorRows200, floorRows800;
     int errors = 0;
     for (int i = 0; i < kHistoryDocs; ++i) {
       const bool receipt = next(2) == 0;
@@ -232,6 +268,11 @@ void backdatedHistory(benchmark::State& state, bool postgres) {
         const TimedCheck c = storeAndCheck(receipt, date, lines);
         ms.push_back(c.ms);
         statements.push_back(c.statements);
+        if ((i >= 150 && i < 200) || i >= 750) {
+          const RewriteFloor f = rewriteFloor(date, lines);
+          (i < 200 ? floorMs200 : floorMs800).push_back(f.ms);
+          (i < 200 ? floorRows200 : floorRows800).push_back(f.rows);
+        }
       } catch (const SqlError& e) {
         ++errors;
         ms.push_back(0);
@@ -246,6 +287,16 @@ void backdatedHistory(benchmark::State& state, bool postgres) {
     state.counters["median_ms_200"] = m200;
     state.counters["median_ms_800"] = m800;
     state.counters["ratio_800_200"] = m200 > 0 ? m800 / m200 : 0;
+    // The same growth in the bare rewrite of the later rows alone.
+    const double f200 = percentile(floorMs200, 0.5), f800 = percentile(floorMs800, 0.5);
+    state.counters["floor_ms_200"] = f200;
+    state.counters["floor_ms_800"] = f800;
+    state.counters["floor_rows_200"] = percentile(floorRows200, 0.5);
+    state.counters["floor_rows_800"] = percentile(floorRows800, 0.5);
+    state.counters["floor_growth_ms"] = f800 - f200;
+    state.counters["check_growth_ms"] = m800 - m200;
+    // The ratio of a check that grew by the bare rewrite only.
+    state.counters["floor_bound_ratio"] = m200 > 0 ? (m200 + f800 - f200) / m200 : 0;
     state.counters["statements_200"] = percentile(window(statements, 150, 200), 0.5);
     state.counters["statements_800"] = percentile(window(statements, 750, 800), 0.5);
     state.counters["errors"] = errors;
