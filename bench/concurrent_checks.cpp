@@ -9,7 +9,7 @@
 // the year of the books, so that every check lands before many later rows of the goods,
 // cash and partner ledgers; the median check and the statements per check over documents
 // 151-200 against 751-800.  Beside each of those checks, the floor: the later rows of its
-// goods and of the cash account rewritten by a bare UPDATE each (rolled back), the least any
+// goods and of the cash account rewritten by a bare UPDATE each and committed, the least any
 // posting that keeps a running balance on every row must do, and the rows it rewrote.
 #include <benchmark/benchmark.h>
 
@@ -208,9 +208,11 @@ void concurrentChecks(benchmark::State& state, bool postgres) {
 constexpr int kHistoryDocs = 800;
 
 // The floor of a back-dated check of `lines` goods dated `date`: the running columns of the
-// goods ledger's later rows of those goods and of the cash journal's later rows written back
-// unchanged, one statement each, in a transaction rolled back.  The milliseconds of the two
-// statements and the rows they wrote.
+// goods ledger's later rows of those goods and of the cash journal's later rows rewritten, one
+// statement each, and committed.  They are rewritten with their signs turned (SQLite leaves a
+// row it would write unchanged as it is) and turned back afterwards, untimed: the books stay
+// as they were.  The milliseconds of the first two statements and their commit, and the rows
+// they wrote.
 struct RewriteFloor {
   double ms = 0;
   double rows = 0;
@@ -224,20 +226,24 @@ RewriteFloor rewriteFloor(const QString& date, int lines) {
     params << benchGoods(i);
   }
   params << date;
-  Transaction tx(dm().ADOConn);
-  Query goodsRows(&dm().ADOConn), cashRows(&dm().ADOConn);
-  goodsRows.setSql(QStringLiteral("update jxc_goodslist set gl_sqsl=gl_sqsl,gl_sqje=gl_sqje,gl_pjjj=gl_pjjj,gl_kc=gl_kc,"
-                                  "gl_kczje=gl_kczje where g_sn in (") +
-                       marks.join(QLatin1Char(',')) + QStringLiteral(") and ck_sn='100001' and gl_kdrq>?"),
-                   params);
-  cashRows.setSql(QStringLiteral("update jxc_xjyh set xj_ljje=xj_ljje where xj_chk='1' and xj_kmmc='现金' and xj_rq>?"),
-                  {date});
-  QElapsedTimer t;
-  t.start();
-  goodsRows.exec();
-  cashRows.exec();
-  const RewriteFloor f{t.nsecsElapsed() / 1e6, double(goodsRows.rowsAffected() + cashRows.rowsAffected())};
-  tx.rollback();
+  const QString goodsSql = QStringLiteral(
+                               "update jxc_goodslist set gl_sqsl=-gl_sqsl,gl_sqje=-gl_sqje,gl_pjjj=-gl_pjjj,gl_kc=-gl_kc,"
+                               "gl_kczje=-gl_kczje where g_sn in (") +
+                           marks.join(QLatin1Char(',')) + QStringLiteral(") and ck_sn='100001' and gl_kdrq>?");
+  const QString cashSql = QStringLiteral("update jxc_xjyh set xj_ljje=-xj_ljje where xj_chk='1' and xj_kmmc='现金' and xj_rq>?");
+  RewriteFloor f;
+  for (int pass = 0; pass < 2; ++pass) {
+    QElapsedTimer t;
+    t.start();
+    Transaction tx(dm().ADOConn);
+    Query goodsRows(&dm().ADOConn), cashRows(&dm().ADOConn);
+    goodsRows.setSql(goodsSql, params);
+    cashRows.setSql(cashSql, {date});
+    goodsRows.exec();
+    cashRows.exec();
+    tx.commit();
+    if (pass == 0) f = RewriteFloor{t.nsecsElapsed() / 1e6, double(goodsRows.rowsAffected() + cashRows.rowsAffected())};
+  }
   return f;
 }
 
