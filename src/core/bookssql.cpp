@@ -350,7 +350,9 @@ DirectStatement::DirectStatement(const QString& sql) : sql_(sql) {
 }
 
 DirectStatement::~DirectStatement() {
-  if (stmt_) stmt_->reset();
+  if (!stmt_) return;
+  stmt_->reset();
+  stmt_->clearBindings();  // a statement kept prepared holds nothing of its last run
 }
 
 void DirectStatement::noteRun() {

@@ -397,46 +397,26 @@ void WalkWrites::add(qlonglong id, const std::array<double, 5>& values) { rows_.
 // The rewritten rows: a few rows (a document of today, appended after its date's last row)
 // are updated one by one with a statement kept prepared; more (a back-dated document before
 // many later rows, or a posting's many walks) go in one statement, whatever their number:
-// the new values bound as arrays on PostgreSQL, as a VALUES list on SQLite (one JSON text past
-// its length), that the UPDATE joins by id.  Either way the statements stay within a bound
-// that does not grow with the rows.
+// the new values bound as arrays on PostgreSQL, as the rows of bound_rows(?) on SQLite, that
+// the UPDATE joins by id.  Either way the statements stay within a bound that does not grow
+// with the rows.
 void WalkWrites::write(const QString& goods, const QString& warehouse) {
   if (rows_.size() <= kRowByRowWalk) {
     for (const auto& [id, row] : rows_)
       books::write(
           QStringLiteral("update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_pjjj=?,gl_kc=?,gl_kczje=? where id=?"),
           {row[0], row[1], row[2], row[3], row[4], id});
-  } else if (conn().isSqlite() && rows_.size() <= static_cast<size_t>(kMaxValueRows)) {
-    std::vector<QVariantList> rows;
-    rows.reserve(rows_.size());
-    for (const auto& [id, row] : rows_) rows.push_back({id, row[0], row[1], row[2], row[3], row[4]});
-    QVariantList params;
-    const QString v = valuesTable(rows,
-                                  {QStringLiteral("id"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-                                   QStringLiteral("d"), QStringLiteral("e")},
-                                  params);
-    books::write(
-        QStringLiteral("update jxc_goodslist set gl_sqsl=v.a,gl_sqje=v.b,gl_pjjj=v.c,gl_kc=v.d,gl_kczje=v.e from ") +
-            v + QStringLiteral(" where jxc_goodslist.id=v.id"),
-        params);
   } else if (conn().isSqlite()) {
-    QByteArray list;
-    list.reserve(static_cast<qsizetype>(rows_.size()) * 96);
-    for (const auto& [id, row] : rows_) {
-      list += list.isEmpty() ? "[[" : ",[";
-      list += QByteArray::number(id);
-      for (double v : row) {
-        list += ',';
-        list += sqlNum(v).toLatin1();
-      }
-      list += ']';
-    }
-    list += ']';
-    books::write(
+    BoundRows bound;
+    bound.ids.reserve(rows_.size());
+    bound.values.reserve(rows_.size() * BoundRows::kWidth);
+    for (const auto& [id, row] : rows_) bound.add(id, row);
+    DirectStatement update(
         QStringLiteral("update jxc_goodslist set gl_sqsl=v.a,gl_sqje=v.b,gl_pjjj=v.c,gl_kc=v.d,gl_kczje=v.e from "
-                       "(select value->>0 as id,value->>1 as a,value->>2 as b,value->>3 as c,value->>4 as d,"
-                       "value->>5 as e from json_each(?)) v where jxc_goodslist.id=v.id"),
-        {QString::fromLatin1(list)});
+                       "bound_rows(?) v where jxc_goodslist.id=v.id"));
+    update.noteRun();
+    update->bind(0, bound);
+    update->step();
   } else {
     QByteArray ids, values[5];
     for (const auto& [id, row] : rows_) {

@@ -174,6 +174,7 @@ void Connection::openSqliteFile(const QString& path, bool createIfMissing) {
   engine_ = Engine::SQLite;
   target_ = path;
   installPromptBusyWait(*this, kBusyTimeoutMs);
+  installBoundRows(*this);
   turns_ = WriterTurns::forFile(path);
   try {
     // A file that is not a database fails here, on its first read.

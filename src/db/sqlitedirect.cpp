@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "db/database.h"
@@ -45,6 +46,22 @@ void SqliteStatement::bindNull(int index) {
   if (rc != SQLITE_OK) fail(rc);
 }
 
+namespace {
+// The type name that bound_rows(?) accepts a bound pointer under (SQLite hands a pointer only
+// to a reader that names the same type).
+constexpr const char* kBoundRowsType = "verinto-bound-rows";
+}  // namespace
+
+void BoundRows::add(qint64 id, const std::array<double, kWidth>& row) {
+  ids.push_back(id);
+  values.insert(values.end(), row.begin(), row.end());
+}
+
+void SqliteStatement::bind(int index, const BoundRows& rows) {
+  const int rc = sqlite3_bind_pointer(stmt_, index + 1, const_cast<BoundRows*>(&rows), kBoundRowsType, nullptr);
+  if (rc != SQLITE_OK) fail(rc);
+}
+
 void SqliteStatement::bind(int index, const QString& value) {
   if (value.isNull()) {
     bindNull(index);
@@ -65,6 +82,8 @@ bool SqliteStatement::step() {
 }
 
 void SqliteStatement::reset() { sqlite3_reset(stmt_); }
+
+void SqliteStatement::clearBindings() { sqlite3_clear_bindings(stmt_); }
 
 double SqliteStatement::number(int column) const { return sqlite3_column_double(stmt_, column); }
 
@@ -126,4 +145,119 @@ void installPromptBusyWait(Connection& connection, int timeoutMs) {
   if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return;
   sqlite3* db = *static_cast<sqlite3* const*>(handle.data());
   if (db) sqlite3_busy_handler(db, &promptBusyWait, reinterpret_cast<void*>(static_cast<intptr_t>(timeoutMs)));
+}
+
+// bound_rows(?): a table-valued function over the BoundRows bound to its argument, read in the
+// order of the rows.  Without its argument (or with anything else bound) it has no rows.
+namespace {
+
+constexpr int kRowsArgument = 1 + BoundRows::kWidth;  // the hidden column after id, a … e
+
+struct BoundRowsCursor {
+  sqlite3_vtab_cursor base;
+  const BoundRows* rows;
+  size_t at;
+};
+
+int boundRowsConnect(sqlite3* db, void*, int, const char* const*, sqlite3_vtab** table, char**) {
+  const int rc = sqlite3_declare_vtab(db, "create table x(id integer,a real,b real,c real,d real,e real,rows hidden)");
+  if (rc != SQLITE_OK) return rc;
+  *table = static_cast<sqlite3_vtab*>(sqlite3_malloc(sizeof(sqlite3_vtab)));
+  if (!*table) return SQLITE_NOMEM;
+  std::memset(*table, 0, sizeof(sqlite3_vtab));
+  return SQLITE_OK;
+}
+
+int boundRowsDisconnect(sqlite3_vtab* table) {
+  sqlite3_free(table);
+  return SQLITE_OK;
+}
+
+int boundRowsBestIndex(sqlite3_vtab*, sqlite3_index_info* info) {
+  for (int i = 0; i < info->nConstraint; ++i) {
+    const auto& c = info->aConstraint[i];
+    if (c.iColumn != kRowsArgument || c.op != SQLITE_INDEX_CONSTRAINT_EQ || !c.usable) continue;
+    info->aConstraintUsage[i].argvIndex = 1;
+    info->aConstraintUsage[i].omit = 1;
+    info->idxNum = 1;
+    info->estimatedCost = 1000;
+    info->estimatedRows = 1000;
+    return SQLITE_OK;
+  }
+  info->idxNum = 0;
+  info->estimatedCost = 1e12;
+  return SQLITE_OK;
+}
+
+int boundRowsOpen(sqlite3_vtab*, sqlite3_vtab_cursor** cursor) {
+  auto* c = static_cast<BoundRowsCursor*>(sqlite3_malloc(sizeof(BoundRowsCursor)));
+  if (!c) return SQLITE_NOMEM;
+  std::memset(c, 0, sizeof(BoundRowsCursor));
+  *cursor = &c->base;
+  return SQLITE_OK;
+}
+
+int boundRowsClose(sqlite3_vtab_cursor* cursor) {
+  sqlite3_free(cursor);
+  return SQLITE_OK;
+}
+
+int boundRowsFilter(sqlite3_vtab_cursor* cursor, int idxNum, const char*, int argc, sqlite3_value** argv) {
+  auto* c = reinterpret_cast<BoundRowsCursor*>(cursor);
+  c->rows = idxNum == 1 && argc >= 1 ? static_cast<const BoundRows*>(sqlite3_value_pointer(argv[0], kBoundRowsType))
+                                     : nullptr;
+  c->at = 0;
+  return SQLITE_OK;
+}
+
+int boundRowsNext(sqlite3_vtab_cursor* cursor) {
+  ++reinterpret_cast<BoundRowsCursor*>(cursor)->at;
+  return SQLITE_OK;
+}
+
+int boundRowsEof(sqlite3_vtab_cursor* cursor) {
+  const auto* c = reinterpret_cast<BoundRowsCursor*>(cursor);
+  return !c->rows || c->at >= c->rows->ids.size();
+}
+
+int boundRowsColumn(sqlite3_vtab_cursor* cursor, sqlite3_context* context, int column) {
+  const auto* c = reinterpret_cast<BoundRowsCursor*>(cursor);
+  if (column == 0)
+    sqlite3_result_int64(context, c->rows->ids[c->at]);
+  else if (column <= BoundRows::kWidth)
+    sqlite3_result_double(context, c->rows->values[c->at * BoundRows::kWidth + static_cast<size_t>(column - 1)]);
+  else
+    sqlite3_result_null(context);
+  return SQLITE_OK;
+}
+
+int boundRowsRowid(sqlite3_vtab_cursor* cursor, sqlite3_int64* rowid) {
+  *rowid = static_cast<sqlite3_int64>(reinterpret_cast<BoundRowsCursor*>(cursor)->at);
+  return SQLITE_OK;
+}
+
+sqlite3_module boundRowsModule() {
+  sqlite3_module m;
+  std::memset(&m, 0, sizeof m);
+  m.xConnect = boundRowsConnect;  // no xCreate: the table exists only as bound_rows(?)
+  m.xBestIndex = boundRowsBestIndex;
+  m.xDisconnect = boundRowsDisconnect;
+  m.xOpen = boundRowsOpen;
+  m.xClose = boundRowsClose;
+  m.xFilter = boundRowsFilter;
+  m.xNext = boundRowsNext;
+  m.xEof = boundRowsEof;
+  m.xColumn = boundRowsColumn;
+  m.xRowid = boundRowsRowid;
+  return m;
+}
+
+}  // namespace
+
+void installBoundRows(Connection& connection) {
+  static const sqlite3_module module = boundRowsModule();
+  const QVariant handle = connection.db().driver()->handle();
+  if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return;
+  sqlite3* db = *static_cast<sqlite3* const*>(handle.data());
+  if (db) sqlite3_create_module_v2(db, "bound_rows", &module, nullptr, nullptr);
 }

@@ -2,11 +2,25 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <chrono>
+#include <vector>
 
 class Connection;
 struct sqlite3;
 struct sqlite3_stmt;
+
+// Rows of an id and five numbers handed to one statement as they are, read there as the table
+// bound_rows(?) with the columns id, a, b, c, d and e: a rewrite of many rows joins them by id
+// without writing every number as text for the statement to parse back.  Bound with
+// SqliteStatement::bind, on connections opened by Connection; the rows must stay as they are
+// until the statement has run.
+struct BoundRows {
+  static constexpr int kWidth = 5;
+  std::vector<qint64> ids;
+  std::vector<double> values;  // kWidth a row, in the order of ids
+  void add(qint64 id, const std::array<double, kWidth>& row);
+};
 
 // A statement run straight on the SQLite handle of a connection, without the per-value cost
 // of the SQL module: for the few loops that read or rewrite many thousands of rows (the
@@ -23,11 +37,14 @@ class SqliteStatement {
   void bind(int index, double value);
   void bind(int index, qint64 value);
   void bind(int index, const QString& value);  // a null text binds NULL
+  void bind(int index, const BoundRows& rows);   // read by bound_rows(?) while the statement runs
   void bindNull(int index);
   // Runs to the next row: true while there is one.
   bool step();
   // Ready to run again (the bound values stay until bound anew).
   void reset();
+  // Forgets the bound values (NULL until bound anew).
+  void clearBindings();
   // Columns of the current row, from 0; NULL reads as 0 or "".
   double number(int column) const;
   qint64 integer(int column) const;
@@ -48,6 +65,9 @@ class SqliteStatement {
   sqlite3_stmt* stmt_ = nullptr;
   QString sql_;
 };
+
+// Makes bound_rows(?) known to the connection's SQLite handle.
+void installBoundRows(Connection& connection);
 
 // Replaces SQLite's busy wait on the connection by one that tries again every millisecond
 // until `timeoutMs` have passed.  SQLite's own wait backs off to 100 ms between tries, so
