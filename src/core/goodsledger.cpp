@@ -309,9 +309,9 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
       "left join jxc_goodslist a on a.id=(select b.id from jxc_goodslist b where b.g_sn=v.g and b.ck_sn=v.w and "
       "(b.gl_kdrq,b.id)<(v.d,v.i) order by b.gl_kdrq desc,b.id desc limit 1)");
   const QString rowColumns = QStringLiteral("a.id,a.gl_flag,a.gl_sl,a.gl_je,a.gl_dj,a.gl_zcb,a.gl_kdrq");
-  const auto addRow = [&](std::vector<WalkRow>& walk, const RowView& r, int at) {
-    walk.push_back(WalkRow{r.integer(at), &codes.of(r.text(at + 1).toUtf8()), r.number(at + 2), r.number(at + 3),
-                           r.number(at + 4), r.number(at + 5)});
+  const auto rowAt = [&](const RowView& r, int at) {
+    return WalkRow{r.integer(at), &codes.of(r.text(at + 1).toUtf8()), r.number(at + 2), r.number(at + 3),
+                   r.number(at + 4), r.number(at + 5)};
   };
   if (conn().isSqlite()) {
     std::vector<QVariantList> starts;
@@ -343,7 +343,7 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
            if (r.integer(1) == 0)
              open(opening[k], r, 2);
            else
-             addRow(rows[k], r, 2);
+             rows[k].push_back(rowAt(r, 2));
          });
   } else {
     QStringList goods, warehouses, dates, ids;
@@ -358,25 +358,39 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
     // The openings (part 0) and the rows (part 1) in one statement over the starts, as on
     // SQLite.  The fourth column is text in both parts: a row's flag, an opening's quantity
     // (read back as its number).  Each walk seeks its own rows through the walk's index (the
-    // order inside keeps the planner from joining the ledger as a whole: it hashed every row to
-    // keep the few after the starts).
+    // window inside keeps the planner from joining the ledger as a whole: it hashed every row
+    // to keep the few after the starts).  A row comes with its place in its walk (the last
+    // column) and is put there, instead of the whole result being sorted on the server: a
+    // back-dated posting's walks read a thousand rows and more, and sorting them with all their
+    // numbers cost more than reading them.
     scan(QStringLiteral(
              "with v as materialized (select g,w,d,i,k from unnest(cast(? as text[]),cast(? as text[]),"
              "cast(? as text[]),cast(? as bigint[])) with ordinality as u(g,w,d,i,k)) select v.k,0,"
              "coalesce(a.id,0),cast(a.gl_kc as text),a.gl_pjjj,a.gl_kczje,case when a.id is null then (select "
-             "g.g_pjjj from jxc_goods g where g.g_sn=v.g) end,null,null from v ") +
-             openingRow + QStringLiteral(" union all select v.k,1,") + rowColumns +
+             "g.g_pjjj from jxc_goods g where g.g_sn=v.g) end,null,0 from v ") +
+             openingRow +
              QStringLiteral(
-                 " from v cross join lateral (select b.id,b.gl_flag,b.gl_sl,b.gl_je,b.gl_dj,b.gl_zcb,b.gl_kdrq "
-                 "from jxc_goodslist b where b.g_sn=v.g and b.ck_sn=v.w and (b.gl_kdrq,b.id)>=(v.d,v.i) order by "
-                 "b.gl_kdrq,b.id) a order by 1,2,9,3"),
+                 " union all select v.k,1,a.id,a.gl_flag,a.gl_sl,a.gl_je,a.gl_dj,a.gl_zcb,a.n from v cross join "
+                 "lateral (select b.id,b.gl_flag,b.gl_sl,b.gl_je,b.gl_dj,b.gl_zcb,row_number() over (order by "
+                 "b.gl_kdrq,b.id) as n from jxc_goodslist b where b.g_sn=v.g and b.ck_sn=v.w and "
+                 "(b.gl_kdrq,b.id)>=(v.d,v.i)) a"),
          params, [&](const RowView& r) {
            const size_t k = static_cast<size_t>(r.integer(0) - 1);  // counted from 1
-           if (r.integer(1) == 0)
+           if (r.integer(1) == 0) {
              open(opening[k], r, 2);
-           else
-             addRow(rows[k], r, 2);
+             return;
+           }
+           // The row in its place, from 1 on.
+           const qlonglong place = r.integer(8);
+           if (place < 1) throw SqlError(QStringLiteral("商品明细账的行序有误"));
+           std::vector<WalkRow>& walk = rows[k];
+           if (walk.size() < static_cast<size_t>(place)) walk.resize(static_cast<size_t>(place), WalkRow{});
+           walk[static_cast<size_t>(place) - 1] = rowAt(r, 2);
          });
+    // Every place of a walk is taken: the places run from 1 without a gap.
+    for (const std::vector<WalkRow>& walk : rows)
+      for (const WalkRow& r : walk)
+        if (!r.code) throw SqlError(QStringLiteral("商品明细账的行序有误"));
   }
 
   std::vector<WalkEnd> ends;
