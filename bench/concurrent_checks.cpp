@@ -154,10 +154,7 @@ double percentile(std::vector<double> v, double p) {
 }
 
 void concurrentChecks(benchmark::State& state, bool postgres) {
-  if (postgres && qEnvironmentVariable("VERINTO_TEST_PG").isEmpty()) {
-    state.SkipWithError("VERINTO_TEST_PG is not set");
-    return;
-  }
+  if (!benchEngineAvailable(state, postgres)) return;
   const int processes = static_cast<int>(state.range(0));
   const int perProcess = kTotalChecks / processes;
   for (auto _ : state) {
@@ -248,10 +245,7 @@ RewriteFloor rewriteFloor(const QString& date, int lines) {
 }
 
 void backdatedHistory(benchmark::State& state, bool postgres) {
-  if (postgres && qEnvironmentVariable("VERINTO_TEST_PG").isEmpty()) {
-    state.SkipWithError("VERINTO_TEST_PG is not set");
-    return;
-  }
+  if (!benchEngineAvailable(state, postgres)) return;
   for (auto _ : state) {
     SharedBooks books(postgres);
     resetLoginState();

@@ -308,7 +308,6 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
   const QString openingRow = QStringLiteral(
       "left join jxc_goodslist a on a.id=(select b.id from jxc_goodslist b where b.g_sn=v.g and b.ck_sn=v.w and "
       "(b.gl_kdrq,b.id)<(v.d,v.i) order by b.gl_kdrq desc,b.id desc limit 1)");
-  const QString rowColumns = QStringLiteral("a.id,a.gl_flag,a.gl_sl,a.gl_je,a.gl_dj,a.gl_zcb,a.gl_kdrq");
   const auto rowAt = [&](const RowView& r, int at) {
     return WalkRow{r.integer(at), &codes.of(r.text(at + 1).toUtf8()), r.number(at + 2), r.number(at + 3),
                    r.number(at + 4), r.number(at + 5)};
@@ -330,8 +329,9 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
     // that date before the start row: a day of many rows would be read again by each posting
     // that appends to it.  The start date's rows from the start row on, and the later dates,
     // are each one seek.
-    const QString walkRows = QStringLiteral(" union all select v.k,1,") + rowColumns +
-                             QStringLiteral(" from v join jxc_goodslist a on a.g_sn=v.g and a.ck_sn=v.w and ");
+    const QString walkRows = QStringLiteral(
+        " union all select v.k,1,a.id,a.gl_flag,a.gl_sl,a.gl_je,a.gl_dj,a.gl_zcb,a.gl_kdrq from v join jxc_goodslist a "
+        "on a.g_sn=v.g and a.ck_sn=v.w and ");
     // The goods' average is read only for a walk without an opening row.
     scan(QStringLiteral("with v as materialized (") + v +
              QStringLiteral(") select v.k,0,coalesce(a.id,0),a.gl_kc,a.gl_pjjj,a.gl_kczje,case when a.id is null then "
