@@ -1,6 +1,7 @@
 #include "core/fifo.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
@@ -382,10 +383,12 @@ void returnDeptIssueLots(const QString& returnNumber, const QString& goods, cons
        lineId.toLongLong()});
 }
 
-void consumeMaterialLots(const QString& orderNumber, const QString& product, const QString& material,
-                         const QString& warehouse, const QString& date, const QString& mode, double perUnit,
-                         double quantity) {
-  const bool consume = mode == QLatin1String("1");
+namespace {
+
+// The cost of `quantity` of the material taken from its warehouse's batches, oldest first
+// (consumed, or only priced), a need beyond them at the reference purchase price.
+double materialLotCost(const QString& orderNumber, const QString& material, const QString& warehouse,
+                       const QString& date, bool consume, double quantity) {
   Call c = makeCall(orderNumber, material, warehouse, date, QStringLiteral("pl"), 0, quantity);
   if (!isZero(quantity)) {
     const auto layers = openLayers(c);
@@ -412,6 +415,15 @@ void consumeMaterialLots(const QString& orderNumber, const QString& product, con
       total = round8(total + c.q * price);
     }
   }
+  return total;
+}
+
+}  // namespace
+
+void consumeMaterialLots(const QString& orderNumber, const QString& product, const QString& material,
+                         const QString& warehouse, const QString& date, const QString& mode, double perUnit,
+                         double quantity) {
+  const double total = materialLotCost(orderNumber, material, warehouse, date, mode == QLatin1String("1"), quantity);
   const double unit = isZero(quantity) ? 0.0 : total / quantity;
   books::write(
       QStringLiteral("insert into jxc_scjgdwshpl (g_sn,pl_gsn,pl_dj,pl_cb,pl_zcb,pl_zsl,a_name) values "
@@ -419,21 +431,29 @@ void consumeMaterialLots(const QString& orderNumber, const QString& product, con
       {product, material, round8(unit), round8(unit * perUnit), round8(total), round8(quantity), operatorName()});
 }
 
-std::vector<ProductMaterialCost> consumeOrderMaterials(const QString& number, const QString& lines,
-                                                       const QString& date) {
-  books::write(QStringLiteral("delete from jxc_scjgdwshpl where a_name=?"), {operatorName()});
+OrderMaterialCosts consumeOrderMaterials(const QString& number, const QString& lines, const QString& date) {
+  OrderMaterialCosts out;
   const Rows m = select(lines, {number});
-  for (int i = 0; i < m.size(); ++i)
-    consumeMaterialLots(number, m.str(i, 0), m.str(i, 1), m.str(i, 2), date, QStringLiteral("1"), m.num(i, 3),
-                        m.num(i, 4));
-  const Rows cost = select(QStringLiteral("select g_sn,coalesce(sum(pl_cb),0),coalesce(sum(pl_zcb),0) from "
-                                          "jxc_scjgdwshpl where a_name=? group by g_sn order by g_sn"),
-                           {operatorName()});
-  std::vector<ProductMaterialCost> out;
-  for (int i = 0; i < cost.size(); ++i) out.push_back({cost.str(i, 0), cost.num(i, 1), cost.num(i, 2)});
-  // The scratch served this pricing only.
-  books::write(QStringLiteral("delete from jxc_scjgdwshpl where a_name=?"), {operatorName()});
+  std::map<QString, ProductMaterialCost> products;
+  out.lines.reserve(m.size());
+  for (int i = 0; i < m.size(); ++i) {
+    const double perUnit = m.num(i, 4), quantity = m.num(i, 5);
+    const double total = round8(materialLotCost(number, m.str(i, 2), m.str(i, 3), date, true, quantity));
+    const double unit = isZero(quantity) ? 0.0 : round8(total / quantity);
+    const MaterialLineCost line{.id = m.integer(i, 0), .unit = unit, .perProduct = round8(unit * perUnit), .total = total};
+    out.lines.push_back(line);
+    ProductMaterialCost& p = products[m.str(i, 1)];
+    p.product = m.str(i, 1);
+    p.unit = round8(p.unit + line.perProduct);
+    p.total = round8(p.total + line.total);
+  }
+  for (auto& [code, cost] : products) out.products.push_back(cost);
   return out;
+}
+
+void writeMaterialLineCosts(const QString& table, const std::vector<MaterialLineCost>& lines) {
+  const QString update = QStringLiteral("update ") + table + QStringLiteral(" set pl_dj=?,pl_cb=?,pl_zcb=? where id=?");
+  for (const MaterialLineCost& l : lines) books::write(update, {l.unit, l.perProduct, l.total, l.id});
 }
 
 void consumeScrapLots(const QString& orderNumber, const QString& goods, const QString& warehouse,

@@ -102,18 +102,31 @@ void consumeMaterialLots(const QString& orderNumber, const QString& product, con
                          const QString& warehouse, const QString& date, const QString& mode, double perUnit,
                          double quantity);
 
-// The materials of a processing or outsourcing order consumed in line order (mode "1" of
-// consumeMaterialLots) and what they cost per product: `lines` selects, for the bound number,
-// each material line's product, material, warehouse, quantity per product unit and quantity,
-// in that column order.  The sums come from the signed-in operator's own scratch rows
-// (jxc_scjgdwshpl), which are emptied before and after.
+// The materials of a processing or outsourcing order consumed in line order (as mode "1" of
+// consumeMaterialLots, without its scratch row) and what they cost: `lines` selects, for the
+// bound number, each material line's id, product, material, warehouse, quantity per product
+// unit and quantity, in that column order.  Each line's cost is the value of the pieces it
+// took (a need beyond the batches at the reference purchase price); each product's the sums of
+// its lines', so what leaves with the materials is what the product receives.
+struct MaterialLineCost {
+  qlonglong id = 0;
+  double unit = 0;        // pl_dj: total / quantity
+  double perProduct = 0;  // pl_cb: unit × quantity per product unit
+  double total = 0;       // pl_zcb
+};
 struct ProductMaterialCost {
   QString product;
   double unit = 0;   // sum of the lines' cost per product unit
   double total = 0;  // sum of the lines' total cost
 };
-std::vector<ProductMaterialCost> consumeOrderMaterials(const QString& number, const QString& lines,
-                                                       const QString& date);
+struct OrderMaterialCosts {
+  std::vector<MaterialLineCost> lines;        // in line order
+  std::vector<ProductMaterialCost> products;  // by product code
+};
+OrderMaterialCosts consumeOrderMaterials(const QString& number, const QString& lines, const QString& date);
+// The material lines' pl_dj, pl_cb and pl_zcb (jxc_scjgdpl or jxc_wfjgdpl) become the costs
+// consumed, so that the ledger rows written from them carry the value the pieces had.
+void writeMaterialLineCosts(const QString& table, const std::vector<MaterialLineCost>& lines);
 
 // Scrap of a processed product line: first from the batch the order's check made for the
 // line (the order's number and the line's link), then the oldest.  Every piece carries the

@@ -66,18 +66,22 @@ OutsourcingHeader outsourcingHeader(const QString& number) {
   return {h.str(0, 0), h.str(0, 1), h.str(0, 2), h.str(0, 3)};
 }
 
-// FIFO: the materials consume their batches; each product row takes what its materials cost.
+// FIFO: the materials consume their batches; each material line takes the value of the pieces
+// it took, and each product row what its materials took: value out = value consumed.
 void consumeOrderBatches(const QString& number, const OutsourcingHeader& h) {
-  for (const ProductMaterialCost& c :
-       consumeOrderMaterials(number,
-                             QStringLiteral("select product,g_sn,ck_sn,pl_sl,pl_zsl from (") + kMaterialLines +
-                                 QStringLiteral(") m order by id"),
-                             h.time))
+  const OrderMaterialCosts costs =
+      consumeOrderMaterials(number,
+                            QStringLiteral("select id,product,g_sn,ck_sn,pl_sl,pl_zsl from (") + kMaterialLines +
+                                QStringLiteral(") m order by id"),
+                            h.time);
+  writeMaterialLineCosts(QStringLiteral("jxc_wfjgdpl"), costs.lines);
+  for (const ProductMaterialCost& c : costs.products)
     books::write(QStringLiteral("update jxc_wfjgd set wf_cb=?,wf_zcb=? where gl_djh=? and g_sn=? and wf_status=1"),
                  {c.unit, c.total, number, c.product});
 }
 
-// One "wp" row per material line, out of its own warehouse at its entered cost.
+// One "wp" row per material line, out of its own warehouse at its cost (under FIFO the cost
+// its pieces had).
 void writeOutsourcingLedger(const QString& number, const OutsourcingHeader& h) {
   stock::writeLedgerRows(
       QStringLiteral("wp"),

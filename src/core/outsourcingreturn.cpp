@@ -73,14 +73,16 @@ void writeReturn(const QString& order, const QString& product, qlonglong link) {
   const qlonglong lastRow =
       scalar(QStringLiteral("select coalesce(max(id),0) from jxc_goodslist where gl_djh=?"), {order}).toLongLong();
 
-  // What the order issued for the product, scaled to the open quantity.
+  // What the order issued for the product, scaled to the open quantity in the quantity
+  // decimals every posting keeps, so that the stock row, the ledger's running stock and the
+  // batches agree.
   const Rows issued = select(QStringLiteral("select pl_gsn,coalesce(pl_sl,0),coalesce(pl_dj,0),coalesce(pl_zsl,0),ck_sn "
                                             "from jxc_wfjgdpl where gl_djh=? and g_sn=? and coalesce(pl_note,'')<>'-99' "
                                             "order by id"),
                              {order, product});
   for (int i = 0; i < issued.size(); ++i) {
     const double perUnit = issued.num(i, 1), cost = issued.num(i, 2);
-    const double qty = round8(issued.num(i, 3) * r.open / r.ordered);
+    const double qty = roundTo(issued.num(i, 3) * r.open / r.ordered, qtyDecimals());
     if (qty == 0) continue;
     books::write(
         QStringLiteral("insert into jxc_wfjgdpl (gl_djh,g_sn,pl_gsn,pl_sl,pl_dj,pl_cb,pl_zsl,pl_zcb,pl_note,ck_sn,"

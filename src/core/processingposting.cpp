@@ -59,26 +59,38 @@ void bookWages(const QString& number, const OrderHeader& h) {
                 operatorName(), h.department, number});
 }
 
-// FIFO: the materials consume their batches; each product line takes what its materials cost.
+// FIFO: the materials consume their batches; each material line takes the value of the pieces
+// it took, and each product line what its materials took: value out = value consumed.
 void consumeMaterials(const QString& number, const OrderHeader& h) {
-  books::write(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
-  for (const ProductMaterialCost& c :
-       consumeOrderMaterials(number,
-                             QStringLiteral("select g_sn,pl_gsn,ck_sn,coalesce(pl_sl,0),coalesce(pl_zsl,0) from "
-                                            "jxc_scjgdpl where gl_djh=? order by id"),
-                             h.time))
+  const OrderMaterialCosts costs =
+      consumeOrderMaterials(number,
+                            QStringLiteral("select id,g_sn,pl_gsn,ck_sn,coalesce(pl_sl,0),coalesce(pl_zsl,0) from "
+                                           "jxc_scjgdpl where gl_djh=? order by id"),
+                            h.time);
+  writeMaterialLineCosts(QStringLiteral("jxc_scjgdpl"), costs.lines);
+  for (const ProductMaterialCost& c : costs.products)
     books::write(QStringLiteral("update jxc_scjgdlb set jg_cb=?,jg_zcb=? where gl_djh=? and g_sn=?"),
                  {c.unit, c.total, number, c.product});
+}
+
+// What a product line takes in at, over the line b: its material cost, with its labour when
+// cs_cs024 counts it.
+struct ProductValue {
+  QString unit, total;
+};
+ProductValue productValue() {
+  if (settingOn(QStringLiteral("cs_cs024")))
+    return {QStringLiteral("coalesce(b.jg_cb,0)+coalesce(b.jg_rgf,0)"),
+            QStringLiteral("coalesce(b.jg_zcb,0)+coalesce(b.jg_zrgf,0)")};
+  return {QStringLiteral("coalesce(b.jg_cb,0)"), QStringLiteral("coalesce(b.jg_zcb,0)")};
 }
 
 // The ledger rows: products in at the material cost (with labour when it counts), then the
 // materials out of their own warehouses.
 void writeOrderLedger(const QString& number, const OrderHeader& h) {
-  const bool withLabour = settingOn(QStringLiteral("cs_cs024"));
-  const QString unit = withLabour ? QStringLiteral("coalesce(b.jg_cb,0)+coalesce(b.jg_rgf,0)")
-                                  : QStringLiteral("coalesce(b.jg_cb,0)");
-  const QString value = withLabour ? QStringLiteral("coalesce(b.jg_zcb,0)+coalesce(b.jg_zrgf,0)")
-                                   : QStringLiteral("coalesce(b.jg_zcb,0)");
+  const ProductValue v = productValue();
+  const QString& unit = v.unit;
+  const QString& value = v.total;
   const QString columns = QStringLiteral(
       "gl_kdrq,g_name,gl_dj,gl_taxdj,gl_sl,gl_sysl,gl_zje,gl_je,gl_lr,gl_tax,gl_taxje,gl_lsj,gl_dzl,gl_fdmc,g_xlh,t_ph,"
       "ck_sn,ghs_sn,ghs_name,gl_note");
@@ -122,14 +134,17 @@ void moveStock(const QString& number) {
       {number, number});
 }
 
-// FIFO: one batch per product line at the material cost, keyed by the line's id2.
+// FIFO: one batch per product line at the cost its ledger row took in (the material cost, with
+// the labour when cs_cs024 counts it), keyed by the line's id2: what a later sale or scrap takes
+// out of the batches is what the ledger holds.
 void makeProductBatches(const QString& number, const OrderHeader& h) {
+  const ProductValue v = productValue();
   books::write(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
-  books::write(
-      QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,"
-                     "id2) select 'jg',gl_djh,?,g_sn,coalesce(jg_cb,0),coalesce(jg_sl,0),coalesce(jg_zcb,0),?,"
-                     "coalesce(jg_sl,0),0,id2 from jxc_scjgdlb where gl_djh=? order by id"),
-      {h.time.left(10), h.warehouse, number});
+  books::write(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,"
+                              "gl_dqkc,id2) select 'jg',b.gl_djh,?,b.g_sn,") +
+                   v.unit + QStringLiteral(",coalesce(b.jg_sl,0),") + v.total +
+                   QStringLiteral(",?,coalesce(b.jg_sl,0),0,b.id2 from jxc_scjgdlb b where b.gl_djh=? order by b.id"),
+               {h.time.left(10), h.warehouse, number});
 }
 
 }  // namespace
@@ -165,8 +180,11 @@ struct ScrapLine {
 };
 
 ScrapLine scrapLine(const QString& order, qlonglong lineId) {
+  // The unit cost is what the line took in at: its "jg" row's (labour included when it counted).
   Rows r = select(QStringLiteral("select l.g_sn,coalesce(l.pl_flag,''),coalesce(l.jg_sl,0),coalesce(l.jg_bfsl,0),"
-                                 "coalesce(l.jg_cb,0),coalesce(l.id2,0),h.ck_sn,h.jg_scrq from jxc_scjgdlb l,"
+                                 "coalesce((select g.gl_dj from jxc_goodslist g where g.gl_djh=l.gl_djh and "
+                                 "g.gl_flag='jg' and g.g_sn=l.g_sn order by g.id limit 1),l.jg_cb,0),"
+                                 "coalesce(l.id2,0),h.ck_sn,h.jg_scrq from jxc_scjgdlb l,"
                                  "jxc_scjgd h where h.gl_djh=l.gl_djh and h.jg_status=1 and l.gl_djh=? and l.id=? "
                                  "order by h.id desc limit 1"),
                   {order, lineId});

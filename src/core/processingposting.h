@@ -15,16 +15,18 @@
 //    minus the quantity times the goods' current rate, the department and the handler;
 //  - every product and material line takes its own id as id2; material lines stocked-in 0;
 //  - under FIFO each material line consumes its warehouse's oldest batches (a need beyond
-//    them valued at the reference purchase price), and each product line takes the cost of
-//    what its materials consumed (unit and line cost);
+//    them valued at the reference purchase price) and takes what its pieces cost (unit, per
+//    product unit and line cost), and each product line takes the sum of its materials': the
+//    value that leaves with the materials is the value the products receive;
 //  - one "jg" ledger row per product line into the receiving warehouse at the material cost
 //    (with the labour when cs_cs024 is on), then one "pl" row per material line out of the
-//    line's own warehouse at its entered cost; the department is the partner of every row;
+//    line's own warehouse at its cost; the department is the partner of every row;
 //  - the product lines count as stocked in (jg_rksl = jg_sl);
 //  - every row moves its stock row (made at the row's cost when missing), the goods' total,
 //    usage count, average over all warehouses and the month's summary through the stock step;
 //    each goods' last production price becomes the cost of its last row;
-//  - under FIFO one "jg" batch per product line at the material cost, keyed by the line's id2;
+//  - under FIFO one "jg" batch per product line at its ledger row's cost (labour included when
+//    it counts), keyed by the line's id2;
 //  - the log line "增加已审核生产加工单…".
 //
 // Writes inside the caller's transaction and shows nothing.  A header whose handler,
@@ -43,8 +45,8 @@ void postProcessingOrder(const QString& number);
 // beyond that warehouse's stock only where negative stock is allowed, asked then):
 //  - the line's jg_bfsl;
 //  - one "bf" ledger row of the product, dated with the order's production date, at the
-//    goods' average cost, valued at minus the line's unit cost times the quantity, checked
-//    at the time of the scrap and carrying the line's id2;
+//    goods' average cost, valued at minus the unit cost the line took in at (its "jg" row's)
+//    times the quantity, checked at the time of the scrap and carrying the line's id2;
 //  - the stock step: stock row, goods' total and the walk from that row;
 //  - the log line "增加报废产品…(…)";
 //  - under FIFO the batches: the line's own first, then the oldest, each piece keyed by the

@@ -73,6 +73,10 @@ void checkAfterSave(const docs::DocumentKind& k, const QString& number, const QS
   // The check runs inside the save's transaction: a refusal rolls back only the check, so
   // the document stays saved and pending; a failure rolls back the save too.
   const docs::ActionResult r = check();
+  if (r.status == docs::ActionResult::Status::Unanswered) {
+    result.status = SaveResult::Status::CheckAsks;
+    return;
+  }
   result.status = r.posted() ? SaveResult::Status::Checked : SaveResult::Status::CheckRefused;
   result.message = r.posted() ? QString() : r.message;
 }

@@ -66,7 +66,9 @@ OrderHeaderValues savedOrderHeader(const TradeEntry& entry, const QString& day);
 
 // What a save of a trading or stock document answers.
 struct SaveResult {
-  enum class Status { Saved, Checked, CheckRefused };
+  // CheckAsks: the check has a question to ask first (a shortage negative stock allows); the
+  // document is saved and pending, and the screen checks it asking (docs::checkAsking).
+  enum class Status { Saved, Checked, CheckRefused, CheckAsks };
   Status status = Status::Saved;
   QString number = {};   // the number the document was saved under (after the re-checks)
   QString message = {};  // CheckRefused: why the check did not post (the document stays pending)
@@ -74,7 +76,8 @@ struct SaveResult {
 
 // The end of a document's save, inside its transaction: when saving means checking
 // (checksOnSave), the approval precheck, then `check`; a refusal of either, or a check that
-// does not post, leaves the document saved and pending with the reason in `result`.
+// does not post, leaves the document saved and pending with the reason in `result` (a check
+// answering Unanswered: CheckAsks, without a message).
 // Otherwise the log's "…，共N种商品" line of the kind.
 void checkAfterSave(const docs::DocumentKind& kind, const QString& number, const QString& date, int lines,
                     const std::function<docs::ActionResult()>& check, SaveResult& result);

@@ -2,6 +2,7 @@
 
 #include "core/bookssql.h"
 #include "core/errors.h"
+#include "processing/processingorders.h"
 
 namespace processing {
 
@@ -18,20 +19,23 @@ QString typeCondition(ProductType type) {
   return QStringLiteral(" (a.g_lx='成品' or a.g_lx='半成品') ");
 }
 
-// The staged products' lines and their materials, under the number bound first and the
-// operator second (third for the materials' products).
+// The staged products' lines and their materials, under the number bound first, in the name
+// bound second, of the operator bound third (fourth for the materials' products).
 const QString kCopyProducts = QStringLiteral(
-    "insert into jxc_scjgdlb (gl_djh,g_sn,jg_sl,jg_cb,jg_zcb,a_name,jg_bfsl,pl_flag,jg_rksl,jg_zzdh,jg_rgf,jg_zrgf,"
-    "jg_bz) select ?,g_sn,ts_sl,ts_dj,ts_zje,a_name,0,ghs_sn,ts_sl,coalesce(t_ddh,''),coalesce(ts_tax,0),"
+    "insert into jxc_scjgdlb (gl_djh,a_name,g_sn,jg_sl,jg_cb,jg_zcb,jg_bfsl,pl_flag,jg_rksl,jg_zzdh,jg_rgf,jg_zrgf,"
+    "jg_bz) select ?,?,g_sn,ts_sl,ts_dj,ts_zje,0,ghs_sn,ts_sl,coalesce(t_ddh,''),coalesce(ts_tax,0),"
     "coalesce(ts_je,0),coalesce(ts_note,'') from jxc_tempspxf2 where a_name=? order by id");
 const QString kCopyMaterials = QStringLiteral(
-    "insert into jxc_scjgdpl (gl_djh,g_sn,pl_gsn,pl_sl,pl_dj,pl_cb,pl_zsl,pl_zcb,pl_note,ck_sn,pl_flag,a_name,"
-    "jg_rksl,pl_wh) select ?,g_sn,pl_gsn,pl_sl,pl_dj,pl_cb,pl_zsl,pl_zcb,pl_note,ck_sn,pl_flag,a_name,pl_zsl,pl_wh "
+    "insert into jxc_scjgdpl (gl_djh,a_name,g_sn,pl_gsn,pl_sl,pl_dj,pl_cb,pl_zsl,pl_zcb,pl_note,ck_sn,pl_flag,"
+    "jg_rksl,pl_wh) select ?,?,g_sn,pl_gsn,pl_sl,pl_dj,pl_cb,pl_zsl,pl_zcb,pl_note,ck_sn,pl_flag,pl_zsl,pl_wh "
     "from jxc_scjgdpltmp where a_name=? and g_sn in (select g_sn from jxc_tempspxf2 where a_name=?) order by id");
 
-int copyUnder(const QString& number, const QString& operatorName) {
-  const int lines = exec(kCopyProducts, {number, operatorName});
-  exec(kCopyMaterials, {number, operatorName, operatorName});
+// The staged products under `number` in the name of `owner`: the operator's own for the order
+// he is entering, the saver's for a pending order (its lines are the order's, whoever adds
+// them).
+int copyUnder(const QString& number, const QString& operatorName, const QString& owner) {
+  const int lines = exec(kCopyProducts, {number, owner, operatorName});
+  exec(kCopyMaterials, {number, owner, operatorName, operatorName});
   for (const char* t : {"jxc_tempspxf2", "jxc_scjgdpltmp", "jxc_tempspxf"})
     exec(QStringLiteral("delete from ") + QLatin1String(t) + QStringLiteral(" where a_name=?"), {operatorName});
   return lines;
@@ -78,16 +82,16 @@ void removeStagedProduct(qlonglong rowId, const QString& operatorName, const QSt
 int copyStagedProducts(documents::DraftLines* draft, const QString& pendingNumber, const QString& operatorName) {
   if (draft) {
     int lines = 0;
-    draft->store([&](const QString& number) { lines = copyUnder(number, operatorName); });
+    draft->store([&](const QString& number) { lines = copyUnder(number, operatorName, operatorName); });
     return lines;
   }
   if (pendingNumber.isEmpty()) return 0;
   books::StatementScope scope;
   Transaction tx(books::conn());
   // The order may have been checked or deleted meanwhile: nothing is copied then.
-  if (!books::exists(QStringLiteral("select 1 from jxc_scjgd where gl_djh=? and jg_status=0"), {pendingNumber}))
-    return 0;
-  const int lines = copyUnder(pendingNumber, operatorName);
+  const std::optional<QString> owner = pendingOrderOwner(pendingNumber);
+  if (!owner) return 0;
+  const int lines = copyUnder(pendingNumber, operatorName, *owner);
   tx.commit();
   return lines;
 }

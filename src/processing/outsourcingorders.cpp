@@ -97,8 +97,7 @@ docs::Prepared prepareOutsourcingSave(const documents::DraftLines& draft, const 
   return p;
 }
 
-documents::SaveResult runOutsourcingSave(documents::DraftLines& draft, const OutsourcingEntry& e,
-                                          const QStringList& accepted) {
+documents::SaveResult runOutsourcingSave(documents::DraftLines& draft, const OutsourcingEntry& e) {
   const int rows = draft.lineCount();
   documents::SaveResult result;
   books::StatementScope scope;
@@ -110,7 +109,8 @@ documents::SaveResult runOutsourcingSave(documents::DraftLines& draft, const Out
        {sanitizeInput(e.note.trimmed()).left(100), e.handler, e.department, e.processor,
         documents::savedAt(draft.date()), number});
   if (purchasing::checkOnSave()) {
-    documents::checkAfterSave(outsourcingKind(), number, draft.date(), rows, accepted, result);
+    documents::checkAfterSave(outsourcingKind(), number, draft.date(), rows,
+                              [&] { return checkUnlessItAsks(outsourcingKind(), number); }, result);
   } else {
     writeLog(QStringLiteral("增加待审核外发加工单") + number + QStringLiteral("，共") + QString::number(rows) +
              QStringLiteral("种材料"));

@@ -47,10 +47,9 @@ Statement entryOrderRows(const QString& number, const QString& operatorName);
 docs::Prepared prepareOutsourcingSave(const documents::DraftLines& draft, const OutsourcingEntry& entry);
 // In one transaction: the number re-check, the header fields written into every row of the
 // number, and, when saving means checking, the approval precheck and the check (a refused
-// check leaves the order saved and pending with the reason); else the log's
-// "增加待审核外发加工单…，共N种材料".
-documents::SaveResult runOutsourcingSave(documents::DraftLines& draft, const OutsourcingEntry& entry,
-                                          const QStringList& accepted);
+// check leaves the order saved and pending with the reason; a shortage to ask about leaves it
+// pending with CheckAsks, checkUnlessItAsks); else the log's "增加待审核外发加工单…，共N种材料".
+documents::SaveResult runOutsourcingSave(documents::DraftLines& draft, const OutsourcingEntry& entry);
 
 // The suppliers a processor is chosen from: active ones in id order.
 Statement activeProcessors();

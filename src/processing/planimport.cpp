@@ -51,6 +51,10 @@ PlanImportResult importPlanIntoOrder(documents::DraftLines& draft, const QString
   PlanImportResult result;
   const QString op = draft.operatorName();
   draft.store([&](const QString& number) {
+    if (!books::exists(QStringLiteral("select 1 from jxc_plan where gl_djh=? and jg_status=1"), {plan})) {
+      result.refusal = QStringLiteral("计划单") + plan + QStringLiteral("未审核或已不存在，不能导入！");
+      return;
+    }
     // The products to add, read before anything is written: only their material lines follow.
     const books::Rows products = books::select(
         QStringLiteral("select a.g_sn from jxc_planlb a where a.gl_djh=? and a.jg_sl>a.jg_scsl and a.g_sn not in "

@@ -38,6 +38,7 @@ std::optional<PlanImportHeader> planImportHeader(const QString& plan);
 struct PlanImportResult {
   int products = 0;   // product lines added
   int materials = 0;  // material lines added
+  QString refusal = {};  // nothing added: the plan is no longer checked (or gone)
 };
 // Through the order's draft (one transaction; a number another operator holds moves all this
 // operator's product and material lines of the order to a free number first): every product of
@@ -46,7 +47,9 @@ struct PlanImportResult {
 // jg_zzdh the plan's order number, pl_flag "1", jg_rksl r), and only those products' material
 // lines of the plan become material lines (pl_zsl = pl_sl x r, pl_zcb = pl_cb x r, the plan's
 // pl_dj, note and warehouse, pl_flag "1", jg_rksl the quantity).  A product already on the
-// order keeps its lines as they are, with or without material lines.
+// order keeps its lines as they are, with or without material lines.  The plan is tested
+// checked inside the transaction: a plan whose check was cancelled (or that was deleted) since
+// it was listed adds nothing and answers "计划单…未审核或已不存在，不能导入！".
 PlanImportResult importPlanIntoOrder(documents::DraftLines& draft, const QString& plan);
 
 }  // namespace processing

@@ -67,8 +67,7 @@ docs::Prepared prepareOrderSave(const documents::DraftLines& draft, const Proces
   return p;
 }
 
-documents::SaveResult runOrderSave(documents::DraftLines& draft, const ProcessingEntry& e,
-                                    const QStringList& accepted) {
+documents::SaveResult runOrderSave(documents::DraftLines& draft, const ProcessingEntry& e) {
   const int lines = draft.lineCount();
   documents::SaveResult result;
   books::StatementScope scope;
@@ -78,11 +77,24 @@ documents::SaveResult runOrderSave(documents::DraftLines& draft, const Processin
                       "jg_chkrq) values (?,?,?,?,?,?,?,0,'','')"),
        {number, e.warehouse, e.department, e.handler, draft.operatorName(), documents::savedAt(draft.date()),
         sanitizeInput(e.note.trimmed()).left(100)});
-  documents::checkAfterSave(processingKind(), number, draft.date(), lines, accepted, result);
+  documents::checkAfterSave(processingKind(), number, draft.date(), lines,
+                            [&] { return checkUnlessItAsks(processingKind(), number); }, result);
   tx.commit();
   draft.adopt(number);
   result.number = number;
   return result;
+}
+
+docs::ActionResult checkUnlessItAsks(const docs::DocumentKind& kind, const QString& number) {
+  const docs::Prepared p = docs::prepareCheck(kind, number);
+  if (p.refused()) return docs::ActionResult::refused(p.refusal);
+  if (!p.questions.isEmpty()) {
+    docs::ActionResult asks;
+    asks.status = docs::ActionResult::Status::Unanswered;
+    asks.questions = p.questions;
+    return asks;
+  }
+  return docs::runCheck(kind, number);
 }
 
 Statement entryOrderLines(const QString& number, const QString& operatorName) {
@@ -108,6 +120,14 @@ Statement pendingOrders(const QString& key) {
   }
   st.sql += QStringLiteral(" order by a.gl_djh");
   return st;
+}
+
+std::optional<QString> pendingOrderOwner(const QString& number) {
+  const books::Rows r = books::select(
+      QStringLiteral("select coalesce(a_name,''),jg_status from jxc_scjgd where gl_djh=? order by jg_status desc,id"),
+      {number});
+  if (r.empty() || r.integer(0, 1) != 0) return std::nullopt;
+  return r.str(0, 0);
 }
 
 bool deletePendingOrder(const QString& number) {
@@ -211,6 +231,16 @@ ExpansionCost writeExpansion(const ProductLineTarget& t, const QString& product,
   const QString who = books::operatorName();
   books::StatementScope scope;
   Transaction tx(books::conn());
+  // A pending order's lines are the order's: tested unchecked here, written in its saver's name.
+  QString lineOwner = who;
+  if (t.mode == ExpansionMode::PendingLine) {
+    const std::optional<QString> owner = pendingOrderOwner(t.number);
+    if (!owner) return {.refusal = QStringLiteral("该单据已审核，不能修改！")};
+    lineOwner = *owner;
+    if (!books::exists(QStringLiteral("select 1 from jxc_scjgdlb where id=? and gl_djh=? and g_sn=?"),
+                       {t.id, t.number, product}))
+      return {.refusal = QStringLiteral("该产品已被删除！")};
+  }
   expandBill(product, v.qty, books::fifoCosting() ? CostRule::FifoTrial : CostRule::StockAverage,
              ExpansionTarget{.table = t.staging() ? MaterialTable::Staging : MaterialTable::Processing, .number = t.number});
   // The cost of the product sums its material rows: in the staging and on the order being
@@ -219,7 +249,9 @@ ExpansionCost writeExpansion(const ProductLineTarget& t, const QString& product,
                      (t.staging() ? QStringLiteral("jxc_scjgdpltmp") : QStringLiteral("jxc_scjgdpl")) +
                      QStringLiteral(" where gl_djh=? and g_sn=?"),
                  {t.number, product}};
-  if (t.mode != ExpansionMode::PendingLine) {
+  if (t.mode == ExpansionMode::PendingLine) {
+    exec(QStringLiteral("update jxc_scjgdpl set a_name=? where gl_djh=? and g_sn=?"), {lineOwner, t.number, product});
+  } else {
     sums.sql += QStringLiteral(" and a_name=?");
     sums.params << who;
   }
@@ -253,8 +285,8 @@ ExpansionCost writeExpansion(const ProductLineTarget& t, const QString& product,
     case ExpansionMode::PendingLine:
       exec(QStringLiteral("update jxc_scjgdlb set jg_sl=?,jg_cb=?,jg_zcb=?,jg_rksl=?,jg_zzdh=?,jg_rgf=?,jg_zrgf=?,"
                           "jg_bz=?,a_name=? where id=?"),
-           {qty, c.unitCost, c.totalCost, qty, cleaned(v.orderNo, 32), rate, c.labour, cleaned(v.remark, 64), who,
-            t.id});
+           {qty, c.unitCost, c.totalCost, qty, cleaned(v.orderNo, 32), rate, c.labour, cleaned(v.remark, 64),
+            lineOwner, t.id});
       break;
   }
   tx.commit();

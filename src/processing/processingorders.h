@@ -44,9 +44,15 @@ docs::Prepared prepareOrderSave(const documents::DraftLines& draft, const Proces
 // In one transaction: the number re-check (a number another operator holds moves all this
 // operator's product and material lines), the header, and, when saving means checking, the
 // approval precheck and the check (a refused check leaves the order saved and pending with the
-// reason).  Without the check the log gets "增加未审核生产加工单…，共N种商品".
-documents::SaveResult runOrderSave(documents::DraftLines& draft, const ProcessingEntry& entry,
-                                    const QStringList& accepted);
+// reason; a shortage to ask about leaves it pending with CheckAsks, checkUnlessItAsks).
+// Without the check the log gets "增加未审核生产加工单…，共N种商品".
+documents::SaveResult runOrderSave(documents::DraftLines& draft, const ProcessingEntry& entry);
+
+// The check a save that means checking runs inside its transaction (processing and outsourcing
+// orders): a shortage refused is its refusal; a shortage negative stock allows is a question,
+// so nothing is posted (Unanswered) and the order stays saved and pending; the screen then
+// checks it asking: "是" checks it, "否" leaves it on the pending tab.
+docs::ActionResult checkUnlessItAsks(const docs::DocumentKind& kind, const QString& number);
 
 // ---- Lists ----
 Statement entryOrderLines(const QString& number, const QString& operatorName);
@@ -58,6 +64,11 @@ Statement orderLinesOf(const QString& number);
 Statement pendingOrders(const QString& key);
 
 // ---- Pending orders ----
+// The operator who saved the pending order `number` (nullopt when no unchecked header holds
+// it, or a checked one does).  Lines added to or changed on a pending order carry his name, whoever
+// adds or changes them, so that the check, which sends another operator's loose lines under a
+// number back to his own entry, keeps them with the order.
+std::optional<QString> pendingOrderOwner(const QString& number);
 // The order with its product and material lines (every operator's); logged.
 bool deletePendingOrder(const QString& number);
 // A product line with its material lines; the header goes with the last line.
@@ -105,6 +116,7 @@ struct ExpansionCost {
   double unitCost = 0;   // jg_cb / ts_dj
   double totalCost = 0;  // jg_zcb / ts_zje
   double labour = 0;     // jg_zrgf / ts_je
+  QString refusal = {};  // nothing written: the pending order was checked, or the line is gone
 };
 // The bill line of the material in the product's bill; nullopt when it is gone.
 std::optional<qlonglong> billLineOf(const QString& product, const QString& material);
@@ -113,7 +125,10 @@ std::optional<qlonglong> billLineOf(const QString& product, const QString& mater
 // materials' average cost in their warehouse, or by the FIFO trial), the unit and total cost
 // from them (the operator's own rows in the staging), or for a product without bill lines its
 // cost at the order's date (FIFO: the reference purchase price); the labour by the rate; then
-// the staging row or the line written.
+// the staging row or the line written.  A pending order's line is tested first, inside the
+// transaction: an order checked meanwhile refuses ("该单据已审核，不能修改！"), a line deleted
+// meanwhile too ("该产品已被删除！").  Its product and material lines take the name of the
+// operator who saved the order, whoever changes them: they belong to the order.
 ExpansionCost writeExpansion(const ProductLineTarget& target, const QString& product, const ExpansionValues& values);
 
 }  // namespace processing

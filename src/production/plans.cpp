@@ -414,7 +414,7 @@ documents::ExcelStaging stagePlanSheet(const QString& path, const QString& numbe
   return stagePlanRows(rows, number, operatorName);
 }
 
-int importStagedPlanLines(documents::DraftLines& draft) {
+documents::ExcelStaging importStagedPlanLines(documents::DraftLines& draft, const documents::ExcelStaging& read) {
   int written = 0;
   const QString who = draft.operatorName();
   draft.store([&](const QString& number) {
@@ -437,7 +437,7 @@ int importStagedPlanLines(documents::DraftLines& draft) {
                    {number, who, who, number});
     documents::StagingArea(who).clear();
   });
-  return written;
+  return {.read = read.read, .failures = read.read - written};
 }
 
 Statement stagedPlanReview(const QString& operatorName) {

@@ -159,8 +159,9 @@ documents::ExcelStaging stagePlanRows(const std::vector<PlanSheetRow>& rows, con
 documents::ExcelStaging stagePlanSheet(const QString& path, const QString& number, const QString& operatorName);
 // Copies the staged rows with verdict 0 or 1 into the plan being entered (through the draft),
 // each with the material lines of its bill; a product that reached the plan since the
-// reading is left out.  Empties the staging.  How many product lines were written.
-int importStagedPlanLines(documents::DraftLines& draft);
+// reading is left out.  Empties the staging.  Answers the counts the summary names: the rows
+// `read`, and as failures every row not imported (refused at the reading or left out since).
+documents::ExcelStaging importStagedPlanLines(documents::DraftLines& draft, const documents::ExcelStaging& read);
 // The import's closing message.
 QString planImportSummary(const documents::ExcelStaging& staging);
 // The operator's staged rows as the import's review lists them: verdict, code, name, unit,

@@ -179,10 +179,10 @@ std::vector<Case> cases() {
        },
        {}, &docs::kind("LT"), {}, false},
       {"processing order",
-       // The check marks the lines, re-costs the products from the batches under FIFO, and
-       // leaves each goods' last production price.
+       // The check marks the lines, re-costs the materials and the products from the batches
+       // under FIFO, and leaves each goods' last production price.
        {"jxc_scjgdlb.jg_rksl", "jxc_scjgdlb.id2", "jxc_scjgdlb.jg_cb", "jxc_scjgdlb.jg_zcb", "jxc_scjgdpl.id2",
-        "jxc_scjgdpl.jg_rksl", "*jxc_goods.g_scjj"},
+        "jxc_scjgdpl.jg_rksl", "jxc_scjgdpl.pl_dj", "jxc_scjgdpl.pl_cb", "jxc_scjgdpl.pl_zcb", "*jxc_goods.g_scjj"},
        [](const Baseline&) {
          checkfix::Line a{kA, 2, 5, kE};
          checkfix::Line d{kD, 4, 2, kE};
@@ -207,8 +207,10 @@ std::vector<Case> cases() {
        },
        {}, &docs::kind("PL"), QStringLiteral("您的操作将取消该单据的审核，确定取消吗？"), false},
       {"outsourcing order",
-       // The check keys the product rows and, under FIFO, re-costs them from the batches.
-       {"jxc_wfjgd.id2", "jxc_wfjgd.wf_cb", "jxc_wfjgd.wf_zcb"},
+       // The check keys the product rows and, under FIFO, re-costs them and their materials
+       // from the batches.
+       {"jxc_wfjgd.id2", "jxc_wfjgd.wf_cb", "jxc_wfjgd.wf_zcb", "jxc_wfjgdpl.pl_dj", "jxc_wfjgdpl.pl_cb",
+        "jxc_wfjgdpl.pl_zcb"},
        [](const Baseline&) { return checkfix::storeOutsourcingOrder(kDay, kMain, {kC, 5, 4}, {{kD, 10, 2}}, 6); },
        {}, &docs::kind("WF"),
        QStringLiteral("您的操作将取消该单据及\r\n\r\n物料调整信息与本单据有关的信息，\r\n\r\n确定取消审核吗？"), false},

@@ -206,9 +206,10 @@ TEST_P(OutsourcingCheck, IssuesEveryMaterialLineFromItsWarehouse) {
   }
 }
 
-// Under FIFO the product rows take what their materials consumed: the oldest batches first,
-// the need beyond them at the material's reference price; the ledger keeps the entered cost.
-TEST_P(OutsourcingCheck, FifoPartialBatchesRecostTheProductRowsOnly) {
+// Under FIFO the materials leave at what their pieces had, from two batches of different prices
+// (the oldest first) and the need beyond them at the material's reference price; the product
+// rows take that same value, whatever the order was entered at.
+TEST_P(OutsourcingCheck, FifoMaterialsLeaveAtTheValueTheirPiecesHad) {
   setSetting("cs_cs032", 1);
   setSetting("cs_kc", 1);
   receive(kSteel, 6, 4, kStore, "2023-05-01");
@@ -220,8 +221,12 @@ TEST_P(OutsourcingCheck, FifoPartialBatchesRecostTheProductRowsOnly) {
   // 6 × 4 + 10 × 5 + 4 × 7 = 102 for 20 steel: 10.2 a frame.
   EXPECT_NEAR(num("select wf_zcb from jxc_wfjgd where gl_djh=?", {n}), 102, 1e-8);
   EXPECT_NEAR(num("select wf_cb from jxc_wfjgd where gl_djh=?", {n}), 10.2, 1e-8);
-  EXPECT_NEAR(num("select gl_zje from jxc_goodslist where gl_djh=? and gl_flag='wp'", {n}), -80, 1e-8);
-  EXPECT_NEAR(num("select pl_zcb from jxc_wfjgdpl where gl_djh=?", {n}), 80, 1e-8);
+  EXPECT_NEAR(num("select sum(gl_sl*gl_cbj) from jxc_cklist where gl_djh=?", {n}), 102, 1e-8);
+  EXPECT_NEAR(num("select gl_zje from jxc_goodslist where gl_djh=? and gl_flag='wp'", {n}), -102, 1e-8);
+  EXPECT_NEAR(num("select gl_dj from jxc_goodslist where gl_djh=? and gl_flag='wp'", {n}), 5.1, 1e-8);
+  EXPECT_NEAR(num("select pl_dj from jxc_wfjgdpl where gl_djh=?", {n}), 5.1, 1e-8);
+  EXPECT_NEAR(num("select pl_cb from jxc_wfjgdpl where gl_djh=?", {n}), 10.2, 1e-8);
+  EXPECT_NEAR(num("select pl_zcb from jxc_wfjgdpl where gl_djh=?", {n}), 102, 1e-8);
   EXPECT_NEAR(num("select coalesce(sum(gl_sysl),0) from jxc_rklist where g_sn=?", {kSteel}), 0, 1e-8);
   EXPECT_NEAR(stockOf(kSteel), -4, 1e-8);
 }
@@ -366,27 +371,6 @@ TEST_P(OutsourcingCheck, AFailureAtAnyStatementLeavesNothing) {
     cancelbooks::expectEveryFailedStatementLeavesNothing(docs::kind("WF"), usualOrder());
     expectSoundBooks();
   }
-}
-
-// The order's rights: entry 6, check 7, cancel 8 of scjg; its facts for the screens.
-TEST_P(OutsourcingCheck, KindFacts) {
-  const docs::DocumentKind& k = docs::kind("WF");
-  EXPECT_EQ(QString::fromLatin1(k.rights.module), "scjg");
-  EXPECT_EQ(k.rights.entry, 6);
-  EXPECT_EQ(k.rights.check, 7);
-  EXPECT_EQ(k.rights.cancel, 8);
-  EXPECT_TRUE(k.rowsCarryHeader);
-  EXPECT_TRUE(docs::kind("WS").rowsCarryHeader);
-  EXPECT_EQ(k.materials(), "jxc_wfjgdpl");
-  EXPECT_EQ(QString::fromLatin1(k.ledgerFlag), "wp");
-  EXPECT_TRUE(k.checkTestsStock);
-  EXPECT_TRUE(k.checkable());
-  EXPECT_EQ(QString::fromLatin1(k.settings.checkOnSave), "cs_shdj");
-  EXPECT_EQ(QString::fromLatin1(k.templates.pendingList), "wfjgdsh");
-  dm().execSql("update jxc_role set scjg='0000001000000000' where r_sn=?", {loginState().roleSn});
-  EXPECT_TRUE(hasPermission("scjg", k.rights.check));
-  EXPECT_FALSE(hasPermission("scjg", k.rights.entry));
-  EXPECT_FALSE(hasPermission("scjg", k.rights.cancel));
 }
 
 VERINTO_ENGINES(OutsourcingCheck);

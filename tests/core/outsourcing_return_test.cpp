@@ -10,6 +10,7 @@
 #include "core/outsourcingreturn.h"
 #include "core/loginstate.h"
 #include "core/rights.h"
+#include "core/rounding.h"
 
 using namespace testing_support;
 namespace outsourcing_return {
@@ -142,6 +143,24 @@ TEST_P(OutsourcingReturn, ReturnsWhatTheOrderIssuedForTheOpenQuantity) {
 }
 
 // Hand-added lines and changed quantities come back as issued, whatever the bill says now.
+// A third of what was issued comes back in the quantity decimals every posting keeps: the
+// stock row, the ledger's running stock and the batches agree.
+TEST_P(OutsourcingReturn, AThirdComesBackInTheQuantityDecimals) {
+  for (int method : {0, 1}) {
+    SCOPED_TRACE(method == 1 ? "FIFO" : "moving average");
+    startBooks(method);
+    const QString n = checkfix::storeOutsourcingOrder(kOrderDay, kStore, {kFrame, 3, 2}, {{kSteel, 4, 4}});
+    ASSERT_EQ(docs::runCheck(docs::kind("WF"), n).status, Status::Posted);
+    receive(n, 2);
+    ASSERT_EQ(returnRow(n, kFrame).status, Status::Posted);
+    const double back = roundTo(4.0 / 3, loginState().qtyDecimals);
+    EXPECT_DOUBLE_EQ(num("select pl_zsl from jxc_wfjgdpl where gl_djh=? and pl_note='-99'", {n}), -back);
+    EXPECT_DOUBLE_EQ(num("select gl_sl from jxc_goodslist where gl_djh=? and gl_flag='wp' and gl_sl>0", {n}), back);
+    EXPECT_NEAR(stockOf(kSteel, kStore), 20 - 4 + back, 1e-8);
+    expectSoundBooks();
+  }
+}
+
 TEST_P(OutsourcingReturn, TheOrdersOwnLinesComeBackNotTheBill) {
   startBooks(0);
   ::dm().execSql("insert into jxc_plxx (g_sn,pl_gsn,pl_sl,ck_sn) values (?,?,3,?)", {kFrame, kSteel, kStore});
@@ -200,7 +219,8 @@ TEST_P(OutsourcingReturn, TheOrderCancelAgainstReceiptsAndReturns) {
     // What the check derives and its cancel leaves: the checker, the key, the products' costs
     // from what their materials consumed, the goods' averages.
     const QStringList derived{"jxc_wfjgd.wf_checker", "jxc_wfjgd.wf_chkrq", "jxc_wfjgd.id2",
-                              "jxc_wfjgd.wf_cb",      "jxc_wfjgd.wf_zcb",   "*jxc_goods.g_pjjj"};
+                              "jxc_wfjgd.wf_cb",      "jxc_wfjgd.wf_zcb",   "jxc_wfjgdpl.pl_dj",
+                              "jxc_wfjgdpl.pl_cb",    "jxc_wfjgdpl.pl_zcb", "*jxc_goods.g_pjjj"};
     const checkfix::Snapshot unchecked = checkfix::snapshotAll(derived);
     ASSERT_EQ(docs::runCheck(docs::kind("WF"), n).status, Status::Posted);
     const struct {

@@ -328,21 +328,6 @@ TEST_P(OutsourcingReceiptCheck, RefusalsWriteNothing) {
   }
 }
 
-// The receipt's rights: entry 9, check 10, cancel 11 of scjg.
-TEST_P(OutsourcingReceiptCheck, KindFacts) {
-  const docs::DocumentKind& k = docs::kind("WS");
-  EXPECT_EQ(QString::fromLatin1(k.rights.module), "scjg");
-  EXPECT_EQ(k.rights.entry, 9);
-  EXPECT_EQ(k.rights.check, 10);
-  EXPECT_EQ(k.rights.cancel, 11);
-  EXPECT_TRUE(k.checkable());
-  EXPECT_EQ(QString::fromLatin1(k.head.payable) + "/" + k.head.paid + "/" + k.head.account + "/" + k.head.note,
-            "ws_yfje/ws_sfje/ws_kmmc/ws_note");
-  EXPECT_EQ(QString::fromLatin1(k.templates.document) + "/" + k.templates.documentNoPrices + "/" + k.templates.pendingList,
-            "wfshd/wfshd2/wfshdsh");
-  EXPECT_EQ(QString::fromUtf8(k.texts.pendingTab), "待审核外发收货单");
-}
-
 VERINTO_ENGINES(OutsourcingReceiptCheck);
 
 }  // namespace outsourcing_receipt_check

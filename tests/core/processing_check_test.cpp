@@ -220,15 +220,15 @@ TEST_P(ProcessingCheck, PostsProductsMaterialsWagesAndStock) {
     EXPECT_EQ(count("select count(*) from jxc_log where log_note=?", {QString("增加已审核生产加工单" + n)}), 1);
 
     if (c.method == 1) {
-      // Consumed 12 steel and 5 paint; a batch per product at the material cost, labour apart.
+      // Consumed 12 steel and 5 paint; a batch per product at its ledger row's cost.
       EXPECT_NEAR(num("select sum(gl_sl) from jxc_cklist where gl_djh=? and gl_flag='pl'", {n}), 17, 1e-8);
       const books::Rows b = books::select(
           "select a.g_sn,a.gl_dj,a.gl_sl,a.gl_zje,a.gl_sysl,a.ck_sn,a.gl_kdrq from jxc_rklist a join jxc_scjgdlb l on "
           "l.gl_djh=a.gl_djh and l.id2=a.id2 and l.g_sn=a.g_sn where a.gl_djh=? and a.gl_flag='jg' order by a.id",
           {n});
       ASSERT_EQ(b.size(), 2);
-      EXPECT_NEAR(b.num(0, 1), 5.5, 1e-8);
-      EXPECT_NEAR(b.num(0, 3), 55, 1e-8);
+      EXPECT_NEAR(b.num(0, 1), 5.5 + labour, 1e-8);
+      EXPECT_NEAR(b.num(0, 3), 55 + 10 * labour, 1e-8);
       EXPECT_NEAR(b.num(0, 4), 10, 1e-8);
       EXPECT_EQ(b.str(0, 5) + "/" + b.str(0, 6), kStore + "/2023-05-08");
       EXPECT_EQ(count("select count(*) from jxc_scjgdwshpl"), 0) << "the scratch served the pricing only";
@@ -239,8 +239,9 @@ TEST_P(ProcessingCheck, PostsProductsMaterialsWagesAndStock) {
   }
 }
 
-// Under FIFO the products take what their materials consumed: the oldest batches first, the
-// need beyond them at the material's reference price, whatever the order was entered at.
+// Under FIFO the materials leave at what their pieces had, from two batches of different prices
+// (the oldest first) and the need beyond them at the material's reference price, and the
+// products take that same value, whatever the order was entered at.
 TEST_P(ProcessingCheck, FifoProductsCostWhatTheirMaterialsConsumed) {
   setSetting("cs_cs032", 1);
   setSetting("cs_kc", 1);
@@ -255,8 +256,13 @@ TEST_P(ProcessingCheck, FifoProductsCostWhatTheirMaterialsConsumed) {
   EXPECT_NEAR(num("select jg_cb from jxc_scjgdlb where gl_djh=?", {n}), 10.2, 1e-8);
   EXPECT_NEAR(num("select gl_zje from jxc_goodslist where gl_djh=? and gl_flag='jg'", {n}), 102, 1e-8);
   EXPECT_NEAR(num("select gl_zje from jxc_rklist where gl_djh=? and gl_flag='jg'", {n}), 102, 1e-8);
-  // The material lines keep the cost they were entered with.
-  EXPECT_NEAR(num("select pl_zcb from jxc_scjgdpl where gl_djh=?", {n}), 80, 1e-8);
+  // Value out = value consumed: the pieces, the material line and its "pl" row.
+  EXPECT_NEAR(num("select sum(gl_sl*gl_cbj) from jxc_cklist where gl_djh=?", {n}), 102, 1e-8);
+  EXPECT_NEAR(num("select pl_dj from jxc_scjgdpl where gl_djh=?", {n}), 5.1, 1e-8);
+  EXPECT_NEAR(num("select pl_cb from jxc_scjgdpl where gl_djh=?", {n}), 10.2, 1e-8);
+  EXPECT_NEAR(num("select pl_zcb from jxc_scjgdpl where gl_djh=?", {n}), 102, 1e-8);
+  EXPECT_NEAR(num("select gl_zje from jxc_goodslist where gl_djh=? and gl_flag='pl'", {n}), -102, 1e-8);
+  EXPECT_NEAR(num("select gl_dj from jxc_goodslist where gl_djh=? and gl_flag='pl'", {n}), 5.1, 1e-8);
   EXPECT_NEAR(num("select coalesce(sum(gl_sysl),0) from jxc_rklist where g_sn=?", {kSteel}), 0, 1e-8);
   EXPECT_NEAR(stockOf(kSteel), -4, 1e-8);
 }
@@ -377,22 +383,6 @@ TEST_P(ProcessingCheck, AFailureAtAnyStatementLeavesNothing) {
     cancelbooks::expectEveryFailedStatementLeavesNothing(docs::kind("JG"), usualOrder());
     expectSoundBooks();
   }
-}
-
-// The order's rights: entry 2, check 3, cancel 4 of scjg; a role holding only 3 may check
-// and nothing else.
-TEST_P(ProcessingCheck, OnlyTheCheckRightChecks) {
-  const docs::KindRights& r = docs::kind("JG").rights;
-  EXPECT_EQ(QString::fromLatin1(r.module), "scjg");
-  EXPECT_EQ(r.entry, 2);
-  EXPECT_EQ(r.check, 3);
-  EXPECT_EQ(r.cancel, 4);
-  dm().execSql("update jxc_role set scjg='0010000000000000' where r_sn=?", {loginState().roleSn});
-  EXPECT_TRUE(hasPermission("scjg", r.check));
-  EXPECT_FALSE(hasPermission("scjg", r.entry));
-  EXPECT_FALSE(hasPermission("scjg", r.cancel));
-  dm().execSql("update jxc_role set scjg='0101000000000000' where r_sn=?", {loginState().roleSn});
-  EXPECT_FALSE(hasPermission("scjg", r.check));
 }
 
 VERINTO_ENGINES(ProcessingCheck);

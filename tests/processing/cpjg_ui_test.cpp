@@ -245,6 +245,135 @@ TEST_P(CpjgUiTest, PickAndSaveWithCheck) {
   EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=? and gl_flag='jg'", {number}), 2);
 }
 
+// Saving means checking and negative stock is allowed: an order short of X asks the check's
+// shortage question after the save's own; "是" checks it, "否" leaves it saved and pending (no
+// box telling the question again).  The pending order is then tried without the check right
+// (scjg 3): nothing is asked or written; with it the check asks the shortage again.
+TEST_P(CpjgUiTest, SaveWithCheckAsksTheShortageAndTheCheckNeedsItsRight) {
+  testing_support::setSetting("cs_shdj", 1);
+  testing_support::setSetting("cs_kc", 1);
+  const QString shortage =
+      QStringLiteral("该单据中至少一种配料库存不足，\r\n\r\n“X”：配料将会出现负库存，是否继续？");
+  for (const bool yes : {true, false}) {
+    SCOPED_TRACE(yes ? "yes" : "no");
+    const double held = num("select kc_sl from jxc_kcsp where g_sn='X' and ck_sn='100002'");
+    TF_Cpjg s;
+    QString number;
+    showFromMenu(s, [&] {
+      number = s.draft().number();
+      books::exec("insert into jxc_scjgdlb (gl_djh,g_sn,jg_sl,jg_rksl,jg_bfsl,jg_cb,jg_zcb,jg_rgf,jg_zrgf,pl_flag,"
+                  "a_name) values (?,'P',11,11,0,4,44,0,0,'1',?)",
+                  {number, kMe});
+      books::exec("insert into jxc_scjgdpl (gl_djh,g_sn,pl_gsn,pl_sl,pl_dj,pl_cb,pl_zsl,pl_zcb,ck_sn,pl_flag,a_name) "
+                  "values (?,'P','X',1,4,4,11,44,'100002','1',?)",
+                  {number, kMe});
+      s.reloadLines();
+      s.comUser->setCurrentIndex(0);
+      ScriptedMessages msgs;
+      msgs.expectQuestion("单据保存后将直接审核，是否确认保存？", true);
+      msgs.expectQuestion(shortage, yes);
+      s.trigger(DocAction::Save);
+      EXPECT_TRUE(msgs.allConsumed());
+      EXPECT_EQ(s.lineGrid()->rowCount(), 0);
+    });
+    EXPECT_EQ(count("select count(*) from jxc_scjgd where gl_djh=? and jg_status=?", {number, yes ? 1 : 0}), 1);
+    EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=?", {number}), yes ? 2 : 0);
+    EXPECT_NEAR(num("select kc_sl from jxc_kcsp where g_sn='X' and ck_sn='100002'"), yes ? held - 11 : held, 1e-8);
+    if (yes) continue;
+    showFromMenu(s, [&] {
+      s.showTab(DocTab::Pending);
+      s.trigger(DocAction::SearchPending);
+      ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
+      processing_fixture::tryTheChecksWithoutTheRight(s, 2, 4, 3);
+      EXPECT_EQ(count("select count(*) from jxc_scjgd where gl_djh=? and jg_status=0", {number}), 1);
+      ScriptedMessages msgs;
+      msgs.expectQuestion("您确定要审核当前选中的单据吗！", true);
+      msgs.expectQuestion(shortage, true);
+      s.trigger(DocAction::CheckPending);
+      EXPECT_TRUE(msgs.allConsumed());
+    });
+    EXPECT_EQ(count("select count(*) from jxc_scjgd where gl_djh=? and jg_status=1", {number}), 1);
+    EXPECT_NEAR(num("select kc_sl from jxc_kcsp where g_sn='X' and ck_sn='100002'"), held - 11, 1e-8);
+  }
+}
+
+// Two operators on one pending order, on their own screens: 测试员 picks P and saves it
+// pending; 李四 adds S with "新增商品" and changes P to 2 with "修改商品"; 测试员 checks it from
+// the pending tab: every product and material line posts once under the number and nothing
+// is moved, renumbered or left for 李四's next entry to delete.
+TEST_P(CpjgUiTest, TwoOperatorsAddToOnePendingOrderAndItPostsWhole) {
+  const auto pickOne = [](const QString& product) {
+    return [product](QDialog* d) {
+      auto* picker = qobject_cast<TF_Cpjg_Add*>(d);
+      EXPECT_NE(picker, nullptr);
+      if (!picker) return int(QDialog::Rejected);
+      platform::grid::DataGrid* list = picker->activeGrid();
+      list->setCurrentRow(rowOf(list, product));
+      picker->pickSelected();
+      picker->confirm();
+      return int(QDialog::Accepted);
+    };
+  };
+  QString number;
+  {
+    TF_Cpjg a;
+    showFromMenu(a, [&] {
+      ModalScript modal;
+      modal.then(pickOne("P")).then(expand("P", "1"));
+      a.trigger(DocAction::AddOld);
+      a.comUser->setCurrentIndex(0);
+      number = a.draft().number();
+      ScriptedMessages msgs;
+      msgs.expectQuestion("单据保存后处于“未审核”状态，是否确认保存？", true);
+      a.trigger(DocAction::Save);
+      EXPECT_TRUE(msgs.allConsumed());
+    });
+  }
+  loginState().operatorName = QStringLiteral("李四");
+  {
+    TF_Cpjg b;
+    showFromMenu(b, [&] {
+      b.showTab(DocTab::Pending);
+      b.trigger(DocAction::SearchPending);
+      ASSERT_EQ(b.cxGrid2View->rowCount(), 1);
+      {
+        ModalScript modal;
+        modal.then(pickOne("S")).then(expand("S", "3"));
+        b.trigger(DocAction::PendingAddLine);
+      }
+      ASSERT_EQ(b.cxGrid3View->rowCount(), 2);
+      b.cxGrid3View->setCurrentRow(rowOf(b.cxGrid3View, "P"));
+      ModalScript modal;
+      modal.then(expand("P", "2"));
+      b.trigger(DocAction::PendingModifyLine);
+    });
+  }
+  EXPECT_EQ(count("select count(*) from jxc_scjgdlb where gl_djh=? and a_name=?", {number, kMe}), 2);
+  EXPECT_EQ(count("select count(*) from jxc_scjgdpl where gl_djh=? and a_name=?", {number, kMe}), 3);
+  loginState().operatorName = kMe;
+  {
+    TF_Cpjg a;
+    showFromMenu(a, [&] {
+      a.showTab(DocTab::Pending);
+      a.trigger(DocAction::SearchPending);
+      ASSERT_EQ(a.cxGrid2View->rowCount(), 1);
+      ScriptedMessages msgs;
+      msgs.expectQuestion("您确定要审核当前选中的单据吗！", true);
+      a.trigger(DocAction::CheckPending);
+      EXPECT_TRUE(msgs.allConsumed());
+      EXPECT_EQ(a.cxGrid2View->rowCount(), 0);
+    });
+  }
+  EXPECT_EQ(count("select count(*) from jxc_scjgd where gl_djh=? and jg_status=1", {number}), 1);
+  EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=? and gl_flag='jg'", {number}), 2);
+  EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=? and gl_flag='pl'", {number}), 3);
+  // P 2 × (X 1 + Y 2), S 3 × Y 1.
+  EXPECT_NEAR(num("select kc_sl from jxc_kcsp where g_sn='X' and ck_sn='100002'"), 10 - 2, 1e-8);
+  EXPECT_NEAR(num("select kc_sl from jxc_kcsp where g_sn='Y' and ck_sn='100002'"), 100 - 4 - 3, 1e-8);
+  EXPECT_EQ(count("select count(*) from jxc_scjgdlb where gl_djh<>?", {number}), 0);
+  EXPECT_EQ(count("select count(*) from jxc_djh_moves"), 0);
+}
+
 // "是" to the closing question, but the save is refused (no handler): the screen stays open
 // with its lines; "否" then drops them and closes.
 TEST_P(CpjgUiTest, CloseYesWithRefusedSaveKeepsTheScreenOpen) {

@@ -11,6 +11,7 @@
 #include "core/lookups.h"
 #include "core/rounding.h"
 #include "core/bookslinks.h"
+#include "core/docactions.h"
 #include "documents/draftlines.h"
 #include "processing/billpicker.h"
 #include "processing/bom.h"
@@ -232,6 +233,98 @@ TEST_P(ProcessingOrderTest, CopyIntoDraftMovesOffANumberAnotherOperatorHolds) {
   EXPECT_EQ(count("select count(*) from jxc_scjgdpl where gl_djh=?", {shown}), 1);
   EXPECT_EQ(count("select count(*) from jxc_tempspxf2 where a_name=?", {kMe}), 0);
   EXPECT_EQ(count("select count(*) from jxc_scjgdpltmp where a_name=?", {kMe}), 0);
+}
+
+// Saved by one operator, the order's lines are the order's.
+class PendingOrderTest : public ProcessingOrderTest {
+ protected:
+  void TearDown() override {
+    loginState().operatorName = kMe;
+    ProcessingOrderTest::TearDown();
+  }
+  static void signIn(const QString& who) { loginState().operatorName = who; }
+  // P × 1 entered and saved pending by the operator signed in.
+  static QString savedOrder() {
+    documents::DraftLines draft(processingKind(), books::operatorName(), "2023-05-06");
+    writeExpansion(staged(draft.number()), "P", {.qty = 1});
+    EXPECT_EQ(copyStagedProducts(&draft, {}, books::operatorName()), 1);
+    const documents::SaveResult r =
+        runOrderSave(draft, {.warehouse = kMain, .warehouseText = "主仓库", .department = "100002",
+                             .departmentText = "生产部", .handler = "100001", .handlerText = "经办人"});
+    EXPECT_EQ(r.status, documents::SaveResult::Status::Saved);
+    return r.number;
+  }
+  static qlonglong lineOf(const QString& number, const QString& product) {
+    return static_cast<qlonglong>(num("select id from jxc_scjgdlb where gl_djh=? and g_sn=?", {number, product}));
+  }
+};
+VERINTO_ENGINES(PendingOrderTest);
+
+// Two operators on one pending order: 李四 adds S and changes A's P to 2 on "待审核生产单"; the
+// lines carry the saver's name, and whoever checks, every line posts once under the number and
+// nothing moves to another.
+TEST_P(PendingOrderTest, TwoOperatorsAddAndEachChecksEveryLinePostsOnce) {
+  setSetting("cs_shdj", 0);
+  for (const QString& checker : {kMe, kOther}) {
+    SCOPED_TRACE(checker.toStdString());
+    for (const char* t : {"jxc_scjgd", "jxc_scjgdlb", "jxc_scjgdpl", "jxc_goodslist", "jxc_djh_moves"})
+      books::exec(QStringLiteral("delete from ") + QLatin1String(t));
+    signIn(kMe);
+    const QString n = savedOrder();
+    signIn(kOther);
+    writeExpansion(staged(n), "S", {.qty = 3});
+    EXPECT_EQ(copyStagedProducts(nullptr, n, kOther), 1);
+    const ExpansionCost changed = writeExpansion(
+        {.mode = ExpansionMode::PendingLine, .number = n, .id = lineOf(n, "P"), .warehouse = kMain, .date = "2023-05-06"},
+        "P", {.qty = 2});
+    EXPECT_TRUE(changed.refusal.isEmpty()) << changed.refusal.toStdString();
+    EXPECT_EQ(count("select count(*) from jxc_scjgdlb where gl_djh=? and a_name=?", {n, kMe}), 2);
+    EXPECT_EQ(count("select count(*) from jxc_scjgdpl where gl_djh=? and a_name=?", {n, kMe}), 3);
+    // 李四's next entry starts empty without touching the order.
+    dropLeftoverLines(n, kOther);
+    EXPECT_EQ(count("select count(*) from jxc_scjgdlb where gl_djh=?", {n}), 2);
+
+    signIn(checker);
+    const docs::ActionResult r = docs::runCheck(processingKind(), n);
+    EXPECT_EQ(r.status, docs::ActionResult::Status::Posted) << r.message.toStdString();
+    EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=? and gl_flag='jg'", {n}), 2);
+    EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=? and gl_flag='pl'", {n}), 3);
+    EXPECT_NEAR(num("select gl_sl from jxc_goodslist where gl_djh=? and gl_flag='jg' and g_sn='P'", {n}), 2, 1e-8);
+    EXPECT_NEAR(num("select sum(gl_sl) from jxc_goodslist where gl_djh=? and gl_flag='pl' and g_sn='Y'", {n}), -7, 1e-8);
+    EXPECT_EQ(count("select count(*) from jxc_scjgdlb where gl_djh<>?", {n}), 0);
+    EXPECT_EQ(count("select count(*) from jxc_scjgdpl where gl_djh<>?", {n}), 0);
+    EXPECT_EQ(count("select count(*) from jxc_djh_moves"), 0);
+  }
+}
+
+// "修改商品" on an order another operator checked meanwhile is refused and writes nothing;
+// a line deleted meanwhile too.
+TEST_P(PendingOrderTest, ChangingALineOfAnOrderCheckedMeanwhileIsRefused) {
+  setSetting("cs_shdj", 0);
+  const QString n = savedOrder();
+  const qlonglong line = lineOf(n, "P");
+  const ProductLineTarget pending{.mode = ExpansionMode::PendingLine, .number = n, .id = line, .warehouse = kMain,
+                                  .date = "2023-05-06"};
+  signIn(kOther);
+  ASSERT_EQ(docs::runCheck(processingKind(), n).status, docs::ActionResult::Status::Posted);
+  signIn(kMe);
+  const QString books = booksSnapshot();
+  EXPECT_EQ(writeExpansion(pending, "P", {.qty = 5}).refusal, "该单据已审核，不能修改！");
+  EXPECT_EQ(booksSnapshot(), books);
+  EXPECT_NEAR(num("select jg_sl from jxc_scjgdlb where id=?", {line}), 1, 1e-8);
+  EXPECT_NEAR(num("select sum(pl_zsl) from jxc_scjgdpl where gl_djh=?", {n}), 3, 1e-8);
+  // Nor is anything added to it.
+  writeExpansion(staged(n), "S", {.qty = 1});
+  EXPECT_EQ(copyStagedProducts(nullptr, n, kMe), 0);
+  EXPECT_EQ(count("select count(*) from jxc_scjgdlb where gl_djh=?", {n}), 1);
+  removeStagedProduct(static_cast<qlonglong>(num("select id from jxc_tempspxf2 where a_name=?", {kMe})), kMe);
+
+  const QString other = savedOrder();
+  const qlonglong gone = lineOf(other, "P");
+  books::exec("delete from jxc_scjgdlb where id=?", {gone});
+  EXPECT_EQ(writeExpansion({.mode = ExpansionMode::PendingLine, .number = other, .id = gone}, "P", {.qty = 2}).refusal,
+            "该产品已被删除！");
+  EXPECT_EQ(count("select count(*) from jxc_scjgdpl where gl_djh=? and g_sn='P'", {other}), 2);
 }
 
 }  // namespace processingorders_tests

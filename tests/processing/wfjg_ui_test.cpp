@@ -328,8 +328,9 @@ TEST_P(WfjgUiTest, AddDepartmentItemAndEntryDelete) {
   });
 }
 
-// "审核全部" checks an order of two products once (it is listed once per product), without a
-// refusal for its second row; the materials of both products leave their warehouse.
+// Tried without the check right, neither "单据审核" nor "审核全部" checks; with it "审核全部"
+// checks an order of two products once (it is listed once per product), without a refusal
+// for its second row; the materials of both products leave their warehouse.
 TEST_P(WfjgUiTest, CheckAllChecksAnOrderOfTwoProductsOnce) {
   TF_Wfjg s;
   QString saved;
@@ -363,6 +364,9 @@ TEST_P(WfjgUiTest, CheckAllChecksAnOrderOfTwoProductsOnce) {
     s.showTab(DocTab::Pending);
     s.trigger(DocAction::SearchPending);
     ASSERT_EQ(s.cxGrid2View->rowCount(), 2);
+    processing_fixture::tryTheChecksWithoutTheRight(s, 6, 8, 7);
+    EXPECT_EQ(s.cxGrid2View->rowCount(), 2);
+    EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=?", {saved}), 0);
     ScriptedMessages msgs;
     msgs.expectQuestion("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）", true);
     s.trigger(DocAction::CheckAll);

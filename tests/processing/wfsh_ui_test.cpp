@@ -291,8 +291,8 @@ TEST_P(WfshUiTest, CloseYesWithRefusedSaveKeepsTheScreenOpen) {
   EXPECT_EQ(count("select count(*) from jxc_wfshd where a_name=?", {kMe}), 0);
 }
 
-// "审核全部" over a receipt listed once per line checks it once: each order row counts its
-// quantity once.
+// Tried without the check right, neither "单据审核" nor "审核全部" checks; with it "审核全部"
+// over a receipt listed once per line checks it once: each order row counts its quantity once.
 TEST_P(WfshUiTest, CheckAllChecksAReceiptOfTwoLinesOnce) {
   TF_Wfsh s;
   QString saved;
@@ -307,6 +307,9 @@ TEST_P(WfshUiTest, CheckAllChecksAReceiptOfTwoLinesOnce) {
     s.showTab(DocTab::Pending);
     s.trigger(DocAction::SearchPending);
     ASSERT_EQ(s.cxGrid2View->rowCount(), 2);
+    processing_fixture::tryTheChecksWithoutTheRight(s, 9, 11, 10);
+    EXPECT_EQ(s.cxGrid2View->rowCount(), 2);
+    EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=?", {saved}), 0);
     ScriptedMessages msgs;
     msgs.expectQuestion("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）", true);
     s.trigger(DocAction::CheckAll);

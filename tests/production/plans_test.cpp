@@ -485,9 +485,10 @@ TEST_P(Plans, ImportThreeRowsOneZero) {
   EXPECT_EQ(s.read, 3);
   EXPECT_EQ(s.successes(), 2);
   EXPECT_EQ(s.failures, 1);
-  EXPECT_EQ(production::importStagedPlanLines(d), 2);
+  const documents::ExcelStaging done = production::importStagedPlanLines(d, s);
+  EXPECT_EQ(done.successes(), 2);
   EXPECT_NE(d.number(), shown);
-  EXPECT_EQ(production::planImportSummary(s),
+  EXPECT_EQ(production::planImportSummary(done),
             "导入完毕\r\n\r\n共3条记录\r\n\r\n成功导入2条\r\n\r\n失败1条\r\n\r\n重复的商品不能导入！");
   EXPECT_EQ(count("select count(*) from jxc_planlb where gl_djh=? and a_name=?", {d.number(), op()}), 2);
   EXPECT_DOUBLE_EQ(num("select jg_zcb from jxc_planlb where gl_djh=? and g_sn=?", {d.number(), kProduct}), 39);
@@ -495,6 +496,21 @@ TEST_P(Plans, ImportThreeRowsOneZero) {
   EXPECT_DOUBLE_EQ(num("select pl_zsl from jxc_planpl where gl_djh=? and g_sn=? and pl_gsn=?", {d.number(), kProduct, kX}),
                    6);
   EXPECT_EQ(count("select count(*) from jxc_tempspxf where a_name=?", {op()}), 0);
+}
+
+// A product that reached the plan after the reading keeps its own line: the summary counts it
+// as not imported.
+TEST_P(Plans, ImportSummaryCountsOnlyTheRowsImported) {
+  documents::DraftLines d = draft();
+  const documents::ExcelStaging s =
+      production::stagePlanRows({{kProduct, "成品甲", "3"}, {kOther, "成品乙", "2"}}, d.number(), op());
+  EXPECT_EQ(s.successes(), 2);
+  dm().execSql("insert into jxc_planlb (gl_djh,g_sn,jg_sl,jg_cb,jg_zcb,a_name) values (?,?,5,0,0,?)",
+               {d.number(), kOther, op()});
+  const documents::ExcelStaging done = production::importStagedPlanLines(d, s);
+  EXPECT_EQ(production::planImportSummary(done),
+            "导入完毕\r\n\r\n共2条记录\r\n\r\n成功导入1条\r\n\r\n失败1条\r\n\r\n重复的商品不能导入！");
+  EXPECT_DOUBLE_EQ(num("select jg_sl from jxc_planlb where gl_djh=? and g_sn=?", {d.number(), kOther}), 5);
 }
 
 TEST_P(Plans, ImportTotalTakesTheTotalDecimals) {

@@ -122,6 +122,8 @@ documents::ui::DocumentScreen::SaveOutcome StockDocumentScreen::runPreparedSave(
     return SaveOutcome::Failed;
   }
   if (!r.message.isEmpty()) platform::info(r.message);
+  // Saved; its check asks first, as the check from the pending tab does ("否" leaves it there).
+  if (r.status == documents::SaveResult::Status::CheckAsks) docs::checkAsking(*descriptor().kind, r.number);
   return SaveOutcome::Saved;
 }
 

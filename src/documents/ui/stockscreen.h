@@ -69,7 +69,8 @@ class StockDocumentScreen : public documents::ui::DraftScreen {
 
   // The save's rounds: a refusal without questions is shown; each question is asked ("否"
   // refuses); a refusal after the questions is shown; then `run` with the accepted questions
-  // in one transaction (a failure is shown and the lines stay).
+  // in one transaction (a failure is shown and the lines stay); a saved document whose check
+  // has a question is then checked asking it.
   SaveOutcome runPreparedSave(const docs::Prepared& prepared,
                               const std::function<documents::SaveResult(const QStringList&)>& run);
   // After a scan into the document being entered: its number shown, the scan's message when it

@@ -116,7 +116,11 @@ std::function<void(TF_Cpjg*)>& TF_Cpjg::planImport() {
 void TF_Cpjg::importPlan(const QString& plan) {
   const std::optional<PlanImportHeader> header = planImportHeader(plan);
   if (!header) return;
-  importPlanIntoOrder(*draft_, plan);
+  const PlanImportResult imported = importPlanIntoOrder(*draft_, plan);
+  if (!imported.refusal.isEmpty()) {
+    platform::info(imported.refusal);
+    return;
+  }
   currentDeptSn = header->department;
   tBmmc->setText(header->departmentName);
   comUser->setCurrentIndex(header->handlerName.isEmpty() ? -1 : comUser->findText(header->handlerName));
@@ -203,7 +207,7 @@ ProcessingEntry TF_Cpjg::entryValues() const {
 documents::ui::DocumentScreen::SaveOutcome TF_Cpjg::saveDocument() {
   const ProcessingEntry entry = entryValues();
   return runPreparedSave(prepareOrderSave(*draft_, entry),
-                         [&](const QStringList& accepted) { return runOrderSave(*draft_, entry, accepted); });
+                         [&](const QStringList&) { return runOrderSave(*draft_, entry); });
 }
 
 void TF_Cpjg::deleteEntryLine() {

@@ -86,9 +86,14 @@ bool TF_Cpjg_Sele::confirm() {
   }
   const docs::Prepared p = prepareExpansion(product_, q);
   if (!answered(p)) return false;
-  writeExpansion(target_, product_,
-                 {.qty = q, .labourRate = trgf->text().trimmed().toDouble(), .orderNo = tzzdh->text(),
-                  .remark = tbz->text()});
+  const ExpansionCost written =
+      writeExpansion(target_, product_,
+                     {.qty = q, .labourRate = trgf->text().trimmed().toDouble(), .orderNo = tzzdh->text(),
+                      .remark = tbz->text()});
+  if (!written.refusal.isEmpty()) {
+    platform::info(written.refusal);
+    return false;
+  }
   return true;
 }
 

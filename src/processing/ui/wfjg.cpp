@@ -195,7 +195,7 @@ OutsourcingEntry TF_Wfjg::entryValues() const {
 documents::ui::DocumentScreen::SaveOutcome TF_Wfjg::saveDocument() {
   const OutsourcingEntry entry = entryValues();
   return runPreparedSave(prepareOutsourcingSave(*draft_, entry),
-                         [&](const QStringList& accepted) { return runOutsourcingSave(*draft_, entry, accepted); });
+                         [&](const QStringList&) { return runOutsourcingSave(*draft_, entry); });
 }
 
 void TF_Wfjg::pickGoods(bool pending) {

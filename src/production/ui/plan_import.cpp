@@ -14,8 +14,9 @@ documents::ui::ExcelLinesVariant planImportVariant(documents::DraftLines* draft)
   v.stage = [draft](const QString& path) {
     return stagePlanSheet(path, draft ? draft->number() : QString(), loginState().operatorName);
   };
-  v.copy = [draft] {
-    if (draft) importStagedPlanLines(*draft);
+  // The summary counts the rows imported, not those that passed at the reading.
+  v.importStaged = [draft](const documents::ExcelStaging& read) {
+    return draft ? importStagedPlanLines(*draft, read) : documents::ExcelStaging{.read = read.read, .failures = read.read};
   };
   v.review = [] {
     const Statement st = stagedPlanReview(loginState().operatorName);
