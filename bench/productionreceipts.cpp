@@ -8,11 +8,11 @@
 //   five lines (to stay within 0.5 s, and within 5 times a plain scan of the lines).
 // The processing order's check, with the same floor:
 // - 20 products of 10 materials each (200 material lines, 220 ledger rows) over 100,000
-//   earlier ledger rows under moving average, and under FIFO over 40,000 open batches too (to
-//   stay within 5 times).
+//   earlier ledger rows under moving average, and under FIFO over 40,000 open batches too, the
+//   materials leaving at the value their pieces had (to stay within 3 times).
 // The outsourcing order's check, with the same floor: 20 products of 10 materials each (200
 // material lines, 200 ledger rows) over the same earlier rows and batches (to stay within
-// 100 ms and within 5 times).
+// 100 ms and within 3 times).
 // The outsourcing receipt's check of 50 lines over 100,000 earlier ledger rows, 20,000 rows of
 // the processor's ledger and 10,000 rows of the paying account (to stay within 50 ms, and
 // within 1.5 times the same check over a tenth of that history).

@@ -391,10 +391,20 @@ double materialLotCost(const QString& orderNumber, const QString& material, cons
                        const QString& date, bool consume, double quantity) {
   Call c = makeCall(orderNumber, material, warehouse, date, QStringLiteral("pl"), 0, quantity);
   if (!isZero(quantity)) {
-    const auto layers = openLayers(c);
     if (consume) {
-      takeFromLayers(c, layers, std::nullopt, Id2::Zero);
+      // The oldest few layers at a time: a need is mostly covered by the first of many.  Every
+      // layer read is either emptied or covers the rest, so the next read starts after it.
+      constexpr int kPage = 8;
+      for (;;) {
+        const std::vector<Candidate> page =
+            loadCandidates(QString::fromLatin1(kLayerColumns) +
+                               QStringLiteral("where gl_sysl>0 and g_sn=? and ck_sn=? order by gl_kdrq,id limit ?"),
+                           {c.goods, c.warehouse, kPage});
+        takeFromLayers(c, page, std::nullopt, Id2::Zero);
+        if (c.q <= 0 || int(page.size()) < kPage) break;
+      }
     } else {
+      const auto layers = openLayers(c);
       // Pricing only: the same pieces, added up without writing.
       for (const Candidate& l : layers) {
         if (c.q <= 0) break;
