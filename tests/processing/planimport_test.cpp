@@ -150,6 +150,20 @@ TEST_P(PlanImport, ANumberAnotherOperatorHoldsMovesEveryLineOfTheOrder) {
   EXPECT_EQ(count("select count(*) from jxc_scjgdpl where gl_djh=?", {d.number()}), 2);
 }
 
+// A plan whose check was cancelled (or that was deleted) after it was listed adds nothing.
+TEST_P(PlanImport, APlanNoLongerCheckedIsNotImported) {
+  for (const char* change : {"update jxc_plan set jg_status=0 where gl_djh=?", "delete from jxc_plan where gl_djh=?"}) {
+    SCOPED_TRACE(change);
+    books::exec(QString::fromUtf8(change), {kPlan});
+    documents::DraftLines d = draft();
+    const processing::PlanImportResult r = processing::importPlanIntoOrder(d, kPlan);
+    EXPECT_EQ(r.refusal, QStringLiteral("计划单PL230508001未审核或已不存在，不能导入！"));
+    EXPECT_EQ(r.products + r.materials, 0);
+    EXPECT_EQ(count("select count(*) from jxc_scjgdlb"), 0);
+    EXPECT_EQ(count("select count(*) from jxc_scjgdpl"), 0);
+  }
+}
+
 TEST_P(PlanImport, ListsOpenLinesOfCheckedPlans) {
   storePlanRows({.number = QStringLiteral("PL230508002"), .orderNo = QStringLiteral("DD-2"), .status = 0,
                  .products = {{kP1, 1, 0, 1}}});  // unchecked
