@@ -147,6 +147,34 @@ TEST_P(WfjgUiTest, PickAProductAndSaveWithCheck) {
   EXPECT_NEAR(num("select kc_sl from jxc_kcsp where g_sn='Y' and ck_sn='100002'"), 100 - 4, 1e-8);
 }
 
+// Saving means checking and negative stock is allowed: short of X, the save asks the check's
+// shortage question after its own; "否" leaves the order saved and pending, "是" checks it.
+TEST_P(WfjgUiTest, SaveWithCheckAsksTheShortage) {
+  testing_support::setSetting("cs_shdj", 1);
+  testing_support::setSetting("cs_kc", 1);
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "yes" : "no");
+    books::exec("update jxc_kcsp set kc_sl=10 where g_sn='X' and ck_sn='100002'");
+    TF_Wfjg s;
+    QString number;
+    showFromMenu(s, [&] {
+      pickP(s);
+      ASSERT_EQ(s.lineGrid()->rowCount(), 1);
+      books::exec("update jxc_kcsp set kc_sl=1 where g_sn='X' and ck_sn='100002'");
+      number = s.draft().number();
+      ScriptedMessages msgs;
+      msgs.expectQuestion("单据保存后将直接审核，是否确认保存？", true);
+      msgs.expectQuestion("该单据中至少一种配料库存不足，\r\n\r\n“X”：配料将会出现负库存，是否继续？", yes);
+      s.trigger(DocAction::Save);
+      EXPECT_TRUE(msgs.allConsumed());
+      EXPECT_EQ(s.lineGrid()->rowCount(), 0);
+    });
+    EXPECT_EQ(count("select count(*) from jxc_wfjgd where gl_djh=? and wf_status=?", {number, yes ? 1 : 0}), 1);
+    EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=?", {number}), yes ? 2 : 0);
+    EXPECT_NEAR(num("select kc_sl from jxc_kcsp where g_sn='X' and ck_sn='100002'"), yes ? -1 : 1, 1e-8);
+  }
+}
+
 // Saved pending, a material added by hand and another's quantity changed (each recomputing
 // the product's cost), then the order re-dated: both tables move, the entry keeps its number.
 // An order checked meanwhile by another operator refuses the pending actions.
