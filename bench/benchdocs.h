@@ -134,9 +134,35 @@ inline void openBenchAccountSetAt(const QString& folder, const QString& target, 
   tx.commit();
 }
 
-// The locator of the set kept in `schema` on the PostgreSQL server VERINTO_TEST_PG names.
+// The PostgreSQL server the benchmarks measure: VERINTO_BENCH_PG names it.  Its figures stand
+// for a shop's server only when it keeps PostgreSQL's default durability (fsync, synchronous
+// commits and full-page writes on; `VERINTO_PG_DURABLE=1 bash scripts/pg-test-server.sh`
+// starts one), so the tests' fast server is refused.  Empty, with the reason in `why`, when
+// there is no such server; asked once a run.
+inline QString benchPostgresServer(QString* why = nullptr) {
+  static const std::pair<QString, QString> server = [] {
+    const QString locator = qEnvironmentVariable("VERINTO_BENCH_PG");
+    if (locator.isEmpty()) return std::pair{QString(), QStringLiteral("VERINTO_BENCH_PG is not set")};
+    Connection probe(QStringLiteral("bench-durability"));
+    probe.openPostgres(locator);
+    QStringList off;
+    for (const char* setting : {"fsync", "synchronous_commit", "full_page_writes"})
+      if (probe.scalar(QStringLiteral("select setting from pg_settings where name=?"), {QString::fromLatin1(setting)}) ==
+          QLatin1String("off"))
+        off << QString::fromLatin1(setting);
+    probe.close();
+    if (!off.isEmpty())
+      return std::pair{QString(), QStringLiteral("the server VERINTO_BENCH_PG names runs with %1 off: not durable")
+                                      .arg(off.join(QStringLiteral(", ")))};
+    return std::pair{locator, QString()};
+  }();
+  if (why) *why = server.second;
+  return server.first;
+}
+
+// The locator of the set kept in `schema` on the PostgreSQL server the benchmarks measure.
 inline QString benchPostgresLocator(const QString& schema) {
-  QUrl url(qEnvironmentVariable("VERINTO_TEST_PG"));
+  QUrl url(benchPostgresServer());
   QUrlQuery query;
   query.addQueryItem(QStringLiteral("schema"), schema);
   url.setQuery(query);
@@ -154,11 +180,12 @@ inline void openBenchAccountSet(const QString& folder, const QDateTime& now, int
   openBenchAccountSetAt(folder, folder + QStringLiteral("/books.sqlite"), now, goods);
 }
 
-// False, with the run skipped, when a PostgreSQL case is asked for and VERINTO_TEST_PG names
-// no server.
+// False, with the run skipped, when a PostgreSQL case is asked for and there is no durable
+// server to measure (benchPostgresServer).
 inline bool benchEngineAvailable(benchmark::State& state, bool postgres) {
-  if (!postgres || !qEnvironmentVariable("VERINTO_TEST_PG").isEmpty()) return true;
-  state.SkipWithError("VERINTO_TEST_PG is not set");
+  QString why;
+  if (!postgres || !benchPostgresServer(&why).isEmpty()) return true;
+  state.SkipWithError(why.toStdString().c_str());
   for (auto _ : state) {
   }
   return false;

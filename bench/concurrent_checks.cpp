@@ -1,7 +1,7 @@
 // Several operators at once: worker processes (this program started again with --worker)
 // each save and check documents on the same five goods, the same cash account and the same
 // handler, alternating receipts and sales.  4 processes x 200 checks against 1 process x
-// 800, in the same run, on SQLite and (when VERINTO_TEST_PG names a server) PostgreSQL:
+// 800, in the same run, on SQLite and (on the durable server VERINTO_BENCH_PG names) PostgreSQL:
 // checks per second over the whole run, median, p95, p99 and max latency of one check (and
 // max over p95), statements sent per check (the connection's counter), errors (any failure
 // that is not a refusal; the target is none).
@@ -18,8 +18,6 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QUrl>
-#include <QUrlQuery>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -106,11 +104,7 @@ class SharedBooks {
     platform::paths::setRoot(dir_.path());
     if (postgres) {
       schema_ = QStringLiteral("bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter_);
-      QUrl url(qEnvironmentVariable("VERINTO_TEST_PG"));
-      QUrlQuery query;
-      query.addQueryItem(QStringLiteral("schema"), schema_);
-      url.setQuery(query);
-      target_ = url.toString();
+      target_ = benchPostgresLocator(schema_);
     } else {
       target_ = dir_.path() + QStringLiteral("/books.sqlite");
     }
