@@ -10,7 +10,8 @@
 // cash and partner ledgers; the median check and the statements per check over documents
 // 151-200 against 751-800.  Beside each of those checks, the floor: the later rows of its
 // goods and of the cash account rewritten by a bare UPDATE each and committed, the least any
-// posting that keeps a running balance on every row must do, and the rows it rewrote.
+// posting that keeps a running balance on every row must do, and the rows it rewrote; the
+// median check over 751-800 against the median floor there (ratio_to_floor_800).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -287,6 +288,7 @@ void backdatedHistory(benchmark::State& state, bool postgres) {
     state.counters["floor_ms_800"] = f800;
     state.counters["floor_rows_200"] = percentile(floorRows200, 0.5);
     state.counters["floor_rows_800"] = percentile(floorRows800, 0.5);
+    state.counters["ratio_to_floor_800"] = f800 > 0 ? m800 / f800 : 0;
     state.counters["floor_growth_ms"] = f800 - f200;
     state.counters["check_growth_ms"] = m800 - m200;
     // The ratio of a check that grew by the bare rewrite only.
