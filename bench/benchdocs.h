@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,14 @@
 #include "documents/draftlines.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+
+// The CPU time of the calling thread so far, in milliseconds: steadier than the clock on a
+// machine that runs other work.
+inline double benchThreadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
 
 // Milliseconds since a start, and the median of measured runs.
 inline double elapsedMs(std::chrono::steady_clock::time_point start) {

@@ -156,14 +156,6 @@ struct StockBenchKind {
   int ledgerRowsPerLine = 1;
 };
 
-// The CPU time of the calling thread so far, in milliseconds: steadier than the clock on a
-// machine that runs other work.
-inline double benchThreadCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
-}
-
 // Checking one saved document of `lines` lines per iteration: check_ms, the statements it
 // ran, and floor_ms (inserting its ledger rows in one transaction); the same two measured in
 // the thread's CPU time (check_cpu_ms, floor_cpu_ms, cpu_ratio_to_floor).  With `postgres`, on
