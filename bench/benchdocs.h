@@ -152,14 +152,19 @@ inline QString benchPostgresServer(QString* why = nullptr) {
   static const std::pair<QString, QString> server = [] {
     const QString locator = qEnvironmentVariable("VERINTO_BENCH_PG");
     if (locator.isEmpty()) return std::pair{QString(), QStringLiteral("VERINTO_BENCH_PG is not set")};
-    Connection probe(QStringLiteral("bench-durability"));
-    probe.openPostgres(locator);
     QStringList off;
-    for (const char* setting : {"fsync", "synchronous_commit", "full_page_writes"})
-      if (probe.scalar(QStringLiteral("select setting from pg_settings where name=?"), {QString::fromLatin1(setting)}) ==
-          QLatin1String("off"))
-        off << QString::fromLatin1(setting);
-    probe.close();
+    try {
+      Connection probe(QStringLiteral("bench-durability"));
+      probe.openPostgres(locator);
+      for (const char* setting : {"fsync", "synchronous_commit", "full_page_writes"})
+        if (probe.scalar(QStringLiteral("select setting from pg_settings where name=?"),
+                         {QString::fromLatin1(setting)}) == QLatin1String("off"))
+          off << QString::fromLatin1(setting);
+      probe.close();
+    } catch (const SqlError& e) {
+      const QString why = QStringLiteral("the server VERINTO_BENCH_PG names cannot be reached: ") + e.message();
+      return std::pair{QString(), why};
+    }
     if (!off.isEmpty())
       return std::pair{QString(), QStringLiteral("the server VERINTO_BENCH_PG names runs with %1 off: not durable")
                                       .arg(off.join(QStringLiteral(", ")))};
