@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,14 @@
 #include "documents/draftlines.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+
+// The CPU time of the calling thread so far, in milliseconds: steadier than the clock on a
+// machine that runs other work.
+inline double benchThreadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
 
 // Milliseconds since a start, and the median of measured runs.
 inline double elapsedMs(std::chrono::steady_clock::time_point start) {
@@ -134,9 +143,40 @@ inline void openBenchAccountSetAt(const QString& folder, const QString& target, 
   tx.commit();
 }
 
-// The locator of the set kept in `schema` on the PostgreSQL server VERINTO_TEST_PG names.
+// The PostgreSQL server the benchmarks measure: VERINTO_BENCH_PG names it.  Its figures stand
+// for a shop's server only when it keeps PostgreSQL's default durability (fsync, synchronous
+// commits and full-page writes on; `VERINTO_PG_DURABLE=1 bash scripts/pg-test-server.sh`
+// starts one), so the tests' fast server is refused.  Empty, with the reason in `why`, when
+// there is no such server; asked once a run.
+inline QString benchPostgresServer(QString* why = nullptr) {
+  static const std::pair<QString, QString> server = [] {
+    const QString locator = qEnvironmentVariable("VERINTO_BENCH_PG");
+    if (locator.isEmpty()) return std::pair{QString(), QStringLiteral("VERINTO_BENCH_PG is not set")};
+    QStringList off;
+    try {
+      Connection probe(QStringLiteral("bench-durability"));
+      probe.openPostgres(locator);
+      for (const char* setting : {"fsync", "synchronous_commit", "full_page_writes"})
+        if (probe.scalar(QStringLiteral("select setting from pg_settings where name=?"),
+                         {QString::fromLatin1(setting)}) == QLatin1String("off"))
+          off << QString::fromLatin1(setting);
+      probe.close();
+    } catch (const SqlError& e) {
+      const QString why = QStringLiteral("the server VERINTO_BENCH_PG names cannot be reached: ") + e.message();
+      return std::pair{QString(), why};
+    }
+    if (!off.isEmpty())
+      return std::pair{QString(), QStringLiteral("the server VERINTO_BENCH_PG names runs with %1 off: not durable")
+                                      .arg(off.join(QStringLiteral(", ")))};
+    return std::pair{locator, QString()};
+  }();
+  if (why) *why = server.second;
+  return server.first;
+}
+
+// The locator of the set kept in `schema` on the PostgreSQL server the benchmarks measure.
 inline QString benchPostgresLocator(const QString& schema) {
-  QUrl url(qEnvironmentVariable("VERINTO_TEST_PG"));
+  QUrl url(benchPostgresServer());
   QUrlQuery query;
   query.addQueryItem(QStringLiteral("schema"), schema);
   url.setQuery(query);
@@ -154,11 +194,12 @@ inline void openBenchAccountSet(const QString& folder, const QDateTime& now, int
   openBenchAccountSetAt(folder, folder + QStringLiteral("/books.sqlite"), now, goods);
 }
 
-// False, with the run skipped, when a PostgreSQL case is asked for and VERINTO_TEST_PG names
-// no server.
+// False, with the run skipped, when a PostgreSQL case is asked for and there is no durable
+// server to measure (benchPostgresServer).
 inline bool benchEngineAvailable(benchmark::State& state, bool postgres) {
-  if (!postgres || !qEnvironmentVariable("VERINTO_TEST_PG").isEmpty()) return true;
-  state.SkipWithError("VERINTO_TEST_PG is not set");
+  QString why;
+  if (!postgres || !benchPostgresServer(&why).isEmpty()) return true;
+  state.SkipWithError(why.toStdString().c_str());
   for (auto _ : state) {
   }
   return false;

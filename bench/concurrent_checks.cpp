@@ -1,7 +1,7 @@
 // Several operators at once: worker processes (this program started again with --worker)
 // each save and check documents on the same five goods, the same cash account and the same
 // handler, alternating receipts and sales.  4 processes x 200 checks against 1 process x
-// 800, in the same run, on SQLite and (when VERINTO_TEST_PG names a server) PostgreSQL:
+// 800, in the same run, on SQLite and (on the durable server VERINTO_BENCH_PG names) PostgreSQL:
 // checks per second over the whole run, median, p95, p99 and max latency of one check (and
 // max over p95), statements sent per check (the connection's counter), errors (any failure
 // that is not a refusal; the target is none).
@@ -10,7 +10,8 @@
 // cash and partner ledgers; the median check and the statements per check over documents
 // 151-200 against 751-800.  Beside each of those checks, the floor: the later rows of its
 // goods and of the cash account rewritten by a bare UPDATE each and committed, the least any
-// posting that keeps a running balance on every row must do, and the rows it rewrote.
+// posting that keeps a running balance on every row must do, and the rows it rewrote; the
+// median check over 751-800 against the median floor there (ratio_to_floor_800).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -18,8 +19,6 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QUrl>
-#include <QUrlQuery>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -106,11 +105,7 @@ class SharedBooks {
     platform::paths::setRoot(dir_.path());
     if (postgres) {
       schema_ = QStringLiteral("bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter_);
-      QUrl url(qEnvironmentVariable("VERINTO_TEST_PG"));
-      QUrlQuery query;
-      query.addQueryItem(QStringLiteral("schema"), schema_);
-      url.setQuery(query);
-      target_ = url.toString();
+      target_ = benchPostgresLocator(schema_);
     } else {
       target_ = dir_.path() + QStringLiteral("/books.sqlite");
     }
@@ -293,6 +288,7 @@ void backdatedHistory(benchmark::State& state, bool postgres) {
     state.counters["floor_ms_800"] = f800;
     state.counters["floor_rows_200"] = percentile(floorRows200, 0.5);
     state.counters["floor_rows_800"] = percentile(floorRows800, 0.5);
+    state.counters["ratio_to_floor_800"] = f800 > 0 ? m800 / f800 : 0;
     state.counters["floor_growth_ms"] = f800 - f200;
     state.counters["check_growth_ms"] = m800 - m200;
     // The ratio of a check that grew by the bare rewrite only.

@@ -51,13 +51,15 @@ class LedgerBooks {
   QTemporaryDir dir_;
 };
 
-// Reads the statement: ms to the first row, ms to the last, rows (every column of every row read).
+// Reads the statement: ms to the first row, ms to the last and the thread's CPU ms for all of
+// it, rows (every column of every row read).
 struct ReadTimes {
-  double firstMs = 0, allMs = 0;
+  double firstMs = 0, allMs = 0, cpuMs = 0;
   int rows = 0;
 };
 ReadTimes readLedger(const Statement& st) {
   ReadTimes t;
+  const double cpu0 = benchThreadCpuMs();
   const auto start = std::chrono::steady_clock::now();
   Query q(&dm().ADOConn);
   q.setSql(st.sql, st.params);
@@ -67,31 +69,36 @@ ReadTimes readLedger(const Statement& st) {
     for (int c = 0, n = q.fieldCount(); c < n; ++c) benchmark::DoNotOptimize(q.value(c));
   }
   t.allMs = elapsedMs(start);
+  t.cpuMs = benchThreadCpuMs() - cpu0;
   return t;
 }
 
 void BM_LedgerMovementViewOfAYear(benchmark::State& state) {
   LedgerBooks books(1000, 2000, 250, 4);
-  if (qEnvironmentVariableIsSet("LEDGER_IX")) dm().execSql("create index ix_tmp on jxc_goodslist (ck_name,g_sn,gl_kdrq,id)");
   inventory::LedgerSearch search;
   search.range = {QDate(2023, 1, 1), QDate(2023, 12, 31)};
   const Statement view = inventory::ledgerStatement(search);
   const Statement floor{QStringLiteral("select * from jxc_goodslist where gl_kdrq>=? and gl_kdrq<=? order by id"),
                         {search.range.fromText(), search.range.toText()}};
-  std::vector<double> first, all, floors;
+  std::vector<double> first, all, floors, allCpu, floorCpu;
   int rows = 0;
   for (auto _ : state) {
     const ReadTimes t = readLedger(view);
     first.push_back(t.firstMs);
     all.push_back(t.allMs);
+    allCpu.push_back(t.cpuMs);
     rows = t.rows;
-    floors.push_back(readLedger(floor).allMs);
+    const ReadTimes f = readLedger(floor);
+    floors.push_back(f.allMs);
+    floorCpu.push_back(f.cpuMs);
   }
   state.counters["rows"] = rows;
   state.counters["first_rows_ms"] = medianOf(first);
   state.counters["whole_list_ms"] = medianOf(all);
   state.counters["floor_ms"] = medianOf(floors);
   state.counters["ratio_to_floor"] = medianOf(floors) > 0 ? medianOf(all) / medianOf(floors) : 0;
+  // The same in the thread's CPU time, which other work on the machine disturbs less.
+  state.counters["cpu_ratio_to_floor"] = medianOf(floorCpu) > 0 ? medianOf(allCpu) / medianOf(floorCpu) : 0;
 }
 BENCHMARK(BM_LedgerMovementViewOfAYear)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -6,7 +6,7 @@
 //   in one transaction);
 // - a number switch that carries 500 draft lines of the operator (floor: one line insert);
 // - the next receipt number with 1,000 and with 200,000 earlier receipt lines, on SQLite and
-//   (when VERINTO_TEST_PG names a server) PostgreSQL: the ratio of the two;
+//   (on the durable server VERINTO_BENCH_PG names) PostgreSQL: the ratio of the two;
 // - the next receipt number of a busy day of a new set, after 100 and after 10,000 lines of
 //   that day, on both engines: the ratio of the two.
 #include <benchmark/benchmark.h>

@@ -6,12 +6,10 @@
 // for the codes of the stock documents; the rows carry one of 20 salespeople, and the sales
 // and returns have their customer ledger rows and receipts (about 20,000 a year) and the
 // sales their lines.  Built once per engine and program run (SQLite in a temporary folder,
-// PostgreSQL in a schema of its own on the server VERINTO_TEST_PG names), with the same SQL
+// PostgreSQL in a schema of its own on the server benchPostgresServer() names), with the same SQL
 // on both.
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <QUrl>
-#include <QUrlQuery>
 #include <memory>
 
 #include "benchdocs.h"
@@ -32,7 +30,7 @@ class ReportBenchBooks {
     std::unique_ptr<ReportBenchBooks>& books = current();
     if (books && books->postgres_ == postgres) return books.get();
     books.reset();
-    if (postgres && qEnvironmentVariable("VERINTO_TEST_PG").isEmpty()) return nullptr;
+    if (postgres && benchPostgresServer().isEmpty()) return nullptr;
     books.reset(new ReportBenchBooks(postgres));
     return books.get();
   }
@@ -61,11 +59,7 @@ class ReportBenchBooks {
     QString target = dir_.path() + QStringLiteral("/books.sqlite");
     if (postgres) {
       schema_ = QStringLiteral("reportbench_%1").arg(QCoreApplication::applicationPid());
-      QUrl url(qEnvironmentVariable("VERINTO_TEST_PG"));
-      QUrlQuery query;
-      query.addQueryItem(QStringLiteral("schema"), schema_);
-      url.setQuery(query);
-      target = url.toString();
+      target = benchPostgresLocator(schema_);
     }
     dm().ADOConn.open(target, /*createIfMissing=*/true);
     DBO::createAllTables();

@@ -1,8 +1,9 @@
-// The report books (reportbooks.h) over a year, on SQLite and (when VERINTO_TEST_PG names a
-// server) PostgreSQL, each against a floor measured in the same run: the purchase-sales-stock
+// The report books (reportbooks.h) over a year, on SQLite and on the durable PostgreSQL server
+// VERINTO_BENCH_PG names, each against a floor measured in the same run: the purchase-sales-stock
 // summary (for all warehouses in the cost mode, for one warehouse and for one class) against
-// summing the quantity and value of the year's ledger rows; the document query, the
-// commission and the ledger-line reports against plain reads of what they list.
+// the grouped read of the rows it needs (per goods, every row up to the year's end, split at
+// its start); the document query, the commission and the ledger-line reports against plain
+// reads of what they list.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -19,21 +20,29 @@ namespace {
 enum class Scope { AllWarehouses, OneWarehouse, OneClass };
 
 void summaryOfAYear(benchmark::State& state, bool postgres, Scope scope) {
-  ReportBenchBooks* books = ReportBenchBooks::open(postgres);
-  if (!books) {
-    state.SkipWithError("VERINTO_TEST_PG is not set");
-    for (auto _ : state) {
-    }
-    return;
-  }
+  if (!benchEngineAvailable(state, postgres)) return;
+  ReportBenchBooks::open(postgres);
   reports::SummarySearch s;
   s.range = ReportBenchBooks::year();
   s.atCost = true;
   if (scope == Scope::OneWarehouse) s.warehouse = QStringLiteral("100003");
   if (scope == Scope::OneClass) s.classCode = QStringLiteral("1015");
   const Statement summary = reports::purchaseSalesStockSummaryStatement(s);
-  const Statement floor{QStringLiteral("select sum(gl_sl),sum(gl_je) from jxc_goodslist where gl_kdrq between ? and ?"),
-                        {s.range.fromText(), s.range.toText()}};
+  // The floor reads what the summary needs without any of its rules: per goods, the sums of
+  // every ledger row up to the end of the year (of the warehouse, of the class), split at the
+  // year's start into the opening and the year's movements.
+  Statement floor{QStringLiteral("select g_sn,case when gl_kdrq<? then 0 else 1 end as inyear,sum(gl_sl),sum(gl_je) "
+                                 "from jxc_goodslist where gl_kdrq<=?"),
+                  {s.range.fromText(), s.range.toText()}};
+  if (scope == Scope::OneWarehouse) {
+    floor.sql += QStringLiteral(" and ck_sn=?");
+    floor.params << s.warehouse;
+  }
+  if (scope == Scope::OneClass) {
+    floor.sql += QStringLiteral(" and g_sn in (select g_sn from jxc_goods where gc_sn like ?)");
+    floor.params << QString(s.classCode + QLatin1Char('%'));
+  }
+  floor.sql += QStringLiteral(" group by g_sn,inyear");
   std::vector<double> runs, floors;
   int rows = 0;
   readAllMs(summary);  // the first read warms the page cache for both
@@ -65,13 +74,8 @@ BENCHMARK(BM_SummaryOfAYearOneClass_Postgres)->Iterations(5)->Unit(benchmark::kM
 enum class QueryScope { OneMonth, AllTimeWithKey };
 
 void documentQuery(benchmark::State& state, bool postgres, QueryScope scope) {
-  ReportBenchBooks* books = ReportBenchBooks::open(postgres);
-  if (!books) {
-    state.SkipWithError("VERINTO_TEST_PG is not set");
-    for (auto _ : state) {
-    }
-    return;
-  }
+  if (!benchEngineAvailable(state, postgres)) return;
+  ReportBenchBooks::open(postgres);
   const documents::DateRange range = scope == QueryScope::OneMonth
                                          ? documents::DateRange{QDate(2023, 3, 1), QDate(2023, 3, 31)}
                                          : documents::DateRange{QDate(2000, 1, 1), QDate(9999, 12, 31)};
@@ -113,13 +117,8 @@ BENCHMARK(BM_DocumentQueryAllTimeWithKey_Postgres)->Iterations(5)->Unit(benchmar
 // The commission of a year, summary and detail, against the floor of reading the year's sale
 // and return rows of the goods ledger and the customer ledger's rows.
 void commission(benchmark::State& state, bool postgres, bool detail) {
-  ReportBenchBooks* books = ReportBenchBooks::open(postgres);
-  if (!books) {
-    state.SkipWithError("VERINTO_TEST_PG is not set");
-    for (auto _ : state) {
-    }
-    return;
-  }
+  if (!benchEngineAvailable(state, postgres)) return;
+  ReportBenchBooks::open(postgres);
   reports::CommissionSearch s;
   s.range = ReportBenchBooks::year();
   const Statement floor{QStringLiteral("select gl_djh,gl_kdrq,g_sn,gl_sl,gl_zje,gl_lr,u_name from jxc_goodslist "
@@ -158,13 +157,8 @@ BENCHMARK(BM_CommissionDetailOfAYear_Postgres)->Iterations(5)->Unit(benchmark::k
 // shows at once) and every row, against the floor of reading the same ledger rows (the
 // report's codes and dates, no joins, no order) in the same run.
 void ledgerReport(benchmark::State& state, bool postgres, const char* className, int view) {
-  ReportBenchBooks* books = ReportBenchBooks::open(postgres);
-  if (!books) {
-    state.SkipWithError("VERINTO_TEST_PG is not set");
-    for (auto _ : state) {
-    }
-    return;
-  }
+  if (!benchEngineAvailable(state, postgres)) return;
+  ReportBenchBooks::open(postgres);
   const reports::LedgerReport& report = *reports::ledgerReport(QString::fromLatin1(className));
   reports::LedgerSearch s;
   s.range = ReportBenchBooks::year();

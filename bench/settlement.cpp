@@ -1,5 +1,5 @@
-// The data settlement on SQLite (WAL, synchronous FULL) and, when VERINTO_TEST_PG names a
-// server, on PostgreSQL: three years of books, the first two
+// The data settlement on SQLite (WAL, synchronous FULL) and, on the durable
+// server VERINTO_BENCH_PG names, on PostgreSQL: three years of books, the first two
 // closed in one transaction — 300,000 goods-ledger rows, 60,000 partner rows, 30,000
 // journal rows, 40,000 batches with as many consumption rows, 75,000 documents with two
 // lines each — against a verified backup of the same set, measured in the same run.
@@ -93,7 +93,7 @@ void fillThreeYears() {
 }
 
 // The set of one run: a SQLite file in a temporary folder, or a new schema of the
-// PostgreSQL server VERINTO_TEST_PG names (dropped again when the run closes it).
+// PostgreSQL server benchPostgresServer() names (dropped again when the run closes it).
 class SettlementBooks {
  public:
   explicit SettlementBooks(bool postgres) : postgres_(postgres) {
@@ -130,10 +130,7 @@ class SettlementBooks {
 };
 
 void settlementOfTwoOfThreeYears(benchmark::State& state, bool postgres) {
-  if (postgres && qEnvironmentVariable("VERINTO_TEST_PG").isEmpty()) {
-    state.SkipWithError("VERINTO_TEST_PG is not set");
-    return;
-  }
+  if (!benchEngineAvailable(state, postgres)) return;
   std::vector<double> settles, backups;
   int ledgerLeft = 0;
   for (auto _ : state) {

@@ -19,7 +19,7 @@
 
 // A fresh set with `goods` goods received into the main warehouse on 2025-01-01 (1,000,000 of
 // each) and a second warehouse 100002: a SQLite file, or with `postgres` a new schema of the
-// server VERINTO_TEST_PG names (dropped again when the set closes).
+// durable server VERINTO_BENCH_PG names (dropped again when the set closes).
 class StockBenchSet {
  public:
   explicit StockBenchSet(int goods, bool postgres = false) : postgres_(postgres) {
@@ -156,18 +156,10 @@ struct StockBenchKind {
   int ledgerRowsPerLine = 1;
 };
 
-// The CPU time of the calling thread so far, in milliseconds: steadier than the clock on a
-// machine that runs other work.
-inline double benchThreadCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
-}
-
 // Checking one saved document of `lines` lines per iteration: check_ms, the statements it
 // ran, and floor_ms (inserting its ledger rows in one transaction); the same two measured in
 // the thread's CPU time (check_cpu_ms, floor_cpu_ms, cpu_ratio_to_floor).  With `postgres`, on
-// the server VERINTO_TEST_PG names (skipped without it).
+// the durable server VERINTO_BENCH_PG names (skipped without it).
 inline void benchStockCheckOne(benchmark::State& state, const StockBenchKind& k, int lines, bool postgres = false) {
   if (!benchEngineAvailable(state, postgres)) return;
   StockBenchSet set(lines, postgres);

@@ -2,8 +2,15 @@
 # Starts (or stops, with "stop") a throw-away PostgreSQL server for the tests on
 # 127.0.0.1:${VERINTO_PG_PORT:-55432}, trust authentication, data under /tmp.
 # Prints the locator the tests take in VERINTO_TEST_PG.
+#
+# The tests' server trades durability for speed (fsync, synchronous commits and full-page
+# writes off). With VERINTO_PG_DURABLE=1 it starts one with PostgreSQL's default durability
+# instead, as a shop's server runs, on its own port (55433 unless VERINTO_PG_PORT says) and
+# data folder; the benchmarks measure PostgreSQL there (VERINTO_BENCH_PG). Stop and status
+# take the same variables.
 set -euo pipefail
-PORT="${VERINTO_PG_PORT:-55432}"
+DURABLE="${VERINTO_PG_DURABLE:-0}"
+if [ "$DURABLE" = 1 ]; then PORT="${VERINTO_PG_PORT:-55433}"; else PORT="${VERINTO_PG_PORT:-55432}"; fi
 DIR="${VERINTO_PG_DIR:-/tmp/verinto-pg-$PORT}"
 BIN="$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)"
 [ -n "$BIN" ] || { echo "PostgreSQL is not installed" >&2; exit 1; }
@@ -25,9 +32,12 @@ if [ ! -f "$DIR/PG_VERSION" ]; then
   [ "$(id -u)" -eq 0 ] && chown postgres:postgres "$DIR"
   "${AS[@]}" "$BIN/initdb" -D "$DIR" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >/dev/null
 fi
+OPTIONS="-p $PORT -k /tmp -c listen_addresses=127.0.0.1 -c max_connections=200"
+if [ "$DURABLE" != 1 ]; then
+  OPTIONS="$OPTIONS -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c wal_level=minimal -c max_wal_senders=0"
+fi
 if ! "${AS[@]}" "$BIN/pg_ctl" -D "$DIR" status >/dev/null 2>&1; then
-  "${AS[@]}" "$BIN/pg_ctl" -D "$DIR" -l "$DIR/server.log" -w \
-    -o "-p $PORT -k /tmp -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c wal_level=minimal -c max_wal_senders=0 -c max_connections=200" start >/dev/null
+  "${AS[@]}" "$BIN/pg_ctl" -D "$DIR" -l "$DIR/server.log" -w -o "$OPTIONS" start >/dev/null
 fi
 "${AS[@]}" "$BIN/psql" -h 127.0.0.1 -p "$PORT" -U postgres -tAc \
   "select 1 from pg_database where datname='verinto_test'" | grep -q 1 ||

@@ -13,7 +13,6 @@
 #include "core/postingrows.h"
 #include "core/rights.h"
 #include "core/rounding.h"
-#include "core/smallroutines.h"
 #include "core/stockstep.h"
 #include "db/database.h"
 
@@ -310,12 +309,6 @@ void AverageRefreshes::note(const QString& goods, double price) {
 
 void AverageRefreshes::run() const {
   for (const auto& e : entries_) refreshGoodsAverage(e.first, e.second);
-}
-
-void monthStep(const QString& date, const QString& warehouse) {
-  const QString month = date.left(7);
-  ensureDiscountGoodsStockRows(month);
-  monthStockHook(warehouse, month);
 }
 
 void deleteExpenses(const QString& number, const QStringList& notes) {

@@ -159,9 +159,6 @@ class AverageRefreshes {
 // below 0, so that a cancelled document does not keep its handler first in the lists.
 void takeBackUsage(const QString& column, const QString& staff);
 
-// The first month step of a cancel: balancing-goods stock rows and the month hook.
-void monthStep(const QString& date, const QString& warehouse);
-
 // Deletes the document's expense and income rows: those under its number and those whose
 // note is exactly one of `notes`.
 void deleteExpenses(const QString& number, const QStringList& notes = {});

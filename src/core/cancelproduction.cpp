@@ -52,7 +52,7 @@ void unpostProductionReceipt(Session& s) {
         s.markUnchecked();
         step.finish(number);
         stock::takeBackBatches(number, {.made = true});
-        monthStep(h.date, h.warehouse);
+        stock::monthStep(h.date, h.warehouse);
       },
       [&] {
         repeatGuard(inboundLayersInUse(number, QStringLiteral("sc"), 1));
@@ -66,9 +66,9 @@ namespace {
 // (the header's when there was none).
 void monthStepOfLast(const std::vector<stock::Movement>& moved, const CheckedHeader& h) {
   if (moved.empty())
-    monthStep(h.date, h.warehouse);
+    stock::monthStep(h.date, h.warehouse);
   else
-    monthStep(moved.back().date, moved.back().warehouse);
+    stock::monthStep(moved.back().date, moved.back().warehouse);
 }
 
 }  // namespace
@@ -141,7 +141,7 @@ void unpostDeptReturn(Session& s) {
                              8) +
                     QStringLiteral(" where id=?"),
                 {round8(m.quantity), m.link});
-        monthStep(h.date, h.warehouse);
+        stock::monthStep(h.date, h.warehouse);
         s.markUnchecked();
         step.finish(number);
         deleteExpenses(number, {QStringLiteral("退回单") + number + QStringLiteral("成本收入")});

@@ -99,7 +99,7 @@ void unpostPurchaseReceipt(Session& s) {
         });
 
         stock::takeBackBatches(number, {.made = true});
-        monthStep(h.date, h.warehouse);
+        stock::monthStep(h.date, h.warehouse);
         takeBackUsage(QStringLiteral("u_cgpl"), h.handler);
       },
       [&] {
@@ -136,7 +136,7 @@ void unpostPurchaseReturn(Session& s) {
     deleteDocumentMoney(number, h.partner, QStringLiteral("ghs"), h.date);
 
     stock::takeBackBatches(number, {.consumed = true});
-    monthStep(h.date, h.warehouse);
+    stock::monthStep(h.date, h.warehouse);
     takeBackUsage(QStringLiteral("u_cgpl"), h.handler);
   });
 }

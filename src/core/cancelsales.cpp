@@ -87,7 +87,7 @@ void unpostSale(Session& s) {
         });
 
         stock::takeBackBatches(number, {.consumed = true});
-        monthStep(h.date, h.warehouse);
+        stock::monthStep(h.date, h.warehouse);
         takeBackUsage(QStringLiteral("u_xspl"), h.handler);
       },
       [&] {
@@ -132,7 +132,7 @@ void unpostSalesReturn(Session& s) {
         deleteDocumentMoney(number, h.partner, QStringLiteral("kh"), h.date);
 
         stock::takeBackBatches(number, {.returned = true});
-        monthStep(h.date, h.warehouse);
+        stock::monthStep(h.date, h.warehouse);
         takeBackUsage(QStringLiteral("u_xspl"), h.handler);
       },
       [&] {
@@ -158,6 +158,6 @@ void unpostSalesExchange(Session& s) {
     books::write(QStringLiteral("delete from jxc_lsxssp where gl_djh=?"), {number});
     deletePartnerRows(number, h.partner, QStringLiteral("kh"), h.date, false);
     deleteCashRows(number);
-    monthStep(h.date, h.warehouse);
+    stock::monthStep(h.date, h.warehouse);
   });
 }

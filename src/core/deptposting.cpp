@@ -4,7 +4,6 @@
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
-#include "core/cancelframe.h"
 #include "core/errors.h"
 #include "core/fifo.h"
 #include "core/oplog.h"
@@ -91,7 +90,7 @@ void postDeptRows(const QString& number, const QString& flag, const DeptHeader& 
   stock::Step step;
   step.postRows(rows, {.warehouse = h.warehouse});
   writeLog(log + number + QStringLiteral("，共") + QString::number(rows.size()) + QStringLiteral("种商品"));
-  cancel::monthStep(h.date, h.warehouse);
+  stock::monthStep(h.date, h.warehouse);
 }
 
 // The department's cost row: an issue's expense, a return's income.

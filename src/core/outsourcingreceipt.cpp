@@ -3,7 +3,6 @@
 #include "core/balances.h"
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
-#include "core/cancelframe.h"
 #include "core/errors.h"
 #include "core/oplog.h"
 #include "core/postingrows.h"
@@ -173,5 +172,5 @@ void postOutsourcingReceipt(const QString& number) {
            QStringLiteral("种配料"));
   if (fifoCosting()) stock::makeBatchesFromLedger(number, QStringLiteral("ws"), r.time.left(10), QStringLiteral("gl_zje"),
                                                   false, QStringLiteral("id2"));
-  cancel::monthStep(r.time, r.warehouse);
+  stock::monthStep(r.time, r.warehouse);
 }

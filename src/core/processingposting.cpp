@@ -4,7 +4,6 @@
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
-#include "core/cancelframe.h"
 #include "core/errors.h"
 #include "core/fifo.h"
 #include "core/guardedaction.h"
@@ -152,7 +151,7 @@ void makeProductBatches(const QString& number, const OrderHeader& h) {
 void postProcessingOrder(const QString& number) {
   StatementScope scope;
   const OrderHeader h = orderHeader(number);
-  cancel::monthStep(h.time, h.warehouse);
+  stock::monthStep(h.time, h.warehouse);
   bookWages(number, h);
   books::write(QStringLiteral("update jxc_scjgdlb set id2=id where gl_djh=?"), {number});
   books::write(QStringLiteral("update jxc_scjgdpl set id2=id,jg_rksl=0 where gl_djh=?"), {number});

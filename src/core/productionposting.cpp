@@ -2,7 +2,6 @@
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
-#include "core/cancelframe.h"
 #include "core/fifo.h"
 #include "core/oplog.h"
 #include "core/postingrows.h"
@@ -62,7 +61,7 @@ void postProductionReceipt(const QString& number) {
   if (fifoCosting())
     stock::makeBatchesFromLedger(number, QStringLiteral("sc"), date.left(10), QStringLiteral("gl_zje"), false,
                                  QStringLiteral("id"));
-  cancel::monthStep(date, warehouse);
+  stock::monthStep(date, warehouse);
 }
 
 void postProductionReturn(const QString& number) {
@@ -86,5 +85,5 @@ void postProductionReturn(const QString& number) {
                             QStringLiteral("st"), lines.num(i, 1), &run);
     run.write();
   }
-  cancel::monthStep(date, warehouse);
+  stock::monthStep(date, warehouse);
 }

@@ -12,6 +12,7 @@
 #include "core/goodsledger.h"
 #include "core/postingrows.h"
 #include "core/rounding.h"
+#include "core/smallroutines.h"
 #include "db/database.h"
 #include "platform/clock.h"
 
@@ -486,6 +487,12 @@ void dropEmptyStockRows(const QString& warehouse, const QStringList& goods) {
                        "abs(coalesce(kc_zcb,0))<0.000000005 and not exists (select 1 from jxc_goodslist a where "
                        "a.ck_sn=? and a.g_sn=?)"),
         {warehouse, g, warehouse, g});
+}
+
+void monthStep(const QString& date, const QString& warehouse) {
+  const QString month = date.left(7);
+  ensureDiscountGoodsStockRows(month);
+  monthStockHook(warehouse, month);
 }
 
 }  // namespace books::stock

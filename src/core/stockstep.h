@@ -154,4 +154,8 @@ void makeBatchesFromNewRows(const QString& number, const QString& flag, qlonglon
 // that no ledger row names any more is deleted: the row a posting made goes with its cancel.
 void dropEmptyStockRows(const QString& warehouse, const QStringList& goods);
 
+// The month step that follows a posting or a cancel: the balancing goods' stock rows of the
+// month of `date`, and the month hook of the warehouse.
+void monthStep(const QString& date, const QString& warehouse);
+
 }  // namespace books::stock

@@ -10,16 +10,17 @@ namespace inventory {
 
 namespace {
 
-// Columns the movement view shows besides the six movement columns.  Goods, class and
-// warehouse are joined outer: a movement of a goods without class, or of a deleted goods or
-// warehouse, is still listed.
+// Columns the movement view shows besides the six movement columns.  Goods and class are
+// joined outer: a movement of a goods without class, or of a deleted goods, is still listed.
+// The warehouse master is not joined: each row carries its warehouse's name, and the
+// operator binding reads the master once through a subquery instead of once a row.
 const QString kLedgerColumns = QStringLiteral(
     "y.g_name,y.dw_name,y.gg_name,y.color_name,y.g_sccs,x.id,x.gl_flag,x.gl_djh,x.gl_kdrq,x.g_sn,z.gc_name,"
     "x.gl_kc,x.gl_pjjj,x.gl_kczje,x.gl_checker,x.gl_chkrq,x.gl_sqsl,x.gl_sqje,x.a_name,x.ghs_name,x.ck_name,"
     "x.gl_note,x.ck_sn");
 const QString kLedgerJoins = QStringLiteral(
     " from jxc_goodslist x left join jxc_goods y on x.g_sn=y.g_sn left join jxc_goodsclass z on y.gc_sn=z.gc_sn "
-    "left join jxc_ckxx m on x.ck_sn=m.ck_sn where ");
+    "where ");
 const QString kLedgerLike = QStringLiteral(" like ? escape '\\'");
 
 // The keyword, class, warehouse and binding conditions; `goods` is the alias whose goods
@@ -44,7 +45,8 @@ void ledgerFilters(const LedgerSearch& s, const QString& goods, QString& sql, QV
     sql += QStringLiteral(" and x.ck_sn=?");
     params << s.warehouse;
   } else if (warehouseBound()) {
-    sql += QStringLiteral(" and m.ck_asn") + kLedgerLike;
+    sql += QStringLiteral(" and x.ck_sn in (select m.ck_sn from jxc_ckxx m where m.ck_asn") + kLedgerLike +
+           QLatin1Char(')');
     params << operatorWarehousePattern();
   }
 }

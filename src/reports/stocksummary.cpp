@@ -145,9 +145,12 @@ QString ruleNumber(bool atCost, QVariantList& params) {
 }
 
 // The period's movements per goods: one pass over the period's rows, each numbered by the
-// rule it matches and summed per goods and rule; then the rules' sides and columns pick
-// from those sums.  One CASE a row rather than one a column keeps the pass near a plain
-// grouped read.
+// rule it matches; then the rules' sides and columns pick from the rows' numbers.  One CASE a
+// row rather than one a column keeps the pass near a plain grouped read.  SQLite sums the
+// rows per goods and rule first.  PostgreSQL numbers each row once (the subquery is fenced
+// by OFFSET 0, so that the number is not written into every sum) and sums per goods only: a
+// few thousand groups it hashes in memory, where sorting the period's rows by rule and goods
+// spilled to disk at the server's default working memory.
 Statement movements(const SummarySearch& s) {
   // The outer sums first: they name the group columns the inner pass has to sum.
   QStringList sums;
@@ -159,12 +162,16 @@ Statement movements(const SummarySearch& s) {
   } columns[] = {{Side::In, false, "rksl"}, {Side::In, true, "rkzje"}, {Side::Out, false, "cksl"}, {Side::Out, true, "ckzje"}};
   for (const auto& c : columns)
     sums << movementSum(c.side, c.amount, s.atCost, used) + QStringLiteral(" as ") + QLatin1String(c.name);
+  const bool perRule = dm().ADOConn.isSqlite();
   QString groupSums;
-  for (const auto& [name, sum] : {std::pair{"aq", "sum(abs(x.gl_sl))"}, std::pair{"sq", "sum(x.gl_sl)"},
-                                  std::pair{"aj", "sum(abs(x.gl_je))"}, std::pair{"sj", "sum(x.gl_je)"},
-                                  std::pair{"az", "sum(abs(x.gl_zcb))"}, std::pair{"sz", "sum(x.gl_zcb)"}})
-    if (used.contains(QLatin1String(name)))
-      groupSums += QLatin1Char(',') + QLatin1String(sum) + QStringLiteral(" as ") + QLatin1String(name);
+  for (const auto& [name, value] : {std::pair{"aq", "abs(x.gl_sl)"}, std::pair{"sq", "x.gl_sl"},
+                                    std::pair{"aj", "abs(x.gl_je)"}, std::pair{"sj", "x.gl_je"},
+                                    std::pair{"az", "abs(x.gl_zcb)"}, std::pair{"sz", "x.gl_zcb"}})
+    if (used.contains(QLatin1String(name))) {
+      const QString column = QLatin1String(value);
+      groupSums += QLatin1Char(',') + (perRule ? QStringLiteral("sum(") + column + QLatin1Char(')') : column) +
+                   QStringLiteral(" as ") + QLatin1String(name);
+    }
   Statement st;
   st.sql = QStringLiteral("select x.g_sn,") + ruleNumber(s.atCost, st.params) + QStringLiteral(" as k") + groupSums +
            QStringLiteral(" from jxc_goodslist x where x.gl_kdrq>=? and x.gl_kdrq<=?");
@@ -189,9 +196,9 @@ Statement movements(const SummarySearch& s) {
               QLatin1Char(')');
     st.params << params;
   }
-  // Per goods (the result sums the warehouses) and rule; the rule first, so that the engine
-  // reads the period in table order rather than through the goods' index.
-  st.sql += QStringLiteral(" group by k,x.g_sn");
+  // On SQLite per goods (the result sums the warehouses) and rule; the rule first, so that
+  // the engine reads the period in table order rather than through the goods' index.
+  st.sql += perRule ? QStringLiteral(" group by k,x.g_sn") : QStringLiteral(" offset 0");
   st.sql = QStringLiteral("select z.g_sn,") + sums.join(QLatin1Char(',')) + QStringLiteral(" from (") + st.sql +
            QStringLiteral(") z where z.k>0 group by z.g_sn");
   return st;
