@@ -453,6 +453,25 @@ TEST_P(BmlyUiTest, TheQueriesMatchATypedDepartmentAndKey) {
         EXPECT_EQ(s.queryGrid(view)->rowCount(), c.rows) << c.department << " " << int(view);
       }
     }
+    // The key: the number on the document list (and its caption), the goods on the others.
+    s.comBm3->setEditText("");
+    struct KeyCase {
+      QueryView view;
+      QString key;
+      int rows;
+      const char* caption;
+    };
+    for (const KeyCase& c : {KeyCase{QueryView::Documents, number.right(5), 1, "单号信息："},
+                             KeyCase{QueryView::Documents, "X9", 0, "单号信息："},
+                             KeyCase{QueryView::Summary, "G1", 1, "商品信息："}, KeyCase{QueryView::Summary, "G2", 0, "商品信息："},
+                             KeyCase{QueryView::Detail, "G2", 0, "商品信息："}}) {
+      s.setQueryView(c.view);
+      s.tkey3->setText(c.key);
+      QTest::keyClick(s.tkey3, Qt::Key_Return);
+      EXPECT_EQ(s.queryGrid(c.view)->rowCount(), c.rows) << c.key.toStdString();
+      EXPECT_EQ(s.lKey3->text(), c.caption);
+    }
+    s.tkey3->clear();
     s.cxPage->setCurrentWidget(s.cxTab4);
     s.tdate3->setDate(QDate(2023, 5, 1));
     struct OverviewCase {
