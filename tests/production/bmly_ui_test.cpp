@@ -136,7 +136,7 @@ TEST_P(BmlyUiTest, ScanPickSaveWithCheckViewAndCancel) {
         EXPECT_TRUE(sele->confirm());
         return QDialog::Accepted;
       });
-      picker->pickSelected();
+      QTest::keyClick(picker, Qt::Key_F8);  // "加入所选商品"
       EXPECT_EQ(picker->cxGrid1View->rowCount(), 1);
       picker->confirm();
       return QDialog::Accepted;
