@@ -466,6 +466,33 @@ TEST_P(ScrkUiTest, EntryDeleteTakesEveryOwnLineOfTheGoods) {
   }
 }
 
+// With immediate staging on (cs_tmzdsc) a double click on a goods stages it at once, without
+// the line editor.
+TEST_P(ScrkUiTest, ADoubleClickStagesAtOnceWithImmediateStaging) {
+  testing_support::setSetting("cs_tmzdsc", 1);
+  TF_Scrk s;
+  showFromMenu(s, [&] {
+    ModalScript modal;
+    modal.then([](QDialog* d) {
+      auto* picker = qobject_cast<TF_Scrk_Add*>(d);
+      EXPECT_NE(picker, nullptr);
+      if (!picker) return int(QDialog::Rejected);
+      const int row = rowOf(picker->cxGridView, "G1");
+      picker->cxGridView->setCurrentRow(row);
+      emit picker->cxGridView->rowActivated(row);
+      EXPECT_EQ(picker->cxGrid1View->rowCount(), 1);
+      picker->confirm();
+      return int(QDialog::Accepted);
+    });
+    s.trigger(DocAction::AddOld);
+    ASSERT_EQ(s.lineGrid()->rowCount(), 1);
+    EXPECT_EQ(s.lineGrid()->str(0, "g_sn"), "G1");
+    ScriptedMessages msgs;
+    msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::No);
+    EXPECT_TRUE(s.requestClose());
+  });
+}
+
 TEST_P(ScrkUiTest, TheShellOpensTheScreen) {
   const auto screens = production::productionScreens();
   for (const auto& [name, caption] : {std::pair{"TF_Scrk", "生产入库"}, std::pair{"TF_Sctk", "生产退库"}}) {
