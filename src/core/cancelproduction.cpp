@@ -120,11 +120,12 @@ void unpostDeptReturn(Session& s) {
   const QString& number = s.number();
   const CheckedHeader h = s.hookedHeader();
   if (!h.found) return;
-  if (!s.passes(inboundLayersInUse(number, QStringLiteral("lt"), -1))) return;
-  const QString asked = inboundShortage(number, h.warehouse, QStringLiteral("LT"));
+  // A scrap document's check moved no stock, so its cancel takes none out: no guard applies.
+  const bool scrap = number.startsWith(QStringLiteral("LF"), Qt::CaseInsensitive);
+  if (!scrap && !s.passes(inboundLayersInUse(number, QStringLiteral("lt"), -1))) return;
+  const QString asked = scrap ? QString() : inboundShortage(number, h.warehouse, QStringLiteral("LT"));
   if (!s.shortagePasses(asked)) return;
   if (!s.confirmed()) return;
-  const bool scrap = number.startsWith(QStringLiteral("LF"), Qt::CaseInsensitive);
 
   s.commitCancel(
       [&] {
@@ -148,6 +149,7 @@ void unpostDeptReturn(Session& s) {
         stock::takeBackBatches(number, {.returned = true});
       },
       [&] {
+        if (scrap) return;
         repeatGuard(inboundLayersInUse(number, QStringLiteral("lt"), -1));
         repeatShortage(asked, inboundShortage(number, h.warehouse, QStringLiteral("LT")));
       });

@@ -2,6 +2,7 @@
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/corehelpers.h"
 #include "core/loginstate.h"
 #include "core/lookups.h"
 #include "core/numbering.h"
@@ -13,7 +14,6 @@
 #include "documents/openlots.h"
 #include "documents/stagingarea.h"
 #include "platform/numbers.h"
-#include "processing/bom.h"
 #include "purchasing/receiptlines.h"
 #include "purchasing/receiptprint.h"
 
@@ -74,12 +74,9 @@ Statement checkedIssueLines(const QString& columns, const IssueQuery& q) {
   return st;
 }
 
-// Base quantities and costs of the checked issues per `keys` (every key in the grouping).
-Statement groupedIssueLines(const QString& keys, const QString& sums, const QString& order, const IssueQuery& q) {
-  Statement st = checkedIssueLines(keys + QStringLiteral(",") + sums, q);
-  st.sql += QStringLiteral(" group by ") + keys + QStringLiteral(" order by ") + order;
-  return st;
-}
+// The goods key of the summary and the ledger views.
+const QStringList kGoodsKey{QStringLiteral("a.g_sn"), QStringLiteral("a.g_name"), QStringLiteral("a.g_jm"),
+                            QStringLiteral("a.gg_name")};
 
 const QString kStagedInsert = QStringLiteral(
     "insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,g_zhxs,ly_zsl,ly_dj,ly_zje,dw_name,g_sptm,t_ph,a_name,ly_flag,gl_djh2,"
@@ -102,10 +99,14 @@ docs::Prepared prepareIssueSave(const documents::DraftLines& draft, const IssueE
     }
     p.questions << shortage;
   }
-  p.questions << documents::saveQuestion(
-      purchasing::checkOnSave(), QStringLiteral("生产查询"),
-      QStringLiteral("领用单，可以在“待审核领\r\n\r\n用单"));
+  p.questions << deptSaveQuestion();
   return p;
+}
+
+QString deptSaveQuestion() {
+  // The return asks the issue's own words.
+  return documents::saveQuestion(purchasing::checkOnSave(), QStringLiteral("生产查询"),
+                                 QStringLiteral("领用单，可以在“待审核领\r\n\r\n用单"));
 }
 
 documents::SaveResult runIssueSave(documents::DraftLines& draft, const IssueEntry& e, const QStringList& accepted) {
@@ -142,24 +143,17 @@ double deptLineTotal(double qty, double price) {
   return books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(total, books::totalDecimals()) : round8(total);
 }
 
-IssueCost proposeIssueCost(const QString& goods, const QString& warehouse) {
+IssueCost proposeIssueCost(const QString& goods, const QString& warehouse, const QString& date) {
   IssueCost c;
   if (books::fifoCosting()) {
-    if (const std::optional<documents::OpenLot> lot = documents::oldestLot(goods, warehouse, 0.000000005)) {
+    if (const std::optional<documents::OpenLot> lot = documents::oldestLot(goods, warehouse, 1)) {
       c.price = lot->price;
       c.lotNumber = lot->number;
       c.lotKey = lot->key;
       return c;
     }
-  } else {
-    const Rows row = select(QStringLiteral("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=? order by id limit 1"),
-                            {goods, warehouse});
-    if (!row.empty()) {
-      c.price = row.num(0, 0);
-      return c;
-    }
   }
-  c.price = books::scalarNum(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"), {goods});
+  c.price = costPriceAtDate(goods, warehouse, date.left(10));
   return c;
 }
 
@@ -167,7 +161,7 @@ qlonglong addIssueLine(documents::DraftLines& draft, const QString& goods, doubl
                        const QString& unit, const QString& remark) {
   qlonglong id = 0;
   draft.store([&](const QString& number) {
-    const IssueCost cost = proposeIssueCost(goods, warehouse);
+    const IssueCost cost = proposeIssueCost(goods, warehouse, draft.date());
     insertLine(number, goods, qty, unitFactor(goods, unit), cost.price, unit, QString(), issueRemark(remark), cost,
                draft.operatorName());
     id = books::scalar(QStringLiteral("select max(id) from jxc_bmlysp where gl_djh=?"), {number}).toLongLong();
@@ -176,10 +170,11 @@ qlonglong addIssueLine(documents::DraftLines& draft, const QString& goods, doubl
 }
 
 Statement issueGoodsList(const QString& warehouse, const QString& classCode) {
-  Statement st{QStringLiteral("select a.g_sn,a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_sptm,a.g_jm,a.g_pjjj,"
-                              "coalesce(b.kc_sl,0) as kc_sl,coalesce(b.kc_cbj,a.g_pjjj) as kc_cbj from jxc_goods a left "
-                              "join jxc_kcsp b on a.g_sn=b.g_sn and b.ck_sn=? where a.g_sn<>'00000000'"),
+  Statement st{QStringLiteral("select a.g_sn,a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_sptm,a.g_jm,a.g_pjjj,b.kc_sl,"
+                              "b.kc_cbj from jxc_goods a join jxc_kcsp b on a.g_sn=b.g_sn and b.ck_sn=? where a.g_jy=0 "
+                              "and a.g_sn<>'00000000'"),
                {warehouse}};
+  if (!books::settingOn(QStringLiteral("cs_kc"))) st.sql += QStringLiteral(" and b.kc_sl>0");
   documents::classPrefix(QStringLiteral("a"), classCode, st.sql, st.params);
   st.sql += QStringLiteral(" order by a.g_sn");
   return st;
@@ -192,11 +187,12 @@ Statement stagedIssueRows(const QString& operatorName) {
           {operatorName}};
 }
 
-int stageIssueGoods(const QStringList& goods, double qty, const QString& warehouse, const QString& operatorName) {
+int stageIssueGoods(const QStringList& goods, double qty, const QString& warehouse, const QString& date,
+                    const QString& operatorName) {
   books::StatementScope scope;
   Transaction tx(books::conn());
   for (const QString& g : goods) {
-    const IssueCost c = proposeIssueCost(g, warehouse);
+    const IssueCost c = proposeIssueCost(g, warehouse, date);
     exec(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zsl,ts_zje,dw_name,g_sptm,a_name,gl_djh2,idck,"
                         "ts_note) select g_sn,?,?,?,?,dw_name,g_sptm,?,?,?,'' from jxc_goods where g_sn=?"),
          {round8(c.price), round8(qty), round8(qty), deptLineTotal(qty, c.price), operatorName, c.lotNumber, c.lotKey, g});
@@ -230,6 +226,16 @@ bool rewriteIssueLine(qlonglong lineId, double qty, double price, const QString&
   rewriteIssueTotal(number);
   tx.commit();
   return true;
+}
+
+int removeEntryGoods(const documents::DraftLines& draft, const QString& goods) {
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  const int n = exec(QStringLiteral("delete from ") + draft.kind().lines() +
+                         QStringLiteral(" where gl_djh=? and a_name=? and g_sn=?"),
+                     {draft.number(), draft.operatorName(), goods});
+  tx.commit();
+  return n;
 }
 
 Statement departments() { return {QStringLiteral("select de_name,de_sn from jxc_dept order by id"), {}}; }
@@ -300,7 +306,7 @@ IssueScan scanIssueBarcode(documents::DraftLines& draft, const QString& scanned,
       scan.lineId = mine.integer(0, 0);
       return;
     }
-    const IssueCost cost = proposeIssueCost(goods, warehouse);
+    const IssueCost cost = proposeIssueCost(goods, warehouse, draft.date());
     insertLine(number, goods, 1, unitFactor(goods, unit), cost.price, unit, code, QString(), cost, draft.operatorName());
     scan.status = IssueScan::Status::Added;
     scan.lineId = books::scalar(QStringLiteral("select max(id) from jxc_bmlysp where gl_djh=?"), {number}).toLongLong();
@@ -308,41 +314,83 @@ IssueScan scanIssueBarcode(documents::DraftLines& draft, const QString& scanned,
   return scan;
 }
 
-QStringList billShortages(const QString& product, double qty, const QString& warehouse) {
-  QStringList out;
-  const bool fifo = books::fifoCosting();
-  for (const processing::PreviewRow& r : processing::previewBill(product, qty, processing::PriceColumn::AverageCost)) {
-    const double held =
-        fifo ? books::scalarNum(QStringLiteral("select sum(gl_sysl) from jxc_rklist where g_sn=? and ck_sn=?"),
-                                {r.material, warehouse})
-             : books::scalarNum(QStringLiteral("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?"), {r.material, warehouse});
-    if (held + 0.000000005 < r.demand)
-      out << QStringLiteral("配料编号：") + r.material + QStringLiteral("，名称：") + r.name + QStringLiteral("，");
-  }
-  return out;
-}
-
 docs::Prepared prepareBillLines(const QString& product, double qty, const QString& warehouse) {
   docs::Prepared p;
-  const QStringList shortages = billShortages(product, qty, warehouse);
-  if (shortages.isEmpty()) return p;
-  const QString text = QStringLiteral("以下配料库存不足：\r\n\r\n") + shortages.join(QStringLiteral("\r\n"));
+  if (books::fifoCosting()) return p;
+  QString shortOne = books::scalar(QStringLiteral("select a.g_sn from jxc_kcsp a,jxc_plxx b where a.g_sn=b.pl_gsn and "
+                                                  "b.g_sn=? and a.ck_sn=? and a.kc_sl-b.pl_sl*?<0 order by a.id limit 1"),
+                                   {product, warehouse, qty});
+  if (shortOne.isEmpty())
+    shortOne = books::scalar(QStringLiteral("select pl_gsn from jxc_plxx where g_sn=? and pl_gsn not in (select g_sn from "
+                                            "jxc_kcsp where ck_sn=?) order by id limit 1"),
+                             {product, warehouse});
+  if (shortOne.isEmpty()) return p;
+  const QString head = QStringLiteral("至少一个配料：") + shortOne + QStringLiteral("，库存数量小于出库数量，");
   if (books::settingOn(QStringLiteral("cs_kc")))
-    p.questions << text + QStringLiteral("\r\n\r\n领用将会出现负库存，是否继续？");
+    p.questions << head + QStringLiteral("出库后将产生负库存，继续出库吗?");
   else
-    p.refusal = text + QStringLiteral("\r\n\r\n不能领用！");
+    p.refusal = head + QStringLiteral("不能出库！");
   return p;
 }
 
-int addBillLines(documents::DraftLines& draft, const QString& product, double qty, const QString& warehouse) {
-  const std::vector<processing::PreviewRow> rows = processing::previewBill(product, qty, processing::PriceColumn::AverageCost);
-  draft.store([&](const QString& number) {
-    for (const processing::PreviewRow& r : rows) {
-      const IssueCost cost = proposeIssueCost(r.material, warehouse);
-      insertLine(number, r.material, r.demand, 1, cost.price, QString(), QString(), QString(), cost, draft.operatorName());
+BillLines addBillLines(documents::DraftLines& draft, const QString& product, double qty, const QString& warehouse) {
+  struct Line {
+    QString material, unit, barcode;
+    double demand = 0, price = 0, exact = 0;
+  };
+  const int money = books::moneyDecimals();
+  const int decimals = books::settingOn(QStringLiteral("cs_zjews")) ? books::totalDecimals() : money;
+  BillLines out;
+  QList<Line> lines;
+  if (!books::fifoCosting()) {
+    // Every material: the ones the warehouse holds at its stock row's cost, then the others at
+    // the goods' average (also after a shortage the operator went on past).
+    const Rows rows = select(
+        QStringLiteral("select c.pl_gsn,c.pl_sl,case when b.g_sn is null then d.g_pjjj else b.kc_cbj end,d.dw_name,"
+                       "d.g_sptm from jxc_plxx c join jxc_goods d on c.pl_gsn=d.g_sn left join jxc_kcsp b on "
+                       "b.g_sn=c.pl_gsn and b.ck_sn=? where c.g_sn=? order by case when b.g_sn is null then 1 else 0 "
+                       "end,c.id"),
+        {warehouse, product});
+    for (int i = 0; i < rows.size(); ++i)
+      lines.append({.material = rows.str(i, 0), .unit = rows.str(i, 3), .barcode = rows.str(i, 4),
+                    .demand = rows.num(i, 1) * qty, .price = roundTo(rows.num(i, 2), money), .exact = rows.num(i, 2)});
+  } else {
+    // Each material on its own: one whose batches in the issue's warehouse (the warehouse its
+    // line is posted from) do not hold the need is listed and left out.
+    const Rows rows = select(QStringLiteral("select a.pl_gsn,b.g_name,a.pl_sl,b.dw_name,b.g_sptm from jxc_plxx a,jxc_goods b "
+                                            "where a.pl_gsn=b.g_sn and a.g_sn=? order by a.id"),
+                             {product});
+    QString shortages;
+    for (int i = 0; i < rows.size(); ++i) {
+      const double need = rows.num(i, 2) * qty;
+      const QString shortage =
+          materialShortageLine(rows.str(i, 0), rows.str(i, 1), warehouse, core_detail::numberText(need));
+      if (!shortage.isEmpty()) {
+        shortages += shortage;
+        continue;
+      }
+      const double price = roundTo(
+          books::scalarNum(QStringLiteral("select gl_dj from jxc_rklist where ck_sn=? and g_sn=? order by gl_kdrq,id "
+                                          "limit 1"),
+                           {warehouse, rows.str(i, 0)}),
+          money);
+      lines.append({.material = rows.str(i, 0), .unit = rows.str(i, 3), .barcode = rows.str(i, 4), .demand = need,
+                    .price = price, .exact = price});
     }
+    if (!shortages.isEmpty()) out.shortage = shortages + QStringLiteral("库存不足，不能出库。");
+  }
+  if (lines.isEmpty()) return out;
+  draft.store([&](const QString& number) {
+    for (const Line& l : lines)
+      exec(QStringLiteral("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,g_zhxs,ly_zsl,ly_dj,ly_zje,dw_name,g_sptm,t_ph,a_name,"
+                          "ly_flag,gl_djh2,idck,g_tmbz) values (?,?,?,1,?,?,?,?,?,'',?,1,'',0,'')"),
+           {number, l.material, round8(l.demand), round8(l.demand), round8(l.price), roundTo(l.exact * l.demand, decimals),
+            l.unit, l.barcode, draft.operatorName()});
   });
-  return static_cast<int>(rows.size());
+  out.added = static_cast<int>(lines.size());
+  out.note = books::scalar(QStringLiteral("select g_name from jxc_goods where g_sn=?"), {product}) +
+             QStringLiteral("：【数量：") + core_detail::numberText(qty) + QStringLiteral("】  配料领用出库。");
+  return out;
 }
 
 std::vector<IssueSheetRow> readIssueSheet(const QString& path) {
@@ -351,30 +399,37 @@ std::vector<IssueSheetRow> readIssueSheet(const QString& path) {
   return out;
 }
 
-documents::LineVerdict judgeIssueRow(const IssueSheetRow& row) {
-  const Rows goods = select(QStringLiteral("select g_name from jxc_goods where g_sn=?"), {row.code});
+documents::LineVerdict judgeIssueRow(const IssueSheetRow& row, const QString& warehouse) {
+  if (!books::exists(QStringLiteral("select g_sn from jxc_goods where g_sn=?"), {row.code}))
+    return {2, QStringLiteral("商品不存在")};
+  const Rows held = select(QStringLiteral("select a.g_name from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and a.g_sn=? "
+                                          "and b.ck_sn=? limit 1"),
+                           {row.code, warehouse});
+  documents::LineVerdict v{0, QStringLiteral("可顺利导入")};
+  if (held.empty()) v = {2, QStringLiteral("商品不存在")};
+  if ((held.empty() ? QString() : held.str(0, 0).trimmed()) != row.name.trimmed())
+    v = {1, QStringLiteral("商品名称和编号不一致")};
   double qty = 0;
-  if (goods.empty()) return {2, QStringLiteral("商品不存在")};
   if (row.qty.isEmpty()) return {2, QStringLiteral("数量不能为空")};
   if (!platform::readNumber(row.qty, &qty)) return {2, QStringLiteral("数量格式不正确")};
   if (qty <= 0) return {2, QStringLiteral("数量不能为零或负数")};
-  if (goods.str(0, 0).trimmed() != row.name.trimmed()) return {1, QStringLiteral("商品名称和编号不一致")};
-  return {0, QStringLiteral("可顺利导入")};
+  return v;
 }
 
-documents::ExcelStaging stageIssueSheet(const QString& path, const QString& warehouse, const QString& operatorName) {
+documents::ExcelStaging stageIssueSheet(const QString& path, const QString& warehouse, const QString& date,
+                                        const QString& operatorName) {
   const std::vector<IssueSheetRow> rows = readIssueSheet(path);
   documents::ExcelStaging staging;
   books::StatementScope scope;
   Transaction tx(books::conn());
   documents::StagingArea(operatorName).clear();
   for (const IssueSheetRow& r : rows) {
-    const documents::LineVerdict v = judgeIssueRow(r);
+    const documents::LineVerdict v = judgeIssueRow(r, warehouse);
     ++staging.read;
     if (v.status == 2) ++staging.failures;
     double qty = 0;
     platform::readNumber(r.qty, &qty);
-    const IssueCost c = v.status == 2 ? IssueCost{} : proposeIssueCost(r.code, warehouse);
+    const IssueCost c = v.status == 2 ? IssueCost{} : proposeIssueCost(r.code, warehouse, date);
     exec(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zsl,ts_zje,dw_name,g_sptm,a_name,gl_djh2,idck,"
                         "ts_note,t_ph,ts_dzl) values (?,?,?,?,?,(select dw_name from jxc_goods where g_sn=?),(select "
                         "g_sptm from jxc_goods where g_sn=?),?,?,?,?,?,?)"),
@@ -440,50 +495,87 @@ Statement pendingDeptDocuments(const docs::DocumentKind& kind, const QString& ke
 }
 
 Statement checkedIssues(const IssueQuery& q) {
-  Statement st{QStringLiteral("select a.*,b.ck_name,c.de_name,d.u_name,e.zsl from jxc_bmlyd a left join jxc_ckxx b on "
-                              "a.ck_sn=b.ck_sn left join jxc_dept c on a.de_sn=c.de_sn left join jxc_user d on "
+  Statement st{QStringLiteral("select a.*,b.ck_name,c.de_name,d.u_name,e.zsl,a.ly_zje as zje from jxc_bmlyd a left join "
+                              "jxc_ckxx b on a.ck_sn=b.ck_sn left join jxc_dept c on a.de_sn=c.de_sn left join jxc_user d on "
                               "a.u_sn=d.u_sn left join (select gl_djh,sum(ly_zsl) as zsl from jxc_bmlysp group by gl_djh) "
                               "e on a.gl_djh=e.gl_djh where a.ly_status=1 and a.ly_flag=1"),
                {}};
   restrictIssueWarehouse(QStringLiteral("b"), st.sql, st.params);
   issueRange(QStringLiteral("a"), q, st.sql, st.params);
+  documents::containsAny({QStringLiteral("a.gl_djh")}, q.key, st.sql, st.params);
   st.sql += QStringLiteral(" order by a.gl_djh desc");
   return st;
 }
 
-Statement issueSummary(const IssueQuery& q) {
-  return groupedIssueLines(QStringLiteral("b.g_sn,f.g_name,f.gg_name,f.color_name,f.dw_name"),
-                           QStringLiteral("sum(b.ly_zsl) as sl,sum(b.ly_zje) as zje"), QStringLiteral("b.g_sn"), q);
-}
-
-Statement issuesOfGoods(const QString& goods, const IssueQuery& q) {
-  Statement st = checkedIssueLines(QStringLiteral("a.gl_djh,a.ly_rq,c.ck_name,d.de_name,b.ly_dj,b.ly_sl,b.dw_name,b.ly_zsl,"
-                                                  "b.ly_zje,e.u_name,a.ly_note"),
-                                   q);
-  st.sql += QStringLiteral(" and b.g_sn=? order by a.gl_djh desc");
-  st.params << goods;
+Statement deptSummary(int flag, const IssueQuery& q) {
+  // Base quantities, whatever unit each line was entered in.
+  Statement st{QStringLiteral("select a.g_sn,a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_sccs,c.de_name,b.de_sn,b.zsl,"
+                              "b.zje from jxc_goods a join (select m.g_sn,n.de_sn,sum(m.ly_zsl) as zsl,sum(m.ly_zje) as zje "
+                              "from jxc_bmlysp m join jxc_bmlyd n on m.gl_djh=n.gl_djh join jxc_ckxx p on n.ck_sn=p.ck_sn "
+                              "where n.ly_flag=? and n.ly_status=1"),
+               {flag}};
+  restrictIssueWarehouse(QStringLiteral("p"), st.sql, st.params);
+  issueRange(QStringLiteral("n"), q, st.sql, st.params);
+  st.sql += QStringLiteral(" group by m.g_sn,n.de_sn) b on a.g_sn=b.g_sn join jxc_dept c on b.de_sn=c.de_sn where 1=1");
+  documents::containsAny(kGoodsKey, q.key, st.sql, st.params);
+  st.sql += QStringLiteral(" order by b.de_sn,a.g_sn");
   return st;
 }
 
-Statement issueDetails(const IssueQuery& q) {
-  Statement st = checkedIssueLines(
-      QStringLiteral("a.gl_djh,a.ly_rq,b.g_sn,f.g_name,f.gg_name,b.dw_name,b.ly_dj,b.ly_sl,b.ly_zsl,b.ly_zje,b.ly_hhsl,"
-                     "b.ly_qxsl,c.ck_name,d.de_name,a.ly_checker,a.ly_chkrq,e.u_name,a.a_name,b.t_ph"),
-      q);
-  st.sql += QStringLiteral(" order by a.gl_djh desc,b.id");
+Statement deptLinesOfGoods(int flag, const QString& goods, const QString& department, const IssueQuery& q) {
+  // The checked documents behind one summary row: its goods and its department.
+  Statement st{QStringLiteral("select a.*,b.ly_rq,b.ly_note,e.de_name,b.ly_checker,b.ly_chkrq,c.ck_name,d.u_name from "
+                              "jxc_bmlysp a join jxc_bmlyd b on a.gl_djh=b.gl_djh join jxc_ckxx c on b.ck_sn=c.ck_sn join "
+                              "jxc_user d on b.u_sn=d.u_sn join jxc_dept e on b.de_sn=e.de_sn where b.ly_flag=? and "
+                              "b.ly_status=1 and a.g_sn=?"),
+               {flag, goods}};
+  restrictIssueWarehouse(QStringLiteral("c"), st.sql, st.params);
+  IssueQuery range = q;
+  range.department = department == QLatin1String("-1") ? QString() : department;
+  issueRange(QStringLiteral("b"), range, st.sql, st.params);
+  st.sql += QStringLiteral(" order by a.id");
   return st;
 }
+
+Statement deptLedger(const QString& ledgerFlag, const IssueQuery& q) {
+  Statement st{QStringLiteral("select a.* from jxc_goodslist a join jxc_ckxx b on a.ck_sn=b.ck_sn where a.gl_flag=? and "
+                              "a.gl_kdrq>=? and a.gl_kdrq<=?"),
+               {ledgerFlag, q.from.toString(kDay), QString(q.to.toString(kDay) + QStringLiteral(" 23:59:59"))}};
+  restrictIssueWarehouse(QStringLiteral("b"), st.sql, st.params);
+  documents::containsAny(kGoodsKey, q.key, st.sql, st.params);
+  const QString name = sanitizeInput(q.departmentName.trimmed());
+  if (!name.isEmpty()) {
+    st.sql += QStringLiteral(" and a.ghs_name") + documents::kLike;
+    st.params << likeContaining(name);
+  }
+  st.sql += QStringLiteral(" order by a.id desc");
+  return st;
+}
+
+Statement issueSummary(const IssueQuery& q) { return deptSummary(1, q); }
+
+Statement issuesOfGoods(const QString& goods, const QString& department, const IssueQuery& q) {
+  return deptLinesOfGoods(1, goods, department, q);
+}
+
+Statement issueDetails(const IssueQuery& q) { return deptLedger(QStringLiteral("ly"), q); }
 
 Statement issueDepartments(const IssueQuery& q) {
-  return groupedIssueLines(QStringLiteral("a.de_sn,d.de_name,b.g_sn,f.g_name,f.gg_name,f.dw_name"),
-                           QStringLiteral("sum(b.ly_zsl) as sl,sum(b.ly_zje) as zje"), QStringLiteral("a.de_sn,b.g_sn"), q);
+  Statement st{QStringLiteral("select c.de_name,b.de_sn,b.zsl,b.zje from (select n.de_sn,sum(m.ly_zsl) as zsl,sum(m.ly_zje) "
+                              "as zje from jxc_bmlysp m join jxc_bmlyd n on m.gl_djh=n.gl_djh join jxc_ckxx p on "
+                              "n.ck_sn=p.ck_sn where n.ly_flag=1 and n.ly_status=1"),
+               {}};
+  restrictIssueWarehouse(QStringLiteral("p"), st.sql, st.params);
+  issueRange(QStringLiteral("n"), q, st.sql, st.params);
+  st.sql += QStringLiteral(" group by n.de_sn) b join jxc_dept c on b.de_sn=c.de_sn order by b.de_sn");
+  return st;
 }
 
 Statement issueOverview(const IssueQuery& q) {
-  // The returned quantity ly_hhsl is kept in the line's unit.
+  // Returned (ly_hhsl) and written off as consumed (ly_qxsl), in the line's unit.
   Statement st = checkedIssueLines(
       QStringLiteral("a.gl_djh,a.ly_rq,b.g_sn,f.g_name,b.dw_name,f.gg_name,f.color_name,b.ly_dj,b.ly_sl as sl,"
-                     "coalesce(b.ly_hhsl,0) as thsl,b.ly_sl-coalesce(b.ly_hhsl,0) as xhsl,b.ly_zje,e.u_name,d.de_name,"
+                     "coalesce(b.ly_hhsl,0) as thsl,coalesce(b.ly_qxsl,0) as xhsl,b.ly_zje,e.u_name,d.de_name,"
                      "c.ck_name,b.t_ph,b.gl_djh2,b.a_name,a.ly_checker,a.ly_chkrq,a.ly_note,b.id"),
       q);
   documents::containsAny({QStringLiteral("a.gl_djh"), QStringLiteral("a.ly_note"), QStringLiteral("f.g_sn"),

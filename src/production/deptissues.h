@@ -44,27 +44,31 @@ docs::Prepared prepareIssueSave(const documents::DraftLines& draft, const IssueE
 documents::SaveResult runIssueSave(documents::DraftLines& draft, const IssueEntry& entry, const QStringList& accepted);
 
 // ---- Lines ----
-// The cost a new line of the goods takes in the warehouse, per base unit: under moving
-// average the stock row's average (the goods' average without one); under FIFO the oldest open
-// batch's cost, which the line then names (the goods' average and no batch without one).
+// The cost a new line of the goods takes in the warehouse, per base unit, whichever way it
+// comes in (the line editor, the picker's quick add, a scan, the import): under FIFO the oldest
+// batch with at least 1 left, which the line then names; otherwise, and under FIFO without
+// such a batch, the cost on the issue's date `date` ("yyyy-MM-dd"): the fixed cost of a goods
+// that has one, else the average in the warehouse on that date.
 struct IssueCost {
   double price = 0;
   QString lotNumber;
   qlonglong lotKey = 0;
 };
-IssueCost proposeIssueCost(const QString& goods, const QString& warehouse);
+IssueCost proposeIssueCost(const QString& goods, const QString& warehouse, const QString& date);
 
-// One line of `qty` units of `unit` ("" the base unit) at the proposed cost, through the draft;
-// answers its id.
+// One line of `qty` units of `unit` ("" the base unit) at the cost proposed on the draft's
+// date, through the draft; answers its id.
 qlonglong addIssueLine(documents::DraftLines& draft, const QString& goods, double qty, const QString& warehouse,
                        const QString& unit = {}, const QString& remark = {});
 
-// The goods picker: the goods of the warehouse (with their stock) by class, the operator's
-// staged rows (jxc_tempspxf2), staging `qty` of each goods at the proposed cost, and the copy
-// into the issue being entered or a pending issue (whose total follows).
+// The goods picker: the enabled goods the warehouse holds a stock row of (with stock only,
+// negative stock not allowed), by class; the operator's staged rows (jxc_tempspxf2), staging
+// `qty` of each goods at the cost proposed on the issue's date, and the copy into the issue
+// being entered or a pending issue (whose total follows).
 Statement issueGoodsList(const QString& warehouse, const QString& classCode);
 Statement stagedIssueRows(const QString& operatorName);
-int stageIssueGoods(const QStringList& goods, double qty, const QString& warehouse, const QString& operatorName);
+int stageIssueGoods(const QStringList& goods, double qty, const QString& warehouse, const QString& date,
+                    const QString& operatorName);
 int copyStagedIntoIssue(documents::DraftLines& draft);
 int copyStagedIntoPendingIssue(const QString& number, const QString& operatorName);
 
@@ -84,6 +88,11 @@ Statement departments();
 // The same, read: what a screen fills its department choices from.
 using documents::DepartmentRow;
 using documents::departmentRows;
+
+// "删除" on the entry tab of an issue, a return, a production receipt or return: every line of
+// the goods the operator entered under the document's number goes (another operator's lines
+// under it stay), in one transaction; how many.
+int removeEntryGoods(const documents::DraftLines& draft, const QString& goods);
 
 // A line's remark as entered: cut at the first "，" and at 32 characters.
 QString issueRemark(const QString& typed);
@@ -112,15 +121,24 @@ struct IssueScan {
 IssueScan scanIssueBarcode(documents::DraftLines& draft, const QString& scanned, const QString& warehouse,
                            const IssueScanOptions& options);
 
-// ---- Bill of materials ----
-// The materials of `qty` products by the product's bill, each needed quantity as one line in
-// the issue's warehouse at its proposed cost.  prepare: the shortage lines (materials the
-// warehouse does not hold enough of, each "配料编号：…，名称：…，"), to ask before adding.
-QStringList billShortages(const QString& product, double qty, const QString& warehouse);
-// The shortage of a bill's materials as the screen asks it (negative stock allowed) or shows
-// it as a refusal; no shortage: nothing to ask.
+// ---- Bill of materials ("材料套料领用") ----
+// The materials of `qty` products by the product's bill, each needed quantity (pl_sl × qty, in
+// the material's base unit, no batch named) as one line in the issue's warehouse.
+// prepare, under moving average: the first material the warehouse's stock row cannot cover,
+// else the first the warehouse has no stock row of: "至少一个配料：" + code + "，库存数量小于出库数
+// 量，不能出库！", or with negative stock allowed the question "…，出库后将产生负库存，继续出库吗?".
+// Under FIFO nothing is asked: each material is tested on its own when added.
 docs::Prepared prepareBillLines(const QString& product, double qty, const QString& warehouse);
-int addBillLines(documents::DraftLines& draft, const QString& product, double qty, const QString& warehouse);
+struct BillLines {
+  int added = 0;
+  QString note;      // product name + "：【数量：" + qty + "】  配料领用出库。" when lines were added
+  QString shortage;  // FIFO: the short materials, each "配料编号：…，名称：…，\r\n", then "库存不足，不能出库。"
+};
+// Adds the lines: under moving average every material (at its stock row's cost in the warehouse,
+// at the goods' average without one); under FIFO every material whose batches in the warehouse
+// hold the needed quantity, at a batch's price (the short ones are left out and listed).  The
+// totals are rounded to the total decimals when they are their own, else to the money decimals.
+BillLines addBillLines(documents::DraftLines& draft, const QString& product, double qty, const QString& warehouse);
 
 // ---- Excel import (模板文件/部门领用单模板.xlsx: code, name, quantity, remark) ----
 struct IssueSheetRow {
@@ -128,13 +146,18 @@ struct IssueSheetRow {
 };
 // The first sheet's rows below its heading row.  Throws platform::excel::WorkbookError.
 std::vector<IssueSheetRow> readIssueSheet(const QString& path);
-// The verdict of a row: 0 "可顺利导入", 1 "商品名称和编号不一致" (imported), 2 not imported:
-// "商品不存在", "数量不能为空", "数量格式不正确", "数量不能为零或负数".  The worst verdict wins; among
-// refusals the first in that order.
-documents::LineVerdict judgeIssueRow(const IssueSheetRow& row);
-// Stages the rows for the operator at the proposed cost in the warehouse (the operator's
-// staging rows are replaced), in one transaction.
-documents::ExcelStaging stageIssueSheet(const QString& path, const QString& warehouse, const QString& operatorName);
+// The verdict of a row in the issue's warehouse, the tests in this order, a later one
+// replacing an earlier: 0 "可顺利导入"; 2 "商品不存在" when the warehouse holds no stock row of
+// the code; 1 "商品名称和编号不一致" (imported) when the name cell differs from the goods' name
+// as the warehouse's stock row finds it, so a goods the warehouse has no row of is imported
+// when its name cell is filled; then 2 "数量不能为空", "数量格式不正确", "数量不能为零或负数".
+// A code no goods has stays "商品不存在" whatever its name cell: no line may name a goods that
+// does not exist.
+documents::LineVerdict judgeIssueRow(const IssueSheetRow& row, const QString& warehouse);
+// Stages the rows for the operator at the cost proposed in the warehouse on the issue's date
+// `date` (the operator's staging rows are replaced), in one transaction.
+documents::ExcelStaging stageIssueSheet(const QString& path, const QString& warehouse, const QString& date,
+                                        const QString& operatorName);
 // Copies the staged rows with status 0 or 1 into the issue being entered; how many.
 int importStagedIssueLines(documents::DraftLines& draft);
 
@@ -154,15 +177,22 @@ struct IssueQuery {
   QDate from, to;
   QString warehouse = {}, department = {};  // "" every one
   QString departmentName = {};              // contained in the department's name ("" any)
-  QString key = {};                         // "综合查询": in the number, note, goods code, pinyin or name
+  QString key = {};  // 单据表: in the number; 汇总表, 明细表: in the goods' code, name, pinyin or spec;
+                     // "综合查询": in the number, note, goods code, pinyin or name
 };
-Statement checkedIssues(const IssueQuery& q);                        // 单据表
-Statement issueSummary(const IssueQuery& q);                         // 汇总表: base quantities per goods
-Statement issuesOfGoods(const QString& goods, const IssueQuery& q);  // the summary's lower list
-Statement issueDetails(const IssueQuery& q);                         // 明细表
-Statement issueDepartments(const IssueQuery& q);                     // 部门表: per department and goods
+Statement checkedIssues(const IssueQuery& q);  // 单据表
+// 汇总表: per department and goods, the base quantities and costs, by department then goods.
+Statement issueSummary(const IssueQuery& q);
+// The summary's lower list: the checked lines of the goods of one department ("-1" any).
+Statement issuesOfGoods(const QString& goods, const QString& department, const IssueQuery& q);
+Statement issueDetails(const IssueQuery& q);      // 明细表: the "ly" ledger rows, newest first
+Statement issueDepartments(const IssueQuery& q);  // 部门表: per department (the key does not apply)
+// The same views of a kind (ly_flag `flag`, ledger code `ledgerFlag`): the return's use them.
+Statement deptSummary(int flag, const IssueQuery& q);
+Statement deptLinesOfGoods(int flag, const QString& goods, const QString& department, const IssueQuery& q);
+Statement deptLedger(const QString& ledgerFlag, const IssueQuery& q);
 // "综合查询": each line of the checked issues in the range, issued (sl), returned (thsl) and
-// consumed (xhsl) in the line's unit, newest issue first.
+// written off as consumed (xhsl, ly_qxsl) in the line's unit, newest issue first.
 Statement issueOverview(const IssueQuery& q);
 
 // ---- Pending documents ----
@@ -172,6 +202,8 @@ documents::LineDeletion deletePendingIssueLine(const QString& number, qlonglong 
 void rewriteIssueTotal(const QString& number);
 
 // ---- Shared with the department return (same tables, ly_flag and the sign of the total by kind) ----
+// The confirmation of the save by the check-on-save setting (the return asks the issue's words).
+QString deptSaveQuestion();
 // The save's refusals in order; "" when none.
 QString deptSaveRefusal(const documents::DraftLines& draft, const IssueEntry& entry);
 // The save in one transaction: the header of the kind (ly_flag and total signed by its

@@ -47,8 +47,9 @@ void departmentNamed(const QString& column, const ReturnQuery& q, QString& sql, 
   params << likeContaining(d);
 }
 
-const QStringList kGoodsKeyColumns{QStringLiteral("a.g_sn"), QStringLiteral("a.g_name"), QStringLiteral("a.g_jm"),
-                                   QStringLiteral("a.gg_name")};
+IssueQuery issueQueryOf(const ReturnQuery& q) {
+  return {.from = q.from, .to = q.to, .departmentName = q.departmentName, .key = q.key};
+}
 
 }  // namespace
 
@@ -58,10 +59,7 @@ docs::Prepared prepareReturnSave(const documents::DraftLines& draft, const Issue
   docs::Prepared p;
   p.refusal = deptSaveRefusal(draft, e);
   if (p.refused()) return p;
-  p.questions << documents::saveQuestion(
-      purchasing::checkOnSave(), QStringLiteral("生产查询"),
-      QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的领用单，可以在“待审核领\r\n\r\n"
-                     "用单”面板中，进行修改及审核操作！"));
+  p.questions << deptSaveQuestion();
   return p;
 }
 
@@ -185,12 +183,14 @@ qlonglong issueLineOfReturn(qlonglong lineId) {
 }
 
 std::optional<IssueLineInfo> issueLineInfo(qlonglong issueLine) {
-  const Rows r = select(QStringLiteral("select b.g_sn,a.g_name,b.gl_djh,b.ly_sl,coalesce(b.ly_hhsl,0) from jxc_bmlysp b "
-                                       "left join jxc_goods a on a.g_sn=b.g_sn where b.id=?"),
+  const Rows r = select(QStringLiteral("select b.g_sn,a.g_name,b.gl_djh,b.ly_sl,coalesce(b.ly_hhsl,0),a.gg_name,"
+                                       "coalesce(nullif(b.dw_name,''),a.dw_name),a.g_sccs,a.color_name,a.g_bz from "
+                                       "jxc_bmlysp b left join jxc_goods a on a.g_sn=b.g_sn where b.id=?"),
                         {issueLine});
   if (r.empty()) return std::nullopt;
-  return IssueLineInfo{.goods = r.str(0, 0), .name = r.str(0, 1), .issue = r.str(0, 2), .issued = r.num(0, 3),
-                       .returned = r.num(0, 4)};
+  return IssueLineInfo{.goods = r.str(0, 0), .name = r.str(0, 1), .issue = r.str(0, 2), .spec = r.str(0, 5),
+                       .unit = r.str(0, 6), .maker = r.str(0, 7), .colour = r.str(0, 8), .goodsNote = r.str(0, 9),
+                       .issued = r.num(0, 3), .returned = r.num(0, 4)};
 }
 
 void rewriteStagedReturnRow(qlonglong rowId, double qty, double price, const QString& remark) {
@@ -200,13 +200,16 @@ void rewriteStagedReturnRow(qlonglong rowId, double qty, double price, const QSt
        {round8(qty), round8(price), deptLineTotal(qty, price), cleanRemark(remark), round8(qty), rowId});
 }
 
-void rewriteReturnLine(qlonglong lineId, double qty, double price, const QString& remark) {
+void rewriteReturnLine(qlonglong lineId, double qty, double price, const QString& remark,
+                       const QString& pendingOperator) {
   books::StatementScope scope;
   Transaction tx(books::conn());
   const QString number = books::scalar(QStringLiteral("select gl_djh from jxc_bmlysp where id=?"), {lineId});
   exec(QStringLiteral("update jxc_bmlysp set ly_sl=?,ly_dj=?,ly_zje=?,t_ph=?,ly_zsl=") +
            books::sqlRound(QStringLiteral("?*coalesce(g_zhxs,1)"), 8) + QStringLiteral(" where id=?"),
        {round8(qty), round8(price), deptLineTotal(qty, price), cleanRemark(remark), round8(qty), lineId});
+  if (!pendingOperator.isEmpty())
+    exec(QStringLiteral("update jxc_bmlysp set a_name=? where id=?"), {pendingOperator, lineId});
   rewriteDeptTotal(returnKind(), number);
   tx.commit();
 }
@@ -217,15 +220,6 @@ int copyStagedIntoPendingReturn(const QString& number, const QString& operatorNa
   const int copied = documents::copyStagedSelectPending(returnKind(), number, operatorName, kStagedReturnInsert);
   rewriteDeptTotal(returnKind(), number);
   return copied;
-}
-
-int removeEntryGoods(const documents::DraftLines& draft, const QString& goods) {
-  books::StatementScope scope;
-  Transaction tx(books::conn());
-  const int n = exec(QStringLiteral("delete from jxc_bmlysp where gl_djh=? and a_name=? and g_sn=? and ly_flag=-1"),
-                     {draft.number(), draft.operatorName(), goods});
-  tx.commit();
-  return n;
 }
 
 // ---------------------------------------------------------------------------
@@ -315,44 +309,13 @@ Statement checkedReturns(const ReturnQuery& q) {
   return st;
 }
 
-Statement returnSummary(const ReturnQuery& q) {
-  // Base quantities, whatever unit each line was entered in.
-  Statement st{QStringLiteral("select a.g_sn,a.g_name,a.dw_name,a.gg_name,a.color_name,c.de_name,b.de_sn,b.zsl,b.zje from "
-                              "jxc_goods a,(select m.g_sn,n.de_sn,sum(m.ly_zsl) as zsl,sum(m.ly_zje) as zje from jxc_bmlysp "
-                              "m,jxc_bmlyd n,jxc_ckxx p where m.gl_djh=n.gl_djh and n.ck_sn=p.ck_sn and n.ly_flag=-1 and "
-                              "n.ly_status=1"),
-               {}};
-  documents::restrictWarehouses(QStringLiteral("p"), st.sql, st.params);
-  returnRange(QStringLiteral("n.ly_rq"), q, st.sql, st.params);
-  st.sql += QStringLiteral(" group by m.g_sn,n.de_sn) b,jxc_dept c where a.g_sn=b.g_sn and b.de_sn=c.de_sn");
-  departmentNamed(QStringLiteral("c.de_name"), q, st.sql, st.params);
-  documents::containsAny(kGoodsKeyColumns, q.key, st.sql, st.params);
-  st.sql += QStringLiteral(" order by b.de_sn,a.g_sn");
-  return st;
-}
+Statement returnSummary(const ReturnQuery& q) { return deptSummary(-1, issueQueryOf(q)); }
 
 Statement returnsOfGoods(const QString& goods, const QString& department, const ReturnQuery& q) {
-  Statement st{QStringLiteral("select a.*,b.ly_rq,b.ly_note,e.de_name,b.ly_checker,b.ly_chkrq,c.ck_name,d.u_name from "
-                              "jxc_bmlysp a,jxc_bmlyd b,jxc_ckxx c,jxc_user d,jxc_dept e where a.gl_djh=b.gl_djh and "
-                              "b.de_sn=e.de_sn and b.ck_sn=c.ck_sn and b.u_sn=d.u_sn and b.ly_flag=-1 and b.ly_status=1 "
-                              "and a.g_sn=?"),
-               {goods}};
-  documents::restrictWarehouses(QStringLiteral("c"), st.sql, st.params);
-  returnRange(QStringLiteral("b.ly_rq"), q, st.sql, st.params);
-  if (department != QLatin1String("-1")) documents::equalsIfGiven(QStringLiteral("b.de_sn"), department, st.sql, st.params);
-  st.sql += QStringLiteral(" order by a.id");
-  return st;
+  return deptLinesOfGoods(-1, goods, department, issueQueryOf(q));
 }
 
-Statement returnDetails(const ReturnQuery& q) {
-  Statement st{QStringLiteral("select a.* from jxc_goodslist a,jxc_ckxx b where a.gl_flag='lt' and a.ck_sn=b.ck_sn"), {}};
-  returnRange(QStringLiteral("a.gl_kdrq"), q, st.sql, st.params);
-  documents::restrictWarehouses(QStringLiteral("b"), st.sql, st.params);
-  documents::containsAny(kGoodsKeyColumns, q.key, st.sql, st.params);
-  departmentNamed(QStringLiteral("a.ghs_name"), q, st.sql, st.params);
-  st.sql += QStringLiteral(" order by a.id desc");
-  return st;
-}
+Statement returnDetails(const ReturnQuery& q) { return deptLedger(QStringLiteral("lt"), issueQueryOf(q)); }
 
 Statement outstandingIssues(const ReturnQuery& q) {
   // The quantities count the outstanding lines only.

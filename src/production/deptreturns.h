@@ -77,17 +77,17 @@ qlonglong issueLineOfReturn(qlonglong lineId);
 // What the editor shows of the source issue line: "商品编号", "商品名称", "领用单号", "领用数量", "已退回数".
 struct IssueLineInfo {
   QString goods, name, issue;
+  QString spec, unit, maker, colour, goodsNote;  // the goods' own texts (unit: the issue line's)
   double issued = 0, returned = 0;
 };
 std::optional<IssueLineInfo> issueLineInfo(qlonglong issueLine);
 void rewriteStagedReturnRow(qlonglong rowId, double qty, double price, const QString& remark);
-void rewriteReturnLine(qlonglong lineId, double qty, double price, const QString& remark);
+// A line of the return being entered, or (with `pendingOperator`) of a pending return, which
+// then takes the editing operator; the pending total follows.
+void rewriteReturnLine(qlonglong lineId, double qty, double price, const QString& remark,
+                       const QString& pendingOperator = {});
 int copyStagedIntoReturn(documents::DraftLines& draft);
 int copyStagedIntoPendingReturn(const QString& number, const QString& operatorName);
-
-// "删除" on the entry tab: every line of the goods the operator entered under the return's
-// number goes (another operator's lines under it stay), in one transaction; how many.
-int removeEntryGoods(const documents::DraftLines& draft, const QString& goods);
 
 // ---- Whole return of one issue ----
 // Adds every outstanding line of the checked issue to the return being entered with its

@@ -136,7 +136,7 @@ TEST_P(BmlyUiTest, ScanPickSaveWithCheckViewAndCancel) {
         EXPECT_TRUE(sele->confirm());
         return QDialog::Accepted;
       });
-      picker->pickSelected();
+      QTest::keyClick(picker, Qt::Key_F8);  // "加入所选商品"
       EXPECT_EQ(picker->cxGrid1View->rowCount(), 1);
       picker->confirm();
       return QDialog::Accepted;
@@ -157,23 +157,24 @@ TEST_P(BmlyUiTest, ScanPickSaveWithCheckViewAndCancel) {
     EXPECT_DOUBLE_EQ(stock("G1"), 19);
     EXPECT_DOUBLE_EQ(stock("G2"), 8);
 
-    // The query tab lists it in every view.
+    // The query tab lists it in every view: two goods of one department.
     s.showTab(DocTab::Query);
     s.tdate1->setDate(QDate(2023, 5, 1));
-    for (auto view : {QueryView::Summary, QueryView::Detail, QueryView::Departments}) {
+    for (auto [view, rows] : {std::pair{QueryView::Summary, 2}, {QueryView::Detail, 2}, {QueryView::Departments, 1}}) {
       s.setQueryView(view);
       s.trigger(DocAction::SearchQuery);
-      EXPECT_EQ(s.queryGrid(view)->rowCount(), 2) << int(view);
+      EXPECT_EQ(s.queryGrid(view)->rowCount(), rows) << int(view);
     }
     s.setQueryView(QueryView::Documents);
     s.trigger(DocAction::SearchQuery);
     ASSERT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 1);
     EXPECT_EQ(s.queryLowerGrid(QueryView::Documents)->rowCount(), 2);
-    // "综合查询" of the month: 1 + 2 issued, nothing returned.
+    // "综合查询" of the month: 1 + 2 issued, nothing returned or written off.
     s.cxPage->setCurrentWidget(s.cxTab4);
     s.btnCx4->click();
     ASSERT_EQ(s.cxGrid8View->rowCount(), 2);
-    EXPECT_DOUBLE_EQ(s.cxGrid8View->num(rowOf(s.cxGrid8View, "G2"), "xhsl"), 2);
+    EXPECT_DOUBLE_EQ(s.cxGrid8View->num(rowOf(s.cxGrid8View, "G2"), "sl"), 2);
+    EXPECT_DOUBLE_EQ(s.cxGrid8View->num(rowOf(s.cxGrid8View, "G2"), "xhsl"), 0);
     s.showTab(DocTab::Query);
     // The cancel asked for off the document list.
     s.setQueryView(QueryView::Summary);
@@ -308,13 +309,13 @@ TEST_P(BmlyUiTest, ListsPrintOnTheIssueTemplates) {
   EXPECT_EQ(printed, QStringList({"bmlyd", "bmlydsh", "bmlydjb", "bmlyhzb", "bmlymxb", "bmlyhzbbm", "bmlycx", "bmlyd"}));
 }
 
-// The picker: two goods without stock picked at once are refused once (the second skipped
-// without a word); "修改(F9)" opens the line editor on the staged row, which
+// The picker: two goods with less than one in stock picked at once are refused once (the second
+// skipped without a word); "修改(F9)" opens the line editor on the staged row, which
 // changes its quantity.
 TEST_P(BmlyUiTest, ThePickerRefusesTheFirstShortageOnceAndEditsAStagedRowOnF9) {
   TF_Bmly s;
   showFromMenu(s, [&] {
-    books::exec("update jxc_kcsp set kc_sl=0 where g_sn in ('G1','G2')");
+    books::exec("update jxc_kcsp set kc_sl=0.5 where g_sn in ('G1','G2')");
     pickInto(s, [](TF_Bmly_Add* picker) {
       picker->cxGridView->selectRows({rowOf(picker->cxGridView, "G1"), rowOf(picker->cxGridView, "G2")});
       {
@@ -437,7 +438,7 @@ TEST_P(BmlyUiTest, TheQueriesMatchATypedDepartmentAndKey) {
   showFromMenu(s, [&] {
     scanAndSave(s, "单据保存后将直接审核，是否确认保存？");
     const QString number = books::scalar("select max(gl_djh) from jxc_bmlyd where ly_status=1");
-    books::exec("update jxc_bmlysp set ly_hhsl=0.25 where gl_djh=?", {number});
+    books::exec("update jxc_bmlysp set ly_hhsl=0.25,ly_qxsl=0.75 where gl_djh=?", {number});
     s.showTab(DocTab::Query);
     s.tdate1->setDate(QDate(2023, 5, 1));
     struct Case {
@@ -452,6 +453,25 @@ TEST_P(BmlyUiTest, TheQueriesMatchATypedDepartmentAndKey) {
         EXPECT_EQ(s.queryGrid(view)->rowCount(), c.rows) << c.department << " " << int(view);
       }
     }
+    // The key: the number on the document list (and its caption), the goods on the others.
+    s.comBm3->setEditText("");
+    struct KeyCase {
+      QueryView view;
+      QString key;
+      int rows;
+      const char* caption;
+    };
+    for (const KeyCase& c : {KeyCase{QueryView::Documents, number.right(5), 1, "单号信息："},
+                             KeyCase{QueryView::Documents, "X9", 0, "单号信息："},
+                             KeyCase{QueryView::Summary, "G1", 1, "商品信息："}, KeyCase{QueryView::Summary, "G2", 0, "商品信息："},
+                             KeyCase{QueryView::Detail, "G2", 0, "商品信息："}}) {
+      s.setQueryView(c.view);
+      s.tkey3->setText(c.key);
+      QTest::keyClick(s.tkey3, Qt::Key_Return);
+      EXPECT_EQ(s.queryGrid(c.view)->rowCount(), c.rows) << c.key.toStdString();
+      EXPECT_EQ(s.lKey3->text(), c.caption);
+    }
+    s.tkey3->clear();
     s.cxPage->setCurrentWidget(s.cxTab4);
     s.tdate3->setDate(QDate(2023, 5, 1));
     struct OverviewCase {

@@ -5,6 +5,7 @@
 // modal host.
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -68,6 +69,18 @@ class BmthUiTest : public DocumentsTest {
   }
   static double stock(const QString& goods) {
     return num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {goods, kMain});
+  }
+  // A return of `qty` at 8 of the issue's line, saved unchecked.
+  static documents::SaveResult pendingReturnOf(const QString& issue, double qty) {
+    testing_support::setSetting("cs_shdj", 0);
+    documents::DraftLines d{production::returnKind(), loginState().operatorName,
+                            platform::clock::today().toString("yyyy-MM-dd")};
+    production::stageReturnLine(books::scalar("select id from jxc_bmlysp where gl_djh=?", {issue}).toLongLong(), qty, 8,
+                                "", loginState().operatorName);
+    production::copyStagedIntoReturn(d);
+    const production::IssueEntry e{.warehouse = kMain, .warehouseText = "主仓库", .department = "100001",
+                                   .departmentText = "默认部门", .handler = "100001", .handlerText = "经办人"};
+    return production::runReturnSave(d, e, production::prepareReturnSave(d, e).questions);
   }
   static void chooseMain(TF_Bmth& s) {
     for (int i = 0; i < s.comCk->count(); ++i)
@@ -198,15 +211,7 @@ TEST_P(BmthUiTest, WriteOffAndWholeReturnFromTheOutstandingIssues) {
 TEST_P(BmthUiTest, APendingReturnGainsALineAndIsChecked) {
   const QString is = issue("G1", 10);
   const QString other = issue("G2", 5);
-  testing_support::setSetting("cs_shdj", 0);
-  documents::DraftLines d{production::returnKind(), loginState().operatorName,
-                          platform::clock::today().toString("yyyy-MM-dd")};
-  production::stageReturnLine(books::scalar("select id from jxc_bmlysp where gl_djh=?", {is}).toLongLong(), 2, 8, "",
-                              loginState().operatorName);
-  production::copyStagedIntoReturn(d);
-  const production::IssueEntry e{.warehouse = kMain, .warehouseText = "主仓库", .department = "100001",
-                                 .departmentText = "默认部门", .handler = "100001", .handlerText = "经办人"};
-  const documents::SaveResult saved = production::runReturnSave(d, e, production::prepareReturnSave(d, e).questions);
+  const documents::SaveResult saved = pendingReturnOf(is, 2);
   ASSERT_EQ(saved.status, documents::SaveResult::Status::Saved);
   TF_Bmth s;
   showFromMenu(s, [&] {
@@ -237,6 +242,62 @@ TEST_P(BmthUiTest, APendingReturnGainsALineAndIsChecked) {
   EXPECT_DOUBLE_EQ(num("select ly_zje from jxc_bmlyd where gl_djh=?", {saved.number}), -(2 * 8 + 10 * 8 + 5 * 4));
   EXPECT_DOUBLE_EQ(num("select ly_hhsl from jxc_bmlysp where gl_djh=?", {other}), 0);
   EXPECT_TRUE(testing_support::booksViolations().isEmpty());
+}
+
+// The line editor of a pending return shows the goods and its stock in the return's warehouse,
+// and its change makes the editing operator the line's; with immediate staging on
+// (cs_tmzdsc) a double click in the picker stages the line at once; the query's key finds a
+// document by its number.
+TEST_P(BmthUiTest, ThePendingLineEditorShowsTheGoodsAndTakesTheEditor) {
+  const QString is = issue("G1", 10);
+  const documents::SaveResult saved = pendingReturnOf(is, 2);
+  ASSERT_EQ(saved.status, documents::SaveResult::Status::Saved);
+  books::exec("update jxc_bmlysp set a_name='别人' where gl_djh=?", {saved.number});
+  books::exec("update jxc_goods set gg_name='M6',g_sccs='五金厂',g_bz='镀锌' where g_sn='G1'");
+  TF_Bmth s;
+  showFromMenu(s, [&] {
+    s.showTab(DocTab::Pending);
+    ASSERT_EQ(s.cxGrid3View->rowCount(), 1);
+    ModalScript modal;
+    modal.then([&](QDialog* dlg) {
+      auto* editor = qobject_cast<TF_Bmth_Sele*>(dlg);
+      EXPECT_NE(editor, nullptr);
+      if (!editor) return QDialog::Rejected;
+      for (const auto& [name, shown] : std::vector<std::pair<const char*, QString>>{
+               {"gsn", "G1"}, {"ggname", "M6"}, {"gsccs", "五金厂"}, {"gbz", "镀锌"}, {"gkc", "10"}})
+        EXPECT_EQ(editor->findChild<QLabel*>(name)->text(), shown) << name;
+      editor->tsl->setText("3");
+      EXPECT_TRUE(editor->confirm());
+      return QDialog::Accepted;
+    });
+    s.trigger(DocAction::PendingModifyLine);
+    EXPECT_DOUBLE_EQ(num("select ly_sl from jxc_bmlysp where gl_djh=?", {saved.number}), 3);
+    EXPECT_EQ(testing_support::text("select a_name from jxc_bmlysp where gl_djh=?", {saved.number}),
+              loginState().operatorName);
+    EXPECT_DOUBLE_EQ(num("select ly_zje from jxc_bmlyd where gl_djh=?", {saved.number}), -24);
+
+    testing_support::setSetting("cs_tmzdsc", 1);
+    ModalScript picker;
+    picker.then([&](QDialog* dlg) {
+      auto* p = qobject_cast<TF_Bmth_Add*>(dlg);
+      EXPECT_NE(p, nullptr);
+      if (!p) return QDialog::Rejected;
+      p->cxGridView->setCurrentRow(0);
+      emit p->cxGridView->rowActivated(0);
+      EXPECT_EQ(p->cxGrid1View->rowCount(), 1) << "staged without the editor";
+      p->confirm();
+      return QDialog::Accepted;
+    });
+    s.showTab(DocTab::Entry);
+    chooseMain(s);
+    s.trigger(DocAction::AddOld);
+    ASSERT_EQ(s.lineGrid()->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(s.lineGrid()->num(0, "ly_sl"), 10) << "the whole rest: only checked returns count";
+    ScriptedMessages msgs;
+    msgs.expectQuestion("您确定要删除当前选中的产品吗！", true);
+    s.trigger(DocAction::DeleteLine);
+    EXPECT_TRUE(msgs.allConsumed());
+  });
 }
 
 TEST_P(BmthUiTest, TheShellOpensTheScreen) {

@@ -15,6 +15,7 @@
 #include "db/datamodule.h"
 #include "documents/stagingarea.h"
 #include "production/deptissues.h"
+#include "production/issuelines.h"
 #include "support/books.h"
 
 using namespace testing_support;
@@ -62,7 +63,19 @@ class DeptIssues : public BooksTest {
     return n;
   }
 
-  documents::DraftLines draft() { return {production::issueKind(), loginState().operatorName, kDay}; }
+  documents::DraftLines draft(const QString& date = kDay) { return {production::issueKind(), loginState().operatorName, date}; }
+
+  // A workbook of the import's layout with the rows below its heading row.
+  static void writeSheet(const QString& path, const std::vector<IssueRowCells>& rows) {
+    lxw_workbook* book = workbook_new(path.toLocal8Bit().constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    const char* heads[] = {"商品编号", "商品名称", "领用数量", "备注"};
+    for (int col = 0; col < 4; ++col) worksheet_write_string(sheet, 0, col, heads[col], nullptr);
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+      for (int col = 0; col < 4; ++col)
+        worksheet_write_string(sheet, r + 1, col, rows[r][col].toUtf8().constData(), nullptr);
+    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+  }
 
   static IssueEntry entry() {
     return {.warehouse = kStore, .warehouseText = "主仓库", .department = "100002", .departmentText = "生产部",
@@ -98,6 +111,7 @@ TEST_P(DeptIssues, SaveRefusalsInOrder) {
     if (c.lines) production::addIssueLine(d, kScrew, 2, kStore);
     const QString before = booksSnapshot();
     EXPECT_EQ(production::prepareIssueSave(d, c.entry).refusal, QString::fromUtf8(c.refusal));
+    EXPECT_EQ(booksSnapshot(), before) << "a refused save writes nothing";
     EXPECT_EQ(count("select count(*) from jxc_bmlyd"), 0);
     d.discard();
   }
@@ -219,7 +233,7 @@ TEST_P(DeptIssues, StagedGoodsAreCopiedIntoTheIssueAndIntoAPendingOne) {
   receive(100, 3);
   const QString op = loginState().operatorName;
   documents::DraftLines d = draft();
-  production::stageIssueGoods({kScrew, kPlate}, 2, kStore, op);
+  production::stageIssueGoods({kScrew, kPlate}, 2, kStore, kDay, op);
   EXPECT_EQ(count("select count(*) from jxc_tempspxf2 where a_name=?", {op}), 2);
   EXPECT_EQ(production::copyStagedIntoIssue(d), 2);
   EXPECT_EQ(count("select count(*) from jxc_tempspxf2 where a_name=?", {op}), 0);
@@ -229,7 +243,7 @@ TEST_P(DeptIssues, StagedGoodsAreCopiedIntoTheIssueAndIntoAPendingOne) {
   setSetting("cs_shdj", 0);
   setSetting("cs_kc", 1);
   const documents::SaveResult r = save(d, entry());
-  production::stageIssueGoods({kScrew}, 1, kStore, op);
+  production::stageIssueGoods({kScrew}, 1, kStore, kDay, op);
   production::copyStagedIntoPendingIssue(r.number, op);
   EXPECT_NEAR(num("select ly_zje from jxc_bmlyd where gl_djh=?", {r.number}), 6 + 16 + 3, 1e-8);
   // Deleting lines rewrites the total; the last one takes the header.
@@ -242,32 +256,68 @@ TEST_P(DeptIssues, StagedGoodsAreCopiedIntoTheIssueAndIntoAPendingOne) {
   EXPECT_EQ(count("select count(*) from jxc_bmlyd where gl_djh=?", {r.number}), 0);
 }
 
-// A bill of 2 screws and 1 new material a frame: 5 frames need 10 screws (priced in the
-// issue's warehouse under both costings) and 5 of the material no warehouse holds.
-TEST_P(DeptIssues, BillOfMaterialsAddsEveryMaterial) {
+// A bill of 2 screws and 1 new material a frame, 5 frames.  Moving average: the first short
+// material with a stock row, else the first without one, refuses (or is asked about); then
+// every material is added (the new one at the goods' average) and the note names the bill.
+TEST_P(DeptIssues, BillOfMaterialsUnderMovingAverage) {
   dm().execSql("insert into jxc_plxx (g_sn,pl_gsn,ck_sn,pl_sl) values (?,?,'100002',2)", {kFrame, kScrew});
   dm().execSql("insert into jxc_plxx (g_sn,pl_gsn,ck_sn,pl_sl) values (?,?,'100002',1)", {kFrame, kNew});
-  for (int method : {0, 1}) {
-    SCOPED_TRACE(method);
-    setSetting("cs_cs032", method);
-    dm().execSql("delete from jxc_bmlysp");
-    if (method == 0) receive(8, 4);
-    if (method == 1) {
-      dm().execSql("delete from jxc_rklist");
-      dm().execSql("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,gl_sysl,gl_dqkc,ck_sn,id2) "
-                   "values ('qc','','2023-01-01',?,5,8,40,8,0,?,7)",
-                   {kScrew, kStore});
-    }
-    const QStringList shortages = production::billShortages(kFrame, 5, kStore);
-    EXPECT_EQ(shortages.size(), 2) << shortages.join("|").toStdString();
+  receive(8, 4);
+  EXPECT_EQ(production::prepareBillLines(kFrame, 5, kStore).refusal,
+            "至少一个配料：" + kScrew + "，库存数量小于出库数量，不能出库！");
+  setSetting("cs_kc", 1);
+  EXPECT_EQ(production::prepareBillLines(kFrame, 5, kStore).questions,
+            QStringList{"至少一个配料：" + kScrew + "，库存数量小于出库数量，出库后将产生负库存，继续出库吗?"});
+  receive(20, 4);
+  EXPECT_EQ(production::prepareBillLines(kFrame, 5, kStore).questions,
+            QStringList{"至少一个配料：" + kNew + "，库存数量小于出库数量，出库后将产生负库存，继续出库吗?"});
+  documents::DraftLines d = draft();
+  const production::BillLines added = production::addBillLines(d, kFrame, 5, kStore);
+  EXPECT_EQ(added.added, 2);
+  EXPECT_EQ(added.note, "支架：【数量：5】  配料领用出库。");
+  EXPECT_TRUE(added.shortage.isEmpty());
+  EXPECT_NEAR(num("select ly_sl from jxc_bmlysp where gl_djh=? and g_sn=?", {d.number(), kScrew}), 10, 1e-8);
+  EXPECT_NEAR(num("select ly_dj from jxc_bmlysp where gl_djh=? and g_sn=?", {d.number(), kScrew}), 4, 1e-8);
+  EXPECT_NEAR(num("select ly_zje from jxc_bmlysp where gl_djh=? and g_sn=?", {d.number(), kScrew}), 40, 1e-8);
+  EXPECT_NEAR(num("select ly_dj from jxc_bmlysp where gl_djh=? and g_sn=?", {d.number(), kNew}), 7, 1e-8)
+      << "a material the warehouse holds no row of at the goods' average";
+  EXPECT_EQ(text("select min(gl_djh2)||'/'||max(idck) from jxc_bmlysp where gl_djh=?", {d.number()}), "/0");
+}
+
+// FIFO: each material on its own; one the issue warehouse's batches cannot cover is listed and
+// left out, the others are added at a batch's price; with none added there is no note.
+TEST_P(DeptIssues, BillOfMaterialsUnderFifoGoesMaterialByMaterial) {
+  setSetting("cs_cs032", 1);
+  dm().execSql("insert into jxc_plxx (g_sn,pl_gsn,ck_sn,pl_sl) values (?,?,'100002',2)", {kFrame, kScrew});
+  dm().execSql("insert into jxc_plxx (g_sn,pl_gsn,ck_sn,pl_sl) values (?,?,'100002',1)", {kFrame, kNew});
+  const auto batch = [&](double left) {
+    dm().execSql("delete from jxc_rklist");
+    dm().execSql("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,gl_sysl,gl_dqkc,ck_sn,id2) "
+                 "values ('qc','','2023-01-01',?,5,?,?,?,0,?,7)",
+                 {kScrew, left, left * 5, left, kStore});
+  };
+  EXPECT_TRUE(production::prepareBillLines(kFrame, 5, kStore).questions.isEmpty());
+  EXPECT_FALSE(production::prepareBillLines(kFrame, 5, kStore).refused());
+  const QString screwShort = "配料编号：" + kScrew + "，名称：螺丝，\r\n";
+  const QString newShort = "配料编号：" + kNew + "，名称：新料，\r\n";
+  struct Case {
+    double screwsLeft;
+    int added;
+  };
+  for (const Case& c : {Case{12, 1}, Case{8, 0}}) {
+    SCOPED_TRACE(c.screwsLeft);
+    batch(c.screwsLeft);
     documents::DraftLines d = draft();
-    EXPECT_EQ(production::addBillLines(d, kFrame, 5, kStore), 2);
-    EXPECT_NEAR(num("select ly_sl from jxc_bmlysp where gl_djh=? and g_sn=?", {d.number(), kScrew}), 10, 1e-8);
-    EXPECT_NEAR(num("select ly_dj from jxc_bmlysp where gl_djh=? and g_sn=?", {d.number(), kScrew}), method ? 5 : 4,
-                1e-8);
-    EXPECT_NEAR(num("select ly_sl from jxc_bmlysp where gl_djh=? and g_sn=?", {d.number(), kNew}), 5, 1e-8);
-    EXPECT_NEAR(num("select ly_dj from jxc_bmlysp where gl_djh=? and g_sn=?", {d.number(), kNew}), 7, 1e-8)
-        << "an unstocked material at the goods' average";
+    const production::BillLines added = production::addBillLines(d, kFrame, 5, kStore);
+    EXPECT_EQ(added.added, c.added);
+    EXPECT_EQ(added.shortage, (c.added ? newShort : screwShort + newShort) + "库存不足，不能出库。");
+    EXPECT_EQ(added.note, c.added ? QString("支架：【数量：5】  配料领用出库。") : QString());
+    EXPECT_EQ(count("select count(*) from jxc_bmlysp where gl_djh=?", {d.number()}), c.added);
+    if (c.added) {
+      EXPECT_NEAR(num("select ly_dj from jxc_bmlysp where gl_djh=? and g_sn=?", {d.number(), kScrew}), 5, 1e-8);
+      EXPECT_NEAR(num("select ly_sl from jxc_bmlysp where gl_djh=? and g_sn=?", {d.number(), kScrew}), 10, 1e-8);
+    }
+    d.discard();
   }
 }
 
@@ -286,27 +336,124 @@ TEST_P(DeptIssues, WholeIssueOfAReceipt) {
   EXPECT_TRUE(production::issueWholeReceipt(d, "CJ000").warehouse.isEmpty());
 }
 
-// The query views of a checked issue of 10 of which 4 came back: 6 consumed.
+// The query views over two goods issued to two departments: the summary by department and
+// goods, the department table, the ledger detail, the key by view; a line of 10 of which 4 came
+// back and 6 were written off shows 10/4/6 in "综合查询".
 TEST_P(DeptIssues, QueryViewsAndOverview) {
   receive(100, 3);
+  receive(100, 8, kPlate);
   setSetting("cs_shdj", 1);
-  documents::DraftLines d = draft();
-  production::addIssueLine(d, kScrew, 10, kStore);
-  const documents::SaveResult r = save(d, entry());
-  ASSERT_EQ(r.status, Status::Checked) << r.message.toStdString();
-  dm().execSql("update jxc_bmlysp set ly_hhsl=4 where gl_djh=?", {r.number});
+  IssueEntry toWorks = entry();
+  toWorks.department = "100003";
+  toWorks.departmentText = "设备部";
+  const auto issue = [&](const IssueEntry& e, const QString& goods, double qty) {
+    documents::DraftLines d = draft();
+    production::addIssueLine(d, goods, qty, kStore);
+    const documents::SaveResult r = save(d, e);
+    EXPECT_EQ(r.status, Status::Checked) << r.message.toStdString();
+    return r.number;
+  };
+  const QString first = issue(entry(), kScrew, 10);
+  issue(entry(), kPlate, 2);
+  issue(toWorks, kScrew, 5);
+  dm().execSql("update jxc_bmlysp set ly_hhsl=4,ly_qxsl=6 where gl_djh=?", {first});
   const production::IssueQuery q{QDate(2023, 5, 1), QDate(2023, 5, 31)};
   const auto rows = [](const Statement& s) { return books::select(s.sql, s.params); };
-  EXPECT_EQ(rows(production::checkedIssues(q)).str(0, "gl_djh"), r.number);
-  EXPECT_NEAR(rows(production::issueSummary(q)).num(0, "sl"), 10, 1e-8);
-  EXPECT_EQ(rows(production::issuesOfGoods(kScrew, q)).size(), 1);
-  EXPECT_EQ(rows(production::issueDetails(q)).str(0, "de_name"), "生产部");
-  EXPECT_NEAR(rows(production::issueDepartments(q)).num(0, "zje"), 30, 1e-8);
-  const books::Rows o = rows(production::issueOverview(q));
+
+  EXPECT_EQ(rows(production::checkedIssues(q)).size(), 3);
+  production::IssueQuery byNumber = q;
+  byNumber.key = first.right(5);
+  ASSERT_EQ(rows(production::checkedIssues(byNumber)).size(), 1);
+  EXPECT_EQ(rows(production::checkedIssues(byNumber)).str(0, "gl_djh"), first);
+
+  // By department, then goods: 生产部 screws 10 and plates 2, 设备部 screws 5.
+  const books::Rows summary = rows(production::issueSummary(q));
+  ASSERT_EQ(summary.size(), 3);
+  const struct {
+    const char* department;
+    QString goods;
+    double qty;
+  } expected[] = {{"生产部", kScrew, 10}, {"生产部", kPlate, 2}, {"设备部", kScrew, 5}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(summary.str(i, "de_name"), expected[i].department);
+    EXPECT_EQ(summary.str(i, "g_sn"), expected[i].goods);
+    EXPECT_NEAR(summary.num(i, "zsl"), expected[i].qty, 1e-8);
+  }
+  production::IssueQuery plates = q;
+  plates.key = "钢板";
+  EXPECT_EQ(rows(production::issueSummary(plates)).size(), 1);
+  ASSERT_EQ(rows(production::issuesOfGoods(kScrew, "100003", q)).size(), 1);
+  EXPECT_NEAR(rows(production::issuesOfGoods(kScrew, "100003", q)).num(0, "ly_sl"), 5, 1e-8);
+  EXPECT_EQ(rows(production::issuesOfGoods(kScrew, "-1", q)).size(), 2);
+
+  const books::Rows departments = rows(production::issueDepartments(q));
+  ASSERT_EQ(departments.size(), 2);
+  EXPECT_EQ(departments.str(0, "de_name"), "生产部");
+  EXPECT_NEAR(departments.num(0, "zje"), 30 + 16, 1e-8);
+  EXPECT_NEAR(departments.num(1, "zje"), 15, 1e-8);
+
+  // The ledger's "ly" rows, newest first, by goods key and department name.
+  const books::Rows detail = rows(production::issueDetails(q));
+  ASSERT_EQ(detail.size(), 3);
+  EXPECT_EQ(detail.str(0, "gl_flag"), "ly");
+  EXPECT_EQ(detail.str(0, "ghs_name"), "设备部");
+  production::IssueQuery works = q;
+  works.departmentName = "设备";
+  EXPECT_EQ(rows(production::issueDetails(works)).size(), 1);
+  EXPECT_EQ(rows(production::issueDetails(plates)).size(), 1);
+
+  production::IssueQuery overview = q;
+  overview.key = first;
+  const books::Rows o = rows(production::issueOverview(overview));
+  ASSERT_EQ(o.size(), 1);
   EXPECT_NEAR(o.num(0, "sl"), 10, 1e-8);
   EXPECT_NEAR(o.num(0, "thsl"), 4, 1e-8);
-  EXPECT_NEAR(o.num(0, "xhsl"), 6, 1e-8);
+  EXPECT_NEAR(o.num(0, "xhsl"), 6, 1e-8) << "the quantity written off as consumed";
   EXPECT_EQ(rows(production::checkedIssues({QDate(2023, 5, 1), QDate(2023, 5, 31), {}, "100001"})).size(), 0);
+}
+
+// Every way a line comes in proposes the line editor's cost on the issue's date: the fixed cost
+// of a goods that has one, else the average in the warehouse on that date (3 before the second
+// receipt of 10 at 5, 4 after it).
+TEST_P(DeptIssues, EveryPathProposesTheCostOfTheIssueDate) {
+  for (const char* date : {"2023-05-02", "2023-05-06"}) {
+    DocHeader h;
+    h.date = date;
+    const QString n = storePurchaseReceipt(h, {{kScrew, 10, QString(date) == "2023-05-02" ? 3.0 : 5.0}});
+    ASSERT_EQ(checkPurchaseReceipt(n).status, docs::ActionResult::Status::Posted);
+  }
+  struct Case {
+    const char* name;
+    const char* date;
+    bool fixed;
+    double cost;
+  };
+  const QString op = loginState().operatorName;
+  QTemporaryDir dir;
+  const QString path = dir.filePath("领用.xlsx");
+  writeSheet(path, {{kScrew, "螺丝", "1", ""}});
+  for (const Case& c : {Case{"today", "2023-05-08", false, 4}, Case{"back-dated", "2023-05-03", false, 3},
+                        Case{"fixed cost", "2023-05-08", true, 6}}) {
+    SCOPED_TRACE(c.name);
+    dm().execSql("update jxc_goods set g_gdcbj=?,g_jj=6 where g_sn=?", {c.fixed ? 1 : 0, kScrew});
+    documents::DraftLines d = draft(c.date);
+    const production::IssueTarget target{.draft = &d, .warehouse = kStore, .date = c.date};
+    const auto editor = production::issueLineValues(target, production::IssueLineSource::NewStaged, kScrew, 0);
+    ASSERT_TRUE(editor.has_value());
+    EXPECT_NEAR(editor->price, c.cost, 1e-8) << "editor";
+    const production::IssueScan scan = production::scanIssueBarcode(d, "6901", kStore, {});
+    ASSERT_EQ(scan.status, production::IssueScan::Status::Added);
+    EXPECT_NEAR(num("select ly_dj from jxc_bmlysp where id=?", {scan.lineId}), c.cost, 1e-8) << "scan";
+    const qlonglong added = production::addIssueLine(d, kScrew, 1, kStore);
+    EXPECT_NEAR(num("select ly_dj from jxc_bmlysp where id=?", {added}), c.cost, 1e-8) << "line";
+    documents::StagingArea(op).clear();
+    production::stageIssueGoods({kScrew}, 1, kStore, c.date, op);
+    EXPECT_NEAR(num("select ts_dj from jxc_tempspxf2 where a_name=?", {op}), c.cost, 1e-8) << "quick add";
+    production::stageIssueSheet(path, kStore, c.date, op);
+    EXPECT_NEAR(num("select ts_dj from jxc_tempspxf2 where a_name=?", {op}), c.cost, 1e-8) << "import";
+    documents::StagingArea(op).clear();
+    d.discard();
+  }
 }
 
 // Operators bound to warehouses see only the issues of theirs.
@@ -325,9 +472,14 @@ TEST_P(DeptIssues, WarehouseBinding) {
   EXPECT_EQ(books::select(s.sql, s.params).size(), 1);
 }
 
-// The import's verdicts: the worst wins, so an unknown code is "商品不存在" whatever its name
-// cell; a quantity that is not a number is refused.  5 rows, 2 refused: 5/3/2.
+// The import's verdicts in the issue's warehouse, a later test replacing an earlier: a goods
+// the warehouse holds no stock row of is "商品不存在", unless its name cell is filled (the name
+// then differs from the one the stock row finds: imported with "商品名称和编号不一致"); a code
+// no goods has stays "商品不存在"; a quantity that is not a number is refused.  5 rows, 2
+// refused: 5/3/2.
 TEST_P(DeptIssues, ImportVerdictsAndStaging) {
+  receive(100, 3);
+  receive(100, 8, kPlate);
   struct Case {
     IssueRowCells cells;
     int status;
@@ -341,26 +493,26 @@ TEST_P(DeptIssues, ImportVerdictsAndStaging) {
       {{kPlate, "钢板", "3", ""}, 0, "可顺利导入"},
   };
   for (const Case& c : cases) {
-    const documents::LineVerdict v = production::judgeIssueRow({c.cells[0], c.cells[1], c.cells[2], c.cells[3]});
+    const documents::LineVerdict v =
+        production::judgeIssueRow({c.cells[0], c.cells[1], c.cells[2], c.cells[3]}, kStore);
     EXPECT_EQ(v.status, c.status) << c.cells[0].toStdString();
     EXPECT_EQ(v.text.toStdString(), std::string(c.text));
   }
-  EXPECT_EQ(production::judgeIssueRow({kScrew, "螺丝", "", ""}).text, "数量不能为空");
-  EXPECT_EQ(production::judgeIssueRow({kScrew, "螺丝", "0", ""}).text, "数量不能为零或负数");
+  EXPECT_EQ(production::judgeIssueRow({kScrew, "螺丝", "", ""}, kStore).text, "数量不能为空");
+  EXPECT_EQ(production::judgeIssueRow({kScrew, "螺丝", "0", ""}, kStore).text, "数量不能为零或负数");
+  const documents::LineVerdict unheld = production::judgeIssueRow({kNew, "", "1", ""}, kStore);
+  EXPECT_EQ(unheld.status, 2);
+  EXPECT_EQ(unheld.text, "商品不存在");
+  const documents::LineVerdict named = production::judgeIssueRow({kNew, "新料", "1", ""}, kStore);
+  EXPECT_EQ(named.status, 1);
+  EXPECT_EQ(named.text, "商品名称和编号不一致");
 
-  receive(100, 3);
   QTemporaryDir dir;
   const QString path = dir.filePath("领用.xlsx");
-  lxw_workbook* book = workbook_new(path.toLocal8Bit().constData());
-  lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-  const char* heads[] = {"商品编号", "商品名称", "领用数量", "备注"};
-  for (int col = 0; col < 4; ++col) worksheet_write_string(sheet, 0, col, heads[col], nullptr);
-  for (int r = 0; r < static_cast<int>(cases.size()); ++r)
-    for (int col = 0; col < 4; ++col)
-      worksheet_write_string(sheet, r + 1, col, cases[r].cells[col].toUtf8().constData(), nullptr);
-  ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
-
-  const documents::ExcelStaging st = production::stageIssueSheet(path, kStore, loginState().operatorName);
+  std::vector<IssueRowCells> sheet;
+  for (const Case& c : cases) sheet.push_back(c.cells);
+  writeSheet(path, sheet);
+  const documents::ExcelStaging st = production::stageIssueSheet(path, kStore, kDay, loginState().operatorName);
   EXPECT_EQ(documents::importSummary(st).toStdString(),
             QString("导入完毕\r\n\r\n共5条记录\r\n\r\n成功导入3条\r\n\r\n失败2条").toStdString());
   documents::DraftLines d = draft();
@@ -368,6 +520,26 @@ TEST_P(DeptIssues, ImportVerdictsAndStaging) {
   EXPECT_NEAR(num("select ly_dj from jxc_bmlysp where gl_djh=? and g_sn=?", {d.number(), kScrew}), 3, 1e-8);
   EXPECT_EQ(text("select t_ph from jxc_bmlysp where gl_djh=? and g_sn=?", {d.number(), kScrew}), "左侧");
   EXPECT_NEAR(num("select sum(ly_sl) from jxc_bmlysp where gl_djh=? and g_sn=?", {d.number(), kPlate}), 4, 1e-8);
+}
+
+// The picker offers the enabled goods the warehouse holds a stock row of, with stock while
+// negative stock is not allowed.
+TEST_P(DeptIssues, PickerOffersTheWarehousesEnabledGoods) {
+  receive(10, 3);
+  receive(10, 8, kPlate);
+  dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj,kc_xssl) values (?,?,0,0,7,0)", {kNew, kStore});
+  const auto listed = [] {
+    const Statement st = production::issueGoodsList(kStore, {});
+    QStringList codes;
+    const books::Rows r = books::select(st.sql, st.params);
+    for (int i = 0; i < r.size(); ++i) codes << r.str(i, "g_sn");
+    return codes;
+  };
+  EXPECT_EQ(listed(), (QStringList{kScrew, kPlate})) << "neither the frame nor the new material without stock";
+  setSetting("cs_kc", 1);
+  EXPECT_EQ(listed(), (QStringList{kScrew, kPlate, kNew}));
+  dm().execSql("update jxc_goods set g_jy=1 where g_sn=?", {kPlate});
+  EXPECT_EQ(listed(), (QStringList{kScrew, kNew})) << "a disabled goods is not offered";
 }
 
 VERINTO_ENGINES(DeptIssues);

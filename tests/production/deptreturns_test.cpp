@@ -244,11 +244,59 @@ TEST_P(DeptReturns, PendingAndQueryViews) {
   EXPECT_EQ(books::select(docsList.sql, docsList.params).size(), 2);
   EXPECT_EQ(books::select(summary.sql, summary.params).size(), 2);
   EXPECT_EQ(books::select(detail.sql, detail.params).size(), 1) << "scrap has no ledger rows";
+  // The key: the number on the document list, the goods on the summary and the ledger.
+  const production::ReturnQuery byGoods{QDate(2023, 5, 9), QDate(2023, 5, 9), QStringLiteral("钢板")};
+  const Statement plates = production::returnSummary(byGoods), noLedger = production::returnDetails(byGoods),
+                  byNumber = production::checkedReturns({QDate(2023, 5, 9), QDate(2023, 5, 9), r.number});
+  EXPECT_EQ(books::select(plates.sql, plates.params).size(), 1);
+  EXPECT_EQ(books::select(noLedger.sql, noLedger.params).size(), 0) << "the scrapped plates have no ledger row";
+  EXPECT_EQ(books::select(byNumber.sql, byNumber.params).size(), 1);
   const production::ReturnQuery other{QDate(2023, 5, 9), QDate(2023, 5, 9), {}, QStringLiteral("销售")};
   const Statement none = production::checkedReturns(other);
   EXPECT_EQ(books::select(none.sql, none.params).size(), 0);
   EXPECT_EQ(production::returnTemplate("LF2305090001"), "bmbfd");
   EXPECT_EQ(production::returnTemplate(r.number), "bmthd");
+}
+
+// The save asks its question once, whole, by the check-on-save setting.
+TEST_P(DeptReturns, SaveAsksItsQuestionOnce) {
+  const QString issue = startBooks(0);
+  documents::DraftLines d = draft();
+  production::stageReturnLine(lineOf(issue), 2, 3, QString(), loginState().operatorName);
+  production::copyStagedIntoReturn(d);
+  struct Case {
+    const char* checksOnSave;
+    const char* question;
+  };
+  for (const Case& c : {Case{"0", "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的领用单，可以在“待审核领"
+                                  "\r\n\r\n用单”面板中，进行修改及审核操作！"},
+                        Case{"1", "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“生产查询”功能中取消审核！"}}) {
+    setSetting("cs_shdj", c.checksOnSave);
+    EXPECT_EQ(production::prepareReturnSave(d, entry()).questions, QStringList{QString::fromUtf8(c.question)});
+  }
+  d.discard();
+}
+
+// A scrap document's check moved no stock, so its cancel is never refused by the stock guard,
+// even with less in stock than it scraps and negative stock not allowed.
+TEST_P(DeptReturns, ScrapCancelIsNotGuardedByStock) {
+  const QString issue = startBooks(0);
+  const QString scrap = QStringLiteral("LF2305090001");
+  dm().execSql("insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_zsl,g_zhxs,ly_dj,ly_zje,a_name,ly_flag,id2,gl_djh2) "
+               "values (?,?,100,100,1,8,800,'测试员',-1,?,?)",
+               {scrap, kPlate, lineOf(issue, kPlate), issue});
+  dm().execSql("insert into jxc_bmlyd (gl_djh,ck_sn,de_sn,u_sn,a_name,ly_rq,ly_zje,ly_note,ly_status,ly_flag) values "
+               "(?,?,?,'100001','测试员','2023-05-09 10:00',-800,'',0,-1)",
+               {scrap, kStore, kDept});
+  ASSERT_EQ(docs::runCheck(production::returnKind(), scrap).status, docs::ActionResult::Status::Posted);
+  ASSERT_LT(stock(kPlate), 100);
+  const docs::Prepared p = docs::prepareCancel(production::returnKind(), scrap);
+  ASSERT_FALSE(p.refused()) << p.refusal.toStdString();
+  for (const QString& q : p.questions) EXPECT_FALSE(q.contains("库存")) << q.toStdString();
+  ASSERT_TRUE(docs::runCancel(production::returnKind(), scrap, {p.questions}).cancelled());
+  EXPECT_EQ(text("select ly_status from jxc_bmlyd where gl_djh=?", {scrap}), "0");
+  EXPECT_NEAR(stock(kPlate), 45, 1e-8) << "the stock stays as it was";
+  EXPECT_TRUE(booksViolations().isEmpty());
 }
 
 VERINTO_ENGINES(DeptReturns);

@@ -422,6 +422,77 @@ TEST_P(ScrkUiTest, PrintsOnTheKindsTemplates) {
   loginState().canSeeCostPrice = true;
 }
 
+// "删除" on the entry tab of the issue, production receipt and production return screens asks
+// "…产品吗！" and takes every line of the current goods the operator entered; another
+// operator's line of the goods under the number stays.
+TEST_P(ScrkUiTest, EntryDeleteTakesEveryOwnLineOfTheGoods) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<documents::ui::StockDocumentScreen>()> make;
+    const char* insert;
+  };
+  const Case cases[] = {
+      {"LY", [] { return std::make_unique<TF_Bmly>(); },
+       "insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_zsl,g_zhxs,ly_dj,ly_zje,a_name,ly_flag) values (?,?,1,1,1,2,2,?,1)"},
+      {"SC", [] { return std::make_unique<TF_Scrk>(); },
+       "insert into jxc_scrksp (gl_djh,g_sn,sc_sl,sc_dj,sc_zje,sc_flag,a_name) values (?,?,1,2,2,1,?)"},
+      {"ST", [] { return std::make_unique<TF_Sctk>(); },
+       "insert into jxc_scrksp (gl_djh,g_sn,sc_sl,sc_dj,sc_zje,sc_flag,a_name) values (?,?,1,2,2,-1,?)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<documents::ui::StockDocumentScreen> s = c.make();
+    showFromMenu(*s, [&] {
+      const QString number = s->draft().number();
+      const QString table = s->draft().kind().lines();
+      for (const char* goods : {"G1", "G2", "G1"}) books::exec(c.insert, {number, QString(goods), kMe});
+      books::exec(c.insert, {number, QStringLiteral("G1"), QStringLiteral("别人")});
+      s->reloadLines();
+      ASSERT_EQ(s->lineGrid()->rowCount(), 3);
+      s->lineGrid()->setCurrentRow(rowOf(s->lineGrid(), "G1"));
+      {
+        ScriptedMessages msgs;
+        msgs.expectQuestion("您确定要删除当前选中的产品吗！", true);
+        s->trigger(DocAction::DeleteLine);
+        EXPECT_TRUE(msgs.allConsumed());
+      }
+      ASSERT_EQ(s->lineGrid()->rowCount(), 1);
+      EXPECT_EQ(s->lineGrid()->str(0, "g_sn"), "G2");
+      EXPECT_EQ(count("select count(*) from " + table + " where gl_djh=? and g_sn='G1'", {number}), 1)
+          << "another operator's line stays";
+      books::exec("delete from " + table + " where gl_djh=?", {number});
+      s->reloadLines();
+    });
+  }
+}
+
+// With immediate staging on (cs_tmzdsc) a double click on a goods stages it at once, without
+// the line editor.
+TEST_P(ScrkUiTest, ADoubleClickStagesAtOnceWithImmediateStaging) {
+  testing_support::setSetting("cs_tmzdsc", 1);
+  TF_Scrk s;
+  showFromMenu(s, [&] {
+    ModalScript modal;
+    modal.then([](QDialog* d) {
+      auto* picker = qobject_cast<TF_Scrk_Add*>(d);
+      EXPECT_NE(picker, nullptr);
+      if (!picker) return int(QDialog::Rejected);
+      const int row = rowOf(picker->cxGridView, "G1");
+      picker->cxGridView->setCurrentRow(row);
+      emit picker->cxGridView->rowActivated(row);
+      EXPECT_EQ(picker->cxGrid1View->rowCount(), 1);
+      picker->confirm();
+      return int(QDialog::Accepted);
+    });
+    s.trigger(DocAction::AddOld);
+    ASSERT_EQ(s.lineGrid()->rowCount(), 1);
+    EXPECT_EQ(s.lineGrid()->str(0, "g_sn"), "G1");
+    ScriptedMessages msgs;
+    msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::No);
+    EXPECT_TRUE(s.requestClose());
+  });
+}
+
 TEST_P(ScrkUiTest, TheShellOpensTheScreen) {
   const auto screens = production::productionScreens();
   for (const auto& [name, caption] : {std::pair{"TF_Scrk", "生产入库"}, std::pair{"TF_Sctk", "生产退库"}}) {

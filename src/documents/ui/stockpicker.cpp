@@ -151,6 +151,9 @@ void StockGoodsPicker::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_F5:
       confirm();
       return;
+    case Qt::Key_F8:
+      pickSelected();
+      return;
     case Qt::Key_F9:
       editStaged();
       return;

@@ -42,7 +42,7 @@ class StockGoodsPicker : public QDialog {
  public:
   explicit StockGoodsPicker(const StockPickerLayout& layout, QWidget* parent = nullptr);
 
-  // "加入所选商品" (a double click on a goods with the client's own rule).
+  // "加入所选商品" (F8; a double click on a goods with the client's own rule).
   virtual void pickSelected() = 0;
   // "确定(F5)": copies the staged rows into the document and closes.
   virtual bool confirm() = 0;

@@ -59,31 +59,30 @@ QList<GridColumn> bmlyHeaderColumns(bool checked) {
 }
 
 QList<GridColumn> bmlySummaryColumns() {
-  return {counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), number("sl", "领用数量", Q, true),
-          number("zje", "总成本", M, true), text("dw_name", "单位", 50), text("gg_name", "规格型号"),
-          text("color_name", "颜色", 60)};
+  return {counted(text("de_name", "领用单位", 100)), text("g_sn", "商品编号", 90), text("g_name", "商品名称", 160),
+          text("dw_name", "单位", 50), text("gg_name", "规格型号"), text("color_name", "颜色", 60),
+          number("zsl", "总数量", Q, true), number("zje", "总成本", M, true), hidden("de_sn")};
 }
 
 QList<GridColumn> bmlyGoodsIssueColumns() {
-  return {counted(text("gl_djh", "单据号", 124)), text("ly_rq", "开单日期", 124), text("ck_name", "仓库"),
-          text("de_name", "部门名称"), number("ly_dj", "单价", M), number("ly_sl", "领用数量", Q, true),
-          text("dw_name", "单位", 50), number("ly_zje", "总成本", M, true), text("u_name", "经办人", 70),
-          text("ly_note", "备注", 120)};
+  return {counted(text("gl_djh", "单据号", 124)), text("ly_rq", "领用日期", 124), text("de_name", "领用部门"),
+          number("ly_dj", "单价", M), number("ly_zje", "总成本", M, true), number("ly_sl", "领用数量", Q, true),
+          text("ck_name", "仓库"), text("u_name", "经办人", 70), text("a_name", "操作员", 70),
+          text("ly_checker", "审核人", 70), text("ly_chkrq", "审核日期"), text("t_ph", "备注", 120), hidden("id")};
 }
 
 QList<GridColumn> bmlyDetailColumns() {
-  return {counted(text("gl_djh", "领用单号", 124)), text("ly_rq", "开单日期", 124), text("g_sn", "商品编号", 90),
-          text("g_name", "商品名称", 160), text("gg_name", "规格型号"), text("dw_name", "单位", 50),
-          number("ly_dj", "单价", M), number("ly_sl", "领用数量", Q, true), number("ly_zje", "总成本", M, true),
-          number("ly_hhsl", "退回数量", Q, true), number("ly_qxsl", "核销数量", Q, true), text("ck_name", "仓库"),
-          text("de_name", "部门名称"), text("ly_checker", "审核人", 70), text("ly_chkrq", "审核日期"),
-          text("u_name", "经办人", 70), text("a_name", "操作员", 70), text("t_ph", "备注", 120)};
+  return {counted(text("gl_djh", "单据号", 124)), text("gl_kdrq", "领用日期", 124), text("g_sn", "商品编号", 90),
+          text("g_name", "商品名称", 160), text("dw_name", "单位", 50), text("gg_name", "规格型号"),
+          text("color_name", "颜色", 60), number("gl_dj", "单价", M), number("gl_sl", "数量", Q, true),
+          number("gl_zje", "总成本", M, true), text("ghs_name", "领用部门"), text("ck_name", "仓库"),
+          text("u_name", "经办人", 70), text("a_name", "操作员", 70), text("gl_checker", "审核人", 70),
+          text("gl_chkrq", "审核日期"), text("gl_bz", "备注", 120), hidden("id")};
 }
 
 QList<GridColumn> bmlyDepartmentColumns() {
-  return {counted(text("de_name", "部门名称", 120)), text("g_sn", "商品编号", 90), text("g_name", "商品名称", 160),
-          text("gg_name", "规格型号"), text("dw_name", "单位", 50), number("sl", "领用数量", Q, true),
-          number("zje", "总成本", M, true), hidden("de_sn")};
+  return {counted(text("de_name", "领用单位", 120)), number("zsl", "总数量", Q, true), number("zje", "总成本", M, true),
+          hidden("de_sn")};
 }
 
 documents::ui::DocumentScreenDescriptor bmlyDescriptor() {
@@ -288,9 +287,11 @@ void TF_Bmly::issueBillOfMaterials() {
     platform::info(p.refusal);
     return;
   }
-  production::addBillLines(*draft_, kit->productCode, kit->sets, warehouse);
+  const production::BillLines added = production::addBillLines(*draft_, kit->productCode, kit->sets, warehouse);
+  if (!added.note.isEmpty()) tnote->setText(added.note);
   jsn->setText(draft_->number());
   reloadLines();
+  if (!added.shortage.isEmpty()) platform::info(added.shortage);
 }
 
 bool TF_Bmly::prepareEntryReport(platform::report::Report& report) {
@@ -306,11 +307,14 @@ production::IssueQuery TF_Bmly::currentQuery() const {
   // "所有部门" (the first entry) is no filter.
   const QString typed = comBm3->currentText().trimmed();
   return {.from = queryFrom(), .to = queryTo(),
-          .departmentName = comBm3->currentIndex() == 0 && typed == comBm3->itemText(0) ? QString() : typed};
+          .departmentName = comBm3->currentIndex() == 0 && typed == comBm3->itemText(0) ? QString() : typed,
+          .key = tkey3->text()};
 }
 
 Statement TF_Bmly::queryRows(QueryView view) {
   const production::IssueQuery q = currentQuery();
+  const bool byNumber = view == QueryView::Documents || view == QueryView::Departments;
+  lKey3->setText(byNumber ? QStringLiteral("单号信息：") : QStringLiteral("商品信息："));
   switch (view) {
     case QueryView::Documents:
       return production::checkedIssues(q);
@@ -324,7 +328,14 @@ Statement TF_Bmly::queryRows(QueryView view) {
   return production::issueDetails(q);
 }
 
-Statement TF_Bmly::documentsOfGoods(const QString& goods) const { return production::issuesOfGoods(goods, currentQuery()); }
+Statement TF_Bmly::documentsOfGoods(const QString& goods) const {
+  // The lines' title names the summary row: department "--" goods.
+  const DataGrid* summary = queryGrid(QueryView::Summary);
+  if (auto* label = cxTab3->findChild<QLabel*>(QStringLiteral("gname")))
+    label->setText(summary->currentStr(QStringLiteral("de_name")) + QStringLiteral("--") +
+                   summary->currentStr(QStringLiteral("g_name")));
+  return production::issuesOfGoods(goods, summary->currentStr(QStringLiteral("de_sn")), currentQuery());
+}
 
 // ---------------------------------------------------------------------------
 // Actions
@@ -332,11 +343,12 @@ Statement TF_Bmly::documentsOfGoods(const QString& goods) const { return product
 void TF_Bmly::importLines() {
   // TF_Bmly_Import: code, name, quantity and remark of each row, at the warehouse's cost.
   const QString warehouse = comboKey(comCk, comCk->currentIndex());
+  const QString date = acceptedDate().toString(kDay);
   const QString op = loginState().operatorName;
-  documents::ui::ExcelLinesVariant v{.caption = QStringLiteral("部门领用单导入"),
+  documents::ui::ExcelLinesVariant v{.caption = QStringLiteral("部门领用单数据导入"),
                                      .templateFile = QStringLiteral("部门领用单模板.xlsx"),
-                                     .stage = [warehouse, op](const QString& path) {
-                                       return production::stageIssueSheet(path, warehouse, op);
+                                     .stage = [warehouse, date, op](const QString& path) {
+                                       return production::stageIssueSheet(path, warehouse, date, op);
                                      },
                                      .copy = [this] { production::importStagedIssueLines(*draft_); }};
   documents::ui::ExcelLinesDialog dialog(v, {entryTarget(), draft_.get()}, this);
@@ -351,6 +363,10 @@ bool TF_Bmly::isActionVisible(DocAction action) const {
 }
 
 void TF_Bmly::onAction(DocAction action) {
+  if (action == DocAction::DeleteLine) {
+    deleteEntryGoods();
+    return;
+  }
   if (action == DocAction::KitReceipt) {
     issueBillOfMaterials();
     return;

@@ -11,6 +11,7 @@
 #include "platform/ui/grid/datagrid.h"
 #include "production/deptissues.h"
 #include "production/ui/bmly_sele.h"
+#include "production/ui/lineform.h"
 #include "platform/ui/modalhost.h"
 
 using platform::grid::DataGrid;
@@ -45,13 +46,8 @@ documents::ui::StockPickerLayout bmlyPickerLayout() {
 TF_Bmly_Add::TF_Bmly_Add(production::IssueTarget target, QWidget* parent)
     : StockGoodsPicker(bmlyPickerLayout(), parent), target_(std::move(target)) {
   // A double click stages the goods at once when the setting says so, else as "加入所选商品".
-  for (DataGrid* g : {cxGridView, cxGridGoods2View})
-    connect(g, &DataGrid::rowActivated, this, [this] {
-      if (books::settingOn(QStringLiteral("cs_tmzdsc")))
-        autoSelect();
-      else
-        pickSelected();
-    });
+  production::ui::connectDoubleClick(this, {cxGridView, cxGridGoods2View}, [this] { autoSelect(); },
+                                     [this] { pickSelected(); });
   // The quantity the operator gave last stays for the next pick.
   tsl->setText(QStringLiteral("1"));
   start();
@@ -108,7 +104,7 @@ void TF_Bmly_Add::quickAdd(const QList<int>& rows) {
     memory = production::afterQuickAdd(step, yes, memory);
     if (production::quickAddStages(step, yes)) goods << code;
   }
-  if (!goods.isEmpty()) production::stageIssueGoods(goods, qty, target_.warehouse, loginState().operatorName);
+  if (!goods.isEmpty()) production::stageIssueGoods(goods, qty, target_.warehouse, target_.date, loginState().operatorName);
   reloadStaged();
   tkey->setFocus();
 }

@@ -203,7 +203,8 @@ void TF_Bmth::editLine(bool pending) {
   DataGrid* grid = pending ? cxGrid3View : cxGridView;
   if (grid->rowCount() == 0) return;
   const QVariant id = grid->currentValue(QStringLiteral("id"));
-  TF_Bmth_Sele dialog(TF_Bmth_Sele::Mode::Line, id.toLongLong(), 0,
+  const QString warehouse = pending ? cxGrid2View->currentStr(QStringLiteral("ck_sn")) : comboKey(comCk, comCk->currentIndex());
+  TF_Bmth_Sele dialog(pending ? TF_Bmth_Sele::Mode::PendingLine : TF_Bmth_Sele::Mode::Line, id.toLongLong(), warehouse, 0,
                       grid->currentStr(QStringLiteral("gl_djh")).startsWith(QStringLiteral("LF")), this);
   platform::showModal(&dialog);
   if (pending)
@@ -226,11 +227,12 @@ bool TF_Bmth::prepareStoredReport(platform::report::Report& report, const QStrin
 // Query tab
 
 production::ReturnQuery TF_Bmth::currentQuery() const {
-  return {queryFrom(), queryTo(), {}, tBmmc3->text()};
+  return {queryFrom(), queryTo(), tkey3->text(), tBmmc3->text()};
 }
 
 Statement TF_Bmth::queryRows(QueryView view) {
   const production::ReturnQuery q = currentQuery();
+  lKey3->setText(view == QueryView::Documents ? QStringLiteral("单据编号信息：") : QStringLiteral("商品名称编号："));
   switch (view) {
     case QueryView::Documents:
       return production::checkedReturns(q);
@@ -291,11 +293,7 @@ void TF_Bmth::writeOffIssue() {
 
 void TF_Bmth::onAction(DocAction action) {
   if (action == DocAction::DeleteLine) {
-    // Every line of the goods the operator entered goes with it.
-    if (cxGridView->rowCount() == 0) return;
-    if (!platform::ask(QStringLiteral("您确定要删除当前选中的产品吗！"))) return;
-    production::removeEntryGoods(*draft_, cxGridView->currentStr(QStringLiteral("g_sn")));
-    reloadLines();
+    deleteEntryGoods();
     return;
   }
   if (action == DocAction::ChangeHeader) {

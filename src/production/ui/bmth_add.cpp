@@ -4,7 +4,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/bookslinks.h"
 #include "core/loginstate.h"
+#include "production/ui/lineform.h"
 #include "documents/stagingarea.h"
 #include "documents/ui/gridcolumns.h"
 #include "platform/messages.h"
@@ -47,7 +49,12 @@ TF_Bmth_Add::TF_Bmth_Add(QString warehouse, QString department, QString date, do
       date_(std::move(date)),
       draft_(draft),
       pendingNumber_(std::move(pendingNumber)) {
-  for (DataGrid* g : {cxGridView, cxGridGoods2View}) connect(g, &DataGrid::rowActivated, this, [this] { pickSelected(); });
+  production::ui::connectDoubleClick(
+      this, {cxGridView, cxGridGoods2View},
+      [this] {
+        if (activeList()->currentRow() >= 0) stageRows({activeList()->currentRow()});
+      },
+      [this] { pickSelected(); });
   btnZdth = new QPushButton(QStringLiteral("整单退回"), this);
   btnZdth->setObjectName(QStringLiteral("btnZdth"));
   btnZdth->setAutoDefault(false);
@@ -65,31 +72,35 @@ Statement TF_Bmth_Add::stagedRows() const { return production::stagedReturnRows(
 void TF_Bmth_Add::removeStaged(qlonglong id) { documents::StagingArea(loginState().operatorName).remove(id); }
 
 void TF_Bmth_Add::pickSelected() {
+  production::ui::pickRows(
+      activeList(),
+      [this](int row) {
+        // One line through the editor, at the cost the costing proposes.
+        const qlonglong line = activeList()->value(row, QStringLiteral("id")).toLongLong();
+        TF_Bmth_Sele editor(TF_Bmth_Sele::Mode::Candidate, line, warehouse_,
+                            production::proposeReturnCost(line, warehouse_, date_).price,
+                            pendingNumber_.startsWith(QStringLiteral("LF")), this);
+        platform::showModal(&editor);
+        reloadStaged();
+        tkey->setFocus();
+      },
+      [this](const QList<int>& rows) { stageRows(rows); });
+}
+
+void TF_Bmth_Add::stageRows(const QList<int>& rows) {
   DataGrid* list = activeList();
-  QList<int> rows = list->selectedRows();
-  if (rows.isEmpty() && list->currentRow() >= 0) rows << list->currentRow();
-  if (rows.isEmpty()) return;
-  if (rows.size() == 1) {
-    // One line through the editor, at the cost the costing proposes.
-    const qlonglong line = list->value(rows.first(), QStringLiteral("id")).toLongLong();
-    TF_Bmth_Sele editor(TF_Bmth_Sele::Mode::Candidate, line,
-                        production::proposeReturnCost(line, warehouse_, date_).price,
-                        pendingNumber_.startsWith(QStringLiteral("LF")), this);
-    platform::showModal(&editor);
-  } else {
-    QList<qlonglong> lines;
-    for (int r : rows) lines << list->value(r, QStringLiteral("id")).toLongLong();
-    const production::StageResult staged =
-        production::stageReturnLines(lines, warehouse_, date_, loginState().operatorName);
-    if (!staged.refusal.isEmpty()) platform::info(staged.refusal);
-  }
+  QList<qlonglong> lines;
+  for (int r : rows) lines << list->value(r, QStringLiteral("id")).toLongLong();
+  const production::StageResult staged = production::stageReturnLines(lines, warehouse_, date_, loginState().operatorName);
+  if (!staged.refusal.isEmpty()) platform::info(staged.refusal);
   reloadStaged();
   tkey->setFocus();
 }
 
 void TF_Bmth_Add::editStaged() {
   if (cxGrid1View->rowCount() == 0) return;
-  TF_Bmth_Sele editor(TF_Bmth_Sele::Mode::Staged, cxGrid1View->currentValue(QStringLiteral("id")).toLongLong(), 0,
+  TF_Bmth_Sele editor(TF_Bmth_Sele::Mode::Staged, cxGrid1View->currentValue(QStringLiteral("id")).toLongLong(),
+                      warehouse_, 0,
                       pendingNumber_.startsWith(QStringLiteral("LF")), this);
   platform::showModal(&editor);
   reloadStaged();

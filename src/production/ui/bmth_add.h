@@ -23,6 +23,9 @@ class TF_Bmth_Add : public documents::ui::StockGoodsPicker {
   QPushButton* btnZdth = nullptr;  // "整单退回"
 
   void pickSelected() override;  // "加入所选商品"
+  // Stages the rows at once, without the line editor (several picked, or a double click with
+  // immediate staging on: cs_tmzdsc).
+  void stageRows(const QList<int>& rows);
   bool confirm() override;       // "确定(F5)"
   void editStaged() override;
   // "整单退回" of the current candidate's issue; closes the picker.

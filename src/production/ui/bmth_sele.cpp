@@ -4,13 +4,16 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "core/bookslinks.h"
 #include "core/loginstate.h"
+#include "core/lookups.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "production/deptreturns.h"
 #include "production/ui/lineform.h"
 
-TF_Bmth_Sele::TF_Bmth_Sele(Mode mode, qlonglong id, double price, bool scrap, QWidget* parent)
+TF_Bmth_Sele::TF_Bmth_Sele(Mode mode, qlonglong id, const QString& warehouse, double price, bool scrap,
+                           QWidget* parent)
     : QDialog(parent), mode_(mode), id_(id) {
   setObjectName(QStringLiteral("TF_Bmth_Sele"));
   setWindowTitle(scrap ? QStringLiteral("报废商品设置") : QStringLiteral("退回商品设置"));
@@ -20,7 +23,7 @@ TF_Bmth_Sele::TF_Bmth_Sele(Mode mode, qlonglong id, double price, bool scrap, QW
   const std::optional<production::IssueLineInfo> info = production::issueLineInfo(issueLine_);
   std::optional<production::IssueLineFields> fields;
   if (mode == Mode::Staged) fields = production::stagedReturnFields(id);
-  if (mode == Mode::Line) fields = production::issueLineFields(id);
+  if (mode == Mode::Line || mode == Mode::PendingLine) fields = production::issueLineFields(id);
   if (mode == Mode::Candidate && info)
     fields = production::IssueLineFields{.qty = info->issued - info->returned, .price = price, .remark = {}};
 
@@ -39,9 +42,22 @@ TF_Bmth_Sele::TF_Bmth_Sele(Mode mode, qlonglong id, double price, bool scrap, QW
     tdj->setText(platform::shownNumber(fields->price));
     tbz->setText(fields->remark);
   }
+  const auto field = [this](const char* name, const QString& text) {
+    return production::ui::fieldLabel(this, name, text);
+  };
+  const production::IssueLineInfo shown = info.value_or(production::IssueLineInfo{});
+  gkc = field("gkc", shown.goods.isEmpty() ? QString() : stockQty(warehouse, shown.goods));
+  QLabel* colour = field("colorname", shown.colour);
+  QLabel* unit = field("dwname", shown.unit);
   QFormLayout* form = parts.form;
-  form->addRow(QStringLiteral("商品编号："), new QLabel(info ? info->goods : QString(), this));
-  form->addRow(QStringLiteral("商品名称："), new QLabel(info ? info->name : QString(), this));
+  form->addRow(QStringLiteral("商品编号："), field("gsn", shown.goods));
+  form->addRow(QStringLiteral("商品名称："), field("gname", shown.name));
+  form->addRow(QStringLiteral("规格型号："), field("ggname", shown.spec));
+  form->addRow(QStringLiteral("单        位："), unit);
+  form->addRow(QStringLiteral("生产厂商："), field("gsccs", shown.maker));
+  form->addRow(QStringLiteral("颜        色："), colour);
+  form->addRow(QStringLiteral("备        注："), field("gbz", shown.goodsNote));
+  form->addRow(QStringLiteral("当前库存："), gkc);
   form->addRow(QStringLiteral("领用单号："), new QLabel(info ? info->issue : QString(), this));
   form->addRow(QStringLiteral("领用数量："), lIssued);
   form->addRow(QStringLiteral("已退回数："), lReturned);
@@ -49,6 +65,8 @@ TF_Bmth_Sele::TF_Bmth_Sele(Mode mode, qlonglong id, double price, bool scrap, QW
   form->addRow(QStringLiteral("成本价："), tdj);
   form->addRow(QStringLiteral("备注："), tbz);
   tdj->setVisible(loginState().canSeeCostPrice);
+  form->setRowVisible(colour, books::settingOn(QStringLiteral("cs_cs026")));
+  form->setRowVisible(unit, books::settingOn(QStringLiteral("cs_fzdw")));
   production::ui::finishLineForm(this, parts, nullptr, [this] { confirm(); });
   tsl->setFocus();
 }
@@ -70,6 +88,9 @@ bool TF_Bmth_Sele::confirm() {
       break;
     case Mode::Line:
       production::rewriteReturnLine(id_, qty, price, tbz->text());
+      break;
+    case Mode::PendingLine:
+      production::rewriteReturnLine(id_, qty, price, tbz->text(), loginState().operatorName);
       break;
   }
   accept();

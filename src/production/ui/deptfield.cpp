@@ -4,6 +4,9 @@
 #include <QPushButton>
 
 #include "documents/ui/deptpanel.h"
+#include "documents/ui/draftscreen.h"
+#include "platform/messages.h"
+#include "platform/ui/grid/datagrid.h"
 #include "production/deptissues.h"
 
 namespace production::ui {
@@ -36,6 +39,14 @@ QString startDepartment(const DeptField& f, const QString& lastCode) {
     if (d.code == lastCode) dept = &d;
   f.name->setText(dept ? dept->name : QString());
   return dept ? dept->code : QString();
+}
+
+void deleteEntryGoods(documents::ui::DraftScreen& screen) {
+  const platform::grid::DataGrid* grid = screen.lineGrid();
+  if (grid->rowCount() == 0 || grid->currentRow() < 0) return;
+  if (!platform::ask(QStringLiteral("您确定要删除当前选中的产品吗！"))) return;
+  production::removeEntryGoods(screen.draft(), grid->currentStr(QStringLiteral("g_sn")));
+  screen.reloadLines();
 }
 
 }  // namespace production::ui

@@ -7,6 +7,7 @@ class QPushButton;
 class QWidget;
 namespace documents::ui {
 class DeptPanel;
+class DraftScreen;
 }
 
 // The department of a production entry tab (the department issue's receiving one, the
@@ -28,5 +29,9 @@ DeptField makeDeptField(QWidget* host, QWidget* tab, const std::function<void(co
 // the first in list order; the panel hidden and the name shown.  Answers its code ("" without
 // departments).
 QString startDepartment(const DeptField& field, const QString& lastCode);
+
+// "删除" on the entry tab of the issue, return and production screens: asks "您确定要删除当前选
+// 中的产品吗！" and removes every line of the current line's goods the operator entered.
+void deleteEntryGoods(documents::ui::DraftScreen& screen);
 
 }  // namespace production::ui

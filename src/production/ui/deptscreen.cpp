@@ -43,6 +43,21 @@ DeptDocumentScreen::DeptDocumentScreen(documents::ui::DocumentScreenDescriptor d
   }
   tsfje->show();
   tsfje->setReadOnly(true);
+  lKey3 = new QLabel(cxTab3);
+  tkey3 = new QLineEdit(cxTab3);
+  tkey3->setObjectName(QStringLiteral("tkey3"));
+  tkey3->setMinimumWidth(120);
+  if (auto* search = qobject_cast<QBoxLayout*>(cxTab3->layout()->itemAt(0)->layout())) {
+    int at = search->indexOf(button(documents::ui::DocAction::SearchQuery));
+    for (QWidget* w : {static_cast<QWidget*>(lKey3), static_cast<QWidget*>(tkey3)})
+      search->insertWidget(at < 0 ? search->count() : at++, w);
+  }
+  connect(tkey3, &QLineEdit::returnPressed, this, [this] { trigger(documents::ui::DocAction::SearchQuery); });
+  connect(cxPage, &QTabWidget::currentChanged, this, [this](int index) {
+    if (index != int(documents::ui::DocTab::Query) || tkey3->text().isEmpty()) return;
+    tkey3->clear();
+    trigger(documents::ui::DocAction::SearchQuery);
+  });
 }
 
 QPushButton* DeptDocumentScreen::addTabButton(const QString& name, const QString& caption) {
@@ -160,6 +175,8 @@ void DeptDocumentScreen::reloadLines() {
   for (int r = 0; r < cxGridView->rowCount(); ++r) total += cxGridView->num(r, QStringLiteral("ly_zje"));
   tsfje->setValue(total);
 }
+
+void DeptDocumentScreen::deleteEntryGoods() { production::ui::deleteEntryGoods(*this); }
 
 production::IssueEntry DeptDocumentScreen::entryValues() const {
   return {.warehouse = comboKey(comCk, comCk->currentIndex()), .warehouseText = comCk->currentText(),

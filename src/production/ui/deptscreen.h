@@ -37,6 +37,10 @@ class DeptDocumentScreen : public documents::ui::StockDocumentScreen {
   documents::ui::DeptPanel* deptPanel = nullptr;
   QString selectedDeptSn;
   QLabel* lzje = nullptr;  // "总成本："
+  // The query tab's key before its search button: a number on the document views, goods on the
+  // others (the screen captions it by view); Enter searches, showing the tab clears it.
+  QLabel* lKey3 = nullptr;
+  QLineEdit* tkey3 = nullptr;
   // The fourth tab: a period (from the month's first day to today on each new document) with
   // its date menu ("▼"), a key and a department name, "查询(F2)" and "导出" (the upper grid) in
   // its top row, its upper grid cxGrid8View below.  Showing the tab, "查询(F2)", F2 on the tab
@@ -52,6 +56,8 @@ class DeptDocumentScreen : public documents::ui::StockDocumentScreen {
 
   // The warehouse is fixed once the document has lines; the total follows them.
   void reloadLines() override;
+  // "删除": every line of the current line's goods the operator entered goes with it.
+  void deleteEntryGoods();
   production::IssueEntry entryValues() const;
 
  protected:

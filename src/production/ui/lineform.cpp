@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/bookslinks.h"
 #include "core/loginstate.h"
 #include "documents/ui/gridcolumns.h"
 #include "platform/numbers.h"
@@ -117,6 +118,27 @@ bool lineEditorKey(QKeyEvent* event, const std::function<void()>& confirm, const
     default:
       return false;
   }
+}
+
+void pickRows(const platform::grid::DataGrid* list, const std::function<void(int)>& editOne,
+              const std::function<void(const QList<int>&)>& stageSeveral) {
+  QList<int> rows = list->selectedRows();
+  if (rows.isEmpty() && list->currentRow() >= 0) rows << list->currentRow();
+  if (rows.size() == 1)
+    editOne(rows.first());
+  else if (!rows.isEmpty())
+    stageSeveral(rows);
+}
+
+void connectDoubleClick(QObject* context, const QList<platform::grid::DataGrid*>& lists,
+                        const std::function<void()>& atOnce, const std::function<void()>& pick) {
+  for (platform::grid::DataGrid* g : lists)
+    QObject::connect(g, &platform::grid::DataGrid::rowActivated, context, [atOnce, pick] {
+      if (books::settingOn(QStringLiteral("cs_tmzdsc")))
+        atOnce();
+      else
+        pick();
+    });
 }
 
 }  // namespace production::ui

@@ -57,6 +57,16 @@ void fillLotPart(const LotPart& part, const QList<documents::OpenLot>& lots, QWi
 // The batch of a grid row, shown in the two fields; nullopt for no row.
 std::optional<documents::OpenLot> takeLotRow(const LotPart& part, int row);
 
+// "加入所选商品" of a picker: the selected rows of `list` (the focused one when none is
+// selected); one goes to `editOne` (the line editor), several to `stageSeveral`.
+void pickRows(const platform::grid::DataGrid* list, const std::function<void(int)>& editOne,
+              const std::function<void(const QList<int>&)>& stageSeveral);
+
+// A double click on a picker's goods lists: with immediate staging on (cs_tmzdsc) `atOnce` (the
+// focused row staged without the editor), else `pick` (as "加入所选商品").
+void connectDoubleClick(QObject* context, const QList<platform::grid::DataGrid*>& lists,
+                        const std::function<void()>& atOnce, const std::function<void()>& pick);
+
 // The keys of a line editor: F5 runs `confirm`, Enter `next` (the move to the next field).
 // False for any other key.
 bool lineEditorKey(QKeyEvent* event, const std::function<void()>& confirm, const std::function<void()>& next);

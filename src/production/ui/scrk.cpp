@@ -322,6 +322,10 @@ void TF_Scrk::pickGoods(bool pending) {
 }
 
 void TF_Scrk::onAction(DocAction action) {
+  if (action == DocAction::DeleteLine) {
+    production::ui::deleteEntryGoods(*this);
+    return;
+  }
   if (action != DocAction::ImportExcel) {
     StockDocumentScreen::onAction(action);
     return;

@@ -3,7 +3,9 @@
 #include <QLineEdit>
 
 #include "core/bookslinks.h"
+#include "core/bookslinks.h"
 #include "core/loginstate.h"
+#include "production/ui/lineform.h"
 #include "documents/stagingarea.h"
 #include "documents/ui/gridcolumns.h"
 #include "platform/messages.h"
@@ -40,7 +42,12 @@ documents::ui::StockPickerLayout scrkPickerLayout() {
 
 TF_Scrk_Add::TF_Scrk_Add(production::ProductionTarget target, QWidget* parent)
     : StockGoodsPicker(scrkPickerLayout(), parent), target_(std::move(target)) {
-  for (DataGrid* g : {cxGridView, cxGridGoods2View}) connect(g, &DataGrid::rowActivated, this, [this] { pickSelected(); });
+  production::ui::connectDoubleClick(
+      this, {cxGridView, cxGridGoods2View},
+      [this] {
+        if (activeList()->currentRow() >= 0) stageRows({activeList()->currentRow()});
+      },
+      [this] { pickSelected(); });
   connect(cxGrid1View, &DataGrid::rowActivated, this, [this] { editStaged(); });
   start();
 }
@@ -54,23 +61,26 @@ Statement TF_Scrk_Add::stagedRows() const { return production::stagedProductionR
 void TF_Scrk_Add::removeStaged(qlonglong id) { documents::StagingArea(loginState().operatorName).remove(id); }
 
 void TF_Scrk_Add::pickSelected() {
+  production::ui::pickRows(
+      activeList(),
+      [this](int row) {
+        // One goods: the line editor stages it.
+        TF_Scrk_Sele editor(target_, production::LineSource::NewStaged, activeList()->str(row, QStringLiteral("g_sn")),
+                            0, this);
+        platform::showModal(&editor);
+        reloadStaged();
+        tkey->setFocus();
+      },
+      [this](const QList<int>& rows) { stageRows(rows); });
+}
+
+void TF_Scrk_Add::stageRows(const QList<int>& rows) {
   DataGrid* list = activeList();
-  QList<int> rows = list->selectedRows();
-  if (rows.isEmpty() && list->currentRow() >= 0) rows << list->currentRow();
-  if (rows.isEmpty()) return;
-  if (rows.size() == 1) {
-    // One goods: the line editor stages it.
-    TF_Scrk_Sele editor(target_, production::LineSource::NewStaged, list->str(rows.first(), QStringLiteral("g_sn")), 0,
-                        this);
-    platform::showModal(&editor);
-  } else {
-    QStringList goods;
-    for (int r : rows) goods << list->str(r, QStringLiteral("g_sn"));
-    if (const std::optional<QString> refusal =
-            production::stageProductionGoods(target_, goods, loginState().operatorName)) {
-      platform::info(*refusal);
-      return;
-    }
+  QStringList goods;
+  for (int r : rows) goods << list->str(r, QStringLiteral("g_sn"));
+  if (const std::optional<QString> refusal = production::stageProductionGoods(target_, goods, loginState().operatorName)) {
+    platform::info(*refusal);
+    return;
   }
   reloadStaged();
   tkey->setFocus();

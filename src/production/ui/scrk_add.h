@@ -14,6 +14,9 @@ class TF_Scrk_Add : public documents::ui::StockGoodsPicker {
   TF_Scrk_Add(production::ProductionTarget target, QWidget* parent = nullptr);
 
   void pickSelected() override;  // "加入所选商品"
+  // Stages the rows at once, without the line editor (several picked, or a double click with
+  // immediate staging on: cs_tmzdsc).
+  void stageRows(const QList<int>& rows);
   bool confirm() override;       // "确定(F5)"
   void editStaged() override;    // "修改(F9)"
   // Lines were copied into the document.
