@@ -35,6 +35,11 @@ struct Answers {
   QStringList accepted;  // the questions answered "Yes"
   // The stocktake screens' batch cancel: the cancel's confirmation is not asked.
   bool batch = false;
+  // The check follows prepareCheck, as the screens' check of one pending document or of all
+  // does: the kind's own check refusal (checkRefusal) is tested again inside the check's
+  // transaction.  A check that was not prepared (the one that ends a save, which runs its
+  // own tests) leaves that refusal out.
+  bool prepared = false;
 };
 
 // The result of a check or a cancel (and of the money checks).

@@ -321,7 +321,7 @@ docs::ActionResult checkRows(const DocumentKind& k, const QString& number, bool 
   return r;
 }
 
-docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool shortageAccepted) {
+docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool shortageAccepted, bool testsRefusal) {
   docs::ActionResult r;
   StatementScope scope;
   Transaction tx(conn());
@@ -399,6 +399,10 @@ docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool 
         renumbered(r, number, target);
       return r;
     }
+    // The kind's own refusal that prepareCheck answered, tested again where nothing can
+    // change under it.
+    if (testsRefusal && k.checkRefusal)
+      if (const QString why = k.checkRefusal(number); !why.isEmpty()) throw CoreError(why);
     if (k.checkTestsStock) {
       const QString shortage = shortageOf(k, number, head.str(0, 2));
       if (!shortage.isEmpty() && (!settingOn(QStringLiteral("cs_kc")) || !shortageAccepted))
@@ -432,8 +436,9 @@ docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool 
 }
 
 // A deadlock or serialisation failure rolls the check back whole; it is run again.
-docs::ActionResult checkNow(const DocumentKind& k, const QString& number, bool shortageAccepted) {
-  return retryTransient(conn(), [&] { return checkOnce(k, number, shortageAccepted); });
+docs::ActionResult checkNow(const DocumentKind& k, const QString& number, bool shortageAccepted,
+                            bool testsRefusal = false) {
+  return retryTransient(conn(), [&] { return checkOnce(k, number, shortageAccepted, testsRefusal); });
 }
 
 }  // namespace
@@ -487,6 +492,10 @@ namespace docs {
 
 Prepared prepareCheck(const DocumentKind& kind, const QString& number) {
   Prepared p;
+  if (kind.checkRefusal) {
+    p.refusal = kind.checkRefusal(number);
+    if (p.refused()) return p;
+  }
   const QString shortage = documentShortage(kind.prefixText(), number);
   if (shortage.isEmpty()) return p;
   if (settingOn(QStringLiteral("cs_kc")))
@@ -501,7 +510,7 @@ ActionResult runCheck(const DocumentKind& kind, const QString& number, const Ans
   bool accepted = false;
   if (kind.checkTestsStock && !answers.accepted.isEmpty())
     accepted = answers.accepted.contains(documentShortage(kind.prefixText(), number));
-  return checkNow(kind, number, accepted);
+  return checkNow(kind, number, accepted, answers.prepared);
 }
 
 }  // namespace docs

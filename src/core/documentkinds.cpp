@@ -288,7 +288,8 @@ std::vector<DocumentKind> buildKinds() {
        .rights = {.module = "kcgl", .entry = 5, .check = 6, .cancel = 7, .checkerCancel = 7},
        .screenClass = "TF_Kcpd", .screenCaption = "库存盘点", .menuFunction = "库存盘点！",
        .printKind = "kcpd", .printPrefix = "PD", .logCancel = "取消审核库存盘点单：",
-       .cancelQuestion = "您的操作将取消当前的单据，确认吗？", .post = &postStocktake, .cancel = &unpostStocktake,
+       .cancelQuestion = "您的操作将取消当前的单据，确认吗？", .checkRefusal = &stocktakeCheckRefusal,
+       .post = &postStocktake, .cancel = &unpostStocktake,
        // The book quantities kc_sl and kc_zsl are the line's own (the stock row's when it was
        // counted); the header sums pd_sl and kc_sl.
        .line = stockLines("pd_sl", "pd_dj", "pd_zje"),

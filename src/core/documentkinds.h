@@ -182,6 +182,11 @@ struct DocumentKind {
   bool cancelTestsChecker = false;
   // The check tests stock before it posts (documents that take goods out).
   bool checkTestsStock = false;
+  // Why a pending document may not be checked now ("" when it may; a stocktake whose goods
+  // moved after it): prepareCheck answers it as the refusal, and a check that follows the
+  // preparation (Answers::prepared) tests it again inside its transaction.  nullptr where the
+  // kind has none.
+  QString (*checkRefusal)(const QString& number) = nullptr;
   // The posting a check runs after the header is set checked; nullptr where the kind is
   // checked by its own screen's routine (not yet built for every kind).
   void (*post)(const QString& number) = nullptr;

@@ -27,18 +27,38 @@ void refreshBookQuantities(const QString& number, const QString& warehouse) {
       {number});
 }
 
-// One "pd" row per line whose count differs from its book quantity, through the stock step's
-// writer; the rows carry the line's price as their average cost.
-void insertStocktakeLedgerRows(const QString& number) {
+// An amount of a stocktake line, rounded as its difference amount is: to the total decimals
+// when totals have their own decimals (cs_zjews), else to 8 places.
+QString stocktakeAmountSql(const QString& expression) {
+  return sqlRound(expression, settingOn(QStringLiteral("cs_zjews")) ? totalDecimals() : 8);
+}
+
+// Under FIFO, what the line's price changes of the batch it counted (line b, header c): the
+// book quantity at the line's price less at the batch's.  0 under moving average.
+QString revaluationSql(bool batches) {
+  if (!batches) return QStringLiteral("0");
+  return stocktakeAmountSql(
+      QStringLiteral("coalesce(b.kc_sl,0)*(coalesce(b.pd_dj,0)-coalesce((select max(r.gl_dj) from jxc_rklist r where "
+                     "r.g_sn=b.g_sn and r.gl_djh=coalesce(b.gl_djh2,'') and r.id2=coalesce(b.idck,0) and "
+                     "r.ck_sn=c.ck_sn),coalesce(b.pd_dj,0)))"));
+}
+
+// One "pd" row per line whose count differs from its book quantity, or (under FIFO) whose
+// price revalues its batch, through the stock step's writer; the rows carry the line's price
+// as their average cost and the difference amount with the revaluation as their value.
+void insertStocktakeLedgerRows(const QString& number, bool batches) {
+  const QString revaluation = revaluationSql(batches);
+  const QString value = QStringLiteral("coalesce(b.pd_zje,0)+") + revaluation;
   stock::writeLedgerRows(
       QStringLiteral("pd"),
       QStringLiteral("gl_kdrq,g_name,gl_dj,gl_sl,gl_zje,gl_je,gl_lr,gl_dzl,ck_sn,ghs_sn,ghs_name,gl_sysl,gl_fdmc,"
                      "gl_note,gl_tax,gl_taxje,gl_lsj,gl_taxdj,id2,idck,gl_djh2"),
-      QStringLiteral("c.pd_rq,d.g_name,coalesce(b.pd_dj,0),b.pd_sl-b.kc_sl,coalesce(b.pd_zje,0),coalesce(b.pd_zje,0),0,1,"
-                     "f.ck_sn,'','库存盘点',b.pd_sl,'',c.pd_note,0,0,0,coalesce(b.pd_dj,0),b.id2,0,'' "
-                     "from jxc_kcpdsp b,jxc_kcpd c,jxc_goods d,jxc_user e,jxc_ckxx f where b.gl_djh=c.gl_djh and "
-                     "b.g_sn=d.g_sn and c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and c.pd_status=1 and b.gl_djh=? and "
-                     "abs(b.pd_sl-b.kc_sl)>0.000000005 order by b.id"),
+      QStringLiteral("c.pd_rq,d.g_name,coalesce(b.pd_dj,0),b.pd_sl-b.kc_sl,") + value + QStringLiteral(",") + value +
+          QStringLiteral(",0,1,f.ck_sn,'','库存盘点',b.pd_sl,'',c.pd_note,0,0,0,coalesce(b.pd_dj,0),b.id2,0,'' "
+                         "from jxc_kcpdsp b,jxc_kcpd c,jxc_goods d,jxc_user e,jxc_ckxx f where b.gl_djh=c.gl_djh and "
+                         "b.g_sn=d.g_sn and c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and c.pd_status=1 and b.gl_djh=? and "
+                         "(abs(b.pd_sl-b.kc_sl)>0.000000005 or abs(") +
+          revaluation + QStringLiteral(")>0.000000005) order by b.id"),
       {number}, QStringLiteral("coalesce(b.pd_dj,0)"));
 }
 
@@ -85,8 +105,24 @@ double stocktakeDifferenceAmount(double counted, double book, double price) {
 }
 
 QString stocktakeDifferenceSql() {
-  return sqlRound(QStringLiteral("(coalesce(pd_sl,0)-coalesce(kc_sl,0))*coalesce(pd_dj,0)"),
-                  settingOn(QStringLiteral("cs_zjews")) ? totalDecimals() : 8);
+  return stocktakeAmountSql(QStringLiteral("(coalesce(pd_sl,0)-coalesce(kc_sl,0))*coalesce(pd_dj,0)"));
+}
+
+QString stocktakeCheckRefusal(const QString& number) {
+  StatementScope scope;
+  const Rows h = select(QStringLiteral("select pd_rq,ck_sn from jxc_kcpd where gl_djh=? and pd_status=0 order by id "
+                                       "limit 1"),
+                        {number});
+  if (h.empty()) return {};
+  const QString date = h.str(0, 0);
+  const QString found =
+      scalar(QStringLiteral("select gl_djh from jxc_goodslist where gl_djh<>'' and ck_sn=? and gl_kdrq>? and g_sn in "
+                            "(select distinct g_sn from jxc_kcpdsp where gl_djh=?) order by id limit 1"),
+             {h.str(0, 1), QString(date + QStringLiteral(" 23:59:59")), number});
+  if (found.isEmpty()) return {};
+  return QStringLiteral("在【") + date + QStringLiteral("】日期之后盘点的商品已发生业务，，") + QStringLiteral("\r\n\r\n") +
+         QStringLiteral("单号为：【") + found + QStringLiteral("】，") + QStringLiteral("\r\n\r\n") +
+         QStringLiteral("不能盘点，该盘点单 ") + number + QStringLiteral(" 已作废！");
 }
 
 QString countedBatchIdsSql() {
@@ -130,7 +166,7 @@ void postStocktake(const QString& number) {
 
   if (batches) refreshBatchBookQuantities(number, warehouse);
   else refreshBookQuantities(number, warehouse);
-  insertStocktakeLedgerRows(number);
+  insertStocktakeLedgerRows(number, batches);
   ensureDiscountGoodsStockRows(date.left(7));
 
   // The stock at hand moves by the row's difference; the book stock becomes the count too,

@@ -26,9 +26,24 @@
 // line's price, dated as the counted batch and keyed by the line's id2.  A line whose batch
 // is gone, or two lines naming one batch, refuse the check.
 //
+// Under FIFO a line may also change the counted batch's price: the batch held its book
+// quantity at the batch's price and the line's "pd" batch holds the count at the line's, so
+// the ledger row carries the line's difference amount plus the revaluation book × (line price
+// − batch price) (rounded as the difference amount is), and a line whose count equals its book
+// still gives a row (quantity 0) when the revaluation is not 0.  The batches' value and the
+// ledger's stock value then move alike, and the expense or income row books both.
+//
 // A header whose handler or warehouse is gone, or a line whose goods is gone, refuses the
 // check (CoreError).
 void postStocktake(const QString& number);
+
+// Why a pending stocktake may not be checked (the kind's check refusal, repeated inside the
+// check's transaction): the first ledger row by id, with a number, of its warehouse and a
+// counted goods, dated after its stored date followed by " 23:59:59", that is after its day
+// for a date alone and after its minute for a date with a time ("在【date】日期之后盘点的商品
+// 已发生业务，，…不能盘点，该盘点单 number 已作废！"; the stocktake stays pending).  "" when
+// it may be checked or is not pending.
+QString stocktakeCheckRefusal(const QString& number);
 
 // Under FIFO: why the lines of the stocktake cannot name their batches in the warehouse
 // ("盘点的批次【goods number】已经不存在，" or "…重复盘点，"; "" when each line names one

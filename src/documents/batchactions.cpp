@@ -232,7 +232,12 @@ Step checkStep(const docs::DocumentKind& kind, const MoreQuestions& moreQuestion
                 if (moreQuestions && !p.refused()) p.questions << moreQuestions(number);
                 return p;
               },
-          .run = [&kind](const QString& number, const Answers& a) { return docs::runCheck(kind, number, a); },
+          .run =
+              [&kind](const QString& number, const Answers& a) {
+                Answers prepared = a;
+                prepared.prepared = true;
+                return docs::runCheck(kind, number, prepared);
+              },
           .failedText = "审核失败："};
 }
 

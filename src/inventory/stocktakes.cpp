@@ -45,14 +45,16 @@ bool onDocument(const QString& goods, const QString& number) {
   return exists(QStringLiteral("select id from jxc_kcpdsp where g_sn=? and gl_djh=? limit 1"), {goods, number});
 }
 
-// The day part of a stocktake's date and the end of that day as ledger dates compare.
-QString endOfDay(const QString& date) { return date.left(10) + QStringLiteral(" 23:59:59"); }
-
-// The first ledger row of a counted goods in the warehouse dated after the document's day.
-QString laterLedgerNumber(const QString& number, const QString& after, const QString& warehouse) {
-  return scalar(QStringLiteral("select gl_djh from jxc_goodslist where gl_djh<>'' and ck_sn=? and gl_kdrq>? and g_sn in "
-                               "(select distinct g_sn from jxc_kcpdsp where gl_djh=?) order by id limit 1"),
-                {warehouse, after, number});
+// The save's refusals by date: a stocktake of the warehouse (checked or not) dated after the
+// document's date, a counted goods moved in the warehouse after the document's day.
+QString saveDateRefusal(const QString& number, const QString& day, const QString& warehouse) {
+  if (exists(QStringLiteral("select id from jxc_kcpd where ck_sn=? and pd_rq>? limit 1"), {warehouse, day}))
+    return QStringLiteral("在【") + day + QStringLiteral("】日期之后已有盘点单，不能再次盘点！");
+  if (exists(QStringLiteral("select id from jxc_goodslist where ck_sn=? and gl_kdrq>? and g_sn in (select distinct g_sn "
+                            "from jxc_kcpdsp where gl_djh=?) limit 1"),
+             {warehouse, QString(day + QStringLiteral(" 23:59:59")), number}))
+    return QStringLiteral("在【") + day + QStringLiteral("】日期之后盘点的商品已发生业务，不能盘点！");
+  return {};
 }
 
 const QString kLineNames = QStringLiteral(
@@ -90,16 +92,8 @@ docs::Prepared prepareStocktakeSave(const documents::DraftLines& draft, const St
     p.refusal = QStringLiteral("请选择仓库！");
     return p;
   }
-  if (exists(QStringLiteral("select id from jxc_kcpd where ck_sn=? and pd_rq>? limit 1"), {e.warehouse, date})) {
-    p.refusal = QStringLiteral("在【") + date + QStringLiteral("】日期之后已有盘点单，不能再次盘点！");
-    return p;
-  }
-  if (exists(QStringLiteral("select id from jxc_goodslist where ck_sn=? and gl_kdrq>? and g_sn in (select distinct g_sn "
-                            "from jxc_kcpdsp where gl_djh=?) limit 1"),
-             {e.warehouse, endOfDay(date), draft.number()})) {
-    p.refusal = QStringLiteral("在【") + date + QStringLiteral("】日期之后盘点的商品已发生业务，不能盘点！");
-    return p;
-  }
+  p.refusal = saveDateRefusal(draft.number(), date, e.warehouse);
+  if (p.refused()) return p;
   p.questions << (purchasing::checkOnSave()
                       ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“库存盘点查询”功能中取消审核！")
                       : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，可以在“待审核\r\n\r\n"
@@ -114,34 +108,26 @@ documents::SaveResult runStocktakeSave(documents::DraftLines& draft, const Stock
   books::StatementScope scope;
   Transaction tx(books::conn());
   const QString number = draft.ownNumber();
+  // What the screen tested before the question may have changed since (another operator
+  // saved a stocktake of the warehouse, or moved a counted goods): tested again here, where
+  // no other save can come between.
+  if (const QString refusal = saveDateRefusal(number, draft.date().left(10), e.warehouse); !refusal.isEmpty())
+    throw CoreError(refusal);
   const StocktakeTotals t = entryStocktakeTotals(number, draft.operatorName());
   exec(QStringLiteral("insert into jxc_kcpd (gl_djh,pd_sl,kc_sl,pd_status,pd_rq,pd_note,pd_checker,pd_chkrq,ck_sn,u_sn,"
                       "a_name) values (?,?,?,0,?,?,'','',?,?,?)"),
        {number, t.counted, t.book, keepTime ? documents::savedAt(draft.date().left(10)) : draft.date().left(10),
         sanitizeInput(e.note.trimmed()).left(200), e.warehouse,
         e.handler, draft.operatorName()});
-  documents::checkAfterSave(stocktakeKind(), number, draft.date().left(10), lines, accepted, result);
+  // The check of a save leaves out the pending list's refusal: the save's own tests above
+  // stand for it.
+  documents::checkAfterSave(
+      stocktakeKind(), number, draft.date().left(10), lines,
+      [&] { return docs::runCheck(stocktakeKind(), number, {.accepted = accepted}); }, result);
   tx.commit();
   draft.adopt(number);
   result.number = number;
   return result;
-}
-
-QString stocktakeCheckRefusal(const QString& number, const QString& date, const QString& warehouse, bool fromMinute) {
-  books::StatementScope scope;
-  const QString found =
-      laterLedgerNumber(number, fromMinute ? date + QStringLiteral(" 23:59:59") : endOfDay(date), warehouse);
-  if (found.isEmpty()) return {};
-  return QStringLiteral("在【") + date + QStringLiteral("】日期之后盘点的商品已发生业务，，") + QStringLiteral("\r\n\r\n") +
-         QStringLiteral("单号为：【") + found + QStringLiteral("】，") + QStringLiteral("\r\n\r\n") +
-         QStringLiteral("不能盘点，该盘点单 ") + number + QStringLiteral(" 已作废！");
-}
-
-QString stocktakeCheckRefusal(const QString& number) {
-  books::StatementScope scope;
-  Rows h = select(QStringLiteral("select pd_rq,ck_sn from jxc_kcpd where gl_djh=? order by pd_status desc,id limit 1"),
-                  {number});
-  return h.empty() ? QString() : stocktakeCheckRefusal(number, h.str(0, 0), h.str(0, 1));
 }
 
 // ---------------------------------------------------------------------------
@@ -379,7 +365,7 @@ int importStagedStocktake(documents::DraftLines& draft) {
     for (int i = 0; i < staged.size(); ++i) {
       const StockRow s{staged.num(i, 2), staged.num(i, 4), staged.num(i, 3)};
       const double counted = staged.num(i, 1);
-      insertLine(number, staged.str(i, 0), counted, s, stocktakeDifferenceAmount(counted, s.atHand, s.cost),
+      insertLine(number, staged.str(i, 0), counted, s, roundTo((counted - s.atHand) * s.cost, books::totalDecimals()),
                  draft.operatorName());
       ++added;
     }

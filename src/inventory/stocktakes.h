@@ -13,10 +13,10 @@
 
 // The stocktake under moving-average costing (库存盘点单, prefix PD) as its screen needs it,
 // without widgets: saving the stocktake being entered (with its check), the barcode entry, the
-// line editor's, picker's and import's writers, the pending documents, the query views, the
-// refusal of a check by later business and the cancel of everything posted after the last
-// stocktake.  The check is the kind's (postStocktake, core/stocktakeposting.h, run by
-// docs::runCheck); its cancel the kind's unpostStocktake.
+// line editor's, picker's and import's writers, the pending documents, the query views and
+// the cancel of everything posted after the last stocktake.  The check is the kind's
+// (postStocktake, core/stocktakeposting.h, run by docs::runCheck, with the refusal by later
+// business stocktakeCheckRefusal); its cancel the kind's unpostStocktake.
 //
 // One line per goods and document, whoever writes it: the barcode, the picker's copy, the
 // import and the line editor never put a second line of a goods on a document.
@@ -49,20 +49,15 @@ StocktakeTotals entryStocktakeTotals(const QString& number, const QString& opera
 // after the document's date, a counted goods moved in the warehouse after the document's day),
 // then the confirmation by the check-on-save setting (cs_shdj; empty counts as on).
 docs::Prepared prepareStocktakeSave(const documents::DraftLines& draft, const StocktakeEntry& entry);
-// In one transaction: the number re-check, the header (totals of the operator's lines, the date
-// "yyyy-MM-dd", with the time of saving " HH:mm" when `keepTime`), and, when saving means
-// checking, the check (a refusal leaves the stocktake saved and pending, with the reason).
+// In one transaction: the number re-check, the two refusals by date again (another operator
+// may have saved a later stocktake of the warehouse, or moved a counted goods, since the
+// screen prepared: CoreError, nothing written), the header (totals of the operator's lines,
+// the date "yyyy-MM-dd", with the time of saving " HH:mm" when `keepTime`), and, when saving
+// means checking, the check without the pending list's refusal (the save's own tests stand
+// for it; a refusal of the check leaves the stocktake saved and pending, with the reason).
 // Without the check the log gets "增加库存盘点单…，共N种商品".  The draft follows the number.
 documents::SaveResult runStocktakeSave(documents::DraftLines& draft, const StocktakeEntry& entry,
                                         const QStringList& accepted, bool keepTime = false);
-
-// Why a saved stocktake may not be checked: the first ledger row of the warehouse, with a
-// number, for a counted goods, dated after the document's day ("" when none); after the
-// stored date's minute with `fromMinute`.
-QString stocktakeCheckRefusal(const QString& number, const QString& date, const QString& warehouse,
-                              bool fromMinute = false);
-// The refusal above for a pending stocktake by its number, read from its header.
-QString stocktakeCheckRefusal(const QString& number);
 
 // ---- Barcode entry ----
 struct StocktakeScan {
@@ -152,7 +147,8 @@ StocktakeImport stageStocktakeSheet(const std::vector<StocktakeSheetRow>& rows, 
 // color_name, ts_dj (cost), ts_sl, ghs_sn (status), ts_note.
 Statement stagedStocktakeSheet(const QString& operatorName);
 // Adds the operator's rows of status 0 to the stocktake being entered (goods it already has
-// are skipped) and empties the staging; how many lines.
+// are skipped) and empties the staging; the difference amounts are rounded to the total
+// decimals (cs_jews) whether or not totals have their own decimals.  How many lines.
 int importStagedStocktake(documents::DraftLines& draft);
 
 // ---- Lists ----

@@ -160,10 +160,6 @@ void deleteEntryStocktakeGoods(documents::DraftLines& draft, qlonglong lineId) {
   tx.commit();
 }
 
-QString batchStocktakeCheckRefusal(const QString& number, const QString& date, const QString& warehouse) {
-  return stocktakeCheckRefusal(number, date, warehouse, true);
-}
-
 QString changePendingBatchStocktakeDate(const QString& number, const QString& proposedNumber, const QString& date,
                                         const QString& note) {
   books::StatementScope scope;

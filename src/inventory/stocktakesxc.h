@@ -12,8 +12,8 @@
 // What is shared with the moving-average stocktake comes from stocktakes.h: the save's
 // refusals and question, the totals of the operator's lines, the lists, the pending
 // document's removal.  What differs is here: the batch lists, the staging, the line editor,
-// the save (runStocktakeSave keeping the time "HH:mm"), the later-business test (from the stocktake's
-// minute) and the date change (the date only).
+// the save (runStocktakeSave keeping the time "HH:mm", so the check's refusal by later business
+// counts from the stocktake's minute) and the date change (the date only).
 namespace inventory {
 
 // ---- The batch picker (TF_KcpdXc_Add): staging rows in the operator's jxc_tempspxf ----
@@ -68,9 +68,6 @@ void applyBatchCount(const BatchCountRequest& request, double count, double pric
 // "删除" on the entry tab: the operator's line and every other line of its goods he has under
 // the number (all its batches); another operator's lines of the number stay.  One transaction.
 void deleteEntryStocktakeGoods(documents::DraftLines& draft, qlonglong lineId);
-// Why a saved batch stocktake may not be checked: the first ledger row of the warehouse, with
-// a number, for a counted goods, dated after the stocktake's minute as stored ("" when none).
-QString batchStocktakeCheckRefusal(const QString& number, const QString& date, const QString& warehouse);
 // The change-date dialog's result: as changePendingStocktakeDate, storing the date only.
 QString changePendingBatchStocktakeDate(const QString& number, const QString& proposedNumber, const QString& date,
                                         const QString& note);

@@ -70,6 +70,21 @@ class StocktakeBatches : public TransferTest {
     EXPECT_TRUE(r.posted()) << r.message.toStdString();
     return n;
   }
+  // The value of the goods' open batches in the warehouse, and the ledger's stock value there
+  // (its last row's running value; 0 without rows).
+  static double batchValue(const QString& goods, const QString& warehouse = kMain) {
+    return num("select coalesce(sum(gl_sysl*gl_dj),0) from jxc_rklist where g_sn=? and ck_sn=?", {goods, warehouse});
+  }
+  static double ledgerValue(const QString& goods, const QString& warehouse = kMain) {
+    return num("select coalesce((select gl_kczje from jxc_goodslist where g_sn=? and ck_sn=? order by gl_kdrq desc,id "
+               "desc limit 1),0)",
+               {goods, warehouse});
+  }
+  static void expectValuesAgree(const QString& goods) {
+    EXPECT_NEAR(batchValue(goods), ledgerValue(goods), 1e-6) << goods.toStdString();
+    EXPECT_NEAR(num("select kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {goods, kMain}), ledgerValue(goods), 1e-6)
+        << goods.toStdString();
+  }
   static double open(const CountedBatch& b) {
     return num("select gl_sysl from jxc_rklist where g_sn=? and coalesce(gl_djh,'')=? and id2=?", {b.goods, b.number, b.link});
   }
@@ -91,8 +106,31 @@ TEST_P(StocktakeBatches, CheckTableAndCancelGiveTheBooksBack) {
     double cost;
     std::vector<std::pair<const char*, double>> stock;  // kc_zsl by goods afterwards
   };
+  // A line's price other than its batch's revalues the book quantity with the difference:
+  // the value of the "pd" row is (count − book) × line price + book × (line price − batch price).
   const std::vector<Case> cases = {
-      {"count equal to the book", {{"G1", 10, 2.5, "2023-05-01"}}, {{"G1", 0, 10, 3}}, {}, "", 0, {{"G1", 10}}},
+      {"count equal to the book", {{"G1", 10, 2.5, "2023-05-01"}}, {{"G1", 0, 10, 2.5}}, {}, "", 0, {{"G1", 10}}},
+      {"count equal to the book at a higher price",
+       {{"G1", 10, 2.5, "2023-05-01"}},
+       {{"G1", 0, 10, 3}},
+       {0},
+       "收入",
+       5,
+       {{"G1", 10}}},
+      {"a shortage at a higher price",
+       {{"G1", 10, 2.5, "2023-05-01"}},
+       {{"G1", 0, 8, 3}},
+       {-2},
+       "费用",
+       -1,
+       {{"G1", 8}}},
+      {"a surplus at a lower price and a batch kept at its own",
+       {{"G1", 10, 2.5, "2023-05-01"}, {"G2", 4, 4, "2023-05-02"}},
+       {{"G1", 0, 12, 2}, {"G2", 0, 4, 4}},
+       {2},
+       "费用",
+       -1,
+       {{"G1", 12}, {"G2", 4}}},
       {"two batches of one goods",
        {{"G1", 10, 2.5, "2023-05-01"}, {"G1", 5, 3, "2023-05-02"}},
        {{"G1", 0, 8, 2.5}, {"G1", 1, 6, 3}},
@@ -126,9 +164,14 @@ TEST_P(StocktakeBatches, CheckTableAndCancelGiveTheBooksBack) {
     }
     const QString n = storeBatchStocktake(counts);
     const auto before = tables();
+    const auto valuesAgree = [&] {
+      for (const char* g : {"G1", "G2"}) expectValuesAgree(goodsOf(QString::fromLatin1(g)));
+    };
+    valuesAgree();
     for (int round = 0; round < 2; ++round) {  // checked again after the cancel
       SCOPED_TRACE(round);
       expectPosted(check(n));
+      valuesAgree();
       books::Rows rows = books::select("select gl_sl from jxc_goodslist where gl_djh=? order by id", {n});
       ASSERT_EQ(rows.size(), static_cast<int>(c.ledger.size()));
       for (int i = 0; i < rows.size(); ++i) EXPECT_NEAR(rows.num(i, 0), c.ledger[i], 1e-8);
@@ -160,9 +203,44 @@ TEST_P(StocktakeBatches, CheckTableAndCancelGiveTheBooksBack) {
       expectSound();
       ASSERT_EQ(cancelChecked(n).status, Status::Cancelled);
       expectSound();
+      valuesAgree();
       EXPECT_EQ(tableDifferences(before, tables()), "");
     }
+    // The next case saves a stocktake of the same warehouse and day.
+    books::exec("delete from jxc_kcpd where gl_djh=?", {n});
+    books::exec("delete from jxc_kcpdsp where gl_djh=?", {n});
   }
+}
+
+// After a count that changed a batch's price, a sale takes the counted price from the
+// stocktake's batch and the ledger's value falls by the same cost; both cancels give the
+// books back.
+TEST_P(StocktakeBatches, ASaleAfterARevaluingCountTakesTheCountedPrice) {
+  receive("G1", 10, 2.5);
+  const QString n = storeBatchStocktake({{"G1", 0, 10, 3}});
+  const auto before = tables();
+  expectPosted(check(n));
+  EXPECT_NEAR(ledgerValue("G1"), 30, 1e-8);
+  EXPECT_NEAR(num("select fy_je from jxc_yyfy where gl_djh=?", {n}), 5, 1e-8);
+  const QString sale = sell("G1", 4, "2023-05-07");
+  EXPECT_NEAR(num("select coalesce(sum(gl_zcb),0) from jxc_cklist where gl_djh=?", {sale}), 12, 1e-8);
+  EXPECT_NEAR(ledgerValue("G1"), 18, 1e-8);
+  expectValuesAgree("G1");
+  expectSound();
+  // The sale holds the stocktake until it is cancelled itself.
+  EXPECT_EQ(cancelChecked(n).status, Status::Refused);
+  ASSERT_EQ(cancelChecked(sale).status, Status::Cancelled);
+  ASSERT_EQ(cancelChecked(n).status, Status::Cancelled);
+  expectValuesAgree("G1");
+  expectSound();
+  // The stock's tables are as before the count (the sale stays as a pending document).
+  const auto stockTables = [](const QMap<QString, QString>& all) {
+    QMap<QString, QString> t;
+    for (const char* name : {"jxc_goodslist", "jxc_rklist", "jxc_cklist", "jxc_kcsp", "jxc_yyfy"})
+      t.insert(QString::fromLatin1(name), all.value(QString::fromLatin1(name)));
+    return t;
+  };
+  EXPECT_EQ(tableDifferences(stockTables(before), stockTables(tables())), "");
 }
 
 TEST_P(StocktakeBatches, TheBookQuantityIsTheBatchOpenAtTheCheck) {
@@ -184,13 +262,20 @@ TEST_P(StocktakeBatches, LaterBusinessRefusesFromTheStocktakesMinute) {
   const QString date = text("select pd_rq from jxc_kcpd where gl_djh=?", {n});
   ASSERT_EQ(date, "2023-05-06 10:00");
   const QString sameMinute = sell("G1", 1, "2023-05-06 10:00");
-  EXPECT_EQ(inventory::batchStocktakeCheckRefusal(n, date, kMain), "");
+  EXPECT_EQ(stocktakeCheckRefusal(n), "");
   const QString nextMinute = sell("G1", 1, "2023-05-06 10:01");
-  EXPECT_EQ(inventory::batchStocktakeCheckRefusal(n, date, kMain),
-            "在【2023-05-06 10:00】日期之后盘点的商品已发生业务，，\r\n\r\n单号为：【" + nextMinute +
-                "】，\r\n\r\n不能盘点，该盘点单 " + n + " 已作废！");
-  // The moving-average screen's test counts from the end of the day.
-  EXPECT_EQ(inventory::stocktakeCheckRefusal(n, date, kMain), "");
+  const QString refusal = "在【2023-05-06 10:00】日期之后盘点的商品已发生业务，，\r\n\r\n单号为：【" + nextMinute +
+                          "】，\r\n\r\n不能盘点，该盘点单 " + n + " 已作废！";
+  EXPECT_EQ(stocktakeCheckRefusal(n), refusal);
+  EXPECT_EQ(docs::prepareCheck(inventory::stocktakeKind(), n).refusal, refusal);
+  // The check that follows the preparation tests it again inside its transaction: refused,
+  // the stocktake stays pending.
+  const auto stored = tables();
+  const docs::ActionResult r = docs::runCheck(inventory::stocktakeKind(), n, {.prepared = true});
+  EXPECT_EQ(r.status, Status::Refused);
+  EXPECT_EQ(r.message, refusal);
+  EXPECT_EQ(tableDifferences(stored, tables()), "");
+  EXPECT_EQ(num("select pd_status from jxc_kcpd where gl_djh=?", {n}), 0);
   Q_UNUSED(sameMinute);
 }
 
@@ -335,12 +420,18 @@ TEST_P(StocktakeBatches, TheValueIsRoundedByOwnTotalDecimals) {
   }
 }
 
+// Re-dated, the stocktake holds the date alone: later business counts from the end of that day.
 TEST_P(StocktakeBatches, PendingDateChangeStoresTheDateOnly) {
-  receive("G1", 10, 2.5);
+  receive("G1", 10, 2.5, kMain, "2023-05-01");
   const QString n = storeBatchStocktake({{"G1", 0, 9, 2.5}});
-  const QString moved = inventory::changePendingBatchStocktakeDate(n, n, "2023-05-07", "改");
-  EXPECT_EQ(text("select pd_rq from jxc_kcpd where gl_djh=?", {moved}), "2023-05-07");
+  const QString moved = inventory::changePendingBatchStocktakeDate(n, n, "2023-05-04", "改");
+  EXPECT_EQ(text("select pd_rq from jxc_kcpd where gl_djh=?", {moved}), "2023-05-04");
   EXPECT_EQ(text("select pd_note from jxc_kcpd where gl_djh=?", {moved}), "改");
+  sell("G1", 1, "2023-05-04 11:00");
+  EXPECT_EQ(stocktakeCheckRefusal(moved), "");
+  const QString next = sell("G1", 1, "2023-05-05 09:00");
+  EXPECT_TRUE(stocktakeCheckRefusal(moved).contains("单号为：【" + next + "】")) << stocktakeCheckRefusal(moved).toStdString();
+  EXPECT_EQ(docs::runCheck(inventory::stocktakeKind(), moved, {.prepared = true}).status, Status::Refused);
 }
 
 // On a pending stocktake a line goes alone (the goods' other batch stays); the last one takes

@@ -151,6 +151,84 @@ TEST_P(KcpdXcUiTest, PickTwoBatchesSaveWithTheCheckViewAndCancel) {
   EXPECT_TRUE(testing_support::booksViolations().isEmpty());
 }
 
+// A count that changes a batch's price, as a shop enters it: G2's batch (4 at 4) counted as
+// booked at 5 through the line editor, saved pending, checked from the pending tab and
+// cancelled from the query tab.  The check books the revaluation 4 × (5 − 4) as income; the
+// batches' value equals the ledger's stock value throughout.
+TEST_P(KcpdXcUiTest, ACountAtAChangedPriceBooksTheRevaluation) {
+  testing_support::setSetting("cs_shdj", 0);
+  const auto ledgerValue = [] {
+    const double batches = num("select sum(gl_sysl*gl_dj) from jxc_rklist where g_sn='G2' and ck_sn=?", {kMain});
+    const double ledger = num("select gl_kczje from jxc_goodslist where g_sn='G2' and ck_sn=? order by gl_kdrq desc,"
+                              "id desc limit 1",
+                              {kMain});
+    EXPECT_NEAR(batches, ledger, 1e-6);
+    return ledger;
+  };
+  EXPECT_NEAR(ledgerValue(), 16, 1e-8);
+  TF_KcpdXc s;
+  QString number;
+  showStockScreen(s, [&] {
+    selectWarehouse(s.comCk, kMain);
+    ModalScript modal;
+    modal.then([&](QDialog* d) {
+      auto* picker = qobject_cast<TF_KcpdXc_Add*>(d);
+      EXPECT_NE(picker, nullptr);
+      if (!picker) return QDialog::Rejected;
+      ModalScript editor;
+      editor.then([&](QDialog* e) {
+        auto* sele = qobject_cast<TF_KcpdXc_Sele*>(e);
+        EXPECT_NE(sele, nullptr);
+        if (!sele) return QDialog::Rejected;
+        EXPECT_EQ(sele->tsl->text().toDouble(), 4);
+        sele->tdj->setText("5");
+        sele->btnOK->click();
+        return QDialog::Accepted;
+      });
+      picker->cxGridView->locate("g_sn", "G2");
+      picker->pickSelected();
+      picker->confirm();
+      return QDialog::Accepted;
+    });
+    s.trigger(DocAction::AddOld);
+    ASSERT_EQ(s.lineGrid()->rowCount(), 1);
+    number = s.jsn->text();
+    {
+      ScriptedMessages msgs;
+      msgs.expectQuestion("单据保存后处于“未审核”状态，是否确认保存？", true);
+      QTest::keyClick(&s, Qt::Key_F5);
+      EXPECT_TRUE(msgs.allConsumed());
+    }
+    s.showTab(DocTab::Pending);
+    s.trigger(DocAction::SearchPending);
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
+    {
+      ScriptedMessages msgs;
+      msgs.expectQuestion("您确定要审核当前选中的单据吗！", true);
+      s.trigger(DocAction::CheckPending);
+      EXPECT_TRUE(msgs.allConsumed());
+    }
+    EXPECT_EQ(num("select pd_status from jxc_kcpd where gl_djh=?", {number}), 1);
+    EXPECT_NEAR(ledgerValue(), 20, 1e-8);
+    EXPECT_NEAR(num("select fy_je from jxc_yyfy where gl_djh=? and fy_lx='收入'", {number}), 4, 1e-8);
+    EXPECT_NEAR(num("select gl_sl from jxc_goodslist where gl_djh=?", {number}), 0, 1e-8);
+
+    s.showTab(DocTab::Query);
+    s.tdate1->setDate(QDate(2023, 5, 1));
+    s.setQueryView(QueryView::Documents);
+    s.trigger(DocAction::SearchQuery);
+    ASSERT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 1);
+    ScriptedMessages cancel;
+    cancel.expectQuestion("您的操作将取消当前的单据，确认吗？", true);
+    s.trigger(DocAction::CancelCheck);
+    EXPECT_TRUE(cancel.allConsumed());
+  });
+  EXPECT_EQ(num("select pd_status from jxc_kcpd where gl_djh=?", {number}), 0);
+  EXPECT_NEAR(ledgerValue(), 16, 1e-8);
+  EXPECT_EQ(count("select count(*) from jxc_yyfy where gl_djh=?", {number}), 0);
+  EXPECT_TRUE(testing_support::booksViolations().isEmpty());
+}
+
 TEST_P(KcpdXcUiTest, CheckAllShowsOnlyTheRefusal) {
   const QString early = storeCounted(9, "2023-05-03");
   const QString later = storeCounted(8, "2023-05-06");

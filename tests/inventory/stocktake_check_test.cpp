@@ -3,6 +3,9 @@
 // later business, and the cancel of everything posted after the last stocktake.
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "core/errors.h"
 #include "core/stocktakeposting.h"
 #include "inventory/stocktakes.h"
 #include "transferfixture.h"
@@ -213,11 +216,110 @@ TEST_P(StocktakeCheck, CheckRefusalAtTheDayBoundary) {
   const QString n = storeStocktake({{"G1", 9}});
   sell("G1", 1, "2023-05-06 18:00");  // the document's own day
   sell("G1", 1, "2023-05-07", kSecond);  // another warehouse
-  EXPECT_EQ(inventory::stocktakeCheckRefusal(n), "");
+  EXPECT_EQ(stocktakeCheckRefusal(n), "");
   const QString next = sell("G1", 1, "2023-05-07");
-  EXPECT_EQ(inventory::stocktakeCheckRefusal(n),
+  EXPECT_EQ(stocktakeCheckRefusal(n),
             "在【2023-05-06】日期之后盘点的商品已发生业务，，\r\n\r\n单号为：【" + next + "】，\r\n\r\n不能盘点，该盘点单 " + n +
                 " 已作废！");
+}
+
+// Re-dated on the pending tab, the stocktake carries the time of the change: business of its
+// goods later that same day refuses the check (asked before and tested again inside it), and
+// the stocktake stays pending; business before that minute does not.
+TEST_P(StocktakeCheck, AReDatedStocktakeIsRefusedByLaterBusinessOfItsDay) {
+  receive("G1", 10, 2.5, kMain, "2023-05-01");
+  const QString n = storeStocktake({{"G1", 9}});
+  const QString moved = inventory::changePendingStocktakeDate(n, n, "2023-05-04", "");
+  ASSERT_EQ(text("select pd_rq from jxc_kcpd where gl_djh=?", {moved}), "2023-05-04 10:00");
+  sell("G1", 1, "2023-05-04 09:30");
+  EXPECT_EQ(docs::prepareCheck(inventory::stocktakeKind(), moved).refusal, "");
+  const QString later = sell("G1", 1, "2023-05-04 16:00");
+  const QString refusal = "在【2023-05-04 10:00】日期之后盘点的商品已发生业务，，\r\n\r\n单号为：【" + later +
+                          "】，\r\n\r\n不能盘点，该盘点单 " + moved + " 已作废！";
+  EXPECT_EQ(docs::prepareCheck(inventory::stocktakeKind(), moved).refusal, refusal);
+  const auto stored = tables();
+  const docs::ActionResult r = docs::runCheck(inventory::stocktakeKind(), moved, {.prepared = true});
+  EXPECT_EQ(r.status, Status::Refused);
+  EXPECT_EQ(r.message, refusal);
+  expectSameTables(stored, tables());
+  EXPECT_EQ(num("select pd_status from jxc_kcpd where gl_djh=?", {moved}), 0);
+}
+
+// Two operators save stocktakes of one warehouse at the same moment: both pass the screen's
+// tests, and the save that comes second is refused inside its transaction (its lines stay
+// under its number, no header is written).  Likewise when a counted goods moved after the
+// day meanwhile.
+TEST_P(StocktakeCheck, TheSavesRefusalsHoldInsideTheirTransaction) {
+  receive("G1", 10, 2.5);
+  receive("G2", 5, 4);
+  setSetting("cs_shdj", 0);
+  const inventory::StocktakeEntry entry{kMain, "主仓库", "100001", "张三", ""};
+  const struct {
+    const char* name;
+    int costMethod;
+    const char* firstDate;  // the other operator's stocktake, saved first
+    const char* secondDate;
+    bool laterSale;  // instead: a sale of the counted goods after the second's day
+    const char* refusal;
+  } cases[] = {
+      {"moving average, a later stocktake", 0, "2023-05-07", "2023-05-06", false,
+       "在【2023-05-06】日期之后已有盘点单，不能再次盘点！"},
+      {"batches, the same day", 1, "2023-05-06", "2023-05-06", false, "在【2023-05-06】日期之后已有盘点单，不能再次盘点！"},
+      {"moving average, a later sale", 0, "", "2023-05-06", true, "在【2023-05-06】日期之后盘点的商品已发生业务，不能盘点！"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    costMethod(c.costMethod);
+    const bool batches = c.costMethod == 1;
+    documents::DraftLines second(inventory::stocktakeKind(), "别人", c.secondDate);
+    inventory::scanStocktakeBarcode(second, "G2", kMain);
+    std::optional<documents::DraftLines> first;
+    if (*c.firstDate) {
+      first.emplace(inventory::stocktakeKind(), kMe, c.firstDate);
+      inventory::scanStocktakeBarcode(*first, "G1", kMain);
+    }
+    // Both screens prepared: nothing refuses yet.
+    const docs::Prepared p = inventory::prepareStocktakeSave(second, entry);
+    ASSERT_EQ(p.refusal, "");
+    if (first) {
+      ASSERT_EQ(inventory::prepareStocktakeSave(*first, entry).refusal, "");
+      EXPECT_EQ(inventory::runStocktakeSave(*first, entry, {}, batches).status, documents::SaveResult::Status::Saved);
+    }
+    if (c.laterSale) sell("G2", 1, "2023-05-07");
+    const auto stored = tables();
+    try {
+      inventory::runStocktakeSave(second, entry, p.questions, batches);
+      ADD_FAILURE() << "saved";
+    } catch (const CoreError& e) {
+      EXPECT_EQ(e.message(), QString::fromUtf8(c.refusal));
+    }
+    expectSameTables(stored, tables());
+    EXPECT_EQ(count("select count(*) from jxc_kcpdsp where gl_djh=? and a_name='别人'", {second.number()}), 1);
+    EXPECT_EQ(count("select count(*) from jxc_kcpd where a_name='别人'"), 0);
+    books::exec("delete from jxc_kcpd");
+    books::exec("delete from jxc_kcpdsp");
+  }
+  costMethod(0);
+}
+
+// The import rounds the difference amount to the total decimals whether totals have their own
+// decimals or not; the line editor keeps it unrounded without them.
+TEST_P(StocktakeCheck, TheImportRoundsTheDifferenceAmountAlways) {
+  receive("G1", 1, 0.3333);
+  books::exec("update jxc_kcsp set kc_cbj=0.3333 where g_sn='G1' and ck_sn=?", {kMain});
+  setSetting("cs_jews", 2);
+  for (const int own : {0, 1}) {
+    SCOPED_TRACE(own);
+    setSetting("cs_zjews", own);
+    documents::DraftLines draft(inventory::stocktakeKind(), kMe, "2023-05-06");
+    ASSERT_EQ(inventory::stageStocktakeSheet({{"3", "G1"}}, kMain, draft.number(), kMe).failures, 0);
+    ASSERT_EQ(inventory::importStagedStocktake(draft), 1);
+    const qlonglong line = num("select id from jxc_kcpdsp where gl_djh=? and g_sn='G1'", {draft.number()});
+    EXPECT_NEAR(num("select pd_zje from jxc_kcpdsp where id=?", {line}), 0.67, 1e-8);
+    inventory::applyStocktakeCount({inventory::StocktakeEditMode::Entry, "G1", kMain, line}, 3, kMe);
+    EXPECT_NEAR(num("select pd_zje from jxc_kcpdsp where id=?", {line}), own ? 0.67 : 0.6666, 1e-8);
+    books::exec("delete from jxc_kcpdsp");
+  }
 }
 
 TEST_P(StocktakeCheck, SaveRefusalsAndTheCheckOnSave) {

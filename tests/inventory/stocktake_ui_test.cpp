@@ -10,12 +10,14 @@
 #include <QTest>
 #include <xlsxwriter.h>
 
+#include "core/loginstate.h"
 #include "core/ui/combos.h"
 #include "documents/ui/barcodepanel.h"
 #include "inventory/stocktakes.h"
 #include "inventory/ui/inventoryscreens.h"
 #include "inventory/ui/kcpd.h"
 #include "inventory/ui/kcpd_dialogs.h"
+#include "inventory/ui/kcpdxc.h"
 #include "platform/ui/grid/datagrid.h"
 #include "shell/screenhelpers.h"
 #include "stockuifixture.h"
@@ -335,6 +337,34 @@ TEST_P(KcpdUiTest, CheckAllShowsTheRefusalsInOneBox) {
   });
   EXPECT_EQ(num("select pd_status from jxc_kcpd where gl_djh=?", {later}), 1);
   EXPECT_DOUBLE_EQ(stock("G1", kMain), 8);
+}
+
+// "取消盘点之后的全部单据" is shown only with the stocktake cancel right (kcgl 7), like the
+// cancel it stands beside; the batch stocktake never offers it.
+TEST_P(KcpdUiTest, TheCancelOfEverythingAfterTheLastStocktakeNeedsTheCancelRight) {
+  const struct {
+    const char* rights;
+    bool shown;
+  } cases[] = {{"1111110111111", false}, {"1111111111111", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rights);
+    books::exec("update jxc_role set kcgl=? where r_sn=?", {QString::fromLatin1(c.rights), loginState().roleSn});
+    TF_Kcpd s;
+    showStockScreen(s, [&] {
+      s.showTab(DocTab::Query);
+      auto* all = s.findChild<QPushButton*>("btnUnChkAll");
+      auto* one = s.findChild<QPushButton*>("btn_UnChk");
+      ASSERT_TRUE(all && one);
+      EXPECT_EQ(!all->isHidden(), c.shown);
+      EXPECT_EQ(one->isEnabled(), c.shown);
+    });
+  }
+  TF_KcpdXc batches;
+  showStockScreen(batches, [&] {
+    batches.showTab(DocTab::Query);
+    auto* all = batches.findChild<QPushButton*>("btnUnChkAll");
+    EXPECT_TRUE(!all || all->isHidden());
+  });
 }
 
 TEST_P(KcpdUiTest, TheBulkCancelFromTheQueryTab) {

@@ -44,7 +44,12 @@ ActionResult askThenRun(const std::function<Prepared()>& prepare, const std::fun
 
 ActionResult checkAsking(const DocumentKind& kind, const QString& number) {
   return ask([&] { return prepareCheck(kind, number); },
-             [&](const Answers& a) { return runCheck(kind, number, a); }, false);
+             [&](const Answers& a) {
+               Answers prepared = a;
+               prepared.prepared = true;
+               return runCheck(kind, number, prepared);
+             },
+             false);
 }
 
 ActionResult cancelAsking(const DocumentKind& kind, const QString& number, bool batch) {

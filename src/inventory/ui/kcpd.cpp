@@ -12,10 +12,11 @@
 #include "core/formats.h"
 #include "core/loginstate.h"
 #include "core/lookups.h"
-#include "core/ui/asking.h"
+#include "core/rights.h"
 #include "core/ui/combos.h"
 #include "documents/batchactions.h"
 #include "documents/listfilters.h"
+#include "documents/ui/batchreport.h"
 #include "documents/ui/barcodepanel.h"
 #include "documents/ui/gridcolumns.h"
 #include "documents/ui/screenfill.h"
@@ -280,43 +281,17 @@ bool TF_Kcpd::prepareEntryReport(platform::report::Report& report) {
 // ---------------------------------------------------------------------------
 // Pending tab
 
-QString TF_Kcpd::checkRefusal(const QString& number, const QString& date, const QString& warehouse) const {
-  return inventory::stocktakeCheckRefusal(number, date, warehouse);
-}
-
-void TF_Kcpd::checkCurrent() {
-  const QString number = currentPendingNumber();
-  if (number.isEmpty()) return;
-  if (!platform::ask(QStringLiteral("您确定要审核当前选中的单据吗！"))) return;
-  const QString refusal = checkRefusal(number, cxGrid2View->currentStr(QStringLiteral("pd_rq")),
-                                      cxGrid2View->currentStr(QStringLiteral("ck_sn")));
-  if (!refusal.isEmpty()) {
-    platform::info(refusal);
-    return;
-  }
-  const docs::ActionResult r = docs::checkAsking(*descriptor().kind, number);
-  if (r.status == docs::ActionResult::Status::NoLines) platform::info(documents::vanishedHeaderMessage(number));
-  searchPending();
-}
-
 void TF_Kcpd::checkEveryPending() {
   if (cxGrid2View->rowCount() == 0) return;
   if (!platform::ask(QStringLiteral("您的操作将审核当前所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
     return;
-  // In list order; the refusals of every document are shown together afterwards.
-  QString collected;
-  for (int row = 0; row < cxGrid2View->rowCount(); ++row) {
-    const QString number = cxGrid2View->str(row, QStringLiteral("gl_djh"));
-    QString refusal = checkRefusal(number, cxGrid2View->str(row, QStringLiteral("pd_rq")),
-                                   cxGrid2View->str(row, QStringLiteral("ck_sn")));
-    if (refusal.isEmpty()) {
-      const docs::ActionResult r = docs::runCheck(*descriptor().kind, number);
-      if (r.status == docs::ActionResult::Status::Refused) refusal = r.message;
-    }
-    if (!refusal.isEmpty()) collected += (collected.isEmpty() ? QString() : QStringLiteral("\r\n\r\n")) + refusal;
-  }
+  // In list order, each stocktake on its own: a refusal (its goods moved later) is collected
+  // and the walk goes on.
+  const documents::BatchSummary summary =
+      documents::checkAll(*descriptor().kind, documents::ui::columnValues(cxGrid2View, QStringLiteral("gl_djh")),
+                          [](const QString& q) { return platform::ask(q); });
   searchPending();
-  if (!collected.isEmpty()) platform::info(collected);
+  documents::ui::showBatchReport(summary);
 }
 
 // ---------------------------------------------------------------------------
@@ -379,6 +354,8 @@ void TF_Kcpd::onAction(DocAction action) {
 }
 
 bool TF_Kcpd::isActionVisible(DocAction action) const {
-  if (action == DocAction::CancelAll) return true;
+  // Shown only with the cancel right ("取消审核" is enabled by the same right).
+  const docs::KindRights& rights = descriptor().kind->rights;
+  if (action == DocAction::CancelAll) return hasPermission(QString::fromLatin1(rights.module), rights.cancel);
   return StockDocumentScreen::isActionVisible(action);
 }

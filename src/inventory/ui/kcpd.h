@@ -17,10 +17,11 @@ documents::ui::DocumentScreenDescriptor kcpdDescriptor(bool batches);
 // handler, the remark and the totals "库存数量：" (tkcsl) and "盘点数量：" (tpdsl) of the
 // operator's lines; lines come from the barcode panel, the goods picker (TF_Kcpd_Add), the
 // Excel import (TF_Kcpd_Import) and the line editor (TF_Kcpd_Sele).  The pending tab checks
-// one or all stocktakes after the test of later business (the refusals of a check-all are
-// shown together in one box) and changes a stocktake's date through TF_ModiDate; the query tab
-// lists checked stocktakes as documents (单据表) or lines (明细表), cancels a check and cancels
-// every document posted after the last stocktake.  Rights: kcgl 5 entry, 6 check, 7 cancel.
+// one stocktake, or all of them on the shared batch walk, each refused when its goods moved
+// later (the kind's check refusal, tested again inside the check), and changes a stocktake's
+// date through TF_ModiDate; the query tab lists checked stocktakes as documents (单据表) or
+// lines (明细表), cancels a check and, shown only with the cancel right, cancels every
+// document posted after the last stocktake.  Rights: kcgl 5 entry, 6 check, 7 cancel.
 class TF_Kcpd : public documents::ui::StockDocumentScreen {
   Q_OBJECT
  public:
@@ -40,8 +41,6 @@ class TF_Kcpd : public documents::ui::StockDocumentScreen {
   // For the batch stocktake: its own description and rules.
   TF_Kcpd(documents::ui::DocumentScreenDescriptor desc, const documents::ui::StockDocumentRules& rules,
           QWidget* parent);
-  // Why a pending stocktake may not be checked ("" when it may).
-  virtual QString checkRefusal(const QString& number, const QString& date, const QString& warehouse) const;
   // The save stores the time of saving with the date.
   virtual bool savesTime() const { return false; }
   // The line editor on the current line of `grid` (an entry or pending line) and the goods
@@ -64,7 +63,6 @@ class TF_Kcpd : public documents::ui::StockDocumentScreen {
   void onAction(documents::ui::DocAction action) override;
   bool isActionVisible(documents::ui::DocAction action) const override;
   void barcodeEntered(const QString& code) override;
-  void checkCurrent() override;
   void checkEveryPending() override;
 
  private:

@@ -23,10 +23,6 @@ const documents::ui::StockDocumentRules kKcpdXcRules{
 
 TF_KcpdXc::TF_KcpdXc(QWidget* parent) : TF_Kcpd(kcpdDescriptor(true), kKcpdXcRules, parent) {}
 
-QString TF_KcpdXc::checkRefusal(const QString& number, const QString& date, const QString& warehouse) const {
-  return inventory::batchStocktakeCheckRefusal(number, date, warehouse);
-}
-
 std::unique_ptr<QDialog> TF_KcpdXc::makeLineEditor(bool pending, DataGrid* grid, const QString& warehouse) {
   return std::make_unique<TF_KcpdXc_Sele>(
       inventory::BatchCountRequest{
