@@ -1,6 +1,7 @@
 #include "production/ui/bmth_sele.h"
 
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -51,6 +52,14 @@ TF_Bmth_Sele::TF_Bmth_Sele(Mode mode, qlonglong id, double price, bool scrap, QW
   tdj->setVisible(loginState().canSeeCostPrice);
   production::ui::finishLineForm(this, parts, nullptr, [this] { confirm(); });
   tsl->setFocus();
+}
+
+void TF_Bmth_Sele::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F5) {
+    confirm();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 bool TF_Bmth_Sele::confirm() {
