@@ -51,6 +51,16 @@ const QuerySource kSources[] = {
     {"LT", "部门退回单", 15, Party::Department, true, true, "-", "", "ly_note", false, "", 0, true},
 };
 
+// The kinds whose amounts due and paid the list shows; every other kind shows 0, whatever
+// money its header carries (a production receipt's cost, an outsourcing order's fee).
+const char* const kWithMoney[] = {"CJ", "CT", "XS", "XT"};
+
+bool showsMoney(const QuerySource& s) {
+  for (const char* prefix : kWithMoney)
+    if (qstrcmp(prefix, s.prefix) == 0) return true;
+  return false;
+}
+
 // The points-for-gift header, which no kind describes.
 constexpr const char* kGiftHeader = "jxc_dhd";
 constexpr const char* kGiftDate = "dh_dhrq";
@@ -67,7 +77,7 @@ QString selection(const QuerySource& s, const documents::DateRange& range, const
   const QString header = kind ? kind->header() : QString::fromLatin1(kGiftHeader);
   const QString date = column(kind ? kind->dateColumn : kGiftDate);
   const QString note = column(kind && *kind->head.note ? kind->head.note : s.note);
-  const bool money = kind && *kind->head.payable;
+  const bool money = kind && *kind->head.payable && showsMoney(s);
   auto bound = [&params](const QString& value) {
     params << value;
     return kText;

@@ -71,6 +71,7 @@ std::vector<LedgerReport> buildReports() {
                     {"部门领用单(&Y)", "ly"},
                     {"部门退回单(&Z)", "lt"}},
       .viewedPrefixes = {"XS", "LY"},
+      .hint = "发货成本统计只统计销售出库单和部门领用单的成本；顾客退货、部门退回、生产加工和外发加工的配料不在其中。",
   });
 
   // 销售毛利统计表: sales net of returns with cost and gross profit, customers only.
@@ -91,7 +92,7 @@ std::vector<LedgerReport> buildReports() {
                      text("g_name", "商品名称", 140), text("gc_name", "商品类别"), qty("gl_sl", "数量"),
                      price("gl_dj", "销售价", Shown::Sale), money("gl_zje", "销售额", Shown::Sale),
                      price("gl_cbj", "成本价", Shown::Cost), money("glcbj", "成本额", Shown::Cost),
-                     money("xslr", "毛利", Shown::CostAndSale), {"lrl", "毛利率", 60, T::Number},
+                     money("xslr", "毛利", Shown::CostAndSale), price("lrl", "毛利率", Shown::Always),
                      text("gl_kdrq", "销售日期", 110), text("dw_name", "单位", 50), text("gg_name", "规格型号"), colour(),
                      text("ck_name", "仓库名称"), text("kh_address", "客户地址", 140), text("kh_tele", "客户电话"),
                      text("gl_bz", "备注", 120), hidden("gl_flag")},
@@ -112,7 +113,7 @@ std::vector<LedgerReport> buildReports() {
             .grid = {text("kh_name", "客户名称", 120), text("g_sn", "商品编号", 90), text("g_name", "商品名称", 140),
                      text("gc_name", "商品类别"), text("dw_name", "单位", 50), text("gg_name", "规格型号"), colour(),
                      qty("zsl", "销售数量"), money("zje", "销售额"), money("glzcb", "销售成本"), money("zlr", "毛利"),
-                     {"lrl", "毛利率", 60, T::Number}, text("kh_address", "客户地址", 140)},
+                     price("lrl", "毛利率", Shown::Always), text("kh_address", "客户地址", 140)},
             .countLabelField = "kh_name",
             .countField = "kh_name",
             .templateName = "xsmlhzb",
@@ -120,12 +121,14 @@ std::vector<LedgerReport> buildReports() {
             .rowFilter = false}},
       .rowFilter = {{"所有单据(&X)", ""}, {"销售出库单(&Y)", "xs"}, {"顾客退货单(&Z)", "xt"}},
       .viewedPrefixes = {"XS", "XT"},
+      .hint = "销售毛利统计只统计销售出库单和顾客退货单（退货冲减销售额、成本和毛利）。",
   });
 
   // The two statements: every movement to or from the parties of one side.
   const auto statement = [](const char* className, const char* caption, PartySide side, QStringList partnerCodes,
                             QStringList departmentCodes, std::vector<LedgerColumn> grid, const char* templ,
-                            bool title, std::vector<RowFilterEntry> filter, QStringList prefixes, Shown print) {
+                            bool title, std::vector<RowFilterEntry> filter, QStringList prefixes, Shown print,
+                            const char* hint) {
     return LedgerReport{
         .className = className,
         .caption = caption,
@@ -145,6 +148,7 @@ std::vector<LedgerReport> buildReports() {
         .rowFilter = std::move(filter),
         .viewedPrefixes = std::move(prefixes),
         .printShown = print,
+        .hint = hint,
     };
   };
   out.push_back(statement(
@@ -156,7 +160,8 @@ std::vector<LedgerReport> buildReports() {
        text("gl_bz", "备注", 120), text("gl_note", "单据备注", 120), hidden("gl_flag")},
       "fhdzd", true,
       {{"所有单据(&V)", ""}, {"销售出库单(&W)", "xs"}, {"顾客退货单(&X)", "xt"}, {"部门领用单(&Y)", "ly"}, {"部门退回单(&Z)", "lt"}},
-      {"XS", "LY", "XT", "LT"}, Shown::CostAndSale));
+      {"XS", "LY", "XT", "LT"}, Shown::CostAndSale,
+      "发货对帐单列出销售出库单、顾客退货单、部门领用单和部门退回单的商品（退货数量为负）。"));
   out.push_back(statement(
       "TF_Shdzd", "收货对帐单", PartySide::Suppliers, {"cj", "ct"}, {"sc", "st"},
       {text("gl_djh", "单据号", 120), text("gl_kdrq", "开单日期", 110), text("ghs_name", "相关单位", 120),
@@ -166,7 +171,8 @@ std::vector<LedgerReport> buildReports() {
        hidden("gl_note"), hidden("gl_flag")},
       "shdzd", false,
       {{"所有单据(&V)", ""}, {"采购入库单(&W)", "cj"}, {"采购退货单(&X)", "ct"}, {"生产入库单(&Y)", "sc"}, {"次品返工单(&Z)", "st"}},
-      {"CJ", "SC", "CT", "ST"}, Shown::Cost));
+      {"CJ", "SC", "CT", "ST"}, Shown::Cost,
+      "收货对帐单列出采购进货单、采购退货单、生产入库单和生产退库单的商品（退货数量为负）；外发加工收货及其加工费不在其中。"));
 
   // The four statistics of one direction of movement.
   const auto statistics = [](const char* className, const char* caption, PartySide side, const char* firstCode,
@@ -209,12 +215,14 @@ std::vector<LedgerReport> buildReports() {
   inbound.views[0].templateName = "rktjb";
   inbound.rowFilter = {{"所有单据(&X)", ""}, {"采购入库单(&Y)", "cj"}, {"生产入库单(&Z)", "sc"}};
   inbound.viewedPrefixes = {"CJ", "SC"};
+  inbound.hint = "入库统计只统计采购进货单和生产入库单；生产加工单、外发加工收货和库存盘点的入库不在其中。";
 
   LedgerReport supplierReturns =
       statistics("TF_Rkthtj", "退货统计表", PartySide::Suppliers, "ct", "st", "退货日期", "商品名称或编码：");
   supplierReturns.views[0].templateName = "thtjb";
   supplierReturns.rowFilter = {{"所有单据(&X)", ""}, {"采购退单(&Y)", "ct"}, {"次品返工单(&Z)", "st"}};
   supplierReturns.viewedPrefixes = {"CT", "ST"};
+  supplierReturns.hint = "退货统计只统计采购退货单和生产退库单。";
 
   // The outbound statistics: sales with the customer's address and region, department
   // issues with empty ones; a department issue is not found by its number.
@@ -244,6 +252,7 @@ std::vector<LedgerReport> buildReports() {
   outbound.rowFilter = {{"所有单据(&X)", ""}, {"销售出库单(&Y)", "xs"}, {"部门领用单(&Z)", "ly"}};
   outbound.viewedPrefixes = {"XS", "LY"};
   outbound.printShown = Shown::CostAndSale;
+  outbound.hint = "出库统计只统计销售出库单和部门领用单；生产加工和外发加工的配料消耗、产品报废不在其中。";
 
   LedgerReport customerReturns =
       statistics("TF_Cktktj", "退库统计表", PartySide::Customers, "xt", "lt", "退库日期", "商品名称或编码：");
@@ -259,6 +268,7 @@ std::vector<LedgerReport> buildReports() {
   customerReturns.rowFilter = {{"所有单据(&X)", ""}, {"顾客退货单(&Y)", "xt"}, {"部门退回单(&Z)", "lt"}};
   customerReturns.viewedPrefixes = {"XT", "LT"};
   customerReturns.printShown = Shown::CostAndSale;
+  customerReturns.hint = "退库统计只统计顾客退货单和部门退回单。";
 
   out.push_back(std::move(inbound));
   out.push_back(std::move(supplierReturns));

@@ -86,6 +86,8 @@ struct LedgerReport {
   std::vector<RowFilterEntry> rowFilter = {};
   QStringList viewedPrefixes = {};
   Shown printShown = Shown::CostAndSale;
+  // The note over the filters: which documents the report counts, and which it does not.
+  const char* hint = "";
 };
 
 // Every ledger-line report, in menu order.

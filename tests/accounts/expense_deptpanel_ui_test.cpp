@@ -1,10 +1,12 @@
 // The department panel with test callers standing in for the production, outsourcing,
 // processing and plan screens: each refreshes what it shows from the department list's
 // typed result.
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "accounts/ui/dept.h"
 #include "accounts/ui/deptpanel.h"
@@ -134,6 +136,30 @@ TEST_P(ExpenseDeptPanel, ExpenseDialogDepartmentListLeftWithExit) {
   EXPECT_FALSE(dialog.confirm());
   EXPECT_EQ(count("select count(*) from jxc_yyfy"), 0);
   EXPECT_TRUE(messages.allConsumed());
+}
+
+// The keys of every picker: Down in the search box moves the list, Enter takes the row; the
+// panel is as large as its short list, not the whole screen.
+TEST_P(ExpenseDeptPanel, DownAndEnterInTheSearchBoxTakeADepartment) {
+  DeptCallerHost host(DeptCallerHost::Kind::Issue);
+  host.window.resize(1000, 700);
+  host.window.activateWindow();
+  QApplication::processEvents();
+  host.panel->open(false);
+  ASSERT_GE(host.panel->cxGridDept->rowCount(), 2);
+  EXPECT_LT(host.panel->width(), host.window.width() / 2);
+  EXPECT_LT(host.panel->height(), host.window.height() - 80);
+  EXPECT_EQ(QApplication::focusWidget(), host.panel->tbmkey);
+  const QString second = host.panel->cxGridDept->str(1, "de_sn");
+  QTest::keyClick(host.panel->tbmkey, Qt::Key_Down);
+  EXPECT_EQ(host.panel->cxGridDept->currentRow(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), host.panel->tbmkey);
+  // Several rows: Enter moves into the list; Enter there takes the current row.
+  QTest::keyClick(host.panel->tbmkey, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), host.panel->cxGridDept->view());
+  QTest::keyClick(host.panel->cxGridDept->view(), Qt::Key_Return);
+  EXPECT_EQ(host.chosenCode, second);
+  EXPECT_TRUE(host.panel->isHidden());
 }
 
 VERINTO_ENGINES(ExpenseDeptPanel);

@@ -338,6 +338,36 @@ TEST_P(AccountsScreens, ReceiptDialogRefusalsAndTheDateRight) {
   EXPECT_NEAR(num("select ls_hkje from jxc_lsxsd where gl_djh='XS23050310001'"), 0, 1e-8);
 }
 
+// "增加" without a customer says so, opens the customer list with the keyboard in it, and the
+// choice goes on to the receipt's own form.
+TEST_P(AccountsScreens, AddWithoutACustomerAsksForOneAndGoesOnToTheForm) {
+  ScriptedMessages messages;
+  TF_Ysksk screen;
+  screen.show();
+  messages.expectInfo("请选择客户！");
+  screen.btnAdd->click();
+  ASSERT_FALSE(screen.picker->isHidden());
+  EXPECT_TRUE(screen.picker->isAncestorOf(screen.focusWidget()));
+  ASSERT_GT(screen.picker->grid()->rowCount(), 0);
+  EXPECT_EQ(screen.picker->grid()->currentRow(), 0);
+  const QString first = screen.picker->grid()->currentStr("kh_name");
+  QString formPartner;
+  {
+    ModalScript modal;
+    modal.then([&](QDialog* d) {
+      EXPECT_EQ(d->objectName(), "TF_Ysksk_Sele");
+      formPartner = static_cast<MoneyEntryDialog*>(d)->lblPartner->text();
+      return int(QDialog::Rejected);
+    });
+    // The only customer is taken at once; with several Enter moves into the list first.
+    QTest::keyClick(screen.focusWidget(), Qt::Key_Return);
+    if (!screen.picker->isHidden()) QTest::keyClick(screen.picker->grid()->view(), Qt::Key_Return);
+  }
+  EXPECT_EQ(formPartner, first);
+  EXPECT_EQ(screen.partnerEdit->text(), first);
+  EXPECT_TRUE(messages.allConsumed());
+}
+
 VERINTO_ENGINES(AccountsScreens);
 
 }  // namespace

@@ -1,11 +1,13 @@
 // A number typed into a money dialog and F5 pressed at once saves the number typed: every
 // money dialog, the stand-alone documents and the money against one stored document.
 #include <QApplication>
+#include <QDateEdit>
 #include <QTest>
 #include <functional>
 
 #include "accounts/accountsfixture.h"
 #include "accounts/ui/moneyscreen.h"
+#include "core/numbering.h"
 #include "core/ui/numberedit.h"
 #include "documents/ui/documentmoneydialog.h"
 #include "support/books.h"
@@ -70,8 +72,18 @@ TEST_P(TypedF5Test, MoneyAgainstADocumentSavesTheAmountTypedBeforeF5) {
     const QString number = c.store();
     std::unique_ptr<documents::ui::MoneyAgainstDocumentDialog> dialog(c.open(number));
     ASSERT_NEAR(dialog->tje->value(), 100, 1e-8);  // the open amount is proposed
+    // Saving does not check here: the dialog says where the money document waits.
+    const bool receipt = QString::fromUtf8(c.label) == QStringLiteral("单据收款");
+    const QString moneyNumber =
+        nextDocNumberForDate(QStringLiteral("jxc_ysyfk_dj"), QStringLiteral("gl_djh"),
+                             receipt ? QStringLiteral("SK") : QStringLiteral("FK"),
+                             dialog->dateCg->date().toString(platform::kDateFormat));
+    messages.expectInfo(receipt ? QStringLiteral("收款单%1已保存，在“收款登记”中审核后才计入客户的应收款和收款账户。").arg(moneyNumber)
+                                : QStringLiteral("付款单%1已保存，在“付款登记”中审核后才计入供货商的应付款和付款账户。").arg(moneyNumber));
     typeThenF5(dialog.get(), dialog->tje, QStringLiteral("40"));
     EXPECT_EQ(dialog->paidAmount(), std::optional<double>(40));
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_EQ(count("select count(*) from jxc_ysyfk_dj where gl_djh=? and k_check=0", {moneyNumber}), 1);
   }
 }
 

@@ -365,6 +365,46 @@ TEST_F(DocumentScreenTest, ThePartnerPanelFiltersTheLoadedRows) {
   EXPECT_EQ(p->orderCombo()->itemText(1), "编号倒序");
 }
 
+// The pending tab's partner box is the picker's search box while the picker is shown, and the
+// query tab's picker button leaves the keyboard in the list: Down and Enter pick.
+TEST_F(DocumentScreenTest, ThePartnerPickersTakeDownAndEnter) {
+  FakeReceiptScreen s;
+  open(s, [&] {
+    // The entry's partner button: the search box has the keyboard, the first row is current.
+    s.setSuppliers();
+    s.trigger(DocAction::ChoosePartner);
+    EXPECT_EQ(s.focusWidget(), s.partnerPanel->searchEdit());
+    EXPECT_EQ(s.partnerPanel->grid()->currentRow(), 0);
+    QTest::keyClick(s.partnerPanel->searchEdit(), Qt::Key_Down);
+    QTest::keyClick(s.partnerPanel->searchEdit(), Qt::Key_Return);
+    QTest::keyClick(s.partnerPanel->grid()->view(), Qt::Key_Return);
+    EXPECT_TRUE(s.partnerPanel->isHidden());
+    EXPECT_EQ(s.tghs->text(), "李四建材");
+    s.partnerPicker->grid()->setRows({"ghs_sn", "ghs_name", "ghs_jm"}, {{"000001", "张三五金", "ZSWJ"}, {"000002", "李四建材", "LSJC"}});
+    s.showTab(DocTab::Pending);
+    QTest::keyClicks(s.tGhsName, "j");  // both short codes hold a J
+    ASSERT_FALSE(s.partnerPicker->isHidden());
+    ASSERT_EQ(s.partnerPicker->grid()->rowCount(), 2);
+    s.partnerPicker->grid()->setCurrentRow(0);
+    QTest::keyClick(s.tGhsName, Qt::Key_Down);
+    EXPECT_EQ(s.partnerPicker->grid()->currentRow(), 1);
+    QTest::keyClick(s.tGhsName, Qt::Key_Return);  // several rows: into the list
+    QTest::keyClick(s.partnerPicker->grid()->view(), Qt::Key_Return);
+    EXPECT_TRUE(s.partnerPicker->isHidden());
+    EXPECT_EQ(s.tGhsName->text(), "李四建材");
+    // The query tab's button: the list has the keyboard on its first row.
+    s.showTab(DocTab::Query);
+    child<QToolButton>(&s, "btnGhsSele")->click();
+    ASSERT_FALSE(s.partnerPicker->isHidden());
+    EXPECT_EQ(s.partnerPicker->grid()->currentRow(), 0);
+    EXPECT_EQ(s.focusWidget(), s.partnerPicker->grid()->view());
+    QTest::keyClick(s.partnerPicker->grid()->view(), Qt::Key_Down);
+    QTest::keyClick(s.partnerPicker->grid()->view(), Qt::Key_Return);
+    EXPECT_TRUE(s.partnerPicker->isHidden());
+    EXPECT_EQ(s.tGhsname3->text(), "李四建材");
+  });
+}
+
 TEST_F(DocumentScreenTest, ThePendingAndQueryTabsPickTheirPartnerAndSearch) {
   FakeReceiptScreen s;
   open(s, [&] {

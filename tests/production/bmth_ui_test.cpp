@@ -123,7 +123,9 @@ TEST_P(BmthUiTest, PickFromAnIssueSaveWithCheckViewAndCancel) {
         EXPECT_TRUE(msgs.allConsumed());
       }
       editor->tsl->setText("3");
-      EXPECT_TRUE(editor->confirm());
+      // 确定(F5) as Enter and the button do.
+      QTest::keyClick(editor, Qt::Key_F5);
+      EXPECT_EQ(editor->result(), QDialog::Accepted);
       return QDialog::Accepted;
     });
     s.trigger(DocAction::AddOld);

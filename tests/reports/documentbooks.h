@@ -14,7 +14,8 @@ namespace documentbooks {
 using namespace testing_support;
 
 // One document kind of the fixture: its header table, date and status columns and the
-// columns that tie it to its masters.
+// columns that tie it to its masters.  Kinds without money on the list carry amounts on their
+// headers all the same (a production receipt's cost): the list shows 0 for them.
 struct KindCase {
   const char* prefix;
   const char* table;
@@ -67,9 +68,9 @@ inline std::vector<KindCase> kindCases() {
       {"WF", "jxc_wfjgd", "wf_fdrq", "wf_status",
        {{"ghs_sn", s}, {"ck_sn", w}, {"u_sn", u}, {"g_sn", "900001"}, {"wf_yfje", 80}, {"wf_note", "注WF"}},
        "外发加工单", "甲供应", kDash6, "张三", kDash6, 0, 0, ""},
-      {"SC", "jxc_scrkd", "sc_rq", "sc_status", {{"ck_sn", w}, {"de_sn", d}, {"u_sn", u}, {"sc_flag", 1}, {"sc_note", "注SC"}},
+      {"SC", "jxc_scrkd", "sc_rq", "sc_status", {{"ck_sn", w}, {"de_sn", d}, {"u_sn", u}, {"sc_flag", 1}, {"sc_yfje", 4040}, {"sc_sfje", 4040}, {"sc_note", "注SC"}},
        "生产入库单", "一车间", "一号仓", "张三", kDash6, 0, 0, ""},
-      {"ST", "jxc_scrkd", "sc_rq", "sc_status", {{"ck_sn", w}, {"de_sn", d}, {"u_sn", u}, {"sc_flag", -1}, {"sc_note", "注ST"}},
+      {"ST", "jxc_scrkd", "sc_rq", "sc_status", {{"ck_sn", w}, {"de_sn", d}, {"u_sn", u}, {"sc_flag", -1}, {"sc_yfje", -300}, {"sc_note", "注ST"}},
        "生产退库单", "一车间", "一号仓", "张三", kDash6, 0, 0, ""},
       {"LY", "jxc_bmlyd", "ly_rq", "ly_status", {{"ck_sn", w}, {"de_sn", d}, {"u_sn", u}, {"ly_flag", 1}, {"ly_note", "注LY"}},
        "部门领用单", "一车间", "一号仓", "张三", kDash6, 0, 0, ""},

@@ -319,3 +319,26 @@ TEST_P(LedgerLines, EachScreenViewsItsOwnKindsOnTheirForms) {
 VERINTO_ENGINES(LedgerLines);
 
 }  // namespace ledger_lines_tests
+
+namespace ledger_lines_tests {
+
+// Each report's note names every kind of document its codes count, so an operator who misses
+// a processing or outsourcing receipt reads why.
+TEST(LedgerReportNotes, EachNoteNamesTheKindsItsCodesCount) {
+  const std::map<QString, QString> kindOfCode = {{"xs", "销售出库单"}, {"xt", "顾客退货单"}, {"ly", "部门领用单"},
+                                                 {"lt", "部门退回单"}, {"cj", "采购进货单"}, {"ct", "采购退货单"},
+                                                 {"sc", "生产入库单"}, {"st", "生产退库单"}};
+  ASSERT_EQ(reports::ledgerReports().size(), 8u);
+  for (const reports::LedgerReport& r : reports::ledgerReports()) {
+    SCOPED_TRACE(r.className);
+    const QString note = QString::fromUtf8(r.hint);
+    ASSERT_FALSE(note.isEmpty());
+    for (const QStringList& codes : {r.partner.codes, r.department.codes})
+      for (const QString& code : codes) {
+        ASSERT_TRUE(kindOfCode.count(code)) << code.toStdString();
+        EXPECT_TRUE(note.contains(kindOfCode.at(code))) << note.toStdString() << " / " << code.toStdString();
+      }
+  }
+}
+
+}  // namespace ledger_lines_tests

@@ -655,3 +655,19 @@ TEST_F(MainFormTest, AnsweringNoKeepsTheWindowAndF1OpensTheHelp) {
   QTest::keyClick(&form, Qt::Key_F1);
   EXPECT_EQ(launches_.opened, QStringList{platform::paths::root() + QStringLiteral("/readme.htm")});
 }
+
+namespace {
+
+// A short name changed in 系统设置 shows in the title as soon as the screen closes.
+TEST_F(MainFormTest, TheTitleShowsAChangedShortNameAtOnce) {
+  TF_MainForm& form = start();
+  modal_.on(QStringLiteral("TF_Xtcs"), [](QDialog*) {
+    dm().execSql(QStringLiteral("update jxc_company set c_jc=?"), {QStringLiteral("新简称")});
+    return int(QDialog::Accepted);
+  });
+  form.dispatch(QStringLiteral("btn_Menu6_Btn5"));
+  EXPECT_EQ(lastShown(), QStringLiteral("TF_Xtcs"));
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("QuillmarVerinto管理系统 [新简称] 2023V1"));
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QToolButton>
 #include <map>
+#include <set>
 #include <memory>
 
 #include "db/accountsets.h"
@@ -140,6 +141,111 @@ TEST_P(ScreenFitTest, EnterOrADoubleClickOnAnyGridActsOnce) {
     }
   });
   EXPECT_GT(grids, 50);
+}
+
+}  // namespace
+
+namespace {
+
+// The pop-up menus of the screens with the captions and accelerators their users know them by.
+// A menu may hold more items (the shared frame's date change, export); these must be there as
+// written.  menu "" is any menu of the screen.
+struct MenuCaptions {
+  const char* screen;
+  const char* menu;
+  QStringList captions;
+};
+
+std::vector<MenuCaptions> menuCaptionCases() {
+  const QStringList purchaseLikePending = {"单据审核(&W)", "查看单据(&X)", "删除单据(&Y)", "更改日期(&Z)", "导出Excel表(&E)"};
+  const QStringList returnPending = {"审核单据(&W)", "查看单据(&X)", "删除单据(&Y)", "更改日期(&Z)", "导出Excel表(&E)"};
+  const QStringList returnLines = {"增加商品(&W)", "修改商品(&X)", "删除商品(&Y)", "打印单据(&Z)"};
+  const QStringList queried = {"查看单据(&Y)", "取消审核(&Z)"};
+  const QStringList deptPending = {"审核单据(&Y)", "删除单据(&Z)"};
+  const QStringList moneyList = {"增加(&W)", "修改(&X)", "删除(&Y)", "审核(&Z)"};
+  const QStringList outsourcingPending = {"审核单据(&Y)", "删除单据(&Z)", "修改商品(&W)", "删除商品(&X)"};
+  return {
+      {"TF_Cgjh", "PopupMenu2", purchaseLikePending},
+      {"TF_Cgjh", "PopupMenu1", {"新增商品(&V)", "修改商品(&W)", "删除商品(&X)", "打印单据(&Y)"}},
+      {"TF_Cgjh", "PopupMenu3", {"增加商品(&X)", "修改商品(&Y)", "删除商品 (&Z)"}},
+      {"TF_Cgjh", "PopupMenu4", queried},
+      {"TF_Cgth", "PopupMenu2", returnPending},
+      {"TF_Cgth", "PopupMenu1", returnLines},
+      {"TF_Cgth", "PopupMenu4", queried},
+      {"TF_Cgd", "PopupMenu2", {"单据审核(&V)", "查看单据(&W)", "删除单据(&X)", "更改日期(&Y)", "导出Excel表(&E)"}},
+      {"TF_Spxs", "PopupMenu2", purchaseLikePending},
+      {"TF_Spxs", "PopupMenu1", {"修改商品(&W)", "删除商品(&X)", "打印单据(&Y)"}},
+      {"TF_Spxs", "PopupMenu3", {"增加商品(&X)", "修改商品(&Y)", "删除商品(&Z)"}},
+      {"TF_Spxs", "PopupMenu4", queried},
+      {"TF_Xsth", "PopupMenu2", returnPending},
+      {"TF_Xsth", "PopupMenu1", returnLines},
+      {"TF_Xsth", "PopupMenu4", queried},
+      {"TF_Kcdb", "PopupMenu2", {"审核单据(&Y)", "删除单据(&Z)"}},
+      {"TF_Kcdb", "PopupMenu1", returnLines},
+      {"TF_Kcdb", "PopupPrint", {"打印单据(&Y)", "预览单据(&Z)"}},
+      {"TF_Kcpd", "PopupMenu2", {"查看单据(&X)", "删除单据(&Y)", "审核单据(&Z)"}},
+      {"TF_Kcpd", "PopupMenu4", queried},
+      {"TF_KcpdXc", "PopupMenu2", {"查看单据(&X)", "删除单据(&Y)", "审核单据(&Z)"}},
+      {"TF_KcpdXc", "PopupMenu4", queried},
+      {"TF_Bmly", "PopupMenu2", deptPending},
+      {"TF_Bmly", "PopupMenu1", {"添加商品(&W)", "修改商品(&X)", "删除商品(&Y)"}},
+      {"TF_Bmly", "PopupMenu4", queried},
+      {"TF_Bmth", "PopupMenu2", deptPending},
+      {"TF_Bmth", "PopupMenu4", queried},
+      {"TF_Scrk", "PopupMenu2", deptPending},
+      {"TF_Scrk", "PopupMenu1", {"添加产品(&W)", "修改商品(&X)", "删除商品(&Y)"}},
+      {"TF_Scrk", "PopupMenu4", queried},
+      {"TF_Sctk", "PopupMenu2", deptPending},
+      {"TF_Plan", "PopupMenu2", {"查看单据(&X)", "删除单据(&Y)", "审核单据(&Z)"}},
+      {"TF_Cpjg", "PopupMenu2", {"单据审核(&W)", "查看单据(&X)", "删除单据(&Y)", "导出Excel表(&E)", "打印(&Z)"}},
+      {"TF_Cpjg", "PopupMenu1", {"加工产品添加(&W)", "修改商品(&X)", "删除商品(&Y)", "打印单据(&Z)"}},
+      {"TF_Cpjg", "PopupPrint", {"打印单据(&X)", "预览单据(&Z)"}},
+      {"TF_Cpjg", "PopupMenu3", {"增加商品(&X)", "修改商品(&Y)", "删除商品(&Z)"}},
+      {"TF_Wfjg", "PopupMenu2", outsourcingPending},
+      {"TF_Wfsh", "PopupMenu2", outsourcingPending},
+      {"TF_Yskdj", "PopupMenu1", moneyList},
+      {"TF_Yfkdj", "PopupMenu1", moneyList},
+      {"TF_Ysksk", "PopupMenu1", moneyList},
+      {"TF_Yfkfk", "PopupMenu1", moneyList},
+      {"TF_Xjyh", "PopupMenu1", {"审核(&Z)"}},
+      {"TF_Xjyh", "PopupMenu2", {"取消审核(&Z)"}},
+      {"TF_Fyjsr", "PopupMenu1", {"审核(&Z)"}},
+      {"TF_Fyjsr", "PopupMenu2", {"取消审核(&Z)"}},
+      {"TF_Admin", "PopupMenu1", {"增加(&V)", "修改(&W)", "删除(&X)", "复制操作员(&Y)", "粘贴操作员(&Z)"}},
+      {"TF_Spxxgl", "PopupMenu_Class", {"创建类别(&W)", "重命名(&X)", "删除类别(&Y)", "类别移动(&Z)"}},
+      {"TF_Qcjz", "", {"修改数量或成本价(&W)", "显示该类别商品(&X)", "删除所选商品(&Y)", "显示所有商品(&Z)"}},
+      {"TF_Fhcb", "PopupMenu_Filter", {"所有单据(&V)", "销售出库单(&W)", "顾客退货单(&X)", "部门领用单(&Y)", "部门退回单(&Z)"}},
+      {"TF_Xsmltj", "PopupMenu_Filter", {"所有单据(&X)", "销售出库单(&Y)", "顾客退货单(&Z)"}},
+      {"TF_Fhdzd", "PopupMenu_Filter", {"所有单据(&V)", "销售出库单(&W)", "顾客退货单(&X)", "部门领用单(&Y)", "部门退回单(&Z)"}},
+      {"TF_Shdzd", "PopupMenu_Filter", {"所有单据(&V)", "采购入库单(&W)", "采购退货单(&X)", "生产入库单(&Y)", "次品返工单(&Z)"}},
+      {"TF_Rktj", "PopupMenu_Filter", {"所有单据(&X)", "采购入库单(&Y)", "生产入库单(&Z)"}},
+      {"TF_Rkthtj", "PopupMenu_Filter", {"所有单据(&X)", "采购退单(&Y)", "次品返工单(&Z)"}},
+      {"TF_Cktj", "PopupMenu_Filter", {"所有单据(&X)", "销售出库单(&Y)", "部门领用单(&Z)"}},
+      {"TF_Cktktj", "PopupMenu_Filter", {"所有单据(&X)", "顾客退货单(&Y)", "部门退回单(&Z)"}},
+  };
+}
+
+TEST_P(ScreenFitTest, EveryMenuUsesItsCaptionsAndAccelerators) {
+  std::map<QString, std::vector<MenuCaptions>> byScreen;
+  for (const MenuCaptions& c : menuCaptionCases()) byScreen[QString::fromLatin1(c.screen)].push_back(c);
+  std::set<QString> seen;
+  forEveryScreen([&](const QString& name, QDialog* screen) {
+    if (!byScreen.count(name)) return;
+    seen.insert(name);
+    for (const MenuCaptions& c : byScreen[name]) {
+      // The visible items of the named menu (or of every menu of the screen).
+      QStringList shown;
+      for (QMenu* menu : menusOf(screen)) {
+        if (*c.menu && menu->objectName() != QLatin1String(c.menu)) continue;
+        for (QAction* a : menu->actions())
+          if (a->isVisible() && !a->isSeparator()) shown << a->text();
+      }
+      for (const QString& caption : c.captions)
+        EXPECT_TRUE(shown.contains(caption)) << name.toStdString() << " " << c.menu << ": " << caption.toStdString()
+                                             << " not in " << shown.join(" | ").toStdString();
+    }
+  });
+  for (const auto& [name, cases] : byScreen) EXPECT_TRUE(seen.count(name)) << name.toStdString() << " not registered";
 }
 
 }  // namespace

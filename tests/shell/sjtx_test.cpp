@@ -99,6 +99,10 @@ TEST_F(Sjtx, OpensOnTheStockAlarmWithItsCounts) {
   EXPECT_EQ(f.comCk()->count(), 3);
   EXPECT_EQ(f.comCk()->currentText(), "所有仓库");
   EXPECT_TRUE(f.receivablesTabVisible());
+  // The receivables tab says that a balance includes the customer's older debts.
+  auto* note = f.findChild<QLabel*>(QStringLiteral("lNote1"));
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->text().contains(QStringLiteral("含期初欠款")));
 }
 
 TEST_F(Sjtx, NothingShortStillOpensWithZero) {

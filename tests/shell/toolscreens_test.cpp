@@ -1,6 +1,7 @@
 #include "support/testsupport.h"
 #include <gtest/gtest.h>
 
+#include <QScreen>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -259,6 +260,10 @@ TEST_P(ToolScreensTest, PrintingLabelsRendersRealBarcodes) {
   ModalScript modal;
   modal.then([&](QDialog* d) {
     EXPECT_EQ(d->objectName(), QStringLiteral("dlgReportPreview"));
+    // The preview fits the desktop with its frame (a 1366×768 laptop has 728 free rows).
+    const QRect room = d->screen()->availableGeometry();
+    EXPECT_LE(d->width(), room.width() - 20);
+    EXPECT_LE(d->height(), room.height() - 60);
     return int(QDialog::Rejected);
   });
   boxes.expectInfo(QStringLiteral("以下商品没有商品条码，不能打印标签：10000003"));

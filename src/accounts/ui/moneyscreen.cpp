@@ -11,6 +11,7 @@
 #include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "accounts/moneylists.h"
 #include "core/balances.h"
@@ -284,6 +285,13 @@ MoneyScreen::MoneyScreen(const MoneyScreenDescriptor& desc, QWidget* parent)
   btnPrint = toolButton(QStringLiteral("打印"), QStringLiteral("btnPrint"));
   btnExit = toolButton(QStringLiteral("退出"), QStringLiteral("btnExit"));
   cxGrid->setColumns(desc.columns);
+  // A partner chosen after "增加" asked for one goes on to the entry form; a choice begun
+  // otherwise (the picker button, typing a name) does not.
+  connect(picker, &documents::ui::PartnerPanel::confirmed, this, [this] {
+    if (std::exchange(addAfterChoice_, false)) addDocument();
+  });
+  connect(btnPartner, &QPushButton::clicked, this, [this] { addAfterChoice_ = false; });
+  connect(partnerEdit, &QLineEdit::textEdited, this, [this] { addAfterChoice_ = false; });
 
   popup = new QMenu(this);
   popup->setObjectName(QStringLiteral("PopupMenu1"));
@@ -370,6 +378,10 @@ void MoneyScreen::openDialog(const QString& number) {
 void MoneyScreen::addDocument() {
   if (partnerSn().isEmpty()) {
     platform::info(moneyScreenText(desc_.side().noPartner));
+    // The partner list opens with the keyboard in it; the entry form follows the choice.
+    addAfterChoice_ = true;
+    picker->openForKeys();
+    picker->raise();
     return;
   }
   openDialog(QString());

@@ -115,6 +115,7 @@ class MoneyScreen : public PartnerFrame {
   void openDialog(const QString& number);
 
   const MoneyScreenDescriptor& desc_;
+  bool addAfterChoice_ = false;  // "增加" without a partner: the choice opens the entry form
 };
 
 class TF_Yskdj : public MoneyScreen {

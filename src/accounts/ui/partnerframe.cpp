@@ -110,7 +110,10 @@ PartnerFrame::PartnerFrame(const PartnerSide& side, QWidget* parent) : AdminDial
   connect(btnDate, &QPushButton::clicked, this, [this] { presetMenu->popupBelow(btnDate); });
   connect(presetMenu, &documents::ui::DatePresetMenu::rangeChosen, this, [this] { search(); });
   connect(btnSearch, &QPushButton::clicked, this, [this] { search(); });
-  connect(btnPartner, &QPushButton::clicked, this, [this] { picker->showFiltered(QString()); });
+  connect(btnPartner, &QPushButton::clicked, this, [this] {
+    picker->openForKeys();
+    picker->raise();
+  });
   connect(partnerEdit, &QLineEdit::textEdited, this, [this](const QString& t) { picker->showFiltered(t.trimmed()); });
   connect(partnerEdit, &QLineEdit::returnPressed, this, [this] { search(); });
   // While the partner list is shown the edit is its search box; otherwise Enter searches.

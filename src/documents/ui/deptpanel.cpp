@@ -1,17 +1,20 @@
 #include "documents/ui/deptpanel.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/ui/adminui.h"
 #include "documents/departments.h"
 #include "documents/ui/dialoghooks.h"
 #include "documents/ui/screenfill.h"
 #include "platform/ui/grid/datagrid.h"
+#include "platform/ui/grid/searchkeys.h"
 
 using platform::grid::GridColumn;
 
@@ -43,6 +46,9 @@ DeptPanel::DeptPanel(QWidget* parent, std::function<DeptPickResult(QWidget*)> op
   buttons->addWidget(btnExit);
   main->addLayout(buttons);
   connect(tbmkey, &QLineEdit::textChanged, this, [this] { applyFilter(); });
+  // The search box's keys as in every picker: Up and Down move in the list, Enter takes the
+  // only department left or moves into the list, Enter on a row takes it.
+  platform::grid::installSearchKeys(tbmkey, [this] { return cxGridDept; }, [this] { confirm(); });
   connect(cxGridDept, &platform::grid::DataGrid::rowActivated, this, [this] { confirm(); });
   connect(btnOk, &QPushButton::clicked, this, [this] { confirm(); });
   connect(btnExit, &QPushButton::clicked, this, &QWidget::hide);
@@ -57,13 +63,26 @@ void DeptPanel::open(bool allowAdd) {
     tbmkey->clear();
   }
   reload();
-  if (parentWidget()) setGeometry(parentWidget()->rect().adjusted(40, 40, -40, -40));
+  placeOverParent();
   show();
   raise();
   tbmkey->setFocus();
 }
 
 void DeptPanel::reload() { applyFilter(); }
+
+// As wide as its two columns and as high as its rows (a few at least), centred over the
+// screen and never beyond it.
+void DeptPanel::placeOverParent() {
+  if (!parentWidget()) return;
+  const QRect room = parentWidget()->rect().adjusted(20, 20, -20, -20);
+  const int rowHeight = cxGridDept->view()->verticalHeader()->defaultSectionSize();
+  const int listRows = std::clamp(cxGridDept->rowCount(), 5, 16);
+  const int chrome = sizeHint().height() - cxGridDept->sizeHint().height();
+  const int width = std::min(room.width(), std::max(360, sizeHint().width()));
+  const int height = std::min(room.height(), chrome + (listRows + 2) * rowHeight + 8);
+  setGeometry(QRect(QPoint(0, 0), QSize(width, height)).translated(room.center() - QPoint(width / 2, height / 2)));
+}
 
 void DeptPanel::applyFilter() {
   fillGrid(cxGridDept, documents::departmentList(tbmkey->text()));

@@ -59,6 +59,7 @@ class DeptPanel : public QFrame {
 
  private:
   void applyFilter();
+  void placeOverParent();
   std::function<DeptPickResult(QWidget*)> openList_;
 };
 

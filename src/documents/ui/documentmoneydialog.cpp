@@ -43,6 +43,9 @@ struct MoneyDialogTexts {
   // The two amounts share their caption: their hints tell them apart.
   const char* balanceHint = "";   // "该客户当前的应收款余额"
   const char* dueHint = "";       // "本单据的应收金额"
+  // Said after a save that did not check the money document (saving does not check): where
+  // it waits for its check.
+  const char* waiting = "";
 };
 
 const MoneyDialogTexts kMoneyDialogTexts[] = {
@@ -61,7 +64,8 @@ const MoneyDialogTexts kMoneyDialogTexts[] = {
      .hint1 = "注：超出本单据应收金额部分，将计入该客户的应收账款，",
      .hint2 = "该客户的应收款将减少。",
      .balanceHint = "该客户当前的应收款余额",
-     .dueHint = "本单据的应收金额"},
+     .dueHint = "本单据的应收金额",
+     .waiting = "收款单%1已保存，在“收款登记”中审核后才计入客户的应收款和收款账户。"},
     {.moneyPrefix = "FK",
      .className = "TF_Yfkgl_Fk",
      .title = "单据付款",
@@ -77,7 +81,8 @@ const MoneyDialogTexts kMoneyDialogTexts[] = {
      .hint1 = "注：超出本单据应付金额部分，将计入该供货商的应付账款，",
      .hint2 = "该供货商的应付款将减少。",
      .balanceHint = "该供货商当前的应付款余额",
-     .dueHint = "本单据的应付金额"},
+     .dueHint = "本单据的应付金额",
+     .waiting = "付款单%1已保存，在“付款登记”中审核后才计入供货商的应付款和付款账户。"},
 };
 
 const MoneyDialogTexts& moneyDialogTexts(const QString& moneyPrefix) {
@@ -108,6 +113,7 @@ MoneyAgainstDocumentDialog::MoneyAgainstDocumentDialog(const QString& moneyPrefi
                                                        QWidget* parent)
     : QDialog(parent) {
   const MoneyDialogTexts& t = moneyDialogTexts(moneyPrefix);
+  waiting_ = QString::fromUtf8(t.waiting);
   setObjectName(QString::fromLatin1(t.className));
   setWindowTitle(QString::fromUtf8(t.title));
   adminui::applyFontSize(this);
@@ -199,13 +205,15 @@ void MoneyAgainstDocumentDialog::save() {
     platform::info(refusal);
     return;
   }
+  docs::DocumentMoneySaved saved;
   try {
-    docs::saveDocumentMoney(m);
+    saved = docs::saveDocumentMoney(m);
   } catch (const CoreError& e) {
     platform::info(e.message());
     return;
   }
   paid_ = m.amount;
+  if (!saved.posted && !saved.number.isEmpty()) platform::info(waiting_.arg(saved.number));
   accept();
 }
 

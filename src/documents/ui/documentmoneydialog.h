@@ -52,6 +52,7 @@ class MoneyAgainstDocumentDialog : public QDialog {
  private:
   docs::DocumentMoneyProposal proposal_;
   std::optional<double> paid_;
+  QString waiting_;  // the saved money document waits for its check in the register
 };
 
 // Opens the dialog of the number's side (TF_Yskgl_Sk for a sale or sales return, TF_Yfkgl_Fk

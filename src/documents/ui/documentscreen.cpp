@@ -164,6 +164,20 @@ QAction* DocumentScreen::addMenuAction(QMenu* menu, DocAction action, const QStr
   return a;
 }
 
+void DocumentScreen::installPickerKeys(QLineEdit* box) {
+  platform::grid::installSearchKeys(
+      box, [this] { return partnerPicker->isHidden() ? nullptr : partnerPicker->grid(); },
+      [this] { partnerPicker->confirm(); });
+}
+
+void DocumentScreen::setMenuCaptions(QMenu* menu, const QList<QPair<DocAction, QString>>& captions) {
+  for (auto& [a, action] : menuActions_) {
+    if (!menu->actions().contains(a)) continue;
+    for (const auto& [named, caption] : captions)
+      if (named == action) a->setText(caption);
+  }
+}
+
 void DocumentScreen::buildEntryTab() {
   auto* page = new QVBoxLayout(cxTab1);
 
@@ -347,6 +361,7 @@ void DocumentScreen::buildEntryTab() {
   addMenuAction(lineMenu, DocAction::ModifyLine, QStringLiteral("修改商品(&W)"));
   addMenuAction(lineMenu, DocAction::DeleteLine, QStringLiteral("删除商品(&X)"));
   QMenu* printSub = lineMenu->addMenu(QStringLiteral("打印单据(&Y)"));
+  linePrintMenu = printSub;
   printSub->setObjectName(QStringLiteral("PopupPrint"));
   addMenuAction(printSub, DocAction::PrintDocument, QStringLiteral("打印单据(&Y)"));
   addMenuAction(printSub, DocAction::PreviewDocument, QStringLiteral("预览单据(&Z)"));
@@ -460,13 +475,16 @@ void DocumentScreen::buildPendingTab() {
   partnerPicker->resize(560, 300);
   partnerPicker->move(60, 90);
   auto showPicker = [this] {
-    partnerPicker->showFiltered(QString());
+    partnerPicker->openForKeys();
     partnerPicker->raise();
   };
   connect(pickPartner, &QToolButton::clicked, this, showPicker);
   connect(tGhsName, &QLineEdit::textEdited, this, [this](const QString& text) {
     partnerPicker->showFiltered(desc_.anyPartner.contains(text.trimmed()) ? QString() : text);
   });
+  // The partner boxes of the pending and query tabs are the picker's search boxes while it is
+  // shown: Up and Down move in it, Enter takes the only row left or moves into the list.
+  installPickerKeys(tGhsName);
   connect(partnerPicker, &PartnerPanel::confirmed, this,
           [this](const QString&, const QString& name) { pickerPartnerChosen(currentTab(), name); });
   connect(partnerPicker, &PartnerPanel::allChosen, this,
@@ -498,10 +516,11 @@ void DocumentScreen::buildQueryTab() {
   search->addWidget(caption(
       desc_.queryPartnerCaption.isEmpty() ? desc_.partnerSearchCaption : desc_.queryPartnerCaption, cxTab3));
   tGhsname3 = textEdit(QStringLiteral("tGhsname3"), 0, cxTab3);
+  installPickerKeys(tGhsname3);
   search->addWidget(tGhsname3);
   QToolButton* pickPartner = speedButton("btnGhsSele", cxTab3);
   connect(pickPartner, &QToolButton::clicked, this, [this] {
-    partnerPicker->showFiltered(QString());
+    partnerPicker->openForKeys();
     partnerPicker->raise();
   });
   search->addWidget(pickPartner);
@@ -629,7 +648,7 @@ void DocumentScreen::runAction(DocAction action) {
       return;
     case DocAction::ChoosePartner:
       RzPanel_Yhzh->hide();
-      partnerPanel->showFiltered(QString());
+      partnerPanel->openForKeys();
       return;
     default:
       onAction(action);

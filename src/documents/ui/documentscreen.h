@@ -289,6 +289,7 @@ class DocumentScreen : public QDialog {
   PartnerPanel* partnerPanel = nullptr;
   BarcodePanel* barcodePanel = nullptr;
   QMenu* lineMenu = nullptr;
+  QMenu* linePrintMenu = nullptr;  // the line menu's print sub-menu (PopupPrint)
   // pending
   QLineEdit* tGhsName = nullptr;
   QLineEdit* tchkKey = nullptr;
@@ -314,6 +315,13 @@ class DocumentScreen : public QDialog {
   void partnerConfirmed(const QString& code, const QString& name);
 
  protected:
+  // The captions of a pop-up menu as a screen names them: every item of `menu` bound to one
+  // of the actions takes the caption given for it (accelerator included).
+  void setMenuCaptions(QMenu* menu, const QList<QPair<DocAction, QString>>& captions);
+  // An item of `menu` for an action its frame does not offer there.
+  QAction* addMenuItem(QMenu* menu, DocAction action, const QString& caption) {
+    return addMenuAction(menu, action, caption);
+  }
   // ---- hooks for the client
   // A fresh document on the entry tab (after opening from the menu and after a save).
   virtual void startNewDocument() {}
@@ -381,6 +389,8 @@ class DocumentScreen : public QDialog {
   void buildQueryTab();
   QPushButton* addButton(QWidget* parent, QBoxLayout* row, const ActionButton& b);
   QAction* addMenuAction(QMenu* menu, DocAction action, const QString& caption);
+  // The keys of the pending and query tabs' partner picker on one of their partner boxes.
+  void installPickerKeys(QLineEdit* box);
   void runAction(DocAction action);
   void runSave();
   void exportGrid(platform::grid::DataGrid* grid);

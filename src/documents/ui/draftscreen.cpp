@@ -202,14 +202,11 @@ void DraftScreen::checkEveryPending() {
 void DraftScreen::setUpReturnScreen() {
   returnScreen_ = true;
   button(DocAction::ChangeHeader)->setText(QStringLiteral("更改"));
-  for (QAction* a : pendingMenu->actions())
-    if (a->text() == QStringLiteral("单据审核(&W)")) a->setText(QStringLiteral("审核单据(&W)"));
-  const QHash<QString, QString> lineItems{{QStringLiteral("新增商品(&V)"), QStringLiteral("增加商品(&W)")},
-                                          {QStringLiteral("修改商品(&W)"), QStringLiteral("修改商品(&X)")},
-                                          {QStringLiteral("删除商品(&X)"), QStringLiteral("删除商品(&Y)")},
-                                          {QStringLiteral("打印单据(&Y)"), QStringLiteral("打印单据(&Z)")}};
-  for (QAction* a : lineMenu->actions())
-    if (lineItems.contains(a->text())) a->setText(lineItems.value(a->text()));
+  setMenuCaptions(pendingMenu, {{DocAction::CheckPending, QStringLiteral("审核单据(&W)")}});
+  setMenuCaptions(lineMenu, {{DocAction::AddOld, QStringLiteral("增加商品(&W)")},
+                             {DocAction::ModifyLine, QStringLiteral("修改商品(&X)")},
+                             {DocAction::DeleteLine, QStringLiteral("删除商品(&Y)")}});
+  linePrintMenu->menuAction()->setText(QStringLiteral("打印单据(&Z)"));
   // The print sub-menu now holds 'Z': the panel toggle takes 'T', as on the transfer screen.
   barcodePanel->setToggleAccelerator(QLatin1Char('T'));
   // What a return does not have: settlement, source number, freight.

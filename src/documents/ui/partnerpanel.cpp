@@ -141,6 +141,15 @@ void PartnerPanel::showFiltered(const QString& text) {
   filter(text);
 }
 
+void PartnerPanel::openForKeys() {
+  showFiltered(QString());
+  if (grid_->rowCount() > 0) grid_->setCurrentRow(0);
+  if (key_ && !key_->isHidden())
+    key_->setFocus();
+  else
+    grid_->view()->setFocus();
+}
+
 void PartnerPanel::setEditButtonsVisible(bool visible) {
   add_->setVisible(visible);
   modify_->setVisible(visible);

@@ -61,6 +61,9 @@ class PartnerPanel : public QFrame {
   void filter(const QString& text);
   // Shows the panel with the filter of a text typed elsewhere (the document's partner edit).
   void showFiltered(const QString& text);
+  // Shows every row for the keyboard (from a picker button): the first row current, the focus
+  // in the search box, or in the list where the panel has no box.
+  void openForKeys();
   // The add and modify buttons need the right to keep partners.
   void setEditButtonsVisible(bool visible);
 

@@ -60,11 +60,9 @@ StockDocumentScreen::StockDocumentScreen(documents::ui::DocumentScreenDescriptor
   button(DocAction::AddOld)->setText(QStringLiteral("添加商品(F2)"));
   button(DocAction::ChangeHeader)->setText(QStringLiteral("更改日期"));
   // The pending list's menu: "审核单据(&Y)" and "删除单据(&Z)"; the date change moves off 'Z'.
-  for (QAction* a : pendingMenu->actions()) {
-    if (a->text() == QStringLiteral("单据审核(&W)")) a->setText(QStringLiteral("审核单据(&Y)"));
-    if (a->text() == QStringLiteral("删除单据(&Y)")) a->setText(QStringLiteral("删除单据(&Z)"));
-    if (a->text() == QStringLiteral("更改日期(&Z)")) a->setText(QStringLiteral("更改日期(&D)"));
-  }
+  setMenuCaptions(pendingMenu, {{DocAction::CheckPending, QStringLiteral("审核单据(&Y)")},
+                                {DocAction::DeletePending, QStringLiteral("删除单据(&Z)")},
+                                {DocAction::ChangeHeader, QStringLiteral("更改日期(&D)")}});
   // No partner and no money on a stock document.
   const QList<QWidget*> unused{tghs, btnSeleGhs, tyfje, tsfje, comJsfs, tsn2, tfpno, tfpje, tyf, tbzf, chkYf, tGhsName,
                                comSort, tGhsname3, ghsname};

@@ -1,5 +1,6 @@
 #include "inventory/ui/kcdb.h"
 
+#include <QMenu>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QLineEdit>
@@ -105,6 +106,12 @@ const documents::ui::StockDocumentRules kKcdbRules{.pendingRows = inventory::pen
                                                    .pendingListNeedsCost = true};
 
 TF_Kcdb::TF_Kcdb(QWidget* parent) : StockDocumentScreen(kcdbDescriptor(), kKcdbRules, parent) {
+  // The line menu as the transfer names it; the panel toggle takes 'T'.
+  setMenuCaptions(lineMenu, {{DocAction::AddOld, QStringLiteral("增加商品(&W)")},
+                             {DocAction::ModifyLine, QStringLiteral("修改商品(&X)")},
+                             {DocAction::DeleteLine, QStringLiteral("删除商品(&Y)")}});
+  linePrintMenu->menuAction()->setText(QStringLiteral("打印单据(&Z)"));
+  barcodePanel->setToggleAccelerator(QLatin1Char('T'));
   // The receiving warehouse beside the sending one.
   comCk2 = addHeaderCombo(QStringLiteral("comCk2"), QStringLiteral("调入仓库："), false);
   // The advanced search beside the query's search button.

@@ -103,6 +103,8 @@ void GoodsEditDialog::build() {
   gcName_ = adminui::lineEdit(QStringLiteral("gc_name"), 64, basic);
   gcName_->setReadOnly(true);
   gcName_->setPlaceholderText(QStringLiteral("请点击红色按钮,选择商品分类!"));
+  // The save's refusal names this field "类别名称": the hint ties the two together.
+  gcName_->setToolTip(QStringLiteral("所属类别（类别名称）：保存前必须选择"));
   QPushButton* classButton = adminui::button(QStringLiteral("..."), QStringLiteral("btnClass"), basic);
   classButton->setStyleSheet(QStringLiteral("color: red"));
   connect(classButton, &QPushButton::clicked, this, &GoodsEditDialog::showClassPanel);

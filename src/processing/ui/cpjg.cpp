@@ -1,5 +1,7 @@
+#include "documents/ui/barcodepanel.h"
 #include "processing/ui/cpjg.h"
 
+#include <QMenu>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
@@ -134,6 +136,18 @@ TF_Cpjg::TF_Cpjg(QWidget* parent) : StockDocumentScreen(cpjgDescriptor(), kCpjgR
   setObjectName(QStringLiteral("TF_Cpjg"));
   button(DocAction::AddOld)->setText(QStringLiteral("加工产品添加(F2)"));
   button(DocAction::ChangeHeader)->setText(QStringLiteral("更改"));
+  // The three menus as the processing order names them; the panel toggle takes 'T'.
+  setMenuCaptions(lineMenu, {{DocAction::AddOld, QStringLiteral("加工产品添加(&W)")},
+                             {DocAction::ModifyLine, QStringLiteral("修改商品(&X)")},
+                             {DocAction::DeleteLine, QStringLiteral("删除商品(&Y)")}});
+  linePrintMenu->menuAction()->setText(QStringLiteral("打印单据(&Z)"));
+  setMenuCaptions(linePrintMenu, {{DocAction::PrintDocument, QStringLiteral("打印单据(&X)")},
+                                  {DocAction::PreviewDocument, QStringLiteral("预览单据(&Z)")}});
+  barcodePanel->setToggleAccelerator(QLatin1Char('T'));
+  setMenuCaptions(pendingMenu, {{DocAction::CheckPending, QStringLiteral("单据审核(&W)")},
+                                {DocAction::DeletePending, QStringLiteral("删除单据(&Y)")}});
+  addMenuItem(pendingMenu, DocAction::PrintPendingList, QStringLiteral("打印(&Z)"));
+  setMenuCaptions(pendingLineMenu, {{DocAction::PendingDeleteLine, QStringLiteral("删除商品(&Z)")}});
   // Entry and pending tabs only.
   cxPage->removeTab(int(documents::ui::DocTab::Query));
   tBmmc = new QLineEdit(cxTab1);

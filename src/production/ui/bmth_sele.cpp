@@ -1,6 +1,7 @@
 #include "production/ui/bmth_sele.h"
 
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -69,6 +70,14 @@ TF_Bmth_Sele::TF_Bmth_Sele(Mode mode, qlonglong id, const QString& warehouse, do
   form->setRowVisible(unit, books::settingOn(QStringLiteral("cs_fzdw")));
   production::ui::finishLineForm(this, parts, nullptr, [this] { confirm(); });
   tsl->setFocus();
+}
+
+void TF_Bmth_Sele::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F5) {
+    confirm();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 bool TF_Bmth_Sele::confirm() {

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QString>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -32,6 +33,9 @@ class TF_Bmth_Sele : public QDialog {
 
   // "确定(F5)": false (with the refusal shown) when the quantity may not be returned.
   bool confirm();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;  // F5 confirms as the button and Enter do
 
  private:
   Mode mode_;

@@ -1,5 +1,7 @@
+#include "documents/ui/barcodepanel.h"
 #include "production/ui/deptscreen.h"
 
+#include <QMenu>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
@@ -27,6 +29,11 @@ DeptDocumentScreen::DeptDocumentScreen(documents::ui::DocumentScreenDescriptor d
                                        const documents::ui::StockDocumentRules& rules, const QString& deptCaption,
                                        QWidget* parent)
     : StockDocumentScreen(std::move(desc), rules, parent) {
+  // The line menu as the department documents name it: no print in it (the print button has it).
+  setMenuCaptions(lineMenu, {{documents::ui::DocAction::AddOld, QStringLiteral("添加商品(&W)")},
+                             {documents::ui::DocAction::ModifyLine, QStringLiteral("修改商品(&X)")},
+                             {documents::ui::DocAction::DeleteLine, QStringLiteral("删除商品(&Y)")}});
+  linePrintMenu->menuAction()->setVisible(false);
   dept_ = makeDeptField(this, cxTab1, [this](const QString& code, const QString&) { selectedDeptSn = code; });
   tBmmc = dept_.name;
   btnBm = dept_.button;

@@ -110,10 +110,8 @@ TF_Plan::TF_Plan(QWidget* parent) : StockDocumentScreen(planDescriptor(), kPlanR
   button(DocAction::AddOld)->setText(QStringLiteral("产品添加(F2)"));
   button(DocAction::ChangeHeader)->setText(QStringLiteral("更改"));
   // The list's menu as the plan names it.
-  for (QAction* a : pendingMenu->actions()) {
-    if (a->text() == QStringLiteral("审核单据(&Y)")) a->setText(QStringLiteral("审核单据(&Z)"));
-    if (a->text() == QStringLiteral("删除单据(&Z)")) a->setText(QStringLiteral("删除单据(&Y)"));
-  }
+  setMenuCaptions(pendingMenu, {{DocAction::CheckPending, QStringLiteral("审核单据(&Z)")},
+                                {DocAction::DeletePending, QStringLiteral("删除单据(&Y)")}});
   // Entry and pending tabs only: the plan query lists the checked plans.
   cxPage->removeTab(int(documents::ui::DocTab::Query));
   comCk->hide();

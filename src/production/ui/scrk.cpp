@@ -1,5 +1,6 @@
 #include "production/ui/scrk.h"
 
+#include <QMenu>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
@@ -163,6 +164,13 @@ TF_Scrk::TF_Scrk(bool isReturn, QWidget* parent)
   setActionRights(scrkRights(*descriptor().kind));
   setObjectName(descriptor().className);
   button(DocAction::AddOld)->setText(QStringLiteral("产品添加(F2)"));
+  if (!isReturn) {
+    // The line menu as the production receipt names it: no print in it (the print button has it).
+    setMenuCaptions(lineMenu, {{DocAction::AddOld, QStringLiteral("添加产品(&W)")},
+                               {DocAction::ModifyLine, QStringLiteral("修改商品(&X)")},
+                               {DocAction::DeleteLine, QStringLiteral("删除商品(&Y)")}});
+    linePrintMenu->menuAction()->setVisible(false);
+  }
   button(DocAction::ChangeHeader)->setText(QStringLiteral("更改"));
   // The department first, the total cost at the end of the header.
   dept_ = production::ui::makeDeptField(this, cxTab1, [this](const QString& code, const QString& name) {

@@ -57,11 +57,11 @@ TF_Cgd::TF_Cgd(QWidget* parent)
   setActionRights(cgdActionRights(*descriptor().kind));
   setObjectName(QStringLiteral("TF_Cgd"));
   // The pending list's pop-up as the order screen has always labelled it.
-  const QHash<QString, QString> pendingItems{{QStringLiteral("单据审核(&W)"), QStringLiteral("单据审核(&V)")},
-                                             {QStringLiteral("查看单据(&X)"), QStringLiteral("查看单据(&W)")},
-                                             {QStringLiteral("删除单据(&Y)"), QStringLiteral("删除单据(&X)")},
-                                             {QStringLiteral("更改日期(&Z)"), QStringLiteral("更改日期(&Y)")}};
-  for (QAction* a : pendingMenu->actions()) a->setText(pendingItems.value(a->text(), a->text()));
+  using documents::ui::DocAction;
+  setMenuCaptions(pendingMenu, {{DocAction::CheckPending, QStringLiteral("单据审核(&V)")},
+                                {DocAction::ViewPending, QStringLiteral("查看单据(&W)")},
+                                {DocAction::DeletePending, QStringLiteral("删除单据(&X)")},
+                                {DocAction::ChangeHeader, QStringLiteral("更改日期(&Y)")}});
   // The query filters on the receiving warehouse and a key instead of the supplier.
   setUpOrderScreen(QStringLiteral("单据号/备注/供货商："), QStringLiteral("j_qk"));
 }

@@ -116,6 +116,13 @@ void LedgerLineScreen::build() {
   }
   bar->addStretch();
 
+  if (*report_.hint) {
+    lNote = documents::ui::named<QLabel>("lNote", this);
+    lNote->setText(QString::fromUtf8(report_.hint));
+    lNote->setStyleSheet(QStringLiteral("color: blue;"));
+    lNote->setWordWrap(true);
+    box->addWidget(lNote);
+  }
   auto* filters = new QHBoxLayout;
   box->addLayout(filters);
   buildDates(filters);

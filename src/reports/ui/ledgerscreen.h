@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -64,6 +65,7 @@ class LedgerLineScreen : public documents::ui::ReportScreen {
   QList<QRadioButton*> viewButtons;                // rDjb, rHzb where there are two views
   QList<platform::grid::DataGrid*> grids;          // cxGrid1View, cxGrid2View
   QMenu* PopupMenu_Copy = nullptr;
+  QLabel* lNote = nullptr;  // what the report counts; none where the report has no note
 
  protected:
   bool onKey(int key) override;

@@ -353,6 +353,13 @@ QWidget* TF_Ywyxstj::buildSecondPage() {
   for (QWidget* w : std::initializer_list<QWidget*>{rBg, rLr, chkZp, btnSearch2}) filters->addWidget(w);
   filters->addStretch();
   box->addLayout(filters);
+  // Nothing is counted for a salesperson without a rate or a goods without a commission kind.
+  auto* note = documents::ui::named<QLabel>("lNote2", page);
+  note->setText(QStringLiteral("业务员按销售额或按毛利提成时，须在员工资料中设置大于0的提成比例；商品按件数、按比例或按毛利提成时，"
+                               "须在商品资料中设置提成方式。两者都未设置时，业绩统计为空。"));
+  note->setStyleSheet(QStringLiteral("color: blue;"));
+  note->setWordWrap(true);
+  box->addWidget(note);
   cxGrid6View = makeGrid("cxGrid6View", commissionSummaryColumns(), page);
   cxGrid7View = makeGrid("cxGrid7View", commissionDetailColumns(), page);
   box->addWidget(cxGrid6View, 1);

@@ -286,7 +286,8 @@ void TF_Backup::btnBackClick() {
 
 void TF_Backup::btnRestoreClick() {
   const QString file =
-      maintui::chooseOpenFile(this, QStringLiteral("选择恢复文件"), QStringLiteral("备份文件 (*.dat *.DAT);;所有文件 (*)"));
+      maintui::chooseOpenFile(this, QStringLiteral("选择恢复文件"), QStringLiteral("备份文件 (*.dat *.DAT);;所有文件 (*)"),
+                                platform::paths::backupDir());
   if (!file.isEmpty()) tPath1_->setText(QDir::toNativeSeparators(file));
 }
 

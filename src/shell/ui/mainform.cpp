@@ -493,10 +493,13 @@ bool TF_MainForm::startUp() {
 
 void TF_MainForm::runAccountSetSteps() {
   ensureDiscountGoodsStockRows();
-  const QString shortName = shell::companyShortName();
-  const ProgramIdentity& id = programIdentity();
-  setWindowTitle(shell::mainTitle(id.brandWord, shortName, id.versionLabel));
+  refreshTitle();
   armBackupTimer(true);
+}
+
+void TF_MainForm::refreshTitle() {
+  const ProgramIdentity& id = programIdentity();
+  setWindowTitle(shell::mainTitle(id.brandWord, shell::companyShortName(), id.versionLabel));
 }
 
 void TF_MainForm::armBackupTimer(bool stopWhenOff) {
@@ -601,6 +604,8 @@ void TF_MainForm::openScreen(const shell::MenuEntry& entry, bool afterHandOver) 
     showScreen(screen.get(), afterHandOver);
   }
   if (!afterHandOver) runHandOvers(entry);
+  // A screen may have changed the company's short name (系统设置): the title shows it at once.
+  refreshTitle();
 }
 
 void TF_MainForm::showScreen(QDialog* screen, bool afterHandOver) {

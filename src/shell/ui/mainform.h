@@ -94,6 +94,7 @@ class TF_MainForm : public QMainWindow {
   // goods and the backup timer.
   void runAccountSetSteps();
   void armBackupTimer(bool stopWhenOff);
+  void refreshTitle();  // the brand, the company's short name and the version
   void writeStatusPanes();
   void endProgram();
   // Opens a help page beside the program (or in the data root), or says why it cannot.

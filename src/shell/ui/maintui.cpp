@@ -110,9 +110,9 @@ QString chooseFolder(QWidget* parent, const QString& title) {
   return QFileDialog::getExistingDirectory(parent, title);
 }
 
-QString chooseOpenFile(QWidget* parent, const QString& title, const QString& filter) {
+QString chooseOpenFile(QWidget* parent, const QString& title, const QString& filter, const QString& folder) {
   if (hook()) return hook()(ChoiceKind::OpenFile, title, filter);
-  return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+  return QFileDialog::getOpenFileName(parent, title, folder, filter);
 }
 
 void dropSymbolKeys(QLineEdit* box) { box->installEventFilter(new SymbolDropper(box)); }

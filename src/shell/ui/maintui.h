@@ -48,7 +48,8 @@ using ChoiceHook = std::function<QString(ChoiceKind kind, const QString& title, 
 ChoiceHook setChoiceHook(ChoiceHook hook);
 // "" when cancelled.
 QString chooseFolder(QWidget* parent, const QString& title);
-QString chooseOpenFile(QWidget* parent, const QString& title, const QString& filter);
+// `folder`: where the dialog opens ("" the last place).
+QString chooseOpenFile(QWidget* parent, const QString& title, const QString& filter, const QString& folder = {});
 
 // Drops the keystrokes of the characters ! " % & ' , = ? [ \ ] ^ @ typed into the box.
 void dropSymbolKeys(QLineEdit* box);

@@ -137,6 +137,12 @@ TF_Sjtx::TF_Sjtx(QWidget* parent) : QDialog(parent) {
   auto* btnSearch1 = maintui::button(QStringLiteral("查询(F2)"), QStringLiteral("btnSearch1"), cxTab1_);
   b1->addWidget(btnSearch1);
   b1->addStretch();
+  // The balance beside a document is the customer's whole balance, older debts included.
+  auto* note1 = new QLabel(QStringLiteral("欠款金额是该客户在最后一张单据之后的全部应收款余额（含期初欠款），已付清的单据旁也会显示客户以前的欠款。"), cxTab1_);
+  note1->setObjectName(QStringLiteral("lNote1"));
+  note1->setStyleSheet(QStringLiteral("color: blue;"));
+  note1->setWordWrap(true);
+  p1->addWidget(note1);
   cxGrid1_ = new DataGrid(cxTab1_);
   cxGrid1_->setObjectName(QStringLiteral("cxGrid1"));
   {

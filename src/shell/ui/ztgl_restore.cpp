@@ -6,6 +6,7 @@
 #include "core/loginstate.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "shell/restore.h"
 #include "shell/ui/maintui.h"
 
@@ -17,7 +18,8 @@ TF_Ztgl_Restore::TF_Ztgl_Restore(const shell::accountsetadmin::SetRow& row, QWid
 
 void TF_Ztgl_Restore::btnPathClick() {
   const QString file =
-      maintui::chooseOpenFile(this, QStringLiteral("选择备份文件"), QStringLiteral("备份文件 (*.dat *.DAT);;所有文件 (*)"));
+      maintui::chooseOpenFile(this, QStringLiteral("选择备份文件"), QStringLiteral("备份文件 (*.dat *.DAT);;所有文件 (*)"),
+                                platform::paths::backupDir());
   if (!file.isEmpty()) tPath_->setText(QDir::toNativeSeparators(file));
 }
 

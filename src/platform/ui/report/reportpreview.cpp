@@ -6,6 +6,8 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QToolBar>
 
 #include "platform/messages.h"
@@ -77,7 +79,11 @@ bool previewDocument(const report::ReportDocument& doc, QWidget* parent) {
   QPrintPreviewDialog dialog(&printer, parent);
   dialog.setObjectName(QStringLiteral("dlgReportPreview"));
   dialog.setWindowTitle(doc.title.isEmpty() ? QStringLiteral("打印预览") : QStringLiteral("打印预览 - ") + doc.title);
-  dialog.resize(1000, 760);
+  // 1000×760 where the desktop has room, else the desktop less the window's frame (1366×768).
+  const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+  const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1000, 820);
+  dialog.resize(qMin(1000, room.width() - 20), qMin(760, room.height() - 60));
+  dialog.move(room.center() - QPoint(dialog.width() / 2, (dialog.height() + 30) / 2));
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                    [&doc](QPrinter* p) { printDocument(doc, *p); });
   if (QToolBar* bar = dialog.findChild<QToolBar*>()) {
