@@ -271,7 +271,7 @@ TEST_P(StocktakeBatches, LaterBusinessRefusesFromTheStocktakesMinute) {
   // The check that follows the preparation tests it again inside its transaction: refused,
   // the stocktake stays pending.
   const auto stored = tables();
-  const docs::ActionResult r = docs::runCheck(inventory::stocktakeKind(), n, {.prepared = true});
+  const docs::ActionResult r = docs::runCheck(inventory::stocktakeKind(), n, {.accepted = {}, .prepared = true});
   EXPECT_EQ(r.status, Status::Refused);
   EXPECT_EQ(r.message, refusal);
   EXPECT_EQ(tableDifferences(stored, tables()), "");
@@ -431,7 +431,7 @@ TEST_P(StocktakeBatches, PendingDateChangeStoresTheDateOnly) {
   EXPECT_EQ(stocktakeCheckRefusal(moved), "");
   const QString next = sell("G1", 1, "2023-05-05 09:00");
   EXPECT_TRUE(stocktakeCheckRefusal(moved).contains("单号为：【" + next + "】")) << stocktakeCheckRefusal(moved).toStdString();
-  EXPECT_EQ(docs::runCheck(inventory::stocktakeKind(), moved, {.prepared = true}).status, Status::Refused);
+  EXPECT_EQ(docs::runCheck(inventory::stocktakeKind(), moved, {.accepted = {}, .prepared = true}).status, Status::Refused);
 }
 
 // On a pending stocktake a line goes alone (the goods' other batch stays); the last one takes

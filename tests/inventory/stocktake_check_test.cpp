@@ -238,7 +238,7 @@ TEST_P(StocktakeCheck, AReDatedStocktakeIsRefusedByLaterBusinessOfItsDay) {
                           "】，\r\n\r\n不能盘点，该盘点单 " + moved + " 已作废！";
   EXPECT_EQ(docs::prepareCheck(inventory::stocktakeKind(), moved).refusal, refusal);
   const auto stored = tables();
-  const docs::ActionResult r = docs::runCheck(inventory::stocktakeKind(), moved, {.prepared = true});
+  const docs::ActionResult r = docs::runCheck(inventory::stocktakeKind(), moved, {.accepted = {}, .prepared = true});
   EXPECT_EQ(r.status, Status::Refused);
   EXPECT_EQ(r.message, refusal);
   expectSameTables(stored, tables());
