@@ -62,6 +62,10 @@ TEST_P(SettlementRun, SettlesAfterTheVerifiedCopyAndAsksBeforeSettlingAgain) {
   ASSERT_EQ(r.outcome, stl::Outcome::Settled) << r.error.toStdString();
   EXPECT_TRUE(boxes.allConsumed());
   EXPECT_TRUE(boxes.shown()[0].defaultNo);
+  // It says what carries forward, and keeps the question's own beginning and end.
+  EXPECT_TRUE(boxes.shown()[0].text.startsWith("数据结算前将备份数据库。\r\n\r\n结算日期【2023-12-31】及之前的所有数据将被删除。"));
+  EXPECT_TRUE(boxes.shown()[0].text.contains("库存、往来余额和现金银行余额将作为期初记录（数据结算结转）"));
+  EXPECT_TRUE(boxes.shown()[0].text.endsWith("您确定要进行数据结算吗！"));
   EXPECT_EQ(r.copyFile, copyPath());
   EXPECT_TRUE(QFileInfo::exists(r.copyFile));
   EXPECT_EQ(boxes.shown()[1].text, "备份成功！备份文件保存在：" + QDir::toNativeSeparators(copyPath()));
@@ -81,12 +85,19 @@ TEST_P(SettlementRun, SettlesAfterTheVerifiedCopyAndAsksBeforeSettlingAgain) {
 TEST_P(SettlementRun, UnfinishedWorkIsListedAndNoSettlesNothing) {
   dm().execSql("insert into jxc_lsxsd (gl_djh,ls_xsrq,ls_status) values ('XS9','2023-07-01',0)");
   dm().execSql("insert into jxc_lsxsd (gl_djh,ls_xsrq,ls_status) values ('XS8','2023-07-02',0)");
+  // A return after the date of a sale up to it: it could not be checked after the settlement.
+  dm().execSql("insert into jxc_xsthd (gl_djh,th_xsrq,th_status) values ('XT24020110001','2024-02-01',0)");
+  dm().execSql("insert into jxc_xsthsp (gl_djh,g_sn,th_sl,gl_djh2) values ('XT24020110001','000101',1,'XS1')");
   const QString before = booksSnapshot();
   ScriptedMessages boxes;
   boxes.expectQuestion(stl::settleQuestion(kEnd), true)
       .expectQuestion("商品销售单（未审核）：2笔，第一笔：XS8", false);
   EXPECT_EQ(stl::runSettlement(kEnd, at_).outcome, stl::Outcome::Declined);
   EXPECT_TRUE(boxes.allConsumed());
+  ASSERT_EQ(boxes.shown().size(), 2u);
+  EXPECT_TRUE(boxes.shown()[1].text.contains("】之后的下列单据引用了结算时将删除的单据，结算后不能再审核（只能删除），请先审核："
+                                             "\r\n\r\n销售退货单（未审核）：1笔，第一笔：XT24020110001"))
+      << boxes.shown()[1].text.toStdString();
   EXPECT_FALSE(QFileInfo::exists(copyPath()));
   EXPECT_EQ(booksSnapshot(), before);
   EXPECT_EQ(rows("select count(*) from jxc_lsxsd"), 4);
