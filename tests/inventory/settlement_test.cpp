@@ -16,6 +16,7 @@
 #include "core/lastledger.h"
 #include "core/loginstate.h"
 #include "core/numbering.h"
+#include "core/settledsources.h"
 #include "core/ui/asking.h"
 #include "db/datamodule.h"
 #include "documents/pendingdocs.h"
@@ -510,6 +511,41 @@ TEST_P(Settlement, UncheckedDocumentsNamingSettledOnesAreListedAndRefused) {
   EXPECT_TRUE(documents::deletePendingDocument(docs::kind("XT"), pendingReturn));
   EXPECT_EQ(count("select count(*) from jxc_xsthsp where gl_djh=?", {pendingReturn}), 0);
   EXPECT_EQ(booksViolations(), QStringList{});
+}
+
+// Each kind that names its source: listed when the source is dated up to the date and the
+// document after it, unchecked; after a settlement its check is refused naming the source.
+TEST_P(Settlement, EveryKindNamingASettledSourceIsListedAndRefused) {
+  const char* rows[] = {
+      "insert into jxc_bmlyd (gl_djh,ly_rq,ly_status) values ('LY23050110001','2023-05-01',1)",
+      "insert into jxc_bmlyd (gl_djh,ly_rq,ly_status) values ('LT24010510001','2024-01-05',0)",
+      "insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,gl_djh2) values ('LT24010510001','20000001',1,'LY23050110001')",
+      "insert into jxc_bmlyd (gl_djh,ly_rq,ly_status) values ('LT24010610001','2024-01-06',1)",  // checked
+      "insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,gl_djh2) values ('LT24010610001','20000001',1,'LY23050110001')",
+      "insert into jxc_wfjgd (gl_djh,wf_fdrq,wf_status,wf_sl) values ('WF23060110001','2023-06-01',1,10)",
+      "insert into jxc_wfshd (gl_djh,ws_shrq,ws_status,g_sn,gl_djh2) values ('WS24010710002','2024-01-07',0,'20000001',"
+      "'WF23060110001')",
+      "insert into jxc_wfshd (gl_djh,ws_shrq,ws_status,g_sn,gl_djh2) values ('WS24010710002','2024-01-07',0,'20000002',"
+      "'WF23060110001')",
+      "insert into jxc_wfshd (gl_djh,ws_shrq,ws_status,g_sn,gl_djh2) values ('WS24010710001','2023-12-07',0,'20000001',"
+      "'WF23060110001')",  // settled itself
+  };
+  for (const char* sql : rows) dm().execSql(sql);
+  QStringList got;
+  for (const rules::UnfinishedKind& k : rules::documentsNamingSettled(kEnd))
+    got << k.kind + "|" + QString::number(k.count) + "|" + k.firstNumber;
+  EXPECT_EQ(got, (QStringList{"部门退回单（未审核）|1|LT24010510001", "外发收货单（未审核）|1|WS24010710002"}));
+
+  EXPECT_EQ(books::sources::settledSourceRefusal(docs::kind("LT"), "LT24010510001"), "");  // nothing settled yet
+  settleNow();
+  EXPECT_EQ(books::sources::settledSourceRefusal(docs::kind("LT"), "LT24010510001"),
+            "单据LT24010510001引用的部门领用单【LY23050110001】已经数据结算，不能审核！");
+  EXPECT_EQ(books::sources::settledSourceRefusal(docs::kind("WS"), "WS24010710002"),
+            "单据WS24010710002引用的外发加工单【WF23060110001】已经数据结算，不能审核！");
+  const docs::ActionResult r = docs::runCheck(docs::kind("WS"), "WS24010710002");
+  EXPECT_EQ(r.status, docs::ActionResult::Status::Refused);
+  EXPECT_EQ(r.message, "单据WS24010710002引用的外发加工单【WF23060110001】已经数据结算，不能审核！");
+  EXPECT_EQ(count("select count(*) from jxc_wfshd where gl_djh='WS24010710002' and ws_status=0"), 2);
 }
 
 TEST_P(Settlement, EdgesOfTheDate) {
