@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "accounts/cashjournal.h"
+#include "accounts/ledgerviews.h"
+#include "core/bookssql.h"
 #include "core/loginstate.h"
 #include "db/datamodule.h"
 #include "maintfixture.h"
@@ -166,6 +169,46 @@ TEST_P(SettlementRun, AFailedCopyOrAFailureInsideLeavesTheSetAsItWas) {
   EXPECT_EQ(rows("select count(*) from jxc_nj"), summary);
   EXPECT_EQ(rows("select count(*) from jxc_lsxsd"), 2);
   EXPECT_TRUE(QFileInfo::exists(copyPath()));
+}
+
+// The next periods' views count the carried-forward rows as their openings: the receivables
+// summary of a month without movements lists the customer only with 所有客户 ticked, the
+// month with movements opens with the carried balance; the cash summary lists accounts with
+// movements in the period only, so the carried balance shows in the settled period's view.
+TEST_P(SettlementRun, TheNextPeriodsViewsOpenWithTheCarriedRows) {
+  addCustomer("100009", "丙客户");
+  dm().execSql("insert into jxc_ysyfk (k_type,k_ghskh,k_rq,k_qcje,k_yfje,k_sfje,k_ljje,gl_djh) values "
+               "('kh','100009','2023-06-01 10:00',0,18,0,18,'XS1')");
+  dm().execSql("insert into jxc_ysyfk (k_type,k_ghskh,k_rq,k_qcje,k_yfje,k_sfje,k_ljje,gl_djh) values "
+               "('kh','100009','2024-02-01 10:00',0,9,0,27,'XS2')");
+  dm().execSql("insert into jxc_xjyh (xj_kmmc,xj_rq,xj_je,xj_ljje,xj_chk,gl_djh,xj_dlx) values "
+               "('现金','2023-06-01 10:00',18,18,'1','XS1','销售收款')");
+  stl::settleInOneTransaction(kEnd, "2024-03-05", at_);
+
+  const auto summary = [](const char* start, const char* end, bool all) {
+    const Statement st = accounts::ledgerSummary(
+        accounts::receivablesLedger(), {.start = start, .end = end, .allPartners = all});
+    QStringList out;
+    const books::Rows r = books::select(st.sql, st.params);
+    for (int i = 0; i < r.size(); ++i)
+      out << QStringList{r.str(i, "k_ghskh"), QString::number(r.num(i, "qcje")), QString::number(r.num(i, "yfje")),
+                         QString::number(r.num(i, "wfje"))}
+                 .join('|');
+    return out;
+  };
+  EXPECT_EQ(summary("2024-01-01", "2024-01-31", false), QStringList{});
+  EXPECT_EQ(summary("2024-01-01", "2024-01-31", true), QStringList{"100009|18|0|18"});
+  EXPECT_EQ(summary("2024-02-01", "2024-02-29", false), QStringList{"100009|18|9|27"});
+
+  const auto cash = [](const char* start, const char* end) {
+    const Statement st = accounts::cashCheckedSummary({.start = start, .end = end, .account = ""});
+    QStringList out;
+    const books::Rows r = books::select(st.sql, st.params);
+    for (int i = 0; i < r.size(); ++i) out << r.str(i, 0) + "|" + QString::number(r.num(i, 2));
+    return out;
+  };
+  EXPECT_EQ(cash("2024-01-01", "2024-02-29"), QStringList{});
+  EXPECT_EQ(cash("2023-12-01", "2023-12-31"), QStringList{"现金|18"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SettlementRun, ::testing::ValuesIn(testEngines()), EngineName());
