@@ -9,6 +9,7 @@
 #include "core/documentkinds.h"
 #include "core/purchaseposting.h"
 #include "core/salesposting.h"
+#include "core/settledsources.h"
 #include "core/stockcheck.h"
 #include "db/database.h"
 #include "platform/clock.h"
@@ -291,6 +292,12 @@ QString shortageOf(const DocumentKind& k, const QString& number, const QString& 
 // whoever entered it, so nobody's rows move or go.  A number with a checked row is checked
 // (the order's later rows wait for nothing: they are left alone); rows not yet saved
 // (status empty) are another screen's draft and take no part.
+// A document the one checked names was deleted by a settlement: it can only be deleted now.
+void refuseSettledSources(const DocumentKind& k, const QString& number) {
+  const QString settled = books::sources::settledSourceRefusal(k, number);
+  if (!settled.isEmpty()) throw CoreError(settled);
+}
+
 docs::ActionResult checkRows(const DocumentKind& k, const QString& number, bool shortageAccepted) {
   docs::ActionResult r;
   const QString h = k.header(), s = k.status();
@@ -308,6 +315,7 @@ docs::ActionResult checkRows(const DocumentKind& k, const QString& number, bool 
                   QStringLiteral("=0 limit 1"),
               {number}))
     throw CoreError(QStringLiteral("单据") + number + QStringLiteral("还未保存，不能审核！"));
+  refuseSettledSources(k, number);
   if (k.checkTestsStock) {
     const QString shortage = shortageOf(k, number, QString());
     if (!shortage.isEmpty() && (!settingOn(QStringLiteral("cs_kc")) || !shortageAccepted)) throw CoreError(shortage);
@@ -399,6 +407,7 @@ docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool 
         renumbered(r, number, target);
       return r;
     }
+    refuseSettledSources(k, number);
     // The kind's own refusal that prepareCheck answered, tested again where nothing can
     // change under it.
     if (testsRefusal && k.checkRefusal)

@@ -1,6 +1,8 @@
 #include "core/numbering.h"
 
 #include <QDate>
+#include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -87,6 +89,25 @@ int largestSerialOf(const std::vector<std::pair<QString, QString>>& columns, con
   return largest.size() == 13 && largest.startsWith(dayPrefix) && isDigits(serial) ? serial.toInt() : -2;
 }
 
+// Tables whose rows carry the number of the document that wrote them, beside its header and
+// lines: the goods ledger, the FIFO batches and pieces, the money rows.  A settlement deletes
+// the headers and lines up to its date but keeps the batches and pieces later documents
+// still need, and rows dated after it: a number any of them carries is not free.
+constexpr const char* kNumberCarriers[] = {"jxc_goodslist", "jxc_rklist", "jxc_cklist", "jxc_ysyfk",
+                                           "jxc_ysyfk_dj",  "jxc_xjyh",   "jxc_yyfy"};
+
+// True when a posted row of another table carries the number.
+bool carriedByPostedRows(const QString& number) {
+  QString sql;
+  for (const char* t : kNumberCarriers)
+    sql += (sql.isEmpty() ? QString() : QStringLiteral(" union all ")) + QStringLiteral("select gl_djh from ") +
+           QLatin1String(t) + QStringLiteral(" where gl_djh=?");
+  QVariantList params;
+  for (std::size_t i = 0; i < std::size(kNumberCarriers); ++i) params << number;
+  return !dm().queryScalar(QStringLiteral("select gl_djh from (") + sql + QStringLiteral(") carried limit 1"), params)
+              .isEmpty();
+}
+
 QString docNumberForDay(const QString& table, const QString& column, const QString& prefix, const QDate& day,
                         bool includePosReturns) {
   const QString p = prefix + day.toString(QStringLiteral("yyMMdd"));
@@ -99,8 +120,13 @@ QString docNumberForDay(const QString& table, const QString& column, const QStri
              prefix == QStringLiteral("SK")) {
     extra << QStringLiteral("jxc_ysyfk_dj");
   }
+  // Every table that carries numbers of posted rows.
+  for (const char* t : kNumberCarriers) extra << QLatin1String(t);
   std::vector<std::pair<QString, QString>> columns{{table, column}};
-  for (const QString& t : extra) columns.emplace_back(t, QStringLiteral("gl_djh"));
+  for (const QString& t : extra)
+    if (!t.isEmpty() && t != table &&
+        std::none_of(columns.begin(), columns.end(), [&t](const auto& c) { return c.first == t; }))
+      columns.emplace_back(t, QStringLiteral("gl_djh"));
   int serial = p.size() == 8 ? largestSerialOf(columns, p) : -2;
   if (serial == -2) {
     serial = -1;
@@ -169,6 +195,7 @@ bool isDocNumberTaken(const QString& table, const QString& column, const QString
     if (q.str(0).compare(me, Qt::CaseInsensitive) != 0) return true;
   }
   q.close();
+  if (carriedByPostedRows(number)) return true;
   if (number.startsWith(QStringLiteral("XS"))) {
     for (const char* t : {"jxc_lsxssptemp", "jxc_posxssp"}) {
       if (!dm().queryScalar(QStringLiteral("select gl_djh from ") + QLatin1String(t) + QStringLiteral(" where gl_djh=?"), {number})

@@ -11,15 +11,18 @@ QString nextMasterCode(const QString& table, const QString& column);
 QString nextMasterCodeZt(const QString& table, const QString& column);
 
 // Document numbers: prefix + yymmdd + a five-digit serial from 10001, one above the
-// largest number of that prefix and day already stored.  Stored numbers of another shape
-// are skipped; past serial 99999 the routine refuses (CoreError).
+// largest number of that prefix and day already stored: in the table asked and in every table
+// that carries posted rows' numbers (goods ledger, FIFO batches and pieces, money rows), so
+// that a number kept by a row a settlement left is never handed out again.  Stored numbers of another shape are skipped; past serial 99999 the routine refuses
+// (CoreError).
 QString nextDocNumber(const QString& table, const QString& column, const QString& prefix);
 // For the date given by the first ten characters of `date` ("yyyy-MM-dd").
 QString nextDocNumberForDate(const QString& table, const QString& column, const QString& prefix,
                              const QString& date);
 
-// True when another operator already uses the number (a number held only by the signed-in
-// operator's own unsaved lines is free).
+// True when another operator already uses the number, or a posted row (ledger, batch, piece,
+// money row) carries it (a number held only by the signed-in operator's own unsaved lines is
+// free).
 bool isDocNumberTaken(const QString& table, const QString& column, const QString& number);
 
 // The code for the goods class whose gc_key is `key`: top-level classes "1000", "1001"…,

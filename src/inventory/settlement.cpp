@@ -1,6 +1,8 @@
 #include "inventory/settlement.h"
 
 #include "core/bookssql.h"
+#include "core/documentkinds.h"
+#include "core/settledsources.h"
 #include "core/lastledger.h"
 #include "core/rounding.h"
 #include "db/database.h"
@@ -169,7 +171,11 @@ const std::vector<SummaryItem>& summaryItems() {
        .filter = "h.gl_sysl<=0 and coalesce(h.gl_djh,'')||'/'||coalesce(h.id2,0) not in (select "
                  "coalesce(k.gl_djh2,'')||'/'||coalesce(k.rkid,0) from jxc_cklist k where k.gl_kdrq>? or "
                  "coalesce(k.gl_djh,'')||'/'||coalesce(k.id2,0) in (select g.gl_djh2||'/'||g.id2 from jxc_cklist g "
-                 "where g.gl_kdrq>? and coalesce(g.rkid,0)=0 and g.gl_djh2 is not null and g.id2 is not null))",
+                 "where g.gl_kdrq>? and coalesce(g.rkid,0)=0 and g.gl_djh2 is not null and g.id2 is not null) "
+                 "union all select coalesce(s.gl_djh2,'')||'/'||coalesce(s.idck,0) from jxc_kcpdsp s where "
+                 "coalesce(s.gl_djh,'') not in (select coalesce(p.gl_djh,'') from jxc_kcpd p where p.pd_rq<=?) "
+                 "union all select coalesce(s.gl_djh,'')||'/'||coalesce(s.id2,0) from jxc_kcpdsp s where "
+                 "coalesce(s.gl_djh,'') not in (select coalesce(p.gl_djh,'') from jxc_kcpd p where p.pd_rq<=?))",
        .quantity = {"", "h.gl_sysl"}, .amount = {"", "h.gl_dj*h.gl_sysl"}},
   };
   return items;
@@ -211,15 +217,20 @@ const std::vector<DocumentDeletion>& documentDeletions() {
       {"jxc_kdd", "kd_rq"},
       {"jxc_planpd", "plan_yqrq"},
       // FIFO: a piece stays while a later return's give-back names it (by its number and
-      // id2); a spent batch stays while a piece that stays names it (by the batch's number
-      // and id2), evaluated after the pieces went.  The keys are compared as one text so
-      // that each test is one lookup in a set built once.
+      // id2); a spent batch stays while a row that stays names it, evaluated after the
+      // documents and pieces went: a piece (by the batch's number and id2), a stocktake line
+      // (the batch it counted, by gl_djh2 and idck, so that its cancel can reopen it) or the
+      // stocktake's own batch (by the stocktake's number and the line's id2: a later
+      // stocktake's "pd" batches carry the older date of the batch they replaced).  The keys
+      // are compared as one text so that each test is one lookup in a set built once.
       {"jxc_cklist", "gl_kdrq", {},
        "coalesce(gl_djh,'')||'/'||coalesce(id2,0) not in (select g.gl_djh2||'/'||g.id2 from jxc_cklist g "
        "where g.gl_kdrq>? and coalesce(g.rkid,0)=0 and g.gl_djh2 is not null and g.id2 is not null)"},
       {"jxc_rklist", "gl_kdrq", {},
        "gl_sysl<=0 and coalesce(gl_djh,'')||'/'||coalesce(id2,0) not in (select "
-       "coalesce(k.gl_djh2,'')||'/'||coalesce(k.rkid,0) from jxc_cklist k)"},
+       "coalesce(k.gl_djh2,'')||'/'||coalesce(k.rkid,0) from jxc_cklist k union all select "
+       "coalesce(s.gl_djh2,'')||'/'||coalesce(s.idck,0) from jxc_kcpdsp s union all select "
+       "coalesce(s.gl_djh,'')||'/'||coalesce(s.id2,0) from jxc_kcpdsp s)"},
   };
   return deletions;
 }
@@ -288,17 +299,45 @@ std::vector<UnfinishedKind> unfinishedWork(const QString& date) {
        "h.j_status=1 and exists (select 1 from jxc_cgsp l where l.gl_djh=h.gl_djh and coalesce(l.jh_rksl,0)<l.jh_sl)"},
       {"销售订单（未完成）", "jxc_xsd", "ls_xsrq",
        "h.ls_status=1 and exists (select 1 from jxc_xssp l where l.gl_djh=h.gl_djh and coalesce(l.ls_cksl,0)<l.ls_sl)"},
-      {"外发加工单（未完成）", "jxc_wfjgd", "wf_fdrq", "h.wf_status=1 and coalesce(h.wf_shsl,0)<h.wf_sl"},
+      // A product row is done once received or written off (its unreceived materials returned).
+      {"外发加工单（未完成）", "jxc_wfjgd", "wf_fdrq",
+       "h.wf_status=1 and coalesce(h.wf_shsl,0)+coalesce(h.wf_thsl,0)<h.wf_sl"},
   };
   std::vector<UnfinishedKind> out;
   for (const Source& s : sources) {
-    const books::Rows r = books::select(QStringLiteral("select count(*),min(coalesce(h.gl_djh,'')) from ") +
+    // Documents, not rows: an outsourcing order is one row per product.
+    const books::Rows r = books::select(QStringLiteral("select count(distinct h.gl_djh),min(coalesce(h.gl_djh,'')) from ") +
                                             QLatin1String(s.table) + QStringLiteral(" h where h.") +
                                             QLatin1String(s.dateColumn) + QStringLiteral("<=? and ") +
                                             QLatin1String(s.condition),
                                         {moment});
     const qlonglong n = r.empty() ? 0 : r.integer(0, 0);
     if (n > 0) out.push_back({.kind = QString::fromUtf8(s.kind), .count = n, .firstNumber = r.str(0, 1)});
+  }
+  return out;
+}
+
+std::vector<UnfinishedKind> documentsNamingSettled(const QString& date) {
+  const QString moment = books::endOfDay(date);
+  std::vector<UnfinishedKind> out;
+  for (const books::sources::SourceReference& ref : books::sources::sourceReferences()) {
+    const docs::DocumentKind& naming = docs::kind(ref.prefix);
+    const docs::DocumentKind& source = docs::kind(ref.source);
+    const QString table = QLatin1String(ref.table);
+    // Rows that carry their header name it by themselves.
+    const QString header = table == naming.header()
+                               ? table + QStringLiteral(" r inner join ") + table + QStringLiteral(" h on h.id=r.id")
+                               : table + QStringLiteral(" r inner join ") + naming.header() +
+                                     QStringLiteral(" h on h.gl_djh=r.gl_djh");
+    const books::Rows r = books::select(
+        QStringLiteral("select count(distinct r.gl_djh),min(r.gl_djh) from ") + header +
+            QStringLiteral(" where substr(r.gl_djh,1,2)=? and h.") + naming.date() + QStringLiteral(">? and coalesce(h.") +
+            naming.status() + QStringLiteral(",0)<>1 and r.gl_djh2 in (select s.gl_djh from ") + source.header() +
+            QStringLiteral(" s where s.") + source.date() + QStringLiteral("<=?)"),
+        {naming.prefixText(), moment, moment});
+    const qlonglong n = r.empty() ? 0 : r.integer(0, 0);
+    if (n > 0)
+      out.push_back({.kind = naming.nameText() + QStringLiteral("（未审核）"), .count = n, .firstNumber = r.str(0, 1)});
   }
   return out;
 }

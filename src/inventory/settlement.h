@@ -9,7 +9,7 @@
 // cash journal and the partner ledger keep one carry-forward row per goods and warehouse,
 // per partner or per account, dated date + " 23:59:00" and marked "数据结算结转".  Stock
 // rows, masters, settings, customer loans and the FIFO batches and consumption rows that
-// later documents still need stay.  Every condition compares the stored date text with the
+// remaining rows name (pieces, give-backs, stocktake lines and their batches) stay.  Every condition compares the stored date text with the
 // end of the date (books::endOfDay), so a row dated that day at any time is closed.
 //
 // settle() runs inside the caller's transaction and opens none of its own; the caller
@@ -68,6 +68,10 @@ struct UnfinishedKind {
   QString firstNumber;  // the lowest number among them
 };
 std::vector<UnfinishedKind> unfinishedWork(const QString& date);
+// Unchecked documents dated after the date that name a document the settlement deletes (a
+// return of a sale up to the date, a receipt against such an outsourcing order): afterwards
+// they could only be deleted.  By kind ("销售退货单（未审核）"), with counts and first numbers.
+std::vector<UnfinishedKind> documentsNamingSettled(const QString& date);
 
 // The recorded runs, as the settlement screen lists them (latest settlement date first).
 struct RecordedRow {

@@ -21,18 +21,38 @@ namespace rules = inventory::settlement;
 QString resettleQuestion(const QString& date) { return date + QStringLiteral("日期已经结算过了，还要重新结算吗？"); }
 
 QString settleQuestion(const QString& date) {
-  // The copy is always made: the question says so whatever the screen's box shows.
+  // The copy is always made: the question says so whatever the screen's box shows.  What
+  // carries forward is said too, so that "all data" is not read as the stock and balances.
   return QStringLiteral("数据结算前将备份数据库。\r\n\r\n结算日期【") + date +
-         QStringLiteral("】及之前的所有数据将被删除。\r\n\r\n您确定要进行数据结算吗！");
+         QStringLiteral("】及之前的所有数据将被删除。\r\n\r\n库存、往来余额和现金银行余额将作为期初记录（数据结算结转）"
+                        "转入结算日期之后，库存数量、未用完的批次、商品资料和系统设置保持不变。") +
+         QStringLiteral("\r\n\r\n您确定要进行数据结算吗！");
 }
 
-QString unfinishedQuestion(const QString& date) {
-  const std::vector<rules::UnfinishedKind> kinds = rules::unfinishedWork(date);
-  if (kinds.empty()) return {};
-  QString text = QStringLiteral("结算日期【") + date + QStringLiteral("】及之前还有未完成的业务，结算时将一并删除：\r\n");
+namespace {
+
+QString kindsList(const std::vector<rules::UnfinishedKind>& kinds) {
+  QString text;
   for (const rules::UnfinishedKind& k : kinds)
     text += QStringLiteral("\r\n") + k.kind + QStringLiteral("：") + QString::number(k.count) + QStringLiteral("笔") +
             (k.firstNumber.isEmpty() ? QString() : QStringLiteral("，第一笔：") + k.firstNumber);
+  return text;
+}
+
+}  // namespace
+
+QString unfinishedQuestion(const QString& date) {
+  const std::vector<rules::UnfinishedKind> kinds = rules::unfinishedWork(date);
+  const std::vector<rules::UnfinishedKind> naming = rules::documentsNamingSettled(date);
+  if (kinds.empty() && naming.empty()) return {};
+  QString text;
+  if (!kinds.empty())
+    text = QStringLiteral("结算日期【") + date + QStringLiteral("】及之前还有未完成的业务，结算时将一并删除：\r\n") +
+           kindsList(kinds);
+  if (!naming.empty())
+    text += (text.isEmpty() ? QString() : QStringLiteral("\r\n\r\n")) + QStringLiteral("结算日期【") + date +
+            QStringLiteral("】之后的下列单据引用了结算时将删除的单据，结算后不能再审核（只能删除），请先审核：\r\n") +
+            kindsList(naming);
   return text + QStringLiteral("\r\n\r\n是否继续结算？");
 }
 

@@ -31,7 +31,8 @@ struct RunResult {
 // The texts of the run.
 QString resettleQuestion(const QString& date);  // date + "日期已经结算过了，还要重新结算吗？"
 QString settleQuestion(const QString& date);    // "数据结算前将备份数据库。…您确定要进行数据结算吗！"
-// The unfinished work up to the date by kind, with counts and first numbers; "" when none.
+// The unfinished work up to the date by kind, with counts and first numbers, and the unchecked
+// documents after the date that name a document the settlement deletes; "" when none.
 QString unfinishedQuestion(const QString& date);
 QString backupDoneText(const QString& file);    // "备份成功！备份文件保存在：" + file
 QString backupFailedText(const QString& reason);

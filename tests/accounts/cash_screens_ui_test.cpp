@@ -106,6 +106,8 @@ TEST_P(CashScreens, TransferAndAccountDialogs) {
   ScriptedMessages messages;
   TF_Xjyh screen;
   screen.show();
+  // The summary lists accounts with movements in the period only, and says so.
+  EXPECT_TRUE(screen.rHzb->toolTip().contains("期间内没有收支的账户"));
   screen.pages->setCurrentIndex(0);
   {
     ModalScript modal;

@@ -3,6 +3,7 @@
 // receipt against one document through a scripted entry and its recomputation.
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
 #include <QDateEdit>
@@ -227,6 +228,9 @@ TEST_P(AccountsScreens, LedgerReceiptAgainstOneDocumentAndRecalc) {
   EXPECT_FALSE(screen.btnMoney->isHidden());
   EXPECT_EQ(screen.cxGrid->column("k_fkfs")->caption, "收款方式");
   EXPECT_EQ(screen.cxGrid->column("k_qcje")->caption, "期初应收");
+  // The summary's hint says that customers with an opening balance only need "所有客户".
+  EXPECT_TRUE(screen.rSummary->toolTip().contains("勾选“所有客户”")) << screen.rSummary->toolTip().toStdString();
+  EXPECT_TRUE(screen.chkAll->toolTip().contains("只有期初余额的客户"));
   screen.cxGrid->setCurrentRow(0);
   screen.btnMoney->click();
   EXPECT_EQ(asked, QStringList({"XS23050610001"}));

@@ -69,12 +69,25 @@ TEST_P(NumberingTest, DocumentNumbersByPrefixDayAndExtraTables) {
       {"FK documents", {{"jxc_ysyfk_dj", "FK23050610030"}}, "jxc_ysyfk", "FK", "2023-05-06", "FK23050610031"},
       {"YS documents", {{"jxc_ysyfk_dj", "YS23050610030"}}, "jxc_ysyfk", "YS", "2023-05-06", "YS23050610031"},
       {"SK documents", {{"jxc_ysyfk_dj", "SK23050610030"}}, "jxc_ysyfk", "SK", "", "SK23050610031"},
-      {"CJ ignores the documents table", {{"jxc_ysyfk_dj", "CJ23050610030"}}, "jxc_jhsp", "CJ", "", "CJ23050610001"},
+      // Whatever a remaining row carries is taken, whichever table it is in (a settlement
+      // keeps batches, pieces and money rows of documents it deleted).
+      {"a money row's number counts", {{"jxc_ysyfk_dj", "CJ23050610030"}}, "jxc_jhsp", "CJ", "", "CJ23050610031"},
+      {"a kept batch's number counts", {{"jxc_rklist", "CJ23050610005"}}, "jxc_jhsp", "CJ", "2023-05-06",
+       "CJ23050610006"},
+      {"a kept piece's number counts", {{"jxc_cklist", "XS23050610004"}}, "jxc_lsxssp", "XS", "2023-05-06",
+       "XS23050610005"},
+      {"a ledger row's number counts", {{"jxc_goodslist", "DB23050610002"}}, "jxc_dbsp", "DB", "2023-05-06",
+       "DB23050610003"},
+      {"an expense row's number counts", {{"jxc_yyfy", "PD23050610002"}}, "jxc_kcpdsp", "PD", "2023-05-06",
+       "PD23050610003"},
+      {"a journal row's number counts", {{"jxc_xjyh", "SK23050610050"}}, "jxc_ysyfk", "SK", "2023-05-06",
+       "SK23050610051"},
       {"ledger number counts too", {{"jxc_ysyfk", "SK23050610040"}, {"jxc_ysyfk_dj", "SK23050610030"}}, "jxc_ysyfk",
        "SK", "", "SK23050610041"},
   };
-  const QStringList tables = {"jxc_jhsp", "jxc_lsxssp", "jxc_lsxssptemp", "jxc_posxssp", "jxc_xsthsp",
-                              "jxc_posthsp", "jxc_ysyfk", "jxc_ysyfk_dj"};
+  const QStringList tables = {"jxc_jhsp",     "jxc_lsxssp", "jxc_lsxssptemp", "jxc_posxssp", "jxc_xsthsp",
+                              "jxc_posthsp",  "jxc_ysyfk",  "jxc_ysyfk_dj",   "jxc_rklist",  "jxc_cklist",
+                              "jxc_goodslist", "jxc_yyfy",  "jxc_xjyh"};
   for (const auto& c : cases) {
     for (const QString& t : tables) exec(u"delete from "_s + t);
     for (const Row& r : c.stored)

@@ -15,8 +15,11 @@
 #include "core/documentkinds.h"
 #include "core/lastledger.h"
 #include "core/loginstate.h"
+#include "core/numbering.h"
+#include "core/settledsources.h"
 #include "core/ui/asking.h"
 #include "db/datamodule.h"
+#include "documents/pendingdocs.h"
 #include "inventory/settlement.h"
 #include "platform/clock.h"
 #include "support/books.h"
@@ -361,6 +364,188 @@ TEST_P(Settlement, FailureAtAnyStepLeavesEveryTableAsItWas) {
   // And without a failure it goes through.
   settleNow();
   EXPECT_EQ(count("select count(*) from jxc_lsxsd where ls_xsrq<=?", {kMoment}), 0);
+  EXPECT_EQ(booksViolations(), QStringList{});
+}
+
+// A second-year stocktake over first-year batches: the batches it counted are closed, not
+// gone, and its own "pd" batches carry their dates.  They stay, so that the stocktake can be
+// cancelled and checked again.
+TEST_P(Settlement, ALaterStocktakeOverEarlierBatchesStaysCancellable) {
+  setSetting("cs_cs032", 1);
+  addMasters();
+  DocHeader h;
+  h.date = "2023-03-01";
+  const QString receipt = storePurchaseReceipt(h, {{kA, 10, 5}, {kB, 10, 3}});
+  expectPosted(checkPurchaseReceipt(receipt));
+  DocHeader s;
+  s.date = "2023-05-01";
+  expectPosted(checkSale(storeSale(s, {{kA, 4, 9}})));
+  // A found missing (its "pd" batch holds nothing), B as booked.
+  const QString stocktake = checkfix::storeStocktake("2024-01-15", kMain, {{kA, 0, 5}, {kB, 10, 3}});
+  expectPosted(docs::runCheck(docs::kind("PD"), stocktake));
+  ASSERT_EQ(booksViolations(), QStringList{});
+  ASSERT_EQ(count("select count(*) from jxc_rklist where gl_djh=? and gl_sysl=0", {receipt}), 2);
+  ASSERT_EQ(count("select count(*) from jxc_rklist where gl_djh=? and gl_kdrq<=?", {stocktake, kMoment}), 2);
+
+  settleNow();
+  EXPECT_EQ(booksViolations(), QStringList{});
+  EXPECT_EQ(count("select count(*) from jxc_rklist where gl_djh=?", {receipt}), 2);
+  EXPECT_EQ(count("select count(*) from jxc_rklist where gl_djh=?", {stocktake}), 2);
+  EXPECT_EQ(count("select count(*) from jxc_nj where nj_xm='入库批次表'"), 0);
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_TRUE(cancelConfirmed(docs::kind("PD"), stocktake, QStringLiteral("您的操作将取消当前的单据，确认吗？")));
+    EXPECT_EQ(booksViolations(), QStringList{});
+    EXPECT_NEAR(num("select sum(gl_sysl) from jxc_rklist where gl_djh=? and g_sn=?", {receipt, kA}), 6, 1e-8);
+    EXPECT_EQ(count("select count(*) from jxc_rklist where gl_djh=?", {stocktake}), 0);
+    expectPosted(docs::runCheck(docs::kind("PD"), stocktake));
+    EXPECT_EQ(booksViolations(), QStringList{});
+    EXPECT_EQ(count("select count(*) from jxc_rklist where gl_djh=?", {stocktake}), 2);
+  }
+}
+
+// After a settlement, documents entered on the settled days take numbers that no kept row
+// carries (the batch of a settled receipt, the piece of a settled sale a later return gave
+// back to), and their checks and cancels, and the later return's, keep the books sound.
+// Under FIFO: a first-year receipt of 10 A and a sale of 3 of them; a return of 1 dated
+// 2024-02-01 of a sale (stored, not checked).
+struct Sold {
+  QString receipt, sale;
+};
+Sold receiveAndSell() {
+  setSetting("cs_cs032", 1);
+  addMasters();
+  DocHeader h;
+  h.date = "2023-03-01";
+  Sold d{.receipt = storePurchaseReceipt(h, {{kA, 10, 5}})};
+  expectPosted(checkPurchaseReceipt(d.receipt));
+  DocHeader s;
+  s.date = "2023-06-01";
+  d.sale = storeSale(s, {{kA, 3, 9}});
+  expectPosted(checkSale(d.sale));
+  return d;
+}
+QString storeReturnOf(const QString& sale) {
+  DocHeader r;
+  r.date = "2024-02-01";
+  DocLine back{kA, 1, 9};
+  back.layerDoc = sale;
+  back.link = text("select idck from jxc_lsxssp where gl_djh=? order by id", {sale}).toLongLong();
+  return storeSalesReturn(r, {back});
+}
+
+TEST_P(Settlement, NewDocumentsOnSettledDaysTakeFreshNumbers) {
+  const auto [receipt, sale] = receiveAndSell();
+  const QString giveBack = storeReturnOf(sale);
+  expectPosted(checkSalesReturn(giveBack));
+  DocHeader h;
+  h.date = "2023-03-01";
+  DocHeader s;
+  s.date = "2023-06-01";
+
+  settleNow();
+  ASSERT_EQ(booksViolations(), QStringList{});
+  ASSERT_EQ(count("select count(*) from jxc_jhd where gl_djh=?", {receipt}), 0);
+  ASSERT_EQ(count("select count(*) from jxc_rklist where gl_djh=?", {receipt}), 1);
+  ASSERT_EQ(count("select count(*) from jxc_cklist where gl_djh=?", {sale}), 1);
+  const auto carried = [](const QString& number) {
+    return count("select count(*) from jxc_rklist where gl_djh=?", {number}) +
+           count("select count(*) from jxc_cklist where gl_djh=?", {number}) +
+           count("select count(*) from jxc_goodslist where gl_djh=?", {number});
+  };
+
+  const QString nextReceipt = storePurchaseReceipt(h, {{kA, 4, 6}});
+  EXPECT_NE(nextReceipt, receipt);
+  EXPECT_EQ(carried(nextReceipt), 0);
+  expectPosted(checkPurchaseReceipt(nextReceipt));
+  EXPECT_EQ(booksViolations(), QStringList{});
+  const QString nextSale = storeSale(s, {{kA, 2, 9}});
+  EXPECT_NE(nextSale, sale);
+  EXPECT_EQ(carried(nextSale), 0);
+  expectPosted(checkSale(nextSale));
+  EXPECT_EQ(booksViolations(), QStringList{});
+  // A number typed or moved to by hand is taken while a kept row carries it.
+  EXPECT_TRUE(isDocNumberTaken("jxc_jhd", "gl_djh", receipt));
+  EXPECT_TRUE(isDocNumberTaken("jxc_lsxsd", "gl_djh", sale));
+
+  EXPECT_TRUE(cancelConfirmed(docs::kind("XS"), nextSale));
+  EXPECT_EQ(booksViolations(), QStringList{});
+  EXPECT_TRUE(cancelConfirmed(docs::kind("CJ"), nextReceipt));
+  EXPECT_EQ(booksViolations(), QStringList{});
+  EXPECT_TRUE(cancelConfirmed(docs::kind("XT"), giveBack));
+  EXPECT_EQ(booksViolations(), QStringList{});
+  EXPECT_NEAR(num("select sum(gl_sysl) from jxc_rklist where gl_djh=?", {receipt}), 7, 1e-8);
+  EXPECT_EQ(count("select count(*) from jxc_rklist where gl_djh=?", {receipt}), 1);
+}
+
+// An unchecked return dated after the settlement of a sale up to it is listed before the
+// settlement; afterwards its check is refused with the settled sale's number, nothing is
+// written, and it can still be deleted.
+TEST_P(Settlement, UncheckedDocumentsNamingSettledOnesAreListedAndRefused) {
+  const QString sale = receiveAndSell().sale;
+  const QString pendingReturn = storeReturnOf(sale);
+  // A return of a second-year sale is not listed.
+  DocHeader s;
+  s.date = "2024-01-10";
+  const QString laterSale = storeSale(s, {{kA, 2, 9}});
+  expectPosted(checkSale(laterSale));
+  const QString laterReturn = storeReturnOf(laterSale);
+
+  const std::vector<rules::UnfinishedKind> naming = rules::documentsNamingSettled(kEnd);
+  ASSERT_EQ(naming.size(), 1u);
+  EXPECT_EQ(naming[0].kind, QStringLiteral("销售退货单（未审核）"));
+  EXPECT_EQ(naming[0].count, 1);
+  EXPECT_EQ(naming[0].firstNumber, pendingReturn);
+  EXPECT_TRUE(rules::documentsNamingSettled("2023-05-31").empty());
+
+  settleNow();
+  EXPECT_EQ(booksViolations(), QStringList{});
+  const QString before = booksSnapshot();
+  const docs::ActionResult refused = checkSalesReturn(pendingReturn);
+  EXPECT_EQ(refused.status, docs::ActionResult::Status::Refused);
+  EXPECT_EQ(refused.message, "单据" + pendingReturn + "引用的商品销售单【" + sale + "】已经数据结算，不能审核！");
+  EXPECT_EQ(booksSnapshot(), before);
+  expectPosted(checkSalesReturn(laterReturn));
+  EXPECT_EQ(booksViolations(), QStringList{});
+  EXPECT_TRUE(documents::deletePendingDocument(docs::kind("XT"), pendingReturn));
+  EXPECT_EQ(count("select count(*) from jxc_xsthsp where gl_djh=?", {pendingReturn}), 0);
+  EXPECT_EQ(booksViolations(), QStringList{});
+}
+
+// Each kind that names its source: listed when the source is dated up to the date and the
+// document after it, unchecked; after a settlement its check is refused naming the source.
+TEST_P(Settlement, EveryKindNamingASettledSourceIsListedAndRefused) {
+  const char* rows[] = {
+      "insert into jxc_bmlyd (gl_djh,ly_rq,ly_status) values ('LY23050110001','2023-05-01',1)",
+      "insert into jxc_bmlyd (gl_djh,ly_rq,ly_status) values ('LT24010510001','2024-01-05',0)",
+      "insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,gl_djh2) values ('LT24010510001','20000001',1,'LY23050110001')",
+      "insert into jxc_bmlyd (gl_djh,ly_rq,ly_status) values ('LT24010610001','2024-01-06',1)",  // checked
+      "insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,gl_djh2) values ('LT24010610001','20000001',1,'LY23050110001')",
+      "insert into jxc_wfjgd (gl_djh,wf_fdrq,wf_status,wf_sl) values ('WF23060110001','2023-06-01',1,10)",
+      "insert into jxc_wfshd (gl_djh,ws_shrq,ws_status,g_sn,gl_djh2) values ('WS24010710002','2024-01-07',0,'20000001',"
+      "'WF23060110001')",
+      "insert into jxc_wfshd (gl_djh,ws_shrq,ws_status,g_sn,gl_djh2) values ('WS24010710002','2024-01-07',0,'20000002',"
+      "'WF23060110001')",
+      "insert into jxc_wfshd (gl_djh,ws_shrq,ws_status,g_sn,gl_djh2) values ('WS24010710001','2023-12-07',0,'20000001',"
+      "'WF23060110001')",  // settled itself
+  };
+  for (const char* sql : rows) dm().execSql(sql);
+  QStringList got;
+  for (const rules::UnfinishedKind& k : rules::documentsNamingSettled(kEnd))
+    got << k.kind + "|" + QString::number(k.count) + "|" + k.firstNumber;
+  EXPECT_EQ(got, (QStringList{"部门退回单（未审核）|1|LT24010510001", "外发收货单（未审核）|1|WS24010710002"}));
+
+  EXPECT_EQ(books::sources::settledSourceRefusal(docs::kind("LT"), "LT24010510001"), "");  // nothing settled yet
+  settleNow();
+  EXPECT_EQ(books::sources::settledSourceRefusal(docs::kind("LT"), "LT24010510001"),
+            "单据LT24010510001引用的部门领用单【LY23050110001】已经数据结算，不能审核！");
+  EXPECT_EQ(books::sources::settledSourceRefusal(docs::kind("WS"), "WS24010710002"),
+            "单据WS24010710002引用的外发加工单【WF23060110001】已经数据结算，不能审核！");
+  const docs::ActionResult r = docs::runCheck(docs::kind("WS"), "WS24010710002");
+  EXPECT_EQ(r.status, docs::ActionResult::Status::Refused);
+  EXPECT_EQ(r.message, "单据WS24010710002引用的外发加工单【WF23060110001】已经数据结算，不能审核！");
+  EXPECT_EQ(count("select count(*) from jxc_wfshd where gl_djh='WS24010710002' and ws_status=0"), 2);
 }
 
 TEST_P(Settlement, EdgesOfTheDate) {
@@ -414,6 +599,9 @@ TEST_P(Settlement, UnfinishedWorkIsListedByKindWithCountAndFirstNumber) {
       "insert into jxc_xsd (gl_djh,ls_xsrq,ls_status) values ('XD1','2023-07-01',1)",
       "insert into jxc_xssp (gl_djh,g_sn,ls_sl,ls_cksl) values ('XD1','20000001',10,10)",
       "insert into jxc_wfjgd (gl_djh,wf_fdrq,wf_status,wf_sl,wf_shsl) values ('WF1','2023-08-01',1,10,0)",
+      "insert into jxc_wfjgd (gl_djh,wf_fdrq,wf_status,wf_sl,wf_shsl) values ('WF1','2023-08-01',1,5,0)",
+      // partly received, the rest written off with its materials returned: done
+      "insert into jxc_wfjgd (gl_djh,wf_fdrq,wf_status,wf_sl,wf_shsl,wf_thsl) values ('WF0','2023-08-01',1,10,6,4)",
   };
   for (const char* sql : rows) dm().execSql(sql);
   QStringList got;

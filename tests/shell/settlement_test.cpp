@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "accounts/cashjournal.h"
+#include "accounts/ledgerviews.h"
+#include "core/bookssql.h"
 #include "core/loginstate.h"
 #include "db/datamodule.h"
 #include "maintfixture.h"
@@ -62,6 +65,10 @@ TEST_P(SettlementRun, SettlesAfterTheVerifiedCopyAndAsksBeforeSettlingAgain) {
   ASSERT_EQ(r.outcome, stl::Outcome::Settled) << r.error.toStdString();
   EXPECT_TRUE(boxes.allConsumed());
   EXPECT_TRUE(boxes.shown()[0].defaultNo);
+  // It says what carries forward, and keeps the question's own beginning and end.
+  EXPECT_TRUE(boxes.shown()[0].text.startsWith("数据结算前将备份数据库。\r\n\r\n结算日期【2023-12-31】及之前的所有数据将被删除。"));
+  EXPECT_TRUE(boxes.shown()[0].text.contains("库存、往来余额和现金银行余额将作为期初记录（数据结算结转）"));
+  EXPECT_TRUE(boxes.shown()[0].text.endsWith("您确定要进行数据结算吗！"));
   EXPECT_EQ(r.copyFile, copyPath());
   EXPECT_TRUE(QFileInfo::exists(r.copyFile));
   EXPECT_EQ(boxes.shown()[1].text, "备份成功！备份文件保存在：" + QDir::toNativeSeparators(copyPath()));
@@ -81,12 +88,19 @@ TEST_P(SettlementRun, SettlesAfterTheVerifiedCopyAndAsksBeforeSettlingAgain) {
 TEST_P(SettlementRun, UnfinishedWorkIsListedAndNoSettlesNothing) {
   dm().execSql("insert into jxc_lsxsd (gl_djh,ls_xsrq,ls_status) values ('XS9','2023-07-01',0)");
   dm().execSql("insert into jxc_lsxsd (gl_djh,ls_xsrq,ls_status) values ('XS8','2023-07-02',0)");
+  // A return after the date of a sale up to it: it could not be checked after the settlement.
+  dm().execSql("insert into jxc_xsthd (gl_djh,th_xsrq,th_status) values ('XT24020110001','2024-02-01',0)");
+  dm().execSql("insert into jxc_xsthsp (gl_djh,g_sn,th_sl,gl_djh2) values ('XT24020110001','000101',1,'XS1')");
   const QString before = booksSnapshot();
   ScriptedMessages boxes;
   boxes.expectQuestion(stl::settleQuestion(kEnd), true)
       .expectQuestion("商品销售单（未审核）：2笔，第一笔：XS8", false);
   EXPECT_EQ(stl::runSettlement(kEnd, at_).outcome, stl::Outcome::Declined);
   EXPECT_TRUE(boxes.allConsumed());
+  ASSERT_EQ(boxes.shown().size(), 2u);
+  EXPECT_TRUE(boxes.shown()[1].text.contains("】之后的下列单据引用了结算时将删除的单据，结算后不能再审核（只能删除），请先审核："
+                                             "\r\n\r\n销售退货单（未审核）：1笔，第一笔：XT24020110001"))
+      << boxes.shown()[1].text.toStdString();
   EXPECT_FALSE(QFileInfo::exists(copyPath()));
   EXPECT_EQ(booksSnapshot(), before);
   EXPECT_EQ(rows("select count(*) from jxc_lsxsd"), 4);
@@ -155,6 +169,46 @@ TEST_P(SettlementRun, AFailedCopyOrAFailureInsideLeavesTheSetAsItWas) {
   EXPECT_EQ(rows("select count(*) from jxc_nj"), summary);
   EXPECT_EQ(rows("select count(*) from jxc_lsxsd"), 2);
   EXPECT_TRUE(QFileInfo::exists(copyPath()));
+}
+
+// The next periods' views count the carried-forward rows as their openings: the receivables
+// summary of a month without movements lists the customer only with 所有客户 ticked, the
+// month with movements opens with the carried balance; the cash summary lists accounts with
+// movements in the period only, so the carried balance shows in the settled period's view.
+TEST_P(SettlementRun, TheNextPeriodsViewsOpenWithTheCarriedRows) {
+  addCustomer("100009", "丙客户");
+  dm().execSql("insert into jxc_ysyfk (k_type,k_ghskh,k_rq,k_qcje,k_yfje,k_sfje,k_ljje,gl_djh) values "
+               "('kh','100009','2023-06-01 10:00',0,18,0,18,'XS1')");
+  dm().execSql("insert into jxc_ysyfk (k_type,k_ghskh,k_rq,k_qcje,k_yfje,k_sfje,k_ljje,gl_djh) values "
+               "('kh','100009','2024-02-01 10:00',0,9,0,27,'XS2')");
+  dm().execSql("insert into jxc_xjyh (xj_kmmc,xj_rq,xj_je,xj_ljje,xj_chk,gl_djh,xj_dlx) values "
+               "('现金','2023-06-01 10:00',18,18,'1','XS1','销售收款')");
+  stl::settleInOneTransaction(kEnd, "2024-03-05", at_);
+
+  const auto summary = [](const char* start, const char* end, bool all) {
+    const Statement st = accounts::ledgerSummary(
+        accounts::receivablesLedger(), {.start = start, .end = end, .allPartners = all});
+    QStringList out;
+    const books::Rows r = books::select(st.sql, st.params);
+    for (int i = 0; i < r.size(); ++i)
+      out << QStringList{r.str(i, "k_ghskh"), QString::number(r.num(i, "qcje")), QString::number(r.num(i, "yfje")),
+                         QString::number(r.num(i, "wfje"))}
+                 .join('|');
+    return out;
+  };
+  EXPECT_EQ(summary("2024-01-01", "2024-01-31", false), QStringList{});
+  EXPECT_EQ(summary("2024-01-01", "2024-01-31", true), QStringList{"100009|18|0|18"});
+  EXPECT_EQ(summary("2024-02-01", "2024-02-29", false), QStringList{"100009|18|9|27"});
+
+  const auto cash = [](const char* start, const char* end) {
+    const Statement st = accounts::cashCheckedSummary({.start = start, .end = end, .account = ""});
+    QStringList out;
+    const books::Rows r = books::select(st.sql, st.params);
+    for (int i = 0; i < r.size(); ++i) out << r.str(i, 0) + "|" + QString::number(r.num(i, 2));
+    return out;
+  };
+  EXPECT_EQ(cash("2024-01-01", "2024-02-29"), QStringList{});
+  EXPECT_EQ(cash("2023-12-01", "2023-12-31"), QStringList{"现金|18"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SettlementRun, ::testing::ValuesIn(testEngines()), EngineName());

@@ -151,6 +151,16 @@ LedgerScreen::LedgerScreen(const LedgerScreenDescriptor& desc, QWidget* parent)
   rDocuments->setObjectName(QStringLiteral("rDjb"));
   rSummary = new QRadioButton(QStringLiteral("汇总表"), this);
   rSummary->setObjectName(QStringLiteral("rHzb"));
+  // The summary lists the partners with movements in the period; those with an opening
+  // balance only (a settlement's carried-forward rows, for one) come with the box ticked.
+  {
+    const QString who = desc.allPartners.mid(2);
+    const QString hint = QStringLiteral("汇总表只列出所选期间内有发生额的") + who + QStringLiteral("；勾选“") +
+                         desc.allPartners + QStringLiteral("”（经办人为所有经办人时）才同时列出期间内没有发生额、只有期初余额的") +
+                         who + QStringLiteral("（例如数据结算结转的余额）。");
+    rSummary->setToolTip(hint);
+    chkAll->setToolTip(hint);
+  }
   rDetail = new QRadioButton(QStringLiteral("明细表"), this);
   rDetail->setObjectName(QStringLiteral("rMxb"));
   for (QWidget* w : std::initializer_list<QWidget*>{chkAll, chkZero, rDocuments, rSummary, rDetail})

@@ -105,6 +105,10 @@ TF_Xjyh::TF_Xjyh(QWidget* parent) : RegisterScreen(kXjyhTexts, parent) {
       .line1 = &line1,
       .line2 = &line2});
 
+  // The summary lists accounts with checked movements in the period only: an account whose
+  // balance was only carried forward (by a settlement, for one) shows in the detail view.
+  rHzb->setToolTip(QStringLiteral("汇总表只列出所选期间内有已审核收支的账户及其余额；期间内没有收支的账户"
+                                  "（例如数据结算后只有结转余额的账户）不列出。"));
   connect(btnView, &QPushButton::clicked, this, [this] { viewVoucher(); });
   connect(btnCk, &QPushButton::clicked, this, [this] { addEntry(QStringLiteral("XC")); });
   connect(btnJk, &QPushButton::clicked, this, [this] { addEntry(QStringLiteral("XJ")); });
