@@ -411,7 +411,8 @@ TEST_P(Settlement, ALaterStocktakeOverEarlierBatchesStaysCancellable) {
 // Under FIFO: a first-year receipt of 10 A and a sale of 3 of them; a return of 1 dated
 // 2024-02-01 of a sale (stored, not checked).
 struct Sold {
-  QString receipt, sale;
+  QString receipt;
+  QString sale = {};
 };
 Sold receiveAndSell() {
   setSetting("cs_cs032", 1);
