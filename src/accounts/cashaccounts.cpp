@@ -103,27 +103,42 @@ bool cashAccountExists(const QString& name) {
 
 namespace {
 
-// The unchecked documents of every kind whose header names the account it pays through:
-// their check posts into the account named there, so they follow a rename.
-void renameInUncheckedDocuments(const QString& newName, const QString& oldName) {
+// The header tables of every document kind whose header names the account it pays
+// through, with that column, once each.
+std::vector<std::pair<QString, QString>> documentAccountColumns() {
+  std::vector<std::pair<QString, QString>> out;
   QSet<QString> done;
   for (const docs::DocumentKind& k : docs::documentKinds()) {
-    if (!*k.head.account || !*k.statusColumn) continue;
+    if (!*k.head.account) continue;
     const QString table = k.header(), column = QString::fromLatin1(k.head.account);
-    if (done.contains(table + column)) continue;
-    done.insert(table + column);
-    exec(QStringLiteral("update ") + table + QStringLiteral(" set ") + column + QStringLiteral("=? where ") + column +
-             QStringLiteral("=? and coalesce(") + QString::fromLatin1(k.statusColumn) + QStringLiteral(",0)=0"),
-         {newName, oldName});
+    if (done.contains(table + QLatin1Char('.') + column)) continue;
+    done.insert(table + QLatin1Char('.') + column);
+    out.emplace_back(table, column);
   }
+  return out;
 }
 
-// An unchecked expense or income row, receipt or payment names the account.
-bool cashAccountNamedByUnchecked(const QString& name) {
-  return exists(QStringLiteral("select id from jxc_yyfy where fy_kmmc=? and coalesce(fy_chk,'0')<>'1'"), {name}) ||
-         exists(QStringLiteral("select id from jxc_ysyfk_dj where k_fkfs=? and k_djlx in ('SK','FK') and "
-                               "coalesce(k_check,0)=0"),
-                {name});
+// Every document of every kind, in any state, follows a rename: an unchecked one is checked
+// into the account named there, and a checked one whose check is cancelled and checked again
+// posts into it once more.
+void renameInDocuments(const QString& newName, const QString& oldName) {
+  for (const auto& [table, column] : documentAccountColumns())
+    exec(QStringLiteral("update ") + table + QStringLiteral(" set ") + column + QStringLiteral("=? where ") + column +
+             QStringLiteral("=?"),
+         {newName, oldName});
+}
+
+// A document of any kind and state, an expense or income row, a receipt or payment names the
+// account: a check (or a cancel and check again) would post money into it.
+bool cashAccountNamedByDocuments(const QString& name) {
+  if (exists(QStringLiteral("select id from jxc_yyfy where fy_kmmc=?"), {name}) ||
+      exists(QStringLiteral("select id from jxc_ysyfk_dj where k_fkfs=? and k_djlx in ('SK','FK')"), {name}))
+    return true;
+  for (const auto& [table, column] : documentAccountColumns())
+    if (exists(QStringLiteral("select gl_djh from ") + table + QStringLiteral(" where ") + column + QStringLiteral("=?"),
+               {name}))
+      return true;
+  return false;
 }
 
 }  // namespace
@@ -176,13 +191,14 @@ QString modifyCashAccount(qlonglong id, const CashAccountEntry& e) {
          withAmount ? QVariantList{note, operatorName(), round8(e.amount), rowId}
                     : QVariantList{note, operatorName(), rowId});
     if (newName != old.name) {
-      // Every row that names the account follows it: the journal, expense and income rows,
-      // and the receipts and payments (checked or not) that pay through it.
+      // Every row that names the account follows it, in this one transaction: the journal,
+      // expense and income rows, the receipts and payments and the partner ledger rows that
+      // paid through it, and the documents of every kind and state.
       exec(QStringLiteral("update jxc_xjyh set xj_kmmc=? where xj_kmmc=?"), {newName, old.name});
       exec(QStringLiteral("update jxc_yyfy set fy_kmmc=? where fy_kmmc=?"), {newName, old.name});
-      exec(QStringLiteral("update jxc_ysyfk_dj set k_fkfs=? where k_fkfs=? and k_djlx in ('SK','FK')"),
-           {newName, old.name});
-      renameInUncheckedDocuments(newName, old.name);
+      exec(QStringLiteral("update jxc_ysyfk_dj set k_fkfs=? where k_fkfs=?"), {newName, old.name});
+      exec(QStringLiteral("update jxc_ysyfk set k_fkfs=? where k_fkfs=?"), {newName, old.name});
+      renameInDocuments(newName, old.name);
     }
     if (!date.isEmpty()) recalcAccountBalance(newName, date);
   });
@@ -190,7 +206,7 @@ QString modifyCashAccount(qlonglong id, const CashAccountEntry& e) {
 
 QString cashAccountDeleteRefusal(const QString& name) {
   if (name == yhU8(kCashAccountBuiltIn)) return QStringLiteral("“现金”不能删除！");
-  if (cashAccountHasBusiness(name) || cashAccountNamedByUnchecked(name))
+  if (cashAccountHasBusiness(name) || cashAccountNamedByDocuments(name))
     return QStringLiteral("该账户已发生过业务，不能删除！");
   return {};
 }

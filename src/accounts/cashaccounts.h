@@ -41,15 +41,17 @@ bool cashAccountExists(const QString& name);
 // Adds the account and its opening row.
 QString addCashAccount(const CashAccountEntry& entry);
 // Modifies the account `id`: type, name, note, and the opening amount only while the
-// account has no business.  A new name follows into the journal, the expense and income
-// rows and the receipts and payments that name the account, and the unchecked purchase
-// and sales documents and returns that will pay through it; the running balances are
+// account has no business.  A new name follows, in the same transaction, into every row
+// that names the account: the journal, the expense and income rows, the receipts and
+// payments and the partner ledger, and the documents of every kind in any state (a checked
+// one cancelled and checked again posts into the renamed account); the running balances are
 // recomputed from the opening date.
 QString modifyCashAccount(qlonglong id, const CashAccountEntry& entry);
 // Refusal of the modify button ("现金" cannot be modified), "" otherwise.
 QString cashAccountModifyRefusal(const QString& name);
-// Deletes an account without business, with its opening row.  An account that an unchecked
-// expense, income, receipt or payment names is in use: its check would post into it.
+// Deletes an account without business, with its opening row.  An account that any
+// document of any kind and state, expense, income, receipt or payment names is in use: a
+// check would post into it.
 QString cashAccountDeleteRefusal(const QString& name);
 QString deleteCashAccount(qlonglong id);
 // Sets the opening amount and recomputes the account from its opening date.

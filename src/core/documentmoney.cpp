@@ -167,7 +167,7 @@ DocumentMoneySaved saveDocumentMoney(const DocumentMoney& m) {
                     QStringLiteral("=? where gl_djh=?"),
                 {saved.documentNote, m.documentNumber});
   }
-  addPaidLater(m.documentNumber, amount, PaidLaterChange::Saved);
+  addPaidLater(m.documentNumber, amount);
   tx.commit();
   return saved;
 }

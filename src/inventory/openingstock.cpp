@@ -161,6 +161,7 @@ void modifyOpening(const OpeningEntry& e) {
   openingRun([&] {
     openingRefuseIfGone(e);
     openingRefuseIf(modifyRefusal(e));
+    masterdata::goods::takeOpeningOutOfMonthSummary(e.goods, e.warehouse);
     ensureDiscountGoodsStockRows();
     const double old = scalarNum(QStringLiteral("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?"), {e.goods, e.warehouse});
     const double amount = roundTo(e.qty * e.cost, books::totalDecimals());
@@ -212,6 +213,7 @@ DeleteResult deleteOpenings(const QString& warehouse, const QStringList& goods) 
       writeLog(QStringLiteral("删除期初建账商品数据商品编号：") + g + QStringLiteral("，商品名称：") + name +
                QStringLiteral("，操作员：") + books::operatorName() + QStringLiteral("，仓库编号：") + warehouse +
                QStringLiteral("，库存数量：") + books::num(qty));
+      masterdata::goods::takeOpeningOutOfMonthSummary(g, warehouse);
       exec(QStringLiteral("delete from jxc_kcsp where g_sn=? and ck_sn=?"), {g, warehouse});
       ensureDiscountGoodsStockRows();
       exec(QStringLiteral("update jxc_goods set g_kc=coalesce(g_kc,0)-? where g_sn=?"), {qty, g});
@@ -280,6 +282,7 @@ void addBatch(const OpeningEntry& entry) {
       rebuildOpeningStockRow(e.goods, e.warehouse);
       return;
     }
+    masterdata::goods::takeOpeningOutOfMonthSummary(e.goods, e.warehouse);
     ensureDiscountGoodsStockRows();
     exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,id2) "
                         "values ('qc','',?,?,?,?,?,?,?,0,-1)"),
@@ -294,6 +297,7 @@ void modifyBatch(const OpeningEntry& e) {
   openingRun([&] {
     batchRefuseIfGone(e);
     openingRefuseIf(modifyRefusal(e));
+    masterdata::goods::takeOpeningOutOfMonthSummary(e.goods, e.warehouse);
     ensureDiscountGoodsStockRows();
     const books::Rows other = books::select(
         QStringLiteral("select gl_sl from jxc_rklist where g_sn=? and ck_sn=? and gl_kdrq=? and id<>? order by id limit 1"),

@@ -250,6 +250,7 @@ std::optional<QString> businessNumber(const QString& code) {
 
 // The goods row and every row that belongs to it alone.
 void deleteGoodsRows(const QString& code) {
+  takeOpeningOutOfMonthSummary(code, QString());
   for (const char* table : {"jxc_goods", "jxc_goodstm", "jxc_goodsdw", "jxc_kcsp", "jxc_rklist"})
     dm().execSql(QStringLiteral("delete from ") + QLatin1String(table) + QStringLiteral(" where g_sn=?"), {code});
   dm().execSql(QStringLiteral("delete from jxc_goodslist where g_sn=? and gl_flag='qc'"), {code});
@@ -270,9 +271,11 @@ void writeOpeningStock(const OpeningStock& o) {
   const QString& warehouse = o.warehouseSn;
   const double amount = roundTo(price * qty, books::totalDecimals());
   if (o.ensureBalancingRows) ensureDiscountGoodsStockRows();
-  if (o.addToMonthSummary)
-    books::exec(QStringLiteral("update jxc_kcjs set js_sl=coalesce(js_sl,0)+?,js_zje=coalesce(js_zje,0)+? where js_rq=? and ck_sn=?"),
-                 {qty, round8(qty * price), platform::clock::today().toString(QStringLiteral("yyyy-MM")), warehouse});
+  // Whether the month's summary took the opening (no row, no change): the ledger row says so.
+  const bool counted =
+      o.addToMonthSummary &&
+      books::exec(QStringLiteral("update jxc_kcjs set js_sl=coalesce(js_sl,0)+?,js_zje=coalesce(js_zje,0)+? where js_rq=? and ck_sn=?"),
+                  {qty, round8(qty * price), platform::clock::today().toString(QStringLiteral("yyyy-MM")), warehouse}) > 0;
   books::exec(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn,kc_zsl) values (?,?,0,?,?,?)"),
                {qty, price, code, warehouse, qty});
   const QString openingDate = QString::number(platform::clock::today().year() - 5) + QStringLiteral("-01-01");
@@ -280,11 +283,12 @@ void writeOpeningStock(const OpeningStock& o) {
   books::exec(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gg_name,color_name,"
                               "gl_dj,gl_pjjj,gl_taxdj,gl_sl,gl_sysl,gl_kc,gl_zje,gl_kczje,gl_je,gl_lr,gl_dqkc,gl_sqsl,gl_sqje,"
                               "gl_tax,gl_taxje,gl_lsj,gl_dzl,u_name,a_name,gl_checker,gl_chkrq,ck_sn,ck_name,ghs_sn,gl_fdmc,"
-                              "g_xlh,ghs_name,gl_note) "
-                              "values ('qc','',?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,0,0,0,0,0,0,1,?,?,?,?,?,?,'','','',?,?)"),
+                              "g_xlh,ghs_name,gl_note,gl_bz) "
+                              "values ('qc','',?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,0,0,0,0,0,0,1,?,?,?,?,?,?,'','','',?,?,?)"),
                {openingDate, code, o.name, text(o.shortCode), text(o.unit), text(o.spec), text(o.colour), price, price,
                 price, qty, qty, qty, amount, amount, amount, text(o.handlerName.isEmpty() ? defaultUserName() : o.handlerName),
-                text(me), text(me), today(), warehouse, text(o.warehouseName), QStringLiteral("期初建账"), text(o.remark)});
+                text(me), text(me), today(), warehouse, text(o.warehouseName), QStringLiteral("期初建账"), text(o.remark),
+                counted ? QString::fromUtf8(kOpeningInMonthSummary) : QString()});
   books::exec(QStringLiteral("delete from jxc_rklist where g_sn=? and ck_sn=?"), {code, warehouse});
   books::exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,id2) "
                               "select gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sl,0,-1 from jxc_goodslist "
@@ -294,6 +298,22 @@ void writeOpeningStock(const OpeningStock& o) {
   rebuildOpeningStockRow(code, warehouse);
 }
 
+
+void takeOpeningOutOfMonthSummary(const QString& code, const QString& warehouseSn) {
+  const bool every = warehouseSn.isEmpty();
+  const books::Rows r = books::select(
+      QStringLiteral("select id,gl_chkrq,gl_sl,gl_dj,ck_sn from jxc_goodslist where g_sn=? and gl_flag='qc' and "
+                     "gl_djh='' and gl_bz=?") +
+          (every ? QString() : QStringLiteral(" and ck_sn=?")),
+      every ? QVariantList{code, QString::fromUtf8(kOpeningInMonthSummary)}
+            : QVariantList{code, QString::fromUtf8(kOpeningInMonthSummary), warehouseSn});
+  for (int i = 0; i < r.size(); ++i) {
+    const double qty = r.num(i, 2);
+    books::exec(QStringLiteral("update jxc_kcjs set js_sl=coalesce(js_sl,0)-?,js_zje=coalesce(js_zje,0)-? where js_rq=? and ck_sn=?"),
+                {qty, round8(qty * r.num(i, 3)), r.str(i, 1).left(7), r.str(i, 4)});
+    books::exec(QStringLiteral("update jxc_goodslist set gl_bz='' where id=?"), {r.integer(i, 0)});
+  }
+}
 
 Prices Prices::times(double factor) const {
   Prices p;

@@ -130,6 +130,15 @@ struct OpeningStock {
 };
 void writeOpeningStock(const OpeningStock& stock);
 
+// The mark an opening ledger row carries (in its otherwise unused remark column gl_bz) when
+// the goods master counted it in the stock summary of its month (the month of gl_chkrq).
+inline constexpr const char* kOpeningInMonthSummary = "计入月结";
+// Takes the opening stock of the goods in the warehouse ("" every warehouse) back out of the
+// stock summary it was counted in, and clears the mark: the opening-stock screens, which leave
+// the summary alone, call it before they change or delete that opening, and so does the delete
+// of the goods.  Runs inside the caller's transaction.
+void takeOpeningOutOfMonthSummary(const QString& code, const QString& warehouseSn);
+
 // The stored goods as the modify dialog shows it.
 struct GoodsRecord {
   qint64 id = 0;

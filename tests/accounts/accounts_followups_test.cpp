@@ -10,7 +10,9 @@
 #include "accounts/expenses.h"
 #include "accounts/ledgerviews.h"
 #include "core/bookssql.h"
+#include "core/docactions.h"
 #include "core/doccheck.h"
+#include "core/documentkinds.h"
 #include "core/moneyposting.h"
 #include "db/datamodule.h"
 #include "accountsfixture.h"
@@ -29,16 +31,26 @@ qlonglong accountId(const QString& name) {
   return books::scalar("select id from jxc_yhzh where yh_name=?", {name}).toLongLong();
 }
 
-// Item: a renamed account's unchecked purchase and sales documents and returns follow it,
-// so their check posts into an account that exists; checked ones keep what they posted.
-void renameReachesUncheckedDocuments() {
+// Cancels the check of a document as a screen does after its questions were answered Yes.
+docs::ActionResult cancelAnswered(const char* prefix, const QString& number) {
+  const docs::DocumentKind& kind = docs::kind(prefix);
+  const docs::Prepared p = docs::prepareCancel(kind, number);
+  EXPECT_FALSE(p.refused()) << number.toStdString() << " " << p.refusal.toStdString();
+  return docs::runCancel(kind, number, {p.questions});
+}
+
+// Item: a renamed account reaches every document that names it, unchecked or checked, so a
+// check, and the cancel and check again of a document checked before the rename, post into
+// an account that exists.
+void renameReachesEveryDocument() {
   ASSERT_EQ(addCashAccount({.type = "丙行合计", .name = "丙行", .amount = 300, .date = "2023-04-01"}), "");
   addGoods("A9000001", "改名螺丝", 5);
   DocHeader h;
   h.date = "2023-05-02";
   h.account = "丙行";
   h.paid = 50;
-  ASSERT_EQ(checkPurchaseReceipt(storePurchaseReceipt(h, {{"A9000001", 20, 5}})).status, Status::Posted);
+  const QString checkedReceipt = storePurchaseReceipt(h, {{"A9000001", 20, 5}});
+  ASSERT_EQ(checkPurchaseReceipt(checkedReceipt).status, Status::Posted);
   const QString receipt = storePurchaseReceipt(h, {{"A9000001", 2, 5}});
   const QString purchaseReturn = storePurchaseReturn(h, {{"A9000001", 1, 5}});
   h.date = "2023-05-03";
@@ -51,20 +63,34 @@ void renameReachesUncheckedDocuments() {
   struct Named {
     const char* sql;
     QString number;
-    QString account;
   };
-  for (const Named& n : {Named{"select j_kmmc from jxc_jhd where gl_djh=?", receipt, "丁行"},
-                         Named{"select th_kmmc from jxc_thd where gl_djh=?", purchaseReturn, "丁行"},
-                         Named{"select ls_kmmc from jxc_lsxsd where gl_djh=?", sale, "丁行"},
-                         Named{"select th_kmmc from jxc_xsthd where gl_djh=?", salesReturn, "丁行"},
-                         Named{"select ls_kmmc from jxc_lsxsd where gl_djh=?", checkedSale, "丙行"}})
-    EXPECT_EQ(text(n.sql, {n.number}), n.account) << n.sql << " " << n.number.toStdString();
+  for (const Named& n : {Named{"select j_kmmc from jxc_jhd where gl_djh=?", receipt},
+                         Named{"select th_kmmc from jxc_thd where gl_djh=?", purchaseReturn},
+                         Named{"select ls_kmmc from jxc_lsxsd where gl_djh=?", sale},
+                         Named{"select th_kmmc from jxc_xsthd where gl_djh=?", salesReturn},
+                         Named{"select j_kmmc from jxc_jhd where gl_djh=?", checkedReceipt},
+                         Named{"select ls_kmmc from jxc_lsxsd where gl_djh=?", checkedSale}})
+    EXPECT_EQ(text(n.sql, {n.number}), "丁行") << n.sql << " " << n.number.toStdString();
+  EXPECT_EQ(count("select count(*) from jxc_ysyfk where k_fkfs='丙行'"), 0) << "the partner ledger follows";
 
   ASSERT_EQ(checkSale(sale).status, Status::Posted);
   EXPECT_EQ(text("select xj_kmmc from jxc_xjyh where gl_djh=?", {sale}), "丁行");
+  // Checked before the rename: cancelled and checked again, its money goes to the renamed
+  // account, and no ghost account appears in the journal.
+  // (The sales drew on the receipt's batch: they are cancelled first, newest first.)
+  ASSERT_TRUE(cancelAnswered("XS", sale).cancelled());
+  ASSERT_TRUE(cancelAnswered("XS", checkedSale).cancelled());
+  ASSERT_TRUE(cancelAnswered("CJ", checkedReceipt).cancelled());
+  ASSERT_EQ(checkPurchaseReceipt(checkedReceipt).status, Status::Posted);
+  ASSERT_EQ(checkSale(checkedSale).status, Status::Posted);
+  ASSERT_EQ(checkSale(sale).status, Status::Posted);
+  EXPECT_EQ(text("select xj_kmmc from jxc_xjyh where gl_djh=?", {checkedSale}), "丁行");
+  EXPECT_EQ(text("select xj_kmmc from jxc_xjyh where gl_djh=?", {checkedReceipt}), "丁行");
   EXPECT_EQ(count("select count(*) from jxc_xjyh where xj_kmmc='丙行'"), 0) << "no money on an account that is gone";
   EXPECT_NEAR(num("select xj_ljje from jxc_xjyh where xj_kmmc='丁行' order by xj_rq desc,id desc limit 1"),
               300 - 50 + 50 + 50, 1e-8);
+  const QStringList v = booksViolations();
+  EXPECT_TRUE(v.isEmpty()) << v.join("\n").toStdString();
 }
 
 // Items: an expense checked into an account that no longer exists is refused as receipts
@@ -108,6 +134,39 @@ void accountInUseAndGone() {
   EXPECT_EQ(checkExpenseNumber(income.number).message, "该收款账户已不存在，请重新选择收款账户！");
 }
 
+// Item: an account named only by a document of any kind, unchecked, cannot be deleted: the
+// document's check would post money into it.
+void accountNamedByADocumentStays() {
+  addGoods("A9000002", "删户螺丝", 5);
+  struct Case {
+    const char* what;
+    const char* header;
+    std::function<QString(const DocHeader&)> store;
+  };
+  const Case cases[] = {
+      {"receipt", "jxc_jhd", [](const DocHeader& h) { return storePurchaseReceipt(h, {{"A9000002", 2, 5}}); }},
+      {"purchase return", "jxc_thd", [](const DocHeader& h) { return storePurchaseReturn(h, {{"A9000002", 1, 5}}); }},
+      {"sale", "jxc_lsxsd", [](const DocHeader& h) { return storeSale(h, {{"A9000002", 1, 9}}); }},
+      {"sales return", "jxc_xsthd", [](const DocHeader& h) { return storeSalesReturn(h, {{"A9000002", 1, 9}}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(addCashAccount({.type = "庚行合计", .name = "庚行", .amount = 0, .date = "2023-04-01"}), "");
+    DocHeader h;
+    h.date = "2023-05-04";
+    h.account = "庚行";
+    h.paid = 10;
+    const QString number = c.store(h);
+    EXPECT_EQ(cashAccountDeleteRefusal("庚行"), "该账户已发生过业务，不能删除！");
+    EXPECT_EQ(deleteCashAccount(accountId("庚行")), "该账户已发生过业务，不能删除！");
+    EXPECT_EQ(count("select count(*) from jxc_yhzh where yh_name='庚行'"), 1);
+    // Once no document names it, it goes.
+    dm().execSql(QStringLiteral("delete from ") + c.header + QStringLiteral(" where gl_djh=?"), {number});
+    EXPECT_EQ(deleteCashAccount(accountId("庚行")), "");
+    EXPECT_EQ(count("select count(*) from jxc_yhzh where yh_name='庚行'"), 0);
+  }
+}
+
 // Item: the receipt's log line names the amount received.
 void receiptLogNamesTheAmountReceived() {
   MoneyDoc d;
@@ -135,8 +194,9 @@ void recomputeForANameNeverPicked() {
 
 TEST_P(AccountsFollowUps, EachScreenRuleAsTheOperatorMeetsIt) {
   runCaseTable({
-      {"renaming an account reaches unchecked documents", renameReachesUncheckedDocuments},
+      {"renaming an account reaches every document", renameReachesEveryDocument},
       {"an account in use, and one gone", accountInUseAndGone},
+      {"an account named by a document of any kind", accountNamedByADocumentStays},
       {"the receipt's log line", receiptLogNamesTheAmountReceived},
       {"recompute for a name never picked", recomputeForANameNeverPicked},
   });

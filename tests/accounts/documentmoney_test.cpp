@@ -40,7 +40,9 @@ const DmKindCase kDmCases[] = {
 class DocumentMoneyTest : public AccountsTest {
  protected:
   static const docs::DocumentKind& kindOf(const DmKindCase& c) { return *docs::kindByPrefix(c.prefix); }
-  // The document with its old remark and the amount received or paid later.
+  // The document with its old remark and the amount received or paid later, by an unchecked
+  // money document of the day before the tests' days (the paid-later amount is always the sum
+  // of the money against the document).
   static QString store(const DmKindCase& c, const QString& note = QStringLiteral("旧备注")) {
     const DocHeader h{.due = c.due, .paid = c.paid, .note = note};
     const QString p = QString::fromLatin1(c.prefix);
@@ -51,8 +53,18 @@ class DocumentMoneyTest : public AccountsTest {
     const docs::DocumentKind& k = kindOf(c);
     const double sign = k.amountSign;
     books::exec("update " + k.header() + " set " + col(k.head.paidLater) + "=? where gl_djh=?", {sign * c.later, n});
+    const bool receipt = QLatin1String(c.moneyPrefix) == QLatin1String("SK");
+    const QString earlier = QString::fromLatin1(c.moneyPrefix) + "230430" +
+                            QString::number(10001 + count("select count(*) from jxc_ysyfk_dj where k_rq<'2023-05'"));
+    books::exec("insert into jxc_ysyfk_dj (gl_djh,gl_djh2,k_ghskh,k_type,k_djlx,k_djtxt,k_rq,k_sfje,k_yfje,k_yhje,k_qcje,"
+                "k_ljje,k_mlje,k_fkfs,u_sn,a_name,k_note,k_flag,k_check,k_checker,k_chkrq) "
+                "values (?,?,'100001',?,?,?,'2023-04-30 09:00',?,0,0,0,0,0,'现金','100001','测试员','',-1,0,'','')",
+                {earlier, n, receipt ? "kh" : "ghs", QString::fromLatin1(c.moneyPrefix), receipt ? "单据收款" : "单据付款",
+                 sign * c.later});
     return n;
   }
+  // The money documents of the tests' days, the earlier ones of store() left out.
+  static int moneyDocuments() { return count("select count(*) from jxc_ysyfk_dj where k_rq>='2023-05'"); }
   static QString col(const char* name) { return docs::DocumentKind::col(name); }
   static double paidLater(const DmKindCase& c, const QString& n) {
     const docs::DocumentKind& k = kindOf(c);
@@ -85,7 +97,8 @@ TEST_P(DocumentMoneyTest, ProposesWhatIsOpenAndSavesTheMoneyDocumentOfTheDay) {
     EXPECT_NEAR(p.partnerBalance, num(c.balanceSql), 1e-8);
 
     // Dated the day before: the number series and the date of that day.
-    const int serial = 10001 + count("select count(*) from jxc_ysyfk_dj where k_djlx=?", {c.moneyPrefix});
+    const int serial =
+        10001 + count("select count(*) from jxc_ysyfk_dj where k_djlx=? and k_rq like '2023-05-05%'", {c.moneyPrefix});
     const docs::DocumentMoneySaved s = docs::saveDocumentMoney(money(n, p.amount, "2023-05-05"));
     EXPECT_EQ(s.number, QString::fromLatin1(c.moneyPrefix) + "230505" + QString::number(serial));
     EXPECT_FALSE(s.posted);
@@ -201,7 +214,7 @@ TEST_P(DocumentMoneyTest, RefusalsWriteNothing) {
     }
   }
   EXPECT_EQ(booksSnapshot(), before);
-  EXPECT_EQ(count("select count(*) from jxc_ysyfk_dj"), 0);
+  EXPECT_EQ(moneyDocuments(), 0);
   EXPECT_NEAR(paidLater(kDmCases[0], sale), 20, 1e-8);
   EXPECT_EQ(note(kDmCases[0], sale), "旧备注");
 }
@@ -220,7 +233,7 @@ TEST_P(DocumentMoneyTest, AnInjectedFailureWritesNothing) {
     EXPECT_ANY_THROW(docs::saveDocumentMoney(money(n, 50)));
     removeTableFailure(table);
     EXPECT_EQ(booksSnapshot(), before);
-    EXPECT_EQ(count("select count(*) from jxc_ysyfk_dj"), 0);
+    EXPECT_EQ(moneyDocuments(), 0);
     EXPECT_EQ(count("select count(*) from jxc_log"), logs);
     EXPECT_NEAR(paidLater(c, n), 20, 1e-8);
     EXPECT_EQ(note(c, n), "旧备注");
@@ -229,7 +242,7 @@ TEST_P(DocumentMoneyTest, AnInjectedFailureWritesNothing) {
   docs::DocumentMoney m = money(n, 50);
   m.handlerSn = "999999";
   EXPECT_THROW(docs::saveDocumentMoney(m), CoreError);
-  EXPECT_EQ(count("select count(*) from jxc_ysyfk_dj"), 0);
+  EXPECT_EQ(moneyDocuments(), 0);
   EXPECT_NEAR(paidLater(c, n), 20, 1e-8);
   // And then it saves.
   EXPECT_TRUE(docs::saveDocumentMoney(money(n, 50)).posted);

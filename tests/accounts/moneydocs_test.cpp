@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "accounts/accountsfixture.h"
 #include "core/documentkinds.h"
 #include "core/documentmoney.h"
@@ -291,8 +293,7 @@ TEST_P(MoneyDocs, PaidLaterFollowsTheDocumentMoney) {
     EXPECT_NEAR(num(read, {doc}), 60, 1e-8);
     EXPECT_EQ(cancelMoneyDocument(side, n).status, Status::Cancelled);
     EXPECT_NEAR(num(read, {doc}), 60, 1e-8);
-    // Deleting takes it back, never below 0.
-    dm().execSql("update " + kind->header() + " set " + paidLater + "=20 where gl_djh=?", {doc});
+    // Deleting takes it back.
     EXPECT_EQ(deleteMoneyDocument(side, n), "");
     EXPECT_NEAR(num(read, {doc}), 0, 1e-8);
     // Saved while saving checks: posted at once, in the same transaction.
@@ -301,7 +302,9 @@ TEST_P(MoneyDocs, PaidLaterFollowsTheDocumentMoney) {
     EXPECT_EQ(text("select k_check from jxc_ysyfk_dj where gl_djh=?", {posted}), "1");
     EXPECT_EQ(count("select count(*) from jxc_ysyfk where gl_djh=?", {posted}), 1);
     EXPECT_NEAR(num(read, {doc}), 30, 1e-8);
-    // The box: the debt is cleared on the document only.
+    expectBooksHold();
+    // The box: the debt is cleared on the document only, so the amount stands apart from the
+    // money behind it by exactly what was cleared.
     const QString before = booksSnapshot();
     const int docsBefore = count("select count(*) from jxc_ysyfk_dj");
     const int ledgerBefore = count("select count(*) from jxc_ysyfk");
@@ -311,7 +314,77 @@ TEST_P(MoneyDocs, PaidLaterFollowsTheDocumentMoney) {
     EXPECT_EQ(count("select count(*) from jxc_ysyfk"), ledgerBefore);
     EXPECT_NE(booksSnapshot(), before);  // only the document's amount changed
     EXPECT_EQ(cancelMoneyDocument(side, posted).status, Status::Cancelled);
-    expectBooksHold();
+    const QStringList left = booksViolations();
+    ASSERT_EQ(left.size(), 1) << left.join('\n').toStdString();
+    EXPECT_TRUE(left.front().contains(doc)) << left.front().toStdString();
+    dm().execSql("delete from " + kind->header() + " where gl_djh=?", {doc});
+  }
+}
+
+// Random saves, changes and deletes of payments and receipts against one document, of
+// either sign: after each the document's paid-later amount is the sum of the money
+// documents against it, and the books hold.
+TEST_P(MoneyDocs, PaidLaterIsAlwaysTheSumOfTheMoneyAgainstIt) {
+  struct Case {
+    const char* prefix;
+    MoneyKind side;
+  };
+  const Case cases[] = {
+      {"CJ", MoneyKind::Payment}, {"CT", MoneyKind::Payment}, {"XS", MoneyKind::Receipt}, {"XT", MoneyKind::Receipt}};
+  setSetting(QStringLiteral("cs_shdj"), 0);
+  std::mt19937 rng(20230506);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefix);
+    const docs::DocumentKind* kind = docs::kindByPrefix(QString::fromLatin1(c.prefix));
+    ASSERT_NE(kind, nullptr);
+    const QString doc = QString::fromLatin1(c.prefix) + "23050610002";
+    const QString paidLater = docs::DocumentKind::col(kind->head.paidLater);
+    dm().execSql("insert into " + kind->header() + " (gl_djh," + kind->partnerCol() + "," + paidLater +
+                     ") values (?,'100001',0)",
+                 {doc});
+    const MoneySide& side = moneySide(c.side);
+    // Whole amounts from -60 to 60 and a few cents, never 0.
+    const auto amount = [&] {
+      const int a = int(rng() % 120) - 60;
+      return (a >= 0 ? a + 1 : a) + (rng() % 4 == 0 ? 0.25 : 0.0);
+    };
+    std::vector<QString> open;
+    for (int step = 0; step < 24; ++step) {
+      const unsigned op = open.empty() ? 0 : rng() % 3;
+      QString what;
+      if (op == 0) {
+        const double a = amount();
+        what = "save " + QString::number(a);
+        const QString n = docs::saveDocumentMoney(docs::DocumentMoney{.documentNumber = doc,
+                                                                      .date = "2023-05-06",
+                                                                      .amount = a,
+                                                                      .handlerSn = "100001",
+                                                                      .account = "现金"})
+                              .number;
+        ASSERT_FALSE(n.isEmpty());
+        open.push_back(n);
+      } else {
+        const std::size_t i = rng() % open.size();
+        if (op == 1) {
+          const double a = amount();
+          what = "change " + open[i] + " to " + QString::number(a);
+          ASSERT_TRUE(saveMoneyDocument(side, MoneyEntry{.number = open[i],
+                                                         .date = "2023-05-06",
+                                                         .handler = "100001",
+                                                         .account = "现金",
+                                                         .amount = a})
+                          .saved());
+        } else {
+          what = "delete " + open[i];
+          ASSERT_EQ(deleteMoneyDocument(side, open[i]), "");
+          open.erase(open.begin() + std::ptrdiff_t(i));
+        }
+      }
+      SCOPED_TRACE(what.toStdString());
+      EXPECT_NEAR(num("select " + paidLater + " from " + kind->header() + " where gl_djh=?", {doc}),
+                  num("select coalesce(sum(k_sfje),0) from jxc_ysyfk_dj where gl_djh2=?", {doc}), 1e-8);
+      expectBooksHold();
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/bookssql.h"
 #include "core/comm.h"
+#include "core/documentmoney.h"
 #include "db/datamodule.h"
 #include "support/books.h"
 
@@ -59,6 +60,10 @@ TEST_P(BooksInvariants, TamperedBooksAreFlagged) {
       {"partner row", "update jxc_ghsxx set ghs_lwje=ghs_lwje+1 where ghs_sn='100001'",
        "update jxc_ghsxx set ghs_lwje=ghs_lwje-1 where ghs_sn='100001'", "往来余额"},
       {"cash balance", "update jxc_xjyh set xj_ljje=xj_ljje+1", "update jxc_xjyh set xj_ljje=xj_ljje-1", "现金银行"},
+      {"ghost account", "update jxc_yhzh set yh_name='幽灵' where yh_name='现金'",
+       "update jxc_yhzh set yh_name='现金' where yh_name='幽灵'", "账户“现金”不存在"},
+      {"paid later", "update jxc_jhd set j_hkje=coalesce(j_hkje,0)+50", "update jxc_jhd set j_hkje=j_hkje-50",
+       "回款金额"},
   };
   for (const Tamper& t : tampers) {
     SCOPED_TRACE(t.name);
@@ -205,6 +210,25 @@ class RandomBooks : public BooksInvariants {
         }
         h.paid = chance(50) ? l.price : 0;
         r = checkSalesReturn(storeSalesReturn(h, {l}));
+      } else if (chance(40)) {
+        // Money paid or received later against one checked receipt or sale, of either sign:
+        // the document's paid-later amount follows it.
+        const bool purchase = chance(50);
+        const books::Rows paidFor =
+            books::select(purchase ? "select gl_djh from jxc_jhd where j_status=1 order by id"
+                                   : "select gl_djh from jxc_lsxsd where ls_status=1 order by id");
+        if (paidFor.empty()) continue;
+        const double a = (chance(30) ? -1 : 1) * amount(20000);
+        const docs::DocumentMoneySaved saved =
+            docs::saveDocumentMoney({.documentNumber = paidFor.str(pick(paidFor.size()), 0),
+                                     .date = someDate().left(10),
+                                     .amount = a,
+                                     .handlerSn = "100001",
+                                     .account = "现金"});
+        if (saved.posted)
+          r.status = Status::Posted;
+        else
+          r = purchase ? checkSupplierPayment(saved.number) : checkCustomerReceipt(saved.number);
       } else {
         MoneyDoc d;
         d.kind = chance(50) ? "SK" : "FK";

@@ -10,7 +10,7 @@ namespace {
 
 class PaidLater : public CoreDbTest {};
 
-TEST_P(PaidLater, FollowsTheAmountsAndNeverFallsBelowZero) {
+TEST_P(PaidLater, MovesByExactlyTheDifferenceWhateverTheSign) {
   struct Case {
     const char* number;
     const char* table;
@@ -36,17 +36,14 @@ TEST_P(PaidLater, FollowsTheAmountsAndNeverFallsBelowZero) {
       }
       return number(read, {QString::fromLatin1(c.number)});
     };
-    EXPECT_NEAR(after(300), 300, 1e-8);    // a payment saved against it
-    EXPECT_NEAR(after(-100), 200, 1e-8);   // its amount changed from 300 to 200
+    EXPECT_NEAR(after(300), 300, 1e-8);     // a payment saved against it
+    EXPECT_NEAR(after(-100), 200, 1e-8);    // its amount changed from 300 to 200
     EXPECT_NEAR(after(0.004), 200.004, 1e-8);
-    EXPECT_NEAR(after(-500), 0, 1e-8);     // a delete never takes it below 0
-    if (table == QLatin1String("jxc_thd") || table == QLatin1String("jxc_xsthd")) {
-      EXPECT_NEAR(after(-70), -70, 1e-8);  // a refund against a return (stored negated) is negative
-      EXPECT_NEAR(after(-30), -100, 1e-8);
-      EXPECT_NEAR(after(150), 0, 1e-8);    // taking it back stops at 0 again
-    } else {
-      EXPECT_NEAR(after(-70), 0, 1e-8);
-    }
+    EXPECT_NEAR(after(-200.004), 0, 1e-8);  // deleted
+    // A negative payment of -30, changed to -50, then deleted: -30, -50, 0.
+    EXPECT_NEAR(after(-30), -30, 1e-8);
+    EXPECT_NEAR(after(-20), -50, 1e-8);
+    EXPECT_NEAR(after(50), 0, 1e-8);
   }
   // Other kinds have no such amount.
   books::StatementScope scope;

@@ -68,6 +68,7 @@ DocumentScreenDescriptor receiptDescriptor() {
 class FakeReceiptScreen : public DocumentScreen {
  public:
   FakeReceiptScreen() : DocumentScreen(receiptDescriptor()) {}
+  explicit FakeReceiptScreen(DocumentScreenDescriptor d) : DocumentScreen(std::move(d)) {}
 
   void setLines(int n) {
     QList<QVariantList> rows;
@@ -541,6 +542,55 @@ TEST_F(DocumentScreenTest, ALaterDateIsAskedForAndANoKeepsTheDocument) {
     EXPECT_TRUE(box.allConsumed());
     EXPECT_EQ(s.dates, (QList<QDate>{QDate(2023, 5, 8), QDate(2023, 5, 1)}));
     EXPECT_EQ(s.acceptedDate(), QDate(2023, 5, 1));
+  });
+}
+
+// After a back-dated document is saved, the next one starts on today, unless the screen's
+// date follows "采购、销售单据日期默认为" and that says "上单日期" (cs_djrq not "0").  One rule for
+// every screen.
+TEST_F(DocumentScreenTest, TheNextDocumentStartsOnTheDateItsScreenGives) {
+  struct Case {
+    bool bySetting;
+    const char* djrq;
+    QDate next;
+  } cases[] = {{false, "0", QDate(2023, 5, 6)},
+               {false, "1", QDate(2023, 5, 6)},
+               {true, "0", QDate(2023, 5, 6)},
+               {true, "1", QDate(2023, 5, 1)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bySetting << c.djrq);
+    loginState().systemSettings.insert("cs_djrq", c.djrq);
+    DocumentScreenDescriptor d = receiptDescriptor();
+    d.newDateBySetting = c.bySetting;
+    FakeReceiptScreen s(d);
+    open(s, [&] {
+      s.dateCg->setDate(QDate(2023, 5, 1));
+      s.setLines(1);
+      s.trigger(DocAction::Save);
+      EXPECT_EQ(s.saves, 1);
+      EXPECT_EQ(s.fresh, 2);
+      EXPECT_EQ(s.acceptedDate(), c.next);
+      EXPECT_EQ(s.dateCg->date(), c.next);
+    });
+    // Opening the screen again starts on today whatever the setting.
+    open(s, [&] { EXPECT_EQ(s.acceptedDate(), QDate(2023, 5, 6)); });
+  }
+  loginState().systemSettings.remove("cs_djrq");
+}
+
+// A refused later date goes back to today, not to a date left over from an earlier
+// document; the document follows to today.
+TEST_F(DocumentScreenTest, ARefusedLaterDateGoesBackToToday) {
+  FakeReceiptScreen s;
+  open(s, [&] {
+    s.dateCg->setDate(QDate(2023, 5, 1));
+    ScriptedMessages box;
+    box.expectQuestion("您选择的日期：2023-05-09，\r\n\r\n大于计算机的当前日期：2023-05-06，\r\n\r\n确认继续吗？", false);
+    s.dateCg->setDate(QDate(2023, 5, 9));
+    EXPECT_TRUE(box.allConsumed());
+    EXPECT_EQ(s.dateCg->date(), QDate(2023, 5, 6));
+    EXPECT_EQ(s.acceptedDate(), QDate(2023, 5, 6));
+    EXPECT_EQ(s.dates, (QList<QDate>{QDate(2023, 5, 1), QDate(2023, 5, 6)}));
   });
 }
 

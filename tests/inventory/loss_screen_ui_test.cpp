@@ -91,6 +91,9 @@ TEST_P(BsbyUiTest, TheTypeComesFirstAndAnOverflowKeepsItsType) {
     }
     s.comDjlx->setCurrentIndex(1);
     EXPECT_TRUE(s.jsn->text().startsWith("BY"));
+    // Back-dated: the overflow is dated the 2nd, the next one today again.
+    s.dateCg->setDate(QDate(2023, 5, 2));
+    EXPECT_TRUE(s.jsn->text().startsWith("BY230502")) << s.jsn->text().toStdString();
     pickFirst(s, "2.5");
     EXPECT_EQ(s.lineGrid()->rowCount(), 1);
     EXPECT_FALSE(s.comDjlx->isEnabled());
@@ -101,9 +104,11 @@ TEST_P(BsbyUiTest, TheTypeComesFirstAndAnOverflowKeepsItsType) {
     EXPECT_TRUE(msgs.allConsumed());
     EXPECT_EQ(s.lineGrid()->rowCount(), 0);
     EXPECT_EQ(s.comDjlx->currentIndex(), 1);
-    EXPECT_TRUE(s.jsn->text().startsWith("BY"));
+    EXPECT_TRUE(s.jsn->text().startsWith("BY230506")) << s.jsn->text().toStdString();
+    EXPECT_EQ(s.dateCg->date(), QDate(2023, 5, 6));
     EXPECT_TRUE(s.comDjlx->isEnabled());
   });
+  EXPECT_EQ(count("select count(*) from jxc_byd where by_byrq like '2023-05-02%'"), 1);
   EXPECT_DOUBLE_EQ(stock("G1", kMain), 22.5);
   EXPECT_EQ(count("select count(*) from jxc_byd where by_status=1"), 1);
   // Opened again, the screen asks for the type anew.

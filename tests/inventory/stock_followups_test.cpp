@@ -15,6 +15,8 @@
 #include "core/rounding.h"
 #include "db/datamodule.h"
 #include "inventory/openingstock.h"
+#include "masterdata/goods.h"
+#include "db/database.h"
 #include "inventory/stockquery.h"
 #include "inventory/stockrepair.h"
 #include "ledgerfixture.h"
@@ -35,6 +37,7 @@ const QString kBatch = QStringLiteral("S7000003");
 const QString kShown = QStringLiteral("S7000004");
 const QString kBulk = QStringLiteral("S7000005");
 const QString kOpeningWarehouse = QStringLiteral("300001");
+const QString kDialogWarehouse = QStringLiteral("300002");
 
 class StockFollowUps : public MayBooks {};
 
@@ -175,6 +178,68 @@ void openingStockGoneAndTheMonthlySummary() {
 }
 
 // Item: the stock query prints its first page through the shipped template, with the
+// Item: opening stock entered in the goods dialog counted in the month's stock summary; the
+// opening-stock screens take it back out when they change or delete that opening, under
+// either cost method, so the settlement's summary is right.
+void goodsDialogOpeningLeavesTheSummary() {
+  platform::clock::fix(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+  addWarehouse(kDialogWarehouse, "录入仓");
+  dm().execSql("insert into jxc_kcjs (js_rq,ck_sn,js_sl,js_zje) values ('2026-03',?,100,1000)", {kDialogWarehouse});
+  const auto summary = [&] {
+    return text("select js_sl||'/'||js_zje from jxc_kcjs where ck_sn=?", {kDialogWarehouse}).toStdString();
+  };
+  const std::string untouched = summary();
+  struct Case {
+    const char* what;
+    int costMethod;
+    std::function<void(const QString&)> change;
+    const char* stockAfter;
+  };
+  const Case cases[] = {
+      {"modified", 0,
+       [](const QString& g) { op::modifyOpening({.goods = g, .warehouse = kDialogWarehouse, .qty = 4, .cost = 3}); }, "4"},
+      {"deleted", 0, [](const QString& g) { EXPECT_EQ(op::deleteOpenings(kDialogWarehouse, {g}).deleted, 1); }, ""},
+      {"batch modified", 1,
+       [](const QString& g) {
+         const qlonglong batch = qlonglong(num("select id from jxc_rklist where g_sn=? and ck_sn=?", {g, kDialogWarehouse}));
+         op::modifyBatch({.goods = g, .warehouse = kDialogWarehouse, .qty = 6, .cost = 2.5, .receiptDate = "2024-03-01",
+                          .batchId = batch});
+       },
+       "6"},
+      {"batch added", 1,
+       [](const QString& g) {
+         op::addBatch({.goods = g, .warehouse = kDialogWarehouse, .qty = 2, .cost = 2, .receiptDate = "2024-03-02"});
+       },
+       "12"},
+      {"deleted under FIFO", 1, [](const QString& g) { EXPECT_EQ(op::deleteOpenings(kDialogWarehouse, {g}).deleted, 1); }, ""},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setSetting("cs_cs032", c.costMethod);
+    const QString g = QStringLiteral("S70001%1").arg(++n, 2, 10, QLatin1Char('0'));
+    addGoods(g, "录入螺丝", 2.5);
+    {
+      books::StatementScope scope;
+      Transaction t(books::conn());
+      masterdata::goods::writeOpeningStock(
+          {.code = g, .name = "录入螺丝", .warehouseSn = kDialogWarehouse, .warehouseName = "录入仓", .price = 2.5, .qty = 10});
+      t.commit();
+    }
+    EXPECT_NEAR(num("select js_sl from jxc_kcjs where ck_sn=?", {kDialogWarehouse}), 110, 1e-8);
+    EXPECT_NEAR(num("select js_zje from jxc_kcjs where ck_sn=?", {kDialogWarehouse}), 1025, 1e-8);
+    c.change(g);
+    EXPECT_EQ(summary(), untouched);
+    EXPECT_EQ(text("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {g, kDialogWarehouse}).isEmpty(),
+              QString::fromLatin1(c.stockAfter).isEmpty());
+    // Changed again, it is not taken back twice.
+    if (*c.stockAfter && c.costMethod == 0) op::modifyOpening({.goods = g, .warehouse = kDialogWarehouse, .qty = 1, .cost = 2});
+    EXPECT_EQ(summary(), untouched) << "again";
+  }
+  setSetting("cs_cs032", 0);
+  platform::clock::fix(QDateTime(QDate(2023, 5, 20), QTime(9, 0)));
+}
+
 // warehouse shown and the company's data.
 void stockQueryPrint() {
   addGoods(kShown, "打印螺丝", 4);
@@ -226,6 +291,7 @@ TEST_P(StockFollowUps, EachScreenRuleAsTheOperatorMeetsIt) {
   runCaseTable({
       {"outbound cost sync on a carton line with tax", cartonLineWithTax},
       {"opening stock gone meanwhile, and the monthly summary", openingStockGoneAndTheMonthlySummary},
+      {"goods dialog opening taken out of the monthly summary", goodsDialogOpeningLeavesTheSummary},
       {"receivable reminder for a name never picked", reminderForANameNeverPicked},
       {"stock query print", stockQueryPrint},
   });

@@ -29,6 +29,7 @@
 #include "platform/ui/grid/datagrid.h"
 #include "shell/screenhelpers.h"
 #include "stockuifixture.h"
+#include "support/books.h"
 #include "transferfixture.h"
 
 using documents::ui::DocAction;
@@ -214,6 +215,41 @@ TEST_P(KcdbUiTest, PickedGoodsAreSavedAndCheckedAtOnce) {
   EXPECT_DOUBLE_EQ(stock("G1", kSecond), 2);
   EXPECT_DOUBLE_EQ(stock("G2", kMain), 18);
   EXPECT_EQ(count("select count(*) from jxc_kcdbd where db_status=1"), 1);
+}
+
+// As a shop does it: a transfer back-dated to the 2nd is saved and checked, then the next
+// transfer on the screen is dated today, and its stock, ledger rows and cost are today's.
+TEST_P(KcdbUiTest, AfterABackDatedTransferTheNextIsDatedToday) {
+  testing_support::setSetting("cs_shdj", 1);
+  TF_Kcdb s;
+  QString first, second;
+  // Both goods from the main warehouse to the second, saved and checked; the number saved.
+  const auto transferBoth = [&s] {
+    selectWarehouse(s.comCk, kMain);
+    selectWarehouse(s.comCk2, kSecond);
+    pickBoth(s);
+    const QString number = s.jsn->text();
+    ScriptedMessages msgs;
+    msgs.expectQuestion("单据保存后将直接审核，是否确认保存？", true);
+    s.trigger(DocAction::Save);
+    EXPECT_TRUE(msgs.allConsumed());
+    return number;
+  };
+  showStockScreen(s, [&] {
+    s.dateCg->setDate(QDate(2023, 5, 2));
+    first = transferBoth();
+    EXPECT_EQ(s.dateCg->date(), QDate(2023, 5, 6));
+    EXPECT_TRUE(s.jsn->text().startsWith("DB230506")) << s.jsn->text().toStdString();
+    second = transferBoth();
+  });
+  EXPECT_TRUE(first.startsWith("DB230502")) << first.toStdString();
+  EXPECT_TRUE(text("select db_dbrq from jxc_kcdbd where gl_djh=?", {first}).startsWith("2023-05-02"));
+  EXPECT_TRUE(text("select db_dbrq from jxc_kcdbd where gl_djh=?", {second}).startsWith("2023-05-06"));
+  EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=? and gl_kdrq not like '2023-05-06%'", {second}), 0);
+  EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=?", {second}), 4);
+  EXPECT_DOUBLE_EQ(stock("G1", kSecond), 4);
+  const QStringList v = testing_support::booksViolations();
+  EXPECT_TRUE(v.isEmpty()) << v.join('\n').toStdString();
 }
 
 TEST_P(KcdbUiTest, TheSameWarehouseIsRefusedAndCloseYesKeepsTheScreenOpen) {

@@ -128,6 +128,10 @@ TEST_P(GoodsTest, OpeningStockWritesLedgerRowBatchAndStockRow) {
   for (const char* column : {"g_scjj", "g_cbj", "g_pjjj"})
     EXPECT_DOUBLE_EQ(testing_support::num(QStringLiteral("select ") + QLatin1String(column) + QStringLiteral(" from jxc_goods where g_sn=?"), {code}), 2.5);
   EXPECT_DOUBLE_EQ(testing_support::num(QStringLiteral("select g_zhxs from jxc_goods where g_sn=?"), {code}), 1);
+  // Deleted while it has no business, the goods takes its opening back out of the summary.
+  EXPECT_EQ(gd::deleteGoods(code), "");
+  EXPECT_DOUBLE_EQ(testing_support::num(QStringLiteral("select js_sl from jxc_kcjs where js_rq=?"), {month}), 1);
+  EXPECT_DOUBLE_EQ(testing_support::num(QStringLiteral("select js_zje from jxc_kcjs where js_rq=?"), {month}), 1);
 }
 
 TEST_P(GoodsTest, OpeningStockOnlyWhereTheOpenerShowsIt) {

@@ -21,6 +21,7 @@
 #include "sales/ui/salesdialogs.h"
 #include "sales/ui/spxs.h"
 #include "sales/ui/xsth.h"
+#include "platform/clock.h"
 #include "shell/screenhelpers.h"
 #include "support/testsupport.h"
 #include "returnfixture.h"
@@ -184,6 +185,8 @@ TEST_P(XsthUiTest, F7TakesThePickedSaleOver) {
   modal.then([&](QDialog*) {
     // The sale's warehouse is missing from the entry's list: the return still goes back there.
     x.comCk->removeItem(x.comCk->findText(QStringLiteral("主仓库")));
+    // Back-dated: the return is dated two days ago; the next one starts today again.
+    x.dateCg->setDate(platform::clock::today().addDays(-2));
     QTest::keyClick(&x, Qt::Key_F7);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(x.lineGrid()->rowCount(), 1);
@@ -196,6 +199,11 @@ TEST_P(XsthUiTest, F7TakesThePickedSaleOver) {
     msgs.expectQuestion(QStringLiteral("单据保存后处于“未审核”状态"), true);
     QTest::keyClick(&x, Qt::Key_F5);
     EXPECT_DOUBLE_EQ(headerNum("ls_th", saleNo), 1);
+    EXPECT_EQ(x.dateCg->date(), platform::clock::today());
+    EXPECT_TRUE(x.jsn->text().startsWith("XT" + platform::clock::today().toString("yyMMdd"))) << x.jsn->text().toStdString();
+    EXPECT_EQ(testing_support::count("select count(*) from jxc_xsthd where th_xsrq like ?",
+                                     QVariantList{QVariant(platform::clock::today().addDays(-2).toString("yyyy-MM-dd") + QStringLiteral("%"))}),
+              1);
     msgs.expectInfo(QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
     QTest::keyClick(&x, Qt::Key_F7);
     EXPECT_EQ(x.lineGrid()->rowCount(), 0);

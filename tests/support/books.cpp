@@ -7,6 +7,7 @@
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/comm.h"
+#include "core/documentkinds.h"
 #include "db/datamodule.h"
 
 namespace testing_support {
@@ -398,6 +399,29 @@ QStringList booksViolations() {
   running(QStringLiteral("现金银行"),
           QStringLiteral("select xj_kmmc,xj_ljje,xj_je from jxc_xjyh where xj_chk='1' order by xj_kmmc,xj_rq,id"), 1,
           QString());
+
+  // Every cash and bank row names an account that exists (a rename that missed a row, or a
+  // delete of an account still named somewhere, leaves a ghost account in the journal).
+  Rows ghosts = select(QStringLiteral("select distinct xj_kmmc from jxc_xjyh a where not exists "
+                                      "(select 1 from jxc_yhzh b where lower(b.yh_name)=lower(a.xj_kmmc))"));
+  for (int i = 0; i < ghosts.size(); ++i)
+    out << QStringLiteral("现金银行记录的账户“%1”不存在").arg(ghosts.str(i, 0));
+
+  // A document's paid-later amount is the sum of the receipts or payments made against it.
+  QSet<QString> paidTables;
+  for (const docs::DocumentKind& kind : docs::documentKinds()) {
+    if (*kind.head.paidLater == '\0' || paidTables.contains(kind.header())) continue;
+    paidTables.insert(kind.header());
+    const QString column = docs::DocumentKind::col(kind.head.paidLater);
+    // By number: the money names a document by its number alone.
+    Rows p = select(QStringLiteral("select h.gl_djh,sum(coalesce(h.") + column +
+                    QStringLiteral(",0)),(select coalesce(sum(m.k_sfje),0) from jxc_ysyfk_dj m where m.gl_djh2=h.gl_djh "
+                                   "and m.k_djlx in ('SK','FK')) from ") +
+                    kind.header() + QStringLiteral(" h group by h.gl_djh"));
+    for (int i = 0; i < p.size(); ++i)
+      if (differs(p.num(i, 1), p.num(i, 2)))
+        out << QStringLiteral("单据%1的回款金额%2不等于其收付款合计%3").arg(p.str(i, 0)).arg(p.num(i, 1)).arg(p.num(i, 2));
+  }
   return out;
 }
 

@@ -618,8 +618,7 @@ void DocumentScreen::startEntry() {
   tdate2->setDate(month.to);
   setDocumentDate(today);
   applyRights();
-  startNewDocument();
-  updateLineButtons();
+  beginNewDocument();
   if (offersBarcodePanel())
     barcodePanel->showForEntry();
   else
@@ -661,10 +660,17 @@ void DocumentScreen::runSave() {
   btnOK->setEnabled(false);
   const SaveOutcome outcome = saveDocument();
   btnOK->setEnabled(true);
-  if (outcome == SaveOutcome::Saved) {
-    startNewDocument();
-    updateLineButtons();
-  }
+  if (outcome == SaveOutcome::Saved) beginNewDocument();
+}
+
+void DocumentScreen::beginNewDocument() {
+  // One back-dated document must not silently back-date the next: it would post its stock,
+  // batches and cost on that day.  Only the screens whose date follows the setting keep the
+  // previous document's date, and only when the setting says so.
+  if (!desc_.newDateBySetting || loginState().setting(QStringLiteral("cs_djrq")) == QLatin1String("0"))
+    setDocumentDate(platform::clock::today());
+  startNewDocument();
+  updateLineButtons();
 }
 
 void DocumentScreen::exportGrid(DataGrid* g) {
@@ -882,7 +888,14 @@ void DocumentScreen::acceptDate(const QDate& date) {
                          today.toString(platform::kDateFormat) + QStringLiteral("，") + QStringLiteral("\r\n\r\n") +
                          QStringLiteral("确认继续吗？");
     if (!platform::ask(text)) {
-      setDocumentDate(acceptedDate_);
+      // A refused date goes back to today, never to a date left over from an earlier
+      // document; the document follows when it was on another day.
+      settingDate_ = true;
+      dateCg->setDate(today);
+      settingDate_ = false;
+      if (acceptedDate_ == today) return;
+      acceptedDate_ = today;
+      documentDateChanged(today);
       return;
     }
   }

@@ -144,6 +144,9 @@ struct DocumentScreenDescriptor {
   QString partnerHint = QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询");
   QString warehouseCaption = QStringLiteral("收货仓库：");
   QString dateCaption = QStringLiteral("收货日期：");
+  // The date a new document starts on: today, or, when set, by "采购、销售单据日期默认为"
+  // (cs_djrq "0" today, otherwise the previous document's date stays).
+  bool newDateBySetting = false;
   QString payableCaption = QStringLiteral("应付金额：");
   QString paidCaption = QStringLiteral("实付金额：");
   QString accountCaption = QStringLiteral("同时选择付款账户：");
@@ -395,6 +398,8 @@ class DocumentScreen : public QDialog {
   void runSave();
   void exportGrid(platform::grid::DataGrid* grid);
   void acceptDate(const QDate& date);
+  // The date rule of a new document, then the screen's own reset.
+  void beginNewDocument();
 
   DocumentScreenDescriptor desc_;
   QHash<int, QPushButton*> buttons_;

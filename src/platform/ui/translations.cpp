@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "platform/paths.h"
+
 namespace platform {
 
 namespace {
@@ -38,6 +40,8 @@ const QLocale& programLocale() {
   return chinese;
 }
 
+QString shippedQtTranslationsDir() { return paths::programDir() + QStringLiteral("/translations"); }
+
 bool installQtTranslations() {
   // Qt's own formats (the date pickers' month and day names, the file chooser's dates) follow
   // the program, whatever the system's locale is; stored dates never depend on it.
@@ -45,10 +49,16 @@ bool installQtTranslations() {
   static QTranslator* translator = nullptr;
   if (translator) return true;
   auto* loaded = new QTranslator(QCoreApplication::instance());
-  // "qt" is the catalogue that pulls in qtbase and the other modules' translations.
+  // "qt" is the catalogue of Qt's translations package that pulls in qtbase and the other
+  // modules' translations; without the package, the copy of qtbase's that ships beside the
+  // program (all of Qt's own dialogs the program opens).
   if (!loaded->load(programLocale(), QStringLiteral("qt"), QStringLiteral("_"),
-                    QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+      !loaded->load(programLocale(), QStringLiteral("qtbase"), QStringLiteral("_"), shippedQtTranslationsDir())) {
     delete loaded;
+    qWarning("Qt's Chinese translation (qtbase_zh_CN.qm) was found neither in %s nor in %s: Qt's own dialogs "
+             "stay in English",
+             qPrintable(QLibraryInfo::path(QLibraryInfo::TranslationsPath)), qPrintable(shippedQtTranslationsDir()));
     return false;
   }
   QCoreApplication::installTranslator(loaded);

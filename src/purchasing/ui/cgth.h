@@ -47,8 +47,6 @@ class TF_Cgth : public purchasing::ui::PurchaseScreen {
   void onAction(documents::ui::DocAction action) override;
   bool isActionVisible(documents::ui::DocAction action) const override;
   bool offersBarcodePanel() const override { return false; }
-  // A return always starts on today.
-  bool startsOnToday() const override { return true; }
 
  private:
   void addGoods();

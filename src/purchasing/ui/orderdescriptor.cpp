@@ -64,6 +64,7 @@ QList<GridColumn> checkedOrders() {
 DocumentScreenDescriptor orderScreenDescriptor() {
   DocumentScreenDescriptor s = documents::ui::kindScreenDescriptor(docs::kind("CD"), QStringLiteral("TF_Cgd"));
   s.dateCaption = QStringLiteral("订购日期：");
+  s.newDateBySetting = true;
   s.importCaption = QStringLiteral("从Excel导入采购进货单(&E)");
   s.exportCaption = QStringLiteral("导出采购进货单到Excel(&X)");
   s.lineColumns = entryLines();

@@ -49,8 +49,6 @@ PurchaseScreen::~PurchaseScreen() = default;
 
 void PurchaseScreen::startNewDocument() {
   const LoginState& s = loginState();
-  // One back-dated document must not silently back-date the next.
-  if (startsOnToday()) setDocumentDate(platform::clock::today());
   tsn2->clear();
   tsfje->setValue(0);
   fillCombos();
@@ -68,10 +66,6 @@ void PurchaseScreen::startNewDocument() {
   jsn->setText(draft_->number());
   applyDisplayRules();
   reloadLines();
-}
-
-bool PurchaseScreen::startsOnToday() const {
-  return loginState().setting(QStringLiteral("cs_djrq")) == QLatin1String("0");
 }
 
 bool PurchaseScreen::mayEditPartners() const { return hasPermission(QStringLiteral("qtcz"), 2); }

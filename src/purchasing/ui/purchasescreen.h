@@ -60,9 +60,6 @@ class PurchaseScreen : public documents::ui::DraftScreen {
   documents::TradeEntry sharedEntryValues() const;
 
   void startNewDocument() override;
-  // Whether a fresh entry starts on today: by "采购、销售单据日期默认为" (cs_djrq "0" today,
-  // otherwise the previous document's date stays).
-  virtual bool startsOnToday() const;
   // The supplier panel's "添加(F8)" and "修改(F9)": right "供货商设置" (qtcz 2).
   bool mayEditPartners() const override;
   void entryPartnerChosen(const QString& code) override;

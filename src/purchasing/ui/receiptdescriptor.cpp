@@ -112,6 +112,7 @@ DocumentScreenDescriptor receiptScreenDescriptor() {
   s.kind = &docs::kind("CJ");
   s.className = QStringLiteral("TF_Cgjh");
   s.caption = QStringLiteral("采购进货");
+  s.newDateBySetting = true;
   s.entryCaption = QStringLiteral("采购进货");
   s.pendingCaption = QStringLiteral("待审核采购单");
   s.queryCaption = QStringLiteral("采购进货查询");

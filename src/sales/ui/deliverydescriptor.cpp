@@ -146,6 +146,7 @@ DocumentScreenDescriptor salesScreenBase(const docs::DocumentKind& kind, const Q
 DocumentScreenDescriptor deliveryScreenDescriptor() {
   DocumentScreenDescriptor s = salesScreenBase(docs::kind("XS"), QStringLiteral("TF_Spxs"));
   s.dateCaption = QStringLiteral("销售日期：");
+  s.newDateBySetting = true;
   s.extraEntryButtons = {ActionButton{DocAction::ImportOrder, QStringLiteral("btnCgdImport"), QStringLiteral("导入订单")},
                          ActionButton{DocAction::KitReceipt, QStringLiteral("btnImportCl"), QStringLiteral("材料套料销售")},
                          ActionButton{DocAction::AddGift, QStringLiteral("btnZpAdd"), QStringLiteral("添加赠品")}};

@@ -72,7 +72,6 @@ TF_Spdd::~TF_Spdd() = default;
 
 void TF_Spdd::startNewDocument() {
   const LoginState& s = loginState();
-  if (s.setting(QStringLiteral("cs_djrq")) == QLatin1String("0")) setDocumentDate(platform::clock::today());
   resetCustomerSide();
   fillSettlementCombo(comJsfs, QStringLiteral("xs"));
   fillQueryWarehouses();

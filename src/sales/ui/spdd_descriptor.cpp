@@ -70,6 +70,7 @@ DocumentScreenDescriptor salesOrderScreenDescriptor() {
   DocumentScreenDescriptor s = documents::ui::kindScreenDescriptor(docs::kind("XD"), QStringLiteral("TF_Spdd"));
   sales::ui::describeCustomerSide(s);
   s.dateCaption = QStringLiteral("订货日期：");
+  s.newDateBySetting = true;
   s.lineColumns = spddEntryLines();
   s.pendingColumns = spddPendingOrders();
   s.pendingLineColumns = spddStoredLines(false);

@@ -113,7 +113,6 @@ TF_Spxs::~TF_Spxs() = default;
 
 void TF_Spxs::startNewDocument() {
   const LoginState& s = loginState();
-  if (s.setting(QStringLiteral("cs_djrq")) == QLatin1String("0")) setDocumentDate(platform::clock::today());
   resetCustomerSide();
   fillSettlementCombo(comJsfs, QStringLiteral("xs"));
   tsn2->clear();
