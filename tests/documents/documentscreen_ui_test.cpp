@@ -578,20 +578,33 @@ TEST_F(DocumentScreenTest, TheNextDocumentStartsOnTheDateItsScreenGives) {
   loginState().systemSettings.remove("cs_djrq");
 }
 
-// A refused later date goes back to today, not to a date left over from an earlier
-// document; the document follows to today.
-TEST_F(DocumentScreenTest, ARefusedLaterDateGoesBackToToday) {
-  FakeReceiptScreen s;
-  open(s, [&] {
-    s.dateCg->setDate(QDate(2023, 5, 1));
-    ScriptedMessages box;
-    box.expectQuestion("您选择的日期：2023-05-09，\r\n\r\n大于计算机的当前日期：2023-05-06，\r\n\r\n确认继续吗？", false);
-    s.dateCg->setDate(QDate(2023, 5, 9));
-    EXPECT_TRUE(box.allConsumed());
-    EXPECT_EQ(s.dateCg->date(), QDate(2023, 5, 6));
-    EXPECT_EQ(s.acceptedDate(), QDate(2023, 5, 6));
-    EXPECT_EQ(s.dates, (QList<QDate>{QDate(2023, 5, 1), QDate(2023, 5, 6)}));
-  });
+// A refused later date goes back to this document's last accepted date on the purchase and
+// sales screens, to today on the stock screens; either way the document follows.
+TEST_F(DocumentScreenTest, ARefusedLaterDateGoesBackByTheScreensRule) {
+  struct Case {
+    const char* name;
+    bool toToday;
+    QDate back;
+  };
+  const Case cases[] = {{"the document's own date", false, QDate(2023, 5, 1)}, {"today", true, QDate(2023, 5, 6)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DocumentScreenDescriptor d = receiptDescriptor();
+    d.refusedDateToToday = c.toToday;
+    FakeReceiptScreen s(std::move(d));
+    open(s, [&] {
+      s.dateCg->setDate(QDate(2023, 5, 1));
+      ScriptedMessages box;
+      box.expectQuestion("您选择的日期：2023-05-09，\r\n\r\n大于计算机的当前日期：2023-05-06，\r\n\r\n确认继续吗？", false);
+      s.dateCg->setDate(QDate(2023, 5, 9));
+      EXPECT_TRUE(box.allConsumed());
+      EXPECT_EQ(s.dateCg->date(), c.back);
+      EXPECT_EQ(s.acceptedDate(), c.back);
+      QList<QDate> dates{QDate(2023, 5, 1)};
+      if (c.back != QDate(2023, 5, 1)) dates << c.back;
+      EXPECT_EQ(s.dates, dates);
+    });
+  }
 }
 
 TEST_F(DocumentScreenTest, TextFieldsSwallowTheThirteenCharacters) {

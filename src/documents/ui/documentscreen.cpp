@@ -888,14 +888,16 @@ void DocumentScreen::acceptDate(const QDate& date) {
                          today.toString(platform::kDateFormat) + QStringLiteral("，") + QStringLiteral("\r\n\r\n") +
                          QStringLiteral("确认继续吗？");
     if (!platform::ask(text)) {
-      // A refused date goes back to today, never to a date left over from an earlier
-      // document; the document follows when it was on another day.
+      // A refused date goes back to today or to this document's own last accepted date
+      // (every new document starts afresh, so never to an earlier document's); the
+      // document follows when that is another day.
+      const QDate back = desc_.refusedDateToToday ? today : acceptedDate_;
       settingDate_ = true;
-      dateCg->setDate(today);
+      dateCg->setDate(back);
       settingDate_ = false;
-      if (acceptedDate_ == today) return;
-      acceptedDate_ = today;
-      documentDateChanged(today);
+      if (acceptedDate_ == back) return;
+      acceptedDate_ = back;
+      documentDateChanged(back);
       return;
     }
   }

@@ -147,6 +147,9 @@ struct DocumentScreenDescriptor {
   // The date a new document starts on: today, or, when set, by "采购、销售单据日期默认为"
   // (cs_djrq "0" today, otherwise the previous document's date stays).
   bool newDateBySetting = false;
+  // A later date the operator refuses: the stock, production and processing screens put today
+  // back; the purchase and sales screens the date this document had last accepted.
+  bool refusedDateToToday = false;
   QString payableCaption = QStringLiteral("应付金额：");
   QString paidCaption = QStringLiteral("实付金额：");
   QString accountCaption = QStringLiteral("同时选择付款账户：");

@@ -54,9 +54,17 @@ documents::ui::ScreenRights stockActionRights(const docs::DocumentKind& k, bool 
           .hiddenDenied = true};
 }
 
+namespace {
+// The stock screens put today back when a later date is refused.
+documents::ui::DocumentScreenDescriptor refusingLaterDatesToToday(documents::ui::DocumentScreenDescriptor desc) {
+  desc.refusedDateToToday = true;
+  return desc;
+}
+}  // namespace
+
 StockDocumentScreen::StockDocumentScreen(documents::ui::DocumentScreenDescriptor desc, const StockDocumentRules& rules,
                                          QWidget* parent)
-    : DraftScreen(std::move(desc), parent), rules_(rules) {
+    : DraftScreen(refusingLaterDatesToToday(std::move(desc)), parent), rules_(rules) {
   button(DocAction::AddOld)->setText(QStringLiteral("添加商品(F2)"));
   button(DocAction::ChangeHeader)->setText(QStringLiteral("更改日期"));
   // The pending list's menu: "审核单据(&Y)" and "删除单据(&Z)"; the date change moves off 'Z'.
