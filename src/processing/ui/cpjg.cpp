@@ -101,7 +101,9 @@ const documents::ui::StockDocumentRules kCpjgRules{.pendingRows = pendingOrders,
                                                    .documentTemplate = orderTemplate,
                                                    .pendingDateField = "jg_scrq",
                                                    .pendingNoteField = "jg_note",
-                                                   .pendingListNeedsCost = true};
+                                                   .pendingListNeedsCost = true,
+                                                   .deleteLineQuestion = "您确定要删除当前选中的产品吗！",
+                                                   .removeEntryLine = removeEntryLine};
 
 }  // namespace
 
@@ -210,19 +212,8 @@ documents::ui::DocumentScreen::SaveOutcome TF_Cpjg::saveDocument() {
                          [&](const QStringList&) { return runOrderSave(*draft_, entry); });
 }
 
-void TF_Cpjg::deleteEntryLine() {
-  if (cxGridView->rowCount() == 0) return;
-  if (!platform::ask(QStringLiteral("您确定要删除当前选中的产品吗！"))) return;
-  removeEntryLine(draft_->number(), cxGridView->currentValue(QStringLiteral("id")).toLongLong(),
-                  loginState().operatorName);
-  reloadLines();
-}
-
 void TF_Cpjg::onAction(DocAction action) {
   switch (action) {
-    case DocAction::DeleteLine:
-      deleteEntryLine();
-      return;
     case DocAction::ImportOrder:
       if (planImport()) planImport()(this);
       return;

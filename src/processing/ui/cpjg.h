@@ -54,9 +54,6 @@ class TF_Cpjg : public documents::ui::StockDocumentScreen {
   void onAction(documents::ui::DocAction action) override;
   bool isActionVisible(documents::ui::DocAction action) const override;
   bool offersBarcodePanel() const override { return false; }
-
- private:
-  void deleteEntryLine();
 };
 
 }  // namespace processing::ui

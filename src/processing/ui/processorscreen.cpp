@@ -2,11 +2,7 @@
 
 #include <QLabel>
 
-#include "documents/batchactions.h"
-#include "documents/ui/batchreport.h"
 #include "documents/ui/partnerpanel.h"
-#include "documents/ui/screenfill.h"
-#include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/grid/gridmodel.h"
 
@@ -52,18 +48,6 @@ void followPendingProduct(QLabel* label, platform::grid::DataGrid* pending, plat
                                              : pending->currentStr(QStringLiteral("gl_djh")) + QLatin1Char(' ') +
                                                    pending->currentStr(QStringLiteral("g_name")));
   });
-}
-
-bool checkListedOnce(platform::grid::DataGrid* list, const docs::DocumentKind& kind) {
-  if (list->rowCount() == 0) return false;
-  if (!platform::ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
-    return false;
-  QStringList numbers = documents::ui::columnValues(list, QStringLiteral("gl_djh"));
-  numbers.removeDuplicates();
-  const documents::BatchSummary summary =
-      documents::checkAll(kind, numbers, [](const QString& q) { return platform::ask(q); });
-  documents::ui::showBatchReport(summary);
-  return true;
 }
 
 }  // namespace processing::ui

@@ -12,8 +12,8 @@ class DataGrid;
 }
 
 // What the outsourcing screens (orders and receipts) share on the stock documents' frame: the
-// processor chosen on the supplier panel, the tabs named after the kind's document, the pending
-// note, and "审核全部" over a pending list that shows a document once per row.
+// processor chosen on the supplier panel, the tabs named after the kind's document and the
+// pending note.
 namespace processing::ui {
 
 // The screen of the kind: caption, the entry and pending tabs after the kind's name, the
@@ -28,9 +28,5 @@ documents::ui::DocumentScreenDescriptor processorScreenDescriptor(
 // The label beside "单据的配料信息：" (named LabelDjh): the focused pending row's number and
 // product, following every reload of the material list below it.
 void followPendingProduct(QLabel* label, platform::grid::DataGrid* pending, platform::grid::DataGrid* materials);
-
-// "审核全部": asks, then checks each listed number once, in list order, and shows the batch's
-// report.  False when the list is empty or the question was answered "否" (nothing checked).
-bool checkListedOnce(platform::grid::DataGrid* list, const docs::DocumentKind& kind);
 
 }  // namespace processing::ui

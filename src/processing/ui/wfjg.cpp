@@ -12,9 +12,7 @@
 #include "core/loginstate.h"
 #include "core/lookups.h"
 #include "core/ui/combos.h"
-#include "documents/batchactions.h"
 #include "documents/departments.h"
-#include "documents/ui/batchreport.h"
 #include "documents/ui/dialoghooks.h"
 #include "documents/ui/gridcolumns.h"
 #include "documents/ui/partnerpanel.h"
@@ -95,7 +93,11 @@ const documents::ui::StockDocumentRules kWfjgRules{.pendingRows = pendingOutsour
                                                    .documentTemplate = outsourcingTemplate,
                                                    .pendingDateField = "wf_fdrq",
                                                    .pendingNoteField = "wf_note",
-                                                   .pendingListNeedsCost = true};
+                                                   .pendingListNeedsCost = true,
+                                                   .deleteLineQuestion = "您确定要删除当前选中的产品吗！",
+                                                   .deletePendingQuestion = "您确定要删除选中的“待审核”单据吗！",
+                                                   .deletePendingRefusal = checkedOrderRefusal,
+                                                   .pendingListsLines = true};
 
 }  // namespace
 
@@ -265,20 +267,6 @@ void TF_Wfjg::onAction(DocAction action) {
     case DocAction::PendingDeleteLine:
       deleteMaterial();
       return;
-    case DocAction::DeleteLine:
-      // The product row with the operator's material lines of it.
-      if (cxGridView->rowCount() == 0 || !platform::ask(QStringLiteral("您确定要删除当前选中的产品吗！"))) return;
-      draft_->removeLine(cxGridView->currentValue(QStringLiteral("id")).toLongLong());
-      reloadLines();
-      return;
-    case DocAction::DeletePending: {
-      const QString number = currentPendingNumber();
-      if (number.isEmpty()) return;
-      if (platform::ask(QStringLiteral("您确定要删除选中的“待审核”单据吗！")) && !deletePendingOutsourcing(number))
-        platform::info(checkedOrderRefusal());
-      searchPending();
-      return;
-    }
     default:
       StockDocumentScreen::onAction(action);
   }
@@ -288,10 +276,6 @@ bool TF_Wfjg::isActionVisible(DocAction action) const {
   // The processor is chosen on the supplier panel.
   if (action == DocAction::ChoosePartner) return true;
   return StockDocumentScreen::isActionVisible(action);
-}
-
-void TF_Wfjg::checkEveryPending() {
-  if (checkListedOnce(cxGrid2View, outsourcingKind())) searchPending();
 }
 
 // ---------------------------------------------------------------------------

@@ -54,8 +54,6 @@ class TF_Wfjg : public documents::ui::StockDocumentScreen {
   void partnerOrderChanged(int order) override;
   bool offersBarcodePanel() const override { return false; }
   bool isActionVisible(documents::ui::DocAction action) const override;
-  // "审核全部": each order once, though it is listed once per product.
-  void checkEveryPending() override;
 
  private:
   void departmentActivated(int index);

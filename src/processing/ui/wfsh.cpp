@@ -13,10 +13,8 @@
 #include "core/lookups.h"
 #include "core/ui/combos.h"
 #include "core/ui/numberedit.h"
-#include "documents/batchactions.h"
 #include "documents/listfilters.h"
 #include "documents/pendingdocs.h"
-#include "documents/ui/batchreport.h"
 #include "documents/ui/gridcolumns.h"
 #include "documents/ui/partnerpanel.h"
 #include "documents/ui/screenfill.h"
@@ -99,7 +97,10 @@ const documents::ui::StockDocumentRules kWfshRules{.pendingRows = pendingReceipt
                                                    .documentTemplate = receiptTemplate,
                                                    .pendingDateField = "ws_shrq",
                                                    .pendingNoteField = "ws_note",
-                                                   .pendingListNeedsCost = true};
+                                                   .pendingListNeedsCost = true,
+                                                   .deleteLineQuestion = "您确定要删除当前选中的产品吗！",
+                                                   .deletePendingRefusal = checkedOrderRefusal,
+                                                   .pendingListsLines = true};
 
 double columnSum(DataGrid* g, const QString& field) {
   g->fetchAll();
@@ -268,26 +269,6 @@ void TF_Wfsh::deletePendingProductAsked() {
   searchPending();
 }
 
-void TF_Wfsh::onAction(DocAction action) {
-  switch (action) {
-    case DocAction::DeleteLine:
-      if (cxGridView->rowCount() == 0 || !platform::ask(QStringLiteral("您确定要删除当前选中的产品吗！"))) return;
-      draft_->removeLine(cxGridView->currentValue(QStringLiteral("id")).toLongLong());
-      reloadLines();
-      return;
-    case DocAction::DeletePending: {
-      const QString number = currentPendingNumber();
-      if (number.isEmpty()) return;
-      if (platform::ask(QStringLiteral("您确定要删除“待审核”单据吗！")) && !deletePendingReceipt(number))
-        platform::info(checkedOrderRefusal());
-      searchPending();
-      return;
-    }
-    default:
-      StockDocumentScreen::onAction(action);
-  }
-}
-
 bool TF_Wfsh::isActionVisible(DocAction action) const {
   switch (action) {
     // The processor is chosen on the supplier panel.
@@ -301,10 +282,6 @@ bool TF_Wfsh::isActionVisible(DocAction action) const {
     default:
       return StockDocumentScreen::isActionVisible(action);
   }
-}
-
-void TF_Wfsh::checkEveryPending() {
-  if (checkListedOnce(cxGrid2View, receiptKind())) searchPending();
 }
 
 bool TF_Wfsh::prepareEntryReport(platform::report::Report& report) {

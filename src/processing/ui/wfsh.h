@@ -45,7 +45,6 @@ class TF_Wfsh : public documents::ui::StockDocumentScreen {
   void startNewDocument() override;
   void reloadLines() override;
   SaveOutcome saveDocument() override;
-  void onAction(documents::ui::DocAction action) override;
   void entryPartnerChosen(const QString& code) override { currentSupplierSn = code; }
   void partnerOrderChanged(int order) override;
   bool offersBarcodePanel() const override { return false; }
@@ -54,8 +53,6 @@ class TF_Wfsh : public documents::ui::StockDocumentScreen {
   bool offersPaymentAccount() const override { return DraftScreen::offersPaymentAccount(); }
   // The payable and paid totals: the sums of the lines shown.
   void updateBottomJe() override;
-  // "审核全部": each receipt once, though it is listed once per line.
-  void checkEveryPending() override;
 };
 
 }  // namespace processing::ui
