@@ -1,6 +1,16 @@
 #include "processing/ui/processorscreen.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "core/bookslinks.h"
+#include "core/lookups.h"
+#include "documents/ui/screenfill.h"
+#include "processing/outsourcingorders.h"
 
 #include "documents/ui/partnerpanel.h"
 #include "platform/ui/grid/datagrid.h"
@@ -49,5 +59,45 @@ void followPendingProduct(QLabel* label, platform::grid::DataGrid* pending, plat
                                                    pending->currentStr(QStringLiteral("g_name")));
   });
 }
+
+ProcessorScreen::ProcessorScreen(documents::ui::DocumentScreenDescriptor desc,
+                                 const documents::ui::StockDocumentRules& rules, const documents::ui::ScreenRights& rights,
+                                 QWidget* parent)
+    : StockDocumentScreen(std::move(desc), rules, parent), storedRows_(rules.linesOf) {
+  setActionRights(rights);
+  button(documents::ui::DocAction::AddOld)->setText(descriptor().addOldCaption);
+  cxPage->removeTab(int(documents::ui::DocTab::Query));
+  // The processor is the partner.
+  tghs->show();
+  btnSeleGhs->show();
+  // The pending list is searched by goods, not by processor.
+  if (auto* pickPartner = cxTab2->findChild<QToolButton*>(QStringLiteral("btnSearchGhs"))) pickPartner->hide();
+  followPendingProduct(ghsname, cxGrid2View, cxGrid3View);
+  // The products' entries take W and X; the view moves to V.
+  for (QAction* a : pendingMenu->actions())
+    if (a->text() == QStringLiteral("查看单据(&X)")) a->setText(QStringLiteral("查看单据(&V)"));
+  actModiProduct = pendingMenu->addAction(QStringLiteral("修改商品(&W)"), this, [this] { modifyPendingProduct(); });
+  actDeleProduct = pendingMenu->addAction(QStringLiteral("删除商品(&X)"), this, [this] { deletePendingProductAsked(); });
+}
+
+void ProcessorScreen::startWithDefaultProcessor() {
+  partnerPanel->hide();
+  partnerOrderChanged(0);
+  currentSupplierSn = defaultSupplierSn();
+  tghs->setText(defaultSupplierName());
+}
+
+void ProcessorScreen::partnerOrderChanged(int) { documents::ui::fillGrid(partnerPanel->grid(), activeProcessors()); }
+
+bool ProcessorScreen::isActionVisible(documents::ui::DocAction action) const {
+  // The processor is chosen on the supplier panel.
+  if (action == documents::ui::DocAction::ChoosePartner) return true;
+  return StockDocumentScreen::isActionVisible(action);
+}
+
+// No query tab: the outsourcing query lists the stored documents.
+Statement ProcessorScreen::queryRows(documents::ui::QueryView) { return storedRows_(QString()); }
+
+Statement ProcessorScreen::documentsOfGoods(const QString&) const { return storedRows_(QString()); }
 
 }  // namespace processing::ui

@@ -4,8 +4,10 @@
 
 #include "core/documentkinds.h"
 #include "documents/ui/documentscreen.h"
+#include "documents/ui/stockscreen.h"
 #include "platform/ui/grid/gridcolumn.h"
 
+class QAction;
 class QLabel;
 namespace platform::grid {
 class DataGrid;
@@ -28,5 +30,38 @@ documents::ui::DocumentScreenDescriptor processorScreenDescriptor(
 // The label beside "单据的配料信息：" (named LabelDjh): the focused pending row's number and
 // product, following every reload of the material list below it.
 void followPendingProduct(QLabel* label, platform::grid::DataGrid* pending, platform::grid::DataGrid* materials);
+
+// The outsourcing screens' frame: the screen's rights; the picker button named as the
+// description says; entry and pending tabs only (the query lists the stored documents); the
+// processor (tghs) chosen on the supplier panel, no barcode panel; the pending list searched by
+// goods, its number and product over the material list, and its own product entries
+// "修改商品(&W)" and "删除商品(&X)" (the view moves to V).
+class ProcessorScreen : public documents::ui::StockDocumentScreen {
+  Q_OBJECT
+ public:
+  ProcessorScreen(documents::ui::DocumentScreenDescriptor desc, const documents::ui::StockDocumentRules& rules,
+                  const documents::ui::ScreenRights& rights, QWidget* parent = nullptr);
+
+  QString currentSupplierSn;
+  QAction* actModiProduct = nullptr;  // "修改商品(&W)"
+  QAction* actDeleProduct = nullptr;  // "删除商品(&X)"
+
+  // "修改商品(&W)" and "删除商品(&X)" of the pending list.
+  virtual void modifyPendingProduct() = 0;
+  virtual void deletePendingProductAsked() = 0;
+
+ protected:
+  Statement queryRows(documents::ui::QueryView view) override;
+  Statement documentsOfGoods(const QString& goods) const override;
+  void entryPartnerChosen(const QString& code) override { currentSupplierSn = code; }
+  void partnerOrderChanged(int order) override;
+  bool offersBarcodePanel() const override { return false; }
+  bool isActionVisible(documents::ui::DocAction action) const override;
+  // A fresh entry starts on the default processor, the supplier panel closed.
+  void startWithDefaultProcessor();
+
+ private:
+  Statement (*storedRows_)(const QString& number) = nullptr;
+};
 
 }  // namespace processing::ui

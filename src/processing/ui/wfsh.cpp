@@ -1,12 +1,9 @@
 #include "processing/ui/wfsh.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
-#include <QToolButton>
 
 #include "core/bookslinks.h"
 #include "core/loginstate.h"
@@ -111,15 +108,10 @@ double columnSum(DataGrid* g, const QString& field) {
 
 }  // namespace
 
-TF_Wfsh::TF_Wfsh(QWidget* parent) : StockDocumentScreen(wfshDescriptor(), kWfshRules, parent) {
-  setActionRights(wfshRights());
+TF_Wfsh::TF_Wfsh(QWidget* parent) : ProcessorScreen(wfshDescriptor(), kWfshRules, wfshRights(), parent) {
   setObjectName(QStringLiteral("TF_Wfsh"));
-  button(DocAction::AddOld)->setText(QStringLiteral("选择外发加工单(F2)"));
   if (QPushButton* b = button(DocAction::DeletePending)) b->setText(QStringLiteral("删除单据"));
-  cxPage->removeTab(int(documents::ui::DocTab::Query));
-  // The processor is the partner; the totals and the paying account are back.
-  tghs->show();
-  btnSeleGhs->show();
+  // The totals and the paying account are back.
   tghs->setMaxLength(32);
   tnote->setMaxLength(100);
   for (NumberEdit* e : {tyfje, tsfje}) {
@@ -128,20 +120,12 @@ TF_Wfsh::TF_Wfsh(QWidget* parent) : StockDocumentScreen(wfshDescriptor(), kWfshR
   }
   for (QLabel* l : cxTab1->findChildren<QLabel*>())
     if (l->text() == QStringLiteral("应付金额：") || l->text() == QStringLiteral("实付金额：")) l->show();
-  if (auto* pickPartner = cxTab2->findChild<QToolButton*>(QStringLiteral("btnSearchGhs"))) pickPartner->hide();
-  followPendingProduct(ghsname, cxGrid2View, cxGrid3View);
-  for (QAction* a : pendingMenu->actions())
-    if (a->text() == QStringLiteral("查看单据(&X)")) a->setText(QStringLiteral("查看单据(&V)"));
-  actModiProduct = pendingMenu->addAction(QStringLiteral("修改商品(&W)"), this, &TF_Wfsh::modifyPendingProduct);
-  actDeleProduct = pendingMenu->addAction(QStringLiteral("删除商品(&X)"), this, &TF_Wfsh::deletePendingProductAsked);
 }
 
 TF_Wfsh::~TF_Wfsh() = default;
 
 // ---------------------------------------------------------------------------
 // Entry tab
-
-void TF_Wfsh::partnerOrderChanged(int) { documents::ui::fillGrid(partnerPanel->grid(), activeProcessors()); }
 
 void TF_Wfsh::startNewDocument() {
   const LoginState& s = loginState();
@@ -154,10 +138,7 @@ void TF_Wfsh::startNewDocument() {
   comYhzh->setCurrentIndex(comYhzh->count() > 0 ? 0 : -1);
   RzPanel_Yhzh->hide();
   tnote->clear();
-  partnerPanel->hide();
-  partnerOrderChanged(0);
-  currentSupplierSn = defaultSupplierSn();
-  tghs->setText(defaultSupplierName());
+  startWithDefaultProcessor();
   draft_ = std::make_unique<documents::DraftLines>(receiptKind(), s.operatorName, acceptedDate().toString(kWfshDay));
   jsn->setText(draft_->number());
   const bool cost = s.canSeeCostPrice;
@@ -172,7 +153,7 @@ void TF_Wfsh::startNewDocument() {
 }
 
 void TF_Wfsh::reloadLines() {
-  StockDocumentScreen::reloadLines();
+  ProcessorScreen::reloadLines();
   // The processor decides which order rows may be received: fixed while lines exist.
   const bool empty = cxGridView->rowCount() == 0;
   tghs->setEnabled(empty);
@@ -271,16 +252,13 @@ void TF_Wfsh::deletePendingProductAsked() {
 
 bool TF_Wfsh::isActionVisible(DocAction action) const {
   switch (action) {
-    // The processor is chosen on the supplier panel.
-    case DocAction::ChoosePartner:
-      return true;
     // The lower grid of the pending tab shows the order's materials only.
     case DocAction::PendingAddLine:
     case DocAction::PendingModifyLine:
     case DocAction::PendingDeleteLine:
       return false;
     default:
-      return StockDocumentScreen::isActionVisible(action);
+      return ProcessorScreen::isActionVisible(action);
   }
 }
 
@@ -296,10 +274,5 @@ bool TF_Wfsh::prepareEntryReport(platform::report::Report& report) {
   v.insert(QStringLiteral("ckName"), comCk->currentText().trimmed());
   return prepareEntryPrint(report, receiptTemplate(), v, QStringLiteral("WS"));
 }
-
-// No query tab: the outsourcing query lists the checked receipts.
-Statement TF_Wfsh::queryRows(documents::ui::QueryView) { return pendingReceiptLines(QString()); }
-
-Statement TF_Wfsh::documentsOfGoods(const QString&) const { return pendingReceiptLines(QString()); }
 
 }  // namespace processing::ui
