@@ -83,6 +83,7 @@ StockDocumentScreen::StockDocumentScreen(documents::ui::DocumentScreenDescriptor
   for (auto view : {QueryView::Documents, QueryView::Summary})
     if (DataGrid* g = queryGrid(view)) connect(g, &DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
   setActionRights(stockActionRights(*descriptor().kind, rules_.pendingListNeedsCost));
+  if (!rules_.queryTab) cxPage->removeTab(int(documents::ui::DocTab::Query));
 }
 
 void StockDocumentScreen::applyColumnRule(const std::function<std::optional<bool>(const QString& field)>& visible) {
@@ -265,6 +266,10 @@ void StockDocumentScreen::loadQueryLower() {
                                      ? rules_.linesOf(upper->currentStr(QStringLiteral("gl_djh")))
                                      : documentsOfGoods(upper->currentStr(QStringLiteral("g_sn"))));
 }
+
+Statement StockDocumentScreen::queryRows(QueryView) { return rules_.linesOf(QString()); }
+
+Statement StockDocumentScreen::documentsOfGoods(const QString&) const { return rules_.linesOf(QString()); }
 
 QString StockDocumentScreen::currentQueryNumber() const {
   const QueryView view = queryView();

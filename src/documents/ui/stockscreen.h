@@ -49,6 +49,9 @@ struct StockDocumentRules {
   // The pending list shows a document once per line: "审核全部" checks each number once, by
   // the screen's kind.
   bool pendingListsLines = false;
+  // Entry and pending tabs only: the screen has no query tab, and its query lists are the
+  // stored documents' rows (`linesOf` without a number).
+  bool queryTab = true;
 };
 
 class StockDocumentScreen : public documents::ui::DraftScreen {
@@ -68,8 +71,8 @@ class StockDocumentScreen : public documents::ui::DraftScreen {
   virtual void pickGoods(bool pending) = 0;
   virtual void editLine(bool pending) = 0;
   // The query tab's upper rows of a view, and the documents of a goods under the summary.
-  virtual Statement queryRows(documents::ui::QueryView view) = 0;
-  virtual Statement documentsOfGoods(const QString& goods) const = 0;
+  virtual Statement queryRows(documents::ui::QueryView view);
+  virtual Statement documentsOfGoods(const QString& goods) const;
   // What a cancel asked for off the document list says.
   virtual QString cancelOffDocumentsMessage() const { return QStringLiteral("取消审核操作只能在“单据表”进行。"); }
   // The variables of a query list print ("单据表", "汇总表", "明细表").

@@ -103,7 +103,8 @@ const documents::ui::StockDocumentRules kCpjgRules{.pendingRows = pendingOrders,
                                                    .pendingNoteField = "jg_note",
                                                    .pendingListNeedsCost = true,
                                                    .deleteLineQuestion = "您确定要删除当前选中的产品吗！",
-                                                   .removeEntryLine = removeEntryLine};
+                                                   .removeEntryLine = removeEntryLine,
+                                                   .queryTab = false};
 
 }  // namespace
 
@@ -136,8 +137,6 @@ TF_Cpjg::TF_Cpjg(QWidget* parent) : StockDocumentScreen(cpjgDescriptor(), kCpjgR
   setObjectName(QStringLiteral("TF_Cpjg"));
   button(DocAction::AddOld)->setText(QStringLiteral("加工产品添加(F2)"));
   button(DocAction::ChangeHeader)->setText(QStringLiteral("更改"));
-  // Entry and pending tabs only.
-  cxPage->removeTab(int(documents::ui::DocTab::Query));
   tBmmc = new QLineEdit(cxTab1);
   tBmmc->setObjectName(QStringLiteral("tBmmc"));
   tBmmc->setReadOnly(true);
@@ -275,10 +274,5 @@ bool TF_Cpjg::prepareEntryReport(platform::report::Report& report) {
   return prepareEntryPrint(report, orderTemplate(), entryOrderPrintVariables(draft_->number(), date, entryValues()),
                            QStringLiteral("JG"));
 }
-
-// No query tab: the processing query lists the checked orders.
-Statement TF_Cpjg::queryRows(documents::ui::QueryView) { return orderLinesOf(QString()); }
-
-Statement TF_Cpjg::documentsOfGoods(const QString&) const { return orderLinesOf(QString()); }
 
 }  // namespace processing::ui

@@ -46,8 +46,6 @@ class TF_Cpjg : public documents::ui::StockDocumentScreen {
   bool prepareEntryReport(platform::report::Report& report) override;
   void pickGoods(bool pending) override;
   void editLine(bool pending) override;
-  Statement queryRows(documents::ui::QueryView view) override;
-  Statement documentsOfGoods(const QString& goods) const override;
 
   void startNewDocument() override;
   SaveOutcome saveDocument() override;

@@ -63,10 +63,9 @@ void followPendingProduct(QLabel* label, platform::grid::DataGrid* pending, plat
 ProcessorScreen::ProcessorScreen(documents::ui::DocumentScreenDescriptor desc,
                                  const documents::ui::StockDocumentRules& rules, const documents::ui::ScreenRights& rights,
                                  QWidget* parent)
-    : StockDocumentScreen(std::move(desc), rules, parent), storedRows_(rules.linesOf) {
+    : StockDocumentScreen(std::move(desc), rules, parent) {
   setActionRights(rights);
   button(documents::ui::DocAction::AddOld)->setText(descriptor().addOldCaption);
-  cxPage->removeTab(int(documents::ui::DocTab::Query));
   // The processor is the partner.
   tghs->show();
   btnSeleGhs->show();
@@ -94,10 +93,5 @@ bool ProcessorScreen::isActionVisible(documents::ui::DocAction action) const {
   if (action == documents::ui::DocAction::ChoosePartner) return true;
   return StockDocumentScreen::isActionVisible(action);
 }
-
-// No query tab: the outsourcing query lists the stored documents.
-Statement ProcessorScreen::queryRows(documents::ui::QueryView) { return storedRows_(QString()); }
-
-Statement ProcessorScreen::documentsOfGoods(const QString&) const { return storedRows_(QString()); }
 
 }  // namespace processing::ui

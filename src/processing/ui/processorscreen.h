@@ -32,8 +32,7 @@ documents::ui::DocumentScreenDescriptor processorScreenDescriptor(
 void followPendingProduct(QLabel* label, platform::grid::DataGrid* pending, platform::grid::DataGrid* materials);
 
 // The outsourcing screens' frame: the screen's rights; the picker button named as the
-// description says; entry and pending tabs only (the query lists the stored documents); the
-// processor (tghs) chosen on the supplier panel, no barcode panel; the pending list searched by
+// description says; the processor (tghs) chosen on the supplier panel, no barcode panel; the pending list searched by
 // goods, its number and product over the material list, and its own product entries
 // "修改商品(&W)" and "删除商品(&X)" (the view moves to V).
 class ProcessorScreen : public documents::ui::StockDocumentScreen {
@@ -51,17 +50,12 @@ class ProcessorScreen : public documents::ui::StockDocumentScreen {
   virtual void deletePendingProductAsked() = 0;
 
  protected:
-  Statement queryRows(documents::ui::QueryView view) override;
-  Statement documentsOfGoods(const QString& goods) const override;
   void entryPartnerChosen(const QString& code) override { currentSupplierSn = code; }
   void partnerOrderChanged(int order) override;
   bool offersBarcodePanel() const override { return false; }
   bool isActionVisible(documents::ui::DocAction action) const override;
   // A fresh entry starts on the default processor, the supplier panel closed.
   void startWithDefaultProcessor();
-
- private:
-  Statement (*storedRows_)(const QString& number) = nullptr;
 };
 
 }  // namespace processing::ui

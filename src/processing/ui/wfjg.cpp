@@ -94,7 +94,8 @@ const documents::ui::StockDocumentRules kWfjgRules{.pendingRows = pendingOutsour
                                                    .deleteLineQuestion = "您确定要删除当前选中的产品吗！",
                                                    .deletePendingQuestion = "您确定要删除选中的“待审核”单据吗！",
                                                    .deletePendingRefusal = checkedOrderRefusal,
-                                                   .pendingListsLines = true};
+                                                   .pendingListsLines = true,
+                                                   .queryTab = false};
 
 }  // namespace
 

@@ -97,7 +97,8 @@ const documents::ui::StockDocumentRules kWfshRules{.pendingRows = pendingReceipt
                                                    .pendingListNeedsCost = true,
                                                    .deleteLineQuestion = "您确定要删除当前选中的产品吗！",
                                                    .deletePendingRefusal = checkedOrderRefusal,
-                                                   .pendingListsLines = true};
+                                                   .pendingListsLines = true,
+                                                   .queryTab = false};
 
 double columnSum(DataGrid* g, const QString& field) {
   g->fetchAll();
