@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "core/bookslinks.h"
+#include "core/loginstate.h"
 #include "core/oplog.h"
 #include "core/printforms.h"
 #include "core/printlines.h"
@@ -88,6 +89,7 @@ StockDocumentScreen::StockDocumentScreen(documents::ui::DocumentScreenDescriptor
   for (auto view : {QueryView::Documents, QueryView::Summary})
     if (DataGrid* g = queryGrid(view)) connect(g, &DataGrid::currentRowChanged, this, [this] { loadQueryLower(); });
   setActionRights(stockActionRights(*descriptor().kind, rules_.pendingListNeedsCost));
+  if (!rules_.queryTab) cxPage->removeTab(int(documents::ui::DocTab::Query));
 }
 
 void StockDocumentScreen::applyColumnRule(const std::function<std::optional<bool>(const QString& field)>& visible) {
@@ -157,6 +159,17 @@ bool StockDocumentScreen::prepareStoredReport(platform::report::Report& report, 
   return prepareDocumentPrint(report, rules_.documentTemplate(), number);
 }
 
+void StockDocumentScreen::deleteEntryLine() {
+  if (cxGridView->rowCount() == 0) return;
+  if (!platform::ask(QString::fromUtf8(rules_.deleteLineQuestion))) return;
+  const qlonglong id = cxGridView->currentValue(QStringLiteral("id")).toLongLong();
+  if (rules_.removeEntryLine)
+    rules_.removeEntryLine(draft_->number(), id, loginState().operatorName);
+  else
+    draft_->removeLine(id);
+  reloadLines();
+}
+
 // ---------------------------------------------------------------------------
 // Pending tab
 
@@ -180,11 +193,32 @@ void StockDocumentScreen::checkEveryPending() {
   if (cxGrid2View->rowCount() == 0) return;
   if (!platform::ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
     return;
+  const auto ask = [](const QString& q) { return platform::ask(q); };
+  QStringList numbers = documents::ui::columnValues(cxGrid2View, QStringLiteral("gl_djh"));
+  if (rules_.pendingListsLines) {
+    // Each document once, in list order, though it is listed once per line.
+    numbers.removeDuplicates();
+    documents::ui::showBatchReport(documents::checkAll(*descriptor().kind, numbers, ask));
+    searchPending();
+    return;
+  }
   // In list order, each number by its own kind (losses and overflows share the list).
-  const documents::BatchSummary summary = documents::checkAllByPrefix(
-      documents::ui::columnValues(cxGrid2View, QStringLiteral("gl_djh")), [](const QString& q) { return platform::ask(q); });
+  const documents::BatchSummary summary = documents::checkAllByPrefix(numbers, ask);
   searchPending();
   documents::ui::showBatchReport(summary);
+}
+
+bool StockDocumentScreen::deletePendingDocument(const QString& number) {
+  const bool deleted = rules_.deletePending(number);
+  if (!deleted && rules_.deletePendingRefusal) platform::info(rules_.deletePendingRefusal());
+  return deleted;
+}
+
+void StockDocumentScreen::deletePendingAsked() {
+  const QString number = currentPendingNumber();
+  if (number.isEmpty()) return;
+  if (platform::ask(QString::fromUtf8(rules_.deletePendingQuestion))) deletePendingDocument(number);
+  searchPending();
 }
 
 void StockDocumentScreen::changePendingDate() {
@@ -238,6 +272,10 @@ void StockDocumentScreen::loadQueryLower() {
                                      ? rules_.linesOf(upper->currentStr(QStringLiteral("gl_djh")))
                                      : documentsOfGoods(upper->currentStr(QStringLiteral("g_sn"))));
 }
+
+Statement StockDocumentScreen::queryRows(QueryView) { return rules_.linesOf(QString()); }
+
+Statement StockDocumentScreen::documentsOfGoods(const QString&) const { return rules_.linesOf(QString()); }
 
 QString StockDocumentScreen::currentQueryNumber() const {
   const QueryView view = queryView();
@@ -310,6 +348,12 @@ void StockDocumentScreen::onAction(DocAction action) {
       refreshPending(id);
       return;
     }
+    case DocAction::DeleteLine:
+      deleteEntryLine();
+      return;
+    case DocAction::DeletePending:
+      deletePendingAsked();
+      return;
     case DocAction::ChangeHeader:
       changePendingDate();
       return;

@@ -38,6 +38,20 @@ struct StockDocumentRules {
   const char* pendingNoteField = "";
   // The pending list's print shows costs (it needs the cost right as the query's does).
   bool pendingListNeedsCost = false;
+  // The entry's delete-line: its question and the removal of the line (without one, the
+  // draft's line goes).
+  const char* deleteLineQuestion = "您确定要删除当前选中的商品吗！";
+  bool (*removeEntryLine)(const QString& number, qlonglong lineId, const QString& operatorName) = nullptr;
+  // The pending delete's question, and what is told when the rule refuses (the document was
+  // checked meanwhile); without a text a refusal is passed over silently.
+  const char* deletePendingQuestion = "您确定要删除“待审核”单据吗！";
+  QString (*deletePendingRefusal)() = nullptr;
+  // The pending list shows a document once per line: "审核全部" checks each number once, by
+  // the screen's kind.
+  bool pendingListsLines = false;
+  // Entry and pending tabs only: the screen has no query tab, and its query lists are the
+  // stored documents' rows (`linesOf` without a number).
+  bool queryTab = true;
 };
 
 class StockDocumentScreen : public documents::ui::DraftScreen {
@@ -57,8 +71,8 @@ class StockDocumentScreen : public documents::ui::DraftScreen {
   virtual void pickGoods(bool pending) = 0;
   virtual void editLine(bool pending) = 0;
   // The query tab's upper rows of a view, and the documents of a goods under the summary.
-  virtual Statement queryRows(documents::ui::QueryView view) = 0;
-  virtual Statement documentsOfGoods(const QString& goods) const = 0;
+  virtual Statement queryRows(documents::ui::QueryView view);
+  virtual Statement documentsOfGoods(const QString& goods) const;
   // What a cancel asked for off the document list says.
   virtual QString cancelOffDocumentsMessage() const { return QStringLiteral("取消审核操作只能在“单据表”进行。"); }
   // The variables of a query list print ("单据表", "汇总表", "明细表").
@@ -84,7 +98,7 @@ class StockDocumentScreen : public documents::ui::DraftScreen {
   // ---- the draft screen's pending tab, from the rules
   Statement pendingRows() const override { return rules_.pendingRows(tchkKey->text()); }
   Statement pendingLineRows(const QString& number) const override { return rules_.linesOf(number); }
-  bool deletePendingDocument(const QString& number) override { return rules_.deletePending(number); }
+  bool deletePendingDocument(const QString& number) override;
   documents::LineDeletion deletePendingDocumentLine(const QString& number, qlonglong lineId) override {
     return rules_.deletePendingLine(number, lineId);
   }
@@ -106,6 +120,8 @@ class StockDocumentScreen : public documents::ui::DraftScreen {
   StockDocumentRules rules_;
   void loadQueryLower();
   void changePendingDate();
+  void deleteEntryLine();
+  void deletePendingAsked();
   void cancelCheck();
   void printList(bool pending);
 };

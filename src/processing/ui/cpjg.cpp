@@ -103,7 +103,10 @@ const documents::ui::StockDocumentRules kCpjgRules{.pendingRows = pendingOrders,
                                                    .documentTemplate = orderTemplate,
                                                    .pendingDateField = "jg_scrq",
                                                    .pendingNoteField = "jg_note",
-                                                   .pendingListNeedsCost = true};
+                                                   .pendingListNeedsCost = true,
+                                                   .deleteLineQuestion = "您确定要删除当前选中的产品吗！",
+                                                   .removeEntryLine = removeEntryLine,
+                                                   .queryTab = false};
 
 }  // namespace
 
@@ -148,8 +151,6 @@ TF_Cpjg::TF_Cpjg(QWidget* parent) : StockDocumentScreen(cpjgDescriptor(), kCpjgR
                                 {DocAction::DeletePending, QStringLiteral("删除单据(&Y)")}});
   addMenuItem(pendingMenu, DocAction::PrintPendingList, QStringLiteral("打印(&Z)"));
   setMenuCaptions(pendingLineMenu, {{DocAction::PendingDeleteLine, QStringLiteral("删除商品(&Z)")}});
-  // Entry and pending tabs only.
-  cxPage->removeTab(int(documents::ui::DocTab::Query));
   tBmmc = new QLineEdit(cxTab1);
   tBmmc->setObjectName(QStringLiteral("tBmmc"));
   tBmmc->setReadOnly(true);
@@ -224,19 +225,8 @@ documents::ui::DocumentScreen::SaveOutcome TF_Cpjg::saveDocument() {
                          [&](const QStringList&) { return runOrderSave(*draft_, entry); });
 }
 
-void TF_Cpjg::deleteEntryLine() {
-  if (cxGridView->rowCount() == 0) return;
-  if (!platform::ask(QStringLiteral("您确定要删除当前选中的产品吗！"))) return;
-  removeEntryLine(draft_->number(), cxGridView->currentValue(QStringLiteral("id")).toLongLong(),
-                  loginState().operatorName);
-  reloadLines();
-}
-
 void TF_Cpjg::onAction(DocAction action) {
   switch (action) {
-    case DocAction::DeleteLine:
-      deleteEntryLine();
-      return;
     case DocAction::ImportOrder:
       if (planImport()) planImport()(this);
       return;
@@ -298,10 +288,5 @@ bool TF_Cpjg::prepareEntryReport(platform::report::Report& report) {
   return prepareEntryPrint(report, orderTemplate(), entryOrderPrintVariables(draft_->number(), date, entryValues()),
                            QStringLiteral("JG"));
 }
-
-// No query tab: the processing query lists the checked orders.
-Statement TF_Cpjg::queryRows(documents::ui::QueryView) { return orderLinesOf(QString()); }
-
-Statement TF_Cpjg::documentsOfGoods(const QString&) const { return orderLinesOf(QString()); }
 
 }  // namespace processing::ui

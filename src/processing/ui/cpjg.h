@@ -46,17 +46,12 @@ class TF_Cpjg : public documents::ui::StockDocumentScreen {
   bool prepareEntryReport(platform::report::Report& report) override;
   void pickGoods(bool pending) override;
   void editLine(bool pending) override;
-  Statement queryRows(documents::ui::QueryView view) override;
-  Statement documentsOfGoods(const QString& goods) const override;
 
   void startNewDocument() override;
   SaveOutcome saveDocument() override;
   void onAction(documents::ui::DocAction action) override;
   bool isActionVisible(documents::ui::DocAction action) const override;
   bool offersBarcodePanel() const override { return false; }
-
- private:
-  void deleteEntryLine();
 };
 
 }  // namespace processing::ui

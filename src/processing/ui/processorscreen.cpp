@@ -1,12 +1,18 @@
 #include "processing/ui/processorscreen.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
 
-#include "documents/batchactions.h"
-#include "documents/ui/batchreport.h"
-#include "documents/ui/partnerpanel.h"
+#include "core/bookslinks.h"
+#include "core/lookups.h"
 #include "documents/ui/screenfill.h"
-#include "platform/messages.h"
+#include "processing/outsourcingorders.h"
+
+#include "documents/ui/partnerpanel.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/grid/gridmodel.h"
 
@@ -54,16 +60,38 @@ void followPendingProduct(QLabel* label, platform::grid::DataGrid* pending, plat
   });
 }
 
-bool checkListedOnce(platform::grid::DataGrid* list, const docs::DocumentKind& kind) {
-  if (list->rowCount() == 0) return false;
-  if (!platform::ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
-    return false;
-  QStringList numbers = documents::ui::columnValues(list, QStringLiteral("gl_djh"));
-  numbers.removeDuplicates();
-  const documents::BatchSummary summary =
-      documents::checkAll(kind, numbers, [](const QString& q) { return platform::ask(q); });
-  documents::ui::showBatchReport(summary);
-  return true;
+ProcessorScreen::ProcessorScreen(documents::ui::DocumentScreenDescriptor desc,
+                                 const documents::ui::StockDocumentRules& rules, const documents::ui::ScreenRights& rights,
+                                 QWidget* parent)
+    : StockDocumentScreen(std::move(desc), rules, parent) {
+  setActionRights(rights);
+  button(documents::ui::DocAction::AddOld)->setText(descriptor().addOldCaption);
+  // The processor is the partner.
+  tghs->show();
+  btnSeleGhs->show();
+  // The pending list is searched by goods, not by processor.
+  if (auto* pickPartner = cxTab2->findChild<QToolButton*>(QStringLiteral("btnSearchGhs"))) pickPartner->hide();
+  followPendingProduct(ghsname, cxGrid2View, cxGrid3View);
+  // The products' entries take W and X; the view moves to V.
+  for (QAction* a : pendingMenu->actions())
+    if (a->text() == QStringLiteral("查看单据(&X)")) a->setText(QStringLiteral("查看单据(&V)"));
+  actModiProduct = pendingMenu->addAction(QStringLiteral("修改商品(&W)"), this, [this] { modifyPendingProduct(); });
+  actDeleProduct = pendingMenu->addAction(QStringLiteral("删除商品(&X)"), this, [this] { deletePendingProductAsked(); });
+}
+
+void ProcessorScreen::startWithDefaultProcessor() {
+  partnerPanel->hide();
+  partnerOrderChanged(0);
+  currentSupplierSn = defaultSupplierSn();
+  tghs->setText(defaultSupplierName());
+}
+
+void ProcessorScreen::partnerOrderChanged(int) { documents::ui::fillGrid(partnerPanel->grid(), activeProcessors()); }
+
+bool ProcessorScreen::isActionVisible(documents::ui::DocAction action) const {
+  // The processor is chosen on the supplier panel.
+  if (action == documents::ui::DocAction::ChoosePartner) return true;
+  return StockDocumentScreen::isActionVisible(action);
 }
 
 }  // namespace processing::ui

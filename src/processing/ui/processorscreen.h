@@ -4,16 +4,18 @@
 
 #include "core/documentkinds.h"
 #include "documents/ui/documentscreen.h"
+#include "documents/ui/stockscreen.h"
 #include "platform/ui/grid/gridcolumn.h"
 
+class QAction;
 class QLabel;
 namespace platform::grid {
 class DataGrid;
 }
 
 // What the outsourcing screens (orders and receipts) share on the stock documents' frame: the
-// processor chosen on the supplier panel, the tabs named after the kind's document, the pending
-// note, and "审核全部" over a pending list that shows a document once per row.
+// processor chosen on the supplier panel, the tabs named after the kind's document and the
+// pending note.
 namespace processing::ui {
 
 // The screen of the kind: caption, the entry and pending tabs after the kind's name, the
@@ -29,8 +31,31 @@ documents::ui::DocumentScreenDescriptor processorScreenDescriptor(
 // product, following every reload of the material list below it.
 void followPendingProduct(QLabel* label, platform::grid::DataGrid* pending, platform::grid::DataGrid* materials);
 
-// "审核全部": asks, then checks each listed number once, in list order, and shows the batch's
-// report.  False when the list is empty or the question was answered "否" (nothing checked).
-bool checkListedOnce(platform::grid::DataGrid* list, const docs::DocumentKind& kind);
+// The outsourcing screens' frame: the screen's rights; the picker button named as the
+// description says; the processor (tghs) chosen on the supplier panel, no barcode panel; the pending list searched by
+// goods, its number and product over the material list, and its own product entries
+// "修改商品(&W)" and "删除商品(&X)" (the view moves to V).
+class ProcessorScreen : public documents::ui::StockDocumentScreen {
+  Q_OBJECT
+ public:
+  ProcessorScreen(documents::ui::DocumentScreenDescriptor desc, const documents::ui::StockDocumentRules& rules,
+                  const documents::ui::ScreenRights& rights, QWidget* parent = nullptr);
+
+  QString currentSupplierSn;
+  QAction* actModiProduct = nullptr;  // "修改商品(&W)"
+  QAction* actDeleProduct = nullptr;  // "删除商品(&X)"
+
+  // "修改商品(&W)" and "删除商品(&X)" of the pending list.
+  virtual void modifyPendingProduct() = 0;
+  virtual void deletePendingProductAsked() = 0;
+
+ protected:
+  void entryPartnerChosen(const QString& code) override { currentSupplierSn = code; }
+  void partnerOrderChanged(int order) override;
+  bool offersBarcodePanel() const override { return false; }
+  bool isActionVisible(documents::ui::DocAction action) const override;
+  // A fresh entry starts on the default processor, the supplier panel closed.
+  void startWithDefaultProcessor();
+};
 
 }  // namespace processing::ui

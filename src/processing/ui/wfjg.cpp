@@ -1,20 +1,15 @@
 #include "processing/ui/wfjg.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
-#include <QToolButton>
 
 #include "core/bookslinks.h"
 #include "core/loginstate.h"
 #include "core/lookups.h"
 #include "core/ui/combos.h"
-#include "documents/batchactions.h"
 #include "documents/departments.h"
-#include "documents/ui/batchreport.h"
 #include "documents/ui/dialoghooks.h"
 #include "documents/ui/gridcolumns.h"
 #include "documents/ui/partnerpanel.h"
@@ -95,36 +90,28 @@ const documents::ui::StockDocumentRules kWfjgRules{.pendingRows = pendingOutsour
                                                    .documentTemplate = outsourcingTemplate,
                                                    .pendingDateField = "wf_fdrq",
                                                    .pendingNoteField = "wf_note",
-                                                   .pendingListNeedsCost = true};
+                                                   .pendingListNeedsCost = true,
+                                                   .deleteLineQuestion = "您确定要删除当前选中的产品吗！",
+                                                   .deletePendingQuestion = "您确定要删除选中的“待审核”单据吗！",
+                                                   .deletePendingRefusal = checkedOrderRefusal,
+                                                   .pendingListsLines = true,
+                                                   .queryTab = false};
 
 }  // namespace
 
-TF_Wfjg::TF_Wfjg(QWidget* parent) : StockDocumentScreen(wfjgDescriptor(), kWfjgRules, parent) {
-  setActionRights(wfjgRights());
+TF_Wfjg::TF_Wfjg(QWidget* parent) : ProcessorScreen(wfjgDescriptor(), kWfjgRules, wfjgRights(), parent) {
   setObjectName(QStringLiteral("TF_Wfjg"));
-  button(DocAction::AddOld)->setText(QStringLiteral("加工产品添加(F2)"));
   for (auto [action, caption] : {std::pair{DocAction::PendingModifyLine, "修改配料"},
                                  std::pair{DocAction::PendingAddLine, "新增配料"},
                                  std::pair{DocAction::PendingDeleteLine, "删除配料"},
                                  std::pair{DocAction::DeletePending, "删除商品"}})
     if (QPushButton* b = button(action)) b->setText(QString::fromUtf8(caption));
-  cxPage->removeTab(int(documents::ui::DocTab::Query));
-  // The processor is the partner; no warehouse: every material line names its own.
-  tghs->show();
-  btnSeleGhs->show();
+  // No warehouse: every material line names its own.
   comCk->hide();
-  // The pending list is searched by goods, not by processor.
-  if (auto* pickPartner = cxTab2->findChild<QToolButton*>(QStringLiteral("btnSearchGhs"))) pickPartner->hide();
   for (QLabel* l : cxTab1->findChildren<QLabel*>())
     if (l->text() == QStringLiteral("收货仓库：")) l->hide();
-  followPendingProduct(ghsname, cxGrid2View, cxGrid3View);
   comDept = addHeaderCombo(QStringLiteral("comDept"), QStringLiteral("外发部门："), false);
   connect(comDept, qOverload<int>(&QComboBox::activated), this, &TF_Wfjg::departmentActivated);
-  // The products' entries take W and X; the view moves to V.
-  for (QAction* a : pendingMenu->actions())
-    if (a->text() == QStringLiteral("查看单据(&X)")) a->setText(QStringLiteral("查看单据(&V)"));
-  actModiProduct = pendingMenu->addAction(QStringLiteral("修改商品(&W)"), this, &TF_Wfjg::modifyPendingProduct);
-  actDeleProduct = pendingMenu->addAction(QStringLiteral("删除商品(&X)"), this, &TF_Wfjg::deletePendingProductAsked);
 }
 
 TF_Wfjg::~TF_Wfjg() = default;
@@ -155,18 +142,13 @@ void TF_Wfjg::departmentActivated(int index) {
   }
 }
 
-void TF_Wfjg::partnerOrderChanged(int) { documents::ui::fillGrid(partnerPanel->grid(), activeProcessors()); }
-
 void TF_Wfjg::startNewDocument() {
   const LoginState& s = loginState();
   fillEmployeeCombo(comUser, QStringLiteral("u_cg"));
   comUser->setCurrentIndex(comUser->count() > 0 ? 0 : -1);
   fillDepartments(QString());
   tnote->clear();
-  partnerPanel->hide();
-  partnerOrderChanged(0);
-  currentSupplierSn = defaultSupplierSn();
-  tghs->setText(defaultSupplierName());
+  startWithDefaultProcessor();
   draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName, acceptedDate().toString(kWfjgDay));
   dropLeftoverRows(draft_->number(), s.operatorName);
   jsn->setText(draft_->number());
@@ -265,33 +247,9 @@ void TF_Wfjg::onAction(DocAction action) {
     case DocAction::PendingDeleteLine:
       deleteMaterial();
       return;
-    case DocAction::DeleteLine:
-      // The product row with the operator's material lines of it.
-      if (cxGridView->rowCount() == 0 || !platform::ask(QStringLiteral("您确定要删除当前选中的产品吗！"))) return;
-      draft_->removeLine(cxGridView->currentValue(QStringLiteral("id")).toLongLong());
-      reloadLines();
-      return;
-    case DocAction::DeletePending: {
-      const QString number = currentPendingNumber();
-      if (number.isEmpty()) return;
-      if (platform::ask(QStringLiteral("您确定要删除选中的“待审核”单据吗！")) && !deletePendingOutsourcing(number))
-        platform::info(checkedOrderRefusal());
-      searchPending();
-      return;
-    }
     default:
-      StockDocumentScreen::onAction(action);
+      ProcessorScreen::onAction(action);
   }
-}
-
-bool TF_Wfjg::isActionVisible(DocAction action) const {
-  // The processor is chosen on the supplier panel.
-  if (action == DocAction::ChoosePartner) return true;
-  return StockDocumentScreen::isActionVisible(action);
-}
-
-void TF_Wfjg::checkEveryPending() {
-  if (checkListedOnce(cxGrid2View, outsourcingKind())) searchPending();
 }
 
 // ---------------------------------------------------------------------------
@@ -306,10 +264,5 @@ bool TF_Wfjg::prepareEntryReport(platform::report::Report& report) {
   return prepareEntryPrint(report, outsourcingTemplate(),
                            entryOutsourcingPrintVariables(draft_->number(), date, entryValues()), QStringLiteral("WF"));
 }
-
-// No query tab: the outsourcing query lists the checked orders.
-Statement TF_Wfjg::queryRows(documents::ui::QueryView) { return outsourcingRowsOf(QString()); }
-
-Statement TF_Wfjg::documentsOfGoods(const QString&) const { return outsourcingRowsOf(QString()); }
 
 }  // namespace processing::ui

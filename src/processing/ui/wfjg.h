@@ -1,10 +1,9 @@
 #pragma once
 #include <QString>
 
-#include "documents/ui/stockscreen.h"
 #include "processing/outsourcingorders.h"
+#include "processing/ui/processorscreen.h"
 
-class QAction;
 class QComboBox;
 
 // TF_Wfjg ("外发加工"): outsourcing orders on the stock documents' frame, the entry and the
@@ -20,23 +19,19 @@ class QComboBox;
 // print; the document date right the re-dating (TF_ModiDate).
 namespace processing::ui {
 
-class TF_Wfjg : public documents::ui::StockDocumentScreen {
+class TF_Wfjg : public ProcessorScreen {
   Q_OBJECT
  public:
   explicit TF_Wfjg(QWidget* parent = nullptr);
   ~TF_Wfjg() override;
 
   QComboBox* comDept = nullptr;
-  QString currentSupplierSn;
-  QAction* actModiProduct = nullptr;  // "修改商品(&W)"
-  QAction* actDeleProduct = nullptr;  // "删除商品(&X)"
 
   OutsourcingEntry entryValues() const;
   // The department combo refilled (names in id order, then "添加新部门..."), `code` chosen.
   void fillDepartments(const QString& code);
-  // "修改商品(&W)" and "删除商品(&X)" of the pending list.
-  void modifyPendingProduct();
-  void deletePendingProductAsked();
+  void modifyPendingProduct() override;
+  void deletePendingProductAsked() override;
 
  protected:
   Statement entryLineRows(const QString& number, const QString& operatorName) const override;
@@ -44,18 +39,10 @@ class TF_Wfjg : public documents::ui::StockDocumentScreen {
   bool prepareEntryReport(platform::report::Report& report) override;
   void pickGoods(bool pending) override;
   void editLine(bool pending) override;
-  Statement queryRows(documents::ui::QueryView view) override;
-  Statement documentsOfGoods(const QString& goods) const override;
 
   void startNewDocument() override;
   SaveOutcome saveDocument() override;
   void onAction(documents::ui::DocAction action) override;
-  void entryPartnerChosen(const QString& code) override { currentSupplierSn = code; }
-  void partnerOrderChanged(int order) override;
-  bool offersBarcodePanel() const override { return false; }
-  bool isActionVisible(documents::ui::DocAction action) const override;
-  // "审核全部": each order once, though it is listed once per product.
-  void checkEveryPending() override;
 
  private:
   void departmentActivated(int index);

@@ -1,22 +1,17 @@
 #include "processing/ui/wfsh.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
-#include <QToolButton>
 
 #include "core/bookslinks.h"
 #include "core/loginstate.h"
 #include "core/lookups.h"
 #include "core/ui/combos.h"
 #include "core/ui/numberedit.h"
-#include "documents/batchactions.h"
 #include "documents/listfilters.h"
 #include "documents/pendingdocs.h"
-#include "documents/ui/batchreport.h"
 #include "documents/ui/gridcolumns.h"
 #include "documents/ui/partnerpanel.h"
 #include "documents/ui/screenfill.h"
@@ -99,7 +94,11 @@ const documents::ui::StockDocumentRules kWfshRules{.pendingRows = pendingReceipt
                                                    .documentTemplate = receiptTemplate,
                                                    .pendingDateField = "ws_shrq",
                                                    .pendingNoteField = "ws_note",
-                                                   .pendingListNeedsCost = true};
+                                                   .pendingListNeedsCost = true,
+                                                   .deleteLineQuestion = "您确定要删除当前选中的产品吗！",
+                                                   .deletePendingRefusal = checkedOrderRefusal,
+                                                   .pendingListsLines = true,
+                                                   .queryTab = false};
 
 double columnSum(DataGrid* g, const QString& field) {
   g->fetchAll();
@@ -110,15 +109,10 @@ double columnSum(DataGrid* g, const QString& field) {
 
 }  // namespace
 
-TF_Wfsh::TF_Wfsh(QWidget* parent) : StockDocumentScreen(wfshDescriptor(), kWfshRules, parent) {
-  setActionRights(wfshRights());
+TF_Wfsh::TF_Wfsh(QWidget* parent) : ProcessorScreen(wfshDescriptor(), kWfshRules, wfshRights(), parent) {
   setObjectName(QStringLiteral("TF_Wfsh"));
-  button(DocAction::AddOld)->setText(QStringLiteral("选择外发加工单(F2)"));
   if (QPushButton* b = button(DocAction::DeletePending)) b->setText(QStringLiteral("删除单据"));
-  cxPage->removeTab(int(documents::ui::DocTab::Query));
-  // The processor is the partner; the totals and the paying account are back.
-  tghs->show();
-  btnSeleGhs->show();
+  // The totals and the paying account are back.
   tghs->setMaxLength(32);
   tnote->setMaxLength(100);
   for (NumberEdit* e : {tyfje, tsfje}) {
@@ -127,20 +121,12 @@ TF_Wfsh::TF_Wfsh(QWidget* parent) : StockDocumentScreen(wfshDescriptor(), kWfshR
   }
   for (QLabel* l : cxTab1->findChildren<QLabel*>())
     if (l->text() == QStringLiteral("应付金额：") || l->text() == QStringLiteral("实付金额：")) l->show();
-  if (auto* pickPartner = cxTab2->findChild<QToolButton*>(QStringLiteral("btnSearchGhs"))) pickPartner->hide();
-  followPendingProduct(ghsname, cxGrid2View, cxGrid3View);
-  for (QAction* a : pendingMenu->actions())
-    if (a->text() == QStringLiteral("查看单据(&X)")) a->setText(QStringLiteral("查看单据(&V)"));
-  actModiProduct = pendingMenu->addAction(QStringLiteral("修改商品(&W)"), this, &TF_Wfsh::modifyPendingProduct);
-  actDeleProduct = pendingMenu->addAction(QStringLiteral("删除商品(&X)"), this, &TF_Wfsh::deletePendingProductAsked);
 }
 
 TF_Wfsh::~TF_Wfsh() = default;
 
 // ---------------------------------------------------------------------------
 // Entry tab
-
-void TF_Wfsh::partnerOrderChanged(int) { documents::ui::fillGrid(partnerPanel->grid(), activeProcessors()); }
 
 void TF_Wfsh::startNewDocument() {
   const LoginState& s = loginState();
@@ -153,10 +139,7 @@ void TF_Wfsh::startNewDocument() {
   comYhzh->setCurrentIndex(comYhzh->count() > 0 ? 0 : -1);
   RzPanel_Yhzh->hide();
   tnote->clear();
-  partnerPanel->hide();
-  partnerOrderChanged(0);
-  currentSupplierSn = defaultSupplierSn();
-  tghs->setText(defaultSupplierName());
+  startWithDefaultProcessor();
   draft_ = std::make_unique<documents::DraftLines>(receiptKind(), s.operatorName, acceptedDate().toString(kWfshDay));
   jsn->setText(draft_->number());
   const bool cost = s.canSeeCostPrice;
@@ -171,7 +154,7 @@ void TF_Wfsh::startNewDocument() {
 }
 
 void TF_Wfsh::reloadLines() {
-  StockDocumentScreen::reloadLines();
+  ProcessorScreen::reloadLines();
   // The processor decides which order rows may be received: fixed while lines exist.
   const bool empty = cxGridView->rowCount() == 0;
   tghs->setEnabled(empty);
@@ -268,43 +251,16 @@ void TF_Wfsh::deletePendingProductAsked() {
   searchPending();
 }
 
-void TF_Wfsh::onAction(DocAction action) {
-  switch (action) {
-    case DocAction::DeleteLine:
-      if (cxGridView->rowCount() == 0 || !platform::ask(QStringLiteral("您确定要删除当前选中的产品吗！"))) return;
-      draft_->removeLine(cxGridView->currentValue(QStringLiteral("id")).toLongLong());
-      reloadLines();
-      return;
-    case DocAction::DeletePending: {
-      const QString number = currentPendingNumber();
-      if (number.isEmpty()) return;
-      if (platform::ask(QStringLiteral("您确定要删除“待审核”单据吗！")) && !deletePendingReceipt(number))
-        platform::info(checkedOrderRefusal());
-      searchPending();
-      return;
-    }
-    default:
-      StockDocumentScreen::onAction(action);
-  }
-}
-
 bool TF_Wfsh::isActionVisible(DocAction action) const {
   switch (action) {
-    // The processor is chosen on the supplier panel.
-    case DocAction::ChoosePartner:
-      return true;
     // The lower grid of the pending tab shows the order's materials only.
     case DocAction::PendingAddLine:
     case DocAction::PendingModifyLine:
     case DocAction::PendingDeleteLine:
       return false;
     default:
-      return StockDocumentScreen::isActionVisible(action);
+      return ProcessorScreen::isActionVisible(action);
   }
-}
-
-void TF_Wfsh::checkEveryPending() {
-  if (checkListedOnce(cxGrid2View, receiptKind())) searchPending();
 }
 
 bool TF_Wfsh::prepareEntryReport(platform::report::Report& report) {
@@ -319,10 +275,5 @@ bool TF_Wfsh::prepareEntryReport(platform::report::Report& report) {
   v.insert(QStringLiteral("ckName"), comCk->currentText().trimmed());
   return prepareEntryPrint(report, receiptTemplate(), v, QStringLiteral("WS"));
 }
-
-// No query tab: the outsourcing query lists the checked receipts.
-Statement TF_Wfsh::queryRows(documents::ui::QueryView) { return pendingReceiptLines(QString()); }
-
-Statement TF_Wfsh::documentsOfGoods(const QString&) const { return pendingReceiptLines(QString()); }
 
 }  // namespace processing::ui

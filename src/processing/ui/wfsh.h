@@ -1,10 +1,8 @@
 #pragma once
 #include <QString>
 
-#include "documents/ui/stockscreen.h"
 #include "processing/outsourcingreceipts.h"
-
-class QAction;
+#include "processing/ui/processorscreen.h"
 
 // TF_Wfsh ("外发收货"): outsourcing receipts on the stock documents' frame, the entry and the
 // pending tab.  The entry tab holds the processor (tghs over the supplier panel, fixed once
@@ -18,20 +16,15 @@ class QAction;
 // 10 the check; cost prices the prices and the list print; the document date right re-dating.
 namespace processing::ui {
 
-class TF_Wfsh : public documents::ui::StockDocumentScreen {
+class TF_Wfsh : public ProcessorScreen {
   Q_OBJECT
  public:
   explicit TF_Wfsh(QWidget* parent = nullptr);
   ~TF_Wfsh() override;
 
-  QString currentSupplierSn;
-  QAction* actModiProduct = nullptr;  // "修改商品(&W)"
-  QAction* actDeleProduct = nullptr;  // "删除商品(&X)"
-
   ReceiptEntry entryValues() const;
-  // "修改商品(&W)" and "删除商品(&X)" of the pending list.
-  void modifyPendingProduct();
-  void deletePendingProductAsked();
+  void modifyPendingProduct() override;
+  void deletePendingProductAsked() override;
 
  protected:
   Statement entryLineRows(const QString& number, const QString& operatorName) const override;
@@ -39,23 +32,15 @@ class TF_Wfsh : public documents::ui::StockDocumentScreen {
   bool prepareEntryReport(platform::report::Report& report) override;
   void pickGoods(bool pending) override;
   void editLine(bool pending) override;
-  Statement queryRows(documents::ui::QueryView view) override;
-  Statement documentsOfGoods(const QString& goods) const override;
 
   void startNewDocument() override;
   void reloadLines() override;
   SaveOutcome saveDocument() override;
-  void onAction(documents::ui::DocAction action) override;
-  void entryPartnerChosen(const QString& code) override { currentSupplierSn = code; }
-  void partnerOrderChanged(int order) override;
-  bool offersBarcodePanel() const override { return false; }
   bool isActionVisible(documents::ui::DocAction action) const override;
   // The cash-and-bank setting decides, as on the purchase receipt.
   bool offersPaymentAccount() const override { return DraftScreen::offersPaymentAccount(); }
   // The payable and paid totals: the sums of the lines shown.
   void updateBottomJe() override;
-  // "审核全部": each receipt once, though it is listed once per line.
-  void checkEveryPending() override;
 };
 
 }  // namespace processing::ui
