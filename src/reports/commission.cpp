@@ -295,8 +295,11 @@ void detailPart(QString& sql, QVariantList& params, const char* code, const char
   params += sel.params;
 }
 
-const QString kNoGoods = kNoText + QLatin1Char(',') + kNoText + QLatin1Char(',') + kNoText + QLatin1Char(',') + kNoText +
-                         QLatin1Char(',') + kNoText;
+// The goods columns of the rows without goods, named: the first selection of the union names
+// the columns of every row, the goods rows' too.
+const QString kNoGoods = kNoText + QStringLiteral(" as g_sn,") + kNoText + QStringLiteral(" as g_name,") + kNoText +
+                         QStringLiteral(" as dw_name,") + kNoText + QStringLiteral(" as gg_name,") + kNoText +
+                         QStringLiteral(" as color_name");
 const QString kCustomerName = QStringLiteral("(select c.kh_name from jxc_khxx c where c.kh_sn=k.k_ghskh)");
 
 DetailColumns ledgerColumns() {

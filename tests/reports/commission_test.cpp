@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <QRegularExpression>
 #include <map>
 
+#include "core/doccheck.h"
 #include "core/loginstate.h"
+#include "core/moneyposting.h"
 #include "db/datamodule.h"
 #include "reports/commission.h"
+#include "reports/salesstats.h"
 #include "support/books.h"
 
 namespace commission_tests {
@@ -270,6 +274,83 @@ TEST_P(Commission, DetailSumsToTheSummary) {
   EXPECT_NEAR((summary[{"830001", "1001"}]), (600 - 50 + 150 - 100) * 0.05, 1e-8);
   EXPECT_NEAR((summary[{"830001", "1002"}]), -(1000 - 50 - 600 + 50 - 150) * 0.05, 1e-8);
   EXPECT_NEAR((summary[{"830002", "2001"}]), ((10 - 7 - 1) * 3 + (10 - 7 - 1) * -1) * 0.1, 1e-8);
+}
+
+// A month kept as a new user keeps it, through the checks themselves: FIFO costing, a
+// salesperson paid on sales and one paid on profit on the sales form, a per-piece goods, a
+// sale on credit, a return and a receipt.  Both pages list it, and the commission detail
+// names the goods of its goods rows.
+TEST_P(Commission, APostedMonthShowsOnBothPages) {
+  setSetting("cs_cs032", 1);
+  staff({"860001", "张三", 0, 5, 0});
+  staff({"860002", "李四", 1, 10, 0});
+  using testing_support::DocHeader;
+  DocHeader in;
+  in.date = "2023-05-02 09:00";
+  in.warehouse = "800001";
+  ASSERT_EQ(checkPurchaseReceipt(storePurchaseReceipt(in, {{"800000", 50, 6}, {"800001", 50, 4}})).status,
+            docs::ActionResult::Status::Posted);
+  auto sale = [](const char* date, const char* salesperson, double paid, const std::vector<DocLine>& lines) {
+    DocHeader h;
+    h.date = date;
+    h.partner = "800001";
+    h.warehouse = "800001";
+    h.handler = salesperson;
+    h.paid = paid;
+    const QString number = storeSale(h, lines);
+    EXPECT_EQ(checkSale(number).status, docs::ActionResult::Status::Posted);
+    return number;
+  };
+  const QString first = sale("2023-05-06 10:00", "860001", 50, {{"800000", 10, 10}, {"800001", 2, 8}});
+  const QString second = sale("2023-05-09 15:30", "860002", 30, {{"800000", 3, 10}});
+  DocHeader back;
+  back.date = "2023-05-12 11:00";
+  back.partner = "800001";
+  back.warehouse = "800001";
+  back.handler = "860001";
+  DocLine returned{"800000", 1, 10};
+  returned.layerDoc = first;
+  returned.link = num("select idck from jxc_lsxssp where gl_djh=? and g_sn='800000'", {first});
+  const QString ret = storeSalesReturn(back, {returned});
+  ASSERT_EQ(checkSalesReturn(ret).status, docs::ActionResult::Status::Posted);
+  MoneyDoc receipt;
+  receipt.date = "2023-05-20 16:00";
+  receipt.partner = "800001";
+  receipt.handler = "860001";
+  receipt.paid = 40;
+  ASSERT_EQ(checkCustomerReceipt(storeMoneyDocument(receipt)).status, docs::ActionResult::Status::Posted);
+
+  reports::SalesStatsSearch month;
+  month.range = {QDate(2023, 5, 1), QDate(2023, 5, 31)};
+  auto rows = [](const Statement& st, const QStringList& fields) {
+    Query q(&dm().ADOConn);
+    q.setSql(st.sql, st.params);
+    q.open();
+    QStringList out;
+    while (q.next()) {
+      QStringList cells;
+      for (const QString& f : fields) cells << q.str(f);
+      out << cells.join('|');
+    }
+    return out;
+  };
+  EXPECT_EQ(rows(reports::salesDocuments(month), {"djh", "uname", "fktype", "yfje", "sfje"}),
+            QStringList({ret + "|张三|退货支出|-10|0", second + "|李四|销售付款|30|30", first + "|张三|销售付款|116|50"}));
+  EXPECT_EQ(rows(reports::salesGoodsSummary(month), {"g_sn", "u_name", "sl", "zje"}),
+            QStringList({"800000|张三|9|90", "800000|李四|3|30", "800001|张三|2|16"}));
+  month.salesperson = "李四";
+  EXPECT_EQ(rows(reports::soldLines(month), {"gl_djh", "g_sn", "gl_sl"}), QStringList({second + "|800000|3"}));
+
+  // 张三: 50 received on his sale and 40 by his receipt, less the per-piece goods' 16; the
+  // rest of 116 − 10 stays owed.  李四: (10 − 6) × 3 of profit.  The per-piece goods: 2 × 0.5.
+  expectRows(reports::salespersonCommission(may("860001")),
+             {{"1001", 116 - 10 - 16, 50 + 40 - 16, 0, 0, 0, (50 + 40 - 16) * 0.05},
+              {"1002", 0, -(116 - 10 - 50 - 40), 0, 0, 0, -(116 - 10 - 50 - 40) * 0.05},
+              {"3001", 0, 0, 0, 0, 2, 1}});
+  expectRows(reports::salespersonCommission(may("860002")), {{"2001", 0, 0, 12, 12, 0, 1.2}});
+  QStringList pieces = rows(reports::salespersonCommissionDetail(may("860001")), {"dsort", "g_sn", "g_name", "gl_djh"});
+  pieces = pieces.filter(QRegularExpression("^3001"));
+  EXPECT_EQ(pieces, QStringList({"3001|800001|计件|" + first}));
 }
 
 TEST_P(Commission, ReadsOnly) {
