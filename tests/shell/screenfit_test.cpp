@@ -7,6 +7,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <map>
 #include <set>
@@ -105,6 +108,23 @@ TEST_P(ScreenFitTest, EveryRegisteredScreenFitsA1366x768Desktop) {
     EXPECT_LE(screen->height(), kDesktopHeight) << name.toStdString();
   });
   EXPECT_GT(screens, 30);
+}
+
+// 系统参数 shows its three columns whole: it scrolls down, never sideways.
+TEST_P(ScreenFitTest, TheSettingsPageNeedsNoSidewaysScroll) {
+  AnyBoxAnswered boxes;
+  std::unique_ptr<QDialog> screen(shell::screenFactories().value(QStringLiteral("TF_Xtcs"))(nullptr));
+  ASSERT_NE(screen, nullptr);
+  screen->show();
+  auto* tabs = screen->findChild<QTabWidget*>(QStringLiteral("cxPage"));
+  auto* area = screen->findChild<QScrollArea*>(QStringLiteral("cxTab2"));
+  ASSERT_TRUE(tabs && area);
+  tabs->setCurrentWidget(area);
+  QApplication::processEvents();
+  EXPECT_LE(screen->width(), kDesktopWidth);
+  EXPECT_LE(area->widget()->sizeHint().width(), area->viewport()->width());
+  EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_P(ScreenFitTest, NoMenuOffersOneAcceleratorForTwoItems) {

@@ -5,6 +5,7 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -32,7 +33,6 @@ TF_Xtcs::TF_Xtcs(QWidget* parent) : AdminDialog(parent) {
   cxPage_->addTab(cxTab1_, QStringLiteral("公司信息"));
   // The parameters' three columns are taller than a small desktop: the page scrolls.
   QScrollArea* settingsArea = adminui::scrolling(cxTab2_);
-  const QSize settingsHint = cxTab2_->sizeHint();
   cxPage_->addTab(settingsArea, QStringLiteral("系统参数"));
   layout->addWidget(cxPage_);
   auto* buttons = new QHBoxLayout;
@@ -52,7 +52,11 @@ TF_Xtcs::TF_Xtcs(QWidget* parent) : AdminDialog(parent) {
   if (auto* c = qobject_cast<QCheckBox*>(control(QStringLiteral("cs_shtc"))))
     connect(c, &QCheckBox::toggled, this, &TF_Xtcs::chkShtcClick);
   adminui::applyFontSize(this);
-  // As large as the parameters want, no larger than the desktop; the scroll bar's width is kept.
+  // As large as the parameters want in the font they are shown in, no larger than the
+  // desktop; the scroll bar's width is kept.  The layouts still hold the sizes of the font
+  // before: measured afresh, the page needs no sideways scroll.
+  for (QLayout* l : cxTab2_->findChildren<QLayout*>()) l->invalidate();
+  const QSize settingsHint = cxTab2_->sizeHint();
   settingsArea->setMinimumWidth(settingsHint.width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
   const QSize wanted = sizeHint() + QSize(0, std::max(0, settingsHint.height() - settingsArea->sizeHint().height()));
   setFixedSize(adminui::fittingDesktop(wanted));
