@@ -12,6 +12,7 @@
 #include "db/datamodule.h"
 #include "reports/commission.h"
 #include "reports/salesstats.h"
+#include "rowtexts.h"
 #include "support/books.h"
 
 namespace commission_tests {
@@ -322,18 +323,7 @@ TEST_P(Commission, APostedMonthShowsOnBothPages) {
 
   reports::SalesStatsSearch month;
   month.range = {QDate(2023, 5, 1), QDate(2023, 5, 31)};
-  auto rows = [](const Statement& st, const QStringList& fields) {
-    Query q(&dm().ADOConn);
-    q.setSql(st.sql, st.params);
-    q.open();
-    QStringList out;
-    while (q.next()) {
-      QStringList cells;
-      for (const QString& f : fields) cells << q.str(f);
-      out << cells.join('|');
-    }
-    return out;
-  };
+  const auto rows = reporttests::rowTexts;
   EXPECT_EQ(rows(reports::salesDocuments(month), {"djh", "uname", "fktype", "yfje", "sfje"}),
             QStringList({ret + "|张三|退货支出|-10|0", second + "|李四|销售付款|30|30", first + "|张三|销售付款|116|50"}));
   EXPECT_EQ(rows(reports::salesGoodsSummary(month), {"g_sn", "u_name", "sl", "zje"}),
