@@ -143,6 +143,15 @@ TEST_P(YwyxstjScreen, CommissionPageSummaryAndDetailEachPrinted) {
   EXPECT_TRUE(s->cxGrid6View->isHidden());
   s->cxGrid7View->fetchAll();
   EXPECT_EQ(s->cxGrid7View->rowCount(), 1 + 1 + 2) << "the sale's money, the arrears row, two per-piece rows";
+  // The per-piece rows name their goods, after the money rows that have none.
+  int pieces = 0;
+  for (int i = 0; i < s->cxGrid7View->rowCount(); ++i) {
+    if (s->cxGrid7View->str(i, "dsort") != "3001") continue;
+    ++pieces;
+    EXPECT_EQ(s->cxGrid7View->str(i, "g_sn"), "850001");
+    EXPECT_EQ(s->cxGrid7View->str(i, "g_name"), "螺丝");
+  }
+  EXPECT_EQ(pieces, 2);
   s->btn_Prin->click();
   ASSERT_EQ(printer.printed.size(), 2u);
   EXPECT_TRUE(printer.printed[0].templateFile.endsWith("ywyxstc.vrt"));
