@@ -163,6 +163,29 @@ TEST_P(YwyxstjScreen, CommissionPageSummaryAndDetailEachPrinted) {
   EXPECT_EQ(s->RzPageControl2->currentIndex(), 0);
 }
 
+// On the commission page F2 counts the dates shown there, as the page's "统计(F2)" says.
+TEST_P(YwyxstjScreen, F2OnTheCommissionPageCountsItsOwnDates) {
+  auto s = shown();
+  s->RzPageControl1->setCurrentIndex(1);
+  ASSERT_EQ(s->cxGrid6View->rowCount(), 2);
+  s->tdate3->setDate(QDate(2023, 4, 1));
+  s->tdate4->setDate(QDate(2023, 4, 30));
+  QTest::keyClick(s.get(), Qt::Key_F2);
+  EXPECT_EQ(s->cxGrid6View->rowCount(), 0) << "nothing in April";
+  s->tdate3->setDate(QDate(2023, 5, 11));
+  s->tdate4->setDate(QDate(2023, 5, 31));
+  QTest::keyClick(s.get(), Qt::Key_F2);
+  ASSERT_EQ(s->cxGrid6View->rowCount(), 1) << "the return's pieces alone";
+  EXPECT_EQ(s->cxGrid6View->str(0, "hz_flag"), "3001");
+  EXPECT_NEAR(s->cxGrid6View->num(0, "hz_cksl"), -1, 1e-8);
+  // On the sales page F2 searches that page.
+  s->RzPageControl1->setCurrentIndex(0);
+  s->tdate1->setDate(QDate(2023, 5, 11));
+  QTest::keyClick(s.get(), Qt::Key_F2);
+  ASSERT_EQ(s->cxGrid1View->rowCount(), 1);
+  EXPECT_EQ(s->cxGrid1View->str(0, "djh"), "XT23051285001");
+}
+
 // The query dialog: typing filters the customer list, the list's choice names the customer,
 // a name typed without choosing filters nothing; the warehouse and the type come back typed.
 TEST_P(YwyxstjScreen, QueryDialogHandsBackTheChosenFilters) {

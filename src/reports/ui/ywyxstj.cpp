@@ -587,9 +587,15 @@ void TF_Ywyxstj::resizeEvent(QResizeEvent* event) {
   for (DataGrid* g : {cxGrid2View, cxGrid4View}) g->setFixedHeight(grid);
 }
 
+// F2 runs the statistics of the page shown, as its button "统计(F2)" says: on the commission
+// page a search of the hidden sales page would leave the commission grid standing for other
+// dates than the ones shown.
 bool TF_Ywyxstj::onKey(int key) {
   if (key == Qt::Key_F2) {
-    search();
+    if (RzPageControl1->currentIndex() == 1)
+      runCommission();
+    else
+      search();
     return true;
   }
   return false;
