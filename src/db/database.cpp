@@ -224,7 +224,12 @@ void Connection::openPostgres(const QString& locator, SchemaMode mode) {
   target_ = locator;
   exec(QStringLiteral("SET client_encoding TO 'UTF8'"));
   exec(QStringLiteral("SET client_min_messages TO WARNING"));
-  flushAfterCommit_ = scalar(QStringLiteral("select current_setting('synchronous_commit')")) != QLatin1String("off");
+  // A server that flushes every commit before it answers, where this login may log the message
+  // that awaitDurableCommit() waits on (PostgreSQL lets everyone unless the owner revoked it).
+  flushAfterCommit_ =
+      scalar(QStringLiteral("select count(*) where current_setting('synchronous_commit')<>'off' and "
+                            "has_function_privilege('pg_logical_emit_message(boolean,text,text)','execute')")) ==
+      QLatin1String("1");
   if (!schema.isEmpty()) {
     if (mode == SchemaMode::MustExist) {
       if (scalar(QStringLiteral("select count(*) from pg_namespace where nspname=?"), {schema}) == QLatin1String("0")) {
