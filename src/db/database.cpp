@@ -137,6 +137,7 @@ bool Connection::isOpen() const { return QSqlDatabase::contains(name_) && db().i
 
 void Connection::close() {
   deferred_.clear();
+  flushAfterCommit_ = false;
   pipelinePrepared_.clear();
   dropPreparedStatements();  // SQLite closes no database that still has statements
   if (!QSqlDatabase::contains(name_)) return;
@@ -223,6 +224,12 @@ void Connection::openPostgres(const QString& locator, SchemaMode mode) {
   target_ = locator;
   exec(QStringLiteral("SET client_encoding TO 'UTF8'"));
   exec(QStringLiteral("SET client_min_messages TO WARNING"));
+  // A server that flushes every commit before it answers, where this login may log the message
+  // that awaitDurableCommit() waits on (PostgreSQL lets everyone unless the owner revoked it).
+  flushAfterCommit_ =
+      scalar(QStringLiteral("select count(*) where current_setting('synchronous_commit')<>'off' and "
+                            "has_function_privilege('pg_logical_emit_message(boolean,text,text)','execute')")) ==
+      QLatin1String("1");
   if (!schema.isEmpty()) {
     if (mode == SchemaMode::MustExist) {
       if (scalar(QStringLiteral("select count(*) from pg_namespace where nspname=?"), {schema}) == QLatin1String("0")) {
@@ -383,13 +390,21 @@ void Connection::begin() {
     // the server planned the postings' statements afresh for every run's values (a ledger
     // walk took longer to plan than to run), all of it while the other writers wait.  The
     // setting ends with the transaction.
+    // A server that makes commits durable before it answers (synchronous_commit on, as a
+    // shop's server runs) would flush the commit to disk while the lock is held: every other
+    // writer would wait for each writer's flush in turn.  The transaction commits without
+    // waiting instead (it is visible, and the lock free, at once) and commitLevel() then waits
+    // for the flush, outside the lock, before it returns: nothing is reported done before it
+    // is on disk, and the flushes of several writers are one.  The setting ends with the
+    // transaction.
     static const QString beginLocked = QStringLiteral("select pg_advisory_xact_lock(") +
                                        QString::number(kWriterLockKey) +
                                        QStringLiteral(",hashtext(coalesce(current_schema(),'')));BEGIN");
-    static const QString beginLockedGeneric =
-        beginLocked + QStringLiteral(";SET LOCAL plan_cache_mode=force_generic_plan");
+    static const QString generic = QStringLiteral(";SET LOCAL plan_cache_mode=force_generic_plan");
+    static const QString flushLater = QStringLiteral(";SET LOCAL synchronous_commit=off");
     try {
-      exec(pgServerVersion() >= 120000 ? beginLockedGeneric : beginLocked);
+      exec(beginLocked + (pgServerVersion() >= 120000 ? generic : QString()) +
+           (flushAfterCommit_ ? flushLater : QString()));
     } catch (...) {
       QSqlQuery(db()).exec(QStringLiteral("ROLLBACK"));
       throw;
@@ -412,7 +427,22 @@ void Connection::commitLevel() {
     exec(QStringLiteral("RELEASE SAVEPOINT tx_") + QString::number(depth_ - 1));
   }
   --depth_;
-  if (depth_ == 0) giveTurn();
+  if (depth_ > 0) return;
+  giveTurn();
+  if (flushAfterCommit_) awaitDurableCommit();
+}
+
+void Connection::awaitDurableCommit() {
+  // A transaction that writes to the server's log (here a message of its own, which nothing
+  // reads) commits with the server's own durability: its commit is flushed, and with it
+  // everything logged before it, the commit just made included (the log is flushed in order).
+  // A transaction that logs nothing would not wait for the flush.
+  try {
+    exec(QStringLiteral("select pg_logical_emit_message(true,'verinto','')"));
+  } catch (const SqlError& e) {
+    // The commit is made: running the unit of work again would post it twice.
+    throw SqlError(e.message(), e.statement());
+  }
 }
 
 void Connection::rollbackLevel() {

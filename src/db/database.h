@@ -165,6 +165,11 @@ class Connection {
   QString target_;
   Engine engine_ = Engine::SQLite;
   int depth_ = 0;
+  // PostgreSQL: the server flushes a commit before it answers, so the outermost transaction
+  // commits without waiting for the flush and awaitDurableCommit() waits after the lock is
+  // given back (see begin()).
+  bool flushAfterCommit_ = false;
+  void awaitDurableCommit();
   qint64 sent_ = 0;
   // SQLite: the writers' turns of the file, and whether this connection's transaction holds one.
   std::shared_ptr<WriterTurns> turns_;
@@ -179,6 +184,8 @@ class Connection {
 // keyed by the schema, taken before the first read.  So two operators never both read and
 // then write, on one machine or on several, and everything read inside (running balances,
 // counters, free numbers) is what the last writer committed.  Inner ones are savepoints.
+// The outermost commit() returns once the commit is durable as the server keeps commits
+// (on PostgreSQL the flush is awaited after the lock is given back).
 // Destroyed without commit() it rolls back.
 class Transaction {
  public:

@@ -207,6 +207,35 @@ TEST_P(TransactionTest, WritersOfOneSetTakeTurnsOnPostgres) {
   after.commit();
 }
 
+// On a server that flushes every commit before it answers (synchronous_commit on, as a
+// shop's server runs; the tests' server does not), a unit does not wait for the disk while it
+// holds the writer lock, and its commit() returns only once the commit is on disk.
+TEST_P(TransactionTest, ACommitIsOnDiskWhenItReturns) {
+  if (!isPostgres()) GTEST_SKIP() << "SQLite syncs its file before the commit returns";
+  const QByteArray options = qgetenv("PGOPTIONS");
+  qputenv("PGOPTIONS", "-c synchronous_commit=on");
+  Connection durable(QStringLiteral("durable_server"));
+  durable.openPostgres(target_);
+  if (options.isNull())
+    qunsetenv("PGOPTIONS");
+  else
+    qputenv("PGOPTIONS", options);
+  durable.exec(QStringLiteral("create table jxc_t (id integer primary key)"));
+  QString written;
+  {
+    Transaction tx(durable);
+    durable.execDeferred(QStringLiteral("insert into jxc_t (id) values (?)"), {1});
+    EXPECT_EQ(durable.scalar(QStringLiteral("show synchronous_commit")), QStringLiteral("off"));
+    written = durable.scalar(QStringLiteral("select pg_current_wal_insert_lsn()"));
+    tx.commit();
+  }
+  EXPECT_EQ(durable.scalar(QStringLiteral("show synchronous_commit")), QStringLiteral("on"));
+  // Everything written up to the commit is flushed.
+  EXPECT_EQ(durable.scalar(QStringLiteral("select count(*) where pg_current_wal_flush_lsn()>cast(? as pg_lsn)"), {written}),
+            QStringLiteral("1"));
+  EXPECT_EQ(dm().queryScalar(QStringLiteral("select count(*) from jxc_t")), QStringLiteral("1"));
+}
+
 // The schema of a locator is quoted as an identifier: a quote in it names a schema, it does
 // not end the statement.
 TEST(PostgresLocator, SchemaNameIsQuotedAsAnIdentifier) {
