@@ -1,29 +1,22 @@
 #include "inventory/ui/kcpd_dialogs.h"
 
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/loginstate.h"
-#include "core/smallroutines.h"
 #include "core/ui/adminui.h"
 #include "documents/draftlines.h"
-#include "documents/excellines.h"
 #include "documents/ui/dialogparts.h"
 #include "documents/ui/gridcolumns.h"
 #include "documents/ui/screenfill.h"
-#include "platform/excel/workbook.h"
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
-#include "platform/ui/launcher.h"
 #include "platform/ui/modalhost.h"
 
 using inventory::StocktakeEditMode;

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <functional>
 
+#include "db/database.h"
 #include "documents/excellines.h"
 #include "platform/ui/grid/gridcolumn.h"
 
