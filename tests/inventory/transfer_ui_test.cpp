@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QStackedWidget>
 #include <QTest>
+#include <xlsxwriter.h>
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +26,7 @@
 #include "inventory/ui/kcdb.h"
 #include "inventory/ui/kcdb_add.h"
 #include "inventory/ui/kcdb_cx.h"
+#include "inventory/ui/kcdb_import.h"
 #include "inventory/ui/kcdb_sele.h"
 #include "inventory/ui/inventoryscreens.h"
 #include "platform/ui/grid/datagrid.h"
@@ -71,6 +74,51 @@ class KcdbUiTest : public TransferTest {
   }
 };
 VERINTO_ENGINES(KcdbUiTest);
+
+TEST_P(KcdbUiTest, TheImportListsTheRowsAsReadAndAddsThoseItCan) {
+  const QString path = QDir(tempDir()).filePath("调拨.xlsx");
+  lxw_workbook* book = workbook_new(path.toLocal8Bit().constData());
+  lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+  const char* rows[][6] = {{"商品编号", "商品名称", "单位", "规格型号", "备注", "数量"},
+                           {"G1", "螺丝", "个", "", "", "3"},
+                           {"X1", "无此商品", "个", "", "", "1"},
+                           {"G2", "螺母", "个", "", "", "2"}};
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 6; ++c) worksheet_write_string(sheet, r, c, rows[r][c], nullptr);
+  ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+
+  TF_Kcdb_Import dialog(&draft(), source());
+  {
+    ScriptedMessages msgs;
+    msgs.expectInfo("您没有安装Excel或导入文件不是Excel，不能进行导入操作！");
+    EXPECT_FALSE(dialog.readWorkbook(QDir(tempDir()).filePath("无此文件.xlsx")));
+    EXPECT_TRUE(msgs.allConsumed());
+  }
+  EXPECT_FALSE(dialog.btnNext3->isEnabled());
+  // The staged rows are listed as soon as the workbook is read.
+  ASSERT_TRUE(dialog.readWorkbook(path));
+  EXPECT_EQ(dialog.cxGrid4View->rowCount(), 3);
+  EXPECT_TRUE(dialog.btnNext3->isEnabled());
+  // Back to the start: the list and the operator's staging rows go.
+  dialog.btnNext3->click();
+  EXPECT_EQ(dialog.panels->currentIndex(), 1);
+  dialog.btnPrev4->click();
+  EXPECT_EQ(dialog.panels->currentIndex(), 0);
+  EXPECT_EQ(dialog.cxGrid4View->rowCount(), 0);
+  EXPECT_FALSE(dialog.btnNext3->isEnabled());
+  EXPECT_EQ(count("select count(*) from jxc_tempspxf where a_name=?", {kMe}), 0);
+
+  ASSERT_TRUE(dialog.readWorkbook(path));
+  dialog.btnNext3->click();
+  ScriptedMessages msgs;
+  msgs.expectInfo("导入完毕\r\n\r\n共3条记录\r\n\r\n成功导入2条\r\n\r\n失败1条");
+  EXPECT_TRUE(dialog.importLines());
+  EXPECT_TRUE(msgs.allConsumed());
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_DOUBLE_EQ(num("select db_sl from jxc_dbsp where gl_djh=? and g_sn='G1'", {draft().number()}), 3);
+  EXPECT_DOUBLE_EQ(num("select db_sl from jxc_dbsp where gl_djh=? and g_sn='G2'", {draft().number()}), 2);
+  EXPECT_EQ(count("select count(*) from jxc_dbsp where gl_djh=?", {draft().number()}), 2);
+}
 
 TEST_P(KcdbUiTest, PrintsUseTheTransferTemplatesBySetting) {
   testing_support::installShippedReports({QStringLiteral("kcdb*.vrt")});

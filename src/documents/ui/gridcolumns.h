@@ -31,6 +31,12 @@ inline GridColumn counted(GridColumn c) {
   return c;
 }
 
+// The columns under one band of a banded grid.
+inline QList<GridColumn> band(const char* caption, QList<GridColumn> columns) {
+  for (GridColumn& c : columns) c.band = QString::fromUtf8(caption);
+  return columns;
+}
+
 constexpr ColumnKind M = ColumnKind::Money;
 constexpr ColumnKind Q = ColumnKind::Quantity;
 constexpr ColumnKind N = ColumnKind::Number;

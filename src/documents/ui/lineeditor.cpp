@@ -18,6 +18,7 @@
 #include "core/oplog.h"
 #include "core/ui/combos.h"
 #include "documents/draftlines.h"
+#include "documents/ui/dialogparts.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 
@@ -285,12 +286,7 @@ void LineEditorDialog::takeHistoryRow(int row, bool untaxed) {
 
 void LineEditorDialog::addBatchTab(const QList<OpenLot>& lots, bool fifo) {
   lots_ = lots;
-  batches_ = new QTableWidget(0, 4, this);
-  batches_->setObjectName(QStringLiteral("cxGridXjxc"));
-  batches_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  batches_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  batches_->setHorizontalHeaderLabels({QStringLiteral("日期"), QStringLiteral("单据号"), QStringLiteral("单价"),
-                                       QStringLiteral("当前数量")});
+  batches_ = batchTable(QStringLiteral("cxGridXjxc"), this);
   batches_->setRowCount(static_cast<int>(lots_.size()));
   for (int i = 0; i < lots_.size(); ++i) {
     const QStringList cells{lots_[i].date, lots_[i].number, shownNumber(lots_[i].price), shownNumber(lots_[i].remaining)};

@@ -15,11 +15,14 @@
 #include "documents/dateranges.h"
 #include "documents/ui/classpanel.h"
 #include "documents/ui/datepresetmenu.h"
+#include "documents/ui/gridprint.h"
 #include "platform/clock.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/keyfilter.h"
 
 namespace documents::ui {
+
+using platform::grid::DataGrid;
 
 ReportScreen::ReportScreen(QWidget* parent) : AdminDialog(parent) {}
 
@@ -148,6 +151,30 @@ void ReportScreen::showRows(platform::grid::DataGrid* grid, const Statement& sta
   q->setSql(statement.sql, statement.params);
   q->open();
   grid->adoptQuery(std::move(q));
+}
+
+LedgerListScreen::LedgerListScreen(const char* listTemplate, QWidget* parent)
+    : ReportScreen(parent), listTemplate_(listTemplate) {}
+
+void LedgerListScreen::addList(QBoxLayout* box, const QList<platform::grid::GridColumn>& columns) {
+  cxGrid1View = new DataGrid(this);
+  cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
+  cxGrid1View->setColumns(columns);
+  cxGrid1View->setBanded(true);
+  cxGrid1View->setFooterVisible(true);
+  box->addWidget(cxGrid1View, 1);
+}
+
+bool LedgerListScreen::printList() {
+  if (cxGrid1View->rowCount() == 0 || !btn_Prin->isEnabled()) return false;
+  cxGrid1View->fetchAll();
+  printGridList(QString::fromLatin1(listTemplate_), cxGrid1View, printVariables(), this);
+  return true;
+}
+
+bool LedgerListScreen::exportList() {
+  if (cxGrid1View->rowCount() == 0) return false;
+  return cxGrid1View->exportWithDialog(windowTitle());
 }
 
 }  // namespace documents::ui

@@ -108,4 +108,34 @@ class ReportScreen : public adminui::AdminDialog {
   QString classCode_;
 };
 
+// A statistics screen of one banded list over the goods ledger (the detail ledger and the
+// summary): "精确查询" chkJq matches the key exactly, "按成本价统计" chkCbj, the list
+// cxGrid1View and the buttons 查询(F2) btnSearch1, 打印 btn_Prin (the list on the screen's
+// template), 导出 btn_Export and 退出 btn_Exit.  The screen makes and places them.
+class LedgerListScreen : public ReportScreen {
+  Q_OBJECT
+ public:
+  // 打印 of the list on the screen's template with printVariables(): nothing without rows or
+  // while btn_Prin is disabled (false then).
+  virtual bool printList();
+  // 导出 of the list under the screen's caption: false without rows or when no file was given.
+  bool exportList();
+
+  QCheckBox* chkJq = nullptr;
+  QCheckBox* chkCbj = nullptr;
+  QPushButton* btnSearch1 = nullptr;
+  QPushButton* btn_Prin = nullptr;
+  QPushButton* btn_Export = nullptr;
+  QPushButton* btn_Exit = nullptr;
+  platform::grid::DataGrid* cxGrid1View = nullptr;
+
+ protected:
+  LedgerListScreen(const char* listTemplate, QWidget* parent);
+  // Makes cxGrid1View of the banded `columns` with their footer, in `box`.
+  void addList(QBoxLayout* box, const QList<platform::grid::GridColumn>& columns);
+
+ private:
+  const char* listTemplate_;
+};
+
 }  // namespace documents::ui

@@ -8,17 +8,21 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <algorithm>
 
 #include "core/bookslinks.h"
 #include "core/loginstate.h"
+#include "core/lookups.h"
 #include "core/oplog.h"
 #include "core/printforms.h"
 #include "core/printlines.h"
 #include "core/ui/asking.h"
+#include "core/ui/combos.h"
 #include "core/ui/numberedit.h"
 #include "documents/batchactions.h"
+#include "documents/listfilters.h"
 #include "documents/tradeprint.h"
 #include "documents/ui/barcodepanel.h"
 #include "documents/ui/batchreport.h"
@@ -104,6 +108,36 @@ void StockDocumentScreen::applyColumnRule(const std::function<std::optional<bool
       if (const std::optional<bool> v = visible(c.field)) g->setColumnVisible(c.field, *v);
     }
   }
+}
+
+void StockDocumentScreen::resetEntryHeader(const QString& handlerFlag) {
+  fillEmployeeCombo(comUser, handlerFlag);
+  if (comUser->count() > 0) comUser->setCurrentIndex(0);
+  fillCombo(comCk, documents::visibleWarehouses());
+  const int ck = comCk->findText(defaultWarehouseName());
+  comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
+  tnote->clear();
+}
+
+QBoxLayout* StockDocumentScreen::querySearchRow() const {
+  QLayoutItem* first = cxTab3->layout() ? cxTab3->layout()->itemAt(0) : nullptr;
+  return first ? qobject_cast<QBoxLayout*>(first->layout()) : nullptr;
+}
+
+QLineEdit* StockDocumentScreen::addQueryKey(const QString& name, const QString& documentsCaption,
+                                            const QString& linesCaption) {
+  auto* key = new QLineEdit(cxTab3);
+  key->setObjectName(name);
+  auto* caption = new QLabel(documentsCaption, cxTab3);
+  caption->setObjectName(QStringLiteral("LKey3"));
+  connect(queryPages, &QStackedWidget::currentChanged, caption, [caption, documentsCaption, linesCaption](int page) {
+    caption->setText(page == 0 ? documentsCaption : linesCaption);
+  });
+  if (QBoxLayout* row = querySearchRow()) {
+    row->addWidget(caption);
+    row->addWidget(key);
+  }
+  return key;
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+class QBoxLayout;
+
 #include "core/docactions.h"
 #include "documents/draftlines.h"
 #include "documents/pendingdocs.h"
@@ -112,6 +114,16 @@ class StockDocumentScreen : public documents::ui::DraftScreen {
   void checkEveryPending() override;
 
   QString currentQueryNumber() const;
+  // ---- pieces of a stock screen's own header and query filters
+  // The entry's header of a new document: the handlers flagged `handlerFlag` with the first
+  // chosen, the visible warehouses with the default one chosen (else the first), no remark.
+  void resetEntryHeader(const QString& handlerFlag);
+  // The query tab's search row (the dates and the search button), where a screen adds its
+  // own filters.
+  QBoxLayout* querySearchRow() const;
+  // A key field `name` at the end of the search row after its caption "LKey3", which reads
+  // `documentsCaption` on the document list and `linesCaption` on the other views.
+  QLineEdit* addQueryKey(const QString& name, const QString& documentsCaption, const QString& linesCaption);
   // Shows or hides the columns of every grid of the screen by `visible` (no answer: left as
   // it is); colours follow cs_cs026.
   void applyColumnRule(const std::function<std::optional<bool>(const QString& field)>& visible);

@@ -7,15 +7,13 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStackedWidget>
 
 #include "core/loginstate.h"
-#include "core/lookups.h"
 #include "core/ui/combos.h"
-#include "documents/listfilters.h"
 #include "documents/ui/gridcolumns.h"
 #include "documents/ui/screenfill.h"
 #include "inventory/ui/bsby_dialogs.h"
+#include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/modalhost.h"
@@ -24,14 +22,10 @@ using documents::ui::DocAction;
 using documents::ui::QueryView;
 using platform::grid::DataGrid;
 using platform::grid::GridColumn;
-using documents::ui::fillCombo;
-using documents::ui::fillGrid;
 
 namespace {
 
 using namespace documents::ui::columns;
-
-const QString kBsbyDay = QStringLiteral("yyyy-MM-dd");
 
 QList<GridColumn> bsbyLineColumns(bool pending) {
   QList<GridColumn> c{counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160)};
@@ -113,20 +107,10 @@ TF_Bsby::TF_Bsby(QWidget* parent) : StockDocumentScreen(bsbyDescriptor(), kBsbyR
   btn_Cx = new QPushButton(QStringLiteral("高级查询"), cxTab3);
   btn_Cx->setObjectName(QStringLiteral("btn_Cx"));
   btn_Cx->setAutoDefault(false);
-  tchkKey3 = new QLineEdit(cxTab3);
-  tchkKey3->setObjectName(QStringLiteral("tchkKey3"));
-  auto* LKey3 = new QLabel(QStringLiteral("单号或单据备注："), cxTab3);
-  LKey3->setObjectName(QStringLiteral("LKey3"));
+  if (QBoxLayout* search = querySearchRow()) search->insertWidget(0, comType);
   // The document list matches the document's remark, the other views the line's.
-  connect(queryPages, &QStackedWidget::currentChanged, LKey3, [LKey3](int page) {
-    LKey3->setText(page == 0 ? QStringLiteral("单号或单据备注：") : QStringLiteral("单号或商品备注："));
-  });
-  if (auto* search = qobject_cast<QBoxLayout*>(cxTab3->layout()->itemAt(0)->layout())) {
-    search->insertWidget(0, comType);
-    search->addWidget(LKey3);
-    search->addWidget(tchkKey3);
-    search->addWidget(btn_Cx);
-  }
+  tchkKey3 = addQueryKey(QStringLiteral("tchkKey3"), QStringLiteral("单号或单据备注："), QStringLiteral("单号或商品备注："));
+  if (QBoxLayout* search = querySearchRow()) search->addWidget(btn_Cx);
   connect(btn_Cx, &QPushButton::clicked, this, [this] { advancedSearch(); });
   connect(comType, &QComboBox::currentIndexChanged, this, [this] {
     const bool loss = comType->currentIndex() != 1;
@@ -150,17 +134,12 @@ bool TF_Bsby::entryIsLoss() const { return comDjlx->currentIndex() != 1; }
 
 void TF_Bsby::newDraft() {
   draft_ = std::make_unique<documents::DraftLines>(inventory::lossKind(entryIsLoss()), loginState().operatorName,
-                                                   acceptedDate().toString(kBsbyDay));
+                                                   acceptedDate().toString(platform::kDateFormat));
   jsn->setText(draft_->number());
 }
 
 void TF_Bsby::startNewDocument() {
-  fillEmployeeCombo(comUser, QStringLiteral("u_kc"));
-  if (comUser->count() > 0) comUser->setCurrentIndex(0);
-  fillCombo(comCk, documents::visibleWarehouses());
-  const int ck = comCk->findText(defaultWarehouseName());
-  comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
-  tnote->clear();
+  resetEntryHeader(QStringLiteral("u_kc"));
   warehouseFilter_.clear();
   handlerFilter_.clear();
   // The type of the document just saved stays; otherwise the operator chooses it anew.
@@ -259,7 +238,7 @@ void TF_Bsby::editLine(bool pending) {
 
 bool TF_Bsby::prepareEntryReport(platform::report::Report& report) {
   return prepareEntryPrint(report, inventory::lossTemplate(),
-                           inventory::entryLossPrintVariables(acceptedDate().toString(kBsbyDay), entryValues()),
+                           inventory::entryLossPrintVariables(acceptedDate().toString(platform::kDateFormat), entryValues()),
                            entryIsLoss() ? QStringLiteral("BS") : QStringLiteral("BY"));
 }
 

@@ -20,6 +20,7 @@
 #include "core/ui/combos.h"
 #include "documents/lineeditor.h"
 #include "documents/openlots.h"
+#include "documents/ui/dialogparts.h"
 #include "documents/ui/gridcolumns.h"
 #include "documents/ui/screenfill.h"
 #include "platform/messages.h"
@@ -93,22 +94,9 @@ TF_Bsby_Sele::TF_Bsby_Sele(bool loss, const QString& warehouse, const inventory:
   form->addRow(QStringLiteral("批次单号："), pcdjh);
   form->addRow(QStringLiteral("可用数量："), tsysl);
   form->addRow(QStringLiteral("备注："), tnote);
-  cxGridXjxcView = new QTableWidget(0, 4, this);
-  cxGridXjxcView->setObjectName(QStringLiteral("cxGridXjxcView"));
-  cxGridXjxcView->setHorizontalHeaderLabels(
-      {QStringLiteral("日期"), QStringLiteral("单据号"), QStringLiteral("单价"), QStringLiteral("当前数量")});
-  cxGridXjxcView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  cxGridXjxcView->setSelectionBehavior(QAbstractItemView::SelectRows);
+  cxGridXjxcView = documents::ui::batchTable(QStringLiteral("cxGridXjxcView"), this);
   page->addWidget(cxGridXjxcView);
-  auto* row = new QHBoxLayout;
-  row->addWidget(btnOK = adminui::button(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), this));
-  row->addWidget(btnCancel = adminui::button(QStringLiteral("退出(Esc)"), QStringLiteral("btnCancel"), this));
-  page->addLayout(row);
-  btnOK->setShortcut(Qt::Key_F5);
-  connect(btnOK, &QPushButton::clicked, this, [this] {
-    if (confirm()) accept();
-  });
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  page->addLayout(documents::ui::confirmRow(this, btnOK, btnCancel, [this] { return confirm(); }));
   connect(cxGridXjxcView, &QTableWidget::cellClicked, this, [this](int r, int) { takeBatch(r); });
 
   const std::optional<documents::EditorGoods> g = documents::editorGoods(line.goods);

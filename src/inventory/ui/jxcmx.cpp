@@ -16,10 +16,11 @@
 #include "core/ui/asking.h"
 #include "core/ui/combos.h"
 #include "db/datamodule.h"
+#include "documents/ui/dialogparts.h"
 #include "documents/ui/classpanel.h"
 #include "documents/ui/classtree.h"
 #include "documents/ui/datepresetmenu.h"
-#include "documents/ui/gridprint.h"
+#include "documents/ui/gridcolumns.h"
 #include "documents/ui/prinsele.h"
 #include "documents/ui/printsink.h"
 #include "documents/ui/viewdocument.h"
@@ -29,62 +30,37 @@
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/modalhost.h"
 
-using platform::grid::ColumnKind;
 using platform::grid::DataGrid;
 using platform::grid::GridColumn;
-using platform::grid::SummaryKind;
 
 namespace {
 
 QList<GridColumn> jxcmxColumns() {
-  struct Col {
-    const char* field;
-    const char* caption;
-    int width;
-    ColumnKind kind;
-    const char* band;
-    bool visible;
-  };
-  constexpr ColumnKind T = ColumnKind::Text, Q = ColumnKind::Quantity, M = ColumnKind::Money;
-  static const Col cols[] = {
-      {"gl_djh", "单据号", 120, T, "商品信息", true},     {"gl_kdrq", "开单日期", 90, T, "商品信息", true},
-      {"ghs_name", "相关单位", 120, T, "商品信息", true}, {"g_sn", "商品编号", 90, T, "商品信息", true},
-      {"g_name", "商品名称", 140, T, "商品信息", true},   {"gc_name", "商品类别", 90, T, "商品信息", true},
-      {"id", "id", 40, T, "商品信息", false},             {"gl_flag", "gl_flag", 40, T, "商品信息", false},
-      {"dw_name", "单位", 50, T, "商品信息", true},       {"gg_name", "规格型号", 90, T, "商品信息", true},
-      {"color_name", "颜色", 60, T, "商品信息", false},   {"dnote", "单据类型", 90, T, "商品信息", true},
-      {"ck_name", "仓库", 80, T, "商品信息", true},       {"gl_sqsl", "数量", 70, Q, "上期", true},
-      {"gl_sqje", "金额", 80, M, "上期", true},           {"rksl", "数量", 70, Q, "入库", true},
-      {"rkdj", "单价", 70, M, "入库", true},              {"rkje", "金额", 80, M, "入库", true},
-      {"cksl", "数量", 70, Q, "出库", true},              {"ckdj", "单价", 70, M, "出库", true},
-      {"ckje", "金额", 80, M, "出库", true},              {"gl_kc", "数量", 70, Q, "结存", true},
-      {"gl_pjjj", "单价", 70, M, "结存", true},           {"gl_kczje", "金额", 80, M, "结存", true},
-      {"gl_chkrq", "审核日期", 90, T, "其他信息", true},  {"a_name", "操作员", 70, T, "其他信息", true},
-      {"gl_checker", "审核人", 70, T, "其他信息", true},  {"gl_note", "备注", 120, T, "其他信息", true},
-  };
-  QList<GridColumn> out;
-  for (const Col& c : cols) {
-    GridColumn g(QString::fromLatin1(c.field), QString::fromUtf8(c.caption), c.width, c.kind);
-    g.band = QString::fromUtf8(c.band);
-    g.visible = c.visible;
-    const QString f = g.field;
-    if (f == QLatin1String("gl_djh")) {
-      g.summary = SummaryKind::Count;
-      g.summaryFormat = QStringLiteral("记录数：0");
-    } else if (f == QLatin1String("rksl") || f == QLatin1String("rkje") || f == QLatin1String("cksl") ||
-               f == QLatin1String("ckje")) {
-      g.summary = SummaryKind::Sum;
-    }
-    out << g;
-  }
-  return out;
+  using namespace documents::ui::columns;
+  const auto quantity = [](const char* field, bool summed = false) { return number(field, "数量", Q, summed, 70); };
+  const auto price = [](const char* field) { return number(field, "单价", M, false, 70); };
+  const auto amount = [](const char* field, bool summed = false) { return number(field, "金额", M, summed); };
+  GridColumn colour = text("color_name", "颜色", 60);
+  colour.visible = false;
+  return band("商品信息", {counted(text("gl_djh", "单据号", 120)), text("gl_kdrq", "开单日期", 90),
+                           text("ghs_name", "相关单位", 120), text("g_sn", "商品编号", 90), text("g_name", "商品名称", 140),
+                           text("gc_name", "商品类别", 90), hidden("id", "id"), hidden("gl_flag", "gl_flag"),
+                           text("dw_name", "单位", 50), text("gg_name", "规格型号", 90), colour,
+                           text("dnote", "单据类型", 90), text("ck_name", "仓库", 80)}) +
+         band("上期", {quantity("gl_sqsl"), amount("gl_sqje")}) +
+         band("入库", {quantity("rksl", true), price("rkdj"), amount("rkje", true)}) +
+         band("出库", {quantity("cksl", true), price("ckdj"), amount("ckje", true)}) +
+         band("结存", {quantity("gl_kc"), price("gl_pjjj"), amount("gl_kczje")}) +
+         band("其他信息", {text("gl_chkrq", "审核日期", 90), text("a_name", "操作员", 70), text("gl_checker", "审核人", 70),
+                           text("gl_note", "备注", 120)});
 }
 
 }  // namespace
 
-TF_Jxcmx::TF_Jxcmx(QWidget* parent) : ReportScreen(parent) { build(); }
+TF_Jxcmx::TF_Jxcmx(QWidget* parent) : LedgerListScreen("jxctjmxb", parent) { build(); }
 
-TF_Jxcmx::TF_Jxcmx(const GoodsEntry& goods, QWidget* parent) : ReportScreen(parent), pending_(goods) {
+TF_Jxcmx::TF_Jxcmx(const GoodsEntry& goods, QWidget* parent)
+    : LedgerListScreen("jxctjmxb", parent), pending_(goods) {
   build();
   setWindowTitle(QStringLiteral("商品库存明细表(") + goods.name + QLatin1Char(')'));
 }
@@ -103,22 +79,14 @@ void TF_Jxcmx::build() {
   auto* box = new QVBoxLayout(this);
 
   auto* bar = new QHBoxLayout;
-  auto add = [&](QPushButton*& b, const char* caption, const char* name, void (TF_Jxcmx::*slot)()) {
-    b = adminui::button(QString::fromUtf8(caption), QString::fromLatin1(name), this);
-    connect(b, &QPushButton::clicked, this, slot);
-    bar->addWidget(b);
-  };
-  add(btnSearch1, "查询(F2)", "btnSearch1", &TF_Jxcmx::search);
-  add(btnChakan2, "查看单据", "btnChakan2", &TF_Jxcmx::preview);
-  add(btn_UnChk, "取消审核", "btn_UnChk", &TF_Jxcmx::cancelCheck);
-  add(btn_Jgtb, "价格核对", "btn_Jgtb", &TF_Jxcmx::openCostSync);
-  add(btn_Prin, "打印", "btn_Prin", &TF_Jxcmx::printList);
-  btn_Export = adminui::button(QStringLiteral("导出"), QStringLiteral("btn_Export"), this);
-  connect(btn_Export, &QPushButton::clicked, this, [this] { exportList(); });
-  bar->addWidget(btn_Export);
-  btn_Exit = adminui::button(QStringLiteral("退出"), QStringLiteral("btn_Exit"), this);
-  connect(btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
-  bar->addWidget(btn_Exit);
+  documents::ui::addButtons(bar, this,
+                            {{&btnSearch1, "查询(F2)", "btnSearch1", [this] { search(); }},
+                             {&btnChakan2, "查看单据", "btnChakan2", [this] { preview(); }},
+                             {&btn_UnChk, "取消审核", "btn_UnChk", [this] { cancelCheck(); }},
+                             {&btn_Jgtb, "价格核对", "btn_Jgtb", [this] { openCostSync(); }},
+                             {&btn_Prin, "打印", "btn_Prin", [this] { printList(); }},
+                             {&btn_Export, "导出", "btn_Export", [this] { exportList(); }},
+                             {&btn_Exit, "退出", "btn_Exit", [this] { reject(); }}});
   bar->addStretch();
   box->addLayout(bar);
 
@@ -137,15 +105,10 @@ void TF_Jxcmx::build() {
   connect(chkZero, &QCheckBox::toggled, this, &TF_Jxcmx::search);
   filters->addStretch();
 
-  cxGrid1View = new DataGrid(this);
-  cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
-  cxGrid1View->setColumns(jxcmxColumns());
-  cxGrid1View->setBanded(true);
-  cxGrid1View->setFooterVisible(true);
+  addList(box, jxcmxColumns());
   connect(cxGrid1View, &DataGrid::rowActivated, this, [this] {
     if (btnChakan2->isEnabled()) preview();
   });
-  box->addWidget(cxGrid1View, 1);
 }
 
 void TF_Jxcmx::activate() {
@@ -222,15 +185,8 @@ void TF_Jxcmx::openCostSync() {
   activate();
 }
 
-void TF_Jxcmx::printList() {
-  if (cxGrid1View->rowCount() == 0 || !btn_Prin->isEnabled()) return;
-  cxGrid1View->fetchAll();
-  documents::ui::printGridList(QStringLiteral("jxctjmxb"), cxGrid1View, printVariables(),
-                               this);
+bool TF_Jxcmx::printList() {
+  if (!LedgerListScreen::printList()) return false;
   activate();
-}
-
-bool TF_Jxcmx::exportList() {
-  if (cxGrid1View->rowCount() == 0) return false;
-  return cxGrid1View->exportWithDialog(windowTitle());
+  return true;
 }

@@ -7,15 +7,11 @@
 class QCheckBox;
 class QPushButton;
 
-namespace platform::grid {
-class DataGrid;
-}
-
 // "进销存明细": every posted movement of the goods in a period, with the stock before and
 // after it; previews and cancels the document of a row, prints and exports the list, and
 // opens the outbound cost sync.  Opened from the statistics menu (kept for the run, reset at
 // each showing) or for one goods from the stock query (openForGoods).
-class TF_Jxcmx : public documents::ui::ReportScreen {
+class TF_Jxcmx : public documents::ui::LedgerListScreen {
   Q_OBJECT
  public:
   // The goods the stock query's "查看明细" asks for: its first search is an exact match on
@@ -37,23 +33,16 @@ class TF_Jxcmx : public documents::ui::ReportScreen {
   void preview();        // 查看单据
   void cancelCheck();    // 取消审核
   void openCostSync();   // 价格核对
-  void printList();      // 打印
-  bool exportList();     // 导出
+  // 打印; the screen is reset after a print.
+  bool printList() override;
 
   inventory::LedgerSearch currentSearch() const;
 
-  QCheckBox* chkJq = nullptr;
   QCheckBox* chkQcjz = nullptr;
   QCheckBox* chkZero = nullptr;
-  QCheckBox* chkCbj = nullptr;
-  QPushButton* btnSearch1 = nullptr;
   QPushButton* btnChakan2 = nullptr;
   QPushButton* btn_UnChk = nullptr;
   QPushButton* btn_Jgtb = nullptr;
-  QPushButton* btn_Prin = nullptr;
-  QPushButton* btn_Export = nullptr;
-  QPushButton* btn_Exit = nullptr;
-  platform::grid::DataGrid* cxGrid1View = nullptr;
 
  private:
   void build();

@@ -21,6 +21,7 @@
 #include "core/ui/combos.h"
 #include "core/ui/gridmsg.h"
 #include "db/datamodule.h"
+#include "documents/ui/dialogparts.h"
 #include "documents/ui/classpanel.h"
 #include "documents/ui/classtree.h"
 #include "documents/ui/gridcolumns.h"
@@ -45,39 +46,34 @@ namespace stock = inventory::stock;
 
 namespace {
 
+// The goods of a row, first on the stock and history lists.
+QList<GridColumn> kccxGoodsColumns() {
+  return {col::counted(col::text("g_sn", "商品编号", 90)), col::text("g_name", "商品名称", 140),
+          col::text("gc_name", "商品类别", 90),           col::text("dw_name", "单位", 50),
+          col::text("gg_name", "规格型号", 90),           col::text("color_name", "颜色", 60)};
+}
+
 QList<GridColumn> kccxStockColumns() {
-  return {col::counted(col::text("g_sn", "商品编号", 90)),
-          col::text("g_name", "商品名称", 140),
-          col::text("gc_name", "商品类别", 90),
-          col::text("dw_name", "单位", 50),
-          col::text("gg_name", "规格型号", 90),
-          col::text("color_name", "颜色", 60),
-          col::number("kcsl", "当前库存", col::Q),
-          col::text("dw_name2", "单位2", 50),
-          col::number("fzkc", "单位2库存", col::Q),
-          col::number("g_zhxs", "转换系数", col::N),
-          col::number("kczsl", "帐面库存", col::Q),
-          col::number("xssl", "销售总数", col::Q),
-          col::number("g_scjj", "上次进价", col::M),
-          col::number("cbjj", "平均成本", col::M),
-          col::number("kczje", "库存总值", col::M),
-          col::number("g_sj", "预设售价", col::M),
-          col::number("xszje", "售价总值", col::M),
-          col::number("g_zdkc", "最低库存", col::Q),
-          col::text("hj_name", "所在货架", 80),
-          col::text("g_sccs", "生产厂商", 100)};
+  return kccxGoodsColumns() + QList<GridColumn>{col::number("kcsl", "当前库存", col::Q),
+                                                col::text("dw_name2", "单位2", 50),
+                                                col::number("fzkc", "单位2库存", col::Q),
+                                                col::number("g_zhxs", "转换系数", col::N),
+                                                col::number("kczsl", "帐面库存", col::Q),
+                                                col::number("xssl", "销售总数", col::Q),
+                                                col::number("g_scjj", "上次进价", col::M),
+                                                col::number("cbjj", "平均成本", col::M),
+                                                col::number("kczje", "库存总值", col::M),
+                                                col::number("g_sj", "预设售价", col::M),
+                                                col::number("xszje", "售价总值", col::M),
+                                                col::number("g_zdkc", "最低库存", col::Q),
+                                                col::text("hj_name", "所在货架", 80),
+                                                col::text("g_sccs", "生产厂商", 100)};
 }
 
 QList<GridColumn> kccxHistoryColumns() {
-  return {col::counted(col::text("g_sn", "商品编号", 90)),
-          col::text("g_name", "商品名称", 140),
-          col::text("gc_name", "商品类别", 90),
-          col::text("dw_name", "单位", 50),
-          col::text("gg_name", "规格型号", 90),
-          col::text("color_name", "颜色", 60),
-          col::number("gl_pjjj", "商品均价", col::M),
-          col::number("gl_kc", "库存数量", col::Q, true),
-          col::number("gl_kczje", "库存总值", col::M, true)};
+  return kccxGoodsColumns() + QList<GridColumn>{col::number("gl_pjjj", "商品均价", col::M),
+                                                col::number("gl_kc", "库存数量", col::Q, true),
+                                                col::number("gl_kczje", "库存总值", col::M, true)};
 }
 
 QList<GridColumn> kccxBatchColumns() {
@@ -113,21 +109,18 @@ QComboBox* kccxCombo(const char* name, QWidget* parent) {
 }
 
 // The warehouse, class and text fields of a page, in that order, on the row.
-struct KccxFields {
-  QComboBox* warehouse;
-  QLineEdit* classField;
-  QLineEdit* text;
-};
-KccxFields kccxFields(QHBoxLayout* row, QWidget* page, const char* combo, const char* classField,
-                      const char* textCaption, const char* text) {
+void kccxFields(QHBoxLayout* row, QWidget* page, QComboBox*& warehouse, const char* warehouseName,
+                QLineEdit*& classField, const char* classFieldName, const char* textCaption, QLineEdit*& text,
+                const char* textName) {
   row->addWidget(new QLabel(QStringLiteral("仓库："), page));
-  KccxFields f{kccxCombo(combo, page), kccxEdit(classField, page, true), kccxEdit(text, page)};
-  row->addWidget(f.warehouse);
+  warehouse = kccxCombo(warehouseName, page);
+  classField = kccxEdit(classFieldName, page, true);
+  text = kccxEdit(textName, page);
+  row->addWidget(warehouse);
   row->addWidget(new QLabel(QStringLiteral("商品类别："), page));
-  row->addWidget(f.classField);
+  row->addWidget(classField);
   row->addWidget(new QLabel(QString::fromUtf8(textCaption), page));
-  row->addWidget(f.text);
-  return f;
+  row->addWidget(text);
 }
 
 // The export and exit buttons closing a page's row.
@@ -184,10 +177,7 @@ QWidget* TF_Kccx::buildFirstPage() {
   auto* page = new QWidget(this);
   auto* box = new QVBoxLayout(page);
   auto* filters = new QHBoxLayout;
-  const KccxFields f = kccxFields(filters, page, "comCk", "tsplb", "商品编号名称或规格：", "tkey");
-  comCk = f.warehouse;
-  tsplb = f.classField;
-  tkey = f.text;
+  kccxFields(filters, page, comCk, "comCk", tsplb, "tsplb", "商品编号名称或规格：", tkey, "tkey");
   chk0 = new QCheckBox(QStringLiteral("不显示库存为零的商品"), page);
   chk0->setObjectName(QStringLiteral("chk0"));
   chkJy = new QCheckBox(QStringLiteral("显示禁用商品"), page);
@@ -198,28 +188,17 @@ QWidget* TF_Kccx::buildFirstPage() {
   box->addLayout(filters);
 
   auto* bar = new QHBoxLayout;
-  auto add = [&](QPushButton*& b, const char* caption, const char* name) {
-    b = adminui::button(QString::fromUtf8(caption), QString::fromLatin1(name), page);
-    bar->addWidget(b);
-  };
-  add(btnCx1, "查询(F2)", "btnCx1");
-  add(btn_All, "全部", "btn_All");
-  add(btn_Cz, "查找", "btn_Cz");
-  add(btn_Ckmx, "查看明细", "btn_Ckmx");
-  add(btnKchd, "库存核对", "btnKchd");
-  add(btn_Prin, "打印", "btn_Prin");
-  add(btn_Export, "导出", "btn_Export");
-  add(btn_Exit, "退出", "btn_Exit");
+  documents::ui::addButtons(bar, page,
+                            {{&btnCx1, "查询(F2)", "btnCx1", [this] { search(); }},
+                             {&btn_All, "全部", "btn_All", [this] { showAll(); }},
+                             {&btn_Cz, "查找", "btn_Cz", [this] { findWithDialog(); }},
+                             {&btn_Ckmx, "查看明细", "btn_Ckmx", [this] { openDetail(); }},
+                             {&btnKchd, "库存核对", "btnKchd", [this] { openStockCheck(); }},
+                             {&btn_Prin, "打印", "btn_Prin", [this] { printList(); }},
+                             {&btn_Export, "导出", "btn_Export", [this] { exportList(); }},
+                             {&btn_Exit, "退出", "btn_Exit", [this] { reject(); }}});
   bar->addStretch();
   box->addLayout(bar);
-  connect(btnCx1, &QPushButton::clicked, this, &TF_Kccx::search);
-  connect(btn_All, &QPushButton::clicked, this, &TF_Kccx::showAll);
-  connect(btn_Cz, &QPushButton::clicked, this, &TF_Kccx::findWithDialog);
-  connect(btn_Ckmx, &QPushButton::clicked, this, &TF_Kccx::openDetail);
-  connect(btnKchd, &QPushButton::clicked, this, &TF_Kccx::openStockCheck);
-  connect(btn_Prin, &QPushButton::clicked, this, &TF_Kccx::printList);
-  connect(btn_Export, &QPushButton::clicked, this, [this] { exportList(); });
-  connect(btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
   connect(tkey, &QLineEdit::returnPressed, this, &TF_Kccx::search);
   connect(comCk, &QComboBox::currentIndexChanged, this, [this] {
     if (!loading_) search();
@@ -273,10 +252,7 @@ QWidget* TF_Kccx::buildHistoryPage() {
   tdate1->setDisplayFormat(platform::kDateFormat);
   tdate1->setCalendarPopup(true);
   filters->addWidget(tdate1);
-  const KccxFields f = kccxFields(filters, page, "comCk2", "tsplb2", "商品名称或编号：", "tName");
-  comCk2 = f.warehouse;
-  tsplb2 = f.classField;
-  tName = f.text;
+  kccxFields(filters, page, comCk2, "comCk2", tsplb2, "tsplb2", "商品名称或编号：", tName, "tName");
   btnSearch1 = adminui::button(QStringLiteral("查询(F2)"), QStringLiteral("btnSearch1"), page);
   filters->addWidget(btnSearch1);
   kccxPageEnd(this, filters, page, "btn_Export2", "btn_Exit2");
@@ -294,10 +270,7 @@ QWidget* TF_Kccx::buildBatchPage() {
   auto* page = new QWidget(this);
   auto* box = new QVBoxLayout(page);
   auto* filters = new QHBoxLayout;
-  const KccxFields f = kccxFields(filters, page, "comCk3", "tsplb3", "商品名称或编号：", "tName3");
-  comCk3 = f.warehouse;
-  tsplb3 = f.classField;
-  tName3 = f.text;
+  kccxFields(filters, page, comCk3, "comCk3", tsplb3, "tsplb3", "商品名称或编号：", tName3, "tName3");
   btnSearch3 = adminui::button(QStringLiteral("查询(F2)"), QStringLiteral("btnSearch3"), page);
   filters->addWidget(btnSearch3);
   chkZero = new QCheckBox(QStringLiteral("显示数量为0的商品"), page);

@@ -8,15 +8,9 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
-class QFrame;
-class QLineEdit;
 class QMenu;
-class QPushButton;
 class QTabWidget;
 
-namespace platform::grid {
-class DataGrid;
-}
 namespace documents::ui {
 class ClassPanel;
 class ClassTreeView;

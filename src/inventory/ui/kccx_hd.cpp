@@ -9,6 +9,7 @@
 
 #include "core/ui/combos.h"
 #include "db/datamodule.h"
+#include "documents/ui/dialogparts.h"
 #include "documents/ui/gridcolumns.h"
 #include "inventory/ledger.h"
 #include "inventory/stockquery.h"
@@ -40,21 +41,13 @@ TF_kccx_Hd::TF_kccx_Hd(QWidget* parent) : AdminDialog(parent) {
   tKey->setObjectName(QStringLiteral("tKey"));
   platform::installKeyCharFilter(tKey);
   bar->addWidget(tKey);
-  auto add = [&](QPushButton*& b, const char* caption, const char* name) {
-    b = adminui::button(QString::fromUtf8(caption), QString::fromLatin1(name), this);
-    bar->addWidget(b);
-  };
-  add(btnSearch1, "查询(F2)", "btnSearch1");
-  add(btn_Cxjs, "重新计算", "btn_Cxjs");
-  add(btnKchd, "库存同步", "btnKchd");
-  add(btn_Export, "导出", "btn_Export");
-  add(btn_Exit, "退出", "btn_Exit");
+  documents::ui::addButtons(bar, this,
+                            {{&btnSearch1, "查询(F2)", "btnSearch1", [this] { btnSearch1Click(); }},
+                             {&btn_Cxjs, "重新计算", "btn_Cxjs", [this] { openRecompute(); }},
+                             {&btnKchd, "库存同步", "btnKchd", [this] { openSync(); }},
+                             {&btn_Export, "导出", "btn_Export", [this] { exportList(); }},
+                             {&btn_Exit, "退出", "btn_Exit", [this] { reject(); }}});
   box->addLayout(bar);
-  connect(btnSearch1, &QPushButton::clicked, this, &TF_kccx_Hd::btnSearch1Click);
-  connect(btn_Cxjs, &QPushButton::clicked, this, &TF_kccx_Hd::openRecompute);
-  connect(btnKchd, &QPushButton::clicked, this, &TF_kccx_Hd::openSync);
-  connect(btn_Export, &QPushButton::clicked, this, [this] { exportList(); });
-  connect(btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
 
   cxGrid1View = new platform::grid::DataGrid(this);
   cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));

@@ -18,6 +18,7 @@
 #include "core/rounding.h"
 #include "core/ui/combos.h"
 #include "documents/lineeditor.h"
+#include "documents/ui/dialogparts.h"
 #include "documents/ui/screenfill.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
@@ -103,12 +104,7 @@ void TF_Kcdb_Sele::build() {
   form->addRow(QStringLiteral("批次单号："), pcdjh);
   form->addRow(QStringLiteral("可用数量："), tsysl);
   page->addLayout(form);
-  cxGridXjxcView = new QTableWidget(0, 4, this);
-  cxGridXjxcView->setObjectName(QStringLiteral("cxGridXjxcView"));
-  cxGridXjxcView->setHorizontalHeaderLabels(
-      {QStringLiteral("日期"), QStringLiteral("单据号"), QStringLiteral("单价"), QStringLiteral("当前数量")});
-  cxGridXjxcView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  cxGridXjxcView->setSelectionBehavior(QAbstractItemView::SelectRows);
+  cxGridXjxcView = documents::ui::batchTable(QStringLiteral("cxGridXjxcView"), this);
   page->addWidget(cxGridXjxcView);
   auto* buttons = new QHBoxLayout;
   btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);

@@ -6,36 +6,31 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStackedWidget>
 
 #include "core/bookslinks.h"
 #include "core/formats.h"
 #include "core/loginstate.h"
-#include "core/lookups.h"
 #include "core/rights.h"
 #include "core/ui/combos.h"
 #include "documents/batchactions.h"
-#include "documents/listfilters.h"
 #include "documents/ui/batchreport.h"
 #include "documents/ui/barcodepanel.h"
 #include "documents/ui/gridcolumns.h"
 #include "documents/ui/screenfill.h"
 #include "inventory/ui/kcpd_dialogs.h"
+#include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/modalhost.h"
 
 using documents::ui::DocAction;
 using documents::ui::QueryView;
-using documents::ui::fillCombo;
 using platform::grid::DataGrid;
 using platform::grid::GridColumn;
 
 namespace {
 
 using namespace documents::ui::columns;
-
-const QString kKcpdDay = QStringLiteral("yyyy-MM-dd");
 
 // The lines of a stocktake as the entry, pending and query grids show them.
 // The batch stocktake's lines also name their batch (receipt date and document), and on the
@@ -149,17 +144,7 @@ TF_Kcpd::TF_Kcpd(documents::ui::DocumentScreenDescriptor desc, const documents::
   totals->addStretch();
   if (auto* page = qobject_cast<QBoxLayout*>(cxTab1->layout())) page->addLayout(totals);
   // The query's key: the number on the document list, the goods on the line list.
-  tkey3 = new QLineEdit(cxTab3);
-  tkey3->setObjectName(QStringLiteral("tkey3"));
-  auto* LKey3 = new QLabel(QStringLiteral("单据编号信息："), cxTab3);
-  LKey3->setObjectName(QStringLiteral("LKey3"));
-  connect(queryPages, &QStackedWidget::currentChanged, LKey3, [LKey3](int page) {
-    LKey3->setText(page == 0 ? QStringLiteral("单据编号信息：") : QStringLiteral("商品名称编号："));
-  });
-  if (auto* search = qobject_cast<QBoxLayout*>(cxTab3->layout()->itemAt(0)->layout())) {
-    search->addWidget(LKey3);
-    search->addWidget(tkey3);
-  }
+  tkey3 = addQueryKey(QStringLiteral("tkey3"), QStringLiteral("单据编号信息："), QStringLiteral("商品名称编号："));
   connect(tkey3, &QLineEdit::returnPressed, this, [this] { searchQuery(); });
 }
 
@@ -170,13 +155,8 @@ TF_Kcpd::~TF_Kcpd() = default;
 
 void TF_Kcpd::startNewDocument() {
   const LoginState& s = loginState();
-  fillEmployeeCombo(comUser, QStringLiteral("u_kc"));
-  if (comUser->count() > 0) comUser->setCurrentIndex(0);
-  fillCombo(comCk, documents::visibleWarehouses());
-  const int ck = comCk->findText(defaultWarehouseName());
-  comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
-  tnote->clear();
-  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName, acceptedDate().toString(kKcpdDay));
+  resetEntryHeader(QStringLiteral("u_kc"));
+  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName, acceptedDate().toString(platform::kDateFormat));
   jsn->setText(draft_->number());
   const bool cost = s.canSeeCostPrice;
   applyColumnRule([cost](const QString& field) -> std::optional<bool> {
@@ -277,7 +257,7 @@ void TF_Kcpd::pickGoods(bool pending) {
 
 bool TF_Kcpd::prepareEntryReport(platform::report::Report& report) {
   return prepareEntryPrint(report, QString::fromLatin1(descriptor().kind->templates.document),
-                           inventory::entryStocktakePrintVariables(acceptedDate().toString(kKcpdDay), entryValues()),
+                           inventory::entryStocktakePrintVariables(acceptedDate().toString(platform::kDateFormat), entryValues()),
                            QStringLiteral("PD"));
 }
 
@@ -303,15 +283,6 @@ void TF_Kcpd::checkEveryPending() {
 Statement TF_Kcpd::queryRows(QueryView view) {
   const inventory::StocktakeQuery q{queryFrom(), queryTo(), tkey3 ? tkey3->text() : QString()};
   return view == QueryView::Documents ? inventory::checkedStocktakes(q) : inventory::stocktakeDetails(q);
-}
-
-Statement TF_Kcpd::documentsOfGoods(const QString& goods) const {
-  Q_UNUSED(goods);
-  return {};
-}
-
-QHash<QString, QString> TF_Kcpd::queryListVariables(const QString& viewName) const {
-  return StockDocumentScreen::queryListVariables(viewName);
 }
 
 void TF_Kcpd::cancelAfterLastStocktake() {

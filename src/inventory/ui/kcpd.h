@@ -55,8 +55,6 @@ class TF_Kcpd : public documents::ui::StockDocumentScreen {
   void pickGoods(bool pending) override;
   void editLine(bool pending) override;
   Statement queryRows(documents::ui::QueryView view) override;
-  Statement documentsOfGoods(const QString& goods) const override;
-  QHash<QString, QString> queryListVariables(const QString& viewName) const override;
 
   void startNewDocument() override;
   SaveOutcome saveDocument() override;

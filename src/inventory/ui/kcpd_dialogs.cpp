@@ -1,28 +1,22 @@
 #include "inventory/ui/kcpd_dialogs.h"
 
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/loginstate.h"
-#include "core/smallroutines.h"
 #include "core/ui/adminui.h"
 #include "documents/draftlines.h"
-#include "documents/excellines.h"
+#include "documents/ui/dialogparts.h"
 #include "documents/ui/gridcolumns.h"
 #include "documents/ui/screenfill.h"
-#include "platform/excel/workbook.h"
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
-#include "platform/ui/launcher.h"
 #include "platform/ui/modalhost.h"
 
 using inventory::StocktakeEditMode;
@@ -53,15 +47,7 @@ StocktakeCountDialog::StocktakeCountDialog(const QString& objectName, const QStr
   tsl = new QLineEdit(this);
   tsl->setObjectName(QStringLiteral("tsl"));
   form->addRow(QStringLiteral("盘点数量："), tsl);
-  auto* row = new QHBoxLayout;
-  row->addWidget(btnOK = adminui::button(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), this));
-  row->addWidget(btnCancel = adminui::button(QStringLiteral("退出(Esc)"), QStringLiteral("btnCancel"), this));
-  page->addLayout(row);
-  btnOK->setShortcut(Qt::Key_F5);
-  connect(btnOK, &QPushButton::clicked, this, [this] {
-    if (confirm()) accept();
-  });
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  page->addLayout(documents::ui::confirmRow(this, btnOK, btnCancel, [this] { return confirm(); }));
   connect(tsl, &QLineEdit::returnPressed, btnOK, [this] { btnOK->setFocus(); });
 }
 
@@ -213,133 +199,39 @@ bool TF_Kcpd_Add::confirm() {
 // ---------------------------------------------------------------------------
 // TF_Kcpd_Import
 
+namespace {
+
+StockImportDialog::Layout kcpdImportLayout(const QString& warehouseName) {
+  using namespace documents::ui::columns;
+  return {.name = "TF_Kcpd_Import",
+          .caption = QStringLiteral("盘点数据导入"),
+          .notes = QStringLiteral("1、编辑处理您要导入的Excel文件，格式必须和<a href=\"#\">软件提供的Excel模板</a>一致。<br>"
+                                  "2、只能导入当前盘点仓库中存在的商品信息，在导入之前请准确选择盘点仓库。当前的"
+                                  "盘点仓库是：") +
+                   warehouseName.toHtmlEscaped(),
+          .templateFile = QStringLiteral("库存盘点模板.xlsx"),
+          .reviewCaption = QStringLiteral("选择要导入的 数据"),
+          .columns = {number("ghs_sn", "状态", N, false, 40), counted(text("g_sn", "商品编号", 90)),
+                      text("g_name", "商品名称", 160), text("dw_name", "单位", 50), text("gg_name", "规格型号"),
+                      number("ts_dj", "单价", M), number("ts_sl", "数量", Q), text("ts_note", "提示信息", 160),
+                      hidden("id")},
+          .letterKeys = true};
+}
+
+}  // namespace
+
 TF_Kcpd_Import::TF_Kcpd_Import(documents::DraftLines* draft, const QString& warehouse, const QString& warehouseName,
                                QWidget* parent)
-    : QDialog(parent), draft_(draft), warehouse_(warehouse) {
-  using namespace documents::ui::columns;
-  setObjectName(QStringLiteral("TF_Kcpd_Import"));
-  setWindowTitle(QStringLiteral("盘点数据导入"));
-  auto* page = new QVBoxLayout(this);
-  panels = new QStackedWidget(this);
-  page->addWidget(panels);
-  const auto add = [](QWidget* owner, QBoxLayout* row, QPushButton*& b, const char* name, const char* caption) {
-    b = adminui::button(QString::fromUtf8(caption), QString::fromLatin1(name), owner);
-    row->addWidget(b);
+    : StockImportDialog(kcpdImportLayout(warehouseName), draft, parent), warehouse_(warehouse) {}
+
+std::function<documents::ExcelStaging()> TF_Kcpd_Import::read(const QString& path) {
+  return [this, rows = inventory::readStocktakeSheet(path)]() -> documents::ExcelStaging {
+    const inventory::StocktakeImport staged = inventory::stageStocktakeSheet(
+        rows, warehouse_, draft_ ? draft_->number() : QString(), loginState().operatorName);
+    return {staged.total, staged.failures};
   };
-
-  auto* prepare = new QWidget(panels);
-  prepare->setObjectName(QStringLiteral("RzPanel3"));
-  auto* first = new QVBoxLayout(prepare);
-  first->addWidget(new QLabel(QStringLiteral("第一步：准备导入数据"), prepare));
-  auto* link = new QLabel(QStringLiteral("1、编辑处理您要导入的Excel文件，格式必须和<a href=\"#\">软件提供的Excel模板</a>一致。<br>"
-                                         "2、只能导入当前盘点仓库中存在的商品信息，在导入之前请准确选择盘点仓库。当前的"
-                                         "盘点仓库是：") +
-                              warehouseName.toHtmlEscaped(),
-                          prepare);
-  link->setObjectName(QStringLiteral("urlExcel"));
-  link->setTextFormat(Qt::RichText);
-  connect(link, &QLabel::linkActivated, this, [] { platform::openImportTemplate(QStringLiteral("库存盘点模板.xlsx")); });
-  first->addWidget(link);
-  auto* firstRow = new QHBoxLayout;
-  QPushButton* leave1 = nullptr;
-  add(prepare, firstRow, btnOpen, "btnOpen", "打开文件(F2)");
-  add(prepare, firstRow, btnNext3, "btnNext3", "下一步(&N)");
-  add(prepare, firstRow, leave1, "btnExit3", "取消(Esc)");
-  first->addLayout(firstRow);
-  panels->addWidget(prepare);
-
-  auto* review = new QWidget(panels);
-  review->setObjectName(QStringLiteral("RzPanel4"));
-  auto* second = new QVBoxLayout(review);
-  second->addWidget(new QLabel(QStringLiteral("选择要导入的 数据"), review));
-  cxGrid4View = new platform::grid::DataGrid(review);
-  cxGrid4View->setObjectName(QStringLiteral("cxGrid4View"));
-  cxGrid4View->setColumns({number("ghs_sn", "状态", N, false, 40), counted(text("g_sn", "商品编号", 90)),
-                           text("g_name", "商品名称", 160), text("dw_name", "单位", 50), text("gg_name", "规格型号"),
-                           number("ts_dj", "单价", M), number("ts_sl", "数量", Q), text("ts_note", "提示信息", 160),
-                           hidden("id")});
-  second->addWidget(cxGrid4View);
-  auto* secondRow = new QHBoxLayout;
-  QPushButton* leave2 = nullptr;
-  add(review, secondRow, btnPrev4, "btnPrev4", "上一步(&P)");
-  add(review, secondRow, btnImport, "btnImport", "导入(F5)");
-  add(review, secondRow, leave2, "btnExit4", "取消(Esc)");
-  second->addLayout(secondRow);
-  panels->addWidget(review);
-
-  connect(btnOpen, &QPushButton::clicked, this, [this] { chooseWorkbook(); });
-  connect(btnNext3, &QPushButton::clicked, this, [this] {
-    documents::ui::fillGrid(cxGrid4View, inventory::stagedStocktakeSheet(loginState().operatorName));
-    panels->setCurrentIndex(1);
-  });
-  connect(btnPrev4, &QPushButton::clicked, this, [this] { restart(); });
-  connect(btnImport, &QPushButton::clicked, this, [this] { importLines(); });
-  connect(leave1, &QPushButton::clicked, this, &QDialog::reject);
-  connect(leave2, &QPushButton::clicked, this, &QDialog::reject);
-  restart();
 }
 
-TF_Kcpd_Import::~TF_Kcpd_Import() {
-  try {
-    clearOperatorTempRows();
-  } catch (...) {
-  }
-}
+Statement TF_Kcpd_Import::stagedRows() const { return inventory::stagedStocktakeSheet(loginState().operatorName); }
 
-void TF_Kcpd_Import::restart() {
-  panels->setCurrentIndex(0);
-  btnNext3->setEnabled(false);
-  cxGrid4View->clear();
-  staged_ = {};
-}
-
-void TF_Kcpd_Import::chooseWorkbook() {
-  const QString path = QFileDialog::getOpenFileName(this, {}, {}, QStringLiteral("(*.xlsx);;(*.xls)"));
-  if (!path.isEmpty()) readWorkbook(path);
-}
-
-bool TF_Kcpd_Import::readWorkbook(const QString& path) {
-  std::vector<inventory::StocktakeSheetRow> rows;
-  try {
-    rows = inventory::readStocktakeSheet(path);
-  } catch (const std::exception&) {
-    platform::info(documents::kNotAWorkbook);
-    return false;
-  }
-  staged_ = inventory::stageStocktakeSheet(rows, warehouse_, draft_ ? draft_->number() : QString(),
-                                           loginState().operatorName);
-  btnNext3->setEnabled(true);
-  return true;
-}
-
-bool TF_Kcpd_Import::importLines() {
-  if (staged_.total == 0) {
-    platform::info(documents::kNoRowsRead);
-    return false;
-  }
-  if (!draft_) return false;
-  inventory::importStagedStocktake(*draft_);
-  platform::info(documents::importSummary({staged_.total, staged_.failures}));
-  staged_ = {};
-  accept();
-  return true;
-}
-
-void TF_Kcpd_Import::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_F5:
-      if (panels->currentIndex() == 1) importLines();
-      return;
-    case Qt::Key_F2:
-      if (panels->currentIndex() == 0) chooseWorkbook();
-      return;
-    case Qt::Key_N:
-      if (panels->currentIndex() == 0 && btnNext3->isEnabled()) btnNext3->click();
-      return;
-    case Qt::Key_P:
-      if (panels->currentIndex() == 1) restart();
-      return;
-    default:
-      QDialog::keyPressEvent(event);
-  }
-}
+void TF_Kcpd_Import::importStaged(documents::DraftLines& draft) { inventory::importStagedStocktake(draft); }

@@ -3,12 +3,12 @@
 
 #include "inventory/stocktakes.h"
 #include "documents/ui/stockpicker.h"
+#include "inventory/ui/stockimport.h"
 
 class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
 namespace platform::grid {
 class DataGrid;
 }
@@ -82,28 +82,17 @@ class TF_Kcpd_Add : public documents::ui::StockGoodsPicker {
 // TF_Kcpd_Import ("盘点数据导入"): the counted quantity and goods code of each row of the first
 // sheet, staged with a verdict per row for the warehouse of the entry tab, then the rows that
 // can be imported added to the stocktake being entered.
-class TF_Kcpd_Import : public QDialog {
+class TF_Kcpd_Import : public StockImportDialog {
   Q_OBJECT
  public:
   TF_Kcpd_Import(documents::DraftLines* draft, const QString& warehouse, const QString& warehouseName,
                  QWidget* parent = nullptr);
-  ~TF_Kcpd_Import() override;
-
-  bool readWorkbook(const QString& path);
-  bool importLines();
-
-  QStackedWidget* panels = nullptr;
-  QPushButton *btnOpen = nullptr, *btnNext3 = nullptr, *btnImport = nullptr, *btnPrev4 = nullptr;
-  platform::grid::DataGrid* cxGrid4View = nullptr;
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
+  std::function<documents::ExcelStaging()> read(const QString& path) override;
+  Statement stagedRows() const override;
+  void importStaged(documents::DraftLines& draft) override;
 
  private:
-  void chooseWorkbook();
-  void restart();
-
-  documents::DraftLines* draft_;
   QString warehouse_;
-  inventory::StocktakeImport staged_;
 };

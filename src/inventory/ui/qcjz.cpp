@@ -57,6 +57,15 @@ DataGrid* qcjzGoodsGrid(const char* name, bool fifo, QWidget* parent) {
   return g;
 }
 
+// The opening dialog of the screen's costing (the FIFO one is a class of its own).
+int showOpeningDialog(const TF_Qcjz_Add::Input& input, QWidget* parent) {
+  if (input.fifo) {
+    TF_QcjzXc_Add dialog(input, parent);
+    return platform::showModal(&dialog);
+  }
+  TF_Qcjz_Add dialog(input, parent);
+  return platform::showModal(&dialog);
+}
 
 }  // namespace
 
@@ -292,14 +301,7 @@ void TF_Qcjz::addGoods() {
                            .unit = grid->currentStr(QStringLiteral("dw_name")),
                            .spec = grid->currentStr(QStringLiteral("gg_name")),
                            .maker = grid->currentStr(QStringLiteral("g_sccs"))};
-  int result = 0;
-  if (fifo_) {
-    TF_QcjzXc_Add dialog(input, this);
-    result = platform::showModal(&dialog);
-  } else {
-    TF_Qcjz_Add dialog(input, this);
-    result = platform::showModal(&dialog);
-  }
+  const int result = showOpeningDialog(input, this);
   if (result == QDialog::Accepted) {
     reloadGoods();
     reloadStock();
@@ -329,14 +331,7 @@ void TF_Qcjz::modifyRow() {
       .unit = cxGridStock->str(row, QStringLiteral("dw_name")),
       .spec = cxGridStock->str(row, QStringLiteral("gg_name")),
       .maker = fifo_ ? cxGridStock->str(row, QStringLiteral("g_sccs")) : QString()};
-  int result = 0;
-  if (fifo_) {
-    TF_QcjzXc_Add dialog(input, this);
-    result = platform::showModal(&dialog);
-  } else {
-    TF_Qcjz_Add dialog(input, this);
-    result = platform::showModal(&dialog);
-  }
+  const int result = showOpeningDialog(input, this);
   if (result == QDialog::Accepted) reloadStock();
   cxGridStock->locate(QStringLiteral("g_sn"), goods);
 }

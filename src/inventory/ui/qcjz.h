@@ -4,15 +4,9 @@
 #include "core/ui/adminui.h"
 
 class QComboBox;
-class QLineEdit;
-class QLabel;
 class QMenu;
-class QPushButton;
 class QTabWidget;
 
-namespace platform::grid {
-class DataGrid;
-}
 namespace documents::ui {
 class ClassTreeView;
 }

@@ -25,14 +25,6 @@ QLabel* qcjzLabel(const QString& text, const char* name, const char* colour, QWi
   return l;
 }
 
-QDateEdit* qcjzDate(QDate date, QWidget* parent) {
-  auto* d = new QDateEdit(date, parent);
-  d->setObjectName(QStringLiteral("dateRk"));
-  d->setDisplayFormat(platform::kDateFormat);
-  d->setCalendarPopup(true);
-  return d;
-}
-
 // Runs a write; a refusal is shown and answers false.
 bool qcjzRun(const std::function<void()>& write) {
   try {
@@ -44,30 +36,55 @@ bool qcjzRun(const std::function<void()>& write) {
   }
 }
 
-const char* const kCostNote = "说明：成本价格在计算毛利时会用到，建议您正确填写！";
-
-// The form, the notes and the 确定(F5) / 取消(Esc) row under it; 取消 rejects.
-QPushButton* qcjzFormEnd(QDialog* dialog, QFormLayout* form, const QStringList& notes, QPushButton** cancel) {
-  auto* box = new QVBoxLayout(dialog);
-  box->addLayout(form);
-  for (const QString& note : notes) box->addWidget(new QLabel(note, dialog));
-  auto* bar = new QHBoxLayout;
-  auto* ok = adminui::button(QStringLiteral("确定(F5)"), QStringLiteral("btnOk"), dialog);
-  *cancel = adminui::button(QStringLiteral("取消(Esc)"), QStringLiteral("btnCancel"), dialog);
-  bar->addStretch();
-  bar->addWidget(ok);
-  bar->addWidget(*cancel);
-  box->addLayout(bar);
-  QObject::connect(*cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-  return ok;
-}
-
 }  // namespace
 
-TF_Qcjz_Add::TF_Qcjz_Add(const Input& input, QWidget* parent) : AdminDialog(parent), input_(input) {
-  setObjectName(input.fifo ? QStringLiteral("TF_QcjzXc_Add") : QStringLiteral("TF_Qcjz_Add"));
-  setWindowTitle(QStringLiteral("库存商品期初建帐"));
+OpeningStockDialog::OpeningStockDialog(const QString& name, const QString& caption, QWidget* parent)
+    : AdminDialog(parent) {
+  setObjectName(name);
+  setWindowTitle(caption);
   adminui::applyFontSize(this);
+}
+
+void OpeningStockDialog::addQuantity(QFormLayout* form, double qty) {
+  tSl = new NumberEdit(this);
+  tSl->setObjectName(QStringLiteral("tSl"));
+  setQtyEditFormat(tSl);
+  tSl->setValue(qty);
+  form->addRow(QStringLiteral("期初数量："), tSl);
+}
+
+void OpeningStockDialog::addReceiptDate(QFormLayout* form, const QDate& date, bool fifo) {
+  dateRk = new QDateEdit(date, this);
+  dateRk->setObjectName(QStringLiteral("dateRk"));
+  dateRk->setDisplayFormat(platform::kDateFormat);
+  dateRk->setCalendarPopup(true);
+  if (fifo)
+    form->addRow(QStringLiteral("入库日期："), dateRk);
+  else
+    dateRk->hide();
+}
+
+void OpeningStockDialog::finish(QFormLayout* form, const QStringList& moreNotes) {
+  auto* box = new QVBoxLayout(this);
+  box->addLayout(form);
+  box->addWidget(new QLabel(QStringLiteral("说明：成本价格在计算毛利时会用到，建议您正确填写！"), this));
+  for (const QString& note : moreNotes) box->addWidget(new QLabel(note, this));
+  auto* bar = new QHBoxLayout;
+  btnOk = adminui::button(QStringLiteral("确定(F5)"), QStringLiteral("btnOk"), this);
+  btnCancel = adminui::button(QStringLiteral("取消(Esc)"), QStringLiteral("btnCancel"), this);
+  bar->addStretch();
+  bar->addWidget(btnOk);
+  bar->addWidget(btnCancel);
+  box->addLayout(bar);
+  connect(btnOk, &QPushButton::clicked, this, [this] { confirm(); });
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  setConfirmKey([this] { confirm(); });
+}
+
+TF_Qcjz_Add::TF_Qcjz_Add(const Input& input, QWidget* parent)
+    : OpeningStockDialog(input.fifo ? QStringLiteral("TF_QcjzXc_Add") : QStringLiteral("TF_Qcjz_Add"),
+                         QStringLiteral("库存商品期初建帐"), parent),
+      input_(input) {
   auto* form = new QFormLayout;
   const op::OpeningEntry& e = input.entry;
   gsn = qcjzLabel(e.goods, "gsn", "blue", this);
@@ -87,25 +104,16 @@ TF_Qcjz_Add::TF_Qcjz_Add(const Input& input, QWidget* parent) : AdminDialog(pare
     gsccs->hide();
   }
   form->addRow(QStringLiteral("存入仓库："), gck);
-  tSl = new NumberEdit(this);
-  tSl->setObjectName(QStringLiteral("tSl"));
-  setQtyEditFormat(tSl);
-  tSl->setValue(e.qty);
+  addQuantity(form, e.qty);
   tCbj = new NumberEdit(this);
   tCbj->setObjectName(QStringLiteral("tCbj"));
   setMoneyEditFormat(tCbj);
   tCbj->setValue(e.cost);
-  form->addRow(QStringLiteral("期初数量："), tSl);
   form->addRow(QStringLiteral("成本价(元)："), tCbj);
-  dateRk = qcjzDate(e.receiptDate.isEmpty() ? platform::clock::today() : QDate::fromString(e.receiptDate, platform::kDateFormat),
-                    this);
-  if (input.fifo)
-    form->addRow(QStringLiteral("入库日期："), dateRk);
-  else
-    dateRk->hide();
-  btnOk = qcjzFormEnd(this, form, {QString::fromUtf8(kCostNote)}, &btnCancel);
-  connect(btnOk, &QPushButton::clicked, this, &TF_Qcjz_Add::confirm);
-  setConfirmKey([this] { confirm(); });
+  addReceiptDate(form,
+                 e.receiptDate.isEmpty() ? platform::clock::today() : QDate::fromString(e.receiptDate, platform::kDateFormat),
+                 input.fifo);
+  finish(form);
 }
 
 void TF_Qcjz_Add::confirm() {
@@ -163,10 +171,10 @@ void TF_Qcjz_Dele::confirm() {
   platform::info(r.summary());
 }
 
-TF_Qcjz_Pl::TF_Qcjz_Pl(const Input& input, QWidget* parent) : AdminDialog(parent), input_(input) {
-  setObjectName(input.fifo ? QStringLiteral("TF_QcjzXc_Pl") : QStringLiteral("TF_Qcjz_Pl"));
-  setWindowTitle(QStringLiteral("批量建账"));
-  adminui::applyFontSize(this);
+TF_Qcjz_Pl::TF_Qcjz_Pl(const Input& input, QWidget* parent)
+    : OpeningStockDialog(input.fifo ? QStringLiteral("TF_QcjzXc_Pl") : QStringLiteral("TF_Qcjz_Pl"),
+                         QStringLiteral("批量建账"), parent),
+      input_(input) {
   class_ = op::classOfGoods(input.goods);
   auto* form = new QFormLayout;
   lblClass = qcjzLabel(class_.name, "lblClass", "blue", this);
@@ -174,24 +182,13 @@ TF_Qcjz_Pl::TF_Qcjz_Pl(const Input& input, QWidget* parent) : AdminDialog(parent
   comFw = new QComboBox(this);
   comFw->setObjectName(QStringLiteral("comFw"));
   comFw->addItems({QStringLiteral("当前类别"), QStringLiteral("全部商品")});
-  tSl = new NumberEdit(this);
-  tSl->setObjectName(QStringLiteral("tSl"));
-  setQtyEditFormat(tSl);
-  tSl->setValue(1);
   form->addRow(QStringLiteral("当前类别："), lblClass);
   form->addRow(QStringLiteral("存入仓库："), lblCk);
   form->addRow(QStringLiteral("建账范围："), comFw);
-  form->addRow(QStringLiteral("期初数量："), tSl);
+  addQuantity(form, 1);
   form->addRow(QString(), new QLabel(QStringLiteral("成本价=预设进价"), this));
-  dateRk = qcjzDate(platform::clock::today(), this);
-  if (input.fifo)
-    form->addRow(QStringLiteral("入库日期："), dateRk);
-  else
-    dateRk->hide();
-  btnOk = qcjzFormEnd(this, form, {QString::fromUtf8(kCostNote), QStringLiteral("批量建账时间较长，请耐心等待！")},
-                      &btnCancel);
-  connect(btnOk, &QPushButton::clicked, this, &TF_Qcjz_Pl::confirm);
-  setConfirmKey([this] { confirm(); });
+  addReceiptDate(form, platform::clock::today(), input.fifo);
+  finish(form, {QStringLiteral("批量建账时间较长，请耐心等待！")});
 }
 
 void TF_Qcjz_Pl::confirm() {

@@ -6,7 +6,9 @@
 #include "inventory/openingstock.h"
 
 class QComboBox;
+class QDate;
 class QDateEdit;
+class QFormLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -15,8 +17,31 @@ class NumberEdit;
 // The opening-stock dialogs: entry (add or modify), delete of the selected goods, and the
 // bulk opening of a class.  Each is made for one use; the FIFO variants show the receipt date.
 
+// What the opening of one goods and of a class share: "期初数量：" tSl, "入库日期：" dateRk
+// (shown under FIFO only), the note on the cost and 确定(F5) btnOk / 取消(Esc) btnCancel;
+// 确定 and F5 run confirm().
+class OpeningStockDialog : public adminui::AdminDialog {
+  Q_OBJECT
+ public:
+  // 确定(F5): a refusal is shown and the dialog stays; otherwise the opening is written and
+  // the dialog closes Accepted.
+  virtual void confirm() = 0;
+
+  NumberEdit* tSl = nullptr;
+  QDateEdit* dateRk = nullptr;
+  QPushButton* btnOk = nullptr;
+  QPushButton* btnCancel = nullptr;
+
+ protected:
+  OpeningStockDialog(const QString& name, const QString& caption, QWidget* parent);
+  void addQuantity(QFormLayout* form, double qty);
+  void addReceiptDate(QFormLayout* form, const QDate& date, bool fifo);
+  // The form, the cost note and `moreNotes` under it, then the buttons.
+  void finish(QFormLayout* form, const QStringList& moreNotes = {});
+};
+
 // "库存商品期初建帐": the quantity and cost of one goods in the warehouse.
-class TF_Qcjz_Add : public adminui::AdminDialog {
+class TF_Qcjz_Add : public OpeningStockDialog {
   Q_OBJECT
  public:
   struct Input {
@@ -26,9 +51,7 @@ class TF_Qcjz_Add : public adminui::AdminDialog {
     QString name = {}, unit = {}, spec = {}, maker = {};
   };
   explicit TF_Qcjz_Add(const Input& input, QWidget* parent = nullptr);
-  // 确定(F5): a refusal is shown and the dialog stays; otherwise the entry is written and
-  // the dialog closes Accepted.
-  void confirm();
+  void confirm() override;
 
   QLabel* gsn = nullptr;
   QLabel* gname = nullptr;
@@ -36,11 +59,7 @@ class TF_Qcjz_Add : public adminui::AdminDialog {
   QLabel* gck = nullptr;
   QLabel* ggg = nullptr;
   QLabel* gsccs = nullptr;
-  NumberEdit* tSl = nullptr;
   NumberEdit* tCbj = nullptr;
-  QDateEdit* dateRk = nullptr;
-  QPushButton* btnOk = nullptr;
-  QPushButton* btnCancel = nullptr;
 
  private:
   Input input_;
@@ -79,7 +98,7 @@ class TF_QcjzXc_Dele : public TF_Qcjz_Dele {
 };
 
 // "批量建账": every goods of the class (or every goods) without stock in the warehouse.
-class TF_Qcjz_Pl : public adminui::AdminDialog {
+class TF_Qcjz_Pl : public OpeningStockDialog {
   Q_OBJECT
  public:
   struct Input {
@@ -88,16 +107,12 @@ class TF_Qcjz_Pl : public adminui::AdminDialog {
     bool fifo = false;
   };
   explicit TF_Qcjz_Pl(const Input& input, QWidget* parent = nullptr);
-  void confirm();  // 确定(F5)
+  void confirm() override;
   int opened() const { return opened_; }
 
   QLabel* lblClass = nullptr;
   QLabel* lblCk = nullptr;
   QComboBox* comFw = nullptr;
-  NumberEdit* tSl = nullptr;
-  QDateEdit* dateRk = nullptr;
-  QPushButton* btnOk = nullptr;
-  QPushButton* btnCancel = nullptr;
 
  private:
   Input input_;

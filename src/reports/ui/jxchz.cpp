@@ -12,13 +12,11 @@
 #include "core/loginstate.h"
 #include "core/ui/combos.h"
 #include "db/datamodule.h"
-#include "documents/ui/gridprint.h"
+#include "documents/ui/gridcolumns.h"
 #include "platform/ui/grid/datagrid.h"
 
-using platform::grid::ColumnKind;
 using platform::grid::DataGrid;
 using platform::grid::GridColumn;
-using platform::grid::SummaryKind;
 
 namespace {
 
@@ -26,38 +24,22 @@ namespace {
 const QStringList kDifferenceFields = {QStringLiteral("cesl"), QStringLiteral("ceje")};
 
 QList<GridColumn> jxchzColumns() {
-  struct Col {
-    const char* field;
-    const char* caption;
-    int width;
-    ColumnKind kind;
-    const char* band;
+  using namespace documents::ui::columns;
+  // Every figure is summed; the goods' names are counted under the caption "记录数：".
+  const auto figures = [](const char* caption, const char* qtyField, const char* amountField) {
+    return band(caption, {number(qtyField, "数量", Q, true, 70), number(amountField, "金额", M, true)});
   };
-  constexpr ColumnKind T = ColumnKind::Text, Q = ColumnKind::Quantity, M = ColumnKind::Money;
-  static const Col cols[] = {
-      {"g_sn", "商品编号", 90, T, "商品信息"},   {"g_name", "商品名称", 140, T, "商品信息"},
-      {"dw_name", "单位", 50, T, "商品信息"},    {"gg_name", "规格型号", 90, T, "商品信息"},
-      {"color_name", "颜色", 60, T, "商品信息"}, {"gc_name", "类别名称", 90, T, "商品信息"},
-      {"gl_kc", "数量", 70, Q, "上期结存"},      {"gl_kczje", "金额", 80, M, "上期结存"},
-      {"rksl", "数量", 70, Q, "本期入库"},       {"rkzje", "金额", 80, M, "本期入库"},
-      {"cksl", "数量", 70, Q, "本期出库"},       {"ckzje", "金额", 80, M, "本期出库"},
-      {"glkc", "数量", 70, Q, "期末存量"},       {"glkczje", "金额", 80, M, "期末存量"},
-      {"cesl", "数量", 70, Q, "差额"},           {"ceje", "金额", 80, M, "差额"},
-  };
-  QList<GridColumn> out;
-  for (const Col& c : cols) {
-    GridColumn g(QString::fromLatin1(c.field), QString::fromUtf8(c.caption), c.width, c.kind);
-    g.band = QString::fromUtf8(c.band);
-    if (c.kind != T) g.summary = SummaryKind::Sum;
-    if (g.field == QLatin1String("g_name")) g.summary = SummaryKind::Count;
-    out << g;
-  }
-  return out;
+  GridColumn name = text("g_name", "商品名称", 140);
+  name.summary = SummaryKind::Count;
+  return band("商品信息", {text("g_sn", "商品编号", 90), name, text("dw_name", "单位", 50), text("gg_name", "规格型号", 90),
+                           text("color_name", "颜色", 60), text("gc_name", "类别名称", 90)}) +
+         figures("上期结存", "gl_kc", "gl_kczje") + figures("本期入库", "rksl", "rkzje") +
+         figures("本期出库", "cksl", "ckzje") + figures("期末存量", "glkc", "glkczje") + figures("差额", "cesl", "ceje");
 }
 
 }  // namespace
 
-TF_Jxchz::TF_Jxchz(QWidget* parent) : ReportScreen(parent) { build(); }
+TF_Jxchz::TF_Jxchz(QWidget* parent) : LedgerListScreen("jxctjhzb", parent) { build(); }
 
 void TF_Jxchz::build() {
   QHBoxLayout* bar = nullptr;
@@ -65,7 +47,7 @@ void TF_Jxchz::build() {
   btn_Prin = barButton(bar, "打印", "btn_Prin");
   btn_Export = barButton(bar, "导出", "btn_Export");
   btn_Exit = barButton(bar, "退出", "btn_Exit");
-  connect(btn_Prin, &QPushButton::clicked, this, &TF_Jxchz::printList);
+  connect(btn_Prin, &QPushButton::clicked, this, [this] { printList(); });
   connect(btn_Export, &QPushButton::clicked, this, [this] { exportList(); });
   connect(btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
   chkBq = checkBox("统计本期", "chkBq");
@@ -85,13 +67,8 @@ void TF_Jxchz::build() {
   filters->addWidget(btnSearch1);
   filters->addStretch();
 
-  cxGrid1View = new DataGrid(this);
-  cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
-  cxGrid1View->setColumns(jxchzColumns());
-  cxGrid1View->setBanded(true);
-  cxGrid1View->setFooterVisible(true);
+  addList(box, jxchzColumns());
   cxGrid1View->setFooterText(QStringLiteral("g_sn"), QStringLiteral("记录数："));
-  box->addWidget(cxGrid1View, 1);
 }
 
 void TF_Jxchz::activate() {
@@ -135,17 +112,4 @@ void TF_Jxchz::search() {
   const bool differences = s.atCost && isTrue(loginState().setting(QStringLiteral("cs_cs023")));
   for (const QString& f : kDifferenceFields) cxGrid1View->setColumnVisible(f, differences);
   showRows(cxGrid1View, reports::purchaseSalesStockSummaryStatement(s));
-}
-
-void TF_Jxchz::printList() {
-  if (cxGrid1View->rowCount() == 0 || !btn_Prin->isEnabled()) return;
-  cxGrid1View->fetchAll();
-  documents::ui::printGridList(QStringLiteral("jxctjhzb"), cxGrid1View, printVariables(),
-                               this);
-}
-
-bool TF_Jxchz::exportList() {
-  if (cxGrid1View->rowCount() == 0) return false;
-  cxGrid1View->fetchAll();
-  return cxGrid1View->exportWithDialog(windowTitle());
 }

@@ -5,17 +5,12 @@
 #include "reports/stocksummary.h"
 
 class QCheckBox;
-class QPushButton;
-
-namespace platform::grid {
-class DataGrid;
-}
 
 // "进销存汇总": per goods the stock at the start of a period, what came in and went out, the
 // stock at the end and, in the cost mode, the difference of the four, from the goods ledger.
 // Opened from the statistics menu, kept for the run and reset at each showing; prints and
 // exports the list and changes nothing.
-class TF_Jxchz : public documents::ui::ReportScreen {
+class TF_Jxchz : public documents::ui::LedgerListScreen {
   Q_OBJECT
  public:
   explicit TF_Jxchz(QWidget* parent = nullptr);
@@ -24,19 +19,10 @@ class TF_Jxchz : public documents::ui::ReportScreen {
   // the screen is shown).
   void activate() override;
   void search() override;
-  void printList();   // 打印
-  bool exportList();  // 导出
 
   reports::SummarySearch currentSearch() const;
 
   QCheckBox* chkBq = nullptr;
-  QCheckBox* chkJq = nullptr;
-  QCheckBox* chkCbj = nullptr;
-  QPushButton* btnSearch1 = nullptr;
-  QPushButton* btn_Prin = nullptr;
-  QPushButton* btn_Export = nullptr;
-  QPushButton* btn_Exit = nullptr;
-  platform::grid::DataGrid* cxGrid1View = nullptr;
 
  private:
   void build();

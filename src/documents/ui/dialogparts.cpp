@@ -1,0 +1,42 @@
+#include "documents/ui/dialogparts.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "core/ui/adminui.h"
+
+namespace documents::ui {
+
+void addButtons(QBoxLayout* row, QWidget* parent, std::initializer_list<RowButton> buttons) {
+  for (const RowButton& b : buttons) {
+    *b.button = adminui::button(QString::fromUtf8(b.caption), QString::fromLatin1(b.name), parent);
+    if (b.clicked) QObject::connect(*b.button, &QPushButton::clicked, parent, b.clicked);
+    row->addWidget(*b.button);
+  }
+}
+
+QHBoxLayout* confirmRow(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel, const std::function<bool()>& confirm) {
+  auto* row = new QHBoxLayout;
+  row->addWidget(ok = adminui::button(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), dialog));
+  row->addWidget(cancel = adminui::button(QStringLiteral("退出(Esc)"), QStringLiteral("btnCancel"), dialog));
+  ok->setShortcut(Qt::Key_F5);
+  QObject::connect(ok, &QPushButton::clicked, dialog, [dialog, confirm] {
+    if (confirm()) dialog->accept();
+  });
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  return row;
+}
+
+QTableWidget* batchTable(const QString& name, QWidget* parent) {
+  auto* table = new QTableWidget(0, 4, parent);
+  table->setObjectName(name);
+  table->setHorizontalHeaderLabels(
+      {QStringLiteral("日期"), QStringLiteral("单据号"), QStringLiteral("单价"), QStringLiteral("当前数量")});
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  return table;
+}
+
+}  // namespace documents::ui

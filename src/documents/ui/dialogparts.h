@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class QBoxLayout;
+class QDialog;
+class QHBoxLayout;
+class QPushButton;
+class QTableWidget;
+class QWidget;
+
+// Pieces the line dialogs of the document screens build alike.
+namespace documents::ui {
+
+// A button of a row: where it is kept, its caption and name, and what a click runs.
+struct RowButton {
+  QPushButton** button;
+  const char* caption;
+  const char* name;
+  std::function<void()> clicked = {};
+};
+// Adds the buttons to `row` in their order, owned by `parent`, none of them the default.
+void addButtons(QBoxLayout* row, QWidget* parent, std::initializer_list<RowButton> buttons);
+
+// The row "确定(F5)" ("btnOK") / "退出(Esc)" ("btnCancel") of a line dialog: F5 or a click
+// runs `confirm`, and the dialog closes Accepted when it holds; "退出" rejects the dialog.
+QHBoxLayout* confirmRow(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel, const std::function<bool()>& confirm);
+
+// The open batches of a goods beside its line, "日期", "单据号", "单价", "当前数量": read
+// only, chosen by whole rows.
+QTableWidget* batchTable(const QString& name, QWidget* parent);
+
+}  // namespace documents::ui
