@@ -272,6 +272,23 @@ void write(const QString& sql, const QVariantList& params) {
   conn().execDeferred(sql, params);
 }
 
+void writeEach(const QString& sql, const std::vector<QVariantList>& rows) {
+  if (rows.empty()) return;
+  if (!conn().isSqlite()) {
+    for (const QVariantList& row : rows) write(sql, row);
+    return;
+  }
+  conn().flushWrites();
+  DirectStatement st(sql);
+  for (const QVariantList& row : rows) {
+    checkBoundValues(sql, row);
+    st.noteRun();
+    for (int i = 0; i < row.size(); ++i) bindDirect(*st, i, row.at(i));
+    st->step();
+    st->reset();
+  }
+}
+
 QString scalar(const QString& sql, const QVariantList& params) {
   Statement s(sql, params, true);
   if (!s.next()) return {};

@@ -51,6 +51,11 @@ int exec(const QString& sql, const QVariantList& params = {});
 // goes to the server with the next statement or the commit (Connection::execDeferred), so a
 // failure surfaces there; on SQLite it runs at once.
 void write(const QString& sql, const QVariantList& params = {});
+// Runs the write once for each row of values.  On SQLite it stays prepared and each row is
+// bound straight into it: in-process that is cheaper than one statement over a list of
+// values, which SQLite first copies into a table of its own (twice for UPDATE … FROM).
+// Each run counts as a statement for the test hook.
+void writeEach(const QString& sql, const std::vector<QVariantList>& rows);
 // First field of the first row as text; "" when no row or NULL.
 QString scalar(const QString& sql, const QVariantList& params = {});
 // First field of the first row as a number; 0 when no row or NULL.

@@ -1,8 +1,6 @@
 #include "core/goodsledger.h"
 
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSqlQuery>
 #include <cmath>
 #include <deque>
@@ -288,9 +286,6 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
   const Method method = methodOf(ws);
   const bool frozen = settingOn(QStringLiteral("cs_cs009"));
 
-  // The walks' starts bound as one list: goods, warehouse, date and the start row (0: the
-  // date's first row, which is where a start at row 0 of the date falls).
-  QVariantList params;
   std::vector<WalkState> opening(walks.size());
   std::vector<std::vector<WalkRow>> rows(walks.size());
   RowRules codes;
@@ -313,39 +308,58 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
                    r.number(at + 4), r.number(at + 5)};
   };
   if (conn().isSqlite()) {
-    std::vector<QVariantList> starts;
-    starts.reserve(walks.size());
-    for (const LedgerWalk& w : walks) starts.push_back({w.goods, w.warehouse, w.date, w.fromId});
-    QString v = valuesSelect(starts, {QStringLiteral("g"), QStringLiteral("w"), QStringLiteral("d"), QStringLiteral("i")},
-                             params);
-    if (v.isEmpty()) {
-      QJsonArray list;
-      for (const LedgerWalk& w : walks) list.append(QJsonArray{w.goods, w.warehouse, w.date, w.fromId});
-      params << QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
-      v = QStringLiteral("select key as k,value->>0 as g,value->>1 as w,value->>2 as d,value->>3 as i from json_each(?)");
+    // In-process, each walk reads through statements kept prepared, each one seek of the
+    // ledger's index in its order: the opening (the last row of the start date before the
+    // start row, else the last row of an earlier date), then the start date's rows from the
+    // start row on and the later dates' rows.  One statement over all the walks cost more: the
+    // starts copied into a table of SQLite's own, the rows sorted again.
+    const QString ledger = QStringLiteral(" from jxc_goodslist where g_sn=? and ck_sn=? and ");
+    const QString openingColumns = QStringLiteral("select id,gl_kc,gl_pjjj,gl_kczje");
+    const QString rowColumns = QStringLiteral("select id,gl_flag,gl_sl,gl_je,gl_dj,gl_zcb");
+    DirectStatement sameDayOpening(openingColumns + ledger + QStringLiteral("gl_kdrq=? and id<? order by id desc limit 1"));
+    DirectStatement earlierOpening(openingColumns + ledger +
+                                   QStringLiteral("gl_kdrq<? order by gl_kdrq desc,id desc limit 1"));
+    DirectStatement average(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"));
+    DirectStatement sameDayRows(rowColumns + ledger + QStringLiteral("gl_kdrq=? and id>=? order by id"));
+    DirectStatement laterRows(rowColumns + ledger + QStringLiteral("gl_kdrq>? order by gl_kdrq,id"));
+    // Runs `st` for the walk's ledger and date (and start row): `row` for each row read.
+    const auto run = [](DirectStatement& st, const LedgerWalk& w, bool withStart, const auto& row) {
+      st.noteRun();
+      st->bind(0, w.goods);
+      st->bind(1, w.warehouse);
+      st->bind(2, w.date);
+      if (withStart) st->bind(3, static_cast<qint64>(w.fromId));
+      while (st->step()) row(*st);
+      st->reset();
+    };
+    for (size_t k = 0; k < walks.size(); ++k) {
+      const LedgerWalk& w = walks[k];
+      bool opened = false;
+      const auto openAt = [&](const SqliteStatement& r) {
+        opening[k].q = r.number(1);
+        opening[k].p = r.number(2);
+        opening[k].v = r.number(3);
+        opened = true;
+      };
+      run(sameDayOpening, w, true, openAt);
+      if (!opened) run(earlierOpening, w, false, openAt);
+      if (!opened) {
+        average.noteRun();
+        average->bind(0, w.goods);
+        if (average->step()) opening[k].p = average->number(0);
+        average->reset();
+      }
+      const auto add = [&](const SqliteStatement& r) {
+        rows[k].push_back(WalkRow{r.integer(0), &codes.of(r.bytes(1)), r.number(2), r.number(3), r.number(4),
+                                  r.number(5)});
+      };
+      run(sameDayRows, w, true, add);
+      run(laterRows, w, false, add);
     }
-    // The openings (part 0) and the rows (part 1) in one statement over the starts read once.
-    // SQLite seeks the index by the date of a row-value bound only, then reads every row of
-    // that date before the start row: a day of many rows would be read again by each posting
-    // that appends to it.  The start date's rows from the start row on, and the later dates,
-    // are each one seek.
-    const QString walkRows = QStringLiteral(
-        " union all select v.k,1,a.id,a.gl_flag,a.gl_sl,a.gl_je,a.gl_dj,a.gl_zcb,a.gl_kdrq from v join jxc_goodslist a "
-        "on a.g_sn=v.g and a.ck_sn=v.w and ");
-    // The goods' average is read only for a walk without an opening row.
-    scan(QStringLiteral("with v as materialized (") + v +
-             QStringLiteral(") select v.k,0,coalesce(a.id,0),a.gl_kc,a.gl_pjjj,a.gl_kczje,case when a.id is null then "
-                            "(select g.g_pjjj from jxc_goods g where g.g_sn=v.g) end,null,null from v ") +
-             openingRow + walkRows + QStringLiteral("a.gl_kdrq=v.d and a.id>=v.i") + walkRows +
-             QStringLiteral("a.gl_kdrq>v.d order by 1,2,9,3"),
-         params, [&](const RowView& r) {
-           const size_t k = static_cast<size_t>(r.integer(0));
-           if (r.integer(1) == 0)
-             open(opening[k], r, 2);
-           else
-             rows[k].push_back(rowAt(r, 2));
-         });
   } else {
+    // The walks' starts bound as one list: goods, warehouse, date and the start row (0: the
+    // date's first row, which is where a start at row 0 of the date falls).
+    QVariantList params;
     QStringList goods, warehouses, dates, ids;
     for (const LedgerWalk& w : walks) {
       goods << w.goods;

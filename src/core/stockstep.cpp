@@ -177,9 +177,29 @@ void makeMissingStockRows(const std::vector<const Movement*>& first) {
 }
 
 // The stock rows of goods that move once in their warehouse take the movement's quantities,
-// the walk's total cost and, when the walk refreshes it, its average cost, in one statement.
+// the walk's total cost and, when the walk refreshes it, its average cost, in one statement
+// (on SQLite, one statement kept prepared, a step for each row).
 // A goods without a walk (the balancing goods, `ends` null) keeps its costs.
 void addToStockRows(const std::vector<const Movement*>& moved, const std::vector<const WalkEnd*>& ends) {
+  if (conn().isSqlite()) {
+    // In-process each row is one step of a kept statement: cheaper than the join below.
+    std::vector<QVariantList> rows;
+    rows.reserve(moved.size());
+    for (size_t i = 0; i < moved.size(); ++i) {
+      const Movement& m = *moved[i];
+      const WalkEnd* e = ends[i];
+      const int refresh = e ? (e->refreshAverage ? 1 : 0) : -1;
+      rows.push_back({round8(m.stockAtHand()), round8(m.quantity), round8(m.sold), refresh,
+                      e ? round8(e->state.p) : 0.0, refresh, e ? round8(e->state.v) : 0.0, m.warehouse, m.goods});
+    }
+    writeEach(QStringLiteral("update jxc_kcsp set kc_sl=") + sqlRound(QStringLiteral("coalesce(kc_sl,0)+?"), 8) +
+                  QStringLiteral(",kc_zsl=") + sqlRound(QStringLiteral("coalesce(kc_zsl,0)+?"), 8) +
+                  QStringLiteral(",kc_xssl=") + sqlRound(QStringLiteral("coalesce(kc_xssl,0)+?"), 8) +
+                  QStringLiteral(",kc_cbj=case when ?=1 then ? else kc_cbj end,kc_zcb=case when ?>=0 then ? else "
+                                 "kc_zcb end where ck_sn=? and g_sn=?"),
+              rows);
+    return;
+  }
   BoundRows rows;
   for (size_t i = 0; i < moved.size(); ++i) {
     const Movement& m = *moved[i];

@@ -51,17 +51,38 @@ void ledgerFilters(const LedgerSearch& s, const QString& goods, QString& sql, QV
   }
 }
 
-// CASE over the members: `pick` gives a member's expression, or nullptr when the member
-// leaves the column at `otherwise`.
+// CASE over the members, keyed by the movement code and naming every code: a row's code is
+// compared once with the codes listed before it, where a chain of whole conditions tested
+// each member's code anew, and all of them for the columns the row's member leaves at
+// `otherwise` (the list reads seven such columns of every row of the period).  `pick` gives
+// a member's expression, or nullptr when the member leaves the column at `otherwise`.
 template <class Pick>
 QString ledgerMemberCase(Pick pick, const QString& otherwise, QVariantList* labels = nullptr) {
-  QString sql = QStringLiteral("case");
-  for (const LedgerMember& m : ledgerMembers()) {
+  const std::vector<LedgerMember>& members = ledgerMembers();
+  const auto value = [&](const LedgerMember& m) {
     const char* expr = pick(m);
-    if (!expr) continue;
-    sql += QStringLiteral(" when ") + QLatin1String(m.condition) + QStringLiteral(" then ") +
-           (labels ? QStringLiteral("cast(? as varchar(32))") : QLatin1String(expr));
-    if (labels) *labels << QString::fromUtf8(m.label);
+    if (!expr) return otherwise;
+    if (!labels) return QString::fromLatin1(expr);
+    *labels << QString::fromUtf8(m.label);
+    return QStringLiteral("cast(? as varchar(32))");
+  };
+  QString sql = QStringLiteral("case x.gl_flag");
+  QList<QByteArray> listed;
+  for (const LedgerMember& first : members) {
+    if (listed.contains(first.flag)) continue;
+    listed << first.flag;
+    sql += QStringLiteral(" when '") + QLatin1String(first.flag) + QStringLiteral("' then ");
+    if (!first.condition) {
+      sql += value(first);
+      continue;
+    }
+    // The code's members, each on its own further condition.
+    sql += QStringLiteral("case");
+    for (const LedgerMember& m : members)
+      if (qstrcmp(m.flag, first.flag) == 0)
+        sql += QStringLiteral(" when ") + QLatin1String(m.condition ? m.condition : "1=1") + QStringLiteral(" then ") +
+               value(m);
+    sql += QStringLiteral(" else ") + otherwise + QStringLiteral(" end");
   }
   return sql + QStringLiteral(" else ") + otherwise + QStringLiteral(" end");
 }
@@ -101,32 +122,33 @@ const std::vector<LedgerMember>& ledgerMembers() {
   // quantity as a positive number and xt and lt rows a negative one; every other code stores
   // the signed change of stock, so its outbound members negate it.
   static const std::vector<LedgerMember> members = {
-      {"x.gl_flag='qc' and x.gl_sl<>0", "期初数", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
-      {"x.gl_flag='cj'", "采购入库单", true, "x.gl_dj", "x.gl_sl", "x.gl_je"},
-      {"x.gl_flag='ct'", "采购退货单", false, "x.gl_dj", "-x.gl_sl", "-x.gl_je"},
-      {"x.gl_flag='xs' and x.gl_sl>=0", "商品销售单", false, "x.gl_cbj", "x.gl_sl", "x.gl_zcb"},
-      {"x.gl_flag='xt' or x.gl_flag='xs' and x.gl_sl<0", "销售退货单", true, "x.gl_cbj", "-x.gl_sl", "abs(x.gl_zcb)"},
-      {"x.gl_flag='pd'", "库存盘点单", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
-      {"x.gl_flag='db' and x.gl_sl>0", "库存调拨入库", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
-      {"x.gl_flag='db' and x.gl_sl<0", "库存调拨出库", false, "x.gl_dj", "-x.gl_sl", "-x.gl_zje"},
-      {"x.gl_flag='bs'", "商品报损", false, "x.gl_dj", "-x.gl_sl", "-x.gl_zje"},
-      {"x.gl_flag='by'", "商品报溢", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
-      {"x.gl_flag='cf' and x.gl_sl<0", "被拆分出库", false, "x.gl_dj", "-x.gl_sl", "-x.gl_zje"},
-      {"x.gl_flag='cf' and x.gl_sl>0", "拆分入库", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
-      {"x.gl_flag='kb' and x.gl_sl<0", "被捆绑出库", false, "x.gl_dj", "-x.gl_sl", "-x.gl_zje"},
-      {"x.gl_flag='kb' and x.gl_sl>0", "捆绑入库", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
-      {"x.gl_flag='dh'", "积分换赠品", false, "x.gl_dj", "x.gl_sl", "x.gl_je"},
-      {"x.gl_flag='sc'", "生产入库单", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
-      {"x.gl_flag='st'", "生产退回单", false, "x.gl_dj", "-x.gl_sl", "-x.gl_zje"},
-      {"x.gl_flag='ly'", "部门领用单", false, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
-      {"x.gl_flag='lt'", "部门退回单", true, "x.gl_dj", "-x.gl_sl", "-x.gl_zje"},
-      {"x.gl_flag='jg'", "加工入库", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
-      {"x.gl_flag='pl'", "配料出库", false, "x.gl_dj", "-x.gl_sl", "-x.gl_zje"},
-      {"x.gl_flag='ws'", "外发加工收货", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
-      {"x.gl_flag='wp'", "外发配料消耗", false, "x.gl_dj", "-x.gl_sl", "-x.gl_zje"},
-      {"x.gl_flag='wt'", "外发配料调整", false, "x.gl_dj", "-x.gl_sl", "-x.gl_zje"},
-      {"x.gl_flag='jh'", "客户借货", false, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
-      {"x.gl_flag='hh'", "客户还货", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
+      {"qc", "x.gl_sl<>0", "期初数", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
+      {"cj", nullptr, "采购入库单", true, "x.gl_dj", "x.gl_sl", "x.gl_je"},
+      {"ct", nullptr, "采购退货单", false, "x.gl_dj", "-x.gl_sl", "-x.gl_je"},
+      {"xs", "x.gl_sl>=0", "商品销售单", false, "x.gl_cbj", "x.gl_sl", "x.gl_zcb"},
+      {"xt", nullptr, "销售退货单", true, "x.gl_cbj", "-x.gl_sl", "abs(x.gl_zcb)"},
+      {"xs", "x.gl_sl<0", "销售退货单", true, "x.gl_cbj", "-x.gl_sl", "abs(x.gl_zcb)"},
+      {"pd", nullptr, "库存盘点单", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
+      {"db", "x.gl_sl>0", "库存调拨入库", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
+      {"db", "x.gl_sl<0", "库存调拨出库", false, "x.gl_dj", "-x.gl_sl", "-x.gl_zje"},
+      {"bs", nullptr, "商品报损", false, "x.gl_dj", "-x.gl_sl", "-x.gl_zje"},
+      {"by", nullptr, "商品报溢", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
+      {"cf", "x.gl_sl<0", "被拆分出库", false, "x.gl_dj", "-x.gl_sl", "-x.gl_zje"},
+      {"cf", "x.gl_sl>0", "拆分入库", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
+      {"kb", "x.gl_sl<0", "被捆绑出库", false, "x.gl_dj", "-x.gl_sl", "-x.gl_zje"},
+      {"kb", "x.gl_sl>0", "捆绑入库", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
+      {"dh", nullptr, "积分换赠品", false, "x.gl_dj", "x.gl_sl", "x.gl_je"},
+      {"sc", nullptr, "生产入库单", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
+      {"st", nullptr, "生产退回单", false, "x.gl_dj", "-x.gl_sl", "-x.gl_zje"},
+      {"ly", nullptr, "部门领用单", false, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
+      {"lt", nullptr, "部门退回单", true, "x.gl_dj", "-x.gl_sl", "-x.gl_zje"},
+      {"jg", nullptr, "加工入库", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
+      {"pl", nullptr, "配料出库", false, "x.gl_dj", "-x.gl_sl", "-x.gl_zje"},
+      {"ws", nullptr, "外发加工收货", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
+      {"wp", nullptr, "外发配料消耗", false, "x.gl_dj", "-x.gl_sl", "-x.gl_zje"},
+      {"wt", nullptr, "外发配料调整", false, "x.gl_dj", "-x.gl_sl", "-x.gl_zje"},
+      {"jh", nullptr, "客户借货", false, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
+      {"hh", nullptr, "客户还货", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
   };
   return members;
 }

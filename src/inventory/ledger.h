@@ -22,7 +22,8 @@ namespace inventory {
 // exactly one member; rows of the codes bf and bh, zero-quantity opening rows and transfers,
 // splits and bundles of quantity 0 match none.
 struct LedgerMember {
-  const char* condition;  // on the ledger row (alias x)
+  const char* flag;       // the movement code gl_flag of its rows
+  const char* condition;  // what else its rows meet (on the ledger row, alias x), or nullptr
   const char* label;      // "采购入库单"
   bool inbound;           // fills 入库 (rkdj, rksl, rkje), else 出库 (ckdj, cksl, ckje)
   const char* price;
@@ -30,7 +31,8 @@ struct LedgerMember {
   const char* amount;
 };
 
-// The 26 members, in the order of the list's movement table.
+// The 26 members, in the order of the list's movement table (销售退货单 takes two entries:
+// returns, and sales of a negative quantity).
 const std::vector<LedgerMember>& ledgerMembers();
 
 struct LedgerSearch {
