@@ -288,6 +288,12 @@ QString shortageOf(const DocumentKind& k, const QString& number, const QString& 
                        : checkDocumentStock(number, warehouse, k.prefixText());
 }
 
+// Whether a shortage refuses the check: where the set lets stock go below zero (cs_kc) and
+// the operator accepted the shortage question, nothing is read for it, under the writer lock.
+bool shortageCanRefuse(const DocumentKind& k, bool shortageAccepted) {
+  return k.checkTestsStock && (!settingOn(QStringLiteral("cs_kc")) || !shortageAccepted);
+}
+
 // A kind whose rows carry the header: every saved row of the number is the one document,
 // whoever entered it, so nobody's rows move or go.  A number with a checked row is checked
 // (the order's later rows wait for nothing: they are left alone); rows not yet saved
@@ -316,9 +322,9 @@ docs::ActionResult checkRows(const DocumentKind& k, const QString& number, bool 
               {number}))
     throw CoreError(QStringLiteral("单据") + number + QStringLiteral("还未保存，不能审核！"));
   refuseSettledSources(k, number);
-  if (k.checkTestsStock) {
+  if (shortageCanRefuse(k, shortageAccepted)) {
     const QString shortage = shortageOf(k, number, QString());
-    if (!shortage.isEmpty() && (!settingOn(QStringLiteral("cs_kc")) || !shortageAccepted)) throw CoreError(shortage);
+    if (!shortage.isEmpty()) throw CoreError(shortage);
   }
   books::write(QStringLiteral("update ") + h + QStringLiteral(" set ") + s + QStringLiteral("=1,") + k.checker() +
                    QStringLiteral("=?,") + k.checkDate() + QStringLiteral("=? where gl_djh=? and ") + s +
@@ -412,10 +418,9 @@ docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool 
     // change under it.
     if (testsRefusal && k.checkRefusal)
       if (const QString why = k.checkRefusal(number); !why.isEmpty()) throw CoreError(why);
-    if (k.checkTestsStock) {
+    if (shortageCanRefuse(k, shortageAccepted)) {
       const QString shortage = shortageOf(k, number, head.str(0, 2));
-      if (!shortage.isEmpty() && (!settingOn(QStringLiteral("cs_kc")) || !shortageAccepted))
-        throw CoreError(shortage);
+      if (!shortage.isEmpty()) throw CoreError(shortage);
     }
     // Settled at the amount paid: what was not paid of the payable is the discount.
     QString discount;
