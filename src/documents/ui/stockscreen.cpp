@@ -25,6 +25,7 @@
 #include "documents/ui/dialoghooks.h"
 #include "documents/ui/modidate.h"
 #include "documents/ui/screenfill.h"
+#include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
@@ -35,10 +36,6 @@ using documents::ui::QueryView;
 using platform::grid::DataGrid;
 
 namespace documents::ui {
-
-namespace {
-const QString kStockScreenDay = QStringLiteral("yyyy-MM-dd");
-}  // namespace
 
 documents::ui::ScreenRights stockActionRights(const docs::DocumentKind& k, bool pendingListNeedsCost) {
   using A = DocAction;
@@ -159,6 +156,30 @@ bool StockDocumentScreen::prepareStoredReport(platform::report::Report& report, 
   return prepareDocumentPrint(report, rules_.documentTemplate(), number);
 }
 
+QString StockDocumentScreen::entryDay() const { return acceptedDate().toString(platform::kDateFormat); }
+
+void StockDocumentScreen::pickGoodsWith(bool pending, const std::function<void()>& show) {
+  if (!pending && rules_.pickFromWarehouse && comCk->count() == 0) {
+    platform::info(QStringLiteral("请添加仓库信息！"));
+    return;
+  }
+  show();
+  if (pending) {
+    refreshPending();
+    return;
+  }
+  jsn->setText(draft_->number());
+  reloadLines();
+  if (rules_.pickFromWarehouse && cxGridView->rowCount() > 0) comUser->setFocus();
+}
+
+void StockDocumentScreen::editLineWith(bool pending, const std::function<void(const QString&, qlonglong)>& show) {
+  DataGrid* grid = pending ? cxGrid3View : cxGridView;
+  if (grid->rowCount() == 0 || grid->currentRow() < 0) return;
+  show(grid->currentStr(QStringLiteral("g_sn")), grid->currentValue(QStringLiteral("id")).toLongLong());
+  if (!pending) reloadLines();
+}
+
 void StockDocumentScreen::deleteEntryLine() {
   if (cxGridView->rowCount() == 0) return;
   if (!platform::ask(QString::fromUtf8(rules_.deleteLineQuestion))) return;
@@ -233,14 +254,14 @@ void StockDocumentScreen::changePendingDate() {
     return;
   }
   const QString date = cxGrid2View->currentStr(QString::fromLatin1(rules_.pendingDateField));
-  TF_ModiDate dialog(number, QDate::fromString(date.left(10), kStockScreenDay),
+  TF_ModiDate dialog(number, QDate::fromString(date.left(10), platform::kDateFormat),
                      cxGrid2View->currentStr(QString::fromLatin1(rules_.pendingNoteField)), this);
   platform::showModal(&dialog);
   if (!dialog.saved()) return;
   // Header and lines move in one transaction; the entry tab keeps its number and lines.
   QString moved;
   try {
-    moved = rules_.changePendingDate(number, dialog.number(), dialog.date().toString(kStockScreenDay), dialog.note());
+    moved = rules_.changePendingDate(number, dialog.number(), dialog.date().toString(platform::kDateFormat), dialog.note());
   } catch (const std::exception& e) {
     platform::info(QString::fromUtf8(e.what()));
     return;

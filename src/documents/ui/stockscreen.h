@@ -28,6 +28,8 @@ namespace documents::ui {
 // columns.
 struct StockDocumentRules {
   Statement (*pendingRows)(const QString& key) = nullptr;
+  // The lines of the document being entered, the operator's under its number.
+  Statement (*entryLines)(const QString& number, const QString& operatorName) = nullptr;
   Statement (*linesOf)(const QString& number) = nullptr;
   bool (*deletePending)(const QString& number) = nullptr;
   documents::LineDeletion (*deletePendingLine)(const QString& number, qlonglong lineId) = nullptr;
@@ -49,9 +51,30 @@ struct StockDocumentRules {
   // The pending list shows a document once per line: "审核全部" checks each number once, by
   // the screen's kind.
   bool pendingListsLines = false;
+  // The entry's goods come from the warehouse chosen: the picker is refused without warehouses
+  // and the handler is next after a pick.
+  bool pickFromWarehouse = true;
   // Entry and pending tabs only: the screen has no query tab, and its query lists are the
   // stored documents' rows (`linesOf` without a number).
   bool queryTab = true;
+};
+
+// The query tab's statements of a screen by view, on the screen's filters `Query`: a view
+// without a statement of its own lists the details.
+template <class Query>
+struct QueryStatements {
+  Statement (*documents)(const Query&) = nullptr;
+  Statement (*summary)(const Query&) = nullptr;
+  Statement (*details)(const Query&) = nullptr;
+  Statement (*departments)(const Query&) = nullptr;
+
+  Statement operator()(QueryView view, const Query& query) const {
+    Statement (*rows)(const Query&) = view == QueryView::Documents     ? documents
+                                      : view == QueryView::Summary     ? summary
+                                      : view == QueryView::Departments ? departments
+                                                                       : nullptr;
+    return (rows ? rows : details)(query);
+  }
 };
 
 class StockDocumentScreen : public documents::ui::DraftScreen {
@@ -80,6 +103,17 @@ class StockDocumentScreen : public documents::ui::DraftScreen {
   // A combo `name` after its caption in the entry tab's header row, before the warehouse's
   // caption or right after the warehouse.
   QComboBox* addHeaderCombo(const QString& name, const QString& caption, bool beforeWarehouse);
+  // The entry's accepted date as the rules take it ("yyyy-MM-dd").
+  QString entryDay() const;
+  // The goods picker's round: for the entry, refused without warehouses ("请添加仓库信息！")
+  // when the goods come from one (the rules' `pickFromWarehouse`); `show` opens the picker;
+  // then the pending document is shown again, or the entry's number and lines (and then the
+  // handler, when the goods come from a warehouse and there are lines).
+  void pickGoodsWith(bool pending, const std::function<void()>& show);
+  // The line editor's round on the current entry or pending line: nothing without one; `show`
+  // opens the editor on the line's goods and id; then the entry's lines reload (the pending
+  // list is shown again by the pending action).
+  void editLineWith(bool pending, const std::function<void(const QString& goods, qlonglong id)>& show);
 
   // The save's rounds: a refusal without questions is shown; each question is asked ("否"
   // refuses); a refusal after the questions is shown; then `run` with the accepted questions
@@ -95,7 +129,10 @@ class StockDocumentScreen : public documents::ui::DraftScreen {
   bool prepareEntryPrint(platform::report::Report& report, const QString& templateFile,
                          const QHash<QString, QString>& variables, const QString& prefix);
   bool prepareStoredReport(platform::report::Report& report, const QString& number) override;
-  // ---- the draft screen's pending tab, from the rules
+  // ---- the draft screen's entry and pending tab, from the rules
+  Statement entryLineRows(const QString& number, const QString& operatorName) const override {
+    return rules_.entryLines(number, operatorName);
+  }
   Statement pendingRows() const override { return rules_.pendingRows(tchkKey->text()); }
   Statement pendingLineRows(const QString& number) const override { return rules_.linesOf(number); }
   bool deletePendingDocument(const QString& number) override;

@@ -29,14 +29,11 @@
 namespace processing::ui {
 
 using documents::ui::DocAction;
-using platform::grid::DataGrid;
 using platform::grid::GridColumn;
 
 namespace {
 
 using namespace documents::ui::columns;
-
-const QString kCpjgDay = QStringLiteral("yyyy-MM-dd");
 
 QList<GridColumn> entryColumns() {
   return {counted(text("g_sn", "产品编号", 90)), text("g_name", "产品名称", 160), text("dw_name", "单位", 50),
@@ -97,6 +94,7 @@ documents::ui::ScreenRights cpjgRights() {
 }
 
 const documents::ui::StockDocumentRules kCpjgRules{.pendingRows = pendingOrders,
+                                                   .entryLines = entryOrderLines,
                                                    .linesOf = orderLinesOf,
                                                    .deletePending = deletePendingOrder,
                                                    .deletePendingLine = deletePendingOrderLine,
@@ -106,6 +104,7 @@ const documents::ui::StockDocumentRules kCpjgRules{.pendingRows = pendingOrders,
                                                    .pendingListNeedsCost = true,
                                                    .deleteLineQuestion = "您确定要删除当前选中的产品吗！",
                                                    .removeEntryLine = removeEntryLine,
+                                                   .pickFromWarehouse = false,
                                                    .queryTab = false};
 
 }  // namespace
@@ -193,7 +192,7 @@ void TF_Cpjg::startNewDocument() {
   currentDeptSn = dept ? dept->code : QString();
   tBmmc->setText(dept ? dept->name : QString());
   tnote->clear();
-  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName, acceptedDate().toString(kCpjgDay));
+  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName, entryDay());
   // A fresh order starts empty: what the operator left under its number goes.
   dropLeftoverLines(draft_->number(), s.operatorName);
   jsn->setText(draft_->number());
@@ -206,10 +205,6 @@ void TF_Cpjg::startNewDocument() {
     return std::nullopt;
   });
   reloadLines();
-}
-
-Statement TF_Cpjg::entryLineRows(const QString& number, const QString& operatorName) const {
-  return entryOrderLines(number, operatorName);
 }
 
 ProcessingEntry TF_Cpjg::entryValues() const {
@@ -241,50 +236,41 @@ bool TF_Cpjg::isActionVisible(DocAction action) const {
 }
 
 void TF_Cpjg::editLine(bool pending) {
-  DataGrid* grid = pending ? cxGrid3View : cxGridView;
-  if (grid->rowCount() == 0) return;
-  const QVariant id = grid->currentValue(QStringLiteral("id"));
-  ProductLineTarget t{.mode = pending ? ExpansionMode::PendingLine : ExpansionMode::EntryLine, .id = id.toLongLong()};
-  if (pending) {
-    t.number = currentPendingNumber();
-    t.warehouse = cxGrid2View->currentStr(QStringLiteral("ck_sn"));
-    t.date = cxGrid2View->currentStr(QStringLiteral("jg_scrq")).left(10);
-  } else {
-    t.number = draft_->number();
-    t.warehouse = comboKey(comCk, comCk->currentIndex());
-    t.date = acceptedDate().toString(kCpjgDay);
-  }
-  TF_Cpjg_Sele dialog(t, grid->currentStr(QStringLiteral("g_sn")), this);
-  platform::showModal(&dialog);
-  if (pending)
-    refreshPending(id);
-  else
-    reloadLines();
+  editLineWith(pending, [&](const QString& goods, qlonglong id) {
+    ProductLineTarget t{.mode = pending ? ExpansionMode::PendingLine : ExpansionMode::EntryLine, .id = id};
+    if (pending) {
+      t.number = currentPendingNumber();
+      t.warehouse = cxGrid2View->currentStr(QStringLiteral("ck_sn"));
+      t.date = cxGrid2View->currentStr(QStringLiteral("jg_scrq")).left(10);
+    } else {
+      t.number = draft_->number();
+      t.warehouse = comboKey(comCk, comCk->currentIndex());
+      t.date = entryDay();
+    }
+    TF_Cpjg_Sele dialog(t, goods, this);
+    platform::showModal(&dialog);
+  });
 }
 
 void TF_Cpjg::pickGoods(bool pending) {
-  ProcessingTarget t;
-  if (pending) {
-    t.pendingNumber = currentPendingNumber();
-    t.warehouse = cxGrid2View->currentStr(QStringLiteral("ck_sn"));
-    t.date = cxGrid2View->currentStr(QStringLiteral("jg_scrq")).left(10);
-  } else {
-    t.draft = draft_.get();
-    t.warehouse = comboKey(comCk, comCk->currentIndex());
-    t.date = acceptedDate().toString(kCpjgDay);
-  }
-  TF_Cpjg_Add dialog(t, this);
-  platform::showModal(&dialog);
-  if (pending) {
-    refreshPending();
-  } else {
-    jsn->setText(draft_->number());
-    reloadLines();
-  }
+  pickGoodsWith(pending, [&] {
+    ProcessingTarget t;
+    if (pending) {
+      t.pendingNumber = currentPendingNumber();
+      t.warehouse = cxGrid2View->currentStr(QStringLiteral("ck_sn"));
+      t.date = cxGrid2View->currentStr(QStringLiteral("jg_scrq")).left(10);
+    } else {
+      t.draft = draft_.get();
+      t.warehouse = comboKey(comCk, comCk->currentIndex());
+      t.date = entryDay();
+    }
+    TF_Cpjg_Add dialog(t, this);
+    platform::showModal(&dialog);
+  });
 }
 
 bool TF_Cpjg::prepareEntryReport(platform::report::Report& report) {
-  const QString date = acceptedDate().toString(kCpjgDay);
+  const QString date = entryDay();
   return prepareEntryPrint(report, orderTemplate(), entryOrderPrintVariables(draft_->number(), date, entryValues()),
                            QStringLiteral("JG"));
 }

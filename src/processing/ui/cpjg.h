@@ -42,7 +42,6 @@ class TF_Cpjg : public documents::ui::StockDocumentScreen {
   void importPlan(const QString& plan);
 
  protected:
-  Statement entryLineRows(const QString& number, const QString& operatorName) const override;
   bool prepareEntryReport(platform::report::Report& report) override;
   void pickGoods(bool pending) override;
   void editLine(bool pending) override;

@@ -34,7 +34,6 @@ namespace {
 
 using namespace documents::ui::columns;
 
-const QString kWfjgDay = QStringLiteral("yyyy-MM-dd");
 const QString kAddDepartment = QStringLiteral("添加新部门...");
 
 QList<GridColumn> wfjgEntryColumns() {
@@ -83,6 +82,7 @@ documents::ui::ScreenRights wfjgRights() {
 }
 
 const documents::ui::StockDocumentRules kWfjgRules{.pendingRows = pendingOutsourcingRows,
+                                                   .entryLines = entryOrderRows,
                                                    .linesOf = outsourcingRowsOf,
                                                    .deletePending = deletePendingOutsourcing,
                                                    .deletePendingLine = nullptr,
@@ -149,7 +149,7 @@ void TF_Wfjg::startNewDocument() {
   fillDepartments(QString());
   tnote->clear();
   startWithDefaultProcessor();
-  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName, acceptedDate().toString(kWfjgDay));
+  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName, entryDay());
   dropLeftoverRows(draft_->number(), s.operatorName);
   jsn->setText(draft_->number());
   const bool cost = s.canSeeCostPrice;
@@ -161,10 +161,6 @@ void TF_Wfjg::startNewDocument() {
     return std::nullopt;
   });
   reloadLines();
-}
-
-Statement TF_Wfjg::entryLineRows(const QString& number, const QString& operatorName) const {
-  return entryOrderRows(number, operatorName);
 }
 
 OutsourcingEntry TF_Wfjg::entryValues() const {
@@ -260,7 +256,7 @@ Statement TF_Wfjg::pendingLineRows(const QString& number) const {
 }
 
 bool TF_Wfjg::prepareEntryReport(platform::report::Report& report) {
-  const QString date = acceptedDate().toString(kWfjgDay);
+  const QString date = entryDay();
   return prepareEntryPrint(report, outsourcingTemplate(),
                            entryOutsourcingPrintVariables(draft_->number(), date, entryValues()), QStringLiteral("WF"));
 }

@@ -34,7 +34,6 @@ class TF_Wfjg : public ProcessorScreen {
   void deletePendingProductAsked() override;
 
  protected:
-  Statement entryLineRows(const QString& number, const QString& operatorName) const override;
   Statement pendingLineRows(const QString& number) const override;
   bool prepareEntryReport(platform::report::Report& report) override;
   void pickGoods(bool pending) override;

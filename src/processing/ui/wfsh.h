@@ -27,7 +27,6 @@ class TF_Wfsh : public ProcessorScreen {
   void deletePendingProductAsked() override;
 
  protected:
-  Statement entryLineRows(const QString& number, const QString& operatorName) const override;
   Statement pendingLineRows(const QString& number) const override;
   bool prepareEntryReport(platform::report::Report& report) override;
   void pickGoods(bool pending) override;

@@ -39,8 +39,6 @@ namespace {
 
 using namespace documents::ui::columns;
 
-const QString kDay = QStringLiteral("yyyy-MM-dd");
-
 QList<GridColumn> bmlyLineColumns() {
   QList<GridColumn> c{counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("dw_name", "单位", 50),
                       text("gg_name", "规格型号"), text("color_name", "颜色", 60), number("ly_dj", "单价", M),
@@ -117,7 +115,13 @@ documents::ui::ScreenRights bmlyRights() {
 
 }  // namespace
 
+const documents::ui::QueryStatements<production::IssueQuery> kIssueViews{.documents = production::checkedIssues,
+                                                                          .summary = production::issueSummary,
+                                                                          .details = production::issueDetails,
+                                                                          .departments = production::issueDepartments};
+
 const documents::ui::StockDocumentRules kBmlyRules{.pendingRows = production::pendingIssues,
+                                                   .entryLines = production::entryIssueLines,
                                                    .linesOf = production::issueLinesOf,
                                                    .deletePending = production::deletePendingIssue,
                                                    .deletePendingLine = production::deletePendingIssueLine,
@@ -197,10 +201,6 @@ void TF_Bmly::selectKey(QComboBox* combo, const QString& key) {
     if (comboKey(combo, i) == key) combo->setCurrentIndex(i);
 }
 
-Statement TF_Bmly::entryLineRows(const QString& number, const QString& operatorName) const {
-  return production::entryIssueLines(number, operatorName);
-}
-
 documents::ui::DocumentScreen::SaveOutcome TF_Bmly::saveDocument() {
   const production::IssueEntry entry = entryValues();
   return runPreparedSave(production::prepareIssueSave(*draft_, entry), [&](const QStringList& accepted) {
@@ -240,36 +240,23 @@ void TF_Bmly::barcodeEntered(const QString& code) {
 production::IssueTarget TF_Bmly::issueTarget(bool pending) const {
   if (pending) return production::pendingIssueTarget(currentPendingNumber());
   return {.draft = draft_.get(), .warehouse = comboKey(comCk, comCk->currentIndex()),
-          .date = acceptedDate().toString(kDay)};
+          .date = entryDay()};
 }
 
 void TF_Bmly::editLine(bool pending) {
-  DataGrid* grid = pending ? cxGrid3View : cxGridView;
-  if (grid->rowCount() == 0 || grid->currentRow() < 0) return;
-  const QVariant id = grid->currentValue(QStringLiteral("id"));
-  TF_Bmly_Sele dialog(issueTarget(pending),
-                      pending ? production::IssueLineSource::PendingLine : production::IssueLineSource::EntryLine,
-                      grid->currentStr(QStringLiteral("g_sn")), id.toLongLong(), this);
-  platform::showModal(&dialog);
-  if (pending)
-    refreshPending(id);
-  else
-    reloadLines();
+  editLineWith(pending, [&](const QString& goods, qlonglong id) {
+    TF_Bmly_Sele dialog(issueTarget(pending),
+                        pending ? production::IssueLineSource::PendingLine : production::IssueLineSource::EntryLine,
+                        goods, id, this);
+    platform::showModal(&dialog);
+  });
 }
 
 void TF_Bmly::pickGoods(bool pending) {
-  if (!pending && comCk->count() == 0) {
-    platform::info(QStringLiteral("请添加仓库信息！"));
-    return;
-  }
-  TF_Bmly_Add dialog(issueTarget(pending), this);
-  platform::showModal(&dialog);
-  if (pending) {
-    refreshPending();
-  } else {
-    reloadLines();
-    if (cxGridView->rowCount() > 0) comUser->setFocus();
-  }
+  pickGoodsWith(pending, [&] {
+    TF_Bmly_Add dialog(issueTarget(pending), this);
+    platform::showModal(&dialog);
+  });
 }
 
 void TF_Bmly::issueBillOfMaterials() {
@@ -296,7 +283,7 @@ void TF_Bmly::issueBillOfMaterials() {
 
 bool TF_Bmly::prepareEntryReport(platform::report::Report& report) {
   return prepareEntryPrint(report, production::issueTemplate(),
-                           production::entryIssuePrintVariables(acceptedDate().toString(kDay), entryValues()),
+                           production::entryIssuePrintVariables(entryDay(), entryValues()),
                            QStringLiteral("LY"));
 }
 
@@ -312,20 +299,9 @@ production::IssueQuery TF_Bmly::currentQuery() const {
 }
 
 Statement TF_Bmly::queryRows(QueryView view) {
-  const production::IssueQuery q = currentQuery();
   const bool byNumber = view == QueryView::Documents || view == QueryView::Departments;
   lKey3->setText(byNumber ? QStringLiteral("单号信息：") : QStringLiteral("商品信息："));
-  switch (view) {
-    case QueryView::Documents:
-      return production::checkedIssues(q);
-    case QueryView::Summary:
-      return production::issueSummary(q);
-    case QueryView::Departments:
-      return production::issueDepartments(q);
-    case QueryView::Detail:
-      break;
-  }
-  return production::issueDetails(q);
+  return kIssueViews(view, currentQuery());
 }
 
 Statement TF_Bmly::documentsOfGoods(const QString& goods) const {
@@ -343,7 +319,7 @@ Statement TF_Bmly::documentsOfGoods(const QString& goods) const {
 void TF_Bmly::importLines() {
   // TF_Bmly_Import: code, name, quantity and remark of each row, at the warehouse's cost.
   const QString warehouse = comboKey(comCk, comCk->currentIndex());
-  const QString date = acceptedDate().toString(kDay);
+  const QString date = entryDay();
   const QString op = loginState().operatorName;
   documents::ui::ExcelLinesVariant v{.caption = QStringLiteral("部门领用单数据导入"),
                                      .templateFile = QStringLiteral("部门领用单模板.xlsx"),

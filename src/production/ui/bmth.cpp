@@ -37,8 +37,6 @@ namespace {
 
 using namespace documents::ui::columns;
 
-const QString kReturnDay = QStringLiteral("yyyy-MM-dd");
-
 QList<GridColumn> bmthLineColumns() {
   QList<GridColumn> c{counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("gg_name", "规格型号"),
                       text("color_name", "颜色", 60),      text("dw_name", "单位", 50),        number("ly_dj", "单价", M),
@@ -106,7 +104,11 @@ QString entryReturnTemplate() { return production::entryReturnTemplate(); }
 
 }  // namespace
 
+const documents::ui::QueryStatements<production::ReturnQuery> kReturnViews{
+    .documents = production::checkedReturns, .summary = production::returnSummary, .details = production::returnDetails};
+
 const documents::ui::StockDocumentRules kBmthRules{.pendingRows = production::pendingReturns,
+                                                   .entryLines = production::entryReturnLines,
                                                    .linesOf = production::returnLinesOf,
                                                    .deletePending = production::deletePendingReturn,
                                                    .deletePendingLine = production::deletePendingReturnLine,
@@ -171,10 +173,6 @@ const docs::DocumentKind& TF_Bmth::kindOf(const QString& number) const {
 // ---------------------------------------------------------------------------
 // Entry tab
 
-Statement TF_Bmth::entryLineRows(const QString& number, const QString& operatorName) const {
-  return production::entryReturnLines(number, operatorName);
-}
-
 documents::ui::DocumentScreen::SaveOutcome TF_Bmth::saveDocument() {
   const production::IssueEntry entry = entryValues();
   return runPreparedSave(production::prepareReturnSave(*draft_, entry), [&](const QStringList& accepted) {
@@ -200,22 +198,19 @@ void TF_Bmth::pickGoods(bool pending) {
 }
 
 void TF_Bmth::editLine(bool pending) {
-  DataGrid* grid = pending ? cxGrid3View : cxGridView;
-  if (grid->rowCount() == 0) return;
-  const QVariant id = grid->currentValue(QStringLiteral("id"));
-  const QString warehouse = pending ? cxGrid2View->currentStr(QStringLiteral("ck_sn")) : comboKey(comCk, comCk->currentIndex());
-  TF_Bmth_Sele dialog(pending ? TF_Bmth_Sele::Mode::PendingLine : TF_Bmth_Sele::Mode::Line, id.toLongLong(), warehouse, 0,
-                      grid->currentStr(QStringLiteral("gl_djh")).startsWith(QStringLiteral("LF")), this);
-  platform::showModal(&dialog);
-  if (pending)
-    refreshPending(id);
-  else
-    reloadLines();
+  const DataGrid* grid = pending ? cxGrid3View : cxGridView;
+  editLineWith(pending, [&](const QString&, qlonglong id) {
+    const QString warehouse =
+        pending ? cxGrid2View->currentStr(QStringLiteral("ck_sn")) : comboKey(comCk, comCk->currentIndex());
+    TF_Bmth_Sele dialog(pending ? TF_Bmth_Sele::Mode::PendingLine : TF_Bmth_Sele::Mode::Line, id, warehouse, 0,
+                        grid->currentStr(QStringLiteral("gl_djh")).startsWith(QStringLiteral("LF")), this);
+    platform::showModal(&dialog);
+  });
 }
 
 bool TF_Bmth::prepareEntryReport(platform::report::Report& report) {
   return prepareEntryPrint(report, production::entryReturnTemplate(),
-                           production::entryIssuePrintVariables(acceptedDate().toString(kReturnDay), entryValues()),
+                           production::entryIssuePrintVariables(entryDay(), entryValues()),
                            QStringLiteral("LT"));
 }
 
@@ -231,18 +226,8 @@ production::ReturnQuery TF_Bmth::currentQuery() const {
 }
 
 Statement TF_Bmth::queryRows(QueryView view) {
-  const production::ReturnQuery q = currentQuery();
   lKey3->setText(view == QueryView::Documents ? QStringLiteral("单据编号信息：") : QStringLiteral("商品名称编号："));
-  switch (view) {
-    case QueryView::Documents:
-      return production::checkedReturns(q);
-    case QueryView::Summary:
-      return production::returnSummary(q);
-    case QueryView::Departments:
-    case QueryView::Detail:
-      break;
-  }
-  return production::returnDetails(q);
+  return kReturnViews(view, currentQuery());
 }
 
 Statement TF_Bmth::documentsOfGoods(const QString& goods) const {

@@ -161,7 +161,7 @@ void DeptDocumentScreen::startNewDocument() {
     tdate4->setDate(today);
   }
   draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName,
-                                                   acceptedDate().toString(QStringLiteral("yyyy-MM-dd")));
+                                                   entryDay());
   jsn->setText(draft_->number());
   const bool cost = s.canSeeCostPrice;
   applyColumnRule([cost](const QString& field) -> std::optional<bool> {

@@ -41,13 +41,10 @@ class TF_Plan : public documents::ui::StockDocumentScreen {
   PlanEntry entryValues() const;
 
  protected:
-  Statement entryLineRows(const QString& number, const QString& operatorName) const override;
   Statement pendingLineRows(const QString& number) const override;
   bool prepareEntryReport(platform::report::Report& report) override;
   void pickGoods(bool pending) override;
   void editLine(bool pending) override;
-  Statement queryRows(documents::ui::QueryView view) override;
-  Statement documentsOfGoods(const QString& goods) const override;
   bool deletePendingDocument(const QString& number) override;
   documents::LineDeletion deletePendingDocumentLine(const QString& number, qlonglong lineId) override;
 
@@ -61,7 +58,6 @@ class TF_Plan : public documents::ui::StockDocumentScreen {
  private:
   void importWorkbook();
   void removePendingProduct();
-  void deletePendingPlanAsked();
   DeptField dept_;
 };
 

@@ -35,8 +35,6 @@ namespace {
 
 using namespace documents::ui::columns;
 
-const QString kScrkDay = QStringLiteral("yyyy-MM-dd");
-
 QList<GridColumn> scrkLineColumns(bool pending, bool isReturn) {
   QList<GridColumn> c;
   if (pending) c << text("gl_djh", "单据号", 124);
@@ -139,6 +137,7 @@ documents::ui::ScreenRights scrkRights(const docs::DocumentKind& kind) {
 }
 
 const documents::ui::StockDocumentRules kScrkRules{.pendingRows = production::pendingReceipts,
+                                                   .entryLines = production::entryReceiptLines,
                                                    .linesOf = production::receiptLinesOf,
                                                    .deletePending = production::deletePendingReceipt,
                                                    .deletePendingLine = production::deletePendingReceiptLine,
@@ -147,6 +146,7 @@ const documents::ui::StockDocumentRules kScrkRules{.pendingRows = production::pe
                                                    .pendingNoteField = "sc_note",
                                                    .pendingListNeedsCost = true};
 const documents::ui::StockDocumentRules kSctkRules{.pendingRows = production::pendingProductionReturns,
+                                                   .entryLines = production::entryReceiptLines,
                                                    .linesOf = production::receiptLinesOf,
                                                    .deletePending = production::deletePendingProductionReturn,
                                                    .deletePendingLine = production::deletePendingProductionReturnLine,
@@ -243,7 +243,7 @@ void TF_Scrk::startNewDocument() {
   comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
   currentDeptSn = production::ui::startDepartment(dept_, currentDeptSn);
   tnote->clear();
-  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName, acceptedDate().toString(kScrkDay));
+  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName, entryDay());
   jsn->setText(draft_->number());
   const bool cost = s.canSeeCostPrice;
   applyColumnRule([cost](const QString& field) -> std::optional<bool> {
@@ -263,10 +263,6 @@ void TF_Scrk::reloadLines() {
   double total = 0;
   for (int r = 0; r < cxGridView->rowCount(); ++r) total += cxGridView->num(r, QStringLiteral("sc_zje"));
   tsfje->setValue(total);
-}
-
-Statement TF_Scrk::entryLineRows(const QString& number, const QString& operatorName) const {
-  return production::entryReceiptLines(number, operatorName);
 }
 
 production::ProductionEntry TF_Scrk::entryValues() const {
@@ -301,32 +297,18 @@ production::ProductionTarget TF_Scrk::target(bool pending) const {
 }
 
 void TF_Scrk::editLine(bool pending) {
-  DataGrid* grid = pending ? cxGrid3View : cxGridView;
-  if (grid->rowCount() == 0) return;
-  const QVariant id = grid->currentValue(QStringLiteral("id"));
-  TF_Scrk_Sele dialog(target(pending), pending ? production::LineSource::PendingLine : production::LineSource::EntryLine,
-                      grid->currentStr(QStringLiteral("g_sn")), id.toLongLong(), this);
-  platform::showModal(&dialog);
-  if (pending)
-    refreshPending(id);
-  else
-    reloadLines();
+  editLineWith(pending, [&](const QString& goods, qlonglong id) {
+    TF_Scrk_Sele dialog(target(pending), pending ? production::LineSource::PendingLine : production::LineSource::EntryLine,
+                        goods, id, this);
+    platform::showModal(&dialog);
+  });
 }
 
 void TF_Scrk::pickGoods(bool pending) {
-  if (!pending && comCk->count() == 0) {
-    platform::info(QStringLiteral("请添加仓库信息！"));
-    return;
-  }
-  TF_Scrk_Add dialog(target(pending), this);
-  platform::showModal(&dialog);
-  if (pending) {
-    refreshPending();
-  } else {
-    jsn->setText(draft_->number());
-    reloadLines();
-    if (cxGridView->rowCount() > 0) comUser->setFocus();
-  }
+  pickGoodsWith(pending, [&] {
+    TF_Scrk_Add dialog(target(pending), this);
+    platform::showModal(&dialog);
+  });
 }
 
 void TF_Scrk::onAction(DocAction action) {
@@ -346,7 +328,7 @@ void TF_Scrk::onAction(DocAction action) {
 
 bool TF_Scrk::prepareEntryReport(platform::report::Report& report) {
   return prepareEntryPrint(report, isReturn_ ? production::productionReturnTemplate() : production::receiptTemplate(),
-                           production::entryIssuePrintVariables(acceptedDate().toString(kScrkDay), entryValues()),
+                           production::entryIssuePrintVariables(entryDay(), entryValues()),
                            QStringLiteral("SC"));
 }
 

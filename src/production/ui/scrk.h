@@ -48,7 +48,6 @@ class TF_Scrk : public documents::ui::StockDocumentScreen {
   // The production return's screen (TF_Sctk) with `isReturn`.
   TF_Scrk(bool isReturn, QWidget* parent);
 
-  Statement entryLineRows(const QString& number, const QString& operatorName) const override;
   bool prepareEntryReport(platform::report::Report& report) override;
   void pickGoods(bool pending) override;
   void editLine(bool pending) override;
