@@ -31,6 +31,12 @@ inline GridColumn counted(GridColumn c) {
   return c;
 }
 
+// The column shown only when `visible` (a price or an amount behind a price right).
+inline GridColumn shownIf(bool visible, GridColumn c) {
+  c.visible = visible;
+  return c;
+}
+
 constexpr ColumnKind M = ColumnKind::Money;
 constexpr ColumnKind Q = ColumnKind::Quantity;
 constexpr ColumnKind N = ColumnKind::Number;

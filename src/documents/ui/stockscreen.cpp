@@ -52,6 +52,18 @@ documents::ui::ScreenRights stockActionRights(const docs::DocumentKind& k, bool 
           .hiddenDenied = true};
 }
 
+QList<QueryViewDescriptor> stockQueryViews(QList<platform::grid::GridColumn> documents,
+                                           QList<platform::grid::GridColumn> documentLines,
+                                           QList<platform::grid::GridColumn> summary,
+                                           QList<platform::grid::GridColumn> summaryLines,
+                                           QList<platform::grid::GridColumn> details) {
+  return {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGridDjbView"), std::move(documents),
+           QStringLiteral("cxGridDjbLinesView"), std::move(documentLines)},
+          {QStringLiteral("rHzb"), QStringLiteral("汇总表"), QStringLiteral("cxGrid4View"), std::move(summary),
+           QStringLiteral("cxGrid5View"), std::move(summaryLines)},
+          {QStringLiteral("rMxb"), QStringLiteral("明细表"), QStringLiteral("cxGrid6View"), std::move(details), {}, {}}};
+}
+
 namespace {
 // The stock screens put today back when a later date is refused.
 documents::ui::DocumentScreenDescriptor refusingLaterDatesToToday(documents::ui::DocumentScreenDescriptor desc) {

@@ -163,6 +163,14 @@ class StockDocumentScreen : public documents::ui::DraftScreen {
   void printList(bool pending);
 };
 
+// The query tab's views of a stock document screen: "单据表" (the checked documents, each one's
+// lines below), "汇总表" (per goods, the documents of the current one below) and "明细表".
+QList<QueryViewDescriptor> stockQueryViews(QList<platform::grid::GridColumn> documents,
+                                           QList<platform::grid::GridColumn> documentLines,
+                                           QList<platform::grid::GridColumn> summary,
+                                           QList<platform::grid::GridColumn> summaryLines,
+                                           QList<platform::grid::GridColumn> details);
+
 // The rights of a stock document screen: the kind's entry, check and cancel positions; list
 // prints need cost prices; the change of date needs the right to change document dates.
 documents::ui::ScreenRights stockActionRights(const docs::DocumentKind& kind, bool pendingListNeedsCost);

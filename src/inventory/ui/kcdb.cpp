@@ -81,11 +81,8 @@ documents::ui::DocumentScreenDescriptor kcdbDescriptor() {
   s.pendingLineColumns = kcdbLineColumns();
   s.pendingNote = QStringLiteral("说明：“待审核”的库存调拨单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。"
                                  "“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
-  s.queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGridDjbView"),
-                   kcdbHeaderColumns(true), QStringLiteral("cxGridDjbLinesView"), kcdbLineColumns()},
-                  {QStringLiteral("rHzb"), QStringLiteral("汇总表"), QStringLiteral("cxGrid4View"), kcdbSummaryColumns(),
-                   QStringLiteral("cxGrid5View"), kcdbGoodsTransferColumns()},
-                  {QStringLiteral("rMxb"), QStringLiteral("明细表"), QStringLiteral("cxGrid6View"), kcdbDetailColumns(), {}, {}}};
+  s.queryViews = documents::ui::stockQueryViews(kcdbHeaderColumns(true), kcdbLineColumns(), kcdbSummaryColumns(),
+                                                kcdbGoodsTransferColumns(), kcdbDetailColumns());
   return s;
 }
 

@@ -133,7 +133,7 @@ void TF_Cpjg::importPlan(const QString& plan) {
   reloadLines();
 }
 
-TF_Cpjg::TF_Cpjg(QWidget* parent) : StockDocumentScreen(cpjgDescriptor(), kCpjgRules, parent) {
+TF_Cpjg::TF_Cpjg(QWidget* parent) : DeptStockScreen(cpjgDescriptor(), kCpjgRules, parent) {
   setActionRights(cpjgRights());
   setObjectName(QStringLiteral("TF_Cpjg"));
   button(DocAction::AddOld)->setText(QStringLiteral("加工产品添加(F2)"));
@@ -150,24 +150,6 @@ TF_Cpjg::TF_Cpjg(QWidget* parent) : StockDocumentScreen(cpjgDescriptor(), kCpjgR
                                 {DocAction::DeletePending, QStringLiteral("删除单据(&Y)")}});
   addMenuItem(pendingMenu, DocAction::PrintPendingList, QStringLiteral("打印(&Z)"));
   setMenuCaptions(pendingLineMenu, {{DocAction::PendingDeleteLine, QStringLiteral("删除商品(&Z)")}});
-  tBmmc = new QLineEdit(cxTab1);
-  tBmmc->setObjectName(QStringLiteral("tBmmc"));
-  tBmmc->setReadOnly(true);
-  tBmmc->setMaxLength(16);
-  btnBm = new QPushButton(QStringLiteral("..."), cxTab1);
-  btnBm->setObjectName(QStringLiteral("btnBm"));
-  btnBm->setAutoDefault(false);
-  deptPanel = new documents::ui::DeptPanel(this);
-  connect(btnBm, &QPushButton::clicked, deptPanel, [this] { deptPanel->open(currentTab() == documents::ui::DocTab::Entry); });
-  connect(deptPanel, &documents::ui::DeptPanel::chosen, this, [this](const QString& code, const QString& name) {
-    currentDeptSn = code;
-    tBmmc->setText(name);
-  });
-  if (auto* header = qobject_cast<QBoxLayout*>(cxTab1->layout()->itemAt(0)->layout())) {
-    header->insertWidget(0, btnBm);
-    header->insertWidget(0, tBmmc);
-    header->insertWidget(0, new QLabel(QStringLiteral("生产部门："), cxTab1));
-  }
 }
 
 TF_Cpjg::~TF_Cpjg() = default;
@@ -183,14 +165,7 @@ void TF_Cpjg::startNewDocument() {
   const int ck = comCk->findText(defaultWarehouseName());
   comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
   comCk->setEnabled(true);
-  // The department chosen last while it exists, else the first.
-  deptPanel->hide();
-  const std::vector<documents::DepartmentRow> depts = documents::departmentRows();
-  const documents::DepartmentRow* dept = depts.empty() ? nullptr : &depts.front();
-  for (const documents::DepartmentRow& d : depts)
-    if (d.code == currentDeptSn) dept = &d;
-  currentDeptSn = dept ? dept->code : QString();
-  tBmmc->setText(dept ? dept->name : QString());
+  startDepartment();
   tnote->clear();
   draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName, entryDay());
   // A fresh order starts empty: what the operator left under its number goes.
@@ -226,13 +201,13 @@ void TF_Cpjg::onAction(DocAction action) {
       if (planImport()) planImport()(this);
       return;
     default:
-      StockDocumentScreen::onAction(action);
+      DeptStockScreen::onAction(action);
   }
 }
 
 bool TF_Cpjg::isActionVisible(DocAction action) const {
   if (action == DocAction::ImportOrder) return books::settingOn(QStringLiteral("cs_scjh"));
-  return StockDocumentScreen::isActionVisible(action);
+  return DeptStockScreen::isActionVisible(action);
 }
 
 void TF_Cpjg::editLine(bool pending) {

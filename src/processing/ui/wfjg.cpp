@@ -27,7 +27,6 @@ namespace processing::ui {
 
 using documents::ui::DocAction;
 using documents::ui::LineEditMode;
-using platform::grid::DataGrid;
 using platform::grid::GridColumn;
 
 namespace {
@@ -99,7 +98,8 @@ const documents::ui::StockDocumentRules kWfjgRules{.pendingRows = pendingOutsour
 
 }  // namespace
 
-TF_Wfjg::TF_Wfjg(QWidget* parent) : ProcessorScreen(wfjgDescriptor(), kWfjgRules, wfjgRights(), parent) {
+TF_Wfjg::TF_Wfjg(QWidget* parent)
+    : ProcessorScreen(wfjgDescriptor(), kWfjgRules, wfjgRights(), {.rows = materialLinesOf, .orderField = "gl_djh"}, parent) {
   setObjectName(QStringLiteral("TF_Wfjg"));
   for (auto [action, caption] : {std::pair{DocAction::PendingModifyLine, "修改配料"},
                                  std::pair{DocAction::PendingAddLine, "新增配料"},
@@ -246,13 +246,6 @@ void TF_Wfjg::onAction(DocAction action) {
     default:
       ProcessorScreen::onAction(action);
   }
-}
-
-// ---------------------------------------------------------------------------
-// Pending tab: the materials of the current product row
-
-Statement TF_Wfjg::pendingLineRows(const QString& number) const {
-  return materialLinesOf(number, cxGrid2View->currentStr(QStringLiteral("g_sn")));
 }
 
 bool TF_Wfjg::prepareEntryReport(platform::report::Report& report) {

@@ -108,7 +108,10 @@ double columnSum(DataGrid* g, const QString& field) {
 
 }  // namespace
 
-TF_Wfsh::TF_Wfsh(QWidget* parent) : ProcessorScreen(wfshDescriptor(), kWfshRules, wfshRights(), parent) {
+// The materials below the pending list: of the received row's order and product.
+TF_Wfsh::TF_Wfsh(QWidget* parent)
+    : ProcessorScreen(wfshDescriptor(), kWfshRules, wfshRights(), {.rows = orderMaterialLines, .orderField = "gl_djh2"},
+                      parent) {
   setObjectName(QStringLiteral("TF_Wfsh"));
   if (QPushButton* b = button(DocAction::DeletePending)) b->setText(QStringLiteral("删除单据"));
   // The totals and the paying account are back.
@@ -219,11 +222,6 @@ void TF_Wfsh::editLine(bool pending) {
 
 // ---------------------------------------------------------------------------
 // Pending tab
-
-Statement TF_Wfsh::pendingLineRows(const QString&) const {
-  return orderMaterialLines(cxGrid2View->currentStr(QStringLiteral("gl_djh2")),
-                            cxGrid2View->currentStr(QStringLiteral("g_sn")));
-}
 
 void TF_Wfsh::modifyPendingProduct() {
   const QString number = currentPendingNumber();

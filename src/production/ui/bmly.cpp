@@ -26,11 +26,11 @@
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/modalhost.h"
 #include "production/ui/bmly_add.h"
+#include "production/ui/deptcolumns.h"
 #include "production/ui/bmly_sele.h"
 #include "purchasing/receiptprint.h"
 
 using documents::ui::DocAction;
-using documents::ui::fillCombo;
 using documents::ui::QueryView;
 using platform::grid::DataGrid;
 using platform::grid::GridColumn;
@@ -56,26 +56,11 @@ QList<GridColumn> bmlyHeaderColumns(bool checked) {
   return c;
 }
 
-QList<GridColumn> bmlySummaryColumns() {
-  return {counted(text("de_name", "领用单位", 100)), text("g_sn", "商品编号", 90), text("g_name", "商品名称", 160),
-          text("dw_name", "单位", 50), text("gg_name", "规格型号"), text("color_name", "颜色", 60),
-          number("zsl", "总数量", Q, true), number("zje", "总成本", M, true), hidden("de_sn")};
-}
-
 QList<GridColumn> bmlyGoodsIssueColumns() {
   return {counted(text("gl_djh", "单据号", 124)), text("ly_rq", "领用日期", 124), text("de_name", "领用部门"),
           number("ly_dj", "单价", M), number("ly_zje", "总成本", M, true), number("ly_sl", "领用数量", Q, true),
           text("ck_name", "仓库"), text("u_name", "经办人", 70), text("a_name", "操作员", 70),
           text("ly_checker", "审核人", 70), text("ly_chkrq", "审核日期"), text("t_ph", "备注", 120), hidden("id")};
-}
-
-QList<GridColumn> bmlyDetailColumns() {
-  return {counted(text("gl_djh", "单据号", 124)), text("gl_kdrq", "领用日期", 124), text("g_sn", "商品编号", 90),
-          text("g_name", "商品名称", 160), text("dw_name", "单位", 50), text("gg_name", "规格型号"),
-          text("color_name", "颜色", 60), number("gl_dj", "单价", M), number("gl_sl", "数量", Q, true),
-          number("gl_zje", "总成本", M, true), text("ghs_name", "领用部门"), text("ck_name", "仓库"),
-          text("u_name", "经办人", 70), text("a_name", "操作员", 70), text("gl_checker", "审核人", 70),
-          text("gl_chkrq", "审核日期"), text("gl_bz", "备注", 120), hidden("id")};
 }
 
 QList<GridColumn> bmlyDepartmentColumns() {
@@ -97,13 +82,11 @@ documents::ui::DocumentScreenDescriptor bmlyDescriptor() {
   s.pendingLineColumns = bmlyLineColumns();
   s.pendingNote = QStringLiteral("说明：“待审核”的部门领用单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。"
                                  "“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
-  s.queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGridDjbView"),
-                   bmlyHeaderColumns(true), QStringLiteral("cxGridDjbLinesView"), bmlyLineColumns()},
-                  {QStringLiteral("rHzb"), QStringLiteral("汇总表"), QStringLiteral("cxGrid4View"), bmlySummaryColumns(),
-                   QStringLiteral("cxGrid5View"), bmlyGoodsIssueColumns()},
-                  {QStringLiteral("rMxb"), QStringLiteral("明细表"), QStringLiteral("cxGrid6View"), bmlyDetailColumns(), {}, {}},
-                  {QStringLiteral("rBmb"), QStringLiteral("部门表"), QStringLiteral("cxGrid7View"), bmlyDepartmentColumns(),
-                   {}, {}}};
+  s.queryViews = documents::ui::stockQueryViews(
+      bmlyHeaderColumns(true), bmlyLineColumns(), production::ui::deptSummaryColumns("领用单位", "总数量"),
+      bmlyGoodsIssueColumns(), production::ui::deptLedgerColumns("领用日期", "领用部门", "仓库") << hidden("id"));
+  s.queryViews.append({QStringLiteral("rBmb"), QStringLiteral("部门表"), QStringLiteral("cxGrid7View"),
+                       bmlyDepartmentColumns(), {}, {}});
   return s;
 }
 

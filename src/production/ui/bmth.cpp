@@ -26,9 +26,9 @@
 #include "platform/ui/modalhost.h"
 #include "production/ui/bmth_add.h"
 #include "production/ui/bmth_sele.h"
+#include "production/ui/deptcolumns.h"
 
 using documents::ui::DocAction;
-using documents::ui::fillCombo;
 using documents::ui::QueryView;
 using platform::grid::DataGrid;
 using platform::grid::GridColumn;
@@ -59,26 +59,11 @@ QList<GridColumn> bmthHeaderColumns(bool checked) {
   return c;
 }
 
-QList<GridColumn> bmthSummaryColumns() {
-  return {counted(text("de_name", "退回单位", 100)), text("g_sn", "商品编号", 90), text("g_name", "商品名称", 160),
-          text("dw_name", "单位", 50), text("gg_name", "规格型号"), text("color_name", "颜色", 60),
-          number("zsl", "总数量", Q, true), number("zje", "总成本", M, true), hidden("de_sn")};
-}
-
 QList<GridColumn> bmthGoodsReturnColumns() {
   return {counted(text("gl_djh", "单据号", 124)), text("ly_rq", "退回日期", 124), text("de_name", "退回部门"),
           number("ly_sl", "退回数量", Q, true), number("ly_dj", "单价", M), number("ly_zje", "总成本", M, true),
           text("ck_name", "仓库"), text("u_name", "经办人", 70), text("a_name", "操作员", 70),
           text("ly_checker", "审核人", 70), text("ly_chkrq", "审核日期"), text("t_ph", "备注", 120)};
-}
-
-QList<GridColumn> bmthLedgerColumns() {
-  return {counted(text("gl_djh", "单据号", 124)), text("gl_kdrq", "退回日期", 124), text("g_sn", "商品编号", 90),
-          text("g_name", "商品名称", 160), text("dw_name", "单位", 50), text("gg_name", "规格型号"),
-          text("color_name", "颜色", 60), number("gl_dj", "单价", M), number("gl_sl", "数量", Q, true),
-          number("gl_zje", "总成本", M, true), text("ghs_name", "退回部门"), text("ck_name", "仓库"),
-          text("u_name", "经办人", 70), text("a_name", "操作员", 70), text("gl_checker", "审核人", 70),
-          text("gl_chkrq", "审核日期"), text("gl_bz", "备注", 120)};
 }
 
 documents::ui::DocumentScreenDescriptor bmthDescriptor() {
@@ -92,11 +77,10 @@ documents::ui::DocumentScreenDescriptor bmthDescriptor() {
   s.pendingLineColumns = bmthLineColumns();
   s.pendingNote = QStringLiteral("说明：“待审核”的部门退回单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。"
                                  "“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
-  s.queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGridDjbView"),
-                   bmthHeaderColumns(true), QStringLiteral("cxGridDjbLinesView"), bmthLineColumns()},
-                  {QStringLiteral("rHzb"), QStringLiteral("汇总表"), QStringLiteral("cxGrid4View"), bmthSummaryColumns(),
-                   QStringLiteral("cxGrid5View"), bmthGoodsReturnColumns()},
-                  {QStringLiteral("rMxb"), QStringLiteral("明细表"), QStringLiteral("cxGrid6View"), bmthLedgerColumns(), {}, {}}};
+  s.queryViews = documents::ui::stockQueryViews(bmthHeaderColumns(true), bmthLineColumns(),
+                                                production::ui::deptSummaryColumns("退回单位", "总数量"),
+                                                bmthGoodsReturnColumns(),
+                                                production::ui::deptLedgerColumns("退回日期", "退回部门", "仓库"));
   return s;
 }
 

@@ -2,6 +2,7 @@
 #include "documents/ui/stockscreen.h"
 #include "platform/ui/grid/gridcolumn.h"
 #include "production/deptissues.h"
+#include "documents/ui/deptstockscreen.h"
 #include "production/ui/deptfield.h"
 
 class QDateEdit;
@@ -76,7 +77,7 @@ class DeptDocumentScreen : public documents::ui::StockDocumentScreen {
   QPushButton* addTabButton(const QString& name, const QString& caption);
 
  private:
-  DeptField dept_;
+  documents::ui::DeptField dept_;
 };
 
 }  // namespace production::ui

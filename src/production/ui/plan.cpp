@@ -108,7 +108,7 @@ const documents::ui::StockDocumentRules kPlanRules{.pendingRows = pendingPlanLin
 
 }  // namespace
 
-TF_Plan::TF_Plan(QWidget* parent) : StockDocumentScreen(planDescriptor(), kPlanRules, parent) {
+TF_Plan::TF_Plan(QWidget* parent) : DeptStockScreen(planDescriptor(), kPlanRules, parent) {
   setActionRights(planRights());
   setObjectName(QStringLiteral("TF_Plan"));
   button(DocAction::AddOld)->setText(QStringLiteral("产品添加(F2)"));
@@ -124,10 +124,6 @@ TF_Plan::TF_Plan(QWidget* parent) : StockDocumentScreen(planDescriptor(), kPlanR
   // No partner on a plan: the pending tab's partner picker goes too.
   if (auto* pickPartner = cxTab2->findChild<QWidget*>(QStringLiteral("btnSearchGhs"))) pickPartner->hide();
   tnote->setMaxLength(100);
-  dept_ = makeDeptField(this, cxTab1, [this](const QString& code, const QString&) { currentDeptSn = code; });
-  tBmmc = dept_.name;
-  btnBm = dept_.button;
-  deptPanel = dept_.panel;
   tddh = new QLineEdit(cxTab1);
   tddh->setObjectName(QStringLiteral("tddh"));
   tddh->setMaxLength(64);
@@ -136,9 +132,6 @@ TF_Plan::TF_Plan(QWidget* parent) : StockDocumentScreen(planDescriptor(), kPlanR
   tJhrq->setDisplayFormat(platform::kDateFormat);
   tJhrq->setCalendarPopup(true);
   if (auto* header = qobject_cast<QBoxLayout*>(cxTab1->layout()->itemAt(0)->layout())) {
-    header->insertWidget(0, btnBm);
-    header->insertWidget(0, tBmmc);
-    header->insertWidget(0, new QLabel(QStringLiteral("生产部门："), cxTab1));
     header->addWidget(new QLabel(QStringLiteral("订单号："), cxTab1));
     header->addWidget(tddh);
     header->addWidget(new QLabel(QStringLiteral("交货日期："), cxTab1));
@@ -164,7 +157,7 @@ void TF_Plan::startNewDocument() {
   const LoginState& s = loginState();
   fillEmployeeCombo(comUser, QStringLiteral("u_cg"));
   comUser->setCurrentIndex(-1);
-  currentDeptSn = startDepartment(dept_, currentDeptSn);
+  startDepartment();
   tnote->clear();
   tddh->clear();
   tJhrq->setDate(platform::clock::today().addDays(10));
@@ -284,13 +277,13 @@ void TF_Plan::onAction(DocAction action) {
       removePendingProduct();
       return;
     default:
-      StockDocumentScreen::onAction(action);
+      DeptStockScreen::onAction(action);
   }
 }
 
 bool TF_Plan::isActionVisible(DocAction action) const {
   if (action == DocAction::ImportExcel) return true;
-  return StockDocumentScreen::isActionVisible(action);
+  return DeptStockScreen::isActionVisible(action);
 }
 
 }  // namespace production::ui
