@@ -65,17 +65,19 @@ QList<QueryViewDescriptor> stockQueryViews(QList<platform::grid::GridColumn> doc
 }
 
 namespace {
-// The stock screens put today back when a later date is refused.
-documents::ui::DocumentScreenDescriptor refusingLaterDatesToToday(documents::ui::DocumentScreenDescriptor desc) {
+// The stock screens put today back when a later date is refused; their picker's button is
+// "添加商品(F2)" unless the description names it.
+documents::ui::DocumentScreenDescriptor stockScreenDescriptor(documents::ui::DocumentScreenDescriptor desc) {
   desc.refusedDateToToday = true;
+  if (desc.addOldCaption == documents::ui::DocumentScreenDescriptor{}.addOldCaption)
+    desc.addOldCaption = QStringLiteral("添加商品(F2)");
   return desc;
 }
 }  // namespace
 
 StockDocumentScreen::StockDocumentScreen(documents::ui::DocumentScreenDescriptor desc, const StockDocumentRules& rules,
                                          QWidget* parent)
-    : DraftScreen(refusingLaterDatesToToday(std::move(desc)), parent), rules_(rules) {
-  button(DocAction::AddOld)->setText(QStringLiteral("添加商品(F2)"));
+    : DraftScreen(stockScreenDescriptor(std::move(desc)), parent), rules_(rules) {
   button(DocAction::ChangeHeader)->setText(QStringLiteral("更改日期"));
   // The pending list's menu: "审核单据(&Y)" and "删除单据(&Z)"; the date change moves off 'Z'.
   setMenuCaptions(pendingMenu, {{DocAction::CheckPending, QStringLiteral("审核单据(&Y)")},
@@ -193,10 +195,12 @@ void StockDocumentScreen::editLineWith(bool pending, const std::function<void(co
 }
 
 void StockDocumentScreen::deleteEntryLine() {
-  if (cxGridView->rowCount() == 0) return;
+  if (cxGridView->rowCount() == 0 || cxGridView->currentRow() < 0) return;
   if (!platform::ask(QString::fromUtf8(rules_.deleteLineQuestion))) return;
   const qlonglong id = cxGridView->currentValue(QStringLiteral("id")).toLongLong();
-  if (rules_.removeEntryLine)
+  if (rules_.removeEntryGoods)
+    rules_.removeEntryGoods(*draft_, cxGridView->currentStr(QStringLiteral("g_sn")));
+  else if (rules_.removeEntryLine)
     rules_.removeEntryLine(draft_->number(), id, loginState().operatorName);
   else
     draft_->removeLine(id);

@@ -44,6 +44,8 @@ struct StockDocumentRules {
   // draft's line goes).
   const char* deleteLineQuestion = "您确定要删除当前选中的商品吗！";
   bool (*removeEntryLine)(const QString& number, qlonglong lineId, const QString& operatorName) = nullptr;
+  // Or the removal of every line of the current line's goods the operator entered.
+  int (*removeEntryGoods)(const documents::DraftLines& draft, const QString& goods) = nullptr;
   // The pending delete's question, and what is told when the rule refuses (the document was
   // checked meanwhile); without a text a refusal is passed over silently.
   const char* deletePendingQuestion = "您确定要删除“待审核”单据吗！";

@@ -23,7 +23,6 @@
 
 using documents::ui::DocAction;
 using documents::ui::QueryView;
-using platform::grid::GridColumn;
 using documents::ui::fillCombo;
 
 namespace {

@@ -29,7 +29,6 @@
 namespace processing::ui {
 
 using documents::ui::DocAction;
-using platform::grid::GridColumn;
 
 namespace {
 
@@ -135,8 +134,6 @@ void TF_Cpjg::importPlan(const QString& plan) {
 
 TF_Cpjg::TF_Cpjg(QWidget* parent) : DeptStockScreen(cpjgDescriptor(), kCpjgRules, parent) {
   setActionRights(cpjgRights());
-  setObjectName(QStringLiteral("TF_Cpjg"));
-  button(DocAction::AddOld)->setText(QStringLiteral("加工产品添加(F2)"));
   button(DocAction::ChangeHeader)->setText(QStringLiteral("更改"));
   // The three menus as the processing order names them; the panel toggle takes 'T'.
   setMenuCaptions(lineMenu, {{DocAction::AddOld, QStringLiteral("加工产品添加(&W)")},

@@ -65,7 +65,6 @@ ProcessorScreen::ProcessorScreen(documents::ui::DocumentScreenDescriptor desc,
                                  PendingMaterials materials, QWidget* parent)
     : StockDocumentScreen(std::move(desc), rules, parent), materials_(materials) {
   setActionRights(rights);
-  button(documents::ui::DocAction::AddOld)->setText(descriptor().addOldCaption);
   // The processor is the partner.
   tghs->show();
   btnSeleGhs->show();

@@ -38,10 +38,10 @@ struct PendingMaterials {
   const char* orderField = "gl_djh";
 };
 
-// The outsourcing screens' frame: the screen's rights; the picker button named as the
-// description says; the processor (tghs) chosen on the supplier panel, no barcode panel; the pending list searched by
-// goods, its number and product over the material list, and its own product entries
-// "修改商品(&W)" and "删除商品(&X)" (the view moves to V).
+// The outsourcing screens' frame: the screen's rights; the processor (tghs) chosen on the
+// supplier panel, no barcode panel; the pending list searched by goods, its number and product
+// over the material list, and its own product entries "修改商品(&W)" and "删除商品(&X)" (the
+// view moves to V).
 class ProcessorScreen : public documents::ui::StockDocumentScreen {
   Q_OBJECT
  public:

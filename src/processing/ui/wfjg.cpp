@@ -27,7 +27,6 @@ namespace processing::ui {
 
 using documents::ui::DocAction;
 using documents::ui::LineEditMode;
-using platform::grid::GridColumn;
 
 namespace {
 
@@ -100,7 +99,6 @@ const documents::ui::StockDocumentRules kWfjgRules{.pendingRows = pendingOutsour
 
 TF_Wfjg::TF_Wfjg(QWidget* parent)
     : ProcessorScreen(wfjgDescriptor(), kWfjgRules, wfjgRights(), {.rows = materialLinesOf, .orderField = "gl_djh"}, parent) {
-  setObjectName(QStringLiteral("TF_Wfjg"));
   for (auto [action, caption] : {std::pair{DocAction::PendingModifyLine, "修改配料"},
                                  std::pair{DocAction::PendingAddLine, "新增配料"},
                                  std::pair{DocAction::PendingDeleteLine, "删除配料"},

@@ -27,7 +27,6 @@ namespace processing::ui {
 
 using documents::ui::DocAction;
 using platform::grid::DataGrid;
-using platform::grid::GridColumn;
 
 namespace {
 
@@ -112,7 +111,6 @@ double columnSum(DataGrid* g, const QString& field) {
 TF_Wfsh::TF_Wfsh(QWidget* parent)
     : ProcessorScreen(wfshDescriptor(), kWfshRules, wfshRights(), {.rows = orderMaterialLines, .orderField = "gl_djh2"},
                       parent) {
-  setObjectName(QStringLiteral("TF_Wfsh"));
   if (QPushButton* b = button(DocAction::DeletePending)) b->setText(QStringLiteral("删除单据"));
   // The totals and the paying account are back.
   tghs->setMaxLength(32);

@@ -33,7 +33,6 @@
 using documents::ui::DocAction;
 using documents::ui::QueryView;
 using platform::grid::DataGrid;
-using platform::grid::GridColumn;
 
 namespace {
 
@@ -110,13 +109,13 @@ const documents::ui::StockDocumentRules kBmlyRules{.pendingRows = production::pe
                                                    .deletePendingLine = production::deletePendingIssueLine,
                                                    .documentTemplate = production::issueTemplate,
                                                    .pendingDateField = "ly_rq",
-                                                   .pendingNoteField = "ly_note"};
+                                                   .pendingNoteField = "ly_note",
+                                                   .deleteLineQuestion = "您确定要删除当前选中的产品吗！",
+                                                   .removeEntryGoods = production::removeEntryGoods};
 
 TF_Bmly::TF_Bmly(QWidget* parent)
     : DeptDocumentScreen(bmlyDescriptor(), kBmlyRules, QStringLiteral("领用部门："), parent) {
   setActionRights(bmlyRights());
-  setObjectName(QStringLiteral("TF_Bmly"));
-  button(DocAction::AddOld)->setText(QStringLiteral("领用商品添加(F2)"));
   // The query's department beside its search button: one of the list or a part of a name typed.
   comBm3 = new QComboBox(cxTab3);
   comBm3->setObjectName(QStringLiteral("comBm3"));
@@ -322,10 +321,6 @@ bool TF_Bmly::isActionVisible(DocAction action) const {
 }
 
 void TF_Bmly::onAction(DocAction action) {
-  if (action == DocAction::DeleteLine) {
-    deleteEntryGoods();
-    return;
-  }
   if (action == DocAction::KitReceipt) {
     issueBillOfMaterials();
     return;

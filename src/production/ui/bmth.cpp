@@ -31,7 +31,6 @@
 using documents::ui::DocAction;
 using documents::ui::QueryView;
 using platform::grid::DataGrid;
-using platform::grid::GridColumn;
 
 namespace {
 
@@ -98,14 +97,14 @@ const documents::ui::StockDocumentRules kBmthRules{.pendingRows = production::pe
                                                    .deletePendingLine = production::deletePendingReturnLine,
                                                    .documentTemplate = entryReturnTemplate,
                                                    .pendingDateField = "ly_rq",
-                                                   .pendingNoteField = "ly_note"};
+                                                   .pendingNoteField = "ly_note",
+                                                   .deleteLineQuestion = "您确定要删除当前选中的产品吗！",
+                                                   .removeEntryGoods = production::removeEntryGoods};
 
 TF_Bmth::TF_Bmth(QWidget* parent)
     : DeptDocumentScreen(bmthDescriptor(), kBmthRules, QStringLiteral("退回部门："), parent) {
   // The rights table gates only the check and its cancel: the menu opened the screen.
   setActionRights(documents::ui::stockActionRights(production::returnKind(), true));
-  setObjectName(QStringLiteral("TF_Bmth"));
-  button(DocAction::AddOld)->setText(QStringLiteral("商品添加(F2)"));
   // The query's department beside its search button.
   tBmmc3 = new QLineEdit(cxTab3);
   tBmmc3->setObjectName(QStringLiteral("tBmmc3"));
@@ -261,10 +260,6 @@ void TF_Bmth::writeOffIssue() {
 // Actions
 
 void TF_Bmth::onAction(DocAction action) {
-  if (action == DocAction::DeleteLine) {
-    deleteEntryGoods();
-    return;
-  }
   if (action == DocAction::ChangeHeader) {
     // "更改": number, date, warehouse, department, handler and note through the registry's dialog.
     const QString number = currentPendingNumber();

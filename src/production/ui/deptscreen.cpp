@@ -183,8 +183,6 @@ void DeptDocumentScreen::reloadLines() {
   tsfje->setValue(total);
 }
 
-void DeptDocumentScreen::deleteEntryGoods() { production::ui::deleteEntryGoods(*this); }
-
 production::IssueEntry DeptDocumentScreen::entryValues() const {
   return {.warehouse = comboKey(comCk, comCk->currentIndex()), .warehouseText = comCk->currentText(),
           .department = selectedDeptSn, .departmentText = tBmmc->text(),

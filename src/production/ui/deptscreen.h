@@ -3,7 +3,6 @@
 #include "platform/ui/grid/gridcolumn.h"
 #include "production/deptissues.h"
 #include "documents/ui/deptstockscreen.h"
-#include "production/ui/deptfield.h"
 
 class QDateEdit;
 class QHBoxLayout;
@@ -57,8 +56,6 @@ class DeptDocumentScreen : public documents::ui::StockDocumentScreen {
 
   // The warehouse is fixed once the document has lines; the total follows them.
   void reloadLines() override;
-  // "删除": every line of the current line's goods the operator entered goes with it.
-  void deleteEntryGoods();
   production::IssueEntry entryValues() const;
 
  protected:

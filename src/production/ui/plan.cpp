@@ -27,7 +27,6 @@ namespace production::ui {
 
 using documents::ui::DocAction;
 using platform::grid::DataGrid;
-using platform::grid::GridColumn;
 
 namespace {
 
@@ -110,8 +109,6 @@ const documents::ui::StockDocumentRules kPlanRules{.pendingRows = pendingPlanLin
 
 TF_Plan::TF_Plan(QWidget* parent) : DeptStockScreen(planDescriptor(), kPlanRules, parent) {
   setActionRights(planRights());
-  setObjectName(QStringLiteral("TF_Plan"));
-  button(DocAction::AddOld)->setText(QStringLiteral("产品添加(F2)"));
   button(DocAction::ChangeHeader)->setText(QStringLiteral("更改"));
   // The list's menu as the plan names it.
   setMenuCaptions(pendingMenu, {{DocAction::CheckPending, QStringLiteral("审核单据(&Z)")},

@@ -20,7 +20,6 @@
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/modalhost.h"
-#include "production/ui/deptfield.h"
 #include "production/ui/deptcolumns.h"
 #include "production/ui/scrk_add.h"
 #include "production/ui/scrk_import.h"
@@ -30,7 +29,6 @@ using documents::ui::DocAction;
 using documents::ui::fillCombo;
 using documents::ui::QueryView;
 using platform::grid::DataGrid;
-using platform::grid::GridColumn;
 
 namespace {
 
@@ -127,7 +125,9 @@ const documents::ui::StockDocumentRules kScrkRules{.pendingRows = production::pe
                                                    .documentTemplate = production::receiptTemplate,
                                                    .pendingDateField = "sc_rq",
                                                    .pendingNoteField = "sc_note",
-                                                   .pendingListNeedsCost = true};
+                                                   .pendingListNeedsCost = true,
+                                                   .deleteLineQuestion = "您确定要删除当前选中的产品吗！",
+                                                   .removeEntryGoods = production::removeEntryGoods};
 const documents::ui::StockDocumentRules kSctkRules{.pendingRows = production::pendingProductionReturns,
                                                    .entryLines = production::entryReceiptLines,
                                                    .linesOf = production::receiptLinesOf,
@@ -136,7 +136,9 @@ const documents::ui::StockDocumentRules kSctkRules{.pendingRows = production::pe
                                                    .documentTemplate = production::productionReturnTemplate,
                                                    .pendingDateField = "sc_rq",
                                                    .pendingNoteField = "sc_note",
-                                                   .pendingListNeedsCost = true};
+                                                   .pendingListNeedsCost = true,
+                                                   .deleteLineQuestion = "您确定要删除当前选中的产品吗！",
+                                                   .removeEntryGoods = production::removeEntryGoods};
 
 }  // namespace
 
@@ -145,8 +147,6 @@ TF_Scrk::TF_Scrk(QWidget* parent) : TF_Scrk(false, parent) {}
 TF_Scrk::TF_Scrk(bool isReturn, QWidget* parent)
     : DeptStockScreen(scrkDescriptor(isReturn), isReturn ? kSctkRules : kScrkRules, parent), isReturn_(isReturn) {
   setActionRights(scrkRights(*descriptor().kind));
-  setObjectName(descriptor().className);
-  button(DocAction::AddOld)->setText(QStringLiteral("产品添加(F2)"));
   if (!isReturn) {
     // The line menu as the production receipt names it: no print in it (the print button has it).
     setMenuCaptions(lineMenu, {{DocAction::AddOld, QStringLiteral("添加产品(&W)")},
@@ -291,10 +291,6 @@ void TF_Scrk::pickGoods(bool pending) {
 }
 
 void TF_Scrk::onAction(DocAction action) {
-  if (action == DocAction::DeleteLine) {
-    production::ui::deleteEntryGoods(*this);
-    return;
-  }
   if (action != DocAction::ImportExcel) {
     DeptStockScreen::onAction(action);
     return;
