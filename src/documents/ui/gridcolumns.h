@@ -37,6 +37,12 @@ inline QList<GridColumn> band(const char* caption, QList<GridColumn> columns) {
   return columns;
 }
 
+// The column shown only when `visible` (a price or an amount behind a price right).
+inline GridColumn shownIf(bool visible, GridColumn c) {
+  c.visible = visible;
+  return c;
+}
+
 constexpr ColumnKind M = ColumnKind::Money;
 constexpr ColumnKind Q = ColumnKind::Quantity;
 constexpr ColumnKind N = ColumnKind::Number;

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/bookslinks.h"
 #include "core/smallroutines.h"
 #include "documents/stagingarea.h"
 #include "documents/ui/classtree.h"
@@ -21,6 +22,15 @@
 using platform::grid::DataGrid;
 
 namespace documents::ui {
+
+StockPickerLayout settingSearchLayout(const QString& objectName, const QString& caption) {
+  StockPickerLayout l;
+  l.objectName = objectName;
+  l.caption = caption;
+  l.enterSearches = books::settingOn(QStringLiteral("cs_hcj"));
+  if (l.enterSearches) l.searchCaption = QStringLiteral("输入商品编号或名称,回车查询：");
+  return l;
+}
 
 StockGoodsPicker::StockGoodsPicker(const StockPickerLayout& layout, QWidget* parent)
     : QDialog(parent), searchColumns_(layout.searchColumns) {

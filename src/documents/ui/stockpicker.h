@@ -37,6 +37,10 @@ struct StockPickerLayout {
                                QStringLiteral("gg_name"), QStringLiteral("g_sptm")};
 };
 
+// A picker's layout whose search follows the setting cs_hcj ("选择商品时，按回车键开始查询"):
+// when it is on, the search runs on Enter only and its caption says so.
+StockPickerLayout settingSearchLayout(const QString& objectName, const QString& caption);
+
 class StockGoodsPicker : public QDialog {
   Q_OBJECT
  public:

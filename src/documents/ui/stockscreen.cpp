@@ -29,6 +29,7 @@
 #include "documents/ui/dialoghooks.h"
 #include "documents/ui/modidate.h"
 #include "documents/ui/screenfill.h"
+#include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
@@ -39,10 +40,6 @@ using documents::ui::QueryView;
 using platform::grid::DataGrid;
 
 namespace documents::ui {
-
-namespace {
-const QString kStockScreenDay = QStringLiteral("yyyy-MM-dd");
-}  // namespace
 
 documents::ui::ScreenRights stockActionRights(const docs::DocumentKind& k, bool pendingListNeedsCost) {
   using A = DocAction;
@@ -59,18 +56,32 @@ documents::ui::ScreenRights stockActionRights(const docs::DocumentKind& k, bool 
           .hiddenDenied = true};
 }
 
+QList<QueryViewDescriptor> stockQueryViews(QList<platform::grid::GridColumn> documents,
+                                           QList<platform::grid::GridColumn> documentLines,
+                                           QList<platform::grid::GridColumn> summary,
+                                           QList<platform::grid::GridColumn> summaryLines,
+                                           QList<platform::grid::GridColumn> details) {
+  return {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGridDjbView"), std::move(documents),
+           QStringLiteral("cxGridDjbLinesView"), std::move(documentLines)},
+          {QStringLiteral("rHzb"), QStringLiteral("汇总表"), QStringLiteral("cxGrid4View"), std::move(summary),
+           QStringLiteral("cxGrid5View"), std::move(summaryLines)},
+          {QStringLiteral("rMxb"), QStringLiteral("明细表"), QStringLiteral("cxGrid6View"), std::move(details), {}, {}}};
+}
+
 namespace {
-// The stock screens put today back when a later date is refused.
-documents::ui::DocumentScreenDescriptor refusingLaterDatesToToday(documents::ui::DocumentScreenDescriptor desc) {
+// The stock screens put today back when a later date is refused; their picker's button is
+// "添加商品(F2)" unless the description names it.
+documents::ui::DocumentScreenDescriptor stockScreenDescriptor(documents::ui::DocumentScreenDescriptor desc) {
   desc.refusedDateToToday = true;
+  if (desc.addOldCaption == documents::ui::DocumentScreenDescriptor{}.addOldCaption)
+    desc.addOldCaption = QStringLiteral("添加商品(F2)");
   return desc;
 }
 }  // namespace
 
 StockDocumentScreen::StockDocumentScreen(documents::ui::DocumentScreenDescriptor desc, const StockDocumentRules& rules,
                                          QWidget* parent)
-    : DraftScreen(refusingLaterDatesToToday(std::move(desc)), parent), rules_(rules) {
-  button(DocAction::AddOld)->setText(QStringLiteral("添加商品(F2)"));
+    : DraftScreen(stockScreenDescriptor(std::move(desc)), parent), rules_(rules) {
   button(DocAction::ChangeHeader)->setText(QStringLiteral("更改日期"));
   // The pending list's menu: "审核单据(&Y)" and "删除单据(&Z)"; the date change moves off 'Z'.
   setMenuCaptions(pendingMenu, {{DocAction::CheckPending, QStringLiteral("审核单据(&Y)")},
@@ -193,11 +204,37 @@ bool StockDocumentScreen::prepareStoredReport(platform::report::Report& report, 
   return prepareDocumentPrint(report, rules_.documentTemplate(), number);
 }
 
+QString StockDocumentScreen::entryDay() const { return acceptedDate().toString(platform::kDateFormat); }
+
+void StockDocumentScreen::pickGoodsWith(bool pending, const std::function<void()>& show) {
+  if (!pending && rules_.pickFromWarehouse && comCk->count() == 0) {
+    platform::info(QStringLiteral("请添加仓库信息！"));
+    return;
+  }
+  show();
+  if (pending) {
+    refreshPending();
+    return;
+  }
+  jsn->setText(draft_->number());
+  reloadLines();
+  if (rules_.pickFromWarehouse && cxGridView->rowCount() > 0) comUser->setFocus();
+}
+
+void StockDocumentScreen::editLineWith(bool pending, const std::function<void(const QString&, qlonglong)>& show) {
+  DataGrid* grid = pending ? cxGrid3View : cxGridView;
+  if (grid->rowCount() == 0 || grid->currentRow() < 0) return;
+  show(grid->currentStr(QStringLiteral("g_sn")), grid->currentValue(QStringLiteral("id")).toLongLong());
+  if (!pending) reloadLines();
+}
+
 void StockDocumentScreen::deleteEntryLine() {
-  if (cxGridView->rowCount() == 0) return;
+  if (cxGridView->rowCount() == 0 || cxGridView->currentRow() < 0) return;
   if (!platform::ask(QString::fromUtf8(rules_.deleteLineQuestion))) return;
   const qlonglong id = cxGridView->currentValue(QStringLiteral("id")).toLongLong();
-  if (rules_.removeEntryLine)
+  if (rules_.removeEntryGoods)
+    rules_.removeEntryGoods(*draft_, cxGridView->currentStr(QStringLiteral("g_sn")));
+  else if (rules_.removeEntryLine)
     rules_.removeEntryLine(draft_->number(), id, loginState().operatorName);
   else
     draft_->removeLine(id);
@@ -267,14 +304,14 @@ void StockDocumentScreen::changePendingDate() {
     return;
   }
   const QString date = cxGrid2View->currentStr(QString::fromLatin1(rules_.pendingDateField));
-  TF_ModiDate dialog(number, QDate::fromString(date.left(10), kStockScreenDay),
+  TF_ModiDate dialog(number, QDate::fromString(date.left(10), platform::kDateFormat),
                      cxGrid2View->currentStr(QString::fromLatin1(rules_.pendingNoteField)), this);
   platform::showModal(&dialog);
   if (!dialog.saved()) return;
   // Header and lines move in one transaction; the entry tab keeps its number and lines.
   QString moved;
   try {
-    moved = rules_.changePendingDate(number, dialog.number(), dialog.date().toString(kStockScreenDay), dialog.note());
+    moved = rules_.changePendingDate(number, dialog.number(), dialog.date().toString(platform::kDateFormat), dialog.note());
   } catch (const std::exception& e) {
     platform::info(QString::fromUtf8(e.what()));
     return;

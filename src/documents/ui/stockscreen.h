@@ -30,6 +30,8 @@ namespace documents::ui {
 // columns.
 struct StockDocumentRules {
   Statement (*pendingRows)(const QString& key) = nullptr;
+  // The lines of the document being entered, the operator's under its number.
+  Statement (*entryLines)(const QString& number, const QString& operatorName) = nullptr;
   Statement (*linesOf)(const QString& number) = nullptr;
   bool (*deletePending)(const QString& number) = nullptr;
   documents::LineDeletion (*deletePendingLine)(const QString& number, qlonglong lineId) = nullptr;
@@ -44,6 +46,8 @@ struct StockDocumentRules {
   // draft's line goes).
   const char* deleteLineQuestion = "您确定要删除当前选中的商品吗！";
   bool (*removeEntryLine)(const QString& number, qlonglong lineId, const QString& operatorName) = nullptr;
+  // Or the removal of every line of the current line's goods the operator entered.
+  int (*removeEntryGoods)(const documents::DraftLines& draft, const QString& goods) = nullptr;
   // The pending delete's question, and what is told when the rule refuses (the document was
   // checked meanwhile); without a text a refusal is passed over silently.
   const char* deletePendingQuestion = "您确定要删除“待审核”单据吗！";
@@ -51,9 +55,30 @@ struct StockDocumentRules {
   // The pending list shows a document once per line: "审核全部" checks each number once, by
   // the screen's kind.
   bool pendingListsLines = false;
+  // The entry's goods come from the warehouse chosen: the picker is refused without warehouses
+  // and the handler is next after a pick.
+  bool pickFromWarehouse = true;
   // Entry and pending tabs only: the screen has no query tab, and its query lists are the
   // stored documents' rows (`linesOf` without a number).
   bool queryTab = true;
+};
+
+// The query tab's statements of a screen by view, on the screen's filters `Query`: a view
+// without a statement of its own lists the details.
+template <class Query>
+struct QueryStatements {
+  Statement (*documents)(const Query&) = nullptr;
+  Statement (*summary)(const Query&) = nullptr;
+  Statement (*details)(const Query&) = nullptr;
+  Statement (*departments)(const Query&) = nullptr;
+
+  Statement operator()(QueryView view, const Query& query) const {
+    Statement (*rows)(const Query&) = view == QueryView::Documents     ? documents
+                                      : view == QueryView::Summary     ? summary
+                                      : view == QueryView::Departments ? departments
+                                                                       : nullptr;
+    return (rows ? rows : details)(query);
+  }
 };
 
 class StockDocumentScreen : public documents::ui::DraftScreen {
@@ -82,6 +107,17 @@ class StockDocumentScreen : public documents::ui::DraftScreen {
   // A combo `name` after its caption in the entry tab's header row, before the warehouse's
   // caption or right after the warehouse.
   QComboBox* addHeaderCombo(const QString& name, const QString& caption, bool beforeWarehouse);
+  // The entry's accepted date as the rules take it ("yyyy-MM-dd").
+  QString entryDay() const;
+  // The goods picker's round: for the entry, refused without warehouses ("请添加仓库信息！")
+  // when the goods come from one (the rules' `pickFromWarehouse`); `show` opens the picker;
+  // then the pending document is shown again, or the entry's number and lines (and then the
+  // handler, when the goods come from a warehouse and there are lines).
+  void pickGoodsWith(bool pending, const std::function<void()>& show);
+  // The line editor's round on the current entry or pending line: nothing without one; `show`
+  // opens the editor on the line's goods and id; then the entry's lines reload (the pending
+  // list is shown again by the pending action).
+  void editLineWith(bool pending, const std::function<void(const QString& goods, qlonglong id)>& show);
 
   // The save's rounds: a refusal without questions is shown; each question is asked ("否"
   // refuses); a refusal after the questions is shown; then `run` with the accepted questions
@@ -97,7 +133,10 @@ class StockDocumentScreen : public documents::ui::DraftScreen {
   bool prepareEntryPrint(platform::report::Report& report, const QString& templateFile,
                          const QHash<QString, QString>& variables, const QString& prefix);
   bool prepareStoredReport(platform::report::Report& report, const QString& number) override;
-  // ---- the draft screen's pending tab, from the rules
+  // ---- the draft screen's entry and pending tab, from the rules
+  Statement entryLineRows(const QString& number, const QString& operatorName) const override {
+    return rules_.entryLines(number, operatorName);
+  }
   Statement pendingRows() const override { return rules_.pendingRows(tchkKey->text()); }
   Statement pendingLineRows(const QString& number) const override { return rules_.linesOf(number); }
   bool deletePendingDocument(const QString& number) override;
@@ -137,6 +176,14 @@ class StockDocumentScreen : public documents::ui::DraftScreen {
   void cancelCheck();
   void printList(bool pending);
 };
+
+// The query tab's views of a stock document screen: "单据表" (the checked documents, each one's
+// lines below), "汇总表" (per goods, the documents of the current one below) and "明细表".
+QList<QueryViewDescriptor> stockQueryViews(QList<platform::grid::GridColumn> documents,
+                                           QList<platform::grid::GridColumn> documentLines,
+                                           QList<platform::grid::GridColumn> summary,
+                                           QList<platform::grid::GridColumn> summaryLines,
+                                           QList<platform::grid::GridColumn> details);
 
 // The rights of a stock document screen: the kind's entry, check and cancel positions; list
 // prints need cost prices; the change of date needs the right to change document dates.

@@ -23,10 +23,7 @@
 
 using documents::ui::DocAction;
 using documents::ui::QueryView;
-using platform::grid::DataGrid;
-using platform::grid::GridColumn;
 using documents::ui::fillCombo;
-using documents::ui::fillGrid;
 
 namespace {
 
@@ -83,19 +80,18 @@ documents::ui::DocumentScreenDescriptor kcdbDescriptor() {
   s.pendingLineColumns = kcdbLineColumns();
   s.pendingNote = QStringLiteral("说明：“待审核”的库存调拨单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。"
                                  "“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
-  s.queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGridDjbView"),
-                   kcdbHeaderColumns(true), QStringLiteral("cxGridDjbLinesView"), kcdbLineColumns()},
-                  {QStringLiteral("rHzb"), QStringLiteral("汇总表"), QStringLiteral("cxGrid4View"), kcdbSummaryColumns(),
-                   QStringLiteral("cxGrid5View"), kcdbGoodsTransferColumns()},
-                  {QStringLiteral("rMxb"), QStringLiteral("明细表"), QStringLiteral("cxGrid6View"), kcdbDetailColumns(), {}, {}}};
+  s.queryViews = documents::ui::stockQueryViews(kcdbHeaderColumns(true), kcdbLineColumns(), kcdbSummaryColumns(),
+                                                kcdbGoodsTransferColumns(), kcdbDetailColumns());
   return s;
 }
 
-const QString kKcdbDay = QStringLiteral("yyyy-MM-dd");
+const documents::ui::QueryStatements<inventory::TransferQuery> kTransferViews{
+    .documents = inventory::checkedTransfers, .summary = inventory::transferSummary, .details = inventory::transferDetails};
 
 }  // namespace
 
 const documents::ui::StockDocumentRules kKcdbRules{.pendingRows = inventory::pendingTransfers,
+                                                   .entryLines = inventory::entryTransferLines,
                                                    .linesOf = inventory::transferLinesOf,
                                                    .deletePending = inventory::deletePendingTransfer,
                                                    .deletePendingLine = inventory::deletePendingTransferLine,
@@ -140,7 +136,7 @@ void TF_Kcdb::startNewDocument() {
   outFilter_.clear();
   inFilter_.clear();
   handlerFilter_.clear();
-  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName, acceptedDate().toString(kKcdbDay));
+  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName, entryDay());
   jsn->setText(draft_->number());
   const bool salePrices = inventory::transferPriceBasis() == inventory::TransferPrice::SalePrice;
   applyColumnRule([&s, salePrices](const QString& field) -> std::optional<bool> {
@@ -160,10 +156,6 @@ void TF_Kcdb::reloadLines() {
   comCk->setEnabled(cxGridView->rowCount() == 0);
 }
 
-Statement TF_Kcdb::entryLineRows(const QString& number, const QString& operatorName) const {
-  return inventory::entryTransferLines(number, operatorName);
-}
-
 inventory::TransferEntry TF_Kcdb::entryValues() const {
   return {comboKey(comCk, comCk->currentIndex()), comCk->currentText(),  comboKey(comCk2, comCk2->currentIndex()),
           comCk2->currentText(),                 comboKey(comUser, comUser->currentIndex()), comUser->currentText(),
@@ -171,7 +163,7 @@ inventory::TransferEntry TF_Kcdb::entryValues() const {
 }
 
 inventory::TransferSource TF_Kcdb::entrySource() const {
-  return {comboKey(comCk, comCk->currentIndex()), acceptedDate().toString(kKcdbDay)};
+  return {comboKey(comCk, comCk->currentIndex()), entryDay()};
 }
 
 inventory::TransferSource TF_Kcdb::pendingSource() const {
@@ -194,30 +186,21 @@ void TF_Kcdb::barcodeEntered(const QString& code) {
 }
 
 void TF_Kcdb::editLine(bool pending) {
-  DataGrid* grid = pending ? cxGrid3View : cxGridView;
-  TF_Kcdb_Sele dialog({pending ? TransferEditRequest::Mode::PendingLine : TransferEditRequest::Mode::EntryLine,
-                       grid->currentStr(QStringLiteral("g_sn")), grid->currentValue(QStringLiteral("id")).toLongLong(),
-                       pending ? pendingSource() : entrySource()},
-                      this);
-  platform::showModal(&dialog);
-  if (!pending) reloadLines();
+  editLineWith(pending, [&](const QString& goods, qlonglong id) {
+    TF_Kcdb_Sele dialog({pending ? TransferEditRequest::Mode::PendingLine : TransferEditRequest::Mode::EntryLine, goods,
+                         id, pending ? pendingSource() : entrySource()},
+                        this);
+    platform::showModal(&dialog);
+  });
 }
 
 void TF_Kcdb::pickGoods(bool pending) {
-  if (!pending && comCk->count() == 0) {
-    platform::info(QStringLiteral("请添加仓库信息！"));
-    return;
-  }
-  TF_Kcdb_Add dialog(pending ? TransferPickTarget{pendingSource(), nullptr, currentPendingNumber()}
-                             : TransferPickTarget{entrySource(), draft_.get(), QString()},
-                     this);
-  platform::showModal(&dialog);
-  if (pending) {
-    refreshPending();
-  } else {
-    reloadLines();
-    if (cxGridView->rowCount() > 0) comUser->setFocus();
-  }
+  pickGoodsWith(pending, [&] {
+    TF_Kcdb_Add dialog(pending ? TransferPickTarget{pendingSource(), nullptr, currentPendingNumber()}
+                               : TransferPickTarget{entrySource(), draft_.get(), QString()},
+                       this);
+    platform::showModal(&dialog);
+  });
 }
 
 bool TF_Kcdb::prepareEntryReport(platform::report::Report& report) {
@@ -227,7 +210,7 @@ bool TF_Kcdb::prepareEntryReport(platform::report::Report& report) {
     return false;
   }
   return prepareEntryPrint(report, inventory::transferTemplate(),
-                           inventory::entryTransferPrintVariables(acceptedDate().toString(kKcdbDay), e),
+                           inventory::entryTransferPrintVariables(entryDay(), e),
                            QStringLiteral("DB"));
 }
 
@@ -248,17 +231,7 @@ void TF_Kcdb::setQueryFilters(const QString& out, const QString& in, const QStri
 
 Statement TF_Kcdb::queryRows(QueryView view) {
   if (view != filtersView_) setQueryFilters({}, {}, {});
-  const inventory::TransferQuery q = currentQuery();
-  switch (view) {
-    case QueryView::Documents:
-      return inventory::checkedTransfers(q);
-    case QueryView::Summary:
-      return inventory::transferSummary(q);
-    case QueryView::Departments:
-    case QueryView::Detail:
-      break;
-  }
-  return inventory::transferDetails(q);
+  return kTransferViews(view, currentQuery());
 }
 
 Statement TF_Kcdb::documentsOfGoods(const QString& goods) const {

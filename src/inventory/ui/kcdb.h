@@ -29,8 +29,7 @@ class TF_Kcdb : public documents::ui::StockDocumentScreen {
   void setQueryFilters(const QString& out, const QString& in, const QString& handler);
 
  protected:
-  // ---- the draft screen's statements and reports
-  Statement entryLineRows(const QString& number, const QString& operatorName) const override;
+  // ---- the draft screen's reports
   bool prepareEntryReport(platform::report::Report& report) override;
   // ---- the stock screen's
   void pickGoods(bool pending) override;

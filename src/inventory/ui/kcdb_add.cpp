@@ -21,26 +21,20 @@ documents::ui::StockPickerLayout kcdbPickerLayout() {
   const bool salePrices = inventory::transferPriceBasis() == inventory::TransferPrice::SalePrice;
   const bool purchasePrices = inventory::transferPriceBasis() == inventory::TransferPrice::PurchasePrice;
   const LoginState& s = loginState();
-  documents::ui::StockPickerLayout l;
-  l.objectName = QStringLiteral("TF_Kcdb_Add");
-  l.caption = QStringLiteral("增加商品(库存调拨)");
+  documents::ui::StockPickerLayout l =
+      documents::ui::settingSearchLayout(QStringLiteral("TF_Kcdb_Add"), QStringLiteral("增加商品(库存调拨)"));
   l.defaultQuantity = true;
-  l.enterSearches = books::settingOn(QStringLiteral("cs_hcj"));
-  if (l.enterSearches) l.searchCaption = QStringLiteral("输入商品编号或名称,回车查询：");
-  GridColumn cost = number("kc_cbj", "单价", M), bought = number("g_jj", "单价", M), sold = number("g_sj", "售价", M);
-  cost.visible = !salePrices && !purchasePrices && s.canSeeCostPrice;
-  bought.visible = purchasePrices && s.canSeeCostPrice;
-  sold.visible = salePrices && s.canSeeSalePrice;
   l.goodsColumns = {counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("dw_name", "单位", 50),
-                    text("gg_name", "规格型号"), text("color_name", "颜色", 60), cost, bought, sold,
-                    number("kc_sl", "库存量", Q)};
-  for (const char* f : {"g_sptm", "g_jm", "ck_sn"}) l.goodsColumns << hidden(f);
-  GridColumn price = number("ts_dj", "单价", M), salePrice = number("ts_dzl", "售价", M);
-  price.visible = !salePrices && s.canSeeCostPrice;
-  salePrice.visible = salePrices && s.canSeeSalePrice;
+                    text("gg_name", "规格型号"), text("color_name", "颜色", 60),
+                    shownIf(!salePrices && !purchasePrices && s.canSeeCostPrice, number("kc_cbj", "单价", M)),
+                    shownIf(purchasePrices && s.canSeeCostPrice, number("g_jj", "单价", M)),
+                    shownIf(salePrices && s.canSeeSalePrice, number("g_sj", "售价", M)), number("kc_sl", "库存量", Q),
+                    hidden("g_sptm"), hidden("g_jm"), hidden("ck_sn")};
   l.stagedColumns = {counted(text("g_name", "商品名称", 160)), text("dw_name", "单位", 50), text("gg_name", "规格型号"),
-                     text("color_name", "颜色", 60), price, salePrice, number("ts_sl", "数量", Q, true),
-                     number("ts_zje", "总金额", M, true), text("g_xlh", "序列号"), hidden("id"), hidden("g_sn")};
+                     text("color_name", "颜色", 60), shownIf(!salePrices && s.canSeeCostPrice, number("ts_dj", "单价", M)),
+                     shownIf(salePrices && s.canSeeSalePrice, number("ts_dzl", "售价", M)),
+                     number("ts_sl", "数量", Q, true), number("ts_zje", "总金额", M, true), text("g_xlh", "序列号"),
+                     hidden("id"), hidden("g_sn")};
   return l;
 }
 

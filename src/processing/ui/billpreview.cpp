@@ -28,6 +28,22 @@ ProductDialog::ProductDialog(QWidget* parent) : AdminDialog(parent) {
   });
 }
 
+ProductDialog::ConfirmRow ProductDialog::confirmRow(const QString& okName, const QString& exitName) {
+  ConfirmRow r{.row = new QHBoxLayout, .ok = new QPushButton(QStringLiteral("确定(F5)"), this),
+               .exit = new QPushButton(QStringLiteral("退出(Esc)"), this)};
+  r.ok->setObjectName(okName);
+  r.exit->setObjectName(exitName);
+  for (QPushButton* b : {r.ok, r.exit}) {
+    b->setAutoDefault(false);
+    r.row->addWidget(b);
+  }
+  connect(r.ok, &QPushButton::clicked, this, [this] {
+    if (confirm()) accept();
+  });
+  connect(r.exit, &QPushButton::clicked, this, &QDialog::reject);
+  return r;
+}
+
 bool ProductDialog::answered(const docs::Prepared& p) {
   if (p.refused()) {
     platform::info(p.refusal);
@@ -133,24 +149,34 @@ void BillPreview::layOut(ProductDialog* dialog, QFormLayout* form, const QString
   auto* root = new QVBoxLayout(dialog);
   root->addLayout(form);
   addTo(root);
-  auto* row = new QHBoxLayout;
-  auto* ok = new QPushButton(QStringLiteral("确定(F5)"), dialog);
-  ok->setObjectName(okName);
-  auto* exit = new QPushButton(QStringLiteral("退出(Esc)"), dialog);
-  exit->setObjectName(exitName);
+  const ProductDialog::ConfirmRow buttons = dialog->confirmRow(okName, exitName);
   auto* exportButton = new QPushButton(QStringLiteral("导出配料"), dialog);
   exportButton->setObjectName(QStringLiteral("btnExport"));
-  for (QPushButton* b : {ok, exit, exportButton}) {
-    b->setAutoDefault(false);
-    row->addWidget(b);
-  }
-  QObject::connect(ok, &QPushButton::clicked, dialog, [dialog] {
-    if (dialog->confirm()) dialog->accept();
-  });
-  QObject::connect(exit, &QPushButton::clicked, dialog, &QDialog::reject);
+  exportButton->setAutoDefault(false);
+  buttons.row->addWidget(exportButton);
   QObject::connect(exportButton, &QPushButton::clicked, dialog, [this] { exportRows(); });
-  root->addLayout(row);
+  root->addLayout(buttons.row);
 }
+
+BillDialog::BillDialog(QString product, QWidget* parent) : ProductDialog(parent), product_(std::move(product)) {}
+
+BillDialog::~BillDialog() = default;
+
+void BillDialog::layOutBill(QFormLayout* form, PriceColumn price, const QString& okName, const QString& exitName,
+                            int width, int height) {
+  preview_ = std::make_unique<BillPreview>(this, product_, price);
+  cxGridPl = preview_->grid();
+  connect(cxGridPl, &platform::grid::DataGrid::rowActivated, this, &BillDialog::editBillRow);
+  preview_->layOut(this, form, okName, exitName);
+  resize(width, height);
+  preview_->followQuantity(tsl);
+}
+
+double BillDialog::quantity() const { return tsl->text().trimmed().toDouble(); }
+
+void BillDialog::reloadBill() { preview_->reload(quantity()); }
+
+void BillDialog::editBillRow() { preview_->editCurrentLine(quantity()); }
 
 void BillPreview::followQuantity(QLineEdit* qty) {
   reload(qty->text().trimmed().toDouble());

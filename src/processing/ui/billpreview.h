@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "core/bookssql.h"
 #include "core/docactions.h"
@@ -13,6 +14,7 @@ class QFormLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 namespace platform::grid {
 class DataGrid;
@@ -34,6 +36,15 @@ class ProductDialog : public adminui::AdminDialog {
   explicit ProductDialog(QWidget* parent = nullptr);
   // "确定(F5)": false (after saying why) when refused or a question was answered "否".
   virtual bool confirm() = 0;
+
+  // "确定(F5)" (named `okName`, the dialog accepted when it confirms) and "退出(Esc)" (named
+  // `exitName`, rejecting it) in a row.
+  struct ConfirmRow {
+    QHBoxLayout* row = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* exit = nullptr;
+  };
+  ConfirmRow confirmRow(const QString& okName, const QString& exitName);
 
  protected:
   // The refusal shown, else each question asked: true when the dialog may write.
@@ -81,6 +92,37 @@ class BillPreview {
   PriceColumn price_;
   QLabel* caption_ = nullptr;
   platform::grid::DataGrid* grid_ = nullptr;
+};
+
+// The product dialogs with the product's bill below their form: the product (lgsn) and its
+// stock (lkc) among the goods' fields, the quantity (tsl) the bill follows, the manufacturing
+// order number (tzzdh) and the remark (tbz); a double click on a bill row changes that line.
+class BillDialog : public ProductDialog {
+  Q_OBJECT
+ public:
+  ~BillDialog() override;
+
+  // The bill for the entered quantity (left as it is for a quantity not above 0).
+  void reloadBill();
+  // A double click on a bill row.
+  void editBillRow();
+
+  QLabel *lgsn = nullptr, *lkc = nullptr;                        // the product, its stock
+  QLineEdit *tsl = nullptr, *tzzdh = nullptr, *tbz = nullptr;  // quantity, order number, remark
+  platform::grid::DataGrid* cxGridPl = nullptr;                   // the bill
+
+ protected:
+  BillDialog(QString product, QWidget* parent);
+  // The form, the bill priced by `price` and the buttons (BillPreview::layOut), the dialog at
+  // `width` × `height`; the bill follows the quantity from the value the dialog starts with.
+  void layOutBill(QFormLayout* form, PriceColumn price, const QString& okName, const QString& exitName, int width,
+                  int height);
+  double quantity() const;
+
+  const QString product_;
+
+ private:
+  std::unique_ptr<BillPreview> preview_;
 };
 
 }  // namespace processing::ui

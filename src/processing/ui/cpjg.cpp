@@ -29,14 +29,10 @@
 namespace processing::ui {
 
 using documents::ui::DocAction;
-using platform::grid::DataGrid;
-using platform::grid::GridColumn;
 
 namespace {
 
 using namespace documents::ui::columns;
-
-const QString kCpjgDay = QStringLiteral("yyyy-MM-dd");
 
 QList<GridColumn> entryColumns() {
   return {counted(text("g_sn", "产品编号", 90)), text("g_name", "产品名称", 160), text("dw_name", "单位", 50),
@@ -97,6 +93,7 @@ documents::ui::ScreenRights cpjgRights() {
 }
 
 const documents::ui::StockDocumentRules kCpjgRules{.pendingRows = pendingOrders,
+                                                   .entryLines = entryOrderLines,
                                                    .linesOf = orderLinesOf,
                                                    .deletePending = deletePendingOrder,
                                                    .deletePendingLine = deletePendingOrderLine,
@@ -106,6 +103,7 @@ const documents::ui::StockDocumentRules kCpjgRules{.pendingRows = pendingOrders,
                                                    .pendingListNeedsCost = true,
                                                    .deleteLineQuestion = "您确定要删除当前选中的产品吗！",
                                                    .removeEntryLine = removeEntryLine,
+                                                   .pickFromWarehouse = false,
                                                    .queryTab = false};
 
 }  // namespace
@@ -134,10 +132,8 @@ void TF_Cpjg::importPlan(const QString& plan) {
   reloadLines();
 }
 
-TF_Cpjg::TF_Cpjg(QWidget* parent) : StockDocumentScreen(cpjgDescriptor(), kCpjgRules, parent) {
+TF_Cpjg::TF_Cpjg(QWidget* parent) : DeptStockScreen(cpjgDescriptor(), kCpjgRules, parent) {
   setActionRights(cpjgRights());
-  setObjectName(QStringLiteral("TF_Cpjg"));
-  button(DocAction::AddOld)->setText(QStringLiteral("加工产品添加(F2)"));
   button(DocAction::ChangeHeader)->setText(QStringLiteral("更改"));
   // The three menus as the processing order names them; the panel toggle takes 'T'.
   setMenuCaptions(lineMenu, {{DocAction::AddOld, QStringLiteral("加工产品添加(&W)")},
@@ -151,24 +147,6 @@ TF_Cpjg::TF_Cpjg(QWidget* parent) : StockDocumentScreen(cpjgDescriptor(), kCpjgR
                                 {DocAction::DeletePending, QStringLiteral("删除单据(&Y)")}});
   addMenuItem(pendingMenu, DocAction::PrintPendingList, QStringLiteral("打印(&Z)"));
   setMenuCaptions(pendingLineMenu, {{DocAction::PendingDeleteLine, QStringLiteral("删除商品(&Z)")}});
-  tBmmc = new QLineEdit(cxTab1);
-  tBmmc->setObjectName(QStringLiteral("tBmmc"));
-  tBmmc->setReadOnly(true);
-  tBmmc->setMaxLength(16);
-  btnBm = new QPushButton(QStringLiteral("..."), cxTab1);
-  btnBm->setObjectName(QStringLiteral("btnBm"));
-  btnBm->setAutoDefault(false);
-  deptPanel = new documents::ui::DeptPanel(this);
-  connect(btnBm, &QPushButton::clicked, deptPanel, [this] { deptPanel->open(currentTab() == documents::ui::DocTab::Entry); });
-  connect(deptPanel, &documents::ui::DeptPanel::chosen, this, [this](const QString& code, const QString& name) {
-    currentDeptSn = code;
-    tBmmc->setText(name);
-  });
-  if (auto* header = qobject_cast<QBoxLayout*>(cxTab1->layout()->itemAt(0)->layout())) {
-    header->insertWidget(0, btnBm);
-    header->insertWidget(0, tBmmc);
-    header->insertWidget(0, new QLabel(QStringLiteral("生产部门："), cxTab1));
-  }
 }
 
 TF_Cpjg::~TF_Cpjg() = default;
@@ -184,16 +162,9 @@ void TF_Cpjg::startNewDocument() {
   const int ck = comCk->findText(defaultWarehouseName());
   comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
   comCk->setEnabled(true);
-  // The department chosen last while it exists, else the first.
-  deptPanel->hide();
-  const std::vector<documents::DepartmentRow> depts = documents::departmentRows();
-  const documents::DepartmentRow* dept = depts.empty() ? nullptr : &depts.front();
-  for (const documents::DepartmentRow& d : depts)
-    if (d.code == currentDeptSn) dept = &d;
-  currentDeptSn = dept ? dept->code : QString();
-  tBmmc->setText(dept ? dept->name : QString());
+  startDepartment();
   tnote->clear();
-  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName, acceptedDate().toString(kCpjgDay));
+  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName, entryDay());
   // A fresh order starts empty: what the operator left under its number goes.
   dropLeftoverLines(draft_->number(), s.operatorName);
   jsn->setText(draft_->number());
@@ -206,10 +177,6 @@ void TF_Cpjg::startNewDocument() {
     return std::nullopt;
   });
   reloadLines();
-}
-
-Statement TF_Cpjg::entryLineRows(const QString& number, const QString& operatorName) const {
-  return entryOrderLines(number, operatorName);
 }
 
 ProcessingEntry TF_Cpjg::entryValues() const {
@@ -231,60 +198,51 @@ void TF_Cpjg::onAction(DocAction action) {
       if (planImport()) planImport()(this);
       return;
     default:
-      StockDocumentScreen::onAction(action);
+      DeptStockScreen::onAction(action);
   }
 }
 
 bool TF_Cpjg::isActionVisible(DocAction action) const {
   if (action == DocAction::ImportOrder) return books::settingOn(QStringLiteral("cs_scjh"));
-  return StockDocumentScreen::isActionVisible(action);
+  return DeptStockScreen::isActionVisible(action);
 }
 
 void TF_Cpjg::editLine(bool pending) {
-  DataGrid* grid = pending ? cxGrid3View : cxGridView;
-  if (grid->rowCount() == 0) return;
-  const QVariant id = grid->currentValue(QStringLiteral("id"));
-  ProductLineTarget t{.mode = pending ? ExpansionMode::PendingLine : ExpansionMode::EntryLine, .id = id.toLongLong()};
-  if (pending) {
-    t.number = currentPendingNumber();
-    t.warehouse = cxGrid2View->currentStr(QStringLiteral("ck_sn"));
-    t.date = cxGrid2View->currentStr(QStringLiteral("jg_scrq")).left(10);
-  } else {
-    t.number = draft_->number();
-    t.warehouse = comboKey(comCk, comCk->currentIndex());
-    t.date = acceptedDate().toString(kCpjgDay);
-  }
-  TF_Cpjg_Sele dialog(t, grid->currentStr(QStringLiteral("g_sn")), this);
-  platform::showModal(&dialog);
-  if (pending)
-    refreshPending(id);
-  else
-    reloadLines();
+  editLineWith(pending, [&](const QString& goods, qlonglong id) {
+    ProductLineTarget t{.mode = pending ? ExpansionMode::PendingLine : ExpansionMode::EntryLine, .id = id};
+    if (pending) {
+      t.number = currentPendingNumber();
+      t.warehouse = cxGrid2View->currentStr(QStringLiteral("ck_sn"));
+      t.date = cxGrid2View->currentStr(QStringLiteral("jg_scrq")).left(10);
+    } else {
+      t.number = draft_->number();
+      t.warehouse = comboKey(comCk, comCk->currentIndex());
+      t.date = entryDay();
+    }
+    TF_Cpjg_Sele dialog(t, goods, this);
+    platform::showModal(&dialog);
+  });
 }
 
 void TF_Cpjg::pickGoods(bool pending) {
-  ProcessingTarget t;
-  if (pending) {
-    t.pendingNumber = currentPendingNumber();
-    t.warehouse = cxGrid2View->currentStr(QStringLiteral("ck_sn"));
-    t.date = cxGrid2View->currentStr(QStringLiteral("jg_scrq")).left(10);
-  } else {
-    t.draft = draft_.get();
-    t.warehouse = comboKey(comCk, comCk->currentIndex());
-    t.date = acceptedDate().toString(kCpjgDay);
-  }
-  TF_Cpjg_Add dialog(t, this);
-  platform::showModal(&dialog);
-  if (pending) {
-    refreshPending();
-  } else {
-    jsn->setText(draft_->number());
-    reloadLines();
-  }
+  pickGoodsWith(pending, [&] {
+    ProcessingTarget t;
+    if (pending) {
+      t.pendingNumber = currentPendingNumber();
+      t.warehouse = cxGrid2View->currentStr(QStringLiteral("ck_sn"));
+      t.date = cxGrid2View->currentStr(QStringLiteral("jg_scrq")).left(10);
+    } else {
+      t.draft = draft_.get();
+      t.warehouse = comboKey(comCk, comCk->currentIndex());
+      t.date = entryDay();
+    }
+    TF_Cpjg_Add dialog(t, this);
+    platform::showModal(&dialog);
+  });
 }
 
 bool TF_Cpjg::prepareEntryReport(platform::report::Report& report) {
-  const QString date = acceptedDate().toString(kCpjgDay);
+  const QString date = entryDay();
   return prepareEntryPrint(report, orderTemplate(), entryOrderPrintVariables(draft_->number(), date, entryValues()),
                            QStringLiteral("JG"));
 }

@@ -2,14 +2,9 @@
 #include <QString>
 #include <functional>
 
-#include "documents/ui/stockscreen.h"
+#include "documents/ui/deptstockscreen.h"
 #include "processing/processingorders.h"
 
-class QLineEdit;
-class QPushButton;
-namespace documents::ui {
-class DeptPanel;
-}
 
 // TF_Cpjg ("产品加工"): processing orders on the stock documents' frame, the entry and the
 // pending tab.  The entry tab holds the producing department (tBmmc, chosen on the department
@@ -22,16 +17,11 @@ class DeptPanel;
 // prices the view and the list print; the document date right the re-dating.
 namespace processing::ui {
 
-class TF_Cpjg : public documents::ui::StockDocumentScreen {
+class TF_Cpjg : public documents::ui::DeptStockScreen {
   Q_OBJECT
  public:
   explicit TF_Cpjg(QWidget* parent = nullptr);
   ~TF_Cpjg() override;
-
-  QLineEdit* tBmmc = nullptr;
-  QPushButton* btnBm = nullptr;
-  documents::ui::DeptPanel* deptPanel = nullptr;
-  QString currentDeptSn;
 
   ProcessingEntry entryValues() const;
 
@@ -42,7 +32,6 @@ class TF_Cpjg : public documents::ui::StockDocumentScreen {
   void importPlan(const QString& plan);
 
  protected:
-  Statement entryLineRows(const QString& number, const QString& operatorName) const override;
   bool prepareEntryReport(platform::report::Report& report) override;
   void pickGoods(bool pending) override;
   void editLine(bool pending) override;

@@ -15,7 +15,8 @@
 
 namespace processing::ui {
 
-TF_Cpjg_Bf::TF_Cpjg_Bf(const ScrapLineView& line, QWidget* parent) : QDialog(parent), line_(line) {
+TF_Cpjg_Bf::TF_Cpjg_Bf(const ScrapLineView& line, QWidget* parent) : ProductDialog(parent), line_(line) {
+  enterMovesFocus_ = false;
   setObjectName(QStringLiteral("TF_Cpjg_Bf"));
   setWindowTitle(QStringLiteral("产品报废"));
   auto* box = new QVBoxLayout(this);
@@ -45,20 +46,10 @@ TF_Cpjg_Bf::TF_Cpjg_Bf(const ScrapLineView& line, QWidget* parent) : QDialog(par
   tsl->setValue(1);
   form->addRow(QStringLiteral("报废数量："), tsl);
   box->addWidget(new QLabel(QStringLiteral("注：产品报废将使该产品的配料同步报废。"), this));
-  auto* buttons = new QHBoxLayout;
-  box->addLayout(buttons);
-  btnOK = documents::ui::named<QPushButton>("btnOK", this);
-  btnOK->setText(QStringLiteral("确定(F5)"));
-  btnExit = documents::ui::named<QPushButton>("btnExit", this);
-  btnExit->setText(QStringLiteral("退出(Esc)"));
-  for (QPushButton* b : {btnOK, btnExit}) {
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-  }
-  connect(btnOK, &QPushButton::clicked, this, [this] {
-    if (confirm()) accept();
-  });
-  connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+  const ConfirmRow buttons = confirmRow(QStringLiteral("btnOK"), QStringLiteral("btnExit"));
+  box->addLayout(buttons.row);
+  btnOK = buttons.ok;
+  btnExit = buttons.exit;
 }
 
 bool TF_Cpjg_Bf::confirm() {
@@ -68,14 +59,6 @@ bool TF_Cpjg_Bf::confirm() {
       docs::askThenRun([&] { return prepareScrap(line_.order, line_.lineId, q); },
                        [&](const docs::Answers& a) { return scrapProcessedLine(line_.order, line_.lineId, q, a); });
   return r.status == docs::ActionResult::Status::Posted;
-}
-
-void TF_Cpjg_Bf::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F5) {
-    if (confirm()) accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
 }
 
 }  // namespace processing::ui

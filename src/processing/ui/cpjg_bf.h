@@ -1,6 +1,7 @@
 #pragma once
-#include <QDialog>
 #include <QString>
+
+#include "processing/ui/billpreview.h"
 
 class NumberEdit;
 class QLabel;
@@ -22,22 +23,19 @@ struct ScrapLineView {
 // note, "报废数量：" (starting at 1) and "确定(F5)" / "退出(Esc)".  "确定" prepares the scrap
 // (core/processingposting.h), shows its refusal or asks its questions, runs it in one
 // transaction and closes accepted; the colour shows with cs_cs026 only.
-class TF_Cpjg_Bf : public QDialog {
+class TF_Cpjg_Bf : public ProductDialog {
   Q_OBJECT
  public:
   TF_Cpjg_Bf(const ScrapLineView& line, QWidget* parent = nullptr);
 
   // "确定(F5)": true when the scrap was written.
-  bool confirm();
+  bool confirm() override;
 
   NumberEdit* tsl = nullptr;
   QLabel* labColor = nullptr;
   QLabel* labColorValue = nullptr;
   QPushButton* btnOK = nullptr;
   QPushButton* btnExit = nullptr;
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   ScrapLineView line_;

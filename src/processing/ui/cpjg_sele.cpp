@@ -21,10 +21,9 @@
 
 namespace processing::ui {
 
-using platform::grid::DataGrid;
 
 TF_Cpjg_Sele::TF_Cpjg_Sele(ProductLineTarget target, QString product, QWidget* parent)
-    : ProductDialog(parent), target_(std::move(target)), product_(std::move(product)) {
+    : BillDialog(std::move(product), parent), target_(std::move(target)) {
   const DialogParts parts(this, QStringLiteral("TF_Cpjg_Sele"), QStringLiteral("添加产品"), product_);
   const auto field = [&](const char* name) { return parts.field(name); };
   const auto label = [&](const char* name, const QString& text) { return parts.label(name, text); };
@@ -54,29 +53,13 @@ TF_Cpjg_Sele::TF_Cpjg_Sele(ProductLineTarget target, QString product, QWidget* p
   trgf->setVisible(labour);
   form->addRow(QStringLiteral("制造单号："), tzzdh);
   form->addRow(QStringLiteral("备注："), tbz);
-
-  preview_ = std::make_unique<BillPreview>(this, product_, PriceColumn::PurchasePrice);
-  cxGridPl = preview_->grid();
-  connect(cxGridPl, &DataGrid::rowActivated, this, &TF_Cpjg_Sele::editBillRow);
-
-  preview_->layOut(this, form, QStringLiteral("btnOk"), QStringLiteral("btnExit"));
-  resize(760, 560);
-
   const ExpansionValues start = expansionStart(target_, product_).value_or(ExpansionValues{});
   tsl->setText(platform::shownNumber(start.qty));
   trgf->setText(platform::shownNumber(start.labourRate));
   tzzdh->setText(start.orderNo);
   tbz->setText(start.remark);
-  preview_->followQuantity(tsl);
+  layOutBill(form, PriceColumn::PurchasePrice, QStringLiteral("btnOk"), QStringLiteral("btnExit"), 760, 560);
 }
-
-double TF_Cpjg_Sele::quantity() const { return tsl->text().trimmed().toDouble(); }
-
-TF_Cpjg_Sele::~TF_Cpjg_Sele() = default;
-
-void TF_Cpjg_Sele::reloadBill() { preview_->reload(quantity()); }
-
-void TF_Cpjg_Sele::editBillRow() { preview_->editCurrentLine(quantity()); }
 
 bool TF_Cpjg_Sele::confirm() {
   const double q = quantity();

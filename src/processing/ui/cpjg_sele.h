@@ -20,33 +20,19 @@ class DataGrid;
 // click on a bill row changes that bill line (TF_Cppl_Sele); "导出配料" exports the bill.
 namespace processing::ui {
 
-class TF_Cpjg_Sele : public ProductDialog {
+class TF_Cpjg_Sele : public BillDialog {
   Q_OBJECT
  public:
   TF_Cpjg_Sele(ProductLineTarget target, QString product, QWidget* parent = nullptr);
-  ~TF_Cpjg_Sele() override;
 
   // "确定(F5)": false (after saying why) when refused or a question was answered "否".
   bool confirm() override;
-  // The bill for the entered quantity (left as it is for a quantity not above 0).
-  void reloadBill();
-  // A double click on a bill row.
-  void editBillRow();
 
-  QLabel* lgsn = nullptr;
-  QLabel* lkc = nullptr;
-  QLineEdit* tsl = nullptr;
   QLineEdit* trgf = nullptr;
-  QLineEdit* tzzdh = nullptr;
-  QLineEdit* tbz = nullptr;
-  platform::grid::DataGrid* cxGridPl = nullptr;
 
 
  private:
-  double quantity() const;
   ProductLineTarget target_;
-  std::unique_ptr<BillPreview> preview_;
-  QString product_;
 };
 
 }  // namespace processing::ui

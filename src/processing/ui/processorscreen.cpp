@@ -62,10 +62,9 @@ void followPendingProduct(QLabel* label, platform::grid::DataGrid* pending, plat
 
 ProcessorScreen::ProcessorScreen(documents::ui::DocumentScreenDescriptor desc,
                                  const documents::ui::StockDocumentRules& rules, const documents::ui::ScreenRights& rights,
-                                 QWidget* parent)
-    : StockDocumentScreen(std::move(desc), rules, parent) {
+                                 PendingMaterials materials, QWidget* parent)
+    : StockDocumentScreen(std::move(desc), rules, parent), materials_(materials) {
   setActionRights(rights);
-  button(documents::ui::DocAction::AddOld)->setText(descriptor().addOldCaption);
   // The processor is the partner.
   tghs->show();
   btnSeleGhs->show();
@@ -77,6 +76,11 @@ ProcessorScreen::ProcessorScreen(documents::ui::DocumentScreenDescriptor desc,
     if (a->text() == QStringLiteral("查看单据(&X)")) a->setText(QStringLiteral("查看单据(&V)"));
   actModiProduct = pendingMenu->addAction(QStringLiteral("修改商品(&W)"), this, [this] { modifyPendingProduct(); });
   actDeleProduct = pendingMenu->addAction(QStringLiteral("删除商品(&X)"), this, [this] { deletePendingProductAsked(); });
+}
+
+Statement ProcessorScreen::pendingLineRows(const QString&) const {
+  return materials_.rows(cxGrid2View->currentStr(QString::fromLatin1(materials_.orderField)),
+                         cxGrid2View->currentStr(QStringLiteral("g_sn")));
 }
 
 void ProcessorScreen::startWithDefaultProcessor() {

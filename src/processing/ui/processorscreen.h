@@ -31,31 +31,41 @@ documents::ui::DocumentScreenDescriptor processorScreenDescriptor(
 // product, following every reload of the material list below it.
 void followPendingProduct(QLabel* label, platform::grid::DataGrid* pending, platform::grid::DataGrid* materials);
 
-// The outsourcing screens' frame: the screen's rights; the picker button named as the
-// description says; the processor (tghs) chosen on the supplier panel, no barcode panel; the pending list searched by
-// goods, its number and product over the material list, and its own product entries
-// "修改商品(&W)" and "删除商品(&X)" (the view moves to V).
+// The material lines below the pending list: those of the current row's order (the row's
+// `orderField`) and product.
+struct PendingMaterials {
+  Statement (*rows)(const QString& order, const QString& goods) = nullptr;
+  const char* orderField = "gl_djh";
+};
+
+// The outsourcing screens' frame: the screen's rights; the processor (tghs) chosen on the
+// supplier panel, no barcode panel; the pending list searched by goods, its number and product
+// over the material list, and its own product entries "修改商品(&W)" and "删除商品(&X)" (the
+// view moves to V).
 class ProcessorScreen : public documents::ui::StockDocumentScreen {
   Q_OBJECT
  public:
   ProcessorScreen(documents::ui::DocumentScreenDescriptor desc, const documents::ui::StockDocumentRules& rules,
-                  const documents::ui::ScreenRights& rights, QWidget* parent = nullptr);
+                  const documents::ui::ScreenRights& rights, PendingMaterials materials, QWidget* parent = nullptr);
 
   QString currentSupplierSn;
   QAction* actModiProduct = nullptr;  // "修改商品(&W)"
   QAction* actDeleProduct = nullptr;  // "删除商品(&X)"
 
+ protected:
   // "修改商品(&W)" and "删除商品(&X)" of the pending list.
   virtual void modifyPendingProduct() = 0;
   virtual void deletePendingProductAsked() = 0;
-
- protected:
+  Statement pendingLineRows(const QString& number) const override;
   void entryPartnerChosen(const QString& code) override { currentSupplierSn = code; }
   void partnerOrderChanged(int order) override;
   bool offersBarcodePanel() const override { return false; }
   bool isActionVisible(documents::ui::DocAction action) const override;
   // A fresh entry starts on the default processor, the supplier panel closed.
   void startWithDefaultProcessor();
+
+ private:
+  PendingMaterials materials_;
 };
 
 }  // namespace processing::ui

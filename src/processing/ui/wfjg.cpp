@@ -27,14 +27,11 @@ namespace processing::ui {
 
 using documents::ui::DocAction;
 using documents::ui::LineEditMode;
-using platform::grid::DataGrid;
-using platform::grid::GridColumn;
 
 namespace {
 
 using namespace documents::ui::columns;
 
-const QString kWfjgDay = QStringLiteral("yyyy-MM-dd");
 const QString kAddDepartment = QStringLiteral("添加新部门...");
 
 QList<GridColumn> wfjgEntryColumns() {
@@ -83,6 +80,7 @@ documents::ui::ScreenRights wfjgRights() {
 }
 
 const documents::ui::StockDocumentRules kWfjgRules{.pendingRows = pendingOutsourcingRows,
+                                                   .entryLines = entryOrderRows,
                                                    .linesOf = outsourcingRowsOf,
                                                    .deletePending = deletePendingOutsourcing,
                                                    .deletePendingLine = nullptr,
@@ -99,8 +97,8 @@ const documents::ui::StockDocumentRules kWfjgRules{.pendingRows = pendingOutsour
 
 }  // namespace
 
-TF_Wfjg::TF_Wfjg(QWidget* parent) : ProcessorScreen(wfjgDescriptor(), kWfjgRules, wfjgRights(), parent) {
-  setObjectName(QStringLiteral("TF_Wfjg"));
+TF_Wfjg::TF_Wfjg(QWidget* parent)
+    : ProcessorScreen(wfjgDescriptor(), kWfjgRules, wfjgRights(), {.rows = materialLinesOf, .orderField = "gl_djh"}, parent) {
   for (auto [action, caption] : {std::pair{DocAction::PendingModifyLine, "修改配料"},
                                  std::pair{DocAction::PendingAddLine, "新增配料"},
                                  std::pair{DocAction::PendingDeleteLine, "删除配料"},
@@ -149,7 +147,7 @@ void TF_Wfjg::startNewDocument() {
   fillDepartments(QString());
   tnote->clear();
   startWithDefaultProcessor();
-  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName, acceptedDate().toString(kWfjgDay));
+  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName, entryDay());
   dropLeftoverRows(draft_->number(), s.operatorName);
   jsn->setText(draft_->number());
   const bool cost = s.canSeeCostPrice;
@@ -161,10 +159,6 @@ void TF_Wfjg::startNewDocument() {
     return std::nullopt;
   });
   reloadLines();
-}
-
-Statement TF_Wfjg::entryLineRows(const QString& number, const QString& operatorName) const {
-  return entryOrderRows(number, operatorName);
 }
 
 OutsourcingEntry TF_Wfjg::entryValues() const {
@@ -252,15 +246,8 @@ void TF_Wfjg::onAction(DocAction action) {
   }
 }
 
-// ---------------------------------------------------------------------------
-// Pending tab: the materials of the current product row
-
-Statement TF_Wfjg::pendingLineRows(const QString& number) const {
-  return materialLinesOf(number, cxGrid2View->currentStr(QStringLiteral("g_sn")));
-}
-
 bool TF_Wfjg::prepareEntryReport(platform::report::Report& report) {
-  const QString date = acceptedDate().toString(kWfjgDay);
+  const QString date = entryDay();
   return prepareEntryPrint(report, outsourcingTemplate(),
                            entryOutsourcingPrintVariables(draft_->number(), date, entryValues()), QStringLiteral("WF"));
 }

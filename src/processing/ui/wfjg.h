@@ -30,12 +30,10 @@ class TF_Wfjg : public ProcessorScreen {
   OutsourcingEntry entryValues() const;
   // The department combo refilled (names in id order, then "添加新部门..."), `code` chosen.
   void fillDepartments(const QString& code);
-  void modifyPendingProduct() override;
-  void deletePendingProductAsked() override;
 
  protected:
-  Statement entryLineRows(const QString& number, const QString& operatorName) const override;
-  Statement pendingLineRows(const QString& number) const override;
+  void modifyPendingProduct() override;
+  void deletePendingProductAsked() override;
   bool prepareEntryReport(platform::report::Report& report) override;
   void pickGoods(bool pending) override;
   void editLine(bool pending) override;

@@ -17,7 +17,8 @@
 
 namespace processing::ui {
 
-TF_Wfjg_Modi::TF_Wfjg_Modi(qlonglong lineId, QWidget* parent) : QDialog(parent), lineId_(lineId) {
+TF_Wfjg_Modi::TF_Wfjg_Modi(qlonglong lineId, QWidget* parent) : ProductDialog(parent), lineId_(lineId) {
+  enterMovesFocus_ = false;
   setObjectName(QStringLiteral("TF_Wfjg_Modi"));
   setWindowTitle(QStringLiteral("材料信息"));
   QFont f = font();
@@ -42,22 +43,9 @@ TF_Wfjg_Modi::TF_Wfjg_Modi(qlonglong lineId, QWidget* parent) : QDialog(parent),
   tsl = new QLineEdit(platform::shownNumber(r.empty() ? 0 : r.num(0, QStringLiteral("pl_zsl"))), this);
   tsl->setObjectName(QStringLiteral("tsl"));
   form->addRow(QStringLiteral("需要数量："), tsl);
-  auto* buttons = new QHBoxLayout;
-  auto* btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  auto* btnCancel = new QPushButton(QStringLiteral("退出(Esc)"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  for (QPushButton* b : {btnOK, btnCancel}) {
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-  }
-  connect(btnOK, &QPushButton::clicked, this, [this] {
-    if (confirm()) accept();
-  });
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   auto* root = new QVBoxLayout(this);
   root->addLayout(form);
-  root->addLayout(buttons);
+  root->addLayout(confirmRow(QStringLiteral("btnOK"), QStringLiteral("btnCancel")).row);
   tsl->setFocus();
   tsl->selectAll();
 }
@@ -69,14 +57,6 @@ bool TF_Wfjg_Modi::confirm() {
     return false;
   }
   return true;
-}
-
-void TF_Wfjg_Modi::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F5) {
-    if (confirm()) accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
 }
 
 }  // namespace processing::ui

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "processing/ui/billpreview.h"
 
 class QLabel;
 class QLineEdit;
@@ -10,19 +10,16 @@ class QLineEdit;
 // follows.
 namespace processing::ui {
 
-class TF_Wfjg_Modi : public QDialog {
+class TF_Wfjg_Modi : public ProductDialog {
   Q_OBJECT
  public:
   explicit TF_Wfjg_Modi(qlonglong lineId, QWidget* parent = nullptr);
 
   // "确定(F5)": false (after saying why) when refused.
-  bool confirm();
+  bool confirm() override;
 
   QLabel* lgsn = nullptr;
   QLineEdit* tsl = nullptr;
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   qlonglong lineId_;

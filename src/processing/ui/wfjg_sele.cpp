@@ -24,7 +24,6 @@
 namespace processing::ui {
 
 using documents::ui::LineEditMode;
-using platform::grid::DataGrid;
 
 namespace {
 
@@ -44,9 +43,8 @@ ExpansionMode expansionModeOf(LineEditMode mode) {
 }  // namespace
 
 TF_Wfjg_Sele::TF_Wfjg_Sele(LineEditMode mode, QString orderNumber, qlonglong rowId, QString product, QWidget* parent)
-    : ProductDialog(parent),
-      target_{.mode = expansionModeOf(mode), .number = std::move(orderNumber), .id = rowId},
-      product_(std::move(product)) {
+    : BillDialog(std::move(product), parent),
+      target_{.mode = expansionModeOf(mode), .number = std::move(orderNumber), .id = rowId} {
   const DialogParts parts(this, QStringLiteral("TF_Wfjg_Sele"), QStringLiteral("添加产品"), product_);
   const auto field = [&](const char* name) { return parts.field(name); };
   const auto label = [&](const char* name, const QString& text) { return parts.label(name, text); };
@@ -80,14 +78,6 @@ TF_Wfjg_Sele::TF_Wfjg_Sele(LineEditMode mode, QString orderNumber, qlonglong row
   form->addRow(QStringLiteral("完工日期："), twcrq);
   form->addRow(QStringLiteral("制造单号："), tzzdh);
   form->addRow(QStringLiteral("备注："), tbz);
-
-  preview_ = std::make_unique<BillPreview>(this, product_, PriceColumn::AverageCost);
-  cxGridPl = preview_->grid();
-  connect(cxGridPl, &DataGrid::rowActivated, this, &TF_Wfjg_Sele::editBillRow);
-
-  preview_->layOut(this, form, QStringLiteral("btnOK"), QStringLiteral("btnCancel"));
-  resize(760, 600);
-
   const OutsourcingValues start = outsourcingStart(target_, product_).value_or(OutsourcingValues{});
   tsl->setText(platform::shownNumber(start.qty));
   tdj->setText(platform::shownNumber(start.price));
@@ -95,7 +85,7 @@ TF_Wfjg_Sele::TF_Wfjg_Sele(LineEditMode mode, QString orderNumber, qlonglong row
   twcrq->setDate(done.isValid() ? done : platform::clock::today().addDays(30));
   tzzdh->setText(start.orderNo);
   tbz->setText(start.remark);
-  preview_->followQuantity(tsl);
+  layOutBill(form, PriceColumn::AverageCost, QStringLiteral("btnOK"), QStringLiteral("btnCancel"), 760, 600);
 }
 
 OutsourcingValues TF_Wfjg_Sele::values() const {
@@ -103,11 +93,6 @@ OutsourcingValues TF_Wfjg_Sele::values() const {
           .completionDate = twcrq->date().toString(kSeleDay), .orderNo = tzzdh->text(), .remark = tbz->text()};
 }
 
-TF_Wfjg_Sele::~TF_Wfjg_Sele() = default;
-
-void TF_Wfjg_Sele::reloadBill() { preview_->reload(values().qty); }
-
-void TF_Wfjg_Sele::editBillRow() { preview_->editCurrentLine(values().qty); }
 
 bool TF_Wfjg_Sele::confirm() {
   const OutsourcingValues v = values();

@@ -24,34 +24,22 @@ class DataGrid;
 // on a bill row changes that bill line (TF_Cppl_Sele); "导出配料" exports the bill (.xlsx).
 namespace processing::ui {
 
-class TF_Wfjg_Sele : public ProductDialog {
+class TF_Wfjg_Sele : public BillDialog {
   Q_OBJECT
  public:
   TF_Wfjg_Sele(documents::ui::LineEditMode mode, QString number, qlonglong rowId, QString product,
                QWidget* parent = nullptr);
-  ~TF_Wfjg_Sele() override;
 
   // "确定(F5)": false (after saying why) when refused or a question was answered "否".
   bool confirm() override;
-  // The bill for the entered quantity (left as it is for a quantity not above 0).
-  void reloadBill();
-  void editBillRow();
 
-  QLabel* lgsn = nullptr;
-  QLabel* lkc = nullptr;
   QLineEdit* tdj = nullptr;
-  QLineEdit* tsl = nullptr;
   QDateEdit* twcrq = nullptr;
-  QLineEdit* tzzdh = nullptr;
-  QLineEdit* tbz = nullptr;
-  platform::grid::DataGrid* cxGridPl = nullptr;
 
 
  private:
   OutsourcingValues values() const;
   OutsourcingLineTarget target_;
-  QString product_;
-  std::unique_ptr<BillPreview> preview_;
 };
 
 }  // namespace processing::ui

@@ -27,13 +27,10 @@ namespace processing::ui {
 
 using documents::ui::DocAction;
 using platform::grid::DataGrid;
-using platform::grid::GridColumn;
 
 namespace {
 
 using namespace documents::ui::columns;
-
-const QString kWfshDay = QStringLiteral("yyyy-MM-dd");
 
 const docs::DocumentKind& receiptKind() { return docs::kind("WS"); }
 
@@ -87,6 +84,7 @@ QString redatePendingReceipt(const QString& number, const QString& proposed, con
 QString receiptTemplate() { return loginState().canSeeCostPrice ? QStringLiteral("wfshd") : QStringLiteral("wfshd2"); }
 
 const documents::ui::StockDocumentRules kWfshRules{.pendingRows = pendingReceiptRows,
+                                                   .entryLines = entryReceiptLines,
                                                    .linesOf = receiptRowsOf,
                                                    .deletePending = deletePendingReceipt,
                                                    .deletePendingLine = nullptr,
@@ -109,8 +107,10 @@ double columnSum(DataGrid* g, const QString& field) {
 
 }  // namespace
 
-TF_Wfsh::TF_Wfsh(QWidget* parent) : ProcessorScreen(wfshDescriptor(), kWfshRules, wfshRights(), parent) {
-  setObjectName(QStringLiteral("TF_Wfsh"));
+// The materials below the pending list: of the received row's order and product.
+TF_Wfsh::TF_Wfsh(QWidget* parent)
+    : ProcessorScreen(wfshDescriptor(), kWfshRules, wfshRights(), {.rows = orderMaterialLines, .orderField = "gl_djh2"},
+                      parent) {
   if (QPushButton* b = button(DocAction::DeletePending)) b->setText(QStringLiteral("删除单据"));
   // The totals and the paying account are back.
   tghs->setMaxLength(32);
@@ -140,7 +140,7 @@ void TF_Wfsh::startNewDocument() {
   RzPanel_Yhzh->hide();
   tnote->clear();
   startWithDefaultProcessor();
-  draft_ = std::make_unique<documents::DraftLines>(receiptKind(), s.operatorName, acceptedDate().toString(kWfshDay));
+  draft_ = std::make_unique<documents::DraftLines>(receiptKind(), s.operatorName, entryDay());
   jsn->setText(draft_->number());
   const bool cost = s.canSeeCostPrice;
   applyColumnRule([cost](const QString& field) -> std::optional<bool> {
@@ -166,12 +166,8 @@ void TF_Wfsh::updateBottomJe() {
   tsfje->setValue(columnSum(cxGridView, QStringLiteral("ws_sfje")));
 }
 
-Statement TF_Wfsh::entryLineRows(const QString& number, const QString& operatorName) const {
-  return entryReceiptLines(number, operatorName);
-}
-
 ReceiptEntry TF_Wfsh::entryValues() const {
-  return {.date = acceptedDate().toString(kWfshDay),
+  return {.date = entryDay(),
           .warehouse = comboKey(comCk, comCk->currentIndex()), .warehouseText = comCk->currentText(),
           .handler = comboKey(comUser, comUser->currentIndex()), .handlerText = comUser->currentText(),
           .account = comYhzh->currentIndex() >= 0 ? comYhzh->currentText() : QString(), .note = tnote->text()};
@@ -200,7 +196,7 @@ documents::ui::DocumentScreen::SaveOutcome TF_Wfsh::saveDocument() {
 
 void TF_Wfsh::pickGoods(bool pending) {
   if (pending) return;
-  TF_Wfsh_Add dialog(currentSupplierSn, draft_->number(), acceptedDate().toString(kWfshDay), this);
+  TF_Wfsh_Add dialog(currentSupplierSn, draft_->number(), entryDay(), this);
   platform::showModal(&dialog);
   // The picker may have moved the lines to a free number of the date.
   if (!dialog.number().isEmpty() && dialog.number() != draft_->number()) draft_->adopt(dialog.number());
@@ -224,11 +220,6 @@ void TF_Wfsh::editLine(bool pending) {
 
 // ---------------------------------------------------------------------------
 // Pending tab
-
-Statement TF_Wfsh::pendingLineRows(const QString&) const {
-  return orderMaterialLines(cxGrid2View->currentStr(QStringLiteral("gl_djh2")),
-                            cxGrid2View->currentStr(QStringLiteral("g_sn")));
-}
 
 void TF_Wfsh::modifyPendingProduct() {
   const QString number = currentPendingNumber();
@@ -265,7 +256,7 @@ bool TF_Wfsh::isActionVisible(DocAction action) const {
 
 bool TF_Wfsh::prepareEntryReport(platform::report::Report& report) {
   // The company's and the processor's variables as the order's entry print has them.
-  const QString date = acceptedDate().toString(kWfshDay);
+  const QString date = entryDay();
   QHash<QString, QString> v = entryOutsourcingPrintVariables(
       QString(), date,
       {.processor = currentSupplierSn, .processorText = tghs->text(), .department = {}, .departmentText = {},

@@ -23,12 +23,10 @@ class TF_Wfsh : public ProcessorScreen {
   ~TF_Wfsh() override;
 
   ReceiptEntry entryValues() const;
-  void modifyPendingProduct() override;
-  void deletePendingProductAsked() override;
 
  protected:
-  Statement entryLineRows(const QString& number, const QString& operatorName) const override;
-  Statement pendingLineRows(const QString& number) const override;
+  void modifyPendingProduct() override;
+  void deletePendingProductAsked() override;
   bool prepareEntryReport(platform::report::Report& report) override;
   void pickGoods(bool pending) override;
   void editLine(bool pending) override;

@@ -18,7 +18,7 @@
 namespace processing::ui {
 
 TF_Wfsh_Sele::TF_Wfsh_Sele(ReceiptLineTarget target, QWidget* parent)
-    : QDialog(parent), target_(std::move(target)), start_(receiptLineStart(target_)) {
+    : ProductDialog(parent), target_(std::move(target)), start_(receiptLineStart(target_)) {
   setObjectName(QStringLiteral("TF_Wfsh_Sele"));
   setWindowTitle(QStringLiteral("添加产品"));
   QFont f = font();
@@ -70,22 +70,9 @@ TF_Wfsh_Sele::TF_Wfsh_Sele(ReceiptLineTarget target, QWidget* parent)
   const bool prices = loginState().canSeeCostPrice;
   for (QWidget* w : std::initializer_list<QWidget*>{priceCaption, paidCaption, tdj, tyfje}) w->setVisible(prices);
 
-  auto* buttons = new QHBoxLayout;
-  auto* btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  auto* btnCancel = new QPushButton(QStringLiteral("退出(Esc)"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  for (QPushButton* b : {btnOK, btnCancel}) {
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-  }
-  connect(btnOK, &QPushButton::clicked, this, [this] {
-    if (confirm()) accept();
-  });
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   auto* root = new QVBoxLayout(this);
   root->addLayout(form);
-  root->addLayout(buttons);
+  root->addLayout(confirmRow(QStringLiteral("btnOK"), QStringLiteral("btnCancel")).row);
 
   if (start_) {
     tsl->setText(platform::shownNumber(start_->values.qty));
@@ -129,20 +116,6 @@ bool TF_Wfsh_Sele::confirm() {
     return false;
   }
   return true;
-}
-
-void TF_Wfsh_Sele::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_F5:
-      if (confirm()) accept();
-      return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      focusNextChild();
-      return;
-    default:
-      QDialog::keyPressEvent(event);
-  }
 }
 
 }  // namespace processing::ui

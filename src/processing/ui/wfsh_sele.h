@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "processing/outsourcingreceipts.h"
+#include "processing/ui/billpreview.h"
 
 class QLabel;
 class QLineEdit;
@@ -16,13 +17,13 @@ class QLineEdit;
 // target names (a staged line, a line of the receipt being entered, or a pending line).
 namespace processing::ui {
 
-class TF_Wfsh_Sele : public QDialog {
+class TF_Wfsh_Sele : public ProductDialog {
   Q_OBJECT
  public:
   explicit TF_Wfsh_Sele(ReceiptLineTarget target, QWidget* parent = nullptr);
 
   // "确定(F5)": false (after saying why) when refused or the question was answered "否".
-  bool confirm();
+  bool confirm() override;
 
   QLabel* lgsn = nullptr;
   QLineEdit* tsl = nullptr;
@@ -31,9 +32,6 @@ class TF_Wfsh_Sele : public QDialog {
   QLineEdit* tbz = nullptr;
   QLineEdit* tshsl = nullptr;
   QLineEdit* twfsl = nullptr;
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void proposePaid();

@@ -26,20 +26,17 @@
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/modalhost.h"
 #include "production/ui/bmly_add.h"
+#include "production/ui/deptcolumns.h"
 #include "production/ui/bmly_sele.h"
 #include "purchasing/receiptprint.h"
 
 using documents::ui::DocAction;
-using documents::ui::fillCombo;
 using documents::ui::QueryView;
 using platform::grid::DataGrid;
-using platform::grid::GridColumn;
 
 namespace {
 
 using namespace documents::ui::columns;
-
-const QString kDay = QStringLiteral("yyyy-MM-dd");
 
 QList<GridColumn> bmlyLineColumns() {
   QList<GridColumn> c{counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("dw_name", "单位", 50),
@@ -58,26 +55,11 @@ QList<GridColumn> bmlyHeaderColumns(bool checked) {
   return c;
 }
 
-QList<GridColumn> bmlySummaryColumns() {
-  return {counted(text("de_name", "领用单位", 100)), text("g_sn", "商品编号", 90), text("g_name", "商品名称", 160),
-          text("dw_name", "单位", 50), text("gg_name", "规格型号"), text("color_name", "颜色", 60),
-          number("zsl", "总数量", Q, true), number("zje", "总成本", M, true), hidden("de_sn")};
-}
-
 QList<GridColumn> bmlyGoodsIssueColumns() {
   return {counted(text("gl_djh", "单据号", 124)), text("ly_rq", "领用日期", 124), text("de_name", "领用部门"),
           number("ly_dj", "单价", M), number("ly_zje", "总成本", M, true), number("ly_sl", "领用数量", Q, true),
           text("ck_name", "仓库"), text("u_name", "经办人", 70), text("a_name", "操作员", 70),
           text("ly_checker", "审核人", 70), text("ly_chkrq", "审核日期"), text("t_ph", "备注", 120), hidden("id")};
-}
-
-QList<GridColumn> bmlyDetailColumns() {
-  return {counted(text("gl_djh", "单据号", 124)), text("gl_kdrq", "领用日期", 124), text("g_sn", "商品编号", 90),
-          text("g_name", "商品名称", 160), text("dw_name", "单位", 50), text("gg_name", "规格型号"),
-          text("color_name", "颜色", 60), number("gl_dj", "单价", M), number("gl_sl", "数量", Q, true),
-          number("gl_zje", "总成本", M, true), text("ghs_name", "领用部门"), text("ck_name", "仓库"),
-          text("u_name", "经办人", 70), text("a_name", "操作员", 70), text("gl_checker", "审核人", 70),
-          text("gl_chkrq", "审核日期"), text("gl_bz", "备注", 120), hidden("id")};
 }
 
 QList<GridColumn> bmlyDepartmentColumns() {
@@ -99,13 +81,11 @@ documents::ui::DocumentScreenDescriptor bmlyDescriptor() {
   s.pendingLineColumns = bmlyLineColumns();
   s.pendingNote = QStringLiteral("说明：“待审核”的部门领用单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。"
                                  "“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
-  s.queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGridDjbView"),
-                   bmlyHeaderColumns(true), QStringLiteral("cxGridDjbLinesView"), bmlyLineColumns()},
-                  {QStringLiteral("rHzb"), QStringLiteral("汇总表"), QStringLiteral("cxGrid4View"), bmlySummaryColumns(),
-                   QStringLiteral("cxGrid5View"), bmlyGoodsIssueColumns()},
-                  {QStringLiteral("rMxb"), QStringLiteral("明细表"), QStringLiteral("cxGrid6View"), bmlyDetailColumns(), {}, {}},
-                  {QStringLiteral("rBmb"), QStringLiteral("部门表"), QStringLiteral("cxGrid7View"), bmlyDepartmentColumns(),
-                   {}, {}}};
+  s.queryViews = documents::ui::stockQueryViews(
+      bmlyHeaderColumns(true), bmlyLineColumns(), production::ui::deptSummaryColumns("领用单位", "总数量"),
+      bmlyGoodsIssueColumns(), production::ui::deptLedgerColumns("领用日期", "领用部门", "仓库") << hidden("id"));
+  s.queryViews.append({QStringLiteral("rBmb"), QStringLiteral("部门表"), QStringLiteral("cxGrid7View"),
+                       bmlyDepartmentColumns(), {}, {}});
   return s;
 }
 
@@ -117,19 +97,25 @@ documents::ui::ScreenRights bmlyRights() {
 
 }  // namespace
 
+const documents::ui::QueryStatements<production::IssueQuery> kIssueViews{.documents = production::checkedIssues,
+                                                                          .summary = production::issueSummary,
+                                                                          .details = production::issueDetails,
+                                                                          .departments = production::issueDepartments};
+
 const documents::ui::StockDocumentRules kBmlyRules{.pendingRows = production::pendingIssues,
+                                                   .entryLines = production::entryIssueLines,
                                                    .linesOf = production::issueLinesOf,
                                                    .deletePending = production::deletePendingIssue,
                                                    .deletePendingLine = production::deletePendingIssueLine,
                                                    .documentTemplate = production::issueTemplate,
                                                    .pendingDateField = "ly_rq",
-                                                   .pendingNoteField = "ly_note"};
+                                                   .pendingNoteField = "ly_note",
+                                                   .deleteLineQuestion = "您确定要删除当前选中的产品吗！",
+                                                   .removeEntryGoods = production::removeEntryGoods};
 
 TF_Bmly::TF_Bmly(QWidget* parent)
     : DeptDocumentScreen(bmlyDescriptor(), kBmlyRules, QStringLiteral("领用部门："), parent) {
   setActionRights(bmlyRights());
-  setObjectName(QStringLiteral("TF_Bmly"));
-  button(DocAction::AddOld)->setText(QStringLiteral("领用商品添加(F2)"));
   // The query's department beside its search button: one of the list or a part of a name typed.
   comBm3 = new QComboBox(cxTab3);
   comBm3->setObjectName(QStringLiteral("comBm3"));
@@ -197,10 +183,6 @@ void TF_Bmly::selectKey(QComboBox* combo, const QString& key) {
     if (comboKey(combo, i) == key) combo->setCurrentIndex(i);
 }
 
-Statement TF_Bmly::entryLineRows(const QString& number, const QString& operatorName) const {
-  return production::entryIssueLines(number, operatorName);
-}
-
 documents::ui::DocumentScreen::SaveOutcome TF_Bmly::saveDocument() {
   const production::IssueEntry entry = entryValues();
   return runPreparedSave(production::prepareIssueSave(*draft_, entry), [&](const QStringList& accepted) {
@@ -240,36 +222,23 @@ void TF_Bmly::barcodeEntered(const QString& code) {
 production::IssueTarget TF_Bmly::issueTarget(bool pending) const {
   if (pending) return production::pendingIssueTarget(currentPendingNumber());
   return {.draft = draft_.get(), .warehouse = comboKey(comCk, comCk->currentIndex()),
-          .date = acceptedDate().toString(kDay)};
+          .date = entryDay()};
 }
 
 void TF_Bmly::editLine(bool pending) {
-  DataGrid* grid = pending ? cxGrid3View : cxGridView;
-  if (grid->rowCount() == 0 || grid->currentRow() < 0) return;
-  const QVariant id = grid->currentValue(QStringLiteral("id"));
-  TF_Bmly_Sele dialog(issueTarget(pending),
-                      pending ? production::IssueLineSource::PendingLine : production::IssueLineSource::EntryLine,
-                      grid->currentStr(QStringLiteral("g_sn")), id.toLongLong(), this);
-  platform::showModal(&dialog);
-  if (pending)
-    refreshPending(id);
-  else
-    reloadLines();
+  editLineWith(pending, [&](const QString& goods, qlonglong id) {
+    TF_Bmly_Sele dialog(issueTarget(pending),
+                        pending ? production::IssueLineSource::PendingLine : production::IssueLineSource::EntryLine,
+                        goods, id, this);
+    platform::showModal(&dialog);
+  });
 }
 
 void TF_Bmly::pickGoods(bool pending) {
-  if (!pending && comCk->count() == 0) {
-    platform::info(QStringLiteral("请添加仓库信息！"));
-    return;
-  }
-  TF_Bmly_Add dialog(issueTarget(pending), this);
-  platform::showModal(&dialog);
-  if (pending) {
-    refreshPending();
-  } else {
-    reloadLines();
-    if (cxGridView->rowCount() > 0) comUser->setFocus();
-  }
+  pickGoodsWith(pending, [&] {
+    TF_Bmly_Add dialog(issueTarget(pending), this);
+    platform::showModal(&dialog);
+  });
 }
 
 void TF_Bmly::issueBillOfMaterials() {
@@ -296,7 +265,7 @@ void TF_Bmly::issueBillOfMaterials() {
 
 bool TF_Bmly::prepareEntryReport(platform::report::Report& report) {
   return prepareEntryPrint(report, production::issueTemplate(),
-                           production::entryIssuePrintVariables(acceptedDate().toString(kDay), entryValues()),
+                           production::entryIssuePrintVariables(entryDay(), entryValues()),
                            QStringLiteral("LY"));
 }
 
@@ -312,20 +281,9 @@ production::IssueQuery TF_Bmly::currentQuery() const {
 }
 
 Statement TF_Bmly::queryRows(QueryView view) {
-  const production::IssueQuery q = currentQuery();
   const bool byNumber = view == QueryView::Documents || view == QueryView::Departments;
   lKey3->setText(byNumber ? QStringLiteral("单号信息：") : QStringLiteral("商品信息："));
-  switch (view) {
-    case QueryView::Documents:
-      return production::checkedIssues(q);
-    case QueryView::Summary:
-      return production::issueSummary(q);
-    case QueryView::Departments:
-      return production::issueDepartments(q);
-    case QueryView::Detail:
-      break;
-  }
-  return production::issueDetails(q);
+  return kIssueViews(view, currentQuery());
 }
 
 Statement TF_Bmly::documentsOfGoods(const QString& goods) const {
@@ -343,7 +301,7 @@ Statement TF_Bmly::documentsOfGoods(const QString& goods) const {
 void TF_Bmly::importLines() {
   // TF_Bmly_Import: code, name, quantity and remark of each row, at the warehouse's cost.
   const QString warehouse = comboKey(comCk, comCk->currentIndex());
-  const QString date = acceptedDate().toString(kDay);
+  const QString date = entryDay();
   const QString op = loginState().operatorName;
   documents::ui::ExcelLinesVariant v{.caption = QStringLiteral("部门领用单数据导入"),
                                      .templateFile = QStringLiteral("部门领用单模板.xlsx"),
@@ -363,10 +321,6 @@ bool TF_Bmly::isActionVisible(DocAction action) const {
 }
 
 void TF_Bmly::onAction(DocAction action) {
-  if (action == DocAction::DeleteLine) {
-    deleteEntryGoods();
-    return;
-  }
   if (action == DocAction::KitReceipt) {
     issueBillOfMaterials();
     return;

@@ -41,7 +41,6 @@ class TF_Bmly : public production::ui::DeptDocumentScreen {
   production::IssueQuery currentQuery() const;
 
  protected:
-  Statement entryLineRows(const QString& number, const QString& operatorName) const override;
   bool prepareEntryReport(platform::report::Report& report) override;
   void pickGoods(bool pending) override;
   void editLine(bool pending) override;

@@ -21,22 +21,15 @@ namespace {
 documents::ui::StockPickerLayout bmlyPickerLayout() {
   using namespace documents::ui::columns;
   const bool cost = loginState().canSeeCostPrice;
-  documents::ui::StockPickerLayout l;
-  l.objectName = QStringLiteral("TF_Bmly_Add");
-  l.caption = QStringLiteral("增加商品(部门领用)");
+  documents::ui::StockPickerLayout l =
+      documents::ui::settingSearchLayout(QStringLiteral("TF_Bmly_Add"), QStringLiteral("增加商品(部门领用)"));
   l.defaultQuantity = true;
-  l.enterSearches = books::settingOn(QStringLiteral("cs_hcj"));
-  if (l.enterSearches) l.searchCaption = QStringLiteral("输入商品编号或名称,回车查询：");
-  GridColumn price = number("kc_cbj", "单价", M);
-  price.visible = cost;
   l.goodsColumns = {counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("dw_name", "单位", 50),
-                    text("gg_name", "规格型号"), text("color_name", "颜色", 60), price, number("kc_sl", "库存量", Q)};
-  for (const char* f : {"g_sptm", "g_jm"}) l.goodsColumns << hidden(f);
-  GridColumn staged = number("ts_dj", "单价", M), amount = number("ts_zje", "总成本", M, true);
-  staged.visible = cost;
-  amount.visible = cost;
+                    text("gg_name", "规格型号"), text("color_name", "颜色", 60), shownIf(cost, number("kc_cbj", "单价", M)),
+                    number("kc_sl", "库存量", Q), hidden("g_sptm"), hidden("g_jm")};
   l.stagedColumns = {counted(text("g_name", "商品名称", 160)), text("dw_name", "单位", 50), text("gg_name", "规格型号"),
-                     text("color_name", "颜色", 60), staged, number("ts_sl", "数量", Q, true), amount,
+                     text("color_name", "颜色", 60), shownIf(cost, number("ts_dj", "单价", M)),
+                     number("ts_sl", "数量", Q, true), shownIf(cost, number("ts_zje", "总成本", M, true)),
                      text("ts_note", "备注", 120), hidden("id"), hidden("g_sn")};
   return l;
 }

@@ -21,23 +21,14 @@ using platform::grid::DataGrid;
 
 TF_Bmly_Sele::TF_Bmly_Sele(production::IssueTarget target, production::IssueLineSource source, QString goods,
                            qlonglong id, QWidget* parent)
-    : QDialog(parent), target_(std::move(target)), source_(source), id_(id) {
+    : LineEditorDialog(parent), target_(std::move(target)), source_(source), id_(id) {
   setObjectName(QStringLiteral("TF_Bmly_Sele"));
   setWindowTitle(QStringLiteral("领用商品设置"));
   values_ = production::issueLineValues(target_, source_, goods, id_).value_or(production::IssueLineValues{});
   if (values_.goods.isEmpty()) values_.goods = goods;
   const bool cost = loginState().canSeeCostPrice;
-  const auto label = [this](const char* name, const QString& text) {
-    return production::ui::fieldLabel(this, name, text);
-  };
-  gsn = label("gsn", values_.goods);
-  gname = label("gname", values_.name);
-  ggname = label("ggname", values_.spec);
-  dwname = label("dwname", values_.baseUnit);
-  gsccs = label("gsccs", values_.maker);
-  colorname = label("colorname", values_.colour);
-  gbz = label("gbz", values_.goodsNote);
-  gkc = label("gkc", platform::shownNumber(values_.stock));
+  showGoods({.goods = values_.goods, .name = values_.name, .spec = values_.spec, .unit = values_.baseUnit,
+             .maker = values_.maker, .colour = values_.colour, .note = values_.goodsNote, .stock = values_.stock});
   const production::ui::LineForm parts = production::ui::makeLineForm(this, 32, QStringLiteral("退出(Esc)"));
   tsl = parts.tsl;
   tdj = parts.tdj;
@@ -77,16 +68,9 @@ TF_Bmly_Sele::TF_Bmly_Sele(production::IssueTarget target, production::IssueLine
   form->setRowVisible(tdj, cost);
 
   // The batches the line may draw on, under FIFO costing.
-  lots_ = production::ui::makeLotPart(this, values_.lot);
-  batchPart = lots_.widget;
-  pcdjh = lots_.pcdjh;
-  tsysl = lots_.tsysl;
-  cxGridLots = lots_.grid;
-  const bool fifo = books::fifoCosting();
-  batchPart->setVisible(fifo);
-  if (fifo)
-    production::ui::fillLotPart(lots_, production::issueLots(values_.goods, target_.warehouse), this,
-                                [this](int row) { setXjxc(row); });
+  addLotPart(
+      values_.lot, books::fifoCosting(), [this] { return production::issueLots(values_.goods, target_.warehouse); },
+      [this](int row) { setXjxc(row); });
   production::ui::finishLineForm(this, parts, batchPart, [this] { confirm(); });
   connect(comDw, &QComboBox::currentIndexChanged, this, [this] { unitChanged(); });
   connect(btnPic, &QPushButton::clicked, this, [this] { showPicture(); });
@@ -100,7 +84,7 @@ void TF_Bmly_Sele::unitChanged() {
 }
 
 void TF_Bmly_Sele::setXjxc(int row) {
-  const std::optional<documents::OpenLot> lot = production::ui::takeLotRow(lots_, row);
+  const std::optional<documents::OpenLot> lot = lotOfRow(row);
   if (!lot) return;
   {
     // A batch is priced in the base unit.
@@ -139,6 +123,5 @@ void TF_Bmly_Sele::keyPressEvent(QKeyEvent* event) {
     showPicture();
     return;
   }
-  if (!production::ui::lineEditorKey(event, [this] { confirm(); }, [this] { focusNextChild(); }))
-    QDialog::keyPressEvent(event);
+  LineEditorDialog::keyPressEvent(event);
 }

@@ -5,42 +5,27 @@
 #include "production/ui/lineform.h"
 
 class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QWidget;
-namespace platform::grid {
-class DataGrid;
-}
 
 // TF_Bmly_Sele ("领用商品设置"): quantity, unit, unit cost and remark of one goods of a
 // department issue, for a goods about to be staged, a staged row of the picker, a line of the
 // issue being entered or of a pending issue (whose total follows).  The goods' fields and its
 // stock in the issue's warehouse are shown; under FIFO costing the batch list ("库存批次选择")
 // chooses the batch the line draws on.  "查看图片(F4)" shows the goods' picture.
-class TF_Bmly_Sele : public QDialog {
+class TF_Bmly_Sele : public production::ui::LineEditorDialog {
   Q_OBJECT
  public:
   TF_Bmly_Sele(production::IssueTarget target, production::IssueLineSource source, QString goods, qlonglong id,
                QWidget* parent = nullptr);
 
-  QLabel *gsn = nullptr, *gname = nullptr, *ggname = nullptr, *dwname = nullptr, *gsccs = nullptr,
-         *colorname = nullptr, *gbz = nullptr, *gkc = nullptr;
   QComboBox* comDw = nullptr;  // the line's unit (shown with auxiliary units on)
   QLineEdit* tsl = nullptr;    // quantity
   QLineEdit* tdj = nullptr;    // 成本价 per line unit
   QLineEdit* tbz = nullptr;    // remark
-  QWidget* batchPart = nullptr;  // under FIFO costing
-  QLineEdit* pcdjh = nullptr;    // 批次单号
-  QLineEdit* tsysl = nullptr;    // 可用数量
-  platform::grid::DataGrid* cxGridLots = nullptr;
   QPushButton* btnPic = nullptr;
-  QPushButton* btnOK = nullptr;
-  QPushButton* btnCancel = nullptr;
 
   // "确定(F5)": the refusal shown (false), or the questions asked (No: false), then the line
   // written.
-  bool confirm();
+  bool confirm() override;
   // Takes the batch of a row of the batch list: its cost in the base unit.
   void setXjxc(int row);
   // "查看图片(F4)".
@@ -56,5 +41,4 @@ class TF_Bmly_Sele : public QDialog {
   production::IssueLineSource source_;
   qlonglong id_;
   production::IssueLineValues values_;
-  production::ui::LotPart lots_;
 };

@@ -26,18 +26,15 @@
 #include "platform/ui/modalhost.h"
 #include "production/ui/bmth_add.h"
 #include "production/ui/bmth_sele.h"
+#include "production/ui/deptcolumns.h"
 
 using documents::ui::DocAction;
-using documents::ui::fillCombo;
 using documents::ui::QueryView;
 using platform::grid::DataGrid;
-using platform::grid::GridColumn;
 
 namespace {
 
 using namespace documents::ui::columns;
-
-const QString kReturnDay = QStringLiteral("yyyy-MM-dd");
 
 QList<GridColumn> bmthLineColumns() {
   QList<GridColumn> c{counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("gg_name", "规格型号"),
@@ -61,26 +58,11 @@ QList<GridColumn> bmthHeaderColumns(bool checked) {
   return c;
 }
 
-QList<GridColumn> bmthSummaryColumns() {
-  return {counted(text("de_name", "退回单位", 100)), text("g_sn", "商品编号", 90), text("g_name", "商品名称", 160),
-          text("dw_name", "单位", 50), text("gg_name", "规格型号"), text("color_name", "颜色", 60),
-          number("zsl", "总数量", Q, true), number("zje", "总成本", M, true), hidden("de_sn")};
-}
-
 QList<GridColumn> bmthGoodsReturnColumns() {
   return {counted(text("gl_djh", "单据号", 124)), text("ly_rq", "退回日期", 124), text("de_name", "退回部门"),
           number("ly_sl", "退回数量", Q, true), number("ly_dj", "单价", M), number("ly_zje", "总成本", M, true),
           text("ck_name", "仓库"), text("u_name", "经办人", 70), text("a_name", "操作员", 70),
           text("ly_checker", "审核人", 70), text("ly_chkrq", "审核日期"), text("t_ph", "备注", 120)};
-}
-
-QList<GridColumn> bmthLedgerColumns() {
-  return {counted(text("gl_djh", "单据号", 124)), text("gl_kdrq", "退回日期", 124), text("g_sn", "商品编号", 90),
-          text("g_name", "商品名称", 160), text("dw_name", "单位", 50), text("gg_name", "规格型号"),
-          text("color_name", "颜色", 60), number("gl_dj", "单价", M), number("gl_sl", "数量", Q, true),
-          number("gl_zje", "总成本", M, true), text("ghs_name", "退回部门"), text("ck_name", "仓库"),
-          text("u_name", "经办人", 70), text("a_name", "操作员", 70), text("gl_checker", "审核人", 70),
-          text("gl_chkrq", "审核日期"), text("gl_bz", "备注", 120)};
 }
 
 documents::ui::DocumentScreenDescriptor bmthDescriptor() {
@@ -94,11 +76,10 @@ documents::ui::DocumentScreenDescriptor bmthDescriptor() {
   s.pendingLineColumns = bmthLineColumns();
   s.pendingNote = QStringLiteral("说明：“待审核”的部门退回单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。"
                                  "“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
-  s.queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGridDjbView"),
-                   bmthHeaderColumns(true), QStringLiteral("cxGridDjbLinesView"), bmthLineColumns()},
-                  {QStringLiteral("rHzb"), QStringLiteral("汇总表"), QStringLiteral("cxGrid4View"), bmthSummaryColumns(),
-                   QStringLiteral("cxGrid5View"), bmthGoodsReturnColumns()},
-                  {QStringLiteral("rMxb"), QStringLiteral("明细表"), QStringLiteral("cxGrid6View"), bmthLedgerColumns(), {}, {}}};
+  s.queryViews = documents::ui::stockQueryViews(bmthHeaderColumns(true), bmthLineColumns(),
+                                                production::ui::deptSummaryColumns("退回单位", "总数量"),
+                                                bmthGoodsReturnColumns(),
+                                                production::ui::deptLedgerColumns("退回日期", "退回部门", "仓库"));
   return s;
 }
 
@@ -106,20 +87,24 @@ QString entryReturnTemplate() { return production::entryReturnTemplate(); }
 
 }  // namespace
 
+const documents::ui::QueryStatements<production::ReturnQuery> kReturnViews{
+    .documents = production::checkedReturns, .summary = production::returnSummary, .details = production::returnDetails};
+
 const documents::ui::StockDocumentRules kBmthRules{.pendingRows = production::pendingReturns,
+                                                   .entryLines = production::entryReturnLines,
                                                    .linesOf = production::returnLinesOf,
                                                    .deletePending = production::deletePendingReturn,
                                                    .deletePendingLine = production::deletePendingReturnLine,
                                                    .documentTemplate = entryReturnTemplate,
                                                    .pendingDateField = "ly_rq",
-                                                   .pendingNoteField = "ly_note"};
+                                                   .pendingNoteField = "ly_note",
+                                                   .deleteLineQuestion = "您确定要删除当前选中的产品吗！",
+                                                   .removeEntryGoods = production::removeEntryGoods};
 
 TF_Bmth::TF_Bmth(QWidget* parent)
     : DeptDocumentScreen(bmthDescriptor(), kBmthRules, QStringLiteral("退回部门："), parent) {
   // The rights table gates only the check and its cancel: the menu opened the screen.
   setActionRights(documents::ui::stockActionRights(production::returnKind(), true));
-  setObjectName(QStringLiteral("TF_Bmth"));
-  button(DocAction::AddOld)->setText(QStringLiteral("商品添加(F2)"));
   // The query's department beside its search button.
   tBmmc3 = new QLineEdit(cxTab3);
   tBmmc3->setObjectName(QStringLiteral("tBmmc3"));
@@ -171,10 +156,6 @@ const docs::DocumentKind& TF_Bmth::kindOf(const QString& number) const {
 // ---------------------------------------------------------------------------
 // Entry tab
 
-Statement TF_Bmth::entryLineRows(const QString& number, const QString& operatorName) const {
-  return production::entryReturnLines(number, operatorName);
-}
-
 documents::ui::DocumentScreen::SaveOutcome TF_Bmth::saveDocument() {
   const production::IssueEntry entry = entryValues();
   return runPreparedSave(production::prepareReturnSave(*draft_, entry), [&](const QStringList& accepted) {
@@ -200,22 +181,19 @@ void TF_Bmth::pickGoods(bool pending) {
 }
 
 void TF_Bmth::editLine(bool pending) {
-  DataGrid* grid = pending ? cxGrid3View : cxGridView;
-  if (grid->rowCount() == 0) return;
-  const QVariant id = grid->currentValue(QStringLiteral("id"));
-  const QString warehouse = pending ? cxGrid2View->currentStr(QStringLiteral("ck_sn")) : comboKey(comCk, comCk->currentIndex());
-  TF_Bmth_Sele dialog(pending ? TF_Bmth_Sele::Mode::PendingLine : TF_Bmth_Sele::Mode::Line, id.toLongLong(), warehouse, 0,
-                      grid->currentStr(QStringLiteral("gl_djh")).startsWith(QStringLiteral("LF")), this);
-  platform::showModal(&dialog);
-  if (pending)
-    refreshPending(id);
-  else
-    reloadLines();
+  const DataGrid* grid = pending ? cxGrid3View : cxGridView;
+  editLineWith(pending, [&](const QString&, qlonglong id) {
+    const QString warehouse =
+        pending ? cxGrid2View->currentStr(QStringLiteral("ck_sn")) : comboKey(comCk, comCk->currentIndex());
+    TF_Bmth_Sele dialog(pending ? TF_Bmth_Sele::Mode::PendingLine : TF_Bmth_Sele::Mode::Line, id, warehouse, 0,
+                        grid->currentStr(QStringLiteral("gl_djh")).startsWith(QStringLiteral("LF")), this);
+    platform::showModal(&dialog);
+  });
 }
 
 bool TF_Bmth::prepareEntryReport(platform::report::Report& report) {
   return prepareEntryPrint(report, production::entryReturnTemplate(),
-                           production::entryIssuePrintVariables(acceptedDate().toString(kReturnDay), entryValues()),
+                           production::entryIssuePrintVariables(entryDay(), entryValues()),
                            QStringLiteral("LT"));
 }
 
@@ -231,18 +209,8 @@ production::ReturnQuery TF_Bmth::currentQuery() const {
 }
 
 Statement TF_Bmth::queryRows(QueryView view) {
-  const production::ReturnQuery q = currentQuery();
   lKey3->setText(view == QueryView::Documents ? QStringLiteral("单据编号信息：") : QStringLiteral("商品名称编号："));
-  switch (view) {
-    case QueryView::Documents:
-      return production::checkedReturns(q);
-    case QueryView::Summary:
-      return production::returnSummary(q);
-    case QueryView::Departments:
-    case QueryView::Detail:
-      break;
-  }
-  return production::returnDetails(q);
+  return kReturnViews(view, currentQuery());
 }
 
 Statement TF_Bmth::documentsOfGoods(const QString& goods) const {
@@ -292,10 +260,6 @@ void TF_Bmth::writeOffIssue() {
 // Actions
 
 void TF_Bmth::onAction(DocAction action) {
-  if (action == DocAction::DeleteLine) {
-    deleteEntryGoods();
-    return;
-  }
   if (action == DocAction::ChangeHeader) {
     // "更改": number, date, warehouse, department, handler and note through the registry's dialog.
     const QString number = currentPendingNumber();

@@ -40,7 +40,6 @@ class TF_Bmth : public production::ui::DeptDocumentScreen {
 
  protected:
   const docs::DocumentKind& kindOf(const QString& number) const override;
-  Statement entryLineRows(const QString& number, const QString& operatorName) const override;
   bool prepareEntryReport(platform::report::Report& report) override;
   bool prepareStoredReport(platform::report::Report& report, const QString& number) override;
   void pickGoods(bool pending) override;

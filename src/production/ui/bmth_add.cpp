@@ -22,20 +22,16 @@ namespace {
 documents::ui::StockPickerLayout bmthPickerLayout(bool scrap) {
   using namespace documents::ui::columns;
   const bool cost = loginState().canSeeCostPrice;
-  documents::ui::StockPickerLayout l;
-  l.objectName = QStringLiteral("TF_Bmth_Add");
-  l.caption = scrap ? QStringLiteral("报废商品添加") : QStringLiteral("退回商品添加");
-  l.enterSearches = books::settingOn(QStringLiteral("cs_hcj"));
-  if (l.enterSearches) l.searchCaption = QStringLiteral("输入商品编号或名称,回车查询：");
+  documents::ui::StockPickerLayout l = documents::ui::settingSearchLayout(
+      QStringLiteral("TF_Bmth_Add"), scrap ? QStringLiteral("报废商品添加") : QStringLiteral("退回商品添加"));
   l.goodsColumns = {counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("u_name", "经办人", 70),
                     text("dw_name", "单位", 50),          text("gg_name", "规格型号"),       number("ly_sl", "领用数", Q),
                     number("ly_hhsl", "退回数", Q),       text("gl_djh", "单据号", 124),     text("color_name", "颜色", 60)};
   for (const char* f : {"id", "g_sptm", "g_jm"}) l.goodsColumns << hidden(f);
-  GridColumn staged = number("ts_dj", "成本价", M), amount = number("ts_zje", "总金额", M, true);
-  staged.visible = cost;
-  amount.visible = cost;
-  l.stagedColumns = {counted(text("g_name", "商品名称", 160)), text("dw_name", "单位", 50), staged,
-                     number("ts_sl", "数量", Q, true), amount, text("t_ph", "备注", 120), hidden("id"), hidden("g_sn")};
+  l.stagedColumns = {counted(text("g_name", "商品名称", 160)), text("dw_name", "单位", 50),
+                     shownIf(cost, number("ts_dj", "成本价", M)), number("ts_sl", "数量", Q, true),
+                     shownIf(cost, number("ts_zje", "总金额", M, true)), text("t_ph", "备注", 120), hidden("id"),
+                     hidden("g_sn")};
   return l;
 }
 

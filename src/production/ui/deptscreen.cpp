@@ -34,7 +34,7 @@ DeptDocumentScreen::DeptDocumentScreen(documents::ui::DocumentScreenDescriptor d
                              {documents::ui::DocAction::ModifyLine, QStringLiteral("修改商品(&X)")},
                              {documents::ui::DocAction::DeleteLine, QStringLiteral("删除商品(&Y)")}});
   linePrintMenu->menuAction()->setVisible(false);
-  dept_ = makeDeptField(this, cxTab1, [this](const QString& code, const QString&) { selectedDeptSn = code; });
+  dept_ = documents::ui::makeDeptField(this, cxTab1, [this](const QString& code, const QString&) { selectedDeptSn = code; });
   tBmmc = dept_.name;
   btnBm = dept_.button;
   deptPanel = dept_.panel;
@@ -153,7 +153,7 @@ void DeptDocumentScreen::startNewDocument() {
   const int ck = comCk->findText(defaultWarehouseName());
   comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
   // The department last chosen stays; the first one on first use.
-  selectedDeptSn = startDepartment(dept_, selectedDeptSn);
+  selectedDeptSn = documents::ui::startDepartment(dept_, selectedDeptSn);
   tnote->clear();
   if (tdate3) {
     const QDate today = platform::clock::today();
@@ -161,7 +161,7 @@ void DeptDocumentScreen::startNewDocument() {
     tdate4->setDate(today);
   }
   draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName,
-                                                   acceptedDate().toString(QStringLiteral("yyyy-MM-dd")));
+                                                   entryDay());
   jsn->setText(draft_->number());
   const bool cost = s.canSeeCostPrice;
   applyColumnRule([cost](const QString& field) -> std::optional<bool> {
@@ -182,8 +182,6 @@ void DeptDocumentScreen::reloadLines() {
   for (int r = 0; r < cxGridView->rowCount(); ++r) total += cxGridView->num(r, QStringLiteral("ly_zje"));
   tsfje->setValue(total);
 }
-
-void DeptDocumentScreen::deleteEntryGoods() { production::ui::deleteEntryGoods(*this); }
 
 production::IssueEntry DeptDocumentScreen::entryValues() const {
   return {.warehouse = comboKey(comCk, comCk->currentIndex()), .warehouseText = comCk->currentText(),

@@ -2,7 +2,7 @@
 #include "documents/ui/stockscreen.h"
 #include "platform/ui/grid/gridcolumn.h"
 #include "production/deptissues.h"
-#include "production/ui/deptfield.h"
+#include "documents/ui/deptstockscreen.h"
 
 class QDateEdit;
 class QHBoxLayout;
@@ -56,8 +56,6 @@ class DeptDocumentScreen : public documents::ui::StockDocumentScreen {
 
   // The warehouse is fixed once the document has lines; the total follows them.
   void reloadLines() override;
-  // "删除": every line of the current line's goods the operator entered goes with it.
-  void deleteEntryGoods();
   production::IssueEntry entryValues() const;
 
  protected:
@@ -76,7 +74,7 @@ class DeptDocumentScreen : public documents::ui::StockDocumentScreen {
   QPushButton* addTabButton(const QString& name, const QString& caption);
 
  private:
-  DeptField dept_;
+  documents::ui::DeptField dept_;
 };
 
 }  // namespace production::ui

@@ -106,6 +106,33 @@ std::optional<documents::OpenLot> takeLotRow(const LotPart& part, int row) {
   return lot;
 }
 
+void LineEditorDialog::showGoods(const GoodsFields& g) {
+  gsn = fieldLabel(this, "gsn", g.goods);
+  gname = fieldLabel(this, "gname", g.name);
+  ggname = fieldLabel(this, "ggname", g.spec);
+  dwname = fieldLabel(this, "dwname", g.unit);
+  gsccs = fieldLabel(this, "gsccs", g.maker);
+  colorname = fieldLabel(this, "colorname", g.colour);
+  gbz = fieldLabel(this, "gbz", g.note);
+  gkc = fieldLabel(this, "gkc", platform::shownNumber(g.stock));
+}
+
+void LineEditorDialog::addLotPart(const documents::OpenLot& shown, bool visible,
+                                  const std::function<QList<documents::OpenLot>()>& lots,
+                                  const std::function<void(int)>& taken) {
+  lots_ = makeLotPart(this, shown);
+  batchPart = lots_.widget;
+  pcdjh = lots_.pcdjh;
+  tsysl = lots_.tsysl;
+  cxGridLots = lots_.grid;
+  batchPart->setVisible(visible);
+  if (visible) fillLotPart(lots_, lots(), this, taken);
+}
+
+void LineEditorDialog::keyPressEvent(QKeyEvent* event) {
+  if (!lineEditorKey(event, [this] { confirm(); }, [this] { focusNextChild(); })) QDialog::keyPressEvent(event);
+}
+
 bool lineEditorKey(QKeyEvent* event, const std::function<void()>& confirm, const std::function<void()>& next) {
   switch (event->key()) {
     case Qt::Key_F5:

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDialog>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -70,5 +71,47 @@ void connectDoubleClick(QObject* context, const QList<platform::grid::DataGrid*>
 // The keys of a line editor: F5 runs `confirm`, Enter `next` (the move to the next field).
 // False for any other key.
 bool lineEditorKey(QKeyEvent* event, const std::function<void()>& confirm, const std::function<void()>& next);
+
+// The goods a line editor shows: number, name, specification, unit, maker, colour, the goods'
+// remark and its stock.
+struct GoodsFields {
+  QString goods, name, spec, unit, maker, colour, note;
+  double stock = 0;
+};
+
+// The line editors of the issue and the production receipt: the goods' fields, read-only
+// (gsn, gname, ggname, dwname, gsccs, colorname, gbz, gkc), the batch part (batchPart, pcdjh,
+// tsysl, cxGridLots), "确定(F5)" (btnOK) and the closing button (btnCancel); F5 confirms and
+// Enter moves to the next field.
+class LineEditorDialog : public QDialog {
+  Q_OBJECT
+ public:
+  QLabel *gsn = nullptr, *gname = nullptr, *ggname = nullptr, *dwname = nullptr, *gsccs = nullptr,
+         *colorname = nullptr, *gbz = nullptr, *gkc = nullptr;
+  QWidget* batchPart = nullptr;
+  QLineEdit* pcdjh = nullptr;
+  QLineEdit* tsysl = nullptr;
+  platform::grid::DataGrid* cxGridLots = nullptr;
+  QPushButton* btnOK = nullptr;
+  QPushButton* btnCancel = nullptr;
+
+  // "确定(F5)": false (the message shown) when refused.
+  virtual bool confirm() = 0;
+
+ protected:
+  using QDialog::QDialog;
+  // The goods' fields as the labels.
+  void showGoods(const GoodsFields& goods);
+  // The batch part showing `shown`; when `visible`, filled with `lots`, each row taken going to
+  // `taken`.
+  void addLotPart(const documents::OpenLot& shown, bool visible, const std::function<QList<documents::OpenLot>()>& lots,
+                  const std::function<void(int)>& taken);
+  // The batch of a row of the batch grid, shown in its fields; nullopt for no row.
+  std::optional<documents::OpenLot> lotOfRow(int row) const { return takeLotRow(lots_, row); }
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  LotPart lots_;
+};
 
 }  // namespace production::ui

@@ -27,13 +27,10 @@ namespace production::ui {
 
 using documents::ui::DocAction;
 using platform::grid::DataGrid;
-using platform::grid::GridColumn;
 
 namespace {
 
 using namespace documents::ui::columns;
-
-const QString kPlanDay = QStringLiteral("yyyy-MM-dd");
 
 QList<GridColumn> entryColumns() {
   return {counted(text("g_sn", "产品编号", 90)), text("g_name", "产品名称", 160), text("dw_name", "单位", 50),
@@ -95,25 +92,27 @@ QString redate(const QString& number, const QString&, const QString& date, const
 
 QString planTemplate() { return QStringLiteral("plan"); }
 
+// No query tab: the plan query lists the checked plans.
 const documents::ui::StockDocumentRules kPlanRules{.pendingRows = pendingPlanLines,
+                                                   .entryLines = entryPlanLines,
                                                    .linesOf = planMaterialsOf,
                                                    .changePendingDate = redate,
                                                    .documentTemplate = planTemplate,
                                                    .pendingDateField = "jg_rq",
-                                                   .pendingNoteField = "jg_note"};
+                                                   .pendingNoteField = "jg_note",
+                                                   .deleteLineQuestion = "您确定要删除当前选中的产品吗！",
+                                                   .deletePendingQuestion = "您确定要删除该“待审核”单据吗！",
+                                                   .pickFromWarehouse = false,
+                                                   .queryTab = false};
 
 }  // namespace
 
-TF_Plan::TF_Plan(QWidget* parent) : StockDocumentScreen(planDescriptor(), kPlanRules, parent) {
+TF_Plan::TF_Plan(QWidget* parent) : DeptStockScreen(planDescriptor(), kPlanRules, parent) {
   setActionRights(planRights());
-  setObjectName(QStringLiteral("TF_Plan"));
-  button(DocAction::AddOld)->setText(QStringLiteral("产品添加(F2)"));
   button(DocAction::ChangeHeader)->setText(QStringLiteral("更改"));
   // The list's menu as the plan names it.
   setMenuCaptions(pendingMenu, {{DocAction::CheckPending, QStringLiteral("审核单据(&Z)")},
                                 {DocAction::DeletePending, QStringLiteral("删除单据(&Y)")}});
-  // Entry and pending tabs only: the plan query lists the checked plans.
-  cxPage->removeTab(int(documents::ui::DocTab::Query));
   comCk->hide();
   // The entry's import is a button of its own; a plan's lines are not exported from here.
   if (auto* inOut = cxTab1->findChild<QWidget*>(QStringLiteral("btnInOut"))) inOut->hide();
@@ -122,21 +121,14 @@ TF_Plan::TF_Plan(QWidget* parent) : StockDocumentScreen(planDescriptor(), kPlanR
   // No partner on a plan: the pending tab's partner picker goes too.
   if (auto* pickPartner = cxTab2->findChild<QWidget*>(QStringLiteral("btnSearchGhs"))) pickPartner->hide();
   tnote->setMaxLength(100);
-  dept_ = makeDeptField(this, cxTab1, [this](const QString& code, const QString&) { currentDeptSn = code; });
-  tBmmc = dept_.name;
-  btnBm = dept_.button;
-  deptPanel = dept_.panel;
   tddh = new QLineEdit(cxTab1);
   tddh->setObjectName(QStringLiteral("tddh"));
   tddh->setMaxLength(64);
   tJhrq = new QDateEdit(cxTab1);
   tJhrq->setObjectName(QStringLiteral("tJhrq"));
-  tJhrq->setDisplayFormat(kPlanDay);
+  tJhrq->setDisplayFormat(platform::kDateFormat);
   tJhrq->setCalendarPopup(true);
   if (auto* header = qobject_cast<QBoxLayout*>(cxTab1->layout()->itemAt(0)->layout())) {
-    header->insertWidget(0, btnBm);
-    header->insertWidget(0, tBmmc);
-    header->insertWidget(0, new QLabel(QStringLiteral("生产部门："), cxTab1));
     header->addWidget(new QLabel(QStringLiteral("订单号："), cxTab1));
     header->addWidget(tddh);
     header->addWidget(new QLabel(QStringLiteral("交货日期："), cxTab1));
@@ -162,11 +154,11 @@ void TF_Plan::startNewDocument() {
   const LoginState& s = loginState();
   fillEmployeeCombo(comUser, QStringLiteral("u_cg"));
   comUser->setCurrentIndex(-1);
-  currentDeptSn = startDepartment(dept_, currentDeptSn);
+  startDepartment();
   tnote->clear();
   tddh->clear();
   tJhrq->setDate(platform::clock::today().addDays(10));
-  draft_ = std::make_unique<documents::DraftLines>(planKind(), s.operatorName, acceptedDate().toString(kPlanDay));
+  draft_ = std::make_unique<documents::DraftLines>(planKind(), s.operatorName, entryDay());
   jsn->setText(draft_->number());
   const bool cost = s.canSeeCostPrice;
   applyColumnRule([cost](const QString& field) -> std::optional<bool> {
@@ -179,11 +171,7 @@ void TF_Plan::startNewDocument() {
 PlanEntry TF_Plan::entryValues() const {
   return {.department = currentDeptSn, .departmentText = tBmmc->text(), .orderNo = tddh->text(),
           .handler = comboKey(comUser, comUser->currentIndex()), .handlerText = comUser->currentText(),
-          .deliveryDate = tJhrq->date().toString(kPlanDay), .note = tnote->text()};
-}
-
-Statement TF_Plan::entryLineRows(const QString& number, const QString& operatorName) const {
-  return entryPlanLines(number, operatorName);
+          .deliveryDate = tJhrq->date().toString(platform::kDateFormat), .note = tnote->text()};
 }
 
 documents::ui::DocumentScreen::SaveOutcome TF_Plan::saveDocument() {
@@ -196,19 +184,15 @@ documents::ui::DocumentScreen::SaveOutcome TF_Plan::saveDocument() {
 }
 
 void TF_Plan::pickGoods(bool pending) {
-  PlanPickTarget t;
-  if (pending)
-    t.pendingNumber = currentPendingNumber();
-  else
-    t.draft = draft_.get();
-  TF_Plan_Add dialog(t, this);
-  platform::showModal(&dialog);
-  if (pending) {
-    refreshPending();
-  } else {
-    jsn->setText(draft_->number());
-    reloadLines();
-  }
+  pickGoodsWith(pending, [&] {
+    PlanPickTarget t;
+    if (pending)
+      t.pendingNumber = currentPendingNumber();
+    else
+      t.draft = draft_.get();
+    TF_Plan_Add dialog(t, this);
+    platform::showModal(&dialog);
+  });
 }
 
 void TF_Plan::editLine(bool pending) {
@@ -237,7 +221,7 @@ void TF_Plan::importWorkbook() {
 }
 
 bool TF_Plan::prepareEntryReport(platform::report::Report& report) {
-  const QString date = acceptedDate().toString(kPlanDay);
+  const QString date = entryDay();
   return prepareEntryPrint(report, planTemplate(), entryPlanPrintVariables(draft_->number(), date, entryValues()),
                            QStringLiteral("PL"));
 }
@@ -278,22 +262,10 @@ void TF_Plan::removePendingProduct() {
   searchPending();
 }
 
-void TF_Plan::deletePendingPlanAsked() {
-  const QString number = currentPendingNumber();
-  if (number.isEmpty()) return;
-  if (platform::ask(QStringLiteral("您确定要删除该“待审核”单据吗！"))) deletePendingDocument(number);
-  searchPending();
-}
-
 void TF_Plan::onAction(DocAction action) {
   switch (action) {
     case DocAction::ImportExcel:
       importWorkbook();
-      return;
-    case DocAction::DeleteLine:
-      if (cxGridView->rowCount() == 0 || !platform::ask(QStringLiteral("您确定要删除当前选中的产品吗！"))) return;
-      draft_->removeLine(cxGridView->currentValue(QStringLiteral("id")).toLongLong());
-      reloadLines();
       return;
     case DocAction::PendingModifyLine:
       if (!currentPendingNumber().isEmpty()) editLine(true);
@@ -301,22 +273,14 @@ void TF_Plan::onAction(DocAction action) {
     case DocAction::PendingDeleteLine:
       removePendingProduct();
       return;
-    case DocAction::DeletePending:
-      deletePendingPlanAsked();
-      return;
     default:
-      StockDocumentScreen::onAction(action);
+      DeptStockScreen::onAction(action);
   }
 }
 
 bool TF_Plan::isActionVisible(DocAction action) const {
   if (action == DocAction::ImportExcel) return true;
-  return StockDocumentScreen::isActionVisible(action);
+  return DeptStockScreen::isActionVisible(action);
 }
-
-// No query tab: the plan query lists the checked plans.
-Statement TF_Plan::queryRows(documents::ui::QueryView) { return planMaterials(QString(), QString()); }
-
-Statement TF_Plan::documentsOfGoods(const QString&) const { return planMaterials(QString(), QString()); }
 
 }  // namespace production::ui

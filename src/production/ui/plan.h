@@ -1,15 +1,10 @@
 #pragma once
-#include "documents/ui/stockscreen.h"
+#include "documents/ui/deptstockscreen.h"
 #include "production/plans.h"
-#include "production/ui/deptfield.h"
 
 class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QPushButton;
-namespace documents::ui {
-class DeptPanel;
-}
 
 // TF_Plan ("计划制定"): production plans on the stock documents' frame, the entry and the
 // pending tab.  The entry tab holds the producing department (tBmmc, chosen on the department
@@ -24,16 +19,12 @@ class DeptPanel;
 // check; nothing else is gated here (the menu opened the screen for 13, 14 or 15).
 namespace production::ui {
 
-class TF_Plan : public documents::ui::StockDocumentScreen {
+class TF_Plan : public documents::ui::DeptStockScreen {
   Q_OBJECT
  public:
   explicit TF_Plan(QWidget* parent = nullptr);
   ~TF_Plan() override;
 
-  QLineEdit* tBmmc = nullptr;
-  QPushButton* btnBm = nullptr;
-  documents::ui::DeptPanel* deptPanel = nullptr;
-  QString currentDeptSn;
   QLineEdit* tddh = nullptr;
   QDateEdit* tJhrq = nullptr;
   QLabel* lPlansh2 = nullptr;  // "产品配料信息：" and the current row's product
@@ -41,13 +32,10 @@ class TF_Plan : public documents::ui::StockDocumentScreen {
   PlanEntry entryValues() const;
 
  protected:
-  Statement entryLineRows(const QString& number, const QString& operatorName) const override;
   Statement pendingLineRows(const QString& number) const override;
   bool prepareEntryReport(platform::report::Report& report) override;
   void pickGoods(bool pending) override;
   void editLine(bool pending) override;
-  Statement queryRows(documents::ui::QueryView view) override;
-  Statement documentsOfGoods(const QString& goods) const override;
   bool deletePendingDocument(const QString& number) override;
   documents::LineDeletion deletePendingDocumentLine(const QString& number, qlonglong lineId) override;
 
@@ -61,8 +49,6 @@ class TF_Plan : public documents::ui::StockDocumentScreen {
  private:
   void importWorkbook();
   void removePendingProduct();
-  void deletePendingPlanAsked();
-  DeptField dept_;
 };
 
 }  // namespace production::ui

@@ -20,7 +20,7 @@
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/modalhost.h"
-#include "production/ui/deptfield.h"
+#include "production/ui/deptcolumns.h"
 #include "production/ui/scrk_add.h"
 #include "production/ui/scrk_import.h"
 #include "production/ui/scrk_sele.h"
@@ -29,13 +29,10 @@ using documents::ui::DocAction;
 using documents::ui::fillCombo;
 using documents::ui::QueryView;
 using platform::grid::DataGrid;
-using platform::grid::GridColumn;
 
 namespace {
 
 using namespace documents::ui::columns;
-
-const QString kScrkDay = QStringLiteral("yyyy-MM-dd");
 
 QList<GridColumn> scrkLineColumns(bool pending, bool isReturn) {
   QList<GridColumn> c;
@@ -80,27 +77,12 @@ QList<GridColumn> scrkQueryLineColumns(bool isReturn) {
           hidden("id"), hidden("gl_djh")};
 }
 
-QList<GridColumn> scrkSummaryColumns(bool isReturn) {
-  return {counted(text("de_name", "生产部门", 100)), text("g_sn", "商品编号", 90), text("g_name", "商品名称", 160),
-          text("dw_name", "单位", 50), text("gg_name", "规格型号"), text("color_name", "颜色", 60),
-          number("zsl", isReturn ? "返工数量" : "生产数量", Q, true), number("zje", "总成本", M, true), hidden("de_sn")};
-}
-
 QList<GridColumn> scrkSummaryLineColumns(bool isReturn) {
   return {counted(text("gl_djh", "单据号", 124)), text("sc_rq", isReturn ? "返工日期" : "生产日期", 124),
           number("sc_dj", "单价", M), number("scsl", isReturn ? "返工数量" : "生产数量", Q, true),
           number("sczje", "生产成本", M, true), text("de_name", "部门名称"), text("ck_name", "仓库名称"),
           text("u_name", "经办人", 70), text("a_name", "操作员", 70), text("color_name", "颜色", 60),
           text("sc_checker", "审核人", 70), text("sc_chkrq", "审核日期"), text("sc_bz", "备注", 120), hidden("id")};
-}
-
-QList<GridColumn> scrkLedgerColumns(bool isReturn) {
-  return {counted(text("gl_djh", "单据号", 124)), text("gl_kdrq", "开单日期", 124), text("g_sn", "商品编号", 90),
-          text("g_name", "商品名称", 160), text("dw_name", "单位", 50), text("gg_name", "规格型号"),
-          text("color_name", "颜色", 60), number("gl_dj", "单价", M), number("gl_sl", "数量", Q, true),
-          number("gl_zje", "总成本", M, true), text("ghs_name", isReturn ? "返工部门" : "生产部门"),
-          text("ck_name", "仓库名称"), text("u_name", "经办人", 70), text("a_name", "操作员", 70),
-          text("gl_checker", "审核人", 70), text("gl_chkrq", "审核日期"), text("gl_bz", "备注", 120), hidden("id")};
 }
 
 documents::ui::DocumentScreenDescriptor scrkDescriptor(bool isReturn) {
@@ -120,13 +102,10 @@ documents::ui::DocumentScreenDescriptor scrkDescriptor(bool isReturn) {
   s.pendingNote = QStringLiteral("说明：“待审核”的") + (isReturn ? QStringLiteral("退库单") : QStringLiteral("入库单")) +
                   QStringLiteral("只有变成“已审核”状态后，才会使库存量、帐务等信息发生变化。"
                                  "“已审核”状态的单据不允许再修改，“待审核”的单据允许修改");
-  s.queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGridDjbView"),
-                   scrkQueryDocumentColumns(isReturn), QStringLiteral("cxGridDjbLinesView"),
-                   scrkQueryLineColumns(isReturn)},
-                  {QStringLiteral("rHzb"), QStringLiteral("汇总表"), QStringLiteral("cxGrid4View"),
-                   scrkSummaryColumns(isReturn), QStringLiteral("cxGrid5View"), scrkSummaryLineColumns(isReturn)},
-                  {QStringLiteral("rMxb"), QStringLiteral("明细表"), QStringLiteral("cxGrid6View"),
-                   scrkLedgerColumns(isReturn), {}, {}}};
+  s.queryViews = documents::ui::stockQueryViews(
+      scrkQueryDocumentColumns(isReturn), scrkQueryLineColumns(isReturn),
+      production::ui::deptSummaryColumns("生产部门", isReturn ? "返工数量" : "生产数量"), scrkSummaryLineColumns(isReturn),
+      production::ui::deptLedgerColumns("开单日期", isReturn ? "返工部门" : "生产部门", "仓库名称") << hidden("id"));
   return s;
 }
 
@@ -139,31 +118,35 @@ documents::ui::ScreenRights scrkRights(const docs::DocumentKind& kind) {
 }
 
 const documents::ui::StockDocumentRules kScrkRules{.pendingRows = production::pendingReceipts,
+                                                   .entryLines = production::entryReceiptLines,
                                                    .linesOf = production::receiptLinesOf,
                                                    .deletePending = production::deletePendingReceipt,
                                                    .deletePendingLine = production::deletePendingReceiptLine,
                                                    .documentTemplate = production::receiptTemplate,
                                                    .pendingDateField = "sc_rq",
                                                    .pendingNoteField = "sc_note",
-                                                   .pendingListNeedsCost = true};
+                                                   .pendingListNeedsCost = true,
+                                                   .deleteLineQuestion = "您确定要删除当前选中的产品吗！",
+                                                   .removeEntryGoods = production::removeEntryGoods};
 const documents::ui::StockDocumentRules kSctkRules{.pendingRows = production::pendingProductionReturns,
+                                                   .entryLines = production::entryReceiptLines,
                                                    .linesOf = production::receiptLinesOf,
                                                    .deletePending = production::deletePendingProductionReturn,
                                                    .deletePendingLine = production::deletePendingProductionReturnLine,
                                                    .documentTemplate = production::productionReturnTemplate,
                                                    .pendingDateField = "sc_rq",
                                                    .pendingNoteField = "sc_note",
-                                                   .pendingListNeedsCost = true};
+                                                   .pendingListNeedsCost = true,
+                                                   .deleteLineQuestion = "您确定要删除当前选中的产品吗！",
+                                                   .removeEntryGoods = production::removeEntryGoods};
 
 }  // namespace
 
 TF_Scrk::TF_Scrk(QWidget* parent) : TF_Scrk(false, parent) {}
 
 TF_Scrk::TF_Scrk(bool isReturn, QWidget* parent)
-    : StockDocumentScreen(scrkDescriptor(isReturn), isReturn ? kSctkRules : kScrkRules, parent), isReturn_(isReturn) {
+    : DeptStockScreen(scrkDescriptor(isReturn), isReturn ? kSctkRules : kScrkRules, parent), isReturn_(isReturn) {
   setActionRights(scrkRights(*descriptor().kind));
-  setObjectName(descriptor().className);
-  button(DocAction::AddOld)->setText(QStringLiteral("产品添加(F2)"));
   if (!isReturn) {
     // The line menu as the production receipt names it: no print in it (the print button has it).
     setMenuCaptions(lineMenu, {{DocAction::AddOld, QStringLiteral("添加产品(&W)")},
@@ -172,24 +155,9 @@ TF_Scrk::TF_Scrk(bool isReturn, QWidget* parent)
     linePrintMenu->menuAction()->setVisible(false);
   }
   button(DocAction::ChangeHeader)->setText(QStringLiteral("更改"));
-  // The department first, the total cost at the end of the header.
-  dept_ = production::ui::makeDeptField(this, cxTab1, [this](const QString& code, const QString& name) {
-    if (!panelForQuery_) {
-      currentDeptSn = code;
-      return;
-    }
-    panelForQuery_ = false;
-    tBmmc->setText(entryDeptName_);
-    tBmmc3->setText(name);
-  });
-  tBmmc = dept_.name;
-  btnBm = dept_.button;
-  deptPanel = dept_.panel;
+  // The total cost at the end of the header.
   lzje = new QLabel(QStringLiteral("总金额："), cxTab1);
   if (auto* header = qobject_cast<QBoxLayout*>(cxTab1->layout()->itemAt(0)->layout())) {
-    header->insertWidget(0, btnBm);
-    header->insertWidget(0, tBmmc);
-    header->insertWidget(0, new QLabel(QStringLiteral("生产部门："), cxTab1));
     header->addWidget(lzje);
     header->addWidget(tsfje);
   }
@@ -229,6 +197,17 @@ TF_Scrk::TF_Scrk(bool isReturn, QWidget* parent)
 
 TF_Scrk::~TF_Scrk() = default;
 
+void TF_Scrk::departmentChosen(const QString& code, const QString& name) {
+  if (!panelForQuery_) {
+    currentDeptSn = code;
+    return;
+  }
+  // Opened for the query's department text: the entry's department stays.
+  panelForQuery_ = false;
+  tBmmc->setText(entryDeptName_);
+  tBmmc3->setText(name);
+}
+
 // ---------------------------------------------------------------------------
 // Entry tab
 
@@ -241,9 +220,9 @@ void TF_Scrk::startNewDocument() {
   fillCombo(comCk, documents::visibleWarehouses());
   const int ck = comCk->findText(defaultWarehouseName());
   comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
-  currentDeptSn = production::ui::startDepartment(dept_, currentDeptSn);
+  startDepartment();
   tnote->clear();
-  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName, acceptedDate().toString(kScrkDay));
+  draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName, entryDay());
   jsn->setText(draft_->number());
   const bool cost = s.canSeeCostPrice;
   applyColumnRule([cost](const QString& field) -> std::optional<bool> {
@@ -259,14 +238,10 @@ void TF_Scrk::startNewDocument() {
 
 void TF_Scrk::reloadLines() {
   if (!draft_) return;
-  StockDocumentScreen::reloadLines();
+  DeptStockScreen::reloadLines();
   double total = 0;
   for (int r = 0; r < cxGridView->rowCount(); ++r) total += cxGridView->num(r, QStringLiteral("sc_zje"));
   tsfje->setValue(total);
-}
-
-Statement TF_Scrk::entryLineRows(const QString& number, const QString& operatorName) const {
-  return production::entryReceiptLines(number, operatorName);
 }
 
 production::ProductionEntry TF_Scrk::entryValues() const {
@@ -284,7 +259,7 @@ documents::ui::DocumentScreen::SaveOutcome TF_Scrk::saveDocument() {
 }
 
 // A return's lines come from the picker and the editor only.
-bool TF_Scrk::offersBarcodePanel() const { return !isReturn_ && StockDocumentScreen::offersBarcodePanel(); }
+bool TF_Scrk::offersBarcodePanel() const { return !isReturn_ && DeptStockScreen::offersBarcodePanel(); }
 
 void TF_Scrk::barcodeEntered(const QString& code) {
   const production::ReceiptScan r =
@@ -301,41 +276,23 @@ production::ProductionTarget TF_Scrk::target(bool pending) const {
 }
 
 void TF_Scrk::editLine(bool pending) {
-  DataGrid* grid = pending ? cxGrid3View : cxGridView;
-  if (grid->rowCount() == 0) return;
-  const QVariant id = grid->currentValue(QStringLiteral("id"));
-  TF_Scrk_Sele dialog(target(pending), pending ? production::LineSource::PendingLine : production::LineSource::EntryLine,
-                      grid->currentStr(QStringLiteral("g_sn")), id.toLongLong(), this);
-  platform::showModal(&dialog);
-  if (pending)
-    refreshPending(id);
-  else
-    reloadLines();
+  editLineWith(pending, [&](const QString& goods, qlonglong id) {
+    TF_Scrk_Sele dialog(target(pending), pending ? production::LineSource::PendingLine : production::LineSource::EntryLine,
+                        goods, id, this);
+    platform::showModal(&dialog);
+  });
 }
 
 void TF_Scrk::pickGoods(bool pending) {
-  if (!pending && comCk->count() == 0) {
-    platform::info(QStringLiteral("请添加仓库信息！"));
-    return;
-  }
-  TF_Scrk_Add dialog(target(pending), this);
-  platform::showModal(&dialog);
-  if (pending) {
-    refreshPending();
-  } else {
-    jsn->setText(draft_->number());
-    reloadLines();
-    if (cxGridView->rowCount() > 0) comUser->setFocus();
-  }
+  pickGoodsWith(pending, [&] {
+    TF_Scrk_Add dialog(target(pending), this);
+    platform::showModal(&dialog);
+  });
 }
 
 void TF_Scrk::onAction(DocAction action) {
-  if (action == DocAction::DeleteLine) {
-    production::ui::deleteEntryGoods(*this);
-    return;
-  }
   if (action != DocAction::ImportExcel) {
-    StockDocumentScreen::onAction(action);
+    DeptStockScreen::onAction(action);
     return;
   }
   TF_Scrk_Import dialog({entryTarget(), draft_.get()}, this);
@@ -346,7 +303,7 @@ void TF_Scrk::onAction(DocAction action) {
 
 bool TF_Scrk::prepareEntryReport(platform::report::Report& report) {
   return prepareEntryPrint(report, isReturn_ ? production::productionReturnTemplate() : production::receiptTemplate(),
-                           production::entryIssuePrintVariables(acceptedDate().toString(kScrkDay), entryValues()),
+                           production::entryIssuePrintVariables(entryDay(), entryValues()),
                            QStringLiteral("SC"));
 }
 

@@ -1,15 +1,11 @@
 #pragma once
-#include "documents/ui/stockscreen.h"
+#include "documents/ui/deptstockscreen.h"
 #include "production/productionqueries.h"
 #include "production/productionreceipts.h"
-#include "production/ui/deptfield.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
-namespace documents::ui {
-class DeptPanel;
-}
 
 // TF_Scrk ("生产入库"): production receipts on the stock documents' frame.  The entry tab holds
 // the producing department (tBmmc, chosen on the department panel, whose "添加(F8)" shows on
@@ -22,16 +18,12 @@ class DeptPanel;
 // text (typed, or picked on the department panel without touching the entry's department),
 // and cancels a check from the document list.  Rights:
 // cggl 8 check, 9 cancel (the menu opened the screen for 7, 8 or 9).
-class TF_Scrk : public documents::ui::StockDocumentScreen {
+class TF_Scrk : public documents::ui::DeptStockScreen {
   Q_OBJECT
  public:
   explicit TF_Scrk(QWidget* parent = nullptr);
   ~TF_Scrk() override;
 
-  QLineEdit* tBmmc = nullptr;
-  QPushButton* btnBm = nullptr;
-  documents::ui::DeptPanel* deptPanel = nullptr;
-  QString currentDeptSn;
   QLabel* lzje = nullptr;  // "总金额："
   // The query tab's key ("单据编号信息：" on the document list, "商品名称编号：" otherwise) and
   // department text with the button that picks it on the department panel.
@@ -48,13 +40,13 @@ class TF_Scrk : public documents::ui::StockDocumentScreen {
   // The production return's screen (TF_Sctk) with `isReturn`.
   TF_Scrk(bool isReturn, QWidget* parent);
 
-  Statement entryLineRows(const QString& number, const QString& operatorName) const override;
   bool prepareEntryReport(platform::report::Report& report) override;
   void pickGoods(bool pending) override;
   void editLine(bool pending) override;
   Statement queryRows(documents::ui::QueryView view) override;
   Statement documentsOfGoods(const QString& goods) const override;
   QString cancelOffDocumentsMessage() const override;
+  void departmentChosen(const QString& code, const QString& name) override;
 
   void startNewDocument() override;
   SaveOutcome saveDocument() override;
@@ -66,7 +58,6 @@ class TF_Scrk : public documents::ui::StockDocumentScreen {
  private:
   const bool isReturn_;
   production::ProductionTarget target(bool pending) const;
-  production::ui::DeptField dept_;
   // The department panel was opened for the query's department text: its choice fills that
   // text and the entry's department stays as it was.
   bool panelForQuery_ = false;

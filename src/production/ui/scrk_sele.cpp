@@ -19,27 +19,18 @@ using platform::grid::DataGrid;
 
 TF_Scrk_Sele::TF_Scrk_Sele(production::ProductionTarget target, production::LineSource source, QString goods,
                            qlonglong id, QWidget* parent)
-    : QDialog(parent), target_(std::move(target)), source_(source), goods_(std::move(goods)), id_(id) {
+    : LineEditorDialog(parent), target_(std::move(target)), source_(source), goods_(std::move(goods)), id_(id) {
   setObjectName(QStringLiteral("TF_Scrk_Sele"));
   setWindowTitle(target_.isReturn ? QStringLiteral("生产退库商品设置") : QStringLiteral("生产入库商品设置"));
   fields_ = production::productionLineFields(target_, source_, goods_, id_).value_or(production::ProductionLineFields{});
   if (fields_.goods.isEmpty()) fields_.goods = goods_;
-  const auto label = [this](const char* name, const QString& text) {
-    return production::ui::fieldLabel(this, name, text);
-  };
   const auto edit = [this](const char* name, const QString& text) {
     auto* e = new QLineEdit(text, this);
     e->setObjectName(QLatin1String(name));
     return e;
   };
-  gsn = label("gsn", fields_.goods);
-  gname = label("gname", fields_.name);
-  dwname = label("dwname", fields_.unit);
-  colorname = label("colorname", fields_.colour);
-  ggname = label("ggname", fields_.spec);
-  gsccs = label("gsccs", fields_.maker);
-  gkc = label("gkc", platform::shownNumber(fields_.stock));
-  gbz = label("gbz", fields_.goodsNote);
+  showGoods({.goods = fields_.goods, .name = fields_.name, .spec = fields_.spec, .unit = fields_.unit,
+             .maker = fields_.maker, .colour = fields_.colour, .note = fields_.goodsNote, .stock = fields_.stock});
   tgpjjj = edit("tgpjjj", platform::shownNumber(fields_.price));
   tsl = edit("tsl", platform::shownNumber(fields_.qty));
   tnote = edit("tnote", fields_.remark);
@@ -60,16 +51,9 @@ TF_Scrk_Sele::TF_Scrk_Sele(production::ProductionTarget target, production::Line
   form->setRowVisible(tgpjjj, loginState().canSeeCostPrice);
 
   // The receipt batches of a return under FIFO.
-  lots_ = production::ui::makeLotPart(this, fields_.lot);
-  batchPart = lots_.widget;
-  pcdjh = lots_.pcdjh;
-  tsysl = lots_.tsysl;
-  cxGridLots = lots_.grid;
-  const bool lots = target_.isReturn && books::fifoCosting();
-  batchPart->setVisible(lots);
-  if (lots)
-    production::ui::fillLotPart(lots_, production::productionLots(fields_.goods, target_.warehouse), this,
-                                [this](int row) { takeLot(row); });
+  addLotPart(
+      fields_.lot, target_.isReturn && books::fifoCosting(),
+      [this] { return production::productionLots(fields_.goods, target_.warehouse); }, [this](int row) { takeLot(row); });
 
   btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
   btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -90,7 +74,7 @@ TF_Scrk_Sele::TF_Scrk_Sele(production::ProductionTarget target, production::Line
 }
 
 void TF_Scrk_Sele::takeLot(int row) {
-  const std::optional<documents::OpenLot> lot = production::ui::takeLotRow(lots_, row);
+  const std::optional<documents::OpenLot> lot = lotOfRow(row);
   if (!lot) return;
   fields_.lot = *lot;
   tgpjjj->setText(platform::shownNumber(lot->price));
@@ -113,7 +97,3 @@ bool TF_Scrk_Sele::confirm() {
   return true;
 }
 
-void TF_Scrk_Sele::keyPressEvent(QKeyEvent* event) {
-  if (!production::ui::lineEditorKey(event, [this] { confirm(); }, [this] { focusNextChild(); }))
-    QDialog::keyPressEvent(event);
-}

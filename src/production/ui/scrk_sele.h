@@ -4,13 +4,6 @@
 #include "production/productionreceipts.h"
 #include "production/ui/lineform.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QWidget;
-namespace platform::grid {
-class DataGrid;
-}
 
 // TF_Scrk_Sele ("生产入库商品设置", for a return "生产退库商品设置"): the unit cost, quantity and
 // remark of one goods, for a line of the document being entered or of a pending one, a staged
@@ -18,31 +11,20 @@ class DataGrid;
 // receipt batch ("库存批次选择": the 20 oldest "sc" batches with anything open) the goods goes
 // back to.  Whom it serves is typed: the target (receipt or return, entry or pending) and the
 // source of the values.
-class TF_Scrk_Sele : public QDialog {
+class TF_Scrk_Sele : public production::ui::LineEditorDialog {
   Q_OBJECT
  public:
   TF_Scrk_Sele(production::ProductionTarget target, production::LineSource source, QString goods, qlonglong id,
                QWidget* parent = nullptr);
 
-  QLabel *gsn = nullptr, *gname = nullptr, *dwname = nullptr, *colorname = nullptr, *ggname = nullptr,
-         *gsccs = nullptr, *gkc = nullptr, *gbz = nullptr;
   QLineEdit* tgpjjj = nullptr;
   QLineEdit* tsl = nullptr;
   QLineEdit* tnote = nullptr;
-  QWidget* batchPart = nullptr;  // shown for a return under FIFO
-  QLineEdit* pcdjh = nullptr;
-  QLineEdit* tsysl = nullptr;
-  platform::grid::DataGrid* cxGridLots = nullptr;
-  QPushButton* btnOK = nullptr;
-  QPushButton* btnCancel = nullptr;
 
   // "确定(F5)": writes the values; false (the message shown) for a quantity not above 0.
-  bool confirm();
+  bool confirm() override;
   // Takes the batch of a row of the batch grid.
   void takeLot(int row);
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   production::ProductionTarget target_;
@@ -50,5 +32,4 @@ class TF_Scrk_Sele : public QDialog {
   QString goods_;
   qlonglong id_;
   production::ProductionLineFields fields_;
-  production::ui::LotPart lots_;
 };
