@@ -26,12 +26,12 @@ class StockImportDialog : public QDialog {
   // What a kind's import shows and how it steps.
   struct Layout {
     const char* name = "";
-    QString caption;
-    QString notes;         // rich text with the template's link as <a href="#">
-    QString templateFile;  // opened by the link
-    QString reviewCaption;
-    QList<platform::grid::GridColumn> columns;
-    QString reviewNote;  // under the staged rows ("" none)
+    QString caption{};
+    QString notes{};         // rich text with the template's link as <a href="#">
+    QString templateFile{};  // opened by the link
+    QString reviewCaption{};
+    QList<platform::grid::GridColumn> columns{};
+    QString reviewNote{};  // under the staged rows ("" none)
     // The staged rows are listed as soon as the workbook is read (else on "下一步").
     bool reviewOnRead = false;
     // Opening the dialog and "上一步" also clear the operator's staging rows.
