@@ -43,6 +43,14 @@ inline GridColumn shownIf(bool visible, GridColumn c) {
   return c;
 }
 
+// The goods' identity a goods list opens with (its code counting the rows, name, unit,
+// specification and colour), followed by `rest`.
+inline QList<GridColumn> goodsFirst(const QList<GridColumn>& rest) {
+  QList<GridColumn> c{counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("dw_name", "单位", 50),
+                      text("gg_name", "规格型号"), text("color_name", "颜色", 60)};
+  return c << rest;
+}
+
 constexpr ColumnKind M = ColumnKind::Money;
 constexpr ColumnKind Q = ColumnKind::Quantity;
 constexpr ColumnKind N = ColumnKind::Number;

@@ -31,9 +31,8 @@ using namespace documents::ui::columns;
 
 // The lines of a transfer as the entry, pending and query grids show them.
 QList<GridColumn> kcdbLineColumns() {
-  QList<GridColumn> c{counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("dw_name", "单位", 50),
-                      text("gg_name", "规格型号"), text("color_name", "颜色", 60), number("db_dj", "单价", M),
-                      number("db_sj", "售价", M), number("db_sl", "数量", Q, true), number("db_zje", "总金额", M, true)};
+  QList<GridColumn> c = goodsFirst({number("db_dj", "单价", M), number("db_sj", "售价", M), number("db_sl", "数量", Q, true),
+                                    number("db_zje", "总金额", M, true)});
   for (const char* f : {"id", "gl_djh", "a_name", "g_jm", "g_pjjj", "db_zsl", "g_sptm", "gl_djh2", "idck"}) c << hidden(f);
   return c;
 }

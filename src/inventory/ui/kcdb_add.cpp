@@ -24,12 +24,10 @@ documents::ui::StockPickerLayout kcdbPickerLayout() {
   documents::ui::StockPickerLayout l =
       documents::ui::settingSearchLayout(QStringLiteral("TF_Kcdb_Add"), QStringLiteral("增加商品(库存调拨)"));
   l.defaultQuantity = true;
-  l.goodsColumns = {counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("dw_name", "单位", 50),
-                    text("gg_name", "规格型号"), text("color_name", "颜色", 60),
-                    shownIf(!salePrices && !purchasePrices && s.canSeeCostPrice, number("kc_cbj", "单价", M)),
-                    shownIf(purchasePrices && s.canSeeCostPrice, number("g_jj", "单价", M)),
-                    shownIf(salePrices && s.canSeeSalePrice, number("g_sj", "售价", M)), number("kc_sl", "库存量", Q),
-                    hidden("g_sptm"), hidden("g_jm"), hidden("ck_sn")};
+  l.goodsColumns = goodsFirst({shownIf(!salePrices && !purchasePrices && s.canSeeCostPrice, number("kc_cbj", "单价", M)),
+                               shownIf(purchasePrices && s.canSeeCostPrice, number("g_jj", "单价", M)),
+                               shownIf(salePrices && s.canSeeSalePrice, number("g_sj", "售价", M)),
+                               number("kc_sl", "库存量", Q), hidden("g_sptm"), hidden("g_jm"), hidden("ck_sn")});
   l.stagedColumns = {counted(text("g_name", "商品名称", 160)), text("dw_name", "单位", 50), text("gg_name", "规格型号"),
                      text("color_name", "颜色", 60), shownIf(!salePrices && s.canSeeCostPrice, number("ts_dj", "单价", M)),
                      shownIf(salePrices && s.canSeeSalePrice, number("ts_dzl", "售价", M)),

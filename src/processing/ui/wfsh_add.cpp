@@ -25,8 +25,7 @@ documents::ui::StockPickerLayout wfshPickerLayout() {
   l.objectName = QStringLiteral("TF_Wfsh_Add");
   l.caption = QStringLiteral("添加收货产品");
   l.searchCaption = QStringLiteral("请输入商品编号或名称查询商品,查询到商品后添加到右边所选商品");
-  l.goodsColumns = {counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("dw_name", "单位", 50),
-                    text("gg_name", "规格型号"), text("color_name", "颜色", 60), number("g_kc", "库存数", Q)};
+  l.goodsColumns = goodsFirst({number("g_kc", "库存数", Q)});
   for (const char* f : {"g_jm", "gl_djh", "id2", "dssl"}) l.goodsColumns << hidden(f);
   l.stagedColumns = {counted(text("g_sn", "产品编号", 90)), text("g_name", "产品名称", 160), text("dw_name", "单位", 50),
                      text("gg_name", "规格型号"), shownIf(cost, number("ts_dj", "加工单价", M)),

@@ -39,9 +39,8 @@ namespace {
 using namespace documents::ui::columns;
 
 QList<GridColumn> bmlyLineColumns() {
-  QList<GridColumn> c{counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("dw_name", "单位", 50),
-                      text("gg_name", "规格型号"), text("color_name", "颜色", 60), number("ly_dj", "单价", M),
-                      number("ly_sl", "领用数量", Q, true), number("ly_zje", "总成本", M, true), text("t_ph", "备注", 120)};
+  QList<GridColumn> c = goodsFirst({number("ly_dj", "单价", M), number("ly_sl", "领用数量", Q, true),
+                                    number("ly_zje", "总成本", M, true), text("t_ph", "备注", 120)});
   for (const char* f : {"id", "gl_djh", "a_name", "ly_zsl", "g_zhxs", "g_sptm", "gl_djh2", "idck"}) c << hidden(f);
   return c;
 }
