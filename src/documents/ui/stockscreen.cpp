@@ -206,6 +206,15 @@ bool StockDocumentScreen::prepareStoredReport(platform::report::Report& report, 
 
 QString StockDocumentScreen::entryDay() const { return acceptedDate().toString(platform::kDateFormat); }
 
+void StockDocumentScreen::pickGoods(bool pending) {
+  if (openPicker) pickGoodsWith(pending, [&] { openPicker(pending); });
+}
+
+void StockDocumentScreen::editLine(bool pending) {
+  if (openLineEditor)
+    editLineWith(pending, [&](const QString& goods, qlonglong id) { openLineEditor(pending, goods, id); });
+}
+
 void StockDocumentScreen::pickGoodsWith(bool pending, const std::function<void()>& show) {
   if (!pending && rules_.pickFromWarehouse && comCk->count() == 0) {
     platform::info(QStringLiteral("请添加仓库信息！"));

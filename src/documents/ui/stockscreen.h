@@ -94,9 +94,14 @@ class StockDocumentScreen : public documents::ui::DraftScreen {
   // The kind of a listed document (a screen of two kinds tells them by prefix).
   virtual const docs::DocumentKind& kindOf(const QString& number) const { return *descriptor().kind; }
   // The goods picker into the document being entered or into the current pending one, and the
-  // line editor on the current entry or pending line.
-  virtual void pickGoods(bool pending) = 0;
-  virtual void editLine(bool pending) = 0;
+  // line editor on the current entry or pending line: by default the rounds below around the
+  // screen's `openPicker` and `openLineEditor` (nothing without one).
+  virtual void pickGoods(bool pending);
+  virtual void editLine(bool pending);
+  // The dialogs a screen opens in those rounds: its picker on the entry or the current pending
+  // document, its line editor on the current line's goods and id.
+  std::function<void(bool pending)> openPicker;
+  std::function<void(bool pending, const QString& goods, qlonglong id)> openLineEditor;
   // The query tab's upper rows of a view, and the documents of a goods under the summary.
   virtual Statement queryRows(documents::ui::QueryView view);
   virtual Statement documentsOfGoods(const QString& goods) const;

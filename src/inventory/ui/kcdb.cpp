@@ -101,6 +101,18 @@ const documents::ui::StockDocumentRules kKcdbRules{.pendingRows = inventory::pen
                                                    .pendingListNeedsCost = true};
 
 TF_Kcdb::TF_Kcdb(QWidget* parent) : StockDocumentScreen(kcdbDescriptor(), kKcdbRules, parent) {
+  openPicker = [this](bool pending) {
+    TF_Kcdb_Add dialog(pending ? TransferPickTarget{pendingSource(), nullptr, currentPendingNumber()}
+                               : TransferPickTarget{entrySource(), draft_.get(), QString()},
+                       this);
+    platform::showModal(&dialog);
+  };
+  openLineEditor = [this](bool pending, const QString& goods, qlonglong id) {
+    TF_Kcdb_Sele dialog({pending ? TransferEditRequest::Mode::PendingLine : TransferEditRequest::Mode::EntryLine, goods,
+                         id, pending ? pendingSource() : entrySource()},
+                        this);
+    platform::showModal(&dialog);
+  };
   // The line menu as the transfer names it; the panel toggle takes 'T'.
   setMenuCaptions(lineMenu, {{DocAction::AddOld, QStringLiteral("增加商品(&W)")},
                              {DocAction::ModifyLine, QStringLiteral("修改商品(&X)")},
@@ -182,24 +194,6 @@ void TF_Kcdb::barcodeEntered(const QString& code) {
   afterScan(r.message,
             r.status == inventory::TransferScan::Status::Added || r.status == inventory::TransferScan::Status::Merged,
             r.lineId);
-}
-
-void TF_Kcdb::editLine(bool pending) {
-  editLineWith(pending, [&](const QString& goods, qlonglong id) {
-    TF_Kcdb_Sele dialog({pending ? TransferEditRequest::Mode::PendingLine : TransferEditRequest::Mode::EntryLine, goods,
-                         id, pending ? pendingSource() : entrySource()},
-                        this);
-    platform::showModal(&dialog);
-  });
-}
-
-void TF_Kcdb::pickGoods(bool pending) {
-  pickGoodsWith(pending, [&] {
-    TF_Kcdb_Add dialog(pending ? TransferPickTarget{pendingSource(), nullptr, currentPendingNumber()}
-                               : TransferPickTarget{entrySource(), draft_.get(), QString()},
-                       this);
-    platform::showModal(&dialog);
-  });
 }
 
 bool TF_Kcdb::prepareEntryReport(platform::report::Report& report) {

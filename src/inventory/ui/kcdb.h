@@ -32,8 +32,6 @@ class TF_Kcdb : public documents::ui::StockDocumentScreen {
   // ---- the draft screen's reports
   bool prepareEntryReport(platform::report::Report& report) override;
   // ---- the stock screen's
-  void pickGoods(bool pending) override;
-  void editLine(bool pending) override;
   Statement queryRows(documents::ui::QueryView view) override;
   Statement documentsOfGoods(const QString& goods) const override;
 

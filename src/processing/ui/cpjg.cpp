@@ -133,6 +133,34 @@ void TF_Cpjg::importPlan(const QString& plan) {
 }
 
 TF_Cpjg::TF_Cpjg(QWidget* parent) : DeptStockScreen(cpjgDescriptor(), kCpjgRules, parent) {
+  openPicker = [this](bool pending) {
+    ProcessingTarget t;
+    if (pending) {
+      t.pendingNumber = currentPendingNumber();
+      t.warehouse = cxGrid2View->currentStr(QStringLiteral("ck_sn"));
+      t.date = cxGrid2View->currentStr(QStringLiteral("jg_scrq")).left(10);
+    } else {
+      t.draft = draft_.get();
+      t.warehouse = comboKey(comCk, comCk->currentIndex());
+      t.date = entryDay();
+    }
+    TF_Cpjg_Add dialog(t, this);
+    platform::showModal(&dialog);
+  };
+  openLineEditor = [this](bool pending, const QString& goods, qlonglong id) {
+    ProductLineTarget t{.mode = pending ? ExpansionMode::PendingLine : ExpansionMode::EntryLine, .id = id};
+    if (pending) {
+      t.number = currentPendingNumber();
+      t.warehouse = cxGrid2View->currentStr(QStringLiteral("ck_sn"));
+      t.date = cxGrid2View->currentStr(QStringLiteral("jg_scrq")).left(10);
+    } else {
+      t.number = draft_->number();
+      t.warehouse = comboKey(comCk, comCk->currentIndex());
+      t.date = entryDay();
+    }
+    TF_Cpjg_Sele dialog(t, goods, this);
+    platform::showModal(&dialog);
+  };
   setActionRights(cpjgRights());
   button(DocAction::ChangeHeader)->setText(QStringLiteral("更改"));
   // The three menus as the processing order names them; the panel toggle takes 'T'.
@@ -205,40 +233,6 @@ void TF_Cpjg::onAction(DocAction action) {
 bool TF_Cpjg::isActionVisible(DocAction action) const {
   if (action == DocAction::ImportOrder) return books::settingOn(QStringLiteral("cs_scjh"));
   return DeptStockScreen::isActionVisible(action);
-}
-
-void TF_Cpjg::editLine(bool pending) {
-  editLineWith(pending, [&](const QString& goods, qlonglong id) {
-    ProductLineTarget t{.mode = pending ? ExpansionMode::PendingLine : ExpansionMode::EntryLine, .id = id};
-    if (pending) {
-      t.number = currentPendingNumber();
-      t.warehouse = cxGrid2View->currentStr(QStringLiteral("ck_sn"));
-      t.date = cxGrid2View->currentStr(QStringLiteral("jg_scrq")).left(10);
-    } else {
-      t.number = draft_->number();
-      t.warehouse = comboKey(comCk, comCk->currentIndex());
-      t.date = entryDay();
-    }
-    TF_Cpjg_Sele dialog(t, goods, this);
-    platform::showModal(&dialog);
-  });
-}
-
-void TF_Cpjg::pickGoods(bool pending) {
-  pickGoodsWith(pending, [&] {
-    ProcessingTarget t;
-    if (pending) {
-      t.pendingNumber = currentPendingNumber();
-      t.warehouse = cxGrid2View->currentStr(QStringLiteral("ck_sn"));
-      t.date = cxGrid2View->currentStr(QStringLiteral("jg_scrq")).left(10);
-    } else {
-      t.draft = draft_.get();
-      t.warehouse = comboKey(comCk, comCk->currentIndex());
-      t.date = entryDay();
-    }
-    TF_Cpjg_Add dialog(t, this);
-    platform::showModal(&dialog);
-  });
 }
 
 bool TF_Cpjg::prepareEntryReport(platform::report::Report& report) {

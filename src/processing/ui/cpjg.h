@@ -33,8 +33,6 @@ class TF_Cpjg : public documents::ui::DeptStockScreen {
 
  protected:
   bool prepareEntryReport(platform::report::Report& report) override;
-  void pickGoods(bool pending) override;
-  void editLine(bool pending) override;
 
   void startNewDocument() override;
   SaveOutcome saveDocument() override;

@@ -114,6 +114,16 @@ const documents::ui::StockDocumentRules kBmlyRules{.pendingRows = production::pe
 
 TF_Bmly::TF_Bmly(QWidget* parent)
     : DeptDocumentScreen(bmlyDescriptor(), kBmlyRules, QStringLiteral("领用部门："), parent) {
+  openPicker = [this](bool pending) {
+    TF_Bmly_Add dialog(issueTarget(pending), this);
+    platform::showModal(&dialog);
+  };
+  openLineEditor = [this](bool pending, const QString& goods, qlonglong id) {
+    TF_Bmly_Sele dialog(issueTarget(pending),
+                        pending ? production::IssueLineSource::PendingLine : production::IssueLineSource::EntryLine,
+                        goods, id, this);
+    platform::showModal(&dialog);
+  };
   setActionRights(bmlyRights());
   // The query's department beside its search button: one of the list or a part of a name typed.
   comBm3 = new QComboBox(cxTab3);
@@ -222,22 +232,6 @@ production::IssueTarget TF_Bmly::issueTarget(bool pending) const {
   if (pending) return production::pendingIssueTarget(currentPendingNumber());
   return {.draft = draft_.get(), .warehouse = comboKey(comCk, comCk->currentIndex()),
           .date = entryDay()};
-}
-
-void TF_Bmly::editLine(bool pending) {
-  editLineWith(pending, [&](const QString& goods, qlonglong id) {
-    TF_Bmly_Sele dialog(issueTarget(pending),
-                        pending ? production::IssueLineSource::PendingLine : production::IssueLineSource::EntryLine,
-                        goods, id, this);
-    platform::showModal(&dialog);
-  });
-}
-
-void TF_Bmly::pickGoods(bool pending) {
-  pickGoodsWith(pending, [&] {
-    TF_Bmly_Add dialog(issueTarget(pending), this);
-    platform::showModal(&dialog);
-  });
 }
 
 void TF_Bmly::issueBillOfMaterials() {

@@ -42,8 +42,6 @@ class TF_Bmly : public production::ui::DeptDocumentScreen {
 
  protected:
   bool prepareEntryReport(platform::report::Report& report) override;
-  void pickGoods(bool pending) override;
-  void editLine(bool pending) override;
   Statement queryRows(documents::ui::QueryView view) override;
   Statement documentsOfGoods(const QString& goods) const override;
 

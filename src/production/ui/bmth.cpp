@@ -105,6 +105,14 @@ TF_Bmth::TF_Bmth(QWidget* parent)
     : DeptDocumentScreen(bmthDescriptor(), kBmthRules, QStringLiteral("退回部门："), parent) {
   // The rights table gates only the check and its cancel: the menu opened the screen.
   setActionRights(documents::ui::stockActionRights(production::returnKind(), true));
+  openLineEditor = [this](bool pending, const QString&, qlonglong id) {
+    const DataGrid* grid = pending ? cxGrid3View : cxGridView;
+    const QString warehouse =
+        pending ? cxGrid2View->currentStr(QStringLiteral("ck_sn")) : comboKey(comCk, comCk->currentIndex());
+    TF_Bmth_Sele dialog(pending ? TF_Bmth_Sele::Mode::PendingLine : TF_Bmth_Sele::Mode::Line, id, warehouse, 0,
+                        grid->currentStr(QStringLiteral("gl_djh")).startsWith(QStringLiteral("LF")), this);
+    platform::showModal(&dialog);
+  };
   // The query's department beside its search button.
   tBmmc3 = new QLineEdit(cxTab3);
   tBmmc3->setObjectName(QStringLiteral("tBmmc3"));
@@ -178,17 +186,6 @@ void TF_Bmth::pickGoods(bool pending) {
   jsn->setText(draft_->number());
   reloadLines();
   if (pending) refreshPending();
-}
-
-void TF_Bmth::editLine(bool pending) {
-  const DataGrid* grid = pending ? cxGrid3View : cxGridView;
-  editLineWith(pending, [&](const QString&, qlonglong id) {
-    const QString warehouse =
-        pending ? cxGrid2View->currentStr(QStringLiteral("ck_sn")) : comboKey(comCk, comCk->currentIndex());
-    TF_Bmth_Sele dialog(pending ? TF_Bmth_Sele::Mode::PendingLine : TF_Bmth_Sele::Mode::Line, id, warehouse, 0,
-                        grid->currentStr(QStringLiteral("gl_djh")).startsWith(QStringLiteral("LF")), this);
-    platform::showModal(&dialog);
-  });
 }
 
 bool TF_Bmth::prepareEntryReport(platform::report::Report& report) {

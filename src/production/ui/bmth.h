@@ -43,7 +43,6 @@ class TF_Bmth : public production::ui::DeptDocumentScreen {
   bool prepareEntryReport(platform::report::Report& report) override;
   bool prepareStoredReport(platform::report::Report& report, const QString& number) override;
   void pickGoods(bool pending) override;
-  void editLine(bool pending) override;
   Statement queryRows(documents::ui::QueryView view) override;
   Statement documentsOfGoods(const QString& goods) const override;
 

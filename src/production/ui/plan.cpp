@@ -108,6 +108,15 @@ const documents::ui::StockDocumentRules kPlanRules{.pendingRows = pendingPlanLin
 }  // namespace
 
 TF_Plan::TF_Plan(QWidget* parent) : DeptStockScreen(planDescriptor(), kPlanRules, parent) {
+  openPicker = [this](bool pending) {
+    PlanPickTarget t;
+    if (pending)
+      t.pendingNumber = currentPendingNumber();
+    else
+      t.draft = draft_.get();
+    TF_Plan_Add dialog(t, this);
+    platform::showModal(&dialog);
+  };
   setActionRights(planRights());
   button(DocAction::ChangeHeader)->setText(QStringLiteral("更改"));
   // The list's menu as the plan names it.
@@ -180,18 +189,6 @@ documents::ui::DocumentScreen::SaveOutcome TF_Plan::saveDocument() {
     const PlanSaveResult r = runPlanSave(*draft_, entry);
     if (!r.saved) throw std::runtime_error(r.refusal.toStdString());
     return documents::SaveResult{.number = r.number};
-  });
-}
-
-void TF_Plan::pickGoods(bool pending) {
-  pickGoodsWith(pending, [&] {
-    PlanPickTarget t;
-    if (pending)
-      t.pendingNumber = currentPendingNumber();
-    else
-      t.draft = draft_.get();
-    TF_Plan_Add dialog(t, this);
-    platform::showModal(&dialog);
   });
 }
 

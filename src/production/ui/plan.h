@@ -34,7 +34,6 @@ class TF_Plan : public documents::ui::DeptStockScreen {
  protected:
   Statement pendingLineRows(const QString& number) const override;
   bool prepareEntryReport(platform::report::Report& report) override;
-  void pickGoods(bool pending) override;
   void editLine(bool pending) override;
   bool deletePendingDocument(const QString& number) override;
   documents::LineDeletion deletePendingDocumentLine(const QString& number, qlonglong lineId) override;

@@ -146,6 +146,15 @@ TF_Scrk::TF_Scrk(QWidget* parent) : TF_Scrk(false, parent) {}
 
 TF_Scrk::TF_Scrk(bool isReturn, QWidget* parent)
     : DeptStockScreen(scrkDescriptor(isReturn), isReturn ? kSctkRules : kScrkRules, parent), isReturn_(isReturn) {
+  openPicker = [this](bool pending) {
+    TF_Scrk_Add dialog(target(pending), this);
+    platform::showModal(&dialog);
+  };
+  openLineEditor = [this](bool pending, const QString& goods, qlonglong id) {
+    TF_Scrk_Sele dialog(target(pending), pending ? production::LineSource::PendingLine : production::LineSource::EntryLine,
+                        goods, id, this);
+    platform::showModal(&dialog);
+  };
   setActionRights(scrkRights(*descriptor().kind));
   if (!isReturn) {
     // The line menu as the production receipt names it: no print in it (the print button has it).
@@ -273,21 +282,6 @@ production::ProductionTarget TF_Scrk::target(bool pending) const {
             .pendingNumber = currentPendingNumber(),
             .warehouse = cxGrid2View->currentStr(QStringLiteral("ck_sn"))};
   return {.isReturn = isReturn_, .draft = draft_.get(), .warehouse = comboKey(comCk, comCk->currentIndex())};
-}
-
-void TF_Scrk::editLine(bool pending) {
-  editLineWith(pending, [&](const QString& goods, qlonglong id) {
-    TF_Scrk_Sele dialog(target(pending), pending ? production::LineSource::PendingLine : production::LineSource::EntryLine,
-                        goods, id, this);
-    platform::showModal(&dialog);
-  });
-}
-
-void TF_Scrk::pickGoods(bool pending) {
-  pickGoodsWith(pending, [&] {
-    TF_Scrk_Add dialog(target(pending), this);
-    platform::showModal(&dialog);
-  });
 }
 
 void TF_Scrk::onAction(DocAction action) {

@@ -41,8 +41,6 @@ class TF_Scrk : public documents::ui::DeptStockScreen {
   TF_Scrk(bool isReturn, QWidget* parent);
 
   bool prepareEntryReport(platform::report::Report& report) override;
-  void pickGoods(bool pending) override;
-  void editLine(bool pending) override;
   Statement queryRows(documents::ui::QueryView view) override;
   Statement documentsOfGoods(const QString& goods) const override;
   QString cancelOffDocumentsMessage() const override;
