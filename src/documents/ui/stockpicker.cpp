@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/bookslinks.h"
+#include "core/loginstate.h"
 #include "core/smallroutines.h"
 #include "documents/stagingarea.h"
 #include "documents/ui/classtree.h"
@@ -121,7 +122,15 @@ void StockGoodsPicker::start() {
   tkey->setFocus();
 }
 
+void StockGoodsPicker::editStaged() {
+  if (!openStagedEditor || cxGrid1View->rowCount() == 0) return;
+  openStagedEditor(cxGrid1View->currentStr(QStringLiteral("g_sn")), cxGrid1View->currentValue(QStringLiteral("id")).toLongLong());
+  reloadStaged();
+}
+
 void StockGoodsPicker::clearStaged() { clearOperatorTempRows(); }
+
+void StockGoodsPicker::removeStaged(qlonglong id) { documents::StagingArea(loginState().operatorName).remove(id); }
 
 void StockGoodsPicker::filterGoods() {
   activeList()->filterContains(searchColumns_, tkey->text().trimmed().toUpper());

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QDialog>
 
 #include <QStringList>
@@ -50,8 +51,9 @@ class StockGoodsPicker : public QDialog {
   virtual void pickSelected() = 0;
   // "确定(F5)": copies the staged rows into the document and closes.
   virtual bool confirm() = 0;
-  // "修改(F9)" on the current staged row.
-  virtual void editStaged() = 0;
+  // "修改(F9)" on the current staged row: by default, with staged rows, `openStagedEditor` on
+  // the current row's goods and id, then the staged rows again.
+  virtual void editStaged();
   void deleteStaged();  // "删除(Del)"
   void reject() override;
   void reloadStaged();
@@ -63,13 +65,16 @@ class StockGoodsPicker : public QDialog {
   documents::ui::ClassTreeView* DBTreeView = nullptr;
   platform::grid::DataGrid* cxGridGoods2View = nullptr;  // the goods of the chosen class
   platform::grid::DataGrid* cxGrid1View = nullptr;   // the staged rows
+  // The line editor a picker opens on a staged row (its goods and id).
+  std::function<void(const QString& goods, qlonglong id)> openStagedEditor;
   QPushButton *btnSele = nullptr, *btnModi = nullptr, *btnDel = nullptr, *btnOK = nullptr, *btnCancel = nullptr;
 
  protected:
   // The goods of a class ("" every goods) and the operator's staged rows (with their id).
   virtual Statement goodsRows(const QString& classCode) const = 0;
   virtual Statement stagedRows() const = 0;
-  virtual void removeStaged(qlonglong id) = 0;
+  // Drops one staged row (by default the operator's staged row of that id).
+  virtual void removeStaged(qlonglong id);
   // Drops every staged row of the operator.
   virtual void clearStaged();
   // Loads the lists: every goods, the class tree with its first class, the staged rows

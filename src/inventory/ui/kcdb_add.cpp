@@ -48,6 +48,10 @@ TF_Kcdb_Add::TF_Kcdb_Add(const TransferPickTarget& target, QWidget* parent)
       else
         pickSelected();
     });
+  openStagedEditor = [this](const QString& goods, qlonglong id) {
+    TF_Kcdb_Sele editor({TransferEditRequest::Mode::StageModify, goods, id, target_.source}, this);
+    platform::showModal(&editor);
+  };
   start();
 }
 
@@ -56,8 +60,6 @@ Statement TF_Kcdb_Add::goodsRows(const QString& classCode) const {
 }
 
 Statement TF_Kcdb_Add::stagedRows() const { return inventory::stagedTransferRows(loginState().operatorName); }
-
-void TF_Kcdb_Add::removeStaged(qlonglong id) { documents::StagingArea(loginState().operatorName).remove(id); }
 
 double TF_Kcdb_Add::defaultQty() const {
   double qty = 0;
@@ -104,15 +106,6 @@ void TF_Kcdb_Add::stageWithDefaultQty(const QList<int>& rows) {
   inventory::stageTransferGoods(goods, defaultQty(), target_.source, loginState().operatorName,
                                 [](const QString& m) { platform::info(m); },
                                 [](const QString& q) { return platform::ask(q); });
-}
-
-void TF_Kcdb_Add::editStaged() {
-  if (cxGrid1View->rowCount() == 0) return;
-  TF_Kcdb_Sele editor({TransferEditRequest::Mode::StageModify, cxGrid1View->currentStr(QStringLiteral("g_sn")),
-                       cxGrid1View->currentValue(QStringLiteral("id")).toLongLong(), target_.source},
-                      this);
-  platform::showModal(&editor);
-  reloadStaged();
 }
 
 bool TF_Kcdb_Add::confirm() {

@@ -27,13 +27,11 @@ class TF_Kcdb_Add : public documents::ui::StockGoodsPicker {
   // with the default quantity.
   void autoAdd();
   bool confirm() override;       // "确定(F5)"
-  void editStaged() override;
   bool copied() const { return copied_; }
 
  protected:
   Statement goodsRows(const QString& classCode) const override;
   Statement stagedRows() const override;
-  void removeStaged(qlonglong id) override;
 
  private:
   double defaultQty() const;

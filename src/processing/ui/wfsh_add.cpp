@@ -44,6 +44,13 @@ TF_Wfsh_Add::TF_Wfsh_Add(QString processor, QString number, QString date, QWidge
       date_(std::move(date)) {
   for (DataGrid* g : {cxGridView, cxGridGoods2View}) connect(g, &DataGrid::rowActivated, this, [this] { pickSelected(); });
   connect(cxGrid1View, &DataGrid::rowActivated, this, [this] { editStaged(); });
+  openStagedEditor = [this](const QString& goods, qlonglong id) {
+    TF_Wfsh_Sele dialog({.mode = processing::LineEditMode::StageModify, .order = cxGrid1View->currentStr(QStringLiteral("t_ph")),
+                         .goods = goods, .orderRow = cxGrid1View->currentValue(QStringLiteral("id3")).toLongLong(),
+                         .id = id},
+                        this);
+    platform::showModal(&dialog);
+  };
   start();
 }
 
@@ -71,17 +78,6 @@ void TF_Wfsh_Add::pickSelected() {
     documents::ui::fillGrid(cxGridGoods2View, goodsRows(DBTreeView->currentClass()));
   reloadStaged();
   tkey->setFocus();
-}
-
-void TF_Wfsh_Add::editStaged() {
-  if (cxGrid1View->rowCount() == 0) return;
-  TF_Wfsh_Sele dialog({.mode = processing::LineEditMode::StageModify, .order = cxGrid1View->currentStr(QStringLiteral("t_ph")),
-                       .goods = cxGrid1View->currentStr(QStringLiteral("g_sn")),
-                       .orderRow = cxGrid1View->currentValue(QStringLiteral("id3")).toLongLong(),
-                       .id = cxGrid1View->currentValue(QStringLiteral("id")).toLongLong()},
-                      this);
-  platform::showModal(&dialog);
-  reloadStaged();
 }
 
 bool TF_Wfsh_Add::confirm() {

@@ -16,7 +16,6 @@ class TF_Wfsh_Add : public documents::ui::StockGoodsPicker {
 
   void pickSelected() override;  // "加入所选商品"
   bool confirm() override;       // "确定(F5)"
-  void editStaged() override;    // "修改(F9)"
   // The number the lines went to (the receipt's, or the one that replaced it).
   QString number() const { return number_; }
 

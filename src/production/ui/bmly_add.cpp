@@ -51,8 +51,6 @@ Statement TF_Bmly_Add::goodsRows(const QString& classCode) const {
 
 Statement TF_Bmly_Add::stagedRows() const { return production::stagedIssueRows(loginState().operatorName); }
 
-void TF_Bmly_Add::removeStaged(qlonglong id) { documents::StagingArea(loginState().operatorName).remove(id); }
-
 void TF_Bmly_Add::pickSelected() {
   DataGrid* list = activeList();
   QList<int> rows = list->selectedRows();

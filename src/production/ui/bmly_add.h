@@ -23,7 +23,6 @@ class TF_Bmly_Add : public documents::ui::StockGoodsPicker {
  protected:
   Statement goodsRows(const QString& classCode) const override;
   Statement stagedRows() const override;
-  void removeStaged(qlonglong id) override;
 
  private:
   void quickAdd(const QList<int>& rows);

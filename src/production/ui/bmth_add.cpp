@@ -56,6 +56,10 @@ TF_Bmth_Add::TF_Bmth_Add(QString warehouse, QString department, QString date, do
   btnZdth->setAutoDefault(false);
   if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->insertWidget(0, btnZdth, 0, Qt::AlignLeft);
   connect(btnZdth, &QPushButton::clicked, this, [this] { returnWholeIssue(); });
+  openStagedEditor = [this](const QString&, qlonglong id) {
+    TF_Bmth_Sele editor(TF_Bmth_Sele::Mode::Staged, id, warehouse_, 0, pendingNumber_.startsWith(QStringLiteral("LF")), this);
+    platform::showModal(&editor);
+  };
   start();
 }
 
@@ -64,8 +68,6 @@ Statement TF_Bmth_Add::goodsRows(const QString& classCode) const {
 }
 
 Statement TF_Bmth_Add::stagedRows() const { return production::stagedReturnRows(loginState().operatorName); }
-
-void TF_Bmth_Add::removeStaged(qlonglong id) { documents::StagingArea(loginState().operatorName).remove(id); }
 
 void TF_Bmth_Add::pickSelected() {
   production::ui::pickRows(
@@ -91,15 +93,6 @@ void TF_Bmth_Add::stageRows(const QList<int>& rows) {
   if (!staged.refusal.isEmpty()) platform::info(staged.refusal);
   reloadStaged();
   tkey->setFocus();
-}
-
-void TF_Bmth_Add::editStaged() {
-  if (cxGrid1View->rowCount() == 0) return;
-  TF_Bmth_Sele editor(TF_Bmth_Sele::Mode::Staged, cxGrid1View->currentValue(QStringLiteral("id")).toLongLong(),
-                      warehouse_, 0,
-                      pendingNumber_.startsWith(QStringLiteral("LF")), this);
-  platform::showModal(&editor);
-  reloadStaged();
 }
 
 bool TF_Bmth_Add::confirm() {

@@ -27,14 +27,12 @@ class TF_Bmth_Add : public documents::ui::StockGoodsPicker {
   // immediate staging on: cs_tmzdsc).
   void stageRows(const QList<int>& rows);
   bool confirm() override;       // "确定(F5)"
-  void editStaged() override;
   // "整单退回" of the current candidate's issue; closes the picker.
   void returnWholeIssue();
 
  protected:
   Statement goodsRows(const QString& classCode) const override;
   Statement stagedRows() const override;
-  void removeStaged(qlonglong id) override;
 
  private:
   QString warehouse_, department_, date_;

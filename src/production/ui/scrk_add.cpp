@@ -3,7 +3,6 @@
 #include <QLineEdit>
 
 #include "core/bookslinks.h"
-#include "core/bookslinks.h"
 #include "core/loginstate.h"
 #include "production/ui/lineform.h"
 #include "documents/stagingarea.h"
@@ -41,6 +40,10 @@ TF_Scrk_Add::TF_Scrk_Add(production::ProductionTarget target, QWidget* parent)
       },
       [this] { pickSelected(); });
   connect(cxGrid1View, &DataGrid::rowActivated, this, [this] { editStaged(); });
+  openStagedEditor = [this](const QString& goods, qlonglong id) {
+    TF_Scrk_Sele editor(target_, production::LineSource::StagedRow, goods, id, this);
+    platform::showModal(&editor);
+  };
   start();
 }
 
@@ -49,8 +52,6 @@ Statement TF_Scrk_Add::goodsRows(const QString& classCode) const {
 }
 
 Statement TF_Scrk_Add::stagedRows() const { return production::stagedProductionRows(loginState().operatorName); }
-
-void TF_Scrk_Add::removeStaged(qlonglong id) { documents::StagingArea(loginState().operatorName).remove(id); }
 
 void TF_Scrk_Add::pickSelected() {
   production::ui::pickRows(
@@ -76,14 +77,6 @@ void TF_Scrk_Add::stageRows(const QList<int>& rows) {
   }
   reloadStaged();
   tkey->setFocus();
-}
-
-void TF_Scrk_Add::editStaged() {
-  if (cxGrid1View->rowCount() == 0) return;
-  TF_Scrk_Sele editor(target_, production::LineSource::StagedRow, cxGrid1View->currentStr(QStringLiteral("g_sn")),
-                      cxGrid1View->currentValue(QStringLiteral("id")).toLongLong(), this);
-  platform::showModal(&editor);
-  reloadStaged();
 }
 
 bool TF_Scrk_Add::confirm() {

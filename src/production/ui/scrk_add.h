@@ -18,14 +18,12 @@ class TF_Scrk_Add : public documents::ui::StockGoodsPicker {
   // immediate staging on: cs_tmzdsc).
   void stageRows(const QList<int>& rows);
   bool confirm() override;       // "确定(F5)"
-  void editStaged() override;    // "修改(F9)"
   // Lines were copied into the document.
   bool copied() const { return copied_; }
 
  protected:
   Statement goodsRows(const QString& classCode) const override;
   Statement stagedRows() const override;
-  void removeStaged(qlonglong id) override;
 
  private:
   production::ProductionTarget target_;
