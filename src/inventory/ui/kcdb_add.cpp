@@ -113,7 +113,6 @@ bool TF_Kcdb_Add::confirm() {
     inventory::copyStagedIntoDraft(*target_.draft);
   else if (!target_.pendingNumber.isEmpty())
     inventory::copyStagedIntoPending(target_.pendingNumber, loginState().operatorName);
-  copied_ = true;
   QDialog::accept();
   return true;
 }

@@ -27,7 +27,6 @@ class TF_Kcdb_Add : public documents::ui::StockGoodsPicker {
   // with the default quantity.
   void autoAdd();
   bool confirm() override;       // "确定(F5)"
-  bool copied() const { return copied_; }
 
  protected:
   Statement goodsRows(const QString& classCode) const override;
@@ -39,5 +38,4 @@ class TF_Kcdb_Add : public documents::ui::StockGoodsPicker {
   void stageWithDefaultQty(const QList<int>& rows);
 
   TransferPickTarget target_;
-  bool copied_ = false;
 };

@@ -52,20 +52,17 @@ Statement TF_Bmly_Add::goodsRows(const QString& classCode) const {
 Statement TF_Bmly_Add::stagedRows() const { return production::stagedIssueRows(loginState().operatorName); }
 
 void TF_Bmly_Add::pickSelected() {
-  DataGrid* list = activeList();
-  QList<int> rows = list->selectedRows();
-  if (rows.isEmpty() && list->currentRow() >= 0) rows << list->currentRow();
-  if (rows.isEmpty()) return;
-  if (rows.size() == 1) {
-    // One goods goes through the line editor.
-    TF_Bmly_Sele editor(target_, production::IssueLineSource::NewStaged, list->str(rows.first(), QStringLiteral("g_sn")),
-                        0, this);
-    platform::showModal(&editor);
-    reloadStaged();
-    tkey->setFocus();
-    return;
-  }
-  quickAdd(rows);
+  production::ui::pickRows(
+      activeList(),
+      [this](int row) {
+        // One goods goes through the line editor.
+        TF_Bmly_Sele editor(target_, production::IssueLineSource::NewStaged,
+                            activeList()->str(row, QStringLiteral("g_sn")), 0, this);
+        platform::showModal(&editor);
+        reloadStaged();
+        tkey->setFocus();
+      },
+      [this](const QList<int>& rows) { quickAdd(rows); });
 }
 
 void TF_Bmly_Add::autoSelect() {

@@ -80,7 +80,7 @@ void TF_Scrk_Add::stageRows(const QList<int>& rows) {
 }
 
 bool TF_Scrk_Add::confirm() {
-  copied_ = production::copyStagedIntoProduction(target_, loginState().operatorName) > 0 || copied_;
+  production::copyStagedIntoProduction(target_, loginState().operatorName);
   QDialog::accept();
   return true;
 }

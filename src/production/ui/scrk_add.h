@@ -18,8 +18,6 @@ class TF_Scrk_Add : public documents::ui::StockGoodsPicker {
   // immediate staging on: cs_tmzdsc).
   void stageRows(const QList<int>& rows);
   bool confirm() override;       // "确定(F5)"
-  // Lines were copied into the document.
-  bool copied() const { return copied_; }
 
  protected:
   Statement goodsRows(const QString& classCode) const override;
@@ -27,5 +25,4 @@ class TF_Scrk_Add : public documents::ui::StockGoodsPicker {
 
  private:
   production::ProductionTarget target_;
-  bool copied_ = false;
 };
