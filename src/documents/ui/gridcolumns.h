@@ -51,6 +51,14 @@ inline QList<GridColumn> goodsFirst(const QList<GridColumn>& rest) {
   return c << rest;
 }
 
+// The product's identity a product list opens with (its code counting the rows, name, unit and
+// specification), followed by `rest`.
+inline QList<GridColumn> productFirst(const QList<GridColumn>& rest) {
+  QList<GridColumn> c{counted(text("g_sn", "产品编号", 90)), text("g_name", "产品名称", 160), text("dw_name", "单位", 50),
+                      text("gg_name", "规格型号")};
+  return c << rest;
+}
+
 constexpr ColumnKind M = ColumnKind::Money;
 constexpr ColumnKind Q = ColumnKind::Quantity;
 constexpr ColumnKind N = ColumnKind::Number;

@@ -35,11 +35,10 @@ namespace {
 using namespace documents::ui::columns;
 
 QList<GridColumn> entryColumns() {
-  return {counted(text("g_sn", "产品编号", 90)), text("g_name", "产品名称", 160), text("dw_name", "单位", 50),
-          text("gg_name", "规格型号"), number("jg_sl", "生产数量", Q, true), number("jg_cb", "生产成本", M, true),
-          number("jg_zcb", "产品总成本", M, true), number("jg_rgf", "人工费", M), number("jg_zrgf", "总人工费", M, true),
-          text("jg_zzdh", "制造单号", 100), text("jg_bz", "备注", 120), hidden("id"), hidden("a_name"),
-          hidden("gl_djh")};
+  return productFirst({number("jg_sl", "生产数量", Q, true), number("jg_cb", "生产成本", M, true),
+                       number("jg_zcb", "产品总成本", M, true), number("jg_rgf", "人工费", M), number("jg_zrgf", "总人工费", M, true),
+                       text("jg_zzdh", "制造单号", 100), text("jg_bz", "备注", 120), hidden("id"), hidden("a_name"),
+                       hidden("gl_djh")});
 }
 
 QList<GridColumn> pendingLineColumns() {

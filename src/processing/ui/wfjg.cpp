@@ -35,11 +35,10 @@ using namespace documents::ui::columns;
 const QString kAddDepartment = QStringLiteral("添加新部门...");
 
 QList<GridColumn> wfjgEntryColumns() {
-  return {counted(text("g_sn", "产品编号", 90)), text("g_name", "产品名称", 160), text("dw_name", "单位", 50),
-          text("gg_name", "规格型号"), number("wf_sl", "加工数量", Q, true), number("wf_cb", "单位成本", M),
-          number("wf_zcb", "总成本", M, true), number("wf_dj", "加工单价", M), number("wf_yfje", "加工费", M, true),
-          text("wf_wcrq", "完成日期", 90), text("wf_zzdh", "制造单号", 100), text("wf_bz", "备注", 120), hidden("id"),
-          hidden("a_name"), hidden("gl_djh")};
+  return productFirst({number("wf_sl", "加工数量", Q, true), number("wf_cb", "单位成本", M),
+                       number("wf_zcb", "总成本", M, true), number("wf_dj", "加工单价", M), number("wf_yfje", "加工费", M, true),
+                       text("wf_wcrq", "完成日期", 90), text("wf_zzdh", "制造单号", 100), text("wf_bz", "备注", 120), hidden("id"),
+                       hidden("a_name"), hidden("gl_djh")});
 }
 
 QList<GridColumn> wfjgPendingColumns() {

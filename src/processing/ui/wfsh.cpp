@@ -35,11 +35,10 @@ using namespace documents::ui::columns;
 const docs::DocumentKind& receiptKind() { return docs::kind("WS"); }
 
 QList<GridColumn> wfshEntryColumns() {
-  return {counted(text("g_sn", "产品编号", 90)), text("g_name", "产品名称", 160), text("dw_name", "单位", 50),
-          text("gg_name", "规格型号"), text("color_name", "颜色", 60), number("wf_sl", "外发数量", Q, true),
-          number("ws_dj", "加工单价", M), number("ws_sl", "收货数量", Q, true), number("ws_yfje", "应付金额", M, true),
-          number("ws_sfje", "实付金额", M, true), text("gl_djh2", "外发单号", 124), text("ws_bz", "备注", 120),
-          hidden("id"), hidden("id2"), hidden("a_name"), hidden("gl_djh")};
+  return productFirst({text("color_name", "颜色", 60), number("wf_sl", "外发数量", Q, true),
+                       number("ws_dj", "加工单价", M), number("ws_sl", "收货数量", Q, true), number("ws_yfje", "应付金额", M, true),
+                       number("ws_sfje", "实付金额", M, true), text("gl_djh2", "外发单号", 124), text("ws_bz", "备注", 120),
+                       hidden("id"), hidden("id2"), hidden("a_name"), hidden("gl_djh")});
 }
 
 QList<GridColumn> wfshPendingColumns() {

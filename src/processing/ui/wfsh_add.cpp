@@ -27,10 +27,9 @@ documents::ui::StockPickerLayout wfshPickerLayout() {
   l.searchCaption = QStringLiteral("请输入商品编号或名称查询商品,查询到商品后添加到右边所选商品");
   l.goodsColumns = goodsFirst({number("g_kc", "库存数", Q)});
   for (const char* f : {"g_jm", "gl_djh", "id2", "dssl"}) l.goodsColumns << hidden(f);
-  l.stagedColumns = {counted(text("g_sn", "产品编号", 90)), text("g_name", "产品名称", 160), text("dw_name", "单位", 50),
-                     text("gg_name", "规格型号"), shownIf(cost, number("ts_dj", "加工单价", M)),
-                     number("ts_sl", "数量", Q, true), shownIf(cost, number("ts_zje", "加工费", M, true)), hidden("id"),
-                     hidden("t_ph"), hidden("id3")};
+  l.stagedColumns = productFirst({shownIf(cost, number("ts_dj", "加工单价", M)),
+                                  number("ts_sl", "数量", Q, true), shownIf(cost, number("ts_zje", "加工费", M, true)), hidden("id"),
+                                  hidden("t_ph"), hidden("id3")});
   l.searchColumns = {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"), QStringLiteral("gg_name")};
   return l;
 }

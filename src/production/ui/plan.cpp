@@ -33,9 +33,8 @@ namespace {
 using namespace documents::ui::columns;
 
 QList<GridColumn> entryColumns() {
-  return {counted(text("g_sn", "产品编号", 90)), text("g_name", "产品名称", 160), text("dw_name", "单位", 50),
-          text("gg_name", "规格型号"), number("jg_sl", "计划生产数量", Q, true), number("jg_cb", "生产成本", M, true),
-          number("jg_zcb", "产品总成本", M, true), hidden("id"), hidden("a_name"), hidden("gl_djh")};
+  return productFirst({number("jg_sl", "计划生产数量", Q, true), number("jg_cb", "生产成本", M, true),
+                       number("jg_zcb", "产品总成本", M, true), hidden("id"), hidden("a_name"), hidden("gl_djh")});
 }
 
 QList<GridColumn> pendingColumns() {
