@@ -126,8 +126,14 @@ TEST_P(ScrkUiTest, ScanPickSaveWithCheckAndCancel) {
       picker->cxGridView->selectRows({rowOf(picker->cxGridView, "G1"), rowOf(picker->cxGridView, "G2")});
       picker->pickSelected();
       EXPECT_EQ(picker->cxGrid1View->rowCount(), 2);
+      // A double click on a staged row opens its editor once.
+      emit picker->cxGrid1View->rowActivated(0);
       picker->confirm();
       return QDialog::Accepted;
+    });
+    modal.then([](QDialog* d) {
+      EXPECT_NE(qobject_cast<TF_Scrk_Sele*>(d), nullptr);
+      return QDialog::Rejected;
     });
     s.trigger(DocAction::AddOld);
     ASSERT_EQ(s.lineGrid()->rowCount(), 3);

@@ -42,7 +42,6 @@ TF_Wfsh_Add::TF_Wfsh_Add(QString processor, QString number, QString date, QWidge
       number_(std::move(number)),
       date_(std::move(date)) {
   for (DataGrid* g : {cxGridView, cxGridGoods2View}) connect(g, &DataGrid::rowActivated, this, [this] { pickSelected(); });
-  connect(cxGrid1View, &DataGrid::rowActivated, this, [this] { editStaged(); });
   openStagedEditor = [this](const QString& goods, qlonglong id) {
     TF_Wfsh_Sele dialog({.mode = processing::LineEditMode::StageModify, .order = cxGrid1View->currentStr(QStringLiteral("t_ph")),
                          .goods = goods, .orderRow = cxGrid1View->currentValue(QStringLiteral("id3")).toLongLong(),

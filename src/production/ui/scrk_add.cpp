@@ -39,7 +39,6 @@ TF_Scrk_Add::TF_Scrk_Add(production::ProductionTarget target, QWidget* parent)
         if (activeList()->currentRow() >= 0) stageRows({activeList()->currentRow()});
       },
       [this] { pickSelected(); });
-  connect(cxGrid1View, &DataGrid::rowActivated, this, [this] { editStaged(); });
   openStagedEditor = [this](const QString& goods, qlonglong id) {
     TF_Scrk_Sele editor(target_, production::LineSource::StagedRow, goods, id, this);
     platform::showModal(&editor);
