@@ -67,9 +67,26 @@ void SqliteStatement::bind(int index, const QString& value) {
     bindNull(index);
     return;
   }
-  checkStorableText(value);
-  const QByteArray text = value.toUtf8();
-  const int rc = sqlite3_bind_text(stmt_, index + 1, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  // The bytes bound here before are let go first, while they are still whole: a statement
+  // that cannot take a value now (still running) is refused as SQLite refuses it.
+  const int unbound = sqlite3_bind_null(stmt_, index + 1);
+  if (unbound != SQLITE_OK) fail(unbound);
+  if (texts_.size() <= static_cast<size_t>(index)) texts_.resize(static_cast<size_t>(index) + 1);
+  QByteArray& text = texts_[static_cast<size_t>(index)];
+  // Codes, numbers and dates are ASCII: their bytes are their characters.
+  const QChar* chars = value.constData();
+  const qsizetype n = value.size();
+  qsizetype ascii = 0;
+  while (ascii < n && chars[ascii].unicode() != 0 && chars[ascii].unicode() < 0x80) ++ascii;
+  if (ascii == n) {
+    text.resize(n);
+    char* bytes = text.data();
+    for (qsizetype i = 0; i < n; ++i) bytes[i] = static_cast<char>(chars[i].unicode());
+  } else {
+    checkStorableText(value);
+    text = value.toUtf8();
+  }
+  const int rc = sqlite3_bind_text(stmt_, index + 1, text.constData(), static_cast<int>(text.size()), SQLITE_STATIC);
   if (rc != SQLITE_OK) fail(rc);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QVariant>
@@ -64,6 +65,10 @@ class SqliteStatement {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* stmt_ = nullptr;
   QString sql_;
+  // The bound texts' bytes by position, kept here until bound anew: SQLite reads them in
+  // place instead of copying each into memory of its own, and a slot's room serves the next
+  // text bound there.
+  std::vector<QByteArray> texts_;
 };
 
 // Makes bound_rows(?) known to the connection's SQLite handle.
