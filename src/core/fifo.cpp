@@ -539,13 +539,15 @@ LotRun::LotRun(const QString& lineTable, const QString& number, const QString& w
   const QString columns = QStringLiteral("select id,gl_sysl,gl_dj,id2,gl_djh,g_sn,ck_sn,gl_kdrq,gl_flag from jxc_rklist "
                                          "where "
                                          "gl_sysl>0 and ");
-  Rows r = select(columns + QStringLiteral("ck_sn=? and ") + goods + QStringLiteral(" union ") + columns +
+  Rows r = select(columns + QStringLiteral("ck_sn=? and ") + goods + QStringLiteral(" union all ") + columns +
                       QStringLiteral("gl_djh in (select gl_djh2 from ") + lineTable +
                       QStringLiteral(" where gl_djh=? and gl_djh2<>'') and ") + goods +
                       QStringLiteral(" order by gl_kdrq,id"),
                   {warehouse, number, number, number});
   state_->layers.reserve(r.size());
   for (int i = 0; i < r.size(); ++i) {
+    // A layer of the warehouse that a line also names comes twice, side by side.
+    if (state_->byId.count(r.integer(i, 0))) continue;
     state_->byId[r.integer(i, 0)] = state_->layers.size();
     state_->layers.push_back(State::Layer{.id = r.integer(i, 0),
                                           .remaining = r.num(i, 1),
