@@ -272,19 +272,26 @@ void write(const QString& sql, const QVariantList& params) {
   conn().execDeferred(sql, params);
 }
 
-void writeEach(const QString& sql, const std::vector<QVariantList>& rows) {
+void writeEach(const QString& sql, const std::vector<QVariantList>& rows, std::vector<size_t>* unchanged) {
   if (rows.empty()) return;
   if (!conn().isSqlite()) {
-    for (const QVariantList& row : rows) write(sql, row);
+    for (size_t r = 0; r < rows.size(); ++r) {
+      if (!unchanged)
+        write(sql, rows[r]);
+      else if (exec(sql, rows[r]) == 0)
+        unchanged->push_back(r);
+    }
     return;
   }
   conn().flushWrites();
   DirectStatement st(sql);
-  for (const QVariantList& row : rows) {
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const QVariantList& row = rows[r];
     checkBoundValues(sql, row);
     st.noteRun();
     for (int i = 0; i < row.size(); ++i) bindDirect(*st, i, row.at(i));
     st->step();
+    if (unchanged && st->changes() == 0) unchanged->push_back(r);
     st->reset();
   }
 }

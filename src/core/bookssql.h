@@ -54,8 +54,9 @@ void write(const QString& sql, const QVariantList& params = {});
 // Runs the write once for each row of values.  On SQLite it stays prepared and each row is
 // bound straight into it: in-process that is cheaper than one statement over a list of
 // values, which SQLite first copies into a table of its own (twice for UPDATE … FROM).
-// Each run counts as a statement for the test hook.
-void writeEach(const QString& sql, const std::vector<QVariantList>& rows);
+// Each run counts as a statement for the test hook.  With `unchanged` it collects the positions
+// of the rows whose run changed no row (an update that found nothing to update).
+void writeEach(const QString& sql, const std::vector<QVariantList>& rows, std::vector<size_t>* unchanged = nullptr);
 // First field of the first row as text; "" when no row or NULL.
 QString scalar(const QString& sql, const QVariantList& params = {});
 // First field of the first row as a number; 0 when no row or NULL.

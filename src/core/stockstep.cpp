@@ -179,8 +179,10 @@ void makeMissingStockRows(const std::vector<const Movement*>& first) {
 // The stock rows of goods that move once in their warehouse take the movement's quantities,
 // the walk's total cost and, when the walk refreshes it, its average cost, in one statement
 // (on SQLite, one statement kept prepared, a step for each row).
-// A goods without a walk (the balancing goods, `ends` null) keeps its costs.
-void addToStockRows(const std::vector<const Movement*>& moved, const std::vector<const WalkEnd*>& ends) {
+// A goods without a walk (the balancing goods, `ends` null) keeps its costs.  On SQLite it
+// answers the positions of the movements whose stock row was missing (nothing was added).
+std::vector<size_t> addToStockRows(const std::vector<const Movement*>& moved, const std::vector<const WalkEnd*>& ends) {
+  std::vector<size_t> missing;
   if (conn().isSqlite()) {
     // In-process each row is one step of a kept statement: cheaper than the join below.
     std::vector<QVariantList> rows;
@@ -197,8 +199,8 @@ void addToStockRows(const std::vector<const Movement*>& moved, const std::vector
                   QStringLiteral(",kc_xssl=") + sqlRound(QStringLiteral("coalesce(kc_xssl,0)+?"), 8) +
                   QStringLiteral(",kc_cbj=case when ?=1 then ? else kc_cbj end,kc_zcb=case when ?>=0 then ? else "
                                  "kc_zcb end where ck_sn=? and g_sn=?"),
-              rows);
-    return;
+              rows, &missing);
+    return missing;
   }
   BoundRows rows;
   for (size_t i = 0; i < moved.size(); ++i) {
@@ -221,6 +223,7 @@ void addToStockRows(const std::vector<const Movement*>& moved, const std::vector
                          "kc_zcb end from ") +
           v + QStringLiteral(" where jxc_kcsp.ck_sn=v.w and jxc_kcsp.g_sn=v.g"),
       params);
+  return missing;
 }
 
 }  // namespace
@@ -267,7 +270,11 @@ void Step::postAll(const std::vector<Movement>& moved) {
   writes.write();
 
   // 3. The stock rows: those missing made first, then set-based for the goods that move once
-  // in their warehouse, movement by movement (then their walk's costs) for the others.
+  // in their warehouse, movement by movement (then their walk's costs) for the others.  On
+  // SQLite, when every goods moves once, the rows are made only once an update has found one
+  // missing (then as they would have been made first, and those updates run again): a stock
+  // row is nearly always there, and looking for the missing ones first cost as much as the
+  // updates.
   std::vector<const Movement*> first;
   std::vector<bool> made(ledgers.size(), false);
   for (size_t i = 0; i < moved.size(); ++i) {
@@ -275,7 +282,9 @@ void Step::postAll(const std::vector<Movement>& moved) {
     made[static_cast<size_t>(ledgerOf[i])] = true;
     first.push_back(&moved[i]);
   }
-  makeMissingStockRows(first);
+  const bool madeWhenMissing =
+      conn().isSqlite() && std::all_of(ledgers.begin(), ledgers.end(), [](const LedgerStart& l) { return l.movements == 1; });
+  if (!madeWhenMissing) makeMissingStockRows(first);
   std::vector<const Movement*> once;
   std::vector<const WalkEnd*> onceEnds;
   for (size_t i = 0; i < moved.size(); ++i) {
@@ -284,7 +293,19 @@ void Step::postAll(const std::vector<Movement>& moved) {
     once.push_back(&moved[i]);
     onceEnds.push_back(l.goods == kBalancingGoods ? nullptr : &l.end);
   }
-  if (!once.empty()) addToStockRows(once, onceEnds);
+  if (!once.empty()) {
+    const std::vector<size_t> missing = addToStockRows(once, onceEnds);
+    if (!missing.empty()) {
+      makeMissingStockRows(first);
+      std::vector<const Movement*> again;
+      std::vector<const WalkEnd*> againEnds;
+      for (size_t i : missing) {
+        again.push_back(once[i]);
+        againEnds.push_back(onceEnds[i]);
+      }
+      addToStockRows(again, againEnds);
+    }
+  }
   for (size_t i = 0; i < moved.size(); ++i) {
     const LedgerStart& l = ledgers[ledgerOf[i]];
     if (l.movements == 1) continue;

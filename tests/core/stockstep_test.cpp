@@ -213,10 +213,14 @@ QString postedBooks() {
 // Many movements posted at once (postAll: walks read and written together, stock rows and
 // goods set-based where a goods moves once) leave exactly what post() leaves one by one: a
 // goods twice in one warehouse, goods once, a warehouse without its stock row yet, a walk
-// over earlier rows of the day and a return walked from the day's first row.
+// over earlier rows of the day and a return walked from the day's first row; and, with every
+// goods moving once, stock rows missing between rows that are there (made in the movements'
+// order, as one by one makes them).
 TEST_P(StockStep, PostingManyMovementsAtOnceLeavesWhatOneByOneLeaves) {
-  for (int costMethod : {0, 1}) {
+  for (int costMethod : {0, 1})
+  for (bool everyGoodsOnce : {false, true}) {
     SCOPED_TRACE(costMethod);
+    SCOPED_TRACE(everyGoodsOnce);
     setSetting("cs_cs032", costMethod);
     dm().execSql("delete from jxc_goodslist");
     dm().execSql("delete from jxc_kcsp");
@@ -240,11 +244,18 @@ TEST_P(StockStep, PostingManyMovementsAtOnceLeavesWhatOneByOneLeaves) {
         m.ledgerId = books::stock::writeLedgerRow(m);
         moved.push_back(m);
       };
-      add("20000001", "100001", "2023-05-01 09:00", 4, 12, "cj", false);
-      add("20000002", "100001", "2023-05-02 09:00", 3, 5, "cj", false);
-      add("20000001", "100001", "2023-05-01 07:00", 2, 20, "cj", false);
-      add("20000003", "100002", "2023-05-02 09:00", 6, 7, "cj", false);
-      add("20000001", "100002", "2023-05-02 09:00", -1, 9, "ct", true);
+      if (everyGoodsOnce) {
+        add("20000003", "100002", "2023-05-02 09:00", 6, 7, "cj", false);
+        add("20000001", "100001", "2023-05-01 09:00", 4, 12, "cj", false);
+        add("20000002", "100001", "2023-05-02 09:00", 3, 5, "cj", false);
+        add("20000001", "100002", "2023-05-02 09:00", 2, 9, "cj", false);
+      } else {
+        add("20000001", "100001", "2023-05-01 09:00", 4, 12, "cj", false);
+        add("20000002", "100001", "2023-05-02 09:00", 3, 5, "cj", false);
+        add("20000001", "100001", "2023-05-01 07:00", 2, 20, "cj", false);
+        add("20000003", "100002", "2023-05-02 09:00", 6, 7, "cj", false);
+        add("20000001", "100002", "2023-05-02 09:00", -1, 9, "ct", true);
+      }
     }
     auto posted = [&](bool atOnce) {
       books::StatementScope scope;
