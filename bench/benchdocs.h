@@ -212,16 +212,20 @@ inline double msSinceStart(std::chrono::steady_clock::time_point t0) {
 
 // The floor of a posting: `rows` ledger rows of the main warehouse inserted in one
 // transaction with one prepared statement, then taken away; the milliseconds of the insert.
+// The rows carry the warehouse's name, as every posted row does: the ledger's index files
+// them by it among the goods' earlier rows, where rows without one would all go to one end.
 inline double benchLedgerFloor(int rows) {
+  const QString warehouse = books::scalar(QStringLiteral("select ck_name from jxc_ckxx where ck_sn='100001'"));
   const std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
   {
     books::StatementScope scope;
     Transaction tx(dm().ADOConn);
     books::RepeatedStatement insert(QStringLiteral(
-        "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_dj,gl_sl,gl_zje,gl_je) values "
-        "('zz','FLOOR','2025-06-30 09:00',?,'100001',5,1,5,5)"));
+        "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,ck_name,gl_dj,gl_sl,gl_zje,gl_je) values "
+        "('zz','FLOOR','2025-06-30 09:00',?,'100001',?,5,1,5,5)"));
     for (int i = 0; i < rows; ++i) {
       insert.bind(0, benchGoods(i % 1000));
+      insert.bind(1, warehouse);
       insert.exec();
     }
     tx.commit();
