@@ -430,6 +430,35 @@ namespace {
 // those.
 void appendNumber(QByteArray& out, double value) {
   if (!std::isfinite(value)) value = 0;
+  // Below 10^7 a value within 0.4 of a whole number of 10^-8 (a value kept to 8 decimals, as
+  // every running column is) rounds to that number whatever its last binary digits: its digits
+  // are written as whole numbers, several times faster.
+  if (std::fabs(value) < 1e7) {
+    const double scaled = value * 1e8, whole = std::round(scaled);
+    if (std::fabs(scaled - whole) < 0.4) {
+      const long long units = std::llabs(static_cast<long long>(whole));
+      if (units == 0) {
+        out += '0';
+        return;
+      }
+      char digits[32];
+      char* at = digits;
+      if (whole < 0) *at++ = '-';
+      at = std::to_chars(at, digits + sizeof digits, units / 100000000).ptr;
+      long long fraction = units % 100000000;
+      if (fraction != 0) {
+        int width = 8;
+        for (; fraction % 10 == 0; --width) fraction /= 10;
+        char tail[8];
+        const char* end = std::to_chars(tail, tail + sizeof tail, fraction).ptr;
+        *at++ = '.';
+        for (int pad = width - static_cast<int>(end - tail); pad > 0; --pad) *at++ = '0';
+        for (const char* c = tail; c < end; ++c) *at++ = *c;
+      }
+      out.append(digits, at - digits);
+      return;
+    }
+  }
   const double halves = std::ldexp(value, 9);
   char buffer[64];
   const auto [end, ec] = halves == std::trunc(halves) && std::fmod(halves, 2.0) != 0
