@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <charconv>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -333,6 +334,55 @@ void scan(const QString& sql, const QVariantList& params, const std::function<vo
   Statement s(sql, params, true);
   const Statement::View view(s);
   while (s.next()) row(view);
+}
+
+namespace {
+
+// A row of a read taken whole as the server's text.
+class TextRow : public RowView {
+ public:
+  explicit TextRow(const Connection::TextCells& cells) : cells_(cells) {}
+  void at(int row) { row_ = row; }
+  QVariant value(int i) const override { return cells_.isNull(row_, i) ? QVariant() : QVariant(text(i)); }
+  double number(int i) const override {
+    const std::string_view c = cells_.cell(row_, i);
+    double d = 0;
+    if (cells_.isNull(row_, i) || std::from_chars(c.data(), c.data() + c.size(), d).ec != std::errc()) return 0.0;
+    return d;
+  }
+  qlonglong integer(int i) const override {
+    const std::string_view c = cells_.cell(row_, i);
+    qlonglong n = 0;
+    const auto [end, ec] = std::from_chars(c.data(), c.data() + c.size(), n);
+    if (ec == std::errc() && end == c.data() + c.size()) return n;
+    return static_cast<qlonglong>(std::llround(number(i)));
+  }
+  QString text(int i) const override {
+    const std::string_view c = cells_.cell(row_, i);
+    return QString::fromUtf8(c.data(), static_cast<qsizetype>(c.size()));
+  }
+
+ private:
+  const Connection::TextCells& cells_;
+  int row_ = 0;
+};
+
+}  // namespace
+
+void scanWhole(const QString& sql, const QVariantList& params, const std::function<void(const RowView&)>& row) {
+  if (conn().isSqlite()) {
+    scan(sql, params, row);
+    return;
+  }
+  countStatement(sql);
+  if (streaming) streaming->takeTheRest();
+  conn().readText(sql, params, [&row](const Connection::TextCells& cells) {
+    TextRow view(cells);
+    for (int i = 0, n = cells.rows(); i < n; ++i) {
+      view.at(i);
+      row(view);
+    }
+  });
 }
 
 RepeatedStatement::RepeatedStatement(const QString& sql) : sql_(sql) {

@@ -78,6 +78,11 @@ class RowView {
 // Calls `row` for each row of the select (for loading many rows into the caller's own
 // structures before it writes).
 void scan(const QString& sql, const QVariantList& params, const std::function<void(const RowView&)>& row);
+// As scan(), for a read of many rows of numbers (a walk over a long history): on PostgreSQL
+// the rows come whole in one round trip, after the writes that wait, and each value is read
+// from the server's text when the caller asks for it (value() gives that text).  Elsewhere it
+// is scan().
+void scanWhole(const QString& sql, const QVariantList& params, const std::function<void(const RowView&)>& row);
 
 // One unit of posting work: on SQLite its statements run straight on SQLite's own interface
 // and stay prepared (by the connection, until it closes).  Nested scopes share the outermost

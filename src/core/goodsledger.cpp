@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <charconv>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -240,7 +241,7 @@ WalkEnd walkLedger(const QString& goods, const QString& warehouse, const QString
     QVariantList params{goods, warehouse, date};
     if (fromId > 0) params << fromId;
     if (excludedId != 0) params << excludedId;
-    scan(walkSql, params, [&codes](const RowView& r) {
+    scanWhole(walkSql, params, [&codes](const RowView& r) {
       rows.push_back(WalkRow{r.integer(0), &codes.of(r.text(1).toUtf8()), r.number(2), r.number(3), r.number(4),
                              r.number(5)});
     });
@@ -377,7 +378,7 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
     // column) and is put there, instead of the whole result being sorted on the server: a
     // back-dated posting's walks read a thousand rows and more, and sorting them with all their
     // numbers cost more than reading them.
-    scan(QStringLiteral(
+    scanWhole(QStringLiteral(
              "with v as materialized (select g,w,d,i,k from unnest(cast(? as text[]),cast(? as text[]),"
              "cast(? as text[]),cast(? as bigint[])) with ordinality as u(g,w,d,i,k)) select v.k,0,"
              "coalesce(a.id,0),cast(a.gl_kc as text),a.gl_pjjj,a.gl_kczje,case when a.id is null then (select "
@@ -420,6 +421,65 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
   return ends;
 }
 
+namespace {
+
+// Appends the number as sqlNum() writes it (at most 8 decimals, no trailing zero, 0 for -0 and
+// for what is not finite): a back-dated walk sends thousands of them.  The standard library
+// rounds a value lying exactly halfway at the ninth decimal to even where sqlNum() rounds it
+// away from zero; only a value that is an odd number of 512ths lies there, and sqlNum() writes
+// those.
+void appendNumber(QByteArray& out, double value) {
+  if (!std::isfinite(value)) value = 0;
+  // Below 10^7 a value within 0.4 of a whole number of 10^-8 (a value kept to 8 decimals, as
+  // every running column is) rounds to that number whatever its last binary digits: its digits
+  // are written as whole numbers, several times faster.
+  if (std::fabs(value) < 1e7) {
+    const double scaled = value * 1e8, whole = std::round(scaled);
+    if (std::fabs(scaled - whole) < 0.4) {
+      const long long units = std::llabs(static_cast<long long>(whole));
+      if (units == 0) {
+        out += '0';
+        return;
+      }
+      char digits[32];
+      char* at = digits;
+      if (whole < 0) *at++ = '-';
+      at = std::to_chars(at, digits + sizeof digits, units / 100000000).ptr;
+      long long fraction = units % 100000000;
+      if (fraction != 0) {
+        int width = 8;
+        for (; fraction % 10 == 0; --width) fraction /= 10;
+        char tail[8];
+        const char* end = std::to_chars(tail, tail + sizeof tail, fraction).ptr;
+        *at++ = '.';
+        for (int pad = width - static_cast<int>(end - tail); pad > 0; --pad) *at++ = '0';
+        for (const char* c = tail; c < end; ++c) *at++ = *c;
+      }
+      out.append(digits, at - digits);
+      return;
+    }
+  }
+  const double halves = std::ldexp(value, 9);
+  char buffer[64];
+  const auto [end, ec] = halves == std::trunc(halves) && std::fmod(halves, 2.0) != 0
+                             ? std::to_chars_result{buffer, std::errc::value_too_large}
+                             : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 8);
+  if (ec != std::errc()) {
+    out += sqlNum(value).toLatin1();
+    return;
+  }
+  const char* last = end;
+  while (last[-1] == '0') --last;
+  if (last[-1] == '.') --last;
+  if (last - buffer == 2 && buffer[0] == '-' && buffer[1] == '0') {
+    out += '0';
+    return;
+  }
+  out.append(buffer, last - buffer);
+}
+
+}  // namespace
+
 void WalkWrites::add(qlonglong id, const std::array<double, 5>& values) { rows_.push_back({id, values}); }
 
 // The rewritten rows: a few rows (a document of today, appended after its date's last row)
@@ -447,12 +507,14 @@ void WalkWrites::write(const QString& goods, const QString& warehouse) {
     update->step();
   } else {
     QByteArray ids, values[5];
+    ids.reserve(static_cast<qsizetype>(rows_.size()) * 8);
+    for (QByteArray& v : values) v.reserve(static_cast<qsizetype>(rows_.size()) * 16);
     for (const auto& [id, row] : rows_) {
       ids += ids.isEmpty() ? "{" : ",";
       ids += QByteArray::number(id);
       for (int i = 0; i < 5; ++i) {
         values[i] += values[i].isEmpty() ? "{" : ",";
-        values[i] += sqlNum(row[i]).toLatin1();
+        appendNumber(values[i], row[i]);
       }
     }
     QVariantList params{QString::fromLatin1(ids + '}')};

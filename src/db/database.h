@@ -10,6 +10,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -112,6 +114,21 @@ class Connection {
   // write waits (the caller runs the read as usual).  A failure of a write or of the read is
   // raised as an SqlError, the first one.
   bool readAfterWrites(const QString& sql, const QVariantList& params, ReadRows& out);
+  // A read's cells as the server writes them (numbers in its decimal text), valid while the
+  // caller's function runs.
+  class TextCells {
+   public:
+    virtual ~TextCells() = default;
+    virtual int rows() const = 0;
+    virtual bool isNull(int row, int column) const = 0;
+    virtual std::string_view cell(int row, int column) const = 0;
+  };
+  // A PostgreSQL read of many rows in one round trip, after the waiting writes if any, whose
+  // cells `take` reads as text: a walk over a long history reads a thousand rows and more, and
+  // making a value of the SQL module of each cell cost more than the server's reading them.
+  // A failure of a write or of the read is raised as an SqlError, the first one, before
+  // `take` runs.
+  void readText(const QString& sql, const QVariantList& params, const std::function<void(const TextCells&)>& take);
 
   // Statements sent to the engine on this connection since it opened (on PostgreSQL each one
   // a round trip to the server: a PREPARE, an EXECUTE, a DEALLOCATE or a plain statement);
@@ -142,9 +159,10 @@ class Connection {
   void commitLevel();
   void rollbackLevel();
   struct DeferredWrite;
-  // The waiting writes, then `read` (its rows into `out`) and `tail` (a statement without
+  // The waiting writes, then `read` (its rows into `out`, or its cells to `take`) and `tail` (a statement without
   // values, "" for none) in one pipeline; raises the first failure.
-  void sendWrites(const QString& tail, const DeferredWrite* read = nullptr, ReadRows* out = nullptr);
+  void sendWrites(const QString& tail, const DeferredWrite* read = nullptr, ReadRows* out = nullptr,
+                  const std::function<void(const TextCells&)>* take = nullptr);
   // The PostgreSQL server's version number (150004 for 15.4), as the client library learnt it
   // when connecting; 0 without a server connection.
   int pgServerVersion();

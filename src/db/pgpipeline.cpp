@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QSqlDriver>
 #include <QUuid>
+#include <memory>
 
 #include "db/database.h"
 
@@ -214,6 +215,42 @@ void Connection::execDeferred(const QString& sql, const QVariantList& params) {
   if (deferred_.size() >= kMaxWaitingWrites) sendWrites({});
 }
 
+namespace {
+
+using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
+
+// The cells of a read's results: one result with every row, or (when the client library is
+// still in the row-by-row mode the SQL module's last read set) one result per row.
+class ResultCells : public Connection::TextCells {
+ public:
+  explicit ResultCells(const std::vector<Result>& parts) {
+    for (const Result& part : parts)
+      for (int row = 0, n = PQntuples(part.get()); row < n; ++row) rows_.push_back({part.get(), row});
+  }
+  int rows() const override { return static_cast<int>(rows_.size()); }
+  bool isNull(int row, int column) const override {
+    const auto& [r, at] = rows_[static_cast<size_t>(row)];
+    return PQgetisnull(r, at, column) != 0;
+  }
+  std::string_view cell(int row, int column) const override {
+    const auto& [r, at] = rows_[static_cast<size_t>(row)];
+    return {PQgetvalue(r, at, column), static_cast<size_t>(PQgetlength(r, at, column))};
+  }
+
+ private:
+  std::vector<std::pair<const PGresult*, int>> rows_;
+};
+
+}  // namespace
+
+void Connection::readText(const QString& sql, const QVariantList& params,
+                          const std::function<void(const TextCells&)>& take) {
+  if (isSqlite() || !pgHandle(db())) throw SqlError(QStringLiteral("数据库未连接"), sql);
+  checkBoundValues(sql, params);
+  const DeferredWrite read = deferredOf(sql, params);
+  sendWrites({}, &read, nullptr, &take);
+}
+
 bool Connection::readAfterWrites(const QString& sql, const QVariantList& params, ReadRows& out) {
   if (deferred_.empty()) return false;
   checkBoundValues(sql, params);
@@ -222,7 +259,8 @@ bool Connection::readAfterWrites(const QString& sql, const QVariantList& params,
   return true;
 }
 
-void Connection::sendWrites(const QString& tail, const DeferredWrite* read, ReadRows* out) {
+void Connection::sendWrites(const QString& tail, const DeferredWrite* read, ReadRows* out,
+                            const std::function<void(const TextCells&)>* take) {
   std::vector<DeferredWrite> writes;
   writes.swap(deferred_);
   const QString& first = !writes.empty() ? writes.front().sql : read ? read->sql : tail;
@@ -276,6 +314,8 @@ void Connection::sendWrites(const QString& tail, const DeferredWrite* read, Read
   noteStatementsSent();
   std::optional<SqlError> failure;
   if (!ok) failure = serverFailure(pg, nullptr, first);
+  // The read's results, for `take` once the pipeline is left.
+  std::vector<Result> readResults;
   // One result and its end for each message sent, then the sync's; what follows a failure
   // answers "aborted".
   for (size_t i = 0; ok && i < sent.size(); ++i) {
@@ -284,6 +324,10 @@ void Connection::sendWrites(const QString& tail, const DeferredWrite* read, Read
       const ExecStatusType status = PQresultStatus(r);
       taken = taken || status == PGRES_COMMAND_OK;
       if (status == PGRES_FATAL_ERROR && !failure) failure = serverFailure(pg, r, *sent[i].sql);
+      if ((status == PGRES_TUPLES_OK || status == PGRES_SINGLE_TUPLE) && sent[i].read && take && !failure) {
+        readResults.emplace_back(r, PQclear);
+        continue;
+      }
       if (status == PGRES_TUPLES_OK && sent[i].read && out && !failure) readRows(r, *out);
       PQclear(r);
     }
@@ -303,4 +347,5 @@ void Connection::sendWrites(const QString& tail, const DeferredWrite* read, Read
   }
   PQexitPipelineMode(pg);
   if (failure) throw *failure;
+  if (take) (*take)(ResultCells(readResults));
 }

@@ -13,11 +13,16 @@ namespace {
 class BooksSqlTest : public EngineDbTest {};
 VERINTO_ENGINES(BooksSqlTest);
 
-TEST_P(BooksSqlTest, AReadBehindWaitingWritesGivesTheRowsOfAReadOnItsOwn) {
-  Connection& conn = dm().ADOConn;
+// A table of two rows: whole and broken numbers, text, and a null of each.
+void makeNumbers(Connection& conn) {
   conn.exec(QStringLiteral("create table jxc_t (id integer primary key, v varchar(10), n numeric(18,8), big bigint)"));
   conn.exec(QStringLiteral("insert into jxc_t (id,v,n,big) values (1,'甲',1.5,5000000000)"));
   conn.exec(QStringLiteral("insert into jxc_t (id,v,n,big) values (2,null,null,-3)"));
+}
+
+TEST_P(BooksSqlTest, AReadBehindWaitingWritesGivesTheRowsOfAReadOnItsOwn) {
+  Connection& conn = dm().ADOConn;
+  makeNumbers(conn);
   // Whole and broken numbers, text, nulls of each, a count and a truth value.
   const QString sql = QStringLiteral(
       "select id,v,n,big,n*2 as d,(select count(*) from jxc_t) as c,exists(select 1 from jxc_t where id=?) as e "
@@ -105,6 +110,75 @@ TEST_P(BooksSqlTest, AStatementRunForEachRowOfAReadLeavesTheReadWhole) {
   });
   EXPECT_EQ(again, 30);
   tx.commit();
+}
+
+// A read taken whole (a walk's rows) gives each value as the same read row by row gives it,
+// with or without writes waiting before it; on PostgreSQL it is one round trip with them, and
+// a write that fails fails it before any row is handed over.
+TEST_P(BooksSqlTest, AWholeReadGivesTheValuesOfAScan) {
+  Connection& conn = dm().ADOConn;
+  makeNumbers(conn);
+  conn.exec(QStringLiteral("insert into jxc_t (id,v,n,big) values (3,'cj',-12345678.98765432,0)"));
+  conn.exec(QStringLiteral("insert into jxc_t (id,v,n,big) values (4,'',0.00000001,null)"));
+  const QString sql = QStringLiteral(
+      "select id,v,n,big,n*2 as d,cast(n as varchar(30)) as t,(select count(*) from jxc_t) as c from jxc_t where "
+      "id<=? order by id");
+  struct Read {
+    std::vector<qlonglong> integers;
+    std::vector<double> numbers;
+    QStringList texts;
+    bool operator==(const Read&) const = default;
+  };
+  const auto reader = [](Read& out) {
+    return [&out](const books::RowView& row) {
+      for (int c = 0; c < 7; ++c) {
+        if (c != 1 && c != 5) out.integers.push_back(c == 2 || c == 4 ? 0 : row.integer(c));
+        out.numbers.push_back(c == 1 ? 0.0 : row.number(c));
+        out.texts << (c == 1 ? row.text(c) : QString());
+      }
+    };
+  };
+  Read scanned, whole;
+  books::scan(sql, {4}, reader(scanned));
+  books::scanWhole(sql, {4}, reader(whole));
+  ASSERT_EQ(scanned.numbers.size(), 28u);
+  EXPECT_EQ(whole, scanned);
+  EXPECT_EQ(whole.numbers[2 * 7 + 2], -12345678.98765432);
+  EXPECT_EQ(whole.numbers[3 * 7 + 5], 0.00000001);  // a number written as text
+  EXPECT_EQ(whole.integers[0 * 5 + 2], 5000000000);
+  EXPECT_EQ(whole.texts[2 * 7 + 1], QStringLiteral("cj"));
+  EXPECT_EQ(whole.texts[1 * 7 + 1], QString());  // null text reads as ""
+  {
+    Transaction tx(conn);
+    books::write(QStringLiteral("update jxc_t set n=? where id=?"), {2.25, 2});
+    const qint64 sent = conn.statementsSent();
+    Read behind;
+    books::scanWhole(sql, {4}, reader(behind));
+    if (isPostgres()) {
+      EXPECT_EQ(conn.statementsSent() - sent, 1);  // the write and the read in one round trip
+    }
+    EXPECT_EQ(behind.numbers[1 * 7 + 2], 2.25);  // the read sees the write before it
+    behind.numbers[1 * 7 + 2] = 0;
+    behind.numbers[1 * 7 + 4] = 0;
+    behind.numbers[1 * 7 + 5] = 0;
+    Read before = scanned;
+    before.numbers[1 * 7 + 2] = before.numbers[1 * 7 + 4] = before.numbers[1 * 7 + 5] = 0;
+    EXPECT_EQ(behind, before);
+  }
+  EXPECT_EQ(conn.transactionDepth(), 0);
+  // A write that fails fails the read behind it, before any row is handed over.
+  int rows = 0;
+  EXPECT_THROW(
+      {
+        Transaction tx(conn);
+        books::write(QStringLiteral("insert into jxc_t (id,v) values (?,?)"), {1, QStringLiteral("重")});
+        books::scanWhole(sql, {4}, [&rows](const books::RowView&) { ++rows; });
+        tx.commit();
+      },
+      SqlError);
+  EXPECT_EQ(rows, 0);
+  EXPECT_EQ(conn.transactionDepth(), 0);
+  EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from jxc_t")), QStringLiteral("4"));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The walk of the goods ledger: running quantity, value and average cost after each row.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "core/comm.h"
 #include "db/datamodule.h"
 #include "support/books.h"
@@ -236,6 +238,41 @@ TEST_P(GoodsLedger, WalksFromARowAmongSameDayRowsMatchTheWholeWalk) {
   books::recalcMovingAverageFrom("20000002", "100001", day, "cj", 0, start2);
   EXPECT_NEAR(col(ids[8], "gl_sqsl"), -2, 1e-8);
   EXPECT_EQ(unspoilt(ledger()), whole);
+}
+
+// The rewritten rows store the same running columns whether they go one by one (a few rows)
+// or all in one statement (a back-dated walk's many): values halfway between two eighth
+// decimals round away from zero either way.
+TEST_P(GoodsLedger, RewrittenRowsStoreTheSameValuesOneByOneOrTogether) {
+  const std::vector<std::array<double, 5>> values{
+      {0.001953125, -0.001953125, 1.998046875, 12345.5, 0},
+      {123456789.12345678, -98765432.1, 1e12 + 0.5, 0.00000001, -0.00000001},
+      {33554431.99999999, 4503599627370.5, -2.5, 7, -1234.00390625}};
+  const int n = static_cast<int>(values.size());
+  QStringList ids;
+  for (int i = 0; i < 3 * n; ++i) ids << insert({"cj", "2023-05-01", 1, 1, 1});
+  const auto stored = [&](int from) {
+    QStringList out;
+    for (int i = 0; i < n; ++i)
+      for (const char* column : {"gl_sqsl", "gl_sqje", "gl_pjjj", "gl_kc", "gl_kczje"})
+        out << QString::number(col(ids[from + i], column), 'f', 8);
+    return out;
+  };
+  // One by one: a few rows at a time.
+  books::WalkWrites few;
+  for (int i = 0; i < n; ++i) few.add(ids[i].toLongLong(), values[static_cast<size_t>(i)]);
+  few.write();
+  // Together: more rows than that, the same values twice over.
+  books::WalkWrites many;
+  for (int i = n; i < 3 * n; ++i) many.add(ids[i].toLongLong(), values[static_cast<size_t>(i % n)]);
+  many.write();
+  const QStringList oneByOne = stored(0);
+  EXPECT_EQ(stored(n), oneByOne);
+  EXPECT_EQ(stored(2 * n), oneByOne);
+  EXPECT_EQ(oneByOne[0], QStringLiteral("0.00195313"));
+  EXPECT_EQ(oneByOne[1], QStringLiteral("-0.00195313"));
+  EXPECT_EQ(oneByOne[2], QStringLiteral("1.99804688"));
+  EXPECT_EQ(oneByOne[14], QStringLiteral("-1234.00390625"));
 }
 
 VERINTO_ENGINES(GoodsLedger);
