@@ -215,7 +215,7 @@ void Connection::execDeferred(const QString& sql, const QVariantList& params) {
 }
 
 bool Connection::readAfterWrites(const QString& sql, const QVariantList& params, ReadRows& out) {
-  if (deferred_.empty()) return false;
+  if (deferred_.empty() && start_.empty()) return false;
   checkBoundValues(sql, params);
   const DeferredWrite read = deferredOf(sql, params);
   sendWrites({}, &read, &out);
@@ -225,7 +225,13 @@ bool Connection::readAfterWrites(const QString& sql, const QVariantList& params,
 void Connection::sendWrites(const QString& tail, const DeferredWrite* read, ReadRows* out) {
   std::vector<DeferredWrite> writes;
   writes.swap(deferred_);
-  const QString& first = !writes.empty() ? writes.front().sql : read ? read->sql : tail;
+  // The transaction's start when it waits: sent first, whatever happens next.
+  std::vector<QString> start;
+  start.swap(start_);
+  const QString& first = !start.empty()    ? start.front()
+                         : !writes.empty() ? writes.front().sql
+                         : read            ? read->sql
+                                           : tail;
   PGconn* pg = pgHandle(db());
   if (!pg) throw SqlError(QStringLiteral("数据库未连接"), first);
   // What a finished query of the SQL module may have left unread.
@@ -266,6 +272,13 @@ void Connection::sendWrites(const QString& tail, const DeferredWrite* read, Read
       ok = ok && PQsendQueryPrepared(pg, name.c_str(), n, values.data(), nullptr, nullptr, 0) == 1;
     sent.push_back(Sent{&w.sql, {}, isRead});
   };
+  std::vector<QByteArray> startTexts;
+  startTexts.reserve(start.size());
+  for (const QString& statement : start) {
+    startTexts.push_back(statement.toUtf8());
+    ok = ok && PQsendQueryParams(pg, startTexts.back().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    sent.push_back(Sent{&statement, {}});
+  }
   for (const DeferredWrite& w : writes) send(w, false);
   if (read) send(*read, true);
   if (!tail.isEmpty()) {
