@@ -214,6 +214,15 @@ void Connection::execDeferred(const QString& sql, const QVariantList& params) {
   if (deferred_.size() >= kMaxWaitingWrites) sendWrites({});
 }
 
+bool Connection::readLater(const QString& sql, const QVariantList& params, ReadRows& out) {
+  if (isSqlite() || depth_ == 0 || !pgHandle(db())) return false;
+  checkBoundValues(sql, params);
+  deferred_.push_back(deferredOf(sql, params));
+  deferred_.back().rows = &out;
+  if (deferred_.size() >= kMaxWaitingWrites) sendWrites({});
+  return true;
+}
+
 bool Connection::readAfterWrites(const QString& sql, const QVariantList& params, ReadRows& out) {
   if (deferred_.empty() && start_.empty()) return false;
   checkBoundValues(sql, params);
@@ -243,14 +252,14 @@ void Connection::sendWrites(const QString& tail, const DeferredWrite* read, Read
   // the round trips saved.
   struct Sent {
     const QString* sql;
-    std::string prepared;  // the name of a statement prepared by this pipeline
-    bool read = false;     // its rows are the read's
+    std::string prepared;        // the name of a statement prepared by this pipeline
+    ReadRows* rows = nullptr;    // where its rows go (the read's, a waiting read's)
   };
   std::vector<Sent> sent;
   sent.reserve(writes.size() * 2 + 3);
   std::vector<const char*> values;
   bool ok = true;
-  const auto send = [&](const DeferredWrite& w, bool isRead) {
+  const auto send = [&](const DeferredWrite& w, ReadRows* rows) {
     values.clear();
     for (size_t i = 0; i < w.values.size(); ++i) values.push_back(w.nulls[i] ? nullptr : w.values[i].constData());
     const int n = static_cast<int>(values.size());
@@ -270,7 +279,7 @@ void Connection::sendWrites(const QString& tail, const DeferredWrite* read, Read
       ok = ok && PQsendQueryParams(pg, w.text.constData(), n, nullptr, values.data(), nullptr, nullptr, 0) == 1;
     else
       ok = ok && PQsendQueryPrepared(pg, name.c_str(), n, values.data(), nullptr, nullptr, 0) == 1;
-    sent.push_back(Sent{&w.sql, {}, isRead});
+    sent.push_back(Sent{&w.sql, {}, rows});
   };
   std::vector<QByteArray> startTexts;
   startTexts.reserve(start.size());
@@ -279,8 +288,8 @@ void Connection::sendWrites(const QString& tail, const DeferredWrite* read, Read
     ok = ok && PQsendQueryParams(pg, startTexts.back().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
     sent.push_back(Sent{&statement, {}});
   }
-  for (const DeferredWrite& w : writes) send(w, false);
-  if (read) send(*read, true);
+  for (const DeferredWrite& w : writes) send(w, w.rows);
+  if (read) send(*read, out);
   if (!tail.isEmpty()) {
     ok = ok && PQsendQueryParams(pg, tailText.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
     sent.push_back(Sent{&tail, {}});
@@ -297,7 +306,7 @@ void Connection::sendWrites(const QString& tail, const DeferredWrite* read, Read
       const ExecStatusType status = PQresultStatus(r);
       taken = taken || status == PGRES_COMMAND_OK;
       if (status == PGRES_FATAL_ERROR && !failure) failure = serverFailure(pg, r, *sent[i].sql);
-      if (status == PGRES_TUPLES_OK && sent[i].read && out && !failure) readRows(r, *out);
+      if (status == PGRES_TUPLES_OK && sent[i].rows && !failure) readRows(r, *sent[i].rows);
       PQclear(r);
     }
     if (!sent[i].prepared.empty() && !taken)
