@@ -137,6 +137,7 @@ bool Connection::isOpen() const { return QSqlDatabase::contains(name_) && db().i
 
 void Connection::close() {
   deferred_.clear();
+  start_.clear();
   flushAfterCommit_ = false;
   pipelinePrepared_.clear();
   dropPreparedStatements();  // SQLite closes no database that still has statements
@@ -317,6 +318,11 @@ class KeptRun {
 void Connection::exec(const QString& sql, const QVariantList& params) { KeptRun run(*this, sql, params); }
 
 QString Connection::scalar(const QString& sql, const QVariantList& params) {
+  // While writes or the transaction's start wait, the read goes with them in one round trip.
+  if (ReadRows read; readAfterWrites(sql, params, read)) {
+    if (read.rows.empty() || read.rows.front().isEmpty() || read.rows.front().front().isNull()) return {};
+    return read.rows.front().front().toString();
+  }
   KeptRun run(*this, sql, params);
   QSqlQuery& q = run.query();
   QString result;
@@ -382,10 +388,12 @@ void Connection::begin() {
       throw;
     }
   } else if (depth_ == 0) {
-    // The lock and the transaction in one round trip: the other writers wait for every
-    // round trip made while the lock is held, and this one is made waiting for it.  The lock
-    // comes first, so that its failure is the answer the driver reports; it is taken in the
-    // string's implicit transaction, which the BEGIN after it turns into the open one.
+    // The transaction, its lock and its settings go to the server with the transaction's first
+    // statement, in one round trip (see sendWrites()): the other writers wait for every round
+    // trip made while the lock is held, and this one is made waiting for it.  When the lock is
+    // granted the server runs that first statement at once, without waiting for this client to
+    // learn it holds the lock.  The lock is taken inside the transaction, so that it is held
+    // to its end, and before anything is read.
     // Inside the transaction a prepared statement keeps its generic plan (servers from 12 on):
     // the server planned the postings' statements afresh for every run's values (a ledger
     // walk took longer to plan than to run), all of it while the other writers wait.  The
@@ -397,18 +405,11 @@ void Connection::begin() {
     // for the flush, outside the lock, before it returns: nothing is reported done before it
     // is on disk, and the flushes of several writers are one.  The setting ends with the
     // transaction.
-    static const QString beginLocked = QStringLiteral("select pg_advisory_xact_lock(") +
-                                       QString::number(kWriterLockKey) +
-                                       QStringLiteral(",hashtext(coalesce(current_schema(),'')));BEGIN");
-    static const QString generic = QStringLiteral(";SET LOCAL plan_cache_mode=force_generic_plan");
-    static const QString flushLater = QStringLiteral(";SET LOCAL synchronous_commit=off");
-    try {
-      exec(beginLocked + (pgServerVersion() >= 120000 ? generic : QString()) +
-           (flushAfterCommit_ ? flushLater : QString()));
-    } catch (...) {
-      QSqlQuery(db()).exec(QStringLiteral("ROLLBACK"));
-      throw;
-    }
+    static const QString lock = QStringLiteral("select pg_advisory_xact_lock(") + QString::number(kWriterLockKey) +
+                                QStringLiteral(",hashtext(coalesce(current_schema(),'')))");
+    start_ = {QStringLiteral("BEGIN"), lock};
+    if (pgServerVersion() >= 120000) start_.push_back(QStringLiteral("SET LOCAL plan_cache_mode=force_generic_plan"));
+    if (flushAfterCommit_) start_.push_back(QStringLiteral("SET LOCAL synchronous_commit=off"));
   } else {
     exec(QStringLiteral("SAVEPOINT tx_") + QString::number(depth_));
   }
@@ -417,6 +418,12 @@ void Connection::begin() {
 
 void Connection::commitLevel() {
   if (depth_ <= 0) return;
+  if (depth_ == 1 && !start_.empty() && deferred_.empty()) {
+    // Nothing ran inside: the transaction never reached the server.
+    start_.clear();
+    --depth_;
+    return;
+  }
   if (!deferred_.empty()) {
     // The waiting writes and the commit (or the savepoint's release) in one round trip.
     sendWrites(depth_ == 1 ? QStringLiteral("COMMIT")
@@ -450,6 +457,11 @@ void Connection::rollbackLevel() {
   deferred_.clear();
   if (depth_ <= 0) return;
   --depth_;
+  if (depth_ == 0 && !start_.empty()) {
+    start_.clear();  // never sent: nothing to undo
+    giveTurn();
+    return;
+  }
   QSqlQuery q(db());
   if (depth_ == 0) {
     q.exec(QStringLiteral("ROLLBACK"));

@@ -80,6 +80,7 @@ class Connection {
   // Runs a statement without a result set; raises SqlError on failure.
   void exec(const QString& sql, const QVariantList& params = {});
   // First field of the first row as text; "" when there is no row or the value is empty.
+  // Inside a PostgreSQL transaction it goes with what waits (see readAfterWrites).
   QString scalar(const QString& sql, const QVariantList& params = {});
   // Runs a statement whose failure is expected and harmless (a probe for a column);
   // inside a transaction it is fenced by a savepoint so that PostgreSQL goes on.
@@ -98,9 +99,10 @@ class Connection {
   // statement's are before it waits, and a failure of the server's surfaces as an SqlError
   // at that next statement or commit, inside the same transaction.
   void execDeferred(const QString& sql, const QVariantList& params = {});
-  // Sends the waiting writes, if any; every statement of the connection calls it first.
+  // Sends the waiting writes, if any, and the start of the transaction when it still waits
+  // (see begin()); every statement of the connection calls it first.
   void flushWrites() {
-    if (!deferred_.empty()) sendWrites({});
+    if (!deferred_.empty() || !start_.empty()) sendWrites({});
   }
   // A read's rows, whole: column names as the server gives them, and the values as the SQL
   // module gives them (a number as a double, a whole number as an integer, a truth value as
@@ -109,9 +111,9 @@ class Connection {
     QStringList names;
     std::vector<QVariantList> rows;
   };
-  // A read of the posting's own statements while writes wait: it goes to the server after
-  // them, in the same round trip, and its rows come back whole into `out`.  False when no
-  // write waits (the caller runs the read as usual).  A failure of a write or of the read is
+  // A read of the posting's own statements while writes (or the transaction's start) wait: it
+  // goes to the server after them, in the same round trip, and its rows come back whole into
+  // `out`.  False when nothing waits (the caller runs the read as usual).  A failure of a write or of the read is
   // raised as an SqlError, the first one.
   bool readAfterWrites(const QString& sql, const QVariantList& params, ReadRows& out);
   // A read's cells as the server writes them (numbers in its decimal text), valid while the
@@ -129,6 +131,11 @@ class Connection {
   // A failure of a write or of the read is raised as an SqlError, the first one, before
   // `take` runs.
   void readText(const QString& sql, const QVariantList& params, const std::function<void(const TextCells&)>& take);
+
+  // A read inside a PostgreSQL transaction whose rows nobody needs before the next statement:
+  // it waits as a write does and goes to the server with the next statement or the commit,
+  // its rows into `out` then (`out` must outlive that).  False elsewhere (nothing is run).
+  bool readLater(const QString& sql, const QVariantList& params, ReadRows& out);
 
   // Statements sent to the engine on this connection since it opened (on PostgreSQL each one
   // a round trip to the server: a PREPARE, an EXECUTE, a DEALLOCATE or a plain statement);
@@ -159,8 +166,9 @@ class Connection {
   void commitLevel();
   void rollbackLevel();
   struct DeferredWrite;
-  // The waiting writes, then `read` (its rows into `out`, or its cells to `take`) and `tail` (a statement without
-  // values, "" for none) in one pipeline; raises the first failure.
+  // The transaction's start when it waits, the waiting writes, then `read` (its rows into
+  // `out`, or its cells to `take`) and `tail` (a statement without values, "" for none) in one
+  // pipeline; raises the first failure.
   void sendWrites(const QString& tail, const DeferredWrite* read = nullptr, ReadRows* out = nullptr,
                   const std::function<void(const TextCells&)>* take = nullptr);
   // The PostgreSQL server's version number (150004 for 15.4), as the client library learnt it
@@ -172,10 +180,14 @@ class Connection {
     QByteArray text;  // with $1, $2 … for the server
     std::vector<QByteArray> values;
     std::vector<bool> nulls;
+    ReadRows* rows = nullptr;  // a read that waits (readLater): where its rows go
   };
   // The statement with $1, $2 … and its values as text for the server.
   static DeferredWrite deferredOf(const QString& sql, const QVariantList& params);
   std::vector<DeferredWrite> deferred_;
+  // PostgreSQL: the outermost transaction's start (BEGIN, the writer lock, its settings) while
+  // it waits for the transaction's first statement, to go to the server with it.
+  std::vector<QString> start_;
   // The waiting writes' statements prepared on the server, by text: their names.
   std::unordered_map<std::string, std::string> pipelinePrepared_;
   int pipelineSerial_ = 0;
@@ -199,7 +211,8 @@ class Connection {
 
 // One unit of work.  The outermost transaction takes the account set's single writer lock
 // at its start: BEGIN IMMEDIATE on SQLite; on PostgreSQL a transaction-scoped advisory lock
-// keyed by the schema, taken before the first read.  So two operators never both read and
+// keyed by the schema, taken before the first read (it goes to the server with the unit's
+// first statement, so a wait for the lock, or its failure, comes at that statement).  So two operators never both read and
 // then write, on one machine or on several, and everything read inside (running balances,
 // counters, free numbers) is what the last writer committed.  Inner ones are savepoints.
 // The outermost commit() returns once the commit is durable as the server keeps commits

@@ -172,12 +172,16 @@ QVariant valueOf(const PGresult* r, int row, int col) {
   }
 }
 
-void readRows(const PGresult* r, Connection::ReadRows& out) {
+// A read's rows into `out`: `fresh` for its first result, whose rows replace what `out` held;
+// a read that comes row by row adds each further result's.
+void readRows(const PGresult* r, Connection::ReadRows& out, bool fresh) {
   const int columns = PQnfields(r), rows = PQntuples(r);
-  out.names.clear();
-  out.rows.clear();
-  for (int c = 0; c < columns; ++c) out.names << QString::fromUtf8(PQfname(r, c));
-  out.rows.reserve(static_cast<size_t>(rows));
+  if (fresh) {
+    out.names.clear();
+    out.rows.clear();
+    for (int c = 0; c < columns; ++c) out.names << QString::fromUtf8(PQfname(r, c));
+  }
+  out.rows.reserve(out.rows.size() + static_cast<size_t>(rows));
   for (int i = 0; i < rows; ++i) {
     QVariantList row;
     row.reserve(columns);
@@ -251,8 +255,17 @@ void Connection::readText(const QString& sql, const QVariantList& params,
   sendWrites({}, &read, nullptr, &take);
 }
 
+bool Connection::readLater(const QString& sql, const QVariantList& params, ReadRows& out) {
+  if (isSqlite() || depth_ == 0 || !pgHandle(db())) return false;
+  checkBoundValues(sql, params);
+  deferred_.push_back(deferredOf(sql, params));
+  deferred_.back().rows = &out;
+  if (deferred_.size() >= kMaxWaitingWrites) sendWrites({});
+  return true;
+}
+
 bool Connection::readAfterWrites(const QString& sql, const QVariantList& params, ReadRows& out) {
-  if (deferred_.empty()) return false;
+  if (deferred_.empty() && start_.empty()) return false;
   checkBoundValues(sql, params);
   const DeferredWrite read = deferredOf(sql, params);
   sendWrites({}, &read, &out);
@@ -263,7 +276,13 @@ void Connection::sendWrites(const QString& tail, const DeferredWrite* read, Read
                             const std::function<void(const TextCells&)>* take) {
   std::vector<DeferredWrite> writes;
   writes.swap(deferred_);
-  const QString& first = !writes.empty() ? writes.front().sql : read ? read->sql : tail;
+  // The transaction's start when it waits: sent first, whatever happens next.
+  std::vector<QString> start;
+  start.swap(start_);
+  const QString& first = !start.empty()    ? start.front()
+                         : !writes.empty() ? writes.front().sql
+                         : read            ? read->sql
+                                           : tail;
   PGconn* pg = pgHandle(db());
   if (!pg) throw SqlError(QStringLiteral("数据库未连接"), first);
   // What a finished query of the SQL module may have left unread.
@@ -275,14 +294,15 @@ void Connection::sendWrites(const QString& tail, const DeferredWrite* read, Read
   // the round trips saved.
   struct Sent {
     const QString* sql;
-    std::string prepared;  // the name of a statement prepared by this pipeline
-    bool read = false;     // its rows are the read's
+    std::string prepared;        // the name of a statement prepared by this pipeline
+    ReadRows* rows = nullptr;    // where its rows go (the read's, a waiting read's)
+    bool takes = false;          // its rows are the read's, for `take`
   };
   std::vector<Sent> sent;
   sent.reserve(writes.size() * 2 + 3);
   std::vector<const char*> values;
   bool ok = true;
-  const auto send = [&](const DeferredWrite& w, bool isRead) {
+  const auto send = [&](const DeferredWrite& w, ReadRows* rows, bool takes) {
     values.clear();
     for (size_t i = 0; i < w.values.size(); ++i) values.push_back(w.nulls[i] ? nullptr : w.values[i].constData());
     const int n = static_cast<int>(values.size());
@@ -302,10 +322,17 @@ void Connection::sendWrites(const QString& tail, const DeferredWrite* read, Read
       ok = ok && PQsendQueryParams(pg, w.text.constData(), n, nullptr, values.data(), nullptr, nullptr, 0) == 1;
     else
       ok = ok && PQsendQueryPrepared(pg, name.c_str(), n, values.data(), nullptr, nullptr, 0) == 1;
-    sent.push_back(Sent{&w.sql, {}, isRead});
+    sent.push_back(Sent{&w.sql, {}, rows, takes});
   };
-  for (const DeferredWrite& w : writes) send(w, false);
-  if (read) send(*read, true);
+  std::vector<QByteArray> startTexts;
+  startTexts.reserve(start.size());
+  for (const QString& statement : start) {
+    startTexts.push_back(statement.toUtf8());
+    ok = ok && PQsendQueryParams(pg, startTexts.back().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    sent.push_back(Sent{&statement, {}});
+  }
+  for (const DeferredWrite& w : writes) send(w, w.rows, false);
+  if (read) send(*read, out, take != nullptr);
   if (!tail.isEmpty()) {
     ok = ok && PQsendQueryParams(pg, tailText.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
     sent.push_back(Sent{&tail, {}});
@@ -319,16 +346,21 @@ void Connection::sendWrites(const QString& tail, const DeferredWrite* read, Read
   // One result and its end for each message sent, then the sync's; what follows a failure
   // answers "aborted".
   for (size_t i = 0; ok && i < sent.size(); ++i) {
-    bool taken = false;
+    bool taken = false, rowsBegun = false;
     while (PGresult* r = PQgetResult(pg)) {
       const ExecStatusType status = PQresultStatus(r);
       taken = taken || status == PGRES_COMMAND_OK;
       if (status == PGRES_FATAL_ERROR && !failure) failure = serverFailure(pg, r, *sent[i].sql);
-      if ((status == PGRES_TUPLES_OK || status == PGRES_SINGLE_TUPLE) && sent[i].read && take && !failure) {
+      // A read sent first may come row by row (the mode the SQL module's last read left on).
+      const bool rowsCame = status == PGRES_TUPLES_OK || status == PGRES_SINGLE_TUPLE;
+      if (rowsCame && sent[i].takes && !failure) {
         readResults.emplace_back(r, PQclear);
         continue;
       }
-      if (status == PGRES_TUPLES_OK && sent[i].read && out && !failure) readRows(r, *out);
+      if (rowsCame && sent[i].rows && !failure) {
+        readRows(r, *sent[i].rows, !rowsBegun);
+        rowsBegun = true;
+      }
       PQclear(r);
     }
     if (!sent[i].prepared.empty() && !taken)

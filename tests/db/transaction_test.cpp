@@ -191,6 +191,7 @@ TEST_P(TransactionTest, WritersOfOneSetTakeTurnsOnPostgres) {
               QStringLiteral("1"));
     try {
       Transaction waiting(second);
+      second.scalar(QStringLiteral("select 1"));  // the lock goes to the server with the unit's first statement
       ADD_FAILURE() << "a second writer got in while the first held the set";
     } catch (const SqlError& e) {
       EXPECT_EQ(e.code(), QStringLiteral("55P03"));  // lock_not_available: it was waiting
@@ -205,6 +206,73 @@ TEST_P(TransactionTest, WritersOfOneSetTakeTurnsOnPostgres) {
   EXPECT_EQ(dm().queryScalar(QStringLiteral("show plan_cache_mode")), QStringLiteral("auto"));  // ends with it
   Transaction after(second);  // the lock went with the commit
   after.commit();
+}
+
+// On PostgreSQL a unit's start (the transaction, its writer lock, its settings) goes to the
+// server with its first statement, in one round trip: the lock is held before that statement
+// runs.  A unit that runs nothing sends nothing, whether it commits or rolls back.
+TEST_P(TransactionTest, AUnitStartsWithItsFirstStatementOnPostgres) {
+  if (!isPostgres()) GTEST_SKIP() << "SQLite takes its lock with BEGIN IMMEDIATE";
+  Connection& conn = dm().ADOConn;
+  conn.exec(QStringLiteral("create table jxc_t (id integer primary key, v varchar(10))"));
+  const QString heldByMe = QStringLiteral(
+      "select count(*) from pg_locks where locktype='advisory' and granted and pid=pg_backend_pid()");
+  {
+    Transaction tx(conn);
+    const qint64 sent = conn.statementsSent();
+    EXPECT_EQ(conn.scalar(heldByMe), QStringLiteral("1"));
+    EXPECT_EQ(conn.statementsSent() - sent, 1);
+    EXPECT_EQ(conn.scalar(QStringLiteral("show plan_cache_mode")), QStringLiteral("force_generic_plan"));
+    conn.execDeferred(QStringLiteral("insert into jxc_t (id,v) values (?,?)"), {1, QStringLiteral("甲")});
+    tx.commit();
+  }
+  EXPECT_EQ(conn.scalar(heldByMe), QStringLiteral("0"));
+  EXPECT_EQ(conn.scalar(QStringLiteral("select v from jxc_t where id=1")), QStringLiteral("甲"));
+  // Writes alone: the start, the writes and the commit in one round trip.
+  {
+    Transaction tx(conn);
+    const qint64 sent = conn.statementsSent();
+    conn.execDeferred(QStringLiteral("insert into jxc_t (id,v) values (?,?)"), {2, QStringLiteral("乙")});
+    tx.commit();
+    EXPECT_EQ(conn.statementsSent() - sent, 1);
+  }
+  EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from jxc_t")), QStringLiteral("2"));
+  const qint64 sent = conn.statementsSent();
+  {
+    Transaction nothing(conn);
+    nothing.commit();
+  }
+  { Transaction nothing(conn); }
+  EXPECT_EQ(conn.statementsSent(), sent);
+  EXPECT_EQ(conn.transactionDepth(), 0);
+  // A failure inside the first round trip rolls the unit back whole.
+  EXPECT_THROW(
+      {
+        Transaction tx(conn);
+        conn.execDeferred(QStringLiteral("insert into jxc_t (id,v) values (?,?)"), {3, QStringLiteral("丙")});
+        conn.scalar(QStringLiteral("select v from jxc_missing"));
+      },
+      SqlError);
+  EXPECT_EQ(conn.transactionDepth(), 0);
+  EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from jxc_t")), QStringLiteral("2"));
+  EXPECT_EQ(conn.scalar(heldByMe), QStringLiteral("0"));
+
+  // A read that waits goes with the next statement; its rows are what it saw at its place.
+  {
+    Transaction tx(conn);
+    Connection::ReadRows later;
+    const qint64 sent = conn.statementsSent();
+    ASSERT_TRUE(conn.readLater(QStringLiteral("select v from jxc_t where id=?"), {1}, later));
+    conn.execDeferred(QStringLiteral("update jxc_t set v=? where id=?"), {QStringLiteral("改"), 1});
+    EXPECT_EQ(conn.scalar(QStringLiteral("select v from jxc_t where id=?"), {1}), QStringLiteral("改"));
+    EXPECT_EQ(conn.statementsSent() - sent, 1);
+    ASSERT_EQ(later.rows.size(), size_t(1));
+    EXPECT_EQ(later.rows[0].value(0).toString(), QStringLiteral("甲"));
+    tx.rollback();
+  }
+  EXPECT_EQ(conn.scalar(QStringLiteral("select v from jxc_t where id=1")), QStringLiteral("甲"));
+  Connection::ReadRows outside;
+  EXPECT_FALSE(conn.readLater(QStringLiteral("select 1"), {}, outside));  // nothing to wait for
 }
 
 // On a server that flushes every commit before it answers (synchronous_commit on, as a
