@@ -21,7 +21,6 @@
 using documents::ui::DocAction;
 using documents::ui::QueryView;
 using platform::grid::DataGrid;
-using platform::grid::GridColumn;
 
 namespace {
 

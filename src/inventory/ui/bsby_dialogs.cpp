@@ -119,12 +119,11 @@ TF_Bsby_Sele::TF_Bsby_Sele(bool loss, const QString& warehouse, const inventory:
   if (batches) {
     const Statement st = inventory::lossBatches(line.goods, warehouse);
     batches_ = books::select(st.sql, st.params);
-    cxGridXjxcView->setRowCount(batches_.size());
-    for (int i = 0; i < batches_.size(); ++i) {
-      const QStringList cells{batches_.str(i, QStringLiteral("gl_kdrq")), batches_.str(i, QStringLiteral("gl_djh")),
-                              batches_.str(i, QStringLiteral("gl_dj")), batches_.str(i, QStringLiteral("gl_sysl"))};
-      for (int c = 0; c < cells.size(); ++c) cxGridXjxcView->setItem(i, c, new QTableWidgetItem(cells.at(c)));
-    }
+    QList<QStringList> rows;
+    for (int i = 0; i < batches_.size(); ++i)
+      rows.append({batches_.str(i, QStringLiteral("gl_kdrq")), batches_.str(i, QStringLiteral("gl_djh")),
+                   batches_.str(i, QStringLiteral("gl_dj")), batches_.str(i, QStringLiteral("gl_sysl"))});
+    documents::ui::fillTable(cxGridXjxcView, rows);
     cxGridXjxcView->setColumnHidden(2, !loginState().canSeeCostPrice);
     // The batch the line names while it is open, else the oldest listed.
     int named = -1;

@@ -53,12 +53,10 @@ TF_Kcdb_Sele::TF_Kcdb_Sele(const TransferEditRequest& request, QWidget* parent) 
   tsysl->setVisible(fifo);
   if (fifo) {
     lots_ = inventory::openTransferLots(line_.goods, request.source.warehouse);
-    cxGridXjxcView->setRowCount(static_cast<int>(lots_.size()));
-    for (int i = 0; i < lots_.size(); ++i) {
-      const inventory::TransferLot& l = lots_.at(i);
-      const QStringList cells{l.date, l.number, QString::number(l.price), QString::number(l.remaining)};
-      for (int c = 0; c < cells.size(); ++c) cxGridXjxcView->setItem(i, c, new QTableWidgetItem(cells.at(c)));
-    }
+    QList<QStringList> rows;
+    for (const inventory::TransferLot& l : lots_)
+      rows.append({l.date, l.number, QString::number(l.price), QString::number(l.remaining)});
+    documents::ui::fillTable(cxGridXjxcView, rows);
     // The batch the line names while it exists, else the oldest listed.
     if (const std::optional<inventory::TransferLot> lot = inventory::recordedOrOldestLot(line_, request.source.warehouse)) {
       if (lot->number != line_.lotNumber || lot->key != line_.lotKey) inventory::chooseLot(line_, *lot);
