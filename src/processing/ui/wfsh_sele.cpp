@@ -19,25 +19,10 @@ namespace processing::ui {
 
 TF_Wfsh_Sele::TF_Wfsh_Sele(ReceiptLineTarget target, QWidget* parent)
     : ProductDialog(parent), target_(std::move(target)), start_(receiptLineStart(target_)) {
-  setObjectName(QStringLiteral("TF_Wfsh_Sele"));
-  setWindowTitle(QStringLiteral("添加产品"));
-  QFont f = font();
-  f.setPointSize(loginState().fontSize);
-  setFont(f);
-  const Statement g = goodsRecord(target_.goods);
-  const books::Rows goods = books::select(g.sql, g.params);
-  const auto field = [&](const char* name) { return goods.empty() ? QString() : goods.str(0, QLatin1String(name)); };
-  const auto label = [this](const char* name, const QString& text) {
-    auto* l = new QLabel(text, this);
-    l->setObjectName(QLatin1String(name));
-    return l;
-  };
-  const auto edit = [this](const char* name, int length) {
-    auto* e = new QLineEdit(this);
-    e->setObjectName(QLatin1String(name));
-    e->setMaxLength(length);
-    return e;
-  };
+  const DialogParts parts(this, QStringLiteral("TF_Wfsh_Sele"), QStringLiteral("添加产品"), target_.goods);
+  const auto field = [&](const char* name) { return parts.field(name); };
+  const auto label = [&](const char* name, const QString& text) { return parts.label(name, text); };
+  const auto edit = [&](const char* name, int length) { return parts.edit(name, length); };
   lgsn = label("lgsn", target_.goods);
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("商品编号："), lgsn);
@@ -48,7 +33,7 @@ TF_Wfsh_Sele::TF_Wfsh_Sele(ReceiptLineTarget target, QWidget* parent)
   if (books::settingOn(QStringLiteral("cs_cs026")))
     form->addRow(QStringLiteral("颜        色："), label("lcolor", field("color_name")));
   form->addRow(QStringLiteral("当前库存："),
-               label("lkc", platform::shownNumber(goods.empty() ? 0 : goods.num(0, QStringLiteral("g_kc")))));
+               label("lkc", platform::shownNumber(parts.number("g_kc"))));
   form->addRow(QStringLiteral("备        注："), label("lgbz", field("g_bz")));
   tsl = edit("tsl", 12);
   tdj = edit("tdj", 12);
