@@ -190,6 +190,28 @@ QList<QueryViewDescriptor> stockQueryViews(QList<platform::grid::GridColumn> doc
                                            QList<platform::grid::GridColumn> summaryLines,
                                            QList<platform::grid::GridColumn> details);
 
+// What a stock document screen's description says beyond its kind's (it has no partner): the
+// class name, the captions of the warehouse, the date and the picker's button (the frame's
+// when empty), the entry's and the pending tab's columns, the pending note and the query views.
+struct StockScreenLayout {
+  QString className = {};
+  QString warehouseCaption = {};
+  QString dateCaption = {};
+  QString addOldCaption = {};
+  QList<platform::grid::GridColumn> lineColumns = {};
+  QList<platform::grid::GridColumn> pendingColumns = {};
+  QList<platform::grid::GridColumn> pendingLineColumns = {};
+  QString pendingNote = {};
+  QList<QueryViewDescriptor> queryViews = {};
+};
+DocumentScreenDescriptor stockKindDescriptor(const docs::DocumentKind& kind, StockScreenLayout layout);
+
+// The pending tab's note of a stock document named `documentName` ("库存调拨单"): only a checked
+// one moves the stock and the books, and only a pending one may be changed.  The production
+// receipts and the processing orders word it as `producedPendingNote`.
+QString stockPendingNote(const QString& documentName);
+QString producedPendingNote(const QString& documentName);
+
 // The rights of a stock document screen: the kind's entry, check and cancel positions; list
 // prints need cost prices; the change of date needs the right to change document dates.
 documents::ui::ScreenRights stockActionRights(const docs::DocumentKind& kind, bool pendingListNeedsCost);

@@ -64,22 +64,21 @@ QList<GridColumn> bsbyLineListColumns(bool withName) {
 }
 
 documents::ui::DocumentScreenDescriptor bsbyDescriptor() {
-  documents::ui::DocumentScreenDescriptor s = documents::ui::kindScreenDescriptor(docs::kind("BS"), QStringLiteral("TF_Bsby"));
-  s.partnerCaption = QString();
-  s.warehouseCaption = QStringLiteral("仓库：");
-  s.dateCaption = QStringLiteral("报损日期：");
-  s.lineColumns = bsbyLineColumns(false);
-  s.pendingColumns = bsbyPendingColumns();
-  s.pendingLineColumns = bsbyLineColumns(true);
-  s.pendingNote = QStringLiteral("说明：“待审核”的报损报溢单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。"
-                                 "“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
-  s.queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGrid2View"), bsbyDocumentColumns(),
-                   QStringLiteral("cxGrid3View"), bsbyLineColumns(true)},
-                  {QStringLiteral("rHzb"), QStringLiteral("汇总表"), QStringLiteral("cxGrid4View"), bsbySummaryColumns(),
-                   QStringLiteral("cxGrid5View"), bsbyLineListColumns(false)},
-                  {QStringLiteral("rMxb"), QStringLiteral("明细表"), QStringLiteral("cxGrid6View"),
-                   bsbyLineListColumns(true), {}, {}}};
-  return s;
+  return documents::ui::stockKindDescriptor(
+      docs::kind("BS"),
+      {.className = QStringLiteral("TF_Bsby"),
+       .warehouseCaption = QStringLiteral("仓库："),
+       .dateCaption = QStringLiteral("报损日期："),
+       .lineColumns = bsbyLineColumns(false),
+       .pendingColumns = bsbyPendingColumns(),
+       .pendingLineColumns = bsbyLineColumns(true),
+       .pendingNote = documents::ui::stockPendingNote(QStringLiteral("报损报溢单")),
+       .queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGrid2View"),
+                       bsbyDocumentColumns(), QStringLiteral("cxGrid3View"), bsbyLineColumns(true)},
+                      {QStringLiteral("rHzb"), QStringLiteral("汇总表"), QStringLiteral("cxGrid4View"),
+                       bsbySummaryColumns(), QStringLiteral("cxGrid5View"), bsbyLineListColumns(false)},
+                      {QStringLiteral("rMxb"), QStringLiteral("明细表"), QStringLiteral("cxGrid6View"),
+                       bsbyLineListColumns(true), {}, {}}}});
 }
 
 }  // namespace

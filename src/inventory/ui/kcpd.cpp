@@ -73,26 +73,26 @@ QList<GridColumn> kcpdDetailColumns(bool batches) {
 }  // namespace
 
 documents::ui::DocumentScreenDescriptor kcpdDescriptor(bool batches) {
-  documents::ui::DocumentScreenDescriptor s = documents::ui::kindScreenDescriptor(
-      docs::kind("PD"), batches ? QStringLiteral("TF_KcpdXc") : QStringLiteral("TF_Kcpd"));
-  s.partnerCaption = QString();
-  s.warehouseCaption = QStringLiteral("盘点仓库：");
-  s.dateCaption = QStringLiteral("盘点日期：");
-  s.addOldCaption = QStringLiteral("产品添加(F2)");
+  documents::ui::DocumentScreenDescriptor s = documents::ui::stockKindDescriptor(
+      docs::kind("PD"),
+      {.className = batches ? QStringLiteral("TF_KcpdXc") : QStringLiteral("TF_Kcpd"),
+       .warehouseCaption = QStringLiteral("盘点仓库："),
+       .dateCaption = QStringLiteral("盘点日期："),
+       .addOldCaption = QStringLiteral("产品添加(F2)"),
+       .lineColumns = kcpdLineColumns(false, batches),
+       .pendingColumns = kcpdHeaderColumns(false),
+       .pendingLineColumns = kcpdLineColumns(true, batches),
+       .pendingNote = QStringLiteral("说明：“待审核”的盘点单只有变成“已审核”状态后，才会使库存量发生变化。"
+                                     "“已审核”状态的单据不允许再修改，“待审核”的单据允许修改"),
+       // The summary view is not offered: its radio is hidden.
+       .queryViews = {{QStringLiteral("rDjb3"), QStringLiteral("单据表"), QStringLiteral("cxGrid4View"),
+                       kcpdHeaderColumns(true), QStringLiteral("cxGrid5View"), kcpdLineColumns(true, batches)},
+                      {QStringLiteral("rHzb3"), QStringLiteral("汇总表"), QStringLiteral("cxGridHzView"),
+                       kcpdDetailColumns(batches), {}, {}},
+                      {QStringLiteral("rMxb3"), QStringLiteral("明细表"), QStringLiteral("cxGrid6View"),
+                       kcpdDetailColumns(batches), {}, {}}}});
   // The batch stocktake has no import.
   s.importCaption = batches ? QString() : QStringLiteral("盘点数据导入");
-  s.lineColumns = kcpdLineColumns(false, batches);
-  s.pendingColumns = kcpdHeaderColumns(false);
-  s.pendingLineColumns = kcpdLineColumns(true, batches);
-  s.pendingNote = QStringLiteral("说明：“待审核”的盘点单只有变成“已审核”状态后，才会使库存量发生变化。"
-                                 "“已审核”状态的单据不允许再修改，“待审核”的单据允许修改");
-  // The summary view is not offered: its radio is hidden.
-  s.queryViews = {{QStringLiteral("rDjb3"), QStringLiteral("单据表"), QStringLiteral("cxGrid4View"),
-                   kcpdHeaderColumns(true), QStringLiteral("cxGrid5View"), kcpdLineColumns(true, batches)},
-                  {QStringLiteral("rHzb3"), QStringLiteral("汇总表"), QStringLiteral("cxGridHzView"),
-                   kcpdDetailColumns(batches), {}, {}},
-                  {QStringLiteral("rMxb3"), QStringLiteral("明细表"), QStringLiteral("cxGrid6View"),
-                   kcpdDetailColumns(batches), {}, {}}};
   return s;
 }
 

@@ -58,22 +58,21 @@ QList<GridColumn> pendingColumns() {
 
 documents::ui::DocumentScreenDescriptor cpjgDescriptor() {
   const docs::DocumentKind& k = processingKind();
-  documents::ui::DocumentScreenDescriptor s = documents::ui::kindScreenDescriptor(k, QStringLiteral("TF_Cpjg"));
+  documents::ui::DocumentScreenDescriptor s = documents::ui::stockKindDescriptor(
+      k, {.className = QStringLiteral("TF_Cpjg"),
+          .warehouseCaption = QStringLiteral("收货仓库："),
+          .dateCaption = QStringLiteral("开单日期："),
+          .addOldCaption = QStringLiteral("加工产品添加(F2)"),
+          .lineColumns = entryColumns(),
+          .pendingColumns = pendingColumns(),
+          .pendingLineColumns = pendingLineColumns(),
+          .pendingNote = documents::ui::producedPendingNote(QStringLiteral("加工单")),
+          .queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGridDjbView"),
+                          pendingColumns(), QStringLiteral("cxGridDjbLinesView"), pendingLineColumns()}}});
   s.caption = QStringLiteral("产品加工");
   s.entryCaption = QStringLiteral("产品生产单");
   s.pendingCaption = QStringLiteral("待审核生产单");
-  s.partnerCaption = QString();
-  s.warehouseCaption = QStringLiteral("收货仓库：");
-  s.dateCaption = QStringLiteral("开单日期：");
-  s.addOldCaption = QStringLiteral("加工产品添加(F2)");
   s.extraEntryButtons = {{DocAction::ImportOrder, QStringLiteral("btnImport"), QStringLiteral("导入生产计划单")}};
-  s.lineColumns = entryColumns();
-  s.pendingColumns = pendingColumns();
-  s.pendingLineColumns = pendingLineColumns();
-  s.pendingNote = QStringLiteral("说明：“待审核”的加工单只有变成“已审核”状态后，才会使库存量、帐务等信息发生变化。"
-                                 "“已审核”状态的单据不允许再修改，“待审核”的单据允许修改");
-  s.queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGridDjbView"), pendingColumns(),
-                   QStringLiteral("cxGridDjbLinesView"), pendingLineColumns()}};
   return s;
 }
 
