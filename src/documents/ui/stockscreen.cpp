@@ -253,7 +253,7 @@ void StockDocumentScreen::pickGoodsWith(bool pending, const std::function<void()
   }
   jsn->setText(draft_->number());
   reloadLines();
-  if (rules_.pickFromWarehouse && cxGridView->rowCount() > 0) comUser->setFocus();
+  if (rules_.pickFromWarehouse && rules_.handlerAfterPick && cxGridView->rowCount() > 0) comUser->setFocus();
 }
 
 void StockDocumentScreen::editLineWith(bool pending, const std::function<void(const QString&, qlonglong)>& show) {

@@ -56,8 +56,9 @@ struct StockDocumentRules {
   // the screen's kind.
   bool pendingListsLines = false;
   // The entry's goods come from the warehouse chosen: the picker is refused without warehouses
-  // and the handler is next after a pick.
+  // and (with `handlerAfterPick`) the handler is next after a pick.
   bool pickFromWarehouse = true;
+  bool handlerAfterPick = true;
   // Entry and pending tabs only: the screen has no query tab, and its query lists are the
   // stored documents' rows (`linesOf` without a number).
   bool queryTab = true;

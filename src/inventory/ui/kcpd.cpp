@@ -105,7 +105,8 @@ const documents::ui::StockDocumentRules kKcpdRules{.pendingRows = inventory::pen
                                                      return QString::fromLatin1(docs::kind("PD").templates.document);
                                                    },
                                                    .pendingDateField = "pd_rq",
-                                                   .pendingNoteField = "pd_note"};
+                                                   .pendingNoteField = "pd_note",
+                                                   .handlerAfterPick = false};
 
 TF_Kcpd::TF_Kcpd(QWidget* parent) : TF_Kcpd(kcpdDescriptor(false), kKcpdRules, parent) {}
 
@@ -145,6 +146,20 @@ TF_Kcpd::TF_Kcpd(documents::ui::DocumentScreenDescriptor desc, const documents::
   // The query's key: the number on the document list, the goods on the line list.
   tkey3 = addQueryKey(QStringLiteral("tkey3"), QStringLiteral("单据编号信息："), QStringLiteral("商品名称编号："));
   connect(tkey3, &QLineEdit::returnPressed, this, [this] { searchQuery(); });
+  // The picker into the counted warehouse of the entry or of the pending stocktake, and the
+  // line editor there (the screen's own, or the batch stocktake's).
+  openPicker = [this](bool pending) {
+    const std::unique_ptr<QDialog> dialog =
+        pending ? makePicker(cxGrid2View->currentStr(QStringLiteral("ck_sn")), nullptr, currentPendingNumber())
+                : makePicker(entryWarehouse(), draft_.get(), QString());
+    platform::showModal(dialog.get());
+  };
+  openLineEditor = [this](bool pending, const QString&, qlonglong) {
+    const std::unique_ptr<QDialog> dialog =
+        makeLineEditor(pending, pending ? cxGrid3View : cxGridView,
+                       pending ? cxGrid2View->currentStr(QStringLiteral("ck_sn")) : entryWarehouse());
+    platform::showModal(dialog.get());
+  };
 }
 
 TF_Kcpd::~TF_Kcpd() = default;
@@ -225,33 +240,6 @@ std::unique_ptr<QDialog> TF_Kcpd::makeLineEditor(bool pending, DataGrid* grid, c
 std::unique_ptr<QDialog> TF_Kcpd::makePicker(const QString& warehouse, documents::DraftLines* draft,
                                              const QString& pendingNumber) {
   return std::make_unique<TF_Kcpd_Add>(warehouse, draft, pendingNumber, this);
-}
-
-void TF_Kcpd::editLine(bool pending) {
-  DataGrid* grid = pending ? cxGrid3View : cxGridView;
-  if (grid->rowCount() == 0) return;
-  const QString warehouse = pending ? cxGrid2View->currentStr(QStringLiteral("ck_sn")) : entryWarehouse();
-  const std::unique_ptr<QDialog> dialog = makeLineEditor(pending, grid, warehouse);
-  platform::showModal(dialog.get());
-  if (!pending) reloadLines();
-}
-
-void TF_Kcpd::pickGoods(bool pending) {
-  if (!pending && comCk->count() == 0) {
-    platform::info(QStringLiteral("请添加仓库信息！"));
-    return;
-  }
-  if (pending) {
-    const std::unique_ptr<QDialog> dialog =
-        makePicker(cxGrid2View->currentStr(QStringLiteral("ck_sn")), nullptr, currentPendingNumber());
-    platform::showModal(dialog.get());
-    refreshPending();
-    return;
-  }
-  const std::unique_ptr<QDialog> dialog = makePicker(entryWarehouse(), draft_.get(), QString());
-  platform::showModal(dialog.get());
-  jsn->setText(draft_->number());
-  reloadLines();
 }
 
 bool TF_Kcpd::prepareEntryReport(platform::report::Report& report) {
