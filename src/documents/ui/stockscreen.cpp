@@ -206,10 +206,13 @@ documents::ui::DocumentScreen::SaveOutcome StockDocumentScreen::runPreparedSave(
   return SaveOutcome::Saved;
 }
 
-void StockDocumentScreen::afterScan(const QString& message, bool lineAdded, qlonglong lineId) {
+void StockDocumentScreen::afterScan(const QString& message, bool lineAdded, qlonglong lineId, const QString& codeLeft) {
   jsn->setText(draft_->number());
   barcodePanel->edit()->clear();
-  if (!message.isEmpty()) platform::info(message);
+  if (!message.isEmpty()) {
+    if (!codeLeft.isEmpty()) barcodePanel->edit()->setText(codeLeft);
+    platform::info(message);
+  }
   if (!lineAdded) return;
   reloadLines();
   cxGridView->locate(QStringLiteral("id"), lineId);

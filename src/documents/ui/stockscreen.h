@@ -132,9 +132,9 @@ class StockDocumentScreen : public documents::ui::DraftScreen {
   SaveOutcome runPreparedSave(const docs::Prepared& prepared,
                               const std::function<documents::SaveResult(const QStringList&)>& run);
   // After a scan into the document being entered: its number shown, the scan's message when it
-  // has one, and for an added or merged line the grid reloaded on it (then the line editor when
-  // the barcode panel's option says so).
-  void afterScan(const QString& message, bool lineAdded, qlonglong lineId);
+  // has one (the panel keeping `codeLeft` when given), and for an added or merged line the grid
+  // reloaded on it (then the line editor when the barcode panel's option says so).
+  void afterScan(const QString& message, bool lineAdded, qlonglong lineId, const QString& codeLeft = {});
   // The entry's document print on its template with the entry's variables.
   bool prepareEntryPrint(platform::report::Report& report, const QString& templateFile,
                          const QHash<QString, QString>& variables, const QString& prefix);

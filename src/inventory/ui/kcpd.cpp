@@ -215,18 +215,9 @@ documents::ui::DocumentScreen::SaveOutcome TF_Kcpd::saveDocument() {
 
 void TF_Kcpd::barcodeEntered(const QString& code) {
   const inventory::StocktakeScan r = inventory::scanStocktakeBarcode(*draft_, code, entryWarehouse());
-  jsn->setText(draft_->number());
-  barcodePanel->edit()->clear();
-  if (!r.message.isEmpty()) {
-    // A code typed with a full-width comma keeps the part before it.
-    if (r.status == inventory::StocktakeScan::Status::NotFound) barcodePanel->edit()->setText(r.code);
-    platform::info(r.message);
-  }
-  if (r.status != inventory::StocktakeScan::Status::Added) return;
-  reloadLines();
-  cxGridView->locate(QStringLiteral("id"), r.lineId);
-  if (barcodePanel->opensEditorAfterAdd()) editLine(false);
-  barcodePanel->edit()->setFocus();
+  // A code typed with a full-width comma keeps the part before it when it is not found.
+  afterScan(r.message, r.status == inventory::StocktakeScan::Status::Added, r.lineId,
+            r.status == inventory::StocktakeScan::Status::NotFound ? r.code : QString());
 }
 
 std::unique_ptr<QDialog> TF_Kcpd::makeLineEditor(bool pending, DataGrid* grid, const QString& warehouse) {
