@@ -35,12 +35,10 @@ using namespace documents::ui::columns;
 // The batch stocktake's lines also name their batch (receipt date and document), and on the
 // entry tab the goods' maker.
 QList<GridColumn> kcpdLineColumns(bool withNumber, bool batches) {
-  QList<GridColumn> c;
-  if (withNumber) c << counted(text("gl_djh", "单据号", 124));
-  c << (withNumber ? text("g_sn", "商品编号", 90) : counted(text("g_sn", "商品编号", 90))) << text("g_name", "商品名称", 160)
-    << text("gg_name", "规格型号") << text("color_name", "颜色", 60) << text("dw_name", "单位", 50)
-    << number("pd_sl", "盘点数量", Q, true) << number("kc_sl", "库存数量", Q, true) << number("cysl", "差异数量", Q, true)
-    << number("pd_dj", "核算单价", M) << number("pd_zje", "盈亏金额", M, true);
+  const QList<GridColumn> goods =
+      goodsSpecFirst({number("pd_sl", "盘点数量", Q, true), number("kc_sl", "库存数量", Q, true),
+                      number("cysl", "差异数量", Q, true), number("pd_dj", "核算单价", M), number("pd_zje", "盈亏金额", M, true)});
+  QList<GridColumn> c = withNumber ? numbered(goods) : goods;
   if (batches) {
     c << text("pd_rkrq", "入库日期", 124) << text("gl_djh2", "入库单号", 124);
     if (!withNumber) c << text("g_sccs", "生产厂商", 120);

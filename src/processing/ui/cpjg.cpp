@@ -42,11 +42,10 @@ QList<GridColumn> entryColumns() {
 }
 
 QList<GridColumn> pendingLineColumns() {
-  return {counted(text("gl_djh", "单据号", 124)), text("g_sn", "商品编号", 90), text("g_name", "商品名称", 160),
-          text("gg_name", "规格型号"), text("color_name", "颜色", 60), text("dw_name", "单位", 50),
-          number("jg_cb", "单价", M), number("jg_sl", "数量", Q, true), number("jg_zcb", "总成本", M, true),
-          number("jg_rgf", "人工费", M), number("jg_zrgf", "总人工费", M, true), text("jg_zzdh", "制造单号", 100),
-          text("jg_bz", "备注", 120), hidden("id"), hidden("a_name")};
+  return numbered(goodsSpecFirst({number("jg_cb", "单价", M), number("jg_sl", "数量", Q, true),
+                                  number("jg_zcb", "总成本", M, true), number("jg_rgf", "人工费", M),
+                                  number("jg_zrgf", "总人工费", M, true), text("jg_zzdh", "制造单号", 100),
+                                  text("jg_bz", "备注", 120), hidden("id"), hidden("a_name")}));
 }
 
 QList<GridColumn> pendingColumns() {

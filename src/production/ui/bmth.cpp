@@ -37,10 +37,9 @@ namespace {
 using namespace documents::ui::columns;
 
 QList<GridColumn> bmthLineColumns() {
-  QList<GridColumn> c{counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("gg_name", "规格型号"),
-                      text("color_name", "颜色", 60),      text("dw_name", "单位", 50),        number("ly_dj", "单价", M),
-                      number("ly_sl", "退回数量", Q, true), number("ly_zje", "总成本", M, true), text("gl_djh2", "领用单号", 124),
-                      text("t_ph", "备注", 120)};
+  QList<GridColumn> c = goodsSpecFirst({number("ly_dj", "单价", M), number("ly_sl", "退回数量", Q, true),
+                                        number("ly_zje", "总成本", M, true), text("gl_djh2", "领用单号", 124),
+                                        text("t_ph", "备注", 120)});
   for (const char* f : {"id", "gl_djh", "a_name", "ly_zsl", "g_zhxs", "id2", "idck"}) c << hidden(f);
   return c;
 }

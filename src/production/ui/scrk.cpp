@@ -35,13 +35,11 @@ namespace {
 using namespace documents::ui::columns;
 
 QList<GridColumn> scrkLineColumns(bool pending, bool isReturn) {
-  QList<GridColumn> c;
-  if (pending) c << text("gl_djh", "单据号", 124);
-  c << counted(text("g_sn", "商品编号", 90)) << text("g_name", "商品名称", 160);
-  if (pending) c << text("gg_name", "规格型号") << text("color_name", "颜色", 60) << text("dw_name", "单位", 50);
-  else c << text("dw_name", "单位", 50) << text("gg_name", "规格型号") << text("color_name", "颜色", 60);
-  c << number("sc_dj", "单价", M) << number("sc_sl", !pending ? "数量" : isReturn ? "退库数量" : "生产数量", Q, true)
-    << number("sc_zje", "总成本", M, true) << text("sc_bz", "备注", 120);
+  const QList<GridColumn> rest{number("sc_dj", "单价", M),
+                               number("sc_sl", !pending ? "数量" : isReturn ? "退库数量" : "生产数量", Q, true),
+                               number("sc_zje", "总成本", M, true), text("sc_bz", "备注", 120)};
+  // The pending lines name their document first and show the specification before the unit.
+  QList<GridColumn> c = pending ? QList<GridColumn>{text("gl_djh", "单据号", 124)} << goodsSpecFirst(rest) : goodsFirst(rest);
   for (const char* f : {"id", "a_name", "gl_djh2", "idck"}) c << hidden(f);
   if (!pending) c << hidden("gl_djh");
   return c;
