@@ -81,6 +81,23 @@ TEST_P(KcpdUiTest, TheShellOpensTheScreens) {
   }
 }
 
+// A code not found is said, and the panel keeps the part typed before a full-width comma.
+TEST_P(KcpdUiTest, ACodeNotFoundStaysInThePanel) {
+  TF_Kcpd s;
+  showStockScreen(s, [&] {
+    selectWarehouse(s.comCk, kMain);
+    {
+      ScriptedMessages msgs;
+      msgs.expectInfo("没有找到与该条码匹配的商品，请检查！");
+      s.barcodePanel->edit()->setText("NOPE，扫描枪");
+      QTest::keyClick(s.barcodePanel->edit(), Qt::Key_Return);
+      EXPECT_TRUE(msgs.allConsumed());
+    }
+    EXPECT_EQ(s.barcodePanel->edit()->text(), "NOPE");
+    EXPECT_EQ(s.lineGrid()->rowCount(), 0);
+  });
+}
+
 TEST_P(KcpdUiTest, ScanPickAndSaveWithTheCheck) {
   testing_support::setSetting("cs_shdj", 1);
   TF_Kcpd s;

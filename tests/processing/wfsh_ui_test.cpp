@@ -278,6 +278,43 @@ TEST_P(WfshUiTest, ChangeAndDeleteAPendingLine) {
   });
 }
 
+// The materials under a pending receipt belong to its order: the lower grid's add and delete
+// are never offered (a delete would reach no rule), its change opens the product's dialog.
+TEST_P(WfshUiTest, PendingMaterialsAreNeitherAddedNorDeleted) {
+  books::exec("insert into jxc_wfjgdpl (gl_djh,g_sn,pl_gsn,pl_sl,pl_zsl,pl_cb,pl_zcb,a_name) values "
+              "('WF2305040001','G1','G2',2,20,1,20,'下单员')");
+  TF_Wfsh s;
+  showFromMenu(s, [&] {
+    pick(s, true);
+    {
+      ScriptedMessages msgs;
+      msgs.expectQuestion(kPendingSave, true);
+      s.trigger(DocAction::Save);
+      EXPECT_TRUE(msgs.allConsumed());
+    }
+    s.showTab(DocTab::Pending);
+    s.trigger(DocAction::SearchPending);
+    s.cxGrid2View->setCurrentRow(rowOf(s.cxGrid2View, "g_sn", "G1"));
+    ASSERT_EQ(s.cxGrid3View->rowCount(), 1);
+    EXPECT_FALSE(s.button(DocAction::PendingAddLine)->isEnabled());
+    EXPECT_FALSE(s.button(DocAction::PendingDeleteLine)->isEnabled());
+    {
+      ScriptedMessages msgs;  // nothing is asked
+      s.trigger(DocAction::PendingDeleteLine);
+      s.trigger(DocAction::PendingAddLine);
+    }
+    EXPECT_EQ(count("select count(*) from jxc_wfjgdpl where gl_djh='WF2305040001'"), 1);
+    {
+      ModalScript modal;
+      modal.then([](QDialog* d) {
+        EXPECT_NE(qobject_cast<TF_Wfsh_Sele*>(d), nullptr) << "the pending product's dialog";
+        return int(QDialog::Rejected);
+      });
+      s.trigger(DocAction::PendingModifyLine);
+    }
+  });
+}
+
 // "是" to the closing question, but the save is refused (no warehouse): the screen stays open
 // with its lines; "否" then drops them and closes.
 TEST_P(WfshUiTest, CloseYesWithRefusedSaveKeepsTheScreenOpen) {

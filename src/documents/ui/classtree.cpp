@@ -1,6 +1,9 @@
 #include "documents/ui/classtree.h"
 
 #include <QHash>
+#include <QSplitter>
+
+#include "platform/ui/grid/datagrid.h"
 
 namespace documents::ui {
 
@@ -62,5 +65,18 @@ void ClassTreeView::highlight(QTreeWidgetItem* current, QTreeWidgetItem* previou
   current->setForeground(0, Qt::red);
   emit classChosen(current->data(0, Qt::UserRole).toString());
 }
+
+GoodsPages::GoodsPages(const Layout& layout, const ListMaker& makeList, QWidget* parent) : QTabWidget(parent) {
+  list = makeList(this, layout.listName);
+  addTab(list, layout.listCaption);
+  auto* classPage = new QSplitter(this);
+  tree = new ClassTreeView(classPage);
+  classList = makeList(classPage, layout.classListName);
+  classPage->addWidget(tree);
+  classPage->addWidget(classList);
+  addTab(classPage, layout.classCaption);
+}
+
+platform::grid::DataGrid* GoodsPages::activeList() const { return currentIndex() == 1 ? classList : list; }
 
 }  // namespace documents::ui

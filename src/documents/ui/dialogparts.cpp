@@ -39,4 +39,10 @@ QTableWidget* batchTable(const QString& name, QWidget* parent) {
   return table;
 }
 
+void fillTable(QTableWidget* table, const QList<QStringList>& rows) {
+  table->setRowCount(static_cast<int>(rows.size()));
+  for (int i = 0; i < rows.size(); ++i)
+    for (int c = 0; c < rows.at(i).size(); ++c) table->setItem(i, c, new QTableWidgetItem(rows.at(i).at(c)));
+}
+
 }  // namespace documents::ui

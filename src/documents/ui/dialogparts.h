@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QBoxLayout;
@@ -29,5 +30,7 @@ QHBoxLayout* confirmRow(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel,
 // The open batches of a goods beside its line, "日期", "单据号", "单价", "当前数量": read
 // only, chosen by whole rows.
 QTableWidget* batchTable(const QString& name, QWidget* parent);
+// A read-only table's rows, one list of cells each (a batch table's four).
+void fillTable(QTableWidget* table, const QList<QStringList>& rows);
 
 }  // namespace documents::ui

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QButtonGroup>
 #include <QRadioButton>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -161,11 +160,9 @@ void GoodsPickerDialog::build() {
   optionRow->addWidget(tsl);
   left->addLayout(optionRow);
 
-  goodsPages = new QTabWidget(this);
-  goodsPages->setObjectName(QStringLiteral("goodsPages"));
-  const auto makeList = [this](const char* objectName) {
+  const auto makeList = [this](QWidget* parent, const char* objectName) {
     using namespace columns;
-    auto* grid = new DataGrid(this);
+    auto* grid = new DataGrid(parent);
     grid->setObjectName(QLatin1String(objectName));
     platform::grid::GridColumn price = number("g_jj", "参考进价", M);
     price.field = priceField();
@@ -187,14 +184,11 @@ void GoodsPickerDialog::build() {
     });
     return grid;
   };
-  cxGridView = makeList("cxGridView");
-  goodsPages->addTab(cxGridView, QStringLiteral("商品清单"));
-  auto* classPage = new QSplitter(this);
-  tree = new ClassTreeView(classPage);
-  cxGridGoods2View = makeList("cxGridGoods2View");
-  classPage->addWidget(tree);
-  classPage->addWidget(cxGridGoods2View);
-  goodsPages->addTab(classPage, QStringLiteral("商品列表"));
+  goodsPages = new GoodsPages({}, makeList, this);
+  goodsPages->setObjectName(QStringLiteral("goodsPages"));
+  cxGridView = goodsPages->list;
+  tree = goodsPages->tree;
+  cxGridGoods2View = goodsPages->classList;
   left->addWidget(goodsPages);
   if (!variant_.listChoices.isEmpty()) {
     // A bill picker: the goods types instead of the limits and the default quantity.
@@ -336,9 +330,7 @@ void GoodsPickerDialog::applyColumnVisibility() {
   cxGrid1View->setEditableFields(editable);
 }
 
-DataGrid* GoodsPickerDialog::activeGrid() const {
-  return goodsPages->currentIndex() == 0 ? cxGridView : cxGridGoods2View;
-}
+DataGrid* GoodsPickerDialog::activeGrid() const { return goodsPages->activeList(); }
 
 QTableView* GoodsPickerDialog::activeList() const { return activeGrid()->view(); }
 

@@ -5,13 +5,13 @@
 #include "core/bookssql.h"
 #include "documents/linemath.h"
 #include "documents/stagingarea.h"
+#include "documents/ui/classtree.h"
 #include "documents/ui/dialoghooks.h"
 #include "platform/ui/grid/gridcolumn.h"
 
 class QCheckBox;
 class QLineEdit;
 class QTableView;
-class QTabWidget;
 
 namespace platform::grid {
 class DataGrid;
@@ -156,7 +156,7 @@ class GoodsPickerDialog : public QDialog {
   QLineEdit* tsl = nullptr;
   QCheckBox* chkCk = nullptr;
   QCheckBox* chkGhs = nullptr;
-  QTabWidget* goodsPages = nullptr;
+  GoodsPages* goodsPages = nullptr;
   platform::grid::DataGrid* cxGridView = nullptr;
   platform::grid::DataGrid* cxGridGoods2View = nullptr;
   class ClassTreeView* tree = nullptr;

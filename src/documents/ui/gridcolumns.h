@@ -51,6 +51,29 @@ inline QList<GridColumn> goodsFirst(const QList<GridColumn>& rest) {
   return c << rest;
 }
 
+// The goods' identity of the lists that show the specification and colour before the unit
+// (its code counting the rows, name, specification, colour and unit), followed by `rest`.
+inline QList<GridColumn> goodsSpecFirst(const QList<GridColumn>& rest) {
+  QList<GridColumn> c{counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("gg_name", "规格型号"),
+                      text("color_name", "颜色", 60), text("dw_name", "单位", 50)};
+  return c << rest;
+}
+
+// The lines of several documents: `goods` (a goods list opening with its counted code) under
+// the document's number, which counts the rows in the code's stead.
+inline QList<GridColumn> numbered(QList<GridColumn> goods) {
+  goods.first().summary = SummaryKind::None;
+  goods.first().summaryFormat.clear();
+  goods.prepend(counted(text("gl_djh", "单据号", 124)));
+  return goods;
+}
+
+// The goods a picker has staged: their name (counting the rows) and unit, followed by `rest`.
+inline QList<GridColumn> stagedFirst(const QList<GridColumn>& rest) {
+  QList<GridColumn> c{counted(text("g_name", "商品名称", 160)), text("dw_name", "单位", 50)};
+  return c << rest;
+}
+
 // The product's identity a product list opens with (its code counting the rows, name, unit and
 // specification), followed by `rest`.
 inline QList<GridColumn> productFirst(const QList<GridColumn>& rest) {

@@ -189,12 +189,10 @@ void LineEditorDialog::open(const LineEditRequest& r) {
                   variant_.orderVariant || variant_.historyNewestLine ? HistoryOrder::NewestLine
                                                                       : HistoryOrder::NumberThenLine,
                   variant_.historyRows, variant_.historyUnchecked);
-  history->setRowCount(static_cast<int>(rows.size()));
-  for (int i = 0; i < rows.size(); ++i) {
-    const HistoryRow& h = rows[i];
-    const QStringList cells{h.date, h.number, shownNumber(h.price), shownNumber(h.qty), shownNumber(h.total)};
-    for (int c = 0; c < cells.size(); ++c) history->setItem(i, c, new QTableWidgetItem(cells[c]));
-  }
+  QList<QStringList> cells;
+  for (const HistoryRow& h : rows)
+    cells.append({h.date, h.number, shownNumber(h.price), shownNumber(h.qty), shownNumber(h.total)});
+  fillTable(history, cells);
   if (historyFooter_) {
     double qty = 0;
     for (const HistoryRow& h : rows) qty += h.qty;
@@ -203,13 +201,11 @@ void LineEditorDialog::open(const LineEditRequest& r) {
 
   if (quotes_) {
     const QList<QuotationRow> quoted = quotations(r.goodsCode, r.target.partner);
-    quotes_->setRowCount(static_cast<int>(quoted.size()));
-    for (int i = 0; i < quoted.size(); ++i) {
-      const QuotationRow& q = quoted[i];
-      const QStringList cells{q.date, shownNumber(q.quoted), shownNumber(q.presetPurchase), shownNumber(q.presetSale), q.quotedBy, q.note};
-      for (int c = 0; c < cells.size(); ++c) quotes_->setItem(i, c, new QTableWidgetItem(cells[c]));
-      quotes_->item(i, 1)->setData(Qt::UserRole, q.quoted);
-    }
+    QList<QStringList> cells;
+    for (const QuotationRow& q : quoted)
+      cells.append({q.date, shownNumber(q.quoted), shownNumber(q.presetPurchase), shownNumber(q.presetSale), q.quotedBy, q.note});
+    fillTable(quotes_, cells);
+    for (int i = 0; i < quoted.size(); ++i) quotes_->item(i, 1)->setData(Qt::UserRole, quoted[i].quoted);
     // Shown, and the active page, only when the supplier quoted the goods.
     if (!quoted.isEmpty()) page_->setCurrentIndex(page_->addTab(quotes_, QStringLiteral("报价记录")));
     else quotes_->hide();
@@ -287,11 +283,9 @@ void LineEditorDialog::takeHistoryRow(int row, bool untaxed) {
 void LineEditorDialog::addBatchTab(const QList<OpenLot>& lots, bool fifo) {
   lots_ = lots;
   batches_ = batchTable(QStringLiteral("cxGridXjxc"), this);
-  batches_->setRowCount(static_cast<int>(lots_.size()));
-  for (int i = 0; i < lots_.size(); ++i) {
-    const QStringList cells{lots_[i].date, lots_[i].number, shownNumber(lots_[i].price), shownNumber(lots_[i].remaining)};
-    for (int c = 0; c < cells.size(); ++c) batches_->setItem(i, c, new QTableWidgetItem(cells[c]));
-  }
+  QList<QStringList> rows;
+  for (const OpenLot& l : lots_) rows.append({l.date, l.number, shownNumber(l.price), shownNumber(l.remaining)});
+  fillTable(batches_, rows);
   // The batch price is a cost: shown only to who may see costs.
   batches_->setColumnHidden(2, !loginState().canSeeCostPrice);
   page_->addTab(batches_, QStringLiteral("库存批次选择"));

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -57,22 +56,16 @@ StockGoodsPicker::StockGoodsPicker(const StockPickerLayout& layout, QWidget* par
   search->addWidget(btnSele);
   page->addLayout(search);
 
-  goodsPages = new QTabWidget(this);
-  const auto goodsGrid = [&](QWidget* parent, const char* name) {
+  goodsPages = new GoodsPages({}, [&](QWidget* parent, const char* name) {
     auto* g = new DataGrid(parent);
     g->setObjectName(QString::fromLatin1(name));
     g->setColumns(layout.goodsColumns);
     g->setMultiSelect(layout.defaultQuantity);
     return g;
-  };
-  cxGridView = goodsGrid(goodsPages, "cxGridView");
-  goodsPages->addTab(cxGridView, QStringLiteral("商品清单"));
-  auto* classPage = new QSplitter(goodsPages);
-  DBTreeView = new documents::ui::ClassTreeView(classPage);
-  cxGridGoods2View = goodsGrid(classPage, "cxGridGoods2View");
-  classPage->addWidget(DBTreeView);
-  classPage->addWidget(cxGridGoods2View);
-  goodsPages->addTab(classPage, QStringLiteral("商品列表"));
+  }, this);
+  cxGridView = goodsPages->list;
+  DBTreeView = goodsPages->tree;
+  cxGridGoods2View = goodsPages->classList;
   page->addWidget(goodsPages, 2);
   page->addWidget(new QLabel(QStringLiteral("所选商品"), this));
   cxGrid1View = new DataGrid(this);
@@ -138,9 +131,7 @@ void StockGoodsPicker::filterGoods() {
 
 void StockGoodsPicker::reloadStaged() { documents::ui::fillGrid(cxGrid1View, stagedRows()); }
 
-DataGrid* StockGoodsPicker::activeList() const {
-  return goodsPages->currentIndex() == 1 ? cxGridGoods2View : cxGridView;
-}
+DataGrid* StockGoodsPicker::activeList() const { return goodsPages->activeList(); }
 
 void StockGoodsPicker::deleteStaged() {
   if (cxGrid1View->rowCount() == 0) return;

@@ -5,16 +5,13 @@
 #include <QStringList>
 
 #include "db/database.h"
+#include "documents/ui/classtree.h"
 #include "platform/ui/grid/gridcolumn.h"
 
 class QLineEdit;
 class QPushButton;
-class QTabWidget;
 namespace platform::grid {
 class DataGrid;
-}
-namespace documents::ui {
-class ClassTreeView;
 }
 
 // What the goods pickers of the stock documents share (transfers, losses and overflows): a
@@ -60,7 +57,7 @@ class StockGoodsPicker : public QDialog {
 
   QLineEdit* tkey = nullptr;
   QLineEdit* tsl = nullptr;                          // only with a default quantity
-  QTabWidget* goodsPages = nullptr;                  // "商品清单", "商品列表"
+  GoodsPages* goodsPages = nullptr;                  // "商品清单", "商品列表"
   platform::grid::DataGrid* cxGridView = nullptr;    // the goods
   documents::ui::ClassTreeView* DBTreeView = nullptr;
   platform::grid::DataGrid* cxGridGoods2View = nullptr;  // the goods of the chosen class

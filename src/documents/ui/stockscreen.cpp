@@ -68,6 +68,32 @@ QList<QueryViewDescriptor> stockQueryViews(QList<platform::grid::GridColumn> doc
           {QStringLiteral("rMxb"), QStringLiteral("明细表"), QStringLiteral("cxGrid6View"), std::move(details), {}, {}}};
 }
 
+DocumentScreenDescriptor stockKindDescriptor(const docs::DocumentKind& kind, StockScreenLayout layout) {
+  DocumentScreenDescriptor s = kindScreenDescriptor(kind, layout.className);
+  s.partnerCaption = QString();
+  s.warehouseCaption = layout.warehouseCaption;
+  s.dateCaption = layout.dateCaption;
+  if (!layout.addOldCaption.isEmpty()) s.addOldCaption = layout.addOldCaption;
+  s.lineColumns = std::move(layout.lineColumns);
+  s.pendingColumns = std::move(layout.pendingColumns);
+  s.pendingLineColumns = std::move(layout.pendingLineColumns);
+  s.pendingNote = layout.pendingNote;
+  s.queryViews = std::move(layout.queryViews);
+  return s;
+}
+
+QString stockPendingNote(const QString& documentName) {
+  return QStringLiteral("说明：“待审核”的") + documentName +
+         QStringLiteral("只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。"
+                        "“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
+}
+
+QString producedPendingNote(const QString& documentName) {
+  return QStringLiteral("说明：“待审核”的") + documentName +
+         QStringLiteral("只有变成“已审核”状态后，才会使库存量、帐务等信息发生变化。"
+                        "“已审核”状态的单据不允许再修改，“待审核”的单据允许修改");
+}
+
 namespace {
 // The stock screens put today back when a later date is refused; their picker's button is
 // "添加商品(F2)" unless the description names it.
@@ -180,10 +206,13 @@ documents::ui::DocumentScreen::SaveOutcome StockDocumentScreen::runPreparedSave(
   return SaveOutcome::Saved;
 }
 
-void StockDocumentScreen::afterScan(const QString& message, bool lineAdded, qlonglong lineId) {
+void StockDocumentScreen::afterScan(const QString& message, bool lineAdded, qlonglong lineId, const QString& codeLeft) {
   jsn->setText(draft_->number());
   barcodePanel->edit()->clear();
-  if (!message.isEmpty()) platform::info(message);
+  if (!message.isEmpty()) {
+    if (!codeLeft.isEmpty()) barcodePanel->edit()->setText(codeLeft);
+    platform::info(message);
+  }
   if (!lineAdded) return;
   reloadLines();
   cxGridView->locate(QStringLiteral("id"), lineId);
@@ -227,7 +256,7 @@ void StockDocumentScreen::pickGoodsWith(bool pending, const std::function<void()
   }
   jsn->setText(draft_->number());
   reloadLines();
-  if (rules_.pickFromWarehouse && cxGridView->rowCount() > 0) comUser->setFocus();
+  if (rules_.pickFromWarehouse && rules_.handlerAfterPick && cxGridView->rowCount() > 0) comUser->setFocus();
 }
 
 void StockDocumentScreen::editLineWith(bool pending, const std::function<void(const QString&, qlonglong)>& show) {

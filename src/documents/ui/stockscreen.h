@@ -56,8 +56,9 @@ struct StockDocumentRules {
   // the screen's kind.
   bool pendingListsLines = false;
   // The entry's goods come from the warehouse chosen: the picker is refused without warehouses
-  // and the handler is next after a pick.
+  // and (with `handlerAfterPick`) the handler is next after a pick.
   bool pickFromWarehouse = true;
+  bool handlerAfterPick = true;
   // Entry and pending tabs only: the screen has no query tab, and its query lists are the
   // stored documents' rows (`linesOf` without a number).
   bool queryTab = true;
@@ -131,9 +132,9 @@ class StockDocumentScreen : public documents::ui::DraftScreen {
   SaveOutcome runPreparedSave(const docs::Prepared& prepared,
                               const std::function<documents::SaveResult(const QStringList&)>& run);
   // After a scan into the document being entered: its number shown, the scan's message when it
-  // has one, and for an added or merged line the grid reloaded on it (then the line editor when
-  // the barcode panel's option says so).
-  void afterScan(const QString& message, bool lineAdded, qlonglong lineId);
+  // has one (the panel keeping `codeLeft` when given), and for an added or merged line the grid
+  // reloaded on it (then the line editor when the barcode panel's option says so).
+  void afterScan(const QString& message, bool lineAdded, qlonglong lineId, const QString& codeLeft = {});
   // The entry's document print on its template with the entry's variables.
   bool prepareEntryPrint(platform::report::Report& report, const QString& templateFile,
                          const QHash<QString, QString>& variables, const QString& prefix);
@@ -189,6 +190,28 @@ QList<QueryViewDescriptor> stockQueryViews(QList<platform::grid::GridColumn> doc
                                            QList<platform::grid::GridColumn> summary,
                                            QList<platform::grid::GridColumn> summaryLines,
                                            QList<platform::grid::GridColumn> details);
+
+// What a stock document screen's description says beyond its kind's (it has no partner): the
+// class name, the captions of the warehouse, the date and the picker's button (the frame's
+// when empty), the entry's and the pending tab's columns, the pending note and the query views.
+struct StockScreenLayout {
+  QString className = {};
+  QString warehouseCaption = {};
+  QString dateCaption = {};
+  QString addOldCaption = {};
+  QList<platform::grid::GridColumn> lineColumns = {};
+  QList<platform::grid::GridColumn> pendingColumns = {};
+  QList<platform::grid::GridColumn> pendingLineColumns = {};
+  QString pendingNote = {};
+  QList<QueryViewDescriptor> queryViews = {};
+};
+DocumentScreenDescriptor stockKindDescriptor(const docs::DocumentKind& kind, StockScreenLayout layout);
+
+// The pending tab's note of a stock document named `documentName` ("库存调拨单"): only a checked
+// one moves the stock and the books, and only a pending one may be changed.  The production
+// receipts and the processing orders word it as `producedPendingNote`.
+QString stockPendingNote(const QString& documentName);
+QString producedPendingNote(const QString& documentName);
 
 // The rights of a stock document screen: the kind's entry, check and cancel positions; list
 // prints need cost prices; the change of date needs the right to change document dates.

@@ -18,10 +18,8 @@
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/modalhost.h"
 
-using documents::ui::DocAction;
 using documents::ui::QueryView;
 using platform::grid::DataGrid;
-using platform::grid::GridColumn;
 
 namespace {
 
@@ -65,22 +63,21 @@ QList<GridColumn> bsbyLineListColumns(bool withName) {
 }
 
 documents::ui::DocumentScreenDescriptor bsbyDescriptor() {
-  documents::ui::DocumentScreenDescriptor s = documents::ui::kindScreenDescriptor(docs::kind("BS"), QStringLiteral("TF_Bsby"));
-  s.partnerCaption = QString();
-  s.warehouseCaption = QStringLiteral("仓库：");
-  s.dateCaption = QStringLiteral("报损日期：");
-  s.lineColumns = bsbyLineColumns(false);
-  s.pendingColumns = bsbyPendingColumns();
-  s.pendingLineColumns = bsbyLineColumns(true);
-  s.pendingNote = QStringLiteral("说明：“待审核”的报损报溢单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。"
-                                 "“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
-  s.queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGrid2View"), bsbyDocumentColumns(),
-                   QStringLiteral("cxGrid3View"), bsbyLineColumns(true)},
-                  {QStringLiteral("rHzb"), QStringLiteral("汇总表"), QStringLiteral("cxGrid4View"), bsbySummaryColumns(),
-                   QStringLiteral("cxGrid5View"), bsbyLineListColumns(false)},
-                  {QStringLiteral("rMxb"), QStringLiteral("明细表"), QStringLiteral("cxGrid6View"),
-                   bsbyLineListColumns(true), {}, {}}};
-  return s;
+  return documents::ui::stockKindDescriptor(
+      docs::kind("BS"),
+      {.className = QStringLiteral("TF_Bsby"),
+       .warehouseCaption = QStringLiteral("仓库："),
+       .dateCaption = QStringLiteral("报损日期："),
+       .lineColumns = bsbyLineColumns(false),
+       .pendingColumns = bsbyPendingColumns(),
+       .pendingLineColumns = bsbyLineColumns(true),
+       .pendingNote = documents::ui::stockPendingNote(QStringLiteral("报损报溢单")),
+       .queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGrid2View"),
+                       bsbyDocumentColumns(), QStringLiteral("cxGrid3View"), bsbyLineColumns(true)},
+                      {QStringLiteral("rHzb"), QStringLiteral("汇总表"), QStringLiteral("cxGrid4View"),
+                       bsbySummaryColumns(), QStringLiteral("cxGrid5View"), bsbyLineListColumns(false)},
+                      {QStringLiteral("rMxb"), QStringLiteral("明细表"), QStringLiteral("cxGrid6View"),
+                       bsbyLineListColumns(true), {}, {}}}});
 }
 
 }  // namespace
@@ -92,7 +89,8 @@ const documents::ui::StockDocumentRules kBsbyRules{.pendingRows = inventory::pen
                                                    .changePendingDate = inventory::changePendingLossDate,
                                                    .documentTemplate = inventory::lossTemplate,
                                                    .pendingDateField = "rq",
-                                                   .pendingNoteField = "dnote"};
+                                                   .pendingNoteField = "dnote",
+                                                   .handlerAfterPick = false};
 
 TF_Bsby::TF_Bsby(QWidget* parent) : StockDocumentScreen(bsbyDescriptor(), kBsbyRules, parent) {
   // The document type before the warehouse.
@@ -122,6 +120,32 @@ TF_Bsby::TF_Bsby(QWidget* parent) : StockDocumentScreen(bsbyDescriptor(), kBsbyR
     if (DataGrid* g = queryGrid(QueryView::Summary)) g->setColumnCaption(QStringLiteral("sl"), word + QStringLiteral("数量"));
     searchQuery();
   });
+  // The picker and the line editor for the entry (its type and warehouse) or the pending
+  // document (its prefix and warehouse); the editor hands the line back to be written.
+  openPicker = [this](bool pending) {
+    const QString number = currentPendingNumber();
+    TF_Bsby_Add dialog(pending ? !number.startsWith(QLatin1String("BY")) : entryIsLoss(),
+                       pending ? cxGrid2View->currentStr(QStringLiteral("ck_sn")) : comboKey(comCk, comCk->currentIndex()),
+                       pending ? nullptr : draft_.get(), pending ? number : QString(), this);
+    platform::showModal(&dialog);
+  };
+  openLineEditor = [this](bool pending, const QString& goods, qlonglong id) {
+    DataGrid* grid = pending ? cxGrid3View : cxGridView;
+    const QString number = pending ? currentPendingNumber() : draft_->number();
+    const int row = grid->currentRow();
+    inventory::LossLine line{.goods = goods,
+                             .qty = grid->num(row, QStringLiteral("sl")),
+                             .price = grid->num(row, QStringLiteral("dj")),
+                             .note = grid->currentStr(QStringLiteral("dnote")),
+                             .lotNumber = grid->currentStr(QStringLiteral("gl_djh2")),
+                             .lotKey = grid->currentValue(QStringLiteral("idck")).toLongLong()};
+    const bool loss = pending ? !number.startsWith(QLatin1String("BY")) : entryIsLoss();
+    const QString warehouse =
+        pending ? cxGrid2View->currentStr(QStringLiteral("ck_sn")) : comboKey(comCk, comCk->currentIndex());
+    TF_Bsby_Sele dialog(loss, warehouse, line, this);
+    platform::showModal(&dialog);
+    if (dialog.accepted()) inventory::rewriteLossLine(number, id, dialog.line(), pending);
+  };
 }
 
 TF_Bsby::~TF_Bsby() = default;
@@ -195,45 +219,13 @@ documents::ui::DocumentScreen::SaveOutcome TF_Bsby::saveDocument() {
 }
 
 void TF_Bsby::pickGoods(bool pending) {
-  if (!pending) {
-    if (!typeChosen()) {
-      platform::info(QStringLiteral("请选择单据类型！"));
-      comDjlx->setFocus();
-      return;
-    }
-    if (comCk->count() == 0) {
-      platform::info(QStringLiteral("请添加仓库信息！"));
-      return;
-    }
-    TF_Bsby_Add dialog(entryIsLoss(), comboKey(comCk, comCk->currentIndex()), draft_.get(), QString(), this);
-    platform::showModal(&dialog);
-    reloadLines();
+  // The type decides the kind of the document the goods go into.
+  if (!pending && !typeChosen()) {
+    platform::info(QStringLiteral("请选择单据类型！"));
+    comDjlx->setFocus();
     return;
   }
-  const QString number = currentPendingNumber();
-  TF_Bsby_Add dialog(!number.startsWith(QLatin1String("BY")), cxGrid2View->currentStr(QStringLiteral("ck_sn")), nullptr,
-                     number, this);
-  platform::showModal(&dialog);
-  refreshPending();
-}
-
-void TF_Bsby::editLine(bool pending) {
-  DataGrid* grid = pending ? cxGrid3View : cxGridView;
-  const QString number = pending ? currentPendingNumber() : draft_->number();
-  const int row = grid->currentRow();
-  inventory::LossLine line{.goods = grid->currentStr(QStringLiteral("g_sn")),
-                           .qty = grid->num(row, QStringLiteral("sl")),
-                           .price = grid->num(row, QStringLiteral("dj")),
-                           .note = grid->currentStr(QStringLiteral("dnote")),
-                           .lotNumber = grid->currentStr(QStringLiteral("gl_djh2")),
-                           .lotKey = grid->currentValue(QStringLiteral("idck")).toLongLong()};
-  const bool loss = pending ? !number.startsWith(QLatin1String("BY")) : entryIsLoss();
-  const QString warehouse = pending ? cxGrid2View->currentStr(QStringLiteral("ck_sn")) : comboKey(comCk, comCk->currentIndex());
-  TF_Bsby_Sele dialog(loss, warehouse, line, this);
-  platform::showModal(&dialog);
-  if (dialog.accepted())
-    inventory::rewriteLossLine(number, grid->currentValue(QStringLiteral("id")).toLongLong(), dialog.line(), pending);
-  if (!pending) reloadLines();
+  StockDocumentScreen::pickGoods(pending);
 }
 
 bool TF_Bsby::prepareEntryReport(platform::report::Report& report) {

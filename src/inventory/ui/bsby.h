@@ -40,7 +40,6 @@ class TF_Bsby : public documents::ui::StockDocumentScreen {
   // ---- the stock screen's
   const docs::DocumentKind& kindOf(const QString& number) const override;
   void pickGoods(bool pending) override;
-  void editLine(bool pending) override;
   Statement queryRows(documents::ui::QueryView view) override;
   Statement documentsOfGoods(const QString& goods) const override;
   QHash<QString, QString> queryListVariables(const QString& viewName) const override;

@@ -70,16 +70,12 @@ QString TF_Bsby_Cx::handler() const { return comboKey(comUser, comUser->currentI
 // TF_Bsby_Sele
 
 TF_Bsby_Sele::TF_Bsby_Sele(bool loss, const QString& warehouse, const inventory::LossLine& line, QWidget* parent)
-    : QDialog(parent), loss_(loss), line_(line) {
+    : BatchLineDialog(parent), loss_(loss), line_(line) {
   setObjectName(QStringLiteral("TF_Bsby_Sele"));
   setWindowTitle(QStringLiteral("商品信息(") + bsbyKindWord(loss) + QLatin1Char(')'));
   auto* page = new QVBoxLayout(this);
   auto* form = new QFormLayout;
   page->addLayout(form);
-  gsn = named<QLabel>("gsn", this);
-  gname = named<QLabel>("gname", this);
-  gkc = named<QLabel>("gkc", this);
-  pcdjh = named<QLabel>("pcdjh", this);
   tsl = named<QLineEdit>("tsl", this);
   tnote = named<QLineEdit>("tnote", this);
   tnote->setMaxLength(64);
@@ -94,10 +90,8 @@ TF_Bsby_Sele::TF_Bsby_Sele(bool loss, const QString& warehouse, const inventory:
   form->addRow(QStringLiteral("批次单号："), pcdjh);
   form->addRow(QStringLiteral("可用数量："), tsysl);
   form->addRow(QStringLiteral("备注："), tnote);
-  cxGridXjxcView = documents::ui::batchTable(QStringLiteral("cxGridXjxcView"), this);
-  page->addWidget(cxGridXjxcView);
+  addBatchTable(page);
   page->addLayout(documents::ui::confirmRow(this, btnOK, btnCancel, [this] { return confirm(); }));
-  connect(cxGridXjxcView, &QTableWidget::cellClicked, this, [this](int r, int) { takeBatch(r); });
 
   const std::optional<documents::EditorGoods> g = documents::editorGoods(line.goods);
   gsn->setText(line.goods);
@@ -119,12 +113,11 @@ TF_Bsby_Sele::TF_Bsby_Sele(bool loss, const QString& warehouse, const inventory:
   if (batches) {
     const Statement st = inventory::lossBatches(line.goods, warehouse);
     batches_ = books::select(st.sql, st.params);
-    cxGridXjxcView->setRowCount(batches_.size());
-    for (int i = 0; i < batches_.size(); ++i) {
-      const QStringList cells{batches_.str(i, QStringLiteral("gl_kdrq")), batches_.str(i, QStringLiteral("gl_djh")),
-                              batches_.str(i, QStringLiteral("gl_dj")), batches_.str(i, QStringLiteral("gl_sysl"))};
-      for (int c = 0; c < cells.size(); ++c) cxGridXjxcView->setItem(i, c, new QTableWidgetItem(cells.at(c)));
-    }
+    QList<QStringList> rows;
+    for (int i = 0; i < batches_.size(); ++i)
+      rows.append({batches_.str(i, QStringLiteral("gl_kdrq")), batches_.str(i, QStringLiteral("gl_djh")),
+                   batches_.str(i, QStringLiteral("gl_dj")), batches_.str(i, QStringLiteral("gl_sysl"))});
+    documents::ui::fillTable(cxGridXjxcView, rows);
     cxGridXjxcView->setColumnHidden(2, !loginState().canSeeCostPrice);
     // The batch the line names while it is open, else the oldest listed.
     int named = -1;
@@ -137,7 +130,7 @@ TF_Bsby_Sele::TF_Bsby_Sele(bool loss, const QString& warehouse, const inventory:
       pcdjh->setText(line.lotNumber);
       tsysl->setText(left ? QString::number(*left, 'g', 15) : QStringLiteral("0"));
     } else if (!batches_.empty()) {
-      takeBatch(0);
+      chooseBatch(0);
     } else {
       tsysl->setText(QStringLiteral("0"));
     }
@@ -146,7 +139,7 @@ TF_Bsby_Sele::TF_Bsby_Sele(bool loss, const QString& warehouse, const inventory:
   tsl->selectAll();
 }
 
-void TF_Bsby_Sele::takeBatch(int row) {
+void TF_Bsby_Sele::chooseBatch(int row) {
   if (row < 0 || row >= batches_.size()) return;
   line_.lotNumber = batches_.str(row, QStringLiteral("gl_djh"));
   line_.lotKey = batches_.integer(row, QStringLiteral("id2"));

@@ -5,12 +5,9 @@
 #include "core/bookssql.h"
 #include "inventory/losses.h"
 #include "documents/ui/stockpicker.h"
+#include "inventory/ui/batchlinedialog.h"
 
 class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
 namespace platform::grid {
 class DataGrid;
 }
@@ -34,20 +31,17 @@ class TF_Bsby_Cx : public QDialog {
 // TF_Bsby_Sele ("商品信息(商品报损)" / "商品信息(商品报溢)"): quantity, remark and, under FIFO,
 // the batch of a loss line or the price of an overflow line.  It edits a line given to it and
 // hands it back; the caller writes it.
-class TF_Bsby_Sele : public QDialog {
+class TF_Bsby_Sele : public BatchLineDialog {
   Q_OBJECT
  public:
   TF_Bsby_Sele(bool loss, const QString& warehouse, const inventory::LossLine& line, QWidget* parent = nullptr);
   const inventory::LossLine& line() const { return line_; }
   bool accepted() const { return accepted_; }
   // "确定(F5)": refuses a quantity of 0 or below; true when accepted.
-  bool confirm();
-  void takeBatch(int row);
+  bool confirm() override;
+  void chooseBatch(int row) override;
 
-  QLabel *gsn = nullptr, *gname = nullptr, *gkc = nullptr, *pcdjh = nullptr;
-  QLineEdit *tsl = nullptr, *tnote = nullptr, *tcbj = nullptr, *tsysl = nullptr;
-  QTableWidget* cxGridXjxcView = nullptr;
-  QPushButton *btnOK = nullptr, *btnCancel = nullptr;
+  QLineEdit *tnote = nullptr, *tcbj = nullptr, *tsysl = nullptr;
 
  private:
   bool loss_;

@@ -68,19 +68,19 @@ QList<GridColumn> kcdbDetailColumns() {
 }
 
 documents::ui::DocumentScreenDescriptor kcdbDescriptor() {
-  documents::ui::DocumentScreenDescriptor s = documents::ui::kindScreenDescriptor(docs::kind("DB"), QStringLiteral("TF_Kcdb"));
-  s.partnerCaption = QString();
-  s.warehouseCaption = QStringLiteral("调出仓库：");
-  s.dateCaption = QStringLiteral("调拨日期：");
+  documents::ui::DocumentScreenDescriptor s = documents::ui::stockKindDescriptor(
+      docs::kind("DB"),
+      {.className = QStringLiteral("TF_Kcdb"),
+       .warehouseCaption = QStringLiteral("调出仓库："),
+       .dateCaption = QStringLiteral("调拨日期："),
+       .lineColumns = kcdbLineColumns(),
+       .pendingColumns = kcdbHeaderColumns(false),
+       .pendingLineColumns = kcdbLineColumns(),
+       .pendingNote = documents::ui::stockPendingNote(QStringLiteral("库存调拨单")),
+       .queryViews = documents::ui::stockQueryViews(kcdbHeaderColumns(true), kcdbLineColumns(), kcdbSummaryColumns(),
+                                                    kcdbGoodsTransferColumns(), kcdbDetailColumns())});
   s.importCaption = QStringLiteral("从Excel导入库存调拨单(&E)");
   s.exportCaption = QStringLiteral("导出库存调拨单到Excel(&X)");
-  s.lineColumns = kcdbLineColumns();
-  s.pendingColumns = kcdbHeaderColumns(false);
-  s.pendingLineColumns = kcdbLineColumns();
-  s.pendingNote = QStringLiteral("说明：“待审核”的库存调拨单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。"
-                                 "“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
-  s.queryViews = documents::ui::stockQueryViews(kcdbHeaderColumns(true), kcdbLineColumns(), kcdbSummaryColumns(),
-                                                kcdbGoodsTransferColumns(), kcdbDetailColumns());
   return s;
 }
 

@@ -28,11 +28,11 @@ documents::ui::StockPickerLayout kcdbPickerLayout() {
                                shownIf(purchasePrices && s.canSeeCostPrice, number("g_jj", "单价", M)),
                                shownIf(salePrices && s.canSeeSalePrice, number("g_sj", "售价", M)),
                                number("kc_sl", "库存量", Q), hidden("g_sptm"), hidden("g_jm"), hidden("ck_sn")});
-  l.stagedColumns = {counted(text("g_name", "商品名称", 160)), text("dw_name", "单位", 50), text("gg_name", "规格型号"),
-                     text("color_name", "颜色", 60), shownIf(!salePrices && s.canSeeCostPrice, number("ts_dj", "单价", M)),
-                     shownIf(salePrices && s.canSeeSalePrice, number("ts_dzl", "售价", M)),
-                     number("ts_sl", "数量", Q, true), number("ts_zje", "总金额", M, true), text("g_xlh", "序列号"),
-                     hidden("id"), hidden("g_sn")};
+  l.stagedColumns = stagedFirst({text("gg_name", "规格型号"), text("color_name", "颜色", 60),
+                                 shownIf(!salePrices && s.canSeeCostPrice, number("ts_dj", "单价", M)),
+                                 shownIf(salePrices && s.canSeeSalePrice, number("ts_dzl", "售价", M)),
+                                 number("ts_sl", "数量", Q, true), number("ts_zje", "总金额", M, true),
+                                 text("g_xlh", "序列号"), hidden("id"), hidden("g_sn")});
   return l;
 }
 

@@ -26,7 +26,8 @@
 using documents::ui::named;
 using inventory::TransferLine;
 
-TF_Kcdb_Sele::TF_Kcdb_Sele(const TransferEditRequest& request, QWidget* parent) : QDialog(parent), request_(request) {
+TF_Kcdb_Sele::TF_Kcdb_Sele(const TransferEditRequest& request, QWidget* parent)
+    : BatchLineDialog(parent), request_(request) {
   setObjectName(QStringLiteral("TF_Kcdb_Sele"));
   setWindowTitle(QStringLiteral("商品信息(库存调拨)"));
   build();
@@ -53,12 +54,10 @@ TF_Kcdb_Sele::TF_Kcdb_Sele(const TransferEditRequest& request, QWidget* parent) 
   tsysl->setVisible(fifo);
   if (fifo) {
     lots_ = inventory::openTransferLots(line_.goods, request.source.warehouse);
-    cxGridXjxcView->setRowCount(static_cast<int>(lots_.size()));
-    for (int i = 0; i < lots_.size(); ++i) {
-      const inventory::TransferLot& l = lots_.at(i);
-      const QStringList cells{l.date, l.number, QString::number(l.price), QString::number(l.remaining)};
-      for (int c = 0; c < cells.size(); ++c) cxGridXjxcView->setItem(i, c, new QTableWidgetItem(cells.at(c)));
-    }
+    QList<QStringList> rows;
+    for (const inventory::TransferLot& l : lots_)
+      rows.append({l.date, l.number, QString::number(l.price), QString::number(l.remaining)});
+    documents::ui::fillTable(cxGridXjxcView, rows);
     // The batch the line names while it exists, else the oldest listed.
     if (const std::optional<inventory::TransferLot> lot = inventory::recordedOrOldestLot(line_, request.source.warehouse)) {
       if (lot->number != line_.lotNumber || lot->key != line_.lotKey) inventory::chooseLot(line_, *lot);
@@ -79,11 +78,8 @@ TF_Kcdb_Sele::TF_Kcdb_Sele(const TransferEditRequest& request, QWidget* parent) 
 void TF_Kcdb_Sele::build() {
   auto* page = new QVBoxLayout(this);
   auto* form = new QFormLayout;
-  gsn = named<QLabel>("gsn", this);
-  gname = named<QLabel>("gname", this);
   ggname = named<QLabel>("ggname", this);
   dwname = named<QLabel>("dwname", this);
-  gkc = named<QLabel>("gkc", this);
   form->addRow(QStringLiteral("商品编号："), gsn);
   form->addRow(QStringLiteral("商品名称："), gname);
   form->addRow(QStringLiteral("规格型号："), ggname);
@@ -99,13 +95,11 @@ void TF_Kcdb_Sele::build() {
   form->addRow(QStringLiteral("单价："), tgpjjj);
   form->addRow(QStringLiteral("售价："), tgsj);
   form->addRow(QStringLiteral("数量："), tsl);
-  pcdjh = named<QLabel>("pcdjh", this);
   tsysl = named<QLabel>("tsysl", this);
   form->addRow(QStringLiteral("批次单号："), pcdjh);
   form->addRow(QStringLiteral("可用数量："), tsysl);
   page->addLayout(form);
-  cxGridXjxcView = documents::ui::batchTable(QStringLiteral("cxGridXjxcView"), this);
-  page->addWidget(cxGridXjxcView);
+  addBatchTable(page);
   auto* buttons = new QHBoxLayout;
   btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
   btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -118,7 +112,6 @@ void TF_Kcdb_Sele::build() {
   page->addLayout(buttons);
   connect(btnOK, &QPushButton::clicked, this, [this] { confirm(); });
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(cxGridXjxcView, &QTableWidget::cellClicked, this, [this](int row, int) { chooseBatch(row); });
   connect(comDw, &QComboBox::currentTextChanged, this, [this] {
     if (!filling_) unitChanged();
   });

@@ -26,7 +26,6 @@
 using documents::ui::DocAction;
 using documents::ui::QueryView;
 using platform::grid::DataGrid;
-using platform::grid::GridColumn;
 
 namespace {
 
@@ -36,12 +35,10 @@ using namespace documents::ui::columns;
 // The batch stocktake's lines also name their batch (receipt date and document), and on the
 // entry tab the goods' maker.
 QList<GridColumn> kcpdLineColumns(bool withNumber, bool batches) {
-  QList<GridColumn> c;
-  if (withNumber) c << counted(text("gl_djh", "单据号", 124));
-  c << (withNumber ? text("g_sn", "商品编号", 90) : counted(text("g_sn", "商品编号", 90))) << text("g_name", "商品名称", 160)
-    << text("gg_name", "规格型号") << text("color_name", "颜色", 60) << text("dw_name", "单位", 50)
-    << number("pd_sl", "盘点数量", Q, true) << number("kc_sl", "库存数量", Q, true) << number("cysl", "差异数量", Q, true)
-    << number("pd_dj", "核算单价", M) << number("pd_zje", "盈亏金额", M, true);
+  const QList<GridColumn> goods =
+      goodsSpecFirst({number("pd_sl", "盘点数量", Q, true), number("kc_sl", "库存数量", Q, true),
+                      number("cysl", "差异数量", Q, true), number("pd_dj", "核算单价", M), number("pd_zje", "盈亏金额", M, true)});
+  QList<GridColumn> c = withNumber ? numbered(goods) : goods;
   if (batches) {
     c << text("pd_rkrq", "入库日期", 124) << text("gl_djh2", "入库单号", 124);
     if (!withNumber) c << text("g_sccs", "生产厂商", 120);
@@ -74,26 +71,26 @@ QList<GridColumn> kcpdDetailColumns(bool batches) {
 }  // namespace
 
 documents::ui::DocumentScreenDescriptor kcpdDescriptor(bool batches) {
-  documents::ui::DocumentScreenDescriptor s = documents::ui::kindScreenDescriptor(
-      docs::kind("PD"), batches ? QStringLiteral("TF_KcpdXc") : QStringLiteral("TF_Kcpd"));
-  s.partnerCaption = QString();
-  s.warehouseCaption = QStringLiteral("盘点仓库：");
-  s.dateCaption = QStringLiteral("盘点日期：");
-  s.addOldCaption = QStringLiteral("产品添加(F2)");
+  documents::ui::DocumentScreenDescriptor s = documents::ui::stockKindDescriptor(
+      docs::kind("PD"),
+      {.className = batches ? QStringLiteral("TF_KcpdXc") : QStringLiteral("TF_Kcpd"),
+       .warehouseCaption = QStringLiteral("盘点仓库："),
+       .dateCaption = QStringLiteral("盘点日期："),
+       .addOldCaption = QStringLiteral("产品添加(F2)"),
+       .lineColumns = kcpdLineColumns(false, batches),
+       .pendingColumns = kcpdHeaderColumns(false),
+       .pendingLineColumns = kcpdLineColumns(true, batches),
+       .pendingNote = QStringLiteral("说明：“待审核”的盘点单只有变成“已审核”状态后，才会使库存量发生变化。"
+                                     "“已审核”状态的单据不允许再修改，“待审核”的单据允许修改"),
+       // The summary view is not offered: its radio is hidden.
+       .queryViews = {{QStringLiteral("rDjb3"), QStringLiteral("单据表"), QStringLiteral("cxGrid4View"),
+                       kcpdHeaderColumns(true), QStringLiteral("cxGrid5View"), kcpdLineColumns(true, batches)},
+                      {QStringLiteral("rHzb3"), QStringLiteral("汇总表"), QStringLiteral("cxGridHzView"),
+                       kcpdDetailColumns(batches), {}, {}},
+                      {QStringLiteral("rMxb3"), QStringLiteral("明细表"), QStringLiteral("cxGrid6View"),
+                       kcpdDetailColumns(batches), {}, {}}}});
   // The batch stocktake has no import.
   s.importCaption = batches ? QString() : QStringLiteral("盘点数据导入");
-  s.lineColumns = kcpdLineColumns(false, batches);
-  s.pendingColumns = kcpdHeaderColumns(false);
-  s.pendingLineColumns = kcpdLineColumns(true, batches);
-  s.pendingNote = QStringLiteral("说明：“待审核”的盘点单只有变成“已审核”状态后，才会使库存量发生变化。"
-                                 "“已审核”状态的单据不允许再修改，“待审核”的单据允许修改");
-  // The summary view is not offered: its radio is hidden.
-  s.queryViews = {{QStringLiteral("rDjb3"), QStringLiteral("单据表"), QStringLiteral("cxGrid4View"),
-                   kcpdHeaderColumns(true), QStringLiteral("cxGrid5View"), kcpdLineColumns(true, batches)},
-                  {QStringLiteral("rHzb3"), QStringLiteral("汇总表"), QStringLiteral("cxGridHzView"),
-                   kcpdDetailColumns(batches), {}, {}},
-                  {QStringLiteral("rMxb3"), QStringLiteral("明细表"), QStringLiteral("cxGrid6View"),
-                   kcpdDetailColumns(batches), {}, {}}};
   return s;
 }
 
@@ -106,7 +103,8 @@ const documents::ui::StockDocumentRules kKcpdRules{.pendingRows = inventory::pen
                                                      return QString::fromLatin1(docs::kind("PD").templates.document);
                                                    },
                                                    .pendingDateField = "pd_rq",
-                                                   .pendingNoteField = "pd_note"};
+                                                   .pendingNoteField = "pd_note",
+                                                   .handlerAfterPick = false};
 
 TF_Kcpd::TF_Kcpd(QWidget* parent) : TF_Kcpd(kcpdDescriptor(false), kKcpdRules, parent) {}
 
@@ -146,6 +144,20 @@ TF_Kcpd::TF_Kcpd(documents::ui::DocumentScreenDescriptor desc, const documents::
   // The query's key: the number on the document list, the goods on the line list.
   tkey3 = addQueryKey(QStringLiteral("tkey3"), QStringLiteral("单据编号信息："), QStringLiteral("商品名称编号："));
   connect(tkey3, &QLineEdit::returnPressed, this, [this] { searchQuery(); });
+  // The picker into the counted warehouse of the entry or of the pending stocktake, and the
+  // line editor there (the screen's own, or the batch stocktake's).
+  openPicker = [this](bool pending) {
+    const std::unique_ptr<QDialog> dialog =
+        pending ? makePicker(cxGrid2View->currentStr(QStringLiteral("ck_sn")), nullptr, currentPendingNumber())
+                : makePicker(entryWarehouse(), draft_.get(), QString());
+    platform::showModal(dialog.get());
+  };
+  openLineEditor = [this](bool pending, const QString&, qlonglong) {
+    const std::unique_ptr<QDialog> dialog =
+        makeLineEditor(pending, pending ? cxGrid3View : cxGridView,
+                       pending ? cxGrid2View->currentStr(QStringLiteral("ck_sn")) : entryWarehouse());
+    platform::showModal(dialog.get());
+  };
 }
 
 TF_Kcpd::~TF_Kcpd() = default;
@@ -201,18 +213,9 @@ documents::ui::DocumentScreen::SaveOutcome TF_Kcpd::saveDocument() {
 
 void TF_Kcpd::barcodeEntered(const QString& code) {
   const inventory::StocktakeScan r = inventory::scanStocktakeBarcode(*draft_, code, entryWarehouse());
-  jsn->setText(draft_->number());
-  barcodePanel->edit()->clear();
-  if (!r.message.isEmpty()) {
-    // A code typed with a full-width comma keeps the part before it.
-    if (r.status == inventory::StocktakeScan::Status::NotFound) barcodePanel->edit()->setText(r.code);
-    platform::info(r.message);
-  }
-  if (r.status != inventory::StocktakeScan::Status::Added) return;
-  reloadLines();
-  cxGridView->locate(QStringLiteral("id"), r.lineId);
-  if (barcodePanel->opensEditorAfterAdd()) editLine(false);
-  barcodePanel->edit()->setFocus();
+  // A code typed with a full-width comma keeps the part before it when it is not found.
+  afterScan(r.message, r.status == inventory::StocktakeScan::Status::Added, r.lineId,
+            r.status == inventory::StocktakeScan::Status::NotFound ? r.code : QString());
 }
 
 std::unique_ptr<QDialog> TF_Kcpd::makeLineEditor(bool pending, DataGrid* grid, const QString& warehouse) {
@@ -226,33 +229,6 @@ std::unique_ptr<QDialog> TF_Kcpd::makeLineEditor(bool pending, DataGrid* grid, c
 std::unique_ptr<QDialog> TF_Kcpd::makePicker(const QString& warehouse, documents::DraftLines* draft,
                                              const QString& pendingNumber) {
   return std::make_unique<TF_Kcpd_Add>(warehouse, draft, pendingNumber, this);
-}
-
-void TF_Kcpd::editLine(bool pending) {
-  DataGrid* grid = pending ? cxGrid3View : cxGridView;
-  if (grid->rowCount() == 0) return;
-  const QString warehouse = pending ? cxGrid2View->currentStr(QStringLiteral("ck_sn")) : entryWarehouse();
-  const std::unique_ptr<QDialog> dialog = makeLineEditor(pending, grid, warehouse);
-  platform::showModal(dialog.get());
-  if (!pending) reloadLines();
-}
-
-void TF_Kcpd::pickGoods(bool pending) {
-  if (!pending && comCk->count() == 0) {
-    platform::info(QStringLiteral("请添加仓库信息！"));
-    return;
-  }
-  if (pending) {
-    const std::unique_ptr<QDialog> dialog =
-        makePicker(cxGrid2View->currentStr(QStringLiteral("ck_sn")), nullptr, currentPendingNumber());
-    platform::showModal(dialog.get());
-    refreshPending();
-    return;
-  }
-  const std::unique_ptr<QDialog> dialog = makePicker(entryWarehouse(), draft_.get(), QString());
-  platform::showModal(dialog.get());
-  jsn->setText(draft_->number());
-  reloadLines();
 }
 
 bool TF_Kcpd::prepareEntryReport(platform::report::Report& report) {

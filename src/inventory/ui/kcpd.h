@@ -52,8 +52,6 @@ class TF_Kcpd : public documents::ui::StockDocumentScreen {
 
   Statement entryLineRows(const QString& number, const QString& operatorName) const override;
   bool prepareEntryReport(platform::report::Report& report) override;
-  void pickGoods(bool pending) override;
-  void editLine(bool pending) override;
   Statement queryRows(documents::ui::QueryView view) override;
 
   void startNewDocument() override;

@@ -17,7 +17,8 @@ const documents::ui::StockDocumentRules kKcpdXcRules{
     .changePendingDate = inventory::changePendingBatchStocktakeDate,
     .documentTemplate = [] { return QString::fromLatin1(docs::kind("PD").templates.document); },
     .pendingDateField = "pd_rq",
-    .pendingNoteField = "pd_note"};
+    .pendingNoteField = "pd_note",
+    .handlerAfterPick = false};
 
 }  // namespace
 

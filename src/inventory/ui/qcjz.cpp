@@ -92,28 +92,26 @@ void TF_Qcjz::build() {
   lbar->addWidget(btnAdd);
   lbar->addWidget(btnPl);
   l->addLayout(lbar);
-  cxGridGoods = qcjzGoodsGrid("cxGridGoods", fifo_, left);
   if (fifo_) {
+    cxGridGoods = qcjzGoodsGrid("cxGridGoods", true, left);
     l->addWidget(cxGridGoods, 1);
   } else {
-    PageControl1 = new QTabWidget(left);
+    PageControl1 = new documents::ui::GoodsPages(
+        {.listCaption = QStringLiteral("商品信息清单"),
+         .classCaption = QStringLiteral("商品分类表"),
+         .listName = "cxGridGoods",
+         .classListName = "cxGridClassGoods"},
+        [](QWidget* parent, const char* name) { return qcjzGoodsGrid(name, false, parent); }, left);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->addTab(cxGridGoods, QStringLiteral("商品信息清单"));
-    auto* classPage = new QWidget(left);
-    auto* c = new QHBoxLayout(classPage);
-    DBTreeView = new documents::ui::ClassTreeView(classPage);
-    cxGridClassGoods = qcjzGoodsGrid("cxGridClassGoods", false, classPage);
-    c->addWidget(DBTreeView);
-    c->addWidget(cxGridClassGoods, 1);
-    PageControl1->addTab(classPage, QStringLiteral("商品分类表"));
+    cxGridGoods = PageControl1->list;
     l->addWidget(PageControl1, 1);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
       if (!loading_) reloadGoods();
     });
-    connect(DBTreeView, &QTreeWidget::currentItemChanged, this, [this] {
+    connect(PageControl1->tree, &QTreeWidget::currentItemChanged, this, [this] {
       if (!loading_) reloadGoods();
     });
-    connect(cxGridClassGoods, &DataGrid::rowActivated, this, &TF_Qcjz::addGoods);
+    connect(PageControl1->classList, &DataGrid::rowActivated, this, &TF_Qcjz::addGoods);
   }
   connect(cxGridGoods, &DataGrid::rowActivated, this, &TF_Qcjz::addGoods);
   lblGoodsHint = new QLabel(goodsListHint(fifo_), left);
@@ -221,13 +219,14 @@ bool TF_Qcjz::activate() {
     return false;
   }
   comCk->setCurrentIndex(0);
-  if (DBTreeView) {
-    DBTreeView->load(inventory::ledgerClassNodes());
+  if (PageControl1) {
+    documents::ui::ClassTreeView* tree = PageControl1->tree;
+    tree->load(inventory::ledgerClassNodes());
     PageControl1->setCurrentIndex(0);
     // The first class without subclasses, in tree order.
-    for (QTreeWidgetItemIterator it(DBTreeView); *it; ++it) {
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
       if ((*it)->childCount() == 0 && (*it)->parent()) {
-        DBTreeView->setCurrentItem(*it);
+        tree->setCurrentItem(*it);
         break;
       }
     }
@@ -238,16 +237,14 @@ bool TF_Qcjz::activate() {
   return true;
 }
 
-DataGrid* TF_Qcjz::activeGoodsGrid() const {
-  return PageControl1 && PageControl1->currentIndex() == 1 ? cxGridClassGoods : cxGridGoods;
-}
+DataGrid* TF_Qcjz::activeGoodsGrid() const { return PageControl1 ? PageControl1->activeList() : cxGridGoods; }
 
 QString TF_Qcjz::warehouse() const { return comboKey(comCk, comCk->currentIndex()); }
 
 void TF_Qcjz::reloadGoods() {
   if (comCk->count() == 0) return;
   DataGrid* grid = activeGoodsGrid();
-  const QString classSn = grid == cxGridClassGoods ? DBTreeView->currentClass() : QString();
+  const QString classSn = PageControl1 && grid == PageControl1->classList ? PageControl1->tree->currentClass() : QString();
   documents::ui::fillGrid(grid, op::goodsListStatement(warehouse(), classSn));
   if (!tFilter->text().trimmed().isEmpty()) grid->filterContains(qcjzFilterFields(), tFilter->text().trimmed().toUpper());
 }

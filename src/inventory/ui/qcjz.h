@@ -2,14 +2,10 @@
 #include <QString>
 
 #include "core/ui/adminui.h"
+#include "documents/ui/classtree.h"
 
 class QComboBox;
 class QMenu;
-class QTabWidget;
-
-namespace documents::ui {
-class ClassTreeView;
-}
 
 // "库存商品期初建帐": goods put into a warehouse with opening stock, changed or removed
 // while they have no business there, and classes opened at once.  TF_Qcjz is the moving-
@@ -36,10 +32,9 @@ class TF_Qcjz : public adminui::AdminDialog {
   QLineEdit* tFilter = nullptr;
   QPushButton* btnAdd = nullptr;
   QPushButton* btnPl = nullptr;
-  QTabWidget* PageControl1 = nullptr;
+  // The goods list and the class page (none under FIFO: its goods list alone).
+  documents::ui::GoodsPages* PageControl1 = nullptr;
   platform::grid::DataGrid* cxGridGoods = nullptr;
-  documents::ui::ClassTreeView* DBTreeView = nullptr;
-  platform::grid::DataGrid* cxGridClassGoods = nullptr;
   QComboBox* comCk = nullptr;
   QLineEdit* tSearch = nullptr;
   QPushButton* btnSearch = nullptr;

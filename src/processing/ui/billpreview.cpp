@@ -8,10 +8,12 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "core/bookslinks.h"
 #include "core/loginstate.h"
 #include "core/rights.h"
 #include "documents/ui/gridcolumns.h"
 #include "platform/messages.h"
+#include "platform/numbers.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/modalhost.h"
@@ -55,14 +57,16 @@ bool ProductDialog::answered(const docs::Prepared& p) {
 }
 
 DialogParts::DialogParts(QDialog* dialog, const QString& objectName, const QString& title, const QString& goods)
+    : DialogParts(dialog, objectName, title, goodsRecord(goods)) {}
+
+DialogParts::DialogParts(QDialog* dialog, const QString& objectName, const QString& title, const Statement& record)
     : dialog_(dialog) {
   dialog->setObjectName(objectName);
   dialog->setWindowTitle(title);
   QFont f = dialog->font();
   f.setPointSize(loginState().fontSize);
   dialog->setFont(f);
-  const Statement g = goodsRecord(goods);
-  goods_ = books::select(g.sql, g.params);
+  goods_ = books::select(record.sql, record.params);
 }
 
 QString DialogParts::field(const char* column) const {
@@ -158,7 +162,7 @@ void BillPreview::layOut(ProductDialog* dialog, QFormLayout* form, const QString
   root->addLayout(buttons.row);
 }
 
-BillDialog::BillDialog(QString product, QWidget* parent) : ProductDialog(parent), product_(std::move(product)) {}
+BillDialog::BillDialog(QString product, QWidget* parent) : QuantityDialog(parent), product_(std::move(product)) {}
 
 BillDialog::~BillDialog() = default;
 
@@ -172,7 +176,21 @@ void BillDialog::layOutBill(QFormLayout* form, PriceColumn price, const QString&
   preview_->followQuantity(tsl);
 }
 
-double BillDialog::quantity() const { return tsl->text().trimmed().toDouble(); }
+void QuantityDialog::addGoodsRows(QFormLayout* form, const DialogParts& parts, const QString& code,
+                                  const char* stockColumn) {
+  lgsn = parts.label("lgsn", code);
+  form->addRow(QStringLiteral("商品编号："), lgsn);
+  form->addRow(QStringLiteral("商品名称："), parts.label("lgname", parts.field("g_name")));
+  form->addRow(QStringLiteral("规格型号："), parts.label("lgg", parts.field("gg_name")));
+  form->addRow(QStringLiteral("单        位："), parts.label("ldw", parts.field("dw_name")));
+  form->addRow(QStringLiteral("生产厂商："), parts.label("lsccs", parts.field("g_sccs")));
+  if (books::settingOn(QStringLiteral("cs_cs026")))
+    form->addRow(QStringLiteral("颜        色："), parts.label("lcolor", parts.field("color_name")));
+  form->addRow(QStringLiteral("当前库存："), parts.label("lkc", platform::shownNumber(parts.number(stockColumn))));
+  form->addRow(QStringLiteral("备        注："), parts.label("lgbz", parts.field("g_bz")));
+}
+
+double QuantityDialog::quantity() const { return tsl->text().trimmed().toDouble(); }
 
 void BillDialog::reloadBill() { preview_->reload(quantity()); }
 

@@ -56,6 +56,8 @@ class ProductDialog : public adminui::AdminDialog {
 class DialogParts {
  public:
   DialogParts(QDialog* dialog, const QString& objectName, const QString& title, const QString& goods);
+  // The same with the row `record` reads in place of the goods' own (a line's goods row).
+  DialogParts(QDialog* dialog, const QString& objectName, const QString& title, const Statement& record);
   QString field(const char* column) const;
   double number(const char* column) const;
   QLabel* label(const char* name, const QString& text) const;
@@ -64,6 +66,24 @@ class DialogParts {
  private:
   QDialog* dialog_;
   books::Rows goods_;
+};
+
+// The product dialogs around one quantity: the product's code (lgsn) heading the goods' rows
+// of the form and the quantity typed (tsl).
+class QuantityDialog : public ProductDialog {
+  Q_OBJECT
+ public:
+  QLabel* lgsn = nullptr;
+  QLineEdit* tsl = nullptr;
+
+ protected:
+  using ProductDialog::ProductDialog;
+  // The goods' rows of `parts`' row: "商品编号：" (lgsn, showing `code`), "商品名称：",
+  // "规格型号：", "单        位：", "生产厂商：", "颜        色：" (with cs_cs026 only),
+  // "当前库存：" (the row's `stockColumn`) and "备        注：".
+  void addGoodsRows(QFormLayout* form, const DialogParts& parts, const QString& code, const char* stockColumn);
+  // The quantity typed.
+  double quantity() const;
 };
 
 class BillPreview {
@@ -97,7 +117,7 @@ class BillPreview {
 // The product dialogs with the product's bill below their form: the product (lgsn) and its
 // stock (lkc) among the goods' fields, the quantity (tsl) the bill follows, the manufacturing
 // order number (tzzdh) and the remark (tbz); a double click on a bill row changes that line.
-class BillDialog : public ProductDialog {
+class BillDialog : public QuantityDialog {
   Q_OBJECT
  public:
   ~BillDialog() override;
@@ -107,9 +127,9 @@ class BillDialog : public ProductDialog {
   // A double click on a bill row.
   void editBillRow();
 
-  QLabel *lgsn = nullptr, *lkc = nullptr;                        // the product, its stock
-  QLineEdit *tsl = nullptr, *tzzdh = nullptr, *tbz = nullptr;  // quantity, order number, remark
-  platform::grid::DataGrid* cxGridPl = nullptr;                   // the bill
+  QLabel* lkc = nullptr;                         // the product's stock
+  QLineEdit *tzzdh = nullptr, *tbz = nullptr;    // order number, remark
+  platform::grid::DataGrid* cxGridPl = nullptr;  // the bill
 
  protected:
   BillDialog(QString product, QWidget* parent);
@@ -117,7 +137,6 @@ class BillDialog : public ProductDialog {
   // `width` × `height`; the bill follows the quantity from the value the dialog starts with.
   void layOutBill(QFormLayout* form, PriceColumn price, const QString& okName, const QString& exitName, int width,
                   int height);
-  double quantity() const;
 
   const QString product_;
 

@@ -42,11 +42,10 @@ QList<GridColumn> entryColumns() {
 }
 
 QList<GridColumn> pendingLineColumns() {
-  return {counted(text("gl_djh", "单据号", 124)), text("g_sn", "商品编号", 90), text("g_name", "商品名称", 160),
-          text("gg_name", "规格型号"), text("color_name", "颜色", 60), text("dw_name", "单位", 50),
-          number("jg_cb", "单价", M), number("jg_sl", "数量", Q, true), number("jg_zcb", "总成本", M, true),
-          number("jg_rgf", "人工费", M), number("jg_zrgf", "总人工费", M, true), text("jg_zzdh", "制造单号", 100),
-          text("jg_bz", "备注", 120), hidden("id"), hidden("a_name")};
+  return numbered(goodsSpecFirst({number("jg_cb", "单价", M), number("jg_sl", "数量", Q, true),
+                                  number("jg_zcb", "总成本", M, true), number("jg_rgf", "人工费", M),
+                                  number("jg_zrgf", "总人工费", M, true), text("jg_zzdh", "制造单号", 100),
+                                  text("jg_bz", "备注", 120), hidden("id"), hidden("a_name")}));
 }
 
 QList<GridColumn> pendingColumns() {
@@ -58,22 +57,21 @@ QList<GridColumn> pendingColumns() {
 
 documents::ui::DocumentScreenDescriptor cpjgDescriptor() {
   const docs::DocumentKind& k = processingKind();
-  documents::ui::DocumentScreenDescriptor s = documents::ui::kindScreenDescriptor(k, QStringLiteral("TF_Cpjg"));
+  documents::ui::DocumentScreenDescriptor s = documents::ui::stockKindDescriptor(
+      k, {.className = QStringLiteral("TF_Cpjg"),
+          .warehouseCaption = QStringLiteral("收货仓库："),
+          .dateCaption = QStringLiteral("开单日期："),
+          .addOldCaption = QStringLiteral("加工产品添加(F2)"),
+          .lineColumns = entryColumns(),
+          .pendingColumns = pendingColumns(),
+          .pendingLineColumns = pendingLineColumns(),
+          .pendingNote = documents::ui::producedPendingNote(QStringLiteral("加工单")),
+          .queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGridDjbView"),
+                          pendingColumns(), QStringLiteral("cxGridDjbLinesView"), pendingLineColumns()}}});
   s.caption = QStringLiteral("产品加工");
   s.entryCaption = QStringLiteral("产品生产单");
   s.pendingCaption = QStringLiteral("待审核生产单");
-  s.partnerCaption = QString();
-  s.warehouseCaption = QStringLiteral("收货仓库：");
-  s.dateCaption = QStringLiteral("开单日期：");
-  s.addOldCaption = QStringLiteral("加工产品添加(F2)");
   s.extraEntryButtons = {{DocAction::ImportOrder, QStringLiteral("btnImport"), QStringLiteral("导入生产计划单")}};
-  s.lineColumns = entryColumns();
-  s.pendingColumns = pendingColumns();
-  s.pendingLineColumns = pendingLineColumns();
-  s.pendingNote = QStringLiteral("说明：“待审核”的加工单只有变成“已审核”状态后，才会使库存量、帐务等信息发生变化。"
-                                 "“已审核”状态的单据不允许再修改，“待审核”的单据允许修改");
-  s.queryViews = {{QStringLiteral("rDjb"), QStringLiteral("单据表"), QStringLiteral("cxGridDjbView"), pendingColumns(),
-                   QStringLiteral("cxGridDjbLinesView"), pendingLineColumns()}};
   return s;
 }
 

@@ -92,6 +92,7 @@ const documents::ui::StockDocumentRules kWfjgRules{.pendingRows = pendingOutsour
                                                    .deletePendingQuestion = "您确定要删除选中的“待审核”单据吗！",
                                                    .deletePendingRefusal = checkedOrderRefusal,
                                                    .pendingListsLines = true,
+                                                   .pickFromWarehouse = false,
                                                    .queryTab = false};
 
 }  // namespace
@@ -109,6 +110,27 @@ TF_Wfjg::TF_Wfjg(QWidget* parent)
     if (l->text() == QStringLiteral("收货仓库：")) l->hide();
   comDept = addHeaderCombo(QStringLiteral("comDept"), QStringLiteral("外发部门："), false);
   connect(comDept, qOverload<int>(&QComboBox::activated), this, &TF_Wfjg::departmentActivated);
+  // Products come from the bill picker into the entry; "新增配料" adds a material beside the
+  // current pending product.
+  openPicker = [this](bool pending) {
+    if (!pending) {
+      TF_Wfjg_Add dialog(draft_.get(), this);
+      platform::showModal(&dialog);
+      return;
+    }
+    TF_Wfjg_Add2 dialog(currentPendingNumber(), cxGrid2View->currentStr(QStringLiteral("g_sn")), this);
+    platform::showModal(&dialog);
+  };
+  // An entry product in the product dialog; "修改配料" changes a material's quantity.
+  openLineEditor = [this](bool pending, const QString& goods, qlonglong id) {
+    if (!pending) {
+      TF_Wfjg_Sele dialog(LineEditMode::Modify, draft_->number(), id, goods, this);
+      platform::showModal(&dialog);
+      return;
+    }
+    TF_Wfjg_Modi dialog(id, this);
+    platform::showModal(&dialog);
+  };
 }
 
 TF_Wfjg::~TF_Wfjg() = default;
@@ -174,34 +196,9 @@ documents::ui::DocumentScreen::SaveOutcome TF_Wfjg::saveDocument() {
 }
 
 void TF_Wfjg::pickGoods(bool pending) {
-  if (!pending) {
-    TF_Wfjg_Add dialog(draft_.get(), this);
-    platform::showModal(&dialog);
-    jsn->setText(draft_->number());
-    reloadLines();
-    return;
-  }
-  // "新增配料": beside a material line shown.
-  const QString number = currentPendingNumber();
-  if (number.isEmpty() || cxGrid3View->rowCount() == 0) return;
-  TF_Wfjg_Add2 dialog(number, cxGrid2View->currentStr(QStringLiteral("g_sn")), this);
-  platform::showModal(&dialog);
-  refreshPending();
-}
-
-void TF_Wfjg::editLine(bool pending) {
-  if (!pending) {
-    if (cxGridView->rowCount() == 0) return;
-    TF_Wfjg_Sele dialog(LineEditMode::Modify, draft_->number(), cxGridView->currentValue(QStringLiteral("id")).toLongLong(),
-                        cxGridView->currentStr(QStringLiteral("g_sn")), this);
-    platform::showModal(&dialog);
-    reloadLines();
-    return;
-  }
-  // "修改配料": the frame shows the same line again afterwards.
-  if (cxGrid3View->rowCount() == 0) return;
-  TF_Wfjg_Modi dialog(cxGrid3View->currentValue(QStringLiteral("id")).toLongLong(), this);
-  platform::showModal(&dialog);
+  // "新增配料" goes beside a material line shown.
+  if (pending && cxGrid3View->rowCount() == 0) return;
+  ProcessorScreen::pickGoods(pending);
 }
 
 void TF_Wfjg::modifyPendingProduct() {

@@ -36,7 +36,6 @@ class TF_Wfjg : public ProcessorScreen {
   void deletePendingProductAsked() override;
   bool prepareEntryReport(platform::report::Report& report) override;
   void pickGoods(bool pending) override;
-  void editLine(bool pending) override;
 
   void startNewDocument() override;
   SaveOutcome saveDocument() override;

@@ -1,25 +1,19 @@
 #pragma once
 #include "processing/ui/billpreview.h"
 
-class QLabel;
-class QLineEdit;
-
 // TF_Wfjg_Modi ("材料信息"): the whole quantity of one material line of a pending outsourcing
 // order ("需要数量："), tested against the material's own stock in the line's warehouse and
 // refused when not above 0; the line's per-unit quantity and cost stay, the product's cost
 // follows.
 namespace processing::ui {
 
-class TF_Wfjg_Modi : public ProductDialog {
+class TF_Wfjg_Modi : public QuantityDialog {
   Q_OBJECT
  public:
   explicit TF_Wfjg_Modi(qlonglong lineId, QWidget* parent = nullptr);
 
   // "确定(F5)": false (after saying why) when refused.
   bool confirm() override;
-
-  QLabel* lgsn = nullptr;
-  QLineEdit* tsl = nullptr;
 
  private:
   qlonglong lineId_;

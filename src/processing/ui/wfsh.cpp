@@ -68,6 +68,9 @@ documents::ui::ScreenRights wfshRights() {
   using A = DocAction;
   return {.module = QString::fromLatin1(k.rights.module),
           .rows = {{.actions = {A::AddOld}, .anyOf = {k.rights.entry}},
+                   // The lower grid of the pending tab shows the order's materials, which the
+                   // receipt neither adds nor deletes.
+                   {.actions = {A::PendingAddLine, A::PendingDeleteLine}, .never = true},
                    {.actions = {A::CheckPending, A::CheckAll}, .anyOf = {k.rights.check}},
                    {.actions = {A::PrintPendingList}, .costPrice = true},
                    {.actions = {A::ChangeHeader}, .docDate = true}},
@@ -95,6 +98,7 @@ const documents::ui::StockDocumentRules kWfshRules{.pendingRows = pendingReceipt
                                                    .deleteLineQuestion = "您确定要删除当前选中的产品吗！",
                                                    .deletePendingRefusal = checkedOrderRefusal,
                                                    .pendingListsLines = true,
+                                                   .pickFromWarehouse = false,
                                                    .queryTab = false};
 
 double columnSum(DataGrid* g, const QString& field) {
@@ -120,6 +124,25 @@ TF_Wfsh::TF_Wfsh(QWidget* parent)
   }
   for (QLabel* l : cxTab1->findChildren<QLabel*>())
     if (l->text() == QStringLiteral("应付金额：") || l->text() == QStringLiteral("实付金额：")) l->show();
+  // The open product rows of the processor's checked orders; the picker may move the lines to a
+  // free number of the date.
+  openPicker = [this](bool) {
+    TF_Wfsh_Add dialog(currentSupplierSn, draft_->number(), entryDay(), this);
+    platform::showModal(&dialog);
+    if (!dialog.number().isEmpty() && dialog.number() != draft_->number()) draft_->adopt(dialog.number());
+  };
+  // An entry line in the line dialog; a pending one is its product's.
+  openLineEditor = [this](bool pending, const QString& goods, qlonglong id) {
+    if (pending) {
+      modifyPendingProduct();
+      return;
+    }
+    TF_Wfsh_Sele dialog({.mode = processing::LineEditMode::Modify, .order = cxGridView->currentStr(QStringLiteral("gl_djh2")),
+                         .goods = goods, .orderRow = cxGridView->currentValue(QStringLiteral("id2")).toLongLong(),
+                         .id = id, .number = draft_->number()},
+                        this);
+    platform::showModal(&dialog);
+  };
 }
 
 TF_Wfsh::~TF_Wfsh() = default;
@@ -191,30 +214,6 @@ documents::ui::DocumentScreen::SaveOutcome TF_Wfsh::saveDocument() {
   }
   if (r.status == documents::SaveResult::Status::CheckRefused && !r.message.isEmpty()) platform::info(r.message);
   return SaveOutcome::Saved;
-}
-
-void TF_Wfsh::pickGoods(bool pending) {
-  if (pending) return;
-  TF_Wfsh_Add dialog(currentSupplierSn, draft_->number(), entryDay(), this);
-  platform::showModal(&dialog);
-  // The picker may have moved the lines to a free number of the date.
-  if (!dialog.number().isEmpty() && dialog.number() != draft_->number()) draft_->adopt(dialog.number());
-  reloadLines();
-}
-
-void TF_Wfsh::editLine(bool pending) {
-  if (pending) {
-    modifyPendingProduct();
-    return;
-  }
-  if (cxGridView->rowCount() == 0) return;
-  TF_Wfsh_Sele dialog({.mode = processing::LineEditMode::Modify, .order = cxGridView->currentStr(QStringLiteral("gl_djh2")),
-                       .goods = cxGridView->currentStr(QStringLiteral("g_sn")),
-                       .orderRow = cxGridView->currentValue(QStringLiteral("id2")).toLongLong(),
-                       .id = cxGridView->currentValue(QStringLiteral("id")).toLongLong(), .number = draft_->number()},
-                      this);
-  platform::showModal(&dialog);
-  reloadLines();
 }
 
 // ---------------------------------------------------------------------------

@@ -28,8 +28,6 @@ class TF_Wfsh : public ProcessorScreen {
   void modifyPendingProduct() override;
   void deletePendingProductAsked() override;
   bool prepareEntryReport(platform::report::Report& report) override;
-  void pickGoods(bool pending) override;
-  void editLine(bool pending) override;
 
   void startNewDocument() override;
   void reloadLines() override;

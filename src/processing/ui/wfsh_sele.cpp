@@ -18,38 +18,11 @@
 namespace processing::ui {
 
 TF_Wfsh_Sele::TF_Wfsh_Sele(ReceiptLineTarget target, QWidget* parent)
-    : ProductDialog(parent), target_(std::move(target)), start_(receiptLineStart(target_)) {
-  setObjectName(QStringLiteral("TF_Wfsh_Sele"));
-  setWindowTitle(QStringLiteral("添加产品"));
-  QFont f = font();
-  f.setPointSize(loginState().fontSize);
-  setFont(f);
-  const Statement g = goodsRecord(target_.goods);
-  const books::Rows goods = books::select(g.sql, g.params);
-  const auto field = [&](const char* name) { return goods.empty() ? QString() : goods.str(0, QLatin1String(name)); };
-  const auto label = [this](const char* name, const QString& text) {
-    auto* l = new QLabel(text, this);
-    l->setObjectName(QLatin1String(name));
-    return l;
-  };
-  const auto edit = [this](const char* name, int length) {
-    auto* e = new QLineEdit(this);
-    e->setObjectName(QLatin1String(name));
-    e->setMaxLength(length);
-    return e;
-  };
-  lgsn = label("lgsn", target_.goods);
+    : QuantityDialog(parent), target_(std::move(target)), start_(receiptLineStart(target_)) {
+  const DialogParts parts(this, QStringLiteral("TF_Wfsh_Sele"), QStringLiteral("添加产品"), target_.goods);
+  const auto edit = [&](const char* name, int length) { return parts.edit(name, length); };
   auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("商品编号："), lgsn);
-  form->addRow(QStringLiteral("商品名称："), label("lgname", field("g_name")));
-  form->addRow(QStringLiteral("规格型号："), label("lgg", field("gg_name")));
-  form->addRow(QStringLiteral("单        位："), label("ldw", field("dw_name")));
-  form->addRow(QStringLiteral("生产厂商："), label("lsccs", field("g_sccs")));
-  if (books::settingOn(QStringLiteral("cs_cs026")))
-    form->addRow(QStringLiteral("颜        色："), label("lcolor", field("color_name")));
-  form->addRow(QStringLiteral("当前库存："),
-               label("lkc", platform::shownNumber(goods.empty() ? 0 : goods.num(0, QStringLiteral("g_kc")))));
-  form->addRow(QStringLiteral("备        注："), label("lgbz", field("g_bz")));
+  addGoodsRows(form, parts, target_.goods, "g_kc");
   tsl = edit("tsl", 12);
   tdj = edit("tdj", 12);
   tyfje = edit("tyfje", 12);
@@ -90,7 +63,7 @@ TF_Wfsh_Sele::TF_Wfsh_Sele(ReceiptLineTarget target, QWidget* parent)
 }
 
 void TF_Wfsh_Sele::proposePaid() {
-  tyfje->setText(platform::shownNumber(lineAmount(tsl->text().trimmed().toDouble(), tdj->text().trimmed().toDouble())));
+  tyfje->setText(platform::shownNumber(lineAmount(quantity(), tdj->text().trimmed().toDouble())));
 }
 
 bool TF_Wfsh_Sele::confirm() {
@@ -98,7 +71,7 @@ bool TF_Wfsh_Sele::confirm() {
     platform::info(QStringLiteral("该商品已不存在！"));
     return false;
   }
-  const double qty = tsl->text().trimmed().toDouble();
+  const double qty = quantity();
   if (const std::optional<QString> refusal = receiptQtyRefusal(qty)) {
     platform::info(*refusal);
     return false;

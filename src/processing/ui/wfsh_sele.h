@@ -17,7 +17,7 @@ class QLineEdit;
 // target names (a staged line, a line of the receipt being entered, or a pending line).
 namespace processing::ui {
 
-class TF_Wfsh_Sele : public ProductDialog {
+class TF_Wfsh_Sele : public QuantityDialog {
   Q_OBJECT
  public:
   explicit TF_Wfsh_Sele(ReceiptLineTarget target, QWidget* parent = nullptr);
@@ -25,8 +25,6 @@ class TF_Wfsh_Sele : public ProductDialog {
   // "确定(F5)": false (after saying why) when refused or the question was answered "否".
   bool confirm() override;
 
-  QLabel* lgsn = nullptr;
-  QLineEdit* tsl = nullptr;
   QLineEdit* tdj = nullptr;
   QLineEdit* tyfje = nullptr;
   QLineEdit* tbz = nullptr;

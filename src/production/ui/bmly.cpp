@@ -67,22 +67,22 @@ QList<GridColumn> bmlyDepartmentColumns() {
 }
 
 documents::ui::DocumentScreenDescriptor bmlyDescriptor() {
-  documents::ui::DocumentScreenDescriptor s = documents::ui::kindScreenDescriptor(production::issueKind(), QStringLiteral("TF_Bmly"));
-  s.partnerCaption = QString();
-  s.warehouseCaption = QStringLiteral("仓库：");
-  s.dateCaption = QStringLiteral("开单日期：");
-  s.addOldCaption = QStringLiteral("领用商品添加(F2)");
+  documents::ui::DocumentScreenDescriptor s = documents::ui::stockKindDescriptor(
+      production::issueKind(),
+      {.className = QStringLiteral("TF_Bmly"),
+       .warehouseCaption = QStringLiteral("仓库："),
+       .dateCaption = QStringLiteral("开单日期："),
+       .addOldCaption = QStringLiteral("领用商品添加(F2)"),
+       .lineColumns = bmlyLineColumns(),
+       .pendingColumns = bmlyHeaderColumns(false),
+       .pendingLineColumns = bmlyLineColumns(),
+       .pendingNote = documents::ui::stockPendingNote(QStringLiteral("部门领用单")),
+       .queryViews = documents::ui::stockQueryViews(
+           bmlyHeaderColumns(true), bmlyLineColumns(), production::ui::deptSummaryColumns("领用单位", "总数量"),
+           bmlyGoodsIssueColumns(), production::ui::deptLedgerColumns("领用日期", "领用部门", "仓库") << hidden("id"))});
   s.importCaption = QStringLiteral("导入商品(&E)");
   s.extraEntryButtons = {{DocAction::ImportExcel, QStringLiteral("btnDrsp"), QStringLiteral("导入商品")},
                          {DocAction::KitReceipt, QStringLiteral("btnTlly"), QStringLiteral("材料套料领用")}};
-  s.lineColumns = bmlyLineColumns();
-  s.pendingColumns = bmlyHeaderColumns(false);
-  s.pendingLineColumns = bmlyLineColumns();
-  s.pendingNote = QStringLiteral("说明：“待审核”的部门领用单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。"
-                                 "“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
-  s.queryViews = documents::ui::stockQueryViews(
-      bmlyHeaderColumns(true), bmlyLineColumns(), production::ui::deptSummaryColumns("领用单位", "总数量"),
-      bmlyGoodsIssueColumns(), production::ui::deptLedgerColumns("领用日期", "领用部门", "仓库") << hidden("id"));
   s.queryViews.append({QStringLiteral("rBmb"), QStringLiteral("部门表"), QStringLiteral("cxGrid7View"),
                        bmlyDepartmentColumns(), {}, {}});
   return s;

@@ -26,10 +26,10 @@ documents::ui::StockPickerLayout bmlyPickerLayout() {
   l.defaultQuantity = true;
   l.goodsColumns = goodsFirst(
       {shownIf(cost, number("kc_cbj", "单价", M)), number("kc_sl", "库存量", Q), hidden("g_sptm"), hidden("g_jm")});
-  l.stagedColumns = {counted(text("g_name", "商品名称", 160)), text("dw_name", "单位", 50), text("gg_name", "规格型号"),
-                     text("color_name", "颜色", 60), shownIf(cost, number("ts_dj", "单价", M)),
-                     number("ts_sl", "数量", Q, true), shownIf(cost, number("ts_zje", "总成本", M, true)),
-                     text("ts_note", "备注", 120), hidden("id"), hidden("g_sn")};
+  l.stagedColumns = stagedFirst({text("gg_name", "规格型号"), text("color_name", "颜色", 60),
+                                 shownIf(cost, number("ts_dj", "单价", M)), number("ts_sl", "数量", Q, true),
+                                 shownIf(cost, number("ts_zje", "总成本", M, true)), text("ts_note", "备注", 120),
+                                 hidden("id"), hidden("g_sn")});
   return l;
 }
 

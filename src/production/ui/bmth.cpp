@@ -37,10 +37,9 @@ namespace {
 using namespace documents::ui::columns;
 
 QList<GridColumn> bmthLineColumns() {
-  QList<GridColumn> c{counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("gg_name", "规格型号"),
-                      text("color_name", "颜色", 60),      text("dw_name", "单位", 50),        number("ly_dj", "单价", M),
-                      number("ly_sl", "退回数量", Q, true), number("ly_zje", "总成本", M, true), text("gl_djh2", "领用单号", 124),
-                      text("t_ph", "备注", 120)};
+  QList<GridColumn> c = goodsSpecFirst({number("ly_dj", "单价", M), number("ly_sl", "退回数量", Q, true),
+                                        number("ly_zje", "总成本", M, true), text("gl_djh2", "领用单号", 124),
+                                        text("t_ph", "备注", 120)});
   for (const char* f : {"id", "gl_djh", "a_name", "ly_zsl", "g_zhxs", "id2", "idck"}) c << hidden(f);
   return c;
 }
@@ -66,21 +65,20 @@ QList<GridColumn> bmthGoodsReturnColumns() {
 }
 
 documents::ui::DocumentScreenDescriptor bmthDescriptor() {
-  documents::ui::DocumentScreenDescriptor s = documents::ui::kindScreenDescriptor(production::returnKind(), QStringLiteral("TF_Bmth"));
-  s.partnerCaption = QString();
-  s.warehouseCaption = QStringLiteral("仓库：");
-  s.dateCaption = QStringLiteral("退回日期：");
-  s.addOldCaption = QStringLiteral("商品添加(F2)");
-  s.lineColumns = bmthLineColumns();
-  s.pendingColumns = bmthHeaderColumns(false);
-  s.pendingLineColumns = bmthLineColumns();
-  s.pendingNote = QStringLiteral("说明：“待审核”的部门退回单只有变成“已审核”状态后，才能使库存量、账务等信息发生变化。"
-                                 "“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
-  s.queryViews = documents::ui::stockQueryViews(bmthHeaderColumns(true), bmthLineColumns(),
-                                                production::ui::deptSummaryColumns("退回单位", "总数量"),
-                                                bmthGoodsReturnColumns(),
-                                                production::ui::deptLedgerColumns("退回日期", "退回部门", "仓库"));
-  return s;
+  return documents::ui::stockKindDescriptor(
+      production::returnKind(),
+      {.className = QStringLiteral("TF_Bmth"),
+       .warehouseCaption = QStringLiteral("仓库："),
+       .dateCaption = QStringLiteral("退回日期："),
+       .addOldCaption = QStringLiteral("商品添加(F2)"),
+       .lineColumns = bmthLineColumns(),
+       .pendingColumns = bmthHeaderColumns(false),
+       .pendingLineColumns = bmthLineColumns(),
+       .pendingNote = documents::ui::stockPendingNote(QStringLiteral("部门退回单")),
+       .queryViews = documents::ui::stockQueryViews(bmthHeaderColumns(true), bmthLineColumns(),
+                                                    production::ui::deptSummaryColumns("退回单位", "总数量"),
+                                                    bmthGoodsReturnColumns(),
+                                                    production::ui::deptLedgerColumns("退回日期", "退回部门", "仓库"))});
 }
 
 QString entryReturnTemplate() { return production::entryReturnTemplate(); }

@@ -28,10 +28,9 @@ documents::ui::StockPickerLayout bmthPickerLayout(bool scrap) {
                     text("dw_name", "单位", 50),          text("gg_name", "规格型号"),       number("ly_sl", "领用数", Q),
                     number("ly_hhsl", "退回数", Q),       text("gl_djh", "单据号", 124),     text("color_name", "颜色", 60)};
   for (const char* f : {"id", "g_sptm", "g_jm"}) l.goodsColumns << hidden(f);
-  l.stagedColumns = {counted(text("g_name", "商品名称", 160)), text("dw_name", "单位", 50),
-                     shownIf(cost, number("ts_dj", "成本价", M)), number("ts_sl", "数量", Q, true),
-                     shownIf(cost, number("ts_zje", "总金额", M, true)), text("t_ph", "备注", 120), hidden("id"),
-                     hidden("g_sn")};
+  l.stagedColumns = stagedFirst({shownIf(cost, number("ts_dj", "成本价", M)), number("ts_sl", "数量", Q, true),
+                                 shownIf(cost, number("ts_zje", "总金额", M, true)), text("t_ph", "备注", 120),
+                                 hidden("id"), hidden("g_sn")});
   return l;
 }
 

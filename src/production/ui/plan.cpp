@@ -52,21 +52,21 @@ QList<GridColumn> materialColumns() {
 }
 
 documents::ui::DocumentScreenDescriptor planDescriptor() {
-  documents::ui::DocumentScreenDescriptor s = documents::ui::kindScreenDescriptor(planKind(), QStringLiteral("TF_Plan"));
+  documents::ui::DocumentScreenDescriptor s =
+      documents::ui::stockKindDescriptor(planKind(), {.className = QStringLiteral("TF_Plan"),
+                                                      .warehouseCaption = QString(),
+                                                      .dateCaption = QStringLiteral("制定日期："),
+                                                      .addOldCaption = QStringLiteral("产品添加(F2)"),
+                                                      .lineColumns = entryColumns(),
+                                                      .pendingColumns = pendingColumns(),
+                                                      .pendingLineColumns = materialColumns()});
   s.caption = QStringLiteral("计划制定");
   s.entryCaption = QStringLiteral("生产计划单");
   s.pendingCaption = QStringLiteral("待审核计划单");
-  s.partnerCaption = QString();
-  s.warehouseCaption = QString();
-  s.dateCaption = QStringLiteral("制定日期：");
-  s.addOldCaption = QStringLiteral("产品添加(F2)");
   s.importCaption = QStringLiteral("导入Excel");
   s.extraEntryButtons = {{DocAction::ImportExcel, QStringLiteral("btnDrsp"), QStringLiteral("导入Excel")}};
   // "审核" checks the current plan, beside "审核全部".
   s.extraPendingButtons = {{DocAction::CheckPending, QStringLiteral("btn_CheckOne"), QStringLiteral("审核")}};
-  s.lineColumns = entryColumns();
-  s.pendingColumns = pendingColumns();
-  s.pendingLineColumns = materialColumns();
   return s;
 }
 

@@ -35,13 +35,11 @@ namespace {
 using namespace documents::ui::columns;
 
 QList<GridColumn> scrkLineColumns(bool pending, bool isReturn) {
-  QList<GridColumn> c;
-  if (pending) c << text("gl_djh", "单据号", 124);
-  c << counted(text("g_sn", "商品编号", 90)) << text("g_name", "商品名称", 160);
-  if (pending) c << text("gg_name", "规格型号") << text("color_name", "颜色", 60) << text("dw_name", "单位", 50);
-  else c << text("dw_name", "单位", 50) << text("gg_name", "规格型号") << text("color_name", "颜色", 60);
-  c << number("sc_dj", "单价", M) << number("sc_sl", !pending ? "数量" : isReturn ? "退库数量" : "生产数量", Q, true)
-    << number("sc_zje", "总成本", M, true) << text("sc_bz", "备注", 120);
+  const QList<GridColumn> rest{number("sc_dj", "单价", M),
+                               number("sc_sl", !pending ? "数量" : isReturn ? "退库数量" : "生产数量", Q, true),
+                               number("sc_zje", "总成本", M, true), text("sc_bz", "备注", 120)};
+  // The pending lines name their document first and show the specification before the unit.
+  QList<GridColumn> c = pending ? QList<GridColumn>{text("gl_djh", "单据号", 124)} << goodsSpecFirst(rest) : goodsFirst(rest);
   for (const char* f : {"id", "a_name", "gl_djh2", "idck"}) c << hidden(f);
   if (!pending) c << hidden("gl_djh");
   return c;
@@ -87,25 +85,25 @@ QList<GridColumn> scrkSummaryLineColumns(bool isReturn) {
 
 documents::ui::DocumentScreenDescriptor scrkDescriptor(bool isReturn) {
   const docs::DocumentKind& k = isReturn ? production::productionReturnKind() : production::receiptKind();
-  documents::ui::DocumentScreenDescriptor s = documents::ui::kindScreenDescriptor(k, QString::fromLatin1(k.screenClass));
-  s.partnerCaption = QString();
-  s.warehouseCaption = isReturn ? QStringLiteral("退货仓库：") : QStringLiteral("收货仓库：");
-  s.dateCaption = QStringLiteral("开单日期：");
-  s.addOldCaption = QStringLiteral("产品添加(F2)");
+  documents::ui::DocumentScreenDescriptor s = documents::ui::stockKindDescriptor(
+      k,
+      {.className = QString::fromLatin1(k.screenClass),
+       .warehouseCaption = isReturn ? QStringLiteral("退货仓库：") : QStringLiteral("收货仓库："),
+       .dateCaption = QStringLiteral("开单日期："),
+       .addOldCaption = QStringLiteral("产品添加(F2)"),
+       .lineColumns = scrkLineColumns(false, isReturn),
+       .pendingColumns = scrkHeaderColumns(false, isReturn),
+       .pendingLineColumns = scrkLineColumns(true, isReturn),
+       .pendingNote = documents::ui::producedPendingNote(isReturn ? QStringLiteral("退库单") : QStringLiteral("入库单")),
+       .queryViews = documents::ui::stockQueryViews(
+           scrkQueryDocumentColumns(isReturn), scrkQueryLineColumns(isReturn),
+           production::ui::deptSummaryColumns("生产部门", isReturn ? "返工数量" : "生产数量"),
+           scrkSummaryLineColumns(isReturn),
+           production::ui::deptLedgerColumns("开单日期", isReturn ? "返工部门" : "生产部门", "仓库名称") << hidden("id"))});
   if (!isReturn) {
     s.importCaption = QStringLiteral("单据导入(&E)");
     s.extraEntryButtons = {{DocAction::ImportExcel, QStringLiteral("btnDrsp"), QStringLiteral("单据导入")}};
   }
-  s.lineColumns = scrkLineColumns(false, isReturn);
-  s.pendingColumns = scrkHeaderColumns(false, isReturn);
-  s.pendingLineColumns = scrkLineColumns(true, isReturn);
-  s.pendingNote = QStringLiteral("说明：“待审核”的") + (isReturn ? QStringLiteral("退库单") : QStringLiteral("入库单")) +
-                  QStringLiteral("只有变成“已审核”状态后，才会使库存量、帐务等信息发生变化。"
-                                 "“已审核”状态的单据不允许再修改，“待审核”的单据允许修改");
-  s.queryViews = documents::ui::stockQueryViews(
-      scrkQueryDocumentColumns(isReturn), scrkQueryLineColumns(isReturn),
-      production::ui::deptSummaryColumns("生产部门", isReturn ? "返工数量" : "生产数量"), scrkSummaryLineColumns(isReturn),
-      production::ui::deptLedgerColumns("开单日期", isReturn ? "返工部门" : "生产部门", "仓库名称") << hidden("id"));
   return s;
 }
 

@@ -23,9 +23,8 @@ documents::ui::StockPickerLayout scrkPickerLayout() {
       documents::ui::settingSearchLayout(QStringLiteral("TF_Scrk_Add"), QStringLiteral("添加商品"));
   l.goodsColumns = goodsFirst({shownIf(cost && !books::fifoCosting(), number("kc_cbj", "成本价", M)),
                                number("kc_sl", "库存数", Q), hidden("g_sptm"), hidden("g_jm")});
-  l.stagedColumns = {counted(text("g_name", "商品名称", 160)), text("dw_name", "单位", 50),
-                     shownIf(cost, number("ts_dj", "成本价", M)), number("ts_sl", "数量", Q, true),
-                     shownIf(cost, number("ts_zje", "总金额", M, true)), hidden("id"), hidden("g_sn")};
+  l.stagedColumns = stagedFirst({shownIf(cost, number("ts_dj", "成本价", M)), number("ts_sl", "数量", Q, true),
+                                 shownIf(cost, number("ts_zje", "总金额", M, true)), hidden("id"), hidden("g_sn")});
   return l;
 }
 

@@ -60,8 +60,7 @@ QList<GridColumn> xsthDocumentColumns() {
 }
 
 QList<GridColumn> xsthDocumentLineColumns() {
-  QList<GridColumn> c{counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("gg_name", "规格型号"),
-                      text("color_name", "颜色", 60), text("dw_name", "单位", 50), number("gl_cbj", "成本价", M)};
+  QList<GridColumn> c = goodsSpecFirst({number("gl_cbj", "成本价", M)});
   c << number("gl_dj", "单价", M) << number("gl_dzl", "打折率", N, false, 50) << number("gl_sl", "数量", Q, true)
     << number("gl_zcb", "总成本", M, true) << number("gl_je", "金额", M, true) << number("gl_tax", "税率", N, false, 50)
     << number("gl_taxdj", "含税单价", M) << number("gl_taxje", "税额", M, true) << number("gl_zje", "总金额", M, true)
