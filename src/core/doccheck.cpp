@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QHash>
-#include <optional>
 #include <stdexcept>
 
 #include "core/bookslinks.h"
@@ -336,79 +335,33 @@ docs::ActionResult checkRows(const DocumentKind& k, const QString& number, bool 
   return r;
 }
 
-// The first header of a number (checked ones first, then by id), a kind without a warehouse
-// (plans) reading an empty one.
-QString firstHeaderSql(const DocumentKind& k) {
-  const QString warehouse = *k.warehouseColumn ? DocumentKind::col(k.warehouseColumn) : QStringLiteral("''");
-  return QStringLiteral("select id,") + k.status() + QStringLiteral(",") + warehouse +
-         QStringLiteral(",coalesce(a_name,'') as owner,") + k.date() + QStringLiteral(" from ") + k.header() +
-         QStringLiteral(" where gl_djh=? order by ") + k.status() + QStringLiteral(" desc,id limit 1");
-}
-
-// What the number holds, in one statement: whether it has a line, its headers, the first of
-// them and whether another operator's lines lie under it.
-::Statement numberHoldings(const DocumentKind& k, const QString& number) {
-  QVariantList params{number, number, number};
-  if (*k.materialTable) params << number;
-  params << number;
-  return {QStringLiteral("select (select id from ") + k.lines() + QStringLiteral(" where gl_djh=? limit 1),(select count(*) from ") +
-              k.header() + QStringLiteral(" where gl_djh=?),f.*,exists(") + looseLinesSql(k, QStringLiteral("f.owner")) +
-              QStringLiteral(") from (select 1 as one) x left join (") + firstHeaderSql(k) + QStringLiteral(") f on 1=1"),
-          params};
-}
-
-// The holdings of a number the check posts at once: a line, one header, unchecked, and no
-// other operator's lines.
-bool plainHoldings(const Rows& found) {
-  return found.size() == 1 && !found.value(0, 0).isNull() && found.integer(0, 1) == 1 && found.integer(0, 3) == 0 &&
-         !found.value(0, 7).toBool();
-}
-
-bool sameHoldings(const Connection::ReadRows& again, const Rows& found) {
-  if (again.rows.size() != static_cast<size_t>(found.size())) return false;
-  for (int r = 0; r < found.size(); ++r) {
-    const QVariantList& row = again.rows[static_cast<size_t>(r)];
-    if (row.size() != found.names.size()) return false;
-    for (int c = 0; c < row.size(); ++c)
-      if (row[c].isNull() != found.value(r, c).isNull() || row[c].toString() != found.value(r, c).toString())
-        return false;
-  }
-  return true;
-}
-
-// The check in one transaction.  With `early`, the number's holdings read before it (plain
-// ones): the check goes by them, reads them again inside with its next statement (no round
-// trip of its own under the writer lock) and, before it commits or refuses, answers nothing,
-// everything rolled back, when they changed meanwhile (the caller then checks as usual).  A
-// failed statement rolls back and is raised as on the usual way.
-std::optional<docs::ActionResult> checkWith(const DocumentKind& k, const QString& number, bool shortageAccepted,
-                                            bool testsRefusal, const Rows* early) {
+docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool shortageAccepted, bool testsRefusal) {
   docs::ActionResult r;
   StatementScope scope;
   Transaction tx(conn());
   const QString h = k.header(), s = k.status();
-  Connection::ReadRows again;
-  const auto confirmed = [&] {
-    if (!early) return true;
-    // The read again has gone with a statement after it (its columns are known), or goes now.
-    if (again.names.isEmpty()) conn().flushWrites();
-    return sameHoldings(again, *early);
-  };
   try {
     if (k.rowsCarryHeader) {
       r = checkRows(k, number, shortageAccepted);
       if (r.status == docs::ActionResult::Status::Posted) tx.commit();
       return r;
     }
-    const QString firstHeader = firstHeaderSql(k);
-    const ::Statement holdings = numberHoldings(k, number);
-    Rows found;
-    if (early) {
-      found = *early;
-      if (!conn().readLater(holdings.sql, holdings.params, again)) return std::nullopt;
-    } else {
-      found = select(holdings.sql, holdings.params);
-    }
+    // A kind without a warehouse (plans) reads an empty one.
+    const QString warehouse = *k.warehouseColumn ? DocumentKind::col(k.warehouseColumn) : QStringLiteral("''");
+    const QString firstHeader = QStringLiteral("select id,") + s + QStringLiteral(",") + warehouse +
+                                QStringLiteral(",coalesce(a_name,'') as owner,") + k.date() + QStringLiteral(" from ") + h +
+                                QStringLiteral(" where gl_djh=? order by ") + s + QStringLiteral(" desc,id limit 1");
+    // What the number holds, in one statement: whether it has a line, its headers, the first
+    // of them and whether another operator's lines lie under it.
+    QVariantList foundParams{number, number, number};
+    if (*k.materialTable) foundParams << number;
+    foundParams << number;
+    const Rows found = select(QStringLiteral("select (select id from ") + k.lines() +
+                                  QStringLiteral(" where gl_djh=? limit 1),(select count(*) from ") + h +
+                                  QStringLiteral(" where gl_djh=?),f.*,exists(") + looseLinesSql(k, QStringLiteral("f.owner")) +
+                                  QStringLiteral(") from (select 1 as one) x left join (") + firstHeader +
+                                  QStringLiteral(") f on 1=1"),
+                              foundParams);
     if (found.value(0, 0).isNull()) {
       const QString target = movedAwayFrom(number);
       if (target.isEmpty())
@@ -487,34 +440,13 @@ std::optional<docs::ActionResult> checkWith(const DocumentKind& k, const QString
           QStringLiteral("delete from ") + h + QStringLiteral(" where ") + s + QStringLiteral("=0 and gl_djh=?"),
           {number});
     k.post(number);
-    if (!confirmed()) return std::nullopt;
     tx.commit();
     r.status = docs::ActionResult::Status::Posted;
   } catch (const CoreError& e) {
-    bool stands = !early;
-    if (early) {
-      try {
-        stands = confirmed();
-      } catch (const SqlError&) {
-      }
-    }
     tx.rollback();
-    if (!stands) return std::nullopt;
     r = docs::ActionResult::refused(e.message());
   }
   return r;
-}
-
-docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool shortageAccepted, bool testsRefusal) {
-  // On PostgreSQL the number's holdings are read before the writer lock is taken: the check
-  // then holds the lock one round trip less, the holdings read again with its next statement.
-  if (!k.rowsCarryHeader && !conn().isSqlite() && conn().transactionDepth() == 0) {
-    const ::Statement holdings = numberHoldings(k, number);
-    const Rows early = select(holdings.sql, holdings.params);
-    if (plainHoldings(early))
-      if (const auto r = checkWith(k, number, shortageAccepted, testsRefusal, &early)) return *r;
-  }
-  return *checkWith(k, number, shortageAccepted, testsRefusal, nullptr);
 }
 
 // A deadlock or serialisation failure rolls the check back whole; it is run again.

@@ -132,11 +132,6 @@ class Connection {
   // `take` runs.
   void readText(const QString& sql, const QVariantList& params, const std::function<void(const TextCells&)>& take);
 
-  // A read inside a PostgreSQL transaction whose rows nobody needs before the next statement:
-  // it waits as a write does and goes to the server with the next statement or the commit,
-  // its rows into `out` then (`out` must outlive that).  False elsewhere (nothing is run).
-  bool readLater(const QString& sql, const QVariantList& params, ReadRows& out);
-
   // Statements sent to the engine on this connection since it opened (on PostgreSQL each one
   // a round trip to the server: a PREPARE, an EXECUTE, a DEALLOCATE or a plain statement);
   // the benchmarks read it to show how many a unit of work costs.
@@ -180,7 +175,6 @@ class Connection {
     QByteArray text;  // with $1, $2 … for the server
     std::vector<QByteArray> values;
     std::vector<bool> nulls;
-    ReadRows* rows = nullptr;  // a read that waits (readLater): where its rows go
   };
   // The statement with $1, $2 … and its values as text for the server.
   static DeferredWrite deferredOf(const QString& sql, const QVariantList& params);

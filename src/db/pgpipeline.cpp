@@ -255,15 +255,6 @@ void Connection::readText(const QString& sql, const QVariantList& params,
   sendWrites({}, &read, nullptr, &take);
 }
 
-bool Connection::readLater(const QString& sql, const QVariantList& params, ReadRows& out) {
-  if (isSqlite() || depth_ == 0 || !pgHandle(db())) return false;
-  checkBoundValues(sql, params);
-  deferred_.push_back(deferredOf(sql, params));
-  deferred_.back().rows = &out;
-  if (deferred_.size() >= kMaxWaitingWrites) sendWrites({});
-  return true;
-}
-
 bool Connection::readAfterWrites(const QString& sql, const QVariantList& params, ReadRows& out) {
   if (deferred_.empty() && start_.empty()) return false;
   checkBoundValues(sql, params);
@@ -295,7 +286,7 @@ void Connection::sendWrites(const QString& tail, const DeferredWrite* read, Read
   struct Sent {
     const QString* sql;
     std::string prepared;        // the name of a statement prepared by this pipeline
-    ReadRows* rows = nullptr;    // where its rows go (the read's, a waiting read's)
+    ReadRows* rows = nullptr;    // where its rows go (the read's)
     bool takes = false;          // its rows are the read's, for `take`
   };
   std::vector<Sent> sent;
@@ -331,7 +322,7 @@ void Connection::sendWrites(const QString& tail, const DeferredWrite* read, Read
     ok = ok && PQsendQueryParams(pg, startTexts.back().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
     sent.push_back(Sent{&statement, {}});
   }
-  for (const DeferredWrite& w : writes) send(w, w.rows, false);
+  for (const DeferredWrite& w : writes) send(w, nullptr, false);
   if (read) send(*read, out, take != nullptr);
   if (!tail.isEmpty()) {
     ok = ok && PQsendQueryParams(pg, tailText.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;

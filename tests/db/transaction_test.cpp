@@ -256,23 +256,6 @@ TEST_P(TransactionTest, AUnitStartsWithItsFirstStatementOnPostgres) {
   EXPECT_EQ(conn.transactionDepth(), 0);
   EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from jxc_t")), QStringLiteral("2"));
   EXPECT_EQ(conn.scalar(heldByMe), QStringLiteral("0"));
-
-  // A read that waits goes with the next statement; its rows are what it saw at its place.
-  {
-    Transaction tx(conn);
-    Connection::ReadRows later;
-    const qint64 sent = conn.statementsSent();
-    ASSERT_TRUE(conn.readLater(QStringLiteral("select v from jxc_t where id=?"), {1}, later));
-    conn.execDeferred(QStringLiteral("update jxc_t set v=? where id=?"), {QStringLiteral("改"), 1});
-    EXPECT_EQ(conn.scalar(QStringLiteral("select v from jxc_t where id=?"), {1}), QStringLiteral("改"));
-    EXPECT_EQ(conn.statementsSent() - sent, 1);
-    ASSERT_EQ(later.rows.size(), size_t(1));
-    EXPECT_EQ(later.rows[0].value(0).toString(), QStringLiteral("甲"));
-    tx.rollback();
-  }
-  EXPECT_EQ(conn.scalar(QStringLiteral("select v from jxc_t where id=1")), QStringLiteral("甲"));
-  Connection::ReadRows outside;
-  EXPECT_FALSE(conn.readLater(QStringLiteral("select 1"), {}, outside));  // nothing to wait for
 }
 
 // On a server that flushes every commit before it answers (synchronous_commit on, as a
