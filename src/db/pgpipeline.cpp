@@ -285,15 +285,14 @@ void Connection::sendWrites(const QString& tail, const DeferredWrite* read, Read
   // the round trips saved.
   struct Sent {
     const QString* sql;
-    std::string prepared;        // the name of a statement prepared by this pipeline
-    ReadRows* rows = nullptr;    // where its rows go (the read's)
-    bool takes = false;          // its rows are the read's, for `take`
+    std::string prepared;  // the name of a statement prepared by this pipeline
+    bool read = false;     // its rows are the read's
   };
   std::vector<Sent> sent;
   sent.reserve(writes.size() * 2 + 3);
   std::vector<const char*> values;
   bool ok = true;
-  const auto send = [&](const DeferredWrite& w, ReadRows* rows, bool takes) {
+  const auto send = [&](const DeferredWrite& w, bool isRead) {
     values.clear();
     for (size_t i = 0; i < w.values.size(); ++i) values.push_back(w.nulls[i] ? nullptr : w.values[i].constData());
     const int n = static_cast<int>(values.size());
@@ -313,7 +312,7 @@ void Connection::sendWrites(const QString& tail, const DeferredWrite* read, Read
       ok = ok && PQsendQueryParams(pg, w.text.constData(), n, nullptr, values.data(), nullptr, nullptr, 0) == 1;
     else
       ok = ok && PQsendQueryPrepared(pg, name.c_str(), n, values.data(), nullptr, nullptr, 0) == 1;
-    sent.push_back(Sent{&w.sql, {}, rows, takes});
+    sent.push_back(Sent{&w.sql, {}, isRead});
   };
   std::vector<QByteArray> startTexts;
   startTexts.reserve(start.size());
@@ -322,8 +321,8 @@ void Connection::sendWrites(const QString& tail, const DeferredWrite* read, Read
     ok = ok && PQsendQueryParams(pg, startTexts.back().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
     sent.push_back(Sent{&statement, {}});
   }
-  for (const DeferredWrite& w : writes) send(w, nullptr, false);
-  if (read) send(*read, out, take != nullptr);
+  for (const DeferredWrite& w : writes) send(w, false);
+  if (read) send(*read, true);
   if (!tail.isEmpty()) {
     ok = ok && PQsendQueryParams(pg, tailText.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
     sent.push_back(Sent{&tail, {}});
@@ -344,12 +343,12 @@ void Connection::sendWrites(const QString& tail, const DeferredWrite* read, Read
       if (status == PGRES_FATAL_ERROR && !failure) failure = serverFailure(pg, r, *sent[i].sql);
       // A read sent first may come row by row (the mode the SQL module's last read left on).
       const bool rowsCame = status == PGRES_TUPLES_OK || status == PGRES_SINGLE_TUPLE;
-      if (rowsCame && sent[i].takes && !failure) {
+      if (rowsCame && sent[i].read && take && !failure) {
         readResults.emplace_back(r, PQclear);
         continue;
       }
-      if (rowsCame && sent[i].rows && !failure) {
-        readRows(r, *sent[i].rows, !rowsBegun);
+      if (rowsCame && sent[i].read && out && !failure) {
+        readRows(r, *out, !rowsBegun);
         rowsBegun = true;
       }
       PQclear(r);
