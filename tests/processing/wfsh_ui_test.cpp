@@ -114,6 +114,23 @@ class WfshUiTest : public DocumentsTest {
     if (both) modal.then(line("G2", 6, "6", 18));
     s.trigger(DocAction::AddOld);
   }
+  // A material of G1's order, then G1 and G2 picked and saved pending, the pending tab searched;
+  // the number saved.
+  static QString savePendingWithAMaterial(TF_Wfsh& s) {
+    books::exec("insert into jxc_wfjgdpl (gl_djh,g_sn,pl_gsn,pl_sl,pl_zsl,pl_cb,pl_zcb,a_name) values "
+                "('WF2305040001','G1','G2',2,20,1,20,'下单员')");
+    pick(s, true);
+    const QString saved = s.draft().number();
+    {
+      ScriptedMessages msgs;
+      msgs.expectQuestion(kPendingSave, true);
+      s.trigger(DocAction::Save);
+      EXPECT_TRUE(msgs.allConsumed());
+    }
+    s.showTab(DocTab::Pending);
+    s.trigger(DocAction::SearchPending);
+    return saved;
+  }
 };
 VERINTO_ENGINES(WfshUiTest);
 
@@ -221,20 +238,9 @@ TEST_P(WfshUiTest, RedateAndDeleteAPendingReceipt) {
 // "是") and deleted with the pending menu; the materials of the current line's order product
 // are shown below.
 TEST_P(WfshUiTest, ChangeAndDeleteAPendingLine) {
-  books::exec("insert into jxc_wfjgdpl (gl_djh,g_sn,pl_gsn,pl_sl,pl_zsl,pl_cb,pl_zcb,a_name) values "
-              "('WF2305040001','G1','G2',2,20,1,20,'下单员')");
   TF_Wfsh s;
   showFromMenu(s, [&] {
-    pick(s, true);
-    const QString saved = s.draft().number();
-    {
-      ScriptedMessages msgs;
-      msgs.expectQuestion(kPendingSave, true);
-      s.trigger(DocAction::Save);
-      EXPECT_TRUE(msgs.allConsumed());
-    }
-    s.showTab(DocTab::Pending);
-    s.trigger(DocAction::SearchPending);
+    const QString saved = savePendingWithAMaterial(s);
     ASSERT_EQ(s.cxGrid2View->rowCount(), 2);
     s.cxGrid2View->setCurrentRow(rowOf(s.cxGrid2View, "g_sn", "G1"));
     s.trigger(DocAction::SearchPending);
@@ -281,19 +287,9 @@ TEST_P(WfshUiTest, ChangeAndDeleteAPendingLine) {
 // The materials under a pending receipt belong to its order: the lower grid's add and delete
 // are never offered (a delete would reach no rule), its change opens the product's dialog.
 TEST_P(WfshUiTest, PendingMaterialsAreNeitherAddedNorDeleted) {
-  books::exec("insert into jxc_wfjgdpl (gl_djh,g_sn,pl_gsn,pl_sl,pl_zsl,pl_cb,pl_zcb,a_name) values "
-              "('WF2305040001','G1','G2',2,20,1,20,'下单员')");
   TF_Wfsh s;
   showFromMenu(s, [&] {
-    pick(s, true);
-    {
-      ScriptedMessages msgs;
-      msgs.expectQuestion(kPendingSave, true);
-      s.trigger(DocAction::Save);
-      EXPECT_TRUE(msgs.allConsumed());
-    }
-    s.showTab(DocTab::Pending);
-    s.trigger(DocAction::SearchPending);
+    savePendingWithAMaterial(s);
     s.cxGrid2View->setCurrentRow(rowOf(s.cxGrid2View, "g_sn", "G1"));
     ASSERT_EQ(s.cxGrid3View->rowCount(), 1);
     EXPECT_FALSE(s.button(DocAction::PendingAddLine)->isEnabled());
