@@ -405,11 +405,14 @@ void Connection::begin() {
     // for the flush, outside the lock, before it returns: nothing is reported done before it
     // is on disk, and the flushes of several writers are one.  The setting ends with the
     // transaction.
+    // Both settings go before the lock: the server runs them while this writer still waits,
+    // not while the others wait for it.
     static const QString lock = QStringLiteral("select pg_advisory_xact_lock(") + QString::number(kWriterLockKey) +
                                 QStringLiteral(",hashtext(coalesce(current_schema(),'')))");
-    start_ = {QStringLiteral("BEGIN"), lock};
+    start_ = {QStringLiteral("BEGIN")};
     if (pgServerVersion() >= 120000) start_.push_back(QStringLiteral("SET LOCAL plan_cache_mode=force_generic_plan"));
     if (flushAfterCommit_) start_.push_back(QStringLiteral("SET LOCAL synchronous_commit=off"));
+    start_.push_back(lock);
   } else {
     exec(QStringLiteral("SAVEPOINT tx_") + QString::number(depth_));
   }
