@@ -429,6 +429,10 @@ DirectStatement::~DirectStatement() {
   stmt_->clearBindings();  // a statement kept prepared holds nothing of its last run
 }
 
+void bindAll(SqliteStatement& statement, const QVariantList& values) {
+  for (int i = 0; i < values.size(); ++i) bindDirect(statement, i, values.at(i));
+}
+
 void DirectStatement::noteRun() {
   countStatement(sql_);
   conn().noteStatementsSent();

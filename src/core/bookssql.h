@@ -133,6 +133,10 @@ class DirectStatement {
   std::unique_ptr<SqliteStatement> own_;
 };
 
+// Binds the values by position into a statement on SQLite's own interface, as every
+// statement above binds its parameters.
+void bindAll(SqliteStatement& statement, const QVariantList& values);
+
 // Notes that a statement added (or removed) `rows` rows of a table whose rows the books find
 // through its indexes: the running-balance ledgers.  PostgreSQL plans by what it last learnt of
 // a table, and a ledger it last saw nearly empty (a new set, a server whose autovacuum has not

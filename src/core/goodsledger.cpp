@@ -68,6 +68,16 @@ bool applies(When when, double s) {
   return false;
 }
 
+// The settings a walk follows, as the set holds them now.
+WalkSettings currentWalkSettings() {
+  WalkSettings ws;
+  ws.costMethod = setting(QStringLiteral("cs_cs032"));
+  ws.moneyDecimals = moneyDecimals();
+  ws.qtyDecimals = qtyDecimals();
+  ws.totalDecimals = totalDecimals();
+  return ws;
+}
+
 // Under FIFO the running value of an issue falls by the cost the consumption gave it.
 bool issueByCost(const QString& flag) {
   return flag == QLatin1String("xt") || flag == QLatin1String("xs") || flag == QLatin1String("ly") ||
@@ -179,11 +189,7 @@ void walkStep(WalkState& st, const QString& flag, double s, double je, double dj
 
 WalkEnd walkLedger(const QString& goods, const QString& warehouse, const QString& date, const QString& startFlag,
                    qlonglong excludedId, qlonglong fromId, WalkWrites& writes) {
-  WalkSettings ws;
-  ws.costMethod = setting(QStringLiteral("cs_cs032"));
-  ws.moneyDecimals = moneyDecimals();
-  ws.qtyDecimals = qtyDecimals();
-  ws.totalDecimals = totalDecimals();
+  const WalkSettings ws = currentWalkSettings();
 
   // Opening balance: the last row before the date (before the start row).
   WalkState st;
@@ -279,11 +285,7 @@ QString textArray(const QStringList& items, bool keepNulls) {
 
 std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrites& writes) {
   noteLedgerRows(QStringLiteral("jxc_goodslist"), static_cast<int>(walks.size()));  // each walk follows a row moved
-  WalkSettings ws;
-  ws.costMethod = setting(QStringLiteral("cs_cs032"));
-  ws.moneyDecimals = moneyDecimals();
-  ws.qtyDecimals = qtyDecimals();
-  ws.totalDecimals = totalDecimals();
+  const WalkSettings ws = currentWalkSettings();
   const Method method = methodOf(ws);
   const bool frozen = settingOn(QStringLiteral("cs_cs009"));
 
@@ -419,6 +421,57 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
     ends.push_back(WalkEnd{st, ws.costMethod == QLatin1String("1") || (!frozen && movementRule(walks[w].startFlag).costCode)});
   }
   return ends;
+}
+
+AppendWalk::AppendWalk() : settings_(currentWalkSettings()), frozen_(settingOn(QStringLiteral("cs_cs009"))) {}
+
+std::optional<std::array<double, 5>> AppendWalk::next(const QString& goods, const QString& warehouse,
+                                                      const QString& date, const QString& flag, double sl, double je,
+                                                      double dj, double zcb) {
+  const auto key = qMakePair(goods, warehouse);
+  auto it = ledgers_.find(key);
+  if (it == ledgers_.end()) {
+    Ledger l;
+    l.date = date;
+    // The ledger's last row: the opening of a row dated on or after it, else a later row the
+    // appended ones come before.
+    DirectStatement last(QStringLiteral("select gl_kdrq,gl_kc,gl_pjjj,gl_kczje from jxc_goodslist where g_sn=? and "
+                                        "ck_sn=? order by gl_kdrq desc,id desc limit 1"));
+    last.noteRun();
+    last->bind(0, goods);
+    last->bind(1, warehouse);
+    bool opened = false;
+    if (last->step()) {
+      opened = true;
+      l.walked = QString::fromUtf8(last->bytes(0)) <= date;
+      l.state = WalkState{last->number(1), last->number(3), last->number(2)};
+    } else {
+      l.walked = true;
+    }
+    last->reset();
+    if (l.walked && !opened) {
+      DirectStatement average(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"));
+      average.noteRun();
+      average->bind(0, goods);
+      if (average->step()) l.state.p = average->number(0);
+      average->reset();
+    }
+    it = ledgers_.insert(key, l);
+  }
+  Ledger& l = *it;
+  if (l.walked && l.date != date) l.walked = false;  // the walk after writing starts at the first
+  if (!l.walked) return std::nullopt;
+  const double sqsl = round8(l.state.q), sqje = round8(l.state.v);
+  walkStep(l.state, flag, sl, je, dj, zcb, settings_);
+  l.costCode = l.costCode || movementRule(flag).costCode;
+  ++l.rows;
+  return std::array<double, 5>{sqsl, sqje, round8(l.state.p), round8(l.state.q), round8(l.state.v)};
+}
+
+std::optional<AppendWalk::End> AppendWalk::end(const QString& goods, const QString& warehouse) const {
+  const auto it = ledgers_.constFind(qMakePair(goods, warehouse));
+  if (it == ledgers_.constEnd() || !it->walked || it->rows == 0) return std::nullopt;
+  return End{WalkEnd{it->state, settings_.costMethod == QLatin1String("1") || (!frozen_ && it->costCode)}, it->rows};
 }
 
 namespace {

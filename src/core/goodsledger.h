@@ -1,7 +1,10 @@
 #pragma once
+#include <QHash>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -80,6 +83,43 @@ struct LedgerWalk {
   qlonglong fromId = 0;
 };
 std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrites& writes);
+
+// The walk of rows appended to their ledgers, each walked before it is written (on SQLite,
+// where each read is a step inside the process): a row dated on or after every row of its
+// ledger (goods, warehouse) takes its running columns from the ledger's last row, or in a
+// ledger without one from the goods' average cost, and the rows of one ledger follow each
+// other in the order given.  What it leaves is what walkLedgers leaves after the rows are
+// written, without writing any row twice.  A ledger holding a row of a later date, or given
+// rows of two dates, is not walked here: its rows are written with running columns of 0 and
+// walked after writing, from the first of them.
+class AppendWalk {
+ public:
+  AppendWalk();
+  // The running columns gl_sqsl, gl_sqje, gl_pjjj, gl_kc and gl_kczje of the next row of the
+  // ledger with code `flag`, quantity `sl`, amount `je`, unit price `dj` and cost `zcb`;
+  // nothing when the ledger is left to the walk after writing.
+  std::optional<std::array<double, 5>> next(const QString& goods, const QString& warehouse, const QString& date,
+                                            const QString& flag, double sl, double je, double dj, double zcb);
+  // Where the ledger's walk ended and how many of its rows it walked; nothing when it walked
+  // none of them here.
+  struct End {
+    WalkEnd end;
+    int rows = 0;
+  };
+  std::optional<End> end(const QString& goods, const QString& warehouse) const;
+
+ private:
+  struct Ledger {
+    QString date;
+    WalkState state;
+    bool walked = false;
+    bool costCode = false;  // a row's code refreshes the stock row's average
+    int rows = 0;
+  };
+  WalkSettings settings_;
+  bool frozen_ = false;
+  QHash<QPair<QString, QString>, Ledger> ledgers_;
+};
 
 // The walk of recalcMovingAverage for a start row the caller has just read.  With `fromId`
 // the walk starts at that row of the date instead of the date's first row: a posting that

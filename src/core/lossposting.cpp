@@ -44,12 +44,12 @@ const LossOrOverflow& lossSide(bool loss) {
   return loss ? l : o;
 }
 
-void insertLossLedgerRows(const LossOrOverflow& k, const QString& number) {
+void insertLossLedgerRows(stock::Step& step, const LossOrOverflow& k, const QString& number) {
   const QString x = k.code;
   const QString sign = k.loss ? QStringLiteral("-") : QString();
   const QString price = QStringLiteral("coalesce(b.") + x + QStringLiteral("_dj,0)");
   const QString amount = sign + QStringLiteral("coalesce(b.") + x + QStringLiteral("_zje,0)");
-  stock::writeLedgerRows(
+  step.writeLedgerRows(
       x,
       QStringLiteral("gl_kdrq,g_name,gl_dj,gl_sl,gl_zje,gl_je,gl_taxdj,gl_lr,gl_tax,gl_taxje,gl_lsj,gl_dzl,ck_sn,ghs_sn,"
                      "ghs_name,gl_sysl,gl_fdmc,gl_bz,gl_note,gl_djh2,idck"),
@@ -80,13 +80,13 @@ void postLossOrOverflow(const LossOrOverflow& k, const QString& number) {
 
   // An overflow's lines name themselves before their rows are written: the rows carry it.
   if (!k.loss) books::write(QStringLiteral("update jxc_bysp set idck=id where gl_djh=?"), {number});
-  insertLossLedgerRows(k, number);
+  stock::Step step;
+  insertLossLedgerRows(step, k, number);
   ensureDiscountGoodsStockRows(date.left(7));
 
   Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_zje,gl_kdrq,gl_flag from jxc_goodslist where "
                                     "gl_djh=? and gl_flag=? order by id"),
                      {number, x});
-  stock::Step step;
   double sum = 0;
   for (const stock::Movement& m : step.postRows(rows, {.warehouse = warehouse, .monthSummary = true}, 1))
     sum += m.value;

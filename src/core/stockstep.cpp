@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QSet>
 #include <algorithm>
+#include <array>
 
 #include "core/bookslinks.h"
 #include "core/fifo.h"
@@ -14,6 +15,7 @@
 #include "core/rounding.h"
 #include "core/smallroutines.h"
 #include "db/database.h"
+#include "db/sqlitedirect.h"
 #include "platform/clock.h"
 
 namespace books::stock {
@@ -43,18 +45,102 @@ qlonglong writeLedgerRow(const Movement& m) {
   return scalar(QStringLiteral("select max(id) from jxc_goodslist where gl_djh=?"), {m.number}).toLongLong();
 }
 
-void writeLedgerRows(const QString& flag, const QString& columns, const QString& values, const QVariantList& params,
-                     const QString& averageCost) {
+namespace {
+
+// The columns every goods-ledger row of a document's lines fills alike, ahead of the kind's own.
+const QString kLedgerRowColumns = QStringLiteral(
+    "gl_flag,gl_checker,gl_chkrq,gl_djh,g_sn,a_name,u_name,ck_name,g_jm,dw_name,gg_name,color_name,gl_pjjj,gl_kc,"
+    "gl_kczje,gl_sqsl,gl_sqje,gl_dqkc,");
+
+// The values of those rows over the kind's lines (see writeLedgerRows), for a select, and what
+// they bind.
+QString ledgerRowsValues(const QString& values, const QString& averageCost) {
+  return QStringLiteral("?,?,?,b.gl_djh,b.g_sn,b.a_name,e.u_name,f.ck_name,d.g_jm,d.dw_name,d.gg_name,d.color_name,") +
+         averageCost + QStringLiteral(",0,0,0,0,0,") + values;
+}
+QVariantList ledgerRowsParams(const QString& flag, const QVariantList& params) {
   QVariantList bound{flag, operatorName(), platform::clock::todayText()};
   bound << params;
-  books::write(
-      QStringLiteral("insert into jxc_goodslist (gl_flag,gl_checker,gl_chkrq,gl_djh,g_sn,a_name,u_name,ck_name,g_jm,"
-                     "dw_name,gg_name,color_name,gl_pjjj,gl_kc,gl_kczje,gl_sqsl,gl_sqje,gl_dqkc,") +
-          columns +
-          QStringLiteral(") select ?,?,?,b.gl_djh,b.g_sn,b.a_name,e.u_name,f.ck_name,d.g_jm,d.dw_name,d.gg_name,"
-                         "d.color_name,") +
-          averageCost + QStringLiteral(",0,0,0,0,0,") + values,
-      bound);
+  return bound;
+}
+
+}  // namespace
+
+void writeLedgerRows(const QString& flag, const QString& columns, const QString& values, const QVariantList& params,
+                     const QString& averageCost) {
+  books::write(QStringLiteral("insert into jxc_goodslist (") + kLedgerRowColumns + columns + QStringLiteral(") select ") +
+                   ledgerRowsValues(values, averageCost),
+               ledgerRowsParams(flag, params));
+}
+
+void Step::writeLedgerRows(const QString& flag, const QString& columns, const QString& values,
+                           const QVariantList& params, const QString& averageCost) {
+  const QStringList names = QString(kLedgerRowColumns + columns).split(QLatin1Char(','));
+  const auto at = [&names](const char* column) { return static_cast<int>(names.indexOf(QLatin1String(column))); };
+  const int goods = at("g_sn"), warehouse = at("ck_sn"), date = at("gl_kdrq"), quantity = at("gl_sl");
+  if (!conn().isSqlite() || warehouse < 0 || date < 0 || quantity < 0) {
+    stock::writeLedgerRows(flag, columns, values, params, averageCost);
+    return;
+  }
+  const QVariantList bound = ledgerRowsParams(flag, params);
+  checkBoundValues(QStringLiteral("insert into jxc_goodslist (") + kLedgerRowColumns + columns +
+                       QStringLiteral(") select ") + ledgerRowsValues(values, averageCost),
+                   bound);
+  // The rows as s: the line's id k, then the values c0, c1, … in the order of `names`.
+  QString rows = QStringLiteral("with s(k");
+  for (int c = 0; c < names.size(); ++c) rows += QStringLiteral(",c") + QString::number(c);
+  rows += QStringLiteral(") as (select b.id,") + ledgerRowsValues(values, averageCost) + QStringLiteral(") ");
+  const auto column = [](int c) { return c < 0 ? QStringLiteral("null") : QStringLiteral("s.c") + QString::number(c); };
+
+  // 1. What the walk reads of each row (a column the kind leaves out is NULL in the row, which
+  // the walk reads as 0), walked in the order the rows are written.
+  struct Row {
+    qlonglong line;
+    QString goods, warehouse, date;
+    double sl, je, dj, zcb;
+  };
+  std::vector<Row> read;
+  scan(rows + QStringLiteral("select s.k,") + column(goods) + QLatin1Char(',') + column(warehouse) + QLatin1Char(',') +
+           column(date) + QLatin1Char(',') + column(quantity) + QLatin1Char(',') + column(at("gl_je")) +
+           QLatin1Char(',') + column(at("gl_dj")) + QLatin1Char(',') + column(at("gl_zcb")) + QStringLiteral(" from s"),
+       bound, [&read](const RowView& r) {
+         read.push_back(Row{r.integer(0), r.text(1), r.text(2), r.text(3), r.number(4), r.number(5), r.number(6),
+                            r.number(7)});
+       });
+  std::stable_sort(read.begin(), read.end(), [](const Row& a, const Row& b) { return a.line < b.line; });
+  // A line that gives two rows (a number two headers share) is written as it always was: its
+  // rows could not tell their walks apart, and postAll() walks their ledgers after writing.
+  if (std::adjacent_find(read.begin(), read.end(), [](const Row& a, const Row& b) { return a.line == b.line; }) !=
+      read.end()) {
+    stock::writeLedgerRows(flag, columns, values, params, averageCost);
+    return;
+  }
+  if (!appended_) appended_.emplace();
+  ::BoundRows walked;  // SQLite's bound rows, by the line's id
+  for (const Row& r : read) {
+    if (r.goods == kBalancingGoods) continue;
+    if (const auto running = appended_->next(r.goods, r.warehouse, r.date, flag, r.sl, r.je, r.dj, r.zcb))
+      walked.add(r.line, *running);
+  }
+
+  // 2. The rows, each with the running columns of its walk where it has one.
+  const char* const running[][2] = {
+      {"gl_sqsl", "a"}, {"gl_sqje", "b"}, {"gl_pjjj", "c"}, {"gl_kc", "d"}, {"gl_kczje", "e"}};
+  QString select;
+  for (int c = 0; c < names.size(); ++c) {
+    QString value = column(c);
+    for (const auto& [name, walkedValue] : running)
+      if (names[c] == QLatin1String(name))
+        value = QStringLiteral("coalesce(v.") + QLatin1String(walkedValue) + QLatin1Char(',') + value + QLatin1Char(')');
+    select += (c == 0 ? QString() : QStringLiteral(",")) + value;
+  }
+  DirectStatement insert(rows + QStringLiteral("insert into jxc_goodslist (") + kLedgerRowColumns + columns +
+                         QStringLiteral(") select ") + select +
+                         QStringLiteral(" from s left join bound_rows(?) v on v.id=s.k order by s.k"));
+  insert.noteRun();
+  bindAll(*insert, bound);
+  insert->bind(static_cast<int>(bound.size()), walked);
+  insert->step();
 }
 
 std::vector<Movement> movementsOf(const Rows& rows, const Movement& like, int sign) {
@@ -256,16 +342,30 @@ void Step::postAll(const std::vector<Movement>& moved) {
     ledgerOf.push_back(found);
   }
 
-  // 2. The walks, read together and their rows written together.
+  // 2. The walks, read together and their rows written together.  A ledger whose every
+  // movement was walked as its row was written (writeLedgerRows), none of them from the day's
+  // first row, ends where that walk did.
   std::vector<LedgerWalk> walks;
-  for (const LedgerStart& l : ledgers)
-    if (l.goods != kBalancingGoods) walks.push_back(LedgerWalk{l.goods, l.warehouse, l.date, l.flag, l.fromId});
+  std::vector<bool> walked(ledgers.size(), false);
+  for (size_t i = 0; i < ledgers.size(); ++i) {
+    LedgerStart& l = ledgers[i];
+    if (l.goods == kBalancingGoods) continue;
+    if (appended_ && l.fromId != 0) {
+      const std::optional<AppendWalk::End> e = appended_->end(l.goods, l.warehouse);
+      if (e && e->rows == l.movements) {
+        l.end = e->end;
+        walked[i] = true;
+        continue;
+      }
+    }
+    walks.push_back(LedgerWalk{l.goods, l.warehouse, l.date, l.flag, l.fromId});
+  }
   WalkWrites writes;
   if (!walks.empty()) {
     const std::vector<WalkEnd> ends = walkLedgers(walks, writes);
     size_t w = 0;
-    for (LedgerStart& l : ledgers)
-      if (l.goods != kBalancingGoods) l.end = ends[w++];
+    for (size_t i = 0; i < ledgers.size(); ++i)
+      if (ledgers[i].goods != kBalancingGoods && !walked[i]) ledgers[i].end = ends[w++];
   }
   writes.write();
 

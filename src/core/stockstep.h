@@ -7,6 +7,7 @@
 #include "core/bookssql.h"
 #include "core/cancelframe.h"
 #include "core/fifo.h"
+#include "core/goodsledger.h"
 
 // The stock step: what every posting and every cancel does to the stock of one goods in one
 // warehouse.  A posting writes its goods-ledger rows, adds each movement to the stock row
@@ -76,6 +77,13 @@ std::vector<Movement> movementsOf(const Rows& rows, const Movement& like = {}, i
 // One posting's or one cancel's stock step.
 class Step {
  public:
+  // Posting: writeLedgerRows() (whose select gives the rows in the order of their lines, b.id)
+  // with each row walked before it is written where it can be (AppendWalk, on SQLite), so that
+  // it is written once, with its running columns, and postAll() does not walk its ledger
+  // again.  The rows of a ledger AppendWalk leaves, and every row elsewhere, are written as
+  // writeLedgerRows() writes them and walked by postAll().
+  void writeLedgerRows(const QString& flag, const QString& columns, const QString& values,
+                       const QVariantList& params, const QString& averageCost = QStringLiteral("d.g_pjjj"));
   // Posting, in this order: the stock row (made with the movement's cost when missing), the
   // walk of the goods ledger from the movement's ledger row, the goods' total, counter,
   // average and last purchase in one update, and the month's summary where it exists.
@@ -115,6 +123,7 @@ class Step {
   // postGoods() of many movements: set-based where they move the goods' columns alike.
   void postAllGoods(const std::vector<Movement>& moved);
   bool settledMonth(const QString& month);
+  std::optional<AppendWalk> appended_;  // the rows writeLedgerRows() walked as it wrote them
   cancel::LedgerWalks walks_;
   cancel::AverageRefreshes averages_;
   QString month_;

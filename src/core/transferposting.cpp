@@ -22,10 +22,10 @@ namespace {
 // (negative, naming the line's chosen batch).  The header is found by its number: the unary
 // "+" keeps SQLite from reaching it through the status index instead, which read every
 // checked transfer, each against the document's lines.
-void insertTransferRows(const QString& number, bool arriving) {
+void insertTransferRows(stock::Step& step, const QString& number, bool arriving) {
   const QString sign = arriving ? QString() : QStringLiteral("-");
   const QString value = sign + sqlRound(QStringLiteral("b.db_dj*b.db_sl"), 8);
-  stock::writeLedgerRows(
+  step.writeLedgerRows(
       QStringLiteral("db"),
       QStringLiteral("gl_kdrq,g_name,gl_dj,gl_sl,gl_zje,gl_lr,gl_dzl,ck_sn,ghs_sn,ghs_name,gl_sysl,gl_fdmc,gl_note,"
                      "gl_tax,gl_taxje,gl_lsj,gl_taxdj,gl_je,gl_djh2,idck"),
@@ -57,8 +57,9 @@ void postTransfer(const QString& number) {
   const QString day = date.left(10);
 
   // The arriving rows of every line, then the leaving rows.
-  insertTransferRows(number, true);
-  insertTransferRows(number, false);
+  stock::Step step;
+  insertTransferRows(step, number, true);
+  insertTransferRows(step, number, false);
   ensureDiscountGoodsStockRows(date.left(7));
 
   // Stock and running costs, row by row.
@@ -66,7 +67,6 @@ void postTransfer(const QString& number) {
                                     "where gl_djh=? and gl_flag='db' order by id"),
                      {number});
   // The goods' totals do not move; the month's stock summary moves once the month was settled.
-  stock::Step step;
   step.postRows(rows, {.goodsTotal = false, .monthSummary = true}, 1);
   writeLog(QStringLiteral("增加已审核库存调拨单") + number + QStringLiteral("，共") + QString::number(rows.size() / 2) +
            QStringLiteral("种商品"));

@@ -31,8 +31,11 @@ const QList<IndexDef>& indexes() {
     index("ix_rklist_open", "jxc_rklist", "g_sn,ck_sn,gl_kdrq,id", "gl_sysl>0");
     index("ix_rklist_djh", "jxc_rklist", "gl_djh,id2");
     index("ix_cklist_djh", "jxc_cklist", "gl_djh,id2");
-    // A sales return finds the newest consumption rows of a goods in a warehouse.
-    index("ix_cklist_goods", "jxc_cklist", "g_sn,ck_sn,gl_kdrq,id");
+    // A sales return finds the newest pieces a sale took of a goods in a warehouse, a
+    // department return the oldest an issue took.  Only those two kinds of pieces are ever
+    // looked up so: the pieces every other outgoing document takes stay out of the index, so
+    // that writing them does not touch a page of it per goods.
+    index("ix_cklist_returnable", "jxc_cklist", "g_sn,ck_sn,gl_kdrq,id", "gl_flag='xs' or gl_flag='ly'");
     // The running-balance ledgers in their order (date, then id): a recompute reads the rows
     // after a change, and the balance before or after a row is one step of the index.
     index("ix_ysyfk_running", "jxc_ysyfk", "k_ghskh,k_type,k_rq,id");

@@ -234,6 +234,12 @@ void upgradeSchema() {
                               "jxc_wftzdpl"})
       ensureBookIndexes(data.ADOConn, QString::fromLatin1(table));
   }
+  if (stamp.compare(QStringLiteral("2023-05-20")) < 0) {
+    // The consumption rows by goods and warehouse: only the pieces of sales and department
+    // issues, which the returns look up, in place of every piece.
+    ensureBookIndexes(data.ADOConn, QStringLiteral("jxc_cklist"));
+    data.execSql(QStringLiteral("drop index if exists ix_cklist_goods"));
+  }
   // The level is written last: a failure above leaves the old stamp, to be tried again.
   data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});
   tx.commit();

@@ -3,6 +3,7 @@
 #include <QSqlDriver>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -53,6 +54,7 @@ constexpr const char* kBoundRowsType = "verinto-bound-rows";
 }  // namespace
 
 void BoundRows::add(qint64 id, const std::array<double, kWidth>& row) {
+  if (!ids.empty() && id < ids.back()) ascending = false;
   ids.push_back(id);
   values.insert(values.end(), row.begin(), row.end());
 }
@@ -165,7 +167,8 @@ void installPromptBusyWait(Connection& connection, int timeoutMs) {
 }
 
 // bound_rows(?): a table-valued function over the BoundRows bound to its argument, read in the
-// order of the rows.  Without its argument (or with anything else bound) it has no rows.
+// order of the rows; a join on its id reads the first row of that id alone.  Without its
+// argument (or with anything else bound) it has no rows.
 namespace {
 
 constexpr int kRowsArgument = 1 + BoundRows::kWidth;  // the hidden column after id, a … e
@@ -174,6 +177,7 @@ struct BoundRowsCursor {
   sqlite3_vtab_cursor base;
   const BoundRows* rows;
   size_t at;
+  size_t end;  // the row after the last one to read
 };
 
 int boundRowsConnect(sqlite3* db, void*, int, const char* const*, sqlite3_vtab** table, char**) {
@@ -191,18 +195,31 @@ int boundRowsDisconnect(sqlite3_vtab* table) {
 }
 
 int boundRowsBestIndex(sqlite3_vtab*, sqlite3_index_info* info) {
+  int rows = -1, id = -1;
   for (int i = 0; i < info->nConstraint; ++i) {
     const auto& c = info->aConstraint[i];
-    if (c.iColumn != kRowsArgument || c.op != SQLITE_INDEX_CONSTRAINT_EQ || !c.usable) continue;
-    info->aConstraintUsage[i].argvIndex = 1;
-    info->aConstraintUsage[i].omit = 1;
-    info->idxNum = 1;
-    info->estimatedCost = 1000;
-    info->estimatedRows = 1000;
+    if (c.op != SQLITE_INDEX_CONSTRAINT_EQ || !c.usable) continue;
+    if (c.iColumn == kRowsArgument && rows < 0) rows = i;
+    if (c.iColumn == 0 && id < 0) id = i;
+  }
+  if (rows < 0) {
+    info->idxNum = 0;
+    info->estimatedCost = 1e12;
     return SQLITE_OK;
   }
-  info->idxNum = 0;
-  info->estimatedCost = 1e12;
+  info->aConstraintUsage[rows].argvIndex = 1;
+  info->aConstraintUsage[rows].omit = 1;
+  info->idxNum = 1;
+  info->estimatedCost = 1000;
+  info->estimatedRows = 1000;
+  if (id >= 0) {
+    // The row of the id, found where its rows were bound.  Not omitted: a second row of the
+    // same id is not read, and SQLite still tests the one that is.
+    info->aConstraintUsage[id].argvIndex = 2;
+    info->idxNum = 2;
+    info->estimatedCost = 10;
+    info->estimatedRows = 1;
+  }
   return SQLITE_OK;
 }
 
@@ -221,9 +238,18 @@ int boundRowsClose(sqlite3_vtab_cursor* cursor) {
 
 int boundRowsFilter(sqlite3_vtab_cursor* cursor, int idxNum, const char*, int argc, sqlite3_value** argv) {
   auto* c = reinterpret_cast<BoundRowsCursor*>(cursor);
-  c->rows = idxNum == 1 && argc >= 1 ? static_cast<const BoundRows*>(sqlite3_value_pointer(argv[0], kBoundRowsType))
+  c->rows = idxNum >= 1 && argc >= 1 ? static_cast<const BoundRows*>(sqlite3_value_pointer(argv[0], kBoundRowsType))
                                      : nullptr;
   c->at = 0;
+  c->end = c->rows ? c->rows->ids.size() : 0;
+  if (c->rows && idxNum == 2 && argc >= 2) {
+    const std::vector<qint64>& ids = c->rows->ids;
+    const qint64 id = sqlite3_value_int64(argv[1]);
+    const auto found = c->rows->ascending ? std::lower_bound(ids.begin(), ids.end(), id)
+                                          : std::find(ids.begin(), ids.end(), id);
+    c->at = found != ids.end() && *found == id ? static_cast<size_t>(found - ids.begin()) : ids.size();
+    c->end = std::min(c->at + 1, ids.size());
+  }
   return SQLITE_OK;
 }
 
@@ -234,7 +260,7 @@ int boundRowsNext(sqlite3_vtab_cursor* cursor) {
 
 int boundRowsEof(sqlite3_vtab_cursor* cursor) {
   const auto* c = reinterpret_cast<BoundRowsCursor*>(cursor);
-  return !c->rows || c->at >= c->rows->ids.size();
+  return !c->rows || c->at >= c->end;
 }
 
 int boundRowsColumn(sqlite3_vtab_cursor* cursor, sqlite3_context* context, int column) {

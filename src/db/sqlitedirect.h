@@ -20,6 +20,7 @@ struct BoundRows {
   static constexpr int kWidth = 5;
   std::vector<qint64> ids;
   std::vector<double> values;  // kWidth a row, in the order of ids
+  bool ascending = true;       // the ids were added in ascending order
   void add(qint64 id, const std::array<double, kWidth>& row);
 };
 

@@ -273,19 +273,20 @@ TEST_P(DboTest, UpgradeAddsWhatTheStampCallsFor) {
     const char* stampAfter;
   };
   const Case cases[] = {
-      {"", true, true, true, true, "2023-05-19"},           {"1900-01-01", true, true, true, true, "2023-05-19"},
-      {"2023-04-29", true, true, true, true, "2023-05-19"}, {"2023-04-30", false, true, true, true, "2023-05-19"},
-      {"2023-05-04", false, true, true, true, "2023-05-19"}, {"2023-05-05", false, false, true, true, "2023-05-19"},
-      {"2023-05-07", false, false, false, true, "2023-05-19"}, {"2023-05-08", false, false, false, true, "2023-05-19"},
-      {"2023-05-09", false, false, false, true, "2023-05-19"}, {"2023-05-10", false, false, false, true, "2023-05-19"},
-      {"2023-05-11", false, false, false, true, "2023-05-19"}, {"2023-05-12", false, false, false, true, "2023-05-19"},
-      {"2023-05-13", false, false, false, true, "2023-05-19"},
-      {"2023-05-14", false, false, false, false, "2023-05-19"},
-      {"2023-05-15", false, false, false, false, "2023-05-19"},
-      {"2023-05-16", false, false, false, false, "2023-05-19"},
-      {"2023-05-17", false, false, false, false, "2023-05-19"},
-      {"2023-05-18", false, false, false, false, "2023-05-19"},
-      {"2023-05-19", false, false, false, false, "2023-05-19"},
+      {"", true, true, true, true, "2023-05-20"},           {"1900-01-01", true, true, true, true, "2023-05-20"},
+      {"2023-04-29", true, true, true, true, "2023-05-20"}, {"2023-04-30", false, true, true, true, "2023-05-20"},
+      {"2023-05-04", false, true, true, true, "2023-05-20"}, {"2023-05-05", false, false, true, true, "2023-05-20"},
+      {"2023-05-07", false, false, false, true, "2023-05-20"}, {"2023-05-08", false, false, false, true, "2023-05-20"},
+      {"2023-05-09", false, false, false, true, "2023-05-20"}, {"2023-05-10", false, false, false, true, "2023-05-20"},
+      {"2023-05-11", false, false, false, true, "2023-05-20"}, {"2023-05-12", false, false, false, true, "2023-05-20"},
+      {"2023-05-13", false, false, false, true, "2023-05-20"},
+      {"2023-05-14", false, false, false, false, "2023-05-20"},
+      {"2023-05-15", false, false, false, false, "2023-05-20"},
+      {"2023-05-16", false, false, false, false, "2023-05-20"},
+      {"2023-05-17", false, false, false, false, "2023-05-20"},
+      {"2023-05-18", false, false, false, false, "2023-05-20"},
+      {"2023-05-19", false, false, false, false, "2023-05-20"},
+      {"2023-05-20", false, false, false, false, "2023-05-20"},
       {"2024-01-01", false, false, false, false, "2024-01-01"},
   };
   for (const Case& c : cases) {
@@ -460,7 +461,7 @@ TEST_P(DboTest, UpgradeIndexesBarcodesAndSalesOrders) {
     std::vector<const char*> names;
   };
   const Case cases[] = {{"2023-05-11", {"ix_goods_sptm", "ix_goodsdw_sptm", "ix_goodstm_sptm"}},
-                        {"2023-05-12", {"ix_xsd_djh", "ix_xssp_djh", "ix_lsxssp_id3", "ix_cklist_goods"}},
+                        {"2023-05-12", {"ix_xsd_djh", "ix_xssp_djh", "ix_lsxssp_id3", "ix_cklist_returnable"}},
                         {"2023-05-14", {"ix_bmlyd_djh", "ix_bmlysp_djh", "ix_scrkd_djh", "ix_scrksp_djh", "ix_scjgd_djh",
                                         "ix_scjgdlb_djh", "ix_scjgdpl_djh"}},
                         {"2023-05-15", {"ix_wfjgd_status_date", "ix_wfjgdpl_djh", "ix_wfshd_order", "ix_wfshd_status_date"}},
@@ -477,6 +478,21 @@ TEST_P(DboTest, UpgradeIndexesBarcodesAndSalesOrders) {
     EXPECT_EQ(stamp(), QString::fromLatin1(DBO::kSchemaLevel));
     for (const char* name : c.names) EXPECT_EQ(dm().queryScalar(probe, {QString::fromLatin1(name)}), "1") << name;
   }
+}
+
+// The consumption rows' index by goods of an earlier level, over every piece, gives way to the
+// one over the pieces the returns look up (sales and department issues).
+TEST_P(DboTest, UpgradeIndexesOnlyReturnablePiecesByGoods) {
+  const QString probe = isPostgres()
+                            ? QStringLiteral("select count(*) from pg_indexes where schemaname=current_schema() and indexname=?")
+                            : QStringLiteral("select count(*) from sqlite_master where type='index' and name=?");
+  dm().execSql("drop index ix_cklist_returnable");
+  dm().execSql("create index ix_cklist_goods on jxc_cklist (g_sn,ck_sn,gl_kdrq,id)");
+  setStamp("2023-05-19");
+  DBO::upgradeSchema();
+  EXPECT_EQ(stamp(), QString::fromLatin1(DBO::kSchemaLevel));
+  EXPECT_EQ(dm().queryScalar(probe, {QStringLiteral("ix_cklist_returnable")}), "1");
+  EXPECT_EQ(dm().queryScalar(probe, {QStringLiteral("ix_cklist_goods")}), "0");
 }
 
 // Goods codes become unique at the next level where no two goods share one; the class

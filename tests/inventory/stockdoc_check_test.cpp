@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
+#include "core/bookslinks.h"
+#include "core/goodsledger.h"
+#include "core/rounding.h"
 #include "documents/batchactions.h"
 #include "lossfixture.h"
 
@@ -273,6 +277,87 @@ TEST_P(StockDocCheck, UsedUpBatchesLeaveTheGoodsShort) {
         EXPECT_TRUE(next.questions.first().contains(goods + QStringLiteral("”："))) << next.questions.first().toStdString();
       }
     }
+  }
+}
+
+// Every row a check walks is one walk step from the row before it in its ledger (the first
+// row of a ledger from nothing, at the goods' average cost before the check): the document's
+// rows, whether dated after every row of their ledgers or not, and the later rows a back-dated
+// one walks again.  "" when they all are, else the first row that is not.
+std::string walkBreak(const QString& number, const QHash<QString, double>& averageBefore) {
+  books::WalkSettings ws;
+  ws.costMethod = books::setting(QStringLiteral("cs_cs032"));
+  ws.moneyDecimals = books::moneyDecimals();
+  ws.qtyDecimals = books::qtyDecimals();
+  ws.totalDecimals = books::totalDecimals();
+  const books::Rows r = books::select(
+      "select g_sn,ck_sn,id,gl_flag,gl_sl,gl_je,gl_dj,gl_zcb,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje,gl_djh from "
+      "jxc_goodslist where g_sn<>'00000000' order by g_sn,ck_sn,gl_kdrq,id");
+  const auto fmt = [](double v) { return QString::number(v, 'f', 8); };
+  bool walking = false;
+  books::WalkState st;
+  for (int i = 0; i < r.size(); ++i) {
+    const bool first = i == 0 || r.str(i, 0) != r.str(i - 1, 0) || r.str(i, 1) != r.str(i - 1, 1);
+    if (first) walking = false;
+    if (!walking && r.str(i, 13) == number) {
+      walking = true;
+      st = first ? books::WalkState{0, 0, averageBefore.value(r.str(i, 0))}
+                 : books::WalkState{r.num(i - 1, 11), r.num(i - 1, 12), r.num(i - 1, 10)};
+    }
+    if (!walking) continue;
+    const QString expected = QStringList{fmt(round8(st.q)), fmt(round8(st.v))}.join(' ');
+    books::walkStep(st, r.str(i, 3), r.num(i, 4), r.num(i, 5), r.num(i, 6), r.num(i, 7), ws);
+    const QString want = expected + ' ' + QStringList{fmt(round8(st.p)), fmt(round8(st.q)), fmt(round8(st.v))}.join(' ');
+    const QString stored = QStringList{fmt(r.num(i, 8)), fmt(r.num(i, 9)), fmt(r.num(i, 10)), fmt(r.num(i, 11)),
+                                       fmt(r.num(i, 12))}
+                               .join(' ');
+    if (stored != want)
+      return QString(r.str(i, 0) + '/' + r.str(i, 1) + " row " + QString::number(r.integer(i, 2)) + ": " + stored +
+                     "  vs  " + want)
+          .toStdString();
+    st = books::WalkState{r.num(i, 11), r.num(i, 12), r.num(i, 10)};
+  }
+  return {};
+}
+
+TEST_P(StockDocCheck, EveryRowACheckWalksFollowsFromTheRowBefore) {
+  struct Case {
+    const char* name;
+    std::function<QString()> store;  // receives what the case needs, answers the saved document
+  };
+  const Case cases[] = {
+      {"a loss after earlier rows", [] { return storeOf("BS", {{"G1", 3, 10}}); }},
+      {"a loss on the day of an earlier row, one goods on two lines",
+       [] {
+         receive("G1", 5, 12, kMain, "2023-05-06");
+         return storeOf("BS", {{"G1", 1, 10}, {"G2", 2, 4}, {"G1", 2, 10}});
+       }},
+      {"an overflow into a warehouse the goods never was in",
+       [] { return storeLossDoc(false, {{"G2", 2, 4.5}}, kSecond); }},
+      {"a transfer", [] { return storeTransfer({{"G1", 2, 10}, {"G2", 1, 4}}); }},
+      {"a loss before a later row",
+       [] {
+         receive("G1", 4, 11, kMain, "2023-05-20");
+         return storeOf("BS", {{"G1", 1, 10}, {"G2", 1, 4}});
+       }},
+  };
+  for (int method : {0, 1}) {
+    costMethod(method);
+    receive("G1", 20, 10);
+    receive("G2", 20, 4);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << method << " " << c.name);
+      const QString number = c.store();
+      QHash<QString, double> averageBefore;
+      for (const char* g : {"G1", "G2"})
+        averageBefore.insert(g, num("select g_pjjj from jxc_goods where g_sn=?", {QString::fromLatin1(g)}));
+      expectPosted(checkStockDoc(number));
+      EXPECT_EQ(walkBreak(number, averageBefore), "");
+      EXPECT_TRUE(booksViolations().isEmpty()) << booksViolations().join("\n").toStdString();
+    }
+    for (const char* t : {"jxc_goodslist", "jxc_rklist", "jxc_cklist", "jxc_kcsp"})
+      dm().execSql(QStringLiteral("delete from ") + QLatin1String(t));
+    dm().execSql("update jxc_goods set g_kc=0");
   }
 }
 
