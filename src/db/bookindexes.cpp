@@ -92,6 +92,11 @@ const QList<IndexDef>& indexes() {
     index("ix_xsd_djh", "jxc_xsd", "gl_djh");
     index("ix_xssp_djh", "jxc_xssp", "gl_djh");
     index("ix_lsxssp_id3", "jxc_lsxssp", "id3");
+    // The counter's sale and return lines, and the counter's staged sale lines, by number: every
+    // sale's and return's numbering looks a number up in them under the writer lock.
+    index("ix_posxssp_djh", "jxc_posxssp", "gl_djh");
+    index("ix_lsxssptemp_djh", "jxc_lsxssptemp", "gl_djh");
+    index("ix_posthsp_djh", "jxc_posthsp", "gl_djh");
     index("ix_ysyfk_dj_djh", "jxc_ysyfk_dj", "gl_djh");
     index("ix_yyfy_djh", "jxc_yyfy", "gl_djh");
     index("ix_hyxf_kind", "jxc_hyxf", "hs_zsfs");

@@ -240,6 +240,11 @@ void upgradeSchema() {
     ensureBookIndexes(data.ADOConn, QStringLiteral("jxc_cklist"));
     data.execSql(QStringLiteral("drop index if exists ix_cklist_goods"));
   }
+  if (stamp.compare(QStringLiteral("2023-05-21")) < 0) {
+    // The counter's sale, staged sale and return lines by number.
+    for (const char* table : {"jxc_posxssp", "jxc_lsxssptemp", "jxc_posthsp"})
+      ensureBookIndexes(data.ADOConn, QString::fromLatin1(table));
+  }
   // The level is written last: a failure above leaves the old stamp, to be tried again.
   data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});
   tx.commit();

@@ -273,20 +273,21 @@ TEST_P(DboTest, UpgradeAddsWhatTheStampCallsFor) {
     const char* stampAfter;
   };
   const Case cases[] = {
-      {"", true, true, true, true, "2023-05-20"},           {"1900-01-01", true, true, true, true, "2023-05-20"},
-      {"2023-04-29", true, true, true, true, "2023-05-20"}, {"2023-04-30", false, true, true, true, "2023-05-20"},
-      {"2023-05-04", false, true, true, true, "2023-05-20"}, {"2023-05-05", false, false, true, true, "2023-05-20"},
-      {"2023-05-07", false, false, false, true, "2023-05-20"}, {"2023-05-08", false, false, false, true, "2023-05-20"},
-      {"2023-05-09", false, false, false, true, "2023-05-20"}, {"2023-05-10", false, false, false, true, "2023-05-20"},
-      {"2023-05-11", false, false, false, true, "2023-05-20"}, {"2023-05-12", false, false, false, true, "2023-05-20"},
-      {"2023-05-13", false, false, false, true, "2023-05-20"},
-      {"2023-05-14", false, false, false, false, "2023-05-20"},
-      {"2023-05-15", false, false, false, false, "2023-05-20"},
-      {"2023-05-16", false, false, false, false, "2023-05-20"},
-      {"2023-05-17", false, false, false, false, "2023-05-20"},
-      {"2023-05-18", false, false, false, false, "2023-05-20"},
-      {"2023-05-19", false, false, false, false, "2023-05-20"},
-      {"2023-05-20", false, false, false, false, "2023-05-20"},
+      {"", true, true, true, true, "2023-05-21"},           {"1900-01-01", true, true, true, true, "2023-05-21"},
+      {"2023-04-29", true, true, true, true, "2023-05-21"}, {"2023-04-30", false, true, true, true, "2023-05-21"},
+      {"2023-05-04", false, true, true, true, "2023-05-21"}, {"2023-05-05", false, false, true, true, "2023-05-21"},
+      {"2023-05-07", false, false, false, true, "2023-05-21"}, {"2023-05-08", false, false, false, true, "2023-05-21"},
+      {"2023-05-09", false, false, false, true, "2023-05-21"}, {"2023-05-10", false, false, false, true, "2023-05-21"},
+      {"2023-05-11", false, false, false, true, "2023-05-21"}, {"2023-05-12", false, false, false, true, "2023-05-21"},
+      {"2023-05-13", false, false, false, true, "2023-05-21"},
+      {"2023-05-14", false, false, false, false, "2023-05-21"},
+      {"2023-05-15", false, false, false, false, "2023-05-21"},
+      {"2023-05-16", false, false, false, false, "2023-05-21"},
+      {"2023-05-17", false, false, false, false, "2023-05-21"},
+      {"2023-05-18", false, false, false, false, "2023-05-21"},
+      {"2023-05-19", false, false, false, false, "2023-05-21"},
+      {"2023-05-20", false, false, false, false, "2023-05-21"},
+      {"2023-05-21", false, false, false, false, "2023-05-21"},
       {"2024-01-01", false, false, false, false, "2024-01-01"},
   };
   for (const Case& c : cases) {
@@ -469,7 +470,8 @@ TEST_P(DboTest, UpgradeIndexesBarcodesAndSalesOrders) {
                                         "ix_kcpdsp_djh", "ix_cfd_djh", "ix_cfsp_djh", "ix_kbd_djh", "ix_kbsp_djh",
                                         "ix_khjh_djh", "ix_khjhsp_djh", "ix_xshhd_djh", "ix_xshhsp_djh", "ix_plan_djh",
                                         "ix_planlb_djh", "ix_planpl_djh", "ix_wfjgd_djh", "ix_wfshd_djh", "ix_wftzd_djh",
-                                        "ix_wftzdpl_djh"}}};
+                                        "ix_wftzdpl_djh"}},
+                        {"2023-05-20", {"ix_posxssp_djh", "ix_lsxssptemp_djh", "ix_posthsp_djh"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stamp);
     for (const char* name : c.names) dm().execSql(QStringLiteral("drop index ") + QLatin1String(name));
