@@ -67,6 +67,23 @@ QString latestBalanceSql(const Ledger& l) {
 
 QString latestBalance(const Ledger& l, const QVariantList& key) { return books::scalar(latestBalanceSql(l), key); }
 
+// A row's change: its amounts added and subtracted, a missing amount counting as 0.
+QString changeOf(const Ledger& l) {
+  QString change;
+  for (const QString& c : l.plus) change += (change.isEmpty() ? QString() : QStringLiteral("+")) + QStringLiteral("coalesce(") + c + QStringLiteral(",0)");
+  for (const QString& c : l.minus) change += QStringLiteral("-coalesce(") + c + QStringLiteral(",0)");
+  return change;
+}
+
+// The balance before a row about to be inserted at the end of its date: the last balance of the
+// sequence up to that date.  A copy of a stored value, exact on either engine.
+QString openingOfAppended(const Ledger& l, const QVariantList& key, const QString& date, QVariantList& params) {
+  params << key << date;
+  return QStringLiteral("coalesce((select ") + l.balanceColumn + QStringLiteral(" from ") + l.table + where(l) +
+         QStringLiteral(" and ") + l.dateColumn + QStringLiteral("<=? order by ") + l.dateColumn +
+         QStringLiteral(" desc,id desc limit 1),0)");
+}
+
 // Rewrites the balances of the sequence from `from` on.  Runs inside the caller's
 // transaction.  Set-based whatever the number of later rows: one UPDATE of the later rows
 // from the balance before the start plus the running sum of the amounts (a window over the
@@ -98,12 +115,9 @@ void recalc(const Ledger& l, const QVariantList& key, const QString& from, qint6
                           where(l) + QStringLiteral(" and ") + position + QStringLiteral("<") + bound +
                           QStringLiteral(" order by ") + l.dateColumn + QStringLiteral(" desc,id desc limit 1),0)");
 
-  // A row's change: its amounts added and subtracted, a missing amount counting as 0.  Every
-  // amount is kept to 8 decimals, so the running sum rounded once per row is the balance the
-  // row-by-row walk reaches.
-  QString change;
-  for (const QString& c : l.plus) change += (change.isEmpty() ? QString() : QStringLiteral("+")) + QStringLiteral("coalesce(") + c + QStringLiteral(",0)");
-  for (const QString& c : l.minus) change += QStringLiteral("-coalesce(") + c + QStringLiteral(",0)");
+  // Every amount is kept to 8 decimals, so the running sum rounded once per row is the balance
+  // the row-by-row walk reaches.
+  const QString change = changeOf(l);
   const QString running = QStringLiteral("select id,") + l.balanceColumn + QStringLiteral(" as o,") +
                           books::sqlRound(opening + QStringLiteral("+sum(") + change + QStringLiteral(") over (order by ") +
                                               l.dateColumn + QStringLiteral(",id rows between unbounded preceding and current row)"),
@@ -120,6 +134,32 @@ void recalc(const Ledger& l, const QVariantList& key, const QString& from, qint6
                start + start + start);
 }
 
+// Settles the newest row of the document `newestOf`, inserted at the end of its date holding the
+// balance before it (openingOfAppended), and the rows after it.  On PostgreSQL the columns are
+// exact decimals, so each of those rows' new balance is its stored balance plus the new row's
+// change, which is what the recompute stores when the later rows were right: one statement that
+// reads from the new row on through the sequence's index and writes only when the change is not
+// 0.  A row appended after every other is one row written.  On SQLite the columns are binary
+// floating point, where the shift and the running sum may part in the last digit: the sequence
+// is recomputed from the new row as any other.
+void settleAppended(const Ledger& l, const QVariantList& key, const QString& date, const QString& newestOf) {
+  if (dm().ADOConn.isSqlite()) {
+    recalc(l, key, date, 0, newestOf);
+    return;
+  }
+  books::noteLedgerRows(l.table);
+  const QString newest = QStringLiteral("(select max(id) from ") + l.table + QStringLiteral(" where gl_djh=?)");
+  const QString change = QStringLiteral("(select ") + changeOf(l) + QStringLiteral(" from ") + l.table +
+                         QStringLiteral(" where id=") + newest + QLatin1Char(')');
+  QVariantList params{newestOf};
+  params << key << date << newestOf << newestOf;
+  books::write(QStringLiteral("update ") + l.table + QStringLiteral(" set ") + l.balanceColumn + QLatin1Char('=') +
+                   books::sqlRound(l.balanceColumn + QLatin1Char('+') + change, 8) + where(l) +
+                   QStringLiteral(" and (") + l.dateColumn + QStringLiteral(",id)>=(?,") + newest +
+                   QStringLiteral(") and ") + change + QStringLiteral("<>0"),
+               params);
+}
+
 }  // namespace
 
 QString partnerBalanceBefore(const QString& partnerSn, const QString& kind, const QString& rowId, const QString& date) {
@@ -132,13 +172,8 @@ QString partnerLatestBalance(const QString& partnerSn, const QString& kind) {
   return numberText(roundTo(toNumber(v), loginState().totalDecimals.toInt()));
 }
 
-// The partner ledger from a row (fromId, or the newest row of the document newestOf), and
-// the partner's balance.
-static void recalcPartnerLedgerFrom(const QString& partnerSn, const QString& kind, const QString& fromDate,
-                                    qint64 fromId, const QString& newestOf) {
-  JoinedTransaction tx(dm().ADOConn);
-  recalc(partnerLedger(), {kind, partnerSn}, fromDate, fromId, newestOf);
-  // The partner's balance is the last one of the sequence (0 when it has no row).
+// The partner's balance is the last one of its ledger (0 when it has no row).
+static void storePartnerBalance(const QString& partnerSn, const QString& kind) {
   const QString last = QStringLiteral("coalesce((") + latestBalanceSql(partnerLedger()) + QStringLiteral("),0)");
   if (kind == QStringLiteral("kh"))
     books::write(QStringLiteral("update jxc_khxx set kh_lwje=") + last + QStringLiteral(" where kh_sn=?"),
@@ -146,16 +181,26 @@ static void recalcPartnerLedgerFrom(const QString& partnerSn, const QString& kin
   else if (kind == QStringLiteral("ghs"))
     books::write(QStringLiteral("update jxc_ghsxx set ghs_lwje=") + last + QStringLiteral(" where ghs_sn=?"),
                  {kind, partnerSn, partnerSn});
-  tx.commit();
 }
 
 void recalcPartnerLedger(const QString& partnerSn, const QString& kind, const QString& fromDate, qint64 fromId) {
-  recalcPartnerLedgerFrom(partnerSn, kind, fromDate, fromId, {});
+  JoinedTransaction tx(dm().ADOConn);
+  recalc(partnerLedger(), {kind, partnerSn}, fromDate, fromId);
+  storePartnerBalance(partnerSn, kind);
+  tx.commit();
 }
 
-void recalcPartnerLedgerFromNewest(const QString& partnerSn, const QString& kind, const QString& fromDate,
-                                   const QString& number) {
-  recalcPartnerLedgerFrom(partnerSn, kind, fromDate, 0, number);
+QString appendedPartnerOpening(const QString& partnerSn, const QString& kind, const QString& date,
+                               QVariantList& params) {
+  return openingOfAppended(partnerLedger(), {kind, partnerSn}, date, params);
+}
+
+void settleAppendedPartnerRow(const QString& partnerSn, const QString& kind, const QString& date,
+                              const QString& number) {
+  JoinedTransaction tx(dm().ADOConn);
+  settleAppended(partnerLedger(), {kind, partnerSn}, date, number);
+  storePartnerBalance(partnerSn, kind);
+  tx.commit();
 }
 
 QString invoiceBalanceBefore(const QString& partnerSn, const QString& kind, const QString& rowId, const QString& date) {
@@ -179,9 +224,13 @@ void recalcAccountBalance(const QString& accountName, const QString& fromDate, q
   tx.commit();
 }
 
-void recalcAccountBalanceFromNewest(const QString& accountName, const QString& fromDate, const QString& number) {
+QString appendedAccountOpening(const QString& accountName, const QString& date, QVariantList& params) {
+  return openingOfAppended(cashLedger(), {accountName}, date, params);
+}
+
+void settleAppendedAccountRow(const QString& accountName, const QString& date, const QString& number) {
   JoinedTransaction tx(dm().ADOConn);
-  recalc(cashLedger(), {accountName}, fromDate, 0, number);
+  settleAppended(cashLedger(), {accountName}, date, number);
   tx.commit();
 }
 

@@ -12,13 +12,20 @@ QString partnerBalanceBefore(const QString& partnerSn, const QString& kind, cons
 // The partner's current balance rounded to totalDecimals; "0" when none.
 QString partnerLatestBalance(const QString& partnerSn, const QString& kind);
 // Recomputes k_ljje of the partner's rows dated on or after `fromDate` and stores the last
-// balance on the partner (kh_lwje / ghs_lwje).  With `fromId` only the rows from that row of
+// balance on the partner (kh_lwje / ghs_lwje).  Fixes any row, whatever it held: cancels and
+// repairs recompute.  With `fromId` only the rows from that row of
 // the date on (a row just appended leaves the earlier rows of its date as they were).
 void recalcPartnerLedger(const QString& partnerSn, const QString& kind, const QString& fromDate, qint64 fromId = 0);
-// As recalcPartnerLedger from the newest row of the document `number` (the row a posting has
-// just written: its id need not be read back first).
-void recalcPartnerLedgerFromNewest(const QString& partnerSn, const QString& kind, const QString& fromDate,
-                                   const QString& number);
+
+// A posting appends its row at the end of its date: inserted holding the balance before it (the
+// expression the *Opening functions give, their values appended to `params`), then settled
+// from the newest row of the document `number` on (its id need not be read back first): that
+// row and every later row of the sequence take its change.  Stores what the recompute from that
+// row stores.  The partner's balance (kh_lwje / ghs_lwje) follows.
+QString appendedPartnerOpening(const QString& partnerSn, const QString& kind, const QString& date,
+                               QVariantList& params);
+void settleAppendedPartnerRow(const QString& partnerSn, const QString& kind, const QString& date,
+                              const QString& number);
 
 // As partnerBalanceBefore over the checked invoice rows (fp_check on).
 QString invoiceBalanceBefore(const QString& partnerSn, const QString& kind, const QString& rowId, const QString& date);
@@ -29,8 +36,9 @@ void recalcInvoiceLedger(const QString& partnerSn, const QString& kind, const QS
 QString accountLatestBalance(const QString& accountName);
 // Recomputes xj_ljje of the account's checked rows (xj_chk "1") from the date on.
 void recalcAccountBalance(const QString& accountName, const QString& fromDate, qint64 fromId = 0);
-// As recalcAccountBalance from the newest row of the document `number`.
-void recalcAccountBalanceFromNewest(const QString& accountName, const QString& fromDate, const QString& number);
+// As appendedPartnerOpening and settleAppendedPartnerRow for the account's journal.
+QString appendedAccountOpening(const QString& accountName, const QString& date, QVariantList& params);
+void settleAppendedAccountRow(const QString& accountName, const QString& date, const QString& number);
 
 // Contracts (jxc_htgl): deletes the row and its local attachment file (one kept on the
 // remote server, ht_path "远程FTP服务器", is left alone).
