@@ -75,13 +75,28 @@ QString changeOf(const Ledger& l) {
   return change;
 }
 
-// The balance before a row about to be inserted at the end of its date: the last balance of the
-// sequence up to that date.  A copy of a stored value, exact on either engine.
-QString openingOfAppended(const Ledger& l, const QVariantList& key, const QString& date, QVariantList& params) {
+// The change of a row about to be inserted, from its amounts (values of l.plus, then of l.minus,
+// kept to 8 decimals) bound as the columns store them: exact decimals on PostgreSQL, the same
+// binary value on SQLite.  Summed in the order changeOf sums the stored columns.
+QString changeOfValues(const Ledger& l, const QList<double>& amounts, QVariantList& params) {
+  QString change;
+  for (qsizetype i = 0; i < amounts.size(); ++i) {
+    change += (i == 0 ? QString() : i < l.plus.size() ? QStringLiteral("+") : QStringLiteral("-")) +
+              QStringLiteral("cast(? as numeric(28,8))");
+    params << round8(amounts[i]);
+  }
+  return QLatin1Char('(') + change + QLatin1Char(')');
+}
+
+// The running balance of a row about to be inserted at the end of its date: the last balance of
+// the sequence up to that date plus the row's change, rounded as the recompute rounds.
+QString balanceOfAppended(const Ledger& l, const QVariantList& key, const QString& date, const QList<double>& amounts,
+                          QVariantList& params) {
   params << key << date;
-  return QStringLiteral("coalesce((select ") + l.balanceColumn + QStringLiteral(" from ") + l.table + where(l) +
-         QStringLiteral(" and ") + l.dateColumn + QStringLiteral("<=? order by ") + l.dateColumn +
-         QStringLiteral(" desc,id desc limit 1),0)");
+  const QString opening = QStringLiteral("coalesce((select ") + l.balanceColumn + QStringLiteral(" from ") + l.table +
+                          where(l) + QStringLiteral(" and ") + l.dateColumn + QStringLiteral("<=? order by ") +
+                          l.dateColumn + QStringLiteral(" desc,id desc limit 1),0)");
+  return books::sqlRound(opening + QLatin1Char('+') + changeOfValues(l, amounts, params), 8);
 }
 
 // Rewrites the balances of the sequence from `from` on.  Runs inside the caller's
@@ -134,29 +149,28 @@ void recalc(const Ledger& l, const QVariantList& key, const QString& from, qint6
                start + start + start);
 }
 
-// Settles the newest row of the document `newestOf`, inserted at the end of its date holding the
-// balance before it (openingOfAppended), and the rows after it.  On PostgreSQL the columns are
-// exact decimals, so each of those rows' new balance is its stored balance plus the new row's
-// change, which is what the recompute stores when the later rows were right: one statement that
-// reads from the new row on through the sequence's index and writes only when the change is not
-// 0.  A row appended after every other is one row written.  On SQLite the columns are binary
-// floating point, where the shift and the running sum may part in the last digit: the sequence
-// is recomputed from the new row as any other.
-void settleAppended(const Ledger& l, const QVariantList& key, const QString& date, const QString& newestOf) {
+// Brings the rows after a row just inserted at the end of its date (with balanceOfAppended; the
+// newest row of the document `newestOf`, whose change `amounts` are) to their new balances.  On
+// PostgreSQL the columns are exact decimals, so each later row's new balance is its stored
+// balance plus the new row's change, which is what the recompute stores when the later rows
+// were right: one statement through the sequence's index that writes nothing when no row
+// follows or the change is 0.  On SQLite the columns are binary floating point, where such a
+// shift and the running sum may part in the last digit: the sequence is recomputed from the new
+// row on (the new row keeps the balance it went in with).
+void settleAppended(const Ledger& l, const QVariantList& key, const QString& date, const QString& newestOf,
+                    const QList<double>& amounts) {
   if (dm().ADOConn.isSqlite()) {
     recalc(l, key, date, 0, newestOf);
     return;
   }
   books::noteLedgerRows(l.table);
-  const QString newest = QStringLiteral("(select max(id) from ") + l.table + QStringLiteral(" where gl_djh=?)");
-  const QString change = QStringLiteral("(select ") + changeOf(l) + QStringLiteral(" from ") + l.table +
-                         QStringLiteral(" where id=") + newest + QLatin1Char(')');
-  QVariantList params{newestOf};
-  params << key << date << newestOf << newestOf;
+  QVariantList params;
+  const QString change = changeOfValues(l, amounts, params);
+  params << key << date;
+  const QString zero = changeOfValues(l, amounts, params);
   books::write(QStringLiteral("update ") + l.table + QStringLiteral(" set ") + l.balanceColumn + QLatin1Char('=') +
                    books::sqlRound(l.balanceColumn + QLatin1Char('+') + change, 8) + where(l) +
-                   QStringLiteral(" and (") + l.dateColumn + QStringLiteral(",id)>=(?,") + newest +
-                   QStringLiteral(") and ") + change + QStringLiteral("<>0"),
+                   QStringLiteral(" and ") + l.dateColumn + QStringLiteral(">? and ") + zero + QStringLiteral("<>0"),
                params);
 }
 
@@ -190,15 +204,15 @@ void recalcPartnerLedger(const QString& partnerSn, const QString& kind, const QS
   tx.commit();
 }
 
-QString appendedPartnerOpening(const QString& partnerSn, const QString& kind, const QString& date,
-                               QVariantList& params) {
-  return openingOfAppended(partnerLedger(), {kind, partnerSn}, date, params);
+QString appendedPartnerBalance(const QString& partnerSn, const QString& kind, const QString& date,
+                               const PartnerChange& change, QVariantList& params) {
+  return balanceOfAppended(partnerLedger(), {kind, partnerSn}, date, {change.opening, change.due, change.paid}, params);
 }
 
 void settleAppendedPartnerRow(const QString& partnerSn, const QString& kind, const QString& date,
-                              const QString& number) {
+                              const QString& number, const PartnerChange& change) {
   JoinedTransaction tx(dm().ADOConn);
-  settleAppended(partnerLedger(), {kind, partnerSn}, date, number);
+  settleAppended(partnerLedger(), {kind, partnerSn}, date, number, {change.opening, change.due, change.paid});
   storePartnerBalance(partnerSn, kind);
   tx.commit();
 }
@@ -224,13 +238,15 @@ void recalcAccountBalance(const QString& accountName, const QString& fromDate, q
   tx.commit();
 }
 
-QString appendedAccountOpening(const QString& accountName, const QString& date, QVariantList& params) {
-  return openingOfAppended(cashLedger(), {accountName}, date, params);
+QString appendedAccountBalance(const QString& accountName, const QString& date, double amount,
+                               QVariantList& params) {
+  return balanceOfAppended(cashLedger(), {accountName}, date, {amount}, params);
 }
 
-void settleAppendedAccountRow(const QString& accountName, const QString& date, const QString& number) {
+void settleAppendedAccountRow(const QString& accountName, const QString& date, const QString& number,
+                              double amount) {
   JoinedTransaction tx(dm().ADOConn);
-  settleAppended(cashLedger(), {accountName}, date, number);
+  settleAppended(cashLedger(), {accountName}, date, number, {amount});
   tx.commit();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QVariant>
 
 // Running balances of the partner ledger (jxc_ysyfk), the invoice ledger (jxc_fpdjb) and
 // the cash and bank journal (jxc_xjyh).  Within a sequence rows go by date (as text),
@@ -17,15 +18,19 @@ QString partnerLatestBalance(const QString& partnerSn, const QString& kind);
 // the date on (a row just appended leaves the earlier rows of its date as they were).
 void recalcPartnerLedger(const QString& partnerSn, const QString& kind, const QString& fromDate, qint64 fromId = 0);
 
-// A posting appends its row at the end of its date: inserted holding the balance before it (the
-// expression the *Opening functions give, their values appended to `params`), then settled
-// from the newest row of the document `number` on (its id need not be read back first): that
-// row and every later row of the sequence take its change.  Stores what the recompute from that
-// row stores.  The partner's balance (kh_lwje / ghs_lwje) follows.
-QString appendedPartnerOpening(const QString& partnerSn, const QString& kind, const QString& date,
-                               QVariantList& params);
+// A posting appends its row at the end of its date: the insert takes as its running balance the
+// expression the *Balance functions give (the balance before it plus its change, its values
+// appended to `params`), and once it is in, the settle brings the later rows of the sequence to
+// theirs (`number` the document whose newest row it is; its id need not be read back).  They
+// store what the recompute from that row stores.  The partner's balance (kh_lwje / ghs_lwje)
+// follows.  The amounts are the row's k_qcje, k_yfje and k_sfje (xj_je for the journal).
+struct PartnerChange {
+  double opening = 0, due = 0, paid = 0;
+};
+QString appendedPartnerBalance(const QString& partnerSn, const QString& kind, const QString& date,
+                               const PartnerChange& change, QVariantList& params);
 void settleAppendedPartnerRow(const QString& partnerSn, const QString& kind, const QString& date,
-                              const QString& number);
+                              const QString& number, const PartnerChange& change);
 
 // As partnerBalanceBefore over the checked invoice rows (fp_check on).
 QString invoiceBalanceBefore(const QString& partnerSn, const QString& kind, const QString& rowId, const QString& date);
@@ -36,9 +41,11 @@ void recalcInvoiceLedger(const QString& partnerSn, const QString& kind, const QS
 QString accountLatestBalance(const QString& accountName);
 // Recomputes xj_ljje of the account's checked rows (xj_chk "1") from the date on.
 void recalcAccountBalance(const QString& accountName, const QString& fromDate, qint64 fromId = 0);
-// As appendedPartnerOpening and settleAppendedPartnerRow for the account's journal.
-QString appendedAccountOpening(const QString& accountName, const QString& date, QVariantList& params);
-void settleAppendedAccountRow(const QString& accountName, const QString& date, const QString& number);
+// As appendedPartnerBalance and settleAppendedPartnerRow for the account's journal.
+QString appendedAccountBalance(const QString& accountName, const QString& date, double amount,
+                               QVariantList& params);
+void settleAppendedAccountRow(const QString& accountName, const QString& date, const QString& number,
+                              double amount);
 
 // Contracts (jxc_htgl): deletes the row and its local attachment file (one kept on the
 // remote server, ht_path "远程FTP服务器", is left alone).

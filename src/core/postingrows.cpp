@@ -20,8 +20,7 @@ qint64 insertReturningId(const QString& sql, const QVariantList& params) {
 qint64 insertReturningId(const Statement& insert) { return insertReturningId(insert.sql, insert.params); }
 
 // The inserts of a cash row and of a partner row, run with or without their id read back.  The
-// running balance is `balance`, an expression whose values `balanceParams` holds (a row a
-// posting appends holds the balance before it until it is settled).
+// running balance is `balance`, an expression whose values `balanceParams` holds.
 Statement cashRowInsert(const CashRow& r, const QString& balance, const QVariantList& balanceParams) {
   return {QStringLiteral("insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,xj_kmmc,xj_note,"
                          "a_name,xj_chk,xj_ljje) values (?,?,?,?,?,?,?,?,?,?,?,'1',") +
@@ -46,18 +45,18 @@ Statement partnerRowInsert(const PartnerRow& r, const QString& balance, const QV
 qint64 insertCashRow(const CashRow& r) { return insertReturningId(cashRowInsert(r, QStringLiteral("0"), {})); }
 
 void postDocumentMoney(const DocumentMoney& m) {
-  // Each row is the newest of its table, appended at the end of its date: inserted with the
-  // balance before it, then settled (it and the later rows take its change).
-  // Written and settled from the document's newest row without reading its id back: on
-  // PostgreSQL all four statements wait for the posting's next read.
-  QVariantList cashOpening;
-  const QString cashBalance = appendedAccountOpening(m.account, m.date, cashOpening);
+  // Each row is the newest of its table, appended at the end of its date: inserted with its
+  // running balance, then the later rows of its sequence settled.
+  // Written and settled without reading the rows' ids back: on PostgreSQL all four statements
+  // wait for the posting's next read.
+  QVariantList cashBalance;
+  const QString cashBalanceSql = appendedAccountBalance(m.account, m.date, m.cashAmount, cashBalance);
   const Statement cash = cashRowInsert(CashRow{m.date, m.number, m.cashKind, m.cashAmount, m.handlerName,
                                                m.partnerName, m.partner, m.warehouseName, m.account, m.note,
                                                m.operatorName},
-                                       cashBalance, cashOpening);
+                                       cashBalanceSql, cashBalance);
   books::write(cash.sql, cash.params);
-  settleAppendedAccountRow(m.account, m.date, m.number);
+  settleAppendedAccountRow(m.account, m.date, m.number, m.cashAmount);
 
   // Settled by payment (mode 0): the payable or receivable is taken as the amount paid.
   const double due = m.isReturn || m.unpaidStays ? m.due : m.paid;
@@ -74,11 +73,12 @@ void postDocumentMoney(const DocumentMoney& m) {
   pr.note = m.note;
   pr.date = m.date;
   pr.number = m.number;
-  QVariantList partnerOpening;
-  const QString partnerBalance = appendedPartnerOpening(m.partner, m.kind, m.date, partnerOpening);
-  const Statement partnerRow = partnerRowInsert(pr, partnerBalance, partnerOpening);
+  const PartnerChange change{.opening = pr.opening, .due = pr.due, .paid = pr.paid};
+  QVariantList partnerBalance;
+  const QString partnerBalanceSql = appendedPartnerBalance(m.partner, m.kind, m.date, change, partnerBalance);
+  const Statement partnerRow = partnerRowInsert(pr, partnerBalanceSql, partnerBalance);
   books::write(partnerRow.sql, partnerRow.params);
-  settleAppendedPartnerRow(m.partner, m.kind, m.date, m.number);
+  settleAppendedPartnerRow(m.partner, m.kind, m.date, m.number, change);
 
   if (settingOn(QStringLiteral("cs_kp"))) {
     double ib = invoiceBalanceBefore(m.partner, m.kind, QStringLiteral("0"), m.date).toDouble();
