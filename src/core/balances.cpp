@@ -186,15 +186,18 @@ QString partnerLatestBalance(const QString& partnerSn, const QString& kind) {
   return numberText(roundTo(toNumber(v), loginState().totalDecimals.toInt()));
 }
 
-// The partner's balance is the last one of its ledger (0 when it has no row).
+// The partner's balance is the last one of its ledger (0 when it has no row).  Written only when
+// it changes: a posting that leaves it as it was (paid in full) leaves the partner's row alone.
 static void storePartnerBalance(const QString& partnerSn, const QString& kind) {
+  const bool customer = kind == QStringLiteral("kh");
+  if (!customer && kind != QStringLiteral("ghs")) return;
   const QString last = QStringLiteral("coalesce((") + latestBalanceSql(partnerLedger()) + QStringLiteral("),0)");
-  if (kind == QStringLiteral("kh"))
-    books::write(QStringLiteral("update jxc_khxx set kh_lwje=") + last + QStringLiteral(" where kh_sn=?"),
-                 {kind, partnerSn, partnerSn});
-  else if (kind == QStringLiteral("ghs"))
-    books::write(QStringLiteral("update jxc_ghsxx set ghs_lwje=") + last + QStringLiteral(" where ghs_sn=?"),
-                 {kind, partnerSn, partnerSn});
+  const QString balance = customer ? QStringLiteral("kh_lwje") : QStringLiteral("ghs_lwje");
+  books::write(QStringLiteral("update ") + (customer ? QStringLiteral("jxc_khxx") : QStringLiteral("jxc_ghsxx")) +
+                   QStringLiteral(" set ") + balance + QLatin1Char('=') + last + QStringLiteral(" where ") + kind +
+                   QStringLiteral("_sn=? and (") + balance + QStringLiteral(" is null or ") + balance +
+                   QStringLiteral("<>") + last + QLatin1Char(')'),
+               {kind, partnerSn, partnerSn, kind, partnerSn});
 }
 
 void recalcPartnerLedger(const QString& partnerSn, const QString& kind, const QString& fromDate, qint64 fromId) {
