@@ -67,6 +67,38 @@ QString latestBalanceSql(const Ledger& l) {
 
 QString latestBalance(const Ledger& l, const QVariantList& key) { return books::scalar(latestBalanceSql(l), key); }
 
+// A row's change: its amounts added and subtracted, a missing amount counting as 0.
+QString changeOf(const Ledger& l) {
+  QString change;
+  for (const QString& c : l.plus) change += (change.isEmpty() ? QString() : QStringLiteral("+")) + QStringLiteral("coalesce(") + c + QStringLiteral(",0)");
+  for (const QString& c : l.minus) change += QStringLiteral("-coalesce(") + c + QStringLiteral(",0)");
+  return change;
+}
+
+// The change of a row about to be inserted, from its amounts (values of l.plus, then of l.minus,
+// kept to 8 decimals) bound as the columns store them: exact decimals on PostgreSQL, the same
+// binary value on SQLite.  Summed in the order changeOf sums the stored columns.
+QString changeOfValues(const Ledger& l, const QList<double>& amounts, QVariantList& params) {
+  QString change;
+  for (qsizetype i = 0; i < amounts.size(); ++i) {
+    change += (i == 0 ? QString() : i < l.plus.size() ? QStringLiteral("+") : QStringLiteral("-")) +
+              QStringLiteral("cast(? as numeric(28,8))");
+    params << round8(amounts[i]);
+  }
+  return QLatin1Char('(') + change + QLatin1Char(')');
+}
+
+// The running balance of a row about to be inserted at the end of its date: the last balance of
+// the sequence up to that date plus the row's change, rounded as the recompute rounds.
+QString balanceOfAppended(const Ledger& l, const QVariantList& key, const QString& date, const QList<double>& amounts,
+                          QVariantList& params) {
+  params << key << date;
+  const QString opening = QStringLiteral("coalesce((select ") + l.balanceColumn + QStringLiteral(" from ") + l.table +
+                          where(l) + QStringLiteral(" and ") + l.dateColumn + QStringLiteral("<=? order by ") +
+                          l.dateColumn + QStringLiteral(" desc,id desc limit 1),0)");
+  return books::sqlRound(opening + QLatin1Char('+') + changeOfValues(l, amounts, params), 8);
+}
+
 // Rewrites the balances of the sequence from `from` on.  Runs inside the caller's
 // transaction.  Set-based whatever the number of later rows: one UPDATE of the later rows
 // from the balance before the start plus the running sum of the amounts (a window over the
@@ -98,12 +130,9 @@ void recalc(const Ledger& l, const QVariantList& key, const QString& from, qint6
                           where(l) + QStringLiteral(" and ") + position + QStringLiteral("<") + bound +
                           QStringLiteral(" order by ") + l.dateColumn + QStringLiteral(" desc,id desc limit 1),0)");
 
-  // A row's change: its amounts added and subtracted, a missing amount counting as 0.  Every
-  // amount is kept to 8 decimals, so the running sum rounded once per row is the balance the
-  // row-by-row walk reaches.
-  QString change;
-  for (const QString& c : l.plus) change += (change.isEmpty() ? QString() : QStringLiteral("+")) + QStringLiteral("coalesce(") + c + QStringLiteral(",0)");
-  for (const QString& c : l.minus) change += QStringLiteral("-coalesce(") + c + QStringLiteral(",0)");
+  // Every amount is kept to 8 decimals, so the running sum rounded once per row is the balance
+  // the row-by-row walk reaches.
+  const QString change = changeOf(l);
   const QString running = QStringLiteral("select id,") + l.balanceColumn + QStringLiteral(" as o,") +
                           books::sqlRound(opening + QStringLiteral("+sum(") + change + QStringLiteral(") over (order by ") +
                                               l.dateColumn + QStringLiteral(",id rows between unbounded preceding and current row)"),
@@ -120,6 +149,31 @@ void recalc(const Ledger& l, const QVariantList& key, const QString& from, qint6
                start + start + start);
 }
 
+// Brings the rows after a row just inserted at the end of its date (with balanceOfAppended; the
+// newest row of the document `newestOf`, whose change `amounts` are) to their new balances.  On
+// PostgreSQL the columns are exact decimals, so each later row's new balance is its stored
+// balance plus the new row's change, which is what the recompute stores when the later rows
+// were right: one statement through the sequence's index that writes nothing when no row
+// follows or the change is 0.  On SQLite the columns are binary floating point, where such a
+// shift and the running sum may part in the last digit: the sequence is recomputed from the new
+// row on (the new row keeps the balance it went in with).
+void settleAppended(const Ledger& l, const QVariantList& key, const QString& date, const QString& newestOf,
+                    const QList<double>& amounts) {
+  if (dm().ADOConn.isSqlite()) {
+    recalc(l, key, date, 0, newestOf);
+    return;
+  }
+  books::noteLedgerRows(l.table);
+  QVariantList params;
+  const QString change = changeOfValues(l, amounts, params);
+  params << key << date;
+  const QString zero = changeOfValues(l, amounts, params);
+  books::write(QStringLiteral("update ") + l.table + QStringLiteral(" set ") + l.balanceColumn + QLatin1Char('=') +
+                   books::sqlRound(l.balanceColumn + QLatin1Char('+') + change, 8) + where(l) +
+                   QStringLiteral(" and ") + l.dateColumn + QStringLiteral(">? and ") + zero + QStringLiteral("<>0"),
+               params);
+}
+
 }  // namespace
 
 QString partnerBalanceBefore(const QString& partnerSn, const QString& kind, const QString& rowId, const QString& date) {
@@ -132,30 +186,38 @@ QString partnerLatestBalance(const QString& partnerSn, const QString& kind) {
   return numberText(roundTo(toNumber(v), loginState().totalDecimals.toInt()));
 }
 
-// The partner ledger from a row (fromId, or the newest row of the document newestOf), and
-// the partner's balance.
-static void recalcPartnerLedgerFrom(const QString& partnerSn, const QString& kind, const QString& fromDate,
-                                    qint64 fromId, const QString& newestOf) {
-  JoinedTransaction tx(dm().ADOConn);
-  recalc(partnerLedger(), {kind, partnerSn}, fromDate, fromId, newestOf);
-  // The partner's balance is the last one of the sequence (0 when it has no row).
+// The partner's balance is the last one of its ledger (0 when it has no row).  Written only when
+// it changes: a posting that leaves it as it was (paid in full) leaves the partner's row alone.
+static void storePartnerBalance(const QString& partnerSn, const QString& kind) {
+  const bool customer = kind == QStringLiteral("kh");
+  if (!customer && kind != QStringLiteral("ghs")) return;
   const QString last = QStringLiteral("coalesce((") + latestBalanceSql(partnerLedger()) + QStringLiteral("),0)");
-  if (kind == QStringLiteral("kh"))
-    books::write(QStringLiteral("update jxc_khxx set kh_lwje=") + last + QStringLiteral(" where kh_sn=?"),
-                 {kind, partnerSn, partnerSn});
-  else if (kind == QStringLiteral("ghs"))
-    books::write(QStringLiteral("update jxc_ghsxx set ghs_lwje=") + last + QStringLiteral(" where ghs_sn=?"),
-                 {kind, partnerSn, partnerSn});
-  tx.commit();
+  const QString balance = customer ? QStringLiteral("kh_lwje") : QStringLiteral("ghs_lwje");
+  books::write(QStringLiteral("update ") + (customer ? QStringLiteral("jxc_khxx") : QStringLiteral("jxc_ghsxx")) +
+                   QStringLiteral(" set ") + balance + QLatin1Char('=') + last + QStringLiteral(" where ") + kind +
+                   QStringLiteral("_sn=? and (") + balance + QStringLiteral(" is null or ") + balance +
+                   QStringLiteral("<>") + last + QLatin1Char(')'),
+               {kind, partnerSn, partnerSn, kind, partnerSn});
 }
 
 void recalcPartnerLedger(const QString& partnerSn, const QString& kind, const QString& fromDate, qint64 fromId) {
-  recalcPartnerLedgerFrom(partnerSn, kind, fromDate, fromId, {});
+  JoinedTransaction tx(dm().ADOConn);
+  recalc(partnerLedger(), {kind, partnerSn}, fromDate, fromId);
+  storePartnerBalance(partnerSn, kind);
+  tx.commit();
 }
 
-void recalcPartnerLedgerFromNewest(const QString& partnerSn, const QString& kind, const QString& fromDate,
-                                   const QString& number) {
-  recalcPartnerLedgerFrom(partnerSn, kind, fromDate, 0, number);
+QString appendedPartnerBalance(const QString& partnerSn, const QString& kind, const QString& date,
+                               const PartnerChange& change, QVariantList& params) {
+  return balanceOfAppended(partnerLedger(), {kind, partnerSn}, date, {change.opening, change.due, change.paid}, params);
+}
+
+void settleAppendedPartnerRow(const QString& partnerSn, const QString& kind, const QString& date,
+                              const QString& number, const PartnerChange& change) {
+  JoinedTransaction tx(dm().ADOConn);
+  settleAppended(partnerLedger(), {kind, partnerSn}, date, number, {change.opening, change.due, change.paid});
+  storePartnerBalance(partnerSn, kind);
+  tx.commit();
 }
 
 QString invoiceBalanceBefore(const QString& partnerSn, const QString& kind, const QString& rowId, const QString& date) {
@@ -179,9 +241,15 @@ void recalcAccountBalance(const QString& accountName, const QString& fromDate, q
   tx.commit();
 }
 
-void recalcAccountBalanceFromNewest(const QString& accountName, const QString& fromDate, const QString& number) {
+QString appendedAccountBalance(const QString& accountName, const QString& date, double amount,
+                               QVariantList& params) {
+  return balanceOfAppended(cashLedger(), {accountName}, date, {amount}, params);
+}
+
+void settleAppendedAccountRow(const QString& accountName, const QString& date, const QString& number,
+                              double amount) {
   JoinedTransaction tx(dm().ADOConn);
-  recalc(cashLedger(), {accountName}, fromDate, 0, number);
+  settleAppended(cashLedger(), {accountName}, date, number, {amount});
   tx.commit();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QVariant>
 
 // Running balances of the partner ledger (jxc_ysyfk), the invoice ledger (jxc_fpdjb) and
 // the cash and bank journal (jxc_xjyh).  Within a sequence rows go by date (as text),
@@ -12,13 +13,24 @@ QString partnerBalanceBefore(const QString& partnerSn, const QString& kind, cons
 // The partner's current balance rounded to totalDecimals; "0" when none.
 QString partnerLatestBalance(const QString& partnerSn, const QString& kind);
 // Recomputes k_ljje of the partner's rows dated on or after `fromDate` and stores the last
-// balance on the partner (kh_lwje / ghs_lwje).  With `fromId` only the rows from that row of
+// balance on the partner (kh_lwje / ghs_lwje).  Fixes any row, whatever it held: cancels and
+// repairs recompute.  With `fromId` only the rows from that row of
 // the date on (a row just appended leaves the earlier rows of its date as they were).
 void recalcPartnerLedger(const QString& partnerSn, const QString& kind, const QString& fromDate, qint64 fromId = 0);
-// As recalcPartnerLedger from the newest row of the document `number` (the row a posting has
-// just written: its id need not be read back first).
-void recalcPartnerLedgerFromNewest(const QString& partnerSn, const QString& kind, const QString& fromDate,
-                                   const QString& number);
+
+// A posting appends its row at the end of its date: the insert takes as its running balance the
+// expression the *Balance functions give (the balance before it plus its change, its values
+// appended to `params`), and once it is in, the settle brings the later rows of the sequence to
+// theirs (`number` the document whose newest row it is; its id need not be read back).  They
+// store what the recompute from that row stores.  The partner's balance (kh_lwje / ghs_lwje)
+// follows.  The amounts are the row's k_qcje, k_yfje and k_sfje (xj_je for the journal).
+struct PartnerChange {
+  double opening = 0, due = 0, paid = 0;
+};
+QString appendedPartnerBalance(const QString& partnerSn, const QString& kind, const QString& date,
+                               const PartnerChange& change, QVariantList& params);
+void settleAppendedPartnerRow(const QString& partnerSn, const QString& kind, const QString& date,
+                              const QString& number, const PartnerChange& change);
 
 // As partnerBalanceBefore over the checked invoice rows (fp_check on).
 QString invoiceBalanceBefore(const QString& partnerSn, const QString& kind, const QString& rowId, const QString& date);
@@ -29,8 +41,11 @@ void recalcInvoiceLedger(const QString& partnerSn, const QString& kind, const QS
 QString accountLatestBalance(const QString& accountName);
 // Recomputes xj_ljje of the account's checked rows (xj_chk "1") from the date on.
 void recalcAccountBalance(const QString& accountName, const QString& fromDate, qint64 fromId = 0);
-// As recalcAccountBalance from the newest row of the document `number`.
-void recalcAccountBalanceFromNewest(const QString& accountName, const QString& fromDate, const QString& number);
+// As appendedPartnerBalance and settleAppendedPartnerRow for the account's journal.
+QString appendedAccountBalance(const QString& accountName, const QString& date, double amount,
+                               QVariantList& params);
+void settleAppendedAccountRow(const QString& accountName, const QString& date, const QString& number,
+                              double amount);
 
 // Contracts (jxc_htgl): deletes the row and its local attachment file (one kept on the
 // remote server, ht_path "远程FTP服务器", is left alone).

@@ -19,36 +19,44 @@ qint64 insertReturningId(const QString& sql, const QVariantList& params) {
 }
 qint64 insertReturningId(const Statement& insert) { return insertReturningId(insert.sql, insert.params); }
 
-// The inserts of a cash row and of a partner row, run with or without their id read back.
-Statement cashRowInsert(const CashRow& r) {
+// The inserts of a cash row and of a partner row, run with or without their id read back.  The
+// running balance is `balance`, an expression whose values `balanceParams` holds.
+Statement cashRowInsert(const CashRow& r, const QString& balance, const QVariantList& balanceParams) {
   return {QStringLiteral("insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,xj_kmmc,xj_note,"
-                         "a_name,xj_chk,xj_ljje) values (?,?,?,?,?,?,?,?,?,?,?,'1',0)"),
-          {r.date, r.number, r.kind, round8(r.amount), r.handlerName, r.partnerName, r.partnerSn, r.warehouseName,
-           r.account, r.note, r.operatorName}};
+                         "a_name,xj_chk,xj_ljje) values (?,?,?,?,?,?,?,?,?,?,?,'1',") +
+              balance + QLatin1Char(')'),
+          QVariantList{r.date, r.number, r.kind, round8(r.amount), r.handlerName, r.partnerName, r.partnerSn,
+                       r.warehouseName, r.account, r.note, r.operatorName} +
+              balanceParams};
 }
 
-Statement partnerRowInsert(const PartnerRow& r) {
-  return {QStringLiteral("insert into jxc_ysyfk (k_ghskh,a_name,u_sn,k_fkfs,k_sfje,k_yhje,k_qcje,k_ljje,k_yfje,k_type,"
-                         "k_djlx,k_djtxt,k_note,k_flag,k_rq,gl_djh,gl_djh2) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-          {r.partner, r.operatorName, r.handler, r.account, round8(r.paid), round8(r.discount), round8(r.opening),
-           round8(r.balance), round8(r.due), r.kind, r.docKind, r.docText, r.note, r.flag, r.date, r.number,
-           r.related.isNull() ? QVariant() : QVariant(r.related)}};
+Statement partnerRowInsert(const PartnerRow& r, const QString& balance, const QVariantList& balanceParams) {
+  return {QStringLiteral("insert into jxc_ysyfk (k_ghskh,a_name,u_sn,k_fkfs,k_sfje,k_yhje,k_qcje,k_yfje,k_type,"
+                         "k_djlx,k_djtxt,k_note,k_flag,k_rq,gl_djh,gl_djh2,k_ljje) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,") +
+              balance + QLatin1Char(')'),
+          QVariantList{r.partner, r.operatorName, r.handler, r.account, round8(r.paid), round8(r.discount),
+                       round8(r.opening), round8(r.due), r.kind, r.docKind, r.docText, r.note, r.flag, r.date,
+                       r.number, r.related.isNull() ? QVariant() : QVariant(r.related)} +
+              balanceParams};
 }
 
 }  // namespace
 
-qint64 insertCashRow(const CashRow& r) { return insertReturningId(cashRowInsert(r)); }
+qint64 insertCashRow(const CashRow& r) { return insertReturningId(cashRowInsert(r, QStringLiteral("0"), {})); }
 
 void postDocumentMoney(const DocumentMoney& m) {
-  // Each row is the newest of its table: its sequence is recomputed from it on, its own
-  // running balance included.
-  // Written and recomputed from the document's newest row without reading its id back: on
-  // PostgreSQL all four statements wait for the posting's next read.
+  // Each row is the newest of its table, appended at the end of its date: inserted with its
+  // running balance, then the later rows of its sequence settled.
+  // Written and settled without reading the rows' ids back: on PostgreSQL all four statements
+  // wait for the posting's next read.
+  QVariantList cashBalance;
+  const QString cashBalanceSql = appendedAccountBalance(m.account, m.date, m.cashAmount, cashBalance);
   const Statement cash = cashRowInsert(CashRow{m.date, m.number, m.cashKind, m.cashAmount, m.handlerName,
                                                m.partnerName, m.partner, m.warehouseName, m.account, m.note,
-                                               m.operatorName});
+                                               m.operatorName},
+                                       cashBalanceSql, cashBalance);
   books::write(cash.sql, cash.params);
-  recalcAccountBalanceFromNewest(m.account, m.date, m.number);
+  settleAppendedAccountRow(m.account, m.date, m.number, m.cashAmount);
 
   // Settled by payment (mode 0): the payable or receivable is taken as the amount paid.
   const double due = m.isReturn || m.unpaidStays ? m.due : m.paid;
@@ -65,9 +73,12 @@ void postDocumentMoney(const DocumentMoney& m) {
   pr.note = m.note;
   pr.date = m.date;
   pr.number = m.number;
-  const Statement partnerRow = partnerRowInsert(pr);
+  const PartnerChange change{.opening = pr.opening, .due = pr.due, .paid = pr.paid};
+  QVariantList partnerBalance;
+  const QString partnerBalanceSql = appendedPartnerBalance(m.partner, m.kind, m.date, change, partnerBalance);
+  const Statement partnerRow = partnerRowInsert(pr, partnerBalanceSql, partnerBalance);
   books::write(partnerRow.sql, partnerRow.params);
-  recalcPartnerLedgerFromNewest(m.partner, m.kind, m.date, m.number);
+  settleAppendedPartnerRow(m.partner, m.kind, m.date, m.number, change);
 
   if (settingOn(QStringLiteral("cs_kp"))) {
     double ib = invoiceBalanceBefore(m.partner, m.kind, QStringLiteral("0"), m.date).toDouble();
@@ -198,7 +209,9 @@ DocumentMoney headerMoney(const Rows& h, const QString& docKind, const QString& 
   return m;
 }
 
-qint64 insertPartnerRow(const PartnerRow& r) { return insertReturningId(partnerRowInsert(r)); }
+qint64 insertPartnerRow(const PartnerRow& r) {
+  return insertReturningId(partnerRowInsert(r, QStringLiteral("?"), {round8(r.balance)}));
+}
 
 qint64 insertInvoiceRow(const InvoiceRow& r) {
   return insertReturningId(QStringLiteral("insert into jxc_fpdjb (fp_ghskh,a_name,u_sn,fp_sfje,fp_qcje,fp_ljje,fp_yfje,fp_kpje,fp_no,"

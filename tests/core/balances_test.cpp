@@ -3,6 +3,7 @@
 
 #include "core/balances.h"
 #include "core/bookssql.h"
+#include "core/postingrows.h"
 #include "coretest.h"
 #include "platform/paths.h"
 
@@ -192,6 +193,112 @@ TEST_P(BalancesTest, RecomputesKeepTheServersPictureOfAGrowingLedger) {
     EXPECT_EQ(cell(u"select count(*) from sqlite_master where name like 'sqlite_stat%'"_s), u"0"_s);
   }
   EXPECT_NEAR(number(u"select xj_ljje from jxc_xjyh order by xj_rq desc,id desc limit 1"_s), 200 * 3.5, 1e-8);
+}
+
+// A posting appends its cash and partner rows at the end of their date and settles them: the
+// balances it stores are the ones a full recompute of each sequence stores, to the last digit,
+// wherever the date falls among the rows already there, and a cancel's recompute afterwards
+// leaves the sequences as a full recompute does.
+struct AppendedPosting {
+  const char* account;
+  const char* partner;
+  const char* date;
+  double cash, due, paid;
+};
+struct AppendCase {
+  const char* name;
+  std::vector<AppendedPosting> postings;
+  bool cancelFirst = false;  // the first posting's rows are taken out again, as its cancel does
+};
+
+TEST_P(BalancesTest, AppendedPostingsStoreWhatAFullRecomputeStores) {
+  const std::vector<AppendCase> cases = {
+      {"appended after every row", {{"现金", "100001", "2023-05-25", 12.345, 30.1, 12.345}}},
+      {"same day as later rows", {{"现金", "100001", "2023-05-10", -0.1, 0.2, 0.3}}},
+      {"back-dated before several rows", {{"现金", "100001", "2023-05-02", 1234567.12345678, 99.99999999, 0.00000001}}},
+      {"paid in full, no cash", {{"现金", "100001", "2023-05-03", 0, 45.5, 45.5}}},
+      {"two accounts and partners",
+       {{"银行", "100002", "2023-05-04", 70.07, 10, 70.07},
+        {"现金", "100001", "2023-05-04", -3.3, 0, 3.3},
+        {"银行", "100001", "2023-05-21", 0.3, 0.7, 0.3},
+        {"现金", "100002", "2023-05-01", 5, 5, 0}}},
+      {"cancel afterwards",
+       {{"现金", "100001", "2023-05-02", 250.25, 300, 250.25}, {"现金", "100001", "2023-05-15", 1.5, 2, 1.5}},
+       true},
+  };
+  auto cashRow = [](const char* account, const char* date, double je) {
+    exec(u"insert into jxc_xjyh (xj_kmmc,xj_rq,xj_chk,xj_je,xj_ljje) values (?,?,'1',?,0)"_s,
+         {QString::fromUtf8(account), QString::fromLatin1(date), je});
+  };
+  // Every balance of both ledgers, and the partners' balances, as stored.
+  auto stored = [] {
+    QStringList out;
+    for (const QString& sql : {u"select id,xj_ljje from jxc_xjyh order by id"_s,
+                               u"select id,k_ljje from jxc_ysyfk order by id"_s,
+                               u"select kh_sn,kh_lwje from jxc_khxx order by kh_sn"_s}) {
+      const books::Rows rows = books::select(sql);
+      for (int i = 0; i < rows.size(); ++i) out << rows.str(i, 0) + u'=' + rows.str(i, 1);
+    }
+    return out;
+  };
+  auto recomputeAll = [] {
+    for (const QString& account : {u"现金"_s, u"银行"_s}) recalcAccountBalance(account, u"2000-01-01"_s);
+    for (const QString& partner : {u"100001"_s, u"100002"_s}) recalcPartnerLedger(partner, u"kh"_s, u"2000-01-01"_s);
+  };
+  for (const AppendCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    exec(u"delete from jxc_xjyh"_s);
+    exec(u"delete from jxc_ysyfk"_s);
+    for (const char* account : {"现金", "银行"}) {
+      cashRow(account, "2023-05-01", 1000.1);
+      cashRow(account, "2023-05-10", -200.37);
+      cashRow(account, "2023-05-10", 0.07);
+      cashRow(account, "2023-05-20", -12.5);
+    }
+    for (const char* partner : {"100001", "100002"}) {
+      partnerRow("kh", partner, "2023-05-01", 100.01, 0, 0);
+      partnerRow("kh", partner, "2023-05-10", 0, 50.5, 20);
+      partnerRow("kh", partner, "2023-05-20", 0, 0, 0.33);
+    }
+    recomputeAll();
+    int n = 0;
+    for (const AppendedPosting& p : c.postings) {
+      books::DocumentMoney m;
+      m.partner = QString::fromLatin1(p.partner);
+      m.kind = u"kh"_s;
+      m.account = QString::fromUtf8(p.account);
+      m.date = QString::fromLatin1(p.date) + u" 10:00"_s;
+      m.number = u"XS2305060000"_s + QString::number(++n);
+      m.cashKind = u"商品销售"_s;
+      m.cashAmount = p.cash;
+      m.docKind = u"XS"_s;
+      m.due = p.due;
+      m.paid = p.paid;
+      m.unpaidStays = true;
+      books::postDocumentMoney(m);
+    }
+    if (c.cancelFirst) {
+      const QString first = u"XS23050600001"_s;
+      const QString date = cell(u"select xj_rq from jxc_xjyh where gl_djh=?"_s, {first});
+      exec(u"delete from jxc_xjyh where gl_djh=?"_s, {first});
+      exec(u"delete from jxc_ysyfk where gl_djh=?"_s, {first});
+      recalcAccountBalance(u"现金"_s, date);
+      recalcPartnerLedger(u"100001"_s, u"kh"_s, date);
+    }
+    const QStringList posted = stored();
+    recomputeAll();
+    EXPECT_EQ(posted, stored());
+    // And the recompute is the walk of the rows in order.
+    const books::Rows rows = books::select(
+        u"select xj_kmmc,xj_je,xj_ljje from jxc_xjyh order by xj_kmmc,xj_rq,id"_s);
+    double balance = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+      if (i == 0 || rows.str(i, 0) != rows.str(i - 1, 0)) balance = 0;
+      balance += rows.num(i, 1);
+      EXPECT_NEAR(rows.num(i, 2), balance, 1e-6) << i;
+    }
+    EXPECT_EQ(cell(u"select count(*) from jxc_xjyh"_s).toInt(), 8 + int(c.postings.size()) - (c.cancelFirst ? 1 : 0));
+  }
 }
 
 TEST_P(BalancesTest, RecalculationIsAllOrNothing) {
