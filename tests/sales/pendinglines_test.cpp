@@ -7,6 +7,7 @@
 
 #include "deliveryfixture.h"
 #include "documents/lineeditor.h"
+#include "documents/orderrules.h"
 #include "documents/stagingarea.h"
 #include "sales/orders.h"
 #include "sales/returnlines.h"
@@ -48,6 +49,23 @@ QString pendingSalesOrder() {
   return n;
 }
 
+QString pendingPurchaseOrder() {
+  const QString n = QStringLiteral("CD2023050600001");
+  dm().execSql(QStringLiteral("insert into jxc_cgd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,a_name,j_status,j_qk) values "
+                              "(?,'100001','100001','100001','2023-05-06 09:00',?,0,0)"),
+               {n, kMe});
+  dm().execSql(QStringLiteral("insert into jxc_cgsp (gl_djh,g_sn,a_name,jh_sl,jh_zsl,jh_rksl,jh_dj,jh_taxdj,jh_tax,jh_dzl,"
+                              "jh_je,jh_zje,jh_taxje,jh_qxsl,dw_name) values (?,'G1',?,2,2,2,10,10,0,1,20,20,0,0,'个')"),
+               {n, kMe});
+  return n;
+}
+
+// The purchase order's check as its screens run it (its rules live with purchasing).
+docs::ActionResult checkPurchaseOrder(const QString& n) {
+  static const documents::OrderRules rules{.kind = &docs::kind("CD"), .lineReset = "jh_qxsl=0,jh_rksl=0"};
+  return documents::checkOrder(rules, n);
+}
+
 const std::vector<PendingCase>& cases() {
   static const std::vector<PendingCase> c{
       {"CJ", [] { return testing_support::storePurchaseReceipt({}, {{QStringLiteral("G1"), 2, 10}}); },
@@ -63,6 +81,7 @@ const std::vector<PendingCase>& cases() {
        [](const QString& n) { return checkSalesReturn(n); }, true},
       {"XD", pendingSalesOrder, [](const QString& n) { sales::copyOrderStagingPending(n, kOther); },
        [](const QString& n) { return sales::checkSalesOrder(n); }, false},
+      {"CD", pendingPurchaseOrder, [](const QString& n) { copyPicks("CD", n); }, checkPurchaseOrder, false},
   };
   return c;
 }
