@@ -37,27 +37,29 @@ void copyPicks(const char* prefix, const QString& number) {
   documents::StagingArea(kOther).copyIntoPending(docs::kind(prefix), number);
 }
 
+// A pending order of G1 2 at 10 saved by kMe: `header` and `line` each bind the number, then
+// the operator.
+QString pendingOrder(const QString& number, const char* header, const char* line) {
+  dm().execSql(QString::fromUtf8(header), {number, kMe});
+  dm().execSql(QString::fromUtf8(line), {number, kMe});
+  return number;
+}
+
 QString pendingSalesOrder() {
-  const QString n = QStringLiteral("XD2023050600001");
-  dm().execSql(QStringLiteral("insert into jxc_xsd (gl_djh,kh_sn,ck_sn,u_sn,ls_xsrq,a_name,ls_status,ls_qk) values "
-                              "(?,'100001','100001','100001','2023-05-06 09:00',?,0,0)"),
-               {n, kMe});
-  dm().execSql(QStringLiteral("insert into jxc_xssp (gl_djh,g_sn,a_name,ls_sl,ls_zsl,ls_cksl,ls_dj,ls_taxdj,ls_tax,ls_dzl,"
-                              "ls_je,ls_zje,ls_taxje,ls_qxsl,ls_dhbz,dw_name,g_zhxs,t_zp) "
-                              "values (?,'G1',?,2,2,2,10,10,0,1,20,20,0,0,0,'个',1,'')"),
-               {n, kMe});
-  return n;
+  return pendingOrder(QStringLiteral("XD2023050600001"),
+                      "insert into jxc_xsd (gl_djh,kh_sn,ck_sn,u_sn,ls_xsrq,a_name,ls_status,ls_qk) values "
+                      "(?,'100001','100001','100001','2023-05-06 09:00',?,0,0)",
+                      "insert into jxc_xssp (gl_djh,g_sn,a_name,ls_sl,ls_zsl,ls_cksl,ls_dj,ls_taxdj,ls_tax,ls_dzl,ls_je,"
+                      "ls_zje,ls_taxje,ls_qxsl,ls_dhbz,dw_name,g_zhxs,t_zp) values (?,'G1',?,2,2,2,10,10,0,1,20,20,0,0,0,"
+                      "'个',1,'')");
 }
 
 QString pendingPurchaseOrder() {
-  const QString n = QStringLiteral("CD2023050600001");
-  dm().execSql(QStringLiteral("insert into jxc_cgd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,a_name,j_status,j_qk) values "
-                              "(?,'100001','100001','100001','2023-05-06 09:00',?,0,0)"),
-               {n, kMe});
-  dm().execSql(QStringLiteral("insert into jxc_cgsp (gl_djh,g_sn,a_name,jh_sl,jh_zsl,jh_rksl,jh_dj,jh_taxdj,jh_tax,jh_dzl,"
-                              "jh_je,jh_zje,jh_taxje,jh_qxsl,dw_name) values (?,'G1',?,2,2,2,10,10,0,1,20,20,0,0,'个')"),
-               {n, kMe});
-  return n;
+  return pendingOrder(QStringLiteral("CD2023050600001"),
+                      "insert into jxc_cgd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,a_name,j_status,j_qk) values "
+                      "(?,'100001','100001','100001','2023-05-06 09:00',?,0,0)",
+                      "insert into jxc_cgsp (gl_djh,g_sn,a_name,jh_sl,jh_zsl,jh_rksl,jh_dj,jh_taxdj,jh_tax,jh_dzl,jh_je,"
+                      "jh_zje,jh_taxje,jh_qxsl,dw_name) values (?,'G1',?,2,2,2,10,10,0,1,20,20,0,0,'个')");
 }
 
 // The purchase order's check as its screens run it (its rules live with purchasing).
