@@ -94,7 +94,7 @@ ExcelStaging stageExcelLines(const QString& op, const std::vector<ExcelLine>& li
 int importStagedLines(DraftLines& draft) {
   int inserted = 0;
   draft.store([&](const QString& number) {
-    inserted = moveStagedRows(draft.kind(), number, draft.operatorName(), StagedSource::Workbook);
+    inserted = moveStagedRows(draft.kind(), number, draft.operatorName(), draft.operatorName(), StagedSource::Workbook);
   });
   return inserted;
 }

@@ -224,16 +224,13 @@ void storeNewLine(DraftLines& draft, const QString& goodsCode, const EditedLine&
   });
 }
 
-bool rewriteLine(const DocumentKind& k, qlonglong lineId, const EditedLine& line, LinePage page,
-                 const QString& operatorName) {
+bool rewriteLine(const DocumentKind& k, qlonglong lineId, const EditedLine& line, LinePage page) {
   books::StatementScope scope;
   Transaction tx(books::conn());
   const books::Rows r = books::select(QStringLiteral("select gl_djh from ") + k.lines() + QStringLiteral(" where id=?"),
                                       {lineId});
   if (r.empty()) return false;
-  auto cols = lineColumns(k, line);
-  if (page == LinePage::Pending) cols.emplace_back(QStringLiteral("a_name"), operatorName);
-  updateRow(k.lines(), cols, lineId);
+  updateRow(k.lines(), lineColumns(k, line), lineId);
   if (page == LinePage::Pending) rewritePendingTotals(k, r.str(0, 0));
   tx.commit();
   return true;

@@ -119,11 +119,10 @@ class DraftLines;
 // Inserts a new line of the document being entered, in one transaction through the draft
 // (a number another operator took is given up with all the operator's lines).
 void storeNewLine(DraftLines& draft, const QString& goodsCode, const EditedLine& line);
-// Rewrites the line `lineId` of the kind's line table (all but number, goods and operator; a
-// pending line also takes the operator and its document's header totals are rewritten).
-// False when the line is gone.
-bool rewriteLine(const docs::DocumentKind& kind, qlonglong lineId, const EditedLine& line, LinePage page,
-                 const QString& operatorName);
+// Rewrites the line `lineId` of the kind's line table (all but number, goods and operator: a
+// pending document's line stays the document's, whoever changes it, and its header totals are
+// rewritten).  False when the line is gone.
+bool rewriteLine(const docs::DocumentKind& kind, qlonglong lineId, const EditedLine& line, LinePage page);
 // Appends a staging row of the operator (jxc_tempspxf2); its id.
 qlonglong stageLine(const QString& goodsCode, const QString& operatorName, const EditedLine& line);
 // Rewrites the staging row `rowId`; false when it is gone.

@@ -45,6 +45,13 @@ bool checkedRow(const docs::DocumentKind& k, const QString& number) {
 
 }  // namespace
 
+QString pendingLinesOwner(const docs::DocumentKind& k, const QString& number, const QString& fallback) {
+  const QString owner = books::scalar(QStringLiteral("select a_name from ") + k.header() + QStringLiteral(" where gl_djh=? and ") +
+                                          k.status() + QStringLiteral("=0 order by id limit 1"),
+                                      {number});
+  return owner.isEmpty() ? fallback : owner;
+}
+
 LineDeletion deletePendingLine(const docs::DocumentKind& k, const QString& number, qlonglong lineId,
                                const std::function<void()>& headerGone) {
   LineDeletion d;

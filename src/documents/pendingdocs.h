@@ -32,6 +32,11 @@ struct SavePrepared {
   QString question;
 };
 
+// The operator a pending document's lines are filed under: its unchecked header's, else
+// `fallback`.  A line another operator adds to or changes in a pending document stays under
+// this name, so that a check takes it as the document's and never as his stray draft.
+QString pendingLinesOwner(const docs::DocumentKind& kind, const QString& number, const QString& fallback);
+
 struct LineDeletion {
   bool lineDeleted = false;
   bool headerDeleted = false;

@@ -7,6 +7,7 @@
 #include "core/smallroutines.h"
 #include "documents/draftlines.h"
 #include "documents/lineeditor.h"
+#include "documents/pendingdocs.h"
 
 namespace documents {
 
@@ -125,7 +126,8 @@ bool StagingArea::editCell(qlonglong rowId, LineCell cell, const QString& typed)
   return true;
 }
 
-int moveStagedRows(const DocumentKind& k, const QString& number, const QString& op, StagedSource source) {
+int moveStagedRows(const DocumentKind& k, const QString& number, const QString& op, const QString& owner,
+                   StagedSource source) {
   const auto& l = k.line;
   // With stock-in documents kept separately (cs_sprk) a receipt's lines wait for one, and so
   // do an order's lines read from a workbook; picked order lines carry their quantity (the
@@ -136,9 +138,9 @@ int moveStagedRows(const DocumentKind& k, const QString& number, const QString& 
   // Each line column with the staging expression it takes; a column the kind lacks is left out.
   QStringList columns{QStringLiteral("gl_djh"), QStringLiteral("g_sn"), QStringLiteral("a_name"),
                       QStringLiteral("dw_name"), QStringLiteral("g_sptm")};
-  QStringList values{QStringLiteral("?"), QStringLiteral("g_sn"), QStringLiteral("a_name"), QStringLiteral("dw_name"),
+  QStringList values{QStringLiteral("?"), QStringLiteral("g_sn"), QStringLiteral("?"), QStringLiteral("dw_name"),
                      QStringLiteral("g_sptm")};
-  QVariantList params{number};
+  QVariantList params{number, owner};
   const auto take = [&](const char* column, const char* picked, const char* fromWorkbook) {
     if (*column == '\0') return;
     columns << DocumentKind::col(column);
@@ -180,7 +182,7 @@ int moveStagedRows(const DocumentKind& k, const QString& number, const QString& 
 int StagingArea::copyInto(DraftLines& draft) const {
   int copied = 0;
   draft.store([&](const QString& number) {
-    copied = moveStagedRows(draft.kind(), number, operator_, StagedSource::Picks);
+    copied = moveStagedRows(draft.kind(), number, operator_, operator_, StagedSource::Picks);
   });
   return copied;
 }
@@ -188,7 +190,8 @@ int StagingArea::copyInto(DraftLines& draft) const {
 int StagingArea::copyIntoPending(const DocumentKind& k, const QString& number) const {
   books::StatementScope scope;
   Transaction tx(books::conn());
-  const int copied = moveStagedRows(k, number, operator_, StagedSource::Picks);
+  const int copied =
+      moveStagedRows(k, number, operator_, pendingLinesOwner(k, number, operator_), StagedSource::Picks);
   rewritePendingTotals(k, number);
   tx.commit();
   return copied;
@@ -217,7 +220,15 @@ int copyStagedSelectPending(const DocumentKind& k, const QString& number, const 
                             const QString& insertSelect) {
   books::StatementScope scope;
   Transaction tx(books::conn());
+  // The statement files the lines under the staging operator: those it adds go under the
+  // document's own.
+  const qlonglong before =
+      books::select(QStringLiteral("select coalesce(max(id),0) from ") + k.lines(), {}).integer(0, 0);
   const int copied = moveStagedSelect(insertSelect, number, op);
+  const QString owner = pendingLinesOwner(k, number, op);
+  if (owner != op)
+    books::exec(QStringLiteral("update ") + k.lines() + QStringLiteral(" set a_name=? where gl_djh=? and id>? and a_name=?"),
+                {owner, number, before, op});
   rewritePendingTotals(k, number);
   tx.commit();
   return copied;

@@ -56,7 +56,8 @@ class StagingArea {
   // pick first, under the draft's own number) and empties the staging area, in one
   // transaction; the number of lines copied.
   int copyInto(DraftLines& draft) const;
-  // The same into the saved pending document `number`, whose header totals follow.
+  // The same into the saved pending document `number`, under its own operator
+  // (pendingLinesOwner); its header totals follow.
   int copyIntoPending(const docs::DocumentKind& kind, const QString& number) const;
 
   const QString& operatorName() const { return operator_; }
@@ -71,10 +72,10 @@ class StagingArea {
 // rows (those with status 0 or 1, untaxed and undiscounted, the fifth column as their note).
 enum class StagedSource { Picks, Workbook };
 // Inside the caller's transaction: inserts the operator's staged rows of the source into the
-// kind's line table under `number` (one INSERT … SELECT, oldest first) and deletes all the
-// operator's staging rows; how many lines were inserted.
+// kind's line table under `number`, filed under `owner` (one INSERT … SELECT, oldest first),
+// and deletes all the operator's staging rows; how many lines were inserted.
 int moveStagedRows(const docs::DocumentKind& kind, const QString& number, const QString& operatorName,
-                   StagedSource source);
+                   const QString& owner, StagedSource source);
 // The same for a line table with columns of its own: `insertSelect` (an INSERT … SELECT from
 // jxc_tempspxf2 binding the number, then the operator) copies the rows, through the draft or
 // into the saved pending document `number` of the kind, whose header totals follow.  In one

@@ -229,24 +229,24 @@ Statement lossGoodsList(const QString& warehouse, const QString& classCode) {
 
 void copyStagedLossLines(bool loss, documents::DraftLines* draft, const QString& pendingNumber) {
   const QString x = px(loss);
-  const auto copy = [&](const QString& number) {
+  const auto copy = [&](const QString& number, const QString& owner) {
     exec(QStringLiteral("insert into ") + lossKind(loss).lines() + QStringLiteral(" (gl_djh,") + x +
              QStringLiteral("_sl,") + x + QStringLiteral("_dj,") + x + QStringLiteral("_zje,") + x +
              QStringLiteral("_note,g_sn,a_name,gl_djh2,idck) select ?,ts_sl,ts_dj,") +
              sqlRound(QStringLiteral("ts_zje+0.000000001"), books::totalDecimals()) +
-             QStringLiteral(",ts_note,g_sn,a_name,") +
+             QStringLiteral(",ts_note,g_sn,?,") +
              (loss ? QStringLiteral("coalesce(gl_djh2,''),coalesce(idck,0)") : QStringLiteral("'',0")) +
              QStringLiteral(" from jxc_tempspxf where a_name=? order by id"),
-         {number, books::operatorName()});
+         {number, owner, books::operatorName()});
     exec(QStringLiteral("delete from jxc_tempspxf where a_name=?"), {books::operatorName()});
   };
   if (draft) {
-    draft->store(copy);
+    draft->store([&](const QString& number) { copy(number, books::operatorName()); });
     return;
   }
   books::StatementScope scope;
   Transaction tx(books::conn());
-  copy(pendingNumber);
+  copy(pendingNumber, documents::pendingLinesOwner(lossKind(loss), pendingNumber, books::operatorName()));
   tx.commit();
 }
 
@@ -261,10 +261,6 @@ void rewriteLossLine(const QString& number, qlonglong lineId, const LossLine& l,
   if (loss) {
     sql += QStringLiteral(",gl_djh2=?,idck=?");
     params << l.lotNumber << l.lotKey;
-  }
-  if (pending) {
-    sql += QStringLiteral(",a_name=?");
-    params << books::operatorName();
   }
   sql += QStringLiteral(" where id=? and gl_djh=?");
   params << lineId << number;

@@ -72,8 +72,8 @@ Statement lossBatches(const QString& goods, const QString& warehouse);
 QString lossLineRefusal(const LossLine& line);
 // Appends the line to the document being entered; answers its id.
 qlonglong addLossLine(documents::DraftLines& draft, bool loss, const LossLine& line);
-// Rewrites a line of the document being entered, or (pending) of a pending document, which
-// then passes to the operator who changed it.  Overflow lines keep no batch.
+// Rewrites a line of the document being entered, or (pending) of a pending document, whose
+// line it stays whoever changes it.  Overflow lines keep no batch.
 void rewriteLossLine(const QString& number, qlonglong lineId, const LossLine& line, bool pending);
 
 // ---- The picker's staging rows (the operator's rows of jxc_tempspxf) ----
@@ -91,8 +91,9 @@ Statement stagedLossRows();
 // goods left out, of one class when given, by code.
 Statement lossGoodsList(const QString& warehouse, const QString& classCode);
 // Copies the operator's staged lines into the document being entered (draft) or a pending
-// document (pendingNumber) in one statement, amounts rounded to totalDecimals, and empties
-// the staging; one transaction.  Overflow lines keep no batch.
+// document (pendingNumber, under its own operator: pendingLinesOwner) in one statement,
+// amounts rounded to totalDecimals, and empties the staging; one transaction.  Overflow lines
+// keep no batch.
 void copyStagedLossLines(bool loss, documents::DraftLines* draft, const QString& pendingNumber);
 
 // ---- Lists ----

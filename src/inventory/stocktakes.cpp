@@ -10,6 +10,7 @@
 #include "core/rounding.h"
 #include "core/stocktakeposting.h"
 #include "documents/linemath.h"
+#include "documents/pendingdocs.h"
 #include "documents/listfilters.h"
 #include "platform/clock.h"
 #include "platform/excel/workbook.h"
@@ -204,9 +205,8 @@ void applyStocktakeCount(const StocktakeEditRequest& r, double count, const QStr
     case StocktakeEditMode::Pending: {
       Rows line = select(QStringLiteral("select gl_djh,coalesce(kc_sl,0) from jxc_kcpdsp where id=?"), {r.rowId});
       if (line.empty()) break;
-      const QString owner = r.mode == StocktakeEditMode::Pending ? operatorName : QString();
-      exec(QStringLiteral("update jxc_kcpdsp set pd_sl=?,pd_dj=?,pd_zje=?,a_name=coalesce(nullif(?,''),a_name) where id=?"),
-           {round8(count), round8(s.cost), stocktakeDifferenceAmount(count, line.num(0, 1), s.cost), owner, r.rowId});
+      exec(QStringLiteral("update jxc_kcpdsp set pd_sl=?,pd_dj=?,pd_zje=? where id=?"),
+           {round8(count), round8(s.cost), stocktakeDifferenceAmount(count, line.num(0, 1), s.cost), r.rowId});
       if (r.mode == StocktakeEditMode::Pending) documents::rewritePendingTotals(stocktakeKind(), line.str(0, 0));
       break;
     }
@@ -272,24 +272,28 @@ void deleteStagedStocktakeRow(qlonglong id) {
 int copyStagedStocktake(documents::DraftLines* draft, const QString& pendingNumber, const QString& operatorName,
                         bool batches) {
   int copied = 0;
-  const auto copy = [&](const QString& number) {
-    // A batch line names its batch; the batch stocktake skips the goods this operator has.
+  // The lines go under the operator of the document they join (a pending one's own).
+  const auto copy = [&](const QString& number, const QString& owner) {
+    // A batch line names its batch; the batch stocktake skips the goods the document's
+    // operator has.
+    QVariantList params{number, owner, operatorName, number};
+    if (batches) params << owner;
     copied = exec(QStringLiteral("insert into jxc_kcpdsp (gl_djh,pd_sl,kc_sl,g_sn,a_name,pd_dj,pd_zje,kc_zsl,gl_djh2,"
-                                 "pd_rkrq,idck) select ?,ts_sl,ts_dj,g_sn,a_name,ts_dzl,ts_zje,ts_je,") +
+                                 "pd_rkrq,idck) select ?,ts_sl,ts_dj,g_sn,?,ts_dzl,ts_zje,ts_je,") +
                       (batches ? QStringLiteral("gl_djh2,substr(t_jhrq,1,16),idck") : QStringLiteral("'','',0")) +
                       QStringLiteral(" from jxc_tempspxf t where a_name=? and not exists (select 1 from jxc_kcpdsp k "
                                      "where k.gl_djh=? and k.g_sn=t.g_sn") +
-                      (batches ? QStringLiteral(" and k.a_name=t.a_name") : QString()) + QStringLiteral(") order by id"),
-                  {number, operatorName, number});
+                      (batches ? QStringLiteral(" and k.a_name=?") : QString()) + QStringLiteral(") order by id"),
+                  params);
     exec(QStringLiteral("delete from jxc_tempspxf where a_name=?"), {operatorName});
   };
   books::StatementScope scope;
   if (draft) {
-    draft->store(copy);
+    draft->store([&](const QString& number) { copy(number, operatorName); });
     return copied;
   }
   Transaction tx(books::conn());
-  copy(pendingNumber);
+  copy(pendingNumber, documents::pendingLinesOwner(stocktakeKind(), pendingNumber, operatorName));
   documents::rewritePendingTotals(stocktakeKind(), pendingNumber);
   tx.commit();
   return copied;

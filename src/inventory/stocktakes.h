@@ -95,8 +95,8 @@ double initialStocktakeCount(const StocktakeEditRequest& request);
 // "数量不能为负数！" for a negative count (0 is allowed), else "".
 QString stocktakeCountRefusal(double count);
 // Writes the count at the warehouse's cost now, with its difference amount from the row's
-// book quantity (the book quantities of a line never change here); a pending line passes to
-// the operator who changed it and its header totals follow.  One transaction.
+// book quantity (the book quantities of a line never change here); a pending line stays the
+// document's, whoever changes it, and its header totals follow.  One transaction.
 void applyStocktakeCount(const StocktakeEditRequest& request, double count, const QString& operatorName);
 
 // ---- The goods picker (TF_Kcpd_Add): staging rows in the operator's jxc_tempspxf ----
@@ -119,9 +119,10 @@ StocktakeStaging stageStocktakeGoods(const QStringList& goods, const QString& wa
                                      const QString& operatorName);
 void deleteStagedStocktakeRow(qlonglong id);
 // Copies the operator's staged rows onto the stocktake being entered (draft) or a pending one
-// (pendingNumber), oldest first, skipping goods the document already has (whoever added
-// them; with `batches` the goods the operator has on it, whatever the batch, and each line
-// names its staged batch), and empties the staging; one transaction; how many lines.
+// (pendingNumber, under its own operator: pendingLinesOwner), oldest first, skipping goods the
+// document already has (whoever added them; with `batches` the goods its operator has on it,
+// whatever the batch, and each line names its staged batch), and empties the staging; one
+// transaction; how many lines.
 int copyStagedStocktake(documents::DraftLines* draft, const QString& pendingNumber, const QString& operatorName,
                         bool batches = false);
 

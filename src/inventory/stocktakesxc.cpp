@@ -136,9 +136,8 @@ void applyBatchCount(const BatchCountRequest& request, double count, double pric
     case StocktakeEditMode::Pending: {
       const QString number = books::scalar(QStringLiteral("select gl_djh from jxc_kcpdsp where id=?"), {request.rowId});
       if (number.isEmpty()) break;
-      const QString owner = request.mode == StocktakeEditMode::Pending ? operatorName : QString();
-      exec(QStringLiteral("update jxc_kcpdsp set pd_sl=?,pd_dj=?,pd_zje=?,a_name=coalesce(nullif(?,''),a_name) where id=?"),
-           {round8(count), round8(price), amount, owner, request.rowId});
+      exec(QStringLiteral("update jxc_kcpdsp set pd_sl=?,pd_dj=?,pd_zje=? where id=?"),
+           {round8(count), round8(price), amount, request.rowId});
       if (request.mode == StocktakeEditMode::Pending) documents::rewritePendingTotals(stocktakeKind(), number);
       break;
     }

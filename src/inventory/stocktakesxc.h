@@ -59,8 +59,8 @@ struct BatchCountStart {
 };
 BatchCountStart batchCountStart(const BatchCountRequest& request);
 // Writes the count and price with the value of the difference from the row's book quantity
-// (stocktakeDifferenceAmount); a pending line passes to the operator who changed it and its
-// header totals follow.  One transaction.  A negative count is refused by
+// (stocktakeDifferenceAmount); a pending line stays the document's, whoever changes it, and
+// its header totals follow.  One transaction.  A negative count is refused by
 // stocktakeCountRefusal before.
 void applyBatchCount(const BatchCountRequest& request, double count, double price, const QString& operatorName);
 

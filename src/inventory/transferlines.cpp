@@ -9,6 +9,7 @@
 #include "core/smallroutines.h"
 #include "db/database.h"
 #include "documents/draftlines.h"
+#include "documents/pendingdocs.h"
 #include "platform/excel/workbook.h"
 #include "platform/numbers.h"
 
@@ -195,19 +196,15 @@ qlonglong addTransferLine(documents::DraftLines& draft, const TransferLine& line
   return id;
 }
 
-bool rewriteTransferLine(qlonglong lineId, const TransferLine& line, bool pending, const QString& operatorName) {
+bool rewriteTransferLine(qlonglong lineId, const TransferLine& line) {
   books::StatementScope scope;
   Transaction tx(books::conn());
   QVariantList params;
   bindTransferLine(params, line);
-  QString sql = QStringLiteral("update jxc_dbsp set db_sl=?,db_dj=?,db_sj=?,db_zje=?,db_zsl=?,dw_name=?,g_sptm=?,gl_djh2=?,"
-                               "idck=?");
-  if (pending) {
-    sql += QStringLiteral(",a_name=?");
-    params << operatorName;
-  }
   params << lineId;
-  const bool changed = exec(sql + QStringLiteral(" where id=?"), params) > 0;
+  const bool changed = exec(QStringLiteral("update jxc_dbsp set db_sl=?,db_dj=?,db_sj=?,db_zje=?,db_zsl=?,dw_name=?,"
+                                           "g_sptm=?,gl_djh2=?,idck=? where id=?"),
+                            params) > 0;
   tx.commit();
   return changed;
 }
@@ -306,14 +303,15 @@ int stageTransferGoods(const QList<GoodsStock>& goods, double qty, const Transfe
 
 namespace {
 
-// Inside the caller's transaction: the operator's staged picks into the lines of `number`.
-int moveStagedTransferPicks(const QString& number, const QString& operatorName) {
+// Inside the caller's transaction: the operator's staged picks into the lines of `number`,
+// filed under `owner`.
+int moveStagedTransferPicks(const QString& number, const QString& operatorName, const QString& owner) {
   const int copied =
       exec(QStringLiteral("insert into jxc_dbsp (gl_djh,db_sl,g_sn,a_name,db_dj,db_zje,db_sj,db_zsl,dw_name,g_sptm,gl_djh2,"
-                          "idck,g_tmbz) select ?,ts_sl,g_sn,a_name,ts_dj,ts_zje,ts_dzl,ts_zsl,dw_name,g_sptm,"
+                          "idck,g_tmbz) select ?,ts_sl,g_sn,?,ts_dj,ts_zje,ts_dzl,ts_zsl,dw_name,g_sptm,"
                           "coalesce(gl_djh2,''),coalesce(idck,0),'' from jxc_tempspxf2 where a_name=? and g_sn is not null "
                           "order by id"),
-           {number, operatorName});
+           {number, owner, operatorName});
   exec(QStringLiteral("delete from jxc_tempspxf2 where a_name=?"), {operatorName});
   return copied;
 }
@@ -322,14 +320,17 @@ int moveStagedTransferPicks(const QString& number, const QString& operatorName) 
 
 int copyStagedIntoDraft(documents::DraftLines& draft) {
   int copied = 0;
-  draft.store([&](const QString& number) { copied = moveStagedTransferPicks(number, draft.operatorName()); });
+  draft.store([&](const QString& number) {
+    copied = moveStagedTransferPicks(number, draft.operatorName(), draft.operatorName());
+  });
   return copied;
 }
 
 int copyStagedIntoPending(const QString& number, const QString& operatorName) {
   books::StatementScope scope;
   Transaction tx(books::conn());
-  const int copied = moveStagedTransferPicks(number, operatorName);
+  const int copied =
+      moveStagedTransferPicks(number, operatorName, documents::pendingLinesOwner(transferKind(), number, operatorName));
   tx.commit();
   return copied;
 }

@@ -96,9 +96,9 @@ std::optional<TransferLine> storedTransferLine(qlonglong id, bool staging);
 // Writers, each in one transaction.  A new line of the document being entered goes through
 // its draft (a number another operator holds is given up with all the operator's lines).
 qlonglong addTransferLine(documents::DraftLines& draft, const TransferLine& line);
-// Rewrites a line of jxc_dbsp (a pending document's line also takes the operator); false
-// when it is gone.
-bool rewriteTransferLine(qlonglong lineId, const TransferLine& line, bool pending, const QString& operatorName);
+// Rewrites a line of jxc_dbsp (a pending document's line stays the document's, whoever changes
+// it); false when it is gone.
+bool rewriteTransferLine(qlonglong lineId, const TransferLine& line);
 qlonglong stageTransferLine(const TransferLine& line, const QString& operatorName);
 bool restageTransferLine(qlonglong rowId, const TransferLine& line);
 
@@ -129,8 +129,8 @@ int stageTransferGoods(const QList<GoodsStock>& goods, double qty, const Transfe
                        const std::function<bool(const QString&)>& ask);
 
 // Copies the operator's staged rows into the document being entered (under the draft's own
-// number) or into a pending transfer, in one INSERT … SELECT, oldest pick first, and empties the
-// staging rows; how many lines.
+// number) or into a pending transfer (under its own operator: pendingLinesOwner), in one
+// INSERT … SELECT, oldest pick first, and empties the staging rows; how many lines.
 int copyStagedIntoDraft(documents::DraftLines& draft);
 int copyStagedIntoPending(const QString& number, const QString& operatorName);
 

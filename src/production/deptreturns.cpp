@@ -200,16 +200,13 @@ void rewriteStagedReturnRow(qlonglong rowId, double qty, double price, const QSt
        {round8(qty), round8(price), deptLineTotal(qty, price), cleanRemark(remark), round8(qty), rowId});
 }
 
-void rewriteReturnLine(qlonglong lineId, double qty, double price, const QString& remark,
-                       const QString& pendingOperator) {
+void rewriteReturnLine(qlonglong lineId, double qty, double price, const QString& remark) {
   books::StatementScope scope;
   Transaction tx(books::conn());
   const QString number = books::scalar(QStringLiteral("select gl_djh from jxc_bmlysp where id=?"), {lineId});
   exec(QStringLiteral("update jxc_bmlysp set ly_sl=?,ly_dj=?,ly_zje=?,t_ph=?,ly_zsl=") +
            books::sqlRound(QStringLiteral("?*coalesce(g_zhxs,1)"), 8) + QStringLiteral(" where id=?"),
        {round8(qty), round8(price), deptLineTotal(qty, price), cleanRemark(remark), round8(qty), lineId});
-  if (!pendingOperator.isEmpty())
-    exec(QStringLiteral("update jxc_bmlysp set a_name=? where id=?"), {pendingOperator, lineId});
   rewriteDeptTotal(returnKind(), number);
   tx.commit();
 }

@@ -82,10 +82,9 @@ struct IssueLineInfo {
 };
 std::optional<IssueLineInfo> issueLineInfo(qlonglong issueLine);
 void rewriteStagedReturnRow(qlonglong rowId, double qty, double price, const QString& remark);
-// A line of the return being entered, or (with `pendingOperator`) of a pending return, which
-// then takes the editing operator; the pending total follows.
-void rewriteReturnLine(qlonglong lineId, double qty, double price, const QString& remark,
-                       const QString& pendingOperator = {});
+// A line of the return being entered or of a pending return (whose line it stays, whoever
+// changes it); the document's total follows.
+void rewriteReturnLine(qlonglong lineId, double qty, double price, const QString& remark);
 int copyStagedIntoReturn(documents::DraftLines& draft);
 int copyStagedIntoPendingReturn(const QString& number, const QString& operatorName);
 

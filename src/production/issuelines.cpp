@@ -153,10 +153,7 @@ bool writeIssueLineValues(const IssueTarget& target, IssueLineSource source, qlo
                           "gl_djh2=?,idck=? where id=?"),
            {remark, round8(v.qty), price, total, round8(v.qty * factor), factor, unit, barcode, v.lot.number, v.lot.key,
             id});
-      if (source == IssueLineSource::PendingLine) {
-        exec(QStringLiteral("update jxc_bmlysp set a_name=? where id=?"), {operatorName, id});
-        rewriteIssueTotal(number);
-      }
+      if (source == IssueLineSource::PendingLine) rewriteIssueTotal(number);
       break;
     }
   }

@@ -63,7 +63,7 @@ double issueUnitFactor(const QString& goods, const QString& unit);
 // (FIFO), a question when negative stock is allowed, else a refusal.
 docs::Prepared prepareIssueLineWrite(const IssueLineValues& values);
 // Writes the values: a new staging row, a staged row, the entry line, or a pending issue's
-// line (which takes the editing operator; the issue's total follows).  The price is rounded to
+// line (which stays the issue's, whoever changes it; the issue's total follows).  The price is rounded to
 // the money decimals.  False when the row or line is gone.
 bool writeIssueLineValues(const IssueTarget& target, IssueLineSource source, qlonglong id,
                           const IssueLineValues& values, const QString& operatorName);

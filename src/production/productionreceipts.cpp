@@ -281,11 +281,8 @@ bool writeProductionLine(const ProductionTarget& t, LineSource source, const QSt
       if (number.isEmpty()) return false;
       exec(QStringLiteral("update jxc_scrksp set sc_dj=?,sc_sl=?,sc_zje=?,sc_bz=?,gl_djh2=?,idck=? where id=?"),
            {price, round8(v.qty), productionLineTotal(v.qty, price), remark, v.lot.number, v.lot.key, id});
-      if (source == LineSource::PendingLine) {
-        // The operator who changed a pending line owns it now; the document's totals follow.
-        exec(QStringLiteral("update jxc_scrksp set a_name=? where id=?"), {operatorName, id});
-        documents::rewritePendingTotals(t.kind(), number);
-      }
+      // A pending document's line stays its own, whoever changes it; its totals follow.
+      if (source == LineSource::PendingLine) documents::rewritePendingTotals(t.kind(), number);
       break;
     }
   }

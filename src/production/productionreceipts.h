@@ -105,8 +105,8 @@ std::optional<ProductionLineFields> productionLineFields(const ProductionTarget&
 QList<documents::OpenLot> productionLots(const QString& goods, const QString& warehouse);
 // "数量不能为0或负数，重新输入！" for a quantity not above 0.
 std::optional<QString> productionQtyRefusal(double qty);
-// Writes the editor's values: a line (a pending document's line takes the editing operator
-// and its document's totals follow), a staging row, or a new staging row.  False when the
+// Writes the editor's values: a line (a pending document's line stays the document's, whoever
+// changes it, and its document's totals follow), a staging row, or a new staging row.  False when the
 // line or row is gone.
 bool writeProductionLine(const ProductionTarget& target, LineSource source, const QString& goods, qlonglong id,
                          const ProductionLineFields& values, const QString& operatorName);

@@ -167,12 +167,12 @@ TEST_P(LineEditorWriteTest, StagingRowsAreWrittenAndRewritten) {
 TEST_P(LineEditorWriteTest, EntryLineRewriteKeepsNumberGoodsAndOperator) {
   draftLine(QStringLiteral("CJ23050610001"), QStringLiteral("别人"), QStringLiteral("G2"));
   const qlonglong id = testing_support::count(QStringLiteral("select max(id) from jxc_jhsp"));
-  EXPECT_TRUE(documents::rewriteLine(receipt(), id, threeAtTen(), documents::LinePage::Entry, QStringLiteral("测试员")));
+  EXPECT_TRUE(documents::rewriteLine(receipt(), id, threeAtTen(), documents::LinePage::Entry));
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp where id=? and gl_djh='CJ23050610001' and g_sn='G2' "
                                  "and a_name='别人' and jh_zje=33.9"),
                   {id}),
             1);
-  EXPECT_FALSE(documents::rewriteLine(receipt(), id + 1000, threeAtTen(), documents::LinePage::Entry, {}));
+  EXPECT_FALSE(documents::rewriteLine(receipt(), id + 1000, threeAtTen(), documents::LinePage::Entry));
 }
 
 VERINTO_ENGINES(LineEditorWriteTest);

@@ -88,14 +88,14 @@ TEST_P(LossLists, LinesRoundTripAndRefuseZero) {
   EXPECT_EQ(picked.str(0, 0), "G2");
   EXPECT_EQ(picked.str(0, 1), "");
   EXPECT_EQ(picked.str(1, 0), "G1");
-  // A line changed on a pending document passes to the operator who changed it.
+  // A line changed on or added to another operator's pending document stays the document's.
   const QString pending = storeLossDoc(true, {{"G1", 1, 2}}, kMain, "2023-05-06 09:30", "", "100001", "别人");
   const qlonglong pid = books::scalar("select id from jxc_bssp where gl_djh=?", {pending}).toLongLong();
   rewriteLossLine(pending, pid, {.goods = "G1", .qty = 3, .price = 2}, true);
-  EXPECT_EQ(text("select a_name from jxc_bssp where id=?", {pid}), kMe);
+  EXPECT_EQ(text("select a_name from jxc_bssp where id=?", {pid}), "别人");
   stageLossLine({.goods = "G2", .qty = 1, .price = 4, .lotNumber = "CJX", .lotKey = 7});
   copyStagedLossLines(true, nullptr, pending);
-  EXPECT_EQ(count("select count(*) from jxc_bssp where gl_djh=? and a_name=?", {pending, kMe}), 2);
+  EXPECT_EQ(count("select count(*) from jxc_bssp where gl_djh=? and a_name=?", {pending, "别人"}), 2);
   EXPECT_EQ(text("select gl_djh2 from jxc_bssp where gl_djh=? and g_sn='G2'", {pending}), "CJX");
 }
 

@@ -178,6 +178,21 @@ TEST_P(BsbyUiTest, ListPrintsUseTheirTemplates) {
   EXPECT_EQ(files, (QStringList{"bsbydsh", "bsbydjb", "bsbyhzb", "bsbymxb"}));
 }
 
+// A second operator changes a line of the first one's pending loss and adds goods to it, then
+// checks it: every line stays the document's and is posted.
+TEST_P(BsbyUiTest, AnotherOperatorChangesAddsToAndChecksAPendingLoss) {
+  const QString pending = storeLoss({{"G1", 1, 8}});
+  testing_support::signIn(QStringLiteral("李四"));
+  TF_Bsby s;
+  showStockScreen(s, [&] {
+    changeAddAndCheckPending(s, quantityOf<TF_Bsby_Sele>("3"), pickThrough("G2", quantityOf<TF_Bsby_Sele>("2")));
+  });
+  EXPECT_EQ(count("select count(*) from jxc_bsd where gl_djh=? and bs_status=1", {pending}), 1);
+  EXPECT_EQ(count("select count(*) from jxc_bssp where gl_djh=? and a_name=?", {pending, kMe}), 2);
+  EXPECT_DOUBLE_EQ(stock("G1", kMain), 17);
+  EXPECT_DOUBLE_EQ(stock("G2", kMain), 18);
+}
+
 TEST_P(BsbyUiTest, TheEditorKeepsAQuarterAndRefusesZero) {
   TF_Bsby_Sele e(true, kMain, {.goods = "G1", .qty = 2.5, .price = 8});
   EXPECT_EQ(e.tsl->text(), "2.5");

@@ -385,7 +385,7 @@ TEST_P(StocktakeCheck, PendingLineChangesRewriteTheHeaderTotals) {
   inventory::applyStocktakeCount({inventory::StocktakeEditMode::Pending, "G1", kMain, g1}, 6, "别人");
   EXPECT_DOUBLE_EQ(num("select pd_sl from jxc_kcpd where gl_djh=?", {n}), 10);
   EXPECT_DOUBLE_EQ(num("select kc_sl from jxc_kcpd where gl_djh=?", {n}), 14);
-  EXPECT_EQ(text("select a_name from jxc_kcpdsp where id=?", {g1}), "别人");
+  EXPECT_EQ(text("select a_name from jxc_kcpdsp where id=?", {g1}), kMe) << "the line stays the document's";
   inventory::deletePendingStocktakeLine(n, g1);
   EXPECT_DOUBLE_EQ(num("select pd_sl from jxc_kcpd where gl_djh=?", {n}), 4);
   EXPECT_DOUBLE_EQ(num("select kc_sl from jxc_kcpd where gl_djh=?", {n}), 4);

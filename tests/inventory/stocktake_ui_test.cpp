@@ -332,6 +332,18 @@ TEST_P(KcpdUiTest, APendingLineEditRewritesTheTotalsAndTheQueryCancels) {
   EXPECT_EQ(num("select pd_status from jxc_kcpd where gl_djh=?", {n}), 0);
 }
 
+// A second operator changes the count of the first one's pending stocktake and checks it: the
+// line stays the document's and the stock takes the count.
+TEST_P(KcpdUiTest, AnotherOperatorChangesAndChecksAPendingStocktake) {
+  const QString n = storeCounted(9);
+  testing_support::signIn(QStringLiteral("李四"));
+  TF_Kcpd s;
+  showStockScreen(s, [&] { changeAddAndCheckPending(s, quantityOf<TF_Kcpd_Sele>("7")); });
+  EXPECT_EQ(count("select count(*) from jxc_kcpd where gl_djh=? and pd_status=1", {n}), 1);
+  EXPECT_EQ(text("select a_name from jxc_kcpdsp where gl_djh=?", {n}), kMe);
+  EXPECT_DOUBLE_EQ(stock("G1", kMain), 7);
+}
+
 TEST_P(KcpdUiTest, CheckAllShowsTheRefusalsInOneBox) {
   const QString early = storeCounted(9, "2023-05-03");
   const QString later = storeCounted(8, "2023-05-06");

@@ -13,9 +13,11 @@
 
 #include "core/ui/combos.h"
 #include "documents/ui/modidate.h"
+#include "documents/ui/stockpicker.h"
 #include "documents/ui/stockscreen.h"
 #include "platform/ui/grid/datagrid.h"
 #include "shell/screenhelpers.h"
+#include "support/testsupport.h"
 
 namespace stockui {
 
@@ -50,6 +52,59 @@ inline void redatePendingKeepingEntry(documents::ui::StockDocumentScreen& s, con
   EXPECT_EQ(s.cxGrid2View->currentStr("gl_djh"), expectedNumber);
   EXPECT_EQ(s.jsn->text(), entryNumber);
   EXPECT_EQ(s.lineGrid()->rowCount(), entryLines);
+}
+
+// The line dialog `Editor` (with its quantity box tsl) confirmed with `qty`.
+template <class Editor>
+ModalScript::Handler quantityOf(const QString& qty) {
+  return [qty](QDialog* d) {
+    auto* editor = qobject_cast<Editor*>(d);
+    EXPECT_NE(editor, nullptr);
+    if (!editor) return int(QDialog::Rejected);
+    editor->tsl->setText(qty);
+    return editor->confirm() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+  };
+}
+
+// The stock picker: `goods` picked through its line dialog (`edit`), then confirmed.
+inline ModalScript::Handler pickThrough(const QString& goods, ModalScript::Handler edit) {
+  return [goods, edit](QDialog* d) {
+    auto* picker = qobject_cast<documents::ui::StockGoodsPicker*>(d);
+    EXPECT_NE(picker, nullptr);
+    if (!picker) return int(QDialog::Rejected);
+    picker->cxGridView->locate("g_sn", goods);
+    ModalScript editor;
+    editor.then(edit);
+    picker->pickSelected();
+    picker->confirm();
+    return int(QDialog::Accepted);
+  };
+}
+
+// On the pending tab, the one pending document's line changed through `edit`, goods added
+// through `add` when given, and the document checked: the pending list is then empty.
+inline void changeAddAndCheckPending(documents::ui::StockDocumentScreen& s, const ModalScript::Handler& edit,
+                                     const ModalScript::Handler& add = {}) {
+  using documents::ui::DocAction;
+  s.showTab(documents::ui::DocTab::Pending);
+  s.trigger(DocAction::SearchPending);
+  ASSERT_EQ(s.cxGrid3View->rowCount(), 1);
+  {
+    ModalScript modal;
+    modal.then(edit);
+    s.trigger(DocAction::PendingModifyLine);
+  }
+  if (add) {
+    ModalScript modal;
+    modal.then(add);
+    s.trigger(DocAction::PendingAddLine);
+    ASSERT_EQ(s.cxGrid3View->rowCount(), 2);
+  }
+  testing_support::ScriptedMessages msgs;
+  msgs.expectQuestion(QStringLiteral("您确定要审核当前选中的单据吗！"), true);
+  s.trigger(DocAction::CheckPending);
+  EXPECT_TRUE(msgs.allConsumed());
+  EXPECT_EQ(s.cxGrid2View->rowCount(), 0);
 }
 
 }  // namespace stockui

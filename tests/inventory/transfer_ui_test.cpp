@@ -394,6 +394,21 @@ TEST_P(KcdbUiTest, CheckAllChecksTheOthersAndSaysWhyNot) {
   EXPECT_DOUBLE_EQ(stock("G1", kSecond), 5);
 }
 
+// A second operator changes a line of the first one's pending transfer and adds goods to it,
+// then checks it: every line stays the document's and is posted.
+TEST_P(KcdbUiTest, AnotherOperatorChangesAddsToAndChecksAPendingTransfer) {
+  const QString n = storeTransfer({{"G1", 2, 8}});
+  testing_support::signIn(QStringLiteral("李四"));
+  TF_Kcdb s;
+  showStockScreen(s, [&] {
+    changeAddAndCheckPending(s, quantityOf<TF_Kcdb_Sele>("3"), pickThrough("G2", quantityOf<TF_Kcdb_Sele>("4")));
+  });
+  EXPECT_EQ(count("select count(*) from jxc_kcdbd where gl_djh=? and db_status=1", {n}), 1);
+  EXPECT_EQ(count("select count(*) from jxc_dbsp where gl_djh=? and a_name=?", {n, kMe}), 2);
+  EXPECT_DOUBLE_EQ(stock("G1", kSecond), 3);
+  EXPECT_DOUBLE_EQ(stock("G2", kSecond), 4);
+}
+
 TEST_P(KcdbUiTest, CheckingATransferDeletedMeanwhileSaysSo) {
   const QString n = storeTransfer({{"G1", 2, 8}});
   TF_Kcdb s;

@@ -247,10 +247,10 @@ TEST_P(BmthUiTest, APendingReturnGainsALineAndIsChecked) {
 }
 
 // The line editor of a pending return shows the goods and its stock in the return's warehouse,
-// and its change makes the editing operator the line's; with immediate staging on
+// and its change leaves the line its operator; with immediate staging on
 // (cs_tmzdsc) a double click in the picker stages the line at once; the query's key finds a
 // document by its number.
-TEST_P(BmthUiTest, ThePendingLineEditorShowsTheGoodsAndTakesTheEditor) {
+TEST_P(BmthUiTest, ThePendingLineEditorShowsTheGoodsAndKeepsTheLinesOperator) {
   const QString is = issue("G1", 10);
   const documents::SaveResult saved = pendingReturnOf(is, 2);
   ASSERT_EQ(saved.status, documents::SaveResult::Status::Saved);
@@ -274,8 +274,7 @@ TEST_P(BmthUiTest, ThePendingLineEditorShowsTheGoodsAndTakesTheEditor) {
     });
     s.trigger(DocAction::PendingModifyLine);
     EXPECT_DOUBLE_EQ(num("select ly_sl from jxc_bmlysp where gl_djh=?", {saved.number}), 3);
-    EXPECT_EQ(testing_support::text("select a_name from jxc_bmlysp where gl_djh=?", {saved.number}),
-              loginState().operatorName);
+    EXPECT_EQ(testing_support::text("select a_name from jxc_bmlysp where gl_djh=?", {saved.number}), "别人");
     EXPECT_DOUBLE_EQ(num("select ly_zje from jxc_bmlyd where gl_djh=?", {saved.number}), -24);
 
     testing_support::setSetting("cs_tmzdsc", 1);

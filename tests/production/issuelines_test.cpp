@@ -129,7 +129,7 @@ TEST_P(IssueLines, FifoValuesComeFromTheOldestOpenBatch) {
 }
 
 // The editor's values go to a new staging row, the staged row, the entry line and a pending
-// issue's line (which takes the editing operator; the issue's total follows).
+// issue's line (which keeps its operator; the issue's total follows).
 TEST_P(IssueLines, TheEditorWritesEachSource) {
   receive(100, 3);
   const QString op = loginState().operatorName;
@@ -181,7 +181,7 @@ TEST_P(IssueLines, TheEditorWritesEachSource) {
   v = production::issueLineValues(pending, IssueLineSource::PendingLine, kScrew, line).value();
   v.qty = 4;
   ASSERT_TRUE(production::writeIssueLineValues(pending, IssueLineSource::PendingLine, line, v, "另一操作员"));
-  EXPECT_EQ(text("select a_name from jxc_bmlysp where id=?", {line}), "另一操作员");
+  EXPECT_EQ(text("select a_name from jxc_bmlysp where id=?", {line}), op);
   EXPECT_NEAR(num("select ly_zje from jxc_bmlyd where gl_djh=?", {number}), 12, 1e-8);
   EXPECT_FALSE(production::writeIssueLineValues(pending, IssueLineSource::PendingLine, line + 1000, v, op));
 }

@@ -278,7 +278,7 @@ TEST_P(ProductionReceipts, BarcodeEntry) {
   EXPECT_EQ(count("select count(*) from jxc_scrksp where gl_djh=?", {d.number()}), 2);
 }
 
-// A pending receipt's lines: a changed line takes the editing operator and the totals follow;
+// A pending receipt's lines: a changed line keeps its operator and the totals follow;
 // the quantity must be above 0; deleting the last line deletes the header.
 TEST_P(ProductionReceipts, PendingLinesAndTotals) {
   setSetting("cs_shdj", 0);
@@ -295,7 +295,7 @@ TEST_P(ProductionReceipts, PendingLinesAndTotals) {
   EXPECT_FALSE(production::productionQtyRefusal(0.5).has_value());
   ASSERT_TRUE(production::writeProductionLine(t, LineSource::PendingLine, kBolt, bolt,
                                               {.price = 4.5, .qty = 3, .remark = "改过"}, op()));
-  EXPECT_EQ(text("select a_name||'/'||sc_bz from jxc_scrksp where id=?", {bolt}), op() + "/改过");
+  EXPECT_EQ(text("select a_name||'/'||sc_bz from jxc_scrksp where id=?", {bolt}), QString("别人/改过"));
   EXPECT_NEAR(num("select sc_sl from jxc_scrksp where id=?", {bolt}), 3, 1e-8);
   EXPECT_NEAR(num("select sc_zje from jxc_scrksp where id=?", {bolt}), 13.5, 1e-8);
   EXPECT_NEAR(num("select sc_yfje from jxc_scrkd where gl_djh=?", {r.number}), 13.5, 1e-8);

@@ -183,7 +183,7 @@ TEST_P(ReturnLinesUi, MovingAverageCostIsTakenAtOk) {
   EXPECT_NEAR(num(QStringLiteral("select th_zcb from jxc_xsthsp where id=?"), {line}), 12, 1e-8);
 }
 
-TEST_P(ReturnLinesUi, PendingLineIsRewrittenForTheOperator) {
+TEST_P(ReturnLinesUi, PendingLineIsRewrittenAndKeepsItsOperator) {
   const QString pending = pendingReturn(QStringLiteral("G1"), 1, 20);
   dm().execSql(QStringLiteral("update jxc_xsthsp set a_name='别人' where gl_djh=?"), {pending});
   const qlonglong line = count(QStringLiteral("select max(id) from jxc_xsthsp where gl_djh=?"), {pending});
@@ -195,7 +195,7 @@ TEST_P(ReturnLinesUi, PendingLineIsRewrittenForTheOperator) {
   ASSERT_EQ(editor.result(), QDialog::Accepted);
   EXPECT_NEAR(num(QStringLiteral("select th_sl from jxc_xsthsp where id=?"), {line}), 3, 1e-8);
   EXPECT_NEAR(num(QStringLiteral("select th_zje from jxc_xsthsp where id=?"), {line}), 60, 1e-8);
-  EXPECT_EQ(text(QStringLiteral("select a_name from jxc_xsthsp where id=?"), {line}), kMe);
+  EXPECT_EQ(text(QStringLiteral("select a_name from jxc_xsthsp where id=?"), {line}), QStringLiteral("别人"));
 }
 
 TEST_P(ReturnLinesUi, PickerListsBySettingAndStagesEverySelectedGoods) {

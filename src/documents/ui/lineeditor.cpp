@@ -357,10 +357,10 @@ void LineEditorDialog::confirm() {
       storeNewLine(*request_.draft, request_.goodsCode, line);
       break;
     case LineEditMode::Modify:
-      rewriteLine(kind, request_.lineId, line, LinePage::Entry, op);
+      rewriteLine(kind, request_.lineId, line, LinePage::Entry);
       break;
     case LineEditMode::PendingLine:
-      rewriteLine(kind, request_.lineId, line, LinePage::Pending, op);
+      rewriteLine(kind, request_.lineId, line, LinePage::Pending);
       break;
     case LineEditMode::StageAdd:
       stageLine(request_.goodsCode, op, line);

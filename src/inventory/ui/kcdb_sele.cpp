@@ -162,11 +162,8 @@ bool TF_Kcdb_Sele::confirm() {
   const QString op = loginState().operatorName;
   switch (request_.mode) {
     case TransferEditRequest::Mode::EntryLine:
-      inventory::rewriteTransferLine(request_.id, line_, false, op);
-      writtenId_ = request_.id;
-      break;
     case TransferEditRequest::Mode::PendingLine:
-      inventory::rewriteTransferLine(request_.id, line_, true, op);
+      inventory::rewriteTransferLine(request_.id, line_);
       writtenId_ = request_.id;
       break;
     case TransferEditRequest::Mode::StageAdd:

@@ -96,10 +96,8 @@ bool TF_Bmth_Sele::confirm() {
       production::rewriteStagedReturnRow(id_, qty, price, tbz->text());
       break;
     case Mode::Line:
-      production::rewriteReturnLine(id_, qty, price, tbz->text());
-      break;
     case Mode::PendingLine:
-      production::rewriteReturnLine(id_, qty, price, tbz->text(), loginState().operatorName);
+      production::rewriteReturnLine(id_, qty, price, tbz->text());
       break;
   }
   accept();
