@@ -9,6 +9,7 @@
 #include "core/corehelpers.h"
 #include "core/errors.h"
 #include "core/loginstate.h"
+#include "core/settledsources.h"
 #include "db/database.h"
 #include "db/datamodule.h"
 #include "db/pycomm.h"
@@ -108,6 +109,27 @@ bool carriedByPostedRows(const QString& number) {
               .isEmpty();
 }
 
+// True when a settlement is recorded up to the day or after it.
+bool settledUpTo(const QDate& day) {
+  return !dm().queryScalar(QStringLiteral("select nj_year from jxc_nj where nj_year>=? limit 1"),
+                           {day.toString(platform::kDateFormat)})
+              .isEmpty();
+}
+
+// True when a row names the number of a document a settlement deleted (a receipt registered
+// against a settled sale).  Only a number of a settled day can be such a number.
+bool namedByRemainingRows(const QString& number) {
+  const QStringList tables = books::sources::tablesNaming(number.left(2));
+  if (tables.isEmpty()) return false;
+  const QDate day = QDate::fromString(QStringLiteral("20") + number.mid(2, 6), QStringLiteral("yyyyMMdd"));
+  if (!day.isValid() || !settledUpTo(day)) return false;
+  for (const QString& t : tables)
+    if (!dm().queryScalar(QStringLiteral("select gl_djh2 from ") + t + QStringLiteral(" where gl_djh2=? limit 1"), {number})
+             .isEmpty())
+      return true;
+  return false;
+}
+
 QString docNumberForDay(const QString& table, const QString& column, const QString& prefix, const QDate& day,
                         bool includePosReturns) {
   const QString p = prefix + day.toString(QStringLiteral("yyMMdd"));
@@ -127,6 +149,11 @@ QString docNumberForDay(const QString& table, const QString& column, const QStri
     if (!t.isEmpty() && t != table &&
         std::none_of(columns.begin(), columns.end(), [&t](const auto& c) { return c.first == t; }))
       columns.emplace_back(t, QStringLiteral("gl_djh"));
+  // The numbers that rows still name of documents a settlement deleted.  Only a settled day
+  // has them: other days are not read for them.
+  const QStringList naming = books::sources::tablesNaming(prefix);
+  if (!naming.isEmpty() && settledUpTo(day))
+    for (const QString& t : naming) columns.emplace_back(t, QStringLiteral("gl_djh2"));
   int serial = p.size() == 8 ? largestSerialOf(columns, p) : -2;
   if (serial == -2) {
     serial = -1;
@@ -195,7 +222,7 @@ bool isDocNumberTaken(const QString& table, const QString& column, const QString
     if (q.str(0).compare(me, Qt::CaseInsensitive) != 0) return true;
   }
   q.close();
-  if (carriedByPostedRows(number)) return true;
+  if (carriedByPostedRows(number) || namedByRemainingRows(number)) return true;
   if (number.startsWith(QStringLiteral("XS"))) {
     for (const char* t : {"jxc_lsxssptemp", "jxc_posxssp"}) {
       if (!dm().queryScalar(QStringLiteral("select gl_djh from ") + QLatin1String(t) + QStringLiteral(" where gl_djh=?"), {number})
