@@ -511,6 +511,10 @@ TEST_P(Settlement, UncheckedDocumentsNamingSettledOnesAreListedAndRefused) {
   EXPECT_EQ(booksSnapshot(), before);
   expectPosted(checkSalesReturn(laterReturn));
   EXPECT_EQ(booksViolations(), QStringList{});
+  // A sale entered on the settled sale's day does not take the number the return names.
+  s.date = "2023-06-01";
+  EXPECT_NE(storeSale(s, {{kA, 1, 9}}), sale);
+  EXPECT_EQ(checkSalesReturn(pendingReturn).message, refused.message);
   EXPECT_TRUE(documents::deletePendingDocument(docs::kind("XT"), pendingReturn));
   EXPECT_EQ(count("select count(*) from jxc_xsthsp where gl_djh=?", {pendingReturn}), 0);
   EXPECT_EQ(booksViolations(), QStringList{});
