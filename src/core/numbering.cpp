@@ -74,16 +74,24 @@ int largestSerial(const QString& table, const QString& column, const QString& da
 // the table was nearly empty, and that plan summed up the whole stretch, every line of the
 // day, at every save.  A largest entry of any other shape sends the caller to the full
 // reading.
-int largestSerialOf(const std::vector<std::pair<QString, QString>>& columns, const QString& dayPrefix) {
+// The numbers of the tables `named` (their gl_djh2) count only when a settlement is recorded
+// up to `day` or after it; the statement tests that itself, so a save on any other day makes
+// no further round trip.
+int largestSerialOf(const std::vector<std::pair<QString, QString>>& columns, const QString& dayPrefix,
+                    const QStringList& named, const QString& day) {
   QString sql;
   QVariantList params;
-  for (const auto& [table, column] : columns) {
+  const auto add = [&](const QString& table, const QString& column, bool settledOnly) {
     sql += (sql.isEmpty() ? QStringLiteral("select max(n) from (") : QStringLiteral(" union all ")) +
            QStringLiteral("select (select ") + column + QStringLiteral(" from ") + table + QStringLiteral(" where ") +
-           column + QStringLiteral(">=? and ") + column + QStringLiteral("<=? order by ") + column +
+           (settledOnly ? QStringLiteral("exists(select 1 from jxc_nj where nj_year>=?) and ") : QString()) + column +
+           QStringLiteral(">=? and ") + column + QStringLiteral("<=? order by ") + column +
            QStringLiteral(" desc limit 1) as n");
+    if (settledOnly) params << day;
     params << dayPrefix << QString(dayPrefix + QStringLiteral("99999"));
-  }
+  };
+  for (const auto& [table, column] : columns) add(table, column, false);
+  for (const QString& table : named) add(table, QStringLiteral("gl_djh2"), true);
   const QString largest = dm().queryScalar(sql + QStringLiteral(") numbers"), params);
   if (largest.isEmpty()) return -1;
   const QString serial = largest.mid(8, 5);
@@ -150,13 +158,13 @@ QString docNumberForDay(const QString& table, const QString& column, const QStri
         std::none_of(columns.begin(), columns.end(), [&t](const auto& c) { return c.first == t; }))
       columns.emplace_back(t, QStringLiteral("gl_djh"));
   // The numbers that rows still name of documents a settlement deleted.  Only a settled day
-  // has them: other days are not read for them.
+  // has them.
   const QStringList naming = books::sources::tablesNaming(prefix);
-  if (!naming.isEmpty() && settledUpTo(day))
-    for (const QString& t : naming) columns.emplace_back(t, QStringLiteral("gl_djh2"));
-  int serial = p.size() == 8 ? largestSerialOf(columns, p) : -2;
+  int serial = p.size() == 8 ? largestSerialOf(columns, p, naming, day.toString(platform::kDateFormat)) : -2;
   if (serial == -2) {
     serial = -1;
+    if (!naming.isEmpty() && settledUpTo(day))
+      for (const QString& t : naming) columns.emplace_back(t, QStringLiteral("gl_djh2"));
     for (const auto& [t, c] : columns) serial = std::max(serial, largestSerial(t, c, p));
   }
   if (serial < 0) return p + QStringLiteral("10001");
