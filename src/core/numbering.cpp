@@ -9,6 +9,7 @@
 #include "core/corehelpers.h"
 #include "core/errors.h"
 #include "core/loginstate.h"
+#include "core/settledsources.h"
 #include "db/database.h"
 #include "db/datamodule.h"
 #include "db/pycomm.h"
@@ -73,16 +74,24 @@ int largestSerial(const QString& table, const QString& column, const QString& da
 // the table was nearly empty, and that plan summed up the whole stretch, every line of the
 // day, at every save.  A largest entry of any other shape sends the caller to the full
 // reading.
-int largestSerialOf(const std::vector<std::pair<QString, QString>>& columns, const QString& dayPrefix) {
+// The numbers of the tables `named` (their gl_djh2) count only when a settlement is recorded
+// up to `day` or after it; the statement tests that itself, so a save on any other day makes
+// no further round trip.
+int largestSerialOf(const std::vector<std::pair<QString, QString>>& columns, const QString& dayPrefix,
+                    const QStringList& named, const QString& day) {
   QString sql;
   QVariantList params;
-  for (const auto& [table, column] : columns) {
+  const auto add = [&](const QString& table, const QString& column, bool settledOnly) {
     sql += (sql.isEmpty() ? QStringLiteral("select max(n) from (") : QStringLiteral(" union all ")) +
            QStringLiteral("select (select ") + column + QStringLiteral(" from ") + table + QStringLiteral(" where ") +
-           column + QStringLiteral(">=? and ") + column + QStringLiteral("<=? order by ") + column +
+           (settledOnly ? QStringLiteral("exists(select 1 from jxc_nj where nj_year>=?) and ") : QString()) + column +
+           QStringLiteral(">=? and ") + column + QStringLiteral("<=? order by ") + column +
            QStringLiteral(" desc limit 1) as n");
+    if (settledOnly) params << day;
     params << dayPrefix << QString(dayPrefix + QStringLiteral("99999"));
-  }
+  };
+  for (const auto& [table, column] : columns) add(table, column, false);
+  for (const QString& table : named) add(table, QStringLiteral("gl_djh2"), true);
   const QString largest = dm().queryScalar(sql + QStringLiteral(") numbers"), params);
   if (largest.isEmpty()) return -1;
   const QString serial = largest.mid(8, 5);
@@ -108,6 +117,27 @@ bool carriedByPostedRows(const QString& number) {
               .isEmpty();
 }
 
+// True when a settlement is recorded up to the day or after it.
+bool settledUpTo(const QDate& day) {
+  return !dm().queryScalar(QStringLiteral("select nj_year from jxc_nj where nj_year>=? limit 1"),
+                           {day.toString(platform::kDateFormat)})
+              .isEmpty();
+}
+
+// True when a row names the number of a document a settlement deleted (a receipt registered
+// against a settled sale).  Only a number of a settled day can be such a number.
+bool namedByRemainingRows(const QString& number) {
+  const QStringList tables = books::sources::tablesNaming(number.left(2));
+  if (tables.isEmpty()) return false;
+  const QDate day = QDate::fromString(QStringLiteral("20") + number.mid(2, 6), QStringLiteral("yyyyMMdd"));
+  if (!day.isValid() || !settledUpTo(day)) return false;
+  for (const QString& t : tables)
+    if (!dm().queryScalar(QStringLiteral("select gl_djh2 from ") + t + QStringLiteral(" where gl_djh2=? limit 1"), {number})
+             .isEmpty())
+      return true;
+  return false;
+}
+
 QString docNumberForDay(const QString& table, const QString& column, const QString& prefix, const QDate& day,
                         bool includePosReturns) {
   const QString p = prefix + day.toString(QStringLiteral("yyMMdd"));
@@ -127,9 +157,14 @@ QString docNumberForDay(const QString& table, const QString& column, const QStri
     if (!t.isEmpty() && t != table &&
         std::none_of(columns.begin(), columns.end(), [&t](const auto& c) { return c.first == t; }))
       columns.emplace_back(t, QStringLiteral("gl_djh"));
-  int serial = p.size() == 8 ? largestSerialOf(columns, p) : -2;
+  // The numbers that rows still name of documents a settlement deleted.  Only a settled day
+  // has them.
+  const QStringList naming = books::sources::tablesNaming(prefix);
+  int serial = p.size() == 8 ? largestSerialOf(columns, p, naming, day.toString(platform::kDateFormat)) : -2;
   if (serial == -2) {
     serial = -1;
+    if (!naming.isEmpty() && settledUpTo(day))
+      for (const QString& t : naming) columns.emplace_back(t, QStringLiteral("gl_djh2"));
     for (const auto& [t, c] : columns) serial = std::max(serial, largestSerial(t, c, p));
   }
   if (serial < 0) return p + QStringLiteral("10001");
@@ -195,7 +230,7 @@ bool isDocNumberTaken(const QString& table, const QString& column, const QString
     if (q.str(0).compare(me, Qt::CaseInsensitive) != 0) return true;
   }
   q.close();
-  if (carriedByPostedRows(number)) return true;
+  if (carriedByPostedRows(number) || namedByRemainingRows(number)) return true;
   if (number.startsWith(QStringLiteral("XS"))) {
     for (const char* t : {"jxc_lsxssptemp", "jxc_posxssp"}) {
       if (!dm().queryScalar(QStringLiteral("select gl_djh from ") + QLatin1String(t) + QStringLiteral(" where gl_djh=?"), {number})

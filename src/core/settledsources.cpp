@@ -1,6 +1,7 @@
 #include "core/settledsources.h"
 
 #include "core/bookssql.h"
+#include "core/documentmoney.h"
 
 namespace books::sources {
 
@@ -11,6 +12,14 @@ const std::vector<SourceReference>& sourceReferences() {
       {"WS", "jxc_wfshd", "WF"},
   };
   return references;
+}
+
+QStringList tablesNaming(const QString& prefix) {
+  QStringList tables;
+  for (const SourceReference& ref : sourceReferences())
+    if (prefix == QLatin1String(ref.source)) tables << QLatin1String(ref.table);
+  if (docs::documentMoneySide(prefix) != nullptr) tables << QStringLiteral("jxc_ysyfk_dj");
+  return tables;
 }
 
 namespace {

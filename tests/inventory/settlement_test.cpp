@@ -6,6 +6,7 @@
 
 #include <QMap>
 
+#include "accounts/moneydocs.h"
 #include "cancelbooks.h"
 #include "checkfixtures.h"
 #include "core/bookssql.h"
@@ -15,6 +16,7 @@
 #include "core/documentkinds.h"
 #include "core/lastledger.h"
 #include "core/loginstate.h"
+#include "core/documentmoney.h"
 #include "core/numbering.h"
 #include "core/settledsources.h"
 #include "core/ui/asking.h"
@@ -509,6 +511,10 @@ TEST_P(Settlement, UncheckedDocumentsNamingSettledOnesAreListedAndRefused) {
   EXPECT_EQ(booksSnapshot(), before);
   expectPosted(checkSalesReturn(laterReturn));
   EXPECT_EQ(booksViolations(), QStringList{});
+  // A sale entered on the settled sale's day does not take the number the return names.
+  s.date = "2023-06-01";
+  EXPECT_NE(storeSale(s, {{kA, 1, 9}}), sale);
+  EXPECT_EQ(checkSalesReturn(pendingReturn).message, refused.message);
   EXPECT_TRUE(documents::deletePendingDocument(docs::kind("XT"), pendingReturn));
   EXPECT_EQ(count("select count(*) from jxc_xsthsp where gl_djh=?", {pendingReturn}), 0);
   EXPECT_EQ(booksViolations(), QStringList{});
@@ -547,6 +553,77 @@ TEST_P(Settlement, EveryKindNamingASettledSourceIsListedAndRefused) {
   EXPECT_EQ(r.status, docs::ActionResult::Status::Refused);
   EXPECT_EQ(r.message, "单据WS24010710002引用的外发加工单【WF23060110001】已经数据结算，不能审核！");
   EXPECT_EQ(count("select count(*) from jxc_wfshd where gl_djh='WS24010710002' and ws_status=0"), 2);
+}
+
+// A receipt or payment registered against a purchase receipt or a sale up to the date, dated
+// after it, is not listed before the settlement: its check needs nothing of the settled
+// document.  Afterwards its check lowers the balance carried forward, its cancel and its
+// delete work, and the settled document's number is not handed out again while it names it
+// (a new sale under that number would take the receipt with it when cancelled).
+TEST_P(Settlement, MoneyRegisteredAgainstSettledDocumentsStaysUsable) {
+  setSetting("cs_cs032", 0);  // no batch keeps the settled documents' numbers
+  setSetting("cs_shdj", 0);
+  addMasters();
+  DocHeader h;
+  h.date = "2023-03-01";
+  const QString receipt = storePurchaseReceipt(h, {{kA, 10, 5}});
+  expectPosted(checkPurchaseReceipt(receipt));
+  DocHeader s;
+  s.date = "2023-06-01";
+  const QString sale = storeSale(s, {{kA, 3, 9}});
+  expectPosted(checkSale(sale));
+  struct Case {
+    QString document;
+    accounts::MoneyKind money;
+    const char* balance;  // the partner's balance
+    double carried;       // what the settled document leaves owing
+  };
+  const Case cases[] = {
+      {receipt, accounts::MoneyKind::Payment, "select ghs_lwje from jxc_ghsxx where ghs_sn='100001'", 50},
+      {sale, accounts::MoneyKind::Receipt, "select kh_lwje from jxc_khxx where kh_sn='100001'", 27},
+  };
+  // Two registrations against each: one is checked afterwards, the other deleted.
+  QStringList checkedLater, deletedLater;
+  for (const Case& c : cases)
+    for (QStringList* list : {&checkedLater, &deletedLater})
+      *list << docs::saveDocumentMoney({.documentNumber = c.document, .date = "2024-01-05", .amount = 10,
+                                        .handlerSn = "100001", .account = "现金"})
+                   .number;
+  EXPECT_TRUE(rules::documentsNamingSettled(kEnd).empty());
+  EXPECT_TRUE(rules::unfinishedWork(kEnd).empty());
+
+  settleNow();
+  ASSERT_EQ(booksViolations(), QStringList{});
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const accounts::MoneySide& side = accounts::moneySide(c.money);
+    SCOPED_TRACE(c.document.toStdString());
+    const docs::DocumentKind& kind = *docs::kindByPrefix(c.document.left(2));
+    ASSERT_EQ(count("select count(*) from " + kind.header() + " where gl_djh=?", {c.document}), 0);
+    EXPECT_NEAR(num(c.balance), c.carried, 1e-8);
+    expectPosted(accounts::checkMoneyDocument(side, checkedLater[i]));
+    EXPECT_NEAR(num(c.balance), c.carried - 10, 1e-8);
+    EXPECT_EQ(count("select count(*) from jxc_xjyh where gl_djh=?", {checkedLater[i]}), 1);
+    EXPECT_EQ(booksViolations(), QStringList{});
+    EXPECT_EQ(accounts::cancelMoneyDocument(side, checkedLater[i]).status, docs::ActionResult::Status::Cancelled);
+    EXPECT_NEAR(num(c.balance), c.carried, 1e-8);
+    expectPosted(accounts::checkMoneyDocument(side, checkedLater[i]));
+    EXPECT_EQ(accounts::deleteMoneyDocument(side, deletedLater[i]), QString());
+    EXPECT_EQ(count("select count(*) from jxc_ysyfk_dj where gl_djh=?", {deletedLater[i]}), 0);
+    EXPECT_EQ(booksViolations(), QStringList{});
+    // Typed or moved to by hand, the number is taken as well.
+    EXPECT_TRUE(isDocNumberTaken(kind.header(), "gl_djh", c.document));
+  }
+  const QString nextReceipt = storePurchaseReceipt(h, {{kA, 1, 5}});
+  EXPECT_NE(nextReceipt, receipt);
+  const QString nextSale = storeSale(s, {{kA, 1, 9}});
+  EXPECT_NE(nextSale, sale);
+  expectPosted(checkSale(nextSale));
+  EXPECT_TRUE(cancelConfirmed(docs::kind("XS"), nextSale));
+  EXPECT_EQ(count("select count(*) from jxc_ysyfk_dj where gl_djh=? and k_check=1", {checkedLater[1]}), 1);
+  EXPECT_EQ(count("select count(*) from jxc_xjyh where gl_djh=?", {checkedLater[1]}), 1);
+  EXPECT_NEAR(num(cases[1].balance), 17, 1e-8);
+  EXPECT_EQ(booksViolations(), QStringList{});
 }
 
 TEST_P(Settlement, EdgesOfTheDate) {
