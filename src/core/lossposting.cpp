@@ -84,9 +84,8 @@ void postLossOrOverflow(const LossOrOverflow& k, const QString& number) {
   insertLossLedgerRows(step, k, number);
   ensureDiscountGoodsStockRows(date.left(7));
 
-  Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_zje,gl_kdrq,gl_flag from jxc_goodslist where "
-                                    "gl_djh=? and gl_flag=? order by id"),
-                     {number, x});
+  // The rows' value (gl_zje) is also their gl_je: the rows were written with both alike.
+  const Rows rows = step.ledgerRows(number, x);
   double sum = 0;
   for (const stock::Movement& m : step.postRows(rows, {.warehouse = warehouse, .monthSummary = true}, 1))
     sum += m.value;

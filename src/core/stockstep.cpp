@@ -79,6 +79,7 @@ void Step::writeLedgerRows(const QString& flag, const QString& columns, const QS
   const auto at = [&names](const char* column) { return static_cast<int>(names.indexOf(QLatin1String(column))); };
   const int goods = at("g_sn"), warehouse = at("ck_sn"), date = at("gl_kdrq"), quantity = at("gl_sl");
   if (!conn().isSqlite() || warehouse < 0 || date < 0 || quantity < 0) {
+    writtenWhole_ = false;
     stock::writeLedgerRows(flag, columns, values, params, averageCost);
     return;
   }
@@ -94,24 +95,28 @@ void Step::writeLedgerRows(const QString& flag, const QString& columns, const QS
 
   // 1. What the walk reads of each row (a column the kind leaves out is NULL in the row, which
   // the walk reads as 0), walked in the order the rows are written.
+  // The number is read for ledgerRows().
   struct Row {
     qlonglong line;
     QString goods, warehouse, date;
     double sl, je, dj, zcb;
+    QString number;
   };
   std::vector<Row> read;
   scan(rows + QStringLiteral("select s.k,") + column(goods) + QLatin1Char(',') + column(warehouse) + QLatin1Char(',') +
            column(date) + QLatin1Char(',') + column(quantity) + QLatin1Char(',') + column(at("gl_je")) +
-           QLatin1Char(',') + column(at("gl_dj")) + QLatin1Char(',') + column(at("gl_zcb")) + QStringLiteral(" from s"),
+           QLatin1Char(',') + column(at("gl_dj")) + QLatin1Char(',') + column(at("gl_zcb")) + QLatin1Char(',') +
+           column(at("gl_djh")) + QStringLiteral(" from s"),
        bound, [&read](const RowView& r) {
          read.push_back(Row{r.integer(0), r.text(1), r.text(2), r.text(3), r.number(4), r.number(5), r.number(6),
-                            r.number(7)});
+                            r.number(7), r.text(8)});
        });
   std::stable_sort(read.begin(), read.end(), [](const Row& a, const Row& b) { return a.line < b.line; });
   // A line that gives two rows (a number two headers share) is written as it always was: its
   // rows could not tell their walks apart, and postAll() walks their ledgers after writing.
   if (std::adjacent_find(read.begin(), read.end(), [](const Row& a, const Row& b) { return a.line == b.line; }) !=
       read.end()) {
+    writtenWhole_ = false;
     stock::writeLedgerRows(flag, columns, values, params, averageCost);
     return;
   }
@@ -141,6 +146,40 @@ void Step::writeLedgerRows(const QString& flag, const QString& columns, const QS
   bindAll(*insert, bound);
   insert->bind(static_cast<int>(bound.size()), walked);
   insert->step();
+
+  // 3. The rows for ledgerRows(): the ledger's ids count up one by one (AUTOINCREMENT), so the
+  // rows, written in the order read, took the ids up to the last one inserted.
+  if (insert->changes() != static_cast<int>(read.size())) {
+    writtenWhole_ = false;
+    return;
+  }
+  qlonglong id = insert->lastInsertRowid() - static_cast<qlonglong>(read.size());
+  for (const Row& r : read)
+    written_.push_back(Written{++id, r.number, flag, r.goods, r.warehouse, r.date, r.sl, r.dj, r.je});
+}
+
+Rows Step::ledgerRows(const QString& number, const QString& flag) {
+  // The rows written have consecutive ids (nothing else was written among them) and the
+  // number has no row of the flag before or after them.
+  const bool whole = writtenWhole_ && !written_.empty() &&
+                     written_.back().id - written_.front().id + 1 == static_cast<qlonglong>(written_.size()) &&
+                     !exists(QStringLiteral("select 1 where exists (select 1 from jxc_goodslist where gl_djh=? and "
+                                            "id<? and gl_flag=?) or exists (select 1 from jxc_goodslist where "
+                                            "gl_djh=? and id>? and gl_flag=?)"),
+                             {number, written_.front().id, flag, number, written_.back().id, flag});
+  if (!whole)
+    return select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_je as gl_zje,ck_sn,gl_kdrq,gl_flag from jxc_goodslist "
+                                 "where gl_djh=? and gl_flag=? order by id"),
+                  {number, flag});
+  Rows rows;
+  rows.names = QStringList{QStringLiteral("id"),     QStringLiteral("g_sn"),   QStringLiteral("gl_sl"),
+                           QStringLiteral("gl_dj"),  QStringLiteral("gl_zje"), QStringLiteral("ck_sn"),
+                           QStringLiteral("gl_kdrq"), QStringLiteral("gl_flag")};
+  rows.data_.reserve(written_.size());
+  for (const Written& w : written_)
+    if (w.number == number && w.flag == flag)
+      rows.data_.push_back({w.id, w.goods, w.sl, w.dj, w.je, w.warehouse, w.date, w.flag});
+  return rows;
 }
 
 std::vector<Movement> movementsOf(const Rows& rows, const Movement& like, int sign) {

@@ -84,6 +84,12 @@ class Step {
   // writeLedgerRows() writes them and walked by postAll().
   void writeLedgerRows(const QString& flag, const QString& columns, const QString& values,
                        const QVariantList& params, const QString& averageCost = QStringLiteral("d.g_pjjj"));
+  // Posting, right after writeLedgerRows() and before anything changes those rows: the
+  // number's ledger rows of the flag in entry order, as "select id,g_sn,gl_sl,gl_dj,gl_je as
+  // gl_zje,ck_sn,gl_kdrq,gl_flag from jxc_goodslist where gl_djh=? and gl_flag=? order by id"
+  // reads them.  Where writeLedgerRows() noted every row it wrote with its id (SQLite) and the
+  // number has no other row of the flag, they are those rows, not read again.
+  Rows ledgerRows(const QString& number, const QString& flag);
   // Posting, in this order: the stock row (made with the movement's cost when missing), the
   // walk of the goods ledger from the movement's ledger row, the goods' total, counter,
   // average and last purchase in one update, and the month's summary where it exists.
@@ -124,6 +130,15 @@ class Step {
   void postAllGoods(const std::vector<Movement>& moved);
   bool settledMonth(const QString& month);
   std::optional<AppendWalk> appended_;  // the rows writeLedgerRows() walked as it wrote them
+  // The rows writeLedgerRows() wrote, with their ids, as ledgerRows() answers them; not whole
+  // once rows were written that it could not note.
+  struct Written {
+    qlonglong id;
+    QString number, flag, goods, warehouse, date;
+    double sl, dj, je;
+  };
+  std::vector<Written> written_;
+  bool writtenWhole_ = true;
   cancel::LedgerWalks walks_;
   cancel::AverageRefreshes averages_;
   QString month_;

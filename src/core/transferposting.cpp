@@ -63,9 +63,7 @@ void postTransfer(const QString& number) {
   ensureDiscountGoodsStockRows(date.left(7));
 
   // Stock and running costs, row by row.
-  Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_je as gl_zje,ck_sn,gl_kdrq,gl_flag from jxc_goodslist "
-                                    "where gl_djh=? and gl_flag='db' order by id"),
-                     {number});
+  const Rows rows = step.ledgerRows(number, QStringLiteral("db"));
   // The goods' totals do not move; the month's stock summary moves once the month was settled.
   step.postRows(rows, {.goodsTotal = false, .monthSummary = true}, 1);
   writeLog(QStringLiteral("增加已审核库存调拨单") + number + QStringLiteral("，共") + QString::number(rows.size() / 2) +

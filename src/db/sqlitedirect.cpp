@@ -138,6 +138,8 @@ QString SqliteStatement::columnName(int column) const { return QString::fromUtf8
 
 int SqliteStatement::changes() const { return sqlite3_changes(db_); }
 
+qint64 SqliteStatement::lastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }
+
 namespace {
 
 // Where the calling thread's next busy wait counts from, when not from its first try.

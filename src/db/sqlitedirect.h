@@ -60,6 +60,8 @@ class SqliteStatement {
   QString columnName(int column) const;
   // Rows changed by the last run.
   int changes() const;
+  // The rowid of the connection's last row inserted (the last of a multi-row insert).
+  qint64 lastInsertRowid() const;
 
  private:
   void fail(int code);

@@ -113,6 +113,22 @@ TEST_P(TransferCheck, ALineWithoutABatchNamesItself) {
   EXPECT_DOUBLE_EQ(num("select sum(gl_sysl) from jxc_rklist where g_sn='G1' and ck_sn=?", {kMain}), 6);
 }
 
+// A ledger row of the kind already under the number (left behind by an interrupted repair,
+// say) is posted with the rows the check writes, as every row of the number always was: the
+// check reads them back rather than post only those it wrote.
+TEST_P(TransferCheck, ARowAlreadyUnderTheNumberIsPostedWithTheCheck) {
+  costMethod(0);
+  receive("G1", 10, 10);
+  const QString n = storeTransfer({{"G1", 2, 10}});
+  books::exec("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,ck_name,gl_dj,gl_sl,gl_zje,gl_je) values "
+              "('db',?,'2023-05-06 09:30','G1',?,'分仓库',10,1,10,10)",
+              {n, kSecond});
+  expectPosted(checkTransfer(n));
+  EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=?", {n}), 3);
+  EXPECT_DOUBLE_EQ(stock("G1", kSecond), 3);
+  EXPECT_DOUBLE_EQ(stock("G1", kMain), 8);
+}
+
 TEST_P(TransferCheck, CancellingGivesTheBooksBack) {
   for (int method : {0, 1}) {
     SCOPED_TRACE(method);
