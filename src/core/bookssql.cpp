@@ -385,6 +385,29 @@ void scanWhole(const QString& sql, const QVariantList& params, const std::functi
   });
 }
 
+bool scanAhead(const QString& sql, const std::function<void(const RowView&)>& look, const std::function<bool()>& fits,
+               const std::function<void(const RowView&)>& row) {
+  if (conn().isSqlite() || !conn().readAheadWaits(sql)) return false;
+  bool taken = false;
+  conn().takeReadAhead(sql, [&](const Connection::TextCells& cells) {
+    TextRow view(cells);
+    const int n = cells.rows();
+    for (int i = 0; i < n; ++i) {
+      view.at(i);
+      look(view);
+    }
+    if (!fits()) return;
+    // Counted as the read it stands for.
+    countStatement(sql);
+    taken = true;
+    for (int i = 0; i < n; ++i) {
+      view.at(i);
+      row(view);
+    }
+  });
+  return taken;
+}
+
 RepeatedStatement::RepeatedStatement(const QString& sql) : sql_(sql) {
   conn().flushWrites();
   q_ = std::make_unique<QSqlQuery>(openDatabase(sql));

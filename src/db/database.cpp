@@ -137,6 +137,8 @@ bool Connection::isOpen() const { return QSqlDatabase::contains(name_) && db().i
 
 void Connection::close() {
   deferred_.clear();
+  ahead_.reset();
+  aheadRows_.reset();
   start_.clear();
   flushAfterCommit_ = false;
   pipelinePrepared_.clear();
@@ -458,6 +460,8 @@ void Connection::awaitDurableCommit() {
 void Connection::rollbackLevel() {
   // What waits was written inside the level rolled back: a savepoint's start sent it all.
   deferred_.clear();
+  ahead_.reset();
+  aheadRows_.reset();
   if (depth_ <= 0) return;
   --depth_;
   if (depth_ == 0 && !start_.empty()) {
