@@ -264,14 +264,22 @@ int exec(const QString& sql, const QVariantList& params) {
   return s.changes();
 }
 
-void write(const QString& sql, const QVariantList& params) {
+// write() and writeAfterReadAhead().
+static void writeWaiting(const QString& sql, const QVariantList& params, bool afterReadAhead) {
   if (conn().isSqlite() || conn().transactionDepth() == 0) {
     exec(sql, params);
     return;
   }
   countStatement(sql);
-  conn().execDeferred(sql, params);
+  if (afterReadAhead)
+    conn().execDeferredAfterReadAhead(sql, params);
+  else
+    conn().execDeferred(sql, params);
 }
+
+void write(const QString& sql, const QVariantList& params) { writeWaiting(sql, params, false); }
+
+void writeAfterReadAhead(const QString& sql, const QVariantList& params) { writeWaiting(sql, params, true); }
 
 void writeEach(const QString& sql, const std::vector<QVariantList>& rows, std::vector<size_t>* unchanged) {
   if (rows.empty()) return;

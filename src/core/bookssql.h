@@ -51,6 +51,10 @@ int exec(const QString& sql, const QVariantList& params = {});
 // goes to the server with the next statement or the commit (Connection::execDeferred), so a
 // failure surfaces there; on SQLite it runs at once.
 void write(const QString& sql, const QVariantList& params = {});
+// As write(), but on PostgreSQL it goes after the rows read ahead are taken
+// (Connection::execDeferredAfterReadAhead): the caller vouches that the read ahead reads
+// nothing it changes.
+void writeAfterReadAhead(const QString& sql, const QVariantList& params = {});
 // Runs the write once for each row of values.  On SQLite it stays prepared and each row is
 // bound straight into it: in-process that is cheaper than one statement over a list of
 // values, which SQLite first copies into a table of its own (twice for UPDATE … FROM).

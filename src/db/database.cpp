@@ -139,6 +139,7 @@ void Connection::close() {
   deferred_.clear();
   ahead_.reset();
   aheadRows_.reset();
+  afterAhead_.clear();
   start_.clear();
   flushAfterCommit_ = false;
   pipelinePrepared_.clear();
@@ -423,6 +424,7 @@ void Connection::begin() {
 
 void Connection::commitLevel() {
   if (depth_ <= 0) return;
+  releaseAfterAhead();
   if (depth_ == 1 && !start_.empty() && deferred_.empty()) {
     // Nothing ran inside: the transaction never reached the server.
     start_.clear();
@@ -462,6 +464,7 @@ void Connection::rollbackLevel() {
   deferred_.clear();
   ahead_.reset();
   aheadRows_.reset();
+  afterAhead_.clear();
   if (depth_ <= 0) return;
   --depth_;
   if (depth_ == 0 && !start_.empty()) {

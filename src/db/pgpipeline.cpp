@@ -216,6 +216,7 @@ void Connection::execDeferred(const QString& sql, const QVariantList& params) {
   }
   checkBoundValues(sql, params);
   aheadRows_.reset();
+  releaseAfterAhead();
   deferred_.push_back(deferredOf(sql, params));
   if (deferred_.size() >= kMaxWaitingWrites) sendWrites({});
 }
@@ -250,7 +251,7 @@ class ResultCells : public Connection::TextCells {
 
 // The rows of a read ahead, kept with its text.
 struct Connection::AheadRows {
-  QString sql;
+  DeferredWrite read;
   std::vector<Result> parts;
 };
 
@@ -260,13 +261,23 @@ void Connection::readAhead(const QString& sql, const QVariantList& params) {
   ahead_ = deferredOf(sql, params);
 }
 
-bool Connection::readAheadWaits(const QString& sql) const { return aheadRows_ && aheadRows_->sql == sql; }
+bool Connection::readAheadWaits(const QString& sql) const { return aheadRows_ && aheadRows_->read.sql == sql; }
 
 bool Connection::takeReadAhead(const QString& sql, const std::function<void(const TextCells&)>& take) {
   if (!readAheadWaits(sql)) return false;
   const std::shared_ptr<AheadRows> rows = std::move(aheadRows_);
+  releaseAfterAhead();
   take(ResultCells(rows->parts));
   return true;
+}
+
+void Connection::execDeferredAfterReadAhead(const QString& sql, const QVariantList& params) {
+  if (!ahead_ && !aheadRows_) {
+    execDeferred(sql, params);
+    return;
+  }
+  checkBoundValues(sql, params);
+  afterAhead_.push_back(deferredOf(sql, params));
 }
 
 void Connection::readText(const QString& sql, const QVariantList& params,
@@ -278,15 +289,34 @@ void Connection::readText(const QString& sql, const QVariantList& params,
 }
 
 bool Connection::readAfterWrites(const QString& sql, const QVariantList& params, ReadRows& out) {
-  if (deferred_.empty() && start_.empty()) return false;
+  if (deferred_.empty() && start_.empty() && afterAhead_.empty() && !aheadRows_) return false;
   checkBoundValues(sql, params);
   const DeferredWrite read = deferredOf(sql, params);
+  if (aheadRows_ && aheadRows_->read.text == read.text && aheadRows_->read.values == read.values &&
+      aheadRows_->read.nulls == read.nulls) {
+    // Nothing was written since it was read: its rows are this read's.
+    const std::shared_ptr<AheadRows> rows = std::move(aheadRows_);
+    releaseAfterAhead();
+    bool fresh = true;
+    for (const Result& part : rows->parts) {
+      readRows(part.get(), out, fresh);
+      fresh = false;
+    }
+    if (fresh) out = ReadRows{};
+    return true;
+  }
+  if (deferred_.empty() && start_.empty() && afterAhead_.empty()) {
+    aheadRows_.reset();
+    return false;
+  }
   sendWrites({}, &read, &out);
   return true;
 }
 
 void Connection::sendWrites(const QString& tail, const DeferredWrite* read, ReadRows* out,
                             const std::function<void(const TextCells&)>* take) {
+  // The writes that waited for rows read ahead join the others, in their order.
+  releaseAfterAhead();
   std::vector<DeferredWrite> writes;
   writes.swap(deferred_);
   // The transaction's start when it waits: sent first, whatever happens next.
@@ -404,7 +434,7 @@ void Connection::sendWrites(const QString& tail, const DeferredWrite* read, Read
   PQexitPipelineMode(pg);
   if (failure) throw *failure;
   if (aheadRows) {
-    aheadRows->sql = ahead->sql;
+    aheadRows->read = std::move(*ahead);
     aheadRows_ = std::move(aheadRows);
   }
   if (take) (*take)(ResultCells(readResults));

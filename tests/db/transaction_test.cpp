@@ -259,8 +259,8 @@ TEST_P(TransactionTest, AUnitStartsWithItsFirstStatementOnPostgres) {
 }
 
 // A read sent ahead goes with the unit's next read, in its round trip, and its rows are
-// taken later by its text; they wait only while nothing is written or sent, so that they are
-// what the read would answer when taken.
+// taken later by its text (or answer the same read); they wait only while nothing is written
+// or sent, so that they are what the read would answer when taken.
 TEST_P(TransactionTest, AReadAheadGoesWithTheNextReadAndLapsesAtAWrite) {
   if (!isPostgres()) GTEST_SKIP() << "SQLite reads in the process: nothing to send ahead";
   Connection& conn = dm().ADOConn;
@@ -309,6 +309,32 @@ TEST_P(TransactionTest, AReadAheadGoesWithTheNextReadAndLapsesAtAWrite) {
     EXPECT_EQ(taken(), QStringLiteral("none"));
     tx.commit();
   }
+  // A read of the same text and values is answered by the rows read ahead, without a round
+  // trip; a write made to wait for them goes after them, so they do not see it.
+  {
+    Transaction tx(conn);
+    conn.readAhead(ahead, {1});
+    EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from jxc_t")), QStringLiteral("3"));
+    conn.execDeferredAfterReadAhead(QStringLiteral("update jxc_t set v=? where id=?"), {QStringLiteral("改"), 1});
+    const qint64 sent = conn.statementsSent();
+    Connection::ReadRows rows;
+    ASSERT_TRUE(conn.readAfterWrites(ahead, {1}, rows));
+    EXPECT_EQ(conn.statementsSent(), sent);
+    ASSERT_EQ(rows.rows.size(), 3u);
+    EXPECT_EQ(rows.rows.front().front().toString(), QStringLiteral("甲"));
+    // The write went on after them, before what follows.
+    EXPECT_EQ(conn.scalar(QStringLiteral("select v from jxc_t where id=1")), QStringLiteral("改"));
+    // Other values are another read: the write waiting for the rows goes before it, and they lapse.
+    conn.readAhead(ahead, {1});
+    EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from jxc_t")), QStringLiteral("3"));
+    conn.execDeferredAfterReadAhead(QStringLiteral("update jxc_t set v=? where id=?"), {QStringLiteral("再"), 1});
+    EXPECT_EQ(conn.scalar(ahead, {0}), QStringLiteral("再"));
+    EXPECT_FALSE(conn.readAheadWaits(ahead));
+    // Without a read ahead it waits as any write does; it is committed with the unit.
+    conn.execDeferredAfterReadAhead(QStringLiteral("update jxc_t set v=? where id=?"), {QStringLiteral("终"), 1});
+    tx.commit();
+  }
+  EXPECT_EQ(conn.scalar(QStringLiteral("select v from jxc_t where id=1")), QStringLiteral("终"));
   // Nothing waits past the unit, nor outside one.
   EXPECT_FALSE(conn.readAheadWaits(ahead));
   conn.readAhead(ahead, {1});
