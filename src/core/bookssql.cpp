@@ -264,14 +264,22 @@ int exec(const QString& sql, const QVariantList& params) {
   return s.changes();
 }
 
-void write(const QString& sql, const QVariantList& params) {
+// write() and writeAfterReadAhead().
+static void writeWaiting(const QString& sql, const QVariantList& params, bool afterReadAhead) {
   if (conn().isSqlite() || conn().transactionDepth() == 0) {
     exec(sql, params);
     return;
   }
   countStatement(sql);
-  conn().execDeferred(sql, params);
+  if (afterReadAhead)
+    conn().execDeferredAfterReadAhead(sql, params);
+  else
+    conn().execDeferred(sql, params);
 }
+
+void write(const QString& sql, const QVariantList& params) { writeWaiting(sql, params, false); }
+
+void writeAfterReadAhead(const QString& sql, const QVariantList& params) { writeWaiting(sql, params, true); }
 
 void writeEach(const QString& sql, const std::vector<QVariantList>& rows, std::vector<size_t>* unchanged) {
   if (rows.empty()) return;
@@ -383,6 +391,29 @@ void scanWhole(const QString& sql, const QVariantList& params, const std::functi
       row(view);
     }
   });
+}
+
+bool scanAhead(const QString& sql, const std::function<void(const RowView&)>& look, const std::function<bool()>& fits,
+               const std::function<void(const RowView&)>& row) {
+  if (conn().isSqlite() || !conn().readAheadWaits(sql)) return false;
+  bool taken = false;
+  conn().takeReadAhead(sql, [&](const Connection::TextCells& cells) {
+    TextRow view(cells);
+    const int n = cells.rows();
+    for (int i = 0; i < n; ++i) {
+      view.at(i);
+      look(view);
+    }
+    if (!fits()) return;
+    // Counted as the read it stands for.
+    countStatement(sql);
+    taken = true;
+    for (int i = 0; i < n; ++i) {
+      view.at(i);
+      row(view);
+    }
+  });
+  return taken;
 }
 
 RepeatedStatement::RepeatedStatement(const QString& sql) : sql_(sql) {

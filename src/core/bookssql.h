@@ -51,6 +51,10 @@ int exec(const QString& sql, const QVariantList& params = {});
 // goes to the server with the next statement or the commit (Connection::execDeferred), so a
 // failure surfaces there; on SQLite it runs at once.
 void write(const QString& sql, const QVariantList& params = {});
+// As write(), but on PostgreSQL it goes after the rows read ahead are taken
+// (Connection::execDeferredAfterReadAhead): the caller vouches that the read ahead reads
+// nothing it changes.
+void writeAfterReadAhead(const QString& sql, const QVariantList& params = {});
 // Runs the write once for each row of values.  On SQLite it stays prepared and each row is
 // bound straight into it: in-process that is cheaper than one statement over a list of
 // values, which SQLite first copies into a table of its own (twice for UPDATE … FROM).
@@ -83,6 +87,12 @@ void scan(const QString& sql, const QVariantList& params, const std::function<vo
 // from the server's text when the caller asks for it (value() gives that text).  Elsewhere it
 // is scan().
 void scanWhole(const QString& sql, const QVariantList& params, const std::function<void(const RowView&)>& row);
+// On PostgreSQL, the rows of the read sent ahead with this text (Connection::readAhead), once,
+// when they wait: `look` sees each of them, then, when `fits` says they answer what the caller
+// is about to read, `row` sees each of them as scanWhole() shows them.  False when no rows
+// wait or they do not fit (then none of them is taken twice: the caller reads as usual).
+bool scanAhead(const QString& sql, const std::function<void(const RowView&)>& look, const std::function<bool()>& fits,
+               const std::function<void(const RowView&)>& row);
 
 // One unit of posting work: on SQLite its statements run straight on SQLite's own interface
 // and stay prepared (by the connection, until it closes).  Nested scopes share the outermost

@@ -351,6 +351,15 @@ docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool 
     const QString firstHeader = QStringLiteral("select id,") + s + QStringLiteral(",") + warehouse +
                                 QStringLiteral(",coalesce(a_name,'') as owner,") + k.date() + QStringLiteral(" from ") + h +
                                 QStringLiteral(" where gl_djh=? order by ") + s + QStringLiteral(" desc,id limit 1");
+    // The posting's first read goes with the next one when nothing is read in between (no
+    // test of the stock or of the kind's own refusal); the header is then marked checked after
+    // it (see DocumentKind::postingHeader).
+    const bool headerAhead = k.postingHeader != nullptr && !conn().isSqlite() &&
+                             !shortageCanRefuse(k, shortageAccepted) && !(testsRefusal && k.checkRefusal);
+    if (headerAhead) {
+      const ::Statement header = k.postingHeader(number);
+      conn().readAhead(header.sql, header.params);
+    }
     // What the number holds, in one statement: whether it has a line, its headers, the first
     // of them and whether another operator's lines lie under it.
     QVariantList foundParams{number, number, number};
@@ -430,10 +439,13 @@ docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool 
                  QStringLiteral("=0 then ") + DocumentKind::col(k.head.payable) + QStringLiteral("-") +
                  DocumentKind::col(k.head.paid) + QStringLiteral(" else ") + column + QStringLiteral(" end");
     }
-    books::write(QStringLiteral("update ") + h + QStringLiteral(" set ") + s + QStringLiteral("=1,") + k.checker() +
-                     QStringLiteral("=?,") + k.checkDate() + QStringLiteral("=?") + discount +
-                     QStringLiteral(" where id=?"),
-                 {operatorName(), platform::clock::todayText(), head.integer(0, 0)});
+    const QString mark = QStringLiteral("update ") + h + QStringLiteral(" set ") + s + QStringLiteral("=1,") + k.checker() +
+                         QStringLiteral("=?,") + k.checkDate() + QStringLiteral("=?") + discount + QStringLiteral(" where id=?");
+    const QVariantList markParams{operatorName(), platform::clock::todayText(), head.integer(0, 0)};
+    if (headerAhead)
+      books::writeAfterReadAhead(mark, markParams);
+    else
+      books::write(mark, markParams);
     // The number's other unchecked headers go (a lone header is the one just checked).
     if (headers.count > 1)
       books::write(

@@ -8,6 +8,7 @@
 #include "core/outsourcingposting.h"
 #include "core/outsourcingreceipt.h"
 #include "core/planposting.h"
+#include "core/postingrows.h"
 #include "core/processingposting.h"
 #include "core/productionposting.h"
 #include "core/purchaseposting.h"
@@ -61,7 +62,8 @@ std::vector<DocumentKind> buildKinds() {
        .rights = {.module = "cggl", .entry = 1, .check = 2, .cancel = 3, .checkerCancel = 3},
        .screenClass = "TF_Cgjh", .screenCaption = "采购进货", .menuFunction = "采购进货！",
        .printKind = "cgjh", .printPrefix = "CJ", .logCancel = "取消审核采购进货单",
-       .cancelTestsChecker = true, .post = &postPurchaseReceipt, .cancel = &unpostPurchaseReceipt,
+       .cancelTestsChecker = true, .post = &postPurchaseReceipt,
+       .postingHeader = [](const QString& n) { return books::tradingHeaderRead(QStringLiteral("CJ"), n); }, .cancel = &unpostPurchaseReceipt,
        .line = kPurchaseLines, .head = kReceiptHeader,
        .settings = {.checkOnSave = "cs_shdj", .paidDefault = "cs_cgje", .priceProposal = "cs_cgdj",
                     .mergeScans = "cs_possk", .printOnSave = "cs_cs016", .chooseTemplate = "cs_cs011"},
@@ -80,7 +82,8 @@ std::vector<DocumentKind> buildKinds() {
        .screenClass = "TF_Cgth", .screenCaption = "采购退货", .menuFunction = "采购退货！",
        .printKind = "cgth", .printPrefix = "CT", .logCancel = "取消审核采购退货单",
        .cancelQuestion = "您的操作将取消当前选单据?%1，确认吗？", .cancelTestsChecker = true, .checkTestsStock = true,
-       .post = &postPurchaseReturn, .cancel = &unpostPurchaseReturn,
+       .post = &postPurchaseReturn,
+       .postingHeader = [](const QString& n) { return books::tradingHeaderRead(QStringLiteral("CT"), n); }, .cancel = &unpostPurchaseReturn,
        .line = kPurchaseReturnLines,
        .head = {.payable = "th_yfje", .paid = "th_sfje", .paidLater = "th_hkje", .settlement = "th_jsfs",
                 .account = "th_kmmc", .note = "th_note", .invoiceNo = "th_fpno", .invoice = "th_fpje"},
@@ -143,7 +146,8 @@ std::vector<DocumentKind> buildKinds() {
        .rights = {.module = "xsgl", .entry = 1, .check = 2, .cancel = 3, .checkerCancel = 3},
        .screenClass = "TF_Spxs", .screenCaption = "商品销售", .menuFunction = "商品销售！",
        .printKind = "spxs", .printPrefix = "XS", .logCancel = "取消审核商品销售单", .cancelTestsChecker = true, .checkTestsStock = true,
-       .post = &postSale, .cancel = &unpostSale,
+       .post = &postSale,
+       .postingHeader = [](const QString& n) { return books::tradingHeaderRead(QStringLiteral("XS"), n); }, .cancel = &unpostSale,
        .line = {.price = "ls_dj", .qty = "ls_sl", .baseQty = "ls_zsl", .taxRate = "ls_tax", .taxPrice = "ls_taxdj",
                 .discount = "ls_dzl", .amount = "ls_je", .taxAmount = "ls_taxje", .total = "ls_zje",
                 .received = "ls_cksl", .closed = "ls_qxsl", .remark = "ls_bz", .cost = "ls_cbj", .totalCost = "ls_zcb"},
@@ -168,7 +172,8 @@ std::vector<DocumentKind> buildKinds() {
        .rights = {.module = "xsgl", .entry = 4, .check = 5, .cancel = 6, .checkerCancel = 6},
        .screenClass = "TF_Xsth", .screenCaption = "销售退货", .menuFunction = "销售退货！",
        .printKind = "xsth", .printPrefix = "XT", .logCancel = "取消审核销售退货单",
-       .cancelTestsChecker = true, .post = &postSalesReturn, .cancel = &unpostSalesReturn,
+       .cancelTestsChecker = true, .post = &postSalesReturn,
+       .postingHeader = [](const QString& n) { return books::tradingHeaderRead(QStringLiteral("XT"), n); }, .cancel = &unpostSalesReturn,
        .line = kReturnLines,
        .head = {.payable = "th_yfje", .paid = "th_sfje", .paidLater = "th_hkje", .settlement = "th_jsfs",
                 .account = "th_kmmc", .note = "th_note", .invoiceNo = "th_fpno", .invoice = "th_fpje"},

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <vector>
 
+struct Statement;
+
 // One description per document kind: its tables and columns, number prefix, partner,
 // stock direction, rights, print forms, texts, and the routines that check it and cancel
 // its check.  Everything that needs a fact of a kind (the check routine, the cancels, the
@@ -190,6 +192,12 @@ struct DocumentKind {
   // The posting a check runs after the header is set checked; nullptr where the kind is
   // checked by its own screen's routine (not yet built for every kind).
   void (*post)(const QString& number) = nullptr;
+  // The posting's first read (its header, with the refusal of its lines), when the posting
+  // reads nothing of it that the check's mark on the header changes (the status, the checker,
+  // the check date, the discount): on PostgreSQL the check sends it ahead with its own first
+  // read and marks the header after it, a round trip less while the writer lock is held.
+  // nullptr where the kind's posting reads otherwise.
+  ::Statement (*postingHeader)(const QString& number) = nullptr;
   // The cancel of its check, written against the cancel session; nullptr where the kind has
   // no cancel of its own here (orders, plans).
   void (*cancel)(books::cancel::Session& session) = nullptr;

@@ -2,7 +2,9 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <algorithm>
 #include <charconv>
+#include <functional>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -283,8 +285,92 @@ QString textArray(const QStringList& items, bool keepNulls) {
 }
 
 
+namespace {
+
+// The PostgreSQL read of several walks over their starts `v` (g, w, d, i: goods, warehouse,
+// date and start row; k: the walk, counted from 1): the openings (part 0) and the rows (part
+// 1) in one statement.  The fourth column is text in both parts: a row's flag, an opening's
+// quantity (read back as its number).  Each walk seeks its own rows through the walk's index
+// (the window inside keeps the planner from joining the ledger as a whole: it hashed every row
+// to keep the few after the starts).  A row comes with its place in its walk (the ninth
+// column) and is put there, instead of the whole result being sorted on the server: a
+// back-dated posting's walks read a thousand rows and more, and sorting them with all their
+// numbers cost more than reading them.  With `startColumns` each opening also gives its walk's
+// start (g, w, d, i as columns 10 to 13).
+QString walksSql(const QString& v, bool startColumns) {
+  return QStringLiteral("with v as materialized (") + v +
+         QStringLiteral(") select v.k,0,coalesce(a.id,0),cast(a.gl_kc as text),a.gl_pjjj,a.gl_kczje,case when a.id is "
+                        "null then (select g.g_pjjj from jxc_goods g where g.g_sn=v.g) end,null,0") +
+         (startColumns ? QStringLiteral(",v.g,v.w,v.d,v.i") : QString()) +
+         QStringLiteral(
+             " from v left join jxc_goodslist a on a.id=(select b.id from jxc_goodslist b where b.g_sn=v.g and "
+             "b.ck_sn=v.w and (b.gl_kdrq,b.id)<(v.d,v.i) order by b.gl_kdrq desc,b.id desc limit 1) union all select "
+             "v.k,1,a.id,a.gl_flag,a.gl_sl,a.gl_je,a.gl_dj,a.gl_zcb,a.n") +
+         (startColumns ? QStringLiteral(",null,null,null,null") : QString()) +
+         QStringLiteral(
+             " from v cross join lateral (select b.id,b.gl_flag,b.gl_sl,b.gl_je,b.gl_dj,b.gl_zcb,row_number() over "
+             "(order by b.gl_kdrq,b.id) as n from jxc_goodslist b where b.g_sn=v.g and b.ck_sn=v.w and "
+             "(b.gl_kdrq,b.id)>=(v.d,v.i)) a");
+}
+
+// The walks a posting's own ledger rows start, read ahead (readWalksAhead).
+const QString& walksAheadSql() {
+  static const QString sql = walksSql(
+      QStringLiteral("select g,w,d,i,row_number() over (order by i) as k from (select g_sn as g,ck_sn as w,gl_kdrq as "
+                     "d,cast(id as bigint) as i,row_number() over (partition by g_sn,ck_sn order by gl_kdrq,id) as r "
+                     "from jxc_goodslist where gl_djh=? and gl_flag=? and g_sn<>'00000000') s where r=1"),
+      true);
+  return sql;
+}
+
+}  // namespace
+
+void readWalksAhead(const QString& number, const QString& flag) {
+  if (conn().isSqlite()) return;
+  conn().readAhead(walksAheadSql(), {number, flag});
+}
+
+bool walksReadAhead() { return !conn().isSqlite() && conn().readAheadWaits(walksAheadSql()); }
+
+namespace {
+
+// The rows read ahead by readWalksAhead() given to `take` with the place of their walk in
+// `walks`, when the walks they start are exactly those: false when they are not (nothing is
+// taken then, and they are let go).
+bool takeWalksAhead(const std::vector<LedgerWalk>& walks, const std::function<void(const RowView&, size_t)>& take) {
+  const auto key = [](const QString& goods, const QString& warehouse, const QString& date, qlonglong fromId) -> QString {
+    return goods + QLatin1Char('\n') + warehouse + QLatin1Char('\n') + date + QLatin1Char('\n') + QString::number(fromId);
+  };
+  QHash<QString, size_t> place;
+  for (size_t k = 0; k < walks.size(); ++k) place.insert(key(walks[k].goods, walks[k].warehouse, walks[k].date, walks[k].fromId), k);
+  std::vector<size_t> walkOf(walks.size(), walks.size());  // by the read's walk (k - 1)
+  std::vector<bool> seen(walks.size(), false);
+  size_t starts = 0;
+  bool fits = size_t(place.size()) == walks.size();
+  return scanAhead(
+      walksAheadSql(),
+      [&](const RowView& r) {
+        if (r.integer(1) != 0) return;
+        ++starts;
+        for (int c = 9; c <= 12; ++c)
+          if (r.value(c).isNull()) fits = false;
+        const qlonglong k = r.integer(0) - 1;
+        const auto it = place.constFind(key(r.text(9), r.text(10), r.text(11), r.integer(12)));
+        if (it == place.constEnd() || k < 0 || k >= qlonglong(walks.size()) || seen[*it] ||
+            walkOf[size_t(k)] != walks.size()) {
+          fits = false;
+          return;
+        }
+        seen[*it] = true;
+        walkOf[size_t(k)] = *it;
+      },
+      [&] { return fits && starts == walks.size(); },
+      [&](const RowView& r) { take(r, walkOf[size_t(r.integer(0) - 1)]); });
+}
+
+}  // namespace
+
 std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrites& writes) {
-  noteLedgerRows(QStringLiteral("jxc_goodslist"), static_cast<int>(walks.size()));  // each walk follows a row moved
   const WalkSettings ws = currentWalkSettings();
   const Method method = methodOf(ws);
   const bool frozen = settingOn(QStringLiteral("cs_cs009"));
@@ -303,13 +389,27 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
       st.p = r.number(at + 4);
     }
   };
-  const QString openingRow = QStringLiteral(
-      "left join jxc_goodslist a on a.id=(select b.id from jxc_goodslist b where b.g_sn=v.g and b.ck_sn=v.w and "
-      "(b.gl_kdrq,b.id)<(v.d,v.i) order by b.gl_kdrq desc,b.id desc limit 1)");
   const auto rowAt = [&](const RowView& r, int at) {
     return WalkRow{r.integer(at), &codes.of(r.text(at + 1).toUtf8()), r.number(at + 2), r.number(at + 3),
                    r.number(at + 4), r.number(at + 5)};
   };
+  // A row of the PostgreSQL read (walksSql) of the walk `k`.
+  const auto take = [&](const RowView& r, size_t k) {
+    if (r.integer(1) == 0) {
+      open(opening[k], r, 2);
+      return;
+    }
+    // The row in its place, from 1 on.
+    const qlonglong place = r.integer(8);
+    if (place < 1) throw SqlError(QStringLiteral("商品明细账的行序有误"));
+    std::vector<WalkRow>& walk = rows[k];
+    if (walk.size() < static_cast<size_t>(place)) walk.resize(static_cast<size_t>(place), WalkRow{});
+    walk[static_cast<size_t>(place) - 1] = rowAt(r, 2);
+  };
+  // Rows read ahead wait only until the next statement goes: they are taken, or let go, first.
+  const bool tookAhead = walksReadAhead() && takeWalksAhead(walks, take);
+  noteLedgerRows(QStringLiteral("jxc_goodslist"), static_cast<int>(walks.size()));  // each walk follows a row moved
+
   if (conn().isSqlite()) {
     // In-process, each walk reads through statements kept prepared, each one seek of the
     // ledger's index in its order: the opening (the last row of the start date before the
@@ -359,7 +459,7 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
       run(sameDayRows, w, true, add);
       run(laterRows, w, false, add);
     }
-  } else {
+  } else if (!tookAhead) {
     // The walks' starts bound as one list: goods, warehouse, date and the start row (0: the
     // date's first row, which is where a start at row 0 of the date falls).
     QVariantList params;
@@ -372,43 +472,17 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
     }
     params << textArray(goods) << textArray(warehouses) << textArray(dates)
            << QString(QLatin1Char('{') + ids.join(QLatin1Char(',')) + QLatin1Char('}'));
-    // The openings (part 0) and the rows (part 1) in one statement over the starts, as on
-    // SQLite.  The fourth column is text in both parts: a row's flag, an opening's quantity
-    // (read back as its number).  Each walk seeks its own rows through the walk's index (the
-    // window inside keeps the planner from joining the ledger as a whole: it hashed every row
-    // to keep the few after the starts).  A row comes with its place in its walk (the last
-    // column) and is put there, instead of the whole result being sorted on the server: a
-    // back-dated posting's walks read a thousand rows and more, and sorting them with all their
-    // numbers cost more than reading them.
-    scanWhole(QStringLiteral(
-             "with v as materialized (select g,w,d,i,k from unnest(cast(? as text[]),cast(? as text[]),"
-             "cast(? as text[]),cast(? as bigint[])) with ordinality as u(g,w,d,i,k)) select v.k,0,"
-             "coalesce(a.id,0),cast(a.gl_kc as text),a.gl_pjjj,a.gl_kczje,case when a.id is null then (select "
-             "g.g_pjjj from jxc_goods g where g.g_sn=v.g) end,null,0 from v ") +
-             openingRow +
-             QStringLiteral(
-                 " union all select v.k,1,a.id,a.gl_flag,a.gl_sl,a.gl_je,a.gl_dj,a.gl_zcb,a.n from v cross join "
-                 "lateral (select b.id,b.gl_flag,b.gl_sl,b.gl_je,b.gl_dj,b.gl_zcb,row_number() over (order by "
-                 "b.gl_kdrq,b.id) as n from jxc_goodslist b where b.g_sn=v.g and b.ck_sn=v.w and "
-                 "(b.gl_kdrq,b.id)>=(v.d,v.i)) a"),
-         params, [&](const RowView& r) {
-           const size_t k = static_cast<size_t>(r.integer(0) - 1);  // counted from 1
-           if (r.integer(1) == 0) {
-             open(opening[k], r, 2);
-             return;
-           }
-           // The row in its place, from 1 on.
-           const qlonglong place = r.integer(8);
-           if (place < 1) throw SqlError(QStringLiteral("商品明细账的行序有误"));
-           std::vector<WalkRow>& walk = rows[k];
-           if (walk.size() < static_cast<size_t>(place)) walk.resize(static_cast<size_t>(place), WalkRow{});
-           walk[static_cast<size_t>(place) - 1] = rowAt(r, 2);
-         });
+    static const QString sql = walksSql(
+        QStringLiteral("select g,w,d,i,k from unnest(cast(? as text[]),cast(? as text[]),cast(? as text[]),"
+                       "cast(? as bigint[])) with ordinality as u(g,w,d,i,k)"),
+        false);
+    scanWhole(sql, params, [&](const RowView& r) { take(r, static_cast<size_t>(r.integer(0) - 1)); });  // k from 1
+  }
+  if (!conn().isSqlite())
     // Every place of a walk is taken: the places run from 1 without a gap.
     for (const std::vector<WalkRow>& walk : rows)
       for (const WalkRow& r : walk)
         if (!r.code) throw SqlError(QStringLiteral("商品明细账的行序有误"));
-  }
 
   std::vector<WalkEnd> ends;
   for (size_t w = 0; w < walks.size(); ++w) {

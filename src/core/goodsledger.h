@@ -83,6 +83,15 @@ struct LedgerWalk {
   qlonglong fromId = 0;
 };
 std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrites& writes);
+// On PostgreSQL, inside a posting's transaction, after its ledger rows of `flag` under
+// `number` are written: the walks those rows start (each ledger, balancing goods left out,
+// from its earliest row of them) are read ahead, with the posting's next read, so that
+// walkLedgers() over exactly those walks costs no round trip of its own.  A posting calls it
+// just before it reads its rows back to walk them.  Elsewhere it does nothing.
+void readWalksAhead(const QString& number, const QString& flag);
+// Whether rows read ahead by readWalksAhead() wait (walkLedgers() takes them when its walks
+// are theirs).
+bool walksReadAhead();
 
 // The walk of rows appended to their ledgers, each walked before it is written (on SQLite,
 // where each read is a step inside the process): a row dated on or after every row of its

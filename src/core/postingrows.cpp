@@ -135,21 +135,41 @@ const MoneyKind& moneyKind(const QString& docKind) {
 
 }  // namespace
 
-TradingDocument openTradingDocument(const QString& docKind, const QString& number) {
-  const MoneyKind& k = moneyKind(docKind);
+namespace {
+
+// The header of a trading document with its handler's, partner's and warehouse's names, and
+// the refusal of its lines.
+struct TradingHeader {
+  QString sql, what;
+  LineRefusal lines;
+};
+
+TradingHeader tradingHeader(const MoneyKind& k) {
   const QString partner = QString::fromLatin1(k.partnerKind), lines = QString::fromLatin1(k.lines);
   const bool purchase = partner == QLatin1String("ghs");
+  return {.sql = QStringLiteral("select a.*,b.u_name,c.") + partner + QStringLiteral("_name,d.ck_name from ") +
+                 QLatin1String(k.header) + QStringLiteral(" a,jxc_user b,") +
+                 (purchase ? QStringLiteral("jxc_ghsxx") : QStringLiteral("jxc_khxx")) +
+                 QStringLiteral(" c,jxc_ckxx d where a.u_sn=b.u_sn and a.") + partner + QStringLiteral("_sn=c.") +
+                 partner + QStringLiteral("_sn and a.ck_sn=d.ck_sn and a.gl_djh=? order by a.id"),
+          .what = purchase ? QStringLiteral("经手人、供货商或仓库") : QStringLiteral("经手人、客户或仓库"),
+          .lines = purchase ? unconvertibleLines(lines, QString::fromLatin1(k.quantity) + QStringLiteral("sl"),
+                                                 QString::fromLatin1(k.quantity) + QStringLiteral("zsl"))
+                            : missingGoodsOrZeroFactor(lines)};
+}
+
+}  // namespace
+
+::Statement tradingHeaderRead(const QString& docKind, const QString& number) {
+  const TradingHeader h = tradingHeader(moneyKind(docKind));
+  return documentHeaderRead(h.sql, number, h.lines);
+}
+
+TradingDocument openTradingDocument(const QString& docKind, const QString& number) {
+  const MoneyKind& k = moneyKind(docKind);
+  const TradingHeader h = tradingHeader(k);
   TradingDocument d;
-  d.header = readDocumentHeader(
-      QStringLiteral("select a.*,b.u_name,c.") + partner + QStringLiteral("_name,d.ck_name from ") +
-          QLatin1String(k.header) + QStringLiteral(" a,jxc_user b,") +
-          (purchase ? QStringLiteral("jxc_ghsxx") : QStringLiteral("jxc_khxx")) +
-          QStringLiteral(" c,jxc_ckxx d where a.u_sn=b.u_sn and a.") + partner + QStringLiteral("_sn=c.") + partner +
-          QStringLiteral("_sn and a.ck_sn=d.ck_sn and a.gl_djh=? order by a.id"),
-      number, purchase ? QStringLiteral("经手人、供货商或仓库") : QStringLiteral("经手人、客户或仓库"),
-      purchase ? unconvertibleLines(lines, QString::fromLatin1(k.quantity) + QStringLiteral("sl"),
-                                    QString::fromLatin1(k.quantity) + QStringLiteral("zsl"))
-               : missingGoodsOrZeroFactor(lines));
+  d.header = readDocumentHeader(h.sql, number, h.what, h.lines);
   d.warehouse = d.header.str(0, QStringLiteral("ck_sn"));
   d.date = d.header.str(0, QString::fromLatin1(k.date));
   d.money = headerMoney(d.header, docKind, number, d.date, k.invoiceOnDay ? d.date.left(10) : d.date);
@@ -356,7 +376,7 @@ LineRefusal unconvertibleLines(const QString& lineTable, const QString& qty, con
           .reason = QStringLiteral("”的数量或基本单位数量为0，无法换算基本单位单价，不能审核！")};
 }
 
-Rows readDocumentHeader(const QString& sql, const QString& number, const QString& what, const LineRefusal& lines) {
+::Statement documentHeaderRead(const QString& sql, const QString& number, const LineRefusal& lines) {
   // The first refused line as one more column of the header's select, its first: the header's
   // own columns follow as the caller wrote them.
   if (!sql.startsWith(QLatin1String("select ")))
@@ -366,7 +386,12 @@ Rows readDocumentHeader(const QString& sql, const QString& number, const QString
                           refusedLines(lines, params, number) +
                           QStringLiteral(") refused order by w,id limit 1) as refused_line,");
   params << number;
-  Rows h = select(refused + sql.mid(7), params);
+  return {refused + sql.mid(7), params};
+}
+
+Rows readDocumentHeader(const QString& sql, const QString& number, const QString& what, const LineRefusal& lines) {
+  const ::Statement read = documentHeaderRead(sql, number, lines);
+  Rows h = select(read.sql, read.params);
   if (h.empty()) throw CoreError(missingHeaderMessage(number, what));
   const QString code = h.str(0, 0);
   if (!code.isEmpty()) refuseLine(lines, code);

@@ -74,6 +74,8 @@ struct TradingDocument {
   DocumentMoney money;
 };
 TradingDocument openTradingDocument(const QString& docKind, const QString& number);
+// The first read of openTradingDocument(), for a check to send ahead (see DocumentKind).
+::Statement tradingHeaderRead(const QString& docKind, const QString& number);
 // The handler's usage count (purchases or sales) and the document's money (postDocumentMoney).
 void postTradingMoney(const TradingDocument& document);
 
@@ -109,6 +111,8 @@ LineRefusal unconvertibleLines(const QString& lineTable, const QString& qty, con
 // statement (`sql` starts "select "; the refusal is read as one more column before the
 // header's own).
 Rows readDocumentHeader(const QString& sql, const QString& number, const QString& what, const LineRefusal& lines);
+// The statement that reads it.
+::Statement documentHeaderRead(const QString& sql, const QString& number, const LineRefusal& lines);
 
 // Spreading a settled difference over the lines of a document.  Each round takes an equal
 // share (rounded to the money decimals) from every charged line whose total reaches it,

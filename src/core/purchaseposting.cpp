@@ -64,7 +64,9 @@ void postPurchaseReceipt(const QString& number) {
   // 7. One ledger row per line.
   writePurchaseLedgerRows(number, false);
 
-  // 8. Stock and cost of every goods (the balancing goods moves nothing).
+  // 8. Stock and cost of every goods (the balancing goods moves nothing); the walks of the
+  // rows come with them.
+  readWalksAhead(number, QStringLiteral("cj"));
   Rows rows = select(QStringLiteral("select a.id,a.g_sn,a.gl_sl,a.gl_dj,a.gl_kdrq,a.gl_flag,case when b.jh_rksl=0 then "
                                     "b.jh_rksl else b.jh_zsl end as stocked from jxc_goodslist a,jxc_jhsp b where "
                                     "b.id=a.id2 and a.id2=b.id2 and a.g_sn=b.g_sn and a.g_sn<>'00000000' and "

@@ -113,7 +113,8 @@ void postSale(const QString& number) {
   // 10-11. One ledger row per line; the balancing row's profit is its amount.
   writeSalesLedgerRows(number, false);
 
-  // 12. Stock (the balancing goods moves nothing).
+  // 12. Stock (the balancing goods moves nothing); the walks of the rows come with them.
+  readWalksAhead(number, QStringLiteral("xs"));
   Rows rows = select(QStringLiteral("select distinct a.id,a.g_sn,a.gl_sl,a.gl_cbj as gl_dj,a.gl_kdrq,a.gl_flag,case when "
                                     "c.ls_cksl=0 then c.ls_cksl else c.ls_zsl end as stocked from jxc_goodslist a,"
                                     "jxc_lsxssp c where c.id=a.id2 and a.gl_djh=c.gl_djh and a.id2=c.id2 and "

@@ -354,7 +354,8 @@ std::vector<size_t> addToStockRows(const std::vector<const Movement*>& moved, co
 }  // namespace
 
 void Step::postAll(const std::vector<Movement>& moved) {
-  if (moved.size() < 2) {
+  // A lone movement is posted on its own, unless its walk was read ahead (walkLedgers takes it).
+  if (moved.size() < 2 && (moved.empty() || !walksReadAhead())) {
     for (const Movement& m : moved) post(m);
     return;
   }

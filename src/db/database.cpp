@@ -137,6 +137,9 @@ bool Connection::isOpen() const { return QSqlDatabase::contains(name_) && db().i
 
 void Connection::close() {
   deferred_.clear();
+  ahead_.reset();
+  aheadRows_.reset();
+  afterAhead_.clear();
   start_.clear();
   flushAfterCommit_ = false;
   pipelinePrepared_.clear();
@@ -421,6 +424,7 @@ void Connection::begin() {
 
 void Connection::commitLevel() {
   if (depth_ <= 0) return;
+  releaseAfterAhead();
   if (depth_ == 1 && !start_.empty() && deferred_.empty()) {
     // Nothing ran inside: the transaction never reached the server.
     start_.clear();
@@ -458,6 +462,9 @@ void Connection::awaitDurableCommit() {
 void Connection::rollbackLevel() {
   // What waits was written inside the level rolled back: a savepoint's start sent it all.
   deferred_.clear();
+  ahead_.reset();
+  aheadRows_.reset();
+  afterAhead_.clear();
   if (depth_ <= 0) return;
   --depth_;
   if (depth_ == 0 && !start_.empty()) {

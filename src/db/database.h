@@ -102,6 +102,9 @@ class Connection {
   // Sends the waiting writes, if any, and the start of the transaction when it still waits
   // (see begin()); every statement of the connection calls it first.
   void flushWrites() {
+    ahead_.reset();
+    aheadRows_.reset();
+    releaseAfterAhead();
     if (!deferred_.empty() || !start_.empty()) sendWrites({});
   }
   // A read's rows, whole: column names as the server gives them, and the values as the SQL
@@ -113,7 +116,8 @@ class Connection {
   };
   // A read of the posting's own statements while writes (or the transaction's start) wait: it
   // goes to the server after them, in the same round trip, and its rows come back whole into
-  // `out`.  False when nothing waits (the caller runs the read as usual).  A failure of a write or of the read is
+  // `out`; when it is the read ahead that waits (the same text and values), its rows come
+  // without a round trip.  False when nothing waits (the caller runs the read as usual).  A failure of a write or of the read is
   // raised as an SqlError, the first one.
   bool readAfterWrites(const QString& sql, const QVariantList& params, ReadRows& out);
   // A read's cells as the server writes them (numbers in its decimal text), valid while the
@@ -131,6 +135,22 @@ class Connection {
   // A failure of a write or of the read is raised as an SqlError, the first one, before
   // `take` runs.
   void readText(const QString& sql, const QVariantList& params, const std::function<void(const TextCells&)>& take);
+  // A PostgreSQL read of a transaction sent before it is needed: it goes to the server right
+  // after the transaction's next read (readAfterWrites or readText), in the same round trip,
+  // and its rows wait for takeReadAhead() with the same text.  They wait only while nothing
+  // else is written or sent, so they are what the read would answer when it is taken; a read
+  // ahead that the next round trip does not carry is dropped.  Elsewhere it does nothing.
+  void readAhead(const QString& sql, const QVariantList& params);
+  // Whether the rows of a read ahead with this text wait.
+  bool readAheadWaits(const QString& sql) const;
+  // A write of the transaction that waits until the rows read ahead are taken, and goes to the
+  // server after them: the caller vouches that the read ahead reads nothing it changes.  Any
+  // other statement first (a write, or a read that is not the read ahead) sends it before
+  // itself, in the order it was written, as execDeferred() would have.
+  void execDeferredAfterReadAhead(const QString& sql, const QVariantList& params);
+  // The rows of the read ahead with this text, as readText gives them, once: false when none
+  // wait (none was sent, or a statement has been sent or written since).
+  bool takeReadAhead(const QString& sql, const std::function<void(const TextCells&)>& take);
 
   // Statements sent to the engine on this connection since it opened (on PostgreSQL each one
   // a round trip to the server: a PREPARE, an EXECUTE, a DEALLOCATE or a plain statement);
@@ -179,6 +199,17 @@ class Connection {
   // The statement with $1, $2 … and its values as text for the server.
   static DeferredWrite deferredOf(const QString& sql, const QVariantList& params);
   std::vector<DeferredWrite> deferred_;
+  // The read ahead (readAhead()) until a round trip carries it, and its rows once it did.
+  std::optional<DeferredWrite> ahead_;
+  struct AheadRows;
+  std::shared_ptr<AheadRows> aheadRows_;
+  // The writes that wait for the rows read ahead to be taken (execDeferredAfterReadAhead).
+  std::vector<DeferredWrite> afterAhead_;
+  // They join the waiting writes.
+  void releaseAfterAhead() {
+    for (DeferredWrite& w : afterAhead_) deferred_.push_back(std::move(w));
+    afterAhead_.clear();
+  }
   // PostgreSQL: the outermost transaction's start (BEGIN, the writer lock, its settings) while
   // it waits for the transaction's first statement, to go to the server with it.
   std::vector<QString> start_;

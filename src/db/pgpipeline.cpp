@@ -215,6 +215,8 @@ void Connection::execDeferred(const QString& sql, const QVariantList& params) {
     return;
   }
   checkBoundValues(sql, params);
+  aheadRows_.reset();
+  releaseAfterAhead();
   deferred_.push_back(deferredOf(sql, params));
   if (deferred_.size() >= kMaxWaitingWrites) sendWrites({});
 }
@@ -247,6 +249,37 @@ class ResultCells : public Connection::TextCells {
 
 }  // namespace
 
+// The rows of a read ahead, kept with its text.
+struct Connection::AheadRows {
+  DeferredWrite read;
+  std::vector<Result> parts;
+};
+
+void Connection::readAhead(const QString& sql, const QVariantList& params) {
+  if (isSqlite() || depth_ == 0 || !pgHandle(db())) return;
+  checkBoundValues(sql, params);
+  ahead_ = deferredOf(sql, params);
+}
+
+bool Connection::readAheadWaits(const QString& sql) const { return aheadRows_ && aheadRows_->read.sql == sql; }
+
+bool Connection::takeReadAhead(const QString& sql, const std::function<void(const TextCells&)>& take) {
+  if (!readAheadWaits(sql)) return false;
+  const std::shared_ptr<AheadRows> rows = std::move(aheadRows_);
+  releaseAfterAhead();
+  take(ResultCells(rows->parts));
+  return true;
+}
+
+void Connection::execDeferredAfterReadAhead(const QString& sql, const QVariantList& params) {
+  if (!ahead_ && !aheadRows_) {
+    execDeferred(sql, params);
+    return;
+  }
+  checkBoundValues(sql, params);
+  afterAhead_.push_back(deferredOf(sql, params));
+}
+
 void Connection::readText(const QString& sql, const QVariantList& params,
                           const std::function<void(const TextCells&)>& take) {
   if (isSqlite() || !pgHandle(db())) throw SqlError(QStringLiteral("数据库未连接"), sql);
@@ -256,20 +289,44 @@ void Connection::readText(const QString& sql, const QVariantList& params,
 }
 
 bool Connection::readAfterWrites(const QString& sql, const QVariantList& params, ReadRows& out) {
-  if (deferred_.empty() && start_.empty()) return false;
+  if (deferred_.empty() && start_.empty() && afterAhead_.empty() && !aheadRows_) return false;
   checkBoundValues(sql, params);
   const DeferredWrite read = deferredOf(sql, params);
+  if (aheadRows_ && aheadRows_->read.text == read.text && aheadRows_->read.values == read.values &&
+      aheadRows_->read.nulls == read.nulls) {
+    // Nothing was written since it was read: its rows are this read's.
+    const std::shared_ptr<AheadRows> rows = std::move(aheadRows_);
+    releaseAfterAhead();
+    bool fresh = true;
+    for (const Result& part : rows->parts) {
+      readRows(part.get(), out, fresh);
+      fresh = false;
+    }
+    if (fresh) out = ReadRows{};
+    return true;
+  }
+  if (deferred_.empty() && start_.empty() && afterAhead_.empty()) {
+    aheadRows_.reset();
+    return false;
+  }
   sendWrites({}, &read, &out);
   return true;
 }
 
 void Connection::sendWrites(const QString& tail, const DeferredWrite* read, ReadRows* out,
                             const std::function<void(const TextCells&)>* take) {
+  // The writes that waited for rows read ahead join the others, in their order.
+  releaseAfterAhead();
   std::vector<DeferredWrite> writes;
   writes.swap(deferred_);
   // The transaction's start when it waits: sent first, whatever happens next.
   std::vector<QString> start;
   start.swap(start_);
+  // A read ahead goes with a read only; what it read before is stale from now on.
+  aheadRows_.reset();
+  std::optional<DeferredWrite> ahead;
+  ahead.swap(ahead_);
+  if (!read) ahead.reset();
   const QString& first = !start.empty()    ? start.front()
                          : !writes.empty() ? writes.front().sql
                          : read            ? read->sql
@@ -287,12 +344,13 @@ void Connection::sendWrites(const QString& tail, const DeferredWrite* read, Read
     const QString* sql;
     std::string prepared;  // the name of a statement prepared by this pipeline
     bool read = false;     // its rows are the read's
+    bool ahead = false;    // its rows are the read ahead's
   };
   std::vector<Sent> sent;
   sent.reserve(writes.size() * 2 + 3);
   std::vector<const char*> values;
   bool ok = true;
-  const auto send = [&](const DeferredWrite& w, bool isRead) {
+  const auto send = [&](const DeferredWrite& w, bool isRead, bool isAhead = false) {
     values.clear();
     for (size_t i = 0; i < w.values.size(); ++i) values.push_back(w.nulls[i] ? nullptr : w.values[i].constData());
     const int n = static_cast<int>(values.size());
@@ -312,7 +370,7 @@ void Connection::sendWrites(const QString& tail, const DeferredWrite* read, Read
       ok = ok && PQsendQueryParams(pg, w.text.constData(), n, nullptr, values.data(), nullptr, nullptr, 0) == 1;
     else
       ok = ok && PQsendQueryPrepared(pg, name.c_str(), n, values.data(), nullptr, nullptr, 0) == 1;
-    sent.push_back(Sent{&w.sql, {}, isRead});
+    sent.push_back(Sent{&w.sql, {}, isRead, isAhead});
   };
   std::vector<QByteArray> startTexts;
   startTexts.reserve(start.size());
@@ -323,6 +381,7 @@ void Connection::sendWrites(const QString& tail, const DeferredWrite* read, Read
   }
   for (const DeferredWrite& w : writes) send(w, false);
   if (read) send(*read, true);
+  if (ahead) send(*ahead, false, true);
   if (!tail.isEmpty()) {
     ok = ok && PQsendQueryParams(pg, tailText.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
     sent.push_back(Sent{&tail, {}});
@@ -333,6 +392,7 @@ void Connection::sendWrites(const QString& tail, const DeferredWrite* read, Read
   if (!ok) failure = serverFailure(pg, nullptr, first);
   // The read's results, for `take` once the pipeline is left.
   std::vector<Result> readResults;
+  auto aheadRows = ahead ? std::make_shared<AheadRows>() : nullptr;
   // One result and its end for each message sent, then the sync's; what follows a failure
   // answers "aborted".
   for (size_t i = 0; ok && i < sent.size(); ++i) {
@@ -343,6 +403,10 @@ void Connection::sendWrites(const QString& tail, const DeferredWrite* read, Read
       if (status == PGRES_FATAL_ERROR && !failure) failure = serverFailure(pg, r, *sent[i].sql);
       // A read sent first may come row by row (the mode the SQL module's last read left on).
       const bool rowsCame = status == PGRES_TUPLES_OK || status == PGRES_SINGLE_TUPLE;
+      if (rowsCame && sent[i].ahead && !failure) {
+        aheadRows->parts.emplace_back(r, PQclear);
+        continue;
+      }
       if (rowsCame && sent[i].read && take && !failure) {
         readResults.emplace_back(r, PQclear);
         continue;
@@ -369,5 +433,9 @@ void Connection::sendWrites(const QString& tail, const DeferredWrite* read, Read
   }
   PQexitPipelineMode(pg);
   if (failure) throw *failure;
+  if (aheadRows) {
+    aheadRows->read = std::move(*ahead);
+    aheadRows_ = std::move(aheadRows);
+  }
   if (take) (*take)(ResultCells(readResults));
 }

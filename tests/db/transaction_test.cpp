@@ -258,6 +258,99 @@ TEST_P(TransactionTest, AUnitStartsWithItsFirstStatementOnPostgres) {
   EXPECT_EQ(conn.scalar(heldByMe), QStringLiteral("0"));
 }
 
+// A read sent ahead goes with the unit's next read, in its round trip, and its rows are
+// taken later by its text (or answer the same read); they wait only while nothing is written
+// or sent, so that they are what the read would answer when taken.
+TEST_P(TransactionTest, AReadAheadGoesWithTheNextReadAndLapsesAtAWrite) {
+  if (!isPostgres()) GTEST_SKIP() << "SQLite reads in the process: nothing to send ahead";
+  Connection& conn = dm().ADOConn;
+  conn.exec(QStringLiteral("create table jxc_t (id integer primary key, v varchar(10))"));
+  const QString ahead = QStringLiteral("select v from jxc_t where id>=? order by id");
+  const auto taken = [&] {
+    QStringList values;
+    const bool took = conn.takeReadAhead(ahead, [&](const Connection::TextCells& cells) {
+      for (int r = 0; r < cells.rows(); ++r) values << QString::fromUtf8(cells.cell(r, 0).data(), qsizetype(cells.cell(r, 0).size()));
+    });
+    return took ? values.join(QLatin1Char(',')) : QStringLiteral("none");
+  };
+  {
+    Transaction tx(conn);
+    conn.execDeferred(QStringLiteral("insert into jxc_t (id,v) values (?,?)"), {1, QStringLiteral("甲")});
+    conn.readAhead(ahead, {1});
+    conn.execDeferred(QStringLiteral("insert into jxc_t (id,v) values (?,?)"), {2, QStringLiteral("乙")});
+    const qint64 sent = conn.statementsSent();
+    // The writes, the read and the read ahead: one round trip; the read ahead sees both writes.
+    EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from jxc_t")), QStringLiteral("2"));
+    EXPECT_EQ(conn.statementsSent() - sent, 1);
+    EXPECT_TRUE(conn.readAheadWaits(ahead));
+    EXPECT_FALSE(conn.readAheadWaits(ahead + QStringLiteral(" limit 1")));
+    EXPECT_EQ(taken(), QStringLiteral("甲,乙"));
+    EXPECT_EQ(taken(), QStringLiteral("none"));  // once
+    // A write after it: its rows lapse.
+    const QString touch = QStringLiteral("update jxc_t set v=v where id=?");
+    conn.readAhead(ahead, {2});
+    conn.execDeferred(touch, {1});  // a write waits: the next read goes with it, and the read ahead too
+    EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from jxc_t")), QStringLiteral("2"));
+    EXPECT_TRUE(conn.readAheadWaits(ahead));
+    conn.execDeferred(QStringLiteral("insert into jxc_t (id,v) values (?,?)"), {3, QStringLiteral("丙")});
+    EXPECT_FALSE(conn.readAheadWaits(ahead));
+    EXPECT_EQ(taken(), QStringLiteral("none"));
+    // So do they at a statement sent at once.
+    conn.readAhead(ahead, {2});
+    conn.execDeferred(touch, {1});
+    EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from jxc_t")), QStringLiteral("3"));
+    conn.exec(touch, {3});
+    EXPECT_EQ(taken(), QStringLiteral("none"));
+    // A round trip without a read carries none.
+    conn.readAhead(ahead, {2});
+    conn.execDeferred(touch, {1});
+    conn.exec(touch, {3});
+    EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from jxc_t")), QStringLiteral("3"));
+    EXPECT_EQ(taken(), QStringLiteral("none"));
+    tx.commit();
+  }
+  // A read of the same text and values is answered by the rows read ahead, without a round
+  // trip; a write made to wait for them goes after them, so they do not see it.
+  {
+    Transaction tx(conn);
+    conn.readAhead(ahead, {1});
+    EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from jxc_t")), QStringLiteral("3"));
+    conn.execDeferredAfterReadAhead(QStringLiteral("update jxc_t set v=? where id=?"), {QStringLiteral("改"), 1});
+    const qint64 sent = conn.statementsSent();
+    Connection::ReadRows rows;
+    ASSERT_TRUE(conn.readAfterWrites(ahead, {1}, rows));
+    EXPECT_EQ(conn.statementsSent(), sent);
+    ASSERT_EQ(rows.rows.size(), 3u);
+    EXPECT_EQ(rows.rows.front().front().toString(), QStringLiteral("甲"));
+    // The write went on after them, before what follows.
+    EXPECT_EQ(conn.scalar(QStringLiteral("select v from jxc_t where id=1")), QStringLiteral("改"));
+    // Other values are another read: the write waiting for the rows goes before it, and they lapse.
+    conn.readAhead(ahead, {1});
+    EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from jxc_t")), QStringLiteral("3"));
+    conn.execDeferredAfterReadAhead(QStringLiteral("update jxc_t set v=? where id=?"), {QStringLiteral("再"), 1});
+    EXPECT_EQ(conn.scalar(ahead, {0}), QStringLiteral("再"));
+    EXPECT_FALSE(conn.readAheadWaits(ahead));
+    // Without a read ahead it waits as any write does; it is committed with the unit.
+    conn.execDeferredAfterReadAhead(QStringLiteral("update jxc_t set v=? where id=?"), {QStringLiteral("终"), 1});
+    tx.commit();
+  }
+  EXPECT_EQ(conn.scalar(QStringLiteral("select v from jxc_t where id=1")), QStringLiteral("终"));
+  // Nothing waits past the unit, nor outside one.
+  EXPECT_FALSE(conn.readAheadWaits(ahead));
+  conn.readAhead(ahead, {1});
+  EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from jxc_t")), QStringLiteral("3"));
+  EXPECT_EQ(taken(), QStringLiteral("none"));
+  // A read ahead that fails fails the round trip that carries it, like a read of the unit.
+  EXPECT_THROW(
+      {
+        Transaction tx(conn);
+        conn.readAhead(QStringLiteral("select v from jxc_missing"), {});
+        conn.scalar(QStringLiteral("select count(*) from jxc_t"));
+      },
+      SqlError);
+  EXPECT_EQ(conn.transactionDepth(), 0);
+}
+
 // On a server that flushes every commit before it answers (synchronous_commit on, as a
 // shop's server runs; the tests' server does not), a unit does not wait for the disk while it
 // holds the writer lock, and its commit() returns only once the commit is on disk.
