@@ -173,7 +173,7 @@ const std::vector<PrintKind>& printKinds() {
       {.code = "cgth", .clears = true, .joins = Warehouse | Staff,
        .vars = {block(S::Company), col("ckName", "ck_name"), date("jhDate"), col("uName", "u_name"),
                 col("Kmmc", "th_kmmc"), col("Note", "th_note"), checker("checker"), checkDate("chkrq"),
-                block(S::Supplier), capitals("yf", "th_yfje"), capitals("sf", "th_sfje")}},
+                block(S::Supplier), negatedCapitals("yf", "th_yfje"), negatedCapitals("sf", "th_sfje")}},
       {.code = "cgd", .clears = true, .joins = Warehouse | Staff | StaffPhone,
        .vars = {block(S::Company), col("ckName", "ck_name"), date("jhDate"), col("uName", "u_name"),
                 col("uTele", "u_tele"), col("Kmmc", "j_kmmc"), col("Note", "j_note"), checker("checker"),
