@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/bookssql.h"
+#include "core/documentkinds.h"
 #include "core/lookups.h"
 #include "core/printvars.h"
 #include "documents/draftlines.h"
@@ -18,6 +19,7 @@
 #include "processing/billfixture.h"
 #include "processing/billpicker.h"
 #include "processing/outsourcingorders.h"
+#include "processing/outsourcingreceipts.h"
 #include "processing/processingorders.h"
 #include "production/deptissues.h"
 #include "production/plans.h"
@@ -146,6 +148,30 @@ TEST_P(EntryStoredPrint, EveryVariableBothPrintsSetAgrees) {
          const processing::OutsourcingEntry e{defaultSupplierSn(), "", dept(), deptName(), staff(), staffName(), "外发"};
          Entered out{processing::entryOutsourcingPrintVariables(draft.number(), kDay, e), {}};
          out.number = processing::runOutsourcingSave(draft, e).number;
+         return out;
+       }},
+      {"WS",
+       [] {
+         // 2 of a checked order's 10 P received.
+         books::exec("insert into jxc_wfjgd (gl_djh,g_sn,ghs_sn,de_sn,u_sn,wf_fdrq,wf_sl,wf_shsl,wf_thsl,wf_dj,"
+                     "wf_status,a_name) values ('WF23050100001','P',?,?,?,'2023-05-01 09:00',10,0,0,5,1,?)",
+                     {defaultSupplierSn(), dept(), staff(), kMe});
+         books::exec("update jxc_wfjgd set id2=id where gl_djh='WF23050100001'");
+         const qlonglong row = books::scalar("select id from jxc_wfjgd where gl_djh='WF23050100001'").toLongLong();
+         processing::writeReceiptLine({.mode = processing::LineEditMode::StageAdd, .order = "WF23050100001",
+                                       .goods = "P", .orderRow = row, .id = 0, .number = {}},
+                                      {.qty = 2, .price = 5, .paid = processing::lineAmount(2, 5), .remark = {}}, kMe);
+         const QString number =
+             processing::copyStagedReceiptLines(documents::DraftLines(docs::kind("WS"), kMe, kDay).number(), kDay);
+         const processing::ReceiptEntry e{.date = kDay,
+                                          .warehouse = kStore,
+                                          .warehouseText = warehouseName(kStore),
+                                          .handler = staff(),
+                                          .handlerText = staffName(),
+                                          .account = "现金",
+                                          .note = "收货"};
+         Entered out{processing::entryReceiptPrintVariables(number, defaultSupplierSn(), e), {}};
+         out.number = processing::runReceiptSave(number, e).number;
          return out;
        }},
       {"kcdb",
