@@ -348,9 +348,15 @@ TEST_P(EntryStoredPrint, EveryVariableBothPrintsSetAgrees) {
     ASSERT_TRUE(setDocumentPrintVariables(stored, entered.number, kind));
     int compared = 0;
     for (const QString& name : printKindVariables(kind)) {
-      if (!entered.variables.contains(name) || expectedException(kind, name)) continue;
+      if (!entered.variables.contains(name)) continue;
+      const QString shown = entered.variables.value(name);
+      if (expectedException(kind, name)) {
+        // Even so both show the document's day.
+        if (name == "jhDate") EXPECT_EQ(stored.variable(name).left(10), shown);
+        continue;
+      }
       ++compared;
-      EXPECT_EQ(stored.variable(name), entered.variables.value(name)) << name.toStdString();
+      EXPECT_EQ(stored.variable(name), shown) << name.toStdString();
     }
     EXPECT_GE(compared, 5);
   }
