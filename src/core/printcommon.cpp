@@ -30,6 +30,10 @@ QString columnText(const QVariant& value) {
   }
 }
 
+QString plainNumberText(const QString& stored) {
+  return stored.isEmpty() ? stored : core_detail::numberText(core_detail::toNumber(stored));
+}
+
 QString computedNumberText(double value) {
   if (!std::isfinite(value) || value == 0) return QStringLiteral("0");
   QString s = QString::number(value, 'g', 15);

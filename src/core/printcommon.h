@@ -19,6 +19,12 @@ QString columnText(const QVariant& value);
 // significant digits, '.' as the decimal point, never an exponent.
 QString computedNumberText(double value);
 
+// A stored or summed number (as its stored text) written out as its plain decimal text, so
+// that both engines give the same ("3.00000000" and "3" both give "3"); "" stays "", as a
+// sum over no lines.  The entry prints write their sums with it too, so that a document
+// prints the same numbers while it is entered and once it is stored.
+QString plainNumberText(const QString& stored);
+
 // The first row of a statement, every column as its columnText under its lower-case name
 // (a name that appears twice keeps its first value).  An absent row reads as empty texts.
 class RecordText {

@@ -15,6 +15,7 @@
 
 using platform::report::Report;
 using print_detail::computedNumberText;
+using print_detail::plainNumberText;
 using print_detail::RecordText;
 
 namespace {
@@ -172,7 +173,7 @@ const std::vector<PrintKind>& printKinds() {
       {.code = "cgth", .clears = true, .joins = Warehouse | Staff,
        .vars = {block(S::Company), col("ckName", "ck_name"), date("jhDate"), col("uName", "u_name"),
                 col("Kmmc", "th_kmmc"), col("Note", "th_note"), checker("checker"), checkDate("chkrq"),
-                block(S::Supplier), capitals("yf", "th_yfje"), capitals("sf", "th_sfje")}},
+                block(S::Supplier), negatedCapitals("yf", "th_yfje"), negatedCapitals("sf", "th_sfje")}},
       {.code = "cgd", .clears = true, .joins = Warehouse | Staff | StaffPhone,
        .vars = {block(S::Company), col("ckName", "ck_name"), date("jhDate"), col("uName", "u_name"),
                 col("uTele", "u_tele"), col("Kmmc", "j_kmmc"), col("Note", "j_note"), checker("checker"),
@@ -328,9 +329,6 @@ RecordText lineSums(const PrintKind& p, const docs::DocumentKind& k, const QStri
                           {number});
 }
 
-// A stored or summed number as text: "" stays "" (a document without lines).
-QString numberOrEmpty(const QString& v) { return v.isEmpty() ? v : core_detail::numberText(core_detail::toNumber(v)); }
-
 class Printer {
  public:
   Printer(Report& report, const Context& context) : r_(report), c_(context) {}
@@ -343,7 +341,7 @@ class Printer {
     const QString arg = QString::fromUtf8(v.arg);
     switch (v.source) {
       case Source::Column: return set(name, h[arg]);
-      case Source::NumberColumn: return set(name, numberOrEmpty(h[arg]));
+      case Source::NumberColumn: return set(name, plainNumberText(h[arg]));
       case Source::Capitals: return set(name, amountInCapitals(h[arg]));
       case Source::NegatedCapitals:
         return set(name, amountInCapitals(computedNumberText(-1 * core_detail::toNumber(h[arg]))));
@@ -373,7 +371,7 @@ class Printer {
   }
 
  private:
-  QString sum(int index) const { return numberOrEmpty(c_.sums["s" + QString::number(index)]); }
+  QString sum(int index) const { return plainNumberText(c_.sums["s" + QString::number(index)]); }
 
   void supplier(const QString& supplierSn, Source s) {
     const RecordText g = RecordText::read("select * from jxc_ghsxx where ghs_sn=? order by id", {supplierSn});

@@ -7,6 +7,7 @@
 #include "core/loginstate.h"
 #include "core/lookups.h"
 #include "core/oplog.h"
+#include "core/printcommon.h"
 #include "core/rounding.h"
 #include "documents/listfilters.h"
 #include "documents/pendingdocs.h"
@@ -267,8 +268,8 @@ QHash<QString, QString> entryOutsourcingPrintVariables(const QString& number, co
   v.insert(QStringLiteral("Note"), e.note.trimmed());
   const books::Rows sums =
       books::select(QStringLiteral("select sum(wf_sl),sum(wf_yfje) from jxc_wfjgd where gl_djh=?"), {number});
-  v.insert(QStringLiteral("zsl"), QString::number(sums.num(0, 0), 'f', books::qtyDecimals()));
-  v.insert(QStringLiteral("zfy"), QString::number(sums.num(0, 1), 'f', books::totalDecimals()));
+  v.insert(QStringLiteral("zsl"), print_detail::plainNumberText(sums.str(0, 0)));
+  v.insert(QStringLiteral("zfy"), print_detail::plainNumberText(sums.str(0, 1)));
   const books::Rows p = books::select(
       QStringLiteral("select ghs_name,ghs_lxr,ghs_tele,ghs_address from jxc_ghsxx where ghs_sn=?"), {e.processor});
   const char* names[] = {"ghsName", "ghsLxr", "ghsTele", "ghsAddress"};

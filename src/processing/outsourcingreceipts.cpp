@@ -10,6 +10,7 @@
 #include "documents/listfilters.h"
 #include "documents/pendingdocs.h"
 #include "platform/clock.h"
+#include "processing/outsourcingorders.h"
 
 namespace processing {
 
@@ -265,6 +266,19 @@ documents::SaveResult runReceiptSave(const QString& number, const ReceiptEntry& 
   }
   tx.commit();
   return result;
+}
+
+QHash<QString, QString> entryReceiptPrintVariables(const QString& number, const QString& processorSn,
+                                                   const ReceiptEntry& e) {
+  // The company's and the processor's variables as the order's entry print has them.
+  QHash<QString, QString> v = entryOutsourcingPrintVariables(
+      QString(), e.date,
+      {.processor = processorSn, .processorText = {}, .department = {}, .departmentText = {}, .handler = e.handler,
+       .handlerText = e.handlerText, .note = e.note});
+  for (const char* own : {"zsl", "zfy", "de_name"}) v.remove(QLatin1String(own));
+  v.insert(QStringLiteral("gldjh"), number);
+  v.insert(QStringLiteral("ckName"), e.warehouseText.trimmed());
+  return v;
 }
 
 }  // namespace processing

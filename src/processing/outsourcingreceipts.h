@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -143,5 +144,11 @@ QString copyStagedReceiptLines(const QString& number, const QString& date);
 // The picked lines of the operator that never got saved (no warehouse), under any number;
 // another operator's picked lines are his own and stay.  Answers the rows deleted.
 int dropUnsavedPickedLines(const QString& operatorName);
+
+// ---- Printing ----
+// The variables of the receipt being entered (setPrinPara "1"): the company's, gldjh, uName,
+// jhDate, ckName, Note and the processor's (ghsName, ghsLxr, ghsTele, ghsAddress of its row).
+QHash<QString, QString> entryReceiptPrintVariables(const QString& number, const QString& processorSn,
+                                                   const ReceiptEntry& entry);
 
 }  // namespace processing

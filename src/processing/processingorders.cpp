@@ -6,6 +6,7 @@
 #include "core/loginstate.h"
 #include "core/lookups.h"
 #include "core/oplog.h"
+#include "core/printcommon.h"
 #include "core/rounding.h"
 #include "documents/listfilters.h"
 #include "processing/bom.h"
@@ -154,9 +155,9 @@ QHash<QString, QString> entryOrderPrintVariables(const QString& number, const QS
   v.insert(QStringLiteral("Note"), e.note.trimmed());
   const books::Rows sums = books::select(
       QStringLiteral("select sum(jg_sl),sum(jg_zcb),sum(jg_bfsl) from jxc_scjgdlb where gl_djh=?"), {number});
-  v.insert(QStringLiteral("zsl"), QString::number(sums.num(0, 0), 'f', books::qtyDecimals()));
-  v.insert(QStringLiteral("zcb"), QString::number(sums.num(0, 1), 'f', books::totalDecimals()));
-  v.insert(QStringLiteral("bfsl"), QString::number(sums.num(0, 2), 'f', books::qtyDecimals()));
+  v.insert(QStringLiteral("zsl"), print_detail::plainNumberText(sums.str(0, 0)));
+  v.insert(QStringLiteral("zcb"), print_detail::plainNumberText(sums.str(0, 1)));
+  v.insert(QStringLiteral("bfsl"), print_detail::plainNumberText(sums.str(0, 2)));
   return v;
 }
 

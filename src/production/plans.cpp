@@ -7,6 +7,7 @@
 #include "core/bookssql.h"
 #include "core/errors.h"
 #include "core/oplog.h"
+#include "core/printcommon.h"
 #include "core/rounding.h"
 #include "documents/headerchange.h"
 #include "documents/listfilters.h"
@@ -463,8 +464,8 @@ QHash<QString, QString> entryPlanPrintVariables(const QString& number, const QSt
   v.insert(QStringLiteral("tNote"), e.note.trimmed());
   v.insert(QStringLiteral("tDdh"), e.orderNo.trimmed());
   const Rows sums = select(QStringLiteral("select sum(jg_sl),sum(jg_zcb) from jxc_planlb where gl_djh=?"), {number});
-  v.insert(QStringLiteral("zsl"), QString::number(sums.num(0, 0), 'f', books::qtyDecimals()));
-  v.insert(QStringLiteral("zcb"), QString::number(sums.num(0, 1), 'f', books::totalDecimals()));
+  v.insert(QStringLiteral("zsl"), print_detail::plainNumberText(sums.str(0, 0)));
+  v.insert(QStringLiteral("zcb"), print_detail::plainNumberText(sums.str(0, 1)));
   return v;
 }
 

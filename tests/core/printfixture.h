@@ -139,8 +139,8 @@ class PrintDbTest : public CoreDbTest {
                        {"ck_sn", "900001"},
                        {"u_sn", "900001"},
                        {"th_thrq", "2023-05-06"},
-                       {"th_yfje", 80},
-                       {"th_sfje", 80},
+                       {"th_yfje", -80},  // a return's amounts are stored negated
+                       {"th_sfje", -80},
                        {"th_note", "质量问题"},
                        {"th_checker", "admin"},
                        {"th_chkrq", "2023-05-07"},

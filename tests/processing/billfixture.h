@@ -1,7 +1,9 @@
 #pragma once
+#include <QDateTime>
 #include <QString>
 
 #include "core/bookssql.h"
+#include "platform/clock.h"
 #include "processing/bom.h"
 #include "support/books.h"
 
@@ -30,6 +32,15 @@ inline void seedBills() {
   books::exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,gl_sysl,gl_dqkc,"
                              "ck_sn,id2) values ('cg','CG1','2023-05-01','X',4,10,40,10,0,'100002',1),"
                              "('cg','CG2','2023-05-01','Y',2,100,200,100,0,'100002',2)"));
+}
+
+// The day the order tests run on (6 May 2023 10:00, moving average, no stock test by
+// warehouse) with the bills above; the test releases the clock.
+inline void startBillDay() {
+  platform::clock::fix(QDateTime(QDate(2023, 5, 6), QTime(10, 0)));
+  testing_support::setSetting(QStringLiteral("cs_cs032"), 0);
+  testing_support::setSetting(QStringLiteral("cs_kc"), 0);
+  seedBills();
 }
 
 }  // namespace processing_fixture

@@ -31,10 +31,7 @@ class OutsourcingOrderTest : public BooksTest {
   void SetUp() override {
     BooksTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    platform::clock::fix(QDateTime(QDate(2023, 5, 6), QTime(10, 0)));
-    setSetting("cs_cs032", 0);
-    setSetting("cs_kc", 0);
-    processing_fixture::seedBills();
+    processing_fixture::startBillDay();
     // W, a raw material outside every bill: 50 at 3.
     processing_fixture::goods("W", "原材料", 3, 3);
     books::exec(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) values ('W','100002',50,3)"));

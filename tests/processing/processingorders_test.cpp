@@ -34,11 +34,8 @@ class ProcessingOrderTest : public BooksTest {
   void SetUp() override {
     BooksTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    platform::clock::fix(QDateTime(QDate(2023, 5, 6), QTime(10, 0)));
-    setSetting("cs_cs032", 0);
-    setSetting("cs_kc", 0);
     // X's one batch of 10 at 4, Y's of 100 at 2; N (no bill) 3 at 7 in the main warehouse.
-    processing_fixture::seedBills();
+    processing_fixture::startBillDay();
     books::exec(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj) values ('N','100001',3,7)"));
   }
   void TearDown() override {

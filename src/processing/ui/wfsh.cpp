@@ -18,7 +18,6 @@
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/modalhost.h"
-#include "processing/outsourcingorders.h"
 #include "processing/ui/processorscreen.h"
 #include "processing/ui/wfsh_add.h"
 #include "processing/ui/wfsh_sele.h"
@@ -253,16 +252,9 @@ bool TF_Wfsh::isActionVisible(DocAction action) const {
 }
 
 bool TF_Wfsh::prepareEntryReport(platform::report::Report& report) {
-  // The company's and the processor's variables as the order's entry print has them.
-  const QString date = entryDay();
-  QHash<QString, QString> v = entryOutsourcingPrintVariables(
-      QString(), date,
-      {.processor = currentSupplierSn, .processorText = tghs->text(), .department = {}, .departmentText = {},
-       .handler = comboKey(comUser, comUser->currentIndex()), .handlerText = comUser->currentText(), .note = tnote->text()});
-  for (const char* own : {"zsl", "zfy", "de_name"}) v.remove(QLatin1String(own));
-  v.insert(QStringLiteral("gldjh"), draft_->number());
-  v.insert(QStringLiteral("ckName"), comCk->currentText().trimmed());
-  return prepareEntryPrint(report, receiptTemplate(), v, QStringLiteral("WS"));
+  return prepareEntryPrint(report, receiptTemplate(),
+                           entryReceiptPrintVariables(draft_->number(), currentSupplierSn, entryValues()),
+                           QStringLiteral("WS"));
 }
 
 }  // namespace processing::ui
