@@ -352,7 +352,9 @@ TEST_P(EntryStoredPrint, EveryVariableBothPrintsSetAgrees) {
       const QString shown = entered.variables.value(name);
       if (expectedException(kind, name)) {
         // Even so both show the document's day.
-        if (name == "jhDate") EXPECT_EQ(stored.variable(name).left(10), shown);
+        if (name == "jhDate") {
+          EXPECT_EQ(stored.variable(name).left(10), shown);
+        }
         continue;
       }
       ++compared;
