@@ -16,6 +16,7 @@
 #include "documents/stagingarea.h"
 #include "production/deptissues.h"
 #include "production/issuelines.h"
+#include "production/workshopday.h"
 #include "support/books.h"
 
 using namespace testing_support;
@@ -38,9 +39,7 @@ class DeptIssues : public BooksTest {
   void SetUp() override {
     BooksTest::SetUp();
     if (IsSkipped()) return;
-    platform::clock::fix(QDateTime(QDate(2023, 5, 8), QTime(9, 30)));
-    addGoods(kScrew, QStringLiteral("螺丝"), 3, 3);
-    addGoods(kPlate, QStringLiteral("钢板"), 8, 8);
+    production_fixture::startWorkshopDay(kScrew, kPlate);
     addGoods(kFrame, QStringLiteral("支架"), 30, 30);
     addGoods(kNew, QStringLiteral("新料"), 7, 7);
     dm().execSql("update jxc_goods set g_sptm='6901' where g_sn=?", {kScrew});

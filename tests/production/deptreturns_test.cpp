@@ -9,6 +9,7 @@
 #include "core/loginstate.h"
 #include "db/datamodule.h"
 #include "production/deptreturns.h"
+#include "production/workshopday.h"
 #include "support/books.h"
 
 using namespace testing_support;
@@ -29,9 +30,7 @@ class DeptReturns : public BooksTest {
   void SetUp() override {
     BooksTest::SetUp();
     if (IsSkipped()) return;
-    platform::clock::fix(QDateTime(QDate(2023, 5, 8), QTime(9, 30)));
-    addGoods(kScrew, QStringLiteral("螺丝"), 3, 3);
-    addGoods(kPlate, QStringLiteral("钢板"), 8, 8);
+    production_fixture::startWorkshopDay(kScrew, kPlate);
     dm().execSql("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs,g_sptm) values (?,'箱',12,'6912')", {kScrew});
     setSetting("cs_kc", 0);
     setSetting("cs_shdj", 1);

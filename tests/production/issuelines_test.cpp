@@ -11,6 +11,7 @@
 #include "db/datamodule.h"
 #include "production/deptissues.h"
 #include "production/issuelines.h"
+#include "production/workshopday.h"
 #include "support/books.h"
 
 using namespace testing_support;
@@ -32,9 +33,7 @@ class IssueLines : public BooksTest {
   void SetUp() override {
     BooksTest::SetUp();
     if (IsSkipped()) return;
-    platform::clock::fix(QDateTime(QDate(2023, 5, 8), QTime(9, 30)));
-    addGoods(kScrew, QStringLiteral("螺丝"), 3, 3);
-    addGoods(kPlate, QStringLiteral("钢板"), 8, 8);
+    production_fixture::startWorkshopDay(kScrew, kPlate);
     addGoods(kNew, QStringLiteral("新料"), 7, 7);
     dm().execSql("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs,g_sptm) values (?,'箱',12,'6912')", {kScrew});
     setSetting("cs_fzdw", 1);

@@ -15,6 +15,7 @@
 #include "production/deptreturns.h"
 #include "production/issuelines.h"
 #include "production/productionreceipts.h"
+#include "production/workshopday.h"
 #include "support/books.h"
 
 namespace pendinglines_test {
@@ -118,9 +119,7 @@ class PendingLines : public BooksTest {
   void SetUp() override {
     BooksTest::SetUp();
     if (IsSkipped()) return;
-    platform::clock::fix(QDateTime(QDate(2023, 5, 8), QTime(9, 30)));
-    addGoods(kScrew, QStringLiteral("螺丝"), 3, 3);
-    addGoods(kPlate, QStringLiteral("钢板"), 8, 8);
+    production_fixture::startWorkshopDay(kScrew, kPlate);
     setSetting("cs_cs032", 0);
     setSetting("cs_kc", 1);
     setSetting("cs_shdj", 0);
