@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "db/sqlitedirect.h"
+#include "db/sqliteround.h"
 #include "db/writerturns.h"
 #include "db/schema.h"
 
@@ -180,6 +181,7 @@ void Connection::openSqliteFile(const QString& path, bool createIfMissing) {
   target_ = path;
   installPromptBusyWait(*this, kBusyTimeoutMs);
   installBoundRows(*this);
+  installExactRound(*this);
   turns_ = WriterTurns::forFile(path);
   try {
     // A file that is not a database fails here, on its first read.
@@ -194,6 +196,7 @@ void Connection::openSqliteFile(const QString& path, bool createIfMissing) {
     // Statement journals and the rows a set-based update gathers first stay in memory: as
     // files they cost an open and a delete for every such statement.
     exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+    if (getenv("VT_NOCKPT")) exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
   } catch (const SqlError& e) {
     close();
     throw SqlError(QStringLiteral("无法打开数据库文件 ") + path + QStringLiteral("：") + e.message());
