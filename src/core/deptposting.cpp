@@ -54,8 +54,9 @@ void insertDeptLedgerRows(const QString& flag, int sign, const QString& number, 
           QStringLiteral(",") + qty + QStringLiteral(",coalesce(b.ly_zsl,0),") + total + QStringLiteral(",") + total +
           QStringLiteral(",") + total +
           QStringLiteral(",0,0,0,0,1,'',f.ck_sn,c.de_sn,?,b.t_ph,c.ly_note,b.id2,coalesce(b.idck,0),"
-                         "coalesce(b.gl_djh2,'') from jxc_bmlysp b,jxc_bmlyd c,jxc_goods d,jxc_user e,jxc_ckxx f where "
-                         "b.gl_djh=c.gl_djh and b.g_sn=d.g_sn and c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and c.ly_status=1 "
+                         "coalesce(b.gl_djh2,'') from ") +
+          stock::headerFirstTables(QStringLiteral("jxc_bmlysp"), QStringLiteral("jxc_bmlyd")) +
+          QStringLiteral(" where b.gl_djh=c.gl_djh and b.g_sn=d.g_sn and c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and c.ly_status=1 "
                          "and b.gl_djh=? order by b.id"),
       {departmentName, number});
 }

@@ -58,8 +58,8 @@ void insertLossLedgerRows(stock::Step& step, const LossOrOverflow& k, const QStr
           QStringLiteral(",") + price + QStringLiteral(",0,0,0,0,1,f.ck_sn,'',?,coalesce(b.") + x +
           QStringLiteral("_sl,0),'',b.") + x + QStringLiteral("_note,c.") + x + QStringLiteral("_note,") +
           (k.loss ? QStringLiteral("coalesce(b.gl_djh2,''),coalesce(b.idck,0)") : QStringLiteral("'',b.idck")) +
-          QStringLiteral(" from ") + k.lines + QStringLiteral(" b,") + k.header +
-          QStringLiteral(" c,jxc_goods d,jxc_user e,jxc_ckxx f where b.gl_djh=c.gl_djh and b.g_sn=d.g_sn and "
+          QStringLiteral(" from ") + stock::headerFirstTables(k.lines, k.header) +
+          QStringLiteral(" where b.gl_djh=c.gl_djh and b.g_sn=d.g_sn and "
                          "c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and c.") +
           x + QStringLiteral("_status=1 and b.gl_djh=? order by b.id"),
       {k.partner, number});

@@ -30,8 +30,9 @@ void writeProductionLedger(const QString& flag, const QString& number, const QSt
                      "gl_fdmc,ck_sn,ghs_sn,ghs_name,gl_bz,gl_note"),
       QStringLiteral("c.sc_rq,d.g_name,coalesce(b.sc_dj,0),coalesce(b.sc_dj,0),") + s +
           QStringLiteral("coalesce(b.sc_sl,0),coalesce(b.sc_sl,0),") + s + QStringLiteral("coalesce(b.sc_zje,0),") + s +
-          QStringLiteral("coalesce(b.sc_zje,0),0,0,0,0,1,'',f.ck_sn,c.de_sn,?,b.sc_bz,c.sc_note from "
-                         "jxc_scrksp b,jxc_scrkd c,jxc_goods d,jxc_user e,jxc_ckxx f where b.gl_djh=c.gl_djh and "
+          QStringLiteral("coalesce(b.sc_zje,0),0,0,0,0,1,'',f.ck_sn,c.de_sn,?,b.sc_bz,c.sc_note from ") +
+          stock::headerFirstTables(QStringLiteral("jxc_scrksp"), QStringLiteral("jxc_scrkd")) +
+          QStringLiteral(" where b.gl_djh=c.gl_djh and "
                          "b.g_sn=d.g_sn and c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and c.sc_status=1 and b.gl_djh=? order by "
                          "b.id"),
       {departmentName, number});

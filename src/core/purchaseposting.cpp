@@ -40,8 +40,11 @@ void writePurchaseLedgerRows(const QString& number, bool isReturn) {
           sqlRound(column("zje") + QStringLiteral("*1.0/") + column("zsl"), 8) + QStringLiteral(" else 0 end,") +
           negative + column("taxje") + QLatin1Char(',') + negative + column("je") +
           (isReturn ? QStringLiteral(",0,b.gl_djh2,b.idck") : QStringLiteral(",0,c.gl_djh2,b.id2,b.g_xlh,b.t_ph,b.id2,b.jh_qxsl")) +
-          QStringLiteral(" from ") + (isReturn ? QStringLiteral("jxc_thsp b,jxc_thd c") : QStringLiteral("jxc_jhsp b,jxc_jhd c")) +
-          QStringLiteral(",jxc_goods d,jxc_user e,jxc_ckxx f,jxc_ghsxx g where b.gl_djh=c.gl_djh and b.g_sn=d.g_sn and "
+          QStringLiteral(" from ") +
+          stock::headerFirstTables(isReturn ? QStringLiteral("jxc_thsp") : QStringLiteral("jxc_jhsp"),
+                                   isReturn ? QStringLiteral("jxc_thd") : QStringLiteral("jxc_jhd"),
+                                   QStringLiteral("jxc_ghsxx g")) +
+          QStringLiteral(" where b.gl_djh=c.gl_djh and b.g_sn=d.g_sn and "
                          "c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and c.ghs_sn=g.ghs_sn and b.gl_djh=? order by b.id"),
       {number});
 }

@@ -62,8 +62,10 @@ void writeSalesLedgerRows(const QString& number, bool isReturn) {
           QLatin1Char(',') + negative + column("zcb") +
           (isReturn ? QStringLiteral(",b.gl_djh2,b.idck") : QStringLiteral(",c.gl_djh2,b.idck,b.id2,b.t_ddh,b.ls_qxsl")) +
           QStringLiteral(" from ") +
-          (isReturn ? QStringLiteral("jxc_xsthsp b,jxc_xsthd c") : QStringLiteral("jxc_lsxssp b,jxc_lsxsd c")) +
-          QStringLiteral(",jxc_goods d,jxc_user e,jxc_ckxx f,jxc_khxx g where b.gl_djh=c.gl_djh and b.g_sn=d.g_sn and "
+          stock::headerFirstTables(isReturn ? QStringLiteral("jxc_xsthsp") : QStringLiteral("jxc_lsxssp"),
+                                   isReturn ? QStringLiteral("jxc_xsthd") : QStringLiteral("jxc_lsxsd"),
+                                   QStringLiteral("jxc_khxx g")) +
+          QStringLiteral(" where b.gl_djh=c.gl_djh and b.g_sn=d.g_sn and "
                          "c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and c.kh_sn=g.kh_sn and b.gl_djh=? order by b.id"),
       {number});
 }

@@ -66,6 +66,12 @@ QVariantList ledgerRowsParams(const QString& flag, const QVariantList& params) {
 
 }  // namespace
 
+QString headerFirstTables(const QString& lines, const QString& header, const QString& partner) {
+  return header + QStringLiteral(" c cross join jxc_user e cross join jxc_ckxx f cross join ") +
+         (partner.isEmpty() ? QString() : partner + QStringLiteral(" cross join ")) + lines +
+         QStringLiteral(" b cross join jxc_goods d");
+}
+
 void writeLedgerRows(const QString& flag, const QString& columns, const QString& values, const QVariantList& params,
                      const QString& averageCost) {
   books::write(QStringLiteral("insert into jxc_goodslist (") + kLedgerRowColumns + columns + QStringLiteral(") select ") +

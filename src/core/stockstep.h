@@ -66,6 +66,13 @@ qlonglong writeLedgerRow(const Movement& m);
 void writeLedgerRows(const QString& flag, const QString& columns, const QString& values, const QVariantList& params,
                      const QString& averageCost = QStringLiteral("d.g_pjjj"));
 
+// The tables of writeLedgerRows()' select for a document of `lines` (b) and `header` (c):
+// the header first, then its handler e, its warehouse f and `partner` g where given (as
+// "jxc_ghsxx g"), then the lines and their goods d.  SQLite keeps a cross join's order, so
+// the header's handler, warehouse and partner are looked up once rather than for each line;
+// the rows are those of the plain join.
+QString headerFirstTables(const QString& lines, const QString& header, const QString& partner = {});
+
 // The movements of ledger rows read by a select naming the columns id, g_sn, gl_sl, gl_kdrq
 // and gl_flag, and where present ck_sn, gl_zje, gl_dj, id2, gl_djh, ghs_sn and `stocked` (the
 // stock at hand a line moved, when it differs from gl_sl).  Each row is read once even when a

@@ -54,8 +54,9 @@ void insertStocktakeLedgerRows(const QString& number, bool batches) {
       QStringLiteral("gl_kdrq,g_name,gl_dj,gl_sl,gl_zje,gl_je,gl_lr,gl_dzl,ck_sn,ghs_sn,ghs_name,gl_sysl,gl_fdmc,"
                      "gl_note,gl_tax,gl_taxje,gl_lsj,gl_taxdj,id2,idck,gl_djh2"),
       QStringLiteral("c.pd_rq,d.g_name,coalesce(b.pd_dj,0),b.pd_sl-b.kc_sl,") + value + QStringLiteral(",") + value +
-          QStringLiteral(",0,1,f.ck_sn,'','库存盘点',b.pd_sl,'',c.pd_note,0,0,0,coalesce(b.pd_dj,0),b.id2,0,'' "
-                         "from jxc_kcpdsp b,jxc_kcpd c,jxc_goods d,jxc_user e,jxc_ckxx f where b.gl_djh=c.gl_djh and "
+          QStringLiteral(",0,1,f.ck_sn,'','库存盘点',b.pd_sl,'',c.pd_note,0,0,0,coalesce(b.pd_dj,0),b.id2,0,'' from ") +
+          stock::headerFirstTables(QStringLiteral("jxc_kcpdsp"), QStringLiteral("jxc_kcpd")) +
+          QStringLiteral(" where b.gl_djh=c.gl_djh and "
                          "b.g_sn=d.g_sn and c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and c.pd_status=1 and b.gl_djh=? and "
                          "(abs(b.pd_sl-b.kc_sl)>0.000000005 or abs(") +
           revaluation + QStringLiteral(")>0.000000005) order by b.id"),

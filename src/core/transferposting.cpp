@@ -34,8 +34,8 @@ void insertTransferRows(stock::Step& step, const QString& number, bool arriving)
           QStringLiteral(",") + sign + QStringLiteral("coalesce(b.db_zsl,0),") + value +
           QStringLiteral(",0,1,f.ck_sn,'',?,b.db_sl,'',c.db_note,0,0,0,b.db_dj,") + value +
           (arriving ? QStringLiteral(",'',b.id") : QStringLiteral(",coalesce(b.gl_djh2,''),coalesce(b.idck,0)")) +
-          QStringLiteral(" from jxc_dbsp b,jxc_kcdbd c,jxc_goods d,jxc_user e,jxc_ckxx f where b.gl_djh=c.gl_djh and "
-                         "b.g_sn=d.g_sn and c.u_sn=e.u_sn and f.ck_sn=c.") +
+          QStringLiteral(" from ") + stock::headerFirstTables(QStringLiteral("jxc_dbsp"), QStringLiteral("jxc_kcdbd")) +
+          QStringLiteral(" where b.gl_djh=c.gl_djh and b.g_sn=d.g_sn and c.u_sn=e.u_sn and f.ck_sn=c.") +
           (arriving ? QStringLiteral("ck_in") : QStringLiteral("ck_out")) +
           QStringLiteral(" and +c.db_status=1 and b.gl_djh=? order by b.id"),
       {arriving ? QStringLiteral("调拨入库") : QStringLiteral("调拨出库"), number});
