@@ -255,13 +255,16 @@ void insertPaidExpense(const QString& number, const QString& date, const QString
       {number, partnerSn, partnerName, date, handlerName, round8(-amount), account, note, operatorName()});
 }
 
+QString stockRowWhere() {
+  return QStringLiteral(" where id=(select id from jxc_kcsp where ck_sn=? and g_sn=? order by id limit 1)");
+}
+
 void addToStockRow(const QString& goods, const QString& warehouse, double atHand, double book, double sold,
                    double cost) {
   const int changed =
       exec(QStringLiteral("update jxc_kcsp set kc_sl=") + sqlRound(QStringLiteral("coalesce(kc_sl,0)+?"), 8) +
                QStringLiteral(",kc_zsl=") + sqlRound(QStringLiteral("coalesce(kc_zsl,0)+?"), 8) +
-               QStringLiteral(",kc_xssl=") + sqlRound(QStringLiteral("coalesce(kc_xssl,0)+?"), 8) +
-               QStringLiteral(" where ck_sn=? and g_sn=?"),
+               QStringLiteral(",kc_xssl=") + sqlRound(QStringLiteral("coalesce(kc_xssl,0)+?"), 8) + stockRowWhere(),
            {round8(atHand), round8(book), round8(sold), warehouse, goods});
   if (changed > 0) return;
   books::write(QStringLiteral("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn,kc_zsl) values (?,?,?,?,?,?)"),

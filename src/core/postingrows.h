@@ -84,6 +84,13 @@ void insertPaidExpense(const QString& number, const QString& date, const QString
                        const QString& handler, const QString& handlerName, const QString& note,
                        const QString& partnerSn, const QString& partnerName, const QString& account);
 
+// " where …" naming the stock row of a goods in a warehouse (binds the warehouse, then the
+// goods) by its id, for an update that rounds what it adds.  A goods has one stock row in a
+// warehouse (each insert looks for it first); named by id, the update is one row to SQLite,
+// which runs it without the statement journal it keeps for an update of possibly several rows
+// that calls a function: a copy of the page for every stock row a posting moved.
+QString stockRowWhere();
+
 // Adds to the stock row of the goods in the warehouse, or makes it with these quantities
 // and the average cost `cost` when it does not exist yet.
 void addToStockRow(const QString& goods, const QString& warehouse, double atHand, double book, double sold,

@@ -329,7 +329,8 @@ std::vector<size_t> addToStockRows(const std::vector<const Movement*>& moved, co
                   QStringLiteral(",kc_zsl=") + sqlRound(QStringLiteral("coalesce(kc_zsl,0)+?"), 8) +
                   QStringLiteral(",kc_xssl=") + sqlRound(QStringLiteral("coalesce(kc_xssl,0)+?"), 8) +
                   QStringLiteral(",kc_cbj=case when ?=1 then ? else kc_cbj end,kc_zcb=case when ?>=0 then ? else "
-                                 "kc_zcb end where ck_sn=? and g_sn=?"),
+                                 "kc_zcb end") +
+                  stockRowWhere(),
               rows, &missing);
     return missing;
   }
