@@ -196,7 +196,6 @@ void Connection::openSqliteFile(const QString& path, bool createIfMissing) {
     // Statement journals and the rows a set-based update gathers first stay in memory: as
     // files they cost an open and a delete for every such statement.
     exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
-    if (getenv("VT_NOCKPT")) exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
   } catch (const SqlError& e) {
     close();
     throw SqlError(QStringLiteral("无法打开数据库文件 ") + path + QStringLiteral("：") + e.message());
