@@ -11,12 +11,16 @@
 
 #include "db/database.h"
 
+sqlite3* sqliteHandleOf(Connection& connection) {
+  const QVariant handle = connection.db().driver()->handle();
+  if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+  return *static_cast<sqlite3* const*>(handle.data());
+}
+
 SqliteStatement::SqliteStatement(Connection& connection, const QString& sql) : sql_(sql) {
   if (!connection.isOpen() || !connection.isSqlite()) throw SqlError(QStringLiteral("数据库未连接"), sql);
-  const QVariant handle = connection.db().driver()->handle();
-  if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0 || !*static_cast<sqlite3* const*>(handle.data()))
-    throw SqlError(QStringLiteral("数据库未连接"), sql);
-  db_ = *static_cast<sqlite3* const*>(handle.data());
+  db_ = sqliteHandleOf(connection);
+  if (!db_) throw SqlError(QStringLiteral("数据库未连接"), sql);
   const QByteArray text = sql.toUtf8();
   const int rc = sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), &stmt_, nullptr);
   if (rc != SQLITE_OK) fail(rc);
@@ -162,10 +166,8 @@ BusyWaitSince::BusyWaitSince(std::chrono::steady_clock::time_point since) { wait
 BusyWaitSince::~BusyWaitSince() { waitingSince.reset(); }
 
 void installPromptBusyWait(Connection& connection, int timeoutMs) {
-  const QVariant handle = connection.db().driver()->handle();
-  if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return;
-  sqlite3* db = *static_cast<sqlite3* const*>(handle.data());
-  if (db) sqlite3_busy_handler(db, &promptBusyWait, reinterpret_cast<void*>(static_cast<intptr_t>(timeoutMs)));
+  if (sqlite3* db = sqliteHandleOf(connection))
+    sqlite3_busy_handler(db, &promptBusyWait, reinterpret_cast<void*>(static_cast<intptr_t>(timeoutMs)));
 }
 
 // bound_rows(?): a table-valued function over the BoundRows bound to its argument, read in the
@@ -301,8 +303,5 @@ sqlite3_module boundRowsModule() {
 
 void installBoundRows(Connection& connection) {
   static const sqlite3_module module = boundRowsModule();
-  const QVariant handle = connection.db().driver()->handle();
-  if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return;
-  sqlite3* db = *static_cast<sqlite3* const*>(handle.data());
-  if (db) sqlite3_create_module_v2(db, "bound_rows", &module, nullptr, nullptr);
+  if (sqlite3* db = sqliteHandleOf(connection)) sqlite3_create_module_v2(db, "bound_rows", &module, nullptr, nullptr);
 }

@@ -74,6 +74,9 @@ class SqliteStatement {
   std::vector<QByteArray> texts_;
 };
 
+// The connection's SQLite handle; null when it is not an open SQLite connection.
+sqlite3* sqliteHandleOf(Connection& connection);
+
 // Makes bound_rows(?) known to the connection's SQLite handle.
 void installBoundRows(Connection& connection);
 

@@ -1,12 +1,11 @@
 #include "db/sqliteround.h"
 
-#include <QSqlDriver>
 #include <sqlite3.h>
 
 #include <cmath>
 #include <cstdint>
 
-#include "db/database.h"
+#include "db/sqlitedirect.h"
 
 namespace {
 
@@ -129,10 +128,7 @@ double builtInRound(double x, long long n) { return builtIn().answer(x, n); }
 }  // namespace sqliteround
 
 void installExactRound(Connection& connection) {
-  const QVariant handle = connection.db().driver()->handle();
-  if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return;
-  sqlite3* db = *static_cast<sqlite3* const*>(handle.data());
-  if (db)
+  if (sqlite3* db = sqliteHandleOf(connection))
     sqlite3_create_function_v2(db, "round", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                exactRound, nullptr, nullptr, nullptr);
 }
