@@ -168,6 +168,7 @@ void Connection::openSqliteFile(const QString& path, bool createIfMissing) {
   close();
   if (!createIfMissing && !QFileInfo::exists(path))
     throw SqlError(QStringLiteral("数据库文件不存在：") + path);
+  configureSqliteLibrary();
   {
     QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     d.setDatabaseName(path);

@@ -11,6 +11,11 @@
 
 #include "db/database.h"
 
+void configureSqliteLibrary() {
+  static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  Q_UNUSED(configured);
+}
+
 sqlite3* sqliteHandleOf(Connection& connection) {
   const QVariant handle = connection.db().driver()->handle();
   if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;

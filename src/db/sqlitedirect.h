@@ -74,6 +74,13 @@ class SqliteStatement {
   std::vector<QByteArray> texts_;
 };
 
+// Sets the SQLite library up, once: it keeps no count of the memory it holds (a lock taken
+// around each of its many small allocations, about 4 % of a posting's work, for figures
+// nothing here reads).  SQLite takes settings only before its first connection: the program
+// calls it as it starts, and every SQLite connection opened here calls it first; once the
+// library is in use a call changes nothing.
+void configureSqliteLibrary();
+
 // The connection's SQLite handle; null when it is not an open SQLite connection.
 sqlite3* sqliteHandleOf(Connection& connection);
 

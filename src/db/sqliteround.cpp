@@ -33,6 +33,7 @@ constexpr long long kPow10[] = {1LL,
 class BuiltInRound {
  public:
   BuiltInRound() {
+    configureSqliteLibrary();
     if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) == SQLITE_OK)
       sqlite3_prepare_v2(db_, "select round(?,?)", -1, &stmt_, nullptr);
   }
