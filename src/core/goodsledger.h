@@ -116,6 +116,16 @@ class AppendWalk {
     int rows = 0;
   };
   std::optional<End> end(const QString& goods, const QString& warehouse) const;
+  // The ledger's last row (its date and running quantity, average and value) as the caller
+  // has just read it, nothing when the ledger has none (`average`, the goods' average price,
+  // then opens it), for the ledger's next row dated `date`: next() reads none of it again.  A
+  // ledger next() has already met keeps what it has.
+  struct LastRow {
+    QString date;
+    double q = 0, p = 0, v = 0;
+  };
+  void knowLast(const QString& goods, const QString& warehouse, const QString& date,
+                const std::optional<LastRow>& last, double average);
 
  private:
   struct Ledger {
@@ -125,6 +135,7 @@ class AppendWalk {
     bool costCode = false;  // a row's code refreshes the stock row's average
     int rows = 0;
   };
+  static Ledger opened(const QString& date, const std::optional<LastRow>& last, double average);
   WalkSettings settings_;
   bool frozen_ = false;
   QHash<QPair<QString, QString>, Ledger> ledgers_;

@@ -101,21 +101,34 @@ void Step::writeLedgerRows(const QString& flag, const QString& columns, const QS
 
   // 1. What the walk reads of each row (a column the kind leaves out is NULL in the row, which
   // the walk reads as 0), walked in the order the rows are written.
-  // The number is read for ledgerRows().
+  // The number is read for ledgerRows().  With each row come its ledger's last row (or, for a
+  // ledger without rows, the goods' average price), which the walk opens from: read here
+  // rather than by a statement of its own for every ledger.
   struct Row {
     qlonglong line;
     QString goods, warehouse, date;
     double sl, je, dj, zcb;
     QString number;
+    std::optional<AppendWalk::LastRow> last;
+    double average;
   };
   std::vector<Row> read;
   scan(rows + QStringLiteral("select s.k,") + column(goods) + QLatin1Char(',') + column(warehouse) + QLatin1Char(',') +
            column(date) + QLatin1Char(',') + column(quantity) + QLatin1Char(',') + column(at("gl_je")) +
            QLatin1Char(',') + column(at("gl_dj")) + QLatin1Char(',') + column(at("gl_zcb")) + QLatin1Char(',') +
-           column(at("gl_djh")) + QStringLiteral(" from s"),
+           column(at("gl_djh")) +
+           QStringLiteral(",l.id,l.gl_kdrq,l.gl_kc,l.gl_pjjj,l.gl_kczje,case when l.id is null then (select g_pjjj from "
+                          "jxc_goods where g_sn=") +
+           column(goods) +
+           QStringLiteral(") end from s left join jxc_goodslist l on l.id=(select x.id from jxc_goodslist x where "
+                          "x.g_sn=") +
+           column(goods) + QStringLiteral(" and x.ck_sn=") + column(warehouse) +
+           QStringLiteral(" order by x.gl_kdrq desc,x.id desc limit 1)"),
        bound, [&read](const RowView& r) {
+         std::optional<AppendWalk::LastRow> last;
+         if (r.integer(9) > 0) last = AppendWalk::LastRow{r.text(10), r.number(11), r.number(12), r.number(13)};
          read.push_back(Row{r.integer(0), r.text(1), r.text(2), r.text(3), r.number(4), r.number(5), r.number(6),
-                            r.number(7), r.text(8)});
+                            r.number(7), r.text(8), std::move(last), r.number(14)});
        });
   std::stable_sort(read.begin(), read.end(), [](const Row& a, const Row& b) { return a.line < b.line; });
   // A line that gives two rows (a number two headers share) is written as it always was: its
@@ -130,6 +143,7 @@ void Step::writeLedgerRows(const QString& flag, const QString& columns, const QS
   ::BoundRows walked;  // SQLite's bound rows, by the line's id
   for (const Row& r : read) {
     if (r.goods == kBalancingGoods) continue;
+    appended_->knowLast(r.goods, r.warehouse, r.date, r.last, r.average);
     if (const auto running = appended_->next(r.goods, r.warehouse, r.date, flag, r.sl, r.je, r.dj, r.zcb))
       walked.add(r.line, *running);
   }
