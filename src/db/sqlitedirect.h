@@ -77,8 +77,9 @@ class SqliteStatement {
 // Sets the SQLite library up, once: it keeps no count of the memory it holds (a lock taken
 // around each of its many small allocations, about 4 % of a posting's work, for figures
 // nothing here reads).  SQLite takes settings only before its first connection: the program
-// calls it as it starts, and every SQLite connection opened here calls it first; once the
-// library is in use a call changes nothing.
+// calls it as it starts; the connection opener and the private connection behind round()
+// call it too, for the tests and benchmarks, which do not start there.  Once the library is
+// in use a call changes nothing.
 void configureSqliteLibrary();
 
 // The connection's SQLite handle; null when it is not an open SQLite connection.
