@@ -499,7 +499,10 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
 
 AppendWalk::AppendWalk() : settings_(currentWalkSettings()), frozen_(settingOn(QStringLiteral("cs_cs009"))) {}
 
-AppendWalk::Ledger AppendWalk::opened(const QString& date, const std::optional<LastRow>& last, double average) {
+void AppendWalk::knowLast(const QString& goods, const QString& warehouse, const QString& date,
+                          const std::optional<LastRow>& last, double average) {
+  const auto key = qMakePair(goods, warehouse);
+  if (ledgers_.contains(key)) return;
   // The opening of a row dated on or after the last row, else a later row the appended ones
   // come before.
   Ledger l;
@@ -511,41 +514,14 @@ AppendWalk::Ledger AppendWalk::opened(const QString& date, const std::optional<L
     l.walked = true;
     l.state.p = average;
   }
-  return l;
-}
-
-void AppendWalk::knowLast(const QString& goods, const QString& warehouse, const QString& date,
-                          const std::optional<LastRow>& last, double average) {
-  const auto key = qMakePair(goods, warehouse);
-  if (!ledgers_.contains(key)) ledgers_.insert(key, opened(date, last, average));
+  ledgers_.insert(key, l);
 }
 
 std::optional<std::array<double, 5>> AppendWalk::next(const QString& goods, const QString& warehouse,
                                                       const QString& date, const QString& flag, double sl, double je,
                                                       double dj, double zcb) {
-  const auto key = qMakePair(goods, warehouse);
-  auto it = ledgers_.find(key);
-  if (it == ledgers_.end()) {
-    // The ledger's last row.
-    DirectStatement lastRow(QStringLiteral("select gl_kdrq,gl_kc,gl_pjjj,gl_kczje from jxc_goodslist where g_sn=? and "
-                                           "ck_sn=? order by gl_kdrq desc,id desc limit 1"));
-    lastRow.noteRun();
-    lastRow->bind(0, goods);
-    lastRow->bind(1, warehouse);
-    std::optional<LastRow> last;
-    if (lastRow->step())
-      last = LastRow{QString::fromUtf8(lastRow->bytes(0)), lastRow->number(1), lastRow->number(2), lastRow->number(3)};
-    lastRow->reset();
-    double average = 0;
-    if (!last) {
-      DirectStatement goodsAverage(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"));
-      goodsAverage.noteRun();
-      goodsAverage->bind(0, goods);
-      if (goodsAverage->step()) average = goodsAverage->number(0);
-      goodsAverage->reset();
-    }
-    it = ledgers_.insert(key, opened(date, last, average));
-  }
+  auto it = ledgers_.find(qMakePair(goods, warehouse));
+  if (it == ledgers_.end()) return std::nullopt;  // not opened by knowLast(): left to the walk after writing
   Ledger& l = *it;
   if (l.walked && l.date != date) l.walked = false;  // the walk after writing starts at the first
   if (!l.walked) return std::nullopt;

@@ -106,7 +106,8 @@ class AppendWalk {
   AppendWalk();
   // The running columns gl_sqsl, gl_sqje, gl_pjjj, gl_kc and gl_kczje of the next row of the
   // ledger with code `flag`, quantity `sl`, amount `je`, unit price `dj` and cost `zcb`;
-  // nothing when the ledger is left to the walk after writing.
+  // nothing when the ledger is left to the walk after writing (always for a ledger knowLast()
+  // did not open).
   std::optional<std::array<double, 5>> next(const QString& goods, const QString& warehouse, const QString& date,
                                             const QString& flag, double sl, double je, double dj, double zcb);
   // Where the ledger's walk ended and how many of its rows it walked; nothing when it walked
@@ -116,10 +117,9 @@ class AppendWalk {
     int rows = 0;
   };
   std::optional<End> end(const QString& goods, const QString& warehouse) const;
-  // The ledger's last row (its date and running quantity, average and value) as the caller
-  // has just read it, nothing when the ledger has none (`average`, the goods' average price,
-  // then opens it), for the ledger's next row dated `date`: next() reads none of it again.  A
-  // ledger next() has already met keeps what it has.
+  // Opens the ledger for its next row, dated `date`, from its last row (its date and running
+  // quantity, average and value) as the caller has just read it, or, when it has none, from
+  // `average`, the goods' average price.  A ledger already opened keeps what it has.
   struct LastRow {
     QString date;
     double q = 0, p = 0, v = 0;
@@ -135,7 +135,6 @@ class AppendWalk {
     bool costCode = false;  // a row's code refreshes the stock row's average
     int rows = 0;
   };
-  static Ledger opened(const QString& date, const std::optional<LastRow>& last, double average);
   WalkSettings settings_;
   bool frozen_ = false;
   QHash<QPair<QString, QString>, Ledger> ledgers_;
