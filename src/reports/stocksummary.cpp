@@ -262,7 +262,10 @@ const std::vector<SummaryRule>& summaryRules() {
   // Sales (xs) store the issued quantity as a positive number, a sale taken back as a
   // negative one; every other code stores the signed change of stock.  Outsourcing
   // material rows (wp) count by their sign as transfers, splits and bundles do: a return of
-  // materials is inbound.  The balancing goods counts only through its discounts.
+  // materials is inbound.  The balancing goods takes its discounts through the first two
+  // rules and is left out of the plain inbound ones only: its other rows (a purchase
+  // return's write-off "ct", a return at cost, an opening) count as any goods' rows do.
+  // Its rows carry no quantity, so its sales never reach the signed xs rules.
   static const std::vector<SummaryRule> rules = {
       {"cj", 0, Goods::BalancingOnly, Side::In, Qty::None, "gl_je", false, Mode::Both},
       {"xs", 0, Goods::BalancingOnly, Side::Out, Qty::None, "gl_je", false, Mode::Both},
@@ -270,13 +273,13 @@ const std::vector<SummaryRule>& summaryRules() {
       {"db,cf,kb,wp", 1, Goods::NotBalancing, Side::In, Qty::Absolute, "gl_je", true, Mode::Both},
       {"xt", 0, Goods::NotBalancing, Side::In, Qty::Absolute, "gl_je", true, Mode::DefaultOnly},
       {"xs", -1, Goods::NotBalancing, Side::In, Qty::Absolute, "gl_je", true, Mode::DefaultOnly},
-      {"xt", 0, Goods::NotBalancing, Side::In, Qty::Absolute, "gl_zcb", true, Mode::CostOnly},
-      {"xs", -1, Goods::NotBalancing, Side::In, Qty::Absolute, "gl_zcb", true, Mode::CostOnly},
-      {"pd,qc", 0, Goods::NotBalancing, Side::In, Qty::Signed, "gl_je", false, Mode::Both},
-      {"ct,ly,st,pl,bs,wt,dh,bf,jh", 0, Goods::NotBalancing, Side::Out, Qty::Absolute, "gl_je", true, Mode::Both},
-      {"db,cf,kb,wp", -1, Goods::NotBalancing, Side::Out, Qty::Absolute, "gl_je", true, Mode::Both},
-      {"xs", 1, Goods::NotBalancing, Side::Out, Qty::Absolute, "gl_je", true, Mode::DefaultOnly},
-      {"xs", 1, Goods::NotBalancing, Side::Out, Qty::Absolute, "gl_zcb", true, Mode::CostOnly},
+      {"xt", 0, Goods::Any, Side::In, Qty::Absolute, "gl_zcb", true, Mode::CostOnly},
+      {"xs", -1, Goods::Any, Side::In, Qty::Absolute, "gl_zcb", true, Mode::CostOnly},
+      {"pd,qc", 0, Goods::Any, Side::In, Qty::Signed, "gl_je", false, Mode::Both},
+      {"ct,ly,st,pl,bs,wt,dh,bf,jh", 0, Goods::Any, Side::Out, Qty::Absolute, "gl_je", true, Mode::Both},
+      {"db,cf,kb,wp", -1, Goods::Any, Side::Out, Qty::Absolute, "gl_je", true, Mode::Both},
+      {"xs", 1, Goods::Any, Side::Out, Qty::Absolute, "gl_je", true, Mode::DefaultOnly},
+      {"xs", 1, Goods::Any, Side::Out, Qty::Absolute, "gl_zcb", true, Mode::CostOnly},
   };
   return rules;
 }

@@ -14,7 +14,8 @@
 namespace reports {
 
 // The balancing goods: its purchase discounts count as inbound and its sales discounts as
-// outbound amounts, with no quantity and no opening or closing figures.
+// outbound amounts, its other rows (a purchase return's write-off, …) by their codes, with
+// no quantity and no opening or closing figures.
 inline const QString kBalancingGoods = QStringLiteral("00000000");
 
 struct SummarySearch {

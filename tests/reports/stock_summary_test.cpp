@@ -119,7 +119,7 @@ const CodeShape kCodes[] = {
 
 // Random books: every code with the signs it takes, three warehouses, back-dated rows
 // (ids out of date order), ties on the date, opening and stocktake rows, the balancing
-// goods' discounts.  The running columns follow the stock change of each row in (date, id)
+// goods' rows of every code (without quantity).  The running columns follow the stock change of each row in (date, id)
 // order, its value at the cost-mode amount; bh rows only for goods 3006.
 TEST_P(StockSummary, EqualsTheWalkOfTheLedgerRowByRow) {
   QRandomGenerator rnd(20230515);
@@ -139,7 +139,9 @@ TEST_P(StockSummary, EqualsTheWalkOfTheLedgerRowByRow) {
     r.goods = balancing ? reports::kBalancingGoods : codes[rnd.bounded(codes.size())];
     r.flag = c.flag;
     if (r.flag == "bh" && r.goods != "3006") r.flag = "cj";
-    if (balancing) r.flag = rnd.bounded(2) ? "cj" : "xs";
+    // The balancing goods: mostly discounts, the other codes too (a purchase return's
+    // write-off, a sale returned at cost, …).
+    if (balancing && rnd.bounded(2)) r.flag = rnd.bounded(2) ? "cj" : "xs";
     r.warehouse = warehouses[rnd.bounded(warehouses.size())];
     r.date = QDate(2023, 3, 1).addDays(rnd.bounded(150)).toString("yyyy-MM-dd") + times[rnd.bounded(times.size())];
     const double size = 1 + rnd.bounded(20);
@@ -221,23 +223,27 @@ TEST_P(StockSummary, EqualsTheWalkOfTheLedgerRowByRow) {
   expectWalk(bound, {"100002"});
 }
 
-// The balancing goods shows its discounts only: purchase discounts in, sales discounts out,
-// no quantity, no opening or closing.
+// The balancing goods shows its discounts (purchase discounts in, sales discounts out) and
+// its rows of the codes that take every goods: a purchase return's write-off out, a sale
+// returned at cost in the cost mode; no quantity, no opening or closing.
 TEST_P(StockSummary, TheBalancingGoodsCarriesItsDiscounts) {
   add("cj", reports::kBalancingGoods, "100001", "2023-05-02", 0, -12.5, 0, 0, 0);
   add("cj", reports::kBalancingGoods, "100002", "2023-05-03", 0, -2, 0, 0, 0);
   add("xs", reports::kBalancingGoods, "100001", "2023-05-04", 0, -7, 0, 0, 0);
   add("xs", reports::kBalancingGoods, "100001", "2023-04-04", 0, -70, 0, 0, 0);
+  add("ct", reports::kBalancingGoods, "100001", "2023-05-05", 0, -3, 0, 0, 0);
+  add("xt", reports::kBalancingGoods, "100002", "2023-05-06", 0, -4, 1.5, 0, 0);
   add("cj", "3001", "100001", "2023-05-02", 10, 50, 0, 10, 50);
   for (bool atCost : {false, true}) {
     reports::SummarySearch s = search(QDate(2023, 5, 1), QDate(2023, 5, 31));
     s.atCost = atCost;
+    SCOPED_TRACE(atCost ? "cost" : "default");
     const auto got = summary(s);
     ASSERT_TRUE(got.count(reports::kBalancingGoods));
     const reports::SummaryRow& b = got.at(reports::kBalancingGoods);
     EXPECT_EQ(b.name, "优惠商品");
-    EXPECT_NEAR(b.inValue, -14.5, 1e-8);
-    EXPECT_NEAR(b.outValue, -7, 1e-8);
+    EXPECT_NEAR(b.inValue, atCost ? -13 : -14.5, 1e-8);
+    EXPECT_NEAR(b.outValue, -4, 1e-8);
     for (double v : {b.inQty, b.outQty, b.openingQty, b.openingValue, b.closingQty, b.closingValue}) EXPECT_EQ(v, 0.0);
     // A class chosen leaves it out: its class code is the root's.
     s.classCode = "91";

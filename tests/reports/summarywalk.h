@@ -62,32 +62,32 @@ inline bool keyMatches(const QString& key, bool exact, std::initializer_list<QSt
   return false;
 }
 
-// The movement of one row: which side, quantity and amount; false when no code set takes it.
-inline bool rowMovement(const LedgerRow& r, bool atCost, bool* inbound, double* qty, double* amount) {
+struct Movement {
+  bool inbound;
+  double qty, amount;
+};
+
+// The movements of one row, one per insert of the report's table that takes it (none when
+// no code set does): 1 and 2 the balancing goods' discounts; 3 the plain inbound codes,
+// which leave the balancing goods out; 3b, 4, 5 and 5b, which take every goods.
+inline std::vector<Movement> rowMovements(const LedgerRow& r, bool atCost) {
   const QString f = r.flag;
   const double q = r.qty;
-  auto in = [&](double qq, double a) { *inbound = true, *qty = qq, *amount = a; return true; };
-  auto out = [&](double qq, double a) { *inbound = false, *qty = qq, *amount = a; return true; };
-  if (r.goods == reports::kBalancingGoods) {
-    if (f == "cj") return in(0, r.amount);
-    if (f == "xs") return out(0, r.amount);
-    return false;
-  }
+  const bool balancing = r.goods == reports::kBalancingGoods;
+  std::vector<Movement> out;
+  if (balancing && f == "cj") out.push_back({true, 0, r.amount});
+  if (balancing && f == "xs") out.push_back({false, 0, r.amount});
   const QStringList plainIn = {"cj", "lt", "sc", "jg", "ws", "by", "hh"};
   const QStringList plainOut = {"ct", "ly", "st", "pl", "bs", "wt", "dh", "bf", "jh"};
   const QStringList bySign = {"db", "cf", "kb", "wp"};
-  if (plainIn.contains(f)) return in(std::abs(q), std::abs(r.amount));
-  if (plainOut.contains(f)) return out(std::abs(q), std::abs(r.amount));
-  if (bySign.contains(f)) {
-    if (q > 0) return in(q, std::abs(r.amount));
-    if (q < 0) return out(-q, std::abs(r.amount));
-    return false;
-  }
-  if (f == "pd" || f == "qc") return in(q, r.amount);
-  const double sold = std::abs(atCost ? r.cost : r.amount);
-  if (f == "xt" || (f == "xs" && q < 0)) return in(std::abs(q), sold);
-  if (f == "xs" && q > 0) return out(q, sold);
-  return false;
+  const bool sold = f == "xt" || (f == "xs" && q < 0);  // a sale coming back
+  if (!balancing && (plainIn.contains(f) || (bySign.contains(f) && q > 0) || (!atCost && sold)))
+    out.push_back({true, std::abs(q), std::abs(r.amount)});
+  if (atCost && sold) out.push_back({true, std::abs(q), std::abs(r.cost)});
+  if (f == "pd" || f == "qc") out.push_back({true, q, r.amount});
+  if (plainOut.contains(f) || (bySign.contains(f) && q < 0) || (f == "xs" && q > 0))
+    out.push_back({false, std::abs(q), std::abs(f == "xs" && atCost ? r.cost : r.amount)});
+  return out;
 }
 
 // The summary per goods, in code order.
@@ -104,13 +104,12 @@ inline std::map<QString, WalkFigures> walkSummary(const std::vector<LedgerRow>& 
     if (s.warehouse.isEmpty() && !s.allowed.contains(r.warehouse)) continue;
     if (!keyMatches(s.key, s.exact, {r.goods, r.jm, r.name, r.spec})) continue;
     const Pair p{r.goods, r.warehouse};
-    bool inbound = false;
-    double q = 0, a = 0;
-    if (r.date >= s.from && r.date <= s.to && rowMovement(r, s.atCost, &inbound, &q, &a)) {
-      WalkFigures& w = pairs[p];
-      (inbound ? w.inQty : w.outQty) += q;
-      (inbound ? w.inValue : w.outValue) += a;
-    }
+    if (r.date >= s.from && r.date <= s.to)
+      for (const Movement& m : rowMovements(r, s.atCost)) {
+        WalkFigures& w = pairs[p];
+        (m.inbound ? w.inQty : w.outQty) += m.qty;
+        (m.inbound ? w.inValue : w.outValue) += m.amount;
+      }
     if (r.goods == reports::kBalancingGoods) continue;
     if (r.date <= s.to && (!s.periodOnly || r.date >= s.from) && later(closing[p], r)) closing[p] = &r;
     if (r.date < s.from && later(opening[p], r)) opening[p] = &r;
