@@ -68,6 +68,14 @@ std::pair<qlonglong, QString> openingRow(const QString& name, const QString& not
   return {made.integer(0, 0), made.str(0, 1)};
 }
 
+// Another account holds the name or the type: compared without case, as the journal's
+// account names are ("Bank" and "bank" are one account).
+bool yhDuplicate(const QString& name, const QString& type, qlonglong exceptId) {
+  return exists(QStringLiteral("select yh_name from jxc_yhzh where (lower(yh_name)=lower(?) or lower(yh_type)=lower(?)) "
+                               "and id<>?"),
+                {name, type, exceptId});
+}
+
 QString yhInOneTransaction(const std::function<void()>& body) {
   return savedInOneTransaction([&] {
            body();
@@ -153,7 +161,7 @@ QString addCashAccount(const CashAccountEntry& e) {
   if (!refusal.isEmpty()) return refusal;
   const QString name = e.name.trimmed(), type = e.type.trimmed();
   return yhInOneTransaction([&] {
-    if (exists(QStringLiteral("select yh_name from jxc_yhzh where yh_name=? or yh_type=?"), {name, type}))
+    if (yhDuplicate(name, type, 0))
       throw CoreError(QStringLiteral("账户名称或账户类型不能重复！"));
     const QString storedName = sanitizeName(name), note = sanitizeName(e.note.trimmed());
     exec(QStringLiteral("insert into jxc_yhzh (yh_sn,yh_type,yh_name,yh_zje,yh_note) values (?,?,?,?,?)"),
@@ -176,8 +184,7 @@ QString modifyCashAccount(qlonglong id, const CashAccountEntry& e) {
     if (!old.found) throw CoreError(QStringLiteral("该银行账户已不存在！"));
     const QString builtIn = cashAccountModifyRefusal(old.name);
     if (!builtIn.isEmpty()) throw CoreError(builtIn);
-    if (exists(QStringLiteral("select yh_name from jxc_yhzh where (yh_name=? or yh_type=?) and id<>?"),
-               {name, type, id}))
+    if (yhDuplicate(name, type, id))
       throw CoreError(QStringLiteral("账户名称或账户类型不能重复！"));
     const bool withAmount = !cashAccountHasBusiness(old.name);
     const QString newName = sanitizeName(name), note = sanitizeName(e.note.trimmed());

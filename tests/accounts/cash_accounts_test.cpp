@@ -101,6 +101,28 @@ TEST_P(CashAccounts, RenameWithBusiness) {
   EXPECT_TRUE(v.isEmpty()) << v.join("\n").toStdString();
 }
 
+// Account names (and types) are one whatever their case: "Bank" is refused beside "bank",
+// on adding and on renaming; an account may change the case of its own name.
+TEST_P(CashAccounts, DuplicatesCompareWithoutCase) {
+  ASSERT_EQ(addCashAccount({.type = "Bank total", .name = "bank", .date = "2024-05-01"}), "");
+  const qlonglong bank = books::scalar("select id from jxc_yhzh where yh_name='bank'").toLongLong();
+  struct Case {
+    CashAccountEntry e;
+    const char* refusal;
+  };
+  const Case adds[] = {
+      {{.type = "Other", .name = "Bank"}, "账户名称或账户类型不能重复！"},
+      {{.type = "Other", .name = " BANK "}, "账户名称或账户类型不能重复！"},
+      {{.type = "BANK TOTAL", .name = "Cash box"}, "账户名称或账户类型不能重复！"},
+  };
+  for (const Case& c : adds) EXPECT_EQ(addCashAccount(c.e), c.refusal) << c.e.name.toStdString();
+  EXPECT_EQ(count("select count(*) from jxc_yhzh where lower(yh_name) in ('bank','cash box')"), 1);
+  EXPECT_EQ(modifyCashAccount(id_, {.type = "丙行合计", .name = "BANK"}), "账户名称或账户类型不能重复！");
+  EXPECT_EQ(text("select yh_name from jxc_yhzh where id=?", {id_}), "丙行");
+  ASSERT_EQ(modifyCashAccount(bank, {.type = "Bank total", .name = "Bank"}), "");
+  EXPECT_EQ(text("select xj_kmmc from jxc_xjyh where xj_dlx='期初金额' and lower(xj_kmmc)='bank'"), "Bank");
+}
+
 // Without business the modify dialog changes the opening amount too; the account can be
 // deleted with its opening row.
 TEST_P(CashAccounts, ModifyAndDeleteWithoutBusiness) {
