@@ -245,6 +245,17 @@ void upgradeSchema() {
     for (const char* table : {"jxc_posxssp", "jxc_lsxssptemp", "jxc_posthsp"})
       ensureBookIndexes(data.ADOConn, QString::fromLatin1(table));
   }
+  if (stamp.compare(QStringLiteral("2023-05-22")) < 0) {
+    // The goods master's mark that an opening row was counted in its month's stock summary
+    // moves out of the row's remark, which the ledgers show as 备注, into its own table.
+    addColumnIfMissing(QStringLiteral("jxc_qcjs"), QStringLiteral("gl_id"));
+    const QVariantList marked{QStringLiteral("计入月结")};
+    const QString where = QStringLiteral(" where gl_flag='qc' and gl_djh='' and gl_bz=?");
+    data.execSql(QStringLiteral("insert into jxc_qcjs (gl_id) select id from jxc_goodslist") + where +
+                     QStringLiteral(" and id not in (select gl_id from jxc_qcjs)"),
+                 marked);
+    data.execSql(QStringLiteral("update jxc_goodslist set gl_bz=''") + where, marked);
+  }
   // The level is written last: a failure above leaves the old stamp, to be tried again.
   data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});
   tx.commit();

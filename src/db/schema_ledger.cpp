@@ -83,6 +83,10 @@ const std::vector<TableDef>& ledgerTables() {
         NVar("a_name", 32), Var("kh_sn", 8)}},
       // money detail rows (date, amount, kind, remark, handler name, operator); no screen enters rows,
       // and renaming a staff member updates u_name in it
+      // opening ledger rows (gl_flag qc) that the goods master counted in the stock summary of
+      // their month: one row per ledger row id, kept apart from the row's remark, which the
+      // ledgers show
+      {"jxc_qcjs", {Int("gl_id")}},
       {"jxc_zcmx", {Var("zc_rq", 32), Num("zc_je"), NVar("zc_lx", 32), NVar("zc_note", 200),
         NVar("u_name", 32), NVar("a_name", 32)}},
   };

@@ -284,11 +284,14 @@ void writeOpeningStock(const OpeningStock& o) {
                               "gl_dj,gl_pjjj,gl_taxdj,gl_sl,gl_sysl,gl_kc,gl_zje,gl_kczje,gl_je,gl_lr,gl_dqkc,gl_sqsl,gl_sqje,"
                               "gl_tax,gl_taxje,gl_lsj,gl_dzl,u_name,a_name,gl_checker,gl_chkrq,ck_sn,ck_name,ghs_sn,gl_fdmc,"
                               "g_xlh,ghs_name,gl_note,gl_bz) "
-                              "values ('qc','',?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,0,0,0,0,0,0,1,?,?,?,?,?,?,'','','',?,?,?)"),
+                              "values ('qc','',?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,0,0,0,0,0,0,1,?,?,?,?,?,?,'','','',?,?,'')"),
                {openingDate, code, o.name, text(o.shortCode), text(o.unit), text(o.spec), text(o.colour), price, price,
                 price, qty, qty, qty, amount, amount, amount, text(o.handlerName.isEmpty() ? defaultUserName() : o.handlerName),
-                text(me), text(me), today(), warehouse, text(o.warehouseName), QStringLiteral("期初建账"), text(o.remark),
-                counted ? QString::fromUtf8(kOpeningInMonthSummary) : QString()});
+                text(me), text(me), today(), warehouse, text(o.warehouseName), QStringLiteral("期初建账"), text(o.remark)});
+  if (counted)
+    books::exec(QStringLiteral("insert into jxc_qcjs (gl_id) select max(id) from jxc_goodslist where gl_flag='qc' and "
+                               "g_sn=? and ck_sn=?"),
+                {code, warehouse});
   books::exec(QStringLiteral("delete from jxc_rklist where g_sn=? and ck_sn=?"), {code, warehouse});
   books::exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,id2) "
                               "select gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sl,0,-1 from jxc_goodslist "
@@ -302,16 +305,15 @@ void writeOpeningStock(const OpeningStock& o) {
 void takeOpeningOutOfMonthSummary(const QString& code, const QString& warehouseSn) {
   const bool every = warehouseSn.isEmpty();
   const books::Rows r = books::select(
-      QStringLiteral("select id,gl_chkrq,gl_sl,gl_dj,ck_sn from jxc_goodslist where g_sn=? and gl_flag='qc' and "
-                     "gl_djh='' and gl_bz=?") +
-          (every ? QString() : QStringLiteral(" and ck_sn=?")),
-      every ? QVariantList{code, QString::fromUtf8(kOpeningInMonthSummary)}
-            : QVariantList{code, QString::fromUtf8(kOpeningInMonthSummary), warehouseSn});
+      QStringLiteral("select g.id,g.gl_chkrq,g.gl_sl,g.gl_dj,g.ck_sn from jxc_goodslist g inner join jxc_qcjs m on "
+                     "m.gl_id=g.id where g.g_sn=? and g.gl_flag='qc' and g.gl_djh=''") +
+          (every ? QString() : QStringLiteral(" and g.ck_sn=?")),
+      every ? QVariantList{code} : QVariantList{code, warehouseSn});
   for (int i = 0; i < r.size(); ++i) {
     const double qty = r.num(i, 2);
     books::exec(QStringLiteral("update jxc_kcjs set js_sl=coalesce(js_sl,0)-?,js_zje=coalesce(js_zje,0)-? where js_rq=? and ck_sn=?"),
                 {qty, round8(qty * r.num(i, 3)), r.str(i, 1).left(7), r.str(i, 4)});
-    books::exec(QStringLiteral("update jxc_goodslist set gl_bz='' where id=?"), {r.integer(i, 0)});
+    books::exec(QStringLiteral("delete from jxc_qcjs where gl_id=?"), {r.integer(i, 0)});
   }
 }
 

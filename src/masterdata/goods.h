@@ -130,9 +130,8 @@ struct OpeningStock {
 };
 void writeOpeningStock(const OpeningStock& stock);
 
-// The mark an opening ledger row carries (in its otherwise unused remark column gl_bz) when
-// the goods master counted it in the stock summary of its month (the month of gl_chkrq).
-inline constexpr const char* kOpeningInMonthSummary = "计入月结";
+// An opening ledger row that the goods master counted in the stock summary of its month (the
+// month of gl_chkrq) is listed by id in jxc_qcjs, out of sight of every screen.
 // Takes the opening stock of the goods in the warehouse ("" every warehouse) back out of the
 // stock summary it was counted in, and clears the mark: the opening-stock screens, which leave
 // the summary alone, call it before they change or delete that opening, and so does the delete

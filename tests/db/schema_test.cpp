@@ -32,12 +32,12 @@ QString kindOf(const schema::ColumnDef& c) {
 
 TEST(SchemaDescription, HasEveryTableOnceInCreationOrder) {
   const auto& tables = schema::schemaTables();
-  ASSERT_EQ(tables.size(), 206u);
-  EXPECT_EQ(schema::tableNames().size(), 206);
+  ASSERT_EQ(tables.size(), 207u);
+  EXPECT_EQ(schema::tableNames().size(), 207);
   EXPECT_EQ(QString::fromLatin1(tables.front()->name), "jxc_skin");
   EXPECT_EQ(QString::fromLatin1(tables[41]->name), "jxc_bbgl");
   EXPECT_EQ(QString::fromLatin1(tables[106]->name), "jxc_xtcs");
-  EXPECT_EQ(QString::fromLatin1(tables.back()->name), "jxc_online");
+  EXPECT_EQ(QString::fromLatin1(tables.back()->name), "jxc_qcjs");
   QSet<QString> seen;
   for (const schema::TableDef* t : tables) {
     const QString name = QString::fromLatin1(t->name);
@@ -63,8 +63,9 @@ TEST(SchemaDescription, ColumnCountsPerDeclaredType) {
       ++counts[k];
     }
   }
-  // 238 int columns: the per-table listings hold one fewer than the summary of 239.
-  EXPECT_EQ(counts.value("int"), 238);
+  // 238 int columns: the per-table listings hold one fewer than the summary of 239; and the
+  // list of opening rows counted in their month's summary (jxc_qcjs: one int).
+  EXPECT_EQ(counts.value("int"), 239);
   EXPECT_EQ(counts.value("integer"), 1);
   EXPECT_EQ(counts.value("bit"), 147);
   EXPECT_EQ(counts.value("numeric(28,8)"), 715);
@@ -214,7 +215,7 @@ TEST(SchemaEngines, ColumnNamesAndTypesAgree) {
     ++i;
   }
   ASSERT_EQ(perEngine[0].keys(), perEngine[1].keys());
-  EXPECT_EQ(perEngine[0].size(), 206);
+  EXPECT_EQ(perEngine[0].size(), 207);
   for (const QString& t : perEngine[0].keys()) {
     const auto& a = perEngine[0][t];
     const auto& b = perEngine[1][t];

@@ -228,7 +228,11 @@ void goodsDialogOpeningLeavesTheSummary() {
     }
     EXPECT_NEAR(num("select js_sl from jxc_kcjs where ck_sn=?", {kDialogWarehouse}), 110, 1e-8);
     EXPECT_NEAR(num("select js_zje from jxc_kcjs where ck_sn=?", {kDialogWarehouse}), 1025, 1e-8);
+    // The mark is kept out of the remark the ledgers show.
+    EXPECT_EQ(text("select gl_bz from jxc_goodslist where g_sn=? and gl_flag='qc'", {g}), "");
+    EXPECT_EQ(count("select count(*) from jxc_qcjs m inner join jxc_goodslist l on l.id=m.gl_id where l.g_sn=?", {g}), 1);
     c.change(g);
+    EXPECT_EQ(count("select count(*) from jxc_qcjs m inner join jxc_goodslist l on l.id=m.gl_id where l.g_sn=?", {g}), 0);
     EXPECT_EQ(summary(), untouched);
     EXPECT_EQ(text("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {g, kDialogWarehouse}).isEmpty(),
               QString::fromLatin1(c.stockAfter).isEmpty());
