@@ -1,5 +1,6 @@
 #include "core/lookups.h"
 
+#include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/corehelpers.h"
 #include "core/loginstate.h"
@@ -154,6 +155,20 @@ QString unitBarcode(const QString& goodsSn, const QString& unitName) {
   if (v.isEmpty())
     v = queryText(QStringLiteral("select g_sptm from jxc_goodstm where g_sn=? order by id limit 1"), {goodsSn});
   return v;
+}
+
+QString goodsOfBarcode(const QString& barcode, const QString& warehouse) {
+  QString sql = QStringLiteral("select a.g_sn from (select g_sn from jxc_goods where g_sptm=?");
+  QVariantList params{barcode};
+  if (books::settingOn(QStringLiteral("cs_fzdw"))) {
+    sql += QStringLiteral(" union select g_sn from jxc_goodsdw where g_sptm=? union select g_sn from jxc_goodstm where g_sptm=?");
+    params << barcode << barcode;
+  }
+  sql += QStringLiteral(") a,jxc_kcsp b where a.g_sn=b.g_sn and b.ck_sn=?");
+  params << warehouse;
+  if (!books::settingOn(QStringLiteral("cs_kc"))) sql += QStringLiteral(" and b.kc_sl>0");
+  sql += QStringLiteral(" order by a.g_sn limit 1");
+  return books::scalar(sql, params);
 }
 
 void refreshGoodsSecondUnit(const QString& goodsSn) {

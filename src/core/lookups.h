@@ -33,6 +33,10 @@ QString stockQty(const QString& warehouseSn, const QString& goodsSn);
 double unitFactor(const QString& goodsSn, const QString& unitName);
 // The barcode to print or scan for a unit ("" when none).
 QString unitBarcode(const QString& goodsSn, const QString& unitName);
+// The goods a barcode stands for in the warehouse: its own, a unit's (auxiliary units on) or
+// an extra barcode; only goods with a stock row there (above 0 unless negative stock is
+// allowed); the smallest code when several carry it.  "" for none.
+QString goodsOfBarcode(const QString& barcode, const QString& warehouse);
 // Rewrites the goods' second unit (dw_name2, g_zhxs) from its first auxiliary unit.
 void refreshGoodsSecondUnit(const QString& goodsSn);
 

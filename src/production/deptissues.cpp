@@ -143,10 +143,10 @@ double deptLineTotal(double qty, double price) {
   return books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(total, books::totalDecimals()) : round8(total);
 }
 
-IssueCost proposeIssueCost(const QString& goods, const QString& warehouse, const QString& date) {
+IssueCost proposeIssueCost(const QString& goods, const QString& warehouse, const QString& date, double qty) {
   IssueCost c;
   if (books::fifoCosting()) {
-    if (const std::optional<documents::OpenLot> lot = documents::oldestLot(goods, warehouse, 1)) {
+    if (const std::optional<documents::OpenLot> lot = documents::oldestLot(goods, warehouse, qty)) {
       c.price = lot->price;
       c.lotNumber = lot->number;
       c.lotKey = lot->key;
@@ -192,7 +192,7 @@ int stageIssueGoods(const QStringList& goods, double qty, const QString& warehou
   books::StatementScope scope;
   Transaction tx(books::conn());
   for (const QString& g : goods) {
-    const IssueCost c = proposeIssueCost(g, warehouse, date);
+    const IssueCost c = proposeIssueCost(g, warehouse, date, qty);
     exec(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zsl,ts_zje,dw_name,g_sptm,a_name,gl_djh2,idck,"
                         "ts_note) select g_sn,?,?,?,?,dw_name,g_sptm,?,?,?,'' from jxc_goods where g_sn=?"),
          {round8(c.price), round8(qty), round8(qty), deptLineTotal(qty, c.price), operatorName, c.lotNumber, c.lotKey, g});
@@ -252,17 +252,13 @@ IssueScan scanIssueBarcode(documents::DraftLines& draft, const QString& scanned,
   IssueScan scan;
   const QString code = purchasing::barcodeOfScan(scanned);
   if (code.isEmpty()) return scan;
-  QString goods = books::scalar(QStringLiteral("select g_sn from jxc_goods where g_sptm=? order by g_sn limit 1"), {code});
+  // Among the goods the warehouse holds: a barcode that several goods carry finds the one
+  // with a stock row here.
+  const QString goods = goodsOfBarcode(code, warehouse);
   QString unit;
-  if (goods.isEmpty() && books::settingOn(QStringLiteral("cs_fzdw"))) {
-    const Rows u = select(QStringLiteral("select g_sn,dw_name from jxc_goodsdw where g_sptm=? order by id limit 1"), {code});
-    if (!u.empty()) {
-      goods = u.str(0, 0);
-      unit = u.str(0, 1);
-    }
-    if (goods.isEmpty())
-      goods = books::scalar(QStringLiteral("select g_sn from jxc_goodstm where g_sptm=? order by id limit 1"), {code});
-  }
+  if (!goods.isEmpty() && books::settingOn(QStringLiteral("cs_fzdw")))
+    unit = books::scalar(QStringLiteral("select dw_name from jxc_goodsdw where g_sn=? and g_sptm=? order by id limit 1"),
+                         {goods, code});
   const bool negativeAllowed = books::settingOn(QStringLiteral("cs_kc"));
   const Rows stock = goods.isEmpty() ? Rows()
                                      : select(QStringLiteral("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=? order "

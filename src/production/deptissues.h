@@ -46,7 +46,7 @@ documents::SaveResult runIssueSave(documents::DraftLines& draft, const IssueEntr
 // ---- Lines ----
 // The cost a new line of the goods takes in the warehouse, per base unit, whichever way it
 // comes in (the line editor, the picker's quick add, a scan, the import): under FIFO the oldest
-// batch with at least 1 left, which the line then names; otherwise, and under FIFO without
+// batch with at least `qty` left (the quantity the line takes), which the line then names; otherwise, and under FIFO without
 // such a batch, the cost on the issue's date `date` ("yyyy-MM-dd"): the fixed cost of a goods
 // that has one, else the average in the warehouse on that date.
 struct IssueCost {
@@ -54,7 +54,7 @@ struct IssueCost {
   QString lotNumber;
   qlonglong lotKey = 0;
 };
-IssueCost proposeIssueCost(const QString& goods, const QString& warehouse, const QString& date);
+IssueCost proposeIssueCost(const QString& goods, const QString& warehouse, const QString& date, double qty = 1);
 
 // One line of `qty` units of `unit` ("" the base unit) at the cost proposed on the draft's
 // date, through the draft; answers its id.

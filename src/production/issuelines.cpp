@@ -161,17 +161,19 @@ bool writeIssueLineValues(const IssueTarget& target, IssueLineSource source, qlo
   return true;
 }
 
-QuickAddStep quickAddStep(const QString& goods, double stock, const QString& warehouse, ShortageMemory memory) {
+QuickAddStep quickAddStep(const QString& goods, double stock, double qty, const QString& warehouse,
+                          ShortageMemory memory) {
   using Kind = QuickAddStep::Kind;
-  if (stock < 1 && memory == ShortageMemory::Declined) return {Kind::Skip, {}};
+  const bool short_ = stock + 0.000000005 < qty;
+  if (short_ && memory == ShortageMemory::Declined) return {Kind::Skip, {}};
   const bool negativeAllowed = books::settingOn(QStringLiteral("cs_kc"));
   if (books::fifoCosting()) {
-    if (documents::oldestLot(goods, warehouse, 1)) return {Kind::Stage, {}};
+    if (documents::oldestLot(goods, warehouse, qty)) return {Kind::Stage, {}};
     if (memory == ShortageMemory::Declined) return {Kind::Skip, {}};
     if (!negativeAllowed) return {Kind::Refuse, QStringLiteral("该商品批次可用数量小于出库数量，重新输入！")};
     return {Kind::Ask, QStringLiteral("该商品批次可用数量小于出库数量，领用后将产生负库存，继续领用吗?")};
   }
-  if (stock >= 1 || memory == ShortageMemory::Accepted) return {Kind::Stage, {}};
+  if (!short_ || memory == ShortageMemory::Accepted) return {Kind::Stage, {}};
   if (!negativeAllowed) return {Kind::Refuse, QStringLiteral("领用数量不能大于库存数量，重新输入！")};
   return {Kind::Ask, QStringLiteral("领用数量不能大于库存数量，领用后将产生负库存，继续领用吗?")};
 }

@@ -68,7 +68,7 @@ docs::Prepared prepareIssueLineWrite(const IssueLineValues& values);
 bool writeIssueLineValues(const IssueTarget& target, IssueLineSource source, qlonglong id,
                           const IssueLineValues& values, const QString& operatorName);
 
-// ---- Quick adds of the picker (several goods at once, each one unit) ----
+// ---- Quick adds of the picker (several goods at once, each of the picker's quantity) ----
 // The operator's answer to the first shortage of an add: none yet, declined (or refused: the
 // other short goods are skipped without a word), accepted (the others go in without asking).
 enum class ShortageMemory { None, Declined, Accepted };
@@ -77,8 +77,10 @@ struct QuickAddStep {
   Kind kind = Kind::Stage;
   QString message;  // Refuse, Ask
 };
-// What a quick add does with a goods of `stock` in the warehouse, given the memory so far.
-QuickAddStep quickAddStep(const QString& goods, double stock, const QString& warehouse, ShortageMemory memory);
+// What a quick add of `qty` does with a goods of `stock` in the warehouse, given the memory so
+// far: the stock (moving average) or one batch (FIFO) must cover the quantity staged.
+QuickAddStep quickAddStep(const QString& goods, double stock, double qty, const QString& warehouse,
+                          ShortageMemory memory);
 // The memory after the step (`yes` the answer to an Ask).
 ShortageMemory afterQuickAdd(const QuickAddStep& step, bool yes, ShortageMemory memory);
 // Whether the step, so answered, stages the goods.

@@ -29,20 +29,6 @@ void scanAdded(SaleScanResult& r, const QString& lineTable, const QString& numbe
                  .integer(0, 0);
 }
 
-QString goodsOfBarcode(const QString& barcode, const QString& warehouse) {
-  QString sql = QStringLiteral("select a.g_sn from (select g_sn from jxc_goods where g_sptm=?");
-  QVariantList params{barcode};
-  if (books::settingOn(QStringLiteral("cs_fzdw"))) {
-    sql += QStringLiteral(" union select g_sn from jxc_goodsdw where g_sptm=? union select g_sn from jxc_goodstm where g_sptm=?");
-    params << barcode << barcode;
-  }
-  sql += QStringLiteral(") a,jxc_kcsp b where a.g_sn=b.g_sn and b.ck_sn=?");
-  params << warehouse;
-  if (!books::settingOn(QStringLiteral("cs_kc"))) sql += QStringLiteral(" and b.kc_sl>0");
-  sql += QStringLiteral(" order by a.g_sn limit 1");
-  return books::scalar(sql, params);
-}
-
 qlonglong raiseScannedLine(const QString& lines, const QString& prefix, const QString& number, const QString& goods,
                            const QString& barcode, const QString& operatorName, const QString& extraSet) {
   // Column names come from the callers' code, never from input.

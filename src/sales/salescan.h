@@ -38,11 +38,6 @@ bool scanRepeats(const SaleScanOptions& options, const QString& lineTable, const
 // The scan added a line: the operator's newest line of `lineTable` under the number.
 void scanAdded(SaleScanResult& r, const QString& lineTable, const QString& number, const QString& operatorName);
 
-// The goods a barcode stands for in the warehouse: its own, a unit's (auxiliary units on) or
-// an extra barcode; only goods with a stock row there (above 0 unless negative stock is
-// allowed); the smallest code when several carry it.  "" for none.
-QString goodsOfBarcode(const QString& barcode, const QString& warehouse);
-
 // With cs_possk: the operator's line of the goods with the barcode under the number, one unit
 // more, its amounts recomputed from its own price, discount and tax; its id, 0 when there is
 // none.  `lines` is the line table, `prefix` its column prefix ("ls", "th"), `extraSet` further

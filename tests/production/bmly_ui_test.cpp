@@ -358,6 +358,48 @@ TEST_P(BmlyUiTest, ThePickerRefusesTheFirstShortageOnceAndEditsAStagedRowOnF9) {
   });
 }
 
+// The picker's price is the goods' average cost, captioned "成本价" and hidden under FIFO; a
+// quick add of several goods tests the quantity it stages (11 of the 10 plates is refused).
+TEST_P(BmlyUiTest, ThePickerShowsTheAverageCostAndQuickAddsTestTheirQuantity) {
+  TF_Bmly s;
+  showFromMenu(s, [&] {
+    pickInto(s, [](TF_Bmly_Add* picker) {
+      const auto caption = [picker] {
+        for (const auto& c : picker->cxGridView->columns())
+          if (c.field == "g_pjjj") return c.caption;
+        return QString();
+      };
+      EXPECT_EQ(caption(), "成本价");
+      EXPECT_TRUE(picker->cxGridView->isColumnVisible("g_pjjj"));
+      EXPECT_DOUBLE_EQ(picker->cxGridView->num(rowOf(picker->cxGridView, "G2"), "g_pjjj"), 4);
+      picker->tsl->setText("11");
+      picker->cxGridView->selectRows({rowOf(picker->cxGridView, "G1"), rowOf(picker->cxGridView, "G2")});
+      ScriptedMessages msgs;
+      msgs.expectInfo("领用数量不能大于库存数量，重新输入！");
+      picker->pickSelected();
+      EXPECT_TRUE(msgs.allConsumed());
+      ASSERT_EQ(picker->cxGrid1View->rowCount(), 1);
+      EXPECT_EQ(picker->cxGrid1View->str(0, "g_sn"), "G1");
+      EXPECT_DOUBLE_EQ(picker->cxGrid1View->num(0, "ts_sl"), 11);
+    });
+    ASSERT_EQ(s.lineGrid()->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(s.lineGrid()->num(0, "ly_sl"), 11);
+    dropUnsaved(s);
+  });
+  testing_support::setSetting("cs_cs032", 1);
+  TF_Bmly fifo;
+  showFromMenu(fifo, [&] {
+    ModalScript modal;
+    modal.then([](QDialog* d) {
+      auto* picker = qobject_cast<TF_Bmly_Add*>(d);
+      EXPECT_NE(picker, nullptr);
+      if (picker) EXPECT_FALSE(picker->cxGridView->isColumnVisible("g_pjjj"));
+      return QDialog::Rejected;
+    });
+    fifo.trigger(DocAction::AddOld);
+  });
+}
+
 // With immediate staging on (cs_tmzdsc) a double click stages the goods at once, without the
 // line editor.
 TEST_P(BmlyUiTest, ADoubleClickStagesAtOnceWithImmediateStaging) {

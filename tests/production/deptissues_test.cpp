@@ -220,6 +220,31 @@ TEST_P(DeptIssues, ScanTestsTheWarehouseStock) {
   }
 }
 
+// A barcode that several goods carry finds the goods the warehouse holds: the plate carries it
+// as its own barcode but has no stock row here, the new material as an extra barcode and has
+// one.  Without auxiliary units only the goods' own barcodes count.
+TEST_P(DeptIssues, AScanLooksAmongTheGoodsTheWarehouseHolds) {
+  receive(5, 3, kNew);
+  dm().execSql("delete from jxc_kcsp where g_sn=? and ck_sn=?", {kPlate, kStore});
+  dm().execSql("update jxc_goods set g_sptm='7777' where g_sn=?", {kPlate});
+  dm().execSql("insert into jxc_goodstm (g_sn,g_sptm) values (?,'7777')", {kNew});
+  using S = production::IssueScan::Status;
+  for (const auto& [auxiliary, status] : {std::pair{1, S::Added}, std::pair{0, S::NotFound}}) {
+    SCOPED_TRACE(auxiliary);
+    setSetting("cs_fzdw", auxiliary);
+    documents::DraftLines d = draft();
+    const production::IssueScan s = production::scanIssueBarcode(d, "7777", kStore, {});
+    EXPECT_EQ(s.status, status);
+    if (status == S::Added) {
+      EXPECT_EQ(text("select g_sn from jxc_bmlysp where id=?", {s.lineId}), kNew);
+      EXPECT_NEAR(num("select ly_dj from jxc_bmlysp where id=?", {s.lineId}), 3, 1e-8);
+    } else {
+      EXPECT_EQ(s.message, "当前仓库中没有找到与该条码匹配的商品，请检查！");
+    }
+    dm().execSql("delete from jxc_bmlysp");
+  }
+}
+
 TEST_P(DeptIssues, RemarkIsCutAtTheChineseComma) {
   EXPECT_EQ(production::issueRemark(" 左侧，右侧"), "左侧");
   EXPECT_EQ(production::issueRemark(QString(40, 'x')).size(), 32);

@@ -213,12 +213,43 @@ TEST_P(IssueLines, TheFirstShortageAnswerStandsForTheAdd) {
     const QString goods[] = {kNew, kScrew, kPlate};
     const double stock[] = {0, 0, 5};
     for (int i = 0; i < 3; ++i) {
-      const QuickAddStep step = production::quickAddStep(goods[i], stock[i], kStore, memory);
+      const QuickAddStep step = production::quickAddStep(goods[i], stock[i], 1, kStore, memory);
       EXPECT_EQ(step.kind, c.steps[i]) << i;
       EXPECT_EQ(production::quickAddStages(step, c.yes), c.staged[i]) << i;
       memory = production::afterQuickAdd(step, c.yes, memory);
     }
   }
+}
+
+// A quick add stages the picker's quantity, and tests that quantity: the stock under moving
+// average, one batch that holds it under FIFO, whose price and key the staged row takes.
+TEST_P(IssueLines, AQuickAddTestsTheQuantityItStages) {
+  setSetting("cs_cs032", "1");
+  receive(2, 3, "2023-05-02", kPlate);
+  receive(10, 4, "2023-05-03", kPlate);
+  using Kind = QuickAddStep::Kind;
+  struct Case {
+    const char* costing;
+    double qty;
+    Kind kind;
+  };
+  const Case cases[] = {
+      {"0", 12, Kind::Stage}, {"0", 12.5, Kind::Refuse}, {"1", 2, Kind::Stage},
+      {"1", 3, Kind::Stage},  {"1", 10, Kind::Stage},    {"1", 11, Kind::Refuse},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.costing) + "/" + std::to_string(c.qty));
+    setSetting("cs_cs032", c.costing);
+    EXPECT_EQ(production::quickAddStep(kPlate, 12, c.qty, kStore, ShortageMemory::None).kind, c.kind);
+  }
+  // Three under FIFO: the first batch holds two, so the row names the second at its price.
+  setSetting("cs_cs032", "1");
+  const QString op = loginState().operatorName;
+  production::stageIssueGoods({kPlate}, 3, kStore, kDay, op);
+  EXPECT_NEAR(num("select ts_dj from jxc_tempspxf2 where a_name=?", {op}), 4, 1e-8);
+  EXPECT_NEAR(num("select ts_sl from jxc_tempspxf2 where a_name=?", {op}), 3, 1e-8);
+  EXPECT_EQ(text("select idck from jxc_tempspxf2 where a_name=?", {op}),
+            text("select id2 from jxc_rklist where g_sn=? and gl_dj=4", {kPlate}));
 }
 
 VERINTO_ENGINES(IssueLines);

@@ -22,13 +22,14 @@ documents::ui::StockPickerLayout bmlyPickerLayout() {
   using namespace documents::ui::columns;
   const bool cost = loginState().canSeeCostPrice;
   documents::ui::StockPickerLayout l =
-      documents::ui::settingSearchLayout(QStringLiteral("TF_Bmly_Add"), QStringLiteral("增加商品(部门领用)"));
+      documents::ui::settingSearchLayout(QStringLiteral("TF_Bmly_Add"), QStringLiteral("领用商品添加"));
   l.defaultQuantity = true;
-  l.goodsColumns = goodsFirst(
-      {shownIf(cost, number("kc_cbj", "单价", M)), number("kc_sl", "库存量", Q), hidden("g_sptm"), hidden("g_jm")});
+  // The goods' average cost; under FIFO a line takes its batch's price, so none is shown.
+  l.goodsColumns = goodsFirst({shownIf(cost && !books::fifoCosting(), number("g_pjjj", "成本价", M)),
+                               number("kc_sl", "库存量", Q), hidden("g_sptm"), hidden("g_jm")});
   l.stagedColumns = stagedFirst({text("gg_name", "规格型号"), text("color_name", "颜色", 60),
-                                 shownIf(cost, number("ts_dj", "单价", M)), number("ts_sl", "数量", Q, true),
-                                 shownIf(cost, number("ts_zje", "总成本", M, true)), text("ts_note", "备注", 120),
+                                 shownIf(cost, number("ts_dj", "成本价", M)), number("ts_sl", "数量", Q, true),
+                                 shownIf(cost, number("ts_zje", "总金额", M, true)), text("ts_note", "备注", 120),
                                  hidden("id"), hidden("g_sn")});
   return l;
 }
@@ -84,7 +85,7 @@ void TF_Bmly_Add::quickAdd(const QList<int>& rows) {
   for (int r : rows) {
     const QString code = list->str(r, QStringLiteral("g_sn"));
     const production::QuickAddStep step =
-        production::quickAddStep(code, list->num(r, QStringLiteral("kc_sl")), target_.warehouse, memory);
+        production::quickAddStep(code, list->num(r, QStringLiteral("kc_sl")), qty, target_.warehouse, memory);
     bool yes = false;
     if (step.kind == production::QuickAddStep::Kind::Refuse) platform::info(step.message);
     if (step.kind == production::QuickAddStep::Kind::Ask) yes = platform::ask(step.message);

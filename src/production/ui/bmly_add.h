@@ -2,7 +2,7 @@
 #include "documents/ui/stockpicker.h"
 #include "production/issuelines.h"
 
-// TF_Bmly_Add ("增加商品(部门领用)"): the goods with their stock in the issue's warehouse,
+// TF_Bmly_Add ("领用商品添加"): the goods with their stock in the issue's warehouse,
 // staged with the default quantity at the proposed cost and copied into the issue being
 // entered (through its draft) or into a pending issue on "确定(F5)"; one goods picked goes
 // through the line editor.  A short goods of an add of several
