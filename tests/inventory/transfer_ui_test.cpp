@@ -441,16 +441,21 @@ TEST_P(KcdbUiTest, TheQueryListsFiltersAndCancels) {
     s.setQueryView(QueryView::Documents);
     s.trigger(DocAction::SearchQuery);
     EXPECT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 2);
+    // The advanced search takes the screens' font size, as its siblings do.
+    const int fontSize = loginState().fontSize;
+    loginState().fontSize = 13;
     ModalScript modal;
     modal.then([&](QDialog* d) {
       auto* cx = qobject_cast<TF_Kcdb_Cx*>(d);
       EXPECT_NE(cx, nullptr);
       if (!cx) return QDialog::Rejected;
+      EXPECT_EQ(cx->font().pointSize(), 13);
       selectWarehouse(cx->comCk, kMain);
       cx->btnOk->click();
       return QDialog::Accepted;
     });
     s.btn_Cx->click();
+    loginState().fontSize = fontSize;
     ASSERT_EQ(s.queryGrid(QueryView::Documents)->rowCount(), 1);
     EXPECT_EQ(s.queryGrid(QueryView::Documents)->currentStr("gl_djh"), a);
     EXPECT_EQ(s.queryLowerGrid(QueryView::Documents)->rowCount(), 1);

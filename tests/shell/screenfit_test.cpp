@@ -168,8 +168,9 @@ TEST_P(ScreenFitTest, EnterOrADoubleClickOnAnyGridActsOnce) {
 namespace {
 
 // The pop-up menus of the screens with the captions and accelerators their users know them by.
-// A menu may hold more items (the shared frame's date change, export); these must be there as
-// written.  menu "" is any menu of the screen.
+// A named menu shows exactly these items, in this order (a panel toggle by its "隐藏…"
+// caption, whichever way it reads at the moment); menu "" is any menu of the screen, which
+// must hold these among others.
 struct MenuCaptions {
   const char* screen;
   const char* menu;
@@ -186,7 +187,7 @@ std::vector<MenuCaptions> menuCaptionCases() {
   const QStringList outsourcingPending = {"审核单据(&Y)", "删除单据(&Z)", "修改商品(&W)", "删除商品(&X)"};
   return {
       {"TF_Cgjh", "PopupMenu2", purchaseLikePending},
-      {"TF_Cgjh", "PopupMenu1", {"新增商品(&V)", "修改商品(&W)", "删除商品(&X)", "打印单据(&Y)"}},
+      {"TF_Cgjh", "PopupMenu1", {"新增商品(&V)", "修改商品(&W)", "删除商品(&X)", "打印单据(&Y)", "隐藏条码输入面板(&Z)"}},
       {"TF_Cgjh", "PopupMenu3", {"增加商品(&X)", "修改商品(&Y)", "删除商品 (&Z)"}},
       {"TF_Cgjh", "PopupMenu4", queried},
       {"TF_Cgth", "PopupMenu2", returnPending},
@@ -194,26 +195,28 @@ std::vector<MenuCaptions> menuCaptionCases() {
       {"TF_Cgth", "PopupMenu4", queried},
       {"TF_Cgd", "PopupMenu2", {"单据审核(&V)", "查看单据(&W)", "删除单据(&X)", "更改日期(&Y)", "导出Excel表(&E)"}},
       {"TF_Spxs", "PopupMenu2", purchaseLikePending},
-      {"TF_Spxs", "PopupMenu1", {"修改商品(&W)", "删除商品(&X)", "打印单据(&Y)"}},
+      {"TF_Spxs", "PopupMenu1", {"增加商品(&V)", "修改商品(&W)", "删除商品(&X)", "打印单据(&Y)", "隐藏条码输入面板(&Z)"}},
       {"TF_Spxs", "PopupMenu3", {"增加商品(&X)", "修改商品(&Y)", "删除商品(&Z)"}},
       {"TF_Spxs", "PopupMenu4", queried},
       {"TF_Xsth", "PopupMenu2", returnPending},
       {"TF_Xsth", "PopupMenu1", returnLines},
       {"TF_Xsth", "PopupMenu4", queried},
       {"TF_Kcdb", "PopupMenu2", {"审核单据(&Y)", "删除单据(&Z)"}},
-      {"TF_Kcdb", "PopupMenu1", returnLines},
+      {"TF_Bsby", "PopupMenu2", {"审核单据(&Y)", "删除单据(&Z)"}},
+      {"TF_Bsby", "PopupMenu1", returnLines},
+      {"TF_Kcdb", "PopupMenu1", {"增加商品(&W)", "修改商品(&X)", "删除商品(&Y)", "打印单据(&Z)", "隐藏条码输入面板(&T)"}},
       {"TF_Kcdb", "PopupPrint", {"打印单据(&Y)", "预览单据(&Z)"}},
       {"TF_Kcpd", "PopupMenu2", {"查看单据(&X)", "删除单据(&Y)", "审核单据(&Z)"}},
       {"TF_Kcpd", "PopupMenu4", queried},
       {"TF_KcpdXc", "PopupMenu2", {"查看单据(&X)", "删除单据(&Y)", "审核单据(&Z)"}},
       {"TF_KcpdXc", "PopupMenu4", queried},
       {"TF_Bmly", "PopupMenu2", deptPending},
-      {"TF_Bmly", "PopupMenu1", {"添加商品(&W)", "修改商品(&X)", "删除商品(&Y)"}},
+      {"TF_Bmly", "PopupMenu1", {"添加商品(&W)", "修改商品(&X)", "删除商品(&Y)", "隐藏条码输入面板(&Z)"}},
       {"TF_Bmly", "PopupMenu4", queried},
       {"TF_Bmth", "PopupMenu2", deptPending},
       {"TF_Bmth", "PopupMenu4", queried},
       {"TF_Scrk", "PopupMenu2", deptPending},
-      {"TF_Scrk", "PopupMenu1", {"添加产品(&W)", "修改商品(&X)", "删除商品(&Y)"}},
+      {"TF_Scrk", "PopupMenu1", {"添加产品(&W)", "修改商品(&X)", "删除商品(&Y)", "隐藏条码输入面板(&Z)"}},
       {"TF_Scrk", "PopupMenu4", queried},
       {"TF_Sctk", "PopupMenu2", deptPending},
       {"TF_Plan", "PopupMenu2", {"查看单据(&X)", "删除单据(&Y)", "审核单据(&Z)"}},
@@ -227,8 +230,8 @@ std::vector<MenuCaptions> menuCaptionCases() {
       {"TF_Yfkdj", "PopupMenu1", moneyList},
       {"TF_Ysksk", "PopupMenu1", moneyList},
       {"TF_Yfkfk", "PopupMenu1", moneyList},
-      {"TF_Xjyh", "PopupMenu1", {"审核(&Z)"}},
-      {"TF_Xjyh", "PopupMenu2", {"取消审核(&Z)"}},
+      {"TF_Xjyh", "PopupMenu1", {"审核(&Z)", "定义列表布局(&B)"}},
+      {"TF_Xjyh", "PopupMenu2", {"取消审核(&Z)", "定义列表布局(&B)"}},
       {"TF_Fyjsr", "PopupMenu1", {"审核(&Z)"}},
       {"TF_Fyjsr", "PopupMenu2", {"取消审核(&Z)"}},
       {"TF_Admin", "PopupMenu1", {"增加(&V)", "修改(&W)", "删除(&X)", "复制操作员(&Y)", "粘贴操作员(&Z)"}},
@@ -258,7 +261,12 @@ TEST_P(ScreenFitTest, EveryMenuUsesItsCaptionsAndAccelerators) {
       for (QMenu* menu : menusOf(screen)) {
         if (*c.menu && menu->objectName() != QLatin1String(c.menu)) continue;
         for (QAction* a : menu->actions())
-          if (a->isVisible() && !a->isSeparator()) shown << a->text();
+          if (a->isVisible() && !a->isSeparator())
+            shown << QString(a->text()).replace(QStringLiteral("显示条码输入面板"), QStringLiteral("隐藏条码输入面板"));
+      }
+      if (*c.menu) {
+        EXPECT_EQ(shown, c.captions) << name.toStdString() << " " << c.menu;
+        continue;
       }
       for (const QString& caption : c.captions)
         EXPECT_TRUE(shown.contains(caption)) << name.toStdString() << " " << c.menu << ": " << caption.toStdString()

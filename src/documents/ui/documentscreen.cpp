@@ -178,6 +178,27 @@ void DocumentScreen::setMenuCaptions(QMenu* menu, const QList<QPair<DocAction, Q
   }
 }
 
+void DocumentScreen::setMenuItems(QMenu* menu, const QList<QPair<DocAction, QString>>& items) {
+  const QList<QAction*> own = [&] {
+    QList<QAction*> rest;
+    for (QAction* a : menu->actions())
+      if (std::none_of(menuActions_.begin(), menuActions_.end(), [a](const auto& m) { return m.first == a; })) rest << a;
+    return rest;
+  }();
+  for (qsizetype i = menuActions_.size() - 1; i >= 0; --i) {
+    QAction* a = menuActions_[i].first;
+    if (!menu->actions().contains(a)) continue;
+    menuActions_.removeAt(i);
+    menu->removeAction(a);
+    a->deleteLater();
+  }
+  for (QAction* a : own) menu->removeAction(a);
+  for (const auto& [action, caption] : items) addMenuAction(menu, action, caption);
+  menu->addActions(own);
+}
+
+void DocumentScreen::dropBarcodeToggle() { lineMenu->removeAction(barcodePanel->toggleAction()); }
+
 void DocumentScreen::buildEntryTab() {
   auto* page = new QVBoxLayout(cxTab1);
 

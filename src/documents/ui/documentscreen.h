@@ -324,6 +324,13 @@ class DocumentScreen : public QDialog {
   // The captions of a pop-up menu as a screen names them: every item of `menu` bound to one
   // of the actions takes the caption given for it (accelerator included).
   void setMenuCaptions(QMenu* menu, const QList<QPair<DocAction, QString>>& captions);
+  // The action items of a pop-up menu as a screen lists them: exactly these, in this order,
+  // each with its caption; the frame's other action items go.  Items bound to no action (a
+  // screen's own entries, a panel toggle) stay, after them.
+  void setMenuItems(QMenu* menu, const QList<QPair<DocAction, QString>>& items);
+  // A screen whose line grid names no barcode panel (it offers none, or its menu lists none):
+  // the line menu goes without the panel toggle.
+  void dropBarcodeToggle();
   // An item of `menu` for an action its frame does not offer there.
   QAction* addMenuItem(QMenu* menu, DocAction action, const QString& caption) {
     return addMenuAction(menu, action, caption);

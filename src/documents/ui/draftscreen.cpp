@@ -207,8 +207,8 @@ void DraftScreen::setUpReturnScreen() {
                              {DocAction::ModifyLine, QStringLiteral("修改商品(&X)")},
                              {DocAction::DeleteLine, QStringLiteral("删除商品(&Y)")}});
   linePrintMenu->menuAction()->setText(QStringLiteral("打印单据(&Z)"));
-  // The print sub-menu now holds 'Z': the panel toggle takes 'T', as on the transfer screen.
-  barcodePanel->setToggleAccelerator(QLatin1Char('T'));
+  // A return's line menu ends with the print sub-menu.
+  dropBarcodeToggle();
   // What a return does not have: settlement, source number, freight.
   for (QWidget* w : {static_cast<QWidget*>(comJsfs), static_cast<QWidget*>(tsn2), static_cast<QWidget*>(tyf),
                      static_cast<QWidget*>(tbzf), static_cast<QWidget*>(chkYf)})

@@ -109,10 +109,11 @@ StockDocumentScreen::StockDocumentScreen(documents::ui::DocumentScreenDescriptor
                                          QWidget* parent)
     : DraftScreen(stockScreenDescriptor(std::move(desc)), parent), rules_(rules) {
   button(DocAction::ChangeHeader)->setText(QStringLiteral("更改日期"));
-  // The pending list's menu: "审核单据(&Y)" and "删除单据(&Z)"; the date change moves off 'Z'.
-  setMenuCaptions(pendingMenu, {{DocAction::CheckPending, QStringLiteral("审核单据(&Y)")},
-                                {DocAction::DeletePending, QStringLiteral("删除单据(&Z)")},
-                                {DocAction::ChangeHeader, QStringLiteral("更改日期(&D)")}});
+  // The pending list's menu of a stock document: "审核单据(&Y)" and "删除单据(&Z)"; viewing,
+  // the date change and the export are the list's buttons.  A screen whose list offers more
+  // names its items.
+  setMenuItems(pendingMenu, {{DocAction::CheckPending, QStringLiteral("审核单据(&Y)")},
+                             {DocAction::DeletePending, QStringLiteral("删除单据(&Z)")}});
   // No partner and no money on a stock document.
   const QList<QWidget*> unused{tghs, btnSeleGhs, tyfje, tsfje, comJsfs, tsn2, tfpno, tfpje, tyf, tbzf, chkYf, tGhsName,
                                comSort, tGhsname3, ghsname};

@@ -93,6 +93,12 @@ const documents::ui::StockDocumentRules kBsbyRules{.pendingRows = inventory::pen
                                                    .handlerAfterPick = false};
 
 TF_Bsby::TF_Bsby(QWidget* parent) : StockDocumentScreen(bsbyDescriptor(), kBsbyRules, parent) {
+  // The line menu as the loss and overflow names it; no barcode panel.
+  setMenuCaptions(lineMenu, {{documents::ui::DocAction::AddOld, QStringLiteral("增加商品(&W)")},
+                             {documents::ui::DocAction::ModifyLine, QStringLiteral("修改商品(&X)")},
+                             {documents::ui::DocAction::DeleteLine, QStringLiteral("删除商品(&Y)")}});
+  linePrintMenu->menuAction()->setText(QStringLiteral("打印单据(&Z)"));
+  dropBarcodeToggle();
   // The document type before the warehouse.
   comDjlx = addHeaderCombo(QStringLiteral("comDjlx"), QStringLiteral("单据类型："), true);
   comDjlx->addItems({QStringLiteral("商品报损"), QStringLiteral("商品报溢")});

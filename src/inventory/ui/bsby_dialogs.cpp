@@ -41,6 +41,7 @@ QString bsbyKindWord(bool loss) { return loss ? QStringLiteral("商品报损") :
 TF_Bsby_Cx::TF_Bsby_Cx(bool loss, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TF_Bsby_Cx"));
   setWindowTitle(loss ? QStringLiteral("库存报损查询") : QStringLiteral("库存报溢查询"));
+  adminui::applyFontSize(this);
   auto* form = new QFormLayout(this);
   comCk = new QComboBox(this);
   comCk->setObjectName(QStringLiteral("comCk"));

@@ -6,12 +6,14 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include "core/ui/adminui.h"
 #include "core/ui/combos.h"
 #include "documents/ui/screenfill.h"
 
 TF_Kcdb_Cx::TF_Kcdb_Cx(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TF_Kcdb_Cx"));
   setWindowTitle(QStringLiteral("库存调拨高级查询"));
+  adminui::applyFontSize(this);
   auto* form = new QFormLayout(this);
   const auto combo = [this](const char* name) {
     auto* c = new QComboBox(this);

@@ -117,8 +117,9 @@ TF_Kcpd::TF_Kcpd(documents::ui::DocumentScreenDescriptor desc, const documents::
   setObjectName(descriptor().className);
   button(DocAction::AddOld)->setText(descriptor().addOldCaption);
   // The pending list's menu as the stocktake names it.
-  setMenuCaptions(pendingMenu, {{DocAction::CheckPending, QStringLiteral("审核单据(&Z)")},
-                                {DocAction::DeletePending, QStringLiteral("删除单据(&Y)")}});
+  setMenuItems(pendingMenu, {{DocAction::ViewPending, QStringLiteral("查看单据(&X)")},
+                             {DocAction::DeletePending, QStringLiteral("删除单据(&Y)")},
+                             {DocAction::CheckPending, QStringLiteral("审核单据(&Z)")}});
   if (QPushButton* b = button(DocAction::CancelAll)) {
     b->setText(QStringLiteral("取消盘点之后的全部单据"));
     b->setObjectName(QStringLiteral("btnUnChkAll"));

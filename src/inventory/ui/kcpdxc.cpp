@@ -22,7 +22,10 @@ const documents::ui::StockDocumentRules kKcpdXcRules{
 
 }  // namespace
 
-TF_KcpdXc::TF_KcpdXc(QWidget* parent) : TF_Kcpd(kcpdDescriptor(true), kKcpdXcRules, parent) {}
+TF_KcpdXc::TF_KcpdXc(QWidget* parent) : TF_Kcpd(kcpdDescriptor(true), kKcpdXcRules, parent) {
+  // Batches are counted from the stock list, never by barcode.
+  dropBarcodeToggle();
+}
 
 std::unique_ptr<QDialog> TF_KcpdXc::makeLineEditor(bool pending, DataGrid* grid, const QString& warehouse) {
   return std::make_unique<TF_KcpdXc_Sele>(

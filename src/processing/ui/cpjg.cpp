@@ -160,17 +160,20 @@ TF_Cpjg::TF_Cpjg(QWidget* parent) : DeptStockScreen(cpjgDescriptor(), kCpjgRules
   };
   setActionRights(cpjgRights());
   button(DocAction::ChangeHeader)->setText(QStringLiteral("更改"));
-  // The three menus as the processing order names them; the panel toggle takes 'T'.
+  // The three menus as the processing order names them.
   setMenuCaptions(lineMenu, {{DocAction::AddOld, QStringLiteral("加工产品添加(&W)")},
                              {DocAction::ModifyLine, QStringLiteral("修改商品(&X)")},
                              {DocAction::DeleteLine, QStringLiteral("删除商品(&Y)")}});
   linePrintMenu->menuAction()->setText(QStringLiteral("打印单据(&Z)"));
   setMenuCaptions(linePrintMenu, {{DocAction::PrintDocument, QStringLiteral("打印单据(&X)")},
                                   {DocAction::PreviewDocument, QStringLiteral("预览单据(&Z)")}});
-  barcodePanel->setToggleAccelerator(QLatin1Char('T'));
-  setMenuCaptions(pendingMenu, {{DocAction::CheckPending, QStringLiteral("单据审核(&W)")},
-                                {DocAction::DeletePending, QStringLiteral("删除单据(&Y)")}});
-  addMenuItem(pendingMenu, DocAction::PrintPendingList, QStringLiteral("打印(&Z)"));
+  // An order is entered by products, never by barcode: no panel toggle.
+  dropBarcodeToggle();
+  setMenuItems(pendingMenu, {{DocAction::CheckPending, QStringLiteral("单据审核(&W)")},
+                             {DocAction::ViewPending, QStringLiteral("查看单据(&X)")},
+                             {DocAction::DeletePending, QStringLiteral("删除单据(&Y)")},
+                             {DocAction::ExportPending, QStringLiteral("导出Excel表(&E)")},
+                             {DocAction::PrintPendingList, QStringLiteral("打印(&Z)")}});
   setMenuCaptions(pendingLineMenu, {{DocAction::PendingDeleteLine, QStringLiteral("删除商品(&Z)")}});
 }
 

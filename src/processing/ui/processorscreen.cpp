@@ -65,15 +65,15 @@ ProcessorScreen::ProcessorScreen(documents::ui::DocumentScreenDescriptor desc,
                                  PendingMaterials materials, QWidget* parent)
     : StockDocumentScreen(std::move(desc), rules, parent), materials_(materials) {
   setActionRights(rights);
+  // Products are chosen by the picker, never scanned.
+  dropBarcodeToggle();
   // The processor is the partner.
   tghs->show();
   btnSeleGhs->show();
   // The pending list is searched by goods, not by processor.
   if (auto* pickPartner = cxTab2->findChild<QToolButton*>(QStringLiteral("btnSearchGhs"))) pickPartner->hide();
   followPendingProduct(ghsname, cxGrid2View, cxGrid3View);
-  // The products' entries take W and X; the view moves to V.
-  for (QAction* a : pendingMenu->actions())
-    if (a->text() == QStringLiteral("查看单据(&X)")) a->setText(QStringLiteral("查看单据(&V)"));
+  // After the stock frame's check and delete, the products' own entries.
   actModiProduct = pendingMenu->addAction(QStringLiteral("修改商品(&W)"), this, [this] { modifyPendingProduct(); });
   actDeleProduct = pendingMenu->addAction(QStringLiteral("删除商品(&X)"), this, [this] { deletePendingProductAsked(); });
 }

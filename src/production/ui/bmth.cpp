@@ -101,6 +101,8 @@ const documents::ui::StockDocumentRules kBmthRules{.pendingRows = production::pe
 
 TF_Bmth::TF_Bmth(QWidget* parent)
     : DeptDocumentScreen(bmthDescriptor(), kBmthRules, QStringLiteral("退回部门："), parent) {
+  // Returns are picked from the issues, never scanned.
+  dropBarcodeToggle();
   // The rights table gates only the check and its cancel: the menu opened the screen.
   setActionRights(documents::ui::stockActionRights(production::returnKind(), true));
   openLineEditor = [this](bool pending, const QString&, qlonglong id) {

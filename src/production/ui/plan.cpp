@@ -118,9 +118,12 @@ TF_Plan::TF_Plan(QWidget* parent) : DeptStockScreen(planDescriptor(), kPlanRules
   };
   setActionRights(planRights());
   button(DocAction::ChangeHeader)->setText(QStringLiteral("更改"));
+  // Products are planned by the picker, never scanned.
+  dropBarcodeToggle();
   // The list's menu as the plan names it.
-  setMenuCaptions(pendingMenu, {{DocAction::CheckPending, QStringLiteral("审核单据(&Z)")},
-                                {DocAction::DeletePending, QStringLiteral("删除单据(&Y)")}});
+  setMenuItems(pendingMenu, {{DocAction::ViewPending, QStringLiteral("查看单据(&X)")},
+                             {DocAction::DeletePending, QStringLiteral("删除单据(&Y)")},
+                             {DocAction::CheckPending, QStringLiteral("审核单据(&Z)")}});
   comCk->hide();
   // The entry's import is a button of its own; a plan's lines are not exported from here.
   if (auto* inOut = cxTab1->findChild<QWidget*>(QStringLiteral("btnInOut"))) inOut->hide();

@@ -87,6 +87,7 @@ documents::ui::ScreenRights spxsActionRights(const docs::DocumentKind& k) {
 TF_Spxs::TF_Spxs(QWidget* parent) : SalesDraftScreen(sales::ui::deliveryScreenDescriptor(), parent) {
   setActionRights(spxsActionRights(*descriptor().kind));
   setMenuCaptions(pendingLineMenu, {{DocAction::PendingDeleteLine, QStringLiteral("删除商品(&Z)")}});
+  setMenuCaptions(lineMenu, {{DocAction::AddOld, QStringLiteral("增加商品(&V)")}});
   // The whole-document discount under the line buttons.
   auto* discountRow = new QHBoxLayout;
   discountRow->addWidget(new QLabel(QStringLiteral("整单折扣："), cxTab1));
