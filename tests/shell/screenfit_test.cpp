@@ -201,6 +201,8 @@ std::vector<MenuCaptions> menuCaptionCases() {
       {"TF_Xsth", "PopupMenu2", returnPending},
       {"TF_Xsth", "PopupMenu1", returnLines},
       {"TF_Xsth", "PopupMenu4", queried},
+      {"TF_Spdd", "PopupMenu2", purchaseLikePending},
+      {"TF_Spdd", "PopupMenu1", {"增加商品(&V)", "修改商品(&W)", "删除商品(&X)", "打印单据(&Y)", "隐藏条码输入面板(&Z)"}},
       {"TF_Kcdb", "PopupMenu2", {"审核单据(&Y)", "删除单据(&Z)"}},
       {"TF_Bsby", "PopupMenu2", {"审核单据(&Y)", "删除单据(&Z)"}},
       {"TF_Bsby", "PopupMenu1", returnLines},

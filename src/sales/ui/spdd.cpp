@@ -62,6 +62,7 @@ TF_Spdd::TF_Spdd(QWidget* parent)
                    .checkQuestion = QStringLiteral("您确定审核选中的单据吗？")},
                   parent) {
   setActionRights(spddActionRights(*descriptor().kind));
+  setMenuCaptions(lineMenu, {{DocAction::AddOld, QStringLiteral("增加商品(&V)")}});
   setUpOrderScreen(QStringLiteral("单号/备注/客户信息："), QStringLiteral("ls_qk"));
 }
 
