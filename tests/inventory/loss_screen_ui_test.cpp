@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "core/loginstate.h"
 #include "core/ui/combos.h"
 #include "documents/ui/modidate.h"
 #include "inventory/ui/bsby.h"
@@ -75,6 +76,18 @@ TEST_P(BsbyUiTest, TheShellOpensTheScreen) {
   std::unique_ptr<QDialog> d(screens.value("TF_Bsby")(nullptr));
   EXPECT_EQ(d->objectName(), "TF_Bsby");
   EXPECT_EQ(d->windowTitle(), "商品报损/报溢");
+}
+
+// The search dialog takes the screens' font size, with the caption of the kind searched.
+TEST_P(BsbyUiTest, TheSearchDialogTakesTheFontSize) {
+  const int fontSize = loginState().fontSize;
+  loginState().fontSize = 13;
+  for (const bool loss : {true, false}) {
+    TF_Bsby_Cx dialog(loss);
+    EXPECT_EQ(dialog.font().pointSize(), 13);
+    EXPECT_EQ(dialog.windowTitle(), loss ? "库存报损查询" : "库存报溢查询");
+  }
+  loginState().fontSize = fontSize;
 }
 
 TEST_P(BsbyUiTest, TheTypeComesFirstAndAnOverflowKeepsItsType) {
