@@ -683,7 +683,7 @@ TEST_P(ScrkUiTest, ImportAReceiptWorkbook) {
       auto* import = qobject_cast<TF_Scrk_Import*>(d);
       EXPECT_NE(import, nullptr);
       if (!import) return QDialog::Rejected;
-      EXPECT_EQ(import->windowTitle(), "生产入库单据导入");
+      EXPECT_EQ(import->windowTitle(), "采购单据导入");
       EXPECT_TRUE(import->readWorkbook(path));
       ScriptedMessages msgs;
       msgs.expectInfo("导入完毕\r\n\r\n共3条记录\r\n\r\n成功导入2条\r\n\r\n失败1条");

@@ -1,7 +1,7 @@
 #pragma once
 #include "documents/ui/excellines.h"
 
-// TF_Scrk_Import ("生产入库单据导入"): production receipt lines from a workbook laid out as the
+// TF_Scrk_Import ("采购单据导入"): production receipt lines from a workbook laid out as the
 // purchase receipt's template (goods code, name, unit cost, quantity, batch number).  Rows of
 // a known goods with a quantity above 0 are added to the receipt being entered (a name that
 // differs from the goods' own is imported with its warning), the batch number as the line's
