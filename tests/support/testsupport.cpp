@@ -199,6 +199,42 @@ QString freshPostgresLocator() {
   return url.toString();
 }
 
+QString freshPostgresDatabase() {
+  if (!postgresConfigured()) return {};
+  const QString name = uniqueName(QStringLiteral("verinto_d"));
+  postgresAdmin().exec(QStringLiteral("CREATE DATABASE ") + quoted(name));
+  madeDatabases() << name;
+  return postgresLocatorOf(name);
+}
+
+void openFlushingCommits(Connection& conn, const QString& locator) {
+  const QByteArray options = qgetenv("PGOPTIONS");
+  qputenv("PGOPTIONS", "-c synchronous_commit=on");
+  const auto restore = [&] {
+    if (options.isNull())
+      qunsetenv("PGOPTIONS");
+    else
+      qputenv("PGOPTIONS", options);
+  };
+  try {
+    conn.openPostgres(locator);
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+}
+
+QString flushMessageReplaced(const QString& plpgsqlBody) {
+  QString sql = QStringLiteral(
+      "alter function pg_catalog.pg_logical_emit_message(boolean,text,text) rename to verinto_emit_before;");
+  if (!plpgsqlBody.isEmpty())
+    sql += QStringLiteral("create function pg_catalog.pg_logical_emit_message(transactional boolean,prefix text,"
+                          "message text) returns pg_lsn language plpgsql as $$ begin ") +
+           plpgsqlBody + QStringLiteral(" end $$;");
+  return sql;
+}
+
 void dropPostgresSchemas() {
   const QString base = qEnvironmentVariable("VERINTO_TEST_PG");
   if (base.isEmpty() || (madeSchemas().isEmpty() && madeDatabases().isEmpty())) return;
