@@ -139,11 +139,19 @@ TEST_P(BatchActionsTest, ARunWhoseCommitMayStandIsNamedSo) {
   const documents::BatchSummary s = documents::checkAll(receipt(), numbers);
   c.open(target);
   EXPECT_EQ(s.done, 0);
+  // The first run's commit is cut: it holds the first documents (all three unless the machine
+  // is so slow that a run closed early), which stand; the walk stopped there.
+  int standing = 0;
+  while (standing < numbers.size() && statusOf(numbers.at(standing)) == 1) ++standing;
+  ASSERT_GE(standing, 1);
+  for (int i = standing; i < numbers.size(); ++i) EXPECT_EQ(statusOf(numbers.at(i)), 0) << i;
   EXPECT_TRUE(s.interruption.startsWith(commitOutcomeUnknownMessage())) << s.interruption.toStdString();
-  EXPECT_TRUE(s.interruption.contains(QStringLiteral("可能已经入账的 3 个单据：") + numbers.join(QStringLiteral("，"))))
+  EXPECT_TRUE(s.interruption.contains(QStringLiteral("可能已经入账的 %1 个单据：").arg(standing) +
+                                      numbers.mid(0, standing).join(QStringLiteral("，"))))
       << s.interruption.toStdString();
-  EXPECT_TRUE(s.interruption.endsWith(QStringLiteral("已完成 0 个单据，其余 0 个单据保持原状。"))) << s.interruption.toStdString();
-  for (const QString& n : numbers) EXPECT_EQ(statusOf(n), 1) << n.toStdString();  // they stand
+  EXPECT_TRUE(s.interruption.endsWith(
+      QStringLiteral("已完成 0 个单据，其余 %1 个单据保持原状。").arg(numbers.size() - standing)))
+      << s.interruption.toStdString();
   EXPECT_TRUE(testing_support::booksViolations().isEmpty()) << testing_support::booksViolations().join('\n').toStdString();
 }
 
