@@ -46,4 +46,4 @@ export QT_QPA_PLATFORM=offscreen
 cd "${VERINTO_BUILD_DIR:-build}"
 ctest -j "$(nproc)" --output-on-failure --timeout 600 "$@"
 echo "The database library's PostgreSQL tests on a durable server:"
-VERINTO_TEST_PG="$VERINTO_TEST_PG_DURABLE" ctest -j "$(nproc)" --output-on-failure --timeout 600 -L '^db$' -E '/sqlite'
+VERINTO_TEST_PG="$VERINTO_TEST_PG_DURABLE" ctest -j "$(nproc)" --output-on-failure --timeout 600 -L '^db$' -R 'postgresql|Postgres|SchemaEngines'

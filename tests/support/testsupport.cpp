@@ -275,10 +275,12 @@ QString openFreshAccountSet(const std::string& engine, const QString& folder) {
     const QString from = postgresTemplate();
     const QString name = uniqueName(QStringLiteral("verinto_t"));
     // A server from 15 on copies the template block by block through its write-ahead log
-    // unless told to copy its files: the file copy takes about a third of the time.
+    // unless told to copy its files: the file copy takes about a third of the time, where the
+    // server does not sync its files.  A durable server makes a checkpoint for each file copy,
+    // which took it fifty times as long as the copy through its log.
     static const bool fileCopy =
-        postgresAdmin().scalar(QStringLiteral("select current_setting('server_version_num')::int >= 150000")) ==
-        QLatin1String("true");
+        postgresAdmin().scalar(QStringLiteral("select current_setting('server_version_num')::int >= 150000 and "
+                                              "current_setting('fsync')='off'")) == QLatin1String("true");
     postgresAdmin().exec(QStringLiteral("CREATE DATABASE ") + quoted(name) + QStringLiteral(" TEMPLATE ") + quoted(from) +
                          (fileCopy ? QStringLiteral(" STRATEGY FILE_COPY") : QString()));
     madeDatabases() << name;
