@@ -68,7 +68,7 @@ void BM_ImportPlan2000x20(benchmark::State& state) {
     auto t0 = std::chrono::steady_clock::now();
     documents::DraftLines draft(production::planKind(), who, QStringLiteral("2025-06-30"));
     const documents::ExcelStaging s = production::stagePlanRows(b.rows, draft.number(), who);
-    const int lines = production::importStagedPlanLines(draft);
+    const int lines = production::importStagedPlanLines(draft, s).successes();
     imported += msSinceStart(t0);
     if (s.failures != 0 || lines != kProducts ||
         books::scalarNum(QStringLiteral("select count(*) from jxc_planpl")) != kProducts * kLinesPerProduct)

@@ -6,7 +6,8 @@
 # The tests' server trades durability for speed (fsync, synchronous commits and full-page
 # writes off). With VERINTO_PG_DURABLE=1 it starts one with PostgreSQL's default durability
 # instead, as a shop's server runs, on its own port (55433 unless VERINTO_PG_PORT says) and
-# data folder; the benchmarks measure PostgreSQL there (VERINTO_BENCH_PG). Stop and status
+# data folder; the benchmarks measure PostgreSQL there (VERINTO_BENCH_PG), and the test command
+# runs the database library's PostgreSQL tests there too. Stop and status
 # take the same variables.
 set -euo pipefail
 DURABLE="${VERINTO_PG_DURABLE:-0}"

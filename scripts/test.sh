@@ -4,6 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
 bash scripts/build.sh
+# In CI every benchmark is built too (not run), so that none stops compiling unnoticed.
+if [ -n "${CI:-}" ]; then
+  bash scripts/build.sh benches
+fi
 # In CI, a minute of fuzzing the workbook reader under the sanitizers (scripts/fuzz.sh).
 if [ -n "${CI:-}" ]; then
   fuzz_log="$(mktemp)"
@@ -16,14 +20,30 @@ if [ -n "${CI:-}" ]; then
   grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$fuzz_log" || true
   rm -f "$fuzz_log"
 fi
+# The servers this run starts are stopped when it ends; one that was already running is left.
+stops=()
+stop_servers() {
+  for s in "${stops[@]}"; do eval "$s" || true; done
+}
+trap stop_servers EXIT
 if [ -z "${VERINTO_TEST_PG:-}" ]; then
-  # Stop the server afterwards only when this run started it.
   if ! bash scripts/pg-test-server.sh status; then
-    trap "bash \"$PWD/scripts/pg-test-server.sh\" stop" EXIT
+    stops+=("bash \"$PWD/scripts/pg-test-server.sh\" stop")
   fi
   VERINTO_TEST_PG="$(bash scripts/pg-test-server.sh start)"
   export VERINTO_TEST_PG
 fi
+# The tests' server trades durability for speed; a shop's server keeps PostgreSQL's defaults,
+# and commits there take another path (see Connection::begin).  The database library's
+# PostgreSQL tests run on such a server too (VERINTO_TEST_PG_DURABLE names one).
+if [ -z "${VERINTO_TEST_PG_DURABLE:-}" ]; then
+  if ! VERINTO_PG_DURABLE=1 bash scripts/pg-test-server.sh status; then
+    stops+=("VERINTO_PG_DURABLE=1 bash \"$PWD/scripts/pg-test-server.sh\" stop")
+  fi
+  VERINTO_TEST_PG_DURABLE="$(VERINTO_PG_DURABLE=1 bash scripts/pg-test-server.sh start)"
+fi
 export QT_QPA_PLATFORM=offscreen
 cd "${VERINTO_BUILD_DIR:-build}"
 ctest -j "$(nproc)" --output-on-failure --timeout 600 "$@"
+echo "The database library's PostgreSQL tests on a durable server:"
+VERINTO_TEST_PG="$VERINTO_TEST_PG_DURABLE" ctest -j "$(nproc)" --output-on-failure --timeout 600 -L '^db$' -R 'postgresql|Postgres|SchemaEngines'

@@ -232,11 +232,20 @@ void Connection::openPostgres(const QString& locator, SchemaMode mode) {
   exec(QStringLiteral("SET client_encoding TO 'UTF8'"));
   exec(QStringLiteral("SET client_min_messages TO WARNING"));
   // A server that flushes every commit before it answers, where this login may log the message
-  // that awaitDurableCommit() waits on (PostgreSQL lets everyone unless the owner revoked it).
+  // that awaitDurableCommit() waits on (PostgreSQL lets everyone unless the owner revoked it),
+  // and where the shop did not ask for the plain commit (the setting verinto.early_commit off,
+  // for the database or the role).  The function is looked up by name and by the arguments it
+  // is called with: its signature changed over the releases (a fourth argument with a default
+  // from 17), and one that is missing or different must answer "no", not fail the login.
   flushAfterCommit_ =
-      scalar(QStringLiteral("select count(*) where current_setting('synchronous_commit')<>'off' and "
-                            "has_function_privilege('pg_logical_emit_message(boolean,text,text)','execute')")) ==
-      QLatin1String("1");
+      scalar(QStringLiteral(
+          "select count(*) from pg_catalog.pg_proc p where current_setting('synchronous_commit')<>'off' and "
+          "lower(coalesce(current_setting('verinto.early_commit',true),'on')) not in ('off','false','no','0') and "
+          "p.proname='pg_logical_emit_message' and "
+          "p.pronamespace=(select oid from pg_catalog.pg_namespace where nspname='pg_catalog') and "
+          "p.pronargs>=3 and p.pronargs-p.pronargdefaults<=3 and p.proargtypes[0]='boolean'::regtype and "
+          "p.proargtypes[1]='text'::regtype and p.proargtypes[2]='text'::regtype and "
+          "has_function_privilege(p.oid,'execute')")) != QLatin1String("0");
   if (!schema.isEmpty()) {
     if (mode == SchemaMode::MustExist) {
       if (scalar(QStringLiteral("select count(*) from pg_namespace where nspname=?"), {schema}) == QLatin1String("0")) {
@@ -434,19 +443,38 @@ void Connection::commitLevel() {
     --depth_;
     return;
   }
-  if (!deferred_.empty()) {
-    // The waiting writes and the commit (or the savepoint's release) in one round trip.
-    sendWrites(depth_ == 1 ? QStringLiteral("COMMIT")
-                           : QStringLiteral("RELEASE SAVEPOINT tx_") + QString::number(depth_ - 1));
-  } else if (depth_ == 1) {
-    exec(QStringLiteral("COMMIT"));
-  } else {
-    exec(QStringLiteral("RELEASE SAVEPOINT tx_") + QString::number(depth_ - 1));
+  bool wrote = false;
+  try {
+    if (depth_ == 1 && flushAfterCommit_) {
+      // The commit, and whether the transaction wrote anything (it then has a transaction id),
+      // in one round trip with the writes that wait: only a transaction that wrote has a commit
+      // to wait for (and a read-only standby could not log the message).
+      static const DeferredWrite wroteAnything =
+          deferredOf(QStringLiteral("select txid_current_if_assigned() is not null"), {});
+      ReadRows answer;
+      ahead_.reset();  // a read ahead ends with the transaction
+      sendWrites(QStringLiteral("COMMIT"), &wroteAnything, &answer);
+      wrote = !answer.rows.empty() && !answer.rows.front().isEmpty() && answer.rows.front().front().toBool();
+    } else if (!deferred_.empty()) {
+      // The waiting writes and the commit (or the savepoint's release) in one round trip.
+      sendWrites(depth_ == 1 ? QStringLiteral("COMMIT")
+                             : QStringLiteral("RELEASE SAVEPOINT tx_") + QString::number(depth_ - 1));
+    } else if (depth_ == 1) {
+      exec(QStringLiteral("COMMIT"));
+    } else {
+      exec(QStringLiteral("RELEASE SAVEPOINT tx_") + QString::number(depth_ - 1));
+    }
+  } catch (const SqlError& e) {
+    // The connection broke while the commit was on its way: whether the server made it is
+    // unknown.  The unit must not be run again, and the operator must know that it may stand.
+    if (depth_ == 1 && !isSqlite() && serverConnectionLost())
+      throw SqlError(commitOutcomeUnknownMessage(), e.statement(), QStringLiteral("08007"));
+    throw;
   }
   --depth_;
   if (depth_ > 0) return;
   giveTurn();
-  if (flushAfterCommit_) awaitDurableCommit();
+  if (wrote) awaitDurableCommit();
 }
 
 void Connection::awaitDurableCommit() {
@@ -455,11 +483,16 @@ void Connection::awaitDurableCommit() {
   // everything logged before it, the commit just made included (the log is flushed in order).
   // A transaction that logs nothing would not wait for the flush.
   try {
-    exec(QStringLiteral("select pg_logical_emit_message(true,'verinto','')"));
+    exec(QStringLiteral("select pg_catalog.pg_logical_emit_message(true,'verinto','')"));
   } catch (const SqlError& e) {
-    // The commit is made: running the unit of work again would post it twice.
-    throw SqlError(e.message(), e.statement());
+    // The commit is made and others may already see it, but it may not be on disk: running the
+    // unit again would post it twice, and the operator must look it up before entering it again.
+    throw SqlError(commitOutcomeUnknownMessage(), e.statement(), QStringLiteral("08007"));
   }
+}
+
+QString commitOutcomeUnknownMessage() {
+  return QStringLiteral("与数据库服务器的连接已中断，刚才的单据可能已经入账！\r\n\r\n请先查询该单据，确认没有入账后再重新录入。");
 }
 
 void Connection::rollbackLevel() {

@@ -30,12 +30,20 @@ class SqlError : public std::runtime_error {
   // True for a failure that running the whole unit of work again may cure: a serialisation
   // failure or a deadlock on PostgreSQL, a busy or locked database on SQLite.
   bool isTransient() const;
+  // True when the unit's commit may have been made though it was not confirmed (the connection
+  // to the server broke while it committed or while it waited for the flush; the code is
+  // "08007", the SQL standard's "transaction resolution unknown"): never run again.
+  bool commitMayStand() const { return code_ == QLatin1String("08007"); }
 
  private:
   QString message_;
   QString statement_;
   QString code_;
 };
+
+// The one message of a commit whose outcome is unknown (SqlError::commitMayStand): the document
+// may have been posted, and the operator looks it up before entering it again.
+QString commitOutcomeUnknownMessage();
 
 class QSqlError;
 // The SqlError of a failed QtSql call: the driver's message and its error code.
@@ -91,6 +99,10 @@ class Connection {
   QStringList columns(const QString& table);
 
   int transactionDepth() const { return depth_; }
+  // PostgreSQL: whether a unit that wrote commits without waiting for the server's flush and
+  // then waits for it outside the writer lock (see begin()): a server that flushes commits,
+  // where this login may log the message it waits on and the shop kept the early commit.
+  bool commitsEarly() const { return flushAfterCommit_; }
 
   // A write whose outcome nobody reads (no rows, no count of rows changed).  On PostgreSQL
   // inside a transaction it waits on the connection and goes to the server with the next
@@ -186,6 +198,8 @@ class Connection {
   // pipeline; raises the first failure.
   void sendWrites(const QString& tail, const DeferredWrite* read = nullptr, ReadRows* out = nullptr,
                   const std::function<void(const TextCells&)>* take = nullptr);
+  // PostgreSQL: whether the connection to the server is broken (or there is none).
+  bool serverConnectionLost();
   // The PostgreSQL server's version number (150004 for 15.4), as the client library learnt it
   // when connecting; 0 without a server connection.
   int pgServerVersion();
@@ -241,7 +255,9 @@ class Connection {
 // then write, on one machine or on several, and everything read inside (running balances,
 // counters, free numbers) is what the last writer committed.  Inner ones are savepoints.
 // The outermost commit() returns once the commit is durable as the server keeps commits
-// (on PostgreSQL the flush is awaited after the lock is given back).
+// (on PostgreSQL the flush of a unit that wrote is awaited after the lock is given back).  When
+// the connection breaks during the commit or that wait, commit() raises the SqlError of
+// commitOutcomeUnknownMessage(), whose commitMayStand() is true and which is never retried.
 // Destroyed without commit() it rolls back.
 class Transaction {
  public:

@@ -192,6 +192,11 @@ void readRows(const PGresult* r, Connection::ReadRows& out, bool fresh) {
 
 }  // namespace
 
+bool Connection::serverConnectionLost() {
+  PGconn* pg = isSqlite() ? nullptr : pgHandle(db());
+  return !pg || PQstatus(pg) == CONNECTION_BAD;
+}
+
 int Connection::pgServerVersion() {
   PGconn* pg = isSqlite() ? nullptr : pgHandle(db());
   return pg ? PQserverVersion(pg) : 0;

@@ -48,6 +48,7 @@ struct Step {
 // The walk cannot go on: the database is out of reach (or a run could not be committed).
 struct WalkStopped {
   QString message;
+  QStringList mayStand;  // the run's documents when its commit may stand though unconfirmed
 };
 
 bool connectionLost() {
@@ -118,7 +119,7 @@ class Walk {
         return;
       } catch (const SqlError& e) {
         own.reset();  // back to the document's savepoint: nothing of it stays
-        if (connectionLost()) throw WalkStopped{e.message()};
+        if (connectionLost()) throw WalkStopped{e.message(), {}};
         collect(s_, number, Status::Refused,
                 QStringLiteral("单据") + number + QString::fromUtf8(step.failedText) + e.message());
         return;
@@ -144,7 +145,7 @@ class Walk {
     try {
       run_.emplace(books::conn());
     } catch (const SqlError& e) {
-      throw WalkStopped{e.message()};
+      throw WalkStopped{e.message(), {}};
     }
     clock_.start();
   }
@@ -155,8 +156,9 @@ class Walk {
       run_->commit();
     } catch (const SqlError& e) {
       run_.reset();
+      const QStringList mayStand = e.commitMayStand() ? runDone_ : QStringList();
       runDone_.clear();
-      throw WalkStopped{e.message()};
+      throw WalkStopped{e.message(), mayStand};
     }
     run_.reset();
     s_.done += int(runDone_.size());
@@ -182,13 +184,26 @@ class Walk {
   QStringList runDone_;  // done in the open run, durable at its commit
 };
 
-QString interruptionMessage(const BatchSummary& s, const QString& driverMessage, int walked) {
-  QString done = s.doneNumbers.mid(0, kNamedInReport).join(QStringLiteral("，"));
-  if (s.doneNumbers.size() > kNamedInReport) done += QStringLiteral("等");
-  QString text = QStringLiteral("与数据库的连接已中断，操作已停止：") + driverMessage + QStringLiteral("\r\n\r\n") +
-                 QStringLiteral("已完成 ") + QString::number(s.done) + QStringLiteral(" 个单据");
-  if (!done.isEmpty()) text += QStringLiteral("（") + done + QStringLiteral("）");
-  text += QStringLiteral("，其余 ") + QString::number(walked - s.done) + QStringLiteral(" 个单据保持原状。");
+// Up to kNamedInReport of the numbers, "等" after them when there are more.
+QString namedNumbers(const QStringList& numbers) {
+  QString named = numbers.mid(0, kNamedInReport).join(QStringLiteral("，"));
+  if (numbers.size() > kNamedInReport) named += QStringLiteral("等");
+  return named;
+}
+
+QString interruptionMessage(const BatchSummary& s, const WalkStopped& stop, int walked) {
+  // A run whose commit may stand: the one message of such a commit, and its documents named
+  // apart from those done and those left as they were.
+  QString text;
+  if (stop.mayStand.isEmpty())
+    text = QStringLiteral("与数据库的连接已中断，操作已停止：") + stop.message;
+  else
+    text = commitOutcomeUnknownMessage() + QStringLiteral("\r\n\r\n可能已经入账的 ") +
+           QString::number(stop.mayStand.size()) + QStringLiteral(" 个单据：") + namedNumbers(stop.mayStand);
+  text += QStringLiteral("\r\n\r\n已完成 ") + QString::number(s.done) + QStringLiteral(" 个单据");
+  if (!s.doneNumbers.isEmpty()) text += QStringLiteral("（") + namedNumbers(s.doneNumbers) + QStringLiteral("）");
+  text += QStringLiteral("，其余 ") + QString::number(walked - s.done - int(stop.mayStand.size())) +
+          QStringLiteral(" 个单据保持原状。");
   return text;
 }
 
@@ -206,7 +221,7 @@ BatchSummary walk(const QStringList& numbers, const AskQuestion& ask,
     w.finish();
   } catch (const WalkStopped& stop) {
     w.abandon();
-    s.interruption = interruptionMessage(s, stop.message, int(numbers.size()));
+    s.interruption = interruptionMessage(s, stop, int(numbers.size()));
   }
   return s;
 }

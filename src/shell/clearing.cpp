@@ -92,6 +92,7 @@ RunResult runClearing(Mode mode, const QDateTime& at) {
   try {
     clearAccountSet(mode);
   } catch (const SqlError& e) {
+    if (e.commitMayStand()) throw;  // not failed: the application-wide handler says what it may be
     platform::info(failedText(e.message()));
     result.outcome = Outcome::Failed;
     result.error = e.message();

@@ -110,6 +110,7 @@ RunResult runSettlement(const QString& date, const QDateTime& at) {
   try {
     settleInOneTransaction(date, at.toString(platform::kDateFormat), at);
   } catch (const SqlError& e) {
+    if (e.commitMayStand()) throw;  // not failed: the application-wide handler says what it may be
     return stop(Outcome::Failed, e.message(), failedText(e.message()));
   }
   platform::info(doneText());

@@ -228,13 +228,14 @@ TEST_P(TransactionTest, AUnitStartsWithItsFirstStatementOnPostgres) {
   }
   EXPECT_EQ(conn.scalar(heldByMe), QStringLiteral("0"));
   EXPECT_EQ(conn.scalar(QStringLiteral("select v from jxc_t where id=1")), QStringLiteral("甲"));
-  // Writes alone: the start, the writes and the commit in one round trip.
+  // Writes alone: the start, the writes and the commit in one round trip (and, on a server that
+  // flushes commits, the wait for the flush after it, outside the lock).
   {
     Transaction tx(conn);
     const qint64 sent = conn.statementsSent();
     conn.execDeferred(QStringLiteral("insert into jxc_t (id,v) values (?,?)"), {2, QStringLiteral("乙")});
     tx.commit();
-    EXPECT_EQ(conn.statementsSent() - sent, 1);
+    EXPECT_EQ(conn.statementsSent() - sent, conn.commitsEarly() ? 2 : 1);
   }
   EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from jxc_t")), QStringLiteral("2"));
   const qint64 sent = conn.statementsSent();
@@ -351,19 +352,15 @@ TEST_P(TransactionTest, AReadAheadGoesWithTheNextReadAndLapsesAtAWrite) {
   EXPECT_EQ(conn.transactionDepth(), 0);
 }
 
-// On a server that flushes every commit before it answers (synchronous_commit on, as a
-// shop's server runs; the tests' server does not), a unit does not wait for the disk while it
-// holds the writer lock, and its commit() returns only once the commit is on disk.
+// On a server that flushes every commit before it answers, a unit does not wait for the disk
+// while it holds the writer lock, and its commit() returns only once the commit is on disk:
+// right after it returns, the server has flushed its log past the point where the unit's
+// commit was written, which the server left alone reaches only at its log writer's next round.
 TEST_P(TransactionTest, ACommitIsOnDiskWhenItReturns) {
   if (!isPostgres()) GTEST_SKIP() << "SQLite syncs its file before the commit returns";
-  const QByteArray options = qgetenv("PGOPTIONS");
-  qputenv("PGOPTIONS", "-c synchronous_commit=on");
   Connection durable(QStringLiteral("durable_server"));
-  durable.openPostgres(target_);
-  if (options.isNull())
-    qunsetenv("PGOPTIONS");
-  else
-    qputenv("PGOPTIONS", options);
+  openFlushingCommits(durable, target_);
+  ASSERT_TRUE(durable.commitsEarly());
   durable.exec(QStringLiteral("create table jxc_t (id integer primary key)"));
   QString written;
   {
@@ -373,11 +370,112 @@ TEST_P(TransactionTest, ACommitIsOnDiskWhenItReturns) {
     written = durable.scalar(QStringLiteral("select pg_current_wal_insert_lsn()"));
     tx.commit();
   }
-  EXPECT_EQ(durable.scalar(QStringLiteral("show synchronous_commit")), QStringLiteral("on"));
   // Everything written up to the commit is flushed.
   EXPECT_EQ(durable.scalar(QStringLiteral("select count(*) where pg_current_wal_flush_lsn()>cast(? as pg_lsn)"), {written}),
             QStringLiteral("1"));
+  EXPECT_EQ(durable.scalar(QStringLiteral("show synchronous_commit")), QStringLiteral("on"));
   EXPECT_EQ(dm().queryScalar(QStringLiteral("select count(*) from jxc_t")), QStringLiteral("1"));
+}
+
+// The message the early commit waits on, as a database of the test server is made to look
+// (a superuser changes its catalogue there): the account set opens whatever it is, with the
+// early commit where the login can log the message and the shop kept it, the plain commit
+// elsewhere.  A unit that only read never waits for a flush (nor logs anything: a read-only
+// standby refuses that).  A commit whose wait for the flush fails, the connection lost
+// among others, may stand: it says so in one message, shown as every uncaught error is, and
+// the unit is not run again.
+TEST(PostgresEarlyCommit, OpensWhateverTheFlushMessageIsAndSaysWhenACommitMayStand) {
+  VERINTO_REQUIRE_ENGINE(std::string("postgresql"));
+  enum class Unit { Durable, MayStand };
+  struct Case {
+    const char* name;
+    QString setup;
+    bool ownLogin;  // a login that is not a superuser (a superuser may run any function)
+    bool early;
+    Unit write;
+  };
+  const Case cases[] = {
+      {"as the server ships it", {}, false, true, Unit::Durable},
+      {"with a fourth argument that has a default (PostgreSQL 17 on)",
+       flushMessageReplaced() +
+           QStringLiteral("create function pg_catalog.pg_logical_emit_message(transactional boolean,prefix "
+                                 "text,message text,flush boolean default false) returns pg_lsn language sql as "
+                                 "'select pg_catalog.verinto_emit_before($1,$2,$3)';"),
+       false, true, Unit::Durable},
+      {"missing", flushMessageReplaced(), false, false, Unit::Durable},
+      {"not executable by the login",
+       QStringLiteral("revoke execute on function pg_catalog.pg_logical_emit_message(boolean,text,text) from public;"),
+       true, false, Unit::Durable},
+      {"kept out by the shop's setting",
+       QStringLiteral("do $$ begin execute format('alter database %I set verinto.early_commit to off',"
+                      "current_database()); end $$;"),
+       false, false, Unit::Durable},
+      {"refused as on a standby",
+       flushMessageReplaced(QStringLiteral("raise exception 'cannot assign TransactionIds during recovery';")), false,
+       true, Unit::MayStand},
+      {"cut off while it waits", flushMessageReplaced(QString::fromUtf8(kCutWhileWaitingForTheFlush)), false, true,
+       Unit::MayStand},
+  };
+  const QString login = QStringLiteral("verinto_plain_%1").arg(QCoreApplication::applicationPid());
+  Connection admin(QStringLiteral("early_commit_admin"));
+  admin.openPostgres(qEnvironmentVariable("VERINTO_TEST_PG"));
+  admin.exec(QStringLiteral("create role ") + sqlIdentifier(login) + QStringLiteral(" login"));
+  struct DropLogin {
+    Connection& admin;
+    QString login;
+    ~DropLogin() {
+      try {
+        admin.exec(QStringLiteral("drop role if exists ") + sqlIdentifier(login));
+      } catch (const SqlError&) {
+      }
+    }
+  } dropLogin{admin, login};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString locator = freshPostgresDatabase();
+    Connection owner(QStringLiteral("early_commit_owner"));
+    owner.openPostgres(locator);
+    owner.exec(QStringLiteral("create table jxc_t (id integer primary key); grant all on jxc_t to public;") + c.setup);
+    QUrl url(locator);
+    if (c.ownLogin) url.setUserName(login);
+    Connection conn(QStringLiteral("early_commit_clerk"));
+    openFlushingCommits(conn, url.toString());
+    EXPECT_EQ(conn.commitsEarly(), c.early);
+    {
+      Transaction tx(conn);
+      const qint64 sent = conn.statementsSent();
+      EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from jxc_t")), QStringLiteral("0"));
+      tx.commit();
+      EXPECT_EQ(conn.statementsSent() - sent, 2);  // the unit with its read, the commit: no wait
+    }
+    int runs = 0;
+    QString written;
+    try {
+      retryTransient(conn, [&] {
+        ++runs;
+        Transaction tx(conn);
+        conn.execDeferred(QStringLiteral("insert into jxc_t (id) values (?)"), {1});
+        EXPECT_EQ(conn.scalar(QStringLiteral("show synchronous_commit")), c.early ? "off" : "on");
+        written = conn.scalar(QStringLiteral("select pg_current_wal_insert_lsn()"));
+        tx.commit();
+      });
+      EXPECT_EQ(c.write, Unit::Durable);
+      EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) where pg_current_wal_flush_lsn()>cast(? as pg_lsn)"), {written}),
+                QStringLiteral("1"));
+    } catch (const SqlError& e) {
+      EXPECT_EQ(c.write, Unit::MayStand) << e.message().toStdString();
+      EXPECT_TRUE(e.commitMayStand());
+      EXPECT_FALSE(e.isTransient());
+      EXPECT_EQ(conn.transactionDepth(), 0);
+      ScriptedMessages msgs;
+      msgs.expect(platform::BoxKind::Plain, commitOutcomeUnknownMessage());
+      EXPECT_EQ(dm().ApplicationEvents1Exception(e.message()), TF_DataModule::HandlerOutcome::Shown);
+      ASSERT_EQ(msgs.shown().size(), 1u);
+      EXPECT_EQ(msgs.shown()[0].title, QStringLiteral("系统提示"));
+    }
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(owner.scalar(QStringLiteral("select count(*) from jxc_t")), QStringLiteral("1"));  // it stands
+  }
 }
 
 // The schema of a locator is quoted as an identifier: a quote in it names a schema, it does

@@ -124,6 +124,37 @@ TEST_P(BatchActionsTest, ALostConnectionStopsTheWalkAndNamesWhatWasDone) {
   EXPECT_TRUE(testing_support::booksViolations().isEmpty()) << testing_support::booksViolations().join('\n').toStdString();
 }
 
+// The connection breaks while a run's commit waits for the server's flush: the run's
+// documents may stand, so the report gives the one message of such a commit and names them
+// apart from those done and those left as they were.
+TEST_P(BatchActionsTest, ARunWhoseCommitMayStandIsNamedSo) {
+  if (!isPostgres()) GTEST_SKIP() << "SQLite's commit is made in the process: nothing can cut it";
+  QStringList numbers;
+  for (int i = 0; i < 3; ++i) numbers << storePurchaseReceipt({}, {{"G1", 1.0 + i, 10}});
+  Connection& c = dm().ADOConn;
+  const QString target = c.target();
+  c.exec(testing_support::flushMessageReplaced(QString::fromUtf8(testing_support::kCutWhileWaitingForTheFlush)));
+  testing_support::openFlushingCommits(c, target);
+  ASSERT_TRUE(c.commitsEarly());
+  const documents::BatchSummary s = documents::checkAll(receipt(), numbers);
+  c.open(target);
+  EXPECT_EQ(s.done, 0);
+  // The first run's commit is cut: it holds the first documents (all three unless the machine
+  // is so slow that a run closed early), which stand; the walk stopped there.
+  int standing = 0;
+  while (standing < numbers.size() && statusOf(numbers.at(standing)) == 1) ++standing;
+  ASSERT_GE(standing, 1);
+  for (int i = standing; i < numbers.size(); ++i) EXPECT_EQ(statusOf(numbers.at(i)), 0) << i;
+  EXPECT_TRUE(s.interruption.startsWith(commitOutcomeUnknownMessage())) << s.interruption.toStdString();
+  EXPECT_TRUE(s.interruption.contains(QStringLiteral("可能已经入账的 %1 个单据：").arg(standing) +
+                                      numbers.mid(0, standing).join(QStringLiteral("，"))))
+      << s.interruption.toStdString();
+  EXPECT_TRUE(s.interruption.endsWith(
+      QStringLiteral("已完成 0 个单据，其余 %1 个单据保持原状。").arg(numbers.size() - standing)))
+      << s.interruption.toStdString();
+  EXPECT_TRUE(testing_support::booksViolations().isEmpty()) << testing_support::booksViolations().join('\n').toStdString();
+}
+
 // One refusal is shown as the single action shows it; several each under its number.
 TEST_P(BatchActionsTest, TheReportShowsEveryRefusalUnderItsNumber) {
   const auto refused = [](const char* message) {

@@ -199,6 +199,42 @@ QString freshPostgresLocator() {
   return url.toString();
 }
 
+QString freshPostgresDatabase() {
+  if (!postgresConfigured()) return {};
+  const QString name = uniqueName(QStringLiteral("verinto_d"));
+  postgresAdmin().exec(QStringLiteral("CREATE DATABASE ") + quoted(name));
+  madeDatabases() << name;
+  return postgresLocatorOf(name);
+}
+
+void openFlushingCommits(Connection& conn, const QString& locator) {
+  const QByteArray options = qgetenv("PGOPTIONS");
+  qputenv("PGOPTIONS", "-c synchronous_commit=on");
+  const auto restore = [&] {
+    if (options.isNull())
+      qunsetenv("PGOPTIONS");
+    else
+      qputenv("PGOPTIONS", options);
+  };
+  try {
+    conn.openPostgres(locator);
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+}
+
+QString flushMessageReplaced(const QString& plpgsqlBody) {
+  QString sql = QStringLiteral(
+      "alter function pg_catalog.pg_logical_emit_message(boolean,text,text) rename to verinto_emit_before;");
+  if (!plpgsqlBody.isEmpty())
+    sql += QStringLiteral("create function pg_catalog.pg_logical_emit_message(transactional boolean,prefix text,"
+                          "message text) returns pg_lsn language plpgsql as $$ begin ") +
+           plpgsqlBody + QStringLiteral(" end $$;");
+  return sql;
+}
+
 void dropPostgresSchemas() {
   const QString base = qEnvironmentVariable("VERINTO_TEST_PG");
   if (base.isEmpty() || (madeSchemas().isEmpty() && madeDatabases().isEmpty())) return;
@@ -239,10 +275,12 @@ QString openFreshAccountSet(const std::string& engine, const QString& folder) {
     const QString from = postgresTemplate();
     const QString name = uniqueName(QStringLiteral("verinto_t"));
     // A server from 15 on copies the template block by block through its write-ahead log
-    // unless told to copy its files: the file copy takes about a third of the time.
+    // unless told to copy its files: the file copy takes about a third of the time, where the
+    // server does not sync its files.  A durable server makes a checkpoint for each file copy,
+    // which took it fifty times as long as the copy through its log.
     static const bool fileCopy =
-        postgresAdmin().scalar(QStringLiteral("select current_setting('server_version_num')::int >= 150000")) ==
-        QLatin1String("true");
+        postgresAdmin().scalar(QStringLiteral("select current_setting('server_version_num')::int >= 150000 and "
+                                              "current_setting('fsync')='off'")) == QLatin1String("true");
     postgresAdmin().exec(QStringLiteral("CREATE DATABASE ") + quoted(name) + QStringLiteral(" TEMPLATE ") + quoted(from) +
                          (fileCopy ? QStringLiteral(" STRATEGY FILE_COPY") : QString()));
     madeDatabases() << name;

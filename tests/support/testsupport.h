@@ -80,6 +80,23 @@ QString openFreshAccountSet(const std::string& engine, const QString& folder);
 
 // The locator of a fresh schema on the test PostgreSQL server ("" when none).
 QString freshPostgresLocator();
+// The locator of a fresh, empty database on the test PostgreSQL server ("" when none), for a
+// test that changes what a whole database holds (its catalogue, its settings).
+QString freshPostgresDatabase();
+// Opens `conn` on the PostgreSQL locator as on a server that flushes every commit before it
+// answers (synchronous_commit on, as a shop's server runs; the tests' fast server does not
+// unless the session asks), where a unit that wrote waits for the flush after its commit.
+void openFlushingCommits(Connection& conn, const QString& locator);
+// The statements (for a superuser, in a database of the test server) that move the server's
+// pg_logical_emit_message(boolean,text,text), which that wait logs, to
+// pg_catalog.verinto_emit_before; and, with `plpgsqlBody`, put a function of that body in its
+// place under the same name and arguments (transactional, prefix, message).
+QString flushMessageReplaced(const QString& plpgsqlBody = {});
+// A body for it that cuts its own connection, as a network failure would, while the unit
+// that just committed waits for the flush.
+inline const char* const kCutWhileWaitingForTheFlush =
+    "perform pg_terminate_backend(pg_backend_pid()); perform pg_sleep(30); "
+    "return pg_catalog.verinto_emit_before(transactional,prefix,message);";
 // Drops the schemas and databases this process made on the test server (once its
 // connections to them are closed).
 void dropPostgresSchemas();

@@ -206,6 +206,12 @@ documents::ui::DocumentScreen::SaveOutcome TF_Wfsh::saveDocument() {
   documents::SaveResult r;
   try {
     r = runReceiptSave(number, entry);
+  } catch (const SqlError& e) {
+    // A commit that may stand is no failure to save again after: the application-wide
+    // handler says so in its one message.
+    if (e.commitMayStand()) throw;
+    platform::info(e.message());
+    return SaveOutcome::Failed;
   } catch (const std::exception& e) {
     // Rolled back: the lines stay under the number and the operator may save again.
     platform::info(QString::fromUtf8(e.what()));

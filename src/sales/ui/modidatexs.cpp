@@ -100,6 +100,12 @@ bool TF_ModiDateXs::saveHeader() {
   if (!check.question.isEmpty() && !platform::ask(check.question)) return false;
   try {
     sales::changeSalesHeader(stored_.number, c);
+  } catch (const SqlError& e) {
+    // A commit that may stand is not a failure to report here: the application-wide handler
+    // says so in its one message.
+    if (e.commitMayStand()) throw;
+    platform::info(e.message());
+    return false;
   } catch (const std::exception& e) {
     // Rolled back: the document is as it was, and the operator is told why.
     platform::info(QString::fromUtf8(e.what()));
