@@ -44,6 +44,18 @@ if [ -z "${VERINTO_TEST_PG_DURABLE:-}" ]; then
 fi
 export QT_QPA_PLATFORM=offscreen
 cd "${VERINTO_BUILD_DIR:-build}"
-ctest -j "$(nproc)" --output-on-failure --timeout 600 "$@"
+# The durable server's tests mostly wait for its disk flushes: they run beside the others,
+# two at a time, and their output follows the others'.
+durable_log="$(mktemp)"
+VERINTO_TEST_PG="$VERINTO_TEST_PG_DURABLE" ctest -j 2 --output-on-failure --timeout 600 \
+  -L '^db$' -R 'postgresql|Postgres|SchemaEngines' >"$durable_log" 2>&1 &
+durable_pid=$!
+status=0
+ctest -j "$(nproc)" --output-on-failure --timeout 600 "$@" || status=$?
+durable_status=0
+wait "$durable_pid" || durable_status=$?
 echo "The database library's PostgreSQL tests on a durable server:"
-VERINTO_TEST_PG="$VERINTO_TEST_PG_DURABLE" ctest -j "$(nproc)" --output-on-failure --timeout 600 -L '^db$' -R 'postgresql|Postgres|SchemaEngines'
+cat "$durable_log"
+rm -f "$durable_log"
+[ "$durable_status" -eq 0 ] || exit "$durable_status"
+exit "$status"
