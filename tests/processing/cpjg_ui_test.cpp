@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "core/bookssql.h"
+#include "core/docactions.h"
 #include "core/loginstate.h"
 #include "documents/docfixture.h"
 #include "documents/ui/dialoghooks.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/grid/gridmodel.h"
 #include "processing/bom.h"
+#include "processing/processingorders.h"
 #include "processing/ui/cpjg.h"
 #include "processing/ui/cpjg_add.h"
 #include "processing/ui/cpjg_sele.h"
@@ -372,6 +374,59 @@ TEST_P(CpjgUiTest, TwoOperatorsAddToOnePendingOrderAndItPostsWhole) {
   EXPECT_NEAR(num("select kc_sl from jxc_kcsp where g_sn='Y' and ck_sn='100002'"), 100 - 4 - 3, 1e-8);
   EXPECT_EQ(count("select count(*) from jxc_scjgdlb where gl_djh<>?", {number}), 0);
   EXPECT_EQ(count("select count(*) from jxc_djh_moves"), 0);
+}
+
+// "新增商品" onto a pending order that another operator checks while the picker is open is
+// refused as "修改商品" is: nothing is added and the screen says why.
+TEST_P(CpjgUiTest, AddingToAnOrderCheckedMeanwhileIsRefused) {
+  QString number;
+  TF_Cpjg s;
+  showFromMenu(s, [&] {
+    {
+      ModalScript modal;
+      modal.then([](QDialog* d) {
+             auto* picker = qobject_cast<TF_Cpjg_Add*>(d);
+             EXPECT_NE(picker, nullptr);
+             if (!picker) return int(QDialog::Rejected);
+             picker->activeGrid()->setCurrentRow(rowOf(picker->activeGrid(), "P"));
+             picker->pickSelected();
+             picker->confirm();
+             return int(QDialog::Accepted);
+           })
+          .then(expand("P", "1"));
+      s.trigger(DocAction::AddOld);
+    }
+    s.comUser->setCurrentIndex(0);
+    number = s.draft().number();
+    {
+      ScriptedMessages msgs;
+      msgs.expectQuestion("单据保存后处于“未审核”状态，是否确认保存？", true);
+      s.trigger(DocAction::Save);
+      EXPECT_TRUE(msgs.allConsumed());
+    }
+    s.showTab(DocTab::Pending);
+    s.trigger(DocAction::SearchPending);
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
+    ModalScript modal;
+    modal.then([&](QDialog* d) {
+           auto* picker = qobject_cast<TF_Cpjg_Add*>(d);
+           EXPECT_NE(picker, nullptr);
+           if (!picker) return int(QDialog::Rejected);
+           picker->activeGrid()->setCurrentRow(rowOf(picker->activeGrid(), "S"));
+           picker->pickSelected();
+           // Another operator checks the order meanwhile.
+           EXPECT_EQ(docs::runCheck(processing::processingKind(), number).status, docs::ActionResult::Status::Posted);
+           ScriptedMessages msgs;
+           msgs.expectInfo("该单据已审核，不能修改！");
+           picker->confirm();
+           EXPECT_TRUE(msgs.allConsumed());
+           return int(QDialog::Accepted);
+         })
+        .then(expand("S", "3"));
+    s.trigger(DocAction::PendingAddLine);
+  });
+  EXPECT_EQ(count("select count(*) from jxc_scjgdlb where gl_djh=?", {number}), 1);
+  EXPECT_EQ(count("select count(*) from jxc_scjgdlb where gl_djh=? and g_sn='S'", {number}), 0);
 }
 
 // "是" to the closing question, but the save is refused (no handler): the screen stays open
