@@ -319,7 +319,7 @@ void TF_Bmly::importLines() {
                                      .stage = [warehouse, date, op](const QString& path) {
                                        return production::stageIssueSheet(path, warehouse, date, op);
                                      },
-                                     .copy = [this] { production::importStagedIssueLines(*draft_); }};
+                                     .copy = [this] { return production::importStagedIssueLines(*draft_); }};
   documents::ui::ExcelLinesDialog dialog(v, {entryTarget(), draft_.get()}, this);
   dialog.setObjectName(QStringLiteral("TF_Bmly_Import"));
   platform::showModal(&dialog);
