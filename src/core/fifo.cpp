@@ -279,7 +279,7 @@ void consumeSaleLots(const QString& saleNumber, const QString& goods, const QStr
 
 void returnSaleLots(const QString& returnNumber, const QString& goods, const QString& warehouse,
                     const QString& date, const QString& link, const QString& saleNumber, const QString& lineId,
-                    double quantity, bool namesPiece) {
+                    double quantity, bool namesPiece, std::optional<double> uncoveredCost) {
   const qlonglong line = lineId.toLongLong();
   if (isZero(quantity)) {
     books::write(QStringLiteral("update jxc_xsthsp set th_cbj=0,th_zcb=0 where id=?"), {line});
@@ -297,7 +297,7 @@ void returnSaleLots(const QString& returnNumber, const QString& goods, const QSt
                                     {goods, saleNumber, l}),
                      std::nullopt);
   double total = c.running;
-  if (c.q > 0) total += goodsPurchasePrice(goods) * c.q;
+  if (c.q > 0) total += (uncoveredCost ? *uncoveredCost : goodsPurchasePrice(goods)) * c.q;
   total = round8(total);
   const double unit = total / round8(quantity);
   // The return's layer is named by the return line's own id, not by the link it carries:

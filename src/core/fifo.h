@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // First-in first-out layers.  Every inbound event leaves a layer (a row of jxc_rklist) with
@@ -74,10 +75,11 @@ void consumeSaleLots(const QString& saleNumber, const QString& goods, const QStr
 // number and the line's link idck, which every consumption row of that line carries as
 // ckid), newest first, makes the return's own layer (named by the return number and the
 // return line's id) and writes the line's th_cbj and th_zcb.  A quantity no piece takes back
-// is valued at the reference purchase price.  `namesPiece` false: the line names no sale.
+// is valued at `uncoveredCost` per base unit when given, else at the reference purchase
+// price.  `namesPiece` false: the line names no sale.
 void returnSaleLots(const QString& returnNumber, const QString& goods, const QString& warehouse,
                     const QString& date, const QString& link, const QString& saleNumber, const QString& lineId,
-                    double quantity, bool namesPiece = true);
+                    double quantity, bool namesPiece = true, std::optional<double> uncoveredCost = std::nullopt);
 
 // A production return's line: first from the production ("sc") batch it names (the receipt's
 // number and the batch's link) in any warehouse, then from the oldest production batches of

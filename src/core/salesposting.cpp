@@ -1,11 +1,14 @@
 #include "core/salesposting.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/fifo.h"
 #include "core/goodsledger.h"
+#include "core/lookups.h"
 #include "core/postingrows.h"
 #include "core/rounding.h"
 #include "core/stockstep.h"
@@ -206,6 +209,12 @@ void settleSaleDiscount(const QString& number, double received, double receivabl
   books::write(QStringLiteral("update jxc_lsxsd set ls_yfje=?,ls_sfje=? where gl_djh=?"), {s.total, s.total, number});
 }
 
+double unlinkedReturnBaseCost(const QString& goods, const QString& warehouse, const QString& date, double lineCost,
+                              double factor) {
+  if (lineCost > 0) return lineCost / (factor > 0 ? factor : 1.0);
+  return std::max(0.0, costPriceAtDate(goods, warehouse, date.left(10)));
+}
+
 void postSalesReturn(const QString& number) {
   StatementScope scope;
   const TradingDocument d = openTradingDocument(QStringLiteral("XT"), number);
@@ -226,8 +235,9 @@ void postSalesReturn(const QString& number) {
     for (int i = 0; i < byLine.size(); ++i)
       books::write(QStringLiteral("update jxc_xsthsp set idck=? where id=?"),
                    {byLine.integer(i, 1), byLine.integer(i, 0)});
-    Rows lines = select(QStringLiteral("select id,g_sn,th_zsl,idck,gl_djh2 from jxc_xsthsp where gl_djh=? order by id"),
-                        {number});
+    Rows lines = select(
+        QStringLiteral("select id,g_sn,th_zsl,idck,gl_djh2,th_cbj,g_zhxs from jxc_xsthsp where gl_djh=? order by id"),
+        {number});
     books::write(QStringLiteral("update jxc_xsthsp set idck=id where (idck=0 or idck is null) and gl_djh=?"), {number});
     books::write(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
     for (int i = 0; i < lines.size(); ++i) {
@@ -236,8 +246,12 @@ void postSalesReturn(const QString& number) {
       const qlonglong idck = lines.integer(i, 3);
       const bool named = idck != 0 && !lines.str(i, 4).isEmpty();
       const QString link = QString::number(idck != 0 ? idck : lines.integer(i, 0));
+      // A line that names no sale comes back at the goods' cost, never silently at 0.
+      std::optional<double> unlinkedCost;
+      if (!named)
+        unlinkedCost = unlinkedReturnBaseCost(goods, d.warehouse, d.date, lines.num(i, 5), lines.num(i, 6));
       returnSaleLots(number, goods, d.warehouse, d.date.left(10), link, lines.str(i, 4), lines.str(i, 0), lines.num(i, 2),
-                     named);
+                     named, unlinkedCost);
     }
   }
 

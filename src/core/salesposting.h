@@ -15,3 +15,10 @@ void postSale(const QString& number);
 void settleSaleDiscount(const QString& number, double received, double receivable);
 
 void postSalesReturn(const QString& number);
+
+// Under FIFO the cost per base unit of a return line that names no sale line (a settled
+// sale, goods sold elsewhere): the line's own cost (`lineCost` per unit of the line, `factor`
+// base units per unit), which its editor proposes at the goods' cost at the return's date,
+// else that cost at `date` now; 0 only when neither is known.
+double unlinkedReturnBaseCost(const QString& goods, const QString& warehouse, const QString& date, double lineCost,
+                              double factor);

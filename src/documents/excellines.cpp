@@ -99,6 +99,8 @@ int importStagedLines(DraftLines& draft) {
   return inserted;
 }
 
+ExcelStaging importedCounts(const ExcelStaging& read, int added) { return {read.read, read.read - added}; }
+
 QString importSummary(const ExcelStaging& s) {
   return QStringLiteral("导入完毕\r\n\r\n共%1条记录\r\n\r\n成功导入%2条\r\n\r\n失败%3条")
       .arg(s.read)

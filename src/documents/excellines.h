@@ -43,6 +43,9 @@ struct ExcelStaging {
   int failures = 0;
   int successes() const { return read - failures; }
 };
+// What an import reports once it ran: the rows read, and as successes only the `added` lines
+// it wrote (a row skipped or refused on the way is not one).
+ExcelStaging importedCounts(const ExcelStaging& read, int added);
 
 // Stages the rows for the operator in one transaction (the operator's staging rows are
 // replaced).  With `completePrice` a known goods whose price is empty or 0 takes its proposed
@@ -54,7 +57,8 @@ ExcelStaging stageExcelLines(const QString& operatorName, const std::vector<Exce
 // how many lines were inserted.
 int importStagedLines(DraftLines& draft);
 
-// "导入完毕\r\n\r\n共5条记录\r\n\r\n成功导入4条\r\n\r\n失败1条"
+// "导入完毕\r\n\r\n共5条记录\r\n\r\n成功导入4条\r\n\r\n失败1条", of the counts of an import that
+// ran (importedCounts).
 QString importSummary(const ExcelStaging& staging);
 // The operator's staged rows as the review lists them: status (from `statusColumn`), code,
 // name, unit, spec, price, quantity, note.

@@ -102,6 +102,18 @@ void checkAfterSave(const docs::DocumentKind& k, const QString& number, const QS
   checkAfterSave(k, number, date, lines, [&] { return checkAnswered(k, number, accepted); }, result);
 }
 
+docs::ActionResult checkUnlessItAsks(const docs::DocumentKind& kind, const QString& number) {
+  const docs::Prepared p = docs::prepareCheck(kind, number);
+  if (p.refused()) return docs::ActionResult::refused(p.refusal);
+  if (!p.questions.isEmpty()) {
+    docs::ActionResult asks;
+    asks.status = docs::ActionResult::Status::Unanswered;
+    asks.questions = p.questions;
+    return asks;
+  }
+  return docs::runCheck(kind, number);
+}
+
 docs::ActionResult checkAnswered(const docs::DocumentKind& k, const QString& number, const QStringList& accepted) {
   const docs::Prepared p = docs::prepareCheck(k, number);
   if (p.refused()) return docs::ActionResult::refused(p.refusal);

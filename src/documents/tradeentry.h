@@ -96,6 +96,12 @@ SaveResult saveTradeDocument(const docs::DocumentKind& kind, DraftLines& draft,
                              const std::function<void(const QString& number)>& write,
                              const std::function<docs::ActionResult(const QString& number)>& check);
 
+// The check a save that means checking runs inside its transaction: a shortage refused is
+// its refusal; a shortage negative stock allows is a question, so nothing is posted
+// (Unanswered) and the document stays saved and pending; the screen then checks it asking
+// (docs::checkAsking): "是" checks it, "否" leaves it on the pending tab.
+docs::ActionResult checkUnlessItAsks(const docs::DocumentKind& kind, const QString& number);
+
 // The kind's check with the questions `accepted`, refused (nothing written) with the
 // questions not among them, joined, or with the check's own refusal.
 docs::ActionResult checkAnswered(const docs::DocumentKind& kind, const QString& number, const QStringList& accepted);

@@ -58,25 +58,13 @@ docs::Prepared prepareLossSave(const documents::DraftLines& draft, const LossEnt
     p.refusal = QStringLiteral("请选择仓库！");
   if (p.refused()) return p;
   const bool checks = purchasing::checkOnSave();
-  if (checks && e.loss) {
-    const QString shortage = books::fifoCosting()
-                                 ? checkDocumentLots(draft.number(), e.warehouse, QStringLiteral("BS"))
-                                 : checkDocumentStock(draft.number(), e.warehouse, QStringLiteral("BS"));
-    if (!shortage.isEmpty()) {
-      if (!books::settingOn(QStringLiteral("cs_kc"))) {
-        p.refusal = shortage;
-        return p;
-      }
-      p.questions << shortage;
-    }
-  }
   p.questions << (checks ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以取消审核！")
                          : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的报损报溢"
                                           "单，可以在“待审核报损\r\n\r\n报溢单”面板中，进行修改及审核操作！"));
   return p;
 }
 
-documents::SaveResult runLossSave(documents::DraftLines& draft, const LossEntry& e, const QStringList& accepted) {
+documents::SaveResult runLossSave(documents::DraftLines& draft, const LossEntry& e) {
   const docs::DocumentKind& k = lossKind(e.loss);
   const QString x = px(e.loss);
   const int lines = draft.lineCount();
@@ -89,7 +77,10 @@ documents::SaveResult runLossSave(documents::DraftLines& draft, const LossEntry&
            QStringLiteral(",u_sn,") + x + QStringLiteral("_note,a_name) values (?,?,?,0,'','',?,?,?)"),
        {number, e.warehouse, documents::savedAt(draft.date()), e.handler, sanitizeName(e.note.trimmed()).left(200),
         draft.operatorName()});
-  documents::checkAfterSave(k, number, draft.date(), lines, accepted, result);
+  // The header is saved first; the check's own shortage refusal or question comes after it
+  // and leaves the document pending.
+  documents::checkAfterSave(k, number, draft.date(), lines, [&] { return documents::checkUnlessItAsks(k, number); },
+                            result);
   tx.commit();
   draft.adopt(number);
   result.number = number;

@@ -17,12 +17,13 @@
 // Checking and cancelling go through the kinds' descriptions (checkLoss / checkOverflow,
 // docs::runCheck, docs::prepareCancel/runCancel), chosen by the number's prefix.
 //
-// A screen saves in two steps:
+// A screen saves in two steps, the check (when saving means checking) after the save:
 //   docs::Prepared p = prepareLossSave(draft, entry);
-//   for (q : p.questions) if (!ask(q)) return;   // the shortage question, the confirmation
 //   if (p.refused()) { show(p.refusal); return; }
-//   SaveResult r = runLossSave(draft, entry, p.questions);
+//   for (q : p.questions) if (!ask(q)) return;   // the confirmation
+//   SaveResult r = runLossSave(draft, entry);
 //   if (!r.message.isEmpty()) show(r.message);  // a check that refused: the document is pending
+//   if (r.status == CheckAsks) docs::checkAsking(kind, r.number);  // the shortage question
 namespace inventory {
 
 // The kind of a loss (true) or an overflow; the kind of a number by its prefix.
@@ -37,15 +38,16 @@ struct LossEntry {
   QString note;                      // tnote
 };
 
-// The refusals in order ("请选择商品！", "请选择经办人！", "请选择仓库！"), then, for a loss that
-// saving checks, the warehouse's shortage (a question with negative stock allowed, else a
-// refusal) and the confirmation by the check-on-save setting.
+// The refusals in order ("请选择商品！", "请选择经办人！", "请选择仓库！"), then the confirmation
+// by the check-on-save setting.  A loss's shortage is the check's, after the save.
 docs::Prepared prepareLossSave(const documents::DraftLines& draft, const LossEntry& entry);
 // In one transaction: the number re-check, the header, and, when saving means checking, the
-// approval precheck and the check with the questions `accepted` (a check that refuses leaves
-// the document saved and pending, with the reason).  Without the check the log gets
-// "增加未审核商品报损单…，共N种商品" (报溢 for an overflow).  The draft follows the number.
-documents::SaveResult runLossSave(documents::DraftLines& draft, const LossEntry& entry, const QStringList& accepted);
+// approval precheck and the check (documents::checkUnlessItAsks): a shortage refused, or any
+// refusal, leaves the document saved and pending with the reason; a shortage negative stock
+// allows leaves it pending with CheckAsks, for the screen to check it asking ("否" keeps it
+// pending).  Without the check the log gets "增加未审核商品报损单…，共N种商品" (报溢 for an
+// overflow).  The draft follows the number.
+documents::SaveResult runLossSave(documents::DraftLines& draft, const LossEntry& entry);
 
 // ---- Lines ----
 // A loss or overflow line as the editor and the picker write it.

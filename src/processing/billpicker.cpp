@@ -2,6 +2,7 @@
 
 #include "core/bookssql.h"
 #include "core/errors.h"
+#include "documents/headerchange.h"
 #include "processing/processingorders.h"
 
 namespace processing {
@@ -79,7 +80,8 @@ void removeStagedProduct(qlonglong rowId, const QString& operatorName, const QSt
   tx.commit();
 }
 
-int copyStagedProducts(documents::DraftLines* draft, const QString& pendingNumber, const QString& operatorName) {
+int copyStagedProducts(documents::DraftLines* draft, const QString& pendingNumber, const QString& operatorName,
+                       QString* refusal) {
   if (draft) {
     int lines = 0;
     draft->store([&](const QString& number) { lines = copyUnder(number, operatorName, operatorName); });
@@ -88,9 +90,13 @@ int copyStagedProducts(documents::DraftLines* draft, const QString& pendingNumbe
   if (pendingNumber.isEmpty()) return 0;
   books::StatementScope scope;
   Transaction tx(books::conn());
-  // The order may have been checked or deleted meanwhile: nothing is copied then.
+  // The order may have been checked or deleted meanwhile: nothing is copied then, as a line
+  // changed on it is refused.
   const std::optional<QString> owner = pendingOrderOwner(pendingNumber);
-  if (!owner) return 0;
+  if (!owner) {
+    if (refusal) *refusal = documents::kAlreadyChecked;
+    return 0;
+  }
   const int lines = copyUnder(pendingNumber, operatorName, *owner);
   tx.commit();
   return lines;

@@ -31,7 +31,9 @@ void removeStagedProduct(qlonglong rowId, const QString& operatorName,
 // Copies the operator's staged products and their material lines into the order being entered
 // (through the draft: a number another operator holds moves the order with all its lines) or
 // into the pending order `pendingNumber`, then empties the operator's staging; one
-// transaction.  How many product lines were copied.
-int copyStagedProducts(documents::DraftLines* draft, const QString& pendingNumber, const QString& operatorName);
+// transaction.  How many product lines were copied.  A pending order checked or deleted
+// meanwhile takes nothing: `refusal` gets "该单据已审核，不能修改！" and the staging stays.
+int copyStagedProducts(documents::DraftLines* draft, const QString& pendingNumber, const QString& operatorName,
+                       QString* refusal = nullptr);
 
 }  // namespace processing

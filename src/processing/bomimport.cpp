@@ -171,13 +171,10 @@ books::Rows stagedBomReview(BomImportKind kind) {
 }
 
 documents::ExcelStaging importStagedBom(BomImportKind kind, const QString& product, const documents::ExcelStaging& read) {
-  documents::ExcelStaging result = read;
   const QString op = loginState().operatorName;
   const bool one = kind == BomImportKind::OneProduct;
   const StagedColumns c = stagedColumns(kind);
   Transaction tx(books::conn());
-  const int passed =
-      static_cast<int>(books::scalarNum(QStringLiteral("select count(*) from jxc_plxxtmp where a_name=? and pl_dzl=0"), {op}));
   // The bill is tested again here: what passed at reading may have been added since.
   const QString sql =
       QStringLiteral("insert into jxc_plxx (g_sn,pl_gsn,pl_sl,ck_sn,pl_note,pl_flag,pl_wh) select %1,%2,t.pl_sl,t.ck_sn,"
@@ -191,8 +188,7 @@ documents::ExcelStaging importStagedBom(BomImportKind kind, const QString& produ
   const int inserted = exec(sql, params);
   exec(QStringLiteral("delete from jxc_plxxtmp where a_name=?"), {op});
   tx.commit();
-  result.failures += passed - inserted;
-  return result;
+  return documents::importedCounts(read, inserted);
 }
 
 }  // namespace processing

@@ -111,7 +111,7 @@ documents::SaveResult runOutsourcingSave(documents::DraftLines& draft, const Out
         documents::savedAt(draft.date()), number});
   if (purchasing::checkOnSave()) {
     documents::checkAfterSave(outsourcingKind(), number, draft.date(), rows,
-                              [&] { return checkUnlessItAsks(outsourcingKind(), number); }, result);
+                              [&] { return documents::checkUnlessItAsks(outsourcingKind(), number); }, result);
   } else {
     writeLog(QStringLiteral("增加待审核外发加工单") + number + QStringLiteral("，共") + QString::number(rows) +
              QStringLiteral("种材料"));

@@ -79,24 +79,13 @@ documents::SaveResult runOrderSave(documents::DraftLines& draft, const Processin
        {number, e.warehouse, e.department, e.handler, draft.operatorName(), documents::savedAt(draft.date()),
         sanitizeInput(e.note.trimmed()).left(100)});
   documents::checkAfterSave(processingKind(), number, draft.date(), lines,
-                            [&] { return checkUnlessItAsks(processingKind(), number); }, result);
+                            [&] { return documents::checkUnlessItAsks(processingKind(), number); }, result);
   tx.commit();
   draft.adopt(number);
   result.number = number;
   return result;
 }
 
-docs::ActionResult checkUnlessItAsks(const docs::DocumentKind& kind, const QString& number) {
-  const docs::Prepared p = docs::prepareCheck(kind, number);
-  if (p.refused()) return docs::ActionResult::refused(p.refusal);
-  if (!p.questions.isEmpty()) {
-    docs::ActionResult asks;
-    asks.status = docs::ActionResult::Status::Unanswered;
-    asks.questions = p.questions;
-    return asks;
-  }
-  return docs::runCheck(kind, number);
-}
 
 Statement entryOrderLines(const QString& number, const QString& operatorName) {
   return {kOrderLines + QStringLiteral(" and a.a_name=? order by a.id"), {number, operatorName}};

@@ -48,12 +48,6 @@ docs::Prepared prepareOrderSave(const documents::DraftLines& draft, const Proces
 // Without the check the log gets "增加未审核生产加工单…，共N种商品".
 documents::SaveResult runOrderSave(documents::DraftLines& draft, const ProcessingEntry& entry);
 
-// The check a save that means checking runs inside its transaction (processing and outsourcing
-// orders): a shortage refused is its refusal; a shortage negative stock allows is a question,
-// so nothing is posted (Unanswered) and the order stays saved and pending; the screen then
-// checks it asking: "是" checks it, "否" leaves it on the pending tab.
-docs::ActionResult checkUnlessItAsks(const docs::DocumentKind& kind, const QString& number);
-
 // ---- Lists ----
 Statement entryOrderLines(const QString& number, const QString& operatorName);
 // The lines of a stored order (every operator's), with the goods' names and colour.

@@ -169,19 +169,31 @@ std::optional<QString> stageProductionGoods(const ProductionTarget& t, const QSt
   if (goods.size() > documents::kMostPicked) return QStringLiteral("批量添加不能超过300行！");
   books::StatementScope scope;
   Transaction tx(books::conn());
+  // A goods without a production batch to go back to is left out; the others are staged.
+  QStringList without;
   for (const QString& g : goods) {
     double cost = defaultProductionCost(g);
     documents::OpenLot lot;
     if (t.isReturn && books::fifoCosting()) {
       const std::optional<documents::OpenLot> oldest = documents::oldestLot(g, t.warehouse, 1, QStringLiteral("sc"));
-      if (!oldest) return QStringLiteral("该商品批次可用数量小于退回数量，不能退回！");
+      if (!oldest) {
+        without << g;
+        continue;
+      }
       lot = *oldest;
       cost = roundTo(lot.price, books::moneyDecimals());
     }
     insertStaged(g, cost, 1, QString(), lot.number, lot.key, operatorName);
   }
   tx.commit();
-  return std::nullopt;
+  if (without.isEmpty()) return std::nullopt;
+  QString refusal = QStringLiteral("该商品批次可用数量小于退回数量，不能退回！");
+  if (goods.size() == 1) return refusal;
+  refusal += QStringLiteral("\r\n");
+  for (const QString& g : without)
+    refusal += QStringLiteral("\r\n") + g + QLatin1Char(' ') +
+               books::scalar(QStringLiteral("select g_name from jxc_goods where g_sn=?"), {g});
+  return refusal;
 }
 
 int copyStagedIntoProduction(const ProductionTarget& t, const QString& operatorName) {

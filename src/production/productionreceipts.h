@@ -78,8 +78,9 @@ Statement productionGoodsList(const ProductionTarget& target, const QString& cla
 Statement stagedProductionRows(const QString& operatorName);
 // Stages each goods with quantity 1 at its default cost; for a return under FIFO at the
 // cost of the oldest receipt batch with at least 1 open, which the row names.  Refused as a
-// whole (nothing staged) with more than 300 goods or, for such a return, a goods without a
-// batch of 1: the message.
+// whole (nothing staged) with more than 300 goods.  For such a return a goods without a batch
+// of 1 is left out and the others are staged: the message "该商品批次可用数量小于退回数量，
+// 不能退回！", followed, when several goods were picked, by the code and name of each left out.
 std::optional<QString> stageProductionGoods(const ProductionTarget& target, const QStringList& goods,
                                             const QString& operatorName);
 // Copies the staged rows into the target document ("确定(F5)"); a pending document's totals

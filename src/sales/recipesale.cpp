@@ -84,17 +84,20 @@ RecipeSaleResult sellRecipe(documents::DraftLines& draft, const ProposalContext&
                        "where a.pl_gsn=b.g_sn and a.g_sn=? order by a.id"),
         {choice.productCode});
     QStringList shortages;
+    // Every line leaves from the delivery's warehouse, whatever warehouse the recipe row names:
+    // its batches there are tested and give the cost.
     for (int i = 0; i < rows.size(); ++i) {
       const double need = rows.num(i, 3) * sets;
       const QString shortage =
-          materialShortageLine(rows.str(i, 0), rows.str(i, 1), rows.str(i, 2), core_detail::numberText(need));
+          materialShortageLine(rows.str(i, 0), rows.str(i, 1), c.warehouseSn, core_detail::numberText(need));
       if (!shortage.isEmpty()) {
         shortages << shortage;
         continue;
       }
       const double cost = roundTo(
-          books::scalarNum(QStringLiteral("select gl_dj from jxc_rklist where ck_sn=? and g_sn=? order by id limit 1"),
-                           {rows.str(i, 2), rows.str(i, 0)}),
+          books::scalarNum(QStringLiteral("select gl_dj from jxc_rklist where ck_sn=? and g_sn=? order by gl_kdrq,id "
+                                          "limit 1"),
+                           {c.warehouseSn, rows.str(i, 0)}),
           m);
       // FIFO sells at g_sj as stored and costs at the batch price already rounded.
       lines.append({.goods = rows.str(i, 0),

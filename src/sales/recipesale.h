@@ -21,7 +21,8 @@ struct RecipeSaleResult {
 // Moving average: the first ingredient short in the warehouse (or, only when none is short,
 // without a stock row) refuses or asks; every ingredient then gets its line, costed at the
 // warehouse's cost or, without a stock row, the goods' average cost.  FIFO: each ingredient
-// from its own warehouse, short ones skipped and named together.  All lines in one
+// tested against its batches in the delivery's warehouse (the one its line leaves from) and
+// costed at the oldest of them, short ones skipped and named together.  All lines in one
 // transaction through the draft; an empty choice or sets ≤ 0 writes nothing.
 RecipeSaleResult sellRecipe(documents::DraftLines& draft, const ProposalContext& context,
                             const documents::KitChoice& choice, const std::function<bool(const QString&)>& ask);

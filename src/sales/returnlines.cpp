@@ -233,8 +233,8 @@ int copyReturnStagingPending(const QString& number, const QString& operatorName)
 }
 
 ReturnLineCost returnLineCost(const ProposalContext& context, const QString& goodsSn, double factor, double qty,
-                              bool fifo, double heldBaseCost) {
-  const double base = fifo ? heldBaseCost : costPriceAtDate(goodsSn, context.warehouseSn, context.date);
+                              std::optional<double> saleBaseCost) {
+  const double base = saleBaseCost ? *saleBaseCost : costPriceAtDate(goodsSn, context.warehouseSn, context.date);
   const double unit = round8(base * factor);
   return {unit, xthAmount(unit * qty)};
 }

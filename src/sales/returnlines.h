@@ -94,15 +94,16 @@ int copyReturnStaging(documents::DraftLines& draft);
 // The same into the saved pending return `number`, whose header amounts follow.
 int copyReturnStagingPending(const QString& number, const QString& operatorName);
 
-// The cost an edited line writes: per base unit the cost at the date (moving average, taken
-// now) or the held cost of its sale line (FIFO, 0 when it names none); per unit of the line
-// times the factor; the total for the quantity (own total decimals when cs_zjews is on).
+// The cost an edited line writes: per base unit the held cost of the sale line it names
+// (`saleBaseCost`, FIFO), else the cost at the date, taken now (moving average, and under FIFO
+// a line that names no sale: never a silent 0); per unit of the line times the factor; the
+// total for the quantity (own total decimals when cs_zjews is on).
 struct ReturnLineCost {
   double unitCost = 0;
   double totalCost = 0;
 };
 ReturnLineCost returnLineCost(const ProposalContext& context, const QString& goodsSn, double factor, double qty,
-                              bool fifo, double heldBaseCost);
+                              std::optional<double> saleBaseCost);
 
 // A stored return line (or the operator's staging row) as the editor opens it: the sale it
 // names, its cost per base unit, its retail price.

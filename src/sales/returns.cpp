@@ -13,6 +13,7 @@
 #include "core/printforms.h"
 #include "core/printlines.h"
 #include "core/rounding.h"
+#include "core/salesposting.h"
 #include "db/database.h"
 #include "documents/linemath.h"
 #include "documents/listfilters.h"
@@ -49,7 +50,32 @@ ReturnSavePrepared prepareReturnSave(const documents::DraftLines& draft, const d
   if (!p.refusal.isEmpty()) return p;
   p.question = documents::saveQuestion(checkOnSave(), QStringLiteral("销售退货查询"),
                                        QStringLiteral("退货单，可以在“待审核\r\n\r\n退货单"));
+  if (!books::fifoCosting()) return p;
+  // Lines that name no sale (a line tied by id2 alone takes its sale line's link at the check).
+  const books::Rows r = books::select(
+      QStringLiteral("select a.g_sn,b.g_name,a.th_cbj,a.g_zhxs from jxc_xsthsp a join jxc_goods b on b.g_sn=a.g_sn "
+                     "where a.gl_djh=? and a.a_name=? and a.g_sn<>? and (a.idck=0 or a.idck is null or a.gl_djh2='' or "
+                     "a.gl_djh2 is null) and (a.id2=0 or a.id2 is null) order by a.id"),
+      {draft.number(), draft.operatorName(), books::kBalancingGoods});
+  QStringList unknown;
+  for (int i = 0; i < r.size(); ++i) {
+    const QString goods = r.str(i, 0) + QLatin1Char(' ') + r.str(i, 1);
+    if (!unknown.contains(goods) &&
+        unlinkedReturnBaseCost(r.str(i, 0), e.warehouseSn, draft.date(), r.num(i, 2), r.num(i, 3)) <= 0)
+      unknown << goods;
+  }
+  p.unknownCost = unknownReturnCostQuestion(unknown);
   return p;
+}
+
+QStringList ReturnSavePrepared::questions() const {
+  return unknownCost.isEmpty() ? QStringList{question} : QStringList{unknownCost, question};
+}
+
+QString unknownReturnCostQuestion(const QStringList& goods) {
+  if (goods.isEmpty()) return {};
+  return QStringLiteral("以下退货商品没有成本价，将按成本价0入库：\r\n\r\n") + goods.join(QStringLiteral("\r\n")) +
+         QStringLiteral("\r\n\r\n是否继续保存？");
 }
 
 QString wholeReturnRefusal(const QString& sale) { return documents::wholeReturnRefusal(wholeSale(), sale); }

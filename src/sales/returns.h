@@ -38,10 +38,17 @@ namespace sales {
 const docs::DocumentKind& returnKind();
 
 struct ReturnSavePrepared {
-  QString refusal;   // the first refusal, "" when none
-  QString question;  // the confirmation by checkOnSave()
+  QString refusal;      // the first refusal, "" when none
+  QString unknownCost;  // asked first: the goods that would come back at a cost of 0, "" none
+  QString question;     // the confirmation by checkOnSave()
+  QStringList questions() const;  // what the screen asks, in order
 };
+// Under FIFO a line that names no sale comes back at its own cost, the goods' cost at the
+// return's date (unlinkedReturnBaseCost); the goods of such lines whose cost is not known
+// anywhere are named in unknownCost, so that a return valued at 0 is never silent.
 ReturnSavePrepared prepareReturnSave(const documents::DraftLines& draft, const documents::TradeEntry& entry);
+// "以下退货商品没有成本价，将按成本价0入库：…是否继续保存？" for the goods ("code name"), "" for none.
+QString unknownReturnCostQuestion(const QStringList& goods);
 
 // In one transaction: the number re-check (another operator's lines or a saved header under
 // it move all of the operator's lines to a free number), the header with its amounts negated,

@@ -14,6 +14,7 @@
 #include "db/datamodule.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "shell/accountsetadmin.h"
 #include "shell/datafiles.h"
 #include "shell/pgdump.h"
 
@@ -91,6 +92,21 @@ QString backupFileName(const QString& accountSetName, const QDateTime& at) {
 bool isBackupFileName(const QString& fileName) { return backupNamePattern().match(fileName).hasMatch(); }
 
 QString defaultBackupFolder() { return withSlash(platform::paths::backupDir()); }
+
+QString resolvedBackupFolder(const QString& stored) {
+  const QString folder = stored.trimmed();
+  // A drive ("D:/…") or a network share ("\\\\server\\…") is absolute wherever the program runs.
+  static const QRegularExpression absolute(QStringLiteral("^([A-Za-z]:|[\\\\/])"));
+  if (folder.isEmpty() || absolute.match(folder).hasMatch()) return folder;
+  return withSlash(platform::paths::file(QDir::fromNativeSeparators(folder)));
+}
+
+QString storedBackupFolder(const QString& folder) {
+  const QString typed = folder.trimmed();
+  if (QDir::cleanPath(QDir::fromNativeSeparators(typed)) == QDir::cleanPath(platform::paths::backupDir()))
+    return kDefaultBackupFolderStored;
+  return typed;
+}
 
 bool isExcludedDefaultFolder(const QString& folder) {
   const QString lower = folder.toLower();
@@ -191,21 +207,36 @@ BackupResult backupDatabase(const BackupContext& context, const QDateTime& at) {
       result.status = BackupStatus::SkippedFolder;
       return result;
     }
-    platform::paths::ensureDir(folder);
-    storeDefaultBackupSettings(folder);
+    storeDefaultBackupSettings(kDefaultBackupFolderStored);
   }
   const QString configured = dm().queryScalar(QStringLiteral("select back_path from jxc_backup"));
   if (configured.trimmed().isEmpty()) {
     result.status = BackupStatus::NoFolder;
     return result;
   }
-  const QString folder = withSlash(configured);
+  const QString folder = withSlash(resolvedBackupFolder(configured));
+  // The data root's own folder is made on first use, wherever the root is now; any other
+  // folder must exist.
+  if (QDir::cleanPath(folder) == QDir::cleanPath(platform::paths::backupDir())) platform::paths::ensureDir(folder);
   const QString source = isPostgresLocator(context.accountSetDbFile) ? context.accountSetDbFile
                                                                       : platform::paths::data(context.accountSetDbFile);
   result = writeVerifiedBackup(source, folder, backupFileName(context.accountSetName, at));
   // Old backups go only after a new one is safely written, and never the new one.
   if (result.ok()) result.purged = deleteBackupFiles(folder, result.file);
   return result;
+}
+
+QString exitBackupFailure(const BackupResult& result) {
+  switch (result.status) {
+    case BackupStatus::Done:
+    case BackupStatus::SkippedFolder:
+      return {};
+    case BackupStatus::NoFolder:
+      return accountsetadmin::backupFailedText(accountsetadmin::pathRequiredText());
+    case BackupStatus::Failed:
+      break;
+  }
+  return accountsetadmin::backupFailedText(result.error);
 }
 
 int deleteBackupFiles(const QString& folder, const QString& keepFile) {

@@ -44,6 +44,15 @@ bool isBackupFileName(const QString& fileName);
 
 // The default backup folder: the program's folder + "数据备份" + "/".
 QString defaultBackupFolder();
+// The default folder as the settings row keeps it: relative to the data root, so that it
+// follows the program's folder (or VERINTO_HOME) wherever it moves.
+inline const QString kDefaultBackupFolderStored = QStringLiteral("数据备份/");
+// The folder a stored back_path names: a relative one under the data root as it is now, an
+// absolute one as stored; "" stays "".
+QString resolvedBackupFolder(const QString& stored);
+// The form a folder typed on the backup screen is stored in: the data root's backup folder as
+// kDefaultBackupFolderStored, any other folder as typed.
+QString storedBackupFolder(const QString& folder);
 // True when a default folder lies inside an installer or build output folder (its path,
 // lower-cased, contains "zzinstall", "release" or "debug"); no backup is made there.
 bool isExcludedDefaultFolder(const QString& folder);
@@ -73,10 +82,16 @@ BackupResult writeVerifiedBackup(const QString& sourceFile, const QString& folde
 
 // The backup of the signed-in account set, by the rules of the timed and the exit backup:
 // when neither the timed nor the exit backup is on, the default settings are stored first
-// (unless the default folder is excluded); then the configured folder is read, the copy is
-// written and verified, and old backups are purged.  Database errors of the settings
+// (unless the default folder is excluded) with the folder relative to the data root; then the
+// configured folder is read and resolved (the data root's folder is made when missing), the
+// copy is written and verified, and old backups are purged.  Database errors of the settings
 // statements propagate; copy failures come back in the result.
 BackupResult backupDatabase(const BackupContext& context, const QDateTime& at);
+
+// What the program says when a backup it was to make on leaving is not made: "备份失败！" with
+// the reason (a missing folder, a copy that failed its check, no folder configured); "" when
+// the backup was made, or when none was set up (the default folder is excluded).
+QString exitBackupFailure(const BackupResult& result);
 
 // Deletes from `folder` the backups older than the days kept (back_days of the settings
 // row; 0 or no row keeps everything), never `keepFile`.  Returns how many were deleted.

@@ -3,6 +3,7 @@
 
 #include "core/bookssql.h"
 #include "core/comm.h"
+#include "core/lookups.h"
 #include "db/datamodule.h"
 #include "support/books.h"
 
@@ -313,18 +314,23 @@ TEST_P(SalesPosting, ReturnUnderFifoGivesBackToTheSaleAndMakesALayer) {
   DocLine unnamed{"20000001", 1, 20};
   unnamed.layerDoc = sale;
   const QString n = storeSalesReturn({}, {named, unnamed, {"20000001", 0, 0}});
+  // What a line naming no sale comes back at: the goods' cost at the return's date.
+  const double dateCost = costPriceAtDate("20000001", "100001", "2023-05-06");
+  ASSERT_GT(dateCost, 0);
+  ASSERT_NE(dateCost, 4.5);
   expectPosted(checkSalesReturn(n));
   EXPECT_DOUBLE_EQ(num("select gl_sysl from jxc_cklist where gl_djh=? and id2=?", {sale, piece}), 1);
   EXPECT_DOUBLE_EQ(num("select th_zcb from jxc_xsthsp where gl_djh=? order by id limit 1", {n}), 8);
-  // A line that named no piece is valued at the reference purchase price, even when the
-  // link it gets (its own id) happens to equal the id2 of a piece of the sale.
-  EXPECT_DOUBLE_EQ(num("select th_zcb from jxc_xsthsp where gl_djh=? order by id limit 1 offset 1", {n}), 4.5);
+  // A line that named no piece is valued at the goods' cost at the date (not at the reference
+  // purchase price, nor at 0), even when the link it gets (its own id) happens to equal the
+  // id2 of a piece of the sale.
+  EXPECT_NEAR(num("select th_zcb from jxc_xsthsp where gl_djh=? order by id limit 1 offset 1", {n}), dateCost, 1e-8);
   EXPECT_EQ(count("select count(*) from jxc_rklist where gl_djh=?", {n}), 2);
   EXPECT_EQ(count("select count(*) from jxc_rklist where gl_djh=? and id2 in (select id from jxc_xsthsp where "
                   "gl_djh=?)",
                   {n, n}),
             2);
-  EXPECT_DOUBLE_EQ(num("select th_lr from jxc_xsthd where gl_djh=?", {n}), 8 + 4.5 - 40);
+  EXPECT_NEAR(num("select th_lr from jxc_xsthd where gl_djh=?", {n}), 8 + dateCost - 40, 1e-8);
   expectBooksHold();
 }
 

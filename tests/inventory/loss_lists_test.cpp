@@ -110,7 +110,7 @@ TEST_P(LossLists, SavingChecksOrLeavesPendingByKind) {
       const docs::Prepared p = prepareLossSave(lossDraft(loss), lossEntry(loss));
       ASSERT_FALSE(p.refused()) << p.refusal.toStdString();
       EXPECT_TRUE(p.questions.last().startsWith(checks ? "单据保存后将直接审核" : "单据保存后处于“未审核”状态"));
-      const documents::SaveResult r = runLossSave(lossDraft(loss), lossEntry(loss), p.questions);
+      const documents::SaveResult r = runLossSave(lossDraft(loss), lossEntry(loss));
       EXPECT_EQ(r.status, checks ? SaveStatus::Checked : SaveStatus::Saved) << r.message.toStdString();
       EXPECT_TRUE(r.number.startsWith(loss ? "BS" : "BY"));
       const docs::DocumentKind& k = lossKind(loss);
@@ -127,16 +127,52 @@ TEST_P(LossLists, SavingChecksOrLeavesPendingByKind) {
   EXPECT_DOUBLE_EQ(stock("G1", kMain), 10);
 }
 
+// A save that checks saves the header first; the loss's shortage is the check's: refused
+// without negative stock, asked with it, and either way the document stays pending until a
+// "是" checks it.
 TEST_P(LossLists, SaveRefusalsAndTheLossShortage) {
-  costMethod(0);
-  setSetting("cs_shdj", 1);
-  EXPECT_EQ(prepareLossSave(lossDraft(true), lossEntry(true)).refusal, "请选择商品！");
-  addLossLine(lossDraft(true), true, {.goods = "G2", .qty = 5, .price = 4});
-  EXPECT_EQ(prepareLossSave(lossDraft(true), {true, kMain, "主仓库", "", "", ""}).refusal, "请选择经办人！");
-  EXPECT_EQ(prepareLossSave(lossDraft(true), {true, "", "", "100001", "默认员工", ""}).refusal, "请选择仓库！");
-  EXPECT_TRUE(prepareLossSave(lossDraft(true), lossEntry(true)).refusal.contains("G2"));
-  setSetting("cs_kc", 1);
-  EXPECT_EQ(prepareLossSave(lossDraft(true), lossEntry(true)).questions.size(), 2);
+  for (int method : {0, 1}) {
+    SCOPED_TRACE(method);
+    costMethod(method);
+    setSetting("cs_shdj", 1);
+    setSetting("cs_kc", 0);
+    EXPECT_EQ(prepareLossSave(lossDraft(true), lossEntry(true)).refusal, "请选择商品！");
+    addLossLine(lossDraft(true), true, {.goods = "G2", .qty = 5, .price = 4});
+    EXPECT_EQ(prepareLossSave(lossDraft(true), {true, kMain, "主仓库", "", "", ""}).refusal, "请选择经办人！");
+    EXPECT_EQ(prepareLossSave(lossDraft(true), {true, "", "", "100001", "默认员工", ""}).refusal, "请选择仓库！");
+    // Only the save question comes before the save.
+    docs::Prepared p = prepareLossSave(lossDraft(true), lossEntry(true));
+    ASSERT_FALSE(p.refused()) << p.refusal.toStdString();
+    EXPECT_EQ(p.questions.size(), 1);
+    EXPECT_TRUE(p.questions.first().startsWith("单据保存后将直接审核"));
+    documents::SaveResult r = runLossSave(lossDraft(true), lossEntry(true));
+    EXPECT_EQ(r.status, SaveStatus::CheckRefused);
+    EXPECT_TRUE(r.message.contains("G2")) << r.message.toStdString();
+    EXPECT_EQ(count("select count(*) from jxc_bsd where gl_djh=? and bs_status=0", {r.number}), 1);
+    EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=?", {r.number}), 0);
+    lossDraft_.reset();
+
+    // Negative stock allowed: saved, and the check asks; "否" leaves it pending, "是" checks it.
+    setSetting("cs_kc", 1);
+    addLossLine(lossDraft(true), true, {.goods = "G2", .qty = 5, .price = 4});
+    EXPECT_EQ(prepareLossSave(lossDraft(true), lossEntry(true)).questions.size(), 1);
+    r = runLossSave(lossDraft(true), lossEntry(true));
+    EXPECT_EQ(r.status, SaveStatus::CheckAsks);
+    EXPECT_TRUE(r.message.isEmpty());
+    EXPECT_EQ(count("select count(*) from jxc_bsd where gl_djh=? and bs_status=0", {r.number}), 1);
+    const docs::Prepared check = docs::prepareCheck(lossKind(true), r.number);
+    ASSERT_EQ(check.questions.size(), 1);
+    EXPECT_TRUE(check.questions.first().contains("G2"));
+    EXPECT_NE(docs::runCheck(lossKind(true), r.number, {}).status, docs::ActionResult::Status::Posted);  // "否"
+    EXPECT_EQ(count("select count(*) from jxc_bsd where gl_djh=? and bs_status=0", {r.number}), 1);
+    docs::Answers yes;
+    yes.accepted = check.questions;
+    EXPECT_EQ(docs::runCheck(lossKind(true), r.number, yes).status, docs::ActionResult::Status::Posted);
+    EXPECT_EQ(count("select count(*) from jxc_bsd where gl_djh=? and bs_status=1", {r.number}), 1);
+    lossDraft_.reset();
+    books::exec("delete from jxc_bsd");
+    books::exec("delete from jxc_bssp");
+  }
 }
 
 TEST_P(LossLists, TwoOperatorsOnOneNumberKeepTheirOwnLines) {
@@ -146,7 +182,7 @@ TEST_P(LossLists, TwoOperatorsOnOneNumberKeepTheirOwnLines) {
   const QString shown = lossDraft(false).number();
   books::exec("insert into jxc_bysp (gl_djh,g_sn,a_name,by_sl,by_dj,by_zje) values (?,'G2','别人',1,4,4)", {shown});
   const documents::SaveResult r =
-      runLossSave(lossDraft(false), lossEntry(false), prepareLossSave(lossDraft(false), lossEntry(false)).questions);
+      runLossSave(lossDraft(false), lossEntry(false));
   EXPECT_NE(r.number, shown);
   EXPECT_EQ(count("select count(*) from jxc_bysp where gl_djh=? and a_name=?", {r.number, kMe}), 1);
   EXPECT_EQ(count("select count(*) from jxc_bysp where gl_djh=? and a_name='别人'", {shown}), 1);

@@ -1,6 +1,6 @@
 // The loss and overflow screen offscreen: the type before goods, picking through the editor,
-// saving (the next document keeps its type), the close question with a refused save, the
-// pending change of date, the editor's quantities and the picker's FIFO quick add.
+// saving (the next document keeps its type), the close question and the check's shortage after
+// the save, the pending change of date, the editor's quantities and the picker's FIFO quick add.
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,7 +128,9 @@ TEST_P(BsbyUiTest, TheTypeComesFirstAndAnOverflowKeepsItsType) {
   showStockScreen(s, [&] { EXPECT_EQ(s.comDjlx->currentIndex(), -1); });
 }
 
-TEST_P(BsbyUiTest, CloseYesWithARefusedSaveKeepsTheScreenOpen) {
+// A save that checks saves first: the loss's shortage is the check's, so the document stays
+// pending whether the check refuses it or its question is answered "否".
+TEST_P(BsbyUiTest, CloseYesSavesAndAShortCheckLeavesTheLossPending) {
   testing_support::setSetting("cs_shdj", 1);
   TF_Bsby s;
   showStockScreen(s, [&] {
@@ -136,12 +138,36 @@ TEST_P(BsbyUiTest, CloseYesWithARefusedSaveKeepsTheScreenOpen) {
     pickFirst(s, "50");  // beyond the stock, negative stock off
     ScriptedMessages msgs;
     msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::Yes);
+    msgs.expectQuestion("单据保存后将直接审核，是否确认保存？", true);
     msgs.expectInfo("G1");
-    EXPECT_FALSE(s.requestClose());
+    EXPECT_TRUE(s.requestClose());
     EXPECT_TRUE(msgs.allConsumed());
-    EXPECT_EQ(s.lineGrid()->rowCount(), 1);
   });
-  EXPECT_EQ(count("select count(*) from jxc_bsd"), 0);
+  EXPECT_EQ(count("select count(*) from jxc_bsd where bs_status=0"), 1);
+  EXPECT_EQ(count("select count(*) from jxc_bssp"), 1);
+  EXPECT_DOUBLE_EQ(stock("G1", kMain), 20);
+}
+
+TEST_P(BsbyUiTest, TheShortageQuestionComesAfterTheSaveQuestion) {
+  testing_support::setSetting("cs_shdj", 1);
+  testing_support::setSetting("cs_kc", 1);
+  TF_Bsby s;
+  showStockScreen(s, [&] {
+    for (const bool checkIt : {false, true}) {
+      SCOPED_TRACE(checkIt);
+      s.comDjlx->setCurrentIndex(0);
+      pickFirst(s, "50");
+      ScriptedMessages msgs;
+      msgs.expectQuestion("单据保存后将直接审核，是否确认保存？", true);
+      msgs.expectQuestion("G1", checkIt);
+      QTest::keyClick(&s, Qt::Key_F5);
+      EXPECT_TRUE(msgs.allConsumed());
+      EXPECT_EQ(s.lineGrid()->rowCount(), 0);
+    }
+  });
+  EXPECT_EQ(count("select count(*) from jxc_bsd where bs_status=0"), 1);
+  EXPECT_EQ(count("select count(*) from jxc_bsd where bs_status=1"), 1);
+  EXPECT_DOUBLE_EQ(stock("G1", kMain), -30);
 }
 
 TEST_P(BsbyUiTest, ThePendingDateChangeKeepsTheEntry) {

@@ -120,6 +120,33 @@ TEST_P(KcdbUiTest, TheImportListsTheRowsAsReadAndAddsThoseItCan) {
   EXPECT_EQ(count("select count(*) from jxc_dbsp where gl_djh=?", {draft().number()}), 2);
 }
 
+// Rows skipped for an empty code or name are read but not imported: the summary counts only
+// the lines added.
+TEST_P(KcdbUiTest, TheImportSummaryCountsTheLinesAdded) {
+  const QString path = QDir(tempDir()).filePath("调拨十行.xlsx");
+  lxw_workbook* book = workbook_new(path.toLocal8Bit().constData());
+  lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+  const char* header[6] = {"商品编号", "商品名称", "单位", "规格型号", "备注", "数量"};
+  for (int c = 0; c < 6; ++c) worksheet_write_string(sheet, 0, c, header[c], nullptr);
+  for (int r = 1; r <= 10; ++r) {
+    const bool odd = r % 2 == 1;
+    // Rows 3 and 7 have no name.
+    const char* name = (r == 3 || r == 7) ? "" : (odd ? "螺丝" : "螺母");
+    const char* cells[6] = {odd ? "G1" : "G2", name, "个", "", "", "1"};
+    for (int c = 0; c < 6; ++c) worksheet_write_string(sheet, r, c, cells[c], nullptr);
+  }
+  ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+
+  TF_Kcdb_Import dialog(&draft(), source());
+  ASSERT_TRUE(dialog.readWorkbook(path));
+  dialog.btnNext3->click();
+  ScriptedMessages msgs;
+  msgs.expectInfo("导入完毕\r\n\r\n共10条记录\r\n\r\n成功导入8条\r\n\r\n失败2条");
+  EXPECT_TRUE(dialog.importLines());
+  EXPECT_TRUE(msgs.allConsumed());
+  EXPECT_EQ(count("select count(*) from jxc_dbsp where gl_djh=?", {draft().number()}), 8);
+}
+
 TEST_P(KcdbUiTest, PrintsUseTheTransferTemplatesBySetting) {
   testing_support::installShippedReports({QStringLiteral("kcdb*.vrt")});
   QStringList printed;

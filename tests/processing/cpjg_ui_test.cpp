@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "core/bookssql.h"
+#include "core/docactions.h"
 #include "core/loginstate.h"
 #include "documents/docfixture.h"
 #include "documents/ui/dialoghooks.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/grid/gridmodel.h"
 #include "processing/bom.h"
+#include "processing/processingorders.h"
 #include "processing/ui/cpjg.h"
 #include "processing/ui/cpjg_add.h"
 #include "processing/ui/cpjg_sele.h"
@@ -73,6 +75,34 @@ class CpjgUiTest : public DocumentsTest {
     for (int r = 0; r < g->rowCount(); ++r)
       if (g->str(r, "g_sn") == goods) return r;
     return -1;
+  }
+  // The picker: picks the product (its expansion dialog comes next in the script), then `meanwhile`
+  // runs before the picker confirms.
+  static ModalScript::Handler pickOne(const QString& product, const std::function<void()>& meanwhile = {}) {
+    return [product, meanwhile](QDialog* d) {
+      auto* picker = qobject_cast<TF_Cpjg_Add*>(d);
+      EXPECT_NE(picker, nullptr);
+      if (!picker) return int(QDialog::Rejected);
+      platform::grid::DataGrid* list = picker->activeGrid();
+      list->setCurrentRow(rowOf(list, product));
+      picker->pickSelected();
+      if (meanwhile) meanwhile();
+      picker->confirm();
+      return int(QDialog::Accepted);
+    };
+  }
+  // Picks the product with a quantity of 1 and saves the order pending; its number.
+  static QString savePending(TF_Cpjg& s, const QString& product) {
+    ModalScript modal;
+    modal.then(pickOne(product)).then(expand(product, "1"));
+    s.trigger(DocAction::AddOld);
+    s.comUser->setCurrentIndex(0);
+    const QString number = s.draft().number();
+    ScriptedMessages msgs;
+    msgs.expectQuestion("单据保存后处于“未审核”状态，是否确认保存？", true);
+    s.trigger(DocAction::Save);
+    EXPECT_TRUE(msgs.allConsumed());
+    return number;
   }
   // The expansion dialog with a quantity, confirmed.
   static ModalScript::Handler expand(const QString& product, const QString& qty) {
@@ -302,32 +332,10 @@ TEST_P(CpjgUiTest, SaveWithCheckAsksTheShortageAndTheCheckNeedsItsRight) {
 // the pending tab: every product and material line posts once under the number and nothing
 // is moved, renumbered or left for 李四's next entry to delete.
 TEST_P(CpjgUiTest, TwoOperatorsAddToOnePendingOrderAndItPostsWhole) {
-  const auto pickOne = [](const QString& product) {
-    return [product](QDialog* d) {
-      auto* picker = qobject_cast<TF_Cpjg_Add*>(d);
-      EXPECT_NE(picker, nullptr);
-      if (!picker) return int(QDialog::Rejected);
-      platform::grid::DataGrid* list = picker->activeGrid();
-      list->setCurrentRow(rowOf(list, product));
-      picker->pickSelected();
-      picker->confirm();
-      return int(QDialog::Accepted);
-    };
-  };
   QString number;
   {
     TF_Cpjg a;
-    showFromMenu(a, [&] {
-      ModalScript modal;
-      modal.then(pickOne("P")).then(expand("P", "1"));
-      a.trigger(DocAction::AddOld);
-      a.comUser->setCurrentIndex(0);
-      number = a.draft().number();
-      ScriptedMessages msgs;
-      msgs.expectQuestion("单据保存后处于“未审核”状态，是否确认保存？", true);
-      a.trigger(DocAction::Save);
-      EXPECT_TRUE(msgs.allConsumed());
-    });
+    showFromMenu(a, [&] { number = savePending(a, "P"); });
   }
   loginState().operatorName = QStringLiteral("李四");
   {
@@ -372,6 +380,34 @@ TEST_P(CpjgUiTest, TwoOperatorsAddToOnePendingOrderAndItPostsWhole) {
   EXPECT_NEAR(num("select kc_sl from jxc_kcsp where g_sn='Y' and ck_sn='100002'"), 100 - 4 - 3, 1e-8);
   EXPECT_EQ(count("select count(*) from jxc_scjgdlb where gl_djh<>?", {number}), 0);
   EXPECT_EQ(count("select count(*) from jxc_djh_moves"), 0);
+}
+
+// "新增商品" onto a pending order that another operator checks while the picker is open is
+// refused as "修改商品" is: nothing is added and the screen says why.
+TEST_P(CpjgUiTest, AddingToAnOrderCheckedMeanwhileIsRefused) {
+  QString number;
+  TF_Cpjg s;
+  showFromMenu(s, [&] {
+    number = savePending(s, "P");
+    s.showTab(DocTab::Pending);
+    s.trigger(DocAction::SearchPending);
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
+    ScriptedMessages msgs;
+    msgs.expectInfo("该单据已审核，不能修改！");
+    ModalScript modal;
+    modal
+        .then(pickOne("S",
+                      [&] {
+                        // Another operator checks the order meanwhile.
+                        EXPECT_EQ(docs::runCheck(processing::processingKind(), number).status,
+                                  docs::ActionResult::Status::Posted);
+                      }))
+        .then(expand("S", "3"));
+    s.trigger(DocAction::PendingAddLine);
+    EXPECT_TRUE(msgs.allConsumed());
+  });
+  EXPECT_EQ(count("select count(*) from jxc_scjgdlb where gl_djh=?", {number}), 1);
+  EXPECT_EQ(count("select count(*) from jxc_scjgdlb where gl_djh=? and g_sn='S'", {number}), 0);
 }
 
 // "是" to the closing question, but the save is refused (no handler): the screen stays open

@@ -310,10 +310,22 @@ TEST_P(PendingOrderTest, ChangingALineOfAnOrderCheckedMeanwhileIsRefused) {
   EXPECT_EQ(booksSnapshot(), books);
   EXPECT_NEAR(num("select jg_sl from jxc_scjgdlb where id=?", {line}), 1, 1e-8);
   EXPECT_NEAR(num("select sum(pl_zsl) from jxc_scjgdpl where gl_djh=?", {n}), 3, 1e-8);
-  // Nor is anything added to it.
+  // Nor is anything added to it: "新增商品" is refused as "修改商品" is, and the staging stays.
   writeExpansion(staged(n), "S", {.qty = 1});
-  EXPECT_EQ(copyStagedProducts(nullptr, n, kMe), 0);
+  QString refusal;
+  EXPECT_EQ(copyStagedProducts(nullptr, n, kMe, &refusal), 0);
+  EXPECT_EQ(refusal, "该单据已审核，不能修改！");
   EXPECT_EQ(count("select count(*) from jxc_scjgdlb where gl_djh=?", {n}), 1);
+  EXPECT_EQ(count("select count(*) from jxc_tempspxf2 where a_name=?", {kMe}), 1);
+  removeStagedProduct(static_cast<qlonglong>(num("select id from jxc_tempspxf2 where a_name=?", {kMe})), kMe);
+  // A pending order deleted meanwhile likewise.
+  const QString deleted = savedOrder();
+  ASSERT_TRUE(deletePendingOrder(deleted));
+  writeExpansion(staged(deleted), "S", {.qty = 1});
+  refusal.clear();
+  EXPECT_EQ(copyStagedProducts(nullptr, deleted, kMe, &refusal), 0);
+  EXPECT_EQ(refusal, "该单据已审核，不能修改！");
+  EXPECT_EQ(count("select count(*) from jxc_scjgdlb where gl_djh=?", {deleted}), 0);
   removeStagedProduct(static_cast<qlonglong>(num("select id from jxc_tempspxf2 where a_name=?", {kMe})), kMe);
 
   const QString other = savedOrder();

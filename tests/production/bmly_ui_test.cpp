@@ -205,6 +205,47 @@ TEST_P(BmlyUiTest, ScanPickSaveWithCheckViewAndCancel) {
   EXPECT_TRUE(testing_support::booksViolations().isEmpty());
 }
 
+// Under moving average a save the stock guard stops closes the screen, whose close question
+// follows ("取消" keeps it open with its lines, "否" drops them); under FIFO the screen stays.
+TEST_P(BmlyUiTest, AStockRefusalOnSavingClosesTheScreenUnderMovingAverage) {
+  struct Case {
+    int fifo;
+    int negativeStock;
+    platform::Answer close;  // the close question's answer; Yes: not asked
+  };
+  for (const Case& c : {Case{0, 0, platform::Answer::Cancel}, Case{0, 1, platform::Answer::No},
+                        Case{1, 0, platform::Answer::Yes}}) {
+    SCOPED_TRACE(testing::Message() << c.fifo << c.negativeStock);
+    testing_support::setSetting("cs_cs032", 0);
+    testing_support::setSetting("cs_kc", c.negativeStock);
+    TF_Bmly s;
+    int closings = 0;
+    QObject::connect(&s, &QDialog::rejected, [&] { ++closings; });
+    showFromMenu(s, [&] {
+      s.barcodePanel->edit()->setText("690111");
+      QTest::keyClick(s.barcodePanel->edit(), Qt::Key_Return);
+      books::exec("update jxc_bmlysp set ly_sl=50,ly_zsl=50");
+      testing_support::setSetting("cs_cs032", c.fifo);
+      s.reloadLines();
+      ASSERT_EQ(s.lineGrid()->rowCount(), 1);
+      ScriptedMessages msgs;
+      if (c.negativeStock)
+        msgs.expectQuestion("", false);
+      else
+        msgs.expectInfo("");
+      if (c.close != platform::Answer::Yes)
+        msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", c.close);
+      s.trigger(DocAction::Save);
+      EXPECT_TRUE(msgs.allConsumed());
+      const bool closed = c.close == platform::Answer::No;
+      EXPECT_EQ(closings, closed ? 1 : 0);
+      EXPECT_EQ(count("select count(*) from jxc_bmlysp"), closed ? 0 : 1);
+      if (!closed) dropUnsaved(s);
+    });
+    EXPECT_EQ(count("select count(*) from jxc_bmlyd"), 0);
+  }
+}
+
 TEST_P(BmlyUiTest, SavingWithoutLinesIsRefused) {
   TF_Bmly s;
   showFromMenu(s, [&] {

@@ -259,6 +259,23 @@ TEST_P(ProductionReceipts, FifoReturnTakesReceiptBatches) {
   EXPECT_EQ(production::productionLots(kBolt, kStore).size(), 2);
 }
 
+// A multi-add stages the goods that have a production batch to go back to and names those
+// that have none.
+TEST_P(ProductionReceipts, FifoReturnMultiAddStagesThoseWithABatch) {
+  setSetting("cs_cs032", 1);
+  const QString receipt = produce(kBolt, 3, 8);
+  documents::DraftLines ret(production::productionReturnKind(), op(), kDay);
+  const ProductionTarget t{.isReturn = true, .draft = &ret, .warehouse = kStore};
+  const QString refusal = production::stageProductionGoods(t, {kNut, kBolt}, op()).value_or("");
+  EXPECT_TRUE(refusal.startsWith("该商品批次可用数量小于退回数量，不能退回！")) << refusal.toStdString();
+  EXPECT_TRUE(refusal.contains(kNut + " " + text("select g_name from jxc_goods where g_sn=?", {kNut})))
+      << refusal.toStdString();
+  EXPECT_FALSE(refusal.contains(kBolt));
+  EXPECT_EQ(count("select count(*) from jxc_tempspxf2 where a_name=?", {op()}), 1);
+  EXPECT_EQ(text("select g_sn from jxc_tempspxf2 where a_name=?", {op()}), kBolt);
+  EXPECT_EQ(text("select gl_djh2 from jxc_tempspxf2 where a_name=?", {op()}), receipt);
+}
+
 TEST_P(ProductionReceipts, BarcodeEntry) {
   documents::DraftLines d = draft();
   EXPECT_EQ(production::scanReceiptBarcode(d, "  ", {}).status, production::ReceiptScan::Status::Empty);

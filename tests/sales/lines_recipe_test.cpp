@@ -134,4 +134,26 @@ TEST_P(LinesRecipe, FifoCollectsShortagesInOneMessage) {
   EXPECT_TRUE(r.shortage.endsWith(QStringLiteral("库存不足，不能出库。")));
 }
 
+// The lines leave from the delivery's warehouse: its batches are tested and give the cost,
+// whatever warehouse the recipe rows name.
+TEST_P(LinesRecipe, FifoTestsAndPricesInTheDeliverysWarehouse) {
+  setSetting(QStringLiteral("cs_cs032"), 1);
+  testing_support::addWarehouse(QStringLiteral("100002"), QStringLiteral("二号仓"));
+  dm().execSql(QStringLiteral("update jxc_plxx set ck_sn='100002'"));
+  receive(QStringLiteral("G1"), 10, 4);
+  receive(QStringLiteral("G2"), 10, 3);
+  const sales::RecipeSaleResult r = sell(3);
+  EXPECT_EQ(r.linesAdded, 2);
+  EXPECT_TRUE(r.shortage.isEmpty()) << r.shortage.toStdString();
+  EXPECT_NEAR(num(QStringLiteral("select ls_cbj from jxc_lsxssp where g_sn='G1'")), 4, 1e-8);
+  EXPECT_NEAR(num(QStringLiteral("select ls_cbj from jxc_lsxssp where g_sn='G2'")), 3, 1e-8);
+  // Stock only in the recipe's warehouse is not the delivery's.
+  dm().execSql(QStringLiteral("delete from jxc_lsxssp"));
+  dm().execSql(QStringLiteral("update jxc_plxx set ck_sn='100001'"));
+  dm().execSql(QStringLiteral("update jxc_rklist set ck_sn='100002' where g_sn='G2'"));
+  const sales::RecipeSaleResult moved = sell(1);
+  EXPECT_EQ(moved.linesAdded, 1);
+  EXPECT_TRUE(moved.shortage.contains(QStringLiteral("G2")));
+}
+
 }  // namespace

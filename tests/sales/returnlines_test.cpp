@@ -6,6 +6,7 @@
 #include "core/bookssql.h"
 #include "core/lookups.h"
 #include "returnlinesfixture.h"
+#include "sales/returns.h"
 
 using testing_support::count;
 using testing_support::DocLine;
@@ -301,19 +302,64 @@ TEST_P(ReturnLines, ScannedReturnOfASaleLineOnTwoLayersGivesBothPiecesBack) {
   EXPECT_NEAR(num(QStringLiteral("select sum(gl_sysl) from jxc_rklist where g_sn='G1'")), 12, 1e-8);
 }
 
+// A return that names no sale (a settled sale, goods sold elsewhere) comes back under FIFO at
+// the goods' cost at its date: its batch, its cost and its profit effect, whatever the
+// reference purchase price; a line stored at 0 takes that cost at the check.  A goods whose
+// cost is known nowhere is named before the save.
+TEST_P(ReturnLines, FifoReturnNamingNoSaleComesBackAtTheDatesCost) {
+  setSetting(QStringLiteral("cs_cs032"), 1);
+  dm().execSql(QStringLiteral("update jxc_goods set g_jj=0,g_pjjj=0"));
+  receiveOn(QStringLiteral("G1"), 10, 6, QStringLiteral("2023-05-01"));
+  dm().execSql(QStringLiteral("update jxc_goods set g_jj=0"));
+  for (const bool storedAtZero : {false, true}) {
+    SCOPED_TRACE(storedAtZero);
+    returnDraft_ = std::make_unique<documents::DraftLines>(sales::returnKind(), kMe, QStringLiteral("2023-05-06"));
+    ASSERT_EQ(sales::stageReturnPicks(context(), kMe, {QStringLiteral("G1")}), 1);
+    ASSERT_EQ(sales::copyReturnStaging(*returnDraft_), 1);
+    const QString n = returnDraft_->number();
+    EXPECT_NEAR(num(QStringLiteral("select th_cbj from jxc_xsthsp where gl_djh=?"), {n}), 6, 1e-8);
+    if (storedAtZero) dm().execSql(QStringLiteral("update jxc_xsthsp set th_cbj=0,th_zcb=0 where gl_djh=?"), {n});
+    const sales::ReturnSavePrepared p = sales::prepareReturnSave(*returnDraft_, entry(20, 0));
+    EXPECT_TRUE(p.unknownCost.isEmpty()) << p.unknownCost.toStdString();
+    EXPECT_EQ(p.questions().size(), 1);
+    const docs::ActionResult r = saveAndCheckReturn();
+    ASSERT_TRUE(r.posted()) << r.message.toStdString();
+    EXPECT_NEAR(num(QStringLiteral("select th_zcb from jxc_xsthsp where gl_djh=?"), {n}), 6, 1e-8);
+    EXPECT_NEAR(num(QStringLiteral("select gl_dj from jxc_rklist where gl_djh=? and gl_flag='xt'"), {n}), 6, 1e-8);
+    EXPECT_NEAR(num(QStringLiteral("select th_lr from jxc_xsthd where gl_djh=?"), {n}), 6 - 20, 1e-8);
+    expectBooksHold();
+  }
+  EXPECT_NEAR(num(QStringLiteral("select sum(gl_sysl*gl_dj) from jxc_rklist where g_sn='G1'")), 12 * 6, 1e-8);
+
+  // G2 has no cost anywhere: the save names it first.
+  returnDraft_ = std::make_unique<documents::DraftLines>(sales::returnKind(), kMe, QStringLiteral("2023-05-06"));
+  ASSERT_EQ(sales::stageReturnPicks(context(), kMe, {QStringLiteral("G2"), QStringLiteral("G1")}), 2);
+  ASSERT_EQ(sales::copyReturnStaging(*returnDraft_), 2);
+  const sales::ReturnSavePrepared p = sales::prepareReturnSave(*returnDraft_, entry(28, 0));
+  EXPECT_EQ(p.unknownCost, sales::unknownReturnCostQuestion({QStringLiteral("G2 ") +
+                                                             text(QStringLiteral("select g_name from jxc_goods where g_sn='G2'"))}));
+  EXPECT_EQ(p.questions(), (QStringList{p.unknownCost, p.question}));
+  // Under moving average nothing is asked.
+  setSetting(QStringLiteral("cs_cs032"), 0);
+  EXPECT_TRUE(sales::prepareReturnSave(*returnDraft_, entry(28, 0)).unknownCost.isEmpty());
+}
+
 // ---- The edited line's cost ----
 
 TEST_P(ReturnLines, EditedLineCostByMethod) {
   receiveOn(QStringLiteral("G1"), 10, 6, QStringLiteral("2023-05-01"));
-  // Moving average: the date's cost now, per unit of the line; FIFO: the held cost.
-  sales::ReturnLineCost c = sales::returnLineCost(context(), QStringLiteral("G1"), 12, 2, false, 99);
+  // Moving average: the date's cost now, per unit of the line; FIFO: the held cost of the sale
+  // line it names.
+  sales::ReturnLineCost c = sales::returnLineCost(context(), QStringLiteral("G1"), 12, 2, std::nullopt);
   EXPECT_NEAR(c.unitCost, 72, 1e-8);
   EXPECT_NEAR(c.totalCost, 144, 1e-8);
-  c = sales::returnLineCost(context(), QStringLiteral("G1"), 12, 2, true, 2.5);
+  c = sales::returnLineCost(context(), QStringLiteral("G1"), 12, 2, 2.5);
   EXPECT_NEAR(c.unitCost, 30, 1e-8);
   EXPECT_NEAR(c.totalCost, 60, 1e-8);
-  c = sales::returnLineCost(context(), QStringLiteral("G1"), 1, 3, true, 0);
-  EXPECT_EQ(c.unitCost, 0);
+  // FIFO, a line that names no sale: the date's cost, never a silent 0.
+  c = sales::returnLineCost(context(), QStringLiteral("G1"), 1, 3, std::nullopt);
+  EXPECT_NEAR(c.unitCost, 6, 1e-8);
+  EXPECT_NEAR(c.totalCost, 18, 1e-8);
 }
 
 }  // namespace

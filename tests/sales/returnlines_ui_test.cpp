@@ -159,7 +159,8 @@ TEST_P(ReturnLinesUi, FifoSaleLineInAUnitOfTwelveStoresTwelveTimesItsCost) {
   EXPECT_EQ(num(QStringLiteral("select idck from jxc_xsthsp where id=?"), {line}), saleLink(sale));
 }
 
-TEST_P(ReturnLinesUi, FifoWithoutASaleKeepsTheCustomerPriceAndNoTie) {
+// A line that names no sale comes back at the goods' cost at the return's date, never at 0.
+TEST_P(ReturnLinesUi, FifoWithoutASaleKeepsTheCustomerPriceNoTieAndTheDatesCost) {
   setSetting(QStringLiteral("cs_cs032"), 1);
   receiveOn(QStringLiteral("G1"), 10, 6, QStringLiteral("2023-05-01"));
   TF_Xsth_Sele editor(request(LineEditMode::StageAdd));
@@ -169,7 +170,8 @@ TEST_P(ReturnLinesUi, FifoWithoutASaleKeepsTheCustomerPriceAndNoTie) {
   QTest::keyClick(&editor, Qt::Key_F5);
   ASSERT_EQ(editor.result(), QDialog::Accepted);
   EXPECT_EQ(num(QStringLiteral("select idck from jxc_tempspxf2")), 0);
-  EXPECT_EQ(num(QStringLiteral("select ts_cbj from jxc_tempspxf2")), 0);
+  EXPECT_NEAR(num(QStringLiteral("select ts_cbj from jxc_tempspxf2")), 6, 1e-8);
+  EXPECT_NEAR(num(QStringLiteral("select ts_zcb from jxc_tempspxf2")), 6, 1e-8);
 }
 
 TEST_P(ReturnLinesUi, MovingAverageCostIsTakenAtOk) {

@@ -118,7 +118,8 @@ TEST_F(BackupTest, FirstBackupStoresTheDefaultsAndWritesAVerifiedCopy) {
   EXPECT_EQ(q.integer(QStringLiteral("back_auto")), 0);
   EXPECT_EQ(q.integer(QStringLiteral("back_sj")), 12);
   EXPECT_EQ(q.integer(QStringLiteral("back_days")), 15);
-  EXPECT_EQ(q.str(QStringLiteral("back_path")), folder);
+  // The folder is kept relative to the data root.
+  EXPECT_EQ(q.str(QStringLiteral("back_path")), QStringLiteral("数据备份/"));
   EXPECT_EQ(q.integer(QStringLiteral("back_exit")), 1);
   EXPECT_FALSE(q.next());
   q.close();
@@ -147,6 +148,43 @@ TEST_F(BackupTest, ConfiguredFolderIsUsedAndASecondBackupInTheSameSecondReplaces
   // The configured folder was kept: no defaults were stored over it.
   EXPECT_EQ(dm().queryScalar(QStringLiteral("select back_path from jxc_backup")), folder);
   EXPECT_FALSE(QFileInfo::exists(platform::paths::backupDir()));
+}
+
+// The stored default follows the data root wherever it moves (another program folder, another
+// VERINTO_HOME): resolved at each use, its folder made when missing.  Another folder is kept as
+// typed.
+TEST_F(BackupTest, TheDefaultFolderFollowsTheDataRoot) {
+  ASSERT_EQ(backupDatabase(context(), kBackupMoment).status, BackupStatus::Done);
+  EXPECT_EQ(resolvedBackupFolder(kDefaultBackupFolderStored), platform::paths::backupDir() + QLatin1Char('/'));
+  const QString moved = env_->root() + QStringLiteral("/moved");
+  QDir().mkpath(moved + QStringLiteral("/data"));
+  // The set's file as the moved program finds it.
+  dm().execSql(QStringLiteral("VACUUM INTO ?"), {QString(moved + QStringLiteral("/data/jxc.mdb"))});
+  platform::paths::setRoot(moved);
+  const BackupResult result = backupDatabase(context(QString(), QStringLiteral("1")), kBackupMoment);
+  platform::paths::setRoot(env_->root());
+  ASSERT_EQ(result.status, BackupStatus::Done) << result.error.toStdString();
+  EXPECT_EQ(result.file, moved + QStringLiteral("/数据备份/默认帐套24_03_05_14_07_09.DAT"));
+
+  EXPECT_EQ(storedBackupFolder(platform::paths::backupDir()), kDefaultBackupFolderStored);
+  EXPECT_EQ(storedBackupFolder(platform::paths::backupDir() + QStringLiteral("/")), kDefaultBackupFolderStored);
+  EXPECT_EQ(storedBackupFolder(QStringLiteral(" /srv/备份 ")), QStringLiteral("/srv/备份"));
+  EXPECT_EQ(resolvedBackupFolder(QStringLiteral("/srv/备份")), QStringLiteral("/srv/备份"));
+  EXPECT_EQ(resolvedBackupFolder(QString()), QString());
+}
+
+// What leaving says about a backup it could not make; nothing for one made or never set up.
+TEST(BackupRules, TheExitBackupSaysWhenItFails) {
+  BackupResult r;
+  r.status = BackupStatus::Failed;
+  r.error = QStringLiteral("备份失败，文件夹不存在！");
+  EXPECT_EQ(exitBackupFailure(r), QStringLiteral("备份失败！\r\n\r\n备份失败，文件夹不存在！"));
+  r.status = BackupStatus::NoFolder;
+  EXPECT_EQ(exitBackupFailure(r), QStringLiteral("备份失败！\r\n\r\n备份路径必须填写！"));
+  for (BackupStatus quiet : {BackupStatus::Done, BackupStatus::SkippedFolder}) {
+    r.status = quiet;
+    EXPECT_TRUE(exitBackupFailure(r).isEmpty());
+  }
 }
 
 TEST_F(BackupTest, EmptyFolderMakesNoBackup) {

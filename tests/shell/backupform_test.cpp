@@ -82,6 +82,9 @@ TEST_F(BackupForm, ActivationShowsTheSettingsRow) {
       {"1,3,15,'D:/备份/',1", "D:/备份/", true, true, true, 3, "15"},
       {"0,5,12,'E:/x/',0", "E:/x/", false, false, false, 5, "7"},  // 12 is not offered: 7 is shown
       {"0,5,5,'E:/x/',1", "E:/x/", false, true, false, 5, "5"},
+      // The default folder is kept relative to the data root and shown where it is now.
+      {"0,12,15,'数据备份/',1", QDir::toNativeSeparators(platform::paths::backupDir() + "/"), false, true, false, 12,
+       "15"},
   };
   for (const Case& c : cases) {
     dm().execSql("delete from jxc_backup");
@@ -145,6 +148,20 @@ TEST_F(BackupForm, SavingWithoutTimedBackupStopsTheTimer) {
   EXPECT_EQ(loginState().autoBackupOn, "0");
   EXPECT_EQ(loginState().backupOnExit, "0");
   EXPECT_EQ(row(), "1|0,1,7,0," + folder_);
+}
+
+// The offered folder of the data root is saved relative to it, so that the timed and exit
+// backups follow the program wherever it moves.
+TEST_F(BackupForm, TheOfferedFolderIsSavedRelativeToTheDataRoot) {
+  dm().execSql("delete from jxc_backup");
+  form_->show();
+  ASSERT_EQ(form_->tPath()->text(), QDir::toNativeSeparators(platform::paths::backupDir()));
+  ScriptedMessages boxes;
+  boxes.expectInfo("备份完成！");
+  form_->btnOKClick();
+  EXPECT_TRUE(boxes.allConsumed());
+  EXPECT_EQ(row(), "1|0,1,7,0,数据备份/");
+  EXPECT_EQ(filesIn(platform::paths::backupDir()).size(), 1);
 }
 
 TEST_F(BackupForm, RefusalsAndFailuresSayWhy) {

@@ -128,7 +128,7 @@ class EntryStoredPrint : public BooksTest {
     inventory::addLossLine(draft, isLoss, {.goods = "X", .qty = 3, .price = 5});
     const inventory::LossEntry e{isLoss, kStore, warehouseName(kStore), staff(), staffName(), "坏了"};
     Entered out{inventory::entryLossPrintVariables(kDay, e), {}};
-    out.number = inventory::runLossSave(draft, e, inventory::prepareLossSave(draft, e).questions).number;
+    out.number = inventory::runLossSave(draft, e).number;
     return out;
   }
 };

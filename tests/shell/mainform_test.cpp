@@ -574,6 +574,19 @@ TEST_F(MainFormTest, BothBackupsOnMakeExactlyOneOnExit) {
   EXPECT_EQ(backups(folder), QStringList{QStringLiteral("默认帐套24_03_05_14_07_09.DAT")});
 }
 
+// The exit backup's folder is gone (the program moved, a drive is missing): leaving says so
+// before the program closes.
+TEST_F(MainFormTest, AnExitBackupThatCannotBeMadeSaysSoBeforeClosing) {
+  dm().execSql(QStringLiteral("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (0,12,15,?,1)"),
+               {QString(env_->root() + QStringLiteral("/gone"))});
+  TF_MainForm& form = start();
+  messages_.expectQuestion(QStringLiteral("是否要退出系统？"), true);
+  messages_.expectInfo(QStringLiteral("备份失败！\r\n\r\n备份失败，文件夹不存在！"));
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_TRUE(form.applicationEnded());
+  EXPECT_TRUE(messages_.allConsumed());
+}
+
 TEST_F(MainFormTest, ReloginIntoASetWithoutTimedBackupStopsTheTimer) {
   addSecondSet();
   dm().execSql(QStringLiteral("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (1,1,15,?,0)"),

@@ -751,16 +751,19 @@ bool DocumentScreen::requestClose() {
       case platform::Answer::Cancel:
         handOff_.reset();
         return false;
-      case platform::Answer::Yes:
+      case platform::Answer::Yes: {
         // The save may be refused or fail: the lines are still unsaved, so the screen stays.
         btnOK->setEnabled(false);
-        if (saveDocument() != SaveOutcome::Saved) {
-          btnOK->setEnabled(true);
+        savingToClose_ = true;
+        const SaveOutcome saved = saveDocument();
+        savingToClose_ = false;
+        btnOK->setEnabled(true);
+        if (saved != SaveOutcome::Saved) {
           handOff_.reset();
           return false;
         }
-        btnOK->setEnabled(true);
         break;
+      }
       default:
         discardDraft();
         break;

@@ -340,6 +340,8 @@ class DocumentScreen : public QDialog {
   virtual void startNewDocument() {}
   // A document handed over by another screen (a receipt returned in full …).
   virtual void receiveHandOver(const docs::DocTarget& target) { Q_UNUSED(target); }
+  // True while the close question's "是" saves the document.
+  bool savingToClose() const { return savingToClose_; }
   // Saves the document on the entry tab (asking its own questions).
   virtual SaveOutcome saveDocument() { return SaveOutcome::Refused; }
   // Whether the entry tab holds lines not saved yet.
@@ -421,6 +423,7 @@ class DocumentScreen : public QDialog {
   std::optional<docs::DocTarget> handOff_;  // while the close question is open
   QDate acceptedDate_;
   bool closing_ = false;   // the close question was answered and the screen may go
+  bool savingToClose_ = false;
   bool settingDate_ = false;
 };
 

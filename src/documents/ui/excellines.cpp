@@ -158,10 +158,7 @@ bool ExcelLinesDialog::importLines() {
   } else {
     // A document being entered only: its draft keeps the number.
     if (!request_.draft) return false;
-    if (variant_.copy)
-      variant_.copy();
-    else
-      importStagedLines(*request_.draft);
+    done = importedCounts(staging_, variant_.copy ? variant_.copy() : importStagedLines(*request_.draft));
   }
   imported_ = true;
   platform::info(variant_.summary ? variant_.summary(done) : importSummary(done));

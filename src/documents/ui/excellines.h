@@ -22,7 +22,7 @@ struct ExcelLinesVariant {
   // (throwing platform::excel::WorkbookError for a file that is no workbook) and copies the
   // staged rows it accepts into the document; their status column in the staging rows.
   std::function<ExcelStaging(const QString& path)> stage = {};
-  std::function<void()> copy = {};
+  std::function<int()> copy = {};  // the lines it added
   QString statusColumn = QStringLiteral("ts_dzl");
   // An import into a table of its own instead of a document's lines: the review's title and
   // the titles of its columns after the status symbol, its staged rows (the status first,

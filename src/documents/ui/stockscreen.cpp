@@ -203,7 +203,7 @@ documents::ui::DocumentScreen::SaveOutcome StockDocumentScreen::runPreparedSave(
   }
   if (!r.message.isEmpty()) platform::info(r.message);
   // Saved; its check asks first, as the check from the pending tab does ("否" leaves it there).
-  if (r.status == documents::SaveResult::Status::CheckAsks) docs::checkAsking(*descriptor().kind, r.number);
+  if (r.status == documents::SaveResult::Status::CheckAsks) docs::checkAsking(kindOf(r.number), r.number);
   return SaveOutcome::Saved;
 }
 

@@ -219,7 +219,7 @@ documents::ui::DocumentScreen::SaveOutcome TF_Bsby::saveDocument() {
   const inventory::LossEntry entry = entryValues();
   const SaveOutcome outcome =
       runPreparedSave(inventory::prepareLossSave(*draft_, entry),
-                      [&](const QStringList& accepted) { return inventory::runLossSave(*draft_, entry, accepted); });
+                      [&](const QStringList&) { return inventory::runLossSave(*draft_, entry); });
   if (outcome == SaveOutcome::Saved) keepType_ = true;
   return outcome;
 }

@@ -37,4 +37,4 @@ std::function<documents::ExcelStaging()> TF_Kcdb_Import::read(const QString& pat
 
 Statement TF_Kcdb_Import::stagedRows() const { return inventory::stagedTransferSheet(loginState().operatorName); }
 
-void TF_Kcdb_Import::importStaged(documents::DraftLines& draft) { inventory::importStagedTransferLines(draft); }
+int TF_Kcdb_Import::importStaged(documents::DraftLines& draft) { return inventory::importStagedTransferLines(draft); }

@@ -13,7 +13,7 @@ class TF_Kcdb_Import : public StockImportDialog {
  protected:
   std::function<documents::ExcelStaging()> read(const QString& path) override;
   Statement stagedRows() const override;
-  void importStaged(documents::DraftLines& draft) override;
+  int importStaged(documents::DraftLines& draft) override;
 
  private:
   inventory::TransferSource source_;

@@ -234,4 +234,4 @@ std::function<documents::ExcelStaging()> TF_Kcpd_Import::read(const QString& pat
 
 Statement TF_Kcpd_Import::stagedRows() const { return inventory::stagedStocktakeSheet(loginState().operatorName); }
 
-void TF_Kcpd_Import::importStaged(documents::DraftLines& draft) { inventory::importStagedStocktake(draft); }
+int TF_Kcpd_Import::importStaged(documents::DraftLines& draft) { return inventory::importStagedStocktake(draft); }

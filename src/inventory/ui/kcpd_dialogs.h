@@ -91,7 +91,7 @@ class TF_Kcpd_Import : public StockImportDialog {
  protected:
   std::function<documents::ExcelStaging()> read(const QString& path) override;
   Statement stagedRows() const override;
-  void importStaged(documents::DraftLines& draft) override;
+  int importStaged(documents::DraftLines& draft) override;
 
  private:
   QString warehouse_;

@@ -117,8 +117,7 @@ bool StockImportDialog::importLines() {
     return false;
   }
   if (!draft_) return false;
-  importStaged(*draft_);
-  platform::info(documents::importSummary(staged_));
+  platform::info(documents::importSummary(documents::importedCounts(staged_, importStaged(*draft_))));
   staged_ = {};
   accept();
   return true;

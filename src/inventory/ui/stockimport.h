@@ -58,8 +58,8 @@ class StockImportDialog : public QDialog {
   virtual std::function<documents::ExcelStaging()> read(const QString& path) = 0;
   // The operator's staged rows, as cxGrid4View lists them.
   virtual Statement stagedRows() const = 0;
-  // Adds the staged rows that can be imported to the document.
-  virtual void importStaged(documents::DraftLines& draft) = 0;
+  // Adds the staged rows that can be imported to the document; the lines added.
+  virtual int importStaged(documents::DraftLines& draft) = 0;
 
   void keyPressEvent(QKeyEvent* event) override;
 

@@ -233,8 +233,9 @@ bool TF_Spxxgl_ImportFzdw::importUnits() {
     platform::info(documents::kNoRowsRead);
     return false;
   }
-  if (sideimport::applyAuxUnits(loginState().operatorName) > 0) imported_ = true;
-  platform::info(documents::importSummary(staging_));
+  const int applied = sideimport::applyAuxUnits(loginState().operatorName);
+  if (applied > 0) imported_ = true;
+  platform::info(documents::importSummary(documents::importedCounts(staging_, applied)));
   staging_ = {};
   accept();
   return true;

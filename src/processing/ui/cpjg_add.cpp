@@ -1,6 +1,7 @@
 #include "processing/ui/cpjg_add.h"
 
 #include "core/loginstate.h"
+#include "platform/messages.h"
 #include "platform/ui/modalhost.h"
 #include "processing/billpicker.h"
 #include "processing/ui/billpicker.h"
@@ -21,7 +22,9 @@ documents::ui::GoodsPickerVariant cpjgPickerVariant(const ProcessingTarget& t) {
     return platform::showModal(&dialog) == QDialog::Accepted;
   };
   v.copyStaged = [t](const documents::ui::GoodsPickRequest&) {
-    copyStagedProducts(t.draft, t.pendingNumber, loginState().operatorName);
+    QString refusal;
+    copyStagedProducts(t.draft, t.pendingNumber, loginState().operatorName, &refusal);
+    if (!refusal.isEmpty()) platform::info(refusal);
   };
   return v;
 }

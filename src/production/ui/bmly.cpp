@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/loginstate.h"
 #include "core/lookups.h"
@@ -194,9 +195,26 @@ void TF_Bmly::selectKey(QComboBox* combo, const QString& key) {
 
 documents::ui::DocumentScreen::SaveOutcome TF_Bmly::saveDocument() {
   const production::IssueEntry entry = entryValues();
-  return runPreparedSave(production::prepareIssueSave(*draft_, entry), [&](const QStringList& accepted) {
-    return production::runIssueSave(*draft_, entry, accepted);
-  });
+  const docs::Prepared p = production::prepareIssueSave(*draft_, entry);
+  const auto run = [&](const QStringList& accepted) { return production::runIssueSave(*draft_, entry, accepted); };
+  // Under moving average a save the stock guard stops (its refusal, or "否" to its question)
+  // closes the screen, whose close question follows; not when that question's "是" saves.
+  if (books::fifoCosting() || savingToClose() || !production::deptSaveRefusal(*draft_, entry).isEmpty())
+    return runPreparedSave(p, run);
+  // The guard is the refusal past the entry's own, or the question before the confirmation.
+  const bool guardRefuses = p.refused();
+  const bool guardAsks = p.questions.size() > 1;
+  if (!guardRefuses && !guardAsks) return runPreparedSave(p, run);
+  if (guardRefuses) {
+    platform::info(p.refusal);
+  } else if (platform::ask(p.questions.first())) {
+    docs::Prepared rest = p;
+    rest.questions.removeFirst();
+    return runPreparedSave(rest,
+                           [&](const QStringList& accepted) { return run(QStringList{p.questions.first()} + accepted); });
+  }
+  requestClose();
+  return SaveOutcome::Refused;
 }
 
 void TF_Bmly::receiveHandOver(const docs::DocTarget& target) {
@@ -301,7 +319,7 @@ void TF_Bmly::importLines() {
                                      .stage = [warehouse, date, op](const QString& path) {
                                        return production::stageIssueSheet(path, warehouse, date, op);
                                      },
-                                     .copy = [this] { production::importStagedIssueLines(*draft_); }};
+                                     .copy = [this] { return production::importStagedIssueLines(*draft_); }};
   documents::ui::ExcelLinesDialog dialog(v, {entryTarget(), draft_.get()}, this);
   dialog.setObjectName(QStringLiteral("TF_Bmly_Import"));
   platform::showModal(&dialog);

@@ -69,11 +69,10 @@ void TF_Scrk_Add::stageRows(const QList<int>& rows) {
   DataGrid* list = activeList();
   QStringList goods;
   for (int r : rows) goods << list->str(r, QStringLiteral("g_sn"));
-  if (const std::optional<QString> refusal = production::stageProductionGoods(target_, goods, loginState().operatorName)) {
-    platform::info(*refusal);
-    return;
-  }
+  // Those staged show, whatever was left out.
+  const std::optional<QString> refusal = production::stageProductionGoods(target_, goods, loginState().operatorName);
   reloadStaged();
+  if (refusal) platform::info(*refusal);
   tkey->setFocus();
 }
 

@@ -17,9 +17,7 @@ documents::ui::ExcelLinesVariant salesExcelVariant(SalesImportTarget target, con
           .stage = [target, context](const QString& path) {
             return stageSalesExcelRows(target, context, readSalesExcelRows(path));
           },
-          .copy = [target, draft] {
-            if (draft) copyStagedSalesRows(target, *draft);
-          },
+          .copy = [target, draft] { return draft ? copyStagedSalesRows(target, *draft) : 0; },
           .statusColumn = QStringLiteral("ghs_sn")};
 }
 

@@ -142,7 +142,7 @@ documents::TradeEntry TF_Xsth::entryValues() const {
 documents::ui::DocumentScreen::SaveOutcome TF_Xsth::saveDocument() {
   const documents::TradeEntry entry = entryValues();
   const sales::ReturnSavePrepared p = sales::prepareReturnSave(*draft_, entry);
-  return saveAsked(p.refusal, {p.question}, [&] {
+  return saveAsked(p.refusal, p.questions(), [&] {
     const documents::SaveResult r = sales::runReturnSave(*draft_, entry, wholeReturnOf_);
     wholeReturnOf_.clear();
     jsn->setText(draft_->number());

@@ -148,7 +148,8 @@ bool TF_Xsth_Sele::acceptLine(documents::EditedLine& line, double need) {
   const QString goods = request().goodsCode;
   const double factor = books::settingOn(QStringLiteral("cs_fzdw")) ? unitFactor(goods, line.unit) : 1.0;
   const sales::ReturnLineCost cost =
-      sales::returnLineCost(context_, goods, factor, line.values.qty, fifo_, heldCost_);
+      sales::returnLineCost(context_, goods, factor, line.values.qty,
+                            fifo_ && !saleNumber_.isEmpty() ? std::optional<double>(heldCost_) : std::nullopt);
   const double retail = round8(retail_);
   line.lineExtras = {{QStringLiteral("th_cbj"), cost.unitCost},  {QStringLiteral("th_zcb"), cost.totalCost},
                      {QStringLiteral("th_lsj"), retail},         {QStringLiteral("g_zhxs"), round8(factor)},

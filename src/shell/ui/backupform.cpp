@@ -177,7 +177,7 @@ void TF_Backup::FormActivate() {
   progressBar_->setValue(0);
   try {
     if (const std::optional<shell::BackupSettings> stored = shell::readBackupSettings()) {
-      tPath_->setText(stored->folder);
+      tPath_->setText(QDir::toNativeSeparators(shell::resolvedBackupFolder(stored->folder)));
       chkAuto_->setChecked(stored->autoBackup);
       chkExit_->setChecked(stored->onExit);
       tsj_->setValue(stored->hours);
@@ -219,7 +219,7 @@ void TF_Backup::backUpNow() {
                                .onExit = chkExit_->isChecked(),
                                .hours = tsj_->value(),
                                .days = comDays_->currentText(),
-                               .folder = folder});
+                               .folder = shell::storedBackupFolder(folder)});
   } catch (const SqlError& e) {
     ticker_->fail();
     platform::info(e.message());

@@ -24,6 +24,7 @@
 #include "db/datamodule.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
+#include "shell/accountsetadmin.h"
 #include "platform/paths.h"
 #include "platform/ui/launcher.h"
 #include "platform/ui/modalhost.h"
@@ -680,7 +681,16 @@ void TF_MainForm::closeEvent(QCloseEvent* event) {
     // The row left behind turns stale after three heartbeats.
   }
   const LoginState& state = loginState();
-  if (shell::exitNeedsBackup(state.autoBackupOn, state.backupOnExit)) backupDatabase();
+  if (shell::exitNeedsBackup(state.autoBackupOn, state.backupOnExit)) {
+    // A backup that cannot be made says so before the program closes.
+    QString failure;
+    try {
+      failure = shell::exitBackupFailure(backupDatabase());
+    } catch (const SqlError& e) {
+      failure = shell::accountsetadmin::backupFailedText(e.message());
+    }
+    if (!failure.isEmpty()) platform::info(failure);
+  }
   appClosing_ = QStringLiteral("1");
   endProgram();
   event->accept();
