@@ -7,6 +7,7 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "core/bookslinks.h"
 #include "core/fifo.h"
@@ -679,6 +680,24 @@ void makeBatchesFromLedger(const QString& number, const QString& flag, const QSt
 
 void makeBatchesFromNewRows(const QString& number, const QString& flag, qlonglong afterId, const QString& day) {
   insertBatchesFromLedger(number, flag, day, QStringLiteral("gl_zje"), false, QStringLiteral("id2"), afterId);
+}
+
+void valueRowsAtPieces(const QString& number, const QString& flag, const PieceValues& values, bool costColumns) {
+  const Rows rows = select(QStringLiteral("select id,gl_sl from jxc_goodslist where gl_djh=? and gl_flag=? order by id"),
+                           {number, flag});
+  const QString update =
+      QStringLiteral("update jxc_goodslist set gl_je=?,gl_zje=?,gl_dj=?,gl_taxdj=?") +
+      (costColumns ? QStringLiteral(",gl_zcb=?,gl_cbj=?") : QString()) + QStringLiteral(" where id=?");
+  for (int i = 0; i < rows.size() && i < static_cast<int>(values.size()); ++i) {
+    if (!values[i]) continue;
+    const double quantity = rows.num(i, 1), taken = *values[i];
+    const double value = round8(quantity < 0 ? -taken : taken);
+    const double unit = isZero(quantity) ? 0.0 : round8(std::fabs(taken / quantity));
+    QVariantList params{value, value, unit, unit};
+    if (costColumns) params << value << unit;
+    params << rows.integer(i, 0);
+    books::write(update, params);
+  }
 }
 
 void dropEmptyStockRows(const QString& warehouse, const QStringList& goods) {
