@@ -700,6 +700,37 @@ void valueRowsAtPieces(const QString& number, const QString& flag, const PieceVa
   }
 }
 
+double revalueWalkedRowsAtPieces(const QString& number, const QString& flag, const PieceValues& values) {
+  const Rows rows = select(QStringLiteral("select id,gl_sl,gl_je,g_sn,ck_sn,gl_kdrq from jxc_goodslist where gl_djh=? "
+                                          "and gl_flag=? order by id"),
+                           {number, flag});
+  PieceValues changed(values.size());
+  std::vector<std::array<QString, 3>> walks;  // goods, warehouse, date
+  double sum = 0;
+  for (int i = 0; i < rows.size(); ++i) {
+    const size_t k = static_cast<size_t>(i);
+    const double quantity = rows.num(i, 1);
+    double value = rows.num(i, 2);
+    if (k < values.size() && values[k]) {
+      value = round8(quantity < 0 ? -*values[k] : *values[k]);
+      if (std::fabs(value - rows.num(i, 2)) > 0.000000005) {
+        changed[k] = values[k];
+        const std::array<QString, 3> walk{rows.str(i, 3), rows.str(i, 4), rows.str(i, 5)};
+        if (std::find(walks.begin(), walks.end(), walk) == walks.end()) walks.push_back(walk);
+      }
+    }
+    sum = round8(sum + value);
+  }
+  if (walks.empty()) return sum;
+  valueRowsAtPieces(number, flag, changed, false);
+  // A ledger walked from the earliest of its rows' dates walks the later ones too.
+  std::sort(walks.begin(), walks.end());
+  for (size_t i = 0; i < walks.size(); ++i)
+    if (i == 0 || walks[i][0] != walks[i - 1][0] || walks[i][1] != walks[i - 1][1])
+      recalcMovingAverageFrom(walks[i][0], walks[i][1], walks[i][2], flag);
+  return sum;
+}
+
 void dropEmptyStockRows(const QString& warehouse, const QStringList& goods) {
   for (const QString& g : goods)
     books::write(

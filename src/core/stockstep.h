@@ -189,6 +189,11 @@ void makeBatchesFromNewRows(const QString& number, const QString& flag, qlonglon
 using PieceValues = std::vector<std::optional<double>>;
 void valueRowsAtPieces(const QString& number, const QString& flag, const PieceValues& values, bool costColumns);
 
+// The same for rows already walked (kinds that draw on the batches after their stock step):
+// each row whose value changes is rewritten, and its ledger walked again from its date.
+// Answers the sum of the rows' values (signed) after it.
+double revalueWalkedRowsAtPieces(const QString& number, const QString& flag, const PieceValues& values);
+
 // A stock row of the goods in the warehouse that holds nothing (no quantity, no value) and
 // that no ledger row names any more is deleted: the row a posting made goes with its cancel.
 void dropEmptyStockRows(const QString& warehouse, const QStringList& goods);
