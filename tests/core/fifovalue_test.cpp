@@ -4,6 +4,8 @@
 // before the receipt it drew on, under both cost methods.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "cancelbooks.h"
 #include "checkfixtures.h"
 #include "core/comm.h"
@@ -137,6 +139,68 @@ TEST_P(FifoValue, ProductionReturnSpanningTwoBatches) {
 // 13.64 over the 9 left, 122.76.
 TEST_P(FifoValue, SaleDatedBeforeTheReceiptItDrewOnUnderFifo) { saleBeforeReceipt(1, 140); }
 TEST_P(FifoValue, SaleDatedBeforeTheReceiptItDrewOnUnderMovingAverage) { saleBeforeReceipt(0, 122.76); }
+
+// Every kind that takes from the batches, with 10 at 5 and 10 at 8 in stock and a line of 12
+// that spans them at a price of neither: after the check the pieces are worth 10 × 5 + 2 × 8 =
+// 66, the document's rows of the goods carry that (in and out alike), and the books hold by
+// value; after the cancel they hold again, worth the 130 they started with.
+TEST_P(FifoValue, EveryKindThatTakesFromBatchesCarriesThePiecesValue) {
+  struct Case {
+    const char* name;
+    const char* kind;
+    std::function<QString()> store;
+    QString question = {};  // "" = the standard confirmation
+  };
+  const std::vector<Case> cases = {
+      {"sale", "XS",
+       [] {
+         DocHeader h;
+         h.date = kDay;
+         return storeSale(h, {{kG, 12, 20}});
+       }},
+      {"purchase return", "CT",
+       [] {
+         DocHeader h;
+         h.date = kDay;
+         return storePurchaseReturn(h, {{kG, 12, 6}});
+       },
+       QStringLiteral("您的操作将取消当前选单据?%1，确认吗？")},
+      {"department issue", "LY", [] { return checkfix::storeDeptIssue(kDay, kMain, {{kG, 12, 5}}); }},
+      {"production return", "ST", [] { return checkfix::storeProductionReturn(kDay, kMain, {{kG, 12, 5}}); }},
+      {"loss", "BS", [] { return checkfix::storeLoss(kDay, kMain, {{kG, 12, 5}}); }},
+      {"transfer", "DB", [] { return checkfix::storeTransfer(kDay, kMain, kSecond, {{kG, 12, 5}}); }},
+      {"processing materials", "JG",
+       [] { return checkfix::storeProcessingOrder(kDay, kMain, {{kE, 2, 15}}, {{kG, 12, 5, kE}}); }},
+      {"outsourcing materials", "WF",
+       [] { return checkfix::storeOutsourcingOrder(kDay, kMain, {kC, 4, 4}, {{kG, 12, 5}}); },
+       QStringLiteral("您的操作将取消该单据及\r\n\r\n物料调整信息与本单据有关的信息，\r\n\r\n确定取消审核吗？")},
+  };
+  books(1);
+  receive("2023-05-05", 10, 5);
+  receive("2023-05-06", 10, 8);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const docs::DocumentKind& kind = docs::kind(c.kind);
+    const QString n = c.store();
+    const docs::Prepared p = docs::prepareCheck(kind, n);
+    expectPosted(docs::runCheck(kind, n, {.accepted = p.questions}));
+    EXPECT_NEAR(num("select sum(gl_sl*gl_cbj) from jxc_cklist where gl_djh=? and g_sn=?", {n, kG}), 66, 1e-8);
+    EXPECT_GE(count("select count(*) from jxc_cklist where gl_djh=? and g_sn=?", {n, kG}), 2);
+    // What left the warehouse: an issue's rows carry it as their cost, the others as their amount.
+    const bool issue = QString::fromLatin1(c.kind) == QLatin1String("XS") || QString::fromLatin1(c.kind) == QLatin1String("LY");
+    EXPECT_NEAR(num(issue ? "select sum(gl_zcb) from jxc_goodslist where gl_djh=? and g_sn=? and ck_sn=?"
+                          : "select sum(gl_je) from jxc_goodslist where gl_djh=? and g_sn=? and ck_sn=?",
+                    {n, kG, kMain}),
+                issue ? 66 : -66, 1e-8);
+    EXPECT_NEAR(stock("kc_zcb"), 64, 1e-8);
+    expectSoundBooks();
+    const QString question = c.question.contains(QLatin1String("%1")) ? c.question.arg(n) : c.question;
+    EXPECT_TRUE(cancelConfirmed(kind, n, question));
+    EXPECT_NEAR(stock("kc_zsl"), 20, 1e-8);
+    EXPECT_NEAR(stock("kc_zcb"), 130, 1e-8);
+    expectSoundBooks();
+  }
+}
 
 VERINTO_ENGINES(FifoValue);
 
