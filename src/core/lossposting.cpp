@@ -98,7 +98,8 @@ void postLossOrOverflow(const LossOrOverflow& k, const QString& number) {
   const bool fifo = fifoCosting();
   if (fifo && k.loss)
     sum = stock::revalueWalkedRowsAtPieces(
-        number, x, consumeDocumentLines(number, QStringLiteral("jxc_bssp"), QStringLiteral("bs_sl"), warehouse, day, x));
+        number, x, consumeDocumentLines(number, QStringLiteral("jxc_bssp"), QStringLiteral("bs_sl"), warehouse, day, x),
+        true);
   if (sum != 0)
     books::write(
         QStringLiteral("insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc,fy_flag,de_sn,"

@@ -700,7 +700,8 @@ void valueRowsAtPieces(const QString& number, const QString& flag, const PieceVa
   }
 }
 
-double revalueWalkedRowsAtPieces(const QString& number, const QString& flag, const PieceValues& values) {
+double revalueWalkedRowsAtPieces(const QString& number, const QString& flag, const PieceValues& values,
+                                 bool monthSummary) {
   const Rows rows = select(QStringLiteral("select id,gl_sl,gl_je,g_sn,ck_sn,gl_kdrq from jxc_goodslist where gl_djh=? "
                                           "and gl_flag=? order by id"),
                            {number, flag});
@@ -715,6 +716,8 @@ double revalueWalkedRowsAtPieces(const QString& number, const QString& flag, con
       value = round8(quantity < 0 ? -*values[k] : *values[k]);
       if (std::fabs(value - rows.num(i, 2)) > 0.000000005) {
         changed[k] = values[k];
+        // The month's summary took the row's value as posted: it follows.
+        if (monthSummary) cancel::addMonthSummary(rows.str(i, 5).left(7), rows.str(i, 4), 0, value - rows.num(i, 2));
         const std::array<QString, 3> walk{rows.str(i, 3), rows.str(i, 4), rows.str(i, 5)};
         if (std::find(walks.begin(), walks.end(), walk) == walks.end()) walks.push_back(walk);
       }

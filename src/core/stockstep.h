@@ -191,8 +191,10 @@ void valueRowsAtPieces(const QString& number, const QString& flag, const PieceVa
 
 // The same for rows already walked (kinds that draw on the batches after their stock step):
 // each row whose value changes is rewritten, and its ledger walked again from its date.
+// With `monthSummary` the month's summary, which took the rows' values as posted, follows.
 // Answers the sum of the rows' values (signed) after it.
-double revalueWalkedRowsAtPieces(const QString& number, const QString& flag, const PieceValues& values);
+double revalueWalkedRowsAtPieces(const QString& number, const QString& flag, const PieceValues& values,
+                                 bool monthSummary);
 
 // A stock row of the goods in the warehouse that holds nothing (no quantity, no value) and
 // that no ledger row names any more is deleted: the row a posting made goes with its cancel.

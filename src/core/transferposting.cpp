@@ -76,6 +76,6 @@ void postTransfer(const QString& number) {
       consumeDocumentLines(number, QStringLiteral("jxc_dbsp"), QStringLiteral("db_zsl"), sending, day, QStringLiteral("db"));
   const stock::PieceValues leaving = values;
   values.insert(values.end(), leaving.begin(), leaving.end());  // the arriving rows, then the leaving ones
-  stock::revalueWalkedRowsAtPieces(number, QStringLiteral("db"), values);
+  stock::revalueWalkedRowsAtPieces(number, QStringLiteral("db"), values, true);
   stock::makeBatchesFromLedger(number, QStringLiteral("db"), day, QStringLiteral("gl_je"));
 }
