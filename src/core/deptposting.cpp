@@ -27,16 +27,18 @@ void forEachLineBatch(const QString& number, const std::function<void(const Rows
   }
 }
 
-// The lines take the batches of the issue's warehouse, each piece at the line's cost per
-// base unit.
-void consumeIssueLines(const QString& number, const QString& warehouse, const QString& day) {
+// The lines take the batches of the issue's warehouse, each piece at its batch's cost (what no
+// batch covers at the line's cost per base unit).  Answers each line's value, in line order.
+stock::PieceValues consumeIssueLines(const QString& number, const QString& warehouse, const QString& day) {
+  stock::PieceValues values;
   books::write(QStringLiteral("update jxc_bmlysp set idck=-1*id where (idck=0 or idck is null) and gl_djh=?"),
                {number});
   books::write(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
   forEachLineBatch(number, [&](const Rows& lines, int i, double perBase) {
-    consumeDeptIssueLots(number, lines.str(i, 2), warehouse, day, lines.str(i, 1), lines.str(i, 4), lines.str(i, 0),
-                         lines.num(i, 3), perBase);
+    values.push_back(consumeDeptIssueLots(number, lines.str(i, 2), warehouse, day, lines.str(i, 1), lines.str(i, 4),
+                                          lines.str(i, 0), lines.num(i, 3), perBase));
   });
+  return values;
 }
 
 // One goods-ledger row per line of the number, in line order: the base quantity and the
@@ -129,9 +131,10 @@ std::vector<std::pair<qlonglong, double>> returnedPerIssueLine(const QString& nu
 }
 
 // Under FIFO each return line gives its base quantity back to the pieces its issue line took
-// (a line naming none takes its issue line's key) and becomes a batch of its own, every
-// piece at the line's cost per base unit.
-void returnLinesToBatches(const QString& number, const QString& warehouse, const QString& day) {
+// (a line naming none takes its issue line's key), each at the cost it carried, and becomes a
+// batch of its own at that value.  Answers each line's value, in line order.
+stock::PieceValues returnLinesToBatches(const QString& number, const QString& warehouse, const QString& day) {
+  stock::PieceValues values;
   books::write(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
   books::write(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
   books::write(QStringLiteral(
@@ -139,9 +142,16 @@ void returnLinesToBatches(const QString& number, const QString& warehouse, const
                    "where (idck=0 or idck is null) and gl_djh=?"),
                {number});
   forEachLineBatch(number, [&](const Rows& lines, int i, double perBase) {
-    returnDeptIssueLots(number, lines.str(i, 2), warehouse, day, lines.str(i, 1), lines.str(i, 4), lines.str(i, 0),
-                        lines.num(i, 3), perBase);
+    values.push_back(returnDeptIssueLots(number, lines.str(i, 2), warehouse, day, lines.str(i, 1), lines.str(i, 4),
+                                         lines.str(i, 0), lines.num(i, 3), perBase));
   });
+  return values;
+}
+
+double sumOf(const stock::PieceValues& values) {
+  double sum = 0;
+  for (const std::optional<double>& v : values) sum = round8(sum + v.value_or(0));
+  return sum;
 }
 
 }  // namespace
@@ -150,14 +160,19 @@ void postDeptIssue(const QString& number) {
   StatementScope scope;
   const DeptHeader h = readDeptHeader(number);
 
-  // The batches are drawn before the ledger rows exist.
-  if (fifoCosting()) consumeIssueLines(number, h.warehouse, h.date.left(10));
+  // The batches are drawn before the ledger rows exist.  Under FIFO what leaves is what its
+  // pieces were worth: the rows and the department's expense carry that, not the price the
+  // lines were entered at.
+  const bool fifo = fifoCosting();
+  stock::PieceValues values;
+  if (fifo) values = consumeIssueLines(number, h.warehouse, h.date.left(10));
 
   books::write(QStringLiteral("update jxc_bmlysp set id2=id,ly_qxsl=0,ly_hhsl=0 where gl_djh=?"), {number});
   insertDeptLedgerRows(QStringLiteral("ly"), 1, number, h.departmentName);
+  if (fifo) stock::valueRowsAtPieces(number, QStringLiteral("ly"), values, true);
   postDeptRows(number, QStringLiteral("ly"), h, QStringLiteral("增加已审核部门领用单"));
   if (h.hasTotal)
-    bookDeptCost(number, h, -h.total, QStringLiteral("费用"), QStringLiteral("1"),
+    bookDeptCost(number, h, -(fifo ? sumOf(values) : h.total), QStringLiteral("费用"), QStringLiteral("1"),
                  QStringLiteral("领用单") + number + QStringLiteral("成本支出"));
 }
 
@@ -168,17 +183,22 @@ void postDeptReturn(const QString& number) {
   const DeptHeader h = readDeptHeader(number);
   const std::vector<std::pair<qlonglong, double>> back = returnedPerIssueLine(number);
 
-  if (fifoCosting()) returnLinesToBatches(number, h.warehouse, h.date.left(10));
+  const bool fifo = fifoCosting();
+  stock::PieceValues values;
+  if (fifo) values = returnLinesToBatches(number, h.warehouse, h.date.left(10));
   insertDeptLedgerRows(QStringLiteral("lt"), -1, number, h.departmentName);
+  if (fifo) stock::valueRowsAtPieces(number, QStringLiteral("lt"), values, true);
   for (const auto& [line, qty] : back)
     books::write(QStringLiteral("update jxc_bmlysp set ly_hhsl=") +
                      sqlRound(QStringLiteral("coalesce(ly_hhsl,0)+?"), 8) + QStringLiteral(" where id=?"),
                  {qty, line});
   postDeptRows(number, QStringLiteral("lt"), h, QStringLiteral("增加已审核部门退回单"));
-  // The returned cost is the department's income: the document's own lines.
+  // The returned cost is the department's income: the document's own lines, under FIFO what
+  // the pieces taken back were worth.
   if (h.hasTotal)
     bookDeptCost(number, h,
-                 scalarNum(QStringLiteral("select sum(ly_zje) from jxc_bmlysp where gl_djh=?"), {number}),
+                 fifo ? sumOf(values)
+                      : scalarNum(QStringLiteral("select sum(ly_zje) from jxc_bmlysp where gl_djh=?"), {number}),
                  QStringLiteral("收入"), QStringLiteral("2"),
                  QStringLiteral("退回单") + number + QStringLiteral("成本收入"));
 }

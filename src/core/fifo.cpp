@@ -312,10 +312,10 @@ void returnSaleLots(const QString& returnNumber, const QString& goods, const QSt
                {unit, unit, line});
 }
 
-void consumeProductionLots(const QString& number, const QString& goods, const QString& warehouse,
-                           const QString& date, const QString& link, const QString& sourceNumber,
-                           const QString& code, double quantity, LotRun* run) {
-  if (isZero(quantity)) return;
+double consumeProductionLots(const QString& number, const QString& goods, const QString& warehouse,
+                             const QString& date, const QString& link, const QString& sourceNumber,
+                             const QString& code, double quantity, LotRun* run) {
+  if (isZero(quantity)) return 0;
   const qlonglong l = linkValue(link);
   Call c = makeCall(number, goods, warehouse, date, code, l, quantity, LotRun::stateOf(run, warehouse));
   // The production batch the line names, in any warehouse.
@@ -337,27 +337,29 @@ void consumeProductionLots(const QString& number, const QString& goods, const QS
                    std::nullopt, Id2::Zero);
   if (c.q > 0) {
     Call rest = makeCall(number, goods, warehouse, date, code, l, c.q, c.run);
-    consumeLotsCall(rest, l, true, Id2::Zero);
+    return round8(c.running + consumeLotsCall(rest, l, true, Id2::Zero).cost);
   }
+  return c.running;
 }
 
-void consumeDeptIssueLots(const QString& issueNumber, const QString& goods, const QString& warehouse,
+double consumeDeptIssueLots(const QString& issueNumber, const QString& goods, const QString& warehouse,
                           const QString& date, const QString& link, const QString& layerNumber,
-                          const QString& lineId, double quantity, double unitCost) {
+                            const QString& lineId, double quantity, double unitCost) {
   Q_UNUSED(lineId);
-  if (isZero(quantity)) return;
+  if (isZero(quantity)) return 0;
   const qlonglong l = linkValue(link);
   Call c = makeCall(issueNumber, goods, warehouse, date, QStringLiteral("ly"), l, quantity);
-  takeFromLayers(c, layersNamed(c, layerNumber, l), unitCost, Id2::Zero);
-  if (c.q > 0) takeFromLayers(c, openLayers(c), unitCost, Id2::Zero);
+  takeFromLayers(c, layersNamed(c, layerNumber, l), std::nullopt, Id2::Zero);
+  if (c.q > 0) takeFromLayers(c, openLayers(c), std::nullopt, Id2::Zero);
   settleShortfall(c, unitCost, Id2::Zero, QStringLiteral("LY"));
   books::write(QStringLiteral("update jxc_cklist set id2=id where gl_djh=?"), {issueNumber});
+  return c.running;
 }
 
-void returnDeptIssueLots(const QString& returnNumber, const QString& goods, const QString& warehouse,
+double returnDeptIssueLots(const QString& returnNumber, const QString& goods, const QString& warehouse,
                          const QString& date, const QString& link, const QString& issueNumber,
-                         const QString& lineId, double quantity, double unitCost) {
-  if (isZero(quantity)) return;
+                           const QString& lineId, double quantity, double unitCost) {
+  if (isZero(quantity)) return 0;
   const qlonglong l = linkValue(link);
   Call c = makeCall(returnNumber, goods, warehouse, date, QStringLiteral("lt"), l, quantity);
   giveBackToPieces(c,
@@ -365,22 +367,23 @@ void returnDeptIssueLots(const QString& returnNumber, const QString& goods, cons
                                       QStringLiteral("where gl_flag='ly' and gl_sysl>0 and g_sn=? and gl_djh=? and "
                                                      "ckid=? order by gl_kdrq desc,id desc"),
                                   {goods, issueNumber, l}),
-                   unitCost);
+                   std::nullopt);
   if (c.q > 0)
     giveBackToPieces(c,
                      loadCandidates(QString::fromLatin1(kPieceColumns) +
                                         QStringLiteral("where gl_flag='ly' and gl_sysl>0 and g_sn=? and ck_sn=? "
                                                        "order by gl_kdrq,id"),
                                     {goods, warehouse}),
-                     unitCost);
-  double total = c.running;
-  if (c.q > 0) total += c.q * unitCost;
-  // Named by the return line's id, as a sales return's layer is.
+                     std::nullopt);
+  const double total = round8(c.q > 0 ? c.running + c.q * unitCost : c.running);
+  // Named by the return line's id, as a sales return's layer is; it holds what came back at
+  // what it cost.
   books::write(
       QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,gl_sysl,gl_dqkc,ck_sn,"
                      "id2) values ('lt',?,?,?,?,?,?,?,0,?,?)"),
-      {returnNumber, day(date), goods, round8(unitCost), round8(quantity), round8(total), round8(quantity), warehouse,
-       lineId.toLongLong()});
+      {returnNumber, day(date), goods, round8(total / round8(quantity)), round8(quantity), total, round8(quantity),
+       warehouse, lineId.toLongLong()});
+  return total;
 }
 
 namespace {
@@ -466,9 +469,9 @@ void writeMaterialLineCosts(const QString& table, const std::vector<MaterialLine
   for (const MaterialLineCost& l : lines) books::write(update, {l.unit, l.perProduct, l.total, l.id});
 }
 
-void consumeScrapLots(const QString& orderNumber, const QString& goods, const QString& warehouse,
-                      const QString& date, const QString& link, double quantity) {
-  if (isZero(quantity)) return;
+double consumeScrapLots(const QString& orderNumber, const QString& goods, const QString& warehouse,
+                        const QString& date, const QString& link, double quantity) {
+  if (isZero(quantity)) return 0;
   const qlonglong l = linkValue(link);
   // Every piece carries the scrapped line's link (ckid), by which its reversal finds them.
   Call c = makeCall(orderNumber, goods, warehouse, date, QStringLiteral("bf"), l, quantity);
@@ -479,6 +482,7 @@ void consumeScrapLots(const QString& orderNumber, const QString& goods, const QS
                                 {goods, warehouse, orderNumber, l}),
                  std::nullopt, Id2::Zero);
   if (c.q > 0) consumeLotsCall(c, l, false, Id2::Zero);
+  return c.running;
 }
 
 

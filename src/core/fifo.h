@@ -83,20 +83,25 @@ void returnSaleLots(const QString& returnNumber, const QString& goods, const QSt
 
 // A production return's line: first from the production ("sc") batch it names (the receipt's
 // number and the batch's link) in any warehouse, then from the oldest production batches of
-// the warehouse, then as consumeLots.  With a run, in the run's memory (see LotRun).
-void consumeProductionLots(const QString& number, const QString& goods, const QString& warehouse,
-                           const QString& date, const QString& link, const QString& sourceNumber,
-                           const QString& code, double quantity, LotRun* run = nullptr);
+// the warehouse, then as consumeLots.  With a run, in the run's memory (see LotRun).  Answers
+// the value of the pieces taken (a shortfall at the reference purchase price).
+double consumeProductionLots(const QString& number, const QString& goods, const QString& warehouse,
+                             const QString& date, const QString& link, const QString& sourceNumber,
+                             const QString& code, double quantity, LotRun* run = nullptr);
 
-// Department issues: every piece valued at the caller's unit cost.
-void consumeDeptIssueLots(const QString& issueNumber, const QString& goods, const QString& warehouse,
-                          const QString& date, const QString& link, const QString& layerNumber,
-                          const QString& lineId, double quantity, double unitCost);
-// Department returns: gives back to the issue's pieces and makes a layer of the whole
-// quantity (named by the return number and the return line's id).
-void returnDeptIssueLots(const QString& returnNumber, const QString& goods, const QString& warehouse,
-                         const QString& date, const QString& link, const QString& issueNumber,
-                         const QString& lineId, double quantity, double unitCost);
+// Department issues: the batch the line names first, then the oldest; every piece at its
+// batch's cost, a quantity no batch covers at the caller's unit cost.  Answers the value of
+// the pieces: what the issue's row and the department's expense carry.
+double consumeDeptIssueLots(const QString& issueNumber, const QString& goods, const QString& warehouse,
+                            const QString& date, const QString& link, const QString& layerNumber,
+                            const QString& lineId, double quantity, double unitCost);
+// Department returns: gives back to the issue's pieces, newest first, each at the cost it
+// carried (a quantity no piece takes back at the caller's unit cost), and makes a layer of the
+// whole quantity at that value (named by the return number and the return line's id).
+// Answers the value given back.
+double returnDeptIssueLots(const QString& returnNumber, const QString& goods, const QString& warehouse,
+                           const QString& date, const QString& link, const QString& issueNumber,
+                           const QString& lineId, double quantity, double unitCost);
 
 // Material cost of a processing or outsourcing order: mode "1" consumes, anything else only
 // prices; writes one row of jxc_scjgdwshpl either way.
@@ -132,9 +137,9 @@ void writeMaterialLineCosts(const QString& table, const std::vector<MaterialLine
 
 // Scrap of a processed product line: first from the batch the order's check made for the
 // line (the order's number and the line's link), then the oldest.  Every piece carries the
-// line's link as its ckid.
-void consumeScrapLots(const QString& orderNumber, const QString& goods, const QString& warehouse,
-                      const QString& date, const QString& link, double quantity);
+// line's link as its ckid.  Answers the value of the pieces.
+double consumeScrapLots(const QString& orderNumber, const QString& goods, const QString& warehouse,
+                        const QString& date, const QString& link, double quantity);
 // Its reversal: the scrap pieces of that line go back to their layers and are deleted.
 void restoreScrapLots(const QString& orderNumber, const QString& goods, const QString& link);
 

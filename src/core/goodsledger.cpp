@@ -117,13 +117,17 @@ void step(WalkState& st, const RowRule& code, const Method& method, double s, do
           const WalkSettings& ws) {
   const MovementRule& rule = *code.rule;
   double qa = 0, va = 0;
-  // Quantity.  Inbound stock meeting a negative running quantity (or the reverse) is
-  // averaged over absolute quantities and values.
+  // Quantity.  Inbound stock meeting a negative running quantity is averaged over absolute
+  // quantities and values, so that a receipt after a sale below zero gives a sound average.
+  // An outgoing row over positive stock takes its own amount off: taken as absolute, a
+  // return at another price would add its amount to what stays.
+  bool crossing = false;  // the row's quantity and the running quantity have opposite signs
   if (rule.walk == Walk::Adds) {
     qa = st.q;
     va = st.v;
     double sa = s, ja = je;
-    if ((s > 0 && st.q < 0) || (s < 0 && st.q > 0)) {
+    crossing = (s > 0 && st.q < 0) || (s < 0 && st.q > 0);
+    if (s > 0 && st.q < 0) {
       qa = std::fabs(qa);
       va = std::fabs(va);
       sa = std::fabs(sa);
@@ -141,7 +145,8 @@ void step(WalkState& st, const RowRule& code, const Method& method, double s, do
     if (!isZero(st.q)) st.p = std::fabs(va / qa);
   }
   // Own-price rule: a row that brings the quantity exactly to zero prices at its own price.
-  if (applies(rule.ownPrice, s) && isZero(st.q) && !isZero(qa)) st.p = std::fabs(dj);
+  // (An outgoing row that empties the stock is such a row too.)
+  if (applies(rule.ownPrice, s) && isZero(st.q) && (crossing || !isZero(qa))) st.p = std::fabs(dj);
   st.p = roundTo(st.p, ws.moneyDecimals);
   st.q = roundTo(st.q, ws.qtyDecimals);
   // Value.
@@ -149,11 +154,14 @@ void step(WalkState& st, const RowRule& code, const Method& method, double s, do
     st.v = st.v - zcb;
   else
     st.v = st.v + je;
+  // Under FIFO the running value is what came in less what went out, in date order: a sale
+  // dated before the receipt it drew on dips below zero for a while, and giving the value the
+  // quantity's sign there would make value out of nothing.
   if (method.movingAverage) {
     st.v = st.p * st.q;
   } else if (!isZero(st.q)) {
     st.p = std::fabs(st.v / st.q);
-    if (!isZero(st.v) && ((st.v > 0) != (st.q > 0))) st.v = -st.v;
+    if (!method.fifo && !isZero(st.v) && ((st.v > 0) != (st.q > 0))) st.v = -st.v;
   }
   st.v = roundTo(st.v, ws.totalDecimals);
 }

@@ -7,8 +7,10 @@
 
 using namespace books;
 
-void consumeDocumentLines(const QString& number, const QString& lineTable, const QString& qtyColumn,
-                          const QString& warehouse, const QString& day, const QString& code, bool unchosenTakesOldest) {
+std::vector<std::optional<double>> consumeDocumentLines(const QString& number, const QString& lineTable,
+                                                        const QString& qtyColumn, const QString& warehouse,
+                                                        const QString& day, const QString& code,
+                                                        bool unchosenTakesOldest) {
   Rows lines = select(QStringLiteral("select id,g_sn,") + qtyColumn + QStringLiteral(",idck,gl_djh2 from ") + lineTable +
                           QStringLiteral(" where gl_djh=? order by id"),
                       {number});
@@ -17,18 +19,21 @@ void consumeDocumentLines(const QString& number, const QString& lineTable, const
   exec(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
   // Every line's pieces are taken in memory and written together.
   LotRun run(lineTable, number, warehouse);
+  std::vector<std::optional<double>> values(static_cast<size_t>(lines.size()));
   for (int i = 0; i < lines.size(); ++i) {
     const QString goods = lines.str(i, 1), source = lines.str(i, 4);
     const qlonglong chosen = lines.integer(i, 3);
     if (goods == kBalancingGoods || isZero(lines.num(i, 2))) continue;
-    stock::consumeBatches(stock::Movement{.goods = goods,
+    values[static_cast<size_t>(i)] = stock::consumeBatches(stock::Movement{.goods = goods,
                                           .warehouse = warehouse,
                                           .quantity = -lines.num(i, 2),
                                           .flag = code,
                                           .number = number,
                                           .date = day,
                                           .link = chosen != 0 ? chosen : lines.integer(i, 0)},
-                          source, chosen != 0 || (!source.isEmpty() && !unchosenTakesOldest), &run);
+                          source, chosen != 0 || (!source.isEmpty() && !unchosenTakesOldest), &run)
+                                         .cost;
   }
   run.write();
+  return values;
 }

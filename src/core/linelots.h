@@ -1,5 +1,7 @@
 #pragma once
 #include <QString>
+#include <optional>
+#include <vector>
 
 // The FIFO consumption of an outbound stock document's lines (losses, transfers): each line takes first from the batch it names (gl_djh2, idck), the rest from
 // the oldest batches of the warehouse; a line that named no batch names itself (idck = id)
@@ -10,6 +12,9 @@
 // consumption rows' flag.  `unchosenTakesOldest`: a line that chose no batch takes from the
 // oldest ones only, even when it names a source document (purchase returns).  Lines of the
 // balancing goods and of no quantity take nothing.
-void consumeDocumentLines(const QString& number, const QString& lineTable, const QString& qtyColumn,
-                          const QString& warehouse, const QString& day, const QString& code,
-                          bool unchosenTakesOldest = false);
+// Answers, for each line in line order, the value of the pieces it took (none for a line that
+// took nothing).
+std::vector<std::optional<double>> consumeDocumentLines(const QString& number, const QString& lineTable,
+                                                        const QString& qtyColumn, const QString& warehouse,
+                                                        const QString& day, const QString& code,
+                                                        bool unchosenTakesOldest = false);

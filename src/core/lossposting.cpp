@@ -93,6 +93,13 @@ void postLossOrOverflow(const LossOrOverflow& k, const QString& number) {
            QStringLiteral("种商品"));
 
   sum = round8(sum);
+  // Under FIFO a loss draws on its batches now: its rows, and the expense, carry what the
+  // pieces were worth, whatever price the lines name.
+  const bool fifo = fifoCosting();
+  if (fifo && k.loss)
+    sum = stock::revalueWalkedRowsAtPieces(
+        number, x, consumeDocumentLines(number, QStringLiteral("jxc_bssp"), QStringLiteral("bs_sl"), warehouse, day, x),
+        true);
   if (sum != 0)
     books::write(
         QStringLiteral("insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc,fy_flag,de_sn,"
@@ -100,12 +107,7 @@ void postLossOrOverflow(const LossOrOverflow& k, const QString& number) {
         {number, date, k.expense, sum, handler, QString(k.docWord + number + QStringLiteral("成本差额")), op, k.expense,
          k.expenseFlag});
 
-  if (!fifoCosting()) return;
-  if (k.loss) {
-    consumeDocumentLines(number, QStringLiteral("jxc_bssp"), QStringLiteral("bs_sl"), warehouse, day, x);
-  } else {
-    stock::makeBatchesFromLedger(number, x, day, QStringLiteral("gl_je"));
-  }
+  if (fifo && !k.loss) stock::makeBatchesFromLedger(number, x, day, QStringLiteral("gl_je"));
 }
 
 // A check of a number whose header is gone (deleted meanwhile by another operator) posts

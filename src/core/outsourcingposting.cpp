@@ -110,8 +110,10 @@ void postOutsourcingOrder(const QString& number) {
   Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_zje,gl_kdrq,gl_flag,ck_sn from jxc_goodslist where "
                                     "gl_djh=? and gl_flag='wp' order by id"),
                      {number});
+  // The materials' rows are no cost code: the goods row moves its total stock only, its
+  // average stays.
   stock::Step step;
-  step.postAll(stock::movementsOf(rows, {.monthSummary = true, .refreshAverage = true}, 1));
+  step.postAll(stock::movementsOf(rows, {.monthSummary = true}, 1));
   writeLog(QStringLiteral("增加已审核外发加工单") + number + QStringLiteral("，共") + QString::number(rows.size()) +
            QStringLiteral("种配料"));
 }

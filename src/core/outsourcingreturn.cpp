@@ -117,8 +117,9 @@ void writeReturn(const QString& order, const QString& product, qlonglong link) {
     throw CoreError(QStringLiteral("单据") + order + QStringLiteral("的配料或其仓库不存在，不能退回配料！"));
 
   ensureDiscountGoodsStockRows(r.date.left(7));
+  // The materials' rows are no cost code: the goods row moves its total stock only.
   stock::Step step;
-  step.postAll(stock::movementsOf(rows, {.monthSummary = true, .refreshAverage = true}, 1));
+  step.postAll(stock::movementsOf(rows, {.monthSummary = true}, 1));
   writeLog(QStringLiteral("外发加工单退回剩余数量：") + order + QStringLiteral("，共") + core_detail::numberText(r.open) +
            QStringLiteral("个产品的对应配料数量"));
   if (fifoCosting()) stock::makeBatchesFromNewRows(order, QStringLiteral("wp"), lastRow, r.date.left(10));

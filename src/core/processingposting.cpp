@@ -67,9 +67,22 @@ void consumeMaterials(const QString& number, const OrderHeader& h) {
                                            "jxc_scjgdpl where gl_djh=? order by id"),
                             h.time);
   writeMaterialLineCosts(QStringLiteral("jxc_scjgdpl"), costs.lines);
-  for (const ProductMaterialCost& c : costs.products)
-    books::write(QStringLiteral("update jxc_scjgdlb set jg_cb=?,jg_zcb=? where gl_djh=? and g_sn=?"),
-                 {c.unit, c.total, number, c.product});
+  // Several lines of one product share what its materials took, each by its quantity (the
+  // last the rest): the products take in what the materials gave, once.
+  for (const ProductMaterialCost& c : costs.products) {
+    const Rows lines = select(QStringLiteral("select id,coalesce(jg_sl,0) from jxc_scjgdlb where gl_djh=? and g_sn=? "
+                                             "order by id"),
+                              {number, c.product});
+    double quantity = 0;
+    for (int i = 0; i < lines.size(); ++i) quantity += lines.num(i, 1);
+    double left = c.total;
+    for (int i = 0; i < lines.size(); ++i) {
+      const double share = i + 1 == lines.size() || isZero(quantity) ? left : round8(c.total * lines.num(i, 1) / quantity);
+      left = round8(left - share);
+      books::write(QStringLiteral("update jxc_scjgdlb set jg_cb=?,jg_zcb=? where id=?"),
+                   {c.unit, share, lines.integer(i, 0)});
+    }
+  }
 }
 
 // What a product line takes in at, over the line b: its material cost, with its labour when
@@ -140,8 +153,9 @@ void makeProductBatches(const QString& number, const OrderHeader& h) {
   const ProductValue v = productValue();
   books::write(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
   books::write(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,"
-                              "gl_dqkc,id2) select 'jg',b.gl_djh,?,b.g_sn,") +
-                   v.unit + QStringLiteral(",coalesce(b.jg_sl,0),") + v.total +
+                              "gl_dqkc,id2) select 'jg',b.gl_djh,?,b.g_sn,case when coalesce(b.jg_sl,0)<>0 then ") +
+                   sqlRound(QLatin1Char('(') + v.total + QStringLiteral(")*1.0/b.jg_sl"), 8) + QStringLiteral(" else ") +
+                   v.unit + QStringLiteral(" end,coalesce(b.jg_sl,0),") + v.total +
                    QStringLiteral(",?,coalesce(b.jg_sl,0),0,b.id2 from jxc_scjgdlb b where b.gl_djh=? order by b.id"),
                {h.time.left(10), h.warehouse, number});
 }
@@ -266,7 +280,10 @@ void writeScrap(const QString& order, qlonglong lineId, double quantity) {
                                  "left join jxc_dept d on d.de_sn=a.de_sn where a.jg_status=1 and a.gl_djh=? "
                                  "order by a.id desc limit 1"),
                   {order});
-  const double value = -round8(l.unitCost * q);
+  // Under FIFO the batches are drawn first: the row leaves at what its pieces were worth.
+  const double value = fifoCosting() ? -consumeScrapLots(order, l.goods, l.warehouse,
+                                                         now.toString(platform::kDateTimeFormat), l.link, q)
+                                     : -round8(l.unitCost * q);
   stock::writeLedgerRows(
       QStringLiteral("bf"),
       QStringLiteral("gl_kdrq,g_name,gl_dj,gl_taxdj,gl_sl,gl_sysl,gl_zje,gl_je,gl_lr,gl_tax,gl_taxje,gl_lsj,gl_fdmc,"
@@ -296,8 +313,6 @@ void writeScrap(const QString& order, qlonglong lineId, double quantity) {
              .link = l.link.toLongLong(),
              .ledgerId = row.integer(0, 0)});
   writeLog(QStringLiteral("增加报废产品") + order + QLatin1Char('(') + l.goods + QLatin1Char(')'));
-  if (fifoCosting())
-    consumeScrapLots(order, l.goods, l.warehouse, now.toString(platform::kDateTimeFormat), l.link, q);
   ensureDiscountGoodsStockRows(now.toString(QStringLiteral("yyyy-MM")));
 }
 

@@ -70,11 +70,11 @@ void postProductionReturn(const QString& number) {
   Rows h = productionHeader(number);
   const QString warehouse = h.str(0, 0), date = h.str(0, 1), departmentName = h.str(0, 2);
 
-  writeProductionLedger(QStringLiteral("st"), number, departmentName, -1);
-  const int moved = postProductionRows(QStringLiteral("st"), number, warehouse);
-  writeLog(QStringLiteral("增加生产退库单") + number + QStringLiteral("，共") + QString::number(moved) +
-           QStringLiteral("种商品"));
-  if (fifoCosting()) {
+  // Under FIFO the batches are drawn first: each row leaves at what its pieces were worth,
+  // whatever price the line names.
+  const bool fifo = fifoCosting();
+  stock::PieceValues values;
+  if (fifo) {
     books::write(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
     Rows lines = select(QStringLiteral("select g_sn,coalesce(sc_sl,0),coalesce(idck,0),coalesce(gl_djh2,'') from "
                                        "jxc_scrksp where gl_djh=? order by id"),
@@ -82,9 +82,14 @@ void postProductionReturn(const QString& number) {
     // The lines' batches read once and taken in memory, line by line as they would be alone.
     LotRun run(QStringLiteral("jxc_scrksp"), number, warehouse);
     for (int i = 0; i < lines.size(); ++i)
-      consumeProductionLots(number, lines.str(i, 0), warehouse, date.left(10), lines.str(i, 2), lines.str(i, 3),
-                            QStringLiteral("st"), lines.num(i, 1), &run);
+      values.push_back(consumeProductionLots(number, lines.str(i, 0), warehouse, date.left(10), lines.str(i, 2),
+                                             lines.str(i, 3), QStringLiteral("st"), lines.num(i, 1), &run));
     run.write();
   }
+  writeProductionLedger(QStringLiteral("st"), number, departmentName, -1);
+  if (fifo) stock::valueRowsAtPieces(number, QStringLiteral("st"), values, false);
+  const int moved = postProductionRows(QStringLiteral("st"), number, warehouse);
+  writeLog(QStringLiteral("增加生产退库单") + number + QStringLiteral("，共") + QString::number(moved) +
+           QStringLiteral("种商品"));
   stock::monthStep(date, warehouse);
 }

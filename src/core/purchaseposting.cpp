@@ -166,12 +166,16 @@ void postPurchaseReturn(const QString& number) {
 
   // 6. FIFO: the returned goods leave their layers.  A line that named no layer gets its own
   // id as link, but takes from the oldest layers only.
-  if (fifoCosting())
-    consumeDocumentLines(number, QStringLiteral("jxc_thsp"), QStringLiteral("th_zsl"), d.warehouse, day,
-                         QStringLiteral("ct"), true);
+  const bool fifo = fifoCosting();
+  stock::PieceValues values;
+  if (fifo)
+    values = consumeDocumentLines(number, QStringLiteral("jxc_thsp"), QStringLiteral("th_zsl"), d.warehouse, day,
+                                  QStringLiteral("ct"), true);
 
-  // 7. One ledger row per line, quantities and amounts negative.
+  // 7. One ledger row per line, quantities and amounts negative; under FIFO a row leaves the
+  // stock at what its pieces were worth, whatever the supplier takes them back at.
   writePurchaseLedgerRows(number, true);
+  if (fifo) stock::valueRowsAtPieces(number, QStringLiteral("ct"), values, false);
 
   // 8. Stock and cost; the balancing goods is neither stock nor counted as goods.
   Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_kdrq,gl_flag from jxc_goodslist where gl_djh=? and "

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "core/bookslinks.h"
 #include "core/fifo.h"
@@ -679,6 +680,58 @@ void makeBatchesFromLedger(const QString& number, const QString& flag, const QSt
 
 void makeBatchesFromNewRows(const QString& number, const QString& flag, qlonglong afterId, const QString& day) {
   insertBatchesFromLedger(number, flag, day, QStringLiteral("gl_zje"), false, QStringLiteral("id2"), afterId);
+}
+
+void valueRowsAtPieces(const QString& number, const QString& flag, const PieceValues& values, bool costColumns) {
+  const Rows rows = select(QStringLiteral("select id,gl_sl from jxc_goodslist where gl_djh=? and gl_flag=? order by id"),
+                           {number, flag});
+  const QString update =
+      QStringLiteral("update jxc_goodslist set gl_je=?,gl_zje=?,gl_dj=?,gl_taxdj=?") +
+      (costColumns ? QStringLiteral(",gl_zcb=?,gl_cbj=?") : QString()) + QStringLiteral(" where id=?");
+  for (int i = 0; i < rows.size() && i < static_cast<int>(values.size()); ++i) {
+    if (!values[i]) continue;
+    const double quantity = rows.num(i, 1), taken = *values[i];
+    const double value = round8(quantity < 0 ? -taken : taken);
+    const double unit = isZero(quantity) ? 0.0 : round8(std::fabs(taken / quantity));
+    QVariantList params{value, value, unit, unit};
+    if (costColumns) params << value << unit;
+    params << rows.integer(i, 0);
+    books::write(update, params);
+  }
+}
+
+double revalueWalkedRowsAtPieces(const QString& number, const QString& flag, const PieceValues& values,
+                                 bool monthSummary) {
+  const Rows rows = select(QStringLiteral("select id,gl_sl,gl_je,g_sn,ck_sn,gl_kdrq from jxc_goodslist where gl_djh=? "
+                                          "and gl_flag=? order by id"),
+                           {number, flag});
+  PieceValues changed(values.size());
+  std::vector<std::array<QString, 3>> walks;  // goods, warehouse, date
+  double sum = 0;
+  for (int i = 0; i < rows.size(); ++i) {
+    const size_t k = static_cast<size_t>(i);
+    const double quantity = rows.num(i, 1);
+    double value = rows.num(i, 2);
+    if (k < values.size() && values[k]) {
+      value = round8(quantity < 0 ? -*values[k] : *values[k]);
+      if (std::fabs(value - rows.num(i, 2)) > 0.000000005) {
+        changed[k] = values[k];
+        // The month's summary took the row's value as posted: it follows.
+        if (monthSummary) cancel::addMonthSummary(rows.str(i, 5).left(7), rows.str(i, 4), 0, value - rows.num(i, 2));
+        const std::array<QString, 3> walk{rows.str(i, 3), rows.str(i, 4), rows.str(i, 5)};
+        if (std::find(walks.begin(), walks.end(), walk) == walks.end()) walks.push_back(walk);
+      }
+    }
+    sum = round8(sum + value);
+  }
+  if (walks.empty()) return sum;
+  valueRowsAtPieces(number, flag, changed, false);
+  // A ledger walked from the earliest of its rows' dates walks the later ones too.
+  std::sort(walks.begin(), walks.end());
+  for (size_t i = 0; i < walks.size(); ++i)
+    if (i == 0 || walks[i][0] != walks[i - 1][0] || walks[i][1] != walks[i - 1][1])
+      recalcMovingAverageFrom(walks[i][0], walks[i][1], walks[i][2], flag);
+  return sum;
 }
 
 void dropEmptyStockRows(const QString& warehouse, const QStringList& goods) {

@@ -181,6 +181,21 @@ void makeBatchesFromLedger(const QString& number, const QString& flag, const QSt
 // later posting under the same number adds beside its earlier ones, which stay as they are.
 void makeBatchesFromNewRows(const QString& number, const QString& flag, qlonglong afterId, const QString& day);
 
+// Under FIFO the number's ledger rows of the flag carry what their lines' pieces were worth:
+// `values` gives each row's value in the rows' entry order (unsigned: a row's value takes the
+// sign of its quantity; none: the row took no pieces and keeps its own), written as its amount
+// (gl_je, gl_zje) with its unit price gl_dj (and gl_taxdj), and with `costColumns` also as its
+// cost (gl_zcb, gl_cbj).  Called after the rows are written and before they are walked.
+using PieceValues = std::vector<std::optional<double>>;
+void valueRowsAtPieces(const QString& number, const QString& flag, const PieceValues& values, bool costColumns);
+
+// The same for rows already walked (kinds that draw on the batches after their stock step):
+// each row whose value changes is rewritten, and its ledger walked again from its date.
+// With `monthSummary` the month's summary, which took the rows' values as posted, follows.
+// Answers the sum of the rows' values (signed) after it.
+double revalueWalkedRowsAtPieces(const QString& number, const QString& flag, const PieceValues& values,
+                                 bool monthSummary);
+
 // A stock row of the goods in the warehouse that holds nothing (no quantity, no value) and
 // that no ledger row names any more is deleted: the row a posting made goes with its cancel.
 void dropEmptyStockRows(const QString& warehouse, const QStringList& goods);

@@ -70,7 +70,12 @@ void postTransfer(const QString& number) {
            QStringLiteral("种商品"));
 
   if (!fifoCosting()) return;
-  // A line that named no batch takes from the oldest ones, and names itself from now on.
-  consumeDocumentLines(number, QStringLiteral("jxc_dbsp"), QStringLiteral("db_zsl"), sending, day, QStringLiteral("db"));
+  // A line that named no batch takes from the oldest ones, and names itself from now on.  Both
+  // of its rows, and the batch it makes where it arrives, carry what its pieces were worth.
+  stock::PieceValues values =
+      consumeDocumentLines(number, QStringLiteral("jxc_dbsp"), QStringLiteral("db_zsl"), sending, day, QStringLiteral("db"));
+  const stock::PieceValues leaving = values;
+  values.insert(values.end(), leaving.begin(), leaving.end());  // the arriving rows, then the leaving ones
+  stock::revalueWalkedRowsAtPieces(number, QStringLiteral("db"), values, true);
   stock::makeBatchesFromLedger(number, QStringLiteral("db"), day, QStringLiteral("gl_je"));
 }

@@ -187,8 +187,8 @@ TEST_P(DeptIssueCheck, GuardTestsBaseQuantitiesAndUnstockedGoods) {
   }
 }
 
-// Under FIFO a line takes its own batch first, then the oldest; every piece is valued at the
-// line's cost per base unit.
+// Under FIFO a line takes its own batch first, then the oldest; every piece carries its batch's
+// cost, whatever the line's price, and the row and the department's expense their sum.
 TEST_P(DeptIssueCheck, FifoTakesTheLinesOwnBatchFirstThenTheOldest) {
   costing(1, false);
   const QString oldest = receive("2023-05-01", 5, 8);
@@ -200,7 +200,11 @@ TEST_P(DeptIssueCheck, FifoTakesTheLinesOwnBatchFirstThenTheOldest) {
   EXPECT_NEAR(num("select gl_sysl from jxc_rklist where gl_djh=?", {oldest}), 3, 1e-8);
   EXPECT_NEAR(num("select gl_sl from jxc_cklist where gl_djh=? and gl_djh2=?", {n, own}), 4, 1e-8);
   EXPECT_NEAR(num("select gl_sl from jxc_cklist where gl_djh=? and gl_djh2=?", {n, oldest}), 2, 1e-8);
-  EXPECT_EQ(count("select count(*) from jxc_cklist where gl_djh=? and abs(gl_cbj-10)<0.00000001", {n}), 2);
+  EXPECT_NEAR(num("select gl_cbj from jxc_cklist where gl_djh=? and gl_djh2=?", {n, own}), 9, 1e-8);
+  EXPECT_NEAR(num("select gl_cbj from jxc_cklist where gl_djh=? and gl_djh2=?", {n, oldest}), 8, 1e-8);
+  EXPECT_NEAR(num("select gl_zcb from jxc_goodslist where gl_djh=? and gl_flag='ly'", {n}), 52, 1e-8);
+  EXPECT_NEAR(num("select gl_zje from jxc_goodslist where gl_djh=? and gl_flag='ly'", {n}), 52, 1e-8);
+  EXPECT_NEAR(num("select fy_je from jxc_yyfy where gl_djh=?", {n}), -52, 1e-8);
   expectSoundBooks();
 }
 

@@ -258,18 +258,21 @@ TEST_P(Fifo, RemainingQuantityLookups) {
   EXPECT_DOUBLE_EQ(inLotRemaining("CJ1", "20000001", "4"), 0);
 }
 
-TEST_P(Fifo, DepartmentIssueAndReturnAtTheCallersCost) {
+// An issue's pieces carry their batch's cost, whatever the line's price; a return takes them
+// back at that cost, and what no piece takes back at the line's.
+TEST_P(Fifo, DepartmentIssueAtItsBatchesCostAndReturnAtThePiecesCost) {
   const qlonglong a = layer("CJ1", "2023-05-01", 10, 3, 1);
-  consumeDeptIssueLots("LY1", "20000001", "100001", "2023-05-08", "-5", "", "5", 2, 12);
+  EXPECT_DOUBLE_EQ(consumeDeptIssueLots("LY1", "20000001", "100001", "2023-05-08", "-5", "", "5", 2, 12), 20);
   const books::Rows issue = pieces("LY1");
   ASSERT_EQ(issue.size(), 1);
-  EXPECT_DOUBLE_EQ(issue.num(0, 2), 12);
+  EXPECT_DOUBLE_EQ(issue.num(0, 2), 10);
   EXPECT_EQ(issue.integer(0, 9), num("select id from jxc_cklist where gl_djh='LY1'"));
   EXPECT_DOUBLE_EQ(left(a), 1);
-  returnDeptIssueLots("LT1", "20000001", "100001", "2023-05-09", "-5", "LY1", "31", 3, 12);
+  EXPECT_DOUBLE_EQ(returnDeptIssueLots("LT1", "20000001", "100001", "2023-05-09", "-5", "LY1", "31", 3, 12), 32);
   EXPECT_DOUBLE_EQ(num("select gl_sysl from jxc_cklist where gl_djh='LY1'"), 0);
+  EXPECT_DOUBLE_EQ(num("select gl_cbj from jxc_cklist where gl_djh='LT1'"), 10);
   EXPECT_DOUBLE_EQ(num("select gl_sl from jxc_rklist where gl_djh='LT1' and id2=31"), 3);
-  EXPECT_DOUBLE_EQ(num("select gl_zje from jxc_rklist where gl_djh='LT1'"), 36);
+  EXPECT_DOUBLE_EQ(num("select gl_zje from jxc_rklist where gl_djh='LT1'"), 32);
 }
 
 TEST_P(Fifo, MaterialPricingAndConsumption) {

@@ -85,8 +85,11 @@ TEST_P(GoodsLedger, TableOfWalks) {
        {{"cj", "2023-05-01", 10, 50, 5}, {"zz", "2023-05-02", 5, 20, 4}}, 10, 50, 10, 70, 7},
       {"loss walks at the average", 0,
        {{"cj", "2023-05-01", 10, 50, 5}, {"bs", "2023-05-02", -4, -40, 10}}, 10, 50, 6, 30, 5},
-      {"transfer out averages both signs", 0,
-       {{"cj", "2023-05-01", 10, 50, 5}, {"db", "2023-05-02", -5, -30, 6}}, 10, 50, 5, 26.65, 5.33},
+      {"transfer out over positive stock takes its own amount off", 0,
+       {{"cj", "2023-05-01", 10, 50, 5}, {"db", "2023-05-02", -5, -30, 6}}, 10, 50, 5, 20, 4},
+      {"sale dated before the receipt it drew on, FIFO: in less out, no sign turned", 1,
+       {{"cj", "2023-05-05", 1, 100, 100}, {"xs", "2023-05-07", 2, 0, 0, 10}, {"cj", "2023-05-07 10:00", 10, 50, 5}},
+       -1, 90, 9, 140, 15.55555556},
   };
   for (const WalkCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,6 +104,36 @@ TEST_P(GoodsLedger, TableOfWalks) {
     EXPECT_NEAR(col(last, "gl_pjjj"), c.pjjj, 1e-8);
     EXPECT_NEAR(stock("kc_zcb"), c.kczje, 1e-8);
   }
+}
+
+// Moving average: 10 at 5, then an outgoing row of 3 at 6 over that positive stock.  The
+// codes whose average rule takes outgoing rows (ct, st, db, pd, kb) take the row's own 18 off:
+// 32 over 7 pieces, an average of 4.57 and a value of 7 × 4.57; split and the bundle balance
+// (cf, bh) leave the average of outgoing rows as it was.
+TEST_P(GoodsLedger, OutgoingRowOverPositiveStockTakesItsOwnAmountOff) {
+  struct Case {
+    const char* flag;
+    double average, value;
+  };
+  const std::vector<Case> cases = {{"ct", 4.57, 31.99}, {"st", 4.57, 31.99}, {"db", 4.57, 31.99},
+                                   {"pd", 4.57, 31.99}, {"kb", 4.57, 31.99}, {"cf", 5, 35},
+                                   {"bh", 5, 35}};
+  setSetting("cs_cs032", 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flag);
+    dm().execSql("delete from jxc_goodslist");
+    const QStringList ids = post({{"cj", "2023-05-01", 10, 50, 5}, {c.flag, "2023-05-02", -3, -18, 6}});
+    EXPECT_NEAR(col(ids.last(), "gl_kc"), 7, 1e-8);
+    EXPECT_NEAR(col(ids.last(), "gl_pjjj"), c.average, 1e-8);
+    EXPECT_NEAR(col(ids.last(), "gl_kczje"), c.value, 1e-8);
+    EXPECT_NEAR(stock("kc_zcb"), c.value, 1e-8);
+  }
+  // Two outgoing rows from nothing average their own amounts (the same signs: nothing is
+  // taken as absolute).
+  dm().execSql("delete from jxc_goodslist");
+  const QStringList ids = post({{"ct", "2023-05-01", -3, -18, 6}, {"ct", "2023-05-02", -2, -10, 5}});
+  EXPECT_NEAR(col(ids.last(), "gl_kc"), -5, 1e-8);
+  EXPECT_NEAR(col(ids.last(), "gl_pjjj"), 5.6, 1e-8);
 }
 
 TEST_P(GoodsLedger, BackDatedRowIsWalkedInItsPlace) {

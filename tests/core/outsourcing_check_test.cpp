@@ -231,6 +231,22 @@ TEST_P(OutsourcingCheck, FifoMaterialsLeaveAtTheValueTheirPiecesHad) {
   EXPECT_NEAR(stockOf(kSteel), -4, 1e-8);
 }
 
+// The materials' rows are no cost code: the check moves each material's total stock and
+// leaves its average as it was, under either cost method.
+TEST_P(OutsourcingCheck, MaterialsKeepTheirGoodsAverage) {
+  for (int method : {0, 1}) {
+    SCOPED_TRACE(method);
+    clearBooks();
+    setSetting("cs_cs032", method);
+    receive(kSteel, 10, 8);
+    dm().execSql("update jxc_goods set g_pjjj=6.5 where g_sn=?", {kSteel});
+    const QString n = storeOrder({{kFrame, 4, 0}}, {{kFrame, kSteel, 1, 8}});
+    ASSERT_EQ(check(n).status, Status::Posted);
+    EXPECT_NEAR(num("select g_kc from jxc_goods where g_sn=?", {kSteel}), 6, 1e-8);
+    EXPECT_NEAR(num("select g_pjjj from jxc_goods where g_sn=?", {kSteel}), 6.5, 1e-8);
+  }
+}
+
 // Two products whose materials share one: each line issues its own quantity in its own row,
 // and the shortage test adds their needs up.
 TEST_P(OutsourcingCheck, TwoProductsSharingAMaterial) {

@@ -99,6 +99,8 @@ TEST_P(OutsourcingReturn, ReturnsWhatTheOrderIssuedForTheOpenQuantity) {
     const QString n = checkedOrder();
     receive(n, 4);
     const double paintMonth = num("select js_sl from jxc_kcjs where js_rq='2023-05' and ck_sn=?", {kOther});
+    // The materials' rows are no cost code: their goods keep their average.
+    ::dm().execSql("update jxc_goods set g_pjjj=6.5 where g_sn=?", {kSteel});
     const qlonglong link = rowLink(n, kFrame);
     const docs::Prepared p = prepareMaterialReturn(n, kFrame, link);
     ASSERT_FALSE(p.refused()) << p.refusal.toStdString();
@@ -122,6 +124,7 @@ TEST_P(OutsourcingReturn, ReturnsWhatTheOrderIssuedForTheOpenQuantity) {
     EXPECT_DOUBLE_EQ(stockOf(kSteel, kStore), 20 - 12 + 6);
     EXPECT_DOUBLE_EQ(stockOf(kPaint, kOther), 10 - 5 + 3);
     EXPECT_DOUBLE_EQ(num("select g_kc from jxc_goods where g_sn=?", {kSteel}), 14);
+    EXPECT_DOUBLE_EQ(num("select g_pjjj from jxc_goods where g_sn=?", {kSteel}), 6.5);
     EXPECT_DOUBLE_EQ(num("select js_sl from jxc_kcjs where js_rq='2023-05' and ck_sn=?", {kOther}), paintMonth + 3);
     EXPECT_DOUBLE_EQ(num("select wf_thsl from jxc_wfjgd where gl_djh=? and g_sn=?", {n, kFrame}), 6);
     EXPECT_EQ(count("select count(*) from jxc_log where log_note=?",

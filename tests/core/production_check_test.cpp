@@ -292,7 +292,8 @@ TEST_P(ProductionCheck, ReturnLinesLeaveAtTheirOwnCost) {
       {"3 at 10", 0, 10, 3, 10, 7, 10},
       {"3 at 10, FIFO", 1, 10, 3, 10, 7, 10},
       {"stock summing to 0: the unit cost", 0, 3, 3, 12, 0, 12},
-      {"stock summing to 0, FIFO", 1, 3, 3, 12, 0, 12},
+      // Under FIFO the row leaves at what its pieces cost (10), not at the line's price.
+      {"stock summing to 0, FIFO", 1, 3, 3, 12, 0, 10},
   };
   for (const ReturnCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -308,10 +309,11 @@ TEST_P(ProductionCheck, ReturnLinesLeaveAtTheirOwnCost) {
                        "where gl_djh=? order by id"),
         {n});
     ASSERT_EQ(rows.size(), 1);
+    const double rowPrice = c.method == 1 ? 10 : c.price;  // every bolt was made at 10
     EXPECT_NEAR(rows.num(0, 0), -c.qty, 1e-8);
-    EXPECT_NEAR(rows.num(0, 1), -c.qty * c.price, 1e-8);
+    EXPECT_NEAR(rows.num(0, 1), -c.qty * rowPrice, 1e-8);
     EXPECT_NEAR(rows.num(0, 2), c.qty, 1e-8);
-    EXPECT_NEAR(rows.num(0, 3), c.price, 1e-8);
+    EXPECT_NEAR(rows.num(0, 3), rowPrice, 1e-8);
     EXPECT_EQ(rows.str(0, 4) + "/" + rows.str(0, 5) + "/" + rows.str(0, 6) + "/" + rows.str(0, 7) + "/" +
                   rows.str(0, 8),
               QString(kDept + "/生产部/批次A/成品/st"));

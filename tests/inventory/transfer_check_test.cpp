@@ -99,8 +99,11 @@ TEST_P(TransferCheck, FifoTakesTheChosenBatchFirstThenTheOldest) {
   EXPECT_EQ(made.str(0, 0), kSecond);
   EXPECT_DOUBLE_EQ(made.num(0, 1), 8);
   EXPECT_DOUBLE_EQ(made.num(0, 2), 8);
-  EXPECT_DOUBLE_EQ(made.num(0, 3), 9);
+  // The batch it makes holds what its pieces were worth, 5 × 9 + 3 × 6 = 63, not the line's 72.
+  EXPECT_DOUBLE_EQ(made.num(0, 3), 7.875);
   EXPECT_EQ(made.integer(0, 4), line);
+  EXPECT_NEAR(books::scalarNum("select gl_je from jxc_goodslist where gl_djh=? and gl_sl<0", {n}), -63, 1e-8);
+  EXPECT_NEAR(books::scalarNum("select gl_je from jxc_goodslist where gl_djh=? and gl_sl>0", {n}), 63, 1e-8);
   EXPECT_TRUE(booksViolations().isEmpty()) << booksViolations().join("\n").toStdString();
 }
 

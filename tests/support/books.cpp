@@ -294,11 +294,18 @@ QStringList booksViolations() {
   Rows g = select(QStringLiteral("select g_sn,ck_sn,gl_flag,gl_sl,gl_sqsl,gl_sqje,gl_kc,gl_kczje,id from jxc_goodslist "
                                  "where g_sn<>'00000000' order by g_sn,ck_sn,gl_kdrq,id"));
   QSet<QPair<QString, QString>> walked;
+  // Where each ledger ended: its last running value and how many rows it has.
+  struct LedgerEnd {
+    double value = 0;
+    int rows = 0;
+  };
+  QMap<QPair<QString, QString>, LedgerEnd> ledgerEnds;
   for (int i = 0; i < g.size();) {
     const QPair<QString, QString> key{g.str(i, 0), g.str(i, 1)};
     walked.insert(key);
     double sum = 0, prevQ = 0, prevV = 0;
     int j = i;
+    int rows = 0;
     for (; j < g.size() && g.str(j, 0) == key.first && g.str(j, 1) == key.second; ++j) {
       const books::MovementRule& rule = books::movementRule(g.str(j, 2));
       const double s = g.num(j, 3);
@@ -317,7 +324,9 @@ QStringList booksViolations() {
         out << where + QStringLiteral("的结存数量%1应为%2").arg(g.num(j, 6)).arg(roundTo(prevQ + move, qd));
       prevQ = g.num(j, 6);
       prevV = g.num(j, 7);
+      ++rows;
     }
+    ledgerEnds[key] = LedgerEnd{prevV, rows};
     const Stock s = stock.value(key);
     if (!s.seen)
       out << QStringLiteral("商品%1在仓库%2有账页但没有库存记录").arg(key.first, key.second);
@@ -340,25 +349,72 @@ QStringList booksViolations() {
     if (differs(t.num(i, 1), t.num(i, 2)))
       out << QStringLiteral("商品%1的库存合计%2不等于各仓库之和%3").arg(t.str(i, 0)).arg(t.num(i, 1)).arg(t.num(i, 2));
 
-  // FIFO layers.
+  // FIFO layers, by quantity and by value.
   if (books::fifoCosting()) {
-    QMap<QPair<QString, QString>, double> open;
-    Rows l = select(QStringLiteral("select g_sn,ck_sn,gl_sysl,gl_sl,gl_djh,id2 from jxc_rklist"));
+    struct Open {
+      double qty = 0, value = 0;
+      int batches = 0;
+    };
+    QMap<QPair<QString, QString>, Open> open;
+    // A batch's open value is what it still holds at its unit cost: gl_sysl × gl_dj.
+    Rows l = select(QStringLiteral("select g_sn,ck_sn,gl_sysl,gl_sl,gl_djh,id2,gl_dj from jxc_rklist"));
+    QHash<QPair<QString, qlonglong>, double> batchCost;  // by the batch's name (gl_djh, id2)
     for (int i = 0; i < l.size(); ++i) {
-      if (l.num(i, 2) > 0) open[{l.str(i, 0), l.str(i, 1)}] += l.num(i, 2);
+      Open& o = open[{l.str(i, 0), l.str(i, 1)}];
+      if (l.num(i, 2) > 0) {
+        o.qty += l.num(i, 2);
+        o.value += l.num(i, 2) * l.num(i, 6);
+        ++o.batches;
+      }
+      batchCost.insert({l.str(i, 4), l.integer(i, 5)}, l.num(i, 6));
       if (l.num(i, 2) < -tol || l.num(i, 2) > l.num(i, 3) + tol)
         out << QStringLiteral("批次%1/%2的剩余数量%3超出范围").arg(l.str(i, 4), l.str(i, 5)).arg(l.num(i, 2));
     }
-    for (auto it = stock.constBegin(); it != stock.constEnd(); ++it)
-      if (differs(open.value(it.key()), it.value().zsl))
+    // The open value agrees with the stock row's and the ledger's to the rounding of the set:
+    // every walked ledger row rounds the running value to the total decimals (half a unit of
+    // the last decimal at most), and every open batch's value is its remaining quantity times
+    // a unit cost that is its rounded total divided by its quantity (half a unit again).  So
+    // the figures may part by half a unit of the last total decimal per ledger row and per
+    // open batch, never by more.
+    const double unit = std::pow(10.0, -books::totalDecimals()) / 2;
+    for (auto it = stock.constBegin(); it != stock.constEnd(); ++it) {
+      const Open o = open.value(it.key());
+      if (differs(o.qty, it.value().zsl))
         out << QStringLiteral("商品%1仓库%2的批次结存%3不等于账面库存%4")
                    .arg(it.key().first, it.key().second)
-                   .arg(open.value(it.key()))
+                   .arg(o.qty)
                    .arg(it.value().zsl);
-    Rows c = select(QStringLiteral("select gl_djh,id,gl_sysl,gl_sl from jxc_cklist"));
+      const LedgerEnd e = ledgerEnds.value(it.key());
+      const double allowed = tol + unit * (e.rows + o.batches);
+      if (std::fabs(o.value - it.value().zcb) > allowed)
+        out << QStringLiteral("商品%1仓库%2的批次结存金额%3不等于库存金额%4")
+                   .arg(it.key().first, it.key().second)
+                   .arg(o.value)
+                   .arg(it.value().zcb);
+      if (std::fabs(o.value - e.value) > allowed)
+        out << QStringLiteral("商品%1仓库%2的批次结存金额%3不等于账页结存金额%4")
+                   .arg(it.key().first, it.key().second)
+                   .arg(o.value)
+                   .arg(e.value);
+    }
+    // Consumption pieces carry their batch's unit cost; give-backs ("xt", "lt", no batch of
+    // their own: rkid 0) carry the cost of the piece they give back.
+    Rows c = select(QStringLiteral("select gl_djh,id,gl_sysl,gl_sl,gl_flag,gl_djh2,rkid,gl_cbj,id2 from jxc_cklist"));
+    QHash<QPair<QString, qlonglong>, double> pieceCost;  // by the piece's name (gl_djh, id2)
     for (int i = 0; i < c.size(); ++i)
+      if (c.integer(i, 6) != 0) pieceCost.insert({c.str(i, 0), c.integer(i, 8)}, c.num(i, 7));
+    for (int i = 0; i < c.size(); ++i) {
       if (c.num(i, 2) < -tol || c.num(i, 2) > std::fabs(c.num(i, 3)) + tol)
         out << QStringLiteral("出库记录%1/%2的可退数量%3超出范围").arg(c.str(i, 0), c.str(i, 1)).arg(c.num(i, 2));
+      const bool givesBack = c.integer(i, 6) == 0 && !c.str(i, 5).isEmpty();
+      const auto from = givesBack ? pieceCost.constFind({c.str(i, 5), c.integer(i, 8)})
+                                  : batchCost.constFind({c.str(i, 5), c.integer(i, 6)});
+      if (from != (givesBack ? pieceCost.constEnd() : batchCost.constEnd()) && differs(c.num(i, 7), *from))
+        out << QStringLiteral("出库记录%1/%2的单位成本%3不等于其批次的%4")
+                   .arg(c.str(i, 0), c.str(i, 1))
+                   .arg(c.num(i, 7))
+                   .arg(*from);
+    }
   }
 
   // Running balances.

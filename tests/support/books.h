@@ -102,8 +102,11 @@ void removeDocumentFailure(const QString& table);
 //   running columns of the ledger follow on from row to row, the last running quantity and
 //   value equal the stock row's;
 // - each goods' total stock equals the sum of its stock rows;
-// - under FIFO the open layers of each goods and warehouse equal its book stock, and no
-//   layer or piece holds more than it was made with or less than 0;
+// - under FIFO the open layers of each goods and warehouse equal its book stock, and their
+//   open value (remaining quantity × unit cost, summed) equals the stock row's value and the
+//   ledger's last running value to the rounding of the set's total decimals; no layer or
+//   piece holds more than it was made with or less than 0; each piece carries its layer's
+//   unit cost, each give-back the cost of the piece it gives back;
 // - partner, invoice and cash running balances equal the running sum of their rows, and
 //   each partner's balance equals its last row's.
 QStringList booksViolations();

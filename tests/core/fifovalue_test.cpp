@@ -1,0 +1,207 @@
+// Under FIFO what leaves the stock leaves at what its batches held: a line that spans two
+// batches of different prices carries the value of its pieces, whatever price it names, and
+// the batches, the stock row and the ledger stay one figure.  Also the walk of a sale dated
+// before the receipt it drew on, under both cost methods.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "cancelbooks.h"
+#include "checkfixtures.h"
+#include "core/comm.h"
+#include "core/docactions.h"
+#include "core/doccheck.h"
+#include "core/documentkinds.h"
+#include "platform/clock.h"
+#include "support/books.h"
+
+using namespace testing_support;
+using namespace cancelbooks;
+
+namespace {
+
+const QString kG = QStringLiteral("30000009");
+
+class FifoValue : public BooksTest {
+ protected:
+  void SetUp() override {
+    BooksTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    platform::clock::fix(QDateTime(QDate(2023, 5, 12), QTime(9, 0)));
+  }
+  void TearDown() override {
+    platform::clock::release();
+    BooksTest::TearDown();
+  }
+  // The baseline under the cost method, and the goods of these tests with nothing yet.
+  void books(int costMethod) {
+    makeBaseline(costMethod);
+    addGoods(kG, QStringLiteral("垫圈"), 6);
+  }
+  QString receive(const QString& date, double qty, double price) {
+    DocHeader h;
+    h.date = date;
+    const QString n = storePurchaseReceipt(h, {{kG, qty, price}});
+    expectPosted(checkPurchaseReceipt(n));
+    return n;
+  }
+  double stock(const char* column) {
+    return num(QStringLiteral("select %1 from jxc_kcsp where g_sn=? and ck_sn=?").arg(QLatin1String(column)),
+               {kG, kMain});
+  }
+  double ledger(const QString& number, const char* column) {
+    return num(QStringLiteral("select sum(%1) from jxc_goodslist where gl_djh=?").arg(QLatin1String(column)), {number});
+  }
+  void saleBeforeReceipt(int method, double value) {
+    books(method);
+    receive("2023-05-05", 1, 100);
+    const QString second = receive("2023-05-07 10:00", 10, 5);
+    DocHeader h;
+    h.date = "2023-05-07";
+    DocLine l{kG, 2, 20};
+    if (method == 1) {
+      l.layerDoc = second;
+      l.link = num("select id2 from jxc_rklist where gl_djh=?", {second});
+    } else {
+      l.cost = 100;
+    }
+    expectPosted(checkSale(storeSale(h, {l})));
+    EXPECT_NEAR(stock("kc_zsl"), 9, 1e-8);
+    EXPECT_NEAR(stock("kc_zcb"), value, 1e-8);
+    if (method == 0) EXPECT_NEAR(stock("kc_cbj"), 13.64, 1e-8);
+    expectSoundBooks();
+  }
+  // The books of the goods of these tests hold (the baseline's loan moves other goods without
+  // batches, as loans do).
+  void expectSoundBooks() {
+    const QStringList v = booksViolations().filter(kG);
+    EXPECT_TRUE(v.isEmpty()) << v.join("\n").toStdString();
+  }
+};
+
+// 10 at 5 and 10 at 8; an issue of 12 entered at 5 takes 10 × 5 + 2 × 8 = 66: its pieces, its
+// row and the department's expense carry 66, the 8 left are worth 64.  A return of 3 takes
+// back the newest pieces at what they carried (2 × 8 + 1 × 5 = 21).
+TEST_P(FifoValue, DepartmentIssueAndReturnSpanningTwoBatches) {
+  books(1);
+  receive("2023-05-05", 10, 5);
+  receive("2023-05-06", 10, 8);
+  const QString issue = checkfix::storeDeptIssue(kDay, kMain, {{kG, 12, 5}});
+  expectPosted(docs::runCheck(docs::kind("LY"), issue));
+  EXPECT_NEAR(num("select sum(gl_sl*gl_cbj) from jxc_cklist where gl_djh=?", {issue}), 66, 1e-8);
+  EXPECT_NEAR(ledger(issue, "gl_zcb"), 66, 1e-8);
+  EXPECT_NEAR(num("select fy_je from jxc_yyfy where gl_djh=?", {issue}), -66, 1e-8);
+  EXPECT_NEAR(stock("kc_zsl"), 8, 1e-8);
+  EXPECT_NEAR(stock("kc_zcb"), 64, 1e-8);
+  expectSoundBooks();
+
+  checkfix::Line back{kG, 3, 5};
+  back.link = checkfix::lineId("jxc_bmlysp", issue, kG);
+  const QString ret = checkfix::storeDeptReturn("2023-05-09", kMain, issue, {back});
+  expectPosted(docs::runCheck(docs::kind("LT"), ret));
+  EXPECT_NEAR(ledger(ret, "gl_zcb"), -21, 1e-8);
+  EXPECT_NEAR(num("select gl_zje from jxc_rklist where gl_djh=?", {ret}), 21, 1e-8);
+  EXPECT_NEAR(num("select fy_je from jxc_yyfy where gl_djh=?", {ret}), 21, 1e-8);
+  EXPECT_NEAR(stock("kc_zcb"), 85, 1e-8);
+  expectSoundBooks();
+
+  EXPECT_TRUE(cancelConfirmed(docs::kind("LT"), ret));
+  EXPECT_TRUE(cancelConfirmed(docs::kind("LY"), issue));
+  EXPECT_NEAR(stock("kc_zcb"), 130, 1e-8);
+  expectSoundBooks();
+}
+
+// Made 5 at 12.5 and 5 at 14; a return of 7 naming the first batch takes 5 × 12.5 + 2 × 14 =
+// 90.5, and the 3 left are worth 42.
+TEST_P(FifoValue, ProductionReturnSpanningTwoBatches) {
+  books(1);
+  const QString first = checkfix::storeProductionReceipt("2023-05-05", kMain, {{kG, 5, 12.5}});
+  expectPosted(docs::runCheck(docs::kind("SC"), first));
+  const QString second = checkfix::storeProductionReceipt("2023-05-06", kMain, {{kG, 5, 14}});
+  expectPosted(docs::runCheck(docs::kind("SC"), second));
+  checkfix::Line l{kG, 7, 12.5, first};
+  l.link = text("select id from jxc_goodslist where gl_djh=? and gl_flag='sc'", {first}).toLongLong();
+  const QString ret = checkfix::storeProductionReturn(kDay, kMain, {l});
+  expectPosted(docs::runCheck(docs::kind("ST"), ret));
+  EXPECT_NEAR(ledger(ret, "gl_je"), -90.5, 1e-8);
+  EXPECT_NEAR(stock("kc_zsl"), 3, 1e-8);
+  EXPECT_NEAR(stock("kc_zcb"), 42, 1e-8);
+  expectSoundBooks();
+  EXPECT_TRUE(cancelConfirmed(docs::kind("ST"), ret));
+  EXPECT_NEAR(stock("kc_zcb"), 132.5, 1e-8);
+  expectSoundBooks();
+}
+
+// 1 at 100 on the 5th, 10 at 5 on the 7th at 10:00, and a sale of 2 dated the 7th (no time)
+// from the second batch: in date order the sale comes first.  Under FIFO the value is in less
+// out (100 − 10 + 50 = 140), what the batches hold.  Under moving average the sale below zero
+// goes at the average of 100, and the receipt averages absolute values: (100 + 50) / 11 =
+// 13.64 over the 9 left, 122.76.
+TEST_P(FifoValue, SaleDatedBeforeTheReceiptItDrewOnUnderFifo) { saleBeforeReceipt(1, 140); }
+TEST_P(FifoValue, SaleDatedBeforeTheReceiptItDrewOnUnderMovingAverage) { saleBeforeReceipt(0, 122.76); }
+
+// Every kind that takes from the batches, with 10 at 5 and 10 at 8 in stock and a line of 12
+// that spans them at a price of neither: after the check the pieces are worth 10 × 5 + 2 × 8 =
+// 66, the document's rows of the goods carry that (in and out alike), and the books hold by
+// value; after the cancel they hold again, worth the 130 they started with.
+TEST_P(FifoValue, EveryKindThatTakesFromBatchesCarriesThePiecesValue) {
+  struct Case {
+    const char* name;
+    const char* kind;
+    std::function<QString()> store;
+    QString question = {};  // "" = the standard confirmation
+  };
+  const std::vector<Case> cases = {
+      {"sale", "XS",
+       [] {
+         DocHeader h;
+         h.date = kDay;
+         return storeSale(h, {{kG, 12, 20}});
+       }},
+      {"purchase return", "CT",
+       [] {
+         DocHeader h;
+         h.date = kDay;
+         return storePurchaseReturn(h, {{kG, 12, 6}});
+       },
+       QStringLiteral("您的操作将取消当前选单据?%1，确认吗？")},
+      {"department issue", "LY", [] { return checkfix::storeDeptIssue(kDay, kMain, {{kG, 12, 5}}); }},
+      {"production return", "ST", [] { return checkfix::storeProductionReturn(kDay, kMain, {{kG, 12, 5}}); }},
+      {"loss", "BS", [] { return checkfix::storeLoss(kDay, kMain, {{kG, 12, 5}}); }},
+      {"transfer", "DB", [] { return checkfix::storeTransfer(kDay, kMain, kSecond, {{kG, 12, 5}}); }},
+      {"processing materials", "JG",
+       [] { return checkfix::storeProcessingOrder(kDay, kMain, {{kE, 2, 15}}, {{kG, 12, 5, kE}}); }},
+      {"outsourcing materials", "WF",
+       [] { return checkfix::storeOutsourcingOrder(kDay, kMain, {kC, 4, 4}, {{kG, 12, 5}}); },
+       QStringLiteral("您的操作将取消该单据及\r\n\r\n物料调整信息与本单据有关的信息，\r\n\r\n确定取消审核吗？")},
+  };
+  books(1);
+  receive("2023-05-05", 10, 5);
+  receive("2023-05-06", 10, 8);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const docs::DocumentKind& kind = docs::kind(c.kind);
+    const QString n = c.store();
+    const docs::Prepared p = docs::prepareCheck(kind, n);
+    expectPosted(docs::runCheck(kind, n, {.accepted = p.questions}));
+    EXPECT_NEAR(num("select sum(gl_sl*gl_cbj) from jxc_cklist where gl_djh=? and g_sn=?", {n, kG}), 66, 1e-8);
+    EXPECT_GE(count("select count(*) from jxc_cklist where gl_djh=? and g_sn=?", {n, kG}), 2);
+    // What left the warehouse: an issue's rows carry it as their cost, the others as their amount.
+    const bool issue = QString::fromLatin1(c.kind) == QLatin1String("XS") || QString::fromLatin1(c.kind) == QLatin1String("LY");
+    EXPECT_NEAR(num(issue ? "select sum(gl_zcb) from jxc_goodslist where gl_djh=? and g_sn=? and ck_sn=?"
+                          : "select sum(gl_je) from jxc_goodslist where gl_djh=? and g_sn=? and ck_sn=?",
+                    {n, kG, kMain}),
+                issue ? 66 : -66, 1e-8);
+    EXPECT_NEAR(stock("kc_zcb"), 64, 1e-8);
+    expectSoundBooks();
+    const QString question = c.question.contains(QLatin1String("%1")) ? c.question.arg(n) : c.question;
+    EXPECT_TRUE(cancelConfirmed(kind, n, question));
+    EXPECT_NEAR(stock("kc_zsl"), 20, 1e-8);
+    EXPECT_NEAR(stock("kc_zcb"), 130, 1e-8);
+    expectSoundBooks();
+  }
+}
+
+VERINTO_ENGINES(FifoValue);
+
+}  // namespace
