@@ -256,6 +256,12 @@ void upgradeSchema() {
                  marked);
     data.execSql(QStringLiteral("update jxc_goodslist set gl_bz=''") + where, marked);
   }
+  if (stamp.compare(QStringLiteral("2023-05-23")) < 0) {
+    // The open layers with what they hold, and the layers below zero; the open layers' index
+    // without it goes.
+    ensureBookIndexes(data.ADOConn, QStringLiteral("jxc_rklist"));
+    data.execSql(QStringLiteral("drop index if exists ix_rklist_open"));
+  }
   // The level is written last: a failure above leaves the old stamp, to be tried again.
   data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});
   tx.commit();
