@@ -7,6 +7,7 @@
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/documentkinds.h"
+#include "core/numbering.h"
 #include "core/purchaseposting.h"
 #include "core/salesposting.h"
 #include "core/settledsources.h"
@@ -18,23 +19,6 @@ using namespace books;
 using docs::DocumentKind;
 
 namespace {
-
-// A number of the prefix for the date that neither the header nor the line table holds.
-QString freeNumber(const DocumentKind& k, const QString& date, const QString& prefix) {
-  QString candidate = nextDocNumberForDate(k.lines(), QStringLiteral("gl_djh"), prefix, date);
-  for (;;) {
-    bool taken =
-        exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? limit 1"), {candidate});
-    for (const QString& table : k.lineTables())
-      taken = taken ||
-              exists(QStringLiteral("select id from ") + table + QStringLiteral(" where gl_djh=? limit 1"), {candidate});
-    if (!taken) return candidate;
-    const int serial = candidate.mid(8, 5).toInt();
-    if (candidate.size() != 13 || serial >= 99999)
-      throw CoreError(QStringLiteral("当天的单据编号已用完，无法为重号单据重新编号，不能审核！"));
-    candidate = candidate.left(8) + QString::number(serial + 1);
-  }
-}
 
 // Numbers that several operators' documents share.
 //
@@ -89,7 +73,8 @@ QString moveTarget(const DocumentKind& k, const QString& number, const QString& 
   // A document of a prefix the kind serves beside its own (a scrap document LF… under the
   // department return) keeps its prefix.
   const QString own = number.left(k.prefixText().size()).toUpper();
-  return freeNumber(k, date, own != k.prefixText() && docs::kindByPrefix(own) == &k ? own : k.prefixText());
+  return freeDocNumber(k.numberTables(), own != k.prefixText() && docs::kindByPrefix(own) == &k ? own : k.prefixText(),
+                       date);
 }
 
 // Moves the operator's lines under `number` (only those after line `afterLine` when it is
@@ -143,9 +128,8 @@ qlonglong lastPostedLine(const DocumentKind& k, const QString& number) {
 // The date a number was given for (its six digits after the prefix); `fallback` when the
 // number does not carry one.
 QString dateOfNumber(const DocumentKind& k, const QString& number, const QString& fallback) {
-  const QDate d = QDate::fromString(QStringLiteral("20") + number.mid(k.prefixText().size(), 6),
-                                    QStringLiteral("yyyyMMdd"));
-  return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : fallback;
+  const QDate d = docnumber::dayOf(number, int(k.prefixText().size()));
+  return d.isValid() ? d.toString(platform::kDateFormat) : fallback;
 }
 
 // The headers of a number as a check finds them: how many, and the first of them (checked
