@@ -103,6 +103,18 @@ int largestSerialOf(const std::vector<std::pair<QString, QString>>& columns, con
 constexpr const char* kNumberCarriers[] = {"jxc_goodslist", "jxc_rklist", "jxc_cklist", "jxc_ysyfk",
                                            "jxc_ysyfk_dj",  "jxc_xjyh",   "jxc_yyfy"};
 
+// Per prefix and day, the largest number a settlement removed (written by the settlement): no
+// serial of that day up to it is handed out again, though no row carries it any more.
+const QString kSettledFloors = QStringLiteral("jxc_djh_floor");
+
+// True when a settlement removed the number or a later one of its day.
+bool atOrBelowSettledFloor(const QString& number) {
+  if (number.size() != 13) return false;
+  return !dm().queryScalar(QStringLiteral("select gl_djh from jxc_djh_floor where gl_djh>=? and gl_djh<=? limit 1"),
+                           {number, QString(number.left(8) + QStringLiteral("99999"))})
+              .isEmpty();
+}
+
 // True when a posted row of another table carries the number.
 bool carriedByPostedRows(const QString& number) {
   QString sql;
@@ -149,8 +161,9 @@ QString docNumberForDay(const std::vector<std::pair<QString, QString>>& tables, 
              prefix == QStringLiteral("SK")) {
     extra << QStringLiteral("jxc_ysyfk_dj");
   }
-  // Every table that carries numbers of posted rows.
+  // Every table that carries numbers of posted rows, and the numbers settlements removed.
   for (const char* t : kNumberCarriers) extra << QLatin1String(t);
+  extra << kSettledFloors;
   std::vector<std::pair<QString, QString>> columns = tables;
   for (const QString& t : extra)
     if (!t.isEmpty() &&
@@ -283,7 +296,7 @@ bool isDocNumberTaken(const QString& table, const QString& column, const QString
     if (q.str(0).compare(me, Qt::CaseInsensitive) != 0) return true;
   }
   q.close();
-  if (carriedByPostedRows(number) || namedByRemainingRows(number)) return true;
+  if (carriedByPostedRows(number) || namedByRemainingRows(number) || atOrBelowSettledFloor(number)) return true;
   if (number.startsWith(QStringLiteral("XS"))) {
     for (const char* t : {"jxc_lsxssptemp", "jxc_posxssp"}) {
       if (!dm().queryScalar(QStringLiteral("select gl_djh from ") + QLatin1String(t) + QStringLiteral(" where gl_djh=?"), {number})

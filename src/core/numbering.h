@@ -33,8 +33,10 @@ QString after(const QString& dayPrefix, int serial);
 // Document numbers: prefix + yymmdd + a five-digit serial from 10001, one above the
 // largest number of that prefix and day already stored: in the table asked and in every table
 // that carries posted rows' numbers (goods ledger, FIFO batches and pieces, money rows), so
-// that a number kept by a row a settlement left is never handed out again.  Stored numbers of another shape are skipped; past serial 99999 the routine refuses
-// (CoreError).
+// that a number kept by a row a settlement left is never handed out again, and above the
+// largest number of the day a settlement removed (jxc_djh_floor), so that neither is a
+// settled document's number.  Stored numbers of another shape are skipped; past serial 99999
+// the routine refuses (CoreError).
 QString nextDocNumber(const QString& table, const QString& column, const QString& prefix);
 // For the date given by the first ten characters of `date` ("yyyy-MM-dd").
 QString nextDocNumberForDate(const QString& table, const QString& column, const QString& prefix,
@@ -48,9 +50,9 @@ QString nextDocNumberForDate(const QStringList& tables, const QString& prefix, c
 // it refuses (CoreError) once the day's serials have run out, before anything is written.
 QString freeDocNumber(const QStringList& tables, const QString& prefix, const QString& date);
 
-// True when another operator already uses the number, or a posted row (ledger, batch, piece,
-// money row) carries it (a number held only by the signed-in operator's own unsaved lines is
-// free).
+// True when another operator already uses the number, a posted row (ledger, batch, piece,
+// money row) carries it, or a settlement removed it or a later number of its day (a number
+// held only by the signed-in operator's own unsaved lines is free).
 bool isDocNumberTaken(const QString& table, const QString& column, const QString& number);
 
 // The code for the goods class whose gc_key is `key`: top-level classes "1000", "1001"…,

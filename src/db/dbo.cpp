@@ -245,6 +245,10 @@ void upgradeSchema() {
     for (const char* table : {"jxc_posxssp", "jxc_lsxssptemp", "jxc_posthsp"})
       ensureBookIndexes(data.ADOConn, QString::fromLatin1(table));
   }
+  if (stamp.compare(QStringLiteral("2023-05-22")) < 0) {
+    // The floors of the numbers a settlement removed (made whole when missing).
+    addColumnIfMissing(QStringLiteral("jxc_djh_floor"), QStringLiteral("gl_djh"));
+  }
   // The level is written last: a failure above leaves the old stamp, to be tried again.
   data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});
   tx.commit();
