@@ -56,6 +56,10 @@ bool Session::rightGranted() {
 }
 
 namespace {
+QString notCheckedRefusal(const QString& number) {
+  return QStringLiteral("单据") + number + QStringLiteral("未审核或已不存在，不能取消审核！");
+}
+
 QString columnOf(const Rows& r, const QString& name) {
   if (name.isEmpty() || !r.names.contains(name.toLower())) return {};
   return r.str(0, name.toLower());
@@ -68,7 +72,7 @@ CheckedHeader Session::readCheckedHeader() {
                        QStringLiteral("=1 and gl_djh=? order by id"),
                    {number_});
   if (h.row.empty()) {
-    refuse(QStringLiteral("单据") + number_ + QStringLiteral("未审核或已不存在，不能取消审核！"));
+    refuse(notCheckedRefusal(number_));
     return h;
   }
   h.found = true;
@@ -165,7 +169,7 @@ void Session::requireChecked() const {
   if (!exists(QStringLiteral("select id from ") + kind_.header() + QStringLiteral(" where ") + kind_.status() +
                   QStringLiteral("=1 and gl_djh=? limit 1"),
               {number_}))
-    throw CoreError(QStringLiteral("单据") + number_ + QStringLiteral("未审核或已不存在，不能取消审核！"));
+    throw CoreError(notCheckedRefusal(number_));
 }
 
 void Session::deleteUncheckedNamesakes() const {
