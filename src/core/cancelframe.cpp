@@ -441,35 +441,6 @@ QString layersInUse(const QString& number, const std::vector<ExpectedLayer>& exp
   return {};
 }
 
-QString stockShortage(const QString& number, const QString& warehouse, const QString& kind) {
-  static const struct {
-    const char* kind;
-    const char* table;
-    const char* quantity;
-    const char* stock;
-  } sources[] = {
-      {"CJ", "jxc_jhsp", "jh_zsl", "kc_zsl"},   {"XT", "jxc_xsthsp", "th_zsl", "kc_zsl"},
-      {"DB", "jxc_dbsp", "db_zsl", "kc_zsl"},   {"SC", "jxc_scrksp", "sc_sl", "kc_sl"},
-      {"LT", "jxc_bmlysp", "ly_zsl", "kc_sl"},
-  };
-  for (const auto& s : sources) {
-    if (kind != QLatin1String(s.kind)) continue;
-    const QString goods =
-        scalar(QStringLiteral("select a.g_sn from (select g_sn,sum(") + QLatin1String(s.quantity) +
-                   QStringLiteral(") as sl from ") + QLatin1String(s.table) +
-                   QStringLiteral(" where gl_djh=? and g_sn<>'00000000' group by g_sn) a left join (select g_sn,sum(") +
-                   QLatin1String(s.stock) +
-                   QStringLiteral(") as kc from jxc_kcsp where ck_sn=? group by g_sn) b on a.g_sn=b.g_sn "
-                                  "where a.sl>coalesce(b.kc,0)+0.000000005 order by a.g_sn limit 1"),
-               {number, warehouse});
-    if (goods.isEmpty()) return {};
-    return QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + goods +
-           (settingOn(QStringLiteral("cs_kc")) ? QStringLiteral("”：出库将会出现负库存，是否继续？")
-                                               : QStringLiteral("”：不能出库！"));
-  }
-  return {};
-}
-
 QString standingReturn(const QString& number, const QString& returnFlag, const QString& linesTable) {
   QString found;
   if (returnFlag == QLatin1String("xt")) {
