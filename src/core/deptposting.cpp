@@ -34,7 +34,7 @@ void consumeIssueLines(const QString& number, const QString& warehouse, const QS
                {number});
   books::write(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
   forEachLineBatch(number, [&](const Rows& lines, int i, double perBase) {
-    consumeDeptIssueLots(number, lines.str(i, 2), warehouse, day, lines.str(i, 1), lines.str(i, 4), lines.str(i, 0),
+    consumeDeptIssueLots(number, lines.str(i, 2), warehouse, day, lines.str(i, 1), lines.str(i, 4),
                          lines.num(i, 3), perBase);
   });
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // First-in first-out layers.  Every inbound event leaves a layer (a row of jxc_rklist) with
@@ -88,8 +89,8 @@ void consumeProductionLots(const QString& number, const QString& goods, const QS
 
 // Department issues: every piece valued at the caller's unit cost.
 void consumeDeptIssueLots(const QString& issueNumber, const QString& goods, const QString& warehouse,
-                          const QString& date, const QString& link, const QString& layerNumber,
-                          const QString& lineId, double quantity, double unitCost);
+                          const QString& date, const QString& link, const QString& layerNumber, double quantity,
+                          double unitCost);
 // Department returns: gives back to the issue's pieces and makes a layer of the whole
 // quantity (named by the return number and the return line's id).
 void returnDeptIssueLots(const QString& returnNumber, const QString& goods, const QString& warehouse,
@@ -147,10 +148,8 @@ void restoreConsumedLots(const QString& number);
 // CoreError is raised.
 void restoreReturnedLots(const QString& number);
 
-// Remaining quantity of a layer (-999999 when there is no such layer; 0 under moving average).
-double inLotRemaining(const QString& layerNumber, const QString& goods, const QString& link);
-// Remaining quantity of a consumption piece that can still be given back.
-double outLotRemaining(const QString& number, const QString& goods, const QString& id2);
+// Remaining quantity of a layer (nullopt when there is no such layer; 0 under moving average).
+std::optional<double> inLotRemaining(const QString& layerNumber, const QString& link);
 
 // The stock row of the goods in the warehouse rebuilt from its opening-stock ledger row.
 void rebuildOpeningStockRow(const QString& goods, const QString& warehouse);

@@ -34,7 +34,7 @@ bool readGoods(const QString& goods, IssueLineValues& v) {
 void settleLot(const IssueTarget& target, IssueLineValues& v, bool takeOldest) {
   if (!books::fifoCosting()) return;
   const std::optional<double> left =
-      takeOldest ? std::nullopt : documents::lotRemaining({v.lot.number, v.lot.key}, v.goods);
+      takeOldest ? std::nullopt : documents::lotRemaining({v.lot.number, v.lot.key});
   if (left) {
     v.lot.remaining = *left;
     return;
@@ -120,9 +120,7 @@ docs::Prepared prepareIssueLineWrite(const IssueLineValues& v) {
   return p;
 }
 
-bool writeIssueLineValues(const IssueTarget& target, IssueLineSource source, qlonglong id, const IssueLineValues& v,
-                          const QString& operatorName) {
-  Q_UNUSED(target);
+bool writeIssueLineValues(IssueLineSource source, qlonglong id, const IssueLineValues& v, const QString& operatorName) {
   const double factor = issueUnitFactor(v.goods, v.unit);
   const double price = roundTo(v.price, books::moneyDecimals());
   const double total = deptLineTotal(v.qty, price);
