@@ -46,7 +46,7 @@ TEST_P(StockDocCheck, AFailureAtAnyStatementLeavesNothing) {
       receive("G2", 2, 4);
       const QString n = storeOf(prefix, {{"G1", 3, 10}, {"G2", 1, 4}});
       const QString before = stockBooks();
-      cancelbooks::expectEveryFailedStatementLeavesNothing(*docs::kindByPrefix(n.left(2)), n);
+      cancelbooks::expectEveryFailedStatementLeavesNothing(*docs::kindByPrefix(n.left(2)), n, &stockBooks);
       EXPECT_NE(stockBooks(), before);
     }
   }
