@@ -15,15 +15,9 @@
 #include "core/rounding.h"
 #include "core/stockstep.h"
 #include "db/database.h"
+#include "platform/numbers.h"
 
 namespace books::cancel {
-
-namespace {
-
-// Quantities are kept to 8 decimals; sums of them may carry noise below that.
-constexpr double kTolerance = 0.000000005;
-
-}  // namespace
 
 QString standardQuestion(const QString& number) {
   return QStringLiteral("您的操作将取消当前选中的已审核单据：") + number + QStringLiteral("，确认吗？");
@@ -278,7 +272,7 @@ void addMonthSummary(const QString& month, const QString& warehouse, double quan
 }
 
 void refreshGoodsAverage(const QString& goods, double price) {
-  const QString v = scalar(QStringLiteral("select case when abs(sum(kc_zsl))>0.000000005 then abs(") +
+  const QString v = scalar(QStringLiteral("select case when abs(sum(kc_zsl))>") + platform::kQuantityToleranceSql + QStringLiteral(" then abs(") +
                                sqlRound(QStringLiteral("sum(kc_cbj*kc_zsl)*1.0/sum(kc_zsl)"), moneyDecimals()) +
                                QStringLiteral(") else -1 end as cbj from jxc_kcsp where g_sn=?"),
                            {goods});
@@ -415,7 +409,7 @@ std::vector<ExpectedLayer> expectedLayers(const QString& sql, const QVariantList
 }
 
 QString layersInUse(const QString& number, const std::vector<ExpectedLayer>& expected) {
-  Rows drawn = firstRow(QStringLiteral("select g_sn,id2 from jxc_rklist where gl_djh=? and gl_sysl<gl_sl-0.000000005 "
+  Rows drawn = firstRow(QStringLiteral("select g_sn,id2 from jxc_rklist where gl_djh=? and gl_sysl<gl_sl-") + platform::kQuantityToleranceSql + QStringLiteral(" "
                                        "order by g_sn,id"),
                         {number});
   if (!drawn.empty()) {
@@ -430,11 +424,11 @@ QString layersInUse(const QString& number, const std::vector<ExpectedLayer>& exp
     return QStringLiteral("该单据的商品【") + goods + QStringLiteral("】入库批次已被其他单据使用，不能取消审核！");
   }
   for (const ExpectedLayer& e : expected) {
-    if (e.quantity <= kTolerance || e.goods == kBalancingGoods) continue;
+    if (e.quantity <= platform::kQuantityTolerance || e.goods == kBalancingGoods) continue;
     const double open = scalarNum(QStringLiteral("select sum(gl_sysl) from jxc_rklist where gl_djh=? and g_sn=? and "
                                                  "ck_sn=?"),
                                   {number, e.goods, e.warehouse});
-    if (open < e.quantity - kTolerance)
+    if (open < e.quantity - platform::kQuantityTolerance)
       return QStringLiteral("该单据的商品【") + e.goods +
              QStringLiteral("】入库批次已被其他单据使用或已不存在，不能取消审核！");
   }

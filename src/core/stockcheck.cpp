@@ -3,13 +3,14 @@
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/fifo.h"
+#include "platform/numbers.h"
 
 using namespace books;
 
 namespace {
 
-// Quantities are kept to 8 decimals; sums of them may carry noise below that.
-const QString kToleranceSql = QStringLiteral("+0.000000005");
+// A quantity exceeds another by more than the noise of sums.
+const QString kToleranceSql = QStringLiteral("+") + platform::kQuantityToleranceSql;
 
 struct LineSource {
   const char* table;
@@ -136,7 +137,7 @@ QString checkDocumentLots(const QString& number, const QString& warehouse, const
                                   {m.num(i, 2), m.str(i, 1), m.str(i, 0)});
       // Without any batch in the warehouse a material holds nothing there.
       const double v = left.isEmpty() ? -m.num(i, 2) : left.toDouble();
-      if (v < -0.000000005) return kMaterialLotHead + m.str(i, 0) + tail(QStringLiteral("出库"));
+      if (v < -platform::kQuantityTolerance) return kMaterialLotHead + m.str(i, 0) + tail(QStringLiteral("出库"));
     }
     return {};
   }
@@ -172,7 +173,7 @@ QString materialShortageLine(const QString& code, const QString& name, const QSt
   const QString sum = scalar(QStringLiteral("select sum(gl_sysl) from jxc_rklist where ck_sn=? and g_sn=?"),
                              {warehouse, code});
   const double left = sum.isEmpty() ? -1.0 : sum.toDouble() - need;
-  if (left < -0.000000005)
+  if (left < -platform::kQuantityTolerance)
     return QStringLiteral("配料编号：") + code + QStringLiteral("，名称：") + name + QStringLiteral("，") +
            QStringLiteral("\r\n");
   return {};

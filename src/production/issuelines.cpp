@@ -5,6 +5,7 @@
 #include "core/lookups.h"
 #include "core/rounding.h"
 #include "production/deptissues.h"
+#include "platform/numbers.h"
 
 namespace production {
 
@@ -111,7 +112,7 @@ docs::Prepared prepareIssueLineWrite(const IssueLineValues& v) {
   const double need = v.qty * issueUnitFactor(v.goods, v.unit);
   const bool fifo = books::fifoCosting();
   const double held = fifo ? v.lot.remaining : v.stock;
-  if (need <= held + 0.000000005) return p;
+  if (need <= held + platform::kQuantityTolerance) return p;
   const QString head = fifo ? QStringLiteral("当前批次可用数量小于出库数量") : QStringLiteral("领用数量不能大于库存数量");
   if (books::settingOn(QStringLiteral("cs_kc")))
     p.questions << head + QStringLiteral("，领用后将产生负库存，继续领用吗?");
