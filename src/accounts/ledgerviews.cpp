@@ -7,6 +7,7 @@
 #include "core/oplog.h"
 #include "core/rights.h"
 #include "platform/clock.h"
+#include "platform/numbers.h"
 
 using namespace books;
 
@@ -251,7 +252,7 @@ Statement ledgerSummary(const LedgerSide& side, const LedgerFilter& f) {
   s.add(partnerTable(side, QStringLiteral("b")));
   s.add(QStringLiteral(" on b.") + l1(side.partnerSn) + QStringLiteral("=m.k_ghskh where b.") + l1(side.partnerForbid) +
         QStringLiteral("=0"));
-  if (f.hideZero) s.add(QStringLiteral(" and abs(") + closing + QStringLiteral(")>0.000000005"));
+  if (f.hideZero) s.add(QStringLiteral(" and abs(") + closing + QStringLiteral(")>") + platform::kQuantityToleranceSql);
   s.add(QStringLiteral(") t order by k_ghskh"));
   return Statement{s.text, s.params};
 }
@@ -406,7 +407,7 @@ QString documentMoneyRefusal(const LedgerSide& side, const QString& number, doub
   // The ledger row shows no debt (a return's row owes the other way).
   if (isReturn ? rowPaid <= rowDue : rowPaid >= rowDue) return ledgerU8(side.notOwing);
   const QString left = scalar(l1(isReturn ? side.ownReturnOwing : side.ownDocumentOwing), {number});
-  if (left.isEmpty() || left.toDouble() <= 0.000000005) return ledgerU8(side.notOwing);
+  if (left.isEmpty() || left.toDouble() <= platform::kQuantityTolerance) return ledgerU8(side.notOwing);
   return {};
 }
 

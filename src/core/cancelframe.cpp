@@ -15,15 +15,9 @@
 #include "core/rounding.h"
 #include "core/stockstep.h"
 #include "db/database.h"
+#include "platform/numbers.h"
 
 namespace books::cancel {
-
-namespace {
-
-// Quantities are kept to 8 decimals; sums of them may carry noise below that.
-constexpr double kTolerance = 0.000000005;
-
-}  // namespace
 
 QString standardQuestion(const QString& number) {
   return QStringLiteral("您的操作将取消当前选中的已审核单据：") + number + QStringLiteral("，确认吗？");
@@ -56,6 +50,10 @@ bool Session::rightGranted() {
 }
 
 namespace {
+QString notCheckedRefusal(const QString& number) {
+  return QStringLiteral("单据") + number + QStringLiteral("未审核或已不存在，不能取消审核！");
+}
+
 QString columnOf(const Rows& r, const QString& name) {
   if (name.isEmpty() || !r.names.contains(name.toLower())) return {};
   return r.str(0, name.toLower());
@@ -68,7 +66,7 @@ CheckedHeader Session::readCheckedHeader() {
                        QStringLiteral("=1 and gl_djh=? order by id"),
                    {number_});
   if (h.row.empty()) {
-    refuse(QStringLiteral("单据") + number_ + QStringLiteral("未审核或已不存在，不能取消审核！"));
+    refuse(notCheckedRefusal(number_));
     return h;
   }
   h.found = true;
@@ -165,7 +163,7 @@ void Session::requireChecked() const {
   if (!exists(QStringLiteral("select id from ") + kind_.header() + QStringLiteral(" where ") + kind_.status() +
                   QStringLiteral("=1 and gl_djh=? limit 1"),
               {number_}))
-    throw CoreError(QStringLiteral("单据") + number_ + QStringLiteral("未审核或已不存在，不能取消审核！"));
+    throw CoreError(notCheckedRefusal(number_));
 }
 
 void Session::deleteUncheckedNamesakes() const {
@@ -274,7 +272,7 @@ void addMonthSummary(const QString& month, const QString& warehouse, double quan
 }
 
 void refreshGoodsAverage(const QString& goods, double price) {
-  const QString v = scalar(QStringLiteral("select case when abs(sum(kc_zsl))>0.000000005 then abs(") +
+  const QString v = scalar(QStringLiteral("select case when abs(sum(kc_zsl))>") + platform::kQuantityToleranceSql + QStringLiteral(" then abs(") +
                                sqlRound(QStringLiteral("sum(kc_cbj*kc_zsl)*1.0/sum(kc_zsl)"), moneyDecimals()) +
                                QStringLiteral(") else -1 end as cbj from jxc_kcsp where g_sn=?"),
                            {goods});
@@ -411,7 +409,7 @@ std::vector<ExpectedLayer> expectedLayers(const QString& sql, const QVariantList
 }
 
 QString layersInUse(const QString& number, const std::vector<ExpectedLayer>& expected) {
-  Rows drawn = firstRow(QStringLiteral("select g_sn,id2 from jxc_rklist where gl_djh=? and gl_sysl<gl_sl-0.000000005 "
+  Rows drawn = firstRow(QStringLiteral("select g_sn,id2 from jxc_rklist where gl_djh=? and gl_sysl<gl_sl-") + platform::kQuantityToleranceSql + QStringLiteral(" "
                                        "order by g_sn,id"),
                         {number});
   if (!drawn.empty()) {
@@ -426,42 +424,13 @@ QString layersInUse(const QString& number, const std::vector<ExpectedLayer>& exp
     return QStringLiteral("该单据的商品【") + goods + QStringLiteral("】入库批次已被其他单据使用，不能取消审核！");
   }
   for (const ExpectedLayer& e : expected) {
-    if (e.quantity <= kTolerance || e.goods == kBalancingGoods) continue;
+    if (e.quantity <= platform::kQuantityTolerance || e.goods == kBalancingGoods) continue;
     const double open = scalarNum(QStringLiteral("select sum(gl_sysl) from jxc_rklist where gl_djh=? and g_sn=? and "
                                                  "ck_sn=?"),
                                   {number, e.goods, e.warehouse});
-    if (open < e.quantity - kTolerance)
+    if (open < e.quantity - platform::kQuantityTolerance)
       return QStringLiteral("该单据的商品【") + e.goods +
              QStringLiteral("】入库批次已被其他单据使用或已不存在，不能取消审核！");
-  }
-  return {};
-}
-
-QString stockShortage(const QString& number, const QString& warehouse, const QString& kind) {
-  static const struct {
-    const char* kind;
-    const char* table;
-    const char* quantity;
-    const char* stock;
-  } sources[] = {
-      {"CJ", "jxc_jhsp", "jh_zsl", "kc_zsl"},   {"XT", "jxc_xsthsp", "th_zsl", "kc_zsl"},
-      {"DB", "jxc_dbsp", "db_zsl", "kc_zsl"},   {"SC", "jxc_scrksp", "sc_sl", "kc_sl"},
-      {"LT", "jxc_bmlysp", "ly_zsl", "kc_sl"},
-  };
-  for (const auto& s : sources) {
-    if (kind != QLatin1String(s.kind)) continue;
-    const QString goods =
-        scalar(QStringLiteral("select a.g_sn from (select g_sn,sum(") + QLatin1String(s.quantity) +
-                   QStringLiteral(") as sl from ") + QLatin1String(s.table) +
-                   QStringLiteral(" where gl_djh=? and g_sn<>'00000000' group by g_sn) a left join (select g_sn,sum(") +
-                   QLatin1String(s.stock) +
-                   QStringLiteral(") as kc from jxc_kcsp where ck_sn=? group by g_sn) b on a.g_sn=b.g_sn "
-                                  "where a.sl>coalesce(b.kc,0)+0.000000005 order by a.g_sn limit 1"),
-               {number, warehouse});
-    if (goods.isEmpty()) return {};
-    return QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + goods +
-           (settingOn(QStringLiteral("cs_kc")) ? QStringLiteral("”：出库将会出现负库存，是否继续？")
-                                               : QStringLiteral("”：不能出库！"));
   }
   return {};
 }

@@ -219,12 +219,6 @@ std::vector<ExpectedLayer> expectedLayers(const QString& sql, const QVariantList
 // leave consumption rows naming layers that are gone.
 QString layersInUse(const QString& number, const std::vector<ExpectedLayer>& expected);
 
-// ---- Moving average -----------------------------------------------------------------
-
-// The stock check before a cancel takes goods out again, with a goods that has no stock
-// row in the warehouse counted as 0.  kind: "CJ", "XT", "DB", "SC" or "LT".
-QString stockShortage(const QString& number, const QString& warehouse, const QString& kind);
-
 // ---- Returns that stand -------------------------------------------------------------
 
 // Refusal text when a checked return gave back goods of the sale or issue.

@@ -10,6 +10,7 @@
 #include "core/rounding.h"
 #include "core/smallroutines.h"
 #include "core/stockstep.h"
+#include "platform/numbers.h"
 
 using namespace books;
 using namespace books::cancel;
@@ -57,7 +58,7 @@ double stockedOf(const QString& number, const QString& flag, const QString& good
 
 QString receiptLayersDrawn(const QString& number) {
   if (!fifoCosting()) return {};
-  const QString goods = scalar(QStringLiteral("select g_sn from jxc_rklist where gl_sl>gl_sysl+0.000000005 and "
+  const QString goods = scalar(QStringLiteral("select g_sn from jxc_rklist where gl_sl>gl_sysl+") + platform::kQuantityToleranceSql + QStringLiteral(" and "
                                               "gl_djh=? order by id limit 1"),
                                {number});
   if (!goods.isEmpty())

@@ -7,6 +7,7 @@
 #include "core/fifo.h"
 #include "core/oplog.h"
 #include "core/rounding.h"
+#include "core/stockcheck.h"
 #include "core/stockstep.h"
 
 using namespace books;
@@ -27,7 +28,7 @@ QString inboundLayersInUse(const QString& number, const QString& flag, double si
 }
 
 QString inboundShortage(const QString& number, const QString& warehouse, const QString& kind) {
-  return fifoCosting() ? QString() : stockShortage(number, warehouse, kind);
+  return fifoCosting() ? QString() : checkDocumentStock(number, warehouse, kind);
 }
 
 QString issueReturned(const QString& number) {

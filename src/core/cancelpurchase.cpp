@@ -7,6 +7,7 @@
 #include "core/oplog.h"
 #include "core/postingrows.h"
 #include "core/rounding.h"
+#include "core/stockcheck.h"
 #include "core/stockstep.h"
 
 using namespace books;
@@ -30,7 +31,7 @@ std::vector<ExpectedLayer> receiptLayers(const QString& number) {
 }
 
 QString receiptShortage(const QString& number, const QString& warehouse) {
-  return fifoCosting() ? QString() : stockShortage(number, warehouse, QStringLiteral("CJ"));
+  return fifoCosting() ? QString() : checkDocumentStock(number, warehouse, QStringLiteral("CJ"));
 }
 
 QString receiptLayersInUse(const QString& number) {

@@ -7,6 +7,7 @@
 #include "core/oplog.h"
 #include "core/postingrows.h"
 #include "core/rounding.h"
+#include "core/stockcheck.h"
 #include "core/stockstep.h"
 
 using namespace books;
@@ -36,7 +37,7 @@ QString returnLayersInUse(const QString& number) {
 }
 
 QString returnShortage(const QString& number, const QString& warehouse) {
-  return fifoCosting() ? QString() : stockShortage(number, warehouse, QStringLiteral("XT"));
+  return fifoCosting() ? QString() : checkDocumentStock(number, warehouse, QStringLiteral("XT"));
 }
 
 void deletePosCopies(const QString& number) {

@@ -8,6 +8,7 @@
 #include "core/loginstate.h"
 #include "core/oplog.h"
 #include "core/rounding.h"
+#include "core/stockcheck.h"
 #include "core/stockstep.h"
 #include "core/stocktakeposting.h"
 
@@ -29,7 +30,7 @@ QString transferLayersInUse(const QString& number) {
 
 // Under moving average the receiving warehouse must still hold what arrived.
 QString transferShortage(const QString& number, const QString& receiving) {
-  return fifoCosting() ? QString() : stockShortage(number, receiving, QStringLiteral("DB"));
+  return fifoCosting() ? QString() : checkDocumentStock(number, receiving, QStringLiteral("DB"));
 }
 
 // ---- Stocktakes ---------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "core/postingrows.h"
 #include "core/rounding.h"
 #include "core/stockstep.h"
+#include "platform/numbers.h"
 
 using namespace books;
 
@@ -36,7 +37,7 @@ stock::PieceValues consumeIssueLines(const QString& number, const QString& wareh
   books::write(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
   forEachLineBatch(number, [&](const Rows& lines, int i, double perBase) {
     values.push_back(consumeDeptIssueLots(number, lines.str(i, 2), warehouse, day, lines.str(i, 1), lines.str(i, 4),
-                                          lines.str(i, 0), lines.num(i, 3), perBase));
+                                          lines.num(i, 3), perBase));
   });
   return values;
 }
@@ -122,7 +123,7 @@ std::vector<std::pair<qlonglong, double>> returnedPerIssueLine(const QString& nu
                       QStringLiteral("】不存在或未审核，不能审核退回单！"));
     const double factor = issued.num(0, 2) == 0 ? 1.0 : issued.num(0, 2);
     const double back = round8(lines.num(i, 3) / factor);
-    if (issued.num(0, 1) + back > issued.num(0, 0) + 0.000000005)
+    if (issued.num(0, 1) + back > issued.num(0, 0) + platform::kQuantityTolerance)
       throw CoreError(QStringLiteral("商品【") + lines.str(i, 1) + QStringLiteral("】的退回数量超过领用单【") +
                       issued.str(0, 3) + QStringLiteral("】的剩余数量，不能审核！"));
     out.emplace_back(lines.integer(i, 0), back);

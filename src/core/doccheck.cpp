@@ -2,11 +2,13 @@
 
 #include <QDate>
 #include <QHash>
+#include <optional>
 #include <stdexcept>
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/documentkinds.h"
+#include "core/numbering.h"
 #include "core/purchaseposting.h"
 #include "core/salesposting.h"
 #include "core/settledsources.h"
@@ -18,23 +20,6 @@ using namespace books;
 using docs::DocumentKind;
 
 namespace {
-
-// A number of the prefix for the date that neither the header nor the line table holds.
-QString freeNumber(const DocumentKind& k, const QString& date, const QString& prefix) {
-  QString candidate = nextDocNumberForDate(k.lines(), QStringLiteral("gl_djh"), prefix, date);
-  for (;;) {
-    bool taken =
-        exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? limit 1"), {candidate});
-    for (const QString& table : k.lineTables())
-      taken = taken ||
-              exists(QStringLiteral("select id from ") + table + QStringLiteral(" where gl_djh=? limit 1"), {candidate});
-    if (!taken) return candidate;
-    const int serial = candidate.mid(8, 5).toInt();
-    if (candidate.size() != 13 || serial >= 99999)
-      throw CoreError(QStringLiteral("当天的单据编号已用完，无法为重号单据重新编号，不能审核！"));
-    candidate = candidate.left(8) + QString::number(serial + 1);
-  }
-}
 
 // Numbers that several operators' documents share.
 //
@@ -89,7 +74,8 @@ QString moveTarget(const DocumentKind& k, const QString& number, const QString& 
   // A document of a prefix the kind serves beside its own (a scrap document LF… under the
   // department return) keeps its prefix.
   const QString own = number.left(k.prefixText().size()).toUpper();
-  return freeNumber(k, date, own != k.prefixText() && docs::kindByPrefix(own) == &k ? own : k.prefixText());
+  return freeDocNumber(k.numberTables(), own != k.prefixText() && docs::kindByPrefix(own) == &k ? own : k.prefixText(),
+                       date);
 }
 
 // Moves the operator's lines under `number` (only those after line `afterLine` when it is
@@ -143,9 +129,8 @@ qlonglong lastPostedLine(const DocumentKind& k, const QString& number) {
 // The date a number was given for (its six digits after the prefix); `fallback` when the
 // number does not carry one.
 QString dateOfNumber(const DocumentKind& k, const QString& number, const QString& fallback) {
-  const QDate d = QDate::fromString(QStringLiteral("20") + number.mid(k.prefixText().size(), 6),
-                                    QStringLiteral("yyyyMMdd"));
-  return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : fallback;
+  const QDate d = docnumber::dayOf(number, int(k.prefixText().size()));
+  return d.isValid() ? d.toString(platform::kDateFormat) : fallback;
 }
 
 // The headers of a number as a check finds them: how many, and the first of them (checked
@@ -294,16 +279,57 @@ bool shortageCanRefuse(const DocumentKind& k, bool shortageAccepted) {
   return k.checkTestsStock && (!settingOn(QStringLiteral("cs_kc")) || !shortageAccepted);
 }
 
+QString unsavedRefusal(const QString& number) {
+  return QStringLiteral("单据") + number + QStringLiteral("还未保存，不能审核！");
+}
+
+// The refusals a check tests again where nothing can change under it: a document the one
+// checked names was deleted by a settlement (it can only be deleted now); the kind's own
+// refusal that prepareCheck answered (with `testsRefusal`); a shortage the operator did not
+// accept.
+void refuseCheck(const DocumentKind& k, const QString& number, const QString& warehouse, bool shortageAccepted,
+                 bool testsRefusal) {
+  const QString settled = books::sources::settledSourceRefusal(k, number);
+  if (!settled.isEmpty()) throw CoreError(settled);
+  if (testsRefusal && k.checkRefusal)
+    if (const QString why = k.checkRefusal(number); !why.isEmpty()) throw CoreError(why);
+  if (shortageCanRefuse(k, shortageAccepted)) {
+    const QString shortage = shortageOf(k, number, warehouse);
+    if (!shortage.isEmpty()) throw CoreError(shortage);
+  }
+}
+
+// Marks the document's rows `which` (bound by `whichParams`) checked: status, checker and
+// check date and, where the kind settles at the amount paid, the discount (what was not paid
+// of the payable).  `afterReadAhead`: the posting's first read was sent ahead and goes first.
+void markChecked(const DocumentKind& k, const QString& which, const QVariantList& whichParams, bool afterReadAhead) {
+  QString discount;
+  if (!QLatin1String(k.head.discount).isEmpty() && !QLatin1String(k.head.settlement).isEmpty()) {
+    const QString column = DocumentKind::col(k.head.discount);
+    discount = QStringLiteral(",") + column + QStringLiteral("=case when ") + DocumentKind::col(k.head.settlement) +
+               QStringLiteral("=0 then ") + DocumentKind::col(k.head.payable) + QStringLiteral("-") +
+               DocumentKind::col(k.head.paid) + QStringLiteral(" else ") + column + QStringLiteral(" end");
+  }
+  const QString mark = QStringLiteral("update ") + k.header() + QStringLiteral(" set ") + k.status() +
+                       QStringLiteral("=1,") + k.checker() + QStringLiteral("=?,") + k.checkDate() + QStringLiteral("=?") +
+                       discount + QStringLiteral(" where ") + which;
+  const QVariantList params = QVariantList{operatorName(), platform::clock::todayText()} + whichParams;
+  if (afterReadAhead)
+    books::writeAfterReadAhead(mark, params);
+  else
+    books::write(mark, params);
+}
+
+void deleteUncheckedNamesakes(const DocumentKind& k, const QString& number) {
+  books::write(QStringLiteral("delete from ") + k.header() + QStringLiteral(" where ") + k.status() +
+                   QStringLiteral("=0 and gl_djh=?"),
+               {number});
+}
+
 // A kind whose rows carry the header: every saved row of the number is the one document,
 // whoever entered it, so nobody's rows move or go.  A number with a checked row is checked
 // (the order's later rows wait for nothing: they are left alone); rows not yet saved
 // (status empty) are another screen's draft and take no part.
-// A document the one checked names was deleted by a settlement: it can only be deleted now.
-void refuseSettledSources(const DocumentKind& k, const QString& number) {
-  const QString settled = books::sources::settledSourceRefusal(k, number);
-  if (!settled.isEmpty()) throw CoreError(settled);
-}
-
 docs::ActionResult checkRows(const DocumentKind& k, const QString& number, bool shortageAccepted) {
   docs::ActionResult r;
   const QString h = k.header(), s = k.status();
@@ -320,137 +346,138 @@ docs::ActionResult checkRows(const DocumentKind& k, const QString& number, bool 
   if (!exists(QStringLiteral("select id from ") + h + QStringLiteral(" where gl_djh=? and ") + s +
                   QStringLiteral("=0 limit 1"),
               {number}))
-    throw CoreError(QStringLiteral("单据") + number + QStringLiteral("还未保存，不能审核！"));
-  refuseSettledSources(k, number);
-  if (shortageCanRefuse(k, shortageAccepted)) {
-    const QString shortage = shortageOf(k, number, QString());
-    if (!shortage.isEmpty()) throw CoreError(shortage);
-  }
-  books::write(QStringLiteral("update ") + h + QStringLiteral(" set ") + s + QStringLiteral("=1,") + k.checker() +
-                   QStringLiteral("=?,") + k.checkDate() + QStringLiteral("=? where gl_djh=? and ") + s +
-                   QStringLiteral("=0"),
-               {operatorName(), platform::clock::todayText(), number});
+    throw CoreError(unsavedRefusal(number));
+  refuseCheck(k, number, QString(), shortageAccepted, false);
+  markChecked(k, QStringLiteral("gl_djh=? and ") + s + QStringLiteral("=0"), {number}, false);
   k.post(number);
   r.status = docs::ActionResult::Status::Posted;
   return r;
 }
 
+// The number's first header (checked ones first, then by id), its columns named.  A kind
+// without a warehouse (plans) reads an empty one.
+QString firstHeaderSql(const DocumentKind& k) {
+  const QString warehouse = *k.warehouseColumn ? DocumentKind::col(k.warehouseColumn) : QStringLiteral("''");
+  return QStringLiteral("select id as header_id,") + k.status() + QStringLiteral(" as header_status,") + warehouse +
+         QStringLiteral(" as warehouse,coalesce(a_name,'') as owner,") + k.date() + QStringLiteral(" as header_date from ") +
+         k.header() + QStringLiteral(" where gl_djh=? order by ") + k.status() + QStringLiteral(" desc,id limit 1");
+}
+
+NumberHeaders headersFrom(const Rows& first, int count, bool looseLines) {
+  return NumberHeaders{.count = count,
+                       .id = first.integer(0, QStringLiteral("header_id")),
+                       .status = int(first.integer(0, QStringLiteral("header_status"))),
+                       .warehouse = first.str(0, QStringLiteral("warehouse")),
+                       .operatorName = first.str(0, QStringLiteral("owner")),
+                       .date = first.str(0, QStringLiteral("header_date")),
+                       .looseLines = looseLines};
+}
+
+// The posting's first read goes with the next one when nothing is read in between (no test of
+// the stock or of the kind's own refusal); the header is then marked checked after it (see
+// DocumentKind::postingHeader).  Answers whether it was sent ahead.
+bool readPostingHeaderAhead(const DocumentKind& k, const QString& number, bool shortageAccepted, bool testsRefusal) {
+  const bool ahead = k.postingHeader != nullptr && !conn().isSqlite() && !shortageCanRefuse(k, shortageAccepted) &&
+                     !(testsRefusal && k.checkRefusal);
+  if (ahead) {
+    const ::Statement header = k.postingHeader(number);
+    conn().readAhead(header.sql, header.params);
+  }
+  return ahead;
+}
+
+// What the number holds, in one statement: whether it has a line, its headers, the first of
+// them and whether another operator's lines lie under it.  nullopt when it has no line.
+std::optional<NumberHeaders> readNumber(const DocumentKind& k, const QString& number) {
+  QVariantList params{number, number, number};
+  if (*k.materialTable) params << number;
+  params << number;
+  const Rows found = select(QStringLiteral("select (select id from ") + k.lines() +
+                                QStringLiteral(" where gl_djh=? limit 1) as first_line,(select count(*) from ") +
+                                k.header() + QStringLiteral(" where gl_djh=?) as header_count,f.*,exists(") +
+                                looseLinesSql(k, QStringLiteral("f.owner")) +
+                                QStringLiteral(") as loose_lines from (select 1 as one) x left join (") + firstHeaderSql(k) +
+                                QStringLiteral(") f on 1=1"),
+                            params);
+  if (found.value(0, found.column(QStringLiteral("first_line"))).isNull()) return std::nullopt;
+  return headersFrom(found, int(found.integer(0, QStringLiteral("header_count"))),
+                     found.value(0, found.column(QStringLiteral("loose_lines"))).toBool());
+}
+
+// The header that keeps the number once its namesakes were resolved: a lone header stayed
+// where it was; of several, namesakes may have moved or gone.
+NumberHeaders headerLeft(const DocumentKind& k, const QString& number, const NumberHeaders& read) {
+  if (read.count == 1) return read;
+  if (read.count > 1) {
+    const Rows first = select(firstHeaderSql(k), {number});
+    if (!first.empty()) return headersFrom(first, read.count, read.looseLines);
+  }
+  throw CoreError(unsavedRefusal(number));
+}
+
+// A number without lines: the operator's document was moved off it, or there is nothing to
+// check.
+docs::ActionResult withoutLines(const QString& number) {
+  docs::ActionResult r;
+  const QString target = movedAwayFrom(number);
+  if (target.isEmpty())
+    r.status = docs::ActionResult::Status::NoLines;
+  else
+    renumbered(r, number, target);
+  return r;
+}
+
+// The number kept by a checked header.  The operator's own document was moved off the number
+// by an earlier check: the number is another's, or his own checked document's while the moved
+// one still waits for its check (he had saved a second document under the number).
+docs::ActionResult alreadyChecked(const DocumentKind& k, const QString& number, const NumberHeaders& checked) {
+  docs::ActionResult r;
+  QString target = movedAwayFrom(number);
+  if (!target.isEmpty() && checked.operatorName.compare(operatorName(), Qt::CaseInsensitive) == 0 &&
+      exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? and ") + k.status() +
+                 QStringLiteral("=1 limit 1"),
+             {target}))
+    target.clear();
+  if (target.isEmpty())
+    r.status = docs::ActionResult::Status::AlreadyChecked;
+  else
+    renumbered(r, number, target);
+  return r;
+}
+
+// One check in one transaction: read what the number holds, resolve its namesakes, refuse,
+// then mark the header checked and post.
 docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool shortageAccepted, bool testsRefusal) {
   docs::ActionResult r;
   StatementScope scope;
   Transaction tx(conn());
-  const QString h = k.header(), s = k.status();
   try {
     if (k.rowsCarryHeader) {
       r = checkRows(k, number, shortageAccepted);
       if (r.status == docs::ActionResult::Status::Posted) tx.commit();
       return r;
     }
-    // A kind without a warehouse (plans) reads an empty one.
-    const QString warehouse = *k.warehouseColumn ? DocumentKind::col(k.warehouseColumn) : QStringLiteral("''");
-    const QString firstHeader = QStringLiteral("select id,") + s + QStringLiteral(",") + warehouse +
-                                QStringLiteral(",coalesce(a_name,'') as owner,") + k.date() + QStringLiteral(" from ") + h +
-                                QStringLiteral(" where gl_djh=? order by ") + s + QStringLiteral(" desc,id limit 1");
-    // The posting's first read goes with the next one when nothing is read in between (no
-    // test of the stock or of the kind's own refusal); the header is then marked checked after
-    // it (see DocumentKind::postingHeader).
-    const bool headerAhead = k.postingHeader != nullptr && !conn().isSqlite() &&
-                             !shortageCanRefuse(k, shortageAccepted) && !(testsRefusal && k.checkRefusal);
-    if (headerAhead) {
-      const ::Statement header = k.postingHeader(number);
-      conn().readAhead(header.sql, header.params);
-    }
-    // What the number holds, in one statement: whether it has a line, its headers, the first
-    // of them and whether another operator's lines lie under it.
-    QVariantList foundParams{number, number, number};
-    if (*k.materialTable) foundParams << number;
-    foundParams << number;
-    const Rows found = select(QStringLiteral("select (select id from ") + k.lines() +
-                                  QStringLiteral(" where gl_djh=? limit 1),(select count(*) from ") + h +
-                                  QStringLiteral(" where gl_djh=?),f.*,exists(") + looseLinesSql(k, QStringLiteral("f.owner")) +
-                                  QStringLiteral(") from (select 1 as one) x left join (") + firstHeader +
-                                  QStringLiteral(") f on 1=1"),
-                              foundParams);
-    if (found.value(0, 0).isNull()) {
-      const QString target = movedAwayFrom(number);
-      if (target.isEmpty())
-        r.status = docs::ActionResult::Status::NoLines;
-      else
-        renumbered(r, number, target);
-      return r;
-    }
-    const NumberHeaders headers{.count = int(found.integer(0, 1)),
-                                .id = found.integer(0, 2),
-                                .status = int(found.integer(0, 3)),
-                                .warehouse = found.str(0, 4),
-                                .operatorName = found.str(0, 5),
-                                .date = found.str(0, 6),
-                                .looseLines = found.value(0, 7).toBool()};
+    const bool headerAhead = readPostingHeaderAhead(k, number, shortageAccepted, testsRefusal);
+    const std::optional<NumberHeaders> headers = readNumber(k, number);
+    if (!headers) return withoutLines(number);
     // An operator whose own document had to give the number up is told where it went;
     // nothing of his is posted under a number that is not his.
-    const QString mine = resolveDuplicates(number, k, &headers).value(operatorName().toLower());
+    const QString mine = resolveDuplicates(number, k, &*headers).value(operatorName().toLower());
     if (!mine.isEmpty()) {
       tx.commit();
       renumbered(r, number, mine);
       return r;
     }
-
-    // A lone header stayed where it was; namesakes may have moved or gone.
-    Rows head;
-    if (headers.count == 1)
-      head.data_.push_back({headers.id, headers.status, headers.warehouse, headers.operatorName});
-    else if (headers.count > 1)
-      head = select(firstHeader, {number});
-    if (head.empty()) throw CoreError(QStringLiteral("单据") + number + QStringLiteral("还未保存，不能审核！"));
-    if (head.integer(0, 1) == 1) {
-      books::write(
-          QStringLiteral("delete from ") + h + QStringLiteral(" where ") + s + QStringLiteral("=0 and gl_djh=?"),
-          {number});
+    const NumberHeaders head = headerLeft(k, number, *headers);
+    if (head.status == 1) {
+      deleteUncheckedNamesakes(k, number);
       tx.commit();
-      // The operator's own document was moved off the number by an earlier check: the
-      // number is another's, or his own checked document's while the moved one still waits
-      // for its check (he had saved a second document under the number).
-      QString target = movedAwayFrom(number);
-      if (!target.isEmpty() && head.str(0, 3).compare(operatorName(), Qt::CaseInsensitive) == 0 &&
-          exists(QStringLiteral("select id from ") + h + QStringLiteral(" where gl_djh=? and ") + s +
-                     QStringLiteral("=1 limit 1"),
-                 {target}))
-        target.clear();
-      if (target.isEmpty())
-        r.status = docs::ActionResult::Status::AlreadyChecked;
-      else
-        renumbered(r, number, target);
-      return r;
+      return alreadyChecked(k, number, head);
     }
-    refuseSettledSources(k, number);
-    // The kind's own refusal that prepareCheck answered, tested again where nothing can
-    // change under it.
-    if (testsRefusal && k.checkRefusal)
-      if (const QString why = k.checkRefusal(number); !why.isEmpty()) throw CoreError(why);
-    if (shortageCanRefuse(k, shortageAccepted)) {
-      const QString shortage = shortageOf(k, number, head.str(0, 2));
-      if (!shortage.isEmpty()) throw CoreError(shortage);
-    }
-    // Settled at the amount paid: what was not paid of the payable is the discount.
-    QString discount;
-    if (!QLatin1String(k.head.discount).isEmpty() && !QLatin1String(k.head.settlement).isEmpty()) {
-      const QString column = DocumentKind::col(k.head.discount);
-      discount = QStringLiteral(",") + column + QStringLiteral("=case when ") + DocumentKind::col(k.head.settlement) +
-                 QStringLiteral("=0 then ") + DocumentKind::col(k.head.payable) + QStringLiteral("-") +
-                 DocumentKind::col(k.head.paid) + QStringLiteral(" else ") + column + QStringLiteral(" end");
-    }
-    const QString mark = QStringLiteral("update ") + h + QStringLiteral(" set ") + s + QStringLiteral("=1,") + k.checker() +
-                         QStringLiteral("=?,") + k.checkDate() + QStringLiteral("=?") + discount + QStringLiteral(" where id=?");
-    const QVariantList markParams{operatorName(), platform::clock::todayText(), head.integer(0, 0)};
-    if (headerAhead)
-      books::writeAfterReadAhead(mark, markParams);
-    else
-      books::write(mark, markParams);
+    refuseCheck(k, number, head.warehouse, shortageAccepted, testsRefusal);
+    markChecked(k, QStringLiteral("id=?"), {head.id}, headerAhead);
     // The number's other unchecked headers go (a lone header is the one just checked).
-    if (headers.count > 1)
-      books::write(
-          QStringLiteral("delete from ") + h + QStringLiteral(" where ") + s + QStringLiteral("=0 and gl_djh=?"),
-          {number});
+    if (headers->count > 1) deleteUncheckedNamesakes(k, number);
     k.post(number);
     tx.commit();
     r.status = docs::ActionResult::Status::Posted;

@@ -401,6 +401,13 @@ QStringList DocumentKind::lineTables() const {
   return tables;
 }
 
+QStringList DocumentKind::numberTables() const {
+  QStringList tables{header()};
+  for (const QString& t : lineTables())
+    if (!tables.contains(t)) tables << t;
+  return tables;
+}
+
 QString DocumentKind::partnerLedgerKind() const {
   if (partner == PartnerKind::Supplier) return QStringLiteral("ghs");
   if (partner == PartnerKind::Customer) return QStringLiteral("kh");

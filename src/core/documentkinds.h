@@ -222,6 +222,8 @@ struct DocumentKind {
   QString materials() const { return QString::fromLatin1(materialTable); }
   // The line table, then the material table where the kind has one.
   QStringList lineTables() const;
+  // The tables that hold the kind's numbers: the header table and the line tables.
+  QStringList numberTables() const;
   QString date() const { return QString::fromLatin1(dateColumn); }
   QString status() const { return QString::fromLatin1(statusColumn); }
   QString checker() const { return QString::fromLatin1(checkerColumn); }

@@ -344,9 +344,8 @@ double consumeProductionLots(const QString& number, const QString& goods, const 
 }
 
 double consumeDeptIssueLots(const QString& issueNumber, const QString& goods, const QString& warehouse,
-                          const QString& date, const QString& link, const QString& layerNumber,
-                            const QString& lineId, double quantity, double unitCost) {
-  Q_UNUSED(lineId);
+                            const QString& date, const QString& link, const QString& layerNumber, double quantity,
+                            double unitCost) {
   if (isZero(quantity)) return 0;
   const qlonglong l = linkValue(link);
   Call c = makeCall(issueNumber, goods, warehouse, date, QStringLiteral("ly"), l, quantity);
@@ -754,21 +753,11 @@ void restoreReturnedLots(const QString& number) {
   books::write(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
 }
 
-double inLotRemaining(const QString& layerNumber, const QString& goods, const QString& link) {
-  Q_UNUSED(goods);
-  if (!fifoCosting()) return 0;
+std::optional<double> inLotRemaining(const QString& layerNumber, const QString& link) {
+  if (!fifoCosting()) return 0.0;
   Rows r = select(QStringLiteral("select gl_sysl from jxc_rklist where coalesce(gl_djh,'')=? and id2=? order by id"),
                   {layerNumber, linkValue(link)});
-  if (r.empty()) return -999999;
-  return roundTo(r.num(0, 0), qtyDecimals());
-}
-
-double outLotRemaining(const QString& number, const QString& goods, const QString& id2) {
-  Q_UNUSED(goods);
-  if (!fifoCosting()) return 0;
-  Rows r = select(QStringLiteral("select gl_sysl from jxc_cklist where gl_djh=? and id2=? order by id"),
-                  {number, linkValue(id2)});
-  if (r.empty()) return -999999;
+  if (r.empty()) return std::nullopt;
   return roundTo(r.num(0, 0), qtyDecimals());
 }
 

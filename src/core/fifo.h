@@ -97,8 +97,8 @@ double consumeProductionLots(const QString& number, const QString& goods, const 
 // batch's cost, a quantity no batch covers at the caller's unit cost.  Answers the value of
 // the pieces: what the issue's row and the department's expense carry.
 double consumeDeptIssueLots(const QString& issueNumber, const QString& goods, const QString& warehouse,
-                            const QString& date, const QString& link, const QString& layerNumber,
-                            const QString& lineId, double quantity, double unitCost);
+                            const QString& date, const QString& link, const QString& layerNumber, double quantity,
+                            double unitCost);
 // Department returns: gives back to the issue's pieces, newest first, each at the cost it
 // carried (a quantity no piece takes back at the caller's unit cost), and makes a layer of the
 // whole quantity at that value (named by the return number and the return line's id).
@@ -158,10 +158,8 @@ void restoreConsumedLots(const QString& number);
 // CoreError is raised.
 void restoreReturnedLots(const QString& number);
 
-// Remaining quantity of a layer (-999999 when there is no such layer; 0 under moving average).
-double inLotRemaining(const QString& layerNumber, const QString& goods, const QString& link);
-// Remaining quantity of a consumption piece that can still be given back.
-double outLotRemaining(const QString& number, const QString& goods, const QString& id2);
+// Remaining quantity of a layer (nullopt when there is no such layer; 0 under moving average).
+std::optional<double> inLotRemaining(const QString& layerNumber, const QString& link);
 
 // The stock row of the goods in the warehouse rebuilt from its opening-stock ledger row.
 void rebuildOpeningStockRow(const QString& goods, const QString& warehouse);

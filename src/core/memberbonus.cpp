@@ -9,6 +9,7 @@
 #include "core/rounding.h"
 #include "db/database.h"
 #include "platform/clock.h"
+#include "platform/numbers.h"
 
 using namespace books;
 
@@ -33,7 +34,7 @@ qint64 monthsBetween(const QDate& a, const QDate& b) {
 }
 qint64 daysBetween(const QDate& a, const QDate& b) { return a.daysTo(b); }
 
-bool covers(double left, double amount) { return round8(left) >= round8(amount) - 0.000000005; }
+bool covers(double left, double amount) { return round8(left) >= round8(amount) - platform::kQuantityTolerance; }
 
 // Pays every schedule of `kind` for as many periods as are due and still covered, the
 // largest count first; answers the largest count due.

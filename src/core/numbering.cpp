@@ -20,7 +20,6 @@ using core_detail::isDigits;
 namespace {
 
 constexpr int kLastMasterCode = 999999;
-constexpr int kLastSerial = 99999;
 
 // The largest six-digit code (100000 to 999999) stored in the column, 0 when none.
 // Codes of any other shape are not counted.
@@ -55,9 +54,8 @@ int largestSerial(const QString& table, const QString& column, const QString& da
   q.open();
   while (q.next()) {
     const QString number = q.str(0);
-    if (!number.startsWith(dayPrefix)) continue;  // LIKE ignores letter case on SQLite
-    const QString serial = number.mid(8, 5);
-    if (isDigits(serial)) return serial.toInt();
+    // LIKE ignores letter case on SQLite: serialOf compares the prefix exactly.
+    if (const int serial = docnumber::serialOf(number, dayPrefix); serial >= 0) return serial;
   }
   return -1;
 }
@@ -94,8 +92,8 @@ int largestSerialOf(const std::vector<std::pair<QString, QString>>& columns, con
   for (const QString& table : named) add(table, QStringLiteral("gl_djh2"), true);
   const QString largest = dm().queryScalar(sql + QStringLiteral(") numbers"), params);
   if (largest.isEmpty()) return -1;
-  const QString serial = largest.mid(8, 5);
-  return largest.size() == 13 && largest.startsWith(dayPrefix) && isDigits(serial) ? serial.toInt() : -2;
+  const int serial = docnumber::serialOf(largest, dayPrefix);
+  return serial >= 0 ? serial : -2;
 }
 
 // Tables whose rows carry the number of the document that wrote them, beside its header and
@@ -104,6 +102,18 @@ int largestSerialOf(const std::vector<std::pair<QString, QString>>& columns, con
 // still need, and rows dated after it: a number any of them carries is not free.
 constexpr const char* kNumberCarriers[] = {"jxc_goodslist", "jxc_rklist", "jxc_cklist", "jxc_ysyfk",
                                            "jxc_ysyfk_dj",  "jxc_xjyh",   "jxc_yyfy"};
+
+// Per prefix and day, the largest number a settlement removed (written by the settlement): no
+// serial of that day up to it is handed out again, though no row carries it any more.
+const QString kSettledFloors = QStringLiteral("jxc_djh_floor");
+
+// True when a settlement removed the number or a later one of its day.
+bool atOrBelowSettledFloor(const QString& number) {
+  if (number.size() != 13) return false;
+  return !dm().queryScalar(QStringLiteral("select gl_djh from jxc_djh_floor where gl_djh>=? and gl_djh<=? limit 1"),
+                           {number, QString(number.left(8) + QStringLiteral("99999"))})
+              .isEmpty();
+}
 
 // True when a posted row of another table carries the number.
 bool carriedByPostedRows(const QString& number) {
@@ -129,7 +139,7 @@ bool settledUpTo(const QDate& day) {
 bool namedByRemainingRows(const QString& number) {
   const QStringList tables = books::sources::tablesNaming(number.left(2));
   if (tables.isEmpty()) return false;
-  const QDate day = QDate::fromString(QStringLiteral("20") + number.mid(2, 6), QStringLiteral("yyyyMMdd"));
+  const QDate day = docnumber::dayOf(number);
   if (!day.isValid() || !settledUpTo(day)) return false;
   for (const QString& t : tables)
     if (!dm().queryScalar(QStringLiteral("select gl_djh2 from ") + t + QStringLiteral(" where gl_djh2=? limit 1"), {number})
@@ -138,9 +148,10 @@ bool namedByRemainingRows(const QString& number) {
   return false;
 }
 
-QString docNumberForDay(const QString& table, const QString& column, const QString& prefix, const QDate& day,
+// `tables`: the tables asked, each with its number column.
+QString docNumberForDay(const std::vector<std::pair<QString, QString>>& tables, const QString& prefix, const QDate& day,
                         bool includePosReturns) {
-  const QString p = prefix + day.toString(QStringLiteral("yyMMdd"));
+  const QString p = docnumber::dayPrefix(prefix, day);
   QStringList extra;
   if (prefix == QStringLiteral("XS")) {
     extra << QStringLiteral("jxc_posxssp") << QStringLiteral("jxc_lsxssptemp");
@@ -150,11 +161,12 @@ QString docNumberForDay(const QString& table, const QString& column, const QStri
              prefix == QStringLiteral("SK")) {
     extra << QStringLiteral("jxc_ysyfk_dj");
   }
-  // Every table that carries numbers of posted rows.
+  // Every table that carries numbers of posted rows, and the numbers settlements removed.
   for (const char* t : kNumberCarriers) extra << QLatin1String(t);
-  std::vector<std::pair<QString, QString>> columns{{table, column}};
+  extra << kSettledFloors;
+  std::vector<std::pair<QString, QString>> columns = tables;
   for (const QString& t : extra)
-    if (!t.isEmpty() && t != table &&
+    if (!t.isEmpty() &&
         std::none_of(columns.begin(), columns.end(), [&t](const auto& c) { return c.first == t; }))
       columns.emplace_back(t, QStringLiteral("gl_djh"));
   // The numbers that rows still name of documents a settlement deleted.  Only a settled day
@@ -167,11 +179,32 @@ QString docNumberForDay(const QString& table, const QString& column, const QStri
       for (const QString& t : naming) columns.emplace_back(t, QStringLiteral("gl_djh2"));
     for (const auto& [t, c] : columns) serial = std::max(serial, largestSerial(t, c, p));
   }
-  if (serial < 0) return p + QStringLiteral("10001");
-  if (serial < 10000) serial = 10000;
-  if (serial >= kLastSerial)
-    throw CoreError(QStringLiteral("单据编号") + p + QStringLiteral("的流水号已达到99999，当天无法再生成新的单据编号！"));
-  return p + QString::number(serial + 1);
+  return docnumber::after(p, serial);
+}
+
+QDate dayOfText(const QString& date) {
+  const QDate day = QDate::fromString(date.left(10), platform::kDateFormat);
+  if (!day.isValid()) throw CoreError(QStringLiteral("日期格式不正确：") + date);
+  return day;
+}
+
+std::vector<std::pair<QString, QString>> numberColumns(const QStringList& tables) {
+  std::vector<std::pair<QString, QString>> columns;
+  for (const QString& t : tables) columns.emplace_back(t, QStringLiteral("gl_djh"));
+  return columns;
+}
+
+// True when one of the tables holds the number.
+bool heldByAny(const QStringList& tables, const QString& number) {
+  QString sql;
+  QVariantList params;
+  for (const QString& t : tables) {
+    sql += (sql.isEmpty() ? QString() : QStringLiteral(" union all ")) + QStringLiteral("select gl_djh from ") + t +
+           QStringLiteral(" where gl_djh=?");
+    params << number;
+  }
+  return !dm().queryScalar(QStringLiteral("select gl_djh from (") + sql + QStringLiteral(") held limit 1"), params)
+              .isEmpty();
 }
 
 // F(Q): the first seven characters of the prefix padded with zeros, then 1.
@@ -211,14 +244,47 @@ QString nextMasterCodeZt(const QString& table, const QString& column) {
   return masterCodeAfter(largestMasterCode(dm().ADOConnZT, table, column), table);
 }
 
+namespace docnumber {
+
+QString dayPrefix(const QString& prefix, const QDate& day) { return prefix + day.toString(QStringLiteral("yyMMdd")); }
+
+int serialOf(const QString& number, const QString& dayPrefix) {
+  if (number.size() != dayPrefix.size() + 5 || !number.startsWith(dayPrefix)) return -1;
+  const QString serial = number.right(5);
+  return isDigits(serial) ? serial.toInt() : -1;
+}
+
+QDate dayOf(const QString& number, int prefixLength) {
+  return QDate::fromString(QStringLiteral("20") + number.mid(prefixLength, 6), QStringLiteral("yyyyMMdd"));
+}
+
+QString after(const QString& dayPrefix, int serial) {
+  if (serial >= kLastSerial)
+    throw CoreError(QStringLiteral("单据编号") + dayPrefix +
+                    QStringLiteral("的流水号已达到99999，当天无法再生成新的单据编号！"));
+  return dayPrefix + QString::number(std::max(serial + 1, kFirstSerial));
+}
+
+}  // namespace docnumber
+
 QString nextDocNumber(const QString& table, const QString& column, const QString& prefix) {
-  return docNumberForDay(table, column, prefix, platform::clock::today(), true);
+  return docNumberForDay({{table, column}}, prefix, platform::clock::today(), true);
 }
 
 QString nextDocNumberForDate(const QString& table, const QString& column, const QString& prefix, const QString& date) {
-  const QDate day = QDate::fromString(date.left(10), platform::kDateFormat);
-  if (!day.isValid()) throw CoreError(QStringLiteral("日期格式不正确：") + date);
-  return docNumberForDay(table, column, prefix, day, false);
+  return docNumberForDay({{table, column}}, prefix, dayOfText(date), false);
+}
+
+QString nextDocNumberForDate(const QStringList& tables, const QString& prefix, const QString& date) {
+  return docNumberForDay(numberColumns(tables), prefix, dayOfText(date), false);
+}
+
+QString freeDocNumber(const QStringList& tables, const QString& prefix, const QString& date) {
+  const QDate day = dayOfText(date);
+  const QString p = docnumber::dayPrefix(prefix, day);
+  QString candidate = docNumberForDay(numberColumns(tables), prefix, day, false);
+  while (heldByAny(tables, candidate)) candidate = docnumber::after(p, docnumber::serialOf(candidate, p));
+  return candidate;
 }
 
 bool isDocNumberTaken(const QString& table, const QString& column, const QString& number) {
@@ -230,7 +296,7 @@ bool isDocNumberTaken(const QString& table, const QString& column, const QString
     if (q.str(0).compare(me, Qt::CaseInsensitive) != 0) return true;
   }
   q.close();
-  if (carriedByPostedRows(number) || namedByRemainingRows(number)) return true;
+  if (carriedByPostedRows(number) || namedByRemainingRows(number) || atOrBelowSettledFloor(number)) return true;
   if (number.startsWith(QStringLiteral("XS"))) {
     for (const char* t : {"jxc_lsxssptemp", "jxc_posxssp"}) {
       if (!dm().queryScalar(QStringLiteral("select gl_djh from ") + QLatin1String(t) + QStringLiteral(" where gl_djh=?"), {number})

@@ -1,5 +1,7 @@
 #pragma once
+#include <QDate>
 #include <QString>
+#include <QStringList>
 
 class Query;
 
@@ -10,19 +12,47 @@ QString nextMasterCode(const QString& table, const QString& column);
 // The same on the account-set list (the next zt_sn of jxc_xtzt).
 QString nextMasterCodeZt(const QString& table, const QString& column);
 
+// The shape of a document number, in one place: a two-letter prefix, the day as yyMMdd and a
+// five-digit serial from 10001 to 99999 ("CJ23050610001"); the prefix and the day together are
+// the number's day prefix ("CJ230506").
+namespace docnumber {
+constexpr int kFirstSerial = 10001;
+constexpr int kLastSerial = 99999;
+// prefix + yyMMdd.
+QString dayPrefix(const QString& prefix, const QDate& day);
+// The serial of `number` when it is `dayPrefix` followed by five digits; -1 otherwise.
+int serialOf(const QString& number, const QString& dayPrefix);
+// The day a number was given for (the six digits after a prefix of `prefixLength`
+// characters); an invalid date when it carries none.
+QDate dayOf(const QString& number, int prefixLength = 2);
+// The number that follows `serial` on the day (the first one when `serial` is below 10000);
+// refuses (CoreError) once the day's serials have run out.
+QString after(const QString& dayPrefix, int serial);
+}  // namespace docnumber
+
 // Document numbers: prefix + yymmdd + a five-digit serial from 10001, one above the
 // largest number of that prefix and day already stored: in the table asked and in every table
 // that carries posted rows' numbers (goods ledger, FIFO batches and pieces, money rows), so
-// that a number kept by a row a settlement left is never handed out again.  Stored numbers of another shape are skipped; past serial 99999 the routine refuses
-// (CoreError).
+// that a number kept by a row a settlement left is never handed out again, and above the
+// largest number of the day a settlement removed (jxc_djh_floor), so that neither is a
+// settled document's number.  Stored numbers of another shape are skipped; past serial 99999
+// the routine refuses (CoreError).
 QString nextDocNumber(const QString& table, const QString& column, const QString& prefix);
 // For the date given by the first ten characters of `date` ("yyyy-MM-dd").
 QString nextDocNumberForDate(const QString& table, const QString& column, const QString& prefix,
                              const QString& date);
+// The same, one above the largest number that any of `tables` (column gl_djh) holds.
+QString nextDocNumberForDate(const QStringList& tables, const QString& prefix, const QString& date);
 
-// True when another operator already uses the number, or a posted row (ledger, batch, piece,
-// money row) carries it (a number held only by the signed-in operator's own unsaved lines is
-// free).
+// A number of the prefix for the date that none of `tables` holds (column gl_djh): the next
+// number of the day, moved on past any number one of them holds.  The renumbering of a
+// document (a namesake moved off a number at a check, lines moved to a new date) takes it;
+// it refuses (CoreError) once the day's serials have run out, before anything is written.
+QString freeDocNumber(const QStringList& tables, const QString& prefix, const QString& date);
+
+// True when another operator already uses the number, a posted row (ledger, batch, piece,
+// money row) carries it, or a settlement removed it or a later number of its day (a number
+// held only by the signed-in operator's own unsaved lines is free).
 bool isDocNumberTaken(const QString& table, const QString& column, const QString& number);
 
 // The code for the goods class whose gc_key is `key`: top-level classes "1000", "1001"…,

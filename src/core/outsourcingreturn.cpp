@@ -11,6 +11,7 @@
 #include "core/smallroutines.h"
 #include "core/stockstep.h"
 #include "db/database.h"
+#include "platform/numbers.h"
 
 using namespace books;
 
@@ -65,7 +66,7 @@ void writeReturn(const QString& order, const QString& product, qlonglong link) {
   // The open quantity is taken first: of two operators returning it at once one finds it gone.
   if (exec(QStringLiteral("update jxc_wfjgd set wf_thsl=") + sqlRound(QStringLiteral("coalesce(wf_thsl,0)+?"), 8) +
                QStringLiteral(" where wf_status=1 and gl_djh=? and g_sn=? and id2=? and abs(coalesce(wf_sl,0)-"
-                              "coalesce(wf_shsl,0)-coalesce(wf_thsl,0)-?)<0.000000005"),
+                              "coalesce(wf_shsl,0)-coalesce(wf_thsl,0)-?)<") + platform::kQuantityToleranceSql,
            {r.open, order, product, link, r.open}) != 1)
     throw CoreError(kReceived);
   const qlonglong lastLine =

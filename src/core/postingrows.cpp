@@ -8,6 +8,7 @@
 #include "core/rounding.h"
 #include "core/smallroutines.h"
 #include "db/database.h"
+#include "platform/numbers.h"
 
 namespace books {
 
@@ -303,7 +304,7 @@ SpreadResult spreadDifference(std::vector<SpreadLine>& lines, double otherLines,
     if (share <= 0) break;
     bool took = false;
     for (SpreadLine& l : lines) {
-      if (!l.charged || l.total < share - 0.000000005) continue;
+      if (!l.charged || l.total < share - platform::kQuantityTolerance) continue;
       l.total = round8(l.total - share);
       took = true;
     }

@@ -3,13 +3,14 @@
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/fifo.h"
+#include "platform/numbers.h"
 
 using namespace books;
 
 namespace {
 
-// Quantities are kept to 8 decimals; sums of them may carry noise below that.
-const QString kToleranceSql = QStringLiteral("+0.000000005");
+// A quantity exceeds another by more than the noise of sums.
+const QString kToleranceSql = QStringLiteral("+") + platform::kQuantityToleranceSql;
 
 struct LineSource {
   const char* table;
@@ -17,8 +18,8 @@ struct LineSource {
   const char* stockColumn;  // kc_zsl or kc_sl (stock check only)
   const char* word;
   // A goods without a stock row (or, under FIFO, without a batch) in the warehouse holds
-  // nothing (transfers, losses, issues and production returns: the goods would leave a
-  // warehouse that never had them);
+  // nothing (transfers, losses, issues and production returns, and the goods a cancel takes
+  // out again: the goods would leave a warehouse that never had them);
   // elsewhere such a line is not tested.
   bool missingRowHoldsNothing = false;
 };
@@ -28,11 +29,11 @@ bool stockSource(const QString& kind, LineSource* out) {
     const char* kind;
     LineSource source;
   } table[] = {
-      {"CJ", {"jxc_jhsp", "jh_zsl", "kc_zsl", "出库"}},   {"CT", {"jxc_thsp", "th_zsl", "kc_zsl", "退货"}},
-      {"XS", {"jxc_lsxssp", "ls_zsl", "kc_zsl", "销售"}}, {"XT", {"jxc_xsthsp", "th_zsl", "kc_zsl", "出库"}},
+      {"CJ", {"jxc_jhsp", "jh_zsl", "kc_zsl", "出库", true}},   {"CT", {"jxc_thsp", "th_zsl", "kc_zsl", "退货"}},
+      {"XS", {"jxc_lsxssp", "ls_zsl", "kc_zsl", "销售"}}, {"XT", {"jxc_xsthsp", "th_zsl", "kc_zsl", "出库", true}},
       {"DB", {"jxc_dbsp", "db_zsl", "kc_zsl", "出库", true}}, {"BS", {"jxc_bssp", "bs_sl", "kc_zsl", "出库", true}},
-      {"LY", {"jxc_bmlysp", "ly_zsl", "kc_sl", "领用", true}},   {"LT", {"jxc_bmlysp", "ly_sl", "kc_sl", "出库"}},
-      {"SC", {"jxc_scrksp", "sc_sl", "kc_sl", "出库"}},   {"ST", {"jxc_scrksp", "sc_sl", "kc_sl", "退货", true}},
+      {"LY", {"jxc_bmlysp", "ly_zsl", "kc_sl", "领用", true}},   {"LT", {"jxc_bmlysp", "ly_zsl", "kc_sl", "出库", true}},
+      {"SC", {"jxc_scrksp", "sc_sl", "kc_sl", "出库", true}},   {"ST", {"jxc_scrksp", "sc_sl", "kc_sl", "退货", true}},
   };
   for (const auto& e : table)
     if (kind == QLatin1String(e.kind)) {
@@ -98,12 +99,12 @@ QString batchesShort(const Operand& goods, const Operand& warehouse, const Opera
   sql += QStringLiteral(" limit 8) f),0)+coalesce((select sum(o.gl_sysl)");
   sql += openBatches(goods, warehouse, "<0", params);
   sql += QStringLiteral("),0)-") + need.sql(params);
-  sql += QStringLiteral("<-0.000000005 and coalesce((select sum(o.gl_sysl)");
+  sql += QStringLiteral("<-") + platform::kQuantityToleranceSql + QStringLiteral(" and coalesce((select sum(o.gl_sysl)");
   sql += openBatches(goods, warehouse, ">0", params);
   sql += QStringLiteral("),0)+coalesce((select sum(o.gl_sysl)");
   sql += openBatches(goods, warehouse, "<0", params);
   sql += QStringLiteral("),0)-") + need.sql(params);
-  return sql + QStringLiteral("<-0.000000005)");
+  return sql + QStringLiteral("<-") + platform::kQuantityToleranceSql + QStringLiteral(")");
 }
 
 // Whether the goods ever had a batch in the warehouse (a spent one counts).

@@ -7,7 +7,9 @@
 // (setting cs_kc) the message ends in a question, otherwise in a refusal.  The checks
 // change nothing.  The balancing goods "00000000" is never counted.
 
-// Against the stock rows (moving-average costing).  kind: the document's prefix.
+// Against the stock rows (moving-average costing).  kind: the document's prefix.  The
+// cancels of the documents that brought goods in (CJ, XT, DB in the receiving warehouse, SC,
+// LT) ask it before they take the goods out again: one rule for the check and the cancel.
 QString checkDocumentStock(const QString& number, const QString& warehouse, const QString& kind);
 // Against the open FIFO layers.
 QString checkDocumentLots(const QString& number, const QString& warehouse, const QString& kind);

@@ -18,6 +18,7 @@
 #include "db/database.h"
 #include "db/sqlitedirect.h"
 #include "platform/clock.h"
+#include "platform/numbers.h"
 
 namespace books::stock {
 
@@ -26,7 +27,7 @@ namespace {
 // The goods' average cost over all warehouses weighted by book quantity, as an expression
 // for its update of the goods `goods`; `fallback` when the book quantity totals 0.
 QString goodsAverageCostExpr(const QString& fallback, const QString& goods) {
-  return QStringLiteral("(select case when abs(sum(kc_zsl))>0.000000005 then abs(") +
+  return QStringLiteral("(select case when abs(sum(kc_zsl))>") + platform::kQuantityToleranceSql + QStringLiteral(" then abs(") +
          sqlRound(QStringLiteral("sum(kc_cbj*kc_zsl)*1.0/sum(kc_zsl)"), moneyDecimals()) +
          QStringLiteral(") else ") + fallback + QStringLiteral(" end from jxc_kcsp where g_sn=") + goods +
          QStringLiteral(")");
@@ -714,7 +715,7 @@ double revalueWalkedRowsAtPieces(const QString& number, const QString& flag, con
     double value = rows.num(i, 2);
     if (k < values.size() && values[k]) {
       value = round8(quantity < 0 ? -*values[k] : *values[k]);
-      if (std::fabs(value - rows.num(i, 2)) > 0.000000005) {
+      if (std::fabs(value - rows.num(i, 2)) > platform::kQuantityTolerance) {
         changed[k] = values[k];
         // The month's summary took the row's value as posted: it follows.
         if (monthSummary) cancel::addMonthSummary(rows.str(i, 5).left(7), rows.str(i, 4), 0, value - rows.num(i, 2));
@@ -737,9 +738,9 @@ double revalueWalkedRowsAtPieces(const QString& number, const QString& flag, con
 void dropEmptyStockRows(const QString& warehouse, const QStringList& goods) {
   for (const QString& g : goods)
     books::write(
-        QStringLiteral("delete from jxc_kcsp where ck_sn=? and g_sn=? and abs(coalesce(kc_sl,0))<0.000000005 and "
-                       "abs(coalesce(kc_zsl,0))<0.000000005 and abs(coalesce(kc_xssl,0))<0.000000005 and "
-                       "abs(coalesce(kc_zcb,0))<0.000000005 and not exists (select 1 from jxc_goodslist a where "
+        QStringLiteral("delete from jxc_kcsp where ck_sn=? and g_sn=? and abs(coalesce(kc_sl,0))<") + platform::kQuantityToleranceSql + QStringLiteral(" and "
+                       "abs(coalesce(kc_zsl,0))<") + platform::kQuantityToleranceSql + QStringLiteral(" and abs(coalesce(kc_xssl,0))<") + platform::kQuantityToleranceSql + QStringLiteral(" and "
+                       "abs(coalesce(kc_zcb,0))<") + platform::kQuantityToleranceSql + QStringLiteral(" and not exists (select 1 from jxc_goodslist a where "
                        "a.ck_sn=? and a.g_sn=?)"),
         {warehouse, g, warehouse, g});
 }

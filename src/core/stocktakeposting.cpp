@@ -9,6 +9,7 @@
 #include "core/smallroutines.h"
 #include "core/stockstep.h"
 #include "platform/clock.h"
+#include "platform/numbers.h"
 
 using namespace books;
 
@@ -58,8 +59,8 @@ void insertStocktakeLedgerRows(const QString& number, bool batches) {
           stock::headerFirstTables(QStringLiteral("jxc_kcpdsp"), QStringLiteral("jxc_kcpd")) +
           QStringLiteral(" where b.gl_djh=c.gl_djh and "
                          "b.g_sn=d.g_sn and c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and c.pd_status=1 and b.gl_djh=? and "
-                         "(abs(b.pd_sl-b.kc_sl)>0.000000005 or abs(") +
-          revaluation + QStringLiteral(")>0.000000005) order by b.id"),
+                         "(abs(b.pd_sl-b.kc_sl)>") + platform::kQuantityToleranceSql + QStringLiteral(" or abs(") +
+          revaluation + QStringLiteral(")>") + platform::kQuantityToleranceSql + QStringLiteral(") order by b.id"),
       {number}, QStringLiteral("coalesce(b.pd_dj,0)"));
 }
 
@@ -149,8 +150,8 @@ QString countedBatchRefusal(const QString& number, const QString& warehouse) {
 
 QStringList stocktakeGoodsCountedFromNothing(const QString& number) {
   QStringList goods;
-  Rows r = select(QStringLiteral("select distinct g_sn from jxc_kcpdsp where gl_djh=? and abs(coalesce(kc_sl,0))<0.000000005 "
-                                 "and abs(coalesce(kc_zsl,0))<0.000000005 order by g_sn"),
+  Rows r = select(QStringLiteral("select distinct g_sn from jxc_kcpdsp where gl_djh=? and abs(coalesce(kc_sl,0))<") + platform::kQuantityToleranceSql + QStringLiteral(" "
+                                 "and abs(coalesce(kc_zsl,0))<") + platform::kQuantityToleranceSql + QStringLiteral(" order by g_sn"),
                   {number});
   for (int i = 0; i < r.size(); ++i) goods << r.str(i, 0);
   return goods;

@@ -25,6 +25,7 @@ const QList<IndexDef>& indexes() {
     };
     index("ix_goodslist_walk", "jxc_goodslist", "g_sn,ck_sn,gl_kdrq,id");
     index("ix_goodslist_djh", "jxc_goodslist", "gl_djh");
+    index("ix_djh_floor", "jxc_djh_floor", "gl_djh");
     index("ix_kcsp_goods", "jxc_kcsp", "g_sn,ck_sn");
     index("ix_rklist_goods", "jxc_rklist", "g_sn,ck_sn,gl_kdrq");
     // The open layers alone, so that taking from them does not grow with the exhausted ones;

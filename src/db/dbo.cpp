@@ -262,6 +262,10 @@ void upgradeSchema() {
     ensureBookIndexes(data.ADOConn, QStringLiteral("jxc_rklist"));
     data.execSql(QStringLiteral("drop index if exists ix_rklist_open"));
   }
+  if (stamp.compare(QStringLiteral("2023-05-24")) < 0) {
+    // The floors of the numbers a settlement removed (made whole when missing).
+    addColumnIfMissing(QStringLiteral("jxc_djh_floor"), QStringLiteral("gl_djh"));
+  }
   // The level is written last: a failure above leaves the old stamp, to be tried again.
   data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});
   tx.commit();

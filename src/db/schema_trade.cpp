@@ -120,6 +120,9 @@ const std::vector<TableDef>& tradeTables() {
       // the number the operator saved under, the number it went to, the operator and the date of
       // the move; a later check of the old number tells the operator where his document went
       {"jxc_djh_moves", {Var("gl_djh", 16), Var("gl_newdjh", 16), NVar("a_name", 32), Var("m_rq", 16)}},
+      // the numbers a settlement removed: per prefix and day the largest of them, so that
+      // numbering hands out none of that day's serials up to it again
+      {"jxc_djh_floor", {Var("gl_djh", 16)}},
   };
   return tables;
 }

@@ -1,8 +1,9 @@
 #include "documents/documentlist.h"
+#include "platform/numbers.h"
 
 namespace documents {
 
-const QString kOwesSomething = QStringLiteral(">0.000000005");
+const QString kOwesSomething = QStringLiteral(">") + platform::kQuantityToleranceSql;
 
 QString owedAmount(const QString& prefix, bool withDiscount) {
   const auto column = [&prefix](const char* name) -> QString {

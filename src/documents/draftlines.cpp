@@ -13,14 +13,6 @@ using books::exists;
 // Operators' names are compared as everywhere else: regardless of letter case.
 const QString kSameOperator = QStringLiteral("lower(coalesce(a_name,''))=lower(?)");
 
-bool numberStored(const docs::DocumentKind& k, const QString& number) {
-  if (exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? limit 1"), {number}))
-    return true;
-  for (const QString& table : k.lineTables())
-    if (exists(QStringLiteral("select id from ") + table + QStringLiteral(" where gl_djh=? limit 1"), {number})) return true;
-  return false;
-}
-
 }  // namespace
 
 bool numberHeldByOthers(const docs::DocumentKind& k, const QString& number, const QString& operatorName) {
@@ -47,17 +39,7 @@ DraftLines::DraftLines(const docs::DocumentKind& kind, QString operatorName, QSt
 }
 
 QString DraftLines::freeNumber(const docs::DocumentKind& k, const QString& date) {
-  const QString column = QStringLiteral("gl_djh");
-  const QString byHeader = nextDocNumberForDate(k.header(), column, k.prefixText(), date);
-  const QString byLines = nextDocNumberForDate(k.lines(), column, k.prefixText(), date);
-  QString candidate = std::max(byHeader, byLines);
-  while (numberStored(k, candidate)) {
-    const int prefixLength = k.prefixText().size();
-    const int serial = candidate.mid(prefixLength + 6).toInt();
-    if (serial >= 99999) throw CoreError(QStringLiteral("当天的单据编号已用完，请更换单据日期！"));
-    candidate = candidate.left(prefixLength + 6) + QString::number(serial + 1);
-  }
-  return candidate;
+  return freeDocNumber(k.numberTables(), k.prefixText(), date);
 }
 
 void DraftLines::moveLines(const QString& from, const QString& to) const {

@@ -42,10 +42,6 @@ std::optional<OpenLot> oldestLot(const QString& goods, const QString& warehouse,
   return openLotAt(r, 0);
 }
 
-std::optional<double> lotRemaining(const LotLink& lot, const QString& goods) {
-  const double left = inLotRemaining(lot.number, goods, QString::number(lot.key));
-  if (left <= -999999 + 0.5) return std::nullopt;
-  return left;
-}
+std::optional<double> lotRemaining(const LotLink& lot) { return inLotRemaining(lot.number, QString::number(lot.key)); }
 
 }  // namespace documents

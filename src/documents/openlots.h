@@ -22,6 +22,6 @@ QList<OpenLot> openLots(const QString& goods, const QString& warehouse, const QS
 std::optional<OpenLot> oldestLot(const QString& goods, const QString& warehouse, double atLeast,
                                  const QString& flag = {});
 // What is left of the batch a line names; nullopt when the batch no longer exists.
-std::optional<double> lotRemaining(const LotLink& lot, const QString& goods);
+std::optional<double> lotRemaining(const LotLink& lot);
 
 }  // namespace documents

@@ -6,6 +6,7 @@
 #include "core/lastledger.h"
 #include "core/rounding.h"
 #include "db/database.h"
+#include "db/schema.h"
 
 namespace inventory::settlement {
 namespace {
@@ -94,6 +95,14 @@ void collapse(const Collapse& c, const QString& moment) {
              QLatin1String(c.zeroBalance) + QStringLiteral(",0)+0.000000001,8)=0"),
          {moment});
 }
+
+// A settlement removes the numbers of every document up to the moment, and blanks them on the
+// ledger rows it collapses, so that no row need carry them any more; yet a settled number must
+// not be handed out again (the backup and the printed copies still hold it).  Per prefix and
+// day the largest of them is kept as that day's floor, which numbering reads as a number
+// still stored.  Rows the settlement keeps count too: their numbers stay taken anyway.  Only
+// one floor per prefix and day is kept, the highest.
+void keepNumberFloors(const QString& moment);
 
 }  // namespace
 
@@ -374,6 +383,8 @@ void settle(const QString& date, const QString& runDay) {
     exec(QStringLiteral("insert into jxc_nj (nj_jsrq,nj_year,nj_xm,nj_ds,nj_sl,nj_je) values (?,?,?,?,?,?)"),
          {runDay, day, row.item, row.documents, row.quantity, row.amount});
 
+  keepNumberFloors(moment);
+
   // The documents with their lines (lines first: they are chosen by their headers).
   for (const DocumentDeletion& d : documentDeletions()) {
     const QVariantList filterParams = momentParams(d.filter, moment);
@@ -422,5 +433,33 @@ void settle(const QString& date, const QString& runDay) {
   // Summary rows of nothing, of any run.
   exec(QStringLiteral("delete from jxc_nj where nj_sl=0 and nj_ds=0"));
 }
+
+namespace {
+
+void keepNumberFloors(const QString& moment) {
+  std::vector<std::pair<QString, QString>> dated;  // table, date column
+  for (const DocumentDeletion& d : documentDeletions()) {
+    const schema::TableDef* t = schema::findTable(QLatin1String(d.header));
+    if (t && t->column(QStringLiteral("gl_djh"))) dated.emplace_back(QLatin1String(d.header), QLatin1String(d.dateColumn));
+  }
+  for (const auto& [table, date] : {std::pair{"jxc_goodslist", "gl_kdrq"}, {"jxc_fpdjb", "fp_rq"}, {"jxc_xjyh", "xj_rq"},
+                                    {"jxc_ysyfk", "k_rq"}, {"jxc_ysyfk_dj", "k_rq"}, {"jxc_yyfy", "fy_rq"}})
+    dated.emplace_back(QLatin1String(table), QLatin1String(date));
+  QString removed;
+  QVariantList params;
+  for (const auto& [table, date] : dated) {
+    removed += (removed.isEmpty() ? QString() : QStringLiteral(" union all ")) + QStringLiteral("select gl_djh from ") +
+               table + QStringLiteral(" where ") + date + QStringLiteral("<=? and length(gl_djh)=13");
+    params << moment;
+  }
+  exec(QStringLiteral("insert into jxc_djh_floor (gl_djh) select max(gl_djh) from (") + removed +
+           QStringLiteral(") removed group by substr(gl_djh,1,8)"),
+       params);
+  exec(QStringLiteral("delete from jxc_djh_floor where exists(select 1 from jxc_djh_floor f where "
+                      "substr(f.gl_djh,1,8)=substr(jxc_djh_floor.gl_djh,1,8) and (f.gl_djh>jxc_djh_floor.gl_djh or "
+                      "(f.gl_djh=jxc_djh_floor.gl_djh and f.id>jxc_djh_floor.id)))"));
+}
+
+}  // namespace
 
 }  // namespace inventory::settlement

@@ -5,6 +5,7 @@
 #include "core/rounding.h"
 #include "core/stocktakeposting.h"
 #include "documents/listfilters.h"
+#include "platform/numbers.h"
 
 namespace inventory {
 
@@ -34,7 +35,7 @@ Rows batchRow(const CountedBatch& b, const QString& warehouse) {
 Statement stocktakeBatchList(const QString& warehouse, const QString& classCode) {
   Statement st{QStringLiteral("select r.id,r.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.g_sptm,a.hj_name,a.color_name,"
                               "r.gl_sysl,r.gl_kdrq,r.gl_djh,r.id2,r.gl_dj from jxc_rklist r,jxc_goods a where "
-                              "r.g_sn=a.g_sn and a.g_jy=0 and a.g_sn<>'00000000' and abs(r.gl_sysl)>0.000000005 and "
+                              "r.g_sn=a.g_sn and a.g_jy=0 and a.g_sn<>'00000000' and abs(r.gl_sysl)>") + platform::kQuantityToleranceSql + QStringLiteral(" and "
                               "r.ck_sn=?"),
                {warehouse}};
   documents::equalsIfGiven(QStringLiteral("a.gc_sn"), classCode, st.sql, st.params);

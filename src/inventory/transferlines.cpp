@@ -153,7 +153,7 @@ QuantityVerdict transferQuantityVerdict(double qty, double factor, double stock)
     v.refusal = QStringLiteral("数量不能为0或负数，重新输入！");
     return v;
   }
-  if (qty * factor > stock + 0.000000005) {
+  if (qty * factor > stock + platform::kQuantityTolerance) {
     if (books::settingOn(QStringLiteral("cs_kc")))
       v.question = kTransferNegativeQuestion;
     else

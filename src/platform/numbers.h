@@ -1,9 +1,16 @@
 #pragma once
+#include <QString>
 #include <QVariant>
 
 // The one test of "is this value a number", for grids, filters, exports, workbooks and the
 // business core alike.
 namespace platform {
+
+// Quantities and amounts are kept to 8 decimals; sums of them may carry noise below that: two
+// values closer than this are equal, and a value within it of zero is zero.
+inline constexpr double kQuantityTolerance = 0.000000005;
+// The same as SQL text, written beside a column ("abs(kc_sl)<" + kQuantityToleranceSql).
+inline const QString kQuantityToleranceSql = QStringLiteral("0.000000005");
 
 // True when the value's type is an integer or floating-point type (whatever its value).
 bool isNumericType(const QVariant& value);

@@ -2,6 +2,7 @@
 
 #include "core/bookslinks.h"
 #include "documents/listfilters.h"
+#include "platform/numbers.h"
 
 namespace processing {
 
@@ -230,7 +231,7 @@ Statement receivedLines(const OutsourcingQuery& q) {
 Statement openSummary(const OutsourcingQuery& q) {
   const QString n = QString::number(openPriceDecimals());
   const auto unit = [&n](const QString& sum, const QString& highest) -> QString {
-    return QStringLiteral("case when abs(b.dssl)>0.000000005 then abs(round(cast(b.") + sum +
+    return QStringLiteral("case when abs(b.dssl)>") + platform::kQuantityToleranceSql + QStringLiteral(" then abs(round(cast(b.") + sum +
            QStringLiteral("/b.dssl+0.000000001 as numeric),") + n + QStringLiteral(")) else b.") + highest +
            QStringLiteral(" end");
   };

@@ -11,6 +11,7 @@
 #include "documents/pendingdocs.h"
 #include "platform/clock.h"
 #include "processing/outsourcingorders.h"
+#include "platform/numbers.h"
 
 namespace processing {
 
@@ -39,7 +40,7 @@ Statement openOrderRows(const QString& processor, const QString& number, const Q
                    "as dssl,coalesce(o.wf_dj,0) as wf_dj,d.g_name,d.g_jm,d.gg_name,d.dw_name,d.color_name,d.g_kc,"
                    "g.ghs_name from jxc_wfjgd o join jxc_goods d on d.g_sn=o.g_sn left join jxc_ghsxx g on "
                    "g.ghs_sn=o.ghs_sn where o.ghs_sn=? and o.wf_status=1 and coalesce(o.wf_shsl,0)+"
-                   "coalesce(o.wf_thsl,0)<coalesce(o.wf_sl,0)-0.000000005 and not exists (select 1 from "
+                   "coalesce(o.wf_thsl,0)<coalesce(o.wf_sl,0)-") + platform::kQuantityToleranceSql + QStringLiteral(" and not exists (select 1 from "
                    "jxc_tempspxf t where t.a_name=? and t.g_sn=o.g_sn and t.t_ph=o.gl_djh) and not exists (select 1 "
                    "from jxc_wfshd w where w.gl_djh=? and w.g_sn=o.g_sn and w.gl_djh2=o.gl_djh)"),
                {processor, operatorName, number}};

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "documents/listfilters.h"
+#include "platform/numbers.h"
 
 namespace processing {
 
@@ -33,7 +34,7 @@ void goodsKey(const QString& alias, const QString& typed, Statement& st) {
 
 // A unit cost read back from a row, compared within the stored precision.
 void sameCost(const QString& column, double cost, Statement& st) {
-  st.sql += QStringLiteral(" and abs(") + column + QStringLiteral("-?)<0.000000005");
+  st.sql += QStringLiteral(" and abs(") + column + QStringLiteral("-?)<") + platform::kQuantityToleranceSql;
   st.params << cost;
 }
 

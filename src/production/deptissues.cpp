@@ -282,7 +282,7 @@ IssueScan scanIssueBarcode(documents::DraftLines& draft, const QString& scanned,
       scan.message = QStringLiteral("该商品批次可用数量小于领用数量，不能领用！");
       return scan;
     }
-  } else if (!options.shortageAccepted && stock.num(0, 0) + 0.000000005 < unitFactor(goods, unit)) {
+  } else if (!options.shortageAccepted && stock.num(0, 0) + platform::kQuantityTolerance < unitFactor(goods, unit)) {
     scan.status = negativeAllowed ? IssueScan::Status::Ask : IssueScan::Status::Short;
     scan.message = negativeAllowed ? QStringLiteral("库存数量小于领用数量，销售后将产生负库存，继续领用吗?")
                                    : QStringLiteral("库存数量小于领用数量，不能出库！");

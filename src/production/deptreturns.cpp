@@ -7,6 +7,7 @@
 #include "core/rounding.h"
 #include "documents/listfilters.h"
 #include "documents/stagingarea.h"
+#include "platform/numbers.h"
 
 namespace production {
 
@@ -93,7 +94,7 @@ std::optional<double> returnableQuantity(qlonglong issueLine) {
 std::optional<QString> returnQuantityRefusal(qlonglong issueLine, double qty) {
   if (qty <= 0) return QStringLiteral("数量不能为0或负数，重新输入！");
   const std::optional<double> left = returnableQuantity(issueLine);
-  if (!left || qty > *left + 0.000000005) return QStringLiteral("退回数量不能大于剩余数量！");
+  if (!left || qty > *left + platform::kQuantityTolerance) return QStringLiteral("退回数量不能大于剩余数量！");
   return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include "core/lookups.h"
 #include "core/rounding.h"
 #include "production/deptissues.h"
+#include "platform/numbers.h"
 
 namespace production {
 
@@ -34,7 +35,7 @@ bool readGoods(const QString& goods, IssueLineValues& v) {
 void settleLot(const IssueTarget& target, IssueLineValues& v, bool takeOldest) {
   if (!books::fifoCosting()) return;
   const std::optional<double> left =
-      takeOldest ? std::nullopt : documents::lotRemaining({v.lot.number, v.lot.key}, v.goods);
+      takeOldest ? std::nullopt : documents::lotRemaining({v.lot.number, v.lot.key});
   if (left) {
     v.lot.remaining = *left;
     return;
@@ -111,7 +112,7 @@ docs::Prepared prepareIssueLineWrite(const IssueLineValues& v) {
   const double need = v.qty * issueUnitFactor(v.goods, v.unit);
   const bool fifo = books::fifoCosting();
   const double held = fifo ? v.lot.remaining : v.stock;
-  if (need <= held + 0.000000005) return p;
+  if (need <= held + platform::kQuantityTolerance) return p;
   const QString head = fifo ? QStringLiteral("当前批次可用数量小于出库数量") : QStringLiteral("领用数量不能大于库存数量");
   if (books::settingOn(QStringLiteral("cs_kc")))
     p.questions << head + QStringLiteral("，领用后将产生负库存，继续领用吗?");
@@ -120,9 +121,7 @@ docs::Prepared prepareIssueLineWrite(const IssueLineValues& v) {
   return p;
 }
 
-bool writeIssueLineValues(const IssueTarget& target, IssueLineSource source, qlonglong id, const IssueLineValues& v,
-                          const QString& operatorName) {
-  Q_UNUSED(target);
+bool writeIssueLineValues(IssueLineSource source, qlonglong id, const IssueLineValues& v, const QString& operatorName) {
   const double factor = issueUnitFactor(v.goods, v.unit);
   const double price = roundTo(v.price, books::moneyDecimals());
   const double total = deptLineTotal(v.qty, price);
@@ -164,7 +163,7 @@ bool writeIssueLineValues(const IssueTarget& target, IssueLineSource source, qlo
 QuickAddStep quickAddStep(const QString& goods, double stock, double qty, const QString& warehouse,
                           ShortageMemory memory) {
   using Kind = QuickAddStep::Kind;
-  const bool short_ = stock + 0.000000005 < qty;
+  const bool short_ = stock + platform::kQuantityTolerance < qty;
   if (short_ && memory == ShortageMemory::Declined) return {Kind::Skip, {}};
   const bool negativeAllowed = books::settingOn(QStringLiteral("cs_kc"));
   if (books::fifoCosting()) {

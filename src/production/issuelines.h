@@ -65,8 +65,8 @@ docs::Prepared prepareIssueLineWrite(const IssueLineValues& values);
 // Writes the values: a new staging row, a staged row, the entry line, or a pending issue's
 // line (which stays the issue's, whoever changes it; the issue's total follows).  The price is rounded to
 // the money decimals.  False when the row or line is gone.
-bool writeIssueLineValues(const IssueTarget& target, IssueLineSource source, qlonglong id,
-                          const IssueLineValues& values, const QString& operatorName);
+bool writeIssueLineValues(IssueLineSource source, qlonglong id, const IssueLineValues& values,
+                          const QString& operatorName);
 
 // ---- Quick adds of the picker (several goods at once, each of the picker's quantity) ----
 // The operator's answer to the first shortage of an add: none yet, declined (or refused: the

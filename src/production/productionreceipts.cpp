@@ -253,7 +253,7 @@ std::optional<ProductionLineFields> productionLineFields(const ProductionTarget&
   if (t.isReturn && books::fifoCosting()) {
     // The batch the row names while it exists, else the first open one.
     const std::optional<double> left =
-        f.lot.number.isEmpty() ? std::nullopt : documents::lotRemaining({f.lot.number, f.lot.key}, goods);
+        f.lot.number.isEmpty() ? std::nullopt : documents::lotRemaining({f.lot.number, f.lot.key});
     if (left) {
       f.lot.remaining = *left;
     } else {

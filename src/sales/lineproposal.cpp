@@ -79,7 +79,7 @@ namespace sales {
 EditorLot openingSaleLot(const QString& goodsSn, const QString& warehouseSn, const std::optional<StoredSaleLot>& stored) {
   EditorLot e;
   if (stored) {
-    if (const std::optional<double> left = documents::lotRemaining(stored->lot, goodsSn)) {
+    if (const std::optional<double> left = documents::lotRemaining(stored->lot)) {
       e.lot = stored->lot;
       e.available = *left;
       e.cost = stored->baseCost;

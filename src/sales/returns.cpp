@@ -207,8 +207,7 @@ QString returnTemplate() {
   return printTemplateBaseName(chosen.isEmpty() ? QString::fromLatin1(returnKind().templates.document) : chosen);
 }
 
-QHash<QString, QString> returnEntryPrintVariables(const QString& number, const documents::TradeEntry& e) {
-  Q_UNUSED(number);
+QHash<QString, QString> returnEntryPrintVariables(const documents::TradeEntry& e) {
   QHash<QString, QString> v = documents::companyPrintVariables();
   const books::Rows customer = books::select(
       QStringLiteral("select kh_lxr,kh_tele,kh_address from jxc_khxx where kh_sn=? order by id limit 1"), {e.partnerSn});
@@ -235,7 +234,7 @@ QHash<QString, QString> returnEntryPrintVariables(const QString& number, const d
 
 bool prepareReturnEntryPrint(platform::report::Report& report, const QString& number, const documents::TradeEntry& entry) {
   return documents::fillEntryReport(report, returnTemplate(), returnKind(), number,
-                                   returnEntryPrintVariables(number, entry));
+                                   returnEntryPrintVariables(entry));
 }
 
 bool prepareStoredReturnPrint(platform::report::Report& report, const QString& number) {

@@ -110,7 +110,7 @@ Statement goodsReturnRows(const QString& goodsSn, const ReturnQuery& query);
 // "xsth" / "xsth2" with retail prices / "xsth4" without sale prices, as the sign-in chose.
 QString returnTemplate();
 // Mode 1: the return being entered with the entry's values (amounts positive as shown).
-QHash<QString, QString> returnEntryPrintVariables(const QString& number, const documents::TradeEntry& entry);
+QHash<QString, QString> returnEntryPrintVariables(const documents::TradeEntry& entry);
 bool prepareReturnEntryPrint(platform::report::Report& report, const QString& number, const documents::TradeEntry& entry);
 // Mode 2: a stored return.
 bool prepareStoredReturnPrint(platform::report::Report& report, const QString& number);

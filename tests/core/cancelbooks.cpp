@@ -85,8 +85,15 @@ bool cancelInBatch(const docs::DocumentKind& kind, const QString& number) {
   return docs::cancelAsking(kind, number, /*batch=*/true).cancelled();
 }
 
-void expectEveryFailedStatementLeavesNothing(const docs::DocumentKind& kind, const QString& number) {
-  const checkfix::Snapshot before = checkfix::snapshotAll();
+void expectEveryFailedStatementLeavesNothing(const docs::DocumentKind& kind, const QString& number,
+                                             const std::function<QString()>& tables) {
+  const checkfix::Snapshot before = tables ? checkfix::Snapshot{} : checkfix::snapshotAll();
+  const QString booksBefore = tables ? tables() : QString();
+  // What changed since `before`: "" when nothing did.
+  const auto changes = [&]() -> std::string {
+    if (tables) return tables() == booksBefore ? std::string() : std::string("the books changed");
+    return checkfix::describeDifferences(before, checkfix::snapshotAll()).toStdString();
+  };
   int statements = 0;
   {
     Transaction outer(books::conn());
@@ -95,14 +102,13 @@ void expectEveryFailedStatementLeavesNothing(const docs::DocumentKind& kind, con
     statements = books::testhooks::statementsRun();
     outer.rollback();
   }
-  ASSERT_EQ(checkfix::describeDifferences(before, checkfix::snapshotAll()).toStdString(), "");
+  ASSERT_EQ(changes(), "");
   ASSERT_GT(statements, 5);
   for (int k = 1; k <= statements; ++k) {
     books::testhooks::failAtStatement(k);
     EXPECT_ANY_THROW(docs::runCheck(kind, number)) << "statement " << k;
     books::testhooks::failAtStatement(0);
-    ASSERT_EQ(checkfix::describeDifferences(before, checkfix::snapshotAll()).toStdString(), "")
-        << "after a failure at statement " << k;
+    ASSERT_EQ(changes(), "") << "after a failure at statement " << k;
   }
   expectPosted(docs::runCheck(kind, number));
 }

@@ -7,6 +7,7 @@
 // not depend on how its stock is spread (the goods' average is refreshed from the stock
 // rows as they stand, whenever a document refreshes it).
 #include <QString>
+#include <functional>
 
 #include "checkfixtures.h"
 #include "core/comm.h"
@@ -53,7 +54,10 @@ bool cancelInBatch(const docs::DocumentKind& kind, const QString& number);
 
 // The check of the number posts, and a failure injected at any one of the statements it runs
 // leaves every table as it was (the check is run once per statement); afterwards it posts.
-void expectEveryFailedStatementLeavesNothing(const docs::DocumentKind& kind, const QString& number);
+// `tables`, when given, is the view of the tables compared instead of every table (a suite
+// that knows which tables the kind can write compares those, and runs faster).
+void expectEveryFailedStatementLeavesNothing(const docs::DocumentKind& kind, const QString& number,
+                                             const std::function<QString()>& tables = {});
 
 // The check of the number posts; a second check answers AlreadyChecked and writes nothing;
 // the confirmed cancel leaves every table as before the check; the number then posts again.

@@ -104,6 +104,22 @@ TEST_P(DocCheck, RenumberingSkipsNumbersHeldOnlyByAHeader) {
   EXPECT_EQ(numberOf("opB"), "CJ23050710002");  // for its own date, past the header-only number
 }
 
+// The clashing document has no number left on its day: the check is refused with the
+// numbering's own text and nothing moves or posts.
+TEST_P(DocCheck, ADayWithoutSerialsLeftRefusesTheRenumberingAndMovesNothing) {
+  receiptOf("opA", 1);
+  receiptOf("opB", 2);
+  dm().execSql("insert into jxc_jhsp (gl_djh,g_sn,a_name,jh_sl,jh_zsl) values ('CJ23050699999','20000002','opX',1,1)");
+  signIn("opA");
+  const QString before = booksSnapshot();
+  const docs::ActionResult r = checkPurchaseReceipt(kN);
+  EXPECT_EQ(r.status, Status::Refused);
+  EXPECT_EQ(r.message, "单据编号CJ230506的流水号已达到99999，当天无法再生成新的单据编号！");
+  EXPECT_EQ(booksSnapshot(), before);
+  EXPECT_EQ(headers(kN), 2);
+  EXPECT_EQ(testing_support::count(QStringLiteral("select count(*) from jxc_djh_moves")), 0);
+}
+
 TEST_P(DocCheck, ACheckedHeaderKeepsTheNumber) {
   receiptOf("opA", 1, 1);
   dm().execSql("insert into jxc_jhd (gl_djh,a_name,j_status,j_jhrq,ghs_sn,ck_sn,u_sn) values (?,'opA',0,'2023-05-06',"

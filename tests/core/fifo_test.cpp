@@ -250,19 +250,19 @@ TEST_P(Fifo, RestoreReturnedLotsUndoesAReturn) {
 TEST_P(Fifo, RemainingQuantityLookups) {
   layer("CJ1", "2023-05-01", 10, 2.345, 4);
   setSetting("cs_cbjs", 2);
-  EXPECT_DOUBLE_EQ(inLotRemaining("CJ1", "20000001", "4"), 2.35);
-  EXPECT_DOUBLE_EQ(inLotRemaining("CJ1", "20000001", "5"), -999999);
-  EXPECT_DOUBLE_EQ(inLotRemaining("CJX", "20000001", ""), -999999);
-  EXPECT_DOUBLE_EQ(outLotRemaining("XS1", "20000001", "7"), -999999);
+  ASSERT_TRUE(inLotRemaining("CJ1", "4").has_value());
+  EXPECT_DOUBLE_EQ(*inLotRemaining("CJ1", "4"), 2.35);
+  EXPECT_EQ(inLotRemaining("CJ1", "5"), std::nullopt);
+  EXPECT_EQ(inLotRemaining("CJX", ""), std::nullopt);
   setSetting("cs_cs032", 0);
-  EXPECT_DOUBLE_EQ(inLotRemaining("CJ1", "20000001", "4"), 0);
+  EXPECT_EQ(inLotRemaining("CJ1", "4"), 0.0);
 }
 
 // An issue's pieces carry their batch's cost, whatever the line's price; a return takes them
 // back at that cost, and what no piece takes back at the line's.
 TEST_P(Fifo, DepartmentIssueAtItsBatchesCostAndReturnAtThePiecesCost) {
   const qlonglong a = layer("CJ1", "2023-05-01", 10, 3, 1);
-  EXPECT_DOUBLE_EQ(consumeDeptIssueLots("LY1", "20000001", "100001", "2023-05-08", "-5", "", "5", 2, 12), 20);
+  EXPECT_DOUBLE_EQ(consumeDeptIssueLots("LY1", "20000001", "100001", "2023-05-08", "-5", "", 2, 12), 20);
   const books::Rows issue = pieces("LY1");
   ASSERT_EQ(issue.size(), 1);
   EXPECT_DOUBLE_EQ(issue.num(0, 2), 10);

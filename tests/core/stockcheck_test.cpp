@@ -103,6 +103,36 @@ TEST_P(StockCheck, KindsChooseTheirLinesQuantityAndWord) {
   EXPECT_EQ(checkDocumentStock("D1", "100001", "QQ"), "");
 }
 
+// The cancels of the documents that brought goods in test what they take out again by the
+// check's rule: the base quantity of each line, a goods without a stock row in the warehouse
+// holding nothing.
+TEST_P(StockCheck, TheCancelsOfIncomingDocumentsTestByTheSameRule) {
+  setSetting("cs_kc", 0);
+  stock("1001", 5, 1);
+  struct Case {
+    const char* kind;
+    const char* insert;  // '%1': the goods
+  };
+  const Case cases[] = {
+      {"CJ", "insert into jxc_jhsp (gl_djh,g_sn,jh_sl,jh_zsl) values ('D1','%1',1,6)"},
+      {"XT", "insert into jxc_xsthsp (gl_djh,g_sn,th_sl,th_zsl) values ('D1','%1',1,6)"},
+      {"DB", "insert into jxc_dbsp (gl_djh,g_sn,db_sl,db_zsl) values ('D1','%1',1,6)"},
+      {"SC", "insert into jxc_scrksp (gl_djh,g_sn,sc_sl) values ('D1','%1',2)"},
+      {"LT", "insert into jxc_bmlysp (gl_djh,g_sn,ly_sl,ly_zsl) values ('D1','%1',1,2)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    for (const char* goods : {"1001", "1009"}) {
+      for (const char* t : {"jxc_jhsp", "jxc_xsthsp", "jxc_dbsp", "jxc_bmlysp", "jxc_scrksp"})
+        dm().execSql(QStringLiteral("delete from %1").arg(t));
+      dm().execSql(QString::fromLatin1(c.insert).arg(QLatin1String(goods)));
+      EXPECT_EQ(checkDocumentStock("D1", "100001", c.kind),
+                QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + goods + QStringLiteral("”：不能出库！"))
+          << goods;
+    }
+  }
+}
+
 TEST_P(StockCheck, LayersOfTheWarehouseAreSummed) {
   setSetting("cs_cs032", 1);
   setSetting("cs_kc", 1);

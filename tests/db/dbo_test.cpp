@@ -46,7 +46,7 @@ class DboTest : public EngineDbTest {
 
 // ------------------------------------------------------------------------- creating tables
 TEST_P(DboTest, CreatingAllTablesAgainLeavesExactlyTheSeedRows) {
-  EXPECT_EQ(seedCounts_.size(), 207);
+  EXPECT_EQ(seedCounts_.size(), 208);
   addRowEverywhere();
   DBO::createAllTables();
   EXPECT_EQ(rowCounts(), seedCounts_);
@@ -56,7 +56,7 @@ TEST_P(DboTest, CreatingAllTablesFillsInMissingTables) {
   for (const char* t : {"jxc_goods", "jxc_xtcs", "jxc_wxd"}) dm().execSql(QString("drop table ") + t);
   EXPECT_EQ(dm().ADOConn.tables().size(), 204);
   DBO::createAllTables();
-  EXPECT_EQ(dm().ADOConn.tables().size(), 207);
+  EXPECT_EQ(dm().ADOConn.tables().size(), 208);
   EXPECT_EQ(rowCounts(), seedCounts_);
 }
 
@@ -70,7 +70,7 @@ TEST_P(DboTest, FailureWhileCreatingAllTablesChangesNothing) {
   EXPECT_EQ(dm().ADOConn.transactionDepth(), 0);
   EXPECT_EQ(dm().queryScalar("select g_sn from jxc_goodslist"), "A");
   EXPECT_EQ(dm().queryScalar("select gl_djh from jxc_wxd"), "WX1");
-  EXPECT_EQ(dm().ADOConn.tables().size(), 207);
+  EXPECT_EQ(dm().ADOConn.tables().size(), 208);
 }
 
 TEST_P(DboTest, RecreatingOneTableLosesItsRowsAndRestartsItsNumbering) {
@@ -95,7 +95,7 @@ TEST_P(DboTest, RecreatingOneTableLosesItsRowsAndRestartsItsNumbering) {
 
 TEST_P(DboTest, UnknownTableIsAnError) {
   EXPECT_THROW(DBO::createTable("jxc_nothing"), SqlError);
-  EXPECT_EQ(dm().ADOConn.tables().size(), 207);
+  EXPECT_EQ(dm().ADOConn.tables().size(), 208);
 }
 
 TEST_P(DboTest, CreatingInsideACallersTransactionRollsBackWithIt) {
@@ -112,7 +112,7 @@ TEST_P(DboTest, CreatingInsideACallersTransactionRollsBackWithIt) {
 // ------------------------------------------------------------------------- clearing
 TEST(DboClearingLists, KeptAndClearedTablesCoverTheSchema) {
   EXPECT_EQ(DBO::keptTables().size(), 27);
-  EXPECT_EQ(DBO::clearedTables().size(), 180);
+  EXPECT_EQ(DBO::clearedTables().size(), 181);
   QSet<QString> all(DBO::keptTables().begin(), DBO::keptTables().end());
   for (const QString& t : DBO::clearedTables()) {
     EXPECT_FALSE(all.contains(t)) << t.toStdString();
@@ -139,7 +139,7 @@ TEST_P(DboTest, ClearingEmptiesBusinessTablesAndKeepsTheRestPerMode) {
     const QMap<QString, int> before = rowCounts();
     mode.run();
     const QMap<QString, int> after = rowCounts();
-    ASSERT_EQ(after.size(), 207);
+    ASSERT_EQ(after.size(), 208);
     const QSet<QString> kept(DBO::keptTables().begin(), DBO::keptTables().end());
     for (const QString& t : schema::tableNames()) {
       if (t == "jxc_kcsp" && mode.stockEmptied)
@@ -233,6 +233,7 @@ void makeOld(const QString& oldStamp) {
   dm().execSql("drop table jxc_djh_moves");
   dm().execSql("drop table jxc_online");
   dm().execSql("drop table jxc_qcjs");
+  dm().execSql("drop table jxc_djh_floor");
   setStamp(oldStamp);
 }
 
@@ -272,26 +273,28 @@ TEST_P(DboTest, UpgradeAddsWhatTheStampCallsFor) {
     bool addsMoves;
     bool addsPresence;
     const char* stampAfter;
+    bool addsFloors = true;
   };
   const Case cases[] = {
-      {"", true, true, true, true, "2023-05-23"},           {"1900-01-01", true, true, true, true, "2023-05-23"},
-      {"2023-04-29", true, true, true, true, "2023-05-23"}, {"2023-04-30", false, true, true, true, "2023-05-23"},
-      {"2023-05-04", false, true, true, true, "2023-05-23"}, {"2023-05-05", false, false, true, true, "2023-05-23"},
-      {"2023-05-07", false, false, false, true, "2023-05-23"}, {"2023-05-08", false, false, false, true, "2023-05-23"},
-      {"2023-05-09", false, false, false, true, "2023-05-23"}, {"2023-05-10", false, false, false, true, "2023-05-23"},
-      {"2023-05-11", false, false, false, true, "2023-05-23"}, {"2023-05-12", false, false, false, true, "2023-05-23"},
-      {"2023-05-13", false, false, false, true, "2023-05-23"},
-      {"2023-05-14", false, false, false, false, "2023-05-23"},
-      {"2023-05-15", false, false, false, false, "2023-05-23"},
-      {"2023-05-16", false, false, false, false, "2023-05-23"},
-      {"2023-05-17", false, false, false, false, "2023-05-23"},
-      {"2023-05-18", false, false, false, false, "2023-05-23"},
-      {"2023-05-19", false, false, false, false, "2023-05-23"},
-      {"2023-05-20", false, false, false, false, "2023-05-23"},
-      {"2023-05-21", false, false, false, false, "2023-05-23"},
-      {"2023-05-22", false, false, false, false, "2023-05-23"},
-      {"2023-05-23", false, false, false, false, "2023-05-23"},
-      {"2024-01-01", false, false, false, false, "2024-01-01"},
+      {"", true, true, true, true, "2023-05-24"},           {"1900-01-01", true, true, true, true, "2023-05-24"},
+      {"2023-04-29", true, true, true, true, "2023-05-24"}, {"2023-04-30", false, true, true, true, "2023-05-24"},
+      {"2023-05-04", false, true, true, true, "2023-05-24"}, {"2023-05-05", false, false, true, true, "2023-05-24"},
+      {"2023-05-07", false, false, false, true, "2023-05-24"}, {"2023-05-08", false, false, false, true, "2023-05-24"},
+      {"2023-05-09", false, false, false, true, "2023-05-24"}, {"2023-05-10", false, false, false, true, "2023-05-24"},
+      {"2023-05-11", false, false, false, true, "2023-05-24"}, {"2023-05-12", false, false, false, true, "2023-05-24"},
+      {"2023-05-13", false, false, false, true, "2023-05-24"},
+      {"2023-05-14", false, false, false, false, "2023-05-24"},
+      {"2023-05-15", false, false, false, false, "2023-05-24"},
+      {"2023-05-16", false, false, false, false, "2023-05-24"},
+      {"2023-05-17", false, false, false, false, "2023-05-24"},
+      {"2023-05-18", false, false, false, false, "2023-05-24"},
+      {"2023-05-19", false, false, false, false, "2023-05-24"},
+      {"2023-05-20", false, false, false, false, "2023-05-24"},
+      {"2023-05-21", false, false, false, false, "2023-05-24"},
+      {"2023-05-22", false, false, false, false, "2023-05-24"},
+      {"2023-05-23", false, false, false, false, "2023-05-24"},
+      {"2023-05-24", false, false, false, false, "2023-05-24", false},
+      {"2024-01-01", false, false, false, false, "2024-01-01", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("stamp ") + c.stamp);
@@ -306,6 +309,7 @@ TEST_P(DboTest, UpgradeAddsWhatTheStampCallsFor) {
     for (const char* t : kMaterialStaging) EXPECT_EQ(hasColumn(t, "pl_wh"), c.addsPosition) << t;
     EXPECT_EQ(hasColumn("jxc_djh_moves", "gl_newdjh"), c.addsMoves);
     EXPECT_EQ(hasColumn("jxc_online", "on_key"), c.addsPresence);
+    EXPECT_EQ(hasColumn("jxc_djh_floor", "gl_djh"), c.addsFloors);
     EXPECT_EQ(stamp(), c.stampAfter);
     EXPECT_EQ(dm().queryScalar("select count(*) from jxc_plxx"), "1");  // master rows stay
     // a staging table made anew has lost its scratch rows

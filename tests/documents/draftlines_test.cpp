@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/errors.h"
 #include "docfixture.h"
 #include "documents/draftlines.h"
 
@@ -108,6 +109,39 @@ TEST_P(DraftLinesTest, DiscardDeletesOnlyThisOperatorsLinesOfTheNumber) {
   EXPECT_EQ(linesOf(kFirst, QStringLiteral("测试员")), 0);
   EXPECT_EQ(linesOf(kFirst, QStringLiteral("别人")), 1);
   EXPECT_EQ(linesOf(kSecond, QStringLiteral("测试员")), 1);
+}
+
+// A day whose last serial is taken has no number left for lines that must move: the store and
+// the date change are refused with the numbering's own text, and nothing moves.
+TEST_P(DraftLinesTest, ADayWithoutSerialsLeftRefusesTheMoveAndMovesNothing) {
+  const QString used = QStringLiteral("单据编号CJ230506的流水号已达到99999，当天无法再生成新的单据编号！");
+  DraftLines mine(receipt(), QStringLiteral("测试员"), QStringLiteral("2023-05-06"));
+  mine.store([](const QString& n) { draftLine(n, QStringLiteral("测试员")); });
+  draftLine(kFirst, QStringLiteral("别人"));
+  draftLine(QStringLiteral("CJ23050699999"), QStringLiteral("别人"));
+  const QString before = testing_support::booksSnapshot();
+  try {
+    mine.store([](const QString& n) { draftLine(n, QStringLiteral("测试员"), QStringLiteral("G2")); });
+    ADD_FAILURE() << "the store was not refused";
+  } catch (const CoreError& e) {
+    EXPECT_EQ(e.message(), used);
+  }
+  EXPECT_EQ(testing_support::booksSnapshot(), before);
+  EXPECT_EQ(mine.number(), kFirst);
+
+  DraftLines moving(receipt(), QStringLiteral("乙"), QStringLiteral("2023-05-07"));
+  moving.store([](const QString& n) { draftLine(n, QStringLiteral("乙")); });
+  const QString beforeDate = testing_support::booksSnapshot();
+  try {
+    moving.changeDate(QStringLiteral("2023-05-06"));
+    ADD_FAILURE() << "the date change was not refused";
+  } catch (const CoreError& e) {
+    EXPECT_EQ(e.message(), used);
+  }
+  EXPECT_EQ(testing_support::booksSnapshot(), beforeDate);
+  EXPECT_EQ(moving.number(), QStringLiteral("CJ23050710001"));
+  EXPECT_EQ(moving.date(), QStringLiteral("2023-05-07"));
+  EXPECT_EQ(testing_support::count(QStringLiteral("select count(*) from jxc_djh_moves")), 0);
 }
 
 VERINTO_ENGINES(DraftLinesTest);

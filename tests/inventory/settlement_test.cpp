@@ -410,14 +410,14 @@ TEST_P(Settlement, ALaterStocktakeOverEarlierBatchesStaysCancellable) {
 // After a settlement, documents entered on the settled days take numbers that no kept row
 // carries (the batch of a settled receipt, the piece of a settled sale a later return gave
 // back to), and their checks and cancels, and the later return's, keep the books sound.
-// Under FIFO: a first-year receipt of 10 A and a sale of 3 of them; a return of 1 dated
-// 2024-02-01 of a sale (stored, not checked).
+// Under FIFO (or the cost method given): a first-year receipt of 10 A and a sale of 3 of
+// them; a return of 1 dated 2024-02-01 of a sale (stored, not checked).
 struct Sold {
   QString receipt;
   QString sale = {};
 };
-Sold receiveAndSell() {
-  setSetting("cs_cs032", 1);
+Sold receiveAndSell(int costMethod = 1) {
+  setSetting("cs_cs032", costMethod);
   addMasters();
   DocHeader h;
   h.date = "2023-03-01";
@@ -480,6 +480,55 @@ TEST_P(Settlement, NewDocumentsOnSettledDaysTakeFreshNumbers) {
   EXPECT_EQ(booksViolations(), QStringList{});
   EXPECT_NEAR(num("select sum(gl_sysl) from jxc_rklist where gl_djh=?", {receipt}), 7, 1e-8);
   EXPECT_EQ(count("select count(*) from jxc_rklist where gl_djh=?", {receipt}), 1);
+}
+
+// A settled document whose rows all went (moving average: its ledger rows collapsed, its
+// header and lines deleted) leaves no row carrying its number; yet neither its number nor an
+// earlier one of its day is handed out again: documents entered on the settled days number
+// above the settled ones, on every path that numbers, and a settlement run again keeps one
+// floor per prefix and day, the highest.
+TEST_P(Settlement, SettledNumbersAreNeverHandedOutAgain) {
+  const auto [receipt, first] = receiveAndSell(0);
+  DocHeader s;
+  s.date = "2023-06-01";
+  const QString second = storeSale(s, {{kA, 2, 9}});
+  expectPosted(checkSale(second));
+  ASSERT_EQ(second, QStringLiteral("XS23060110002"));
+
+  settleNow();
+  ASSERT_EQ(booksViolations(), QStringList{});
+  const auto carried = [](const QString& number) {
+    int n = 0;
+    for (const char* t : {"jxc_jhd", "jxc_jhsp", "jxc_lsxsd", "jxc_lsxssp", "jxc_goodslist", "jxc_rklist", "jxc_cklist",
+                          "jxc_ysyfk", "jxc_ysyfk_dj", "jxc_xjyh", "jxc_fpdjb"})
+      n += count(QStringLiteral("select count(*) from ") + QLatin1String(t) + QStringLiteral(" where gl_djh=?"), {number});
+    return n;
+  };
+  for (const QString& settled : {receipt, first, second}) {
+    SCOPED_TRACE(settled.toStdString());
+    EXPECT_EQ(carried(settled), 0);
+    EXPECT_TRUE(isDocNumberTaken("jxc_lsxsd", "gl_djh", settled));
+  }
+  EXPECT_EQ(count("select count(*) from jxc_djh_floor"), 2);
+
+  // The next numbers of the settled days, on the paths that number: a stored document, a
+  // draft being entered and a renumbering.
+  EXPECT_EQ(nextDocNumberForDate("jxc_lsxsd", "gl_djh", "XS", "2023-06-01"), QStringLiteral("XS23060110003"));
+  EXPECT_EQ(freeDocNumber(docs::kind("CJ").numberTables(), "CJ", "2023-03-01"), QStringLiteral("CJ23030110002"));
+  // Another day, or another kind on the day, starts afresh.
+  EXPECT_EQ(nextDocNumberForDate("jxc_lsxsd", "gl_djh", "XS", "2023-06-02"), QStringLiteral("XS23060210001"));
+  EXPECT_EQ(nextDocNumberForDate("jxc_xsthd", "gl_djh", "XT", "2023-06-01"), QStringLiteral("XT23060110001"));
+  const QString third = storeSale(s, {{kA, 1, 9}});
+  EXPECT_EQ(third, QStringLiteral("XS23060110003"));
+  expectPosted(checkSale(third));
+  EXPECT_EQ(booksViolations(), QStringList{});
+
+  // Settled again over the third: one floor for the day, the highest.
+  settleNow();
+  EXPECT_EQ(booksViolations(), QStringList{});
+  EXPECT_EQ(text("select gl_djh from jxc_djh_floor where gl_djh like 'XS%'"), third);
+  EXPECT_EQ(count("select count(*) from jxc_djh_floor"), 2);
+  EXPECT_EQ(nextDocNumberForDate("jxc_lsxsd", "gl_djh", "XS", "2023-06-01"), QStringLiteral("XS23060110004"));
 }
 
 // An unchecked return dated after the settlement of a sale up to it is listed before the

@@ -8,6 +8,7 @@
 #include <functional>
 #include <random>
 
+#include "cancelbooks.h"
 #include "core/bookslinks.h"
 #include "core/goodsledger.h"
 #include "core/rounding.h"
@@ -45,23 +46,8 @@ TEST_P(StockDocCheck, AFailureAtAnyStatementLeavesNothing) {
       receive("G2", 2, 4);
       const QString n = storeOf(prefix, {{"G1", 3, 10}, {"G2", 1, 4}});
       const QString before = stockBooks();
-      int statements = 0;
-      {
-        Transaction outer(books::conn());
-        books::testhooks::resetStatementCount();
-        expectPosted(checkStockDoc(n));
-        statements = books::testhooks::statementsRun();
-        outer.rollback();
-      }
-      ASSERT_EQ(stockBooks(), before);
-      ASSERT_GT(statements, 5);
-      for (int k = 1; k <= statements; ++k) {
-        books::testhooks::failAtStatement(k);
-        EXPECT_ANY_THROW(checkStockDoc(n)) << "statement " << k;
-        books::testhooks::failAtStatement(0);
-        ASSERT_EQ(stockBooks(), before) << "after a failure at statement " << k;
-      }
-      expectPosted(checkStockDoc(n));
+      cancelbooks::expectEveryFailedStatementLeavesNothing(*docs::kindByPrefix(n.left(2)), n, &stockBooks);
+      EXPECT_NE(stockBooks(), before);
     }
   }
 }

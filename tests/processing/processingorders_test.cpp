@@ -141,11 +141,17 @@ TEST_P(ProcessingOrderTest, StagedCostSumsOwnRowsOnlyAndLeavesOthersUntouched) {
   EXPECT_NEAR(num("select ts_zje from jxc_tempspxf2 where id=?", {id}), 16, 1e-8);
   EXPECT_NEAR(num("select sum(pl_zsl) from jxc_scjgdpltmp where a_name=?", {kMe}), 2 + 4, 1e-8);
   EXPECT_EQ(count("select count(*) from jxc_scjgdpltmp where a_name=?", {kOther}), 1);
-  // With its own total decimals the labour total is rounded to them.
+  // With its own total decimals the labour total is rounded to them (3 × 1.555 = 4.665 to
+  // two decimals, half away from zero); without, it keeps its eight.
+  const ExpansionCost exact = writeExpansion({.mode = ExpansionMode::StageModify, .number = "JG230506000001", .id = id},
+                                             "P", {.qty = 3, .labourRate = 1.555});
+  EXPECT_NEAR(exact.labour, 4.665, 1e-8);
   setSetting("cs_zjews", 1);
+  loginState().totalDecimals = QStringLiteral("2");  // after the settings were read again
   const ExpansionCost rounded = writeExpansion({.mode = ExpansionMode::StageModify, .number = "JG230506000001", .id = id},
-                                               "P", {.qty = 3, .labourRate = 1.5});
-  EXPECT_NEAR(rounded.labour, roundTo(4.5, books::totalDecimals()), 1e-8);
+                                               "P", {.qty = 3, .labourRate = 1.555});
+  EXPECT_NEAR(rounded.labour, 4.67, 1e-8);
+  EXPECT_NEAR(num("select ts_je from jxc_tempspxf2 where id=?", {id}), 4.67, 1e-8);
 }
 
 // A product without bill lines changed on the order: its cost at the order's date (moving

@@ -138,7 +138,7 @@ TEST_P(IssueLines, TheEditorWritesEachSource) {
   v.qty = 2;
   v.price = 36;
   v.remark = "左侧，右侧";
-  ASSERT_TRUE(production::writeIssueLineValues(stagingTarget(), IssueLineSource::NewStaged, 0, v, op));
+  ASSERT_TRUE(production::writeIssueLineValues(IssueLineSource::NewStaged, 0, v, op));
   const qlonglong staged = text("select max(id) from jxc_tempspxf2 where a_name=?", {op}).toLongLong();
   EXPECT_NEAR(num("select ts_zsl from jxc_tempspxf2 where id=?", {staged}), 24, 1e-8);
   EXPECT_NEAR(num("select ts_zje from jxc_tempspxf2 where id=?", {staged}), 72, 1e-8);
@@ -149,7 +149,7 @@ TEST_P(IssueLines, TheEditorWritesEachSource) {
   EXPECT_EQ(v.unit, "箱");
   EXPECT_NEAR(v.qty, 2, 1e-8);
   v.qty = 1;
-  ASSERT_TRUE(production::writeIssueLineValues(stagingTarget(), IssueLineSource::StagedRow, staged, v, op));
+  ASSERT_TRUE(production::writeIssueLineValues(IssueLineSource::StagedRow, staged, v, op));
   EXPECT_NEAR(num("select ts_zsl from jxc_tempspxf2 where id=?", {staged}), 12, 1e-8);
   // Copied into the issue, the line keeps the carton's factor.
   documents::DraftLines d = draft();
@@ -162,7 +162,7 @@ TEST_P(IssueLines, TheEditorWritesEachSource) {
   v.unit = "个";
   v.qty = 5;
   v.price = 3;
-  ASSERT_TRUE(production::writeIssueLineValues(entryTarget(d), IssueLineSource::EntryLine, line, v, op));
+  ASSERT_TRUE(production::writeIssueLineValues(IssueLineSource::EntryLine, line, v, op));
   EXPECT_NEAR(num("select ly_zsl from jxc_bmlysp where id=?", {line}), 5, 1e-8);
   EXPECT_NEAR(num("select g_zhxs from jxc_bmlysp where id=?", {line}), 1, 1e-8);
   EXPECT_NEAR(num("select ly_zje from jxc_bmlysp where id=?", {line}), 15, 1e-8);
@@ -179,10 +179,10 @@ TEST_P(IssueLines, TheEditorWritesEachSource) {
   EXPECT_EQ(pending.date, kDay);
   v = production::issueLineValues(pending, IssueLineSource::PendingLine, kScrew, line).value();
   v.qty = 4;
-  ASSERT_TRUE(production::writeIssueLineValues(pending, IssueLineSource::PendingLine, line, v, "另一操作员"));
+  ASSERT_TRUE(production::writeIssueLineValues(IssueLineSource::PendingLine, line, v, "另一操作员"));
   EXPECT_EQ(text("select a_name from jxc_bmlysp where id=?", {line}), op);
   EXPECT_NEAR(num("select ly_zje from jxc_bmlyd where gl_djh=?", {number}), 12, 1e-8);
-  EXPECT_FALSE(production::writeIssueLineValues(pending, IssueLineSource::PendingLine, line + 1000, v, op));
+  EXPECT_FALSE(production::writeIssueLineValues(IssueLineSource::PendingLine, line + 1000, v, op));
 }
 
 // A quick add of three goods, the first two without stock: the answer to the first stands for

@@ -80,7 +80,7 @@ void changeAndAddIssue(const QString& n) {
       production::issueLineValues(t, IssueLineSource::PendingLine, kScrew, line);
   ASSERT_TRUE(v.has_value());
   v->qty = 3;
-  EXPECT_TRUE(production::writeIssueLineValues(t, IssueLineSource::PendingLine, line, *v, kOther));
+  EXPECT_TRUE(production::writeIssueLineValues(IssueLineSource::PendingLine, line, *v, kOther));
   production::stageIssueGoods({kPlate}, 1, kStore, kDay, kOther);
   production::copyStagedIntoPendingIssue(n, kOther);
 }

@@ -118,8 +118,8 @@ TEST_P(ReturnPickingTest, FifoTakesTheOldestBatchWithOneLeftAndTheCopyKeepsItsLi
   const QList<purchasing::OpenLot> lots = purchasing::openLots(QStringLiteral("G1"), QStringLiteral("100001"));
   ASSERT_EQ(lots.size(), 3);
   EXPECT_EQ(lots[0].number, oldest);
-  EXPECT_NEAR(*purchasing::lotRemaining({older, key}, QStringLiteral("G1")), 10, 1e-8);
-  EXPECT_FALSE(purchasing::lotRemaining({QStringLiteral("CJ000"), 999}, QStringLiteral("G1")).has_value());
+  EXPECT_NEAR(*purchasing::lotRemaining({older, key}), 10, 1e-8);
+  EXPECT_FALSE(purchasing::lotRemaining({QStringLiteral("CJ000"), 999}).has_value());
 }
 
 TEST_P(ReturnPickingTest, TheEditorsStockTest) {

@@ -321,7 +321,7 @@ TEST_P(EntryStoredPrint, EveryVariableBothPrintsSetAgrees) {
                           "th_je,th_zje,th_taxje,th_cbj,th_zcb,dw_name,g_zhxs,idck,gl_djh2) "
                           "values (?,'X',?,2,2,10,10,0,1,20,20,0,0,0,'个',1,0,'')");
          const documents::TradeEntry e = trade("jxc_khxx");
-         Entered out{sales::returnEntryPrintVariables(draft.number(), e), {}};
+         Entered out{sales::returnEntryPrintVariables(e), {}};
          out.number = sales::runReturnSave(draft, e).number;
          return out;
        }},

@@ -129,13 +129,43 @@ TEST_P(HostileInput, PasswordsAreStoredAsTyped) {
   }
 }
 
-// The searches typed by a person: % and _ are taken literally, hostile keys find nothing
-// and raise nothing, on both engines.
+// The key as a search uses it: trimmed, passed through the sanitiser, without the halves of
+// broken surrogate pairs (no engine stores them).
+QString searchedKey(const QString& key) {
+  const QString cleaned = sanitizeInput(key.trimmed());
+  QString out;
+  for (qsizetype i = 0; i < cleaned.size(); ++i) {
+    if (cleaned[i].isHighSurrogate() && i + 1 < cleaned.size() && cleaned[i + 1].isLowSurrogate()) {
+      out += cleaned[i];
+      out += cleaned[++i];
+    } else if (!cleaned[i].isSurrogate()) {
+      out += cleaned[i];
+    }
+  }
+  return out;
+}
+
+// What a search for `key` should find among `stored`: the texts that contain the key as the
+// search uses it, or all of them when another text it searches (`alsoSearched`) does; a key
+// that cleans to nothing finds every text.
+QStringList containing(const QStringList& stored, const QString& key, const QString& alsoSearched = {}) {
+  const QString cleaned = searchedKey(key);
+  QStringList out;
+  for (const QString& s : stored)
+    if (s.contains(cleaned, Qt::CaseInsensitive) || alsoSearched.contains(cleaned, Qt::CaseInsensitive)) out << s;
+  out.sort();
+  return out;
+}
+
+// The searches typed by a person: % and _ are taken literally, hostile keys find what
+// contains them as cleaned and raise nothing, on both engines.
 TEST_P(HostileInput, SearchesTakeWildcardsLiterally) {
   platform::clock::fix(QDateTime(QDate(2023, 5, 6), QTime(10, 0)));
-  for (const char* note : {"A_1", "AB1", "A1", "A%1", "AX1"})
+  const QStringList notes{QStringLiteral("A_1"), QStringLiteral("AB1"), QStringLiteral("A1"), QStringLiteral("A%1"),
+                          QStringLiteral("AX1")};
+  for (const QString& note : notes)
     exec(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2023-05-06 09:00:00','admin',?)"),
-         {QString::fromUtf8(note)});
+         {note});
   auto logNotes = [](const QString& key) {
     QStringList out;
     for (const logviewer::LogLine& l : logviewer::search(QDate(2023, 5, 1), QDate(2023, 5, 31), key)) out << l.note;
@@ -147,7 +177,10 @@ TEST_P(HostileInput, SearchesTakeWildcardsLiterally) {
   EXPECT_EQ(logNotes(QStringLiteral("\\")), QStringList());
   for (const Hostile& h : hostileNames()) {
     SCOPED_TRACE(h.label);
-    EXPECT_NO_THROW(logNotes(h.text));
+    QStringList found;
+    EXPECT_NO_THROW(found = logNotes(h.text));
+    // The log lines are searched by their note and their operator (all "admin" here).
+    EXPECT_EQ(found, containing(notes, h.text, QStringLiteral("admin")));
   }
 
   addGoods(QStringLiteral("20000001"), QStringLiteral("A_1"), QString());
@@ -160,13 +193,16 @@ TEST_P(HostileInput, SearchesTakeWildcardsLiterally) {
     q.setSql(s.sql, s.params);
     q.open();
     while (q.next()) out << q.str(QStringLiteral("g_name"));
+    out.sort();
     return out;
   };
   EXPECT_EQ(lowStock(QStringLiteral("_")), QStringList{QStringLiteral("A_1")});
   EXPECT_EQ(lowStock(QStringLiteral("%")), QStringList());
   for (const Hostile& h : hostileNames()) {
     SCOPED_TRACE(h.label);
-    EXPECT_NO_THROW(lowStock(h.text));
+    QStringList found;
+    EXPECT_NO_THROW(found = lowStock(h.text));
+    EXPECT_EQ(found, containing({QStringLiteral("A_1"), QStringLiteral("AB1")}, h.text));
   }
 }
 

@@ -38,7 +38,7 @@ TEST_P(EngineBackup, AVerifiedBackupOfTheSet) {
   EXPECT_EQ(filesIn(folder), QStringList({"测试帐套24_03_05_14_07_09.DAT"}));
   if (isPostgres()) {
     const QStringList tables = shell::pgDumpTables(r.file);
-    EXPECT_EQ(tables.size(), 207);
+    EXPECT_EQ(tables.size(), 208);
     EXPECT_TRUE(tables.contains("jxc_xtcs"));
   } else {
     EXPECT_EQ(scalarIn(r.file, "select a_name from jxc_admin"), "admin");

@@ -8,6 +8,8 @@
 #include "accounts/cashjournal.h"
 #include "accounts/ledgerviews.h"
 #include "core/bookssql.h"
+#include "core/doccheck.h"
+#include "core/numbering.h"
 #include "core/loginstate.h"
 #include "db/datamodule.h"
 #include "maintfixture.h"
@@ -210,5 +212,83 @@ TEST_P(SettlementRun, TheNextPeriodsViewsOpenWithTheCarriedRows) {
   EXPECT_EQ(cash("2024-01-01", "2024-02-29"), QStringList{});
   EXPECT_EQ(cash("2023-12-01", "2023-12-31"), QStringList{"现金|18"});
 }
+
+// Settled a second time a year later, with a year's work between: each run closes its year,
+// the books are sound after both, and the second run's copy holds the first's result (the
+// first year closed, the second year's documents whole).
+class SecondSettlement : public AdminEngineTest {
+ protected:
+  void SetUp() override {
+    AdminEngineTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    if (isPostgres() && shell::pgDumpProgram().isEmpty()) GTEST_SKIP() << "pg_dump is not installed";
+    setSetting("cs_cs032", 0);
+    if (rows("select count(*) from jxc_ckxx where ck_sn='100001'") == 0) addWarehouse("100001", "主仓库");
+    if (rows("select count(*) from jxc_ghsxx where ghs_sn='100001'") == 0) addSupplier("100001", "甲供货商");
+    if (rows("select count(*) from jxc_khxx where kh_sn='100001'") == 0) addCustomer("100001", "甲客户");
+    addGoods("20000001", "螺丝", 5);
+  }
+  static int rows(const char* sql) { return count(QString::fromUtf8(sql)); }
+  // A checked receipt and a checked sale of the goods on the days given.
+  static void tradeOn(const char* receiptDay, double received, const char* saleDay, double sold) {
+    DocHeader h;
+    h.date = QString::fromLatin1(receiptDay);
+    ASSERT_EQ(checkPurchaseReceipt(storePurchaseReceipt(h, {{"20000001", received, 5}})).status,
+              docs::ActionResult::Status::Posted);
+    DocHeader s;
+    s.date = QString::fromLatin1(saleDay);
+    ASSERT_EQ(checkSale(storeSale(s, {{"20000001", sold, 9}})).status, docs::ActionResult::Status::Posted);
+  }
+  static stl::RunResult settleAnswered(const QString& date, const QDateTime& at) {
+    ScriptedMessages boxes;
+    boxes.expectQuestion(stl::settleQuestion(date), true).expectInfo("备份成功！").expectInfo(stl::doneText());
+    const stl::RunResult r = stl::runSettlement(date, at);
+    EXPECT_TRUE(boxes.allConsumed());
+    return r;
+  }
+};
+
+TEST_P(SecondSettlement, AYearLaterAfterAYearsWork) {
+  tradeOn("2023-03-01", 10, "2023-06-01", 3);
+  ASSERT_FALSE(HasFatalFailure());
+  const stl::RunResult first = settleAnswered(kEnd, at_);
+  ASSERT_EQ(first.outcome, stl::Outcome::Settled) << first.error.toStdString();
+  EXPECT_EQ(booksViolations(), QStringList{});
+
+  tradeOn("2024-04-01", 5, "2024-07-01", 2);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(booksViolations(), QStringList{});
+  const QString secondEnd = QStringLiteral("2024-12-31");
+  const stl::RunResult second = settleAnswered(secondEnd, at_.addYears(1));
+  ASSERT_EQ(second.outcome, stl::Outcome::Settled) << second.error.toStdString();
+  EXPECT_NE(second.copyFile, first.copyFile);
+  EXPECT_TRUE(QFileInfo::exists(first.copyFile));
+  EXPECT_EQ(booksViolations(), QStringList{});
+  // Each run recorded its year; nothing of either year is left but the carried rows.
+  EXPECT_EQ(rows("select count(*) from jxc_nj where nj_xm='商品销售单' and nj_year='2023-12-31' and nj_sl=3"), 1);
+  EXPECT_EQ(rows("select count(*) from jxc_nj where nj_xm='商品销售单' and nj_year='2024-12-31' and nj_sl=2"), 1);
+  EXPECT_EQ(rows("select count(*) from jxc_lsxsd"), 0);
+  EXPECT_EQ(rows("select count(*) from jxc_jhd"), 0);
+  EXPECT_EQ(rows("select count(*) from jxc_goodslist"), 1);
+  EXPECT_EQ(rows("select count(*) from jxc_goodslist where gl_flag='qc' and gl_sl=10 and gl_kdrq='2024-12-31 23:59:00'"), 1);
+  EXPECT_EQ(rows("select count(*) from jxc_kcsp where g_sn='20000001' and kc_sl=10"), 1);
+  // Numbers of both settled years stay taken.
+  EXPECT_EQ(nextDocNumberForDate("jxc_lsxsd", "gl_djh", "XS", "2023-06-01"), QStringLiteral("XS23060110002"));
+  EXPECT_EQ(nextDocNumberForDate("jxc_lsxsd", "gl_djh", "XS", "2024-07-01"), QStringLiteral("XS24070110002"));
+
+  if (isPostgres()) {
+    EXPECT_GT(QFileInfo(second.copyFile).size(), 0);
+    return;
+  }
+  // The second copy is the set as the first run left it, with the second year's work.
+  const auto inCopy = [&](const char* sql) { return scalarIn(second.copyFile, QString::fromUtf8(sql)).toInt(); };
+  EXPECT_EQ(inCopy("select count(*) from jxc_nj where nj_year='2023-12-31' and nj_xm='商品销售单'"), 1);
+  EXPECT_EQ(inCopy("select count(*) from jxc_nj where nj_year='2024-12-31'"), 0);
+  EXPECT_EQ(inCopy("select count(*) from jxc_lsxsd where ls_xsrq<='2023-12-31 23:59:59'"), 0);
+  EXPECT_EQ(inCopy("select count(*) from jxc_lsxsd where ls_xsrq>'2023-12-31 23:59:59'"), 1);
+  EXPECT_EQ(inCopy("select count(*) from jxc_goodslist where gl_flag='qc' and gl_sl=7 and gl_kdrq='2023-12-31 23:59:00'"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SecondSettlement, ::testing::ValuesIn(testEngines()), EngineName());
 
 INSTANTIATE_TEST_SUITE_P(Engines, SettlementRun, ::testing::ValuesIn(testEngines()), EngineName());

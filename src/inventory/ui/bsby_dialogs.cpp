@@ -126,7 +126,7 @@ TF_Bsby_Sele::TF_Bsby_Sele(bool loss, const QString& warehouse, const inventory:
       if (batches_.str(i, QStringLiteral("gl_djh")) == line.lotNumber &&
           batches_.integer(i, QStringLiteral("id2")) == line.lotKey)
         named = i;
-    const std::optional<double> left = documents::lotRemaining({line.lotNumber, line.lotKey}, line.goods);
+    const std::optional<double> left = documents::lotRemaining({line.lotNumber, line.lotKey});
     if (named >= 0 || (!line.lotNumber.isEmpty() && left)) {
       pcdjh->setText(line.lotNumber);
       tsysl->setText(left ? QString::number(*left, 'g', 15) : QStringLiteral("0"));

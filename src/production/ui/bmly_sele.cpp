@@ -113,7 +113,7 @@ bool TF_Bmly_Sele::confirm() {
   }
   for (const QString& q : p.questions)
     if (!platform::ask(q)) return false;
-  production::writeIssueLineValues(target_, source_, id_, v, loginState().operatorName);
+  production::writeIssueLineValues(source_, id_, v, loginState().operatorName);
   accept();
   return true;
 }

@@ -44,7 +44,7 @@ TF_Cgth_Sele::TF_Cgth_Sele(const documents::ui::LineEditRequest& request, QWidge
   }
   showLot(lot_.number, 0);
   if (fifo_) {
-    if (const std::optional<double> left = purchasing::lotRemaining(lot_, goods)) {
+    if (const std::optional<double> left = purchasing::lotRemaining(lot_)) {
       available_ = *left;
     } else {
       // The batch is gone: the current one of the list stands in for it.

@@ -426,7 +426,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
       if (c.kind == ColumnKind::Check) return int(Qt::AlignCenter);
       return int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::ForegroundRole:
-      if (c.redUnlessZero && std::abs(rawValue(index.row(), columnFields_.value(col, -1)).toDouble()) > 0.000000005)
+      if (c.redUnlessZero && std::abs(rawValue(index.row(), columnFields_.value(col, -1)).toDouble()) > platform::kQuantityTolerance)
         return QColor(Qt::red);
       if (rowTextColour_)
         if (const QColor colour = rowTextColour_(*this, index.row()); colour.isValid()) return colour;
