@@ -378,10 +378,10 @@ inline void insertBenchReceipt(const QString& number, const QString& date, int l
                {number, date, qty * 5 * lines, qty * 5 * lines, op});
 }
 
-// A sale of one of each of `lines` goods at 8, paid in cash.
-inline void insertBenchSale(const QString& number, const QString& date, int lines) {
+// A sale of one of each of `lines` goods (from benchGoods(firstGoods) on) at 8, paid in cash.
+inline void insertBenchSale(const QString& number, const QString& date, int lines, int firstGoods = 0) {
   const QString op = loginState().operatorName;
-  for (int i = 0; i < lines; ++i)
+  for (int i = firstGoods; i < firstGoods + lines; ++i)
     dm().execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zsl,g_zhxs,ls_je,ls_tax,ls_taxdj,"
                                 "ls_taxje,ls_zje,ls_dzl,ls_lsj,ls_cbj,ls_zcb,ls_cksl,ls_qxsl,t_zp,g_tmbz,idck,gl_djh3,"
                                 "a_name,id3) values (?,?,8,1,1,1,8,0,8,0,8,1,0,5,5,1,0,'','',0,'',?,0)"),

@@ -13,6 +13,7 @@
 // The outsourcing order's check, with the same floor: 20 products of 10 materials each (200
 // material lines, 200 ledger rows) over the same earlier rows and batches (to stay within
 // 100 ms and within 3 times).
+// Both FIFO order checks also on the durable PostgreSQL server VERINTO_BENCH_PG names.
 // The outsourcing receipt's check of 50 lines over 100,000 earlier ledger rows, 20,000 rows of
 // the processor's ledger and 10,000 rows of the paying account (to stay within 50 ms, and
 // within 1.5 times the same check over a tenth of that history).
@@ -170,10 +171,12 @@ struct OrderBench {
 };
 
 // Checking one order per iteration over 100,000 earlier ledger rows (and, under FIFO, 40,000
-// open batches) against inserting its ledger rows.
-void benchOrderCheck(benchmark::State& state, const OrderBench& kind, int costMethod) {
+// open batches) against inserting its ledger rows.  With `postgres`, on the durable server
+// VERINTO_BENCH_PG names (skipped without it).
+void benchOrderCheck(benchmark::State& state, const OrderBench& kind, int costMethod, bool postgres = false) {
+  if (!benchEngineAvailable(state, postgres)) return;
   const int products = 20, goods = products * 11;
-  StockBenchSet set(goods);
+  StockBenchSet set(goods, postgres);
   if (!set.ok()) state.SkipWithError("receipt not checked");
   dm().execSql(QStringLiteral("update jxc_xtcs set cs_cs032=?,cs_kc=1"), {costMethod});
   loadSystemSettings();
@@ -193,7 +196,7 @@ void benchOrderCheck(benchmark::State& state, const OrderBench& kind, int costMe
       state.SkipWithError("a line posted no row");
     floors.push_back(benchLedgerFloor(rows));
   }
-  state.SetLabel(costMethod == 1 ? "FIFO" : "moving average");
+  state.SetLabel(std::string(costMethod == 1 ? "FIFO" : "moving average") + (postgres ? ", PostgreSQL" : ""));
   setFloorCounters(state, "check_ms", checks, floors);
 }
 
@@ -219,6 +222,17 @@ void BM_OutsourcingOrderCheck200MaterialsOver40kBatches(benchmark::State& state)
   benchOrderCheck(state, kOutsourcing, 1);
 }
 BENCHMARK(BM_OutsourcingOrderCheck200MaterialsOver40kBatches)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The two FIFO checks on PostgreSQL.
+void BM_ProcessingOrderCheck20ProductsOver40kBatchesPostgres(benchmark::State& state) {
+  benchOrderCheck(state, kProcessing, 1, true);
+}
+BENCHMARK(BM_ProcessingOrderCheck20ProductsOver40kBatchesPostgres)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_OutsourcingOrderCheck200MaterialsOver40kBatchesPostgres(benchmark::State& state) {
+  benchOrderCheck(state, kOutsourcing, 1, true);
+}
+BENCHMARK(BM_OutsourcingOrderCheck200MaterialsOver40kBatchesPostgres)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // A checked outsourcing order of the first `lines` goods as its check leaves it: one product
 // row each, processor 100001, material cost 5 a unit, more ordered than any run receives.

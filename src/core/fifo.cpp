@@ -258,14 +258,15 @@ LotTake consumeSourceLot(const QString& number, const QString& goods, const QStr
 
 void consumeSaleLots(const QString& saleNumber, const QString& goods, const QString& warehouse,
                      const QString& date, const QString& link, const QString& layerNumber, const QString& lineId,
-                     double quantity) {
+                     double quantity, LotRun* run) {
   if (isZero(quantity)) return;
   const qlonglong l = linkValue(link);
-  Call c = makeCall(saleNumber, goods, warehouse, date, QStringLiteral("xs"), l, quantity);
-  takeFromLayers(c, layersNamed(c, layerNumber, l), std::nullopt, Id2::Empty);
+  Call c = makeCall(saleNumber, goods, warehouse, date, QStringLiteral("xs"), l, quantity,
+                    LotRun::stateOf(run, warehouse));
+  takeFromLayers(c, layersNamed(c, layerNumber, l), std::nullopt, run ? Id2::Zero : Id2::Empty);
   double total = c.running;
   if (c.q > 0) {
-    Call rest = makeCall(saleNumber, goods, warehouse, date, QStringLiteral("xs"), l, c.q);
+    Call rest = makeCall(saleNumber, goods, warehouse, date, QStringLiteral("xs"), l, c.q, c.run);
     total += consumeLotsCall(rest, l, true, Id2::Zero).cost;
   }
   // The line's unit cost is per entered unit, as the sales screen keeps it.
@@ -534,7 +535,8 @@ std::vector<Candidate> runLayers(const LotRun::State& run, const QString& goods,
 
 }  // namespace
 
-LotRun::LotRun(const QString& lineTable, const QString& number, const QString& warehouse)
+LotRun::LotRun(const QString& lineTable, const QString& number, const QString& warehouse,
+               const QString& sourceColumn)
     : state_(std::make_unique<State>()) {
   state_->warehouse = warehouse;
   // The open layers of the lines' goods in the warehouse, and those of the source documents
@@ -544,8 +546,8 @@ LotRun::LotRun(const QString& lineTable, const QString& number, const QString& w
                                          "where "
                                          "gl_sysl>0 and ");
   Rows r = select(columns + QStringLiteral("ck_sn=? and ") + goods + QStringLiteral(" union all ") + columns +
-                      QStringLiteral("gl_djh in (select gl_djh2 from ") + lineTable +
-                      QStringLiteral(" where gl_djh=? and gl_djh2<>'') and ") + goods +
+                      QStringLiteral("gl_djh in (select ") + sourceColumn + QStringLiteral(" from ") + lineTable +
+                      QStringLiteral(" where gl_djh=? and ") + sourceColumn + QStringLiteral("<>'') and ") + goods +
                       QStringLiteral(" order by gl_kdrq,id"),
                   {warehouse, number, number, number});
   state_->layers.reserve(r.size());

@@ -33,8 +33,10 @@ struct LotTake {
 class LotRun {
  public:
   // The open layers of the goods of the lines (lineTable, gl_djh = number) in the warehouse,
-  // and the open layers of the source documents the lines name (gl_djh2) in any warehouse.
-  LotRun(const QString& lineTable, const QString& number, const QString& warehouse);
+  // and the open layers of the source documents the lines name (`sourceColumn`) in any
+  // warehouse.
+  LotRun(const QString& lineTable, const QString& number, const QString& warehouse,
+         const QString& sourceColumn = QStringLiteral("gl_djh2"));
   ~LotRun();
   LotRun(const LotRun&) = delete;
   LotRun& operator=(const LotRun&) = delete;
@@ -65,10 +67,12 @@ LotTake consumeSourceLot(const QString& number, const QString& goods, const QStr
                          const QString& code, double quantity, bool namesLayer = true, LotRun* run = nullptr);
 
 // The cost of a sales line: named layer first, then the oldest; a shortfall is valued at the
-// goods' reference purchase price.  Writes ls_cbj, ls_cbj2 and ls_zcb of the line.
+// goods' reference purchase price.  Writes ls_cbj, ls_cbj2 and ls_zcb of the line.  With a run
+// (of the sale's lines, their layer numbers in gl_djh3), in the run's memory, every piece with
+// id2 0 (the sale's check sets every piece's id2 after).
 void consumeSaleLots(const QString& saleNumber, const QString& goods, const QString& warehouse,
                      const QString& date, const QString& link, const QString& layerNumber, const QString& lineId,
-                     double quantity);
+                     double quantity, LotRun* run = nullptr);
 
 // Gives a sales return's quantity back to the pieces of the sale line it names (the sale's
 // number and the line's link idck, which every consumption row of that line carries as

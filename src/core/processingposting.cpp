@@ -1,6 +1,7 @@
 #include "core/processingposting.h"
 
 #include <functional>
+#include <map>
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
@@ -138,12 +139,14 @@ void moveStock(const QString& number) {
                                    .monthSummary = true,
                                    .refreshAverage = true},
                                   1));
-  // Each goods' last production price: the cost of its last row.
-  books::write(
-      QStringLiteral("update jxc_goods set g_scjj=(select l.gl_dj from jxc_goodslist l where l.gl_djh=? and "
-                     "l.g_sn=jxc_goods.g_sn and l.gl_flag in ('jg','pl') order by l.id desc limit 1) where g_sn in "
-                     "(select g_sn from jxc_goodslist where gl_djh=? and gl_flag in ('jg','pl'))"),
-      {number, number});
+  // Each goods' last production price: the cost of its last row (the rows come by id), set
+  // goods by goods rather than looking each one's row up among the order's.
+  std::map<QString, QVariant> lastCost;
+  for (int i = 0; i < rows.size(); ++i) lastCost[rows.str(i, 1)] = rows.value(i, 3);
+  std::vector<QVariantList> prices;
+  prices.reserve(lastCost.size());
+  for (const auto& [goods, cost] : lastCost) prices.push_back({cost, goods});
+  books::writeEach(QStringLiteral("update jxc_goods set g_scjj=? where g_sn=?"), prices);
 }
 
 // FIFO: one batch per product line at the cost its ledger row took in (the material cost, with

@@ -1,6 +1,7 @@
 #include "core/salesposting.h"
 
 #include <cmath>
+#include <optional>
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
@@ -94,12 +95,21 @@ void postSale(const QString& number) {
     Rows lines = select(QStringLiteral("select id,idck,g_sn,ls_zsl,gl_djh3,ls_dj from jxc_lsxssp where gl_djh=? "
                                        "order by id"),
                         {number});
+    // The lines take their pieces in memory and write them together, unless a line names an
+    // opening-stock batch by its link alone: that one may lie in any warehouse, where the run
+    // reads the sale's warehouse and the documents the lines name.
+    bool together = true;
+    for (int i = 0; i < lines.size(); ++i)
+      if (lines.str(i, 4).isEmpty() && lines.integer(i, 1) > 0) together = false;
+    std::optional<LotRun> run;
+    if (together) run.emplace(QStringLiteral("jxc_lsxssp"), number, d.warehouse, QStringLiteral("gl_djh3"));
     for (int i = 0; i < lines.size(); ++i) {
       const double qty = lines.num(i, 3);
       if (isZero(qty) || lines.str(i, 2) == kBalancingGoods) continue;
       consumeSaleLots(number, lines.str(i, 2), d.warehouse, d.date.left(10), lines.str(i, 1), lines.str(i, 4),
-                      lines.str(i, 0), qty);
+                      lines.str(i, 0), qty, run ? &*run : nullptr);
     }
+    if (run) run->write();
     books::write(QStringLiteral("update jxc_cklist set id2=id where gl_djh=?"), {number});
   }
 

@@ -67,6 +67,51 @@ QString tail(const QString& word) {
              : QStringLiteral("”：不能") + word + QStringLiteral("！");
 }
 
+// An operand of the batch tests: a column of the select, or a value bound at each place the
+// test uses it.
+struct Operand {
+  QString column;
+  QVariant value = {};
+  QString sql(QVariantList& params) const {
+    if (!column.isEmpty()) return column;
+    params << value;
+    return QStringLiteral("?");
+  }
+};
+
+// " from jxc_rklist o where" the batches of the goods in the warehouse whose remaining quantity
+// has `sign` (">0", "<0"): the open ones only, so that the tests below do not grow with the
+// goods' spent batches (each sign has its index).
+QString openBatches(const Operand& goods, const Operand& warehouse, const char* sign, QVariantList& params) {
+  QString sql = QStringLiteral(" from jxc_rklist o where o.g_sn=") + goods.sql(params);
+  sql += QStringLiteral(" and o.ck_sn=") + warehouse.sql(params);
+  return sql + QStringLiteral(" and o.gl_sysl") + QLatin1String(sign);
+}
+
+// Whether the batches of the goods in the warehouse hold less than `need` (their remaining
+// quantities added up, spent batches holding 0).  The few batches below zero (receipt lines of
+// a negative quantity) count with the rest.  A few open batches that cover the need settle it
+// without adding up all the others: a goods with many open batches is tested in a few steps.
+QString batchesShort(const Operand& goods, const Operand& warehouse, const Operand& need, QVariantList& params) {
+  QString sql = QStringLiteral("(coalesce((select sum(f.gl_sysl) from (select o.gl_sysl");
+  sql += openBatches(goods, warehouse, ">0", params);
+  sql += QStringLiteral(" limit 8) f),0)+coalesce((select sum(o.gl_sysl)");
+  sql += openBatches(goods, warehouse, "<0", params);
+  sql += QStringLiteral("),0)-") + need.sql(params);
+  sql += QStringLiteral("<-0.000000005 and coalesce((select sum(o.gl_sysl)");
+  sql += openBatches(goods, warehouse, ">0", params);
+  sql += QStringLiteral("),0)+coalesce((select sum(o.gl_sysl)");
+  sql += openBatches(goods, warehouse, "<0", params);
+  sql += QStringLiteral("),0)-") + need.sql(params);
+  return sql + QStringLiteral("<-0.000000005)");
+}
+
+// Whether the goods ever had a batch in the warehouse (a spent one counts).
+QString anyBatch(const Operand& goods, const Operand& warehouse, QVariantList& params) {
+  QString sql = QStringLiteral("exists (select 1 from jxc_rklist o where o.g_sn=") + goods.sql(params);
+  return sql + QStringLiteral(" and o.ck_sn=") + warehouse.sql(params) + QStringLiteral(")");
+}
+
 const QString kGoodsHead = QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“");
 const QString kMaterialHead = QStringLiteral("该单据中至少一种配料库存不足，\r\n\r\n“");
 const QString kGoodsLotHead = QStringLiteral("该单据中至少一种商品库存批次不足，\r\n\r\n“");
@@ -128,30 +173,28 @@ QString checkDocumentLots(const QString& number, const QString& warehouse, const
   }
   if (kind == QLatin1String("JG") || kind == QLatin1String("WF")) {
     const QString lines = kind == QLatin1String("JG") ? QStringLiteral("jxc_scjgdpl") : QStringLiteral("jxc_wfjgdpl");
-    Rows m = select(QStringLiteral("select pl_gsn,ck_sn,sum(pl_zsl) as zsl from ") + lines +
-                        QStringLiteral(" where gl_djh=? group by pl_gsn,ck_sn order by pl_gsn,ck_sn"),
-                    {number});
-    for (int i = 0; i < m.size(); ++i) {
-      const QString left = scalar(QStringLiteral("select sum(gl_sysl)-(?) as zsl from jxc_rklist where ck_sn=? and g_sn=?"),
-                                  {m.num(i, 2), m.str(i, 1), m.str(i, 0)});
-      // Without any batch in the warehouse a material holds nothing there.
-      const double v = left.isEmpty() ? -m.num(i, 2) : left.toDouble();
-      if (v < -0.000000005) return kMaterialLotHead + m.str(i, 0) + tail(QStringLiteral("出库"));
-    }
-    return {};
+    // The first material (by code, then warehouse) whose batches do not cover what the
+    // order takes of it; without any batch in its warehouse a material holds nothing there.
+    QVariantList params{number};
+    QString sql = QStringLiteral("select a.pl_gsn from (select pl_gsn,ck_sn,sum(pl_zsl) as zsl from ") + lines +
+                  QStringLiteral(" where gl_djh=? group by pl_gsn,ck_sn) a where ");
+    sql += batchesShort({QStringLiteral("a.pl_gsn")}, {QStringLiteral("a.ck_sn")}, {QStringLiteral("a.zsl")}, params);
+    const QString g = scalar(sql + QStringLiteral(" order by a.pl_gsn,a.ck_sn limit 1"), params);
+    return g.isEmpty() ? QString() : kMaterialLotHead + g + tail(QStringLiteral("出库"));
   }
   LineSource s;
   if (!lotSource(kind, &s)) return {};
-  // Batches used up to nothing still count: their sum is 0, not "no batches" (a goods whose
+  // Batches used up to nothing still count: they hold 0, not "no batches" (a goods whose
   // batches were all drawn is short, not untested).  A goods that never had a batch in the
   // warehouse is tested as the stock check tests a goods without a stock row.
-  const QString left = QStringLiteral("(select sum(b.gl_sysl) from jxc_rklist b where b.g_sn=a.g_sn and b.ck_sn=?)");
-  const QString g = scalar(QStringLiteral("select a.g_sn from (select g_sn,sum(") + QLatin1String(s.quantity) +
-                               QStringLiteral(") as sl from ") + QLatin1String(s.table) +
-                               QStringLiteral(" where gl_djh=? and g_sn<>'00000000' group by g_sn) a where a.sl>") +
-                               (s.missingRowHoldsNothing ? QStringLiteral("coalesce(") + left + QStringLiteral(",0)") : left) +
-                               kToleranceSql + QStringLiteral(" order by a.g_sn limit 1"),
-                           {number, warehouse});
+  QVariantList params{number};
+  QString sql = QStringLiteral("select a.g_sn from (select g_sn,sum(") + QLatin1String(s.quantity) +
+                QStringLiteral(") as sl from ") + QLatin1String(s.table) +
+                QStringLiteral(" where gl_djh=? and g_sn<>'00000000' group by g_sn) a where ");
+  const Operand goods{QStringLiteral("a.g_sn")}, in{QString(), warehouse};
+  sql += batchesShort(goods, in, {QStringLiteral("a.sl")}, params);
+  if (!s.missingRowHoldsNothing) sql += QStringLiteral(" and ") + anyBatch(goods, in, params);
+  const QString g = scalar(sql + QStringLiteral(" order by a.g_sn limit 1"), params);
   return g.isEmpty() ? QString() : kGoodsLotHead + g + tail(QString::fromUtf8(s.word));
 }
 
@@ -169,10 +212,12 @@ QString consumedLotMessage(const QString& number) {
 QString materialShortageLine(const QString& code, const QString& name, const QString& warehouse,
                              const QString& needed) {
   const double need = needed.trimmed().isEmpty() ? 0.0 : needed.trimmed().toDouble();
-  const QString sum = scalar(QStringLiteral("select sum(gl_sysl) from jxc_rklist where ck_sn=? and g_sn=?"),
-                             {warehouse, code});
-  const double left = sum.isEmpty() ? -1.0 : sum.toDouble() - need;
-  if (left < -0.000000005)
+  // A material that never had a batch in the warehouse is short whatever the need.
+  QVariantList params;
+  const Operand material{QString(), code}, in{QString(), warehouse};
+  QString sql = QStringLiteral("select 1 where not ") + anyBatch(material, in, params);
+  sql += QStringLiteral(" or ") + batchesShort(material, in, {QString(), need}, params);
+  if (exists(sql, params))
     return QStringLiteral("配料编号：") + code + QStringLiteral("，名称：") + name + QStringLiteral("，") +
            QStringLiteral("\r\n");
   return {};

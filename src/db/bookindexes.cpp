@@ -27,8 +27,12 @@ const QList<IndexDef>& indexes() {
     index("ix_goodslist_djh", "jxc_goodslist", "gl_djh");
     index("ix_kcsp_goods", "jxc_kcsp", "g_sn,ck_sn");
     index("ix_rklist_goods", "jxc_rklist", "g_sn,ck_sn,gl_kdrq");
-    // The open layers alone, so that taking from them does not grow with the exhausted ones.
-    index("ix_rklist_open", "jxc_rklist", "g_sn,ck_sn,gl_kdrq,id", "gl_sysl>0");
+    // The open layers alone, so that taking from them does not grow with the exhausted ones;
+    // with what each still holds, the shortage test adds them up from the index.  The few
+    // layers below zero (a receipt line of a negative quantity) have their own, mostly empty
+    // index: the test counts them too.
+    index("ix_rklist_left", "jxc_rklist", "g_sn,ck_sn,gl_kdrq,id,gl_sysl", "gl_sysl>0");
+    index("ix_rklist_below", "jxc_rklist", "g_sn,ck_sn,gl_sysl", "gl_sysl<0");
     index("ix_rklist_djh", "jxc_rklist", "gl_djh,id2");
     index("ix_cklist_djh", "jxc_cklist", "gl_djh,id2");
     // A sales return finds the newest pieces a sale took of a goods in a warehouse, a

@@ -245,6 +245,12 @@ void upgradeSchema() {
     for (const char* table : {"jxc_posxssp", "jxc_lsxssptemp", "jxc_posthsp"})
       ensureBookIndexes(data.ADOConn, QString::fromLatin1(table));
   }
+  if (stamp.compare(QStringLiteral("2023-05-22")) < 0) {
+    // The open layers with what they hold, and the layers below zero; the open layers' index
+    // without it goes.
+    ensureBookIndexes(data.ADOConn, QStringLiteral("jxc_rklist"));
+    data.execSql(QStringLiteral("drop index if exists ix_rklist_open"));
+  }
   // The level is written last: a failure above leaves the old stamp, to be tried again.
   data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});
   tx.commit();

@@ -47,8 +47,9 @@ const QStringList& clearedTables();
 // indexes by account or partner, date and row; "2023-05-19" the other documents' headers and
 // lines by number (losses, overflows, stocktakes, splits, loans, exchanges, plans, outsourcing);
 // "2023-05-20" the consumption rows by goods only for the pieces of sales and department issues;
-// "2023-05-21" the counter's sale, staged sale and return lines by number.
-inline constexpr const char* kSchemaLevel = "2023-05-21";
+// "2023-05-21" the counter's sale, staged sale and return lines by number; "2023-05-22" the
+// open FIFO layers with their remaining quantity, and the layers below zero.
+inline constexpr const char* kSchemaLevel = "2023-05-22";
 
 // Brings an account set made by an earlier release up to the current level: adds the
 // columns it lacks, re-creates the staging tables that lack them, and writes the level

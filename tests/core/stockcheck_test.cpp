@@ -1,6 +1,8 @@
 // Stock and layer sufficiency checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/comm.h"
 #include "db/datamodule.h"
 #include "support/books.h"
@@ -163,6 +165,54 @@ TEST_P(StockCheck, MaterialShortageLine) {
   EXPECT_EQ(materialShortageLine("1001", "甲", "100001", "3"), "");
   EXPECT_EQ(materialShortageLine("1001", "甲", "100001", "3.5"), "配料编号：1001，名称：甲，\r\n");
   EXPECT_EQ(materialShortageLine("2001", "乙", "100001", ""), "配料编号：2001，名称：乙，\r\n");
+}
+
+// What the layers of a goods hold is what they have left, spent layers holding nothing and the
+// rare layers below zero (a receipt line of a negative quantity) taking from the rest; the test
+// reads the open layers alone however many are spent, and settles a need that the first few
+// cover without adding up the others.  A goods that never had a layer in the warehouse is not
+// tested by a sale, and is short for a transfer, an order's materials and a material line.
+TEST_P(StockCheck, LayersHoldWhatTheyHaveLeftWhateverTheirNumber) {
+  setSetting("cs_cs032", 1);
+  setSetting("cs_kc", 0);
+  struct Case {
+    const char* what;
+    std::vector<double> left;  // remaining quantities of the goods' layers in the warehouse
+    double need;
+    bool saleShort, otherShort;
+  };
+  const std::vector<double> twelve(12, 1.0);
+  std::vector<double> twelveAndSpent = twelve, twelveBelow = twelve;
+  twelveAndSpent.insert(twelveAndSpent.begin(), 30, 0.0);
+  twelveBelow.push_back(-2);
+  const std::vector<Case> cases = {
+      {"no layer", {}, 1, false, true},
+      {"spent layers", {0, 0, 0}, 1, true, true},
+      {"within the first few", twelveAndSpent, 3, false, false},
+      {"beyond the first few", twelveAndSpent, 12, false, false},
+      {"beyond every layer", twelveAndSpent, 12.5, true, true},
+      {"a layer below zero takes from the rest", twelveBelow, 10, false, false},
+      {"beyond the rest", twelveBelow, 10.5, true, true},
+      {"below zero within the first few", twelveBelow, 6, false, false},
+  };
+  const QString goodsHead = "该单据中至少一种商品库存批次不足，\r\n\r\n“1001";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* t : {"jxc_rklist", "jxc_lsxssp", "jxc_dbsp", "jxc_scjgdpl"})
+      dm().execSql(QStringLiteral("delete from %1").arg(t));
+    for (size_t i = 0; i < c.left.size(); ++i)
+      layer(QStringLiteral("CJ%1").arg(i), "1001", std::max(c.left[i], 1.0), c.left[i], qlonglong(i) + 1);
+    layer("CJ99", "1001", 50, 50, 99, "100002");  // another warehouse's layer counts for nothing
+    saleLine("1001", c.need);
+    dm().execSql("insert into jxc_dbsp (gl_djh,g_sn,db_zsl) values ('DB1','1001',?)", {c.need});
+    dm().execSql("insert into jxc_scjgdpl (gl_djh,pl_gsn,ck_sn,pl_zsl) values ('JG1','1001','100001',?)", {c.need});
+    EXPECT_EQ(checkDocumentLots("XS1", "100001", "XS"), c.saleShort ? goodsHead + "”：不能销售！" : QString());
+    EXPECT_EQ(checkDocumentLots("DB1", "100001", "DB"), c.otherShort ? goodsHead + "”：不能出库！" : QString());
+    EXPECT_EQ(checkDocumentLots("JG1", "", "JG"),
+              c.otherShort ? QStringLiteral("该单据中至少一种配料库存批次不足，\r\n\r\n“1001”：不能出库！") : QString());
+    EXPECT_EQ(materialShortageLine("1001", "甲", "100001", QString::number(c.need)),
+              c.otherShort ? QStringLiteral("配料编号：1001，名称：甲，\r\n") : QString());
+  }
 }
 
 VERINTO_ENGINES(StockCheck);

@@ -273,21 +273,22 @@ TEST_P(DboTest, UpgradeAddsWhatTheStampCallsFor) {
     const char* stampAfter;
   };
   const Case cases[] = {
-      {"", true, true, true, true, "2023-05-21"},           {"1900-01-01", true, true, true, true, "2023-05-21"},
-      {"2023-04-29", true, true, true, true, "2023-05-21"}, {"2023-04-30", false, true, true, true, "2023-05-21"},
-      {"2023-05-04", false, true, true, true, "2023-05-21"}, {"2023-05-05", false, false, true, true, "2023-05-21"},
-      {"2023-05-07", false, false, false, true, "2023-05-21"}, {"2023-05-08", false, false, false, true, "2023-05-21"},
-      {"2023-05-09", false, false, false, true, "2023-05-21"}, {"2023-05-10", false, false, false, true, "2023-05-21"},
-      {"2023-05-11", false, false, false, true, "2023-05-21"}, {"2023-05-12", false, false, false, true, "2023-05-21"},
-      {"2023-05-13", false, false, false, true, "2023-05-21"},
-      {"2023-05-14", false, false, false, false, "2023-05-21"},
-      {"2023-05-15", false, false, false, false, "2023-05-21"},
-      {"2023-05-16", false, false, false, false, "2023-05-21"},
-      {"2023-05-17", false, false, false, false, "2023-05-21"},
-      {"2023-05-18", false, false, false, false, "2023-05-21"},
-      {"2023-05-19", false, false, false, false, "2023-05-21"},
-      {"2023-05-20", false, false, false, false, "2023-05-21"},
-      {"2023-05-21", false, false, false, false, "2023-05-21"},
+      {"", true, true, true, true, "2023-05-22"},           {"1900-01-01", true, true, true, true, "2023-05-22"},
+      {"2023-04-29", true, true, true, true, "2023-05-22"}, {"2023-04-30", false, true, true, true, "2023-05-22"},
+      {"2023-05-04", false, true, true, true, "2023-05-22"}, {"2023-05-05", false, false, true, true, "2023-05-22"},
+      {"2023-05-07", false, false, false, true, "2023-05-22"}, {"2023-05-08", false, false, false, true, "2023-05-22"},
+      {"2023-05-09", false, false, false, true, "2023-05-22"}, {"2023-05-10", false, false, false, true, "2023-05-22"},
+      {"2023-05-11", false, false, false, true, "2023-05-22"}, {"2023-05-12", false, false, false, true, "2023-05-22"},
+      {"2023-05-13", false, false, false, true, "2023-05-22"},
+      {"2023-05-14", false, false, false, false, "2023-05-22"},
+      {"2023-05-15", false, false, false, false, "2023-05-22"},
+      {"2023-05-16", false, false, false, false, "2023-05-22"},
+      {"2023-05-17", false, false, false, false, "2023-05-22"},
+      {"2023-05-18", false, false, false, false, "2023-05-22"},
+      {"2023-05-19", false, false, false, false, "2023-05-22"},
+      {"2023-05-20", false, false, false, false, "2023-05-22"},
+      {"2023-05-21", false, false, false, false, "2023-05-22"},
+      {"2023-05-22", false, false, false, false, "2023-05-22"},
       {"2024-01-01", false, false, false, false, "2024-01-01"},
   };
   for (const Case& c : cases) {
@@ -482,19 +483,36 @@ TEST_P(DboTest, UpgradeIndexesBarcodesAndSalesOrders) {
   }
 }
 
-// The consumption rows' index by goods of an earlier level, over every piece, gives way to the
-// one over the pieces the returns look up (sales and department issues).
-TEST_P(DboTest, UpgradeIndexesOnlyReturnablePiecesByGoods) {
+// An earlier level's index gives way to the one that replaces it: the consumption rows' index
+// by goods, over every piece, to the one over the pieces the returns look up (sales and
+// department issues); the open layers' index without their remaining quantity to the one with
+// it, beside the index of the layers below zero.
+TEST_P(DboTest, UpgradeReplacesAnEarlierLevelsIndex) {
   const QString probe = isPostgres()
                             ? QStringLiteral("select count(*) from pg_indexes where schemaname=current_schema() and indexname=?")
                             : QStringLiteral("select count(*) from sqlite_master where type='index' and name=?");
-  dm().execSql("drop index ix_cklist_returnable");
-  dm().execSql("create index ix_cklist_goods on jxc_cklist (g_sn,ck_sn,gl_kdrq,id)");
-  setStamp("2023-05-19");
-  DBO::upgradeSchema();
-  EXPECT_EQ(stamp(), QString::fromLatin1(DBO::kSchemaLevel));
-  EXPECT_EQ(dm().queryScalar(probe, {QStringLiteral("ix_cklist_returnable")}), "1");
-  EXPECT_EQ(dm().queryScalar(probe, {QStringLiteral("ix_cklist_goods")}), "0");
+  struct Case {
+    const char* stamp;
+    std::vector<const char*> made;
+    const char* earlier;  // the earlier level's index, by name and statement
+    const char* earlierSql;
+  };
+  const Case cases[] = {
+      {"2023-05-19", {"ix_cklist_returnable"}, "ix_cklist_goods",
+       "create index ix_cklist_goods on jxc_cklist (g_sn,ck_sn,gl_kdrq,id)"},
+      {"2023-05-21", {"ix_rklist_left", "ix_rklist_below"}, "ix_rklist_open",
+       "create index ix_rklist_open on jxc_rklist (g_sn,ck_sn,gl_kdrq,id) where gl_sysl>0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stamp);
+    for (const char* name : c.made) dm().execSql(QStringLiteral("drop index ") + QLatin1String(name));
+    dm().execSql(QString::fromLatin1(c.earlierSql));
+    setStamp(c.stamp);
+    DBO::upgradeSchema();
+    EXPECT_EQ(stamp(), QString::fromLatin1(DBO::kSchemaLevel));
+    for (const char* name : c.made) EXPECT_EQ(dm().queryScalar(probe, {QString::fromLatin1(name)}), "1") << name;
+    EXPECT_EQ(dm().queryScalar(probe, {QString::fromLatin1(c.earlier)}), "0");
+  }
 }
 
 // Goods codes become unique at the next level where no two goods share one; the class
