@@ -7,15 +7,19 @@
 
 using namespace books;
 
+void nameUnchosenLines(const QString& number, const QString& lineTable) {
+  exec(QStringLiteral("update ") + lineTable + QStringLiteral(" set idck=id where (idck=0 or idck is null) and gl_djh=?"),
+       {number});
+}
+
 std::vector<std::optional<double>> consumeDocumentLines(const QString& number, const QString& lineTable,
                                                         const QString& qtyColumn, const QString& warehouse,
                                                         const QString& day, const QString& code,
-                                                        bool unchosenTakesOldest) {
+                                                        bool unchosenTakesOldest, bool nameLater) {
   Rows lines = select(QStringLiteral("select id,g_sn,") + qtyColumn + QStringLiteral(",idck,gl_djh2 from ") + lineTable +
                           QStringLiteral(" where gl_djh=? order by id"),
                       {number});
-  exec(QStringLiteral("update ") + lineTable + QStringLiteral(" set idck=id where (idck=0 or idck is null) and gl_djh=?"),
-       {number});
+  if (!nameLater) nameUnchosenLines(number, lineTable);
   exec(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
   // Every line's pieces are taken in memory and written together.
   LotRun run(lineTable, number, warehouse);

@@ -12,9 +12,13 @@
 // consumption rows' flag.  `unchosenTakesOldest`: a line that chose no batch takes from the
 // oldest ones only, even when it names a source document (purchase returns).  Lines of the
 // balancing goods and of no quantity take nothing.
+// `nameLater`: the lines that named no batch are left unnamed for the caller to name with
+// nameUnchosenLines() (once its ledger rows have read the lines as they were).
 // Answers, for each line in line order, the value of the pieces it took (none for a line that
 // took nothing).
 std::vector<std::optional<double>> consumeDocumentLines(const QString& number, const QString& lineTable,
                                                         const QString& qtyColumn, const QString& warehouse,
                                                         const QString& day, const QString& code,
-                                                        bool unchosenTakesOldest = false);
+                                                        bool unchosenTakesOldest = false, bool nameLater = false);
+// The document's lines that named no batch name themselves (idck = id).
+void nameUnchosenLines(const QString& number, const QString& lineTable);

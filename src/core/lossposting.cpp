@@ -80,8 +80,15 @@ void postLossOrOverflow(const LossOrOverflow& k, const QString& number) {
 
   // An overflow's lines name themselves before their rows are written: the rows carry it.
   if (!k.loss) books::write(QStringLiteral("update jxc_bysp set idck=id where gl_djh=?"), {number});
+  // Under FIFO a loss draws on its batches first: its rows, and the expense, carry what the
+  // pieces were worth, whatever price the lines name.
+  const bool fifo = fifoCosting();
   stock::Step step;
+  if (fifo && k.loss)
+    step.valueRowsAt(consumeDocumentLines(number, QStringLiteral("jxc_bssp"), QStringLiteral("bs_sl"), warehouse, day,
+                                          x, false, true));
   insertLossLedgerRows(step, k, number);
+  if (fifo && k.loss) nameUnchosenLines(number, QStringLiteral("jxc_bssp"));
   ensureDiscountGoodsStockRows(date.left(7));
 
   // The rows' value (gl_zje) is also their gl_je: the rows were written with both alike.
@@ -93,13 +100,6 @@ void postLossOrOverflow(const LossOrOverflow& k, const QString& number) {
            QStringLiteral("种商品"));
 
   sum = round8(sum);
-  // Under FIFO a loss draws on its batches now: its rows, and the expense, carry what the
-  // pieces were worth, whatever price the lines name.
-  const bool fifo = fifoCosting();
-  if (fifo && k.loss)
-    sum = stock::revalueWalkedRowsAtPieces(
-        number, x, consumeDocumentLines(number, QStringLiteral("jxc_bssp"), QStringLiteral("bs_sl"), warehouse, day, x),
-        true);
   if (sum != 0)
     books::write(
         QStringLiteral("insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc,fy_flag,de_sn,"

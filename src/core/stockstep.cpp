@@ -66,6 +66,14 @@ QVariantList ledgerRowsParams(const QString& flag, const QVariantList& params) {
   return bound;
 }
 
+// A ledger row of the quantity that took pieces worth `taken`: its value (the quantity's sign)
+// and its value per piece.
+std::pair<double, double> rowAtPieces(double quantity, double taken) {
+  return {round8(quantity < 0 ? -taken : taken), isZero(quantity) ? 0.0 : round8(std::fabs(taken / quantity))};
+}
+// Whether a row's value moves to `value`.
+bool valueDiffers(double value, double rowValue) { return std::fabs(value - rowValue) > 0.000000005; }
+
 }  // namespace
 
 QString headerFirstTables(const QString& lines, const QString& header, const QString& partner) {
@@ -79,6 +87,11 @@ void writeLedgerRows(const QString& flag, const QString& columns, const QString&
   books::write(QStringLiteral("insert into jxc_goodslist (") + kLedgerRowColumns + columns + QStringLiteral(") select ") +
                    ledgerRowsValues(values, averageCost),
                ledgerRowsParams(flag, params));
+}
+
+void Step::valueRowsAt(PieceValues values) {
+  pieceValues_ = std::move(values);
+  pieceNext_ = 0;
 }
 
 void Step::writeLedgerRows(const QString& flag, const QString& columns, const QString& values,
@@ -138,9 +151,22 @@ void Step::writeLedgerRows(const QString& flag, const QString& columns, const QS
   if (std::adjacent_find(read.begin(), read.end(), [](const Row& a, const Row& b) { return a.line == b.line; }) !=
       read.end()) {
     writtenWhole_ = false;
+    pieceNext_ += read.size();
     stock::writeLedgerRows(flag, columns, values, params, averageCost);
     return;
   }
+  // Rows that leave at their pieces' value are walked, and written, with it.
+  ::BoundRows priced;  // by the line's id: the value, the value per piece
+  for (size_t i = 0; i < read.size() && pieceNext_ + i < pieceValues_.size(); ++i) {
+    Row& r = read[i];
+    if (!pieceValues_[pieceNext_ + i]) continue;
+    const auto [value, unit] = rowAtPieces(r.sl, *pieceValues_[pieceNext_ + i]);
+    if (!valueDiffers(value, r.je)) continue;
+    r.je = value;
+    r.dj = unit;
+    priced.add(r.line, {value, unit, 0, 0, 0});
+  }
+  pieceNext_ += read.size();
   if (!appended_) appended_.emplace();
   ::BoundRows walked;  // SQLite's bound rows, by the line's id
   for (const Row& r : read) {
@@ -153,20 +179,30 @@ void Step::writeLedgerRows(const QString& flag, const QString& columns, const QS
   // 2. The rows, each with the running columns of its walk where it has one.
   const char* const running[][2] = {
       {"gl_sqsl", "a"}, {"gl_sqje", "b"}, {"gl_pjjj", "c"}, {"gl_kc", "d"}, {"gl_kczje", "e"}};
+  // With priced rows, their value and value per piece (p.a, p.b).
+  const char* const pricedColumns[][2] = {{"gl_je", "a"}, {"gl_zje", "a"}, {"gl_dj", "b"}, {"gl_taxdj", "b"}};
+  const bool anyPriced = !priced.ids.empty();
   QString select;
   for (int c = 0; c < names.size(); ++c) {
     QString value = column(c);
     for (const auto& [name, walkedValue] : running)
       if (names[c] == QLatin1String(name))
         value = QStringLiteral("coalesce(v.") + QLatin1String(walkedValue) + QLatin1Char(',') + value + QLatin1Char(')');
+    if (anyPriced)
+      for (const auto& [name, pricedValue] : pricedColumns)
+        if (names[c] == QLatin1String(name))
+          value = QStringLiteral("coalesce(p.") + QLatin1String(pricedValue) + QLatin1Char(',') + value + QLatin1Char(')');
     select += (c == 0 ? QString() : QStringLiteral(",")) + value;
   }
   DirectStatement insert(rows + QStringLiteral("insert into jxc_goodslist (") + kLedgerRowColumns + columns +
                          QStringLiteral(") select ") + select +
-                         QStringLiteral(" from s left join bound_rows(?) v on v.id=s.k order by s.k"));
+                         QStringLiteral(" from s left join bound_rows(?) v on v.id=s.k") +
+                         (anyPriced ? QStringLiteral(" left join bound_rows(?) p on p.id=s.k") : QString()) +
+                         QStringLiteral(" order by s.k"));
   insert.noteRun();
   bindAll(*insert, bound);
   insert->bind(static_cast<int>(bound.size()), walked);
+  if (anyPriced) insert->bind(static_cast<int>(bound.size()) + 1, priced);
   insert->step();
 
   // 3. The rows for ledgerRows(): the ledger's ids count up one by one (AUTOINCREMENT), so the
@@ -189,10 +225,22 @@ Rows Step::ledgerRows(const QString& number, const QString& flag) {
                                             "id<? and gl_flag=?) or exists (select 1 from jxc_goodslist where "
                                             "gl_djh=? and id>? and gl_flag=?)"),
                              {number, written_.front().id, flag, number, written_.back().id, flag});
-  if (!whole)
+  if (!whole) {
+    // Rows written as their lines say take their pieces' value now, before anything walks them.
+    if (!pieceValues_.empty()) {
+      const Rows written = select(
+          QStringLiteral("select id,gl_sl,gl_je from jxc_goodslist where gl_djh=? and gl_flag=? order by id"),
+          {number, flag});
+      PieceValues changed(pieceValues_.size());
+      for (int i = 0; i < written.size() && i < static_cast<int>(pieceValues_.size()); ++i)
+        if (pieceValues_[i] && valueDiffers(rowAtPieces(written.num(i, 1), *pieceValues_[i]).first, written.num(i, 2)))
+          changed[i] = pieceValues_[i];
+      valueRowsAtPieces(number, flag, changed, false);
+    }
     return select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_je as gl_zje,ck_sn,gl_kdrq,gl_flag from jxc_goodslist "
                                  "where gl_djh=? and gl_flag=? order by id"),
                   {number, flag});
+  }
   Rows rows;
   rows.names = QStringList{QStringLiteral("id"),     QStringLiteral("g_sn"),   QStringLiteral("gl_sl"),
                            QStringLiteral("gl_dj"),  QStringLiteral("gl_zje"), QStringLiteral("ck_sn"),
@@ -691,48 +739,12 @@ void valueRowsAtPieces(const QString& number, const QString& flag, const PieceVa
       (costColumns ? QStringLiteral(",gl_zcb=?,gl_cbj=?") : QString()) + QStringLiteral(" where id=?");
   for (int i = 0; i < rows.size() && i < static_cast<int>(values.size()); ++i) {
     if (!values[i]) continue;
-    const double quantity = rows.num(i, 1), taken = *values[i];
-    const double value = round8(quantity < 0 ? -taken : taken);
-    const double unit = isZero(quantity) ? 0.0 : round8(std::fabs(taken / quantity));
+    const auto [value, unit] = rowAtPieces(rows.num(i, 1), *values[i]);
     QVariantList params{value, value, unit, unit};
     if (costColumns) params << value << unit;
     params << rows.integer(i, 0);
     books::write(update, params);
   }
-}
-
-double revalueWalkedRowsAtPieces(const QString& number, const QString& flag, const PieceValues& values,
-                                 bool monthSummary) {
-  const Rows rows = select(QStringLiteral("select id,gl_sl,gl_je,g_sn,ck_sn,gl_kdrq from jxc_goodslist where gl_djh=? "
-                                          "and gl_flag=? order by id"),
-                           {number, flag});
-  PieceValues changed(values.size());
-  std::vector<std::array<QString, 3>> walks;  // goods, warehouse, date
-  double sum = 0;
-  for (int i = 0; i < rows.size(); ++i) {
-    const size_t k = static_cast<size_t>(i);
-    const double quantity = rows.num(i, 1);
-    double value = rows.num(i, 2);
-    if (k < values.size() && values[k]) {
-      value = round8(quantity < 0 ? -*values[k] : *values[k]);
-      if (std::fabs(value - rows.num(i, 2)) > platform::kQuantityTolerance) {
-        changed[k] = values[k];
-        // The month's summary took the row's value as posted: it follows.
-        if (monthSummary) cancel::addMonthSummary(rows.str(i, 5).left(7), rows.str(i, 4), 0, value - rows.num(i, 2));
-        const std::array<QString, 3> walk{rows.str(i, 3), rows.str(i, 4), rows.str(i, 5)};
-        if (std::find(walks.begin(), walks.end(), walk) == walks.end()) walks.push_back(walk);
-      }
-    }
-    sum = round8(sum + value);
-  }
-  if (walks.empty()) return sum;
-  valueRowsAtPieces(number, flag, changed, false);
-  // A ledger walked from the earliest of its rows' dates walks the later ones too.
-  std::sort(walks.begin(), walks.end());
-  for (size_t i = 0; i < walks.size(); ++i)
-    if (i == 0 || walks[i][0] != walks[i - 1][0] || walks[i][1] != walks[i - 1][1])
-      recalcMovingAverageFrom(walks[i][0], walks[i][1], walks[i][2], flag);
-  return sum;
 }
 
 void dropEmptyStockRows(const QString& warehouse, const QStringList& goods) {

@@ -82,8 +82,17 @@ QString headerFirstTables(const QString& lines, const QString& header, const QSt
 std::vector<Movement> movementsOf(const Rows& rows, const Movement& like = {}, int sign = 0);
 
 // One posting's or one cancel's stock step.
+// What each ledger row of a posting, in entry order, takes from its batches under FIFO: the
+// value of its pieces, or none where it takes nothing.
+using PieceValues = std::vector<std::optional<double>>;
+
 class Step {
  public:
+  // Posting under FIFO, before writeLedgerRows(): the rows it writes next, in entry order
+  // (through several writes in turn), leave at what their pieces were worth.  A row with a
+  // value whose line says another is written with that value (the row's sign) as gl_je and
+  // gl_zje and the value per piece as gl_dj and gl_taxdj, and walked with it, once.
+  void valueRowsAt(PieceValues values);
   // Posting: writeLedgerRows() (whose select gives the rows in the order of their lines, b.id)
   // with each row walked before it is written where it can be (AppendWalk, on SQLite), so that
   // it is written once, with its running columns, and postAll() does not walk its ledger
@@ -146,6 +155,8 @@ class Step {
   };
   std::vector<Written> written_;
   bool writtenWhole_ = true;
+  PieceValues pieceValues_;  // valueRowsAt(): the values of the rows to write
+  size_t pieceNext_ = 0;     // the next of them a write takes
   cancel::LedgerWalks walks_;
   cancel::AverageRefreshes averages_;
   QString month_;
@@ -186,15 +197,7 @@ void makeBatchesFromNewRows(const QString& number, const QString& flag, qlonglon
 // sign of its quantity; none: the row took no pieces and keeps its own), written as its amount
 // (gl_je, gl_zje) with its unit price gl_dj (and gl_taxdj), and with `costColumns` also as its
 // cost (gl_zcb, gl_cbj).  Called after the rows are written and before they are walked.
-using PieceValues = std::vector<std::optional<double>>;
 void valueRowsAtPieces(const QString& number, const QString& flag, const PieceValues& values, bool costColumns);
-
-// The same for rows already walked (kinds that draw on the batches after their stock step):
-// each row whose value changes is rewritten, and its ledger walked again from its date.
-// With `monthSummary` the month's summary, which took the rows' values as posted, follows.
-// Answers the sum of the rows' values (signed) after it.
-double revalueWalkedRowsAtPieces(const QString& number, const QString& flag, const PieceValues& values,
-                                 bool monthSummary);
 
 // A stock row of the goods in the warehouse that holds nothing (no quantity, no value) and
 // that no ledger row names any more is deleted: the row a posting made goes with its cancel.

@@ -56,10 +56,24 @@ void postTransfer(const QString& number) {
   const QString date = h.str(0, 1);
   const QString day = date.left(10);
 
-  // The arriving rows of every line, then the leaving rows.
+  // Under FIFO the batches are drawn first: a line that named no batch takes from the oldest
+  // ones, and both of its rows, and the batch it makes where it arrives, carry what its pieces
+  // were worth.
+  const bool fifo = fifoCosting();
   stock::Step step;
+  if (fifo) {
+    stock::PieceValues values = consumeDocumentLines(number, QStringLiteral("jxc_dbsp"), QStringLiteral("db_zsl"),
+                                                     sending, day, QStringLiteral("db"), false, true);
+    const stock::PieceValues leaving = values;
+    values.insert(values.end(), leaving.begin(), leaving.end());  // the arriving rows, then the leaving ones
+    step.valueRowsAt(std::move(values));
+  }
+
+  // The arriving rows of every line, then the leaving rows; a line that named no batch names
+  // itself from now on.
   insertTransferRows(step, number, true);
   insertTransferRows(step, number, false);
+  if (fifo) nameUnchosenLines(number, QStringLiteral("jxc_dbsp"));
   ensureDiscountGoodsStockRows(date.left(7));
 
   // Stock and running costs, row by row.
@@ -69,13 +83,6 @@ void postTransfer(const QString& number) {
   writeLog(QStringLiteral("增加已审核库存调拨单") + number + QStringLiteral("，共") + QString::number(rows.size() / 2) +
            QStringLiteral("种商品"));
 
-  if (!fifoCosting()) return;
-  // A line that named no batch takes from the oldest ones, and names itself from now on.  Both
-  // of its rows, and the batch it makes where it arrives, carry what its pieces were worth.
-  stock::PieceValues values =
-      consumeDocumentLines(number, QStringLiteral("jxc_dbsp"), QStringLiteral("db_zsl"), sending, day, QStringLiteral("db"));
-  const stock::PieceValues leaving = values;
-  values.insert(values.end(), leaving.begin(), leaving.end());  // the arriving rows, then the leaving ones
-  stock::revalueWalkedRowsAtPieces(number, QStringLiteral("db"), values, true);
+  if (!fifo) return;
   stock::makeBatchesFromLedger(number, QStringLiteral("db"), day, QStringLiteral("gl_je"));
 }
