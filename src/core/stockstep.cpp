@@ -72,7 +72,7 @@ std::pair<double, double> rowAtPieces(double quantity, double taken) {
   return {round8(quantity < 0 ? -taken : taken), isZero(quantity) ? 0.0 : round8(std::fabs(taken / quantity))};
 }
 // Whether a row's value moves to `value`.
-bool valueDiffers(double value, double rowValue) { return std::fabs(value - rowValue) > 0.000000005; }
+bool valueDiffers(double value, double rowValue) { return std::fabs(value - rowValue) > platform::kQuantityTolerance; }
 
 }  // namespace
 
