@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/documentkinds.h"
+#include "documents/pendingguard.h"
 
 // The header-change dialog of a pending document without widgets: the number a chosen date
 // gives, the date question, and the preselection of its combos by the stored names.
@@ -40,6 +41,6 @@ struct StoredHeader {
 std::optional<StoredHeader> readStoredHeader(const docs::DocumentKind& kind, const QString& number);
 
 inline const QString kChooseHandler = QStringLiteral("请选择经办人！");
-inline const QString kAlreadyChecked = QStringLiteral("该单据已审核，不能修改！");
+
 
 }  // namespace documents

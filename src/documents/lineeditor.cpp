@@ -224,16 +224,17 @@ void storeNewLine(DraftLines& draft, const QString& goodsCode, const EditedLine&
   });
 }
 
-bool rewriteLine(const DocumentKind& k, qlonglong lineId, const EditedLine& line, LinePage page) {
+PendingChange rewriteLine(const DocumentKind& k, qlonglong lineId, const EditedLine& line, LinePage page) {
   books::StatementScope scope;
   Transaction tx(books::conn());
-  const books::Rows r = books::select(QStringLiteral("select gl_djh from ") + k.lines() + QStringLiteral(" where id=?"),
-                                      {lineId});
-  if (r.empty()) return false;
-  updateRow(k.lines(), lineColumns(k, line), lineId);
-  if (page == LinePage::Pending) rewritePendingTotals(k, r.str(0, 0));
+  QString number;
+  if (page == LinePage::Pending) {
+    if (auto refused = pendingLineRefusal(k, lineId, &number)) return PendingChange::refusedWith(refused);
+  }
+  if (updateRow(k.lines(), lineColumns(k, line), lineId) == 0) return PendingChange::done(false);
+  if (page == LinePage::Pending) rewritePendingTotals(k, number);
   tx.commit();
-  return true;
+  return PendingChange::done();
 }
 
 qlonglong stageLine(const QString& goodsCode, const QString& operatorName, const EditedLine& line) {

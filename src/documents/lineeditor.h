@@ -7,6 +7,7 @@
 
 #include "core/documentkinds.h"
 #include "documents/linemath.h"
+#include "documents/pendingguard.h"
 
 // The line editor's fields and their rules, without widgets, and the writes of its
 // confirmation.  The dialog forwards every change of a field to the model and shows the
@@ -121,8 +122,9 @@ class DraftLines;
 void storeNewLine(DraftLines& draft, const QString& goodsCode, const EditedLine& line);
 // Rewrites the line `lineId` of the kind's line table (all but number, goods and operator: a
 // pending document's line stays the document's, whoever changes it, and its header totals are
-// rewritten).  False when the line is gone.
-bool rewriteLine(const docs::DocumentKind& kind, qlonglong lineId, const EditedLine& line, LinePage page);
+// rewritten).  Not written when the line is gone; a pending document's line is refused once
+// the document was checked or deleted meanwhile (pendingLineRefusal).
+PendingChange rewriteLine(const docs::DocumentKind& kind, qlonglong lineId, const EditedLine& line, LinePage page);
 // Appends a staging row of the operator (jxc_tempspxf2); its id.
 qlonglong stageLine(const QString& goodsCode, const QString& operatorName, const EditedLine& line);
 // Rewrites the staging row `rowId`; false when it is gone.

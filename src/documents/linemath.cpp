@@ -93,11 +93,15 @@ QString selectList(const DocumentKind& k) {
 
 }  // namespace
 
-bool applyCellEdit(const DocumentKind& k, qlonglong lineId, LineCell cell, const QString& typed, LinePage page) {
+PendingChange applyCellEdit(const DocumentKind& k, qlonglong lineId, LineCell cell, const QString& typed,
+                            LinePage page) {
   books::StatementScope scope;
   Transaction tx(books::conn());
+  if (page == LinePage::Pending) {
+    if (auto refused = pendingLineRefusal(k, lineId)) return PendingChange::refusedWith(refused);
+  }
   books::Rows r = books::select(selectList(k), {lineId});
-  if (r.empty()) return false;
+  if (r.empty()) return PendingChange::done(false);
   LineValues line;
   const double cost = r.num(0, 3);
   line.price = r.num(0, 4);
@@ -141,7 +145,7 @@ bool applyCellEdit(const DocumentKind& k, qlonglong lineId, LineCell cell, const
   books::exec(sql + QStringLiteral(" where id=?"), params);
   if (page == LinePage::Pending) rewritePendingTotals(k, r.str(0, 2));
   tx.commit();
-  return true;
+  return PendingChange::done();
 }
 
 namespace {

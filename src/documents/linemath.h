@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/documentkinds.h"
+#include "documents/pendingguard.h"
 
 // The arithmetic of a document line, and the in-grid edit of one line.
 //
@@ -69,9 +70,9 @@ enum class LinePage { Entry, Pending };
 
 // Applies a typed cell of the line `lineId` of the kind's line table, in one transaction:
 // the accepted value, the line's dependent columns and, on the pending page, the header
-// totals of its document (rewritePendingTotals).  Returns false when the line no longer
-// exists (nothing written).
-bool applyCellEdit(const docs::DocumentKind& kind, qlonglong lineId, LineCell cell, const QString& typed,
+// totals of its document (rewritePendingTotals).  Not written when the line no longer exists;
+// on the pending page refused when its document was checked or deleted meanwhile.
+PendingChange applyCellEdit(const docs::DocumentKind& kind, qlonglong lineId, LineCell cell, const QString& typed,
                    LinePage page);
 
 // The payable total of the lines of a number (every operator's; the balancing goods never

@@ -180,7 +180,7 @@ QString changeOrderHeader(const OrderRules& o, const QString& number, const Orde
                                              QStringLiteral(" from ") + k.header() + QStringLiteral(" where gl_djh=? order by ") +
                                              k.status() + QStringLiteral(" desc,id"),
                                          {number});
-  if (head.empty() || head.integer(0, 1) != 0) throw CoreError(kAlreadyChecked);
+  if (auto refused = pendingRefusal(k, number)) throw CoreError(*refused);
   if (refusal)
     if (const QString refused = refusal(); !refused.isEmpty()) throw CoreError(refused);
   const QString storedAt = head.str(0, 2);

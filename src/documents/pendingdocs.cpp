@@ -34,17 +34,6 @@ bool checksOnSave(const docs::DocumentKind& kind) {
 using books::exec;
 using books::exists;
 
-namespace {
-
-// Where rows carry the header, one checked row makes the whole number a checked document.
-bool checkedRow(const docs::DocumentKind& k, const QString& number) {
-  return exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? and ") + k.status() +
-                    QStringLiteral("=1 limit 1"),
-                {number});
-}
-
-}  // namespace
-
 QString pendingLinesOwner(const docs::DocumentKind& k, const QString& number, const QString& fallback) {
   const QString owner = books::scalar(QStringLiteral("select a_name from ") + k.header() + QStringLiteral(" where gl_djh=? and ") +
                                           k.status() + QStringLiteral("=0 order by id limit 1"),
@@ -58,8 +47,10 @@ LineDeletion deletePendingLine(const docs::DocumentKind& k, const QString& numbe
   books::StatementScope scope;
   Transaction tx(books::conn());
   const QString pending = QStringLiteral(" where gl_djh=? and ") + k.status() + QStringLiteral("=0");
-  if (!exists(QStringLiteral("select id from ") + k.header() + pending + QStringLiteral(" limit 1"), {number})) return d;
-  if (k.rowsCarryHeader && checkedRow(k, number)) return d;
+  if (auto refused = pendingRefusal(k, number)) {
+    d.refusal = *refused;
+    return d;
+  }
   // A product line takes its material lines: same number, product and operator.
   const books::Rows line =
       *k.materialTable ? books::select(QStringLiteral("select g_sn,coalesce(a_name,'') from ") + k.lines() +
@@ -88,15 +79,14 @@ LineDeletion deletePendingLine(const docs::DocumentKind& k, const QString& numbe
   return d;
 }
 
-bool deletePendingDocument(const docs::DocumentKind& k, const QString& number, const std::function<void()>& also) {
+PendingChange deletePendingDocument(const docs::DocumentKind& k, const QString& number,
+                                    const std::function<void()>& also) {
   books::StatementScope scope;
   Transaction tx(books::conn());
   const QString pending = QStringLiteral(" where gl_djh=? and ") + k.status() + QStringLiteral("=0");
-  if (!exists(QStringLiteral("select id from ") + k.header() + pending + QStringLiteral(" limit 1"), {number})) return false;
+  if (auto refused = pendingRefusal(k, number)) return PendingChange::refusedWith(refused);
   if (k.rowsCarryHeader) {
-    // Every row of the number is the document, whoever entered it; a row checked meanwhile
-    // makes it a checked document, which is not deleted.
-    if (checkedRow(k, number)) return false;
+    // Every row of the number is the document, whoever entered it.
     for (const QString& table : k.lineTables())
       exec(QStringLiteral("delete from ") + table + QStringLiteral(" where gl_djh=?"), {number});
   } else {
@@ -109,18 +99,14 @@ bool deletePendingDocument(const docs::DocumentKind& k, const QString& number, c
   writeLog(docs::DocumentKind::text(k.texts.deletedLog) + number);
   if (also) also();
   tx.commit();
-  return true;
+  return PendingChange::done();
 }
 
 QString redatePendingRows(const docs::DocumentKind& k, const QString& number, const QString& proposed,
                           const QString& date, const QString& note) {
   books::StatementScope scope;
   Transaction tx(books::conn());
-  if (checkedRow(k, number)) throw CoreError(QStringLiteral("该单据已审核，不能修改！"));
-  if (!exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? and ") + k.status() +
-                  QStringLiteral("=0 limit 1"),
-              {number}))
-    return {};
+  if (auto refused = pendingRefusal(k, number)) throw CoreError(*refused);
   const QString day = date.left(10);
   QString target = proposed.isEmpty() ? number : proposed;
   if (target != number && (isDocNumberTaken(k.header(), QStringLiteral("gl_djh"), target) ||

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/documentkinds.h"
+#include "documents/pendingguard.h"
 
 // Deleting one line of a saved pending (unchecked) document of any kind.
 namespace documents {
@@ -40,32 +41,36 @@ QString pendingLinesOwner(const docs::DocumentKind& kind, const QString& number,
 struct LineDeletion {
   bool lineDeleted = false;
   bool headerDeleted = false;
+  // The document was checked or deleted meanwhile: nothing deleted (pendingRefusal).
+  QString refusal = {};
+  bool refused() const { return !refusal.isEmpty(); }
 };
 
 // In one transaction: deletes the line of the pending document; with lines left the header
 // totals are rewritten from them (rewritePendingTotals), without any the header goes too and
-// `headerGone` runs (the kind's log line).  Nothing happens when the document is no longer
-// pending or the line is not one of its lines.
+// `headerGone` runs (the kind's log line).  Refused (pendingRefusal) when the document is no
+// longer pending; nothing happens when the line is not one of its lines.
 LineDeletion deletePendingLine(const docs::DocumentKind& kind, const QString& number, qlonglong lineId,
                                const std::function<void()>& headerGone = {});
 
 // In one transaction: deletes the pending header of the number and, while no checked namesake
 // holds the number, every line under it (whoever entered them); logs the kind's deletion and
-// runs `also` (a return clears the whole-return mark of its source).  False when no unchecked
-// header of the number exists (nothing done).  A kind whose rows carry the header loses every
-// row of the number and their material lines, unless a row of it is checked (false).
+// runs `also` (a return clears the whole-return mark of its source).  Refused
+// (pendingRefusal, nothing done) when the document was checked or deleted meanwhile
+// (pendingRefusal).  A kind whose rows carry the header loses every row of the number and
+// their material lines.
 //
 // deletePendingLine of such a kind deletes the product row and every operator's material lines
 // of that product.
-bool deletePendingDocument(const docs::DocumentKind& kind, const QString& number, const std::function<void()>& also = {});
+PendingChange deletePendingDocument(const docs::DocumentKind& kind, const QString& number,
+                                    const std::function<void()>& also = {});
 
 // Re-dating a pending document whose rows carry the header (TF_ModiDate's answer): in one
 // transaction every row of `number` takes `proposed` (or, when another operator's rows hold
 // that number, a free number of the date), the date "yyyy-MM-dd" and, where the kind keeps a
 // note, `note` (trimmed, cleaned, at most 200 characters); its material lines take the number
 // too.  Answers the number the document now has; refused (CoreError, nothing changed) with
-// "该单据已审核，不能修改！" when a row of it was checked meanwhile, and "" when no pending
-// row of the number exists.
+// kAlreadyChecked when it was checked or deleted meanwhile (pendingRefusal).
 QString redatePendingRows(const docs::DocumentKind& kind, const QString& number, const QString& proposed,
                           const QString& date, const QString& note);
 

@@ -187,14 +187,15 @@ int StagingArea::copyInto(DraftLines& draft) const {
   return copied;
 }
 
-int StagingArea::copyIntoPending(const DocumentKind& k, const QString& number) const {
+PendingCopy StagingArea::copyIntoPending(const DocumentKind& k, const QString& number) const {
   books::StatementScope scope;
   Transaction tx(books::conn());
+  if (auto refused = pendingRefusal(k, number)) return {.refusal = *refused};
   const int copied =
       moveStagedRows(k, number, operator_, pendingLinesOwner(k, number, operator_), StagedSource::Picks);
   rewritePendingTotals(k, number);
   tx.commit();
-  return copied;
+  return {.copied = copied};
 }
 
 namespace {
@@ -216,10 +217,11 @@ int copyStagedSelect(DraftLines& draft, const QString& insertSelect) {
   return copied;
 }
 
-int copyStagedSelectPending(const DocumentKind& k, const QString& number, const QString& op,
-                            const QString& insertSelect) {
+PendingCopy copyStagedSelectPending(const DocumentKind& k, const QString& number, const QString& op,
+                                    const QString& insertSelect, const std::function<void()>& also) {
   books::StatementScope scope;
   Transaction tx(books::conn());
+  if (auto refused = pendingRefusal(k, number)) return {.refusal = *refused};
   // The statement files the lines under the staging operator: those it adds go under the
   // document's own.
   const qlonglong before =
@@ -230,8 +232,9 @@ int copyStagedSelectPending(const DocumentKind& k, const QString& number, const 
     books::exec(QStringLiteral("update ") + k.lines() + QStringLiteral(" set a_name=? where gl_djh=? and id>? and a_name=?"),
                 {owner, number, before, op});
   rewritePendingTotals(k, number);
+  if (also) also();
   tx.commit();
-  return copied;
+  return {.copied = copied};
 }
 
 std::optional<QString> pickRefusal(int selected, double defaultQty, bool autoPick) {

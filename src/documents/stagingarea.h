@@ -57,8 +57,9 @@ class StagingArea {
   // transaction; the number of lines copied.
   int copyInto(DraftLines& draft) const;
   // The same into the saved pending document `number`, under its own operator
-  // (pendingLinesOwner); its header totals follow.
-  int copyIntoPending(const docs::DocumentKind& kind, const QString& number) const;
+  // (pendingLinesOwner); its header totals follow.  Refused (nothing copied, the staging
+  // kept) when the document was checked or deleted meanwhile.
+  PendingCopy copyIntoPending(const docs::DocumentKind& kind, const QString& number) const;
 
   const QString& operatorName() const { return operator_; }
 
@@ -81,8 +82,11 @@ int moveStagedRows(const docs::DocumentKind& kind, const QString& number, const 
 // into the saved pending document `number` of the kind, whose header totals follow.  In one
 // transaction; the number of lines copied.
 int copyStagedSelect(DraftLines& draft, const QString& insertSelect);
-int copyStagedSelectPending(const docs::DocumentKind& kind, const QString& number, const QString& operatorName,
-                            const QString& insertSelect);
+// The pending copy is refused (nothing copied, the staging kept) when the document was
+// checked or deleted meanwhile; `also` runs inside its transaction after the copy (a total of
+// the kind's own).
+PendingCopy copyStagedSelectPending(const docs::DocumentKind& kind, const QString& number, const QString& operatorName,
+                                    const QString& insertSelect, const std::function<void()>& also = {});
 
 // ---- Picking ----
 inline constexpr int kMostPicked = 300;

@@ -124,13 +124,13 @@ docs::ActionResult checkAnswered(const docs::DocumentKind& k, const QString& num
   return docs::runCheck(k, number, {accepted});
 }
 
-bool deletePendingTrade(const docs::DocumentKind& k, const QString& number) {
+documents::PendingChange deletePendingTrade(const docs::DocumentKind& k, const QString& number) {
   const QString h = k.header();
   const QString pending = QStringLiteral(" where gl_djh=? and ") + k.status() + QStringLiteral("=0");
   books::StatementScope scope;
   Transaction tx(books::conn());
+  if (auto refused = pendingRefusal(k, number)) return PendingChange::refusedWith(refused);
   const books::Rows head = books::select(QStringLiteral("select coalesce(ht_sn,'') from ") + h + pending, {number});
-  if (head.empty()) return false;
   books::exec(QStringLiteral("delete from ") + h + pending, {number});
   // The lines belong to the pending document only while no checked namesake holds the number.
   if (!books::exists(QStringLiteral("select id from ") + h + QStringLiteral(" where gl_djh=? limit 1"), {number}))
@@ -139,7 +139,7 @@ bool deletePendingTrade(const docs::DocumentKind& k, const QString& number) {
   for (int i = 0; i < head.size(); ++i)
     if (!head.str(i, 0).isEmpty()) deleteContract(head.str(i, 0));
   tx.commit();
-  return true;
+  return PendingChange::done();
 }
 
 LineDeletion deletePendingTradeLine(const docs::DocumentKind& k, const QString& number, qlonglong lineId) {

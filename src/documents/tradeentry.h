@@ -107,9 +107,9 @@ docs::ActionResult checkUnlessItAsks(const docs::DocumentKind& kind, const QStri
 docs::ActionResult checkAnswered(const docs::DocumentKind& kind, const QString& number, const QStringList& accepted);
 
 // Deletes a pending (unchecked) document of the kind with its lines, logs it and deletes its
-// contract; false when no unchecked header of the number exists (nothing done).  The lines go
-// only while no checked namesake holds the number.
-bool deletePendingTrade(const docs::DocumentKind& kind, const QString& number);
+// contract; refused (pendingRefusal, nothing done) when it was checked or deleted
+// meanwhile.  The lines go only while no checked namesake holds the number.
+documents::PendingChange deletePendingTrade(const docs::DocumentKind& kind, const QString& number);
 
 // Deletes one line of a pending document of the kind (deletePendingLine); the header going
 // with the last line is logged where the kind has that log line.

@@ -1,5 +1,6 @@
 #include "inventory/losses.h"
 
+#include "core/errors.h"
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/loginstate.h"
@@ -218,7 +219,7 @@ Statement lossGoodsList(const QString& warehouse, const QString& classCode) {
   return st;
 }
 
-void copyStagedLossLines(bool loss, documents::DraftLines* draft, const QString& pendingNumber) {
+documents::PendingCopy copyStagedLossLines(bool loss, documents::DraftLines* draft, const QString& pendingNumber) {
   const QString x = px(loss);
   const auto copy = [&](const QString& number, const QString& owner) {
     exec(QStringLiteral("insert into ") + lossKind(loss).lines() + QStringLiteral(" (gl_djh,") + x +
@@ -233,19 +234,25 @@ void copyStagedLossLines(bool loss, documents::DraftLines* draft, const QString&
   };
   if (draft) {
     draft->store([&](const QString& number) { copy(number, books::operatorName()); });
-    return;
+    return {};
   }
   books::StatementScope scope;
   Transaction tx(books::conn());
+  if (auto refused = documents::pendingRefusal(lossKind(loss), pendingNumber)) return {.refusal = *refused};
   copy(pendingNumber, documents::pendingLinesOwner(lossKind(loss), pendingNumber, books::operatorName()));
   tx.commit();
+  return {};
 }
 
-void rewriteLossLine(const QString& number, qlonglong lineId, const LossLine& l, bool pending) {
+documents::PendingChange rewriteLossLine(const QString& number, qlonglong lineId, const LossLine& l, bool pending) {
   const bool loss = !number.startsWith(QLatin1String("BY"));
   const QString x = px(loss);
   books::StatementScope scope;
   Transaction tx(books::conn());
+  if (pending) {
+    if (auto refused = documents::pendingLineRefusal(lossKind(loss), lineId))
+      return documents::PendingChange::refusedWith(refused);
+  }
   QString sql = QStringLiteral("update ") + lossKind(loss).lines() + QStringLiteral(" set ") + x + QStringLiteral("_sl=?,") +
                 x + QStringLiteral("_dj=?,") + x + QStringLiteral("_zje=?,") + x + QStringLiteral("_note=?");
   QVariantList params{round8(l.qty), round8(l.price), l.amount(), sanitizeName(l.note.trimmed()).left(200)};
@@ -255,8 +262,9 @@ void rewriteLossLine(const QString& number, qlonglong lineId, const LossLine& l,
   }
   sql += QStringLiteral(" where id=? and gl_djh=?");
   params << lineId << number;
-  exec(sql, params);
+  const bool changed = exec(sql, params) > 0;
   tx.commit();
+  return documents::PendingChange::done(changed);
 }
 
 Statement entryLossLines(bool loss, const QString& number, const QString& operatorName) {
@@ -377,20 +385,21 @@ Statement lossDetails(const LossQuery& q) {
   return st;
 }
 
-bool deletePendingLoss(const QString& number) {
+documents::PendingChange deletePendingLoss(const QString& number) {
   const docs::DocumentKind& k = lossKindOf(number);
   books::StatementScope scope;
   Transaction tx(books::conn());
-  if (exec(QStringLiteral("delete from ") + k.header() + QStringLiteral(" where gl_djh=? and ") + k.status() +
-               QStringLiteral("=0"),
-           {number}) == 0)
-    return false;
+  if (auto refused = documents::pendingRefusal(k, number))
+    return documents::PendingChange::refusedWith(refused);
+  exec(QStringLiteral("delete from ") + k.header() + QStringLiteral(" where gl_djh=? and ") + k.status() +
+           QStringLiteral("=0"),
+       {number});
   // The lines belong to the pending document only while no checked namesake holds the number.
   if (!books::exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? limit 1"), {number}))
     exec(QStringLiteral("delete from ") + k.lines() + QStringLiteral(" where gl_djh=?"), {number});
   writeLog(docs::DocumentKind::text(k.texts.deletedLog) + number);
   tx.commit();
-  return true;
+  return documents::PendingChange::done();
 }
 
 documents::LineDeletion deletePendingLossLine(const QString& number, qlonglong lineId) {
@@ -403,10 +412,7 @@ QString changePendingLossDate(const QString& number, const QString& proposedNumb
   const QString x = number.startsWith(QLatin1String("BY")) ? QStringLiteral("by") : QStringLiteral("bs");
   books::StatementScope scope;
   Transaction tx(books::conn());
-  if (!books::exists(QStringLiteral("select id from ") + k.header() + QStringLiteral(" where gl_djh=? and ") + k.status() +
-                         QStringLiteral("=0 limit 1"),
-                     {number}))
-    return {};
+  if (auto refused = documents::pendingRefusal(k, number)) throw CoreError(*refused);
   QString target = proposedNumber.isEmpty() ? number : proposedNumber;
   if (target != number && (isDocNumberTaken(k.lines(), QStringLiteral("gl_djh"), target) ||
                            isDocNumberTaken(k.header(), QStringLiteral("gl_djh"), target)))

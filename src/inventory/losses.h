@@ -75,8 +75,9 @@ QString lossLineRefusal(const LossLine& line);
 // Appends the line to the document being entered; answers its id.
 qlonglong addLossLine(documents::DraftLines& draft, bool loss, const LossLine& line);
 // Rewrites a line of the document being entered, or (pending) of a pending document, whose
-// line it stays whoever changes it.  Overflow lines keep no batch.
-void rewriteLossLine(const QString& number, qlonglong lineId, const LossLine& line, bool pending);
+// line it stays whoever changes it.  Overflow lines keep no batch.  A pending document's line is
+// refused (nothing written) once the document was checked or deleted meanwhile.
+documents::PendingChange rewriteLossLine(const QString& number, qlonglong lineId, const LossLine& line, bool pending);
 
 // ---- The picker's staging rows (the operator's rows of jxc_tempspxf) ----
 // Stages a line; answers the row's id.
@@ -95,8 +96,9 @@ Statement lossGoodsList(const QString& warehouse, const QString& classCode);
 // Copies the operator's staged lines into the document being entered (draft) or a pending
 // document (pendingNumber, under its own operator: pendingLinesOwner) in one statement,
 // amounts rounded to totalDecimals, and empties the staging; one transaction.  Overflow lines
-// keep no batch.
-void copyStagedLossLines(bool loss, documents::DraftLines* draft, const QString& pendingNumber);
+// keep no batch.  The pending copy is refused (nothing copied, the staging kept) when the
+// document was checked or deleted meanwhile.
+documents::PendingCopy copyStagedLossLines(bool loss, documents::DraftLines* draft, const QString& pendingNumber);
 
 // ---- Lists ----
 // The operator's lines of the document being entered, and the lines of a saved document
@@ -120,8 +122,9 @@ Statement lossesOfGoods(const QString& goods, const LossQuery& q);  // the summa
 Statement lossDetails(const LossQuery& q);                          // 明细表
 
 // ---- Pending documents ----
-// Deletes an unchecked document with its lines and logs it; false when none is pending.
-bool deletePendingLoss(const QString& number);
+// Deletes an unchecked document with its lines and logs it; refused (nothing done) when it was
+// checked or deleted meanwhile.
+documents::PendingChange deletePendingLoss(const QString& number);
 // Deletes a line of a pending document; the last line takes the header with it.
 documents::LineDeletion deletePendingLossLine(const QString& number, qlonglong lineId);
 // The change-date dialog's result applied in one transaction: header (number, date with the

@@ -185,9 +185,13 @@ double initialStocktakeCount(const StocktakeEditRequest& r) {
 
 QString stocktakeCountRefusal(double count) { return count < 0 ? QStringLiteral("数量不能为负数！") : QString(); }
 
-void applyStocktakeCount(const StocktakeEditRequest& r, double count, const QString& operatorName) {
+documents::PendingChange applyStocktakeCount(const StocktakeEditRequest& r, double count, const QString& operatorName) {
   books::StatementScope scope;
   Transaction tx(books::conn());
+  if (r.mode == StocktakeEditMode::Pending) {
+    if (auto refused = documents::pendingLineRefusal(stocktakeKind(), r.rowId))
+      return documents::PendingChange::refusedWith(refused);
+  }
   const StockRow s = stockRowOf(r.goods, r.warehouse);
   switch (r.mode) {
     case StocktakeEditMode::Stage:
@@ -212,6 +216,7 @@ void applyStocktakeCount(const StocktakeEditRequest& r, double count, const QStr
     }
   }
   tx.commit();
+  return documents::PendingChange::done();
 }
 
 // ---------------------------------------------------------------------------
@@ -269,8 +274,8 @@ void deleteStagedStocktakeRow(qlonglong id) {
   exec(QStringLiteral("delete from jxc_tempspxf where id=?"), {id});
 }
 
-int copyStagedStocktake(documents::DraftLines* draft, const QString& pendingNumber, const QString& operatorName,
-                        bool batches) {
+documents::PendingCopy copyStagedStocktake(documents::DraftLines* draft, const QString& pendingNumber,
+                                           const QString& operatorName, bool batches) {
   int copied = 0;
   // The lines go under the operator of the document they join (a pending one's own).
   const auto copy = [&](const QString& number, const QString& owner) {
@@ -290,13 +295,14 @@ int copyStagedStocktake(documents::DraftLines* draft, const QString& pendingNumb
   books::StatementScope scope;
   if (draft) {
     draft->store([&](const QString& number) { copy(number, operatorName); });
-    return copied;
+    return {.copied = copied};
   }
   Transaction tx(books::conn());
+  if (auto refused = documents::pendingRefusal(stocktakeKind(), pendingNumber)) return {.refusal = *refused};
   copy(pendingNumber, documents::pendingLinesOwner(stocktakeKind(), pendingNumber, operatorName));
   documents::rewritePendingTotals(stocktakeKind(), pendingNumber);
   tx.commit();
-  return copied;
+  return {.copied = copied};
 }
 
 // ---------------------------------------------------------------------------
@@ -431,7 +437,7 @@ Statement stocktakeDetails(const StocktakeQuery& q) {
 // ---------------------------------------------------------------------------
 // Pending documents
 
-bool deletePendingStocktake(const QString& number) { return documents::deletePendingDocument(stocktakeKind(), number); }
+documents::PendingChange deletePendingStocktake(const QString& number) { return documents::deletePendingDocument(stocktakeKind(), number); }
 
 documents::LineDeletion deletePendingStocktakeLine(const QString& number, qlonglong lineId) {
   books::StatementScope scope;
@@ -449,7 +455,7 @@ QString changePendingStocktakeDate(const QString& number, const QString& propose
                                    const QString& note) {
   books::StatementScope scope;
   Transaction tx(books::conn());
-  if (!exists(QStringLiteral("select id from jxc_kcpd where gl_djh=? and pd_status=0 limit 1"), {number})) return {};
+  if (auto refused = documents::pendingRefusal(stocktakeKind(), number)) throw CoreError(*refused);
   QString target = proposedNumber.isEmpty() ? number : proposedNumber;
   if (target != number && (isDocNumberTaken(QStringLiteral("jxc_kcpdsp"), QStringLiteral("gl_djh"), target) ||
                            isDocNumberTaken(QStringLiteral("jxc_kcpd"), QStringLiteral("gl_djh"), target)))

@@ -96,8 +96,9 @@ double initialStocktakeCount(const StocktakeEditRequest& request);
 QString stocktakeCountRefusal(double count);
 // Writes the count at the warehouse's cost now, with its difference amount from the row's
 // book quantity (the book quantities of a line never change here); a pending line stays the
-// document's, whoever changes it, and its header totals follow.  One transaction.
-void applyStocktakeCount(const StocktakeEditRequest& request, double count, const QString& operatorName);
+// document's, whoever changes it, and its header totals follow.  One transaction.  A pending
+// line is refused (nothing written) once its document was checked or deleted meanwhile.
+documents::PendingChange applyStocktakeCount(const StocktakeEditRequest& request, double count, const QString& operatorName);
 
 // ---- The goods picker (TF_Kcpd_Add): staging rows in the operator's jxc_tempspxf ----
 // Active goods (not the balancing goods) with a stock row in the warehouse, of one class when
@@ -122,9 +123,10 @@ void deleteStagedStocktakeRow(qlonglong id);
 // (pendingNumber, under its own operator: pendingLinesOwner), oldest first, skipping goods the
 // document already has (whoever added them; with `batches` the goods its operator has on it,
 // whatever the batch, and each line names its staged batch), and empties the staging; one
-// transaction; how many lines.
-int copyStagedStocktake(documents::DraftLines* draft, const QString& pendingNumber, const QString& operatorName,
-                        bool batches = false);
+// transaction; how many lines.  The pending copy is refused (nothing copied, the staging kept)
+// when the stocktake was checked or deleted meanwhile.
+documents::PendingCopy copyStagedStocktake(documents::DraftLines* draft, const QString& pendingNumber,
+                                           const QString& operatorName, bool batches = false);
 
 // ---- Excel import (TF_Kcpd_Import) ----
 // A row of the first sheet: counted quantity, goods code; trimmed.
@@ -168,7 +170,7 @@ Statement checkedStocktakes(const StocktakeQuery& q);  // 单据表: number cont
 Statement stocktakeDetails(const StocktakeQuery& q);   // 明细表: goods code, short code or name contains it
 
 // ---- Pending documents ----
-bool deletePendingStocktake(const QString& number);
+documents::PendingChange deletePendingStocktake(const QString& number);
 // Deletes a line of a pending stocktake (and any other line of its goods); the header totals
 // follow, the last line takes the header with it.
 documents::LineDeletion deletePendingStocktakeLine(const QString& number, qlonglong lineId);

@@ -117,9 +117,14 @@ BatchCountStart batchCountStart(const BatchCountRequest& request) {
   return s;
 }
 
-void applyBatchCount(const BatchCountRequest& request, double count, double price, const QString& operatorName) {
+documents::PendingChange applyBatchCount(const BatchCountRequest& request, double count, double price,
+                                         const QString& operatorName) {
   books::StatementScope scope;
   Transaction tx(books::conn());
+  if (request.mode == StocktakeEditMode::Pending) {
+    if (auto refused = documents::pendingLineRefusal(stocktakeKind(), request.rowId))
+      return documents::PendingChange::refusedWith(refused);
+  }
   const BatchCountStart s = batchCountStart(request);
   const double amount = stocktakeDifferenceAmount(count, s.book, price);
   switch (request.mode) {
@@ -144,6 +149,7 @@ void applyBatchCount(const BatchCountRequest& request, double count, double pric
     }
   }
   tx.commit();
+  return documents::PendingChange::done();
 }
 
 // ---------------------------------------------------------------------------

@@ -61,8 +61,10 @@ BatchCountStart batchCountStart(const BatchCountRequest& request);
 // Writes the count and price with the value of the difference from the row's book quantity
 // (stocktakeDifferenceAmount); a pending line stays the document's, whoever changes it, and
 // its header totals follow.  One transaction.  A negative count is refused by
-// stocktakeCountRefusal before.
-void applyBatchCount(const BatchCountRequest& request, double count, double price, const QString& operatorName);
+// stocktakeCountRefusal before; a pending line is refused (nothing written) once its document
+// was checked or deleted meanwhile.
+documents::PendingChange applyBatchCount(const BatchCountRequest& request, double count, double price,
+                                         const QString& operatorName);
 
 // ---- Entry and pending documents ----
 // "删除" on the entry tab: the operator's line and every other line of its goods he has under

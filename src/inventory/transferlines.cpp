@@ -196,9 +196,13 @@ qlonglong addTransferLine(documents::DraftLines& draft, const TransferLine& line
   return id;
 }
 
-bool rewriteTransferLine(qlonglong lineId, const TransferLine& line) {
+documents::PendingChange rewriteTransferLine(qlonglong lineId, const TransferLine& line, documents::LinePage page) {
   books::StatementScope scope;
   Transaction tx(books::conn());
+  if (page == documents::LinePage::Pending) {
+    if (auto refused = documents::pendingLineRefusal(transferKind(), lineId))
+      return documents::PendingChange::refusedWith(refused);
+  }
   QVariantList params;
   bindTransferLine(params, line);
   params << lineId;
@@ -206,7 +210,7 @@ bool rewriteTransferLine(qlonglong lineId, const TransferLine& line) {
                                            "g_sptm=?,gl_djh2=?,idck=? where id=?"),
                             params) > 0;
   tx.commit();
-  return changed;
+  return documents::PendingChange::done(changed);
 }
 
 qlonglong stageTransferLine(const TransferLine& line, const QString& operatorName) {
@@ -326,13 +330,14 @@ int copyStagedIntoDraft(documents::DraftLines& draft) {
   return copied;
 }
 
-int copyStagedIntoPending(const QString& number, const QString& operatorName) {
+documents::PendingCopy copyStagedIntoPending(const QString& number, const QString& operatorName) {
   books::StatementScope scope;
   Transaction tx(books::conn());
+  if (auto refused = documents::pendingRefusal(transferKind(), number)) return {.refusal = *refused};
   const int copied =
       moveStagedTransferPicks(number, operatorName, documents::pendingLinesOwner(transferKind(), number, operatorName));
   tx.commit();
-  return copied;
+  return {.copied = copied};
 }
 
 std::vector<TransferSheetRow> readTransferSheet(const QString& path) {

@@ -7,6 +7,7 @@
 
 #include "core/documentkinds.h"
 #include "db/database.h"
+#include "documents/linemath.h"
 
 // The lines of a stock transfer (jxc_dbsp) without widgets: the transfer price a line
 // proposes, its values, and every writer of lines — the line editor, the goods picker's
@@ -96,9 +97,10 @@ std::optional<TransferLine> storedTransferLine(qlonglong id, bool staging);
 // Writers, each in one transaction.  A new line of the document being entered goes through
 // its draft (a number another operator holds is given up with all the operator's lines).
 qlonglong addTransferLine(documents::DraftLines& draft, const TransferLine& line);
-// Rewrites a line of jxc_dbsp (a pending document's line stays the document's, whoever changes
-// it); false when it is gone.
-bool rewriteTransferLine(qlonglong lineId, const TransferLine& line);
+// Rewrites a line of jxc_dbsp of the transfer being entered or (pending page) of a pending
+// transfer, whose line it stays whoever changes it; not written when it is gone, refused when
+// the pending transfer was checked or deleted meanwhile.
+documents::PendingChange rewriteTransferLine(qlonglong lineId, const TransferLine& line, documents::LinePage page);
 qlonglong stageTransferLine(const TransferLine& line, const QString& operatorName);
 bool restageTransferLine(qlonglong rowId, const TransferLine& line);
 
@@ -130,9 +132,11 @@ int stageTransferGoods(const QList<GoodsStock>& goods, double qty, const Transfe
 
 // Copies the operator's staged rows into the document being entered (under the draft's own
 // number) or into a pending transfer (under its own operator: pendingLinesOwner), in one
-// INSERT … SELECT, oldest pick first, and empties the staging rows; how many lines.
+// INSERT … SELECT, oldest pick first, and empties the staging rows; how many lines.  The
+// pending copy is refused (nothing copied, the staging kept) when the transfer was checked or
+// deleted meanwhile.
 int copyStagedIntoDraft(documents::DraftLines& draft);
-int copyStagedIntoPending(const QString& number, const QString& operatorName);
+documents::PendingCopy copyStagedIntoPending(const QString& number, const QString& operatorName);
 
 // ---- Excel import ----
 // A row of the first sheet: goods code, name, unit, spec, (not used), quantity; trimmed.

@@ -1,5 +1,6 @@
 #include "inventory/transfers.h"
 
+#include "core/errors.h"
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/loginstate.h"
@@ -262,23 +263,28 @@ Statement transferDetails(const TransferQuery& q) {
   return st;
 }
 
-bool deletePendingTransfer(const QString& number) {
+documents::PendingChange deletePendingTransfer(const QString& number) {
   books::StatementScope scope;
   Transaction tx(books::conn());
-  if (exec(QStringLiteral("delete from jxc_kcdbd where gl_djh=? and db_status=0"), {number}) == 0) return false;
+  if (auto refused = documents::pendingRefusal(transferKind(), number))
+    return documents::PendingChange::refusedWith(refused);
+  exec(QStringLiteral("delete from jxc_kcdbd where gl_djh=? and db_status=0"), {number});
   // The lines belong to the pending transfer only while no checked namesake holds the number.
   if (!books::exists(QStringLiteral("select id from jxc_kcdbd where gl_djh=? limit 1"), {number}))
     exec(QStringLiteral("delete from jxc_dbsp where gl_djh=?"), {number});
   writeLog(docs::DocumentKind::text(transferKind().texts.deletedLog) + number);
   tx.commit();
-  return true;
+  return documents::PendingChange::done();
 }
 
 documents::LineDeletion deletePendingTransferLine(const QString& number, qlonglong lineId) {
   documents::LineDeletion d;
   books::StatementScope scope;
   Transaction tx(books::conn());
-  if (!books::exists(QStringLiteral("select id from jxc_kcdbd where gl_djh=? and db_status=0 limit 1"), {number})) return d;
+  if (auto refused = documents::pendingRefusal(transferKind(), number)) {
+    d.refusal = *refused;
+    return d;
+  }
   d.lineDeleted = exec(QStringLiteral("delete from jxc_dbsp where id=? and gl_djh=?"), {lineId, number}) > 0;
   if (!books::exists(QStringLiteral("select id from jxc_dbsp where gl_djh=? limit 1"), {number})) {
     exec(QStringLiteral("delete from jxc_kcdbd where gl_djh=? and db_status=0"), {number});
@@ -292,8 +298,7 @@ QString changePendingTransferDate(const QString& number, const QString& proposed
                                   const QString& note) {
   books::StatementScope scope;
   Transaction tx(books::conn());
-  if (!books::exists(QStringLiteral("select id from jxc_kcdbd where gl_djh=? and db_status=0 limit 1"), {number}))
-    return {};
+  if (auto refused = documents::pendingRefusal(transferKind(), number)) throw CoreError(*refused);
   QString target = proposedNumber.isEmpty() ? number : proposedNumber;
   // Another document's lines under the proposed number: a free number of the date.
   if (target != number && (isDocNumberTaken(QStringLiteral("jxc_dbsp"), QStringLiteral("gl_djh"), target) ||

@@ -86,8 +86,9 @@ Statement transfersOfGoods(const QString& goods, const TransferQuery& q);  // th
 Statement transferDetails(const TransferQuery& q);               // 明细表
 
 // ---- Pending documents ----
-// Deletes an unchecked transfer with its lines and logs it; false when none is pending.
-bool deletePendingTransfer(const QString& number);
+// Deletes an unchecked transfer with its lines and logs it; refused (nothing done) when it was
+// checked or deleted meanwhile.
+documents::PendingChange deletePendingTransfer(const QString& number);
 // Deletes a line of a pending transfer; the last line takes the header with it.
 documents::LineDeletion deletePendingTransferLine(const QString& number, qlonglong lineId);
 // The change-date dialog's result applied in one transaction: header (number, date with the

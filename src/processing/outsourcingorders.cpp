@@ -31,10 +31,7 @@ const QString kOrderRowsWithGoods = QStringLiteral(
 QString cleanedText(const QString& typed, int length) { return sanitizeName(typed.trimmed()).left(length); }
 
 // Saved and not checked: at least one row of the number waits and none is checked.
-bool orderPending(const QString& number) {
-  return books::exists(QStringLiteral("select 1 from jxc_wfjgd where gl_djh=? and wf_status=0"), {number}) &&
-         !books::exists(QStringLiteral("select 1 from jxc_wfjgd where gl_djh=? and wf_status=1"), {number});
-}
+bool orderPending(const QString& number) { return !documents::pendingRefusal(outsourcingKind(), number); }
 
 // The goods' name, pinyin code, code or specification contains the key (alias of the goods).
 void goodsKeyFilter(const QString& alias, const QString& key, QString& sql, QVariantList& params) {
@@ -240,7 +237,7 @@ PendingChange deletePendingProduct(const QString& number, const QString& product
   return {.productDeleted = true};
 }
 
-bool deletePendingOutsourcing(const QString& number) {
+documents::PendingChange deletePendingOutsourcing(const QString& number) {
   return documents::deletePendingDocument(outsourcingKind(), number);
 }
 

@@ -99,7 +99,7 @@ PendingChange deleteMaterialLine(qlonglong lineId);
 // "删除商品(&X)": the product row with its material lines (logged).
 PendingChange deletePendingProduct(const QString& number, const QString& product);
 // The whole order with its material lines (logged); false when it is not pending.
-bool deletePendingOutsourcing(const QString& number);
+documents::PendingChange deletePendingOutsourcing(const QString& number);
 // The change of date of a pending order (documents::redatePendingRows): every product row gets
 // the number, the date "yyyy-MM-dd" and the note, every material line the number; a proposed
 // number another order holds gives way to a free one of the date.  The number taken; throws

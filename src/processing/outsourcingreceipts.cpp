@@ -97,16 +97,16 @@ Statement orderMaterialLines(const QString& order, const QString& goods) {
           {order, goods}};
 }
 
-bool deletePendingReceiptProduct(const QString& number, const QString& goods) {
+documents::PendingChange deletePendingReceiptProduct(const QString& number, const QString& goods) {
   books::StatementScope scope;
   Transaction tx(books::conn());
-  if (books::exists(QStringLiteral("select id from jxc_wfshd where gl_djh=? and ws_status=1 limit 1"), {number}))
-    return false;
+  if (auto refused = documents::pendingRefusal(docs::kind("WS"), number))
+    return documents::PendingChange::refusedWith(refused);
   if (books::exec(QStringLiteral("delete from jxc_wfshd where gl_djh=? and g_sn=? and ws_status=0"), {number, goods}) == 0)
-    return false;
+    return documents::PendingChange::refusedWith(documents::kLineGone);
   writeLog(QStringLiteral("删除外发收货单商品信息：") + number + QLatin1Char(',') + goods);
   tx.commit();
-  return true;
+  return documents::PendingChange::done();
 }
 
 double OrderRowFacts::open() const { return round8(ordered - received - returned); }

@@ -51,9 +51,9 @@ Statement pendingReceiptLines(const QString& key);
 // The material lines of an order's product (the pending page's lower grid), in entry order.
 Statement orderMaterialLines(const QString& order, const QString& goods);
 // "删除商品(&X)": in one transaction the rows of the pending receipt's product, with the log
-// line "删除外发收货单商品信息：number,product"; false (nothing done) once a row of the receipt
-// is checked or when no such row exists.
-bool deletePendingReceiptProduct(const QString& number, const QString& goods);
+// line "删除外发收货单商品信息：number,product"; refused (nothing done) once the receipt was
+// checked or deleted meanwhile (pendingRefusal), or when no such row exists (kLineGone).
+documents::PendingChange deletePendingReceiptProduct(const QString& number, const QString& goods);
 
 // ---- The line dialog (TF_Wfsh_Sele) ----
 enum class LineEditMode {

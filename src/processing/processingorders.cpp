@@ -120,7 +120,7 @@ std::optional<QString> pendingOrderOwner(const QString& number) {
   return r.str(0, 0);
 }
 
-bool deletePendingOrder(const QString& number) {
+documents::PendingChange deletePendingOrder(const QString& number) {
   return documents::deletePendingDocument(processingKind(), number);
 }
 

@@ -64,7 +64,7 @@ Statement pendingOrders(const QString& key);
 // number back to his own entry, keeps them with the order.
 std::optional<QString> pendingOrderOwner(const QString& number);
 // The order with its product and material lines (every operator's); logged.
-bool deletePendingOrder(const QString& number);
+documents::PendingChange deletePendingOrder(const QString& number);
 // A product line with its material lines; the header goes with the last line.
 documents::LineDeletion deletePendingOrderLine(const QString& number, qlonglong lineId);
 

@@ -203,29 +203,15 @@ int stageIssueGoods(const QStringList& goods, double qty, const QString& warehou
 
 int copyStagedIntoIssue(documents::DraftLines& draft) { return documents::copyStagedSelect(draft, kStagedInsert); }
 
-int copyStagedIntoPendingIssue(const QString& number, const QString& operatorName) {
-  const int copied = documents::copyStagedSelectPending(issueKind(), number, operatorName, kStagedInsert);
-  rewriteIssueTotal(number);
-  return copied;
+documents::PendingCopy copyStagedIntoPendingIssue(const QString& number, const QString& operatorName) {
+  return documents::copyStagedSelectPending(issueKind(), number, operatorName, kStagedInsert,
+                                            [&] { rewriteIssueTotal(number); });
 }
 
 std::optional<IssueLineFields> issueLineFields(qlonglong lineId) {
   const books::Rows line = books::select(QStringLiteral("select ly_sl,ly_dj,t_ph from jxc_bmlysp where id=?"), {lineId});
   if (line.empty()) return std::nullopt;
   return IssueLineFields{.qty = line.num(0, 0), .price = line.num(0, 1), .remark = line.str(0, 2)};
-}
-
-bool rewriteIssueLine(qlonglong lineId, double qty, double price, const QString& remark) {
-  books::StatementScope scope;
-  Transaction tx(books::conn());
-  const QString number = books::scalar(QStringLiteral("select gl_djh from jxc_bmlysp where id=?"), {lineId});
-  if (number.isEmpty()) return false;
-  exec(QStringLiteral("update jxc_bmlysp set ly_sl=?,ly_zsl=") + books::sqlRound(QStringLiteral("?*coalesce(g_zhxs,1)"), 8) +
-           QStringLiteral(",ly_dj=?,ly_zje=?,t_ph=? where id=?"),
-       {round8(qty), round8(qty), round8(price), deptLineTotal(qty, price), issueRemark(remark), lineId});
-  rewriteIssueTotal(number);
-  tx.commit();
-  return true;
 }
 
 int removeEntryGoods(const documents::DraftLines& draft, const QString& goods) {
@@ -581,7 +567,7 @@ Statement issueOverview(const IssueQuery& q) {
   return st;
 }
 
-bool deletePendingIssue(const QString& number) { return documents::deletePendingDocument(issueKind(), number); }
+documents::PendingChange deletePendingIssue(const QString& number) { return documents::deletePendingDocument(issueKind(), number); }
 
 documents::LineDeletion deletePendingIssueLine(const QString& number, qlonglong lineId) {
   const documents::LineDeletion d = documents::deletePendingLine(issueKind(), number, lineId);

@@ -70,11 +70,7 @@ Statement stagedIssueRows(const QString& operatorName);
 int stageIssueGoods(const QStringList& goods, double qty, const QString& warehouse, const QString& date,
                     const QString& operatorName);
 int copyStagedIntoIssue(documents::DraftLines& draft);
-int copyStagedIntoPendingIssue(const QString& number, const QString& operatorName);
-
-// The line editor's change of one line: quantity in the line's unit, unit cost per line unit
-// and remark (cut as entered); a pending issue's total follows.  False when the line is gone.
-bool rewriteIssueLine(qlonglong lineId, double qty, double price, const QString& remark);
+documents::PendingCopy copyStagedIntoPendingIssue(const QString& number, const QString& operatorName);
 
 // What the line editor shows of one line: quantity, unit cost and remark; none when the line is gone.
 struct IssueLineFields {
@@ -196,7 +192,7 @@ Statement deptLedger(const QString& ledgerFlag, const IssueQuery& q);
 Statement issueOverview(const IssueQuery& q);
 
 // ---- Pending documents ----
-bool deletePendingIssue(const QString& number);
+documents::PendingChange deletePendingIssue(const QString& number);
 documents::LineDeletion deletePendingIssueLine(const QString& number, qlonglong lineId);
 // The header's total from the document's own lines.
 void rewriteIssueTotal(const QString& number);

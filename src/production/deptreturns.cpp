@@ -201,23 +201,29 @@ void rewriteStagedReturnRow(qlonglong rowId, double qty, double price, const QSt
        {round8(qty), round8(price), deptLineTotal(qty, price), cleanRemark(remark), round8(qty), rowId});
 }
 
-void rewriteReturnLine(qlonglong lineId, double qty, double price, const QString& remark) {
+documents::PendingChange rewriteReturnLine(qlonglong lineId, double qty, double price, const QString& remark,
+                                           documents::LinePage page) {
   books::StatementScope scope;
   Transaction tx(books::conn());
+  if (page == documents::LinePage::Pending) {
+    if (auto refused = documents::pendingLineRefusal(returnKind(), lineId))
+      return documents::PendingChange::refusedWith(refused);
+  }
   const QString number = books::scalar(QStringLiteral("select gl_djh from jxc_bmlysp where id=?"), {lineId});
+  if (number.isEmpty()) return documents::PendingChange::done(false);
   exec(QStringLiteral("update jxc_bmlysp set ly_sl=?,ly_dj=?,ly_zje=?,t_ph=?,ly_zsl=") +
            books::sqlRound(QStringLiteral("?*coalesce(g_zhxs,1)"), 8) + QStringLiteral(" where id=?"),
        {round8(qty), round8(price), deptLineTotal(qty, price), cleanRemark(remark), round8(qty), lineId});
   rewriteDeptTotal(returnKind(), number);
   tx.commit();
+  return documents::PendingChange::done();
 }
 
 int copyStagedIntoReturn(documents::DraftLines& draft) { return documents::copyStagedSelect(draft, kStagedReturnInsert); }
 
-int copyStagedIntoPendingReturn(const QString& number, const QString& operatorName) {
-  const int copied = documents::copyStagedSelectPending(returnKind(), number, operatorName, kStagedReturnInsert);
-  rewriteDeptTotal(returnKind(), number);
-  return copied;
+documents::PendingCopy copyStagedIntoPendingReturn(const QString& number, const QString& operatorName) {
+  return documents::copyStagedSelectPending(returnKind(), number, operatorName, kStagedReturnInsert,
+                                            [&] { rewriteDeptTotal(returnKind(), number); });
 }
 
 // ---------------------------------------------------------------------------
@@ -342,7 +348,7 @@ Statement outstandingLinesOf(const QString& issue) {
 // ---------------------------------------------------------------------------
 // Pending documents and printing
 
-bool deletePendingReturn(const QString& number) { return documents::deletePendingDocument(returnKind(), number); }
+documents::PendingChange deletePendingReturn(const QString& number) { return documents::deletePendingDocument(returnKind(), number); }
 
 documents::LineDeletion deletePendingReturnLine(const QString& number, qlonglong lineId) {
   const documents::LineDeletion d = documents::deletePendingLine(returnKind(), number, lineId);

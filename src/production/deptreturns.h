@@ -8,6 +8,7 @@
 #include "core/docactions.h"
 #include "db/database.h"
 #include "documents/draftlines.h"
+#include "documents/linemath.h"
 #include "documents/pendingdocs.h"
 #include "documents/tradeentry.h"
 #include "production/deptissues.h"
@@ -83,10 +84,12 @@ struct IssueLineInfo {
 std::optional<IssueLineInfo> issueLineInfo(qlonglong issueLine);
 void rewriteStagedReturnRow(qlonglong rowId, double qty, double price, const QString& remark);
 // A line of the return being entered or of a pending return (whose line it stays, whoever
-// changes it); the document's total follows.
-void rewriteReturnLine(qlonglong lineId, double qty, double price, const QString& remark);
+// changes it); the document's total follows.  Not written when the line is gone; on the pending
+// page refused when the return was checked or deleted meanwhile.
+documents::PendingChange rewriteReturnLine(qlonglong lineId, double qty, double price, const QString& remark,
+                                           documents::LinePage page);
 int copyStagedIntoReturn(documents::DraftLines& draft);
-int copyStagedIntoPendingReturn(const QString& number, const QString& operatorName);
+documents::PendingCopy copyStagedIntoPendingReturn(const QString& number, const QString& operatorName);
 
 // ---- Whole return of one issue ----
 // Adds every outstanding line of the checked issue to the return being entered with its
@@ -123,7 +126,7 @@ Statement outstandingIssues(const ReturnQuery& q);
 Statement outstandingLinesOf(const QString& issue);
 
 // ---- Pending documents ----
-bool deletePendingReturn(const QString& number);
+documents::PendingChange deletePendingReturn(const QString& number);
 documents::LineDeletion deletePendingReturnLine(const QString& number, qlonglong lineId);
 
 // ---- Printing ----

@@ -121,7 +121,8 @@ docs::Prepared prepareIssueLineWrite(const IssueLineValues& v) {
   return p;
 }
 
-bool writeIssueLineValues(IssueLineSource source, qlonglong id, const IssueLineValues& v, const QString& operatorName) {
+documents::PendingChange writeIssueLineValues(IssueLineSource source, qlonglong id, const IssueLineValues& v,
+                                              const QString& operatorName) {
   const double factor = issueUnitFactor(v.goods, v.unit);
   const double price = roundTo(v.price, books::moneyDecimals());
   const double total = deptLineTotal(v.qty, price);
@@ -130,6 +131,9 @@ bool writeIssueLineValues(IssueLineSource source, qlonglong id, const IssueLineV
   const QString unit = v.unit.isEmpty() ? v.baseUnit : v.unit;
   books::StatementScope scope;
   Transaction tx(books::conn());
+  if (source == IssueLineSource::PendingLine) {
+    if (auto refused = documents::pendingLineRefusal(issueKind(), id)) return documents::PendingChange::refusedWith(refused);
+  }
   switch (source) {
     case IssueLineSource::NewStaged:
       exec(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_sl,ts_dj,ts_zje,ts_zsl,ts_zhdj,ts_note,dw_name,g_sptm,"
@@ -138,7 +142,8 @@ bool writeIssueLineValues(IssueLineSource source, qlonglong id, const IssueLineV
             v.lot.key, operatorName});
       break;
     case IssueLineSource::StagedRow:
-      if (!books::exists(QStringLiteral("select id from jxc_tempspxf2 where id=?"), {id})) return false;
+      if (!books::exists(QStringLiteral("select id from jxc_tempspxf2 where id=?"), {id}))
+        return documents::PendingChange::done(false);
       exec(QStringLiteral("update jxc_tempspxf2 set ts_sl=?,ts_dj=?,ts_zje=?,ts_zsl=?,ts_zhdj=?,ts_note=?,dw_name=?,"
                           "g_sptm=?,gl_djh2=?,idck=? where id=?"),
            {round8(v.qty), price, total, round8(v.qty * factor), factor, remark, unit, barcode, v.lot.number, v.lot.key,
@@ -147,7 +152,7 @@ bool writeIssueLineValues(IssueLineSource source, qlonglong id, const IssueLineV
     case IssueLineSource::EntryLine:
     case IssueLineSource::PendingLine: {
       const QString number = books::scalar(QStringLiteral("select gl_djh from jxc_bmlysp where id=?"), {id});
-      if (number.isEmpty()) return false;
+      if (number.isEmpty()) return documents::PendingChange::done(false);
       exec(QStringLiteral("update jxc_bmlysp set t_ph=?,ly_sl=?,ly_dj=?,ly_zje=?,ly_zsl=?,g_zhxs=?,dw_name=?,g_sptm=?,"
                           "gl_djh2=?,idck=? where id=?"),
            {remark, round8(v.qty), price, total, round8(v.qty * factor), factor, unit, barcode, v.lot.number, v.lot.key,
@@ -157,7 +162,7 @@ bool writeIssueLineValues(IssueLineSource source, qlonglong id, const IssueLineV
     }
   }
   tx.commit();
-  return true;
+  return documents::PendingChange::done();
 }
 
 QuickAddStep quickAddStep(const QString& goods, double stock, double qty, const QString& warehouse,

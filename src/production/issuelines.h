@@ -8,6 +8,7 @@
 #include "core/docactions.h"
 #include "documents/draftlines.h"
 #include "documents/openlots.h"
+#include "documents/pendingguard.h"
 
 // The department issue's line editor and the picker's quick adds, without widgets: whom they
 // serve (the issue being entered or a pending one), where the edited values come from and go
@@ -64,9 +65,10 @@ double issueUnitFactor(const QString& goods, const QString& unit);
 docs::Prepared prepareIssueLineWrite(const IssueLineValues& values);
 // Writes the values: a new staging row, a staged row, the entry line, or a pending issue's
 // line (which stays the issue's, whoever changes it; the issue's total follows).  The price is rounded to
-// the money decimals.  False when the row or line is gone.
-bool writeIssueLineValues(IssueLineSource source, qlonglong id, const IssueLineValues& values,
-                          const QString& operatorName);
+// the money decimals.  Not written when the row or line is gone; a pending issue's line is
+// refused when the issue was checked or deleted meanwhile.
+documents::PendingChange writeIssueLineValues(IssueLineSource source, qlonglong id, const IssueLineValues& values,
+                                              const QString& operatorName);
 
 // ---- Quick adds of the picker (several goods at once, each of the picker's quantity) ----
 // The operator's answer to the first shortage of an add: none yet, declined (or refused: the

@@ -51,10 +51,7 @@ QString saveRefusal(const documents::DraftLines& draft, const QString& number, c
 
 // Inside a transaction: the plan is still unchecked; refuses (CoreError) otherwise.
 void requirePending(const QString& number) {
-  const Rows r = select(QStringLiteral("select max(jg_status) from jxc_plan where gl_djh=?"), {number});
-  if (r.empty() || r.value(0, 0).isNull())
-    throw CoreError(QStringLiteral("单据") + number + QStringLiteral("已被删除，不能修改！"));
-  if (r.integer(0, 0) == 1) throw CoreError(documents::kAlreadyChecked);
+  if (auto refused = documents::pendingRefusal(planKind(), number)) throw CoreError(*refused);
 }
 
 // Why a pending plan cannot be changed now ("" while it is pending).
@@ -176,20 +173,21 @@ docs::ActionResult checkPlan(const QString& number) {
 QString deletePendingPlan(const QString& number) {
   books::StatementScope scope;
   Transaction tx(books::conn());
-  const QString refusal = pendingRefusal(number);
-  if (!refusal.isEmpty()) return refusal;
-  const bool deleted = documents::deletePendingDocument(planKind(), number);
+  const documents::PendingChange deleted = documents::deletePendingDocument(planKind(), number);
+  if (deleted.refused()) return deleted.refusal;
   tx.commit();
-  return deleted ? QString() : documents::kAlreadyChecked;
+  return {};
 }
 
 PlanLineRemoval deletePendingPlanLine(const QString& number, qlonglong lineId) {
   PlanLineRemoval r;
   books::StatementScope scope;
   Transaction tx(books::conn());
-  r.refusal = pendingRefusal(number);
-  if (!r.refusal.isEmpty()) return r;
   const documents::LineDeletion d = documents::deletePendingLine(planKind(), number, lineId);
+  if (d.refused()) {
+    r.refusal = d.refusal;
+    return r;
+  }
   if (!d.lineDeleted) {
     r.refusal = QStringLiteral("该产品已被删除！");
     return r;

@@ -196,10 +196,10 @@ std::optional<QString> stageProductionGoods(const ProductionTarget& t, const QSt
   return refusal;
 }
 
-int copyStagedIntoProduction(const ProductionTarget& t, const QString& operatorName) {
+documents::PendingCopy copyStagedIntoProduction(const ProductionTarget& t, const QString& operatorName) {
   const QString insert = kStagedProductionInsert.arg(lineSign(t));
-  if (t.draft) return documents::copyStagedSelect(*t.draft, insert);
-  if (t.pendingNumber.isEmpty()) return 0;
+  if (t.draft) return {.copied = documents::copyStagedSelect(*t.draft, insert)};
+  if (t.pendingNumber.isEmpty()) return {};
   return documents::copyStagedSelectPending(t.kind(), t.pendingNumber, operatorName, insert);
 }
 
@@ -270,12 +270,15 @@ std::optional<QString> productionQtyRefusal(double qty) {
   return std::nullopt;
 }
 
-bool writeProductionLine(const ProductionTarget& t, LineSource source, const QString& goods, qlonglong id,
-                         const ProductionLineFields& v, const QString& operatorName) {
+documents::PendingChange writeProductionLine(const ProductionTarget& t, LineSource source, const QString& goods,
+                                             qlonglong id, const ProductionLineFields& v, const QString& operatorName) {
   const double price = roundTo(v.price, books::moneyDecimals());
   const QString remark = lineRemark(v.remark);
   books::StatementScope scope;
   Transaction tx(books::conn());
+  if (source == LineSource::PendingLine) {
+    if (auto refused = documents::pendingLineRefusal(t.kind(), id)) return documents::PendingChange::refusedWith(refused);
+  }
   switch (source) {
     case LineSource::NewStaged:
       insertStaged(goods, price, v.qty, remark, v.lot.number, v.lot.key, operatorName);
@@ -285,12 +288,12 @@ bool writeProductionLine(const ProductionTarget& t, LineSource source, const QSt
                               "where id=? and a_name=?"),
                {price, round8(v.qty), round8(v.qty), productionLineTotal(v.qty, price), remark, v.lot.number,
                 v.lot.key, id, operatorName}) == 0)
-        return false;
+        return documents::PendingChange::done(false);
       break;
     case LineSource::EntryLine:
     case LineSource::PendingLine: {
       const QString number = books::scalar(QStringLiteral("select gl_djh from jxc_scrksp where id=?"), {id});
-      if (number.isEmpty()) return false;
+      if (number.isEmpty()) return documents::PendingChange::done(false);
       exec(QStringLiteral("update jxc_scrksp set sc_dj=?,sc_sl=?,sc_zje=?,sc_bz=?,gl_djh2=?,idck=? where id=?"),
            {price, round8(v.qty), productionLineTotal(v.qty, price), remark, v.lot.number, v.lot.key, id});
       // A pending document's line stays its own, whoever changes it; its totals follow.
@@ -299,7 +302,7 @@ bool writeProductionLine(const ProductionTarget& t, LineSource source, const QSt
     }
   }
   tx.commit();
-  return true;
+  return documents::PendingChange::done();
 }
 
 ReceiptScan scanReceiptBarcode(documents::DraftLines& draft, const QString& scanned, const ReceiptScanOptions& options) {
@@ -352,8 +355,8 @@ Statement receiptLinesOf(const QString& number) {
 Statement pendingReceipts(const QString& key) { return pendingProduction(receiptKind(), key); }
 Statement pendingProductionReturns(const QString& key) { return pendingProduction(productionReturnKind(), key); }
 
-bool deletePendingReceipt(const QString& number) { return documents::deletePendingDocument(receiptKind(), number); }
-bool deletePendingProductionReturn(const QString& number) {
+documents::PendingChange deletePendingReceipt(const QString& number) { return documents::deletePendingDocument(receiptKind(), number); }
+documents::PendingChange deletePendingProductionReturn(const QString& number) {
   return documents::deletePendingDocument(productionReturnKind(), number);
 }
 

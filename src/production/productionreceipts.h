@@ -84,8 +84,9 @@ Statement stagedProductionRows(const QString& operatorName);
 std::optional<QString> stageProductionGoods(const ProductionTarget& target, const QStringList& goods,
                                             const QString& operatorName);
 // Copies the staged rows into the target document ("确定(F5)"); a pending document's totals
-// follow.  How many lines were copied.
-int copyStagedIntoProduction(const ProductionTarget& target, const QString& operatorName);
+// follow.  How many lines were copied; a pending document checked or deleted meanwhile is
+// refused (nothing copied, the staging kept).
+documents::PendingCopy copyStagedIntoProduction(const ProductionTarget& target, const QString& operatorName);
 
 // ---- The line editor (TF_Scrk_Sele) ----
 struct ProductionLineFields {
@@ -107,10 +108,12 @@ QList<documents::OpenLot> productionLots(const QString& goods, const QString& wa
 // "数量不能为0或负数，重新输入！" for a quantity not above 0.
 std::optional<QString> productionQtyRefusal(double qty);
 // Writes the editor's values: a line (a pending document's line stays the document's, whoever
-// changes it, and its document's totals follow), a staging row, or a new staging row.  False when the
-// line or row is gone.
-bool writeProductionLine(const ProductionTarget& target, LineSource source, const QString& goods, qlonglong id,
-                         const ProductionLineFields& values, const QString& operatorName);
+// changes it, and its document's totals follow), a staging row, or a new staging row.  Not
+// written when the line or row is gone; a pending line is refused when its document was
+// checked or deleted meanwhile.
+documents::PendingChange writeProductionLine(const ProductionTarget& target, LineSource source, const QString& goods,
+                                             qlonglong id, const ProductionLineFields& values,
+                                             const QString& operatorName);
 
 // ---- Barcode entry ----
 struct ReceiptScanOptions {
@@ -143,8 +146,8 @@ Statement pendingProductionReturns(const QString& key);
 // The checked documents' views: production/productionqueries.h.
 
 // ---- Pending documents ----
-bool deletePendingReceipt(const QString& number);
-bool deletePendingProductionReturn(const QString& number);
+documents::PendingChange deletePendingReceipt(const QString& number);
+documents::PendingChange deletePendingProductionReturn(const QString& number);
 documents::LineDeletion deletePendingReceiptLine(const QString& number, qlonglong lineId);
 documents::LineDeletion deletePendingProductionReturnLine(const QString& number, qlonglong lineId);
 

@@ -19,8 +19,7 @@ namespace {
 // The refusal that holds whatever the operator answers; "" when none.
 QString refusalOf(const QString& number, const documents::TradeEntry& h) {
   if (h.handlerSn.isEmpty()) return documents::kChooseHandler;
-  const books::Rows head = books::select(QStringLiteral("select th_status from jxc_thd where gl_djh=? order by id"), {number});
-  if (head.empty() || head.integer(0, 0) != 0) return documents::kAlreadyChecked;
+  if (auto refused = documents::pendingRefusal(returnKind(), number)) return *refused;
   // Every returned goods must have a stock row in the warehouse it leaves.
   const books::Rows missing = books::select(
       QStringLiteral("select s.g_sn from jxc_thsp s where s.gl_djh=? and not exists "
@@ -89,8 +88,7 @@ QString changeReceiptHeader(const QString& number, const documents::TradeEntry& 
   if (entry.handlerSn.isEmpty()) throw CoreError(documents::kChooseHandler);
   books::StatementScope scope;
   Transaction tx(books::conn());
-  const books::Rows head = books::select(QStringLiteral("select j_status from jxc_jhd where gl_djh=? order by id"), {number});
-  if (head.empty() || head.integer(0, 0) != 0) throw CoreError(documents::kAlreadyChecked);
+  if (auto refused = documents::pendingRefusal(receiptKind(), number)) throw CoreError(*refused);
   const QString target = changePendingHeader(number, entry);
   tx.commit();
   return target;

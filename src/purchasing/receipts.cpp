@@ -70,7 +70,7 @@ const docs::DocumentKind& purchaseKindOf(const QString& number) {
 
 }  // namespace
 
-bool deletePendingReceipt(const QString& number) { return documents::deletePendingTrade(purchaseKindOf(number), number); }
+documents::PendingChange deletePendingReceipt(const QString& number) { return documents::deletePendingTrade(purchaseKindOf(number), number); }
 
 LineDeletion deletePendingLine(const QString& number, qlonglong lineId) {
   return documents::deletePendingTradeLine(purchaseKindOf(number), number, lineId);

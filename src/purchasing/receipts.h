@@ -44,7 +44,7 @@ documents::SaveResult runSave(documents::DraftLines& draft, const documents::Tra
 // Deletes a pending (unchecked) receipt, or purchase order (by its number's prefix), with its
 // lines, logs it and deletes its contract; false when no unchecked header of the number
 // exists (nothing done).
-bool deletePendingReceipt(const QString& number);
+documents::PendingChange deletePendingReceipt(const QString& number);
 
 // Deletes one line of a pending receipt or purchase order.  Lines left: the header totals are
 // rewritten from them.  None left: the header goes too and the log says why (a receipt's).

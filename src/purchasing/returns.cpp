@@ -113,7 +113,7 @@ WholeReturnSource receiveWholeReturn(documents::DraftLines& draft, const QString
   return out;
 }
 
-bool deletePendingReturn(const QString& number) {
+documents::PendingChange deletePendingReturn(const QString& number) {
   return documents::deletePendingDocument(returnKind(), number,
                                          [&] { documents::clearWholeReturnMark(wholeReceipt(), number); });
 }

@@ -58,7 +58,7 @@ WholeReturnSource receiveWholeReturn(documents::DraftLines& draft, const QString
 // Deletes a pending return with every line under its number (whoever entered them), logs
 // it and clears the whole-return mark of the receipt it named, in one transaction; false
 // when no unchecked header of the number exists (nothing done).
-bool deletePendingReturn(const QString& number);
+documents::PendingChange deletePendingReturn(const QString& number);
 
 // Deletes one line of a pending return: lines left, the header's amounts follow them (negated);
 // none left, the header goes too.  One transaction.

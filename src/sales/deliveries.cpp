@@ -115,7 +115,7 @@ docs::ActionResult checkDelivery(const QString& number, const QStringList& accep
   return docs::runCheck(deliveryKind(), number, {accepted});
 }
 
-bool deletePendingDelivery(const QString& number) { return documents::deletePendingTrade(deliveryKind(), number); }
+documents::PendingChange deletePendingDelivery(const QString& number) { return documents::deletePendingTrade(deliveryKind(), number); }
 
 documents::LineDeletion deletePendingDeliveryLine(const QString& number, qlonglong lineId) {
   return documents::deletePendingTradeLine(deliveryKind(), number, lineId);

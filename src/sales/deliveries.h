@@ -55,7 +55,7 @@ docs::ActionResult checkDelivery(const QString& number, const QStringList& accep
 
 // Deletes a pending delivery with its lines, logs it and deletes its contract; false when no
 // unchecked header of the number exists.
-bool deletePendingDelivery(const QString& number);
+documents::PendingChange deletePendingDelivery(const QString& number);
 // Deletes one line of a pending delivery; the header totals follow, or the header goes with
 // the last line (logged).
 documents::LineDeletion deletePendingDeliveryLine(const QString& number, qlonglong lineId);

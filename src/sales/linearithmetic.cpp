@@ -44,7 +44,10 @@ CellEditResult editLineCell(qlonglong lineId, const QString& field, const QStrin
   }
   const documents::CellVerdict verdict = minimumDiscountVerdict(*cell, typed);
   r.message = verdict.message;
-  r.applied = documents::applyCellEdit(deliveryKind(), lineId, *cell, verdict.value, page);
+  const documents::PendingChange change = documents::applyCellEdit(deliveryKind(), lineId, *cell, verdict.value, page);
+  r.applied = change.written;
+  // A pending delivery checked or deleted meanwhile: nothing written, and that is what is told.
+  if (change.refused()) r.message = change.refusal;
   return r;
 }
 

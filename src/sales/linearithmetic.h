@@ -24,9 +24,11 @@ double allowedDiscount(double discount);
 documents::CellVerdict minimumDiscountVerdict(documents::LineCell cell, const QString& typed);
 
 struct CellEditResult {
-  bool applied = false;  // false: the line no longer exists, or the text is no number
-  QString message;       // the refusal of a text that is no number, or the minimum-discount
-                         // refusal (the discount stored as 1), to be shown ("" none)
+  bool applied = false;  // false: the line no longer exists, the text is no number, or the
+                         // pending delivery was checked or deleted meanwhile
+  QString message;       // the refusal of a text that is no number, the minimum-discount
+                         // refusal (the discount stored as 1) or the pending document's
+                         // refusal, to be shown ("" none)
 };
 // A cell ("dj", "sl", "taxdj", "tax", "dzl", with or without the "ls_" of its column) typed
 // into a line of the delivery being entered or of a pending delivery (whose header amounts

@@ -59,7 +59,7 @@ SalesOrderSaveResult runSalesOrderSave(documents::DraftLines& draft, const docum
 
 docs::ActionResult checkSalesOrder(const QString& number) { return documents::checkOrder(salesOrderRules(), number); }
 
-bool deletePendingSalesOrder(const QString& number) { return documents::deletePendingDocument(salesOrderKind(), number); }
+documents::PendingChange deletePendingSalesOrder(const QString& number) { return documents::deletePendingDocument(salesOrderKind(), number); }
 
 documents::LineDeletion deletePendingSalesOrderLine(const QString& number, qlonglong lineId) {
   return documents::deletePendingLine(salesOrderKind(), number, lineId);
@@ -178,7 +178,7 @@ const QString kOrderFromStaging = QStringLiteral(
 
 int copyOrderStaging(documents::DraftLines& draft) { return documents::copyStagedSelect(draft, kOrderFromStaging); }
 
-int copyOrderStagingPending(const QString& number, const QString& operatorName) {
+documents::PendingCopy copyOrderStagingPending(const QString& number, const QString& operatorName) {
   return documents::copyStagedSelectPending(salesOrderKind(), number, operatorName, kOrderFromStaging);
 }
 

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "documents/orderrules.h"
+#include "documents/pendingguard.h"
 #include "sales/deliveries.h"
 #include "sales/lineproposal.h"
 #include "sales/salescan.h"
@@ -46,7 +47,7 @@ inline const QString kSalesOrderDelivered = QStringLiteral("该订单已有销�
 
 // Deletes a pending order with its lines and logs it ("删除商品销售单：" + number); false when
 // no unchecked header of the number exists.
-bool deletePendingSalesOrder(const QString& number);
+documents::PendingChange deletePendingSalesOrder(const QString& number);
 // One line of a pending order: the totals follow, or the order goes with its last line.
 documents::LineDeletion deletePendingSalesOrderLine(const QString& number, qlonglong lineId);
 
@@ -89,7 +90,7 @@ QString orderLineDate(const QString& number, const QString& entryDate);
 // `number`, whose totals follow; rows without goods are dropped and the staging emptied, in
 // one transaction.  Lines copied.
 int copyOrderStaging(documents::DraftLines& draft);
-int copyOrderStagingPending(const QString& number, const QString& operatorName);
+documents::PendingCopy copyOrderStagingPending(const QString& number, const QString& operatorName);
 
 // The customer's last ten quotations of the goods, newest first, with who quoted.
 struct CustomerQuote {

@@ -26,10 +26,7 @@ const docs::DocumentKind& headerKindOf(const QString& number) {
 QString headerRefusal(const QString& number, const documents::TradeEntry& c) {
   if (c.handlerSn.isEmpty()) return documents::kChooseHandler;
   const docs::DocumentKind& k = headerKindOf(number);
-  const books::Rows head = books::select(QStringLiteral("select ") + k.status() + QStringLiteral(" from ") + k.header() +
-                                             QStringLiteral(" where gl_djh=? order by id"),
-                                         {number});
-  if (head.empty() || head.integer(0, 0) != 0) return documents::kAlreadyChecked;
+  if (auto refused = documents::pendingRefusal(k, number)) return *refused;
   if (isSalesReturnNumber(number)) return {};
   // Every goods sold must have a stock row in the warehouse it leaves.
   const books::Rows missing = books::select(

@@ -228,7 +228,7 @@ const QString kXthFromStaging = QStringLiteral(
 
 int copyReturnStaging(documents::DraftLines& draft) { return documents::copyStagedSelect(draft, kXthFromStaging); }
 
-int copyReturnStagingPending(const QString& number, const QString& operatorName) {
+documents::PendingCopy copyReturnStagingPending(const QString& number, const QString& operatorName) {
   return documents::copyStagedSelectPending(returnLinesKind(), number, operatorName, kXthFromStaging);
 }
 

@@ -6,6 +6,7 @@
 
 #include "db/database.h"
 #include "documents/draftlines.h"
+#include "documents/pendingguard.h"
 #include "sales/lineproposal.h"
 #include "sales/salescan.h"
 
@@ -91,8 +92,9 @@ int stageReturnPicks(const ProposalContext& context, const QString& operatorName
 // given up with all the operator's lines first), and empties the staging rows, in one
 // transaction.  Lines copied.
 int copyReturnStaging(documents::DraftLines& draft);
-// The same into the saved pending return `number`, whose header amounts follow.
-int copyReturnStagingPending(const QString& number, const QString& operatorName);
+// The same into the saved pending return `number`, whose header amounts follow; refused (nothing
+// copied) when it was checked or deleted meanwhile.
+documents::PendingCopy copyReturnStagingPending(const QString& number, const QString& operatorName);
 
 // The cost an edited line writes: per base unit the held cost of the sale line it names
 // (`saleBaseCost`, FIFO), else the cost at the date, taken now (moving average, and under FIFO

@@ -102,7 +102,7 @@ WholeReturnSource receiveWholeReturn(documents::DraftLines& draft, const docs::D
   return {w, w.partnerSn};
 }
 
-bool deletePendingReturn(const QString& number) {
+documents::PendingChange deletePendingReturn(const QString& number) {
   return documents::deletePendingDocument(returnKind(), number,
                                          [&] { documents::clearWholeReturnMark(wholeSale(), number); });
 }

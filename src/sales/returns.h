@@ -76,7 +76,7 @@ WholeReturnSource receiveWholeReturn(documents::DraftLines& draft, const docs::D
 // Deletes a pending return with every line under its number, logs it and clears the
 // whole-return mark of the sale it named, in one transaction; false when no unchecked header
 // of the number exists (nothing done).
-bool deletePendingReturn(const QString& number);
+documents::PendingChange deletePendingReturn(const QString& number);
 // Deletes one line of a pending return: lines left, the header's amounts follow them (every
 // line, the balancing goods included; the paid amount stays when it starts at 0 by cs_xsje);
 // none left, the header goes too and the sale's mark is cleared.  One transaction.

@@ -133,7 +133,7 @@ Statement deliveryGoodsList(const documents::GoodsListQuery& q, bool negativeSto
 
 int copySaleStaging(documents::DraftLines& draft) { return documents::copyStagedSelect(draft, kSaleFromStaging); }
 
-int copySaleStagingPending(const QString& number, const QString& operatorName) {
+documents::PendingCopy copySaleStagingPending(const QString& number, const QString& operatorName) {
   return documents::copyStagedSelectPending(deliveryKind(), number, operatorName, kSaleFromStaging);
 }
 

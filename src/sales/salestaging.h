@@ -55,7 +55,8 @@ Statement deliveryGoodsList(const documents::GoodsListQuery& query, bool negativ
 // the operator's lines first), drops rows without goods and empties the staging rows, in one
 // transaction.  Lines copied.
 int copySaleStaging(documents::DraftLines& draft);
-// The same into the saved pending delivery `number`, whose header amounts follow.
-int copySaleStagingPending(const QString& number, const QString& operatorName);
+// The same into the saved pending delivery `number`, whose header amounts follow; refused (nothing
+// copied) when it was checked or deleted meanwhile.
+documents::PendingCopy copySaleStagingPending(const QString& number, const QString& operatorName);
 
 }  // namespace sales

@@ -356,7 +356,7 @@ TEST_P(StocktakeBatches, PickerStagesBatchesAndCopiesThemOncePerGoods) {
   EXPECT_EQ(inventory::batchStagingRefusal(first, kMe), "该商品已加入，不能重复加入！");
   EXPECT_EQ(inventory::batchStagingRefusal(batchOf("G1", 5), kMe), "");
   documents::DraftLines draft(inventory::stocktakeKind(), kMe, "2023-05-06");
-  EXPECT_EQ(inventory::copyStagedStocktake(&draft, {}, kMe, true), 2);
+  EXPECT_EQ(inventory::copyStagedStocktake(&draft, {}, kMe, true).copied, 2);
   books::Rows lines = books::select("select gl_djh2,idck,kc_sl,kc_zsl,pd_sl,pd_dj,pd_zje from jxc_kcpdsp where gl_djh=? "
                                     "order by id",
                                     {draft.number()});
@@ -376,7 +376,7 @@ TEST_P(StocktakeBatches, PickerStagesBatchesAndCopiesThemOncePerGoods) {
   EXPECT_EQ(inventory::stageStocktakeBatch(first, kMain, kMe), "");
   EXPECT_EQ(inventory::stageStocktakeBatch(second, kMain, kMe), "该商品已加入，不能重复加入！");
   EXPECT_NEAR(num("select ts_sl from jxc_tempspxf where a_name=?", {kMe}), 10, 1e-8);
-  EXPECT_EQ(inventory::copyStagedStocktake(&draft, {}, kMe, true), 0);
+  EXPECT_EQ(inventory::copyStagedStocktake(&draft, {}, kMe, true).copied, 0);
   // "删除" takes all the operator's batches of the goods; another operator's line stays.
   books::exec("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,kc_sl,kc_zsl,pd_dj,pd_zje,a_name,gl_djh2,idck) values "
               "(?,'G1',1,1,1,1,0,'别人','',0)",

@@ -403,7 +403,7 @@ TEST_P(StocktakeCheck, PickedGoodsJoinAPendingStocktakeOncePerGoods) {
   const inventory::StocktakeStaging s = inventory::stageStocktakeGoods({"G1", "G2"}, kMain, n, kMe);
   EXPECT_EQ(s.staged, 1);
   EXPECT_FALSE(s.message.isEmpty());
-  EXPECT_EQ(inventory::copyStagedStocktake(nullptr, n, kMe), 1);
+  EXPECT_EQ(inventory::copyStagedStocktake(nullptr, n, kMe).copied, 1);
   EXPECT_EQ(count("select count(*) from jxc_kcpdsp where gl_djh=?", {n}), 2);
   EXPECT_DOUBLE_EQ(num("select pd_sl from jxc_kcpd where gl_djh=?", {n}), 13);
   EXPECT_DOUBLE_EQ(num("select kc_sl from jxc_kcpd where gl_djh=?", {n}), 14);

@@ -180,7 +180,7 @@ TEST_P(TransferLines, PicksGoIntoAPendingTransferNotTheEntry) {
   addTransferLine(draft(), proposeTransferLine("G1", "", source(), 1));
   Said said;
   stage({{"G1", 10}}, 2, true, said);
-  EXPECT_EQ(copyStagedIntoPending(pending, kMe), 1);
+  EXPECT_EQ(copyStagedIntoPending(pending, kMe).copied, 1);
   EXPECT_EQ(count("select count(*) from jxc_dbsp where gl_djh=?", {pending}), 2);
   EXPECT_EQ(count("select count(*) from jxc_dbsp where gl_djh=?", {draft().number()}), 1);
   EXPECT_EQ(count("select count(*) from jxc_tempspxf2 where a_name=?", {kMe}), 0);

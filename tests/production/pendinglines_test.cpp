@@ -101,7 +101,7 @@ QString savedReturn() {
 }
 
 void changeAndAddReturn(const QString& n) {
-  production::rewriteReturnLine(lineOf(production::returnKind(), n, kScrew), 3, 3, QString());
+  production::rewriteReturnLine(lineOf(production::returnKind(), n, kScrew), 3, 3, QString(), documents::LinePage::Pending);
   const QString issued = text("select gl_djh from jxc_bmlysp where g_sn=? and ly_flag=1", {kPlate});
   production::stageReturnLine(lineOf(production::issueKind(), issued, kPlate), 1, 8, QString(), kOther);
   production::copyStagedIntoPendingReturn(n, kOther);

@@ -198,7 +198,7 @@ TEST_P(ProductionReceipts, PickerStagesThreeHundredAndRefusesMore) {
   EXPECT_EQ(count("select count(*) from jxc_tempspxf2 where a_name=?", {op()}), 0);
   EXPECT_FALSE(production::stageProductionGoods(t, QStringList(300, kBolt), op()).has_value());
   EXPECT_EQ(count("select count(*) from jxc_tempspxf2 where a_name=?", {op()}), 300);
-  EXPECT_EQ(production::copyStagedIntoProduction(t, op()), 300);
+  EXPECT_EQ(production::copyStagedIntoProduction(t, op()).copied, 300);
   EXPECT_EQ(count("select count(*) from jxc_tempspxf2 where a_name=?", {op()}), 0);
   EXPECT_EQ(count("select count(*) from jxc_scrksp where gl_djh=? and sc_flag=1", {d.number()}), 300);
 }
@@ -304,7 +304,7 @@ TEST_P(ProductionReceipts, PendingLinesAndTotals) {
   const documents::SaveResult r = save(d);
   const ProductionTarget t{.pendingNumber = r.number, .warehouse = kStore};
   ASSERT_FALSE(production::stageProductionGoods(t, {kNut}, op()).has_value());
-  EXPECT_EQ(production::copyStagedIntoProduction(t, op()), 1);
+  EXPECT_EQ(production::copyStagedIntoProduction(t, op()).copied, 1);
   const qlonglong bolt = text("select id from jxc_scrksp where gl_djh=? and g_sn=?", {r.number, kBolt}).toLongLong();
   dm().execSql("update jxc_scrksp set a_name='别人' where id=?", {bolt});
   EXPECT_EQ(production::productionQtyRefusal(0).value_or(""), "数量不能为0或负数，重新输入！");

@@ -167,7 +167,7 @@ TEST_P(ReturnPickingTest, PicksIntoAPendingReturnRewriteItsAmounts) {
   EXPECT_EQ(purchasing::stageReturnGoods(QStringLiteral("测试员"), QStringLiteral("100001"),
                                          {{QStringLiteral("G2"), 10}}, {}, {}),
             1);
-  EXPECT_EQ(documents::StagingArea(QStringLiteral("测试员")).copyIntoPending(returnKind(), number), 1);
+  EXPECT_EQ(documents::StagingArea(QStringLiteral("测试员")).copyIntoPending(returnKind(), number).copied, 1);
   EXPECT_NEAR(testing_support::num(QStringLiteral("select th_yfje from jxc_thd where gl_djh=?"), {number}), -24, 1e-8);
   EXPECT_NEAR(testing_support::num(QStringLiteral("select th_sfje from jxc_thd where gl_djh=?"), {number}), -24, 1e-8);
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thsp where gl_djh=?"), {number}), 2);

@@ -143,7 +143,7 @@ TEST_P(ReturnLines, FiveHundredGoodsStagedAndCopiedWithQuantityOne) {
   // Into a pending return: its lines, nothing of the entry touched.
   const QString pending = pendingReturn();
   ASSERT_EQ(sales::stageReturnPicks(context(), kMe, {QStringLiteral("G2")}), 1);
-  EXPECT_EQ(sales::copyReturnStagingPending(pending, kMe), 1);
+  EXPECT_EQ(sales::copyReturnStagingPending(pending, kMe).copied, 1);
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_xsthsp where gl_djh=?"), {pending}), 2);
   EXPECT_NEAR(num(QStringLiteral("select th_dj from jxc_xsthsp where gl_djh=? and g_sn='G2'"), {pending}), 8, 1e-8);
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_xsthsp where gl_djh=?"), {n}), 500);

@@ -164,7 +164,10 @@ void DraftScreen::loadPendingLines() {
 void DraftScreen::deleteCurrentPending() {
   const QString number = currentPendingNumber();
   if (number.isEmpty()) return;
-  if (platform::ask(QStringLiteral("您确定要删除“待审核”单据吗！"))) deletePendingDocument(number);
+  if (platform::ask(QStringLiteral("您确定要删除“待审核”单据吗！"))) {
+    const PendingChange deleted = deletePendingDocument(number);
+    if (deleted.refused()) platform::info(deleted.refusal);
+  }
   searchPending();
 }
 
@@ -173,7 +176,8 @@ void DraftScreen::deletePendingLineAsked() {
   if (number.isEmpty() || cxGrid3View->rowCount() == 0) return;
   if (!platform::ask(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
   const LineDeletion d = deletePendingDocumentLine(number, cxGrid3View->currentValue(QStringLiteral("id")).toLongLong());
-  if (d.headerDeleted)
+  if (d.refused()) platform::info(d.refusal);
+  if (d.headerDeleted || d.refused())
     searchPending();
   else
     refreshPending();

@@ -139,7 +139,7 @@ class DraftScreen : public DocumentScreen {
   }
 
   // Deleting a pending document and one line of it.
-  virtual bool deletePendingDocument(const QString& number) = 0;
+  virtual PendingChange deletePendingDocument(const QString& number) = 0;
   virtual LineDeletion deletePendingDocumentLine(const QString& number, qlonglong lineId) = 0;
   // The payable shown and the paid amount following it by the kind's setting.
   void showPayable(double payable);

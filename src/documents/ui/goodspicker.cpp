@@ -527,10 +527,13 @@ bool GoodsPickerDialog::confirm() {
     variant_.copyStaged(request_);
     copied_ = true;
   } else if (area_.rowCount() > 0) {
-    if (request_.target.page == docs::DocTarget::Page::Pending)
-      area_.copyIntoPending(*request_.target.kind, request_.target.number);
-    else
+    if (request_.target.page == docs::DocTarget::Page::Pending) {
+      // A document checked or deleted meanwhile takes nothing; the screen reads its list again.
+      const PendingCopy copy = area_.copyIntoPending(*request_.target.kind, request_.target.number);
+      if (copy.refused()) platform::info(copy.refusal);
+    } else {
       area_.copyInto(*request_.draft);
+    }
     copied_ = true;
   }
   reloadStaging();

@@ -360,7 +360,12 @@ void LineEditorDialog::confirm() {
       rewriteLine(kind, request_.lineId, line, LinePage::Entry);
       break;
     case LineEditMode::PendingLine:
-      rewriteLine(kind, request_.lineId, line, LinePage::Pending);
+      if (const PendingChange change = rewriteLine(kind, request_.lineId, line, LinePage::Pending); change.refused()) {
+        // Checked or deleted by another operator since the list was read: the screen reads
+        // its list again when the editor closes.
+        platform::info(change.refusal);
+        return reject();
+      }
       break;
     case LineEditMode::StageAdd:
       stageLine(request_.goodsCode, op, line);

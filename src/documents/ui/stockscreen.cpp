@@ -318,16 +318,19 @@ void StockDocumentScreen::checkEveryPending() {
   documents::ui::showBatchReport(summary);
 }
 
-bool StockDocumentScreen::deletePendingDocument(const QString& number) {
-  const bool deleted = rules_.deletePending(number);
-  if (!deleted && rules_.deletePendingRefusal) platform::info(rules_.deletePendingRefusal());
+documents::PendingChange StockDocumentScreen::deletePendingDocument(const QString& number) {
+  documents::PendingChange deleted = rules_.deletePending(number);
+  if (deleted.refused() && rules_.deletePendingRefusal) deleted.refusal = rules_.deletePendingRefusal();
   return deleted;
 }
 
 void StockDocumentScreen::deletePendingAsked() {
   const QString number = currentPendingNumber();
   if (number.isEmpty()) return;
-  if (platform::ask(QString::fromUtf8(rules_.deletePendingQuestion))) deletePendingDocument(number);
+  if (platform::ask(QString::fromUtf8(rules_.deletePendingQuestion))) {
+    const documents::PendingChange deleted = deletePendingDocument(number);
+    if (deleted.refused()) platform::info(deleted.refusal);
+  }
   searchPending();
 }
 
@@ -352,7 +355,9 @@ void StockDocumentScreen::changePendingDate() {
   try {
     moved = rules_.changePendingDate(number, dialog.number(), dialog.date().toString(platform::kDateFormat), dialog.note());
   } catch (const std::exception& e) {
+    // Checked or deleted meanwhile: the list shows what is pending now.
     platform::info(QString::fromUtf8(e.what()));
+    searchPending();
     return;
   }
   searchPending();

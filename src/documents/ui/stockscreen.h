@@ -33,7 +33,7 @@ struct StockDocumentRules {
   // The lines of the document being entered, the operator's under its number.
   Statement (*entryLines)(const QString& number, const QString& operatorName) = nullptr;
   Statement (*linesOf)(const QString& number) = nullptr;
-  bool (*deletePending)(const QString& number) = nullptr;
+  documents::PendingChange (*deletePending)(const QString& number) = nullptr;
   documents::LineDeletion (*deletePendingLine)(const QString& number, qlonglong lineId) = nullptr;
   QString (*changePendingDate)(const QString& number, const QString& proposedNumber, const QString& date,
                                const QString& note) = nullptr;
@@ -49,7 +49,7 @@ struct StockDocumentRules {
   // Or the removal of every line of the current line's goods the operator entered.
   int (*removeEntryGoods)(const documents::DraftLines& draft, const QString& goods) = nullptr;
   // The pending delete's question, and what is told when the rule refuses (the document was
-  // checked meanwhile); without a text a refusal is passed over silently.
+  // checked meanwhile) in place of the rule's own refusal.
   const char* deletePendingQuestion = "您确定要删除“待审核”单据吗！";
   QString (*deletePendingRefusal)() = nullptr;
   // The pending list shows a document once per line: "审核全部" checks each number once, by
@@ -145,7 +145,7 @@ class StockDocumentScreen : public documents::ui::DraftScreen {
   }
   Statement pendingRows() const override { return rules_.pendingRows(tchkKey->text()); }
   Statement pendingLineRows(const QString& number) const override { return rules_.linesOf(number); }
-  bool deletePendingDocument(const QString& number) override;
+  documents::PendingChange deletePendingDocument(const QString& number) override;
   documents::LineDeletion deletePendingDocumentLine(const QString& number, qlonglong lineId) override {
     return rules_.deletePendingLine(number, lineId);
   }

@@ -150,7 +150,10 @@ TF_Bsby::TF_Bsby(QWidget* parent) : StockDocumentScreen(bsbyDescriptor(), kBsbyR
         pending ? cxGrid2View->currentStr(QStringLiteral("ck_sn")) : comboKey(comCk, comCk->currentIndex());
     TF_Bsby_Sele dialog(loss, warehouse, line, this);
     platform::showModal(&dialog);
-    if (dialog.accepted()) inventory::rewriteLossLine(number, id, dialog.line(), pending);
+    if (!dialog.accepted()) return;
+    if (const documents::PendingChange change = inventory::rewriteLossLine(number, id, dialog.line(), pending);
+        change.refused())
+      platform::info(change.refusal);
   };
 }
 

@@ -264,7 +264,11 @@ void TF_Bsby_Add::quickAdd() {
 }
 
 bool TF_Bsby_Add::confirm() {
-  if (draft_ || !pendingNumber_.isEmpty()) inventory::copyStagedLossLines(loss_, draft_, pendingNumber_);
+  if (draft_ || !pendingNumber_.isEmpty()) {
+    // A pending document checked or deleted meanwhile takes nothing; its list is read again.
+    const documents::PendingCopy copy = inventory::copyStagedLossLines(loss_, draft_, pendingNumber_);
+    if (copy.refused()) platform::info(copy.refusal);
+  }
   reloadStaged();
   QDialog::accept();
   return true;

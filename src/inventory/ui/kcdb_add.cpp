@@ -112,7 +112,9 @@ bool TF_Kcdb_Add::confirm() {
   if (target_.draft)
     inventory::copyStagedIntoDraft(*target_.draft);
   else if (!target_.pendingNumber.isEmpty())
-    inventory::copyStagedIntoPending(target_.pendingNumber, loginState().operatorName);
+    if (const documents::PendingCopy copy = inventory::copyStagedIntoPending(target_.pendingNumber, loginState().operatorName);
+        copy.refused())
+      platform::info(copy.refusal);
   QDialog::accept();
   return true;
 }

@@ -162,10 +162,20 @@ bool TF_Kcdb_Sele::confirm() {
   const QString op = loginState().operatorName;
   switch (request_.mode) {
     case TransferEditRequest::Mode::EntryLine:
-    case TransferEditRequest::Mode::PendingLine:
-      inventory::rewriteTransferLine(request_.id, line_);
+    case TransferEditRequest::Mode::PendingLine: {
+      const bool pending = request_.mode == TransferEditRequest::Mode::PendingLine;
+      const documents::PendingChange change = inventory::rewriteTransferLine(
+          request_.id, line_, pending ? documents::LinePage::Pending : documents::LinePage::Entry);
+      if (change.refused()) {
+        // Checked or deleted by another operator since the list was read: the editor closes
+        // and the screen reads its list again.
+        platform::info(change.refusal);
+        reject();
+        return true;
+      }
       writtenId_ = request_.id;
       break;
+    }
     case TransferEditRequest::Mode::StageAdd:
       writtenId_ = inventory::stageTransferLine(line_, op);
       break;

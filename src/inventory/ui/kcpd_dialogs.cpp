@@ -87,8 +87,10 @@ bool TF_Kcpd_Sele::confirm() {
     tsl->setFocus();
     return false;
   }
-  inventory::applyStocktakeCount(request_, count, loginState().operatorName);
-  written_ = true;
+  const documents::PendingChange change = inventory::applyStocktakeCount(request_, count, loginState().operatorName);
+  // Checked or deleted meanwhile: told, and the editor closes; the screen reads its list again.
+  if (change.refused()) platform::info(change.refusal);
+  written_ = !change.refused();
   return true;
 }
 
@@ -190,7 +192,10 @@ void TF_Kcpd_Add::editStaged() {
 }
 
 bool TF_Kcpd_Add::confirm() {
-  if (cxGrid1View->rowCount() > 0) inventory::copyStagedStocktake(draft_, pendingNumber_, loginState().operatorName);
+  if (cxGrid1View->rowCount() > 0)
+    if (const documents::PendingCopy copy = inventory::copyStagedStocktake(draft_, pendingNumber_, loginState().operatorName);
+        copy.refused())
+      platform::info(copy.refusal);
   reloadStaged();
   QDialog::accept();
   return true;

@@ -63,7 +63,9 @@ bool TF_KcpdXc_Sele::confirm() {
     (countRead ? tdj : tsl)->setFocus();
     return false;
   }
-  inventory::applyBatchCount(request_, count, price, loginState().operatorName);
+  const documents::PendingChange change = inventory::applyBatchCount(request_, count, price, loginState().operatorName);
+  // Checked or deleted meanwhile: told, and the editor closes; the screen reads its list again.
+  if (change.refused()) platform::info(change.refusal);
   return true;
 }
 
@@ -155,7 +157,10 @@ void TF_KcpdXc_Add::editStaged() {
 
 bool TF_KcpdXc_Add::confirm() {
   if (cxGrid1View->rowCount() > 0)
-    inventory::copyStagedStocktake(draft_, pendingNumber_, loginState().operatorName, true);
+    if (const documents::PendingCopy copy =
+            inventory::copyStagedStocktake(draft_, pendingNumber_, loginState().operatorName, true);
+        copy.refused())
+      platform::info(copy.refusal);
   reloadStaged();
   QDialog::accept();
   return true;

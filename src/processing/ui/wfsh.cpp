@@ -78,7 +78,7 @@ documents::ui::ScreenRights wfshRights() {
 
 Statement pendingReceiptRows(const QString& key) { return pendingReceiptLines(key); }
 Statement receiptRowsOf(const QString&) { return pendingReceiptLines(QString()); }
-bool deletePendingReceipt(const QString& number) { return documents::deletePendingDocument(receiptKind(), number); }
+documents::PendingChange deletePendingReceipt(const QString& number) { return documents::deletePendingDocument(receiptKind(), number); }
 QString redatePendingReceipt(const QString& number, const QString& proposed, const QString& date, const QString& note) {
   return documents::redatePendingRows(receiptKind(), number, proposed, date, note);
 }
@@ -240,8 +240,10 @@ void TF_Wfsh::deletePendingProductAsked() {
   const QString number = currentPendingNumber();
   if (number.isEmpty()) return;
   if (!platform::ask(QStringLiteral("您确定要删除选中的“待收货商品”信息吗！"))) return;
-  if (!deletePendingReceiptProduct(number, cxGrid2View->currentStr(QStringLiteral("g_sn"))))
-    platform::info(checkedOrderRefusal());
+  if (const documents::PendingChange deleted =
+          deletePendingReceiptProduct(number, cxGrid2View->currentStr(QStringLiteral("g_sn")));
+      deleted.refused())
+    platform::info(deleted.refusal);
   searchPending();
 }
 

@@ -109,7 +109,10 @@ bool TF_Bmly_Add::confirm() {
   if (target_.draft)
     production::copyStagedIntoIssue(*target_.draft);
   else if (!target_.pendingNumber.isEmpty())
-    production::copyStagedIntoPendingIssue(target_.pendingNumber, loginState().operatorName);
+    if (const documents::PendingCopy copy =
+            production::copyStagedIntoPendingIssue(target_.pendingNumber, loginState().operatorName);
+        copy.refused())
+      platform::info(copy.refusal);
   QDialog::accept();
   return true;
 }

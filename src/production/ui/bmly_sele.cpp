@@ -113,7 +113,14 @@ bool TF_Bmly_Sele::confirm() {
   }
   for (const QString& q : p.questions)
     if (!platform::ask(q)) return false;
-  production::writeIssueLineValues(source_, id_, v, loginState().operatorName);
+  const documents::PendingChange change = production::writeIssueLineValues(source_, id_, v, loginState().operatorName);
+  if (change.refused()) {
+    // Checked or deleted by another operator since the list was read: the editor closes and
+    // the screen reads its list again.
+    platform::info(change.refusal);
+    reject();
+    return true;
+  }
   accept();
   return true;
 }

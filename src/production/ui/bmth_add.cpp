@@ -95,9 +95,10 @@ void TF_Bmth_Add::stageRows(const QList<int>& rows) {
 }
 
 bool TF_Bmth_Add::confirm() {
-  if (!pendingNumber_.isEmpty())
-    production::copyStagedIntoPendingReturn(pendingNumber_, loginState().operatorName);
-  else if (draft_)
+  if (!pendingNumber_.isEmpty()) {
+    const documents::PendingCopy copy = production::copyStagedIntoPendingReturn(pendingNumber_, loginState().operatorName);
+    if (copy.refused()) platform::info(copy.refusal);
+  } else if (draft_)
     production::copyStagedIntoReturn(*draft_);
   QDialog::accept();
   return true;

@@ -96,9 +96,18 @@ bool TF_Bmth_Sele::confirm() {
       production::rewriteStagedReturnRow(id_, qty, price, tbz->text());
       break;
     case Mode::Line:
-    case Mode::PendingLine:
-      production::rewriteReturnLine(id_, qty, price, tbz->text());
+    case Mode::PendingLine: {
+      const documents::PendingChange change = production::rewriteReturnLine(
+          id_, qty, price, tbz->text(), mode_ == Mode::PendingLine ? documents::LinePage::Pending : documents::LinePage::Entry);
+      if (change.refused()) {
+        // Checked or deleted by another operator since the list was read: the editor closes
+        // and the screen reads its list again.
+        platform::info(change.refusal);
+        reject();
+        return true;
+      }
       break;
+    }
   }
   accept();
   return true;

@@ -232,16 +232,14 @@ Statement TF_Plan::pendingLineRows(const QString& number) const {
   return planMaterials(number, cxGrid2View->currentStr(QStringLiteral("g_sn")));
 }
 
-bool TF_Plan::deletePendingDocument(const QString& number) {
+documents::PendingChange TF_Plan::deletePendingDocument(const QString& number) {
   const QString refusal = deletePendingPlan(number);
-  if (!refusal.isEmpty()) platform::info(refusal);
-  return refusal.isEmpty();
+  return refusal.isEmpty() ? documents::PendingChange::done() : documents::PendingChange::refusedWith(refusal);
 }
 
 documents::LineDeletion TF_Plan::deletePendingDocumentLine(const QString& number, qlonglong lineId) {
   const PlanLineRemoval r = deletePendingPlanLine(number, lineId);
-  if (!r.refusal.isEmpty()) platform::info(r.refusal);
-  return {.lineDeleted = r.refusal.isEmpty(), .headerDeleted = r.headerDeleted};
+  return {.lineDeleted = r.refusal.isEmpty(), .headerDeleted = r.headerDeleted, .refusal = r.refusal};
 }
 
 void TF_Plan::checkCurrent() {
@@ -257,7 +255,9 @@ void TF_Plan::removePendingProduct() {
   const QString number = currentPendingNumber();
   if (number.isEmpty()) return;
   if (!platform::ask(QStringLiteral("您确定要删除当前选中的产品吗！"))) return;
-  deletePendingDocumentLine(number, cxGrid2View->currentValue(QStringLiteral("id")).toLongLong());
+  const documents::LineDeletion d =
+      deletePendingDocumentLine(number, cxGrid2View->currentValue(QStringLiteral("id")).toLongLong());
+  if (d.refused()) platform::info(d.refusal);
   searchPending();
 }
 

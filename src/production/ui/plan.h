@@ -35,7 +35,7 @@ class TF_Plan : public documents::ui::DeptStockScreen {
   Statement pendingLineRows(const QString& number) const override;
   bool prepareEntryReport(platform::report::Report& report) override;
   void editLine(bool pending) override;
-  bool deletePendingDocument(const QString& number) override;
+  documents::PendingChange deletePendingDocument(const QString& number) override;
   documents::LineDeletion deletePendingDocumentLine(const QString& number, qlonglong lineId) override;
 
   void startNewDocument() override;

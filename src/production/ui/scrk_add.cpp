@@ -77,7 +77,8 @@ void TF_Scrk_Add::stageRows(const QList<int>& rows) {
 }
 
 bool TF_Scrk_Add::confirm() {
-  production::copyStagedIntoProduction(target_, loginState().operatorName);
+  const documents::PendingCopy copy = production::copyStagedIntoProduction(target_, loginState().operatorName);
+  if (copy.refused()) platform::info(copy.refusal);
   QDialog::accept();
   return true;
 }

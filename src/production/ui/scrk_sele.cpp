@@ -92,7 +92,15 @@ bool TF_Scrk_Sele::confirm() {
   v.qty = qty;
   v.price = price;
   v.remark = tnote->text();
-  production::writeProductionLine(target_, source_, fields_.goods, id_, v, loginState().operatorName);
+  const documents::PendingChange change =
+      production::writeProductionLine(target_, source_, fields_.goods, id_, v, loginState().operatorName);
+  if (change.refused()) {
+    // Checked or deleted by another operator since the list was read: the editor closes and
+    // the screen reads its list again.
+    platform::info(change.refusal);
+    reject();
+    return true;
+  }
   accept();
   return true;
 }

@@ -157,8 +157,12 @@ void TF_Cgjh::lineCellEdited(DocTab page, const QVariant& lineKey, const QString
   const std::optional<documents::LineCell> cell = documents::lineCellOfCode(code);
   if (!cell) return;
   const bool pending = page == DocTab::Pending;
-  documents::applyCellEdit(purchasing::receiptKind(), lineKey.toLongLong(), *cell, text,
-                           pending ? documents::LinePage::Pending : documents::LinePage::Entry);
+  const documents::PendingChange change =
+      documents::applyCellEdit(purchasing::receiptKind(), lineKey.toLongLong(), *cell, text,
+                               pending ? documents::LinePage::Pending : documents::LinePage::Entry);
+  // Checked or deleted by another operator since the list was read: told, and the list below
+  // is read again.
+  if (change.refused()) platform::info(change.refusal);
   if (pending) {
     refreshPending(lineKey);
   } else {

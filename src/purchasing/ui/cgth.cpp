@@ -192,7 +192,7 @@ Statement TF_Cgth::pendingRows() const {
 
 Statement TF_Cgth::pendingLineRows(const QString& number) const { return purchasing::pendingReturnLines(number); }
 
-bool TF_Cgth::deletePendingDocument(const QString& number) { return purchasing::deletePendingReturn(number); }
+documents::PendingChange TF_Cgth::deletePendingDocument(const QString& number) { return purchasing::deletePendingReturn(number); }
 
 purchasing::LineDeletion TF_Cgth::deletePendingDocumentLine(const QString& number, qlonglong lineId) {
   return purchasing::deletePendingReturnLine(number, lineId);

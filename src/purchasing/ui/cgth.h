@@ -34,7 +34,7 @@ class TF_Cgth : public purchasing::ui::PurchaseScreen {
   void resetEntryFields() override;
   bool prepareEntryReport(platform::report::Report& report) override;
   bool prepareStoredReport(platform::report::Report& report, const QString& number) override;
-  bool deletePendingDocument(const QString& number) override;
+  documents::PendingChange deletePendingDocument(const QString& number) override;
   purchasing::LineDeletion deletePendingDocumentLine(const QString& number, qlonglong lineId) override;
   Statement queryStatement(const purchasing::ReceiptQuery& query) const override;
   Statement ledgerRowsOf(const QString& number) const override;

@@ -113,7 +113,7 @@ void PurchaseScreen::barcodeEntered(const QString& code) {
 // ---------------------------------------------------------------------------
 // Pending tab
 
-bool PurchaseScreen::deletePendingDocument(const QString& number) { return purchasing::deletePendingReceipt(number); }
+documents::PendingChange PurchaseScreen::deletePendingDocument(const QString& number) { return purchasing::deletePendingReceipt(number); }
 
 LineDeletion PurchaseScreen::deletePendingDocumentLine(const QString& number, qlonglong lineId) {
   return purchasing::deletePendingLine(number, lineId);

@@ -45,7 +45,7 @@ class PurchaseScreen : public documents::ui::DraftScreen {
   // The fields of a fresh entry beyond the shared ones (the combos are filled by then).
   virtual void resetEntryFields() {}
   // Deleting a pending document and one line of it (the receipt's and the order's by default).
-  bool deletePendingDocument(const QString& number) override;
+  documents::PendingChange deletePendingDocument(const QString& number) override;
   LineDeletion deletePendingDocumentLine(const QString& number, qlonglong lineId) override;
   // The query over the goods ledger: a view's rows, the ledger rows of one document, the rows of
   // one goods (the summary's lower list).  A screen with a query of its own overrides

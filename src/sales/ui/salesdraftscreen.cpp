@@ -86,7 +86,7 @@ Statement SalesDraftScreen::pendingRows() const {
 
 Statement SalesDraftScreen::pendingLineRows(const QString& number) const { return lists().pendingLines(number); }
 
-bool SalesDraftScreen::deletePendingDocument(const QString& number) { return lists().deletePending(number); }
+documents::PendingChange SalesDraftScreen::deletePendingDocument(const QString& number) { return lists().deletePending(number); }
 
 documents::LineDeletion SalesDraftScreen::deletePendingDocumentLine(const QString& number, qlonglong lineId) {
   return lists().deletePendingLine(number, lineId);

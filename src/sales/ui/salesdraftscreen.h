@@ -13,7 +13,7 @@ struct SalesDraftLists {
   Statement (*entryLines)(const QString& number, const QString& operatorName) = nullptr;
   Statement (*pending)(const sales::PendingFilter& filter) = nullptr;
   Statement (*pendingLines)(const QString& number) = nullptr;
-  bool (*deletePending)(const QString& number) = nullptr;
+  documents::PendingChange (*deletePending)(const QString& number) = nullptr;
   documents::LineDeletion (*deletePendingLine)(const QString& number, qlonglong lineId) = nullptr;
 };
 
@@ -36,7 +36,7 @@ class SalesDraftScreen : public documents::ui::DraftScreen {
   Statement entryLineRows(const QString& number, const QString& operatorName) const override;
   Statement pendingRows() const override;
   Statement pendingLineRows(const QString& number) const override;
-  bool deletePendingDocument(const QString& number) override;
+  documents::PendingChange deletePendingDocument(const QString& number) override;
   documents::LineDeletion deletePendingDocumentLine(const QString& number, qlonglong lineId) override;
   // A new document's customer side: the default customer (the login's current one too), the
   // salesmen, warehouses, receiving accounts (the first chosen) and the customer panels.

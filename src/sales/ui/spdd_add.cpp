@@ -29,9 +29,10 @@ documents::ui::GoodsPickerVariant spddAddVariant(const documents::ui::GoodsPickR
                           [](const QString& m) { platform::info(m); });
   };
   v.copyStaged = [](const documents::ui::GoodsPickRequest& r) {
-    if (r.target.page == docs::DocTarget::Page::Pending)
-      sales::copyOrderStagingPending(r.target.number, loginState().operatorName);
-    else if (r.draft)
+    if (r.target.page == docs::DocTarget::Page::Pending) {
+      const documents::PendingCopy copy = sales::copyOrderStagingPending(r.target.number, loginState().operatorName);
+      if (copy.refused()) platform::info(copy.refusal);
+    } else if (r.draft)
       sales::copyOrderStaging(*r.draft);
   };
   v.closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");

@@ -7,9 +7,10 @@
 #include "sales/salestaging.h"
 
 void copyDeliveryStaging(const documents::ui::GoodsPickRequest& r) {
-  if (r.target.page == docs::DocTarget::Page::Pending)
-    sales::copySaleStagingPending(r.target.number, loginState().operatorName);
-  else if (r.draft)
+  if (r.target.page == docs::DocTarget::Page::Pending) {
+    const documents::PendingCopy copy = sales::copySaleStagingPending(r.target.number, loginState().operatorName);
+    if (copy.refused()) platform::info(copy.refusal);
+  } else if (r.draft)
     sales::copySaleStaging(*r.draft);
 }
 

@@ -1,3 +1,4 @@
+#include "platform/messages.h"
 #include "sales/ui/xsth_add.h"
 
 #include "core/loginstate.h"
@@ -26,9 +27,10 @@ documents::ui::GoodsPickerVariant xsthAddVariant(const documents::ui::GoodsPickR
     sales::stageReturnPicks(context, loginState().operatorName, goods);
   };
   v.copyStaged = [](const documents::ui::GoodsPickRequest& r) {
-    if (r.target.page == docs::DocTarget::Page::Pending)
-      sales::copyReturnStagingPending(r.target.number, loginState().operatorName);
-    else if (r.draft)
+    if (r.target.page == docs::DocTarget::Page::Pending) {
+      const documents::PendingCopy copy = sales::copyReturnStagingPending(r.target.number, loginState().operatorName);
+      if (copy.refused()) platform::info(copy.refusal);
+    } else if (r.draft)
       sales::copyReturnStaging(*r.draft);
   };
   v.stagedPriceCaption = QStringLiteral("价格");
