@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QLineEdit>
 #include <QTest>
 #include <cstdio>
 
@@ -15,6 +16,7 @@
 #include "documents/ui/dialoghooks.h"
 #include "platform/ui/grid/datagrid.h"
 #include "purchasing/ui/cgjh.h"
+#include "purchasing/ui/purchasedialogs.h"
 #include "shell/screenhelpers.h"
 #include "support/testsupport.h"
 
@@ -107,6 +109,39 @@ TEST_P(StalePendingUiTest, AChangeFromAStaleListIsRefusedShownAndTheListRefreshe
     EXPECT_EQ(testing_support::count(QStringLiteral("select count(*) from jxc_jhsp where gl_djh=?"), {b}), 1);
     EXPECT_EQ(testing_support::count(QStringLiteral("select max(j_status) from jxc_jhd where gl_djh=?"), {b}), 1);
   });
+  EXPECT_TRUE(testing_support::booksViolations().isEmpty());
+}
+
+// Lina's "修改商品" in the line editor, to 6, after the administrator checked the receipt: the
+// editor closes on the refusal and the list is read again.
+TEST_P(StalePendingUiTest, TheLineEditorOfAStaleListIsRefusedAndTheListRefreshed) {
+  purchasing::installDocumentDialogs();
+  const QString a = pendingReceipt();
+  TF_Cgjh s;
+  ScriptedMessages msgs;
+  showFromMenu(
+      s,
+      [&] {
+        s.showTab(DocTab::Pending);
+        s.trigger(DocAction::SearchPending);
+        ASSERT_EQ(s.cxGrid3View->rowCount(), 1);
+        checkedByAnother(a);
+        msgs.expectInfo(documents::kAlreadyChecked);
+        s.trigger(DocAction::PendingModifyLine);
+        EXPECT_TRUE(msgs.allConsumed());
+        EXPECT_EQ(s.cxGrid2View->rowCount(), 0) << "the list was read again";
+      },
+      {[](QDialog* d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("TF_Cgjh_Sele"));
+        auto* qty = d->findChild<QLineEdit*>(QStringLiteral("tsl"));
+        qty->selectAll();
+        QTest::keyClicks(qty, "6");
+        QTest::keyClick(d, Qt::Key_F5);
+        EXPECT_EQ(d->result(), QDialog::Rejected);
+        return d->result();
+      }});
+  EXPECT_DOUBLE_EQ(testing_support::num(QStringLiteral("select jh_sl from jxc_jhsp where gl_djh=?"), {a}), 2);
+  EXPECT_DOUBLE_EQ(testing_support::num(QStringLiteral("select sum(gl_sl) from jxc_goodslist where gl_djh=?"), {a}), 2);
   EXPECT_TRUE(testing_support::booksViolations().isEmpty());
 }
 
