@@ -1,6 +1,7 @@
 // Saving a transfer, the barcode entry, the pending documents and the change of date.
 #include <gtest/gtest.h>
 
+#include "core/errors.h"
 #include "documents/modidate.h"
 #include "inventory/transfers.h"
 #include "transferfixture.h"
@@ -184,7 +185,13 @@ TEST_P(TransferSave, ChangingThePendingDateMovesHeaderAndLinesTogether) {
   EXPECT_ANY_THROW(changePendingTransferDate("DB23050310002", "DB23050210001", "2023-05-02", ""));
   removeTableFailure("jxc_dbsp");
   EXPECT_EQ(count("select count(*) from jxc_kcdbd where gl_djh='DB23050310002'"), 1);
-  EXPECT_EQ(changePendingTransferDate("DB99", "DB23050210001", "2023-05-02", ""), "");
+  // A transfer gone meanwhile (another operator deleted it) is refused, not passed over.
+  try {
+    changePendingTransferDate("DB99", "DB23050210001", "2023-05-02", "");
+    ADD_FAILURE() << "a transfer no longer pending was re-dated";
+  } catch (const CoreError& e) {
+    EXPECT_EQ(e.message(), QStringLiteral("单据DB99已被删除，不能修改！"));
+  }
 }
 
 TEST_P(TransferSave, TheDateDialogRenumbersByPrefix) {
