@@ -272,7 +272,10 @@ class SecondSettlement : public AdminEngineTest {
       EXPECT_EQ(r.str(0, 3), QString());
       EXPECT_EQ(r.str(0, 4), carried);
     }
-    const books::Rows c = books::select("select xj_je,xj_ljje,gl_djh,xj_rq from jxc_xjyh where xj_kmmc='现金' order by id");
+    // (The account's own opening row is dated the day the set was made: not settled.)
+    const books::Rows c = books::select(
+        "select xj_je,xj_ljje,gl_djh,xj_rq from jxc_xjyh where xj_kmmc='现金' and xj_rq<=? order by id",
+        {QVariant(day + QStringLiteral(" 23:59:59"))});
     ASSERT_EQ(c.size(), 1);
     EXPECT_NEAR(c.num(0, 0), cash, 1e-8);
     EXPECT_NEAR(c.num(0, 1), cash, 1e-8);
@@ -393,8 +396,15 @@ class SecondSettlement : public AdminEngineTest {
     EXPECT_EQ(inCopy("jxc_ysyfk", [&](const auto& r) { return r["k_type"] == "ghs" && r["gl_djh"].isEmpty() && is(r["k_ljje"], 30); }),
               1);
     EXPECT_EQ(inCopy("jxc_xjyh", [&](const auto& r) { return r["gl_djh"].isEmpty() && is(r["xj_ljje"], -10); }), 1);
-    if (costMethod == 1)
-      EXPECT_EQ(inCopy("jxc_rklist", [&](const auto& r) { return is(r["gl_sysl"], 7) && r["gl_kdrq"] == "2023-03-01"; }), 1);
+    if (costMethod == 1) {
+      // The first year's batch, carried by the first run, with what the second year left of it.
+      EXPECT_EQ(inCopy("jxc_rklist",
+                       [&](const auto& r) { return is(r["gl_sysl"], 5) && is(r["gl_dj"], 5) && r["gl_kdrq"] == "2023-03-01"; }),
+                1);
+      EXPECT_EQ(inCopy("jxc_rklist",
+                       [&](const auto& r) { return is(r["gl_sysl"], 5) && is(r["gl_dj"], 6) && r["gl_kdrq"] == "2024-04-01"; }),
+                1);
+    }
   }
 };
 
