@@ -360,7 +360,10 @@ QStringList booksViolations() {
     // before less what it is worth after, so the ledger's running value, the stock row's
     // value and the open batches' value are one figure to the last total decimal.  They are
     // compared rounded to those decimals with no allowance per row or batch; what remains is
-    // the noise of adding binary fractions (far below a unit of the 8 decimals stored).
+    // the noise of adding binary fractions (far below a unit of the 8 decimals stored).  (A
+    // cancel of an earlier draw on a batch while a later draw stands restores the value of
+    // the quantity it gives back, which can part from what its piece took by a unit of the
+    // last decimal when the unit cost does not divide; the check flags that too.)
     const int td = books::totalDecimals();
     auto differsInValue = [td](double a, double b) { return std::fabs(roundTo(a, td) - roundTo(b, td)) > 1e-9; };
     Rows l = select(QStringLiteral("select g_sn,ck_sn,gl_sysl,gl_sl,gl_djh,id2,gl_dj from jxc_rklist"));
