@@ -151,7 +151,8 @@ void step(WalkState& st, const RowRule& code, const Method& method, double s, do
   }
   // Average rule.  An outgoing row that takes the running quantity across zero leaves it at
   // the average it had (see crossesZeroGoingOut).
-  if (applies(rule.average, s) && !isZero(st.q) && !isZero(qa) && !crossesZeroGoingOut(s, before, roundTo(st.q, ws.qtyDecimals))) {
+  if (applies(rule.average, s) && !isZero(st.q) && !isZero(qa) &&
+      !crossesZeroGoingOut(s, before, roundTo(st.q, ws.qtyDecimals))) {
     st.q = roundTo(st.q, ws.qtyDecimals);
     if (!isZero(st.q)) st.p = std::fabs(va / qa);
   }
