@@ -106,7 +106,7 @@ void takePieces(Call& c, const std::vector<Candidate>& candidates, const char* t
       c.q = round8(q - from.sysl);
     }
     const double cost = callerCost ? *callerCost : from.cost;
-    c.running = round8(c.running + piece * cost);
+    c.running = round8(c.running + pieceValue(from.sysl, piece, cost));
     if (c.run)
       keepRemaining(*c.run, from.id, rest);
     else
@@ -172,7 +172,7 @@ void settleShortfall(Call& c, double fallbackCost, Id2 id2Mode, const QString& k
   if (round8(c.q) <= 0) return;
   if (!settingOn(QStringLiteral("cs_kc"))) throw CoreError(lotShortageMessage(c.goods, kind));
   const double piece = round8(c.q);
-  c.running = round8(c.running + piece * fallbackCost);
+  c.running = round8(c.running + pieceValue(piece, piece, fallbackCost));
   insertPiece(c, piece, fallbackCost, piece, QString(), 0, id2Mode, 0);
 }
 
@@ -212,6 +212,12 @@ Call makeCall(const QString& number, const QString& goods, const QString& wareho
 }
 
 }  // namespace
+
+double pieceValue(double remaining, double piece, double unitCost) {
+  const int decimals = totalDecimals();
+  const double rest = round8(remaining - piece);
+  return roundTo(roundTo(round8(remaining) * unitCost, decimals) - roundTo(rest * unitCost, decimals), decimals);
+}
 
 namespace books {
 QString lotShortageMessage(const QString& goods, const QString& kind) {
@@ -413,7 +419,7 @@ double materialLotCost(const QString& orderNumber, const QString& material, cons
         if (c.q <= 0) break;
         const double piece = l.sysl >= c.q ? c.q : l.sysl;
         c.q = round8(c.q - piece);
-        c.running = round8(c.running + piece * l.cost);
+        c.running = round8(c.running + pieceValue(l.sysl, piece, l.cost));
       }
     }
   }
@@ -421,11 +427,11 @@ double materialLotCost(const QString& orderNumber, const QString& material, cons
   if (c.q > 0) {
     const double price = goodsPurchasePrice(material);
     if (consume) {
-      c.running = round8(c.running + c.q * price);
+      c.running = round8(c.running + pieceValue(c.q, c.q, price));
       insertPiece(c, c.q, price, c.q, QString(), 0, Id2::Zero, 0);
       total = c.running;
     } else {
-      total = round8(total + c.q * price);
+      total = round8(total + pieceValue(c.q, c.q, price));
     }
   }
   return total;

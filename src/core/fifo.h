@@ -17,6 +17,14 @@
 // recorded as a shortfall row (no layer: gl_djh2 empty, rkid 0) valued at the fallback
 // price, the goods' reference purchase price unless the routine says otherwise.
 
+// The value of `piece` taken from a layer (or given back from a consumption row) that holds
+// `remaining` at `unitCost`: what it was worth before the piece left less what it is worth
+// after, each the remaining quantity at the unit cost rounded to the set's total decimals.
+// The pieces of a layer so add up to its value, its last piece takes what it has left, and a
+// layer of no pieces is worth nothing.  Every piece a consumption or give-back takes is
+// valued here; a shortfall piece as one that empties a layer of its own.
+double pieceValue(double remaining, double piece, double unitCost);
+
 // What a consumption took: its cost (shortfall included) and the quantity no layer covered.
 struct LotTake {
   double cost = 0;

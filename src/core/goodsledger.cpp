@@ -109,6 +109,15 @@ struct Method {
   bool movingAverage;
 };
 
+// An outgoing row that takes the running quantity from above zero to below it.  Averaged
+// with what it leaves, such a row would put its whole price difference on the few pieces
+// below zero (10 at 5 less a return of 11 at 10 leaves -1 at 60, and the next receipt takes
+// that on); it leaves them at the average the stock had instead.  Rows that stay at or above
+// zero keep the average rule.
+bool crossesZeroGoingOut(double s, double before, double after) {
+  return s < 0 && before > 0 && !isZero(before) && after < 0 && !isZero(after);
+}
+
 Method methodOf(const WalkSettings& ws) {
   return Method{ws.costMethod == QLatin1String("1"), ws.costMethod == QLatin1String("0")};
 }
@@ -116,6 +125,7 @@ Method methodOf(const WalkSettings& ws) {
 void step(WalkState& st, const RowRule& code, const Method& method, double s, double je, double dj, double zcb,
           const WalkSettings& ws) {
   const MovementRule& rule = *code.rule;
+  const double before = st.q;
   double qa = 0, va = 0;
   // Quantity.  Inbound stock meeting a negative running quantity is averaged over absolute
   // quantities and values, so that a receipt after a sale below zero gives a sound average.
@@ -139,8 +149,10 @@ void step(WalkState& st, const RowRule& code, const Method& method, double s, do
   } else if (rule.walk == Walk::Subtracts) {
     st.q = st.q - s;
   }
-  // Average rule.
-  if (applies(rule.average, s) && !isZero(st.q) && !isZero(qa)) {
+  // Average rule.  An outgoing row that takes the running quantity across zero leaves it at
+  // the average it had (see crossesZeroGoingOut).
+  if (applies(rule.average, s) && !isZero(st.q) && !isZero(qa) &&
+      !crossesZeroGoingOut(s, before, roundTo(st.q, ws.qtyDecimals))) {
     st.q = roundTo(st.q, ws.qtyDecimals);
     if (!isZero(st.q)) st.p = std::fabs(va / qa);
   }

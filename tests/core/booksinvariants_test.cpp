@@ -75,6 +75,47 @@ TEST_P(BooksInvariants, TamperedBooksAreFlagged) {
   }
 }
 
+// Under FIFO the batches, the stock row and the ledger are one value to the cent: 3 bought for
+// 10.00 and 1 sold leave 2 worth 6.67 everywhere.  A cent spoiled anywhere is flagged, with no
+// allowance for the rows or batches there are; so is a piece that lost its batch.
+TEST_P(BooksInvariants, FifoValueIsExactToTheCent) {
+  setSetting("cs_cs032", 1);
+  addGoods("20000001", "螺丝", 4);
+  ASSERT_EQ(checkPurchaseReceipt(storePurchaseReceipt({}, {{"20000001", 3, 10.0 / 3}})).status, Status::Posted);
+  ASSERT_EQ(checkSale(storeSale({}, {{"20000001", 1, 20}})).status, Status::Posted);
+  ASSERT_NEAR(num("select kc_zcb from jxc_kcsp where g_sn='20000001'"), 6.67, 1e-8);
+  ASSERT_TRUE(booksViolations().isEmpty()) << booksViolations().join("\n").toStdString();
+
+  struct Tamper {
+    const char* name;
+    const char* breakIt;
+    const char* repair;
+    std::vector<const char*> flagged;
+  };
+  const std::vector<Tamper> tampers = {
+      {"a batch's unit cost", "update jxc_rklist set gl_dj=gl_dj+0.005", "update jxc_rklist set gl_dj=gl_dj-0.005",
+       {"批次结存金额6.68不等于库存金额6.67", "批次结存金额6.68不等于账页结存金额6.67", "单位成本"}},
+      {"a stock row's value by a cent", "update jxc_kcsp set kc_zcb=kc_zcb+0.01 where g_sn='20000001'",
+       "update jxc_kcsp set kc_zcb=kc_zcb-0.01 where g_sn='20000001'",
+       {"批次结存金额6.67不等于库存金额6.68", "库存金额6.68不等于账页结存金额6.67"}},
+      {"the ledger's running value by a cent",
+       "update jxc_goodslist set gl_kczje=gl_kczje-0.01 where gl_flag='xs'",
+       "update jxc_goodslist set gl_kczje=gl_kczje+0.01 where gl_flag='xs'", {"批次结存金额6.67不等于账页结存金额6.66"}},
+      {"a piece's cost", "update jxc_cklist set gl_cbj=gl_cbj+0.01", "update jxc_cklist set gl_cbj=gl_cbj-0.01",
+       {"单位成本"}},
+      {"a piece whose batch is gone", "update jxc_cklist set rkid=rkid+1000", "update jxc_cklist set rkid=rkid-1000",
+       {"的批次", "不存在"}},
+  };
+  for (const Tamper& t : tampers) {
+    SCOPED_TRACE(t.name);
+    dm().execSql(t.breakIt);
+    const QStringList v = booksViolations();
+    for (const char* part : t.flagged) EXPECT_TRUE(flags(v, QString::fromUtf8(part))) << part << "\n" << v.join("\n").toStdString();
+    dm().execSql(t.repair);
+    EXPECT_TRUE(booksViolations().isEmpty()) << booksViolations().join("\n").toStdString();
+  }
+}
+
 // ---------------------------------------------------------------------------
 struct PlayRun {
   int costMethod;

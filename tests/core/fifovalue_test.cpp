@@ -202,6 +202,55 @@ TEST_P(FifoValue, EveryKindThatTakesFromBatchesCarriesThePiecesValue) {
   }
 }
 
+// A batch whose value does not divide evenly by its pieces, sold piece by piece: each sale
+// takes what the batch was worth before it less what it is worth after (the remaining
+// quantity at the unit cost, to the cent), so the last piece takes what is left and the
+// goods ends at 0 pieces worth 0.  The sales cancelled newest first give every cent back.
+TEST_P(FifoValue, TheLastPieceTakesWhatItsBatchHasLeft) {
+  struct Case {
+    const char* name;
+    double qty, value;
+    std::vector<double> sales;
+    std::vector<double> costs;  // what each sale's row carries
+  };
+  const std::vector<Case> cases = {
+      {"3 for 10.00 sold one by one", 3, 10, {1, 1, 1}, {3.33, 3.34, 3.33}},
+      {"a box of 6 for 10.00 sold piece by piece", 6, 10, {1, 1, 1, 1, 1, 1}, {1.67, 1.66, 1.67, 1.67, 1.66, 1.67}},
+      {"7 for 10.00 sold 2, 2 and 3", 7, 10, {2, 2, 3}, {2.86, 2.85, 4.29}},
+  };
+  books(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    receive("2023-05-05", c.qty, c.value / c.qty);
+    QStringList sales;
+    for (size_t i = 0; i < c.sales.size(); ++i) {
+      DocHeader h;
+      h.date = kDay;
+      sales << storeSale(h, {{kG, c.sales[i], 20}});
+      expectPosted(checkSale(sales.last()));
+      EXPECT_NEAR(ledger(sales.last(), "gl_zcb"), c.costs[i], 1e-8);
+      EXPECT_NEAR(num("select ls_zcb from jxc_lsxssp where gl_djh=?", {sales.last()}), c.costs[i], 1e-8);
+      expectSoundBooks();
+    }
+    EXPECT_NEAR(stock("kc_zsl"), 0, 1e-8);
+    EXPECT_NEAR(stock("kc_zcb"), 0, 1e-8);
+    for (auto it = sales.crbegin(); it != sales.crend(); ++it) {
+      EXPECT_TRUE(cancelConfirmed(docs::kind("XS"), *it));
+      expectSoundBooks();
+    }
+    EXPECT_NEAR(stock("kc_zsl"), c.qty, 1e-8);
+    EXPECT_NEAR(stock("kc_zcb"), c.value, 1e-8);
+    // The next case starts from nothing: this one's batch goes back out by a return.
+    DocHeader h;
+    h.date = kDay;
+    const QString back = storePurchaseReturn(h, {{kG, c.qty, c.value / c.qty}});
+    expectPosted(checkPurchaseReturn(back));
+    EXPECT_NEAR(stock("kc_zsl"), 0, 1e-8);
+    EXPECT_NEAR(stock("kc_zcb"), 0, 1e-8);
+    expectSoundBooks();
+  }
+}
+
 VERINTO_ENGINES(FifoValue);
 
 }  // namespace

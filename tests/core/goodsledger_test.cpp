@@ -136,6 +136,43 @@ TEST_P(GoodsLedger, OutgoingRowOverPositiveStockTakesItsOwnAmountOff) {
   EXPECT_NEAR(col(ids.last(), "gl_pjjj"), 5.6, 1e-8);
 }
 
+// Moving average, negative stock allowed: 10 at 5, then an outgoing row of 11 at 10 takes the
+// running quantity across zero.  It leaves -1 at the average the stock had (worth -5, not the
+// -60 of averaging its own 110 over what is left), and the next receipt of 10 at 5 gives 9 at
+// 5 = 45.  A row that stops at zero or above keeps the average rule (the first table).
+TEST_P(GoodsLedger, OutgoingRowAcrossZeroKeepsTheAverageItHad) {
+  struct Case {
+    const char* flag;
+    double sl, je;  // the outgoing row as its code stores it
+  };
+  const std::vector<Case> cases = {{"ct", -11, -110}, {"st", -11, -110}, {"kb", -11, -110},
+                                   {"db", -11, -110}, {"pd", -11, -110}, {"xs", 11, 110}};
+  setSetting("cs_cs032", 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flag);
+    dm().execSql("delete from jxc_goodslist");
+    const QStringList ids = post({{"cj", "2023-05-01", 10, 50, 5}, {c.flag, "2023-05-02", c.sl, c.je, 10}});
+    EXPECT_NEAR(col(ids.last(), "gl_kc"), -1, 1e-8);
+    EXPECT_NEAR(col(ids.last(), "gl_pjjj"), 5, 1e-8);
+    EXPECT_NEAR(col(ids.last(), "gl_kczje"), -5, 1e-8);
+    const QStringList more = post({{"cj", "2023-05-03", 10, 50, 5}});
+    EXPECT_NEAR(col(more.last(), "gl_sqje"), -5, 1e-8);
+    EXPECT_NEAR(col(more.last(), "gl_kc"), 9, 1e-8);
+    EXPECT_NEAR(col(more.last(), "gl_pjjj"), 5, 1e-8);
+    EXPECT_NEAR(col(more.last(), "gl_kczje"), 45, 1e-8);
+    EXPECT_NEAR(stock("kc_zcb"), 45, 1e-8);
+  }
+  // Below zero already, an outgoing row averages as before: -1 at 5, then 2 more at 8 out
+  // gives -3 worth 21 (average 7).
+  dm().execSql("delete from jxc_goodslist");
+  const QStringList ids = post({{"cj", "2023-05-01", 10, 50, 5},
+                                {"ct", "2023-05-02", -11, -110, 10},
+                                {"ct", "2023-05-03", -2, -16, 8}});
+  EXPECT_NEAR(col(ids.last(), "gl_kc"), -3, 1e-8);
+  EXPECT_NEAR(col(ids.last(), "gl_pjjj"), 7, 1e-8);
+  EXPECT_NEAR(col(ids.last(), "gl_kczje"), -21, 1e-8);
+}
+
 TEST_P(GoodsLedger, BackDatedRowIsWalkedInItsPlace) {
   setSetting("cs_cs032", 0);
   const QStringList ids = post({{"cj", "2023-05-01", 10, 50, 5}, {"cj", "2023-05-10", 10, 70, 7}});

@@ -4,6 +4,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cmath>
+#include <functional>
 
 #include "accounts/cashjournal.h"
 #include "accounts/ledgerviews.h"
@@ -213,30 +219,34 @@ TEST_P(SettlementRun, TheNextPeriodsViewsOpenWithTheCarriedRows) {
   EXPECT_EQ(cash("2023-12-01", "2023-12-31"), QStringList{"现金|18"});
 }
 
-// Settled a second time a year later, with a year's work between: each run closes its year,
-// the books are sound after both, and the second run's copy holds the first's result (the
-// first year closed, the second year's documents whole).
+// Settled a second time a year later, with a year's work between, under either cost method:
+// each run closes its year, the books are sound after both (under FIFO the batches still
+// open are carried across both runs at their own costs), the partners' and the cash
+// account's balances are carried as one row each, and the second run's copy holds the
+// first's result (the first year closed, the second year's documents whole).
 class SecondSettlement : public AdminEngineTest {
  protected:
   void SetUp() override {
     AdminEngineTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     if (isPostgres() && shell::pgDumpProgram().isEmpty()) GTEST_SKIP() << "pg_dump is not installed";
-    setSetting("cs_cs032", 0);
     if (rows("select count(*) from jxc_ckxx where ck_sn='100001'") == 0) addWarehouse("100001", "主仓库");
     if (rows("select count(*) from jxc_ghsxx where ghs_sn='100001'") == 0) addSupplier("100001", "甲供货商");
     if (rows("select count(*) from jxc_khxx where kh_sn='100001'") == 0) addCustomer("100001", "甲客户");
     addGoods("20000001", "螺丝", 5);
   }
   static int rows(const char* sql) { return count(QString::fromUtf8(sql)); }
-  // A checked receipt and a checked sale of the goods on the days given.
-  static void tradeOn(const char* receiptDay, double received, const char* saleDay, double sold) {
+  // A checked receipt (20 paid) and a checked sale at 9 (10 received) of the goods on the
+  // days given.
+  static void tradeOn(const char* receiptDay, double received, double price, const char* saleDay, double sold) {
     DocHeader h;
     h.date = QString::fromLatin1(receiptDay);
-    ASSERT_EQ(checkPurchaseReceipt(storePurchaseReceipt(h, {{"20000001", received, 5}})).status,
+    h.paid = 20;
+    ASSERT_EQ(checkPurchaseReceipt(storePurchaseReceipt(h, {{"20000001", received, price}})).status,
               docs::ActionResult::Status::Posted);
     DocHeader s;
     s.date = QString::fromLatin1(saleDay);
+    s.paid = 10;
     ASSERT_EQ(checkSale(storeSale(s, {{"20000001", sold, 9}})).status, docs::ActionResult::Status::Posted);
   }
   static stl::RunResult settleAnswered(const QString& date, const QDateTime& at) {
@@ -246,48 +256,160 @@ class SecondSettlement : public AdminEngineTest {
     EXPECT_TRUE(boxes.allConsumed());
     return r;
   }
+  // The carried rows: each partner's and the cash account's one row, dated at the end of
+  // the settled day, with the balance.
+  static void expectCarried(const QString& day, double payable, double receivable, double cash) {
+    const QString carried = day + QStringLiteral(" 23:59:00");
+    for (const auto& [type, balance] : {std::pair{"ghs", payable}, std::pair{"kh", receivable}}) {
+      SCOPED_TRACE(type);
+      const books::Rows r = books::select(
+          "select k_yfje,k_ljje,k_sfje,gl_djh,k_rq from jxc_ysyfk where k_type=? and k_ghskh='100001' order by id",
+          {QString::fromLatin1(type)});
+      ASSERT_EQ(r.size(), 1);
+      EXPECT_NEAR(r.num(0, 0), balance, 1e-8);
+      EXPECT_NEAR(r.num(0, 1), balance, 1e-8);
+      EXPECT_NEAR(r.num(0, 2), 0, 1e-8);
+      EXPECT_EQ(r.str(0, 3), QString());
+      EXPECT_EQ(r.str(0, 4), carried);
+    }
+    // (The account's own opening row is dated the day the set was made: not settled.)
+    const books::Rows c = books::select(
+        "select xj_je,xj_ljje,gl_djh,xj_rq from jxc_xjyh where xj_kmmc='现金' and xj_rq<=? order by id",
+        {QVariant(day + QStringLiteral(" 23:59:59"))});
+    ASSERT_EQ(c.size(), 1);
+    EXPECT_NEAR(c.num(0, 0), cash, 1e-8);
+    EXPECT_NEAR(c.num(0, 1), cash, 1e-8);
+    EXPECT_EQ(c.str(0, 2), QString());
+    EXPECT_EQ(c.str(0, 3), carried);
+  }
+  // A table's rows in a copy, each as column → value: read from the SQLite file, or from the
+  // data of the PostgreSQL dump as its restore program writes it out.
+  std::vector<QMap<QString, QString>> rowsInCopy(const QString& file, const QString& table) {
+    std::vector<QMap<QString, QString>> out;
+    if (!isPostgres()) {
+      QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "settlement_copy");
+      db.setDatabaseName(file);
+      db.setConnectOptions("QSQLITE_OPEN_READONLY");
+      if (db.open()) {
+        QSqlQuery q(db);
+        q.exec("select * from " + table);
+        while (q.next()) {
+          QMap<QString, QString> row;
+          for (int c = 0; c < q.record().count(); ++c) row.insert(q.record().fieldName(c), q.value(c).toString());
+          out.push_back(row);
+        }
+      }
+      db = QSqlDatabase();
+      QSqlDatabase::removeDatabase("settlement_copy");
+      return out;
+    }
+    QProcess p;
+    p.start(shell::pgRestoreProgram(), {"--data-only", "-t", table, "-f", "-", file});
+    p.waitForFinished(60000);
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n');
+    QStringList columns;
+    bool data = false;
+    for (const QString& line : lines) {
+      if (!data && line.startsWith("COPY ") && line.contains(" FROM stdin;")) {
+        const int open = line.indexOf('('), close = line.indexOf(')');
+        for (const QString& c : line.mid(open + 1, close - open - 1).split(',')) columns << c.trimmed().remove('"');
+        data = true;
+      } else if (data) {
+        if (line == "\\.") break;
+        const QStringList cells = line.split('\t');
+        QMap<QString, QString> row;
+        for (int c = 0; c < columns.size() && c < cells.size(); ++c)
+          row.insert(columns[c], cells[c] == "\\N" ? QString() : cells[c]);
+        out.push_back(row);
+      }
+    }
+    return out;
+  }
+  void settleTwice(int costMethod) {
+    setSetting("cs_cs032", costMethod);
+    tradeOn("2023-03-01", 10, 5, "2023-06-01", 3);
+    ASSERT_FALSE(HasFatalFailure());
+    const stl::RunResult first = settleAnswered(kEnd, at_);
+    ASSERT_EQ(first.outcome, stl::Outcome::Settled) << first.error.toStdString();
+    EXPECT_EQ(booksViolations(), QStringList{});
+    // 50 bought, 20 paid; 27 sold, 10 received.
+    expectCarried(kEnd, 30, 17, -10);
+    if (costMethod == 1)
+      EXPECT_EQ(rows("select count(*) from jxc_rklist where g_sn='20000001' and gl_sysl=7 and gl_dj=5"), 1);
+
+    tradeOn("2024-04-01", 5, 6, "2024-07-01", 2);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(booksViolations(), QStringList{});
+    const QString secondEnd = QStringLiteral("2024-12-31");
+    const stl::RunResult second = settleAnswered(secondEnd, at_.addYears(1));
+    ASSERT_EQ(second.outcome, stl::Outcome::Settled) << second.error.toStdString();
+    EXPECT_NE(second.copyFile, first.copyFile);
+    EXPECT_TRUE(QFileInfo::exists(first.copyFile));
+    EXPECT_EQ(booksViolations(), QStringList{});
+    // 30 more bought, 20 paid; 18 more sold, 10 received.
+    expectCarried(secondEnd, 40, 25, -20);
+    // Each run recorded its year; nothing of either year is left but the carried rows.
+    EXPECT_EQ(rows("select count(*) from jxc_nj where nj_xm='商品销售单' and nj_year='2023-12-31' and nj_sl=3"), 1);
+    EXPECT_EQ(rows("select count(*) from jxc_nj where nj_xm='商品销售单' and nj_year='2024-12-31' and nj_sl=2"), 1);
+    EXPECT_EQ(rows("select count(*) from jxc_lsxsd"), 0);
+    EXPECT_EQ(rows("select count(*) from jxc_jhd"), 0);
+    EXPECT_EQ(rows("select count(*) from jxc_goodslist"), 1);
+    EXPECT_EQ(rows("select count(*) from jxc_goodslist where gl_flag='qc' and gl_sl=10 and gl_kdrq='2024-12-31 23:59:00'"), 1);
+    EXPECT_EQ(rows("select count(*) from jxc_kcsp where g_sn='20000001' and kc_sl=10"), 1);
+    const double value = num("select kc_zcb from jxc_kcsp where g_sn='20000001'");
+    EXPECT_NEAR(num("select gl_zje from jxc_goodslist where gl_flag='qc'"), value, 1e-8);
+    if (costMethod == 1) {
+      // The sale of the second year drew on the first year's batch: 5 left of it at 5, and the
+      // second year's 5 at 6, both carried.
+      EXPECT_NEAR(value, 55, 1e-8);
+      EXPECT_EQ(rows("select count(*) from jxc_rklist where g_sn='20000001' and gl_sysl>0"), 2);
+      EXPECT_EQ(rows("select count(*) from jxc_rklist where g_sn='20000001' and gl_sysl=5 and gl_dj=5 and "
+                     "gl_kdrq='2023-03-01'"),
+                1);
+      EXPECT_EQ(rows("select count(*) from jxc_rklist where g_sn='20000001' and gl_sysl=5 and gl_dj=6 and "
+                     "gl_kdrq='2024-04-01'"),
+                1);
+    }
+    // Numbers of both settled years stay taken.
+    EXPECT_EQ(nextDocNumberForDate("jxc_lsxsd", "gl_djh", "XS", "2023-06-01"), QStringLiteral("XS23060110002"));
+    EXPECT_EQ(nextDocNumberForDate("jxc_lsxsd", "gl_djh", "XS", "2024-07-01"), QStringLiteral("XS24070110002"));
+
+    // The second copy is the set as the first run left it, with the second year's work.
+    ASSERT_GT(QFileInfo(second.copyFile).size(), 0);
+    const auto inCopy = [&](const char* table, const std::function<bool(const QMap<QString, QString>&)>& test) {
+      int n = 0;
+      for (const QMap<QString, QString>& row : rowsInCopy(second.copyFile, QString::fromLatin1(table)))
+        if (test(row)) ++n;
+      return n;
+    };
+    const auto is = [](const QString& v, double n) { return std::fabs(v.toDouble() - n) < 1e-8; };
+    EXPECT_EQ(inCopy("jxc_nj", [](const auto& r) { return r["nj_year"] == "2023-12-31" && r["nj_xm"] == "商品销售单"; }), 1);
+    EXPECT_EQ(inCopy("jxc_nj", [](const auto& r) { return r["nj_year"] == "2024-12-31"; }), 0);
+    EXPECT_EQ(inCopy("jxc_lsxsd", [](const auto& r) { return r["ls_xsrq"] <= "2023-12-31 23:59:59"; }), 0);
+    EXPECT_EQ(inCopy("jxc_lsxsd", [](const auto& r) { return r["ls_xsrq"] > "2023-12-31 23:59:59"; }), 1);
+    EXPECT_EQ(inCopy("jxc_goodslist",
+                     [&](const auto& r) {
+                       return r["gl_flag"] == "qc" && is(r["gl_sl"], 7) && is(r["gl_zje"], 35) &&
+                              r["gl_kdrq"] == "2023-12-31 23:59:00";
+                     }),
+              1);
+    EXPECT_EQ(inCopy("jxc_ysyfk", [&](const auto& r) { return r["k_type"] == "ghs" && r["gl_djh"].isEmpty() && is(r["k_ljje"], 30); }),
+              1);
+    EXPECT_EQ(inCopy("jxc_xjyh", [&](const auto& r) { return r["gl_djh"].isEmpty() && is(r["xj_ljje"], -10); }), 1);
+    if (costMethod == 1) {
+      // The first year's batch, carried by the first run, with what the second year left of it.
+      EXPECT_EQ(inCopy("jxc_rklist",
+                       [&](const auto& r) { return is(r["gl_sysl"], 5) && is(r["gl_dj"], 5) && r["gl_kdrq"] == "2023-03-01"; }),
+                1);
+      EXPECT_EQ(inCopy("jxc_rklist",
+                       [&](const auto& r) { return is(r["gl_sysl"], 5) && is(r["gl_dj"], 6) && r["gl_kdrq"] == "2024-04-01"; }),
+                1);
+    }
+  }
 };
 
-TEST_P(SecondSettlement, AYearLaterAfterAYearsWork) {
-  tradeOn("2023-03-01", 10, "2023-06-01", 3);
-  ASSERT_FALSE(HasFatalFailure());
-  const stl::RunResult first = settleAnswered(kEnd, at_);
-  ASSERT_EQ(first.outcome, stl::Outcome::Settled) << first.error.toStdString();
-  EXPECT_EQ(booksViolations(), QStringList{});
-
-  tradeOn("2024-04-01", 5, "2024-07-01", 2);
-  ASSERT_FALSE(HasFatalFailure());
-  EXPECT_EQ(booksViolations(), QStringList{});
-  const QString secondEnd = QStringLiteral("2024-12-31");
-  const stl::RunResult second = settleAnswered(secondEnd, at_.addYears(1));
-  ASSERT_EQ(second.outcome, stl::Outcome::Settled) << second.error.toStdString();
-  EXPECT_NE(second.copyFile, first.copyFile);
-  EXPECT_TRUE(QFileInfo::exists(first.copyFile));
-  EXPECT_EQ(booksViolations(), QStringList{});
-  // Each run recorded its year; nothing of either year is left but the carried rows.
-  EXPECT_EQ(rows("select count(*) from jxc_nj where nj_xm='商品销售单' and nj_year='2023-12-31' and nj_sl=3"), 1);
-  EXPECT_EQ(rows("select count(*) from jxc_nj where nj_xm='商品销售单' and nj_year='2024-12-31' and nj_sl=2"), 1);
-  EXPECT_EQ(rows("select count(*) from jxc_lsxsd"), 0);
-  EXPECT_EQ(rows("select count(*) from jxc_jhd"), 0);
-  EXPECT_EQ(rows("select count(*) from jxc_goodslist"), 1);
-  EXPECT_EQ(rows("select count(*) from jxc_goodslist where gl_flag='qc' and gl_sl=10 and gl_kdrq='2024-12-31 23:59:00'"), 1);
-  EXPECT_EQ(rows("select count(*) from jxc_kcsp where g_sn='20000001' and kc_sl=10"), 1);
-  // Numbers of both settled years stay taken.
-  EXPECT_EQ(nextDocNumberForDate("jxc_lsxsd", "gl_djh", "XS", "2023-06-01"), QStringLiteral("XS23060110002"));
-  EXPECT_EQ(nextDocNumberForDate("jxc_lsxsd", "gl_djh", "XS", "2024-07-01"), QStringLiteral("XS24070110002"));
-
-  if (isPostgres()) {
-    EXPECT_GT(QFileInfo(second.copyFile).size(), 0);
-    return;
-  }
-  // The second copy is the set as the first run left it, with the second year's work.
-  const auto inCopy = [&](const char* sql) { return scalarIn(second.copyFile, QString::fromUtf8(sql)).toInt(); };
-  EXPECT_EQ(inCopy("select count(*) from jxc_nj where nj_year='2023-12-31' and nj_xm='商品销售单'"), 1);
-  EXPECT_EQ(inCopy("select count(*) from jxc_nj where nj_year='2024-12-31'"), 0);
-  EXPECT_EQ(inCopy("select count(*) from jxc_lsxsd where ls_xsrq<='2023-12-31 23:59:59'"), 0);
-  EXPECT_EQ(inCopy("select count(*) from jxc_lsxsd where ls_xsrq>'2023-12-31 23:59:59'"), 1);
-  EXPECT_EQ(inCopy("select count(*) from jxc_goodslist where gl_flag='qc' and gl_sl=7 and gl_kdrq='2023-12-31 23:59:00'"), 1);
-}
+TEST_P(SecondSettlement, AYearLaterAfterAYearsWork) { settleTwice(0); }
+TEST_P(SecondSettlement, AYearLaterAfterAYearsWorkUnderFifo) { settleTwice(1); }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SecondSettlement, ::testing::ValuesIn(testEngines()), EngineName());
 

@@ -353,30 +353,31 @@ QStringList booksViolations() {
   if (books::fifoCosting()) {
     struct Open {
       double qty = 0, value = 0;
-      int batches = 0;
     };
     QMap<QPair<QString, QString>, Open> open;
-    // A batch's open value is what it still holds at its unit cost: gl_sysl × gl_dj.
+    // A batch is worth what it still holds at its unit cost, rounded to the set's total
+    // decimals: round(gl_sysl × gl_dj).  Every piece leaves at what its batch was worth
+    // before less what it is worth after, so the ledger's running value, the stock row's
+    // value and the open batches' value are one figure to the last total decimal.  They are
+    // compared rounded to those decimals with no allowance per row or batch; what remains is
+    // the noise of adding binary fractions (far below a unit of the 8 decimals stored).  (A
+    // cancel of an earlier draw on a batch while a later draw stands restores the value of
+    // the quantity it gives back, which can part from what its piece took by a unit of the
+    // last decimal when the unit cost does not divide; the check flags that too.)
+    const int td = books::totalDecimals();
+    auto differsInValue = [td](double a, double b) { return std::fabs(roundTo(a, td) - roundTo(b, td)) > 1e-9; };
     Rows l = select(QStringLiteral("select g_sn,ck_sn,gl_sysl,gl_sl,gl_djh,id2,gl_dj from jxc_rklist"));
     QHash<QPair<QString, qlonglong>, double> batchCost;  // by the batch's name (gl_djh, id2)
     for (int i = 0; i < l.size(); ++i) {
       Open& o = open[{l.str(i, 0), l.str(i, 1)}];
       if (l.num(i, 2) > 0) {
         o.qty += l.num(i, 2);
-        o.value += l.num(i, 2) * l.num(i, 6);
-        ++o.batches;
+        o.value += roundTo(l.num(i, 2) * l.num(i, 6), td);
       }
       batchCost.insert({l.str(i, 4), l.integer(i, 5)}, l.num(i, 6));
       if (l.num(i, 2) < -tol || l.num(i, 2) > l.num(i, 3) + tol)
         out << QStringLiteral("批次%1/%2的剩余数量%3超出范围").arg(l.str(i, 4), l.str(i, 5)).arg(l.num(i, 2));
     }
-    // The open value agrees with the stock row's and the ledger's to the rounding of the set:
-    // every walked ledger row rounds the running value to the total decimals (half a unit of
-    // the last decimal at most), and every open batch's value is its remaining quantity times
-    // a unit cost that is its rounded total divided by its quantity (half a unit again).  So
-    // the figures may part by half a unit of the last total decimal per ledger row and per
-    // open batch, never by more.
-    const double unit = std::pow(10.0, -books::totalDecimals()) / 2;
     for (auto it = stock.constBegin(); it != stock.constEnd(); ++it) {
       const Open o = open.value(it.key());
       if (differs(o.qty, it.value().zsl))
@@ -385,20 +386,21 @@ QStringList booksViolations() {
                    .arg(o.qty)
                    .arg(it.value().zsl);
       const LedgerEnd e = ledgerEnds.value(it.key());
-      const double allowed = tol + unit * (e.rows + o.batches);
-      if (std::fabs(o.value - it.value().zcb) > allowed)
+      if (differsInValue(o.value, it.value().zcb))
         out << QStringLiteral("商品%1仓库%2的批次结存金额%3不等于库存金额%4")
                    .arg(it.key().first, it.key().second)
                    .arg(o.value)
                    .arg(it.value().zcb);
-      if (std::fabs(o.value - e.value) > allowed)
+      if (differsInValue(o.value, e.value))
         out << QStringLiteral("商品%1仓库%2的批次结存金额%3不等于账页结存金额%4")
                    .arg(it.key().first, it.key().second)
                    .arg(o.value)
                    .arg(e.value);
     }
     // Consumption pieces carry their batch's unit cost; give-backs ("xt", "lt", no batch of
-    // their own: rkid 0) carry the cost of the piece they give back.
+    // their own: rkid 0) carry the cost of the piece they give back.  A piece of no batch and
+    // no piece (rkid 0, gl_djh2 empty) is a shortfall; any other piece whose batch or piece
+    // is not there has lost where its quantity came from.
     Rows c = select(QStringLiteral("select gl_djh,id,gl_sysl,gl_sl,gl_flag,gl_djh2,rkid,gl_cbj,id2 from jxc_cklist"));
     QHash<QPair<QString, qlonglong>, double> pieceCost;  // by the piece's name (gl_djh, id2)
     for (int i = 0; i < c.size(); ++i)
@@ -406,10 +408,16 @@ QStringList booksViolations() {
     for (int i = 0; i < c.size(); ++i) {
       if (c.num(i, 2) < -tol || c.num(i, 2) > std::fabs(c.num(i, 3)) + tol)
         out << QStringLiteral("出库记录%1/%2的可退数量%3超出范围").arg(c.str(i, 0), c.str(i, 1)).arg(c.num(i, 2));
-      const bool givesBack = c.integer(i, 6) == 0 && !c.str(i, 5).isEmpty();
+      const bool shortfall = c.integer(i, 6) == 0 && c.str(i, 5).isEmpty();
+      if (shortfall) continue;
+      const bool givesBack = c.integer(i, 6) == 0;
       const auto from = givesBack ? pieceCost.constFind({c.str(i, 5), c.integer(i, 8)})
                                   : batchCost.constFind({c.str(i, 5), c.integer(i, 6)});
-      if (from != (givesBack ? pieceCost.constEnd() : batchCost.constEnd()) && differs(c.num(i, 7), *from))
+      if (from == (givesBack ? pieceCost.constEnd() : batchCost.constEnd()))
+        out << QStringLiteral("出库记录%1/%2的%3%4/%5不存在")
+                   .arg(c.str(i, 0), c.str(i, 1), givesBack ? QStringLiteral("出库记录") : QStringLiteral("批次"),
+                        c.str(i, 5), QString::number(givesBack ? c.integer(i, 8) : c.integer(i, 6)));
+      else if (differs(c.num(i, 7), *from))
         out << QStringLiteral("出库记录%1/%2的单位成本%3不等于其批次的%4")
                    .arg(c.str(i, 0), c.str(i, 1))
                    .arg(c.num(i, 7))
