@@ -277,14 +277,14 @@ TEST_P(Fifo, RestoresGiveBackToExactlyTheNamedRow) {
     dm().execSql("delete from jxc_rklist");
     dm().execSql("delete from jxc_cklist");
     // Consumed: 1.23456789 of the layer CJ1 went to CT9.
-    const qlonglong a = layer("CJ1", "2023-05-01", 10, 5, 1);
+    const qlonglong a = layer("CJ1", "2023-05-01", 10, 10, 1);
     dm().execSql("update jxc_rklist set gl_sysl=3.76543211 where id=?", {a});
     dm().execSql("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_sysl,gl_djh2,ck_sn,rkid) values "
                  "('ct','CT9','2023-05-08','20000001',1.23456789,0,'CJ1','100001',?)",
                  {c.layerKey});
     // Returned: 1.23456789 of the piece XS1 came back under XT1.
     dm().execSql("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_sysl,gl_djh2,ck_sn,id2) values "
-                 "('xs','XS1','2023-05-02','20000001',2,0.76543211,'CJ1','100001',21)");
+                 "('xs','XS1','2023-05-02','20000001',3,0.76543211,'CJ1','100001',21)");
     dm().execSql("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_sysl,gl_djh2,ck_sn,id2) values "
                  "('xt','XT1','2023-05-08','20000001',1.23456789,0,'XS1','100001',?)",
                  {c.pieceKey});
