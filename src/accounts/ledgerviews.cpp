@@ -361,7 +361,7 @@ Statement ledgerDetail(const LedgerSide& side, const LedgerFilter& f) {
   Sql settleLabel;
   settleLabel.add(QStringLiteral("cast(? as varchar(32))"), {ledgerU8(side.settleText)});
   s.add(QStringLiteral(" union all "));
-  ledgerRowsWhere(ownKinds, settleLabel, settled, QStringLiteral(" and abs(") + settled + QStringLiteral(")>0.000001"));
+  ledgerRowsWhere(ownKinds, settleLabel, settled, QStringLiteral(" and abs(") + settled + QStringLiteral(")>") + platform::kMoneyToleranceSql);
   s.add(QStringLiteral(" union all "));
   balanceLine(side.closingText, QStringLiteral("<="), end, f.end, 3, true);
   // Only partners with goods lines, documents or money rows in the period.  The closing line

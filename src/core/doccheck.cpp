@@ -73,8 +73,8 @@ QString moveTarget(const DocumentKind& k, const QString& number, const QString& 
     return earlier;
   // A document of a prefix the kind serves beside its own (a scrap document LF… under the
   // department return) keeps its prefix.
-  const QString own = number.left(k.prefixText().size()).toUpper();
-  return freeDocNumber(k.numberTables(), own != k.prefixText() && docs::kindByPrefix(own) == &k ? own : k.prefixText(),
+  const QString own = docnumber::prefixOf(number).toUpper();
+  return nextDocNumberForDate(k.numberTables(), own != k.prefixText() && docs::kindByPrefix(own) == &k ? own : k.prefixText(),
                        date);
 }
 
@@ -129,7 +129,7 @@ qlonglong lastPostedLine(const DocumentKind& k, const QString& number) {
 // The date a number was given for (its six digits after the prefix); `fallback` when the
 // number does not carry one.
 QString dateOfNumber(const DocumentKind& k, const QString& number, const QString& fallback) {
-  const QDate d = docnumber::dayOf(number, int(k.prefixText().size()));
+  const QDate d = docnumber::dayOf(number);
   return d.isValid() ? d.toString(platform::kDateFormat) : fallback;
 }
 
@@ -268,11 +268,6 @@ void renumbered(docs::ActionResult& r, const QString& number, const QString& tar
               QStringLiteral("，请按新单号审核！");
 }
 
-QString shortageOf(const DocumentKind& k, const QString& number, const QString& warehouse) {
-  return fifoCosting() ? checkDocumentLots(number, warehouse, k.prefixText())
-                       : checkDocumentStock(number, warehouse, k.prefixText());
-}
-
 // Whether a shortage refuses the check: where the set lets stock go below zero (cs_kc) and
 // the operator accepted the shortage question, nothing is read for it, under the writer lock.
 bool shortageCanRefuse(const DocumentKind& k, bool shortageAccepted) {
@@ -294,7 +289,7 @@ void refuseCheck(const DocumentKind& k, const QString& number, const QString& wa
   if (testsRefusal && k.checkRefusal)
     if (const QString why = k.checkRefusal(number); !why.isEmpty()) throw CoreError(why);
   if (shortageCanRefuse(k, shortageAccepted)) {
-    const QString shortage = shortageOf(k, number, warehouse);
+    const QString shortage = checkDocumentShortage(number, warehouse, k.prefixText());
     if (!shortage.isEmpty()) throw CoreError(shortage);
   }
 }
@@ -513,12 +508,12 @@ QString documentShortage(const QString& kind, const QString& number) {
   if (!k || !k->checkTestsStock) return {};
   StatementScope scope;
   // Rows that carry the header name no warehouse of the document: each line names its own.
-  if (k->rowsCarryHeader) return shortageOf(*k, number, QString());
+  if (k->rowsCarryHeader) return checkDocumentShortage(number, QString(), k->prefixText());
   const QString warehouse = scalar(QStringLiteral("select ") + DocumentKind::col(k->warehouseColumn) +
                                        QStringLiteral(" from ") + k->header() +
                                        QStringLiteral(" where gl_djh=? order by id limit 1"),
                                    {number});
-  return shortageOf(*k, number, warehouse);
+  return checkDocumentShortage(number, warehouse, k->prefixText());
 }
 
 void resolveDuplicateDocNumbers(const QString& number, const QString& prefix) {

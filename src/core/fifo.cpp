@@ -705,29 +705,45 @@ QString missingPieceMessage(const QString& piece, int touched) {
 }  // namespace
 
 namespace {
-// The consumption rows chosen by `where` (over jxc_cklist, bound by `params`) back to their
-// layers, then deleted.
-void restorePieces(const QString& where, const QVariantList& params) {
-  Rows r = select(QStringLiteral("select gl_djh2,gl_sl,rkid from jxc_cklist where ") + where +
-                      QStringLiteral(" order by id"),
-                  params);
+// Where a restore gives the quantity of a row of jxc_cklist back to: the table, the row's
+// column that names the target beside its gl_djh2, the condition that finds the target (its
+// number and key bound in that order), and the refusal when not exactly one row is found.
+struct GiveBack {
+  const char* table;
+  const char* keyColumn;
+  const char* target;
+  QString (*missing)(const QString& number, int touched);
+  // A key of 0 names nothing: a shortfall piece came from no layer.
+  bool zeroKeyNamesNothing = false;
+};
+const GiveBack kBackToLayers{"jxc_rklist", "rkid", "coalesce(gl_djh,'')=? and id2=?", missingLayerMessage, true};
+const GiveBack kBackToPieces{"jxc_cklist", "id2", "gl_djh=? and id2=?", missingPieceMessage};
+
+// Adds the quantity of each row of jxc_cklist chosen by `where` (bound by `params`) back to
+// exactly the row it names, or fails rather than lose quantity (which is why no tool may
+// delete a layer or piece such a row still names); what is left never exceeds the target's
+// own quantity.
+void giveBack(const GiveBack& to, const QString& where, const QVariantList& params) {
+  const QString table = QLatin1String(to.table), target = QLatin1String(to.target);
+  const Rows r = select(QStringLiteral("select gl_djh2,gl_sl,") + QLatin1String(to.keyColumn) +
+                            QStringLiteral(" from jxc_cklist where ") + where + QStringLiteral(" order by id"),
+                        params);
   for (int i = 0; i < r.size(); ++i) {
-    const qlonglong rkid = r.integer(i, 2);
-    if (rkid == 0) continue;  // a shortfall piece came from no layer
-    const QString layer = r.str(i, 0);
-    // Exactly the layer the piece names, or the restore fails rather than lose quantity
-    // (which is why no tool may delete a layer a consumption row still names).
-    const int touched =
-        exec(QStringLiteral("update jxc_rklist set gl_sysl=") + sqlRound(QStringLiteral("gl_sysl+(") + num(r.num(i, 1)) +
-                                                                         QLatin1Char(')'),
-                                                                     8) +
-                 QStringLiteral(" where coalesce(gl_djh,'')=? and id2=?"),
-             {layer, rkid});
-    if (touched != 1) throw CoreError(missingLayerMessage(layer, touched));
-    books::write(
-        QStringLiteral("update jxc_rklist set gl_sysl=gl_sl where gl_sysl>gl_sl and coalesce(gl_djh,'')=? and id2=?"),
-        {layer, rkid});
+    const QString number = r.str(i, 0);
+    const qlonglong key = r.integer(i, 2);
+    if (key == 0 && to.zeroKeyNamesNothing) continue;
+    const int touched = exec(QStringLiteral("update ") + table + QStringLiteral(" set gl_sysl=") +
+                                 sqlRound(QStringLiteral("gl_sysl+?"), 8) + QStringLiteral(" where ") + target,
+                             {r.num(i, 1), number, key});
+    if (touched != 1) throw CoreError(to.missing(number, touched));
+    books::write(QStringLiteral("update ") + table + QStringLiteral(" set gl_sysl=gl_sl where gl_sysl>gl_sl and ") + target,
+                 {number, key});
   }
+}
+
+// The consumption rows chosen by `where` (bound by `params`) back to their layers, then deleted.
+void restorePieces(const QString& where, const QVariantList& params) {
+  giveBack(kBackToLayers, where, params);
   books::write(QStringLiteral("delete from jxc_cklist where ") + where, params);
 }
 }  // namespace
@@ -740,21 +756,7 @@ void restoreScrapLots(const QString& orderNumber, const QString& goods, const QS
 }
 
 void restoreReturnedLots(const QString& number) {
-  Rows r = select(QStringLiteral("select gl_djh2,gl_sl,id2 from jxc_cklist where gl_djh=? order by id"), {number});
-  for (int i = 0; i < r.size(); ++i) {
-    const QString piece = r.str(i, 0);
-    const qlonglong id2 = r.integer(i, 2);
-    // Exactly the piece the give-back names, or the restore fails rather than lose quantity.
-    const int touched =
-        exec(QStringLiteral("update jxc_cklist set gl_sysl=") + sqlRound(QStringLiteral("gl_sysl+(") + num(r.num(i, 1)) +
-                                                                         QLatin1Char(')'),
-                                                                     8) +
-                 QStringLiteral(" where gl_djh=? and id2=?"),
-             {piece, id2});
-    if (touched != 1) throw CoreError(missingPieceMessage(piece, touched));
-    books::write(QStringLiteral("update jxc_cklist set gl_sysl=gl_sl where gl_sysl>gl_sl and gl_djh=? and id2=?"),
-                 {piece, id2});
-  }
+  giveBack(kBackToPieces, QStringLiteral("gl_djh=?"), {number});
   books::write(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
   books::write(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
 }

@@ -43,13 +43,12 @@ QString masterCodeAfter(int largest, const QString& table) {
 }
 
 // The largest serial of the numbers of the day `dayPrefix` (prefix + yymmdd) stored in the
-// column, -1 when none.  Only numbers of the full shape (13 characters, digits after the
-// prefix and date) count.
+// column, -1 when none.  Only numbers of the whole shape count.
 int largestSerial(const QString& table, const QString& column, const QString& dayPrefix) {
   Query q(&dm().ADOConn);
   q.setSql(QStringLiteral("select distinct ") + column + QStringLiteral(" from ") + table + QStringLiteral(" where ") + column +
-               QStringLiteral(" like ? and length(") + column + QStringLiteral(")=13 order by ") + column +
-               QStringLiteral(" desc"),
+               QStringLiteral(" like ? and ") + docnumber::hasNumberLengthSql(column) + QStringLiteral(" order by ") +
+               column + QStringLiteral(" desc"),
            {QString(dayPrefix + QStringLiteral("%"))});
   q.open();
   while (q.next()) {
@@ -63,7 +62,7 @@ int largestSerial(const QString& table, const QString& column, const QString& da
 // The largest number of the day `dayPrefix` in every (table, column), its serial when it has
 // the full shape; -2 when it does not (then each table's numbers are read one by one), -1
 // when the day has none.  One statement: a document is saved while the writer lock is held.
-// The day's numbers lie between the prefix and the prefix followed by 99999 in any collation:
+// The day's numbers lie between the day prefix and the day's last number in any collation:
 // the largest is the last entry of that stretch of the number's index, whatever the size of
 // the books.  (A LIKE is read along no index on PostgreSQL, nor on SQLite where it ignores
 // case, and tests of the number's length and parts hid the index from PostgreSQL's planner:
@@ -86,7 +85,7 @@ int largestSerialOf(const std::vector<std::pair<QString, QString>>& columns, con
            QStringLiteral(">=? and ") + column + QStringLiteral("<=? order by ") + column +
            QStringLiteral(" desc limit 1) as n");
     if (settledOnly) params << day;
-    params << dayPrefix << QString(dayPrefix + QStringLiteral("99999"));
+    params << dayPrefix << docnumber::lastOfDay(dayPrefix);
   };
   for (const auto& [table, column] : columns) add(table, column, false);
   for (const QString& table : named) add(table, QStringLiteral("gl_djh2"), true);
@@ -109,9 +108,10 @@ const QString kSettledFloors = QStringLiteral("jxc_djh_floor");
 
 // True when a settlement removed the number or a later one of its day.
 bool atOrBelowSettledFloor(const QString& number) {
-  if (number.size() != 13) return false;
+  const QString day = docnumber::dayPrefixOf(number);
+  if (day.isEmpty()) return false;
   return !dm().queryScalar(QStringLiteral("select gl_djh from jxc_djh_floor where gl_djh>=? and gl_djh<=? limit 1"),
-                           {number, QString(number.left(8) + QStringLiteral("99999"))})
+                           {number, docnumber::lastOfDay(day)})
               .isEmpty();
 }
 
@@ -137,7 +137,7 @@ bool settledUpTo(const QDate& day) {
 // True when a row names the number of a document a settlement deleted (a receipt registered
 // against a settled sale).  Only a number of a settled day can be such a number.
 bool namedByRemainingRows(const QString& number) {
-  const QStringList tables = books::sources::tablesNaming(number.left(2));
+  const QStringList tables = books::sources::tablesNaming(docnumber::prefixOf(number));
   if (tables.isEmpty()) return false;
   const QDate day = docnumber::dayOf(number);
   if (!day.isValid() || !settledUpTo(day)) return false;
@@ -172,7 +172,7 @@ QString docNumberForDay(const std::vector<std::pair<QString, QString>>& tables, 
   // The numbers that rows still name of documents a settlement deleted.  Only a settled day
   // has them.
   const QStringList naming = books::sources::tablesNaming(prefix);
-  int serial = p.size() == 8 ? largestSerialOf(columns, p, naming, day.toString(platform::kDateFormat)) : -2;
+  int serial = largestSerialOf(columns, p, naming, day.toString(platform::kDateFormat));
   if (serial == -2) {
     serial = -1;
     if (!naming.isEmpty() && settledUpTo(day))
@@ -192,19 +192,6 @@ std::vector<std::pair<QString, QString>> numberColumns(const QStringList& tables
   std::vector<std::pair<QString, QString>> columns;
   for (const QString& t : tables) columns.emplace_back(t, QStringLiteral("gl_djh"));
   return columns;
-}
-
-// True when one of the tables holds the number.
-bool heldByAny(const QStringList& tables, const QString& number) {
-  QString sql;
-  QVariantList params;
-  for (const QString& t : tables) {
-    sql += (sql.isEmpty() ? QString() : QStringLiteral(" union all ")) + QStringLiteral("select gl_djh from ") + t +
-           QStringLiteral(" where gl_djh=?");
-    params << number;
-  }
-  return !dm().queryScalar(QStringLiteral("select gl_djh from (") + sql + QStringLiteral(") held limit 1"), params)
-              .isEmpty();
 }
 
 // F(Q): the first seven characters of the prefix padded with zeros, then 1.
@@ -248,20 +235,42 @@ namespace docnumber {
 
 QString dayPrefix(const QString& prefix, const QDate& day) { return prefix + day.toString(QStringLiteral("yyMMdd")); }
 
+QString prefixOf(const QString& number) { return number.left(kPrefixLength); }
+
+QString dayPrefixOf(const QString& number) {
+  if (number.size() != kLength || !dayOf(number).isValid()) return {};
+  const QString day = number.left(kDayPrefixLength);
+  return serialOf(number, day) >= 0 ? day : QString();
+}
+
+QString lastOfDay(const QString& dayPrefix) { return dayPrefix + QString::number(kLastSerial); }
+
 int serialOf(const QString& number, const QString& dayPrefix) {
-  if (number.size() != dayPrefix.size() + 5 || !number.startsWith(dayPrefix)) return -1;
-  const QString serial = number.right(5);
+  const int digits = kLength - kDayPrefixLength;
+  if (number.size() != dayPrefix.size() + digits || !number.startsWith(dayPrefix)) return -1;
+  const QString serial = number.right(digits);
   return isDigits(serial) ? serial.toInt() : -1;
 }
 
-QDate dayOf(const QString& number, int prefixLength) {
-  return QDate::fromString(QStringLiteral("20") + number.mid(prefixLength, 6), QStringLiteral("yyyyMMdd"));
+QDate dayOf(const QString& number) {
+  return QDate::fromString(QStringLiteral("20") + number.mid(kPrefixLength, kDayPrefixLength - kPrefixLength),
+                           QStringLiteral("yyyyMMdd"));
+}
+
+QString hasNumberLengthSql(const QString& column) {
+  return QStringLiteral("length(") + column + QStringLiteral(")=") + QString::number(kLength);
+}
+
+QString dayPrefixSql(const QString& column) {
+  return QStringLiteral("substr(") + column + QStringLiteral(",1,") + QString::number(kDayPrefixLength) +
+         QLatin1Char(')');
 }
 
 QString after(const QString& dayPrefix, int serial) {
   if (serial >= kLastSerial)
     throw CoreError(QStringLiteral("单据编号") + dayPrefix +
-                    QStringLiteral("的流水号已达到99999，当天无法再生成新的单据编号！"));
+                    QStringLiteral("的流水号已达到") + QString::number(kLastSerial) +
+                    QStringLiteral("，当天无法再生成新的单据编号！"));
   return dayPrefix + QString::number(std::max(serial + 1, kFirstSerial));
 }
 
@@ -277,14 +286,6 @@ QString nextDocNumberForDate(const QString& table, const QString& column, const 
 
 QString nextDocNumberForDate(const QStringList& tables, const QString& prefix, const QString& date) {
   return docNumberForDay(numberColumns(tables), prefix, dayOfText(date), false);
-}
-
-QString freeDocNumber(const QStringList& tables, const QString& prefix, const QString& date) {
-  const QDate day = dayOfText(date);
-  const QString p = docnumber::dayPrefix(prefix, day);
-  QString candidate = docNumberForDay(numberColumns(tables), prefix, day, false);
-  while (heldByAny(tables, candidate)) candidate = docnumber::after(p, docnumber::serialOf(candidate, p));
-  return candidate;
 }
 
 bool isDocNumberTaken(const QString& table, const QString& column, const QString& number) {

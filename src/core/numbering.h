@@ -16,18 +16,34 @@ QString nextMasterCodeZt(const QString& table, const QString& column);
 // five-digit serial from 10001 to 99999 ("CJ23050610001"); the prefix and the day together are
 // the number's day prefix ("CJ230506").
 namespace docnumber {
+constexpr int kPrefixLength = 2;
+constexpr int kDayPrefixLength = kPrefixLength + 6;
+constexpr int kLength = kDayPrefixLength + 5;
 constexpr int kFirstSerial = 10001;
 constexpr int kLastSerial = 99999;
 // prefix + yyMMdd.
 QString dayPrefix(const QString& prefix, const QDate& day);
+// The prefix a number begins with ("CJ").
+QString prefixOf(const QString& number);
+// The day prefix of `number` when it has the whole shape (a prefix, a valid day and five
+// digits); "" otherwise.
+QString dayPrefixOf(const QString& number);
+// The last number a day could be given: `dayPrefix` followed by the last serial.  Every
+// number of the day lies between the day prefix and it, in any collation.
+QString lastOfDay(const QString& dayPrefix);
 // The serial of `number` when it is `dayPrefix` followed by five digits; -1 otherwise.
 int serialOf(const QString& number, const QString& dayPrefix);
-// The day a number was given for (the six digits after a prefix of `prefixLength`
-// characters); an invalid date when it carries none.
-QDate dayOf(const QString& number, int prefixLength = 2);
+// The day a number was given for (the six digits after its prefix); an invalid date when it
+// carries none.
+QDate dayOf(const QString& number);
 // The number that follows `serial` on the day (the first one when `serial` is below 10000);
 // refuses (CoreError) once the day's serials have run out.
 QString after(const QString& dayPrefix, int serial);
+
+// The same shape in SQL, on a column of numbers: the condition that the column's number has
+// the whole length, and the expression of its day prefix.
+QString hasNumberLengthSql(const QString& column);
+QString dayPrefixSql(const QString& column);
 }  // namespace docnumber
 
 // Document numbers: prefix + yymmdd + a five-digit serial from 10001, one above the
@@ -41,14 +57,11 @@ QString nextDocNumber(const QString& table, const QString& column, const QString
 // For the date given by the first ten characters of `date` ("yyyy-MM-dd").
 QString nextDocNumberForDate(const QString& table, const QString& column, const QString& prefix,
                              const QString& date);
-// The same, one above the largest number that any of `tables` (column gl_djh) holds.
+// The same, one above the largest number that any of `tables` (column gl_djh) holds: a number
+// none of them holds.  The renumbering of a document (a namesake moved off a number at a
+// check, lines moved to a new date) takes it; it refuses (CoreError) once the day's serials
+// have run out, before anything is written.
 QString nextDocNumberForDate(const QStringList& tables, const QString& prefix, const QString& date);
-
-// A number of the prefix for the date that none of `tables` holds (column gl_djh): the next
-// number of the day, moved on past any number one of them holds.  The renumbering of a
-// document (a namesake moved off a number at a check, lines moved to a new date) takes it;
-// it refuses (CoreError) once the day's serials have run out, before anything is written.
-QString freeDocNumber(const QStringList& tables, const QString& prefix, const QString& date);
 
 // True when another operator already uses the number, a posted row (ledger, batch, piece,
 // money row) carries it, or a settlement removed it or a later number of its day (a number

@@ -12,6 +12,7 @@
 #include "core/stockstep.h"
 #include "db/database.h"
 #include "platform/clock.h"
+#include "platform/numbers.h"
 
 using namespace books;
 
@@ -106,7 +107,7 @@ void postPurchaseReceipt(const QString& number) {
 
 void settleReceiptDiscount(const QString& number, double paid, double payable) {
   StatementScope scope;
-  if (std::fabs(paid - payable) < 0.000001) return;
+  if (std::fabs(paid - payable) < platform::kMoneyTolerance) return;
   const QString mode = setting(QStringLiteral("cs_xsjgts"));
   if (mode == QLatin1String("1")) {
     const double diff = round8(paid - payable);

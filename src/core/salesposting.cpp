@@ -14,6 +14,7 @@
 #include "core/stockstep.h"
 #include "db/database.h"
 #include "platform/clock.h"
+#include "platform/numbers.h"
 
 using namespace books;
 
@@ -157,7 +158,7 @@ void postSale(const QString& number) {
 
 void settleSaleDiscount(const QString& number, double received, double receivable) {
   StatementScope scope;
-  if (std::fabs(received - receivable) < 0.000001) return;
+  if (std::fabs(received - receivable) < platform::kMoneyTolerance) return;
   const QString mode = setting(QStringLiteral("cs_xsjgts"));
   if (mode == QLatin1String("1")) {
     const double diff = round8(received - receivable);

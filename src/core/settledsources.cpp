@@ -2,6 +2,8 @@
 
 #include "core/bookssql.h"
 #include "core/documentmoney.h"
+#include "core/numbering.h"
+#include "platform/clock.h"
 
 namespace books::sources {
 
@@ -22,20 +24,6 @@ QStringList tablesNaming(const QString& prefix) {
   return tables;
 }
 
-namespace {
-
-// The day a document number carries (prefix, yymmdd, serial) as "yyyy-MM-dd"; "" when it
-// carries none.
-QString dayOfNumber(const QString& number) {
-  const QString digits = number.mid(2, 6);
-  if (number.size() < 8) return {};
-  for (const QChar c : digits)
-    if (!c.isDigit()) return {};
-  return QStringLiteral("20") + digits.left(2) + QLatin1Char('-') + digits.mid(2, 2) + QLatin1Char('-') + digits.mid(4, 2);
-}
-
-}  // namespace
-
 QString settledSourceRefusal(const docs::DocumentKind& kind, const QString& number) {
   for (const SourceReference& ref : sourceReferences()) {
     if (kind.prefixText() != QLatin1String(ref.prefix)) continue;
@@ -47,8 +35,10 @@ QString settledSourceRefusal(const docs::DocumentKind& kind, const QString& numb
                               {number});
     for (int i = 0; i < named.size(); ++i) {
       const QString gone = named.str(i, 0);
-      const QString day = dayOfNumber(gone);
-      if (day.isEmpty() || !exists(QStringLiteral("select 1 from jxc_nj where nj_year>=?"), {day})) continue;
+      const QDate day = docnumber::dayOf(gone);
+      if (!day.isValid() ||
+          !exists(QStringLiteral("select 1 from jxc_nj where nj_year>=?"), {day.toString(platform::kDateFormat)}))
+        continue;
       return QStringLiteral("单据") + number + QStringLiteral("引用的") + source.nameText() + QStringLiteral("【") + gone +
              QStringLiteral("】已经数据结算，不能审核！");
     }

@@ -199,6 +199,10 @@ QString checkDocumentLots(const QString& number, const QString& warehouse, const
   return g.isEmpty() ? QString() : kGoodsLotHead + g + tail(QString::fromUtf8(s.word));
 }
 
+QString checkDocumentShortage(const QString& number, const QString& warehouse, const QString& kind) {
+  return fifoCosting() ? checkDocumentLots(number, warehouse, kind) : checkDocumentStock(number, warehouse, kind);
+}
+
 QString consumedLotMessage(const QString& number) {
   const QString g = scalar(QStringLiteral("select g_sn from jxc_rklist where gl_sl>gl_sysl") + kToleranceSql +
                                QStringLiteral(" and gl_djh=? order by id limit 1"),

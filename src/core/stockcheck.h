@@ -13,6 +13,10 @@
 QString checkDocumentStock(const QString& number, const QString& warehouse, const QString& kind);
 // Against the open FIFO layers.
 QString checkDocumentLots(const QString& number, const QString& warehouse, const QString& kind);
+// Whether the warehouse holds enough for the document's goods to leave it, under the costing
+// method in force: the open FIFO layers under FIFO, the stock rows otherwise.  The entry every
+// check and save of a document that takes goods out asks.
+QString checkDocumentShortage(const QString& number, const QString& warehouse, const QString& kind);
 // Whether any layer the document made has been drawn on, as a question when negative stock
 // is allowed.  The cancels do not ask it: they refuse a drawn-on layer whatever the setting,
 // since deleting it would leave consumption rows naming a layer that is gone.

@@ -39,7 +39,7 @@ DraftLines::DraftLines(const docs::DocumentKind& kind, QString operatorName, QSt
 }
 
 QString DraftLines::freeNumber(const docs::DocumentKind& k, const QString& date) {
-  return freeDocNumber(k.numberTables(), k.prefixText(), date);
+  return nextDocNumberForDate(k.numberTables(), k.prefixText(), date);
 }
 
 void DraftLines::moveLines(const QString& from, const QString& to) const {

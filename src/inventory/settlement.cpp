@@ -4,6 +4,7 @@
 #include "core/documentkinds.h"
 #include "core/settledsources.h"
 #include "core/lastledger.h"
+#include "core/numbering.h"
 #include "core/rounding.h"
 #include "db/database.h"
 #include "db/schema.h"
@@ -449,15 +450,17 @@ void keepNumberFloors(const QString& moment) {
   QVariantList params;
   for (const auto& [table, date] : dated) {
     removed += (removed.isEmpty() ? QString() : QStringLiteral(" union all ")) + QStringLiteral("select gl_djh from ") +
-               table + QStringLiteral(" where ") + date + QStringLiteral("<=? and length(gl_djh)=13");
+               table + QStringLiteral(" where ") + date + QStringLiteral("<=? and ") +
+               docnumber::hasNumberLengthSql(QStringLiteral("gl_djh"));
     params << moment;
   }
   exec(QStringLiteral("insert into jxc_djh_floor (gl_djh) select max(gl_djh) from (") + removed +
-           QStringLiteral(") removed group by substr(gl_djh,1,8)"),
+           QStringLiteral(") removed group by ") + docnumber::dayPrefixSql(QStringLiteral("gl_djh")),
        params);
-  exec(QStringLiteral("delete from jxc_djh_floor where exists(select 1 from jxc_djh_floor f where "
-                      "substr(f.gl_djh,1,8)=substr(jxc_djh_floor.gl_djh,1,8) and (f.gl_djh>jxc_djh_floor.gl_djh or "
-                      "(f.gl_djh=jxc_djh_floor.gl_djh and f.id>jxc_djh_floor.id)))"));
+  exec(QStringLiteral("delete from jxc_djh_floor where exists(select 1 from jxc_djh_floor f where ") +
+       docnumber::dayPrefixSql(QStringLiteral("f.gl_djh")) + QLatin1Char('=') +
+       docnumber::dayPrefixSql(QStringLiteral("jxc_djh_floor.gl_djh")) +
+       QStringLiteral(" and (f.gl_djh>jxc_djh_floor.gl_djh or (f.gl_djh=jxc_djh_floor.gl_djh and f.id>jxc_djh_floor.id)))"));
 }
 
 }  // namespace

@@ -23,11 +23,6 @@ using books::select;
 
 namespace {
 
-QString transferSendingShortage(const QString& number, const QString& warehouse) {
-  return books::fifoCosting() ? checkDocumentLots(number, warehouse, QStringLiteral("DB"))
-                              : checkDocumentStock(number, warehouse, QStringLiteral("DB"));
-}
-
 // With operators bound to warehouses a non-administrator sees the transfers of which either
 // warehouse names him.
 void restrictTransferWarehouses(const QString& a, const QString& b, QString& sql, QVariantList& params) {
@@ -71,7 +66,7 @@ docs::Prepared prepareTransferSave(const documents::DraftLines& draft, const Tra
   else if (e.outWarehouse == e.inWarehouse || e.outText.trimmed() == e.inText.trimmed())
     p.refusal = QStringLiteral("调出仓库与调入仓库不能相同！");
   if (p.refused()) return p;
-  const QString shortage = transferSendingShortage(draft.number(), e.outWarehouse);
+  const QString shortage = checkDocumentShortage(draft.number(), e.outWarehouse, QStringLiteral("DB"));
   if (!shortage.isEmpty()) {
     if (!books::settingOn(QStringLiteral("cs_kc"))) {
       p.refusal = shortage;

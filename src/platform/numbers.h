@@ -11,6 +11,10 @@ namespace platform {
 inline constexpr double kQuantityTolerance = 0.000000005;
 // The same as SQL text, written beside a column ("abs(kc_sl)<" + kQuantityToleranceSql).
 inline const QString kQuantityToleranceSql = QStringLiteral("0.000000005");
+// A payment and the amount it settles are equal when they differ by less than this: only a
+// larger difference is a discount to book, and only a larger balance is still open.
+inline constexpr double kMoneyTolerance = 0.000001;
+inline const QString kMoneyToleranceSql = QStringLiteral("0.000001");
 
 // True when the value's type is an integer or floating-point type (whatever its value).
 bool isNumericType(const QVariant& value);

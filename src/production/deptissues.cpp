@@ -27,11 +27,6 @@ namespace {
 
 const QString kDay = QStringLiteral("yyyy-MM-dd");
 
-QString issueShortage(const QString& number, const QString& warehouse) {
-  return books::fifoCosting() ? checkDocumentLots(number, warehouse, QStringLiteral("LY"))
-                              : checkDocumentStock(number, warehouse, QStringLiteral("LY"));
-}
-
 void insertLine(const QString& number, const QString& goods, double qty, double factor, double basePrice,
                 const QString& unit, const QString& barcode, const QString& remark, const IssueCost& cost,
                 const QString& operatorName) {
@@ -91,7 +86,7 @@ docs::Prepared prepareIssueSave(const documents::DraftLines& draft, const IssueE
   docs::Prepared p;
   p.refusal = deptSaveRefusal(draft, e);
   if (p.refused()) return p;
-  const QString shortage = issueShortage(draft.number(), e.warehouse);
+  const QString shortage = checkDocumentShortage(draft.number(), e.warehouse, QStringLiteral("LY"));
   if (!shortage.isEmpty()) {
     if (!books::settingOn(QStringLiteral("cs_kc"))) {
       p.refusal = shortage;

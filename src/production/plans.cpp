@@ -280,7 +280,7 @@ std::vector<processing::PreviewRow> planRequirement(const QString& product, doub
 bool requirementShort(const processing::PreviewRow& row) {
   const bool hasStockRow = books::exists(QStringLiteral("select 1 from jxc_kcsp where g_sn=? and ck_sn=?"),
                                          {row.material, row.warehouse});
-  return !hasStockRow || row.demand > row.stock + 0.000000001;
+  return !hasStockRow || row.demand > row.stock + platform::kQuantityTolerance;
 }
 
 QString writePlanLine(const PlanLineTarget& t, const QString& product, double qty, const QString& operatorName) {

@@ -49,12 +49,6 @@ namespace {
 
 bool isReturnKind(const docs::DocumentKind& k) { return &k == &productionReturnKind(); }
 
-// What a return would take below the warehouse's stock (or its batches under FIFO).
-QString returnShortage(const QString& number, const QString& warehouse) {
-  return books::fifoCosting() ? checkDocumentLots(number, warehouse, QStringLiteral("ST"))
-                              : checkDocumentStock(number, warehouse, QStringLiteral("ST"));
-}
-
 // The checked or pending headers of the kind, with the names of their warehouse, handler and
 // department (those whose rows are gone are kept).
 QString productionHeaders(const docs::DocumentKind& k, int status) {
@@ -95,7 +89,7 @@ docs::Prepared prepareReceiptSave(const documents::DraftLines& draft, const Prod
   // A return checked on saving asks its shortage with the confirmation; refused, it stays
   // pending with the reason.
   if (isReturn && purchasing::checkOnSave() && books::settingOn(QStringLiteral("cs_kc"))) {
-    const QString shortage = returnShortage(draft.number(), e.warehouse);
+    const QString shortage = checkDocumentShortage(draft.number(), e.warehouse, QStringLiteral("ST"));
     if (!shortage.isEmpty()) p.questions << shortage;
   }
   return p;

@@ -66,9 +66,7 @@ QString missingGoods(const RedateTables& t, const QString& number, const QString
 
 QString redateShortage(const RedateTables& t, const QString& number, const QString& warehouse) {
   if (!t.outgoing) return {};
-  const QString prefix = QString::fromLatin1(t.prefix);
-  return books::fifoCosting() ? checkDocumentLots(number, warehouse, prefix)
-                              : checkDocumentStock(number, warehouse, prefix);
+  return checkDocumentShortage(number, warehouse, QString::fromLatin1(t.prefix));
 }
 
 QString emptyChoice(const RedateChange& c) {

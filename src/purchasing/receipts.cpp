@@ -11,6 +11,7 @@
 #include "db/database.h"
 #include "documents/linemath.h"
 #include "documents/pendingdocs.h"
+#include "platform/numbers.h"
 
 namespace purchasing {
 
@@ -35,7 +36,7 @@ namespace {
 
 // Settlement at the amount paid: the difference becomes a balancing line or is spread.
 void settle(const QString& number, const documents::TradeEntry& e, double paid) {
-  if (e.settlement == 0 && std::abs(e.due - paid) >= 0.000001) settleReceiptDiscount(number, paid, e.due);
+  if (e.settlement == 0 && std::abs(e.due - paid) >= platform::kMoneyTolerance) settleReceiptDiscount(number, paid, e.due);
 }
 
 }  // namespace

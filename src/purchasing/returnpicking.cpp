@@ -6,6 +6,7 @@
 #include "core/rounding.h"
 #include "documents/linemath.h"
 #include "documents/stagingarea.h"
+#include "platform/numbers.h"
 
 namespace purchasing {
 
@@ -44,7 +45,7 @@ Statement returnGoodsList(const ReturnGoodsQuery& q) {
 
 QuantityVerdict returnQuantityVerdict(double need, double available, bool fifoLots) {
   QuantityVerdict v;
-  if (need <= available + 0.000000001) return v;
+  if (need <= available + platform::kQuantityTolerance) return v;
   const bool negative = books::settingOn(QStringLiteral("cs_kc"));
   if (fifoLots)
     (negative ? v.question : v.refusal) = negative ? QStringLiteral("当前批次可用数量小于退货数量，退货后将产生负库存，继续退货吗?")

@@ -22,13 +22,6 @@ namespace {
 
 bool negativeStockAllowed() { return books::settingOn(QStringLiteral("cs_kc")); }
 
-// The shortage of the lines under the number in the warehouse: batches under FIFO, stock
-// quantities otherwise; "" when everything suffices.
-QString shortageOf(const QString& number, const QString& warehouse) {
-  return books::fifoCosting() ? checkDocumentLots(number, warehouse, QStringLiteral("CT"))
-                              : checkDocumentStock(number, warehouse, QStringLiteral("CT"));
-}
-
 // The name of the operator's first line (in entry order) whose goods has no stock row in the
 // warehouse; "" when every goods has one.
 QString goodsWithoutStockRow(const documents::DraftLines& draft, const QString& warehouse) {
@@ -67,7 +60,7 @@ docs::Prepared prepareReturnSave(const documents::DraftLines& draft, const docum
     }
     p.questions << QStringLiteral("当前仓库中商品‘") + name + QStringLiteral("’不存在，\r\n\r\n退货将会出现负库存，是否继续？");
   }
-  if (const QString shortage = shortageOf(draft.number(), e.warehouseSn); !shortage.isEmpty()) {
+  if (const QString shortage = checkDocumentShortage(draft.number(), e.warehouseSn, QStringLiteral("CT")); !shortage.isEmpty()) {
     if (!negative) {
       p.questions.clear();
       p.refusal = shortage;

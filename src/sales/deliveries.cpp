@@ -13,6 +13,7 @@
 #include "core/stockcheck.h"
 #include "db/database.h"
 #include "documents/pendingdocs.h"
+#include "platform/numbers.h"
 #include "sales/returns.h"
 
 namespace sales {
@@ -29,27 +30,17 @@ QString prepaymentQuestion(const QString& customerSn, double unpaid) {
   const double prepayment =
       -core_detail::toNumber(partnerBalanceBefore(customerSn, QStringLiteral("kh"), QStringLiteral("0"),
                                                   QStringLiteral("9999-12-31")));
-  if (!(unpaid > prepayment + 0.000000001)) return {};
+  if (!(unpaid > prepayment + platform::kQuantityTolerance)) return {};
   return QStringLiteral("该客户当前的预付款余额为：") + core_detail::numberText(prepayment) + QStringLiteral("，") +
          QStringLiteral("\r\n\r\n") + QStringLiteral("不足以支付本单的金额。") + QStringLiteral("\r\n\r\n") +
          QStringLiteral("继续保存吗？");
 }
 
-namespace {
-
-QString draftShortage(const documents::DraftLines& draft, const QString& warehouse) {
-  const QString prefix = deliveryKind().prefixText();
-  return books::fifoCosting() ? checkDocumentLots(draft.number(), warehouse, prefix)
-                              : checkDocumentStock(draft.number(), warehouse, prefix);
-}
-
-}  // namespace
-
 DeliverySavePrepared prepareDeliverySave(const documents::DraftLines& draft, const documents::TradeEntry& e) {
   DeliverySavePrepared p;
   p.refusal = documents::tradeEntryRefusal(deliveryKind(), draft, e);
   if (!p.refusal.isEmpty()) return p;
-  const QString shortage = draftShortage(draft, e.warehouseSn);
+  const QString shortage = checkDocumentShortage(draft.number(), e.warehouseSn, deliveryKind().prefixText());
   if (!shortage.isEmpty()) {
     if (!books::settingOn(QStringLiteral("cs_kc"))) {
       p.refusal = shortage;
@@ -80,7 +71,7 @@ documents::SaveResult runDeliverySave(documents::DraftLines& draft, const docume
           round8(e.invoice), round8(e.freight), round8(e.packing), e.settlement, e.account, freightPayer(e), e.contractSn,
           round8(e.discount)});
     if (!e.contractSn.isEmpty()) linkContract(e.contractSn, e.partnerSn, number);
-    if (e.settlement == 0 && std::abs(e.due - received) >= 0.000001)
+    if (e.settlement == 0 && std::abs(e.due - received) >= platform::kMoneyTolerance)
       settleSaleDiscount(number, received, e.due);
   };
   return documents::saveTradeDocument(k, draft, write,

@@ -4,6 +4,7 @@
 #include "core/bookssql.h"
 #include "core/rounding.h"
 #include "db/database.h"
+#include "platform/numbers.h"
 #include "sales/salescan.h"
 
 namespace sales {
@@ -14,7 +15,7 @@ SaleLineVerdict checkGiftLine(double qty, double available, bool fifo, bool nega
     v.refusal = QStringLiteral("数量不能为0或负数，重新输入！");
     return v;
   }
-  if (qty > available + 1e-9) {
+  if (qty > available + platform::kQuantityTolerance) {
     if (fifo)
       v.questions << kGiftBatchQuestion;
     else if (!negativeStock)

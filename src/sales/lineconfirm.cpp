@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/bookslinks.h"
+#include "platform/numbers.h"
 #include "sales/deliveries.h"
 #include "sales/linearithmetic.h"
 
@@ -40,7 +41,7 @@ SaleLineVerdict checkSaleLine(const SaleLineCheck& l) {
     return v;
   }
   const double need = l.qty * l.factor;
-  if (need > l.available + 1e-9) {
+  if (need > l.available + platform::kQuantityTolerance) {
     if (!l.negativeStock) {
       v.refusal = kSaleShortRefusal;
       return v;

@@ -5,6 +5,7 @@
 #include "core/lookups.h"
 #include "core/rounding.h"
 #include "documents/openlots.h"
+#include "platform/numbers.h"
 
 namespace sales {
 
@@ -73,7 +74,7 @@ void costDeliveryGoods(const QString& number, const QString& op, const QString& 
   for (const QString& g : goods) {
     // The oldest batch with anything left; without one (or under moving average) the cost
     // price on the delivery's date.
-    std::optional<documents::OpenLot> lot = fifo ? documents::oldestLot(g, warehouse, 1e-8) : std::nullopt;
+    std::optional<documents::OpenLot> lot = fifo ? documents::oldestLot(g, warehouse, platform::kQuantityTolerance) : std::nullopt;
     if (lot && lot->key == 0) lot.reset();
     const double cost = round8(lot ? lot->price : costPriceAtDate(g, warehouse, date));
     books::exec(update, {cost, cost, cost, lot ? lot->number : QString(), lot ? lot->key : 0, number, op, g});

@@ -10,6 +10,7 @@
 #include "core/stockcheck.h"
 #include "db/database.h"
 #include "documents/draftlines.h"
+#include "platform/numbers.h"
 #include "sales/deliveries.h"
 
 namespace sales {
@@ -89,7 +90,7 @@ QString changeSalesHeader(const QString& number, const documents::TradeEntry& c)
     books::exec(QStringLiteral("update ") + k.lines() + QStringLiteral(" set gl_djh=? where gl_djh=?"), {target, number});
   if (!isReturn) {
     const double payable = head.num(0, 2);
-    if (c.settlement == 0 && std::abs(payable - c.settled) >= 0.000001) settleSaleDiscount(target, round8(c.settled), payable);
+    if (c.settlement == 0 && std::abs(payable - c.settled) >= platform::kMoneyTolerance) settleSaleDiscount(target, round8(c.settled), payable);
     const QString contract = books::scalar(QStringLiteral("select coalesce(ht_sn,'') from jxc_lsxsd where gl_djh=? "
                                                           "order by id limit 1"),
                                            {target});

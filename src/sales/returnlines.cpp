@@ -1,11 +1,11 @@
 #include "sales/returnlines.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/lookups.h"
+#include "core/numbering.h"
 #include "core/rounding.h"
 #include "documents/linemath.h"
 #include "documents/stagingarea.h"
@@ -180,12 +180,10 @@ QString returnLineDate(const QString& number, const QString& entryDate) {
                                       {number})
                             .left(10);
   if (!saved.isEmpty()) return saved;
-  // A return being entered, reached without its draft: its number was drawn for its date
-  // (prefix, yymmdd, serial).
-  static const QRegularExpression drawn(QStringLiteral("^XT(\\d\\d)(\\d\\d)(\\d\\d)\\d{5}$"));
-  const QRegularExpressionMatch m = drawn.match(number);
-  if (!m.hasMatch()) return platform::clock::todayText();
-  return QStringLiteral("20%1-%2-%3").arg(m.captured(1), m.captured(2), m.captured(3));
+  // A return being entered, reached without its draft: its number was drawn for its date.
+  if (docnumber::prefixOf(number) != k.prefixText() || docnumber::dayPrefixOf(number).isEmpty())
+    return platform::clock::todayText();
+  return docnumber::dayOf(number).toString(platform::kDateFormat);
 }
 
 int stageReturnPicks(const ProposalContext& context, const QString& operatorName, const QStringList& goods) {

@@ -3,6 +3,7 @@
 
 #include "core/bookssql.h"
 #include "core/comm.h"
+#include "core/errors.h"
 #include "db/datamodule.h"
 #include "support/books.h"
 
@@ -245,6 +246,57 @@ TEST_P(Fifo, RestoreReturnedLotsUndoesAReturn) {
   EXPECT_DOUBLE_EQ(num("select gl_sysl from jxc_cklist where gl_djh='XS1'"), 2);
   EXPECT_EQ(count("select count(*) from jxc_rklist where gl_djh='XT1'"), 0);
   EXPECT_EQ(count("select count(*) from jxc_cklist where gl_djh='XT1'"), 0);
+}
+
+// Both restores give a row's quantity back to exactly the row it names, to the last of its
+// eight decimals, and refuse a target that is gone rather than lose the quantity; a
+// consumption row of no layer (key 0) gives nothing back and goes.
+TEST_P(Fifo, RestoresGiveBackToExactlyTheNamedRow) {
+  const auto refusal = [](const auto& restore) -> std::string {
+    try {
+      restore();
+    } catch (const CoreError& e) {
+      return e.message().toStdString();
+    }
+    return {};
+  };
+  struct Case {
+    const char* label;
+    qlonglong layerKey;  // the key the consumption row names its layer by (the layer's is 1)
+    qlonglong pieceKey;  // the key the give-back row names its piece by (the piece's is 21)
+    const char* layerLeft;
+    const char* layerRefusal;
+    const char* pieceRefusal;
+  } cases[] = {
+      {"eight decimals back", 1, 21, "5.00000000", "", ""},
+      {"no layer", 0, 21, "3.76543211", "", ""},
+      {"targets gone", 2, 22, "3.76543211", "单据【CJ1】的入库批次已不存在，无法退回出库数量，不能取消审核！",
+       "单据【XS1】的出库记录已不存在，无法退回退货数量，不能取消审核！"},
+  };
+  for (const Case& c : cases) {
+    dm().execSql("delete from jxc_rklist");
+    dm().execSql("delete from jxc_cklist");
+    // Consumed: 1.23456789 of the layer CJ1 went to CT9.
+    const qlonglong a = layer("CJ1", "2023-05-01", 10, 10, 1);
+    dm().execSql("update jxc_rklist set gl_sysl=3.76543211 where id=?", {a});
+    dm().execSql("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_sysl,gl_djh2,ck_sn,rkid) values "
+                 "('ct','CT9','2023-05-08','20000001',1.23456789,0,'CJ1','100001',?)",
+                 {c.layerKey});
+    // Returned: 1.23456789 of the piece XS1 came back under XT1.
+    dm().execSql("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_sysl,gl_djh2,ck_sn,id2) values "
+                 "('xs','XS1','2023-05-02','20000001',3,0.76543211,'CJ1','100001',21)");
+    dm().execSql("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_sysl,gl_djh2,ck_sn,id2) values "
+                 "('xt','XT1','2023-05-08','20000001',1.23456789,0,'XS1','100001',?)",
+                 {c.pieceKey});
+    EXPECT_EQ(refusal([] { restoreConsumedLots("CT9"); }), c.layerRefusal) << c.label;
+    EXPECT_EQ(refusal([] { restoreReturnedLots("XT1"); }), c.pieceRefusal) << c.label;
+    EXPECT_EQ(QString::number(left(a), 'f', 8).toStdString(), c.layerLeft) << c.label;
+    if (*c.pieceRefusal != 0) continue;
+    EXPECT_EQ(QString::number(num("select gl_sysl from jxc_cklist where gl_djh='XS1'"), 'f', 8).toStdString(),
+              "2.00000000")
+        << c.label;
+    EXPECT_EQ(count("select count(*) from jxc_cklist where gl_djh in ('CT9','XT1')"), 0) << c.label;
+  }
 }
 
 TEST_P(Fifo, RemainingQuantityLookups) {

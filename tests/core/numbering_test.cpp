@@ -116,6 +116,68 @@ TEST_P(NumberingTest, SerialPast99999IsRefused) {
   EXPECT_THROW(nextDocNumberForDate(u"jxc_jhsp"_s, u"gl_djh"_s, u"CJ"_s, u"not a date"_s), CoreError);
 }
 
+// The number's parts as the helper reads them, and its SQL form on the same numbers: the
+// settlement groups the numbers it removes by the SQL day prefix, the numbering by the C++
+// one, so the two must agree on every stored shape.
+TEST_P(NumberingTest, NumberShapeReadsTheSameInCodeAndSql) {
+  struct Case {
+    const char* number;
+    const char* dayPrefix;  // "" = not of the whole shape
+    const char* day;        // "" = carries no day
+    bool wholeLength;
+  } cases[] = {
+      {"CJ23050610001", "CJ230506", "2023-05-06", true},
+      {"XT24022999999", "XT240229", "2024-02-29", true},
+      {"CJ2305061000X", "", "2023-05-06", true},
+      {"CJ23023110001", "", "", true},
+      {"CJ230506100010", "", "2023-05-06", false},
+      {"CJ230506", "", "2023-05-06", false},
+      {"CJ2305", "", "", false},
+      {"", "", "", false},
+  };
+  exec(u"delete from jxc_jhsp"_s);
+  for (const auto& c : cases) {
+    const QString number = QString::fromLatin1(c.number);
+    EXPECT_EQ(docnumber::dayPrefixOf(number).toStdString(), c.dayPrefix) << c.number;
+    EXPECT_EQ(docnumber::dayOf(number).toString(u"yyyy-MM-dd"_s).toStdString(), c.day) << c.number;
+    exec(u"insert into jxc_jhsp (gl_djh) values (?)"_s, {number});
+    EXPECT_EQ(cell(u"select count(*) from jxc_jhsp where gl_djh=? and "_s + docnumber::hasNumberLengthSql(u"gl_djh"_s),
+                   {number})
+                  .toInt(),
+              c.wholeLength ? 1 : 0)
+        << c.number;
+    if (c.wholeLength)
+      EXPECT_EQ(cell(u"select "_s + docnumber::dayPrefixSql(u"gl_djh"_s) + u" from jxc_jhsp where gl_djh=?"_s, {number}),
+                number.left(8))
+          << c.number;
+  }
+  EXPECT_EQ(docnumber::prefixOf(u"XT24022999999"_s), u"XT"_s);
+  EXPECT_EQ(docnumber::lastOfDay(u"CJ230506"_s), u"CJ23050699999"_s);
+  EXPECT_EQ(docnumber::after(u"CJ230506"_s, docnumber::serialOf(u"CJ23050610041"_s, u"CJ230506"_s)), u"CJ23050610042"_s);
+}
+
+// A number given for the tables of a kind is held by none of them, whatever else of the day
+// they hold (numbers of other shapes and cases, the largest in another table than the one
+// asked first): the renumbering takes it without testing it again.
+TEST_P(NumberingTest, NumberForTablesIsHeldByNoneOfThem) {
+  const QStringList tables = {u"jxc_jhsp"_s, u"jxc_thsp"_s};
+  const struct {
+    const char* table;
+    const char* number;
+  } stored[] = {
+      {"jxc_jhsp", "CJ23050610003"}, {"jxc_thsp", "CJ23050610007"}, {"jxc_jhsp", "CJ2305061000X"},
+      {"jxc_thsp", "cj23050610020"}, {"jxc_jhsp", "CJ230506100300"}, {"jxc_thsp", "CJ230506 10040"},
+      {"jxc_jhsp", "CJ23050710001"},
+  };
+  for (const QString& t : tables) exec(u"delete from "_s + t);
+  for (const auto& r : stored)
+    exec(u"insert into "_s + QString::fromLatin1(r.table) + u" (gl_djh) values (?)"_s, {QString::fromLatin1(r.number)});
+  const QString given = nextDocNumberForDate(tables, u"CJ"_s, u"2023-05-06"_s);
+  EXPECT_EQ(given, u"CJ23050610008"_s);
+  for (const QString& t : tables)
+    EXPECT_EQ(cell(u"select count(*) from "_s + t + u" where gl_djh=?"_s, {given}).toInt(), 0) << t.toStdString();
+}
+
 TEST_P(NumberingTest, NumberTakenOnlyByAnotherOperator) {
   struct Row {
     const char* table;

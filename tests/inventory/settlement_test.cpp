@@ -514,7 +514,7 @@ TEST_P(Settlement, SettledNumbersAreNeverHandedOutAgain) {
   // The next numbers of the settled days, on the paths that number: a stored document, a
   // draft being entered and a renumbering.
   EXPECT_EQ(nextDocNumberForDate("jxc_lsxsd", "gl_djh", "XS", "2023-06-01"), QStringLiteral("XS23060110003"));
-  EXPECT_EQ(freeDocNumber(docs::kind("CJ").numberTables(), "CJ", "2023-03-01"), QStringLiteral("CJ23030110002"));
+  EXPECT_EQ(nextDocNumberForDate(docs::kind("CJ").numberTables(), "CJ", "2023-03-01"), QStringLiteral("CJ23030110002"));
   // Another day, or another kind on the day, starts afresh.
   EXPECT_EQ(nextDocNumberForDate("jxc_lsxsd", "gl_djh", "XS", "2023-06-02"), QStringLiteral("XS23060210001"));
   EXPECT_EQ(nextDocNumberForDate("jxc_xsthd", "gl_djh", "XT", "2023-06-01"), QStringLiteral("XT23060110001"));

@@ -165,6 +165,9 @@ TEST_P(ReturnLines, ReturnDateOfEntryPendingOrNumber) {
   EXPECT_EQ(sales::returnLineDate(pending, QStringLiteral("2023-05-01")), QStringLiteral("2023-05-01"));
   EXPECT_EQ(sales::returnLineDate(QStringLiteral("XT23042800003"), {}), QStringLiteral("2023-04-28"));
   EXPECT_EQ(sales::returnLineDate(QStringLiteral("?"), {}), QStringLiteral("2023-05-06"));
+  // A number of another kind, of no real day or of another length carries no date of a return.
+  for (const char* other : {"XS23042800003", "XT23023100003", "XT230428000031", "XT2304280000X"})
+    EXPECT_EQ(sales::returnLineDate(QString::fromLatin1(other), {}), QStringLiteral("2023-05-06")) << other;
 }
 
 // ---- Barcode entry ----
