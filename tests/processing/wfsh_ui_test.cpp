@@ -3,6 +3,8 @@
 // the receipt saved and checked at once; a receipt saved pending, re-dated on TF_ModiDate and
 // deleted.  Message boxes are scripted and dialogs seen by the modal host.
 #include <QAction>
+#include <QApplication>
+#include <QPalette>
 #include <QFileInfo>
 #include <QComboBox>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include "core/bookssql.h"
 #include "core/loginstate.h"
 #include "core/lookups.h"
+#include "core/ui/numberedit.h"
 #include "documents/docfixture.h"
 #include "documents/ui/dialoghooks.h"
 #include "documents/ui/modidate.h"
@@ -454,6 +457,56 @@ TEST_P(WfshUiTest, PreviewTheReceiptBeingEntered) {
   EXPECT_EQ(variables.value("ghsName"), defaultSupplierName());
   EXPECT_EQ(variables.value("ckName"), defaultWarehouseName());
   EXPECT_FALSE(variables.contains("de_name"));
+}
+
+// The paid total is the lines' sum and nothing else: it looks read-only, takes no focus by
+// Tab or click, ignores typing, and the save keeps what the lines pay.  The paying account
+// comes up beside the totals when the lines bring a paid amount, and again on a click on it.
+TEST_P(WfshUiTest, ThePaidTotalIsAReadOnlyTotal) {
+  TF_Wfsh s;
+  showFromMenu(s, [&] {
+    s.resize(1366, 700);
+    s.show();
+    QCoreApplication::processEvents();
+    for (NumberEdit* e : {s.tyfje, s.tsfje}) {
+      EXPECT_TRUE(e->isReadOnly());
+      EXPECT_EQ(e->focusPolicy(), Qt::NoFocus);
+      EXPECT_EQ(e->findChild<QLineEdit*>()->focusPolicy(), Qt::NoFocus);
+      EXPECT_NE(e->palette().color(QPalette::Base), s.tnote->palette().color(QPalette::Base))
+          << "not the white of a field that takes typing";
+    }
+    EXPECT_TRUE(s.RzPanel_Yhzh->isHidden());
+    pick(s, true);
+    ASSERT_NEAR(s.tsfje->value(), 38, 1e-8);
+    EXPECT_FALSE(s.RzPanel_Yhzh->isHidden()) << "the lines pay: the paying account is offered";
+    // Beside the totals, clear of the header's number and processor.
+    const QRect panel = s.RzPanel_Yhzh->geometry();
+    for (QWidget* header : std::initializer_list<QWidget*>{s.tghs, s.jsn}) {
+      const QRect at(header->mapTo(s.cxTab1, QPoint(0, 0)), header->size());
+      EXPECT_FALSE(panel.intersects(at)) << header->objectName().toStdString();
+    }
+    // Tab walks the page without ever stopping on the totals.
+    s.tnote->setFocus();
+    for (int i = 0; i < 40; ++i) {
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &s, Qt::Key_Tab);
+      QWidget* now = QApplication::focusWidget();
+      EXPECT_TRUE(now != s.tsfje && now != s.tsfje->findChild<QLineEdit*>() && now != s.tyfje && now != s.tyfje->findChild<QLineEdit*>());
+    }
+    // Typing into it changes nothing; a click opens the account and gives it the focus.
+    s.RzPanel_Yhzh->hide();
+    QTest::keyClicks(s.tsfje->findChild<QLineEdit*>(), "0");
+    EXPECT_NEAR(s.tsfje->value(), 38, 1e-8);
+    QTest::mouseClick(s.tsfje->findChild<QLineEdit*>(), Qt::LeftButton);
+    EXPECT_FALSE(s.RzPanel_Yhzh->isHidden());
+    EXPECT_NE(QApplication::focusWidget(), s.tsfje->findChild<QLineEdit*>());
+    EXPECT_TRUE(s.tsfje->findChild<QLineEdit*>()->selectedText().isEmpty());
+    const QString number = s.draft().number();
+    ScriptedMessages msgs;
+    msgs.expectQuestion(kPendingSave, true);
+    s.trigger(DocAction::Save);
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_NEAR(num("select sum(ws_sfje) from jxc_wfshd where gl_djh=?", {number}), 38, 1e-8);
+  });
 }
 
 }  // namespace wfsh_ui_test

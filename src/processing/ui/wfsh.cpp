@@ -1,9 +1,12 @@
 #include "processing/ui/wfsh.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
+#include <algorithm>
 
 #include "core/bookslinks.h"
 #include "core/loginstate.h"
@@ -117,10 +120,22 @@ TF_Wfsh::TF_Wfsh(QWidget* parent)
   // The totals and the paying account are back.
   tghs->setMaxLength(32);
   tnote->setMaxLength(100);
+  // Both are the lines' sums, changed only through the lines: they look like the totals they
+  // are, take no focus and select nothing, so nobody types an amount there that the save
+  // would not keep.
   for (NumberEdit* e : {tyfje, tsfje}) {
     e->show();
     e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    if (QLineEdit* text = e->findChild<QLineEdit*>()) text->setFocusPolicy(Qt::NoFocus);
+    e->setContextMenuPolicy(Qt::NoContextMenu);
+    QPalette look = e->palette();
+    look.setColor(QPalette::Base, look.color(QPalette::Window));
+    e->setPalette(look);
   }
+  // The paid total never takes the focus that opens the paying account: a click on it does,
+  // and so does a paid amount that the lines bring.
+  if (QLineEdit* text = tsfje->findChild<QLineEdit*>()) text->installEventFilter(this);
   for (QLabel* l : cxTab1->findChildren<QLabel*>())
     if (l->text() == QStringLiteral("应付金额：") || l->text() == QStringLiteral("实付金额：")) l->show();
   // The open product rows of the processor's checked orders; the picker may move the lines to a
@@ -184,7 +199,29 @@ void TF_Wfsh::reloadLines() {
 
 void TF_Wfsh::updateBottomJe() {
   tyfje->setValue(columnSum(cxGridView, QStringLiteral("ws_yfje")));
+  const double before = tsfje->value();
   tsfje->setValue(columnSum(cxGridView, QStringLiteral("ws_sfje")));
+  if (tsfje->value() > 0 && tsfje->value() != before) openPaymentAccount();
+}
+
+void TF_Wfsh::openPaymentAccount() {
+  if (!offersPaymentAccount() || tsfje->isHidden()) return;
+  // Beside the totals, inside the page.
+  RzPanel_Yhzh->adjustSize();
+  const QPoint at = tsfje->mapTo(cxTab1, QPoint(tsfje->width() + 8, 0));
+  RzPanel_Yhzh->move(std::max(0, std::min(at.x(), cxTab1->width() - RzPanel_Yhzh->width())),
+                     std::max(0, std::min(at.y(), cxTab1->height() - RzPanel_Yhzh->height())));
+  RzPanel_Yhzh->raise();
+  RzPanel_Yhzh->show();
+}
+
+bool TF_Wfsh::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress && watched->parent() == tsfje) {
+    openPaymentAccount();
+    if (!RzPanel_Yhzh->isHidden()) comYhzh->setFocus();
+    return true;
+  }
+  return ProcessorScreen::eventFilter(watched, event);
 }
 
 ReceiptEntry TF_Wfsh::entryValues() const {

@@ -35,8 +35,15 @@ class TF_Wfsh : public ProcessorScreen {
   bool isActionVisible(documents::ui::DocAction action) const override;
   // The cash-and-bank setting decides, as on the purchase receipt.
   bool offersPaymentAccount() const override { return DraftScreen::offersPaymentAccount(); }
-  // The payable and paid totals: the sums of the lines shown.
+  // The payable and paid totals: the sums of the lines shown, read-only.  A paid total that
+  // the lines change to an amount opens the paying account beside the totals.
   void updateBottomJe() override;
+  // A click on the paid total opens the paying account too.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // The paying account beside the totals, when the cash-and-bank setting offers one.
+  void openPaymentAccount();
 };
 
 }  // namespace processing::ui
