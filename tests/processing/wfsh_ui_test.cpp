@@ -459,9 +459,9 @@ TEST_P(WfshUiTest, PreviewTheReceiptBeingEntered) {
   EXPECT_FALSE(variables.contains("de_name"));
 }
 
-// The paid total is the lines' sum and nothing else: it looks read-only, takes no focus by
-// Tab or click, ignores typing, and the save keeps what the lines pay.  The paying account
-// comes up beside the totals when the lines bring a paid amount, and again on a click on it.
+// The paid total is the lines' sum and nothing else: it looks read-only, never holds the focus,
+// ignores typing, and the save keeps what the lines pay.  Tab passes it and a click hits it as
+// the paying account's way in: the account opens beside the totals and takes the focus.
 TEST_P(WfshUiTest, ThePaidTotalIsAReadOnlyTotal) {
   TF_Wfsh s;
   showFromMenu(s, [&] {
@@ -470,36 +470,55 @@ TEST_P(WfshUiTest, ThePaidTotalIsAReadOnlyTotal) {
     QCoreApplication::processEvents();
     for (NumberEdit* e : {s.tyfje, s.tsfje}) {
       EXPECT_TRUE(e->isReadOnly());
-      EXPECT_EQ(e->focusPolicy(), Qt::NoFocus);
-      EXPECT_EQ(e->findChild<QLineEdit*>()->focusPolicy(), Qt::NoFocus);
+      EXPECT_FALSE(e->findChild<QLineEdit*>()->focusPolicy() & Qt::ClickFocus);
+      EXPECT_FALSE(e->focusPolicy() & Qt::ClickFocus);
       EXPECT_NE(e->palette().color(QPalette::Base), s.tnote->palette().color(QPalette::Base))
           << "not the white of a field that takes typing";
     }
-    EXPECT_TRUE(s.RzPanel_Yhzh->isHidden());
+    EXPECT_EQ(s.tyfje->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(s.tyfje->findChild<QLineEdit*>()->focusPolicy(), Qt::NoFocus);
     pick(s, true);
     ASSERT_NEAR(s.tsfje->value(), 38, 1e-8);
-    EXPECT_FALSE(s.RzPanel_Yhzh->isHidden()) << "the lines pay: the paying account is offered";
+    EXPECT_TRUE(s.RzPanel_Yhzh->isHidden());
+    // The keys walk the page without ever stopping on a total (Tab runs from the lines' grid
+    // to the handler through them, Shift+Tab back): passing the paid total opens the account
+    // with the focus on it.
+    s.tnote->setFocus();
+    for (int i = 0; i < 20; ++i) {
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &s, Qt::Key_Tab);
+      QWidget* now = QApplication::focusWidget();
+      EXPECT_TRUE(now != s.tsfje && now != s.tsfje->findChild<QLineEdit*>() && now != s.tyfje &&
+                  now != s.tyfje->findChild<QLineEdit*>());
+    }
+    s.comUser->setFocus();
+    QTest::keyClick(s.comUser, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), s.comYhzh);
+    EXPECT_FALSE(s.RzPanel_Yhzh->isHidden());
     // Beside the totals, clear of the header's number and processor.
     const QRect panel = s.RzPanel_Yhzh->geometry();
     for (QWidget* header : std::initializer_list<QWidget*>{s.tghs, s.jsn}) {
       const QRect at(header->mapTo(s.cxTab1, QPoint(0, 0)), header->size());
       EXPECT_FALSE(panel.intersects(at)) << header->objectName().toStdString();
     }
-    // Tab walks the page without ever stopping on the totals.
+    // Entering the note closes it; typing into the total changes nothing; a click opens the
+    // account again and gives it the focus, selecting nothing.
     s.tnote->setFocus();
-    for (int i = 0; i < 40; ++i) {
-      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &s, Qt::Key_Tab);
-      QWidget* now = QApplication::focusWidget();
-      EXPECT_TRUE(now != s.tsfje && now != s.tsfje->findChild<QLineEdit*>() && now != s.tyfje && now != s.tyfje->findChild<QLineEdit*>());
-    }
-    // Typing into it changes nothing; a click opens the account and gives it the focus.
-    s.RzPanel_Yhzh->hide();
+    EXPECT_TRUE(s.RzPanel_Yhzh->isHidden());
     QTest::keyClicks(s.tsfje->findChild<QLineEdit*>(), "0");
     EXPECT_NEAR(s.tsfje->value(), 38, 1e-8);
     QTest::mouseClick(s.tsfje->findChild<QLineEdit*>(), Qt::LeftButton);
     EXPECT_FALSE(s.RzPanel_Yhzh->isHidden());
-    EXPECT_NE(QApplication::focusWidget(), s.tsfje->findChild<QLineEdit*>());
+    EXPECT_EQ(QApplication::focusWidget(), s.comYhzh);
     EXPECT_TRUE(s.tsfje->findChild<QLineEdit*>()->selectedText().isEmpty());
+    // Without the cash-and-bank setting no account is offered: the keys go on past the total.
+    testing_support::setSetting("cs_xjyh", 0);
+    s.RzPanel_Yhzh->hide();
+    s.comUser->setFocus();
+    QTest::keyClick(s.comUser, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_NE(QApplication::focusWidget(), s.tsfje);
+    EXPECT_NE(QApplication::focusWidget(), s.comUser);
+    EXPECT_TRUE(s.RzPanel_Yhzh->isHidden());
+    testing_support::setSetting("cs_xjyh", 1);
     const QString number = s.draft().number();
     ScriptedMessages msgs;
     msgs.expectQuestion(kPendingSave, true);

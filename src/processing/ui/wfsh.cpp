@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -121,20 +122,23 @@ TF_Wfsh::TF_Wfsh(QWidget* parent)
   tghs->setMaxLength(32);
   tnote->setMaxLength(100);
   // Both are the lines' sums, changed only through the lines: they look like the totals they
-  // are, take no focus and select nothing, so nobody types an amount there that the save
-  // would not keep.
+  // are and never hold the focus, so nothing is selected and nobody types an amount there that
+  // the save would not keep.  Tab still passes the paid total: it opens the paying account and
+  // hands the focus on to it (or to the next field when no account is offered); so does a
+  // click.
   for (NumberEdit* e : {tyfje, tsfje}) {
     e->show();
     e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    if (QLineEdit* text = e->findChild<QLineEdit*>()) text->setFocusPolicy(Qt::NoFocus);
+    // The text inside is the box's focus proxy: its policy is the one the keys follow.
+    const Qt::FocusPolicy policy = e == tsfje ? Qt::TabFocus : Qt::NoFocus;
+    e->setFocusPolicy(policy);
+    if (QLineEdit* text = e->findChild<QLineEdit*>()) text->setFocusPolicy(policy);
     e->setContextMenuPolicy(Qt::NoContextMenu);
     QPalette look = e->palette();
     look.setColor(QPalette::Base, look.color(QPalette::Window));
     e->setPalette(look);
   }
-  // The paid total never takes the focus that opens the paying account: a click on it does,
-  // and so does a paid amount that the lines bring.
+  tsfje->installEventFilter(this);
   if (QLineEdit* text = tsfje->findChild<QLineEdit*>()) text->installEventFilter(this);
   for (QLabel* l : cxTab1->findChildren<QLabel*>())
     if (l->text() == QStringLiteral("应付金额：") || l->text() == QStringLiteral("实付金额：")) l->show();
@@ -199,9 +203,7 @@ void TF_Wfsh::reloadLines() {
 
 void TF_Wfsh::updateBottomJe() {
   tyfje->setValue(columnSum(cxGridView, QStringLiteral("ws_yfje")));
-  const double before = tsfje->value();
   tsfje->setValue(columnSum(cxGridView, QStringLiteral("ws_sfje")));
-  if (tsfje->value() > 0 && tsfje->value() != before) openPaymentAccount();
 }
 
 void TF_Wfsh::openPaymentAccount() {
@@ -216,9 +218,19 @@ void TF_Wfsh::openPaymentAccount() {
 }
 
 bool TF_Wfsh::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress && watched->parent() == tsfje) {
+  const bool paidTotal = watched == tsfje || watched->parent() == tsfje;
+  if (paidTotal && event->type() == QEvent::MouseButtonPress) {
     openPaymentAccount();
-    if (!RzPanel_Yhzh->isHidden()) comYhzh->setFocus();
+    if (!RzPanel_Yhzh->isHidden()) comYhzh->setFocus(Qt::MouseFocusReason);
+    return true;
+  }
+  if (paidTotal && event->type() == QEvent::FocusIn) {
+    openPaymentAccount();
+    if (!RzPanel_Yhzh->isHidden())
+      comYhzh->setFocus(Qt::TabFocusReason);
+    else
+      focusNextPrevChild(static_cast<QFocusEvent*>(event)->reason() != Qt::BacktabFocusReason);
+    // The focus has moved on: the box neither selects its text nor shows a cursor.
     return true;
   }
   return ProcessorScreen::eventFilter(watched, event);
