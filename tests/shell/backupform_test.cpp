@@ -190,7 +190,9 @@ TEST_F(BackupForm, RefusalsAndFailuresSayWhy) {
       form_->btnOKClick();
       EXPECT_TRUE(boxes.allConsumed());
       ASSERT_EQ(boxes.shown().size(), 1u);
-      if (QString::fromUtf8(c.message).startsWith("备份失败")) EXPECT_EQ(boxes.shown()[0].text, c.message);
+      if (QString::fromUtf8(c.message).startsWith("备份失败")) {
+        EXPECT_EQ(boxes.shown()[0].text, c.message);
+      }
     }
     EXPECT_EQ(row(), c.rowAfter);
     form_->hide();

@@ -576,14 +576,22 @@ TEST_F(MainFormTest, ATimedBackupThatFailsIsToldOnceAndLoggedUntilOneSucceeds) {
                                    {false, true, "u", 3}};
   for (size_t i = 0; i < ticks.size(); ++i) {
     SCOPED_TRACE(i);
-    if (ticks[i].folderThere) QDir().mkpath(folder);
-    else QDir(folder).removeRecursively();
+    if (ticks[i].folderThere) {
+      QDir().mkpath(folder);
+    } else {
+      QDir(folder).removeRecursively();
+    }
     platform::clock::fix(kSignInMoment.addSecs(3600 * qint64(i)));
     form.TimerBackUpTimer();  // no box: the scripted messages would fail on one
     EXPECT_EQ(!pane->isHidden(), ticks[i].shown);
-    if (QByteArray(ticks[i].text) == "t") EXPECT_EQ(pane->text(), told);
-    if (QByteArray(ticks[i].text) == "u") EXPECT_TRUE(pane->text().startsWith(QStringLiteral("定时备份失败（2024-03-05 17:07）：")));
-    if (!ticks[i].shown) EXPECT_TRUE(pane->text().isEmpty());
+    if (QByteArray(ticks[i].text) == "t") {
+      EXPECT_EQ(pane->text(), told);
+    } else if (QByteArray(ticks[i].text) == "u") {
+      EXPECT_TRUE(pane->text().startsWith(QStringLiteral("定时备份失败（2024-03-05 17:07）：")));
+    }
+    if (!ticks[i].shown) {
+      EXPECT_TRUE(pane->text().isEmpty());
+    }
     EXPECT_EQ(logged(), ticks[i].logged);
   }
   EXPECT_EQ(dm().queryScalar(QStringLiteral("select log_note from jxc_log where log_note like '定时备份失败%' order by id limit 1")),
